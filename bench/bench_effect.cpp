@@ -66,11 +66,6 @@ f64 fastestRound(Frame&& frame) {
     return best;
 }
 
-template <class T>
-void setAt(std::string& bytes, u32 at, T value) {
-    std::memcpy(bytes.data() + at, &value, sizeof(T));
-}
-
 void writeFile(const std::filesystem::path& root, const std::string& name, const std::string& bytes) {
     std::filesystem::create_directories(root / "nativePC");
     std::ofstream(root / "nativePC" / name, std::ios::binary) << bytes;

@@ -11,6 +11,7 @@
 # Layering: a library may link only libraries declared before it (docs/layers.md), so the libraries can
 # never form a cycle; the configure step stops on a link to a library that is not declared yet.
 
+include(GoogleTest)
 set_property(GLOBAL PROPERTY HV_LIBRARIES "")
 
 # Project libraries are linked whole: classes register themselves from static initialisers and are often
@@ -23,6 +24,23 @@ endfunction()
 
 function(hv_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-invalid-offsetof)
+endfunction()
+
+# Unity builds: a target's sources are compiled in batches, each batch one translation unit, so the common
+# headers are read once a batch instead of once a file. File-local names (anonymous namespaces, statics)
+# therefore have to be unique across the files of a target. HV_UNITY=OFF compiles the libraries file by file,
+# HV_UNITY_TESTS=OFF the test executables.
+option(HV_UNITY "Compile the project's libraries in unity batches" ON)
+option(HV_UNITY_TESTS "Compile the test executables in unity batches" ON)
+set(HV_UNITY_BATCH 16 CACHE STRING "source files per unity batch of a library")
+set(HV_UNITY_TEST_BATCH 24 CACHE STRING "source files per unity batch of a test executable")
+function(hv_unity target batch enabled)
+    if(enabled)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+        # A batch's later files are "headers" to GCC, which then warns of every class built on a file-local
+        # one (test fixtures in anonymous namespaces): within one batch that is not the fault it warns of.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    endif()
 endfunction()
 
 function(hv_flavour_definitions target flavour)
@@ -156,6 +174,7 @@ function(hv_library name)
         hv_link_project(${target} PUBLIC ${deps})
         hv_flavour_definitions(${target} ${flavour})
         hv_warnings(${target})
+        hv_unity(${target} ${HV_UNITY_BATCH} ${HV_UNITY})
     endforeach()
     set_property(GLOBAL APPEND PROPERTY HV_LIBRARIES ${name})
 endfunction()
@@ -186,14 +205,24 @@ function(hv_link_system name)
     endif()
 endfunction()
 
-# hv_test(name [FLAVOUR dx10|dx9] [SERIAL] [LOCK resource...] [INCLUDES dir...] [LIBS lib...]
+# hv_own_display(test...): each of these ctest tests runs on a display and a Wine desktop of its own
+# (cmake/wine-run), so tests that open windows, take screenshots or change display modes run side by side.
+function(hv_own_display)
+    if(NOT HV_NATIVE)
+        set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT "HV_OWN_DISPLAY=$<TARGET_FILE:hv_desktop_run>")
+    endif()
+endfunction()
+
+# hv_test(name [FLAVOUR dx10|dx9] [DISPLAY] [CASES | SHARDS n] [LOCK resource...] [INCLUDES dir...] [LIBS lib...]
 #         [SHARED folder...] [DEPS lib...] [ARGS arg...]): every .cpp of the current test folder and of its
 # win32/ folder (and of each SHARED test folder, whose tests run in more than one flavour), linked
 # with the flavour's libraries (default dx10) and outside libraries LIBS, and run by ctest (through Wine in
-# the Windows build) with the arguments ARGS. SERIAL runs it alone; LOCK keeps it apart from the other tests
-# holding the same resource.
+# the Windows build) with the arguments ARGS. DISPLAY gives it a display of its own (hv_own_display); LOCK
+# keeps it apart from the other tests holding the same resource. CASES makes each test case of its sources a
+# ctest test of its own (listed in <name>_CASES), so that long cases run side by side and each has its own
+# time limit; SHARDS n runs its tests as n ctest tests (<name>_shard0 …), each a share of them, side by side.
 function(hv_test name)
-    cmake_parse_arguments(ARG "SERIAL" "FLAVOUR" "DEPS;INCLUDES;LIBS;LOCK;ARGS;SHARED" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;CASES" "FLAVOUR;SHARDS" "DEPS;INCLUDES;LIBS;LOCK;ARGS;SHARED" ${ARGN})
     if(NOT ARG_FLAVOUR)
         set(ARG_FLAVOUR dx10)
     endif()
@@ -208,24 +237,93 @@ function(hv_test name)
         return()
     endif()
     add_executable(${name} ${sources})
+    set_target_properties(${name} PROPERTIES HV_FLAVOUR ${ARG_FLAVOUR})
     hv_link_project(${name} PRIVATE ${deps})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest gtest_main)
     hv_flavour_definitions(${name} ${ARG_FLAVOUR})
     hv_warnings(${name})
+    hv_unity(${name} ${HV_UNITY_TEST_BATCH} ${HV_UNITY_TESTS})
+    # The test bodies need no more than -O1: the code under test keeps the build type's optimisation.
+    target_compile_options(${name} PRIVATE -O1)
     target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
-    add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
+    if(ARG_CASES)
+        gtest_add_tests(TARGET ${name} SOURCES ${sources} EXTRA_ARGS ${ARG_ARGS} TEST_PREFIX ${name}. TEST_LIST tests)
+        set(${name}_CASES ${tests} PARENT_SCOPE)
+    elseif(ARG_SHARDS)
+        set(tests "")
+        math(EXPR last "${ARG_SHARDS} - 1")
+        foreach(shard RANGE ${last})
+            add_test(NAME ${name}_shard${shard} COMMAND ${name} ${ARG_ARGS})
+            set_property(TEST ${name}_shard${shard} APPEND PROPERTY ENVIRONMENT GTEST_TOTAL_SHARDS=${ARG_SHARDS}
+                                                                               GTEST_SHARD_INDEX=${shard})
+            list(APPEND tests ${name}_shard${shard})
+        endforeach()
+    else()
+        add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
+        set(tests ${name})
+    endif()
     # A crash ends the process through Wine's debugger, which may still report success.
-    set_tests_properties(${name} PROPERTIES TIMEOUT 300 FAIL_REGULAR_EXPRESSION "Unhandled (page fault|exception)")
-    if(ARG_SERIAL)
-        set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    set_tests_properties(${tests} PROPERTIES TIMEOUT 300 FAIL_REGULAR_EXPRESSION "Unhandled (page fault|exception)")
+    if(ARG_DISPLAY)
+        hv_own_display(${tests})
     endif()
     if(ARG_LOCK)
-        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${ARG_LOCK}")
+        set_tests_properties(${tests} PROPERTIES RESOURCE_LOCK "${ARG_LOCK}")
     endif()
     if(HV_NATIVE)
         # Death tests fork; with threads running, only the re-executing style is safe.
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT GTEST_DEATH_TEST_STYLE=threadsafe)
+        set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT GTEST_DEATH_TEST_STYLE=threadsafe)
     endif()
+endfunction()
+
+# hv_test_library(name SOURCES source... [INCLUDES dir...] [DEPS lib...] [LIBS lib...]): test support that
+# several test executables share, compiled once per flavour (name for dx10, name_dx9) as an object library;
+# a test executable takes its objects, its INCLUDES and its outside libraries LIBS with hv_test_link. It
+# compiles against DEPS but links nothing itself: the test executable links the project libraries whole.
+function(hv_test_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDES;DEPS;LIBS" ${ARGN})
+    set(flavours dx10 dx9)
+    if(HV_NATIVE)
+        set(flavours dx10)
+    endif()
+    foreach(flavour ${flavours})
+        hv_flavour_deps(deps ${flavour} ${name} ${ARG_DEPS})
+        hv_all_targets(present ${deps})
+        if(NOT present)
+            continue()
+        endif()
+        set(target ${name})
+        if(flavour STREQUAL "dx9")
+            set(target ${name}_dx9)
+        endif()
+        add_library(${target} OBJECT ${ARG_SOURCES})
+        target_include_directories(${target} PUBLIC ${ARG_INCLUDES})
+        hv_link_project(${target} PRIVATE ${deps})
+        target_link_libraries(${target} PRIVATE ${ARG_LIBS} gtest)
+        set_target_properties(${target} PROPERTIES HV_TEST_LIBS "${ARG_LIBS}")
+        hv_flavour_definitions(${target} ${flavour})
+        hv_warnings(${target})
+        target_compile_options(${target} PRIVATE -O1)
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY HV_LIBRARIES ${name})
+endfunction()
+
+# hv_test_link(test lib...): the test executable `test` (when this build has it) takes the objects, includes
+# and outside libraries of the test libraries `lib...` of its flavour.
+function(hv_test_link test)
+    if(NOT TARGET ${test})
+        return()
+    endif()
+    get_target_property(flavour ${test} HV_FLAVOUR)
+    hv_flavour_deps(libs ${flavour} ${test} ${ARGN})
+    foreach(lib ${libs})
+        target_sources(${test} PRIVATE $<TARGET_OBJECTS:${lib}>)
+        target_include_directories(${test} PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
+        get_target_property(outside ${lib} HV_TEST_LIBS)
+        if(outside)
+            target_link_libraries(${test} PRIVATE ${outside})
+        endif()
+    endforeach()
 endfunction()
 
 # hv_program(name flavour source... DEPS lib...): a game program (Windows GUI executable), built into its
@@ -255,8 +353,25 @@ function(hv_data_folder target flavour)
     if(flavour STREQUAL "dx9")
         set(suffix _dx9)
     endif()
-    target_compile_definitions(${target} PRIVATE ${definition}="${folder}")
+    hv_path_definition(${target} ${definition} ${folder})
     add_dependencies(${target} engine_shaders${suffix} game_data${suffix})
+endfunction()
+
+# hv_path_definition(target name path): `name` in the sources of `target` stands for the folder `path` (a
+# const char*). The path reaches them through a function (cmake/HvPaths.h) defined in a source of the build
+# folder, so the other sources compile the same in every checkout and the compiler cache serves a clone in
+# another folder.
+function(hv_path_definition target name path)
+    string(TOLOWER ${name} function)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${target}_${function}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "const char* ${function}() { return \"${path}\"; }\n")
+    target_sources(${target} PRIVATE ${source})
+    set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    target_compile_definitions(${target} PRIVATE "${name}=${function}()")
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    if(NOT options OR NOT "-include" IN_LIST options)
+        target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/HvPaths.h)
+    endif()
 endfunction()
 
 # hv_bench(name source [FLAVOUR dx10|dx9] [DEPS lib...]): a benchmark program of the flavour (default

@@ -8,6 +8,7 @@
 #include "FuzzDocument.h"
 #include "FuzzLayout.h"
 #include "FuzzNet.h"
+#include "FuzzNetSession.h"
 #include "FuzzResources.h"
 #include "FuzzSave.h"
 #include "FuzzStageData.h"
@@ -1467,6 +1468,8 @@ void writeServerResultSeeds() {
 void writeNetSeeds() {
     for (const FuzzNetMachine::Seed& seed : FuzzNetMachine::seeds())
         put("vdnet_datagram", seed.mpName, std::string(seed.mBytes.begin(), seed.mBytes.end()));
+    for (const FuzzNetSession::Seed& seed : FuzzNetSession::seeds())
+        put("vdnet_session", seed.mpName, std::string(seed.mBytes.begin(), seed.mBytes.end()));
 }
 
 /// Sprite definitions: sprites of one and of several pieces (mirrored, scaled, at 12-bit places), an

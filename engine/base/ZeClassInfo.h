@@ -123,7 +123,7 @@ private:
 #define ZE_CLASS_DEFINE_EX(Class, Parent, Slot, Id, Flags)                                                   \
     constinit ZeClassRecord<Class> Class::sClassRecord{#Class, &Parent::sClassRecord, ZeHeapSlot::Slot, Id,  \
                                                        Flags};                                               \
-    static const ZeClassRegistration ZE_CONCAT(sZeClassRegistration, __LINE__){Class::sClassRecord};
+    static const ZeClassRegistration ZE_CONCAT(sZeClassRegistration, __COUNTER__){Class::sClassRecord};
 
 #define ZE_CLASS_DEFINE(Class, Parent, Slot) ZE_CLASS_DEFINE_EX(Class, Parent, Slot, 0, 0)
 
@@ -131,4 +131,4 @@ private:
 #define ZE_CLASS_DEFINE_ALIGNED(Class, Parent, Slot, Alignment)                                              \
     constinit ZeClassRecord<Class> Class::sClassRecord{                                                      \
         #Class, &Parent::sClassRecord, ZeHeapSlot::Slot, 0, 0, Alignment};                                   \
-    static const ZeClassRegistration ZE_CONCAT(sZeClassRegistration, __LINE__){Class::sClassRecord};
+    static const ZeClassRegistration ZE_CONCAT(sZeClassRegistration, __COUNTER__){Class::sClassRecord};

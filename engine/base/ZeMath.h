@@ -8,6 +8,7 @@
 constexpr f32 kZeEpsilon = 1.1920929e-7f;
 constexpr f32 kZePi = 3.14159265f;
 constexpr f32 kZeHalfPi = 1.5707964f;
+constexpr f32 kZeDegree = 0.017453292f;  // radians
 constexpr f32 kZeFloatMax = 3.4028235e38f;
 
 inline f32 zeAbs(f32 value) { return std::fabs(value); }

@@ -86,6 +86,14 @@ inline ZeVector3 transformPoint(const ZeVector3& p, const ZeMatrix& m) {
             p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.m[3][2]};
 }
 
+/// v * M for the four-component row vector v.
+inline ZeVector4 transformVector4(const ZeVector4& v, const ZeMatrix& m) {
+    ZeVector4 r;
+    for (u32 j = 0; j < 4; ++j)
+        r[j] = v.x * m.m[0][j] + v.y * m.m[1][j] + v.z * m.m[2][j] + v.w * m.m[3][j];
+    return r;
+}
+
 /// v * M for a direction: the upper 3x3 only.
 inline ZeVector3 transformVector(const ZeVector3& v, const ZeMatrix& m) {
     return {v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0],

@@ -4,6 +4,7 @@
 #include "ZeCriticalSection.h"
 #include "ZeCubic.h"
 #include "ZeMemory.h"
+#include "ZeNames.h"
 #include "ZeObject.h"
 #include "ZeShapes.h"
 #include "ZeText.h"
@@ -62,13 +63,6 @@ constexpr u32 kTypeSlotNum = 128;
 constexpr u8 kNoType = 0xFF;
 static_assert(ZeProperty::TypeNameNum * 2 <= kTypeSlotNum);
 
-constexpr u32 hashTypeName(const char* name) {
-    u32 hash = 2166136261u;
-    for (; *name; ++name)
-        hash = (hash ^ u8(*name)) * 16777619u;
-    return hash;
-}
-
 struct TypeSlots {
     u8 mType[kTypeSlotNum];
 };
@@ -78,7 +72,7 @@ constexpr TypeSlots makeTypeSlots() {
     for (u8& type : slots.mType)
         type = kNoType;
     for (u32 type = 0; type < ZeProperty::TypeNameNum; ++type) {
-        u32 slot = hashTypeName(kTypeInfo[type].mpName) % kTypeSlotNum;
+        u32 slot = zeHashName(kTypeInfo[type].mpName) % kTypeSlotNum;
         while (slots.mType[slot] != kNoType)
             slot = (slot + 1) % kTypeSlotNum;
         slots.mType[slot] = u8(type);
@@ -89,10 +83,6 @@ constexpr TypeSlots makeTypeSlots() {
 constexpr TypeSlots kTypeSlots = makeTypeSlots();
 
 constinit ZePropertyCustomType* sCustomType[ZeProperty::kCustomSlotNum] = {};
-
-constexpr u32 kCustomEnd = ZeProperty::TypeCustom + ZeProperty::kCustomSlotNum;
-
-bool isCustom(u16 type) { return type >= ZeProperty::TypeCustom && type < kCustomEnd; }
 
 /// 57 + the slot of the handler with that name; 57 when there is none.
 u16 customCode(const char* name) {
@@ -202,7 +192,7 @@ void ZeProperty::initCustomAccessor(ZeObject* owner, const char* name, const cha
 u16 ZeProperty::typeFromName(const char* name) {
     if (!name)
         return TypeUndefined;
-    for (u32 slot = hashTypeName(name) % kTypeSlotNum; kTypeSlots.mType[slot] != kNoType;
+    for (u32 slot = zeHashName(name) % kTypeSlotNum; kTypeSlots.mType[slot] != kNoType;
          slot = (slot + 1) % kTypeSlotNum) {
         const u8 type = kTypeSlots.mType[slot];
         if (std::strcmp(kTypeInfo[type].mpName, name) == 0)
@@ -214,7 +204,7 @@ u16 ZeProperty::typeFromName(const char* name) {
 const char* ZeProperty::typeName(u16 type) {
     if (type < TypeNameNum)
         return kTypeInfo[type].mpName;
-    return isCustom(type) ? kTypeInfo[TypeCustom].mpName : nullptr;
+    return isCustomType(type) ? kTypeInfo[TypeCustom].mpName : nullptr;
 }
 
 u32 ZeProperty::valueSize(u16 type) { return type < TypeNameNum ? kTypeInfo[type].mSize : 0; }
@@ -260,12 +250,12 @@ u32 ZeProperty::getValueStride() const {
     case TypeProperty:
         return sizeof(ZeProperty);
     default:
-        return isCustom(mType) ? u32(sizeof(void*)) : valueSize(mType);
+        return isCustomType(mType) ? u32(sizeof(void*)) : valueSize(mType);
     }
 }
 
 ZePropertyCustomType* ZeProperty::getCustomType() const {
-    return isCustom(mType) ? sCustomType[mType - TypeCustom] : nullptr;
+    return isCustomType(mType) ? sCustomType[mType - TypeCustom] : nullptr;
 }
 
 void* ZeProperty::elementAddress() const {
@@ -472,10 +462,10 @@ void ZeProperty::setObject(ZeObject* object) {
         writeAs(object);
 }
 
-void* ZeProperty::getPointer() const { return isCustom(mType) ? readAs<void*>() : nullptr; }
+void* ZeProperty::getPointer() const { return isCustomType(mType) ? readAs<void*>() : nullptr; }
 
 void ZeProperty::setPointer(void* pointer) {
-    if (isCustom(mType))
+    if (isCustomType(mType))
         writeAs(pointer);
 }
 

@@ -98,6 +98,8 @@ public:
         FlagKind2 = 0x200,
         FlagKind0 = 0x400,
     };
+    /// The flags of a menu group heading: never written, a section.
+    static constexpr u16 kGroupFlags = FlagNoWrite | FlagSection;
 
     /// Largest value in memory (an obb, or an embedded entry); getters may fill a scratch value this big.
     static constexpr u32 kValueMax = 128;
@@ -151,6 +153,10 @@ public:
     static const char* typeName(u16 type);
     /// Bytes of one value as files record it (the 32-bit layout); 0 for types without a value.
     static u32 valueSize(u16 type);
+    /// TypeCustom or one of the custom slot codes after it.
+    static constexpr bool isCustomType(u32 type) {
+        return type >= TypeCustom && type < TypeCustom + kCustomSlotNum;
+    }
 
     /// Stores the handler into the first empty slot; returns the slot, or -1 when all are taken.
     static s32 addCustomType(ZePropertyCustomType* handler);

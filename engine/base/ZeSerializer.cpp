@@ -45,8 +45,6 @@ static_assert(sizeof(FileProperty) == 24);
 
 constexpr u32 kClassHeader = 8;  // class id and property count
 
-bool isCustom(u32 type) { return type >= ZeProperty::TypeCustom && type < ZeProperty::TypeCustom + 16; }
-
 bool isObjectType(u32 type) { return type == ZeProperty::TypeClass || type == ZeProperty::TypeClassRef; }
 
 bool isEntryType(u32 type) {
@@ -60,7 +58,7 @@ u32 minElementSize(u32 type, u32 size) {
         return 4;
     if (isEntryType(type))
         return 6;
-    if (type == ZeProperty::TypeString || isCustom(type))
+    if (type == ZeProperty::TypeString || ZeProperty::isCustomType(type))
         return 1;
     return size ? size : 1;
 }
@@ -288,7 +286,7 @@ struct ZeSerializer::BinaryWriter {
                 mpOut->writeString(entry.getText());
             } else if (isEntryType(type)) {
                 entryValue(entry);
-            } else if (isCustom(type)) {
+            } else if (ZeProperty::isCustomType(type)) {
                 customValue(entry);
             } else {
                 alignas(16) u8 value[ZeProperty::kValueMax] = {};
@@ -579,7 +577,8 @@ struct ZeSerializer::BinaryReader {
     /// A value stored as raw bytes must have the size the file recorded.
     static bool fits(const ZeProperty& entry, const FileProperty& property) {
         const u16 type = entry.getType();
-        if (isObjectType(type) || isEntryType(type) || isCustom(type) || type == ZeProperty::TypeString)
+        if (isObjectType(type) || isEntryType(type) || ZeProperty::isCustomType(type) ||
+            type == ZeProperty::TypeString)
             return true;
         return (property.mSize & 0x7FFF) == entry.getValueSize();
     }
@@ -766,8 +765,8 @@ struct ZeSerializer::BinaryReader {
         } else if (entry) {
             kept = count < 1 ? count : 1;
         }
-        const bool isRaw =
-            !isObjectType(type) && !isEntryType(type) && !isCustom(type) && type != ZeProperty::TypeString;
+        const bool isRaw = !isObjectType(type) && !isEntryType(type) && !ZeProperty::isCustomType(type) &&
+                           type != ZeProperty::TypeString;
         const bool isReferenceOnly = (property.mFlags & ZeProperty::FlagReference) != 0;
         for (u32 i = 0; i < count && !mFailed; ++i) {
             if (i >= kept && isRaw) {
@@ -796,7 +795,7 @@ struct ZeSerializer::BinaryReader {
                 entry.setText(ZeText(buffer));
         } else if (isEntryType(type)) {
             entryValue(entry);
-        } else if (isCustom(type)) {
+        } else if (ZeProperty::isCustomType(type)) {
             customValue(entry);
         } else {
             alignas(16) u8 raw[ZeProperty::kValueMax] = {};
@@ -823,7 +822,7 @@ struct ZeSerializer::BinaryReader {
             u8 code = 0;
             if (word(owner) && bytes(&code, 1))
                 text(buffer, kTextMax);
-        } else if (isCustom(type)) {
+        } else if (ZeProperty::isCustomType(type)) {
             u8 count = 0;
             for (bool more = bytes(&count, 1); more && count > 0; --count)
                 more = text(buffer, kTextMax);

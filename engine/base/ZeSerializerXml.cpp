@@ -1,5 +1,6 @@
 #include "ZeSerializer.h"
 
+#include "ZeNames.h"
 #include "ZeObject.h"
 #include "ZeObjectTable.h"
 #include "ZePointerStore.h"
@@ -131,10 +132,6 @@ const Layout* findLayout(u16 type, u32& count) {
 
 const char* const kTimeField[] = {"year", "month", "day", "hour", "minute", "second"};
 
-bool isCustom(u16 type) {
-    return type >= ZeProperty::TypeCustom && type < ZeProperty::TypeCustom + ZeProperty::kCustomSlotNum;
-}
-
 bool opensLevel(u16 type) {
     return type == ZeProperty::TypeClass || type == ZeProperty::TypeClassRef || type == ZeProperty::TypeArray;
 }
@@ -184,19 +181,16 @@ f64 toF64(const char* text) {
     return std::strtod(text, nullptr);
 }
 
-/// FNV-1a of a name: the key of the class and entry tables below.
-u32 hashName(const char* name) {
-    u32 hash = 2166136261u;
-    for (; *name; ++name)
-        hash = (hash ^ u8(*name)) * 16777619u;
-    return hash;
-}
+}  // namespace
+
+// Named, not file-local: the reader below (a class of the public header) holds them.
+namespace ZeSerializerDetail {
 
 /// Class records by name for one load: the registry's own search walks the whole class tree.
 class ClassCache {
 public:
     const ZeClassInfo* find(const char* name) {
-        const u32 hash = hashName(name);
+        const u32 hash = zeHashName(name);
         Slot& slot = mSlot[hash % kSlotNum];
         if (slot.mpRecord && slot.mHash == hash && std::strcmp(slot.mpRecord->getName(), name) == 0)
             return slot.mpRecord;
@@ -246,7 +240,7 @@ public:
 
     /// The newest of the list's entries with that name, and with that type unless `anyType` is set.
     ZeProperty* find(ZeProperty* const* entries, const char* name, u16 type, bool anyType) const {
-        const u32 hash = hashName(name);
+        const u32 hash = zeHashName(name);
         // Entries of one name share their first slot, and the newest was placed first.
         for (u32 slot = hash & mSlotMask; mpSlot[slot]; slot = (slot + 1) & mSlotMask) {
             const u32 at = mpSlot[slot] - 1;
@@ -272,7 +266,7 @@ private:
         for (u32 at = count; at-- > 0;) {
             const char* name = entries[at]->getName();
             mppName[at] = name;
-            mpHash[at] = name ? hashName(name) : 0;
+            mpHash[at] = name ? zeHashName(name) : 0;
             if (!name)
                 continue;  // found by no name
             u32 slot = mpHash[at] & mSlotMask;
@@ -290,7 +284,7 @@ private:
     u32* mpSlot;           // place + 1, or 0 for a free slot
 };
 
-}  // namespace
+}  // namespace ZeSerializerDetail
 
 // ---------------------------------------------------------------------------------------------------
 // Writer
@@ -431,7 +425,7 @@ struct ZeSerializer::XmlWriter {
         default:
             break;
         }
-        if (isCustom(type)) {
+        if (ZeProperty::isCustomType(type)) {
             customValue(entry);
             return true;
         }
@@ -568,6 +562,9 @@ public:
     ZeObjectTable& getObjects() { return mObjects; }
 
 private:
+    using ClassCache = ZeSerializerDetail::ClassCache;
+    using EntryIndex = ZeSerializerDetail::EntryIndex;
+
     struct Level {
         ZeProperty* mpArray = nullptr;  // the open array's entry, in the level below
         ZePropertyList mList;           // the level's object's properties
@@ -736,11 +733,12 @@ private:
         if (entry || type != ZeProperty::TypeCustom)
             return entry;
         entry = index ? index->find(entries, name, type, true) : level.mList.find(name);
-        return entry && isCustom(entry->getType()) ? entry : nullptr;
+        return entry && ZeProperty::isCustomType(entry->getType()) ? entry : nullptr;
     }
 
     static bool sameType(u16 entryType, u16 elementType) {
-        return entryType == elementType || (elementType == ZeProperty::TypeCustom && isCustom(entryType));
+        return entryType == elementType ||
+               (elementType == ZeProperty::TypeCustom && ZeProperty::isCustomType(entryType));
     }
 
     /// The object stored under the id, or a new one of the class stored there. A new one for a pointer
@@ -795,7 +793,7 @@ private:
         default:
             break;
         }
-        if (isCustom(type)) {
+        if (ZeProperty::isCustomType(type)) {
             customValue(entry, values, count);
             return;
         }

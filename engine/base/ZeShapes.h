@@ -29,6 +29,8 @@ struct ZeRay {
 /// Points on the plane satisfy dot(n, p) + dist = 0.
 struct alignas(16) ZePlane {
     ZeVector3 normal() const { return {nx, ny, nz}; }
+    /// dot(n, p) + dist: positive on the side the normal points to.
+    f32 distance(const ZeVector3& p) const { return dot(normal(), p) + dist; }
     /// Normal = (p1 - p0) x (p2 - p0), normalised unless shorter than epsilon; zero for collinear points.
     void setFromPoints(const ZeVector3& p0, const ZeVector3& p1, const ZeVector3& p2);
 

@@ -1,6 +1,7 @@
 #include "ZeXmlParser.h"
 
 #include "ZeMemory.h"
+#include "ZeNames.h"
 #include "ZeOs.h"
 #include "ZeStream.h"
 
@@ -13,14 +14,6 @@ namespace {
 constexpr const char* kBadSyntax = "Unknown error.";
 
 bool isBlank(u8 c) { return c < 0x21; }
-
-/// Name hash kept per open element, so end tags can be matched without keeping the names.
-u32 hashName(const char* name) {
-    u32 hash = 2166136261u;
-    for (; *name; ++name)
-        hash = (hash ^ u8(*name)) * 16777619u;
-    return hash;
-}
 
 /// The state machine; one byte at a time, holding at most one tag or one text in its token buffer.
 class Tokenizer {
@@ -399,12 +392,12 @@ bool Tokenizer::startElement(bool isEmpty) {
     }
     if (mDepth == ZeXmlParser::kDepthMax)
         return fail("Elements nested too deeply.");
-    mOpen[mDepth++] = hashName(mpToken);
+    mOpen[mDepth++] = zeHashName(mpToken);
     return true;
 }
 
 bool Tokenizer::endElement() {
-    if (mDepth == 0 || mOpen[mDepth - 1] != hashName(mpToken))
+    if (mDepth == 0 || mOpen[mDepth - 1] != zeHashName(mpToken))
         return fail("End tag does not match the open element.");
     --mDepth;
     mHandler.endElement(mpToken);

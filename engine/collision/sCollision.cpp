@@ -19,13 +19,12 @@ sCollision* sCollision::spInstance = nullptr;
 namespace {
 
 using P = ZeProperty;
-constexpr u16 kGroupFlags = P::FlagNoWrite | P::FlagSection;
 
 /// cos(degree), taken as the sine of its complement.
 f32 cosineOfDegree(f32 degree) { return std::sin((90.0f - degree) * kZePi / 180.0f); }
 
 void addGroup(ZePropertyList& list, ZeObject* owner, const char* name) {
-    list.add(P(name, P::TypeGroup, kGroupFlags, owner));
+    list.add(P(name, P::TypeGroup, P::kGroupFlags, owner));
 }
 
 void endGroup(ZePropertyList& list, ZeObject* owner) {

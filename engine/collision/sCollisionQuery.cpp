@@ -11,7 +11,7 @@ namespace {
 
 using HitInfo = sCollision::HitInfo;
 using Query = sCollision::Query;
-using Node = rCollision::Node;
+using MeshNode = rCollision::Node;
 
 std::atomic<u32> sQueryNum{0};  // the walks of the lists, by every collision system
 
@@ -27,7 +27,7 @@ struct Walk {
 };
 
 u32 traversePart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& parentBox, u32 nodeBase, u32 node) {
-    const Node& record = walk.mMesh.getNodes()[nodeBase + node];
+    const MeshNode& record = walk.mMesh.getNodes()[nodeBase + node];
     u32 result = 0;
     for (u32 child = 0; child < 2; ++child) {
         const u32 value = record.mChild[child];
@@ -81,7 +81,7 @@ u32 visitPart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& partBox, u32 par
 }
 
 u32 traverseParts(Walk& walk, const ZeAabb& queryBox, const ZeAabb& parentBox, u32 node) {
-    const Node& record = walk.mMesh.getNodes()[node];
+    const MeshNode& record = walk.mMesh.getNodes()[node];
     u32 result = 0;
     for (u32 child = 0; child < 2; ++child) {
         const u32 value = record.mChild[child];

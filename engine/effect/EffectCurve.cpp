@@ -6,9 +6,8 @@
 
 #include <cstring>
 
+namespace EffectCurve {
 namespace {
-
-using namespace EffectCurve;
 
 /// A signed 16-bit range value: base + (n mod (2 range + 1)) - range, or base for range 0.
 f32 signedRange(s16 base, s16 range, u32 n) {
@@ -93,50 +92,65 @@ u32 sourceTime(u32 source, u32 age, const uEffectEdit& unit, const uEffectEdit::
 }
 
 }  // namespace
+}  // namespace EffectCurve
 
 u32 effectCurveTime(const u8* curve, const uEffectEdit::Particle& particle, const uEffectEdit& unit,
                     const uEffectEdit::Element& element) {
+    using namespace EffectCurve;
     return sourceTime(curve[kTimeSource], particle.mWork, unit, element);
 }
 
 u32 effectCurvePrevTime(const u8* curve, const uEffectEdit::Particle& particle, const uEffectEdit& unit,
                         const uEffectEdit::Element& element) {
+    using namespace EffectCurve;
     const u32 source = curve[kTimeSource];
     const u32 age = (source == 0 || source == 1) && particle.mWork ? particle.mWork - 1 : particle.mWork;
     return sourceTime(source, age, unit, element);
 }
 
 u32 effectKeyTime(const u8* curve, const uEffectEdit::Element& element, const uEffectEdit& unit) {
+    using namespace EffectCurve;
     const u32 source = curve[kTimeSource];
     return source == 3 || source == 5 ? sourceTime(source, 0, unit, element) : element.mStepCount;
 }
 
 void effectCurveFindKey(const u8* curve, u32 time, u32 keySize, u32& index, f32& fraction) {
+    using namespace EffectCurve;
     effectFindKey(curve + kHeaderSize, keySize, ElementParam::read<u16>(curve, 0), curve[kLoop] != 0, time,
                   index, fraction);
 }
 
-f32 effectCurveFloat(const u8* curve, u32 time, f32 r) { return evaluate(kFloat, curve, time, &r).v[0]; }
+f32 effectCurveFloat(const u8* curve, u32 time, f32 r) {
+    using namespace EffectCurve;
+    return evaluate(kFloat, curve, time, &r).v[0];
+}
 
 ZeVector3 effectCurveVector3(const u8* curve, u32 time, f32 rx, f32 ry, f32 rz) {
+    using namespace EffectCurve;
     const f32 r[3] = {rx, ry, rz};
     const EffectKeyValues v = evaluate(kVector, curve, time, r);
     return {v.v[0], v.v[1], v.v[2]};
 }
 
 ZeVector3 effectCurveShortVector3(const u8* curve, u32 time, const u32 (&n)[3]) {
+    using namespace EffectCurve;
     const EffectKeyValues v = evaluate(kShortVector, curve, time, n);
     return {v.v[0], v.v[1], v.v[2]};
 }
 
 u16 effectCurveU16(const u8* curve, u32 time, u16 r) {
+    using namespace EffectCurve;
     const f32 value = evaluate(kU16, curve, time, &r).v[0];
     return value < 0.0f ? 0 : u16(s64(value));
 }
 
-s32 effectCurveS16(const u8* curve, u32 time, u32 n) { return s32(evaluate(kS16, curve, time, &n).v[0]); }
+s32 effectCurveS16(const u8* curve, u32 time, u32 n) {
+    using namespace EffectCurve;
+    return s32(evaluate(kS16, curve, time, &n).v[0]);
+}
 
 u32& effectCurveColor(const u8* curve, u32 time, f32 r, u32& out) {
+    using namespace EffectCurve;
     const EffectKeyValues v = evaluate(kColor, curve, time, &r);
     return effectPackColor(v.v[0], v.v[1], v.v[2], v.v[3], out);
 }
@@ -148,5 +162,6 @@ u32& effectPackColor(f32 red, f32 green, f32 blue, f32 alpha, u32& out) {
 }
 
 ZeVector3 effectCurveAngles(const u8* curve, u32 time, const u32 (&n)[3]) {
+    using namespace EffectCurve;
     return effectCurveShortVector3(curve, time, n) * kEffectAngleUnit;
 }

@@ -11,6 +11,12 @@ class ZeClassInfo;
 class ZeStream;
 class cResource;
 
+/// The offset a record word names (its high 24 bits); false for a word below 256, which names none.
+inline bool effectRecordOf(u32 word, u32& offset) {
+    offset = word >> 8;
+    return word >= 256;
+}
+
 /// A file read whole: its bytes in a "Temp" block, freed with the object.
 class EffectFileImage {
 public:

@@ -2,6 +2,8 @@
 #include "EffectGpuSprite.h"
 
 #include "EffectCurve.h"
+#include "EffectKeyTrack.h"
+#include "EffectParticleInit.h"
 #include "EffectQuad.h"
 #include "EffectVariation.h"
 #include "ElementParam.h"
@@ -13,17 +15,16 @@ namespace {
 
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
-using namespace EffectGpuSprite;
 using ElementParam::read;
 
+}  // namespace
+
+namespace EffectGpuSprite {
+namespace {
+
 // Curves.
-constexpr u32 kColorCurve = 2;
 constexpr u32 kSizeCurve = 6;
 constexpr u32 kRateCurve = 7;
-
-const rEffectAnimation* patternTable(const Element& element) {
-    return element.mpSetEntry ? zeCast<rEffectAnimation>(element.mpSetEntry->mpAnim) : nullptr;
-}
 
 /// trunc toward zero into 16 bits; 0 for values outside 32 bits.
 u16 truncWord(f32 v) {
@@ -32,11 +33,11 @@ u16 truncWord(f32 v) {
     return u16(s32(v));
 }
 
-f32 mix(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
-
 }  // namespace
+}  // namespace EffectGpuSprite
 
 void uEffectEdit::initGpuSprite(Element& element, Particle& particle, f32 fade) {
+    using namespace EffectGpuSprite;
     using namespace EffectCurve;
     const u8* block = element.mpParam;
     Part& p = part(particle);
@@ -88,6 +89,7 @@ void uEffectEdit::updateGpuSprites(Element& element) {
 }
 
 void uEffectEdit::updateGpuSprite(Particle& particle, Element& element) {
+    using namespace EffectGpuSprite;
     using namespace EffectCurve;
     const u8* block = element.mpParam;
     Part& p = part(particle);
@@ -107,11 +109,12 @@ void uEffectEdit::updateGpuSprite(Particle& particle, Element& element) {
         return die();
     if (result & 0x4)
         p.mCursor.mMode &= ~0x80;
-    if (const rEffectAnimation* table = patternTable(element); table && !effectPatternStep(p.mCursor, *table))
+    if (const rEffectAnimation* table = effectPatternTable(element);
+        table && !effectPatternStep(p.mCursor, *table))
         return die();
 
     if (flags & FlagColorCurve) {
-        if (const u8* curve = effectGetCurve(element, kColorCurve, kColorKeySize))
+        if (const u8* curve = effectGetCurve(element, ElementParam::kColorCurve, kColorKeySize))
             effectCurveColor(curve, time(curve), stored.mColor, p.mBaseColor);
     }
     p.mColor[c] = (result & StepFaded) ? fadeColor(element, p.mBaseColor, fade) : p.mBaseColor;
@@ -137,8 +140,9 @@ void uEffectEdit::updateGpuSprite(Particle& particle, Element& element) {
         colorHook(hook, &p.mColor[c], 1, p.mValue[c], particle.mPos[c]);
 }
 
-bool effectGpuPatternList(const Element& element, PatternList& list) {
-    const rEffectAnimation* table = patternTable(element);
+bool effectGpuPatternList(const Element& element, EffectGpuSprite::PatternList& list) {
+    using namespace EffectGpuSprite;
+    const rEffectAnimation* table = effectPatternTable(element);
     const u8* record = table ? table->getPatternList(read<u32>(element.mpParam, kPatternList)) : nullptr;
     if (!record)
         return false;
@@ -148,7 +152,8 @@ bool effectGpuPatternList(const Element& element, PatternList& list) {
 
 u32 effectWriteGpuPoints(const uEffectEdit& unit, const Element& element, u16 firstPattern, u8* out,
                          u32 capacity, bool lerp) {
-    const rEffectAnimation* table = patternTable(element);
+    using namespace EffectGpuSprite;
+    const rEffectAnimation* table = effectPatternTable(element);
     const f32 t = unit.getTimeInterpolationRate();
     u32 n = 0;
     for (const Particle* particle = element.mpActiveTop; particle && n < capacity;
@@ -157,8 +162,8 @@ u32 effectWriteGpuPoints(const uEffectEdit& unit, const Element& element, u16 fi
         const u32 s = particle->mCur ^ 1u, c = particle->mCur & 1u;
         const ZeVector3 pos = lerp ? effectParticleLerpPos(*particle, t) : particle->mPos[s];
         const u32 colour = lerp ? effectLerpColor(p.mColor[s], p.mColor[c], t) : p.mColor[s];
-        const f32 size = lerp ? mix(p.mSize[s], p.mSize[c], t) : p.mSize[s];
-        const f32 value = lerp ? mix(p.mValue[s], p.mValue[c], t) : p.mValue[s];
+        const f32 size = lerp ? effectLerp(p.mSize[s], p.mSize[c], t) : p.mSize[s];
+        const f32 value = lerp ? effectLerp(p.mValue[s], p.mValue[c], t) : p.mValue[s];
         const rEffectAnimation::FrameEntry* entry = table ? effectPatternEntry(p.mCursor, *table) : nullptr;
         u8 point[32] = {};
         std::memcpy(point, &pos, 12);

@@ -40,11 +40,11 @@ EffectKeyValues intValue(const void* key, const void* input) {
     return {{f32(effectIntKeyValue(static_cast<const u8*>(key) + 4, *static_cast<const u32*>(input)))}};
 }
 
-EffectKeyValues floatValue(const void* key, const void* input) {
+EffectKeyValues trackFloatValue(const void* key, const void* input) {
     return {{readAt<f32>(key, 4) + readAt<f32>(key, 8) * *static_cast<const f32*>(input)}};
 }
 
-EffectKeyValues colorValue(const void* key, const void* input) {
+EffectKeyValues trackColorValue(const void* key, const void* input) {
     const f32 x = *static_cast<const f32*>(input);
     EffectKeyValues values;
     for (u32 c = 0; c < 4; ++c)
@@ -52,7 +52,7 @@ EffectKeyValues colorValue(const void* key, const void* input) {
     return values;
 }
 
-EffectKeyValues vectorValue(const void* key, const void* input) {
+EffectKeyValues trackVectorValue(const void* key, const void* input) {
     const auto& x = *static_cast<const ZeVector3*>(input);
     EffectKeyValues values;
     for (u32 c = 0; c < 3; ++c)
@@ -74,9 +74,9 @@ EffectKeyValues angleValue(const void* key, const void* input) {
 }
 
 constexpr EffectKeyKind kIntKind = {kEffectIntKeySize, 1, intValue};
-constexpr EffectKeyKind kFloatKind = {kEffectFloatKeySize, 1, floatValue};
-constexpr EffectKeyKind kColorKind = {kEffectColorKeySize, 4, colorValue};
-constexpr EffectKeyKind kVectorKind = {kEffectVectorKeySize, 3, vectorValue};
+constexpr EffectKeyKind kFloatKind = {kEffectFloatKeySize, 1, trackFloatValue};
+constexpr EffectKeyKind kColorKind = {kEffectColorKeySize, 4, trackColorValue};
+constexpr EffectKeyKind kVectorKind = {kEffectVectorKeySize, 3, trackVectorValue};
 constexpr EffectKeyKind kAngleKind = {kEffectAngleKeySize, 3, angleValue};
 
 EffectKeyValues lerp(const EffectKeyValues& a, const EffectKeyValues& b, f32 t, u32 n) {
@@ -250,12 +250,12 @@ u16 randomInRangeU16(const EffectRangeU16& range, u32 r) {
 u16 effectIntKeyValue(const void* key, u32 r) { return randomInRangeU16(readAt<EffectRangeU16>(key, 0), r); }
 
 ZeVector4 effectColorKeyLerp(const void* record, f32 x) {
-    const EffectKeyValues values = colorValue(record, &x);
+    const EffectKeyValues values = trackColorValue(record, &x);
     return {values.v[2], values.v[1], values.v[0], values.v[3]};
 }
 
 void effectColorKeyLerpBytes(u8 (&out)[4], const void* record, f32 x) {
-    const EffectKeyValues values = colorValue(record, &x);
+    const EffectKeyValues values = trackColorValue(record, &x);
     for (u32 c = 0; c < 4; ++c)
         out[c] = toByte(values.v[c]);
 }

@@ -67,6 +67,9 @@ struct EffectRangeU16 {
 };
 static_assert(sizeof(EffectRangeU16) == 4);
 
+/// a + (b - a) t.
+inline f32 effectLerp(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
+
 /// base + (r mod (spread + 1)); base when the spread is 0.
 u16 randomInRangeU16(const EffectRangeU16& range, u32 r);
 /// The same on an integer key's fields after its frame.

@@ -31,7 +31,11 @@ namespace {
 
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
-using namespace EffectLensFlare;
+
+}  // namespace
+
+namespace EffectLensFlare {
+namespace {
 
 /// The slot's colours from the records; the count in use.
 u32 loadColors(const Element& element, Particle& particle, u32 slot) {
@@ -43,8 +47,10 @@ u32 loadColors(const Element& element, Particle& particle, u32 slot) {
 }
 
 }  // namespace
+}  // namespace EffectLensFlare
 
 void uEffectEdit::initLensFlare(Element& element, Particle& particle, f32 fade) {
+    using namespace EffectLensFlare;
     Part& p = part(particle);
     p.mFade[0] = p.mFade[1] = fade;
     p.mAttitude[0] = p.mAttitude[1] = effectAttitudeDirection(*this, element, kAttitude);
@@ -61,6 +67,7 @@ void uEffectEdit::updateLensFlares(Element& element) {
 }
 
 void uEffectEdit::updateLensFlare(Particle& particle, Element& element) {
+    using namespace EffectLensFlare;
     Part& p = part(particle);
     const u32 c = particle.mCur & 1;
     f32 fade;

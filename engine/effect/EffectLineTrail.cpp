@@ -13,7 +13,11 @@ namespace {
 
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
-using namespace EffectLineTrail;
+
+}  // namespace
+
+namespace EffectLineTrail {
+namespace {
 
 template <class Part>
 constexpr bool kTextured = std::is_same_v<Part, TexturedPart>;
@@ -91,14 +95,17 @@ void updateTrail(uEffectEdit& unit, Element& element, Particle& particle) {
 }
 
 }  // namespace
+}  // namespace EffectLineTrail
 
 void uEffectEdit::initLineTrail(Element& element, Particle& particle, f32 fade, u32 flags,
                                 const ZeVector3& local) {
+    using namespace EffectLineTrail;
     initTrail<TexturedPart>(*this, element, particle, fade, flags, local);
 }
 
 void uEffectEdit::initPlainTrail(Element& element, Particle& particle, f32 fade, u32 flags,
                                  const ZeVector3& local) {
+    using namespace EffectLineTrail;
     initTrail<PlainPart>(*this, element, particle, fade, flags, local);
 }
 
@@ -111,9 +118,11 @@ void uEffectEdit::updatePlainTrails(Element& element) {
 }
 
 void uEffectEdit::updateLineTrail(Particle& particle, Element& element) {
+    using namespace EffectLineTrail;
     updateTrail<TexturedPart>(*this, element, particle);
 }
 
 void uEffectEdit::updatePlainTrail(Particle& particle, Element& element) {
+    using namespace EffectLineTrail;
     updateTrail<PlainPart>(*this, element, particle);
 }

@@ -5,6 +5,7 @@
 #include "EffectDirection.h"
 #include "EffectKeyTrack.h"
 #include "EffectMotion.h"
+#include "EffectParticleInit.h"
 #include "EffectVariation.h"
 #include "ElementParam.h"
 #include "SetDataRefs.h"
@@ -15,8 +16,12 @@ namespace {
 
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
-using namespace EffectMesh;
 using ElementParam::read;
+
+}  // namespace
+
+namespace EffectMesh {
+namespace {
 
 // Block offsets.
 constexpr u32 kScale = 0xc0;
@@ -35,21 +40,13 @@ constexpr u32 kRadiusSpeedB = 0x1a8;
 constexpr u32 kHeightA = 0x1b0;
 constexpr u32 kHeightB = 0x1b8;
 // Curves.
-constexpr u32 kColorCurve = 2;
-constexpr u32 kAnimCurve = 3;
 constexpr u32 kScaleCurve = 6;
 constexpr u32 kSpeedCurve = 7;
 constexpr u32 kRotationCurve = 8;
 constexpr u32 kColorBCurve = 19;
 
-const rEffectAnimation* patternTable(const Element& element) {
-    return element.mpSetEntry ? zeCast<rEffectAnimation>(element.mpSetEntry->mpAnim) : nullptr;
-}
-
 ZeVector3 toVector(const ZeFloat3& v) { return {v.x, v.y, v.z}; }
 ZeFloat3 toFloat3(const ZeVector3& v) { return {v.x, v.y, v.z}; }
-
-f32 mix(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
 
 /// The orientation rows of the rotation, the attitude record's order and reference, and the scales.
 ZeFloat3x3 meshRows(const uEffectEdit& unit, const Element& element, const ZeFloat3& rotation, f32 scale,
@@ -75,8 +72,10 @@ u32 blockColor(uEffectEdit& unit, const u8* block, u32 offset) {
 }
 
 }  // namespace
+}  // namespace EffectMesh
 
 void uEffectEdit::initMesh(Element& element, Particle& particle, f32 fade) {
+    using namespace EffectMesh;
     using namespace EffectCurve;
     const u8* block = element.mpParam;
     Part& p = part(particle);
@@ -86,9 +85,9 @@ void uEffectEdit::initMesh(Element& element, Particle& particle, f32 fade) {
     const u8 keyBytes[3] = {block[ElementParam::kKeyBytes], block[ElementParam::kKeyBytes + 1],
                             block[ElementParam::kKeyBytes + 2]};
 
-    if (const rEffectAnimation* table = patternTable(element)) {
+    if (const rEffectAnimation* table = effectPatternTable(element)) {
         u32 anim, frame = 0;
-        if (const u8* curve = effectGetCurve(element, kAnimCurve, kU16KeySize)) {
+        if (const u8* curve = effectGetCurve(element, ElementParam::kAnimCurve, kU16KeySize)) {
             anim = effectCurveU16(curve, effectKeyTime(curve, element, *this), u16(randInt()));
             anim = std::min<u32>(anim, block[kAnimCap]);
         } else {
@@ -199,6 +198,7 @@ void uEffectEdit::initMesh(Element& element, Particle& particle, f32 fade) {
 void uEffectEdit::updateMeshes(Element& element) { stepParticles(element, &uEffectEdit::updateMesh); }
 
 void uEffectEdit::updateMesh(Particle& particle, Element& element) {
+    using namespace EffectMesh;
     using namespace EffectCurve;
     const u8* block = element.mpParam;
     Part& p = part(particle);
@@ -217,7 +217,7 @@ void uEffectEdit::updateMesh(Particle& particle, Element& element) {
     const u32 result = getFadeRate(element, particle, fade, moved);
     if (result & StepEnd)
         return die();
-    if (const rEffectAnimation* table = patternTable(element)) {
+    if (const rEffectAnimation* table = effectPatternTable(element)) {
         if (result & 0x4)
             p.mCursor.mMode &= ~0x80;
         if (!effectPatternStep(p.mCursor, *table))
@@ -225,7 +225,7 @@ void uEffectEdit::updateMesh(Particle& particle, Element& element) {
     }
 
     if (flags & FlagColorCurve) {
-        if (const u8* curve = effectGetCurve(element, kColorCurve, kColorKeySize))
+        if (const u8* curve = effectGetCurve(element, ElementParam::kColorCurve, kColorKeySize))
             effectCurveColor(curve, time(curve), seeds.mColor, p.mBaseColor[0]);
         if (!gradient)
             p.mBaseColor[1] = p.mBaseColor[0];
@@ -284,6 +284,7 @@ void uEffectEdit::updateMesh(Particle& particle, Element& element) {
 }
 
 void effectMeshRefresh(uEffectEdit& unit, const Element& element) {
+    using namespace EffectMesh;
     for (Particle* particle = element.mpActiveTop; particle; particle = particle->mpNext) {
         effectReplaceParticle(*particle, unit, element);
         Part& p = part(*particle);
@@ -293,6 +294,7 @@ void effectMeshRefresh(uEffectEdit& unit, const Element& element) {
 }
 
 void effectMeshShape(MeshShape& shape, const Particle& particle) {
+    using namespace EffectMesh;
     const Part& p = part(particle);
     const u32 o = (particle.mCur & 1) ^ 1;
     const Dimensions& d = p.mDimensions[o];
@@ -306,26 +308,28 @@ void effectMeshShape(MeshShape& shape, const Particle& particle) {
 }
 
 void effectMeshShapeLerp(MeshShape& shape, const Particle& particle, f32 t) {
+    using namespace EffectMesh;
     const Part& p = part(particle);
     const u32 c = particle.mCur & 1, o = c ^ 1;
     const Dimensions& a = p.mDimensions[o];
     const Dimensions& b = p.mDimensions[c];
-    shape = {mix(a.mRadiusA, b.mRadiusA, t),
-             mix(a.mRadiusB, b.mRadiusB, t),
-             mix(a.mHeightA, b.mHeightA, t),
-             mix(a.mHeightB, b.mHeightB, t),
+    shape = {effectLerp(a.mRadiusA, b.mRadiusA, t),
+             effectLerp(a.mRadiusB, b.mRadiusB, t),
+             effectLerp(a.mHeightA, b.mHeightA, t),
+             effectLerp(a.mHeightB, b.mHeightB, t),
              effectLerpColor(p.mColor[o][0], p.mColor[c][0], t),
              effectLerpColor(p.mColor[o][1], p.mColor[c][1], t),
-             s32(mix(p.mWave[o], p.mWave[c], t) * 256.0f)};
+             s32(effectLerp(p.mWave[o], p.mWave[c], t) * 256.0f)};
 }
 
 ZeMatrix effectMeshMatrixLerp(const Particle& particle, f32 t) {
+    using namespace EffectMesh;
     const Part& p = part(particle);
     const u32 c = particle.mCur & 1, o = c ^ 1;
     ZeMatrix m = ZeMatrix::identity();
     for (u32 r = 0; r < 3; ++r) {
         for (u32 k = 0; k < 3; ++k)
-            m.m[r][k] = mix(p.mMatrix[o].m[r][k], p.mMatrix[c].m[r][k], t);
+            m.m[r][k] = effectLerp(p.mMatrix[o].m[r][k], p.mMatrix[c].m[r][k], t);
     }
     const ZeVector3 pos = effectParticleLerpPos(particle, t);
     m.m[3][0] = pos.x;
@@ -337,6 +341,7 @@ ZeMatrix effectMeshMatrixLerp(const Particle& particle, f32 t) {
 ZeMatrix effectMeshMatrix(const Particle& particle) { return effectMeshMatrixLerp(particle, 0.0f); }
 
 u32 effectMeshScratchSize(const u8* block) {
+    using namespace EffectMesh;
     const s32 first = read<u16>(block, kFirstDivision), last = read<u16>(block, kLastDivision);
     const bool sphere = block[kKind] == 2 || block[kKind] == 3;
     const u16 rows = read<u16>(block, kRows);
@@ -357,13 +362,14 @@ void vfrStripSegment(const ZeVector3 (&ends)[4], u32 k, EffectPrimVertex (&verti
 
 void vfrStripSegmentUV(const EffectPrimVertex (&corners)[4], u32 k, EffectPrimVertex (&vertices)[4], f32 step,
                        bool turned) {
+    using namespace EffectMesh;
     const f32 t[2] = {f32(k) * step, f32(k + 1) * step};
     for (u32 i = 0; i < 4; ++i) {
         const EffectPrimVertex& a = corners[i & 1];
         const EffectPrimVertex& b = corners[2 + (i & 1)];
         if (turned)
-            vertices[i].mU = mix(a.mU, b.mU, t[i >> 1]);
+            vertices[i].mU = effectLerp(a.mU, b.mU, t[i >> 1]);
         else
-            vertices[i].mV = mix(a.mV, b.mV, t[i >> 1]);
+            vertices[i].mV = effectLerp(a.mV, b.mV, t[i >> 1]);
     }
 }

@@ -18,11 +18,14 @@ namespace {
 
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
-using namespace EffectModelParticle;
 using ElementParam::read;
 
+}  // namespace
+
+namespace EffectModelParticle {
+namespace {
+
 // Curves.
-constexpr u32 kColorCurve = 2;
 constexpr u32 kSizeCurve = 6;
 constexpr u32 kSizeSpeedCurve = 7;
 constexpr u32 kRotationCurve = 8;
@@ -36,6 +39,7 @@ void store(f32 (&to)[4], const ZeVector3& v) {
 }
 
 }  // namespace
+}  // namespace EffectModelParticle
 
 u32 effectModelPrimitive(const cResource* model, u32 number) {
     const auto* data = dynamic_cast<const cModelData*>(model);
@@ -50,6 +54,7 @@ u32 effectModelPrimitive(const cResource* model, u32 number) {
 
 void effectModelParticleMatrix(const uEffectEdit& unit, const Element& element, Particle& particle,
                                u32 slot) {
+    using namespace EffectModelParticle;
     Part& p = part(particle);
     const ZeMatrix m = effectParticleMatrix(vec(p.mAngle[slot]), unit, element,
                                             read<EffectEulerRecord>(element.mpParam, kAttitude + 12),
@@ -70,6 +75,7 @@ void effectModelParticleRefresh(uEffectEdit& unit, const Element& element) {
 }
 
 ZeMatrix effectParticleMatrixLerp(const Particle& particle, f32 t) {
+    using namespace EffectModelParticle;
     const Part& p = part(particle);
     const u32 c = particle.mCur & 1, s = c ^ 1;
     ZeMatrix m = ZeMatrix::identity();
@@ -83,6 +89,7 @@ ZeMatrix effectParticleMatrixLerp(const Particle& particle, f32 t) {
 }
 
 void uEffectEdit::initModelParticle(Element& element, Particle& particle, f32 fade) {
+    using namespace EffectModelParticle;
     using namespace EffectCurve;
     const u8* block = element.mpParam;
     Part& p = part(particle);
@@ -167,6 +174,7 @@ void uEffectEdit::updateModelParticles(Element& element) {
 }
 
 void uEffectEdit::updateModelParticle(Particle& particle, Element& element) {
+    using namespace EffectModelParticle;
     using namespace EffectCurve;
     const u8* block = element.mpParam;
     Part& p = part(particle);
@@ -185,7 +193,7 @@ void uEffectEdit::updateModelParticle(Particle& particle, Element& element) {
     if (result & StepEnd)
         return die();
     if (flags & FlagColorCurve) {
-        if (const u8* curve = curveAt(kColorCurve, kColorKeySize))
+        if (const u8* curve = curveAt(ElementParam::kColorCurve, kColorKeySize))
             effectCurveColor(curve, time(curve), seeds.mColor, p.mBaseColor);
     }
     p.mColor[c] = (result & StepFaded) ? fadeColor(element, p.mBaseColor, fade) : p.mBaseColor;

@@ -15,8 +15,12 @@ namespace {
 
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
-using namespace EffectMotion;
 using ElementParam::read;
+
+}  // namespace
+
+namespace EffectMotion {
+namespace {
 
 /// x, y and z of a flight's new position, one by one: copied whole, the vector would be read back at once
 /// from the smaller stores that built it, which stalls.
@@ -60,8 +64,6 @@ ZeVector3 drawCurveAngles(uEffectEdit& unit, const Element& element, const Parti
     return effectCurveAngles(curve, effectCurveTime(curve, particle, unit, element), randoms);
 }
 
-bool isZero(const ZeVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
-
 /// The launch direction of the flying kinds; `fromCurve` tells whether the angle curve gave it.
 ZeVector3 launchDirection(uEffectEdit& unit, const Element& element, Particle& particle, const ZeVector3& dir,
                           u32 flags, u32 (&randoms)[3], u16& motionFlags, bool& fromCurve) {
@@ -77,7 +79,8 @@ ZeVector3 launchDirection(uEffectEdit& unit, const Element& element, Particle& p
     if (flags & 0x100)
         return dir;
     const ZeVector3 angles = element.mOffset2 + effectDrawAttitude(unit, shape);
-    return effectEulerDir(angles, attitudeOf(shape), follow, element.mWorldDir, isZero(dir) ? nullptr : &dir);
+    return effectEulerDir(angles, attitudeOf(shape), follow, element.mWorldDir,
+                          effectIsZero(dir) ? nullptr : &dir);
 }
 
 /// A float curve's value with a fresh draw stored in `random`.
@@ -115,13 +118,16 @@ void drawPathSpeed(uEffectEdit& unit, const Element& element, const Particle& pa
 }
 
 }  // namespace
+}  // namespace EffectMotion
 
 f32 effectFloatRange(uEffectEdit& unit, const u8* record, u32 offset) {
+    using namespace EffectMotion;
     const f32 base = read<f32>(record, offset), range = read<f32>(record, offset + 4);
     return base + range * (2.0f * unit.randFloat() - 1.0f);
 }
 
 ZeVector3 effectDrawAttitude(uEffectEdit& unit, const u8* attitude) {
+    using namespace EffectMotion;
     const f32 x = angleRange(unit, attitude, 0);
     const f32 y = angleRange(unit, attitude, 4);
     const f32 z = angleRange(unit, attitude, 8);
@@ -139,6 +145,7 @@ ZeVector3 effectBasePoint(const Element& element) {
 }
 
 f32 effectInitTimedFade(uEffectEdit& unit, const Element& element, Particle& particle) {
+    using namespace EffectMotion;
     const u8* record = element.mpParamA;
     if (!record || !element.mPartAOffset)
         return 1.0f;
@@ -174,6 +181,7 @@ f32 effectInitTimedFade(uEffectEdit& unit, const Element& element, Particle& par
 }
 
 f32 effectInitCurveFade(uEffectEdit& unit, const Element& element, Particle& particle) {
+    using namespace EffectMotion;
     if (!element.mPartAOffset)
         return 0.0f;
     auto& fade =
@@ -185,6 +193,7 @@ f32 effectInitCurveFade(uEffectEdit& unit, const Element& element, Particle& par
 
 u32 effectBirthFree(uEffectEdit& unit, const Element& element, Particle& particle, const ZeVector3& dir,
                     u32 flags) {
+    using namespace EffectMotion;
     Free& m = block<Free>(element, particle);
     const u8* shape = element.mpShape;
     m.mHead.mFlags = 0;
@@ -221,6 +230,7 @@ u32 effectBirthFree(uEffectEdit& unit, const Element& element, Particle& particl
 
 u32 effectBirthFalling(const ZeVector3& dir, uEffectEdit& unit, const Element& element, Particle& particle,
                        u32 flags) {
+    using namespace EffectMotion;
     Falling& m = block<Falling>(element, particle);
     const u8* shape = element.mpShape;
     m.mHead.mFlags = 0;
@@ -251,6 +261,7 @@ u32 effectBirthFalling(const ZeVector3& dir, uEffectEdit& unit, const Element& e
 
 u32 effectBirthPathStrip(const ZeVector3& point, uEffectEdit& unit, const Element& element,
                          Particle& particle, ZeVector3& out) {
+    using namespace EffectMotion;
     StripPath& m = block<StripPath>(element, particle);
     const u8* shape = element.mpShape;
     m.mHead.mFlags = FlagOnPath;
@@ -271,6 +282,7 @@ u32 effectBirthPathStrip(const ZeVector3& point, uEffectEdit& unit, const Elemen
 
 u32 effectBirthPathCurve(const ZeVector3& point, uEffectEdit& unit, const Element& element,
                          Particle& particle, ZeVector3& out) {
+    using namespace EffectMotion;
     CurvePath& m = block<CurvePath>(element, particle);
     const u8* shape = element.mpShape;
     m.mHead.mFlags = FlagOnPath;
@@ -296,6 +308,7 @@ u32 effectBirthPathCurve(const ZeVector3& point, uEffectEdit& unit, const Elemen
 
 u32 effectBirthPathRope(const ZeVector3& offset, uEffectEdit& unit, const Element& element,
                         Particle& particle, ZeVector3& out) {
+    using namespace EffectMotion;
     RopePath& m = block<RopePath>(element, particle);
     m.mHead.mFlags = FlagOnPath;
     m.mOffset = offset;
@@ -307,7 +320,8 @@ u32 effectBirthPathRope(const ZeVector3& offset, uEffectEdit& unit, const Elemen
     return effectPlacePathRope(element.mFlag & uEffectEdit::FlagParity, element, m, out, slot);
 }
 
-void effectBirthCollision(const Element& element, uEffectEdit& unit, Head& head) {
+void effectBirthCollision(const Element& element, uEffectEdit& unit, EffectMotion::Head& head) {
+    using namespace EffectMotion;
     const u8* record = element.mpShapeData;
     head.mBounces = 0;
     head.mRestitution = 0.0f;
@@ -324,8 +338,9 @@ void effectBirthCollision(const Element& element, uEffectEdit& unit, Head& head)
     }
 }
 
-u32 effectPlacePathCurve(const ZeVector3& point, const CurvePath& path, const uEffectEdit& unit,
+u32 effectPlacePathCurve(const ZeVector3& point, const EffectMotion::CurvePath& path, const uEffectEdit& unit,
                          const Element& element, ZeVector3& out) {
+    using namespace EffectMotion;
     const ZeVector3 angles = path.mAngles + element.mOffset2;
     out = effectEulerDir(angles, attitudeOf(element.mpShape), effectUseElementDir(unit, element),
                          element.mWorldDir, &point);
@@ -335,6 +350,7 @@ u32 effectPlacePathCurve(const ZeVector3& point, const CurvePath& path, const uE
 }
 
 u32 effectMoveAttached(const Element& element, const uEffectEdit& unit, Particle& particle, bool place) {
+    using namespace EffectMotion;
     SpawnPoint& spawn = block<SpawnPoint>(element, particle);
     ZeVector3 local = effectBasePoint(element);
     u32 flags = 0;
@@ -356,7 +372,9 @@ u32 effectMoveAttached(const Element& element, const uEffectEdit& unit, Particle
     return place ? flags | 0x800 : flags;
 }
 
-void effectUpdateFreeParams(const uEffectEdit& unit, const Element& element, Particle& particle, Free& m) {
+void effectUpdateFreeParams(const uEffectEdit& unit, const Element& element, Particle& particle,
+                            EffectMotion::Free& m) {
+    using namespace EffectMotion;
     using namespace EffectCurve;
     auto time = [&](const u8* curve) { return effectCurveTime(curve, particle, unit, element); };
     auto curveAt = [&](u32 k, u32 size) { return effectGetCurve(element, element.mTrackNo[k], size); };
@@ -398,7 +416,8 @@ void effectUpdateFreeParams(const uEffectEdit& unit, const Element& element, Par
 }
 
 void effectUpdateFallingParams(const uEffectEdit& unit, const Element& element, Particle& particle,
-                               Falling& m) {
+                               EffectMotion::Falling& m) {
+    using namespace EffectMotion;
     using namespace EffectCurve;
     const u16 flags = m.mHead.mFlags;
     if (!(flags & FlagAngleCurve))
@@ -431,6 +450,7 @@ void effectUpdateFallingParams(const uEffectEdit& unit, const Element& element, 
 
 ZeMatrix effectParticleMatrix(const ZeVector3& angles, const uEffectEdit& unit, const Element& element,
                               const EffectEulerRecord& attitude, const ZeVector3& scale) {
+    using namespace EffectMotion;
     ZeMatrix r = ZeMatrix::identity();
     if (attitude.mOrder <= 5)
         r.setRotation(attitude.mOrder, angles);
@@ -453,7 +473,9 @@ ZeMatrix effectParticleMatrix(const ZeVector3& angles, const uEffectEdit& unit, 
 }
 
 u32 effectCollideParticle(ZeVector3& velocity, const ZeVector3& oldPos, uEffectEdit& unit,
-                          const Element& element, Head& head, const ZeVector3& step, ZeVector3& newPos) {
+                          const Element& element, EffectMotion::Head& head, const ZeVector3& step,
+                          ZeVector3& newPos) {
+    using namespace EffectMotion;
     const u8* record = element.mpShapeData;
     if (head.mCooldown) {
         --head.mCooldown;
@@ -527,6 +549,7 @@ uEffectEdit* effectStartHitEffect(rEffectSetDataList* list, const ZeVector3& poi
 }
 
 u32 uEffectEdit::createParticle(Element& element, Particle& particle) {
+    using namespace EffectMotion;
     f32 fade = 1.0f;
     if (element.mKindA == 1 || element.mKindA == 2)
         fade = effectInitTimedFade(*this, element, particle);
@@ -677,6 +700,7 @@ u32 uEffectEdit::moveParticle(Element& element, Particle& particle) {
 }
 
 u32 uEffectEdit::moveFree(const Element& element, Particle& particle, bool update) {
+    using namespace EffectMotion;
     Free& m = block<Free>(element, particle);
     if (m.mHead.mState == StateStopped || m.mHead.mState == StateEnded)
         return m.mHead.mState == StateEnded ? 1 : 0;
@@ -691,6 +715,7 @@ u32 uEffectEdit::moveFree(const Element& element, Particle& particle, bool updat
 }
 
 [[gnu::noinline]] u32 uEffectEdit::moveFreeFull(const Element& element, Particle& particle, bool update) {
+    using namespace EffectMotion;
     Free& m = block<Free>(element, particle);
     if (update && (m.mHead.mFlags & FlagCurves))
         effectUpdateFreeParams(*this, element, particle, m);
@@ -707,6 +732,7 @@ u32 uEffectEdit::moveFree(const Element& element, Particle& particle, bool updat
 }
 
 u32 uEffectEdit::moveFalling(const Element& element, Particle& particle, bool update) {
+    using namespace EffectMotion;
     Falling& m = block<Falling>(element, particle);
     if (m.mHead.mState == StateStopped || m.mHead.mState == StateEnded)
         return m.mHead.mState == StateEnded ? 1 : 0;
@@ -730,7 +756,9 @@ u32 uEffectEdit::moveFalling(const Element& element, Particle& particle, bool up
     return flags;
 }
 
-u32 uEffectEdit::flightWind(const Element& element, const Head& head, ZeVector3& velocity, ZeVector3& next) {
+u32 uEffectEdit::flightWind(const Element& element, const EffectMotion::Head& head, ZeVector3& velocity,
+                            ZeVector3& next) {
+    using namespace EffectMotion;
     u32 flags = 0x180;
     if (element.mPathByte[3]) {
         flags |= applyWind(element, head, next);
@@ -740,7 +768,8 @@ u32 uEffectEdit::flightWind(const Element& element, const Head& head, ZeVector3&
     return flags;
 }
 
-u32 uEffectEdit::applyWind(const Element& element, const Head& head, ZeVector3& newPos) {
+u32 uEffectEdit::applyWind(const Element& element, const EffectMotion::Head& head, ZeVector3& newPos) {
+    using namespace EffectMotion;
     switch (element.mPathByte[3]) {
     case 1:
         newPos += mForce * head.mWindRate;

@@ -124,6 +124,9 @@ T& block(const uEffectEdit::Element& element, uEffectEdit::Particle& particle) {
 
 }  // namespace EffectMotion
 
+/// All three components exactly 0.
+inline bool effectIsZero(const ZeVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+
 /// base + range x (2r - 1) of the pair at `offset`, one float draw.
 f32 effectFloatRange(uEffectEdit& unit, const u8* record, u32 offset);
 /// An attitude record's three angles (value and variation in 1/4096 turns) drawn x, y, z, in radians.

@@ -16,15 +16,7 @@ using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
 using ElementParam::read;
 
-// Block offsets of the pattern fields.
-constexpr u32 kAnimBase = 0x110;
-constexpr u32 kFrameBase = 0x112;
-constexpr u32 kPatternMode = 0x114;
-constexpr u32 kPatternMask = 0x115;
-constexpr u32 kAnimMax = 0x116;
 // Curves and the particle flags they set.
-constexpr u32 kAnimCurve = 3;
-constexpr u32 kColorCurve = 2;
 constexpr u32 kTailColorCurve = 19;
 constexpr u32 kHeadColorFlag = 0x8;
 constexpr u32 kTailColorFlag = 0x10;
@@ -42,15 +34,16 @@ const rEffectAnimation* effectPatternTable(const Element& element) {
 u8 effectInitPattern(uEffectEdit& unit, const Element& element, EffectPatternCursor& cursor, u32 (&key)[2]) {
     const u8* block = element.mpParam;
     u32 anim = 0, frame = 0;
-    if (const u8* curve = effectGetCurve(element, kAnimCurve, EffectCurve::kU16KeySize)) {
+    if (const u8* curve = effectGetCurve(element, ElementParam::kAnimCurve, EffectCurve::kU16KeySize)) {
         const u32 r = unit.randInt();
         anim = std::min<u32>(effectCurveU16(curve, effectKeyTime(curve, element, unit), u16(r)),
-                             block[kAnimMax]);
+                             block[EffectPatternField::kAnimMax]);
     } else {
-        anim = effectBytePick(block, kAnimBase, unit.randInt());
-        frame = effectBytePick(block, kFrameBase, unit.randInt());
+        anim = effectBytePick(block, EffectPatternField::kAnimBase, unit.randInt());
+        frame = effectBytePick(block, EffectPatternField::kFrameBase, unit.randInt());
     }
-    const u8 mode = u8(unit.randomizeParams(block[kPatternMode], block[kPatternMask]));
+    const u8 mode =
+        u8(unit.randomizeParams(block[EffectPatternField::kMode], block[EffectPatternField::kModeMask]));
     if (const rEffectAnimation* table = effectPatternTable(element))
         effectPatternStart(cursor, *table, anim, frame, mode);
     else
@@ -101,7 +94,7 @@ void effectStepTrailColors(uEffectEdit& unit, const Element& element, Particle& 
                            f32 seed, EffectTrailColors& colors) {
     using EffectCurve::kColorKeySize;
     if (particle.mPtclFlag & kHeadColorFlag) {
-        if (const u8* curve = effectGetCurve(element, kColorCurve, kColorKeySize))
+        if (const u8* curve = effectGetCurve(element, ElementParam::kColorCurve, kColorKeySize))
             effectCurveColor(curve, curveTime(curve, particle, unit, element), seed, colors.mHead);
         if (element.mpParam[tailOffset] == 0)
             colors.mTail = colors.mHead;

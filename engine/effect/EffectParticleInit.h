@@ -2,6 +2,22 @@
 // What the drawn particle types share at birth and in their steps: the pattern cursor with the key pair,
 // the move and fade of a step, the head and tail colours of the trails and the attitude direction.
 #include "EffectPrim.h"
+#include "ElementParam.h"
+
+/// The pattern fields of the sprite and quad blocks: the animation and frame ranges (two bytes each), the
+/// drawn mode and the mask of its randomised bits, and the highest animation.
+namespace EffectPatternField {
+constexpr u32 kAnimBase = 0x110;
+constexpr u32 kFrameBase = 0x112;
+constexpr u32 kMode = 0x114;
+constexpr u32 kModeMask = 0x115;
+constexpr u32 kAnimMax = 0x116;
+}  // namespace EffectPatternField
+
+/// The trail points of the element's particles.
+inline u32 effectTrailPointNum(const uEffectEdit::Element& element) {
+    return element.mpParam[ElementParam::kTrailPointNum];
+}
 
 /// The element's pattern table; null without one.
 const rEffectAnimation* effectPatternTable(const uEffectEdit::Element& element);

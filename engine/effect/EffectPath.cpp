@@ -14,15 +14,17 @@ namespace {
 
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
-using namespace EffectMotion;
-using namespace EffectSpawnFlag;
 using ElementParam::read;
 
+}  // namespace
+
+namespace EffectPath {
+namespace {
+
+using namespace EffectMotion;
+using namespace EffectSpawnFlag;
+
 // Strip-path shape fields.
-constexpr u32 kShapePart = 112;
-constexpr u32 kShapeMode = 113;
-constexpr u32 kShapeFlags = 114;
-constexpr u32 kShapeSubdivisions = 116;
 constexpr u32 kCollisionNoPath = 0x100;
 
 /// Where the strip operations place points: through the unit's model when `model`, with `offset`.
@@ -217,6 +219,7 @@ bool released(uEffectEdit& unit, const Element& element, Particle& particle, boo
 }
 
 }  // namespace
+}  // namespace EffectPath
 
 cEffectModelSource* cEffectModelSource::spInstance = nullptr;
 
@@ -256,8 +259,9 @@ const u8* EffectJointModel::getJointMap() const {
 
 // Spawn paths.
 
-bool uEffectEdit::spawnOnPath(const Element& element, bool first, u32 serial, SpawnPoint& record,
-                              ZeVector3& point, ZeVector3& dir) {
+bool uEffectEdit::spawnOnPath(const Element& element, bool first, u32 serial,
+                              EffectMotion::SpawnPoint& record, ZeVector3& point, ZeVector3& dir) {
+    using namespace EffectPath;
     bool world = false;
     switch (element.mPathByte[1]) {
     case 0:
@@ -284,7 +288,8 @@ bool uEffectEdit::spawnOnPath(const Element& element, bool first, u32 serial, Sp
 }
 
 bool effectSpawnPathPoint(uEffectEdit& unit, const Element& element, bool first, u32 serial,
-                          SpawnPoint& record, ZeVector3& point, ZeVector3& dir) {
+                          EffectMotion::SpawnPoint& record, ZeVector3& point, ZeVector3& dir) {
+    using namespace EffectPath;
     const rEffectStrip* strip = spawnStrip(element);
     if (!strip)
         return nothing(point, dir);
@@ -305,8 +310,9 @@ bool effectSpawnPathPoint(uEffectEdit& unit, const Element& element, bool first,
     return strip->getPoint(record.mPart, record.mPoint, spawnPlace(unit, element, record).get(), point, dir);
 }
 
-bool effectSpawnPathSegment(const Element& element, uEffectEdit& unit, SpawnPoint& record, bool first,
-                            u32 serial, u32& part, u32& segment, u32& pointNum_, f32& fraction) {
+bool effectSpawnPathSegment(const Element& element, uEffectEdit& unit, EffectMotion::SpawnPoint& record,
+                            bool first, u32 serial, u32& part, u32& segment, u32& pointNum_, f32& fraction) {
+    using namespace EffectPath;
     const rEffectStrip* strip = spawnStrip(element);
     if (!strip)
         return false;
@@ -363,7 +369,8 @@ bool effectSpawnPathSegment(const Element& element, uEffectEdit& unit, SpawnPoin
 }
 
 bool effectSpawnPathLinear(uEffectEdit& unit, const Element& element, bool first, u32 serial,
-                           SpawnPoint& record, ZeVector3& point, ZeVector3& dir) {
+                           EffectMotion::SpawnPoint& record, ZeVector3& point, ZeVector3& dir) {
+    using namespace EffectPath;
     u32 part = 0, g = 0, n = 0;
     f32 f = 0.0f;
     if (!effectSpawnPathSegment(element, unit, record, first, serial, part, g, n, f))
@@ -373,7 +380,8 @@ bool effectSpawnPathLinear(uEffectEdit& unit, const Element& element, bool first
 }
 
 bool effectSpawnPathHermite(uEffectEdit& unit, const Element& element, bool first, u32 serial,
-                            SpawnPoint& record, ZeVector3& point, ZeVector3& dir) {
+                            EffectMotion::SpawnPoint& record, ZeVector3& point, ZeVector3& dir) {
+    using namespace EffectPath;
     u32 part = 0, b = 0, n = 0;
     f32 f = 0.0f;
     if (!effectSpawnPathSegment(element, unit, record, first, serial, part, b, n, f))
@@ -387,7 +395,8 @@ bool effectSpawnPathHermite(uEffectEdit& unit, const Element& element, bool firs
 }
 
 bool effectSpawnPathCubic(uEffectEdit& unit, const Element& element, bool first, u32 serial,
-                          SpawnPoint& record, ZeVector3& point, ZeVector3& dir) {
+                          EffectMotion::SpawnPoint& record, ZeVector3& point, ZeVector3& dir) {
+    using namespace EffectPath;
     u32 part = 0, g = 0, n = 0;
     f32 f = 0.0f;
     if (!effectSpawnPathSegment(element, unit, record, first, serial, part, g, n, f))
@@ -405,7 +414,8 @@ bool effectSpawnPathCubic(uEffectEdit& unit, const Element& element, bool first,
 }
 
 bool effectSpawnPathTriangle(uEffectEdit& unit, const Element& element, bool first, u32 serial,
-                             SpawnPoint& record, ZeVector3& point, ZeVector3& dir) {
+                             EffectMotion::SpawnPoint& record, ZeVector3& point, ZeVector3& dir) {
+    using namespace EffectPath;
     const rEffectStrip* strip = spawnStrip(element);
     if (!strip)
         return nothing(point, dir);
@@ -439,6 +449,7 @@ bool effectSpawnPathTriangle(uEffectEdit& unit, const Element& element, bool fir
 // Placements.
 
 f32 effectLengthToParam(const f32* lengths, u32 m, f32 d, f32 hint) {
+    using namespace EffectPath;
     u32 i = hint > 0.0f ? u32(std::min(hint, f32(m))) : 0u;
     f32 prev = i == 0 ? 0.0f : lengths[i - 1];
     for (; i < m; ++i) {
@@ -449,21 +460,22 @@ f32 effectLengthToParam(const f32* lengths, u32 m, f32 d, f32 hint) {
     return f32(m);
 }
 
-u32 effectPlacePathStrip(u32 slot, const uEffectEdit& unit, const Element& element, StripPath& path,
-                         ZeVector3& out) {
+u32 effectPlacePathStrip(u32 slot, const uEffectEdit& unit, const Element& element,
+                         EffectMotion::StripPath& path, ZeVector3& out) {
+    using namespace EffectPath;
     const u8* shape = element.mpShape;
     const rEffectStrip* strip = element.mpSetEntry ? element.mpSetEntry->mpShapeStrip : nullptr;
     out = ZeVector3();
     if (!shape || !strip)
         return 0;
-    const bool model = (shape[kShapeFlags] & kModel) && unit.getModel();
+    const bool model = (shape[EffectPathShape::kFlags] & kModel) && unit.getModel();
     if (model)
         path.mParam[slot] = 0.0f;
-    const u32 part = shape[kShapePart];
+    const u32 part = shape[EffectPathShape::kPart];
     const u32 n = pointNum(*strip, part);
-    const bool closed = (shape[kShapeFlags] & kClosed) != 0;
-    const u8 mode = shape[kShapeMode];
-    const u32 w = mode == 1 ? 1u : std::max<u32>(1, read<u32>(shape, kShapeSubdivisions));
+    const bool closed = (shape[EffectPathShape::kFlags] & kClosed) != 0;
+    const u8 mode = shape[EffectPathShape::kMode];
+    const u32 w = mode == 1 ? 1u : std::max<u32>(1, read<u32>(shape, EffectPathShape::kSubdivisions));
     const f32* table = reinterpret_cast<const f32*>(element.mpPathWork);
     const u32 m = table ? uEffectEdit::getPathLengthNum(element) : 0;
     const f32 total = m ? table[m - 1] : 0.0f;
@@ -533,7 +545,9 @@ u32 effectPlacePathStrip(u32 slot, const uEffectEdit& unit, const Element& eleme
     return flags;
 }
 
-u32 effectPlacePathRope(u32 parity, const Element& element, const RopePath& path, ZeVector3& out, u32 slot) {
+u32 effectPlacePathRope(u32 parity, const Element& element, const EffectMotion::RopePath& path,
+                        ZeVector3& out, u32 slot) {
+    using namespace EffectPath;
     const EffectRope* rope = reinterpret_cast<const EffectRope*>(element.mpPathWork);
     const u32 num = rope && element.mpShape ? std::min<u32>(rope->mNum, element.mpShape[29]) : 0;
     const ZeVector3 offset = transformVector(path.mOffset, element.mWorldMat);
@@ -568,6 +582,7 @@ u32 effectPlacePathRope(u32 parity, const Element& element, const RopePath& path
 // Path moves.
 
 u32 effectMovePathStrip(uEffectEdit& unit, const Element& element, Particle& particle, bool place) {
+    using namespace EffectPath;
     u32 result = 0;
     if (released(unit, element, particle, place, result))
         return result;
@@ -594,6 +609,7 @@ u32 effectMovePathStrip(uEffectEdit& unit, const Element& element, Particle& par
 }
 
 u32 effectMovePathCurve(uEffectEdit& unit, const Element& element, Particle& particle, bool place) {
+    using namespace EffectPath;
     u32 result = 0;
     if (released(unit, element, particle, place, result))
         return result;
@@ -628,6 +644,7 @@ u32 effectMovePathCurve(uEffectEdit& unit, const Element& element, Particle& par
 }
 
 u32 effectMovePathRope(uEffectEdit& unit, const Element& element, Particle& particle, bool place) {
+    using namespace EffectPath;
     u32 result = 0;
     if (released(unit, element, particle, place, result))
         return result;

@@ -50,6 +50,14 @@ private:
     u8 mWay;  // 0 none, 1 the model unit, 2 the joint
 };
 
+/// The strip-path fields of a shape block.
+namespace EffectPathShape {
+constexpr u32 kPart = 112;
+constexpr u32 kMode = 113;
+constexpr u32 kFlags = 114;
+constexpr u32 kSubdivisions = 116;  // u32
+}  // namespace EffectPathShape
+
 // Spawn path flags (element block byte 114).
 namespace EffectSpawnFlag {
 constexpr u8 kSerial = 0x01;

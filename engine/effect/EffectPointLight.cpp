@@ -17,11 +17,14 @@ namespace {
 
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
-using namespace EffectPointLight;
 using ElementParam::read;
 
+}  // namespace
+
+namespace EffectPointLight {
+namespace {
+
 // Curves.
-constexpr u32 kColorCurve = 2;
 constexpr u32 kScaleCurve = 6;
 constexpr u32 kScaleSpeedCurve = 7;
 
@@ -39,8 +42,10 @@ cEffectLight::Load lightLoad(const u8* block) {
 }
 
 }  // namespace
+}  // namespace EffectPointLight
 
 bool uEffectEdit::createParticleLight(Particle& particle, const Element& element) {
+    using namespace EffectPointLight;
     Part& p = part(particle);
     if (p.mpLight)
         return true;
@@ -59,6 +64,7 @@ bool uEffectEdit::createParticleLight(Particle& particle, const Element& element
 }
 
 void uEffectEdit::initPointLight(Element& element, Particle& particle, f32 fade) {
+    using namespace EffectPointLight;
     using namespace EffectCurve;
     const u8* block = element.mpParam;
     Part& p = part(particle);
@@ -123,6 +129,7 @@ void uEffectEdit::updatePointLights(Element& element) {
 }
 
 void uEffectEdit::updatePointLight(Particle& particle, Element& element) {
+    using namespace EffectPointLight;
     using namespace EffectCurve;
     const u8* block = element.mpParam;
     Part& p = part(particle);
@@ -145,7 +152,7 @@ void uEffectEdit::updatePointLight(Particle& particle, Element& element) {
         return die();
 
     if (flags & FlagColorCurve) {
-        if (const u8* curve = curveAt(kColorCurve, kColorKeySize))
+        if (const u8* curve = curveAt(ElementParam::kColorCurve, kColorKeySize))
             effectCurveColor(curve, time(curve), seed(1), p.mBaseColor);
     }
     p.mColor[c] = (result & StepFaded) ? fadeColor(element, p.mBaseColor, fade) : p.mBaseColor;
@@ -178,6 +185,7 @@ void uEffectEdit::updatePointLight(Particle& particle, Element& element) {
 }
 
 void effectFeedPointLight(const Element& element, uEffectEdit& unit) {
+    using namespace EffectPointLight;
     cEffectLight* lights = cEffectLight::spInstance;
     const f32 t = unit.getTimeInterpolationRate();
     cEffectLight::Load load = lightLoad(element.mpParam);
@@ -198,6 +206,7 @@ void effectFeedPointLight(const Element& element, uEffectEdit& unit) {
 }
 
 void effectDropPointLights(const Element& element) {
+    using namespace EffectPointLight;
     for (Particle* particle = element.mpActiveTop; particle; particle = particle->mpNext)
         part(*particle).mpLight = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "EffectDirection.h"
 #include "EffectKeyTrack.h"
 #include "EffectMotion.h"
+#include "EffectParticleInit.h"
 #include "EffectVariation.h"
 #include "ElementParam.h"
 #include "SetDataRefs.h"
@@ -16,30 +17,23 @@ namespace {
 
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
-using namespace EffectQuad;
 using ElementParam::read;
 
+}  // namespace
+
+namespace EffectQuad {
+namespace {
+
 // Block offsets.
-constexpr u32 kAnimBase = 272;
-constexpr u32 kFrameBase = 274;
-constexpr u32 kMode = 276;
-constexpr u32 kModeMask = 277;
-constexpr u32 kAnimCap = 278;
 constexpr u32 kWidth = 288;
 constexpr u32 kHeight = 296;
 constexpr u32 kWidthRate = 304;
 constexpr u32 kHeightRate = 312;
 constexpr u32 kVelocity = 336;
 // Curves.
-constexpr u32 kColorCurve = 2;
-constexpr u32 kAnimCurve = 3;
 constexpr u32 kSizeCurve = 6;
 constexpr u32 kRateCurve = 7;
 constexpr u32 kAngleCurve = 8;
-
-const rEffectAnimation* patternTable(const Element& element) {
-    return element.mpSetEntry ? zeCast<rEffectAnimation>(element.mpSetEntry->mpAnim) : nullptr;
-}
 
 ZeVector3* attitudeSlots(const Element& element, Particle& particle) {
     return element.mExt2Offset
@@ -53,29 +47,30 @@ ZeVector3 attitudeOf(const uEffectEdit& unit, const Element& element, const ZeVe
                           element.mWorldDir, nullptr);
 }
 
-f32 lerp(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
-
 ZeVector3 normalised(const ZeVector3& v) {
     const f32 length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return length < 1.1920929e-07f ? v : v * (1.0f / length);
 }
 
 }  // namespace
+}  // namespace EffectQuad
 
 void effectQuadPatternStart(uEffectEdit& unit, const Element& element, EffectPatternCursor& cursor,
                             u32 (&key)[2]) {
+    using namespace EffectQuad;
     using namespace EffectCurve;
     const u8* block = element.mpParam;
     u32 anim = 0, frame = 0;
-    if (const u8* curve = effectGetCurve(element, kAnimCurve, kU16KeySize)) {
+    if (const u8* curve = effectGetCurve(element, ElementParam::kAnimCurve, kU16KeySize)) {
         anim = std::min<u32>(effectCurveU16(curve, effectKeyTime(curve, element, unit), u16(unit.randInt())),
-                             block[kAnimCap]);
+                             block[EffectPatternField::kAnimMax]);
     } else {
-        anim = effectBytePick(block, kAnimBase, unit.randInt());
-        frame = effectBytePick(block, kFrameBase, unit.randInt());
+        anim = effectBytePick(block, EffectPatternField::kAnimBase, unit.randInt());
+        frame = effectBytePick(block, EffectPatternField::kFrameBase, unit.randInt());
     }
-    const u8 mode = u8(unit.randomizeParams(block[kMode], block[kModeMask]));
-    if (const rEffectAnimation* table = patternTable(element))
+    const u8 mode =
+        u8(unit.randomizeParams(block[EffectPatternField::kMode], block[EffectPatternField::kModeMask]));
+    if (const rEffectAnimation* table = effectPatternTable(element))
         effectPatternStart(cursor, *table, anim, frame, mode);
     else
         cursor = {0, u8(anim), u8(frame), u8((mode & 0x3F) | 0x40), 0};
@@ -85,6 +80,7 @@ void effectQuadPatternStart(uEffectEdit& unit, const Element& element, EffectPat
 }
 
 void uEffectEdit::initOrientedQuad(Element& element, Particle& particle, f32 fade) {
+    using namespace EffectQuad;
     using namespace EffectCurve;
     const u8* block = element.mpParam;
     Part& p = part(particle);
@@ -161,6 +157,7 @@ void uEffectEdit::updateOrientedQuads(Element& element) {
 }
 
 void uEffectEdit::updateOrientedQuad(Particle& particle, Element& element) {
+    using namespace EffectQuad;
     using namespace EffectCurve;
     const u8* block = element.mpParam;
     Part& p = part(particle);
@@ -181,11 +178,12 @@ void uEffectEdit::updateOrientedQuad(Particle& particle, Element& element) {
         return die();
     if (result & 0x4)
         p.mCursor.mMode &= ~0x80;
-    if (const rEffectAnimation* table = patternTable(element); table && !effectPatternStep(p.mCursor, *table))
+    if (const rEffectAnimation* table = effectPatternTable(element);
+        table && !effectPatternStep(p.mCursor, *table))
         return die();
 
     if (flags & FlagColorCurve) {
-        if (const u8* curve = curveAt(kColorCurve, kColorKeySize))
+        if (const u8* curve = curveAt(ElementParam::kColorCurve, kColorKeySize))
             effectCurveColor(curve, time(curve), stored.mColor, p.mBaseColor);
     }
     p.mColor[c] = (result & StepFaded) ? fadeColor(element, p.mBaseColor, fade) : p.mBaseColor;
@@ -234,11 +232,12 @@ void uEffectEdit::updateOrientedQuad(Particle& particle, Element& element) {
 
 void effectQuadFrame(const uEffectEdit& unit, const Element& element, const Particle& particle,
                      ZeVector3 (&corners)[4], ZeMatrix& rotation) {
+    using namespace EffectQuad;
     const u8* block = element.mpParam;
     const Part& p = part(particle);
     const u32 c = particle.mCur & 1, s = c ^ 1;
     const f32 t = unit.getTimeInterpolationRate();
-    const f32 w = lerp(p.mWidth[s], p.mWidth[c], t), h = lerp(p.mHeight[s], p.mHeight[c], t);
+    const f32 w = effectLerp(p.mWidth[s], p.mWidth[c], t), h = effectLerp(p.mHeight[s], p.mHeight[c], t);
     // x0, x1, y0, y1 of each pivot in units of W and H.
     static const s8 kExtents[9][4] = {{-1, 1, -1, 1}, {-2, 0, -2, 0}, {0, 2, -2, 0},
                                       {-2, 0, 0, 2},  {0, 2, 0, 2},   {-1, 1, -2, 0},
@@ -334,6 +333,7 @@ void effectAxisFrame(u32 code, u32 flags, ZeVector3& normal, ZeVector3& tangent)
 }
 
 void effectQuadPass(const Element& element, const uEffectEdit& unit) {
+    using namespace EffectQuad;
     const u8* block = element.mpParam;
     const f32 t = unit.getTimeInterpolationRate();
     const bool lit = read<u16>(block, ElementParam::kLightMask) != 0;

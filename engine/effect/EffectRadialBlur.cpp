@@ -8,13 +8,19 @@ namespace {
 
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
-using namespace EffectRadialBlur;
+
+}  // namespace
+
+namespace EffectRadialBlur {
+namespace {
 
 ZeByteSpan blockOf(const Element& element) { return {element.mpParam, kBlockSize}; }
 
 }  // namespace
+}  // namespace EffectRadialBlur
 
 void uEffectEdit::initRadialBlur(Element& element, Particle& particle, f32 fade) {
+    using namespace EffectRadialBlur;
     Part& p = part(particle);
     sEffect* system = sEffect::spInstance;
     p.mKey0 = reinterpret_cast<uintptr_t>(&particle);
@@ -30,6 +36,7 @@ void uEffectEdit::initRadialBlur(Element& element, Particle& particle, f32 fade)
 }
 
 void uEffectEdit::updateRadialBlurs(Element& element) {
+    using namespace EffectRadialBlur;
     for (Particle* particle = element.mpActiveTop; particle;) {
         particle->mCur ^= 1;
         ++particle->mWork;
@@ -53,6 +60,7 @@ void uEffectEdit::updateRadialBlurs(Element& element) {
 }
 
 void effectFeedRadialBlur(const Element& element, uEffectEdit& unit) {
+    using namespace EffectRadialBlur;
     sEffect* system = sEffect::spInstance;
     if (element.mpParam[kBlurOff] || !system)
         return;
@@ -67,6 +75,7 @@ void effectFeedRadialBlur(const Element& element, uEffectEdit& unit) {
 }
 
 void effectCancelRadialBlurs(const Element& element, uEffectEdit& unit) {
+    using namespace EffectRadialBlur;
     sEffect* system = sEffect::spInstance;
     if (element.mpParam[kBlurOff])
         return;

@@ -14,7 +14,11 @@ namespace {
 
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
-using namespace EffectRibbon;
+
+}  // namespace
+
+namespace EffectRibbon {
+namespace {
 
 // Block offsets of the ribbon types.
 constexpr u32 kTailWidthMode = 0x124;
@@ -34,12 +38,12 @@ ZeVector4* attitudeSlots(const Element& element, Particle& particle) {
                : nullptr;
 }
 
-u32 trailPoints(const Element& element) { return element.mpParam[ElementParam::kTrailPointNum]; }
-
 }  // namespace
+}  // namespace EffectRibbon
 
 void uEffectEdit::initTrailRibbon(Element& element, Particle& particle, f32 fade, u32 flags,
                                   const ZeVector3& local) {
+    using namespace EffectRibbon;
     using namespace EffectCurve;
     const u8* block = element.mpParam;
     Part& p = part(particle);
@@ -104,7 +108,7 @@ void uEffectEdit::initTrailRibbon(Element& element, Particle& particle, f32 fade
     if (element.mParamBits & 1)
         p.mSeeds = seeds;
     if (element.mType == 6)
-        effectParticleRopeBirth(*this, element, particle, trailPoints(element));
+        effectParticleRopeBirth(*this, element, particle, effectTrailPointNum(element));
     else
         effectTrailStart(*this, element, particle, flags, local);
 }
@@ -114,6 +118,7 @@ void uEffectEdit::updateTrailRibbons(Element& element) {
 }
 
 void uEffectEdit::updateTrailRibbon(Particle& particle, Element& element) {
+    using namespace EffectRibbon;
     using namespace EffectCurve;
     const u8* block = element.mpParam;
     Part& p = part(particle);
@@ -166,7 +171,7 @@ void uEffectEdit::updateTrailRibbon(Particle& particle, Element& element) {
     if (ZeVector4* attitude = attitudeSlots(element, particle))
         attitude[c] = effectAttitudeDirection(*this, element, kAttitude);
     if (element.mType == 6)
-        effectParticleRopeStep(*this, element, particle, trailPoints(element));
+        effectParticleRopeStep(*this, element, particle, effectTrailPointNum(element));
     else
         effectTrailStep(*this, element, particle, result);
 }

@@ -1,6 +1,8 @@
 // The sprite elements' initialiser and updates.
 #include "EffectSprite.h"
 
+#include "EffectParticleInit.h"
+
 #include "EffectCurve.h"
 #include "EffectKeyTrack.h"
 #include "EffectMotion.h"
@@ -12,15 +14,14 @@ namespace {
 
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
-using namespace EffectSprite;
 using ElementParam::read;
 
+}  // namespace
+
+namespace EffectSprite {
+namespace {
+
 // Block offsets of the sprite types.
-constexpr u32 kAnimBase = 0x110;
-constexpr u32 kFrameBase = 0x112;
-constexpr u32 kPatternMode = 0x114;
-constexpr u32 kPatternMask = 0x115;
-constexpr u32 kAnimMax = 0x116;
 constexpr u32 kAngle = 0x118;
 constexpr u32 kAngleSpeed = 0x11C;
 constexpr u32 kScale = 0x120;
@@ -29,16 +30,10 @@ constexpr u32 kIntensity = 0x130;
 constexpr u32 kIntensitySpeed = 0x138;
 constexpr u32 kAttitude = 0x150;
 // Curves.
-constexpr u32 kColorCurve = 2;
-constexpr u32 kAnimCurve = 3;
 constexpr u32 kAngleCurve = 4;
 constexpr u32 kAngleSpeedCurve = 5;
 constexpr u32 kScaleCurve = 6;
 constexpr u32 kScaleSpeedCurve = 7;
-
-const rEffectAnimation* patternTable(const Element& element) {
-    return element.mpSetEntry ? zeCast<rEffectAnimation>(element.mpSetEntry->mpAnim) : nullptr;
-}
 
 /// The attitude direction of a facing sprite.
 ZeVector4 attitudeDirection(const uEffectEdit& unit, const Element& element) {
@@ -58,8 +53,10 @@ ZeVector4* attitudeSlots(const Element& element, Particle& particle) {
 }
 
 }  // namespace
+}  // namespace EffectSprite
 
 void uEffectEdit::initSprite(Element& element, Particle& particle, f32 fade) {
+    using namespace EffectSprite;
     using namespace EffectCurve;
     const u8* block = element.mpParam;
     Part& p = part(particle);
@@ -68,16 +65,17 @@ void uEffectEdit::initSprite(Element& element, Particle& particle, f32 fade) {
     auto time = [&](const u8* curve) { return effectCurveTime(curve, particle, *this, element); };
 
     u32 anim = 0, frame = 0;
-    if (const u8* curve = curveAt(kAnimCurve, kU16KeySize)) {
+    if (const u8* curve = curveAt(ElementParam::kAnimCurve, kU16KeySize)) {
         const u32 r = randInt();
         anim = std::min<u32>(effectCurveU16(curve, effectKeyTime(curve, element, *this), u16(r)),
-                             block[kAnimMax]);
+                             block[EffectPatternField::kAnimMax]);
     } else {
-        anim = effectBytePick(block, kAnimBase, randInt());
-        frame = effectBytePick(block, kFrameBase, randInt());
+        anim = effectBytePick(block, EffectPatternField::kAnimBase, randInt());
+        frame = effectBytePick(block, EffectPatternField::kFrameBase, randInt());
     }
-    const u8 mode = u8(randomizeParams(block[kPatternMode], block[kPatternMask]));
-    if (const rEffectAnimation* table = patternTable(element)) {
+    const u8 mode =
+        u8(randomizeParams(block[EffectPatternField::kMode], block[EffectPatternField::kModeMask]));
+    if (const rEffectAnimation* table = effectPatternTable(element)) {
         effectPatternStart(p.mCursor, *table, anim, frame, mode);
     } else {
         p.mCursor = {0, u8(anim), u8(frame), u8((mode & 0x3F) | 0x40), 0};
@@ -143,6 +141,7 @@ void uEffectEdit::initSprite(Element& element, Particle& particle, f32 fade) {
         p.mSeeds = seeds;
 }
 
+namespace EffectSprite {
 namespace {
 
 /// What the sprite step reads of its element, decided once per element and step.
@@ -159,7 +158,7 @@ struct SpriteStep {
 
 SpriteStep spriteStep(const Element& element) {
     SpriteStep step;
-    step.mpTable = patternTable(element);
+    step.mpTable = effectPatternTable(element);
     const bool timed = (element.mKindA == 1 || element.mKindA == 2) && element.mPartAOffset;
     step.mTimedFade = timed ? element.mPartAOffset : 0;
     step.mIsFree = element.mShapeKind == 1 || element.mShapeKind == 2;
@@ -206,7 +205,7 @@ SpriteStep spriteStep(const Element& element) {
     if (step.mpTable && !effectPatternStep(p.mCursor, *step.mpTable))
         return false;
     if (flags & FlagColorCurve) {
-        if (const u8* curve = curveAt(kColorCurve, kColorKeySize))
+        if (const u8* curve = curveAt(ElementParam::kColorCurve, kColorKeySize))
             effectCurveColor(curve, time(curve), p.mSeeds.mColor, p.mBaseColor);
     }
     p.mColor[c] = (result & uEffectEdit::StepFaded) ? uEffectEdit::fadeColor(element, p.mBaseColor, fade)
@@ -256,8 +255,10 @@ SpriteStep spriteStep(const Element& element) {
 }
 
 }  // namespace
+}  // namespace EffectSprite
 
 void uEffectEdit::updateSprites(Element& element) {
+    using namespace EffectSprite;
     const SpriteStep step = spriteStep(element);
     stepParticlesWith(element, [&](Particle& particle) {
         if (!stepSprite(*this, element, step, particle))
@@ -266,6 +267,7 @@ void uEffectEdit::updateSprites(Element& element) {
 }
 
 void uEffectEdit::updateSprite(Particle& particle, Element& element) {
+    using namespace EffectSprite;
     if (!stepSprite(*this, element, spriteStep(element), particle))
         particle.mLive = 0;
 }

@@ -1,5 +1,6 @@
 #include "EffectTrailStrip.h"
 
+#include "EffectKeyTrack.h"
 #include "EffectLineTrail.h"
 #include "EffectParticleInit.h"
 #include "EffectRibbon.h"
@@ -15,19 +16,15 @@ using Particle = uEffectEdit::Particle;
 using Pattern = rEffectAnimation::Pattern;
 using ElementParam::read;
 
-u32 trailPoints(const Element& element) { return element.mpParam[ElementParam::kTrailPointNum]; }
-
 const ZeVector3* slotPoints(const Element& element, const Particle& particle, u32 slot) {
     return reinterpret_cast<const ZeVector3*>(reinterpret_cast<const u8*>(&particle) + element.mExtOffset) +
-           size_t(slot) * trailPoints(element);
+           size_t(slot) * effectTrailPointNum(element);
 }
 
 template <class Part>
 const Part& partOf(const Particle& particle) {
     return *reinterpret_cast<const Part*>(reinterpret_cast<const u8*>(&particle) + sizeof(Particle));
 }
-
-f32 lerp(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
 
 /// What a strip shows of one slot, or between two.
 struct Shown {
@@ -82,14 +79,14 @@ Shown shownOf(const Particle& particle, bool interpolate, f32 t) {
         shown = {p.mState[s].mWave, p.mState[s].mHeadWidth, p.mState[s].mTailWidth, p.mColor[s][0],
                  p.mColor[s][1]};
         if (interpolate) {
-            shown.mWave = lerp(shown.mWave, p.mState[c].mWave, t);
-            shown.mHeadWidth = lerp(shown.mHeadWidth, p.mState[c].mHeadWidth, t);
-            shown.mTailWidth = lerp(shown.mTailWidth, p.mState[c].mTailWidth, t);
+            shown.mWave = effectLerp(shown.mWave, p.mState[c].mWave, t);
+            shown.mHeadWidth = effectLerp(shown.mHeadWidth, p.mState[c].mHeadWidth, t);
+            shown.mTailWidth = effectLerp(shown.mTailWidth, p.mState[c].mTailWidth, t);
         }
     } else {
         shown = {p.mWave[s], 0.0f, 0.0f, p.mColor[s][0], p.mColor[s][1]};
         if (interpolate)
-            shown.mWave = lerp(shown.mWave, p.mWave[c], t);
+            shown.mWave = effectLerp(shown.mWave, p.mWave[c], t);
     }
     if (interpolate) {
         shown.mHead = effectLerpColor(shown.mHead, p.mColor[c][0], t);
@@ -109,14 +106,15 @@ const Pattern* cellOf(const Element& element, const Particle& particle) {
 const Pattern* ribbonAttr(const Element& element, const Particle& particle, EffectPrimVertex* points,
                           u32 count, bool interpolate, f32 t) {
     fillAttrs(element.mpParam, EffectRibbon::kTailColor, EffectRibbon::kTailColor + 4,
-              shownOf<EffectRibbon::Part>(particle, interpolate, t), count, trailPoints(element), points);
+              shownOf<EffectRibbon::Part>(particle, interpolate, t), count, effectTrailPointNum(element),
+              points);
     return cellOf<EffectRibbon::Part>(element, particle);
 }
 
 const Pattern* lineAttr(const Element& element, const Particle& particle, EffectPrimVertex* points,
                         bool interpolate, f32 t) {
     using namespace EffectLineTrail;
-    const u32 n = trailPoints(element);
+    const u32 n = effectTrailPointNum(element);
     fillAttrs(element.mpParam, kTexturedTail, 0, shownOf<TexturedPart>(particle, interpolate, t), n, n,
               points);
     const Pattern* cell = cellOf<TexturedPart>(element, particle);
@@ -145,7 +143,7 @@ void effectTrailPoints(const Element& element, const Particle& particle, EffectP
 }
 
 u32 effectTrailSpanPoints(const Element& element, const Particle& particle, EffectPrimVertex* points) {
-    const u32 n = trailPoints(element);
+    const u32 n = effectTrailPointNum(element);
     const u32 s = (particle.mCur & 1) ^ 1;
     const ZeVector3* rel = slotPoints(element, particle, s);
     u32 first = 0, last = 0;
@@ -183,7 +181,7 @@ u32 effectTrailSpanPointsLerp(const uEffectEdit& unit, const Element& element, c
 
 const Pattern* effectTrailRibbonAttr(const Element& element, const Particle& particle,
                                      EffectPrimVertex* points) {
-    return ribbonAttr(element, particle, points, trailPoints(element), false, 0.0f);
+    return ribbonAttr(element, particle, points, effectTrailPointNum(element), false, 0.0f);
 }
 
 const Pattern* effectTrailRibbonAttrSpan(u32 count, const Element& element, const Particle& particle,
@@ -193,7 +191,8 @@ const Pattern* effectTrailRibbonAttrSpan(u32 count, const Element& element, cons
 
 const Pattern* effectTrailRibbonAttrLerp(const uEffectEdit& unit, const Element& element,
                                          const Particle& particle, EffectPrimVertex* points) {
-    return ribbonAttr(element, particle, points, trailPoints(element), true, unit.getTimeInterpolationRate());
+    return ribbonAttr(element, particle, points, effectTrailPointNum(element), true,
+                      unit.getTimeInterpolationRate());
 }
 
 const Pattern* effectTrailRibbonAttrSpanLerp(const uEffectEdit& unit, const Element& element,
@@ -212,14 +211,14 @@ const Pattern* effectTrailLineAttrLerp(const uEffectEdit& unit, const Element& e
 }
 
 void effectTrailPlainAttr(const Element& element, const Particle& particle, EffectPrimVertex* points) {
-    const u32 n = trailPoints(element);
+    const u32 n = effectTrailPointNum(element);
     fillAttrs(element.mpParam, EffectLineTrail::kPlainTail, 0,
               shownOf<EffectLineTrail::PlainPart>(particle, false, 0.0f), n, n, points);
 }
 
 void effectTrailPlainAttrLerp(const uEffectEdit& unit, const Element& element, const Particle& particle,
                               EffectPrimVertex* points) {
-    const u32 n = trailPoints(element);
+    const u32 n = effectTrailPointNum(element);
     fillAttrs(element.mpParam, EffectLineTrail::kPlainTail, 0,
               shownOf<EffectLineTrail::PlainPart>(particle, true, unit.getTimeInterpolationRate()), n, n,
               points);

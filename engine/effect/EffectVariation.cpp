@@ -11,7 +11,6 @@ namespace {
 
 using Element = uEffectEdit::Element;
 
-constexpr u32 kColorCurve = 2;
 constexpr u32 kWaveCurve = 17;
 
 /// sin and cos of an angle in radians through the sine table.
@@ -387,7 +386,7 @@ u32 effectBirthColor(uEffectEdit& unit, const Element& element, uEffectEdit::Par
                      u32 flag) {
     const u8* block = element.mpParam;
     u32 color = 0;
-    if (const u8* curve = effectGetCurve(element, kColorCurve, EffectCurve::kColorKeySize)) {
+    if (const u8* curve = effectGetCurve(element, ElementParam::kColorCurve, EffectCurve::kColorKeySize)) {
         seed = unit.randFloat();
         effectCurveColor(curve, effectCurveTime(curve, particle, unit, element), seed, color);
         particle.mPtclFlag |= effectHeldFlag(curve, flag);

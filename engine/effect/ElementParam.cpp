@@ -8,8 +8,6 @@ constexpr u16 kMainSizes[kTypeNum] = {320, 336, 368, 304, 208, 352, 416, 304,
                                       208, 320, 448, 256, 352, 368, 384, 256};
 constexpr u16 kShapeSizes[kShapeKindNum] = {0, 48, 208, 48, 208, 144, 48, 128, 304, 208, 288};
 
-u32 roundUp16(u64 value) { return u32((value + 15) & ~u64(15)); }
-
 }  // namespace
 
 u32 mainSize(u32 type) { return type < kTypeNum ? kMainSizes[type] : 0; }
@@ -25,7 +23,7 @@ bool layout(const Shape& shape, Layout& out) {
     out.mMain = mainSize(shape.mType);
     out.mSizeA = sectionASize(shape.mKindA);
     out.mSizeB = shapeSize(shape.mShapeKind);
-    const u64 textures = roundUp16(u64(shape.mTextureSetNum) * kTextureSetSize);
+    const u64 textures = align16(u64(shape.mTextureSetNum) * kTextureSetSize);
     const u64 sizeC = u64(shape.mOffsetNum) * kOffsetRecordSize + textures;
     const u64 total = u64(out.mMain) + out.mSizeA + out.mSizeB + sizeC + shape.mSizeD + shape.mSizeE;
     if (total > 0xFFFFFFFFu)

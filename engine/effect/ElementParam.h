@@ -62,6 +62,13 @@ constexpr u32 kWaveInput = 179;        // u8
 constexpr u32 kWaveFrequency = 180;    // s16 x 2
 constexpr u32 kWaveValue = 184;        // f32 x 2
 
+/// `n` rounded up to a multiple of 16.
+constexpr u64 align16(u64 n) { return (n + 15) & ~u64(15); }
+
+// The curves of section D that every type numbers alike.
+constexpr u32 kColorCurve = 2;
+constexpr u32 kAnimCurve = 3;
+
 /// Where a block's sections lie, from its start; a section of size 0 is absent but C always has a place.
 struct Layout {
     u32 mMain = 0;

@@ -10,8 +10,6 @@
 
 namespace {
 
-namespace P = ElementParam;
-
 constexpr u32 kAnimName = 192;
 constexpr u32 kModelName = 288;  // type 5; type 10's animation lies there too
 constexpr u32 kMeshAnimMode = 364;
@@ -114,9 +112,9 @@ void SetDataRefs::resolveShape(const ZeByteSpan& data, u32 shape, u32 shapeSize,
 void SetDataRefs::resolve(const ZeByteSpan& block, const ElementParam::Layout& layout) {
     release();
     u8 type = 0, shapeKind = 0, mode = 0, textureSetNum = 0;
-    block.read(P::kType, type);
-    block.read(P::kShapeKind, shapeKind);
-    block.read(P::kTextureSetNum, textureSetNum);
+    block.read(ElementParam::kType, type);
+    block.read(ElementParam::kShapeKind, shapeKind);
+    block.read(ElementParam::kTextureSetNum, textureSetNum);
     if (takesAnimation(type) || (type == 10 && block.read(kMeshAnimMode, mode) && (mode == 1 || mode == 3)))
         take(block, type == 10 ? kModelName : kAnimName, &rEffectAnimation::sClassRecord, mpAnim, mErrorFlags,
              ErrorAnim, ErrorAnimEmpty);
@@ -124,8 +122,9 @@ void SetDataRefs::resolve(const ZeByteSpan& block, const ElementParam::Layout& l
         take(block, kModelName, ZeClassInfo::findByName("rModel"), mpAnim, mErrorFlags, ErrorModel,
              ErrorModelEmpty);
     const char* name = nullptr;
-    if (effectNameAt(block, P::kSpawnPathName, name) != EffectName::Empty)
-        take(block, P::kSpawnPathName, &rEffectStrip::sClassRecord, mpStrip, mErrorFlags, ErrorStrip, 0);
+    if (effectNameAt(block, ElementParam::kSpawnPathName, name) != EffectName::Empty)
+        take(block, ElementParam::kSpawnPathName, &rEffectStrip::sClassRecord, mpStrip, mErrorFlags,
+             ErrorStrip, 0);
     resolveShape(block, layout.mB, layout.mSizeB, shapeKind, false);
     if (textureSetNum == 0)
         return;

@@ -15,16 +15,16 @@ namespace {
 
 enum Way : u32 { WayNone, WaySkinned, WayJoint };
 
-constexpr f32 kThird = 0.33333334f;
+constexpr f32 kStripThird = 0.33333334f;
 constexpr f32 kWeightScale = 0.003921569f;  // 1 / 255
 
-ZeVector3 vec(const f32 (&v)[3]) { return {v[0], v[1], v[2]}; }
+ZeVector3 vector3Of(const f32 (&v)[3]) { return {v[0], v[1], v[2]}; }
 
 ZeVector3 scaled(const ZeVector3& p, const ZeVector3& scale) {
     return {p.x * scale.x, p.y * scale.y, p.z * scale.z};
 }
 
-void store(f32* out, const ZeVector3& v) {
+void storeVector3(f32* out, const ZeVector3& v) {
     out[0] = v.x;
     out[1] = v.y;
     out[2] = v.z;
@@ -40,7 +40,7 @@ ZeVector3 hermite(const ZeVector3& a, const ZeVector3& b, const ZeVector3& c, f3
 ZeVector3 cubic(const ZeVector3* v, u32 s, f32 t) {
     ZeCubicCoefs coefs;
     makeCubicCoefs3(v, coefs);
-    const f32 u = (f32(s) * kThird + t * kThird) * 3.0f;
+    const f32 u = (f32(s) * kStripThird + t * kStripThird) * 3.0f;
     ZeVector3 r;
     for (u32 k = 0; k < 3; ++k)
         r[k] = coefs.c[0][k] + (coefs.c[1][k] + (coefs.c[2][k] + coefs.c[3][k] * u) * u) * u;
@@ -169,8 +169,8 @@ u32 rEffectStrip::placement(const Place& place) const {
 
 bool rEffectStrip::placePoint(const Point& point, const Place& place, u32 way, bool withOffset,
                               ZeVector3& pos, ZeVector3& dir) const {
-    ZeVector3 p = scaled(vec(point.mPos), place.mScale);
-    dir = vec(point.mDir);
+    ZeVector3 p = scaled(vector3Of(point.mPos), place.mScale);
+    dir = vector3Of(point.mDir);
     if (way != WaySkinned && withOffset)
         p += place.mOffset;
     if (way == WayNone) {
@@ -341,7 +341,7 @@ bool rEffectStrip::fillPartPos(u32 part, const Place& place, f32* out, u32 capac
         ZeVector3 pos, dir;
         readPoint(part, i, point);
         placePoint(point, place, way, false, pos, dir);
-        store(out + 3 * i, pos);
+        storeVector3(out + 3 * i, pos);
     }
     return way != WayNone;
 }
@@ -374,9 +374,9 @@ bool rEffectStrip::gatherInto(u32 part, const u32* points, u32 count, const Plac
         ZeVector3 p, d;
         readPoint(part, points[k], point);
         placePoint(point, place, way, withOffset, p, d);
-        store(pos + stride * k, p);
+        storeVector3(pos + stride * k, p);
         if (dir)
-            store(dir + 3 * k, d);
+            storeVector3(dir + 3 * k, d);
     }
     return isLocal || way != WayNone;
 }

@@ -41,8 +41,6 @@ constexpr u32 kEntryValues = 12;  // the build values' offset in a list entry
 static_assert(sizeof(Particle) == 80);
 static_assert(sizeof(Element) % 16 == 0);
 
-constexpr u64 align16(u64 n) { return (n + 15) & ~u64(15); }
-
 /// The parts of a particle record, in their order.
 struct ParticleLayout {
     u32 mBase = 0;
@@ -72,23 +70,23 @@ ParticleLayout particleLayout(const u8* block) {
     case 13:
         switch (block[ElementParam::kTrailMode]) {
         case 0:
-            layout.mExtra = u32(align16(48 * n));
+            layout.mExtra = u32(ElementParam::align16(48 * n));
             break;
         case 1:
-            layout.mExtra = u32(align16(32 * n + 16));
+            layout.mExtra = u32(ElementParam::align16(32 * n + 16));
             break;
         case 2:
-            layout.mExtra = u32(align16(48 * n + 16));
+            layout.mExtra = u32(ElementParam::align16(48 * n + 16));
             break;
         default:
             break;
         }
         break;
     case 6:
-        layout.mExtra = u32(align16(32 * n) + 32 * n + 80);
+        layout.mExtra = u32(ElementParam::align16(32 * n) + 32 * n + 80);
         break;
     case 7:
-        layout.mExtra = u32(align16(8 * EffectLensFlare::flareCount(block)));
+        layout.mExtra = u32(ElementParam::align16(8 * EffectLensFlare::flareCount(block)));
         break;
     default:
         break;
@@ -149,9 +147,9 @@ bool uEffectEdit::isElementSelected(u32 index) const {
 }
 
 bool uEffectEdit::allocElementWork(u32 count, const u32* capacities, const u32* sizes, u32 rootSize) {
-    u64 total = align16(u64(count) * sizeof(Element));
+    u64 total = ElementParam::align16(u64(count) * sizeof(Element));
     for (u32 i = 0; i < count; ++i)
-        total += align16(u64(capacities[i]) * sizes[i]);
+        total += ElementParam::align16(u64(capacities[i]) * sizes[i]);
     total += rootSize;
     u8* block = static_cast<u8*>(allocWork(total));
     if (!block) {
@@ -163,11 +161,11 @@ bool uEffectEdit::allocElementWork(u32 count, const u32* capacities, const u32* 
     mElementNum = mActiveElementNum = u16(count);
     mWorkSize = u32(total);
     mpElement = reinterpret_cast<Element*>(block);
-    u8* pool = block + align16(u64(count) * sizeof(Element));
+    u8* pool = block + ElementParam::align16(u64(count) * sizeof(Element));
     for (u32 i = 0; i < count; ++i) {
         Element* element = new (mpElement + i) Element();
         initElement(*element, capacities[i] ? pool : nullptr, sizes[i], capacities[i]);
-        pool += align16(u64(capacities[i]) * sizes[i]);
+        pool += ElementParam::align16(u64(capacities[i]) * sizes[i]);
     }
     mpRootElement = rootSize ? new (pool) Element() : nullptr;
     if (mpRootElement)
@@ -277,8 +275,8 @@ bool uEffectEdit::buildFromList() {
     u32 rootSize = 0;
     if (!(mEditFlag & EditSetDataFailed) && mRootNo >= 0) {
         const u8* root = mpSetDataList->getData().data() + mpSetDataList->getRootParam();
-        rootSize =
-            u32(sizeof(Element) + align16(sizeof(Particle) + getShapePartSize(root[0], root[50] != 0)));
+        rootSize = u32(sizeof(Element) +
+                       ElementParam::align16(sizeof(Particle) + getShapePartSize(root[0], root[50] != 0)));
     }
     const bool allocated =
         !(mEditFlag & EditSetDataFailed) && allocElementWork(count, capacities, sizes, rootSize);
@@ -572,12 +570,12 @@ bool uEffectEdit::buildElementExtras(Element& element) {
             const rEffectStrip* strip = element.mpSetEntry ? element.mpSetEntry->mpShapeStrip : nullptr;
             if (!strip)
                 return false;
-            need = align16(4ull * getPathLengthNum(element));
+            need = ElementParam::align16(4ull * getPathLengthNum(element));
             u32 points = 0, triangles = 0;
             if (mpModel && (shape[114] & 0x40) && strip->getPartSize(shape[112], points, triangles))
-                need += align16(16ull * points);
+                need += ElementParam::align16(16ull * points);
         } else if (element.mShapeKind == 7 || element.mShapeKind == 10) {
-            need = align16(48ull * shape[29] + 80);
+            need = ElementParam::align16(48ull * shape[29] + 80);
         }
     }
     if (need) {

@@ -19,17 +19,14 @@ namespace {
 using Element = uEffectEdit::Element;
 
 // Shape-section fields of the strip paths.
-constexpr u32 kShapePart = 112;
-constexpr u32 kShapeMode = 113;
-constexpr u32 kShapeFlags = 114;
-constexpr u32 kShapeSubdivisions = 116;
 constexpr u8 kClosed = 0x08;
 constexpr u8 kFollowModel = 0x40;
 
 u32 partPointNum(const Element& element) {
     const rEffectStrip* strip = element.mpSetEntry ? element.mpSetEntry->mpShapeStrip : nullptr;
     u32 points = 0, triangles = 0;
-    if (!strip || !element.mpShape || !strip->getPartSize(element.mpShape[kShapePart], points, triangles))
+    if (!strip || !element.mpShape ||
+        !strip->getPartSize(element.mpShape[EffectPathShape::kPart], points, triangles))
         return 0;
     return points;
 }
@@ -43,10 +40,10 @@ u32 uEffectEdit::getPathLengthNum(const Element& element) {
     if (points == 0)
         return 0;
     const u8* shape = element.mpShape;
-    const u32 segments = (shape[kShapeFlags] & kClosed) ? points : points - 1;
-    if (shape[kShapeMode] == 1)
+    const u32 segments = (shape[EffectPathShape::kFlags] & kClosed) ? points : points - 1;
+    if (shape[EffectPathShape::kMode] == 1)
         return segments;
-    return segments * std::max<u32>(1, ElementParam::read<u32>(shape, kShapeSubdivisions));
+    return segments * std::max<u32>(1, ElementParam::read<u32>(shape, EffectPathShape::kSubdivisions));
 }
 
 void uEffectEdit::calcPathLength(Element& element, bool first) {
@@ -56,7 +53,7 @@ void uEffectEdit::calcPathLength(Element& element, bool first) {
         return;
     f32* table = reinterpret_cast<f32*>(element.mpPathWork);
     const u32 p = partPointNum(element);
-    const bool follow = mpModel && (shape[kShapeFlags] & kFollowModel);
+    const bool follow = mpModel && (shape[EffectPathShape::kFlags] & kFollowModel);
     f32* points = nullptr;
     if (follow) {
         points = reinterpret_cast<f32*>(element.mpPathWork + ((u64(num) * 4 + 15) & ~u64(15)));
@@ -75,12 +72,12 @@ void uEffectEdit::calcPathLength(Element& element, bool first) {
     place.mpModel = model.get();
     place.mJoint = mJntNo;
     // The answer tells whether a model placed the points; the part holds exactly p of them.
-    element.mpSetEntry->mpShapeStrip->fillPartPos(shape[kShapePart], place, points, p);
-    const bool closed = (shape[kShapeFlags] & kClosed) != 0;
-    const u32 w = std::max<u32>(1, ElementParam::read<u32>(shape, kShapeSubdivisions));
+    element.mpSetEntry->mpShapeStrip->fillPartPos(shape[EffectPathShape::kPart], place, points, p);
+    const bool closed = (shape[EffectPathShape::kFlags] & kClosed) != 0;
+    const u32 w = std::max<u32>(1, ElementParam::read<u32>(shape, EffectPathShape::kSubdivisions));
     auto at = [&](u32 i) { return pointAt(points, i % p); };
     f32 running = 0.0f;
-    switch (shape[kShapeMode]) {
+    switch (shape[EffectPathShape::kMode]) {
     case 1:
         for (u32 i = 0; i + 1 < p; ++i)
             table[i] = running += length(at(i + 1) - at(i));

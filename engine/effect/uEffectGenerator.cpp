@@ -34,10 +34,7 @@ constexpr u8 kMoverTrackNo[uEffectEdit::kTrackNum] = {0, 1, 2, 3, 4, 5, 6, 12};
 constexpr u8 kNoTurn = 6;
 constexpr u8 kEmitDone = 5;
 
-constexpr u64 align16(u64 n) { return (n + 15) & ~u64(15); }
-constexpr u64 kRecordsSize = align16(2 * sizeof(Element));
-
-bool isZero(const ZeVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+constexpr u64 kRecordsSize = ElementParam::align16(2 * sizeof(Element));
 
 }  // namespace
 
@@ -93,7 +90,8 @@ bool uEffectGenerator::buildElements() {
     resetFrames();
     const u8* root = getRootBlock();
     const u64 total =
-        kRecordsSize + align16(sizeof(Particle) + getShapePartSize(root[kMoverShapeKind], root[51] != 0));
+        kRecordsSize +
+        ElementParam::align16(sizeof(Particle) + getShapePartSize(root[kMoverShapeKind], root[51] != 0));
     u8* block = static_cast<u8*>(allocWork(total));
     if (!block) {
         mEditFlag |= EditWorkFailed;
@@ -199,7 +197,7 @@ void uEffectGenerator::emitStep() {
                     const u8 axis = root[kSpawnTurnAxis];
                     if (axis != kNoTurn) {
                         p = effectRotateByAxis(axis, mDir, q);
-                        if (!isZero(d))
+                        if (!effectIsZero(d))
                             d = effectRotateByAxis(axis, mDir, d);
                     }
                     p += mPos;
@@ -208,7 +206,7 @@ void uEffectGenerator::emitStep() {
                 p = ZeVector3();
                 worldSpace = mpModel != nullptr;
             }
-            if (uEffectEdit* child = createChild(p, isZero(d) ? follow : &d, mpModel, serial)) {
+            if (uEffectEdit* child = createChild(p, effectIsZero(d) ? follow : &d, mpModel, serial)) {
                 initChild(*child);
                 if (Element* mover = child->getRootElement()) {
                     mover->mRandomStart = emitter.mRandomStart;

@@ -13,7 +13,18 @@ constexpr u8 kMagic[4] = {'H', 'V', 'L', 'N'};
 constexpr u8 kVersion = 1;
 constexpr u32 kHeaderSize = 18;  // magic, version, protocol, source port, destination port, machine id
 constexpr u32 kRealMax = kHeaderSize + FwLiveNet::kMaxPayload;
-constexpr u32 kPollMax = 256;  // real datagrams taken per poll, so a flood cannot hold the caller
+constexpr u32 kPollMax = 256;      // real datagrams taken per poll, so a flood cannot hold the caller
+constexpr u32 kWireOverhead = 28;  // IPv4 and UDP headers: what an empty datagram costs the network
+constexpr u32 kMachineIdTries = 4;
+// What one source may send, in bytes a second and at once: a machine the title asked for, any other, and all
+// the others together. A member sends at most two datagrams a tick to each machine; a stranger has no more
+// to send than searches, queries, probes and a join request.
+constexpr f32 kMemberRate = 512.0f * 1024.0f;
+constexpr f32 kMemberBurst = 64.0f * 1024.0f;
+constexpr f32 kStrangerRate = 16.0f * 1024.0f;
+constexpr f32 kStrangerBurst = 4.0f * 1024.0f;
+constexpr f32 kStrangersRate = 64.0f * 1024.0f;
+constexpr f32 kStrangersBurst = 16.0f * 1024.0f;
 constexpr u32 kLinkReadMs = 1000;
 constexpr u32 kQosDataMax = 1000;
 constexpr u32 kProbeSize = 18;  // key id, lookup, host, probe, send time
@@ -77,11 +88,15 @@ s32 FwLiveNet::startup(const FwLiveNetStartup& record) {
         return -1;
     cleanup();
     mStartup = record;
-    do
-        fwOsRandomBytes(mMachineId, sizeof(mMachineId));
-    while (isZero(mMachineId, sizeof(mMachineId)));
+    // A machine without a random source has no identity of its own: the start fails.
+    u32 tries = 0;
+    do {
+        if (++tries > kMachineIdTries || randomBytes(mMachineId, sizeof(mMachineId)) != 0)
+            return -1;
+    } while (isZero(mMachineId, sizeof(mMachineId)));
     mLossState = mConfig.mLossSeed ? mConfig.mLossSeed : 1;
-    mSendCount = mLostCount = 0;
+    mSendCount = mLostCount = mFloodCount = 0;
+    mStrangers = Budget{};
     mIsStarted = true;
     if (mConfig.mHasRealSocket)
         openRealSocket();
@@ -169,13 +184,19 @@ s32 FwLiveNet::setSystemLinkPort(u16 port) {
     return 0;
 }
 
-void FwLiveNet::randomBytes(void* out, u32 size) { fwOsRandomBytes(out, size); }
+s32 FwLiveNet::randomBytes(void* out, u32 size) {
+    if ((mConfig.mFailCalls & kFwLiveCallRandom) || !fwOsRandomBytes(out, size)) {
+        std::memset(out, 0, size);
+        return kFwLiveFailed;
+    }
+    return 0;
+}
 
 // Keys.
 
 s32 FwLiveNet::createKey(FwLiveKeyId& id, FwLiveKey& key) {
-    randomBytes(id.mBytes, sizeof(id.mBytes));
-    randomBytes(key.mBytes, sizeof(key.mBytes));
+    if (randomBytes(id.mBytes, sizeof(id.mBytes)) != 0 || randomBytes(key.mBytes, sizeof(key.mBytes)) != 0)
+        return kFwLiveFailed;
     return 0;
 }
 
@@ -467,7 +488,8 @@ s32 FwLiveNet::recvFrom(s32 socket, void* buffer, u32 size, FwLiveSockAddr& from
         return fail(kFwLiveErrNotSocket);
     if (!state->mIsBound || (size && !buffer))
         return fail(kFwLiveErrInvalid);
-    poll();
+    if (state->mQueue.empty())
+        poll();
     while (state->mQueue.empty()) {
         if (state->mIsNonBlocking)
             return fail(kFwLiveErrWouldBlock);
@@ -476,7 +498,7 @@ s32 FwLiveNet::recvFrom(s32 socket, void* buffer, u32 size, FwLiveSockAddr& from
     }
     SocketState::Datagram datagram = std::move(state->mQueue.front());
     state->mQueue.pop_front();
-    state->mQueued -= u32(datagram.mData.size());
+    state->mQueued -= kHeaderSize + u32(datagram.mData.size());
     from = FwLiveSockAddr{2, swap16(datagram.mFromPort), datagram.mFrom};
     const u32 length = u32(datagram.mData.size());
     if (length)
@@ -487,14 +509,16 @@ s32 FwLiveNet::recvFrom(s32 socket, void* buffer, u32 size, FwLiveSockAddr& from
 }
 
 void FwLiveNet::SocketState::push(u32 from, u16 fromPort, const void* data, u32 size, u32 capacity) {
-    if (mQueued + size > capacity)
+    // Every datagram counts with its header, so that empty ones fill the queue too.
+    const u32 cost = kHeaderSize + size;
+    if (mQueued + cost > capacity)
         return;
     Datagram datagram;
     datagram.mFrom = from;
     datagram.mFromPort = fromPort;
     datagram.mData.assign(static_cast<const u8*>(data), static_cast<const u8*>(data) + size);
     mQueue.push_back(std::move(datagram));
-    mQueued += size;
+    mQueued += cost;
 }
 
 void FwLiveNet::poll() {
@@ -512,12 +536,45 @@ void FwLiveNet::poll() {
     expireLookups();
 }
 
+bool FwLiveNet::Budget::take(f32 cost, u32 time, f32 rate, f32 burst) {
+    if (!mIsFilled || s32(time - mTime) < 0) {
+        mTokens = burst;
+        mIsFilled = true;
+    } else {
+        mTokens = std::min(burst, mTokens + rate * f32(time - mTime) * 0.001f);
+    }
+    mTime = time;
+    if (mTokens < cost)
+        return false;
+    mTokens -= cost;
+    return true;
+}
+
+bool FwLiveNet::takeBudget(Link& link, u32 size) {
+    const f32 cost = f32(size + kWireOverhead);
+    const u32 time = now();
+    if (link.mIsTitle)
+        return link.mBudget.take(cost, time, kMemberRate, kMemberBurst);
+    if (!link.mBudget.take(cost, time, kStrangerRate, kStrangerBurst))
+        return false;
+    return mStrangers.take(cost, time, kStrangersRate, kStrangersBurst);
+}
+
 void FwLiveNet::takeReal(const u8* datagram, u32 size, u32 address, u16 port) {
     // Only the layer's own datagrams, not this machine's echoes and nothing longer than a datagram.
     if (size < kHeaderSize || size > kRealMax || std::memcmp(datagram, kMagic, sizeof(kMagic)) != 0 ||
         datagram[4] != kVersion || std::memcmp(datagram + 10, mMachineId, sizeof(mMachineId)) == 0 ||
         isZero(datagram + 10, sizeof(mMachineId)))
         return;
+    // Each source within its share: a flood from one machine is dropped here, before anything reads it.
+    Link* source = linkFor(address, port, datagram + 10, false);
+    if (!source)
+        return;
+    if (!takeBudget(*source, size)) {
+        ++mFloodCount;
+        return;
+    }
+    source->mLastReceive = now();
     const u8 protocol = datagram[5];
     const u8* payload = datagram + kHeaderSize;
     const u32 payloadSize = size - kHeaderSize;
@@ -542,11 +599,8 @@ void FwLiveNet::takeReal(const u8* datagram, u32 size, u32 address, u16 port) {
     }
     if (!target)
         return;
-    Link* link = linkFor(address, port, datagram + 10, false);
-    if (!link)
-        return;
-    link->mLastReceive = now();
-    target->push(link->mVirtual, get16(datagram + 6), payload, payloadSize, u32(mStartup.mReceiveKb) * 1024);
+    target->push(source->mVirtual, get16(datagram + 6), payload, payloadSize,
+                 u32(mStartup.mReceiveKb) * 1024);
 }
 
 // QoS.
@@ -594,15 +648,16 @@ s32 FwLiveNet::qosLookup(u32 count, const FwLiveAddress* addresses, const FwLive
             }
         }
         for (u32 probe = 0; probe < probes; ++probe) {
-            u8 message[kProbeSize];
+            // The first probe has room for the host's data: no answer is larger than its probe.
+            u8 message[kProbeSize + kQosDataMax] = {};
             std::memcpy(message, keyIds[host].mBytes, 8);
             put32(message + 8, lookup->mId);
             message[12] = u8(host);
             message[13] = u8(probe);
             target.mSent[probe] = now();
             put32(message + 14, target.mSent[probe]);
-            sendReal(FwLiveNetLocal::ProtocolProbe, 0, 0, message, sizeof(message), target.mAddress,
-                     target.mPort);
+            sendReal(FwLiveNetLocal::ProtocolProbe, 0, 0, message, probe == 0 ? sizeof(message) : kProbeSize,
+                     target.mAddress, target.mPort);
         }
         lookup->mInfo[host].mProbesSent = u8(probes);
     }
@@ -637,11 +692,12 @@ s32 FwLiveNet::qosRelease(FwLiveQos* result) {
 }
 
 void FwLiveNet::answerProbe(const u8* payload, u32 size, u32 address, u16 port) {
-    if (size != kProbeSize || !mListen.mIsOn || std::memcmp(payload, mListen.mId.mBytes, 8) != 0)
+    if (size < kProbeSize || size > kProbeSize + kQosDataMax || !mListen.mIsOn ||
+        std::memcmp(payload, mListen.mId.mBytes, 8) != 0)
         return;
     u8 answer[kProbeSize + kQosDataMax];
     std::memcpy(answer, payload, kProbeSize);
-    const u32 data = u32(mListen.mData.size());
+    const u32 data = std::min(u32(mListen.mData.size()), size - kProbeSize);
     if (data)
         std::memcpy(answer + kProbeSize, mListen.mData.data(), data);
     sendReal(FwLiveNetLocal::ProtocolAnswer, 0, 0, answer, kProbeSize + data, address, port);

@@ -289,6 +289,7 @@ enum FwLiveNetCall : u32 {
     kFwLiveCallWriteStats = 0x8,
     kFwLiveCallSetContext = 0x10,
     kFwLiveCallAchievements = 0x20,
+    kFwLiveCallRandom = 0x40,  // the random source
 };
 
 struct FwLiveNetConfig {
@@ -416,13 +417,16 @@ public:
     u16 getSystemLinkPort() const { return mSystemLinkPort; }
     /// Moves the system-link port; the real socket follows when it is bound to it.
     s32 setSystemLinkPort(u16 port);
-    void randomBytes(void* out, u32 size);
+    /// `size` bytes from the system's random source; kFwLiveFailed, with zeros, when it has none to give.
+    s32 randomBytes(void* out, u32 size);
     /// The test configuration's link bit: a change is announced to the notification listener.
     void setLink(s32 link);
     /// The real socket's port (host order).
     u16 getRealPort() const { return mSocket.getPort(); }
     /// Datagrams the test configuration's loss dropped since the start.
     u32 getLostCount() const { return mLostCount; }
+    /// Datagrams dropped since the start because their source sent more than its share.
+    u32 getFloodCount() const { return mFloodCount; }
 
     // Keys and addresses.
     s32 createKey(FwLiveKeyId& id, FwLiveKey& key);
@@ -453,8 +457,9 @@ public:
     s32 qosRelease(FwLiveQos* result);
     /// Takes what arrived: datagrams for the sockets, probes to answer, answers to probes.
     void poll();
-    /// Takes one datagram as the real socket delivered it: the layer's header is checked, then it goes to
-    /// the socket of its port, or is a probe or an answer.
+    /// Takes one datagram as the real socket delivered it: the layer's header is checked and its source's
+    /// share of the traffic, then it goes to the socket of its port, or is a probe or an answer. A probe is
+    /// answered with no more data than its own size leaves room for.
     void takeReal(const u8* datagram, u32 size, u32 address, u16 port);
 
     // Sessions.
@@ -576,6 +581,14 @@ public:
     FwLiveVoice& voice() { return mVoice; }
 
 private:
+    /// A share of the traffic: tokens of bytes that refill at a rate up to a burst.
+    struct Budget {
+        f32 mTokens = 0.0f;
+        u32 mTime = 0;  // milliseconds of the last take
+        bool mIsFilled = false;
+        /// Takes `cost` bytes at `time`; false, taking nothing, when the share has less.
+        bool take(f32 cost, u32 time, f32 rate, f32 burst);
+    };
     struct Link;
     struct SocketState;
     struct Lookup;
@@ -588,6 +601,9 @@ private:
     SocketState* socketOf(s32 socket);
     bool isLost(const Link& link) const;
     bool dropOnSend(const void* data, u32 size);
+    /// Whether a real datagram of `size` bytes from `link` is within its share (and, from a machine the
+    /// title never asked for, within the share of all such machines).
+    bool takeBudget(Link& link, u32 size);
     s32 sendReal(u8 protocol, u16 sourcePort, u16 destinationPort, const void* data, u32 size, u32 address,
                  u16 port);
     void answerProbe(const u8* payload, u32 size, u32 address, u16 port);
@@ -611,6 +627,8 @@ private:
     s32 mLastError = 0;
     u32 mSendCount = 0;
     u32 mLostCount = 0;
+    u32 mFloodCount = 0;
+    Budget mStrangers;  // the share of every machine the title never asked for
     u32 mLossState = 1;
     s32 mLinkSeen = -1;     // the system's last answer
     u32 mLinkReadTime = 0;  // when it was read

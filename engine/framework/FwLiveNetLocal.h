@@ -7,6 +7,13 @@
 namespace FwLiveNetLocal {
 /// Protocol bytes of the layer's datagram header beside the sockets' 17 and 254.
 enum Protocol : u8 { ProtocolProbe = 1, ProtocolAnswer = 2 };
+
+/// A fresh record of a call that goes on: pending, with `result` for its result word.
+inline void setPending(FwLiveOverlapped& overlapped, u32 result) {
+    overlapped = FwLiveOverlapped{};
+    overlapped.mStatus = u32(kFwLivePending);
+    overlapped.mResult = result;
+}
 }  // namespace FwLiveNetLocal
 
 /// A remote machine: its real endpoint and machine id, and the virtual IPv4 it is known by.
@@ -19,6 +26,7 @@ struct FwLiveNet::Link {
     u32 mLastReceive = 0;      // milliseconds
     bool mIsTitle = false;     // the title asked for it
     bool mIsReleased = false;  // released by the title: lost until the slot is taken again
+    Budget mBudget;            // its share of the traffic
 };
 
 struct FwLiveNet::SocketState {
@@ -27,7 +35,8 @@ struct FwLiveNet::SocketState {
         u16 mFromPort = 0;
         FwLiveList<u8> mData;
     };
-    /// Queues a datagram while the queue holds less than `capacity` bytes with it; drops it otherwise.
+    /// Queues a datagram while the queue holds no more than `capacity` bytes with it, each datagram counted
+    /// with the layer's header; drops it otherwise.
     void push(u32 from, u16 fromPort, const void* data, u32 size, u32 capacity);
 
     bool mIsOpen = false;

@@ -267,12 +267,6 @@ u32 buildStats(const FwLiveStatsSpec* specs, u32 specCount, const Selection& sel
     return needed;
 }
 
-void setPending(FwLiveOverlapped& overlapped, u32 result) {
-    overlapped = FwLiveOverlapped{};
-    overlapped.mStatus = u32(kFwLivePending);
-    overlapped.mResult = result;
-}
-
 }  // namespace
 
 u16 fwLiveStatsColumnOf(u32 propertyId) {
@@ -393,7 +387,7 @@ s32 FwLiveNet::statsRead(u32, u32 xuidCount, const u64* xuids, u32 specCount, co
     buildStats(specs, specCount, selection, results, size);
     if (!overlapped)
         return 0;
-    setPending(*overlapped, 0);
+    FwLiveNetLocal::setPending(*overlapped, 0);
     return kFwLivePending;
 }
 
@@ -405,7 +399,7 @@ s32 FwLiveNet::writeAchievements(u32 count, const u32* users, const u32* ids, Fw
             return kFwLiveFailed;
     }
     mAchievements.insert(mAchievements.end(), ids, ids + count);
-    setPending(overlapped, 0);
+    FwLiveNetLocal::setPending(overlapped, 0);
     return kFwLivePending;
 }
 

@@ -21,12 +21,6 @@ void markKind(FwLiveKeyId& id, u32 flags) {
     id.mBytes[0] = u8((id.mBytes[0] & 0x1F) | ((flags & ~kSystemLinkFlags) ? 0x80 : 0x00));
 }
 
-void setPending(FwLiveOverlapped& overlapped, u32 result) {
-    overlapped = FwLiveOverlapped{};
-    overlapped.mStatus = u32(kFwLivePending);
-    overlapped.mResult = result;
-}
-
 }  // namespace
 
 FwLiveNet::Session* FwLiveNet::sessionOf(intptr_t handle) {
@@ -55,11 +49,15 @@ s32 FwLiveNet::sessionCreate(u32 flags, u32 user, u32 publicSlots, u32 privateSl
     if (session == mSessions + kSessionMax)
         return kFwLiveFailed;
     if ((flags & kFwLiveSessionHost) && isZeroId(info.mSessionId)) {
-        randomBytes(info.mSessionId.mBytes, sizeof(info.mSessionId.mBytes));
+        if (randomBytes(info.mSessionId.mBytes, sizeof(info.mSessionId.mBytes)) != 0 ||
+            randomBytes(info.mKey.mBytes, sizeof(info.mKey.mBytes)) != 0)
+            return kFwLiveFailed;
         markKind(info.mSessionId, flags);
         getTitleAddress(info.mHostAddress);
-        randomBytes(info.mKey.mBytes, sizeof(info.mKey.mBytes));
     }
+    u64 sessionNonce = 0;
+    if (randomBytes(&sessionNonce, sizeof(sessionNonce)) != 0)
+        return kFwLiveFailed;
     const s32 registered = registerKey(info.mSessionId, info.mKey);
     if (registered != 0 && registered != kFwLiveAlreadyRegistered)
         return registered;
@@ -69,7 +67,7 @@ s32 FwLiveNet::sessionCreate(u32 flags, u32 user, u32 publicSlots, u32 privateSl
     session->mUser = user;
     session->mPublicSlots = publicSlots;
     session->mPrivateSlots = privateSlots;
-    randomBytes(&session->mNonce, sizeof(session->mNonce));
+    session->mNonce = sessionNonce;
     session->mInfo = info;
     nonce = session->mNonce;
     handle = kSessionHandleBase + (session - mSessions);
@@ -198,11 +196,12 @@ s32 FwLiveNet::sessionMigrateHost(intptr_t handle, u32 user, FwLiveSessionInfo& 
     if (!session || getSignInState(user) == kFwLiveSignedOut)
         return kFwLiveFailed;
     FwLiveSessionInfo fresh;
-    randomBytes(fresh.mSessionId.mBytes, sizeof(fresh.mSessionId.mBytes));
+    if (randomBytes(fresh.mSessionId.mBytes, sizeof(fresh.mSessionId.mBytes)) != 0 ||
+        randomBytes(fresh.mKey.mBytes, sizeof(fresh.mKey.mBytes)) != 0)
+        return kFwLiveFailed;
     fresh.mSessionId.mBytes[0] =
         u8((fresh.mSessionId.mBytes[0] & 0x1F) | (session->mInfo.mSessionId.mBytes[0] & 0xE0));
     getTitleAddress(fresh.mHostAddress);
-    randomBytes(fresh.mKey.mBytes, sizeof(fresh.mKey.mBytes));
     const s32 registered = registerKey(fresh.mSessionId, fresh.mKey);
     if (registered != 0 && registered != kFwLiveAlreadyRegistered)
         return registered;
@@ -292,7 +291,7 @@ s32 FwLiveNet::locatorAdvertise(u32, u32 serverType, const FwLiveKeyId& keyId, c
     std::copy(slots, slots + 4, mAdvertisement.mSlots);
     for (u32 i = 0; i < propertyCount; ++i)
         mAdvertisement.mPropertyIds.push_back(properties[i].mId);
-    setPending(overlapped, 0);
+    FwLiveNetLocal::setPending(overlapped, 0);
     return kFwLivePending;
 }
 
@@ -300,7 +299,7 @@ s32 FwLiveNet::locatorWithdraw(FwLiveOverlapped& overlapped) {
     if (!mIsLocatorStarted || !mAdvertisement.mIsAdvertised)
         return kFwLiveFailed;
     mAdvertisement = Advertisement{};
-    setPending(overlapped, 0);
+    FwLiveNetLocal::setPending(overlapped, 0);
     return kFwLivePending;
 }
 
@@ -313,7 +312,7 @@ s32 FwLiveNet::locatorServiceProperties(u32, u32 count, FwLiveProperty* properti
         properties[i].mValue.mType = FwLiveData::Int32;
         properties[i].mValue.mInt32 = index < 4 ? mConfig.mServiceProperties[index] : 0;
     }
-    setPending(overlapped, 0);
+    FwLiveNetLocal::setPending(overlapped, 0);
     return kFwLivePending;
 }
 
@@ -365,7 +364,7 @@ s32 FwLiveNet::enumerate(intptr_t handle, void* buffer, u32 size, u32& count, Fw
     }
     if (!overlapped)
         return result;
-    setPending(*overlapped, u32(result));
+    FwLiveNetLocal::setPending(*overlapped, u32(result));
     return kFwLivePending;
 }
 

@@ -42,8 +42,8 @@ bool fwOsProgramPath(wchar_t* path, u32 size);
 /// Starts a program from `commandLine` in the working folder `folder` without waiting for it; false when it
 /// did not start.
 bool fwOsStartProgram(const wchar_t* commandLine, const wchar_t* folder);
-/// `size` bytes from the system's random generator.
-void fwOsRandomBytes(void* out, u32 size);
+/// `size` bytes from the system's random generator; false when it gives none (the bytes are then zero).
+bool fwOsRandomBytes(void* out, u32 size);
 /// The IPv4 address (host order) of the first network interface other than loopback that is up; 0 when
 /// none is.
 u32 fwOsNetworkAddress();

@@ -3,8 +3,8 @@
 #include "ZeProperty.h"
 #include "ZeRegistry.h"
 #include "ZeText.h"
-#include "rConfig.h"
 #include "cAppRenderer.h"
+#include "rConfig.h"
 #include "sAppItem.h"
 #include "sMain.h"
 #include "sResource.h"
@@ -31,8 +31,6 @@ namespace {
 
 /// The variant slot of a single section bit.
 u32 variantSlot(u16 mask) { return u32(__builtin_ctz(mask)); }
-
-s32 roundUp8(s32 value) { return (value + 7) & ~7; }
 
 /// A positive decimal number that fills the whole piece; false keeps the old value.
 bool parseDimension(const char* begin, const char* end, s32& value) {
@@ -215,11 +213,11 @@ void sApp::applyResolution(const char* text, const Size& screen, Size& size) {
     if (split)
         parseDimension(split + 1, split + 1 + std::strlen(split + 1), size.mHeight);
     if (size.mWidth > screen.mWidth) {
-        size.mWidth = roundUp8(screen.mWidth);
-        size.mHeight = roundUp8(size.mWidth / 16 * 9);
+        size.mWidth = sApp::roundUp8(screen.mWidth);
+        size.mHeight = sApp::roundUp8(size.mWidth / 16 * 9);
     }
     if (size.mHeight > screen.mHeight)
-        size.mHeight = roundUp8(screen.mHeight);
+        size.mHeight = sApp::roundUp8(screen.mHeight);
 }
 
 bool sApp::findConfigValue(const char* section, const char* key, const char* variant, char* value,

@@ -84,6 +84,8 @@ public:
     /// screen becomes the screen width with a 16:9 height, a height above the screen the screen height,
     /// both rounded up to multiples of 8. Pieces that are not positive numbers keep their value.
     static void applyResolution(const char* text, const Size& screen, Size& size);
+    /// Window and back-buffer sides are whole multiples of 8 pixels.
+    static constexpr s32 roundUp8(s32 value) { return (value + 7) & ~7; }
 
     bool isActive() const { return mIsActive != 0; }
     bool isBackgroundMove() const { return mBackgroundMove != 0; }

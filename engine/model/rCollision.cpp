@@ -18,7 +18,7 @@ u64 align16(u64 position) { return (position + 15) & ~u64(15); }
 
 /// Frees what `table` held and allocates `count` records; false when that fails.
 template <class T>
-bool allocTable(T*& table, u32 count) {
+bool reallocTable(T*& table, u32 count) {
     zeFree(table);
     table = count ? static_cast<T*>(zeAlloc(ZeHeapSlot::Resource, size_t(count) * sizeof(T), 16)) : nullptr;
     return table || !count;
@@ -84,9 +84,9 @@ bool rCollision::load(ZeStream& stream) {
         unload();
         return false;
     }
-    if (!allocTable(mpNodes, nodeNum) || !allocTable(mpParts, partNum) ||
-        !allocTable(mpPolygons, polygonNum) || !allocTable(mpAuxes, auxNum) ||
-        !allocTable(mpVertices, vertexNum)) {
+    if (!reallocTable(mpNodes, nodeNum) || !reallocTable(mpParts, partNum) ||
+        !reallocTable(mpPolygons, polygonNum) || !reallocTable(mpAuxes, auxNum) ||
+        !reallocTable(mpVertices, vertexNum)) {
         debugPrintf("rCollision: %s: no memory for the tables of %u bytes at offset %u\n", mPath,
                     u32(end - offset[0]), kHeaderSize);
         unload();

@@ -11,8 +11,6 @@ ZE_CLASS_DEFINE(rMotion, cResource, Resource)
 
 namespace {
 
-constexpr u32 kSampleSize = 12;  // f32 x 3
-constexpr u32 kPackedKeySize = 8;
 constexpr u32 kPacked32Size = 4;
 constexpr u32 kHermiteKeySize = 16;  // size, flags, duration and the value, before the tangents
 
@@ -59,7 +57,7 @@ bool rMotion::checkTrack(const ZeByteSpan& file, const Track& record, MotionTrac
     case KindVectorConstant:
     case KindRotationFrames:
     case KindRotationConstant:
-        if (size < kSampleSize)
+        if (size < rMotion::kSampleSize)
             return false;
         break;
     case KindVectorHermite:
@@ -67,7 +65,7 @@ bool rMotion::checkTrack(const ZeByteSpan& file, const Track& record, MotionTrac
             return false;
         break;
     case KindRotationPacked:
-        if (size < kPackedKeySize)
+        if (size < rMotion::kPackedKeySize)
             return false;
         break;
     case KindRotationPacked32:

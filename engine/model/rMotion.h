@@ -26,6 +26,8 @@ public:
         KindRotationPacked = 6,    // 8-byte packed quaternion keys with durations
         KindRotationPacked32 = 7,  // one 4-byte packed quaternion per frame
     };
+    static constexpr u32 kSampleSize = 12;    // bytes of one f32 x 3 frame
+    static constexpr u32 kPackedKeySize = 8;  // bytes of one packed quaternion key
     enum Usage : u8 { UsageRotation, UsageTranslation, UsageScale, UsageRootRotation, UsageRootTranslation };
 
     struct Header {

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr u32 kSampleSize = 12;
-constexpr u32 kPackedKeySize = 8;
 constexpr f32 kHalfPi = 1.5707964f;
 // The odd polynomial standing for the sine: u + c3 u^3 + c5 u^5 + c7 u^7.
 constexpr f32 kSine3 = -0.16652186f;
@@ -135,7 +133,7 @@ ZeQuaternion compose(const PackedAngles& p, f32 sinA, f32 sinB, f32 cosA, f32 co
 
 /// Duration byte of a kind-6 key; the block's last key counts as the last whatever it says.
 u32 packedDuration(const TrackCursor& cursor, const u8* key) {
-    return key + 2 * kPackedKeySize > cursor.mpEnd ? 0 : key[7];
+    return key + 2 * rMotion::kPackedKeySize > cursor.mpEnd ? 0 : key[7];
 }
 
 ZeVector3 evalHermite(TrackCursor& cursor, const rMotion::Track& track, f32 frame, f32 fraction,
@@ -193,12 +191,12 @@ ZeQuaternion evalPacked(TrackCursor& cursor, const rMotion::Track& track, f32 fr
         for (u32 d = packedDuration(cursor, key); d != 0 && start + f32(d) <= frame;
              d = packedDuration(cursor, key)) {
             start += f32(d);
-            key += kPackedKeySize;
+            key += rMotion::kPackedKeySize;
         }
     } else {
         bool isFound = false;
         while (key != cursor.mpFirstKey && !isFound) {
-            key -= kPackedKeySize;
+            key -= rMotion::kPackedKeySize;
             start -= f32(key[7]);
             isFound = frame >= start;
         }
@@ -217,7 +215,8 @@ ZeQuaternion evalPacked(TrackCursor& cursor, const rMotion::Track& track, f32 fr
     const f32 t = (frame - start) / f32(d);
     if (t == 0.0f)
         return q;
-    return nlerp(q, isLast ? endRotation(track) : rMotion::decodePacked(packedKey(key + kPackedKeySize)), t);
+    return nlerp(
+        q, isLast ? endRotation(track) : rMotion::decodePacked(packedKey(key + rMotion::kPackedKeySize)), t);
 }
 
 }  // namespace
@@ -275,12 +274,12 @@ ZeVector3& rMotion::evalVectorTrack(const ZeVector3& defaultValue, TrackCursor& 
     ZeVector3 value;
     switch (track.mKind) {
     case KindVectorFrames: {
-        const ZeVector3 sample = loadVector(sampleAt(cursor, i, kSampleSize));
-        value =
-            fraction == 0.0f
-                ? sample
-                : lerp(sample, isLast ? endVector(track) : loadVector(sampleAt(cursor, i + 1, kSampleSize)),
-                       fraction);
+        const ZeVector3 sample = loadVector(sampleAt(cursor, i, rMotion::kSampleSize));
+        value = fraction == 0.0f ? sample
+                                 : lerp(sample,
+                                        isLast ? endVector(track)
+                                               : loadVector(sampleAt(cursor, i + 1, rMotion::kSampleSize)),
+                                        fraction);
         break;
     }
     case KindVectorConstant:
@@ -306,12 +305,12 @@ ZeQuaternion& rMotion::evalRotationTrack(TrackCursor& cursor, ZeQuaternion& out,
     ZeQuaternion value;
     switch (track.mKind) {
     case KindRotationFrames: {
-        const ZeQuaternion sample = loadRotation(sampleAt(cursor, i, kSampleSize));
-        value = fraction == 0.0f
-                    ? sample
-                    : nlerp(sample,
-                            isLast ? endRotation(track) : loadRotation(sampleAt(cursor, i + 1, kSampleSize)),
-                            fraction);
+        const ZeQuaternion sample = loadRotation(sampleAt(cursor, i, rMotion::kSampleSize));
+        value = fraction == 0.0f ? sample
+                                 : nlerp(sample,
+                                         isLast ? endRotation(track)
+                                                : loadRotation(sampleAt(cursor, i + 1, rMotion::kSampleSize)),
+                                         fraction);
         break;
     }
     case KindRotationConstant:

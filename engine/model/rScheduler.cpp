@@ -21,7 +21,7 @@ bool isResourceClass(const ZeClassInfo* record) {
 }
 
 template <class T>
-T* allocTable(u32 count) {
+T* makeTable(u32 count) {
     T* table = static_cast<T*>(zeAlloc(ZeHeapSlot::Resource, sizeof(T) * size_t(count), 16));
     for (u32 i = 0; table && i < count; ++i)
         new (table + i) T();
@@ -131,7 +131,7 @@ bool rScheduler::build(const ZeByteSpan& file) {
     }
     const ZeByteSpan strings = file.sub(mpHeader->mStrings, file.size() - mpHeader->mStrings);
     if (trackNum > 0) {
-        mpTracks = allocTable<Track>(trackNum);
+        mpTracks = makeTable<Track>(trackNum);
         if (!mpTracks)
             return false;
     }
@@ -185,11 +185,11 @@ bool rScheduler::buildValues(const ZeByteSpan& strings, Track& track, u32 index)
     if ((type != TypeResource && type != TypeString) || keyNum == 0)
         return true;
     if (type == TypeResource) {
-        track.mppResources = allocTable<cResource*>(keyNum);
+        track.mppResources = makeTable<cResource*>(keyNum);
         if (!track.mppResources)
             return false;
     } else {
-        track.mppStrings = allocTable<const char*>(keyNum);
+        track.mppStrings = makeTable<const char*>(keyNum);
         if (!track.mppStrings)
             return false;
     }

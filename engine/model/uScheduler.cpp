@@ -18,7 +18,7 @@ namespace {
 using R = rScheduler;
 
 /// A frame as a whole frame for comparing with key frames: 0 below 0, at most one past every key frame.
-u32 wholeFrame(f32 frame) {
+u32 wholeKeyFrame(f32 frame) {
     if (!(frame > 0.0f))
         return 0;
     return frame < 16777216.0f ? u32(frame) : 16777216u;
@@ -122,7 +122,7 @@ void uScheduler::setPause(bool pause) {
     mPrevFrame = -1.0f;
 }
 
-u32 uScheduler::getFrame() const { return wholeFrame(mFrame); }
+u32 uScheduler::getFrame() const { return wholeKeyFrame(mFrame); }
 
 void uScheduler::setFrame(u32 frame) {
     if (mpTimeline)
@@ -270,7 +270,7 @@ void uScheduler::updateTracks(bool isEvaluated) {
                 break;
         }
     }
-    const u32 whole = wholeFrame(frame);
+    const u32 whole = wholeKeyFrame(frame);
     // Units deleted since the last move are forgotten first, so no track reaches them.
     forgetDeletedUnits();
     for (u32 i = 0; i < mTrackNum; ++i) {
@@ -365,16 +365,16 @@ bool uScheduler::bindProperty(Track& record, ZeObject* parent) {
     return true;
 }
 
-void uScheduler::applyKeys(Track& record, u32 wholeFrame, f32 frame, f32 previous) {
+void uScheduler::applyKeys(Track& record, u32 wholeKeyFrame, f32 frame, f32 previous) {
     const R::Track& track = *record.mpTrack;
     const u32 keyNum = track.getKeyNum();
     if (keyNum == 0)
         return;
     u32 key = record.getCursor();
-    if (key >= keyNum || track.getKeyFrame(key) > wholeFrame)
+    if (key >= keyNum || track.getKeyFrame(key) > wholeKeyFrame)
         key = 0;
-    if (track.getKeyFrame(key) <= wholeFrame) {
-        while (key + 1 < keyNum && track.getKeyFrame(key + 1) <= wholeFrame)
+    if (track.getKeyFrame(key) <= wholeKeyFrame) {
+        while (key + 1 < keyNum && track.getKeyFrame(key + 1) <= wholeKeyFrame)
             ++key;
     }
     record.setCursor(key);
@@ -392,7 +392,7 @@ void uScheduler::applyKeys(Track& record, u32 wholeFrame, f32 frame, f32 previou
         if (mode == R::ModeStep || mode == R::ModeTrigger) {
             entry.setInteger(value);
         } else if (mode == R::ModeRamp || mode == R::ModeRamp2) {
-            entry.setInteger(s32(u32(value) + wholeFrame - track.getKeyFrame(key)));
+            entry.setInteger(s32(u32(value) + wholeKeyFrame - track.getKeyFrame(key)));
         } else if (mode == R::ModeLinear || mode == R::ModeSpline) {
             const f32 next = key + 1 < keyNum ? f32(s32(track.getWord(key + 1))) : 0.0f;
             entry.setInteger(key + 1 < keyNum ? truncateToInteger((1.0f - t) * f32(value) + t * next)

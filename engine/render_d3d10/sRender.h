@@ -110,6 +110,8 @@ public:
     static u32 formatResult(s32 result, const char* call, char* buffer, u32 size);
 
     ID3D10Device* getDevice() const { return mpD3DDevice; }
+    /// The running renderer's device.
+    static ID3D10Device* device() { return spInstance->getDevice(); }
     IDXGISwapChain* getSwapChain() const { return mpSwapChain; }
     ID3D10RenderTargetView* getBackBufferView() const { return mpBackBufferSurface; }
     const Caps& getCaps() const { return mCaps; }

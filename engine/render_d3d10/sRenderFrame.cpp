@@ -5,6 +5,7 @@
 #include "ZeFileStream.h"
 #include "ZeMemory.h"
 #include "ZeStreamWriter.h"
+#include "cRenderDecls.h"
 #include "cTransBuffer.h"
 #include "cTransTechnique.h"
 #include "cTransTexture.h"
@@ -27,14 +28,6 @@ constexpr u32 kScreenLayer = 0xB;
 constexpr u32 kStoreOrder = 0xFFFF7;
 constexpr u32 kBackBufferOrder = 0xFFFFD;
 constexpr u32 kScreenPhase = 7;
-constexpr u32 kCopyDrawState = 0x07C842A0;
-
-/// The 24-byte screen vertex.
-struct QuadVertex {
-    f32 x, y, z;
-    u32 colour;
-    f32 u, v;
-};
 
 bool isDefaultCurve(const ZeEaseCurve& curve) { return curve.p1 == 0.33333f && curve.p2 == 0.66666f; }
 
@@ -221,13 +214,13 @@ void sRender::drawScreen(cTrans& trans) {
     }
     trans.setTechnique(tCvBackBufferCopy, variant);
     trans.getBlock().mBlend = kDefaultBlend;
-    trans.getBlock().mDrawState = kCopyDrawState;
+    trans.getBlock().mDrawState = cTrans::kCopyDrawState;
     if (sShader::spInstance)
         trans.setVertexDecl(sShader::spInstance->getDecl(3));
     for (u32 sampler : {CvBaseSampler, CvBaseMipSampler, CvBaseManualFilterSampler})
         trans.setTexture(sampler, mpScreenTexture);
     u32 start = 0;
-    auto* quad = static_cast<QuadVertex*>(trans.allocVertices(4, start));
+    auto* quad = static_cast<ZeQuadVertex*>(trans.allocVertices(4, start));
     if (!quad)
         return;
     quad[0] = {-1.0f, 1.0f, 0.0f, 0, 0.0f, 0.0f};
@@ -247,7 +240,7 @@ void sRender::storeFrame(cTrans& trans) {
     trans.setTexture(CvBaseSampler, mpScreenTexture);
     const f32 source[4] = {0.0f, 0.0f, f32(width), f32(height)};
     drawQuad(trans, {0, 0, width / 2, height}, source, f32(width), f32(height), 0xFFFFFFFF, 0.0f, 0.0f,
-             kCopyDrawState);
+             cTrans::kCopyDrawState);
 }
 
 void sRender::loadShaderLog() {

@@ -1,4 +1,5 @@
 // The renderer's recording helpers of full-screen quads and the stencil words of command 2.
+#include "cRenderDecls.h"
 #include "cTransTexture.h"
 #include "sRender.h"
 #include "sShader.h"
@@ -6,26 +7,17 @@
 
 namespace {
 
-/// The 24-byte screen vertex.
-struct QuadVertex {
-    f32 x, y, z;
-    u32 colour;
-    f32 u, v;
-};
-
 constexpr u32 kWhite = 0xFFFFFFFF;
-
-u32 swapRedBlue(u32 argb) { return (argb & 0xFF00FF00) | (argb & 0xFF) << 16 | ((argb >> 16) & 0xFF); }
 
 /// Four vertices over the clip space with the colour (0xAARRGGBB) and the texture corners, drawn as a strip.
 void recordQuad(cTrans& trans, u32 colour, f32 u0, f32 v0, f32 u1, f32 v1) {
     if (sShader::spInstance)
         trans.setVertexDecl(sShader::spInstance->getDecl(3));
     u32 start = 0;
-    auto* vertices = static_cast<QuadVertex*>(trans.allocVertices(4, start));
+    auto* vertices = static_cast<ZeQuadVertex*>(trans.allocVertices(4, start));
     if (!vertices)
         return;
-    const u32 c = swapRedBlue(colour);
+    const u32 c = zeSwapRedBlue(colour);
     vertices[0] = {-1.0f, 1.0f, 0.0f, c, u0, v0};
     vertices[1] = {-1.0f, -1.0f, 0.0f, c, u0, v1};
     vertices[2] = {1.0f, 1.0f, 0.0f, c, u1, v0};

@@ -9,8 +9,6 @@
 
 namespace {
 
-s32 roundUp8(s32 value) { return (value + 7) & ~7; }
-
 /// Case-insensitive equality of two texts.
 bool sameText(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b) {
@@ -85,11 +83,11 @@ cRenderDisplay::Size cRenderDisplay::resolveFullScreenSize(const char* resolutio
         }
     }
     if (size.w > desktop.w) {
-        size.w = roundUp8(desktop.w);
-        size.h = roundUp8(size.w / 16 * 9);
+        size.w = sApp::roundUp8(desktop.w);
+        size.h = sApp::roundUp8(size.w / 16 * 9);
     }
     if (size.h > desktop.h)
-        size.h = roundUp8(desktop.h);
+        size.h = sApp::roundUp8(desktop.h);
     return size;
 }
 

@@ -2,10 +2,10 @@
 
 namespace {
 
-using T = cTechniqueBlocks;
+using TB = cTechniqueBlocks;
 
 /// The bits of a group's four parameters in a combination of a pixel shader's booleans.
-u32 groupValue(const T::Shader& pixel, u32 c, const u32 (&parameters)[4]) {
+u32 groupValue(const TB::Shader& pixel, u32 c, const u32 (&parameters)[4]) {
     u32 value = 0;
     for (u32 b = 0; b < pixel.getBoolNum(); ++b) {
         const u32 word = pixel.mpReferences[pixel.getSamplerNum() + b];
@@ -21,7 +21,7 @@ u32 groupValue(const T::Shader& pixel, u32 c, const u32 (&parameters)[4]) {
 
 bool cShaderWarmUp::find(const cShaderLog::Entry& entry, const Lookup& lookup, bool vertexFetch,
                          Target& out) {
-    T* technique = lookup(entry.mTechnique);
+    TB* technique = lookup(entry.mTechnique);
     if (!technique)
         return false;
     const u64 row = entry.mCombination & 0xFF, column = entry.mCombination >> 8;
@@ -29,8 +29,8 @@ bool cShaderWarmUp::find(const cShaderLog::Entry& entry, const Lookup& lookup, b
     if (column >= columns || row * columns + column >= technique->getCombinationNum())
         return false;
     const u32 word = technique->getCombination(u32(row * columns + column));
-    const T::Shader* vertex = technique->getShader(T::StageVertex, word);
-    if (!vertex || !technique->getShader(T::StagePixel, word))
+    const TB::Shader* vertex = technique->getShader(TB::StageVertex, word);
+    if (!vertex || !technique->getShader(TB::StagePixel, word))
         return false;
     if (vertex->getSamplerNum() > 0 && !vertexFetch)
         return false;
@@ -38,7 +38,7 @@ bool cShaderWarmUp::find(const cShaderLog::Entry& entry, const Lookup& lookup, b
     return true;
 }
 
-bool cShaderWarmUp::isPermitted(const T::Shader& pixel, u32 c, const Groups& groups) {
+bool cShaderWarmUp::isPermitted(const TB::Shader& pixel, u32 c, const Groups& groups) {
     for (u32 g = 0; g < 2; ++g) {
         const u32 value = groupValue(pixel, c, groups.mParameter[g]);
         u32 length = 0;
@@ -50,14 +50,14 @@ bool cShaderWarmUp::isPermitted(const T::Shader& pixel, u32 c, const Groups& gro
     return true;
 }
 
-u32 cShaderWarmUp::permittedNum(const T::Shader& pixel, const Groups& groups) {
+u32 cShaderWarmUp::permittedNum(const TB::Shader& pixel, const Groups& groups) {
     u32 num = 0;
     for (u32 c = 0; c < (1u << pixel.getBoolNum()); ++c)
         num += isPermitted(pixel, c, groups) ? 1 : 0;
     return num;
 }
 
-void cShaderWarmUp::booleans(const T::Shader& pixel, u32 c, s32 (&registers)[16]) {
+void cShaderWarmUp::booleans(const TB::Shader& pixel, u32 c, s32 (&registers)[16]) {
     for (s32& value : registers)
         value = 0;
     for (u32 b = 0; b < pixel.getBoolNum(); ++b) {
@@ -74,7 +74,7 @@ u32 cShaderWarmUp::total(const u8* log, u32 size, const Lookup& lookup, bool ver
     for (u32 i = 0; i < num; ++i) {
         Target target;
         if (find(cShaderLog::entry(log, i), lookup, vertexFetch, target))
-            sum += permittedNum(*target.mpTechnique->getShader(T::StagePixel, target.mWord), groups);
+            sum += permittedNum(*target.mpTechnique->getShader(TB::StagePixel, target.mWord), groups);
     }
     return sum;
 }

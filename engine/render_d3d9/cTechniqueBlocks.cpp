@@ -5,7 +5,7 @@
 
 namespace {
 
-using T = cTechniqueBlocks;
+using TB = cTechniqueBlocks;
 
 /// True when `size` bytes at `offset` of the code block are one shader of the stage: its version token,
 /// then instructions and comments whose lengths end exactly at the end token, so the device never reads
@@ -13,7 +13,7 @@ using T = cTechniqueBlocks;
 bool isByteCode(const ZeByteSpan& code, u32 offset, u32 size, u32 stage) {
     const ZeByteSpan shader = code.sub(offset, size);
     u32 token = 0;
-    if (!shader.read(0, token) || (token >> 16) != (stage == T::StageVertex ? 0xFFFEu : 0xFFFFu))
+    if (!shader.read(0, token) || (token >> 16) != (stage == TB::StageVertex ? 0xFFFEu : 0xFFFFu))
         return false;
     for (u32 at = 4; shader.read(at, token);) {
         if (token == 0x0000FFFF)
@@ -28,7 +28,7 @@ bool checkRecord(const ZeByteSpan& desc, u32 stage, u32 record, const ZeByteSpan
                  u32& failOffset) {
     failOffset = record;
     u32 codeOffset = 0, size = 0, counts = 0;
-    if (record % 4 != 0 || !desc.contains(record, T::kRecordSize))
+    if (record % 4 != 0 || !desc.contains(record, TB::kRecordSize))
         return false;
     desc.read(record + 4, codeOffset);
     desc.read(record + 8, size);
@@ -36,16 +36,16 @@ bool checkRecord(const ZeByteSpan& desc, u32 stage, u32 record, const ZeByteSpan
     failOffset = record + 4;
     if (codeOffset % 4 != 0 || !isByteCode(code, codeOffset, size, stage))
         return false;
-    const T::Shader shader = {0, nullptr, 0, counts, nullptr, nullptr};
+    const TB::Shader shader = {0, nullptr, 0, counts, nullptr, nullptr};
     failOffset = record + 12;
     if (shader.getSamplerNum() + shader.getBoolNum() > shader.getReferenceNum() ||
         (counts & 0x01FFFF00) != 0 ||
-        !desc.contains(record + T::kRecordSize, u64(shader.getReferenceNum()) * 4))
+        !desc.contains(record + TB::kRecordSize, u64(shader.getReferenceNum()) * 4))
         return false;
     for (u32 i = 0; i < shader.getReferenceNum(); ++i) {
         u32 reference = 0;
-        desc.read(record + T::kRecordSize + 4 * i, reference);
-        failOffset = record + T::kRecordSize + 4 * i;
+        desc.read(record + TB::kRecordSize + 4 * i, reference);
+        failOffset = record + TB::kRecordSize + 4 * i;
         if ((reference & 0xFFFF) >= parameterNum)
             return false;
     }

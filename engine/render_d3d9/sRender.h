@@ -72,6 +72,8 @@ public:
 
     IDirect3D9* getD3D() const { return mpD3D; }
     IDirect3DDevice9* getDevice() const { return mpD3DDevice; }
+    /// The running renderer's device.
+    static IDirect3DDevice9* device() { return spInstance->getDevice(); }
     IDirect3DSurface9* getBackBufferSurface() const { return mpBackBufferSurface; }
     /// The size every render target follows.
     const Size& getBackBufferSize() const { return mScreenSize; }

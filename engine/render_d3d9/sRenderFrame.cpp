@@ -13,7 +13,6 @@ constexpr u32 kScreenPhase = 7;
 constexpr u32 kEndLayer = 11;
 constexpr u32 kStoreOrder = 0xFFFF7;
 constexpr u32 kBackBufferOrder = 0xFFFFD;
-constexpr u32 kCopyDrawState = 0x07C842A0;
 
 }  // namespace
 
@@ -68,7 +67,7 @@ void sRender::drawScreen(cTrans& trans) {
     trans.getBlock().mBlend = kDefaultBlend;
     const f32 w = f32(mpScreenTexture->getWidth()), h = f32(mpScreenTexture->getHeight());
     drawTexturedRect({0, 0, s32(w), s32(h)}, {p.left, p.top, p.right, p.bottom}, trans, w, h, 0xFFFFFFFF,
-                     kCopyDrawState);
+                     cTrans::kCopyDrawState);
 }
 
 void sRender::clearPresentBorders(cTrans& trans) {

@@ -15,7 +15,6 @@ struct QuadVertex {
 };
 
 constexpr u32 kWhite = 0xFFFFFFFF;
-constexpr u32 kCopyDrawState = 0x07C842A0;
 constexpr u32 kDepthCopyDrawState = 0x03C80443;
 constexpr u32 kNoDepthDrawState = 0x03C84440;
 constexpr s32 kFormatA8R8G8B8 = 21;
@@ -58,7 +57,8 @@ void sRender::fillScreen(cTrans& trans, u32 colour, u32 blend) {
     trans.getBlock().mBlend = blend;
     setScreen(trans, f32(mScreenSize.w), f32(mScreenSize.h));
     trans.setTexture(CvBaseSampler, mpCacheFrameTexture);
-    drawTexturedRect(screen, screen, trans, f32(mScreenSize.w), f32(mScreenSize.h), colour, kCopyDrawState);
+    drawTexturedRect(screen, screen, trans, f32(mScreenSize.w), f32(mScreenSize.h), colour,
+                     cTrans::kCopyDrawState);
 }
 
 void sRender::storeFrame(cTrans& trans) {
@@ -72,7 +72,7 @@ void sRender::storeFrame(cTrans& trans) {
     trans.getBlock().mBlend = kDefaultBlend;
     trans.setTexture(CvBaseSampler, mpScreenTexture);
     drawTexturedRect(screen, {0, 0, mScreenSize.w / 2, mScreenSize.h}, trans, f32(mScreenSize.w),
-                     f32(mScreenSize.h), kWhite, kCopyDrawState);
+                     f32(mScreenSize.h), kWhite, cTrans::kCopyDrawState);
 }
 
 void sRender::beginReducedScene(cTrans& trans) {

@@ -11,10 +11,6 @@ ZE_CLASS_DEFINE(cMaterialStandard, cMaterial, Material)
 
 namespace {
 
-constexpr u32 kDefaultEnvTexture = 3;
-constexpr u32 kWhiteTexture = 0;
-constexpr u32 kFlatNormalTexture = 1;
-
 /// Fog is drawn only where the context's viewport has a fog colour with alpha above 0.
 bool isViewportFogged(const cTrans* context) {
     cRenderCamera* camera = cRenderCamera::spInstance;
@@ -120,7 +116,7 @@ void cMaterialStandard::updateEnvMapLod() {
     // A map without a device texture takes the default cube's level count, as a missing map does.
     const rTexture* map = mpMap[MapEnv];
     if (!map || !map->getTexture())
-        map = getSysTexture(kDefaultEnvTexture);
+        map = getSysTexture(sShader::SysEnvCube);
     const s32 levels = map && map->getTexture() ? s32(map->getTexture()->getLevelCount()) : 0;
     const s32 lod = levels + s32(bias) - 6;
     mEnvMapLod = lod < 0 ? 0.0f : f32(lod);
@@ -204,15 +200,15 @@ void cMaterialStandard::applyStandard(cTrans* context, u8 passSelector,
         u32 mFallback;
     };
     const Sampler samplers[] = {
-        {CvSamplerNormalMap, MapNormal, kFlatNormalTexture},
-        {CvSamplerMaskMap, MapMask, kWhiteTexture},
-        {CvSamplerDetailMap, MapDetail, kFlatNormalTexture},
-        {CvSamplerGlossMap, MapGloss, kWhiteTexture},
-        {CvSamplerEnvironmentMap, MapEnv, kDefaultEnvTexture},
-        {CvSamplerLightMap, MapLight, kWhiteTexture},
-        {CvSamplerShadowMap, MapShadow, kWhiteTexture},
-        {CvSamplerAmbientOccMap, MapOcclusion, kWhiteTexture},
-        {CvSamplerAdditionalMap, MapAdditional, kWhiteTexture},
+        {CvSamplerNormalMap, MapNormal, sShader::SysFlatNormal},
+        {CvSamplerMaskMap, MapMask, sShader::SysWhite},
+        {CvSamplerDetailMap, MapDetail, sShader::SysFlatNormal},
+        {CvSamplerGlossMap, MapGloss, sShader::SysWhite},
+        {CvSamplerEnvironmentMap, MapEnv, sShader::SysEnvCube},
+        {CvSamplerLightMap, MapLight, sShader::SysWhite},
+        {CvSamplerShadowMap, MapShadow, sShader::SysWhite},
+        {CvSamplerAmbientOccMap, MapOcclusion, sShader::SysWhite},
+        {CvSamplerAdditionalMap, MapAdditional, sShader::SysWhite},
     };
     for (const Sampler& sampler : samplers) {
         const rTexture* map = mpMap[sampler.mMap];
@@ -223,7 +219,7 @@ void cMaterialStandard::applyStandard(cTrans* context, u8 passSelector,
         context->setTexture(CvSamplerScreenMap, context->getBlock().mpSceneTexture);
     } else {
         const rTexture* additional = mpMap[MapAdditional];
-        bindMap(context, CvSamplerScreenMap, additional ? additional : getSysTexture(kWhiteTexture));
+        bindMap(context, CvSamplerScreenMap, additional ? additional : getSysTexture(sShader::SysWhite));
     }
 
     if (lightMapScale) {

@@ -1,5 +1,6 @@
 #include "cWaterGrid.h"
 
+#include "cRenderRelease.h"
 #include "cTransBuffer.h"
 #include "cTransVertexDecl.h"
 #include "sRender.h"
@@ -9,31 +10,25 @@
 namespace {
 
 constexpr u32 kBufferFlags = 0x41;
-constexpr u32 kDecl[] = {0x8C00, 0x38830, 0xB8C50, 0x138C80, 0x10CB0, 0};
-
-void releaseElement(auto*& element) {
-    if (element && sRender::spInstance)
-        sRender::spInstance->releaseElement(element);
-    element = nullptr;
-}
+constexpr u32 kGridDecl[] = {0x8C00, 0x38830, 0xB8C50, 0x138C80, 0x10CB0, 0};
 
 }  // namespace
 
 cWaterGrid::cWaterGrid() {
     if (sRender* render = sRender::spInstance)
-        mpVertexDecl = render->getVertexDecl(kDecl);
+        mpVertexDecl = render->getVertexDecl(kGridDecl);
 }
 
 cWaterGrid::~cWaterGrid() {
-    releaseElement(mpVertexDecl);
+    releaseElementToRenderer(mpVertexDecl);
     releaseBuffers();
 }
 
 s32 cWaterGrid::clampDivide(s32 count) { return std::clamp(count, 1, kDivideMax); }
 
 void cWaterGrid::releaseBuffers() {
-    releaseElement(mpVertexBuffer);
-    releaseElement(mpIndexBuffer);
+    releaseElementToRenderer(mpVertexBuffer);
+    releaseElementToRenderer(mpIndexBuffer);
 }
 
 void cWaterGrid::build(s32 x, s32 z) {

@@ -15,8 +15,8 @@ ZE_CLASS_DEFINE(rGridEnvLight, cResource, Resource)
 namespace {
 
 constexpr u32 kReaderBufferSize = 4096;
-constexpr u32 kWriterBufferSize = 4096;
-constexpr u32 kWriterRefNum = 1048576;
+constexpr u32 kGridWriterBufferSize = 4096;
+constexpr u32 kGridWriterRefNum = 1048576;
 constexpr u32 kSampleSize = rGridEnvLight::kSampleFloats * sizeof(f32);
 
 /// `a` x `b` x `c` when the product stays within `limit`, else `limit` + 1, without overflowing.
@@ -166,8 +166,8 @@ bool rGridEnvLight::load(ZeStream& stream) {
 bool rGridEnvLight::save(ZeStream& stream) {
     if (mVolumeNum == 0)
         return false;
-    ZeStreamWriter writer(stream, kWriterBufferSize, kWriterRefNum);
-    if (writer.getRefCapacity() < kWriterRefNum || 3 + 2 * u64(mVolumeNum) > kWriterRefNum) {
+    ZeStreamWriter writer(stream, kGridWriterBufferSize, kGridWriterRefNum);
+    if (writer.getRefCapacity() < kGridWriterRefNum || 3 + 2 * u64(mVolumeNum) > kGridWriterRefNum) {
         debugPrintf("rGridEnvLight: %s: no room for the writer's references of %u volumes\n", mPath,
                     mVolumeNum);
         return false;

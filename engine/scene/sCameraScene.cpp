@@ -10,6 +10,7 @@
 #include "sShader.h"
 #include "sShaderNames.h"
 #include "uCamera.h"
+#include "uFilter.h"
 
 #include <cstring>
 
@@ -32,12 +33,8 @@ constexpr u32 kLayerMiddle = 0x80000;
 constexpr u32 kLayerEnd = 0xFFFFF;
 #if ZE_DX10
 constexpr f32 kTexelCentre = 0.0f;
-constexpr u32 kQuadCount = 4;  // vertices
-constexpr u32 kHalfFloatFormat = 10;
 #else
-constexpr f32 kTexelCentre = 0.5f;  // texel centres on pixel centres
-constexpr u32 kQuadCount = 2;       // primitives
-constexpr u32 kHalfFloatFormat = 113;
+constexpr f32 kTexelCentre = 0.5f;      // texel centres on pixel centres
 #endif
 
 void at(cTrans& trans, u32 layer, u32 order) {
@@ -69,7 +66,7 @@ void drawCopyQuad(const cTrans::Rect& region, u32 width, u32 height, cTrans& tra
         vertex[4] = corners[i][2];
         vertex[5] = corners[i][3];
     }
-    trans.draw(false, cTrans::TopologyTriangleStrip, kQuadCount, start);
+    trans.draw(false, cTrans::TopologyTriangleStrip, cTrans::kQuadCount, start);
 }
 
 /// The render state's multisample bit (13 to 16) of target flags.
@@ -154,7 +151,7 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
 
     cTrans::Block& block = trans->getBlock();
     u32 flags = block.mFlags & ~(0x200u | 0x1C00u | 0x1E000u);
-    if (colour->getFormat() == kHalfFloatFormat)
+    if (colour->getFormat() == uFilter::kHalfFloatFormat)
         flags |= 0xC00;
     else if (mAttr & AttrMediumRange)
         flags |= 0x400;

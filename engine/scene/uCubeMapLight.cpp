@@ -12,7 +12,6 @@ ZE_CLASS_DEFINE(uCuboidCubeMapLight, uCubeMapLight, Unit)
 namespace {
 
 using P = ZeProperty;
-constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
 
 }  // namespace
 
@@ -69,9 +68,9 @@ void uCubeMapLight::scale(SHCoef& out, f32 weight) {
 
 void uPointCubeMapLight::registerProperties(ZePropertyList& list) {
     uCubeMapLight::registerProperties(list);
-    list.add(P("Coord", P::TypeGroup, kGroup, this));
+    list.add(P("Coord", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mPos", P::TypeVector3, 0, this, &mPos));
-    list.add(P("Attenuation", P::TypeGroup, kGroup, this));
+    list.add(P("Attenuation", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mStart", P::TypeF32, 0, this, &mStart));
     list.add(P("mEnd", P::TypeF32, 0, this, &mEnd));
 }
@@ -101,10 +100,10 @@ bool uPointCubeMapLight::overlapsSphere(const ZeSphere& sphere) const {
 
 void uCapsuleCubeMapLight::registerProperties(ZePropertyList& list) {
     uCubeMapLight::registerProperties(list);
-    list.add(P("Coord", P::TypeGroup, kGroup, this));
+    list.add(P("Coord", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mPosA", P::TypeVector3, 0, this, &mPosA));
     list.add(P("mPosB", P::TypeVector3, 0, this, &mPosB));
-    list.add(P("Attenuation", P::TypeGroup, kGroup, this));
+    list.add(P("Attenuation", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mStart", P::TypeF32, 0, this, &mStart));
     list.add(P("mEnd", P::TypeF32, 0, this, &mEnd));
 }

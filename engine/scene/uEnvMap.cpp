@@ -24,16 +24,12 @@ ZE_CLASS_DEFINE(uEnvMap, cUnit, Unit)
 
 namespace {
 
-constexpr u32 kHalfFloat = ZE_DX10 ? 10 : 113;
 constexpr u32 kCubeFormat = ZE_DX10 ? 28 : 21;
 constexpr u32 kCubeFlags = 0x84;  // a render target, double-buffered under "SLI"
 constexpr u32 kFaceFlags = ZE_DX10 ? 0 : 0x80;
 constexpr u32 kCubeClear = ZE_DX10 ? 0 : 0xFF000000;  // restored cubes come back black
 // Direct3D 9 blurs each level in four turns of 45 degrees, Direct3D 10 in two.
 constexpr u32 kBlurPasses = ZE_DX10 ? 2 : 4;
-constexpr u32 kQuadCount = ZE_DX10 ? 4 : 2;  // vertices, or Direct3D 9's primitives, of a quad strip
-constexpr u32 kScreenDecl = 3;               // the 24-byte screen vertex
-constexpr u32 kBlack = 0xFF000000;
 constexpr u32 kF2 = 2, kF3 = 3;  // element formats
 constexpr u32 kCubeDecl[] = {cTrans::VertexDecl::makeWord(0, 0, kF2, cTrans::VertexDecl::SemanticPosition, 0),
                              cTrans::VertexDecl::makeWord(0, 8, kF3, cTrans::VertexDecl::SemanticTexCoord, 0),
@@ -182,8 +178,8 @@ void uEnvMap::setCubeMap(rTexture* cube) {
     const u32 size = output->getWidth();
     mpWorkingCube =
         new cTrans::CubeTexture(size, output->getLevelCount(), kCubeFormat, kCubeFlags, kCubeClear);
-    mpFaceTarget =
-        render->getTempTexture(sClassRecord.getName(), "CubeMapFace", size, size, kHalfFloat, kFaceFlags);
+    mpFaceTarget = render->getTempTexture(sClassRecord.getName(), "CubeMapFace", size, size,
+                                          uFilter::kHalfFloatFormat, kFaceFlags);
     const u32 interval = mUpdateInterval;
     mUpdateInterval = ~interval;  // applied again as a change
     setUpdateInterval(interval);
@@ -346,14 +342,14 @@ void uEnvMap::drawFaces(cTrans& trans, cTrans::CubeTexture* cube, u32 first, con
         trans.setKeyOrder(0xFFFFF);
         trans.setRenderTarget(cube, nullptr, 0, 0, f, -1, -1);
         if (isSLI())
-            trans.addClear(nullptr, cTrans::ClearColour, kBlack, 1.0f, 0);
+            trans.addClear(nullptr, cTrans::ClearColour, uFilter::kBlack, 1.0f, 0);
         trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), face);
         trans.setTechnique(tCvRGBICopy, 0);
         trans.setTexture(CvBaseSampler, mpFaceTarget);
         block.mDrawState = uFilter::kScreenRaster;
         block.mBlend = uFilter::kBlendOff;
         if (shader)
-            trans.setVertexDecl(shader->getDecl(kScreenDecl));
+            trans.setVertexDecl(shader->getDecl(uFilter::kQuadDecl));
         struct QuadVertex {
             f32 mX, mY, mZ;
             u32 mColour;
@@ -364,7 +360,7 @@ void uEnvMap::drawFaces(cTrans& trans, cTrans::CubeTexture* cube, u32 first, con
         u32 start = 0;
         if (void* vertices = trans.allocVertices(4, start)) {
             std::copy(kQuad, kQuad + 4, static_cast<QuadVertex*>(vertices));
-            trans.draw(false, cTrans::TopologyTriangleStrip, kQuadCount, start);
+            trans.draw(false, cTrans::TopologyTriangleStrip, cTrans::kQuadCount, start);
         }
 
         // The units, seen from the centre; the face cameras see the world mirrored.
@@ -394,7 +390,7 @@ void uEnvMap::drawFace(cTrans& trans, u32 face) const {
         const ZeVector3 d = cornerDirection(face, kCorners[i][0], kCorners[i][1]);
         vertices[i] = {kCorners[i][0], kCorners[i][1], {d.x, d.y, d.z}};
     }
-    trans.draw(false, cTrans::TopologyTriangleStrip, kQuadCount, start);
+    trans.draw(false, cTrans::TopologyTriangleStrip, cTrans::kQuadCount, start);
 }
 
 void uEnvMap::blurLevels(cTrans& trans, cTrans::CubeTexture* cube, u32 number, const char* name) {
@@ -423,7 +419,7 @@ void uEnvMap::blurLevels(cTrans& trans, cTrans::CubeTexture* cube, u32 number, c
                 trans.setVector(mUpVector, {up.x, up.y, up.z, 0.0f});
                 trans.setRenderTarget(target, nullptr, 0, level, f, -1, -1);
                 if (isSLI())
-                    trans.addClear(nullptr, cTrans::ClearColour, kBlack, 1.0f, 0);
+                    trans.addClear(nullptr, cTrans::ClearColour, uFilter::kBlack, 1.0f, 0);
                 drawFace(trans, f);
             }
         }

@@ -1,6 +1,7 @@
 #include "uFlatWater.h"
 
 #include "ZeProperty.h"
+#include "cRenderRelease.h"
 #include "cTransTexture.h"
 #include "rShader.h"
 #include "rTexture.h"
@@ -21,24 +22,17 @@ namespace {
 
 using P = ZeProperty;
 #if ZE_DX10
-constexpr u32 kSceneFormat = 28;
 constexpr u32 kDepthRaster = 0x27C842A3;
 #else
-constexpr u32 kSceneFormat = 21;          // D3DFMT_A8R8G8B8
 constexpr u32 kDepthRaster = 0x240842A3;  // depth only: no colour writes, no culling
 #endif
-constexpr u32 kBlack = 0xFF000000;
-constexpr u32 kTopRaster = 0x25D042A3;
-constexpr u32 kUnderRaster = 0x25D842A3;
-constexpr u32 kFilterRaster = 0x05C842A0;
 constexpr u32 kFilterBlend = 0x02A20225;
-constexpr u8 kRefractionPass = 2;
 
-struct ParamName {
+struct FlatWaterParam {
     const char* mpName;
     sShader::ParamType mType;
 };
-constexpr ParamName kParamNames[uFlatWater::ParamNum] = {
+constexpr FlatWaterParam kFlatWaterParams[uFlatWater::ParamNum] = {
     {"CvFlatWaterTime", sShader::TypeFloat},
     {"CvFlatWaterNormalMapSampler", sShader::TypeSampler},
     {"CvFlatWaterCubeMapSampler", sShader::TypeSampler},
@@ -74,12 +68,6 @@ constexpr ParamName kParamNames[uFlatWater::ParamNum] = {
 
 rTexture* loadTexture(const char* path) { return uFilter::loadTexture(path); }
 
-void releaseElement(auto*& element) {
-    if (element && sRender::spInstance)
-        sRender::spInstance->releaseElement(element);
-    element = nullptr;
-}
-
 }  // namespace
 
 uFlatWater::uFlatWater() : mPos(viewportTarget()) {
@@ -87,7 +75,7 @@ uFlatWater::uFlatWater() : mPos(viewportTarget()) {
         mpShader = shader->loadPackage(kShaderPath);
         mTechnique = shader->getTechnique("CvFlatWater");
         for (u32 i = 0; i < ParamNum; ++i)
-            mParam[i] = shader->getParameter(kParamNames[i].mpName, kParamNames[i].mType, 1);
+            mParam[i] = shader->getParameter(kFlatWaterParams[i].mpName, kFlatWaterParams[i].mType, 1);
         setSamplers(mParam[ParamNormalMapSampler], mParam[ParamCubeMapSampler],
                     mParam[ParamSceneBufferSampler], mParam[ParamZBufferSampler],
                     mParam[ParamCausticsSampler]);
@@ -95,12 +83,12 @@ uFlatWater::uFlatWater() : mPos(viewportTarget()) {
     setDivideNum(16, 16);
     if (sRender* render = sRender::spInstance) {
         const u32 width = u32(render->getBufferWidth()), height = u32(render->getBufferHeight());
-        mpSceneTex =
-            new cTrans::Texture(width, height, 1, kSceneFormat,
-                                cTrans::Element::FlagRenderTarget | cTrans::Element::FlagScreenSize, kBlack);
+        mpSceneTex = new cTrans::Texture(width, height, 1, uFilter::kTargetFormat,
+                                         cTrans::Element::FlagRenderTarget | cTrans::Element::FlagScreenSize,
+                                         uFilter::kBlack);
 #if ZE_DX10
-        mpDepthTex =
-            new cTrans::Texture(width, height, 1, kSceneFormat, cTrans::Element::FlagRenderTarget, kBlack);
+        mpDepthTex = new cTrans::Texture(width, height, 1, uFilter::kTargetFormat,
+                                         cTrans::Element::FlagRenderTarget, uFilter::kBlack);
 #endif
     }
     mIsReady = 1;
@@ -109,8 +97,8 @@ uFlatWater::uFlatWater() : mPos(viewportTarget()) {
 uFlatWater::~uFlatWater() {
     if (mpShader)
         mpShader->release();
-    releaseElement(mpSceneTex);
-    releaseElement(mpDepthTex);
+    releaseElementToRenderer(mpSceneTex);
+    releaseElementToRenderer(mpDepthTex);
     for (rTexture** texture : {&mpNormalmapTex, &mpCubemapTex, &mpCausticsTex, &mpDefaultCube})
         uFilter::releaseTexture(*texture);
 }
@@ -238,7 +226,7 @@ void uFlatWater::draw(cTrans* context) {
 #else
         trans.setTexture(mParam[ParamZBufferSampler], depth);
 #endif
-        drawGrid(trans, 2, 0, kTopRaster);
+        drawGrid(trans, 2, 0, uWater::kTopRaster);
     }
     if (above)
         return;
@@ -249,7 +237,7 @@ void uFlatWater::draw(cTrans* context) {
 #else
     trans.setTexture(mParam[ParamZBufferSampler], depth);
 #endif
-    drawGrid(trans, 2, 1, kUnderRaster);
+    drawGrid(trans, 2, 1, uWater::kUnderRaster);
     if (mFilterEnable)
         drawFilter(trans);
 }
@@ -258,7 +246,7 @@ void uFlatWater::drawRefraction(cTrans& trans, u32 number, f32 eye, f32 level) {
     const cTrans::Block& current = trans.getBlock();
     const ZeMatrix view = current.mView, proj = current.mProj;
     const cTrans::Rect rect = current.mViewportRect;
-    if (!trans.beginSubScene(number, kRefractionPass, "FlatWaterRefraction", uFilter::kWhite))
+    if (!trans.beginSubScene(number, uWater::kRefractionPass, "FlatWaterRefraction", uFilter::kWhite))
         return;
     trans.setKeyPass(0);
     trans.setKeyOrder(kOrder);
@@ -268,7 +256,8 @@ void uFlatWater::drawRefraction(cTrans& trans, u32 number, f32 eye, f32 level) {
 #else
     trans.setRenderTarget(mpSceneTex, mpSceneTex, 0, 0, 0, -1, -1);  // with a D24S8 depth-stencil surface
 #endif
-    trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth | cTrans::ClearStencil, kBlack, 1.0f, 0);
+    trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth | cTrans::ClearStencil, uFilter::kBlack,
+                   1.0f, 0);
     const bool under = level > eye;
     const u32 fogColour = under ? mAirFogColor : mWaterFogColor;
     const f32 offset = under ? level - eye + mAirFogStart : eye - level + mWaterFogStart;
@@ -291,7 +280,7 @@ void uFlatWater::drawRefraction(cTrans& trans, u32 number, f32 eye, f32 level) {
     trans.setClipPlaneEnable(true);
 #endif
     if (sUnit* units = sUnit::spInstance)
-        units->draw(&trans, trans.getViewportIndex(), kRefractionPass);
+        units->draw(&trans, trans.getViewportIndex(), uWater::kRefractionPass);
     trans.setKeyPass(11);
     trans.setKeyOrder(kOrder);
 #if ZE_DX10
@@ -366,8 +355,8 @@ void uFlatWater::drawFilter(cTrans& trans) {
     trans.setTexture(mParam[ParamZBufferSampler], block.mpSceneDepth);
     trans.setVector(mParam[ParamFilterRange], {mPos.x, mPos.z, mPos.x + mSize_X, mPos.z + mSize_Z});
     const cTrans::Rect rect = block.mViewportRect;
-    drawScreenPass(trans, rect, rect, block.mTargetWidth, block.mTargetHeight, kFilterRaster, kFilterBlend,
-                   uFilter::kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
+    drawScreenPass(trans, rect, rect, block.mTargetWidth, block.mTargetHeight, uWater::kFilterRaster,
+                   kFilterBlend, uFilter::kWhite, 0.0f, 0.0f, 1.0f, 1.0f);
     if (block.mpSceneTexture) {
         const s32 point[2] = {rect.x0, rect.y0};
         trans.resolve(block.mpSceneTexture, 0, &rect, point, 0);

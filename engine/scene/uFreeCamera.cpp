@@ -10,7 +10,6 @@ ZE_CLASS_DEFINE(uFreeCamera, uCamera, Unit)
 
 namespace {
 
-constexpr f32 kDegree = 0.017453292f;   // radians
 constexpr f32 kTurnRate = 0.33333334f;  // steps of a third of a degree
 
 /// The world matrix `unit` gives for `number`; null for a unit that is not positioned.
@@ -57,7 +56,7 @@ ZeMatrix* uFreeCamera::getViewMatrix(ZeMatrix* out) const {
 }
 
 ZeMatrix* uFreeCamera::getProjMatrix(ZeMatrix* out) const {
-    out->setPerspective(mNearPlane, mFarPlane, mFov * kDegree, mAspect);
+    out->setPerspective(mNearPlane, mFarPlane, mFov * kZeDegree, mAspect);
     return out;
 }
 
@@ -97,7 +96,7 @@ void uFreeCamera::fly(u32 buttons, s32 lx, s32 ly, s32 rx, s32 ry) {
     mTargetPos += offset;
 
     const ZeVector3 pitchAxis = normalize(cross(mTargetPos - mCameraPos, mCameraUp));
-    const f32 turn = kDegree * dt * kTurnRate;
+    const f32 turn = kZeDegree * dt * kTurnRate;
     const f32 pitch = f32(ry / kStickStep) * turn;
     const f32 yaw = -f32(rx / kStickStep) * turn;
     const ZeMatrix rotation = rotationAbout(pitchAxis, pitch) * rotationAbout({0.0f, 1.0f, 0.0f}, yaw);

@@ -2,6 +2,7 @@
 
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cRenderRelease.h"
 #include "cTransBuffer.h"
 #include "cTransTexture.h"
 #include "cTransVertexDecl.h"
@@ -51,16 +52,8 @@ constexpr u32 kSurfaceIndexBytes = 66560;
 constexpr u32 kSimRaster = 0x07C842A0;
 constexpr u32 kDropBlend = 0x02A20625;
 constexpr u8 kMainPass = 1;
-constexpr u8 kMirrorPass = 2;
+constexpr u8 kSubScenePass = 2;
 constexpr u32 kSurfaceRaster = 0x07C802A7;
-constexpr u32 kCullSwap = 0x100;
-
-ZeVector4 times(const ZeVector4& v, const ZeMatrix& m) {
-    ZeVector4 r;
-    for (u32 j = 0; j < 4; ++j)
-        r[j] = v.x * m.m[0][j] + v.y * m.m[1][j] + v.z * m.m[2][j] + v.w * m.m[3][j];
-    return r;
-}
 
 constexpr const char* kTechniqueNames[uInteractiveWater::TechNum] = {
     "tCvInteractiveWaterUpdateHMap",  "tCvInteractiveWaterUpdateVMap",  "tCvInteractiveWaterUpdateNormalMap",
@@ -71,18 +64,12 @@ constexpr const char* kSamplerNames[uInteractiveWater::SamplerNum] = {
     "SamplerNormalMap", "SamplerNormalMapFilter", "SamplerModifyMap",
     "SamplerMaskMap",   "SamplerReflectionMap",   "SamplerRefractionMap",
     "SamplerDepthMap"};
-constexpr const char* kParamNames[uInteractiveWater::ParamNum] = {
+constexpr const char* kInteractiveWaterParams[uInteractiveWater::ParamNum] = {
     "CvInteractiveWaterSpringConstant", "CvInteractiveWaterDamping",     "CvInteractiveWaterMaxAmplitude",
     "CvInteractiveWaterMaxVelocity",    "CvInteractiveWaterMeshMapSize", "CvInteractiveWaterReflectScale",
     "CvInteractiveWaterRefractScale",   "CvInteractiveWaterNear",        "CvInteractiveWaterFar",
     "CvInteractiveWaterFogFar",         "CvInteractiveWaterBias",        "CvInteractiveWaterMeshSize",
     "CvInteractiveWaterColor"};
-
-void releaseElement(auto*& element) {
-    if (element && sRender::spInstance)
-        sRender::spInstance->releaseElement(element);
-    element = nullptr;
-}
 
 cTrans::Texture* mapTarget(u32 format) { return new cTrans::Texture(512, 512, 1, format, kTargetFlags, 0); }
 
@@ -141,7 +128,7 @@ uInteractiveWater::uInteractiveWater() {
         }
         for (u32 i = 0; i < ParamNum; ++i)
             sParam[i] = shader->getParameter(
-                kParamNames[i], i >= ParamMeshSize ? sShader::TypeFloat4 : sShader::TypeFloat, 1);
+                kInteractiveWaterParams[i], i >= ParamMeshSize ? sShader::TypeFloat4 : sShader::TypeFloat, 1);
     }
     if (render)
         mpSimVertexDecl = render->getVertexDecl(kSimDecl);
@@ -169,15 +156,15 @@ uInteractiveWater::~uInteractiveWater() {
         mpShader->release();
     for (cTrans::Texture** texture : {&mpHeightTexture, &mpVelocityTexture, &mpHeightTempTexture,
                                       &mpVelocityTempTexture, &mpForceTexture, &mpNormalTexture})
-        releaseElement(*texture);
+        releaseElementToRenderer(*texture);
     uFilter::releaseTexture(mpMaskTexture);
     for (cTrans::Texture** texture : {&mpReflectionTexture, &mpRefractionTexture, &mpDepthTexture})
-        releaseElement(*texture);
+        releaseElementToRenderer(*texture);
     uFilter::releaseTexture(mpExternalForceTexture);
-    releaseElement(mpSimVertexDecl);
-    releaseElement(mpSurfaceVertexDecl);
-    releaseElement(mpSurfaceVertexBuffer);
-    releaseElement(mpSurfaceIndexBuffer);
+    releaseElementToRenderer(mpSimVertexDecl);
+    releaseElementToRenderer(mpSurfaceVertexDecl);
+    releaseElementToRenderer(mpSurfaceVertexBuffer);
+    releaseElementToRenderer(mpSurfaceIndexBuffer);
 }
 
 void uInteractiveWater::registerProperties(ZePropertyList& list) {
@@ -459,7 +446,7 @@ void uInteractiveWater::cutFrustum(cTrans& trans, const ZeMatrix& frustumViewPro
     ZeVector3 lo(1.0f, 1.0f, 1.0f), hi(-1.0f, -1.0f, 0.0f);
     constexpr f32 kCorner[4][2] = {{1000, 1000}, {-1000, 1000}, {1000, -1000}, {-1000, -1000}};
     for (const auto& corner : kCorner) {
-        const ZeVector4 q = times({corner[0], 0.0f, corner[1], 1.0f}, m);
+        const ZeVector4 q = transformVector4({corner[0], 0.0f, corner[1], 1.0f}, m);
         const ZeVector3 p(q.x / q.w, q.y / q.w, q.z / q.w);
         if (!(p.z < t)) {
             lo = {-1.0f, -1.0f, 0.0f};
@@ -472,7 +459,7 @@ void uInteractiveWater::cutFrustum(cTrans& trans, const ZeMatrix& frustumViewPro
     const f32 zmin = std::fmax(lo.z, 0.0f), xmin = std::fmax(lo.x, -1.0f), ymin = std::fmax(lo.y, -1.0f);
     const f32 xmax = std::fmin(hi.x, 1.0f), ymax = std::fmin(hi.y, 1.0f);
     const f32 dz = transformPoint(mPos, farView).z - mFar;
-    const ZeVector4 projected = times({0.0f, 0.0f, dz, 1.0f}, proj);
+    const ZeVector4 projected = transformVector4({0.0f, 0.0f, dz, 1.0f}, proj);
     f32 zf = projected.z / projected.w;
     if (zf < zmin || zf > 1.0f)
         zf = 1.0f;
@@ -480,7 +467,7 @@ void uInteractiveWater::cutFrustum(cTrans& trans, const ZeMatrix& frustumViewPro
                          {xmax, ymin, zf}, {xmax, ymin, zmin}, {xmin, ymin, zf}, {xmin, ymin, zmin}};
     ZeVector3 c[8];
     for (u32 i = 0; i < 8; ++i) {
-        const ZeVector4 q = times({k[i][0], k[i][1], k[i][2], 1.0f}, inv);
+        const ZeVector4 q = transformVector4({k[i][0], k[i][1], k[i][2], 1.0f}, inv);
         c[i] = {q.x / q.w, q.y / q.w, q.z / q.w};
     }
     constexpr u8 kFaces[6][3] = {{4, 1, 0}, {2, 3, 6}, {0, 1, 2}, {6, 5, 4}, {0, 2, 4}, {5, 3, 1}};
@@ -520,7 +507,7 @@ void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) cons
     const f32 level = dot(up, mPos);
     cTrans::Texture* const colour = reflect ? mpReflectionTexture : mpRefractionTexture;
     cTrans::Texture* const depth = reflect ? mpReflectionTexture : mpDepthTexture;
-    if (!trans.beginSubScene(number, kMirrorPass, reflect ? "IWaterReflection" : "IWaterReflaction",
+    if (!trans.beginSubScene(number, kSubScenePass, reflect ? "IWaterReflection" : "IWaterReflaction",
                              uFilter::kWhite))
         return;
     trans.setKeyPass(0);
@@ -533,7 +520,7 @@ void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) cons
         cutFrustum(trans, view * proj, view, proj, camera->mNearPlane, camera->mFarPlane);
         setWaterClip(trans, {-up.x, -up.y, -up.z, level});
         if (sUnit* units = sUnit::spInstance)
-            units->draw(&trans, trans.getViewportIndex(), kMirrorPass);
+            units->draw(&trans, trans.getViewportIndex(), kSubScenePass);
     } else {
         ZePlane plane;
         plane.nx = up.x;
@@ -551,10 +538,10 @@ void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) cons
         look.setLookAt(trans.getBlock().mViewI.row(3), transformPoint(ahead, r),
                        transformVector(camera->mCameraUp, r));
         cutFrustum(trans, look * proj, mirrored, proj, camera->mNearPlane, camera->mFarPlane);
-        trans.getBlock().mFlags ^= kCullSwap;
+        trans.getBlock().mFlags ^= cTrans::Block::kCullSwap;
         setWaterClip(trans, {up.x, up.y, up.z, -level});
         if (sUnit* units = sUnit::spInstance)
-            units->draw(&trans, trans.getViewportIndex(), kMirrorPass);
+            units->draw(&trans, trans.getViewportIndex(), kSubScenePass);
     }
     trans.setKeyPass(11);
     trans.setKeyOrder(0xFFF0);
@@ -567,7 +554,7 @@ void uInteractiveWater::drawMirror(cTrans& trans, u32 number, bool reflect) cons
     trans.setClipPlaneEnable(false);
 #endif
     if (reflect)
-        trans.getBlock().mFlags ^= kCullSwap;
+        trans.getBlock().mFlags ^= cTrans::Block::kCullSwap;
     trans.endSubScene();
 }
 

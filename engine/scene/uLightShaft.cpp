@@ -20,7 +20,6 @@ ZE_CLASS_DEFINE(uLightShaft, cUnit, Unit)
 namespace {
 
 using P = ZeProperty;
-constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
 constexpr u32 kDepthCode = 0x05C802A5;  // test less-or-equal, no depth write, no culling, no alpha write
 constexpr u32 kBlendCode = 0x02A20225;  // colour added by source alpha, alpha the maximum
 constexpr u32 kLayerEffect = 7;
@@ -29,12 +28,12 @@ constexpr u32 kOrder = 0x08000;
 
 constexpr u32 kDecl[] = {cVertexWord::makeWord(0, 0, 4, cVertexWord::SemanticPosition, 0), 0};
 
-struct ParamName {
+struct ShaftParam {
     const char* mpName;
     u32 mType;
     u32 mCount;
 };
-constexpr ParamName kParamNames[uLightShaft::ParamNum] = {
+constexpr ShaftParam kShaftParams[uLightShaft::ParamNum] = {
     {"matIView", sShader::TypeFloat4, 4},       {"matProj", sShader::TypeFloat4, 4},
     {"matShaftProj", sShader::TypeFloat4, 4},   {"ShaftPos", sShader::TypeFloat4, 1},
     {"DeltaAlpha", sShader::TypeFloat, 1},      {"DecayAlpha", sShader::TypeFloat, 1},
@@ -45,13 +44,6 @@ constexpr ParamName kParamNames[uLightShaft::ParamNum] = {
 /// The frustum edges as corner pairs, in the order planes are cut.
 constexpr u8 kEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                               {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-
-ZeVector4 times(const ZeVector4& v, const ZeMatrix& m) {
-    ZeVector4 r;
-    for (u32 j = 0; j < 4; ++j)
-        r[j] = v.x * m.m[0][j] + v.y * m.m[1][j] + v.z * m.m[2][j] + v.w * m.m[3][j];
-    return r;
-}
 
 ZeVector4 lerp(const ZeVector4& a, const ZeVector4& b, f32 t) {
     return ZeVector4(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
@@ -72,7 +64,7 @@ uLightShaft::uLightShaft() {
             mpCookieTexture->addRef();
         for (u32 i = 0; i < ParamNum; ++i)
             mParam[i] =
-                shader->getParameter(kParamNames[i].mpName, kParamNames[i].mType, kParamNames[i].mCount);
+                shader->getParameter(kShaftParams[i].mpName, kShaftParams[i].mType, kShaftParams[i].mCount);
         mTechnique = shader->getTechnique("LightShaft");
         for (u32 i : {u32(ParamCookieSampler), u32(ParamNoiseSampler)}) {
             sShader::ParameterDesc& sampler = shader->getParameterDesc(mParam[i]);
@@ -103,7 +95,7 @@ uLightShaft::~uLightShaft() {
 void uLightShaft::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     auto real = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
-    list.add(P("Desc", P::TypeGroup, kGroup, this));
+    list.add(P("Desc", P::TypeGroup, P::kGroupFlags, this));
     real("mDeltaAlpha", &mDeltaAlpha);
     real("mDecayAlpha", &mDecayAlpha);
     list.add(P("mNumPlane", P::TypeU32, 0, this, &mNumPlane));
@@ -116,14 +108,14 @@ void uLightShaft::registerProperties(ZePropertyList& list) {
     ZeProperty cookie;
     cookie.initCustom(this, "mpCookieTexture", "resource", &mpCookieTexture, 0, 0);
     list.add(cookie);
-    list.add(P("Coord", P::TypeGroup, kGroup, this));
+    list.add(P("Coord", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mPosition", P::TypeVector3, 0, this, &mPosition));
     list.add(P("mLookAt", P::TypeVector3, 0, this, &mLookAt));
     list.add(P("mpPositionParent", P::TypeClassRef, P::FlagReference, this, &mpPositionParent));
     list.add(P("mPositionParentNo", P::TypeS32, 0, this, &mPositionParentNo));
     list.add(P("mpLookAtParent", P::TypeClassRef, P::FlagReference, this, &mpLookAtParent));
     list.add(P("mLookAtParentNo", P::TypeS32, 0, this, &mLookAtParentNo));
-    list.add(P("Etc", P::TypeGroup, kGroup, this));
+    list.add(P("Etc", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mEffectPass", P::TypeBool, 0, this, &mEffectPass));
     real("mSwitchDistance", &mSwitchDistance);
 }
@@ -199,7 +191,7 @@ void uLightShaft::draw(cTrans* context) {
     for (u32 i = 0; i < 8; ++i) {
         const f32 x = (i == 1 || i == 2 || i == 5 || i == 6) ? 1.0f : -1.0f;
         const f32 y = (i % 4 >= 2) ? 1.0f : -1.0f;
-        const ZeVector4 c = times(ZeVector4(x, y, i < 4 ? 0.0f : 1.0f, 1.0f), toView);
+        const ZeVector4 c = transformVector4(ZeVector4(x, y, i < 4 ? 0.0f : 1.0f, 1.0f), toView);
         corners[i] = ZeVector4(c.x / c.w, c.y / c.w, c.z / c.w, 1.0f);
         zFront = std::max(zFront, corners[i].z);
         zBack = std::min(zBack, corners[i].z);

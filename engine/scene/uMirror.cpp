@@ -21,20 +21,11 @@ ZeVector4 uMirror::sWeights[uMirror::kWeightNum];
 namespace {
 
 #if ZE_DX10
-constexpr u32 kHalfFloat = 10;
 constexpr u32 kBlurFormat = 28;
-constexpr u32 kQuadCount = 4;  // vertices
 #else
-constexpr u32 kHalfFloat = 113;  // D3DFMT_A16B16G16R16F
 constexpr u32 kBlurFormat = 21;  // D3DFMT_A8R8G8B8
-constexpr u32 kQuadCount = 2;    // primitives
 #endif
-constexpr u32 kScreenDecl = 3;  // the 24-byte screen vertex
-constexpr u32 kBlack = 0xFF000000;
 constexpr u8 kMirrorPass = 2;
-constexpr u32 kCullSwap = 0x100;
-
-bool isSLI() { return sRender::spInstance && sRender::spInstance->isSLI(); }
 
 /// p * M with the perspective divide.
 ZeVector3 project(const ZeVector3& p, const ZeMatrix& m) {
@@ -42,8 +33,6 @@ ZeVector3 project(const ZeVector3& p, const ZeMatrix& m) {
     const f32 w = p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + m.m[3][3];
     return w != 0.0f && w != 1.0f ? r * (1.0f / w) : r;
 }
-
-f32 planeDistance(const ZePlane& plane, const ZeVector3& p) { return dot(plane.normal(), p) + plane.dist; }
 
 ZePlane planeThrough(const ZeVector3& a, const ZeVector3& b, const ZeVector3& c) {
     ZePlane plane;
@@ -158,10 +147,11 @@ void uMirror::prepareTargets() {
         return;
     const u32 width = output->getWidth(), height = output->getHeight();
     uFilter::releaseTarget(mpTempTarget);
-    mpTempTarget = render->getTempTexture(sClassRecord.getName(), "RTMirror", width, height, kHalfFloat, 0);
+    mpTempTarget = render->getTempTexture(sClassRecord.getName(), "RTMirror", width, height,
+                                          uFilter::kHalfFloatFormat, 0);
     uFilter::releaseTarget(mpBlurTarget);
-    mpBlurTarget =
-        new cTrans::Texture(width, height, 1, kBlurFormat, cTrans::Element::FlagRenderTarget, kBlack);
+    mpBlurTarget = new cTrans::Texture(width, height, 1, kBlurFormat, cTrans::Element::FlagRenderTarget,
+                                       uFilter::kBlack);
 }
 
 void uMirror::move() {
@@ -193,7 +183,7 @@ bool uMirror::isVisible(const cTrans& context) const {
     const cTrans::Block& block = context.getBlock();
     const f32 radius = std::sqrt(mRectSize[0] * mRectSize[0] + mRectSize[1] * mRectSize[1]);
     for (u32 i = 0; i < 6; ++i) {
-        if (planeDistance(block.mPlane[i], mWorldPos) < -radius)
+        if (block.mPlane[i].distance(mWorldPos) < -radius)
             return false;
     }
     const f32 half[3] = {mRectSize[0] * 0.5f, mRectSize[1] * 0.5f, 0.0f};
@@ -201,7 +191,7 @@ bool uMirror::isVisible(const cTrans& context) const {
         // The plane in the box's frame, normalised.
         const ZeVector3 n = block.mPlane[i].normal();
         ZeVector3 local(dot(n, mWmat.row(0)), dot(n, mWmat.row(1)), dot(n, mWmat.row(2)));
-        f32 d = planeDistance(block.mPlane[i], mWmat.row(3));
+        f32 d = block.mPlane[i].distance(mWmat.row(3));
         const f32 len = length(local);
         if (len > 0.0f) {
             local = local * (1.0f / len);
@@ -213,7 +203,7 @@ bool uMirror::isVisible(const cTrans& context) const {
     const ZeVector3 eye = block.mViewI.row(3);
     if (length(eye - mPos) > mDrawDist)
         return false;
-    return planeDistance(mPlane, eye) > 0.0f;
+    return mPlane.distance(eye) > 0.0f;
 }
 
 void uMirror::draw(cTrans* context) {
@@ -223,7 +213,7 @@ void uMirror::draw(cTrans* context) {
     if ((trans.getBlock().mFlags & 0xFF) != 1)
         return;
     if (isVisible(trans)) {
-        drawReflection(trans, planeDistance(mPlane, trans.getBlock().mViewI.row(3)));
+        drawReflection(trans, mPlane.distance(trans.getBlock().mViewI.row(3)));
         return;
     }
     if (!isCleared())
@@ -261,12 +251,12 @@ void uMirror::drawQuad(cTrans& trans, bool blurOrder) const {
     block.mDrawState = uFilter::kScreenRaster;
     block.mBlend = uFilter::kBlendOff;
     if (sShader* shader = sShader::spInstance)
-        trans.setVertexDecl(shader->getDecl(kScreenDecl));
+        trans.setVertexDecl(shader->getDecl(uFilter::kQuadDecl));
     u32 start = 0;
     if (void* vertices = trans.allocVertices(4, start)) {
         const QuadVertex* quad = blurOrder ? kBlur : kCopy;
         std::copy(quad, quad + 4, static_cast<QuadVertex*>(vertices));
-        trans.draw(false, cTrans::TopologyTriangleStrip, kQuadCount, start);
+        trans.draw(false, cTrans::TopologyTriangleStrip, cTrans::kQuadCount, start);
     }
 }
 
@@ -322,10 +312,10 @@ void uMirror::drawReflection(cTrans& trans, f32 distance) {
 #if ZE_DX10
     trans.setVector(gCvClipPlane, clip);
 #endif
-    block.mFlags ^= kCullSwap;
+    block.mFlags ^= cTrans::Block::kCullSwap;
     if (sUnit* units = sUnit::spInstance)
         units->draw(&trans, trans.getViewportIndex(), kMirrorPass);
-    trans.getBlock().mFlags ^= kCullSwap;
+    trans.getBlock().mFlags ^= cTrans::Block::kCullSwap;
 
     trans.setKeyPass(9);
     trans.setKeyOrder(0);
@@ -334,9 +324,9 @@ void uMirror::drawReflection(cTrans& trans, f32 distance) {
 #endif
     const u32 flags = mMSAA == 1 || mMSAA == 2 ? mMSAA : 0;  // target flags 1 and 2
     trans.setRenderTarget(output, output, flags, 0, 0, -1, -1);
-    if (isSLI())
-        trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth | cTrans::ClearStencil, kBlack, 1.0f,
-                       0);
+    if ((sRender::spInstance && sRender::spInstance->isSLI()))
+        trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth | cTrans::ClearStencil,
+                       uFilter::kBlack, 1.0f, 0);
     trans.setTechnique(tCvRGBICopy, 0);
     trans.setTexture(CvBaseSampler, mpTempTarget);
     trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), rect);
@@ -348,15 +338,15 @@ void uMirror::drawReflection(cTrans& trans, f32 distance) {
         state.mFlags = (state.mFlags & ~0xFFu) | 1;
         trans.setArray(gCvSampleWeights, kWeightNum, sWeights);
         trans.setRenderTarget(mpBlurTarget, nullptr, 0, 0, 0, -1, -1);
-        if (isSLI())
-            trans.addClear(nullptr, cTrans::ClearColour, kBlack, 1.0f, 0);
+        if ((sRender::spInstance && sRender::spInstance->isSLI()))
+            trans.addClear(nullptr, cTrans::ClearColour, uFilter::kBlack, 1.0f, 0);
         trans.setTechnique(mBlurTechnique, 0);
         trans.setFloat(gCvBlurWidth, mBlur);
         trans.setTexture(LinearSampler0, output);
         drawQuad(trans, true);
         trans.setRenderTarget(output, nullptr, 0, 0, 0, -1, -1);
-        if (isSLI())
-            trans.addClear(nullptr, cTrans::ClearColour, kBlack, 1.0f, 0);
+        if ((sRender::spInstance && sRender::spInstance->isSLI()))
+            trans.addClear(nullptr, cTrans::ClearColour, uFilter::kBlack, 1.0f, 0);
         trans.setPass(1);
         trans.setTexture(LinearSampler0, mpBlurTarget);
         drawQuad(trans, true);

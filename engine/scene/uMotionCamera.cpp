@@ -12,7 +12,6 @@ ZE_CLASS_DEFINE(uMotionCamera, uCamera, Unit)
 
 namespace {
 
-constexpr f32 kDegree = 0.017453292f;  // radians
 constexpr f32 kFreeFovMax = 30.0f;
 constexpr f32 kFreeRollMax = 90.0f;
 constexpr f32 kStickDegrees = 10.0f * 3.125e-5f;
@@ -38,8 +37,8 @@ Frame lookAtFrame(const ZeVector3& eye, const ZeVector3& target, const ZeVector3
 }
 
 /// Rotation matrix of `degrees` about the (unit) axis.
-ZeMatrix rotationAbout(const ZeVector3& axis, f32 degrees) {
-    const f32 half = degrees * kDegree * 0.5f;
+ZeMatrix rotationAboutDegrees(const ZeVector3& axis, f32 degrees) {
+    const f32 half = degrees * kZeDegree * 0.5f;
     const f32 s = std::sin(half);
     return quatToMatrix(ZeQuaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(half)));
 }
@@ -227,9 +226,9 @@ ZeMatrix* uMotionCamera::getViewMatrix(ZeMatrix* out) const {
     };
     const Frame frame = lookAtFrame(eye + along(mTrackPos), target + along(mTrackTarget), mCameraUp);
     // Pitch, yaw and roll about the frame's own axes, in that order.
-    const ZeMatrix turn = rotationAbout(frame.mAxis[0], mFreePitch) *
-                          rotationAbout(frame.mAxis[1], mFreeYaw) *
-                          rotationAbout(frame.mAxis[2], mFreeRoll + mRoll);
+    const ZeMatrix turn = rotationAboutDegrees(frame.mAxis[0], mFreePitch) *
+                          rotationAboutDegrees(frame.mAxis[1], mFreeYaw) *
+                          rotationAboutDegrees(frame.mAxis[2], mFreeRoll + mRoll);
     ZeMatrix world = ZeMatrix::identity();
     for (u32 i = 0; i < 3; ++i)
         world.setRow(i, transformVector(frame.mAxis[i], turn), 0.0f);
@@ -240,7 +239,7 @@ ZeMatrix* uMotionCamera::getViewMatrix(ZeMatrix* out) const {
 
 ZeMatrix* uMotionCamera::getProjMatrix(ZeMatrix* out) const {
     const f32 fov = std::clamp(mFreeFov + mZoom + mFov, kFovMin, kFovMax);
-    out->setPerspective(mNearPlane, mFarPlane, fov * kDegree, mAspect);
+    out->setPerspective(mNearPlane, mFarPlane, fov * kZeDegree, mAspect);
     if (mFovType != 0) {
         out->m[0][0] *= mAspect;
         out->m[1][1] *= mAspect;

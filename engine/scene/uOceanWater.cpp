@@ -20,20 +20,12 @@ namespace {
 
 using P = ZeProperty;
 #if ZE_DX10
-constexpr u32 kSceneFormat = 28;
 #else
-constexpr u32 kSceneFormat = 21;  // D3DFMT_A8R8G8B8
 #endif
-constexpr u32 kBlack = 0xFF000000;
-constexpr u32 kAlphaBlend = 0x02A20625;
-constexpr u32 kTopRaster = 0x25D042A3;
-constexpr u32 kUnderRaster = 0x25D842A3;
 constexpr u32 kDefaultRaster = 0x27D042A3;
 constexpr u32 kAlphaOnlyScreen = 0x060842A0;
 constexpr u32 kAlphaOnlyDepthTest = 0x060842A1;
 constexpr u32 kStencilOnly = 0x040842A0;
-constexpr u32 kFilterRaster = 0x05C842A0;
-constexpr u8 kRefractionPass = 2;
 // The renderer's stencil state items and their values; on Direct3D 9 the device's render states.
 enum Stencil : u32 {
 #if ZE_DX10
@@ -59,11 +51,11 @@ enum Stencil : u32 {
     OperationReplace = 3,
 };
 
-struct ParamName {
+struct OceanWaterParam {
     const char* mpName;
     sShader::ParamType mType;
 };
-constexpr ParamName kParamNames[uOceanWater::ParamNum] = {
+constexpr OceanWaterParam kOceanWaterParams[uOceanWater::ParamNum] = {
     {"CvWaterTime", sShader::TypeFloat},
     {"CvWaterNormalMapSampler", sShader::TypeSampler},
     {"CvWaterCubeMapSampler", sShader::TypeSampler},
@@ -109,7 +101,7 @@ uOceanWater::uOceanWater() : mPos(viewportTarget()) {
         mpShader = shader->loadPackage(kShaderPath);
         mTechnique = shader->getTechnique("CvOceanWater");
         for (u32 i = 0; i < ParamNum; ++i)
-            mParam[i] = shader->getParameter(kParamNames[i].mpName, kParamNames[i].mType, 1);
+            mParam[i] = shader->getParameter(kOceanWaterParams[i].mpName, kOceanWaterParams[i].mType, 1);
         setSamplers(mParam[ParamNormalMapSampler], mParam[ParamCubeMapSampler],
                     mParam[ParamSceneBufferSampler], mParam[ParamZBufferSampler],
                     mParam[ParamCausticsSampler]);
@@ -224,9 +216,9 @@ void uOceanWater::updateSceneTexture() {
     sRender* render = sRender::spInstance;
     if (mpSceneTexture || !render)
         return;
-    mpSceneTexture =
-        new cTrans::Texture(u32(render->getBufferWidth()), u32(render->getBufferHeight()), 1, kSceneFormat,
-                            cTrans::Element::FlagRenderTarget | cTrans::Element::FlagScreenSize, kBlack);
+    mpSceneTexture = new cTrans::Texture(
+        u32(render->getBufferWidth()), u32(render->getBufferHeight()), 1, uFilter::kTargetFormat,
+        cTrans::Element::FlagRenderTarget | cTrans::Element::FlagScreenSize, uFilter::kBlack);
 }
 
 void uOceanWater::setDivideNum(s32 x, s32 z) {
@@ -268,11 +260,11 @@ void uOceanWater::draw(cTrans* context) {
             drawRefraction(trans, number);
     }
     cTrans::TextureBase* const depth = trans.getBlock().mpSceneDepth;
-    u32 pass = 0, blend = kAlphaBlend, raster = kDefaultRaster;
+    u32 pass = 0, blend = cTrans::kAlphaBlend, raster = kDefaultRaster;
     if (mRefractEnable) {
         pass = 1;
         blend = uFilter::kBlendOff;
-        raster = kTopRaster;
+        raster = uWater::kTopRaster;
         trans.setTexture(mParam[ParamSceneBufferSampler], mpSceneTexture);
         trans.setTexture(mParam[ParamZBufferSampler], depth);
         trans.setFloat(mParam[ParamRefractionAmp], mRefractionAmp);
@@ -288,7 +280,8 @@ void uOceanWater::draw(cTrans* context) {
         return;
     if (mRefractEnable)
         trans.setBool(mParam[ParamBackfaceCubeMapEnable], mBackfaceCubeMapEnable && mpCubemapTex);
-    drawGrid(trans, mRefractEnable ? 3 : 2, mRefractEnable ? uFilter::kBlendOff : kAlphaBlend, kUnderRaster);
+    drawGrid(trans, mRefractEnable ? 3 : 2, mRefractEnable ? uFilter::kBlendOff : cTrans::kAlphaBlend,
+             uWater::kUnderRaster);
     if (mFilterEnable)
         drawFilter(trans, view, nearPlane, below);
 }
@@ -351,15 +344,15 @@ void uOceanWater::drawRefraction(cTrans& trans, u32 number) {
     const cTrans::Block& current = trans.getBlock();
     const ZeMatrix view = current.mView, proj = current.mProj;
     const cTrans::Rect rect = current.mViewportRect;
-    if (!trans.beginSubScene(number, kRefractionPass, "WaterRefraction", uFilter::kWhite))
+    if (!trans.beginSubScene(number, uWater::kRefractionPass, "WaterRefraction", uFilter::kWhite))
         return;
     trans.setKeyPass(0);
     trans.setKeyOrder(kOrder);
     trans.setCamera(view, proj, rect);
     trans.setRenderTarget(mpSceneTexture, mpSceneTexture, 0, 0, 0, -1, -1);
-    trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, kBlack, 1.0f, 0);
+    trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, uFilter::kBlack, 1.0f, 0);
     if (sUnit* units = sUnit::spInstance)
-        units->draw(&trans, trans.getViewportIndex(), kRefractionPass);
+        units->draw(&trans, trans.getViewportIndex(), uWater::kRefractionPass);
     trans.setKeyPass(11);
     trans.setKeyOrder(kOrder);
     if (mFilterEnable) {
@@ -384,7 +377,7 @@ void uOceanWater::drawFilter(cTrans& trans, const ZeMatrix& view, f32 nearPlane,
     cTrans::TextureBase* screen = trans.getBlock().mpSceneTexture;
     if (screen)
         trans.setRenderTarget(screen, screen, 0, 0, 0, -1, -1);
-    trans.addClear(nullptr, cTrans::ClearStencil, ZE_DX10 ? 0 : kBlack, 1.0f, 0);
+    trans.addClear(nullptr, cTrans::ClearStencil, ZE_DX10 ? 0 : uFilter::kBlack, 1.0f, 0);
 
     trans.setKeyOrder(mFilterPriority + 1);
     trans.setTexture(mParam[ParamSceneBufferSampler], mpSceneTexture);
@@ -410,7 +403,7 @@ void uOceanWater::drawFilter(cTrans& trans, const ZeMatrix& view, f32 nearPlane,
                     {StencilPass, OperationReplace},
                     {StencilReadMask, bit},
                     {StencilWriteMask, bit}});
-    drawScreen(trans, 5, kFilterRaster);
+    drawScreen(trans, 5, uWater::kFilterRaster);
     stencil(trans, {{StencilEnable, 0},
                     {StencilReference, 0},
                     {StencilFunction, FunctionAlways},

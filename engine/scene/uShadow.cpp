@@ -24,7 +24,6 @@ ZE_CLASS_DEFINE(uSpotShadow, uShadow, Unit)
 namespace {
 
 using P = ZeProperty;
-constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
 // One 32-bit float channel.
 #if ZE_DX10
 constexpr u32 kMapFormat = 41;
@@ -32,14 +31,14 @@ constexpr u32 kMapFormat = 41;
 constexpr u32 kMapFormat = 114;
 #endif
 
-struct ParamName {
+struct ShadowParam {
     const char* mpName;
     u32 mType;
     u32 mCount;
 };
 
 // In lookup order, as `uShadow::Param` lists them.
-constexpr ParamName kParamNames[uShadow::ParamNum] = {
+constexpr ShadowParam kShadowParams[uShadow::ParamNum] = {
     {"CvShadowType", sShader::TypeFloat, 1},
     {"CvShadowPCF", sShader::TypeFloat, 1},
     {"CvShadowProjectionMatrixNear", sShader::TypeFloat4, 4},
@@ -99,8 +98,8 @@ void setSampler(sShader& shader, u32 parameter, u32 filter, u32 address, u32 com
 uShadow::uShadow() {
     if (sShader* shader = sShader::spInstance) {
         for (u32 i = 0; i < ParamNum; ++i)
-            mParam[i] =
-                shader->getParameter(kParamNames[i].mpName, kParamNames[i].mType, kParamNames[i].mCount);
+            mParam[i] = shader->getParameter(kShadowParams[i].mpName, kShadowParams[i].mType,
+                                             kShadowParams[i].mCount);
         for (u32 i = 0; i < kMapNum; ++i) {
 #if ZE_DX10
             setSampler(*shader, mParam[ParamSamplerNear + i], sShader::FilterLinear, sShader::AddressClamp,
@@ -152,7 +151,7 @@ void uShadow::registerKindProperties(ZePropertyList& list) { addProperties(list,
 
 void uShadow::addProperties(ZePropertyList& list, bool isKind) {
     cUnit::registerProperties(list);
-    auto group = [&](const char* name) { list.add(P(name, P::TypeGroup, kGroup, this)); };
+    auto group = [&](const char* name) { list.add(P(name, P::TypeGroup, P::kGroupFlags, this)); };
     auto end = [&] { list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this)); };
     auto real = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
     group("Common");
@@ -230,7 +229,7 @@ void uShadow::addKindGroup(ZePropertyList& list, const char* name,
                            std::initializer_list<const char*> entries) {
     ZePropertyList all;
     addProperties(all, false);
-    list.add(P(name, P::TypeGroup, kGroup, this));
+    list.add(P(name, P::TypeGroup, P::kGroupFlags, this));
     for (const char* entry : entries)
         list.add(*all.find(entry));
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));

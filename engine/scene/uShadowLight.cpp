@@ -16,7 +16,6 @@ ZE_CLASS_DEFINE(uCuboidShadowLight, uShadowLight, Unit)
 namespace {
 
 using P = ZeProperty;
-constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
 
 }  // namespace
 
@@ -69,9 +68,9 @@ f32 uShadowLight::distanceFalloff(f32 distance, f32 start, f32 end) const {
 
 void uPointShadowLight::registerProperties(ZePropertyList& list) {
     uShadowLight::registerProperties(list);
-    list.add(P("Coord", P::TypeGroup, kGroup, this));
+    list.add(P("Coord", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mPos", P::TypeVector3, 0, this, &mPos));
-    list.add(P("Attenuation", P::TypeGroup, kGroup, this));
+    list.add(P("Attenuation", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mStart", P::TypeF32, 0, this, &mStart));
     list.add(P("mEnd", P::TypeF32, 0, this, &mEnd));
 }
@@ -100,7 +99,7 @@ bool uPointShadowLight::overlapsBox(const ZeAabb& box) const {
 
 void uSpotShadowLight::registerProperties(ZePropertyList& list) {
     uShadowLight::registerProperties(list);
-    list.add(P("Coord", P::TypeGroup, kGroup, this));
+    list.add(P("Coord", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mPos", P::TypeVector3, 0, this, &mPos));
     list.add(P("mDir", P::TypeVector3, 0, this, &mDir));
     list.add(P("mTargetPos", P::TypeVector3, 0, this, &mTargetPos));
@@ -108,7 +107,7 @@ void uSpotShadowLight::registerProperties(ZePropertyList& list) {
     list.add(P("mpTarget", P::TypeClassRef, P::FlagReference, this, &mpTarget));
     list.add(P("mTargetNo", P::TypeS32, 0, this, &mTargetNo));
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-    list.add(P("Attenuation", P::TypeGroup, kGroup, this));
+    list.add(P("Attenuation", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mStart", P::TypeF32, 0, this, &mStart));
     list.add(P("mEnd", P::TypeF32, 0, this, &mEnd));
     list.add(P("mCone", P::TypeF32, 0, this, &mCone));
@@ -149,10 +148,10 @@ bool uSpotShadowLight::overlapsBox(const ZeAabb& box) const {
 
 void uCapsuleShadowLight::registerProperties(ZePropertyList& list) {
     uShadowLight::registerProperties(list);
-    list.add(P("Coord", P::TypeGroup, kGroup, this));
+    list.add(P("Coord", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mPosA", P::TypeVector3, 0, this, &mPosA));
     list.add(P("mPosB", P::TypeVector3, 0, this, &mPosB));
-    list.add(P("Attenuation", P::TypeGroup, kGroup, this));
+    list.add(P("Attenuation", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mStart", P::TypeF32, 0, this, &mStart));
     list.add(P("mEnd", P::TypeF32, 0, this, &mEnd));
 }

@@ -26,7 +26,7 @@ ZeVector4 transform4(const ZeVector3& p, const ZeMatrix& m) {
             p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + m.m[3][3]};
 }
 
-ZeVector3 project(const ZeVector3& p, const ZeMatrix& m) {
+ZeVector3 projectDivided(const ZeVector3& p, const ZeMatrix& m) {
     const ZeVector4 q = transform4(p, m);
     return ZeVector3(q.x, q.y, q.z) * (1.0f / q.w);
 }
@@ -109,7 +109,7 @@ void uShadow::buildLSMMatrices(const uCamera& camera, f32 a, f32 b, ZeMatrix& vi
     ZeVector3 corners[8];
     for (u32 i = 0; i < 8; ++i)
         corners[i] =
-            project(ZeVector3((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? zf : zn), ivp);
+            projectDivided(ZeVector3((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? zf : zn), ivp);
 
     ZeVector3 up = -cross(l, cross(l, d));
     if (length(up) >= kUpEpsilon)
@@ -144,10 +144,10 @@ void uShadow::buildLSMMatrices(const uCamera& camera, f32 a, f32 b, ZeMatrix& vi
     const ZeMatrix m = v2 * w;
     Bounds warped;
     for (const ZeVector3& c : corners)
-        warped.add(project(c, m));
+        warped.add(projectDivided(c, m));
     f32 zMin = warped.mMin.z;
     for (const ZeVector3& c : corners)
-        zMin = std::min(zMin, project(c - l * mBackforwardViewDistance, m).z);
+        zMin = std::min(zMin, projectDivided(c - l * mBackforwardViewDistance, m).z);
     view = v2;
     proj = w * fitMatrix(warped, zMin, warped.mMax.z);
 }

@@ -27,6 +27,13 @@ public:
     /// linearly without mip blending and clamped, the scene and depth copies by point, clamped.
     static void setSamplers(u32 normalMap, u32 cubeMap, u32 sceneBuffer, u32 zBuffer, u32 caustics);
 
+    /// Raster words of the surface seen from above and from below and of the filter pass, and the pass
+    /// byte of the refraction sub-scene.
+    static constexpr u32 kTopRaster = 0x25D042A3;
+    static constexpr u32 kUnderRaster = 0x25D842A3;
+    static constexpr u32 kFilterRaster = 0x05C842A0;
+    static constexpr u8 kRefractionPass = 2;
+
     u8 mIsReady = 0;
     bool mFog = true;
     u32 mRenderType = 2;

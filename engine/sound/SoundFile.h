@@ -6,6 +6,10 @@ class cResource;
 class ZeObject;
 class ZeStream;
 
+/// Resource attributes: an XML source document, and a baked native table.
+constexpr u32 kSoundAttrXml = 0x0E;
+constexpr u32 kSoundAttrNativeTable = 0x12;
+
 /// Reports a bad sound file with its class, name and byte offset; returns false.
 bool soundFileError(const cResource& resource, const char* what, u32 offset);
 

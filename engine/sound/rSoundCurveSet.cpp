@@ -8,13 +8,7 @@
 
 ZE_CLASS_DEFINE(rSoundCurveSet, cResource, Resource)
 
-namespace {
-
-constexpr u32 kAttrNativeTable = 0x12;
-
-}  // namespace
-
-rSoundCurveSet::rSoundCurveSet() { mAttr = kAttrNativeTable; }
+rSoundCurveSet::rSoundCurveSet() { mAttr = kSoundAttrNativeTable; }
 
 rSoundCurveSet::~rSoundCurveSet() { freeTables(); }
 

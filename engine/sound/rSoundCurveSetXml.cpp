@@ -11,8 +11,7 @@ ZE_CLASS_DEFINE(rSoundCurveSetXml::BasicCurves, ZeObject, Resource)
 
 namespace {
 
-constexpr u32 kAttrXml = 0x0E;
-constexpr const char* kDocumentName = "SoundCurveSet";
+constexpr const char* kCurveSetDocument = "SoundCurveSet";
 constexpr const char* kCurveNames[rSoundCurveSet::KindNum] = {"mpVolumeCurve", "mpReverbSendCurve",
                                                               "mpLFECurve"};
 
@@ -71,7 +70,7 @@ void rSoundCurveSetXml::BasicCurves::setCurve(u32 kind, rSoundCurveXml* curve) {
 }
 
 rSoundCurveSetXml::rSoundCurveSetXml() {
-    mAttr = kAttrXml;
+    mAttr = kSoundAttrXml;
     mCurveLists.setAutoDelete(true);
 }
 
@@ -81,13 +80,13 @@ void rSoundCurveSetXml::registerProperties(ZePropertyList& list) {
 }
 
 bool rSoundCurveSetXml::load(ZeStream& stream) {
-    if (!soundLoadDocument(stream, kDocumentName, this))
+    if (!soundLoadDocument(stream, kCurveSetDocument, this))
         return false;
     bake();
     return true;
 }
 
-bool rSoundCurveSetXml::save(ZeStream& stream) { return soundSaveDocument(stream, kDocumentName, this); }
+bool rSoundCurveSetXml::save(ZeStream& stream) { return soundSaveDocument(stream, kCurveSetDocument, this); }
 
 void rSoundCurveSetXml::bake() {
     const u32 listNum = mCurveLists.getLength();

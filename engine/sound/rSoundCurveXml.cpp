@@ -9,8 +9,7 @@ ZE_CLASS_DEFINE(rSoundCurveXml::Curve, ZeObject, Resource)
 
 namespace {
 
-constexpr u32 kAttrXml = 0x0E;
-constexpr const char* kDocumentName = "SoundCurve";
+constexpr const char* kCurveDocument = "SoundCurve";
 
 }  // namespace
 
@@ -32,7 +31,7 @@ void rSoundCurveXml::Curve::registerProperties(ZePropertyList& list) {
 }
 
 rSoundCurveXml::rSoundCurveXml() {
-    mAttr = kAttrXml;
+    mAttr = kSoundAttrXml;
     mCurves.setAutoDelete(true);
     for (u32 i = 0; i < kCurveNum; ++i)
         mCurves.add(new Curve);
@@ -43,9 +42,9 @@ void rSoundCurveXml::registerProperties(ZePropertyList& list) {
     list.add(ZeProperty("mCurves", ZeProperty::TypeClass, 0, this, &mCurves));
 }
 
-bool rSoundCurveXml::load(ZeStream& stream) { return soundLoadDocument(stream, kDocumentName, this); }
+bool rSoundCurveXml::load(ZeStream& stream) { return soundLoadDocument(stream, kCurveDocument, this); }
 
-bool rSoundCurveXml::save(ZeStream& stream) { return soundSaveDocument(stream, kDocumentName, this); }
+bool rSoundCurveXml::save(ZeStream& stream) { return soundSaveDocument(stream, kCurveDocument, this); }
 
 void rSoundCurveXml::unload() {
     if (Curve* first = getCurve(0))

@@ -9,8 +9,7 @@ ZE_CLASS_DEFINE(rSoundDirectionalCurveXml::Curve, ZeObject, Resource)
 
 namespace {
 
-constexpr u32 kAttrXml = 0x0E;
-constexpr const char* kDocumentName = "SoundDirectionalCurve";
+constexpr const char* kDirectionalCurveDocument = "SoundDirectionalCurve";
 
 }  // namespace
 
@@ -31,7 +30,7 @@ void rSoundDirectionalCurveXml::Curve::registerProperties(ZePropertyList& list) 
 }
 
 rSoundDirectionalCurveXml::rSoundDirectionalCurveXml() {
-    mAttr = kAttrXml;
+    mAttr = kSoundAttrXml;
     mCurves.setAutoDelete(true);
     for (u32 i = 0; i < kCurveNum; ++i)
         mCurves.add(new Curve);
@@ -43,11 +42,11 @@ void rSoundDirectionalCurveXml::registerProperties(ZePropertyList& list) {
 }
 
 bool rSoundDirectionalCurveXml::load(ZeStream& stream) {
-    return soundLoadDocument(stream, kDocumentName, this);
+    return soundLoadDocument(stream, kDirectionalCurveDocument, this);
 }
 
 bool rSoundDirectionalCurveXml::save(ZeStream& stream) {
-    return soundSaveDocument(stream, kDocumentName, this);
+    return soundSaveDocument(stream, kDirectionalCurveDocument, this);
 }
 
 void rSoundDirectionalCurveXml::unload() {

@@ -6,13 +6,7 @@
 
 ZE_CLASS_DEFINE(rSoundDirectionalSet, cResource, Resource)
 
-namespace {
-
-constexpr u32 kAttrNativeTable = 0x12;
-
-}  // namespace
-
-rSoundDirectionalSet::rSoundDirectionalSet() { mAttr = kAttrNativeTable; }
+rSoundDirectionalSet::rSoundDirectionalSet() { mAttr = kSoundAttrNativeTable; }
 
 rSoundDirectionalSet::~rSoundDirectionalSet() { freeTables(); }
 

@@ -10,14 +10,13 @@ ZE_CLASS_DEFINE(rSoundDirectionalSetXml::Curve, ZeObject, Resource)
 
 namespace {
 
-constexpr u32 kAttrXml = 0x0E;
-constexpr const char* kDocumentName = "SoundDirectionalSet";
+constexpr const char* kDirectionalSetDocument = "SoundDirectionalSet";
 
 using DirectionalCurve = rSoundDirectionalCurveXml::Curve;
 
 /// The points kept by the bake: at least 0.01 of half a turn or 0.00001 in value from the last kept one,
 /// starting from (0, zero-radian value). Null `out` only counts them.
-u32 keptPoints(const DirectionalCurve& curve, SoundCurvePoint* out) {
+u32 keptDirectionalPoints(const DirectionalCurve& curve, SoundCurvePoint* out) {
     SoundCurvePoint last{0.0f, curve.mZeroRadianValue};
     u32 kept = 0;
     for (u32 i = 0; i < curve.getPointNum(); ++i) {
@@ -32,7 +31,7 @@ u32 keptPoints(const DirectionalCurve& curve, SoundCurvePoint* out) {
     return kept;
 }
 
-const DirectionalCurve& effectiveCurve(const rSoundDirectionalCurveXml* resource) {
+const DirectionalCurve& effectiveDirectionalCurve(const rSoundDirectionalCurveXml* resource) {
     static const DirectionalCurve sEmpty;
     const DirectionalCurve* curve = resource ? resource->getEffectiveCurve() : nullptr;
     return curve ? *curve : sEmpty;
@@ -61,7 +60,7 @@ void rSoundDirectionalSetXml::Curve::setCurve(rSoundDirectionalCurveXml* curve) 
 }
 
 rSoundDirectionalSetXml::rSoundDirectionalSetXml() {
-    mAttr = kAttrXml;
+    mAttr = kSoundAttrXml;
     mCurveLists.setAutoDelete(true);
 }
 
@@ -71,14 +70,14 @@ void rSoundDirectionalSetXml::registerProperties(ZePropertyList& list) {
 }
 
 bool rSoundDirectionalSetXml::load(ZeStream& stream) {
-    if (!soundLoadDocument(stream, kDocumentName, this))
+    if (!soundLoadDocument(stream, kDirectionalSetDocument, this))
         return false;
     bake();
     return true;
 }
 
 bool rSoundDirectionalSetXml::save(ZeStream& stream) {
-    return soundSaveDocument(stream, kDocumentName, this);
+    return soundSaveDocument(stream, kDirectionalSetDocument, this);
 }
 
 void rSoundDirectionalSetXml::bake() {
@@ -101,7 +100,7 @@ void rSoundDirectionalSetXml::bake() {
             ++c;
         if (curve && c == curveNum) {
             curves[curveNum++] = curve;
-            pointNum += keptPoints(effectiveCurve(curve), nullptr);
+            pointNum += keptDirectionalPoints(effectiveDirectionalCurve(curve), nullptr);
         }
     }
 
@@ -128,8 +127,8 @@ void rSoundDirectionalSetXml::bake() {
     }
     u32 at = pointsAt;
     for (u32 c = 0; c < curveNum; ++c) {
-        const DirectionalCurve& curve = effectiveCurve(curves[c]);
-        const u32 kept = keptPoints(curve, reinterpret_cast<SoundCurvePoint*>(block + at));
+        const DirectionalCurve& curve = effectiveDirectionalCurve(curves[c]);
+        const u32 kept = keptDirectionalPoints(curve, reinterpret_cast<SoundCurvePoint*>(block + at));
         const CurveRecord record{kept, curve.mZeroRadianValue, curve.mPiRadianValue,
                                  Off32<SoundCurvePoint>(kept ? at : kNone)};
         std::memcpy(block + curvesAt + c * sizeof(CurveRecord), &record, sizeof(record));

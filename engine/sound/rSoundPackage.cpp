@@ -14,8 +14,6 @@ ZE_CLASS_DEFINE(rSoundPackage, cResource, Resource)
 
 namespace {
 
-constexpr u32 kAttrNativeTable = 0x12;
-
 template <class T>
 T* allocArray(u32 count) {
     return count ? static_cast<T*>(zeAlloc(ZeHeapSlot::Resource, count * u32(sizeof(T)), 16)) : nullptr;
@@ -23,7 +21,7 @@ T* allocArray(u32 count) {
 
 }  // namespace
 
-rSoundPackage::rSoundPackage() { mAttr = kAttrNativeTable; }
+rSoundPackage::rSoundPackage() { mAttr = kSoundAttrNativeTable; }
 
 rSoundPackage::~rSoundPackage() { unload(); }
 

@@ -11,8 +11,7 @@ ZE_CLASS_DEFINE(rSoundPackageXml::SplitData, ZeObject, Default)
 
 namespace {
 
-constexpr u32 kAttrXml = 0x0E;
-constexpr const char* kDocumentName = "SoundPackage";
+constexpr const char* kPackageDocument = "SoundPackage";
 
 /// Splits order by program id × 65,536 + split id as a signed 32-bit value.
 s32 splitKey(const rSoundPackageXml::SplitData* split) {
@@ -72,7 +71,7 @@ void rSoundPackageXml::SplitData::registerProperties(ZePropertyList& list) {
 }
 
 rSoundPackageXml::rSoundPackageXml() {
-    mAttr = kAttrXml;
+    mAttr = kSoundAttrXml;
     mProgramList.setAutoDelete(true);
     mSplitList.setAutoDelete(true);
 }
@@ -85,13 +84,13 @@ void rSoundPackageXml::registerProperties(ZePropertyList& list) {
 }
 
 bool rSoundPackageXml::load(ZeStream& stream) {
-    if (!soundLoadDocument(stream, kDocumentName, this))
+    if (!soundLoadDocument(stream, kPackageDocument, this))
         return false;
     build();
     return true;
 }
 
-bool rSoundPackageXml::save(ZeStream& stream) { return soundSaveDocument(stream, kDocumentName, this); }
+bool rSoundPackageXml::save(ZeStream& stream) { return soundSaveDocument(stream, kPackageDocument, this); }
 
 void rSoundPackageXml::build() {
     if (sSoundN* sound = sSoundN::spInstance)

@@ -15,8 +15,7 @@ ZE_CLASS_DEFINE(rSoundRandomXml::ElementData, ZeObject, Resource)
 namespace {
 
 constexpr u32 kAttrSource = 0x10;
-constexpr u32 kAttrXml = 0x0E;
-constexpr const char* kDocumentName = "SoundRandom";
+constexpr const char* kRandomDocument = "SoundRandom";
 constexpr const char* kRequestNames[rSoundRandom::kPairNum] = {
     "mRandomReqNo00", "mRandomReqNo01", "mRandomReqNo02", "mRandomReqNo03",
     "mRandomReqNo04", "mRandomReqNo05", "mRandomReqNo06", "mRandomReqNo07",
@@ -141,7 +140,7 @@ void rSoundRandomXml::ElementData::registerProperties(ZePropertyList& list) {
 }
 
 rSoundRandomXml::rSoundRandomXml() {
-    mAttr = kAttrXml;
+    mAttr = kSoundAttrXml;
     mElementList.setAutoDelete(true);
 }
 
@@ -151,13 +150,13 @@ void rSoundRandomXml::registerProperties(ZePropertyList& list) {
 }
 
 bool rSoundRandomXml::load(ZeStream& stream) {
-    if (!soundLoadDocument(stream, kDocumentName, this))
+    if (!soundLoadDocument(stream, kRandomDocument, this))
         return false;
     convert();
     return true;
 }
 
-bool rSoundRandomXml::save(ZeStream& stream) { return soundSaveDocument(stream, kDocumentName, this); }
+bool rSoundRandomXml::save(ZeStream& stream) { return soundSaveDocument(stream, kRandomDocument, this); }
 
 void rSoundRandomXml::convert() {
     clearTable();

@@ -24,8 +24,6 @@ static_assert(offsetof(rSoundRequest::Record, mCommand) == 8 && offsetof(rSoundR
 
 namespace {
 
-constexpr u32 kAttrNativeTable = 0x12;
-
 /// The header words by position.
 enum : u32 {
     kWordRecordNum = 2,
@@ -37,7 +35,7 @@ enum : u32 {
 
 }  // namespace
 
-rSoundRequest::rSoundRequest() { mAttr = kAttrNativeTable; }
+rSoundRequest::rSoundRequest() { mAttr = kSoundAttrNativeTable; }
 
 rSoundRequest::~rSoundRequest() { clear(); }
 

@@ -14,8 +14,7 @@ ZE_CLASS_DEFINE(rSoundRequestXml::ElementData, ZeObject, Resource)
 
 namespace {
 
-constexpr u32 kAttrXml = 0x0E;
-constexpr const char* kDocumentName = "SoundRequest";
+constexpr const char* kRequestDocument = "SoundRequest";
 
 /// Position of `item` in the first `count` entries of `list`, or `count`.
 template <class T>
@@ -53,7 +52,7 @@ void rSoundRequestXml::ElementData::registerProperties(ZePropertyList& list) {
 }
 
 rSoundRequestXml::rSoundRequestXml() {
-    mAttr = kAttrXml;
+    mAttr = kSoundAttrXml;
     mElementList.setAutoDelete(true);
 }
 
@@ -68,13 +67,13 @@ void rSoundRequestXml::registerProperties(ZePropertyList& list) {
 }
 
 bool rSoundRequestXml::load(ZeStream& stream) {
-    if (!soundLoadDocument(stream, kDocumentName, this))
+    if (!soundLoadDocument(stream, kRequestDocument, this))
         return false;
     convert();
     return true;
 }
 
-bool rSoundRequestXml::save(ZeStream& stream) { return soundSaveDocument(stream, kDocumentName, this); }
+bool rSoundRequestXml::save(ZeStream& stream) { return soundSaveDocument(stream, kRequestDocument, this); }
 
 void rSoundRequestXml::convert() {
     if (sSoundN* sound = sSoundN::spInstance)

@@ -6,13 +6,7 @@
 
 ZE_CLASS_DEFINE(rSoundSpeakerSetXml, cResource, Resource)
 
-namespace {
-
-constexpr u32 kAttrXml = 0x0E;
-
-}  // namespace
-
-rSoundSpeakerSetXml::rSoundSpeakerSetXml() { mAttr = kAttrXml; }
+rSoundSpeakerSetXml::rSoundSpeakerSetXml() { mAttr = kSoundAttrXml; }
 
 rSoundSpeakerSetXml::~rSoundSpeakerSetXml() {
     for (u32 i = 0; i < kSpeakerMax; ++i)

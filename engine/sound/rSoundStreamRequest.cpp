@@ -26,22 +26,20 @@ static_assert(offsetof(rSoundStreamRequest::Record, mGlobal) == 20 &&
 
 namespace {
 
-constexpr u32 kAttrNativeTable = 0x12;
-
 /// The header words by position.
 enum : u32 {
-    kWordSourceNum = 2,
-    kWordRecordNum = 3,
-    kWordTableNum = 4,  // four counts, A to D
-    kWordSourceAt = 8,
-    kWordRecordAt = 9,
-    kWordRandomPath = 10,
-    kWordTableAt = 11,  // four offsets, A to D
+    kStreamWordSourceNum = 2,
+    kStreamWordRecordNum = 3,
+    kStreamWordTableNum = 4,  // four counts, A to D
+    kStreamWordSourceAt = 8,
+    kStreamWordRecordAt = 9,
+    kStreamWordRandomPath = 10,
+    kStreamWordTableAt = 11,  // four offsets, A to D
 };
 
 }  // namespace
 
-rSoundStreamRequest::rSoundStreamRequest() { mAttr = kAttrNativeTable; }
+rSoundStreamRequest::rSoundStreamRequest() { mAttr = kSoundAttrNativeTable; }
 
 rSoundStreamRequest::~rSoundStreamRequest() { clear(); }
 
@@ -102,31 +100,34 @@ bool rSoundStreamRequest::load(ZeStream& stream) {
         return fail("shorter than the header", size);
     if (word[0] != kMagic || word[1] != kVersion)
         return fail("not a version 16 STRQ file", 0);
-    const u32 sourceNum = word[kWordSourceNum];
-    const u32 recordNum = word[kWordRecordNum];
-    const SourceRecord* sources = Off32<SourceRecord>(word[kWordSourceAt]).get(image, sourceNum);
+    const u32 sourceNum = word[kStreamWordSourceNum];
+    const u32 recordNum = word[kStreamWordRecordNum];
+    const SourceRecord* sources = Off32<SourceRecord>(word[kStreamWordSourceAt]).get(image, sourceNum);
     if (!sources)
-        return fail("source records outside the file or misaligned", 4 * kWordSourceAt);
-    mpRecord = const_cast<Record*>(Off32<Record>(word[kWordRecordAt]).get(image, recordNum));
+        return fail("source records outside the file or misaligned", 4 * kStreamWordSourceAt);
+    mpRecord = const_cast<Record*>(Off32<Record>(word[kStreamWordRecordAt]).get(image, recordNum));
     if (!mpRecord)
-        return fail("request records outside the file or misaligned", 4 * kWordRecordAt);
+        return fail("request records outside the file or misaligned", 4 * kStreamWordRecordAt);
     u32 bad = 0;
-    if (!mSpeakerTables.borrowImage(image, &word[kWordTableNum], &word[kWordTableAt], 4 * kWordTableAt, bad))
+    if (!mSpeakerTables.borrowImage(image, &word[kStreamWordTableNum], &word[kStreamWordTableAt],
+                                    4 * kStreamWordTableAt, bad))
         return fail("speaker table outside the file or an index past its table", bad);
     for (u32 s = 0; s < sourceNum; ++s) {
         if (!soundImageText(image, sources[s].mPath))
-            return fail("source path outside the file", word[kWordSourceAt] + s * u32(sizeof(SourceRecord)));
+            return fail("source path outside the file",
+                        word[kStreamWordSourceAt] + s * u32(sizeof(SourceRecord)));
     }
     for (u32 i = 0; i < recordNum; ++i) {
         const Record& record = mpRecord[i];
-        const u32 at = word[kWordRecordAt] + i * u32(sizeof(Record));
+        const u32 at = word[kStreamWordRecordAt] + i * u32(sizeof(Record));
         if (record.mSourceIndex != -1 && u32(record.mSourceIndex) >= sourceNum)
             return fail("source index past the sources", at + offsetof(Record, mSourceIndex));
         if (record.mSpeakerSetIndex != -1 && u32(record.mSpeakerSetIndex) >= mSpeakerTables.getSetNum())
             return fail("speaker set index past table A", at + offsetof(Record, mSpeakerSetIndex));
     }
-    if (s32(word[kWordRandomPath]) >= 0 && !(mpRandomPath = soundImageText(image, word[kWordRandomPath])))
-        return fail("random table path outside the file", 4 * kWordRandomPath);
+    if (s32(word[kStreamWordRandomPath]) >= 0 &&
+        !(mpRandomPath = soundImageText(image, word[kStreamWordRandomPath])))
+        return fail("random table path outside the file", 4 * kStreamWordRandomPath);
     if (!makeSources(sourceNum))
         return fail("out of memory", 0);
     mRecordNum = recordNum;

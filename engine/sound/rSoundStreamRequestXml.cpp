@@ -15,8 +15,7 @@ ZE_CLASS_DEFINE(rSoundStreamRequestXml::ElementData, ZeObject, Resource)
 
 namespace {
 
-constexpr u32 kAttrXml = 0x0E;
-constexpr const char* kDocumentName = "SoundStreamRequest";
+constexpr const char* kStreamRequestDocument = "SoundStreamRequest";
 
 }  // namespace
 
@@ -69,7 +68,7 @@ void rSoundStreamRequestXml::ElementData::registerProperties(ZePropertyList& lis
 }
 
 rSoundStreamRequestXml::rSoundStreamRequestXml() {
-    mAttr = kAttrXml;
+    mAttr = kSoundAttrXml;
     mElementList.setAutoDelete(true);
 }
 
@@ -85,7 +84,7 @@ void rSoundStreamRequestXml::registerProperties(ZePropertyList& list) {
 }
 
 bool rSoundStreamRequestXml::load(ZeStream& stream) {
-    if (!soundLoadDocument(stream, kDocumentName, this))
+    if (!soundLoadDocument(stream, kStreamRequestDocument, this))
         return false;
     for (u32 i = 0; i < mElementList.getLength(); ++i) {
         if (auto* element = zeCast<ElementData>(mElementList.get(i)))
@@ -95,7 +94,9 @@ bool rSoundStreamRequestXml::load(ZeStream& stream) {
     return true;
 }
 
-bool rSoundStreamRequestXml::save(ZeStream& stream) { return soundSaveDocument(stream, kDocumentName, this); }
+bool rSoundStreamRequestXml::save(ZeStream& stream) {
+    return soundSaveDocument(stream, kStreamRequestDocument, this);
+}
 
 void rSoundStreamRequestXml::convert() {
     if (sSoundN* sound = sSoundN::spInstance)

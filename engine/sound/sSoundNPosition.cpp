@@ -5,6 +5,7 @@
 #include "sSoundNVoice.h"
 #include "uCoord.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -14,10 +15,6 @@ enum Angle : u32 { AngleLF, AngleRF, AngleLR, AngleRR };
 
 constexpr f32 kPi = 3.14159265358979f;
 constexpr f32 kRadiansTo4096 = 651.8986f;
-
-f32 clampTo(f32 value, f32 low, f32 high) { return value < low ? low : (value > high ? high : value); }
-
-s32 clampTo(s32 value, s32 low, s32 high) { return value < low ? low : (value > high ? high : value); }
 
 /// Straight lines between the given rows of a 128-entry table, which are rising.
 struct TableRow {
@@ -76,14 +73,14 @@ bool sSoundN::setListenerMatrix(u32 index, const ZeMatrix& matrix) {
 }
 
 void sSoundN::setSpeakerAngles(f32 leftFront, f32 rightFront, f32 leftRear, f32 rightRear) {
-    mSpeakerAngle[0] = clampTo(leftFront, 0.0f, 0.5f);
-    mSpeakerAngle[1] = clampTo(rightFront, 0.0f, 0.5f);
-    mSpeakerAngle[2] = clampTo(leftRear, 0.5f, 1.0f);
-    mSpeakerAngle[3] = clampTo(rightRear, 0.5f, 1.0f);
-    mSpeakerAzimuth[AngleLF] = u32(clampTo(s32((1.0f - mSpeakerAngle[0]) * 2048.0f) - 1024, 0, 1023));
-    mSpeakerAzimuth[AngleRF] = u32(clampTo(1024 + s32(mSpeakerAngle[1] * 2048.0f), 1025, 2047));
-    mSpeakerAzimuth[AngleLR] = u32(clampTo(3072 + s32((1.0f - mSpeakerAngle[2]) * 2048.0f), 3072, 4095));
-    mSpeakerAzimuth[AngleRR] = u32(clampTo(1024 + s32(mSpeakerAngle[3] * 2048.0f), 2048, 3071));
+    mSpeakerAngle[0] = std::clamp(leftFront, 0.0f, 0.5f);
+    mSpeakerAngle[1] = std::clamp(rightFront, 0.0f, 0.5f);
+    mSpeakerAngle[2] = std::clamp(leftRear, 0.5f, 1.0f);
+    mSpeakerAngle[3] = std::clamp(rightRear, 0.5f, 1.0f);
+    mSpeakerAzimuth[AngleLF] = u32(std::clamp(s32((1.0f - mSpeakerAngle[0]) * 2048.0f) - 1024, 0, 1023));
+    mSpeakerAzimuth[AngleRF] = u32(std::clamp(1024 + s32(mSpeakerAngle[1] * 2048.0f), 1025, 2047));
+    mSpeakerAzimuth[AngleLR] = u32(std::clamp(3072 + s32((1.0f - mSpeakerAngle[2]) * 2048.0f), 3072, 4095));
+    mSpeakerAzimuth[AngleRR] = u32(std::clamp(1024 + s32(mSpeakerAngle[3] * 2048.0f), 2048, 3071));
     for (u32 i = 0; i < 4; ++i) {
         const f32 theta = f32(mSpeakerAzimuth[i]) * kPi / 2048.0f;
         mSpeakerDirection[i] = {-std::cos(theta), 0.0f, std::sin(theta)};

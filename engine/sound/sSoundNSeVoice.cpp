@@ -5,12 +5,11 @@
 #include "sSoundNVoice.h"
 #include "uCoord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-s32 clampTo(s32 value, s32 low, s32 high) { return value < low ? low : (value > high ? high : value); }
 
 ZeCriticalSection& channelLock() { return sSoundN::spInstance->getChannelLock(); }
 
@@ -72,12 +71,12 @@ void sSoundN::Voice::clearFields() {
 }
 
 void sSoundN::Voice::clampLevels() {
-    mVolume = clampTo(mVolume, 0, 127);
+    mVolume = std::clamp(mVolume, 0, 127);
     if (mPan > 255)
         mPan = 255;
-    mPitch = clampTo(mPitch, -2400, 2400);
-    mReverbSend = clampTo(mReverbSend, 0, 127);
-    mLFESend = clampTo(mLFESend, 0, 127);
+    mPitch = std::clamp(mPitch, -2400, 2400);
+    mReverbSend = std::clamp(mReverbSend, 0, 127);
+    mLFESend = std::clamp(mLFESend, 0, 127);
     for (s32* number : {&mListener, &mEqNo, &mEqReverbNo}) {
         if (*number < 0 || *number > 3)
             *number = -1;

@@ -9,7 +9,6 @@ ZE_CLASS_DEFINE(cPathTrace, cPathFind, Unit)
 
 namespace {
 
-constexpr f32 kTwoPi = 2.0f * kZePi;
 constexpr f32 kRegionMargin = 10.0f;  // the region test's widening, down and up
 
 void onTraceSearchDone(void* arg) { static_cast<cPathTrace*>(arg)->onSearchDone(); }
@@ -19,9 +18,10 @@ f32 headingOf(f32 x, f32 z) { return std::atan2(x, z); }
 
 /// The angle brought into [-pi, pi).
 f32 wrapTurn(f32 angle) {
-    f32 turn = angle > 0.0f ? std::fmod(angle, kTwoPi) : kTwoPi - std::fmod(-angle, kTwoPi);
+    f32 turn =
+        angle > 0.0f ? std::fmod(angle, (2.0f * kZePi)) : (2.0f * kZePi) - std::fmod(-angle, (2.0f * kZePi));
     if (turn >= kZePi)
-        turn -= kTwoPi;
+        turn -= (2.0f * kZePi);
     return turn;
 }
 

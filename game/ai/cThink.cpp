@@ -1,4 +1,5 @@
 #include "cThink.h"
+#include "GameShared.h"
 #include "ZeClassInfo.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
@@ -57,13 +58,12 @@ namespace {
 std::atomic<u32> gThinkCounter{0};
 
 constexpr u32 kStatusDown = 1u << 1;
-constexpr u32 kStatusDead = 1u << 3;
 constexpr u32 kStatusDownHit = 1u << 4;
 constexpr u32 kStatusNoDownAction = 1u << 5;
 constexpr u32 kStatusNoKnockOff = 1u << 28;
 constexpr u32 kMomentDownHit = 1u << 4;
 constexpr u32 kMomentNoDown = 1u << 6;
-constexpr u32 kMomentNoReaction = 1u << 7;
+constexpr u32 kMomentThinkNoReaction = 1u << 7;
 constexpr u32 kMomentNoHitStop = 1u << 11;
 constexpr u32 kFlag0AutoDismount = 1u << 19;
 constexpr u64 kAttributeKnockOff = 1ull << 21;
@@ -71,25 +71,15 @@ constexpr u64 kAttributeKnockOffTest = 1ull << 27;
 constexpr u64 kAttributeAttackerHitStop = 1ull << 32;
 constexpr u32 kDestructionLevel17 = 1u << 17;
 constexpr u32 kRuleModeNoKnockOff = 4;
-constexpr u32 kStatusBusy = 1u << 8;
 constexpr u16 kActObjForced = 0x400F;  // bits 0 to 3 and 14
 constexpr u16 kActObjSlotPick = 1u << 0;
 constexpr u16 kActObjGive = 1u << 1;
 constexpr u32 kReplyTimedOut = 0x100;  // `takeReply`: pending past the time-out
 
-uControl* localController() {
+uControl* localCtrlPlayer() {
     const cPlayer* local = cPlayer::getLocal();
     return local ? local->getCtrlPl() : nullptr;
 }
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
-bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
 
 bool isFighterDownPermitted(const uCharacter* character) {
     const auto* fighter = zeCast<uFighter>(character);
@@ -173,6 +163,10 @@ void cThink::requestShotClear(uCharacter* character, u32 slot) {
     character->mShotHold = 0;
 }
 
+bool cThink::inAction(const uCharacter* character, u8 mode, u8 action) {
+    return character->mRno1 == mode && character->mRno2 == action;
+}
+
 void cThink::setRnoWord(u32 word) {
     for (u32 i = 0; i < 4; ++i)
         mRno[i] = u8(word >> (8 * i));
@@ -238,7 +232,7 @@ bool cThink::onDamage(uCharacter* character) {
         creature && character->mGroup == uCharacter::GroupCreature)
         creature->dropCoreEnergy(record);
     u16 action = kNoAction;
-    if (!(character->mMomentFlag & kMomentNoReaction))
+    if (!(character->mMomentFlag & kMomentThinkNoReaction))
         action = selectDamageAction(character, record);
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const bool knockOffRule = !rules || u32(rules->mSessionRule.gameRule) != kRuleModeNoKnockOff;
@@ -284,7 +278,7 @@ bool cThink::onDown(uCharacter* character) {
         zeCast<uFighter>(character) && !isFighterDownPermitted(character))
         character->mStatus |= kStatusNoDownAction;
     if (character->mMomentFlag & kMomentDownHit) {
-        character->mStatus &= ~kStatusDead;
+        character->mStatus &= ~uCharacter::StatusDead;
         character->mStatus |= kStatusDownHit;
     }
     u16 action;
@@ -933,7 +927,7 @@ void cThink::sendWeaponState(uCharacter* character, u32 kind) {
         message[cNetGameMessage::OffPayload + 2 * i] = live ? u8(weapon->mItemStatus.mItemKind) : 6;
         message[cNetGameMessage::OffPayload + 2 * i + 1] = live ? u8(weapon->mItemStatus.mItemIndex) : 255;
     }
-    network->sendAction(kind, 0, localController(), this, character, true, message);
+    network->sendAction(kind, 0, localCtrlPlayer(), this, character, true, message);
 }
 
 void cThink::sendWeaponMount(uCharacter* character, uCharacter* mech, uCharacter* weapon) {
@@ -947,7 +941,7 @@ void cThink::sendWeaponMount(uCharacter* character, uCharacter* mech, uCharacter
     out[2] = u8(weapon->mItemStatus.mItemKind);
     out[3] = u8(weapon->mItemStatus.mItemIndex);
     out[4] = u8(mGetWeaponPoint);
-    network->sendAction(32, 0, localController(), this, character, false, message);
+    network->sendAction(32, 0, localCtrlPlayer(), this, character, false, message);
 }
 
 bool cThink::resetAction() {

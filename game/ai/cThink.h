@@ -5,9 +5,11 @@
 #include "cHit.h"
 #include "cItemPost.h"
 #include "cPathTrace.h"
+#include "cUnit.h"
+
+#include <cmath>
 
 class cThinkScript;
-class cUnit;
 class uCharacter;
 class uShellEffect;
 class uShellModel;
@@ -60,6 +62,13 @@ public:
     static constexpr u16 kNoAction = 0xFFFF;
     static constexpr f32 kFarDist = 3.4028235e38f;
     static constexpr f32 kTargetSearchPeriod = 15.0f;
+    /// `mStatus` bit of a character whose action runs.
+    static constexpr u32 kStatusBusy = 1u << 8;
+    // The cancel levels an action allows: bits of its motion sequence word.
+    static constexpr u32 kCancelLv1 = 0x80000000;
+    static constexpr u32 kCancelLv2 = 0x40000000;
+    static constexpr u32 kCancelLv3 = 0x20000000;
+    static constexpr u32 kCancelLv4 = 0x10000000;
 
     cThink();
     ~cThink() override = default;
@@ -70,6 +79,15 @@ public:
     static cThink* createById(u32 id);
     /// Shot request `slot` with the character's shot-hold byte cleared.
     static void requestShotClear(uCharacter* character, u32 slot);
+    /// The unit exists and is in its alive state (created is not enough).
+    static bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
+    /// The character's current action is `action` of mode `mode`.
+    static bool inAction(const uCharacter* character, u8 mode, u8 action);
+    /// `v` turned by `radians` about the Y axis (+Z toward +X).
+    static ZeVector3 turnY(const ZeVector3& v, f32 radians) {
+        const f32 s = std::sin(radians), c = std::cos(radians);
+        return {v.x * c + v.z * s, v.y, v.z * c - v.x * s};
+    }
 
     /// Called once with the character before the first frame.
     virtual void onStart(uCharacter* character) { (void)character; }

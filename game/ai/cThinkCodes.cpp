@@ -1,5 +1,6 @@
 // The think base's condition and command codes of the think scripts, and the route-point searches.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeAngle.h"
 #include "ZeShapes.h"
 #include "aVelderGame.h"
@@ -27,25 +28,17 @@ namespace {
 
 constexpr u32 kCodeBase = 0x60000000;
 constexpr f32 kAngleToRadian = 0.0015339808f;
-constexpr u32 kCharLine = 12;
-constexpr u32 kShellLine = 17;
 constexpr u32 kRouteNodeMax = 4096;
 constexpr u32 kHiddenMask = 0x18F400;
 constexpr u32 kRouteFilter = 0x1000000;
 constexpr s32 kBodyLava = 19;
 constexpr s32 kBodyWater = 254;
 
-bool isAlive(const cUnit* unit) {
+bool isAliveNotDead(const cUnit* unit) {
     if (!unit || unit->getState() != cUnit::StateAlive)
         return false;
     const auto* character = zeCast<uCharacter>(unit);
     return !character || !character->isDeadState();
-}
-
-/// `v` turned about the up axis by `radians`, (0, 0, 1) going to (sin, 0, cos).
-ZeVector3 turnY(const ZeVector3& v, f32 radians) {
-    const f32 s = std::sin(radians), c = std::cos(radians);
-    return {v.x * c + v.z * s, v.y, v.z * c - v.x * s};
 }
 
 f32 facingRadians(const uCharacter* character) { return f32(character->getDirAngle()) * kAngleToRadian; }
@@ -61,7 +54,7 @@ ZeVector3 packedProbePoint(const uCharacter* character, s32 argument) {
 /// The point `distance` along the move vector turned by the facing (and half a turn more when `behind`).
 ZeVector3 moveProbePoint(const uCharacter* character, s32 distance, bool behind) {
     const f32 turn = facingRadians(character) + (behind ? 3.14159f : 0.0f);
-    return character->getPos() + normalize(turnY(character->mMoveVec, turn)) * f32(distance);
+    return character->getPos() + normalize(cThink::turnY(character->mMoveVec, turn)) * f32(distance);
 }
 
 s32 groundProbe(const uCharacter* character, const ZeVector3& point) {
@@ -97,7 +90,7 @@ bool paramByteIs(const uCharacter* character, u32 slot, s32 argument) {
     return weapon && s32(weapon->mpParam ? u8(weapon->mpParam->Wep_Id) : 0) == argument;
 }
 
-uCharacter* localChar() {
+uCharacter* localPlayerCharacter() {
     const cPlayer* local = cPlayer::getLocal();
     return local ? local->getChar() : nullptr;
 }
@@ -107,7 +100,7 @@ const sBattle::Shot* nearestShot(const uCharacter* character) {
     return battle ? battle->findNearestShot(2, character->getPos(), false, character, true) : nullptr;
 }
 
-f32 horizontalDistance(const ZeVector3& a, const ZeVector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+f32 flatDistanceOf(const ZeVector3& a, const ZeVector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 s32 truncatedDistance(const ZeVector3& a, const ZeVector3& b) { return s32(length(a - b)); }
 
@@ -116,7 +109,7 @@ bool isShellNear(const uCharacter* character, f32 range) {
     if (!units)
         return false;
     for (cUnit* unit = units->getLine(kShellLine).getTop(); unit; unit = unit->getNext()) {
-        if (!isAlive(unit))
+        if (!isAliveNotDead(unit))
             continue;
         if (const auto* model = zeCast<uShellModel>(unit)) {
             if (length(model->getPos() - character->getPos()) <= range)
@@ -135,9 +128,9 @@ bool isKinNearRoutePoint(const uCharacter* character, s32 range) {
     if (!units)
         return false;
     const ZeClassInfo* own = character->getClassInfo();
-    for (cUnit* unit = units->getLine(kCharLine).getTop(); unit; unit = unit->getNext()) {
+    for (cUnit* unit = units->getLine(sBattle::kCharacterLine).getTop(); unit; unit = unit->getNext()) {
         const auto* other = zeCast<uCharacter>(unit);
-        if (other && isAlive(other) && ZeClassInfo::isKindOf(other, own) &&
+        if (other && isAliveNotDead(other) && ZeClassInfo::isKindOf(other, own) &&
             truncatedDistance(other->getPos(), character->mGoalPos) < range)
             return true;
     }
@@ -171,12 +164,12 @@ bool isTargetSphereVisible(const cUnit* target, s32 radius) {
     return camera->isSphereVisible(player->mInfo.mViewportNo, sphere);
 }
 
-u32 difficulty() {
+u32 singleDifficulty() {
     const sInfoManager* info = sInfoManager::spInstance;
     return info ? info->mGame.mSingleWork.mDifficulty : ~0u;
 }
 
-u32 randomValue() {
+u32 codeRandom() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 0;
 }
@@ -184,7 +177,7 @@ u32 randomValue() {
 /// A random link of `node` (its own position when the link does not exist).
 ZeVector3 randomLinkPoint(const cPathNode* node) {
     const u32 count = node->mLinkNum ? node->mLinkNum : 1;
-    const cPathNode* link = node->getLink(randomValue() % count);
+    const cPathNode* link = node->getLink(codeRandom() % count);
     return link ? link->mPos : node->mPos;
 }
 
@@ -196,7 +189,8 @@ void moveVecToward(uCharacter* character, const ZeVector3& point) {
 }
 
 ZeVector3 forwardAimPoint(const uCharacter* character, s32 angle) {
-    const ZeVector3 forward = turnY(quatToMatrix(character->getQuat()).row(2), f32(angle) * kAngleToRadian);
+    const ZeVector3 forward =
+        cThink::turnY(quatToMatrix(character->getQuat()).row(2), f32(angle) * kAngleToRadian);
     ZeVector3 point = character->getPos() + forward * 5000.0f;
     if (character->mGroup == uCharacter::GroupHuman) {
         point.y += 100.0f;
@@ -253,8 +247,8 @@ ZeVector3 scatterAimPoint(uCharacter* character, s32 argument) {
 void setPatrolPoint(uCharacter* character) {
     const s32 area = character->getPatrolArea();
     ZeVector3 candidate = character->mInitPos;
-    const u32 r1 = randomValue();
-    const u32 r2 = randomValue();
+    const u32 r1 = codeRandom();
+    const u32 r2 = codeRandom();
     if (area > 0) {
         candidate.x += f32(r1 % u32(area));
         candidate.z += f32(r2 % u32(area));
@@ -317,8 +311,8 @@ void restartRouteWalk(uCharacter* character) {
 }
 
 bool setRouteToPlayer(uCharacter* character) {
-    const uCharacter* local = localChar();
-    if (!isAlive(local))
+    const uCharacter* local = localPlayerCharacter();
+    if (!isAliveNotDead(local))
         return false;
     character->mGoalPos = local->getPos();
     return true;
@@ -331,7 +325,7 @@ bool cThink::runRouteSearch(uCharacter* character, u32 index) {
     ZeVector3 reference;
     switch (search.mRef) {
     case RouteRef::Player: {
-        const uCharacter* local = localChar();
+        const uCharacter* local = localPlayerCharacter();
         if (!local)
             return false;
         reference = local->getPos();
@@ -444,7 +438,7 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case 0x04:
         return c->turnToward(c->mGoalPos, argument, 0);
     case 0x05:
-        return sVelderMain::getInstance() && s32(randomValue() % 100) < argument;
+        return sVelderMain::getInstance() && s32(codeRandom() % 100) < argument;
     case 0x06:
     case 0x09:
         return groundProbe(c, packedProbePoint(c, argument)) == kBodyLava;
@@ -492,13 +486,13 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return shot && length(shot->mPosition - pos) < f32(argument);
     }
     case 0x1B:
-        return isAlive(mpTarget);
+        return isAliveNotDead(mpTarget);
     case 0x1C:
         return target && length(target->getPos() - pos) < f32(argument);
     case 0x1D:
         return target && std::fabs(target->getPos().y - pos.y) < f32(argument);
     case 0x1E:
-        return target && horizontalDistance(target->getPos(), pos) < f32(argument);
+        return target && flatDistanceOf(target->getPos(), pos) < f32(argument);
     case 0x1F:
         return target && s16(c->getAngleTo(target->getPos())) <= s16(argument);
     case 0x20: {
@@ -517,15 +511,15 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case 0x26:
         return param && param->isInAttackRangeNear(pos, c->mTargetPos);
     case 0x27:
-        return target && s32(horizontalDistance(target->getPos(), pos)) < c->getAttackRangeNear();
+        return target && s32(flatDistanceOf(target->getPos(), pos)) < c->getAttackRangeNear();
     case 0x28:
         return param && param->isInAttackRangeMiddle(pos, c->mTargetPos);
     case 0x29:
-        return target && s32(horizontalDistance(target->getPos(), pos)) < c->getAttackRangeMiddle();
+        return target && s32(flatDistanceOf(target->getPos(), pos)) < c->getAttackRangeMiddle();
     case 0x2A:
         return param && param->isInAttackRangeFar(pos, c->mTargetPos);
     case 0x2B:
-        return target && s32(horizontalDistance(target->getPos(), pos)) < c->getAttackRangeFar();
+        return target && s32(flatDistanceOf(target->getPos(), pos)) < c->getAttackRangeFar();
     case 0x2C:
         return target && c->getSignedAngleTo(target->getPos()) > 0;
     case 0x2D:
@@ -590,7 +584,7 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case 0x53:
     case 0x54:
     case 0x55:
-        return difficulty() == code - kCodeBase - 0x52;
+        return singleDifficulty() == code - kCodeBase - 0x52;
     case 0x56:
         return s32(c->mRno1) == argument;
     case 0x57:
@@ -606,7 +600,7 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
         restartRouteWalk(c);
         return 1;
     case 0x5A: {
-        const C* local = localChar();
+        const C* local = localPlayerCharacter();
         return local && s32(local->mGroup) == argument;
     }
     case 0x5B:

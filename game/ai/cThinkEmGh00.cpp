@@ -13,6 +13,7 @@ HV_THINK_EM_GH_DEFINE(cThinkEmGh16, cThinkEmGh00, 0x1A031600)
 HV_THINK_EM_GH_DEFINE(cThinkEmGh96, cThinkEmGh16, 0x1A039600)
 
 namespace {
+namespace thinkGh00 {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -316,10 +317,11 @@ HV_GH_PROGRAM(startOtherProgram, startOther)
 
 bool isGiantModel(const uCharacter* c) { return c->mId == 0x16 || c->mId == 0x96; }
 
+}  // namespace thinkGh00
 }  // namespace
 
 bool cThinkEmGh00::isGiant(const uCharacter* character) {
-    return character && character->mGroup == uCharacter::GroupCreature && isGiantModel(character);
+    return character && character->mGroup == uCharacter::GroupCreature && thinkGh00::isGiantModel(character);
 }
 
 void cThinkEmGh00::resetTargetSelect() {
@@ -328,6 +330,7 @@ void cThinkEmGh00::resetTargetSelect() {
 }
 
 s16 cThinkEmGh00::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh00;
     if (!record || !record->Flag)
         return -1;
     s16 level = -1;
@@ -345,6 +348,7 @@ s16 cThinkEmGh00::classifyHit(uCharacter* character, const cHit::DmgInfo* record
 }
 
 u16 cThinkEmGh00::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh00;
     const s16 level = classifyHit(character, record);
     if (level < 0)
         return kNoAction;
@@ -374,16 +378,17 @@ u16 cThinkEmGh00::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     u16 answer = cThinkEnemy::selectDownAction(character, record);
     if (answer == kNoAction)
         return answer;
-    if (isDown(character))
+    if (cThinkEmGhCommon::isDown(character))
         answer = 128;
     if (character->testActiveHit())
         answer = 14;
-    if (isFrozen(character))
+    if (cThinkEmGhCommon::isFrozen(character))
         answer = 15;
     return answer;
 }
 
 u8 cThinkEmGh00::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh00;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
     if (!character)
@@ -426,7 +431,7 @@ u8 cThinkEmGh00::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (!unit)
         return 0;
     switch (code) {
-    case kLeap: {
+    case thinkGh00::kLeap: {
         const uCharacter* target = mpTarget;
         if (!target)
             return 0;
@@ -438,7 +443,7 @@ u8 cThinkEmGh00::execCommand(uCharacter* character, u32 code, s32 argument) {
         requestAct(unit, 2, 4);
         return 0;
     }
-    case kTateStick:
+    case thinkGh00::kTateStick:
         unit->mCheckTateStick = argument != 0;
         return 0;
     default:
@@ -453,6 +458,7 @@ void cThinkEmGh00::modeStandby(uCharacter* character) {
 }
 
 void cThinkEmGh00::actStandby(uCharacter* character) {
+    using namespace thinkGh00;
     const bool giant = isGiant(character);
     switch (character->mKind) {
     case 0:
@@ -488,9 +494,10 @@ void cThinkEmGh00::actStandby(uCharacter* character) {
     }
 }
 
-void cThinkEmGh00::actSearch(uCharacter* character) { runMain(character, idleProgram()); }
+void cThinkEmGh00::actSearch(uCharacter* character) { runMain(character, thinkGh00::idleProgram()); }
 
 void cThinkEmGh00::actBattle(uCharacter* character) {
+    using namespace thinkGh00;
     if (!isGiantModel(character)) {
         runMain(character, combatProgram());
         return;

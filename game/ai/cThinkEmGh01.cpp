@@ -5,6 +5,7 @@
 HV_THINK_EM_GH_DEFINE(cThinkEmGh01, cThinkEnemy, 0x1A030100)
 
 namespace {
+namespace thinkGh01 {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -42,6 +43,7 @@ HV_GH_PROGRAM(idleProgram, idleMain)
 HV_GH_PROGRAM(combatProgram, combatMain)
 HV_GH_PROGRAM(kind3Program, kind3Main)
 
+}  // namespace thinkGh01
 }  // namespace
 
 void cThinkEmGh01::resetTargetSelect() {
@@ -52,7 +54,7 @@ void cThinkEmGh01::resetTargetSelect() {
 s16 cThinkEmGh01::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return -1;
-    if (isSpecial(character))
+    if (cThinkEmGhCommon::isSpecial(character))
         return 8;
     return u8(character->mActNo) == 3 && character->mActNo != uCharacter::kNoAction ? -1 : 0;
 }
@@ -67,9 +69,9 @@ u16 cThinkEmGh01::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 u16 cThinkEmGh01::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return kNoAction;
-    if (isFrozen(character))
+    if (cThinkEmGhCommon::isFrozen(character))
         return 15;
-    return (attackBits(record) & 0x44) ? 3 : 0;
+    return (cThinkEmGhCommon::attackBits(record) & 0x44) ? 3 : 0;
 }
 
 u8 cThinkEmGh01::checkCondition(uCharacter* character, u32 code, s32 argument) {
@@ -79,9 +81,9 @@ u8 cThinkEmGh01::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (!unit)
         return 0;
     switch (code) {
-    case kReturning:
+    case thinkGh01::kReturning:
         return unit->mIsReturn;
-    case kHasGenerator:
+    case thinkGh01::kHasGenerator:
         return unit->mpGenerator != nullptr;
     default:
         return 0;
@@ -89,6 +91,7 @@ u8 cThinkEmGh01::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmGh01::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh01;
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
     auto* unit = zeCast<uGh01>(character);
@@ -126,9 +129,9 @@ void cThinkEmGh01::actStandby(uCharacter* character) {
 }
 
 void cThinkEmGh01::actSearch(uCharacter* character) {
-    runMain(character, character->mKind == 3 ? kind3Program() : idleProgram());
+    runMain(character, character->mKind == 3 ? thinkGh01::kind3Program() : thinkGh01::idleProgram());
 }
 
 void cThinkEmGh01::actBattle(uCharacter* character) {
-    runMain(character, character->mKind == 3 ? kind3Program() : combatProgram());
+    runMain(character, character->mKind == 3 ? thinkGh01::kind3Program() : thinkGh01::combatProgram());
 }

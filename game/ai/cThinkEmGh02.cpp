@@ -5,6 +5,7 @@
 HV_THINK_EM_GH_DEFINE(cThinkEmGh02, cThinkEnemy, 0x1A030200)
 
 namespace {
+namespace thinkGh02 {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -87,6 +88,7 @@ HV_GH_PROGRAM(combatProgram, combatMain)
 
 bool draw(u32 table) { return drawRandom() % 100 < kDrawOdds[table][difficulty() & 3]; }
 
+}  // namespace thinkGh02
 }  // namespace
 
 void cThinkEmGh02::resetTargetSelect() {
@@ -95,6 +97,7 @@ void cThinkEmGh02::resetTargetSelect() {
 }
 
 u16 cThinkEmGh02::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh02;
     if (!record || !record->Flag || isAct(character, 0, 5) || isAct(character, 0, 10))
         return kNoAction;
     const auto* unit = zeCast<uGh02>(character);
@@ -109,13 +112,14 @@ u16 cThinkEmGh02::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 u16 cThinkEmGh02::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return kNoAction;
-    if (isFrozen(character))
+    if (cThinkEmGhCommon::isFrozen(character))
         return 15;
     const auto* unit = zeCast<uGh02>(character);
     return unit && unit->mIsTail ? 2 : 0;
 }
 
 u8 cThinkEmGh02::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh02;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
     const auto* unit = zeCast<uGh02>(character);
@@ -151,6 +155,7 @@ u8 cThinkEmGh02::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmGh02::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh02;
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
     auto* unit = zeCast<uGh02>(character);
@@ -182,5 +187,5 @@ void cThinkEmGh02::actStandby(uCharacter* character) {
     loseTarget(character);
 }
 
-void cThinkEmGh02::actSearch(uCharacter* character) { runMain(character, idleProgram()); }
-void cThinkEmGh02::actBattle(uCharacter* character) { runMain(character, combatProgram()); }
+void cThinkEmGh02::actSearch(uCharacter* character) { runMain(character, thinkGh02::idleProgram()); }
+void cThinkEmGh02::actBattle(uCharacter* character) { runMain(character, thinkGh02::combatProgram()); }

@@ -4,6 +4,7 @@
 HV_THINK_EM_GH_DEFINE(cThinkEmGh04, cThinkEnemy, 0x1A030400)
 
 namespace {
+namespace thinkGh04 {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -20,6 +21,7 @@ HV_GH_PROGRAM(stageProgram, stageMain)
 
 bool runsStageProgram(const uCharacter* c) { return c->mKind == 0 || c->mKind == 2; }
 
+}  // namespace thinkGh04
 }  // namespace
 
 void cThinkEmGh04::resetTargetSelect() {
@@ -40,6 +42,7 @@ u16 cThinkEmGh04::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
 }
 
 u8 cThinkEmGh04::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh04;
     switch (code) {
     case kStage201:
         return isStage(0x201);
@@ -53,30 +56,30 @@ u8 cThinkEmGh04::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 void cThinkEmGh04::onAlive(uCharacter* character) {
-    if (character->mKind == 1 || isStage(0x201))
+    if (character->mKind == 1 || cThinkEmGhCommon::isStage(0x201))
         mIsForceAct = 1;
 }
 
 void cThinkEmGh04::modeStandby(uCharacter* character) {
-    if (!isStage(0x201))
+    if (!cThinkEmGhCommon::isStage(0x201))
         cThinkEnemy::modeStandby(character);
 }
 
 void cThinkEmGh04::actStandby(uCharacter* character) {
     if (character->mKind == 1)
         requestAct(character, 0, 5);
-    if (isStage(0x201)) {
+    if (cThinkEmGhCommon::isStage(0x201)) {
         requestAct(character, 0, 9);
         setMode(ModeBattle);
     }
 }
 
 void cThinkEmGh04::actSearch(uCharacter* character) {
-    if (runsStageProgram(character))
-        runMain(character, stageProgram());
+    if (thinkGh04::runsStageProgram(character))
+        runMain(character, thinkGh04::stageProgram());
 }
 
 void cThinkEmGh04::actBattle(uCharacter* character) {
-    if (runsStageProgram(character))
-        runMain(character, stageProgram());
+    if (thinkGh04::runsStageProgram(character))
+        runMain(character, thinkGh04::stageProgram());
 }

@@ -6,6 +6,7 @@ HV_THINK_EM_GH_DEFINE(cThinkEmGh05, cThinkEnemy, 0x1A030500)
 HV_THINK_EM_GH_DEFINE(cThinkEmGh25, cThinkEmGh05, 0x1A032500)
 
 namespace {
+namespace thinkGh05 {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -82,6 +83,7 @@ HV_GH_PROGRAM(blastOnlyProgram, blastOnlyMain)
 
 bool onlyStands(const uCharacter* c) { return c->mKind == 1 || c->mKind == 3; }
 
+}  // namespace thinkGh05
 }  // namespace
 
 void cThinkEmGh05::resetTargetSelect() {
@@ -92,12 +94,14 @@ void cThinkEmGh05::resetTargetSelect() {
 u16 cThinkEmGh05::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return kNoAction;
-    if ((character->mId == 0x05 || character->mId == 0x14) && (recordBits(record) & 0x100000))
+    if ((character->mId == 0x05 || character->mId == 0x14) &&
+        (cThinkEmGhCommon::recordBits(record) & 0x100000))
         return 8;
     return 0;
 }
 
 u16 cThinkEmGh05::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh05;
     if (!record || !record->Flag)
         return 3;
     if (isFrozen(character))
@@ -106,6 +110,7 @@ u16 cThinkEmGh05::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
 }
 
 u8 cThinkEmGh05::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh05;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
     const auto* unit = zeCast<uGh05>(character);
@@ -126,6 +131,7 @@ u8 cThinkEmGh05::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmGh05::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh05;
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
     if (code == kTurn) {
@@ -160,9 +166,11 @@ void cThinkEmGh05::actStandby(uCharacter* character) {
 }
 
 void cThinkEmGh05::actSearch(uCharacter* character) {
+    using namespace thinkGh05;
     runMain(character, onlyStands(character) ? standProgram() : idleProgram());
 }
 
 void cThinkEmGh05::actBattle(uCharacter* character) {
+    using namespace thinkGh05;
     runMain(character, onlyStands(character) ? blastOnlyProgram() : combatProgram());
 }

@@ -30,6 +30,7 @@ const s32 cThinkEmGh08::kWaitTable[kWaitTableNum][4] = {
 };
 
 namespace {
+namespace thinkGh08 {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -371,6 +372,7 @@ const cThinkProgram& phaseProgram(s32 phase) {
 
 bool isStanding(const uCharacter* c) { return c->getUserWork(11) != 0; }
 
+}  // namespace thinkGh08
 }  // namespace
 
 cThinkEmGh08::cThinkEmGh08() {
@@ -413,12 +415,13 @@ s16 cThinkEmGh08::classifyHit(uCharacter* character, const cHit::DmgInfo* record
         return -1;
     if (u8(character->mActNo) == 3 && character->mActNo != uCharacter::kNoAction)
         return -1;
-    if (isHeavy(character))
+    if (cThinkEmGhCommon::isHeavy(character))
         return 2;
-    return isMedium(character) ? 1 : -1;
+    return cThinkEmGhCommon::isMedium(character) ? 1 : -1;
 }
 
 u16 cThinkEmGh08::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh08;
     s16 level = classifyHit(character, record);
     const auto* unit = zeCast<uGh08>(character);
     const s32 part = character->mPartsBreakNo;
@@ -441,8 +444,8 @@ u16 cThinkEmGh08::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 u16 cThinkEmGh08::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     u16 answer = cThinkEnemy::selectDownAction(character, record);
     if (answer != kNoAction)
-        answer = isDown(character) ? 5 : 0;
-    if (isFrozen(character))
+        answer = cThinkEmGhCommon::isDown(character) ? 5 : 0;
+    if (cThinkEmGhCommon::isFrozen(character))
         answer = 15;
     return answer;
 }
@@ -451,7 +454,7 @@ s32 cThinkEmGh08::drawDestination(bool odd) const {
     const s32 pairs = mDestNum / 2 - 1;
     if (!mpDestTbl || pairs <= 0)
         return -1;
-    const s32 r = s32(drawRandom() % u32(pairs));
+    const s32 r = s32(cThinkEmGhCommon::drawRandom() % u32(pairs));
     const s32 pair = r >= mDestIndex / 2 ? r + 1 : r;
     const s32 index = 2 * pair + (odd ? 1 : 0);
     return index < mDestNum ? index : -1;
@@ -468,11 +471,11 @@ s32 cThinkEmGh08::shuffle(u32 last) {
     }
     s32 value;
     if (count) {
-        value = candidates[drawRandom() % count];
+        value = candidates[cThinkEmGhCommon::drawRandom() % count];
     } else {
         for (s32& n : mAtckCount)
             n = 0;
-        value = s32(drawRandom() % (last + 1));
+        value = s32(cThinkEmGhCommon::drawRandom() % (last + 1));
     }
     ++mAtckCount[value];
     return value;
@@ -490,6 +493,7 @@ void cThinkEmGh08::moveTo(uCharacter* character, s32 index, bool fast) {
 }
 
 u8 cThinkEmGh08::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh08;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
     const auto* unit = zeCast<uGh08>(character);
@@ -514,6 +518,7 @@ u8 cThinkEmGh08::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmGh08::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh08;
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
     auto* unit = zeCast<uGh08>(character);
@@ -606,19 +611,21 @@ u8 cThinkEmGh08::execCommand(uCharacter* character, u32 code, s32 argument) {
 }
 
 void cThinkEmGh08::modeStandby(uCharacter* character) {
-    if (isStanding(character))
+    if (thinkGh08::isStanding(character))
         setMode(ModeBattle);
     else
         cThinkEnemy::modeStandby(character);
 }
 
 void cThinkEmGh08::actStandby(uCharacter* character) {
+    using namespace thinkGh08;
     runMain(character, isStanding(character) ? standProgram() : startProgram());
 }
 
-void cThinkEmGh08::actSearch(uCharacter* character) { runMain(character, standProgram()); }
+void cThinkEmGh08::actSearch(uCharacter* character) { runMain(character, thinkGh08::standProgram()); }
 
 void cThinkEmGh08::actBattle(uCharacter* character) {
+    using namespace thinkGh08;
     runMain(character,
             isStanding(character) ? standingProgram() : phaseProgram(mThinkScript.getFree(kVarPhase)));
 }

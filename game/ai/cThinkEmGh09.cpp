@@ -9,6 +9,7 @@ HV_THINK_EM_GH_DEFINE(cThinkEmGh09, cThinkEnemy, 0x1A030900)
 HV_THINK_EM_GH_DEFINE(cThinkEmGh89, cThinkEmGh09, 0x1A038900)
 
 namespace {
+namespace thinkGh09 {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -110,6 +111,7 @@ bool isChargeAct(const uCharacter* c) {
     return isActIn(c, 1, 6, 9) || isAct(c, 1, 11) || isActIn(c, 1, 13, 15);
 }
 
+}  // namespace thinkGh09
 }  // namespace
 
 cThinkEmGh09::cThinkEmGh09() { mThinkScript.setFree(0, 0); }
@@ -120,6 +122,7 @@ void cThinkEmGh09::resetTargetSelect() {
 }
 
 u16 cThinkEmGh09::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh09;
     if (!record || !record->Flag)
         return kNoAction;
     const s16 level = classifyHit(character, record);
@@ -165,10 +168,11 @@ void cThinkEmGh09::raiseChapterFlags() {
 }
 
 s16 cThinkEmGh09::classifyDown(uCharacter* character, const cHit::DmgInfo* record) {
-    return classifyCreatureDown(character, record);
+    return cThinkEmGhCommon::classifyCreatureDown(character, record);
 }
 
 u16 cThinkEmGh09::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh09;
     raiseChapterFlags();
     const s16 level = classifyDown(character, record);
     u16 answer = kNoAction;
@@ -188,6 +192,7 @@ u16 cThinkEmGh09::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
 }
 
 u8 cThinkEmGh09::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh09;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
     if (!character)
@@ -213,7 +218,7 @@ u8 cThinkEmGh09::checkCondition(uCharacter* character, u32 code, s32 argument) {
 u8 cThinkEmGh09::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
-    if (character && code == kTurnToPlayer)
+    if (character && code == thinkGh09::kTurnToPlayer)
         character->turnTowardPlayer(argument, 0);
     return 0;
 }
@@ -255,10 +260,11 @@ void cThinkEmGh09::actSearch(uCharacter* character) {
     const u8 kind = character->mKind;
     if (kind >= 16 && kind <= 18)
         return;
-    runMain(character, kind == 5 ? idleStandProgram() : idleProgram());
+    runMain(character, kind == 5 ? thinkGh09::idleStandProgram() : thinkGh09::idleProgram());
 }
 
 void cThinkEmGh09::actBattle(uCharacter* character) {
+    using namespace thinkGh09;
     const uCharacter* target = mpTarget;
     const bool human = target && target->mGroup == uCharacter::GroupHuman;
     runMainWithInterrupt(character, human ? combatHumanProgram() : combatOtherProgram(), interruptProgram());

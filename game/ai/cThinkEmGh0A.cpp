@@ -8,6 +8,7 @@
 HV_THINK_EM_GH_DEFINE(cThinkEmGh0A, cThinkEnemy, 0x1A030A00)
 
 namespace {
+namespace thinkGh0A {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -180,12 +181,13 @@ bool isHeavyKind(u8 kind) {
     }
 }
 
+}  // namespace thinkGh0A
 }  // namespace
 
 cThinkEmGh0A::cThinkEmGh0A() {
-    for (u32 i = 0; i <= kRepeat; ++i)
+    for (u32 i = 0; i <= thinkGh0A::kRepeat; ++i)
         mThinkScript.setFree(i, 0);
-    mThinkScript.setFree(kWait, 300);
+    mThinkScript.setFree(thinkGh0A::kWait, 300);
 }
 
 void cThinkEmGh0A::resetTargetSelect() {
@@ -194,6 +196,7 @@ void cThinkEmGh0A::resetTargetSelect() {
 }
 
 u16 cThinkEmGh0A::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh0A;
     if (!record || !record->Flag)
         return kNoAction;
     const u32 moment = character->mMomentFlag;
@@ -234,12 +237,13 @@ u16 cThinkEmGh0A::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 }
 
 u16 cThinkEmGh0A::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    if (isFrozen(character))
+    if (cThinkEmGhCommon::isFrozen(character))
         return 15;
     return record && record->Flag ? 0 : kNoAction;
 }
 
 u8 cThinkEmGh0A::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh0A;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
     if (!character)
@@ -276,6 +280,7 @@ u8 cThinkEmGh0A::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmGh0A::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh0A;
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
     auto* unit = zeCast<uGh0A>(character);
@@ -322,8 +327,8 @@ void cThinkEmGh0A::modeStandby(uCharacter* character) {
         takeTarget(character, best, ModeBattle);
 }
 
-void cThinkEmGh0A::actSearch(uCharacter* character) { runMain(character, idleProgram()); }
+void cThinkEmGh0A::actSearch(uCharacter* character) { runMain(character, thinkGh0A::idleProgram()); }
 
 void cThinkEmGh0A::actBattle(uCharacter* character) {
-    runMain(character, phaseProgram(u32(mThinkScript.getFree(kPhase))));
+    runMain(character, thinkGh0A::phaseProgram(u32(mThinkScript.getFree(thinkGh0A::kPhase))));
 }

@@ -13,6 +13,7 @@ HV_THINK_EM_GH_DEFINE(cThinkEmGh1C, cThinkEmGh0B, 0x1A031C00)
 HV_THINK_EM_GH_DEFINE(cThinkEmGh97, cThinkEmGh17, 0x1A039700)
 
 namespace {
+namespace thinkGh0B {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -136,6 +137,7 @@ bool hangsUpsideDown(const uCharacter* c) {
     return up.y < -std::cos(0.7853982f);
 }
 
+}  // namespace thinkGh0B
 }  // namespace
 
 u8 cThinkEmGh0B::variantOf(u8 id) {
@@ -160,6 +162,7 @@ void cThinkEmGh0B::resetTargetSelect() {
 }
 
 s16 cThinkEmGh0B::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh0B;
     if (!record || !record->Flag)
         return -1;
     const bool inDamage = u8(character->mActNo) == 3 && character->mActNo != uCharacter::kNoAction;
@@ -180,6 +183,7 @@ u16 cThinkEmGh0B::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 }
 
 u16 cThinkEmGh0B::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh0B;
     u16 answer = cThinkEnemy::selectDownAction(character, record);
     if (answer == kNoAction)
         return answer;
@@ -202,6 +206,7 @@ u16 cThinkEmGh0B::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
 }
 
 u8 cThinkEmGh0B::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh0B;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
     if (!character)
@@ -253,14 +258,15 @@ void cThinkEmGh0B::actStandby(uCharacter* character) {
         requestAct(character, 2, 6);
         break;
     default:
-        runMain(character, program0B());
+        runMain(character, thinkGh0B::program0B());
         break;
     }
 }
 
-void cThinkEmGh0B::actSearch(uCharacter* character) { runMain(character, idleProgram()); }
+void cThinkEmGh0B::actSearch(uCharacter* character) { runMain(character, thinkGh0B::idleProgram()); }
 
 void cThinkEmGh0B::actBattle(uCharacter* character) {
+    using namespace thinkGh0B;
     const u8 variant = zeCast<uGh0B>(character) ? variantOf(character->mId) : 0x0B;
     if (variant == 0x17)
         runMainWithInterrupt(character, program17(), interruptProgram());

@@ -7,6 +7,7 @@ HV_THINK_EM_GH_DEFINE(cThinkEmGh0D, cThinkEnemy, 0x1A030D00)
 HV_THINK_EM_GH_DEFINE(cThinkEmGh0E, cThinkEnemy, 0x1A030E00)
 
 namespace {
+namespace thinkGh0D {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -41,6 +42,7 @@ HV_GH_PROGRAM(generate0EProgram, generate0EMain)
 
 u16 downOf(const cHit::DmgInfo* record) { return record && record->Flag ? 0 : cThink::kNoAction; }
 
+}  // namespace thinkGh0D
 }  // namespace
 
 // ---- cThinkEmGh0D
@@ -58,10 +60,11 @@ u16 cThinkEmGh0D::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 
 u16 cThinkEmGh0D::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     (void)character;
-    return downOf(record);
+    return thinkGh0D::downOf(record);
 }
 
 u8 cThinkEmGh0D::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh0D;
     switch (code) {
     case kCanGenerate: {
         const auto* nest = zeCast<uGh0D>(character);
@@ -85,11 +88,11 @@ void cThinkEmGh0D::actStandby(uCharacter* character) {
 }
 
 void cThinkEmGh0D::actSearch(uCharacter* character) {
-    runMain(character, character->mKind == 3 ? burrowerProgram() : standProgram());
+    runMain(character, character->mKind == 3 ? thinkGh0D::burrowerProgram() : thinkGh0D::standProgram());
 }
 
 void cThinkEmGh0D::actBattle(uCharacter* character) {
-    runMain(character, character->mKind == 3 ? burrowerProgram() : generate0DProgram());
+    runMain(character, character->mKind == 3 ? thinkGh0D::burrowerProgram() : thinkGh0D::generate0DProgram());
 }
 
 // ---- cThinkEmGh0E
@@ -107,11 +110,11 @@ u16 cThinkEmGh0E::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 
 u16 cThinkEmGh0E::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     (void)character;
-    return downOf(record);
+    return thinkGh0D::downOf(record);
 }
 
 u8 cThinkEmGh0E::checkCondition(uCharacter* character, u32 code, s32 argument) {
-    if (code == kCanGenerate) {
+    if (code == thinkGh0D::kCanGenerate) {
         const auto* nest = zeCast<uGh0E>(character);
         return nest && nest->canGenerate();
     }
@@ -122,6 +125,6 @@ void cThinkEmGh0E::actStandby(uCharacter* character) {
     requestAct(character, character->mKind == 1 ? 2 : 0, 0);
 }
 
-void cThinkEmGh0E::actSearch(uCharacter* character) { runMain(character, standProgram()); }
+void cThinkEmGh0E::actSearch(uCharacter* character) { runMain(character, thinkGh0D::standProgram()); }
 
-void cThinkEmGh0E::actBattle(uCharacter* character) { runMain(character, generate0EProgram()); }
+void cThinkEmGh0E::actBattle(uCharacter* character) { runMain(character, thinkGh0D::generate0EProgram()); }

@@ -8,6 +8,7 @@ HV_THINK_EM_GH_DEFINE(cThinkEmGh1D, cThinkEmGh0F, 0x1A031D00)
 HV_THINK_EM_GH_DEFINE(cThinkEmGh9D, cThinkEmGh0F, 0x1A039D00)
 
 namespace {
+namespace thinkGh0F {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -29,6 +30,7 @@ void combatMain(Asm& a) {
 HV_GH_PROGRAM(standProgram, standMain)
 HV_GH_PROGRAM(combatProgram, combatMain)
 
+}  // namespace thinkGh0F
 }  // namespace
 
 void cThinkEmGh0F::resetTargetSelect() {
@@ -37,6 +39,7 @@ void cThinkEmGh0F::resetTargetSelect() {
 }
 
 u16 cThinkEmGh0F::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh0F;
     if (!record || !record->Flag)
         return kNoAction;
     if (recordBits(record) & 0x100000)
@@ -45,6 +48,7 @@ u16 cThinkEmGh0F::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 }
 
 u16 cThinkEmGh0F::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh0F;
     if (!record || !record->Flag)
         return kNoAction;
     if (isFrozen(character))
@@ -57,7 +61,7 @@ u16 cThinkEmGh0F::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
 }
 
 u8 cThinkEmGh0F::checkCondition(uCharacter* character, u32 code, s32 argument) {
-    if (code == kCharging) {
+    if (code == thinkGh0F::kCharging) {
         const auto* unit = zeCast<uGh0f>(character);
         return unit && unit->mIsCharge;
     }
@@ -70,5 +74,5 @@ void cThinkEmGh0F::onAlive(uCharacter* character) {
 }
 
 void cThinkEmGh0F::actStandby(uCharacter* character) { requestAct(character, 0, 1); }
-void cThinkEmGh0F::actSearch(uCharacter* character) { runMain(character, standProgram()); }
-void cThinkEmGh0F::actBattle(uCharacter* character) { runMain(character, combatProgram()); }
+void cThinkEmGh0F::actSearch(uCharacter* character) { runMain(character, thinkGh0F::standProgram()); }
+void cThinkEmGh0F::actBattle(uCharacter* character) { runMain(character, thinkGh0F::combatProgram()); }

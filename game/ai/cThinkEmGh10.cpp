@@ -21,6 +21,7 @@
 HV_THINK_EM_GH_DEFINE(cThinkEmGh10, cThinkEnemy, 0x1A031000)
 
 namespace {
+namespace thinkGh10 {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -607,9 +608,11 @@ const cThinkProgram* phaseProgram(s32 n) {
     return n >= 0 && n < s32(std::size(kPhases)) ? &kPhases[n]() : nullptr;
 }
 
+}  // namespace thinkGh10
 }  // namespace
 
 cThinkEmGh10::cThinkEmGh10() {
+    using namespace thinkGh10;
     const u32 stage = aVelderGame::getStageNo();
     if (stage == 0x223) {
         mpRootTbl = kRoot223;
@@ -663,17 +666,17 @@ void cThinkEmGh10::resetTargetSelect() {
 
 u16 cThinkEmGh10::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     (void)record;
-    if (!partBrokeNow(character))
+    if (!cThinkEmGhCommon::partBrokeNow(character))
         return kNoAction;
     const s32 part = character->mPartsBreakNo;
     if (part < 0 || part > 11)
         return kNoAction;
     const u32 group = u32(part) / 4;
-    return intact(character, group * 4) == 0 ? u16(128 + group) : kNoAction;
+    return thinkGh10::intact(character, group * 4) == 0 ? u16(128 + group) : kNoAction;
 }
 
 u16 cThinkEmGh10::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    if (isFrozen(character))
+    if (cThinkEmGhCommon::isFrozen(character))
         return 15;
     return cThinkEnemy::selectDownAction(character, record) == kNoAction ? kNoAction : 0;
 }
@@ -682,7 +685,8 @@ bool cThinkEmGh10::isLineBlocked(const ZeVector3& a, const ZeVector3& b) const {
     if (mScrCheckNormal) {
         const sCollision* collision = sCollision::spInstance;
         const ZeVector3 up(0.0f, 100.0f, 0.0f);
-        return collision && collision->isSegmentHit(ZeLineSegment(a + up, b + up), nullptr, 0, kStaticMask);
+        return collision &&
+               collision->isSegmentHit(ZeLineSegment(a + up, b + up), nullptr, 0, thinkGh10::kStaticMask);
     }
     for (s32 i = 0; mpWallTbl && i < mWallNum; ++i) {
         const WallTriangle& t = mpWallTbl[i];
@@ -757,7 +761,7 @@ bool cThinkEmGh10::isInZone(const uCharacter* boss, Zone zone, const ZeVector3& 
     const ZeVector3 ahead = transformVector(ZeVector3(0.0f, 0.0f, 1.0f), world);
     const f32 x = d.x * side.x + d.z * side.z;
     const f32 z = d.x * ahead.x + d.z * ahead.z;
-    const f32* r = kZones[zone];
+    const f32* r = thinkGh10::kZones[zone];
     return x >= r[0] && x <= r[1] && z >= r[2] && z <= r[3];
 }
 
@@ -790,6 +794,7 @@ bool cThinkEmGh10::isNearestFreeRootAhead(const ZeVector3& target) const {
 }
 
 u8 cThinkEmGh10::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh10;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
     if (!character)
@@ -949,6 +954,7 @@ u8 cThinkEmGh10::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmGh10::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh10;
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
     auto* unit = zeCast<uGh10>(character);
@@ -1074,8 +1080,8 @@ void cThinkEmGh10::modeBattle(uCharacter* character) {
 }
 
 void cThinkEmGh10::actStandby(uCharacter* character) { requestAct(character, 0, 0); }
-void cThinkEmGh10::actSearch(uCharacter* character) { runMain(character, standProgram()); }
+void cThinkEmGh10::actSearch(uCharacter* character) { runMain(character, thinkGh10::standProgram()); }
 void cThinkEmGh10::actBattle(uCharacter* character) {
-    const cThinkProgram* program = mpRootTbl ? phaseProgram(mThinkScript.getFree(0)) : nullptr;
-    runMain(character, program ? *program : standProgram());
+    const cThinkProgram* program = mpRootTbl ? thinkGh10::phaseProgram(mThinkScript.getFree(0)) : nullptr;
+    runMain(character, program ? *program : thinkGh10::standProgram());
 }

@@ -5,6 +5,7 @@
 HV_THINK_EM_GH_DEFINE(cThinkEmGh11, cThinkEnemy, 0x1A031100)
 
 namespace {
+namespace thinkGh11 {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -124,6 +125,7 @@ HV_GH_PROGRAM(combatProgram, combatMain)
 
 bool runsDisplay(const uCharacter* c) { return c->mKind == 3 || c->mKind == 19; }
 
+}  // namespace thinkGh11
 }  // namespace
 
 void cThinkEmGh11::resetTargetSelect() {
@@ -132,6 +134,7 @@ void cThinkEmGh11::resetTargetSelect() {
 }
 
 u16 cThinkEmGh11::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh11;
     if (!record || !record->Flag)
         return kNoAction;
     const bool jumping = isJumping(character);
@@ -150,6 +153,7 @@ u16 cThinkEmGh11::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 }
 
 u16 cThinkEmGh11::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh11;
     if (!record || !record->Flag)
         return kNoAction;
     if (isFrozen(character))
@@ -162,6 +166,7 @@ u16 cThinkEmGh11::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
 }
 
 u8 cThinkEmGh11::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh11;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
     if (!character)
@@ -212,7 +217,8 @@ void cThinkEmGh11::actStandby(uCharacter* character) {
 }
 
 void cThinkEmGh11::actSearch(uCharacter* character) {
+    using namespace thinkGh11;
     runMain(character, runsDisplay(character) ? display13Program() : patrolProgram());
 }
 
-void cThinkEmGh11::actBattle(uCharacter* character) { runMain(character, combatProgram()); }
+void cThinkEmGh11::actBattle(uCharacter* character) { runMain(character, thinkGh11::combatProgram()); }

@@ -6,6 +6,7 @@
 HV_THINK_EM_GH_DEFINE(cThinkEmGh12, cThinkEnemy, 0x1A031200)
 
 namespace {
+namespace thinkGh12 {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -64,6 +65,7 @@ s16 between(s32 argument) {
     return s16(lo + drawRandom() % (hi - lo + 1));
 }
 
+}  // namespace thinkGh12
 }  // namespace
 
 bool cThinkEmGh12::isPost(const uCharacter* character) {
@@ -87,7 +89,7 @@ bool cThinkEmGh12::think(uCharacter* character) {
     if (unit && !isPost(unit)) {
         const s32 route = routeIndex(unit);
         u8* flag = routeAlertFlag(route);
-        if (flag && unit->mPatrolKind == kPatrolRouteKind && unit->mIsAlert)
+        if (flag && unit->mPatrolKind == thinkGh12::kPatrolRouteKind && unit->mIsAlert)
             *flag = route != 0;
         if (flag && !unit->mIsAlert && *flag && !unit->isDyingOrDead()) {
             requestAct(unit, 0, 21);
@@ -108,11 +110,11 @@ void cThinkEmGh12::resetTargetSelect() {
 u16 cThinkEmGh12::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return kNoAction;
-    if (recordBits(record) & 0x100000)
+    if (cThinkEmGhCommon::recordBits(record) & 0x100000)
         return 8;
     const s16 level = classifyHit(character, record);
     if (level == 2 || level == 3) {
-        const u8 kind = recordKind(record);
+        const u8 kind = cThinkEmGhCommon::recordKind(record);
         return kind >= 4 && kind <= 7 ? 20 : 0;
     }
     return kNoAction;
@@ -124,7 +126,7 @@ s16 cThinkEmGh12::classifyDown(uCharacter* character, const cHit::DmgInfo* recor
     const auto* unit = zeCast<uGh12>(character);
     if (unit && unit->mIsOpen)
         return 28;
-    return drawRandom() % 2 ? 29 : 0;
+    return cThinkEmGhCommon::drawRandom() % 2 ? 29 : 0;
 }
 
 u16 cThinkEmGh12::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
@@ -133,6 +135,7 @@ u16 cThinkEmGh12::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
 }
 
 u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh12;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
     auto* unit = zeCast<uGh12>(character);
@@ -170,6 +173,7 @@ u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmGh12::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh12;
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
     auto* unit = zeCast<uGh12>(character);
@@ -299,7 +303,7 @@ void cThinkEmGh12::actSearch(uCharacter* character) {
         mIsReturning = 0;
         unit->findNearestPatrolPoint();
     }
-    runMain(character, isPost(character) ? postProgram() : patrolProgram());
+    runMain(character, isPost(character) ? thinkGh12::postProgram() : thinkGh12::patrolProgram());
 }
 
 void cThinkEmGh12::actAlert(uCharacter* character) { actSearch(character); }
@@ -307,7 +311,7 @@ void cThinkEmGh12::actAlert(uCharacter* character) { actSearch(character); }
 void cThinkEmGh12::actBattle(uCharacter* character) {
     const auto* unit = zeCast<uGh12>(character);
     if (isPost(character))
-        runMain(character, postProgram());
+        runMain(character, thinkGh12::postProgram());
     else if (!unit || unit->mPatrolKind != 2)
-        runMain(character, combatProgram());
+        runMain(character, thinkGh12::combatProgram());
 }

@@ -9,6 +9,7 @@
 HV_THINK_EM_GH_DEFINE(cThinkEmGh13, cThinkEnemy, 0x1A031300)
 
 namespace {
+namespace thinkGh13 {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -70,6 +71,7 @@ const cThinkProgram& phaseProgram(u32 n) {
     return kPhases[n < cThinkEmGh13::kPhaseNum ? n : 0]();
 }
 
+}  // namespace thinkGh13
 }  // namespace
 
 cThinkEmGh13::cThinkEmGh13() {
@@ -83,6 +85,7 @@ void cThinkEmGh13::resetTargetSelect() {
 }
 
 u16 cThinkEmGh13::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh13;
     if (!record || !record->Flag)
         return kNoAction;
     const s16 level = classifyHit(character, record);
@@ -106,12 +109,13 @@ u16 cThinkEmGh13::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 }
 
 u16 cThinkEmGh13::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    if (isFrozen(character))
+    if (cThinkEmGhCommon::isFrozen(character))
         return 15;
     return record && record->Flag ? 0 : kNoAction;
 }
 
 u8 cThinkEmGh13::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh13;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
     const auto* unit = zeCast<uGh13>(character);
@@ -145,6 +149,7 @@ u8 cThinkEmGh13::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmGh13::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh13;
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
     switch (code) {
@@ -174,18 +179,18 @@ void cThinkEmGh13::actStandby(uCharacter* character) {
     if (character->mKind == 0)
         requestAct(character, 0, 5);
     else
-        runMain(character, waitProgram());
+        runMain(character, thinkGh13::waitProgram());
 }
 
-void cThinkEmGh13::actSearch(uCharacter* character) { runMain(character, idleProgram()); }
+void cThinkEmGh13::actSearch(uCharacter* character) { runMain(character, thinkGh13::idleProgram()); }
 
 void cThinkEmGh13::actBattle(uCharacter* character) {
     if (const auto* unit = zeCast<uGh13>(character);
-        unit && unit->mIsLegPain && !unit->mIsHeavyReaction && !isDown(unit)) {
+        unit && unit->mIsLegPain && !unit->mIsHeavyReaction && !cThinkEmGhCommon::isDown(unit)) {
         requestActForce(character, 0, 7);
         mThinkScript.setFree(0, 0);
         mThinkScript.restart();
         return;
     }
-    runMain(character, phaseProgram(u32(mThinkScript.getFree(0))));
+    runMain(character, thinkGh13::phaseProgram(u32(mThinkScript.getFree(0))));
 }

@@ -6,6 +6,7 @@ HV_THINK_EM_GH_DEFINE(cThinkEmGh14, cThinkEnemy, 0x1A031400)
 HV_THINK_EM_GH_DEFINE(cThinkEmGh24, cThinkEmGh14, 0x1A032400)
 
 namespace {
+namespace thinkGh14 {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -57,6 +58,7 @@ void combatMain(Asm& a) {
 HV_GH_PROGRAM(idleProgram, idleMain)
 HV_GH_PROGRAM(combatProgram, combatMain)
 
+}  // namespace thinkGh14
 }  // namespace
 
 void cThinkEmGh14::resetTargetSelect() {
@@ -68,10 +70,11 @@ u16 cThinkEmGh14::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     (void)character;
     if (!record || !record->Flag)
         return kNoAction;
-    return (recordBits(record) & 0x100000) ? 8 : 0;
+    return (cThinkEmGhCommon::recordBits(record) & 0x100000) ? 8 : 0;
 }
 
 u16 cThinkEmGh14::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh14;
     if (!record || !record->Flag)
         return 0;
     if (isFrozen(character))
@@ -80,6 +83,7 @@ u16 cThinkEmGh14::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
 }
 
 u8 cThinkEmGh14::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh14;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
     const auto* unit = zeCast<uGh14>(character);
@@ -98,6 +102,7 @@ u8 cThinkEmGh14::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmGh14::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh14;
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
     if (code == kTurn) {
@@ -128,5 +133,5 @@ void cThinkEmGh14::onAlive(uCharacter* character) {
 }
 
 void cThinkEmGh14::actStandby(uCharacter* character) { requestAct(character, 0, 6); }
-void cThinkEmGh14::actSearch(uCharacter* character) { runMain(character, idleProgram()); }
-void cThinkEmGh14::actBattle(uCharacter* character) { runMain(character, combatProgram()); }
+void cThinkEmGh14::actSearch(uCharacter* character) { runMain(character, thinkGh14::idleProgram()); }
+void cThinkEmGh14::actBattle(uCharacter* character) { runMain(character, thinkGh14::combatProgram()); }

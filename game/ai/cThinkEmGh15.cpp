@@ -8,6 +8,7 @@ HV_THINK_EM_GH_DEFINE(cThinkEmGh95, cThinkEmGh15, 0x1A039500)
 HV_THINK_EM_GH_DEFINE(cThinkEmGh40, cThinkEmGh15, 0x1A034000)
 
 namespace {
+namespace thinkGh15 {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -116,6 +117,7 @@ bool isLavaAttack(const uCharacter* c) {
            isAct(c, 1, 66);
 }
 
+}  // namespace thinkGh15
 }  // namespace
 
 bool cThinkEmGh15::think(uCharacter* character) {
@@ -132,20 +134,22 @@ void cThinkEmGh15::resetTargetSelect() {
 void cThinkEmGh15::setPauseDeadline(s32 frames) {
     const sVelderMain* main = sVelderMain::getInstance();
     const f32 speed = main && main->getBaseFps() > 0.0f ? main->getBaseFps() / 60.0f : 1.0f;
-    mPauseDeadline = s32(f32(frames - 90 + s32(drawRandom() % 180)) * speed);
+    mPauseDeadline = s32(f32(frames - 90 + s32(cThinkEmGhCommon::drawRandom() % 180)) * speed);
 }
 
 bool cThinkEmGh15::isDamageLocked(uCharacter* character) {
     if (!character || !(character->mUCharFlag0 & uCharacter::Flag0Lava))
         return cThinkEnemy::isDamageLocked(character);
-    return !isActIn(character, 1, 65, 67) && !isRequested(character, 1, 67);
+    return !cThinkEmGhCommon::isActIn(character, 1, 65, 67) &&
+           !cThinkEmGhCommon::isRequested(character, 1, 67);
 }
 
 s16 cThinkEmGh15::classifyDown(uCharacter* character, const cHit::DmgInfo* record) {
-    return classifyCreatureDown(character, record);
+    return cThinkEmGhCommon::classifyCreatureDown(character, record);
 }
 
 u16 cThinkEmGh15::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh15;
     if (!record || !record->Flag)
         return kNoAction;
     const s16 level = classifyHit(character, record);
@@ -180,6 +184,7 @@ u16 cThinkEmGh15::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 }
 
 u16 cThinkEmGh15::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh15;
     const s16 level = classifyDown(character, record);
     u16 answer = kNoAction;
     if (level == 0 || level == 1 || level == 9 || level == 10)
@@ -198,6 +203,7 @@ u16 cThinkEmGh15::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
 }
 
 u8 cThinkEmGh15::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh15;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
     if (!character)
@@ -231,6 +237,7 @@ u8 cThinkEmGh15::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmGh15::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh15;
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
     switch (code) {
@@ -270,9 +277,10 @@ void cThinkEmGh15::actStandby(uCharacter* character) {
     }
 }
 
-void cThinkEmGh15::actSearch(uCharacter* character) { runMain(character, idleProgram()); }
+void cThinkEmGh15::actSearch(uCharacter* character) { runMain(character, thinkGh15::idleProgram()); }
 
 void cThinkEmGh15::actBattle(uCharacter* character) {
+    using namespace thinkGh15;
     const bool rising = mThinkScript.getFree(0) == 1;
     runMainWithInterrupt(character, rising ? riseProgram() : ground15Program(), interruptProgram());
 }
@@ -281,7 +289,7 @@ void cThinkEmGh15::actBattle(uCharacter* character) {
 
 u16 cThinkEmGh40::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     const u16 answer = cThinkEmGh15::selectDamageAction(character, record);
-    const f32 life = lifeRatio(character);
+    const f32 life = cThinkEmGhCommon::lifeRatio(character);
     if (life >= 0.7f) {
         mThinkScript.setFree(1, 0);
         setPauseDeadline(900);
@@ -300,10 +308,11 @@ u16 cThinkEmGh40::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
 
 void cThinkEmGh40::actStandby(uCharacter* character) {
     requestAct(character, 2, 64);
-    execCommand(character, CmdSelectTarget, 0);
+    execCommand(character, cThinkEmGhCommon::CmdSelectTarget, 0);
 }
 
 void cThinkEmGh40::actBattle(uCharacter* character) {
+    using namespace thinkGh15;
     const bool rising = mThinkScript.getFree(0) == 1;
     runMainWithInterrupt(character, rising ? riseProgram() : ground40Program(), interruptProgram());
 }

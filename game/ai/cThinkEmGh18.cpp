@@ -7,6 +7,7 @@
 HV_THINK_EM_GH_DEFINE(cThinkEmGh18, cThinkEnemy, 0x1A031800)
 
 namespace {
+namespace thinkGh18 {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -129,6 +130,7 @@ const cThinkProgram& startProgram(u8 kind) {
     }
 }
 
+}  // namespace thinkGh18
 }  // namespace
 
 void cThinkEmGh18::resetTargetSelect() {
@@ -146,10 +148,11 @@ bool cThinkEmGh18::testNever(const uCharacter* character) const {
 }
 
 bool cThinkEmGh18::isPartBroken(const uCharacter* character, s32 part) const {
-    return character && part >= 0 && isBroken(character, u32(part));
+    return character && part >= 0 && cThinkEmGhCommon::isBroken(character, u32(part));
 }
 
 s16 cThinkEmGh18::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh18;
     if (!record || !record->Flag)
         return -1;
     if (isDown(character))
@@ -169,7 +172,7 @@ u16 cThinkEmGh18::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     const s16 level = classifyHit(character, record);
     if (level < 0)
         return kNoAction;
-    const u8 kind = recordKind(record);
+    const u8 kind = cThinkEmGhCommon::recordKind(record);
     u16 answer = u16(level);
     if (level == 0 || level == 1) {
         if (kind == 3)
@@ -179,12 +182,13 @@ u16 cThinkEmGh18::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
         else if (kind <= 5)
             answer = 0;
     }
-    if (isDown(character))
+    if (cThinkEmGhCommon::isDown(character))
         answer = 3;
     return answer;
 }
 
 u16 cThinkEmGh18::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh18;
     u16 answer = cThinkEnemy::selectDownAction(character, record);
     if (answer == kNoAction)
         return answer;
@@ -202,6 +206,7 @@ u16 cThinkEmGh18::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
 }
 
 u8 cThinkEmGh18::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh18;
     switch (code) {
     case kMoment25:
         return isMoment25(character);
@@ -217,6 +222,7 @@ u8 cThinkEmGh18::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmGh18::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh18;
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
     if (!character)
@@ -247,8 +253,8 @@ void cThinkEmGh18::actStandby(uCharacter* character) {
         loseTarget(character);
         return;
     }
-    runMain(character, startProgram(character->mKind));
+    runMain(character, thinkGh18::startProgram(character->mKind));
 }
 
-void cThinkEmGh18::actSearch(uCharacter* character) { runMain(character, idleProgram()); }
-void cThinkEmGh18::actBattle(uCharacter* character) { runMain(character, combatProgram()); }
+void cThinkEmGh18::actSearch(uCharacter* character) { runMain(character, thinkGh18::idleProgram()); }
+void cThinkEmGh18::actBattle(uCharacter* character) { runMain(character, thinkGh18::combatProgram()); }

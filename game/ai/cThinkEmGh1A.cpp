@@ -8,6 +8,7 @@ HV_THINK_EM_GH_DEFINE(cThinkEmGh1A, cThinkEnemy, 0x1A031A00)
 HV_THINK_EM_GH_DEFINE(cThinkEmGh1B, cThinkEnemy, 0x1A031B00)
 
 namespace {
+namespace thinkGh1A {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -213,6 +214,7 @@ bool isArmBusy(const uGh1B* arm) {
     return (arm->mStatus & kBusy) || (arm->mUCharFlag0 & (1u << 3)) || arm->mIsCore;
 }
 
+}  // namespace thinkGh1A
 }  // namespace
 
 // ---- cThinkEmGh1A
@@ -232,7 +234,8 @@ f32 cThinkEmGh1A::recomputeLife(uCharacter* character) {
     if (!unit || !(unit->mLife > 0.7f * unit->mLifeMax))
         return 0.0f;
     const f32 life =
-        (0.7f + 0.15f * armRatio(unit->mpArm[0]) + 0.15f * armRatio(unit->mpArm[1])) * unit->mLifeMax;
+        (0.7f + 0.15f * thinkGh1A::armRatio(unit->mpArm[0]) + 0.15f * thinkGh1A::armRatio(unit->mpArm[1])) *
+        unit->mLifeMax;
     const f32 drop = unit->mLife - life;
     unit->mLife = life;
     return drop;
@@ -241,9 +244,9 @@ f32 cThinkEmGh1A::recomputeLife(uCharacter* character) {
 u16 cThinkEmGh1A::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return kNoAction;
-    if (isDown(character))
+    if (cThinkEmGhCommon::isDown(character))
         return 5;
-    const u8 kind = recordKind(record);
+    const u8 kind = cThinkEmGhCommon::recordKind(record);
     if (kind == 14 || kind == 15)
         return u16(classifyHit(character, record));
     if (kind == 17 && classifyHit(character, record) == 3)
@@ -252,12 +255,13 @@ u16 cThinkEmGh1A::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 }
 
 u16 cThinkEmGh1A::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    if (isFrozen(character))
+    if (cThinkEmGhCommon::isFrozen(character))
         return 15;
     return record && record->Flag ? 0 : kNoAction;
 }
 
 u8 cThinkEmGh1A::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh1A;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
     const auto* unit = zeCast<uGh1A>(character);
@@ -304,10 +308,10 @@ bool cThinkEmGh1A::isArmInView(const uGh1A* unit, s32 arm) {
 void cThinkEmGh1A::orderArmAttack(uGh1A* unit, s32 kind) {
     uGh1B* first = unit->mpArm[0];
     uGh1B* second = unit->mpArm[1];
-    if (!first || !second || isArmBusy(first) || isArmBusy(second))
+    if (!first || !second || thinkGh1A::isArmBusy(first) || thinkGh1A::isArmBusy(second))
         return;
     const bool seen0 = isArmInView(unit, 0), seen1 = isArmInView(unit, 1);
-    bool flag = (drawRandom() & 1) != 0;
+    bool flag = (cThinkEmGhCommon::drawRandom() & 1) != 0;
     if (seen0 != seen1)
         flag = seen1;
     first->mFramePair[0] = u32(kind);
@@ -317,6 +321,7 @@ void cThinkEmGh1A::orderArmAttack(uGh1A* unit, s32 kind) {
 }
 
 u8 cThinkEmGh1A::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh1A;
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
     auto* unit = zeCast<uGh1A>(character);
@@ -348,10 +353,10 @@ void cThinkEmGh1A::actStandby(uCharacter* character) {
     if (character->mKind == 0)
         requestAct(character, 0, 5);
     else
-        runMain(character, waitProgram());
+        runMain(character, thinkGh1A::waitProgram());
 }
 
-void cThinkEmGh1A::actSearch(uCharacter* character) { runMain(character, standProgram()); }
+void cThinkEmGh1A::actSearch(uCharacter* character) { runMain(character, thinkGh1A::standProgram()); }
 
 void cThinkEmGh1A::actBattle(uCharacter* character) {
     character->cockpitDamageFlash(s32(recomputeLife(character)));
@@ -361,7 +366,7 @@ void cThinkEmGh1A::actBattle(uCharacter* character) {
             putPlayerBack();
         return;
     }
-    runMain(character, phaseProgram(mThinkScript.getFree(0)));
+    runMain(character, thinkGh1A::phaseProgram(mThinkScript.getFree(0)));
 }
 
 void cThinkEmGh1A::putPlayerBack() {
@@ -387,6 +392,7 @@ void cThinkEmGh1B::resetTargetSelect() {
 }
 
 u16 cThinkEmGh1B::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkGh1A;
     if (!record || !record->Flag)
         return kNoAction;
     const u8 kind = recordKind(record);
@@ -411,12 +417,13 @@ u16 cThinkEmGh1B::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 }
 
 u16 cThinkEmGh1B::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    if (isFrozen(character))
+    if (cThinkEmGhCommon::isFrozen(character))
         return 15;
     return record && record->Flag ? 0 : kNoAction;
 }
 
 u8 cThinkEmGh1B::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkGh1A;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
     if (!character)
@@ -452,7 +459,7 @@ u8 cThinkEmGh1B::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
     auto* arm = zeCast<uGh1B>(character);
-    if (arm && code == kTakeOrder)
+    if (arm && code == thinkGh1A::kTakeOrder)
         arm->mFramePair[0] = 0;
     return 0;
 }
@@ -461,10 +468,10 @@ void cThinkEmGh1B::actStandby(uCharacter* character) {
     if (character->getUserWork(0) == 0)
         requestAct(character, 0, 5);
     else
-        runMain(character, waitProgram());
+        runMain(character, thinkGh1A::waitProgram());
 }
 
-void cThinkEmGh1B::actSearch(uCharacter* character) { runMain(character, standProgram()); }
+void cThinkEmGh1B::actSearch(uCharacter* character) { runMain(character, thinkGh1A::standProgram()); }
 void cThinkEmGh1B::actBattle(uCharacter* character) {
-    runMain(character, armPhaseProgram(mThinkScript.getFree(0)));
+    runMain(character, thinkGh1A::armPhaseProgram(mThinkScript.getFree(0)));
 }

@@ -10,6 +10,7 @@ HV_THINK_EM_GH_DEFINE(cThinkEmGh30, cThinkEnemy, 0x1A033000)
 HV_THINK_EM_GH_DEFINE(cThinkEmGh31, cThinkEnemy, 0x1A033100)
 
 namespace {
+namespace thinkGh20 {
 
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
@@ -56,12 +57,13 @@ HV_GH_PROGRAM(fire31Program, fire31Main)
 
 constexpr u8 kSideMechs = cThink::TargetBitPl | cThink::TargetBitNp | cThink::TargetBitGh;
 
+}  // namespace thinkGh20
 }  // namespace
 
 // ---- cThinkEmGh20
 
 void cThinkEmGh20::resetTargetSelect() {
-    mTargetBit = kSideMechs;
+    mTargetBit = thinkGh20::kSideMechs;
     mTargetPrio = 0;
 }
 
@@ -92,13 +94,13 @@ void cThinkEmGh20::actStandby(uCharacter* character) {
     requestAct(character, 0, 0);
 }
 
-void cThinkEmGh20::actSearch(uCharacter* character) { runMain(character, idle20Program()); }
-void cThinkEmGh20::actBattle(uCharacter* character) { runMain(character, combat20Program()); }
+void cThinkEmGh20::actSearch(uCharacter* character) { runMain(character, thinkGh20::idle20Program()); }
+void cThinkEmGh20::actBattle(uCharacter* character) { runMain(character, thinkGh20::combat20Program()); }
 
 // ---- cThinkEmGh21
 
 void cThinkEmGh21::resetTargetSelect() {
-    mTargetBit = kSideMechs;
+    mTargetBit = thinkGh20::kSideMechs;
     mTargetPrio = 0;
 }
 
@@ -122,8 +124,8 @@ u8 cThinkEmGh21::execCommand(uCharacter* character, u32 code, s32 argument) {
 }
 
 void cThinkEmGh21::actStandby(uCharacter* character) { requestAct(character, 0, 0); }
-void cThinkEmGh21::actSearch(uCharacter* character) { runMain(character, standProgram()); }
-void cThinkEmGh21::actBattle(uCharacter* character) { runMain(character, standProgram()); }
+void cThinkEmGh21::actSearch(uCharacter* character) { runMain(character, thinkGh20::standProgram()); }
+void cThinkEmGh21::actBattle(uCharacter* character) { runMain(character, thinkGh20::standProgram()); }
 
 // ---- cThinkEmGh30
 
@@ -154,8 +156,8 @@ u8 cThinkEmGh30::execCommand(uCharacter* character, u32 code, s32 argument) {
 }
 
 void cThinkEmGh30::actStandby(uCharacter* character) { requestAct(character, 0, 0); }
-void cThinkEmGh30::actSearch(uCharacter* character) { runMain(character, standProgram()); }
-void cThinkEmGh30::actBattle(uCharacter* character) { runMain(character, combat30Program()); }
+void cThinkEmGh30::actSearch(uCharacter* character) { runMain(character, thinkGh20::standProgram()); }
+void cThinkEmGh30::actBattle(uCharacter* character) { runMain(character, thinkGh20::combat30Program()); }
 
 // ---- cThinkEmGh31
 
@@ -171,13 +173,14 @@ u8 cThinkEmGh31::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return 1;
     }
     if (code == 1) {
-        mpProgram = &fire31Program();
+        mpProgram = &thinkGh20::fire31Program();
         return 1;
     }
     return cThinkEnemy::checkCondition(character, code, argument);
 }
 
 void cThinkEmGh31::actStandby(uCharacter* character) {
+    using namespace thinkGh20;
     mShotPeriod = f32(character->getUserWork(5));
     if (isStage(0x151))
         mShotPeriod *= 2.0f;
@@ -188,5 +191,5 @@ void cThinkEmGh31::actStandby(uCharacter* character) {
 }
 
 void cThinkEmGh31::actBattle(uCharacter* character) {
-    runMain(character, mpProgram ? *mpProgram : ready31Program());
+    runMain(character, mpProgram ? *mpProgram : thinkGh20::ready31Program());
 }

@@ -30,7 +30,6 @@ namespace {
 
 using C = uCharacter;
 
-constexpr u32 kFlag0Electric = C::Flag0Electric;  // the forced-reaction state
 constexpr u32 kFlag0DownMark = 0x10000;
 constexpr u32 kMomentStagger = 0x200;
 constexpr u32 kMomentAmbushDone = 0x1000000;
@@ -42,7 +41,7 @@ bool isAct(const uCharacter* c, u8 mode, u8 action) { return c->mActNo == u16(u3
 bool isChargeAct(const uCharacter* c) { return isAct(c, 0, 120) || isAct(c, 2, 135) || isAct(c, 2, 136); }
 
 /// (x, z) turned by the 12-bit angle about the vertical axis.
-ZeVector3 turnY(const ZeVector3& v, s32 angle) {
+ZeVector3 turnY12(const ZeVector3& v, s32 angle) {
     const f32 s = zeSinAngle(angle), c = zeCosAngle(angle);
     return ZeVector3(v.x * c + v.z * s, v.y, v.z * c - v.x * s);
 }
@@ -52,17 +51,19 @@ ZeVector3 ahead(const uCharacter* c, f32 distance) {
 }
 
 void faceAngle(uCharacter* c, s32 angle, f32 distance) {
-    c->turnTowardRaw(c->getPos() + turnY(ahead(c, distance), angle), 4096, 0);
+    c->turnTowardRaw(c->getPos() + turnY12(ahead(c, distance), angle), 4096, 0);
 }
 
 void faceTargetDir(uCharacter* c, s32 angle, f32 distance) {
     ZeVector3 d = c->mTargetPos - c->getPos();
     const f32 l = length(d);
     d = l > 0.0f ? d * (distance / l) : ZeVector3(0.0f, 0.0f, distance);
-    c->turnTowardRaw(c->getPos() + turnY(d, angle), 4096, 0);
+    c->turnTowardRaw(c->getPos() + turnY12(d, angle), 4096, 0);
 }
 
-void targetByAngle(uCharacter* c, s32 angle) { c->mTargetPos = c->getPos() + turnY(ahead(c, kAhead), angle); }
+void targetByAngle(uCharacter* c, s32 angle) {
+    c->mTargetPos = c->getPos() + turnY12(ahead(c, kAhead), angle);
+}
 
 void clearTargets(cThink& think) {
     for (u32 i = 0; i < cThink::TargetNum; ++i) {
@@ -427,7 +428,7 @@ u16 cThinkEmHm40::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
                 playVoice(character, 18);
         }
     }
-    if (character->mUCharFlag0 & kFlag0Electric) {
+    if (character->mUCharFlag0 & C::Flag0Electric) {
         if (r == 1 || r == 185 || r == 186 || r == 187) {
             r = isAct(character, 3, 8) ? -1 : 8;
         } else if (r == 2 && (isAct(character, 3, 8) || isAct(character, 3, 190))) {
@@ -487,7 +488,7 @@ u16 cThinkEmHm40::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     } else if (d == 2 || d == 3) {
         result = 17;
     }
-    if (character->mUCharFlag0 & kFlag0Electric)
+    if (character->mUCharFlag0 & C::Flag0Electric)
         result = character->mJump.mRno == 1 ? weakDown() : 17;
     if (character->mMomentFlag & kMomentStagger)
         result = 198;
@@ -723,7 +724,7 @@ u8 cThinkEmHm40::execCommand(uCharacter* character, u32 code, s32 argument) {
         character->mTargetPos = mWorkPos;
         return 0;
     case 23:
-        mWorkPos = character->getPos() + turnY(ahead(character, kAhead), argument);
+        mWorkPos = character->getPos() + turnY12(ahead(character, kAhead), argument);
         return 0;
     default:
         if (soldier)

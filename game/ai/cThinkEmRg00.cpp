@@ -4,6 +4,7 @@
 HV_THINK_EM_GH_DEFINE(cThinkEmRg00, cThinkEnemy, 0x1A020000)
 
 namespace {
+namespace thinkRg00 {
 
 using namespace cThinkEmRgCommon;
 using Asm = cThinkAsm;
@@ -34,6 +35,7 @@ void battleMain(Asm& a) {
 HV_GH_PROGRAM(searchProgram, searchMain)
 HV_GH_PROGRAM(battleProgram, battleMain)
 
+}  // namespace thinkRg00
 }  // namespace
 
 void cThinkEmRg00::registerProperties(ZePropertyList& list) {
@@ -54,6 +56,6 @@ u8 cThinkEmRg00::execCommand(uCharacter* character, u32 code, s32 argument) {
     return code == cThinkEmRgCommon::kYield ? 1 : cThinkEnemy::execCommand(character, code, argument);
 }
 
-void cThinkEmRg00::actSearch(uCharacter* character) { runMain(character, searchProgram()); }
+void cThinkEmRg00::actSearch(uCharacter* character) { runMain(character, thinkRg00::searchProgram()); }
 
-void cThinkEmRg00::actBattle(uCharacter* character) { runMain(character, battleProgram()); }
+void cThinkEmRg00::actBattle(uCharacter* character) { runMain(character, thinkRg00::battleProgram()); }

@@ -5,6 +5,7 @@ HV_THINK_EM_GH_DEFINE(cThinkEmRg01, cThinkEnemy, 0x1A020100)
 HV_THINK_EM_GH_DEFINE(cThinkEmRg34, cThinkEnemy, 0x1A023400)
 
 namespace {
+namespace thinkRg01 {
 
 using namespace cThinkEmRgCommon;
 using Asm = cThinkAsm;
@@ -416,21 +417,23 @@ HV_GH_PROGRAM(interrupt34, battleInterrupt<k34>)
 constexpr DamageRow kRow01{kAirOr1, kAirOr3, 8, 13, 14, kNone, PartStepAll};
 constexpr DamageRow kRow34{kAirOr1, kAirOr3, 8, 13, 14, kNone, PartBit};
 
+}  // namespace thinkRg01
 }  // namespace
 
 #define HV_THINK_EM_RG_GUNNER_DEFINE(Name, Model)                                                            \
     void Name::registerProperties(ZePropertyList& list) {                                                    \
         cThinkEnemy::registerProperties(list);                                                               \
-        addMemberPage(list, "ThinkEmRg" #Model, this);                                                       \
+        cThinkEmRgCommon::addMemberPage(list, "ThinkEmRg" #Model, this);                                     \
     }                                                                                                        \
     u16 Name::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {                       \
-        return mapDamage(character, record, classifyHit(character, record), kRow##Model);                    \
+        return cThinkEmRgCommon::mapDamage(character, record, classifyHit(character, record),                \
+                                           thinkRg01::kRow##Model);                                          \
     }                                                                                                        \
     u8 Name::checkCondition(uCharacter* character, u32 code, s32 argument) {                                 \
-        return code == kTrue ? 1 : cThinkEnemy::checkCondition(character, code, argument);                   \
+        return code == cThinkEmRgCommon::kTrue ? 1 : cThinkEnemy::checkCondition(character, code, argument); \
     }                                                                                                        \
     u8 Name::execCommand(uCharacter* character, u32 code, s32 argument) {                                    \
-        return code == kYield ? 1 : cThinkEnemy::execCommand(character, code, argument);                     \
+        return code == cThinkEmRgCommon::kYield ? 1 : cThinkEnemy::execCommand(character, code, argument);   \
     }                                                                                                        \
     void Name::modeStandby(uCharacter* character) {                                                          \
         if (character->mKind != 1)                                                                           \
@@ -438,11 +441,11 @@ constexpr DamageRow kRow34{kAirOr1, kAirOr3, 8, 13, 14, kNone, PartBit};
     }                                                                                                        \
     void Name::actStandby(uCharacter* character) {                                                           \
         if (character->mKind == 1)                                                                           \
-            runMain(character, ambush##Model());                                                             \
+            runMain(character, thinkRg01::ambush##Model());                                                  \
     }                                                                                                        \
-    void Name::actSearch(uCharacter* character) { runMain(character, search##Model()); }                     \
+    void Name::actSearch(uCharacter* character) { runMain(character, thinkRg01::search##Model()); }          \
     void Name::actBattle(uCharacter* character) {                                                            \
-        runMainWithInterrupt(character, battle##Model(), interrupt##Model());                                \
+        runMainWithInterrupt(character, thinkRg01::battle##Model(), thinkRg01::interrupt##Model());          \
     }
 HV_THINK_EM_RG_GUNNER_DEFINE(cThinkEmRg01, 01)
 HV_THINK_EM_RG_GUNNER_DEFINE(cThinkEmRg34, 34)

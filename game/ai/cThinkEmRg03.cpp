@@ -11,6 +11,7 @@ HV_THINK_EM_GH_DEFINE(cThinkEmRg03, cThinkEnemy, 0x1A020300)
 HV_THINK_EM_GH_DEFINE(cThinkEmRg13, cThinkEmRg03, 0x1A021300)
 
 namespace {
+namespace thinkRg03 {
 
 using namespace cThinkEmRgCommon;
 using Asm = cThinkAsm;
@@ -892,31 +893,32 @@ HV_GH_PROGRAM(battle3InterruptProgram, (formInterrupt<1500, 150, 1500, 900>))
 HV_GH_PROGRAM(arenaProgram, arenaMain)
 HV_GH_PROGRAM(arenaInterruptProgram, arenaInterrupt)
 
+}  // namespace thinkRg03
 }  // namespace
 
 cThinkEmRg03::cThinkEmRg03() { mThinkScript.mFree[0] = 0.0f; }
 
 void cThinkEmRg03::registerProperties(ZePropertyList& list) {
     cThinkEnemy::registerProperties(list);
-    addMemberPage(list, "ThinkEmRg03", this);
+    cThinkEmRgCommon::addMemberPage(list, "ThinkEmRg03", this);
 }
 
 bool cThinkEmRg03::think(uCharacter* character) {
     const bool result = cThinkEnemy::think(character);
-    if (character && character->mId == kModel13) {
-        countDown(mTimerD);
-        countDown(mTimerE);
+    if (character && character->mId == thinkRg03::kModel13) {
+        cThinkEmRgCommon::countDown(mTimerD);
+        cThinkEmRgCommon::countDown(mTimerE);
     }
     return result;
 }
 
 u16 cThinkEmRg03::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    return mapDamage(character, record, classifyHit(character, record), kRow03);
+    return cThinkEmRgCommon::mapDamage(character, record, classifyHit(character, record), thinkRg03::kRow03);
 }
 
 s16 cThinkEmRg03::classifyDown(uCharacter* character, const cHit::DmgInfo* record) {
     const auto* drill = zeCast<uRg03>(character);
-    return modeDown(character, record, drill ? drill->mMode : 0);
+    return cThinkEmRgCommon::modeDown(character, record, drill ? drill->mMode : 0);
 }
 
 void cThinkEmRg03::modeStandby(uCharacter* character) {
@@ -926,6 +928,7 @@ void cThinkEmRg03::modeStandby(uCharacter* character) {
 }
 
 void cThinkEmRg03::actStandby(uCharacter* character) {
+    using namespace thinkRg03;
     switch (character->mKind) {
     case 1:
         mStartFlag = 0;
@@ -945,6 +948,7 @@ void cThinkEmRg03::actStandby(uCharacter* character) {
 }
 
 void cThinkEmRg03::actSearch(uCharacter* character) {
+    using namespace thinkRg03;
     const u8 kind = character->mKind;
     if (kind == 1)
         runMainWithInterrupt(character, arenaProgram(), arenaInterruptProgram());
@@ -955,6 +959,7 @@ void cThinkEmRg03::actSearch(uCharacter* character) {
 }
 
 void cThinkEmRg03::actBattle(uCharacter* character) {
+    using namespace thinkRg03;
     if (auto* drill = zeCast<uRg03>(character))
         drill->mCtrlCommandCopy = drill->mCtrlCommand;
     const u8 kind = character->mKind;
@@ -967,11 +972,12 @@ void cThinkEmRg03::actBattle(uCharacter* character) {
 }
 
 ZeVector3 cThinkEmRg03::rallyPoint(u32 index) {
-    const f32* p = kRally[index < kRallyNum ? index : 0];
+    const f32* p = thinkRg03::kRally[index < kRallyNum ? index : 0];
     return ZeVector3(p[0], p[1], p[2]);
 }
 
 bool cThinkEmRg03::isAtRally(const ZeVector3& pos, u32 index) {
+    using namespace thinkRg03;
     if (index >= kRallyNum)
         return false;
     const ZeVector3 point = rallyPoint(index);
@@ -980,6 +986,7 @@ bool cThinkEmRg03::isAtRally(const ZeVector3& pos, u32 index) {
 }
 
 u8 cThinkEmRg03::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg03;
     if (code >= kCondNum || !character)
         return cThinkEnemy::checkCondition(character, code, argument);
     const auto* drill = zeCast<uRg03>(character);
@@ -1104,6 +1111,7 @@ u8 cThinkEmRg03::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmRg03::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg03;
     if (code >= cCmdNum || !character)
         return cThinkEnemy::execCommand(character, code, argument);
     auto* drill = zeCast<uRg03>(character);

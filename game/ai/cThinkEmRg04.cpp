@@ -7,6 +7,7 @@ HV_THINK_EM_GH_DEFINE(cThinkEmRg04, cThinkEnemy, 0x1A020400)
 HV_THINK_EM_GH_DEFINE(cThinkEmRg05, cThinkEnemy, 0x1A020500)
 
 namespace {
+namespace thinkRg04 {
 
 using namespace cThinkEmRgCommon;
 using namespace cThinkEmRgCommon::blocks;
@@ -493,13 +494,15 @@ HV_GH_PROGRAM(idle05, idleMain)
 HV_GH_PROGRAM(battle05A, (battle05<CondFarRange, 50>))
 HV_GH_PROGRAM(battle05B, (battle05<CondFlatFar, 75>))
 
+}  // namespace thinkRg04
 }  // namespace
 
 u16 cThinkEmRg04::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    return mapDamage(character, record, classifyHit(character, record), kRow04);
+    return cThinkEmRgCommon::mapDamage(character, record, classifyHit(character, record), thinkRg04::kRow04);
 }
 
 u8 cThinkEmRg04::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg04;
     if (code >= CodeBase || !character)
         return cThinkEnemy::checkCondition(character, code, argument);
     ZeVector3 point;
@@ -524,7 +527,7 @@ u8 cThinkEmRg04::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmRg04::execCommand(uCharacter* character, u32 code, s32 argument) {
-    return code == kYield ? 1 : cThinkEnemy::execCommand(character, code, argument);
+    return code == cThinkEmRgCommon::kYield ? 1 : cThinkEnemy::execCommand(character, code, argument);
 }
 
 void cThinkEmRg04::modeStandby(uCharacter* character) {
@@ -533,11 +536,11 @@ void cThinkEmRg04::modeStandby(uCharacter* character) {
 }
 
 u16 cThinkEmRg05::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    return mapDamage(character, record, classifyHit(character, record), kRow05);
+    return cThinkEmRgCommon::mapDamage(character, record, classifyHit(character, record), thinkRg04::kRow05);
 }
 
 u8 cThinkEmRg05::checkCondition(uCharacter* character, u32 code, s32 argument) {
-    return code == kTrue ? 1 : cThinkEnemy::checkCondition(character, code, argument);
+    return code == cThinkEmRgCommon::kTrue ? 1 : cThinkEnemy::checkCondition(character, code, argument);
 }
 
 u8 cThinkEmRg05::execCommand(uCharacter* character, u32 code, s32 argument) {
@@ -545,25 +548,26 @@ u8 cThinkEmRg05::execCommand(uCharacter* character, u32 code, s32 argument) {
         return cThinkEnemy::execCommand(character, code, argument);
     if (character) {
         const f32 yaw = f32(character->getDirAngle() & kZeAngleMask) * kZeAngleStep;
-        character->mTargetPos =
-            character->getPos() + ZeVector3(kAhead * std::sin(yaw), 0.0f, kAhead * std::cos(yaw));
+        character->mTargetPos = character->getPos() + ZeVector3(thinkRg04::kAhead * std::sin(yaw), 0.0f,
+                                                                thinkRg04::kAhead * std::cos(yaw));
     }
     return 0;
 }
 
 void cThinkEmRg05::actSearch(uCharacter* character) {
     if (character->mKind == 0 || character->mKind == 1)
-        runMain(character, idle05());
+        runMain(character, thinkRg04::idle05());
 }
 
 void cThinkEmRg04::actStandby(uCharacter* character) {
     if (character->mKind == 1)
-        runMain(character, ambush04Program());
+        runMain(character, thinkRg04::ambush04Program());
 }
 
-void cThinkEmRg04::actSearch(uCharacter* character) { runMain(character, search04Program()); }
+void cThinkEmRg04::actSearch(uCharacter* character) { runMain(character, thinkRg04::search04Program()); }
 
 void cThinkEmRg04::actBattle(uCharacter* character) {
+    using namespace thinkRg04;
     if (character->mKind != 3) {
         runMainWithInterrupt(character, battle04Program(), interrupt04Program());
         return;
@@ -573,6 +577,7 @@ void cThinkEmRg04::actBattle(uCharacter* character) {
 }
 
 void cThinkEmRg05::actBattle(uCharacter* character) {
+    using namespace thinkRg04;
     const u8 kind = character->mKind;
     if (kind > 1)
         return;

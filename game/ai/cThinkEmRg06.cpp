@@ -10,6 +10,7 @@ HV_THINK_EM_GH_DEFINE(cThinkEmRg06, cThinkEnemy, 0x1A020600)
 HV_THINK_EM_GH_DEFINE(cThinkEmRg16, cThinkEmRg06, 0x1A021600)
 
 namespace {
+namespace thinkRg06 {
 
 using namespace cThinkEmRgCommon;
 using Asm = cThinkAsm;
@@ -431,9 +432,11 @@ HV_GH_PROGRAM(searchProgram, search)
 HV_GH_PROGRAM(battleHumanProgram, battle<true>)
 HV_GH_PROGRAM(battleOtherProgram, battle<false>)
 
+}  // namespace thinkRg06
 }  // namespace
 
 u16 cThinkEmRg06::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkRg06;
     const s16 category = classifyHit(character, record);
     s16 action = kNone;
     switch (category) {
@@ -459,7 +462,7 @@ u16 cThinkEmRg06::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 }
 
 u16 cThinkEmRg06::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    return u16(modeDown(character, record, mechMode(character)));
+    return u16(cThinkEmRgCommon::modeDown(character, record, thinkRg06::mechMode(character)));
 }
 
 void cThinkEmRg06::modeStandby(uCharacter* character) {
@@ -468,6 +471,7 @@ void cThinkEmRg06::modeStandby(uCharacter* character) {
 }
 
 u8 cThinkEmRg06::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg06;
     if (code >= CodeBase || !character)
         return cThinkEnemy::checkCondition(character, code, argument);
     switch (code) {
@@ -495,26 +499,27 @@ u8 cThinkEmRg06::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmRg06::execCommand(uCharacter* character, u32 code, s32 argument) {
-    if (code != kDrive || !character)
+    if (code != thinkRg06::kDrive || !character)
         return cThinkEnemy::execCommand(character, code, argument);
     ZeVector3 end;
-    if (auto* wheels = zeCast<uRg06>(character); wheels && driveEnd(character, argument, end))
+    if (auto* wheels = zeCast<uRg06>(character); wheels && thinkRg06::driveEnd(character, argument, end))
         wheels->mDestination = end;
     return 0;
 }
 
 void cThinkEmRg06::actStandby(uCharacter* character) {
     if (character->mKind == 3)
-        runMain(character, start3Program());
+        runMain(character, thinkRg06::start3Program());
     else if (character->mKind == 4)
-        runMain(character, start4Program());
+        runMain(character, thinkRg06::start4Program());
 }
 
 void cThinkEmRg06::actSearch(uCharacter* character) {
-    runMain(character, character->mKind == 1 ? kind1Program() : searchProgram());
+    runMain(character, character->mKind == 1 ? thinkRg06::kind1Program() : thinkRg06::searchProgram());
 }
 
 void cThinkEmRg06::actBattle(uCharacter* character) {
+    using namespace thinkRg06;
     countDown(mHitTimer);
     if (character->mKind == 1) {
         runMain(character, kind1Program());

@@ -16,6 +16,7 @@
 HV_THINK_EM_GH_DEFINE(cThinkEmRg30, cThinkEnemy, 0x1A023000)
 
 namespace {
+namespace thinkRg30 {
 
 using namespace cThinkEmRgCommon;
 using Asm = cThinkAsm;
@@ -371,10 +372,11 @@ HV_GH_PROGRAM(appearanceProgram, appearance)
 HV_GH_PROGRAM(battleProgram, battleMain)
 HV_GH_PROGRAM(battleInterruptProgram, battleInterrupt)
 
+}  // namespace thinkRg30
 }  // namespace
 
 u16 cThinkEmRg30::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    return mapDamage(character, record, classifyHit(character, record), kRow30);
+    return cThinkEmRgCommon::mapDamage(character, record, classifyHit(character, record), thinkRg30::kRow30);
 }
 
 void cThinkEmRg30::onAlive(uCharacter* character) {
@@ -382,14 +384,14 @@ void cThinkEmRg30::onAlive(uCharacter* character) {
     mIsForceAct = 1;
 }
 
-void cThinkEmRg30::actStandby(uCharacter* character) { runMain(character, appearanceProgram()); }
+void cThinkEmRg30::actStandby(uCharacter* character) { runMain(character, thinkRg30::appearanceProgram()); }
 
 void cThinkEmRg30::actSearch(uCharacter* character) {
-    runMainWithInterrupt(character, battleProgram(), battleInterruptProgram());
+    runMainWithInterrupt(character, thinkRg30::battleProgram(), thinkRg30::battleInterruptProgram());
 }
 
 void cThinkEmRg30::actBattle(uCharacter* character) {
-    runMainWithInterrupt(character, battleProgram(), battleInterruptProgram());
+    runMainWithInterrupt(character, thinkRg30::battleProgram(), thinkRg30::battleInterruptProgram());
 }
 
 f32 cThinkEmRg30::runFree(u32 index) const {
@@ -398,6 +400,7 @@ f32 cThinkEmRg30::runFree(u32 index) const {
 }
 
 u8 cThinkEmRg30::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg30;
     if (code >= kCondNum || !character)
         return cThinkEnemy::checkCondition(character, code, argument);
     switch (code) {
@@ -429,6 +432,7 @@ u8 cThinkEmRg30::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmRg30::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg30;
     if (code >= cCmdNum || !character)
         return cThinkEnemy::execCommand(character, code, argument);
     switch (code) {

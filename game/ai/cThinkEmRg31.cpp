@@ -12,6 +12,7 @@ HV_THINK_EM_GH_DEFINE(cThinkEmRg31, cThinkEnemy, 0x1A023100)
 HV_THINK_EM_GH_DEFINE(cThinkEmRg32, cThinkEnemy, 0x1A023200)
 
 namespace {
+namespace thinkRg31 {
 
 using namespace cThinkEmRgCommon;
 using Asm = cThinkAsm;
@@ -782,13 +783,16 @@ HV_GH_PROGRAM(alert31Program, alert31)
 HV_GH_PROGRAM(search31Program, search31)
 HV_GH_PROGRAM(battle31Program, battle31)
 
+}  // namespace thinkRg31
 }  // namespace
 
 u16 cThinkEmRg31::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    using namespace thinkRg31;
     return mapDamage(character, record, classifyHit(character, record), kRow31, character->mId != kModel31);
 }
 
 u8 cThinkEmRg31::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg31;
     if (code >= CodeBase || !character)
         return cThinkEnemy::checkCondition(character, code, argument);
     switch (code) {
@@ -808,6 +812,7 @@ u8 cThinkEmRg31::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmRg31::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg31;
     if (code >= CodeBase || !character)
         return cThinkEnemy::execCommand(character, code, argument);
     switch (code) {
@@ -838,12 +843,12 @@ u8 cThinkEmRg31::execCommand(uCharacter* character, u32 code, s32 argument) {
 }
 
 void cThinkEmRg31::actStandby(uCharacter* character) {
-    runMain(character, character->mKind == 1 ? ambush31Program() : alert31Program());
+    runMain(character, character->mKind == 1 ? thinkRg31::ambush31Program() : thinkRg31::alert31Program());
 }
 
-void cThinkEmRg31::actSearch(uCharacter* character) { runMain(character, search31Program()); }
+void cThinkEmRg31::actSearch(uCharacter* character) { runMain(character, thinkRg31::search31Program()); }
 
-void cThinkEmRg31::actBattle(uCharacter* character) { runMain(character, battle31Program()); }
+void cThinkEmRg31::actBattle(uCharacter* character) { runMain(character, thinkRg31::battle31Program()); }
 
 void cThinkEmRg31::modeStandby(uCharacter* character) {
     if (character->mKind != 1)
@@ -852,11 +857,11 @@ void cThinkEmRg31::modeStandby(uCharacter* character) {
 
 void cThinkEmRg32::registerProperties(ZePropertyList& list) {
     cThinkEnemy::registerProperties(list);
-    addMemberPage(list, "ThinkEmRg32", this);
+    cThinkEmRgCommon::addMemberPage(list, "ThinkEmRg32", this);
 }
 
 u16 cThinkEmRg32::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    return mapDamage(character, record, classifyHit(character, record), kRow32);
+    return cThinkEmRgCommon::mapDamage(character, record, classifyHit(character, record), thinkRg31::kRow32);
 }
 
 void cThinkEmRg32::modeStandby(uCharacter* character) {
@@ -865,6 +870,7 @@ void cThinkEmRg32::modeStandby(uCharacter* character) {
 }
 
 u8 cThinkEmRg32::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg31;
     if (code >= CodeBase || !character)
         return cThinkEnemy::checkCondition(character, code, argument);
     auto* mech = zeCast<uRg32>(character);
@@ -912,6 +918,7 @@ u8 cThinkEmRg32::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmRg32::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg31;
     if (code >= CodeBase || !character)
         return cThinkEnemy::execCommand(character, code, argument);
     auto* mech = zeCast<uRg32>(character);
@@ -927,11 +934,12 @@ u8 cThinkEmRg32::execCommand(uCharacter* character, u32 code, s32 argument) {
 bool cThinkEmRg32::isPatrolling(const uCharacter* character) const {
     if (character->mKind == 4)
         return true;
-    return character->mKind == 3 && mThinkScript.mFree[kPatrolFlag] == 0.0f &&
-           mThinkScriptInt.mFree[kPatrolFlag] == 0.0f;
+    return character->mKind == 3 && mThinkScript.mFree[thinkRg31::kPatrolFlag] == 0.0f &&
+           mThinkScriptInt.mFree[thinkRg31::kPatrolFlag] == 0.0f;
 }
 
 void cThinkEmRg32::actStandby(uCharacter* character) {
+    using namespace thinkRg31;
     switch (character->mKind) {
     case 1:
         runMain(character, ambush32Program());
@@ -948,6 +956,7 @@ void cThinkEmRg32::actStandby(uCharacter* character) {
 }
 
 void cThinkEmRg32::actSearch(uCharacter* character) {
+    using namespace thinkRg31;
     if (character->mKind == 4)
         runMain(character, patrol32Program());
     else if (isPatrolling(character))
@@ -957,6 +966,7 @@ void cThinkEmRg32::actSearch(uCharacter* character) {
 }
 
 void cThinkEmRg32::actBattle(uCharacter* character) {
+    using namespace thinkRg31;
     if (isPatrolling(character))
         runMainWithInterrupt(character, patrolBattle32Program(), patrolInterrupt32Program());
     else

@@ -11,6 +11,7 @@
 HV_THINK_EM_GH_DEFINE(cThinkEmRg33, cThinkEnemy, 0x1A023300)
 
 namespace {
+namespace thinkRg33 {
 
 using Asm = cThinkAsm;
 using C = uCharacter;
@@ -443,6 +444,7 @@ HV_GH_PROGRAM(searchProgram, searchMain)
 HV_GH_PROGRAM(battleProgram, battleMain)
 HV_GH_PROGRAM(battleInterruptProgram, battleInterrupt)
 
+}  // namespace thinkRg33
 }  // namespace
 
 u16 cThinkEmRg33::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
@@ -458,7 +460,7 @@ void cThinkEmRg33::onAlive(uCharacter* character) {
 
 void cThinkEmRg33::actStandby(uCharacter* character) { requestAct(character, 0, 147); }
 
-void cThinkEmRg33::actSearch(uCharacter* character) { runMain(character, searchProgram()); }
+void cThinkEmRg33::actSearch(uCharacter* character) { runMain(character, thinkRg33::searchProgram()); }
 
 void cThinkEmRg33::actBattle(uCharacter* character) {
     if (auto* drill = zeCast<uRg33>(character); drill && !(drill->mRno1 == 0 && drill->mRno2 == 114))
@@ -469,11 +471,12 @@ void cThinkEmRg33::actBattle(uCharacter* character) {
         mUnchangedTime += uCharacter::getFrameStep();
     else
         mUnchangedTime = 0.0f;
-    runMainWithInterrupt(character, battleProgram(), battleInterruptProgram());
+    runMainWithInterrupt(character, thinkRg33::battleProgram(), thinkRg33::battleInterruptProgram());
     mLastPlayerLife = life;
 }
 
 u8 cThinkEmRg33::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg33;
     if (code > 27 || !character)
         return cThinkEnemy::checkCondition(character, code, argument);
     auto* drill = zeCast<uRg03>(character);
@@ -554,6 +557,7 @@ u8 cThinkEmRg33::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmRg33::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg33;
     if (code > 29 || !character)
         return cThinkEnemy::execCommand(character, code, argument);
     auto* model33 = zeCast<uRg33>(character);

@@ -16,6 +16,7 @@ HV_THINK_EM_GH_DEFINE(cThinkEmRg41, cThinkEnemy, 0x1A024100)
 HV_THINK_EM_GH_DEFINE(cThinkEmRg42, cThinkEnemy, 0x1A024200)
 
 namespace {
+namespace thinkRg40 {
 
 using namespace cThinkEmRgCommon;
 
@@ -1039,9 +1040,11 @@ HV_GH_PROGRAM(battle40Program, battle40)
 HV_GH_PROGRAM(turnAround40Program, turnAround40)
 HV_GH_PROGRAM(stand40Program, stand40)
 
+}  // namespace thinkRg40
 }  // namespace
 
 u8 cThinkEmRg40::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg40;
     if (code >= kCond40Num || !character)
         return cThinkEnemy::checkCondition(character, code, argument);
     auto* mech = zeCast<uRg40>(character);
@@ -1077,6 +1080,7 @@ u8 cThinkEmRg40::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmRg40::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg40;
     if (code >= cCmd40Num || !character)
         return cThinkEnemy::execCommand(character, code, argument);
     switch (code) {
@@ -1097,26 +1101,29 @@ u8 cThinkEmRg40::execCommand(uCharacter* character, u32 code, s32 argument) {
 }
 
 void cThinkEmRg40::actSearch(uCharacter* character) {
+    using namespace thinkRg40;
     runMain(character, character->mUserWork[kTurnWork] ? turnAround40Program() : stand40Program());
 }
 
 void cThinkEmRg40::actBattle(uCharacter* character) {
+    using namespace thinkRg40;
     runMain(character, character->mUserWork[kTurnWork] ? turnAround40Program() : battle40Program());
 }
 
 u16 cThinkEmRg40::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    return mapDamage(character, record, classifyHit(character, record), kRow40);
+    return cThinkEmRgCommon::mapDamage(character, record, classifyHit(character, record), thinkRg40::kRow40);
 }
 
 s16 cThinkEmRg40::classifyDown(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return -1;
-    return character->isDownExempt(record->NodeNo) ? 2 : 0;
+    return character->isLegNodeKind(record->NodeNo) ? 2 : 0;
 }
 
 u16 cThinkEmRg40::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    const u16 action = foldDown(classifyDown(character, record));
-    if (action != kNoAction && (character->mStatus & kStatusDownGuard) && character->isDownCancel())
+    const u16 action = cThinkEmRgCommon::foldDown(classifyDown(character, record));
+    if (action != kNoAction && (character->mStatus & thinkRg40::kStatusDownGuard) &&
+        character->isDownCancel())
         return 0;
     return action;
 }
@@ -1126,10 +1133,11 @@ u16 cThinkEmRg41::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     const bool notice = category == 2 || category == 3 || category == 13 || category == 14;
     if (auto* mech = zeCast<uRg41>(character); mech && notice)
         mech->mIsDamageNotice = 1;
-    return mapDamage(character, record, category, kRow41);
+    return cThinkEmRgCommon::mapDamage(character, record, category, thinkRg40::kRow41);
 }
 
 u8 cThinkEmRg41::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg40;
     if (code >= kCond41Num || !character)
         return cThinkEnemy::checkCondition(character, code, argument);
     const auto* mech = zeCast<uRg41>(character);
@@ -1189,6 +1197,7 @@ u8 cThinkEmRg41::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmRg41::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg40;
     if (code >= cCmd41Num || !character)
         return cThinkEnemy::execCommand(character, code, argument);
     auto* mech = zeCast<uRg41>(character);
@@ -1268,9 +1277,9 @@ u8 cThinkEmRg41::execCommand(uCharacter* character, u32 code, s32 argument) {
     return 1;
 }
 
-void cThinkEmRg41::actSearch(uCharacter* character) { runMain(character, search41Program()); }
+void cThinkEmRg41::actSearch(uCharacter* character) { runMain(character, thinkRg40::search41Program()); }
 
-void cThinkEmRg41::actBattle(uCharacter* character) { runMain(character, battle41Program()); }
+void cThinkEmRg41::actBattle(uCharacter* character) { runMain(character, thinkRg40::battle41Program()); }
 
 void cThinkEmRg41::startReactionB(uCharacter* character) {
     const auto* mech = zeCast<uRg41>(character);
@@ -1299,6 +1308,7 @@ void cThinkEmRg42::registerProperties(ZePropertyList& list) {
 }
 
 namespace {
+namespace thinkRg40 {
 
 /// D(w, x, y, z) of the single-player game's difficulty; 0 for any other.
 f32 byDifficulty(f32 w, f32 x, f32 y, f32 z) {
@@ -1307,9 +1317,11 @@ f32 byDifficulty(f32 w, f32 x, f32 y, f32 z) {
     return d < 4 ? values[d] : 0.0f;
 }
 
+}  // namespace thinkRg40
 }  // namespace
 
 u8 cThinkEmRg42::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg40;
     if (code >= kCond42Num || !character)
         return cThinkEnemy::checkCondition(character, code, argument);
     const auto* mech = zeCast<uRg42>(character);
@@ -1398,6 +1410,7 @@ u8 cThinkEmRg42::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmRg42::execCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg40;
     if (code >= cCmd42Num || !character)
         return cThinkEnemy::execCommand(character, code, argument);
     auto* mech = zeCast<uRg42>(character);
@@ -1460,9 +1473,10 @@ u8 cThinkEmRg42::execCommand(uCharacter* character, u32 code, s32 argument) {
     return 0;
 }
 
-void cThinkEmRg42::actSearch(uCharacter* character) { runMain(character, stand42Program()); }
+void cThinkEmRg42::actSearch(uCharacter* character) { runMain(character, thinkRg40::stand42Program()); }
 
 void cThinkEmRg42::actBattle(uCharacter* character) {
+    using namespace thinkRg40;
     if (character->mUserWork[kPartnerWork] != 0) {
         mIsHalfBreakReq = true;
         mIsLimitBreakReq = true;
@@ -1472,5 +1486,5 @@ void cThinkEmRg42::actBattle(uCharacter* character) {
 }
 
 u16 cThinkEmRg42::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    return mapDamage(character, record, classifyHit(character, record), kRow42);
+    return cThinkEmRgCommon::mapDamage(character, record, classifyHit(character, record), thinkRg40::kRow42);
 }

@@ -34,7 +34,7 @@ u16 partStep(uCharacter* c, const cHit::DmgInfo* record, s16 action, u32 step, b
 s16 classifyMechDown(uCharacter* c, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return -1;
-    if (c->isDownExempt(record->NodeNo))
+    if (c->isLegNodeKind(record->NodeNo))
         return 2;
     if (c->mJump.mRno != 1 || (c->mUCharFlag0 & kFlag0NoDown))
         return 0;

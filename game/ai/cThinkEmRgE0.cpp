@@ -6,6 +6,7 @@ HV_THINK_EM_GH_DEFINE(cThinkEmRgE1, cThinkEnemy, 0x1A02E100)
 HV_THINK_EM_GH_DEFINE(cThinkEmRgE2, cThinkEnemy, 0x1A02E200)
 
 namespace {
+namespace thinkRgE0 {
 
 using namespace cThinkEmRgCommon;
 using Asm = cThinkAsm;
@@ -66,49 +67,51 @@ HV_GH_PROGRAM(sweepProgram, sweepMain)
 HV_GH_PROGRAM(cannonProgram, cannonMain)
 HV_GH_PROGRAM(mountProgram, mountMain)
 
+}  // namespace thinkRgE0
 }  // namespace
 
 s16 cThinkEmRgE0::classifyHit(uCharacter* character, const cHit::DmgInfo* record) {
     if (auto* cannon = zeCast<uRgE0>(character); cannon && record)
-        cannon->mIsHitPierce = (record->Attribute & kPierceBits) ? 1 : 0;
+        cannon->mIsHitPierce = (record->Attribute & thinkRgE0::kPierceBits) ? 1 : 0;
     return cThinkEnemy::classifyHit(character, record);
 }
 
 u16 cThinkEmRgE0::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    return mapDamage(character, record, classifyHit(character, record), kRowE0);
+    return cThinkEmRgCommon::mapDamage(character, record, classifyHit(character, record), thinkRgE0::kRowE0);
 }
 
 void cThinkEmRgE0::actStandby(uCharacter* character) {
-    character->mTurnSpeed = kTurnSpeed;
+    character->mTurnSpeed = thinkRgE0::kTurnSpeed;
     character->mShootTargetPos = character->getPos();
     requestAct(character, 0, 0);
 }
 
-void cThinkEmRgE0::actSearch(uCharacter* character) { runMain(character, sweepProgram()); }
+void cThinkEmRgE0::actSearch(uCharacter* character) { runMain(character, thinkRgE0::sweepProgram()); }
 
-void cThinkEmRgE0::actBattle(uCharacter* character) { runMain(character, cannonProgram()); }
+void cThinkEmRgE0::actBattle(uCharacter* character) { runMain(character, thinkRgE0::cannonProgram()); }
 
 #define HV_THINK_EM_RG_MOUNT_DEFINE(Name)                                                                    \
     u16 Name::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {                       \
         const s16 category = classifyHit(character, record);                                                 \
-        return mapDamage(character, record, category == 1 ? kNone : category, kRowE1);                       \
+        return cThinkEmRgCommon::mapDamage(                                                                  \
+            character, record, category == 1 ? cThinkEmRgCommon::kNone : category, thinkRgE0::kRowE1);       \
     }                                                                                                        \
                                                                                                              \
     u8 Name::checkCondition(uCharacter* character, u32 code, s32 argument) {                                 \
-        return code == kTrue ? 1 : cThinkEnemy::checkCondition(character, code, argument);                   \
+        return code == cThinkEmRgCommon::kTrue ? 1 : cThinkEnemy::checkCondition(character, code, argument); \
     }                                                                                                        \
                                                                                                              \
     u8 Name::execCommand(uCharacter* character, u32 code, s32 argument) {                                    \
-        return code == kYield ? 1 : cThinkEnemy::execCommand(character, code, argument);                     \
+        return code == cThinkEmRgCommon::kYield ? 1 : cThinkEnemy::execCommand(character, code, argument);   \
     }                                                                                                        \
                                                                                                              \
     void Name::actStandby(uCharacter* character) {                                                           \
-        character->mTurnSpeed = kTurnSpeed;                                                                  \
+        character->mTurnSpeed = thinkRgE0::kTurnSpeed;                                                       \
         requestAct(character, 0, 0);                                                                         \
     }                                                                                                        \
                                                                                                              \
-    void Name::actSearch(uCharacter* character) { runMain(character, mountProgram()); }                      \
+    void Name::actSearch(uCharacter* character) { runMain(character, thinkRgE0::mountProgram()); }           \
                                                                                                              \
-    void Name::actBattle(uCharacter* character) { runMain(character, mountProgram()); }
+    void Name::actBattle(uCharacter* character) { runMain(character, thinkRgE0::mountProgram()); }
 HV_THINK_EM_RG_MOUNT_DEFINE(cThinkEmRgE1)
 HV_THINK_EM_RG_MOUNT_DEFINE(cThinkEmRgE2)

@@ -1,5 +1,6 @@
 #include "cThinkEnemy.h"
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeAngle.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -29,17 +30,14 @@ constexpr u32 kEmptyMechOption = 0x1;
 constexpr u8 kCreatureIgnoringEarlyHits = 0x18;
 constexpr u8 kMechNoCaution = 0xE0;
 constexpr f32 kLoseAhead = 1000.0f;
-constexpr f32 kShortVector = 1.1920929e-7f;
-
-bool isAlive(const cUnit* unit) { return unit && unit->isEnable(); }
 
 /// The stage number lies in bits 8 to 19 of the mission word.
-bool isStage(u32 stage) { return ((aVelderGame::mMissionStageNo >> 8) & 0xFFF) == stage; }
+bool isMissionStage(u32 stage) { return ((aVelderGame::mMissionStageNo >> 8) & 0xFFF) == stage; }
 
 ZeVector3 flatUnit(const ZeVector3& v) {
     const ZeVector3 flat(v.x, 0.0f, v.z);
     const f32 l = length(flat);
-    return l < kShortVector ? flat : flat * (1.0f / l);
+    return l < kZeEpsilon ? flat : flat * (1.0f / l);
 }
 
 bool inBox(const ZeVector3& p, const ZeVector3& lo, const ZeVector3& hi) {
@@ -270,7 +268,7 @@ void cThinkEnemy::takeAttacker(uCharacter* character) {
     if (mThinkMode == ModeBattle)
         return;
     const cHit::DmgInfo* record = character->mHit.mpDmgInfo;
-    if (!record || !record->Flag || !isAlive(record->mpAttacker))
+    if (!record || !record->Flag || !isLive(record->mpAttacker))
         return;
     cUnit* unit = record->mpAttacker;
     if (auto* shell = zeCast<uCharacter>(unit); shell && shell->mGroup == C::GroupShell)
@@ -400,10 +398,10 @@ u16 cThinkEnemy::selectDownAction(uCharacter* character, const cHit::DmgInfo* re
 }
 
 bool cThinkEnemy::isValidTarget(const uCharacter* target) const {
-    if (!isAlive(target))
+    if (!isLive(target))
         return false;
     const sAreaManager* area = sAreaManager::getInstance();
-    if (isStage(0x224) && area && area->mState == 2)
+    if (isMissionStage(0x224) && area && area->mState == 2)
         return true;
     switch (target->mGroup) {
     case C::GroupHuman:
@@ -445,7 +443,7 @@ void cThinkEnemy::actByMode(uCharacter* character) {
 
 void cThinkEnemy::lateUpdate(uCharacter* character) {
     const auto drop = [](auto*& link) {
-        if (link && !isAlive(link))
+        if (link && !isLive(link))
             link = nullptr;
     };
     drop(mpTarget);
@@ -462,7 +460,7 @@ void cThinkEnemy::lateUpdate(uCharacter* character) {
 
 void cThinkEnemy::updateWatchCount() {
     const uCharacter* player = localChar();
-    if (!isStage(0x502) || !isAlive(player))
+    if (!isMissionStage(0x502) || !isLive(player))
         return;
     const ZeVector3& p = player->getPos();
     const bool watched =
@@ -478,7 +476,10 @@ u32 cThinkEnemy::runMain(uCharacter* character, const cThinkProgram& program) {
 
 u32 cThinkEnemy::runMainWithInterrupt(uCharacter* character, const cThinkProgram& program,
                                       const cThinkProgram& interrupt) {
-    return mThinkScript.execWithInterrupt(character, program, mThinkScriptInt, interrupt);
+    const u32 answer = mThinkScript.execWithInterrupt(character, program, mThinkScriptInt, interrupt);
+    // A waiting main program polled the interrupt once: the think reports what the interrupt did.
+    const bool isWaiting = answer == cThinkScript::OpWaitFrames || answer == cThinkScript::OpWaitTime;
+    return isWaiting ? mThinkScriptInt.mLastExecOp : answer;
 }
 
 bool cThinkEnemy::isIncomingShot(uCharacter* character, s32 argument, s32 kind, ShotRule rule) {
@@ -587,9 +588,9 @@ u8 cThinkEnemy::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return s32(angle) <= argument;
     }
     case CondStageHeight:
-        if (isStage(0x123))
+        if (isMissionStage(0x123))
             return character->getPos().y < -10000.0f;
-        if (isStage(0x211))
+        if (isMissionStage(0x211))
             return character->getPos().y < 1000.0f;
         return 1;
     case CondAttackQuota: {

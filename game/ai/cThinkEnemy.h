@@ -41,7 +41,6 @@ public:
         CmdFreeDifficulty = 0x40000001,
     };
     static constexpr u32 kFlag0OutOfTerritory = 0x100000;
-    static constexpr u32 kStatusBusy = 0x100;
     static constexpr u32 kStatusAboard = 0x2000;
     static constexpr u32 kStatusEnded = 0x20000000;  // of the think's `mStatus`: the routine ended
     static constexpr u32 kWatchLimit = 300;
@@ -104,7 +103,8 @@ public:
     void takeAttacker(uCharacter* character);
     /// The main script alone.
     u32 runMain(uCharacter* character, const cThinkProgram& program);
-    /// The main script with the interrupt script polled while it waits.
+    /// The main script with the interrupt script polled while it waits; the interrupt's report whenever
+    /// the interrupt ran, else the main script's.
     u32 runMainWithInterrupt(uCharacter* character, const cThinkProgram& program,
                              const cThinkProgram& interrupt);
 

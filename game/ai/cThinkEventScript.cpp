@@ -1,17 +1,12 @@
 #include "cThinkEventScript.h"
+#include "GameShared.h"
 #include "uCharacter.h"
 
 ZE_CLASS_DEFINE(cThinkEventScript, cUnit, Unit)
 
 namespace {
 
-constexpr f32 kDegree = 0.017453292f;
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
-ZeVector3 pointOf(u32 x, u32 y, u32 z) { return ZeVector3(f32(s32(x)), f32(s32(y)), f32(s32(z))); }
+ZeVector3 eventPoint(u32 x, u32 y, u32 z) { return ZeVector3(f32(s32(x)), f32(s32(y)), f32(s32(z))); }
 
 }  // namespace
 
@@ -125,11 +120,11 @@ void cThinkEventScript::step() {
         case EvDemo2:
         case EvDemo1:
             if (character)
-                character->requestRealTimeDemo(mOp == EvDemo2 ? 2 : 1, pointOf(w[0], w[1], w[2]));
+                character->requestRealTimeDemo(mOp == EvDemo2 ? 2 : 1, eventPoint(w[0], w[1], w[2]));
             break;
         case EvDemo:
             if (character)
-                character->requestRealTimeDemo(u8(w[0]), pointOf(w[1], w[2], w[3]));
+                character->requestRealTimeDemo(u8(w[0]), eventPoint(w[1], w[2], w[3]));
             break;
         case EvKill:
             if (mpCtrl)
@@ -140,7 +135,7 @@ void cThinkEventScript::step() {
             break;
         case EvSetPos:
             if (character)
-                character->setPos(pointOf(w[0], w[1], w[2]));
+                character->setPos(eventPoint(w[0], w[1], w[2]));
             break;
         case EvSetYaw:
             if (character)

@@ -16,19 +16,18 @@ ZE_CLASS_DEFINE_EX(cThinkNetPuppetGH, cThinkNetPuppet, Unit, 0, ZeClassInfo::Fla
 #define HV_THINK_NET_PUPPET_DEFINE(Name, Group, Id)                                                          \
     constinit ZeClassRecord<Name> Name::sClassRecord{#Name, &Group::sClassRecord, ZeHeapSlot::Unit, Id, 0,   \
                                                      32};                                                    \
-    static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __LINE__){Name::sClassRecord};
+    static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __COUNTER__){Name::sClassRecord};
 HV_THINK_NET_PUPPET_LEAVES(HV_THINK_NET_PUPPET_DEFINE)
 #undef HV_THINK_NET_PUPPET_DEFINE
 
 namespace {
 
-constexpr f32 kTwoPi = 6.2831853f;
 constexpr f32 kSnapDist2 = 1000000.0f;
 constexpr f32 kArriveCreature2 = 8556.25f;
 constexpr f32 kArrive2 = 13.690001f;
 constexpr f32 kRunDist2 = 169.0f;
-constexpr s32 kTurnStep = 910;       // 5 degrees in 65536 a turn
-constexpr s32 kShotTurnStep = 3640;  // 20 degrees
+constexpr s32 kPuppetTurnStep = 910;  // 5 degrees in 65536 a turn
+constexpr s32 kShotTurnStep = 3640;   // 20 degrees
 constexpr u32 kFlag0ShotState = 1u << 25;
 constexpr u32 kPitchJoint = 10;
 constexpr f32 kPitchMax = 0.7853982f;
@@ -38,7 +37,7 @@ bool isWalkOrRun(const uCharacter* character) {
     return mode == 0 && (action == 1 || action == 2);
 }
 
-s32 toTurnUnits(f32 radians) { return s32(radians * 65536.0f / kTwoPi); }
+s32 toTurnUnits(f32 radians) { return s32(radians * 65536.0f / (2.0f * kZePi)); }
 
 }  // namespace
 
@@ -129,11 +128,11 @@ bool cThinkNetPuppet::think(uCharacter* character) {
 void cThinkNetPuppet::turnToward(uCharacter* character) {
     const s16 current = s16(toTurnUnits(mStartAngle.y));
     const s16 diff = s16(toTurnUnits(mEndAngle.y) - current);
-    if (std::abs(s32(diff)) <= kTurnStep)
+    if (std::abs(s32(diff)) <= kPuppetTurnStep)
         return;
-    const s32 step = character->mShotReq ? kShotTurnStep : kTurnStep;
+    const s32 step = character->mShotReq ? kShotTurnStep : kPuppetTurnStep;
     const s16 turned = s16(current + (diff > 0 ? step : -step));
-    mStartAngle = ZeVector3(0.0f, f32(turned) * kTwoPi / 65536.0f, 0.0f);
+    mStartAngle = ZeVector3(0.0f, f32(turned) * (2.0f * kZePi) / 65536.0f, 0.0f);
     character->setAngle(mStartAngle);
 }
 

@@ -1,4 +1,5 @@
 #include "cThinkNpc.h"
+#include "GameShared.h"
 #include "ZeAngle.h"
 #include "ZeClassInfo.h"
 #include "ZeMatrix.h"
@@ -44,10 +45,8 @@ namespace {
 
 using C = uCharacter;
 
-constexpr u16 kNone = cThink::kNoAction;
-constexpr u32 kCancelLv4 = 0x10000000;
+constexpr u16 kNoNpcAction = cThink::kNoAction;
 constexpr f32 kShort = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
 constexpr u32 kCharacterLine = 12;
 
 // The point tables of the scripted allies: the rows the missions give, zeros elsewhere.
@@ -76,11 +75,9 @@ constexpr ZeVector3 kTableRg08[11] = {
 
 /// Row `index` of `table`; null beyond it.
 template <class T, size_t N>
-const T* row(const T (&table)[N], s64 index) {
+const T* tableRow(const T (&table)[N], s64 index) {
     return index >= 0 && u64(index) < N ? &table[index] : nullptr;
 }
-
-bool isAlive(const cUnit* unit) { return unit && unit->isEnable(); }
 
 bool missionFlag(u32 bank, s32 flag) {
     const sVelderMain* main = sVelderMain::getInstance();
@@ -100,7 +97,7 @@ bool isAct13(const uCharacter* c) {
     return zeCast<uHuman>(c) && c->mRno0 == C::RoutineUpdate && c->mRno1 == 0 && c->mRno2 == 13;
 }
 
-bool hasCancelLv4(const uCharacter* c) { return (c->getMotSeq0(0) & kCancelLv4) != 0; }
+bool hasCancelLv4(const uCharacter* c) { return (c->getMotSeq0(0) & cThink::kCancelLv4) != 0; }
 
 void setPos(uCharacter* c, const ZeVector3* point) {
     if (point)
@@ -145,7 +142,7 @@ bool cThinkNpc::think(uCharacter* character) {
 
 void cThinkNpc::lateUpdate(uCharacter* character) {
     const auto drop = [](auto*& link) {
-        if (link && !isAlive(link))
+        if (link && !isLive(link))
             link = nullptr;
     };
     drop(mpTarget);
@@ -169,19 +166,19 @@ bool cThinkNpc::handleReactions(uCharacter* character) {
 
 u16 cThinkNpc::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
-        return kNone;
+        return kNoNpcAction;
     const u32 f = u32(record->Attribute);
     const u8 jump = character->mJump.mRno;
     if (jump == 0 || jump == 2 || jump == 3 || jump == 4 || character->isHovering())
-        return (f & 0x21000000) ? kNone : 3;
+        return (f & 0x21000000) ? kNoNpcAction : 3;
     if (character->mDownTimer > 0.0f)
         return 5;
     if (character->mUCharFlag0 & C::Flag0BlownOut)
         return 3;
     if (character->mUCharFlag0 & C::Flag0ShrinkOut)
-        return inDamageAct(character, 3) ? kNone : 2;
+        return inDamageAct(character, 3) ? kNoNpcAction : 2;
     if (!(character->mUCharFlag0 & C::Flag0Damaged) || inDamageAct(character, 2) || inDamageAct(character, 3))
-        return kNone;
+        return kNoNpcAction;
     if (f & 0x2000000)
         return 3;
     if (f & 0x10000)
@@ -207,7 +204,7 @@ bool cThinkNpc::isPlayerInFireLine(const uCharacter* character, f32 nearDist, u3
     const cPlayer* local = cPlayer::getLocal();
     const uCtrlPlayer* controller = local ? local->getCtrlPl() : nullptr;
     const uCharacter* player = controller ? controller->mpChar : nullptr;
-    if (!character || !isAlive(controller) || !isAlive(player) || player->mControlStatus != C::ControlPlayer)
+    if (!character || !isLive(controller) || !isLive(player) || player->mControlStatus != C::ControlPlayer)
         return false;
     const ZeVector3& pos = character->getPos();
     const f32 d = length(player->getPos() - pos);
@@ -299,14 +296,14 @@ u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
         return code == 10 ? 0 : cThink::execCommand(character, code, argument);
     switch (code) {
     case 0:
-        setPos(character, row(kTableA, argument));
+        setPos(character, tableRow(kTableA, argument));
         return 0;
     case 1:
-        if (const ZeVector3* point = row(kTableB, argument))
+        if (const ZeVector3* point = tableRow(kTableB, argument))
             character->mTargetPos = *point;
         return 0;
     case 2:
-        if (const ZeVector3* point = row(kTableC, argument))
+        if (const ZeVector3* point = tableRow(kTableC, argument))
             character->mShootTargetPos = *point;
         return 0;
     case 3: {
@@ -339,7 +336,7 @@ u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
         character->mObjAdj.setNodeType(argument ? 1 : 0);
         return 0;
     case 8:
-        if (const ZeVector3* point = row(kTableD, argument)) {
+        if (const ZeVector3* point = tableRow(kTableD, argument)) {
             character->setSubTargetPos(*point);
             character->mShootTargetPos = *point;
         }
@@ -384,10 +381,10 @@ u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
 
 u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
-        return kNone;
-    if (isAlive(record->mpAttacker) &&
+        return kNoNpcAction;
+    if (isLive(record->mpAttacker) &&
         (zeCast<uHuman>(record->mpAttacker) || zeCast<uWeapon>(record->mpAttacker)))
-        return kNone;
+        return kNoNpcAction;
     const u64 attribute = record->Attribute;
     const u32 f = u32(attribute);
     const u32 flag0 = character->mUCharFlag0;
@@ -395,7 +392,7 @@ u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo
         return 12;
     const u8 jump = character->mJump.mRno;
     const bool mode3 = character->mRno1 == 3;
-    u16 r = kNone;
+    u16 r = kNoNpcAction;
     if ((jump == 1 || jump >= 5) && !character->isHovering()) {
         if (character->mDownTimer > 0.0f)
             return 5;
@@ -413,7 +410,7 @@ u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo
             if (f & 0x2000000)
                 r = 3;
             else if (f & 0x10000)
-                r = !mode3 || (zeCast<uFighter>(character) && !isAct13(character)) ? 11 : kNone;
+                r = !mode3 || (zeCast<uFighter>(character) && !isAct13(character)) ? 11 : kNoNpcAction;
             else if (f & 0xE0000)
                 r = 1;
             else if (f & 0x100000)
@@ -429,7 +426,7 @@ u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo
             return r == 3 ? 10 : 9;
     } else {
         if (f & 0x21000000)
-            return kNone;
+            return kNoNpcAction;
         if (mode3)
             r = 3;
         else if (f & (0x2000000 | 0x10000 | 0x20000))
@@ -448,10 +445,10 @@ u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo
     if (r == 1) {
         if (hasCancelLv4(character)) {
             character->mUCharFlag0 |= 1u << 25;
-            r = kNone;
+            r = kNoNpcAction;
         }
         if (zeCast<uFighter>(character) && isAct13(character))
-            r = kNone;
+            r = kNoNpcAction;
     }
     return r;
 }
@@ -461,21 +458,21 @@ u8 cThinkNpcHm41::execCommand(uCharacter* character, u32 code, s32 argument) {
         return cThinkNpcHm04::execCommand(character, code, argument);
     switch (code) {
     case 128:
-        if (const PlaceRow* place = row(kTableE, argument)) {
+        if (const PlaceRow* place = tableRow(kTableE, argument)) {
             character->setPos(place->mPos);
             character->setAngleY(place->mYaw * kDegree);
         }
         return 0;
     case 129:
-        if (const ZeVector3* point = row(kTableF, argument))
+        if (const ZeVector3* point = tableRow(kTableF, argument))
             character->mTargetPos = *point;
         return 0;
     case 130:
-        if (const ZeVector3* point = row(kTableG, argument))
+        if (const ZeVector3* point = tableRow(kTableG, argument))
             character->mShootTargetPos = *point;
         return 0;
     case 131:
-        if (const ZeVector3* point = row(kTableH, argument)) {
+        if (const ZeVector3* point = tableRow(kTableH, argument)) {
             character->setSubTargetPos(*point);
             character->mShootTargetPos = *point;
         }
@@ -503,7 +500,7 @@ void cThinkNpcHm41::runProgram(uCharacter* character) {
         uCharacter* last = nullptr;
         for (cUnit* unit = sUnit::spInstance ? sUnit::spInstance->getLine(kCharacterLine).getTop() : nullptr;
              unit; unit = unit->getNext()) {
-            if (auto* creature = zeCast<uGh10>(unit); creature && isAlive(unit))
+            if (auto* creature = zeCast<uGh10>(unit); creature && isLive(unit))
                 last = creature;
         }
         mpTargetChar[TargetGh] = last;
@@ -527,11 +524,11 @@ void cThinkNpcHm41::runProgram(uCharacter* character) {
 
 u16 cThinkNpcRgScripted::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
-        return kNone;
+        return kNoNpcAction;
     const cUnit* attacker = record->mpAttacker;
-    if (isAlive(attacker) &&
+    if (isLive(attacker) &&
         (zeCast<uHuman>(attacker) || zeCast<uWeapon>(attacker) || zeCast<uRigant>(attacker)))
-        return kNone;
+        return kNoNpcAction;
     return cThinkNpc::selectDamageAction(character, record);
 }
 
@@ -556,14 +553,14 @@ u8 cThinkNpcRg04::execCommand(uCharacter* character, u32 code, s32 argument) {
     const s64 a = argument;
     switch (code) {
     case 0:
-        setPos(character, row(kTableRg04, a));
+        setPos(character, tableRow(kTableRg04, a));
         return 0;
     case 1:
-        if (const ZeVector3* point = row(kTableRg04, a + 2))
+        if (const ZeVector3* point = tableRow(kTableRg04, a + 2))
             character->mTargetPos = *point;
         return 0;
     case 2:
-        if (const ZeVector3* point = row(kTableRg04, a + 1))
+        if (const ZeVector3* point = tableRow(kTableRg04, a + 1))
             character->mShootTargetPos = *point;
         return 0;
     case 3:
@@ -603,14 +600,14 @@ u8 cThinkNpcRg08::execCommand(uCharacter* character, u32 code, s32 argument) {
     const s64 a = argument;
     switch (code) {
     case 0:
-        setPos(character, row(kTableRg08, a + 1));
+        setPos(character, tableRow(kTableRg08, a + 1));
         return 0;
     case 1:
-        if (const ZeVector3* point = row(kTableRg08, a + 2))
+        if (const ZeVector3* point = tableRow(kTableRg08, a + 2))
             character->mTargetPos = *point;
         return 0;
     case 2:
-        if (const ZeVector3* point = row(kTableRg08, a))
+        if (const ZeVector3* point = tableRow(kTableRg08, a))
             character->mShootTargetPos = *point;
         return 0;
     case 3:
@@ -642,7 +639,7 @@ u8 cThinkNpcRg08::execCommand(uCharacter* character, u32 code, s32 argument) {
             mech->requestHoverEnd();
         return 0;
     default:
-        if (const ZeVector3* point = row(kTableRg08, s64(mThinkScript.getFree(1)) + 2))
+        if (const ZeVector3* point = tableRow(kTableRg08, s64(mThinkScript.getFree(1)) + 2))
             steerToPoint(character, *point);
         return 0;
     }

@@ -10,7 +10,7 @@ using Cond = cThinkProgram::Cond;
 
 constexpr u32 kAtGoal = 0x60000000;
 constexpr u32 kMoveAngle = 0x60000002;
-constexpr u32 kShot = 0x60000021;
+constexpr u32 kNpcShot = 0x60000021;
 constexpr u32 kPickTarget = 0x60000025;
 constexpr u32 kSearchSlot = 0x60000027;
 constexpr u32 kBaseShot = 0x60000021;
@@ -91,7 +91,7 @@ void hm41Main(Asm& a) {
 // ---- The mech allies
 
 void rgIdleUntil(Asm& a, u32 code, s32 flag) { a.whileNot(code, flag).act(0, 0).endWhile(); }
-void rgFire(Asm& a) { a.unless(3, 0x71).cmd(3, 500).cmd(kShot, 0).cmd(kShot, 1).end(); }
+void rgFire(Asm& a) { a.unless(3, 0x71).cmd(3, 500).cmd(kNpcShot, 0).cmd(kNpcShot, 1).end(); }
 void rgWalk(Asm& a, u32 frames) { a.repeat(frames).act(0, 1).endRepeat(); }
 void rg04First(Asm& a) {
     rgIdleUntil(a, 2, 21);

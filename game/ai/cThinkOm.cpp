@@ -28,10 +28,6 @@ static const ZeClassRegistration sThinkOm8612Registration{cThinkOm8612::sClassRe
 namespace {
 
 constexpr u32 kWordBreak = 2;
-constexpr u8 kModeIdle = 0;
-constexpr u8 kModeReact = 3;
-constexpr u8 kModeBreak = 4;
-constexpr u32 kStatusBusy = 0x100;  // the object's action runs
 
 }  // namespace
 

@@ -6,6 +6,11 @@
 class cThinkOm : public cThink {
     ZE_CLASS(cThinkOm, cThink)
 public:
+    // The modes of an object's actions: idle, the reaction and the break.
+    static constexpr u8 kModeIdle = 0;
+    static constexpr u8 kModeReact = 3;
+    static constexpr u8 kModeBreak = 4;
+
     cThinkOm() = default;
     ~cThinkOm() override = default;
 

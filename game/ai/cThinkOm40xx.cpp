@@ -5,13 +5,13 @@
 
 namespace {
 
-constexpr u8 kModeDie = 4;
+constexpr u8 kModeDie40xx = 4;
 
 }  // namespace
 
 void cThinkOm4006::requestDeathWhenFinished(uCharacter& character) {
-    if ((character.mMomentFlag & kMomentFinished) && character.mRno0 == 1 && character.mRno1 != kModeDie)
-        character.requestAction(kModeDie, 0);
+    if ((character.mMomentFlag & kMomentFinished) && character.mRno0 == 1 && character.mRno1 != kModeDie40xx)
+        character.requestAction(kModeDie40xx, 0);
 }
 
 bool cThinkOm4006::think(uCharacter* character) {
@@ -28,7 +28,7 @@ bool cThinkOm4012::think(uCharacter* character) {
         return false;
     mTimer -= sVelderMain::getStepDelta();
     if (mTimer <= 0.0f) {
-        character->requestAction(kModeDie, 0);
+        character->requestAction(kModeDie40xx, 0);
         mIsDone = true;
     }
     return false;

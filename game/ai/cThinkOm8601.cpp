@@ -9,8 +9,7 @@ static const ZeClassRegistration sThinkOm8601Registration{cThinkOm8601::sClassRe
 
 namespace {
 
-constexpr u8 kModeIdle = 0;
-constexpr u8 kModeBreak = 3;
+constexpr u8 kModeBreak8601 = 3;
 
 }  // namespace
 
@@ -21,7 +20,7 @@ bool cThinkOm8601::think(uCharacter* character) {
         character->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
         const cHit::DmgInfo* hit = character->mHit.mpDmgInfo;
         if (hit && hit->Flag && !(hit->Attribute & kSparedAttacks))
-            character->requestAction(kModeBreak, 0);
+            character->requestAction(kModeBreak8601, 0);
     } else if (!(character->mStatus & uCharacter::StatusDeathAction)) {
         character->requestAction(kModeIdle, 0);
     }

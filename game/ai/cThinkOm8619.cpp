@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr u32 kStatusBusy = 0x100;
 constexpr u32 kBitWhole = 0x1;
 
 u32 breakWord(u8 power, u16 direction) { return u32(power) << 16 | direction; }

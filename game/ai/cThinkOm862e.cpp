@@ -19,9 +19,7 @@ static const ZeClassRegistration sThinkOm8634Registration{cThinkOm8634::sClassRe
 
 namespace {
 
-constexpr u8 kModeIdle = 0;
 constexpr u8 kModeShake = 3;
-constexpr u8 kModeBreak = 4;
 
 f32 wordFloat(u32 word) {
     f32 value = 0.0f;

@@ -8,11 +8,7 @@ constinit ZeClassRecord<cThinkOm8647> cThinkOm8647::sClassRecord{
     "cThinkOm8647", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068647, 0, 32};
 static const ZeClassRegistration sThinkOm8647Registration{cThinkOm8647::sClassRecord};
 
-namespace {
-
-constexpr u32 kStatusBusy = 0x100;
-
-}  // namespace
+namespace {}  // namespace
 
 bool cThinkOm8647::think(uCharacter* character) {
     auto* glass = zeCast<uOm8647>(character);

@@ -16,8 +16,6 @@ static const ZeClassRegistration sThinkOm864bRegistration{cThinkOm864b::sClassRe
 
 namespace {
 
-constexpr u8 kModeBreak = 4;
-
 void send(uOm864a& window, u32 word0, u32 word1) {
     const u32 block[uOm::kDataWordNum] = {word0, word1, 0, 0, 0};
     if (sItemManager* items = sItemManager::spInstance)

@@ -13,9 +13,7 @@ static const ZeClassRegistration sThinkOm8655Registration{cThinkOm8655::sClassRe
 
 namespace {
 
-constexpr u8 kModeIdle = 0;
-constexpr u8 kModeBreak = 3;
-constexpr u32 kStatusBusy = 0x100;
+constexpr u8 kModeBreak8654 = 3;
 
 }  // namespace
 
@@ -40,13 +38,13 @@ bool cThinkOm8654::think(uCharacter* character) {
             rock->mHitStrength = u8(hit >> 16);
             rock->mHitDir = u16(hit);
             mSectionSynced[i] = 1;
-            rock->requestAction(kModeBreak, 0);
+            rock->requestAction(kModeBreak8654, 0);
             isRequested = true;
         }
     }
     if (rock->mUCharFlag0 & uCharacter::Flag0Damaged) {
         rock->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
-        rock->requestAction(kModeBreak, 0);
+        rock->requestAction(kModeBreak8654, 0);
         isRequested = true;
     }
     if (rock->mBreakReport) {

@@ -4,12 +4,7 @@
 #include "sNetwork.h"
 #include "uOm8663.h"
 
-namespace {
-
-constexpr u8 kModeReact = 3;
-constexpr u8 kModeBreak = 4;
-
-}  // namespace
+namespace {}  // namespace
 
 bool cThinkOm8663::think(uCharacter* character) {
     // The second prop is registered beside the first, not under it.

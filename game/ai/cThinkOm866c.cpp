@@ -11,7 +11,6 @@ static const ZeClassRegistration sThinkOm866cRegistration{cThinkOm866c::sClassRe
 namespace {
 
 constexpr u32 kWordSounded = 2;
-constexpr u32 kStatusBusy = 0x100;
 
 }  // namespace
 

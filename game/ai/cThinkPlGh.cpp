@@ -1,4 +1,5 @@
 #include "cThinkPlGh.h"
+#include "GameShared.h"
 #include "ZeClassInfo.h"
 #include "cPlayer.h"
 #include "sVelderMain.h"
@@ -12,37 +13,27 @@ ZE_CLASS_DEFINE_EX(cThinkPlGh, cThinkPlayer, Unit, 0, ZeClassInfo::FlagAbstract)
 #define HV_THINK_PL_GH_DEFINE(Name, Id, Kind)                                                                \
     constinit ZeClassRecord<Name> Name::sClassRecord{                                                        \
         #Name, &cThinkPlGh::sClassRecord, ZeHeapSlot::Unit, Id, 0, 32};                                      \
-    static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __LINE__){Name::sClassRecord};
+    static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __COUNTER__){Name::sClassRecord};
 HV_THINK_PL_GH_LEAVES(HV_THINK_PL_GH_DEFINE)
 #undef HV_THINK_PL_GH_DEFINE
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
-constexpr f32 kEpsilon = 1.1920929e-7f;
 constexpr s32 kStickMove = 12000;
 constexpr s32 kStickRun = 22000;
 constexpr f32 kChargeBlockTime = 12.0f;
-constexpr u32 kCancelLv4 = 0x10000000;
-constexpr u32 kStatusInactive = 1u << 1;
-constexpr u32 kStatusFrozen = 1u << 4;
+constexpr u32 kStatusGhFrozen = 1u << 4;
 constexpr u32 kStatusCancel = 1u << 16;
-constexpr u32 kFlag0Guard = 1u << 12;
+constexpr u32 kFlag0GhGuard = 1u << 12;
 constexpr u32 kFlag0Heavy = 1u << 5;
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
-
-bool inAction(const uCharacter* character, u8 mode, u8 action) {
-    return character->mRno1 == mode && character->mRno2 == action;
-}
 
 bool inAir(const uCharacter* character) {
     const u32 jump = character->mJump.mRno;
     return jump == cJump::PhaseRise || jump == cJump::PhaseFall || jump == cJump::PhaseOff;
 }
 
-u32 lowBits(const cHit::DmgInfo* record) { return u32(record->Attribute); }
-u32 highBits(const cHit::DmgInfo* record) { return u32(record->Attribute >> 32); }
+u32 attrLowBits(const cHit::DmgInfo* record) { return u32(record->Attribute); }
+u32 attrHighBits(const cHit::DmgInfo* record) { return u32(record->Attribute >> 32); }
 
 /// The airborne forms of the stagger (3) and the knock (8).
 u16 airborne(const uCharacter* character, u16 action) {
@@ -57,13 +48,11 @@ bool inRepeatAction(const uCharacter* character) {
            (character->mRno2 == 11 || (character->mRno2 >= 19 && character->mRno2 <= 22));
 }
 
-ZeVector3 unitOrSame(const ZeVector3& v) { return length(v) < kEpsilon ? v : normalize(v); }
+ZeVector3 ghUnitOrSame(const ZeVector3& v) { return length(v) < kZeEpsilon ? v : normalize(v); }
 
 }  // namespace
 
 u8 cThinkPlGh::getMode(const uCharacter* character) { return character->mRno1; }
-
-bool cThinkPlGh::isBusy(const uCharacter* character) { return (character->mStatus & (1u << 8)) != 0; }
 
 u32 cThinkPlGh::getSeqFlags(const uCharacter* character) { return character->getMotion(0).mSequence[0]; }
 
@@ -175,13 +164,13 @@ bool cThinkPlGh::moveStep(uCharacter* character, Hold hold) {
     if (leaps && jump != cJump::PhaseRise && hold != HoldNone) {
         requestAct(character, 0, hold == HoldLong ? 244 : 243);
         if (magnitude >= kStickMove) {
-            const ZeVector3 v = unitOrSame(ZeVector3(-stick.x, stick.y, -stick.z));
+            const ZeVector3 v = ghUnitOrSame(ZeVector3(-stick.x, stick.y, -stick.z));
             const f32 yaw = character->getAngle().y;
             const f32 c = std::cos(yaw), s = std::sin(yaw);
             const ZeVector3 turned(v.x * c + v.z * s, v.y, v.z * c - v.x * s);
             const ZeVector3 speed = turned * f32(magnitude / 3000);
             character->setSpd(speed);
-            character->mMoveVec = unitOrSame(speed);
+            character->mMoveVec = ghUnitOrSame(speed);
         } else {
             character->setSpd(ZeVector3());
             character->mMoveVec = ZeVector3(0.0f, 0.0f, -1.0f);
@@ -209,9 +198,9 @@ u16 cThinkPlGh::selectDamageAction(uCharacter* character, const cHit::DmgInfo* r
     if (!record || !character || getMode(character) == 3)
         return kNoAction;
     u16 action = kNoAction;
-    if ((record->Flag && (character->mUCharFlag0 & kFlag0Guard)) || (lowBits(record) & 0x100000))
+    if ((record->Flag && (character->mUCharFlag0 & kFlag0GhGuard)) || (attrLowBits(record) & 0x100000))
         action = 8;
-    if (highBits(record) & 0x400000)
+    if (attrHighBits(record) & 0x400000)
         action = 3;
     return airborne(character, action);
 }
@@ -355,7 +344,7 @@ u16 cThinkPlGh::selectChargeDown(uCharacter* character, const cHit::DmgInfo* rec
         return action;
     if (action != kNoAction && character->mDownTimer > 0.0f)
         action = 0x80;
-    if (character->mStatus & kStatusFrozen)
+    if (character->mStatus & kStatusGhFrozen)
         action = 15;
     return character->testActiveHit() ? u16(14) : action;
 }
@@ -440,17 +429,17 @@ u16 cThinkPlGh::selectRepeatDamage(uCharacter* character, const cHit::DmgInfo* r
         }
     }
     u16 action = kNoAction;
-    if ((record->Flag && (character->mUCharFlag0 & kFlag0Guard)) || (lowBits(record) & 0x100000)) {
+    if ((record->Flag && (character->mUCharFlag0 & kFlag0GhGuard)) || (attrLowBits(record) & 0x100000)) {
         action = 8;
         if (inRepeatAction(character) && (seq & 0x101))
             action = 0x86;
     }
     bool check82 = false;
-    if (highBits(record) & 0x400000) {
+    if (attrHighBits(record) & 0x400000) {
         action = 3;
         check82 = true;
     } else {
-        check82 = (record->AtckDestructionLevel & 0x44) || (highBits(record) & 0x800000);
+        check82 = (record->AtckDestructionLevel & 0x44) || (attrHighBits(record) & 0x800000);
     }
     if (check82 && inRepeatAction(character) && (seq & 0x100))
         action = 0x82;
@@ -468,7 +457,7 @@ u16 cThinkPlGh::selectRepeatDown(uCharacter* character, const cHit::DmgInfo* rec
         return action;
     if (base != kNoAction && inAction(character, 1, 20))
         action = 0x80;
-    if (character->mStatus & kStatusFrozen)
+    if (character->mStatus & kStatusGhFrozen)
         action = 15;
     return action;
 }
@@ -510,7 +499,7 @@ u16 cThinkPlGh::selectA4Down(uCharacter* character) {
         action = 0;
     if (inAir(character))
         action = 0x20;
-    if (character->mStatus & kStatusFrozen)
+    if (character->mStatus & kStatusGhFrozen)
         action = 15;
     return character->testActiveHit() ? u16(14) : action;
 }

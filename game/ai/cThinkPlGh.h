@@ -71,7 +71,6 @@ protected:
         bool mIsFollowUp = false;
     };
     static u8 getMode(const uCharacter* character);
-    static bool isBusy(const uCharacter* character);
     /// The current motion's sequence flags.
     static u32 getSeqFlags(const uCharacter* character);
     u8 pollCharge(uCharacter* character, ChargeWork& work, u32 slot);

@@ -2,42 +2,33 @@
 #include "ZeClassInfo.h"
 #include "sCollision.h"
 #include "uFighter.h"
+#include "uHuman.h"
 
 ZE_CLASS_DEFINE_EX(cThinkPlHm, cThinkPlayer, Unit, 0, ZeClassInfo::FlagAbstract)
 
 #define HV_THINK_PL_HM_DEFINE(Name, Id, Late)                                                                \
     constinit ZeClassRecord<Name> Name::sClassRecord{                                                        \
         #Name, &cThinkPlHm::sClassRecord, ZeHeapSlot::Unit, Id, 0, 32};                                      \
-    static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __LINE__){Name::sClassRecord};
+    static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __COUNTER__){Name::sClassRecord};
 HV_THINK_PL_HM_LEAVES(HV_THINK_PL_HM_DEFINE)
 #undef HV_THINK_PL_HM_DEFINE
 
 namespace {
 
-constexpr u32 kCancelLv4 = 0x10000000;
 constexpr u32 kFlag0Context2 = 1u << 2;
 constexpr u32 kFlag0Context3 = 1u << 3;
 constexpr u32 kFlag0Context4 = 1u << 4;
 constexpr u32 kFlag0Context5 = 1u << 5;
 constexpr u32 kFlag0Bit16 = 1u << 16;
-constexpr u32 kFlag0NoFire = 1u << 25;
-constexpr u32 kFlag0Rappel = 1u << 29;
-constexpr u32 kStatusCrouch = 1u << 9;
-constexpr u32 kStatusHold = 1u << 14;
 constexpr u32 kCeilingMask = 0x18F400;
 
-bool inAction(const uCharacter* character, u8 mode, u8 action) {
-    return character->mRno1 == mode && character->mRno2 == action;
-}
+}  // namespace
 
-bool inEmote(const uCharacter* character) {
+bool cThinkPlHm::inEmote(const uCharacter* character) {
     return character->mRno1 == 2 && character->mRno2 >= 17 && character->mRno2 <= 20;
 }
 
-/// The jump states 2 to 5: in the air.
-bool isAirborne(u32 jump) { return jump >= cJump::PhaseRise && jump <= cJump::PhaseRise2; }
-
-}  // namespace
+bool cThinkPlHm::isAirborne(u32 jump) { return jump >= cJump::PhaseRise && jump <= cJump::PhaseRise2; }
 
 u16 cThinkPlHm::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag || !zeCast<uFighter>(character))
@@ -59,7 +50,7 @@ u16 cThinkPlHm::selectDamageAction(uCharacter* character, const cHit::DmgInfo* r
             character->mUCharFlag0 |= kFlag0Bit16;
             answer = 6;
         } else if (flag0 & kFlag0Context5) {
-            answer = (character->mStatus & kStatusCrouch) && mLowCeilingFlag ? 4 : 3;
+            answer = (character->mStatus & uHuman::kStatusCrouch) && mLowCeilingFlag ? 4 : 3;
         } else if (flag0 & kFlag0Context4) {
             if (!(mode3 && action == 3))
                 answer = 2;
@@ -125,7 +116,7 @@ u16 cThinkPlHm::selectDownAction(uCharacter* character, const cHit::DmgInfo* rec
 bool cThinkPlHm::preThink(uCharacter* character) {
     if (!character)
         return false;
-    if (character->mUCharFlag0 & kFlag0Rappel) {
+    if (character->mUCharFlag0 & uHuman::kFlag0RopeHang) {
         mLowCeilingFlag = 0;
         return false;
     }

@@ -8,6 +8,13 @@ public:
     cThinkPlHm() = default;
     ~cThinkPlHm() override = default;
 
+    /// The id of the egg weapon.
+    static constexpr u8 kEggWeapon = 0x64;
+    /// The emote actions: 17 to 20 of mode 2.
+    static bool inEmote(const uCharacter* character);
+    /// The jump phase is a rise or a fall.
+    static bool isAirborne(u32 jump);
+
     /// The player's frame: the anchor's hooked bit, the swing or rappel, the input handlers, the lock-on.
     bool think(uCharacter* character) override;
     /// A use object, then a weapon item, then a mech to board or its mounts, within reach.

@@ -1,4 +1,5 @@
 // The human player think's frame: the input handlers, the swing and the rappel.
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "cThinkPlHm.h"
 #include "sCollision.h"
@@ -13,25 +14,14 @@
 
 namespace {
 
-constexpr u32 kCancelLv1 = 0x80000000;
-constexpr u32 kCancelLv2 = 0x40000000;
-constexpr u32 kCancelLv3 = 0x20000000;
-constexpr u32 kCancelLv4 = 0x10000000;
-constexpr u32 kStatusInactive = 1u << 1;
 constexpr u32 kStatusNoButtons = 1u << 7;
-constexpr u32 kStatusBusy = 1u << 8;
-constexpr u32 kStatusCrouch = 1u << 9;
-constexpr u32 kStatusShooting = 1u << 10;
 constexpr u32 kStatusReloading = 1u << 12;
 constexpr u32 kStatusSpecial = 1u << 15;
 constexpr u32 kStatusSideWeapon = 1u << 22;
 constexpr u32 kStatusAnchorHooked = 1u << 23;
-constexpr u32 kFlag0NoFire = 1u << 25;
-constexpr u32 kFlag0Rappel = 1u << 29;
 constexpr u32 kRescueMask = 0x43800;
 constexpr f32 kRescueReach = 800.0f;
 constexpr f32 kRescueLength = 500.0f;
-constexpr f32 kPi = 3.14159265f;
 constexpr s32 kStickMin = 12000;
 constexpr s32 kStickMinCrouch = 15000;
 constexpr s32 kRunMin = 22000;
@@ -39,31 +29,8 @@ constexpr s32 kRunMinCrouch = 25000;
 constexpr s32 kRappelStick = 11999;
 constexpr s32 kCrouchTurn = 2048;
 constexpr u32 kSpecialInput = 86;
-constexpr u8 kEggWeapon = 0x64;
-
-bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
-
-bool isBusy(const uCharacter* character) { return (character->mStatus & kStatusBusy) != 0; }
-
-bool inAction(const uCharacter* character, u8 mode, u8 action) {
-    return character->mRno1 == mode && character->mRno2 == action;
-}
-
-bool inEmote(const uCharacter* character) {
-    return character->mRno1 == 2 && character->mRno2 >= 17 && character->mRno2 <= 20;
-}
-
-uWeapon* liveWeapon(const uCharacter* character, u32 slot) {
-    auto* weapon = zeCast<uWeapon>(character->mpWp[slot]);
-    return isAlive(weapon) ? weapon : nullptr;
-}
 
 u32 motionFlags(const uCharacter* character) { return character->getMotion(0).mSequence[0]; }
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
 
 /// The fall start's carried speed: the last move in X and Z scaled by `scale`.
 void keepFallSpeed(uCharacter* character, f32 scale) {
@@ -87,11 +54,12 @@ bool cThinkPlHm::think(uCharacter* character) {
     if (character->mStatus & kStatusInactive)
         return true;
     if (character->mStatus & kStatusAnchorHooked) {
-        if (character->mUCharFlag0 & kFlag0Rappel)
+        if (character->mUCharFlag0 & uHuman::kFlag0RopeHang)
             runRappel(character);
         else
             runSwing(character);
-    } else if ((character->mUCharFlag0 & kFlag0Rappel) && character->mJump.mRno == cJump::PhaseOff) {
+    } else if ((character->mUCharFlag0 & uHuman::kFlag0RopeHang) &&
+               character->mJump.mRno == cJump::PhaseOff) {
         requestAct(character, 0, 10);
         keepFallSpeed(character, 0.1f);
         mFTimer0 = 15.0f;
@@ -262,15 +230,15 @@ void cThinkPlHm::runLargeShots(uCharacter* character) {
 void cThinkPlHm::runCrouch(uCharacter* character) {
     if (!(motionFlags(character) & kCancelLv1))
         return;
-    const bool crouched = (character->mStatus & kStatusCrouch) != 0;
+    const bool crouched = (character->mStatus & uHuman::kStatusCrouch) != 0;
     if ((isOn(0x20) || mLowCeilingFlag) && !(character->mStatus & kStatusSpecial)) {
         if (!crouched)
             requestAct(character, 0, 0);
-        character->mStatus |= kStatusCrouch;
+        character->mStatus |= uHuman::kStatusCrouch;
     } else {
         if (crouched)
             requestAct(character, 0, 0);
-        character->mStatus &= ~kStatusCrouch;
+        character->mStatus &= ~uHuman::kStatusCrouch;
     }
 }
 
@@ -284,7 +252,7 @@ bool cThinkPlHm::runJumpDodge(uCharacter* character) {
         ZeVector3 angles = character->getAngle();
         if (character->mStatus & kStatusSpecial) {
             requestActForce(character, 0, 81);
-        } else if (character->mStatus & kStatusCrouch) {
+        } else if (character->mStatus & uHuman::kStatusCrouch) {
             if (magnitude > 0) {
                 uCharacter::stepYawToward(angles.y, mPadDir, kCrouchTurn);
                 character->setAngle(angles);
@@ -313,7 +281,7 @@ bool cThinkPlHm::runMove(uCharacter* character) {
     const cPlayer* local = cPlayer::getLocal();
     if (!local || !(motionFlags(character) & kCancelLv1))
         return false;
-    const bool crouched = (character->mStatus & kStatusCrouch) != 0;
+    const bool crouched = (character->mStatus & uHuman::kStatusCrouch) != 0;
     if (isOnline() && !(character->mStatus & kStatusReloading) && isOn(0x80)) {
         const uWeapon* weapon = zeCast<uWeapon>(character->mpWp[0]);
         if (!weapon || !weapon->isParamFlag0()) {
@@ -321,7 +289,7 @@ bool cThinkPlHm::runMove(uCharacter* character) {
             for (u8 i = 0; i < 4; ++i) {
                 if (isTrg(kEmoteButtons[i])) {
                     requestActForce(character, 2, u8(17 + i));
-                    character->mStatus &= ~kStatusCrouch;
+                    character->mStatus &= ~uHuman::kStatusCrouch;
                     return true;
                 }
             }
@@ -385,7 +353,7 @@ bool cThinkPlHm::runRappel(uCharacter* character) {
         if (isTrg(0x4)) {
             requestAct(character, 0, 10);
             resetZoom(character);
-            character->mUCharFlag0 &= ~kFlag0Rappel;
+            character->mUCharFlag0 &= ~uHuman::kFlag0RopeHang;
             return true;
         }
         if (isTrg(0x2)) {

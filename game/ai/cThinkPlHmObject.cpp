@@ -1,5 +1,6 @@
 // The human player think's action object: what the action button would use, pick up or board.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "cThinkPlHm.h"
 #include "sAreaManager.h"
@@ -16,18 +17,14 @@
 
 namespace {
 
-constexpr u32 kStatusInactive = 1u << 1;
 constexpr u32 kStatusNoSearch = 1u << 13;
 constexpr f32 kItemReach = 120.0f;
 constexpr f32 kMechReach = 600.0f;
-constexpr f32 kDigReach = 480.0f;
+constexpr f32 kObjectDigReach = 480.0f;
 constexpr f32 kWeakEnergy = 100.0f;
-constexpr u32 kSightMask = 0x18F400;
-constexpr f32 kPi = 3.14159265f;
+constexpr u32 kObjectSightMask = 0x18F400;
 constexpr f32 kYawUnit = kPi / 2048.0f;  // radians of a 12-bit angle unit
-constexpr u8 kGrenade = 0x08;
-constexpr u8 kEggWeapon = 0x64;
-constexpr s32 kFreeFireMode = 4;
+constexpr u8 kGrenadeWeapon = 0x08;
 
 enum : u16 {
     FlagTake = 0x1,
@@ -43,17 +40,8 @@ enum : u16 {
     FlagUse = 0x8000,
 };
 
-bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
-bool isAirborne(u32 jump) { return jump >= cJump::PhaseRise && jump <= cJump::PhaseRise2; }
-
 /// A mount point's joint in the world; the mech's position without the joint.
-ZeVector3 jointPos(const uCharacter* mech, s32 joint) {
+ZeVector3 mechJointPos(const uCharacter* mech, s32 joint) {
     ZeVector3 out = mech->getPos();
     if (joint >= 0 && u32(joint) < mech->getJointNum())
         mech->getJointWorldPos(out, u32(joint));
@@ -106,7 +94,7 @@ void cThinkPlHm::findActionObject(uCharacter* character) {
         return;
     const ZeLineSegment sight(character->getPos() + ZeVector3(0.0f, 50.0f, 0.0f),
                               mech->getPos() + ZeVector3(0.0f, 100.0f, 0.0f));
-    if (collision->isSegmentHit(sight, nullptr, 0, kSightMask))
+    if (collision->isSegmentHit(sight, nullptr, 0, kObjectSightMask))
         return;
     findMechObject(character, mech);
 }
@@ -142,7 +130,7 @@ bool cThinkPlHm::findWeaponObject(uCharacter* character, uCharacter* item) {
             return true;
     }
     mpActionObject = item;
-    mActObjFlag |= FlagTake | (item->mId == kGrenade ? FlagSlot1 : FlagSlotOther);
+    mActObjFlag |= FlagTake | (item->mId == kGrenadeWeapon ? FlagSlot1 : FlagSlotOther);
     return true;
 }
 
@@ -150,7 +138,7 @@ void cThinkPlHm::findMechObject(uCharacter* character, uCharacter* mech) {
     const bool weak = character->mEnergy < kWeakEnergy;
     if (mech->mItemDigCnt != 0) {
         const ZeVector3 d = mech->getPos() - character->getPos();
-        if (std::sqrt(d.x * d.x + d.z * d.z) < kDigReach) {
+        if (std::sqrt(d.x * d.x + d.z * d.z) < kObjectDigReach) {
             mActObjFlag = FlagDig | (weak ? 0 : FlagBoard);
             mpActionObject = mech;
         }
@@ -175,7 +163,7 @@ void cThinkPlHm::findMechObject(uCharacter* character, uCharacter* mech) {
     for (s32 i = 3; i >= 0; --i) {
         if ((i == 2 && hasNoMount1(mech->mId)) || (i == 3 && hasNoMount0(mech->mId)))
             continue;
-        const ZeVector3 point = jointPos(mech, points[i].mJoint);
+        const ZeVector3 point = mechJointPos(mech, points[i].mJoint);
         const ZeVector3 d = point - self;
         const f32 dy = d.y * 0.25f;
         if (!(std::sqrt(d.x * d.x + dy * dy + d.z * d.z) < rigant->getRideCheckRange(u32(i))))

@@ -1,4 +1,5 @@
 #include "cThinkPlRg.h"
+#include "GameShared.h"
 #include "ZeClassInfo.h"
 #include "cPlayer.h"
 #include "cThinkEmRgCommon.h"
@@ -17,37 +18,28 @@ ZE_CLASS_DEFINE_EX(cThinkPlRg, cThinkPlayer, Unit, 0, ZeClassInfo::FlagAbstract)
 #define HV_THINK_PL_RG_DEFINE(Name, Group, Id, Spec, Hooks)                                                  \
     constinit ZeClassRecord<Name> Name::sClassRecord{#Name, &Group::sClassRecord, ZeHeapSlot::Unit, Id, 0,   \
                                                      32};                                                    \
-    static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __LINE__){Name::sClassRecord};
+    static const ZeClassRegistration ZE_CONCAT(s##Name##Registration, __COUNTER__){Name::sClassRecord};
 HV_THINK_PL_RG_LEAVES(HV_THINK_PL_RG_DEFINE)
 #undef HV_THINK_PL_RG_DEFINE
 
 namespace {
 
 constexpr u32 kStatusBodyOff = 1u << 1;
-constexpr u32 kStatusBusy = 1u << 8;
 constexpr u32 kFlag0Falling = 1u << 15;
-constexpr u32 kFlag0Leaving = 1u << 13;
 constexpr u32 kFlag0Lock = 1u << 26;
-constexpr u32 kCancelLv3 = 0x20000000;
 constexpr u32 kWeaponTimedReload = 0x4;
 constexpr u32 kRuleNoPartHit = 4;
-
-bool stageAllows() {
-    const sInfoManager* info = sInfoManager::spInstance;
-    return info && info->mGame.checkStageCondition();
-}
-
-bool isOnlineMatch() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
 
 bool hasFlag4(const uCharacter* unit) {
     const auto* weapon = zeCast<uWeapon>(unit);
     return weapon && weapon->mpParam && (weapon->mpParam->Status & kWeaponTimedReload);
 }
 
-u8 formOf(const uCharacter* mech) {
+bool isRecordActive(const cHit::DmgInfo* record) { return record && record->Flag; }
+
+}  // namespace
+
+u8 cThinkPlRg::formOf(const uCharacter* mech) {
     if (const auto* drill = zeCast<uRg03>(mech))
         return drill->mMode;
     if (const auto* car = zeCast<uRg06>(mech))
@@ -55,9 +47,12 @@ u8 formOf(const uCharacter* mech) {
     return 0;
 }
 
-bool isActive(const cHit::DmgInfo* record) { return record && record->Flag; }
+bool cThinkPlRg::busy(const uCharacter* mech) { return (mech->mStatus & kStatusBusy) != 0; }
 
-}  // namespace
+bool cThinkPlRg::stageAllows() {
+    const sInfoManager* info = sInfoManager::spInstance;
+    return info && info->mGame.checkStageCondition();
+}
 
 bool cThinkPlRg::think(uCharacter* character) {
     if (cThinkPlayer::think(character))
@@ -115,7 +110,7 @@ void cThinkPlRg::findActionObject(uCharacter* character) {
     if (!character->canTakeWeapon(slot, weapon))
         return;
     const sAreaManager* area = sAreaManager::getInstance();
-    if (!isOnlineMatch() && area && area->mGameMode == 4 && character->isSameWeapon(slot, weapon))
+    if (!isOnline() && area && area->mGameMode == 4 && character->isSameWeapon(slot, weapon))
         return;
     if (!character->mpWp[slot] || !hasFlag4(character->mpWp[slot])) {
         mpActionObject = weapon;
@@ -187,7 +182,7 @@ void cThinkPlRg::startIdleMove(uCharacter* character) {
 // Damage and knock-down choice.
 
 u16 cThinkPlRg::classifyMechHit(uCharacter* character, const cHit::DmgInfo* record) {
-    if (!character || !isActive(record))
+    if (!character || !isRecordActive(record))
         return 0xFFFF;
     const u32 f = u32(record->Attribute);
     const u32 flag0 = character->mUCharFlag0;
@@ -225,7 +220,7 @@ u16 cThinkPlRg::classifyMechHit(uCharacter* character, const cHit::DmgInfo* reco
 
 u16 cThinkPlRg::applyPartHit(uCharacter* character, const cHit::DmgInfo* record, u16 answer) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (isOnlineMatch() && rules && u32(rules->mSessionRule.gameRule) == kRuleNoPartHit)
+    if (isOnline() && rules && u32(rules->mSessionRule.gameRule) == kRuleNoPartHit)
         return answer;
     if (character->isPartHit(record->NodeNo)) {
         character->mMomentFlag |= 1u << 19;
@@ -263,18 +258,18 @@ u16 cThinkPlRg::chooseDamage(uCharacter* character, const cHit::DmgInfo* record,
 }
 
 u16 cThinkPlRg::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
-    if (!character || !isActive(record))
+    if (!character || !isRecordActive(record))
         return 0xFFFF;
     return chooseDamage(character, record, classifyMechHit(character, record));
 }
 
 u16 cThinkPlRg::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     (void)character;
-    return isActive(record) ? 0 : 0xFFFF;
+    return isRecordActive(record) ? 0 : 0xFFFF;
 }
 
 u16 cThinkPlRg::selectPartHitDamage(uCharacter* character, const cHit::DmgInfo* record) {
-    if (!character || !isActive(record))
+    if (!character || !isRecordActive(record))
         return 0xFFFF;
     if (auto* mech = zeCast<uRigant>(character); mech && mech->isPartHit(record->NodeNo))
         mech->mIsPartHit = 1;
@@ -282,7 +277,7 @@ u16 cThinkPlRg::selectPartHitDamage(uCharacter* character, const cHit::DmgInfo* 
 }
 
 u16 cThinkPlRg::selectAirDamage(uCharacter* character, const cHit::DmgInfo* record) {
-    if (!character || !isActive(record))
+    if (!character || !isRecordActive(record))
         return 0xFFFF;
     const u16 level = classifyMechHit(character, record);
     const u32 jump = character->mJump.mRno;
@@ -330,9 +325,9 @@ u16 cThinkPlRg40::selectDownAction(uCharacter* c, const cHit::DmgInfo* r) {
 }
 
 u16 cThinkPlRg40::classifyDown(uCharacter* c, const cHit::DmgInfo* r) {
-    if (!isActive(r))
+    if (!isRecordActive(r))
         return 0xFFFF;
-    return c->isDownExempt(r->NodeNo) ? 2 : 0;
+    return c->isLegNodeKind(r->NodeNo) ? 2 : 0;
 }
 
 u16 cThinkPlRg06::selectDownAction(uCharacter* c, const cHit::DmgInfo* r) {

@@ -12,6 +12,8 @@ public:
     static constexpr s32 kRunStick = 22000;
     static constexpr u32 kViewNum = 4;
     static constexpr f32 kViewFrames = 20.0f;
+    /// `mUCharFlag0` bit of a mech its pilot leaves.
+    static constexpr u32 kFlag0Leaving = 1u << 13;
 
     /// The views the transformations give the mech: near, far and their first-person pair. A: the drill
     /// to its second form, B: back; C: the wheeled mech to its walking form, D: back.
@@ -22,6 +24,13 @@ public:
 
     cThinkPlRg() = default;
     ~cThinkPlRg() override = default;
+
+    /// The form of a transforming mech (the drill's or the wheeled mech's mode); 0 for the others.
+    static u8 formOf(const uCharacter* mech);
+    /// The mech's action runs (`kStatusBusy`).
+    static bool busy(const uCharacter* mech);
+    /// The stage condition of the game information holds.
+    static bool stageAllows();
 
     /// The player think's frame, then the downed or the main input routine and the lock-on.
     bool think(uCharacter* character) override;

@@ -1,3 +1,4 @@
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "cThinkPlRg.h"
 #include "sInfoManager.h"
@@ -12,37 +13,17 @@
 
 namespace {
 
-constexpr u32 kStatusBusy = 1u << 8;
-constexpr u32 kStatusPiloted = 1u << 13;
-constexpr u32 kCancelLv1 = 0x80000000;
-constexpr u32 kCancelLv2 = 0x40000000;
-
 bool isDrill(u8 id) { return id == 0x03 || id == 0x13 || id == 0x53; }
 bool isCar(u8 id) { return id == 0x06 || id == 0x16 || id == 0x56 || id == 0x66; }
 bool usesJointBasis(u8 id) {
     return id == 0x01 || id == 0x30 || id == 0x34 || id == 0x51 || id == 0x80 || id == 0x84;
 }
 
-u8 formOf(const uCharacter* mech) {
-    if (const auto* drill = zeCast<uRg03>(mech))
-        return drill->mMode;
-    if (const auto* car = zeCast<uRg06>(mech))
-        return car->mMode;
-    return 0;
-}
-
-bool busy(const uCharacter* mech) { return (mech->mStatus & kStatusBusy) != 0; }
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return length >= 1.1920929e-7f ? v * (1.0f / length) : v;
-}
-
 }  // namespace
 
 void cThinkPlRg::dash(uCharacter* character, bool jointBasis) {
     const ZeVector3 stick = stickDir();
-    const ZeVector3 direction = normalised(ZeVector3(-stick.x, stick.y, -stick.z));
+    const ZeVector3 direction = normalisedOrSelf(ZeVector3(-stick.x, stick.y, -stick.z));
     const f32 speed = f32(stickMagnitude() / 3000);
     const ZeVector3 v = direction * speed;
     ZeVector3 world;
@@ -57,7 +38,7 @@ void cThinkPlRg::dash(uCharacter* character, bool jointBasis) {
         world = ZeVector3(c * v.x + s * v.z, v.y, -s * v.x + c * v.z);
     }
     character->setSpd(world);
-    character->mMoveVec = normalised(world);
+    character->mMoveVec = normalisedOrSelf(world);
 }
 
 bool cThinkPlRg::runCommonSteps(uRigant* mech) {
@@ -65,7 +46,7 @@ bool cThinkPlRg::runCommonSteps(uRigant* mech) {
         requestAct(mech, 0, 10);
         return true;
     }
-    if (!(mech->mStatus & kStatusPiloted)) {
+    if (!(mech->mStatus & uRigant::kStatusPiloted)) {
         if (!busy(mech))
             requestAct(mech, 0, 0);
         return true;

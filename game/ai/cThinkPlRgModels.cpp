@@ -13,29 +13,20 @@
 
 namespace {
 
-constexpr u32 kStatusBusy = 1u << 8;
-constexpr u32 kStatusPiloted = 1u << 13;
 constexpr u32 kStatusHeld = 1u << 15;
-constexpr u32 kFlag0Leaving = 1u << 13;
-constexpr u32 kCancelLv2 = 0x40000000;
-constexpr u32 kCancelLv4 = 0x10000000;
-constexpr u32 kStatusNoFire = 1u << 12;
+constexpr u32 kDrillNoFire = 1u << 12;
 constexpr u32 kPierceBits = 0x04 | 0x40;
 
-bool busy(const uCharacter* mech) { return (mech->mStatus & kStatusBusy) != 0; }
-bool inAction(const uCharacter* mech, u8 mode, u8 action) {
-    return mech->mRno1 == mode && mech->mRno2 == action;
-}
-u32 motionOf(const uCharacter* mech) { return mech->getMotion(0).getMotionNo(); }
+u32 mechMotion(const uCharacter* mech) { return mech->getMotion(0).getMotionNo(); }
 
-ZeVector3 facing(const uCharacter* mech) {
+ZeVector3 mechFacing(const uCharacter* mech) {
     const f32 yaw = mech->getAngle().y;
     return ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw));
 }
 
 /// The facing within 16 of the direction to the target, or the mech not free to turn.
 bool facesTarget(const uCharacter* mech) {
-    if ((mech->mStatus & kStatusHeld) || !(mech->mStatus & kStatusPiloted))
+    if ((mech->mStatus & kStatusHeld) || !(mech->mStatus & uRigant::kStatusPiloted))
         return true;
     return mech->getAngleTo(mech->mTargetPos) <= 16;
 }
@@ -45,11 +36,6 @@ bool isArmMoveMotion(u32 motion) {
     return motion >= 36 && motion <= 46 && motion != 38 && motion != 41 && motion != 44;
 }
 
-bool stageAllows() {
-    const sInfoManager* info = sInfoManager::spInstance;
-    return info && info->mGame.checkStageCondition();
-}
-
 }  // namespace
 
 // The drill mechs: first and second form.
@@ -57,7 +43,7 @@ bool stageAllows() {
 // The drill mech fires its built-in weapons by their own timers: no reload and no zoom.
 u32 cThinkPlRg03::shootWeapon(uCharacter* c, u32 slot, bool force) {
     auto* drill = zeCast<uRg03>(c);
-    if (!drill || (drill->mStatus & kStatusNoFire) || (!(drill->getMotSeq0(0) & kCancelLv4) && !force))
+    if (!drill || (drill->mStatus & kDrillNoFire) || (!(drill->getMotSeq0(0) & kCancelLv4) && !force))
         return kFireNone;
     bool fires = false;
     switch (slot) {
@@ -105,12 +91,12 @@ void cThinkPlRg03::steerByStick(uCharacter* c, u32 flag) {
         return;
     const bool ahead = c->mMoveVec.z > 0.0f;
     const f32 d = flag ? (ahead ? -1200.0f : 800.0f) : (ahead ? 1300.0f : 1000.0f);
-    drill->mCalcSpeed = facing(c) * (f32(stickMagnitude()) / d);
+    drill->mCalcSpeed = mechFacing(c) * (f32(stickMagnitude()) / d);
 }
 
 void cThinkPlRg03::setIdleMoveVec(uCharacter* c) {
     if (auto* drill = zeCast<uRg03>(c); drill && !drill->mMode)
-        drill->mCalcSpeed = facing(c) * 15.0f;
+        drill->mCalcSpeed = mechFacing(c) * 15.0f;
     c->mMoveVec = ZeVector3(0.0f, 0.0f, 1.0f);
 }
 
@@ -192,7 +178,7 @@ void cThinkPlRg06::steerByStick(uCharacter* c, u32 flag) {
     }
     const f32 b = (car->mIsBrake ? 20.0f : 35.0f) * car->mHoverAcc;
     c->mMoveVec = ZeVector3(0.0f, 0.0f, b >= 0.0f ? -1.0f : 1.0f);
-    car->mCalcSpeed = facing(c) * std::fabs(b);
+    car->mCalcSpeed = mechFacing(c) * std::fabs(b);
 }
 
 bool cThinkPlRg06::canStandStill(uCharacter* c) {
@@ -202,7 +188,7 @@ bool cThinkPlRg06::canStandStill(uCharacter* c) {
 
 void cThinkPlRg06::setIdleMoveVec(uCharacter* c) {
     if (auto* car = zeCast<uRg06>(c); car && !car->mMode)
-        car->mCalcSpeed = facing(c) * 7.0f;
+        car->mCalcSpeed = mechFacing(c) * 7.0f;
     c->mMoveVec = ZeVector3(0.0f, 0.0f, 1.0f);
 }
 
@@ -214,18 +200,18 @@ bool cThinkPlRg06::blockMove(uCharacter* c) {
 // The blade mech and the jet walker: their actions and moves belong to motions.
 
 bool cThinkPlRg07::allowActions(uCharacter* c) {
-    const u32 motion = motionOf(c);
+    const u32 motion = mechMotion(c);
     return motion == 37 || motion == 40 || motion == 43 || motion == 46;
 }
 
-bool cThinkPlRg07::allowMove(uCharacter* c) { return isArmMoveMotion(motionOf(c)); }
+bool cThinkPlRg07::allowMove(uCharacter* c) { return isArmMoveMotion(mechMotion(c)); }
 
 bool cThinkPlRg41::allowActions(uCharacter* c) {
-    const u32 motion = motionOf(c);
+    const u32 motion = mechMotion(c);
     return motion == 65 || motion == 70;
 }
 
-bool cThinkPlRg41::allowMove(uCharacter* c) { return isArmMoveMotion(motionOf(c)); }
+bool cThinkPlRg41::allowMove(uCharacter* c) { return isArmMoveMotion(mechMotion(c)); }
 
 // The large mech fires its launchers of slots 2 and 4 while their weapons are ready; the mech takes the
 // shot bits in its own step.
@@ -257,7 +243,7 @@ bool cThinkPlRg33::canStandStill(uCharacter* c) { return facesTarget(c); }
 void cThinkPlRg33::setIdleMoveVec(uCharacter* c) {
     const auto* drill = zeCast<uRg03>(c);
     if (!drill || !drill->mMode) {
-        const ZeVector3 goal = facing(c) * 5.0f;
+        const ZeVector3 goal = mechFacing(c) * 5.0f;
         c->mSpd.x += (goal.x - c->mSpd.x) * 0.5f;
         c->mSpd.y *= 0.5f;
         c->mSpd.z += (goal.z - c->mSpd.z) * 0.5f;
@@ -275,7 +261,7 @@ void cThinkPlRg20::operateMech(uCharacter* c) {
         requestAct(mech, 0, 10);
         return;
     }
-    if (!(mech->mStatus & kStatusPiloted)) {
+    if (!(mech->mStatus & uRigant::kStatusPiloted)) {
         if (!busy(mech))
             requestAct(mech, 0, 0);
         return;
@@ -309,9 +295,9 @@ void cThinkPlRg20::operateMech(uCharacter* c) {
     standOrIdle(mech);
 }
 
-bool cThinkPlRg20::allowActions(uCharacter* c) { return isWalkerMotion(motionOf(c)); }
+bool cThinkPlRg20::allowActions(uCharacter* c) { return isWalkerMotion(mechMotion(c)); }
 
-bool cThinkPlRg20::allowMove(uCharacter* c) { return isWalkerMotion(motionOf(c)); }
+bool cThinkPlRg20::allowMove(uCharacter* c) { return isWalkerMotion(mechMotion(c)); }
 
 bool cThinkPlRg20::checkDismount(uCharacter* c) {
     auto* mech = zeCast<uRigant>(c);

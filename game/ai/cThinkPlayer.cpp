@@ -1,4 +1,5 @@
 #include "cThinkPlayer.h"
+#include "GameShared.h"
 #include "ZeClassInfo.h"
 #include "ZeProperty.h"
 #include "cKeyCommand.h"
@@ -29,8 +30,6 @@ f32 cThinkPlayer::mAnalogTurnRange = 25000.0f;
 
 namespace {
 
-constexpr f32 kEpsilon = 1.1920929e-7f;
-constexpr f32 kPi = 3.14159265f;
 constexpr u32 kFlag0Energy = 1u << 6;
 constexpr u32 kFlag0Abyss = 1u << 15;
 constexpr u32 kFlag0Lava = 1u << 13;
@@ -43,25 +42,10 @@ constexpr u32 kMsgEnergyEmpty = 84;
 constexpr f32 kHitViewTime = 20.0f;
 constexpr f32 kDamageMarkLength = -500.0f;  // from the character toward the attacker
 
-bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
-
 /// The yaw of (x, z) from +Z toward +X.
-f32 yawOf(f32 x, f32 z) {
+f32 unitYawOf(f32 x, f32 z) {
     const f32 yaw = std::acos(std::clamp(z, -1.0f, 1.0f));
     return x < 0.0f ? -yaw : yaw;
-}
-
-/// `v` turned about the up axis by `yaw`.
-ZeVector3 turnY(const ZeVector3& v, f32 yaw) {
-    const f32 c = std::cos(yaw), s = std::sin(yaw);
-    return ZeVector3(v.x * c + v.z * s, v.y, v.z * c - v.x * s);
-}
-
-u32 ctrlType() {
-    const sInfoManager* info = sInfoManager::spInstance;
-    return info ? info->mConfig.mTmpData.mCtrlType : 0;
 }
 
 bool isPcInput() {
@@ -69,27 +53,15 @@ bool isPcInput() {
     return pad && pad->mIsNowPcInput;
 }
 
-bool isMessageLayerUp() {
-    const auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
-    return network && network->getShownVersusMessage();
-}
-
-uWeapon* liveWeapon(const uCharacter* character, u32 slot) {
-    auto* weapon = slot < uCharacter::kWeaponSlotNum ? zeCast<uWeapon>(character->mpWp[slot]) : nullptr;
-    return isAlive(weapon) ? weapon : nullptr;
-}
-
-bool inAction(const uCharacter* character, u8 mode, u8 action) {
-    return character->mRno1 == mode && character->mRno2 == action;
-}
-
 /// A human's air actions: the two steps of the grenade throw in the air.
-bool inAirAction(const uCharacter* human) { return inAction(human, 0, 74) || inAction(human, 0, 75); }
+bool inAirAction(const uCharacter* human) {
+    return cThink::inAction(human, 0, 74) || cThink::inAction(human, 0, 75);
+}
 
 /// The air speed of a mech by its id.
 f32 mechAirSpeed(const uCharacter* mech) {
     const auto* rigant = zeCast<uRigant>(mech);
-    const bool hoverJump = inAction(mech, 0, 9) && mech->mRno3 <= 1 && rigant && rigant->isHovering();
+    const bool hoverJump = cThink::inAction(mech, 0, 9) && mech->mRno3 <= 1 && rigant && rigant->isHovering();
     switch (mech->mId) {
     case 0x00:
     case 0x08:
@@ -108,7 +80,7 @@ f32 mechAirSpeed(const uCharacter* mech) {
     case 0x51:
     case 0x80:
     case 0x84:
-        return inAction(mech, 0, 6) || inAction(mech, 0, 7) ? 30.0f : 10.0f;
+        return cThink::inAction(mech, 0, 6) || cThink::inAction(mech, 0, 7) ? 30.0f : 10.0f;
     case 0x06:
     case 0x16:
     case 0x56:
@@ -122,6 +94,23 @@ f32 mechAirSpeed(const uCharacter* mech) {
 }
 
 }  // namespace
+
+bool cThinkPlayer::isBusy(const uCharacter* character) { return (character->mStatus & kStatusBusy) != 0; }
+
+uWeapon* cThinkPlayer::liveWeapon(const uCharacter* character, u32 slot) {
+    auto* weapon = slot < uCharacter::kWeaponSlotNum ? zeCast<uWeapon>(character->mpWp[slot]) : nullptr;
+    return isAlive(weapon) ? weapon : nullptr;
+}
+
+u32 cThinkPlayer::ctrlType() {
+    const sInfoManager* info = sInfoManager::spInstance;
+    return info ? info->mConfig.mTmpData.mCtrlType : 0;
+}
+
+bool cThinkPlayer::isMessageLayerUp() {
+    const auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+    return network && network->getShownVersusMessage();
+}
 
 cThinkPlayer::cThinkPlayer() {
     if (uCtrlCamera* camera = getLocalCamera())
@@ -185,14 +174,14 @@ bool cThinkPlayer::think(uCharacter* character) {
     const ZeVector3 view = camera->mpCam->mCameraPos - camera->mpCam->mTargetPos;
     f32 dx = view.x, dz = view.z;
     const f32 flat = std::sqrt(dx * dx + dz * dz);
-    if (flat >= kEpsilon) {
+    if (flat >= kZeEpsilon) {
         dx /= flat;
         dz /= flat;
     }
-    mCamDir = yawOf(dx, dz);
+    mCamDir = unitYawOf(dx, dz);
 
     const ZeVector3 stick = turnY(local->mPad.mDir[0], mCamDir);
-    mPadDir = yawOf(stick.x, stick.z);
+    mPadDir = unitYawOf(stick.x, stick.z);
     steerInAir(character, *local, stick);
 
     character->mTargetPos = camera->mSightPos;
@@ -249,9 +238,9 @@ f32 cThinkPlayer::getAimPitch(uCharacter* character) {
         return 0.0f;
     ZeVector3 aim = character->mShootTargetPos - camera->mpCam->mCameraPos;
     ZeVector3 flat(aim.x, 0.0f, aim.z);
-    if (length(aim) > kEpsilon)
+    if (length(aim) > kZeEpsilon)
         aim = normalize(aim);
-    if (length(flat) > kEpsilon)
+    if (length(flat) > kZeEpsilon)
         flat = normalize(flat);
     const f32 pitch = std::min(std::acos(std::clamp(dot(aim, flat), -1.0f, 1.0f)), kMaxAimPitch);
     return aim.y < 0.0f ? -pitch : pitch;
@@ -281,7 +270,7 @@ void cThinkPlayer::applyDamageRequest(uCharacter* character) {
     character->onHitReaction(node, attacker);
     if (uIdCockpit00* cockpit = local ? local->mpCockpit : nullptr) {
         const ZeVector3 direction =
-            length(request.mVector) > kEpsilon ? normalize(request.mVector) : request.mVector;
+            length(request.mVector) > kZeEpsilon ? normalize(request.mVector) : request.mVector;
         cockpit->setDamageMark(direction * kDamageMarkLength, request.mByte1);
     }
 }
@@ -428,7 +417,7 @@ bool cThinkPlayer::readGestureDir() {
     ZeVector3 start;
     mpKeyCommand->getDirection(start, 0);
     const ZeVector3 turned = turnY(start, mCamDir);
-    mPadDir = yawOf(turned.x, turned.z);
+    mPadDir = unitYawOf(turned.x, turned.z);
     return true;
 }
 

@@ -27,6 +27,23 @@ public:
     static constexpr u32 kFireNone = 0;
     static constexpr u32 kFireShot = 1;
     static constexpr u32 kFireReload = 0xFFFF;
+    // Bits of the character's `mStatus` and `mUCharFlag0`, and of a weapon's status, the player thinks read.
+    static constexpr u32 kStatusInactive = 1u << 1;
+    static constexpr u32 kStatusShooting = 1u << 10;
+    static constexpr u32 kStatusHold = 1u << 14;
+    static constexpr u32 kFlag0NoFire = 1u << 25;
+    static constexpr u32 kWeaponCharging = 1u << 11;
+    /// The game mode of the free-fire areas.
+    static constexpr s32 kFreeFireMode = 4;
+
+    /// The character's action runs (`kStatusBusy`).
+    static bool isBusy(const uCharacter* character);
+    /// The alive weapon of slot `slot`, else null.
+    static uWeapon* liveWeapon(const uCharacter* character, u32 slot);
+    /// The control type of the configuration; 0 without the information manager.
+    static u32 ctrlType();
+    /// The network shows its versus message.
+    static bool isMessageLayerUp();
 
     /// Switches the local camera controller's rotation limit off.
     cThinkPlayer();

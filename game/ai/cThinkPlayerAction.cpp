@@ -1,4 +1,5 @@
 // The player think's multi-frame human actions.
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "cThinkPlayer.h"
 #include "sUnit.h"
@@ -12,40 +13,24 @@
 
 namespace {
 
-constexpr u32 kStatusHold = 1u << 14;
-constexpr u32 kStatusBusy = 1u << 8;
-constexpr u32 kStatusAnchorOut = 1u << 23;
+constexpr u32 kActionAnchorOut = 1u << 23;
 constexpr u32 kButtonHold = 0x8;
 constexpr f32 kMashTime = 20.0f;
 constexpr f32 kUseReach = 120.0f;
 constexpr f32 kUseBelow = -20.0f;
 constexpr f32 kUseAbove = 250.0f;
-constexpr f32 kDegToRad = 0.017453292f;
 constexpr u32 kFlag0NoUse = 1u << 2;
 constexpr u32 kStatusNoUse = 1u << 1;
 constexpr u32 kWeaponChangeMessage = 0x1F;
 constexpr u32 kStatusAnchorShot = 1u << 21;
-constexpr u32 kWeaponCharging = 1u << 11;
-constexpr u32 kCancelLv3 = 0x20000000;
 constexpr u32 kButtonAnchorEnd = 0x4;
 constexpr u8 kFireHold = 1;
 constexpr u8 kFireCharge = 2;
 constexpr u8 kFlameWeapon = 0x0F;
 
-bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
-
-bool isBusy(const uCharacter* character) { return (character->mStatus & kStatusBusy) != 0; }
-
-bool inAction(const uCharacter* character, u8 mode, u8 action) {
-    return character->mRno1 == mode && character->mRno2 == action;
+bool isHooked(const uCharacter* anchor) {
+    return cThink::isAlive(anchor) && (anchor->mStatus & kActionAnchorOut);
 }
-
-uWeapon* liveWeapon(const uCharacter* character, u32 slot) {
-    auto* weapon = zeCast<uWeapon>(character->mpWp[slot]);
-    return isAlive(weapon) ? weapon : nullptr;
-}
-
-bool isHooked(const uCharacter* anchor) { return isAlive(anchor) && (anchor->mStatus & kStatusAnchorOut); }
 
 bool isInAir(const uCharacter* character) {
     return character->mJump.mRno == cJump::PhaseRise || character->mJump.mRno == cJump::PhaseFall;
@@ -79,7 +64,7 @@ bool cThinkPlayer::runUseObject(uCharacter* character) {
     human->setUsePos(ZeVector3(userWordF32(object, 4), userWordF32(object, 5), userWordF32(object, 6)));
     human->setUseAngle(userWordF32(object, 7));
     if (uCtrlCamera* camera = getLocalCamera())
-        camera->setupForChar(character, 255, human->getUseAngle() * kDegToRad - character->getAngle().y);
+        camera->setupForChar(character, 255, human->getUseAngle() * kDegree - character->getAngle().y);
     resetZoom(character);
     requestAct(character, 2, 27);
     if (mActFlag)
@@ -236,8 +221,8 @@ bool cThinkPlayer::runShot15(uCharacter* character) {
         return true;
     }
     const uCharacter* anchor = character->getAnchorWeapon();
-    if (isAlive(anchor) && (anchor->mStatus & kStatusAnchorOut)) {
-        character->mStatus |= kStatusAnchorOut;
+    if (isAlive(anchor) && (anchor->mStatus & kActionAnchorOut)) {
+        character->mStatus |= kActionAnchorOut;
         return startAction18(character);
     }
     if (!isBusy(character))
@@ -280,7 +265,7 @@ bool cThinkPlayer::runShot17(uCharacter* character) {
         return true;
     }
     const uCharacter* anchor = character->getAnchorWeapon();
-    if (isAlive(anchor) && (anchor->mStatus & kStatusAnchorOut))
+    if (isAlive(anchor) && (anchor->mStatus & kActionAnchorOut))
         return requestAndEnd(character, 0, 71);
     if (character->mJump.mRno == cJump::PhaseGround)
         return requestAndEnd(character, 0, 72);
@@ -346,7 +331,7 @@ bool cThinkPlayer::runAnchor(uCharacter* character) {
     const bool hooked = isHooked(anchor);
     switch (mRno[0]) {
     case 0:
-        if (character->mStatus & kStatusAnchorOut) {
+        if (character->mStatus & kActionAnchorOut) {
             mAnchorInput = 0;
             if ((character->mJump.mRno == cJump::PhaseOff && isTrg(kButtonAnchorEnd)) || !hooked)
                 return endAnchor(character, 0, 41);

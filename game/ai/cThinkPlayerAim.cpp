@@ -1,4 +1,5 @@
 // The player think's lock-on: the automatic lock, the multi-lock and the scored target searches.
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "cThinkPlayer.h"
 #include "cWeaponParam.h"
@@ -19,23 +20,19 @@ namespace {
 
 constexpr u32 kOtherCharLine = 12;
 constexpr u32 kPlayerCharLine = 7;
-constexpr u32 kShellLine = 17;
 constexpr u8 kParamLockable = 1u << 3;
 constexpr f32 kFarDist = 3.4028235e38f;
-constexpr f32 kEpsilon = 1.1920929e-7f;
 constexpr f32 kDegreesPerRadian = 57.295776f;
 constexpr f32 kSightLimit = 8000.0f;
-constexpr u32 kSightMask = 0x63000;
-constexpr u32 kShellJoint = 10;
+constexpr u32 kAimSightMask = 0x63000;
+constexpr u32 kAimShellJoint = 10;
 constexpr f32 kShellBonus = 15.0f;
 
-bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
-
-ZeVector3 unitOrZero(const ZeVector3& v) { return length(v) > kEpsilon ? normalize(v) : v; }
+ZeVector3 aimUnitOrZero(const ZeVector3& v) { return length(v) > kZeEpsilon ? normalize(v) : v; }
 
 /// Degrees between the directions from `centre` to `point` and to `aim`.
 f32 angleDegrees(const ZeVector3& centre, const ZeVector3& point, const ZeVector3& aim) {
-    const f32 c = dot(unitOrZero(point - centre), unitOrZero(aim - centre));
+    const f32 c = dot(aimUnitOrZero(point - centre), aimUnitOrZero(aim - centre));
     return std::acos(std::clamp(c, -1.0f, 1.0f)) * kDegreesPerRadian;
 }
 
@@ -60,7 +57,7 @@ ZeVector3 jointPoint(const uCharacter* character, u32 joint) {
 
 bool isBehindWall(const ZeVector3& from, const ZeVector3& to) {
     const sCollision* collision = sCollision::spInstance;
-    return collision && collision->isSegmentHit(ZeLineSegment(from, to), nullptr, 0, kSightMask);
+    return collision && collision->isSegmentHit(ZeLineSegment(from, to), nullptr, 0, kAimSightMask);
 }
 
 }  // namespace
@@ -240,13 +237,13 @@ uCharacter* cThinkPlayer::findScoredTargetOnline(uCharacter* shooter, uCharacter
         auto* shell = zeCast<uShellModel0B>(unit);
         if (!shell || shell->mRno0 != uCharacter::RoutineUpdate)
             continue;
-        const ZeVector3 at = jointPoint(shell, kShellJoint);
+        const ZeVector3 at = jointPoint(shell, kAimShellJoint);
         const f32 score = scoreCandidate(shooter, *weapon, unit, at, range, bestScore, true, kShellBonus);
         if (score > bestScore) {
             bestScore = score;
             distance = length(at - camera->mCenterPos);
             point = at;
-            joint = shell->getJoint(kShellJoint) ? s32(kShellJoint) : 0;
+            joint = shell->getJoint(kAimShellJoint) ? s32(kAimShellJoint) : 0;
             found = shell;
         }
     }
@@ -271,17 +268,17 @@ bool cThinkPlayer::probeReach(uCharacter* character, f32 reach) {
                                    : 0;
         if (kind & (sCollision::HitFloor | sCollision::HitSlope))
             return false;
-        const ZeVector3 dir = unitOrZero(segment);
+        const ZeVector3 dir = aimUnitOrZero(segment);
         ZeVector3 next;
         ZeVector3 moved;
         if (kind & sCollision::HitWall) {
             moved = hit - dir * kStep;
             remaining -= length(moved - start);
             // The direction turned by 45 degrees about the axis across it and the surface normal.
-            const ZeVector3 axis = unitOrZero(cross(dir, plane.normal()));
+            const ZeVector3 axis = aimUnitOrZero(cross(dir, plane.normal()));
             const f32 c = std::cos(0.7853982f), s = std::sin(0.7853982f);
             const ZeVector3 turned = dir * c + cross(axis, dir) * s + axis * (dot(axis, dir) * (1.0f - c));
-            next = unitOrZero(turned) * remaining;
+            next = aimUnitOrZero(turned) * remaining;
         } else {
             if (segment.x == 0.0f && segment.z == 0.0f)
                 return true;

@@ -1,4 +1,5 @@
 // The player think's fire routine: shots, charges, reloads and the zoom of one weapon slot.
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "cThinkPlayer.h"
 #include "sAreaManager.h"
@@ -12,16 +13,11 @@
 
 namespace {
 
-constexpr u32 kFlag0NoFire = 1u << 25;
 constexpr u32 kStatusNoFire = (1u << 7) | (1u << 12);
-constexpr u32 kStatusShooting = 1u << 10;
-constexpr u32 kWeaponCharging = 1u << 11;
-constexpr u32 kCancelLv4 = 0x10000000;
 constexpr u32 kButtonZoomBlock = 0x80;
 constexpr u32 kTriggerZoomIn = 0x100000;
 constexpr u32 kTriggerZoomOut = 0x200000;
 constexpr u32 kMsgOutOfAmmo = 85;
-constexpr s32 kFreeFireMode = 4;
 constexpr u8 kMechAltButtons = 0x07;
 constexpr u8 kHoldByteWeapon = 0x61;
 
@@ -31,29 +27,14 @@ constexpr u32 kFireButton[2][uCharacter::kWeaponSlotNum] = {
     {0x4, 0x4, 0x800, 0x400, 0x4, 0x4, 0x4, 0x4},
 };
 
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
-bool isMessageLayerUp() {
-    const auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
-    return network && network->getShownVersusMessage();
-}
-
 bool isFreeFire() {
     const sAreaManager* area = sAreaManager::getInstance();
-    return area && area->mGameMode == kFreeFireMode && !isOnline();
-}
-
-u32 ctrlType() {
-    const sInfoManager* info = sInfoManager::spInstance;
-    return info ? info->mConfig.mTmpData.mCtrlType : 0;
+    return area && area->mGameMode == cThinkPlayer::kFreeFireMode && !isOnline();
 }
 
 /// The weapon may go on to a reload: not while a shot is pending or its interval runs.
 bool isShotSettled(const uCharacter* character, const uWeapon* weapon, u32 slot) {
-    return !(character->mStatus & kStatusShooting) ||
+    return !(character->mStatus & cThinkPlayer::kStatusShooting) ||
            (!(character->mShotReq & (1u << slot)) && !(weapon->mShootInterval > 0.0f));
 }
 

@@ -1,4 +1,5 @@
 #include "cThinkScript.h"
+#include "GameShared.h"
 #include "ZeClassInfo.h"
 #include "ZeProperty.h"
 #include "cThink.h"
@@ -11,7 +12,7 @@ ZE_CLASS_DEFINE(cThinkScript, ZeObject, Unit)
 
 namespace {
 
-enum State : u32 {
+enum ScriptState : u32 {
     StatePlain = 0,
     StateThen = 1,
     StateElse = 2,
@@ -34,7 +35,7 @@ bool isSkipping(u32 state) {
 }
 
 /// The variable truncated toward zero, saturated to the 32-bit range.
-s32 truncate(f32 value) {
+s32 truncateToS32(f32 value) {
     if (!(value == value))
         return 0;
     if (value >= 2147483647.0f)
@@ -44,12 +45,10 @@ s32 truncate(f32 value) {
     return s32(value);
 }
 
-u32 randomWord() {
+u32 scriptRandom() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 0;
 }
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 }  // namespace
 
@@ -66,7 +65,7 @@ void cThinkScript::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
 }
 
-s32 cThinkScript::getFree(u32 index) const { return index < kFreeNum ? truncate(mFree[index]) : 0; }
+s32 cThinkScript::getFree(u32 index) const { return index < kFreeNum ? truncateToS32(mFree[index]) : 0; }
 
 void cThinkScript::setFree(u32 index, s32 value) {
     if (index < kFreeNum)
@@ -129,10 +128,9 @@ u32 cThinkScript::execWithInterrupt(uCharacter* character, const cThinkProgram& 
     const u32 answer = exec(character, program);
     if (answer != OpWaitFrames && answer != OpWaitTime)
         return answer;
-    const u32 report = interrupt.exec(character, interruptProgram);
-    if (report != OpEndInterrupt)
+    if (interrupt.exec(character, interruptProgram) != OpEndInterrupt)
         mIsInterruptStop = true;
-    return report;
+    return answer;
 }
 
 bool cThinkScript::fetch(u32& word) {
@@ -154,7 +152,7 @@ bool cThinkScript::compare(u32 code, u32 index, s32 value) {
     if (index >= kFreeNum)
         return false;
     mFreeIndex = index;
-    const u32 left = u32(truncate(mFree[index]));
+    const u32 left = u32(truncateToS32(mFree[index]));
     const u32 right = u32(value);
     switch (code) {
     case CondEqual:
@@ -185,7 +183,7 @@ bool cThinkScript::condition(bool& holds) {
         holds = true;
     } else if (code == CondRandom) {
         const u32 range = argument & 0xFFFF;
-        holds = range != 0 && (randomWord() & 0xFFFF) % range < (argument >> 16);
+        holds = range != 0 && (scriptRandom() & 0xFFFF) % range < (argument >> 16);
     } else if (cThinkProgram::isComparison(code)) {
         u32 value = 0;
         if (!fetch(value))
@@ -476,7 +474,7 @@ bool cThinkScript::execute(u32 op, u32 at) {
         return false;
     case OpRandomFree:
         if (a < kFreeNum)
-            mFree[a] = f32((b & 0xFFFF) + randomWord() % ((b >> 16) + 1));
+            mFree[a] = f32((b & 0xFFFF) + scriptRandom() % ((b >> 16) + 1));
         return false;
     case OpAddFree:
         if (a < kFreeNum)

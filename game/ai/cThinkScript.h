@@ -29,7 +29,8 @@ public:
     void setOwner(cThink* owner) { mpOwner = owner; }
     /// Runs `program` for this frame; the last operation executed, or 8 when it cannot run.
     u32 exec(uCharacter* character, const cThinkProgram& program);
-    /// Runs `program` as the main program with `interrupt` polled while it waits.
+    /// Runs `program` as the main program with `interrupt` polled while it waits: the interrupt's result
+    /// while it holds control, else the main program's.
     u32 execWithInterrupt(uCharacter* character, const cThinkProgram& program, cThinkScript& interrupt,
                           const cThinkProgram& interruptProgram);
     /// Resets the blocks and the calls and starts `program` from its entry.

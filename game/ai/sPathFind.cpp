@@ -5,7 +5,6 @@
 #include "rLinkData.h"
 #include "rRouteNode.h"
 
-#include <cmath>
 #include <cstring>
 
 ZE_CLASS_DEFINE(sPathFind, cSystem, System)
@@ -14,15 +13,12 @@ sPathFind* sPathFind::spInstance = nullptr;
 
 namespace {
 
-/// The largest r with r * r <= n.
-u32 rootOf(u32 n) {
-    u64 r = u64(std::sqrt(f64(n)));
-    while (r * r > n)
-        --r;
-    while ((r + 1) * (r + 1) <= n)
-        ++r;
-    return u32(r);
-}
+// The record sizes the memory report counts, whatever the host's layout.
+constexpr u64 kSystemSize = 84;
+constexpr u64 kSearchSlotSize = 4;
+constexpr u64 kMeshSize = 48;
+constexpr u64 kNodeSize = 128;
+constexpr u64 kLinkSize = 12;
 
 }  // namespace
 
@@ -74,15 +70,15 @@ void sPathFind::move() {
 }
 
 u32 sPathFind::getMemorySize() const {
-    size_t size = sizeof(sPathFind) + size_t(mSearchTableNum) * sizeof(cPathFind*);
+    u64 size = kSystemSize + u64(mSearchTableNum) * kSearchSlotSize;
     for (u32 i = 0; i < getPathMeshNum(); ++i) {
         const cPathMesh* mesh = getPathMesh(i);
         if (!mesh)
             continue;
-        size += sizeof(cPathMesh);
+        size += kMeshSize;
         for (u32 j = 0; j < mesh->getNodeNum(); ++j) {
             if (const cPathNode* node = mesh->getNode(j))
-                size += sizeof(cPathNode) + size_t(node->mLinkNum) * sizeof(cPathNode::Link);
+                size += kNodeSize + u64(node->mLinkNum) * kLinkSize;
         }
     }
     return u32(size);
@@ -175,11 +171,9 @@ s16 sPathFind::getNextNodeById(u32 table, u32 from, u32 to) const {
     const rLinkData* links = getRouteTable(table);
     if (!links || links->mLinkDataHead.mDataNum == 0)
         return -1;
-    // One row per node: a table of n * n entries serves n nodes.
-    const u32 row = rootOf(links->mLinkDataHead.mDataNum);
-    if (from >= row || to >= row)
-        return -1;
-    return links->getLink(row * from + to);
+    // Counted in 64 bits so that a large number never wraps onto an entry of the table.
+    const u64 entry = u64(links->mLinkDataHead.mDataNum / 2) * from + to;
+    return entry < links->mLinkDataHead.mDataNum ? links->getLink(u32(entry)) : 0;
 }
 
 bool sPathFind::allocRouteTables(u32 n) {

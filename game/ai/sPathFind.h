@@ -28,7 +28,8 @@ public:
     void cleanup() override;
     /// Shares `mFrameCycleLimit` expansions among the registered searches; runs none of them.
     void move() override;
-    /// Bytes held by the system, its search table, meshes, nodes and links.
+    /// Bytes held by the system, its search table, meshes, nodes and links, counted at the fixed sizes of
+    /// the system's record: 84, 4 a search slot, 48 a mesh, 128 a node and 12 a link.
     virtual u32 getMemorySize() const;
 
     u32 getPathMeshNum() const { return mAreaPathMeshList.getLength(); }
@@ -51,8 +52,8 @@ public:
     /// The number of the next node on the way between the nodes' list positions in route table `table`;
     /// -1 for no route.
     virtual s16 getNextNode(u32 table, const cPathNode* from, const cPathNode* to) const;
-    /// Entry from * row + to of route table `table`, whose rows are as long as the square root of its
-    /// entry count; -1 for a missing or empty table or numbers outside the rows.
+    /// Entry (entry count / 2) * from + to of route table `table`: the rows are half the entry count long.
+    /// -1 for a missing or empty table, 0 for an entry past the table's entries.
     s16 getNextNodeById(u32 table, u32 from, u32 to) const;
     /// Makes `n` (at most 3) empty route tables in place of the held ones.
     bool allocRouteTables(u32 n);

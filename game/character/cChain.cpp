@@ -14,9 +14,9 @@ constexpr f32 kDefaultSpring = 0.48f;
 constexpr f32 kDefaultPull = 0.5f;
 constexpr f32 kDefaultLength = 5.0f;
 constexpr u8 kDefaultLoop = 10;
-constexpr u16 kWeakLink = ZeProperty::FlagReadOnly | ZeProperty::FlagReference;
+constexpr u16 kChainWeakLink = ZeProperty::FlagReadOnly | ZeProperty::FlagReference;
 
-ZeVector3 scaled(const ZeVector3& v, const ZeVector3& scale) {
+ZeVector3 scaledBy(const ZeVector3& v, const ZeVector3& scale) {
     return ZeVector3(v.x * scale.x, v.y * scale.y, v.z * scale.z);
 }
 
@@ -51,16 +51,16 @@ void cChain::Joint::registerProperties(ZePropertyList& list) {
     list.add(P("mOfs", P::TypeVector3, P::FlagReadOnly, this, &mOfs));
     list.add(P("mJntBaseOfs", P::TypeVector3, P::FlagReadOnly, this, &mJntBaseOfs));
     list.add(P("mLength", P::TypeF32, P::FlagReadOnly, this, &mLength));
-    list.add(P("mpJnt", P::TypeClassRef, kWeakLink, this, &mpJnt));
-    list.add(P("mpParent", P::TypeClassRef, kWeakLink, this, &mpParent));
-    list.add(P("mpChild", P::TypeClassRef, kWeakLink, this, &mpChild));
+    list.add(P("mpJnt", P::TypeClassRef, kChainWeakLink, this, &mpJnt));
+    list.add(P("mpParent", P::TypeClassRef, kChainWeakLink, this, &mpParent));
+    list.add(P("mpChild", P::TypeClassRef, kChainWeakLink, this, &mpChild));
 }
 
 void cChain::Joint::bind(uModel::Joint* joint, Joint* parent, Joint* child, const ZeVector3& scale) {
     mpJnt = joint;
     mpParent = parent;
     mpChild = child;
-    mJntBaseOfs = scaled(joint->mOffset, scale);
+    mJntBaseOfs = scaledBy(joint->mOffset, scale);
     mLength = length(mJntBaseOfs);
     setRot(ZeVector3(), mRotOrder, mReverse);
 }
@@ -256,7 +256,7 @@ void cChain2::Joint::registerProperties(ZePropertyList& list) {
                zePropertySetter<&Joint::setRot>));
     list.add(P("mOfs", P::TypeVector3, P::FlagReadOnly, this, &mOfs));
     list.add(P("mJntBaseOfs", P::TypeVector3, P::FlagReadOnly, this, &mJntBaseOfs));
-    list.add(P("mpJnt", P::TypeClassRef, kWeakLink, this, &mpJnt));
+    list.add(P("mpJnt", P::TypeClassRef, kChainWeakLink, this, &mpJnt));
 }
 
 void cChain2::Joint::setRot(const ZeVector3& rotation) {
@@ -290,7 +290,7 @@ void cChain2::setup(uModel& model, u8 jointNo, const ZeVector3* rotation) {
     mEntry = false;
     mInit = false;
     mJnt.mpJnt = model.getJoint(jointNo);
-    mJnt.mJntBaseOfs = mJnt.mpJnt ? scaled(mJnt.mpJnt->mOffset, model.getScale()) : ZeVector3();
+    mJnt.mJntBaseOfs = mJnt.mpJnt ? scaledBy(mJnt.mpJnt->mOffset, model.getScale()) : ZeVector3();
     mJnt.setRot(ZeVector3());
     mJnt.setRot(rotation ? *rotation : ZeVector3());
 }

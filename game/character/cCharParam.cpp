@@ -16,7 +16,7 @@ ZE_CLASS_DEFINE(cCharParam, ZeObject, Default)
 
 namespace {
 
-constexpr u8 kHardest = 3;
+constexpr u8 kParamHardest = 3;
 constexpr f32 kHearingFactor[] = {1.0f, 0.3f, 0.5f, 1.0f, 2.0f, 3.0f};
 
 const cInfoGame* gameInfo() { return sInfoManager::spInstance ? &sInfoManager::spInstance->mGame : nullptr; }
@@ -30,10 +30,10 @@ s32 senseRange(s32 range, bool scaled) {
 /// The hardest difficulty lets a scaled sense answer at once.
 bool takesShortcut(bool scaled, bool noShortcut) {
     const cInfoGame* info = gameInfo();
-    return scaled && !noShortcut && info && info->mSingleWork.mDifficulty == kHardest;
+    return scaled && !noShortcut && info && info->mSingleWork.mDifficulty == kParamHardest;
 }
 
-bool inRange(s32 range, const ZeVector3& a, const ZeVector3& b) {
+bool withinRange(s32 range, const ZeVector3& a, const ZeVector3& b) {
     return range < 0 || length(a - b) < f32(range);
 }
 
@@ -210,15 +210,15 @@ s32 cCharParam::stepLifeDecay(bool cold) {
 }
 
 bool cCharParam::isInAttackRangeNear(const ZeVector3& a, const ZeVector3& b) const {
-    return inRange(mAttackRangeNear, a, b);
+    return withinRange(mAttackRangeNear, a, b);
 }
 
 bool cCharParam::isInAttackRangeMiddle(const ZeVector3& a, const ZeVector3& b) const {
-    return inRange(mAttackRangeMiddle, a, b);
+    return withinRange(mAttackRangeMiddle, a, b);
 }
 
 bool cCharParam::isInAttackRangeFar(const ZeVector3& a, const ZeVector3& b) const {
-    return inRange(mAttackRangeFar, a, b);
+    return withinRange(mAttackRangeFar, a, b);
 }
 
 bool cCharParam::isInTerritory(const ZeVector3& position, const ZeVector3& centre) const {
@@ -273,7 +273,7 @@ bool cCharParam::isInDetectionRange(const ZeVector3& own, const ZeVector3& targe
                                     bool noShortcut) const {
     if (takesShortcut(scaled, noShortcut))
         return true;
-    return inRange(senseRange(mDetectionRange, scaled), own, target);
+    return withinRange(senseRange(mDetectionRange, scaled), own, target);
 }
 
 bool cCharParam::isInHearingRange(const ZeVector3& own, const ZeVector3& noise, u8 kind, bool scaled,

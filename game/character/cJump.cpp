@@ -11,7 +11,7 @@ ZE_CLASS_DEFINE(cJump, ZeObject, Default)
 namespace {
 
 constexpr u32 kGroundList = 1;
-constexpr u32 kGroundHit = 0x3;  // floor or slope
+constexpr u32 kJumpGroundHit = 0x3;  // floor or slope
 constexpr f32 kRiseHoldSpeed = 0.5f;
 constexpr f32 kStuckSpeed = -80.0f;
 constexpr f32 kStuckDrop = -10.0f;
@@ -103,7 +103,7 @@ bool cJump::checkGround(u8 type, u8 kind, s32 contact, const ZeVector3& position
     mLandAddGravity = false;
     if (mRno == PhaseOff)
         return false;
-    if (contact >= 0 && (contact & kGroundHit)) {
+    if (contact >= 0 && (contact & kJumpGroundHit)) {
         if (mRno == PhaseRise || mRno == PhaseRise2)
             return false;
         if (mRno != PhaseStand && mRno != PhaseGround)
@@ -116,7 +116,7 @@ bool cJump::checkGround(u8 type, u8 kind, s32 contact, const ZeVector3& position
     bool isFloor = false;
     if (mRno == PhaseGround) {
         ZePlane hit;
-        isFloor = (probeGround(hit, position, second, type, kind, mask) & kGroundHit) != 0;
+        isFloor = (probeGround(hit, position, second, type, kind, mask) & kJumpGroundHit) != 0;
         if (isFloor) {
             mLandAddGravity = velocity.y <= 0.0f;
             if (plane) {

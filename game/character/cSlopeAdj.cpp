@@ -1,4 +1,5 @@
 #include "cSlopeAdj.h"
+#include "GameShared.h"
 
 #include "GameMath.h"
 #include "ZeProperty.h"
@@ -14,10 +15,9 @@ ZE_CLASS_DEFINE(cSlopeAdjSp, ZeObject, Default)
 
 namespace {
 
-constexpr u32 kGroundList = 1;
+constexpr u32 kSlopeGroundList = 1;
 constexpr u32 kCastNum = 2;
 constexpr f32 kHalfTurnDot = -0.999f;
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 
 /// The shortest arc that takes (0, 0, 1) onto the unit vector `h`; a half turn about Y when they are
 /// nearly opposite.
@@ -117,8 +117,8 @@ ZeVector3 cSlopeAdj::getGroundPoint(const ZeMatrix& frame, u32 probe, u32 mask) 
         for (u32 cast = 0; cast < kCastNum; ++cast) {
             ZeVector3 hit;
             ZePlane plane;
-            if (!collision->checkSegment(ZeLineSegment(start, bottom), &hit, &plane, nullptr, kGroundList,
-                                         mask))
+            if (!collision->checkSegment(ZeLineSegment(start, bottom), &hit, &plane, nullptr,
+                                         kSlopeGroundList, mask))
                 break;
             if (plane.ny > 0.0f) {
                 ground = hit;

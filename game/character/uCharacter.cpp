@@ -1,4 +1,6 @@
 #include "uCharacter.h"
+#include "GameShared.h"
+#include "sResource.h"
 
 #include "ZeProperty.h"
 #include "cCharParam.h"
@@ -17,16 +19,11 @@ std::atomic<u32> uCharacter::sUniqueIdCounter{0};
 namespace {
 
 constexpr u8 kDrawPassDefault = 0x2F;
-constexpr u32 kLoadNow = 1;
 constexpr f32 kJumpGravity = -1.96f;
 
-const char* const kTextureName[] = {"model\\ice_BM-01",     "model\\ice_NM-01",    "model\\ice_MM-01",
-                                    "model\\carbon_CMM-01", "model\\carbon_NM-01", "model\\carbon_MM-01"};
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
+const char* const kCharacterTextureName[] = {"model\\ice_BM-01",    "model\\ice_NM-01",
+                                             "model\\ice_MM-01",    "model\\carbon_CMM-01",
+                                             "model\\carbon_NM-01", "model\\carbon_MM-01"};
 
 }  // namespace
 
@@ -50,7 +47,7 @@ uCharacter::uCharacter() {
     rTexture** const textures[] = {&mpIceBase,    &mpIceNormal,    &mpIceMask,
                                    &mpCarbonBase, &mpCarbonNormal, &mpCarbonMask};
     for (u32 i = 0; i < 6; ++i)
-        *textures[i] = loadTexture(kTextureName[i]);
+        *textures[i] = loadTexture(kCharacterTextureName[i]);
     mpFreezeTexBase = mpIceBase;
     mpFreezeTexNormal = mpIceNormal;
     mpFreezeTexMask = mpIceMask;
@@ -71,7 +68,7 @@ uCharacter::~uCharacter() {
 }
 
 rTexture* uCharacter::loadTexture(const char* name) {
-    return static_cast<rTexture*>(velderLoadOptional(&rTexture::sClassRecord, name, kLoadNow));
+    return static_cast<rTexture*>(velderLoadOptional(&rTexture::sClassRecord, name, sResource::RequestLoad));
 }
 
 uCharacter* uCharacter::create(u8 group, u8 id, u8 type, u8 kind) {

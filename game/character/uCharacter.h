@@ -223,6 +223,17 @@ public:
     static constexpr u32 kMotSeqNameNum = 32;
     static constexpr u16 kNoAction = 0xFFFF;
     static constexpr u32 kCollisionMask = 0x18F400;
+    static constexpr u32 kDrawn = cUnit::AttrTrans | cUnit::AttrDrawEnable;  // the attributes of a drawn unit
+    static constexpr u32 kUserWorkNoDrop = 11;  // the user word of the no-drop flag
+    static constexpr u32 kJointNumberNum = 256;
+    static constexpr f32 kAlertTime = 60.0f;
+    // Collision bodies of the stage: lava and the two abyss kinds.
+    static constexpr s32 kLavaBody = 19;
+    static constexpr s32 kAbyssBody = 254;
+    static constexpr s32 kAbyssBody2 = 255;
+    // Move lines of the items and of the carried weapons.
+    static constexpr u32 kItemLine = 13;
+    static constexpr u32 kCarriedLine = 14;
     static constexpr u32 kLayerPauseBit = uModel::Motion::AttrHold;
     static constexpr u8 kDrawPassExtra = 0xC;  // the draw-pass bits 2 and 3 of the extra passes
 
@@ -519,6 +530,12 @@ public:
     /// After `afterStepHook`.
     virtual void lateStepHook() {}
     virtual bool isHidden() const { return (mMomentFlag & MomentTransparent) || mIsHidden; }
+    /// Whether the character counts as destroyed; stage objects answer it once their destroyed mode ran.
+    virtual bool isDestroyed() const { return false; }
+    /// Whether the player's camera may be turned by its input while it follows the character.
+    virtual bool allowCameraControl() const { return true; }
+    /// Marks the dying and dead states in `mSynchroFlag` for the units attached to the character.
+    virtual void syncDeathState() {}
     /// The laser sight's beam: its start and end points and whether it ends on something it hit.
     virtual ZeVector3 getLaserStartPos() const { return {}; }
     virtual ZeVector3 getLaserEndPos() const { return {}; }
@@ -737,12 +754,13 @@ public:
     virtual bool testFlag1Bit4() const { return (mUCharFlag1 & Flag1Bit4) != 0; }
     /// Mechs answer their hover flag.
     virtual bool isHovering() const { return false; }
-    /// The hit-part queries of the enemy mech thinks: whether part `part` of a hit record was hit, is
-    /// exempt from going down, and whether a down may be cancelled and a part break has finished.
+    /// The hit-part queries of the enemy mech thinks: whether part `part` of a hit record was hit, and
+    /// whether a down may be cancelled and a part break has finished.
     virtual bool isPartHit(u32 /*part*/) const { return true; }
-    virtual bool isDownExempt(u32 /*part*/) const { return false; }
     virtual bool isDownCancel() const { return true; }
     virtual bool isPartsBreakDone() const { return false; }
+    /// Whether a hit on node `node` gives the leg reaction (the thinks' damage action 2).
+    virtual bool isLegNodeKind(u32 /*node*/) const { return false; }
     /// The reaction queries of the enemy thinks; no class of the base answers them.
     virtual bool hasReactionA() const { return false; }
     virtual bool hasReactionB() const { return false; }
@@ -950,8 +968,11 @@ public:
     bool findGroundBelow(ZeVector3& position, s32& attribute, f32 halfHeight) const;
     /// The first records of a family's table of `size` bytes; a table of 10 records or more is ignored.
     void setWaterProbes(const WaterProbe* table, u32 size);
-    /// An attack record made known to the other machines by the running online mission.
+    /// An attack record made known to the other machines by the running online mission; the character
+    /// keeps its entry among the mission's network objects. True when the record was new to the mission.
     bool registerParamTable(const cHitParamRecord* record);
+    /// Whether `entry` of the mission's network objects is one this character's shots carry.
+    bool hasNetEntry(u32 entry) const;
 
     // Network ids, random numbers, scores and player hooks.
     /// `count` consecutive ids of the rule system for `owner`'s player; the first, also kept in
@@ -1417,6 +1438,9 @@ public:
     const cHitParamRecord* mpAtkParamList = nullptr;  // the family's attack-parameter records
     u32 mAtkParamNum = 0;                             // records in the list
     s32 mDamageEntry = -1;  // the active hit's attack record among the mission's network objects
+    static constexpr u32 kNetEntryMax = 4;
+    s16 mNetEntry[kNetEntryMax] = {};  // the entries `registerParamTable` gave this character's records
+    u8 mNetEntryNum = 0;
     const DamageScale* mpDamageScale = nullptr;  // the family's table; not owned
     u32 mDamageScaleNum = 0;
     ZeVector3 mDmgStartPos;          // where the active hit's attack started

@@ -1,5 +1,6 @@
 // A character's shape in the world: its resources, the hit and push-apart nodes switched by actions and by
 // the motions' sequence bits, scale, the foot contacts, and the ray and segment probes of the ground.
+#include "sResource.h"
 #include "uCharacter.h"
 
 #include "GameMath.h"
@@ -19,30 +20,27 @@
 #include "sHavok.h"
 #include "sVelderMain.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr u32 kLoadNow = 1;
 constexpr u32 kSeqHitFirstBit = 8;  // "HIT0" .. "HIT7" are bits 8-15 of the sequence word
 constexpr u32 kSeqHitPushApart = 0xFF;
 constexpr u32 kSeqHitTypePushApart = 0;
 constexpr u32 kSeqHitTypeHit = 1;
 constexpr u32 kSeqParamNum = rMotionList::kSequenceParamNum;
-constexpr u32 kGroundMask = 0x63000;  // the static collision of feet and ground probes
+constexpr u32 kCollisionGroundMask = 0x63000;  // the static collision of feet and ground probes
 constexpr f32 kHeelProbeScale = 1.25f;
 constexpr f32 kBodyRayUp = 10.0f;
 constexpr f32 kBodyRayDown = 100.0f;
 constexpr f32 kOppositeNormal = -0.999f;
 constexpr f32 kHalfSqrt2 = 0.70710678f;
-constexpr s32 kAbyssBody = 254;
-constexpr s32 kAbyssBody2 = 255;
-constexpr u32 kJointNumberNum = 256;
 constexpr u8 kDeepFallBothWays = 0x20;  // the model whose deep-fall test also looks above it
 
 template <class T>
 T* loadResource(const char* name) {
-    return static_cast<T*>(velderLoadOptional(&T::sClassRecord, name, kLoadNow));
+    return static_cast<T*>(velderLoadOptional(&T::sClassRecord, name, sResource::RequestLoad));
 }
 
 template <class T>
@@ -60,7 +58,8 @@ s32 bodyUnder(const ZeVector3& point) {
 }
 
 /// The static collision's nearest hit of the segment, normal normalised; false without a hit or a system.
-bool staticHit(const ZeVector3& from, const ZeVector3& to, u32 mask, ZeVector3& point, ZeVector3& normal) {
+bool staticSegmentHit(const ZeVector3& from, const ZeVector3& to, u32 mask, ZeVector3& point,
+                      ZeVector3& normal) {
     const sCollision* collision = sCollision::spInstance;
     ZePlane plane;
     if (!collision || !collision->checkSegment(ZeLineSegment(from, to), &point, &plane, nullptr, 0, mask))
@@ -338,7 +337,7 @@ bool uCharacter::adjustFoot(Joint& joint, const ZeVector3& /*point*/) {
     for (const ZeVector3& start : starts) {
         if (found)
             break;
-        found = staticHit(start, start - up * (2.0f * height), getCollisionMask(), ground, normal) &&
+        found = staticSegmentHit(start, start - up * (2.0f * height), getCollisionMask(), ground, normal) &&
                 dot(normal, up) > 0.0f;
     }
     if (!found) {
@@ -450,7 +449,7 @@ bool uCharacter::probeJointGround(u32 joint, ZeVector3& point, ZeVector3& normal
     const ZeVector3 axis = normalize(record->mWorldMat.row(1));
     const ZeVector3 from = origin + axis * up;
     const ZeVector3 to = origin + axis * (down - (kHeelProbeScale * mHeelHeight + 1.0f));
-    if (!staticHit(from, to, kGroundMask, point, normal))
+    if (!staticSegmentHit(from, to, kCollisionGroundMask, point, normal))
         return false;
     body = bodyUnder(point);
     return true;
@@ -475,7 +474,7 @@ bool uCharacter::findGroundBelow(ZeVector3& position, s32& attribute, f32 halfHe
         return true;
     }
     ZeVector3 hit, normal;
-    if (!staticHit(top, bottom, kGroundMask, hit, normal))
+    if (!staticSegmentHit(top, bottom, kCollisionGroundMask, hit, normal))
         return false;
     position = hit;
     attribute = bodyUnder(hit);
@@ -493,5 +492,16 @@ void uCharacter::setWaterProbes(const WaterProbe* table, u32 size) {
 bool uCharacter::registerParamTable(const cHitParamRecord* record) {
     // Only a running online mission keeps the network-object table; the others refuse.
     cMissionBase* mission = cMissionBase::getRunning();
-    return mission && record && mission->registerNetObject(const_cast<cHitParamRecord*>(record));
+    if (!mission || !record)
+        return false;
+    const bool isNew = mission->registerNetObject(const_cast<cHitParamRecord*>(record));
+    // Another character of the class may have made it known first: the entry is the same.
+    const s32 entry = mission->findNetObject(record);
+    if (entry >= 0 && !hasNetEntry(u32(entry)) && mNetEntryNum < kNetEntryMax)
+        mNetEntry[mNetEntryNum++] = s16(entry);
+    return isNew;
+}
+
+bool uCharacter::hasNetEntry(u32 entry) const {
+    return std::any_of(mNetEntry, mNetEntry + mNetEntryNum, [entry](s16 own) { return u32(own) == entry; });
 }

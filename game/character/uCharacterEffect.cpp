@@ -1,6 +1,7 @@
 // Effects a character requests: at joints, on the ground under a joint with footprints, where its feet
 // touch the ground, where it crosses the water surface and where a weapon is struck; and the energy
 // pick-ups it drops.
+#include "GameShared.h"
 #include "uCharacter.h"
 
 #include "GameMath.h"
@@ -20,10 +21,9 @@
 
 namespace {
 
-constexpr u32 kJointNumberNum = 256;
 constexpr u32 kFootLeft = 0x70000000;
 constexpr u32 kFootRight = 0x70000001;
-constexpr u32 kGroundHit = 0x70000002;
+constexpr u32 kEffectGroundHit = 0x70000002;
 constexpr s32 kMaterialWater = 9;
 constexpr s32 kMaterialLava = 19;
 constexpr s32 kMaterialUnderWater = 33;
@@ -33,15 +33,15 @@ constexpr u32 kEventTable = 1;
 constexpr f32 kEffectRange = 2500.0f;
 constexpr u8 kJumpNoFeet[] = {2, 4};
 constexpr u8 kJumpNever = 5;
-constexpr f32 kProbeUp = 50.0f;
-constexpr f32 kProbeDown = -15.0f;
+constexpr f32 kEffectProbeUp = 50.0f;
+constexpr f32 kEffectProbeDown = -15.0f;
 constexpr u32 kMagmaLarge = 0x4000168;
 constexpr u32 kMagmaSmall = 0x4000164;
 constexpr u8 kMagmaLargeMechs[] = {3, 19, 83};
 constexpr f32 kMagmaRaise = 200.0f;
-constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
-constexpr s32 kMagmaSound = 25;
-constexpr const char* kWaterBank = "EF\\EF_WATER\\EF_WATER";
+constexpr const char* kEffectMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
+constexpr s32 kEffectMagmaSound = 25;
+constexpr const char* kEffectWaterBank = "EF\\EF_WATER\\EF_WATER";
 constexpr f32 kProbeMoveMin = 10.0f;
 constexpr f32 kStayPeriod = 6.0f;
 constexpr f32 kSurfaceStep = 20.0f;
@@ -55,15 +55,14 @@ constexpr f32 kWadeTimeMech = 60.0f;
 constexpr s32 kWadeSound = 9;
 constexpr s32 kWadeSoundMech = 19;
 constexpr const char* kClashBank = "HM_COMMON\\HM_COMMON_00\\HM_COMMON_00";
-constexpr u32 kSparkHeavy = 0x3000048;
+constexpr u32 kEffectSparkHeavy = 0x3000048;
 constexpr u32 kSparkLight = 0x3000042;
 constexpr s32 kClashHeavy = 11;
 constexpr s32 kClashLight = 10;
 constexpr u8 kIgnoredShells[] = {11, 32, 33, 34, 35};
 constexpr f32 kSpreadAmount = 250.0f;
 constexpr f32 kDropSpeed = -20.0f;
-constexpr u32 kDropPieces = 16;
-constexpr u32 kUserWorkNoDrop = 11;
+constexpr u32 kEffectDropPieces = 16;
 
 template <size_t N>
 bool isListed(const u8 (&list)[N], u8 value) {
@@ -73,13 +72,6 @@ bool isListed(const u8 (&list)[N], u8 value) {
     }
     return false;
 }
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 /// Whether `position` lies within 2500 times the local camera controller's factor of its camera; true
 /// without a local camera.
@@ -213,7 +205,8 @@ void uCharacter::downEffect() {
         return;
     const rMotionList::Motion* motion = findMotion(getMotion(0).mMotionNo);
     const u32 param = motion ? motion->mpHeader->mSequence[kEventTable].mParam[3] : 0;
-    requestGroundEffect(kGroundHit, getDownEffectId(param), getDownEffectJoint(param), getDownEffectRange());
+    requestGroundEffect(kEffectGroundHit, getDownEffectId(param), getDownEffectJoint(param),
+                        getDownEffectRange());
 }
 
 void uCharacter::requestContactEffect(u32 kind, const ZeVector3& position, const ZeVector3& normal,
@@ -274,12 +267,12 @@ void uCharacter::updateFootContacts() {
                         fx->requestEffectKind4(isListed(kMagmaLargeMechs, mId) ? kMagmaLarge : kMagmaSmall,
                                                kMaterialLava, &at, nullptr, this, 0, 0, 0, 0);
                     if (sVelderSound* sound = sVelderSound::spInstance)
-                        sound->playSeByNameAt(kMagmaBank, kMagmaSound, this, getPos(), this, 0);
+                        sound->playSeByNameAt(kEffectMagmaBank, kEffectMagmaSound, this, getPos(), this, 0);
                 } else if (mGroup == GroupCreature) {
                     onFootLava(u32(kind));
                 }
             } else if (!isOnAdjustPlane() &&
-                       probeJointGround(u32(kind), point, normal, body, kProbeUp, kProbeDown)) {
+                       probeJointGround(u32(kind), point, normal, body, kEffectProbeUp, kEffectProbeDown)) {
                 joint->mAttr |= Joint::AttrLanded;
                 attribute = body;
                 requestContactEffect(u32(kind), point, normal, attribute);
@@ -290,7 +283,7 @@ void uCharacter::updateFootContacts() {
                 sound->playFootstepSe(this, u32(kind), attribute);
             onFootContact(u32(kind));
         } else if (continuing && !isOnAdjustPlane() &&
-                   probeJointGround(u32(kind), point, normal, body, kProbeUp, kProbeDown)) {
+                   probeJointGround(u32(kind), point, normal, body, kEffectProbeUp, kEffectProbeDown)) {
             requestContactEffectNoWater(u32(kind), point, normal);
         }
     }
@@ -370,7 +363,7 @@ void uCharacter::updateWaterEffects() {
     if (fx)
         fx->requestEffect(getWadeEffectId(), &position, nullptr, this, 0, 0, 0, 0);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kWaterBank, mech ? kWadeSoundMech : kWadeSound, this, position, this, 0);
+        sound->playSeByNameAt(kEffectWaterBank, mech ? kWadeSoundMech : kWadeSound, this, position, this, 0);
     mWadeTimer = 0.0f;
 }
 
@@ -393,7 +386,8 @@ void uCharacter::onAttackContact(cHitTree::Node* attack, cHitTree::Node* /*damag
         holder->requestPadVib(1, heavy ? 60000 : 50000, heavy ? 50000 : 40000,
                               u16(record->mParam.HitStopTimer), 0);
     if (sVelderEffect* fx = effects())
-        fx->requestEffectKind3(heavy ? kSparkHeavy : kSparkLight, &record->mPos, nullptr, weapon, 0, 0, 0, 0);
+        fx->requestEffectKind3(heavy ? kEffectSparkHeavy : kSparkLight, &record->mPos, nullptr, weapon, 0, 0,
+                               0, 0);
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeByNameAt(kClashBank, heavy ? kClashHeavy : kClashLight, holder, holder->getPos(), holder,
                               0);
@@ -409,5 +403,5 @@ void uCharacter::dropPickups(const ZeVector3& direction, f32 amount) {
         uOm::spawnPickup(position, u32(amount), unit * kDropSpeed, uOm::kPickupLifetime, false);
         return;
     }
-    uOm::spawnPickups(position, u32(amount), direction * kDropSpeed, kDropPieces);
+    uOm::spawnPickups(position, u32(amount), direction * kDropSpeed, kEffectDropPieces);
 }

@@ -1,5 +1,7 @@
 // Hit reception and damage: the damage of a resolved hit, the active hit record, the hooks, the alert of
 // the allies, the cockpit's hit direction and the damage vibration.
+#include "GameShared.h"
+#include "sBattle.h"
 #include "uCharacter.h"
 
 #include "cCharParam.h"
@@ -28,7 +30,6 @@
 
 namespace {
 
-constexpr u32 kCharLine = 12;
 // The attack record's first flag word.
 constexpr u32 kFlagNet = 1u << 2;  // the hit is counted by the attacker's machine
 constexpr u32 kFlagNoHook = 0x10;
@@ -49,19 +50,16 @@ constexpr f32 kFalloffUnit = 0.001f;
 constexpr f32 kAttackRemain = 90.0f;
 constexpr f32 kDamageRemainStep = 150.0f;
 constexpr f32 kEnergyLoss = 0.01f;
-constexpr u8 kHardest = 3;
+constexpr u8 kHitHardest = 3;
 constexpr s32 kGameModeCockpit = 2;
 constexpr u32 kStatusCockpitKill = 0x2000;
 constexpr f32 kCockpitMarkLength = -500.0f;
-constexpr f32 kAlertTime = 60.0f;
 constexpr u8 kPerceptionWeapon0 = 2;
 constexpr u8 kModelPlainObject = 0x71;
 constexpr f32 kDrainSpeed = -10.0f;
 constexpr f32 kDrainScatter = 4.0f;
 constexpr u32 kDrainPieces = 4;
-constexpr u32 kUserWorkNoDrop = 11;
-constexpr u16 kVibTime = 10;
-constexpr u32 kDrawn = cUnit::AttrTrans | cUnit::AttrDrawEnable;
+constexpr u16 kHitVibTime = 10;
 
 struct DamageVib {
     u8 mLevel;
@@ -75,27 +73,17 @@ constexpr DamageVib kDamageVib[] = {
 u32 lowWord(u64 attribute) { return u32(attribute); }
 u32 highWord(u64 attribute) { return u32(attribute >> 32); }
 
-bool isNetSession() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
-u8 difficulty() {
+u8 hitDifficulty() {
     const sInfoManager* info = sInfoManager::spInstance;
     return info ? info->mGame.mSingleWork.mDifficulty : 1;
 }
 
-s32 gameMode() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas ? areas->mGameMode : 0;
-}
-
-uCtrlPlayer* localController() {
+uCtrlPlayer* localCtrlPl() {
     const cPlayer* local = cPlayer::getLocal();
     return local ? local->mpCtrlPl : nullptr;
 }
 
-uIdCockpit00* localCockpit() {
+uIdCockpit00* hitCockpit() {
     const cPlayer* local = cPlayer::getLocal();
     return local ? local->mpCockpit : nullptr;
 }
@@ -175,8 +163,8 @@ void uCharacter::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUni
             applyDamage(damage, attacker, calcDamage(damage, attack, attacker, true), true);
         }
     } else {
-        if (counted && isNetSession() && cPlayer::isLocalChar(this)) {
-            if (uCtrlPlayer* controller = localController()) {
+        if (counted && isOnline() && cPlayer::isLocalChar(this)) {
+            if (uCtrlPlayer* controller = localCtrlPl()) {
                 const u32 id = getAttackNetId(attacker);
                 if (controller->hasHitId(id))
                     return;
@@ -356,7 +344,7 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
         else if (mControlStatus != ControlPlayer && mGroup == GroupCreature)
             dropPickups(direction, mEnergy);
         setPlayerDeadFlags(false);
-        if (isCockpitChar() && gameMode() == kGameModeCockpit) {
+        if (isCockpitChar() && sAreaManager::getGameMode() == kGameModeCockpit) {
             if (sVelderMain* main = sVelderMain::getInstance())
                 main->setStatusFlag(kStatusCockpitKill);
         }
@@ -397,9 +385,10 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
     } else if (!remote) {
         mDamageRemain += f32(damage) + kDamageRemainStep;
     }
-    if (cPlayer::isLocalChar(this) && !isDeadState() && (mGroup == GroupMech || difficulty() == kHardest)) {
+    if (cPlayer::isLocalChar(this) && !isDeadState() &&
+        (mGroup == GroupMech || hitDifficulty() == kHitHardest)) {
         const sVelderMain* main = sVelderMain::getInstance();
-        if (isNetSession() || !main || !main->isSpChar2(this))
+        if (isOnline() || !main || !main->isSpChar2(this))
             addEnergy(-f32(damage) * kEnergyLoss);
     }
     if (!remote) {
@@ -581,7 +570,7 @@ void uCharacter::notifyHitDirection(cHitTree::Node* node, cUnit* attacker) {
         node->mType != cHitTree::Node::TypeDamage)
         return;
     const cDmgParam* record = node->getDmgParam();
-    uIdCockpit00* cockpit = localCockpit();
+    uIdCockpit00* cockpit = hitCockpit();
     if (!record || !cockpit)
         return;
     const u32 flags = lowWord(record->mParam.Attribute);
@@ -629,7 +618,7 @@ void uCharacter::alertOnAttack(cUnit* attacker) {
     if (!alerts)
         return;
     const ZeVector3 position = getPos();
-    for (cUnit* line = units->getLine(kCharLine).getTop(); line; line = line->getNext()) {
+    for (cUnit* line = units->getLine(sBattle::kCharacterLine).getTop(); line; line = line->getNext()) {
         auto* other = zeCast<uCharacter>(line);
         if (!other || other == this || other->mControlStatus != ControlEnemy || other->isDeadState() ||
             other->getState() != StateAlive || (other->mUCharFlag0 & Flag0Explosion))
@@ -676,8 +665,8 @@ void uCharacter::requestDamageVib(u32 breaks) {
     if (!cPlayer::isLocalChar(this) || breaks >= std::size(kDamageVib))
         return;
     const DamageVib& vib = kDamageVib[breaks];
-    requestPadVib(vib.mLevel, vib.mStart, vib.mEnd, kVibTime, 0);
-    requestCamQuake(ZeVector3(0.0f, 1.0f, 0.0f), kVibTime, vib.mScale, 0);
+    requestPadVib(vib.mLevel, vib.mStart, vib.mEnd, kHitVibTime, 0);
+    requestCamQuake(ZeVector3(0.0f, 1.0f, 0.0f), kHitVibTime, vib.mScale, 0);
 }
 
 bool uCharacter::testActiveHit() const {

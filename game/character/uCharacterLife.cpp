@@ -1,5 +1,6 @@
 // Life and thermal energy, the shrink and blow points, the body parts, the status effects, knock-back,
 // lava and the abyss.
+#include "GameShared.h"
 #include "uCharacter.h"
 
 #include "aVelderGame.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr u32 kCategoryNum = 16;
-constexpr f32 kSpeedRate[2][kCategoryNum] = {
+constexpr u32 kLifeCategoryNum = 16;
+constexpr f32 kSpeedRate[2][kLifeCategoryNum] = {
     {1.0f, 1.0f, 1.0f, 3.0f, 2.0f, 2.0f, 2.0f, 2.0f, 3.0f, 1.0f, 10.0f, 3.0f, 5.0f, 10.0f, 10.0f, 15.0f},
     {1.5f, 1.5f, 1.5f, 4.5f, 3.0f, 10.0f, 10.0f, 3.0f, 4.5f, 1.5f, 15.0f, 6.0f, 7.5f, 20.0f, 20.0f, 30.0f},
 };
@@ -26,20 +27,17 @@ constexpr u32 kInvincibleStage = 0x223;
 constexpr u32 kLavaStage = 0x402;
 constexpr s32 kGameModeTrial = 2;
 constexpr u32 kUserWorkGuard = 11;
-constexpr f32 kElectricTime = 90.0f;
+constexpr f32 kLifeElectricTime = 90.0f;
 constexpr f32 kAdhesionTime = 150.0f;
 constexpr f32 kAdhesionFighterRate = 1.5f;
 constexpr f32 kStatusEffectTime = 300.0f;
-constexpr u32 kSynchroElectric = 0x80000000;
-constexpr s32 kLavaBody = 19;
-constexpr s32 kAbyssBody = 254;
-constexpr s32 kAbyssBody2 = 255;
+constexpr u32 kLifeSynchroElectric = 0x80000000;
 constexpr f32 kLavaProbeDown = 100.0f;  // stage 0x402: from this high over the feet to 1 under them
 constexpr f32 kLavaProbeReach = 1000.0f;
 constexpr f32 kRayRepeatGap = 1.0f;  // the second lava ray starts this far over the point met
 // `mEnvironment`: warm or cold, with or without the stage adjust's contact.
 constexpr u16 kEnvironmentWarmContact = 8;
-constexpr u16 kEnvironmentCold = 5;
+constexpr u16 kEnvironmentColdAir = 5;
 constexpr u16 kEnvironmentColdContact = 13;
 // The upper halves of the attack flags `onDamageEffect` knows.
 constexpr u32 kEffectMask = 0xFFFF0000;
@@ -49,35 +47,23 @@ constexpr u32 kEffectExplosion = 0x80000;
 constexpr u32 kEffectElectric = 0x100000;
 constexpr u32 kEffectAdhesion = 0x4000000;
 
-sVelderMain* mainObject() { return sVelderMain::getInstance(); }
-
 bool hasSystemFlag(u32 flag) {
-    const sVelderMain* main = mainObject();
+    const sVelderMain* main = sVelderMain::getInstance();
     return main && (main->mSystemFlag & flag) != 0;
-}
-
-bool isNetSession() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
-s32 gameMode() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas ? areas->mGameMode : 0;
 }
 
 bool isMechRuleFree() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    return isNetSession() && rules && rules->mSessionRule.gameRule == kRuleMechFree;
+    return isOnline() && rules && rules->mSessionRule.gameRule == kRuleMechFree;
 }
 
-bool isAbyssBody(s32 body) { return body == kAbyssBody || body == kAbyssBody2; }
+bool isAbyssBody(s32 body) { return body == uCharacter::kAbyssBody || body == uCharacter::kAbyssBody2; }
 
 }  // namespace
 
 bool uCharacter::isPlayerInvincible(bool checkLava) const {
     const sInfoManager* info = sInfoManager::spInstance;
-    return mControlStatus == ControlPlayer && !isNetSession() && info &&
+    return mControlStatus == ControlPlayer && !isOnline() && info &&
            info->mGame.mSingleWork.mDifficulty == 0 && aVelderGame::getStageNo() != kInvincibleStage &&
            hasSystemFlag(sVelderMain::SystemPlayerInvincible) && cPlayer::getLocal() &&
            !(checkLava && (mUCharFlag0 & Flag0Lava));
@@ -88,7 +74,8 @@ bool uCharacter::isLifeKept() const {
         return false;
     if (isPlayerInvincible(true))
         return true;
-    if (!isNetSession() && gameMode() == kGameModeTrial && hasSystemFlag(sVelderMain::SystemKeepLifeEnergy))
+    if (!isOnline() && sAreaManager::getGameMode() == kGameModeTrial &&
+        hasSystemFlag(sVelderMain::SystemKeepLifeEnergy))
         return true;
     return getUserWork(kUserWorkGuard) != 0 && hasSystemFlag(sVelderMain::SystemPlayerInvincible) &&
            cPlayer::getLocal();
@@ -132,7 +119,7 @@ bool uCharacter::addEnergy(f32 amount) {
 
 void uCharacter::gainEnergy(f32 amount) {
     mAddEnergy += amount;
-    if (isNetSession() && isPuppet())
+    if (isOnline() && isPuppet())
         return;
     if (sInfoManager* info = sInfoManager::spInstance) {
         cSystemLock guard(*info);
@@ -141,9 +128,9 @@ void uCharacter::gainEnergy(f32 amount) {
 }
 
 f32 uCharacter::getActionSpeedRate() const {
-    if (mActionCategory >= kCategoryNum)
+    if (mActionCategory >= kLifeCategoryNum)
         return 1.0f;
-    return kSpeedRate[isNetSession() ? 1 : 0][mActionCategory];
+    return kSpeedRate[isOnline() ? 1 : 0][mActionCategory];
 }
 
 f32 uCharacter::scaleEnergyUse(f32 value) { return cInfoGame::scaleNone(value); }
@@ -169,8 +156,8 @@ void uCharacter::updateEnergy(bool cold) {
             mAddEnergy = room;
     }
     // Offline the special character of mode 3, on foot or piloting, uses no energy.
-    const sVelderMain* main = mainObject();
-    const bool special = !isNetSession() && main && main->isSpChar2(this);
+    const sVelderMain* main = sVelderMain::getInstance();
+    const bool special = !isOnline() && main && main->isSpChar2(this);
     if (drains && !special && mGroup != GroupCreature && mpCharParam && cPlayer::isLocalChar(this)) {
         const s32 use = mpCharParam->stepEnergyDecay(cold, getActionSpeedRate());
         addEnergy(scaleEnergyUse(f32(use)));
@@ -267,7 +254,7 @@ void uCharacter::startElectric() {
     if (!(mUCharFlag0 & Flag0Electric))
         onShock();
     mUCharFlag0 |= Flag0Electric;
-    mElectricTimer = kElectricTime;
+    mElectricTimer = kLifeElectricTime;
 }
 
 void uCharacter::tickElectric() {
@@ -277,7 +264,7 @@ void uCharacter::tickElectric() {
         mUCharFlag0 &= ~Flag0Electric;
         return;
     }
-    mSynchroFlag |= kSynchroElectric;
+    mSynchroFlag |= kLifeSynchroElectric;
     mElectricTimer -= getFrameStep();
 }
 
@@ -340,7 +327,7 @@ void uCharacter::setEnvironment(bool warm) {
     if (warm)
         mEnvironment = contact ? kEnvironmentWarmContact : 0;
     else
-        mEnvironment = contact ? kEnvironmentColdContact : kEnvironmentCold;
+        mEnvironment = contact ? kEnvironmentColdContact : kEnvironmentColdAir;
 }
 
 void uCharacter::fallIntoAbyss(s32 kind) {

@@ -18,9 +18,9 @@ constexpr f32 kCockpitShakeTime = 20.0f;
 constexpr u8 kCockpitDeadFlash = 11;
 constexpr u32 kSpareChargeSlot = 7;
 constexpr u8 kSpareChargeBit = 0x2;
-constexpr u32 kFixedRandom = 10;  // what the main generator gives in benchmark mode
+constexpr u32 kNetFixedRandom = 10;  // what the main generator gives in benchmark mode
 
-uIdCockpit00* localCockpit() {
+uIdCockpit00* netCockpit() {
     const cPlayer* local = cPlayer::getLocal();
     return local ? local->mpCockpit : nullptr;
 }
@@ -42,7 +42,7 @@ u32 uCharacter::getRandom() {
     if (mpTinyRandom)
         return mpTinyRandom->next();
     sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : kFixedRandom;
+    return main ? main->rand() : kNetFixedRandom;
 }
 
 u32 uCharacter::addScore(u32 points) {
@@ -95,12 +95,12 @@ void uCharacter::setPlayerDeadFlags(bool clear) {
     if (main->mStatusFlag & sVelderMain::StatusPlayerDeadLast)
         return;
     main->setStatusFlag(sVelderMain::StatusPlayerDead);
-    if (uIdCockpit00* cockpit = localCockpit())
+    if (uIdCockpit00* cockpit = netCockpit())
         cockpit->mFlashTimer = kCockpitDeadFlash;
 }
 
 void uCharacter::notifyCockpitChar() {
-    uIdCockpit00* cockpit = localCockpit();
+    uIdCockpit00* cockpit = netCockpit();
     if (!cockpit || !isCockpitChar() || isDeadState())
         return;
     cockpit->mIsBossDisp = 1;
@@ -108,7 +108,7 @@ void uCharacter::notifyCockpitChar() {
 }
 
 void uCharacter::cockpitDamageFlash(s32 damage) {
-    uIdCockpit00* cockpit = localCockpit();
+    uIdCockpit00* cockpit = netCockpit();
     if (cockpit && isCockpitChar() && !isDeadState() && damage > kCockpitFlashDamage)
         cockpit->mBossShakeTimer = kCockpitShakeTime;
 }

@@ -1,5 +1,6 @@
 // The per-frame chain of a character: culling, timers, the routine, motions, movement, the stage, the
 // draw flags, the transforms and the collision volumes; then the post-move pass.
+#include "GameShared.h"
 #include "uCharacter.h"
 
 #include "GameMath.h"
@@ -42,7 +43,7 @@ constexpr u32 kOcclusionNever = 99;
 constexpr f32 kObjectMoveMin = 0.1f;
 constexpr u8 kRuleItemId = 100;
 constexpr s32 kObjAdjSpecialType = 2;
-constexpr u16 kEnvironmentCold = 0x4;  // of `mEnvironment`: the cold rates of energy and life
+constexpr u16 kEnvironmentColdRates = 0x4;  // of `mEnvironment`: the cold rates of energy and life
 
 // Creatures, stage objects and stages the occlusion test leaves alone.
 constexpr u8 kUntestedCreature[] = {10, 26, 27};
@@ -55,13 +56,8 @@ constexpr u32 kUntestedStage[] = {0x612, 0x223};
 // Mech stages whose area probe needs static collision under the character as well.
 constexpr u32 kStaticAreaStage[] = {0x411, 0x412};
 
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 template <size_t N>
-bool isStage(const u32 (&stages)[N]) {
+bool isStageListed(const u32 (&stages)[N]) {
     const u32 stage = aVelderGame::getStageNo();
     for (u32 listed : stages) {
         if (listed == stage)
@@ -70,7 +66,7 @@ bool isStage(const u32 (&stages)[N]) {
     return false;
 }
 
-const uCharacter* localCharacter() {
+const uCharacter* localPlayerChar() {
     const cPlayer* local = cPlayer::getLocal();
     return local ? local->getChar() : nullptr;
 }
@@ -134,7 +130,7 @@ bool uCharacter::isInCullRange() const {
         }
         return length(position - mInitPos) < range;
     }
-    const uCharacter* player = localCharacter();
+    const uCharacter* player = localPlayerChar();
     return !player || length(position - player->getPos()) < kCullRange;
 }
 
@@ -145,7 +141,7 @@ s8 uCharacter::probeArea() const {
     const auto* parent = zeCast<uCoord>(getParent());
     const ZeVector3 base = parent ? parent->getPos() : getPos();
     const ZeVector3 top(base.x, base.y + kAreaProbeTop, base.z);
-    if (mGroup == GroupMech && isStage(kStaticAreaStage)) {
+    if (mGroup == GroupMech && isStageListed(kStaticAreaStage)) {
         const sCollision* collision = sCollision::spInstance;
         const ZeLineSegment segment(top, ZeVector3(top.x, top.y - kAreaProbeStaticDepth, top.z));
         if (!collision || !collision->checkSegment(segment, nullptr, nullptr, nullptr, 0, getCollisionMask()))
@@ -279,7 +275,7 @@ void uCharacter::updateOcclusion() {
             mDrawPassVisible = parent->mDrawPassVisible;
         return;
     }
-    if ((mGroup == GroupHuman || mGroup == GroupMech) && isStage(kUntestedStage))
+    if ((mGroup == GroupHuman || mGroup == GroupMech) && isStageListed(kUntestedStage))
         return;
     const sVelderMain* main = sVelderMain::getInstance();
     const u32 rule = getUserWork(kUserWorkOcclusion);
@@ -326,7 +322,7 @@ void uCharacter::updateTimers() {
         return;
     if (mpCharParam) {
         if (mControlStatus == ControlPlayer) {
-            const bool cold = (mEnvironment & kEnvironmentCold) != 0;
+            const bool cold = (mEnvironment & kEnvironmentColdRates) != 0;
             updateEnergy(cold);
             updateEnergyOutLife(cold);
             updateArmDevice();

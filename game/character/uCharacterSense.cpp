@@ -1,5 +1,7 @@
 // What a character perceives: the parameter block's ranges, sight and detection from the eye, the
 // nearest-character searches, the alerts and fear of the enemies, and the radar marker.
+#include "GameShared.h"
+#include "sBattle.h"
 #include "uCharacter.h"
 
 #include "cCharParam.h"
@@ -23,17 +25,11 @@
 
 namespace {
 
-constexpr u32 kPlayerLine = 7;
-constexpr u32 kCharLine = 12;
-constexpr u32 kItemLine = 13;
-constexpr u32 kObjectLine = 10;
 constexpr f32 kSeesPosRaise = 150.0f;
-constexpr f32 kAlertTime = 60.0f;
 constexpr f32 kObjectHeightMax = 100.0f;
 constexpr f32 kOm8320HeightMin = -20.0f;
 constexpr f32 kOm8320HeightMax = 250.0f;
 constexpr s16 kHeavyWeight = 100;
-constexpr u32 kDrawn = cUnit::AttrTrans | cUnit::AttrDrawEnable;
 constexpr u8 kWeaponModelShown = 100;
 constexpr u8 kWeaponModelSmall = 64;
 constexpr u8 kShellModelShown = 11;
@@ -63,7 +59,8 @@ enum AllyType : u8 {
 };
 
 bool isDrawnAlive(const uCharacter* unit) {
-    return unit->getState() == cUnit::StateAlive && (unit->getAttr() & kDrawn) == kDrawn;
+    return unit->getState() == cUnit::StateAlive &&
+           (unit->getAttr() & uCharacter::kDrawn) == uCharacter::kDrawn;
 }
 
 /// The nearest character of `record` on `line` other than `c` that `accept` takes: 3D distance, the first on
@@ -117,7 +114,7 @@ uCharacter* findFirstObject(const uCharacter* c, u32 line, const ZeClassInfo* re
     return nullptr;
 }
 
-bool isTeamRule() {
+bool isTeamMatch() {
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
     return rule && rule->mSessionRule.gameRule != 1 && rule->mSessionRule.gameRule != 10;
 }
@@ -243,22 +240,22 @@ uCharacter* uCharacter::findNearestChar(const uCharacter* c, f32& out, bool sigh
 }
 
 uCharacter* uCharacter::findNearestChar2(const uCharacter* c, f32& out, bool sight, bool flag) {
-    return findNearestOnLine(c, kCharLine, &uCharacter::sClassRecord, out, sight, flag,
+    return findNearestOnLine(c, sBattle::kCharacterLine, &uCharacter::sClassRecord, out, sight, flag,
                              [](const uCharacter* other) { return isActiveFoe(other, ControlNpc); });
 }
 
 uCharacter* uCharacter::findNearestHuman(const uCharacter* c, f32& out, bool sight, bool flag) {
-    return findNearestOnLine(c, kCharLine, &uHuman::sClassRecord, out, sight, flag,
+    return findNearestOnLine(c, sBattle::kCharacterLine, &uHuman::sClassRecord, out, sight, flag,
                              [](const uCharacter* other) { return isActiveFoe(other, ControlEnemy); });
 }
 
 uCharacter* uCharacter::findNearestGharl(const uCharacter* c, f32& out, bool sight, bool flag) {
-    return findNearestOnLine(c, kCharLine, &uGharl::sClassRecord, out, sight, flag,
+    return findNearestOnLine(c, sBattle::kCharacterLine, &uGharl::sClassRecord, out, sight, flag,
                              [](const uCharacter* other) { return isActiveFoe(other, 0xFF); });
 }
 
 uCharacter* uCharacter::findNearestRigant(const uCharacter* c, f32& out, bool sight, bool flag) {
-    return findNearestOnLine(c, kCharLine, &uRigant::sClassRecord, out, sight, flag,
+    return findNearestOnLine(c, sBattle::kCharacterLine, &uRigant::sClassRecord, out, sight, flag,
                              [](const uCharacter* other) { return isActiveFoe(other, ControlEnemy); });
 }
 
@@ -281,7 +278,7 @@ void uCharacter::alertEnemies(const ZeVector3& position, u32 noiseLevel) {
         return;
     const s8 source = getTargetGroup();
     const bool player = mControlStatus == ControlPlayer;
-    for (cUnit* unit = units->getLine(kCharLine).getTop(); unit; unit = unit->getNext()) {
+    for (cUnit* unit = units->getLine(sBattle::kCharacterLine).getTop(); unit; unit = unit->getNext()) {
         auto* other = zeCast<uCharacter>(unit);
         if (!other || other == this || other->mControlStatus != ControlEnemy || other->isDeadState() ||
             other->getState() != StateAlive || (other->mUCharFlag0 & Flag0Explosion))
@@ -308,7 +305,7 @@ void uCharacter::spreadFear() {
     if (!units)
         return;
     const s16 fear = getFearValue();
-    for (cUnit* unit = units->getLine(kCharLine).getTop(); unit; unit = unit->getNext()) {
+    for (cUnit* unit = units->getLine(sBattle::kCharacterLine).getTop(); unit; unit = unit->getNext()) {
         auto* other = zeCast<uCharacter>(unit);
         if (!other || other == this || other->mControlStatus != ControlEnemy || other->isDeadState() ||
             other->getState() != StateAlive)
@@ -378,7 +375,7 @@ void uCharacter::updateRadarEntry() {
     case GroupHuman:
         if (mStatus & StatusAboard) {
             shown = false;
-        } else if (visible && isTeamRule()) {
+        } else if (visible && isTeamMatch()) {
             const u16 motion = u16(getMotion(0).getMotionNo());
             bool marked = mId == kTeamMarkModel && motion == kTeamMarkMotion102;
             for (u16 listed : kTeamMarkMotion)

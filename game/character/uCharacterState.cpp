@@ -1,4 +1,5 @@
 // The action machine: requests, the routine and mode dispatch, the end of life, death and the dissolve.
+#include "GameShared.h"
 #include "uCharacter.h"
 
 #include "aVelderGame.h"
@@ -22,8 +23,7 @@ constexpr f32 kBodyHideWait = 5.0f;
 constexpr f32 kVanishWait = 5.0f;
 constexpr f32 kBossVanishWait = 150.0f;
 constexpr f32 kDeleteFadeFrames = 30.0f;
-constexpr u32 kPickupPieces = 4;
-constexpr u32 kUserWorkNoDrop = 11;
+constexpr u32 kStatePickupPieces = 4;
 
 // The stage object that is killed at death even when a controller keeps its unit.
 constexpr u8 kObjectKilledId = 0x82;
@@ -31,11 +31,6 @@ constexpr u8 kObjectKilledType = 1;
 
 /// The steps of the standard death action.
 enum DieStep : u8 { DieStart, DieFade, DieWaitA, DieHide, DieWaitB, DieLavaStart, DieLavaSink, DieDone = 10 };
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
 
 void countBossDefeat() {
     if (sInfoManager* info = sInfoManager::spInstance)
@@ -383,7 +378,7 @@ void uCharacter::actDie(f32 radius, f32 time, f32 waitA, f32 waitB) {
             break;
         if (mGroup == GroupCreature && !getUserWork(kUserWorkNoDrop))
             uOm::spawnPickups(getPos(), mpCharParam ? u32(mpCharParam->mDieEnergyValue) : 0, ZeVector3(),
-                              kPickupPieces);
+                              kStatePickupPieces);
         onDieBody(nullptr);
         mStatus |= StatusBodyHidden;
         mFTimer0 = waitB;

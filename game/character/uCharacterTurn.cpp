@@ -1,5 +1,6 @@
 // A character's orientation: turns toward points, targets and hits, steps along its own axes, and the
 // angles to points and directions.
+#include "GameShared.h"
 #include "uCharacter.h"
 
 #include "GameMath.h"
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr u32 kAxisNum = 3;
-constexpr f32 kDegree = 0.017453292f;
-constexpr f32 kTwoPi = 2.0f * kZePi;
 
 /// Radians of a 12-bit step, times the frame step when scaled.
 f32 stepRadians(s32 step, bool scaled) {
@@ -194,15 +193,15 @@ f32 uCharacter::getAngleToPos(const ZeVector3& point) const {
     f32 yaw = std::acos(z);
     if (d.x < 0.0f)
         yaw = -yaw;
-    return yaw > kZePi ? yaw - kTwoPi : yaw;
+    return yaw > kZePi ? yaw - (2.0f * kZePi) : yaw;
 }
 
 f32 uCharacter::getAngleYDiff(f32 yaw) const {
     const f32 diff = yaw - getAngle().y;
     if (diff > kZePi)
-        return diff - kTwoPi;
+        return diff - (2.0f * kZePi);
     if (diff < -kZePi)
-        return diff + kTwoPi;
+        return diff + (2.0f * kZePi);
     return diff;
 }
 

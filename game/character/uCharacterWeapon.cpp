@@ -1,5 +1,6 @@
 // What a character carries: the eight weapon slots, changing and dropping weapons, the pick-up and
 // boarding searches, reservations and the anchor's rope.
+#include "GameShared.h"
 #include "uCharacter.h"
 
 #include "NetSpawnPos.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr u32 kItemLine = 13;
-constexpr u32 kCarriedLine = 14;
 constexpr u32 kSpareSlot = 7;
 constexpr u32 kAnySlot = 255;
 constexpr u8 kKindModel = 8;  // weapons of this model differ by kind
@@ -30,24 +29,18 @@ constexpr u8 kRuleWeaponModel = 100;
 constexpr f32 kReachHeight = 100.0f;
 constexpr f32 kDropAbove = 30.0f;
 constexpr f32 kDropBelow = 2000.0f;
-constexpr u32 kHandJoint[] = {3, 6};  // the joint points of a human's slots 0 and 1
+constexpr u32 kHandJoints[] = {3, 6};  // the joint points of a human's slots 0 and 1
 constexpr u8 kNoWeaponMechs[] = {3, 19, 51, 83};
 constexpr u8 kEnemySkippedMechs[] = {0, 8, 80};
 constexpr u32 kDigStage = 0x905;
-constexpr f32 kDigReach = 400.0f;
+constexpr f32 kWeaponDigReach = 400.0f;
 constexpr u32 kFoxRule = 3;
 constexpr s32 kVersusRule = 9;
-constexpr u32 kDrawn = cUnit::AttrTrans | cUnit::AttrDrawEnable;
 // The versus messages of a weapon change.
 constexpr u32 kMsgWeapon = 80;
 constexpr u32 kMsgRuleItem = 60;
 constexpr u32 kMsgRuleItemTeamA = 62;
 constexpr u32 kMsgRuleItemTeamB = 64;
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
 
 bool isInNetPlay() {
     const sNetwork* network = sNetwork::spInstance;
@@ -55,7 +48,7 @@ bool isInNetPlay() {
 }
 
 template <size_t N>
-bool isListed(const u8 (&list)[N], u8 value) {
+bool isWeaponListed(const u8 (&list)[N], u8 value) {
     for (u8 listed : list) {
         if (listed == value)
             return true;
@@ -63,9 +56,7 @@ bool isListed(const u8 (&list)[N], u8 value) {
     return false;
 }
 
-bool isLiveChar(const cUnit* unit) { return unit && unit->isEnable(); }
-
-void moveToLine(cUnit* unit, u32 line) {
+void moveWeaponToLine(cUnit* unit, u32 line) {
     sUnit* units = sUnit::spInstance;
     if (!units || unit->getMoveLine() == line)
         return;
@@ -74,11 +65,11 @@ void moveToLine(cUnit* unit, u32 line) {
 }
 
 bool isDrawnItem(const uCharacter* unit) {
-    return unit->getState() == cUnit::StateAlive && (unit->getAttr() & kDrawn) == kDrawn &&
-           !unit->mIsDeleteUnitReq;
+    return unit->getState() == cUnit::StateAlive &&
+           (unit->getAttr() & uCharacter::kDrawn) == uCharacter::kDrawn && !unit->mIsDeleteUnitReq;
 }
 
-f32 distanceXZ(const ZeVector3& a, const ZeVector3& b) {
+f32 flatDistance(const ZeVector3& a, const ZeVector3& b) {
     const f32 dx = a.x - b.x, dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);
 }
@@ -104,14 +95,14 @@ void uCharacter::equipWeapon(uCharacter* weapon, u32 slot) {
     auto* wp = zeCast<uWeapon>(weapon);
     if (wp && wp->isParamFlag2()) {
         auto* mech = zeCast<uCharacter>(weapon->getParent());
-        if (mech && mech != this && mech->mGroup == GroupMech && isLiveChar(mech) && !mech->isDeadState()) {
+        if (mech && mech != this && mech->mGroup == GroupMech && isLive(mech) && !mech->isDeadState()) {
             for (u32 i = 0; i < kWeaponSlotNum; ++i) {
                 if (mech->mpWp[i] == weapon)
                     mech->releaseWeapon(wp->mHandType == 0 ? 1 : 0, false);
             }
         }
     }
-    if (isOnline() && isLiveChar(weapon->getParent()))
+    if (isOnline() && isLive(weapon->getParent()))
         return;
     mpWp[slot] = weapon;
     weapon->mUCharFlag1 &= ~Flag1Bit10;
@@ -131,7 +122,7 @@ void uCharacter::equipWeapon(uCharacter* weapon, u32 slot) {
     weapon->requestActionForce(0, 1);
     if (weapon->getParent())
         weapon->mAreaGroup = mAreaGroup;
-    moveToLine(weapon, kCarriedLine);
+    moveWeaponToLine(weapon, kCarriedLine);
 }
 
 void uCharacter::changeWeapon(uCharacter* weapon, u32 slot, bool quiet) {
@@ -206,7 +197,7 @@ void uCharacter::releaseWeapon(u32 slot, bool remember) {
     u8 dropKind = 0;
     if (weapon->mId == kRuleWeaponModel)
         dropKind = dropKindOf(weapon->getUserWork(0));
-    moveToLine(weapon, kItemLine);
+    moveWeaponToLine(weapon, kItemLine);
     mpWp[slot] = nullptr;
     // On the ground the weapon is free to be picked up again.
     weapon->setParent(nullptr, -1);
@@ -218,7 +209,7 @@ void uCharacter::releaseWeapon(u32 slot, bool remember) {
     ZeVector3 position = getPos();
     if (!isOnline() || isMove()) {
         if (mGroup == GroupHuman && slot < 2) {
-            if (const Joint* joint = getJointNum() ? getJoint(kHandJoint[slot]) : nullptr)
+            if (const Joint* joint = getJointNum() ? getJoint(kHandJoints[slot]) : nullptr)
                 position = joint->mWorldMat.translation();
         }
         const sCollision* collision = sCollision::spInstance;
@@ -330,7 +321,7 @@ bool uCharacter::canPickFromSlot(const uCharacter* character, const uCharacter* 
 
 bool uCharacter::isHeldWeapon(u32 slot) const {
     const auto* parent = zeCast<uCharacter>(getParent());
-    return slot < kWeaponSlotNum && isLiveChar(parent) && parent->mpWp[slot] == this;
+    return slot < kWeaponSlotNum && isLive(parent) && parent->mpWp[slot] == this;
 }
 
 void uCharacter::reserveWeapon(uCharacter* weapon) {
@@ -369,7 +360,7 @@ uCharacter* uCharacter::findNearestWeapon(const uCharacter* c, f32& out, bool ne
     const bool mech = c->mGroup == GroupMech;
     if (!human && !mech)
         return nullptr;
-    if (mech && isListed(kNoWeaponMechs, c->mId))
+    if (mech && isWeaponListed(kNoWeaponMechs, c->mId))
         return nullptr;
     const bool online = isOnline();
     const sVelderMain* main = sVelderMain::getInstance();
@@ -399,7 +390,7 @@ uCharacter* uCharacter::findNearestWeapon(const uCharacter* c, f32& out, bool ne
         }
         if (std::fabs(weapon->getPos().y - c->getPos().y) >= kReachHeight)
             continue;
-        const f32 distance = distanceXZ(weapon->getPos(), c->getPos());
+        const f32 distance = flatDistance(weapon->getPos(), c->getPos());
         if (distance >= out)
             continue;
         if (needSight && !c->canSee(weapon, sightMode, sightFlag))
@@ -426,7 +417,7 @@ uCharacter* uCharacter::findWeaponInReach(const uCharacter* c, f32 range, bool i
         return nullptr;
     if (isOnline() && c->mControlStatus == ControlPlayer && aVelderGame::getStageNo() == kDigStage &&
         weapon->mItemDigCnt)
-        range = kDigReach;
+        range = kWeaponDigReach;
     return distance < range ? weapon : nullptr;
 }
 
@@ -441,11 +432,11 @@ uCharacter* uCharacter::findNearestRideRigant(const uCharacter* c, f32& out, boo
         auto* mech = zeCast<uRigant>(unit);
         if (!mech || !isDrawnItem(mech) || !mech->isBoardable())
             continue;
-        if (enemy && (isListed(kEnemySkippedMechs, mech->mId) || mech->mItemDigCnt))
+        if (enemy && (isWeaponListed(kEnemySkippedMechs, mech->mId) || mech->mItemDigCnt))
             continue;
         if (std::fabs(mech->getPos().y - c->getPos().y) >= kReachHeight)
             continue;
-        const f32 distance = distanceXZ(mech->getPos(), c->getPos());
+        const f32 distance = flatDistance(mech->getPos(), c->getPos());
         if (distance >= out || (needSight && !c->canSee(mech, sightMode, false)))
             continue;
         out = distance;

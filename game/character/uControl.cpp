@@ -1,4 +1,5 @@
 #include "uControl.h"
+#include "GameShared.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -23,15 +24,9 @@ ZE_CLASS_DEFINE_EX(uControl, cUnit, Unit, 0, ZeClassInfo::FlagAbstract)
 
 namespace {
 
-bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
-
-bool isPresent(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
 template <class T>
 void dropGone(T*& unit) {
-    if (unit && !isPresent(unit))
+    if (unit && !isLive(unit))
         unit = nullptr;
 }
 
@@ -341,13 +336,13 @@ void uControl::checkCharacterState(bool flag) {
     (void)flag;
     if (auto* mech = zeCast<uRigant>(mpChar); mech && mech->mIsDestroyedWithPilot == 1) {
         mech->mIsDestroyedWithPilot = 0;
-        releaseHeld(mech);
+        releaseHeld(mech, mpSubChar);
         mech->mStatus &=
             ~(uCharacter::StatusDeathHandled | uCharacter::StatusAbyss | uCharacter::StatusMechDied);
         mech->requestAction(10, 0);
         uCharacter* pilot = mpThink ? mpThink->mpPilot : mpSubChar;
         constexpr u32 kInherited = uCharacter::Flag0Abyss | uCharacter::Flag0Lava;
-        if (isPresent(pilot))
+        if (isLive(pilot))
             pilot->mUCharFlag0 = (pilot->mUCharFlag0 & ~kInherited) | (mech->mUCharFlag0 & kInherited);
         ejectPilot();
         mRideOffReason = 4;
@@ -369,9 +364,9 @@ void uControl::checkCharacterState(bool flag) {
         releaseWeapons();
 }
 
-void uControl::releaseHeld(cUnit* item) {
+void uControl::releaseHeld(cUnit* item, uCharacter* holder) {
     if (sItemManager* items = sItemManager::spInstance)
-        items->requestRelease(item, this, mpChar);
+        items->requestRelease(item, this, holder);
 }
 
 void uControl::releaseWeapons() {
@@ -389,7 +384,7 @@ void uControl::releaseWeapons() {
             if (isFox)
                 weapon->setDrawEnable(false);
         }
-        releaseHeld(held);
+        releaseHeld(held, mpChar);
         mpChar->dropWeaponSlot(slot);
     }
 }

@@ -103,9 +103,10 @@ public:
     /// A player controller's score messages (main-channel kinds 13 and 15, neither taken nor done) handled
     /// on arrival and marked done; true when handled.
     bool handleScoreMessage(u8* message);
-    /// The death record of a kind-13 message to the statistics and the versus messages.
+    /// The death record of a kind-13 message to the statistics and the versus messages: one a life, the
+    /// killer a player of the session or none.
     void recordDeath(const u8* message);
-    /// The kill record of a kind-15 message.
+    /// The kill record of a kind-15 message, a death too: one a life, the killer checked as above.
     void recordKill(const u8* message);
     /// A received message on the puppet; false when refused.
     bool applyMessage(u8* message);
@@ -159,11 +160,12 @@ public:
     s8 mLastRideRG = -1;
     u32 mRideOffReason = 0;
     bool mIsDieReceived = false;
-    u8 mIsReady = 1;  // 0 while a remote player's controller waits for its first message
+    bool mIsDeathRecorded = false;  // this life's death went to the statistics
+    u8 mIsReady = 1;                // 0 while a remote player's controller waits for its first message
 
 protected:
-    /// The item manager lets this controller's hold on `item` go.
-    void releaseHeld(cUnit* item);
+    /// The item manager lets the hold of this controller and `holder` on `item` go.
+    void releaseHeld(cUnit* item, uCharacter* holder);
     /// The running frame's per-slot request clearing.
     static void clearSlotRequests(uCharacter* character);
     /// The mech's control marks taken away when its pilot leaves.
@@ -190,6 +192,9 @@ protected:
     void applyShot(const u8* message);
     /// Whether the indices the message names lie within the tables and the character's ranges.
     bool isMessageInRange(const u8* message) const;
+    /// Whether a damage report is one its attacker can have made: another player, a hit id of the
+    /// attacker's own, and no damage record or one of a weapon the attacker carries.
+    bool isPossibleDamage(const u8* message) const;
     /// The hit record's report of a damage-sent puppet: kind 35.
     void sendDamageReport();
     /// The table of new actions; true when a message went out.

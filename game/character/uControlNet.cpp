@@ -1,11 +1,13 @@
 // The controller's unit messages: what this machine's player sends the others,
 // and how a remote player's messages are queued, picked and applied to its
 // puppet.
+#include "GameShared.h"
 #include "cItemPost.h"
 #include "cPlayer.h"
 #include "cThinkNetPuppet.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
+#include "sNetRuleMediator.h"
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
 #include "uCloth.h"
@@ -17,6 +19,7 @@
 #include "uShellModel0B.h"
 #include "uWeapon.h"
 #include "uWp00.h"
+#include "vdNet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +29,7 @@ namespace {
 
 using M = cNetGameMessage;
 
-constexpr f32 kDirScale = 32767.0f;
+constexpr f32 kNetDirScale = 32767.0f;
 constexpr f32 kSendDistanceSq = 90000.0f;  // 300 units
 constexpr u32 kMoveSendInterval = 10;
 constexpr u32 kFastActionInterval = 4;
@@ -40,14 +43,15 @@ constexpr u32 kFlag1MechHold = 1u << 8;
 constexpr u32 kMomentReborn = 1u << 20;
 constexpr u8 kCodeGiveUp = 4;
 constexpr u32 kLockSlots = 2;  // the shot state's eight lock targets: those of weapon slots 0 and 1
-constexpr u32 kLockFirst = 148;
-constexpr u32 kLockSecond = 156;
+constexpr u32 kNetLockFirst = 148;
+constexpr u32 kNetLockSecond = 156;
 constexpr u32 kBombJoint = 10;
 constexpr u32 kPayloadB = 101;
 constexpr u32 kPayloadC = 102;
 constexpr u32 kPayloadD = 104;
 constexpr u32 kPayloadE = 108;
 constexpr u32 kPayloadF = 112;
+constexpr u32 kNoDamageEntry = 0xFFFFFFFF;  // a hit whose attack has no record among the network objects
 
 sVelderNetwork* getNetwork() {
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
@@ -57,10 +61,6 @@ sVelderNetwork* getNetwork() {
 u32 getClock() {
     const sVelderMain* main = sVelderMain::getInstance();
     return main ? main->getSystemTimerVF() : 0;
-}
-
-bool isPresent(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
 }
 
 bool isFiniteVector(const ZeVector3& v) {
@@ -116,6 +116,14 @@ bool hasNetExtraBits(u8 id) {
 
 bool hasNetModeByte(u8 id) { return id == 0 || id == 8 || id == 80; }
 
+/// The killer a death report names when it is a player of the session; else none.
+u8 sessionKiller(u8 killer) {
+    const sVelderNetwork* network = getNetwork();
+    if (!network || killer == M::kNone)
+        return killer;
+    return network->isMyIndex(killer) || vdNet::isPeerConnected(killer) ? killer : M::kNone;
+}
+
 }  // namespace
 
 bool uControl::queueMessage(const u8* message) {
@@ -160,9 +168,10 @@ bool uControl::handleScoreMessage(u8* message) {
 
 void uControl::recordDeath(const u8* message) {
     const s32 plNo = getPlayerNo();
-    if (plNo < 0)
+    if (plNo < 0 || mIsDeathRecorded)
         return;
-    const u8 attacker = M::getU8(message, kPayloadD);
+    mIsDeathRecorded = true;
+    const u8 attacker = sessionKiller(M::getU8(message, kPayloadD));
     if (sInfoManager* info = sInfoManager::spInstance) {
         info->reportEventA(u32(plNo), attacker, M::getU32(message, M::OffPayload),
                            M::getU32(message, kPayloadE), M::getU8(message, M::OffMoveByte0),
@@ -177,16 +186,19 @@ void uControl::recordDeath(const u8* message) {
 void uControl::recordKill(const u8* message) {
     const s32 plNo = getPlayerNo();
     sInfoManager* info = sInfoManager::spInstance;
-    if (plNo < 0 || !info)
+    if (plNo < 0 || !info || mIsDeathRecorded)
         return;
+    mIsDeathRecorded = true;
     constexpr u32 kKillKind = 2;
-    info->reportEventA(u32(plNo), M::getU8(message, kPayloadE), M::getU32(message, M::OffPayload),
-                       M::getU32(message, kPayloadD), kKillKind, 0, 0, 0);
+    info->reportEventA(u32(plNo), sessionKiller(M::getU8(message, kPayloadE)),
+                       M::getU32(message, M::OffPayload), M::getU32(message, kPayloadD), kKillKind, 0, 0, 0);
 }
 
 // Receiving.
 
 void uControl::receiveStep() {
+    if (sVelderNetwork* network = getNetwork())
+        network->takeCharacterMessages(getPlayerNo(), *this);
     if (!mpChar || mpChar->mControlStatus != uCharacter::ControlPlayer)
         return;
     if (mpChar->isPuppet() && mIsRebornWaiting) {
@@ -255,7 +267,8 @@ bool uControl::isMessageInRange(const u8* message) const {
             return false;
     }
     if (!isFiniteVector(M::getVector(message, M::OffPos)) ||
-        !isFiniteVector(M::getVector(message, M::OffAngle)) ||
+        // A damage report carries its record and hit id where the others carry the orientation.
+        (M::getKind(message) != M::KindDamage && !isFiniteVector(M::getVector(message, M::OffAngle))) ||
         !isFiniteVector(M::getVector(message, M::OffTarget)))
         return false;
     switch (M::getKind(message)) {
@@ -265,8 +278,8 @@ bool uControl::isMessageInRange(const u8* message) const {
             !isFiniteVector(M::getVector(message, kPayloadF)) || !isFiniteVector(M::getVector(message, 124)))
             return false;
         for (u32 k = 0; k < kLockSlots * uCharacter::kMultiLockNum; ++k) {
-            const u8 first = M::getU8(message, kLockFirst + k);
-            const u8 second = M::getU8(message, kLockSecond + k);
+            const u8 first = M::getU8(message, kNetLockFirst + k);
+            const u8 second = M::getU8(message, kNetLockSecond + k);
             if (second != M::kNone && (first < sItemManager::TableWeapon || first > sItemManager::TableBomb ||
                                        second >= sItemManager::kTableSize))
                 return false;
@@ -316,6 +329,29 @@ bool uControl::isMessageInRange(const u8* message) const {
     default:
         return true;
     }
+}
+
+bool uControl::isPossibleDamage(const u8* message) const {
+    const u8 attacker = M::getU8(message, 66);
+    if (attacker >= M::kPlayerNum || s32(attacker) == getPlayerNo())
+        return false;
+    const u32 hitId = M::getU32(message, 60);
+    if (hitId != 0 && hitId >> sNetRuleMediator::kNetIdKindShift != attacker)
+        return false;
+    const u32 entry = M::getU32(message, M::OffAngle);
+    if (entry == kNoDamageEntry)
+        return true;
+    const cPlayer* slot = cPlayer::getSlot(attacker);
+    const uControl* controller = slot ? slot->getCtrlPl() : nullptr;
+    if (!controller)
+        return false;
+    for (const uCharacter* character : {controller->mpChar, controller->mpSubChar}) {
+        for (u32 i = 0; character && i < uCharacter::kWeaponSlotNum; ++i) {
+            if (character->mpWp[i] && character->mpWp[i]->hasNetEntry(entry))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool uControl::applyMessage(u8* message) {
@@ -384,7 +420,7 @@ bool uControl::applyMessage(u8* message) {
             info->Flag = true;
             info->DmgVec = ZeVector3(f32(M::getS16(message, M::OffPayload)),
                                      f32(M::getS16(message, kPayloadC)), f32(M::getS16(message, kPayloadD))) *
-                           (1.0f / kDirScale);
+                           (1.0f / kNetDirScale);
             info->Attribute = M::getU32(message, kPayloadE);
         }
         return true;
@@ -508,6 +544,8 @@ bool uControl::applyMessage(u8* message) {
     case M::KindDamage: {
         const sVelderNetwork* network = getNetwork();
         const u8 attacker = M::getU8(message, 66);
+        if (!isPossibleDamage(message))
+            return false;
         if (!mpThink || (network && network->getDelayLevel(attacker) == sVelderNetwork::DelayPoor))
             return true;
         mpThink->mIsDmgReqFromPuppet = 1;
@@ -548,8 +586,8 @@ void uControl::applyShot(const u8* message) {
     character->setWepChargeLevels(levels, 2);
     for (u32 k = 0; k < kLockSlots * uCharacter::kMultiLockNum; ++k) {
         const u32 slot = k / uCharacter::kMultiLockNum, entry = k % uCharacter::kMultiLockNum;
-        const u8 first = M::getU8(message, kLockFirst + k);
-        const u8 second = M::getU8(message, kLockSecond + k);
+        const u8 first = M::getU8(message, kNetLockFirst + k);
+        const u8 second = M::getU8(message, kNetLockSecond + k);
         cUnit* target = nullptr;
         s16 joint = 0;
         if (second == M::kNone) {
@@ -557,7 +595,7 @@ void uControl::applyShot(const u8* message) {
             target = player ? player->getChar() : nullptr;
         } else {
             cUnit* bomb = getItem(first, second);
-            if (isPresent(bomb)) {
+            if (isLive(bomb)) {
                 target = bomb;
                 const auto* model = zeCast<uModel>(bomb);
                 joint = model && model->getJointNum() > kBombJoint ? s16(kBombJoint) : 0;
@@ -638,13 +676,13 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
     character->mMoveVec =
         ZeVector3(f32(M::getS16(message, M::OffMoveVec)), f32(M::getS16(message, M::OffMoveVec + 2)),
                   f32(M::getS16(message, M::OffMoveVec + 4))) *
-        (1.0f / kDirScale);
+        (1.0f / kNetDirScale);
 
     const u32 word = M::getWord40(message);
     character->mStatus =
         (word & M::WordStatusBit9) ? character->mStatus | kStatusBit9 : character->mStatus & ~kStatusBit9;
     const cPlayer* owner = cPlayer::getSlot(s32(M::getSenderSlot(message)));
-    if (uCtrlPlayer* lit = owner ? owner->mpCtrlPl : nullptr; isPresent(lit))
+    if (uCtrlPlayer* lit = owner ? owner->mpCtrlPl : nullptr; isLive(lit))
         lit->mIsLightOn = (word & M::WordLight) ? 1 : 0;
     if (auto* human = zeCast<uHuman>(character);
         human && !(word & M::WordHumanHook) && human->wantsStateHook())
@@ -688,7 +726,7 @@ bool uControl::followRemoteRide(const u8* message) {
     const s8 rideRG = s8(M::getU8(message, M::OffRideRG));
     if (group == uCharacter::GroupHuman && character->mGroup == uCharacter::GroupMech) {
         uCharacter* pilot = mpThink->mpPilot;
-        if (rideRG == -1 || !isPresent(pilot))
+        if (rideRG == -1 || !isLive(pilot))
             return false;
         switch ((M::getWord40(message) >> M::WordReasonShift) & 7) {
         case 2:
@@ -848,9 +886,9 @@ bool uControl::sendNewAction() {
         withState();
         if (const cHit::DmgInfo* info = getHitRecord(character)) {
             const ZeVector3 dir = normalize(info->DmgVec);
-            out.setS16(M::OffPayload, s16(dir.x * kDirScale));
-            out.setS16(kPayloadC, s16(dir.y * kDirScale));
-            out.setS16(kPayloadD, s16(dir.z * kDirScale));
+            out.setS16(M::OffPayload, s16(dir.x * kNetDirScale));
+            out.setS16(kPayloadC, s16(dir.y * kNetDirScale));
+            out.setS16(kPayloadD, s16(dir.z * kNetDirScale));
             out.setU32(kPayloadE, u32(info->Attribute));
         }
         return send(M::KindHit, 0, true, block);
@@ -1018,8 +1056,8 @@ void uControl::sendState() {
             first = u8(bomb->mItemStatus.mItemKind);
             second = getItemIndex(bomb);
         }
-        out.setU8(kLockFirst + k, first);
-        out.setU8(kLockSecond + k, second);
+        out.setU8(kNetLockFirst + k, first);
+        out.setU8(kNetLockSecond + k, second);
     }
     const bool isHuman = character->mGroup == uCharacter::GroupHuman;
     const u32 subChannel = isHuman && (shot & 0x2) ? 3 : 0;

@@ -1,4 +1,5 @@
 // The controller's boarding, leaving and ejection of a mech's pilot.
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "cThink.h"
 #include "sNetwork.h"
@@ -11,8 +12,6 @@
 #include "uRigant.h"
 
 namespace {
-
-bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 void clearShotRequests(uCharacter* character) {
     character->mShotReq = 0;
@@ -67,7 +66,6 @@ u32 getRideEventBit(u8 id) {
 
 /// `mMomentFlag` bit 16: the mech's boarding counts for its event bit.
 constexpr u32 kMomentRideEvent = 1u << 16;
-constexpr u32 kGlobalEventWord = 1;
 
 }  // namespace
 
@@ -115,7 +113,7 @@ void uControl::rideOn() {
         refreshCockpit();
     if (isPlayer && !isOnline() && mech->mId == 7 && mech->getUserWork(11) == 0) {
         if (sVelderMain* main = sVelderMain::getInstance())
-            main->setGlobalEventFlag(0x1000000, kGlobalEventWord);
+            main->setGlobalEvent1Flag(0x1000000);
     }
 
     mech->mUCharFlag0 &= ~uCharacter::Flag0DamageSent;
@@ -134,7 +132,7 @@ void uControl::rideOn() {
         const u32 bit = getRideEventBit(mech->mId);
         sVelderMain* main = sVelderMain::getInstance();
         if (bit && main)
-            main->setGlobalEventFlag(bit, kGlobalEventWord);
+            main->setGlobalEvent1Flag(bit);
     }
 }
 

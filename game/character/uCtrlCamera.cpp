@@ -1,4 +1,5 @@
 #include "uCtrlCamera.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cPlayer.h"
@@ -22,24 +23,18 @@ namespace {
 
 constexpr u32 kCameraUnitLine = 9;
 constexpr u32 kEnvMapLine = 30;
-constexpr f32 kAngleUnits = 651.8986f;  // 4096 / 2 pi
-constexpr f32 kDegToRad = 0.017453292f;
 constexpr u32 kNoAimLimit = 0x100000;  // `mSystemFlag`: the camera target is not pulled to the aim
 constexpr f32 kWaterMargin = 20.0f;
 
-bool isPresent(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
 template <class T>
-void dropGone(T*& unit) {
-    if (unit && !isPresent(unit))
+void dropIfGone(T*& unit) {
+    if (unit && !isLive(unit))
         unit = nullptr;
 }
 
 const uCharacter* livingCharacter(const cUnit* unit) {
     const auto* character = zeCast<uCharacter>(unit);
-    return character && isPresent(character) ? character : nullptr;
+    return character && isLive(character) ? character : nullptr;
 }
 
 cInfoConfig::Options* options() {
@@ -59,6 +54,13 @@ ZeVector3 onSphere(const ZeVector3& centre, const ZeVector3& point, f32 radius) 
 }  // namespace
 
 // Construction and reset.
+
+f32 uCtrlCamera::countDown(f32& timer) {
+    timer -= sVelderMain::getStepDelta();
+    if (timer < 0.0f)
+        timer = 0.0f;
+    return timer;
+}
 
 uCtrlCamera::uCtrlCamera(s32 plNo) : mPlNo(s8(plNo)) {
     initStep();
@@ -97,7 +99,7 @@ void uCtrlCamera::initStep() {
     mPosDist = 400.0f;
     mTgtDist = 500.0f;
     mFireRange = 1.0f;
-    mRotLimitHalf = 15.0f * kDegToRad;
+    mRotLimitHalf = 15.0f * kDegree;
     mDefaultFov = 40.0f;
     mBlowBackTime = 0.0f;
     mBlowBackTimeMax = 0.0f;
@@ -231,10 +233,10 @@ void uCtrlCamera::init() {
 }
 
 void uCtrlCamera::dropDead() {
-    dropGone(mpCam);
-    dropGone(mpModel);
-    dropGone(mpEnvMap);
-    dropGone(mpFireUnit);
+    dropIfGone(mpCam);
+    dropIfGone(mpModel);
+    dropIfGone(mpEnvMap);
+    dropIfGone(mpFireUnit);
 }
 
 bool uCtrlCamera::isLocal() const {
@@ -324,7 +326,7 @@ void uCtrlCamera::shiftView(const ZeVector3& offset) {
 
 u16 uCtrlCamera::getRotLimitDiff() const { return u16(mRotLimitHalf * 2.0f * 57.295776f); }
 
-void uCtrlCamera::setRotLimitDiff(u16 degrees) { mRotLimitHalf = f32(degrees >> 1) * kDegToRad; }
+void uCtrlCamera::setRotLimitDiff(u16 degrees) { mRotLimitHalf = f32(degrees >> 1) * kDegree; }
 
 // Model, views and zoom.
 
@@ -456,7 +458,7 @@ void uCtrlCamera::applyCamType(bool onlyIfChanged) {
             *change &= ~kChangeType;
         const auto* character = zeCast<uCharacter>(mpModel);
         if (character && character->mGroup == uCharacter::GroupHuman) {
-            if (auto* weapon = zeCast<uWeapon>(character->mpWp[0]); weapon && isPresent(weapon))
+            if (auto* weapon = zeCast<uWeapon>(character->mpWp[0]); weapon && isLive(weapon))
                 weapon->resetZoom();
         }
         if (character && character->mGroup >= uCharacter::GroupHuman &&
@@ -806,7 +808,7 @@ void uCtrlCamera::updateFireTarget() {
         mFireTgt = partner->mScriptTgt;
         return;
     }
-    if (partner->mpUnit && isPresent(partner->mpUnit)) {
+    if (partner->mpUnit && isLive(partner->mpUnit)) {
         mpFireUnit = partner->mpUnit;
         mFireTgt = block->mPos;
         return;

@@ -18,6 +18,10 @@ class uModel;
 class uCtrlCamera : public uControl {
     ZE_CLASS(uCtrlCamera, uControl)
 public:
+    /// 12-bit angle units in a radian.
+    static constexpr f32 kAngleUnits = 651.8986f;
+    /// Counts `timer` down by the frame step, not below 0; the time left.
+    static f32 countDown(f32& timer);
     using ViewParam = CameraViewParam;
 
     /// Moves the camera linearly from one position and target to another.

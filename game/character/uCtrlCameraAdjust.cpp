@@ -1,3 +1,4 @@
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "rCollision.h"
@@ -51,8 +52,6 @@ bool sweep(const ZeVector3& from, const ZeVector3& to, f32 radius, ZeVector3& co
     contact = to;
     return collision->sweepSphere(contact, from, sphereAt({}, radius), param) != 0;
 }
-
-bool isLiving(const cUnit* unit) { return unit && unit->isEnable(); }
 
 /// One capsule node of kind 2 (segment), on, radius 1; nothing when the table cannot be made.
 void setupNode(cObjAdj& set, cUnit* owner) {
@@ -157,7 +156,7 @@ void uCtrlCamera::CenterAdjust::adjust(const cUnit* model, ZeVector3& centre, f3
     f32 b = mLenMax;
     f32 c = mRadius;
     f32 d = 30.0f;
-    if (const auto* character = zeCast<uCharacter>(model); character && isLiving(character)) {
+    if (const auto* character = zeCast<uCharacter>(model); character && isLive(character)) {
         const u8 group = character->mGroup;
         if (group != uCharacter::GroupCreature &&
             ((character->mStatus & kCrouch) || (character->mMomentFlag & kCrouch)))
@@ -270,9 +269,9 @@ void uCtrlCamera::PosAdjust::adjust(const cUnit* model, const ZeVector3& centre,
     const ZeVector3 n = normalize(centre - cameraTarget);
     const ZeVector3 wanted = centre + n * a;
     f32 r = mRadius;
-    if (zeCast<uRigant>(model) && isLiving(model))
+    if (zeCast<uRigant>(model) && isLive(model))
         r *= mRadiusScaleRG;
-    else if (zeCast<uGharl>(model) && isLiving(model))
+    else if (zeCast<uGharl>(model) && isLive(model))
         r *= mRadiusScaleGH;
     mIsAdjust = false;
     const ZeVector3 start = centre + n * r;

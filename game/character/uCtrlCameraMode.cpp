@@ -1,3 +1,6 @@
+#include "GameMath.h"
+#include "GameShared.h"
+#include "sBattle.h"
 #include "sHavok.h"
 #include "sInfoManager.h"
 #include "sNetwork.h"
@@ -11,12 +14,8 @@
 
 namespace {
 
-constexpr f32 kTwoPi = 6.2831855f;
-constexpr f32 kDegToRad = 0.017453292f;
 constexpr f32 kAbyssNear = 15.0f;  // horizontal distance the abyss view stops at
 constexpr f32 kAbyssStep = 10.0f;  // per frame
-constexpr s32 kLavaBody = 19;
-constexpr u32 kCharLine = 12;
 
 /// Raises the yaw atan2(x, z) of `v` by `a`.
 ZeVector3 turnYaw(const ZeVector3& v, f32 a) {
@@ -25,27 +24,16 @@ ZeVector3 turnYaw(const ZeVector3& v, f32 a) {
     return {c * v.x + s * v.z, v.y, -s * v.x + c * v.z};
 }
 
-ZeVector3 flat(const ZeVector3& v) { return {v.x, 0.0f, v.z}; }
+ZeVector3 flattened(const ZeVector3& v) { return {v.x, 0.0f, v.z}; }
 
-f32 yawOf(const ZeVector3& v) { return std::atan2(v.x, v.z); }
+f32 yawOfVector(const ZeVector3& v) { return std::atan2(v.x, v.z); }
 
-f32 wrapAngle(f32 a) {
+f32 wrapToPi(f32 a) {
     while (a > kZePi)
-        a -= kTwoPi;
+        a -= (2.0f * kZePi);
     while (a <= -kZePi)
-        a += kTwoPi;
+        a += (2.0f * kZePi);
     return a;
-}
-
-f32 angleBetween(const ZeVector3& a, const ZeVector3& b) {
-    f32 c = dot(normalize(a), normalize(b));
-    c = c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c);
-    return std::acos(c);
-}
-
-bool isOnlineChapter() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
 }
 
 }  // namespace
@@ -85,13 +73,13 @@ void uCtrlCamera::setRotLimit(bool on, const ZeQuaternion* orientation, u32 rang
     } else if (mpCam) {
         direction = normalize(mpCam->mTargetPos - mpCam->mCameraPos);
     }
-    mRotLimitBase = yawOf(direction);
-    mRotLimitHalf = f32(rangeDegrees >> 1) * kDegToRad;
+    mRotLimitBase = yawOfVector(direction);
+    mRotLimitHalf = f32(rangeDegrees >> 1) * kDegree;
 }
 
 bool uCtrlCamera::applyRotLimit() {
     const ZeVector3 offset = mSightPos - mCenterPos;
-    const f32 a = wrapAngle(yawOf(offset) - mRotLimitBase);
+    const f32 a = wrapToPi(yawOfVector(offset) - mRotLimitBase);
     if (a >= -mRotLimitHalf && a <= mRotLimitHalf)
         return false;
     mSightPos = mCenterPos + turnYaw(offset, a < 0.0f ? -(a + mRotLimitHalf) : -(a - mRotLimitHalf));
@@ -100,19 +88,20 @@ bool uCtrlCamera::applyRotLimit() {
 
 f32 uCtrlCamera::findLockTarget(f32 yawOffset, f32 maxYaw, f32 maxPitch, f32 minHeight,
                                 ZeVector3* target) const {
-    const ZeVector3 aim = flat(mSightPos - mCenterPos);
+    const ZeVector3 aim = flattened(mSightPos - mCenterPos);
     const ZeVector3 reference = turnYaw(aim, yawOffset);
     const sUnit* units = sUnit::spInstance;
     const uCharacter* best = nullptr;
     ZeVector3 bestPoint;
     f32 bestDistance = kZeFloatMax;
-    for (cUnit* unit = units ? units->getLine(kCharLine).getTop() : nullptr; unit; unit = unit->getNext()) {
+    for (cUnit* unit = units ? units->getLine(sBattle::kCharacterLine).getTop() : nullptr; unit;
+         unit = unit->getNext()) {
         const auto* character = zeCast<uCharacter>(unit);
         if (!character || unit->getState() != cUnit::StateAlive)
             continue;
         const ZeVector3 point = baseOf(character, character->getJointNum() > 0 ? 0 : 255);
         const ZeVector3 offset = point - mCenterPos;
-        const ZeVector3 horizontal = flat(offset);
+        const ZeVector3 horizontal = flattened(offset);
         if (angleBetween(reference, horizontal) > maxYaw)
             continue;
         if (angleBetween(reference, offset) > maxPitch && std::fabs(offset.y) > minHeight)
@@ -131,7 +120,7 @@ f32 uCtrlCamera::findLockTarget(f32 yawOffset, f32 maxYaw, f32 maxPitch, f32 min
     }
     if (target)
         *target = bestPoint;
-    return wrapAngle(yawOf(flat(bestPoint - mCenterPos)) - yawOf(aim));
+    return wrapToPi(yawOfVector(flattened(bestPoint - mCenterPos)) - yawOfVector(aim));
 }
 
 void uCtrlCamera::startTurn(f32 frames, f32 yawOffset, bool level) {
@@ -140,7 +129,7 @@ void uCtrlCamera::startTurn(f32 frames, f32 yawOffset, bool level) {
     f32 maxYaw = 0.17453292f;
     f32 maxPitch = 0.5235988f;
     const sInfoManager* info = sInfoManager::spInstance;
-    if (info && info->mConfig.mTmpData.mIsAutoLock && !isOnlineChapter()) {
+    if (info && info->mConfig.mTmpData.mIsAutoLock && !isOnline()) {
         maxYaw = 0.5235988f;
         maxPitch = 0.6981317f;
     }
@@ -210,8 +199,8 @@ void uCtrlCamera::stepLookAtModel() {
     getCameraPosTarget(position, target);
     updateCentre();
     const ZeVector3 look = mpModel->getPos() + mFollowTgtOfs;
-    if (length(flat(position - look)) < kZeEpsilon) {
-        ZeVector3 away = normalize(flat(target - look));
+    if (length(flattened(position - look)) < kZeEpsilon) {
+        ZeVector3 away = normalize(flattened(target - look));
         if (length(away) < kZeEpsilon)
             away = {0.0f, 0.0f, 1.0f};
         position = position + away;
@@ -231,7 +220,7 @@ void uCtrlCamera::stepFacing() {
     ZeVector3 target;
     getCameraPosTarget(position, target);
     updateCentre();
-    ZeVector3 facing = flat(transformVector({0.0f, 0.0f, 1.0f}, quatToMatrix(mpModel->getQuat())));
+    ZeVector3 facing = flattened(transformVector({0.0f, 0.0f, 1.0f}, quatToMatrix(mpModel->getQuat())));
     if (length(facing) < kZeEpsilon)
         facing = {0.0f, 0.0f, 1.0f};
     mSightPos = mCenterPos + normalize(facing) * mTgtDist;
@@ -240,8 +229,8 @@ void uCtrlCamera::stepFacing() {
 
 void uCtrlCamera::stepFixedView() {
     ZeVector3 position = mFixedPos;
-    if (length(flat(position - mFixedTgt)) < kZeEpsilon && mpCam) {
-        ZeVector3 away = normalize(flat(mpCam->mTargetPos - mFixedTgt));
+    if (length(flattened(position - mFixedTgt)) < kZeEpsilon && mpCam) {
+        ZeVector3 away = normalize(flattened(mpCam->mTargetPos - mFixedTgt));
         if (length(away) < kZeEpsilon)
             away = {0.0f, 0.0f, 1.0f};
         position = position + away;
@@ -283,7 +272,7 @@ void uCtrlCamera::stepAbyss() {
             mAbyssRno = 1;
         }
     }
-    const ZeVector3 toward = flat(look - position);
+    const ZeVector3 toward = flattened(look - position);
     const f32 h = length(toward);
     if (h > kAbyssNear)
         position = position +
@@ -301,7 +290,7 @@ void uCtrlCamera::enterLavaView() {
     if (sHavok* havok = sHavok::spInstance) {
         ZeVector3 hit;
         if (havok->castRay(&hit, position + ZeVector3(0.0f, 1.0f, 0.0f),
-                           position + ZeVector3(0.0f, 1000.0f, 0.0f)) == kLavaBody)
+                           position + ZeVector3(0.0f, 1000.0f, 0.0f)) == uCharacter::kLavaBody)
             placed = hit + ZeVector3(0.0f, 5.0f, 0.0f);
     }
     mMode = ModeLava;

@@ -7,16 +7,7 @@ ZE_CLASS_DEFINE(uCtrlCamera::ChangePos, ZeObject, Unit)
 ZE_CLASS_DEFINE(uCtrlCamera::Quake, ZeObject, Unit)
 ZE_CLASS_DEFINE(uCtrlCamera::QuakeControl, ZeObject, Unit)
 
-namespace {
-
-f32 countDown(f32& timer) {
-    timer -= sVelderMain::getStepDelta();
-    if (timer < 0.0f)
-        timer = 0.0f;
-    return timer;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void uCtrlCamera::ChangePos::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;

@@ -9,8 +9,6 @@ ZE_CLASS_DEFINE(uCtrlCamera::SightControl, ZeObject, Unit)
 
 namespace {
 
-constexpr f32 kAngleUnits = 651.8986f;  // 4096 / 2 pi
-
 constexpr f32 kSpdBase[uCtrlCamera::SightControl::kSpeedNum] = {
     0.01f,  0.014f, 0.018f, 0.022f, 0.026f, 0.03f,  0.034f, 0.038f, 0.009f, 0.012f, 0.015f, 0.018f,
     0.023f, 0.028f, 0.038f, 0.048f, 0.01f,  0.015f, 0.02f,  0.025f, 0.03f,  0.035f, 0.04f,  0.05f};
@@ -29,7 +27,7 @@ constexpr SpeedGroup kGroup[3] = {
     {5000.0f, 0.0f, 3, 0.0015f, 1.0f, 0.99f},
 };
 
-f32 clampUnit(f32 v) { return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v); }
+f32 clampSight(f32 v) { return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v); }
 
 bool isMouseAim() {
     const sVelderPad* pad = sVelderPad::spVelderInstance;
@@ -83,9 +81,9 @@ void uCtrlCamera::SightControl::normalizePad(f32 x, f32 y, f32 deadZone, f32& ou
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     if (pad && pad->mIsNowPcInput)
         return;
-    outX = clampUnit(outX);
-    outY = clampUnit(outY);
-    magnitude = clampUnit(magnitude);
+    outX = clampSight(outX);
+    outY = clampSight(outY);
+    magnitude = clampSight(magnitude);
 }
 
 f32 uCtrlCamera::SightControl::signedPower(u32 n, f32 x) {

@@ -14,13 +14,6 @@ namespace {
 
 using ViewParam = uCtrlCamera::ViewParam;
 
-f32 countDown(f32& timer) {
-    timer -= sVelderMain::getStepDelta();
-    if (timer < 0.0f)
-        timer = 0.0f;
-    return timer;
-}
-
 ViewParam blend(const ViewParam& a, const ViewParam& b, f32 e) {
     const auto mix = [e](f32 x, f32 y) { return x * (1.0f - e) + y * e; };
     return {mix(a.CheckDist, b.CheckDist), mix(a.PosDist, b.PosDist), mix(a.TgtDist, b.TgtDist),

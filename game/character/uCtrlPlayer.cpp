@@ -1,4 +1,5 @@
 #include "uCtrlPlayer.h"
+#include "GameShared.h"
 #include "NetPlayerLoadout.h"
 #include "NetSpawnPos.h"
 #include "ZeMemory.h"
@@ -35,16 +36,12 @@ ZE_CLASS_DEFINE_EX(uCtrlPlayer, uControl, Unit, uCtrlPlayer::kClassId, 0)
 
 namespace {
 
-const sVelderNetwork* getOnlineNetwork() {
-    const auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+sVelderNetwork* getOnlineNetwork() {
+    auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
     return network && network->isOnlineMode() ? network : nullptr;
 }
 
-bool isPresent(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
-s32 gameRule() {
+s32 sessionGameRule() {
     return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.gameRule : 0;
 }
 
@@ -58,7 +55,7 @@ bool isLightMech(const uCharacter* character) {
 // The default command table of a player's key command: no recognisers.
 const u32* const kDefaultCommands[] = {nullptr};
 
-void playSystemSound(u32 no) {
+void playCtrlSystemSound(u32 no) {
     if (sVelderSound::spInstance)
         sVelderSound::spInstance->playSeByName(uCtrlPlayer::kSystemSound, s32(no), nullptr, nullptr, 0);
 }
@@ -82,12 +79,12 @@ uCtrlPlayer::~uCtrlPlayer() {
 void uCtrlPlayer::registerProperties(ZePropertyList& list) { (void)list; }
 
 void uCtrlPlayer::init() {
-    if (!isPresent(mpLight))
+    if (!isLive(mpLight))
         mpLight = nullptr;
 }
 
 void uCtrlPlayer::move3() {
-    if (!isPresent(mpLight))
+    if (!isLive(mpLight))
         mpLight = nullptr;
     uControl::move3();
 }
@@ -176,7 +173,7 @@ bool uCtrlPlayer::createCharacters(bool reuseWeapons, uWeapon* weapon0, uWeapon*
     }
     if (!isMech)
         return true;
-    const bool rule4 = online && gameRule() == 4;
+    const bool rule4 = online && sessionGameRule() == 4;
     if (rule4) {
         character->mLifeMax = 10.0f * std::trunc(character->mLifeMax);
         character->mLife = character->mLifeMax;
@@ -229,9 +226,12 @@ void uCtrlPlayer::initStep() {
             mpLight = light;
         }
     }
-    const sVelderNetwork* network = getOnlineNetwork();
+    sVelderNetwork* network = getOnlineNetwork();
     if (network && mpChar && !network->isMyIndex(mPlNo))
         mIsReady = 0;
+    // What arrived for the player before its controller ran is of no character that exists.
+    if (network)
+        network->clearCharacterMessages(mPlNo);
     if (network && network->isMyIndex(mPlNo) && !mpHitId) {
         mpHitId = static_cast<u32*>(zeAlloc(ZeHeapSlot::Unit, kHitIdNum * sizeof(u32), 32));
         if (mpHitId) {
@@ -277,7 +277,7 @@ void uCtrlPlayer::thinkStep() {
     uControl::thinkStep();
     viewInput();
     lightStep();
-    if (gameRule() == 0 && mpChar) {
+    if (sessionGameRule() == 0 && mpChar) {
         const cPlayer* slot = cPlayer::getSlot(mPlNo);
         if (auto* human = zeCast<uHuman>(mpChar); human && slot)
             human->setTeamColour(slot->mInfo.mColour);
@@ -285,7 +285,7 @@ void uCtrlPlayer::thinkStep() {
 }
 
 void uCtrlPlayer::viewInput() {
-    if (isPuppetThink() || !isPresent(mpChar))
+    if (isPuppetThink() || !isLive(mpChar))
         return;
     const cPlayer* slot = cPlayer::getLocal();
     uCtrlCamera* camera = slot ? slot->getCtrlCam() : nullptr;
@@ -380,7 +380,7 @@ void uCtrlPlayer::lightStep() {
         const cThinkPlayer* think = getPlayerThink();
         if (think && think->isLightKey()) {
             mIsLightOn = !mIsLightOn;
-            playSystemSound(mIsLightOn ? kLightSoundOn : kLightSoundOff);
+            playCtrlSystemSound(mIsLightOn ? kLightSoundOn : kLightSoundOff);
             if (auto* mech = zeCast<uRigant>(mpChar)) {
                 if (mIsLightOn)
                     mech->requestLightOn();
@@ -436,7 +436,7 @@ void uCtrlPlayer::checkCharacterState(bool flag) {
     mIsLightOn = 0;
     if (mIsSessionLeft && mpChar) {
         if (mpChar->mGroup == uCharacter::GroupMech) {
-            releaseHeld(mpChar);
+            releaseHeld(mpChar, mpChar);
             mpChar->requestAction(10, 0);
             mpChar->mStatus &= ~(uCharacter::StatusDeathHandled | uCharacter::StatusAbyss);
             ejectPilot();
@@ -460,10 +460,10 @@ void uCtrlPlayer::checkCharacterState(bool flag) {
 
 void uCtrlPlayer::endStepOffline() {
     mIsLightOn = 0;
-    if (mpChar && mpChar->mGroup == uCharacter::GroupMech && isPresent(mpChar) && !mpChar->isDeadState()) {
+    if (mpChar && mpChar->mGroup == uCharacter::GroupMech && isLive(mpChar) && !mpChar->isDeadState()) {
         mpChar->setDrawEnable(false);
         mpChar->mEndDisplay[0] = mpChar->mEndDisplay[1] = 1;
-        if (isPresent(mpSubChar) && !mpSubChar->isDeadState()) {
+        if (isLive(mpSubChar) && !mpSubChar->isDeadState()) {
             mpSubChar->setDrawEnable(false);
             mpSubChar->mEndDisplay[0] = mpSubChar->mEndDisplay[1] = 1;
         }
@@ -564,13 +564,14 @@ void uCtrlPlayer::respawnStep() {
 void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
     mIsRebornWaiting = true;
     mIsDieReceived = false;
+    mIsDeathRecorded = false;
     const bool isPuppet = mpChar && mpChar->isPuppet();
     if (!mpChar)
         return;
     if (isPuppet)
         mpChar->mStatus |= uCharacter::StatusDeathHandled;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (gameRule() == 5 && !(rules && rules->mGameEnvironment.isGameFinished))
+    if (sessionGameRule() == 5 && !(rules && rules->mGameEnvironment.isGameFinished))
         transferBounty();
     auto* mech = zeCast<uRigant>(mpChar);
     if (mpChar->mGroup == uCharacter::GroupHuman && sVelderSound::spInstance)
@@ -612,7 +613,7 @@ void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
     }
     setRespawnStep(RespawnDeathWait);
     mReEquipTimeStamp = kRetryNum;
-    const s32 rule = gameRule();
+    const s32 rule = sessionGameRule();
     mDeathTimer = rule == 1 || rule == 10 ? kDeathWaitShort : kDeathWaitLong;
     if (network)
         network->resetVersusMessages();

@@ -18,9 +18,8 @@ ZE_CLASS_DEFINE(uFighter, uCharacter, Unit)
 
 namespace {
 
-constexpr u32 kStatusBusy = 1u << 8;  // also set while the route walk moves
 constexpr f32 kObjAdjStartDelay = 20.0f;
-constexpr f32 kArriveDistance = 100.0f;
+constexpr f32 kFighterArriveDistance = 100.0f;
 constexpr f32 kRayRaise = 50.0f;
 constexpr f32 kNodeRadius = 10.0f;
 constexpr f32 kNodeHeight = 10.0f;
@@ -30,16 +29,15 @@ constexpr u32 kTurnGaitAngle = 512;
 constexpr s32 kGaitTurnStep = 128;
 constexpr s32 kDemoTurnStep = 16;
 constexpr f32 kGaitInterFrames = 5.0f;
-constexpr f32 kDirectionEpsilon = 1.1920929e-7f;
 constexpr u32 kRouteDirFilterValue = 0x30000000;
 constexpr u32 kRouteDirFilter = 1;
 constexpr u32 kMotionNone = 0xFFFF;
 constexpr u32 kPuppetMotionAttr = 1;
 
-using Routine = void (uFighter::*)();
+using FighterRoutine = void (uFighter::*)();
 
 /// The routines of the dispatch table, in their slot order.
-constexpr Routine kRoutines[] = {
+constexpr FighterRoutine kRoutines[] = {
     &uFighter::act0,   &uFighter::act1,   &uFighter::act2,   &uFighter::act3,   &uFighter::act4,
     &uFighter::act5,   &uFighter::act6,   &uFighter::act7,   &uFighter::act8,   &uFighter::act9,
     &uFighter::act10,  &uFighter::act11,  &uFighter::act12,  &uFighter::act13,  &uFighter::act18,
@@ -85,7 +83,7 @@ constexpr std::array<u8, uFighter::kActionNum> makeActionTable() {
 }
 constexpr std::array<u8, uFighter::kActionNum> kActionTable = makeActionTable();
 
-bool inRange(u32 value, u32 first, u32 last) { return value >= first && value <= last; }
+bool inActionRange(u32 value, u32 first, u32 last) { return value >= first && value <= last; }
 
 bool useLinkData() {
     const sVelderMain* main = sVelderMain::getInstance();
@@ -183,7 +181,7 @@ void uFighter::demoWalkTo() {
         }
         break;
     default:
-        if (length(mRtdData - getPos()) < kArriveDistance) {
+        if (length(mRtdData - getPos()) < kFighterArriveDistance) {
             playMotion(getStopMotion(), 0, false);
             finishDemo();
         }
@@ -204,7 +202,7 @@ void uFighter::demoRunTo() {
         }
         break;
     default:
-        if (length(mRtdData - getPos()) < kArriveDistance) {
+        if (length(mRtdData - getPos()) < kFighterArriveDistance) {
             playMotion(getStopMotion(), 0, false);
             finishDemo();
         }
@@ -262,8 +260,8 @@ void uFighter::endRouteWalk(bool demo, bool keepStatus) {
 void uFighter::actRouteMove() {
     const bool demo = mRno1 == ModeDemo;
     const u8 action = mRno2;
-    const bool walk = demo ? action == 1 : inRange(action, 112, 117);
-    const bool keepStatus = !demo && (inRange(action, 114, 117) || inRange(action, 120, 123));
+    const bool walk = demo ? action == 1 : inActionRange(action, 112, 117);
+    const bool keepStatus = !demo && (inActionRange(action, 114, 117) || inActionRange(action, 120, 123));
     const ZeVector3 target = demo ? mRtdData : mGoalPos;
     const sPathFind* paths = sPathFind::spInstance;
     const u32 mesh = u32(mPathMeshNo);
@@ -359,7 +357,7 @@ void uFighter::actRouteMove() {
 
     if (mRno3 == 2) {
         moveToward(target, walk, false);
-        if (length(target - getRoutePos()) < kArriveDistance) {
+        if (length(target - getRoutePos()) < kFighterArriveDistance) {
             playMotion(getStopMotion(), 0, false);
             endRouteWalk(demo, keepStatus);
         }
@@ -371,7 +369,7 @@ void uFighter::actRouteMove() {
 bool uFighter::moveToward(const ZeVector3& target, bool walk, bool restart) {
     const ZeVector3 difference = target - getPos();
     const f32 distance = length(difference);
-    const ZeVector3 direction = distance < kDirectionEpsilon ? difference : difference * (1.0f / distance);
+    const ZeVector3 direction = distance < kZeEpsilon ? difference : difference * (1.0f / distance);
     const u8 gait = getAngleTo(target) > kTurnGaitAngle ? GaitTurn : walk ? GaitWalk : GaitRun;
     const bool skip = gait == mMoveGait && !restart;
     switch (gait) {
@@ -459,13 +457,14 @@ bool uFighter::isPuppetMoveAction(const uFighter* fighter) {
     const u32 action = fighter->mActReqNo >> 8;
     switch (mode) {
     case 0:
-        return inRange(action, 0, 10) || action == 24 || action == 27 || inRange(action, 66, 68) ||
-               action == 133 || inRange(action, 240, 245) || (action == 40 && fighter->mFTimer0 <= 0.0f);
+        return inActionRange(action, 0, 10) || action == 24 || action == 27 ||
+               inActionRange(action, 66, 68) || action == 133 || inActionRange(action, 240, 245) ||
+               (action == 40 && fighter->mFTimer0 <= 0.0f);
     case 1:
         return fighter->mGroup == GroupCreature &&
-               (inRange(fighter->mId, 0xA0, 0xA3) || (fighter->mId == 0xA4 && action != 39));
+               (inActionRange(fighter->mId, 0xA0, 0xA3) || (fighter->mId == 0xA4 && action != 39));
     case 2:
-        return action == 15 || inRange(action, 17, 20);
+        return action == 15 || inActionRange(action, 17, 20);
     case 3:
         return action != 12;
     default:
@@ -478,8 +477,8 @@ bool uFighter::isSyncMoveAction() const {
     const u32 action = mActReqNo >> 8;
     switch (mode) {
     case 0:
-        return inRange(action, 3, 10) || action == 24 || action == 27 || action == 40 ||
-               inRange(action, 66, 68) || action == 133 || inRange(action, 243, 246);
+        return inActionRange(action, 3, 10) || action == 24 || action == 27 || action == 40 ||
+               inActionRange(action, 66, 68) || action == 133 || inActionRange(action, 243, 246);
     case 1:
         if (mGroup == GroupMech)
             return mId == 0x53 && action == 0;

@@ -9,6 +9,7 @@ class uFighter : public uCharacter {
 public:
     static constexpr u32 kActionNum = 247;  // actions with an entry in the dispatch table
     static constexpr u32 kMotSeqWordNum = 2;
+    static constexpr u32 kStatusBusy = 1u << 8;  // the action runs
     /// `mMoveGait`.
     enum Gait : u8 { GaitTurn = 0, GaitWalk = 1, GaitRun = 2, GaitNone = 3 };
 

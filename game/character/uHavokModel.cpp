@@ -41,11 +41,11 @@ bool isPadHeld(u32 button) {
     return pad && (pad->getPad(0).mButtons.On & button) != 0;
 }
 
-f32 clampUnit(f32 value) { return std::min(1.0f, std::max(-1.0f, value)); }
+f32 clampToUnit(f32 value) { return std::min(1.0f, std::max(-1.0f, value)); }
 
-ZeMatrix rotationOf(const ZeQuaternion& rotation) { return quatToMatrix(rotation); }
+ZeMatrix matrixOf(const ZeQuaternion& rotation) { return quatToMatrix(rotation); }
 
-ZeMatrix axisRotation(const ZeVector3& axis, f32 angle) {
+ZeMatrix axisRotationMatrix(const ZeVector3& axis, f32 angle) {
     const f32 s = std::sin(angle * 0.5f);
     return quatToMatrix(ZeQuaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f)));
 }
@@ -114,7 +114,7 @@ void uHavokModel::applyBodiesToJoints(const rHavokConstraintLayout* layout, cPhy
     havok->getBodyTransform(mPos, mQuat, bodies[0]);
     if (Joint* root = getJoint(0))
         root->mTrans = ZeVector3();
-    mWorldMatrix = rotationOf(mQuat);
+    mWorldMatrix = matrixOf(mQuat);
     mWorldMatrix.setRow(3, mPos, 1.0f);
     const ZeMatrix unitInverse = inverse(mWorldMatrix);
 
@@ -142,7 +142,7 @@ void uHavokModel::applyBodiesToJoints(const rHavokConstraintLayout* layout, cPhy
                 continue;
             ZeQuaternion rotation = ZeQuaternion::identity();
             havok->getBodyRotation(rotation, bodies[i]);
-            const ZeMatrix body = rotationOf(rotation);
+            const ZeMatrix body = matrixOf(rotation);
             table[reference] = inverse(body);
             last = body * (parent == kParentUnit ? unitInverse : table[parent]);
             hasLast = true;
@@ -164,7 +164,7 @@ void uHavokModel::applyVehicleWheels(const rHavokVehicleData* data, cPhysicsVehi
         ZeVector3 position;
         ZeQuaternion rotation = ZeQuaternion::identity();
         vehicle->getWheelTransform(i, position, rotation);
-        ZeMatrix wheel = rotationOf(rotation);
+        ZeMatrix wheel = matrixOf(rotation);
         wheel.setRow(3, position * sHavok::kToGame, 1.0f);
         setJointRotation(*joint, wheel * inverse(parent->mWorldMat));
     }
@@ -191,7 +191,7 @@ void uHavokModel::driveVehicle(cPhysicsVehicle* vehicle, const rHavokVehicleData
             throttle -= 0.1f;
         else
             throttle -= 0.2f * throttle;
-        throttle = clampUnit(throttle);
+        throttle = clampToUnit(throttle);
     }
 
     const f32 t = sVelderMain::getStepDelta() / sHavok::kFps;
@@ -201,7 +201,7 @@ void uHavokModel::driveVehicle(cPhysicsVehicle* vehicle, const rHavokVehicleData
         change = (steer > 0.0f ? centring : 0.0f) - kSteerRate * t;
     else if (isSteerPlusInput())
         change = (steer < 0.0f ? centring : 0.0f) + kSteerRate * t;
-    steer = clampUnit(steer + change);
+    steer = clampToUnit(steer + change);
 
     input.mPositionX = steer;
     input.mPositionY = throttle;
@@ -215,7 +215,7 @@ void uHavokModel::writeBalanceAxes(cPhysicsConstraint* balance, cPhysicsGenericD
     if (!body || !axisSet)
         return;
     const ZeVector3 up =
-        normalize(transformVector(ZeVector3(0.0f, 1.0f, 0.0f), rotationOf(body->getRotation())));
+        normalize(transformVector(ZeVector3(0.0f, 1.0f, 0.0f), matrixOf(body->getRotation())));
     // The cross products need a reference axis away from the up axis: a body tipped onto its side is woken
     // so that the lock rights it, and the other horizontal axis serves.
     ZeVector3 reference(1.0f, 0.0f, 0.0f);
@@ -235,7 +235,7 @@ void uHavokModel::writeBalanceAxes(cPhysicsConstraint* balance, cPhysicsGenericD
     axisSet->setParameter(axisIndex, frame);
 
     // The steered frame: the upright frame turned about z; its rows 1 and 2 are the steering pair.
-    const ZeMatrix turn = axisRotation(ZeVector3(0.0f, 0.0f, 1.0f), steer * kBalanceSteer);
+    const ZeMatrix turn = axisRotationMatrix(ZeVector3(0.0f, 0.0f, 1.0f), steer * kBalanceSteer);
     ZeMatrix steered = axisSet->getParameter(steerIndex);
     steered.setRow(0, normalize(transformVector(side, turn)), 0.0f);
     steered.setRow(1, normalize(transformVector(up, turn)), 0.0f);

@@ -16,16 +16,12 @@ ZE_CLASS_DEFINE(uHavokToolVehicle, uHavokUnit, Unit)
 
 namespace {
 
-constexpr const char* kModelName = "model\\rg\\rg06\\rg06";
+constexpr const char* kVehicleModelName = "model\\rg\\rg06\\rg06";
 constexpr const char* kHullName = "tool\\Havok\\Vertex\\rg06";
 constexpr const char* kDataName = "tool\\havok\\Vehicle\\rg06";
 constexpr const char* kSaveFormat = "%s\\tool\\Havok\\Vehicle\\dummy.hvd.xml";
-constexpr u32 kLoadNow = 1;
-constexpr s32 kToolBodyData = 2;  // the tool bodies' user data
 constexpr u32 kNeverDeactivate = 0x10000;
 constexpr u32 kSaveButton = 1u << 3;
-
-sHavok* havok() { return sHavok::spInstance; }
 
 }  // namespace
 
@@ -176,10 +172,10 @@ void uHavokToolVehicle::registerVehicleInfo(ZePropertyList& list) {
 }
 
 bool uHavokToolVehicle::bindResources() {
-    if (!loadModel(kModelName) || !loadHavokVertex(&mpHull, kHullName))
+    if (!loadModel(kVehicleModelName) || !loadHavokVertex(&mpHull, kHullName))
         return false;
     mpVehicleData = static_cast<rHavokVehicleData*>(
-        velderLoadOptional(&rHavokVehicleData::sClassRecord, kDataName, kLoadNow));
+        velderLoadOptional(&rHavokVehicleData::sClassRecord, kDataName, sResource::RequestLoad));
     if (!mpVehicleData)
         mpVehicleData = new rHavokVehicleData;
     buildVehicle();
@@ -187,7 +183,7 @@ bool uHavokToolVehicle::bindResources() {
 }
 
 void uHavokToolVehicle::buildVehicle() {
-    sHavok* world = havok();
+    sHavok* world = sHavok::spInstance;
     if (!world || !mpVehicleData)
         return;
     mpHavokBody = world->createConvexBody(kToolBodyData, mpHull, mpVehicleData->mWeight, getPos(), getAngle(),
@@ -228,7 +224,7 @@ void uHavokToolVehicle::update() {
         break;
     }
     case ModeReload:
-        if (sHavok* world = havok())
+        if (sHavok* world = sHavok::spInstance)
             world->removeBody(&mpHavokBody);
         dropVehicle();
         loadVehicleData();
@@ -244,7 +240,7 @@ void uHavokToolVehicle::update() {
 }
 
 void uHavokToolVehicle::onDie() {
-    if (sHavok* world = havok())
+    if (sHavok* world = sHavok::spInstance)
         world->removeBody(&mpHavokBody);
 }
 

@@ -1,4 +1,5 @@
 #include "uHavokUnit.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "rHavokConstraintLayout.h"
@@ -13,18 +14,14 @@ ZE_CLASS_DEFINE(uHavokToolVertex, uHavokUnit, Unit)
 
 namespace {
 
-constexpr const char* kModelName = "model\\hm\\hm00\\hm00";
+constexpr const char* kToolModelName = "model\\hm\\hm00\\hm00";
 constexpr const char* kMotionName = "motion\\hm\\hm00\\hm00_motion";
 constexpr const char* kConstraintName = "tool\\Havok\\Constraint\\dummy";
 constexpr const char* kLinkCollisionName = "tool\\Havok\\LinkCollision\\dummy";
 constexpr const char* kVertexName = "tool\\Havok\\Vertex\\dummy";
-constexpr f32 kDegree = 0.017453292f;
-constexpr s32 kToolBodyData = 2;  // the tool bodies' user data
 constexpr u32 kMotionKeyframed = 1;
-constexpr u32 kMotionDynamic = 0;
+constexpr u32 kToolMotionDynamic = 0;
 constexpr u32 kDriveHold = 1;
-
-sHavok* havok() { return sHavok::spInstance; }
 
 bool hasText(const ZeText& text) { return text.c_str() && text.c_str()[0]; }
 
@@ -108,13 +105,13 @@ void uHavokUnit::move() {
 }
 
 void uHavokUnit::onDie() {
-    if (sHavok* world = havok())
+    if (sHavok* world = sHavok::spInstance)
         world->removeBody(&mpHavokBody);
     kill();
 }
 
 void uHavokUnit::holdBody() {
-    sHavok* world = havok();
+    sHavok* world = sHavok::spInstance;
     if (!world || !mpHavokBody)
         return;
     world->getLinearVelocity(mHavokSpeed, mpHavokBody);
@@ -129,7 +126,7 @@ void uHavokUnit::holdBody() {
 
 // The constraint tool.
 
-uHavokToolConstraint::uHavokToolConstraint() : mModelName(kModelName), mMotionName(kMotionName) {}
+uHavokToolConstraint::uHavokToolConstraint() : mModelName(kToolModelName), mMotionName(kMotionName) {}
 
 uHavokToolConstraint::~uHavokToolConstraint() {
     removeBodies();
@@ -138,7 +135,7 @@ uHavokToolConstraint::~uHavokToolConstraint() {
 }
 
 void uHavokToolConstraint::removeBodies() {
-    if (sHavok* world = havok()) {
+    if (sHavok* world = sHavok::spInstance) {
         for (cPhysicsBody*& body : mpBody)
             world->removeBody(&body);
     }
@@ -163,10 +160,10 @@ void uHavokToolConstraint::initRoutine() {
 }
 
 void uHavokToolConstraint::update() {
-    sHavok* world = havok();
+    sHavok* world = sHavok::spInstance;
     if (mToolState == 0) {
         if (world)
-            world->setMotionType(kMotionDynamic, mpBody[0]);
+            world->setMotionType(kToolMotionDynamic, mpBody[0]);
         startMotion0();
         removeBodies();
         setPos(ZeVector3());
@@ -184,7 +181,7 @@ void uHavokToolConstraint::afterJointUpdate() {
 
 // The link-collision tool.
 
-uHavokToolLinkCollision::uHavokToolLinkCollision() : mModelName(kModelName) {}
+uHavokToolLinkCollision::uHavokToolLinkCollision() : mModelName(kToolModelName) {}
 
 uHavokToolLinkCollision::~uHavokToolLinkCollision() {
     if (mpLayout)
@@ -192,7 +189,7 @@ uHavokToolLinkCollision::~uHavokToolLinkCollision() {
 }
 
 bool uHavokToolLinkCollision::bindResources() {
-    sHavok* world = havok();
+    sHavok* world = sHavok::spInstance;
     if (!world || !loadModel(mModelName.c_str()) || !loadHavokLinkCollision(&mpLayout, kLinkCollisionName))
         return false;
     // -1 takes the layout's own values.
@@ -208,13 +205,13 @@ void uHavokToolLinkCollision::update() {
 }
 
 void uHavokToolLinkCollision::onDie() {
-    if (sHavok* world = havok())
+    if (sHavok* world = sHavok::spInstance)
         world->removeBody(&mpHavokBody);
 }
 
 // The vertex tool.
 
-uHavokToolVertex::uHavokToolVertex() : mModelName(kModelName) { setTransView(kViewMask); }
+uHavokToolVertex::uHavokToolVertex() : mModelName(kToolModelName) { setTransView(kViewMask); }
 
 uHavokToolVertex::~uHavokToolVertex() {
     if (mpLayout)
@@ -222,7 +219,7 @@ uHavokToolVertex::~uHavokToolVertex() {
 }
 
 bool uHavokToolVertex::bindResources() {
-    sHavok* world = havok();
+    sHavok* world = sHavok::spInstance;
     if (!world || !loadModel(mModelName.c_str()) || !loadHavokVertex(&mpLayout, kVertexName))
         return false;
     mpHavokBody = world->createConvexBody(kToolBodyData, mpLayout, kMass, getPos(), getAngle(), 0, 0.1f,
@@ -237,6 +234,6 @@ void uHavokToolVertex::update() {
 }
 
 void uHavokToolVertex::onDie() {
-    if (sHavok* world = havok())
+    if (sHavok* world = sHavok::spInstance)
         world->removeBody(&mpHavokBody);
 }

@@ -12,6 +12,8 @@ class rHavokVertexLayout;
 class uHavokUnit : public uCharacter {
     ZE_CLASS(uHavokUnit, uCharacter)
 public:
+    /// The generic data block of a tool's body.
+    static constexpr s32 kToolBodyData = 2;
     static constexpr u8 kDrawPass = 13;
     static constexpr u32 kPartsNum = 256;  // the part bits the events switch
 

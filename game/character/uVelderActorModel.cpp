@@ -1,4 +1,5 @@
 #include "uVelderActorModel.h"
+#include "sResource.h"
 
 #include "ZeProperty.h"
 #include "cFreezeLook.h"
@@ -13,18 +14,18 @@ ZE_CLASS_DEFINE(uVelderActorModel, uActorModel, Unit)
 
 namespace {
 
-constexpr u32 kLoadNow = 1;
-const char* const kTextureName[] = {"model\\ice_BM-01",     "model\\ice_NM-01",    "model\\ice_MM-01",
-                                    "model\\carbon_CMM-01", "model\\carbon_NM-01", "model\\carbon_MM-01"};
+const char* const kActorTextureName[] = {"model\\ice_BM-01",    "model\\ice_NM-01",
+                                         "model\\ice_MM-01",    "model\\carbon_CMM-01",
+                                         "model\\carbon_NM-01", "model\\carbon_MM-01"};
 
-struct Look {
+struct ActorLook {
     f32 mFresnelFactor;
     f32 mSpecularPow;
     f32 mNormalFactor;
 };
-constexpr Look kIce{0.05f, 16.0f, 15.0f};
-constexpr Look kCarbon{0.0f, 1.0f, 0.0f};
-constexpr u32 kModelPass = 1;  // the pass byte of the renderer's model pass
+constexpr ActorLook kIce{0.05f, 16.0f, 15.0f};
+constexpr ActorLook kCarbon{0.0f, 1.0f, 0.0f};
+constexpr u32 kActorModelPass = 1;  // the pass byte of the renderer's model pass
 
 }  // namespace
 
@@ -32,8 +33,8 @@ uVelderActorModel::uVelderActorModel() {
     rTexture** const textures[] = {&mpIceBase,    &mpIceNormal,    &mpIceMask,
                                    &mpCarbonBase, &mpCarbonNormal, &mpCarbonMask};
     for (u32 i = 0; i < 6; ++i)
-        *textures[i] =
-            static_cast<rTexture*>(velderLoadOptional(&rTexture::sClassRecord, kTextureName[i], kLoadNow));
+        *textures[i] = static_cast<rTexture*>(
+            velderLoadOptional(&rTexture::sClassRecord, kActorTextureName[i], sResource::RequestLoad));
     useSet(mpIceBase, mpIceNormal, mpIceMask);
 }
 
@@ -125,7 +126,7 @@ void uVelderActorModel::updateFreeze() {
             useSet(mpCarbonBase, mpCarbonNormal, mpCarbonMask);
         else
             useSet(mpIceBase, mpIceNormal, mpIceMask);
-        const Look& look = mIsCarbon ? kCarbon : kIce;
+        const ActorLook& look = mIsCarbon ? kCarbon : kIce;
         mFresnelFactor = look.mFresnelFactor;
         mSpecularPow = look.mSpecularPow;
         mNormalFactor = look.mNormalFactor;
@@ -196,7 +197,7 @@ struct uVelderActorModel::CoatingPass final : PrimitivePass {
 };
 
 void uVelderActorModel::draw(cTrans* ctx) {
-    if ((ctx->getBlock().mFlags & 0xFF) != kModelPass) {
+    if ((ctx->getBlock().mFlags & 0xFF) != kActorModelPass) {
         uModel::draw(ctx);
         return;
     }

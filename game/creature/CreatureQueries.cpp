@@ -1,11 +1,11 @@
 #include "CreatureQueries.h"
+#include "GameShared.h"
 
 #include "sUnit.h"
 #include "uCharacter.h"
 
 namespace {
 
-constexpr u32 kCharLine = 12;
 constexpr u8 kRg42 = 0x42;
 
 }  // namespace

@@ -43,6 +43,17 @@ constexpr std::array<u8, N * 4> packIds(const u32 (&ids)[N]) {
     return bytes;
 }
 
+/// The same of an id array.
+template <size_t N>
+constexpr std::array<u8, N * 4> packIds(const std::array<u32, N>& ids) {
+    std::array<u8, N * 4> bytes{};
+    for (size_t i = 0; i < N; ++i) {
+        for (size_t b = 0; b < 4; ++b)
+            bytes[i * 4 + b] = u8(ids[i] >> (8 * b));
+    }
+    return bytes;
+}
+
 /// The chain into `set`: create, the data files, the member's bank in slot 0 and the common bank in slot
 /// 3, the effect list, the spawned classes, then the common set; the first failure ends it and leaves every
 /// set the chain touched with the loads it had before.

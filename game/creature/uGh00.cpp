@@ -1,4 +1,5 @@
 #include "uGh00.h"
+#include "GameShared.h"
 
 #include "GameMath.h"
 #include "ZeProperty.h"
@@ -24,17 +25,17 @@ cResMan uGh00::sResMan;
 
 namespace {
 
-constexpr auto kEffects = gharl_model::packIds(uGh00::kEffectIds);
+constexpr auto kGh00Effects = gharl_model::packIds(uGh00::kEffectIds);
 
-bool (*const kSpawnRequest[])() = {
+bool (*const kGh00SpawnRequest[])() = {
     gharl_model::requestSpawnSet<uOm4007>, gharl_model::requestSpawnSet<uOm4008>,
     gharl_model::requestSpawnSet<uOm4016>, gharl_model::requestSpawnSet<uOm4021>};
-void (*const kSpawnRelease[])() = {&uOm4007::releaseResources, &uOm4008::releaseResources,
-                                   &uOm4016::releaseResources, &uOm4021::releaseResources};
+void (*const kGh00SpawnRelease[])() = {&uOm4007::releaseResources, &uOm4008::releaseResources,
+                                       &uOm4016::releaseResources, &uOm4021::releaseResources};
 
-constexpr uCharacter::DamageScale kDamageScale[] = {{1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}};
+constexpr uCharacter::DamageScale kGh00DamageScale[] = {{1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}};
 
-const uCharacter::WaterProbe kWaterProbes[] = {
+const uCharacter::WaterProbe kGh00WaterProbes[] = {
     {0, 7, 8, {}, {}},
     {0, 3, 4, {}, {}},
     {0, 39, 41, {}, {}},
@@ -46,41 +47,28 @@ const char* const kPageNames[] = {
     "LifeMax",           "EnergyMax",       "ShrinkPointMax",  "ShrinkPointRecover", "BlownPointMax",
     "BlownPointRecover", "CoreDamageRatio", "CoreShrinkRatio", "CoreBlownRatio"};
 
-constexpr u16 kMotionNo[30] = {0,  36, 35, 1,  7,  28, 27, 8,  29, 31, 30,  37,  38,  39,  40,
-                               41, 42, 43, 44, 45, 46, 32, 18, 34, 33, 132, 133, 134, 104, 105};
+constexpr u16 kGh00MotionNo[30] = {0,  36, 35, 1,  7,  28, 27, 8,  29, 31, 30,  37,  38,  39,  40,
+                                   41, 42, 43, 44, 45, 46, 32, 18, 34, 33, 132, 133, 134, 104, 105};
 
-constexpr u32 kBurstIds[8] = {0x08000000, 0x08000001, 0x08000004, 0x08000006,
-                              0x08000002, 0x08000003, 0x08000005, 0x08000007};
+constexpr u32 kGh00BurstIds[8] = {0x08000000, 0x08000001, 0x08000004, 0x08000006,
+                                  0x08000002, 0x08000003, 0x08000005, 0x08000007};
 
-constexpr f32 kSlopeTilt = 0.2617994f;
-constexpr f32 kSlopeTurn = 0.00872665f;
+constexpr f32 kGh00SlopeTilt = 0.2617994f;
+constexpr f32 kGh00SlopeTurn = 0.00872665f;
 constexpr u32 kGh00Layers = 4;
 constexpr u8 kKindAlone = 5;
-constexpr u32 kStatusDead = 1u << 3;
+constexpr u32 kGh00StatusDead = 1u << 3;
 constexpr u32 kFlag1NoAppear = 1u << 18;
-constexpr u32 kSynchroAppear = 1u << 3;
+constexpr u32 kGh00SynchroAppear = 1u << 3;
 constexpr u32 kSynchroShown = 4;
-constexpr u32 kDrawn = cUnit::AttrTrans | cUnit::AttrDrawEnable;
 constexpr u32 kSynchroCharging[2] = {0x80, 0x40};
 constexpr u32 kSynchroCharged[2] = {0x200, 0x100};
 constexpr u32 kChargeEffect[2] = {0x060000F2, 0x060000F3};
 constexpr u32 kChargedEffect[2] = {0x060000F4, 0x060000F5};
-constexpr const char* kSystemBank = "SYSTEM\\SYSTEM_01\\SYSTEM_01";
+constexpr const char* kGh00SystemBank = "SYSTEM\\SYSTEM_01\\SYSTEM_01";
 constexpr s32 kChargedSe = 39;
-constexpr u32 kSynchroShocked = 1u << 31;
 constexpr s32 kArmorDamageFactor = 10;
-constexpr u32 kGroundHit = 0x70000002;
-constexpr u32 kEventWord = 1;          // the motion-event bits among the sequence words
-constexpr u32 kEventDown2 = 1u << 6;   // "EFC_DOWN2"
-constexpr u32 kEventDown2Code = 4;     // its ground code in the event table
-constexpr u64 kAttackSpark = 0x10000;  // of the attack's flag word: a spark instead of the glance effect
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
+constexpr u32 kGh00EventDown2 = 1u << 6;  // "EFC_DOWN2"
 
 }  // namespace
 
@@ -89,10 +77,10 @@ const GharlModelFiles uGh00::sFiles = {0,
                                        "motion\\gh\\gh00\\gh00_mot",
                                        "collision\\gh\\gh00\\gh00",
                                        "GH\\GH_0000\\GH_0000",
-                                       kEffects.data(),
-                                       u32(kEffects.size()),
-                                       kSpawnRequest,
-                                       kSpawnRelease,
+                                       kGh00Effects.data(),
+                                       u32(kGh00Effects.size()),
+                                       kGh00SpawnRequest,
+                                       kGh00SpawnRelease,
                                        4};
 
 cCharParamData uGh00::makeParam() {
@@ -163,9 +151,9 @@ uGh00::uGh00() {
     applyCharParam(&sParam);
     mpAtkParamList = sAttack;
     mAtkParamNum = kAttackNum;
-    mpDamageScale = kDamageScale;
+    mpDamageScale = kGh00DamageScale;
     mDamageScaleNum = 2;
-    setWaterProbes(kWaterProbes, sizeof(kWaterProbes));
+    setWaterProbes(kGh00WaterProbes, sizeof(kGh00WaterProbes));
     // The probe pair ahead, mirrored behind: the adjuster takes four corners.
     mSlopeProbe[0] = ZeVector3(200.0f, 0.0f, 400.0f);
     mSlopeProbe[1] = ZeVector3(-200.0f, 0.0f, 400.0f);
@@ -177,7 +165,7 @@ uGh00::~uGh00() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
 void uGh00::releaseResources() {
     sResMan.release();
-    for (auto release : kSpawnRelease)
+    for (auto release : kGh00SpawnRelease)
         release();
     uGharl::releaseCommonResources();
 }
@@ -254,7 +242,7 @@ void uGh00::initRoutine() {
         setPartsDisp(false, 30, 50);
     setHitNodeState(16, 0, false, false, 0);
     setHitNodeState(17, 0, false, false, 0);
-    mSlopeAdj.setup(mSlopeProbe, kSlopeTilt, kSlopeTurn);
+    mSlopeAdj.setup(mSlopeProbe, kGh00SlopeTilt, kGh00SlopeTurn);
     if (mKind == kKindAlone || mUserWork[3] != 0)
         mScrAdj.mRadius = 320.0f;
     if (!mpResMan) {
@@ -278,17 +266,17 @@ bool uGh00::isShown() const {
 void uGh00::update() {
     gharl_model::update(*this, nullptr, 0, [] {});
     mFootAdjust = true;
-    if (!(mStatus & kStatusDead))
+    if (!(mStatus & kGh00StatusDead))
         mAntenna.mEntry = true;
-    const bool isShowing = !isDeadState() && !(mStatus & kStatusDead) && isShown();
+    const bool isShowing = !isDeadState() && !(mStatus & kGh00StatusDead) && isShown();
     if (isShowing) {
-        const bool rising = !(mSynchroOldFlag & kSynchroAppear);
-        mSynchroFlag |= kSynchroAppear;
+        const bool rising = !(mSynchroOldFlag & kGh00SynchroAppear);
+        mSynchroFlag |= kGh00SynchroAppear;
         setSynchroFlag(kSynchroShown);
         if (rising) {
             if (sVelderEffect* fx = effects())
-                fx->requestEffectKind5(getAppearEffectId(), nullptr, nullptr, this, 0, kSynchroAppear, 0, 0,
-                                       -1);
+                fx->requestEffectKind5(getAppearEffectId(), nullptr, nullptr, this, 0, kGh00SynchroAppear, 0,
+                                       0, -1);
         }
     }
     updateCharge();
@@ -336,7 +324,7 @@ void uGh00::updateCharge() {
                                        -1);
             mSynchroFlag |= kSynchroCharged[n];
             if (sVelderSound* sound = sVelderSound::spInstance)
-                sound->playSeByNameAt(kSystemBank, kChargedSe, this, getPos(), this, 0);
+                sound->playSeByNameAt(kGh00SystemBank, kChargedSe, this, getPos(), this, 0);
             mWepChargeLevel[n] = 2;
             step = ChargeCharged;
             break;
@@ -368,7 +356,7 @@ void uGh00::updateTints() {
     setPartTint(4, part(0));
 }
 
-u32 uGh00::getBurstEffectId(u32 n) const { return n < 8 ? kBurstIds[n] : kBurstIds[0]; }
+u32 uGh00::getBurstEffectId(u32 n) const { return n < 8 ? kGh00BurstIds[n] : kGh00BurstIds[0]; }
 
 s32 uGh00::filterDamageByNode(s32 damage, u32 /*node*/, const cHitParam& /*record*/) {
     return isArmless() && mDownTimer > 0.0f ? damage * kArmorDamageFactor : damage;
@@ -645,7 +633,7 @@ void uGh00::onGroundEffect(u32 kind, s32 /*id*/, const ZeVector3& point) {
 }
 
 void uGh00::downEffect() {
-    if (getMotSeq5(kEventWord) & kEventDown2) {
+    if (getMotSeq5(kEventWord) & kGh00EventDown2) {
         const u32 code = getMotionEventParam(kEventDown2Code);
         requestGroundEffect(kGroundHit, getDownEffectId(code), getDownEffectJoint(code),
                             getDownEffectRange());
@@ -669,7 +657,7 @@ s32 uGh00::getDownEffectId(u32 code) const {
     return code == 1 ? 0x040000FF : 0x040000FE;
 }
 
-u16 uGh00::getMotionNo(u16 n) const { return n < 30 ? kMotionNo[n] : n; }
+u16 uGh00::getMotionNo(u16 n) const { return n < 30 ? kGh00MotionNo[n] : n; }
 
 void uGh00::requestShake(const ZeVector3& position, u16 frames, f32 amplitude, u16 padStart, u16 padEnd) {
     const bool isPlayer = mControlStatus == ControlPlayer;
@@ -687,10 +675,7 @@ bool uGh00::isOnGround() const { return testGround(getPos(), -100.0f, 100.0f) < 
 
 namespace {
 
-constexpr u32 kStatusBusy = uGharl::kStatusBusy;
-constexpr u32 kMomentSlowWalk = 1u << 25;
-constexpr u32 kMomentLying = 1u << 9;
-constexpr f32 kPi = 3.14159265f;
+constexpr u32 kGh00MomentLying = 1u << 9;
 constexpr f32 kTurnCurveFrames = 20.0f;
 constexpr f32 kTurnCurveSum = 7.175f;
 constexpr f32 kTurnCurveStep = 0.05f;
@@ -725,7 +710,7 @@ void uGh00::act2() {
 }
 
 void uGh00::act18() {
-    mMomentFlag |= kMomentLying;
+    mMomentFlag |= kGh00MomentLying;
     switch (mRno3) {
     case 0:
         mStatus |= kStatusBusy;

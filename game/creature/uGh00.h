@@ -9,6 +9,16 @@
 class uGh00 : public uGharl {
     ZE_CLASS(uGh00, uGharl)
 public:
+    static constexpr u32 kEfcDown2 = 0x40;
+    static constexpr u32 kEfcFree3 = 0x80;
+    static constexpr u32 kEfcFree4 = 0x1000;
+    static constexpr u32 kEfcFree5 = 0x2000;
+    static constexpr s32 kLavaBody = 19;
+    static constexpr u32 kDrawn = cUnit::AttrTrans | cUnit::AttrDrawEnable;
+    static constexpr u32 kMomentSlowWalk = 1u << 25;
+    static constexpr cHitParamRecord playerAttack(s32 point, s16 critical, u64 attribute, u32 destruction) {
+        return uGh00::attackRecord(point, 5000, 2000, 5, 10, 3.0f, 25, critical, attribute, destruction);
+    }
     /// The two feelers: two chains of eight points driving model joints 44-59 by springs and length
     /// constraints after the world matrices are made.
     class Antenna : public ZeObject {

@@ -1,4 +1,5 @@
 // The two-clawed creature's damage reactions and deaths.
+#include "GameShared.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -8,21 +9,12 @@
 
 namespace {
 
-constexpr u32 kStatusBusy = uGharl::kStatusBusy;
 constexpr u32 kStatusFrozenDeath = 1u << 6;
-constexpr u32 kFlag0InLava = 1u << 13;
 constexpr u8 kFlinchNodeless = 6;
 constexpr u16 kFlinchCore = 108;
 constexpr u16 kFlinchCoreBack = 121;
 
-u32 randomNumber() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 0;
-}
-
 u32 quadrantOf(s32 angle) { return u32((angle + 512) >> 10) & 3; }
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 struct KnockBack {
     u16 mMotion;
@@ -71,7 +63,7 @@ void uGh00::modeHandler3() {
             } else {
                 static constexpr u16 kFront[] = {118, 120}, kLeft[] = {99, 101, 97, 102},
                                      kBack[] = {119, 121}, kRight[] = {98, 100, 96, 103};
-                const u32 r = randomNumber();
+                const u32 r = nextRandom();
                 switch (quadrantOf(angle)) {
                 case 0:
                     motion = kFront[r % 2];
@@ -194,9 +186,9 @@ void uGh00::modeHandler3() {
 void uGh00::onAction7A() {
     if (mRno3 == 0) {
         static constexpr u16 kMotions[] = {118, 119, 99, 98, 102, 103};
-        playMotion(kMotions[randomNumber() % 6], 20.0f);
+        playMotion(kMotions[nextRandom() % 6], 20.0f);
         mStatus |= kStatusBusy;
-        mFTimer0 = 10.0f + f32(randomNumber() % 15);
+        mFTimer0 = 10.0f + f32(nextRandom() % 15);
         mRno3 = 1;
         return;
     }
@@ -250,7 +242,7 @@ void uGh00::modeHandler4() {
 void uGh00::onAction7B() {
     if (mRno3 == 0) {
         static constexpr u16 kMotions[] = {109, 114, 116, 117};
-        playMotion(kMotions[randomNumber() & 3], 20.0f);
+        playMotion(kMotions[nextRandom() & 3], 20.0f);
         mAntenna.makeLimp();
         mStatus |= kStatusBusy;
         mRno3 = 1;

@@ -1,4 +1,5 @@
 // The feelers of the two-clawed creature: two spring chains over model joints 44-59.
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "uGh00.h"
 
@@ -9,8 +10,7 @@ namespace {
 
 using Antenna = uGh00::Antenna;
 
-constexpr u16 kWeakLink = ZeProperty::FlagReadOnly | ZeProperty::FlagReference;
-constexpr f32 kShortest = 1.1920929e-7f;
+constexpr u16 kGh00WeakLink = ZeProperty::FlagReadOnly | ZeProperty::FlagReference;
 constexpr u8 kAttrDriven = 0x01;  // of a model joint: its pose comes from outside the motion
 
 // The rest angles of one feeler (X, Y, Z in radians); the second mirrors Y and Z.
@@ -25,7 +25,7 @@ const ZeVector3 kRestAngles[Antenna::kChainLength] = {
     {0.2617994f, 0.0f, 0.0f},
 };
 
-ZeVector3 unitOrSelf(const ZeVector3& v) { return length(v) < kShortest ? v : normalize(v); }
+ZeVector3 gh00UnitOrSelf(const ZeVector3& v) { return length(v) < kTiny ? v : normalize(v); }
 
 }  // namespace
 
@@ -42,9 +42,9 @@ void uGh00::Antenna::Joint::registerProperties(ZePropertyList& list) {
     list.add(P("mOfs", P::TypeVector3, P::FlagReadOnly, this, &mOfs));
     list.add(P("mJntBaseOfs", P::TypeVector3, P::FlagReadOnly, this, &mJntBaseOfs));
     list.add(P("mLength", P::TypeF32, P::FlagReadOnly, this, &mLength));
-    list.add(P("mpJnt", P::TypeClassRef, kWeakLink, this, &mpJnt));
-    list.add(P("mpParent", P::TypeClassRef, kWeakLink, this, &mpParent));
-    list.add(P("mpChild", P::TypeClassRef, kWeakLink, this, &mpChild));
+    list.add(P("mpJnt", P::TypeClassRef, kGh00WeakLink, this, &mpJnt));
+    list.add(P("mpParent", P::TypeClassRef, kGh00WeakLink, this, &mpParent));
+    list.add(P("mpChild", P::TypeClassRef, kGh00WeakLink, this, &mpChild));
 }
 
 void uGh00::Antenna::Joint::setRot(const ZeVector3& angles) {
@@ -72,9 +72,9 @@ void uGh00::Antenna::Joint::springToRest(f32 rate) {
 void uGh00::Antenna::Joint::orientModelJoint() {
     if (!mpParent)
         return;
-    const ZeVector3 d = unitOrSelf(mpParent->mPos - mPos);
-    const ZeVector3 x = unitOrSelf(cross(mpParent->mpJnt->mWorldMat.row(1), d));
-    const ZeVector3 y = unitOrSelf(cross(d, x));
+    const ZeVector3 d = gh00UnitOrSelf(mpParent->mPos - mPos);
+    const ZeVector3 x = gh00UnitOrSelf(cross(mpParent->mpJnt->mWorldMat.row(1), d));
+    const ZeVector3 y = gh00UnitOrSelf(cross(d, x));
     ZeMatrix& world = mpJnt->mWorldMat;
     world.setRow(0, x, 0.0f);
     world.setRow(1, y, 0.0f);
@@ -146,7 +146,7 @@ void uGh00::Antenna::constrainLengths() {
                 continue;
             const ZeVector3 v = joint.mPos - parent->mPos;
             const f32 len = length(v);
-            const ZeVector3 dir = len < kShortest ? v : v * (1.0f / len);
+            const ZeVector3 dir = len < kTiny ? v : v * (1.0f / len);
             const f32 error = len - joint.mLength;
             if (parent->mpParent) {
                 joint.mPos -= dir * (error * (1.0f - mPull));

@@ -1,6 +1,7 @@
 // The two-clawed creature's attacks: the claw swings and slams with their ground contacts, and the attack
 // nodes of the arms' windows.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "cTinyRandom.h"
 #include "sAreaManager.h"
 #include "sCollision.h"
@@ -17,24 +18,13 @@
 
 namespace {
 
-constexpr u32 kStatusBusy = uGharl::kStatusBusy;
-constexpr u32 kSeqAction = 1u << 0;
-constexpr u32 kSeqHoming = 1u << 1;
-constexpr u32 kEfcDown2 = 0x40, kEfcFree3 = 0x80, kEfcFree4 = 0x1000, kEfcFree5 = 0x2000;
 constexpr u32 kMomentStuck = 0x4C0;
-constexpr u32 kFlag0NoAttack = 1u << 2;
-constexpr u32 kShellLine = 17;
-constexpr s32 kLavaBody = 19;
+constexpr u32 kGh00Flag0NoAttack = 1u << 2;
 constexpr u32 kGroundType = 1;
-constexpr u32 kGroundAttr = 0x18F400;
-constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kClawTurn = 125.0f * kPi / 180.0f;
-constexpr f32 kDegree = kPi / 180.0f;
 constexpr u32 kEfcShake = 1u << 23;
 constexpr u32 kShotSlot = 7;
 constexpr u32 kGlowA = 0x0200004D, kGlowD = 0x0200004E;
-constexpr u32 kEffectLine = 18;
 
 /// A shot routine of mode 1: its motion, glow, scatter, early end, whether it fans and its player shake.
 struct ShotRoutine {
@@ -60,7 +50,7 @@ constexpr ShotRoutine kShots[6] = {
 };
 
 /// The turn by `angle` about the unit axis `axis`.
-ZeQuaternion axisTurn(const ZeVector3& axis, f32 angle) {
+ZeQuaternion gh00AxisTurn(const ZeVector3& axis, f32 angle) {
     const f32 s = std::sin(angle * 0.5f);
     return ZeQuaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f));
 }
@@ -87,9 +77,7 @@ constexpr Turn kTurns[32] = {{16, 3876}, {16, 220}, {24, 0}, {24, 0}, {8, 0},  {
                              {24, 0},    {12, 0},   {12, 0}, {12, 0}, {0, 0},  {12, 0}, {12, 0},   {12, 0},
                              {0, 0},     {0, 0},    {0, 0},  {0, 0},  {0, 0},  {0, 0},  {0, 0},    {0, 0}};
 
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-
-void spawnBlast(uGh00& creature, const ZeVector3& from, const ZeVector3& to, u32 record, u8 kind) {
+void spawnGh00Blast(uGh00& creature, const ZeVector3& from, const ZeVector3& to, u32 record, u8 kind) {
     auto* blast = new uShellEffectA3(from, to, &creature, &creature, &creature.mpBlast[record], kind, 0, 0,
                                      uShellEffectA3::kOwnRadius);
     if (!blast)
@@ -335,7 +323,7 @@ ZeVector3 uGh00::aimWeapon(const ZeVector3& /*muzzle*/, const ZeVector3& target)
     }
     const f32 yawTurn = isSide ? yaw : -yaw;
     const f32 pitchTurn = isAbove ? -pitch : (isYawCapped ? 0.0f : pitch);
-    const ZeQuaternion turned = axisTurn(x, pitchTurn) * axisTurn(y, yawTurn) * mQuat;
+    const ZeQuaternion turned = gh00AxisTurn(x, pitchTurn) * gh00AxisTurn(y, yawTurn) * mQuat;
     const ZeVector3 direction = quatToMatrix(turned).row(2);
     return origin + direction * std::max(length(target - origin), 2000.0f);
 }
@@ -473,7 +461,7 @@ bool uGh00::groundImpact(u32 type, ZeVector3* outPoint) {
     ZeVector3 point;
     ZePlane plane;
     if (!collision || !collision->checkSegment(ZeLineSegment(top, bottom), &point, &plane, nullptr,
-                                               kGroundType, kGroundAttr))
+                                               kGroundType, kScrAdjAttribute))
         return false;
     const ZeVector3 normal(plane.nx, plane.ny, plane.nz);
     if (outPoint)
@@ -502,12 +490,12 @@ bool uGh00::groundImpact(u32 type, ZeVector3* outPoint) {
     if (type == 0) {
         impact(0x04000185, 20, getClawImpactEffectId());
         const ZeVector3 raised = point + ZeVector3(0.0f, 50.0f, 0.0f);
-        spawnBlast(*this, raised, raised + normal, 0, 0);
+        spawnGh00Blast(*this, raised, raised + normal, 0, 0);
         return true;
     }
     if (type == 2 && !(fired & (kEfcDown2 | kEfcFree3)))
         return true;
-    spawnBlast(*this, point, point + normal, type == 1 ? 1 : 4, 1);
+    spawnGh00Blast(*this, point, point + normal, type == 1 ? 1 : 4, 1);
     requestShake(point, 18, 30.0f, 30000, 10000);
     if (type == 1 && mCheckTateStick && (body == 0 || body == 1))
         mIsTateStick = true;
@@ -521,7 +509,7 @@ bool uGh00::groundImpact(u32 type, ZeVector3* outPoint) {
 }
 
 void uGh00::updateSeqHit() {
-    if ((mUCharFlag0 & kFlag0NoAttack) || mRno1 == 3) {
+    if ((mUCharFlag0 & kGh00Flag0NoAttack) || mRno1 == 3) {
         updatePartDisp(0, 11, false, false, 0);
         return;
     }

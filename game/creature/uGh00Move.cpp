@@ -1,4 +1,5 @@
 // The two-clawed creature's mode-2 moves: under the ground, hidden starts, the entrance and the shedding.
+#include "GameShared.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -9,27 +10,19 @@
 
 namespace {
 
-constexpr u32 kStatusBusy = uGharl::kStatusBusy;
-constexpr u32 kSeqAction = 1u << 0;
-constexpr u32 kSeqHoming = 1u << 1;
 constexpr u32 kSeqIkChange = 1u << 2;
-constexpr u32 kEfcDown2 = 0x40, kEfcFree3 = 0x80, kEfcFree4 = 0x1000, kEfcFree5 = 0x2000, kEfcFree6 = 0x4000;
-constexpr u32 kFlag0Hidden = 1u << 1;
-constexpr u32 kMomentHidden = 0xE;
+constexpr u32 kEfcFree6 = 0x4000;
+constexpr u32 kGh00Flag0Hidden = 1u << 1;
+constexpr u32 kGh00MomentHidden = 0xE;
 constexpr u32 kMomentTravel = 1u << 2;
 constexpr u32 kSynchroTravel = 1u << 1;
 constexpr u32 kMomentEntrance = 0x4C0;
-constexpr u32 kMomentSlowWalk = 1u << 25;
 constexpr u32 kMissionBank = 5;
 constexpr const char* kEntranceBank = "EF\\EF_GH00_TOJO\\EF_GH00_TOJO";
 constexpr f32 kTravelStep = 30.0f;
 constexpr f32 kHomingStep = 120.0f;
 constexpr f32 kHomingFrames = 150.0f;
 constexpr f32 kStuckFrames = 60.0f;
-constexpr u32 kWallContact = 1u << 2;
-constexpr u32 kDrawn = cUnit::AttrTrans | cUnit::AttrDrawEnable;
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 }  // namespace
 
@@ -56,14 +49,14 @@ void uGh00::modeHandler2() {
             uModel::setMotion(0, motion, 0.0f, 0.0f, 0.0f, Motion::AttrNoLoop);
             if (!isDrawn)
                 setTrans(false);
-            mUCharFlag0 |= kFlag0Hidden;
+            mUCharFlag0 |= kGh00Flag0Hidden;
             if (isGroundMove)
                 mIsGroundMove = true;
             else
                 mJump.mRno = cJump::PhaseOff;
             mRno3 = 1;
         }
-        mMomentFlag |= kMomentHidden;
+        mMomentFlag |= kGh00MomentHidden;
     };
     switch (action) {
     case 0:
@@ -367,7 +360,7 @@ void uGh00::surface(bool isAttack) {
         if (getMotSeq0(0) & kSeqAction) {
             mRno3 = 2;
             if (!isAttack)
-                mUCharFlag0 &= ~kFlag0Hidden;
+                mUCharFlag0 &= ~kGh00Flag0Hidden;
         }
         if (getMotSeq0(0) & kSeqIkChange)
             mTimer0 = 1;
@@ -375,7 +368,7 @@ void uGh00::surface(bool isAttack) {
             mFootAdjust = false;
         if (isMotionEnded()) {
             if (isAttack)
-                mUCharFlag0 &= ~kFlag0Hidden;
+                mUCharFlag0 &= ~kGh00Flag0Hidden;
             mStatus &= ~kStatusBusy;
             mRno3 = 3;
         }

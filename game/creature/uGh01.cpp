@@ -1,4 +1,5 @@
 #include "uGh01.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cHitParam.h"
@@ -16,36 +17,20 @@ ZE_CLASS_DEFINE_EX(uGh01, uGharl, Unit, 0x03010000, 0)
 
 namespace {
 
-constexpr f32 kAngle12 = 2.0f * kZePi / 4096.0f;
 constexpr u32 kSynchroWing = 1u << 1;
 constexpr u64 kHarmlessAttribute = 0x0010;
 
-/// The main random generator's next value; 0 without a main object.
-u32 nextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 0;
-}
-
-f32 drawUnit() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->randomUnit() : 0.0f;
-}
-
-bool isLive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
-
-constexpr u32 kEffectIds[uGh01::kEffectNum] = {
+constexpr u32 kGh01EffectIds[uGh01::kEffectNum] = {
     0x500000D, 0x40000FD, 0x2,       0x0,       0x38,      0x39,      0x3A,      0x4000138,
     0x400013B, 0x400004E, 0x400004C, 0x400004F, 0x400004D, 0x9000000, 0x7000006, 0x9000001,
     0x7000007, 0x800000C, 0xA000000, 0xA000001, 0x800000D, 0xA000002, 0x800000E};
-constexpr auto kEffects = gharl_model::packIds(kEffectIds);
-constexpr u32 kGlowEffect = 0x500000D;
-constexpr u32 kShockEffects[] = {57, 58};
-constexpr u32 kEffectAttached = 0x80000000;
-constexpr u32 kSynchroShocked = 1u << 31;
+constexpr auto kGh01Effects = gharl_model::packIds(kGh01EffectIds);
+constexpr u32 kGh01GlowEffect = 0x500000D;
+constexpr u32 kGh01ShockEffects[] = {57, 58};
 constexpr u8 kAreaDrawLow = 1u << 2;
 constexpr f32 kMotionBlurLimite = 50.0f;
 
-cCharParamData makeParam() {
+cCharParamData makeGh01Param() {
     cCharParamData r{};
     r.mLifeMax = 35;
     r.mEnergyMax = 10;
@@ -78,7 +63,7 @@ cCharParamData makeParam() {
     return r;
 }
 
-cHitParamRecord makeAttack() {
+cHitParamRecord makeGh01Attack() {
     cHitParamRecord r{};
     r.Point = 80;
     r.ShrinkPoint = 100;
@@ -100,13 +85,13 @@ const GharlModelFiles uGh01::sFiles = {0,
                                        "motion\\gh\\gh01\\gh01",
                                        "collision\\gh\\gh01\\gh01",
                                        "GH\\GH_0100\\GH_0100",
-                                       kEffects.data(),
-                                       u32(kEffects.size()),
+                                       kGh01Effects.data(),
+                                       u32(kGh01Effects.size()),
                                        nullptr,
                                        nullptr,
                                        0};
-const cCharParamData uGh01::sParam = makeParam();
-const cHitParamRecord uGh01::sAttack[kAttackNum] = {makeAttack(), makeAttack()};
+const cCharParamData uGh01::sParam = makeGh01Param();
+const cHitParamRecord uGh01::sAttack[kAttackNum] = {makeGh01Attack(), makeGh01Attack()};
 
 uGh01::uGh01() {
     mpResMan = &sResMan;
@@ -144,7 +129,7 @@ void uGh01::initRoutine() {
     setDrawEnable(false);
     sleepMembers();
     if (sVelderEffect* fx = sVelderEffect::getInstance())
-        fx->requestEffectKind5(kGlowEffect, nullptr, nullptr, this, 0, kSynchroWing, 0, 0, -1);
+        fx->requestEffectKind5(kGh01GlowEffect, nullptr, nullptr, this, 0, kSynchroWing, 0, 0, -1);
     setSynchroFlag(kSynchroWing);
     setRandomSize();
     mDrawPassReq &= u8(~kAreaDrawLow);
@@ -152,7 +137,7 @@ void uGh01::initRoutine() {
 
 void uGh01::onShock() {
     if (sVelderEffect* fx = sVelderEffect::getInstance()) {
-        for (u32 id : kShockEffects)
+        for (u32 id : kGh01ShockEffects)
             fx->requestEffect(id, nullptr, nullptr, this, 0, kEffectAttached, 0, 0);
     }
     mSynchroFlag |= kSynchroShocked;
@@ -185,12 +170,12 @@ void uGh01::setTargetNearGenerator() {
 void uGh01::setTargetNearPlayer() {
     const cPlayer* local = cPlayer::getLocal();
     const uControl* camera = local ? local->getCtrlCam() : nullptr;
-    if (!isLive(camera))
+    if (!isAlive(camera))
         return;
     const f32 a = f32(camera->getCameraAngleY()) * kAngle12;
     const uControl* controller = local->getCtrlPl();
-    const uCharacter* character = isLive(controller) ? local->getChar() : nullptr;
-    const ZeVector3 base = isLive(character) ? character->getPos() : mTargetPos;
+    const uCharacter* character = isAlive(controller) ? local->getChar() : nullptr;
+    const ZeVector3 base = isAlive(character) ? character->getPos() : mTargetPos;
     const f32 x = f32(s32(nextRandom() % 300) - 150);
     const f32 z = f32(s32(nextRandom() % 300) - 150);
     mTargetPoint = base + ZeVector3(std::sin(a), 0.0f, std::cos(a)) * 700.0f + ZeVector3(x, 200.0f, z);

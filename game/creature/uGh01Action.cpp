@@ -1,6 +1,7 @@
 // The winged creature's action routines: its flights and the launch of mode 0, its attacks, its reactions
 // to hits and its deaths, with its hit and death effects.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "cHitUniqueID.h"
 #include "cPlayer.h"
 #include "sAreaManager.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr u32 kAttrLoop = 1;
-constexpr u32 kAttrEnd = uModel::Motion::AttrNoLoop;
 constexpr u32 kHitStage = 0xF;  // any of the screen adjuster's contact bits 0-3
-constexpr u32 kWallContact = 1u << 2;
 constexpr f32 kPitchSlow = 0.0061359233f;
 constexpr f32 kPitchFlight = 0.012271847f;
 constexpr f32 kPitchFace = 0.0030679617f;
@@ -29,26 +26,13 @@ constexpr f32 kAmbushReach2 = 4.9e7f;
 constexpr u16 kKnockMotions[4] = {96, 97, 103, 104};
 constexpr s32 kCommonSeBank = 3;
 constexpr u32 kMagmaEffects[] = {0x4000138, 0x400013B};
-constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
 constexpr u32 kStatusDeadBits = (1u << 1) | (1u << 3) | (1u << 5);
 constexpr u32 kFlag1DieFade = 1u << 13;
 
-u32 nextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 0;
-}
-
-f32 drawUnit() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->randomUnit() : 0.0f;
-}
-
-ZeVector3 unitOrSame(const ZeVector3& v) { return length(v) >= kShortest ? normalize(v) : v; }
-
 /// The shortest turn from +Z onto `dir`; a half turn about an axis across them when they are opposite.
-ZeQuaternion turnFromForward(const ZeVector3& dir) {
+ZeQuaternion turnGh01FromForward(const ZeVector3& dir) {
     const ZeVector3 z(0.0f, 0.0f, 1.0f);
-    const ZeVector3 d = unitOrSame(dir);
+    const ZeVector3 d = uGharl::unitOrSame(dir);
     const f32 c = dot(z, d);
     if (c < -0.999f) {
         ZeVector3 axis = cross(z, ZeVector3(1.0f, 0.0f, 0.0f));
@@ -61,8 +45,6 @@ ZeQuaternion turnFromForward(const ZeVector3& dir) {
     rotateQuatTowards(q, z, d, kZePi * 2.0f);
     return q;
 }
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 }  // namespace
 
@@ -121,7 +103,7 @@ void uGh01::act0() {
 
 void uGh01::act1() {
     if (mRno3 == 0) {
-        playMotion(11, 20.0f, 0.0f, mIndividualSpeed * 1.4f, kAttrEnd);
+        playMotion(11, 20.0f, 0.0f, mIndividualSpeed * 1.4f, kAttrAction);
         mWingPatternSpeed = 1.0f;
         mSpd = ZeVector3();
         mStatus |= kStatusBusy;
@@ -136,7 +118,7 @@ void uGh01::act1() {
 
 void uGh01::act2() {
     if (mRno3 == 0) {
-        playMotion(58, 20.0f, 0.0f, 1.0f, kAttrEnd);
+        playMotion(58, 20.0f, 0.0f, 1.0f, kAttrAction);
         mWingPatternSpeed = 1.0f;
         mSpd = ZeVector3();
         mStatus |= kStatusBusy;
@@ -188,7 +170,7 @@ void uGh01::flyTo(f32 speed, f32 radius, f32 pitch, bool isWander) {
 
 void uGh01::faceToward(const ZeVector3& point, u16 motion) {
     if (mRno3 == 0) {
-        playMotion(motion, 20.0f, 0.0f, mIndividualSpeed, kAttrEnd);
+        playMotion(motion, 20.0f, 0.0f, mIndividualSpeed, kAttrAction);
         mWingPatternSpeed = 1.0f;
         mSpd = ZeVector3();
         aimAt(point);
@@ -302,7 +284,7 @@ void uGh01::swoop() {
     switch (mRno3) {
     case 0:
         mSpd = ZeVector3();
-        playMotion(60, 20.0f, 0.0f, 1.0f, kAttrEnd);
+        playMotion(60, 20.0f, 0.0f, 1.0f, kAttrAction);
         mStatus |= kStatusBusy;
         mFTimer1 = kAttackIdFrames;
         mRno3 = 1;
@@ -394,7 +376,7 @@ void uGh01::ambush() {
         wakeMembers();
         mTargetPoint = mPos * 2.0f - mGeneratorPos;
         aimAt(mTargetPoint);
-        mQuat = turnFromForward(mMoveVec);
+        mQuat = turnGh01FromForward(mMoveVec);
         const f32 x = f32(s32(nextRandom() % 800) - 400);
         const f32 y = f32(s32(nextRandom() % 800) - 400);
         const f32 z = f32(s32(nextRandom() % 800) - 400);
@@ -437,7 +419,7 @@ void uGh01::ambush() {
             mFTimer0 -= dt;
         } else {
             mSpd.y += dt;
-            mQuat = turnFromForward(mSpd);
+            mQuat = turnGh01FromForward(mSpd);
             if (mSpd.y > 60.0f) {
                 finish();
                 break;
@@ -475,7 +457,7 @@ void uGh01::knockBack() {
         mMoveVec = unitOrSame(info && info->Flag ? info->DmgVec : ZeVector3(0.0f, 0.0f, 1.0f));
         mSpd = mMoveVec * 20.0f;
         const s32 row = a / 2048 + 2 * s32(nextRandom() & 1);
-        playMotion(kKnockMotions[row >= 0 && row < 4 ? row : 0], 2.0f, 0.0f, 1.0f, kAttrEnd);
+        playMotion(kKnockMotions[row >= 0 && row < 4 ? row : 0], 2.0f, 0.0f, 1.0f, kAttrAction);
         mWingPatternSpeed = 2.0f;
         mJump.mFallContinueTimer = 0.0f;
         mJump.mRno = cJump::PhaseFall;
@@ -512,7 +494,7 @@ void uGh01::shotDown() {
     switch (mRno3) {
     case 0:
         mSpd = ZeVector3();
-        playMotion(98, 2.0f, 0.0f, 1.0f, kAttrEnd);
+        playMotion(98, 2.0f, 0.0f, 1.0f, kAttrAction);
         mJump.mRno = cJump::PhaseFall;
         mJump.mFallContinueTimer = 0.0f;
         mScrAdj.OfsX = mScrAdj.OfsZ = 0.0f;
@@ -560,7 +542,7 @@ void uGh01::shotDown() {
     if (mRno3 == 2) {
         mFTimer1 -= dt;
         if (mFTimer1 <= 0.0f) {
-            playMotion(101, 4.0f, 0.0f, 1.0f, kAttrEnd);
+            playMotion(101, 4.0f, 0.0f, 1.0f, kAttrAction);
             mIsElectricDown = true;
             mRno3 = 3;
         }

@@ -1,5 +1,7 @@
 #include "uGh02.h"
 #include "GameMath.h"
+#include "GameShared.h"
+#include "GharlModel.h"
 #include "ZeProperty.h"
 #include "cMaterial.h"
 #include "cPlayer.h"
@@ -24,12 +26,8 @@ ZE_CLASS_DEFINE_EX(uGh02, uGharl, Unit, 0x03020000, 0)
 
 namespace {
 
-constexpr u32 kShellLine = 17;
 constexpr u8 kBreathType = uShellEffectA0::kWaveType;
-constexpr f32 kAngle12 = 2.0f * kZePi / 4096.0f;
 constexpr u32 kSynchroBreath = 1u << 1;
-constexpr u32 kSynchroAppear = 1u << 2;
-constexpr u32 kSynchroAlive = 1u << 3;
 constexpr u32 kJointTail = 9;
 constexpr u32 kJointMouth = 10;
 constexpr s8 kTailShots = 20;
@@ -39,7 +37,7 @@ constexpr f32 kAppearSePeriod = 45.0f;
 constexpr f32 kCamRestoreFrames = 5.0f;
 constexpr f32 kSpotMinX = -33500.0f, kSpotMaxZ = 163500.0f, kSpotMinZ = 118000.0f;
 constexpr f32 kSightLift = 1500.0f;
-constexpr f32 kProbe = 1000.0f;
+constexpr f32 kGh02Probe = 1000.0f;
 constexpr u32 kFlashParts[] = {1, 17};
 constexpr u32 kMouthFirst = 18, kMouthLast = 27;
 constexpr u32 kHeadPart = 16;
@@ -47,9 +45,9 @@ constexpr u32 kHeadPart = 16;
 constexpr u8 kBreakBits[uGh02::kPartNum] = {8, 7, 6, 5, 4, 3, 14, 13, 12, 11, 10, 9};
 constexpr u32 kBreakEffects1[uGh02::kPartNum] = {230, 231, 232, 233, 234, 235, 224, 225, 226, 227, 228, 229};
 constexpr u32 kBreakEffects2[uGh02::kPartNum] = {261, 262, 263, 264, 265, 266, 267, 268, 269, 270, 271, 272};
-constexpr u32 kPartEffect = 0x1000024;
+constexpr u32 kGh02PartEffect = 0x1000024;
 
-constexpr std::array<u32, uGh02::kEffectNum> makeEffectIds() {
+constexpr std::array<u32, uGh02::kEffectNum> makeGh02EffectIds() {
     std::array<u32, uGh02::kEffectNum> ids{};
     const u32 head[] = {0x4000050, 0x4000059, 0x4000053, 0x4000054, 0x5000010,
                         0x4000057, 0x4000058, 0x4000055, 0x4000056, 0x500000F,
@@ -69,25 +67,16 @@ constexpr std::array<u32, uGh02::kEffectNum> makeEffectIds() {
     ids[n++] = 0x500014E;
     return ids;
 }
-constexpr std::array<u32, uGh02::kEffectNum> kEffectTable = makeEffectIds();
+constexpr std::array<u32, uGh02::kEffectNum> kGh02EffectTable = makeGh02EffectIds();
 
-template <size_t N>
-constexpr std::array<u8, N * 4> pack(const std::array<u32, N>& ids) {
-    std::array<u8, N * 4> bytes{};
-    for (size_t i = 0; i < N; ++i) {
-        for (size_t b = 0; b < 4; ++b)
-            bytes[i * 4 + b] = u8(ids[i] >> (8 * b));
-    }
-    return bytes;
-}
-constexpr auto kEffects = pack(kEffectTable);
+constexpr auto kGh02Effects = gharl_model::packIds(kGh02EffectTable);
 
-bool requestBreath() { return uShellEffectA0::requestResources(kBreathType); }
-void releaseBreath() { uShellEffectA0::releaseResources(kBreathType); }
-bool (*const kSpawnRequest[])() = {requestBreath, uShellModelBB::requestResources};
-void (*const kSpawnRelease[])() = {releaseBreath, uShellModelBB::releaseResources};
+bool requestGh02Breath() { return uShellEffectA0::requestResources(kBreathType); }
+void releaseGh02Breath() { uShellEffectA0::releaseResources(kBreathType); }
+bool (*const kGh02SpawnRequest[])() = {requestGh02Breath, uShellModelBB::requestResources};
+void (*const kGh02SpawnRelease[])() = {releaseGh02Breath, uShellModelBB::releaseResources};
 
-cCharParamData makeParam() {
+cCharParamData makeGh02Param() {
     cCharParamData r{};
     r.mLifeMax = 50000;
     r.mEnergyMax = 2500;
@@ -124,7 +113,7 @@ cCharParamData makeParam() {
     return r;
 }
 
-cHitParamRecord attackRecord(s32 point) {
+cHitParamRecord gh02AttackRecord(s32 point) {
     cHitParamRecord r{};
     r.Point = point;
     r.ShrinkPoint = 3000;
@@ -137,7 +126,7 @@ cHitParamRecord attackRecord(s32 point) {
     return r;
 }
 
-cShellA3Param blastRecord(u64 attribute, f32 timer) {
+cShellA3Param gh02BlastRecord(u64 attribute, f32 timer) {
     cShellA3Param r{};
     r.mParam.HitStopTimer = 1;
     r.mParam.HitBackTimer = 3;
@@ -149,16 +138,6 @@ cShellA3Param blastRecord(u64 attribute, f32 timer) {
     return r;
 }
 
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-sVelderSound* sounds() { return sVelderSound::spInstance; }
-
-u32 nextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 10u;
-}
-
-bool isLive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
-
 /// Every other alive burrowing creature answering `pred`.
 template <class Pred>
 bool anyOther(const uGh02* self, Pred pred) {
@@ -168,7 +147,7 @@ bool anyOther(const uGh02* self, Pred pred) {
     for (u32 line = 0; line < sUnit::kLineNum; ++line) {
         for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext()) {
             const auto* other = zeCast<uGh02>(unit);
-            if (other && other != self && isLive(other) && pred(*other))
+            if (other && other != self && isAlive(other) && pred(*other))
                 return true;
         }
     }
@@ -183,16 +162,16 @@ const GharlModelFiles uGh02::sFiles = {0,
                                        "motion\\gh\\gh02\\gh02",
                                        "collision\\gh\\gh02\\gh02",
                                        "GH\\GH_0200\\GH_0200",
-                                       kEffects.data(),
-                                       u32(kEffects.size()),
-                                       kSpawnRequest,
-                                       kSpawnRelease,
-                                       u32(std::size(kSpawnRequest)),
+                                       kGh02Effects.data(),
+                                       u32(kGh02Effects.size()),
+                                       kGh02SpawnRequest,
+                                       kGh02SpawnRelease,
+                                       u32(std::size(kGh02SpawnRequest)),
                                        "model\\gh\\gh02\\gh02"};
-const cCharParamData uGh02::sParam = makeParam();
-const cHitParamRecord uGh02::sAttack[kAttackNum] = {attackRecord(1500), attackRecord(3000)};
-const cShellA3Param uGh02::sBlastA = blastRecord(0x01000111, 5.0f);
-const cShellA3Param uGh02::sBlastB = blastRecord(0x09000111, 20.0f);
+const cCharParamData uGh02::sParam = makeGh02Param();
+const cHitParamRecord uGh02::sAttack[kAttackNum] = {gh02AttackRecord(1500), gh02AttackRecord(3000)};
+const cShellA3Param uGh02::sBlastA = gh02BlastRecord(0x01000111, 5.0f);
+const cShellA3Param uGh02::sBlastB = gh02BlastRecord(0x09000111, 20.0f);
 
 uGh02::uGh02() {
     mpResMan = &sResMan;
@@ -214,7 +193,7 @@ uGh02::~uGh02() {
 
 void uGh02::releaseResources() {
     sResMan.release();
-    for (void (*release)() : kSpawnRelease)
+    for (void (*release)() : kGh02SpawnRelease)
         release();
     uGharl::releaseCommonResources();
 }
@@ -271,12 +250,12 @@ bool uGh02::isValidSpot(const ZeVector3& point, f32 radius) {
     const cPlayer* local = cPlayer::getLocal();
     const uCharacter* player = local ? local->getChar() : nullptr;
     const ZeVector3 eye =
-        (isLive(player) ? player->getPos() : ZeVector3()) + ZeVector3(0.0f, kSightLift, 0.0f);
+        (isAlive(player) ? player->getPos() : ZeVector3()) + ZeVector3(0.0f, kSightLift, 0.0f);
     if (havok->isRayBlocked(eye, point + ZeVector3(0.0f, kSightLift, 0.0f)))
         return false;
     const auto isGround = [havok](const ZeVector3& probe) {
-        return havok->isRayBlocked(probe + ZeVector3(0.0f, kProbe, 0.0f),
-                                   probe - ZeVector3(0.0f, kProbe, 0.0f));
+        return havok->isRayBlocked(probe + ZeVector3(0.0f, kGh02Probe, 0.0f),
+                                   probe - ZeVector3(0.0f, kGh02Probe, 0.0f));
     };
     if (!isGround(point))
         return false;
@@ -303,7 +282,7 @@ void uGh02::holdEatCamera() {
     const cPlayer* local = cPlayer::getLocal();
     uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
     const ZeMatrix* mouth = getWorldMatrix(kJointMouth);
-    if (!isLive(camera))
+    if (!isAlive(camera))
         return;
     const ZeVector3 at = mouth ? mouth->row(3) : getPos();
     const f32 yaw = getAngle().y;
@@ -332,7 +311,7 @@ void uGh02::initRoutine() {
     }
     if (sVelderEffect* fx = effects()) {
         for (u32 i = 0; i < kPartNum; ++i)
-            fx->requestEffectKind1(kPartEffect + i, nullptr, nullptr, this, 0, 0, u8(i), 0, 0);
+            fx->requestEffectKind1(kGh02PartEffect + i, nullptr, nullptr, this, 0, 0, u8(i), 0, 0);
     }
 }
 
@@ -391,7 +370,7 @@ void uGh02::updateCamRestore() {
     if (mCamRestoreTimer > 0.0f)
         return;
     const cPlayer* local = cPlayer::getLocal();
-    if (uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr; isLive(camera))
+    if (uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr; isAlive(camera))
         camera->mMode = uCtrlCamera::ModeFollow;
     mIsCamRestoreReq = 0;
     mCamRestoreTimer = 0.0f;
@@ -428,9 +407,9 @@ void uGh02::updateTailShot() {
         --mTailShotCnt;
         const ZeMatrix* tail = getWorldMatrix(kJointTail);
         const ZeVector3 start = tail ? tail->row(3) : getPos();
-        const f32 x = f32(s32(nextRandom() % 100) - 50);
-        const f32 y = f32(s32(nextRandom() % 100) - 50);
-        const f32 z = f32(s32(nextRandom() % 100) - 50);
+        const f32 x = f32(s32(nextRandomOr10() % 100) - 50);
+        const f32 y = f32(s32(nextRandomOr10() % 100) - 50);
+        const f32 z = f32(s32(nextRandomOr10() % 100) - 50);
         auto* shot = new uShellModelBB(start, mTargetPos + ZeVector3(x, y, z), 30.0f, 1, this, this, 0);
         if (shot) {
             shot->mControlStatus = mControlStatus;

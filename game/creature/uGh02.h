@@ -10,6 +10,8 @@
 class uGh02 : public uGharl {
     ZE_CLASS(uGh02, uGharl)
 public:
+    static constexpr u32 kSynchroAlive = 1u << 3;
+    static constexpr u32 kSynchroAppear = 1u << 2;
     static constexpr u32 kChainNum = 2;
     static constexpr u32 kPartNum = 12;
     static constexpr u32 kAttackNum = 2;

@@ -1,6 +1,7 @@
 // The burrowing creature's actions: hiding, circling underground, surfacing and sinking, its threats, the
 // breath, the tail shots, the eat and the swallow, its reactions and its death.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "sCollision.h"
 #include "sInfoManager.h"
 #include "sUnit.h"
@@ -13,25 +14,18 @@
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u32 kAttrAction = uModel::Motion::AttrNoLoop;
 constexpr u32 kFlag0Under = 1u << 1;
 constexpr u32 kMomentAppear = (1u << 1) | (1u << 2);
 constexpr u32 kMomentUnder = 1u << 2;
 constexpr u32 kSynchroExcursion = 1u << 0;
-constexpr u32 kSynchroAppear = 1u << 2;
-constexpr u32 kSynchroAlive = 1u << 3;
-constexpr u32 kSegmentMask = 0x18F400;
+constexpr u32 kGh02SegmentMask = 0x18F400;
 constexpr u32 kSeqLunge = 1u << 0;
-constexpr f32 kAngle12 = 2.0f * kZePi / 4096.0f;
 constexpr f32 kCircle = 3000.0f;
 constexpr f32 kAppearAhead = 3000.0f;
 constexpr u8 kTargetUnder = 6;  // a target of this id is surfaced under directly
 constexpr u8 kAppearGiveUp = 99;
 
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-
-ZeVector3 facing(f32 yaw) { return ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw)); }
+ZeVector3 gh02Facing(f32 yaw) { return ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw)); }
 
 }  // namespace
 
@@ -256,12 +250,12 @@ void uGh02::actExcursion() {
             t = 4096.0f;
         const auto* target = zeCast<uCharacter>(mpTarget);
         const ZeVector3 around = target ? target->getPos() : mTargetPos;
-        const ZeVector3 p = around + facing(t * kAngle12) * kCircle;
+        const ZeVector3 p = around + gh02Facing(t * kAngle12) * kCircle;
         ZeVector3 hit;
         if (const sCollision* collision = sCollision::spInstance;
             collision && collision->checkSegment(ZeLineSegment(p + ZeVector3(0.0f, 5000.0f, 0.0f),
                                                                p - ZeVector3(0.0f, 5000.0f, 0.0f)),
-                                                 &hit, nullptr, nullptr, 0, kSegmentMask))
+                                                 &hit, nullptr, nullptr, 0, kGh02SegmentMask))
             setPos(hit);
         mExcursionY += f32(mExcursionDir) * 16.0f * step;
         while (mExcursionY >= 4096.0f)
@@ -280,7 +274,7 @@ void uGh02::actExcursion() {
     case 3:
         if (isValidSpot(getPos(), 5000.0f)) {
             setMotion(0, 0.0f, 0.0f, 1.0f, kAttrAction);
-            const ZeVector3 ahead = facing(getAngle().y);
+            const ZeVector3 ahead = gh02Facing(getAngle().y);
             if (sVelderEffect* fx = effects())
                 fx->requestEffectKind4(0x4000059, 0, &mPos, &ahead, nullptr, 0, 0, 0, 0);
             setDrawEnable(true);
@@ -363,7 +357,7 @@ void uGh02::actAppear() {
             f32 yaw = f32(target->getDirAngle()) * kAngle12;
             if (mAppearRetryCnt == 5)
                 yaw += kZePi;
-            p = p + facing(yaw) * kAppearAhead;
+            p = p + gh02Facing(yaw) * kAppearAhead;
         }
         ZeVector3 ground = p;
         s32 attribute = 0;
@@ -537,7 +531,7 @@ void uGh02::actEat() {
             ZeVector3 hit;
             if (const sCollision* collision = sCollision::spInstance;
                 collision && collision->checkSegment(ZeLineSegment(from, from - down), &hit, nullptr, nullptr,
-                                                     0, kSegmentMask)) {
+                                                     0, kGh02SegmentMask)) {
                 if (sVelderEffect* fx = effects())
                     fx->requestEffectKind4(0x400013D, 0, &hit, nullptr, nullptr, 0, 0, 0, 0);
             }
@@ -547,13 +541,13 @@ void uGh02::actEat() {
             mStatus &= ~kStatusBusy;
     }
     if (mMotSeq[0] & kSeqLunge) {
-        const ZeVector3 c = getPos() + facing(getAngle().y) * sLungeDist;
+        const ZeVector3 c = getPos() + gh02Facing(getAngle().y) * sLungeDist;
         ZeVector3 hit;
         const sCollision* collision = sCollision::spInstance;
         if (isValidSpot(c, 1500.0f) && collision &&
             collision->checkSegment(
                 ZeLineSegment(c + ZeVector3(0.0f, 700.0f, 0.0f), c - ZeVector3(0.0f, 700.0f, 0.0f)), &hit,
-                nullptr, nullptr, 0, kSegmentMask)) {
+                nullptr, nullptr, 0, kGh02SegmentMask)) {
             setPos(hit);
             if (sLungeDist < 100.0f)
                 sLungeDist += 5.0f * getFrameStep();
@@ -651,7 +645,7 @@ bool uGh02::actDeath() {
             if (!target)
                 break;
             const ZeVector3 ahead =
-                target->getPos() + facing(f32(target->getDirAngle()) * kAngle12) * kAppearAhead;
+                target->getPos() + gh02Facing(f32(target->getDirAngle()) * kAngle12) * kAppearAhead;
             if (!isValidSpot(ahead, 5000.0f))
                 break;
         }

@@ -1,5 +1,6 @@
 #include "uGh04.h"
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "sInfoManager.h"
@@ -18,8 +19,6 @@ ZE_CLASS_DEFINE_EX(uGh04, uGharl, Unit, 0x03040000, 0)
 namespace {
 
 constexpr u32 kLayers = 2;
-constexpr u32 kShellLine = 17;
-constexpr u32 kAttrAction = uModel::Motion::AttrNoLoop;
 constexpr u32 kFlag0Gh04 = 1u << 30;
 constexpr u32 kFlag1Gh04 = 1u << 9;
 constexpr u32 kSeqPuppetShot = 1u << 16;
@@ -62,23 +61,23 @@ struct TurnAround {
 };
 constexpr TurnAround kTurnArounds[] = {{2, 2048, 2048}, {3, 2048, 2048}, {14, 1024, 3072}, {15, 3072, 1024}};
 constexpr u16 kPlacedMotions[] = {144, 145, 147, 148, 149};
-constexpr f32 kAngle12 = 2.0f * kZePi / 4096.0f;
 
-constexpr u32 kEffectIds[uGh04::kEffectNum] = {
+constexpr u32 kGh04EffectIds[uGh04::kEffectNum] = {
     0x5000013, 0x5000011, 0x5000012, 0x5000014, 0x500001c, 0x500001d, 0x500001e,
     0x5000016, 0x5000017, 0x5000018, 0x5000019, 0x500001a, 0x500001b, 0x0,
     0x2,       0x3d,      0x2c,      0x3c,      0x3b,      0x3f,      0x40,
     0x41,      0x42,      0x3e,      0x40000fb, 0x400007e, 0x12a,     0x12b};
-constexpr auto kEffects = gharl_model::packIds(kEffectIds);
+constexpr auto kGh04Effects = gharl_model::packIds(kGh04EffectIds);
 
-bool (*const kSpawnRequest[])() = {gharl_model::requestSpawnSet<uOm4013>, uShellModelA9::requestResources};
-void (*const kSpawnRelease[])() = {uOm4013::releaseResources, uShellModelA9::releaseResources};
+bool (*const kGh04SpawnRequest[])() = {gharl_model::requestSpawnSet<uOm4013>,
+                                       uShellModelA9::requestResources};
+void (*const kGh04SpawnRelease[])() = {uOm4013::releaseResources, uShellModelA9::releaseResources};
 
 // The tints: entry 2 the whole body, 3-7 parts 0-4, 8 part 6, 9 part 5.
 constexpr GharlTint kTints[] = {
     {2, GharlTint::kWholeBody}, {3, 0}, {4, 1}, {5, 2}, {6, 3}, {7, 4}, {8, 6}, {9, 5}};
 
-cCharParamData makeParam() {
+cCharParamData makeGh04Param() {
     constexpr s32 kPartLives[] = {3000, 2000, 2000, 1000, 2000, 1000, 2000, 1000, 1000, 1000, 1000, 1000};
     cCharParamData r{};
     r.mLifeMax = 10000;
@@ -111,7 +110,7 @@ cCharParamData makeParam() {
     return r;
 }
 
-cHitParamRecord attackRecord(s32 point, s16 shrink, s16 blown, u64 attribute) {
+cHitParamRecord gh04AttackRecord(s32 point, s16 shrink, s16 blown, u64 attribute) {
     cHitParamRecord r{};
     r.Point = point;
     r.ShrinkPoint = shrink;
@@ -127,16 +126,13 @@ cHitParamRecord attackRecord(s32 point, s16 shrink, s16 blown, u64 attribute) {
 
 cShellA3Param shellRecord(s32 point, f32 timer, f32 radius, f32 speed) {
     cShellA3Param r{};
-    r.mParam = attackRecord(point, 300, 1000, 0x2);
+    r.mParam = gh04AttackRecord(point, 300, 1000, 0x2);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;
     r.mSoundLevel = 3;
     return r;
 }
-
-sVelderSound* sounds() { return sVelderSound::spInstance; }
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 }  // namespace
 
@@ -146,14 +142,14 @@ const GharlModelFiles uGh04::sFiles = {0,
                                        "motion\\gh\\gh04\\gh04",
                                        "collision\\gh\\gh04\\gh04",
                                        "GH\\GH_0400\\GH_0400",
-                                       kEffects.data(),
-                                       u32(kEffects.size()),
-                                       kSpawnRequest,
-                                       kSpawnRelease,
-                                       u32(std::size(kSpawnRequest))};
-const cCharParamData uGh04::sParam = makeParam();
-const cHitParamRecord uGh04::sAttack[kAttackNum] = {attackRecord(800, 1000, 1000, 0x4),
-                                                    attackRecord(1200, 3000, 3000, 0x4)};
+                                       kGh04Effects.data(),
+                                       u32(kGh04Effects.size()),
+                                       kGh04SpawnRequest,
+                                       kGh04SpawnRelease,
+                                       u32(std::size(kGh04SpawnRequest))};
+const cCharParamData uGh04::sParam = makeGh04Param();
+const cHitParamRecord uGh04::sAttack[kAttackNum] = {gh04AttackRecord(800, 1000, 1000, 0x4),
+                                                    gh04AttackRecord(1200, 3000, 3000, 0x4)};
 // Record 1 is not used by this class.
 const cShellA3Param uGh04::sShell[kShellRecordNum] = {
     shellRecord(600, 10.0f, 400.0f, 0.0f), shellRecord(0, 0.0f, 0.0f, 0.0f),
@@ -176,7 +172,7 @@ uGh04::~uGh04() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
 void uGh04::releaseResources() {
     sResMan.release();
-    for (void (*release)() : kSpawnRelease)
+    for (void (*release)() : kGh04SpawnRelease)
         release();
     uGharl::releaseCommonResources();
 }

@@ -1,5 +1,6 @@
 #include "uGh05.h"
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "cObjSetControl.h"
@@ -20,26 +21,18 @@ ZE_CLASS_DEFINE_EX(uGh25, uGh05, Unit, 0x03250000, 0)
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u32 kAttrAction = uModel::Motion::AttrNoLoop;
 constexpr u32 kFlag0Gh05 = 1u << 30;
 constexpr u32 kFlag1CoreHit = 1u << 16;
-constexpr u32 kSynchroBody = 1u << 0;
-constexpr u32 kSynchroBurn = 1u << 1;
 constexpr u32 kStatusBurnt = 1u << 6;
-constexpr u32 kScrAdjWall = 1u << 2;
 constexpr u32 kScrAdjCeiling = 1u << 3;
-constexpr u32 kSeqAttackEnd = 1u << 16;
 constexpr f32 kCeilingLimit = 60.0f, kWallMoveLimit = 60.0f, kWallWaitLimit = 90.0f;
 constexpr f32 kHoverAbove = 100.0f;
 constexpr f32 kHoverProbeDown = 2000.0f;
 constexpr f32 kHoverSpeedMax = 5.0f;
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr u32 kJointScale = 25;
 constexpr u32 kJointBlast = 26;
 constexpr u32 kJointYoung = 22;
 constexpr u32 kMaterialBody = 1;
-constexpr u8 kId05 = 0x05, kId14 = 0x14, kId24 = 0x24, kId25 = 0x25;
 constexpr u8 kKindSleeping = 2, kKindRising = 3;
 constexpr u32 kPulseNode = 2;
 constexpr u32 kPulseRecord = 5;
@@ -47,21 +40,21 @@ constexpr f32 kPulsePeriod = 30.0f;
 constexpr f32 kPulseStep = 0.025f;
 constexpr f32 kPulseKeep = 7.0f;
 
-constexpr u32 kEffectIds[uGh05::kEffectNum] = {
+constexpr u32 kGh05EffectIds[uGh05::kEffectNum] = {
     0x500001f, 0x5000020, 0x44,      0x45,      0x0,       0x2,       0x4000080, 0x5000021,
     0x9000003, 0x7000008, 0xa000005, 0x800000f, 0xa000006, 0x8000010, 0x40000fe, 0x4000139};
-constexpr auto kEffects = gharl_model::packIds(kEffectIds);
+constexpr auto kGh05Effects = gharl_model::packIds(kGh05EffectIds);
 constexpr u32 kEffectIds25[] = {0x50001ae, 0x5000020, 0x44,      0x45,      0x0,       0x2,
                                 0x4000080, 0x5000021, 0x9000003, 0x7000008, 0xa000005, 0x800000f,
                                 0xa000006, 0x8000010, 0x40000fe, 0x4000139, 0x50001af, 0x50001b0};
 constexpr auto kEffects25 = gharl_model::packIds(kEffectIds25);
 
-bool (*const kSpawnRequest[])() = {uGh14::requestResources};
-void (*const kSpawnRelease[])() = {uGh14::releaseResources};
+bool (*const kGh05SpawnRequest[])() = {uGh14::requestResources};
+void (*const kGh05SpawnRelease[])() = {uGh14::releaseResources};
 bool (*const kSpawnRequest25[])() = {uGh24::requestResources};
 void (*const kSpawnRelease25[])() = {uGh24::releaseResources};
 
-cCharParamData makeParam() {
+cCharParamData makeGh05Param() {
     cCharParamData r{};
     r.mLifeMax = 1000;
     r.mEnergyMax = 100;
@@ -90,7 +83,7 @@ cCharParamData makeParam() {
     return r;
 }
 
-cHitParamRecord attackRecord(s32 point, s16 shrink, s16 blown, u64 attribute) {
+cHitParamRecord gh05AttackRecord(s32 point, s16 shrink, s16 blown, u64 attribute) {
     cHitParamRecord r{};
     r.Point = point;
     r.ShrinkPoint = shrink;
@@ -104,9 +97,9 @@ cHitParamRecord attackRecord(s32 point, s16 shrink, s16 blown, u64 attribute) {
     return r;
 }
 
-cShellA3Param blastRecord(s32 point, f32 radius) {
+cShellA3Param gh05BlastRecord(s32 point, f32 radius) {
     cShellA3Param r{};
-    r.mParam = attackRecord(point, 500, 1000, 0x2);
+    r.mParam = gh05AttackRecord(point, 500, 1000, 0x2);
     r.mMoveTimer = 10.0f;
     r.mHitRadius = radius;
     r.mSpeed = radius * 0.1f;
@@ -130,14 +123,6 @@ f32 moveUpTo(f32 now, f32 target) {
     return std::min(now + 0.1f * (target - now) * uCharacter::getFrameStep(), target);
 }
 
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-sVelderSound* sounds() { return sVelderSound::spInstance; }
-
-u32 nextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 10u;
-}
-
 }  // namespace
 
 cResMan uGh05::sResMan;
@@ -146,18 +131,19 @@ const GharlModelFiles uGh05::sFiles = {0,
                                        "motion\\gh\\gh05\\gh05",
                                        "collision\\gh\\gh05\\gh05",
                                        "GH\\GH_0500\\GH_0500",
-                                       kEffects.data(),
-                                       u32(kEffects.size()),
-                                       kSpawnRequest,
-                                       kSpawnRelease,
-                                       u32(std::size(kSpawnRequest))};
-const cCharParamData uGh05::sParam = makeParam();
+                                       kGh05Effects.data(),
+                                       u32(kGh05Effects.size()),
+                                       kGh05SpawnRequest,
+                                       kGh05SpawnRelease,
+                                       u32(std::size(kGh05SpawnRequest))};
+const cCharParamData uGh05::sParam = makeGh05Param();
 const cHitParamRecord uGh05::sAttack[kAttackNum] = {
-    attackRecord(100, 200, 300, 0x4),  attackRecord(150, 300, 500, 0x4), attackRecord(200, 400, 800, 0x4),
-    attackRecord(100, 200, 300, 0x10), attackRecord(50, 100, 100, 0x4),  attackRecord(80, 100, 200, 0x80)};
-const cShellA3Param uGh05::sBlast[kBlastNum] = {blastRecord(300, 300.0f), blastRecord(500, 450.0f),
-                                                blastRecord(800, 600.0f), blastRecord(400, 350.0f),
-                                                blastRecord(650, 500.0f), blastRecord(1000, 700.0f)};
+    gh05AttackRecord(100, 200, 300, 0x4), gh05AttackRecord(150, 300, 500, 0x4),
+    gh05AttackRecord(200, 400, 800, 0x4), gh05AttackRecord(100, 200, 300, 0x10),
+    gh05AttackRecord(50, 100, 100, 0x4),  gh05AttackRecord(80, 100, 200, 0x80)};
+const cShellA3Param uGh05::sBlast[kBlastNum] = {gh05BlastRecord(300, 300.0f), gh05BlastRecord(500, 450.0f),
+                                                gh05BlastRecord(800, 600.0f), gh05BlastRecord(400, 350.0f),
+                                                gh05BlastRecord(650, 500.0f), gh05BlastRecord(1000, 700.0f)};
 const cObjSetRecord uGh05::sChildRecord[2] = {childRecord(kId14), childRecord(kId24)};
 
 uGh05::uGh05() {
@@ -176,7 +162,7 @@ uGh05::~uGh05() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
 void uGh05::releaseResources() {
     sResMan.release();
-    for (void (*release)() : kSpawnRelease)
+    for (void (*release)() : kGh05SpawnRelease)
         release();
     uGharl::releaseCommonResources();
 }
@@ -373,10 +359,10 @@ void uGh05::updateContacts() {
         const u32 flags = mScrAdj.mHitFlag;
         if (mRno2 == 0) {
             isCeiling = (flags & kScrAdjCeiling) != 0;
-            isWallWait = (flags & kScrAdjWall) != 0;
+            isWallWait = (flags & kWallContact) != 0;
         } else if (mRno2 >= 1 && mRno2 <= 3) {
             isCeiling = (flags & kScrAdjCeiling) != 0;
-            isWallMove = (flags & kScrAdjWall) != 0;
+            isWallMove = (flags & kWallContact) != 0;
         }
     }
     const auto tick = [](bool holds, f32& timer, bool& flag, f32 limit) {
@@ -538,7 +524,7 @@ void uGh25::updateBodyLight() {
         if (mNeonRatio <= 0.0f) {
             mNeonRatio = 0.0f;
             mNeonRno = 0;
-            mNeonType = u8(nextRandom() % 3);
+            mNeonType = u8(nextRandomOr10() % 3);
         }
         break;
     }

@@ -9,6 +9,13 @@
 class uGh05 : public uGharl {
     ZE_CLASS(uGh05, uGharl)
 public:
+    static constexpr u32 kSynchroBody = 1u << 0;
+    static constexpr u8 kId05 = 0x05;
+    static constexpr u8 kId14 = 0x14;
+    static constexpr u8 kId24 = 0x24;
+    static constexpr u8 kId25 = 0x25;
+    static constexpr u32 kSeqAttackEnd = 1u << 16;
+    static constexpr u32 kSynchroBurn = 1u << 1;
     static constexpr u32 kTintNum = 5;
     static constexpr u32 kAttackNum = 6;
     static constexpr u32 kBlastNum = 6;  // three a class

@@ -1,5 +1,6 @@
 // The swelling creature's actions: waiting, turning, hovering and rising, the dash, the latch and the drain,
 // its damage reactions and its deaths.
+#include "GameShared.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -9,22 +10,13 @@
 
 namespace {
 
-constexpr u32 kAttrAction = uModel::Motion::AttrNoLoop;
-constexpr u32 kAttrHold = uModel::Motion::AttrHold;
-constexpr u32 kSynchroBurn = 1u << 1;
-constexpr u32 kSeqAttackEnd = 1u << 16;
-constexpr u32 kFlag0InLava = 1u << 13;
 constexpr u32 kFlagKnockBack = 1u << 0;
 constexpr u32 kDestructionKnockBack = 0x20;
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr f32 kDashSpeed = 10.0f;
+constexpr f32 kGh05DashSpeed = 10.0f;
 constexpr f32 kKnockBack = 20.0f;
 constexpr f32 kKnockBackKeep = 0.95f;
 constexpr f32 kFallHoldFrame = 26.0f;
 constexpr f32 kFallGroundRange = 2000.0f;
-constexpr u8 kId05 = 0x05, kId14 = 0x14, kId24 = 0x24, kId25 = 0x25;
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 }  // namespace
 
@@ -202,10 +194,10 @@ void uGh05::dash() {
     case 2: {
         ZeVector3 d = mTargetPos - mPos;
         const f32 len = length(d);
-        if (len >= kShortest)
+        if (len >= kTiny)
             d = d * (1.0f / len);
         mMoveVec = d;
-        mSpd = d * kDashSpeed;
+        mSpd = d * kGh05DashSpeed;
         mFTimer0 -= getFrameStep();
         if (mFTimer0 <= 0.0f) {
             mStatus &= ~kStatusBusy;

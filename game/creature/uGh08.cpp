@@ -1,5 +1,7 @@
 #include "uGh08.h"
 #include "GameMath.h"
+#include "GameShared.h"
+#include "GharlModel.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "sCollision.h"
@@ -21,13 +23,10 @@ ZE_CLASS_DEFINE_EX(uGh08, uGharl, Unit, 0x03080000, 0)
 namespace {
 
 constexpr u32 kGh08Layers = 3;
-constexpr f32 kGravity = -1.96f;
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr f32 kFlapProbeUp = 500.0f;
 constexpr f32 kGroundReach = 4500.0f;  // ground below within this counts for the noises and the downdraft
-constexpr u32 kGroundMask = 0x18F400;
 constexpr s32 kGroundNoiseSe = 34;
-constexpr s32 kFlightSe[] = {50, 51, 52};
+constexpr s32 kGh08FlightSe[] = {50, 51, 52};
 constexpr f32 kFullSpeedShare = 0.7f;
 constexpr f32 kBlendTurn = 0.10471976f;  // 6 degrees a call
 constexpr f32 kFlightBlendFrames = 30.0f;
@@ -36,20 +35,19 @@ constexpr u32 kMotionForward = 16;
 constexpr u32 kMotionBackward = 17;
 constexpr u32 kMotionLeanMinus = 18;
 constexpr u32 kMotionLeanPlus = 19;
-constexpr u32 kGlowEffect = 0x5000022;
+constexpr u32 kGh08GlowEffect = 0x5000022;
 constexpr s32 kBgm = 19;
-constexpr s32 kBgmChannel = 2;
 constexpr s32 kBgmVolume = 127;
 constexpr u32 kMissionEventBit = 4;
 constexpr s32 kMotionBlurDist = 100000;
-constexpr f32 kSlopeTilt = 0.7853982f;
-constexpr f32 kSlopeTurn = 0.034906585f;
-const ZeVector3 kSlopeProbe[cSlopeAdj::kProbeNum] = {
+constexpr f32 kGh08SlopeTilt = 0.7853982f;
+constexpr f32 kGh08SlopeTurn = 0.034906585f;
+const ZeVector3 kGh08SlopeProbe[cSlopeAdj::kProbeNum] = {
     {300.0f, 0.0f, 500.0f}, {-300.0f, 0.0f, 500.0f}, {-300.0f, 0.0f, -500.0f}, {300.0f, 0.0f, -500.0f}};
-constexpr u32 kChainJoints = 9;
-constexpr u8 kChainFirst[uGh08::kChainNum] = {54, 63};
+constexpr u32 kGh08ChainJoints = 9;
+constexpr u8 kGh08ChainFirst[uGh08::kChainNum] = {54, 63};
 constexpr f32 kDeg = 0.017453292f;
-const ZeVector3 kChainAngles[uGh08::kChainNum][kChainJoints] = {
+const ZeVector3 kGh08ChainAngles[uGh08::kChainNum][kGh08ChainJoints] = {
     {{-180.0f * kDeg, -20.0f * kDeg, 20.0f * kDeg},
      {-30.0f * kDeg, 0.0f, 0.0f},
      {-30.0f * kDeg, 0.0f, 0.0f},
@@ -69,10 +67,7 @@ const ZeVector3 kChainAngles[uGh08::kChainNum][kChainJoints] = {
      {10.0f * kDeg, 0.0f, 0.0f},
      {10.0f * kDeg, 0.0f, 0.0f}}};
 constexpr u32 kWingTipJoints[] = {31, 35, 39, 47, 49, 51};
-constexpr u32 kEventWord = 1;           // the motion-event bits among the sequence words
-constexpr u32 kEventDown2 = 1u << 4;    // "EFC_DOWN2"
-constexpr u32 kEventDown2Code = 4;      // its ground code in the event table
-constexpr u32 kGroundHit = 0x70000002;  // a ground effect that leaves no footprint
+constexpr u32 kGh08EventDown2 = 1u << 4;  // "EFC_DOWN2"
 // The stage box and the point a creature outside it is put back to.
 constexpr f32 kBoxMinX = -44000.0f, kBoxMaxX = -5000.0f;
 constexpr f32 kBoxMinZ = -24000.0f, kBoxMaxZ = 0.0f;
@@ -80,12 +75,13 @@ constexpr f32 kBoxMinY = 0.0f, kBoxMaxY = 50000.0f;
 const ZeVector3 kBoxReturn(-15000.0f, 24000.0f, -8000.0f);
 constexpr u32 kAppearMode = 2, kAppearAction = 2;
 
-bool (*const kSpawnRequest[])() = {uShellEffectA8::requestResources, uShellModelA8::requestResources,
-                                   uShellModelBC::requestResources, gharl_model::requestSpawnSet<uOm4024>};
-void (*const kSpawnRelease[])() = {uShellEffectA8::releaseResources, uShellModelA8::releaseResources,
-                                   uShellModelBC::releaseResources, uOm4024::releaseResources};
+bool (*const kGh08SpawnRequest[])() = {uShellEffectA8::requestResources, uShellModelA8::requestResources,
+                                       uShellModelBC::requestResources,
+                                       gharl_model::requestSpawnSet<uOm4024>};
+void (*const kGh08SpawnRelease[])() = {uShellEffectA8::releaseResources, uShellModelA8::releaseResources,
+                                       uShellModelBC::releaseResources, uOm4024::releaseResources};
 
-constexpr u32 makeEffectIds(u32 i) {
+constexpr u32 makeGh08EffectIds(u32 i) {
     // General 0x46-0x72, then the kinds 2 and 3, 0x400005A-0x400005D, 0x5000022-0x500004E and three more.
     return i < 45    ? 0x46 + i
            : i == 45 ? 0x2000004
@@ -99,26 +95,16 @@ constexpr u32 makeEffectIds(u32 i) {
 
 template <size_t... I>
 constexpr std::array<u32, sizeof...(I)> effectTable(std::index_sequence<I...>) {
-    return {makeEffectIds(u32(I))...};
+    return {makeGh08EffectIds(u32(I))...};
 }
 
-constexpr std::array<u32, uGh08::kEffectNum> kEffectTable =
+constexpr std::array<u32, uGh08::kEffectNum> kGh08EffectTable =
     effectTable(std::make_index_sequence<uGh08::kEffectNum>());
 
-template <size_t N>
-constexpr std::array<u8, N * 4> pack(const std::array<u32, N>& ids) {
-    std::array<u8, N * 4> bytes{};
-    for (size_t i = 0; i < N; ++i) {
-        for (size_t b = 0; b < 4; ++b)
-            bytes[i * 4 + b] = u8(ids[i] >> (8 * b));
-    }
-    return bytes;
-}
+constexpr auto kGh08Effects = gharl_model::packIds(kGh08EffectTable);
 
-constexpr auto kEffects = pack(kEffectTable);
-
-cHitParamRecord attackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 speed, s16 muteki,
-                             u64 attribute, u32 destruction) {
+cHitParamRecord gh08AttackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 speed, s16 muteki,
+                                 u64 attribute, u32 destruction) {
     cHitParamRecord r{};
     r.Point = point;
     r.ShrinkPoint = shrink;
@@ -132,7 +118,7 @@ cHitParamRecord attackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 bac
     return r;
 }
 
-cCharParamData makeParam() {
+cCharParamData makeGh08Param() {
     cCharParamData r{};
     r.mLifeMax = 25000;
     r.mEnergyMax = 2500;
@@ -175,15 +161,15 @@ const GharlModelFiles uGh08::sFiles = {0,
                                        "motion\\gh\\gh08\\gh08",
                                        "collision\\gh\\gh08\\gh08",
                                        "GH\\GH_0800\\GH_0800",
-                                       kEffects.data(),
-                                       u32(kEffects.size()),
-                                       kSpawnRequest,
-                                       kSpawnRelease,
-                                       u32(std::size(kSpawnRequest))};
-const cCharParamData uGh08::sParam = makeParam();
+                                       kGh08Effects.data(),
+                                       u32(kGh08Effects.size()),
+                                       kGh08SpawnRequest,
+                                       kGh08SpawnRelease,
+                                       u32(std::size(kGh08SpawnRequest))};
+const cCharParamData uGh08::sParam = makeGh08Param();
 const cHitParamRecord uGh08::sAttack[kAttackNum] = {
-    attackRecord(1600, 5000, 10000, 5, 10, 3.0f, 25, 0x4, 16),
-    attackRecord(0, 10000, 10000, 0, 0, 0.0f, 0, 0x2000000000131ull, 1),
+    gh08AttackRecord(1600, 5000, 10000, 5, 10, 3.0f, 25, 0x4, 16),
+    gh08AttackRecord(0, 10000, 10000, 0, 0, 0.0f, 0, 0x2000000000131ull, 1),
 };
 
 uGh08::uGh08() {
@@ -205,7 +191,7 @@ uGh08::~uGh08() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 void uGh08::releaseResources() {
     sResMan.release();
     uGharl::releaseCommonResources();
-    for (void (*release)() : kSpawnRelease)
+    for (void (*release)() : kGh08SpawnRelease)
         release();
 }
 
@@ -214,10 +200,10 @@ void uGh08::initRoutine() {
     mRno0 = RoutineUpdate;
     uModel::setMotion(0, kMotionHover, 0.0f, 0.0f, mBaseMotSpd, 0);
     for (u32 i = 0; i < kChainNum; ++i)
-        mChain[i].setupRange(*this, u8(kChainJoints), kChainFirst[i], kChainAngles[i], 0, 0);
+        mChain[i].setupRange(*this, u8(kGh08ChainJoints), kGh08ChainFirst[i], kGh08ChainAngles[i], 0, 0);
     mSynchroFlag |= kSynchroAlive;
     if (sVelderEffect* fx = sVelderEffect::getInstance())
-        fx->requestEffectKind5(kGlowEffect, nullptr, nullptr, this, 0, 1, 0, 0, -1);
+        fx->requestEffectKind5(kGh08GlowEffect, nullptr, nullptr, this, 0, 1, 0, 0, -1);
     setupWingFlaps(getJointNum());
     mRenderInfo.mMotionBlurDist = kMotionBlurDist;
     if (aVelderGame::getStageNo() == kStageBox) {
@@ -230,7 +216,7 @@ void uGh08::initRoutine() {
         if (sVelderMain* main = sVelderMain::getInstance())
             main->setMissionEventFlag(kMissionEventBit, 1);
     }
-    mSlopeAdj.setup(kSlopeProbe, kSlopeTilt, kSlopeTurn);
+    mSlopeAdj.setup(kGh08SlopeProbe, kGh08SlopeTilt, kGh08SlopeTurn);
     if (!isScripted())
         setTrans(false);
 }
@@ -295,7 +281,7 @@ void uGh08::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
 }
 
 void uGh08::downEffect() {
-    if (getMotSeq5(kEventWord) & kEventDown2) {
+    if (getMotSeq5(kEventWord) & kGh08EventDown2) {
         const u32 kind = getMotionEventParam(kEventDown2Code);
         requestGroundEffect(kGroundHit, getDownEffectId(kind), getDownEffectJoint(kind),
                             getDownEffectRange());
@@ -375,14 +361,14 @@ void uGh08::afterJointUpdate() {
             const ZeLineSegment probe(getPos() + ZeVector3(0.0f, kFlapProbeUp, 0.0f),
                                       getPos() - ZeVector3(0.0f, kGroundReach, 0.0f));
             ZeVector3 ground;
-            if (collision && collision->checkSegment(probe, &ground, nullptr, nullptr, 0, kGroundMask) &&
+            if (collision && collision->checkSegment(probe, &ground, nullptr, nullptr, 0, kScrAdjAttribute) &&
                 sound)
                 sound->playSeAt(bank, kGroundNoiseSe, this, ground, this, 0);
         }
     }
     if (!sound || isFlapping == wasFlapping)
         return;
-    for (s32 no : kFlightSe) {
+    for (s32 no : kGh08FlightSe) {
         if (isFlapping) {
             sound->playSeJoint(bank, no, this, this, -1, this, 0);
             sound->setSeParam14(bank, no, this, 0.0f, 0);
@@ -412,9 +398,9 @@ void uGh08::setFlightMotion(bool immediate) {
     else
         rotateVecAboutAxisTowards(mBlendVec, ZeVector3(0.0f, 1.0f, 0.0f), mBlendVec, flight, kBlendTurn);
     f32 e = 0.0f;
-    if (length(mBlendVec) >= kShortest) {
+    if (length(mBlendVec) >= kTiny) {
         mBlendVec = normalize(mBlendVec);
-        const ZeVector3 f = length(forward) >= kShortest ? normalize(forward) : forward;
+        const ZeVector3 f = length(forward) >= kTiny ? normalize(forward) : forward;
         e = std::acos(std::clamp(dot(f, mBlendVec), -1.0f, 1.0f));
         if (f.z * mBlendVec.x - mBlendVec.z * f.x < 0.0f)
             e = -e;

@@ -8,6 +8,8 @@
 class uGh08 : public uGharl {
     ZE_CLASS(uGh08, uGharl)
 public:
+    static constexpr s32 kBgmChannel = 2;
+    static constexpr f32 kGravity = -1.96f;
     static constexpr u32 kWingLifeNum = 16;  // two wings of seven segments: entries 0-6 and 8-14
     static constexpr u32 kTintNum = 4;
     static constexpr u32 kChainNum = 2;

@@ -1,6 +1,7 @@
 // The model-08 creature's own actions of modes 0 to 2, its turning toward its aim and its projectile
 // patterns.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -15,12 +16,8 @@
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u32 kAttrAction = uModel::Motion::AttrNoLoop;
-constexpr u32 kSeqHoming = 1u << 1;
 constexpr u32 kSeqAppearMove = 1u << 2;
 constexpr u32 kSeqAppearHover = 1u << 3;
-constexpr u32 kWallContact = 1u << 2;
 constexpr u32 kWallEffect = 0x400005D;
 constexpr u32 kVolleyEffect = 0x5000023;
 constexpr f32 kTackleFrames = 60.0f;
@@ -28,7 +25,6 @@ constexpr f32 kTackleNear = 14000.0f;
 constexpr f32 kVolleyFirst = 28.0f, kVolleyLast = 50.0f, kVolleyGap = 2.0f;
 constexpr u32 kVolleyShots = 6;
 constexpr s32 kA8Sound = 53;
-constexpr u32 kShellStatusBit = 1u << 31;  // a shot of a controlled unit
 
 /// One row of mode 1: the motion, blend and start frame, the end frame, whether the motion's end ends it
 /// too, whether it starts a volley count, and the turn step.

@@ -1,6 +1,7 @@
 // The model-08 creature's wing damage and regrowth, its hit effects, reactions and falls, its down action
 // and its deaths.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "cObjSetControl.h"
 #include "cObjSetRecord.h"
 #include "sInfoManager.h"
@@ -54,19 +55,16 @@ constexpr u32 kCoreNodeLast = 2;
 constexpr s32 kScriptedShare = 20;
 constexpr u32 kPieceAmount = 100;
 constexpr u32 kPieceDrops = 3;
-constexpr u32 kAttackSpark = 1u << 16;
-constexpr u32 kAttrAction = uModel::Motion::AttrNoLoop;
 constexpr u32 kMomentRegrowing = 1u << 31;
 constexpr u32 kMomentFall = 1u << 25;
 constexpr u32 kMomentDownReaction = 1u << 26;
-constexpr u32 kMomentDown = 1u << 27;
+constexpr u32 kGh08MomentDown = 1u << 27;
 constexpr u32 kMomentDownAction = 1u << 9;
 constexpr u32 kSynchroRegrow = 1u << 3;
-constexpr u32 kFlag1GetUp = 1u << 4;
 constexpr f32 kRegrowFrames = 40.0f;
 constexpr f32 kFallRise = 180.0f;
 constexpr f32 kFallFrames = 20.0f;
-constexpr u32 kLandEffect = 0x400005C;
+constexpr u32 kGh08LandEffect = 0x400005C;
 constexpr f32 kDownTimeEasy = 150.0f, kDownTime = 120.0f;
 constexpr f32 kUprightTurn = 0.08726647f;
 constexpr f32 kRootDrop = 1865.5f;
@@ -76,15 +74,12 @@ constexpr f32 kDeathFrames = 45.0f;
 constexpr f32 kDriftFrames = 90.0f;
 constexpr f32 kCorpseWait = 150.0f;
 constexpr f32 kScriptedFade = 60.0f;
-constexpr f32 kGravity = -1.96f;
-constexpr s32 kBgmChannel = 2;
 constexpr s32 kBgmFade = 30;
 constexpr u32 kRoarEffect = 114;
 constexpr u32 kDieStartEffect = 0x700002C;
 constexpr u32 kDieEndEffect = 0x8000046;
 constexpr u32 kDieStartSynchro = 0x20000000;
-constexpr s32 kDieStartSe = 30, kDieEndSe = 31;
-constexpr f32 kShortest = 1.1920929e-7f;
+constexpr s32 kGh08DieStartSe = 30, kGh08DieEndSe = 31;
 constexpr f32 kImpactBelow = 2000.0f, kImpactBehind = 1000.0f;
 constexpr u32 kImpactBreakKind = 13;
 constexpr u32 kBodyPieces = 21;
@@ -97,7 +92,7 @@ constexpr u32 kBodyPartsB[kBodyPieces] = {36, 37, 38, 39, 40, 41, 42, 44, 45, 46
 constexpr u32 kBodyThinkId = 0x1B064024;
 
 /// The fixed object-set record of the broken body, with its controller.
-cObjSetRecord bodyRecord() {
+cObjSetRecord gh08BodyRecord() {
     cObjSetRecord record;
     record.mState = 3;
     record.mControlStatus = 5;
@@ -120,8 +115,6 @@ s32 segmentOf(u32 node) {
     }
     return -1;
 }
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 }  // namespace
 
@@ -345,7 +338,7 @@ void uGh08::fall() {
             playMotion(110, 15.0f, 0.0f, kAttrAction);
             const ZeVector3 forward = getWorldMatrix(-1)->row(2);
             if (sVelderEffect* fx = effects())
-                fx->requestEffectKind4(kLandEffect, testGround(mPos, -1000.0f, 1000.0f), &mPos, &forward,
+                fx->requestEffectKind4(kGh08LandEffect, testGround(mPos, -1000.0f, 1000.0f), &mPos, &forward,
                                        nullptr, 0, 0, 0, 0);
             mRno3 = 3;
         }
@@ -402,7 +395,7 @@ void uGh08::actDown() {
         break;
     }
     mMomentFlag |= kMomentDownAction;
-    mMomentFlag |= mRno3 < 2 ? kMomentDown : kMomentNoReaction;
+    mMomentFlag |= mRno3 < 2 ? kGh08MomentDown : kMomentNoReaction;
 }
 
 void uGh08::fadeMusic() const {
@@ -538,7 +531,8 @@ void uGh08::onDieStart() {
     if (sVelderEffect* fx = effects())
         fx->requestEffectKind7(kDieStartEffect, this, kDieStartSynchro, 0);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeJoint(mpResMan ? mpResMan->getSound(0) : nullptr, kDieStartSe, this, this, 0, this, 0);
+        sound->playSeJoint(mpResMan ? mpResMan->getSound(0) : nullptr, kGh08DieStartSe, this, this, 0, this,
+                           0);
 }
 
 void uGh08::onDieBody(const ZeVector3* position) {
@@ -546,14 +540,14 @@ void uGh08::onDieBody(const ZeVector3* position) {
     if (sVelderEffect* fx = effects())
         fx->requestEffectKind8(kDieEndEffect, this, nullptr, 0);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeJoint(mpResMan ? mpResMan->getSound(0) : nullptr, kDieEndSe, this, this, 0, this, 0);
+        sound->playSeJoint(mpResMan ? mpResMan->getSound(0) : nullptr, kGh08DieEndSe, this, this, 0, this, 0);
     if (!isScripted())
         spawnBody();
 }
 
 void uGh08::spawnBody() {
     uCharacter* unit = nullptr;
-    if (!spawnFromSetRecord(bodyRecord(), &unit) || !unit)
+    if (!spawnFromSetRecord(gh08BodyRecord(), &unit) || !unit)
         return;
     unit->mpGenerator = this;
     unit->setPos(mPos);
@@ -568,7 +562,7 @@ void uGh08::spawnBody() {
     const ZeVector3 flat(mSpd.x, 0.0f, mSpd.z);
     if (info && info->Flag) {
         body->setDamage(info->DmgPos, info->DmgVec);
-    } else if (length(flat) < kShortest) {
+    } else if (length(flat) < kTiny) {
         body->setDamage(mPos - ZeVector3(0.0f, kImpactBelow, 0.0f), ZeVector3(0.0f, -1.0f, 0.0f));
         body->mBreakKind = kImpactBreakKind;
     } else {

@@ -1,5 +1,6 @@
 // The flight of the model-08 creature: hover bob, normal flight, brake, dash, homing and recoil.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "sCollision.h"
 #include "uGh08.h"
@@ -15,18 +16,16 @@ namespace {
 
 using Fly = uGh08::Fly;
 
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr f32 kUprightDot = 0.9999999f;
 constexpr f32 kHomingProbe = 5000.0f;
 constexpr u32 kHomingMask = 0x18F400;
 constexpr f32 kHomingRiseHuman = 730.0f;
 constexpr f32 kHomingRise = 750.0f;
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 
 /// `v` at length `size`; a zero vector stays as it is.
 void rescale(ZeVector3& v, f32 size) {
     const f32 len = length(v);
-    if (len > kShortest)
+    if (len > kTiny)
         v = v * (size / len);
 }
 
@@ -220,14 +219,14 @@ void uGh08::Fly::steer(const ZeVector3& position, f32 dt) {
     const ZeVector3 offset = mDestination - next;
     const f32 d = length(offset);
     mAdjustRadiusNow = std::min(mAdjustRadiusNow + mAdjustRadiusAdd * dt, mAdjustRadiusMax);
-    if (d <= kShortest)
+    if (d <= kTiny)
         return;
     const ZeVector3 heading = normalize(mMoveVec);
     ZeVector3 correction = offset;
     f32 size = std::min(d, mAdjustRadiusNow);
     if (dot(offset, heading) < 0.0f) {
         correction = offset - heading * dot(offset, heading);
-        if (length(correction) <= kShortest) {
+        if (length(correction) <= kTiny) {
             // Straight behind: pull up along the look-at frame's up axis into a loop.
             ZeMatrix frame;
             makeLookAtMatrix(frame, next, next + heading, false);
@@ -284,7 +283,7 @@ void uGh08::Fly::dash(ZeVector3& position, f32 dt) {
     else
         mHighSpdNow = std::min(mHighSpdNow + mHighAccel * dt, mHighSpdMax);
     // At the destination there is no direction: the dash holds its position.
-    if (d > kShortest)
+    if (d > kTiny)
         position += offset * (mHighSpdNow * dt / d);
     if (length(mDestination - position) < mHighLenWait && mHighSpdNow <= mHighSpdMin) {
         position = mDestination;
@@ -303,11 +302,11 @@ void uGh08::Fly::refreshHoming(const uCharacter* target, f32 dt) {
 }
 
 void uGh08::Fly::turnHoming(const ZeVector3& position) {
-    if (length(mMoveVec) < kShortest)
+    if (length(mMoveVec) < kTiny)
         return;
     const ZeVector3 heading = normalize(mMoveVec);
     const ZeVector3 way = mDestination - position;
-    const ZeVector3 to = length(way) < kShortest ? heading : normalize(way);
+    const ZeVector3 to = length(way) < kTiny ? heading : normalize(way);
     const f32 angle = std::acos(std::clamp(dot(heading, to), -1.0f, 1.0f));
     if (angle > mHomingMax)
         return;
@@ -317,7 +316,7 @@ void uGh08::Fly::turnHoming(const ZeVector3& position) {
 }
 
 void uGh08::Fly::faceVelocity(ZeQuaternion& orientation) const {
-    if (length(mMoveVec) < kShortest)
+    if (length(mMoveVec) < kTiny)
         return;
     ZeMatrix frame;
     makeLookAtMatrix(frame, ZeVector3(), normalize(mMoveVec), false);

@@ -1,6 +1,7 @@
 // The model-08 creature's downdraft: dust on the ground below it and the band of wind its flapping flight
 // sweeps along the ground.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeShapes.h"
 #include "cHitUniqueID.h"
 #include "sCollision.h"
@@ -10,9 +11,8 @@
 
 namespace {
 
-constexpr u32 kGroundMask = 0x18F400;
-constexpr f32 kProbeUp = 500.0f;
-constexpr f32 kProbeDown = 4500.0f;
+constexpr f32 kGh08ProbeUp = 500.0f;
+constexpr f32 kGh08ProbeDown = 4500.0f;
 constexpr u32 kSuppressed = (1u << 25) | (1u << 26) | (1u << 27) | uGh08::kMomentNoDowndraft;
 constexpr u32 kDustHover = 1u << 1;
 constexpr u32 kDustMove = 1u << 2;
@@ -20,24 +20,23 @@ constexpr u32 kWindBand = 1u << 4;
 constexpr u32 kDustRoot = 1u << 5;
 constexpr f32 kDustPeriod = 3.0f;
 constexpr f32 kWindSePeriod = 9.0f;
-constexpr u32 kDustEffect = 0x400005B;
+constexpr u32 kGh08DustEffect = 0x400005B;
 constexpr u32 kDustMoveEffect = 0x400005A;
 constexpr u32 kWindEffect = 0x400010A;
 constexpr s32 kWindSe = 34;
 constexpr u32 kWindNode = 39;
 constexpr u32 kWindAttack = 1;
 constexpr f32 kWindRadius = 1000.0f;
-constexpr f32 kShortest = 1.1920929e-7f;
 
-ZeVector3 unitOrSame(const ZeVector3& v) { return length(v) > kShortest ? normalize(v) : v; }
+ZeVector3 gh08UnitOrSame(const ZeVector3& v) { return length(v) > kTiny ? normalize(v) : v; }
 
 }  // namespace
 
 bool uGh08::probeGround(const ZeVector3& point, ZeVector3& ground) {
     const sCollision* collision = sCollision::spInstance;
-    const ZeLineSegment probe(point + ZeVector3(0.0f, kProbeUp, 0.0f),
-                              point - ZeVector3(0.0f, kProbeDown, 0.0f));
-    return collision && collision->checkSegment(probe, &ground, nullptr, nullptr, 0, kGroundMask);
+    const ZeLineSegment probe(point + ZeVector3(0.0f, kGh08ProbeUp, 0.0f),
+                              point - ZeVector3(0.0f, kGh08ProbeDown, 0.0f));
+    return collision && collision->checkSegment(probe, &ground, nullptr, nullptr, 0, kScrAdjAttribute);
 }
 
 void uGh08::updateDowndraft() {
@@ -77,19 +76,19 @@ void uGh08::spawnDust() {
                                    0, 0);
         return true;
     };
-    dust(kDustHover, mPos, kDustEffect, nullptr, 2);
+    dust(kDustHover, mPos, kGh08DustEffect, nullptr, 2);
     const ZeVector3 forward = getWorldMatrix(-1)->row(2);
     dust(kDustMove, mPos, kDustMoveEffect, &forward, 4);
     ZeVector3 root;
     getJointWorldPos(root, 0);
-    dust(kDustRoot, root, kDustEffect, nullptr, 0x20);
+    dust(kDustRoot, root, kGh08DustEffect, nullptr, 0x20);
     if (!(mSynchroFlag & kWindBand))
         return;
     const ZeMatrix* joint = getWorldMatrix(0);
     const ZeVector3 at = joint->row(3);
     const ZeVector3 up(0.0f, 1.0f, 0.0f);
-    const ZeVector3 right = unitOrSame(cross(up, joint->row(2)));
-    const ZeVector3 dir = unitOrSame(cross(right, up));
+    const ZeVector3 right = gh08UnitOrSame(cross(up, joint->row(2)));
+    const ZeVector3 dir = gh08UnitOrSame(cross(right, up));
     if (!probeGround(at, ground)) {
         mSynchroFlag &= ~kWindBand;
         return;
@@ -108,7 +107,7 @@ void uGh08::spawnDust() {
 void uGh08::initWindLine() {
     if (!mHit.getNode(kWindNode))
         return;
-    const ZeVector3 f = unitOrSame(getWorldMatrix(-1)->row(2));
+    const ZeVector3 f = gh08UnitOrSame(getWorldMatrix(-1)->row(2));
     mGroundWindOld = mPos - f * 2.0f;
     mGroundWindPos = mPos - f;
 }

@@ -1,4 +1,5 @@
 // The procedural wing beats of the model-08 creature.
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "uGh08.h"
 
@@ -12,9 +13,7 @@ namespace {
 
 using WingFlap = uGh08::WingFlap;
 
-constexpr f32 kToRad = 0.017453292f;
 constexpr f32 kToDeg = 57.295776f;
-constexpr f32 kTwoPi = 2.0f * kZePi;
 
 struct FlapSetup {
     u32 mStart;
@@ -61,11 +60,11 @@ void uGh08::WingFlap::setup(u32 flap) {
     const FlapSetup& f = kFlaps[flap];
     mStartJntNo = f.mStart;
     mEndJntNo = f.mEnd;
-    mRadY = f.mRadY * kToRad;
-    mRadMin = f.mRadMin * kToRad;
-    mRadMax = f.mRadMax * kToRad;
-    mRateInit = mRateNow = f.mRate * kToRad;
-    mRateAdd = f.mRateAdd * kToRad;
+    mRadY = f.mRadY * kDegree;
+    mRadMin = f.mRadMin * kDegree;
+    mRadMax = f.mRadMax * kDegree;
+    mRateInit = mRateNow = f.mRate * kDegree;
+    mRateAdd = f.mRateAdd * kDegree;
     mIsInit = true;
 }
 
@@ -97,15 +96,15 @@ void uGh08::WingFlap::update(uModel& owner) {
 
 f32 uGh08::WingFlap::phaseOf(f32 degrees) const {
     const f32 range = mRadMax - mRadMin;
-    return range != 0.0f ? (degrees * kToRad - mRadMin) / range * kTwoPi - kZePi : 0.0f;
+    return range != 0.0f ? (degrees * kDegree - mRadMin) / range * kTwoPi - kZePi : 0.0f;
 }
 
 f32 uGh08::WingFlap::getRadYDeg() const { return mRadY * kToDeg; }
-void uGh08::WingFlap::setRadYDeg(f32 degrees) { mRadY = degrees * kToRad; }
+void uGh08::WingFlap::setRadYDeg(f32 degrees) { mRadY = degrees * kDegree; }
 f32 uGh08::WingFlap::getRadMinDeg() const { return mRadMin * kToDeg; }
-void uGh08::WingFlap::setRadMinDeg(f32 degrees) { mRadMin = degrees * kToRad; }
+void uGh08::WingFlap::setRadMinDeg(f32 degrees) { mRadMin = degrees * kDegree; }
 f32 uGh08::WingFlap::getRadMaxDeg() const { return mRadMax * kToDeg; }
-void uGh08::WingFlap::setRadMaxDeg(f32 degrees) { mRadMax = degrees * kToRad; }
+void uGh08::WingFlap::setRadMaxDeg(f32 degrees) { mRadMax = degrees * kDegree; }
 f32 uGh08::WingFlap::getRateInitDeg() const { return getAngle(mRateInit) * kToDeg; }
 void uGh08::WingFlap::setRateInitDeg(f32 degrees) { mRateInit = phaseOf(degrees); }
 f32 uGh08::WingFlap::getRateNowDeg() const { return getAngle(mRateNow) * kToDeg; }
@@ -115,5 +114,5 @@ f32 uGh08::WingFlap::getRateAddDeg() const { return (mRadMax - mRadMin) * mRateA
 
 void uGh08::WingFlap::setRateAddDeg(f32 degrees) {
     const f32 range = mRadMax - mRadMin;
-    mRateAdd = range != 0.0f ? degrees * kToRad / range * kTwoPi : 0.0f;
+    mRateAdd = range != 0.0f ? degrees * kDegree / range * kTwoPi : 0.0f;
 }

@@ -1,4 +1,5 @@
 #include "uGh09.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cHitUniqueID.h"
@@ -17,41 +18,35 @@ ZE_CLASS_DEFINE_EX(uGhA2, uGh09, Unit, 0x03A20000, 0)
 
 namespace {
 
-constexpr u32 kShellLine = 17;
 constexpr u32 kCollisionOnline = 0x106000;
 constexpr u32 kCollisionOffline = 0x18F400;
-constexpr u32 kSynchroRoll = 1u << 1;
-constexpr u32 kSynchroSlopeOff = 1u << 2;
-constexpr u32 kSynchroBody = 1u << 3;
-constexpr u32 kSynchroShocked = 1u << 31;
-constexpr u32 kFlag1NoBody = 1u << 18;
+constexpr u32 kGh09SynchroBody = 1u << 3;
+constexpr u32 kGh09Flag1NoBody = 1u << 18;
 constexpr u32 kAttrVisible = 1u << 14;
 constexpr u32 kStatusCorpse = 0x2A;
-constexpr u32 kStatusFrozen = 1u << 6;
 constexpr u32 kMomentPartBroken = 1u << 5;
-constexpr u32 kBodyEffect = 0x600004F;
-constexpr u32 kEffectAttached = 0x80000000;
-constexpr u32 kDieEffectFlags = 0x20000000;
+constexpr u32 kGh09BodyEffect = 0x600004F;
 constexpr f32 kLandingDepth = 100.0f;
 constexpr f32 kLandingRise = 200.0f;
 
-constexpr u32 kEffectIdsA[] = {0x4000062, 0x40000FE, 0x600004F, 0x400005E, 0x400005F, 0x4000060, 0x75,
-                               0x76,      0x2,       0x74,      0x73,      0x4000067, 0x4000068, 0x4000065,
-                               0x4000066, 0x9000005, 0x700000A, 0xA000009, 0x8000013, 0xA00000A, 0x8000014};
-constexpr u32 kEffectIdsB[] = {0x4000062, 0x40000FE, 0x600004F, 0x400005E, 0x400005F, 0x4000060,
-                               0x75,      0x76,      0x2,       0x74,      0x73,      0x4000067,
-                               0x4000068, 0x4000065, 0x4000066, 0x9000005, 0x700000A, 0xA000009,
-                               0x8000013, 0xA00000A, 0x8000014, 0x400011C, 0x4000166, 0x4000189,
-                               0x400018A, 0x400018B, 0x400018C, 0x400018D, 0x400018E};
-static_assert(std::size(kEffectIdsA) == 21 && std::size(kEffectIdsB) == 29);
-constexpr auto kEffectsA = gharl_model::packIds(kEffectIdsA);
-constexpr auto kEffectsB = gharl_model::packIds(kEffectIdsB);
+constexpr u32 kGh09EffectIdsA[] = {0x4000062, 0x40000FE, 0x600004F, 0x400005E, 0x400005F, 0x4000060,
+                                   0x75,      0x76,      0x2,       0x74,      0x73,      0x4000067,
+                                   0x4000068, 0x4000065, 0x4000066, 0x9000005, 0x700000A, 0xA000009,
+                                   0x8000013, 0xA00000A, 0x8000014};
+constexpr u32 kGh09EffectIdsB[] = {0x4000062, 0x40000FE, 0x600004F, 0x400005E, 0x400005F, 0x4000060,
+                                   0x75,      0x76,      0x2,       0x74,      0x73,      0x4000067,
+                                   0x4000068, 0x4000065, 0x4000066, 0x9000005, 0x700000A, 0xA000009,
+                                   0x8000013, 0xA00000A, 0x8000014, 0x400011C, 0x4000166, 0x4000189,
+                                   0x400018A, 0x400018B, 0x400018C, 0x400018D, 0x400018E};
+static_assert(std::size(kGh09EffectIdsA) == 21 && std::size(kGh09EffectIdsB) == 29);
+constexpr auto kGh09EffectsA = gharl_model::packIds(kGh09EffectIdsA);
+constexpr auto kGh09EffectsB = gharl_model::packIds(kGh09EffectIdsB);
 
 // The common motions 0-29 as this model numbers them.
-constexpr u16 kMotionNo[30] = {4,  36, 35, 1,  25, 27, 26, 5,  28, 30, 29,  37,  38,  39,  40,
-                               41, 42, 43, 44, 45, 46, 31, 32, 34, 33, 109, 110, 127, 149, 150};
+constexpr u16 kGh09MotionNo[30] = {4,  36, 35, 1,  25, 27, 26, 5,  28, 30, 29,  37,  38,  39,  40,
+                                   41, 42, 43, 44, 45, 46, 31, 32, 34, 33, 109, 110, 127, 149, 150};
 
-cCharParamData makeParam(s32 life) {
+cCharParamData makeGh09Param(s32 life) {
     cCharParamData r{};
     r.mLifeMax = life;
     r.mEnergyMax = 150;
@@ -86,8 +81,8 @@ cCharParamData makeParam(s32 life) {
     return r;
 }
 
-cHitParamRecord attackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 speed, u64 attribute,
-                             u32 destruction) {
+cHitParamRecord gh09AttackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 speed,
+                                 u64 attribute, u32 destruction) {
     cHitParamRecord r{};
     r.Point = point;
     r.ShrinkPoint = shrink;
@@ -101,7 +96,7 @@ cHitParamRecord attackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 bac
     return r;
 }
 
-cShellA3Param blastRecord(f32 timer, f32 radius, f32 speed, f32 acceleration) {
+cShellA3Param gh09BlastRecord(f32 timer, f32 radius, f32 speed, f32 acceleration) {
     cShellA3Param r{};
     r.mParam.HitBackTimer = 10;
     r.mParam.HitBackSpeed = 5.0f;
@@ -114,31 +109,15 @@ cShellA3Param blastRecord(f32 timer, f32 radius, f32 speed, f32 acceleration) {
     return r;
 }
 
-uCharacter::WaterProbe probe(u32 kind, const ZeVector3& a, const ZeVector3& b) {
-    uCharacter::WaterProbe p;
-    p.mKind = kind;
-    p.mOffsetA = a;
-    p.mOffsetB = b;
-    return p;
-}
-
-const ZeVector3 kSlopeProbe[cSlopeAdj::kProbeNum] = {
+const ZeVector3 kGh09SlopeProbe[cSlopeAdj::kProbeNum] = {
     {200.0f, 0.0f, 350.0f}, {-200.0f, 0.0f, 350.0f}, {-200.0f, 0.0f, -350.0f}, {200.0f, 0.0f, -350.0f}};
 constexpr u32 kContactKinds[] = {7, 11, 15, 19, 25, 29};  // the feet's contact joints
 constexpr u16 kTurnMotionA = 35, kTurnMotionB = 36;       // the turn that counts for action 240
-constexpr u32 kEventWord = 1;                             // the motion-event bits among the sequence words
 constexpr u32 kFootEventFirst = 0x10;                     // the first foot's event bit
 constexpr u32 kFootEventCode = 4;                         // its contact code in the event table
 constexpr u32 kFootEventJoints[] = {11, 7, 19, 15};
-constexpr f32 kSlopeTilt = 0.7853982f;
-constexpr f32 kSlopeTurn = 0.02617994f;
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
+constexpr f32 kGh09SlopeTilt = 0.7853982f;
+constexpr f32 kGh09SlopeTurn = 0.02617994f;
 
 }  // namespace
 
@@ -148,19 +127,20 @@ const GharlModelFiles uGh09::sFiles = {0,
                                        "motion\\gh\\gh09\\gh09",
                                        "collision\\gh\\gh09\\gh09",
                                        "GH\\GH_0900\\GH_0900",
-                                       kEffectsA.data(),
-                                       u32(kEffectsA.size()),
+                                       kGh09EffectsA.data(),
+                                       u32(kGh09EffectsA.size()),
                                        nullptr,
                                        nullptr,
                                        0};
-const cCharParamData uGh09::sParam = makeParam(7500);
-const cHitParamRecord uGh09::sAttack[kAttackNum] = {attackRecord(400, 3500, 2000, 0, 5, 3.0f, 0x20, 16),
-                                                    attackRecord(400, 2000, 1500, 0, 5, 3.0f, 0x20, 16),
-                                                    attackRecord(500, 2000, 3000, 0, 5, 5.0f, 0x22, 2048)};
-const cShellA3Param uGh09::sFootWave = blastRecord(15.0f, 50.0f, 14.0f, -0.4f);
-const cShellA3Param uGh09::sRollBody = blastRecord(10000.0f, 80.0f, 0.0f, 0.0f);
+const cCharParamData uGh09::sParam = makeGh09Param(7500);
+const cHitParamRecord uGh09::sAttack[kAttackNum] = {
+    gh09AttackRecord(400, 3500, 2000, 0, 5, 3.0f, 0x20, 16),
+    gh09AttackRecord(400, 2000, 1500, 0, 5, 3.0f, 0x20, 16),
+    gh09AttackRecord(500, 2000, 3000, 0, 5, 5.0f, 0x22, 2048)};
+const cShellA3Param uGh09::sFootWave = gh09BlastRecord(15.0f, 50.0f, 14.0f, -0.4f);
+const cShellA3Param uGh09::sRollBody = gh09BlastRecord(10000.0f, 80.0f, 0.0f, 0.0f);
 const uCharacter::WaterProbe uGh09::sWaterProbes[kWaterProbeNum] = {
-    {}, {}, {}, {}, {}, {}, probe(1, {0.0f, 50.0f, 0.0f}, {0.0f, -50.0f, 0.0f})};
+    {}, {}, {}, {}, {}, {}, waterProbe(1, {0.0f, 50.0f, 0.0f}, {0.0f, -50.0f, 0.0f})};
 
 uGh09::uGh09() {
     mpResMan = &sResMan;
@@ -412,7 +392,7 @@ void uGh09::initRoutine() {
         break;
     }
     setRandomSize();
-    mSlopeAdj.setup(kSlopeProbe, kSlopeTilt, kSlopeTurn);
+    mSlopeAdj.setup(kGh09SlopeProbe, kGh09SlopeTilt, kGh09SlopeTurn);
     if (!mpResMan || !mpResMan->getItem()) {
         kill();
         return;
@@ -438,11 +418,11 @@ void uGh09::update() {
     if (!isDyingOrDead())
         setPartTint(2, mLifeMax != 0.0f ? mLife / mLifeMax : 0.0f);
     if (!isDeadState() && getState() == StateAlive && isDrawEnable() && (getAttr() & kAttrVisible) &&
-        !(mUCharFlag1 & kFlag1NoBody))
-        mSynchroFlag |= kSynchroBody;
-    if (!isHeavyForm() && !(mSynchroOldFlag & kSynchroBody) && (mSynchroFlag & kSynchroBody)) {
+        !(mUCharFlag1 & kGh09Flag1NoBody))
+        mSynchroFlag |= kGh09SynchroBody;
+    if (!isHeavyForm() && !(mSynchroOldFlag & kGh09SynchroBody) && (mSynchroFlag & kGh09SynchroBody)) {
         if (sVelderEffect* fx = effects())
-            fx->requestEffectKind6(kBodyEffect, nullptr, nullptr, this, 0, 8, 0, 0, -1);
+            fx->requestEffectKind6(kGh09BodyEffect, nullptr, nullptr, this, 0, 8, 0, 0, -1);
     }
     if (!(mSynchroFlag & kSynchroSlopeOff))
         mSlopeAdj.move(*this, mScrAdj.mCollisionAttr, true);
@@ -555,7 +535,7 @@ void uGh09::act0() {
     mRno3 = 1;
 }
 
-u16 uGh09::getMotionNo(u16 n) const { return n < std::size(kMotionNo) ? kMotionNo[n] : n; }
+u16 uGh09::getMotionNo(u16 n) const { return n < std::size(kGh09MotionNo) ? kGh09MotionNo[n] : n; }
 
 cResMan uGh89::sResMan89;
 const GharlModelFiles uGh89::sFiles89 = {0,
@@ -563,8 +543,8 @@ const GharlModelFiles uGh89::sFiles89 = {0,
                                          "motion\\gh\\gh09\\gh09",
                                          "collision\\gh\\gh09\\gh09",
                                          "GH\\GH_0900\\GH_0900",
-                                         kEffectsA.data(),
-                                         u32(kEffectsA.size()),
+                                         kGh09EffectsA.data(),
+                                         u32(kGh09EffectsA.size()),
                                          nullptr,
                                          nullptr,
                                          0};
@@ -584,19 +564,19 @@ const GharlModelFiles uGhA2::sFilesA2 = {0,
                                          "motion\\gh\\gha2\\gha2",
                                          "collision\\gh\\gha2\\gha2",
                                          "GH\\GH_0900\\GH_A2",
-                                         kEffectsB.data(),
-                                         u32(kEffectsB.size()),
+                                         kGh09EffectsB.data(),
+                                         u32(kGh09EffectsB.size()),
                                          nullptr,
                                          nullptr,
                                          0};
-const cCharParamData uGhA2::sParamA2 = makeParam(16500);
+const cCharParamData uGhA2::sParamA2 = makeGh09Param(16500);
 const cHitParamRecord uGhA2::sAttackA2[kAttackNumA2] = {
-    attackRecord(1000, 5000, 2000, 5, 10, 3.0f, 0x20, 16),
-    attackRecord(1000, 5000, 2000, 5, 10, 3.0f, 0x20, 16),
-    attackRecord(1000, 5000, 2000, 5, 10, 3.0f, 0x22, 2048),
-    attackRecord(1500, 5000, 2000, 5, 10, 3.0f, 0x22, 2048),
-    attackRecord(50, 300, 600, 0, 2, 1.0f, 0x20, 1),
-    attackRecord(1500, 5000, 2000, 5, 10, 3.0f, 0x22, 2048)};
+    gh09AttackRecord(1000, 5000, 2000, 5, 10, 3.0f, 0x20, 16),
+    gh09AttackRecord(1000, 5000, 2000, 5, 10, 3.0f, 0x20, 16),
+    gh09AttackRecord(1000, 5000, 2000, 5, 10, 3.0f, 0x22, 2048),
+    gh09AttackRecord(1500, 5000, 2000, 5, 10, 3.0f, 0x22, 2048),
+    gh09AttackRecord(50, 300, 600, 0, 2, 1.0f, 0x20, 1),
+    gh09AttackRecord(1500, 5000, 2000, 5, 10, 3.0f, 0x22, 2048)};
 // The last view repeats the third at the far distance, as the second does the first.
 const CameraViewParam uGhA2::sCameraViews[kCameraViewNum] = {{350.0f, 350.0f, 300.0f, 0.0f, 410.0f},
                                                              {910.0f, 910.0f, 300.0f, 0.0f, 400.0f},

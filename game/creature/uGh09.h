@@ -4,12 +4,30 @@
 #include "CameraViewParam.h"
 #include "GharlModel.h"
 #include "cHitParam.h"
+#include "cPlayer.h"
 #include "cSlopeAdj.h"
 #include "uShellEffectA3.h"
 
 class uGh09 : public uGharl {
     ZE_CLASS(uGh09, uGharl)
 public:
+    static constexpr u32 kSeqFree5 = 0x2000;
+    static constexpr u32 kMomentRollEnd = 1u << 24;
+    static constexpr u32 kSynchroRoll = 1u << 1;
+    static constexpr u32 kSynchroSlopeOff = 1u << 2;
+    /// The local player's live controlled character, or null.
+    static uCharacter* localChar() {
+        const cPlayer* local = cPlayer::getLocal();
+        uCharacter* character = local ? local->getChar() : nullptr;
+        return character && character->getState() == cUnit::StateAlive ? character : nullptr;
+    }
+    static uCharacter::WaterProbe waterProbe(u32 kind, const ZeVector3& a, const ZeVector3& b) {
+        uCharacter::WaterProbe p;
+        p.mKind = kind;
+        p.mOffsetA = a;
+        p.mOffsetB = b;
+        return p;
+    }
     static constexpr u32 kTintNum = 5;
     static constexpr u32 kAttackNum = 3;
     static constexpr u32 kWaterProbeNum = 7;

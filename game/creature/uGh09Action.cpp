@@ -10,30 +10,14 @@
 
 namespace {
 
-constexpr u32 kAttrAction = uModel::Motion::AttrNoLoop;
 constexpr u16 kAttrPause = uModel::Motion::AttrHold;
 constexpr u32 kMomentRolling = 1u << 11;
-constexpr u32 kMomentRollEnd = 1u << 24;
-constexpr u32 kSynchroRoll = 1u << 1;
-constexpr u32 kSeqFree4 = 0x1000, kSeqFree5 = 0x2000, kSeqFree6 = 0x4000, kSeqFree7 = 0x8000;
-constexpr u32 kScrAdjWall = 1u << 2;
+constexpr u32 kSeqFree4 = 0x1000, kSeqFree6 = 0x4000, kSeqFree7 = 0x8000;
 constexpr f32 kHomeNear = 22500.0f;  // 150 squared
 constexpr f32 kPassAside = 5000.0f;
 constexpr f32 kEntranceA = 900.0f, kEntranceB = 600.0f;
 constexpr f32 kBlockedA = 30.0f, kBlockedB = 15.0f;
 constexpr u32 kOffFacing = 682;  // 60 degrees
-
-u32 nextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 10u;
-}
-
-/// The local player's live controlled character, or null.
-uCharacter* localChar() {
-    const cPlayer* local = cPlayer::getLocal();
-    uCharacter* character = local ? local->getChar() : nullptr;
-    return character && character->getState() == cUnit::StateAlive ? character : nullptr;
-}
 
 }  // namespace
 
@@ -56,7 +40,7 @@ void uGh09::levelBody() {
     setQuat(q);
 }
 
-bool uGh09::isBlocked() const { return mObjAdj.mAdjNum > 0 || (mScrAdj.mHitFlag & kScrAdjWall); }
+bool uGh09::isBlocked() const { return mObjAdj.mAdjNum > 0 || (mScrAdj.mHitFlag & kWallContact); }
 
 void uGh09::modeAction() {
     switch (mRno2) {
@@ -88,8 +72,8 @@ void uGh09::modeAction() {
 
 void uGh09::randomWalk() {
     if (mRno3 == 0) {
-        const f32 forward = f32(nextRandom() % 500 + 800);
-        const f32 side = f32(nextRandom() % 500);
+        const f32 forward = f32(nextRandomOr10() % 500 + 800);
+        const f32 side = f32(nextRandomOr10() % 500);
         mTargetPos = getPos() + transformVector(ZeVector3(side, 0.0f, forward), quatToMatrix(getQuat()));
         playRollMotion(2, 10.0f, 0.0f, 0);
         mStatus |= kStatusBusy;

@@ -5,18 +5,8 @@
 
 namespace {
 
-constexpr u32 kAttrAction = uModel::Motion::AttrNoLoop;
-constexpr u32 kAttrHold = uModel::Motion::AttrHold;
-constexpr u32 kMomentRollEnd = 1u << 24;
-constexpr u32 kSeqFree5 = 0x2000;
-constexpr u32 kSeqFree2 = 1u << 4;
-constexpr u32 kFlag0InLava = 1u << 13;
+constexpr u32 kGh09SeqFree2 = 1u << 4;
 constexpr u8 kNoHitNode = 13;
-
-u32 nextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 10u;
-}
 
 }  // namespace
 
@@ -54,7 +44,7 @@ void uGh09::knockDown(u16 motion, bool isEarlyEnd) {
         updateRollGroundEffect();
     if (!isEarlyEnd) {
         waitMotionEnd();
-    } else if ((mMotSeq[0] & kSeqFree2) || getMotion(0).mFrame >= 178.0f) {
+    } else if ((mMotSeq[0] & kGh09SeqFree2) || getMotion(0).mFrame >= 178.0f) {
         mStatus &= ~kStatusBusy;
         mMomentFlag |= kMomentRollEnd;
     }
@@ -161,9 +151,9 @@ void uGh09::modeHandler3() {
 void uGh09::onAction7A() {
     if (mRno3 == 0) {
         static constexpr u16 kMotions[] = {100, 101, 102, 103};
-        playRollMotion(kMotions[nextRandom() & 3], 20.0f, 0.0f, 0);
+        playRollMotion(kMotions[nextRandomOr10() & 3], 20.0f, 0.0f, 0);
         mStatus |= kStatusBusy;
-        mFTimer0 = f32(10 + nextRandom() % 15) * getFrameStep();
+        mFTimer0 = f32(10 + nextRandomOr10() % 15) * getFrameStep();
         mRno3 = 1;
     } else if (mRno3 == 1) {
         if (mFTimer0 != 0.0f)
@@ -259,7 +249,7 @@ void uGh09::modeHandler4() {
 
 void uGh09::onAction7B() {
     if (mRno3 == 0) {
-        playRollMotion((nextRandom() & 1) ? 118 : 117, 20.0f, 0.0f, kAttrAction);
+        playRollMotion((nextRandomOr10() & 1) ? 118 : 117, 20.0f, 0.0f, kAttrAction);
         mStatus |= kStatusBusy;
         mRno3 = 1;
     } else if (isMotionEnded()) {

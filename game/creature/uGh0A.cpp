@@ -1,4 +1,5 @@
 #include "uGh0A.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cObjSetControl.h"
 #include "cObjSetRecord.h"
@@ -16,16 +17,16 @@
 
 namespace {
 
-constexpr u32 kEffectIds[] = {0x77,      0x400006C, 0x400006D, 0x400006E, 0x400006F, 0x4000070, 0x4000071,
-                              0x4000072, 0x4000073, 0x500004F, 0x5000050, 0x5000051, 0x5000052, 0x5000053,
-                              0x5000054, 0x5000055, 0x5000056, 0x5000057, 0x700000B, 0x700000C, 0x700000D,
-                              0x700000E, 0x7000024, 0x800003E, 0x8000040, 0x800003F, 0x400013E, 0x400013F,
-                              0x4000140, 0x4000141, 0x2C,      0x14C};
-static_assert(std::size(kEffectIds) == 32);
-constexpr auto kEffects = gharl_model::packIds(kEffectIds);
+constexpr u32 kGh0AEffectIds[] = {0x77,      0x400006C, 0x400006D, 0x400006E, 0x400006F, 0x4000070, 0x4000071,
+                                  0x4000072, 0x4000073, 0x500004F, 0x5000050, 0x5000051, 0x5000052, 0x5000053,
+                                  0x5000054, 0x5000055, 0x5000056, 0x5000057, 0x700000B, 0x700000C, 0x700000D,
+                                  0x700000E, 0x7000024, 0x800003E, 0x8000040, 0x800003F, 0x400013E, 0x400013F,
+                                  0x4000140, 0x4000141, 0x2C,      0x14C};
+static_assert(std::size(kGh0AEffectIds) == 32);
+constexpr auto kGh0AEffects = gharl_model::packIds(kGh0AEffectIds);
 
 // The stage objects and shells the creature spawns, requested and released with its set.
-bool (*const kSpawnRequest[])() = {
+bool (*const kGh0ASpawnRequest[])() = {
     gharl_model::requestSpawnSet<uOm4012>,
     gharl_model::requestSpawnSet<uOm4022>,
     gharl_model::requestSpawnSet<uOm8304>,
@@ -37,7 +38,7 @@ bool (*const kSpawnRequest[])() = {
     [] { return uShellEffectA0::requestResources(1); },
     [] { return uShellEffectA0::requestResources(3); },
 };
-void (*const kSpawnRelease[])() = {
+void (*const kGh0ASpawnRelease[])() = {
     uOm4012::releaseResources,
     uOm4022::releaseResources,
     [] { uOm8304::sResMan.release(); },
@@ -49,19 +50,18 @@ void (*const kSpawnRelease[])() = {
     [] { uShellEffectA0::releaseResources(1); },
     [] { uShellEffectA0::releaseResources(3); },
 };
-static_assert(std::size(kSpawnRequest) == std::size(kSpawnRelease));
+static_assert(std::size(kGh0ASpawnRequest) == std::size(kGh0ASpawnRelease));
 
-constexpr u32 kSynchroCharge = 1u << 0;
-constexpr u32 kSynchroBody = 1u << 4;
+constexpr u32 kGh0ASynchroBody = 1u << 4;
 constexpr u32 kSynchroStand = 1u << 5;
 constexpr u32 kSynchroCoreOpen = 1u << 6;
 constexpr u32 kSynchroDown = 1u << 7;
 constexpr u32 kMomentHit = 1u << 11;
 constexpr u32 kFlag1Asleep = 1u << 14;
-constexpr u32 kBodyEffect = 0x5000053;
+constexpr u32 kGh0ABodyEffect = 0x5000053;
 constexpr u32 kStandEffect = 0x5000054;
-constexpr u32 kDownEffect = 0x5000055;
-constexpr u32 kCoreEffect = 0x5000057;
+constexpr u32 kGh0ADownEffect = 0x5000055;
+constexpr u32 kGh0ACoreEffect = 0x5000057;
 constexpr u32 kCorePartFirst = 31;
 constexpr f32 kCoreStepFrames = 2.0f;
 constexpr f32 kRockInterval = 70.0f;
@@ -69,16 +69,15 @@ constexpr f32 kBladeGrowth = 0.1f;
 constexpr s32 kChargeSounds[] = {50, 53, 57, 124};
 constexpr u32 kHelmetNodeA = 89, kHelmetNodeB = 88;
 constexpr u32 kChainNodeFirst = 53, kChainNodeLast = 66, kChainRows = 7;
-constexpr u32 kAttackSpark = 1u << 16;
 constexpr u32 kGlanceEffect = 50;
 constexpr u32 kGlanceHitEffect = 42;
 constexpr u32 kPieceEffect = 43;
 constexpr u32 kClawBreakEffect = 332;
 constexpr s32 kClawBreakSe = 83;
-constexpr s32 kDieStartSe = 78, kDieEndSe = 79;
-constexpr u32 kPickupPieces = 10;
-constexpr f32 kPickupSpeed = 40.0f;
-constexpr f32 kPieceSpeed = 18.0f;
+constexpr s32 kGh0ADieStartSe = 78, kGh0ADieEndSe = 79;
+constexpr u32 kGh0APickupPieces = 10;
+constexpr f32 kGh0APickupSpeed = 40.0f;
+constexpr f32 kGh0APieceSpeed = 18.0f;
 
 /// (joint A, joint B, t) of the chain nodes 53-59 and 60-66.
 struct ChainRow {
@@ -89,7 +88,7 @@ struct ChainRow {
 constexpr ChainRow kChain[kChainRows] = {{2, 3, 0.1f}, {2, 3, 0.2f}, {2, 3, 0.4f}, {2, 3, 0.8f},
                                          {1, 2, 0.3f}, {1, 2, 0.5f}, {1, 2, 0.75f}};
 
-cCharParamData makeParam() {
+cCharParamData makeGh0AParam() {
     cCharParamData r{};
     r.mLifeMax = 32000;
     r.mEnergyMax = 1000;
@@ -119,7 +118,7 @@ cCharParamData makeParam() {
     return r;
 }
 
-cHitParamRecord attackRecord(s32 point, s16 blown, s16 stop, s16 back, u64 attribute) {
+cHitParamRecord gh0AAttackRecord(s32 point, s16 blown, s16 stop, s16 back, u64 attribute) {
     cHitParamRecord r{};
     r.Point = point;
     r.ShrinkPoint = 3000;
@@ -133,15 +132,16 @@ cHitParamRecord attackRecord(s32 point, s16 blown, s16 stop, s16 back, u64 attri
     return r;
 }
 
-constexpr u64 bits(std::initializer_list<u32> list) {
+constexpr u64 gh0ABits(std::initializer_list<u32> list) {
     u64 r = 0;
     for (u32 b : list)
         r |= 1ull << b;
     return r;
 }
 
-cShellA3Param blastRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 speed, s16 muteki,
-                          u64 attribute, u32 destruction, f32 frames, f32 radius, f32 moveSpeed, f32 accel) {
+cShellA3Param gh0ABlastRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 speed, s16 muteki,
+                              u64 attribute, u32 destruction, f32 frames, f32 radius, f32 moveSpeed,
+                              f32 accel) {
     cShellA3Param r{};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = shrink;
@@ -159,22 +159,6 @@ cShellA3Param blastRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, 
     return r;
 }
 
-/// A stage object of `classId` with a stage-object controller, as the creature's fixed records spawn it.
-cObjSetRecord objectRecord(u32 classId) {
-    cObjSetRecord record;
-    record.mState = 3;
-    record.mControlStatus = 5;
-    record.mHasController = 1;
-    record.mControllerType = 0x20;
-    record.mEnabled = 1;
-    record.mGroup = u8(classId >> 24);
-    record.mId = u8(classId >> 16);
-    record.mType = u8(classId >> 8);
-    return record;
-}
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-
 }  // namespace
 
 const GharlModelFiles uGh0A::sFiles = {0,
@@ -182,26 +166,28 @@ const GharlModelFiles uGh0A::sFiles = {0,
                                        "motion\\gh\\gh0a\\gh0a",
                                        "collision\\gh\\gh0a\\gh0a",
                                        "GH\\GH_0A00\\GH_0A00",
-                                       kEffects.data(),
-                                       u32(kEffects.size()),
-                                       kSpawnRequest,
-                                       kSpawnRelease,
-                                       u32(std::size(kSpawnRequest))};
-const cCharParamData uGh0A::sParam = makeParam();
-const cHitParamRecord uGh0A::sAttack[kAttackNum] = {
-    attackRecord(900, 5000, 5, 10, bits({0, 2})), attackRecord(800, 5000, 5, 3, bits({0, 2})),
-    attackRecord(600, 5000, 0, 3, bits({0, 2})),  attackRecord(500, 2000, 5, 40, bits({0, 2})),
-    attackRecord(600, 5000, 5, 10, bits({0, 2})), attackRecord(900, 5000, 5, 10, bits({0, 2})),
-    attackRecord(100, 5000, 5, 10, bits({0, 41}))};
+                                       kGh0AEffects.data(),
+                                       u32(kGh0AEffects.size()),
+                                       kGh0ASpawnRequest,
+                                       kGh0ASpawnRelease,
+                                       u32(std::size(kGh0ASpawnRequest))};
+const cCharParamData uGh0A::sParam = makeGh0AParam();
+const cHitParamRecord uGh0A::sAttack[kAttackNum] = {gh0AAttackRecord(900, 5000, 5, 10, gh0ABits({0, 2})),
+                                                    gh0AAttackRecord(800, 5000, 5, 3, gh0ABits({0, 2})),
+                                                    gh0AAttackRecord(600, 5000, 0, 3, gh0ABits({0, 2})),
+                                                    gh0AAttackRecord(500, 2000, 5, 40, gh0ABits({0, 2})),
+                                                    gh0AAttackRecord(600, 5000, 5, 10, gh0ABits({0, 2})),
+                                                    gh0AAttackRecord(900, 5000, 5, 10, gh0ABits({0, 2})),
+                                                    gh0AAttackRecord(100, 5000, 5, 10, gh0ABits({0, 41}))};
 const cShellA3Param uGh0A::sBlast[kBlastNum] = {
-    blastRecord(0, 0, 0, 5, 3, 3.0f, 0, bits({4, 25, 41}), 16, 5.0f, 500.0f, 200.0f, -0.2f),
-    blastRecord(0, 0, 0, 5, 3, 3.0f, 0, bits({4, 25, 41}), 16, 4.0f, 500.0f, 10.0f, 0.0f),
-    blastRecord(400, 3000, 5000, 5, 10, 3.0f, 25, bits({8, 41}), 16, 2.0f, 400.0f, 0.0f, 0.0f),
-    blastRecord(300, 3000, 5000, 5, 10, 3.0f, 25, bits({8, 41}), 16, 2.0f, 600.0f, 0.0f, 0.0f),
-    blastRecord(0, 0, 0, 1, 3, 3.0f, 0, bits({0, 4, 5, 8, 24, 41}), 16, 20.0f, 10000.0f, 0.0f, 0.0f),
-    blastRecord(0, 0, 0, 5, 3, 3.0f, 0, bits({4, 16, 41}), 16, 4.0f, 500.0f, 300.0f, 0.0f),
-    blastRecord(0, 0, 0, 0, 0, 0.0f, 0, bits({0, 4, 5, 8, 16, 41}), 16, 8.0f, 10000.0f, 0.0f, 0.0f),
-    blastRecord(300, 3000, 5000, 5, 10, 3.0f, 25, bits({8, 41}), 1, 2.0f, 600.0f, 0.0f, 0.0f)};
+    gh0ABlastRecord(0, 0, 0, 5, 3, 3.0f, 0, gh0ABits({4, 25, 41}), 16, 5.0f, 500.0f, 200.0f, -0.2f),
+    gh0ABlastRecord(0, 0, 0, 5, 3, 3.0f, 0, gh0ABits({4, 25, 41}), 16, 4.0f, 500.0f, 10.0f, 0.0f),
+    gh0ABlastRecord(400, 3000, 5000, 5, 10, 3.0f, 25, gh0ABits({8, 41}), 16, 2.0f, 400.0f, 0.0f, 0.0f),
+    gh0ABlastRecord(300, 3000, 5000, 5, 10, 3.0f, 25, gh0ABits({8, 41}), 16, 2.0f, 600.0f, 0.0f, 0.0f),
+    gh0ABlastRecord(0, 0, 0, 1, 3, 3.0f, 0, gh0ABits({0, 4, 5, 8, 24, 41}), 16, 20.0f, 10000.0f, 0.0f, 0.0f),
+    gh0ABlastRecord(0, 0, 0, 5, 3, 3.0f, 0, gh0ABits({4, 16, 41}), 16, 4.0f, 500.0f, 300.0f, 0.0f),
+    gh0ABlastRecord(0, 0, 0, 0, 0, 0.0f, 0, gh0ABits({0, 4, 5, 8, 16, 41}), 16, 8.0f, 10000.0f, 0.0f, 0.0f),
+    gh0ABlastRecord(300, 3000, 5000, 5, 10, 3.0f, 25, gh0ABits({8, 41}), 1, 2.0f, 600.0f, 0.0f, 0.0f)};
 
 uGh0A::uGh0A() {
     mpResMan = &sResMan;
@@ -217,7 +203,7 @@ uGh0A::~uGh0A() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 void uGh0A::releaseResources() {
     sResMan.release();
     uGharl::releaseCommonResources();
-    for (void (*release)() : kSpawnRelease)
+    for (void (*release)() : kGh0ASpawnRelease)
         release();
 }
 
@@ -278,8 +264,8 @@ void uGh0A::initRoutine() {
     mHit.mpCallbackObject = this;
     mHit.mpCallback = chainNodeCallback;
     if (sVelderEffect* fx = effects())
-        fx->requestEffectKind5(kBodyEffect, nullptr, nullptr, this, 0, kSynchroBody, 0, 0, -1);
-    mSynchroFlag |= kSynchroBody;
+        fx->requestEffectKind5(kGh0ABodyEffect, nullptr, nullptr, this, 0, kGh0ASynchroBody, 0, 0, -1);
+    mSynchroFlag |= kGh0ASynchroBody;
     const f32 half = -0.7853982f;  // a quarter turn back, halved
     setQuat(ZeQuaternion(0.0f, std::sin(half), 0.0f, std::cos(half)) * getQuat());
     mUCharFlag1 |= kFlag1Asleep;
@@ -322,13 +308,13 @@ void uGh0A::update() {
     if (isAllBlades)
         mBreakFrameClaw += step;
     if (mLife > 0.0f)
-        mSynchroFlag |= kSynchroBody | (mDownTimer > 0.0f ? kSynchroDown : kSynchroStand);
+        mSynchroFlag |= kGh0ASynchroBody | (mDownTimer > 0.0f ? kSynchroDown : kSynchroStand);
     const auto rose = [this](u32 bit) { return (mSynchroFlag & bit) && !(mSynchroOldFlag & bit); };
     if (sVelderEffect* fx = effects()) {
         if (rose(kSynchroStand))
             fx->requestEffectKind5(kStandEffect, nullptr, nullptr, this, 0, kSynchroStand, 0, 0, -1);
         if (rose(kSynchroDown))
-            fx->requestEffectKind5(kDownEffect, nullptr, nullptr, this, 0, kSynchroDown, 0, 0, -1);
+            fx->requestEffectKind5(kGh0ADownEffect, nullptr, nullptr, this, 0, kSynchroDown, 0, 0, -1);
     }
     if (!isDyingOrDead())
         updateTints();
@@ -360,7 +346,7 @@ void uGh0A::updateCore() {
             ++mCoreOpenLevel;
             if (mCoreOpenLevel == kCoreOpenMax) {
                 if (sVelderEffect* fx = effects())
-                    fx->requestEffectKind5(kCoreEffect, nullptr, nullptr, this, 0, kSynchroCoreOpen, 0, 0,
+                    fx->requestEffectKind5(kGh0ACoreEffect, nullptr, nullptr, this, 0, kSynchroCoreOpen, 0, 0,
                                            -1);
             }
         }
@@ -530,7 +516,7 @@ void uGh0A::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* at
 namespace {
 
 /// The part a claw's or blade's damage node hurts; -1 for other nodes.
-s32 partOfNode(u32 node) {
+s32 gh0APartOfNode(u32 node) {
     if (node == 13)
         return 0;
     if (node == 22)
@@ -543,7 +529,7 @@ s32 partOfNode(u32 node) {
 }  // namespace
 
 bool uGh0A::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 flags2) {
-    const s32 part = partOfNode(node);
+    const s32 part = gh0APartOfNode(node);
     if (part >= 0) {
         const s32 amount = (mMomentFlag & kMomentRegrowing) ? -damage / 8 : -damage;
         const bool isIntact = damagePart(u32(part), amount);
@@ -554,7 +540,9 @@ bool uGh0A::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 flags2) {
     return (flags2 & u32(kAttrPassing >> 32)) != 0;
 }
 
-s32 uGh0A::getBodyDamage(u32 node, s32 damage) const { return partOfNode(node) >= 0 ? damage / 3 : damage; }
+s32 uGh0A::getBodyDamage(u32 node, s32 damage) const {
+    return gh0APartOfNode(node) >= 0 ? damage / 3 : damage;
+}
 
 const cHit::DmgInfo* uGh0A::activeHit() const {
     const cHit::DmgInfo* info = mHit.mpDmgInfo;
@@ -601,7 +589,7 @@ void uGh0A::onHit(cHitTree::Node* node) {
         isPassing = (block->mParam.Attribute & kAttrPassing) != 0;
     }
     u32 kind = 0;
-    if (partOfNode(n) >= 0) {
+    if (gh0APartOfNode(n) >= 0) {
         kind = 3;
     } else if (n != kCoreNode && !isPassing) {
         spawnAttackHitEffect(node, kGlanceHitEffect, nullptr);
@@ -619,9 +607,9 @@ void uGh0A::dropPickupsAt(const ZeVector3& at, u32 amount) {
     const cHit::DmgInfo* info = activeHit();
     if (!info)
         return;
-    ZeVector3 velocity = -normalize(info->DmgVec) * kPickupSpeed;
+    ZeVector3 velocity = -normalize(info->DmgVec) * kGh0APickupSpeed;
     velocity.y = std::max(velocity.y, 0.0f);
-    uOm::spawnPickups(at, amount, velocity, kPickupPieces);
+    uOm::spawnPickups(at, amount, velocity, kGh0APickupPieces);
 }
 
 void uGh0A::spawnBrokenPiece(u32 kind, u32 joint) {
@@ -630,7 +618,7 @@ void uGh0A::spawnBrokenPiece(u32 kind, u32 joint) {
         return;
     unit->mpGenerator = this;
     const cHit::DmgInfo* info = activeHit();
-    unit->mSpd = info ? normalize(info->DmgVec) * kPieceSpeed : ZeVector3();
+    unit->mSpd = info ? normalize(info->DmgVec) * kGh0APieceSpeed : ZeVector3();
     unit->setPos(jointPos(joint));
     if (auto* piece = zeCast<uOm4012>(unit))
         piece->mSetPartsNo = s8(kind);
@@ -682,7 +670,7 @@ void uGh0A::breakParts() {
 
 void uGh0A::onDieStart() {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSe(mpResMan ? mpResMan->getSound(0) : nullptr, kDieStartSe, this, this, 0);
+        sound->playSe(mpResMan ? mpResMan->getSound(0) : nullptr, kGh0ADieStartSe, this, this, 0);
     if (sVelderEffect* fx = effects()) {
         fx->requestEffectKind7(0x7000024, this, 0, 0);
         if (isLeftClawIntact())
@@ -709,7 +697,7 @@ void uGh0A::onDieBody(const ZeVector3* /*position*/) {
         }
     }
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSe(mpResMan ? mpResMan->getSound(0) : nullptr, kDieEndSe, this, this, 0);
+        sound->playSe(mpResMan ? mpResMan->getSound(0) : nullptr, kGh0ADieEndSe, this, this, 0);
     if (sVelderEffect* fx = effects()) {
         fx->requestEffectKind8(0x800003E, this, nullptr, 0);
         if (isLeftClawIntact())

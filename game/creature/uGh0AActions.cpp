@@ -1,5 +1,6 @@
 // The sickle-armed creature's action routines: the attacks of mode 1 with their homing, sickle nodes,
 // shock waves, blasts, shells and icicle falls; the special actions, damage reactions, moves and deaths.
+#include "GameShared.h"
 #include "cHitUniqueID.h"
 #include "cObjSetControl.h"
 #include "cObjSetRecord.h"
@@ -26,27 +27,20 @@ const uGh0A::SwingParam uGh0A::sSwingE = {2, 52, 0, -1.0f};
 namespace {
 
 constexpr u32 kAttrAttack = 5;
-constexpr u32 kAttrLoop = 1;
-constexpr u32 kAttrOnce = 4;
 constexpr u32 kAttrRegrow = 0x805;
-constexpr u32 kSeqAction = 1u << 0;
-constexpr u32 kSeqHoming = 1u << 1;
 constexpr u32 kSeqKamaL = 1u << 2;
 constexpr u32 kSeqKamaR = 1u << 3;
 constexpr u32 kSeqQuickHoming = 1u << 4;
 constexpr u32 kSeqNearWind = 1u << 5;
 constexpr u32 kEvSwingL = 1u << 4;
 constexpr u32 kEvSwingR = 1u << 5;
-constexpr u32 kCollisionMask = 0x18F400;
 constexpr u32 kFlag0NoSickle = 1u << 2;
-constexpr u32 kFlag1GetUp = 1u << 4;
-constexpr u32 kSynchroCharge = 1u << 0;
 constexpr u32 kSynchroStuck = 1u << 8;
-constexpr u32 kMomentNoReaction = (1u << 6) | (1u << 7);
-constexpr u32 kMomentDown = 1u << 7;
-constexpr u32 kMomentLying = 1u << 17;
+constexpr u32 kGh0AMomentNoReaction = (1u << 6) | (1u << 7);
+constexpr u32 kGh0AMomentDown = 1u << 7;
+constexpr u32 kGh0AMomentLying = 1u << 17;
 constexpr u32 kMomentGetUp = 1u << 9;
-constexpr u32 kMomentTurn = 1u << 27;
+constexpr u32 kGh0AMomentTurn = 1u << 27;
 constexpr u32 kMomentStuckLeft = 1u << 29;
 constexpr u32 kMomentStuckRight = 1u << 30;
 constexpr u32 kDownRecordNode = 71;
@@ -54,10 +48,9 @@ constexpr u32 kObjectLargeIcicle = 0x06830400;
 constexpr u32 kObjectIcicle8 = 0x06830800;
 constexpr u32 kObjectIcicle9 = 0x06830900;
 constexpr f32 kIcicleNear = 2900.0f, kIcicleFar = 4300.0f, kIcicleMin = 2700.0f;
-constexpr f32 kTwoPi = 6.2831853f;
 
 /// The mode-1 routines.
-enum Routine : u8 {
+enum Gh0ARoutine : u8 {
     RoutineSwing,
     RoutineSwingSlow,
     RoutineMotionOnce,
@@ -72,7 +65,7 @@ enum Routine : u8 {
 /// A mode-1 action: its routine and argument, its HOMING step (fixed, or picked by side when `mSide` is
 /// 0 or 1) and turn offset, and its Q-HOMING step.
 struct Mode1Row {
-    Routine mRoutine;
+    Gh0ARoutine mRoutine;
     const uGh0A::SwingParam* mpSwing;
     u32 mMotion;
     s8 mSide;
@@ -105,23 +98,11 @@ const Mode1Row kMode1[] = {
     {RoutineClawStuck, nullptr, 0, 0, 14, 2, 0, 24},
 };
 
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-
-u32 randomWord() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 10u;
-}
-
-f32 randomUnit() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->randomUnit() : 1.0f;
-}
-
-ZeVector3 horizontal(const ZeVector3& v) { return ZeVector3(v.x, 0.0f, v.z); }
+ZeVector3 gh0AHorizontal(const ZeVector3& v) { return ZeVector3(v.x, 0.0f, v.z); }
 
 /// The unit horizontal part of `v`; zero stays zero.
 ZeVector3 horizontalDir(const ZeVector3& v) {
-    const ZeVector3 h = horizontal(v);
+    const ZeVector3 h = gh0AHorizontal(v);
     return length(h) > 0.0f ? normalize(h) : ZeVector3();
 }
 
@@ -131,27 +112,14 @@ ZeQuaternion yawQuat(f32 radians) {
 
 ZeVector3 rotate(const ZeQuaternion& q, const ZeVector3& v) { return transformVector(v, quatToMatrix(q)); }
 
-bool staticHit(const ZeVector3& from, const ZeVector3& to, ZeVector3& point, ZeVector3& normal) {
+bool gh0AStaticHit(const ZeVector3& from, const ZeVector3& to, ZeVector3& point, ZeVector3& normal) {
     const sCollision* collision = sCollision::spInstance;
     ZePlane plane;
     if (!collision ||
-        !collision->checkSegment(ZeLineSegment(from, to), &point, &plane, nullptr, 0, kCollisionMask))
+        !collision->checkSegment(ZeLineSegment(from, to), &point, &plane, nullptr, 0, kScrAdjAttribute))
         return false;
     normal = ZeVector3(plane.nx, plane.ny, plane.nz);
     return true;
-}
-
-cObjSetRecord objectRecord(u32 classId) {
-    cObjSetRecord record;
-    record.mState = 3;
-    record.mControlStatus = 5;
-    record.mHasController = 1;
-    record.mControllerType = 0x20;
-    record.mEnabled = 1;
-    record.mGroup = u8(classId >> 24);
-    record.mId = u8(classId >> 16);
-    record.mType = u8(classId >> 8);
-    return record;
 }
 
 }  // namespace
@@ -352,7 +320,7 @@ ZeVector3 uGh0A::findSwingGround(u32 kind, u32 joint, const ZeVector3& offset, Z
         dir = horizontalDir(frame.row(2));
     const ZeVector3 top(p.x, pos.y + 200.0f, p.z), bottom(p.x, pos.y - 200.0f, p.z);
     ZeVector3 ground(p.x, pos.y, p.z), hit, normal;
-    if (staticHit(top, bottom, hit, normal))
+    if (gh0AStaticHit(top, bottom, hit, normal))
         ground = hit;
     body = castRay(top, bottom, nullptr);
     return ground;
@@ -697,7 +665,7 @@ void uGh0A::dropIcicleSet() {
     ZeVector3 target = mTargetPos;
     target.y = pos.y;
     ZeVector3 drop = target + horizontalDir(pos - target) * 300.0f;
-    const ZeVector3 out = horizontal(drop - pos);
+    const ZeVector3 out = gh0AHorizontal(drop - pos);
     const f32 distance = length(out);
     if (distance < kIcicleNear || distance > kIcicleFar) {
         const ZeVector3 along = distance > 0.0f ? out * (1.0f / distance) : quatToMatrix(getQuat()).row(2);
@@ -705,10 +673,10 @@ void uGh0A::dropIcicleSet() {
         drop.y = pos.y;
     }
     ZeVector3 hit, normal;
-    const bool isCeiling =
-        staticHit(drop + ZeVector3(0.0f, 250.0f, 0.0f), drop + ZeVector3(0.0f, 10250.0f, 0.0f), hit, normal);
+    const bool isCeiling = gh0AStaticHit(drop + ZeVector3(0.0f, 250.0f, 0.0f),
+                                         drop + ZeVector3(0.0f, 10250.0f, 0.0f), hit, normal);
     drop.y = isCeiling ? hit.y - 1000.0f : pos.y + 2500.0f;
-    if (length(horizontal(drop - ZeVector3(21318.0f, 0.0f, 1211.45f))) < 460.0f)
+    if (length(gh0AHorizontal(drop - ZeVector3(21318.0f, 0.0f, 1211.45f))) < 460.0f)
         drop = ZeVector3(20840.0f, 1701.0f, 1250.45f);
     dropIcicles(drop, target);
     quake(drop, 90, 35.0f, 30000, 10000);
@@ -735,21 +703,21 @@ bool uGh0A::dropIcicles(const ZeVector3& drop, const ZeVector3& centre) {
     large->mFTimer0 = 30.0f;
     const auto ring = [&](u32 count, u32 kind, f32 base, f32 spread) {
         for (u32 k = 0; k < count; ++k) {
-            const f32 radius = base + spread * randomUnit();
+            const f32 radius = base + spread * drawUnitOr1();
             const ZeQuaternion turn = yawQuat(kTwoPi * f32(k) / f32(count)) * facing;
             const ZeVector3 offset = rotate(turn, ZeVector3(0.0f, 0.0f, radius));
-            const f32 yaw = f32(randomWord() % 360) * (kTwoPi / 360.0f);
+            const f32 yaw = f32(nextRandomOr10() % 360) * (kTwoPi / 360.0f);
             spawnIcicle(centre + offset, yawQuat(yaw), kind);
         }
     };
-    ring(2 + (randomWord() & 1), 8, 125.0f, 1000.0f);
-    ring(4 + (randomWord() & 1), 9, 50.0f, 1500.0f);
+    ring(2 + (nextRandomOr10() & 1), 8, 125.0f, 1000.0f);
+    ring(4 + (nextRandomOr10() & 1), 9, 50.0f, 1500.0f);
     return true;
 }
 
 bool uGh0A::spawnIcicle(const ZeVector3& point, const ZeQuaternion& orientation, u32 kind) {
     ZeVector3 at = point;
-    const ZeVector3 out = horizontal(at - getPos());
+    const ZeVector3 out = gh0AHorizontal(at - getPos());
     const f32 distance = length(out);
     if (distance < kIcicleMin) {
         const ZeVector3 along = distance > 0.0f ? out * (1.0f / distance) : quatToMatrix(getQuat()).row(2);
@@ -757,18 +725,19 @@ bool uGh0A::spawnIcicle(const ZeVector3& point, const ZeQuaternion& orientation,
         at = ZeVector3(pushed.x, at.y, pushed.z);
     }
     ZeVector3 hit, normal;
-    if (!staticHit(at + ZeVector3(0.0f, 10000.0f, 0.0f), at + ZeVector3(0.0f, 500.0f, 0.0f), hit, normal) ||
+    if (!gh0AStaticHit(at + ZeVector3(0.0f, 10000.0f, 0.0f), at + ZeVector3(0.0f, 500.0f, 0.0f), hit,
+                       normal) ||
         normal.y >= 0.0f)
         return false;
     cObjSetRecord record = objectRecord(kind == 8 ? kObjectIcicle8 : kObjectIcicle9);
     if (kind == 9)
-        record.mParam[uOm8304Base::kShapeWord] = randomWord() % 4;
+        record.mParam[uOm8304Base::kShapeWord] = nextRandomOr10() % 4;
     uCharacter* unit = nullptr;
     if (!spawnFromSetRecord(record, &unit) || !unit)
         return false;
     unit->setPos(ZeVector3(at.x, hit.y - 500.0f, at.z));
     unit->setQuat(orientation);
-    unit->mFTimer0 = 60.0f * randomUnit() - 30.0f;
+    unit->mFTimer0 = 60.0f * drawUnitOr1() - 30.0f;
     return true;
 }
 
@@ -830,7 +799,7 @@ void uGh0A::actStaggerEnd() {
 }
 
 void uGh0A::actRegrowClaw(bool isLeft) {
-    mMomentFlag |= kMomentNoReaction | kMomentRegrowing;
+    mMomentFlag |= kGh0AMomentNoReaction | kMomentRegrowing;
     const u32 part = isLeft ? 0 : 1;
     switch (mRno3) {
     case 0:
@@ -887,7 +856,7 @@ bool uGh0A::regrowBlade(u32 part, u32 bit, u32 nodeA, u32 nodeB, u32 joint, u32 
 }
 
 void uGh0A::actRegrowBlades() {
-    mMomentFlag |= kMomentNoReaction | kMomentRegrowing;
+    mMomentFlag |= kGh0AMomentNoReaction | kMomentRegrowing;
     const u32 sequence = getMotSeq0(0);
     switch (mRno3) {
     case 0:
@@ -1054,7 +1023,7 @@ void uGh0A::actStaggerHold() {
 }
 
 void uGh0A::actKnockDown() {
-    mMomentFlag |= kMomentDown;
+    mMomentFlag |= kGh0AMomentDown;
     if (mRno3 == 0) {
         motion(106, 20.0f, 0.0f, kAttrAttack);
         ZeVector3 ground = getPos();
@@ -1077,7 +1046,7 @@ void uGh0A::actKnockDown() {
 }
 
 void uGh0A::actDown() {
-    mMomentFlag |= kMomentLying;
+    mMomentFlag |= kGh0AMomentLying;
     if (mRno3 == 0) {
         motion(113, 20.0f, 0.0f, kAttrAttack);
         mStatus |= kStatusBusy;
@@ -1124,7 +1093,7 @@ void uGh0A::act17() {
     }
     case 1:
         turnToward(mTargetPos, 16, mTimer0);
-        mMomentFlag |= kMomentTurn;
+        mMomentFlag |= kGh0AMomentTurn;
         if (frame() >= getMotion(0).mFrameMax - 2.0f)
             mRno3 = 2;
         break;
@@ -1156,10 +1125,10 @@ void uGh0A::act18() {
             tickDownTimer();
         else
             mRno3 = 2;
-        mMomentFlag |= kMomentLying;
+        mMomentFlag |= kGh0AMomentLying;
         break;
     case 2: {
-        motion(7, 10.0f, 0.0f, kAttrOnce);
+        motion(7, 10.0f, 0.0f, kAttrAction);
         ZeVector3 ground = getPos();
         const s32 body = checkGround(ground, 300.0f, -1000.0f);
         if (sVelderEffect* fx = effects())

@@ -10,19 +10,17 @@
 
 namespace {
 
-constexpr u32 kEffectIds[uGh0B::kEffectNum] = {0x78,      0x79,      0x7A,      0x5000058,
-                                               0x700000F, 0x9000002, 0x8000019, 0x800001A,
-                                               0xA000003, 0xA000004, 0x5000119, 0x400013C};
-constexpr auto kEffects = gharl_model::packIds(kEffectIds);
-bool (*const kSpawnRequest[])() = {gharl_model::requestSpawnSet<uOm4006>};
-void (*const kSpawnRelease[])() = {uOm4006::releaseResources};
+constexpr u32 kGh0BEffectIds[uGh0B::kEffectNum] = {0x78,      0x79,      0x7A,      0x5000058,
+                                                   0x700000F, 0x9000002, 0x8000019, 0x800001A,
+                                                   0xA000003, 0xA000004, 0x5000119, 0x400013C};
+constexpr auto kGh0BEffects = gharl_model::packIds(kGh0BEffectIds);
+bool (*const kGh0BSpawnRequest[])() = {gharl_model::requestSpawnSet<uOm4006>};
+void (*const kGh0BSpawnRelease[])() = {uOm4006::releaseResources};
 
-constexpr u32 kShockEffects[] = {121, 122};
-constexpr u32 kEffectAttached = 0x80000000;
-constexpr u32 kSynchroShocked = 1u << 31;
+constexpr u32 kGh0BShockEffects[] = {121, 122};
 constexpr u32 kSynchroKindGlow = 1u << 0;
-constexpr u32 kSynchroBody = 1u << 1;
-constexpr u32 kStatusGone = 1u << 1;
+constexpr u32 kGh0BSynchroBody = 1u << 1;
+constexpr u32 kGh0BStatusGone = 1u << 1;
 constexpr u32 kKindGlowEffect = 0x5000083;
 constexpr f32 kHiddenMuteki = 4.0f;
 constexpr u32 kDestructionFixed = 0x2000;
@@ -114,10 +112,10 @@ const GharlModelFiles uGh0B::sFiles = {0,
                                        "motion\\gh\\gh0B\\gh0B",
                                        "collision\\gh\\gh0B\\gh0B",
                                        "GH\\GH_0B00\\GH_0B00",
-                                       kEffects.data(),
-                                       u32(kEffects.size()),
-                                       kSpawnRequest,
-                                       kSpawnRelease,
+                                       kGh0BEffects.data(),
+                                       u32(kGh0BEffects.size()),
+                                       kGh0BSpawnRequest,
+                                       kGh0BSpawnRelease,
                                        1};
 cCharParamData uGh0B::sParam = baseParam();
 const cHitParamRecord uGh0B::sAttack[1] = {baseAttack()};
@@ -219,9 +217,9 @@ void uGh0B::initRoutine() {
         setPartsDisp(false, 0, 14);
     else
         setPartsDisp(false, 30, 44);
-    setSynchroFlag(kSynchroBody);
+    setSynchroFlag(kGh0BSynchroBody);
     if (fx)
-        fx->requestEffectKind5(getBodyEffectId(), nullptr, nullptr, this, 0, kSynchroBody, 0, 0, -1);
+        fx->requestEffectKind5(getBodyEffectId(), nullptr, nullptr, this, 0, kGh0BSynchroBody, 0, 0, -1);
     if (Joint* joint = getJoint(kBodyJoint))
         joint->mAttr = 1;
 }
@@ -234,8 +232,8 @@ void uGh0B::update() {
     u16& attr = getMotion(0).mAttr;
     attr = isRooted ? u16(attr & ~Motion::AttrNoRoot) : u16(attr | Motion::AttrNoRoot);
     runMode();
-    if (!(mStatus & kStatusGone))
-        setSynchroFlag(kSynchroBody);
+    if (!(mStatus & kGh0BStatusGone))
+        setSynchroFlag(kGh0BSynchroBody);
     const u32 seq = mMotPrevSeq[0];
     if (mHit.getNode(0) && mHit.getNode(1) && mHit.getNode(3) && mHit.getNode(4) && mHit.getNode(5) &&
         mHit.getNode(6)) {
@@ -275,7 +273,7 @@ s32 uGh0B::filterDamageByNode(s32 damage, u32 node, const cHitParam& record) {
 void uGh0B::onShock() {
     mSynchroFlag |= kSynchroShocked;
     if (sVelderEffect* fx = sVelderEffect::getInstance()) {
-        for (u32 id : kShockEffects)
+        for (u32 id : kGh0BShockEffects)
             fx->requestEffect(id, nullptr, nullptr, this, 0, kEffectAttached, 0, 0);
     }
 }

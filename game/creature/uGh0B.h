@@ -8,6 +8,8 @@
 class uGh0B : public uGharl {
     ZE_CLASS(uGh0B, uGharl)
 public:
+    static constexpr f32 kAligned = 0.9999999f;
+    static constexpr f32 kLooseTurn = 0.2617994f;
     /// `mScrAdjRno`: how the body holds on to the stage.
     enum Surface : u32 {
         SurfaceAir = 0,        // no foot on a surface

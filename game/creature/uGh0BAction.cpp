@@ -1,6 +1,7 @@
 // The wall walker's actions: waiting, walking and turning on its surface, the leap, the spit, the swelling
 // that ends in a blast, the turn-around, the emerging and the drop.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -13,31 +14,23 @@
 
 namespace {
 
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr f32 kAligned = 0.9999999f;
-constexpr f32 kAngle12 = 2.0f * kZePi / 4096.0f;
 constexpr f32 kToAngle12 = 651.8986f;
 constexpr f32 kInPlane = 0.3f;
 constexpr f32 kHangCos = -0.70710677f;
-constexpr u32 kAttrEnd = uModel::Motion::AttrNoLoop;
-constexpr u32 kSeqFree2 = 1u << 2;
-constexpr u32 kSeqShoot = 0x10000;
+constexpr u32 kGh0BSeqFree2 = 1u << 2;
 constexpr u32 kMomentPushOff = 1u << 2;
 constexpr u32 kMomentNoObjAdj = 1u << 9;
 constexpr u32 kMomentTurnDone = 1u << 27;
 constexpr u32 kMomentLeap = 1u << 26;
-constexpr u32 kSynchroDrop = 1u << 0;
+constexpr u32 kGh0BSynchroDrop = 1u << 0;
 constexpr u32 kStatusShellControlled = 1u << 31;
-constexpr u32 kShellLine = 17;
 constexpr s32 kSwellSe = 81;
 constexpr f32 kLeapSpeed = 80.0f;
-constexpr f32 kLooseTurn = 0.2617994f;
 constexpr s16 kTurnLeft = 341, kTurnRight = 3755;
 constexpr u32 kEmergeEffect = 0x5000058;
 constexpr u32 kDropEffect = 0x400006B;
 constexpr f32 kEmergeFrame = 60.0f;
 constexpr f32 kDefaultDmgRadius = 48.0f, kDefaultDmgOfs = 54.0f;
-const ZeVector3 kWorldUp(0.0f, 1.0f, 0.0f);
 
 /// A pulse of the swelling: its length, the body scale's and the light's start, peak and end.
 struct Pulse {
@@ -50,18 +43,6 @@ constexpr Pulse kPulses[] = {{30.0f, {0.0f, 0.25f, 0.25f}, {0.0f, 6.0f, 0.5f}},
                              {30.0f, {0.55f, 1.0f, 1.0f}, {2.0f, 8.0f, 2.5f}},
                              {5.0f, {1.0f, 1.0f, 1.0f}, {2.5f, 10.0f, 10.0f}}};
 constexpr s16 kPulseLast = s16(std::size(kPulses) - 1);
-
-u32 nextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 0;
-}
-
-ZeVector3 unitOrSame(const ZeVector3& v) { return length(v) >= kShortest ? normalize(v) : v; }
-
-ZeQuaternion aboutAxis(const ZeVector3& axis, f32 angle) {
-    const f32 s = std::sin(angle * 0.5f);
-    return ZeQuaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f));
-}
 
 }  // namespace
 
@@ -79,7 +60,7 @@ bool uGh0B::turnOnSurface(s32 step, bool toHome) {
         return false;
     const ZeVector3& target = toHome ? mInitPos : mTargetPos;
     ZeVector3 d(target.x - mPos.x, 0.0f, target.z - mPos.z);
-    if (length(d) < kShortest)
+    if (length(d) < kTiny)
         return true;
     d = normalize(d);
     const ZeMatrix rot = quatToMatrix(mQuat);
@@ -92,7 +73,7 @@ bool uGh0B::turnOnSurface(s32 step, bool toHome) {
         return rotateQuatAboutAxisTowards(mQuat, up, forward, d, limit);
     // On a wall: the target direction seen as if the body stood upright.
     ZeQuaternion upright = ZeQuaternion::identity();
-    rotateQuatTowards(upright, up, kWorldUp, 2.0f * kZePi);
+    rotateQuatTowards(upright, up, kUp, 2.0f * kZePi);
     const ZeVector3 seen = transformVector(d, quatToMatrix(upright));
     const f32 w = std::max(dot(forward, seen), -1.0f);
     if (w > 1.0f || w >= kAligned)
@@ -148,7 +129,7 @@ void uGh0B::act18() {
     mMomentFlag |= kMomentNoObjAdj;
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
-        setLayer0Motion(115, 8.0f, 0.0f, 1.0f, kAttrEnd);
+        setLayer0Motion(115, 8.0f, 0.0f, 1.0f, kAttrAction);
         mRno3 = 1;
     } else if (mRno3 == 1 && isMotionEnded()) {
         mStatus &= ~kStatusBusy;
@@ -161,7 +142,7 @@ void uGh0B::act18() {
 
 void uGh0B::playOnce(u16 motion, f32 blend, f32 from, u8 doneStep) {
     if (mRno3 == 0) {
-        setLayer0Motion(motion, blend, from, 1.0f, kAttrEnd);
+        setLayer0Motion(motion, blend, from, 1.0f, kAttrAction);
         mStatus |= kStatusBusy;
         mRno3 = 1;
     } else if (mRno3 == 1 && isMotionEnded()) {
@@ -190,14 +171,14 @@ void uGh0B::modeHandler1() {
     default:
         return;
     }
-    if (mMotPrevSeq[0] & kSeqFree2)
+    if (mMotPrevSeq[0] & kGh0BSeqFree2)
         turnTowardPlayer(64, 0);
 }
 
 void uGh0B::leap() {
     mMomentFlag |= kMomentLeap;
     if (mRno3 == 0) {
-        setLayer0Motion(49, 0.0f, 0.0f, 1.0f, kAttrEnd);
+        setLayer0Motion(49, 0.0f, 0.0f, 1.0f, kAttrAction);
         enterAirborne(kLooseTurn, false);
         mStatus |= kStatusBusy;
         mRno3 = 1;
@@ -218,7 +199,7 @@ void uGh0B::leap() {
 
 void uGh0B::spit() {
     if (mRno3 == 0) {
-        setLayer0Motion(52, 10.0f, 0.0f, 1.0f, kAttrEnd);
+        setLayer0Motion(52, 10.0f, 0.0f, 1.0f, kAttrAction);
         mStatus |= kStatusBusy;
         mRno3 = 1;
         return;
@@ -238,7 +219,7 @@ void uGh0B::spitShell() {
     getJointMatrix(joint, 0);
     const ZeVector3 start = transformPoint(ZeVector3(0.0f, 100.0f, 0.0f), joint);
     const ZeVector3 target = mTargetPos + ZeVector3(0.0f, 100.0f, 0.0f);
-    const bool isHanging = dot(unitOrSame(quatToMatrix(mQuat).row(1)), kWorldUp) < kHangCos;
+    const bool isHanging = dot(unitOrSame(quatToMatrix(mQuat).row(1)), kUp) < kHangCos;
     auto* shot = new uShellModelB6(start, target, isHanging ? -0.5f : 0.0f, 10.0f, 0, this, this, 0);
     if (!shot)
         return;
@@ -399,7 +380,7 @@ void uGh0B::turnAround() {
         // The reference axis makes the one passing test hold for either direction.
         mTurnUp = isLeft ? -up : up;
         mTimer0 = isLeft ? kTurnLeft : kTurnRight;
-        setLayer0Motion(isLeft ? 5 : 4, 10.0f, 0.0f, 1.5f, kAttrEnd);
+        setLayer0Motion(isLeft ? 5 : 4, 10.0f, 0.0f, 1.5f, kAttrAction);
         mRno3 = 1;
         break;
     }
@@ -413,14 +394,14 @@ void uGh0B::turnAround() {
                 a = -a;
             rotateAboutUp(a);
             if (Joint* joint = getJoint(0))
-                joint->mQuat = normalize(joint->mQuat * aboutAxis(kWorldUp, -f32(a) * kAngle12));
+                joint->mQuat = normalize(joint->mQuat * aboutAxis(kUp, -f32(a) * kAngle12));
             setMotion(1, 10.0f, 0.0f, 1.0f, 0);
             mStatus &= ~kStatusBusy;
             mTimer1 = 0;
             mRno3 = 2;
         } else if (isMotionEnded()) {
             rotateAboutUp(mTimer0);
-            setLayer0Motion(isLeft ? 5 : 4, 10.0f, 0.0f, 1.5f, kAttrEnd);
+            setLayer0Motion(isLeft ? 5 : 4, 10.0f, 0.0f, 1.5f, kAttrAction);
         }
         break;
     }
@@ -437,7 +418,7 @@ void uGh0B::turnAround() {
 void uGh0B::emerge(bool untilFrame60) {
     mMomentFlag |= kMomentPushOff | kMomentNoSurface;
     if (mRno3 == 0) {
-        setLayer0Motion(6, 0.0f, 0.0f, 1.0f, kAttrEnd);
+        setLayer0Motion(6, 0.0f, 0.0f, 1.0f, kAttrAction);
         setDrawEnable(true);
         mScrAdjRno = SurfaceOff;
         const ZeVector3 up = quatToMatrix(mQuat).row(1);
@@ -453,10 +434,10 @@ void uGh0B::emerge(bool untilFrame60) {
 }
 
 void uGh0B::drop() {
-    mSynchroFlag |= kSynchroDrop;
+    mSynchroFlag |= kGh0BSynchroDrop;
     switch (mRno3) {
     case 0:
-        setLayer0Motion(10, 0.0f, 0.0f, 1.0f, kAttrEnd);
+        setLayer0Motion(10, 0.0f, 0.0f, 1.0f, kAttrAction);
         mScrAdjRno = SurfaceDrop;
         checkClearance(0);
         setDrawEnable(true);
@@ -469,7 +450,7 @@ void uGh0B::drop() {
             if (sVelderEffect* fx = sVelderEffect::getInstance())
                 fx->requestEffectKind4(kDropEffect, mScrAdj.mFloorMaterial, &mPos, &normal, nullptr, 0, 0, 0,
                                        0);
-            setLayer0Motion(11, 0.0f, 0.0f, 1.0f, kAttrEnd);
+            setLayer0Motion(11, 0.0f, 0.0f, 1.0f, kAttrAction);
             mRno3 = 2;
         }
         break;

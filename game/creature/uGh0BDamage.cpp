@@ -1,6 +1,7 @@
 // The wall walker's hits and deaths: flinches, the knock-offs, the shock, lava, the knock-back deaths, the
 // hang death, the burst that throws out its shell and the blast that ends a swelling.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "cObjSetControl.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -15,50 +16,22 @@
 
 namespace {
 
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr f32 kAngle12 = 2.0f * kZePi / 4096.0f;
-constexpr u32 kAttrEnd = uModel::Motion::AttrNoLoop;
-constexpr u32 kCoreEffect = 40;
+constexpr u32 kGh0BCoreEffect = 40;
 constexpr s32 kCoreSe[] = {0, 2};
 constexpr s32 kBodySe[] = {3, 5};
 constexpr u32 kMomentReacted = 1u << 28;
-constexpr u32 kSynchroShocked = 1u << 31;
 constexpr u32 kSynchroDie = 0x20000000;
-constexpr u32 kShellLine = 17;
-constexpr f32 kLooseTurn = 0.2617994f;
 constexpr f32 kHangTurn = 0.5235988f;
 constexpr f32 kHangDrop = 423.16373f;
 constexpr f32 kReadyRadius = 85.0f;
 constexpr f32 kReadyHeight = 25.0f;
 constexpr f32 kLandingLate = 40.0f;
-constexpr u32 kBurstEffect = 120;
+constexpr u32 kGh0BBurstEffect = 120;
 constexpr u32 kBlastEffect = 0x3000031, kBlastAltEffect = 0x3000032;
-constexpr u8 kBlastKind = 9;
 constexpr s32 kBlastCommonSe = 40;
 constexpr s32 kBlastOwnSe = 90;
-constexpr u32 kLavaEffect = 0x400013C;
-constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
+constexpr u32 kGh0BLavaEffect = 0x400013C;
 constexpr f32 kBlastVanish = 4.0f;
-const ZeVector3 kWorldUp(0.0f, 1.0f, 0.0f);
-
-u32 nextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 0;
-}
-
-f32 drawUnit() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->randomUnit() : 0.0f;
-}
-
-ZeVector3 unitOrSame(const ZeVector3& v) { return length(v) >= kShortest ? normalize(v) : v; }
-
-ZeQuaternion aboutAxis(const ZeVector3& axis, f32 angle) {
-    const f32 s = std::sin(angle * 0.5f);
-    return ZeQuaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f));
-}
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 /// The burst's stage objects: the plain shell and the spitting walker's.
 cObjSetRecord burstRecord(u32 classId) {
@@ -82,7 +55,8 @@ void uGh0B::onHit(cHitTree::Node* node) {
         return;
     ZeVector3 at = mPos;
     const bool isCore = isCoreHit(u32(n));
-    const bool isShown = isCore ? spawnAttackHitEffect(node, kCoreEffect, &at) : spawnHitEffect(n, 0, &at);
+    const bool isShown =
+        isCore ? spawnAttackHitEffect(node, kGh0BCoreEffect, &at) : spawnHitEffect(n, 0, &at);
     if (!isShown)
         return;
     if (sVelderSound* sound = sVelderSound::spInstance) {
@@ -142,7 +116,7 @@ void uGh0B::faceHit(s32 offset) {
     if (!record || !record->Flag)
         return;
     ZeVector3 d(record->DmgPos.x - mPos.x, 0.0f, record->DmgPos.z - mPos.z);
-    if (length(d) < kShortest)
+    if (length(d) < kTiny)
         return;
     d = normalize(d);
     const ZeMatrix rot = quatToMatrix(mQuat);
@@ -182,7 +156,7 @@ void uGh0B::flinch() {
         mRno3 = 1;
         const cHit::DmgInfo* record = mHit.mpDmgInfo;
         if (!record || !record->Flag) {
-            setLayer0Motion(96, 10.0f, 0.0f, 1.0f, kAttrEnd);
+            setLayer0Motion(96, 10.0f, 0.0f, 1.0f, kAttrAction);
             return;
         }
         const s32 b = getAngleFromDir(record->DmgVec) & 0xFFF;
@@ -192,9 +166,9 @@ void uGh0B::flinch() {
             lean = b <= 2048 ? f32(b) / 1024.0f : f32(4096 - b) / 1024.0f;
         else
             lean = b <= 2048 ? f32(2048 - b) / 1024.0f : f32(b - 2048) / 1024.0f;
-        setLayer0Motion(isFront ? 96 : 99, 10.0f, 0.0f, 1.0f, kAttrEnd);
+        setLayer0Motion(isFront ? 96 : 99, 10.0f, 0.0f, 1.0f, kAttrAction);
         if (getBlendNum() > 1) {
-            uModel::setMotion(1, b < 2048 ? 97 : 98, 0.0f, 0.0f, mBaseMotSpd, kAttrEnd);
+            uModel::setMotion(1, b < 2048 ? 97 : 98, 0.0f, 0.0f, mBaseMotSpd, kAttrAction);
             getMotion(1).mBlend = lean;
         }
         return;
@@ -212,7 +186,7 @@ void uGh0B::reel() {
     if (mRno3 == 0) {
         const bool isFront = ((getHitAngle() - 1024) & 0x800) != 0;
         faceHit(isFront ? 0 : 2048);
-        setLayer0Motion(isFront ? 100 : 101, 10.0f, 0.0f, 1.0f, kAttrEnd);
+        setLayer0Motion(isFront ? 100 : 101, 10.0f, 0.0f, 1.0f, kAttrAction);
         mStatus |= kStatusBusy;
         mRno3 = 1;
     } else if (mRno3 == 1 && isMotionEnded()) {
@@ -229,7 +203,7 @@ void uGh0B::knockedOff() {
     if (mRno3 != 3 || !isMotionEnded())
         return;
     if (getMotion(0).getMotionNo() == 123) {
-        setMotion(115, 0.0f, 0.0f, mBaseMotSpd, kAttrEnd);
+        setMotion(115, 0.0f, 0.0f, mBaseMotSpd, kAttrAction);
         rotateAboutUp(2048);
     }
     mStatus &= ~kStatusBusy;
@@ -239,7 +213,7 @@ void uGh0B::knockedOff() {
 
 void uGh0B::onAction7A() {
     if (mRno3 == 0) {
-        setLayer0Motion((nextRandom() & 1) ? 101 : 100, 10.0f, 0.0f, 1.0f, kAttrEnd);
+        setLayer0Motion((nextRandom() & 1) ? 101 : 100, 10.0f, 0.0f, 1.0f, kAttrAction);
         mStatus |= kStatusBusy;
         mFTimer0 = f32(nextRandom() % 10 + 10);
         mRno3 = 1;
@@ -292,7 +266,7 @@ void uGh0B::shock() {
 void uGh0B::blownOff() {
     switch (mRno3) {
     case 0:
-        setLayer0Motion(120, 0.0f, 0.0f, 1.0f, kAttrEnd);
+        setLayer0Motion(120, 0.0f, 0.0f, 1.0f, kAttrAction);
         faceHit(0);
         knockBackSetUp(30.0f, 15.0f);
         mStatus |= kStatusBusy;
@@ -303,7 +277,7 @@ void uGh0B::blownOff() {
         if (isLanded()) {
             turnUpToward(bodyMatrix(),
                          ZeVector3(mScrAdj.mHitPlane.x, mScrAdj.mHitPlane.y, mScrAdj.mHitPlane.z));
-            setLayer0Motion(121, 8.0f, 0.0f, 1.0f, kAttrEnd);
+            setLayer0Motion(121, 8.0f, 0.0f, 1.0f, kAttrAction);
             mRno3 = 2;
         }
         break;
@@ -313,7 +287,7 @@ void uGh0B::blownOff() {
                 joint->mTrans = ZeVector3();
             moveForward(-120.0f);
             rotateBodyKeepJoint(1, 2048);
-            setLayer0Motion(115, 8.0f, 0.0f, 1.0f, kAttrEnd);
+            setLayer0Motion(115, 8.0f, 0.0f, 1.0f, kAttrAction);
             mStatus &= ~kStatusBusy;
             mUCharFlag1 |= Flag1Bit4;
             mRno3 = 4;
@@ -371,7 +345,7 @@ void uGh0B::knockBackDeathA() {
     switch (mRno3) {
     case 0:
         readyBody();
-        setLayer0Motion(102, 0.0f, 0.0f, 1.0f, kAttrEnd);
+        setLayer0Motion(102, 0.0f, 0.0f, 1.0f, kAttrAction);
         faceHit(0);
         mRate.z = 40.0f;
         mRate.y = 15.0f;
@@ -383,7 +357,7 @@ void uGh0B::knockBackDeathA() {
             fallIfLoose();
             break;
         }
-        setMotion(103, 0.0f, 0.0f, mBaseMotSpd, kAttrEnd);
+        setMotion(103, 0.0f, 0.0f, mBaseMotSpd, kAttrAction);
         enterAirborne(kLooseTurn, false);
         mJump.mRno = cJump::PhaseRise;
         mJump.mSpd = mRate.y;
@@ -395,7 +369,7 @@ void uGh0B::knockBackDeathA() {
         if (isLanded()) {
             turnUpToward(bodyMatrix(),
                          ZeVector3(mScrAdj.mHitPlane.x, mScrAdj.mHitPlane.y, mScrAdj.mHitPlane.z));
-            setMotion(getMotion(0).mFrame < kLandingLate ? 104 : 123, 8.0f, 0.0f, mBaseMotSpd, kAttrEnd);
+            setMotion(getMotion(0).mFrame < kLandingLate ? 104 : 123, 8.0f, 0.0f, mBaseMotSpd, kAttrAction);
             mRno3 = 3;
         }
         break;
@@ -414,7 +388,7 @@ void uGh0B::knockBackDeath(u16 flight, f32 flightSpeed, f32 z, f32 y, u16 landin
     switch (mRno3) {
     case 0:
         readyBody();
-        setLayer0Motion(flight, 0.0f, 0.0f, flightSpeed, kAttrEnd);
+        setLayer0Motion(flight, 0.0f, 0.0f, flightSpeed, kAttrAction);
         faceHit(0);
         knockBackSetUp(z, y);
         mStatus |= kStatusBusy;
@@ -425,7 +399,7 @@ void uGh0B::knockBackDeath(u16 flight, f32 flightSpeed, f32 z, f32 y, u16 landin
         if (isLanded()) {
             turnUpToward(bodyMatrix(),
                          ZeVector3(mScrAdj.mHitPlane.x, mScrAdj.mHitPlane.y, mScrAdj.mHitPlane.z));
-            setLayer0Motion(landing, landingBlend, 0.0f, 1.0f, kAttrEnd);
+            setLayer0Motion(landing, landingBlend, 0.0f, 1.0f, kAttrAction);
             mRno3 = 2;
         }
         break;
@@ -445,11 +419,11 @@ void uGh0B::knockBackDeath(u16 flight, f32 flightSpeed, f32 z, f32 y, u16 landin
 void uGh0B::onAction7B() {
     if (mRno3 == 0) {
         readyBody();
-        setLayer0Motion(123, 10.0f, 0.0f, 1.0f, kAttrEnd);
+        setLayer0Motion(123, 10.0f, 0.0f, 1.0f, kAttrAction);
         ZeVector3 lava;
         getLavaPos(lava);
         if (sVelderEffect* fx = effects())
-            fx->requestEffectKind4(kLavaEffect, 0, &lava, nullptr, nullptr, 0, 0, 0, 0);
+            fx->requestEffectKind4(kGh0BLavaEffect, 0, &lava, nullptr, nullptr, 0, 0, 0, 0);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeByNameAt(kMagmaBank, 2, this, lava, this, 0);
         mStatus |= kStatusBusy;
@@ -478,7 +452,7 @@ void uGh0B::burstDeath() {
         ZeVector3 at = mPos;
         getJointWorldPos(at, 0);
         if (sVelderEffect* fx = effects())
-            fx->requestEffect(kBurstEffect, &at, &d, nullptr, 0, 0, 0, 0);
+            fx->requestEffect(kGh0BBurstEffect, &at, &d, nullptr, 0, 0, 0, 0);
         setDrawEnable(false);
         return;
     }
@@ -505,7 +479,7 @@ void uGh0B::hangDeath() {
     switch (mRno3) {
     case 0:
         readyBody();
-        setLayer0Motion(117, 20.0f, 0.0f, 1.0f, kAttrEnd);
+        setLayer0Motion(117, 20.0f, 0.0f, 1.0f, kAttrAction);
         faceHit(0);
         mStatus |= kStatusBusy;
         mScrAdjRno = SurfaceFlip;
@@ -517,8 +491,8 @@ void uGh0B::hangDeath() {
             mRno3 = 2;
         break;
     case 2: {
-        setLayer0Motion(118, 0.0f, 0.0f, 1.0f, kAttrEnd);
-        rotateQuatTowards(mQuat, kWorldUp, -kWorldUp, kZePi);
+        setLayer0Motion(118, 0.0f, 0.0f, 1.0f, kAttrAction);
+        rotateQuatTowards(mQuat, kUp, -kUp, kZePi);
         mPos = mPos - unitOrSame(quatToMatrix(mQuat).row(1)) * kHangDrop;
         checkClearance(0);
         mScrAdjRno = SurfaceLeap;

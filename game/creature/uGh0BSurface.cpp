@@ -1,6 +1,7 @@
 // The wall walker's hold on the stage: three feet probed on climbable polygons in any orientation, the
 // body rebuilt from them, the steps and turns over convex and concave edges, and the falls.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "sCollision.h"
 #include "uGh0B.h"
 
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr f32 kAligned = 0.9999999f;
 const ZeVector3 kLocalFT(0.0f, 100.0f, 140.0f);
 const ZeVector3 kLocalFB(0.0f, 0.0f, 160.0f);
 const ZeVector3 kLocalLT(90.0f, 100.0f, -80.0f);
@@ -18,35 +17,27 @@ const ZeVector3 kLocalLB(130.0f, 0.0f, -100.0f);
 const ZeVector3 kLocalRT(-90.0f, 100.0f, -80.0f);
 const ZeVector3 kLocalRB(-130.0f, 0.0f, -100.0f);
 const ZeVector3 kLocalCentre(0.0f, 130.0f, 0.0f);
-const ZeVector3 kWorldUp(0.0f, 1.0f, 0.0f);
-constexpr f32 kProbeReach = 30.0f;
+constexpr f32 kGh0BProbeReach = 30.0f;
 constexpr f32 kFootStepMax = 15.0f;
 constexpr f32 kEdgeShare = 0.7f;
 constexpr f32 kTipFront = 0.08726647f;   // 5 degrees
 constexpr f32 kTipSide = 0.034906585f;   // 2 degrees
 constexpr f32 kTipCorner = 0.10471976f;  // 6 degrees
 constexpr f32 kFallAwayTurn = 0.13962634f;
-constexpr f32 kLooseTurn = 0.2617994f;
 constexpr f32 kEdgePushTurn = 0.7853982f;
 constexpr f32 kAdjustRadius = 70.0f;
-constexpr f32 kAdjustHeight = 100.0f;
+constexpr f32 kGh0BAdjustHeight = 100.0f;
 constexpr f32 kHangHeight = 80.0f;
 constexpr f32 kHangOffset = 130.0f;
 constexpr f32 kSweepRadius = 60.0f;
 constexpr f32 kSweepOffset = 110.0f;
-constexpr f32 kStickUp = 50.0f, kStickDown = 25.0f;
-constexpr u32 kFootFront = 1, kFootLeft = 2, kFootRight = 4;
+constexpr f32 kGh0BStickUp = 50.0f, kGh0BStickDown = 25.0f;
+constexpr u32 kFootFront = 1, kGh0BFootLeft = 2, kGh0BFootRight = 4;
 
-ZeVector3 unitOrSame(const ZeVector3& v) { return length(v) >= kShortest ? normalize(v) : v; }
-ZeVector3 unitOrZero(const ZeVector3& v) { return length(v) >= kShortest ? normalize(v) : ZeVector3(); }
+ZeVector3 gh0BUnitOrZero(const ZeVector3& v) { return length(v) >= kTiny ? normalize(v) : ZeVector3(); }
 ZeVector3 midpoint(const ZeVector3& a, const ZeVector3& b) { return (a + b) * 0.5f; }
 ZeVector3 edgePoint(const ZeVector3& top, const ZeVector3& bottom) {
     return top + (bottom - top) * kEdgeShare;
-}
-
-ZeQuaternion aboutAxis(const ZeVector3& axis, f32 angle) {
-    const f32 s = std::sin(angle * 0.5f);
-    return ZeQuaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f));
 }
 
 ZeVector3 rotated(const ZeQuaternion& q, const ZeVector3& v) { return transformVector(v, quatToMatrix(q)); }
@@ -120,7 +111,7 @@ void uGh0B::beforeJointUpdate() {
         if (mFallTimer > 0.0f)
             mFallTimer -= f;
         mJump.move(mPos.y, false);
-        turnUpToward(m, kWorldUp);
+        turnUpToward(m, kUp);
         break;
     case SurfaceHeld:
         break;
@@ -165,18 +156,18 @@ void uGh0B::beforeJointUpdate() {
         return;
     case SurfaceStick:
         mScrAdj.mRadius = kAdjustRadius;
-        mScrAdj.mHeight = kAdjustHeight;
+        mScrAdj.mHeight = kGh0BAdjustHeight;
         mScrAdj.OfsX = mScrAdj.OfsY = mScrAdj.OfsZ = 0.0f;
         mScrAdj.adjust(mOldPos, mPos, mQuat);
         groundStick(m);
         return;
     case SurfaceFlip:
-        turnUpToward(m, -kWorldUp);
+        turnUpToward(m, -kUp);
         return;
     case SurfaceDrop: {
         mJump.move(mPos.y, false);
         mScrAdj.mRadius = kAdjustRadius;
-        mScrAdj.mHeight = kAdjustHeight;
+        mScrAdj.mHeight = kGh0BAdjustHeight;
         mScrAdj.OfsX = mScrAdj.OfsY = mScrAdj.OfsZ = 0.0f;
         if ((mMomentFlag & kMomentJointOffset) && getJoint(0)) {
             mScrAdj.OfsX = getJoint(0)->mTrans.x;
@@ -190,7 +181,7 @@ void uGh0B::beforeJointUpdate() {
     case SurfaceFallAway:
         moveAirborne(m);
         m = bodyMatrix();
-        if (mJump.mRno != cJump::PhaseGround || dot(normalize(m.row(1)), kWorldUp) < kAligned)
+        if (mJump.mRno != cJump::PhaseGround || dot(normalize(m.row(1)), kUp) < kAligned)
             return;
         break;
     default:
@@ -226,7 +217,7 @@ void uGh0B::probeFeet(const ZeMatrix& m, u32& mask, u32& count) {
         u32 mBit;
     };
     for (const Foot& foot :
-         {Foot{&mPosFB, kFootFront}, Foot{&mPosLB, kFootLeft}, Foot{&mPosRB, kFootRight}}) {
+         {Foot{&mPosFB, kFootFront}, Foot{&mPosLB, kGh0BFootLeft}, Foot{&mPosRB, kGh0BFootRight}}) {
         const u32 result = probeFoot(centre, *foot.mpPos);
         if (result == 2)
             return;
@@ -239,7 +230,7 @@ void uGh0B::probeFeet(const ZeMatrix& m, u32& mask, u32& count) {
 
 u32 uGh0B::probeFoot(const ZeVector3& centre, ZeVector3& foot) {
     const ZeVector3 d = unitOrSame(foot - centre);
-    const ZeVector3 end = foot + d * kProbeReach;
+    const ZeVector3 end = foot + d * kGh0BProbeReach;
     SegmentHit hit;
     if (!castProbe(centre, end, kProbeMask, hit))
         return 0;
@@ -281,15 +272,15 @@ void uGh0B::classifyFeet(u32 count, u32 mask) {
         mScrAdjRno = SurfaceAir;
         break;
     case 1:
-        mScrAdjRno = (mask & kFootFront)  ? SurfaceFrontOnly
-                     : (mask & kFootLeft) ? SurfaceLeftOnly
-                                          : SurfaceRightOnly;
+        mScrAdjRno = (mask & kFootFront)      ? SurfaceFrontOnly
+                     : (mask & kGh0BFootLeft) ? SurfaceLeftOnly
+                                              : SurfaceRightOnly;
         mJump.mRno = cJump::PhaseOff;
         break;
     case 2:
-        mScrAdjRno = !(mask & kFootFront) ? SurfaceFrontLost
-                     : (mask & kFootLeft) ? SurfaceRightLost
-                                          : SurfaceLeftLost;
+        mScrAdjRno = !(mask & kFootFront)     ? SurfaceFrontLost
+                     : (mask & kGh0BFootLeft) ? SurfaceRightLost
+                                              : SurfaceLeftLost;
         mJump.mRno = cJump::PhaseOff;
         break;
     default:
@@ -309,11 +300,11 @@ void uGh0B::classifyFeet(u32 count, u32 mask) {
 }
 
 void uGh0B::fitToFeet(const ZeVector3& front, const ZeVector3& left, const ZeVector3& right) {
-    const ZeVector3 side = unitOrZero(left - right);
+    const ZeVector3 side = gh0BUnitOrZero(left - right);
     const ZeVector3 mid = midpoint(left, right);
-    const ZeVector3 forward = unitOrZero(front - mid);
-    const ZeVector3 up = unitOrZero(cross(forward, side));
-    const ZeVector3 across = unitOrZero(cross(up, forward));
+    const ZeVector3 forward = gh0BUnitOrZero(front - mid);
+    const ZeVector3 up = gh0BUnitOrZero(cross(forward, side));
+    const ZeVector3 across = gh0BUnitOrZero(cross(up, forward));
     ZeMatrix m = ZeMatrix::identity();
     m.setRow(0, across, 0.0f);
     m.setRow(1, up, 0.0f);
@@ -323,7 +314,7 @@ void uGh0B::fitToFeet(const ZeVector3& front, const ZeVector3& left, const ZeVec
 }
 
 void uGh0B::turnUpToward(const ZeMatrix& m, const ZeVector3& direction) {
-    if (mFallRotSpd < kShortest)
+    if (mFallRotSpd < kTiny)
         return;
     const ZeVector3 u = unitOrSame(m.row(1));
     const f32 k = std::max(dot(u, direction), -1.0f);
@@ -338,7 +329,7 @@ void uGh0B::turnUpToward(const ZeMatrix& m, const ZeVector3& direction) {
 
 void uGh0B::rotateAboutEdge(const ZeVector3& pivot, const ZeVector3& a, const ZeVector3& b, f32 angle,
                             bool move) {
-    const ZeQuaternion q = aboutAxis(unitOrZero(a - b), angle);
+    const ZeQuaternion q = aboutAxis(gh0BUnitOrZero(a - b), angle);
     if (move)
         mPos = pivot + rotated(q, mPos - pivot);
     mQuat = normalize(q * mQuat);
@@ -351,7 +342,7 @@ void uGh0B::pushOffEdge(const ZeMatrix& m, const ZeVector3& point, const ZeVecto
     SegmentHit hit;
     if (!castProbe(transformPoint(kLocalCentre, m), point, kProbeMask, hit))
         return;
-    const ZeQuaternion turn = aboutAxis(unitOrZero(a - b), kEdgePushTurn);
+    const ZeQuaternion turn = aboutAxis(gh0BUnitOrZero(a - b), kEdgePushTurn);
     mPos = mPos + rotated(turn, hit.mNormal) * (1.0f + 29.0f * getFrameStep());
 }
 
@@ -389,9 +380,9 @@ void uGh0B::fallIfLoose() {
 
 void uGh0B::moveAirborne(const ZeMatrix& m) {
     mJump.move(mPos.y, false);
-    turnUpToward(m, kWorldUp);
+    turnUpToward(m, kUp);
     mScrAdj.mRadius = kAdjustRadius;
-    mScrAdj.mHeight = mIsDieHang ? kHangHeight : kAdjustHeight;
+    mScrAdj.mHeight = mIsDieHang ? kHangHeight : kGh0BAdjustHeight;
     mScrAdj.OfsX = mScrAdj.OfsZ = 0.0f;
     mScrAdj.OfsY = mIsDieHang ? kHangOffset : 0.0f;
     if ((mMomentFlag & kMomentJointOffset) && getJoint(0)) {
@@ -407,8 +398,8 @@ void uGh0B::groundStick(const ZeMatrix& m) {
     ZeVector3 point;
     ZePlane plane;
     if (!collision ||
-        !collision->checkSegment(ZeLineSegment(transformPoint(ZeVector3(0.0f, kStickUp, 0.0f), m),
-                                               transformPoint(ZeVector3(0.0f, -kStickDown, 0.0f), m)),
+        !collision->checkSegment(ZeLineSegment(transformPoint(ZeVector3(0.0f, kGh0BStickUp, 0.0f), m),
+                                               transformPoint(ZeVector3(0.0f, -kGh0BStickDown, 0.0f), m)),
                                  &point, &plane, nullptr, 0, kStageMask)) {
         mScrAdjRno = SurfaceAir;
         return;

@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr const char* kMotion = "motion\\gh\\gh0B\\gh0B";
-constexpr const char* kCollision = "collision\\gh\\gh0B\\gh0B";
-constexpr const char* kSound = "GH\\GH_0B00\\GH_0B00";
+constexpr const char* kGh0BMotion = "motion\\gh\\gh0B\\gh0B";
+constexpr const char* kGh0BCollision = "collision\\gh\\gh0B\\gh0B";
+constexpr const char* kGh0BSound = "GH\\GH_0B00\\GH_0B00";
 
 constexpr u32 kEffectIds0B[uGh0B::kEffectNum] = {0x78,      0x79,      0x7A,      0x5000058,
                                                  0x700000F, 0x9000002, 0x8000019, 0x800001A,
@@ -37,18 +37,19 @@ cCharParamData variantParam(s32 life, s32 energy, s32 coreEnergy, s32 dieEnergy)
     return r;
 }
 
-GharlModelFiles files(const char* model, const u8* effects, u32 effectSize, bool (*const* request)(),
-                      void (*const* release)(), u32 spawnNum) {
-    return {0, model, kMotion, kCollision, kSound, effects, effectSize, request, release, spawnNum};
+GharlModelFiles gh0BFiles(const char* model, const u8* effects, u32 effectSize, bool (*const* request)(),
+                          void (*const* release)(), u32 spawnNum) {
+    return {0,       model,      kGh0BMotion, kGh0BCollision, kGh0BSound,
+            effects, effectSize, request,     release,        spawnNum};
 }
 
 }  // namespace
 
 const GharlModelFiles uGh8B::sFiles =
-    files("model\\gh\\gh0B\\gh8B", kEffects0B.data(), u32(kEffects0B.size()), kRequest8B, kRelease8B, 1);
+    gh0BFiles("model\\gh\\gh0B\\gh8B", kEffects0B.data(), u32(kEffects0B.size()), kRequest8B, kRelease8B, 1);
 
 const GharlModelFiles uGh17::sFiles =
-    files("model\\gh\\gh17\\gh17", kEffects17.data(), u32(kEffects17.size()), kRequest17, kRelease17, 2);
+    gh0BFiles("model\\gh\\gh17\\gh17", kEffects17.data(), u32(kEffects17.size()), kRequest17, kRelease17, 2);
 const cCharParamData uGh17::sParam = variantParam(300, 20, 20, 10);
 const cHitParamRecord uGh17::sAttack[1] = {uGh0B::baseAttack()};
 const uCharacter::DamageScale uGh17::sDamageScale[1] = {uGh0B::sDamageScale[0]};
@@ -56,10 +57,10 @@ const uCharacter::DamageScale uGh17::sDamageScale[1] = {uGh0B::sDamageScale[0]};
 uGh17::uGh17() { useClassData(sResMan, sParam, sAttack, sDamageScale); }
 
 const GharlModelFiles uGh97::sFiles =
-    files("model\\gh\\gh17\\gh97", kEffects17.data(), u32(kEffects17.size()), kRequest17, kRelease17, 2);
+    gh0BFiles("model\\gh\\gh17\\gh97", kEffects17.data(), u32(kEffects17.size()), kRequest17, kRelease17, 2);
 
 const GharlModelFiles uGh1C::sFiles =
-    files("model\\gh\\gh1C\\gh1C", kEffects1C.data(), u32(kEffects1C.size()), nullptr, nullptr, 0);
+    gh0BFiles("model\\gh\\gh1C\\gh1C", kEffects1C.data(), u32(kEffects1C.size()), nullptr, nullptr, 0);
 const cCharParamData uGh1C::sParam = variantParam(50, 10, 10, 5);
 const cHitParamRecord uGh1C::sAttack[1] = {uGh0B::baseAttack()};
 const uCharacter::DamageScale uGh1C::sDamageScale[1] = {uGh0B::sDamageScale[0]};

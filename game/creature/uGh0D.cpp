@@ -1,5 +1,6 @@
 #include "uGh0D.h"
 #include "GameMath.h"
+#include "GameShared.h"
 #include "GharlModel.h"
 #include "ZeProperty.h"
 #include "cObjSetControl.h"
@@ -13,12 +14,11 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace {
 
-constexpr const char* kModel = "model\\gh\\gh0d\\gh0d";
-constexpr const char* kMotion = "motion\\gh\\gh0d\\gh0d";
-constexpr const char* kCollision = "collision\\gh\\gh0D\\gh0D";
+constexpr const char* kGh0DModel = "model\\gh\\gh0d\\gh0d";
+constexpr const char* kGh0DMotion = "motion\\gh\\gh0d\\gh0d";
+constexpr const char* kGh0DCollision = "collision\\gh\\gh0D\\gh0D";
 constexpr const char* kSound0D = "GH\\GH_0D00\\GH_0D00";
 constexpr const char* kSound0E = "GH\\GH_0E00\\GH_0E00";
 constexpr u32 kEffectIds0D[uGh0D::kEffectNum] = {0x7E, 0x7C};
@@ -35,19 +35,17 @@ constexpr f32 kDieGlowStep = 0.1f;
 constexpr s32 kDieSe = 6;
 constexpr u32 kDieCommonSe[] = {4, 8};
 constexpr s32 kHitCommonSe = 10;
-constexpr u32 kPickupNum = 16;
-constexpr f32 kShortest = 1.1920929e-7f;
+constexpr u32 kGh0DPickupNum = 16;
 constexpr f32 kChildRise = 10.0f;
 constexpr f32 kBurstGap = 15.0f;
 constexpr s16 kBurstMax = 3;  // further children after the first
 constexpr u32 kBurstStopDraw = 6;
-constexpr u16 kAttrNoLoop = uModel::Motion::AttrNoLoop;
+constexpr u16 kGh0DAttrNoLoop = uModel::Motion::AttrNoLoop;
 constexpr f32 kPointStep = 2.0f * kZePi / f32(uGh0E::kPointMax);
-constexpr f32 kAngle12 = 2.0f * kZePi / 4096.0f;
 constexpr f32 kListedReach = 300.0f, kListedScatter = 30.0f, kOpenScatter = 3.0f;
 
 // The stored words of the class records beyond life and energy.
-cCharParamData makeParam() {
+cCharParamData makeGh0DParam() {
     cCharParamData r{};
     r.mLifeMax = 1500;
     r.mEnergyMax = 200;
@@ -94,32 +92,17 @@ cObjSetRecord makeTemplate(u8 id) {
     return r;
 }
 
-u32 nextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 0;
-}
-
-f32 drawUnit() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->randomUnit() : 0.0f;
-}
-
-ZeQuaternion aboutAxis(const ZeVector3& axis, f32 angle) {
-    const f32 s = std::sin(angle * 0.5f);
-    return ZeQuaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f));
-}
-
 /// `q` turned by `angle` about its own up axis.
 ZeQuaternion turnAboutUp(const ZeQuaternion& q, f32 angle) {
-    return normalize(q * aboutAxis(ZeVector3(0.0f, 1.0f, 0.0f), angle));
+    return normalize(q * uGharl::aboutAxis(ZeVector3(0.0f, 1.0f, 0.0f), angle));
 }
 
 ZeVector3 axisOf(const ZeQuaternion& q, u32 row) { return quatToMatrix(q).row(row); }
 
 /// A nest's own set: the shared files, its bank in slot 0 with the common bank in slot 3, its effects.
-bool requestOwnSet(cResMan& set, const char* bank, const u8* effects, u32 effectSize) {
-    if (set.create(0) && set.setModel(kModel) && set.setMotion(kMotion, 0) && set.setObjAdj(kCollision) &&
-        set.setHit(kCollision) && set.setSe(bank, 0) &&
+bool requestGh0DOwnSet(cResMan& set, const char* bank, const u8* effects, u32 effectSize) {
+    if (set.create(0) && set.setModel(kGh0DModel) && set.setMotion(kGh0DMotion, 0) &&
+        set.setObjAdj(kGh0DCollision) && set.setHit(kGh0DCollision) && set.setSe(bank, 0) &&
         set.setSe(uGharl::kCommonBank, uGharl::kCommonSoundSlot) && set.setEffectList(effects, effectSize))
         return true;
     set.release();
@@ -231,15 +214,15 @@ void throwPickups(const uGharl& nest, const ZeVector3& direction, f32 amount) {
     if (whole == 0)
         return;
     const ZeVector3 back(0.0f, 0.0f, -1.0f);
-    const bool isTurned = length(direction) >= kShortest;
+    const bool isTurned = length(direction) >= kTiny;
     const ZeVector3 to = isTurned ? normalize(direction) : back;
-    for (u32 i = 0; i < kPickupNum; ++i) {
-        const f32 x = 16.0f * drawUnit() - 8.0f;
-        const f32 z = 15.0f * drawUnit() + 10.0f;
+    for (u32 i = 0; i < kGh0DPickupNum; ++i) {
+        const f32 x = 16.0f * uGharl::drawUnit() - 8.0f;
+        const f32 z = 15.0f * uGharl::drawUnit() + 10.0f;
         ZeVector3 v(x, 0.0f, z);
         rotateVecTowards(v, back, to, 2.0f * kZePi);
-        v.y = 20.0f * drawUnit() + 15.0f;
-        uOm::spawnPickup(nest.getPos(), whole / kPickupNum, v, uOm::kPickupLifetime, false);
+        v.y = 20.0f * uGharl::drawUnit() + 15.0f;
+        uOm::spawnPickup(nest.getPos(), whole / kGh0DPickupNum, v, uOm::kPickupLifetime, false);
     }
 }
 
@@ -256,7 +239,7 @@ void clampLimit(u32& limit, u32 total) { limit = std::min(limit, total); }
 
 // ---- uGh0D
 
-const cCharParamData uGh0D::sParam = makeParam();
+const cCharParamData uGh0D::sParam = makeGh0DParam();
 const cObjSetRecord uGh0D::sTemplate = makeTemplate(0x01);
 
 uGh0D::uGh0D() { constructNest(*this, sResMan, sParam); }
@@ -273,7 +256,7 @@ uGh0D::~uGh0D() {
 }
 
 bool uGh0D::requestResources() {
-    if (!requestOwnSet(sResMan, kSound0D, kEffects0D.data(), u32(kEffects0D.size())))
+    if (!requestGh0DOwnSet(sResMan, kSound0D, kEffects0D.data(), u32(kEffects0D.size())))
         return false;
     if (uGh01::requestResources())
         return true;
@@ -398,7 +381,7 @@ void uGh0D::burst() {
     switch (mRno3) {
     case 0:
         if (spawnChild()) {
-            setMotion(1, 4.0f, 6.0f, mBaseMotSpd * 2.0f, kAttrNoLoop);
+            setMotion(1, 4.0f, 6.0f, mBaseMotSpd * 2.0f, kGh0DAttrNoLoop);
             mStatus |= kStatusBusy;
             mFTimer0 = kBurstGap;
             mTimer0 = 1;
@@ -418,7 +401,7 @@ void uGh0D::burst() {
             mRno3 = 2;
             break;
         }
-        setMotion(1, 12.0f, 6.0f, mBaseMotSpd * 2.0f, kAttrNoLoop);
+        setMotion(1, 12.0f, 6.0f, mBaseMotSpd * 2.0f, kGh0DAttrNoLoop);
         if (mTimer0++ == kBurstMax)
             mRno3 = 2;
         break;
@@ -455,7 +438,7 @@ void uGh0D::dropPickups(const ZeVector3& direction, f32 amount) { throwPickups(*
 
 // ---- uGh0E
 
-const cCharParamData uGh0E::sParam = makeParam();
+const cCharParamData uGh0E::sParam = makeGh0DParam();
 const cObjSetRecord uGh0E::sTemplate[kTemplateNum] = {makeTemplate(0x0B), makeTemplate(0x17),
                                                       makeTemplate(0x1C)};
 
@@ -474,7 +457,7 @@ uGh0E::~uGh0E() {
 }
 
 bool uGh0E::requestResources() {
-    return requestOwnSet(sResMan, kSound0E, kEffects0E.data(), u32(kEffects0E.size()));
+    return requestGh0DOwnSet(sResMan, kSound0E, kEffects0E.data(), u32(kEffects0E.size()));
 }
 
 void uGh0E::releaseResources() { sResMan.release(); }
@@ -618,7 +601,7 @@ void uGh0E::firstBatch() {
 void uGh0E::animatedChild() {
     if (mRno3 == 0) {
         if (spawnChild(SpawnAnimated)) {
-            setMotion(1, 4.0f, 6.0f, mBaseMotSpd, kAttrNoLoop);
+            setMotion(1, 4.0f, 6.0f, mBaseMotSpd, kGh0DAttrNoLoop);
             mStatus |= kStatusBusy;
             mRno3 = 1;
         }

@@ -1,4 +1,5 @@
 #include "uGh0f.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -9,68 +10,51 @@
 #include <cmath>
 #include <iterator>
 
-
 namespace {
 
-constexpr u32 kEffectIdsA[] = {0x400007B, 0x40000EE, 0x7000010, 0x7000011, 0x800001B, 0x800001C,
-                               0x800001D, 0x800001E, 0x2000047, 0x2000067, 0x6000050, 0x7F,
-                               0x80,      0x9000017, 0x9000018, 0xA000027, 0xA000029, 0xA000028,
-                               0xA00002A, 0x6000051, 0x104,     0x4000039, 0x0,       0x2};
-constexpr u32 kEffectIdsB[] = {0x400007A, 0x40000FC, 0x700002D, 0x700002E, 0x8000047, 0x8000049,
-                               0x8000048, 0x800004A, 0x2000068, 0x2000069, 0x600008B, 0x121,
-                               0x122,     0x9000019, 0x900001A, 0xA00002B, 0xA00002D, 0xA00002C,
-                               0xA00002E, 0x6000051, 0x104,     0x4000039, 0x0,       0x2};
-static_assert(std::size(kEffectIdsA) == 24 && std::size(kEffectIdsB) == 24);
-constexpr auto kEffectsA = gharl_model::packIds(kEffectIdsA);
-constexpr auto kEffectsB = gharl_model::packIds(kEffectIdsB);
+constexpr u32 kGh0fEffectIdsA[] = {0x400007B, 0x40000EE, 0x7000010, 0x7000011, 0x800001B, 0x800001C,
+                                   0x800001D, 0x800001E, 0x2000047, 0x2000067, 0x6000050, 0x7F,
+                                   0x80,      0x9000017, 0x9000018, 0xA000027, 0xA000029, 0xA000028,
+                                   0xA00002A, 0x6000051, 0x104,     0x4000039, 0x0,       0x2};
+constexpr u32 kGh0fEffectIdsB[] = {0x400007A, 0x40000FC, 0x700002D, 0x700002E, 0x8000047, 0x8000049,
+                                   0x8000048, 0x800004A, 0x2000068, 0x2000069, 0x600008B, 0x121,
+                                   0x122,     0x9000019, 0x900001A, 0xA00002B, 0xA00002D, 0xA00002C,
+                                   0xA00002E, 0x6000051, 0x104,     0x4000039, 0x0,       0x2};
+static_assert(std::size(kGh0fEffectIdsA) == 24 && std::size(kGh0fEffectIdsB) == 24);
+constexpr auto kGh0fEffectsA = gharl_model::packIds(kGh0fEffectIdsA);
+constexpr auto kGh0fEffectsB = gharl_model::packIds(kGh0fEffectIdsB);
 
-bool (*const kSpawnRequest[])() = {uShellModelA4::requestResources};
-void (*const kSpawnRelease[])() = {uShellModelA4::releaseResources};
+bool (*const kGh0fSpawnRequest[])() = {uShellModelA4::requestResources};
+void (*const kGh0fSpawnRelease[])() = {uShellModelA4::releaseResources};
 
-constexpr const char* kMotion = "motion\\gh\\gh0f\\gh0f";
-constexpr const char* kCollision = "collision\\gh\\gh0f\\gh0f";
-constexpr const char* kSound = "GH\\GH_0F00\\GH_0F00";
+constexpr const char* kGh0fMotion = "motion\\gh\\gh0f\\gh0f";
+constexpr const char* kGh0fCollision = "collision\\gh\\gh0f\\gh0f";
+constexpr const char* kGh0fSound = "GH\\GH_0F00\\GH_0F00";
 
-GharlModelFiles files(const char* model, const std::array<u8, 96>& effects) {
+GharlModelFiles gh0fFiles(const char* model, const std::array<u8, 96>& effects) {
     return {0,
             model,
-            kMotion,
-            kCollision,
-            kSound,
+            kGh0fMotion,
+            kGh0fCollision,
+            kGh0fSound,
             effects.data(),
             u32(effects.size()),
-            kSpawnRequest,
-            kSpawnRelease,
+            kGh0fSpawnRequest,
+            kGh0fSpawnRelease,
             1,
             nullptr};
 }
 
-constexpr u32 kAttrOnce = 4;
-constexpr u32 kSynchroBody = 1u << 0;
-constexpr u32 kSynchroElectric = 1u << 1;
-constexpr u32 kStatusFrozen = 1u << 6;
+constexpr u32 kGh0fSynchroBody = 1u << 0;
+constexpr u32 kGh0fSynchroElectric = 1u << 1;
 constexpr u32 kShotGround = 1u << 0;
 constexpr u32 kShotAimed = 1u << 1;
-constexpr u32 kSeqShoot = 1u << 16;
-constexpr u32 kBodyEffect = 0x6000051;
-constexpr u32 kBurstEffect = 0x4000039;
+constexpr u32 kGh0fBodyEffect = 0x6000051;
+constexpr u32 kGh0fBurstEffect = 0x4000039;
 constexpr u32 kCoreKillEffect = 260;
 constexpr s32 kCoreKillSe = 53;
-constexpr f32 kDegree = 0.017453292f;
 
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-
-u32 randomWord() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 10u;
-}
-
-f32 randomUnit() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->randomUnit() : 1.0f;
-}
-
-cCharParamData makeParam() {
+cCharParamData makeGh0fParam() {
     cCharParamData r{};
     r.mLifeMax = 450;
     r.mEnergyMax = 200;
@@ -98,7 +82,7 @@ cCharParamData makeParam() {
     return r;
 }
 
-cHitParamRecord attackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 muteki) {
+cHitParamRecord gh0fAttackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 muteki) {
     cHitParamRecord r{};
     r.Point = point;
     r.ShrinkPoint = shrink;
@@ -118,14 +102,14 @@ const ZeVector3 uGh0f::sGroundDirs[kGroundShotNum] = {
     {-0.5f, 0.5f, 0.0f}, {-0.25f, 0.5f, 0.25f}, {0.0f, 0.5f, 0.5f},  {0.25f, 0.5f, 0.25f},
     {1.0f, 0.0f, 0.0f},  {0.5f, 0.0f, -0.5f},   {0.0f, 0.0f, -1.0f}, {-0.5f, 0.0f, -0.5f},
     {-1.0f, 0.0f, 0.0f}, {-0.5f, 0.0f, 0.5f},   {0.0f, 0.0f, 1.0f},  {0.5f, 0.0f, 0.5f}};
-const GharlModelFiles uGh0f::sFiles = files("model\\gh\\gh0f\\gh0f", kEffectsA);
-const GharlModelFiles uGh8f::sFiles8f = files("model\\gh\\gh0f\\gh8f", kEffectsA);
-const GharlModelFiles uGh1d::sFiles1d = files("model\\gh\\gh0f\\gh1d", kEffectsB);
-const GharlModelFiles uGh9d::sFiles9d = files("model\\gh\\gh0f\\gh9d", kEffectsB);
-const cCharParamData uGh0f::sParam = makeParam();
+const GharlModelFiles uGh0f::sFiles = gh0fFiles("model\\gh\\gh0f\\gh0f", kGh0fEffectsA);
+const GharlModelFiles uGh8f::sFiles8f = gh0fFiles("model\\gh\\gh0f\\gh8f", kGh0fEffectsA);
+const GharlModelFiles uGh1d::sFiles1d = gh0fFiles("model\\gh\\gh0f\\gh1d", kGh0fEffectsB);
+const GharlModelFiles uGh9d::sFiles9d = gh0fFiles("model\\gh\\gh0f\\gh9d", kGh0fEffectsB);
+const cCharParamData uGh0f::sParam = makeGh0fParam();
 const cHitParamRecord uGh0f::sAttack[kAttackNum] = {
-    attackRecord(200, 500, 100, 3, 10), attackRecord(300, 500, 1000, 3, 10), attackRecord(50, 5, 5, 5, 0),
-    attackRecord(50, 5, 5, 5, 0), attackRecord(50, 5, 5, 5, 0)};
+    gh0fAttackRecord(200, 500, 100, 3, 10), gh0fAttackRecord(300, 500, 1000, 3, 10),
+    gh0fAttackRecord(50, 5, 5, 5, 0), gh0fAttackRecord(50, 5, 5, 5, 0), gh0fAttackRecord(50, 5, 5, 5, 0)};
 
 uGh0f::uGh0f() {
     mpResMan = &sResMan;
@@ -183,8 +167,8 @@ void uGh0f::initRoutine() {
     showPart1(true);
     showPart2(false);
     if (sVelderEffect* fx = effects())
-        fx->requestEffectKind6(kBodyEffect, nullptr, nullptr, this, 0, kSynchroBody, 0, 0, -1);
-    mSynchroFlag |= kSynchroBody;
+        fx->requestEffectKind6(kGh0fBodyEffect, nullptr, nullptr, this, 0, kGh0fSynchroBody, 0, 0, -1);
+    mSynchroFlag |= kGh0fSynchroBody;
     for (u32 i = 0; i < mObjAdj.getNum(); ++i) {
         if (cObjAdjTree::Node* push = mObjAdj.getNode(i))
             push->mType = 1;
@@ -212,7 +196,7 @@ void uGh0f::update() {
     }
     runMode();
     if (!isDeadState())
-        mSynchroFlag |= kSynchroBody;
+        mSynchroFlag |= kGh0fSynchroBody;
 }
 
 void uGh0f::fireBurst(bool isAimed) {
@@ -244,15 +228,15 @@ void uGh0f::fireBurst(bool isAimed) {
             uShellModelA4* shot = launch(transformVector(aim, quatToMatrix(turn)), 1);
             if (!shot)
                 continue;
-            shot->mLaunchSpeed *= 1.0f - 0.3f * randomUnit();
-            shot->mFlyTime *= 1.0f - 0.3f * randomUnit();
+            shot->mLaunchSpeed *= 1.0f - 0.3f * drawUnitOr1();
+            shot->mFlyTime *= 1.0f - 0.3f * drawUnitOr1();
         }
     } else {
         for (const ZeVector3& dir : sGroundDirs)
             launch(dir, 0);
     }
     if (sVelderEffect* fx = effects())
-        fx->requestEffectKind4(kBurstEffect, mScrAdj.mFloorMaterial, &mouth, nullptr, this, 0, 0, 0, 0);
+        fx->requestEffectKind4(kGh0fBurstEffect, mScrAdj.mFloorMaterial, &mouth, nullptr, this, 0, 0, 0, 0);
     mIsGroundBurst = !isAimed;
 }
 
@@ -322,8 +306,8 @@ void uGh0f::modeHandler4() {
 
 void uGh0f::act0() {
     if (mRno3 == 0) {
-        const u32 r = randomWord();
-        const u32 start = randomWord() & 15;
+        const u32 r = nextRandomOr10();
+        const u32 start = nextRandomOr10() & 15;
         motion(r % 3, 5.0f, f32(start), 0);
         mStatus |= kStatusBusy;
         mRno3 = 1;
@@ -336,7 +320,7 @@ void uGh0f::act0() {
 void uGh0f::actEmerge() {
     mMutekiTimer = 1.0f;
     if (mRno3 == 0) {
-        motion(3, 0.0f, 0.0f, kAttrOnce);
+        motion(3, 0.0f, 0.0f, kAttrAction);
         mStatus |= kStatusBusy;
         ZeVector3 ground = getPos();
         const s32 body = checkGround(ground, -500.0f, 500.0f);
@@ -351,7 +335,7 @@ void uGh0f::actEmerge() {
 
 void uGh0f::actChargeStart() {
     if (mRno3 == 0) {
-        motion(48, 5.0f, 0.0f, kAttrOnce);
+        motion(48, 5.0f, 0.0f, kAttrAction);
         mStatus |= kStatusBusy;
         if (sVelderEffect* fx = effects())
             fx->requestEffectKind2(familyId(0x2000047, 0x2000068), nullptr, nullptr, this, 0, 0, 0, 0, 0, -1);
@@ -363,7 +347,7 @@ void uGh0f::actChargeStart() {
 
 void uGh0f::actChargeOpen() {
     if (mRno3 == 0) {
-        motion(48, 0.0f, 41.0f, kAttrOnce);
+        motion(48, 0.0f, 41.0f, kAttrAction);
         mStatus |= kStatusBusy;
         mFTimer0 = 4.0f;
         if (sVelderEffect* fx = effects())
@@ -389,7 +373,7 @@ void uGh0f::actChargeOpen() {
 void uGh0f::actCloseShell() {
     switch (mRno3) {
     case 0:
-        motion(50, 5.0f, 0.0f, kAttrOnce);
+        motion(50, 5.0f, 0.0f, kAttrAction);
         mStatus |= kStatusBusy;
         if (sVelderEffect* fx = effects())
             fx->requestEffectKind6(familyId(0x6000050, 0x600008B), nullptr, nullptr, this, 0, 0, 0, 0, -1);
@@ -416,7 +400,7 @@ void uGh0f::actCloseShell() {
 
 void uGh0f::actGroundSlam() {
     if (mRno3 == 0) {
-        motion(49, 5.0f, 0.0f, kAttrOnce);
+        motion(49, 5.0f, 0.0f, kAttrAction);
         mStatus |= kStatusBusy;
         mRno3 = 1;
     }
@@ -433,7 +417,7 @@ void uGh0f::actGroundSlam() {
 
 void uGh0f::actHitReact() {
     if (mRno3 == 0) {
-        motion(96, 5.0f, 0.0f, kAttrOnce);
+        motion(96, 5.0f, 0.0f, kAttrAction);
         mStatus |= kStatusBusy;
         mRno3 = 1;
     } else if (isMotionEnded()) {
@@ -443,29 +427,29 @@ void uGh0f::actHitReact() {
 
 void uGh0f::spawnElectric() {
     if (sVelderEffect* fx = effects()) {
-        fx->requestEffect(familyId(127, 289), nullptr, nullptr, this, 0, kSynchroElectric, 0, 0);
-        fx->requestEffect(familyId(128, 290), nullptr, nullptr, this, 0, kSynchroElectric, 0, 0);
+        fx->requestEffect(familyId(127, 289), nullptr, nullptr, this, 0, kGh0fSynchroElectric, 0, 0);
+        fx->requestEffect(familyId(128, 290), nullptr, nullptr, this, 0, kGh0fSynchroElectric, 0, 0);
     }
-    mSynchroFlag |= kSynchroElectric;
+    mSynchroFlag |= kGh0fSynchroElectric;
 }
 
 void uGh0f::actShock() {
     if (mRno3 == 0) {
-        motion(109, 5.0f, 0.0f, kAttrOnce);
+        motion(109, 5.0f, 0.0f, kAttrAction);
         mStatus |= kStatusBusy;
         spawnElectric();
         mRno3 = 1;
     } else if (isMotionEnded()) {
         mStatus &= ~kStatusBusy;
     } else {
-        mSynchroFlag |= kSynchroElectric;
+        mSynchroFlag |= kGh0fSynchroElectric;
     }
 }
 
 void uGh0f::actDying() {
     switch (mRno3) {
     case 0:
-        setMotion((randomWord() & 1) ? 106u : 108u, 5.0f, 0.0f, mBaseMotSpd, kAttrOnce);
+        setMotion((nextRandomOr10() & 1) ? 106u : 108u, 5.0f, 0.0f, mBaseMotSpd, kAttrAction);
         if (mIsDieWithElectric)
             spawnElectric();
         mStatus |= kStatusBusy;
@@ -474,7 +458,7 @@ void uGh0f::actDying() {
         break;
     case 1:
         if (mIsDieWithElectric)
-            mSynchroFlag |= kSynchroElectric;
+            mSynchroFlag |= kGh0fSynchroElectric;
         mFTimer0 -= getFrameStep();
         if (mFTimer0 > 0.0f)
             break;
@@ -495,7 +479,7 @@ void uGh0f::actDying() {
         break;
     case 2:
         if (mIsDieWithElectric)
-            mSynchroFlag |= kSynchroElectric;
+            mSynchroFlag |= kGh0fSynchroElectric;
         if (isMotionEnded())
             mRno3 = 3;
         break;

@@ -1,4 +1,5 @@
 #include "uGh10.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cHitUniqueID.h"
@@ -17,24 +18,23 @@
 
 namespace {
 
-constexpr u32 kEffectIds[] = {
+constexpr u32 kGh10EffectIds[] = {
     0x81,      0x82,      0x83,      0x84,      0x85,      0x86,      0x87,      0x88,      0x89,
     0x8a,      0x8b,      0x8c,      0x8d,      0x8e,      0x8f,      0x90,      0x91,      0x92,
     0x93,      0x94,      0x95,      0x2000048, 0x2000049, 0x200004a, 0x200004b, 0x200004c, 0x300002b,
     0x4000069, 0x400006a, 0x500005a, 0x500005b, 0x500005c, 0x500005d, 0x500005e, 0x500005f, 0x5000060,
     0x5000061, 0x5000062, 0x5000063, 0x5000064, 0x5000065, 0x5000066, 0x5000067, 0x5000068, 0x5000069,
     0x500006a, 0x7000012, 0x800001f, 0x8000020, 0x4000103};
-static_assert(std::size(kEffectIds) == 50);
-constexpr auto kEffects = gharl_model::packIds(kEffectIds);
+static_assert(std::size(kGh10EffectIds) == 50);
+constexpr auto kGh10Effects = gharl_model::packIds(kGh10EffectIds);
 
-bool requestBreath() { return uShellEffectA0::requestResources(6); }
-void releaseBreath() { uShellEffectA0::releaseResources(6); }
-bool (*const kSpawnRequest[])() = {uShellModelB0::requestResources, gharl_model::requestSpawnSet<uOm4020>,
-                                   requestBreath};
-void (*const kSpawnRelease[])() = {uShellModelB0::releaseResources, uOm4020::releaseResources, releaseBreath};
+bool requestGh10Breath() { return uShellEffectA0::requestResources(6); }
+void releaseGh10Breath() { uShellEffectA0::releaseResources(6); }
+bool (*const kGh10SpawnRequest[])() = {uShellModelB0::requestResources, gharl_model::requestSpawnSet<uOm4020>,
+                                       requestGh10Breath};
+void (*const kGh10SpawnRelease[])() = {uShellModelB0::releaseResources, uOm4020::releaseResources,
+                                       releaseGh10Breath};
 
-constexpr u32 kEffectLine = 18;
-constexpr u32 kDieEffectFlags = 0x20000000;
 constexpr u32 kChapterPaused = 6;
 constexpr u32 kSystemPause = 1u << 27;
 constexpr u32 kFlinchMotions[4] = {96, 98, 97, 99};
@@ -74,7 +74,7 @@ constexpr f32 kLookRest[uGh10::kLookJointNum][2] = {
     {-0.40143f, 0.54105f}, {-0.40143f, -0.54105f}, {-0.50615f, 0.48869f}, {-0.50615f, -0.48869f},
     {-0.34907f, 0.48869f}, {-0.34907f, -0.48869f}, {-0.22689f, 0.47124f}, {-0.22689f, -0.47124f}};
 
-cCharParamData makeParam() {
+cCharParamData makeGh10Param() {
     cCharParamData r{};
     r.mLifeMax = 29800;
     r.mEnergyMax = 5000;
@@ -110,7 +110,7 @@ cCharParamData makeParam() {
     return r;
 }
 
-cHitParamRecord attackRecord(s32 point, s16 back, f32 speed, s16 muteki, u64 attribute, u32 destruction) {
+cHitParamRecord gh10AttackRecord(s32 point, s16 back, f32 speed, s16 muteki, u64 attribute, u32 destruction) {
     cHitParamRecord r{};
     r.Point = point;
     r.ShrinkPoint = 10000;
@@ -162,24 +162,24 @@ const GharlModelFiles uGh10::sFiles = {0,
                                        "motion\\gh\\gh10\\gh10",
                                        "collision\\gh\\gh10\\gh10",
                                        "GH\\GH_1000\\GH_1000",
-                                       kEffects.data(),
-                                       u32(kEffects.size()),
-                                       kSpawnRequest,
-                                       kSpawnRelease,
-                                       u32(std::size(kSpawnRequest))};
-const cCharParamData uGh10::sParam = makeParam();
+                                       kGh10Effects.data(),
+                                       u32(kGh10Effects.size()),
+                                       kGh10SpawnRequest,
+                                       kGh10SpawnRelease,
+                                       u32(std::size(kGh10SpawnRequest))};
+const cCharParamData uGh10::sParam = makeGh10Param();
 const cHitParamRecord uGh10::sAttack[kAttackNum] = {
-    attackRecord(800, 5, 3.0f, 60, 0x20, 0x10),
-    attackRecord(900, 5, 3.0f, 60, 0x10000020, 0x80000010),
-    attackRecord(800, 5, 3.0f, 60, 0x10000020, 0x80000010),
-    attackRecord(150, 0, 3.0f, 60, 0x10000020, 0x80000010),
-    attackRecord(600, 5, 3.0f, 60, 0x10000020, 0x80000010),
-    attackRecord(3000, 10, 0.0f, 0, 0x10000020, 0x10),
-    attackRecord(3500, 10, 0.0f, 0, 0x10000020, 0x80000010),
-    attackRecord(2000, 0, 0.0f, 0, 0x10000020, 0x10),
-    attackRecord(2500, 0, 0.0f, 0, 0x10000020, 0x80000010),
-    attackRecord(1500, 5, 3.0f, 60, 0x10000020, 0x80000010),
-    attackRecord(1500, 0, 0.0f, 0, 0x2000010000020ull, 0x1),
+    gh10AttackRecord(800, 5, 3.0f, 60, 0x20, 0x10),
+    gh10AttackRecord(900, 5, 3.0f, 60, 0x10000020, 0x80000010),
+    gh10AttackRecord(800, 5, 3.0f, 60, 0x10000020, 0x80000010),
+    gh10AttackRecord(150, 0, 3.0f, 60, 0x10000020, 0x80000010),
+    gh10AttackRecord(600, 5, 3.0f, 60, 0x10000020, 0x80000010),
+    gh10AttackRecord(3000, 10, 0.0f, 0, 0x10000020, 0x10),
+    gh10AttackRecord(3500, 10, 0.0f, 0, 0x10000020, 0x80000010),
+    gh10AttackRecord(2000, 0, 0.0f, 0, 0x10000020, 0x10),
+    gh10AttackRecord(2500, 0, 0.0f, 0, 0x10000020, 0x80000010),
+    gh10AttackRecord(1500, 5, 3.0f, 60, 0x10000020, 0x80000010),
+    gh10AttackRecord(1500, 0, 0.0f, 0, 0x2000010000020ull, 0x1),
 };
 
 uGh10::uGh10() {
@@ -220,7 +220,7 @@ uGh10::~uGh10() {
 void uGh10::releaseResources() {
     sResMan.release();
     uGharl::releaseCommonResources();
-    for (void (*release)() : kSpawnRelease)
+    for (void (*release)() : kGh10SpawnRelease)
         release();
 }
 

@@ -1,6 +1,7 @@
 // The body attacks, the breath, the icicles, the look-at joints and the beam events of the model-10
 // creature.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "cHitUniqueID.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -16,12 +17,8 @@
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kQuarterPi = 0.7853982f;
-constexpr f32 kToRad = 0.017453292f;
-constexpr u32 kBlastKind = 9;
-constexpr u32 kAttackNodes[] = {39, 40, 41, 42, 43, 44, 45, 46, 47, 62};
+constexpr f32 kGh10QuarterPi = 0.7853982f;
+constexpr u32 kGh10AttackNodes[] = {39, 40, 41, 42, 43, 44, 45, 46, 47, 62};
 constexpr u32 kContactFirst = 63;
 constexpr u32 kContactLast = 67;
 constexpr u32 kContactRecord = 10;
@@ -42,7 +39,7 @@ struct AttackSet {
     u32 mSecond223;
     bool mIsOwnId223;  // the second group takes a second new id there
 };
-constexpr AttackSet kSets[7] = {
+constexpr AttackSet kGh10Sets[7] = {
     {{40, 42, 43, 44, 45, 46, 47}, 7, {62, 39, 41}, 3, 1, 5, 6, true},
     {{42, 43, 44, 45, 46, 47}, 6, {}, 0, 1, 1, 1, false},
     {{40, 42, 43, 44, 45, 46}, 6, {62, 39, 41}, 3, 1, 5, 5, false},
@@ -71,7 +68,7 @@ constexpr cShellA3Param shot(s32 point, s16 shrink, s16 blown, s16 stop, s16 bac
     return r;
 }
 
-ZeVector3 unitOr(const ZeVector3& v) {
+ZeVector3 gh10UnitOr(const ZeVector3& v) {
     const f32 l = length(v);
     return l >= kTiny ? v * (1.0f / l) : v;
 }
@@ -92,14 +89,14 @@ ZeMatrix parentMatrix(const uGh10& creature, u32 joint) {
     return creature.getJoints()[j->mParent].mWorldMat;
 }
 
-ZeMatrix rotationOf(const ZeMatrix& m) {
+ZeMatrix gh10RotationOf(const ZeMatrix& m) {
     ZeMatrix r = m;
     r.setRow(3, ZeVector3(), 1.0f);
     return r;
 }
 
 template <class T>
-bool addShell(T* shell, u32 controlStatus) {
+bool addGh10Shell(T* shell, u32 controlStatus) {
     if (!shell)
         return false;
     shell->mControlStatus = controlStatus;
@@ -156,10 +153,10 @@ void uGh10::setHitNode(u32 node, bool entry, bool bind, u32 id, u32 record) {
 }
 
 void uGh10::setAttackSet(bool entry, bool newId, u32 set) {
-    if (set < 1 || set > std::size(kSets))
+    if (set < 1 || set > std::size(kGh10Sets))
         return;
     const u32 id = newId ? cHitUniqueID::newId() : 0;
-    const AttackSet& s = kSets[set - 1];
+    const AttackSet& s = kGh10Sets[set - 1];
     if (set == 6 && getMotion(0).mMotionNo == 48) {
         for (u32 node : kSet6Motion48)
             setHitNode(node, entry, newId, id, s.mRecord);
@@ -174,7 +171,7 @@ void uGh10::setAttackSet(bool entry, bool newId, u32 set) {
 }
 
 void uGh10::clearAttackNodes() {
-    for (u32 node : kAttackNodes) {
+    for (u32 node : kGh10AttackNodes) {
         if (cHitTree::Node* hit = mHit.getNode(node))
             hit->mEntry = false;
     }
@@ -218,9 +215,9 @@ void uGh10::updateContactNodes() {
 }
 
 void uGh10::spawnBlast(const ZeVector3& start, const ZeVector3& target, ShotRecord record, u8 kind, u8 mask) {
-    addShell(new uShellEffectA3(start, target, this, this, &sShot[record], kind, mask, 0,
-                                uShellEffectA3::kOwnRadius),
-             mControlStatus);
+    addGh10Shell(new uShellEffectA3(start, target, this, this, &sShot[record], kind, mask, 0,
+                                    uShellEffectA3::kOwnRadius),
+                 mControlStatus);
 }
 
 void uGh10::fireBodyBlast(u32 joint, u32 effect) {
@@ -322,14 +319,14 @@ void uGh10::calcBreathTarget() {
     const ZeVector3 d = mTargetPos - mPos;
     const ZeVector3 f = forwardAxis();
     ZeVector3 v = f;
-    rotateVecTowards(v, f, d, kQuarterPi);
-    mBreathTgtPos = mPos + unitOr(v) * length(d);
+    rotateVecTowards(v, f, d, kGh10QuarterPi);
+    mBreathTgtPos = mPos + gh10UnitOr(v) * length(d);
 }
 
 void uGh10::aimBreath() {
-    const ZeVector3 f = unitOr(forwardAxis());
+    const ZeVector3 f = gh10UnitOr(forwardAxis());
     const ZeVector3 toTarget = mBreathTgtPos - mPos;
-    const ZeVector3 g = unitOr(ZeVector3(toTarget.x, 0.0f, toTarget.z));
+    const ZeVector3 g = gh10UnitOr(ZeVector3(toTarget.x, 0.0f, toTarget.z));
     const f32 m = angleBetween(f, g);
     const Motion& layer = getMotion(0);
     f32 r = layer.mInterWeight * layer.mInterFrame;
@@ -341,7 +338,7 @@ void uGh10::aimBreath() {
         return;
     const u32 side = f.z * g.x - g.z * f.x > 0.0f ? 1 : 0;
     uModel::setMotion(1, 0x48 + side, r, frame * 0.5f, mBaseMotSpd * 0.5f, 4);
-    getMotion(1).mBlend = std::min(m, kQuarterPi) * 1.2732395f;
+    getMotion(1).mBlend = std::min(m, kGh10QuarterPi) * 1.2732395f;
 }
 
 void uGh10::fireBreathShell(u8 type) {
@@ -350,7 +347,7 @@ void uGh10::fireBreathShell(u8 type) {
     auto* breath = new uShellEffectA0(this, s32(kBreathJoint), &offset, &dir, 1, type);
     if (breath) {
         breath->setTargetPos(mBreathTgtPos);
-        if (addShell(breath, mControlStatus)) {
+        if (addGh10Shell(breath, mControlStatus)) {
             if (sVelderEffect* fx = sVelderEffect::getInstance())
                 fx->requestEffectKind2(kBreathEffect, nullptr, nullptr, this, 0, 0, 0, 0, kEffectLine, -1);
         }
@@ -467,7 +464,7 @@ void uGh10::breathSweep(const BreathPoint* table, u32 count) {
         }
         const u32 n = mBreathMoveNo;
         mBreathTgtPos =
-            point(n) + unitOr(point(n + 1) - point(n)) * mBreathMoveLenNow + ZeVector3(0.0f, 50.0f, 0.0f);
+            point(n) + gh10UnitOr(point(n + 1) - point(n)) * mBreathMoveLenNow + ZeVector3(0.0f, 50.0f, 0.0f);
         if (mpTarget) {
             const f32 d = length(mBreathTgtPos - mTargetPos);
             mBreathMoveSpd = d < 800.0f    ? 5.0f
@@ -537,7 +534,7 @@ void uGh10::breathSide() {
             break;
         }
         mFTimer0 = std::max(mFTimer0 - getFrameStep(), 0.0f);
-        const f32 a = -kQuarterPi * (1.0f - mFTimer0 / mFTimer1);
+        const f32 a = -kGh10QuarterPi * (1.0f - mFTimer0 / mFTimer1);
         ZeQuaternion turn = ZeQuaternion::identity();
         rotateQuatY(turn, a);
         mBreathTgtPos = mPos + transformVector(ahead, quatToMatrix(turn));
@@ -568,7 +565,7 @@ bool uGh10::dropIcicle(u32 kind, u32 i) {
     const ZeVector3 d = m.row(1);
     const ZeVector3 t = target->getPos() + ZeVector3(0.0f, 200.0f, 0.0f);
     const cShellA3Param* record = &sShot[kind >= 15 ? ShotIcicleB : ShotIcicleA];
-    const bool made = addShell(new uShellModelB0(p, t, d, this, this, record), mControlStatus);
+    const bool made = addGh10Shell(new uShellModelB0(p, t, d, this, this, record), mControlStatus);
     if (sVelderEffect* fx = sVelderEffect::getInstance())
         fx->requestEffectKind2(kLaunchEffect, nullptr, &d, this, joint, 0, 0, 0, kEffectLine, -1);
     playOwnSe(s32(kIcicleSe), p);
@@ -718,13 +715,13 @@ void uGh10::aimLookJoints(const ZeVector3& point, f32 limit, f32 step) {
     for (u32 i = 0; i < kLookJointNum; ++i) {
         const u32 joint = kLookJointFirst + i;
         const ZeMatrix j = jointMatrix(*this, joint);
-        const ZeMatrix w = rotationOf(parentMatrix(*this, joint));
+        const ZeMatrix w = gh10RotationOf(parentMatrix(*this, joint));
         const ZeVector3 a = transformVector(quatToMatrix(mLookRest[i]).row(1), w);
-        const ZeVector3 d = unitOr(point - j.translation());
+        const ZeVector3 d = gh10UnitOr(point - j.translation());
         ZeVector3 v = a;
-        rotateVecTowards(v, a, d, limit * kToRad);
-        ZeQuaternion q = matrixToQuat(rotationOf(j));
-        rotateQuatTowards(q, j.row(1), v, step * kToRad);
+        rotateVecTowards(v, a, d, limit * kDegree);
+        ZeQuaternion q = matrixToQuat(gh10RotationOf(j));
+        rotateQuatTowards(q, j.row(1), v, step * kDegree);
         mLookNow[i] = normalize(matrixToQuat(quatToMatrix(q) * inverse(w)));
     }
 }
@@ -733,10 +730,10 @@ void uGh10::relaxLookJoints(f32 step) {
     for (u32 i = 0; i < kLookJointNum; ++i) {
         const u32 joint = kLookJointFirst + i;
         const ZeMatrix j = jointMatrix(*this, joint);
-        const ZeMatrix w = rotationOf(parentMatrix(*this, joint));
+        const ZeMatrix w = gh10RotationOf(parentMatrix(*this, joint));
         const ZeVector3 rest = transformVector(quatToMatrix(mLookRest[i]).row(1), w);
-        ZeQuaternion q = matrixToQuat(rotationOf(j));
-        rotateQuatTowards(q, j.row(1), rest, step * kToRad);
+        ZeQuaternion q = matrixToQuat(gh10RotationOf(j));
+        rotateQuatTowards(q, j.row(1), rest, step * kDegree);
         mLookNow[i] = normalize(matrixToQuat(quatToMatrix(q) * inverse(w)));
     }
 }
@@ -746,7 +743,7 @@ void uGh10::pointLaunchJoint(u32 joint, const ZeVector3& direction, const ZeVect
     if (!j || j->mParent >= getJointNum())
         return;
     const ZeVector3 up(0.0f, 1.0f, 0.0f);
-    const ZeVector3 d = unitOr(direction);
+    const ZeVector3 d = gh10UnitOr(direction);
     ZeQuaternion r = ZeQuaternion::identity();
     rotateQuatTowards(r, up, d, kZePi);
     const ZeVector3 p = position ? *position : j->mWorldMat.translation();

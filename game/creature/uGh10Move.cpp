@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr f32 kAngleUnit = 0.0015339808f;  // radians a 12-bit unit
-constexpr u32 kMomentTurn = (1u << 6) | (1u << 7);
+constexpr f32 kGh10AngleUnit = 0.0015339808f;  // radians a 12-bit unit
+constexpr u32 kGh10MomentTurn = (1u << 6) | (1u << 7);
 constexpr u32 kMomentClimb = 1u << 3;
 constexpr f32 kWalkBackRange = 3100.0f;
 constexpr f32 kClimbFrames = 60.0f;
@@ -51,7 +51,7 @@ void uGh10::handOverTurn(s32 angle) {
     ZeMatrix local;
     root->getMatrix(local);
     ZeQuaternion turn = ZeQuaternion::identity();
-    rotateQuatY(turn, f32(4096 - angle) * kAngleUnit);
+    rotateQuatY(turn, f32(4096 - angle) * kGh10AngleUnit);
     root->setMatrix(local * quatToMatrix(turn));
 }
 
@@ -88,7 +88,7 @@ void uGh10::walkBack() {
 }
 
 void uGh10::action24() {
-    mMomentFlag |= kMomentTurn;
+    mMomentFlag |= kGh10MomentTurn;
     if (mRno3 == 0) {
         startMotion0(11, 40.0f, 1.0f, mBaseMotSpd, 4);
         mStatus |= kStatusBusy;
@@ -103,7 +103,7 @@ void uGh10::action24() {
 }
 
 void uGh10::trackingTurn(u16 motion, s32 angle) {
-    mMomentFlag |= kMomentTurn;
+    mMomentFlag |= kGh10MomentTurn;
     const bool isFast = motion == 15 || motion == 16;
     const ZeVector3 target(mRootTarget.x, mRootTarget.y, mRootTarget.z);
     switch (mRno3) {
@@ -136,7 +136,7 @@ void uGh10::trackingTurn(u16 motion, s32 angle) {
 }
 
 void uGh10::quarterTurn(u16 motion, s32 angle) {
-    mMomentFlag |= kMomentTurn;
+    mMomentFlag |= kGh10MomentTurn;
     const bool isPlain = motion == 11 || motion == 12;
     switch (mRno3) {
     case 0:
@@ -163,7 +163,7 @@ void uGh10::quarterTurn(u16 motion, s32 angle) {
 }
 
 void uGh10::doubleTurn(u16 motion, s32 angle) {
-    mMomentFlag |= kMomentTurn;
+    mMomentFlag |= kGh10MomentTurn;
     const ZeVector3 target(mRootTarget.x, mRootTarget.y, mRootTarget.z);
     switch (mRno3) {
     case 0:
@@ -202,7 +202,7 @@ void uGh10::doubleTurn(u16 motion, s32 angle) {
 }
 
 void uGh10::turningStrike(u16 motion, s32 angle, f32 factor) {
-    mMomentFlag |= kMomentTurn;
+    mMomentFlag |= kGh10MomentTurn;
     switch (mRno3) {
     case 0:
         startMotion0(motion, 25.0f, 0.0f, mBaseMotSpd * factor, 0);
@@ -230,7 +230,7 @@ void uGh10::turningStrike(u16 motion, s32 angle, f32 factor) {
 }
 
 void uGh10::wallClimb(u16 motion, s32 angle) {
-    mMomentFlag |= kMomentTurn;
+    mMomentFlag |= kGh10MomentTurn;
     switch (mRno3) {
     case 0: {
         startMotion0(motion, 30.0f, 0.0f, mBaseMotSpd, 4);
@@ -249,7 +249,7 @@ void uGh10::wallClimb(u16 motion, s32 angle) {
             mFTimer0 -= getFrameStep();
             setPos(mPos + mClimbWallAdjustPos);
             ZeQuaternion facing = ZeQuaternion::identity();
-            rotateQuatY(facing, mClimbWallDir * kAngleUnit);
+            rotateQuatY(facing, mClimbWallDir * kGh10AngleUnit);
             const ZeVector3 ahead = transformVector(ZeVector3(0.0f, 0.0f, 1.0f), quatToMatrix(facing));
             // A think's far-off goal must not overflow the step; a full turn is the most a step can do.
             turnTowardRaw(mPos + ahead, s32(std::clamp(mClimbWallAdjustDir, -4096.0f, 4096.0f)), 0);

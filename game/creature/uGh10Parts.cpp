@@ -1,5 +1,6 @@
 // The outer parts, the core of the model-10 creature and its twenty feet.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
 constexpr u32 kFirstPartNode = 48;
 constexpr u32 kFinalNodeA = 60;
 constexpr u32 kFinalNodeB = 61;
@@ -18,14 +18,14 @@ constexpr u32 kCoreShellPart = 26;
 constexpr u32 kBodyPart = 9;
 constexpr u32 kBodyPartDestroyed = 41;
 constexpr u32 kCoreOpenMax = 6;
-constexpr u32 kPickupAmount = 650;
-constexpr u32 kPickupNum = 4;
-constexpr f32 kPickupSpeed = 10.0f;
+constexpr u32 kGh10PickupAmount = 650;
+constexpr u32 kGh10PickupNum = 4;
+constexpr f32 kGh10PickupSpeed = 10.0f;
 constexpr u32 kBreakSe = 53;
 constexpr f32 kLiftRise = 10.0f;
 constexpr f32 kStillDistance = 20.0f;
 constexpr f32 kSetOffFrames = 8.0f;
-constexpr u32 kDustEffect = 0x400006A;
+constexpr u32 kGh10DustEffect = 0x400006A;
 constexpr u32 kNormalSteps[uGh10::FootEffectControl::kSeRowNum] = {180, 181, 182, 182, 182,
                                                                    183, 183, 183, 184, 184};
 constexpr u32 kHeavySteps[uGh10::FootEffectControl::kSeRowNum] = {185, 186, 187, 187, 187,
@@ -44,7 +44,7 @@ constexpr u32 tintEntry(u32 part) {
 }
 
 /// The part of a damage node; -1 for none.
-s32 partOfNode(u32 node) {
+s32 gh10PartOfNode(u32 node) {
     if (node >= kFirstPartNode && node <= 55)
         return s32(node - kFirstPartNode);
     if (node >= 56 && node <= 59)
@@ -132,7 +132,7 @@ void uGh10::FootEffectControl::update(uGh10& owner) {
             c = ZeVector3(p.x, mCheckHeight, p.z);
         const ZeVector3 up(0.0f, 1.0f, 0.0f);
         if (sVelderEffect* fx = sVelderEffect::getInstance())
-            fx->requestEffectKind4(kDustEffect, 0, &c, &up, nullptr, 0, 0, 0, kEffectLine);
+            fx->requestEffectKind4(kGh10DustEffect, 0, &c, &up, nullptr, 0, 0, 0, kEffectLine);
         playFootstepSe(owner, c);
         mSetOffTimer = kSetOffFrames;
     }
@@ -155,7 +155,7 @@ void uGh10::FootEffectControl::playFootstepSe(uGh10& owner, const ZeVector3& pos
 }
 
 s32 uGh10::limitPartDamage(u32 node, s32 damage) const {
-    const s32 part = partOfNode(node);
+    const s32 part = gh10PartOfNode(node);
     if (part < 0)
         return damage;
     const s32 left = getPartsLife(u32(part));
@@ -165,7 +165,7 @@ s32 uGh10::limitPartDamage(u32 node, s32 damage) const {
 bool uGh10::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     (void)flags;
     (void)flags2;
-    const s32 part = partOfNode(node);
+    const s32 part = gh10PartOfNode(node);
     if (part >= 0) {
         damagePart(u32(part), -damage);
         return true;
@@ -214,8 +214,8 @@ void uGh10::spawnPartPickups(u32 node) {
     hit->getShapeCenter(c);
     const ZeVector3 d = c - jointPos(4);
     const f32 l = length(d);
-    const ZeVector3 v = (l > 0.0f ? d * (1.0f / l) : d) * kPickupSpeed;
-    uOm::spawnPickups(c, kPickupAmount, v, kPickupNum);
+    const ZeVector3 v = (l > 0.0f ? d * (1.0f / l) : d) * kGh10PickupSpeed;
+    uOm::spawnPickups(c, kGh10PickupAmount, v, kGh10PickupNum);
 }
 
 u32 uGh10::countIntactOuterParts() const {

@@ -1,4 +1,5 @@
 #include "uGh11.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cObjSetControl.h"
@@ -16,16 +17,13 @@
 namespace {
 
 constexpr u32 kFlag1NoSynchro = 0x40000;
-constexpr u32 kSynchroBody = 0x1, kSynchroElectric = 0x2, kSynchroPart2 = 0x4, kSynchroLava = 0x8;
-constexpr u32 kEffectAttached = 0x80000000;
-constexpr u32 kDieEffectFlags = 0x20000000;
+constexpr u32 kGh11SynchroBody = 0x1, kGh11SynchroElectric = 0x2, kSynchroPart2 = 0x4, kGh11SynchroLava = 0x8;
 constexpr u32 kEventBodyDown = 0x8;
 constexpr u32 kEventFeet[4] = {0x10, 0x20, 0x40, 0x80};
-constexpr u32 kFootJoints[4] = {7, 18, 11, 22};
+constexpr u32 kGh11FootJoints[4] = {7, 18, 11, 22};
 constexpr f32 kEase = 0.3f;
-constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
 
-constexpr u32 kEffectIds[uGh11::kEffectNum] = {
+constexpr u32 kGh11EffectIds[uGh11::kEffectNum] = {
     0x9A,      0x9B,      0x96,      0x97,      0x98,      0x4000087, 0x4000081, 0x4000085, 0x4000084,
     0x4000086, 0x4000088, 0x4000089, 0x9000006, 0x9000007, 0xA00000B, 0xA00000C, 0xA00000D, 0xA00000E,
     0x500006B, 0x40000FF, 0x500006C, 0x138,     0x139,     0x13A,     0x500011F, 0x4000082, 0x4000083,
@@ -36,17 +34,10 @@ constexpr u32 kEffectIdsA4[uGhA4::kEffectNumA4] = {
     0x500006B, 0x40000FF, 0x500006C, 0x138,     0x139,     0x13A,     0x500011F, 0x4000082, 0x4000083,
     0x7000013, 0x7000014, 0x8000021, 0x8000022, 0x8000023, 0x8000024, 0x400011C, 0x4000166, 0x4000044,
     0x4000183, 0x4000184, 0x4000185, 0xB000020, 0x400018F, 0x4000190, 0x4000191};
-constexpr auto kEffects = gharl_model::packIds(kEffectIds);
+constexpr auto kGh11Effects = gharl_model::packIds(kGh11EffectIds);
 constexpr auto kEffectsA4 = gharl_model::packIds(kEffectIdsA4);
 
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
-cCharParamData makeParam(s32 life, s32 energy) {
+cCharParamData makeGh11Param(s32 life, s32 energy) {
     cCharParamData r{};
     r.mLifeMax = life;
     r.mEnergyMax = energy;
@@ -91,7 +82,7 @@ cHitParamRecord bodyAttack() {
     return r;
 }
 
-uCharacter::WaterProbe probe(u32 kind, u32 a, u32 b, const ZeVector3& offsetA, const ZeVector3& offsetB) {
+uCharacter::WaterProbe gh11Probe(u32 kind, u32 a, u32 b, const ZeVector3& offsetA, const ZeVector3& offsetB) {
     uCharacter::WaterProbe p;
     p.mKind = kind;
     p.mJointA = a;
@@ -117,55 +108,64 @@ cObjSetRecord dropRecord() {
 }
 
 // The dropped shell's set is part of the chain of both classes.
-bool (*const kSpawnRequests[])() = {gharl_model::requestSpawnSet<uOm401A>};
-void (*const kSpawnReleases[])() = {uOm401A::releaseResources};
+bool (*const kGh11SpawnRequests[])() = {gharl_model::requestSpawnSet<uOm401A>};
+void (*const kGh11SpawnReleases[])() = {uOm401A::releaseResources};
 
-GharlModelFiles files(const char* motion, const char* collision, const char* sound, const u8* effectList,
-                      u32 size) {
-    return {0,    "model\\gh\\gh11\\gh11", motion,         collision, sound, effectList,
-            size, kSpawnRequests,          kSpawnReleases, 1};
+GharlModelFiles gh11Files(const char* motion, const char* collision, const char* sound, const u8* effectList,
+                          u32 size) {
+    return {0,
+            "model\\gh\\gh11\\gh11",
+            motion,
+            collision,
+            sound,
+            effectList,
+            size,
+            kGh11SpawnRequests,
+            kGh11SpawnReleases,
+            1};
 }
 
 }  // namespace
 
-const GharlModelFiles uGh11::sFiles = files("motion\\gh\\gh11\\gh11", "collision\\gh\\gh11\\gh11",
-                                            "GH\\GH_1100\\GH_1100", kEffects.data(), u32(kEffects.size()));
-const cCharParamData uGh11::sParam = makeParam(6000, 400);
+const GharlModelFiles uGh11::sFiles =
+    gh11Files("motion\\gh\\gh11\\gh11", "collision\\gh\\gh11\\gh11", "GH\\GH_1100\\GH_1100",
+              kGh11Effects.data(), u32(kGh11Effects.size()));
+const cCharParamData uGh11::sParam = makeGh11Param(6000, 400);
 const cHitParamRecord uGh11::sAttack[1] = {bodyAttack()};
 
 const u8 uGh11::sChainJoints[kChainNum][kChainJointNum] = {{29, 30, 31, 32, 49, 50, 51, 52, 53, 54},
                                                            {33, 34, 35, 36, 55, 56, 57, 58, 59, 60}};
 namespace {
-constexpr f32 kSway = 0.0523599f;
+constexpr f32 kGh11Sway = 0.0523599f;
 }  // namespace
 const ZeVector3 uGh11::sChainOffsets[kChainNum][kChainJointNum] = {{{2.79253f, 0.0f, 0.0f},
                                                                     {},
-                                                                    {kSway, -kSway, 0.0f},
-                                                                    {kSway, -kSway, 0.0f},
-                                                                    {kSway, -kSway, 0.0f},
-                                                                    {kSway, -kSway, 0.0f},
-                                                                    {kSway, -kSway, 0.0f},
-                                                                    {kSway, -kSway, 0.0f},
-                                                                    {kSway, -kSway, 0.0f},
-                                                                    {kSway, -kSway, 0.0f}},
+                                                                    {kGh11Sway, -kGh11Sway, 0.0f},
+                                                                    {kGh11Sway, -kGh11Sway, 0.0f},
+                                                                    {kGh11Sway, -kGh11Sway, 0.0f},
+                                                                    {kGh11Sway, -kGh11Sway, 0.0f},
+                                                                    {kGh11Sway, -kGh11Sway, 0.0f},
+                                                                    {kGh11Sway, -kGh11Sway, 0.0f},
+                                                                    {kGh11Sway, -kGh11Sway, 0.0f},
+                                                                    {kGh11Sway, -kGh11Sway, 0.0f}},
                                                                    {{2.79253f, 0.0f, 0.0f},
                                                                     {},
-                                                                    {kSway, kSway, 0.0f},
-                                                                    {kSway, kSway, 0.0f},
-                                                                    {kSway, kSway, 0.0f},
-                                                                    {kSway, kSway, 0.0f},
-                                                                    {kSway, kSway, 0.0f},
-                                                                    {kSway, kSway, 0.0f},
-                                                                    {kSway, kSway, 0.0f},
-                                                                    {kSway, kSway, 0.0f}}};
+                                                                    {kGh11Sway, kGh11Sway, 0.0f},
+                                                                    {kGh11Sway, kGh11Sway, 0.0f},
+                                                                    {kGh11Sway, kGh11Sway, 0.0f},
+                                                                    {kGh11Sway, kGh11Sway, 0.0f},
+                                                                    {kGh11Sway, kGh11Sway, 0.0f},
+                                                                    {kGh11Sway, kGh11Sway, 0.0f},
+                                                                    {kGh11Sway, kGh11Sway, 0.0f},
+                                                                    {kGh11Sway, kGh11Sway, 0.0f}}};
 
 const uCharacter::WaterProbe uGh11::sWaterProbes[kWaterProbeNum] = {
-    probe(0, 10, 11, {}, {}),
-    probe(0, 21, 22, {}, {}),
-    probe(0, 6, 7, {}, {}),
-    probe(0, 17, 18, {}, {}),
-    probe(1, 28, 28, {0.0f, 50.0f, 0.0f}, {0.0f, -80.0f, 0.0f}),
-    probe(1, 27, 24, {}, {0.0f, -30.0f, 0.0f})};
+    gh11Probe(0, 10, 11, {}, {}),
+    gh11Probe(0, 21, 22, {}, {}),
+    gh11Probe(0, 6, 7, {}, {}),
+    gh11Probe(0, 17, 18, {}, {}),
+    gh11Probe(1, 28, 28, {0.0f, 50.0f, 0.0f}, {0.0f, -80.0f, 0.0f}),
+    gh11Probe(1, 27, 24, {}, {0.0f, -30.0f, 0.0f})};
 
 const ZeVector3 uGh11::sSlopeProbe[cSlopeAdj::kProbeNum] = {
     {180.0f, 0.0f, 150.0f}, {-180.0f, 0.0f, 150.0f}, {-180.0f, 0.0f, -150.0f}, {180.0f, 0.0f, -150.0f}};
@@ -263,14 +263,14 @@ void uGh11::update() {
         setPartTint(4, partMax > 0 ? f32(getPartsLife(2)) / f32(partMax) : 0.0f);
     }
     if (!isDeadState() && !(mStatus & StatusDead) && isTrans() && !(mUCharFlag1 & kFlag1NoSynchro)) {
-        mSynchroFlag |= kSynchroBody;
+        mSynchroFlag |= kGh11SynchroBody;
         if (!isPart2Broken())
             mSynchroFlag |= kSynchroPart2;
     }
     const u32 rising = mSynchroFlag & ~mSynchroOldFlag;
     if (sVelderEffect* fx = effects()) {
-        if (rising & kSynchroBody)
-            fx->requestEffectKind5(0x500006B, nullptr, nullptr, this, 0, kSynchroBody, 0, 0, -1);
+        if (rising & kGh11SynchroBody)
+            fx->requestEffectKind5(0x500006B, nullptr, nullptr, this, 0, kGh11SynchroBody, 0, 0, -1);
         if (rising & kSynchroPart2)
             fx->requestEffectKind5(0x500006C, nullptr, nullptr, this, 0, kSynchroPart2, 0, 0, -1);
     }
@@ -434,7 +434,7 @@ void uGh11::downEffect() {
             continue;
         if (area && area->isDeepUnderWater(getPos()))
             id = 0x400011C;
-        requestGroundEffect(foot, id, kFootJoints[foot], getFootEffectScale());
+        requestGroundEffect(foot, id, kGh11FootJoints[foot], getFootEffectScale());
     }
 }
 
@@ -674,16 +674,16 @@ void uGh11::actElectric() {
     if (mRno3 == 0) {
         play(120, 5.0f, 0);
         if (sVelderEffect* fx = effects()) {
-            fx->requestEffect(154, nullptr, nullptr, this, 0, kSynchroElectric, 0, 0);
-            fx->requestEffect(155, nullptr, nullptr, this, 0, kSynchroElectric, 0, 0);
+            fx->requestEffect(154, nullptr, nullptr, this, 0, kGh11SynchroElectric, 0, 0);
+            fx->requestEffect(155, nullptr, nullptr, this, 0, kGh11SynchroElectric, 0, 0);
         }
-        mSynchroFlag |= kSynchroElectric;
+        mSynchroFlag |= kGh11SynchroElectric;
         mStatus |= kStatusBusy;
         mScrOfsZTarget = kZNeutral;
         mSpd = ZeVector3();
         mRno3 = 1;
     } else if (mUCharFlag0 & Flag0Electric) {
-        mSynchroFlag |= kSynchroElectric;
+        mSynchroFlag |= kGh11SynchroElectric;
     } else {
         mStatus &= ~kStatusBusy;
     }
@@ -702,7 +702,7 @@ void uGh11::actStagger(u16 motion) {
 }
 
 void uGh11::onAction7A() {
-    mSynchroFlag |= kSynchroLava;
+    mSynchroFlag |= kGh11SynchroLava;
     if (mRno3 == 0) {
         static constexpr u16 kMotions[4] = {96, 97, 99, 98};
         sVelderMain* main = sVelderMain::getInstance();
@@ -789,9 +789,9 @@ void uGh11::actMainDeath() {
 // The player's form.
 
 const GharlModelFiles uGhA4::sFilesA4 =
-    files("motion\\gh\\gha4\\gha4", "collision\\gh\\gha4\\gha4", "GH\\GH_1100\\GH_A4", kEffectsA4.data(),
-          u32(kEffectsA4.size()));
-const cCharParamData uGhA4::sParamA4 = makeParam(19500, 400);
+    gh11Files("motion\\gh\\gha4\\gha4", "collision\\gh\\gha4\\gha4", "GH\\GH_1100\\GH_A4", kEffectsA4.data(),
+              u32(kEffectsA4.size()));
+const cCharParamData uGhA4::sParamA4 = makeGh11Param(19500, 400);
 const f32 uGhA4::sCameraParam[kCameraParamNum] = {900.0f,  1000.0f, 600.0f, 0.0f,   650.0f, 1700.0f,
                                                   1800.0f, 600.0f,  0.0f,   640.0f, 900.0f, 0.0f};
 const CameraViewParam uGhA4::sCameraViews[kCameraViewNum] = {

@@ -1,3 +1,4 @@
+#include "GameShared.h"
 #include "aVelderGame.h"
 #include "sAreaManager.h"
 #include "sCollision.h"
@@ -11,21 +12,18 @@
 namespace {
 
 constexpr u32 kFlag0Leap = 1u << 28;
-constexpr u32 kMomentDown = 0x200;
+constexpr u32 kGh11MomentDown = 0x200;
 constexpr u32 kMomentDownHeld = 0x880;
-constexpr u32 kWaterMaterial = 9, kDeepMaterial = 33;
+constexpr u32 kGh11WaterMaterial = 9, kDeepMaterial = 33;
 constexpr u32 kLedgeMask = 0x63000;
 constexpr f32 kCos45 = 0.70710678f;
 constexpr f32 kAimScale = 1.4323945f;  // one over 40 degrees
-constexpr f32 kAimBack = 770.0f;
+constexpr f32 kGh11AimBack = 770.0f;
 constexpr f32 kStreamRestart = 102.0f;
 constexpr f32 kSlamStuck = 25.0f;
 constexpr u32 kDripWindow = 1u << 12;
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-
-ZeVector3 facingOf(const uCharacter& unit) {
+ZeVector3 gh11FacingOf(const uCharacter& unit) {
     const ZeVector3 f = quatToMatrix(unit.getQuat()).row(2);
     ZeVector3 flat(f.x, 0.0f, f.z);
     const f32 l = length(flat);
@@ -226,7 +224,7 @@ void uGh11::actFallDown() {
         mScrOfsZTarget = kZNeutral;
         mJump.mGravity = mJump.mSpd = -1.96f;
         mJump.mRno = cJump::PhaseOff;
-        groundEffect(0x4000086, testLine(getPos(), ZeVector3(), facingOf(*this) * kProbeReach));
+        groundEffect(0x4000086, testLine(getPos(), ZeVector3(), gh11FacingOf(*this) * kProbeReach));
         mRno3 = 1;
     } else if (isMotionEnded()) {
         mStatus &= ~kStatusBusy;
@@ -249,7 +247,7 @@ void uGh11::actBackLeap() {
         mJump.mSpd = kSpeeds[k];
         mUCharFlag0 |= kFlag0Leap;
         mStatus |= kStatusBusy;
-        groundEffect(0x4000087, testLine(getPos(), ZeVector3(), facingOf(*this) * kProbeReach));
+        groundEffect(0x4000087, testLine(getPos(), ZeVector3(), gh11FacingOf(*this) * kProbeReach));
         mRno3 = 1;
         break;
     }
@@ -289,7 +287,7 @@ void uGh11::actBackLeap() {
 }
 
 void uGh11::actDown() {
-    mMomentFlag |= kMomentDown;
+    mMomentFlag |= kGh11MomentDown;
     const f32 speed = isPlayer() ? 0.8f : 1.0f;
     switch (mRno3) {
     case 0: {
@@ -380,7 +378,7 @@ void uGh11::actLedgeDrop() {
                             : ZeVector3(-12439.0f, -6792.0f, -75326.0f);
         setDetectionRange(7000);
     }
-    const ZeVector3 f = facingOf(*this);
+    const ZeVector3 f = gh11FacingOf(*this);
     const sCollision* collision = sCollision::spInstance;
     if (collision && collision->checkSegment(ZeLineSegment(v - f * 200.0f, v + f * 500.0f), &mProbeHitPos,
                                              nullptr, nullptr, 1, kLedgeMask))
@@ -431,7 +429,7 @@ void uGh11::wallProbe(bool isPounce) {
     if (mProbeTimer > 0.0f)
         return;
     mProbeTimer += 3.0f;
-    const ZeVector3 f = facingOf(*this);
+    const ZeVector3 f = gh11FacingOf(*this);
     const ZeVector3 a = getPos() + f * kProbeReach;
     sHavok* havok = sHavok::spInstance;
     const bool isFree = !havok || !havok->isRayBlocked(a, a - ZeVector3(0.0f, 1000.0f, 0.0f));
@@ -496,7 +494,7 @@ void uGh11::actHop() {
 }
 
 void uGh11::updateAimBlend(const ZeVector3& target) {
-    const ZeVector3 origin = getPos() - facingOf(*this) * kAimBack;
+    const ZeVector3 origin = getPos() - gh11FacingOf(*this) * kGh11AimBack;
     const f32 dy = target.y - getPos().y;
     if (!(dy > 0.0f)) {
         mAimBlend = 0.0f;
@@ -557,7 +555,7 @@ void uGh11::streamContact(bool isLava) {
     if (record->mScrMaterial == s32(kLavaMaterial))
         effect4(0xB000020, record->mScrMaterial, at, &normal);
     else if (area && area->isUnderWater(at))
-        effect4(0x4000190, kWaterMaterial, at, &normal);
+        effect4(0x4000190, kGh11WaterMaterial, at, &normal);
     else
         effect4(0x4000089, record->mScrMaterial, at, &normal);
     ZeVector3 cross;
@@ -565,7 +563,7 @@ void uGh11::streamContact(bool isLava) {
         ZeVector3 mouth;
         getJointWorldPos(mouth, kMouthJoint);
         if (area->getWaterCrossing(cross, mouth, at))
-            effect4(0x4000183, kWaterMaterial, cross, &kUp);
+            effect4(0x4000183, kGh11WaterMaterial, cross, &kUp);
     }
 }
 
@@ -595,7 +593,7 @@ void uGh11::dripStep() {
     const sAreaManager* area = sAreaManager::getInstance();
     ZeVector3 cross;
     if (area && area->getWaterCrossing(cross, top, bottom))
-        effect4(0x4000183, kWaterMaterial, cross, &kUp);
+        effect4(0x4000183, kGh11WaterMaterial, cross, &kUp);
     const sCollision* collision = sCollision::spInstance;
     ZeVector3 hit;
     if (!collision ||

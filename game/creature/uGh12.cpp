@@ -1,5 +1,6 @@
 #include "uGh12.h"
 #include "GameMath.h"
+#include "GameShared.h"
 #include "GharlModel.h"
 #include "ZeAngle.h"
 #include "ZeProperty.h"
@@ -23,22 +24,19 @@
 
 namespace {
 
-constexpr u32 kCharLine = 12;
-constexpr u32 kShellLine = 17;
 constexpr u8 kEnergyType = 27, kMissileType = 3;
-constexpr u32 kMuzzleId = 0x02000079;
+constexpr u32 kGh12MuzzleId = 0x02000079;
 constexpr u32 kBodyId = 0x0500006D;
 constexpr u32 kBodyJoint = 18;
 constexpr u32 kEnergyJoint = 17, kMissileJoint = 8, kSightJoint = 0;
 constexpr u32 kTiltJointA = 4, kTiltJointB = 6;
 constexpr f32 kTilt = 0.2617994f;  // half of 30 degrees
 constexpr u32 kFlag0Sentry = 1u << 30;
-constexpr u32 kSynchroBody = 1u << 0;
+constexpr u32 kGh12SynchroBody = 1u << 0;
 constexpr u32 kSynchroSight = 1u << 1;
 constexpr u32 kStatusSpare = 1u << 31;
 constexpr u32 kShieldFlags = 0x44;
-constexpr s32 kQuarterTurn = 1024;
-constexpr f32 kDegree = 0.017453292f;
+constexpr s32 kGh12QuarterTurn = 1024;
 constexpr f32 kSightReach = 100000.0f;
 constexpr f32 kSightRadius = 7.0f;
 constexpr f32 kDownSpeed = 1.0f;
@@ -46,14 +44,12 @@ constexpr f32 kSmokeRatio = 0.3f;
 constexpr f32 kAlertDelay = 10.0f;
 constexpr f32 kCounterWait = 200.0f;
 constexpr f32 kReactionTime = 80.0f;
-constexpr f32 kBlend = 10.0f;
-constexpr u32 kAttrAction = uModel::Motion::AttrNoLoop;
 constexpr s32 kPlainHitSe = 25, kShieldHitSe = 75, kCoreHitSe = 85, kReactionSe = 26;
 
-constexpr u32 kEffectIds[] = {kBodyId, 2, 156, 7, 5, 6, 11};
-constexpr auto kEffects = gharl_model::packIds(kEffectIds);
+constexpr u32 kGh12EffectIds[] = {kBodyId, 2, 156, 7, 5, 6, 11};
+constexpr auto kGh12Effects = gharl_model::packIds(kGh12EffectIds);
 
-cCharParamData makeParam() {
+cCharParamData makeGh12Param() {
     cCharParamData r{};
     r.mLifeMax = 1000;
     r.mEnergyMax = 200;
@@ -83,7 +79,7 @@ cCharParamData makeParam() {
 }
 
 // The body's contact: what a rammed character takes.
-cHitParamRecord makeAttack() {
+cHitParamRecord makeGh12Attack() {
     cHitParamRecord r{};
     r.Point = 50;
     r.ShrinkPoint = 100;
@@ -97,21 +93,7 @@ cHitParamRecord makeAttack() {
     return r;
 }
 
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
-
-u32 nextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 10u;
-}
-
-rSoundRequest* bankOf(const uCharacter& unit, u32 slot) {
-    return unit.mpResMan ? unit.mpResMan->getSound(slot) : nullptr;
-}
-
-ZeVector3 jointPos(const uCharacter& unit, u32 no) {
+ZeVector3 gh12JointPos(const uCharacter& unit, u32 no) {
     const uModel::Joint* joint = unit.getJoint(no);
     return joint ? joint->mWorldMat.row(3) : unit.getPos();
 }
@@ -121,8 +103,8 @@ u32 gunOf(u8 kind) { return kind == uGh12::kKindMax ? 0 : kind < uGh12::kKindMax
 
 }  // namespace
 
-const cCharParamData uGh12::sParam = makeParam();
-const cHitParamRecord uGh12::sAttack[1] = {makeAttack()};
+const cCharParamData uGh12::sParam = makeGh12Param();
+const cHitParamRecord uGh12::sAttack[1] = {makeGh12Attack()};
 u8 uGh12::sThinkTable[4] = {};
 u8 uGh12::sThinkByte = 0;
 u8 uGh12::sIsKeepTable = 0;
@@ -161,8 +143,9 @@ bool uGh12::requestResources() {
         sResMan.setHit("collision\\gh\\gh12\\gh12") && sResMan.setSe("GH\\GH_1200\\GH_1200", 0) &&
         sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 1) &&
         sResMan.setSe("RG_COMMON\\RG_COMMON", 3) &&
-        sResMan.setEffectList(kEffects.data(), u32(kEffects.size())) && uGharl::requestCommonResources() &&
-        uShellEffect02::requestResources(kEnergyType) && uShellModelB3::requestResources(kMissileType))
+        sResMan.setEffectList(kGh12Effects.data(), u32(kGh12Effects.size())) &&
+        uGharl::requestCommonResources() && uShellEffect02::requestResources(kEnergyType) &&
+        uShellModelB3::requestResources(kMissileType))
         return true;
     mark.restore();
     return false;
@@ -312,8 +295,8 @@ void uGh12::initRoutine() {
         mHasPatrol = false;
     }
     if (sVelderEffect* fx = sVelderEffect::getInstance())
-        fx->requestEffectKind5(kBodyId, nullptr, nullptr, this, kBodyJoint, kSynchroBody, 0, 0, -1);
-    mSynchroFlag |= kSynchroBody;
+        fx->requestEffectKind5(kBodyId, nullptr, nullptr, this, kBodyJoint, kGh12SynchroBody, 0, 0, -1);
+    mSynchroFlag |= kGh12SynchroBody;
 }
 
 uRg13* uGh12::findCarrier() {
@@ -352,7 +335,7 @@ void uGh12::update() {
     runMode();
     updateShots();
     if (mRno1 != 4)
-        mSynchroFlag |= kSynchroBody;
+        mSynchroFlag |= kGh12SynchroBody;
     if (!isFormationKind()) {
         updateSight();
     } else {
@@ -435,7 +418,7 @@ void uGh12::updateSight() {
         }
         mIsSightEfc = true;
     }
-    mSightPos[0] = jointPos(*this, kSightJoint);
+    mSightPos[0] = gh12JointPos(*this, kSightJoint);
     const uCharacter* player = getLocalPlayerUnit();
     if (mIsLockOn && player) {
         const ZeVector3 to = player->getPos() + ZeVector3(0.0f, 110.0f, 0.0f) - mSightPos[0];
@@ -482,7 +465,7 @@ ZeVector3 uGh12::getShotAim(const ZeVector3& from) const {
     const uCharacter* player = getLocalPlayerUnit();
     if (!player)
         return from + forward * 1000.0f;
-    const f32 lift = 130.0f + f32(nextRandom() % 60) - 30.0f;
+    const f32 lift = 130.0f + f32(nextRandomOr10() % 60) - 30.0f;
     const ZeVector3 to = player->getPos() + ZeVector3(0.0f, lift, 0.0f) - from;
     const f32 distance = length(to);
     if (distance <= kZeEpsilon)
@@ -494,15 +477,15 @@ ZeVector3 uGh12::getShotAim(const ZeVector3& from) const {
 }
 
 void uGh12::fireEnergyShell() {
-    const ZeVector3 from = jointPos(*this, kEnergyJoint);
+    const ZeVector3 from = gh12JointPos(*this, kEnergyJoint);
     ZeVector3 aim = getShotAim(from);
     if (mRno1 == 0 && mRno2 == 12) {
         const ZeMatrix* world = getWorldMatrix(-1);
         const ZeVector3 forward = world ? world->row(2) : ZeVector3(0.0f, 0.0f, 1.0f);
-        aim = from + forward * (150.0f + f32(nextRandom() % 700)) - ZeVector3(0.0f, 1000.0f, 0.0f);
+        aim = from + forward * (150.0f + f32(nextRandomOr10() % 700)) - ZeVector3(0.0f, 1000.0f, 0.0f);
     }
     if (sVelderEffect* fx = sVelderEffect::getInstance())
-        fx->requestEffectKind2(kMuzzleId, nullptr, nullptr, this, kEnergyJoint, 0, 0, 0, 0, -1);
+        fx->requestEffectKind2(kGh12MuzzleId, nullptr, nullptr, this, kEnergyJoint, 0, 0, 0, 0, -1);
     void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect02));
     if (!memory)
         return;
@@ -515,12 +498,12 @@ void uGh12::fireEnergyShell() {
 }
 
 void uGh12::fireMissile() {
-    const ZeVector3 from = jointPos(*this, kMissileJoint);
+    const ZeVector3 from = gh12JointPos(*this, kMissileJoint);
     ZeVector3 aim = getShotAim(from);
     if (mRno1 == 0 && mRno2 == 12) {
         const ZeMatrix* world = getWorldMatrix(-1);
         const ZeVector3 forward = world ? world->row(2) : ZeVector3(0.0f, 0.0f, 1.0f);
-        aim = from + forward * (150.0f + f32(nextRandom() % 700)) - ZeVector3(0.0f, 1000.0f, 0.0f);
+        aim = from + forward * (150.0f + f32(nextRandomOr10() % 700)) - ZeVector3(0.0f, 1000.0f, 0.0f);
     }
     auto* shell = new uShellModelB3(from, aim, this, this, kMissileType);
     if (!shell)
@@ -601,7 +584,7 @@ s32 uGh12::filterDamageByNode(s32 damage, u32 node, const cHitParam& record) {
         return isShieldNodeNo(node) ? 0 : damage;
     if (mIsOpen)
         return damage;
-    return s32(getAngleTo(attack->mStart)) > kQuarterTurn ? damage : 0;
+    return s32(getAngleTo(attack->mStart)) > kGh12QuarterTurn ? damage : 0;
 }
 
 void uGh12::onHit(cHitTree::Node* node) {
@@ -791,20 +774,20 @@ void uGh12::fallDeath() {
         mStatus |= kStatusBusy;
         stopMove();
         mFTimer0 = kDeathFrames;
-        mFTimer1 = f32(1 + nextRandom() % 10);
+        mFTimer1 = f32(1 + nextRandomOr10() % 10);
         mRno3 = 1;
     }
     setPos(getPos() - ZeVector3(0.0f, kDownSpeed * step, 0.0f));
     mFTimer1 -= step;
     if (mFTimer1 <= 0.0f) {
         const ZeVector3 at =
-            getPos() + ZeVector3(f32(s32(nextRandom() % 81) - 40), f32(s32(nextRandom() % 81) - 40),
-                                 f32(s32(nextRandom() % 41) - 20));
+            getPos() + ZeVector3(f32(s32(nextRandomOr10() % 81) - 40), f32(s32(nextRandomOr10() % 81) - 40),
+                                 f32(s32(nextRandomOr10() % 41) - 20));
         if (sVelderEffect* fx = sVelderEffect::getInstance())
             fx->requestEffect(7, &at, nullptr, nullptr, 0, 0, 0, 0);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeAt(bankOf(*this, 0), 10, this, at, this, 0);
-        mFTimer1 = f32(1 + nextRandom() % 10);
+        mFTimer1 = f32(1 + nextRandomOr10() % 10);
     }
     mFTimer0 -= step;
     if (mFTimer0 > 0.0f)

@@ -12,6 +12,7 @@ class uVelderEffectLaserSight;
 class uGh12 : public uGharl {
     ZE_CLASS(uGh12, uGharl)
 public:
+    static constexpr f32 kBlend = 10.0f;
     /// Values of `mPatrolKind` with a meaning of their own.
     enum Patrol : u8 { PatrolNone = 0, PatrolRoute = 0x63 };
     /// Look codes of a patrol point.

@@ -5,13 +5,11 @@
 
 namespace {
 
-constexpr f32 kBlend = 10.0f;
-constexpr u32 kAttrAction = uModel::Motion::AttrNoLoop;
 constexpr f32 kIdleWait = 5.0f;
 constexpr f32 kSpinTime = 45.0f;
-constexpr s32 kSpinStep = 15;
+constexpr s32 kGh12SpinStep = 15;
 constexpr f32 kHitLookTime = 250.0f;
-constexpr f32 kRadToDeg = 57.29578f;
+constexpr f32 kGh12RadToDeg = 57.29578f;
 
 }  // namespace
 
@@ -136,7 +134,7 @@ void uGh12::actSpin() {
     }
     if (mRno3 != 1)
         return;
-    rotateY(kSpinStep);
+    rotateY(kGh12SpinStep);
     mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f || isMotionEnded()) {
         mStatus &= ~kStatusBusy;
@@ -295,7 +293,7 @@ void uGh12::actLookAtHit() {
         mHitLookTimer = kHitLookTime;
         const ZeVector3 d = mHitSourcePos - getPos();
         const f32 flat = std::sqrt(d.x * d.x + d.z * d.z);
-        mHitElevation = std::atan2(d.y, flat) * kRadToDeg;
+        mHitElevation = std::atan2(d.y, flat) * kGh12RadToDeg;
         mRno3 = 1;
     }
     if (mRno3 != 1)

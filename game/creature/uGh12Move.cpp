@@ -1,4 +1,5 @@
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeAngle.h"
 #include "cPlayer.h"
 #include "sCollision.h"
@@ -14,59 +15,63 @@
 
 namespace {
 
-constexpr s32 kEnd = -1;
+constexpr s32 kGh12End = -1;
 constexpr u32 kStaticLists = 0xFFFFFFFF;
 constexpr u32 kStaticAttr = 0x3FFFFF00;
 constexpr u32 kStatusHigh = 1u << 13;  // a target that stands high
-constexpr u32 kScrAdjContact = 0xF;
-constexpr f32 kDegree = 0.017453292f;
-constexpr f32 kBlend = 10.0f;
+constexpr u32 kGh12ScrAdjContact = 0xF;
 constexpr f32 kTravelProbe = 800.0f, kFlightProbe = 500.0f, kDodgeProbe = 700.0f;
-constexpr f32 kGoalReach = 300.0f, kTargetReach = 400.0f, kPatrolReach = 120.0f;
+constexpr f32 kGoalReach = 300.0f, kGh12TargetReach = 400.0f, kPatrolReach = 120.0f;
 constexpr f32 kSlotReach = 300.0f;
 constexpr u8 kRouteTurn = 0, kRouteRun = 1, kRouteWalk = 2;
 
-using P = uGh12::PatrolPoint;
-constexpr P kList0[] = {{0, 0, 0, 0}, {kEnd, 0, 0, 0}};
-constexpr P kList1[] = {{0, 0, 500, 0},       {0, 500, 500, 0},    {0, 500, 500, 500}, {0, -500, 500, 500},
-                        {0, -500, 500, -500}, {0, 500, 500, -500}, {kEnd, 0, 0, 0}};
-constexpr P kList2[] = {{0, -42916, -15545, 140020}, {0, -42916, -14825, 140020}, {kEnd, 0, 0, 0}};
-constexpr P kList3[] = {{0, -42532, -15696, 138838}, {0, -42532, -15696, 138838}, {kEnd, 0, 0, 0}};
-constexpr P kList4[] = {{0, -43562, -15769, 139400}, {0, -45577, -15769, 139400}, {kEnd, 0, 0, 0}};
-constexpr P kList5[] = {{0, -43562, -15566, 139400}, {0, -45577, -15566, 139400}, {kEnd, 0, 0, 0}};
-constexpr P kList6[] = {{0, -43562, -15369, 139400}, {0, -45577, -15369, 139400}, {kEnd, 0, 0, 0}};
-constexpr P kList7[] = {{0, -45562, -15738, 138938}, {0, -45562, -13900, 138938}, {kEnd, 0, 0, 0}};
-constexpr P kList8[] = {{0, -47096, -15819, 139300}, {0, -47096, -15159, 139300}, {kEnd, 0, 0, 0}};
-constexpr P kList9[] = {{0, -47006, -15159, 139500}, {0, -47006, -15819, 139500}, {kEnd, 0, 0, 0}};
-constexpr P kList10[] = {{0, -48646, -15650, 138946}, {0, -47584, -15650, 138946}, {kEnd, 0, 0, 0}};
-constexpr P kList11[] = {{0, -41915, -15450, 141801}, {0, -41915, -15450, 139794}, {kEnd, 0, 0, 0}};
-constexpr P kList12[] = {
-    {2, -41534, -14101, 141629}, {0, -41634, -14101, 138958}, {1, -40214, -14101, 138958}, {kEnd, 0, 0, 0}};
-constexpr P kList13[] = {{0, -43232, -13447, 137045}, {0, -43190, -12776, 136844}, {kEnd, 0, 0, 0}};
-constexpr P kList14[] = {{0, -50313, -14881, 138695}, {0, -49673, -15719, 139258}, {kEnd, 0, 0, 0}};
-constexpr P kList15[] = {{0, -46989, -14019, 138203}, {0, -43340, -14019, 138203}, {kEnd, 0, 0, 0}};
-constexpr P kList16[] = {{0, -42506, -15700, 139800}, {0, -45600, -15700, 139800}, {kEnd, 0, 0, 0}};
-constexpr P kList17[] = {{0, -45579, -15830, 140000}, {0, -47966, -15830, 140000}, {kEnd, 0, 0, 0}};
-constexpr P kList18[] = {{0, -46442, -15700, 138548}, {0, -48800, -15700, 138548}, {kEnd, 0, 0, 0}};
-constexpr P kList19[] = {{0, -42848, -14000, 138435}, {0, -48664, -14000, 138435}, {kEnd, 0, 0, 0}};
-constexpr P kList20[] = {{0, -42183, -14697, 141928}, {0, -49599, -14697, 141928}, {kEnd, 0, 0, 0}};
-constexpr P kList21[] = {{0, -42183, -14697, 143553}, {0, -49599, -14697, 143553}, {kEnd, 0, 0, 0}};
-constexpr P kList22[] = {{0, -42196, -15740, 138545}, {0, -44309, -15740, 138545}, {kEnd, 0, 0, 0}};
-constexpr P kList23[] = {{0, -42196, -15540, 138545}, {0, -44309, -15540, 138545}, {kEnd, 0, 0, 0}};
-constexpr P kList24[] = {{0, -42196, -15340, 138545}, {0, -44309, -15340, 138545}, {kEnd, 0, 0, 0}};
-constexpr P kList25[] = {{0, -45982, -15700, 138137}, {0, -45982, -15700, 138992}, {kEnd, 0, 0, 0}};
-constexpr P kList26[] = {{0, -45982, -15500, 138137}, {0, -45982, -15500, 138992}, {kEnd, 0, 0, 0}};
-constexpr P kList27[] = {{0, -48820, -15830, 140500}, {0, -47167, -15830, 140500}, {kEnd, 0, 0, 0}};
-constexpr P kList28[] = {{0, -42848, -14096, 140435}, {0, -48664, -14096, 140435}, {kEnd, 0, 0, 0}};
-constexpr P kList29[] = {{0, -44057, -14100, 140900}, {0, -48000, -14100, 140900}, {kEnd, 0, 0, 0}};
-constexpr P kList30[] = {{0, -44057, -14100, 140900}, {0, -48000, -14100, 140900}, {kEnd, 0, 0, 0}};
+using Gh12P = uGh12::PatrolPoint;
+constexpr Gh12P kGh12List0[] = {{0, 0, 0, 0}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kGh12List1[] = {{0, 0, 500, 0},      {0, 500, 500, 0},     {0, 500, 500, 500},
+                                {0, -500, 500, 500}, {0, -500, 500, -500}, {0, 500, 500, -500},
+                                {kGh12End, 0, 0, 0}};
+constexpr Gh12P kGh12List2[] = {
+    {0, -42916, -15545, 140020}, {0, -42916, -14825, 140020}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kGh12List3[] = {
+    {0, -42532, -15696, 138838}, {0, -42532, -15696, 138838}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kGh12List4[] = {
+    {0, -43562, -15769, 139400}, {0, -45577, -15769, 139400}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList5[] = {{0, -43562, -15566, 139400}, {0, -45577, -15566, 139400}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList6[] = {{0, -43562, -15369, 139400}, {0, -45577, -15369, 139400}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList7[] = {{0, -45562, -15738, 138938}, {0, -45562, -13900, 138938}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList8[] = {{0, -47096, -15819, 139300}, {0, -47096, -15159, 139300}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList9[] = {{0, -47006, -15159, 139500}, {0, -47006, -15819, 139500}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList10[] = {{0, -48646, -15650, 138946}, {0, -47584, -15650, 138946}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList11[] = {{0, -41915, -15450, 141801}, {0, -41915, -15450, 139794}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList12[] = {{2, -41534, -14101, 141629},
+                             {0, -41634, -14101, 138958},
+                             {1, -40214, -14101, 138958},
+                             {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList13[] = {{0, -43232, -13447, 137045}, {0, -43190, -12776, 136844}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList14[] = {{0, -50313, -14881, 138695}, {0, -49673, -15719, 139258}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList15[] = {{0, -46989, -14019, 138203}, {0, -43340, -14019, 138203}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList16[] = {{0, -42506, -15700, 139800}, {0, -45600, -15700, 139800}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList17[] = {{0, -45579, -15830, 140000}, {0, -47966, -15830, 140000}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList18[] = {{0, -46442, -15700, 138548}, {0, -48800, -15700, 138548}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList19[] = {{0, -42848, -14000, 138435}, {0, -48664, -14000, 138435}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList20[] = {{0, -42183, -14697, 141928}, {0, -49599, -14697, 141928}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList21[] = {{0, -42183, -14697, 143553}, {0, -49599, -14697, 143553}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList22[] = {{0, -42196, -15740, 138545}, {0, -44309, -15740, 138545}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList23[] = {{0, -42196, -15540, 138545}, {0, -44309, -15540, 138545}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList24[] = {{0, -42196, -15340, 138545}, {0, -44309, -15340, 138545}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList25[] = {{0, -45982, -15700, 138137}, {0, -45982, -15700, 138992}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList26[] = {{0, -45982, -15500, 138137}, {0, -45982, -15500, 138992}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList27[] = {{0, -48820, -15830, 140500}, {0, -47167, -15830, 140500}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList28[] = {{0, -42848, -14096, 140435}, {0, -48664, -14096, 140435}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList29[] = {{0, -44057, -14100, 140900}, {0, -48000, -14100, 140900}, {kGh12End, 0, 0, 0}};
+constexpr Gh12P kList30[] = {{0, -44057, -14100, 140900}, {0, -48000, -14100, 140900}, {kGh12End, 0, 0, 0}};
 
-ZeVector3 pointOf(const P& p) { return ZeVector3(f32(p.mX), f32(p.mY), f32(p.mZ)); }
+ZeVector3 gh12PointOf(const Gh12P& p) { return ZeVector3(f32(p.mX), f32(p.mY), f32(p.mZ)); }
 
 /// Points of a list before its end marker.
-s32 countOf(const P* list) {
+s32 countOf(const Gh12P* list) {
     s32 n = 0;
-    while (list[n].mLook != kEnd)
+    while (list[n].mLook != kGh12End)
         ++n;
     return n;
 }
@@ -76,24 +81,20 @@ bool isBlocked(const ZeVector3& from, const ZeVector3& to) {
     return collision && collision->isSegmentHit(ZeLineSegment(from, to), nullptr, kStaticLists, kStaticAttr);
 }
 
-ZeVector3 unitOr(const ZeVector3& v, const ZeVector3& fallback) {
+ZeVector3 gh12UnitOr(const ZeVector3& v, const ZeVector3& fallback) {
     return length(v) > kZeEpsilon ? normalize(v) : fallback;
 }
 
-u32 nextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 10u;
-}
-
 /// Within `low` to `high` - 1.
-f32 between(u32 low, u32 high) { return f32(low + nextRandom() % (high - low)); }
+f32 gh12Between(u32 low, u32 high) { return f32(low + uGharl::nextRandomOr10() % (high - low)); }
 
 }  // namespace
 
 const uGh12::PatrolPoint* const uGh12::sPatrolList[kPatrolListNum] = {
-    kList0,  kList1,  kList2,  kList3,  kList4,  kList5,  kList6,  kList7,  kList8,  kList9,  kList10,
-    kList11, kList12, kList13, kList14, kList15, kList16, kList17, kList18, kList19, kList20, kList21,
-    kList22, kList23, kList24, kList25, kList26, kList27, kList28, kList29, kList30};
+    kGh12List0, kGh12List1, kGh12List2, kGh12List3, kGh12List4, kList5,  kList6,  kList7,
+    kList8,     kList9,     kList10,    kList11,    kList12,    kList13, kList14, kList15,
+    kList16,    kList17,    kList18,    kList19,    kList20,    kList21, kList22, kList23,
+    kList24,    kList25,    kList26,    kList27,    kList28,    kList29, kList30};
 const ZeVector3 uGh12::sAnchor[kAnchorNum] = {{-56185.0f, -11251.0f, 138230.0f},
                                               {-56185.0f, -11251.0f, 144515.0f},
                                               {-52575.0f, -11251.0f, 138230.0f},
@@ -110,8 +111,8 @@ void uGh12::findNearestPatrolPoint() {
     if (!list)
         return;
     f32 nearest = kZeFloatMax;
-    for (s32 i = 0; list[i].mLook != kEnd; ++i) {
-        const f32 d = length(pointOf(list[i]) - getPos());
+    for (s32 i = 0; list[i].mLook != kGh12End; ++i) {
+        const f32 d = length(gh12PointOf(list[i]) - getPos());
         if (d < nearest) {
             nearest = d;
             mPatrolCnt = s8(i);
@@ -149,7 +150,7 @@ void uGh12::nextPatrolPoint() {
 void uGh12::setPatrolTarget() {
     const PatrolPoint* list = getPatrolList();
     if (list && mPatrolCnt >= 0 && mPatrolCnt < countOf(list))
-        mTargetPoint = pointOf(list[mPatrolCnt]);
+        mTargetPoint = gh12PointOf(list[mPatrolCnt]);
 }
 
 // ---- Travel
@@ -175,14 +176,15 @@ void uGh12::actTravel() {
             const f32 lift = player && (player->mStatus & kStatusHigh) ? 600.0f : 300.0f;
             mTargetPoint = base + ZeVector3(std::sin(yaw) * 300.0f, lift, std::cos(yaw) * 300.0f);
         } else {
-            const f32 yaw = f32(nextRandom() % 360) * kZeAngleStep;
-            mTargetPoint = mTargetPos + ZeVector3(std::sin(yaw) * 500.0f, 300.0f + f32(nextRandom() % 100),
-                                                  std::cos(yaw) * 500.0f);
+            const f32 yaw = f32(nextRandomOr10() % 360) * kZeAngleStep;
+            mTargetPoint =
+                mTargetPos + ZeVector3(std::sin(yaw) * 500.0f, 300.0f + f32(nextRandomOr10() % 100),
+                                       std::cos(yaw) * 500.0f);
         }
-        mTargetPoint.x += between(0, 300) - 150.0f;
-        mTargetPoint.z += between(0, 300) - 150.0f;
+        mTargetPoint.x += gh12Between(0, 300) - 150.0f;
+        mTargetPoint.z += gh12Between(0, 300) - 150.0f;
         mClimbGoalY = mTargetPoint.y;
-        mMoveVec = unitOr(mTargetPoint - getPos(), mMoveVec);
+        mMoveVec = gh12UnitOr(mTargetPoint - getPos(), mMoveVec);
         if (isBlocked(getPos(), getPos() + mMoveVec * kTravelProbe)) {
             mIsActionDone = true;
             return;
@@ -210,24 +212,26 @@ void uGh12::actTravel() {
         mSpd.y = std::clamp(mSpd.y, -5.0f, 5.0f) * factor;
         if (player && std::fabs(player->getPos().y - getPos().y) > 250.0f &&
             (player->getPos().y > getPos().y) != (mTargetPoint.y > getPos().y))
-            mTargetPoint.y = player->getPos().y + 300.0f + f32(nextRandom() % 100);
+            mTargetPoint.y = player->getPos().y + 300.0f + f32(nextRandomOr10() % 100);
         const bool isDone = (height >= -120.0f * factor && height <= 40.0f * factor) ||
-                            (mScrAdj.mHitFlag & kScrAdjContact) != 0;
+                            (mScrAdj.mHitFlag & kGh12ScrAdjContact) != 0;
         if (isDone) {
             startTravelLoop();
-            startDirectionalMotion(unitOr(mTargetPoint - getPos(), mMoveVec), false);
+            startDirectionalMotion(gh12UnitOr(mTargetPoint - getPos(), mMoveVec), false);
             mRno3 = 3;
         }
-        if (length(mTargetPoint - getPos()) <= kGoalReach || length(mTargetPos - getPos()) <= kTargetReach)
+        if (length(mTargetPoint - getPos()) <= kGoalReach ||
+            length(mTargetPos - getPos()) <= kGh12TargetReach)
             mRno3 = 4;
         break;
     }
     case 3: {
         const ZeVector3 flat(mTargetPoint.x - getPos().x, 0.0f, mTargetPoint.z - getPos().z);
-        mMoveVec = unitOr(flat, mMoveVec);
+        mMoveVec = gh12UnitOr(flat, mMoveVec);
         mSpd = mMoveVec * speed;
-        if (isBlocked(getPos(), getPos() + mMoveVec * kFlightProbe) || (mScrAdj.mHitFlag & kScrAdjContact) ||
-            length(flat) <= kGoalReach || length(mTargetPos - getPos()) <= kTargetReach)
+        if (isBlocked(getPos(), getPos() + mMoveVec * kFlightProbe) ||
+            (mScrAdj.mHitFlag & kGh12ScrAdjContact) || length(flat) <= kGoalReach ||
+            length(mTargetPos - getPos()) <= kGh12TargetReach)
             mRno3 = 4;
         break;
     }
@@ -253,7 +257,7 @@ void uGh12::actPatrolTravel() {
     if (mRno3 == 0) {
         stopMove();
         setPatrolTarget();
-        mMoveVec = unitOr(mTargetPoint - getPos(), mMoveVec);
+        mMoveVec = gh12UnitOr(mTargetPoint - getPos(), mMoveVec);
         if (length(mTargetPoint - getPos()) <= kPatrolReach) {
             mIsActionDone = true;
             mRno3 = 2;
@@ -266,7 +270,7 @@ void uGh12::actPatrolTravel() {
         return;
     const ZeVector3 d = mTargetPoint - getPos();
     const f32 distance = length(d);
-    mMoveVec = unitOr(d, mMoveVec);
+    mMoveVec = gh12UnitOr(d, mMoveVec);
     if (distance <= kPatrolReach) {
         stopMove();
         endTravelLoop();
@@ -290,10 +294,11 @@ void uGh12::actReposition() {
         const auto* target = zeCast<uCharacter>(mpTarget);
         const ZeVector3 base = target ? target->getPos() : mTargetPos;
         const f32 angle = isWide ? mFormationAngle + f32(mUserWork[2] % 4) * 90.0f
-                                 : mFormationAngle + f32(nextRandom() % 10) * 36.0f;
-        const f32 dx = isWide ? between(700, 1100) : between(350, 700);
-        const f32 dz = isWide ? between(700, 1000) : between(350, 700);
-        const f32 lift = target && (target->mStatus & kStatusHigh) ? between(350, 600) : between(250, 400);
+                                 : mFormationAngle + f32(nextRandomOr10() % 10) * 36.0f;
+        const f32 dx = isWide ? gh12Between(700, 1100) : gh12Between(350, 700);
+        const f32 dz = isWide ? gh12Between(700, 1000) : gh12Between(350, 700);
+        const f32 lift =
+            target && (target->mStatus & kStatusHigh) ? gh12Between(350, 600) : gh12Between(250, 400);
         mMoveGoal = base + ZeVector3(std::sin(angle * kDegree) * dx, lift, std::cos(angle * kDegree) * dz);
         playTravelSe();
         mMoveFrames = 0;
@@ -309,7 +314,7 @@ void uGh12::actReposition() {
             if (isWide) {
                 mRno3 = 3;
             } else {
-                startDirectionalMotion(unitOr(d, mMoveVec), true);
+                startDirectionalMotion(gh12UnitOr(d, mMoveVec), true);
                 mRno3 = 2;
             }
         }
@@ -328,7 +333,7 @@ void uGh12::actDodge() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
         if (isBlocked(getPos(), getPos() + mMoveVec * kDodgeProbe)) {
-            switch (nextRandom() % 3) {
+            switch (nextRandomOr10() % 3) {
             case 0:
                 mMoveVec.x = -mMoveVec.x;
                 mMoveVec.z = -mMoveVec.z;
@@ -392,12 +397,12 @@ bool uGh12::moveToward(const ZeVector3& target, bool walk, bool restart) {
     case kRouteRun:
         playMotion(getRunMotion(), 0, !isRestart);
         if (hasRunSpeed())
-            applyRunSpeed(unitOr(d, ZeVector3()));
+            applyRunSpeed(gh12UnitOr(d, ZeVector3()));
         break;
     default:
         playMotion(getWalkMotion(), 0, !isRestart);
         if (hasWalkSpeed())
-            applyWalkSpeed(unitOr(d, ZeVector3()));
+            applyWalkSpeed(gh12UnitOr(d, ZeVector3()));
         break;
     }
     mRouteKind = kind;
@@ -470,7 +475,7 @@ void uGh12::formationStep() {
         speed = cap;
         playTravelSe();
     }
-    mSpd = unitOr(d, ZeVector3()) * speed;
+    mSpd = gh12UnitOr(d, ZeVector3()) * speed;
     if (mpCtrlChar->mStatus & kStatusBusy) {
         if (mFormationMode == 0) {
             mSpd.x *= 1.0f / 7.0f;

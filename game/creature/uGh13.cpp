@@ -1,4 +1,5 @@
 #include "uGh13.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "cObjSetControl.h"
@@ -23,25 +24,16 @@
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u32 kMomentDown = 0x400;
-constexpr u32 kSynchroBody = 0x100;
-constexpr u32 kGroundMask = 0x18F400;
+constexpr u32 kGh13MomentDown = 0x400;
+constexpr u32 kGh13SynchroBody = 0x100;
 constexpr u8 kWeakNode = 43;
 constexpr s32 kNoAttackNode = -1;
-constexpr u32 kFootJoints[uGh13::kLegNum] = {4, 12, 8, 16};
+constexpr u32 kGh13FootJoints[uGh13::kLegNum] = {4, 12, 8, 16};
 constexpr u8 kFootArmourBits[uGh13::kLegNum] = {7, 9, 8, 10};
 constexpr s32 kFootAttackNodes[uGh13::kLegNum] = {38, 39, 40, 41};
 constexpr u32 kCrippledSynchro[uGh13::kLegNum] = {1, 2, 4, 8};
 constexpr u32 kClosedSynchro[uGh13::kLegNum] = {0x200, 0x800, 0x400, 0x1000};
 constexpr u32 kOpenSynchro[uGh13::kLegNum] = {0x10, 0x40, 0x20, 0x80};
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
 
 void setCameraBit(bool on) {
     if (sCamera* camera = sCamera::spInstance) {
@@ -50,7 +42,7 @@ void setCameraBit(bool on) {
     }
 }
 
-cCharParamData makeParam() {
+cCharParamData makeGh13Param() {
     cCharParamData r{};
     r.mLifeMax = 32000;
     r.mEnergyMax = 2500;
@@ -107,7 +99,7 @@ cShellA3Param footBlast() {
     return r;
 }
 
-cObjSetRecord setRecord(u8 group, u8 id, u8 type, u8 controllerType) {
+cObjSetRecord setGh13Record(u8 group, u8 id, u8 type, u8 controllerType) {
     cObjSetRecord r;
     r.mState = 3;
     r.mControlStatus = group == uCharacter::GroupCreature ? uCharacter::ControlEnemy : 5;
@@ -120,28 +112,28 @@ cObjSetRecord setRecord(u8 group, u8 id, u8 type, u8 controllerType) {
     return r;
 }
 
-constexpr u32 kEffectIds[uGh13::kEffectNum] = {
+constexpr u32 kGh13EffectIds[uGh13::kEffectNum] = {
     0x05000073, 0x0500006F, 0x05000070, 0x05000071, 0x05000072, 0x05000074, 0x0500006E, 0x05000079,
     0x0500007A, 0x0500007B, 0x0500007C, 0x05000075, 0x05000076, 0x05000077, 0x05000078, 165,
     157,        159,        158,        160,        161,        162,        163,        164,
     0x0400008C, 0x0400008B, 0x0400008E, 0x0400008D, 0x0400008F, 0x04000090, 0x06000071, 0x06000073,
     0x06000072, 0x06000074, 0x07000027, 0x07000028, 0x07000029, 0x0700002A, 0x0700002B, 0x08000041,
     0x08000042, 0x08000043, 0x08000044, 0x08000045, 0x0500011D, 0x0500011E, 0x04000101, 0x0400008A};
-constexpr auto kEffects = gharl_model::packIds(kEffectIds);
+constexpr auto kGh13Effects = gharl_model::packIds(kGh13EffectIds);
 
-bool (*const kSpawnRequest[])() = {uGh1C::requestResources,
-                                   gharl_model::requestSpawnSet<uOm4019>,
-                                   gharl_model::requestSpawnSet<uOm4025>,
-                                   uShellModelAA::requestResources,
-                                   uShellModelAB::requestResources,
-                                   uShellModelAC::requestResources};
-void (*const kSpawnRelease[])() = {uGh1C::releaseResources,         uOm4019::releaseResources,
-                                   uOm4025::releaseResources,       uShellModelAA::releaseResources,
-                                   uShellModelAB::releaseResources, uShellModelAC::releaseResources};
+bool (*const kGh13SpawnRequest[])() = {uGh1C::requestResources,
+                                       gharl_model::requestSpawnSet<uOm4019>,
+                                       gharl_model::requestSpawnSet<uOm4025>,
+                                       uShellModelAA::requestResources,
+                                       uShellModelAB::requestResources,
+                                       uShellModelAC::requestResources};
+void (*const kGh13SpawnRelease[])() = {uGh1C::releaseResources,         uOm4019::releaseResources,
+                                       uOm4025::releaseResources,       uShellModelAA::releaseResources,
+                                       uShellModelAB::releaseResources, uShellModelAC::releaseResources};
 
 }  // namespace
 
-const std::array<u32, uGh13::kEffectNum> uGh13::sEffectIds = std::to_array(kEffectIds);
+const std::array<u32, uGh13::kEffectNum> uGh13::sEffectIds = std::to_array(kGh13EffectIds);
 
 const uGh13::Leg uGh13::sLegs[kLegNum] = {
     {42, {15, 16}, 23, 23, 4, 0x0500006F, 16, 161, 512, 0x06000071, 157},
@@ -177,19 +169,19 @@ const GharlModelFiles uGh13::sFiles = {0,
                                        "motion\\gh\\gh13\\gh13",
                                        "collision\\gh\\gh13\\gh13",
                                        "GH\\GH_1300\\GH_1300",
-                                       kEffects.data(),
-                                       u32(kEffects.size()),
-                                       kSpawnRequest,
-                                       kSpawnRelease,
-                                       u32(std::size(kSpawnRequest)),
+                                       kGh13Effects.data(),
+                                       u32(kGh13Effects.size()),
+                                       kGh13SpawnRequest,
+                                       kGh13SpawnRelease,
+                                       u32(std::size(kGh13SpawnRequest)),
                                        "model\\gh\\gh13\\gh13"};
-const cCharParamData uGh13::sParam = makeParam();
+const cCharParamData uGh13::sParam = makeGh13Param();
 const cHitParamRecord uGh13::sAttack[1] = {footAttack()};
 const cShellA3Param uGh13::sFootBlast = footBlast();
-const cObjSetRecord uGh13::sTemplate[kTemplateNum] = {setRecord(GroupCreature, 0x0B, 0, 8),
-                                                      setRecord(GroupCreature, 0x1C, 0, 8)};
-const cObjSetRecord uGh13::sCarcassTemplate = setRecord(GroupObject, 0x40, 0x25, 0x20);
-const cObjSetRecord uGh13::sDebrisTemplate = setRecord(GroupObject, 0x40, 0x19, 0x20);
+const cObjSetRecord uGh13::sTemplate[kTemplateNum] = {setGh13Record(GroupCreature, 0x0B, 0, 8),
+                                                      setGh13Record(GroupCreature, 0x1C, 0, 8)};
+const cObjSetRecord uGh13::sCarcassTemplate = setGh13Record(GroupObject, 0x40, 0x25, 0x20);
+const cObjSetRecord uGh13::sDebrisTemplate = setGh13Record(GroupObject, 0x40, 0x19, 0x20);
 
 uGh13::uGh13() {
     mpResMan = &sResMan;
@@ -210,7 +202,7 @@ uGh13::~uGh13() {
 
 void uGh13::releaseResources() {
     sResMan.release();
-    for (auto release : kSpawnRelease)
+    for (auto release : kGh13SpawnRelease)
         release();
     uGharl::releaseCommonResources();
 }
@@ -313,7 +305,7 @@ void uGh13::initRoutine() {
             fx->requestEffectKind5(leg.mOpenEffect, nullptr, nullptr, this, 0, leg.mOpenBit, 0, 0, -1);
         mSynchroFlag |= 0xF0;
         fx->requestEffectKind5(0x05000074, nullptr, nullptr, this, 0, 256, 0, 0, -1);
-        mSynchroFlag |= kSynchroBody;
+        mSynchroFlag |= kGh13SynchroBody;
     }
     static const u8 kJoints[kChainNum][kChainJointNum] = {{25, 26, 27, 28, 29, 30, 31},
                                                           {32, 33, 34, 35, 36, 37, 38}};
@@ -367,13 +359,13 @@ void uGh13::updateFootstep() {
         if (!isPartsDisp(kFootArmourBits[i]))
             return;
         ZeVector3 foot;
-        getJointWorldPos(foot, kFootJoints[i]);
+        getJointWorldPos(foot, kGh13FootJoints[i]);
         auto* blast =
             new uShellEffectA3(foot, foot, this, this, &sFootBlast, 9, 0, 0, uShellEffectA3::kOwnRadius);
         blast->mControlStatus = mControlStatus;
         if (!sUnit::spInstance->addUnit(kShellLine, blast))
             delete blast;
-        requestGroundEffect(0x0400008A, s32(kFootJoints[i]), nullptr);
+        requestGroundEffect(0x0400008A, s32(kGh13FootJoints[i]), nullptr);
         playSeAt(190, foot);
         mAttackParamNo = 0;
         setFootAttackNode(kFootAttackNodes[i]);
@@ -453,7 +445,7 @@ void uGh13::updateWoundTimers() {
 void uGh13::updateSynchroBits() {
     if (mRno1 == 4)
         return;
-    mSynchroFlag |= kSynchroBody;
+    mSynchroFlag |= kGh13SynchroBody;
     for (u32 leg = 0; leg < kLegNum; ++leg)
         mSynchroFlag |= isWoundOpen(leg) ? kOpenSynchro[leg] : kClosedSynchro[leg];
 }
@@ -564,7 +556,7 @@ u32 uGh13::getIntactMask() const {
 bool uGh13::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 /*flags2*/) {
     const bool isDown = mDownTimer > 0.0f;
     if (isDown || mIsHeavyReaction)
-        mMomentFlag |= kMomentDown;
+        mMomentFlag |= kGh13MomentDown;
     if (mIsPartDamageOff)
         return true;
     const s32 kind = s32(node);
@@ -683,7 +675,7 @@ void uGh13::requestGroundEffect(u32 id, s32 joint, const ZeVector3* offset) {
     ZePlane plane;
     if (!collision || !collision->checkSegment(ZeLineSegment(at + ZeVector3(0.0f, 1000.0f, 0.0f),
                                                              at - ZeVector3(0.0f, 10000.0f, 0.0f)),
-                                               &ground, &plane, nullptr, 0, kGroundMask))
+                                               &ground, &plane, nullptr, 0, kScrAdjAttribute))
         return;
     const ZeVector3 normal = plane.normal();
     const s32 material = testGround(ground, 100.0f, -100.0f);

@@ -1,4 +1,5 @@
 // The large walker's actions: movement, attacks, reactions, death and the creatures it breeds.
+#include "GameShared.h"
 #include "cObjSetControl.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -14,17 +15,10 @@
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u32 kAttrAction = uModel::Motion::AttrNoLoop;
 constexpr f32 kSideJump = 80.0f * kZePi / 180.0f;
 constexpr u32 kMomentHeavy = 0x200;
 
-u32 nextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 10u;
-}
-
-ZeVector3 flat(const ZeVector3& v) { return ZeVector3(v.x, 0.0f, v.z); }
+ZeVector3 gh13Flat(const ZeVector3& v) { return ZeVector3(v.x, 0.0f, v.z); }
 
 f32 reachWeight(f32 d) { return d < 0.0f ? 0.0f : std::min(d / 2000.0f, 1.0f); }
 
@@ -103,8 +97,8 @@ void uGh13::modeAction() {
     }
     const bool isBreedingAction = action == 2 || action == 4 || action == 6 || action == 8 || action == 9 ||
                                   action == 10 || action == 11 || action == 12;
-    if (isBreedingAction && mCrippledNum > 0 && nextRandom() % 16 == 0) {
-        const u32 leg = nextRandom() % kLegNum;
+    if (isBreedingAction && mCrippledNum > 0 && nextRandomOr10() % 16 == 0) {
+        const u32 leg = nextRandomOr10() % kLegNum;
         if (isWoundOpen(leg))
             generateCreature(1, sLegs[leg].mWoundJoint);
     }
@@ -269,8 +263,8 @@ void uGh13::actLegPain() {
 
 void uGh13::actRandomStand(bool isFixed) {
     if (mRno3 == 0) {
-        const u32 r = isFixed ? 0 : nextRandom() % 100;
-        const u32 parity = nextRandom() & 1;
+        const u32 r = isFixed ? 0 : nextRandomOr10() % 100;
+        const u32 parity = nextRandomOr10() & 1;
         const u16 motion = r < 20 ? 4 : r < 60 ? u16(2 + parity) : u16(7 + parity);
         playMotion(motion, 10.0f, 0.0f, kAttrAction);
         mStatus |= kStatusBusy;
@@ -404,11 +398,11 @@ void uGh13::modeHandler1() {
 }
 
 ZeVector3 uGh13::getJumpVector() const {
-    const ZeVector3 v = flat(mTargetPos - mPos);
+    const ZeVector3 v = gh13Flat(mTargetPos - mPos);
     const f32 distance = std::hypot(v.x, v.z);
     const f32 length = std::clamp(distance, 3000.0f, 8000.0f);
     const ZeVector3 forward = quatToMatrix(mQuat).row(2);
-    const ZeVector3 f = normalize(flat(forward));
+    const ZeVector3 f = normalize(gh13Flat(forward));
     if (distance > 0.0f && getAngleTo(mTargetPos) < 911)
         return v * (length / distance);
     if (distance == 0.0f)
@@ -495,7 +489,7 @@ void uGh13::fireSpit() {
     getJointWorldPos(mouth, 20);
     const ZeMatrix m = quatToMatrix(mQuat);
     const ZeVector3 x = m.row(0), z = m.row(2);
-    const ZeVector3 d = flat(mTargetPos - mouth);
+    const ZeVector3 d = gh13Flat(mTargetPos - mouth);
     const f32 forward = std::clamp(d.x * z.x + d.z * z.z, 3000.0f, 6000.0f);
     const s32 s = getSignedAngleTo(mTargetPos);
     const f32 side = std::abs(s) <= 341 ? d.x * x.x + d.z * x.z : 0.0f;
@@ -723,7 +717,7 @@ void uGh13::actCharge() {
         if (frame() >= 170.0f)
             mMutekiTimer = std::max(mMutekiTimer, 2.0f);
         if (passed(170.0f)) {
-            ZeVector3 d = flat(mTargetPos - mPos);
+            ZeVector3 d = gh13Flat(mTargetPos - mPos);
             const f32 l = std::hypot(d.x, d.z);
             if (l > 2200.0f)
                 d = d * (2200.0f / l);
@@ -984,7 +978,7 @@ bool uGh13::generateCreature(u32 n, u32 woundJoint) {
 }
 
 bool uGh13::tryGenerateFromOpenLeg() {
-    const u32 leg = nextRandom() % kLegNum;
+    const u32 leg = nextRandomOr10() % kLegNum;
     static constexpr u32 kTags[kLegNum] = {42, 43, 44, 45};
     return isWoundOpen(leg) && generateCreature(1, kTags[leg]);
 }
@@ -1009,7 +1003,8 @@ void uGh13::fireStrands(u32 pair) {
         static constexpr f32 kEnds[3] = {1.0f, 3.0f, 1.0f};
         for (u32 i = 0; i < 3; ++i) {
             const ZeVector3 offset(0.0f, -ja->mLength * f32(2 * i + 1) / 9.0f, 0.0f);
-            const f32 rx = f32(s32(nextRandom() % 800) - 400), rz = f32(s32(nextRandom() % 800) - 400);
+            const f32 rx = f32(s32(nextRandomOr10() % 800) - 400),
+                      rz = f32(s32(nextRandomOr10() % 800) - 400);
             const ZeVector3 end = pb + (pa - pb) * (kEnds[i] / 9.0f) + ZeVector3(rx, 0.0f, rz);
             const bool isLong = length(end - transformPoint(offset, startFrame)) >= 2000.0f;
             auto* shell = new uShellModelAA(offset, end, this, u8(start), isLong ? 1 : 0);

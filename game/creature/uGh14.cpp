@@ -1,4 +1,5 @@
 #include "uGh14.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -12,11 +13,6 @@
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u8 kId14 = 0x14, kId24 = 0x24;
-constexpr u8 kBlastKind = 9;
-constexpr u32 kSynchroBody = 1u << 0;
-constexpr u32 kStatusFrozen = 1u << 6;
 constexpr u32 kDieStartOptions = 0x20000000;
 constexpr f32 kBlastLift = 10.0f;
 constexpr u32 kScaledAdjNodes = 2, kScaledHitNodes = 3;
@@ -32,16 +28,42 @@ constexpr u32 kEffectIds24[] = {0x50001B1, 0x5000020, 0x44,      0x45,      0x0,
 constexpr auto kEffects14 = gharl_model::packIds(kEffectIds14);
 constexpr auto kEffects24 = gharl_model::packIds(kEffectIds24);
 
-constexpr u32 bits(f32 value) { return std::bit_cast<u32>(value); }
-constexpr std::array<u32, 16> kBlastWords14 = {
-    300, 0x01F403E8, 0x00050003, bits(5.0f),   25,          0,           35, 0,
-    16,  0,          bits(3.0f), bits(100.0f), bits(40.0f), bits(20.0f), 0,  0};
-constexpr std::array<u32, 16> kBlastWords24 = {
-    100, 0x00640064, 0x00050003, bits(5.0f),   0,           0,           0x00100023, 0,
-    16,  0,          bits(3.0f), bits(100.0f), bits(40.0f), bits(20.0f), 0,          0};
+constexpr u32 gh14Bits(f32 value) { return std::bit_cast<u32>(value); }
+constexpr std::array<u32, 16> kBlastWords14 = {300,
+                                               0x01F403E8,
+                                               0x00050003,
+                                               gh14Bits(5.0f),
+                                               25,
+                                               0,
+                                               35,
+                                               0,
+                                               16,
+                                               0,
+                                               gh14Bits(3.0f),
+                                               gh14Bits(100.0f),
+                                               gh14Bits(40.0f),
+                                               gh14Bits(20.0f),
+                                               0,
+                                               0};
+constexpr std::array<u32, 16> kBlastWords24 = {100,
+                                               0x00640064,
+                                               0x00050003,
+                                               gh14Bits(5.0f),
+                                               0,
+                                               0,
+                                               0x00100023,
+                                               0,
+                                               16,
+                                               0,
+                                               gh14Bits(3.0f),
+                                               gh14Bits(100.0f),
+                                               gh14Bits(40.0f),
+                                               gh14Bits(20.0f),
+                                               0,
+                                               0};
 
 // Values the young's record leaves open beyond life and energy: a light body that sees little.
-cCharParamData makeParam() {
+cCharParamData makeGh14Param() {
     cCharParamData r{};
     r.mLifeMax = 150;
     r.mEnergyMax = 10;
@@ -84,11 +106,9 @@ bool requestChain(cResMan& set, const char* model, const char* motion, const u8*
     return true;
 }
 
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-
 }  // namespace
 
-const cCharParamData uGh14::sParam14 = makeParam();
+const cCharParamData uGh14::sParam14 = makeGh14Param();
 const cShellA3Param uGh14::sBlast14[2] = {std::bit_cast<cShellA3Param>(kBlastWords14),
                                           std::bit_cast<cShellA3Param>(kBlastWords24)};
 

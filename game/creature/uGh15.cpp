@@ -1,4 +1,5 @@
 #include "uGh15.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cHitUniqueID.h"
@@ -16,16 +17,6 @@
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u32 kAttrAction = uModel::Motion::AttrNoLoop;
-constexpr u32 kStatusFrozen = 1u << 6;
-constexpr u32 kSynchroRoll = 1u << 1;
-constexpr u32 kEffectAttached = 0x80000000;
-constexpr u32 kDieEffectFlags = 0x20000000;
-constexpr u32 kGroundAttr = 0x18F400;
-constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
-
 constexpr u32 kEffectIds15[] = {0x4000096, 0x40000FF, 0x75,      0x76,      0x2,       0x73,      0x400013A,
                                 0x111,     0x112,     0x19,      0xA9,      0xAA,      0xAB,      0xAC,
                                 0xAD,      0x5000081, 0x4000094, 0x4000095, 0x4000093, 0x4000091, 0x9000009,
@@ -39,19 +30,7 @@ static_assert(std::size(kEffectIds15) == 27 && std::size(kEffectIdsA3) == 35);
 constexpr auto kEffects15 = gharl_model::packIds(kEffectIds15);
 constexpr auto kEffectsA3 = gharl_model::packIds(kEffectIdsA3);
 
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-
-u32 nextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 10u;
-}
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
-cCharParamData makeParam(s32 life, s32 energy) {
+cCharParamData makeGh15Param(s32 life, s32 energy) {
     cCharParamData r{};
     r.mLifeMax = life;
     r.mEnergyMax = energy;
@@ -83,7 +62,7 @@ cCharParamData makeParam(s32 life, s32 energy) {
     return r;
 }
 
-cShellA3Param blastRecord(f32 timer, f32 radius, f32 speed, f32 acceleration, u32 destruction) {
+cShellA3Param gh15BlastRecord(f32 timer, f32 radius, f32 speed, f32 acceleration, u32 destruction) {
     cShellA3Param r{};
     r.mParam.Point = 300;
     r.mParam.ShrinkPoint = 2000;
@@ -99,20 +78,12 @@ cShellA3Param blastRecord(f32 timer, f32 radius, f32 speed, f32 acceleration, u3
     return r;
 }
 
-uCharacter::WaterProbe probe(u32 kind, const ZeVector3& a, const ZeVector3& b) {
-    uCharacter::WaterProbe p;
-    p.mKind = kind;
-    p.mOffsetA = a;
-    p.mOffsetB = b;
-    return p;
-}
-
-GharlModelFiles files(const char* model, const char* motion, const char* collision, const char* sound,
-                      const u8* effects, u32 size) {
+GharlModelFiles gh15Files(const char* model, const char* motion, const char* collision, const char* sound,
+                          const u8* effects, u32 size) {
     return {0, model, motion, collision, sound, effects, size, nullptr, nullptr, 0};
 }
 
-void addShell(uShellEffectA3* shell, u8 controlStatus) {
+void addGh15Shell(uShellEffectA3* shell, u8 controlStatus) {
     shell->mControlStatus = controlStatus;
     if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, shell))
         delete shell;
@@ -123,21 +94,21 @@ ZeVector3 forwardOf(const ZeQuaternion& q) { return quatToMatrix(q).row(2); }
 }  // namespace
 
 const GharlModelFiles uGh15::sFiles15 =
-    files("model\\gh\\gh15\\gh15", "motion\\gh\\gh15\\gh15", "collision\\gh\\gh15\\gh15",
-          "GH\\GH_1500\\GH_1500", kEffects15.data(), u32(kEffects15.size()));
-const cCharParamData uGh15::sParam15 = makeParam(9000, 200);
-const cShellA3Param uGh15::sShot = blastRecord(15.0f, 60.0f, 16.0f, -0.4f, 16);
-const cShellA3Param uGh15::sSideBlast = blastRecord(10000.0f, 100.0f, 0.0f, 0.0f, 16);
+    gh15Files("model\\gh\\gh15\\gh15", "motion\\gh\\gh15\\gh15", "collision\\gh\\gh15\\gh15",
+              "GH\\GH_1500\\GH_1500", kEffects15.data(), u32(kEffects15.size()));
+const cCharParamData uGh15::sParam15 = makeGh15Param(9000, 200);
+const cShellA3Param uGh15::sShot = gh15BlastRecord(15.0f, 60.0f, 16.0f, -0.4f, 16);
+const cShellA3Param uGh15::sSideBlast = gh15BlastRecord(10000.0f, 100.0f, 0.0f, 0.0f, 16);
 const ZeVector3 uGh15::sSlopeProbe[cSlopeAdj::kProbeNum] = {
     {250.0f, 0.0f, 400.0f}, {-250.0f, 0.0f, 400.0f}, {-250.0f, 0.0f, -400.0f}, {250.0f, 0.0f, -400.0f}};
 const uCharacter::WaterProbe uGh15::sWaterProbes15[kWaterProbeNum] = {
-    probe(1, {0.0f, 60.0f, 0.0f}, {0.0f, -60.0f, 0.0f}),
-    probe(1, {200.0f, 60.0f, 0.0f}, {200.0f, -60.0f, 0.0f}),
-    probe(1, {-200.0f, 60.0f, 0.0f}, {-200.0f, -60.0f, 0.0f}),
-    probe(1, {0.0f, 60.0f, 300.0f}, {0.0f, -60.0f, 300.0f}),
-    probe(1, {0.0f, 60.0f, -300.0f}, {0.0f, -60.0f, -300.0f}),
-    probe(0, {}, {}),
-    probe(0, {}, {})};
+    waterProbe(1, {0.0f, 60.0f, 0.0f}, {0.0f, -60.0f, 0.0f}),
+    waterProbe(1, {200.0f, 60.0f, 0.0f}, {200.0f, -60.0f, 0.0f}),
+    waterProbe(1, {-200.0f, 60.0f, 0.0f}, {-200.0f, -60.0f, 0.0f}),
+    waterProbe(1, {0.0f, 60.0f, 300.0f}, {0.0f, -60.0f, 300.0f}),
+    waterProbe(1, {0.0f, 60.0f, -300.0f}, {0.0f, -60.0f, -300.0f}),
+    waterProbe(0, {}, {}),
+    waterProbe(0, {}, {})};
 
 uGh15::uGh15() : uGh15(sResMan15) {}
 
@@ -400,7 +371,7 @@ void uGh15::liftJoint(Joint& joint, f32 reach) {
     const ZeVector3 bottom = at - up * reach;
     ZeVector3 hit;
     if (!collision->checkSegment(ZeLineSegment(at + up * reach, bottom), &hit, nullptr, nullptr, 1,
-                                 kGroundAttr))
+                                 kScrAdjAttribute))
         return;
     ZeVector3 lift = hit - bottom;
     const f32 l = length(lift);
@@ -434,7 +405,7 @@ void uGh15::onDieBody(const ZeVector3* position) {
 void uGh15::onAction7A() {
     if (mRno3 == 0) {
         static constexpr u16 kMotions[4] = {100, 101, 103, 102};
-        uModel::setMotion(0, kMotions[nextRandom() & 3], 20.0f, 0.0f, mBaseMotSpd, kAttrAction);
+        uModel::setMotion(0, kMotions[nextRandomOr10() & 3], 20.0f, 0.0f, mBaseMotSpd, kAttrAction);
         if (!mIsLavaEfc) {
             ZeVector3 lava;
             getLavaPos(lava);
@@ -449,7 +420,7 @@ void uGh15::onAction7A() {
             mIsLavaEfc = true;
         }
         mStatus |= kStatusBusy;
-        mFTimer0 = f32(nextRandom() % 15 + 15);
+        mFTimer0 = f32(nextRandomOr10() % 15 + 15);
         mRno3 = 1;
         return;
     }
@@ -462,7 +433,7 @@ void uGh15::onAction7A() {
 
 void uGh15::onAction7B() {
     if (mRno3 == 0) {
-        uModel::setMotion(0, (nextRandom() & 1) ? 117 : 118, 20.0f, 0.0f, mBaseMotSpd, kAttrAction);
+        uModel::setMotion(0, (nextRandomOr10() & 1) ? 117 : 118, 20.0f, 0.0f, mBaseMotSpd, kAttrAction);
         mStatus |= kStatusBusy;
         mRno3 = 1;
     } else if (isMotionEnded()) {
@@ -478,9 +449,9 @@ void uGh15::onAction7B() {
 void uGh15::fireFromJoint(u32 joint, u32 effect) {
     const ZeMatrix* world = getJoint(joint) ? getWorldMatrix(s32(joint)) : nullptr;
     const ZeVector3 at = world ? world->row(3) : mPos;
-    addShell(new uShellEffectA3(at + ZeVector3(0.0f, 10.0f, 0.0f), mTargetPos, this, this, &sShot, 9, 0, 0,
-                                uShellEffectA3::kOwnRadius),
-             mControlStatus);
+    addGh15Shell(new uShellEffectA3(at + ZeVector3(0.0f, 10.0f, 0.0f), mTargetPos, this, this, &sShot, 9, 0,
+                                    0, uShellEffectA3::kOwnRadius),
+                 mControlStatus);
     const ZeVector3 dir = forwardOf(mQuat);
     if (sVelderEffect* fx = effects())
         fx->requestEffectKind4(effect, effectMaterial(mScrAdj.mFloorMaterial), &at, &dir, nullptr, 0, 0, 0,
@@ -492,9 +463,9 @@ void uGh15::fireFromJoint(u32 joint, u32 effect) {
 void uGh15::spawnRollHitShells() {
     const ZeMatrix world = quatToMatrix(mQuat);
     for (const ZeVector3& v : {ZeVector3(350.0f, 200.0f, 0.0f), ZeVector3(-350.0f, 250.0f, 0.0f)})
-        addShell(new uShellEffectA3(mPos, transformVector(v, world), this, this, &sSideBlast, 2, 2, 0,
-                                    uShellEffectA3::kOwnRadius),
-                 mControlStatus);
+        addGh15Shell(new uShellEffectA3(mPos, transformVector(v, world), this, this, &sSideBlast, 2, 2, 0,
+                                        uShellEffectA3::kOwnRadius),
+                     mControlStatus);
     mSynchroFlag |= kSynchroRoll;
 }
 
@@ -555,8 +526,8 @@ void uGh15::renewRollAttackId() {
 // The variants.
 
 const GharlModelFiles uGh95::sFiles95 =
-    files("model\\gh\\gh15\\gh95", "motion\\gh\\gh15\\gh15", "collision\\gh\\gh15\\gh15",
-          "GH\\GH_1500\\GH_1500", kEffects15.data(), u32(kEffects15.size()));
+    gh15Files("model\\gh\\gh15\\gh95", "motion\\gh\\gh15\\gh15", "collision\\gh\\gh15\\gh15",
+              "GH\\GH_1500\\GH_1500", kEffects15.data(), u32(kEffects15.size()));
 
 uGh95::~uGh95() { gharl_model::releaseResourcesOnce(*this, sResMan95, sFiles95); }
 
@@ -566,9 +537,9 @@ void uGh95::releaseResources() {
 }
 
 const GharlModelFiles uGhA3::sFilesA3 =
-    files("model\\gh\\gh15\\gh15", "motion\\gh\\gha3\\gha3", "collision\\gh\\gha3\\gha3",
-          "GH\\GH_1500\\GH_A3", kEffectsA3.data(), u32(kEffectsA3.size()));
-const cCharParamData uGhA3::sParamA3 = makeParam(18000, 300);
+    gh15Files("model\\gh\\gh15\\gh15", "motion\\gh\\gha3\\gha3", "collision\\gh\\gha3\\gha3",
+              "GH\\GH_1500\\GH_A3", kEffectsA3.data(), u32(kEffectsA3.size()));
+const cCharParamData uGhA3::sParamA3 = makeGh15Param(18000, 300);
 const CameraViewParam uGhA3::sCameraViews[kCameraViewNum] = {{400.0f, 400.0f, 300.0f, 0.0f, 420.0f},
                                                              {1000.0f, 1000.0f, 300.0f, 0.0f, 410.0f},
                                                              {400.0f, 0.0f, 300.0f, 0.0f, 420.0f},
@@ -594,9 +565,9 @@ const CameraViewParam* uGhA3::getCameraViewTable(u32& count) const {
 void uGhA3::fireFromJoint(u32 joint, u32 effect) {
     const ZeMatrix* world = getJoint(joint) ? getWorldMatrix(s32(joint)) : nullptr;
     const ZeVector3 at = world ? world->row(3) : mPos;
-    addShell(new uShellEffectA3(at + ZeVector3(0.0f, 10.0f, 0.0f), mTargetPos, this, this, &sShot, 9, 0, 0,
-                                uShellEffectA3::kOwnRadius),
-             mControlStatus);
+    addGh15Shell(new uShellEffectA3(at + ZeVector3(0.0f, 10.0f, 0.0f), mTargetPos, this, this, &sShot, 9, 0,
+                                    0, uShellEffectA3::kOwnRadius),
+                 mControlStatus);
     ZeVector3 ground = at;
     const s32 material =
         castRay(at + ZeVector3(0.0f, 200.0f, 0.0f), at - ZeVector3(0.0f, 100.0f, 0.0f), &ground);

@@ -9,6 +9,9 @@
 class uGh15 : public uGh09 {
     ZE_CLASS(uGh15, uGh09)
 public:
+    static constexpr u32 kMomentHidden = 0x800;
+    static constexpr u32 kScrAdjGround = 1u << 0;
+    static constexpr u32 kScrAdjWallA = 1u << 1;
     static constexpr u32 kBodyPartNum = 5;
     static constexpr u32 kBodyPartKindFirst = 20;
     static constexpr u32 kLavaMaterial = 19;

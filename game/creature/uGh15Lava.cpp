@@ -1,5 +1,6 @@
 // The lava creature's lava actions: the rolling entrances, the dive, hiding and swimming under the lava,
 // the surfacing, the crawl along the surface and the boss's falling stones.
+#include "GameShared.h"
 #include "aVelderGame.h"
 #include "cObjSetControl.h"
 #include "cPlayer.h"
@@ -11,26 +12,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr u32 kAttrAction = uModel::Motion::AttrNoLoop;
-constexpr u32 kMomentHidden = 0x800;
-constexpr u32 kSynchroSlopeOff = 0x4;
-constexpr u32 kScrAdjGround = 1u << 0;
-constexpr u32 kScrAdjWallA = 1u << 1;
-constexpr u32 kGroundAttr = 0x18F400;
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
-
-u32 nextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 10u;
-}
-
-/// The local player's live controlled character, or null.
-uCharacter* localChar() {
-    const cPlayer* local = cPlayer::getLocal();
-    uCharacter* character = local ? local->getChar() : nullptr;
-    return character && character->getState() == cUnit::StateAlive ? character : nullptr;
-}
 
 cObjSetRecord stoneRecord() {
     cObjSetRecord r;
@@ -330,7 +311,7 @@ bool uGh15::probeCrawl(f32 scale, u32 listMask, ZePlane* plane, ZeVector3& direc
     ZeVector3 point;
     return collision &&
            collision->checkSegment(ZeLineSegment(mPos, mPos + probe * scale), plane ? &point : nullptr, plane,
-                                   nullptr, listMask, kGroundAttr) != 0;
+                                   nullptr, listMask, kScrAdjAttribute) != 0;
 }
 
 void uGh15::dampTilt(f32 x, f32 z) {
@@ -386,13 +367,13 @@ void uGh15::crawlMove() {
 
 void uGh15::dropStone() {
     cObjSetRecord record = sStoneTemplate;
-    record.mParam[1] = (nextRandom() % 7 + 1) | kStoneWordKind;
+    record.mParam[1] = (nextRandomOr10() % 7 + 1) | kStoneWordKind;
     record.mParam[2] = 1;
     uCharacter* stone = nullptr;
     if (!spawnFromSetRecord(record, &stone) || !stone)
         return;
-    const f32 px = f32(s32(nextRandom() % 3000)) - 1500.0f - 280.0f;
-    const f32 pz = f32(s32(nextRandom() % 3000)) - 1500.0f - 33600.0f;
+    const f32 px = f32(s32(nextRandomOr10() % 3000)) - 1500.0f - 280.0f;
+    const f32 pz = f32(s32(nextRandomOr10() % 3000)) - 1500.0f - 33600.0f;
     stone->setPos(ZeVector3(px, 5000.0f, pz));
     sVelderMain* main = sVelderMain::getInstance();
     const f32 x = main ? main->randomUnit() : 0.0f;

@@ -1,4 +1,5 @@
 #include "uGh16.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -50,15 +51,15 @@ static_assert(sizeof(kEffectIdsA1) / sizeof(kEffectIdsA1[0]) == 69,
               "the armoured player form's 69 effect ids");
 constexpr auto kEffectsA1 = gharl_model::packIds(kEffectIdsA1);
 
-bool (*const kSpawnRequest[])() = {
+bool (*const kGh16SpawnRequest[])() = {
     gharl_model::requestSpawnSet<uOm401E>, gharl_model::requestSpawnSet<uOm401F>,
     gharl_model::requestSpawnSet<uOm4016>, gharl_model::requestSpawnSet<uOm4021>,
     gharl_model::requestSpawnSet<uShellModelB8>};
-void (*const kSpawnRelease[])() = {&uOm401E::releaseResources, &uOm401F::releaseResources,
-                                   &uOm4016::releaseResources, &uOm4021::releaseResources,
-                                   &uShellModelB8::releaseResources};
+void (*const kGh16SpawnRelease[])() = {&uOm401E::releaseResources, &uOm401F::releaseResources,
+                                       &uOm4016::releaseResources, &uOm4021::releaseResources,
+                                       &uShellModelB8::releaseResources};
 
-constexpr uCharacter::DamageScale kDamageScale[] = {{3.0f, 5.0f, 3.0f}, {3.0f, 5.0f, 3.0f}};
+constexpr uCharacter::DamageScale kGh16DamageScale[] = {{3.0f, 5.0f, 3.0f}, {3.0f, 5.0f, 3.0f}};
 
 constexpr CameraViewParam kCameraViewsA1[uGhA1::kCameraViewNum] = {
     {1100.0f, 1200.0f, 1200.0f, 0.0f, 860.0f},
@@ -67,12 +68,8 @@ constexpr CameraViewParam kCameraViewsA1[uGhA1::kCameraViewNum] = {
     {1700.0f, 0.0f, 1200.0f, 0.0f, 850.0f},
 };
 
-constexpr u32 kBurstIds[8] = {0x0800002A, 0x0800002B, 0x0800002E, 0x08000030,
-                              0x0800002C, 0x0800002D, 0x0800002F, 0x08000031};
-
-constexpr cHitParamRecord playerAttack(s32 point, s16 critical, u64 attribute, u32 destruction) {
-    return uGh00::attackRecord(point, 5000, 2000, 5, 10, 3.0f, 25, critical, attribute, destruction);
-}
+constexpr u32 kGh16BurstIds[8] = {0x0800002A, 0x0800002B, 0x0800002E, 0x08000030,
+                                  0x0800002C, 0x0800002D, 0x0800002F, 0x08000031};
 
 // The arm hit nodes the armoured form widens, toward -x and toward +x.
 constexpr u32 kWidenedLeft[] = {1, 29, 2};
@@ -80,14 +77,10 @@ constexpr u32 kWidenedRight[] = {3, 30, 4};
 constexpr f32 kWiden = 20.0f;
 constexpr f32 kS611Radius = 550.0f;
 constexpr f32 kSnapRange = 250.0f;
-constexpr f32 kFootReach = 120.0f;
+constexpr f32 kGh16FootReach = 120.0f;
 
-constexpr u32 kSynchroLava = 1u << 5;
-constexpr u32 kFlag0InLava = 1u << 13;
+constexpr u32 kGh16SynchroLava = 1u << 5;
 constexpr u32 kLavaTouchEffect = 0x0400013A;
-constexpr s32 kLavaBody = 19;
-constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
-constexpr s32 kMagmaSe = 8;
 
 bool isOnStage611() {
     const sAreaManager* areas = sAreaManager::getInstance();
@@ -103,9 +96,9 @@ const GharlModelFiles uGh16::sFiles = {0,
                                        "GH\\GH_1600\\GH_1600",
                                        kEffects16.data(),
                                        u32(kEffects16.size()),
-                                       kSpawnRequest,
-                                       kSpawnRelease,
-                                       u32(std::size(kSpawnRequest))};
+                                       kGh16SpawnRequest,
+                                       kGh16SpawnRelease,
+                                       u32(std::size(kGh16SpawnRequest))};
 
 const GharlModelFiles uGh96::sFiles = {0,
                                        "model\\gh\\gh16\\gh96",
@@ -114,9 +107,9 @@ const GharlModelFiles uGh96::sFiles = {0,
                                        "GH\\GH_1600\\GH_1600",
                                        kEffects16.data(),
                                        u32(kEffects16.size()),
-                                       kSpawnRequest,
-                                       kSpawnRelease,
-                                       u32(std::size(kSpawnRequest))};
+                                       kGh16SpawnRequest,
+                                       kGh16SpawnRelease,
+                                       u32(std::size(kGh16SpawnRequest))};
 
 const GharlModelFiles uGhA1::sFiles = {0,
                                        "model\\gh\\gh16\\gh16",
@@ -125,9 +118,9 @@ const GharlModelFiles uGhA1::sFiles = {0,
                                        "GH\\GH_1600\\GH_A1",
                                        kEffectsA1.data(),
                                        u32(kEffectsA1.size()),
-                                       kSpawnRequest,
-                                       kSpawnRelease,
-                                       u32(std::size(kSpawnRequest))};
+                                       kGh16SpawnRequest,
+                                       kGh16SpawnRelease,
+                                       u32(std::size(kGh16SpawnRequest))};
 
 const cCharParamData uGh16::sParam = [] {
     cCharParamData r = uGh00::makeParam();
@@ -212,7 +205,7 @@ uGh16::uGh16() {
     mpResMan = &sResMan;
     applyCharParam(&sParam);
     mpAtkParamList = sAttack;
-    mpDamageScale = kDamageScale;
+    mpDamageScale = kGh16DamageScale;
     mDamageScaleNum = 2;
     mpBlast = sBlast;
     setLightMapScaleTable(mGh16LightMapScale, kTintNum);
@@ -265,7 +258,7 @@ void uGh16::beforeJointUpdate() {
 
 void uGh16::getFootOffset(ZeVector3& out) const {
     const f32 z = getScale().z;
-    out = ZeVector3(0.0f, -mHeelHeight, z != 0.0f ? kFootReach / z : 0.0f);
+    out = ZeVector3(0.0f, -mHeelHeight, z != 0.0f ? kGh16FootReach / z : 0.0f);
 }
 
 void uGh16::updateTints() {
@@ -286,7 +279,7 @@ void uGh16::updateTints() {
     }
 }
 
-u32 uGh16::getBurstEffectId(u32 n) const { return n < 8 ? kBurstIds[n] : kBurstIds[0]; }
+u32 uGh16::getBurstEffectId(u32 n) const { return n < 8 ? kGh16BurstIds[n] : kGh16BurstIds[0]; }
 
 uGhA1::uGhA1() {
     mpResMan = &sResMan;
@@ -301,7 +294,7 @@ const CameraViewParam* uGhA1::getCameraViewTable(u32& count) const {
 }
 
 void uGh16::onAction7A() {
-    mSynchroFlag |= kSynchroLava;
+    mSynchroFlag |= kGh16SynchroLava;
     if (mRno3 == 0) {
         sVelderEffect* fx = sVelderEffect::getInstance();
         if (mUCharFlag0 & kFlag0InLava) {
@@ -312,14 +305,14 @@ void uGh16::onAction7A() {
         }
         if (fx) {
             for (u32 id : {279u, 280u})
-                fx->requestEffect(id, nullptr, nullptr, this, 0, kSynchroLava, 0, 0);
+                fx->requestEffect(id, nullptr, nullptr, this, 0, kGh16SynchroLava, 0, 0);
         }
     }
     uGh00::onAction7A();
 }
 
 void uGh16::onAction7B() {
-    mSynchroFlag |= kSynchroLava;
+    mSynchroFlag |= kGh16SynchroLava;
     const bool isFootAdjust = mFootAdjust;
     uGh00::onAction7B();
     mFootAdjust = isFootAdjust;

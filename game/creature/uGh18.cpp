@@ -1,5 +1,6 @@
 #include "uGh18.h"
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "sCollision.h"
 #include "sUnit.h"
@@ -11,16 +12,13 @@
 
 namespace {
 
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr f32 kToRad = 0.017453292f;
-constexpr f32 kProbeDepth = 1500.0f;
+constexpr f32 kGh18ProbeDepth = 1500.0f;
 constexpr f32 kWingYaw = 0.2617994f;  // half of 30 degrees, radians
 constexpr f32 kWingFlap = 0.2617994f;
 constexpr u32 kWingJoints[] = {36, 44, 40, 48};
 constexpr f32 kWingSign[] = {-1.0f, 1.0f, -1.0f, 1.0f};
-constexpr u32 kShellStatusBit = 1u << 31;
 
-constexpr u32 kEffectIds[] = {
+constexpr u32 kGh18EffectIds[] = {
     0x06000000, 0x040000AC, 0xB4,       0xB3,       0x040000AA, 0x040000A9, 0x0700001E,
     0x07000021, 0x07000020, 0x0700001F, 0x07000022, 0x07000023, 0x08000036, 0x0800003B,
     0x0800003A, 0x08000037, 0x0800003C, 0x0800003D, 0x08000038, 0x08000039, 0x040000AB,
@@ -28,10 +26,10 @@ constexpr u32 kEffectIds[] = {
     0x0A000023, 0x0A000022, 0x0A00001F, 0x0A000024, 0x0A000025, 0x0A000020, 0x0A000021,
     0x13B,      0x13C,      0x0500018C, 0x0400015A, 0x04000159, 0x060000D3, 0x04000160,
     0x04000161, 0x04000139, 0xB5,       0xB8,       0x13D,      0x06000001, 0x040000AD};
-constexpr auto kEffects = gharl_model::packIds(kEffectIds);
+constexpr auto kGh18Effects = gharl_model::packIds(kGh18EffectIds);
 
-bool (*const kSpawnRequest[])() = {uShellModelB7::requestResources};
-void (*const kSpawnRelease[])() = {uShellModelB7::releaseResources};
+bool (*const kGh18SpawnRequest[])() = {uShellModelB7::requestResources};
+void (*const kGh18SpawnRelease[])() = {uShellModelB7::releaseResources};
 
 // The route table. Routes 0, 1, 7 and 8 are the shapes the flights are built around; the others are the
 // class's own data within the same ranges: acceleration 5-150, damping 0.83-0.98, top speed 10-150 and
@@ -286,7 +284,7 @@ const uGh18::RouteVertex kRoute31[] = {
 #define ROUTE(n, name)                                                                                       \
     { n, name, u32(std::size(name)) }
 
-cCharParamData makeParam() {
+cCharParamData makeGh18Param() {
     cCharParamData r{};
     r.mLifeMax = 4000;
     r.mEnergyMax = 300;
@@ -321,7 +319,7 @@ cCharParamData makeParam() {
     return r;
 }
 
-cHitParamRecord attackRecord(s32 point, s16 shrink, s16 blown, u64 attribute) {
+cHitParamRecord gh18AttackRecord(s32 point, s16 shrink, s16 blown, u64 attribute) {
     cHitParamRecord r{};
     r.Point = point;
     r.ShrinkPoint = shrink;
@@ -361,14 +359,14 @@ const GharlModelFiles uGh18::sFiles = {0,
                                        "motion\\gh\\gh18\\gh18",
                                        "collision\\gh\\gh18\\gh18",
                                        "GH\\GH_1800\\GH_1800",
-                                       kEffects.data(),
-                                       u32(kEffects.size()),
-                                       kSpawnRequest,
-                                       kSpawnRelease,
-                                       u32(std::size(kSpawnRequest))};
-const cCharParamData uGh18::sParam = makeParam();
-const cHitParamRecord uGh18::sAttack[kAttackNum] = {attackRecord(400, 1500, 1500, 0x4),
-                                                    attackRecord(200, 800, 800, 0x1)};
+                                       kGh18Effects.data(),
+                                       u32(kGh18Effects.size()),
+                                       kGh18SpawnRequest,
+                                       kGh18SpawnRelease,
+                                       u32(std::size(kGh18SpawnRequest))};
+const cCharParamData uGh18::sParam = makeGh18Param();
+const cHitParamRecord uGh18::sAttack[kAttackNum] = {gh18AttackRecord(400, 1500, 1500, 0x4),
+                                                    gh18AttackRecord(200, 800, 800, 0x1)};
 const uCharacter::DamageScale uGh18::sDamageScale[1] = {{3.0f, 5.0f, 3.0f}};
 const uGh18::RouteEntry uGh18::sRoutes[kRouteNum] = {
     ROUTE(0, kRoute00),  ROUTE(1, kRoute01),  ROUTE(2, kRoute02),  ROUTE(3, kRoute03),  ROUTE(4, kRoute04),
@@ -419,7 +417,7 @@ uGh18::~uGh18() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 void uGh18::releaseResources() {
     sResMan.release();
     uGharl::releaseCommonResources();
-    for (void (*release)() : kSpawnRelease)
+    for (void (*release)() : kGh18SpawnRelease)
         release();
 }
 
@@ -508,7 +506,7 @@ void uGh18::probeGround() {
     mIsGroundFound = 0;
     const Joint* root = getJoint(0);
     const ZeVector3 from = root ? ZeVector3(root->mWorldMat.row(3)) : getPos();
-    const ZeVector3 to = from - ZeVector3(0.0f, kProbeDepth, 0.0f);
+    const ZeVector3 to = from - ZeVector3(0.0f, kGh18ProbeDepth, 0.0f);
     const sCollision* collision = sCollision::spInstance;
     ZeVector3 hit;
     if (!collision ||
@@ -629,13 +627,13 @@ void uGh18::routeStep() {
         }
     }
     const ZeVector3 toward = data.VertexPos - getPos();
-    mSteerDir = length(toward) < kShortest ? toward : normalize(toward);
+    mSteerDir = length(toward) < kTiny ? toward : normalize(toward);
     mSteerAccel = data.MoveData.mAccel;
     if (data.MoveData.mTurnMode == 1)
         turnTowardFrom(getPos(), data.VertexPos, data.MoveData.mTurnStep, 0);
     else if (data.MoveData.mTurnMode == 2)
         turnTowardFrom(getPos(), mTargetPos, data.MoveData.mTurnStep, 0);
-    mMoveDir = length(mSteerDir) < kShortest ? mSteerDir : normalize(mSteerDir);
+    mMoveDir = length(mSteerDir) < kTiny ? mSteerDir : normalize(mSteerDir);
     mSpeedDamp = data.MoveData.mDamp;
     mMaxSpeed = data.MoveData.mTopSpeed;
 }
@@ -657,7 +655,7 @@ void uGh18::integrateFlight() {
     mSpd = mSpd + mSteerDir * mSteerAccel + push;
     mSpd = mSpd + (mSpd * mSpeedDamp - mSpd) * getFrameStep();
     const f32 speed = length(mSpd);
-    if (speed >= mMoveRout.mVertexData.MoveData.mTopSpeed && speed >= kShortest)
+    if (speed >= mMoveRout.mVertexData.MoveData.mTopSpeed && speed >= kTiny)
         mSpd = mSpd * (mMaxSpeed / speed);
 }
 
@@ -718,7 +716,7 @@ void uGh18::fireShot() {
         return;
     const ZeVector3 position = muzzle->mWorldMat.row(3);
     const ZeVector3 back = muzzle->mWorldMat.row(2);
-    const ZeVector3 dir = length(back) < kShortest ? ZeVector3(0.0f, 0.0f, -1.0f) : normalize(back) * -1.0f;
+    const ZeVector3 dir = length(back) < kTiny ? ZeVector3(0.0f, 0.0f, -1.0f) : normalize(back) * -1.0f;
     const ZeVector3 start = position + dir;
     auto* shot = new uShellModelB7(start, start + dir, this, this, 0);
     if (mControlStatus != 0)
@@ -766,6 +764,6 @@ void uGh18::applyWingPose() {
         joint->mQuat = ZeQuaternion(0.0f, std::sin(half), 0.0f, std::cos(half));
         ZeMatrix local;
         joint->getMatrix(local);
-        joint->setMatrix(rotationZ(std::sin(kWingFlap * std::sin(phases[i] * kToRad))) * local);
+        joint->setMatrix(rotationZ(std::sin(kWingFlap * std::sin(phases[i] * kDegree))) * local);
     }
 }

@@ -1,6 +1,7 @@
 // The actions of the route-flying creature of model 18: the route flights, hovers, shots and dives, the
 // damage reactions, the deaths and the hit, part and death hooks.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "sCollision.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -11,15 +12,10 @@
 
 namespace {
 
-constexpr u32 kAttrOnce = uModel::Motion::AttrNoLoop;
-constexpr u32 kSeqShoot = 1u << 16;
 constexpr f32 kWallFacing = 0.8333333f;
 constexpr f32 kBlastReach = 500.0f;
 constexpr f32 kDiveEffectHeight = 500.0f;
 constexpr f32 kDeathWait = 30.0f;
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-sVelderSound* sounds() { return sVelderSound::spInstance; }
 
 /// The effects of the body's end by its flag, the frozen look and the effect variant: the whole body and
 /// the two wings.
@@ -208,7 +204,7 @@ void uGh18::actHoverA() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
         playWingSe();
-        motion(0, 54, 10.0f, 0.0f, kAttrOnce);
+        motion(0, 54, 10.0f, 0.0f, kAttrAction);
         setPreset(PresetE);
         mRno3 = 1;
     }
@@ -227,7 +223,7 @@ void uGh18::actHoverB() {
         mStatus |= kStatusBusy;
         playWingSe();
         mSpd = ZeVector3();
-        motion(0, 55, 10.0f, 0.0f, kAttrOnce);
+        motion(0, 55, 10.0f, 0.0f, kAttrAction);
         setPreset(PresetE);
         if (sVelderEffect* fx = effects())
             fx->requestEffectKind4(0x04000160, 0, nullptr, nullptr, this, 0, 16, 0, 0);
@@ -245,7 +241,7 @@ void uGh18::actGroundBlast() {
     mMomentFlag |= kMomentHold;
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
-        motion(0, 56, 10.0f, 0.0f, kAttrOnce);
+        motion(0, 56, 10.0f, 0.0f, kAttrAction);
         setPreset(PresetE);
         mSpd = ZeVector3();
         const ZeVector3 forward = getWorldMatrix(-1)->row(2);
@@ -291,7 +287,7 @@ void uGh18::actSwoop() {
     switch (mRno3) {
     case 0:
         mStatus |= kStatusBusy;
-        motion(0, 50, 10.0f, 0.0f, kAttrOnce);
+        motion(0, 50, 10.0f, 0.0f, kAttrAction);
         setupRouteHere(6, true);
         setPreset(PresetC);
         mFTimer0 = 20.0f;
@@ -322,7 +318,7 @@ void uGh18::actDive() {
     case 0:
         mStatus |= kStatusBusy;
         playWingSe();
-        motion(0, 51, 10.0f, 0.0f, kAttrOnce);
+        motion(0, 51, 10.0f, 0.0f, kAttrAction);
         setupRoute(7, targetHeight(300.0f), true);
         mJump.mRno = cJump::PhaseOff;
         setPreset(PresetD);
@@ -380,7 +376,7 @@ void uGh18::actRamRoute8() {
         mStatus |= kStatusBusy;
         playWingSe();
         mSpd = ZeVector3();
-        motion(0, 53, 10.0f, 0.0f, kAttrOnce);
+        motion(0, 53, 10.0f, 0.0f, kAttrAction);
         setupRouteHere(8, true);
         mJump.mRno = cJump::PhaseOff;
         setPreset(PresetA);
@@ -396,7 +392,7 @@ void uGh18::actRamRoute8() {
 void uGh18::actShoot() {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
-        motion(0, 48, 10.0f, 0.0f, kAttrOnce);
+        motion(0, 48, 10.0f, 0.0f, kAttrAction);
         mShotFrame = -1.0f;
         mRno3 = 1;
     }
@@ -510,7 +506,7 @@ void uGh18::modeHandler2() {
     case 0:
         if (mRno3 == 0) {
             mStatus |= kStatusBusy;
-            motion(0, 49, 10.0f, 0.0f, kAttrOnce);
+            motion(0, 49, 10.0f, 0.0f, kAttrAction);
             setPreset(PresetA);
             mObjAdj.mSleep = false;
             mRno3 = 1;
@@ -539,7 +535,7 @@ void uGh18::modeHandler2() {
         if (mRno3 == 0) {
             mStatus |= kStatusBusy;
             setPreset(PresetG);
-            motion(0, 6, 15.0f, 0.0f, kAttrOnce);
+            motion(0, 6, 15.0f, 0.0f, kAttrAction);
             mUCharFlag0 &= ~Flag0Falling;
             mFlap.mIsFlapHold = 1;
             mObjAdj.mSleep = true;
@@ -553,7 +549,7 @@ void uGh18::modeHandler2() {
         if (mRno3 == 0) {
             mStatus |= kStatusBusy;
             mFlap.mIsFlapHold = 1;
-            motion(0, 7, 15.0f, 0.0f, kAttrOnce);
+            motion(0, 7, 15.0f, 0.0f, kAttrAction);
             mJump.mRno = cJump::PhaseOff;
             effectOnSelf(0x060000D3, 32);
             mSynchroFlag |= 0x20;
@@ -582,7 +578,7 @@ void uGh18::damageFlinch(u16 number) {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
         setPreset(PresetA);
-        motion(0, number, 10.0f, 0.0f, kAttrOnce);
+        motion(0, number, 10.0f, 0.0f, kAttrAction);
         mRno3 = 1;
     }
     resetShrinkPoint();
@@ -603,11 +599,11 @@ void uGh18::damageBlend() {
                 weight = a <= 2048.0f ? a / 1024.0f : (4096.0f - a) / 1024.0f;
             else
                 weight = a <= 2048.0f ? (2048.0f - a) / 1024.0f : (a - 2048.0f) / 1024.0f;
-            motion(0, isFront ? 101 : 102, 10.0f, 0.0f, kAttrOnce);
-            motion(1, a < 2048.0f ? 103 : 104, 10.0f, 0.0f, kAttrOnce);
+            motion(0, isFront ? 101 : 102, 10.0f, 0.0f, kAttrAction);
+            motion(1, a < 2048.0f ? 103 : 104, 10.0f, 0.0f, kAttrAction);
             getMotion(1).mBlend = weight;
         } else {
-            motion(0, 100, 10.0f, 0.0f, kAttrOnce);
+            motion(0, 100, 10.0f, 0.0f, kAttrAction);
         }
         mRno3 = 1;
     } else if (isMotionEnded()) {
@@ -629,7 +625,7 @@ void uGh18::damageStand() {
     if (action == 134) {
         if (mRno3 == 0) {
             mStatus |= kStatusBusy;
-            motion(0, 6, 10.0f, 0.0f, kAttrOnce);
+            motion(0, 6, 10.0f, 0.0f, kAttrAction);
             mRno3 = 1;
         }
         mSpd = ZeVector3();
@@ -639,7 +635,7 @@ void uGh18::damageStand() {
     case 0:
         mStatus |= kStatusBusy;
         setPreset(PresetH);
-        motion(0, 100, 10.0f, 0.0f, kAttrOnce);
+        motion(0, 100, 10.0f, 0.0f, kAttrAction);
         mSpd = ZeVector3();
         mRno3 = 1;
         break;
@@ -661,7 +657,7 @@ void uGh18::damageFallen(u16 number, bool preset, bool hold) {
     if (mRno3 != 0)
         return;
     mStatus |= kStatusBusy;
-    motion(0, number, 10.0f, 0.0f, kAttrOnce);
+    motion(0, number, 10.0f, 0.0f, kAttrAction);
     if (preset)
         setPreset(PresetF);
     mUCharFlag0 &= ~Flag0Falling;
@@ -677,13 +673,13 @@ void uGh18::damageFall() {
     mFlap.mIsFlapHold = 1;
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
-        motion(0, 107, 10.0f, 0.0f, kAttrOnce);
+        motion(0, 107, 10.0f, 0.0f, kAttrAction);
         setPreset(PresetB);
         mJump.mRno = cJump::PhaseFall;
         mJump.mFallContinueTimer = 0.0f;
         mRno3 = 1;
     } else if (mRno3 == 1 && (mScrAdj.mHitFlag & 1)) {
-        motion(0, 108, 10.0f, 0.0f, kAttrOnce);
+        motion(0, 108, 10.0f, 0.0f, kAttrAction);
         groundEffect(0x040000AB, mGroundPos, nullptr, mScrAdj.mFloorMaterial);
         setPreset(PresetF);
         mJump.mRno = cJump::PhaseGround;
@@ -730,7 +726,7 @@ void uGh18::actDieFall() {
     mFlap.mIsFlapHold = 1;
     switch (mRno3) {
     case 0:
-        motion(0, 109, 10.0f, 0.0f, kAttrOnce);
+        motion(0, 109, 10.0f, 0.0f, kAttrAction);
         setPreset(PresetB);
         mJump.mRno = cJump::PhaseFall;
         mJump.mFallContinueTimer = 0.0f;
@@ -738,7 +734,7 @@ void uGh18::actDieFall() {
         break;
     case 1:
         if (mScrAdj.mHitFlag & 1) {
-            motion(0, 110, 10.0f, 13.0f, kAttrOnce);
+            motion(0, 110, 10.0f, 13.0f, kAttrAction);
             groundEffect(0x040000AC, mGroundPos, nullptr, mScrAdj.mFloorMaterial);
             setPreset(PresetF);
             mJump.mRno = cJump::PhaseGround;
@@ -750,10 +746,10 @@ void uGh18::actDieFall() {
         if (isMotionEnded()) {
             sVelderMain* main = sVelderMain::getInstance();
             if (main && (main->rand() & 1)) {
-                motion(0, 112, 10.0f, 0.0f, kAttrOnce);
+                motion(0, 112, 10.0f, 0.0f, kAttrAction);
                 groundEffect(0x04000159, mGroundPos, nullptr, mScrAdj.mFloorMaterial);
             } else {
-                motion(0, 111, 10.0f, 0.0f, kAttrOnce);
+                motion(0, 111, 10.0f, 0.0f, kAttrAction);
             }
             mFTimer0 = 0.0f;
             mRno3 = 3;
@@ -771,7 +767,7 @@ void uGh18::actDieFall() {
 
 void uGh18::actDieCrash() {
     if (mRno3 == 0) {
-        motion(0, 115, 10.0f, 0.0f, kAttrOnce);
+        motion(0, 115, 10.0f, 0.0f, kAttrAction);
         const ZeVector3 along = getWorldMatrix(-1)->row(1);
         groundEffect(0x0400015A, mGroundPos, &along, mScrAdj.mFloorMaterial);
         setPreset(PresetF);
@@ -828,7 +824,7 @@ void uGh18::modeHandler4() {
 void uGh18::onAction7A() {
     mSynchroFlag |= 8;
     if (mRno3 == 0) {
-        motion(0, 113, 20.0f, 0.0f, kAttrOnce);
+        motion(0, 113, 20.0f, 0.0f, kAttrAction);
         if (sVelderEffect* fx = effects()) {
             fx->requestEffectKind4(0x04000139, 0, &mLavaPos, nullptr, this, 0, 0, 0, 0);
             fx->requestEffect(315, nullptr, nullptr, this, 0, 8, 0, 0);

@@ -1,4 +1,5 @@
 #include "uGh1A.h"
+#include "GameShared.h"
 
 #include "GameMath.h"
 #include "ZeProperty.h"
@@ -22,47 +23,45 @@
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u32 kOwnBank = 0;
-constexpr s32 kMouthBreakSe = 50;  // of the common bank
-constexpr u32 kBreakHitKind = 12;  // the common hit sound of a breaking part
-constexpr u32 kFlag1Fall = 1u << 5, kFlag1Down = 1u << 4;
-constexpr u32 kFlag0Dissolved = 1u << 2, kFlag0Radar = 1u << 31;
-constexpr u32 kMomentSleepHit = 0x200;
-constexpr u32 kHoldBit = 0x10;
+constexpr s32 kMouthBreakSe = 50;      // of the common bank
+constexpr u32 kGh1ABreakHitKind = 12;  // the common hit sound of a breaking part
+constexpr u32 kGh1AFlag1Down = 1u << 4;
+constexpr u32 kGh1AFlag0Dissolved = 1u << 2;
+constexpr u32 kGh1AMomentSleepHit = 0x200;
+constexpr u32 kGh1AHoldBit = 0x10;
 constexpr u32 kHitNodeFlag = 0x200;
 constexpr u32 kSystemFast = 1u << 3;
 constexpr u32 kDefeatBank = 5, kDefeatBit = 0x80000000u;
-constexpr u32 kStoryChapter = 10;
+constexpr u32 kGh1AStoryChapter = 10;
 constexpr u32 kRiseBits[] = {16, 18, 20};
 constexpr f32 kLowTarget = -11080.0f;
-constexpr s16 kTurnHalf = 2048;
+constexpr s16 kGh1ATurnHalf = 2048;
 constexpr u32 kCoreHitNodeMax = 20;
 constexpr u32 kModelPartMax = 22;
 // The layer-1 reactions by the arm's answer.
 constexpr u16 kReactionMotion[3] = {5, 100, 101};
 
-constexpr u32 kEffectIds[] = {0xBB,       0xBC,       0x0200004F, 0x02000050, 0x040000AE,
-                              0x040000AF, 0x040000B0, 0x06000052, 0x06000053, 0x06000054,
-                              0x06000055, 0x06000056, 0x06000057, 0x06000058, 0x09000016,
-                              0x0A000026, 0x0500014A, 0x0500014B, 0x0500014C, 0x0500014D};
-constexpr auto kEffects = gharl_model::packIds(kEffectIds);
+constexpr u32 kGh1AEffectIds[] = {0xBB,       0xBC,       0x0200004F, 0x02000050, 0x040000AE,
+                                  0x040000AF, 0x040000B0, 0x06000052, 0x06000053, 0x06000054,
+                                  0x06000055, 0x06000056, 0x06000057, 0x06000058, 0x09000016,
+                                  0x0A000026, 0x0500014A, 0x0500014B, 0x0500014C, 0x0500014D};
+constexpr auto kGh1AEffects = gharl_model::packIds(kGh1AEffectIds);
 
-bool requestShells() {
+bool requestGh1AShells() {
     return uShellModelBB::requestResources() &&
            uShellEffectAD::requestResources(uShellEffectAD::kBurstType) &&
            uShellEffectAD::requestResources(0);
 }
-void releaseShells() {
+void releaseGh1AShells() {
     uShellModelBB::releaseResources();
     uShellEffectAD::releaseResources(uShellEffectAD::kBurstType);
     uShellEffectAD::releaseResources(0);
 }
-constexpr bool (*kSpawnRequests[])() = {requestShells};
-constexpr void (*kSpawnReleases[])() = {releaseShells};
+constexpr bool (*kGh1ASpawnRequests[])() = {requestGh1AShells};
+constexpr void (*kGh1ASpawnReleases[])() = {releaseGh1AShells};
 
 // Values the core's records leave open: a huge target with a heavy body.
-cCharParamData makeParam() {
+cCharParamData makeGh1AParam() {
     cCharParamData r{};
     r.mLifeMax = 24000;
     r.mEnergyMax = 2000;
@@ -81,13 +80,13 @@ cCharParamData makeParam() {
     return r;
 }
 
-cHitParamRecord makeAttack(s32 damage) {
+cHitParamRecord makeGh1AAttack(s32 damage) {
     cHitParamRecord r{};
     r.Point = damage;
     return r;
 }
 
-cObjSetRecord makeRecord(u8 group, u8 id, bool controlled) {
+cObjSetRecord makeGh1ARecord(u8 group, u8 id, bool controlled) {
     cObjSetRecord r;
     r.mEnabled = 1;
     r.mControlStatus = uCharacter::ControlEnemy;
@@ -99,22 +98,22 @@ cObjSetRecord makeRecord(u8 group, u8 id, bool controlled) {
 }
 
 cObjSetRecord makeArmRecord(f32 x, f32 y, f32 z) {
-    cObjSetRecord r = makeRecord(uCharacter::GroupCreature, 0x1B, true);
+    cObjSetRecord r = makeGh1ARecord(uCharacter::GroupCreature, 0x1B, true);
     r.mPosition[0] = x;
     r.mPosition[1] = y;
     r.mPosition[2] = z;
     return r;
 }
 
-using Path = uGh1A::PathPoint;
-constexpr Path kEnd{-1, {}};
+using Gh1APath = uGh1A::PathPoint;
+constexpr Gh1APath kGh1AEnd{-1, {}};
 
 // Path 0 rises straight up by 500 from 1000 to 12000.
-constexpr std::array<Path, uGh1A::kPathPointMax> makeRisePath() {
-    std::array<Path, uGh1A::kPathPointMax> path{};
+constexpr std::array<Gh1APath, uGh1A::kPathPointMax> makeRisePath() {
+    std::array<Gh1APath, uGh1A::kPathPointMax> path{};
     for (u32 i = 0; i < 23; ++i)
         path[i] = {0, ZeVector3(0.0f, 1000.0f + 500.0f * f32(i), 0.0f)};
-    path[23] = kEnd;
+    path[23] = kGh1AEnd;
     return path;
 }
 constexpr auto kRisePath = makeRisePath();
@@ -132,21 +131,21 @@ const GharlModelFiles uGh1A::sFiles{4,
                                     "motion\\gh\\gh1A\\gh1A",
                                     "collision\\gh\\gh1A\\gh1A",
                                     "GH\\GH_1A00\\GH_1A00",
-                                    kEffects.data(),
-                                    u32(kEffects.size()),
-                                    kSpawnRequests,
-                                    kSpawnReleases,
+                                    kGh1AEffects.data(),
+                                    u32(kGh1AEffects.size()),
+                                    kGh1ASpawnRequests,
+                                    kGh1ASpawnReleases,
                                     1};
-const std::array<u32, uGh1A::kEffectNum> uGh1A::sEffectIds = std::to_array(kEffectIds);
-const cCharParamData uGh1A::sParam = makeParam();
-const cHitParamRecord uGh1A::sAttack[2] = {makeAttack(650), makeAttack(50)};
+const std::array<u32, uGh1A::kEffectNum> uGh1A::sEffectIds = std::to_array(kGh1AEffectIds);
+const cCharParamData uGh1A::sParam = makeGh1AParam();
+const cHitParamRecord uGh1A::sAttack[2] = {makeGh1AAttack(650), makeGh1AAttack(50)};
 const cObjSetRecord uGh1A::sArmRecord[kArmNum] = {makeArmRecord(17900.0f, -11030.0f, 14300.0f),
                                                   makeArmRecord(15000.0f, -11030.0f, 14300.0f)};
-const cObjSetRecord uGh1A::sBreedRecord[kBreedNum] = {makeRecord(uCharacter::GroupCreature, 0x01, true),
-                                                      makeRecord(uCharacter::GroupCreature, 0x05, true),
-                                                      makeRecord(uCharacter::GroupCreature, 0x25, true)};
+const cObjSetRecord uGh1A::sBreedRecord[kBreedNum] = {makeGh1ARecord(uCharacter::GroupCreature, 0x01, true),
+                                                      makeGh1ARecord(uCharacter::GroupCreature, 0x05, true),
+                                                      makeGh1ARecord(uCharacter::GroupCreature, 0x25, true)};
 const cObjSetRecord uGh1A::sRemainsRecord = [] {
-    cObjSetRecord r = makeRecord(uCharacter::GroupObject, 0x40, false);
+    cObjSetRecord r = makeGh1ARecord(uCharacter::GroupObject, 0x40, false);
     r.mType = 0x09;
     return r;
 }();
@@ -160,19 +159,19 @@ const uGh1A::PathPoint uGh1A::sPath[kPathNum][kPathPointMax] = {
      {0, ZeVector3(-2200.17f, 382.466f, 2688.49f)},
      {0, ZeVector3(-2400.09f, 399.101f, 3671.95f)},
      {0, ZeVector3(-2600.03f, 399.102f, 5829.82f)},
-     kEnd},
+     kGh1AEnd},
     {{0, ZeVector3(-507.498f, 444.551f, 2054.88f)},
      {0, ZeVector3(-314.906f, 471.779f, 3030.23f)},
      {0, ZeVector3(-187.823f, 379.103f, 4054.24f)},
      {0, ZeVector3(-166.984f, 379.102f, 4991.21f)},
      {0, ZeVector3(-128.947f, 379.102f, 5752.66f)},
-     kEnd},
+     kGh1AEnd},
     {{0, ZeVector3(-416.703f, 448.038f, 2150.52f)},
      {0, ZeVector3(4.16121f, 472.842f, 3103.01f)},
      {0, ZeVector3(946.431f, 379.103f, 3864.74f)},
      {0, ZeVector3(1813.95f, 379.102f, 4512.03f)},
      {0, ZeVector3(2979.8f, 389.102f, 5919.63f)},
-     kEnd},
+     kGh1AEnd},
     {{0, ZeVector3(-416.703f, 448.038f, 2150.52f)},
      {0, ZeVector3(4.16121f, 600.841f, 3103.01f)},
      {0, ZeVector3(946.431f, 800.103f, 3864.74f)},
@@ -328,7 +327,7 @@ uCharacter* uGh1A::breed(u32 kind, u32 launcher) {
     ZeQuaternion turn = matrixToQuat(frame);
     unit->mpGenerator = this;
     if (auto* gh01 = zeCast<uGh01>(unit)) {
-        rotateQuatY12(turn, kTurnHalf);
+        rotateQuatY12(turn, kGh1ATurnHalf);
         unit->setQuat(turn);
         gh01->mTargetPoint = mTargetPos + ZeVector3(0.0f, 200.0f, 0.0f);
         ++mGenerationGh01Num;
@@ -631,7 +630,7 @@ void uGh1A::breakParts() {
         mMouthState[i] = MouthBreaking;
         const ZeMatrix* matrix = getWorldMatrix(s32(joint));
         const ZeVector3 at = matrix ? matrix->row(3) : getPos();
-        playCommonSe(kBreakHitKind, at);
+        playCommonSe(kGh1ABreakHitKind, at);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeAt(getCommonSeBank(), kMouthBreakSe, this, at, this, 0);
         ZeQuaternion lift = ZeQuaternion::identity();
@@ -679,7 +678,7 @@ void uGh1A::onHit(cHitTree::Node* node) {
     if (n < 0)
         return;
     const bool soft = n == 14 || n == 15 || n == s32(kCoreNode);
-    if ((mUCharFlag0 & kFlag0Dissolved) || !soft) {
+    if ((mUCharFlag0 & kGh1AFlag0Dissolved) || !soft) {
         spawnAttackHitEffect(node, 42, nullptr);
         spawnHitEffect(n, 1);
     } else {
@@ -746,10 +745,10 @@ void uGh1A::actRise() {
     if (mRno3 == 2) {
         mFTimer0 -= getFrameStep();
         if (mFTimer0 <= 0.0f) {
-            getMotion(0).mAttr &= ~kHoldBit;
+            getMotion(0).mAttr &= ~kGh1AHoldBit;
             if (cMissionBase* mission = cMissionBase::getRunning()) {
                 for (u32 n : kRiseBits)
-                    mission->setChapterEventBit(n, kStoryChapter, false);
+                    mission->setChapterEventBit(n, kGh1AStoryChapter, false);
             }
             mRno3 = 3;
         }
@@ -757,7 +756,7 @@ void uGh1A::actRise() {
     }
     if (isMotionEnded()) {
         if (cMissionBase* mission = cMissionBase::getRunning())
-            mission->setChapterEventBit(0, kStoryChapter, false);
+            mission->setChapterEventBit(0, kGh1AStoryChapter, false);
         mStatus &= ~kStatusBusy;
     }
 }
@@ -780,7 +779,7 @@ void uGh1A::modeAction() {
         actRise();
         break;
     case 18:
-        mMomentFlag |= kMomentSleepHit;
+        mMomentFlag |= kGh1AMomentSleepHit;
         if (mRno3 == 0) {
             startMotion(2, 10.0f, 0.0f, 1.0f, 0);
             mRno3 = 1;
@@ -956,7 +955,7 @@ void uGh1A::modeHandler3() {
             mRno3 = 1;
         } else if (isMotionEnded()) {
             setDownTimer(120.0f);
-            mUCharFlag1 |= kFlag1Down;
+            mUCharFlag1 |= kGh1AFlag1Down;
             mStatus &= ~kStatusBusy;
         }
         break;
@@ -965,12 +964,12 @@ void uGh1A::modeHandler3() {
             tickDownTimer();
         else
             mMutekiTimer = std::max(mMutekiTimer, 1.0f);
-        mMomentFlag |= kMomentSleepHit;
+        mMomentFlag |= kGh1AMomentSleepHit;
         if (mRno3 == 0) {
             startMotion(102, 10.0f, 0.0f, 1.0f, 0);
             mRno3 = 1;
         } else if (isMotionEnded()) {
-            mUCharFlag1 |= kFlag1Down;
+            mUCharFlag1 |= kGh1AFlag1Down;
             mStatus &= ~kStatusBusy;
         }
         break;
@@ -1012,7 +1011,7 @@ void uGh1A::actDissolve(bool withFade) {
         mRno3 = 1;
         break;
     case 1:
-        if (withFade && (mUCharFlag0 & kFlag0Dissolved) == 0)
+        if (withFade && (mUCharFlag0 & kGh1AFlag0Dissolved) == 0)
             break;
         mUCharFlag0 &= ~kFlag0Radar;
         mFTimer0 = 60.0f;

@@ -17,30 +17,29 @@
 
 namespace {
 
-constexpr u32 kOwnBank = 0;
-constexpr u32 kFlag1Fall = 1u << 5, kFlag1Down = 1u << 4;
-constexpr u32 kFlag0Dissolved = 1u << 2, kFlag0Hidden = 1u << 30, kFlag0Radar = 1u << 31;
+constexpr u32 kGh1BFlag1Down = 1u << 4;
+constexpr u32 kGh1BFlag0Dissolved = 1u << 2, kGh1BFlag0Hidden = 1u << 30;
 constexpr u32 kStatusWaiting = 1u << 8, kStatusFaded = 1u << 3, kStatusCounted = 1u << 28;
-constexpr u32 kMomentSleepHit = 0x200, kMomentGuard = 0x8C0, kMomentAttackHurt = 0x400;
-constexpr u32 kHoldBit = 0x10;
+constexpr u32 kGh1BMomentSleepHit = 0x200, kMomentGuard = 0x8C0, kMomentAttackHurt = 0x400;
+constexpr u32 kGh1BHoldBit = 0x10;
 constexpr u32 kAttackNodeLive = 1u << 3;
-constexpr u32 kStoryChapter = 10;
-constexpr s16 kTurnHalf = 2048;
+constexpr u32 kGh1BStoryChapter = 10;
+constexpr s16 kGh1BTurnHalf = 2048;
 constexpr u32 kArmourPartFirst = 1, kArmourPartLast = 7;
 constexpr u8 kDebrisSize = 2;
-constexpr u32 kBreakJoint = 12, kBreakHitKind = 12;  // the common hit sound where the armour breaks
+constexpr u32 kBreakJoint = 12, kGh1BBreakHitKind = 12;  // the common hit sound where the armour breaks
 constexpr f32 kDangerHoldFrames = 4.0f;
 constexpr f32 kGuardEnd = 244.0f;
 
-constexpr u32 kEffectIds[] = {0xBD,       0xBE,       0x040000B1, 0x040000B2, 0x040000B3,
-                              0x040000B4, 0x06000059, 0x0600005A, 0x05000160};
-constexpr auto kEffects = gharl_model::packIds(kEffectIds);
+constexpr u32 kGh1BEffectIds[] = {0xBD,       0xBE,       0x040000B1, 0x040000B2, 0x040000B3,
+                                  0x040000B4, 0x06000059, 0x0600005A, 0x05000160};
+constexpr auto kGh1BEffects = gharl_model::packIds(kGh1BEffectIds);
 
-constexpr bool (*kSpawnRequests[])() = {gharl_model::requestSpawnSet<uOmRgParts3a>};
-constexpr void (*kSpawnReleases[])() = {uOmRgParts3a::releaseResources};
+constexpr bool (*kGh1BSpawnRequests[])() = {gharl_model::requestSpawnSet<uOmRgParts3a>};
+constexpr void (*kGh1BSpawnReleases[])() = {uOmRgParts3a::releaseResources};
 
 // Values the arm's records leave open: a heavy limb with one armour part.
-cCharParamData makeParam() {
+cCharParamData makeGh1BParam() {
     cCharParamData r{};
     r.mLifeMax = 3600;
     r.mEnergyMax = 1000;
@@ -59,7 +58,7 @@ cCharParamData makeParam() {
     return r;
 }
 
-cHitParamRecord makeAttack(s32 point) {
+cHitParamRecord makeGh1BAttack(s32 point) {
     cHitParamRecord r{};
     r.Point = point;
     r.ShrinkPoint = s16(point / 10);
@@ -70,7 +69,7 @@ cHitParamRecord makeAttack(s32 point) {
 
 void raiseStoryBit(u32 n) {
     if (cMissionBase* mission = cMissionBase::getRunning())
-        mission->setChapterEventBit(n, kStoryChapter, n == 1);
+        mission->setChapterEventBit(n, kGh1BStoryChapter, n == 1);
 }
 
 }  // namespace
@@ -80,15 +79,15 @@ const GharlModelFiles uGh1B::sFiles{0,
                                     "motion\\gh\\gh1B\\gh1B",
                                     "collision\\gh\\gh1B\\gh1B",
                                     "GH\\GH_1B00\\GH_1B00",
-                                    kEffects.data(),
-                                    u32(kEffects.size()),
-                                    kSpawnRequests,
-                                    kSpawnReleases,
+                                    kGh1BEffects.data(),
+                                    u32(kGh1BEffects.size()),
+                                    kGh1BSpawnRequests,
+                                    kGh1BSpawnReleases,
                                     1};
-const std::array<u32, uGh1B::kEffectNum> uGh1B::sEffectIds = std::to_array(kEffectIds);
-const cCharParamData uGh1B::sParam = makeParam();
-const cHitParamRecord uGh1B::sAttack[kAttackNum] = {makeAttack(100), makeAttack(300), makeAttack(500),
-                                                    makeAttack(500)};
+const std::array<u32, uGh1B::kEffectNum> uGh1B::sEffectIds = std::to_array(kGh1BEffectIds);
+const cCharParamData uGh1B::sParam = makeGh1BParam();
+const cHitParamRecord uGh1B::sAttack[kAttackNum] = {makeGh1BAttack(100), makeGh1BAttack(300),
+                                                    makeGh1BAttack(500), makeGh1BAttack(500)};
 
 uGh1B::uGh1B() {
     mpResMan = &sResMan;
@@ -99,7 +98,7 @@ uGh1B::uGh1B() {
     mpAtkParamList = sAttack;
     mIsDieForceCarbon = true;
     setLightMapScaleTable(mGhTint, kTintNum);
-    mUCharFlag0 |= kFlag0Hidden;
+    mUCharFlag0 |= kGh1BFlag0Hidden;
 }
 
 uGh1B::~uGh1B() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
@@ -177,7 +176,7 @@ void uGh1B::placeAtTable() {
 
 void uGh1B::halfTurn() {
     ZeQuaternion q = getQuat();
-    rotateQuatY12(q, kTurnHalf);
+    rotateQuatY12(q, kGh1BTurnHalf);
     setQuat(q);
 }
 
@@ -360,7 +359,7 @@ void uGh1B::actGuard() {
 }
 
 void uGh1B::actRecover() {
-    mMomentFlag |= kMomentSleepHit;
+    mMomentFlag |= kGh1BMomentSleepHit;
     tickDownTimer();
     if (mDownTimer <= 0.0f) {
         mMutekiTimer = std::max(mMutekiTimer, 1.0f);
@@ -524,7 +523,7 @@ void uGh1B::actSweep() {
         return;
     }
     if (isMotionEnded()) {
-        mUCharFlag1 |= kFlag1Down;
+        mUCharFlag1 |= kGh1BFlag1Down;
         mStatus &= ~kStatusBusy;
     }
 }
@@ -549,7 +548,7 @@ void uGh1B::actStamp() {
             mRno3 = 2;
         } else {
             setDownTimer(mDownTime);
-            mUCharFlag1 |= kFlag1Down;
+            mUCharFlag1 |= kGh1BFlag1Down;
             mStatus &= ~kStatusBusy;
         }
         return;
@@ -620,8 +619,8 @@ void uGh1B::actDanger() {
         } else {
             startMotionOnLayer(1, pairedMotion(5, 6), 0.0f, getMotion(1).mFrame, 1.0f, 0);
             getMotion(1).mBlend = mWaitBlend;
-            getMotion(0).mAttr |= kHoldBit;
-            getMotion(1).mAttr |= kHoldBit;
+            getMotion(0).mAttr |= kGh1BHoldBit;
+            getMotion(1).mAttr |= kGh1BHoldBit;
             mFTimer0 = kDangerHoldFrames;
             mRno3 = 1;
         }
@@ -632,8 +631,8 @@ void uGh1B::actDanger() {
         mFTimer0 -= getFrameStep();
         if (mFTimer0 > 0.0f)
             return;
-        getMotion(0).mAttr &= ~kHoldBit;
-        getMotion(1).mAttr &= ~kHoldBit;
+        getMotion(0).mAttr &= ~kGh1BHoldBit;
+        getMotion(1).mAttr &= ~kGh1BHoldBit;
         mStatus &= ~kStatusBusy;
         return;
     }
@@ -646,13 +645,13 @@ void uGh1B::actDown() {
         tickDownTimer();
     else
         mMutekiTimer = std::max(mMutekiTimer, 1.0f);
-    mMomentFlag |= kMomentSleepHit;
+    mMomentFlag |= kGh1BMomentSleepHit;
     if (mRno3 == 0) {
         startMotion(pairedMotion(100, 101), 20.0f, 0.0f, 1.0f, 0);
         mStatus |= kStatusBusy;
         mRno3 = 1;
     } else if (isMotionEnded()) {
-        mUCharFlag1 |= kFlag1Down;
+        mUCharFlag1 |= kGh1BFlag1Down;
         mStatus &= ~kStatusBusy;
     }
 }
@@ -707,7 +706,7 @@ void uGh1B::actDissolve() {
         break;
     case 1:
         // The dissolve waits for the core's own.
-        if (!mpGh1A || !(mpGh1A->mUCharFlag0 & kFlag0Dissolved)) {
+        if (!mpGh1A || !(mpGh1A->mUCharFlag0 & kGh1BFlag0Dissolved)) {
             mStatus |= kStatusWaiting;
             break;
         }
@@ -716,7 +715,7 @@ void uGh1B::actDissolve() {
         mRno3 = 2;
         break;
     case 2:
-        if (!(mUCharFlag0 & kFlag0Dissolved))
+        if (!(mUCharFlag0 & kGh1BFlag0Dissolved))
             break;
         if (mStatus & kStatusCounted) {
             if (sInfoManager* info = sInfoManager::spInstance; info && countsBossDefeat())
@@ -790,7 +789,7 @@ void uGh1B::onHit(cHitTree::Node* node) {
     if (n < 0)
         return;
     const bool body = n >= s32(kFirstArmourNode) && n <= s32(kCoreNode);
-    if ((mUCharFlag0 & kFlag0Dissolved) || !body) {
+    if ((mUCharFlag0 & kGh1BFlag0Dissolved) || !body) {
         spawnAttackHitEffect(node, 42, nullptr);
         spawnHitEffect(n, 1);
     } else {
@@ -817,7 +816,7 @@ void uGh1B::breakParts() {
         fx->requestEffect(189, nullptr, nullptr, this, 0, 2, 0, 0);
     setSynchroFlag(2);
     const ZeMatrix* at = getWorldMatrix(s32(kBreakJoint));
-    playCommonSe(kBreakHitKind, at ? at->row(3) : getPos());
+    playCommonSe(kGh1BBreakHitKind, at ? at->row(3) : getPos());
     sVelderMain* main = sVelderMain::getInstance();
     if (main && (main->mMissionEventFlag[kMissionBankArmour] & kArmourBrokenBit))
         return;

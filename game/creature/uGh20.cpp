@@ -1,5 +1,6 @@
 #include "uGh20.h"
 #include "GameMath.h"
+#include "GameShared.h"
 #include "GharlModel.h"
 #include "cHitParam.h"
 #include "sMain.h"
@@ -14,29 +15,26 @@
 
 namespace {
 
-constexpr u32 kCharLine = 12;
-constexpr u32 kShellLine = 17;
 constexpr u32 kLinkId = 0x600005B;
-constexpr u32 kMuzzleId = 0x2000052;
-constexpr u32 kBurstId = 11;
-constexpr u32 kSparkId = 7;
+constexpr u32 kGh20MuzzleId = 0x2000052;
+constexpr u32 kGh20BurstId = 11;
+constexpr u32 kGh20SparkId = 7;
 constexpr u32 kSynchroLink = 1u << 1;
-constexpr u32 kFlag1Fall = 1u << 5;
-constexpr f32 kDegree = 0.017453292f;
-constexpr f32 kBurstTime = 10.0f;
+constexpr f32 kGh20BurstTime = 10.0f;
 constexpr f32 kYawRange = 1500.0f;
 constexpr f32 kYawStepMin = 0.5f;  // degrees
 constexpr f32 kMuzzleReach = 1000.0f;
 // The sound slots and their request numbers.
-constexpr u32 kOwnBank = 0, kWeaponBank = 1, kMechBank = 3;
-constexpr s32 kYawLoopSe = 0, kYawStopSe = 1, kPitchLoopSe = 2, kPitchStopSe = 3, kBurstSe = 4, kShotSe = 5;
-constexpr s32 kBurstWeaponSe = 25, kHitSe = 25;
+constexpr u32 kGh20WeaponBank = 1, kGh20MechBank = 3;
+constexpr s32 kYawLoopSe = 0, kYawStopSe = 1, kPitchLoopSe = 2, kPitchStopSe = 3, kGh20BurstSe = 4,
+              kShotSe = 5;
+constexpr s32 kGh20BurstWeaponSe = 25, kGh20HitSe = 25;
 
-constexpr u32 kEffectIds[] = {kLinkId, kMuzzleId, 0xB, 0x7};
-constexpr auto kEffects = gharl_model::packIds(kEffectIds);
+constexpr u32 kGh20EffectIds[] = {kLinkId, kGh20MuzzleId, 0xB, 0x7};
+constexpr auto kGh20Effects = gharl_model::packIds(kGh20EffectIds);
 
 // Values the turret's record leaves open: a fixed gun that sees its whole circle.
-cCharParamData makeParam() {
+cCharParamData makeGh20Param() {
     cCharParamData r{};
     r.mLifeMax = 800;
     r.mEnergyMax = 80;
@@ -58,26 +56,17 @@ cCharParamData makeParam() {
     return r;
 }
 
-rSoundRequest* bankOf(const uCharacter& unit, u32 slot) {
-    return unit.mpResMan ? unit.mpResMan->getSound(slot) : nullptr;
-}
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
-
 /// `p` in the frame of `m`; the identity stands in for a singular frame.
 ZeVector3 toLocal(const ZeVector3& p, const ZeMatrix& m) { return transformPoint(p, inverse(m)); }
 
-ZeVector3 horizontal(const ZeVector3& v) {
+ZeVector3 gh20Horizontal(const ZeVector3& v) {
     const ZeVector3 flat(v.x, 0.0f, v.z);
     return length(flat) > kZeEpsilon ? normalize(flat) : ZeVector3();
 }
 
 }  // namespace
 
-const cCharParamData uGh20::sParam = makeParam();
+const cCharParamData uGh20::sParam = makeGh20Param();
 
 uGh20::uGh20() {
     mpResMan = &sResMan;
@@ -106,9 +95,9 @@ bool uGh20::requestResources() {
     if (sResMan.create(0) && sResMan.setModel("model\\gh\\gh20\\gh20") &&
         sResMan.setObjAdj("collision\\gh\\gh20\\gh20") && sResMan.setHit("collision\\gh\\gh20\\gh20") &&
         sResMan.setSe("GH\\GH_2000\\GH_2000", kOwnBank) &&
-        sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", kWeaponBank) &&
-        sResMan.setSe("RG_COMMON\\RG_COMMON", kMechBank) &&
-        sResMan.setEffectList(kEffects.data(), u32(kEffects.size())) &&
+        sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", kGh20WeaponBank) &&
+        sResMan.setSe("RG_COMMON\\RG_COMMON", kGh20MechBank) &&
+        sResMan.setEffectList(kGh20Effects.data(), u32(kGh20Effects.size())) &&
         uShellEffect00::requestResources(kShellType))
         return true;
     mark.restore();
@@ -125,8 +114,8 @@ bool uGh20::bindResources() {
         return false;
     mIsChainHeld = true;
     return sResMan.applyModel(this) && sResMan.applyObjAdj(this) && sResMan.applyHit(this) &&
-           sResMan.applySound(this, kOwnBank) && sResMan.applySound(this, kWeaponBank) &&
-           sResMan.applySound(this, kMechBank);
+           sResMan.applySound(this, kOwnBank) && sResMan.applySound(this, kGh20WeaponBank) &&
+           sResMan.applySound(this, kGh20MechBank);
 }
 
 void uGh20::start() {
@@ -233,8 +222,8 @@ void uGh20::onHit(cHitTree::Node* node) {
     if (!record || !record->mpAtckNode)
         return;
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(bankOf(*this, kMechBank), kHitSe, this, getPos(), this, 0);
-    spawnAttackHitEffect(node, kSparkId, nullptr);
+        sound->playSeAt(bankOf(*this, kGh20MechBank), kGh20HitSe, this, getPos(), this, 0);
+    spawnAttackHitEffect(node, kGh20SparkId, nullptr);
 }
 
 void uGh20::turnSe(u8& isOn, bool isReached, s32 loop, s32 stop) {
@@ -325,9 +314,9 @@ bool uGh20::isAimed() const {
     const ZeMatrix frame = own ? inverse(*own) : ZeMatrix::identity();
     ZeVector3 toMuzzle, toTarget;
     if (pitch && muzzle)
-        toMuzzle = horizontal(transformVector(muzzle->mWorldMat.row(3) - pitch->mWorldMat.row(3), frame));
+        toMuzzle = gh20Horizontal(transformVector(muzzle->mWorldMat.row(3) - pitch->mWorldMat.row(3), frame));
     if (pitch)
-        toTarget = horizontal(transformVector(mTargetPos - pitch->mWorldMat.row(3), frame));
+        toTarget = gh20Horizontal(transformVector(mTargetPos - pitch->mWorldMat.row(3), frame));
     return angleBetween(toMuzzle, toTarget) <= kAimedAngle;
 }
 
@@ -352,7 +341,7 @@ void uGh20::fire() {
         return;
     }
     if (sVelderEffect* fx = sVelderEffect::getInstance())
-        fx->requestEffectKind2(kMuzzleId, nullptr, nullptr, this, 0, 0, 0, 0, 0, -1);
+        fx->requestEffectKind2(kGh20MuzzleId, nullptr, nullptr, this, 0, 0, 0, 0, 0, -1);
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSe(bankOf(*this, kOwnBank), kShotSe, this, this, 0);
 }
@@ -378,12 +367,12 @@ void uGh20::destroy() {
         mStatus |= kStatusBusy;
         const ZeVector3 at = getPos();
         if (sVelderEffect* fx = sVelderEffect::getInstance())
-            fx->requestEffect(kBurstId, &at, nullptr, nullptr, 0, 0, 0, 0);
+            fx->requestEffect(kGh20BurstId, &at, nullptr, nullptr, 0, 0, 0, 0);
         if (sVelderSound* sound = sVelderSound::spInstance) {
-            sound->playSeAt(bankOf(*this, kOwnBank), kBurstSe, this, at, this, 0);
-            sound->playSeAt(bankOf(*this, kWeaponBank), kBurstWeaponSe, this, at, this, 0);
+            sound->playSeAt(bankOf(*this, kOwnBank), kGh20BurstSe, this, at, this, 0);
+            sound->playSeAt(bankOf(*this, kGh20WeaponBank), kGh20BurstWeaponSe, this, at, this, 0);
         }
-        mFTimer0 = kBurstTime;
+        mFTimer0 = kGh20BurstTime;
         mRno3 = 1;
         return;
     }

@@ -4,25 +4,23 @@
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 
-
 namespace {
 
 constexpr u32 kGlowId = 0x600005C;
-constexpr u32 kBurstId = 11;
-constexpr u32 kSparkId = 1;
-constexpr u32 kSynchroGlow = 1u << 1;
-constexpr u32 kFlag1Fall = 1u << 5;
+constexpr u32 kGh21BurstId = 11;
+constexpr u32 kGh21SparkId = 1;
+constexpr u32 kGh21SynchroGlow = 1u << 1;
 constexpr s32 kHalfLife = 50;
-constexpr f32 kBurstTime = 10.0f;
+constexpr f32 kGh21BurstTime = 10.0f;
 // The sound slots and their request numbers.
-constexpr u32 kOwnBank = 0, kWeaponBank = 1, kMechBank = 3;
-constexpr s32 kLoopSe = 0, kHalfLifeSe = 1, kBurstSe = 3, kBurstWeaponSe = 25, kHitSe = 85;
+constexpr u32 kGh21WeaponBank = 1, kGh21MechBank = 3;
+constexpr s32 kLoopSe = 0, kHalfLifeSe = 1, kGh21BurstSe = 3, kGh21BurstWeaponSe = 25, kGh21HitSe = 85;
 
-constexpr u32 kEffectIds[] = {kGlowId, 0xB, 0x1};
-constexpr auto kEffects = gharl_model::packIds(kEffectIds);
+constexpr u32 kGh21EffectIds[] = {kGlowId, 0xB, 0x1};
+constexpr auto kGh21Effects = gharl_model::packIds(kGh21EffectIds);
 
 // Values the structure's record leaves open: a heavy target that never moves.
-cCharParamData makeParam() {
+cCharParamData makeGh21Param() {
     cCharParamData r{};
     r.mLifeMax = 1200;
     r.mEnergyMax = 120;
@@ -40,13 +38,9 @@ cCharParamData makeParam() {
     return r;
 }
 
-rSoundRequest* bankOf(const uCharacter& unit, u32 slot) {
-    return unit.mpResMan ? unit.mpResMan->getSound(slot) : nullptr;
-}
-
 }  // namespace
 
-const cCharParamData uGh21::sParam = makeParam();
+const cCharParamData uGh21::sParam = makeGh21Param();
 
 uGh21::uGh21() {
     mpResMan = &sResMan;
@@ -74,9 +68,9 @@ bool uGh21::requestResources() {
         return false;
     if (sResMan.setModel("model\\gh\\gh21\\gh21") && sResMan.setObjAdj("collision\\gh\\gh21\\gh21") &&
         sResMan.setHit("collision\\gh\\gh21\\gh21") && sResMan.setSe("GH\\GH_2100\\GH_2100", kOwnBank) &&
-        sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", kWeaponBank) &&
-        sResMan.setSe("RG_COMMON\\RG_COMMON", kMechBank) &&
-        sResMan.setEffectList(kEffects.data(), u32(kEffects.size())))
+        sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", kGh21WeaponBank) &&
+        sResMan.setSe("RG_COMMON\\RG_COMMON", kGh21MechBank) &&
+        sResMan.setEffectList(kGh21Effects.data(), u32(kGh21Effects.size())))
         return true;
     sResMan.release();
     return false;
@@ -89,8 +83,8 @@ bool uGh21::bindResources() {
         return false;
     mIsChainHeld = true;
     return sResMan.applyModel(this) && sResMan.applyObjAdj(this) && sResMan.applyHit(this) &&
-           sResMan.applySound(this, kOwnBank) && sResMan.applySound(this, kWeaponBank) &&
-           sResMan.applySound(this, kMechBank);
+           sResMan.applySound(this, kOwnBank) && sResMan.applySound(this, kGh21WeaponBank) &&
+           sResMan.applySound(this, kGh21MechBank);
 }
 
 void uGh21::initRoutine() {
@@ -101,8 +95,8 @@ void uGh21::initRoutine() {
             node->mType = cObjAdjTree::Node::TypeHard;
     }
     if (sVelderEffect* fx = sVelderEffect::getInstance())
-        fx->requestEffectKind6(kGlowId, nullptr, nullptr, this, 0, kSynchroGlow, 0, 0, -1);
-    mSynchroFlag |= kSynchroGlow;
+        fx->requestEffectKind6(kGlowId, nullptr, nullptr, this, 0, kGh21SynchroGlow, 0, 0, -1);
+    mSynchroFlag |= kGh21SynchroGlow;
 }
 
 s32 uGh21::getLifePercent() const { return mLifeMax > 0.0f ? s32(mLife / mLifeMax * 100.0f) : -1; }
@@ -143,13 +137,13 @@ void uGh21::runStand(uCharacter& unit) {
 }
 
 void uGh21::modeAction() {
-    mSynchroFlag |= kSynchroGlow;
+    mSynchroFlag |= kGh21SynchroGlow;
     if (mRno2 == 0)
         actStand();
 }
 
 void uGh21::modeHandler3() {
-    mSynchroFlag |= kSynchroGlow;
+    mSynchroFlag |= kGh21SynchroGlow;
     if (mRno2 >= 1 && mRno2 <= 3)
         mStatus &= ~kStatusBusy;
     else
@@ -168,12 +162,12 @@ void uGh21::burst() {
         mStatus |= kStatusBusy;
         const ZeVector3 at = getPos();
         if (sVelderEffect* fx = sVelderEffect::getInstance())
-            fx->requestEffect(kBurstId, &at, nullptr, nullptr, 0, 0, 0, 0);
+            fx->requestEffect(kGh21BurstId, &at, nullptr, nullptr, 0, 0, 0, 0);
         if (sVelderSound* sound = sVelderSound::spInstance) {
-            sound->playSeAt(bankOf(*this, kOwnBank), kBurstSe, this, at, this, 0);
-            sound->playSeAt(bankOf(*this, kWeaponBank), kBurstWeaponSe, this, at, this, 0);
+            sound->playSeAt(bankOf(*this, kOwnBank), kGh21BurstSe, this, at, this, 0);
+            sound->playSeAt(bankOf(*this, kGh21WeaponBank), kGh21BurstWeaponSe, this, at, this, 0);
         }
-        mFTimer0 = kBurstTime;
+        mFTimer0 = kGh21BurstTime;
         mRno3 = 1;
         return;
     }
@@ -189,6 +183,6 @@ void uGh21::onHit(cHitTree::Node* node) {
     if (!record || !record->mpAtckNode)
         return;
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(bankOf(*this, kMechBank), kHitSe, this, getPos(), this, 0);
-    spawnAttackHitEffect(node, kSparkId, nullptr);
+        sound->playSeAt(bankOf(*this, kGh21MechBank), kGh21HitSe, this, getPos(), this, 0);
+    spawnAttackHitEffect(node, kGh21SparkId, nullptr);
 }

@@ -15,15 +15,14 @@
 
 namespace {
 
-constexpr u32 kCarriedLine = 14;
+constexpr u32 kGh30CarriedLine = 14;
 constexpr u32 kMechLine = 12;
-constexpr u8 kGroupObject = 6, kGroupMech = 2, kGroupWeapon = 4;
-constexpr u8 kTowerId = 0x83, kRingType = 0x13, kWallType = 0x0F;
+constexpr u8 kTowerId = 0x83, kRingType = 0x13, kGh30WallType = 0x0F;
 constexpr u8 kMechId = 0x42;
 constexpr u8 kSpreadGun = 0x49, kFixedGun = 0x4A;
-constexpr u8 kShellType = 19;
-constexpr u32 kFlag1Fall = 1u << 5, kFlag1NoBody = 1u << 9;
-constexpr u32 kFlag0Hidden = 1u << 30;
+constexpr u8 kGh30ShellType = 19;
+constexpr u32 kGh30Flag1NoBody = 1u << 9;
+constexpr u32 kGh30Flag0Hidden = 1u << 30;
 constexpr u32 kStatusWeaponEnemy = 1u << 31;
 // The weapon state words of a ring's gun.
 constexpr u32 kCarriedOwner = uWeapon::OwnerMech, kCarriedHand = 1;
@@ -31,16 +30,16 @@ constexpr u32 kCarriedOwner = uWeapon::OwnerMech, kCarriedHand = 1;
 constexpr u32 kArmedSlots[2] = {0, 2};
 
 // The sets the controller's rings, walls and guns use, requested and released with its own.
-bool (*const kSpawnRequest[])() = {gharl_model::requestSpawnSet<uOmEvWall>,
-                                   gharl_model::requestSpawnSet<uOmEvRing>,
-                                   gharl_model::requestSpawnSet<uWp49>, gharl_model::requestSpawnSet<uWp4A>,
-                                   [] { return uShellEffect00::requestResources(kShellType); }};
-void (*const kSpawnRelease[])() = {uOmEvWall::releaseResources, uOmEvRing::releaseResources,
-                                   [] { uWp49::sResMan.release(); }, [] { uWp4A::sResMan.release(); },
-                                   [] { uShellEffect00::releaseResources(kShellType); }};
+bool (*const kGh30SpawnRequest[])() = {
+    gharl_model::requestSpawnSet<uOmEvWall>, gharl_model::requestSpawnSet<uOmEvRing>,
+    gharl_model::requestSpawnSet<uWp49>, gharl_model::requestSpawnSet<uWp4A>,
+    [] { return uShellEffect00::requestResources(kGh30ShellType); }};
+void (*const kGh30SpawnRelease[])() = {uOmEvWall::releaseResources, uOmEvRing::releaseResources,
+                                       [] { uWp49::sResMan.release(); }, [] { uWp4A::sResMan.release(); },
+                                       [] { uShellEffect00::releaseResources(kGh30ShellType); }};
 
 // Values the controller's records leave open: a body that nothing reaches.
-cCharParamData makeParam() {
+cCharParamData makeGh30Param() {
     cCharParamData r{};
     r.mLifeMax = 100;
     r.mWeight = 1000;
@@ -52,7 +51,7 @@ cCharParamData makeParam() {
 }
 
 template <class T>
-void forget(T*& unit) {
+void gh30Forget(T*& unit) {
     if (unit && !unit->isEnable())
         unit = nullptr;
 }
@@ -74,14 +73,14 @@ void breakWall(uOmEvWall*& wall) {
 
 }  // namespace
 
-const cCharParamData uGh30::sParam = makeParam();
+const cCharParamData uGh30::sParam = makeGh30Param();
 
 uGh30::uGh30() {
     mpResMan = &sResMan;
     setBlendNum(1);
     mUCharFlag1 &= ~kFlag1Fall;
-    mUCharFlag1 |= kFlag1NoBody;
-    mUCharFlag0 |= kFlag0Hidden;
+    mUCharFlag1 |= kGh30Flag1NoBody;
+    mUCharFlag0 |= kGh30Flag0Hidden;
     applyCharParam(&sParam);
     mJump.mRno = cJump::PhaseOff;
 }
@@ -104,8 +103,8 @@ uGh30::~uGh30() {
 bool uGh30::requestResources() {
     const cResLoadMark mark;
     bool isTaken = sResMan.create(0) && sResMan.setSe(kCommonBank, kCommonSoundSlot);
-    for (u32 n = 0; isTaken && n < std::size(kSpawnRequest); ++n)
-        isTaken = kSpawnRequest[n]();
+    for (u32 n = 0; isTaken && n < std::size(kGh30SpawnRequest); ++n)
+        isTaken = kGh30SpawnRequest[n]();
     if (isTaken)
         return true;
     mark.restore();
@@ -114,7 +113,7 @@ bool uGh30::requestResources() {
 
 void uGh30::releaseResources() {
     sResMan.release();
-    for (auto release : kSpawnRelease)
+    for (auto release : kGh30SpawnRelease)
         release();
 }
 
@@ -144,11 +143,11 @@ void uGh30::registerProperties(ZePropertyList& list) {
 
 void uGh30::forgetDeadObjects() {
     for (uOmEvWall*& wall : mpWall)
-        forget(wall);
+        gh30Forget(wall);
     for (uOmEvRing*& ring : mpCoreRing)
-        forget(ring);
+        gh30Forget(ring);
     for (uOmEvRing*& ring : mpWepRing)
-        forget(ring);
+        gh30Forget(ring);
 }
 
 void uGh30::start() {
@@ -164,7 +163,7 @@ void uGh30::updateCollision() {
 uCharacter* uGh30::spawnTowerObject(u8 type, u8 kind, u32 index, f32 y) {
     cObjSetRecord record;
     record.mEnabled = 1;
-    record.mGroup = kGroupObject;
+    record.mGroup = GroupObject;
     record.mId = kTowerId;
     record.mType = type;
     record.mKind = kind;
@@ -196,7 +195,7 @@ void uGh30::initRoutine() {
         mpWepRing[i] =
             zeCast<uOmEvRing>(spawnTowerObject(kRingType, uOmEvRing::kWeaponRing, i, kWepRingY[i]));
     for (u32 i = 0; i < kWallNum; ++i)
-        mpWall[i] = zeCast<uOmEvWall>(spawnTowerObject(kWallType, 0, i, kCoreRingY[i]));
+        mpWall[i] = zeCast<uOmEvWall>(spawnTowerObject(kGh30WallType, 0, i, kCoreRingY[i]));
     armWeaponRings();
 }
 
@@ -208,7 +207,7 @@ void uGh30::armWeaponRings() {
         const u8 gun = armed % 2 == 0 ? kSpreadGun : kFixedGun;
         ++armed;
         for (u32 slot : kArmedSlots)
-            attachWeapon(ring, slot, zeCast<uWeapon>(uCharacter::create(kGroupWeapon, gun, 0, 0)));
+            attachWeapon(ring, slot, zeCast<uWeapon>(uCharacter::create(GroupWeapon, gun, 0, 0)));
     }
 }
 
@@ -232,7 +231,7 @@ void uGh30::attachWeapon(uCharacter* carrier, u32 slot, uWeapon* weapon) {
     weapon->requestActionForce(0, 1);
     if (sUnit* units = sUnit::spInstance) {
         units->removeUnit(weapon);
-        units->addUnit(kCarriedLine, weapon);
+        units->addUnit(kGh30CarriedLine, weapon);
     }
 }
 
@@ -252,8 +251,7 @@ uCharacter* uGh30::findTargetMech() {
         return nullptr;
     for (cUnit* unit = units->getLine(kMechLine).getTop(); unit; unit = unit->getNext()) {
         auto* mech = zeCast<uCharacter>(unit);
-        if (mech && mech->isEnable() && mech->mGroup == kGroupMech && mech->mId == kMechId &&
-            !mech->mDemoMode)
+        if (mech && mech->isEnable() && mech->mGroup == GroupMech && mech->mId == kMechId && !mech->mDemoMode)
             return mech;
     }
     return nullptr;

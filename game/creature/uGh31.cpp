@@ -6,11 +6,9 @@
 
 namespace {
 
-constexpr u32 kFlag0Radar = 1u << 31;
 constexpr u8 kThinkUnit = 0x08;
 constexpr u8 kThinkObject = 0x20;
-constexpr u8 kGroupWeapon = 4;
-constexpr f32 kDegrees = 57.295776f;
+constexpr f32 kGh31Degrees = 57.295776f;
 // The weapon word's entry for each mech slot, and the human's two (id, type) pairs.
 constexpr u32 kMechWeaponShift[cObjSetRecord::kWeaponMax] = {24, 16, 8, 0};
 constexpr u32 kHumanWeaponShift[2][2] = {{24, 16}, {8, 0}};
@@ -21,7 +19,7 @@ constexpr u8 kLightPilot = 0x40, kLightPilotWeapon = 1;
 enum Group : u8 { GroupHuman = 1, GroupMech, GroupCreature, GroupWeapon, GroupObject = 6 };
 
 // Values the spawner's record leaves open: an invisible unit that nothing hurts.
-cCharParamData makeParam() {
+cCharParamData makeGh31Param() {
     cCharParamData r{};
     r.mLifeMax = 100;
     r.mWeight = 1000;
@@ -33,7 +31,7 @@ cCharParamData makeParam() {
 }
 
 // The fixed records' defaults: enabled, for every difficulty, with a controller of `think` when given.
-cObjSetRecord makeRecord(u8 think) {
+cObjSetRecord makeGh31Record(u8 think) {
     cObjSetRecord r;
     r.mEnabled = 1;
     r.mControlStatus = uCharacter::ControlEnemy;
@@ -51,7 +49,7 @@ bool isSpawnableWeapon(u8 id) {
 cObjSetRecord::Weapon makeWeapon(u8 id, u8 type) {
     cObjSetRecord::Weapon weapon;
     weapon.mEnable = isSpawnableWeapon(id) ? 1 : 0;
-    weapon.mGroup = kGroupWeapon;
+    weapon.mGroup = GroupWeapon;
     weapon.mId = id;
     weapon.mType = type;
     return weapon;
@@ -59,7 +57,7 @@ cObjSetRecord::Weapon makeWeapon(u8 id, u8 type) {
 
 }  // namespace
 
-const cCharParamData uGh31::sParam = makeParam();
+const cCharParamData uGh31::sParam = makeGh31Param();
 
 uGh31::uGh31() {
     applyCharParam(&sParam);
@@ -140,7 +138,7 @@ void uGh31::fillRecord(cObjSetRecord& record) const {
     const f32 turn[3] = {angle.x, angle.y, angle.z};
     for (u32 i = 0; i < 3; ++i) {
         record.mPosition[i] = at[i];
-        record.mRotation[i] = turn[i] * kDegrees;
+        record.mRotation[i] = turn[i] * kGh31Degrees;
     }
     record.mAreaGroup = mKind == 1 ? s32(getUserWork(9)) : s32(mAreaGroup);
     const u32 weapons = getUserWork(8);
@@ -157,14 +155,14 @@ void uGh31::fillRecord(cObjSetRecord& record) const {
 }
 
 cObjSetRecord uGh31::makePilotRecord(u8 mechId) const {
-    cObjSetRecord pilot = makeRecord(0);
+    cObjSetRecord pilot = makeGh31Record(0);
     pilot.mGroup = GroupHuman;
     pilot.mAreaGroup = mAreaGroup;
     const bool isHeavy = mechId == 0x03 || mechId == 0x32 || mechId == 0x34;
     pilot.mId = isHeavy ? kHeavyPilot : kLightPilot;
     pilot.mWeaponNum = 3;
     pilot.mWeapon[0].mEnable = 1;
-    pilot.mWeapon[0].mGroup = kGroupWeapon;
+    pilot.mWeapon[0].mGroup = GroupWeapon;
     pilot.mWeapon[0].mId = isHeavy ? kHeavyPilotWeapon : kLightPilotWeapon;
     return pilot;
 }
@@ -176,13 +174,13 @@ uCharacter* uGh31::spawnUnit(u32 code) {
     case GroupHuman:
     case GroupMech:
     case GroupCreature:
-        record = makeRecord(kThinkUnit);
+        record = makeGh31Record(kThinkUnit);
         break;
     case GroupWeapon:
-        record = makeRecord(0);
+        record = makeGh31Record(0);
         break;
     case GroupObject:
-        record = makeRecord(kThinkObject);
+        record = makeGh31Record(kThinkObject);
         break;
     default:
         return nullptr;

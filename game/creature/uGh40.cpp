@@ -17,14 +17,9 @@
 
 namespace {
 
-constexpr u32 kAttrAction = uModel::Motion::AttrNoLoop;
-constexpr u32 kMomentHidden = 0x800;
-constexpr u32 kSynchroSlopeOff = 0x4;
-constexpr u32 kScrAdjGround = 1u << 0;
-constexpr u32 kScrAdjWallA = 1u << 1;
 constexpr u32 kScrAdjWalls = (1u << 2) | (1u << 3);
-constexpr u32 kStatusDying = 1u << 2;
-constexpr u32 kStatusGone = 1u << 4;
+constexpr u32 kGh40StatusDying = 1u << 2;
+constexpr u32 kGh40StatusGone = 1u << 4;
 constexpr u32 kSeqCrawl = 0x8000;
 constexpr f32 kEntranceTurn = 0.8726646f;
 constexpr f32 kLandingTurn = 0.07363108f;
@@ -33,17 +28,11 @@ constexpr u32 kEffectIds40[] = {0x4000096, 0x40000FF, 0x2,       0x73,      0x19
                                 0xAA,      0xAB,      0xAC,      0xAD,      0x5000081, 0x4000094,
                                 0x4000095, 0x4000093, 0x4000091, 0x700002F, 0x7000030, 0x800004B};
 static_assert(std::size(kEffectIds40) == 18);
-constexpr auto kEffects40 = gharl_model::packIds(kEffectIds40);
+constexpr auto kGh40Effects40 = gharl_model::packIds(kEffectIds40);
 
-bool (*const kSpawnRequest[])() = {gharl_model::requestSpawnSet<uOm862e>,
-                                   gharl_model::requestSpawnSet<uOm4023>};
-void (*const kSpawnRelease[])() = {uOm862e::releaseResources, uOm4023::releaseResources};
-
-uCharacter* localChar() {
-    const cPlayer* local = cPlayer::getLocal();
-    uCharacter* character = local ? local->getChar() : nullptr;
-    return character && character->getState() == cUnit::StateAlive ? character : nullptr;
-}
+bool (*const kGh40SpawnRequest[])() = {gharl_model::requestSpawnSet<uOm862e>,
+                                       gharl_model::requestSpawnSet<uOm4023>};
+void (*const kGh40SpawnRelease[])() = {uOm862e::releaseResources, uOm4023::releaseResources};
 
 cCharParamData bossParam() {
     cCharParamData r = uGh15::sParam15;
@@ -78,11 +67,11 @@ const GharlModelFiles uGh40::sFiles40 = {1,
                                          "motion\\gh\\gh15\\gh15",
                                          "collision\\gh\\gh15\\gh15",
                                          "GH\\GH_1500\\GH_1500",
-                                         kEffects40.data(),
-                                         u32(kEffects40.size()),
-                                         kSpawnRequest,
-                                         kSpawnRelease,
-                                         u32(std::size(kSpawnRequest))};
+                                         kGh40Effects40.data(),
+                                         u32(kGh40Effects40.size()),
+                                         kGh40SpawnRequest,
+                                         kGh40SpawnRelease,
+                                         u32(std::size(kGh40SpawnRequest))};
 const cCharParamData uGh40::sParam40 = bossParam();
 const ZeVector3 uGh40::sSlopeProbe40[cSlopeAdj::kProbeNum] = {
     {300.0f, 0.0f, 480.0f}, {-300.0f, 0.0f, 480.0f}, {-300.0f, 0.0f, -480.0f}, {300.0f, 0.0f, -480.0f}};
@@ -103,7 +92,7 @@ bool uGh40::requestResources() {
 
 void uGh40::releaseResources() {
     sResMan40.release();
-    for (auto release : kSpawnRelease)
+    for (auto release : kGh40SpawnRelease)
         release();
     uGharl::releaseCommonResources();
 }
@@ -265,7 +254,7 @@ void uGh40::modeHandler4() {
 
 void uGh40::freezeSetUp() {
     onDieStart();
-    mStatus |= kStatusDying;
+    mStatus |= kGh40StatusDying;
     mFreezeRadius = 1200.0f;
     mSphereRadius = 0.0f;
     mSphereBandWidth = 0.0f;
@@ -375,7 +364,7 @@ void uGh40::actVanish40() {
     mMutekiTimer = std::max(mMutekiTimer, 2.0f);
     if (mRno3 == 0) {
         onDieBody(nullptr);
-        mStatus |= kStatusGone;
+        mStatus |= kGh40StatusGone;
         setDrawEnable(false);
         mObjAdj.mSleep = true;
         mFTimer0 = 120.0f;

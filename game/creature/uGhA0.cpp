@@ -1,4 +1,5 @@
 #include "uGhA0.h"
+#include "GameShared.h"
 
 #include "sHavok.h"
 #include "sVelderEffect.h"
@@ -31,13 +32,13 @@ static_assert(sizeof(kEffectIdsA0) / sizeof(kEffectIdsA0[0]) == 67, "the player 
 constexpr auto kEffectsA0 = gharl_model::packIds(kEffectIdsA0);
 
 // The skin's four object sets; the player's form adds its shot's.
-bool (*const kSpawnRequest[])() = {
+bool (*const kGhA0SpawnRequest[])() = {
     gharl_model::requestSpawnSet<uOm4007>, gharl_model::requestSpawnSet<uOm4008>,
     gharl_model::requestSpawnSet<uOm4016>, gharl_model::requestSpawnSet<uOm4021>,
     gharl_model::requestSpawnSet<uShellModelB8>};
-void (*const kSpawnRelease[])() = {&uOm4007::releaseResources, &uOm4008::releaseResources,
-                                   &uOm4016::releaseResources, &uOm4021::releaseResources,
-                                   &uShellModelB8::releaseResources};
+void (*const kGhA0SpawnRelease[])() = {&uOm4007::releaseResources, &uOm4008::releaseResources,
+                                       &uOm4016::releaseResources, &uOm4021::releaseResources,
+                                       &uShellModelB8::releaseResources};
 constexpr u32 kSpawnNum80 = 4;
 constexpr u32 kSpawnNumA0 = 5;
 
@@ -48,17 +49,10 @@ constexpr CameraViewParam kCameraViews[uGhA0::kCameraViewNum] = {
     {910.0f, 0.0f, 300.0f, 0.0f, 470.0f},
 };
 
-constexpr cHitParamRecord playerAttack(s32 point, s16 critical, u64 attribute, u32 destruction) {
-    return uGh00::attackRecord(point, 5000, 2000, 5, 10, 3.0f, 25, critical, attribute, destruction);
-}
-
 constexpr u32 kClawJoints[] = {41, 37};
-constexpr s32 kLavaBody = 19;
 constexpr u32 kClawLavaEffect = 0x04000187;
 constexpr u32 kStandLavaEffect = 0x04000188;
-constexpr u32 kFlag0InLava = 1u << 13;
-constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
-constexpr s32 kMagmaSe = 2;
+constexpr s32 kGhA0MagmaSe = 2;
 
 }  // namespace
 
@@ -69,8 +63,8 @@ const GharlModelFiles uGh80::sFiles = {0,
                                        "GH\\GH_0000\\GH_0000",
                                        kEffects80.data(),
                                        u32(kEffects80.size()),
-                                       kSpawnRequest,
-                                       kSpawnRelease,
+                                       kGhA0SpawnRequest,
+                                       kGhA0SpawnRelease,
                                        kSpawnNum80};
 
 const GharlModelFiles uGhA0::sFiles = {0,
@@ -80,8 +74,8 @@ const GharlModelFiles uGhA0::sFiles = {0,
                                        "GH\\GH_0000\\GH_A0",
                                        kEffectsA0.data(),
                                        u32(kEffectsA0.size()),
-                                       kSpawnRequest,
-                                       kSpawnRelease,
+                                       kGhA0SpawnRequest,
+                                       kGhA0SpawnRelease,
                                        kSpawnNumA0};
 
 const cCharParamData uGhA0::sParam = [] {
@@ -148,5 +142,5 @@ void uGhA0::onStepTick() {
     if (effects)
         effects->requestEffectKind4(kStandLavaEffect, kLavaBody, &mLavaPos, nullptr, nullptr, 0, 0, 0, 0);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kMagmaBank, kMagmaSe, this, mLavaPos, nullptr, 0);
+        sound->playSeByNameAt(kMagmaBank, kGhA0MagmaSe, this, mLavaPos, nullptr, 0);
 }

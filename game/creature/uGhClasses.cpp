@@ -24,7 +24,7 @@
 // A concrete record under `Parent` from the "Unit" heap with its fixed id, registered where it stands.
 #define GH_RECORD(Class, Parent, Id)                                                                         \
     constinit ZeClassRecord<Class> Class::sClassRecord{#Class, &Parent, ZeHeapSlot::Unit, Id, 0};            \
-    static const ZeClassRegistration ZE_CONCAT(sGhRegistration, __LINE__){Class::sClassRecord};
+    static const ZeClassRegistration ZE_CONCAT(sGhRegistration, __COUNTER__){Class::sClassRecord};
 // "uGhNN" under a creature class, with id 0x03NN0000.
 #define GH_CLASS(Digits, Parent) GH_RECORD(uGh##Digits, Parent::sClassRecord, 0x03##Digits##0000)
 
@@ -60,6 +60,8 @@ GH_CLASS(20, uGharl)
 GH_CLASS(21, uGharl)
 GH_CLASS(30, uGharl)
 GH_CLASS(31, uGharl)
+#undef GH_CLASS
+#undef GH_RECORD
 
 cResMan uGh0A::sResMan;
 cResMan uGh0B::sResMan;

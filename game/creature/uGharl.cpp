@@ -1,4 +1,5 @@
 #include "uGharl.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -18,7 +19,7 @@ namespace {
 using Pad = uGharl::GhPadVibEntry;
 
 // Tables 0 (A0 and any other player-controlled creature), 1 (A2), 2 (A4), 3 (A1), 4 (A3).
-constexpr Pad kPadVib[5][uGharl::kPadVibNum] = {
+constexpr Pad kGharlPadVib[5][uGharl::kPadVibNum] = {
     {{0, 40000, 30000, 3},
      {0, 40000, 30000, 8},
      {0, 50000, 40000, 12},
@@ -51,7 +52,7 @@ constexpr Pad kPadVib[5][uGharl::kPadVibNum] = {
      {1, 60000, 50000, 4}},
 };
 
-constexpr u8 kCommonEffects[] = {
+constexpr u8 kGharlCommonEffects[] = {
     0x2D, 0x00, 0x00, 0x00, 0x2E, 0x00, 0x00, 0x00, 0x2F, 0x00, 0x00, 0x00, 0x30, 0x00, 0x00, 0x00, 0x31,
     0x00, 0x00, 0x00, 0x32, 0x00, 0x00, 0x00, 0x1E, 0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00, 0x20, 0x00,
     0x00, 0x00, 0x21, 0x00, 0x00, 0x00, 0x22, 0x00, 0x00, 0x00, 0x23, 0x00, 0x00, 0x00, 0x24, 0x00, 0x00,
@@ -64,7 +65,7 @@ constexpr u8 kCommonEffects[] = {
     0x01, 0x00, 0x04, 0x03, 0x00, 0x00, 0x04, 0x04, 0x00, 0x00, 0x04, 0x1F, 0x01, 0x00, 0x04, 0x20, 0x01,
     0x00, 0x04, 0x62, 0x01, 0x00, 0x04, 0x05, 0x01, 0x00, 0x04, 0x06, 0x01, 0x00, 0x04, 0x07, 0x01, 0x00,
     0x04, 0x08, 0x01, 0x00, 0x04, 0x04, 0x01, 0x00, 0x04, 0x13, 0x01, 0x00, 0x04};
-static_assert(sizeof(kCommonEffects) == 50 * 4, "the 50 common effect ids");
+static_assert(sizeof(kGharlCommonEffects) == 50 * 4, "the 50 common effect ids");
 
 // The common bank's requests of sound kinds 1-14.
 constexpr s32 kCommonSeNo[] = {2, 0, 4, 5, 7, 8, 10, 11, 13, 14, 16, 17, 19, 20};
@@ -79,9 +80,9 @@ constexpr f32 kHealthyFactor = 3.0f;
 constexpr f32 kWeightMax = 32767.0f;
 constexpr f32 kStrengthScale = 0.00778222f;  // 255 / 32767
 constexpr u32 kOnlineCollisionMask = 0x6000;
-constexpr u32 kCollisionMask = 0x18F400;
 
-constexpr u32 kStatusPhase = 1u << 16;  // set by the step and landing phases
+constexpr u32 kSynchroDeath = 1u << 29;
+constexpr u8 kCreatureMode = 1;  // the camera controller's creature mode follows it
 constexpr u32 kStatusHoldLayer0 = 1u << 26;
 constexpr u16 kLayerPause = 0x10;
 constexpr u32 kWorkLimit = 100;   // user words at or below keep the block's defaults
@@ -89,11 +90,6 @@ constexpr u8 kGeneratorA = 0x0D;  // reads neither word
 constexpr u8 kGeneratorB = 0x0E;  // reads word 1 as its count
 constexpr s16 kPlayerTurnSpeed = 128;
 constexpr u32 kMotionEventTable = 1;  // the sequence table of the motion-event bits
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
 
 }  // namespace
 
@@ -116,7 +112,7 @@ uGharl::~uGharl() {
 
 bool uGharl::requestCommonResources() {
     const cResLoadMark mark;
-    if (mResMan.create(0) && mResMan.setEffectList(kCommonEffects, sizeof(kCommonEffects)) &&
+    if (mResMan.create(0) && mResMan.setEffectList(kGharlCommonEffects, sizeof(kGharlCommonEffects)) &&
         mResMan.setSe(kCommonBank, kCommonSoundSlot))
         return true;
     mark.restore();
@@ -182,15 +178,15 @@ ZeVector3 uGharl::calcTintScale(f32 ratio) {
 const uGharl::GhPadVibEntry* uGharl::getPadVibTable(u8 id) {
     switch (id) {
     case 0xA1:
-        return kPadVib[3];
+        return kGharlPadVib[3];
     case 0xA2:
-        return kPadVib[1];
+        return kGharlPadVib[1];
     case 0xA3:
-        return kPadVib[4];
+        return kGharlPadVib[4];
     case 0xA4:
-        return kPadVib[2];
+        return kGharlPadVib[2];
     default:
-        return kPadVib[0];
+        return kGharlPadVib[0];
     }
 }
 
@@ -251,7 +247,16 @@ ZeVector3 uGharl::getMaterialLightMapScale(u32 part) const {
 
 void uGharl::setDownTimer(f32 time) { mDownTimer = isOnline() ? time * 0.5f : time; }
 
-u32 uGharl::getCollisionMask() const { return isOnline() ? kOnlineCollisionMask : kCollisionMask; }
+u32 uGharl::getCollisionMask() const { return isOnline() ? kOnlineCollisionMask : kScrAdjAttribute; }
+
+bool uGharl::allowCameraControl() const {
+    return !(mStatus & StatusAdhesion) && !(mControlStatus == ControlPlayer && mRno1 == kCreatureMode);
+}
+
+void uGharl::syncDeathState() {
+    if ((mStatus & (StatusDissolving | StatusDead)) && !(mStatus & StatusBodyHidden))
+        mSynchroFlag |= kSynchroDeath;
+}
 
 void uGharl::initRoutine() {
     uFighter::initRoutine();
@@ -278,7 +283,7 @@ void uGharl::update() {
     if (!local || local->getChar() != this)
         return;
     if (uCtrlCamera* camera = local->getCtrlCam())
-        camera->mIsCreatureMode = mRno1 == 1;
+        camera->mIsCreatureMode = mRno1 == kCreatureMode;
 }
 
 void uGharl::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {

@@ -3,6 +3,7 @@
 // its body parts and the pad vibration of a player-controlled creature.
 #include "cCharParam.h"
 #include "cResMan.h"
+#include "sVelderMain.h"
 #include "uFighter.h"
 
 class uGharl : public uFighter {
@@ -41,6 +42,68 @@ public:
     static constexpr const char* kCommonBank = "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00";
     static constexpr u32 kMomentReleased = 1u << 13;  // the chain's sets are released
     static constexpr u32 kNoJoint = 0xFF;             // a joint number no model maps
+
+    // The members' shared motion attributes, sequence bits, flags and effect words.
+    static constexpr u32 kAttrAction = Motion::AttrNoLoop;  // a motion that plays once
+    static constexpr u32 kAttrHold = Motion::AttrHold;
+    static constexpr u32 kAttrLoop = 1;
+    static constexpr u32 kSeqAction = 1u << 0;
+    static constexpr u32 kSeqHoming = 1u << 1;
+    static constexpr u32 kSeqShoot = 1u << 16;
+    static constexpr u32 kEventWord = 1;           // the motion-event bits among the sequence words
+    static constexpr u32 kEventDown2Code = 4;      // the "EFC_DOWN2" ground code in the event table
+    static constexpr u32 kGroundHit = 0x70000002;  // a ground effect that leaves no footprint
+    static constexpr u32 kStatusFrozen = 1u << 6;
+    static constexpr u32 kStatusPhase = 1u << 16;  // set by the step and landing phases
+    static constexpr u32 kFlag0InLava = 1u << 13;
+    static constexpr u32 kFlag0Radar = 1u << 31;
+    static constexpr u32 kFlag1GetUp = 1u << 4;
+    static constexpr u32 kFlag1Fall = 1u << 5;
+    static constexpr u32 kSynchroShocked = 1u << 31;
+    static constexpr u32 kWallContact = 1u << 2;      // of the screen adjuster's contact bits
+    static constexpr u32 kShellStatusBit = 1u << 31;  // a shot of a controlled unit
+    static constexpr u32 kAttackSpark =
+        1u << 16;  // of the attack's flag word: a spark instead of the glance effect
+    static constexpr u8 kBlastKind = 9;
+    static constexpr u32 kEffectAttached = 0x80000000;
+    static constexpr u32 kDieEffectFlags = 0x20000000;
+    static constexpr u32 kOwnBank = 0;  // the member's sound slot
+    static constexpr s32 kMagmaSe = 8;  // of the magma bank
+    static constexpr f32 kTwoPi = 2.0f * kZePi;
+    /// One step of a 4096-step turn in radians.
+    static constexpr f32 kAngle12 = 2.0f * kZePi / 4096.0f;
+
+    /// The main random generator's next value; 0 without a main object.
+    static u32 nextRandom() {
+        sVelderMain* main = sVelderMain::getInstance();
+        return main ? main->rand() : 0;
+    }
+    /// The same, 10 without a main object.
+    static u32 nextRandomOr10() {
+        sVelderMain* main = sVelderMain::getInstance();
+        return main ? main->rand() : 10u;
+    }
+    /// The main random generator's next value in [0, 1); 0 without a main object.
+    static f32 drawUnit() {
+        sVelderMain* main = sVelderMain::getInstance();
+        return main ? main->randomUnit() : 0.0f;
+    }
+    /// The same, 1 without a main object.
+    static f32 drawUnitOr1() {
+        sVelderMain* main = sVelderMain::getInstance();
+        return main ? main->randomUnit() : 1.0f;
+    }
+    /// Sound slot `slot` of the unit's set; null without a set.
+    static rSoundRequest* bankOf(const uCharacter& unit, u32 slot) {
+        return unit.mpResMan ? unit.mpResMan->getSound(slot) : nullptr;
+    }
+    /// The turn by `angle` about the unit axis `axis`.
+    static ZeQuaternion aboutAxis(const ZeVector3& axis, f32 angle) {
+        const f32 s = std::sin(angle * 0.5f);
+        return ZeQuaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f));
+    }
+    /// `v` normalised; one shorter than the smallest length as it is.
+    static ZeVector3 unitOrSame(const ZeVector3& v) { return length(v) >= kZeEpsilon ? normalize(v) : v; }
 
     /// The parameter block in place, no tables, the creatures' physics material, the common set.
     uGharl();
@@ -232,6 +295,10 @@ public:
     void setDownTimer(f32 time) override;
     /// 0x6000 in online play, else 0x18F400.
     u32 getCollisionMask() const override;
+    /// False while `mStatus` bit 15 is set, or for a player's creature in mode 1.
+    bool allowCameraControl() const override;
+    /// `mSynchroFlag` bit 29 while dying or dead (`mStatus` bit 2 or 3) and not hidden (bit 4).
+    void syncDeathState() override;
 
     /// Common motion `n` through the member's table on layer 0.
     void startCommonMotion(u16 n, f32 blend, u32 attr);

@@ -1,5 +1,6 @@
 // The creature's damage and die modes, its throw sequences, the water death and the landing and
 // take-off effects.
+#include "GameShared.h"
 #include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -16,46 +17,41 @@ constexpr u32 kActThrowB = 22;
 constexpr u32 kStatusEnded = 1u << 8;     // with `end`: the die mode is over
 constexpr u32 kFlag0Airborne = 1u << 28;  // the jump's vertical motion runs
 constexpr u32 kFlag0Sunk = 1u << 30;
-constexpr u32 kFlag0InLava = 1u << 13;
-constexpr u32 kMomentAirborne = 1u << 21;
+constexpr u32 kGharlMomentAirborne = 1u << 21;
 constexpr f32 kThrowBlend = 5.0f;
 constexpr f32 kSinkFrames = 30.0f;
 constexpr f32 kSinkRayMin = 1200.0f;
 constexpr s32 kGroundWater = 255;
-constexpr s32 kAbyssWater = 255;
-constexpr u32 kSplashEffect = 0x4000032;
-constexpr const char* kWaterBank = "EF\\EF_WATER\\EF_WATER";
-constexpr s32 kSplashSe = 22;
-constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
-constexpr s32 kMagmaSe = 8;
+constexpr s32 kGharlAbyssWater = 255;
+constexpr u32 kGharlSplashEffect = 0x4000032;
+constexpr const char* kGharlWaterBank = "EF\\EF_WATER\\EF_WATER";
+constexpr s32 kGharlSplashSe = 22;
 constexpr s32 kMagmaStepSe = 2;
 constexpr s32 kVariationWater = 33;
 constexpr s32 kVariationLava = 19;
 constexpr u32 kLandWaterEffect = 0x400011F;
-constexpr u32 kLandEffect = 0x4000004;
+constexpr u32 kGharlLandEffect = 0x4000004;
 constexpr u32 kLandGroundEffect = 0x4000003;
 constexpr u32 kGroundKindLeft = 0x70000000, kGroundKindRight = 0x70000001;
 constexpr u32 kTakeoffEffect = 0x4000002;
 constexpr u32 kTakeoffDeepEffect = 0x400011D;
-constexpr u32 kMomentLanded = 1u << 14;
-constexpr u32 kStatusPhase = 1u << 16;
-constexpr u32 kFlag0NoTurn = 1u << 17;
+constexpr u32 kGharlMomentLanded = 1u << 14;
+constexpr u32 kGharlFlag0NoTurn = 1u << 17;
 constexpr u8 kCategoryStep = 10;
-constexpr u8 kCategoryJump = 11;
+constexpr u8 kGharlCategoryJump = 11;
 constexpr f32 kJumpBlend = 5.0f;
 constexpr f32 kStepBlend = 10.0f;
-constexpr f32 kJumpSpeed = 70.0f;
+constexpr f32 kGharlJumpSpeed = 70.0f;
 constexpr f32 kHighJumpSpeed = 105.0f;
 constexpr u16 kLandingQuakeTime = 10;
 constexpr f32 kLandingQuakeScale = 80.0f;
 constexpr u32 kActJumpFirst = 243, kActJumpLast = 245;
 constexpr u32 kStatusNoTurn = 1u << 15;
 constexpr u32 kFacingAngle = 9;  // 12-bit units: facing within this needs no turn
-constexpr f32 kTurnBlend = 10.0f;
+constexpr f32 kGharlTurnBlend = 10.0f;
 constexpr f32 kTurnTick = 12.0f, kWalkTick = 9.0f, kRunTick = 6.0f;
-constexpr u32 kShockEffect = 47;  // a general effect of the common set
+constexpr u32 kGharlShockEffect = 47;  // a general effect of the common set
 constexpr u32 kShockSynchro = 0x80000000u;
-constexpr u32 kSynchroShocked = 1u << 31;
 
 void requestVariation(u32 id, s32 variation, const ZeVector3& position) {
     if (sVelderEffect* effects = sVelderEffect::getInstance())
@@ -127,9 +123,9 @@ bool uGharl::actTurn() {
     if (!(mStatus & kStatusNoTurn) && side != 0 && getAngleTo(mTargetPos) >= kFacingAngle) {
         const u16 turn = side > 0 ? 1 : 2;
         if (!isPlaying(turn))
-            startCommonMotion(turn, kTurnBlend, 0);
+            startCommonMotion(turn, kGharlTurnBlend, 0);
     } else if (!isPlaying(0) || !(getMotion(0).mAttr & Motion::AttrNoRoot)) {
-        uModel::setMotion(0, getMotionNo(0), kTurnBlend, 0.0f, mBaseMotSpd, Motion::AttrNoRoot);
+        uModel::setMotion(0, getMotionNo(0), kGharlTurnBlend, 0.0f, mBaseMotSpd, Motion::AttrNoRoot);
     }
     tickStep(kTurnTick);
     return turnTowardRaw(mTargetPos, mTurnSpeed, 0);
@@ -138,9 +134,9 @@ bool uGharl::actTurn() {
 void uGharl::moveAction(bool isRun) {
     const u16 motion = directionalMotion(isRun ? 7 : 3);
     if (!isPlaying(motion))
-        startCommonMotion(motion, kTurnBlend, 0);
+        startCommonMotion(motion, kGharlTurnBlend, 0);
     tickStep(isRun ? kRunTick : kWalkTick);
-    if (!(mUCharFlag0 & kFlag0NoTurn))
+    if (!(mUCharFlag0 & kGharlFlag0NoTurn))
         turnTowardRaw(mTargetPos, mTurnSpeed, 0);
 }
 
@@ -153,7 +149,7 @@ void uGharl::jumpAction(bool isHigh) {
         mJump.mGravity = kJumpFall;
         mJump.mSpd = kJumpFall;
         mStatus |= kStatusBusy;
-        setActionCategory(kCategoryJump);
+        setActionCategory(kGharlCategoryJump);
         startCommonMotion(first, kJumpBlend, Motion::AttrNoLoop);
         mKeptSpd = mSpd;
         mSpd = ZeVector3();
@@ -163,9 +159,9 @@ void uGharl::jumpAction(bool isHigh) {
             mSpd = mKeptSpd;
             startCommonMotion(u16(first + 1), kJumpBlend, Motion::AttrNoLoop);
             mJump.mRno = cJump::PhaseRise;
-            mJump.mSpd = isHigh ? kHighJumpSpeed : kJumpSpeed;
+            mJump.mSpd = isHigh ? kHighJumpSpeed : kGharlJumpSpeed;
             mUCharFlag0 |= kFlag0Airborne;
-            mMomentFlag |= kMomentAirborne;
+            mMomentFlag |= kGharlMomentAirborne;
             spawnTakeoffEffects();
         }
     } else {
@@ -181,14 +177,14 @@ void uGharl::jumpAction(bool isHigh) {
             if (mJump.mRno == cJump::PhaseGround) {
                 mRno3 = 5;
                 mSpd = ZeVector3();
-                mMomentFlag |= kMomentLanded;
+                mMomentFlag |= kGharlMomentLanded;
                 startCommonMotion(u16(first + 4), kJumpBlend, Motion::AttrNoLoop);
                 spawnLandingEffects();
                 requestPadVibEntry(isHigh ? PadVibHighJumpLanding : PadVibJumpLanding);
                 requestCamQuakeIfPlayer(ZeVector3(0.0f, 1.0f, 0.0f), kLandingQuakeTime, kLandingQuakeScale,
                                         0);
             } else {
-                mMomentFlag |= kMomentAirborne;
+                mMomentFlag |= kGharlMomentAirborne;
             }
         } else if (mRno3 == 5) {
             if (isMotionEnded())
@@ -207,7 +203,7 @@ void uGharl::actFall() {
         mJump.mGravity = kJumpFall;
         mJump.mSpd = kJumpFall;
         mStatus |= kStatusBusy;
-        setActionCategory(kCategoryJump);
+        setActionCategory(kGharlCategoryJump);
         startCommonMotion(14, kJumpBlend, 0);
     }
     if (mRno3 == 1) {
@@ -218,7 +214,7 @@ void uGharl::actFall() {
             spawnLandingEffects();
             requestPadVibEntry(PadVibFallLanding);
         } else {
-            mMomentFlag |= kMomentAirborne;
+            mMomentFlag |= kGharlMomentAirborne;
         }
     } else if (mRno3 == 2 && isMotionEnded()) {
         mStatus &= ~kStatusBusy;
@@ -242,7 +238,7 @@ void uGharl::actStep() {
     if (isMotionEnded())
         mStatus &= ~kStatusBusy;
     mStatus |= kStatusPhase;
-    if (!(mUCharFlag0 & kFlag0NoTurn))
+    if (!(mUCharFlag0 & kGharlFlag0NoTurn))
         turnTowardRaw(mTargetPos, mTurnSpeed, 0);
 }
 
@@ -282,7 +278,7 @@ void uGharl::throwSequence(bool isShocked) {
             mRno3 = 3;
             startCommonMotion(27, kThrowBlend, 0);
         }
-        mMomentFlag |= kMomentAirborne;
+        mMomentFlag |= kGharlMomentAirborne;
         return;
     }
     if (mRno3 == 4) {
@@ -306,13 +302,13 @@ bool uGharl::sinkIntoWater() {
         for (u32 layer = 0; layer < kMotionMax; ++layer)
             getMotion(layer).mAttr |= Motion::AttrHold;
     }
-    if (mRno3 == 1 && mAbyssType == kAbyssWater) {
+    if (mRno3 == 1 && mAbyssType == kGharlAbyssWater) {
         const f32 depth = std::max(kSinkRayMin, length(mOldPos - getPos()));
         ZeVector3 surface = getPos();
         if (checkGround(surface, -depth, depth) == kGroundWater) {
             mRno3 = 2;
-            requestVariation(kSplashEffect, 0, surface);
-            playByName(kWaterBank, kSplashSe, *this, surface);
+            requestVariation(kGharlSplashEffect, 0, surface);
+            playByName(kGharlWaterBank, kGharlSplashSe, *this, surface);
         }
     }
     if (mFTimer0 > 0.0f) {
@@ -336,7 +332,7 @@ void uGharl::spawnLandingEffects() {
         requestVariation(getLavaEffectId(), kVariationLava, mLavaPos);
         playByName(kMagmaBank, kMagmaSe, *this, mLavaPos);
     } else {
-        requestVariation(kLandEffect, mScrAdj.mFloorMaterial, position);
+        requestVariation(kGharlLandEffect, mScrAdj.mFloorMaterial, position);
     }
     requestGroundEffect(kGroundKindLeft, s32(kLandGroundEffect), getFootJointL(), getFootEffectScale());
     requestGroundEffect(kGroundKindRight, s32(kLandGroundEffect), getFootJointR(), getFootEffectScale());
@@ -369,6 +365,6 @@ void uGharl::spawnLavaStepEffect(u32 effect) {
 
 void uGharl::onShock() {
     if (getJoint(0))
-        requestJointEffect(nullptr, kShockEffect, 0, kShockSynchro, 0, ZeVector3(), nullptr);
+        requestJointEffect(nullptr, kGharlShockEffect, 0, kShockSynchro, 0, ZeVector3(), nullptr);
     mSynchroFlag |= kSynchroShocked;
 }

@@ -1,46 +1,46 @@
 #include "ChapterInfo.h"
 
 namespace {
-constexpr StageInfo kEnd = {nullptr, 0, -1};
-constexpr StageInfo k223[] = {{"Stage223", 0, 0x22300}, kEnd};
-constexpr StageInfo k104[] = {{"Stage104", 0, 0x10400}, {"Stage111", 0, 0x11100}, kEnd};
+constexpr StageInfo kStageInfoEnd = {nullptr, 0, -1};
+constexpr StageInfo k223[] = {{"Stage223", 0, 0x22300}, kStageInfoEnd};
+constexpr StageInfo k104[] = {{"Stage104", 0, 0x10400}, {"Stage111", 0, 0x11100}, kStageInfoEnd};
 constexpr StageInfo k102[] = {{"Stage102", 0, 0x10200},
                               {"Stage105", 0, 0x10500},
                               {"Stage106", 0, 0x10600},
                               {"Stage121", 0, 0x12100},
                               {"Stage124", 0, 0x12400},
                               {"Stage123", 0, 0x12300},
-                              kEnd};
-constexpr StageInfo k131[] = {{"Stage131", 0, 0x13100}, kEnd};
+                              kStageInfoEnd};
+constexpr StageInfo k131[] = {{"Stage131", 0, 0x13100}, kStageInfoEnd};
 constexpr StageInfo k201[] = {{"Stage201", 0, 0x20100},
                               {"Stage202", 0, 0x20200},
                               {"Stage204", 0, 0x20400},
                               {"Stage205", 0, 0x20500},
-                              kEnd};
+                              kStageInfoEnd};
 constexpr StageInfo k211[] = {
-    {"Stage211", 0, 0x21100}, {"Stage112", 0, 0x11200}, {"Stage113", 0, 0x11300}, kEnd};
-constexpr StageInfo k221[] = {{"Stage221", 0, 0x22100}, kEnd};
-constexpr StageInfo k222[] = {{"Stage222", 0, 0x22200}, {"Stage224", 0, 0x22400}, kEnd};
-constexpr StageInfo k132[] = {{"Stage132", 0, 0x13200}, kEnd};
-constexpr StageInfo k151[] = {{"Stage151", 0, 0x15100}, {"Stage141", 0, 0x14100}, kEnd};
-constexpr StageInfo k401[] = {{"Stage401", 0, 0x40100}, {"Stage402", 0, 0x40200}, kEnd};
-constexpr StageInfo kBench[] = {{"Stage401", 0, 0x40100}, kEnd};
-constexpr StageInfo k501[] = {{"Stage501", 0, 0x50100}, {"Stage502", 0, 0x50200}, kEnd};
+    {"Stage211", 0, 0x21100}, {"Stage112", 0, 0x11200}, {"Stage113", 0, 0x11300}, kStageInfoEnd};
+constexpr StageInfo k221[] = {{"Stage221", 0, 0x22100}, kStageInfoEnd};
+constexpr StageInfo k222[] = {{"Stage222", 0, 0x22200}, {"Stage224", 0, 0x22400}, kStageInfoEnd};
+constexpr StageInfo k132[] = {{"Stage132", 0, 0x13200}, kStageInfoEnd};
+constexpr StageInfo k151[] = {{"Stage151", 0, 0x15100}, {"Stage141", 0, 0x14100}, kStageInfoEnd};
+constexpr StageInfo k401[] = {{"Stage401", 0, 0x40100}, {"Stage402", 0, 0x40200}, kStageInfoEnd};
+constexpr StageInfo kBench[] = {{"Stage401", 0, 0x40100}, kStageInfoEnd};
+constexpr StageInfo k501[] = {{"Stage501", 0, 0x50100}, {"Stage502", 0, 0x50200}, kStageInfoEnd};
 constexpr StageInfo k413[] = {
-    {"Stage413", 0, 0x41300}, {"Stage411", 0, 0x41100}, {"Stage412", 0, 0x41200}, kEnd};
+    {"Stage413", 0, 0x41300}, {"Stage411", 0, 0x41100}, {"Stage412", 0, 0x41200}, kStageInfoEnd};
 constexpr StageInfo k601[] = {
-    {"Stage601", 0, 0x60100}, {"Stage602", 0, 0x60200}, {"Stage603", 0, 0x60300}, kEnd};
-constexpr StageInfo k611[] = {{"Stage611", 0, 0x61100}, {"Stage612", 0, 0x61200}, kEnd};
-constexpr StageInfo k621[] = {{"Stage621", 0, 0x62100}, kEnd};
-constexpr StageInfo k622[] = {{"Stage622", 0, 0x62200}, kEnd};
+    {"Stage601", 0, 0x60100}, {"Stage602", 0, 0x60200}, {"Stage603", 0, 0x60300}, kStageInfoEnd};
+constexpr StageInfo k611[] = {{"Stage611", 0, 0x61100}, {"Stage612", 0, 0x61200}, kStageInfoEnd};
+constexpr StageInfo k621[] = {{"Stage621", 0, 0x62100}, kStageInfoEnd};
+constexpr StageInfo k622[] = {{"Stage622", 0, 0x62200}, kStageInfoEnd};
 constexpr StageInfo kOnline[] = {{"Stage810", 0, 0x81000}, {"Stage820", 0, 0x82000}, {"Stage830", 0, 0x83000},
                                  {"Stage840", 0, 0x84000}, {"Stage850", 0, 0x85000}, {"Stage870", 0, 0x87000},
                                  {"Stage880", 0, 0x88000}, {"Stage890", 0, 0x89000}, {"Stage900", 0, 0x90000},
                                  {"Stage901", 0, 0x90100}, {"Stage902", 0, 0x90200}, {"Stage903", 0, 0x90300},
                                  {"Stage904", 0, 0x90400}, {"Stage905", 0, 0x90500}, {"Stage906", 0, 0x90600},
                                  {"Stage907", 0, 0x90700}, {"Stage920", 0, 0x92000}, {"Stage921", 0, 0x92100},
-                                 {"Stage922", 0, 0x92200}, {"Stage923", 0, 0x92300}, kEnd};
-constexpr StepInfo kStepEnd = {nullptr, nullptr, 0};
+                                 {"Stage922", 0, 0x92200}, {"Stage923", 0, 0x92300}, kStageInfoEnd};
+constexpr StepInfo kStepInfoEnd = {nullptr, nullptr, 0};
 
 }  // namespace
 
@@ -73,8 +73,8 @@ const StepInfo kStorySteps[] = {
     {"d62x00", nullptr, 0x32B62100},         {"Mission11_0", k621, 0x33B62101},
     {"d61x00", nullptr, 0x34B62200},         {"Mission11_1", k622, 0x35B6220A},
     {"d61x01", nullptr, 0x36B00000},         {"d61x02", nullptr, 0x37B00000},
-    {"StaffRoll", nullptr, 0x38B00000},      kStepEnd,
-    {"Bench", kBench, 0x21840101},           kStepEnd,
+    {"StaffRoll", nullptr, 0x38B00000},      kStepInfoEnd,
+    {"Bench", kBench, 0x21840101},           kStepInfoEnd,
 };
 
 const StepInfo kScoreAttackSteps[] = {
@@ -106,7 +106,7 @@ const StepInfo kScoreAttackSteps[] = {
     {"d62x00", nullptr, 0x32B62100},         {"Mission11_0", k621, 0x33B62101},
     {"d61x00", nullptr, 0x34B62200},         {"Mission11_1", k622, 0x35B6220A},
     {"None11_3", nullptr, 0x36B00000},       {"None11_4", nullptr, 0x37B00000},
-    {"None11_5", nullptr, 0x38B00000},       kStepEnd,
+    {"None11_5", nullptr, 0x38B00000},       kStepInfoEnd,
 };
 
 const StepInfo kTrialSteps[] = {
@@ -170,7 +170,7 @@ const StepInfo kTrialSteps[] = {
     {"Selection04", nullptr, 0x39400000},
     {"TotalResult", nullptr, 0x3A000000},
     {"Ranking", nullptr, 0x3B000000},
-    kStepEnd,
+    kStepInfoEnd,
 };
 
 const StepInfo kOnlineSteps[] = {
@@ -180,14 +180,14 @@ const StepInfo kOnlineSteps[] = {
     {"Flag Match", kOnline, 0x43E08100},
     {"LastMan Standing", kOnline, 0x44E08100},
     {"Chapter End", nullptr, 0},
-    kStepEnd,
+    kStepInfoEnd,
 };
 
 const StepInfo kTestSteps[] = {
     {"Test Etc", nullptr, 0x80F00000},       {"Test Effect Test", nullptr, 0x84F00000},
     {"Test Em Set", nullptr, 0x81F09000},    {"Test Em Simple", nullptr, 0x82F08000},
     {"Test Om Simple", nullptr, 0x83F08000}, {"Test Live", kOnline, 0x40E00000},
-    {"Convert", nullptr, 0x80F00000},        kStepEnd,
+    {"Convert", nullptr, 0x80F00000},        kStepInfoEnd,
 };
 
 const ChapterInfo kStoryChapters[] = {

@@ -1,4 +1,5 @@
 #include "FullScreenMovie.h"
+#include "GameShared.h"
 
 #include "rMovie.h"
 #include "rTexture.h"
@@ -30,10 +31,6 @@ rMovie* findMovie(const char* name) {
 }
 
 }  // namespace
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
 
 void kill(cUnit*& unit) {
     if (isLive(unit))

@@ -19,7 +19,5 @@ constexpr const char* kTarget = "movie\\fullscreen";
 bool open(const char* name, uMovie*& movie, uImagePlaneFilter*& plane);
 /// Kills a unit still created or alive and forgets it.
 void kill(cUnit*& unit);
-/// The unit is created or alive.
-bool isLive(const cUnit* unit);
 
 }  // namespace fullscreenmovie

@@ -1,4 +1,5 @@
 #include "NetSpawnPos.h"
+#include "GameShared.h"
 
 #include "cMissionBase.h"
 #include "cPlayer.h"
@@ -13,12 +14,11 @@ namespace {
 constexpr u32 kHumanTable = 0;
 constexpr u32 kMechTable = 1;
 constexpr u32 kObjectTable = 3;
-constexpr u32 kWeaponTable = 4;
+constexpr u32 kSpawnWeaponTable = 4;
 constexpr s32 kSlotKind = 1;
 constexpr s32 kTeamKind = 20;
 constexpr s32 kMarkTeamKind = 30;
 constexpr s32 kFreeKind = 40;
-constexpr f32 kDegree = 0.017453292f;
 
 /// The current stage's object-set data through the game area, its chapter, mission and stage.
 const rObjSet* currentObjSet() {
@@ -26,14 +26,12 @@ const rObjSet* currentObjSet() {
     return mission && mission->mpStage ? mission->mpStage->getObjSet() : nullptr;
 }
 
-bool isInSession() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
-
-u32 nextRandom() {
+u32 spawnRandom() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 0;
 }
 
-u32 myIndex() {
+u32 spawnIndex() {
     const s32 index = sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0;
     return index < 0 ? 0 : u32(index);
 }
@@ -49,7 +47,7 @@ u32 tableCount(const rObjSet& set, u32 table) {
     return set.getTable(table).size() / rObjSet::kRecordSize[table];
 }
 
-ZeVector3 positionOf(const rObjSet::Record& record) {
+ZeVector3 recordPosition(const rObjSet::Record& record) {
     return {record.mPosition[0], record.mPosition[1], record.mPosition[2]};
 }
 
@@ -82,7 +80,7 @@ const rObjSet::Record* farthest(const rObjSet& set, u32 table, s32 key) {
         const rObjSet::Record* record = recordAt(set, table, i);
         if (key >= 0 && record->mGroupNo != key)
             continue;
-        const f32 sum = distanceToPlayers(positionOf(*record));
+        const f32 sum = distanceToPlayers(recordPosition(*record));
         if (!best || sum > bestSum) {
             best = record;
             bestSum = sum;
@@ -93,23 +91,23 @@ const rObjSet::Record* farthest(const rObjSet& set, u32 table, s32 key) {
 
 /// `record`'s position with rand() mod `offset` added to x and to z.
 ZeVector3 withOffset(const rObjSet::Record& record, u32 offset) {
-    ZeVector3 position = positionOf(record);
-    position.x += f32(nextRandom() % offset);
-    position.z += f32(nextRandom() % offset);
+    ZeVector3 position = recordPosition(record);
+    position.x += f32(spawnRandom() % offset);
+    position.z += f32(spawnRandom() % offset);
     return position;
 }
 
 /// The mech and stage-object pickers: the entries of key 1, else those of key 0.
 const rObjSet::Record* pickKeyed(ZeVector3& out, u32 mode, u32 table, u32 offset) {
     const rObjSet* set = currentObjSet();
-    if (!set || !isInSession() || mode > 4)
+    if (!set || !isOnline() || mode > 4)
         return nullptr;
     const s32 key = set->countEntries(table, 1) ? 1 : 0;
     const u32 count = set->countEntries(table, key);
     if (count == 0)
         return nullptr;
     const rObjSet::Record* record =
-        mode == 1 ? farthest(*set, table, key) : nthWithKey(*set, table, key, nextRandom() % count);
+        mode == 1 ? farthest(*set, table, key) : nthWithKey(*set, table, key, spawnRandom() % count);
     if (record)
         out = withOffset(*record, offset);
     return record;
@@ -133,7 +131,7 @@ s32 secondBattleTeam(s32 team, s32 teamNum) {
 
 s32 getNetStartKind(bool respawn) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    const u32 own = myIndex();
+    const u32 own = spawnIndex();
     const s32 free = respawn ? kFreeKind : s32(own) + 1;
     if (!rules)
         return kSlotKind;
@@ -170,7 +168,7 @@ void placeNetPlayer(u32 mode, bool respawn) {
         if (count == 0)
             return;
     }
-    const u32 own = myIndex();
+    const u32 own = spawnIndex();
     const rObjSet::Record* record = nullptr;
     if (mode == 1) {
         record = farthest(*set, kHumanTable, kind);
@@ -184,26 +182,26 @@ void placeNetPlayer(u32 mode, bool respawn) {
             byIndex = byIndex && !rules->isFoxRule7Player(own);
         else if (rule == 3)
             byIndex = byIndex && !rules->isFoxTeamPlayer(own);
-        const u32 k = byIndex ? own : nextRandom();
+        const u32 k = byIndex ? own : spawnRandom();
         record = nthWithKey(*set, kHumanTable, kind, k % count);
     }
     if (!record)
         return;
     const ZeVector3 rotation(record->mAngle[0] * kDegree, record->mAngle[1] * kDegree,
                              record->mAngle[2] * kDegree);
-    cPlayer::setStartPos(positionOf(*record), rotation, s32(own));
+    cPlayer::setStartPos(recordPosition(*record), rotation, s32(own));
 }
 
 const rObjSet::Record* pickNetSpawnPos(ZeVector3& out, u32 mode) {
     const rObjSet* set = currentObjSet();
-    if (!set || !isInSession() || mode > 4)
+    if (!set || !isOnline() || mode > 4)
         return nullptr;
     if (mode <= 1) {
         const u32 count = set->getWpSetNum();
         if (count == 0)
             return nullptr;
-        const rObjSet::Record* record =
-            mode == 1 ? farthest(*set, kWeaponTable, -1) : recordAt(*set, kWeaponTable, nextRandom() % count);
+        const rObjSet::Record* record = mode == 1 ? farthest(*set, kSpawnWeaponTable, -1)
+                                                  : recordAt(*set, kSpawnWeaponTable, spawnRandom() % count);
         if (record)
             out = withOffset(*record, 107);
         return record;
@@ -217,9 +215,9 @@ const rObjSet::Record* pickNetSpawnPos(ZeVector3& out, u32 mode) {
     u32 first = 0;
     while (first < tableCount(*set, kHumanTable) && recordAt(*set, kHumanTable, first)->mGroupNo != kind)
         ++first;
-    const rObjSet::Record* record = recordAt(*set, kHumanTable, first + nextRandom() % count);
+    const rObjSet::Record* record = recordAt(*set, kHumanTable, first + spawnRandom() % count);
     if (record)
-        out = positionOf(*record);
+        out = recordPosition(*record);
     return record;
 }
 

@@ -1,4 +1,6 @@
 #include "RankingStep.h"
+#include "FlowShared.h"
+#include "GameShared.h"
 
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
@@ -13,14 +15,8 @@ namespace rankingstep {
 
 namespace {
 
-constexpr u32 kScreenLine = 26;
-constexpr u32 kFadeLine = 30;
 constexpr s32 kNoticeLink = 1;
 constexpr s32 kAlertLink = 10;
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
 
 void kill(cUnit*& unit) {
     if (isLive(unit))
@@ -39,17 +35,12 @@ cUnit* open(u32 line, Args... args) {
     return unit;
 }
 
-bool isOnline() {
+bool isLobbyLinkUp() {
     const sNetwork* network = sNetwork::spInstance;
     return network && (network->mNetFlags & sNetwork::NetFlagLobbyMask) && vdNet::isLinkUp();
 }
 
 bool queueIdle() { return !sDvdQueue::spInstance || !sDvdQueue::spInstance->isBusy(); }
-
-bool fadeDone(const cUnit* fade) {
-    const auto* unit = zeCast<uFade>(fade);
-    return !unit || unit->mIsEnd;
-}
 
 }  // namespace
 
@@ -76,11 +67,11 @@ bool run(s32& state, cUnit*& ranking, cUnit*& fade, u32 board, s32 value0, s32 v
         if (!queueIdle())
             return false;
         kill(ranking);
-        ranking = open<uIdRanking>(kScreenLine, board, value0, value1);
+        ranking = open<uIdRanking>(flow::kScreenLine, board, value0, value1);
         state = StateShown;
         return false;
     case StateShown: {
-        if (!isOnline()) {
+        if (!isLobbyLinkUp()) {
             state = StateErrorWait;
             return false;
         }
@@ -88,12 +79,12 @@ bool run(s32& state, cUnit*& ranking, cUnit*& fade, u32 board, s32 value0, s32 v
         if (screen && screen->mStatus != uIdRanking::StatusClosed)
             return false;
         kill(fade);
-        fade = open<uFade>(kFadeLine, u8(uFade::TypeOut), 30.0f);
+        fade = open<uFade>(flow::kFadeLine, u8(uFade::TypeOut), 30.0f);
         state = StateFadeOut;
         return false;
     }
     case StateFadeOut:
-        if (!fadeDone(fade))
+        if (!flow::fadeDone(fade))
             return false;
         kill(ranking);
         kill(fade);
@@ -117,11 +108,11 @@ bool run(s32& state, cUnit*& ranking, cUnit*& fade, u32 board, s32 value0, s32 v
     case StateErrorAlert:
         if (info && (info->mAlertState != 0 || info->mAlertResult != 1))
             return false;
-        fade = open<uFade>(kFadeLine, u8(uFade::TypeOut), 30.0f);
+        fade = open<uFade>(flow::kFadeLine, u8(uFade::TypeOut), 30.0f);
         state = StateErrorFade;
         return false;
     case StateErrorFade:
-        if (!fadeDone(fade))
+        if (!flow::fadeDone(fade))
             return false;
         if (info) {
             info->requestAlert(0, false);

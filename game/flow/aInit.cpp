@@ -1,4 +1,5 @@
 #include "aInit.h"
+#include "FlowShared.h"
 
 #include "rTexture.h"
 #include "sAreaManager.h"
@@ -14,14 +15,16 @@ ZE_CLASS_DEFINE(aInit, cAreaBase, Area)
 
 namespace {
 
-enum Step : u32 { StepStart, StepStart1, StepMaker, StepLogos, StepLoad, StepDone };
+enum InitStep : u32 {
+    InitStepStart,
+    InitStepStart1,
+    InitStepMaker,
+    InitStepLogos,
+    InitStepLoad,
+    InitStepDone
+};
 
-/// The logos of step 3 after the maker's, by sub-step pair.
-constexpr s32 kSequence[] = {uBrnLogo::TypeMovie, uBrnLogo::TypeSound, uBrnLogo::TypeSoundCredit,
-                             uBrnLogo::TypeLast};
 constexpr u32 kFirstSequenceSub = 2;
-
-bool queueBusy() { return sDvdQueue::spInstance && sDvdQueue::spInstance->isBusy(); }
 
 }  // namespace
 
@@ -92,42 +95,42 @@ bool aInit::initPhase() {
 bool aInit::mainPhase() {
     const u32 step = mRno & 0xFF, sub = (mRno >> 8) & 0xFF;
     switch (step) {
-    case StepStart:
-    case StepStart1:
-        setStep(StepLogos, 0);
+    case InitStepStart:
+    case InitStepStart1:
+        setStep(InitStepLogos, 0);
         break;
-    case StepMaker:
+    case InitStepMaker:
         if (sub == 0) {
             mpLogo = createLogo(uBrnLogo::TypeMaker);
-            setStep(StepMaker, 1);
+            setStep(InitStepMaker, 1);
         } else if (!mpLogo || mpLogo->mEnded) {
             killLogo(mpLogo);
-            setStep(StepLogos, kFirstSequenceSub);
+            setStep(InitStepLogos, kFirstSequenceSub);
         }
         break;
-    case StepLogos:
+    case InitStepLogos:
         if (sub == 0) {
             const sVelderMain* main = sVelderMain::getInstance();
             if (uBrnLogo::ratingTexture(main ? main->getRatingSystem() : 2)) {
                 mpLogo = createLogo(uBrnLogo::TypeRating);
-                setStep(StepLogos, 1);
+                setStep(InitStepLogos, 1);
             } else {
-                setStep(StepMaker, 0);
+                setStep(InitStepMaker, 0);
             }
         } else if (sub == 1) {
             if (!mpLogo || mpLogo->mEnded) {
                 killLogo(mpLogo);
-                setStep(StepMaker, 0);
+                setStep(InitStepMaker, 0);
             }
         } else {
             moveLogoSequence(sub);
         }
         break;
-    case StepLoad: {
+    case InitStepLoad: {
         sVelderMain* main = sVelderMain::getInstance();
         if (main)
             main->setSystemFlag(kLoading | kLoadingMark);
-        if (queueBusy())
+        if (flow::queueBusy())
             break;
         if (main)
             main->clearSystemFlag(kLoading | kLoadingMark);
@@ -146,7 +149,7 @@ bool aInit::mainPhase() {
             areas->mDemoParam = 255;
             areas->jump(kFrontEnd);
         }
-        setStep(StepDone, 0);
+        setStep(InitStepDone, 0);
         break;
     }
     default:
@@ -157,24 +160,24 @@ bool aInit::mainPhase() {
 
 void aInit::moveLogoSequence(u32 sub) {
     const u32 index = (sub - kFirstSequenceSub) / 2;
-    if (index >= sizeof(kSequence) / sizeof(kSequence[0])) {
-        setStep(StepLoad, 0);
+    if (index >= sizeof(flow::kLogoSequence) / sizeof(flow::kLogoSequence[0])) {
+        setStep(InitStepLoad, 0);
         return;
     }
     if ((sub & 1) == 0) {
-        mpLogo = createLogo(kSequence[index]);
-        setStep(StepLogos, sub + 1);
+        mpLogo = createLogo(flow::kLogoSequence[index]);
+        setStep(InitStepLogos, sub + 1);
         return;
     }
     if (!mpLogo || mpLogo->mEnded == 1) {
         killLogo(mpLogo);
-        if (index + 1 < sizeof(kSequence) / sizeof(kSequence[0]))
-            setStep(StepLogos, sub + 1);
+        if (index + 1 < sizeof(flow::kLogoSequence) / sizeof(flow::kLogoSequence[0]))
+            setStep(InitStepLogos, sub + 1);
         else
-            setStep(StepLoad, 0);
-    } else if (!queueBusy() && mpLogo->mEnded == 0 && isSkipPressed()) {
+            setStep(InitStepLoad, 0);
+    } else if (!flow::queueBusy() && mpLogo->mEnded == 0 && isSkipPressed()) {
         killLogo(mpLogo);
-        setStep(StepLoad, 0);
+        setStep(InitStepLoad, 0);
     }
 }
 

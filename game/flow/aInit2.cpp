@@ -1,4 +1,5 @@
 #include "aInit2.h"
+#include "FlowShared.h"
 
 #include "aInit.h"
 #include "rTexture.h"
@@ -13,11 +14,9 @@ ZE_CLASS_DEFINE(aInit2, cAreaBase, Area)
 
 namespace {
 
-enum Step : u32 { StepStart, StepMaker, StepLogos, StepLeave, StepDone };
+enum Init2Step : u32 { Init2StepStart, Init2StepMaker, Init2StepLogos, Init2StepLeave, Init2StepDone };
 
-constexpr s32 kSequence[] = {uBrnLogo::TypeMovie, uBrnLogo::TypeSound, uBrnLogo::TypeSoundCredit,
-                             uBrnLogo::TypeLast};
-constexpr u32 kSequenceNum = sizeof(kSequence) / sizeof(kSequence[0]);
+constexpr u32 kSequenceNum = sizeof(flow::kLogoSequence) / sizeof(flow::kLogoSequence[0]);
 
 const sDvdQueue* queue() { return sDvdQueue::spInstance; }
 
@@ -45,39 +44,39 @@ bool aInit2::initPhase() {
 bool aInit2::mainPhase() {
     const u32 step = mRno & 0xFF, sub = (mRno >> 8) & 0xFF;
     switch (step) {
-    case StepStart:
-        setStep(StepMaker, 0);
+    case Init2StepStart:
+        setStep(Init2StepMaker, 0);
         break;
-    case StepMaker:
+    case Init2StepMaker:
         if (sub == 0) {
             mpLogo = aInit::createLogo(uBrnLogo::TypeMaker);
-            setStep(StepMaker, 1);
+            setStep(Init2StepMaker, 1);
         } else if (!mpLogo || mpLogo->mEnded) {
             aInit::killLogo(mpLogo);
-            setStep(StepLogos, 0);
+            setStep(Init2StepLogos, 0);
         } else if (queue() && !queue()->mArchiveAllMode && isSkipPressed()) {
             aInit::killLogo(mpLogo);
-            setStep(StepLeave, 0);
+            setStep(Init2StepLeave, 0);
         }
         break;
-    case StepLogos: {
+    case Init2StepLogos: {
         const u32 index = sub / 2;
         if (index >= kSequenceNum) {
-            setStep(StepLeave, 0);
+            setStep(Init2StepLeave, 0);
         } else if ((sub & 1) == 0) {
-            mpLogo = aInit::createLogo(kSequence[index]);
-            setStep(StepLogos, sub + 1);
+            mpLogo = aInit::createLogo(flow::kLogoSequence[index]);
+            setStep(Init2StepLogos, sub + 1);
         } else if (!mpLogo || mpLogo->mEnded == 1) {
             aInit::killLogo(mpLogo);
-            setStep(StepLogos, sub + 1);
+            setStep(Init2StepLogos, sub + 1);
         } else if (index + 1 < kSequenceNum && !(queue() && queue()->isBusy()) && mpLogo->mEnded == 0 &&
                    isSkipPressed()) {
             aInit::killLogo(mpLogo);
-            setStep(StepLeave, 0);
+            setStep(Init2StepLeave, 0);
         }
         break;
     }
-    case StepLeave:
+    case Init2StepLeave:
         if (sVelderMain* main = sVelderMain::getInstance()) {
             main->setSystemFlag(aInit::kLoading | aInit::kLoadingMark);
             main->clearSystemFlag(aInit::kLoading | aInit::kLoadingMark);
@@ -87,7 +86,7 @@ bool aInit2::mainPhase() {
             areas->mDemoParam = 255;
             areas->jump(aInit::kFrontEnd);
         }
-        setStep(StepDone, 0);
+        setStep(Init2StepDone, 0);
         break;
     default:
         break;

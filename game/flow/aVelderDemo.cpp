@@ -1,4 +1,5 @@
 #include "aVelderDemo.h"
+#include "FlowShared.h"
 
 #include "cDemoBase.h"
 #include "cDemoCampaign.h"
@@ -26,11 +27,8 @@ cDemoBase* makeFlow() {
 }
 
 constexpr u32 kFirstStart = 0x4000;
-constexpr u32 kLoading = 0x1000000;
 
-enum Step : u32 { StepWait, StepTitle, StepLoad, StepStart, StepRun };
-
-bool queueBusy() { return sDvdQueue::spInstance && sDvdQueue::spInstance->isBusy(); }
+enum DemoStep : u32 { DemoStepWait, DemoStepTitle, DemoStepLoad, DemoStepStart, DemoStepRun };
 
 }  // namespace
 
@@ -60,7 +58,7 @@ bool aVelderDemo::initPhase() {
     if (const sStorage* storage = sStorage::spInstance; storage && storage->getUserIndex() != -1)
         vdNet::setPresence(u32(storage->getUserIndex()), 0);
     if (main)
-        main->setSystemFlag(kLoading);
+        main->setSystemFlag(flow::kSystemLoading);
     return true;
 }
 
@@ -68,36 +66,36 @@ bool aVelderDemo::mainPhase() {
     sAreaManager* areas = sAreaManager::getInstance();
     sVelderMain* main = sVelderMain::getInstance();
     const s32 demoType = areas ? areas->mDemoType : 0;
-    if ((mRno & 0xFF) > StepLoad && mFlowType != demoType) {
+    if ((mRno & 0xFF) > DemoStepLoad && mFlowType != demoType) {
         delete mpFlow;
         mpFlow = nullptr;
-        mRno = StepStart;
+        mRno = DemoStepStart;
         mFlowType = demoType;
     }
     switch (mRno & 0xFF) {
-    case StepWait:
+    case DemoStepWait:
         if (main)
-            main->setSystemFlag(kLoading);
-        if (!queueBusy())
-            mRno = StepTitle;
+            main->setSystemFlag(flow::kSystemLoading);
+        if (!flow::queueBusy())
+            mRno = DemoStepTitle;
         break;
-    case StepTitle:
+    case DemoStepTitle:
         if (sDvdQueue* queue = sDvdQueue::spInstance)
             queue->requestTitleArchive();
-        mRno = StepLoad;
+        mRno = DemoStepLoad;
         break;
-    case StepLoad:
-        if (queueBusy())
+    case DemoStepLoad:
+        if (flow::queueBusy())
             break;
-        mRno = StepStart;
+        mRno = DemoStepStart;
         if (main)
-            main->clearSystemFlag(kLoading);
+            main->clearSystemFlag(flow::kSystemLoading);
         break;
-    case StepStart:
+    case DemoStepStart:
         startFlow();
-        mRno = StepRun;
+        mRno = DemoStepRun;
         [[fallthrough]];
-    case StepRun:
+    case DemoStepRun:
         if (mpFlow)
             mpFlow->move();
         break;
@@ -126,7 +124,7 @@ bool aVelderDemo::exitPhase() {
     if (sUnit* units = sUnit::spInstance)
         units->killAll();
     if (sVelderMain* main = sVelderMain::getInstance())
-        main->clearSystemFlag(kLoading);
+        main->clearSystemFlag(flow::kSystemLoading);
     delete mpFlow;
     mpFlow = nullptr;
     if (sVelderSound* sound = sVelderSound::spInstance)

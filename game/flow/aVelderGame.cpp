@@ -1,4 +1,5 @@
 #include "aVelderGame.h"
+#include "FlowShared.h"
 
 #include "ChapterInfo.h"
 #include "ZeProperty.h"
@@ -20,17 +21,11 @@ u32 aVelderGame::mMissionStageNo = 0;
 
 namespace {
 
-constexpr f32 kDeepWaterRise = 250.0f;
 constexpr u32 kStepMask = 0x3F000000;
 
-enum Step : u32 { StepCreate, StepRun, StepRestart, StepLeave };
+enum GameStep : u32 { GameStepCreate, GameStepRun, GameStepRestart, GameStepLeave };
 
-s32 gameMode() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas ? areas->mGameMode : 0;
-}
-
-u32 stepOf(u32 word) { return (word >> 24) & 0x3F; }
+u32 stepOfWord(u32 word) { return (word >> 24) & 0x3F; }
 
 cScr* runningScript() {
     const cMissionBase* mission = cMissionBase::getRunning();
@@ -66,12 +61,12 @@ bool aVelderGame::mainPhase() {
     const u32 step = mRno & 0xFF;
     const u32 subStep = (mRno >> 8) & 0xFF;
     switch (step) {
-    case StepCreate:
-        mRno = StepRun;
+    case GameStepCreate:
+        mRno = GameStepRun;
         if (!areas || areas->mTitleMenuNo <= 2)
             createChapter();
         break;
-    case StepRun: {
+    case GameStepRun: {
         if (!mpChapter)
             break;
         mpChapter->move();
@@ -89,13 +84,13 @@ bool aVelderGame::mainPhase() {
             break;
         }
         deleteChapter();
-        mRno = StepLeave | leave << 8;
+        mRno = GameStepLeave | leave << 8;
         break;
     }
-    case StepRestart:
-        mRno = subStep < 3 ? (StepRestart | (subStep + 1) << 8) : StepCreate;
+    case GameStepRestart:
+        mRno = subStep < 3 ? (GameStepRestart | (subStep + 1) << 8) : GameStepCreate;
         break;
-    case StepLeave:
+    case GameStepLeave:
         if (!areas)
             break;
         switch (subStep) {
@@ -147,7 +142,7 @@ void aVelderGame::createChapter() {
     const u32 mode = mMissionStageNo >> 30;
     const char* name = nullptr;
     if (mode == 0) {
-        switch (gameMode()) {
+        switch (sAreaManager::getGameMode()) {
         case 2:
             name = "cChapterTrialBattleGame";
             break;
@@ -220,7 +215,7 @@ u8 aVelderGame::getChapterMark() {
 }
 
 const ChapterInfo* aVelderGame::getChapterTable() {
-    switch (gameMode()) {
+    switch (sAreaManager::getGameMode()) {
     case 2:
         return kTrialChapters;
     case 3:
@@ -231,7 +226,7 @@ const ChapterInfo* aVelderGame::getChapterTable() {
 }
 
 const StepInfo* aVelderGame::getStepArray() {
-    switch (gameMode()) {
+    switch (sAreaManager::getGameMode()) {
     case 2:
         return kTrialSteps;
     case 3:
@@ -241,10 +236,10 @@ const StepInfo* aVelderGame::getStepArray() {
     }
 }
 
-u32 aVelderGame::getStepCount() { return gameMode() == 2 ? 60 : 57; }
+u32 aVelderGame::getStepCount() { return sAreaManager::getGameMode() == 2 ? 60 : 57; }
 
 void aVelderGame::loadStepWord() {
-    const u32 step = stepOf(mMissionStageNo);
+    const u32 step = stepOfWord(mMissionStageNo);
     switch (mMissionStageNo >> 30) {
     case 0:
         if (step < getStepCount())
@@ -268,8 +263,8 @@ void aVelderGame::setStep(u32 step) {
 }
 
 u32 aVelderGame::nextStep(s32 /*how*/) {
-    setStep(stepOf(mMissionStageNo) + 1);
-    return stepOf(mMissionStageNo);
+    setStep(stepOfWord(mMissionStageNo) + 1);
+    return stepOfWord(mMissionStageNo);
 }
 
 u32 aVelderGame::getNextChapterWord() {
@@ -326,7 +321,8 @@ bool aVelderGame::isUnderWater(const ZeVector3& position) {
 }
 
 bool aVelderGame::isDeepUnderWater(const ZeVector3& position) {
-    return isUnderWater(position) && isUnderWater({position.x, position.y + kDeepWaterRise, position.z});
+    return isUnderWater(position) &&
+           isUnderWater({position.x, position.y + flow::kDeepWaterRise, position.z});
 }
 
 bool aVelderGame::getWaterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) {
@@ -348,7 +344,7 @@ void aVelderGame::restartWithWord(u32 word) {
     sAreaManager* areas = sAreaManager::getInstance();
     if (aVelderGame* game = areas ? areas->getGameArea() : nullptr) {
         game->deleteChapter();
-        game->mRno = StepRestart;
+        game->mRno = GameStepRestart;
     }
     mMissionStageNo = word;
 }

@@ -1,4 +1,6 @@
 #include "cChapter0E.h"
+#include "FlowShared.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -67,7 +69,7 @@ constexpr s32 kFoxMarker = 100;
 constexpr s32 kWarPotentialCap = 160000;
 
 constexpr u32 kStatusOwnVerdict = 0x800000;
-constexpr s32 kErrorSignIn = 19;
+constexpr s32 kSignInError = 19;
 constexpr u32 kSignedInLocally = 1;
 constexpr u32 kHalfTimeFlag = 2;
 constexpr u32 kRetryLine = 27;
@@ -91,34 +93,27 @@ f32 eggKeepTime(s32 setting) {
     return kTimes[setting >= 0 && setting < 4 ? setting : 0];
 }
 
-constexpr u32 kFadeLine = 30;
-constexpr f32 kFadeLength = 30.0f;
+constexpr f32 kChapterFadeLength = 30.0f;
 
 void clearNetError() {
     if (sNetwork* net = sNetwork::spInstance)
         net->clearError();
 }
 
-void closeAlertAndNotice() {
+void closeChapterAlerts() {
     if (sInfoManager* info = sInfoManager::spInstance) {
         info->requestAlert(0, true);
         info->requestNotice(0);
     }
 }
 
-bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
-s32 myIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
+s32 localNetIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
 
 constexpr u16 kOnlineStages[cChapter0E::kStageNum] = {0x000, 0x800, 0x810, 0x820, 0x830, 0x840, 0x850, 0x870,
                                                       0x880, 0x890, 0x900, 0x901, 0x902, 0x903, 0x904, 0x905,
                                                       0x906, 0x907, 0x920, 0x921, 0x922, 0x923};
 
-bool isLive(const cUnit* unit) {
-    const u32 state = unit ? unit->getState() : 0;
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
-
-void killUnit(cUnit*& unit) {
+void killChapterUnit(cUnit*& unit) {
     if (isLive(unit))
         unit->kill();
     unit = nullptr;
@@ -134,10 +129,7 @@ T* addScreen(u32 line, T* unit) {
     return nullptr;
 }
 
-sVelderNetwork* network() { return zeCast<sVelderNetwork>(sNetwork::spInstance); }
-sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
-
-f32 stepDelta() { return sVelderMain::getStepDelta(); }
+sVelderNetwork* velderNetwork() { return zeCast<sVelderNetwork>(sNetwork::spInstance); }
 
 void setPresence(u32 context) { vdNet::setPresence(0, context); }
 
@@ -164,7 +156,7 @@ cChapter0E::~cChapter0E() {
         net->mIsSynchronized = false;
         net->mIsInNetPlay = 0;
     }
-    if (sNetRuleMediator* rule = rules()) {
+    if (sNetRuleMediator* rule = flow::rules()) {
         cSystemLock guard(*rule);
         rule->mSessionRule.gameRule = 0;
         rule->mSessionRule.teamNum = 2;
@@ -186,9 +178,9 @@ cChapter0E::~cChapter0E() {
         main->clearStatusFlag(kStatusMatch);
     }
     killScreens();
-    killUnit(mpIdNetLobby00);
-    killUnit(mpIdNetRetry00);
-    killUnit(mpIdNetHalfEnd);
+    killChapterUnit(mpIdNetLobby00);
+    killChapterUnit(mpIdNetRetry00);
+    killChapterUnit(mpIdNetHalfEnd);
     if (sInfoManager* info = sInfoManager::spInstance) {
         info->requestAlert(0, true);
         info->requestNotice(0);
@@ -234,7 +226,7 @@ bool cChapter0E::init() {
     sVelderMain* main = sVelderMain::getInstance();
     if (main)
         main->setSystemFlag(kSystemChapter);
-    if (sVelderNetwork* net = network()) {
+    if (sVelderNetwork* net = velderNetwork()) {
         if (uNetMessage* message = addScreen(kMessageLine, new uNetMessage))
             net->mpNetMessage = message;
     }
@@ -259,10 +251,10 @@ void cChapter0E::dropGoneScreens() {
 }
 
 void cChapter0E::killScreens() {
-    killUnit(mpIdNetResult00);
-    killUnit(mpIdGetReady00);
-    killUnit(mpIdWinLose00);
-    killUnit(mpFade);
+    killChapterUnit(mpIdNetResult00);
+    killChapterUnit(mpIdGetReady00);
+    killChapterUnit(mpIdWinLose00);
+    killChapterUnit(mpFade);
 }
 
 void cChapter0E::move() {
@@ -290,7 +282,7 @@ void cChapter0E::move() {
         }
         break;
     case PhaseWait:
-        mWaitFrame -= stepDelta();
+        mWaitFrame -= frameStep();
         if (mWaitFrame <= 0.0f)
             setPhase(PhaseLobby);
         break;
@@ -334,7 +326,7 @@ void cChapter0E::moveLobby() {
             if (sDvdQueue* queue = sDvdQueue::spInstance)
                 queue->releaseArchive(0);
         }
-        if (sVelderNetwork* net = network()) {
+        if (sVelderNetwork* net = velderNetwork()) {
             cSystemLock guard(*net);
             net->mIsAppliErrorOccured = 0;
             net->mAppNetErrorCode = 0;
@@ -369,7 +361,7 @@ void cChapter0E::moveLobby() {
 
 void cChapter0E::loadPlayStage() {
     aVelderGame::loadStepWord();
-    const sNetRuleMediator* rule = rules();
+    const sNetRuleMediator* rule = flow::rules();
     const u32 stage = getOnlineStage(rule ? rule->mSessionRule.playStage : 0);
     aVelderGame::mMissionStageNo = (aVelderGame::mMissionStageNo & ~0xFFF00u) | stage << 8;
     mIsHalfTimeMatch = rule && rule->mSessionRule.isHalfTimeBattle;
@@ -389,7 +381,7 @@ void cChapter0E::readLobbyExit() {
     const u8 code = lobby ? u8(lobby->getLobbyState()) : 0;
     switch (code) {
     case uIdNetLobby00::ExitStart: {
-        killUnit(mpIdNetLobby00);
+        killChapterUnit(mpIdNetLobby00);
         if (sNetwork* net = sNetwork::spInstance)
             net->mIsLobby = 0;
         setPhase(PhaseFinalAnswer);
@@ -397,7 +389,7 @@ void cChapter0E::readLobbyExit() {
         break;
     }
     case uIdNetLobby00::ExitLeave:
-        killUnit(mpIdNetLobby00);
+        killChapterUnit(mpIdNetLobby00);
         setPhase(PhaseLeave);
         break;
     case uIdNetLobby00::ExitTitle:
@@ -412,7 +404,7 @@ void cChapter0E::readLobbyExit() {
 }
 
 void cChapter0E::startStage(bool voice) {
-    sNetRuleMediator* rule = rules();
+    sNetRuleMediator* rule = flow::rules();
     if (sVelderSound* sound = sVelderSound::spInstance;
         sound && sound->playRandomBgm(rule ? rule->mSessionRule.playStage : 0))
         sound->setBgmVolume(-1, 127, 0, 0);
@@ -457,13 +449,13 @@ void cChapter0E::moveFinalAnswer() {
 }
 
 bool cChapter0E::checkFinalAnswer() {
-    mFinalAnswerTimeOutFrame -= stepDelta();
+    mFinalAnswerTimeOutFrame -= frameStep();
     if (mFinalAnswerTimeOutFrame < 0.0f) {
-        if (sVelderNetwork* net = network())
+        if (sVelderNetwork* net = velderNetwork())
             net->setAppError(kErrorFinalAnswer);
         return true;
     }
-    const sNetRuleMediator* rule = rules();
+    const sNetRuleMediator* rule = flow::rules();
     for (u32 slot = 0; rule && slot < kPlayerNum; ++slot) {
         const cPersonalRule& record = rule->getPersonalRule(slot);
         if (record.isValid && record.lobbyProcess < 2)
@@ -482,7 +474,7 @@ void cChapter0E::leaveOnline() {
 }
 
 bool cChapter0E::checkError() {
-    const sVelderNetwork* net = network();
+    const sVelderNetwork* net = velderNetwork();
     if (!net || !net->isError())
         return false;
     setPhase(PhaseMatch, kErrorStep);
@@ -490,7 +482,7 @@ bool cChapter0E::checkError() {
 }
 
 void cChapter0E::localReset() {
-    if (cPlayer* local = cPlayer::getSlot(myIndex()))
+    if (cPlayer* local = cPlayer::getSlot(localNetIndex()))
         local->mInfo.setDefaults();
     if (sNetwork* net = sNetwork::spInstance)
         net->mIsInNetPlay = 0;
@@ -499,7 +491,7 @@ void cChapter0E::localReset() {
 }
 
 void cChapter0E::keepLocalUnhurt() {
-    const cPlayer* local = cPlayer::getSlot(myIndex());
+    const cPlayer* local = cPlayer::getSlot(localNetIndex());
     uCharacter* character = local ? local->getChar() : nullptr;
     if (character && !character->isInvincible())
         character->mMutekiTimer = kUnhurtTime;
@@ -511,9 +503,10 @@ void cChapter0E::moveMission() {
 }
 
 void cChapter0E::dropUnsynchronized(u32 flag) {
-    const sNetRuleMediator* rule = rules();
+    const sNetRuleMediator* rule = flow::rules();
     for (s32 slot = 0; rule && slot < s32(kPlayerNum); ++slot) {
-        if (rule->getPersonalRule(u32(slot)).isValid && slot != myIndex() && !vdNet::hasFlag(slot, flag))
+        if (rule->getPersonalRule(u32(slot)).isValid && slot != localNetIndex() &&
+            !vdNet::hasFlag(slot, flag))
             vdNet::kickPeer(slot);
     }
 }
@@ -532,7 +525,7 @@ void cChapter0E::moveMatch() {
         moveMission();
         const sDvdQueue* queue = sDvdQueue::spInstance;
         vdNet::setFlag(getSyncFlag(), 0, !(queue && queue->getState() == 1));
-        killUnit(mpIdNetHalfEnd);
+        killChapterUnit(mpIdNetHalfEnd);
         if (auto* ready = addScreen(kScreenLine, new uIdGetReady00)) {
             ready->mGetReadyRno = 0;
             mpIdGetReady00 = ready;
@@ -547,7 +540,7 @@ void cChapter0E::moveMatch() {
             break;
         keepLocalUnhurt();
         moveMission();
-        mSyncTimeOutFrame -= stepDelta();
+        mSyncTimeOutFrame -= frameStep();
         const u32 flag = getSyncFlag();
         if (vdNet::countFlag(flag) < vdNet::getMemberCount() && mSyncTimeOutFrame >= 0.0f)
             break;
@@ -555,25 +548,25 @@ void cChapter0E::moveMatch() {
         setPhase(PhaseMatch, 5);
         if (sNetwork* net = sNetwork::spInstance)
             net->mIsSynchronized = true;
-        const sVelderNetwork* net = network();
+        const sVelderNetwork* net = velderNetwork();
         if (auto* ready = zeCast<uIdGetReady00>(mpIdGetReady00); ready && !(net && net->isError()))
             ready->mGetReadyRno = 2;
         break;
     }
     case 5: {
-        const sVelderNetwork* net = network();
+        const sVelderNetwork* net = velderNetwork();
         const auto* ready = zeCast<uIdGetReady00>(mpIdGetReady00);
         if ((net && net->isError()) || !ready || ready->mStatus == 1)
             setPhase(PhaseMatch, 6);
         moveMission();
-        const sNetRuleMediator* rule = rules();
-        const u32 own = rule ? rule->getPersonalRule(u32(myIndex())).plInstanceNum : 0;
+        const sNetRuleMediator* rule = flow::rules();
+        const u32 own = rule ? rule->getPersonalRule(u32(localNetIndex())).plInstanceNum : 0;
         // A peer's flag can come before its record of this match, which is compared once it is here.
         for (s32 slot = 0; rule && slot < s32(kPlayerNum); ++slot) {
             const cPersonalRule& record = rule->getPersonalRule(u32(slot));
             if (record.isValid && record.lobbyProcess == cPersonalRule::kReady &&
                 vdNet::hasFlag(slot, getSyncFlag()) && record.plInstanceNum != own) {
-                if (sVelderNetwork* velder = network())
+                if (sVelderNetwork* velder = velderNetwork())
                     velder->setAppError(kErrorInstances);
             }
         }
@@ -608,12 +601,12 @@ void cChapter0E::setUpMatch() {
         if (cPlayer* player = cPlayer::getSlot(slot))
             player->mInfo.setDefaults();
     }
-    sNetRuleMediator* rule = rules();
+    sNetRuleMediator* rule = flow::rules();
     if (rule) {
-        cPersonalRule own = rule->getPersonalRule(u32(myIndex()));
+        cPersonalRule own = rule->getPersonalRule(u32(localNetIndex()));
         own.plInstanceNum = u8(mPlInstanceNum);
         own.lobbyProcess = 3;
-        rule->setPersonalRule(own, u32(myIndex()));
+        rule->setPersonalRule(own, u32(localNetIndex()));
         rule->requestSendMyPersonalRule();
         rule->resetGameEnvironment(mIsSecondHalf);
         cSystemLock guard(*rule);
@@ -624,14 +617,14 @@ void cChapter0E::setUpMatch() {
     delete mpMission;
     auto* mission = new cMissionE0;
     mpMission = mission;
-    sVelderNetwork* net = network();
+    sVelderNetwork* net = velderNetwork();
     if (net)
         net->mIsInMissionE0 = 1;
     mission->init();
     if (net)
         net->mIsAllInstanceCreated = 1;
     for (s32 slot = 0; slot < s32(kPlayerNum); ++slot) {
-        if (slot != myIndex() && !vdNet::isPeerConnected(slot))
+        if (slot != localNetIndex() && !vdNet::isPeerConnected(slot))
             sVelderNetwork::onPeerLeft(slot, vdNet::getHostIndex());
     }
     if (sVelderMain* main = sVelderMain::getInstance())
@@ -640,7 +633,7 @@ void cChapter0E::setUpMatch() {
 }
 
 void cChapter0E::setUpCounters() {
-    sNetRuleMediator* rule = rules();
+    sNetRuleMediator* rule = flow::rules();
     sInfoManager* info = sInfoManager::spInstance;
     if (!rule || !info)
         return;
@@ -723,7 +716,7 @@ void cChapter0E::startPlay() {
     if (sItemManager* items = sItemManager::spInstance)
         items->rebuildDataPosts();
     mStartMemberNum = s32(vdNet::getMemberCount());
-    if (const sNetRuleMediator* rule = rules())
+    if (const sNetRuleMediator* rule = flow::rules())
         std::copy(std::begin(rule->mActiveMemberNum), std::end(rule->mActiveMemberNum),
                   mStartActiveMemberNum);
     if (sNetwork* net = sNetwork::spInstance)
@@ -744,7 +737,7 @@ void cChapter0E::startPlay() {
 }
 
 void cChapter0E::followTimeline() {
-    sNetRuleMediator* rule = rules();
+    sNetRuleMediator* rule = flow::rules();
     const u32 count = mpSchedulerEdit ? mpSchedulerEdit->getFrameNum() : 0;
     if (rule && rule->mIsEnvReceived) {
         rule->mIsEnvReceived = 0;
@@ -763,9 +756,9 @@ void cChapter0E::followTimeline() {
     }
     if (!mpSchedulerEdit)
         return;
-    if (isHost())
+    if (flow::isHost())
         mSchedulerAddFrame = 1.0f;
-    const f32 delta = stepDelta();
+    const f32 delta = frameStep();
     mSchedulerFrame += delta * mSchedulerAddFrame;
     mHostSchedulerFrame += delta;
     const bool loop = mpSchedulerEdit->isLoop();
@@ -792,19 +785,19 @@ void cChapter0E::movePlaying() {
     setVoiceByTeam();
     if (finished)
         mIsFinishedInLocal = true;
-    sNetRuleMediator* rule = rules();
-    if (!isHost()) {
+    sNetRuleMediator* rule = flow::rules();
+    if (!flow::isHost()) {
         // A client ends on the host's verdict, or on its own once the host stays silent too long.
         finished = false;
         if (rule && rule->mGameEnvironment.isGameFinished == 1) {
             finished = true;
             mTimeOutResult = rule->mGameEnvironment.isGameTimeOut;
         } else if (mIsFinishedInLocal) {
-            mTimeOutFrame -= stepDelta();
+            mTimeOutFrame -= frameStep();
             if (mTimeOutFrame > 0.0f)
                 return;
             if (mIsHalfTimeMatch && !mIsSecondHalf) {
-                if (sVelderNetwork* net = network())
+                if (sVelderNetwork* net = velderNetwork())
                     net->setAppError(kErrorNoVerdict);
                 setPhase(PhaseMatch, kErrorStep);
                 return;
@@ -815,7 +808,7 @@ void cChapter0E::movePlaying() {
             evaluate();
         }
     } else if (!finished) {
-        mSendEnvIntervalFrame -= stepDelta();
+        mSendEnvIntervalFrame -= frameStep();
         if (mSendEnvIntervalFrame <= 0.0f && rule) {
             mSendEnvIntervalFrame = kSendEnvInterval;
             rule->publishGameEnvironment(false, u32(mSchedulerFrame), false);
@@ -847,8 +840,8 @@ bool cChapter0E::hasWon() const {
 }
 
 void cChapter0E::publishFinal() {
-    if (isHost()) {
-        if (sNetRuleMediator* rule = rules())
+    if (flow::isHost()) {
+        if (sNetRuleMediator* rule = flow::rules())
             rule->publishGameEnvironment(true, u32(mSchedulerFrame), mTimeOutResult != 0);
         mTimeOutFrame = kHostVerdictWait;
     } else {
@@ -874,12 +867,12 @@ void cChapter0E::endMatch() {
         mIsSecondHalf = false;
         addFirstHalf();
     }
-    if (isHost())
+    if (flow::isHost())
         evaluate();
     publishFinal();
-    if (!isHost())
+    if (!flow::isHost())
         refreshPersonalRanking();
-    const sNetRuleMediator* rule = rules();
+    const sNetRuleMediator* rule = flow::rules();
     writeSkill(rule ? rule->mSessionRule.gameRule : 0);
     setPhase(PhaseMatch, 8);
     if (sVelderMain* main = sVelderMain::getInstance()) {
@@ -893,7 +886,7 @@ void cChapter0E::endMatch() {
         info->mGame.writeSave<s32>(cInfoGame::kRankedOpponents,
                                    info->mGame.readSave<s32>(cInfoGame::kRankedOpponents) + opponents);
     }
-    if (const cPlayer* local = cPlayer::getSlot(myIndex())) {
+    if (const cPlayer* local = cPlayer::getSlot(localNetIndex())) {
         const uCtrlPlayer* control = local->getCtrlPl();
         if (auto* think = control ? zeCast<cThinkPlayer>(control->mpThink) : nullptr)
             think->onMatchEnd(local->getChar());
@@ -909,7 +902,7 @@ bool cChapter0E::takeBanner() {
     const auto* banner = zeCast<uIdWinLose00>(mpIdWinLose00);
     if (banner && banner->mStatus != 2)
         return false;
-    killUnit(mpIdWinLose00);
+    killChapterUnit(mpIdWinLose00);
     if (sVelderMain* main = sVelderMain::getInstance())
         main->setStatusFlag(0x400000 | 0x200000);
     if (sRender* render = sRender::spInstance)
@@ -918,7 +911,7 @@ bool cChapter0E::takeBanner() {
 }
 
 void cChapter0E::moveAfterMatch() {
-    if (sVelderNetwork* net = network(); net && net->isError()) {
+    if (sVelderNetwork* net = velderNetwork(); net && net->isError()) {
         if (net->getAppError() != cMissionE0::EndSession) {
             setPhase(PhaseMatch, kErrorStep);
             return;
@@ -949,7 +942,7 @@ void cChapter0E::saveAndLeave() {
 
 void cChapter0E::moveResults() {
     keepLocalUnhurt();
-    if (const sNetRuleMediator* rule = rules())
+    if (const sNetRuleMediator* rule = flow::rules())
         buildRanking(rule->mSessionRule.gameRule);
     const u32 sub = getSubStep();
     if (sub == 0) {
@@ -957,13 +950,13 @@ void cChapter0E::moveResults() {
         localReset();
         if (mpMission)
             mpMission->deleteStage();
-        if (sVelderNetwork* net = network())
+        if (sVelderNetwork* net = velderNetwork())
             net->mIsInMissionE0 = false;
         setSubStep(1);
         return;
     }
     if (sub != 2) {
-        if (sVelderNetwork* net = network(); net && net->isError()) {
+        if (sVelderNetwork* net = velderNetwork(); net && net->isError()) {
             if (net->isAppError() || net->mError != vdNet::ErrorAnnouncedGone) {
                 setPhase(PhaseMatch, kErrorStep);
                 return;
@@ -990,15 +983,15 @@ void cChapter0E::moveResults() {
         break;
     }
     case 3:
-        mpFade = addScreen(kFadeLine, new uFade(uFade::TypeOut, kFadeLength));
+        mpFade = addScreen(flow::kFadeLine, new uFade(uFade::TypeOut, kChapterFadeLength));
         setSubStep(4);
         break;
     case 4: {
         const auto* fade = zeCast<uFade>(mpFade);
         if (fade && !fade->mIsEnd)
             return;
-        closeAlertAndNotice();
-        killUnit(mpIdNetRetry00);
+        closeChapterAlerts();
+        killChapterUnit(mpIdNetRetry00);
         backToLobby();
         break;
     }
@@ -1038,12 +1031,12 @@ void cChapter0E::moveHalfEnd() {
     case 2:
         if (mpMission)
             mpMission->deleteStage();
-        if (sVelderNetwork* net = network())
+        if (sVelderNetwork* net = velderNetwork())
             net->mIsInMissionE0 = false;
         setSubStep(3);
         break;
     case 3:
-        mpFade = addScreen(kFadeLine, new uFade(uFade::TypeOut, kFadeLength));
+        mpFade = addScreen(flow::kFadeLine, new uFade(uFade::TypeOut, kChapterFadeLength));
         setSubStep(4);
         break;
     case 4: {
@@ -1069,7 +1062,7 @@ void cChapter0E::moveHalfEnd() {
             halfEnd->setWaiting(1);
         // The records of the first half are not the second half's: each peer sends its new one only after
         // this flag has reached it.
-        if (sNetRuleMediator* rule = rules())
+        if (sNetRuleMediator* rule = flow::rules())
             rule->resetTeams(true);
         const sDvdQueue* queue = sDvdQueue::spInstance;
         vdNet::setFlag(kHalfTimeFlag, 0, !(queue && queue->getState() == 1));
@@ -1086,14 +1079,14 @@ void cChapter0E::moveBetweenHalves() {
     if (checkError())
         return;
     if (getStep() == 0) {
-        mSyncTimeOutFrame -= stepDelta();
+        mSyncTimeOutFrame -= frameStep();
         if (vdNet::countFlag(kHalfTimeFlag) < vdNet::getMemberCount() && mSyncTimeOutFrame >= 0.0f)
             return;
         setPhase(PhaseHalfTime, 1);
         dropUnsynchronized(kHalfTimeFlag);
         return;
     }
-    mWaitFrame -= stepDelta();
+    mWaitFrame -= frameStep();
     if (mWaitFrame > 0.0f)
         return;
     mIsRetry = true;
@@ -1115,10 +1108,10 @@ void cChapter0E::moveSecondHalf() {
         if (sItemManager* items = sItemManager::spInstance)
             items->clearDataPosts();
         setLobbyView();
-        if (sVelderNetwork* net = network())
+        if (sVelderNetwork* net = velderNetwork())
             net->mIsAllInstanceCreated = false;
         mIsRetry = false;
-        if (sNetRuleMediator* rule = rules()) {
+        if (sNetRuleMediator* rule = flow::rules()) {
             cSystemLock guard(*rule);
             rule->mSessionRule.isRetry = 0;
             rule->mSessionRule.isSecondBattle = 1;
@@ -1213,17 +1206,18 @@ void cChapter0E::moveError() {
         mIsSecondHalf = false;
         if (sVelderMain* main = sVelderMain::getInstance())
             main->clearSystemFlag(kSystemLobbyKeep);
-        killUnit(mpIdNetHalfEnd);
-        killUnit(mpFade);
-        closeAlertAndNotice();
+        killChapterUnit(mpIdNetHalfEnd);
+        killChapterUnit(mpFade);
+        closeChapterAlerts();
         localReset();
-        const sVelderNetwork* net = network();
+        const sVelderNetwork* net = velderNetwork();
         s32 message = 0;
         mErrorResult = mapError(net ? net->getAppError() : 0, net ? net->mError : 0, message);
         if (info)
             info->mNetErrorMessageNo = message;
         if (mErrorResult == 6) {
-            // The network layer's own failure has no alert of its own: the session is left as for result 1.
+            // The velderNetwork layer's own failure has no alert of its own: the session is left as for
+            // result 1.
             clearNetError();
             vdNet::reset();
             setPhase(PhaseLeave);
@@ -1245,15 +1239,15 @@ void cChapter0E::moveError() {
     case 2:
         if (info && info->mAlertResult == 0)
             return;
-        mpFade = addScreen(kFadeLine, new uFade(uFade::TypeOut, kFadeLength));
+        mpFade = addScreen(flow::kFadeLine, new uFade(uFade::TypeOut, kChapterFadeLength));
         next(3);
         break;
     case 3: {
         const auto* fade = zeCast<uFade>(mpFade);
         if (fade && !fade->mIsEnd)
             return;
-        closeAlertAndNotice();
-        killUnit(mpIdNetRetry00);
+        closeChapterAlerts();
+        killChapterUnit(mpIdNetRetry00);
         if (sDvdQueue* queue = sDvdQueue::spInstance)
             queue->releaseArchive(0);
         clearNetError();
@@ -1274,7 +1268,7 @@ void cChapter0E::backToLobby() {
     setPhase(PhaseWait);
     mWaitFrame = kWait;
     if (mIsRetry) {
-        if (sNetRuleMediator* rule = rules()) {
+        if (sNetRuleMediator* rule = flow::rules()) {
             for (u32 slot = 0; slot < kPlayerNum; ++slot) {
                 cPersonalRule record = rule->getPersonalRule(slot);
                 record.lobbyProcess = 0;
@@ -1299,7 +1293,7 @@ void cChapter0E::backToLobby() {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->stopBgm(-1, 0, 30, 0);
     killScreens();
-    killUnit(mpIdNetHalfEnd);
+    killChapterUnit(mpIdNetHalfEnd);
 }
 
 namespace {
@@ -1308,7 +1302,7 @@ constexpr s32 kScoreUnit = 100000;
 constexpr f32 kEggScoreLimit = 10000.0f;
 
 /// max(value, 0).
-s64 positive(s32 value) { return value > 0 ? value : 0; }
+s64 positiveOrZero(s32 value) { return value > 0 ? value : 0; }
 
 s32 clampScore(s64 score) {
     return score > 0x7FFFFFFF ? 0x7FFFFFFF : score < -0x7FFFFFFF ? -0x7FFFFFFF : s32(score);
@@ -1317,20 +1311,15 @@ s32 clampScore(s64 score) {
 /// The egg rules' score: the less keep time left, the higher.
 s32 eggScore(f32 keep, s32 potential) {
     const f32 kept = keep < 0.0f ? 0.0f : keep > kEggScoreLimit ? kEggScoreLimit : keep;
-    return clampScore(s64((kEggScoreLimit - kept) * f32(kScoreUnit) + f32(positive(potential))));
+    return clampScore(s64((kEggScoreLimit - kept) * f32(kScoreUnit) + f32(positiveOrZero(potential))));
 }
 
-bool isTeamRule(s32 rule) {
+bool isTeamGameRule(s32 rule) {
     return rule == 0 || rule == 2 || rule == 4 || rule == 5 || rule == 6 || rule == 9 || rule == 11;
 }
 
-bool isSlotActive(u32 slot) {
-    const cPlayer* player = cPlayer::getSlot(s32(slot));
-    return player && player->isActive();
-}
-
 /// The team of `slot`, within the four teams.
-u32 teamOf(const sNetRuleMediator& rule, u32 slot) {
+u32 teamOfSlot(const sNetRuleMediator& rule, u32 slot) {
     const s32 team = rule.getTeamKind(slot);
     return team >= 0 && team < s32(sNetRuleMediator::kTeamNum) ? u32(team) : 0;
 }
@@ -1359,31 +1348,31 @@ s32 tenthsOf(f32 life, f32 maximum) { return maximum > 0.0f ? s32(life / maximum
 
 void cChapter0E::buildRanking(s32 rule) {
     mRankingNum = 0;
-    const sNetRuleMediator* rules0 = rules();
+    const sNetRuleMediator* rules0 = flow::rules();
     const sInfoManager* info = sInfoManager::spInstance;
     if (!rules0 || !info)
         return;
     const cInfoGame::NetWork& work = info->mGame.mNetWork;
-    const bool teams = isTeamRule(rule);
+    const bool teams = isTeamGameRule(rule);
     if (!teams && rule != 1 && rule != 10)
         return;
     const u32 count = teams ? sNetRuleMediator::kTeamNum : kPlayerNum;
     for (u32 id = 0; id < count; ++id) {
-        if (teams ? membersOf(*rules0, id) == 0 : !isSlotActive(id))
+        if (teams ? membersOf(*rules0, id) == 0 : !flow::isSlotActive(id))
             continue;
-        const s64 potential = teams ? positive(work.warPotentialTeam[id]) : 0;
+        const s64 potential = teams ? positiveOrZero(work.warPotentialTeam[id]) : 0;
         s64 score = 0;
         switch (rule) {
         case 0:
             score = potential;
             break;
         case 1:
-            score = positive(mRankPointGain[id]);
+            score = positiveOrZero(mRankPointGain[id]);
             break;
         case 2: {
-            s64 posts = positive(work.dataPostCountTeam[id]);
+            s64 posts = positiveOrZero(work.dataPostCountTeam[id]);
             if (mIsHalfTimeMatch)
-                posts += positive(mFirstHalfNetWork.dataPostCountTeam[id]);
+                posts += positiveOrZero(mFirstHalfNetWork.dataPostCountTeam[id]);
             score = kScoreUnit * posts + potential;
             break;
         }
@@ -1391,14 +1380,14 @@ void cChapter0E::buildRanking(s32 rule) {
             score = potential;
             break;
         case 5:
-            score = kScoreUnit * positive(work.kfpCountTeam[id]) + potential;
+            score = kScoreUnit * positiveOrZero(work.kfpCountTeam[id]) + potential;
             break;
         case 6:
         case 11:
             score = eggScore(info->mGame.mTeamKeepTime[id], work.warPotentialTeam[id]);
             break;
         case 9:
-            score = kScoreUnit * positive(work.GHEggCarryNumTeam[id]) + potential;
+            score = kScoreUnit * positiveOrZero(work.GHEggCarryNumTeam[id]) + potential;
             break;
         case 10:
             score = eggScore(work.GHEggKeepTime[id], work.warPotentialPerson[id]);
@@ -1422,10 +1411,10 @@ void cChapter0E::assignRanks() {
 }
 
 void cChapter0E::updatePersonalRanking() {
-    sNetRuleMediator* rule = rules();
+    sNetRuleMediator* rule = flow::rules();
     if (!rule)
         return;
-    if (isHost() || !rule->mGameEnvironment.isGameFinished) {
+    if (flow::isHost() || !rule->mGameEnvironment.isGameFinished) {
         buildRanking(rule->mSessionRule.gameRule == 10 ? 10 : 1);
         assignRanks();
         for (s32 i = 0; i < mRankingNum; ++i) {
@@ -1441,11 +1430,11 @@ void cChapter0E::updatePersonalRanking() {
 }
 
 void cChapter0E::updateTeamRanking() {
-    sNetRuleMediator* rule = rules();
+    sNetRuleMediator* rule = flow::rules();
     if (!rule)
         return;
     const s32 gameRule = rule->mSessionRule.gameRule;
-    if (isTeamRule(gameRule)) {
+    if (isTeamGameRule(gameRule)) {
         buildRanking(gameRule);
         assignRanks();
         for (s32 i = 0; i < mRankingNum; ++i)
@@ -1470,7 +1459,7 @@ void cChapter0E::updateTeamRanking() {
 }
 
 void cChapter0E::calcRankPoints() {
-    sNetRuleMediator* rule = rules();
+    sNetRuleMediator* rule = flow::rules();
     sInfoManager* info = sInfoManager::spInstance;
     if (!rule || !info)
         return;
@@ -1509,16 +1498,16 @@ void cChapter0E::calcRankPoints() {
     const s32 foxPotential = info->getTeamWarPotential();
     const u32 posts = sItemManager::spInstance ? sItemManager::spInstance->getDataPostNum() : 0;
     for (u32 slot = 0; slot < kPlayerNum; ++slot) {
-        if (!isSlotActive(slot)) {
+        if (!flow::isSlotActive(slot)) {
             mRankPointGain[slot] = 0;
             rule->mGameEnvironment.resultPoint[slot] = 0;
             continue;
         }
-        const u32 team = teamOf(*rule, slot);
+        const u32 team = teamOfSlot(*rule, slot);
         s64 gain = 0;
         if (!foxRule && t > 4)
             gain += 100 + s64(t - 5) * 20;
-        gain += s64(f32(positive(work.warPotentialPerson[slot]) - potential) * factor);
+        gain += s64(f32(positiveOrZero(work.warPotentialPerson[slot]) - potential) * factor);
         gain += getLifeTenths(slot, false);
         if (mIsHalfTimeMatch)
             gain += mFirstHalfNetWork.lifePoint[slot];
@@ -1527,7 +1516,7 @@ void cChapter0E::calcRankPoints() {
                  {&work, static_cast<const cInfoGame::NetWork*>(&mFirstHalfNetWork)}) {
                 if (half == &mFirstHalfNetWork && !mIsHalfTimeMatch)
                     break;
-                const s64 held = positive(half->dataPostCountTeam[team]);
+                const s64 held = positiveOrZero(half->dataPostCountTeam[team]);
                 gain += held * (posts != 0 && held == s64(posts) ? 200 : 100);
             }
         }
@@ -1540,7 +1529,7 @@ void cChapter0E::calcRankPoints() {
                 gain += (gameRule == 3 ? kHunt3 : kHunt7)[t] + (foxPotential <= 0 ? 1000 : 0);
             }
         }
-        if (isTeamRule(gameRule)) {
+        if (isTeamGameRule(gameRule)) {
             s32 others = 0;
             for (u32 other = 0; other < sNetRuleMediator::kTeamNum; ++other)
                 others += other == team ? 0 : membersOf(*rule, other);
@@ -1563,7 +1552,7 @@ void cChapter0E::calcRankPoints() {
 }
 
 s64 cChapter0E::ruleSpecial(u32 slot, u32 team) const {
-    const sNetRuleMediator* rule = rules();
+    const sNetRuleMediator* rule = flow::rules();
     const sInfoManager* info = sInfoManager::spInstance;
     const cInfoGame::NetWork& work = info->mGame.mNetWork;
     const bool first = placeOf(u32(rule->mGameEnvironment.teamRanking[team])) == 0;
@@ -1576,9 +1565,9 @@ s64 cChapter0E::ruleSpecial(u32 slot, u32 team) const {
         bool scored = false;
         s32 opponent = -1;
         for (u32 other = 0; other < kPlayerNum; ++other) {
-            if (!isSlotActive(other))
+            if (!flow::isSlotActive(other))
                 continue;
-            const u32 otherTeam = teamOf(*rule, other);
+            const u32 otherTeam = teamOfSlot(*rule, other);
             if (otherTeam == team && work.killCountVS[other] > 0)
                 scored = true;
             const cPersonalRule record = rule->getPersonalRule(other);
@@ -1591,8 +1580,8 @@ s64 cChapter0E::ruleSpecial(u32 slot, u32 team) const {
         return s64(1.5 * f64(sInfoManager::calcBasePoint(base)));
     }
     case 5: {
-        const s64 now = positive(work.kfpCountTeam[team]);
-        const s64 before = two ? positive(mFirstHalfNetWork.kfpCountTeam[team]) : 0;
+        const s64 now = positiveOrZero(work.kfpCountTeam[team]);
+        const s64 before = two ? positiveOrZero(mFirstHalfNetWork.kfpCountTeam[team]) : 0;
         return (first ? 20 : 2) * (now + before);
     }
     case 6: {
@@ -1600,12 +1589,12 @@ s64 cChapter0E::ruleSpecial(u32 slot, u32 team) const {
         if (two)
             limit *= 2.0f;
         const f32 held = (limit - info->mGame.mTeamKeepTime[team] * kToThirtyFrames) / 30.0f;
-        return 500 * positive(work.dataPostBootCount[slot]) + s64((first ? 10.0f : 1.0f) * held);
+        return 500 * positiveOrZero(work.dataPostBootCount[slot]) + s64((first ? 10.0f : 1.0f) * held);
     }
     case 9: {
-        const s64 now = positive(work.GHEggCarryNumTeam[team]);
-        const s64 before = two ? positive(mFirstHalfNetWork.GHEggCarryNumTeam[team]) : 0;
-        return 500 * positive(work.GHEggCarryNumPerson[slot]) + (first ? 250 : 25) * (now + before);
+        const s64 now = positiveOrZero(work.GHEggCarryNumTeam[team]);
+        const s64 before = two ? positiveOrZero(mFirstHalfNetWork.GHEggCarryNumTeam[team]) : 0;
+        return 500 * positiveOrZero(work.GHEggCarryNumPerson[slot]) + (first ? 250 : 25) * (now + before);
     }
     case 10:
     case 11: {
@@ -1632,7 +1621,7 @@ s64 cChapter0E::ruleSpecial(u32 slot, u32 team) const {
 void cChapter0E::countResult() {
     for (bool& flag : mResultFlag)
         flag = false;
-    const sNetRuleMediator* rule = rules();
+    const sNetRuleMediator* rule = flow::rules();
     sInfoManager* info = sInfoManager::spInstance;
     if (!rule || !info)
         return;
@@ -1648,7 +1637,7 @@ void cChapter0E::countResult() {
     constexpr s32 kFlagOfRule[12] = {1, 0, 2, 3, 4, 5, 6, 7, -1, 8, 9, 10};
     const s32 gameRule = rule->mSessionRule.gameRule;
     const s32 flag = gameRule >= 0 && gameRule < 12 ? kFlagOfRule[gameRule] : -1;
-    const bool won = flag >= 0 && isWinner(u32(myIndex()) % kPlayerNum, false);
+    const bool won = flag >= 0 && isWinner(u32(localNetIndex()) % kPlayerNum, false);
     if (won) {
         mResultFlag[flag] = true;
         if (ranked) {
@@ -1674,7 +1663,7 @@ void cChapter0E::countResult() {
 }
 
 void cChapter0E::refreshPersonalRanking() {
-    sNetRuleMediator* rule = rules();
+    sNetRuleMediator* rule = flow::rules();
     if (!rule)
         return;
     updatePersonalRanking();
@@ -1684,16 +1673,16 @@ void cChapter0E::refreshPersonalRanking() {
 }
 
 void cChapter0E::storeCounters() {
-    sNetRuleMediator* rule = rules();
+    sNetRuleMediator* rule = flow::rules();
     const sInfoManager* info = sInfoManager::spInstance;
-    if (!rule || !info || !isHost())
+    if (!rule || !info || !flow::isHost())
         return;
     const cInfoGame::NetWork& work = info->mGame.mNetWork;
     const auto byte = [](s32 value) { return u8(value < 0 ? 0 : value > 255 ? 255 : value); };
     cGameEnvironment& env = rule->mGameEnvironment;
     cSystemLock guard(*rule);
     for (u32 slot = 0; slot < kPlayerNum; ++slot) {
-        if (!isSlotActive(slot))
+        if (!flow::isSlotActive(slot))
             continue;
         env.killCountEnemy[slot] = byte(work.killCountEnemy[slot]);
         env.dieCountPerson[slot] = byte(work.dieCountPerson[slot]);
@@ -1706,7 +1695,7 @@ void cChapter0E::storeCounters() {
 }
 
 void cChapter0E::storeDataPostSides() {
-    sNetRuleMediator* rule = rules();
+    sNetRuleMediator* rule = flow::rules();
     const sItemManager* items = sItemManager::spInstance;
     if (!rule)
         return;
@@ -1717,7 +1706,7 @@ void cChapter0E::storeDataPostSides() {
 
 s32 cChapter0E::getLifeTenths(u32 slot, bool forStore) const {
     const cPlayer* player = cPlayer::getSlot(s32(slot));
-    const sNetRuleMediator* rule = rules();
+    const sNetRuleMediator* rule = flow::rules();
     const sInfoManager* info = sInfoManager::spInstance;
     if (!player || !rule || !info)
         return 0;
@@ -1753,7 +1742,7 @@ void cChapter0E::storeLife() {
     if (!info)
         return;
     for (u32 slot = 0; slot < kPlayerNum; ++slot)
-        info->mGame.mNetWork.lifePoint[slot] = s16(isSlotActive(slot) ? getLifeTenths(slot, true) : 0);
+        info->mGame.mNetWork.lifePoint[slot] = s16(flow::isSlotActive(slot) ? getLifeTenths(slot, true) : 0);
 }
 
 void cChapter0E::addFirstHalf() {
@@ -1801,15 +1790,15 @@ s32 cChapter0E::rankFromPoints(s32 points) {
 }
 
 bool cChapter0E::isWinner(u32 slot, bool plainFox) const {
-    const sNetRuleMediator* rule = rules();
+    const sNetRuleMediator* rule = flow::rules();
     if (!rule)
         return false;
     const cGameEnvironment& env = rule->mGameEnvironment;
     const s32 gameRule = rule->mSessionRule.gameRule;
-    const u32 team = teamOf(*rule, slot % kPlayerNum);
+    const u32 team = teamOfSlot(*rule, slot % kPlayerNum);
     if (gameRule == 1 || gameRule == 10)
         return env.personalRanking[slot % kPlayerNum] == 0;
-    if (isTeamRule(gameRule) || (plainFox && (gameRule == 3 || gameRule == 7)))
+    if (isTeamGameRule(gameRule) || (plainFox && (gameRule == 3 || gameRule == 7)))
         return env.teamRanking[team] == 0;
     if (gameRule == 3 || gameRule == 7) {
         const s32 foxTeam = rule->mSessionRule.foxTeam;
@@ -1825,8 +1814,8 @@ void cChapter0E::checkSignIn() {
         return;
     const s32 user = vdNet::getCurrentUser();
     if (vdNet::getSigninState(user < 0 ? 0 : u32(user)) == kSignedInLocally) {
-        if (sVelderNetwork* velder = network())
-            velder->setAppError(kErrorSignIn);
+        if (sVelderNetwork* velder = velderNetwork())
+            velder->setAppError(kSignInError);
     }
 }
 
@@ -1839,14 +1828,14 @@ void cChapter0E::setVoiceAll(bool on) {
 }
 
 void cChapter0E::setVoiceByTeam() {
-    const sNetRuleMediator* rule = rules();
+    const sNetRuleMediator* rule = flow::rules();
     if (!rule)
         return;
     const s32 gameRule = rule->mSessionRule.gameRule;
     const bool teamsOnly = gameRule == 0 || (gameRule >= 2 && gameRule <= 9) || gameRule == 11;
-    const u32 own = u32(myIndex()) % kPlayerNum;
+    const u32 own = u32(localNetIndex()) % kPlayerNum;
     for (u32 peer = 0; peer < kPlayerNum; ++peer) {
-        if (!isSlotActive(peer))
+        if (!flow::isSlotActive(peer))
             continue;
         const cPersonalRule record = rule->getPersonalRule(peer);
         vdNet::setPeerVoiceLevel(s32(peer), 2, f32(record.voiceEffectType));
@@ -1899,16 +1888,16 @@ constexpr WonView kWonView[12] = {{197, 0x20000006}, {196, 0x20000005}, {198, 0x
 }  // namespace
 
 void cChapter0E::writeSkill(s32 rule) {
-    const sNetRuleMediator* rules0 = rules();
+    const sNetRuleMediator* rules0 = flow::rules();
     if (!rules0 || vdNet::getMatchType() == 0)
         return;
     s32 lowest = 0;
     for (u32 slot = 0; slot < kPlayerNum; ++slot) {
-        if (isSlotActive(slot) && mPersonalRanking[slot] > lowest)
+        if (flow::isSlotActive(slot) && mPersonalRanking[slot] > lowest)
             lowest = mPersonalRanking[slot];
     }
     for (u32 slot = 0; slot < kPlayerNum; ++slot) {
-        if (!isSlotActive(slot))
+        if (!flow::isSlotActive(slot))
             continue;
         const s32 side = rule == 1 || rule == 10 ? s32(slot) : rules0->getTeamKind(slot);
         mSkillProperty[0] = int32Property(kSkillScore, lowest - s32(mPersonalRanking[slot]));
@@ -1921,7 +1910,7 @@ void cChapter0E::writeSkill(s32 rule) {
 }
 
 u32 cChapter0E::writeLeaderboards(u32 slot) {
-    const sNetRuleMediator* rule = rules();
+    const sNetRuleMediator* rule = flow::rules();
     const sInfoManager* info = sInfoManager::spInstance;
     if (!rule || !info || slot >= kPlayerNum || vdNet::getMatchType() == 0)
         return 0;
@@ -1944,7 +1933,7 @@ u32 cChapter0E::writeLeaderboards(u32 slot) {
     }
     const u64 packed = u64(u32(10000 - s32(ratio * -100.0))) << 32 | u32(matches);
     const s32 gameRule = rule->mSessionRule.gameRule;
-    const bool own = s32(slot) == myIndex();
+    const bool own = s32(slot) == localNetIndex();
     u32 count = 0;
     const auto addView = [&](u32 view, const FwLiveProperty& value) {
         FwLiveProperty* properties = mStatsProperty[count];

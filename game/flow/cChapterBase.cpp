@@ -54,11 +54,6 @@ void cChapterBase::resetChapterFlags() {
 
 namespace {
 
-s32 gameMode() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas ? areas->mGameMode : 0;
-}
-
 /// The word of the first step of the row of the word's chapter; the word itself without that row.
 u32 chapterFirstWord(u32 word) {
     const u32 chapter = (word >> 20) & 0xF;
@@ -124,7 +119,7 @@ void cChapterBase::finishMission() {
         main->setSystemFlag(sVelderMain::SystemWarmUp);
     switch (mpMission->mStatus) {
     case cMissionBase::StatusRestart:
-        if (gameMode() == 2) {
+        if (sAreaManager::getGameMode() == 2) {
             aVelderGame::setStep(0);
             if (info) {
                 info->mGame.resetRankState();
@@ -156,7 +151,7 @@ void cChapterBase::finishMission() {
         break;
     }
     case cMissionBase::StatusQuit: {
-        const s32 mode = gameMode();
+        const s32 mode = sAreaManager::getGameMode();
         mEndCode = mode == 1 || mode == 3 || mode == 4 ? 2 : 1;
         resetChapterFlags();
         if (queue)
@@ -166,7 +161,7 @@ void cChapterBase::finishMission() {
     case cMissionBase::StatusCleared:
     case cMissionBase::StatusClearedShort:
     case cMissionBase::StatusEndedShort:
-        if (gameMode() == 3 && info && info->mGame.mTrialWork.mIsEndByDeath) {
+        if (sAreaManager::getGameMode() == 3 && info && info->mGame.mTrialWork.mIsEndByDeath) {
             mEndCode = 2;
             break;
         }
@@ -189,6 +184,6 @@ void cChapterBase::updatePresence() {
     if (user == -1)
         return;
     const u32 chapter = (aVelderGame::mMissionStageNo >> 20) & 0xF;
-    const u32 context = gameMode() == 2 ? 15 : chapter <= 11 ? chapter + 1 : 0;
+    const u32 context = sAreaManager::getGameMode() == 2 ? 15 : chapter <= 11 ? chapter + 1 : 0;
     vdNet::setPresence(u32(user), context);
 }

@@ -1,4 +1,6 @@
 // The benchmark step of the chapter base.
+#include "FlowShared.h"
+#include "GameShared.h"
 #include "ZeRandom.h"
 #include "aVelderGame.h"
 #include "cChapterBase.h"
@@ -34,20 +36,16 @@ constexpr f32 kPause = 59.0f;
 constexpr f32 kSettle = 8.0f;
 constexpr f32 kMeasureStart = 50.0f;
 constexpr u32 kTimelineLine = 2;
-constexpr u32 kScreenLine = 26;
-constexpr u32 kFadeLine = 30;
-constexpr s32 kMusicFade = 60;
 constexpr u32 kEscapeKey = 0x1B;
 constexpr u32 kCancelButton = 0x2000;
 constexpr u32 kBenchmark = sVelderMain::SystemBenchmark;
-constexpr u32 kPlaying = sVelderMain::SystemWarmUp;
 constexpr u32 kRunSystem = 0x400 | 0x200000 | 0x200;
 constexpr u32 kRunStatus = 0x400000 | 0x200000 | 0x80000000;
-constexpr u32 kPlayLock = 0x2000000;
+constexpr u32 kBenchPlayLock = 0x2000000;
 
-enum Slot : u32 { SlotScheduler, SlotScore, SlotFilter };
+enum BenchSlot : u32 { SlotScheduler, SlotScore, SlotFilter };
 
-enum State : u32 {
+enum BenchState : u32 {
     StateStart,
     StateWarmUp,
     StateFlight,
@@ -61,10 +59,6 @@ enum State : u32 {
     StateSecondFlight,
 };
 
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
 u32 state(const cChapterBase& chapter) { return (chapter.mRno >> 8) & 0xFF; }
 
 void setState(cChapterBase& chapter, u32 next) {
@@ -72,7 +66,7 @@ void setState(cChapterBase& chapter, u32 next) {
 }
 
 void setRunFlags(sVelderMain& main) {
-    main.setSystemFlag(kPlayLock);
+    main.setSystemFlag(kBenchPlayLock);
     main.setStatusFlag(kRunStatus);
     main.setSystemFlag(kRunSystem);
 }
@@ -112,20 +106,13 @@ bool cancelAsked() {
 
 cUnit* startFade() {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->stopBgm(2, 0, kMusicFade, 1);
+        sound->stopBgm(2, 0, flow::kMusicFade, 1);
     auto* fade = new uFade(uFade::TypeOut, 30.0f);
-    if (sUnit* units = sUnit::spInstance; units && units->addUnit(kFadeLine, fade))
+    if (sUnit* units = sUnit::spInstance; units && units->addUnit(flow::kFadeLine, fade))
         return fade;
     delete fade;
     return nullptr;
 }
-
-bool fadeDone(const cUnit* unit) {
-    const auto* fade = zeCast<uFade>(unit);
-    return !fade || fade->mIsEnd;
-}
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 /// The run's creatures from a generator seeded 1920: per creature the spawn box, three parameters and,
 /// for the common creature, its orientation.
@@ -180,8 +167,8 @@ bool cChapterBase::runBenchmark() {
         setState(*this, StateWarmUp);
         mEndCode = 0;
         if (main) {
-            main->setSystemFlag(kBenchmark | kPlayLock);
-            main->setSystemFlag(kPlaying);
+            main->setSystemFlag(kBenchmark | kBenchPlayLock);
+            main->setSystemFlag(sVelderMain::SystemWarmUp);
             main->setStatusFlag(kRunStatus);
             main->setSystemFlag(kRunSystem);
         }
@@ -193,7 +180,7 @@ bool cChapterBase::runBenchmark() {
         mTimer2 = 0.0f;
         auto* score = new uIdBenchScore;
         score->mDetail = 1;
-        if (sUnit* units = sUnit::spInstance; units && units->addUnit(kScreenLine, score))
+        if (sUnit* units = sUnit::spInstance; units && units->addUnit(flow::kScreenLine, score))
             mpUnit[SlotScore] = score;
         else
             delete score;
@@ -250,7 +237,7 @@ bool cChapterBase::runBenchmark() {
         setState(*this, StateNextStage);
         return false;
     case StateNextStage:
-        if (!fadeDone(mpFade))
+        if (!flow::fadeDone(mpFade))
             return false;
         if (isLive(mpFade))
             mpFade->kill();
@@ -279,11 +266,11 @@ bool cChapterBase::runBenchmark() {
         setState(*this, StateCancelEnd);
         return false;
     case StateCancelEnd:
-        if (!fadeDone(mpFade))
+        if (!flow::fadeDone(mpFade))
             return false;
         mEndCode = 1;
         if (main)
-            main->clearSystemFlag(kBenchmark | kPlaying);
+            main->clearSystemFlag(kBenchmark | sVelderMain::SystemWarmUp);
         resetChapterFlags();
         if (main)
             main->clearSystemFlag(0x200000);

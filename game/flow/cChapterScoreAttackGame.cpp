@@ -1,4 +1,6 @@
 #include "cChapterScoreAttackGame.h"
+#include "FlowShared.h"
+#include "GameShared.h"
 
 #include "ChapterInfo.h"
 #include "ZeProperty.h"
@@ -25,7 +27,6 @@ namespace {
 constexpr u32 kStepNum = 57;
 constexpr u32 kMovieFlags = 0x8000000 | 0x10000;
 constexpr u32 kSceneFlags = 0x10000000 | 0x200000 | 0x2000000;
-constexpr u32 kPlaying = 0x10;
 
 /// The steps with a scene: step, chapter, the mission word 0 bit that starts it (0: the area-hit flag
 /// test), whether it plays the stage music and whether it runs the fade scene.
@@ -43,12 +44,6 @@ constexpr Scene kScenes[] = {
 };
 constexpr u32 kSceneFlagKind = 1;
 constexpr u32 kSceneFlagNo = 15;
-
-u32 chapterOf(u32 word) { return (word >> 20) & 0xF; }
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
 
 }  // namespace
 
@@ -90,7 +85,7 @@ void cChapterScoreAttackGame::move() {
     }
     if (chapterstep::waitQueue(mIsWait))
         return;
-    const u32 chapterNo = chapterOf(aVelderGame::mMissionStageNo);
+    const u32 chapterNo = flow::chapterOf(aVelderGame::mMissionStageNo);
     const char* name = chapterstep::currentName();
     bool finished = false;
     switch (name ? name[0] : 0) {
@@ -112,7 +107,7 @@ void cChapterScoreAttackGame::move() {
         break;
     }
     mIsWait = finished ? 1 : 0;
-    if (finished && chapterOf(aVelderGame::mMissionStageNo) != chapterNo)
+    if (finished && flow::chapterOf(aVelderGame::mMissionStageNo) != chapterNo)
         mEndCode = 2;
 }
 
@@ -152,7 +147,7 @@ void cChapterScoreAttackGame::runScene() {
     if (!main)
         return;
     const u32 step = chapterstep::current();
-    const u32 chapterNo = chapterOf(aVelderGame::mMissionStageNo);
+    const u32 chapterNo = flow::chapterOf(aVelderGame::mMissionStageNo);
     const Scene* scene = nullptr;
     for (const Scene& row : kScenes) {
         if (row.mStep == step && row.mChapter == chapterNo)
@@ -162,7 +157,7 @@ void cChapterScoreAttackGame::runScene() {
         return;
     switch (mSceneState) {
     case 0:
-        if (main->mSystemFlag & kPlaying)
+        if (main->mSystemFlag & sVelderMain::SystemWarmUp)
             mSceneState = 1;
         break;
     case 1: {

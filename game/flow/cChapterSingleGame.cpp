@@ -1,4 +1,5 @@
 #include "cChapterSingleGame.h"
+#include "FlowShared.h"
 
 #include "ChapterInfo.h"
 #include "ZeProperty.h"
@@ -23,16 +24,7 @@ namespace {
 
 constexpr u32 kStoryStepNum = 57;
 constexpr u32 kBenchStepNum = 59;
-constexpr u32 kLoading = 0x1000000;
 constexpr u32 kMovie = 0x10000;
-constexpr u32 kTrialFlag = 0x200000;
-
-s32 gameMode() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas ? areas->mGameMode : 0;
-}
-
-u32 chapterOf(u32 word) { return (word >> 20) & 0xF; }
 
 void clearEndedByDeath() {
     if (sInfoManager* info = sInfoManager::spInstance)
@@ -73,10 +65,10 @@ void runStory(Chapter& chapter, u32 limit, bool leaveEnds, bool presence) {
     }
     if (chapterstep::waitQueue(chapter.mIsWait))
         return;
-    const u32 chapterNo = chapterOf(aVelderGame::mMissionStageNo);
+    const u32 chapterNo = flow::chapterOf(aVelderGame::mMissionStageNo);
     chapter.mIsWait = runStep(chapter, chapterstep::currentName(), presence) ? 1 : 0;
     if (leaveEnds &&
-        (chapterstep::current() >= limit || chapterOf(aVelderGame::mMissionStageNo) != chapterNo))
+        (chapterstep::current() >= limit || flow::chapterOf(aVelderGame::mMissionStageNo) != chapterNo))
         chapter.mEndCode = 2;
 }
 
@@ -115,12 +107,12 @@ bool waitQueue(u8& wait) {
         return false;
     sVelderMain* main = sVelderMain::getInstance();
     if (main)
-        main->setSystemFlag(kLoading);
+        main->setSystemFlag(flow::kSystemLoading);
     if (sDvdQueue::spInstance && sDvdQueue::spInstance->isBusy())
         return true;
     wait = 0;
     if (main)
-        main->clearSystemFlag(kLoading | kMovie);
+        main->clearSystemFlag(flow::kSystemLoading | kMovie);
     return true;
 }
 
@@ -153,11 +145,11 @@ s32 runBriefing(cChapterBase& chapter, Player*& player, bool presence, u32 conte
         return 0;
     case 1:
         if (main)
-            main->setSystemFlag(kLoading);
+            main->setSystemFlag(flow::kSystemLoading);
         if (queue && queue->isBusy())
             return 0;
         if (main)
-            main->clearSystemFlag(kLoading);
+            main->clearSystemFlag(flow::kSystemLoading);
         delete player;
         player = new Player;
         setSubState(chapter, 2);
@@ -187,7 +179,7 @@ s32 runTrialInterMission(cChapterBase& chapter, cMoveTrialInterMission*& player)
     constexpr u32 kTrialPresence = 15;
     const s32 answer = runBriefing(chapter, player, true, kTrialPresence);
     if (answer != 0)
-        clearSystemFlag(kTrialFlag);
+        clearSystemFlag(flow::kTrialFlag);
     return answer;
 }
 
@@ -273,7 +265,7 @@ void startStory(Chapter& chapter) {
 
 cChapterSingleGame::cChapterSingleGame() {
     chapterstep::construct(*this);
-    clearSystemFlag(kTrialFlag);
+    clearSystemFlag(flow::kTrialFlag);
     clearEndedByDeath();
 }
 
@@ -293,7 +285,7 @@ bool cChapterSingleGame::init() {
 void cChapterSingleGame::move() {
     const sVelderMain* main = sVelderMain::getInstance();
     const bool benchmark = main && (main->mSystemFlag & sVelderMain::SystemBenchmark);
-    runStory(*this, benchmark ? kBenchStepNum : kStoryStepNum, gameMode() == 1, true);
+    runStory(*this, benchmark ? kBenchStepNum : kStoryStepNum, sAreaManager::getGameMode() == 1, true);
 }
 
 cChapterAddictiveGame::cChapterAddictiveGame() {

@@ -1,4 +1,6 @@
 #include "cChapterTrialBattleGame.h"
+#include "FlowShared.h"
+#include "GameShared.h"
 
 #include "FwLiveNet.h"
 #include "RankingStep.h"
@@ -23,7 +25,6 @@ ZE_CLASS_DEFINE(cChapterTrialBattleGame, cChapterBase, Area)
 
 namespace {
 
-constexpr u32 kTrialFlag = 0x200000;
 constexpr u32 kPadsBlanked = 0x100000;
 constexpr u32 kMissionEnd = 0x10000000;
 constexpr u32 kPaused = 0x4000000;
@@ -37,7 +38,7 @@ constexpr f32 kSecondsPerFrame = 0.03336681f;
 constexpr f32 kFramesPerSecond = 29.9699f;
 constexpr f32 kEndCountDown = 180.0f;
 constexpr f32 kLastCountDown = 179.8194f;
-constexpr f32 kNone = -1.0f;
+constexpr f32 kNoTime = -1.0f;
 
 constexpr f32 kBonusBase[13] = {2400,  4000,  4000,  5600,  5600,  8000, 12000,
                                 12000, 20000, 32000, 28000, 44000, 1600};
@@ -68,8 +69,8 @@ constexpr Selection kSelections[] = {
      2,
      false,
      2,
-     {{cChapterTrialBattleGame::kTime180, 11, 4, {cChapterTrialBattleGame::kTime180, kNone}},
-      {kInf, 8, 2, {cChapterTrialBattleGame::kTime180, kNone}}}},
+     {{cChapterTrialBattleGame::kTime180, 11, 4, {cChapterTrialBattleGame::kTime180, kNoTime}},
+      {kInf, 8, 2, {cChapterTrialBattleGame::kTime180, kNoTime}}}},
     {10,
      1,
      2,
@@ -80,7 +81,7 @@ constexpr Selection kSelections[] = {
        23,
        16,
        {cChapterTrialBattleGame::kTime240, cChapterTrialBattleGame::kTime300}},
-      {kInf, 18, 8, {cChapterTrialBattleGame::kTime300, kNone}}}},
+      {kInf, 18, 8, {cChapterTrialBattleGame::kTime300, kNoTime}}}},
     {13,
      2,
      4,
@@ -91,67 +92,72 @@ constexpr Selection kSelections[] = {
        23,
        16,
        {cChapterTrialBattleGame::kTime240, cChapterTrialBattleGame::kTime300}},
-      {kInf, 15, 32, {cChapterTrialBattleGame::kTime300, kNone}}}},
+      {kInf, 15, 32, {cChapterTrialBattleGame::kTime300, kNoTime}}}},
     {17,
      3,
      32,
      4,
      false,
      2,
-     {{cChapterTrialBattleGame::kTime300, 38, 1024, {cChapterTrialBattleGame::kTime720, kNone}},
-      {kInf, 34, 512, {cChapterTrialBattleGame::kTime720, kNone}}}},
+     {{cChapterTrialBattleGame::kTime300, 38, 1024, {cChapterTrialBattleGame::kTime720, kNoTime}},
+      {kInf, 34, 512, {cChapterTrialBattleGame::kTime720, kNoTime}}}},
     {20,
      4,
      8,
      4,
      false,
      2,
-     {{cChapterTrialBattleGame::kTime300, 42, 64, {cChapterTrialBattleGame::kTime720, kNone}},
-      {kInf, 29, 128, {cChapterTrialBattleGame::kTime720, kNone}}}},
+     {{cChapterTrialBattleGame::kTime300, 42, 64, {cChapterTrialBattleGame::kTime720, kNoTime}},
+      {kInf, 29, 128, {cChapterTrialBattleGame::kTime720, kNoTime}}}},
     {25,
      5,
      16,
      4,
      false,
      3,
-     {{cChapterTrialBattleGame::kTime240, 45, 256, {cChapterTrialBattleGame::kTime720, kNone}},
-      {cChapterTrialBattleGame::kTime300, 34, 512, {cChapterTrialBattleGame::kTime720, kNone}},
-      {kInf, 29, 128, {cChapterTrialBattleGame::kTime720, kNone}}}},
+     {{cChapterTrialBattleGame::kTime240, 45, 256, {cChapterTrialBattleGame::kTime720, kNoTime}},
+      {cChapterTrialBattleGame::kTime300, 34, 512, {cChapterTrialBattleGame::kTime720, kNoTime}},
+      {kInf, 29, 128, {cChapterTrialBattleGame::kTime720, kNoTime}}}},
     {31,
      6,
      128,
      5,
      true,
      2,
-     {{cChapterTrialBattleGame::kTime720, 52, 2048, {kNone, kNone}}, {kInf, 55, 4096, {kNone, kNone}}}},
+     {{cChapterTrialBattleGame::kTime720, 52, 2048, {kNoTime, kNoTime}},
+      {kInf, 55, 4096, {kNoTime, kNoTime}}}},
     {36,
      7,
      512,
      5,
      true,
      2,
-     {{cChapterTrialBattleGame::kTime720, 52, 2048, {kNone, kNone}}, {kInf, 55, 4096, {kNone, kNone}}}},
+     {{cChapterTrialBattleGame::kTime720, 52, 2048, {kNoTime, kNoTime}},
+      {kInf, 55, 4096, {kNoTime, kNoTime}}}},
     {40,
      8,
      1024,
      5,
      true,
      2,
-     {{cChapterTrialBattleGame::kTime720, 52, 2048, {kNone, kNone}}, {kInf, 55, 4096, {kNone, kNone}}}},
+     {{cChapterTrialBattleGame::kTime720, 52, 2048, {kNoTime, kNoTime}},
+      {kInf, 55, 4096, {kNoTime, kNoTime}}}},
     {44,
      9,
      64,
      5,
      true,
      2,
-     {{cChapterTrialBattleGame::kTime720, 52, 2048, {kNone, kNone}}, {kInf, 55, 4096, {kNone, kNone}}}},
+     {{cChapterTrialBattleGame::kTime720, 52, 2048, {kNoTime, kNoTime}},
+      {kInf, 55, 4096, {kNoTime, kNoTime}}}},
     {47,
      10,
      256,
      5,
      true,
      2,
-     {{cChapterTrialBattleGame::kTime720, 52, 2048, {kNone, kNone}}, {kInf, 55, 4096, {kNone, kNone}}}},
+     {{cChapterTrialBattleGame::kTime720, 52, 2048, {kNoTime, kNoTime}},
+      {kInf, 55, 4096, {kNoTime, kNoTime}}}},
 };
 /// The two finals: the step, its bonus row and route bits, and the completion bit before the shift.
 struct Final {
@@ -172,24 +178,18 @@ bool contains(const u32 (&list)[N], u32 value) {
     return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
 
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
-void forget(cUnit*& unit) {
+void forgetTrialUnit(cUnit*& unit) {
     if (unit && !isLive(unit))
         unit = nullptr;
 }
 
-void killUnit(cUnit*& unit) {
+void killTrialUnit(cUnit*& unit) {
     if (isLive(unit))
         unit->kill();
     unit = nullptr;
 }
 
-cInfoGame* game() { return sInfoManager::spInstance ? &sInfoManager::spInstance->mGame : nullptr; }
-
-u32 difficulty(const cInfoGame& info) { return info.getDifficultyIndex(); }
+u32 difficultyOf(const cInfoGame& info) { return info.getDifficultyIndex(); }
 
 s32 cappedTotal(const cInfoGame& info) {
     return s32(std::min<u32>(info.mChain.mTotal, u32(cChapterTrialBattleGame::kScoreCap)));
@@ -220,8 +220,8 @@ cChapterTrialBattleGame::~cChapterTrialBattleGame() {
         queue->releaseTrialArchive();
     delete mpMoveTrialInterMission;
     mpMoveTrialInterMission = nullptr;
-    killUnit(mpIdGetReady00);
-    killUnit(mpIdRanking);
+    killTrialUnit(mpIdGetReady00);
+    killTrialUnit(mpIdRanking);
 }
 
 void cChapterTrialBattleGame::registerProperties(ZePropertyList& list) {
@@ -237,20 +237,20 @@ bool cChapterTrialBattleGame::init() {
     mIsWait = 0;
     if (cPlayer* local = cPlayer::getLocal())
         local->mInfo.setDefaults();
-    if (cInfoGame* info = game()) {
+    if (cInfoGame* info = flow::game()) {
         info->resetRankState();
         info->resetTrialWork();
-        setTimeLimit(*info, kTime180, kNone);
+        setTimeLimit(*info, kTime180, kNoTime);
     }
     mRankingState = 0;
     mpIdRanking = nullptr;
     return true;
 }
 
-f32 cChapterTrialBattleGame::getBonus(u32 row, u32 difficulty) {
+f32 cChapterTrialBattleGame::getBonus(u32 row, u32 difficultyOf) {
     if (row >= std::size(kBonusBase))
         return 0.0f;
-    return kBonusBase[row] * kBonusScale[difficulty < 4 ? difficulty : 1];
+    return kBonusBase[row] * kBonusScale[difficultyOf < 4 ? difficultyOf : 1];
 }
 
 void cChapterTrialBattleGame::move() {
@@ -292,13 +292,13 @@ void cChapterTrialBattleGame::move() {
 
 bool cChapterTrialBattleGame::runBattle() {
     sVelderMain* main = sVelderMain::getInstance();
-    cInfoGame* info = game();
+    cInfoGame* info = flow::game();
     const u32 step = chapterstep::current();
-    forget(mpIdGetReady00);
+    forgetTrialUnit(mpIdGetReady00);
     switch (subState(*this)) {
     case 0:
         if (main) {
-            main->setSystemFlag(kTrialFlag);
+            main->setSystemFlag(flow::kTrialFlag);
             main->clearSystemFlag(kBattleSetting);
         }
         startMission();
@@ -312,7 +312,7 @@ bool cChapterTrialBattleGame::runBattle() {
         return false;
     case 1:
         if (main) {
-            main->setSystemFlag(kPadsBlanked | kTrialFlag);
+            main->setSystemFlag(kPadsBlanked | flow::kTrialFlag);
             main->setStatusFlag(kStatusBattle);
         }
         setSubState(*this, 2);
@@ -321,7 +321,7 @@ bool cChapterTrialBattleGame::runBattle() {
         setSubState(*this, 3);
         return false;
     case 3: {
-        killUnit(mpIdGetReady00);
+        killTrialUnit(mpIdGetReady00);
         auto* ready = new uIdGetReady00;
         ready->mGetReadyRno = 0;
         if (sUnit* units = sUnit::spInstance; units && units->addUnit(kScreenLine, ready))
@@ -330,7 +330,7 @@ bool cChapterTrialBattleGame::runBattle() {
             delete ready;
         mBattlePhase = 0;
         if (step == 6 && info)
-            setTimeLimit(*info, kTime180, kNone);
+            setTimeLimit(*info, kTime180, kNoTime);
         if (main) {
             if (step == 12) {
                 main->setMissionEventFlag(0x4000000, 0);
@@ -359,8 +359,8 @@ bool cChapterTrialBattleGame::runBattle() {
     const s32 status = mpMission->mStatus;
     finishMission();
     if (status == cMissionBase::StatusQuit && main)
-        main->clearSystemFlag(kBattleSetting | kTrialFlag);
-    killUnit(mpIdGetReady00);
+        main->clearSystemFlag(kBattleSetting | flow::kTrialFlag);
+    killTrialUnit(mpIdGetReady00);
     delete mpMission;
     mpMission = nullptr;
     setSubState(*this, 0);
@@ -369,7 +369,7 @@ bool cChapterTrialBattleGame::runBattle() {
 
 void cChapterTrialBattleGame::runPhase() {
     sVelderMain* main = sVelderMain::getInstance();
-    cInfoGame* info = game();
+    cInfoGame* info = flow::game();
     if (!main || !info)
         return;
     const u32 step = chapterstep::current();
@@ -384,7 +384,7 @@ void cChapterTrialBattleGame::runPhase() {
     case 1:
         if (!ready || ready->mStatus != 1)
             break;
-        main->clearSystemFlag(kPadsBlanked | kTrialFlag | kBattleSetting);
+        main->clearSystemFlag(kPadsBlanked | flow::kTrialFlag | kBattleSetting);
         main->clearStatusFlag(kStatusBattle);
         mStartTimer = info->mSingleWork.mMissionTimer;
         mBattlePhase = 2;
@@ -415,7 +415,7 @@ void cChapterTrialBattleGame::runPhase() {
             mEndWait += frame;
             break;
         }
-        main->setSystemFlag(kMissionEnd | kTrialFlag);
+        main->setSystemFlag(kMissionEnd | flow::kTrialFlag);
         main->setMissionEventFlag(0x1, 7);
         mBattlePhase = 5;
         break;
@@ -426,7 +426,7 @@ void cChapterTrialBattleGame::runPhase() {
 }
 
 bool cChapterTrialBattleGame::runSelection() {
-    cInfoGame* info = game();
+    cInfoGame* info = flow::game();
     if (!info) {
         chapterstep::advance();
         return true;
@@ -440,7 +440,7 @@ bool cChapterTrialBattleGame::runSelection() {
         frames += 0.1f;
     trial.mTime = std::min(frames, kTimeCap);
     const u32 word = aVelderGame::mMissionStageNo;
-    const u32 level = difficulty(*info);
+    const u32 level = difficultyOf(*info);
     info->addMissionResult((word >> 20) & 0xF, level);
     const u32 step = chapterstep::current();
     if (trial.mIsEndByDeath) {
@@ -516,11 +516,11 @@ void cChapterTrialBattleGame::writeTrialStats(const cInfoGame& info) {
 }
 
 void cChapterTrialBattleGame::runTotal() {
-    cInfoGame* info = game();
+    cInfoGame* info = flow::game();
     if (!mIsTotalDone && info) {
         mIsTotalDone = 1;
         cInfoGame::TrialWork& trial = info->mTrialWork;
-        const u32 level = difficulty(*info);
+        const u32 level = difficultyOf(*info);
         trial.mTotalScore = cappedTotal(*info);
         info->updateBests(level);
         if (trial.mRoute & (2048 | 4096)) {
@@ -549,7 +549,7 @@ void cChapterTrialBattleGame::runRanking() {
         mRankingState = kEnded;
         return;
     }
-    const cInfoGame* info = game();
+    const cInfoGame* info = flow::game();
     rankingstep::run(mRankingState, mpIdRanking, mpFade, kBoard,
                      s32(info ? info->mSingleWork.mDifficulty : 0), 0);
 }

@@ -1,4 +1,5 @@
 #include "cDemoCampaign.h"
+#include "FlowShared.h"
 
 #include "aVelderGame.h"
 #include "sAreaManager.h"
@@ -16,9 +17,8 @@ u8 cDemoCampaign::sPhaseDone = 0;
 
 namespace {
 
-enum Phase : u32 { PhaseStart, PhaseChoose, PhaseGame, PhaseBack };
+enum CampaignPhase : u32 { CampaignPhaseStart, CampaignPhaseChoose, CampaignPhaseGame, CampaignPhaseBack };
 enum Item : u8 { ItemNewGame, ItemContinue, ItemMissionSelect, ItemTrialBattle, ItemScoreAttack };
-constexpr s32 kMenuMusic = 1;
 
 void releaseArchives() {
     if (sDvdQueue* queue = sDvdQueue::spInstance)
@@ -34,7 +34,7 @@ void cDemoCampaign::move() {
     forgetGone(mpMissionSelect);
     sAreaManager* areas = sAreaManager::getInstance();
     switch (phase()) {
-    case PhaseStart:
+    case CampaignPhaseStart:
         if (subState() == 0) {
             if (sVelderMain* main = sVelderMain::getInstance()) {
                 main->clearSystemFlag(0x8 | kStorySkip);
@@ -42,22 +42,22 @@ void cDemoCampaign::move() {
             }
             if (sInfoManager* info = sInfoManager::spInstance)
                 info->mGame.updateMissionTimer();
-            mNextPhase = PhaseChoose;
+            mNextPhase = CampaignPhaseChoose;
             setSubState(1);
         } else {
             sPhaseDone = 1;
         }
         break;
-    case PhaseChoose:
+    case CampaignPhaseChoose:
         choose();
         break;
-    case PhaseGame:
+    case CampaignPhaseGame:
         if (areas)
             areas->mDemoType = 7;
         if (sUnit* units = sUnit::spInstance)
             units->killAll();
         break;
-    case PhaseBack:
+    case CampaignPhaseBack:
         if (areas)
             areas->mDemoType = 2;
         break;
@@ -87,7 +87,7 @@ void cDemoCampaign::choose() {
                 main->setSystemFlag(kStorySkip);
             }
         }
-        finish(PhaseGame);
+        finish(CampaignPhaseGame);
         break;
     }
     case ItemMissionSelect:
@@ -98,13 +98,13 @@ void cDemoCampaign::choose() {
         if (areas)
             areas->mGameMode = 2;
         releaseArchives();
-        finish(PhaseGame);
+        finish(CampaignPhaseGame);
         break;
     case ItemScoreAttack:
         selectMission(3);
         break;
     default:
-        finish(PhaseBack);
+        finish(CampaignPhaseBack);
         break;
     }
 }
@@ -112,12 +112,12 @@ void cDemoCampaign::choose() {
 void cDemoCampaign::selectMission(s32 mode) {
     sAreaManager* areas = sAreaManager::getInstance();
     if (!mpMissionSelect) {
-        startMusic(kMenuMusic);
+        startMusic(flow::kMenuMusic);
         if (areas)
             areas->mGameMode = mode;
         mpMissionSelect = open<uIdMissionSelect00>(kScreenLine);
         if (!mpMissionSelect)
-            finish(PhaseBack);
+            finish(CampaignPhaseBack);
         return;
     }
     if (mpMissionSelect->mStatus == uIdMissionSelect00::StatusChosen) {
@@ -126,12 +126,12 @@ void cDemoCampaign::selectMission(s32 mode) {
             areas->mGameMode = 4;
         close(mpMissionSelect);
         releaseArchives();
-        finish(PhaseGame);
+        finish(CampaignPhaseGame);
     } else if (mpMissionSelect->mStatus == uIdMissionSelect00::StatusCancelled) {
         close(mpMissionSelect);
         if (areas && mode == 1)
             areas->mGameMode = 0;
-        finish(PhaseBack);
+        finish(CampaignPhaseBack);
     }
 }
 

@@ -12,9 +12,13 @@ ZE_CLASS_DEFINE(cDemoSetting, cDemoBase, Area)
 
 namespace {
 
-enum Phase : u8 { PhaseStart, PhaseScreen, PhaseSave, PhaseFade, PhaseLeave };
-
-sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
+enum SettingPhase : u8 {
+    SettingPhaseStart,
+    SettingPhaseScreen,
+    SettingPhaseSave,
+    SettingPhaseFade,
+    SettingPhaseLeave
+};
 
 }  // namespace
 
@@ -38,51 +42,51 @@ void cDemoSetting::move() {
     sAreaManager* areas = sAreaManager::getInstance();
     sInfoManager* info = sInfoManager::spInstance;
     switch (phase()) {
-    case PhaseStart:
-        finish(PhaseScreen);
+    case SettingPhaseStart:
+        finish(SettingPhaseScreen);
         break;
-    case PhaseScreen:
+    case SettingPhaseScreen:
         if (subState() != 0)
             break;
         setSubState(1);
-        mNextPhase = PhaseSave;
+        mNextPhase = SettingPhaseSave;
         if (areas && areas->mDemoParam == 0) {
             mpOption = open<uIdOption00>(kSettingsLine);
             if (info) {
                 cSystemLock guard(*info);
                 info->mConfigChange &= ~kKeptFlags;
             }
-            if (sVelderStorage* s = storage())
+            if (sVelderStorage* s = sVelderStorage::getInstance())
                 s->mOptionsFlag = 0;
         } else if (areas && areas->mDemoParam == 1) {
             mpPcSetting = open<uIdOption01>(kSettingsLine, u8(0));
-            if (sVelderStorage* s = storage())
+            if (sVelderStorage* s = sVelderStorage::getInstance())
                 s->mOptionsFlag = 1;
         }
         if (!mpOption && !mpPcSetting)
-            finish(PhaseSave);
+            finish(SettingPhaseSave);
         break;
-    case PhaseSave:
+    case SettingPhaseSave:
         if (!info || !info->isOptionsChanged()) {
-            finish(PhaseFade);
-        } else if (sVelderStorage* s = storage(); s && subState() == 0) {
+            finish(SettingPhaseFade);
+        } else if (sVelderStorage* s = sVelderStorage::getInstance(); s && subState() == 0) {
             s->requestSaveLoad(kSaveOptions);
             setSubState(1);
         } else if (!s || !s->mIsBusy) {
             info->setOptionsChanged(false);
-            finish(PhaseFade);
+            finish(SettingPhaseFade);
         }
         break;
-    case PhaseFade:
+    case SettingPhaseFade:
         if (subState() == 0) {
             mpFade = open<uFade>(kFadeLine, u8(uFade::TypeOut), 15.0f);
             setSubState(1);
         } else if (!mpFade || mpFade->mIsEnd) {
             closeAlertAndNotice();
-            finish(PhaseLeave);
+            finish(SettingPhaseLeave);
         }
         break;
-    case PhaseLeave: {
+    case SettingPhaseLeave: {
         const aVelderDemo* area = areas ? areas->getDemoArea() : nullptr;
         if (!areas)
             break;

@@ -1,4 +1,5 @@
 #include "cDemoStartUp.h"
+#include "FlowShared.h"
 
 #include "FullScreenMovie.h"
 #include "FwLive.h"
@@ -28,7 +29,6 @@ u8 cDemoStartUp::sPhaseDone = 0;
 
 namespace {
 
-constexpr s32 kMenuMusic = 1;
 constexpr u32 kBenchmarkWord = 0x3AE92100;
 constexpr u8 kBenchmarkIndex = 10;
 enum Sound : s32 { SoundMove = 0, SoundDecide = 1, SoundCancel = 2, SoundRefuse = 6 };
@@ -37,11 +37,9 @@ enum Dialog : u32 { DialogConfirm = 2, DialogOffline = 3, DialogConfirmAgain = 4
 constexpr const char* kMovies[4] = {"movie\\titlemenu1", "movie\\titlemenu2", "movie\\titlemenu3",
                                     "movie\\titlemenu4"};
 
-sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
+u32 storageSignInState() { return sStorage::spInstance ? sStorage::spInstance->getSignInState() : 0; }
 
-u32 signInState() { return sStorage::spInstance ? sStorage::spInstance->getSignInState() : 0; }
-
-u32 userIndex() {
+u32 startUpUser() {
     const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
     return user >= 0 && user <= 3 ? u32(user) : 0u;
 }
@@ -54,7 +52,7 @@ bool isMouseActive() {
 
 bool hasPrivilege() {
     u32 held = 0;
-    fwLiveCheckPrivilege(userIndex(), cDemoStartUp::kListPlayPrivilege, held);
+    fwLiveCheckPrivilege(startUpUser(), cDemoStartUp::kListPlayPrivilege, held);
     return held != 0;
 }
 
@@ -91,7 +89,7 @@ bool cDemoStartUp::hasSaveData() const {
     return sInfoManager::spInstance && sInfoManager::spInstance->isSaveExists() != 0;
 }
 
-bool cDemoStartUp::isOnline() const { return mLinkState && signInState() >= sStorage::SignInOnline; }
+bool cDemoStartUp::isOnline() const { return mLinkState && storageSignInState() >= sStorage::SignInOnline; }
 
 u8 cDemoStartUp::difficultyMask() const {
     const sInfoManager* info = sInfoManager::spInstance;
@@ -111,13 +109,13 @@ void cDemoStartUp::move() {
     sAreaManager* areas = sAreaManager::getInstance();
     switch (phase()) {
     case PhaseStart:
-        if (sVelderStorage* s = storage())
+        if (sVelderStorage* s = sVelderStorage::getInstance())
             s->setFlowFlag(1);
         if (sVelderMain* main = sVelderMain::getInstance())
             main->clearSystemFlag(0x10000);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->releaseSystem01();
-        startMusic(kMenuMusic);
+        startMusic(flow::kMenuMusic);
         mNextPhase = PhaseMenu;
         sPhaseDone = 1;
         break;
@@ -198,7 +196,7 @@ void cDemoStartUp::moveMenu() {
     }
     if (mpScreen && mpScreen->mIsHelpHover && mpScreen->mIsDecide) {
         // The screen's help mark opens the platform's guide.
-        fwLiveShowGuideUI(userIndex());
+        fwLiveShowGuideUI(startUpUser());
         return;
     }
     switch (subState()) {
@@ -385,7 +383,7 @@ void cDemoStartUp::refuse(s32 alert) {
 
 void cDemoStartUp::decideItem() {
     const bool link = mLinkState != 0;
-    const u32 signIn = signInState();
+    const u32 signIn = storageSignInState();
     switch (mMenuNo) {
     case 0:
         switch (mItemNo) {
@@ -450,7 +448,7 @@ void cDemoStartUp::decideItem() {
             setSub(SubBenchmark);
         } else if (mItemNo == 3) {
             playSound(SoundDecide);
-            fwLiveShowGuideUI(userIndex());
+            fwLiveShowGuideUI(startUpUser());
             setSub(SubOverlay);
         } else {
             fadeOutTo(PhaseLeave);
@@ -462,7 +460,7 @@ void cDemoStartUp::decideItem() {
             setSub(mItemNo == 2 ? SubSwitchA : SubSwitchB);
         } else if (mItemNo == 4) {
             const bool hasUser = sStorage::spInstance && sStorage::spInstance->getUserIndex() >= 0;
-            const s32 shown = hasUser ? fwLiveShowAchievementsUI(userIndex()) : kFwLiveFail;
+            const s32 shown = hasUser ? fwLiveShowAchievementsUI(startUpUser()) : kFwLiveFail;
             if (shown == 0 || shown == kFwLiveRetry) {
                 playSound(SoundDecide);
                 setSub(SubOverlay);
@@ -512,7 +510,7 @@ void cDemoStartUp::moveSwitch(u32 pressed, u8 index) {
         playSound(SoundMove);
     }
     if (pressed & PadDecide) {
-        if (mToggle[index] && !(mLinkState && signInState() >= sStorage::SignInOnline))
+        if (mToggle[index] && !(mLinkState && storageSignInState() >= sStorage::SignInOnline))
             refuse(39);
         else
             fadeOutTo(PhaseLeave);
@@ -577,7 +575,7 @@ void cDemoStartUp::leave() {
         break;
     case 1: {
         const bool link = mLinkState != 0;
-        const u32 signIn = signInState();
+        const u32 signIn = storageSignInState();
         if (sNetwork* network = sNetwork::spInstance) {
             u32& kind = network->mNetFlags;
             const u32 bits =

@@ -1,4 +1,5 @@
 #include "cDemoTitle.h"
+#include "FlowShared.h"
 
 #include "FullScreenMovie.h"
 #include "aVelderDemo.h"
@@ -25,7 +26,6 @@ u8 cDemoTitle::sPhaseDone = 0;
 
 namespace {
 
-constexpr u32 kSkipButtons = 0xFF09;
 constexpr u32 kEnter = 0x0D, kSpace = 0x20, kEscape = 0x1B;
 constexpr u32 kStartUpBits = 0x10000 | 0x80;
 constexpr s32 kSecondStartUpArea = 1;
@@ -33,16 +33,14 @@ constexpr s32 kSecondStartUpArea = 1;
 enum TitleStep : u32 { TitleOpen, TitleWait, TitleClose };
 enum AttractStep : u32 { AttractOpen, AttractStart, AttractPlay, AttractStop, AttractEnd, AttractLeft };
 
-sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
-
-u32 padTrigger() { return sPad::spInstance ? sPad::spInstance->getPad(0).mButtons.Trg : 0; }
+u32 titlePadTrigger() { return sPad::spInstance ? sPad::spInstance->getPad(0).mButtons.Trg : 0; }
 
 bool isSignedIn() {
     return sStorage::spInstance && sStorage::spInstance->getSignInState() != sStorage::SignedOut;
 }
 
 bool isSaveLoaded() {
-    const sVelderStorage* s = storage();
+    const sVelderStorage* s = sVelderStorage::getInstance();
     return s && s->mIsSaveLoaded;
 }
 
@@ -59,7 +57,7 @@ bool cDemoTitle::isStartPressed() {
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     if (pad && pad->isKeyTriggered(kEscape))
         return false;
-    if (padTrigger() & kSkipButtons)
+    if (titlePadTrigger() & flow::kSkipButtons)
         return true;
     return pad && (pad->isActionOn(0) || pad->isActionOn(1) || pad->isKeyTriggered(kEnter) ||
                    pad->isKeyTriggered(kSpace));
@@ -230,7 +228,7 @@ void cDemoTitle::moveAttract() {
         const sVelderPad* pad = sVelderPad::spVelderInstance;
         const bool input =
             !(main && main->isInputBlocked()) &&
-            ((padTrigger() & kSkipButtons) || (pad && (pad->isActionOn(0) || pad->isActionOn(1))));
+            ((titlePadTrigger() & flow::kSkipButtons) || (pad && (pad->isActionOn(0) || pad->isActionOn(1))));
         if (!mpMovie) {
             setSubState(AttractEnd);
         } else if (input && !mIsSkipped) {
@@ -264,7 +262,7 @@ void cDemoTitle::moveAttract() {
 
 void cDemoTitle::moveSignIn() {
     sVelderMain* main = sVelderMain::getInstance();
-    sVelderStorage* s = storage();
+    sVelderStorage* s = sVelderStorage::getInstance();
     switch (phase()) {
     case PhaseSignIn:
         if (main)

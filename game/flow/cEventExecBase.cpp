@@ -1,4 +1,6 @@
 #include "cEventExecBase.h"
+#include "FlowShared.h"
+#include "GameShared.h"
 
 #include "aVelderGame.h"
 #include "cMissionBase.h"
@@ -18,15 +20,12 @@ ZE_CLASS_DEFINE(cEventExecObjSet, cEventExecBase, Area)
 
 namespace {
 
-constexpr f32 kDegree = 0.017453292f;
 constexpr u32 kStartPosSkip = sVelderMain::SystemStartPosSkip;
 
 cStageBase* runningStage() {
     const cMissionBase* mission = cMissionBase::getRunning();
     return mission ? mission->mpStage : nullptr;
 }
-
-u32 chapterNo() { return (aVelderGame::mMissionStageNo >> 20) & 0xF; }
 
 ZeVector3 readVector(const EventCommand& command, u32 offset) {
     return {command.read<f32>(offset), command.read<f32>(offset + 4), command.read<f32>(offset + 8)};
@@ -79,7 +78,7 @@ bool cEventExecMessage::exec() {
     const u16 number = mpCommand->read<u16>(ParamNumber);
     sMessage* messages = sMessage::spInstance;
     const u8 window = messages ? messages->getMessageAttribute(number, kSet) : 255;
-    if (chapterNo() != 0 && number == 7)
+    if (flow::chapterNo() != 0 && number == 7)
         return false;
     const sAreaManager* areas = sAreaManager::getInstance();
     if (areas && (areas->mGameMode == 2 || areas->mGameMode == 3))
@@ -90,7 +89,7 @@ bool cEventExecMessage::exec() {
         return true;
     // The window byte is the sender's face type; 255 (none) reads as -1.
     const s8 face = s8(window);
-    if (chapterNo() != 0 && pda->hasMessage(s16(number), kListNo, face))
+    if (flow::chapterNo() != 0 && pda->hasMessage(s16(number), kListNo, face))
         return true;
     if (messages)
         messages->queueMessage(number, kSet, u8(mpCommand->read<s32>(ParamArgument)));

@@ -1,4 +1,5 @@
 #include "cEventExecPuppetDemo.h"
+#include "GameShared.h"
 
 #include "aVelderGame.h"
 #include "cChapterBase.h"
@@ -35,23 +36,18 @@ constexpr u32 kPadDrawn = 0x100;
 constexpr u32 kButtonPressed = 0x8;
 constexpr u32 kStage223 = 0x223;
 
-enum Step : u8 {
-    StepStart = 0,
-    StepFadeOut = 1,
-    StepLoad = 2,
-    StepPlay = 3,
-    StepWaitMusic = 4,
-    StepRun = 5,
-    StepEnd = 6,
-    StepFadeIn = 7,
-    StepWaitIdle = 10,
-    StepWaitFade = 20
+enum PuppetStep : u8 {
+    PuppetStepStart = 0,
+    PuppetStepFadeOut = 1,
+    PuppetStepLoad = 2,
+    PuppetStepPlay = 3,
+    PuppetStepWaitMusic = 4,
+    PuppetStepRun = 5,
+    PuppetStepEnd = 6,
+    PuppetStepFadeIn = 7,
+    PuppetStepWaitIdle = 10,
+    PuppetStepWaitFade = 20
 };
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit ? unit->getState() : 0;
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
 
 bool onStage223() { return aVelderGame::getStageNo() == kStage223; }
 
@@ -194,7 +190,7 @@ bool cEventExecPuppetDemo::exec() {
     sVelderMain* main = sVelderMain::getInstance();
     const f32 step = sVelderMain::getStepDelta();
     switch (mStep) {
-    case StepStart: {
+    case PuppetStepStart: {
         if (const sStorage* storage = sStorage::spInstance; storage && storage->getUserIndex() != -1)
             vdNet::setPresence(u32(storage->getUserIndex()), 0);
         if (main) {
@@ -207,14 +203,14 @@ bool cEventExecPuppetDemo::exec() {
         if (uCharacter* character = firstCharacter())
             character->cancelWeapon();
         if (onStage223()) {
-            mStep = StepWaitIdle;
+            mStep = PuppetStepWaitIdle;
             mWait = 120.0f;
         } else {
-            mStep = StepFadeOut;
+            mStep = PuppetStepFadeOut;
         }
         break;
     }
-    case StepWaitIdle: {
+    case PuppetStepWaitIdle: {
         if (main) {
             holdFlags(*main, 0);
             cSystemLock guard(*main);
@@ -225,10 +221,10 @@ bool cEventExecPuppetDemo::exec() {
             mWait -= step;
             break;
         }
-        mStep = StepFadeOut;
+        mStep = PuppetStepFadeOut;
         break;
     }
-    case StepFadeOut:
+    case PuppetStepFadeOut:
         if (main)
             holdFlags(*main, kMuteSe);
         if (mpFade && !mpFade->mIsEnd)
@@ -238,18 +234,18 @@ bool cEventExecPuppetDemo::exec() {
         if (main)
             main->setFrameWait(false);
         setStopMasks(kHeldStop);
-        mStep = StepLoad;
+        mStep = PuppetStepLoad;
         break;
-    case StepLoad:
+    case PuppetStepLoad:
         loadTimeline(reinterpret_cast<const char*>(mpCommand->mParam));
         saveViewports();
         if (sCamera* cameras = sCamera::spInstance) {
             for (u32 i = 0; i < kViewportNum; ++i)
                 cameras->getViewport(i).setFog({1.0f, 1.0f, 1.0f, 0.0f}, 1000.0f, 30000.0f);
         }
-        mStep = StepPlay;
+        mStep = PuppetStepPlay;
         break;
-    case StepPlay:
+    case PuppetStepPlay:
         if (main)
             main->resetFrameTiming();
         if (mpTimeline) {
@@ -258,9 +254,9 @@ bool cEventExecPuppetDemo::exec() {
         }
         killFade();
         mElapsed = 0.0f;
-        mStep = StepWaitMusic;
+        mStep = PuppetStepWaitMusic;
         break;
-    case StepWaitMusic: {
+    case PuppetStepWaitMusic: {
         const s8 state = sVelderSound::spInstance ? sVelderSound::spInstance->checkBgmState() : 0;
         if (state == -1 && mpTimeline) {
             mpTimeline->setPause(true);
@@ -274,7 +270,7 @@ bool cEventExecPuppetDemo::exec() {
             ++mStep;
         break;
     }
-    case StepRun: {
+    case PuppetStepRun: {
         // A storage event (a sign-in change, an invitation) ends the demo like a button.
         const auto* storage = zeCast<sVelderStorage>(sStorage::spInstance);
         const bool pressed =
@@ -291,10 +287,10 @@ bool cEventExecPuppetDemo::exec() {
         createFade(uFade::TypeIn);
         if (mpFade && onStage223())
             mpFade->mIsStop = true;
-        mStep = StepEnd;
+        mStep = PuppetStepEnd;
         break;
     }
-    case StepEnd: {
+    case PuppetStepEnd: {
         pauseSound(false);
         setStopMasks(0);
         if (main)
@@ -313,23 +309,23 @@ bool cEventExecPuppetDemo::exec() {
         setView(1);
         cChapterBase::updatePresence();
         if (onStage223()) {
-            mStep = StepWaitFade;
+            mStep = PuppetStepWaitFade;
             mWait = 2.0f;
         } else {
-            mStep = StepFadeIn;
+            mStep = PuppetStepFadeIn;
         }
         break;
     }
-    case StepWaitFade:
+    case PuppetStepWaitFade:
         if (mWait > 0.0f) {
             mWait -= 1.0f;
             break;
         }
         if (mpFade)
             mpFade->mIsStop = false;
-        mStep = StepFadeIn;
+        mStep = PuppetStepFadeIn;
         break;
-    case StepFadeIn:
+    case PuppetStepFadeIn:
         if (main)
             main->setSystemFlag(kPadDrawn);
         if (mpFade && !mpFade->mIsEnd)

@@ -1,4 +1,6 @@
 #include "cInfoGame.h"
+#include "FlowShared.h"
+#include "GameShared.h"
 
 #include "ChapterInfo.h"
 #include "ZeProperty.h"
@@ -40,7 +42,6 @@ constexpr f32 kDataBoxRange = 10000.0f;
 constexpr s32 kCounterCap = 999;
 constexpr u32 kMissionEventDataBox = 0x80000000;  // bit 0 of mission-event word 7
 constexpr u32 kMissionEventDataBoxWord = 7;
-constexpr u32 kFreezeCounters = 0x4000000;  // system flag: the game counters stand still
 constexpr u32 kChainHold = 0x80000;
 constexpr char kLoadoutCode[] = "`bdcaeqrpfs";
 
@@ -51,39 +52,20 @@ struct UnlockRow {
 /// The table holds no rows: no character is unlocked by rank.
 constexpr std::span<const UnlockRow> kUnlockTable{};
 
-sVelderMain* velderMain() { return sVelderMain::getInstance(); }
-
-bool isFrozen() {
-    const sVelderMain* main = velderMain();
-    return main && (main->mSystemFlag & kFreezeCounters);
-}
-
 /// 1.0 with the fixed step, else the online frame delta.
 f32 netStep() {
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = sVelderMain::getInstance();
     return !main || main->mIsUseTurbo ? 1.0f : main->mNetDeltaTime;
 }
 
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
-s32 gameRule() {
+s32 infoGameRule() {
     return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.gameRule : 0;
-}
-
-s32 gameMode() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas ? areas->mGameMode : 0;
 }
 
 const aVelderGame* gameArea() {
     const sAreaManager* areas = sAreaManager::getInstance();
     return areas ? areas->getGameArea() : nullptr;
 }
-
-bool isAlive(const cUnit* unit) { return unit && unit->isEnable(); }
 
 /// Where a checkpoint written at the end of mission `word` continues: the first step of the next chapter's
 /// row in the game area's chapter table, or without that row the next chapter's step 0.
@@ -97,11 +79,6 @@ u32 nextCheckpointWord(u32 word) {
         }
     }
     return (word & 0xC0000000) | (next << 20);
-}
-
-bool isSlotActive(u32 slot) {
-    const cPlayer* player = cPlayer::getSlot(s32(slot));
-    return player && player->isActive();
 }
 
 /// The rule's target: the fox team under rules 3 and 7, a player given a mech under rule 4.
@@ -359,7 +336,7 @@ void cInfoGame::storeCheckpoint() {
     writeSave<s32>(kCheckpointDamage, work.mDamage);
     writeSave<u32>(kCheckpointStageNo, aVelderGame::mMissionStageNo);
     writeSave<s16>(kCheckpointClearFlag, work.mClearFlag);
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = sVelderMain::getInstance();
     if (!main)
         return;
     writeSave<u32>(kDataBoxFlag, main->mDataBoxFlag);
@@ -385,7 +362,7 @@ void cInfoGame::restoreCheckpoint(u32 mode) {
     work.mClearFlag = s16(readSave<s16>(kCheckpointClearFlag) & ~1);
     if (mode == 0)
         aVelderGame::mMissionStageNo = readSave<u32>(kCheckpointStageNo);
-    sVelderMain* main = velderMain();
+    sVelderMain* main = sVelderMain::getInstance();
     if (mode == 1) {
         // A restart of the mission: its data boxes are to be found again.
         const u32 eventAt = kMissionEventFlag + 4 * kMissionEventDataBoxWord;
@@ -409,7 +386,7 @@ void cInfoGame::restoreCheckpoint(u32 mode) {
 }
 
 void cInfoGame::restoreGlobalEvents() {
-    sVelderMain* main = velderMain();
+    sVelderMain* main = sVelderMain::getInstance();
     if (!main)
         return;
     for (u32 i = 0; i < sVelderMain::kEventWordNum; ++i)
@@ -418,7 +395,7 @@ void cInfoGame::restoreGlobalEvents() {
 
 void cInfoGame::clearCheckpoint() {
     std::memset(mSaveData, 0, kCheckpointSize);
-    if (sVelderMain* main = velderMain()) {
+    if (sVelderMain* main = sVelderMain::getInstance()) {
         writeGlobalEvent(*main, 1, readSave<u32>(kGlobalEventFlag + 4));
         writeGlobalEvent(*main, 2, readSave<u32>(kGlobalEventFlag + 8));
     }
@@ -433,7 +410,7 @@ void cInfoGame::onMissionClear() {
     }
     const u32 difficulty = getDifficultyIndex();
     addMissionResult(chapter, difficulty);
-    if (gameMode() != 0) {
+    if (sAreaManager::getGameMode() != 0) {
         if (auto* storage = zeCast<sVelderStorage>(sStorage::spInstance))
             std::memcpy(mSaveData, storage->getSaveBlock() + sVelderStorage::kGameOffset, kCheckpointSize);
         return;
@@ -447,7 +424,7 @@ void cInfoGame::onMissionClear() {
         mSaveData[kCheckpointDifficulty] = mSingleWork.mDifficulty;
         mSaveData[kCheckpointDetail] = mSingleWork.mDifficultyDetail;
         writeSave<u32>(kCheckpointStageNo, nextCheckpointWord(stageWord));
-        if (const sVelderMain* main = velderMain()) {
+        if (const sVelderMain* main = sVelderMain::getInstance()) {
             for (u32 i = 1; i < sVelderMain::kEventWordNum; ++i)
                 writeSave<u32>(kGlobalEventFlag + 4 * i, main->mGlobalEventFlag[i]);
         }
@@ -464,7 +441,7 @@ void cInfoGame::addMissionResult(u32 chapter, u32 difficulty) {
     difficulty = difficulty < kDifficultyNum ? difficulty : 1;
     const SingleWork& work = mSingleWork;
     const u32 record = kMissionRecordOffset + kMissionRecordSize * chapter;
-    switch (gameMode()) {
+    switch (sAreaManager::getGameMode()) {
     case 2:
         addCappedTime(kTrialTime, work.mMissionTimer);
         addCapped(kTrialKills, work.mKillEmGh);
@@ -587,11 +564,11 @@ u32 cInfoGame::getCommittedStageNo() const {
 }
 
 void cInfoGame::updateMissionTimer() {
-    const sVelderMain* main = velderMain();
-    if (isFrozen())
+    const sVelderMain* main = sVelderMain::getInstance();
+    if (flow::isFrozen())
         return;
     if (isOnline()) {
-        if (gameRule() == 9)
+        if (infoGameRule() == 9)
             return;
         mSingleWork.mMissionTimer += netStep();
         return;
@@ -635,11 +612,11 @@ void cInfoGame::updateBestAmmo() {
     } sides[] = {{controller->mpChar, kEquipMainAmmoA, kEquipMainAmmoB},
                  {controller->mpSubChar, kEquipSubAmmoA, kEquipSubAmmoB}};
     for (const auto& side : sides) {
-        if (!isAlive(side.mpChar))
+        if (!isLive(side.mpChar))
             continue;
         for (u32 i = 0; i < kEquipNum; ++i) {
             const auto* weapon = zeCast<uWeapon>(side.mpChar->mpWp[i]);
-            if (!isAlive(weapon))
+            if (!isLive(weapon))
                 continue;
             if (weapon->mBulletNum > 0 && weapon->mBulletNum > readSave<u16>(side.mAmmoB + 2 * i)) {
                 writeSave<u16>(side.mAmmoA + 2 * i, u16(weapon->mBulletMax));
@@ -757,7 +734,7 @@ void cInfoGame::countEnemies() {
     const sUnit::MoveLine& line = units->getLine(kEnemyLine);
     for (u32 i = 0; i < line.getUnitNum(); ++i) {
         const auto* fighter = zeCast<uFighter>(line.getUnit(i));
-        if (!isAlive(fighter) || fighter->mGroup < 1 || fighter->mGroup > 3 || fighter->mControlStatus != 3 ||
+        if (!isLive(fighter) || fighter->mGroup < 1 || fighter->mGroup > 3 || fighter->mControlStatus != 3 ||
             fighter->mRno1 == 4)
             continue;
         ++mSingleWork.mEnemyCnt;
@@ -827,7 +804,7 @@ u8 cInfoGame::getNearDataBoxKind(const ZeVector3& position) const {
         return 255;
     s32 best = -1;
     for (const uCharacter* box : mSingleWork.mpDataBox) {
-        if (!isAlive(box) || !box->mIsDataBoxActive || box->mIsDataBoxOpened ||
+        if (!isLive(box) || !box->mIsDataBoxActive || box->mIsDataBoxOpened ||
             length(box->getPos() - position) > kDataBoxRange)
             continue;
         best = std::max(best, s32(u8(box->getUserWork(1))));
@@ -839,7 +816,7 @@ bool cInfoGame::findDataBox(ZeVector3& position, u32 kind) const {
     if (!cPlayer::getLocal() || (kind & 0x80))
         return false;
     for (const uCharacter* box : mSingleWork.mpDataBox) {
-        if (isAlive(box) && box->getUserWork(1) == kind) {
+        if (isLive(box) && box->getUserWork(1) == kind) {
             position = box->getPos();
             return true;
         }
@@ -859,7 +836,7 @@ bool cInfoGame::isNearFriendlyBox(const ZeVector3& position) const {
     const sItemManager* items = sItemManager::spInstance;
     for (u32 i = 0; i < kDataBoxNum; ++i) {
         const uCharacter* box = mSingleWork.mpDataBox[i];
-        if (!isAlive(box) || !box->mIsDataBoxActive || length(box->getPos() - position) > kDataBoxRange)
+        if (!isLive(box) || !box->mIsDataBoxActive || length(box->getPos() - position) > kDataBoxRange)
             continue;
         if (online ? items && items->getDataPostTeam(i) == team : !box->mIsDataBoxOpened)
             return true;
@@ -871,7 +848,7 @@ void cInfoGame::markDataBoxEvent() {
     if (mIsDataBoxEventDone || !gameArea() || mDataBoxCount <= 0)
         return;
     mIsDataBoxEventDone = 1;
-    if (sVelderMain* main = velderMain())
+    if (sVelderMain* main = sVelderMain::getInstance())
         main->setMissionEventFlag(kMissionEventDataBox, kMissionEventDataBoxWord);
 }
 
@@ -881,7 +858,7 @@ u32 cInfoGame::addChainScore(u32 points) {
     if (points == 0)
         return 0;
     const u32 value = std::min<u32>(scaleScore(points), u32(kCountCap));
-    if (gameMode() != 3)
+    if (sAreaManager::getGameMode() != 3)
         return value;
     Chain& chain = mChain;
     u32 score = value;
@@ -907,8 +884,8 @@ u32 cInfoGame::addChainScore(u32 points) {
 }
 
 void cInfoGame::updateChain() {
-    const sVelderMain* main = velderMain();
-    if (main && (main->mSystemFlag & (kFreezeCounters | kChainHold)))
+    const sVelderMain* main = sVelderMain::getInstance();
+    if (main && (main->mSystemFlag & (flow::kFreezeCounters | kChainHold)))
         return;
     if (mChain.mTimer <= 0.0f)
         mChain.mCount = 0;
@@ -923,9 +900,10 @@ s32 cInfoGame::getRankValue() const { return s32(mRankValue[0] + mRankValue[1]);
 void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32 killKind, u32 item,
                            u32 hitKind, u32 hitPart) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (victim >= kPlayerNum || (rules && rules->mGameEnvironment.isGameFinished) || !isSlotActive(victim))
+    if (victim >= kPlayerNum || (rules && rules->mGameEnvironment.isGameFinished) ||
+        !flow::isSlotActive(victim))
         return;
-    const s32 rule = gameRule();
+    const s32 rule = infoGameRule();
     const s32 local = cPlayer::getLocalNo();
     const bool ranked = vdNet::getMatchType() == 1;
     const bool basicRule = rule == 0 || rule == 1;
@@ -994,9 +972,9 @@ void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32
 void cInfoGame::transferWarPotential(u32 victim, u32 killer, u32 weaponClass, u32 weaponKind) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (victim >= kPlayerNum || weaponKind > 3 || (rules && rules->mGameEnvironment.isGameFinished) ||
-        !isSlotActive(victim))
+        !flow::isSlotActive(victim))
         return;
-    const s32 rule = gameRule();
+    const s32 rule = infoGameRule();
     const s32 level = rules && vdNet::getMatchType() == 1 ? rules->getPersonalRule(victim).skarrowRank : 0;
     f32 factor = 1.0f;
     if (weaponKind == 1)
@@ -1044,27 +1022,27 @@ void cInfoGame::transferWarPotential(u32 victim, u32 killer, u32 weaponClass, u3
 }
 
 void cInfoGame::countDataPostBoot(u32 index) {
-    if (index < kPlayerNum && !isFrozen())
+    if (index < kPlayerNum && !flow::isFrozen())
         mNetWork.dataPostBootCount[index] = std::min(mNetWork.dataPostBootCount[index] + 1, kCounterCap);
 }
 
 void cInfoGame::countEggCarryPerson(u32 index) {
-    if (index < kPlayerNum && !isFrozen())
+    if (index < kPlayerNum && !flow::isFrozen())
         mNetWork.GHEggCarryNumPerson[index] = std::min(mNetWork.GHEggCarryNumPerson[index] + 1, kCounterCap);
 }
 
 void cInfoGame::countEggCarryTeam(u32 index) {
-    if (index < kTeamNum && !isFrozen())
+    if (index < kTeamNum && !flow::isFrozen())
         mNetWork.GHEggCarryNumTeam[index] = std::min(mNetWork.GHEggCarryNumTeam[index] + 1, kCounterCap);
 }
 
 void cInfoGame::updateEggKeepTime(u32 player) {
-    if (player < kPlayerNum && !isFrozen())
+    if (player < kPlayerNum && !flow::isFrozen())
         mNetWork.GHEggKeepTime[player] = std::max(mNetWork.GHEggKeepTime[player] - netStep(), 0.0f);
 }
 
 void cInfoGame::updateEggTimer2(u32 player) {
-    if (player < kPlayerNum && !isFrozen())
+    if (player < kPlayerNum && !flow::isFrozen())
         mEggTimer2[player] = std::max(mEggTimer2[player] - netStep(), 0.0f);
 }
 
@@ -1111,14 +1089,14 @@ u8 cInfoGame::getWeaponKill(u32 player, u32 counter) const {
 // Other.
 
 bool cInfoGame::checkStageCondition() const {
-    if (isOnline() && gameRule() == 4)
+    if (isOnline() && infoGameRule() == 4)
         return false;
     if (!gameArea())
         return true;
     switch (aVelderGame::getStageNo()) {
     case 0x222:
     case 0x224:
-        return gameMode() == 2;
+        return sAreaManager::getGameMode() == 2;
     case 0x223: {
         const cPlayer* local = cPlayer::getLocal();
         const uCharacter* character = local ? local->getChar() : nullptr;

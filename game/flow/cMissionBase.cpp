@@ -1,4 +1,6 @@
 #include "cMissionBase.h"
+#include "FlowShared.h"
+#include "GameShared.h"
 
 #include "RankingStep.h"
 #include "ZeProperty.h"
@@ -34,10 +36,9 @@ ZE_CLASS_DEFINE(cMissionBase, ZeObject, Area)
 
 namespace {
 
-constexpr u32 kChapterEventWord = 8;
 constexpr u32 kMissionEndWord = 7;
 constexpr u32 kPlayStatus = 0x80000000 | 0x400000 | 0x200000;
-constexpr u32 kPlayLock = 0x10000000 | 0x2000000;
+constexpr u32 kMissionPlayLock = 0x10000000 | 0x2000000;
 constexpr u32 kEventRunning = 0x8000;
 constexpr u32 kStageFrames = 4;
 constexpr u32 kRankingBoard = 4;
@@ -53,35 +54,23 @@ enum StageChange : u32 {
     ChangeEnd
 };
 
-u32 chapterNo() { return (aVelderGame::mMissionStageNo >> 20) & 0xF; }
-
-s32 gameMode() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas ? areas->mGameMode : 0;
-}
-
-bool isBenchmark(const sVelderMain* main) {
+bool isBenchmarkRun(const sVelderMain* main) {
     return main && (main->mSystemFlag & sVelderMain::SystemBenchmark);
 }
 
-bool isLive(const cUnit* unit) {
-    const u32 state = unit ? unit->getState() : 0;
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
-
 template <class T>
-void forgetGone(T*& unit) {
+void forgetMissionUnit(T*& unit) {
     if (!isLive(unit))
         unit = nullptr;
 }
 
-void killUnit(cUnit*& unit) {
+void killMissionUnit(cUnit*& unit) {
     if (isLive(unit))
         unit->kill();
     unit = nullptr;
 }
 
-bool fadeDone(const cUnit* fade) {
+bool fadeGoneOrDone(const cUnit* fade) {
     const auto* unit = zeCast<uFade>(fade);
     return !isLive(fade) || !unit || unit->mIsEnd;
 }
@@ -89,7 +78,7 @@ bool fadeDone(const cUnit* fade) {
 /// Play on: the lock and play status bits off, the warm-up bit on.
 void releasePlay(sVelderMain& main) {
     cSystemLock guard(main);
-    main.mSystemFlag = (main.mSystemFlag & ~kPlayLock) | sVelderMain::SystemWarmUp;
+    main.mSystemFlag = (main.mSystemFlag & ~kMissionPlayLock) | sVelderMain::SystemWarmUp;
     main.mStatusFlag &= ~kPlayStatus;
 }
 
@@ -125,7 +114,7 @@ void fullBgmVolume() {
 }
 
 /// The renderer's one-shot byte: its next frame stores the picture the end screens show.
-void requestStoreFrame() {
+void storeFrame() {
     if (sRender::spInstance)
         sRender::spInstance->requestStoreFrame();
 }
@@ -169,7 +158,7 @@ constexpr Hint kHints[] = {{0, 0, 1}, {1, 1, 2}, {2, 2, 3}, {3, 3, 4}, {4, 4, 5}
 }  // namespace
 
 cMissionBase::cMissionBase() {
-    if (sVelderMain* main = sVelderMain::getInstance(); main && !isBenchmark(main))
+    if (sVelderMain* main = sVelderMain::getInstance(); main && !isBenchmarkRun(main))
         releasePlay(*main);
     if (sInfoManager* info = sInfoManager::spInstance)
         info->setInMission(1);
@@ -177,10 +166,10 @@ cMissionBase::cMissionBase() {
 
 cMissionBase::~cMissionBase() {
     killFade();
-    killUnit(mpIdPause00);
-    killUnit(mpResult);
-    killUnit(mpContinue);
-    killUnit(mpRanking);
+    killMissionUnit(mpIdPause00);
+    killMissionUnit(mpResult);
+    killMissionUnit(mpContinue);
+    killMissionUnit(mpRanking);
     delete mpEventExecute;
     mpEventExecute = nullptr;
     resumeVibration();
@@ -193,7 +182,7 @@ cMissionBase::~cMissionBase() {
     }
     if (sVelderMain* main = sVelderMain::getInstance()) {
         cSystemLock guard(*main);
-        main->mSystemFlag &= ~(kPlayLock | sVelderMain::SystemWarmUp);
+        main->mSystemFlag &= ~(kMissionPlayLock | sVelderMain::SystemWarmUp);
         main->mStatusFlag &= ~kPlayStatus;
     }
     if (sInfoManager* info = sInfoManager::spInstance)
@@ -221,7 +210,7 @@ bool cMissionBase::init() {
     const bool online = sNetwork::spInstance && sNetwork::spInstance->isOnlineMode();
     if (!online) {
         cPlayer* local = cPlayer::getLocal();
-        if (local && gameMode() != 2)
+        if (local && sAreaManager::getGameMode() != 2)
             local->mInfo.setDefaults();
         createPause();
         if (main)
@@ -244,7 +233,7 @@ bool cMissionBase::restoreCheckpoint() {
     if (aVelderGame::getChapterMark()) {
         info->mGame.restoreCheckpoint(0);
     } else if ((aVelderGame::mMissionStageNo & 8) &&
-               chapterNo() == ((info->getSavedStoryWord() >> 20) & 0xF) &&
+               flow::chapterNo() == ((info->getSavedStoryWord() >> 20) & 0xF) &&
                info->mGame.mSaveData[cInfoGame::kCheckpointValid] == 1) {
         info->mGame.restoreCheckpoint(1);
     } else {
@@ -266,15 +255,15 @@ void cMissionBase::dropUnshownHints() {
             drop |= 0x80000000u >> hint.mCondition;
     }
     if (drop)
-        main->clearGlobalEventFlag(drop, 1);
+        main->clearGlobalEvent1Flag(drop);
 }
 
 void cMissionBase::dropGoneUnits() {
-    forgetGone(mpFade);
-    forgetGone(mpIdPause00);
-    forgetGone(mpResult);
-    forgetGone(mpContinue);
-    forgetGone(mpRanking);
+    forgetMissionUnit(mpFade);
+    forgetMissionUnit(mpIdPause00);
+    forgetMissionUnit(mpResult);
+    forgetMissionUnit(mpContinue);
+    forgetMissionUnit(mpRanking);
 }
 
 bool cMissionBase::move() {
@@ -317,13 +306,13 @@ void cMissionBase::moveStart() {
         setSubState(1);
         break;
     case 1:
-        if (fadeDone(mpFade)) {
+        if (fadeGoneOrDone(mpFade)) {
             killFade();
             setSubState(2);
         }
         break;
     default:
-        if (main && !isBenchmark(main) && !(main->mSystemFlag & sVelderMain::SystemPuppetDemo)) {
+        if (main && !isBenchmarkRun(main) && !(main->mSystemFlag & sVelderMain::SystemPuppetDemo)) {
             cSystemLock guard(*main);
             main->mSystemFlag = (main->mSystemFlag & ~0x2000000u) | sVelderMain::SystemWarmUp;
             main->mStatusFlag &= ~kPlayStatus;
@@ -352,7 +341,7 @@ void cMissionBase::movePlaying() {
             mStatus = kind == 1 ? StatusEndedShort : kind == 7 ? StatusClearedShort : StatusCleared;
             holdPlay(*main);
             resetWindows();
-            requestStoreFrame();
+            storeFrame();
             if (info)
                 info->mGame.mSingleWork.mClearFlag |= 1;
         } else {
@@ -361,7 +350,7 @@ void cMissionBase::movePlaying() {
                 info->mGame.updateMissionTimer();
         }
     } else if (local) {
-        const s32 mode = gameMode();
+        const s32 mode = sAreaManager::getGameMode();
         if (mode == 2 || mode == 3) {
             if (info)
                 info->mGame.mTrialWork.mIsEndByDeath = 1;
@@ -372,7 +361,7 @@ void cMissionBase::movePlaying() {
         }
         if (main)
             holdPlay(*main);
-        requestStoreFrame();
+        storeFrame();
     }
     if (auto* pause = zeCast<uIdPause00>(mpIdPause00); pause && pause->mStatus == uIdPause00::kStatusChosen) {
         if (pause->mSelect == uIdPause00::SelectRestart || pause->mSelect == uIdPause00::SelectQuit) {
@@ -389,7 +378,7 @@ void cMissionBase::movePlaying() {
 
 bool cMissionBase::tryHints() {
     sVelderMain* main = sVelderMain::getInstance();
-    if (!main || gameMode() == 2)
+    if (!main || sAreaManager::getGameMode() == 2)
         return false;
     for (const Hint& hint : kHints) {
         if (requestExposition(hint.mShown, hint.mCondition, hint.mKind))
@@ -403,14 +392,14 @@ bool cMissionBase::requestExposition(u32 shownBit, u32 conditionBit, u32 kind) {
     if (!main || bitSet(main->mGlobalEventFlag[2], shownBit) ||
         !bitSet(main->mGlobalEventFlag[1], conditionBit))
         return false;
-    main->setGlobalEventFlag(1u << ((31 - shownBit) & 31), 2);
+    main->setGlobalEvent2Flag(1u << ((31 - shownBit) & 31));
     if (sInfoManager* info = sInfoManager::spInstance)
         info->setExposition(kind, true, false);
     return true;
 }
 
 bool cMissionBase::tryChapterMessages() {
-    const u32 chapter = chapterNo();
+    const u32 chapter = flow::chapterNo();
     if (chapter >= std::size(kMessageTables))
         return false;
     const MessageTable& table = kMessageTables[chapter];
@@ -420,7 +409,7 @@ bool cMissionBase::tryChapterMessages() {
             continue;
         if (chapter == 9 && i == 0) {
             if (sVelderMain* main = sVelderMain::getInstance())
-                main->setMissionEventFlag(0x20000000, kChapterEventWord);
+                main->setMissionEventFlag(0x20000000, flow::kChapterEventWord);
         }
         return true;
     }
@@ -431,7 +420,7 @@ bool cMissionBase::requestMessage(u32 shownBit, u32 conditionBit, s32 messageId,
     sVelderMain* main = sVelderMain::getInstance();
     if (!main)
         return false;
-    const u32 word = main->mMissionEventFlag[kChapterEventWord];
+    const u32 word = main->mMissionEventFlag[flow::kChapterEventWord];
     if (bitSet(word, shownBit) || !bitSet(word, conditionBit))
         return false;
     s32 fireId = messageId;
@@ -456,7 +445,7 @@ bool cMissionBase::requestMessage(u32 shownBit, u32 conditionBit, s32 messageId,
             mPendingDelay = delay;
         }
     }
-    main->setMissionEventFlag(1u << ((31 - fireBit) & 31), kChapterEventWord);
+    main->setMissionEventFlag(1u << ((31 - fireBit) & 31), flow::kChapterEventWord);
     requestEventMessage(0, u16(fireId), 0, 0);
     return true;
 }
@@ -473,7 +462,7 @@ void cMissionBase::moveStageChange() {
             local->mPad.reset();
         if (main) {
             cSystemLock guard(*main);
-            main->mSystemFlag = (main->mSystemFlag | kPlayLock) & ~sVelderMain::SystemWarmUp;
+            main->mSystemFlag = (main->mSystemFlag | kMissionPlayLock) & ~sVelderMain::SystemWarmUp;
             main->mStatusFlag |= kPlayStatus;
         }
         resetWindows();
@@ -482,9 +471,9 @@ void cMissionBase::moveStageChange() {
         break;
     }
     case ChangeFadeOut:
-        if (!fadeDone(mpFade))
+        if (!fadeGoneOrDone(mpFade))
             break;
-        killUnit(mpIdPause00);
+        killMissionUnit(mpIdPause00);
         deleteStage();
         mRno &= 0xFFFF;
         setSubState(ChangeWait);
@@ -534,7 +523,7 @@ void cMissionBase::moveStageChange() {
         setSubState(ChangeFadeIn);
         break;
     case ChangeFadeIn:
-        if (!fadeDone(mpFade)) {
+        if (!fadeGoneOrDone(mpFade)) {
             if (mpEventExecute)
                 mpEventExecute->exec();
             if (main)
@@ -548,9 +537,9 @@ void cMissionBase::moveStageChange() {
     default:
         mStatus = StatusPlaying;
         setSubState(0);
-        if (main && !isBenchmark(main)) {
+        if (main && !isBenchmarkRun(main)) {
             cSystemLock guard(*main);
-            main->mSystemFlag = (main->mSystemFlag & ~kPlayLock) | sVelderMain::SystemWarmUp;
+            main->mSystemFlag = (main->mSystemFlag & ~kMissionPlayLock) | sVelderMain::SystemWarmUp;
             main->mStatusFlag &= ~kPlayStatus;
         }
         resumeVibration();
@@ -602,7 +591,7 @@ void cMissionBase::createFade(u8 type) {
         delete fade;
 }
 
-void cMissionBase::killFade() { killUnit(mpFade); }
+void cMissionBase::killFade() { killMissionUnit(mpFade); }
 
 void cMissionBase::createPause() {
     auto* pause = new uIdPause00;
@@ -630,15 +619,14 @@ void cMissionBase::setChapterEventBit(u32 n, u32 chapter, bool clearPending) {
         mPendingDelay = 0.0f;
     }
     sVelderMain* main = sVelderMain::getInstance();
-    if (main && chapter == chapterNo())
-        main->setMissionEventFlag(1u << ((31 - n) & 31), kChapterEventWord);
+    if (main && chapter == flow::chapterNo())
+        main->setMissionEventFlag(1u << ((31 - n) & 31), flow::kChapterEventWord);
 }
 
 // Statuses 2-8.
 
 namespace {
 
-constexpr u32 kScreenLine = 26;
 constexpr u32 kResultShown = 0x4000;  // `mStatusFlag` while a result screen is up
 constexpr u32 kNoSave = 0x8;          // `mSystemFlag`: the session keeps no save
 
@@ -646,7 +634,7 @@ template <class T, class... Args>
 cUnit* openScreen(Args... args) {
     sUnit* units = sUnit::spInstance;
     auto* screen = units ? new T(args...) : nullptr;
-    if (screen && !units->addUnit(kScreenLine, screen)) {
+    if (screen && !units->addUnit(flow::kScreenLine, screen)) {
         delete screen;
         screen = nullptr;
     }
@@ -658,28 +646,24 @@ void clearPadCopy() {
         local->mPad.reset();
 }
 
-sVelderSound* sound() { return sVelderSound::spInstance; }
-
-sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
-
 bool storageBusy() {
-    const sVelderStorage* saving = storage();
+    const sVelderStorage* saving = sVelderStorage::getInstance();
     return saving && saving->mIsBusy == 1;
 }
 
 void requestSave() {
-    if (sVelderStorage* saving = storage()) {
+    if (sVelderStorage* saving = sVelderStorage::getInstance()) {
         saving->buildSaveBlock();
         saving->requestSaveLoad(2);
     }
 }
 
 void restoreGameData() {
-    if (sVelderStorage* saving = storage())
+    if (sVelderStorage* saving = sVelderStorage::getInstance())
         saving->restoreGameData();
 }
 
-void closeAlertAndNotice() {
+void closeMissionAlerts() {
     if (sInfoManager* info = sInfoManager::spInstance) {
         info->requestAlert(0, false);
         info->requestNotice(0);
@@ -716,7 +700,7 @@ bool cMissionBase::moveEnding() {
 bool cMissionBase::moveContinueScreen() {
     switch (getSubState()) {
     case 0:
-        if (sVelderSound* s = sound())
+        if (sVelderSound* s = sounds())
             s->stopGameSound();
         clearPadCopy();
         resetWindows();
@@ -750,11 +734,11 @@ bool cMissionBase::moveContinueScreen() {
 bool cMissionBase::moveRestart() {
     switch (getSubState()) {
     case 0:
-        if (sVelderSound* s = sound())
+        if (sVelderSound* s = sounds())
             s->fadeOutAllBgm(60);
         clearPadCopy();
         resetWindows();
-        requestStoreFrame();
+        storeFrame();
         setSubState(1);
         return false;
     case 1:
@@ -764,11 +748,11 @@ bool cMissionBase::moveRestart() {
         setSubState(2);
         return false;
     default:
-        if (!fadeDone(mpFade))
+        if (!fadeGoneOrDone(mpFade))
             return false;
-        killUnit(mpContinue);
+        killMissionUnit(mpContinue);
         killFade();
-        killUnit(mpResult);
+        killMissionUnit(mpResult);
         releaseAllArchives();
         resumeVibration();
         clearStatusFlag(kResultShown);
@@ -778,7 +762,7 @@ bool cMissionBase::moveRestart() {
 
 bool cMissionBase::moveContinue() {
     if (getSubState() == 0) {
-        if (sVelderSound* s = sound())
+        if (sVelderSound* s = sounds())
             s->fadeOutAllSound(60);
         createFade(uFade::TypeOut);
         clearPadCopy();
@@ -787,9 +771,9 @@ bool cMissionBase::moveContinue() {
         setSubState(1);
         return false;
     }
-    if (!fadeDone(mpFade))
+    if (!fadeGoneOrDone(mpFade))
         return false;
-    killUnit(mpContinue);
+    killMissionUnit(mpContinue);
     killFade();
     resumeVibration();
     clearStatusFlag(kResultShown);
@@ -800,21 +784,21 @@ bool cMissionBase::moveQuit() {
     const sVelderMain* main = sVelderMain::getInstance();
     switch (getSubState()) {
     case 0:
-        if (sVelderSound* s = sound())
+        if (sVelderSound* s = sounds())
             s->resetReverbAndFadeOutAllBgm(60);
         clearPadCopy();
         resetWindows();
         if (mpContinue)
-            killUnit(mpContinue);
+            killMissionUnit(mpContinue);
         else
-            requestStoreFrame();
+            storeFrame();
         setSubState(1);
         return false;
     case 1:
         mpResult = openScreen<uIdResult00>(2u);
         stopVibration();
         deleteStage();
-        if ((main && (main->mSystemFlag & kNoSave)) || gameMode() != 0) {
+        if ((main && (main->mSystemFlag & kNoSave)) || sAreaManager::getGameMode() != 0) {
             restoreGameData();
             setSubState(3);
         } else {
@@ -833,11 +817,11 @@ bool cMissionBase::moveQuit() {
         setSubState(4);
         return false;
     default:
-        if (!fadeDone(mpFade))
+        if (!fadeGoneOrDone(mpFade))
             return false;
         killFade();
-        killUnit(mpResult);
-        closeAlertAndNotice();
+        killMissionUnit(mpResult);
+        closeMissionAlerts();
         releaseAllArchives();
         resumeVibration();
         return true;
@@ -852,7 +836,7 @@ bool cMissionBase::moveResult() {
         if (mStatus == StatusCleared) {
             if (main)
                 main->setStatusFlag(kResultShown);
-            if (sVelderSound* s = sound())
+            if (sVelderSound* s = sounds())
                 s->suspendGameSound();
             mpResult = openScreen<uIdResult00>(0u);
             if (info)
@@ -869,7 +853,7 @@ bool cMissionBase::moveResult() {
         } else {
             if (mStatus == StatusClearedShort && info)
                 info->mGame.onMissionClear();
-            if (sVelderSound* s = sound())
+            if (sVelderSound* s = sounds())
                 s->stopAllSound();
             mpResult = openScreen<uIdResult00>(1u);
         }
@@ -889,12 +873,12 @@ bool cMissionBase::moveResult() {
             return false;
         mResultChoice = u8(screen->mStatus);
         clearStatusFlag(kResultShown);
-        if (sVelderSound* s = sound())
+        if (sVelderSound* s = sounds())
             s->resumeGameSound(90);
         resumeVibration();
         u32 next = 4;
         if (mStatus == StatusCleared && !(main && (main->mSystemFlag & kNoSave))) {
-            const s32 mode = gameMode();
+            const s32 mode = sAreaManager::getGameMode();
             if (mode == 4) {
                 restoreGameData();
                 next = 3;
@@ -915,13 +899,13 @@ bool cMissionBase::moveResult() {
         setSubState(5);
         return false;
     case 5:
-        if (!fadeDone(mpFade))
+        if (!fadeGoneOrDone(mpFade))
             return false;
-        if (sVelderSound* s = sound())
+        if (sVelderSound* s = sounds())
             s->stopAllSe();
         killFade();
-        killUnit(mpResult);
-        closeAlertAndNotice();
+        killMissionUnit(mpResult);
+        closeMissionAlerts();
         if (mResultChoice != 2)
             return true;
         mRankingRno = 0;
@@ -933,7 +917,7 @@ bool cMissionBase::moveResult() {
     default: {
         const u32 difficulty = info ? info->mGame.mSingleWork.mDifficulty : 0;
         return rankingstep::run(mRankingRno, mpRanking, mpFade, kRankingBoard, s32(difficulty),
-                                s32(chapterNo()));
+                                s32(flow::chapterNo()));
     }
     }
 }

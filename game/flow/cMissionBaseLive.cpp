@@ -19,7 +19,7 @@ constexpr u32 kGameKindContext = 0x800B;
 constexpr u32 kStatsSessionFlags = 0x706;
 constexpr u32 kMissionKind = 2;
 constexpr u32 kScoreProperty = 0x20000002;
-constexpr u32 kCountryProperty = 0x10000003;
+constexpr u32 kLiveCountryProperty = 0x10000003;
 constexpr u32 kChainProperty = 0x1000001C;
 // Letters of missions 0-11 found in a clear word's bits 1 and up.
 constexpr u32 kLetterNum[cInfoGame::kMissionNum] = {7, 5, 5, 6, 6, 6, 7, 7, 7, 7, 8, 8};
@@ -27,7 +27,7 @@ constexpr u32 kFirstStoryMission = 1;
 constexpr u32 kLastStoryMission = 11;
 
 /// The signed-in user's index, or -1.
-s32 userIndex() { return sStorage::spInstance ? sStorage::spInstance->getUserIndex() : -1; }
+s32 liveUserIndex() { return sStorage::spInstance ? sStorage::spInstance->getUserIndex() : -1; }
 
 FwLiveProperty property(u32 id, u8 type, s64 value) {
     FwLiveProperty made;
@@ -43,7 +43,7 @@ FwLiveProperty property(u32 id, u8 type, s64 value) {
 }  // namespace
 
 bool cMissionBase::writeLiveView(u32 kind, u32 viewId, const FwLiveProperty* properties, u32 count) {
-    const s32 index = userIndex();
+    const s32 index = liveUserIndex();
     const sStorage* storage = sStorage::spInstance;
     if (index < 0 || !storage || (storage->getSignInState() != 2 && storage->getSignInState() != 3) ||
         !vdNet::isLinkUp())
@@ -90,14 +90,14 @@ void cMissionBase::writeStats() {
     const u32 viewId = 5 + 11 * (difficulty - 1) + (chapter - 1);
     const FwLiveProperty properties[3] = {
         property(kScoreProperty, FwLiveData::Int64, s64(info.mChain.mTotal)),
-        property(kCountryProperty, FwLiveData::Int32, manager->getCountryIndex()),
+        property(kLiveCountryProperty, FwLiveData::Int32, manager->getCountryIndex()),
         property(kChainProperty, FwLiveData::Int32, info.mChain.mBest),
     };
     writeLiveView(kMissionKind, viewId, properties, 3);
 }
 
 bool cMissionBase::awardAchievement(u32 achievement) {
-    const s32 index = userIndex();
+    const s32 index = liveUserIndex();
     if (index < 0)
         return false;
     const u32 users[1] = {u32(index)};
@@ -108,7 +108,7 @@ bool cMissionBase::awardAchievement(u32 achievement) {
 
 void cMissionBase::checkAchievements() {
     const sInfoManager* manager = sInfoManager::spInstance;
-    if (!manager || userIndex() < 0)
+    if (!manager || liveUserIndex() < 0)
         return;
     const sAreaManager* areas = sAreaManager::getInstance();
     if (areas && areas->mGameMode == 4)

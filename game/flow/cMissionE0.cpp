@@ -1,4 +1,6 @@
 #include "cMissionE0.h"
+#include "FlowShared.h"
+#include "GameShared.h"
 
 #include "NetPlayerLoadout.h"
 #include "aVelderGame.h"
@@ -26,33 +28,18 @@ ZE_CLASS_DEFINE(cMissionE0, cMissionBase, Area)
 namespace {
 
 constexpr u32 kSlotNum = sNetRuleMediator::kPlayerNum;
-constexpr u32 kTeamNum = sNetRuleMediator::kTeamNum;
 constexpr u32 kOnlineChange = 0x200;
-constexpr u32 kFreezeCounters = 0x4000000;
 constexpr u32 kFlag0Broken = 0x4;
 
-sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
-s32 gameRule() { return rules() ? rules()->mSessionRule.gameRule : 0; }
-bool isEnvFinished() { return rules() && rules()->mGameEnvironment.isGameFinished; }
-cInfoGame* game() { return sInfoManager::spInstance ? &sInfoManager::spInstance->mGame : nullptr; }
+s32 missionGameRule() { return flow::rules() ? flow::rules()->mSessionRule.gameRule : 0; }
+bool isEnvFinished() { return flow::rules() && flow::rules()->mGameEnvironment.isGameFinished; }
 
-bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
-s32 myIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
-
-bool isActive(u32 slot) {
-    const cPlayer* player = cPlayer::getSlot(s32(slot));
-    return player && player->isActive();
-}
+s32 myNetIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
 
 /// The team of `slot`, within the four teams.
 u32 teamOf(u32 slot) {
-    const s32 team = rules() ? rules()->getTeamKind(slot) : 0;
-    return team >= 0 && u32(team) < kTeamNum ? u32(team) : 0;
-}
-
-bool isAliveUnit(const cUnit* unit) {
-    const u32 state = unit ? unit->getState() : 0;
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
+    const s32 team = flow::rules() ? flow::rules()->getTeamKind(slot) : 0;
+    return team >= 0 && u32(team) < sNetRuleMediator::kTeamNum ? u32(team) : 0;
 }
 
 /// The online frame step: 1.0 with the fixed step.
@@ -61,14 +48,9 @@ f32 netDelta() {
     return !main || main->mIsUseTurbo ? 1.0f : main->mNetDeltaTime;
 }
 
-bool isFrozen() {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return main && (main->mSystemFlag & kFreezeCounters);
-}
-
 /// A keep time counted down by the online step, not below 0.
-void countDown(f32& time) {
-    if (isFrozen())
+void countDownTime(f32& time) {
+    if (flow::isFrozen())
         return;
     time -= netDelta();
     if (time < 0.0f)
@@ -117,7 +99,7 @@ f32 cMissionE0::getMatchTime(s32 maxMinutes, bool halfTime) {
 
 bool cMissionE0::init() {
     for (u32 slot = 0; slot < kSlotNum; ++slot) {
-        if (isActive(slot))
+        if (flow::isSlotActive(slot))
             setNetPlayerLoadout(s32(slot));
     }
     createStage();
@@ -126,8 +108,8 @@ bool cMissionE0::init() {
         vib->stopCam();
     }
     createFade(uFade::TypeIn);
-    const sNetRuleMediator* rule = rules();
-    if (cInfoGame* info = game())
+    const sNetRuleMediator* rule = flow::rules();
+    if (cInfoGame* info = flow::game())
         info->mNetWork.gameTimerMax = getMatchTime(rule ? rule->mSessionRule.maxMinutes : 0,
                                                    rule && rule->mSessionRule.isHalfTimeBattle);
     return true;
@@ -155,7 +137,7 @@ bool cMissionE0::move() {
                     sound->setBgmVolume(-1, 127, 0, 0);
             }
         }
-        if (mpFade && (!isAliveUnit(mpFade) || static_cast<uFade*>(mpFade)->mIsEnd))
+        if (mpFade && (!isLive(mpFade) || static_cast<uFade*>(mpFade)->mIsEnd))
             killFade();
     } else if (phase == 1 && mStatus == StatusPlaying) {
         cPlayer::moveAll();
@@ -179,8 +161,8 @@ void cMissionE0::movePlay() {
         if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance))
             network->setAppError(reason);
     }
-    const sNetRuleMediator* rule = rules();
-    if (cInfoGame* info = game(); info && !(rule && rule->mSessionRule.maxMinutes == kTimerStill))
+    const sNetRuleMediator* rule = flow::rules();
+    if (cInfoGame* info = flow::game(); info && !(rule && rule->mSessionRule.maxMinutes == kTimerStill))
         info->updateMissionTimer();
     if (checkEndConditions()) {
         mIsFinished = true;
@@ -190,7 +172,7 @@ void cMissionE0::movePlay() {
 
 s32 cMissionE0::getEndReason() {
     const sVelderMain* main = sVelderMain::getInstance();
-    const sNetRuleMediator* rule = rules();
+    const sNetRuleMediator* rule = flow::rules();
     if (main && main->isOnlineStall())
         return EndStall;
     if (!isEnvFinished() && vdNet::getMemberCount() < 2)
@@ -203,11 +185,11 @@ s32 cMissionE0::getEndReason() {
         return EndLimitBreak;
     if (!rule)
         return EndNone;
-    const s32 own = myIndex();
+    const s32 own = myNetIndex();
     const u32 ownTeam = teamOf(u32(own));
     u32 others = 0, otherTeams = 0, fox = 0, active = 0, entries = 0;
     for (u32 slot = 0; slot < kSlotNum; ++slot) {
-        if (!isActive(slot))
+        if (!flow::isSlotActive(slot))
             continue;
         ++active;
         fox += s32(teamOf(slot)) == rule->mSessionRule.foxTeam;
@@ -242,21 +224,21 @@ s32 cMissionE0::getEndReason() {
 bool cMissionE0::checkEndConditions() {
     if (checkTimeLimit())
         return true;
-    if (gameRule() == 2)
+    if (missionGameRule() == 2)
         storeDataPostTeams();
-    if (isHost() && checkHostFirst())
+    if (flow::isHost() && checkHostFirst())
         return true;
     moveEggTimes();
-    return isHost() && checkHostSecond();
+    return flow::isHost() && checkHostSecond();
 }
 
 bool cMissionE0::checkTimeLimit() {
-    const cInfoGame* info = game();
+    const cInfoGame* info = flow::game();
     if (!info || info->mNetWork.gameTimerMax > info->mSingleWork.mMissionTimer || mIsTimeHold)
         return false;
-    const s32 rule = gameRule();
+    const s32 rule = missionGameRule();
     const bool eggRule = rule == 6 || rule == 10 || rule == 11;
-    if (eggRule && !isHost() && rules() && rules()->mIsHostVerdict) {
+    if (eggRule && !flow::isHost() && flow::rules() && flow::rules()->mIsHostVerdict) {
         auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
         if (network && network->isAppError() && network->getAppError() == EndSession) {
             network->mIsAppliErrorOccured = 0;
@@ -269,29 +251,29 @@ bool cMissionE0::checkTimeLimit() {
 }
 
 void cMissionE0::storeDataPostTeams() {
-    cInfoGame* info = game();
+    cInfoGame* info = flow::game();
     const sItemManager* items = sItemManager::spInstance;
     if (!info || !items)
         return;
-    s32 count[kTeamNum] = {};
+    s32 count[sNetRuleMediator::kTeamNum] = {};
     for (u32 post = 0; post < sItemManager::kDataPostNum; ++post) {
         const s32 team = items->getDataPostTeam(post);
-        info->mDataPostTeam[post] = s8(team >= 0 && u32(team) < kTeamNum ? team : -1);
-        if (team >= 0 && u32(team) < kTeamNum)
+        info->mDataPostTeam[post] = s8(team >= 0 && u32(team) < sNetRuleMediator::kTeamNum ? team : -1);
+        if (team >= 0 && u32(team) < sNetRuleMediator::kTeamNum)
             ++count[team];
     }
-    bool manned[kTeamNum] = {};
+    bool manned[sNetRuleMediator::kTeamNum] = {};
     for (u32 slot = 0; slot < kSlotNum; ++slot)
-        manned[teamOf(slot)] |= isActive(slot);
-    for (u32 team = 0; team < kTeamNum; ++team) {
+        manned[teamOf(slot)] |= flow::isSlotActive(slot);
+    for (u32 team = 0; team < sNetRuleMediator::kTeamNum; ++team) {
         if (manned[team])
             info->mNetWork.dataPostCountTeam[team] = count[team];
     }
 }
 
 bool cMissionE0::checkHostFirst() {
-    cInfoGame* info = game();
-    const sNetRuleMediator* rule = rules();
+    cInfoGame* info = flow::game();
+    const sNetRuleMediator* rule = flow::rules();
     if (!info || !rule)
         return false;
     cInfoGame::NetWork& work = info->mNetWork;
@@ -318,12 +300,12 @@ bool cMissionE0::checkHostFirst() {
                 potential = 0;
         }
         for (u32 slot = 0; slot < kSlotNum; ++slot) {
-            if (!isActive(slot) || !rule->getPersonalRule(slot).isLeader)
+            if (!flow::isSlotActive(slot) || !rule->getPersonalRule(slot).isLeader)
                 continue;
             if (work.dieCountPerson[slot] != 0)
                 return true;
             const uCharacter* character = cPlayer::getSlot(s32(slot))->getChar();
-            if (isAliveUnit(character) && character->mGroup == uCharacter::GroupMech &&
+            if (isLive(character) && character->mGroup == uCharacter::GroupMech &&
                 ((character->mUCharFlag0 & kFlag0Broken) || character->mLife <= 0.0f))
                 mIsDown = true;
         }
@@ -344,8 +326,8 @@ bool cMissionE0::checkHostFirst() {
 }
 
 void cMissionE0::moveEggTimes() {
-    sNetRuleMediator* rule = rules();
-    cInfoGame* info = game();
+    sNetRuleMediator* rule = flow::rules();
+    cInfoGame* info = flow::game();
     if (!rule || !info)
         return;
     const s32 gameRuleNo = rule->mSessionRule.gameRule;
@@ -354,12 +336,12 @@ void cMissionE0::moveEggTimes() {
         const f32 delta = netDelta();
         s32 best = -1;
         f32 bestKeep = 0.0f;
-        for (u32 team = 0; team < kTeamNum; ++team) {
+        for (u32 team = 0; team < sNetRuleMediator::kTeamNum; ++team) {
             f32& keep = info->mTeamKeepTime[team];
             const bool holding = rule->mTeamOccupiedDataPostNum[team] > 0;
             if (holding && !rule->mGameEnvironment.isGameFinished) {
                 mIsTimeHold = true;
-                countDown(keep);
+                countDownTime(keep);
             }
             if (best < 0 || keep + (holding ? delta : 0.0f) < bestKeep) {
                 best = s32(team);
@@ -371,15 +353,15 @@ void cMissionE0::moveEggTimes() {
     } else if (gameRuleNo == 10 || gameRuleNo == 11) {
         mIsTimeHold = false;
         bool carrier[kSlotNum] = {};
-        bool teamCarrier[kTeamNum] = {};
+        bool teamCarrier[sNetRuleMediator::kTeamNum] = {};
         for (u32 slot = 0; slot < kSlotNum; ++slot) {
             if (!rule->isValidPlayer(slot) || !sItemManager::isCarrier(slot))
                 continue;
             carrier[slot] = teamCarrier[teamOf(slot)] = true;
             mIsTimeHold = true;
-            countDown(info->mNetWork.GHEggKeepTime[slot]);
+            countDownTime(info->mNetWork.GHEggKeepTime[slot]);
             if (gameRuleNo == 11)
-                countDown(info->mTeamKeepTime[teamOf(slot)]);
+                countDownTime(info->mTeamKeepTime[teamOf(slot)]);
         }
         if (gameRuleNo == 10) {
             s32 best = -1;
@@ -392,7 +374,7 @@ void cMissionE0::moveEggTimes() {
                 mIsTimeHold = false;
         } else {
             u32 best = 0;
-            for (u32 team = 1; team < kTeamNum; ++team) {
+            for (u32 team = 1; team < sNetRuleMediator::kTeamNum; ++team) {
                 if (info->mTeamKeepTime[team] < info->mTeamKeepTime[best])
                     best = team;
             }
@@ -403,14 +385,14 @@ void cMissionE0::moveEggTimes() {
 }
 
 bool cMissionE0::checkHostSecond() {
-    cInfoGame* info = game();
-    const sNetRuleMediator* rule = rules();
+    cInfoGame* info = flow::game();
+    const sNetRuleMediator* rule = flow::rules();
     if (!info || !rule)
         return false;
     cInfoGame::NetWork& work = info->mNetWork;
-    bool manned[kTeamNum] = {};
+    bool manned[sNetRuleMediator::kTeamNum] = {};
     for (u32 slot = 0; slot < kSlotNum; ++slot)
-        manned[teamOf(slot)] |= isActive(slot);
+        manned[teamOf(slot)] |= flow::isSlotActive(slot);
     switch (rule->mSessionRule.gameRule) {
     case 0:
     case 4:
@@ -424,14 +406,14 @@ bool cMissionE0::checkHostSecond() {
         return false;
     case 1:
         for (u32 slot = 0; slot < kSlotNum; ++slot) {
-            if (isActive(slot) && work.warPotentialPerson[slot] <= 0)
+            if (flow::isSlotActive(slot) && work.warPotentialPerson[slot] <= 0)
                 return true;
         }
         return false;
     case 2: {
         const sItemManager* items = sItemManager::spInstance;
         const s32 posts = items ? s32(items->getDataPostNum()) : 0;
-        for (u32 team = 0; posts > 0 && team < kTeamNum; ++team) {
+        for (u32 team = 0; posts > 0 && team < sNetRuleMediator::kTeamNum; ++team) {
             if (work.dataPostCountTeam[team] >= posts || rule->mTeamOccupiedDataPostNum[team] >= posts)
                 return true;
         }
@@ -442,7 +424,7 @@ bool cMissionE0::checkHostSecond() {
         return sInfoManager::spInstance->getTeamWarPotential() <= 0;
     case 6:
     case 11:
-        for (u32 team = 0; team < kTeamNum; ++team) {
+        for (u32 team = 0; team < sNetRuleMediator::kTeamNum; ++team) {
             if (manned[team] && info->mTeamKeepTime[team] <= 0.0f)
                 return true;
         }
@@ -458,7 +440,7 @@ bool cMissionE0::checkHostSecond() {
     }
     case 10:
         for (u32 slot = 0; slot < kSlotNum; ++slot) {
-            if (isActive(slot) && work.GHEggKeepTime[slot] <= 0.0f)
+            if (flow::isSlotActive(slot) && work.GHEggKeepTime[slot] <= 0.0f)
                 return true;
         }
         return false;

@@ -1,4 +1,5 @@
 #include "cMoveInterMission.h"
+#include "FlowShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -18,18 +19,17 @@ ZE_CLASS_DEFINE(cMoveStaffRoll, ZeObject, Default)
 
 namespace {
 
-constexpr u32 kScreenLine = 26;
 constexpr u32 kTrialClassLimit = 6;
 
 /// The step's word taken, the game info out of a mission and a new `T` screen on the screen line.
 template <class T>
-cUnit* openScreen() {
+cUnit* openInterMissionScreen() {
     aVelderGame::loadStepWord();
     if (sInfoManager* info = sInfoManager::spInstance)
         info->setInMission(0);
     sUnit* units = sUnit::spInstance;
     auto* screen = units ? new T : nullptr;
-    if (screen && !units->addUnit(kScreenLine, screen)) {
+    if (screen && !units->addUnit(flow::kScreenLine, screen)) {
         delete screen;
         screen = nullptr;
     }
@@ -43,7 +43,7 @@ void closeScreen(cUnit*& screen) {
 }
 
 /// Forgets a screen that is no longer created or alive.
-void forgetGone(cUnit*& screen) {
+void forgetScreen(cUnit*& screen) {
     if (screen && screen->getState() != cUnit::StateCreated && screen->getState() != cUnit::StateAlive)
         screen = nullptr;
 }
@@ -77,7 +77,7 @@ void requestNextArchive() {
 
 }  // namespace
 
-cMoveInterMission::cMoveInterMission() : mpIdInterMission00(openScreen<uIdInterMission00>()) {
+cMoveInterMission::cMoveInterMission() : mpIdInterMission00(openInterMissionScreen<uIdInterMission00>()) {
     clearSysTexture();
 }
 
@@ -95,7 +95,7 @@ void cMoveInterMission::registerProperties(ZePropertyList& list) {
 }
 
 s32 cMoveInterMission::move() {
-    forgetGone(mpIdInterMission00);
+    forgetScreen(mpIdInterMission00);
     if (mRno == 0) {
         requestNextArchive();
         mRno = 1;
@@ -108,7 +108,8 @@ s32 cMoveInterMission::move() {
     return 1;
 }
 
-cMoveTrialInterMission::cMoveTrialInterMission() : mpIdTrialBattle00(openScreen<uIdTrialBattle00>()) {
+cMoveTrialInterMission::cMoveTrialInterMission()
+    : mpIdTrialBattle00(openInterMissionScreen<uIdTrialBattle00>()) {
     clearSysTexture();
 }
 
@@ -126,7 +127,7 @@ void cMoveTrialInterMission::registerProperties(ZePropertyList& list) {
 }
 
 s32 cMoveTrialInterMission::move() {
-    forgetGone(mpIdTrialBattle00);
+    forgetScreen(mpIdTrialBattle00);
     if (mRno == 0) {
         const sInfoManager* info = sInfoManager::spInstance;
         if (info && info->mGame.mTrialWork.mClass < kTrialClassLimit)
@@ -143,7 +144,7 @@ s32 cMoveTrialInterMission::move() {
     return status == 4 ? 1 : 2;
 }
 
-cMoveStaffRoll::cMoveStaffRoll() : mpIdStaffRoll00(openScreen<uIdStaffRoll00>()) {}
+cMoveStaffRoll::cMoveStaffRoll() : mpIdStaffRoll00(openInterMissionScreen<uIdStaffRoll00>()) {}
 
 cMoveStaffRoll::~cMoveStaffRoll() {
     closeScreen(mpIdStaffRoll00);
@@ -160,7 +161,7 @@ void cMoveStaffRoll::registerProperties(ZePropertyList& list) {
 }
 
 s32 cMoveStaffRoll::move() {
-    forgetGone(mpIdStaffRoll00);
+    forgetScreen(mpIdStaffRoll00);
     if (mRno == 0) {
         mRno = 1;
         return 0;

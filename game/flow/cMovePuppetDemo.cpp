@@ -1,4 +1,6 @@
 #include "cMovePuppetDemo.h"
+#include "FlowShared.h"
+#include "GameShared.h"
 
 #include "ChapterInfo.h"
 #include "ZeProperty.h"
@@ -28,11 +30,6 @@ namespace {
 constexpr u32 kHeld = 0x8000000 | 0x10000;  // an event demo plays; the movie holds the play
 constexpr u32 kDevelopmentSkip = 0x4;
 constexpr u32 kSkipButton = 0x8;
-constexpr s32 kMusicFade = 60;
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
 
 const char* stepName(u32 step) {
     return step < aVelderGame::getStepCount() ? aVelderGame::getStepArray()[step].mpName : nullptr;
@@ -164,7 +161,7 @@ s32 cMovePuppetDemo::move() {
     if (mRno == 2) {
         if (skipAsked()) {
             if (sVelderSound* sound = sVelderSound::spInstance)
-                sound->stopBgm(2, 0, kMusicFade, 1);
+                sound->stopBgm(2, 0, flow::kMusicFade, 1);
             auto* fade = new uFade(uFade::TypeOut, 30.0f);
             if (sUnit* units = sUnit::spInstance; units && units->addUnit(kFadeLine, fade))
                 mpFade = fade;

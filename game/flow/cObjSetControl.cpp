@@ -1,4 +1,6 @@
 #include "cObjSetControl.h"
+#include "GameShared.h"
+#include "sBattle.h"
 
 #include "aVelderGame.h"
 #include "rObjSet.h"
@@ -15,14 +17,9 @@ ZE_CLASS_DEFINE(cObjSetControl, ZeObject, Area)
 
 namespace {
 
-constexpr f32 kDegree = 0.017453292f;
-constexpr u32 kPlayerLine = 7;
-constexpr u32 kObjectLine = 10;
 constexpr u32 kControlLine = 11;
-constexpr u32 kCharLine = 12;
 constexpr u32 kFreeLine = 13;
 constexpr u32 kHumanWeaponSlot[3] = {0, 1, 7};
-constexpr u32 kSystemBenchmark = 0x20;
 constexpr u32 kSystemBenchmarkObjects = 0x1000000;
 
 /// Kills `unit`; one on no move line is deleted at once, since the unit manager never sees it.
@@ -34,7 +31,7 @@ void discard(cUnit* unit) {
         delete unit;
 }
 
-void addToLine(u32 line, cUnit* unit) {
+void addUnitToLine(u32 line, cUnit* unit) {
     if (sUnit* units = sUnit::spInstance)
         units->addUnit(line, unit);
 }
@@ -78,7 +75,8 @@ uCharacter* createWeapon(const cObjSetRecord::Weapon& entry, u8 id, u8 kind, con
 
 bool isSystemFlagRefused() {
     const sVelderMain* main = sVelderMain::getInstance();
-    return main && (main->mSystemFlag & kSystemBenchmark) && !(main->mSystemFlag & kSystemBenchmarkObjects);
+    return main && (main->mSystemFlag & sVelderMain::SystemBenchmark) &&
+           !(main->mSystemFlag & kSystemBenchmarkObjects);
 }
 
 /// Whether a live creature of group 3, id 0x1A outside demo mode is on the character line.
@@ -86,7 +84,7 @@ bool hasLiveUniqueCreature() {
     const sUnit* units = sUnit::spInstance;
     if (!units)
         return false;
-    for (cUnit* unit = units->getLine(kCharLine).getTop(); unit; unit = unit->getNext()) {
+    for (cUnit* unit = units->getLine(sBattle::kCharacterLine).getTop(); unit; unit = unit->getNext()) {
         const auto* creature = zeCast<uGharl>(unit);
         if (creature && creature->isEnable() && creature->mGroup == uCharacter::GroupCreature &&
             creature->mId == 0x1A && !creature->mDemoMode)
@@ -100,7 +98,7 @@ void startController(uControl* controller, uCharacter* character, const cObjSetR
     controller->mIsBoss = record.mIsBoss != 0;
     controller->mpChar = character;
     controller->bindThink();
-    addToLine(kControlLine, controller);
+    addUnitToLine(kControlLine, controller);
 }
 
 void passOut(uCharacter** unitOut, uCharacter* unit, uControl** controllerOut, uControl* controller) {
@@ -141,18 +139,18 @@ uCharacter* createUnitFromSetRecord(const cObjSetRecord& record) {
     unit->mAreaGroup = s8(record.mAreaGroup);
     switch (record.mControlStatus) {
     case 1:
-        addToLine(kPlayerLine, unit);
+        addUnitToLine(kPlayerLine, unit);
         break;
     case 2:
     case 3:
-        addToLine(record.mHasController ? kCharLine : kFreeLine, unit);
+        addUnitToLine(record.mHasController ? sBattle::kCharacterLine : kFreeLine, unit);
         break;
     case 0:
     case 4:
     case 5: {
         const bool between = record.mGroup == uCharacter::GroupObject && record.mId == 0x83 &&
                              record.mType == 0x20 && record.mKind == 0;
-        addToLine(between ? kObjectLine : kFreeLine, unit);
+        addUnitToLine(between ? kObjectLine : kFreeLine, unit);
         break;
     }
     default:
@@ -278,7 +276,7 @@ bool spawnMechWithPilot(const cObjSetRecord& record, bool hasPilotTable, const c
             controller->mpSubChar = pilot;
         }
         controller->bindThink();
-        addToLine(kControlLine, controller);
+        addUnitToLine(kControlLine, controller);
     }
     passOut(unitOut, mech, controllerOut, controller);
     return true;

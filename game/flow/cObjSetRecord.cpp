@@ -9,7 +9,7 @@ namespace {
 // Byte offsets of the record fields.
 constexpr u32 kState = 0x00;
 constexpr u32 kAreaGroup = 0x04;
-constexpr u32 kControlStatus = 0x08;
+constexpr u32 kRecordControlStatus = 0x08;
 constexpr u32 kHasController = 0x0C;
 constexpr u32 kControllerType = 0x0D;
 constexpr u32 kThinkId = 0x10;
@@ -18,7 +18,7 @@ constexpr u32 kEnabled = 0x18;
 constexpr u32 kClass = 0x19;
 constexpr u32 kPosition = 0x20;
 constexpr u32 kRotation = 0x30;
-constexpr u32 kParam = 0x40;
+constexpr u32 kRecordParam = 0x40;
 constexpr u32 kRecordId = 0x80;
 constexpr u32 kWeapon = 0x90;
 constexpr u32 kWeaponSize = 5;
@@ -48,7 +48,7 @@ bool cObjSetRecord::read(ZeByteSpan bytes, u32 family) {
     *this = {};
     bytes.read(kState, mState);
     bytes.read(kAreaGroup, mAreaGroup);
-    bytes.read(kControlStatus, mControlStatus);
+    bytes.read(kRecordControlStatus, mControlStatus);
     bytes.read(kHasController, mHasController);
     bytes.read(kControllerType, mControllerType);
     bytes.read(kThinkId, mThinkId);
@@ -60,7 +60,7 @@ bool cObjSetRecord::read(ZeByteSpan bytes, u32 family) {
     bytes.read(kClass + 3, mKind);
     bytes.read(kPosition, mPosition);
     bytes.read(kRotation, mRotation);
-    bytes.read(kParam, mParam);
+    bytes.read(kRecordParam, mParam);
     bytes.read(kRecordId, mRecordId);
     mWeaponNum = family == FamilyHuman ? 3 : family == FamilyMech ? 4 : 0;
     for (u32 i = 0; i < mWeaponNum; ++i) {

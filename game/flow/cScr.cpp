@@ -1,4 +1,6 @@
 #include "cScr.h"
+#include "FlowShared.h"
+#include "GameShared.h"
 
 #include "NetSpawnPos.h"
 #include "ZeCollide.h"
@@ -41,15 +43,8 @@ ZE_CLASS_DEFINE(cScr, ZeObject, Area)
 
 namespace {
 
-constexpr u32 kLoadNow = sResource::RequestLoad;
-constexpr u32 kOnlineChapter = 0xE;
 constexpr u32 kStatusScriptLock = 0x20000;
 constexpr u32 kRouteNum = 3;
-
-template <class T>
-T* loadOptional(const char* name) {
-    return static_cast<T*>(velderLoadOptional(&T::sClassRecord, name, kLoadNow));
-}
 
 template <class T>
 void releaseResource(T*& resource) {
@@ -57,8 +52,6 @@ void releaseResource(T*& resource) {
         resource->release();
     resource = nullptr;
 }
-
-bool isLive(const cUnit* unit) { return unit && unit->isEnable(); }
 
 }  // namespace
 
@@ -143,21 +136,22 @@ bool cScr::init() {
     char name[128];
     if (sAreaHit* areaHits = sAreaHit::spInstance) {
         const sAreaManager* areas = sAreaManager::getInstance();
-        const bool trial = areas && areas->mGameMode == 2 && chapter != kOnlineChapter && stage != 0x603;
+        const bool trial =
+            areas && areas->mGameMode == 2 && chapter != flow::kOnlineChapter && stage != 0x603;
         formatStageName(name, sizeof(name), "tool", chapter, stage, trial ? "t" : "");
         if (stage < 0x800) {
-            if (auto* layout = loadOptional<rAreaHitLayout>(name))
+            if (auto* layout = flow::loadOptional<rAreaHitLayout>(name))
                 areaHits->setLayout(layout);
         }
     }
     if (sSceneBox* sceneBoxes = main ? main->getSceneBox() : nullptr) {
         formatStageName(name, sizeof(name), "tool", chapter, stage, "");
-        if (auto* layout = loadOptional<rSceneBoxLayout>(name))
+        if (auto* layout = flow::loadOptional<rSceneBoxLayout>(name))
             sceneBoxes->setLayout(layout);
     }
     if (sound) {
         std::snprintf(name, sizeof(name), "SoundN\\seg\\m%02xs%03x", chapter, stage);
-        auto* segment = loadOptional<rSoundSeg>(name);
+        auto* segment = flow::loadOptional<rSoundSeg>(name);
         if (sSeGenerator* generator = sound->getGenerator(); segment && generator)
             generator->setLayout(segment);
         else if (segment)
@@ -218,9 +212,9 @@ void cScr::loadRoutes(u32 stage) {
     for (u32 i = 0; i < routeNum; ++i) {
         char name[64];
         std::snprintf(name, sizeof(name), "tool\\route\\route_%04x%s", stage, kSuffix[i]);
-        route[i] = loadOptional<rRouteNode>(name);
+        route[i] = flow::loadOptional<rRouteNode>(name);
         if (links)
-            link[i] = loadOptional<rLinkData>(name);
+            link[i] = flow::loadOptional<rLinkData>(name);
     }
     if (route[0]) {
         paths->setPathMeshNum(routeNum);

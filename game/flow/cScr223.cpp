@@ -15,10 +15,10 @@ namespace {
 
 /// The flag kind and bit number with which an event script addresses `mask` of mission word `word`.
 constexpr u32 kind(u32 word) { return 8 + word; }
-constexpr u32 bit(u32 mask) { return 31 - u32(std::countr_zero(mask)); }
+constexpr u32 bitIndex(u32 mask) { return 31 - u32(std::countr_zero(mask)); }
 
 // Word offsets of the script's labels.
-constexpr u32 kEnd = 49;
+constexpr u32 kScr223End = 49;
 constexpr u32 kDone80 = 50;
 constexpr u32 kDoneGate = 55;
 constexpr u32 kQuake = 60;
@@ -33,7 +33,7 @@ constexpr u32 kScript[] = {
     20,
     0,
     kind(5),
-    bit(0x100),
+    bitIndex(0x100),
     21,
     1,
     0,
@@ -41,7 +41,7 @@ constexpr u32 kScript[] = {
     20,
     0,
     kind(5),
-    bit(0x200000),
+    bitIndex(0x200000),
     21,
     1,
     0,
@@ -55,7 +55,7 @@ constexpr u32 kScript[] = {
     21,
     1,
     0,
-    kEnd,
+    kScr223End,
     2,
     9,
     1,
@@ -80,25 +80,25 @@ constexpr u32 kScript[] = {
     10,
     1,
     kind(5),
-    bit(0x200000),
+    bitIndex(0x200000),
     0,
     // 50
     10,
     1,
     kind(5),
-    bit(0x80),
+    bitIndex(0x80),
     0,
     // 55
     10,
     1,
     kind(6),
-    bit(0x10000000),
+    bitIndex(0x10000000),
     0,
     // 60: the quake wait
     20,
     0,
     kind(5),
-    bit(0x40000000),
+    bitIndex(0x40000000),
     21,
     1,
     0,
@@ -106,7 +106,7 @@ constexpr u32 kScript[] = {
     20,
     0,
     kind(5),
-    bit(0x10),
+    bitIndex(0x10),
     21,
     1,
     0,
@@ -114,7 +114,7 @@ constexpr u32 kScript[] = {
     20,
     0,
     kind(5),
-    bit(0x80000),
+    bitIndex(0x80000),
     21,
     1,
     0,
@@ -128,7 +128,7 @@ constexpr u32 kScript[] = {
     10,
     1,
     kind(5),
-    bit(0x80000),
+    bitIndex(0x80000),
     33,
     30,
     27,
@@ -150,7 +150,7 @@ constexpr u32 kScript[] = {
     10,
     1,
     kind(5),
-    bit(0x40000000),
+    bitIndex(0x40000000),
     13,
     // 116
     27,
@@ -172,17 +172,17 @@ constexpr u32 kScript[] = {
     10,
     1,
     kind(5),
-    bit(0x40000000),
+    bitIndex(0x40000000),
     13,
     // 137: the gate wait
     20,
     0,
     kind(5),
-    bit(0x200000),
+    bitIndex(0x200000),
     20,
     2,
     kind(5),
-    bit(0x40000),
+    bitIndex(0x40000),
     21,
     1,
     0,
@@ -226,17 +226,17 @@ bool cScr223::move() {
     const uCharacter* character = local ? local->getChar() : nullptr;
     if (m(5, 0x8000)) {
         if (!m(5, 0x10000))
-            main->clearGlobalEventFlag(kReady | kCounting, 0);
+            main->clearGlobalEvent0Flag(kReady | kCounting);
     } else if (m(5, 0x800) && character) {
         if (!(character->mUCharFlag0 & (1u << 29))) {
-            main->clearGlobalEventFlag(kReady | kCounting, 0);
+            main->clearGlobalEvent0Flag(kReady | kCounting);
         } else if (!g0(kReady)) {
             if (!g0(kCounting)) {
-                main->setGlobalEventFlag(kCounting, 0);
+                main->setGlobalEvent0Flag(kCounting);
                 mTimerA = kTimerA;
             } else if (mTimerA <= 0.0f) {
-                main->setGlobalEventFlag(kReady, 0);
-                main->clearGlobalEventFlag(kCounting, 0);
+                main->setGlobalEvent0Flag(kReady);
+                main->clearGlobalEvent0Flag(kCounting);
             } else {
                 mTimerA -= step;
             }

@@ -112,39 +112,79 @@ ZE_CLASS_DEFINE(cScr923, cScr, Area)
 
 namespace {
 
-using S = cScrInit;
+using ScrInit = cScrInit;
 constexpr cScrInit kInit[] = {
-    {0x100, S::kMainModel | S::kFullBounds | S::kStart, {-1049, -12800, 876}, 0.0f, 0.0f},
-    {0x102, S::kWater, {}, 0.0f, -18000.0f},
-    {0x104, S::kWater, {}, 0.0f, -21000.0f},
-    {0x106, S::kWater, {}, 0.0f, -18000.0f},
-    {0x110, S::kMainModel | S::kFullBounds | S::kStart, {-553, -5600, 5615}, 0.0f, 0.0f},
-    {0x111, S::kTrialStart, {457, 1559, -31628}, -2.565634f, 0.0f},
-    {0x113, S::kTrialStart, {20941, -758, 1553}, 1.815143f, 0.0f},
-    {0x120, S::kMainModel | S::kFullBounds | S::kStart, {-32453, -11000, 67414}, 0.5235988f, 0.0f},
-    {0x123, S::kTrialStart, {-16506, -10826, 94088}, 0.6108652f, 0.0f},
-    {0x130, S::kMainModel | S::kFullBounds | S::kStart, {17232, -12636, 144155}, -2.268928f, 0.0f},
-    {0x131, S::kTrialStart, {-32171, -14553, 169145}, -0.9250245f, 0.0f},
-    {0x140, S::kMainModel | S::kFullBounds | S::kStart, {-39910, -12339, 140761}, 2.792527f, 0.0f},
-    {0x141, S::kWater | S::kTrialStart, {-56095, -12929, 144134}, -2.897247f, -17800.0f},
-    {0x200, S::kMainModel | S::kFullBounds | S::kStart, {2192, 147, -1888}, -1.745329f, 0.0f},
-    {0x202, S::kTrialStart, {-1286, -255, -9955}, 0.6108652f, 0.0f},
-    {0x205, S::kTrialStart, {-29868, 17254, -14408}, 1.500983f, 0.0f},
-    {0x210, S::kMainModel | S::kFullBounds | S::kStart, {-36352, 16016, -23822}, 2.181662f, 0.0f},
-    {0x211, S::kSlope, {}, 0.0f, 0.0f},
-    {0x224, S::kTrialStart, {5038, 70, -41759}, 2.111848f, 0.0f},
-    {0x400, S::kMainModel | S::kFullBounds | S::kStart, {-1028, 50, -1201}, -2.75762f, 0.0f},
-    {0x410, S::kMainModel | S::kFullBounds | S::kStart, {-16077, -9370, -39222}, -1.570796f, 0.0f},
-    {0x412, S::kTrialStart, {-2153, -19449, -30000}, 0.6108652f, 0.0f},
-    {0x500, S::kMainModel | S::kFullBounds | S::kStart, {-18364, -9980, -82882}, -2.094395f, 0.0f},
-    {0x502, S::kSlope | S::kTrialStart, {-83998, -13273, -77886}, -1.047198f, 0.0f},
-    {0x600, S::kMainModel | S::kFullBounds | S::kStart, {3008, -86, 1910}, -2.094395f, 0.0f},
-    {0x601, S::kSlope, {}, 0.0f, 0.0f},
-    {0x603, S::kTrialStart, {16355, -10739, 13259}, 0.01745329f, 0.0f},
-    {0x610, S::kMainModel | S::kFullBounds | S::kStart, {16574, -10202, 20266}, 0.0f, 0.0f},
-    {0x612, S::kTrialStart, {17024, -13651, 28925}, 0.1396263f, 0.0f},
-    {0x620, S::kMainModel | S::kFullBounds | S::kStart, {-612, -103, -2543}, -2.792527f, 0.0f},
-    {0x622, S::kTrialStart, {-840, 30000, -13800}, 3.12414f, 0.0f},
+    {0x100, ScrInit::kMainModel | ScrInit::kFullBounds | ScrInit::kStart, {-1049, -12800, 876}, 0.0f, 0.0f},
+    {0x102, ScrInit::kWater, {}, 0.0f, -18000.0f},
+    {0x104, ScrInit::kWater, {}, 0.0f, -21000.0f},
+    {0x106, ScrInit::kWater, {}, 0.0f, -18000.0f},
+    {0x110, ScrInit::kMainModel | ScrInit::kFullBounds | ScrInit::kStart, {-553, -5600, 5615}, 0.0f, 0.0f},
+    {0x111, ScrInit::kTrialStart, {457, 1559, -31628}, -2.565634f, 0.0f},
+    {0x113, ScrInit::kTrialStart, {20941, -758, 1553}, 1.815143f, 0.0f},
+    {0x120,
+     ScrInit::kMainModel | ScrInit::kFullBounds | ScrInit::kStart,
+     {-32453, -11000, 67414},
+     0.5235988f,
+     0.0f},
+    {0x123, ScrInit::kTrialStart, {-16506, -10826, 94088}, 0.6108652f, 0.0f},
+    {0x130,
+     ScrInit::kMainModel | ScrInit::kFullBounds | ScrInit::kStart,
+     {17232, -12636, 144155},
+     -2.268928f,
+     0.0f},
+    {0x131, ScrInit::kTrialStart, {-32171, -14553, 169145}, -0.9250245f, 0.0f},
+    {0x140,
+     ScrInit::kMainModel | ScrInit::kFullBounds | ScrInit::kStart,
+     {-39910, -12339, 140761},
+     2.792527f,
+     0.0f},
+    {0x141, ScrInit::kWater | ScrInit::kTrialStart, {-56095, -12929, 144134}, -2.897247f, -17800.0f},
+    {0x200,
+     ScrInit::kMainModel | ScrInit::kFullBounds | ScrInit::kStart,
+     {2192, 147, -1888},
+     -1.745329f,
+     0.0f},
+    {0x202, ScrInit::kTrialStart, {-1286, -255, -9955}, 0.6108652f, 0.0f},
+    {0x205, ScrInit::kTrialStart, {-29868, 17254, -14408}, 1.500983f, 0.0f},
+    {0x210,
+     ScrInit::kMainModel | ScrInit::kFullBounds | ScrInit::kStart,
+     {-36352, 16016, -23822},
+     2.181662f,
+     0.0f},
+    {0x211, ScrInit::kSlope, {}, 0.0f, 0.0f},
+    {0x224, ScrInit::kTrialStart, {5038, 70, -41759}, 2.111848f, 0.0f},
+    {0x400,
+     ScrInit::kMainModel | ScrInit::kFullBounds | ScrInit::kStart,
+     {-1028, 50, -1201},
+     -2.75762f,
+     0.0f},
+    {0x410,
+     ScrInit::kMainModel | ScrInit::kFullBounds | ScrInit::kStart,
+     {-16077, -9370, -39222},
+     -1.570796f,
+     0.0f},
+    {0x412, ScrInit::kTrialStart, {-2153, -19449, -30000}, 0.6108652f, 0.0f},
+    {0x500,
+     ScrInit::kMainModel | ScrInit::kFullBounds | ScrInit::kStart,
+     {-18364, -9980, -82882},
+     -2.094395f,
+     0.0f},
+    {0x502, ScrInit::kSlope | ScrInit::kTrialStart, {-83998, -13273, -77886}, -1.047198f, 0.0f},
+    {0x600,
+     ScrInit::kMainModel | ScrInit::kFullBounds | ScrInit::kStart,
+     {3008, -86, 1910},
+     -2.094395f,
+     0.0f},
+    {0x601, ScrInit::kSlope, {}, 0.0f, 0.0f},
+    {0x603, ScrInit::kTrialStart, {16355, -10739, 13259}, 0.01745329f, 0.0f},
+    {0x610, ScrInit::kMainModel | ScrInit::kFullBounds | ScrInit::kStart, {16574, -10202, 20266}, 0.0f, 0.0f},
+    {0x612, ScrInit::kTrialStart, {17024, -13651, 28925}, 0.1396263f, 0.0f},
+    {0x620,
+     ScrInit::kMainModel | ScrInit::kFullBounds | ScrInit::kStart,
+     {-612, -103, -2543},
+     -2.792527f,
+     0.0f},
+    {0x622, ScrInit::kTrialStart, {-840, 30000, -13800}, 3.12414f, 0.0f},
 };
 
 constexpr f32 kBoundsHalf = 300000.0f;
@@ -152,7 +192,7 @@ constexpr u32 kChapterStart130 = 3;
 constexpr u32 kSwapWord = 5;
 constexpr u32 kSwapMask = 0x80000000;
 
-bool isTrialBattle() {
+bool isTrialBattleMode() {
     const sAreaManager* areas = sAreaManager::getInstance();
     return areas && areas->mGameMode == 2;
 }
@@ -194,7 +234,7 @@ void cScrInit::apply(cScr& script, u32 stage) {
         else
             start(row->mStart, row->mStartRotY);
     }
-    if ((row->mSteps & kTrialStart) && isTrialBattle())
+    if ((row->mSteps & kTrialStart) && isTrialBattleMode())
         start(row->mStart, row->mStartRotY);
     if (row->mSteps & kWater)
         script.setHasWater(true);
@@ -505,7 +545,7 @@ bool cScr131::init() {
 
 bool cScr224::init() {
     sVelderMain* main = sVelderMain::getInstance();
-    if (main && isTrialBattle())
+    if (main && isTrialBattleMode())
         main->setMissionEventFlag(0x01000000, 0);
     const bool ok = cScr::init();
     mIsDone = 0;
@@ -534,7 +574,7 @@ namespace {
 constexpr u32 kPassAll = 0x13;
 constexpr u32 kStageModelLine = 13;
 constexpr f32 kSurfaceRange = 30.0f;
-constexpr f32 kSurfaceProbe = 50000.0f;
+constexpr f32 kScrSurfaceProbe = 50000.0f;
 
 /// The water-view groups of one script; names under "scr\stage8\" or "scr\stage9\".
 struct WaterView {
@@ -561,7 +601,7 @@ constexpr WaterView kWaterView[] = {
 };
 
 template <size_t N>
-bool isIn(const char* const (&names)[N], const char* name) {
+bool isNameIn(const char* const (&names)[N], const char* name) {
     for (const char* entry : names) {
         if (entry && std::strcmp(entry, name) == 0)
             return true;
@@ -580,7 +620,7 @@ void setPasses(cUnit& unit, u32 set, u32 clear) {
     unit.setTransMode(u8((unit.getTransMode() | set) & ~clear));
 }
 
-const uCtrlCamera* localCamera() {
+const uCtrlCamera* scrLocalCamera() {
     const cPlayer* local = cPlayer::getLocal();
     return local ? local->getCtrlCam() : nullptr;
 }
@@ -588,15 +628,15 @@ const uCtrlCamera* localCamera() {
 }  // namespace
 
 bool isCameraAtWaterSurface() {
-    const uCtrlCamera* camera = localCamera();
+    const uCtrlCamera* camera = scrLocalCamera();
     const sAreaManager* areas = sAreaManager::getInstance();
     if (!camera || !areas)
         return false;
     ZeVector3 position, target;
     camera->getCameraPosTarget(position, target);
     ZeVector3 crossing;
-    if (!areas->getWaterCrossing(crossing, position + ZeVector3(0.0f, kSurfaceProbe, 0.0f),
-                                 position - ZeVector3(0.0f, kSurfaceProbe, 0.0f)))
+    if (!areas->getWaterCrossing(crossing, position + ZeVector3(0.0f, kScrSurfaceProbe, 0.0f),
+                                 position - ZeVector3(0.0f, kScrSurfaceProbe, 0.0f)))
         return false;
     return std::fabs(position.y - crossing.y) < kSurfaceRange;
 }
@@ -616,14 +656,14 @@ void switchWaterView(u32 stage) {
     };
     if (isCameraAtWaterSurface()) {
         forEachModel([view](cUnit& unit, const char* name) {
-            if (isIn(view->mGroupC, name))
+            if (isNameIn(view->mGroupC, name))
                 setPasses(unit, 0x03, 0x10);
             else
                 setPasses(unit, kPassAll, 0);
         });
         return;
     }
-    const uCtrlCamera* camera = localCamera();
+    const uCtrlCamera* camera = scrLocalCamera();
     const sAreaManager* areas = sAreaManager::getInstance();
     if (!camera || !areas)
         return;
@@ -633,10 +673,12 @@ void switchWaterView(u32 stage) {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->setConditionalDraw(!under);
     forEachModel([view, under](cUnit& unit, const char* name) {
-        const bool above = isIn(view->mGroupA, name) ? !under : isIn(view->mGroupB, name) ? under : false;
-        if (isIn(view->mGroupA, name) || isIn(view->mGroupB, name))
+        const bool above = isNameIn(view->mGroupA, name)   ? !under
+                           : isNameIn(view->mGroupB, name) ? under
+                                                           : false;
+        if (isNameIn(view->mGroupA, name) || isNameIn(view->mGroupB, name))
             setPasses(unit, above ? 0x11 : 0x12, above ? 0x02 : 0x01);
-        else if (isIn(view->mGroupC, name))
+        else if (isNameIn(view->mGroupC, name))
             setPasses(unit, under ? 0x02 : 0x01, under ? 0x11 : 0x12);
         else
             setPasses(unit, kPassAll, 0);
@@ -768,7 +810,7 @@ sCollision::List* collisionSlot(u32 slot) {
     return nullptr;
 }
 
-bool missionBit(u32 word, u32 mask) {
+bool missionFlagBit(u32 word, u32 mask) {
     const sVelderMain* main = sVelderMain::getInstance();
     return main && (main->mMissionEventFlag[word] & mask) != 0;
 }
@@ -819,7 +861,7 @@ bool cScr131::move() {
     const bool ok = cScr::move();
     if (!sScrEditData::spInstance || !sScrEditData::spInstance->mpEditCollision[1])
         return ok;
-    if (!missionBit(7, 0x80000000)) {
+    if (!missionFlagBit(7, 0x80000000)) {
         setCollisionSlotActive(2, false);
         setCollisionSlotActive(3, false);
         return ok;
@@ -843,7 +885,7 @@ bool cScr131::move() {
 
 bool cScr224::move() {
     const sVelderMain* main = sVelderMain::getInstance();
-    if (!mIsDone && main && missionBit(7, 0x80000000) && (main->mSystemFlag & 0x100)) {
+    if (!mIsDone && main && missionFlagBit(7, 0x80000000) && (main->mSystemFlag & 0x100)) {
         mIsDone = 1;
         showScrModel(1, false);
         showScrModel(3, false);
@@ -855,7 +897,7 @@ bool cScr224::move() {
 bool cScr412::move() {
     switch (mState) {
     case 0:
-        if (missionBit(5, 0x40000000)) {
+        if (missionFlagBit(5, 0x40000000)) {
             mState = 1;
             for (u32 slot : {0u, 1u, 5u})
                 showScrModel(slot, false);
@@ -879,7 +921,7 @@ bool cScr412::move() {
 bool cScr603::move() {
     switch (mState) {
     case 0:
-        if (missionBit(5, 0x40000000)) {
+        if (missionFlagBit(5, 0x40000000)) {
             killEffectFields(kFields603, u32(std::size(kFields603)));
             mState = 1;
         }

@@ -1,4 +1,6 @@
 // The stage script's list walk: stage models, static collision, effects, sounds, start point and bounds.
+#include "FlowShared.h"
+#include "GameShared.h"
 #include "cScr.h"
 
 #include "aVelderGame.h"
@@ -29,16 +31,9 @@
 
 namespace {
 
-constexpr u32 kLoadNow = sResource::RequestLoad;
-constexpr f32 kDegree = 0.017453292f;
 constexpr u32 kNoRotationWord = 0x1E715102;
 
-template <class T>
-T* loadOptional(const char* name) {
-    return static_cast<T*>(velderLoadOptional(&T::sClassRecord, name, kLoadNow));
-}
-
-ZeVector3 toVector(s32 x, s32 y, s32 z) { return {f32(x), f32(y), f32(z)}; }
+ZeVector3 vectorOf(s32 x, s32 y, s32 z) { return {f32(x), f32(y), f32(z)}; }
 
 struct FloorHeight {
     f32 mHeight;
@@ -96,7 +91,7 @@ rScrList* cScr::loadScrList(const char* path) {
     mBoundsMax = {kBoundsDefault, kBoundsDefault, kBoundsDefault};
     mStageEffectWord = 0xFFFFFFFF;
     mSoundCounter = 0;
-    auto* list = loadOptional<rScrList>(path);
+    auto* list = flow::loadOptional<rScrList>(path);
     if (list) {
         for (u32 i = 0; i < rScrList::kEntryNum; ++i) {
             rScrList::ScrListTable entry;
@@ -118,7 +113,7 @@ rScrList* cScr::loadScrList(const char* path) {
             mStartPos = {-29106.0f, -10587.0f, -81396.0f};
             mStartRot = {0.0f, 2.7227137f, 0.0f};
         }
-        main->clearGlobalEventFlag(0xC0000000, 3);
+        main->clearGlobalEvent3Flag(0xC0000000);
     }
     if (main && (main->mSystemFlag & 8)) {
         if (const sAreaHit* areaHits = sAreaHit::spInstance)
@@ -153,8 +148,8 @@ void cScr::applyEntry(u32 type, const char* name, s32 para1, s32 para2, s32 para
             model->setTransMode(u8(model->getTransMode() | 4));
             model->mLightGroup = 0;
             auto* sky = zeCast<uModelSky>(model);
-            rTexture* map = sky ? loadOptional<rTexture>(para2 == 3 ? "scr\\stage2\\s204\\s204sky_IM"
-                                                                    : "scr\\stage2\\s204\\s205sky_IM")
+            rTexture* map = sky ? flow::loadOptional<rTexture>(para2 == 3 ? "scr\\stage2\\s204\\s204sky_IM"
+                                                                          : "scr\\stage2\\s204\\s205sky_IM")
                                 : nullptr;
             if (map) {
                 sky->setBaseMap0(map);
@@ -169,7 +164,7 @@ void cScr::applyEntry(u32 type, const char* name, s32 para1, s32 para2, s32 para
         break;
     case 3: {
         sVelderEffect* effects = sVelderEffect::getInstance();
-        auto* effectList = effects ? loadOptional<rEffectSetDataList>(name) : nullptr;
+        auto* effectList = effects ? flow::loadOptional<rEffectSetDataList>(name) : nullptr;
         if (!effectList)
             break;
         cUnit* unit = effects->createEditFromList(effectList, nullptr, 0, nullptr, nullptr, 0, -1, -1, 0, 0);
@@ -185,7 +180,7 @@ void cScr::applyEntry(u32 type, const char* name, s32 para1, s32 para2, s32 para
             effects->requestStageEffect({name, f32(para1), para2, u32(para3)});
         break;
     case 5:
-        mStartPos = toVector(para1, para2, para3);
+        mStartPos = vectorOf(para1, para2, para3);
         break;
     case 6:
         mStartRot = aVelderGame::mMissionStageNo == kNoRotationWord
@@ -193,10 +188,10 @@ void cScr::applyEntry(u32 type, const char* name, s32 para1, s32 para2, s32 para
                         : ZeVector3{f32(para1) * kDegree, f32(para2) * kDegree, f32(para3) * kDegree};
         break;
     case 7:
-        mBoundsMin = toVector(para1, para2, para3);
+        mBoundsMin = vectorOf(para1, para2, para3);
         break;
     case 8:
-        mBoundsMax = toVector(para1, para2, para3);
+        mBoundsMax = vectorOf(para1, para2, para3);
         break;
     case 9:
         applySound(name, para1, para2);
@@ -209,7 +204,7 @@ void cScr::applyEntry(u32 type, const char* name, s32 para1, s32 para2, s32 para
     case 11:
         if (mpStageTexture)
             mpStageTexture->release();
-        mpStageTexture = loadOptional<rTexture>(name);
+        mpStageTexture = flow::loadOptional<rTexture>(name);
         break;
     default:
         break;
@@ -269,7 +264,7 @@ void cScr::applySound(const char* name, s32 para1, s32 para2) {
 }
 
 uModel* cScr::createModel(const ZeClassInfo& record, u32 slot, const char* path) {
-    auto* model = loadOptional<rModel>(path);
+    auto* model = flow::loadOptional<rModel>(path);
     if (!model)
         return nullptr;
     auto* unit = static_cast<uModel*>(ZeClassInfo::dynamicCast(record.create(), &uModel::sClassRecord));
@@ -309,7 +304,7 @@ uModel* cScr::createSkyModel(u32 slot, const char* path) {
 
 rCollision* cScr::addCollision(u32 slot, const char* path, u32 type) {
     sCollision* collision = sCollision::spInstance;
-    auto* resource = collision ? loadOptional<rCollision>(path) : nullptr;
+    auto* resource = collision ? flow::loadOptional<rCollision>(path) : nullptr;
     if (!resource)
         return nullptr;
     sCollision::List* list = collision->addList(resource, type, false);

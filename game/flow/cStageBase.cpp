@@ -1,4 +1,5 @@
 #include "cStageBase.h"
+#include "FlowShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -32,9 +33,7 @@ ZE_CLASS_DEFINE_ALIGNED(cStageBase, ZeObject, Area, 16)
 
 namespace {
 
-constexpr u32 kLoadNow = sResource::RequestLoad;
-constexpr u32 kOnlineChapter = 0xE;
-constexpr u32 kTrialBattle = 2;
+constexpr u32 kTrialBattleMode = 2;
 constexpr f32 kSlopeDegree = 30.0f;
 constexpr f32 kWallDegree = 55.0f;
 constexpr u32 kKillLineEnd = 25;
@@ -59,22 +58,16 @@ constexpr rObjSet::Record kRuleItem = makeRuleItem();
 constexpr rObjSet::Record kRulePost = makeRulePost();
 
 u32 stageNo() { return aVelderGame::getStageNo(); }
-u32 chapterNo() { return (aVelderGame::mMissionStageNo >> 20) & 0xF; }
 
 /// Trial battle outside the online chapter.
 bool isTrialNames() {
     const sAreaManager* areas = sAreaManager::getInstance();
-    return areas && areas->mGameMode == kTrialBattle && chapterNo() != kOnlineChapter;
+    return areas && areas->mGameMode == kTrialBattleMode && flow::chapterNo() != flow::kOnlineChapter;
 }
 
 s32 objSetNo() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     return rules ? rules->mSessionRule.objSetNo : 0;
-}
-
-template <class T>
-T* loadOptional(const char* name) {
-    return static_cast<T*>(velderLoadOptional(&T::sClassRecord, name, kLoadNow));
 }
 
 void resetSlopeLimits() {
@@ -109,7 +102,7 @@ bool cStageBase::init() {
     const u32 group = stage >> 8;
     if (group == 7)
         return true;
-    const u32 chapter = chapterNo();
+    const u32 chapter = flow::chapterNo();
     if (sShader* shaders = sShader::spInstance)
         shaders->setClearColor(0xFF000000);
     if (sCamera* cameras = sCamera::spInstance) {
@@ -133,11 +126,11 @@ bool cStageBase::init() {
     char name[128];
     if (sAreaSet* areaSets = sAreaSet::spInstance; areaSets && stage < 0x800) {
         formatStageName(name, sizeof(name), "tool", chapter, groupStage, trialSuffix);
-        if (auto* layout = loadOptional<rAreaSetLayout>(name))
+        if (auto* layout = flow::loadOptional<rAreaSetLayout>(name))
             areaSets->setLayout(layout);
     }
     if (group != 0) {
-        loadScheduler(0, chapter == kOnlineChapter ? "tool\\gamealwaysonline" : "tool\\gamealways");
+        loadScheduler(0, chapter == flow::kOnlineChapter ? "tool\\gamealwaysonline" : "tool\\gamealways");
         if (mpScheduler[0])
             mpScheduler[0]->setPause(true);
     }
@@ -157,7 +150,7 @@ bool cStageBase::init() {
 uScheduler* cStageBase::makeTimeline(const char* path) {
     if (!path || !sUnit::spInstance)
         return nullptr;
-    auto* timeline = loadOptional<rScheduler>(path);
+    auto* timeline = flow::loadOptional<rScheduler>(path);
     if (!timeline)
         return nullptr;
     const sDvdQueue* queue = sDvdQueue::spInstance;
@@ -189,17 +182,17 @@ void cStageBase::loadToolSchedulers() {
     const u32 number = (stage >> 8) == 9 ? stage : stage & 0xFF0;
     char name[128];
     loadScheduler(1, "tool\\game");
-    formatStageName(name, sizeof(name), "toolPC", chapterNo(), number, "env");
+    formatStageName(name, sizeof(name), "toolPC", flow::chapterNo(), number, "env");
     loadScheduler(2, name);
-    formatStageName(name, sizeof(name), "toolPC", chapterNo(), number, "envobj");
+    formatStageName(name, sizeof(name), "toolPC", flow::chapterNo(), number, "envobj");
     loadScheduler(3, name);
 }
 
 void cStageBase::loadObjSet() {
     const u32 stage = stageNo();
-    const u32 chapter = chapterNo();
+    const u32 chapter = flow::chapterNo();
     char name[128];
-    if (chapter == kOnlineChapter) {
+    if (chapter == flow::kOnlineChapter) {
         char suffix[16];
         std::snprintf(suffix, sizeof(suffix), "-%02d", objSetNo());
         formatStageName(name, sizeof(name), "tool", chapter, (stage >> 8) == 9 ? stage : stage & 0xFF0,
@@ -210,7 +203,7 @@ void cStageBase::loadObjSet() {
     }
     if (mpObjSet)
         mpObjSet->release();
-    mpObjSet = loadOptional<rObjSet>(name);
+    mpObjSet = flow::loadOptional<rObjSet>(name);
 }
 
 void cStageBase::startObjSets() {

@@ -1,4 +1,6 @@
 #include "sAreaHit.h"
+#include "FlowShared.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -47,9 +49,7 @@ const u32* testWord(const sVelderMain& main, u32 kind) {
     }
 }
 
-constexpr f32 kDegree = 0.017453292f;
 constexpr u32 kStatusJumped = 0x20000;    // `mStatusFlag`: an area jump has been posted
-constexpr u32 kSystemBenchmark = 0x20;    // `mSystemFlag`
 constexpr u32 kSystemNoJump = 0x4080000;  // `mSystemFlag` bits under which no jump starts
 constexpr u32 kJumpSystemBits = 0x2000000 | 0x8000 | 0x40 | 0x1000000;
 constexpr u32 kJumpStatusBits = 0x80000000 | 0x400000 | 0x200000;
@@ -69,7 +69,6 @@ constexpr ChapterHook kChapterHook[] = {
     {10, 403, {-1, -1, -1, -1}}, {10, 404, {-1, -1, -1, -1}}, {10, 407, {-1, -1, -1, -1}},
     {10, 420, {4, 6, -1, -1}},
 };
-constexpr u32 kChapterEventWord = 8;
 
 /// Stage pairs whose preload asks for the next story step instead.
 constexpr u32 kPreloadNext[][2] = {{0x221, 0x222}, {0x132, 0x151}, {0x402, 0x501}, {0x621, 0x622}};
@@ -199,7 +198,7 @@ void sAreaHit::run(const Record& record) {
             requestEventCommand(command);
         }
     }
-    if (main->mSystemFlag & kSystemBenchmark)
+    if (main->mSystemFlag & sVelderMain::SystemBenchmark)
         return;
     if (success & SuccessContinue) {
         setContinuePoint(record.mContinuePos, record.mContinueAngle);
@@ -301,7 +300,7 @@ void sAreaHit::message(const Record& record) {
         hooked = true;
         for (s32 bit : hook.mBits) {
             const bool isNextClear =
-                bit >= 0 && !(main->mMissionEventFlag[kChapterEventWord] & (0x80000000u >> (bit + 1)));
+                bit >= 0 && !(main->mMissionEventFlag[flow::kChapterEventWord] & (0x80000000u >> (bit + 1)));
             if (isNextClear && mission)
                 mission->setChapterEventBit(u32(bit), chapter, false);
         }

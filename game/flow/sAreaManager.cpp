@@ -1,4 +1,5 @@
 #include "sAreaManager.h"
+#include "FlowShared.h"
 
 #include "ZeProperty.h"
 #include "ZeVector.h"
@@ -34,8 +35,6 @@ constexpr const char* kAreaNames[sAreaManager::kAreaNum] = {"Init",
                                                             "Stage Archive Convert",
                                                             "Event Archive Convert",
                                                             "All Archive Convert"};
-
-constexpr f32 kDeepWaterRise = 250.0f;
 
 /// Story steps and the first step of the group after each.
 struct StorySkip {
@@ -131,11 +130,9 @@ constexpr SpawnEntry kMechWeapons[] = {{"GUN", 0x04410000},
                                        {"04640000", 0x04640000}};
 
 constexpr u32 kSpawnLine = 13;
-constexpr u32 kCarriedLine = 14;
 constexpr f32 kSpawnDistance = 50.0f;
 constexpr f32 kMinDirection = 1.0f / 8388608.0f;  // 2^-23
 constexpr f32 kOppositeCos = -0.999f;
-constexpr u8 kGroupMech = 2;
 // Mechs that carry no standard weapon, and those that carry only one.
 constexpr u8 kUnarmedMechs[] = {2, 3, 7, 19, 32, 50, 51, 65, 66, 83, 130};
 constexpr u8 kOneWeaponMechs[] = {6, 22, 64, 86, 102};
@@ -150,7 +147,7 @@ bool addOrDelete(u32 line, cUnit* unit) {
 }
 
 template <size_t N>
-bool isListed(const u8 (&list)[N], u8 id) {
+bool isIdListed(const u8 (&list)[N], u8 id) {
     for (u8 listed : list) {
         if (listed == id)
             return true;
@@ -201,9 +198,8 @@ void sAreaManager::registerProperties(ZePropertyList& list) {
 
 void sAreaManager::cleanup() {
     sAreaBase::cleanup();
+    // The slots are made once: `mPlAlloc` stays set, so a later area makes none.
     destroyPlayers();
-    // The slots are made again with the next area.
-    mPlAlloc = false;
     mTitleMenuNo = 0;
     mDemoType = 0;
     mDemoParam = 0;
@@ -258,13 +254,13 @@ void sAreaManager::spawnDebugCharacter(u32 classId) {
         unit->setPos(player->getPos() + direction * kSpawnDistance);
         unit->setQuat(turnForwardTo(-direction));
     }
-    if (group != kGroupMech || isListed(kUnarmedMechs, id))
+    if (group != uCharacter::GroupMech || isIdListed(kUnarmedMechs, id))
         return;
-    const u32 weapons = isListed(kOneWeaponMechs, id) ? 1 : 2;
+    const u32 weapons = isIdListed(kOneWeaponMechs, id) ? 1 : 2;
     for (u32 slotNo = 0; slotNo < weapons; ++slotNo) {
         // A held weapon is a carried unit; the unit manager owns it.
         uCharacter* weapon = uCharacter::create(4, kMechWeaponId, 0, 0);
-        if (weapon && addOrDelete(kCarriedLine, weapon))
+        if (weapon && addOrDelete(uCharacter::kCarriedLine, weapon))
             unit->equipWeapon(weapon, slotNo);
     }
 }
@@ -310,7 +306,7 @@ bool sAreaManager::isUnderWater(const ZeVector3& position) const {
 }
 
 bool sAreaManager::isDeepUnderWater(const ZeVector3& position) const {
-    const ZeVector3 above(position.x, position.y + kDeepWaterRise, position.z);
+    const ZeVector3 above(position.x, position.y + flow::kDeepWaterRise, position.z);
     return isUnderWater(position) && isUnderWater(above);
 }
 

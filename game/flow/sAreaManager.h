@@ -36,6 +36,11 @@ public:
 
     /// The manager of the switcher's global pointer, or null.
     static sAreaManager* getInstance();
+    /// The game mode of the area manager; 0 without one.
+    static s32 getGameMode() {
+        const sAreaManager* areas = getInstance();
+        return areas ? areas->mGameMode : 0;
+    }
 
     /// The current area when it is a game area, else null.
     aVelderGame* getGameArea() const;

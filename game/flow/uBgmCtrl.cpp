@@ -1,4 +1,5 @@
 #include "uBgmCtrl.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -15,16 +16,14 @@ constexpr s32 kFullVolume = 127;
 constexpr u32 kStageStopSe = 0x223;
 constexpr u32 kStageOwnRestore = 0x124;
 
-sVelderSound* sound() { return sVelderSound::spInstance; }
-
 /// Stops channel `ch` at once, releasing its stream or keeping it.
-void stopNow(s32 ch, bool release) { sound()->stopBgm(ch, 0, 0, release ? 1 : 0); }
+void stopNow(s32 ch, bool release) { sounds()->stopBgm(ch, 0, 0, release ? 1 : 0); }
 
 }  // namespace
 
 uBgmCtrl::uBgmCtrl() {
     setTrans(false);
-    if (sVelderSound* s = sound()) {
+    if (sVelderSound* s = sounds()) {
         mSavedReverb = s->getReverbIndex();
         s->selectReverb(0);
     }
@@ -33,7 +32,7 @@ uBgmCtrl::uBgmCtrl() {
 uBgmCtrl::~uBgmCtrl() {
     if (mpSoundStreamRequest)
         mpSoundStreamRequest->release();
-    sVelderSound* s = sound();
+    sVelderSound* s = sounds();
     if (!s)
         return;
     s->releaseBgm(kTrack);
@@ -99,7 +98,7 @@ void uBgmCtrl::registerProperties(ZePropertyList& list) {
 }
 
 void uBgmCtrl::move() {
-    sVelderSound* s = sound();
+    sVelderSound* s = sounds();
     if (!s)
         return;
     switch (getRno()) {
@@ -135,7 +134,7 @@ void uBgmCtrl::move() {
 }
 
 void uBgmCtrl::setCommand(u32 command) {
-    sVelderSound* s = sound();
+    sVelderSound* s = sounds();
     if (!s)
         return;
     if (aVelderGame::getStageNo() == kStageStopSe)
@@ -227,10 +226,10 @@ void uBgmCtrl::requestStop() {
         setRno(StateStop);
 }
 
-void uBgmCtrl::saveVolume() { mSavedVolume = f32(sound()->getBgmVolume(kCurrent, 0)); }
+void uBgmCtrl::saveVolume() { mSavedVolume = f32(sounds()->getBgmVolume(kCurrent, 0)); }
 
 void uBgmCtrl::playBgm(s32 ch, s32 number, s32 volume) {
-    sVelderSound* s = sound();
+    sVelderSound* s = sounds();
     if (!s->prepareBgm(ch, number))
         return;
     s->startBgm(ch, nullptr);

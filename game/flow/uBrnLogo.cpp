@@ -1,4 +1,6 @@
 #include "uBrnLogo.h"
+#include "FlowShared.h"
+#include "GameShared.h"
 
 #include "FullScreenMovie.h"
 #include "ZeProperty.h"
@@ -18,19 +20,18 @@ ZE_CLASS_DEFINE(uBrnLogo, cUnit, Unit)
 
 namespace {
 
-constexpr u32 kSkipButtons = 0xFF09;
 constexpr u32 kSkipKeys[] = {0x0D, 0x20, 0x1B};
 constexpr u8 kMovieFirstWait = 10;
 constexpr u8 kMovieSkipWait = 30;
 constexpr u8 kNotSkippable = 2;
 
-enum Step : u32 { StepStart, StepWait, StepIn, StepHold, StepOut, StepEnd };
+enum LogoStep : u32 { LogoStepStart, LogoStepWait, LogoStepIn, LogoStepHold, LogoStepOut, LogoStepEnd };
 enum MovieStep : u32 { MovieOpen, MovieStart, MoviePlay, MovieStop, MovieEnd = 5 };
 
 }  // namespace
 
 bool isSkipPressed() {
-    if (sPad* pad = sPad::spInstance; pad && (pad->getPad(0).mButtons.Trg & kSkipButtons))
+    if (sPad* pad = sPad::spInstance; pad && (pad->getPad(0).mButtons.Trg & flow::kSkipButtons))
         return true;
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     if (!pad)
@@ -98,44 +99,44 @@ void uBrnLogo::move() {
 void uBrnLogo::moveTexture() {
     const f32 step = sVelderMain::getStepDelta();
     switch (getRno()) {
-    case StepStart:
+    case LogoStepStart:
         mTimer = 0.0f;
-        setRno(StepWait);
+        setRno(LogoStepWait);
         if (sShader* shader = sShader::spInstance)
             shader->setClearColor(kClearColor);
         break;
-    case StepWait:
+    case LogoStepWait:
         mTimer += step;
         if (mTimer >= kWaitTime) {
             mTimer = 0.0f;
-            setRno(StepIn);
+            setRno(LogoStepIn);
         }
         break;
-    case StepIn:
+    case LogoStepIn:
         mTimer += step;
         if (mTimer < kFadeTime) {
             mBright = u8(s32(mTimer * 255.0f / kFadeTime));
         } else {
             mTimer = 0.0f;
-            setRno(StepHold);
+            setRno(LogoStepHold);
             mBright = 255;
         }
         break;
-    case StepHold:
+    case LogoStepHold:
         mTimer += step;
         mBright = 255;
         if (mTimer >= holdTime()) {
             mTimer = 0.0f;
-            setRno(StepOut);
+            setRno(LogoStepOut);
         }
         break;
-    case StepOut:
+    case LogoStepOut:
         mTimer += step;
         if (mTimer < kFadeTime) {
             mBright = u8(255 - s32(mTimer * 255.0f / kFadeTime));
         } else {
             mTimer = 0.0f;
-            setRno(StepEnd);
+            setRno(LogoStepEnd);
             mBright = 0;
         }
         break;
@@ -154,7 +155,7 @@ void uBrnLogo::moveMovie() {
         mWait = kMovieFirstWait;
         break;
     case MovieStart:
-        if (!fullscreenmovie::isLive(mpMovie)) {
+        if (!isLive(mpMovie)) {
             endMovie();
         } else if (mpMovie->getStatus() == uMovie::StatusOpened) {
             mpMovie->play();
@@ -168,7 +169,7 @@ void uBrnLogo::moveMovie() {
             break;
         }
         mEnded = 0;
-        if (!fullscreenmovie::isLive(mpMovie)) {
+        if (!isLive(mpMovie)) {
             endMovie();
         } else if (mpMovie->getStatus() == uMovie::StatusStopped) {
             mpMovie->shutDown();
@@ -176,7 +177,7 @@ void uBrnLogo::moveMovie() {
         }
         break;
     case MovieStop:
-        if (!fullscreenmovie::isLive(mpMovie) || mpMovie->getStatus() == uMovie::StatusIdle)
+        if (!isLive(mpMovie) || mpMovie->getStatus() == uMovie::StatusIdle)
             endMovie();
         break;
     default:

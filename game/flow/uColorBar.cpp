@@ -1,4 +1,5 @@
 #include "uColorBar.h"
+#include "sResource.h"
 
 #include "ZeProperty.h"
 #include "rTexture.h"
@@ -12,11 +13,10 @@ ZE_CLASS_DEFINE(uColorBar, cUnit, Unit)
 
 namespace {
 
-constexpr u32 kPrimMode = 10;  // the screen batches
-constexpr u32 kLoadNow = 1;
+constexpr u32 kColorBarPrimMode = 10;  // the screen batches
 
 rTexture* loadCard(const char* path) {
-    return static_cast<rTexture*>(velderLoadOptional(&rTexture::sClassRecord, path, kLoadNow));
+    return static_cast<rTexture*>(velderLoadOptional(&rTexture::sClassRecord, path, sResource::RequestLoad));
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ void uColorBar::draw(cTrans* context) {
     sPrim* prim = sPrim::spInstance;
     if (!context || !prim || !mpTex)
         return;
-    sPrim::Batch* batch = prim->begin(context, kPrimMode, this);
+    sPrim::Batch* batch = prim->begin(context, kColorBarPrimMode, this);
     batch->setTextures(mpTex, nullptr, nullptr);
     const sPrim::Batch::QuadRect rect = {0.0f, 0.0f, f32(sMessage::viewportWidth()),
                                          f32(sMessage::viewportHeight())};

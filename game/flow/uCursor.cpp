@@ -9,7 +9,7 @@ ZE_CLASS_DEFINE(uCursor, cUnit, Unit)
 
 namespace {
 
-constexpr u32 kPrimMode = 10;  // the screen batches
+constexpr u32 kCursorPrimMode = 10;  // the screen batches
 
 /// Width and height of viewport 0's region; zero without a camera system.
 void viewportSize(s32& width, s32& height) {
@@ -64,7 +64,7 @@ void uCursor::draw(cTrans* context) {
     sPrim* prim = sPrim::spInstance;
     if (!mIsDisp || !context || !prim)
         return;
-    sPrim::Batch* batch = prim->begin(context, kPrimMode, this);
+    sPrim::Batch* batch = prim->begin(context, kCursorPrimMode, this);
     const f32 x = f32(mX), y = f32(mY), size = f32(kCrossSize);
     // Three copies a pixel apart make the thin lines readable.
     for (f32 offset = -1.0f; offset <= 1.0f; offset += 1.0f) {

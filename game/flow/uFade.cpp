@@ -1,4 +1,5 @@
 #include "uFade.h"
+#include "sResource.h"
 
 #include "ZeProperty.h"
 #include "rScheduler.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr const char* kFadeIn = "etc\\fade\\fade_in";
 constexpr const char* kFadeOut = "etc\\fade\\fade_out";
-constexpr u32 kLoadNow = 1;
 
 }  // namespace
 
@@ -79,7 +79,7 @@ void uFade::kill() {
 
 bool uFade::loadHalf(u32 half, const char* path) {
     rScheduler* timeline =
-        static_cast<rScheduler*>(velderLoadOptional(&rScheduler::sClassRecord, path, kLoadNow));
+        static_cast<rScheduler*>(velderLoadOptional(&rScheduler::sClassRecord, path, sResource::RequestLoad));
     uScheduler* unit = timeline && sUnit::spInstance ? new uScheduler : nullptr;
     if (!unit) {
         if (timeline)

@@ -1,4 +1,5 @@
 #include "uRealEventCtrl.h"
+#include "GameShared.h"
 
 #include "ZeError.h"
 #include "ZeProperty.h"
@@ -33,7 +34,7 @@ constexpr u8 kOpSize[uRealEventCtrl::kOpNum] = {1, 2, 2, 5, 4, 4, 4, 4, 4, 4, 4,
 constexpr u32 kThinkOpNum = 16;
 constexpr u8 kThinkOpSize[kThinkOpNum] = {1, 2, 1, 1, 4, 4, 5, 1, 4, 2, 3, 2, 2, 2, 1, 2};
 
-enum Op : u32 {
+enum EventOp : u32 {
     OpEnd,
     OpWait,
     OpDemo,
@@ -73,10 +74,9 @@ enum Op : u32 {
 constexpr u32 kSpawnFirst = OpSpawnHuman;
 constexpr u32 kSpawnLast = OpSpawnUnit;
 constexpr u32 kKillLines[] = {11, 12, 13};
-constexpr f32 kDegree = 0.017453292f;
 constexpr u32 kImpactLine = 18;
 constexpr const char* kQuakeSound = "EF\\EF_QUAKE\\EF_QUAKE";
-constexpr const char* kImpactSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
+constexpr const char* kEventImpactSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 
 /// The family whose record an inline spawn reads.
 u32 spawnFamily(u32 op) {
@@ -93,8 +93,6 @@ u32 spawnFamily(u32 op) {
         return cObjSetRecord::FamilyWeapon;
     }
 }
-
-bool isLive(const cUnit* unit) { return unit && unit->isEnable(); }
 
 /// Whether every reachable operation of a think script lies inside it; its addresses are offsets from its
 /// own first word.
@@ -652,7 +650,7 @@ void uRealEventCtrl::impact(u32 index) {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4(id, s32(u8(result)), &hit, &direction, nullptr, 0, 0, 0, kImpactLine);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kImpactSound, s32(row.mSound), this, hit, this, 0);
+        sound->playSeByNameAt(kEventImpactSound, s32(row.mSound), this, hit, this, 0);
 }
 
 void uRealEventCtrl::killGroup(u32 line, s32 group) {

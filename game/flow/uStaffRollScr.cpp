@@ -11,7 +11,7 @@ ZE_CLASS_DEFINE(uStaffRollScr, uScr, Unit)
 namespace {
 
 template <class T>
-T* loadNow(const char* name) {
+T* loadTyped(const char* name) {
     cResource* loaded = velderLoadOptional(&T::sClassRecord, name, sResource::RequestLoad);
     T* typed = zeCast<T>(loaded);
     if (loaded && !typed)
@@ -22,7 +22,7 @@ T* loadNow(const char* name) {
 }  // namespace
 
 uStaffRollScr::uStaffRollScr() {
-    if (rModel* model = loadNow<rModel>("scr\\stage6\\s631\\s631")) {
+    if (rModel* model = loadTyped<rModel>("scr\\stage6\\s631\\s631")) {
         setModel(model);
         model->release();
     }
@@ -32,7 +32,7 @@ uStaffRollScr::uStaffRollScr() {
     sCollision* collision = sCollision::spInstance;
     if (!collision)
         return;
-    if (rCollision* hits = loadNow<rCollision>("scr\\stage6\\s631\\ataris631")) {
+    if (rCollision* hits = loadTyped<rCollision>("scr\\stage6\\s631\\ataris631")) {
         if (sCollision::List* list = collision->addList(hits, 1, false))
             collision->setListActive(list, true);
         hits->release();

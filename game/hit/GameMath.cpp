@@ -14,10 +14,10 @@
 namespace {
 
 constexpr f32 kAlignedDot = 0.9999999f;  // at or above this, facing and direction agree
-constexpr f32 kOppositeDot = -0.999f;    // below this, the shortest arc is a half turn
+constexpr f32 kOppositeLimit = -0.999f;  // below this, the shortest arc is a half turn
 constexpr f32 kAuxiliaryLimit = 0.01f;   // a component below this picks that auxiliary axis
 constexpr f32 kUpLimit = 0.925f;         // the look-at frame leaves the world up from here on
-constexpr f32 kNudge = 0.1f;             // the basis builders' step away from a parallel hint
+constexpr f32 kTurnNudge = 0.1f;         // the basis builders' step away from a parallel hint
 constexpr u32 kBounceList = 1;
 constexpr u32 kBounceAttributes = 0x18F400;
 constexpr u32 kHitClasses = 0xF;
@@ -35,14 +35,14 @@ ZeQuaternion axisRotation(const ZeVector3& axis, f32 angle) {
 }
 
 /// The Z axis of q: where a character faces.
-ZeVector3 facingOf(const ZeQuaternion& q) { return quatToMatrix(q).row(2); }
+ZeVector3 facingAxis(const ZeQuaternion& q) { return quatToMatrix(q).row(2); }
 
-ZeVector3 flat(const ZeVector3& v) { return {v.x, 0.0f, v.z}; }
+ZeVector3 flatOf(const ZeVector3& v) { return {v.x, 0.0f, v.z}; }
 
 /// The horizontal facing of q and the horizontal direction, normalised; false when either is degenerate.
 bool yawPair(const ZeQuaternion& q, const ZeVector3& direction, ZeVector3& facing, ZeVector3& d) {
-    facing = flat(facingOf(q));
-    d = flat(direction);
+    facing = flatOf(facingAxis(q));
+    d = flatOf(direction);
     if (isDegenerate(facing) || isDegenerate(d))
         return false;
     facing = normalize(facing);
@@ -65,7 +65,7 @@ bool limitedArc(ZeQuaternion& r, const ZeVector3& from, const ZeVector3& to, f32
     const ZeVector3 t = normalize(to);
     const f32 c = dot(f, t);
     const f32 angle = std::acos(clampUnit(c));
-    if (c < kOppositeDot) {
+    if (c < kOppositeLimit) {
         const ZeVector3 h = zeAbs(f.x) < kAuxiliaryLimit   ? ZeVector3(1.0f, 0.0f, 0.0f)
                             : zeAbs(f.y) < kAuxiliaryLimit ? ZeVector3(0.0f, 1.0f, 0.0f)
                                                            : ZeVector3(0.0f, 0.0f, 1.0f);
@@ -86,8 +86,8 @@ bool limitedArc(ZeQuaternion& r, const ZeVector3& from, const ZeVector3& to, f32
 enum class AxisTurn { Degenerate, Cut, Fitted };
 
 /// The turn about `axis` that takes the projection of `from` toward that of `to`, limited, in `r`.
-AxisTurn axisTurn(ZeQuaternion& r, const ZeVector3& axis, const ZeVector3& from, const ZeVector3& to,
-                  f32 maximum) {
+AxisTurn turnAboutAxis(ZeQuaternion& r, const ZeVector3& axis, const ZeVector3& from, const ZeVector3& to,
+                       f32 maximum) {
     const ZeVector3 a = normalize(axis);
     ZeVector3 pf = from - a * dot(from, a);
     ZeVector3 pt = to - a * dot(to, a);
@@ -111,7 +111,7 @@ AxisTurn axisTurn(ZeQuaternion& r, const ZeVector3& axis, const ZeVector3& from,
 bool turnToward(TurnKind kind, ZeQuaternion& q, const ZeVector3& direction, f32 maximum, f32 offset,
                 bool limited) {
     const bool yaw = kind == TurnYaw;
-    ZeVector3 facing = facingOf(q);
+    ZeVector3 facing = facingAxis(q);
     ZeVector3 d = direction;
     if (yaw)
         facing.y = d.y = 0.0f;
@@ -152,7 +152,7 @@ void prepareAxes(ZeVector3& p, ZeVector3& s) {
         p = ZeVector3(1.0f, 0.0f, 0.0f);
     if (s == gZeVectorZero)
         s = ZeVector3(0.0f, 1.0f, 0.0f);
-    const ZeVector3 nudges[] = {{kNudge, 0.0f, 0.0f}, {0.0f, kNudge, 0.0f}, {0.0f, kNudge, 0.0f}};
+    const ZeVector3 nudges[] = {{kTurnNudge, 0.0f, 0.0f}, {0.0f, kTurnNudge, 0.0f}, {0.0f, kTurnNudge, 0.0f}};
     for (const ZeVector3& nudge : nudges) {
         if (!(cross(p, s) == gZeVectorZero))
             break;
@@ -280,7 +280,7 @@ bool rotateVecTowards(ZeVector3& v, const ZeVector3& from, const ZeVector3& to, 
 bool rotateQuatAboutAxisTowards(ZeQuaternion& q, const ZeVector3& axis, const ZeVector3& from,
                                 const ZeVector3& to, f32 maximum) {
     ZeQuaternion r;
-    const AxisTurn turn = axisTurn(r, axis, from, to, maximum);
+    const AxisTurn turn = turnAboutAxis(r, axis, from, to, maximum);
     if (turn == AxisTurn::Degenerate)
         return false;
     q = r * q;
@@ -290,7 +290,7 @@ bool rotateQuatAboutAxisTowards(ZeQuaternion& q, const ZeVector3& axis, const Ze
 bool rotateVecAboutAxisTowards(ZeVector3& v, const ZeVector3& axis, const ZeVector3& from,
                                const ZeVector3& to, f32 maximum) {
     ZeQuaternion r;
-    const AxisTurn turn = axisTurn(r, axis, from, to, maximum);
+    const AxisTurn turn = turnAboutAxis(r, axis, from, to, maximum);
     if (turn == AxisTurn::Degenerate)
         return false;
     v = transformVector(v, quatToMatrix(r));

@@ -1,4 +1,5 @@
 #include "cHit.h"
+#include "GameShared.h"
 
 #include "ZeCollide.h"
 #include "ZeGeometry.h"
@@ -221,10 +222,10 @@ namespace {
 
 constexpr u64 kAttrInactive = 0x8;
 constexpr u32 kDamageMask = 0x8;  // the node list the damage nodes enter and the attacks query
-constexpr u32 kStageList = 2;
+constexpr u32 kHitStageList = 2;
 constexpr u32 kStageMask = 0x63000;
 constexpr u32 kStageMaskNarrow = 0x43000;
-constexpr u32 kSightMask = 0x63100;
+constexpr u32 kHitSightMask = 0x63100;
 constexpr f32 kPriorityBonus = 100000.0f;
 
 // Bits of the low (0-31) and high (32-63) halves of a node's attribute word.
@@ -268,11 +269,6 @@ T* unitAs(cUnit* unit) {
 s32 targetGroupOf(cUnit* unit) {
     const uCharacter* character = unitAs<uCharacter>(unit);
     return character ? character->getTargetGroup() : 255;
-}
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
 }
 
 /// The physics world's body index along the ray; -1 for a miss or without a physics world.
@@ -381,7 +377,7 @@ void cHit::testContactStage(cHitTree::Node* node, cAtckParam* block) {
     ZeVector3 hit;
     ZePlane plane;
     const u32 flags =
-        collision->checkSegment(ZeLineSegment(start, end), &hit, &plane, &query, kStageList, mask);
+        collision->checkSegment(ZeLineSegment(start, end), &hit, &plane, &query, kHitStageList, mask);
     if (!flags)
         return;
     s32 material = castRay(nullptr, start, end);
@@ -497,8 +493,10 @@ void cHit::testContactPair(cHitTree::Node* a, cHitTree::Node* d, const ZeVector3
                     end0.y += d->mRadius;
                     end1.y += d->mRadius;
                 }
-                if (collision->isSegmentHit(ZeLineSegment(centre, end0), nullptr, kStageList, kSightMask) &&
-                    collision->isSegmentHit(ZeLineSegment(centre, end1), nullptr, kStageList, kSightMask))
+                if (collision->isSegmentHit(ZeLineSegment(centre, end0), nullptr, kHitStageList,
+                                            kHitSightMask) &&
+                    collision->isSegmentHit(ZeLineSegment(centre, end1), nullptr, kHitStageList,
+                                            kHitSightMask))
                     return;
             }
         }
@@ -539,10 +537,10 @@ void cHit::testRayStage(cHitTree::Node* node, cAtckParam* block) {
     ZePlane plane;
     const f32 back = reach < 500.0f ? reach : 500.0f;
     u32 flags = collision->checkSegment(ZeLineSegment(physics + dir, physics - dir * back), &hit, &plane,
-                                        nullptr, kStageList, kStageMask);
+                                        nullptr, kHitStageList, kStageMask);
     if (!flags) {
         flags = collision->checkSegment(ZeLineSegment(physics - dir, physics + dir * 500.0f), &hit, &plane,
-                                        nullptr, kStageList, kStageMask);
+                                        nullptr, kHitStageList, kStageMask);
     }
     if (!flags)
         return;

@@ -9,7 +9,7 @@ ZE_CLASS_DEFINE_ALIGNED(cHitTree::Node, cVelderTree::Node, Unit, 32)
 namespace {
 
 constexpr u64 kAttrMotionDir = 0x4;
-constexpr u64 kAttrInactive = 0x8;
+constexpr u64 kTreeAttrInactive = 0x8;
 constexpr u64 kAttrOwnerPlaced = 0x40;
 
 bool hasAtckParam(s32 type) { return type == cHitTree::Node::TypeContact || type == cHitTree::Node::TypeRay; }
@@ -86,7 +86,7 @@ bool cHitTree::Node::preUpdate() {
 void cHitTree::Node::updateMotionDir() {
     ZeVector3 before, now;
     // A node that was not processed last frame starts from where it is now.
-    const bool isFirst = !mActiveOld && !(mAttr & kAttrInactive);
+    const bool isFirst = !mActiveOld && !(mAttr & kTreeAttrInactive);
     switch (mShape) {
     case ShapeSphere:
         getShapeEnds(&before, nullptr);
@@ -118,9 +118,9 @@ void cHitTree::Node::updateMotionDir() {
     mResult = false;
     const ZeVector3 motion = now - before;
     if (length(motion) < kZeEpsilon) {
-        mAttr |= kAttrInactive;
+        mAttr |= kTreeAttrInactive;
     } else {
-        mAttr &= ~kAttrInactive;
+        mAttr &= ~kTreeAttrInactive;
         setAtckVec(motion);
     }
 }

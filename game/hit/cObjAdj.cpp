@@ -16,7 +16,7 @@ namespace {
 using Node = cObjAdjTree::Node;
 
 // Bits of the low word of a push-apart node's attribute word.
-enum AdjBit : u32 {
+enum ObjAdjBit : u32 {
     AdjObbList = 0x1,
     AdjDetached = 0x4,
     AdjSegmentList = 0x8,
@@ -32,23 +32,23 @@ enum AdjBit : u32 {
 };
 constexpr u32 kObbList = 1;
 constexpr u32 kSoftList = 2;
-constexpr u32 kSegmentList = 4;
+constexpr u32 kAdjSegmentList = 4;
 constexpr f32 kStandAbove = 21.0f;
 constexpr f32 kHumanHeight = 100.0f;
 constexpr f32 kFighterHeight = 50.0f;
 
 template <class T>
-T* unitAs(cUnit* unit) {
+T* unitCast(cUnit* unit) {
     return zeCast<T>(static_cast<ZeObject*>(unit));
 }
 
 /// Whether a node with bit 0x10 lets `owner` meet it: humans, and no owner at all.
 bool passesHumansOnly(u32 bits, cUnit* owner) {
-    return !(bits & AdjHumansOnly) || !owner || unitAs<uHuman>(owner);
+    return !(bits & AdjHumansOnly) || !owner || unitCast<uHuman>(owner);
 }
 
 bool isEnemy(cUnit* unit) {
-    const uCharacter* character = unitAs<uCharacter>(unit);
+    const uCharacter* character = unitCast<uCharacter>(unit);
     return character && character->mControlStatus == 3;
 }
 
@@ -146,7 +146,7 @@ bool cObjAdj::setup(cUnit* unit, rObjAdj* data) {
     clear();
     mpRes = data;
     const u32 count = data->getNodeNum();
-    const bool isFighter = unitAs<uFighter>(unit) != nullptr;
+    const bool isFighter = unitCast<uFighter>(unit) != nullptr;
     const auto fail = [this] {
         clear();
         mpRes = nullptr;
@@ -175,7 +175,7 @@ bool cObjAdj::setup(cUnit* unit, rObjAdj* data) {
         if (!node)
             return fail();
         mppNode[mUseNum++] = node;
-        const f32 height = unitAs<uHuman>(unit) ? kHumanHeight : kFighterHeight;
+        const f32 height = unitCast<uHuman>(unit) ? kHumanHeight : kFighterHeight;
         node->mJnt0 = cVelderTree::Node::kJointOwner;
         node->mJnt1 = cVelderTree::Node::kJointOwner;
         node->setPoint(0, ZeVector3(0, height, 0));
@@ -276,11 +276,11 @@ void cObjAdj::update(bool join) {
             if ((bits & AdjObbList) && node->mShape == cVelderTree::Node::ShapeObb)
                 sCollision::requestNode(node, kObbList);
             if (!(bits & AdjNoSegmentList) && (bits & (AdjDetached | AdjSegmentList)))
-                sCollision::requestNode(node, kSegmentList);
+                sCollision::requestNode(node, kAdjSegmentList);
             if (node->mType == Node::TypeSoft && !(bits & AdjNoQuery) && collision)
                 collision->addContact(work, node, kSoftList, this, pairCallback, 0);
         } else if (node->mType == Node::TypeSegment && collision) {
-            collision->addContact(work, node, kSegmentList, this, segmentCallback, 0);
+            collision->addContact(work, node, kAdjSegmentList, this, segmentCallback, 0);
         }
     }
 }
@@ -301,8 +301,8 @@ void cObjAdj::pairCallback(void*, u32 event, sCollision::Node* node, sCollision:
     if (((bitsA & AdjNoEnemies) && isEnemy(ownerB)) || ((bitsB & AdjNoEnemies) && isEnemy(ownerA)))
         return;
     if (bitsB & AdjFromAbove) {
-        const auto* below = unitAs<uCharacter>(ownerA);
-        const auto* above = unitAs<uCharacter>(ownerB);
+        const auto* below = unitCast<uCharacter>(ownerA);
+        const auto* above = unitCast<uCharacter>(ownerB);
         if (below && above && below->getPos().y >= above->getPos().y - kStandAbove)
             return;
     }

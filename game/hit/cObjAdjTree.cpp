@@ -12,7 +12,7 @@ namespace {
 
 using Node = cObjAdjTree::Node;
 
-enum AdjBit : u32 {
+enum AdjTreeBit : u32 {
     AdjImmovable = 0x2,
     AdjNoDownPush = 0x800,
     AdjAwayFromOwner = 0x1000,

@@ -1,4 +1,5 @@
 #include "cScrAdj.h"
+#include "GameShared.h"
 
 #include "ZeCollide.h"
 #include "ZeMatrix.h"
@@ -18,11 +19,10 @@ constexpr u32 kNoGround = 0x80000000;
 constexpr u32 kProbeHit = 1;
 constexpr u32 kProbeMiss = 2;
 constexpr u32 kWallType = 1;
-constexpr u32 kWallMask = 0x18F400;
+constexpr u32 kScrAdjWallMask = 0x18F400;
 constexpr u32 kQueryList = 1;
 constexpr u64 kAnyStep = 0x4000;  // a push-apart node stood on from any height
 constexpr f32 kDampDot = -0.42f;
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 
 bool isFinite(const ZeVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -32,7 +32,7 @@ bool isUsable(const ZeQuaternion& q) {
     return isFiniteQuat && dot(q, q) >= kZeEpsilon;
 }
 
-uCharacter* characterOf(cUnit* unit) { return zeCast<uCharacter>(static_cast<ZeObject*>(unit)); }
+uCharacter* characterCast(cUnit* unit) { return zeCast<uCharacter>(static_cast<ZeObject*>(unit)); }
 
 }  // namespace
 
@@ -301,7 +301,7 @@ u32 cScrAdj::adjustSweepWall(const ZeVector3& old, ZeVector3& position, const Ze
     ZePlane plane;
     const sCollision* collision = sCollision::spInstance;
     if (collision && collision->checkSegment(ZeLineSegment(sweep.mStart.p0, foot), &hit, &plane, nullptr,
-                                             kWallType, kWallMask)) {
+                                             kWallType, kScrAdjWallMask)) {
         const ZeVector3 normal = normalize(plane.normal());
         if (dot(normal, dir) <= 0.0f) {
             const ZeVector3 q = hit - dir;
@@ -334,7 +334,7 @@ void cScrAdj::updateObjAdj(cUnit* owner, bool enable) {
         mInitCalc = true;
         return;
     }
-    uCharacter* character = characterOf(owner);
+    uCharacter* character = characterCast(owner);
     sCollision* collision = sCollision::spInstance;
     mIsQueryActive = false;
     if (mSleep || !mIsObjAdjEnabled || !enable || !character || !collision)
@@ -364,7 +364,7 @@ void cScrAdj::objAdjCallback(void* object, u32 event, sCollision::Node*, sCollis
     if (!node)
         return;
     if (self->mpObjAdjTgtNode) {
-        uCharacter* carrier = characterOf(node->mpUnit);
+        uCharacter* carrier = characterCast(node->mpUnit);
         if (!carrier)
             return;
         carrier->mObjAdj.mpOnTarget = static_cast<cObjAdjTree::Node*>(self->mpObjAdjTgtNode);
@@ -381,7 +381,7 @@ void cScrAdj::objAdjCallback(void* object, u32 event, sCollision::Node*, sCollis
     if (hit.y > query.p0.y || hit.y < query.p1.y)
         return;
     if (!(node->mAttr & kAnyStep)) {
-        const uCharacter* owner = characterOf(self->mpQueryOwner);
+        const uCharacter* owner = characterCast(self->mpQueryOwner);
         const u8 group = owner ? owner->mGroup : 0;
         const f32 feet = query.p0.y - self->mHeight - self->mRadius;
         if (group != 4 && hit.y - feet > (group == 2 ? 100.0f : 25.0f))
@@ -394,7 +394,7 @@ void cScrAdj::objAdjCallback(void* object, u32 event, sCollision::Node*, sCollis
     const f32 height = hit.y - query.p1.y;
     if (self->mObjAdjFlag && height <= self->mObjAdjLenMax)
         return;
-    const uCharacter* carrier = characterOf(node->mpUnit);
+    const uCharacter* carrier = characterCast(node->mpUnit);
     self->setObjAdj(&self->mQueryNode, node, 1, carrier ? carrier->mCharMaterial : 0xFFFFFFFF, normal, hit,
                     height);
 }
@@ -402,7 +402,7 @@ void cScrAdj::objAdjCallback(void* object, u32 event, sCollision::Node*, sCollis
 void cScrAdj::updateCarrierMove() {
     if (!mIsQueryActive || !mpObjAdjTgtNode)
         return;
-    if (const uCharacter* carrier = characterOf(mpObjAdjTgtNode->mpUnit))
+    if (const uCharacter* carrier = characterCast(mpObjAdjTgtNode->mpUnit))
         mObjAdjAdd =
             carrier->getCarryMove(mpObjAdjTgtNode, &mQueryNode, mpQueryOwner, mObjAdjPlane, mObjAdjPos);
 }

@@ -14,19 +14,19 @@ ZE_CLASS_DEFINE(cVelderTree::Node, sCollision::Node, Unit)
 namespace {
 
 using P = ZeProperty;
-using Node = cVelderTree::Node;
+using TreeNode = cVelderTree::Node;
 
 /// The node's shape as `T` when its kind says so; the kind is a writable property, so the class is
 /// checked as well.
 template <class T>
-const T* shapeOf(const Node* node, u32 kind) {
+const T* shapeOf(const TreeNode* node, u32 kind) {
     const ZeGeometry* geometry = node->mpGeometry;
     return geometry && geometry->mType == kind ? zeCast<T>(geometry) : nullptr;
 }
 
 template <class T>
-T* shapeOf(Node* node, u32 kind) {
-    return const_cast<T*>(shapeOf<T>(static_cast<const Node*>(node), kind));
+T* shapeOf(TreeNode* node, u32 kind) {
+    return const_cast<T*>(shapeOf<T>(static_cast<const TreeNode*>(node), kind));
 }
 
 /// The point of the sphere (centre `m`, radius `r`) towards `c`; false when `c` is the centre.
@@ -70,7 +70,7 @@ ZeVector3 closestOnSegment(const ZeVector3& p0, const ZeVector3& p1, const ZeVec
 }
 
 /// A point seen by node `a` that meets `b`: the rules of a round or box shape at `c`.
-bool pointTowards(ZeVector3& out, const ZeVector3& c, const Node* b, const ZeVector3& fallback) {
+bool pointTowards(ZeVector3& out, const ZeVector3& c, const TreeNode* b, const ZeVector3& fallback) {
     if (const auto* sphere = shapeOf<ZeGeomSphere>(b, kZeGeomSphere))
         return surfaceTowards(out, sphere->mSphere.center(), sphere->mSphere.r, c);
     if (const auto* capsule = shapeOf<ZeGeomCapsule>(b, kZeGeomCapsule)) {
@@ -173,7 +173,7 @@ bool capsuleContact(ZeVector3& out, const ZeCapsule& a, const ZeCapsule& b, cons
 }
 
 /// Capsule `a` against node `b`.
-bool capsuleTowards(ZeVector3& out, const ZeCapsule& a, const Node* b, const ZeVector3& fallback) {
+bool capsuleTowards(ZeVector3& out, const ZeCapsule& a, const TreeNode* b, const ZeVector3& fallback) {
     if (const auto* sphere = shapeOf<ZeGeomSphere>(b, kZeGeomSphere)) {
         const ZeVector3 m = sphere->mSphere.center();
         const f32 reach = a.r + sphere->mSphere.r;
@@ -201,8 +201,8 @@ bool capsuleTowards(ZeVector3& out, const ZeCapsule& a, const Node* b, const ZeV
 }  // namespace
 
 template <class Shape>
-Node* cVelderTree::createShapeNode(cUnit* owner, s32 kind) const {
-    Node* node = createNode();
+TreeNode* cVelderTree::createShapeNode(cUnit* owner, s32 kind) const {
+    TreeNode* node = createNode();
     if (!node)
         return nullptr;
     auto* shape = new Shape;
@@ -221,38 +221,38 @@ Node* cVelderTree::createShapeNode(cUnit* owner, s32 kind) const {
     return node;
 }
 
-Node* cVelderTree::createSphereNode(cUnit* owner) const {
-    return createShapeNode<ZeGeomSphere>(owner, Node::ShapeSphere);
+TreeNode* cVelderTree::createSphereNode(cUnit* owner) const {
+    return createShapeNode<ZeGeomSphere>(owner, TreeNode::ShapeSphere);
 }
 
-Node* cVelderTree::createCapsuleNode(cUnit* owner) const {
-    return createShapeNode<ZeGeomCapsule>(owner, Node::ShapeCapsule);
+TreeNode* cVelderTree::createCapsuleNode(cUnit* owner) const {
+    return createShapeNode<ZeGeomCapsule>(owner, TreeNode::ShapeCapsule);
 }
 
-Node* cVelderTree::createAabbNode(cUnit* owner) const {
-    return createShapeNode<ZeGeomAABB>(owner, Node::ShapeAabb);
+TreeNode* cVelderTree::createAabbNode(cUnit* owner) const {
+    return createShapeNode<ZeGeomAABB>(owner, TreeNode::ShapeAabb);
 }
 
-Node* cVelderTree::createObbNode(cUnit* owner) const {
-    return createShapeNode<ZeGeomOBB>(owner, Node::ShapeObb);
+TreeNode* cVelderTree::createObbNode(cUnit* owner) const {
+    return createShapeNode<ZeGeomOBB>(owner, TreeNode::ShapeObb);
 }
 
-Node* cVelderTree::createNodeOfShape(s32 shape, cUnit* owner) const {
+TreeNode* cVelderTree::createNodeOfShape(s32 shape, cUnit* owner) const {
     switch (shape) {
-    case Node::ShapeSphere:
+    case TreeNode::ShapeSphere:
         return createSphereNode(owner);
-    case Node::ShapeCapsule:
+    case TreeNode::ShapeCapsule:
         return createCapsuleNode(owner);
-    case Node::ShapeAabb:
+    case TreeNode::ShapeAabb:
         return createAabbNode(owner);
-    case Node::ShapeObb:
+    case TreeNode::ShapeObb:
         return createObbNode(owner);
     default:
         return nullptr;
     }
 }
 
-void Node::registerProperties(ZePropertyList& list) {
+void TreeNode::registerProperties(ZePropertyList& list) {
     list.add(P("mpUnit", P::TypeClassRef, P::FlagReference, this, &mpUnit));
     list.add(P("mAttr", P::TypeU64, 0, this, &mAttr));
     list.add(P("mHandle", P::TypeS32, 0, this, &mHandle));
@@ -268,22 +268,22 @@ void Node::registerProperties(ZePropertyList& list) {
     list.add(P("X1", P::TypeF32, 0, this, &mX1));
     list.add(P("Y1", P::TypeF32, 0, this, &mY1));
     list.add(P("Z1", P::TypeF32, 0, this, &mZ1));
-    list.add(P("Jnt0", P::TypeS32, 0, this, zePropertyGetter<&Node::getJnt<0>>,
-               zePropertySetter<&Node::setJnt<0>>));
-    list.add(P("Jnt1", P::TypeS32, 0, this, zePropertyGetter<&Node::getJnt<1>>,
-               zePropertySetter<&Node::setJnt<1>>));
+    list.add(P("Jnt0", P::TypeS32, 0, this, zePropertyGetter<&TreeNode::getJnt<0>>,
+               zePropertySetter<&TreeNode::setJnt<0>>));
+    list.add(P("Jnt1", P::TypeS32, 0, this, zePropertyGetter<&TreeNode::getJnt<1>>,
+               zePropertySetter<&TreeNode::setJnt<1>>));
     list.add(P("mResult", P::TypeBool, P::FlagReadOnly, this, &mResult));
     list.add(P("mActiveOld", P::TypeBool, P::FlagReadOnly, this, &mActiveOld));
     list.add(P("mEntry", P::TypeBool, 0, this, &mEntry));
     sCollision::Node::registerProperties(list);
 }
 
-void Node::deleteGeometry() {
+void TreeNode::deleteGeometry() {
     delete mpGeometry;
     mpGeometry = nullptr;
 }
 
-ZeMatrix Node::getJointMatrix(u32 i) const {
+ZeMatrix TreeNode::getJointMatrix(u32 i) const {
     const s8 joint = i == 0 ? mJnt0 : mJnt1;
     const auto* model = zeCast<uModel>(mpUnit);
     if (!model || joint < kJointOwner)
@@ -296,21 +296,23 @@ ZeMatrix Node::getJointMatrix(u32 i) const {
     return record ? record->mWorldMat : ZeMatrix::identity();
 }
 
-ZeVector3 Node::getPoint(u32 i) const { return i == 0 ? ZeVector3(mX0, mY0, mZ0) : ZeVector3(mX1, mY1, mZ1); }
+ZeVector3 TreeNode::getPoint(u32 i) const {
+    return i == 0 ? ZeVector3(mX0, mY0, mZ0) : ZeVector3(mX1, mY1, mZ1);
+}
 
-ZeVector3& Node::getJointPos(u32 i, ZeVector3& out) const {
+ZeVector3& TreeNode::getJointPos(u32 i, ZeVector3& out) const {
     out = transformPoint(getPoint(i), getJointMatrix(i));
     return out;
 }
 
-void Node::setPoint(u32 i, const ZeVector3& point) {
+void TreeNode::setPoint(u32 i, const ZeVector3& point) {
     f32* target = i == 0 ? &mX0 : &mX1;
     target[0] = point.x;
     target[1] = point.y;
     target[2] = point.z;
 }
 
-f32 Node::getRadius() {
+f32 TreeNode::getRadius() {
     if (mRadiusTimeNow != 0) {
         const s16 old = mRadiusTimeNow;
         const s16 now = --mRadiusTimeNow;
@@ -320,7 +322,7 @@ f32 Node::getRadius() {
     return mRadius;
 }
 
-void Node::setShape(f32 radius, const ZeVector3* p0, const ZeVector3* p1) {
+void TreeNode::setShape(f32 radius, const ZeVector3* p0, const ZeVector3* p1) {
     if (auto* sphere = shapeOf<ZeGeomSphere>(this, kZeGeomSphere)) {
         ZeSphere& s = sphere->mSphere;
         if (p0)
@@ -355,7 +357,7 @@ void Node::setShape(f32 radius, const ZeVector3* p0, const ZeVector3* p1) {
     }
 }
 
-s32 Node::updateShape() {
+s32 TreeNode::updateShape() {
     ZeVector3 p0, p1;
     switch (mShape) {
     case ShapeSphere:
@@ -384,7 +386,7 @@ s32 Node::updateShape() {
     return 0;
 }
 
-void Node::updateSweptShape() {
+void TreeNode::updateSweptShape() {
     auto* capsule = mShape == ShapeCapsule ? shapeOf<ZeGeomCapsule>(this, kZeGeomCapsule) : nullptr;
     if (!capsule) {
         updateShape();
@@ -397,7 +399,7 @@ void Node::updateSweptShape() {
     mResult = false;
 }
 
-void Node::getShapeEnds(ZeVector3* out0, ZeVector3* out1) const {
+void TreeNode::getShapeEnds(ZeVector3* out0, ZeVector3* out1) const {
     ZeVector3 end0, end1;
     if (const auto* sphere = shapeOf<ZeGeomSphere>(this, kZeGeomSphere)) {
         end0 = end1 = sphere->mSphere.center();
@@ -417,14 +419,15 @@ void Node::getShapeEnds(ZeVector3* out0, ZeVector3* out1) const {
         *out1 = end1;
 }
 
-ZeVector3& Node::getShapeCenter(ZeVector3& out) const {
+ZeVector3& TreeNode::getShapeCenter(ZeVector3& out) const {
     ZeVector3 end0, end1;
     getShapeEnds(&end0, &end1);
     out = (end0 + end1) * 0.5f;
     return out;
 }
 
-ZeVector3& Node::contactPoint(ZeVector3& out, const Node* a, const Node* b, const ZeVector3& fallback) {
+ZeVector3& TreeNode::contactPoint(ZeVector3& out, const TreeNode* a, const TreeNode* b,
+                                  const ZeVector3& fallback) {
     bool found = false;
     if (a && b) {
         if (shapeOf<ZeGeomSphere>(a, kZeGeomSphere) || shapeOf<ZeGeomOBB>(a, kZeGeomObb)) {
@@ -440,7 +443,7 @@ ZeVector3& Node::contactPoint(ZeVector3& out, const Node* a, const Node* b, cons
     return out;
 }
 
-ZeVector3& getNodeDirTo(ZeVector3& out, const Node* node, const ZeVector3& point) {
+ZeVector3& getNodeDirTo(ZeVector3& out, const TreeNode* node, const ZeVector3& point) {
     out = ZeVector3(0.0f, 0.0f, 1.0f);
     if (!node)
         return out;

@@ -12,8 +12,8 @@ ZE_CLASS_DEFINE(rLinkDataXml, rLinkData, Resource)
 
 namespace {
 
-constexpr const char* kDocumentName = "rLinkData";
-constexpr u16 kFileFlags = ZeProperty::FlagKind2 | ZeProperty::FlagKind0;
+constexpr const char* kLinkDataDocument = "rLinkData";
+constexpr u16 kLinkDataFileFlags = ZeProperty::FlagKind2 | ZeProperty::FlagKind0;
 constexpr u32 kLinkMax = 1u << 24;
 
 }  // namespace
@@ -21,8 +21,8 @@ constexpr u32 kLinkMax = 1u << 24;
 void linkDataHead::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("mVersion", P::TypeU16, kFileFlags, this, &mVersion));
-    list.add(P("mDataNum", P::TypeU32, kFileFlags, this, &mDataNum));
+    list.add(P("mVersion", P::TypeU16, kLinkDataFileFlags, this, &mVersion));
+    list.add(P("mDataNum", P::TypeU32, kLinkDataFileFlags, this, &mDataNum));
 }
 
 rLinkData::rLinkData() { mAttr = 0x12; }
@@ -36,9 +36,9 @@ bool rLinkData::load(ZeStream& stream) {
 void rLinkData::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("mLinkDataHead", P::TypeClass, kFileFlags, this, &mLinkDataHead));
-    list.add(P("mpLinkData", P::TypeS16, P::FlagArray | kFileFlags, this, &fetchLink, &storeLink, &countLinks,
-               &setLinkCount));
+    list.add(P("mLinkDataHead", P::TypeClass, kLinkDataFileFlags, this, &mLinkDataHead));
+    list.add(P("mpLinkData", P::TypeS16, P::FlagArray | kLinkDataFileFlags, this, &fetchLink, &storeLink,
+               &countLinks, &setLinkCount));
 }
 
 s16 rLinkData::getLink(u32 index) const {
@@ -104,10 +104,10 @@ void rLinkData::freeLinks() {
 rLinkDataXml::rLinkDataXml() { mAttr = 0x0F; }
 
 bool rLinkDataXml::load(ZeStream& stream) {
-    return ZeSerializer().loadXml(stream, kDocumentName, this) != nullptr && checkLoaded();
+    return ZeSerializer().loadXml(stream, kLinkDataDocument, this) != nullptr && checkLoaded();
 }
 
-bool rLinkDataXml::save(ZeStream& stream) { return ZeSerializer().saveXml(stream, kDocumentName, this); }
+bool rLinkDataXml::save(ZeStream& stream) { return ZeSerializer().saveXml(stream, kLinkDataDocument, this); }
 
 bool rLinkDataXml::saveNative(ZeStream& stream) {
     const u32 num = mLinkDataHead.mDataNum;

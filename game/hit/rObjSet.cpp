@@ -14,7 +14,7 @@ ZE_CLASS_DEFINE(rObjSet, cResource, Resource)
 
 namespace {
 
-constexpr u32 kHeaderSize = sizeof(rObjSet::Header);
+constexpr u32 kObjSetHeaderSize = sizeof(rObjSet::Header);
 constexpr u32 kBlockHead = 3;  // words: number, interval, member count
 
 }  // namespace
@@ -68,7 +68,7 @@ bool rObjSet::placeTables() {
         return false;
     if (header.mGroupWordNum < kGroupNum)
         return false;
-    u64 offset = kHeaderSize;
+    u64 offset = kObjSetHeaderSize;
     for (u32 kind = 0; kind < kKindNum; ++kind) {
         const u64 bytes = u64(header.mCount[kind]) * kRecordSize[kind];
         if (!image.contains(u32(offset), bytes))
@@ -135,7 +135,7 @@ ZE_CLASS_DEFINE(rObjSetXml, rObjSet, Resource)
 
 namespace {
 
-constexpr const char* kDocumentName = "ObjSet";
+constexpr const char* kObjSetDocument = "ObjSet";
 
 void writeWeapon(u8* block, const cUcharcterCreateParam& weapon) {
     block[0] = weapon.mIsEnable;
@@ -176,10 +176,10 @@ void writeCommon(rObjSet::Record& record, const cObjSetDataBase& entry, u32 slot
 }  // namespace
 
 bool rObjSetXml::load(ZeStream& stream) {
-    return ZeSerializer().loadXml(stream, kDocumentName, this) != nullptr && buildImage();
+    return ZeSerializer().loadXml(stream, kObjSetDocument, this) != nullptr && buildImage();
 }
 
-bool rObjSetXml::save(ZeStream& stream) { return ZeSerializer().saveXml(stream, kDocumentName, this); }
+bool rObjSetXml::save(ZeStream& stream) { return ZeSerializer().saveXml(stream, kObjSetDocument, this); }
 
 void rObjSetXml::unload() {
     freeImage();
@@ -233,7 +233,7 @@ bool rObjSetXml::buildImage() {
         recordNum += count[kind];
     }
     const u32 groupWordNum = recordNum + 4 * kGroupNum;
-    u32 size = kHeaderSize + 4 * (groupWordNum + u32(classIds.size()));
+    u32 size = kObjSetHeaderSize + 4 * (groupWordNum + u32(classIds.size()));
     for (u32 kind = 0; kind < kKindNum; ++kind)
         size += count[kind] * kRecordSize[kind];
     mpImage = static_cast<u8*>(zeAlloc(ZeHeapSlot::Resource, size, 16));
@@ -252,7 +252,7 @@ bool rObjSetXml::buildImage() {
 
     // Records in slot order; group members by table, then table order.
     std::vector<std::vector<u32>> members(kGroupNum);
-    u8* out = mpImage + kHeaderSize;
+    u8* out = mpImage + kObjSetHeaderSize;
     for (u32 kind = 0; kind < kKindNum; ++kind) {
         u32 index = 0;
         for (u32 i = 0; i < kSlotNum; ++i) {

@@ -12,7 +12,7 @@ ZE_CLASS_DEFINE(rReverbXml, rReverb, Resource)
 
 namespace {
 
-constexpr const char* kDocumentName = "rReverb";
+constexpr const char* kReverbDocument = "rReverb";
 constexpr u32 kPresetMax =
     0xFFFFFFF0u / u32(sizeof(rReverb::cReverbData));  // an array's byte size fits 32 bits
 
@@ -104,10 +104,10 @@ void rReverb::freePresets() {
 rReverbXml::rReverbXml() { mAttr = 0x0B; }
 
 bool rReverbXml::load(ZeStream& stream) {
-    return ZeSerializer().loadXml(stream, kDocumentName, this) != nullptr && checkLoaded();
+    return ZeSerializer().loadXml(stream, kReverbDocument, this) != nullptr && checkLoaded();
 }
 
-bool rReverbXml::save(ZeStream& stream) { return ZeSerializer().saveXml(stream, kDocumentName, this); }
+bool rReverbXml::save(ZeStream& stream) { return ZeSerializer().saveXml(stream, kReverbDocument, this); }
 
 bool rReverbXml::saveNative(ZeStream& stream) {
     rReverb* copy = new rReverb;

@@ -14,8 +14,8 @@ ZE_CLASS_DEFINE(rRouteNodeXml, rRouteNode, Resource)
 
 namespace {
 
-constexpr const char* kDocumentName = "rRouteNode";
-constexpr u16 kFileFlags = ZeProperty::FlagKind2 | ZeProperty::FlagKind0;
+constexpr const char* kRouteNodeDocument = "rRouteNode";
+constexpr u16 kRouteNodeFileFlags = ZeProperty::FlagKind2 | ZeProperty::FlagKind0;
 constexpr u32 kNodeMax = 0x10000;  // link ids are 16 bits wide
 
 }  // namespace
@@ -23,8 +23,8 @@ constexpr u32 kNodeMax = 0x10000;  // link ids are 16 bits wide
 void nodeLink::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("linkId", P::TypeU16, kFileFlags, this, &mLinkId));
-    list.add(P("fCost", P::TypeF32, kFileFlags, this, &mFCost));
+    list.add(P("linkId", P::TypeU16, kRouteNodeFileFlags, this, &mLinkId));
+    list.add(P("fCost", P::TypeF32, kRouteNodeFileFlags, this, &mFCost));
 }
 
 void nodeHead::registerProperties(ZePropertyList& list) {
@@ -166,10 +166,12 @@ bool rRouteNodeXml::create() {
 }
 
 bool rRouteNodeXml::load(ZeStream& stream) {
-    return ZeSerializer().loadXml(stream, kDocumentName, this) != nullptr && checkLoaded();
+    return ZeSerializer().loadXml(stream, kRouteNodeDocument, this) != nullptr && checkLoaded();
 }
 
-bool rRouteNodeXml::save(ZeStream& stream) { return ZeSerializer().saveXml(stream, kDocumentName, this); }
+bool rRouteNodeXml::save(ZeStream& stream) {
+    return ZeSerializer().saveXml(stream, kRouteNodeDocument, this);
+}
 
 bool rRouteNodeXml::saveNative(ZeStream& stream) {
     rRouteNode* copy = new rRouteNode;

@@ -8,7 +8,7 @@ ZE_CLASS_DEFINE(rSoundRrd, rSoundBlob, Resource)
 
 namespace {
 
-constexpr u32 kHeaderSize = 4;
+constexpr u32 kWedHeaderSize = 4;
 constexpr u32 kBlockAlignment = 64;  // the sound system reads the blocks in place
 
 }  // namespace
@@ -16,7 +16,7 @@ constexpr u32 kBlockAlignment = 64;  // the sound system reads the blocks in pla
 bool rSoundBlob::load(ZeStream& stream) { return mFile.load(stream, kBlockAlignment); }
 
 ZeByteSpan rSoundBlob::data(u32 size) const {
-    return ZeByteSpan(mFile.data(), mFile.size()).sub(kHeaderSize, size);
+    return ZeByteSpan(mFile.data(), mFile.size()).sub(kWedHeaderSize, size);
 }
 
 rSoundWed::Layer rSoundWed::getLayer(u32 index) const {

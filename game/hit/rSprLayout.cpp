@@ -13,8 +13,8 @@ ZE_CLASS_DEFINE(rSprLayoutXml, rSprLayout, Resource)
 
 namespace {
 
-constexpr const char* kDocumentName = "rSprLayout";
-constexpr u16 kFileFlags = ZeProperty::FlagKind2 | ZeProperty::FlagKind0;
+constexpr const char* kSprLayoutDocument = "rSprLayout";
+constexpr u16 kSprLayoutFileFlags = ZeProperty::FlagKind2 | ZeProperty::FlagKind0;
 constexpr u32 kItemMax = 0xFFFFFFF0u / u32(sizeof(sprMap));  // an array's byte size fits 32 bits
 
 }  // namespace
@@ -22,29 +22,29 @@ constexpr u32 kItemMax = 0xFFFFFFF0u / u32(sizeof(sprMap));  // an array's byte 
 void sprMapHead::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("version", P::TypeU16, kFileFlags, this, &mVersion));
-    list.add(P("sprListId", P::TypeU8, kFileFlags, this, &mSprListId));
-    list.add(P("sprNum", P::TypeU32, kFileFlags, this, &mSprNum));
+    list.add(P("version", P::TypeU16, kSprLayoutFileFlags, this, &mVersion));
+    list.add(P("sprListId", P::TypeU8, kSprLayoutFileFlags, this, &mSprListId));
+    list.add(P("sprNum", P::TypeU32, kSprLayoutFileFlags, this, &mSprNum));
 }
 
 void sprMap::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("isDisp", P::TypeBool, kFileFlags, this, &mIsDisp));
-    list.add(P("sprStr", P::TypeString, kFileFlags, this, &mSprStr));
-    list.add(P("sprId", P::TypeU16, kFileFlags, this, &mSprId));
-    list.add(P("rot", P::TypeU16, kFileFlags, this, &mRot));
-    list.add(P("rotA", P::TypeU16, kFileFlags, this, &mRotA));
-    list.add(P("attrFlag", P::TypeU32, kFileFlags, this, &mAttrFlag));
-    list.add(P("prio", P::TypeU32, kFileFlags, this, &mPrio));
-    list.add(P("srcAlpha", P::TypeU16, kFileFlags, this, &mSrcAlpha));
-    list.add(P("dstAlpha", P::TypeU16, kFileFlags, this, &mDstAlpha));
-    list.add(P("opAlpha", P::TypeU16, kFileFlags, this, &mOpAlpha));
-    list.add(P("color", P::TypeColor, kFileFlags, this, &mColor));
-    list.add(P("posNTSC", P::TypePoint, kFileFlags, this, &mPosNTSC));
-    list.add(P("scaleNTSC", P::TypeSize, kFileFlags, this, &mScaleNTSC));
-    list.add(P("posHDTV", P::TypePoint, kFileFlags, this, &mPosHDTV));
-    list.add(P("scaleHDTV", P::TypeSize, kFileFlags, this, &mScaleHDTV));
+    list.add(P("isDisp", P::TypeBool, kSprLayoutFileFlags, this, &mIsDisp));
+    list.add(P("sprStr", P::TypeString, kSprLayoutFileFlags, this, &mSprStr));
+    list.add(P("sprId", P::TypeU16, kSprLayoutFileFlags, this, &mSprId));
+    list.add(P("rot", P::TypeU16, kSprLayoutFileFlags, this, &mRot));
+    list.add(P("rotA", P::TypeU16, kSprLayoutFileFlags, this, &mRotA));
+    list.add(P("attrFlag", P::TypeU32, kSprLayoutFileFlags, this, &mAttrFlag));
+    list.add(P("prio", P::TypeU32, kSprLayoutFileFlags, this, &mPrio));
+    list.add(P("srcAlpha", P::TypeU16, kSprLayoutFileFlags, this, &mSrcAlpha));
+    list.add(P("dstAlpha", P::TypeU16, kSprLayoutFileFlags, this, &mDstAlpha));
+    list.add(P("opAlpha", P::TypeU16, kSprLayoutFileFlags, this, &mOpAlpha));
+    list.add(P("color", P::TypeColor, kSprLayoutFileFlags, this, &mColor));
+    list.add(P("posNTSC", P::TypePoint, kSprLayoutFileFlags, this, &mPosNTSC));
+    list.add(P("scaleNTSC", P::TypeSize, kSprLayoutFileFlags, this, &mScaleNTSC));
+    list.add(P("posHDTV", P::TypePoint, kSprLayoutFileFlags, this, &mPosHDTV));
+    list.add(P("scaleHDTV", P::TypeSize, kSprLayoutFileFlags, this, &mScaleHDTV));
 }
 
 void sprMap::clear() {
@@ -86,8 +86,8 @@ bool rSprLayout::load(ZeStream& stream) {
 void rSprLayout::registerProperties(ZePropertyList& list) {
     cResource::registerProperties(list);
     using P = ZeProperty;
-    list.add(P("mSprMapHead", P::TypeClass, kFileFlags, this, &mSprMapHead));
-    list.add(P("mpSprMap", P::TypeClassRef, P::FlagArray | kFileFlags, this,
+    list.add(P("mSprMapHead", P::TypeClass, kSprLayoutFileFlags, this, &mSprMapHead));
+    list.add(P("mpSprMap", P::TypeClassRef, P::FlagArray | kSprLayoutFileFlags, this,
                zePropertyGetter<&rSprLayout::getItem>, zePropertySetter<&rSprLayout::setItem>,
                zePropertyCountGetter<&rSprLayout::getItemNum>, &setItemCount));
 }
@@ -138,10 +138,12 @@ void rSprLayout::freeItems() {
 rSprLayoutXml::rSprLayoutXml() { mAttr = 0x0F; }
 
 bool rSprLayoutXml::load(ZeStream& stream) {
-    return ZeSerializer().loadXml(stream, kDocumentName, this) != nullptr && checkLoaded();
+    return ZeSerializer().loadXml(stream, kSprLayoutDocument, this) != nullptr && checkLoaded();
 }
 
-bool rSprLayoutXml::save(ZeStream& stream) { return ZeSerializer().saveXml(stream, kDocumentName, this); }
+bool rSprLayoutXml::save(ZeStream& stream) {
+    return ZeSerializer().saveXml(stream, kSprLayoutDocument, this);
+}
 
 bool rSprLayoutXml::saveNative(ZeStream& stream) {
     rSprLayout* copy = new rSprLayout;

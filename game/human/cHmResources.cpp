@@ -27,7 +27,7 @@ struct RecordColumns {
     u16 mDefeatScore, mCriticalScore, mPartScore;
 };
 
-constexpr cCharParamData makeRecord(const RecordColumns& c) {
+constexpr cCharParamData makeHmResourcesRecord(const RecordColumns& c) {
     cCharParamData r{};
     r.mLifeMax = c.mLife;
     r.mEnergyMax = c.mEnergy;
@@ -71,7 +71,7 @@ constexpr cCharParamData makeRecord(const RecordColumns& c) {
 constexpr u8 lo(s16 joint) { return u8(u16(joint) & 0xFF); }
 constexpr u8 hi(s16 joint) { return u8(u16(joint) >> 8); }
 
-bool setEffects(cResMan& set, const u32* ids, u32 count) {
+bool setHmResourcesEffects(cResMan& set, const u32* ids, u32 count) {
     if (!count)
         return true;
     constexpr u32 kMaxEffects = 16;
@@ -95,27 +95,27 @@ const u8 cHmResources::kJoints2021[kJointTableSize] = HM_JOINTS(20, 21);
 #undef HM_JOINTS
 
 // clang-format off
-const cCharParamData cHmResources::kRecordA = makeRecord({1000, 9999, 70, 750, 5, 500, 5, 200, 20, 1, 10, 1, 10,
+const cCharParamData cHmResources::kRecordA = makeHmResourcesRecord({1000, 9999, 70, 750, 5, 500, 5, 200, 20, 1, 10, 1, 10,
     3, 6, 3, 6, 0, 0, 0, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 0, 0, 0});
-const cCharParamData cHmResources::kRecordB = makeRecord({800, 1000, 50, 400, 1, 400, 1, 200, 0, 1, 60, 1, 30,
+const cCharParamData cHmResources::kRecordB = makeHmResourcesRecord({800, 1000, 50, 400, 1, 400, 1, 200, 0, 1, 60, 1, 30,
     2, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 150, 300, 300});
-const cCharParamData cHmResources::kRecordC = makeRecord({800, 1000, 60, 400, 1, 400, 1, 200, 0, 1, 60, 1, 30,
+const cCharParamData cHmResources::kRecordC = makeHmResourcesRecord({800, 1000, 60, 400, 1, 400, 1, 200, 0, 1, 60, 1, 30,
     2, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 150, 300, 300});
-const cCharParamData cHmResources::kRecordD = makeRecord({1000, 1000, 70, 400, 1, 400, 1, 200, 0, 1, 60, 1, 30,
+const cCharParamData cHmResources::kRecordD = makeHmResourcesRecord({1000, 1000, 70, 400, 1, 400, 1, 200, 0, 1, 60, 1, 30,
     2, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 150, 300, 300});
-const cCharParamData cHmResources::kRecordE04 = makeRecord({9999, 9999, 70, 300, 1, 500, 1, 200, 0, 0, 60, 0, 30,
+const cCharParamData cHmResources::kRecordE04 = makeHmResourcesRecord({9999, 9999, 70, 300, 1, 500, 1, 200, 0, 0, 60, 0, 30,
     2, 1, 4, 1, 500, 2000, 4000, 5000, 4095, 5000, 150, 1000, 60, 300, 50000, 5000, 150, 300, 300});
-const cCharParamData cHmResources::kRecordE41 = makeRecord({9999, 9999, 70, 300, 1, 500, 1, 200, 0, 0, 60, 0, 30,
+const cCharParamData cHmResources::kRecordE41 = makeHmResourcesRecord({9999, 9999, 70, 300, 1, 500, 1, 200, 0, 0, 60, 0, 30,
     2, 1, 4, 1, 500, 2000, 4000, 5000, 4095, 5000, 150, 0, 60, 300, 50000, 5000, 100, 150, 0});
-const cCharParamData cHmResources::kRecordF = makeRecord({1000, 1000, 70, 500, 1, 500, 1, 200, 0, 1, 60, 1, 30,
+const cCharParamData cHmResources::kRecordF = makeHmResourcesRecord({1000, 1000, 70, 500, 1, 500, 1, 200, 0, 1, 60, 1, 30,
     2, 1, 4, 1, 500, 2000, 4000, 5000, 1536, 800, 150, 1000, 60, 300, 20000, 5000, 150, 300, 300});
-const cCharParamData cHmResources::kRecordG = makeRecord({700, 0, 70, 650, 5, 240, 1, 200, 0, 1, 60, 1, 30,
+const cCharParamData cHmResources::kRecordG = makeHmResourcesRecord({700, 0, 70, 650, 5, 240, 1, 200, 0, 1, 60, 1, 30,
     2, 1, 4, 1, 1000, 2500, 5000, 6000, 1792, 1000, 450, 100, 60, 300, 20000, 5000, 100, 150, 0});
-const cCharParamData cHmResources::kRecordH = makeRecord({950, 0, 80, 650, 5, 240, 1, 200, 0, 1, 60, 1, 30,
+const cCharParamData cHmResources::kRecordH = makeHmResourcesRecord({950, 0, 80, 650, 5, 240, 1, 200, 0, 1, 60, 1, 30,
     2, 1, 4, 1, 1000, 2500, 5000, 7000, 1536, 1200, 900, 100, 60, 300, 20000, 5000, 200, 250, 0});
-const cCharParamData cHmResources::kRecordI = makeRecord({500, 0, 70, 650, 5, 250, 1, 200, 0, 1, 60, 1, 30,
+const cCharParamData cHmResources::kRecordI = makeHmResourcesRecord({500, 0, 70, 650, 5, 250, 1, 200, 0, 1, 60, 1, 30,
     2, 1, 4, 1, 1000, 2500, 5000, 6000, 1792, 1000, 450, 75, 60, 300, 20000, 5000, 50, 100, 0});
-const cCharParamData cHmResources::kRecordJ = makeRecord({1000, 9999, 70, 650, 1, 500, 1, 400, 0, 1, 30, 1, 30,
+const cCharParamData cHmResources::kRecordJ = makeHmResourcesRecord({1000, 9999, 70, 650, 1, 500, 1, 400, 0, 1, 30, 1, 30,
     0, 10000, 0, 10000, 0, 0, 0, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 100, 150, 0});
 // clang-format on
 
@@ -167,7 +167,7 @@ bool requestClassFiles(cResMan& set, const cHmFiles& files) {
         (files.mpClassBank && !set.setSe(files.mpClassBank, cHmResources::kSoundSlotClass)) ||
         !set.setSe(cHmResources::kCommonBank, cHmResources::kSoundSlotCommon))
         return false;
-    return setEffects(set, files.mpEffects, files.mEffectNum);
+    return setHmResourcesEffects(set, files.mpEffects, files.mEffectNum);
 }
 
 }  // namespace

@@ -11,38 +11,35 @@ cResMan uHm00::sResMan;
 
 namespace {
 
-constexpr u32 kEffectGroup = 18;
-constexpr u32 kSynchroAppear = 1u << 0;
-constexpr u32 kSynchroShock = 1u << 31;
+constexpr u32 kHm00SynchroAppear = 1u << 0;
 constexpr u32 kStatusDying = (1u << 2) | (1u << 3) | (1u << 4);
 constexpr u32 kEnvironmentFade = 1u << 2;
 constexpr u32 kFirstEnvironmentPart = 45;
 constexpr u32 kLastEnvironmentPart = 51;
 constexpr s32 kAddictiveMode = 4;
 
-constexpr const char* kCollision = "collision\\hm\\hm00\\hm00";
-constexpr u32 kEffects[] = {0x05000004, 0x05000005, 0x000000F9, 0x05000006, 0x05000001};
-constexpr cHmFiles kFiles = {"model\\hm\\hm00\\hm00",
-                             {"motion\\hm\\hm00\\hm00_motion", nullptr},
-                             {0, 0},
-                             kCollision,
-                             kCollision,
-                             "HM\\HM_0000\\HM_0000",
-                             "MT_FOOT\\MT_FOOT_BOOTS\\MT_FOOT_BOOTS",
-                             0,
-                             0,
-                             kEffects,
-                             5,
-                             1,
-                             nullptr,
-                             0,
-                             nullptr,
-                             0,
-                             true};
+constexpr u32 kHm00Effects[] = {0x05000004, 0x05000005, 0x000000F9, 0x05000006, 0x05000001};
+constexpr cHmFiles kHm00Files = {"model\\hm\\hm00\\hm00",
+                                 {"motion\\hm\\hm00\\hm00_motion", nullptr},
+                                 {0, 0},
+                                 uHuman::kCollision,
+                                 uHuman::kCollision,
+                                 "HM\\HM_0000\\HM_0000",
+                                 "MT_FOOT\\MT_FOOT_BOOTS\\MT_FOOT_BOOTS",
+                                 0,
+                                 0,
+                                 kHm00Effects,
+                                 5,
+                                 1,
+                                 nullptr,
+                                 0,
+                                 nullptr,
+                                 0,
+                                 true};
 
 void requestKind5(uHuman* owner, u32 id, u32 argument) {
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind5(id, nullptr, nullptr, owner, 0, argument, 0, 0, kEffectGroup);
+        effects->requestEffectKind5(id, nullptr, nullptr, owner, 0, argument, 0, 0, uHuman::kEffectGroup);
 }
 
 }  // namespace
@@ -66,14 +63,14 @@ void uHm00::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
 }
 
-bool uHm00::requestResources() { return cHmResources::request(sResMan, kFiles); }
+bool uHm00::requestResources() { return cHmResources::request(sResMan, kHm00Files); }
 
 void uHm00::releaseResources() {
     sResMan.release();
     releaseSharedResources();
 }
 
-bool uHm00::bindResources() { return cHmResources::bind(sResMan, *this, kFiles, nullptr); }
+bool uHm00::bindResources() { return cHmResources::bind(sResMan, *this, kHm00Files, nullptr); }
 
 void uHm00::initRoutine() {
     uHuman::initRoutine();
@@ -162,7 +159,7 @@ void uHm00::onAppearHook() {
     if (main && main->mSpCharMode != 0)
         return;
     requestKind5(this, 0x05000001, 1);
-    mSynchroFlag |= kSynchroAppear;
+    mSynchroFlag |= kHm00SynchroAppear;
 }
 
 void uHm00::onPeriodicHook() { requestKind5(this, 0x05000002, 0); }

@@ -12,18 +12,23 @@ cResMan uHm09::sResMan;
 
 namespace {
 
-constexpr const char* kMotion = "motion\\hm\\hm00\\hm00_motion";
-constexpr const char* kCollision = "collision\\hm\\hm00\\hm00";
-
 constexpr cHmFiles plainFiles(const char* model) {
-    return {model,      {kMotion, nullptr},
-            {0, 0},     kCollision,
-            kCollision, nullptr,
-            nullptr,    0,
-            0,          nullptr,
-            0,          0,
-            nullptr,    0,
-            nullptr,    0,
+    return {model,
+            {uHuman::kMotion, nullptr},
+            {0, 0},
+            uHuman::kCollision,
+            uHuman::kCollision,
+            nullptr,
+            nullptr,
+            0,
+            0,
+            nullptr,
+            0,
+            0,
+            nullptr,
+            0,
+            nullptr,
+            0,
             false};
 }
 

@@ -10,32 +10,23 @@ cResMan uHm41::sResMan;
 
 namespace {
 
-constexpr u32 kEffectGroup = 18;
-constexpr u32 kPlayOnce = 4;
-constexpr f32 kBlend = 5.0f;
-constexpr f32 kTableBlend = 10.0f;
 constexpr u32 kMotSeqEnd = 1u << 0;
-constexpr u8 kCategoryWalk = 2;
-constexpr u8 kCategoryTurn = 4;
-constexpr u8 kCategoryRun = 9;
 constexpr u32 kMomentCompanion = (1u << 6) | (1u << 7) | (1u << 11);
-constexpr f32 kSlideFrames = 5.0f;
+constexpr f32 kHm04SlideFrames = 5.0f;
 constexpr f32 kRetractEndFrame = 50.0f;
-constexpr u32 kSynchroShock = 1u << 31;
 
-constexpr const char* kMotion = "motion\\hm\\hm00\\hm00_motion";
 constexpr const char* kCompanionMotion = "motion\\hm\\hm04\\hm04";
-constexpr const char* kBank = "HM\\HM_4100\\HM_4100";
+constexpr const char* kHm04Bank = "HM\\HM_4100\\HM_4100";
 constexpr const char* kFoot = "MT_FOOT\\MT_FOOT_HM41\\MT_FOOT_HM41";
 constexpr const char* kHit = "collision\\hm\\hm00\\hm00";
 constexpr u32 kEffects41[] = {0x000000FB, 0x07000031, 0x07000032};
 
 constexpr cHmFiles kFiles04 = {"model\\hm\\hm44\\hm44",
-                               {kMotion, kCompanionMotion},
+                               {uHuman::kMotion, kCompanionMotion},
                                {0, 3},
                                "collision\\hm\\hm04\\hm04",
                                kHit,
-                               kBank,
+                               kHm04Bank,
                                kFoot,
                                0,
                                2,
@@ -48,11 +39,11 @@ constexpr cHmFiles kFiles04 = {"model\\hm\\hm44\\hm44",
                                0,
                                false};
 constexpr cHmFiles kFiles41 = {"model\\hm\\hm46\\hm46",
-                               {kMotion, kCompanionMotion},
+                               {uHuman::kMotion, kCompanionMotion},
                                {0, 3},
                                "collision\\hm\\hm41\\hm41",
                                kHit,
-                               kBank,
+                               kHm04Bank,
                                kFoot,
                                0,
                                2,
@@ -145,8 +136,8 @@ void uHm04::modeHandler2() {
         }
         if (mRno3 == 1) {
             const f32 frame = getMotion(0).mFrame;
-            if (frame <= kSlideFrames) {
-                setPos(mSlideStartPos + (mTargetPos - mSlideStartPos) * (frame / kSlideFrames));
+            if (frame <= kHm04SlideFrames) {
+                setPos(mSlideStartPos + (mTargetPos - mSlideStartPos) * (frame / kHm04SlideFrames));
             } else {
                 setPos(mTargetPos);
                 getMotion(0).mAttr = 1;

@@ -10,21 +10,15 @@ cResMan uHm05::sResMan;
 
 namespace {
 
-constexpr u32 kPlayOnce = 4;
-constexpr f32 kBlend = 5.0f;
-constexpr f32 kTableBlend = 10.0f;
 constexpr f32 kAngleToRadians = 0.0015339808f;  // 12-bit angle units
-constexpr u32 kFlag0Dying = 1u << 2;
-constexpr u32 kFlag1SkipThink = 1u << 1;
 constexpr f32 kAimReach = 100.0f;
 constexpr f32 kAimClose = 150.0f;
 
-constexpr const char* kCollision = "collision\\hm\\hm00\\hm00";
 constexpr cHmFiles kFiles05 = {"model\\hm\\hm05\\hm05",
                                {"motion\\hm\\hm00\\hm00_motion", "motion\\hm\\hm40\\hm40_00"},
                                {0, 1},
-                               kCollision,
-                               kCollision,
+                               uHuman::kCollision,
+                               uHuman::kCollision,
                                nullptr,
                                nullptr,
                                0,
@@ -39,7 +33,7 @@ constexpr cHmFiles kFiles05 = {"model\\hm\\hm05\\hm05",
                                false};
 
 /// A mode-2 motion with its options and the turn toward `mTargetPos` every frame (0 none).
-struct UseEntry {
+struct Hm05UseEntry {
     u8 mAction;
     u16 mMotion;
     bool mIsFullSpeed;
@@ -47,7 +41,7 @@ struct UseEntry {
     s16 mTurnStep;
 };
 
-constexpr UseEntry kUseTable[] = {
+constexpr Hm05UseEntry kHm05UseTable[] = {
     {129, 256, true, 0, 0},   {130, 257, true, 0, 0},   {131, 258, true, 0, 0},   {138, 260, false, 4, 32},
     {139, 261, false, 4, 32}, {140, 262, false, 4, 32}, {141, 304, true, 0, 16},  {142, 305, true, 0, 12},
     {143, 306, true, 0, 4},   {144, 264, false, 4, 32}, {145, 265, false, 4, 16}, {146, 266, false, 4, 8},
@@ -112,8 +106,8 @@ void uHm05::turnInPlace(s32 motion) {
 
 void uHm05::modeHandler2() {
     const bool turns = !isPuppet();
-    if (const UseEntry* entry = [this]() -> const UseEntry* {
-            for (const UseEntry& e : kUseTable) {
+    if (const Hm05UseEntry* entry = [this]() -> const Hm05UseEntry* {
+            for (const Hm05UseEntry& e : kHm05UseTable) {
                 if (e.mAction == mRno2)
                     return &e;
             }

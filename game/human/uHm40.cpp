@@ -21,20 +21,13 @@ cResMan uHm43::sResMan;
 
 namespace {
 
-constexpr u32 kEffectGroup = 18;
 constexpr u32 kShockFlags = 0x80000000;
 constexpr u32 kSynchroStart = 1u << 1;
-constexpr u32 kSynchroShock = 1u << 31;
 constexpr u32 kStatusExternal = 1u << 21;
-constexpr u32 kFlag0Dying = 1u << 2;
-constexpr u32 kFlag0Electric = 1u << 12;
-constexpr u32 kFlag1SkipThink = 1u << 1;
-constexpr u8 kAnchorKind = 32;
-constexpr u32 kMotSeqAim = 1u << 8;
+constexpr u32 kHm40Flag0Electric = 1u << 12;
+constexpr u8 kHm40AnchorKind = 32;
+constexpr u32 kHm40MotSeqAim = 1u << 8;
 constexpr u32 kMotSeqTurn = 1u << 0;
-constexpr u32 kPlayOnce = 4;
-constexpr f32 kBlend = 5.0f;
-constexpr f32 kTableBlend = 10.0f;
 constexpr u8 kMoveMode = 0;
 constexpr u8 kFallAction = 10;
 constexpr u8 kFreeAction = 18;
@@ -110,7 +103,7 @@ constexpr cHmFiles kFiles43 = {"model\\hm\\hm40\\hm40",
                                false};
 
 // Request numbers of voice kinds 5 to 18 by model row (40, 42, 43) and set.
-constexpr s8 kVoiceLines[3][14][uHm40::kVoiceSetMax] = {
+constexpr s8 kHm40VoiceLines[3][14][uHm40::kVoiceSetMax] = {
     {{-1, 50, 50, -1, -1},
      {56, 51, 51, -1, 50},
      {51, -1, -1, 50, 51},
@@ -156,7 +149,7 @@ constexpr s8 kVoiceLines[3][14][uHm40::kVoiceSetMax] = {
 };
 
 /// A mode-2 action of the table: a motion with its play options.
-struct UseEntry {
+struct Hm40UseEntry {
     u8 mAction;
     u16 mMotion;
     bool mIsBusy;
@@ -166,7 +159,7 @@ struct UseEntry {
     s16 mTurnStep;  // toward `mTargetPos` every frame; 0 none
 };
 
-constexpr UseEntry kUseTable[] = {
+constexpr Hm40UseEntry kHm40UseTable[] = {
     {128, 784, false, true, 0, true, 0},   {129, 785, false, true, 0, true, 0},
     {130, 786, false, true, 0, true, 0},   {131, 787, true, true, 0, true, 0},
     {132, 788, true, true, 0, true, 0},    {133, 789, false, true, 0, true, 0},
@@ -195,7 +188,7 @@ constexpr UseEntry kUseTable[] = {
 };
 
 template <class Entry, u32 N>
-const Entry* findEntry(const Entry (&table)[N], u8 action) {
+const Entry* findHm40Entry(const Entry (&table)[N], u8 action) {
     for (const Entry& entry : table) {
         if (entry.mAction == action)
             return &entry;
@@ -235,7 +228,7 @@ void uHm40::initRoutine() {
     cHmResources::setFootAdjust(*this, 8.2f);
     requestStartEffect();
     mSynchroFlag |= kSynchroStart;
-    if (mKind == kAnchorKind && !getAnchorWeapon()) {
+    if (mKind == kHm40AnchorKind && !getAnchorWeapon()) {
         if (uCharacter* anchor = uCharacter::create(GroupWeapon, 0, 0, 0)) {
             anchor->mControlStatus = mControlStatus;
             if (mControlStatus)
@@ -256,7 +249,7 @@ void uHm40::update() {
     if (!isDeadState())
         mSynchroFlag |= kSynchroStart;
     if (auto* weapon = zeCast<uWeapon>(mpWp[0]); weapon && weapon->isEnable())
-        weapon->setHitEnable(isAiming() && (getMotSeq0(0) & kMotSeqAim), isCrouching() ? 0 : 1);
+        weapon->setHitEnable(isAiming() && (getMotSeq0(0) & kHm40MotSeqAim), isCrouching() ? 0 : 1);
     if (mJump.mRno == 3 && mRno1 != ModeDeath && mIsFallCheck) {
         if (mFallCount <= kFallFrames) {
             ++mFallCount;
@@ -275,7 +268,7 @@ s32 uHm40::getVoiceLine(u8 id, u32 set, u32 kind) {
     if (kind < 5)
         return s32(kind) + 2;
     const u32 row = id == 0x42 ? 1 : id == 0x43 ? 2 : 0;
-    return kVoiceLines[row][kind - 5][set];
+    return kHm40VoiceLines[row][kind - 5][set];
 }
 
 void uHm40::playVoice(u32 kind) {
@@ -390,7 +383,7 @@ void uHm40::runTurnMotion(bool busy) {
 }
 
 void uHm40::modeHandler2() {
-    if (const UseEntry* entry = findEntry(kUseTable, mRno2)) {
+    if (const Hm40UseEntry* entry = findHm40Entry(kHm40UseTable, mRno2)) {
         playAction(entry->mMotion, entry->mIsBusy, kTableBlend, entry->mIsFullSpeed ? 1.0f : mBaseMotSpd,
                    entry->mFlags, entry->mIsForce);
         if (entry->mTurnStep)
@@ -423,7 +416,7 @@ void uHm40::modeHandler3() {
         mIsFallCheck = 0;
     }
     const bool front = std::abs(cHmResources::getSignedHitAngle(*this)) <= 1024;
-    const bool electric = (mUCharFlag0 & kFlag0Electric) != 0;
+    const bool electric = (mUCharFlag0 & kHm40Flag0Electric) != 0;
     switch (mRno2) {
     case 3:
         uHuman::modeHandler3();

@@ -13,12 +13,8 @@
 
 namespace {
 
-constexpr u32 kEffectGroup = 18;
-constexpr u32 kSynchroAppear = 1u << 0;
-constexpr u32 kSynchroShock = 1u << 31;
+constexpr u32 kHm60SynchroAppear = 1u << 0;
 constexpr u32 kMotionMark = 0xF0000000;  // attribute bits 28 to 31
-constexpr u32 kPlayOnce = 4;
-constexpr f32 kBlend = 5.0f;
 constexpr u32 kPartJoint = 10;
 constexpr u32 kPartSound = 12;
 constexpr u32 kDroppedPart = 4;
@@ -27,7 +23,6 @@ constexpr const char* kMotion00 = "motion\\hm\\hm00\\hm00_motion";
 constexpr const char* kMotion01 = "motion\\hm\\hm01\\hm01_motion";
 constexpr const char* kMotion70 = "motion\\hm\\hm70\\hm70_motion";
 constexpr const char* kMotion02 = "motion\\hm\\hm02\\hm02_motion";
-constexpr const char* kCollision = "collision\\hm\\hm00\\hm00";
 
 #define HM_FOUR(path) path "A", path "B", path "C", path "D"
 #define HM_SAME(path) path, path, path, path
@@ -76,14 +71,22 @@ template <u32 T, u32 E>
 constexpr cHmFiles files(const char* model, const char* motion0, const char* motion7, u32 others, u8 footSlot,
                          u8 footTable, const char* bank, const char* foot, const u32 (&effects)[E],
                          const char* const (&textures)[T], bool cloth = false) {
-    return {model,      {motion0, motion7},
-            {0, 7},     kCollision,
-            kCollision, bank,
-            foot,       footSlot,
-            footTable,  effects,
-            E,          others,
-            textures,   T,
-            nullptr,    0,
+    return {model,
+            {motion0, motion7},
+            {0, 7},
+            uHuman::kCollision,
+            uHuman::kCollision,
+            bank,
+            foot,
+            footSlot,
+            footTable,
+            effects,
+            E,
+            others,
+            textures,
+            T,
+            nullptr,
+            0,
             cloth};
 }
 
@@ -179,6 +182,7 @@ const cHmOnlineClass uHm73::kData = {
     cHmResources::kJoints2021, {2289, 2267, 2266, 2275}, {0, 0, 0, 0},
     {0x060000E6, 0x060000E7, 0x060000E8, 0x060000E9, 0x060000EA}, 0x060000EB, 250,
     HM_PARTS(0, 0, 1, 1, 2, 2, N, N, N, N, N, N, N, N, N, N), N, false, -1, 4, nullptr};
+#undef HM_PARTS
 // clang-format on
 
 uHmOnline::uHmOnline(const cHmOnlineClass& data) : mData(data) {
@@ -316,7 +320,7 @@ void uHmOnline::onAppearHook() {
         return;
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind6(effect, nullptr, nullptr, this, 0, 1, 0, 0, kEffectGroup);
-    mSynchroFlag |= kSynchroAppear;
+    mSynchroFlag |= kHm60SynchroAppear;
 }
 
 void uHmOnline::onPeriodicHook() {

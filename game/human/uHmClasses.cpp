@@ -38,4 +38,5 @@ HM_CLASS(70, uHuman)
 HM_CLASS(71, uHuman)
 HM_CLASS(72, uHuman)
 HM_CLASS(73, uHuman)
+#undef HM_CLASS
 ZE_CLASS_DEFINE_EX(uHuman, uFighter, Unit, 0, ZeClassInfo::FlagAbstract)

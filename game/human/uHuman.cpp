@@ -1,4 +1,5 @@
 #include "uHuman.h"
+#include "GameShared.h"
 
 #include "aVelderGame.h"
 #include "cHitParam.h"
@@ -18,10 +19,9 @@
 
 namespace {
 
-cResMan sResMan;
+cResMan sHumanResMan;
 
 constexpr u32 kMaterialHuman = 11;
-constexpr u32 kSoundSlotCommon = 3;
 constexpr u32 kMotionSlots[] = {1, 2, 8};
 constexpr const char* kMotionPaths[] = {"motion\\hm\\hm00\\hm00_01", "motion\\hm\\hm00\\hm00_02",
                                         "motion\\hm\\hmE0\\hmE0"};
@@ -33,7 +33,7 @@ constexpr u32 kSharedEffects[] = {
 };
 static_assert(sizeof(kSharedEffects) / sizeof(kSharedEffects[0]) == 31);
 constexpr u32 kMotSeqBody = 1u << 3;  // layer 0: the primary weapon rides on the body
-constexpr u32 kMotSeqAim = 1u << 4;
+constexpr u32 kHumanMotSeqAim = 1u << 4;
 constexpr u32 kPilotMotionNone = 0xFFFF;
 // The layer-4 motions during which the upper joint is left to the motion.
 constexpr u16 kUpperFreeMotions[] = {59, 60, 94, 95, 184, 185, 186, 187, 1823, 1866, 1867, 0xFFFF};
@@ -45,13 +45,8 @@ constexpr f32 kPeriodicHookTime = 60.0f;  // frames
 constexpr f32 kExternalPoseReach = 70.0f;
 constexpr f32 kLayerStopBlend = 5.0f;  // frames
 constexpr u32 kSynchroAlive = 1u << 0;
-constexpr u32 kSynchroAppear = 1u << 1;
+constexpr u32 kHumanSynchroAppear = 1u << 1;
 constexpr u32 kHeavyWeaponId = 0x47;
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
 
 }  // namespace
 
@@ -68,7 +63,7 @@ const cHitParamRecord uHuman::kAttackParams[2] = {
 
 uHuman::uHuman() {
     mpCharParam = &mCharParam;
-    mpResMan = &sResMan;
+    mpResMan = &sHumanResMan;
     mpAtkParamList = kAttackParams;
     mAtkParamNum = 2;
     mCharMaterial = kMaterialHuman;
@@ -86,7 +81,7 @@ uHuman::~uHuman() {
     releaseSharedResourcesOnce();
 }
 
-cResMan& uHuman::getSharedResources() { return sResMan; }
+cResMan& uHuman::getSharedResources() { return sHumanResMan; }
 
 namespace {
 
@@ -97,12 +92,12 @@ constexpr u32 kSharedDone = 8;
 
 /// The shared set's loads in order: the number of steps that succeeded.
 u32 loadSharedSteps() {
-    if (!sResMan.create(1))
+    if (!sHumanResMan.create(1))
         return 0;
-    if (!sResMan.setOther(0, &rHavokConstraintLayout::sClassRecord, "tool\\Havok\\Constraint\\hm40"))
+    if (!sHumanResMan.setOther(0, &rHavokConstraintLayout::sClassRecord, "tool\\Havok\\Constraint\\hm40"))
         return 1;
     for (u32 i = 0; i < 3; ++i) {
-        if (!sResMan.setMotion(kMotionPaths[i], kMotionSlots[i]))
+        if (!sHumanResMan.setMotion(kMotionPaths[i], kMotionSlots[i]))
             return 2 + i;
     }
     u8 list[sizeof(kSharedEffects)];
@@ -110,12 +105,13 @@ u32 loadSharedSteps() {
         for (u32 byte = 0; byte < 4; ++byte)
             list[i * 4 + byte] = u8(kSharedEffects[i] >> (byte * 8));
     }
-    if (!sResMan.setEffectList(list, u32(sizeof(list))))
+    if (!sHumanResMan.setEffectList(list, u32(sizeof(list))))
         return 5;
     if (!uOmC003::requestResources())
         return 6;
-    return sResMan.setSe("HM_COMMON\\HM_COMMON_00\\HM_COMMON_00", kSoundSlotCommon) ? kSharedDone
-                                                                                    : kSharedCompanionDone;
+    return sHumanResMan.setSe("HM_COMMON\\HM_COMMON_00\\HM_COMMON_00", uHuman::kSoundSlotCommon)
+               ? kSharedDone
+               : kSharedCompanionDone;
 }
 
 }  // namespace
@@ -134,12 +130,12 @@ bool uHuman::requestHeldSharedResources() {
     if (steps >= kSharedCompanionDone)
         uOmC003::releaseResources();
     if (steps > 0)
-        sResMan.release();
+        sHumanResMan.release();
     return false;
 }
 
 void uHuman::releaseSharedResources() {
-    sResMan.release();
+    sHumanResMan.release();
     uOmC003::releaseResources();
 }
 
@@ -154,14 +150,14 @@ void uHuman::releaseSharedResourcesOnce() {
 
 bool uHuman::bindResources() {
     cResource* layout = nullptr;
-    if (!sResMan.getOtherHavokConstraintLayout(0, &layout) || !layout)
+    if (!sHumanResMan.getOtherHavokConstraintLayout(0, &layout) || !layout)
         return false;
     mpRagdollLayout = static_cast<const rHavokConstraintLayout*>(layout);
     for (const u32 slot : kMotionSlots) {
-        if (!sResMan.applyMotion(this, slot))
+        if (!sHumanResMan.applyMotion(this, slot))
             return false;
     }
-    return sResMan.applySound(this, kSoundSlotCommon);
+    return sHumanResMan.applySound(this, kSoundSlotCommon);
 }
 
 void uHuman::registerProperties(ZePropertyList& list) {
@@ -260,7 +256,7 @@ void uHuman::initRoutine() {
     if (mControlStatus == ControlPlayer)
         mTurnSpeed = 512;
     if (isPuppet())
-        mSynchroFlag |= kSynchroAlive | kSynchroAppear;
+        mSynchroFlag |= kSynchroAlive | kHumanSynchroAppear;
     else
         onAppear();
     u32 motion = 0;
@@ -358,7 +354,7 @@ void uHuman::updatePrimaryWeapon() {
         weapon->setPos(ZeVector3());
         weapon->setQuat(ZeQuaternion::identity());
     }
-    weapon->setHitEnable(isAiming() && (getMotSeq0(0) & kMotSeqAim), isCrouching() ? 0 : 1);
+    weapon->setHitEnable(isAiming() && (getMotSeq0(0) & kHumanMotSeqAim), isCrouching() ? 0 : 1);
 }
 
 void uHuman::updateBodyNode() {
@@ -403,7 +399,7 @@ void uHuman::updateAppearEffect() {
     }
     if (mMutekiTimer < mAppearEffectTimer)
         mMutekiTimer = mAppearEffectTimer;
-    mSynchroFlag |= kSynchroAppear;
+    mSynchroFlag |= kHumanSynchroAppear;
 }
 
 void uHuman::updateRideOff() {
@@ -430,11 +426,11 @@ void uHuman::startAppearEffect() {
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
     const f32 time = rule && rule->mSessionRule.gameRule != 0 ? kAppearTimeRule : kAppearTime;
     mAppearEffectTimer = mMutekiTimer = time;
-    if (!(mSynchroFlag & kSynchroAppear)) {
+    if (!(mSynchroFlag & kHumanSynchroAppear)) {
         if (sVelderEffect* effect = sVelderEffect::getInstance())
             effect->requestEffectKind5(kAppearEffect, nullptr, nullptr, this, 0, 0, 0, 0, -1);
     }
-    mSynchroFlag |= kSynchroAppear;
+    mSynchroFlag |= kHumanSynchroAppear;
 }
 
 bool uHuman::setExternalPose(const ZeVector3& position, const ZeQuaternion& turn) {

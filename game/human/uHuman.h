@@ -13,6 +13,25 @@ class uWeapon;
 class uHuman : public uFighter {
     ZE_CLASS(uHuman, uFighter)
 public:
+    static constexpr f32 kBlend = 5.0f;
+    static constexpr f32 kTableBlend = 10.0f;
+    static constexpr f32 kLayerBlend = 5.0f;  // frames
+    static constexpr u32 kPlayOnce = 4;
+    static constexpr u32 kHold = 16;
+    static constexpr u8 kCategoryWalk = 2;
+    static constexpr u8 kCategoryTurn = 4;
+    static constexpr u8 kCategoryRun = 9;
+    static constexpr u8 kDamageCategory = 7;
+    static constexpr const char* kMotion = "motion\\hm\\hm00\\hm00_motion";
+    static constexpr const char* kCollision = "collision\\hm\\hm00\\hm00";
+    static constexpr u32 kEffectGroup = 18;
+    static constexpr u32 kSoundSlotCommon = 3;
+    static constexpr u32 kFlag0Dying = 1u << 2;
+    static constexpr u32 kFlag1SkipThink = 1u << 1;
+    static constexpr u32 kSynchroShock = 1u << 31;
+    static bool isPistolClass(const uCharacter* weapon) {
+        return weapon && weapon->mId >= 12 && weapon->mId <= 14;
+    }
     // Bits of `mStatus` a human gives meaning to.
     static constexpr u32 kStatusStanceReload = 1u << 7;
     static constexpr u32 kStatusBusy = 1u << 8;

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr f32 kBlend = 5.0f;  // frames
-constexpr u32 kPlayOnce = 4;
 constexpr u32 kShotAnchor = 1u << 6;
 constexpr u32 kAnchorAimed = 1u << 16;
 constexpr u32 kShotEffect = 0x5000003;
@@ -24,7 +22,7 @@ constexpr f32 kRopeMin = 50.0f;
 constexpr f32 kClimbUpStep = 10.0f;
 constexpr f32 kClimbDownStep = 20.0f;
 constexpr s32 kRopeFaceStep = 64;
-constexpr u32 kHandJoint = 19;
+constexpr u32 kHumanHandJoint = 19;
 constexpr f32 kRetractTime = 1.5f;  // frames
 constexpr f32 kRetractFrame = 12.0f;
 constexpr u8 kCategoryRope = 1;  // the change's
@@ -36,7 +34,6 @@ constexpr f32 kSin60 = 0.8660254f;
 constexpr f32 kObjectCeiling = 2.0943952f;  // 120 degrees from up
 constexpr u32 kFlyMask = 0x185000;
 constexpr f32 kBelowHook = 200.0f;
-constexpr u32 kHold = 16;
 constexpr s32 kAirMotion = 23;
 constexpr s32 kHeavyAirMotion = 228;
 constexpr f32 kLeapForward = 4.0f;
@@ -133,7 +130,7 @@ f32 uHuman::getHandToHook() const {
     ZeVector3 hook;
     getAnchorPos(hook);
     ZeVector3 hand;
-    getJointWorldPos(hand, kHandJoint);
+    getJointWorldPos(hand, kHumanHandJoint);
     return length(hook - hand);
 }
 

@@ -1,3 +1,4 @@
+#include "GameShared.h"
 #include "uHuman.h"
 
 #include "cHitParam.h"
@@ -22,12 +23,6 @@ constexpr f32 kDecTime = 2.0f;
 constexpr f32 kLowLife = 0.3f;
 constexpr f32 kRescueInvincible = 60.0f;  // frames
 constexpr u32 kStartSound = 32;
-constexpr u32 kSoundSlotCommon = 3;
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
 
 /// Trial battle while the player keeps life and energy.
 bool isTrialKeep() {

@@ -1,3 +1,4 @@
+#include "GameShared.h"
 #include "uHuman.h"
 
 #include "cCharParam.h"
@@ -15,9 +16,7 @@
 
 namespace {
 
-constexpr f32 kActionBlend = 5.0f;  // frames
-constexpr u32 kPlayOnce = 4;
-constexpr u8 kDamageCategory = 7;
+constexpr f32 kActionBlend = 5.0f;   // frames
 constexpr f32 kFadeOutTime = 90.0f;  // frames
 constexpr u8 kAreaFlagHeld = 0x0C;   // bits 2 and 3
 constexpr u16 kDownVibStart = 60000;
@@ -30,10 +29,8 @@ constexpr f32 kBlowScalePlayer = 0.015384615f;  // 1/65
 constexpr f32 kBlowScale = 0.02f;
 constexpr s32 kRollZone = 1;
 constexpr u32 kShockEffect = 0xF8;
-constexpr u32 kSynchroShock = 1u << 31;
-constexpr f32 kHalfPi = 1.5707964f;
 constexpr s32 kFullTurn = 4096;
-constexpr s32 kHalfTurn = 2048;
+constexpr s32 kHumanHalfTurn = 2048;
 constexpr f32 kBlowUpSpeed = 20.0f;
 constexpr f32 kHardBlowSpeed = 30.0f;
 constexpr f32 kKnockSlideTime = 20.0f;  // frames
@@ -41,17 +38,15 @@ constexpr u8 kActionGetUp = 18;
 constexpr u8 kStepAir = 2;
 constexpr u8 kStepLying = 3;
 constexpr u8 kStepDown = 4;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kLavaEffect = 0x4000102;
 constexpr s32 kLavaGround = 19;
-constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
-constexpr s32 kMagmaSound = 25;
+constexpr s32 kHumanMagmaSound = 25;
 constexpr f32 kWaterDeathTime = 30.0f;  // frames
 constexpr s32 kAbyssWater = 255;
 constexpr f32 kWaterProbeReach = 1200.0f;
-constexpr u32 kSplashEffect = 0x4000032;
-constexpr const char* kWaterBank = "EF\\EF_WATER\\EF_WATER";
-constexpr s32 kSplashSound = 4;
+constexpr u32 kHumanSplashEffect = 0x4000032;
+constexpr const char* kHumanWaterBank = "EF\\EF_WATER\\EF_WATER";
+constexpr s32 kHumanSplashSound = 4;
 constexpr s32 kRagdollPowerMax = 1000;
 constexpr f32 kRagdollScale = 0.05f;
 constexpr f32 kRagdollLift = 20.0f;
@@ -204,7 +199,7 @@ f32 uHuman::getHitYaw() const {
 
 bool uHuman::runFlinch(u16 front, u16 back, u16 sideNeg, u16 sidePos, u16 crouch) {
     const f32 f = getHitYaw();
-    const bool ahead = std::fabs(f) < kHalfPi;
+    const bool ahead = std::fabs(f) < kZeHalfPi;
     const u16 body = isCrouching() ? crouch : ahead ? front : back;
     const u16 side = isCrouching() ? crouch : f < 0.0f ? sideNeg : sidePos;
     if (mRno3 == 0) {
@@ -215,7 +210,7 @@ bool uHuman::runFlinch(u16 front, u16 back, u16 sideNeg, u16 sidePos, u16 crouch
         startMotion(body, 0.0f, 0.0f, mBaseMotSpd, kPlayOnce);
     if (getMotion(1).mMotionNo != side)
         startMotionOnLayer(1, side, 0.0f, 0.0f, mBaseMotSpd, kPlayOnce);
-    const f32 blend = ahead ? std::fabs(f) / kHalfPi : 1.0f - (std::fabs(f) - kHalfPi) / kHalfPi;
+    const f32 blend = ahead ? std::fabs(f) / kZeHalfPi : 1.0f - (std::fabs(f) - kZeHalfPi) / kZeHalfPi;
     getMotion(0).mBlend = 1.0f;
     getMotion(1).mBlend = std::clamp(blend, 0.0f, 1.0f);
     return isLayerEnded(0);
@@ -237,7 +232,7 @@ void uHuman::launchByHit(u16 motion, f32 start, bool halfTurn) {
     if (!isPuppet()) {
         turnTowardHit(kFullTurn);
         if (halfTurn)
-            rotateYRaw(kHalfTurn);
+            rotateYRaw(kHumanHalfTurn);
     }
 }
 
@@ -277,7 +272,7 @@ bool uHuman::actBlowOff() {
         mStatus |= kStatusBusy;
         mStatus &= ~kStatusCrouch;
         applyBlowOffSpeed();
-        const bool ahead = std::fabs(getHitYaw()) < kHalfPi;
+        const bool ahead = std::fabs(getHitYaw()) < kZeHalfPi;
         mDownDir = ahead ? 1 : 0;
         launchByHit(ahead ? 112 : 113, 1.0f, mDownDir != 0);
         mRno3 = kStepAir;
@@ -331,7 +326,7 @@ void uHuman::requestLavaEffect() {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4(kLavaEffect, kLavaGround, &mLavaPos, nullptr, this, 0, 0, 0, kEffectLine);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kMagmaBank, kMagmaSound, this, mLavaPos, this, 0);
+        sound->playSeByNameAt(kMagmaBank, kHumanMagmaSound, this, mLavaPos, this, 0);
 }
 
 bool uHuman::actLavaHit() {
@@ -471,9 +466,10 @@ bool uHuman::actDieWater() {
         if (checkGround(probe, d, -d) == -1) {
             const ZeVector3 position = getPos();
             if (sVelderEffect* effect = sVelderEffect::getInstance())
-                effect->requestEffectKind4(kSplashEffect, 0, &position, nullptr, this, 0, 0, 0, kEffectLine);
+                effect->requestEffectKind4(kHumanSplashEffect, 0, &position, nullptr, this, 0, 0, 0,
+                                           kEffectLine);
             if (sVelderSound* sound = sVelderSound::spInstance)
-                sound->playSeByNameAt(kWaterBank, kSplashSound, this, position, this, 0);
+                sound->playSeByNameAt(kHumanWaterBank, kHumanSplashSound, this, position, this, 0);
             mRno3 = 2;
         }
     }

@@ -1,3 +1,4 @@
+#include "GameShared.h"
 #include "uHuman.h"
 
 #include "uWeapon.h"
@@ -74,7 +75,7 @@ constexpr MoveEntry kMoveTable[] = {
     {80, &uHuman::actOneShotA, nullptr},
     {81, &uHuman::actOneShotB, nullptr},
 };
-constexpr ActionEntry kWeaponTable[] = {
+constexpr ActionEntry kHumanWeaponTable[] = {
     {1, &uHuman::actThrowAim},         {2, &uHuman::actThrowQuick},       {3, &uHuman::actShootStance},
     {4, &uHuman::actShootStanceQuick}, {5, &uHuman::actShootEnd},         {6, &uHuman::actShootAlt},
     {7, &uHuman::actShootTurn},        {8, &uHuman::actShootHold},        {9, &uHuman::actShootEndAlt},
@@ -83,7 +84,7 @@ constexpr ActionEntry kWeaponTable[] = {
     {16, &uHuman::actAimEnter},        {17, &uHuman::actAimHold},         {18, &uHuman::actAimEnterAlt},
     {19, &uHuman::actAimHoldAlt},
 };
-constexpr ActionEntry kUseTable[] = {
+constexpr ActionEntry kHumanUseTable[] = {
     {0, &uHuman::actTake},          {1, &uHuman::actTakeWeaponHold}, {2, &uHuman::actTakeWeapon},
     {3, &uHuman::actUseA},          {4, &uHuman::actUseB},           {5, &uHuman::actTakeLowHold},
     {6, &uHuman::actTakeLow},       {7, &uHuman::actTakeHighHold},   {8, &uHuman::actUseC},
@@ -124,15 +125,13 @@ constexpr u8 kSpecialIdleFirst = 17;
 constexpr u8 kSpecialIdleLast = 20;
 constexpr u8 kDieCollapse = 9;
 constexpr u8 kDieFadeOut = 18;
-constexpr u8 kDamageCategory = 7;
 constexpr f32 kRopeGravity = -0.98f;
-constexpr f32 kTinyLength = 1.1920929e-7f;
 constexpr u32 kRopeHandSlot = 6;
 constexpr u32 kScrAdjContact = 0xF;
 constexpr s32 kWireRelease = 12;
 
 template <class Entry, size_t N>
-const Entry* findEntry(const Entry (&table)[N], u8 action) {
+const Entry* findHumanEntry(const Entry (&table)[N], u8 action) {
     for (const Entry& entry : table) {
         if (entry.mAction == action)
             return &entry;
@@ -150,7 +149,7 @@ bool uHuman::hasHeavyWeapon() const {
 void uHuman::modeAction() {
     if (mRno2 >= kRouteFirst && mRno2 <= kRouteLast) {
         actRouteMove();
-    } else if (const MoveEntry* entry = findEntry(kMoveTable, mRno2)) {
+    } else if (const MoveEntry* entry = findHumanEntry(kMoveTable, mRno2)) {
         (this->*(entry->mHeavy && hasHeavyWeapon() ? entry->mHeavy : entry->mHandler))();
     }
     swingOnRope();
@@ -160,7 +159,7 @@ void uHuman::modeAction() {
 }
 
 void uHuman::modeHandler1() {
-    if (const ActionEntry* entry = findEntry(kWeaponTable, mRno2))
+    if (const ActionEntry* entry = findHumanEntry(kHumanWeaponTable, mRno2))
         (this->*entry->mHandler)();
 }
 
@@ -169,19 +168,19 @@ void uHuman::modeHandler2() {
         mStatus &= ~(kStatusFiring | kStatusReloading);
         return;
     }
-    if (const ActionEntry* entry = findEntry(kUseTable, mRno2))
+    if (const ActionEntry* entry = findHumanEntry(kHumanUseTable, mRno2))
         (this->*entry->mHandler)();
 }
 
 void uHuman::modeHandler3() {
     beginDamageStep();
-    const DamageEntry* entry = findEntry(kDamageTable, mRno2);
+    const DamageEntry* entry = findHumanEntry(kDamageTable, mRno2);
     (this->*(entry ? entry->mHandler : &uHuman::actDamageLight))();
 }
 
 void uHuman::modeHandler4() {
     beginDamageStep();
-    const DamageEntry* entry = findEntry(kDeathTable, mRno2);
+    const DamageEntry* entry = findHumanEntry(kDeathTable, mRno2);
     const DamageHandler handler = entry ? entry->mHandler : &uHuman::actDieCollapse;
     if (!(this->*handler)())
         return;
@@ -204,7 +203,7 @@ void uHuman::modeHandler4() {
 }
 
 void uHuman::modeHandler5() {
-    if (const ActionEntry* entry = findEntry(kRideTable, mRno2))
+    if (const ActionEntry* entry = findHumanEntry(kRideTable, mRno2))
         (this->*entry->mHandler)();
 }
 
@@ -235,7 +234,7 @@ void uHuman::swingOnRope() {
     getAnchorPos(hook);
     ZeVector3 toHand = hand + mSpd - hook;
     const f32 reach = length(toHand);
-    if (reach >= kTinyLength)
+    if (reach >= kTiny)
         toHand = toHand * (1.0f / reach);
     mSpd = hook + toHand * mAnchorLength - hand;
 }

@@ -11,9 +11,8 @@
 
 namespace {
 
-constexpr u32 kHitEffect = 0x1C;
+constexpr u32 kHumanHitEffect = 0x1C;
 constexpr u32 kHitEffectPose = 0x1D;
-constexpr u32 kSoundSlotCommon = 3;
 constexpr u32 kFootprintPlayer = 0x4000030;
 constexpr u32 kFootprintOther = 0x4000031;
 constexpr u32 kStepEffectDeep = 0x4000116;
@@ -30,7 +29,7 @@ bool isDeep(const ZeVector3& position) {
 
 }  // namespace
 
-u32 uHuman::getHitEffect() const { return (mStatus & kStatusPose) ? kHitEffectPose : kHitEffect; }
+u32 uHuman::getHitEffect() const { return (mStatus & kStatusPose) ? kHitEffectPose : kHumanHitEffect; }
 
 void uHuman::onHit(cHitTree::Node* node) { spawnAttackHitEffect(node, getHitEffect(), nullptr); }
 

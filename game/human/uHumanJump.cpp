@@ -1,4 +1,5 @@
 // The jumps, the fall and the landings of an on-foot human, with their effects by water state.
+#include "GameShared.h"
 #include "uHuman.h"
 
 #include "sAreaManager.h"
@@ -6,11 +7,8 @@
 
 namespace {
 
-constexpr f32 kLayerBlend = 5.0f;  // frames
-constexpr u32 kPlayOnce = 4;
 constexpr u8 kCategoryJump = 11;
 constexpr f32 kSoftLandingSpeed = -40.0f;
-constexpr u32 kEffectLine = 18;
 constexpr s32 kWaterGround = 33;
 constexpr u32 kTakeOffEffect = 0x4000027;
 constexpr u32 kLandingEffect = 0x4000028;

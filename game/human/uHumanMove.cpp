@@ -1,3 +1,4 @@
+#include "GameShared.h"
 #include "uHuman.h"
 
 #include "sAreaManager.h"
@@ -149,28 +150,21 @@ constexpr AimTable kRunUpper = {{{39, 244, 730, 732},
                                  {41, 245, 738, 734},
                                  {41, 245, 739, 735}}};
 
-constexpr f32 kPi = 3.1415927f;
-constexpr f32 kHalfPi = kPi * 0.5f;
-constexpr f32 kLayerBlend = 5.0f;  // frames
 constexpr u32 kEnvironmentUpper = 1u << 2;
 constexpr u32 kEnvironmentSecond = 1u << 3;
 constexpr u32 kMotSeqNoUpper = 1u << 27;
 constexpr u32 kUpperBlockStatus = (1u << 7) | (1u << 9) | (1u << 10) | (1u << 12) | (1u << 22);
 
-constexpr u32 kPlayOnce = 4;
 constexpr u8 kCategoryStand = 0;
-constexpr u8 kCategoryWalk = 2;
 constexpr u8 kCategoryOneShotA = 3;
-constexpr u8 kCategoryTurn = 4;
 constexpr u8 kCategoryGetUp = 8;
-constexpr u8 kCategoryRun = 9;
 constexpr u8 kCategoryRoll = 11;
 constexpr u8 kCategoryOneShotB = 12;
 constexpr u8 kCategoryPose = 15;
 constexpr f32 kRunTurnTime = 30.0f;  // frames
 constexpr f32 kQuickTurnAngle = 2.7f;
 constexpr f32 kTurnBlend = 10.0f;
-constexpr s32 kTurnStep = 16;
+constexpr s32 kHumanTurnStep = 16;
 constexpr s32 kMoveToStep = 32;
 constexpr f32 kMoveToReach = 100.0f;
 constexpr u32 kMotSeqInvincible = 1u << 0;
@@ -179,15 +173,13 @@ constexpr u32 kRollGroundKind = 0x70000002;
 constexpr u32 kRollEffect = 0x400002A;
 constexpr u32 kRollWaterEffect = 0x400011A;
 
-bool isPistolClass(const uCharacter* weapon) { return weapon && weapon->mId >= 12 && weapon->mId <= 14; }
-
 }  // namespace
 
 u32 uHuman::getAimBlend(f32 (&weights)[4]) const {
     const f32 a = getAngleYDiff(getAngleToPos(mTargetPos));
     const bool reloading = (mReloadReq & 1) || (mStatus & kStatusReloading);
-    const bool front = std::fabs(a) < kHalfPi || reloading;
-    f32 b = front ? std::fabs(a) / kHalfPi : 1.0f - (std::fabs(a) - kHalfPi) / kHalfPi;
+    const bool front = std::fabs(a) < kZeHalfPi || reloading;
+    f32 b = front ? std::fabs(a) / kZeHalfPi : 1.0f - (std::fabs(a) - kZeHalfPi) / kZeHalfPi;
     b = std::clamp(b, -1.0f, 1.0f);
     const f32 e = std::clamp(std::fabs(mElevationAngle) * (4.0f / kPi), -1.0f, 1.0f);
     const u32 index = (front ? 0u : 4u) + (a < 0.0f ? 0u : 2u) + (mElevationAngle >= 0.0f ? 0u : 1u);
@@ -500,7 +492,7 @@ void uHuman::actTurn() {
         runMotionAction(0, kTurnBlend, 0, kCategoryTurn);
     }
     if (!isPuppet())
-        turnToward(mTargetPos, kTurnStep, mTimer0);
+        turnToward(mTargetPos, kHumanTurnStep, mTimer0);
 }
 
 void uHuman::runMoveTo(s32 motion, u8 category) {

@@ -1,5 +1,6 @@
 // The on-foot human's mode-2 and mode-5 actions: pick-ups, weapon swaps, the mounted grip, boarding, riding
 // and leaving a mech, the two melee series and the warp.
+#include "GameShared.h"
 #include "uHuman.h"
 
 #include "aVelderGame.h"
@@ -21,12 +22,9 @@ constexpr f32 kMeleeSpeedUpStep = 0.05f;
 constexpr u32 kMeleeEffectStage = 0x905;
 constexpr f32 kBoardWaitFrame = 54.0f;
 
-constexpr f32 kBlend = 5.0f;  // frames
-constexpr u32 kPlayOnce = 4;
-constexpr u32 kHold = 16;
 constexpr u8 kCategoryTake = 5;
 constexpr u8 kCategorySwap = 6;
-constexpr f32 kFreezeFrame = 4.0f;
+constexpr f32 kHumanFreezeFrame = 4.0f;
 constexpr u32 kMotSeqNodeA = 1u << 1;
 constexpr u32 kMotSeqNodeB = 1u << 2;
 constexpr f32 kRideOffTime = 20.0f;  // frames
@@ -38,9 +36,6 @@ constexpr u32 kWarpOutEffect = 0x5000189;
 constexpr u32 kWarpInEffect = 0x500018A;
 constexpr const char* kWarpBank = "OM\\OM_8320\\OM_8320";
 constexpr s32 kWarpSound = 13;
-constexpr f32 kDegreesToRadians = 0.017453292f;
-
-bool isPistolClass(const uCharacter* weapon) { return weapon && weapon->mId >= 12 && weapon->mId <= 14; }
 
 bool isHeavy(const uCharacter* weapon) {
     const auto* heavy = zeCast<uWeapon>(weapon);
@@ -131,7 +126,7 @@ void uHuman::actTakeHighHold() {
 void uHuman::actUseC() {
     startUse(93, 0, kCategoryTake);
     mMutekiTimer = 1.0f;
-    freezeFromFrame(kFreezeFrame);
+    freezeFromFrame(kHumanFreezeFrame);
 }
 
 void uHuman::actTakeHigh() {
@@ -151,11 +146,11 @@ void uHuman::actSwapWeapon() {
         if (isCrouching())
             startMotion(349, kBlend, 0.0f, mBaseMotSpd, 0);
         else if (pistols)
-            startMotion(1827, kBlend, kFreezeFrame, mBaseMotSpd, kPlayOnce);
+            startMotion(1827, kBlend, kHumanFreezeFrame, mBaseMotSpd, kPlayOnce);
         else
             startMotion(93, kBlend, 0.0f, mBaseMotSpd, 0);
     }
-    freezeFromFrame(kFreezeFrame);
+    freezeFromFrame(kHumanFreezeFrame);
 }
 
 void uHuman::actSwapWeaponFull() {
@@ -167,7 +162,7 @@ void uHuman::actSwapWeaponFull() {
         const bool pistols = isPistolClass(mpWp[0]) && (!mpWp[7] || isPistolClass(mpWp[7]));
         const s32 motion = isCrouching() ? 349 : pistols ? 1827 : 93;
         startUse(-1, 0, kCategorySwap);
-        startMotion(motion, kBlend, kFreezeFrame, mBaseMotSpd, kPlayOnce);
+        startMotion(motion, kBlend, kHumanFreezeFrame, mBaseMotSpd, kPlayOnce);
     }
     endUseAtMotionEnd();
 }

@@ -1,5 +1,6 @@
 // The on-foot human's weapon use: the requests handed to the primary weapon, the upper-body firing and
 // reload layers, the stance reload, the firing and aiming stances and the grenade throws.
+#include "GameShared.h"
 #include "uHuman.h"
 
 #include "sVelderSound.h"
@@ -78,31 +79,31 @@ constexpr UpperTable kFire6 = {{{145, 151, 656, 658},
                                 {153, 151, 663, 659},
                                 {154, 152, 664, 660},
                                 {154, 152, 665, 661}}};
-constexpr u16 kNone = 0xFFFF;
-constexpr UpperTable kStanceReload = {{{130, 131, kNone, kNone},
-                                       {130, 131, kNone, kNone},
-                                       {130, 132, kNone, kNone},
-                                       {130, 132, kNone, kNone},
-                                       {133, 131, kNone, kNone},
-                                       {133, 131, kNone, kNone},
-                                       {143, 132, kNone, kNone},
-                                       {143, 132, kNone, kNone}}};
-constexpr UpperTable kStanceReloadLow = {{{138, 139, kNone, kNone},
-                                          {138, 139, kNone, kNone},
-                                          {138, 140, kNone, kNone},
-                                          {138, 140, kNone, kNone},
-                                          {141, 139, kNone, kNone},
-                                          {141, 139, kNone, kNone},
-                                          {142, 140, kNone, kNone},
-                                          {142, 140, kNone, kNone}}};
+constexpr u16 kHumanNone = 0xFFFF;
+constexpr UpperTable kStanceReload = {{{130, 131, kHumanNone, kHumanNone},
+                                       {130, 131, kHumanNone, kHumanNone},
+                                       {130, 132, kHumanNone, kHumanNone},
+                                       {130, 132, kHumanNone, kHumanNone},
+                                       {133, 131, kHumanNone, kHumanNone},
+                                       {133, 131, kHumanNone, kHumanNone},
+                                       {143, 132, kHumanNone, kHumanNone},
+                                       {143, 132, kHumanNone, kHumanNone}}};
+constexpr UpperTable kStanceReloadLow = {{{138, 139, kHumanNone, kHumanNone},
+                                          {138, 139, kHumanNone, kHumanNone},
+                                          {138, 140, kHumanNone, kHumanNone},
+                                          {138, 140, kHumanNone, kHumanNone},
+                                          {141, 139, kHumanNone, kHumanNone},
+                                          {141, 139, kHumanNone, kHumanNone},
+                                          {142, 140, kHumanNone, kHumanNone},
+                                          {142, 140, kHumanNone, kHumanNone}}};
 constexpr UpperTable kShootTurn = {{{65, 66, 702, 704},
                                     {65, 66, 703, 705},
                                     {65, 67, 702, 706},
                                     {65, 67, 703, 707},
-                                    {68, kNone, 708, kNone},
-                                    {68, kNone, 709, kNone},
-                                    {69, kNone, 710, kNone},
-                                    {69, kNone, 711, kNone}}};
+                                    {68, kHumanNone, 708, kHumanNone},
+                                    {68, kHumanNone, 709, kHumanNone},
+                                    {69, kHumanNone, 710, kHumanNone},
+                                    {69, kHumanNone, 711, kHumanNone}}};
 
 /// The reload motions of a weapon class: stand, stand crouching, walk, walk crouching, run, other actions.
 struct ReloadRow {
@@ -119,12 +120,7 @@ constexpr ReloadRow kReloadRows[] = {
 };
 constexpr u16 kReloadOthers[6] = {59, 63, 63, 53, 53, 63};
 
-constexpr f32 kPi = 3.1415927f;
-constexpr f32 kHalfPi = kPi * 0.5f;
 constexpr f32 kQuarterPi = kPi * 0.25f;
-constexpr f32 kBlend = 5.0f;  // frames
-constexpr u32 kPlayOnce = 4;
-constexpr u32 kHold = 16;
 constexpr u32 kMotSeqUpper = 1u << 28;
 constexpr u32 kMotSeqRelease = 1u << 0;
 constexpr u32 kWeaponCharge = 1u << 11;
@@ -134,11 +130,9 @@ constexpr u32 kGrenadeSlot = 1;
 constexpr u16 kNoGrenades = 0xFFFF;
 constexpr const char* kWireBank = "WP\\WP_0000\\WP_0000";
 constexpr s32 kWireSound = 14;
-constexpr f32 kFreezeFrame = 11.0f;
-constexpr f32 kFadeStep = 0.3f;
+constexpr f32 kHumanWeaponFreezeFrame = 11.0f;
+constexpr f32 kHumanFadeStep = 0.3f;
 constexpr f32 kHoldFadeFrame = 40.0f;
-
-bool isPistolClass(const uCharacter* weapon) { return weapon && weapon->mId >= 12 && weapon->mId <= 14; }
 
 f32 elevationWeight(f32 elevation) { return std::min(std::fabs(elevation) * (4.0f / kPi), 1.0f); }
 
@@ -195,9 +189,9 @@ bool uHuman::isLayerDone(u32 layer) const {
 }
 
 void uHuman::playLayer(u32 layer, u16 motion, f32 blend, f32 start, u32 flags, bool restart) {
-    if (motion == kNone) {
-        if (getMotion(layer).mMotionNo != kNone)
-            startMotionOnLayer(layer, s32(kNone), kBlend, 0.0f, mBaseMotSpd, 0);
+    if (motion == kHumanNone) {
+        if (getMotion(layer).mMotionNo != kHumanNone)
+            startMotionOnLayer(layer, s32(kHumanNone), kBlend, 0.0f, mBaseMotSpd, 0);
         return;
     }
     if (restart || getMotion(layer).mMotionNo != motion)
@@ -309,11 +303,11 @@ void uHuman::updateFireLayers() {
 void uHuman::updateHookFireLayers() {
     const uWeapon* weapon = getUpperWeapon();
     const f32 a = getAngleYDiff(getAngleToPos(mTargetPos));
-    const bool front = std::fabs(a) < kHalfPi;
+    const bool front = std::fabs(a) < kZeHalfPi;
     const bool normal = weapon->mReaction == 0;
     const u16 upper = front ? (normal ? 179 : 186) : a < 0.0f ? (normal ? 184 : 189) : (normal ? 185 : 190);
     const u16 side = a < 0.0f ? (normal ? 180 : 187) : (normal ? 181 : 188);
-    const f32 blend = front ? std::fabs(a) / kHalfPi : 1.0f - (std::fabs(a) - kHalfPi) / kHalfPi;
+    const f32 blend = front ? std::fabs(a) / kZeHalfPi : 1.0f - (std::fabs(a) - kZeHalfPi) / kZeHalfPi;
     playLayer(4, upper, kBlend, 0.0f, 0, false);
     playLayer(5, side, kBlend, getMotion(4).mFrame, 0, false);
     getMotion(4).mBlend = 1.0f;
@@ -371,7 +365,7 @@ void uHuman::runReloadLayer(u16 motion) {
     if (mUpperRno == 0) {
         mStatus |= kStatusReloading;
         startMotionOnLayer(4, motion, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
-        playLayer(5, kNone, kBlend, 0.0f, 0, false);
+        playLayer(5, kHumanNone, kBlend, 0.0f, 0, false);
         mUpperRno = 1;
         return;
     }
@@ -511,11 +505,11 @@ void uHuman::runShootStance(bool quick) {
         return;
     }
     const bool facing = faceTarget(mTargetPos);
-    mFTimer0 = std::max(mFTimer0 - kFadeStep * getFrameStep(), 0.0f);
+    mFTimer0 = std::max(mFTimer0 - kHumanFadeStep * getFrameStep(), 0.0f);
     const bool frozen = reaction == 3 && !class14;
     getMotion(2).mBlend = frozen ? e : e - mFTimer0 * e;
     const f32 frame = getMotion(0).mFrame;
-    if (frozen && frame >= kFreezeFrame) {
+    if (frozen && frame >= kHumanWeaponFreezeFrame) {
         getMotion(0).mAttr |= Motion::AttrHold;
         getMotion(2).mAttr |= Motion::AttrHold;
     }
@@ -523,7 +517,7 @@ void uHuman::runShootStance(bool quick) {
     if (reaction == 2)
         own = mFTimer0 <= 0.0f;
     else if (frozen || class14)
-        own = frame >= kFreezeFrame;
+        own = frame >= kHumanWeaponFreezeFrame;
     if (facing && isShootReady() && own)
         mStatus &= ~kStatusBusy;
 }

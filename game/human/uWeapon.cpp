@@ -1,4 +1,5 @@
 #include "uWeapon.h"
+#include "GameShared.h"
 
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
@@ -22,31 +23,22 @@ cResMan uWeapon::sResMan;
 
 namespace {
 
-constexpr u32 kFlag1Held = 1u << 5;
 constexpr u32 kFlag1Online = 1u << 9;
-constexpr u32 kFlag1DropPending = 1u << 10;
-constexpr u32 kFlag1ResetBullets = 1u << 11;
-constexpr u32 kMarkerJoint = 100;
 constexpr u32 kLightGroupHeld = 0x2002;
 constexpr u32 kLightGroupFree = 0x4000;
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kHolderDrawBit = 1u << 14;  // of the holder's unit word
 constexpr u32 kHumanSightStatus = 1u << 13;
 constexpr u32 kSystemNoBullets = 0x200;
 constexpr u32 kItemKindWeapon = 4;
-constexpr u32 kPartNum = 128;
+constexpr u32 kWeaponPartNum = 128;
 constexpr u8 kMoundGroup = 6;
 constexpr u8 kMoundId = 0x81;
 constexpr u32 kDesertStage = 0x905;
 constexpr u32 kMoundLine = 13;
 
-s32 gameMode() {
+s32 weaponGameMode() {
     const sAreaManager* area = sAreaManager::getInstance();
     return area ? area->mGameMode : 0;
-}
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
 }
 
 const u8 kCommonEffectList[] = {u8(uWeapon::kCommonEffect), u8(uWeapon::kCommonEffect >> 8),
@@ -167,7 +159,7 @@ const cWeaponParam* uWeapon::pickParam(const cWeaponParam* table) const {
         return &table[cWeaponParam::RecordOnline];
     if (mControlStatus == ControlEnemy)
         return &table[cWeaponParam::RecordEnemy];
-    switch (gameMode()) {
+    switch (weaponGameMode()) {
     case 3:
         return &table[cWeaponParam::RecordScoreAttack];
     case 4:
@@ -349,7 +341,7 @@ void uWeapon::setMarkerPart(s32 part) {
 void uWeapon::hidePart(u32 part) { setPartsDisp(part, false); }
 
 void uWeapon::hideAllParts() {
-    for (u32 part = 0; part < kPartNum; ++part)
+    for (u32 part = 0; part < kWeaponPartNum; ++part)
         hidePart(part);
 }
 
@@ -421,7 +413,7 @@ f32 uWeapon::getChargeCost(u8 weapon, u8 level) {
     if (level > 4)
         return 0.0f;
     const bool online = isOnline();
-    if (!online && gameMode() == 4)
+    if (!online && weaponGameMode() == 4)
         return 0.0f;
     const u32 column = level <= 1 ? 0 : level - 1u;
     for (const ChargeCost& cost : kChargeCosts) {
@@ -435,7 +427,7 @@ f32 uWeapon::getHoldCost(u8 weapon, u8 level) {
     if (level == 0)
         return 0.0f;
     const bool online = isOnline();
-    if (!online && gameMode() == 4)
+    if (!online && weaponGameMode() == 4)
         return 0.0f;
     const bool pays = (level == 2 && (weapon == 0x03 || weapon == 0x42 || weapon == 0x46)) ||
                       (level == 4 && weapon == 0x47);
@@ -634,7 +626,7 @@ void uWeapon::recordShot() {
     if (!online) {
         exempt = (info && info->mGame.mSingleWork.mDifficulty == 0 && main &&
                   (main->mSystemFlag & kSystemNoBullets)) ||
-                 (mId == 0x01 && main && main->isSpChar2(holder)) || gameMode() == 4;
+                 (mId == 0x01 && main && main->isSpChar2(holder)) || weaponGameMode() == 4;
     } else if (mId == 0x0C) {
         const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
         const s32 player = rule && rule->mSessionRule.gameRule == 3 ? cPlayer::findNoByChar(holder) : -1;

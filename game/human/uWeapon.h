@@ -14,6 +14,14 @@ struct cHitParamRecord;
 class uWeapon : public uCharacter {
     ZE_CLASS(uWeapon, uCharacter)
 public:
+    static constexpr f32 kAimStep = 0.024543693f;  // 16 angle units a frame
+    static constexpr u32 kChargeSynchro = 1u << 1;
+    static constexpr u32 kFlag0RunReload = 1u << 29;
+    static constexpr u32 kFlag1Held = 1u << 5;
+    static constexpr u32 kFlag1DropPending = 1u << 10;
+    static constexpr u32 kFlag1ResetBullets = 1u << 11;
+    static constexpr u32 kMarkerJoint = 100;
+    static constexpr u32 kNoJoint = 255;
     /// `mOwnerKind`: the kind of character that holds the weapon.
     enum OwnerKind : u32 { OwnerNone = 0, OwnerHuman = 1, OwnerMech = 2 };
     /// Actions of mode 0.
@@ -57,6 +65,9 @@ public:
         f32 mLimit;
         f32 mScore;
     };
+    static constexpr ScorePair kAngleScores[4] = {{3.0f, 14.0f}, {5.0f, 9.0f}, {7.0f, 4.0f}, {10.0f, 1.0f}};
+    static constexpr ScorePair kDistanceScores[4] = {
+        {500.0f, 7.0f}, {1500.0f, 5.0f}, {3000.0f, 3.0f}, {5000.0f, 1.0f}};
 
     uWeapon();
     ~uWeapon() override;

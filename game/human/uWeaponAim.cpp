@@ -1,5 +1,6 @@
 // Where a weapon's shot starts and ends, what the player feels when it fires, and the mounted guns' pitch.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeGeometry.h"
 #include "ZeMatrix.h"
 #include "cPlayer.h"
@@ -20,18 +21,16 @@ constexpr u32 kLanceBeamMotion = 3;
 constexpr u32 kEyeStatus = 1u << 9;
 constexpr u32 kEyeSegmentMask = 0x63000;
 constexpr f32 kSideOffset = 200.0f;
-constexpr f32 kDegree = 0.017453292f;
-constexpr f32 kPi = 3.1415927f;
 constexpr f32 kMountLow = -250.0f;
 constexpr f32 kMountHigh = 500.0f;
 constexpr f32 kMountNear = 500.0f;
 constexpr f32 kMountAhead = 100.0f;
 constexpr f32 kMountTurn = 0.024543693f;  // 2 pi / 256 a frame step
 constexpr f32 kShakeStrength = 10.0f;
-constexpr u16 kShakeTime = 60;
+constexpr u16 kWeaponShakeTime = 60;
 constexpr f32 kRecoilKind = 4.0f;
 
-uCtrlCamera* localCamera() {
+uCtrlCamera* weaponLocalCamera() {
     const cPlayer* local = cPlayer::getLocal();
     uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
     return camera && camera->isEnable() ? camera : nullptr;
@@ -65,7 +64,7 @@ void uWeapon::getAimPos(ZeVector3& out) {
         return;
     }
     getMuzzlePos(out);
-    const uCtrlCamera* camera = localCamera();
+    const uCtrlCamera* camera = weaponLocalCamera();
     if (holder->mControlStatus == ControlPlayer && holder->mGroup == GroupHuman && mpParam && camera) {
         const bool viewFlags = camera->mIsTarskView || camera->mIsWideView;
         if ((mpParam->FirePoint != 0 && !viewFlags) || mId == 0x08 || mId == 0x0F) {
@@ -144,12 +143,12 @@ void uWeapon::playShotFeedback() {
                                     mpParam->VibTime, 0);
         const u8 kind = u8(mpParam->Wep_Id);
         if (kind == 3 || kind == 5)
-            holder->requestCamQuake(ZeVector3(0.0f, 1.0f, 0.0f), kShakeTime, kShakeStrength, 0);
+            holder->requestCamQuake(ZeVector3(0.0f, 1.0f, 0.0f), kWeaponShakeTime, kShakeStrength, 0);
     }
     if (holder->mGroup != GroupHuman)
         return;
     sVelderMain* main = sVelderMain::getInstance();
-    uCtrlCamera* camera = localCamera();
+    uCtrlCamera* camera = weaponLocalCamera();
     if (!main || !camera)
         return;
     const f32 x = main->randomUnit() - 0.5f;

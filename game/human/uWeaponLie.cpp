@@ -1,6 +1,7 @@
 // A weapon nobody holds: lying on the ground, blinking out, the online take check, the reset sequence
 // and the death burst.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "NetSpawnPos.h"
 #include "ZeGeometry.h"
 #include "sCollision.h"
@@ -19,25 +20,20 @@
 
 namespace {
 
-constexpr u32 kFlag1Held = 1u << 5;
-constexpr u32 kFlag1DropPending = 1u << 10;
-constexpr u32 kFlag1ResetBullets = 1u << 11;
 constexpr u32 kFlag0Bits2And3 = (1u << 2) | (1u << 3);
-constexpr u32 kMarkerJoint = 100;
 constexpr f32 kMarkerTurn = -0.012271847f;  // 2 pi / 512 a frame step
 constexpr f32 kVanishDistance = 20000.0f;
 constexpr f32 kBlinkTime = 500.0f;
 constexpr f32 kBlinkPeriod = 20.0f;
 constexpr f32 kBlinkStepTime = 80.0f;
 constexpr f32 kBlinkShorten = 4.0f;
-constexpr f32 kFadeStep = 0.1f;
+constexpr f32 kWeaponFadeStep = 0.1f;
 constexpr f32 kGroundAbove = 100.0f;
 constexpr f32 kGroundBelow = 150.0f;
 constexpr f32 kRestLarge = 80.0f;
 constexpr f32 kRestOther = 35.0f;
-constexpr u32 kGroundMask = 0x18F400;
 constexpr f32 kDecisionWait = 149.8495f;
-constexpr u32 kDieEffect = 0x3000012;
+constexpr u32 kWeaponDieEffect = 0x3000012;
 constexpr f32 kDieEffectRaise = 10.0f;
 constexpr s32 kGroundBodyA = 19;
 constexpr s32 kGroundBodyB = 254;
@@ -106,7 +102,7 @@ void uWeapon::updateFree() {
         if (mLieTimer > 0.0f) {
             mLieTimer -= isTurbo() ? 1.0f : step;
         } else {
-            mTransparency -= kFadeStep * step;
+            mTransparency -= kWeaponFadeStep * step;
             if (mTransparency <= 0.0f) {
                 kill();
                 return;
@@ -175,7 +171,7 @@ void uWeapon::adjustToGround(u32 retry, u32 flag) {
     ZeVector3 point;
     const ZeLineSegment segment(position + ZeVector3(0.0f, kGroundAbove, 0.0f),
                                 position - ZeVector3(0.0f, kGroundBelow, 0.0f));
-    if (collision && collision->checkSegment(segment, &point, nullptr, nullptr, 0, kGroundMask)) {
+    if (collision && collision->checkSegment(segment, &point, nullptr, nullptr, 0, kScrAdjAttribute)) {
         position.y = point.y + rest;
         setPos(position);
         mOldPos.y = position.y;
@@ -246,7 +242,7 @@ void uWeapon::updateTakeablePosition() {
         const ZeLineSegment segment(getPos() + ZeVector3(0.0f, kGroundAbove, 0.0f),
                                     getPos() - ZeVector3(0.0f, kGroundAbove, 0.0f));
         mIsInTakeablePosition =
-            collision && collision->checkSegment(segment, nullptr, nullptr, nullptr, 0, kGroundMask);
+            collision && collision->checkSegment(segment, nullptr, nullptr, nullptr, 0, kScrAdjAttribute);
         close();
         break;
     }
@@ -393,7 +389,7 @@ void uWeapon::updateDieMode() {
         point.y += kDieEffectRaise;
         const ZeVector3 up(0.0f, 1.0f, 0.0f);
         if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffectKind3(kDieEffect, &point, &up, this, 0, 0, 0, 18);
+            effects->requestEffectKind3(kWeaponDieEffect, &point, &up, this, 0, 0, 0, 18);
         if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
             auto* blast = new (memory) uShellEffectA3(point, point, this, this, &kDieBlast, kDieBlastKind, 0,
                                                       0, kDieBlast.mHitRadius);

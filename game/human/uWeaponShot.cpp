@@ -17,10 +17,9 @@
 
 namespace {
 
-constexpr u32 kNoJoint = 255;
 constexpr u32 kMuzzlePriority = 18;
-constexpr const char* kCommonBank = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
-constexpr u32 kCommonSlot = 3;
+constexpr const char* kWeaponCommonBank = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
+constexpr u32 kWeaponCommonSlot = 3;
 
 }  // namespace
 
@@ -271,7 +270,8 @@ bool uWeapon::requestClassResources(cResMan& set, const ClassResources& files) {
     return set.create(files.mOtherNum) && set.setArchive(files.mpArchive) && set.setModel(files.mpModel) &&
            (!files.mpMotion || set.setMotion(files.mpMotion, 0)) &&
            (!files.mpCollision || set.setHit(files.mpCollision)) && set.setSe(files.mpSound0, 0) &&
-           (!files.mpSound1 || set.setSe(files.mpSound1, 1)) && set.setSe(kCommonBank, kCommonSlot) &&
+           (!files.mpSound1 || set.setSe(files.mpSound1, 1)) &&
+           set.setSe(kWeaponCommonBank, kWeaponCommonSlot) &&
            set.setEffectList(files.mpEffects, files.mEffectSize) &&
            (!files.mIsDebris || uOm8201::requestResources()) && requestCommonResources();
 }
@@ -279,5 +279,5 @@ bool uWeapon::requestClassResources(cResMan& set, const ClassResources& files) {
 bool uWeapon::applyClassResources(cResMan& set, const ClassResources& files) {
     return set.applyModel(this) && (!files.mpMotion || set.applyMotion(this, 0)) &&
            (!files.mpCollision || set.applyHit(this)) && set.applySound(this, 0) &&
-           (!files.mpSound1 || set.applySound(this, 1)) && set.applySound(this, kCommonSlot);
+           (!files.mpSound1 || set.applySound(this, 1)) && set.applySound(this, kWeaponCommonSlot);
 }

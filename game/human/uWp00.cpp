@@ -1,4 +1,5 @@
 #include "uWp00.h"
+#include "GameShared.h"
 
 #include "GameMath.h"
 #include "cHitParam.h"
@@ -19,14 +20,11 @@ cResMan uWp00::sResMan;
 
 namespace {
 
-constexpr f32 kTinyLength = 1.1920929e-7f;
 constexpr f32 kStickBack = 21.0f;
-constexpr f32 kDegreesToRadians = 0.017453292f;
 constexpr u32 kEffectHit = 0x040000CC;
-constexpr u32 kEffectLine = 18;
 constexpr s32 kIgnoredMaterial = 19;
 constexpr u32 kRopeMask = 0x43800;
-constexpr u32 kFlag0Dying = 1u << 2;
+constexpr u32 kWp00Flag0Dying = 1u << 2;
 constexpr u32 kStatusDied = 1u << 0;
 constexpr u32 kStatusUnhookable = 1u << 1;
 constexpr u8 kShellGroup = 5;
@@ -40,13 +38,13 @@ constexpr f32 kClawWideLimit = 2.268928f;
 constexpr f32 kClawCloseStep = 0.2617994f;
 constexpr u16 kVibStart = 40000;
 constexpr u16 kVibEnd = 30000;
-constexpr u16 kVibTime = 8;
+constexpr u16 kWp00VibTime = 8;
 constexpr u32 kRopeLast = uWp00::kRopePointNum - 1;
 constexpr u8 kEffectList[] = {0xCC, 0x00, 0x00, 0x04};
 constexpr u32 kHiddenPart = 10;
 constexpr f32 kHitReach = 20.0f;
 constexpr f32 kHitRadius = 3.0f;
-constexpr f32 kProbeReach = 50.0f;
+constexpr f32 kWp00ProbeReach = 50.0f;
 constexpr f32 kHookProbeReach = 100.0f;
 constexpr u32 kHitSoundSet = 0x600;
 constexpr f32 kHitSoundVolume = 0.8f;
@@ -56,13 +54,13 @@ constexpr f32 kCameraClamp = 0.7853982f;  // a throw leaves at most 45 degrees o
 
 ZeVector3 normalizedOrSame(const ZeVector3& v) {
     const f32 reach = length(v);
-    return reach < kTinyLength ? v : v * (1.0f / reach);
+    return reach < kTiny ? v : v * (1.0f / reach);
 }
 
 /// The shortest turn taking (0, 0, 1) onto `direction`.
 ZeQuaternion turnFromForward(const ZeVector3& direction) {
     const ZeVector3 to = normalizedOrSame(direction);
-    if (length(to) < kTinyLength)
+    if (length(to) < kTiny)
         return ZeQuaternion::identity();
     const f32 d = to.z;
     if (d < -0.999f)
@@ -279,7 +277,7 @@ void uWp00::onStuck() {
     playSound(kSoundStuck, nullptr);
     const uCharacter* holder = getOyaChar();
     if (holder && holder->mControlStatus == ControlPlayer)
-        requestPadVibIfChar(holder, 0, kVibStart, kVibEnd, kVibTime, 0);
+        requestPadVibIfChar(holder, 0, kVibStart, kVibEnd, kWp00VibTime, 0);
 }
 
 void uWp00::startFlight(bool aimed) {
@@ -320,7 +318,7 @@ void uWp00::startFlight(bool aimed) {
 
 void uWp00::clampToCamera(ZeVector3& direction) const {
     const uCharacter* holder = getOyaChar();
-    if (!holder || holder->isPuppet() || length(direction) < kTinyLength)
+    if (!holder || holder->isPuppet() || length(direction) < kTiny)
         return;
     const s32 slot = cPlayer::findNoByChar(holder);
     const cPlayer* player = slot >= 0 ? cPlayer::getSlot(slot) : nullptr;
@@ -331,7 +329,7 @@ void uWp00::clampToCamera(ZeVector3& direction) const {
     camera->getCameraPosTarget(position, target);
     ZeVector3 view = target - position;
     const f32 reach = length(view);
-    if (reach < kTinyLength)
+    if (reach < kTiny)
         return;
     view = view * (1.0f / reach);
     rotateVecTowards(view, view, direction, kCameraClamp);
@@ -343,7 +341,7 @@ u32 uWp00::classifySurface(const ZeVector3& normal, f32 wallDegree) {
     const f32 angle = std::acos(std::clamp(n.y, -1.0f, 1.0f));
     if (angle >= kCeilingAngle)
         return StickCeiling;
-    return angle >= wallDegree * kDegreesToRadians ? StickWall : StickNone;
+    return angle >= wallDegree * kDegree ? StickWall : StickNone;
 }
 
 void uWp00::reelIn() {
@@ -424,7 +422,7 @@ void uWp00::stickToSurface(u8 action, u32 stickType, const ZeVector3& point, con
     setPos(position);
     mStickPlane = plane;
     mStickType = stickType;
-    const ZeVector3 reach = normalizedOrSame(mHitVec) * kProbeReach;
+    const ZeVector3 reach = normalizedOrSame(mHitVec) * kWp00ProbeReach;
     const s32 material = probeMaterial(point - reach, point + reach);
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4(kEffectHit, material, &position, nullptr, this, 0, 0, 0, kEffectLine);
@@ -483,7 +481,7 @@ void uWp00::onAttackContact(cHitTree::Node* /*attack*/, cHitTree::Node* damage, 
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeFromTable(s32(target->mCharMaterial), kHitSoundSet, kHitSoundVolume, getPos());
     }
-    if (!target || target->mGroup == kShellGroup || (target->mUCharFlag0 & kFlag0Dying) ||
+    if (!target || target->mGroup == kShellGroup || (target->mUCharFlag0 & kWp00Flag0Dying) ||
         (target->mStatus & kStatusUnhookable)) {
         reelIn();
         return;
@@ -531,7 +529,7 @@ void uWp00::updateFollow() {
     auto* target = zeCast<uCharacter>(mpAnchorHook);
     const Joint* hooked = target ? target->getJoint(mAnchorJoint) : nullptr;
     const bool lost = !target || target->getState() != StateAlive || target->mLife <= 0.0f ||
-                      (target->mUCharFlag0 & kFlag0Dying) || target->mRno0 != RoutineUpdate || !hooked ||
+                      (target->mUCharFlag0 & kWp00Flag0Dying) || target->mRno0 != RoutineUpdate || !hooked ||
                       (!isOyaPuppet() && target->mHit.mSleep) || !(target->mStatus & kStatusHooked);
     if (lost) {
         reelIn();
@@ -611,7 +609,7 @@ void uWp00::updateRope() {
     mRopeTurn[0] = getQuat();
     for (u32 i = 1; i < kRopePointNum; ++i) {
         const ZeVector3 step = mRope.mpVertex[i].mPos[mRope.mDb] - mRope.mpVertex[i - 1].mPos[mRope.mDb];
-        if (length(step) >= kTinyLength) {
+        if (length(step) >= kTiny) {
             mAnchorQuat = turnFromForward(step);
             setQuat(mAnchorQuat);
         }

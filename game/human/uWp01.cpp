@@ -16,39 +16,39 @@ cResMan uWp01::sResMan;
 
 namespace {
 
-constexpr u8 kShotType = 0;
+constexpr u8 kWp01ShotType = 0;
 constexpr u8 kBoltType = 0;
 constexpr u32 kBoltEffect = 0x2000042;
 constexpr f32 kBoltEnergy = 2.0f;  // a frame step
 constexpr f32 kHiddenScale = 0.0001f;
 constexpr const char* kSystemBank = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr s32 kSpecialSound = 23;
-constexpr u8 kEffects[] = {0x01, 0x00, 0x00, 0x00, 0x3E, 0x00, 0x00, 0x02,
-                           0x98, 0x01, 0x00, 0x05, 0x42, 0x00, 0x00, 0x02};
-constexpr uWeapon::ClassResources kFiles = {"wp01",
-                                            "model\\wp\\wp01\\wp01",
-                                            nullptr,
-                                            "collision\\wp\\wp01\\wp01",
-                                            "WP\\WP_0100\\WP_0100",
-                                            "WP\\WP_0300\\WP_0300",
-                                            kEffects,
-                                            sizeof(kEffects)};
-constexpr cWeaponParam kStandard = {0,    0,      13,     2, "Machine-Gun", 1,     1,   3,  3800.0f,
-                                    8.0f, 100000, 100000, 0, 300,           50,    999, 15, 15,
-                                    0,    0,      80,     0, 30000,         25000, 3,   0,  2};
+constexpr u8 kWp01Effects[] = {0x01, 0x00, 0x00, 0x00, 0x3E, 0x00, 0x00, 0x02,
+                               0x98, 0x01, 0x00, 0x05, 0x42, 0x00, 0x00, 0x02};
+constexpr uWeapon::ClassResources kWp01Files = {"wp01",
+                                                "model\\wp\\wp01\\wp01",
+                                                nullptr,
+                                                "collision\\wp\\wp01\\wp01",
+                                                "WP\\WP_0100\\WP_0100",
+                                                "WP\\WP_0300\\WP_0300",
+                                                kWp01Effects,
+                                                sizeof(kWp01Effects)};
+constexpr cWeaponParam kWp01Standard = {0,    0,      13,     2, "Machine-Gun", 1,     1,   3,  3800.0f,
+                                        8.0f, 100000, 100000, 0, 300,           50,    999, 15, 15,
+                                        0,    0,      80,     0, 30000,         25000, 3,   0,  2};
 
 }  // namespace
 
 const cWeaponParam uWp01::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    withChanges(kStandard,
+    kWp01Standard,
+    withChanges(kWp01Standard,
                 [](cWeaponParam& r) {
                     r.Status = 5;
                     r.BulletReload = 40;
                 }),
-    withChanges(kStandard, [](cWeaponParam& r) { r.Status = 5; }),
-    withChanges(kStandard, [](cWeaponParam& r) { r.Status = 5; }),
-    kStandard,
+    withChanges(kWp01Standard, [](cWeaponParam& r) { r.Status = 5; }),
+    withChanges(kWp01Standard, [](cWeaponParam& r) { r.Status = 5; }),
+    kWp01Standard,
 };
 
 uWp01::uWp01() {
@@ -60,7 +60,7 @@ uWp01::~uWp01() {
     stopClassSounds();
     if (!(mMomentFlag & kMomentSetReleased)) {
         uOm8201::releaseResources();
-        uShellEffect00::releaseResources(kShotType);
+        uShellEffect00::releaseResources(kWp01ShotType);
         uShellEffect04::releaseResources(kBoltType);
         uShellModel12::releaseResources();
     }
@@ -72,11 +72,11 @@ void uWp01::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp01::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect00::requestResources(kShotType) &&
+    return requestClassResources(sResMan, kWp01Files) && uShellEffect00::requestResources(kWp01ShotType) &&
            uShellEffect04::requestResources(kBoltType) && uShellModel12::requestResources();
 }
 
-bool uWp01::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp01::bindResources() { return requestResources() && applyClassResources(sResMan, kWp01Files); }
 
 void uWp01::initRoutine() {
     uWeapon::initRoutine();
@@ -122,7 +122,7 @@ void uWp01::fire() {
         return;
     }
     const bool local = mControlStatus == ControlPlayer;
-    if (!shootBullet(u8(kShotType + getNetMode()), from, to, local, local ? takeShotIds(1) : 0))
+    if (!shootBullet(u8(kWp01ShotType + getNetMode()), from, to, local, local ? takeShotIds(1) : 0))
         return;
     const auto* parent = zeCast<uCharacter>(getParent());
     if (mMuzzleJntNo >= 0 && parent)

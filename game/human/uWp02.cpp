@@ -10,31 +10,32 @@ cResMan uWp02::sResMan;
 
 namespace {
 
-constexpr u8 kShotType = 3;
-constexpr u8 kEffects[] = {0x3F, 0x00, 0x00, 0x02, 0x64, 0x00, 0x00, 0x02, 0x99, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {"wp02",
-                                            "model\\wp\\wp02\\wp02",
-                                            "motion\\wp\\wp02\\wp02",
-                                            "collision\\wp\\wp02\\wp02",
-                                            "WP\\WP_0200\\WP_0200",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects)};
-constexpr cWeaponParam kStandard = {4, 0,   5,  2, "Rifle", 0, 1,  18, 20000.0f, 3.0f,  100000, 100000, 0, 25,
-                                    6, 100, 40, 5, 0,       0, 10, 1,  60000,    50000, 6,      1,      4};
+constexpr u8 kWp02ShotType = 3;
+constexpr u8 kWp02Effects[] = {0x3F, 0x00, 0x00, 0x02, 0x64, 0x00, 0x00, 0x02, 0x99, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp02Files = {"wp02",
+                                                "model\\wp\\wp02\\wp02",
+                                                "motion\\wp\\wp02\\wp02",
+                                                "collision\\wp\\wp02\\wp02",
+                                                "WP\\WP_0200\\WP_0200",
+                                                nullptr,
+                                                kWp02Effects,
+                                                sizeof(kWp02Effects)};
+constexpr cWeaponParam kWp02Standard = {4,    0,      5,      2, "Rifle", 0,     1,   18, 20000.0f,
+                                        3.0f, 100000, 100000, 0, 25,      6,     100, 40, 5,
+                                        0,    0,      10,     1, 60000,   50000, 6,   1,  4};
 
 }  // namespace
 
 const cWeaponParam uWp02::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    withChanges(kStandard,
+    kWp02Standard,
+    withChanges(kWp02Standard,
                 [](cWeaponParam& r) {
                     r.ShootInterval = 30;
                     r.Range = 40000.0f;
                 }),
-    withChanges(kStandard, [](cWeaponParam& r) { r.ReloadTime = 90; }),
-    kStandard,
-    withChanges(kStandard,
+    withChanges(kWp02Standard, [](cWeaponParam& r) { r.ReloadTime = 90; }),
+    kWp02Standard,
+    withChanges(kWp02Standard,
                 [](cWeaponParam& r) {
                     r.IsShotType = 1;
                     r.ShootInterval = 15;
@@ -51,7 +52,7 @@ uWp02::~uWp02() {
     stopClassSounds();
     if (!(mMomentFlag & kMomentSetReleased)) {
         uOm8201::releaseResources();
-        uShellEffect00::releaseResources(kShotType);
+        uShellEffect00::releaseResources(kWp02ShotType);
     }
     releaseResourcesOnce(&sResMan);
 }
@@ -61,10 +62,10 @@ void uWp02::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp02::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect00::requestResources(kShotType);
+    return requestClassResources(sResMan, kWp02Files) && uShellEffect00::requestResources(kWp02ShotType);
 }
 
-bool uWp02::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp02::bindResources() { return requestResources() && applyClassResources(sResMan, kWp02Files); }
 
 void uWp02::initRoutine() {
     uWeapon::initRoutine();
@@ -79,7 +80,7 @@ void uWp02::fire() {
     ZeVector3 from, to;
     getAimPos(from);
     spreadShot(to, from, mTargetPos, 0);
-    if (!shootBullet(u8(kShotType + getNetMode()), from, to, true, takeShotIds(1)) || mMuzzleJntNo < 0)
+    if (!shootBullet(u8(kWp02ShotType + getNetMode()), from, to, true, takeShotIds(1)) || mMuzzleJntNo < 0)
         return;
     const bool local = holder->mControlStatus == ControlPlayer && !holder->isPuppet();
     playClassSe(!local ? 0 : mZoomLevel != 0 ? 30 : 34, mMuzzleJntNo);

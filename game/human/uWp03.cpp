@@ -9,35 +9,31 @@ cResMan uWp03::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x40, 0x00, 0x00, 0x02, 0x08, 0x00, 0x00, 0x02, 0x41, 0x00,
-                           0x00, 0x02, 0x42, 0x00, 0x00, 0x02, 0x42, 0x00, 0x00, 0x02,
-                           0x43, 0x00, 0x00, 0x02, 0x9A, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {"wp03",
-                                            "model\\wp\\wp03\\wp03",
-                                            nullptr,
-                                            "collision\\wp\\wp03\\wp03",
-                                            "WP\\WP_0300\\WP_0300",
-                                            "WP\\WP_0600\\WP_0600",
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            false,
-                                            0};
-constexpr cWeaponParam kStandard = {2,     0,      9,      2, "Energy-Gun", 2,     1,  10, 8000.0f,
-                                    12.0f, 100000, 100000, 0, -1,           -1,    -1, 0,  10,
-                                    0,     0,      50,     1, 55000,        35000, 10, 0,  2};
-
-constexpr uWeapon::ScorePair kDistanceScores[4] = {
-    {500.0f, 7.0f}, {1500.0f, 5.0f}, {3000.0f, 3.0f}, {5000.0f, 1.0f}};
-constexpr uWeapon::ScorePair kAngleScores[4] = {{3.0f, 14.0f}, {5.0f, 9.0f}, {7.0f, 4.0f}, {10.0f, 1.0f}};
+constexpr u8 kWp03Effects[] = {0x40, 0x00, 0x00, 0x02, 0x08, 0x00, 0x00, 0x02, 0x41, 0x00,
+                               0x00, 0x02, 0x42, 0x00, 0x00, 0x02, 0x42, 0x00, 0x00, 0x02,
+                               0x43, 0x00, 0x00, 0x02, 0x9A, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp03Files = {"wp03",
+                                                "model\\wp\\wp03\\wp03",
+                                                nullptr,
+                                                "collision\\wp\\wp03\\wp03",
+                                                "WP\\WP_0300\\WP_0300",
+                                                "WP\\WP_0600\\WP_0600",
+                                                kWp03Effects,
+                                                sizeof(kWp03Effects),
+                                                false,
+                                                0};
+constexpr cWeaponParam kWp03Standard = {2,     0,      9,      2, "Energy-Gun", 2,     1,  10, 8000.0f,
+                                        12.0f, 100000, 100000, 0, -1,           -1,    -1, 0,  10,
+                                        0,     0,      50,     1, 55000,        35000, 10, 0,  2};
 
 }  // namespace
 
 const cWeaponParam uWp03::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.ShootInterval = 13; }),
-    withChanges(kStandard, [](cWeaponParam& r) { r.ShootInterval = 24; }),
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.ShootInterval = 3; }),
+    kWp03Standard,
+    withChanges(kWp03Standard, [](cWeaponParam& r) { r.ShootInterval = 13; }),
+    withChanges(kWp03Standard, [](cWeaponParam& r) { r.ShootInterval = 24; }),
+    kWp03Standard,
+    withChanges(kWp03Standard, [](cWeaponParam& r) { r.ShootInterval = 3; }),
 };
 
 uWp03::uWp03() {
@@ -59,11 +55,11 @@ void uWp03::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp03::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect04::requestResources(0) &&
+    return requestClassResources(sResMan, kWp03Files) && uShellEffect04::requestResources(0) &&
            uShellEffect04::requestResources(3);
 }
 
-bool uWp03::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp03::bindResources() { return requestResources() && applyClassResources(sResMan, kWp03Files); }
 
 void uWp03::initRoutine() {
     uWeapon::initRoutine();

@@ -12,34 +12,34 @@ cResMan uWp04::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x46, 0x00, 0x00, 0x02, 0xE5, 0x00, 0x00, 0x05, 0x63, 0x00,
-                           0x00, 0x02, 0x16, 0x01, 0x00, 0x05, 0x9B, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {"wp04",
-                                            "model\\wp\\wp04\\wp04",
-                                            "motion\\wp\\wp04\\wp04",
-                                            "collision\\wp\\wp04\\wp04",
-                                            "WP\\WP_0400\\WP_0400",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            false,
-                                            0};
-constexpr cWeaponParam kStandard = {
+constexpr u8 kWp04Effects[] = {0x46, 0x00, 0x00, 0x02, 0xE5, 0x00, 0x00, 0x05, 0x63, 0x00,
+                               0x00, 0x02, 0x16, 0x01, 0x00, 0x05, 0x9B, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp04Files = {"wp04",
+                                                "model\\wp\\wp04\\wp04",
+                                                "motion\\wp\\wp04\\wp04",
+                                                "collision\\wp\\wp04\\wp04",
+                                                "WP\\WP_0400\\WP_0400",
+                                                nullptr,
+                                                kWp04Effects,
+                                                sizeof(kWp04Effects),
+                                                false,
+                                                0};
+constexpr cWeaponParam kWp04Standard = {
     3, 0, 5,  2, "Anti-RG-Gun", 0,     1,  90, 15000.0f, 0.0f, 100000, 100000, 0, 6, 1, 20, 75, 10,
     0, 0, 80, 3, 55000,         35000, 15, 1,  3};
 
 }  // namespace
 
 const cWeaponParam uWp04::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    withChanges(kStandard,
+    kWp04Standard,
+    withChanges(kWp04Standard,
                 [](cWeaponParam& r) {
                     r.Range = 40000.0f;
                     r.BulletNum = 10;
                 }),
-    kStandard,
-    kStandard,
-    withChanges(kStandard,
+    kWp04Standard,
+    kWp04Standard,
+    withChanges(kWp04Standard,
                 [](cWeaponParam& r) {
                     r.IsShotType = 1;
                     r.ShootInterval = 40;
@@ -66,10 +66,10 @@ void uWp04::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp04::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellModelB3::requestResources(0);
+    return requestClassResources(sResMan, kWp04Files) && uShellModelB3::requestResources(0);
 }
 
-bool uWp04::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp04::bindResources() { return requestResources() && applyClassResources(sResMan, kWp04Files); }
 
 void uWp04::initRoutine() {
     uWeapon::initRoutine();

@@ -13,24 +13,23 @@ cResMan uWp05::sResMan;
 
 namespace {
 
-constexpr u8 kShotType = 7;
-constexpr u8 kBlastKind = 14;
+constexpr u8 kWp05ShotType = 7;
+constexpr u8 kWp05BlastKind = 14;
 constexpr f32 kBlastAhead = 80.0f;
 constexpr u32 kPelletSpread = 800;  // pellets land within half of it on each axis
-constexpr u32 kFlag0RunReload = 1u << 29;
-constexpr u8 kEffects[] = {0x01, 0x00, 0x00, 0x00, 0x65, 0x00, 0x00, 0x02,
-                           0x66, 0x00, 0x00, 0x02, 0x9C, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {"wp05",
-                                            "model\\wp\\wp05\\wp05",
-                                            "motion\\wp\\wp05\\wp05",
-                                            "collision\\wp\\wp05\\wp05",
-                                            "WP\\WP_0500\\WP_0500",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects)};
-constexpr cWeaponParam kStandard = {1,    0,      5,      2, "ShotGun", 0,     15,  30, 1600.0f,
-                                    0.0f, 100000, 100000, 0, 30,        8,     100, 35, 5,
-                                    0,    0,      40,     1, 60000,     45000, 8,   1,  2};
+constexpr u8 kWp05Effects[] = {0x01, 0x00, 0x00, 0x00, 0x65, 0x00, 0x00, 0x02,
+                               0x66, 0x00, 0x00, 0x02, 0x9C, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp05Files = {"wp05",
+                                                "model\\wp\\wp05\\wp05",
+                                                "motion\\wp\\wp05\\wp05",
+                                                "collision\\wp\\wp05\\wp05",
+                                                "WP\\WP_0500\\WP_0500",
+                                                nullptr,
+                                                kWp05Effects,
+                                                sizeof(kWp05Effects)};
+constexpr cWeaponParam kWp05Standard = {1,    0,      5,      2, "ShotGun", 0,     15,  30, 1600.0f,
+                                        0.0f, 100000, 100000, 0, 30,        8,     100, 35, 5,
+                                        0,    0,      40,     1, 60000,     45000, 8,   1,  2};
 
 constexpr cShellA3Param shotgunBlast() {
     cShellA3Param row{};
@@ -54,11 +53,11 @@ constexpr cShellA3Param shotgunBlast() {
 const cShellA3Param uWp05::kBlast = shotgunBlast();
 
 const cWeaponParam uWp05::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.IsShotType = 1; }),
-    kStandard,
-    withChanges(kStandard,
+    kWp05Standard,
+    kWp05Standard,
+    withChanges(kWp05Standard, [](cWeaponParam& r) { r.IsShotType = 1; }),
+    kWp05Standard,
+    withChanges(kWp05Standard,
                 [](cWeaponParam& r) {
                     r.IsShotType = 1;
                     r.ShootInterval = 20;
@@ -75,7 +74,7 @@ uWp05::~uWp05() {
     stopClassSounds();
     if (!(mMomentFlag & kMomentSetReleased)) {
         uOm8201::releaseResources();
-        uShellEffect00::releaseResources(kShotType);
+        uShellEffect00::releaseResources(kWp05ShotType);
     }
     releaseResourcesOnce(&sResMan);
 }
@@ -85,10 +84,10 @@ void uWp05::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp05::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect00::requestResources(kShotType);
+    return requestClassResources(sResMan, kWp05Files) && uShellEffect00::requestResources(kWp05ShotType);
 }
 
-bool uWp05::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp05::bindResources() { return requestResources() && applyClassResources(sResMan, kWp05Files); }
 
 void uWp05::initRoutine() {
     uWeapon::initRoutine();
@@ -113,7 +112,8 @@ void uWp05::fire() {
             target.y += f32(s32(parent->getRandom() % kPelletSpread) - s32(kPelletSpread / 2));
             target.z += f32(s32(parent->getRandom() % kPelletSpread) - s32(kPelletSpread / 2));
         }
-        uShellEffect00* pellet = shootBullet(u8(kShotType + getNetMode()), from, target, true, firstId + i);
+        uShellEffect00* pellet =
+            shootBullet(u8(kWp05ShotType + getNetMode()), from, target, true, firstId + i);
         if (!pellet || i != 0)
             continue;
         const ZeVector3 reference = mControlStatus == ControlPlayer ? pellet->mFirePos : target;
@@ -121,7 +121,7 @@ void uWp05::fire() {
         const ZeVector3 a = reference + direction * kBlastAhead;
         if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
             auto* blast = new (memory) uShellEffectA3(a, a + direction, holder, getParent(), &kBlast,
-                                                      kBlastKind, 0, 0, kBlast.mHitRadius);
+                                                      kWp05BlastKind, 0, 0, kBlast.mHitRadius);
             blast->mControlStatus = mControlStatus;
             blast->mNetUniqueId = mNetUniqueId + pellets;
             sUnit::spInstance->addUnit(kShotLine, blast);

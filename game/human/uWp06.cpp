@@ -9,29 +9,29 @@ cResMan uWp06::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x42, 0x00, 0x00, 0x02, 0x44, 0x00, 0x00, 0x02, 0x9D, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {"wp06",
-                                            "model\\wp\\wp06\\wp06",
-                                            nullptr,
-                                            "collision\\wp\\wp06\\wp06",
-                                            "WP\\WP_0600\\WP_0600",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            false,
-                                            0};
-constexpr cWeaponParam kStandard = {2,    0,      9,      2, "Plasma-Gun", 0,     1,  30, 20000.0f,
-                                    3.0f, 100000, 100000, 0, -1,           -1,    -1, 0,  10,
-                                    0,    0,      10,     1, 55000,        35000, 12, 0,  4};
+constexpr u8 kWp06Effects[] = {0x42, 0x00, 0x00, 0x02, 0x44, 0x00, 0x00, 0x02, 0x9D, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp06Files = {"wp06",
+                                                "model\\wp\\wp06\\wp06",
+                                                nullptr,
+                                                "collision\\wp\\wp06\\wp06",
+                                                "WP\\WP_0600\\WP_0600",
+                                                nullptr,
+                                                kWp06Effects,
+                                                sizeof(kWp06Effects),
+                                                false,
+                                                0};
+constexpr cWeaponParam kWp06Standard = {2,    0,      9,      2, "Plasma-Gun", 0,     1,  30, 20000.0f,
+                                        3.0f, 100000, 100000, 0, -1,           -1,    -1, 0,  10,
+                                        0,    0,      10,     1, 55000,        35000, 12, 0,  4};
 
 }  // namespace
 
 const cWeaponParam uWp06::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.Range = 40000.0f; }),
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.Status = 1; }),
-    withChanges(kStandard,
+    kWp06Standard,
+    withChanges(kWp06Standard, [](cWeaponParam& r) { r.Range = 40000.0f; }),
+    kWp06Standard,
+    withChanges(kWp06Standard, [](cWeaponParam& r) { r.Status = 1; }),
+    withChanges(kWp06Standard,
                 [](cWeaponParam& r) {
                     r.IsShotType = 1;
                     r.ShootInterval = 20;
@@ -56,10 +56,10 @@ void uWp06::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp06::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect04::requestResources(6);
+    return requestClassResources(sResMan, kWp06Files) && uShellEffect04::requestResources(6);
 }
 
-bool uWp06::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp06::bindResources() { return requestResources() && applyClassResources(sResMan, kWp06Files); }
 
 void uWp06::initRoutine() {
     uWeapon::initRoutine();

@@ -22,9 +22,8 @@ namespace {
 constexpr u32 kOtherNumOnline = 7;
 constexpr u32 kOtherNumOffline = 5;
 constexpr u32 kThrowHandEntry = 14;
-constexpr u32 kNoJoint = 255;
-constexpr u32 kPartNum = 512;
-constexpr s32 kThrowSound = 5;
+constexpr u32 kWp08PartNum = 512;
+constexpr s32 kWp08ThrowSound = 5;
 constexpr u8 kOnlineKindA = 8;
 constexpr u8 kOnlineKindB = 9;
 
@@ -32,7 +31,7 @@ constexpr s32 kShellValue[uWp08::kShellValueNum] = {120, 120, 150, 45,  45,  75,
                                                     60,  60,  90,  300, 150, 150, 150, 150, 150, 150, 60, 45};
 
 /// One grenade kind: its model slot and file, its sound bank and its shot type.
-struct Kind {
+struct Wp08Kind {
     u8 mKind;
     u32 mOtherSlot;
     const char* mpModel;
@@ -40,7 +39,7 @@ struct Kind {
     u8 mShotType;
     bool mAddsNetMode;
 };
-constexpr Kind kKinds[] = {
+constexpr Wp08Kind kWp08Kinds[] = {
     {0, 0, "model\\sh\\sh01\\sh01", "WP\\WP_0801\\WP_0801", 0, true},
     {1, 3, "model\\sh\\sh08\\sh08", "WP\\WP_0808\\WP_0808", 3, true},
     {4, 1, "model\\sh\\sh14\\sh14", "WP\\WP_0814\\WP_0814", 12, true},
@@ -52,8 +51,8 @@ constexpr Kind kKinds[] = {
 constexpr const char* kSoundBanks[3] = {"WP\\WP_0808\\WP_0808", "WP\\WP_0801\\WP_0801",
                                         "WP\\WP_080B\\WP_080B"};
 
-const Kind* findKind(u8 kind) {
-    for (const Kind& entry : kKinds) {
+const Wp08Kind* findKind(u8 kind) {
+    for (const Wp08Kind& entry : kWp08Kinds) {
         if (entry.mKind == kind)
             return &entry;
     }
@@ -68,28 +67,28 @@ constexpr cWeaponParam grenade(const char* name, s16 bulletNum, s16 reload, s16 
     return record;
 }
 
-using Table = cWeaponParam[cWeaponParam::RecordNum];
-constexpr Table kK0 = {grenade("H-Grenade", 10, 20, 20), grenade("H-Grenade", 5, 20, 20),
-                       grenade("H-Grenade", 10, 15, 15), grenade("H-Grenade", 10, 20, 20),
-                       grenade("H-Grenade", 20, 20, 20)};
-constexpr Table kK1 = {grenade("H-Grenade", 15, 20, 20), grenade("H-Grenade", 10, 20, 20),
-                       grenade("H-Grenade", 15, 20, 20), grenade("H-Grenade", 15, 20, 20),
-                       grenade("H-Grenade", 20, 20, 20)};
-constexpr Table kK4 = {grenade("H-Grenade", 10, 20, 20), grenade("H-Grenade", 8, 20, 20),
-                       grenade("H-Grenade", 10, 20, 20), grenade("H-Grenade", 10, 20, 20),
-                       grenade("H-Grenade", 20, 20, 20)};
-constexpr Table kK5 = {grenade("H-Grenade", 10, 20, 20), grenade("H-Grenade", 8, 20, 20),
-                       grenade("H-Grenade", 10, 20, 20), grenade("H-Grenade", 10, 20, 20),
-                       grenade("H-Grenade", 20, 20, 20)};
-constexpr Table kK7 = {grenade("H-Grenade", 5, 20, 20), grenade("H-Grenade", 5, 20, 20),
-                       grenade("H-Grenade", 5, 20, 20), grenade("H-Grenade", 5, 20, 20),
-                       grenade("H-Grenade", 20, 20, 20)};
-constexpr Table kK8 = {grenade("F-Grenade", 5, 20, 20), grenade("F-Grenade", 5, 20, 20),
-                       grenade("F-Grenade", 5, 20, 20), grenade("F-Grenade", 5, 20, 20),
-                       grenade("F-Grenade", 5, 20, 20)};
-constexpr Table kK9 = {grenade("E-Grenade", 3, 20, 20), grenade("E-Grenade", 3, 20, 20),
-                       grenade("E-Grenade", 3, 20, 20), grenade("E-Grenade", 3, 20, 20),
-                       grenade("E-Grenade", 3, 20, 20)};
+using Wp08Table = cWeaponParam[cWeaponParam::RecordNum];
+constexpr Wp08Table kK0 = {grenade("H-Grenade", 10, 20, 20), grenade("H-Grenade", 5, 20, 20),
+                           grenade("H-Grenade", 10, 15, 15), grenade("H-Grenade", 10, 20, 20),
+                           grenade("H-Grenade", 20, 20, 20)};
+constexpr Wp08Table kK1 = {grenade("H-Grenade", 15, 20, 20), grenade("H-Grenade", 10, 20, 20),
+                           grenade("H-Grenade", 15, 20, 20), grenade("H-Grenade", 15, 20, 20),
+                           grenade("H-Grenade", 20, 20, 20)};
+constexpr Wp08Table kK4 = {grenade("H-Grenade", 10, 20, 20), grenade("H-Grenade", 8, 20, 20),
+                           grenade("H-Grenade", 10, 20, 20), grenade("H-Grenade", 10, 20, 20),
+                           grenade("H-Grenade", 20, 20, 20)};
+constexpr Wp08Table kK5 = {grenade("H-Grenade", 10, 20, 20), grenade("H-Grenade", 8, 20, 20),
+                           grenade("H-Grenade", 10, 20, 20), grenade("H-Grenade", 10, 20, 20),
+                           grenade("H-Grenade", 20, 20, 20)};
+constexpr Wp08Table kK7 = {grenade("H-Grenade", 5, 20, 20), grenade("H-Grenade", 5, 20, 20),
+                           grenade("H-Grenade", 5, 20, 20), grenade("H-Grenade", 5, 20, 20),
+                           grenade("H-Grenade", 20, 20, 20)};
+constexpr Wp08Table kK8 = {grenade("F-Grenade", 5, 20, 20), grenade("F-Grenade", 5, 20, 20),
+                           grenade("F-Grenade", 5, 20, 20), grenade("F-Grenade", 5, 20, 20),
+                           grenade("F-Grenade", 5, 20, 20)};
+constexpr Wp08Table kK9 = {grenade("E-Grenade", 3, 20, 20), grenade("E-Grenade", 3, 20, 20),
+                           grenade("E-Grenade", 3, 20, 20), grenade("E-Grenade", 3, 20, 20),
+                           grenade("E-Grenade", 3, 20, 20)};
 
 bool requestShells(bool online) {
     return uShellModel01G::requestResources() && uShellModel01H::requestResources() &&
@@ -162,7 +161,7 @@ const cWeaponParam* uWp08::getKindTable(u8 kind) {
 }
 
 u8 uWp08::getKindShotType(u8 kind, bool& addsNetMode) {
-    const Kind* entry = findKind(kind);
+    const Wp08Kind* entry = findKind(kind);
     addsNetMode = entry ? entry->mAddsNetMode : true;
     return entry ? entry->mShotType : 0;
 }
@@ -173,7 +172,7 @@ bool uWp08::requestResources() {
     const bool online = isOnline();
     if (!sResMan.create(online ? kOtherNumOnline : kOtherNumOffline) || !sResMan.setArchive("wp08"))
         return false;
-    for (const Kind& entry : kKinds) {
+    for (const Wp08Kind& entry : kWp08Kinds) {
         if (entry.mOtherSlot < (online ? kOtherNumOnline : kOtherNumOffline) &&
             !sResMan.setOther(entry.mOtherSlot, &rModel::sClassRecord, entry.mpModel))
             return false;
@@ -191,7 +190,7 @@ bool uWp08::bindResources() {
     mKind = getEffectiveKind(mKind);
     if (!requestResources())
         return false;
-    const Kind* entry = findKind(mKind);
+    const Wp08Kind* entry = findKind(mKind);
     if (!entry || !sResMan.applyOtherModel(this, entry->mOtherSlot))
         return false;
     for (u32 slot = 0; slot < 3; ++slot) {
@@ -212,7 +211,7 @@ void uWp08::initRoutine() {
 
 void uWp08::onDrop() {
     uWeapon::onDrop();
-    for (u32 part = 1; part < kPartNum; ++part)
+    for (u32 part = 1; part < kWp08PartNum; ++part)
         setPartsDisp(part, !(mKind == 5 && part == 7));
 }
 
@@ -222,10 +221,10 @@ void uWp08::onEquip() {
 }
 
 void uWp08::playSoundHookA() {
-    const Kind* entry = findKind(mKind);
+    const Wp08Kind* entry = findKind(mKind);
     sVelderSound* sound = sVelderSound::spInstance;
     if (entry && sound)
-        sound->playSeByNameAt(entry->mpBank, kThrowSound, this, getPos(), this, 0);
+        sound->playSeByNameAt(entry->mpBank, kWp08ThrowSound, this, getPos(), this, 0);
 }
 
 void uWp08::getMuzzlePos(ZeVector3& out) const {

@@ -10,28 +10,28 @@ cResMan uWp0C::sResMan;
 
 namespace {
 
-constexpr u8 kShotType = 25;
+constexpr u8 kWp0CShotType = 25;
 constexpr s32 kCasing = 23;
 constexpr s32 kMagazine = 24;
 constexpr f32 kMagazineDropTime = 8.0f;
-constexpr u8 kEffects[] = {0x7D, 0x00, 0x00, 0x02, 0x64, 0x00, 0x00, 0x02, 0x99, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {"Wp0C",
-                                            "model\\wp\\Wp0c\\Wp0c",
-                                            "motion\\wp\\Wp0c\\Wp0c",
-                                            "collision\\wp\\Wp0c\\Wp0c",
-                                            "WP\\WP_0C00\\WP_0C00",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects)};
-constexpr cWeaponParam kStandard = {4,    0,      5,      2, "Hand Gun", 0,     1,   5,  1000.0f,
-                                    8.0f, 100000, 100000, 0, 24,         12,    100, 25, 15,
-                                    0,    0,      80,     0, 25000,      15000, 2,   0,  2};
+constexpr u8 kWp0CEffects[] = {0x7D, 0x00, 0x00, 0x02, 0x64, 0x00, 0x00, 0x02, 0x99, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp0CFiles = {"Wp0C",
+                                                "model\\wp\\Wp0c\\Wp0c",
+                                                "motion\\wp\\Wp0c\\Wp0c",
+                                                "collision\\wp\\Wp0c\\Wp0c",
+                                                "WP\\WP_0C00\\WP_0C00",
+                                                nullptr,
+                                                kWp0CEffects,
+                                                sizeof(kWp0CEffects)};
+constexpr cWeaponParam kWp0CStandard = {4,    0,      5,      2, "Hand Gun", 0,     1,   5,  1000.0f,
+                                        8.0f, 100000, 100000, 0, 24,         12,    100, 25, 15,
+                                        0,    0,      80,     0, 25000,      15000, 2,   0,  2};
 
 }  // namespace
 
 const cWeaponParam uWp0C::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    withChanges(kStandard,
+    kWp0CStandard,
+    withChanges(kWp0CStandard,
                 [](cWeaponParam& r) {
                     r.ShootInterval = 8;
                     r.Range = 3500.0f;
@@ -42,9 +42,9 @@ const cWeaponParam uWp0C::kParam[cWeaponParam::RecordNum] = {
                     r.AccuracyArea = 20;
                     r.Reaction = 1;
                 }),
-    kStandard,
-    kStandard,
-    kStandard,
+    kWp0CStandard,
+    kWp0CStandard,
+    kWp0CStandard,
 };
 
 uWp0C::uWp0C() {
@@ -56,7 +56,7 @@ uWp0C::~uWp0C() {
     stopClassSounds();
     if (!(mMomentFlag & kMomentSetReleased)) {
         uOm8201::releaseResources();
-        uShellEffect00::releaseResources(kShotType);
+        uShellEffect00::releaseResources(kWp0CShotType);
     }
     releaseResourcesOnce(&sResMan);
 }
@@ -66,10 +66,10 @@ void uWp0C::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp0C::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect00::requestResources(kShotType);
+    return requestClassResources(sResMan, kWp0CFiles) && uShellEffect00::requestResources(kWp0CShotType);
 }
 
-bool uWp0C::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp0C::bindResources() { return requestResources() && applyClassResources(sResMan, kWp0CFiles); }
 
 void uWp0C::initRoutine() {
     uWeapon::initRoutine();
@@ -107,7 +107,7 @@ void uWp0C::fire() {
     ZeVector3 from, to;
     getAimPos(from);
     spreadShot(to, from, mTargetPos, 0);
-    if (!shootBullet(kShotType, from, to, true, takeShotIds(1)) || mMuzzleJntNo < 0 || !getJointNum())
+    if (!shootBullet(kWp0CShotType, from, to, true, takeShotIds(1)) || mMuzzleJntNo < 0 || !getJointNum())
         return;
     const Joint* joint = getJoint(u32(mMuzzleJntNo));
     if (!joint)

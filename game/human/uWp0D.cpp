@@ -10,28 +10,27 @@ cResMan uWp0D::sResMan;
 
 namespace {
 
-constexpr u8 kShotType = 26;
+constexpr u8 kWp0DShotType = 26;
 constexpr u8 kCasingNum = 6;
 constexpr f32 kCasingDropTime = 7.9919734f;
-constexpr u32 kFlag0RunReload = 1u << 29;
-constexpr u8 kEffects[] = {0x7E, 0x00, 0x00, 0x02, 0x64, 0x00, 0x00, 0x02, 0x99, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {"Wp0D",
-                                            "model\\wp\\Wp0d\\Wp0D",
-                                            "motion\\wp\\Wp0d\\Wp0d",
-                                            "collision\\wp\\Wp0d\\Wp0d",
-                                            "WP\\WP_0D00\\WP_0D00",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects)};
-constexpr cWeaponParam kStandard = {4,    0,      5,      2, "Revolver", 0,     1,   28, 4000.0f,
-                                    8.0f, 100000, 100000, 0, 12,         6,     100, 40, 15,
-                                    0,    0,      80,     0, 40000,      35000, 10,  1,  2};
+constexpr u8 kWp0DEffects[] = {0x7E, 0x00, 0x00, 0x02, 0x64, 0x00, 0x00, 0x02, 0x99, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp0DFiles = {"Wp0D",
+                                                "model\\wp\\Wp0d\\Wp0D",
+                                                "motion\\wp\\Wp0d\\Wp0d",
+                                                "collision\\wp\\Wp0d\\Wp0d",
+                                                "WP\\WP_0D00\\WP_0D00",
+                                                nullptr,
+                                                kWp0DEffects,
+                                                sizeof(kWp0DEffects)};
+constexpr cWeaponParam kWp0DStandard = {4,    0,      5,      2, "Revolver", 0,     1,   28, 4000.0f,
+                                        8.0f, 100000, 100000, 0, 12,         6,     100, 40, 15,
+                                        0,    0,      80,     0, 40000,      35000, 10,  1,  2};
 
 }  // namespace
 
 const cWeaponParam uWp0D::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    withChanges(kStandard,
+    kWp0DStandard,
+    withChanges(kWp0DStandard,
                 [](cWeaponParam& r) {
                     r.ShootInterval = 25;
                     r.Range = 3500.0f;
@@ -43,9 +42,9 @@ const cWeaponParam uWp0D::kParam[cWeaponParam::RecordNum] = {
                     r.VibEnd = 50000;
                     r.VibTime = 6;
                 }),
-    kStandard,
-    kStandard,
-    kStandard,
+    kWp0DStandard,
+    kWp0DStandard,
+    kWp0DStandard,
 };
 
 uWp0D::uWp0D() {
@@ -57,7 +56,7 @@ uWp0D::~uWp0D() {
     stopClassSounds();
     if (!(mMomentFlag & kMomentSetReleased)) {
         uOm8201::releaseResources();
-        uShellEffect00::releaseResources(kShotType);
+        uShellEffect00::releaseResources(kWp0DShotType);
     }
     releaseResourcesOnce(&sResMan);
 }
@@ -67,10 +66,10 @@ void uWp0D::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp0D::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect00::requestResources(kShotType);
+    return requestClassResources(sResMan, kWp0DFiles) && uShellEffect00::requestResources(kWp0DShotType);
 }
 
-bool uWp0D::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp0D::bindResources() { return requestResources() && applyClassResources(sResMan, kWp0DFiles); }
 
 void uWp0D::initRoutine() {
     uWeapon::initRoutine();
@@ -104,7 +103,7 @@ void uWp0D::fire() {
     ZeVector3 from, to;
     getAimPos(from);
     spreadShot(to, from, mTargetPos, 0);
-    if (!shootBullet(kShotType, from, to, true, takeShotIds(1)) || mMuzzleJntNo < 0 || !getJointNum())
+    if (!shootBullet(kWp0DShotType, from, to, true, takeShotIds(1)) || mMuzzleJntNo < 0 || !getJointNum())
         return;
     const Joint* joint = getJoint(u32(mMuzzleJntNo));
     if (!joint)

@@ -12,36 +12,36 @@ cResMan uWp0E::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x7F, 0x00, 0x00, 0x02, 0x80, 0x00, 0x00, 0x02, 0x99, 0x01,
-                           0x00, 0x05, 0x04, 0x00, 0x00, 0x0B, 0x4F, 0x00, 0x00, 0x03,
-                           0x7B, 0x01, 0x00, 0x04, 0x7C, 0x01, 0x00, 0x04};
-constexpr uWeapon::ClassResources kFiles = {"Wp0E",
-                                            "model\\wp\\Wp0E\\Wp0E",
-                                            "motion\\wp\\Wp0E\\Wp0e",
-                                            "collision\\wp\\Wp0E\\Wp0e",
-                                            "WP\\WP_0E00\\WP_0E00",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            true,
-                                            0};
-constexpr cWeaponParam kStandard = {
+constexpr u8 kWp0EEffects[] = {0x7F, 0x00, 0x00, 0x02, 0x80, 0x00, 0x00, 0x02, 0x99, 0x01,
+                               0x00, 0x05, 0x04, 0x00, 0x00, 0x0B, 0x4F, 0x00, 0x00, 0x03,
+                               0x7B, 0x01, 0x00, 0x04, 0x7C, 0x01, 0x00, 0x04};
+constexpr uWeapon::ClassResources kWp0EFiles = {"Wp0E",
+                                                "model\\wp\\Wp0E\\Wp0E",
+                                                "motion\\wp\\Wp0E\\Wp0e",
+                                                "collision\\wp\\Wp0E\\Wp0e",
+                                                "WP\\WP_0E00\\WP_0E00",
+                                                nullptr,
+                                                kWp0EEffects,
+                                                sizeof(kWp0EEffects),
+                                                true,
+                                                0};
+constexpr cWeaponParam kWp0EStandard = {
     4, 0, 5,  2, "Hand Cannon", 0,     1,  60, 20000.0f, 0.0f, 100000, 100000, 0, 6, 1, 15, 75, 10,
     0, 0, 80, 3, 60000,         35000, 13, 1,  3};
 
 }  // namespace
 
 const cWeaponParam uWp0E::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    withChanges(kStandard,
+    kWp0EStandard,
+    withChanges(kWp0EStandard,
                 [](cWeaponParam& r) {
                     r.Range = 10000.0f;
                     r.TargetShake = 5;
                     r.AccuracyArea = 40;
                 }),
-    withChanges(kStandard, [](cWeaponParam& r) { r.BulletMax = 20; }),
-    withChanges(kStandard, [](cWeaponParam& r) { r.BulletMax = 20; }),
-    withChanges(kStandard, [](cWeaponParam& r) { r.BulletMax = 20; }),
+    withChanges(kWp0EStandard, [](cWeaponParam& r) { r.BulletMax = 20; }),
+    withChanges(kWp0EStandard, [](cWeaponParam& r) { r.BulletMax = 20; }),
+    withChanges(kWp0EStandard, [](cWeaponParam& r) { r.BulletMax = 20; }),
 };
 
 uWp0E::uWp0E() {
@@ -63,10 +63,10 @@ void uWp0E::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp0E::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellModelB2::requestResources(kBallType);
+    return requestClassResources(sResMan, kWp0EFiles) && uShellModelB2::requestResources(kBallType);
 }
 
-bool uWp0E::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp0E::bindResources() { return requestResources() && applyClassResources(sResMan, kWp0EFiles); }
 
 void uWp0E::initRoutine() {
     uWeapon::initRoutine();

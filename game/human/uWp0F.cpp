@@ -10,29 +10,30 @@ cResMan uWp0F::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x3F, 0x00, 0x00, 0x02, 0x64, 0x00, 0x00, 0x02,
-                           0x99, 0x01, 0x00, 0x05, 0xFB, 0x00, 0x00, 0x06};
-constexpr uWeapon::ClassResources kFiles = {"Wp0F",
-                                            "model\\wp\\Wp0F\\Wp0F",
-                                            "motion\\wp\\Wp0F\\Wp0f",
-                                            "collision\\wp\\Wp0F\\Wp0f",
-                                            "WP\\WP_0F00\\WP_0F00",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            false,
-                                            0};
-constexpr cWeaponParam kStandard = {4,  0,  1,  1,  "Burner", 1, 1,  4, 1500.0f, 0.0f,  100000, 100000, 0, -1,
-                                    -1, -1, 40, 10, 0,        0, 10, 0, 25000,   25000, 6,      0,      1};
+constexpr u8 kWp0FEffects[] = {0x3F, 0x00, 0x00, 0x02, 0x64, 0x00, 0x00, 0x02,
+                               0x99, 0x01, 0x00, 0x05, 0xFB, 0x00, 0x00, 0x06};
+constexpr uWeapon::ClassResources kWp0FFiles = {"Wp0F",
+                                                "model\\wp\\Wp0F\\Wp0F",
+                                                "motion\\wp\\Wp0F\\Wp0f",
+                                                "collision\\wp\\Wp0F\\Wp0f",
+                                                "WP\\WP_0F00\\WP_0F00",
+                                                nullptr,
+                                                kWp0FEffects,
+                                                sizeof(kWp0FEffects),
+                                                false,
+                                                0};
+constexpr cWeaponParam kWp0FStandard = {4,    0,      1,      1, "Burner", 1,     1,  4,  1500.0f,
+                                        0.0f, 100000, 100000, 0, -1,       -1,    -1, 40, 10,
+                                        0,    0,      10,     0, 25000,    25000, 6,  0,  1};
 
 }  // namespace
 
 const cWeaponParam uWp0F::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.Range = 2000.0f; }),
-    withChanges(kStandard, [](cWeaponParam& r) { r.Range = 1000.0f; }),
-    withChanges(kStandard, [](cWeaponParam& r) { r.Range = 1000.0f; }),
-    withChanges(kStandard, [](cWeaponParam& r) { r.Range = 1000.0f; }),
+    kWp0FStandard,
+    withChanges(kWp0FStandard, [](cWeaponParam& r) { r.Range = 2000.0f; }),
+    withChanges(kWp0FStandard, [](cWeaponParam& r) { r.Range = 1000.0f; }),
+    withChanges(kWp0FStandard, [](cWeaponParam& r) { r.Range = 1000.0f; }),
+    withChanges(kWp0FStandard, [](cWeaponParam& r) { r.Range = 1000.0f; }),
 };
 
 uWp0F::uWp0F() {
@@ -53,10 +54,10 @@ void uWp0F::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp0F::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect00::requestResources(27);
+    return requestClassResources(sResMan, kWp0FFiles) && uShellEffect00::requestResources(27);
 }
 
-bool uWp0F::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp0F::bindResources() { return requestResources() && applyClassResources(sResMan, kWp0FFiles); }
 
 void uWp0F::initRoutine() {
     uWeapon::initRoutine();

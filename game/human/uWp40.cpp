@@ -9,13 +9,12 @@ ZE_CLASS_DEFINE_EX(uWp40, uWeapon, Unit, 0x04400000, 0)
 
 namespace {
 
-constexpr cWeaponParam kStandard = {16, 0,  10, 1, "RG-Anchor", 0, 1, 3, 1500.0f, 6.0f, 5000, 5000, 0, -1,
-                                    -1, -1, 0,  0, 0,           0, 0, 3, 0,       0,    0,    0,    0};
-constexpr u32 kNoJoint = 255;
+constexpr cWeaponParam kWp40Standard = {16, 0,  10, 1, "RG-Anchor", 0, 1, 3, 1500.0f, 6.0f, 5000, 5000, 0, -1,
+                                        -1, -1, 0,  0, 0,           0, 0, 3, 0,       0,    0,    0,    0};
 constexpr f32 kDirEpsilon = 1.1920929e-7f;
 
 /// The rotation whose angles about x, y and z are the components of `d`, in radians.
-ZeQuaternion rotationOf(const ZeVector3& d) {
+ZeQuaternion wp40RotationOf(const ZeVector3& d) {
     const f32 sx = std::sin(d.x * 0.5f), cx = std::cos(d.x * 0.5f);
     const f32 sy = std::sin(d.y * 0.5f), cy = std::cos(d.y * 0.5f);
     const f32 sz = std::sin(d.z * 0.5f), cz = std::cos(d.z * 0.5f);
@@ -26,7 +25,7 @@ ZeQuaternion rotationOf(const ZeVector3& d) {
 }  // namespace
 
 const cWeaponParam uWp40::kParam[cWeaponParam::RecordNum] = {
-    kStandard, kStandard, kStandard, kStandard, kStandard,
+    kWp40Standard, kWp40Standard, kWp40Standard, kWp40Standard, kWp40Standard,
 };
 
 uWp40::uWp40() { setParamTable(kParam); }
@@ -107,7 +106,7 @@ void uWp40::updateFlight() {
         const f32 len = length(d);
         if (len >= kDirEpsilon)
             d = d * (1.0f / len);
-        setQuat(rotationOf(d));
+        setQuat(wp40RotationOf(d));
         mSpd = d * kFlySpeed;
         return;
     }

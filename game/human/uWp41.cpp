@@ -13,25 +13,25 @@ cResMan uWp41::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x05, 0x00, 0x00, 0x02, 0x06, 0x00, 0x00, 0x02,
-                           0x6F, 0x00, 0x00, 0x02, 0x59, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {nullptr,
-                                            "model\\wp\\wp41\\wp41",
-                                            nullptr,
-                                            "collision\\wp\\wp41\\wp41",
-                                            "WP\\WP_4100\\WP_4100",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            true,
-                                            0};
-constexpr cWeaponParam kStandard = {0,    2,      15,     2,       "Vulcan", 1,     1,   4,  10000.0f,
-                                    3.0f, 500000, 500000, 0x17FFF, 400,      40,    999, 25, 12,
-                                    0,    0,      80,     0,       60000,    45000, 4,   1,  1};
+constexpr u8 kWp41Effects[] = {0x05, 0x00, 0x00, 0x02, 0x06, 0x00, 0x00, 0x02,
+                               0x6F, 0x00, 0x00, 0x02, 0x59, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp41Files = {nullptr,
+                                                "model\\wp\\wp41\\wp41",
+                                                nullptr,
+                                                "collision\\wp\\wp41\\wp41",
+                                                "WP\\WP_4100\\WP_4100",
+                                                nullptr,
+                                                kWp41Effects,
+                                                sizeof(kWp41Effects),
+                                                true,
+                                                0};
+constexpr cWeaponParam kWp41Standard = {0,    2,      15,     2,       "Vulcan", 1,     1,   4,  10000.0f,
+                                        3.0f, 500000, 500000, 0x17FFF, 400,      40,    999, 25, 12,
+                                        0,    0,      80,     0,       60000,    45000, 4,   1,  1};
 
 /// The parts, muzzle, move-direction and barrel joints, shots per trigger, casing kind and joint-table entry
 /// of one way of holding the gun.
-struct HoldSet {
+struct Wp41HoldSet {
     u64 mParts;
     s16 mMuzzle;
     u8 mMoveDir;
@@ -40,21 +40,21 @@ struct HoldSet {
     u8 mCasing;
     u8 mCasingEntry;
 };
-constexpr HoldSet kHoldSets[3] = {
+constexpr Wp41HoldSet kWp41HoldSets[3] = {
     {0x1C0, 8, 6, 7, 2, 1, 12}, {0x1407, 2, 0, 1, 4, 2, 10}, {0x2838, 5, 3, 4, 4, 3, 11}};
 
 }  // namespace
 
 const cWeaponParam uWp41::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.Status = 7; }),
-    withChanges(kStandard,
+    kWp41Standard,
+    withChanges(kWp41Standard, [](cWeaponParam& r) { r.Status = 7; }),
+    withChanges(kWp41Standard,
                 [](cWeaponParam& r) {
                     r.Status = 7;
                     r.ShootInterval = 6;
                 }),
-    withChanges(kStandard, [](cWeaponParam& r) { r.Status = 7; }),
-    withChanges(kStandard, [](cWeaponParam& r) { r.BulletNum = 999; }),
+    withChanges(kWp41Standard, [](cWeaponParam& r) { r.Status = 7; }),
+    withChanges(kWp41Standard, [](cWeaponParam& r) { r.BulletNum = 999; }),
 };
 
 uWp41::uWp41() {
@@ -76,10 +76,10 @@ void uWp41::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp41::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect00::requestResources(10);
+    return requestClassResources(sResMan, kWp41Files) && uShellEffect00::requestResources(10);
 }
 
-bool uWp41::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp41::bindResources() { return requestResources() && applyClassResources(sResMan, kWp41Files); }
 
 void uWp41::initRoutine() {
     uWeapon::initRoutine();
@@ -89,7 +89,7 @@ void uWp41::initRoutine() {
 void uWp41::onNetCreate() { registerParamTable(&uShellEffect00::getRow(11).mParam); }
 
 void uWp41::applyHoldSet() {
-    const HoldSet& set = kHoldSets[getHoldSide()];
+    const Wp41HoldSet& set = kWp41HoldSets[getHoldSide()];
     showParts(set.mParts);
     mMuzzleJntNo = set.mMuzzle;
     mMoveDirJntNo = set.mMoveDir;
@@ -101,7 +101,7 @@ void uWp41::onDrop() {
     hideAllParts();
     mSpinSpeed = 0.0f;
     stopSpin();
-    showParts(kHoldSets[0].mParts);
+    showParts(kWp41HoldSets[0].mParts);
 }
 
 void uWp41::onEquip() {
@@ -212,7 +212,7 @@ void uWp41::fireMuzzle() {
 }
 
 void uWp41::ejectCartridge() {
-    const HoldSet& set = kHoldSets[getHoldSide()];
+    const Wp41HoldSet& set = kWp41HoldSets[getHoldSide()];
     ejectDebris(set.mCasing, set.mCasingEntry);
 }
 
@@ -225,11 +225,11 @@ void uWp41::playReloadSound() {
 }
 
 void uWp41::startMuzzle() {
-    mMuzzleNum = kHoldSets[getHoldSide()].mCount;
+    mMuzzleNum = kWp41HoldSets[getHoldSide()].mCount;
     mMuzzleInterval = mMuzzleIntervalOrg = 2.0f;
 }
 
 void uWp41::startCartridge() {
-    mCartridgeNum = kHoldSets[getHoldSide()].mCount;
+    mCartridgeNum = kWp41HoldSets[getHoldSide()].mCount;
     mCartridgeInterval = mCartridgeIntervalOrg = 2.0f;
 }

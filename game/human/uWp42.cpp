@@ -13,42 +13,41 @@ cResMan uWp42::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x08, 0x00, 0x00, 0x02, 0x09, 0x00, 0x00, 0x02, 0x0A, 0x00, 0x00,
-                           0x02, 0x0C, 0x00, 0x00, 0x02, 0x5A, 0x01, 0x00, 0x05, 0x65, 0x01,
-                           0x00, 0x05, 0x66, 0x01, 0x00, 0x05, 0x67, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {"wp42",
-                                            "model\\wp\\wp42\\wp42",
-                                            "motion\\wp\\wp42\\wp42",
-                                            "collision\\wp\\wp42\\wp42",
-                                            "WP\\WP_4200\\WP_4200",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            false,
-                                            0};
-constexpr cWeaponParam kStandard = {
+constexpr u8 kWp42Effects[] = {0x08, 0x00, 0x00, 0x02, 0x09, 0x00, 0x00, 0x02, 0x0A, 0x00, 0x00,
+                               0x02, 0x0C, 0x00, 0x00, 0x02, 0x5A, 0x01, 0x00, 0x05, 0x65, 0x01,
+                               0x00, 0x05, 0x66, 0x01, 0x00, 0x05, 0x67, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp42Files = {"wp42",
+                                                "model\\wp\\wp42\\wp42",
+                                                "motion\\wp\\wp42\\wp42",
+                                                "collision\\wp\\wp42\\wp42",
+                                                "WP\\WP_4200\\WP_4200",
+                                                nullptr,
+                                                kWp42Effects,
+                                                sizeof(kWp42Effects),
+                                                false,
+                                                0};
+constexpr cWeaponParam kWp42Standard = {
     2, 0, 3,  2, "Laser-Rifle", 2,     1,  40, 20000.0f, 0.0f, 500000, 500000, 0x17FFF, -1, -1, -1, 60, 8,
     0, 0, 50, 3, 65000,         30000, 12, 0,  1};
 
 /// The parts, muzzle and move-direction joints and the wet charge effect of one way of holding the rifle.
-struct HoldSet {
+struct Wp42HoldSet {
     u64 mParts;
     s16 mMuzzle;
     u8 mMoveDir;
     u32 mWetCharge;
 };
-constexpr HoldSet kHoldSets[3] = {
+constexpr Wp42HoldSet kWp42HoldSets[3] = {
     {0x3FC0000, 17, 23, 0x5000165}, {0x1FF, 3, 0, 0x5000166}, {0x3FE00, 9, 8, 0x5000167}};
-constexpr u32 kChargeSynchro = 1u << 1;
 
 }  // namespace
 
 const cWeaponParam uWp42::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    kStandard,
-    kStandard,
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.ShootInterval = 27; }),
+    kWp42Standard,
+    kWp42Standard,
+    kWp42Standard,
+    kWp42Standard,
+    withChanges(kWp42Standard, [](cWeaponParam& r) { r.ShootInterval = 27; }),
 };
 
 uWp42::uWp42() {
@@ -74,11 +73,11 @@ void uWp42::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp42::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect02::requestResources(0) &&
+    return requestClassResources(sResMan, kWp42Files) && uShellEffect02::requestResources(0) &&
            uShellEffect02::requestResources(6);
 }
 
-bool uWp42::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp42::bindResources() { return requestResources() && applyClassResources(sResMan, kWp42Files); }
 
 void uWp42::initRoutine() {
     uWeapon::initRoutine();
@@ -99,7 +98,7 @@ void uWp42::onDrop() {
     mShotState = ShotIdle;
     mChargeLevel = 0;
     hideAllParts();
-    showParts(kHoldSets[0].mParts);
+    showParts(kWp42HoldSets[0].mParts);
 }
 
 void uWp42::onEquip() {
@@ -108,7 +107,7 @@ void uWp42::onEquip() {
     mFTimer1 = 1.0f;
     mChargeLevel = 0;
     hideAllParts();
-    const HoldSet& set = kHoldSets[getHoldSide()];
+    const Wp42HoldSet& set = kWp42HoldSets[getHoldSide()];
     showParts(set.mParts);
     mMuzzleJntNo = set.mMuzzle;
     mMoveDirJntNo = set.mMoveDir;
@@ -148,8 +147,8 @@ void uWp42::updateSustainedShot() {
             if (sVelderSound* sound = sVelderSound::spInstance)
                 sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 27, this, muzzle, this, 0);
             if (sVelderEffect* effects = sVelderEffect::getInstance())
-                effects->requestEffectKind5(kHoldSets[getHoldSide()].mWetCharge, &muzzle, nullptr, this, 0, 0,
-                                            0, 18, -1);
+                effects->requestEffectKind5(kWp42HoldSets[getHoldSide()].mWetCharge, &muzzle, nullptr, this,
+                                            0, 0, 0, 18, -1);
         }
         playClassSe(13, mMuzzleJntNo);
         if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getItem())

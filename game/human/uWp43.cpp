@@ -12,26 +12,26 @@ cResMan uWp43::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x16, 0x00, 0x00, 0x02, 0xE6, 0x00, 0x00, 0x05, 0xE7, 0x00, 0x00, 0x05,
-                           0xE8, 0x00, 0x00, 0x05, 0x5B, 0x01, 0x00, 0x05, 0x70, 0x00, 0x00, 0x02,
-                           0x68, 0x01, 0x00, 0x05, 0x69, 0x01, 0x00, 0x05, 0x6A, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {"wp43",
-                                            "model\\wp\\wp43\\wp43",
-                                            "motion\\wp\\wp43\\wp43",
-                                            "collision\\wp\\wp43\\wp43",
-                                            "WP\\WP_4300\\WP_4300",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            false,
-                                            0};
-constexpr cWeaponParam kStandard = {3,    0,      7,      2,       "Missile", 0,     1,  105, 15000.0f,
-                                    0.0f, 500000, 500000, 0x17FFF, 6,         1,     20, 75,  10,
-                                    0,    0,      100,    3,       65000,     40000, 20, 1,   1};
+constexpr u8 kWp43Effects[] = {0x16, 0x00, 0x00, 0x02, 0xE6, 0x00, 0x00, 0x05, 0xE7, 0x00, 0x00, 0x05,
+                               0xE8, 0x00, 0x00, 0x05, 0x5B, 0x01, 0x00, 0x05, 0x70, 0x00, 0x00, 0x02,
+                               0x68, 0x01, 0x00, 0x05, 0x69, 0x01, 0x00, 0x05, 0x6A, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp43Files = {"wp43",
+                                                "model\\wp\\wp43\\wp43",
+                                                "motion\\wp\\wp43\\wp43",
+                                                "collision\\wp\\wp43\\wp43",
+                                                "WP\\WP_4300\\WP_4300",
+                                                nullptr,
+                                                kWp43Effects,
+                                                sizeof(kWp43Effects),
+                                                false,
+                                                0};
+constexpr cWeaponParam kWp43Standard = {3,    0,      7,      2,       "Missile", 0,     1,  105, 15000.0f,
+                                        0.0f, 500000, 500000, 0x17FFF, 6,         1,     20, 75,  10,
+                                        0,    0,      100,    3,       65000,     40000, 20, 1,   1};
 
 /// The parts, muzzle and move-direction joints, the two loaded-missile parts, the shot sounds of a local
 /// holder and the wet and dry smoke of one way of holding the launcher.
-struct HoldSet {
+struct Wp43HoldSet {
     u64 mParts;
     s16 mMuzzle;
     u8 mMoveDir;
@@ -40,19 +40,19 @@ struct HoldSet {
     u32 mWetSmoke;
     u32 mDrySmoke;
 };
-constexpr HoldSet kHoldSets[3] = {{0xFC000, 13, 12, {20, 23}, {20, 25}, 0x5000168, 0x50000E6},
-                                  {0x3F, 1, 0, {6, 21}, {21, 16}, 0x5000169, 0x50000E7},
-                                  {0x1F80, 7, 6, {13, 22}, {20, 15}, 0x500016A, 0x50000E8}};
+constexpr Wp43HoldSet kWp43HoldSets[3] = {{0xFC000, 13, 12, {20, 23}, {20, 25}, 0x5000168, 0x50000E6},
+                                          {0x3F, 1, 0, {6, 21}, {21, 16}, 0x5000169, 0x50000E7},
+                                          {0x1F80, 7, 6, {13, 22}, {20, 15}, 0x500016A, 0x50000E8}};
 constexpr u32 kLoadedParts[] = {6, 13, 20, 21, 22, 23};
 
 }  // namespace
 
 const cWeaponParam uWp43::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.Range = 40000.0f; }),
-    kStandard,
-    kStandard,
-    withChanges(kStandard,
+    kWp43Standard,
+    withChanges(kWp43Standard, [](cWeaponParam& r) { r.Range = 40000.0f; }),
+    kWp43Standard,
+    kWp43Standard,
+    withChanges(kWp43Standard,
                 [](cWeaponParam& r) {
                     r.ShootInterval = 70;
                     r.BulletNum = 20;
@@ -77,10 +77,10 @@ void uWp43::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp43::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellModelB4::requestResources();
+    return requestClassResources(sResMan, kWp43Files) && uShellModelB4::requestResources();
 }
 
-bool uWp43::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp43::bindResources() { return requestResources() && applyClassResources(sResMan, kWp43Files); }
 
 void uWp43::initRoutine() {
     uWeapon::initRoutine();
@@ -96,14 +96,14 @@ void uWp43::recordHold() {
 void uWp43::onDrop() {
     uWeapon::onDrop();
     hideAllParts();
-    showParts(kHoldSets[0].mParts);
+    showParts(kWp43HoldSets[0].mParts);
     recordHold();
 }
 
 void uWp43::onEquip() {
     uWeapon::onEquip();
     hideAllParts();
-    const HoldSet& set = kHoldSets[getHoldSide()];
+    const Wp43HoldSet& set = kWp43HoldSets[getHoldSide()];
     showParts(set.mParts);
     mMuzzleJntNo = set.mMuzzle;
     mMoveDirJntNo = set.mMoveDir;
@@ -113,7 +113,7 @@ void uWp43::onEquip() {
 void uWp43::updateHeld() {
     uWeapon::updateHeld();
     const u32 side = mLastOwnerKind == OwnerHuman ? 0 : mLastHandType == 1 ? 1 : 2;
-    const HoldSet& set = kHoldSets[side];
+    const Wp43HoldSet& set = kWp43HoldSets[side];
     for (u32 part : kLoadedParts)
         setPartsDisp(part, mBulletNum != 0 && (part == set.mLoaded[0] || part == set.mLoaded[1]));
 }
@@ -133,7 +133,7 @@ void uWp43::fire() {
     missile->setControlStatus(mControlStatus);
     sUnit::spInstance->addUnit(kShotLine, missile);
     if (holder->mControlStatus == ControlPlayer && !holder->isPuppet()) {
-        const HoldSet& set = kHoldSets[getHoldSide()];
+        const Wp43HoldSet& set = kWp43HoldSets[getHoldSide()];
         playClassSeAt(set.mShotSe[0], from);
         playClassSeAt(set.mShotSe[1], from);
     } else {
@@ -162,7 +162,7 @@ void uWp43::playMotion(u32 motion) {
     getMuzzlePos(muzzle);
     const sAreaManager* area = sAreaManager::getInstance();
     const bool wet = area && area->isUnderWater(muzzle);
-    const HoldSet& set = kHoldSets[getHoldSide()];
+    const Wp43HoldSet& set = kWp43HoldSets[getHoldSide()];
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind5(wet ? set.mWetSmoke : set.mDrySmoke, &muzzle, nullptr, this, 0, 0, 0, 18,
                                     -1);

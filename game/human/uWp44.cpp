@@ -15,25 +15,25 @@ cResMan uWp44::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x17, 0x00, 0x00, 0x02, 0x5C, 0x01, 0x00, 0x05, 0x71, 0x00, 0x00, 0x02,
-                           0x6B, 0x01, 0x00, 0x05, 0x6C, 0x01, 0x00, 0x05, 0x6D, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {"wp44",
-                                            "model\\wp\\wp44\\wp44",
-                                            "motion\\wp\\wp44\\wp44",
-                                            "collision\\wp\\wp44\\wp44",
-                                            "WP\\WP_4400\\WP_4400",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            true,
-                                            0};
-constexpr cWeaponParam kStandard = {1,    2,      7,      2,       "Shotgun", 0,     15,  40, 2500.0f,
-                                    0.0f, 500000, 500000, 0x17FFF, 25,        8,     100, 40, 20,
-                                    0,    0,      10,     2,       55000,     40000, 12,  1,  1};
+constexpr u8 kWp44Effects[] = {0x17, 0x00, 0x00, 0x02, 0x5C, 0x01, 0x00, 0x05, 0x71, 0x00, 0x00, 0x02,
+                               0x6B, 0x01, 0x00, 0x05, 0x6C, 0x01, 0x00, 0x05, 0x6D, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp44Files = {"wp44",
+                                                "model\\wp\\wp44\\wp44",
+                                                "motion\\wp\\wp44\\wp44",
+                                                "collision\\wp\\wp44\\wp44",
+                                                "WP\\WP_4400\\WP_4400",
+                                                nullptr,
+                                                kWp44Effects,
+                                                sizeof(kWp44Effects),
+                                                true,
+                                                0};
+constexpr cWeaponParam kWp44Standard = {1,    2,      7,      2,       "Shotgun", 0,     15,  40, 2500.0f,
+                                        0.0f, 500000, 500000, 0x17FFF, 25,        8,     100, 40, 20,
+                                        0,    0,      10,     2,       55000,     40000, 12,  1,  1};
 
 /// The parts of one hold: the body, the eight shots (first to last, the last hidden first) and the
 /// joints, the shot sound, the case kind with its joint and the wet smoke.
-struct HoldSet {
+struct Wp44HoldSet {
     u32 mBodyFirst;
     u32 mBodyLast;
     u32 mShotFirst;  // the shots shown at a reload
@@ -47,18 +47,18 @@ struct HoldSet {
     u32 mCaseJoint;
     u32 mWetSmoke;
 };
-constexpr HoldSet kHoldSets[3] = {{0, 2, 31, 40, 40, -1, 1, 0, 21, 4, 0, 0x500016B},
-                                  {7, 10, 21, 30, 30, -1, 9, 8, 17, 5, 8, 0x500016C},
-                                  {3, 6, 11, 20, 11, 1, 5, 4, 16, 6, 4, 0x500016D}};
+constexpr Wp44HoldSet kWp44HoldSets[3] = {{0, 2, 31, 40, 40, -1, 1, 0, 21, 4, 0, 0x500016B},
+                                          {7, 10, 21, 30, 30, -1, 9, 8, 17, 5, 8, 0x500016C},
+                                          {3, 6, 11, 20, 11, 1, 5, 4, 16, 6, 4, 0x500016D}};
 
 }  // namespace
 
 const cWeaponParam uWp44::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    kStandard,
-    kStandard,
-    kStandard,
-    withChanges(kStandard,
+    kWp44Standard,
+    kWp44Standard,
+    kWp44Standard,
+    kWp44Standard,
+    withChanges(kWp44Standard,
                 [](cWeaponParam& r) {
                     r.ShootInterval = 27;
                     r.BulletNum = 100;
@@ -84,10 +84,10 @@ void uWp44::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp44::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect00::requestResources(13);
+    return requestClassResources(sResMan, kWp44Files) && uShellEffect00::requestResources(13);
 }
 
-bool uWp44::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp44::bindResources() { return requestResources() && applyClassResources(sResMan, kWp44Files); }
 
 void uWp44::initRoutine() {
     uWeapon::initRoutine();
@@ -109,13 +109,13 @@ bool uWp44::isPairedOtherHand() const {
 }
 
 void uWp44::showSet(u32 side) {
-    const HoldSet& set = kHoldSets[side];
+    const Wp44HoldSet& set = kWp44HoldSets[side];
     setPartsDisp(true, set.mBodyFirst, set.mBodyLast);
     setPartsDisp(true, set.mShotFirst, set.mShotLast);
 }
 
 void uWp44::hideSpent(u32 side) {
-    const HoldSet& set = kHoldSets[side];
+    const Wp44HoldSet& set = kWp44HoldSets[side];
     const u32 spent = kDrumNum - getLoaded();
     for (u32 i = 0; i < spent; ++i)
         setPartsDisp(u32(set.mSpentFirst + set.mSpentStep * s32(i)), false);
@@ -134,8 +134,8 @@ void uWp44::onEquip() {
     hideAllParts();
     const u32 side = getHoldSide();
     showSet(side);
-    mMuzzleJntNo = kHoldSets[side].mMuzzle;
-    mMoveDirJntNo = kHoldSets[side].mMoveDir;
+    mMuzzleJntNo = kWp44HoldSets[side].mMuzzle;
+    mMoveDirJntNo = kWp44HoldSets[side].mMoveDir;
     hideSpent(side);
     setDrum();
 }
@@ -160,7 +160,7 @@ void uWp44::updateSustainedShot() {
 
 void uWp44::startReload() {
     uWeapon::startReload();
-    const HoldSet& set = kHoldSets[getHoldSide()];
+    const Wp44HoldSet& set = kWp44HoldSets[getHoldSide()];
     setPartsDisp(true, set.mShotFirst, set.mShotLast);
 }
 
@@ -193,7 +193,7 @@ void uWp44::fire() {
         shootBullet(type, muzzle, target, true, first + i);
     }
     const bool local = holder->mControlStatus == ControlPlayer && !holder->isPuppet();
-    playClassSeAt(local ? kHoldSets[side].mShotSe : 0, muzzle);
+    playClassSeAt(local ? kWp44HoldSets[side].mShotSe : 0, muzzle);
 }
 
 void uWp44::fireMuzzle() {
@@ -204,7 +204,7 @@ void uWp44::fireMuzzle() {
 }
 
 void uWp44::ejectCartridge() {
-    const HoldSet& set = kHoldSets[getHoldSide()];
+    const Wp44HoldSet& set = kWp44HoldSets[getHoldSide()];
     const Joint* joint = getJointNum() ? getJoint(set.mCaseJoint) : nullptr;
     uOm8201::spawn(set.mCase, joint ? joint->mWorldMat : getOwnWorldMatrix(), false, 0.0f);
 }
@@ -222,8 +222,8 @@ void uWp44::playMotion(u32 motion) {
     if (!area || !area->isUnderWater(muzzle))
         return;
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind5(kHoldSets[getHoldSide()].mWetSmoke, &muzzle, nullptr, this, 0, 0, 0, 18,
-                                    -1);
+        effects->requestEffectKind5(kWp44HoldSets[getHoldSide()].mWetSmoke, &muzzle, nullptr, this, 0, 0, 0,
+                                    18, -1);
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 27, this, muzzle, this, 0);
 }

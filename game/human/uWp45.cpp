@@ -14,25 +14,25 @@ cResMan uWp45::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x18, 0x00, 0x00, 0x02, 0xE2, 0x00, 0x00, 0x05, 0xE3, 0x00, 0x00, 0x05,
-                           0xE4, 0x00, 0x00, 0x05, 0x5D, 0x01, 0x00, 0x05, 0x72, 0x00, 0x00, 0x02,
-                           0x6E, 0x01, 0x00, 0x05, 0x6F, 0x01, 0x00, 0x05, 0x70, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {"wp45",
-                                            "model\\wp\\wp45\\wp45",
-                                            "motion\\wp\\wp45\\wp45",
-                                            "collision\\wp\\wp45\\wp45",
-                                            "WP\\WP_4500\\WP_4500",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            true,
-                                            0};
-constexpr cWeaponParam kStandard = {5,    0,      7,      2,       "Grenade", 0,     1,  90, 5000.0f,
-                                    0.0f, 500000, 500000, 0x17FFF, 10,        5,     20, 75, 0,
-                                    0,    0,      0,      3,       65000,     50000, 15, 1,  1};
+constexpr u8 kWp45Effects[] = {0x18, 0x00, 0x00, 0x02, 0xE2, 0x00, 0x00, 0x05, 0xE3, 0x00, 0x00, 0x05,
+                               0xE4, 0x00, 0x00, 0x05, 0x5D, 0x01, 0x00, 0x05, 0x72, 0x00, 0x00, 0x02,
+                               0x6E, 0x01, 0x00, 0x05, 0x6F, 0x01, 0x00, 0x05, 0x70, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp45Files = {"wp45",
+                                                "model\\wp\\wp45\\wp45",
+                                                "motion\\wp\\wp45\\wp45",
+                                                "collision\\wp\\wp45\\wp45",
+                                                "WP\\WP_4500\\WP_4500",
+                                                nullptr,
+                                                kWp45Effects,
+                                                sizeof(kWp45Effects),
+                                                true,
+                                                0};
+constexpr cWeaponParam kWp45Standard = {5,    0,      7,      2,       "Grenade", 0,     1,  90, 5000.0f,
+                                        0.0f, 500000, 500000, 0x17FFF, 10,        5,     20, 75, 0,
+                                        0,    0,      0,      3,       65000,     50000, 15, 1,  1};
 
 /// The parts, muzzle and case joints and smoke of one hold.
-struct HoldSet {
+struct Wp45HoldSet {
     u32 mFirst;
     u32 mLast;
     s16 mMuzzle;
@@ -40,20 +40,20 @@ struct HoldSet {
     u32 mDrySmoke;
     u32 mWetSmoke;
 };
-constexpr HoldSet kHoldSets[3] = {{10, 14, 11, 13, 0x50000E2, 0x500016E},
-                                  {5, 9, 6, 8, 0x50000E3, 0x500016F},
-                                  {0, 4, 1, 3, 0x50000E4, 0x5000170}};
+constexpr Wp45HoldSet kWp45HoldSets[3] = {{10, 14, 11, 13, 0x50000E2, 0x500016E},
+                                          {5, 9, 6, 8, 0x50000E3, 0x500016F},
+                                          {0, 4, 1, 3, 0x50000E4, 0x5000170}};
 constexpr u8 kMoveDirJoint = 10;
 constexpr u8 kFirstPiece = 8;
 
 }  // namespace
 
 const cWeaponParam uWp45::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    kStandard,
-    kStandard,
-    kStandard,
-    withChanges(kStandard,
+    kWp45Standard,
+    kWp45Standard,
+    kWp45Standard,
+    kWp45Standard,
+    withChanges(kWp45Standard,
                 [](cWeaponParam& r) {
                     r.ShootInterval = 60;
                     r.BulletNum = 20;
@@ -79,10 +79,10 @@ void uWp45::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp45::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellModel06::requestResources(0);
+    return requestClassResources(sResMan, kWp45Files) && uShellModel06::requestResources(0);
 }
 
-bool uWp45::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp45::bindResources() { return requestResources() && applyClassResources(sResMan, kWp45Files); }
 
 void uWp45::initRoutine() {
     uWeapon::initRoutine();
@@ -98,13 +98,13 @@ bool uWp45::isPairedOtherHand() const {
 void uWp45::onDrop() {
     uWeapon::onDrop();
     hideAllParts();
-    setPartsDisp(true, kHoldSets[0].mFirst, kHoldSets[0].mLast);
+    setPartsDisp(true, kWp45HoldSets[0].mFirst, kWp45HoldSets[0].mLast);
 }
 
 void uWp45::onEquip() {
     uWeapon::onEquip();
     hideAllParts();
-    const HoldSet& set = kHoldSets[getHoldSide()];
+    const Wp45HoldSet& set = kWp45HoldSets[getHoldSide()];
     setPartsDisp(true, set.mFirst, set.mLast);
     mMuzzleJntNo = set.mMuzzle;
     mMoveDirJntNo = kMoveDirJoint;
@@ -149,7 +149,7 @@ void uWp45::fireMuzzle() {
 }
 
 void uWp45::ejectCartridge() {
-    const Joint* joint = getJointNum() ? getJoint(kHoldSets[getHoldSide()].mCaseJoint) : nullptr;
+    const Joint* joint = getJointNum() ? getJoint(kWp45HoldSets[getHoldSide()].mCaseJoint) : nullptr;
     const ZeMatrix& at = joint ? joint->mWorldMat : getOwnWorldMatrix();
     for (u32 i = 0; i < kPieceNum; ++i)
         uOm8201::spawn(u8(kFirstPiece + i), at, false, 0.0f);
@@ -161,7 +161,7 @@ void uWp45::startCartridge() {
 }
 
 void uWp45::requestSmoke(bool wet, const ZeVector3* position) {
-    const HoldSet& set = kHoldSets[getHoldSide()];
+    const Wp45HoldSet& set = kWp45HoldSets[getHoldSide()];
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind5(wet ? set.mWetSmoke : set.mDrySmoke, position, nullptr, this, 0, 0, 0, 18,
                                     -1);

@@ -13,27 +13,27 @@ cResMan uWp46::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x1B, 0x00, 0x00, 0x02, 0x1C, 0x00, 0x00, 0x02, 0x1E, 0x00, 0x00, 0x02, 0x20,
-                           0x00, 0x00, 0x02, 0x55, 0x00, 0x00, 0x02, 0x56, 0x00, 0x00, 0x02, 0x59, 0x00,
-                           0x00, 0x02, 0x5B, 0x00, 0x00, 0x02, 0x57, 0x00, 0x00, 0x02, 0x58, 0x00, 0x00,
-                           0x02, 0x5C, 0x00, 0x00, 0x02, 0x5E, 0x00, 0x00, 0x02, 0x5E, 0x01, 0x00, 0x05,
-                           0x71, 0x01, 0x00, 0x05, 0x72, 0x01, 0x00, 0x05, 0x73, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {"wp46",
-                                            "model\\wp\\wp46\\wp46",
-                                            "motion\\wp\\wp46\\wp46",
-                                            "collision\\wp\\wp46\\wp46",
-                                            "WP\\WP_4600\\WP_4600",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            false,
-                                            0};
-constexpr cWeaponParam kStandard = {
+constexpr u8 kWp46Effects[] = {0x1B, 0x00, 0x00, 0x02, 0x1C, 0x00, 0x00, 0x02, 0x1E, 0x00, 0x00, 0x02, 0x20,
+                               0x00, 0x00, 0x02, 0x55, 0x00, 0x00, 0x02, 0x56, 0x00, 0x00, 0x02, 0x59, 0x00,
+                               0x00, 0x02, 0x5B, 0x00, 0x00, 0x02, 0x57, 0x00, 0x00, 0x02, 0x58, 0x00, 0x00,
+                               0x02, 0x5C, 0x00, 0x00, 0x02, 0x5E, 0x00, 0x00, 0x02, 0x5E, 0x01, 0x00, 0x05,
+                               0x71, 0x01, 0x00, 0x05, 0x72, 0x01, 0x00, 0x05, 0x73, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp46Files = {"wp46",
+                                                "model\\wp\\wp46\\wp46",
+                                                "motion\\wp\\wp46\\wp46",
+                                                "collision\\wp\\wp46\\wp46",
+                                                "WP\\WP_4600\\WP_4600",
+                                                nullptr,
+                                                kWp46Effects,
+                                                sizeof(kWp46Effects),
+                                                false,
+                                                0};
+constexpr cWeaponParam kWp46Standard = {
     2, 0, 3,  2, "Laser-Rifle", 2,     1,  40, 20000.0f, 0.0f, 500000, 500000, 0x17FFF, -1, -1, -1, 60, 5,
     0, 0, 80, 3, 65000,         40000, 15, 0,  1};
 
 /// The parts, muzzle and move-direction joints and effects of one way of holding the rifle.
-struct HoldSet {
+struct Wp46HoldSet {
     u32 mFirstPart;
     u32 mLastPart;
     s16 mMuzzle;
@@ -43,20 +43,19 @@ struct HoldSet {
     u32 mMuzzleFlash;
     u32 mChargedFlash;
 };
-constexpr HoldSet kHoldSets[3] = {{24, 36, 26, 18, 0x200001B, 0x5000173, 0x200001E, 0x2000020},
-                                  {0, 11, 8, 1, 0x2000055, 0x5000171, 0x2000059, 0x200005B},
-                                  {12, 23, 17, 10, 0x2000057, 0x5000172, 0x200005C, 0x200005E}};
-constexpr u32 kChargeSynchro = 1u << 1;
+constexpr Wp46HoldSet kWp46HoldSets[3] = {{24, 36, 26, 18, 0x200001B, 0x5000173, 0x200001E, 0x2000020},
+                                          {0, 11, 8, 1, 0x2000055, 0x5000171, 0x2000059, 0x200005B},
+                                          {12, 23, 17, 10, 0x2000057, 0x5000172, 0x200005C, 0x200005E}};
 constexpr u32 kKeepAttr = 4;
 
 }  // namespace
 
 const cWeaponParam uWp46::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    kStandard,
-    kStandard,
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.ShootInterval = 27; }),
+    kWp46Standard,
+    kWp46Standard,
+    kWp46Standard,
+    kWp46Standard,
+    withChanges(kWp46Standard, [](cWeaponParam& r) { r.ShootInterval = 27; }),
 };
 
 uWp46::uWp46() {
@@ -82,11 +81,11 @@ void uWp46::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp46::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect02::requestResources(9) &&
+    return requestClassResources(sResMan, kWp46Files) && uShellEffect02::requestResources(9) &&
            uShellEffect02::requestResources(15);
 }
 
-bool uWp46::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp46::bindResources() { return requestResources() && applyClassResources(sResMan, kWp46Files); }
 
 void uWp46::initRoutine() {
     uWeapon::initRoutine();
@@ -117,7 +116,7 @@ void uWp46::onEquip() {
     mChargeLevel = 0;
     mFTimer1 = 1.0f;
     hideAllParts();
-    const HoldSet& set = kHoldSets[getHoldSide()];
+    const Wp46HoldSet& set = kWp46HoldSets[getHoldSide()];
     setPartsDisp(true, set.mFirstPart, set.mLastPart);
     mMuzzleJntNo = set.mMuzzle;
     mMoveDirJntNo = set.mMoveDir;
@@ -130,7 +129,7 @@ void uWp46::beginSustainedShot() {
     const u32 side = getHoldSide();
     const bool remote = side != 0 || isOnline() || mControlStatus != ControlPlayer;
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind2(kHoldSets[side].mCharge, nullptr, nullptr, this, 0, kChargeSynchro,
+        effects->requestEffectKind2(kWp46HoldSets[side].mCharge, nullptr, nullptr, this, 0, kChargeSynchro,
                                     remote ? 1 : 0, 0, 18, -1);
     setSynchroFlag(kChargeSynchro);
     playClassSe(11, mMuzzleJntNo);
@@ -159,8 +158,8 @@ void uWp46::updateSustainedShot() {
         const sAreaManager* area = sAreaManager::getInstance();
         if (area && area->isUnderWater(muzzle)) {
             if (sVelderEffect* effects = sVelderEffect::getInstance())
-                effects->requestEffectKind5(kHoldSets[getHoldSide()].mWetComplete, &muzzle, nullptr, this, 0,
-                                            0, 0, 18, -1);
+                effects->requestEffectKind5(kWp46HoldSets[getHoldSide()].mWetComplete, &muzzle, nullptr, this,
+                                            0, 0, 0, 18, -1);
         }
         playClassSe(13, mMuzzleJntNo);
         if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getItem())
@@ -261,7 +260,7 @@ void uWp46::fire() {
 
 void uWp46::fireMuzzle() {
     const u32 side = getHoldSide();
-    const HoldSet& set = kHoldSets[side];
+    const Wp46HoldSet& set = kWp46HoldSets[side];
     const bool remote = side != 0 || isOnline() || mControlStatus != ControlPlayer;
     requestMuzzleEffect(mChargeLevel == 2 ? set.mChargedFlash : set.mMuzzleFlash, remote);
 }

@@ -19,7 +19,7 @@ cResMan uWp47::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {
+constexpr u8 kWp47Effects[] = {
     0x29, 0x00, 0x00, 0x02, 0x21, 0x00, 0x00, 0x02, 0x25, 0x00, 0x00, 0x02, 0x35, 0x00, 0x00, 0x02,
     0x2D, 0x00, 0x00, 0x02, 0x31, 0x00, 0x00, 0x02, 0x36, 0x00, 0x00, 0x02, 0x2E, 0x00, 0x00, 0x02,
     0x32, 0x00, 0x00, 0x02, 0x37, 0x00, 0x00, 0x02, 0x2F, 0x00, 0x00, 0x02, 0x33, 0x00, 0x00, 0x02,
@@ -27,24 +27,21 @@ constexpr u8 kEffects[] = {
     0x74, 0x01, 0x00, 0x05, 0x75, 0x01, 0x00, 0x05, 0x76, 0x01, 0x00, 0x05, 0x77, 0x01, 0x00, 0x05,
     0x78, 0x01, 0x00, 0x05, 0x79, 0x01, 0x00, 0x05, 0x7A, 0x01, 0x00, 0x05, 0x7B, 0x01, 0x00, 0x05,
     0x7C, 0x01, 0x00, 0x05, 0x7D, 0x01, 0x00, 0x05, 0x7E, 0x01, 0x00, 0x05, 0x7F, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {"wp47",
-                                            "model\\wp\\wp47\\wp47",
-                                            "motion\\wp\\wp47\\wp47",
-                                            "collision\\wp\\wp47\\wp47",
-                                            "WP\\WP_4700\\WP_4700",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            false,
-                                            0};
-constexpr cWeaponParam kStandard = {
+constexpr uWeapon::ClassResources kWp47Files = {"wp47",
+                                                "model\\wp\\wp47\\wp47",
+                                                "motion\\wp\\wp47\\wp47",
+                                                "collision\\wp\\wp47\\wp47",
+                                                "WP\\WP_4700\\WP_4700",
+                                                nullptr,
+                                                kWp47Effects,
+                                                sizeof(kWp47Effects),
+                                                false,
+                                                0};
+constexpr cWeaponParam kWp47Standard = {
     2, 0, 11, 1, "Horming-Laser", 2,     1,  90, 15000.0f, 15.0f, 500000, 500000, 0x17FFF, -1, -1, -1, 90, 5,
     0, 0, 80, 2, 65000,           40000, 15, 0,  1};
 
-constexpr const char* kBank = "WP\\WP_4700\\WP_4700";
-constexpr uWeapon::ScorePair kDistanceScores[4] = {
-    {500.0f, 7.0f}, {1500.0f, 5.0f}, {3000.0f, 3.0f}, {5000.0f, 1.0f}};
-constexpr uWeapon::ScorePair kAngleScores[4] = {{3.0f, 14.0f}, {5.0f, 9.0f}, {7.0f, 4.0f}, {10.0f, 1.0f}};
+constexpr const char* kWp47Bank = "WP\\WP_4700\\WP_4700";
 constexpr f32 kLockCountScores[4] = {8.0f, 2.0f, 1.0f, 0.0f};
 constexpr s32 kTubeMuzzles[3][uWp47::kTubeNum] = {{56, 61, 67, 73}, {6, 12, 18, 24}, {30, 35, 41, 47}};
 constexpr s32 kTubeRears[3][uWp47::kTubeNum] = {{54, 63, 69, 75}, {2, 8, 14, 20}, {28, 37, 43, 49}};
@@ -64,11 +61,11 @@ constexpr f32 kMarkerRadius = 100.0f;
 }  // namespace
 
 const cWeaponParam uWp47::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    kStandard,
-    kStandard,
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.ShootInterval = 60; }),
+    kWp47Standard,
+    kWp47Standard,
+    kWp47Standard,
+    kWp47Standard,
+    withChanges(kWp47Standard, [](cWeaponParam& r) { r.ShootInterval = 60; }),
 };
 
 uWp47::uWp47() {
@@ -94,10 +91,10 @@ void uWp47::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp47::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect09::requestResources(0);
+    return requestClassResources(sResMan, kWp47Files) && uShellEffect09::requestResources(0);
 }
 
-bool uWp47::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp47::bindResources() { return requestResources() && applyClassResources(sResMan, kWp47Files); }
 
 void uWp47::initRoutine() {
     uWeapon::initRoutine();
@@ -154,9 +151,9 @@ void uWp47::playNamedSe(s32 no, u32 tube, bool param14) {
     const s32 joint = getTubeMuzzleJoint(tube);
     if (!sound)
         return;
-    sound->playSeByNameJoint(kBank, no, this, this, joint, this, 0);
+    sound->playSeByNameJoint(kWp47Bank, no, this, this, joint, this, 0);
     if (param14)
-        sound->setSeParam14ByName(kBank, no, this, 0.0f, 0);
+        sound->setSeParam14ByName(kWp47Bank, no, this, 0.0f, 0);
 }
 
 void uWp47::onDrop() {
@@ -279,7 +276,7 @@ void uWp47::onChargeCancel() {
         if (!(mSoundFlag & bit))
             continue;
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->stopSeByName(kBank, s32(10 + tube - 1), this);
+            sound->stopSeByName(kWp47Bank, s32(10 + tube - 1), this);
         mSoundFlag &= u8(~bit);
     }
 }

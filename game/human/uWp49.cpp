@@ -16,16 +16,20 @@ cResMan uWp49::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x39, 0x00, 0x00, 0x02, 0x50, 0x01, 0x00, 0x05, 0x51, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {nullptr,  "model\\wp\\wp49\\wp49", "motion\\wp\\wp49\\wp49",
-                                            nullptr,  "WP\\WP_4900\\WP_4900",  nullptr,
-                                            kEffects, sizeof(kEffects),        false,
-                                            0};
-constexpr cWeaponParam kStandard = {
+constexpr u8 kWp49Effects[] = {0x39, 0x00, 0x00, 0x02, 0x50, 0x01, 0x00, 0x05, 0x51, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp49Files = {nullptr,
+                                                "model\\wp\\wp49\\wp49",
+                                                "motion\\wp\\wp49\\wp49",
+                                                nullptr,
+                                                "WP\\WP_4900\\WP_4900",
+                                                nullptr,
+                                                kWp49Effects,
+                                                sizeof(kWp49Effects),
+                                                false,
+                                                0};
+constexpr cWeaponParam kWp49Standard = {
     2, 0, 2,  0, "Spread-beam", 0,     1,  75, 15000.0f, 0.0f, 5000, 5000, 0, -1, -1, -1, 90, 10,
     0, 0, 80, 3, 65000,         10000, 12, 0,  1};
-
-constexpr f32 kAimStep = 0.024543693f;  // 16 angle units a frame
 
 /// The barrels: muzzle joint, rear joint and push-out distance.
 struct Barrel {
@@ -36,7 +40,7 @@ struct Barrel {
 constexpr Barrel kBarrels[5] = {
     {24, 22, 150.0f}, {23, 21, 150.0f}, {13, 15, 500.0f}, {18, 16, 150.0f}, {19, 17, 150.0f}};
 
-ZeVector3 jointPos(const uModel& model, u32 joint) {
+ZeVector3 wp49JointPos(const uModel& model, u32 joint) {
     return joint < model.getJointNum() ? model.getJoint(joint)->mWorldMat.translation() : model.getPos();
 }
 
@@ -52,11 +56,11 @@ bool isBeamAlive() {
 }  // namespace
 
 const cWeaponParam uWp49::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.ReloadTime = 30; }),
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.ShootInterval = 50; }),
+    kWp49Standard,
+    kWp49Standard,
+    withChanges(kWp49Standard, [](cWeaponParam& r) { r.ReloadTime = 30; }),
+    kWp49Standard,
+    withChanges(kWp49Standard, [](cWeaponParam& r) { r.ShootInterval = 50; }),
 };
 
 uWp49::uWp49() {
@@ -84,10 +88,10 @@ void uWp49::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp49::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect13::requestResources(0);
+    return requestClassResources(sResMan, kWp49Files) && uShellEffect13::requestResources(0);
 }
 
-bool uWp49::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp49::bindResources() { return requestResources() && applyClassResources(sResMan, kWp49Files); }
 
 void uWp49::initRoutine() {
     ++mRno0;
@@ -240,7 +244,7 @@ bool uWp49::isLocalAimCovering(const ZeVector3& start) const {
     if (!character || !character->isEnable() || character->isDeadState())
         return false;
     const ZeVector3 aim = normalize(character->mShootTargetPos - character->getPos());
-    const ZeVector3 toStart = normalize(start - jointPos(*this, 0));
+    const ZeVector3 toStart = normalize(start - wp49JointPos(*this, 0));
     const f32 cosine = std::fmax(-1.0f, std::fmin(1.0f, dot(aim, toStart)));
     const u32 units = u32(s32(std::acos(cosine) * (4096.0f / 6.2831855f))) & 0xFFF;
     return units <= 1024;
@@ -250,8 +254,8 @@ void uWp49::fire() {
     bool spawn = true;
     for (u32 k = 0; k < 5; ++k) {
         const Barrel& barrel = kBarrels[k];
-        const ZeVector3 muzzle = jointPos(*this, barrel.mMuzzle);
-        const ZeVector3 direction = normalize(muzzle - jointPos(*this, barrel.mRear));
+        const ZeVector3 muzzle = wp49JointPos(*this, barrel.mMuzzle);
+        const ZeVector3 direction = normalize(muzzle - wp49JointPos(*this, barrel.mRear));
         const ZeVector3 start = muzzle + direction * barrel.mPush;
         if (k == 0)
             spawn = !isLocalAimCovering(start);

@@ -15,22 +15,27 @@ cResMan uWp4A::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x3A, 0x00, 0x00, 0x02, 0x3C, 0x00, 0x00, 0x02, 0x3B, 0x00,
-                           0x00, 0x02, 0x50, 0x01, 0x00, 0x05, 0x51, 0x01, 0x00, 0x05,
-                           0x52, 0x01, 0x00, 0x05, 0x53, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {nullptr,  "model\\wp\\wp49\\wp49", "motion\\wp\\wp49\\wp49",
-                                            nullptr,  "WP\\WP_4A00\\WP_4A00",  nullptr,
-                                            kEffects, sizeof(kEffects),        false,
-                                            0};
-constexpr cWeaponParam kStandard = {2,    0,    2,    0, "Fixed-beam", 0,     1,  75, 15000.0f,
-                                    0.0f, 5000, 5000, 0, -1,           -1,    -1, 90, 10,
-                                    0,    0,    80,   3, 65000,        10000, 12, 0,  1};
+constexpr u8 kWp4AEffects[] = {0x3A, 0x00, 0x00, 0x02, 0x3C, 0x00, 0x00, 0x02, 0x3B, 0x00,
+                               0x00, 0x02, 0x50, 0x01, 0x00, 0x05, 0x51, 0x01, 0x00, 0x05,
+                               0x52, 0x01, 0x00, 0x05, 0x53, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp4AFiles = {nullptr,
+                                                "model\\wp\\wp49\\wp49",
+                                                "motion\\wp\\wp49\\wp49",
+                                                nullptr,
+                                                "WP\\WP_4A00\\WP_4A00",
+                                                nullptr,
+                                                kWp4AEffects,
+                                                sizeof(kWp4AEffects),
+                                                false,
+                                                0};
+constexpr cWeaponParam kWp4AStandard = {2,    0,    2,    0, "Fixed-beam", 0,     1,  75, 15000.0f,
+                                        0.0f, 5000, 5000, 0, -1,           -1,    -1, 90, 10,
+                                        0,    0,    80,   3, 65000,        10000, 12, 0,  1};
 
-constexpr f32 kAimStep = 0.024543693f;  // 16 angle units a frame
 constexpr f32 kAngleUnit = 0.0015339808f;
 constexpr f32 kPitchUp = 0.17453294f;
 constexpr f32 kPitchDown = -0.2617994f;
-const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
+const ZeVector3 kWp4AForward(0.0f, 0.0f, 1.0f);
 
 void requestEffect2(uWp4A& gun, u32 id, u32 synchro) {
     if (sVelderEffect* effects = sVelderEffect::getInstance())
@@ -52,11 +57,11 @@ void placeJointRotation(uModel::Joint& joint, const ZeMatrix& rotation) {
 }  // namespace
 
 const cWeaponParam uWp4A::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.ReloadTime = 30; }),
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.ShootInterval = 50; }),
+    kWp4AStandard,
+    kWp4AStandard,
+    withChanges(kWp4AStandard, [](cWeaponParam& r) { r.ReloadTime = 30; }),
+    kWp4AStandard,
+    withChanges(kWp4AStandard, [](cWeaponParam& r) { r.ShootInterval = 50; }),
 };
 
 uWp4A::uWp4A() {
@@ -90,10 +95,10 @@ void uWp4A::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp4A::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect0C::requestResources(1);
+    return requestClassResources(sResMan, kWp4AFiles) && uShellEffect0C::requestResources(1);
 }
 
-bool uWp4A::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp4A::bindResources() { return requestResources() && applyClassResources(sResMan, kWp4AFiles); }
 
 void uWp4A::initRoutine() {
     ++mRno0;
@@ -192,7 +197,7 @@ void uWp4A::cutSweep() {
         }
         break;
     case 3:
-        if (turnToward(kForward))
+        if (turnToward(kWp4AForward))
             mTimer0 = 0;
         break;
     default:
@@ -310,7 +315,8 @@ void uWp4A::fire() {
     if (!memory)
         return;
     const ZeVector3 offset(0.0f, 0.0f, 800.0f);
-    auto* laser = new (memory) uShellEffect0C(this, s32(kMuzzleJoint), &offset, kForward, this, this, 16, 1);
+    auto* laser =
+        new (memory) uShellEffect0C(this, s32(kMuzzleJoint), &offset, kWp4AForward, this, this, 16, 1);
     setSynchroFlag(0x10);
     laser->mControlStatus = mControlStatus;
     sUnit::spInstance->addUnit(kShotLine, laser);

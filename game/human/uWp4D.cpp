@@ -11,31 +11,31 @@ cResMan uWp4D::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x08, 0x00, 0x00, 0x02, 0x0D, 0x00, 0x00, 0x02};
-constexpr uWeapon::ClassResources kFiles = {nullptr,
-                                            "model\\wp\\wp4d\\wp4d",
-                                            "motion\\wp\\wp4d\\wp4d",
-                                            "collision\\wp\\wp4d\\wp4d",
-                                            "WP\\WP_4D00\\WP_4D00",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            false,
-                                            0};
-constexpr cWeaponParam kStandard = {
+constexpr u8 kWp4DEffects[] = {0x08, 0x00, 0x00, 0x02, 0x0D, 0x00, 0x00, 0x02};
+constexpr uWeapon::ClassResources kWp4DFiles = {nullptr,
+                                                "model\\wp\\wp4d\\wp4d",
+                                                "motion\\wp\\wp4d\\wp4d",
+                                                "collision\\wp\\wp4d\\wp4d",
+                                                "WP\\WP_4D00\\WP_4D00",
+                                                nullptr,
+                                                kWp4DEffects,
+                                                sizeof(kWp4DEffects),
+                                                false,
+                                                0};
+constexpr cWeaponParam kWp4DStandard = {
     2, 0, 22, 2, "Laser-Rifle", 1,     1,  7, 15000.0f, 0.0f, 5000, 5000, 0, -1, -1, -1, 90, 10,
     0, 0, 80, 3, 65000,         10000, 12, 0, 1};
 
-constexpr u8 kBeamType = 1;
+constexpr u8 kWp4DBeamType = 1;
 
 }  // namespace
 
 const cWeaponParam uWp4D::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.ShootInterval = 15; }),
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.ShootInterval = 5; }),
+    kWp4DStandard,
+    kWp4DStandard,
+    withChanges(kWp4DStandard, [](cWeaponParam& r) { r.ShootInterval = 15; }),
+    kWp4DStandard,
+    withChanges(kWp4DStandard, [](cWeaponParam& r) { r.ShootInterval = 5; }),
 };
 
 uWp4D::uWp4D() {
@@ -46,7 +46,7 @@ uWp4D::uWp4D() {
 uWp4D::~uWp4D() {
     stopClassSounds();
     if (!(mMomentFlag & kMomentSetReleased))
-        uShellEffect12::releaseResources(kBeamType);
+        uShellEffect12::releaseResources(kWp4DBeamType);
     releaseResourcesOnce(&sResMan);
 }
 
@@ -55,17 +55,17 @@ void uWp4D::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp4D::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect12::requestResources(kBeamType);
+    return requestClassResources(sResMan, kWp4DFiles) && uShellEffect12::requestResources(kWp4DBeamType);
 }
 
-bool uWp4D::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp4D::bindResources() { return requestResources() && applyClassResources(sResMan, kWp4DFiles); }
 
 void uWp4D::initRoutine() {
     ++mRno0;
     mUCharFlag1 &= ~Flag1Alive;
 }
 
-void uWp4D::onNetCreate() { registerParamTable(&uShellEffect12::getRow(kBeamType).mParam); }
+void uWp4D::onNetCreate() { registerParamTable(&uShellEffect12::getRow(kWp4DBeamType).mParam); }
 
 void uWp4D::onEquip() {
     uWeapon::onEquip();

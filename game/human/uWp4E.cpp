@@ -11,20 +11,21 @@ cResMan uWp4E::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x6A, 0x00, 0x00, 0x02, 0x37, 0x01, 0x00, 0x05, 0x38, 0x01, 0x00, 0x05,
-                           0x76, 0x00, 0x00, 0x02, 0xA7, 0x01, 0x00, 0x05, 0xA8, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {nullptr,
-                                            "model\\wp\\wp4e\\wp4e",
-                                            nullptr,
-                                            "collision\\wp\\wp4e\\wp4e",
-                                            "WP\\WP_4E00\\WP_4E00",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            false,
-                                            0};
-constexpr cWeaponParam kStandard = {3, 0,  22, 2,  "Missile", 0, 1,   40, 15000.0f, 0.0f,  5000, 5000, 0, 24,
-                                    4, 24, 75, 10, 0,         0, 120, 3,  65000,    40000, 10,   1,    1};
+constexpr u8 kWp4EEffects[] = {0x6A, 0x00, 0x00, 0x02, 0x37, 0x01, 0x00, 0x05, 0x38, 0x01, 0x00, 0x05,
+                               0x76, 0x00, 0x00, 0x02, 0xA7, 0x01, 0x00, 0x05, 0xA8, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp4EFiles = {nullptr,
+                                                "model\\wp\\wp4e\\wp4e",
+                                                nullptr,
+                                                "collision\\wp\\wp4e\\wp4e",
+                                                "WP\\WP_4E00\\WP_4E00",
+                                                nullptr,
+                                                kWp4EEffects,
+                                                sizeof(kWp4EEffects),
+                                                false,
+                                                0};
+constexpr cWeaponParam kWp4EStandard = {3,    0,    22,   2, "Missile", 0,     1,  40, 15000.0f,
+                                        0.0f, 5000, 5000, 0, 24,        4,     24, 75, 10,
+                                        0,    0,    120,  3, 65000,     40000, 10, 1,  1};
 
 constexpr s16 kTubeJoints[2][4] = {{6, 8, 7, 9}, {4, 2, 5, 3}};  // other hand, main hand
 constexpr u32 kLaunchJoint = 20;
@@ -36,16 +37,16 @@ bool isLaunchJointModel(u8 id) {
 }  // namespace
 
 const cWeaponParam uWp4E::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.Range = 20000.0f; }),
-    withChanges(kStandard,
+    kWp4EStandard,
+    withChanges(kWp4EStandard, [](cWeaponParam& r) { r.Range = 20000.0f; }),
+    withChanges(kWp4EStandard,
                 [](cWeaponParam& r) {
                     r.ShootInterval = 105;
                     r.BulletReload = 1;
                     r.ReloadTime = 105;
                 }),
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.ShootInterval = 27; }),
+    kWp4EStandard,
+    withChanges(kWp4EStandard, [](cWeaponParam& r) { r.ShootInterval = 27; }),
 };
 
 uWp4E::uWp4E() {
@@ -65,10 +66,10 @@ void uWp4E::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp4E::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellModelBA::requestResources();
+    return requestClassResources(sResMan, kWp4EFiles) && uShellModelBA::requestResources();
 }
 
-bool uWp4E::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp4E::bindResources() { return requestResources() && applyClassResources(sResMan, kWp4EFiles); }
 
 // Online the launcher fires selector 1.
 void uWp4E::onNetCreate() { registerParamTable(&uShellModel40::getHitRow(uShellModelBA::getTypeOf(1))); }

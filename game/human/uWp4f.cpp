@@ -11,19 +11,20 @@ cResMan uWp4f::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x17, 0x01, 0x00, 0x05, 0x11, 0x00, 0x00, 0x03, 0x10, 0x00, 0x00, 0x03};
-constexpr uWeapon::ClassResources kFiles = {nullptr,
-                                            "model\\wp\\wp4f\\wp4f",
-                                            "motion\\wp\\wp4f\\wp4f",
-                                            "collision\\wp\\wp4f\\wp4f",
-                                            "WP\\WP_4F00\\WP_4F00",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            false,
-                                            0};
-constexpr cWeaponParam kStandard = {6,  0,  18, 2, "Craw00", 2, 1, 1, 1000.0f, 0.0f,  500000, 500000, 0, -1,
-                                    -1, -1, 60, 0, 0,        0, 0, 3, 50000,   40000, 10,     0,      0};
+constexpr u8 kWp4fEffects[] = {0x17, 0x01, 0x00, 0x05, 0x11, 0x00, 0x00, 0x03, 0x10, 0x00, 0x00, 0x03};
+constexpr uWeapon::ClassResources kWp4fFiles = {nullptr,
+                                                "model\\wp\\wp4f\\wp4f",
+                                                "motion\\wp\\wp4f\\wp4f",
+                                                "collision\\wp\\wp4f\\wp4f",
+                                                "WP\\WP_4F00\\WP_4F00",
+                                                nullptr,
+                                                kWp4fEffects,
+                                                sizeof(kWp4fEffects),
+                                                false,
+                                                0};
+constexpr cWeaponParam kWp4fStandard = {6,    0,      18,     2, "Craw00", 2,     1,  1,  1000.0f,
+                                        0.0f, 500000, 500000, 0, -1,       -1,    -1, 60, 0,
+                                        0,    0,      0,      3, 50000,    40000, 10, 0,  0};
 
 }  // namespace
 
@@ -33,7 +34,7 @@ const cHitParamRecord uWp4f::kAttack[2] = {
 };
 
 const cWeaponParam uWp4f::kParam[cWeaponParam::RecordNum] = {
-    kStandard, kStandard, kStandard, kStandard, kStandard,
+    kWp4fStandard, kWp4fStandard, kWp4fStandard, kWp4fStandard, kWp4fStandard,
 };
 
 uWp4f::uWp4f() {
@@ -47,9 +48,9 @@ uWp4f::~uWp4f() {
     releaseResourcesOnce(&sResMan);
 }
 
-bool uWp4f::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp4f::requestResources() { return requestClassResources(sResMan, kWp4fFiles); }
 
-bool uWp4f::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp4f::bindResources() { return requestResources() && applyClassResources(sResMan, kWp4fFiles); }
 
 void uWp4f::initRoutine() {
     uWeapon::initRoutine();

@@ -7,17 +7,17 @@ cResMan uWp5f::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x17, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {nullptr,
-                                            "model\\wp\\wp5f\\wp5f",
-                                            "motion\\wp\\wp4f\\wp4f",
-                                            "collision\\wp\\wp4f\\wp4f",
-                                            "WP\\WP_4F00\\WP_4F00",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            false,
-                                            0};
+constexpr u8 kWp5fEffects[] = {0x17, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp5fFiles = {nullptr,
+                                                "model\\wp\\wp5f\\wp5f",
+                                                "motion\\wp\\wp4f\\wp4f",
+                                                "collision\\wp\\wp4f\\wp4f",
+                                                "WP\\WP_4F00\\WP_4F00",
+                                                nullptr,
+                                                kWp5fEffects,
+                                                sizeof(kWp5fEffects),
+                                                false,
+                                                0};
 
 }  // namespace
 
@@ -32,9 +32,9 @@ void uWp5f::registerProperties(ZePropertyList& list) {
     registerClassPage(list, "uWp5f", "uWp5f Param", sResMan);
 }
 
-bool uWp5f::requestResources() { return requestClassResources(sResMan, kFiles); }
+bool uWp5f::requestResources() { return requestClassResources(sResMan, kWp5fFiles); }
 
-bool uWp5f::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp5f::bindResources() { return requestResources() && applyClassResources(sResMan, kWp5fFiles); }
 
 void uWp5f::playOpenSe() {
     mIsLoopSe = 1;

@@ -12,49 +12,49 @@ cResMan uWp60::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x81, 0x00, 0x00, 0x02, 0x82, 0x00, 0x00, 0x02, 0xB9, 0x01,
-                           0x00, 0x05, 0xBA, 0x01, 0x00, 0x05, 0x99, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {"Wp60",
-                                            "model\\wp\\Wp60\\Wp60",
-                                            "motion\\wp\\Wp60\\Wp60",
-                                            "collision\\wp\\Wp60\\Wp60",
-                                            "WP\\WP_6000\\WP_6000",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            true,
-                                            0};
-constexpr cWeaponParam kStandard = {
+constexpr u8 kWp60Effects[] = {0x81, 0x00, 0x00, 0x02, 0x82, 0x00, 0x00, 0x02, 0xB9, 0x01,
+                               0x00, 0x05, 0xBA, 0x01, 0x00, 0x05, 0x99, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp60Files = {"Wp60",
+                                                "model\\wp\\Wp60\\Wp60",
+                                                "motion\\wp\\Wp60\\Wp60",
+                                                "collision\\wp\\Wp60\\Wp60",
+                                                "WP\\WP_6000\\WP_6000",
+                                                nullptr,
+                                                kWp60Effects,
+                                                sizeof(kWp60Effects),
+                                                true,
+                                                0};
+constexpr cWeaponParam kWp60Standard = {
     6, 0, 7, 2, "Pile Bunker", 0,     1,  90, 1500.0f, 0.0f, 500000, 500000, 0, 3, 1, 10, 90, 10,
     0, 0, 0, 3, 65000,         40000, 12, 0,  1};
 
-constexpr cHitParamRecord armAttack(s32 point, u32 high) {
+constexpr cHitParamRecord wp60ArmAttack(s32 point, u32 high) {
     return {point, 100, 1000, 4, 2, 2.0f, 3, 0, 0, u64(high) << 32 | 0x30, 0x100, 0.0f};
 }
 
-constexpr uWeapon::PartSet kPartSets[3] = {{0x1F, 8, 6}, {0x7E0, 2, 0}, {0x1F800, 5, 3}};
+constexpr uWeapon::PartSet kWp60PartSets[3] = {{0x1F, 8, 6}, {0x7E0, 2, 0}, {0x1F800, 5, 3}};
 constexpr u8 kStakeType = 28;
 constexpr f32 kCaseFrames = 24.974916f;
 
 }  // namespace
 
 const cHitParamRecord uWp60::kAttack[6] = {
-    armAttack(500, 0x401), armAttack(300, 0x1), armAttack(200, 0x1),
-    armAttack(600, 0x401), armAttack(450, 0x1), armAttack(250, 0x1),
+    wp60ArmAttack(500, 0x401), wp60ArmAttack(300, 0x1), wp60ArmAttack(200, 0x1),
+    wp60ArmAttack(600, 0x401), wp60ArmAttack(450, 0x1), wp60ArmAttack(250, 0x1),
 };
 
 const cWeaponParam uWp60::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    withChanges(kStandard,
+    kWp60Standard,
+    withChanges(kWp60Standard,
                 [](cWeaponParam& r) {
                     r.BulletNum = 5;
                     r.ReloadTime = 110;
                     r.VibTime = 20;
                     r.VibLevel = 1;
                 }),
-    kStandard,
-    kStandard,
-    kStandard,
+    kWp60Standard,
+    kWp60Standard,
+    kWp60Standard,
 };
 
 uWp60::uWp60() {
@@ -76,10 +76,10 @@ void uWp60::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp60::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect00::requestResources(28);
+    return requestClassResources(sResMan, kWp60Files) && uShellEffect00::requestResources(28);
 }
 
-bool uWp60::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp60::bindResources() { return requestResources() && applyClassResources(sResMan, kWp60Files); }
 
 void uWp60::initRoutine() {
     uWeapon::initRoutine();
@@ -93,13 +93,13 @@ void uWp60::onNetCreate() { registerParamTable(&uShellEffect00::getRow(kStakeTyp
 
 void uWp60::onEquip() {
     uWeapon::onEquip();
-    applyPartSet(kPartSets);
+    applyPartSet(kWp60PartSets);
 }
 
 void uWp60::onDrop() {
     uWeapon::onDrop();
     hideAllParts();
-    showParts(kPartSets[0].mParts);
+    showParts(kWp60PartSets[0].mParts);
 }
 
 void uWp60::fire() {

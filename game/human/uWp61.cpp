@@ -11,23 +11,23 @@ cResMan uWp61::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x83, 0x00, 0x00, 0x02, 0x84, 0x00, 0x00, 0x02, 0xBB, 0x01, 0x00, 0x05,
-                           0xBC, 0x01, 0x00, 0x05, 0x87, 0x00, 0x00, 0x02, 0x88, 0x00, 0x00, 0x02};
-constexpr uWeapon::ClassResources kFiles = {"Wp61",
-                                            "model\\wp\\Wp61\\Wp61",
-                                            "motion\\wp\\Wp61\\Wp61",
-                                            "collision\\wp\\Wp61\\Wp61",
-                                            "WP\\WP_6100\\WP_6100",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            false,
-                                            0};
-constexpr cWeaponParam kStandard = {
+constexpr u8 kWp61Effects[] = {0x83, 0x00, 0x00, 0x02, 0x84, 0x00, 0x00, 0x02, 0xBB, 0x01, 0x00, 0x05,
+                               0xBC, 0x01, 0x00, 0x05, 0x87, 0x00, 0x00, 0x02, 0x88, 0x00, 0x00, 0x02};
+constexpr uWeapon::ClassResources kWp61Files = {"Wp61",
+                                                "model\\wp\\Wp61\\Wp61",
+                                                "motion\\wp\\Wp61\\Wp61",
+                                                "collision\\wp\\Wp61\\Wp61",
+                                                "WP\\WP_6100\\WP_6100",
+                                                nullptr,
+                                                kWp61Effects,
+                                                sizeof(kWp61Effects),
+                                                false,
+                                                0};
+constexpr cWeaponParam kWp61Standard = {
     3,  0,  7, 2, "Missile Pod", 0, 1,     105,   15000.0f, 0.0f, 500000, 500000, 0x17FFF, 8, 1, 20,
     75, 10, 0, 0, 100,           3, 65000, 40000, 20,       1,    1};
 
-constexpr uWeapon::PartSet kPartSets[3] = {{0x3FF, 8, 6}, {0xFFC00, 2, 0}, {0x3FF00000, 5, 3}};
+constexpr uWeapon::PartSet kWp61PartSets[3] = {{0x3FF, 8, 6}, {0xFFC00, 2, 0}, {0x3FF00000, 5, 3}};
 constexpr u8 kMissileSelector = 3;
 constexpr f32 kRaise = 30.0f;
 constexpr f32 kSpread = 10.0f;
@@ -37,11 +37,11 @@ constexpr f32 kNextWait = 3.0f;
 }  // namespace
 
 const cWeaponParam uWp61::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    withChanges(kStandard, [](cWeaponParam& r) { r.Range = 40000.0f; }),
-    kStandard,
-    kStandard,
-    withChanges(kStandard,
+    kWp61Standard,
+    withChanges(kWp61Standard, [](cWeaponParam& r) { r.Range = 40000.0f; }),
+    kWp61Standard,
+    kWp61Standard,
+    withChanges(kWp61Standard,
                 [](cWeaponParam& r) {
                     r.ShootInterval = 70;
                     r.BulletNum = 20;
@@ -67,10 +67,10 @@ void uWp61::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp61::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellModelB4::requestResources();
+    return requestClassResources(sResMan, kWp61Files) && uShellModelB4::requestResources();
 }
 
-bool uWp61::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp61::bindResources() { return requestResources() && applyClassResources(sResMan, kWp61Files); }
 
 void uWp61::onNetCreate() {
     registerParamTable(&uShellModel40::getHitRow(uShellModelB4::getTypeOf(kMissileSelector)));
@@ -84,7 +84,7 @@ void uWp61::initRoutine() {
 
 void uWp61::onEquip() {
     uWeapon::onEquip();
-    applyPartSet(kPartSets);
+    applyPartSet(kWp61PartSets);
     mLaunchStep = 0;
     mLaunchTime = 0.0f;
     mIsLaunchReq = 0;
@@ -93,7 +93,7 @@ void uWp61::onEquip() {
 void uWp61::onDrop() {
     uWeapon::onDrop();
     hideAllParts();
-    showParts(kPartSets[0].mParts);
+    showParts(kWp61PartSets[0].mParts);
 }
 
 void uWp61::fire() {

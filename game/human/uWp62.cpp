@@ -10,40 +10,40 @@ cResMan uWp62::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0xF6, 0x00, 0x00, 0x06, 0xF7, 0x00, 0x00, 0x06, 0xF8, 0x00, 0x00, 0x06,
-                           0xF9, 0x00, 0x00, 0x06, 0xFA, 0x00, 0x00, 0x06, 0x99, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {"Wp62",
-                                            "model\\wp\\Wp62\\Wp62",
-                                            "motion\\wp\\Wp62\\Wp62",
-                                            "collision\\wp\\Wp62\\Wp62",
-                                            "WP\\WP_6200\\WP_6200",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            false,
-                                            0};
-constexpr cWeaponParam kStandard = {
+constexpr u8 kWp62Effects[] = {0xF6, 0x00, 0x00, 0x06, 0xF7, 0x00, 0x00, 0x06, 0xF8, 0x00, 0x00, 0x06,
+                               0xF9, 0x00, 0x00, 0x06, 0xFA, 0x00, 0x00, 0x06, 0x99, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp62Files = {"Wp62",
+                                                "model\\wp\\Wp62\\Wp62",
+                                                "motion\\wp\\Wp62\\Wp62",
+                                                "collision\\wp\\Wp62\\Wp62",
+                                                "WP\\WP_6200\\WP_6200",
+                                                nullptr,
+                                                kWp62Effects,
+                                                sizeof(kWp62Effects),
+                                                false,
+                                                0};
+constexpr cWeaponParam kWp62Standard = {
     2, 0, 3, 2, "Laser-Lance", 1,     1,  4, 1500.0f, 0.0f, 500000, 500000, 0x17FFF, -1, -1, -1, 60, 10,
     0, 0, 0, 0, 65000,         30000, 12, 0, 1};
 
-constexpr uWeapon::PartSet kPartSets[3] = {
+constexpr uWeapon::PartSet kWp62PartSets[3] = {
     {0x3FFF, 13, 6}, {u64(0x7FFF) << 14, 40, 0}, {u64(0x7FFF) << 29, 67, 3}};
-constexpr u8 kBeamType = 29;
+constexpr u8 kWp62BeamType = 29;
 constexpr u32 kStatusCharging = 0x800;
 
 }  // namespace
 
 const cWeaponParam uWp62::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    withChanges(kStandard,
+    kWp62Standard,
+    withChanges(kWp62Standard,
                 [](cWeaponParam& r) {
                     r.Range = 2000.0f;
                     r.VibStart = 50000;
                     r.VibTime = 7;
                 }),
-    kStandard,
-    kStandard,
-    kStandard,
+    kWp62Standard,
+    kWp62Standard,
+    kWp62Standard,
 };
 
 uWp62::uWp62() {
@@ -64,10 +64,10 @@ void uWp62::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp62::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect00::requestResources(29);
+    return requestClassResources(sResMan, kWp62Files) && uShellEffect00::requestResources(29);
 }
 
-bool uWp62::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp62::bindResources() { return requestResources() && applyClassResources(sResMan, kWp62Files); }
 
 void uWp62::initRoutine() {
     uWeapon::initRoutine();
@@ -76,17 +76,17 @@ void uWp62::initRoutine() {
     mIsBeam = 0;
 }
 
-void uWp62::onNetCreate() { registerParamTable(&uShellEffect00::getRow(kBeamType).mParam); }
+void uWp62::onNetCreate() { registerParamTable(&uShellEffect00::getRow(kWp62BeamType).mParam); }
 
 void uWp62::onEquip() {
     uWeapon::onEquip();
-    applyPartSet(kPartSets);
+    applyPartSet(kWp62PartSets);
 }
 
 void uWp62::onDrop() {
     uWeapon::onDrop();
     hideAllParts();
-    showParts(kPartSets[0].mParts);
+    showParts(kWp62PartSets[0].mParts);
 }
 
 void uWp62::beginSustainedShot() {
@@ -191,7 +191,7 @@ void uWp62::fire() {
     ZeVector3 from, to;
     getAimPos(from);
     spreadShot(to, from, mTargetPos, getHoldSide());
-    shootBullet(kBeamType, from, to, true, takeShotIds(1));
+    shootBullet(kWp62BeamType, from, to, true, takeShotIds(1));
 }
 
 void uWp62::cancelCharge() {

@@ -11,30 +11,30 @@ cResMan uWp63::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x85, 0x00, 0x00, 0x02, 0x86, 0x00, 0x00, 0x02, 0xBD, 0x01,
-                           0x00, 0x05, 0xBE, 0x01, 0x00, 0x05, 0x99, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {"Wp63",
-                                            "model\\wp\\Wp63\\Wp63",
-                                            "motion\\wp\\Wp63\\Wp63",
-                                            "collision\\wp\\Wp63\\Wp63",
-                                            "WP\\WP_6300\\WP_6300",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            true,
-                                            0};
-constexpr cWeaponParam kStandard = {4,    0,      7,      2,       "RG-Rifle", 0,     1,  50, 50000.0f,
-                                    3.0f, 500000, 500000, 0x17FFF, 6,          2,     20, 60, 10,
-                                    0,    0,      0,      3,       65000,      30000, 12, 0,  1};
+constexpr u8 kWp63Effects[] = {0x85, 0x00, 0x00, 0x02, 0x86, 0x00, 0x00, 0x02, 0xBD, 0x01,
+                               0x00, 0x05, 0xBE, 0x01, 0x00, 0x05, 0x99, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp63Files = {"Wp63",
+                                                "model\\wp\\Wp63\\Wp63",
+                                                "motion\\wp\\Wp63\\Wp63",
+                                                "collision\\wp\\Wp63\\Wp63",
+                                                "WP\\WP_6300\\WP_6300",
+                                                nullptr,
+                                                kWp63Effects,
+                                                sizeof(kWp63Effects),
+                                                true,
+                                                0};
+constexpr cWeaponParam kWp63Standard = {4,    0,      7,      2,       "RG-Rifle", 0,     1,  50, 50000.0f,
+                                        3.0f, 500000, 500000, 0x17FFF, 6,          2,     20, 60, 10,
+                                        0,    0,      0,      3,       65000,      30000, 12, 0,  1};
 
-constexpr uWeapon::PartSet kPartSets[3] = {{0x1FF, 8, 6}, {0xFF00000, 2, 0}, {0x3FC00, 5, 3}};
+constexpr uWeapon::PartSet kWp63PartSets[3] = {{0x1FF, 8, 6}, {0xFF00000, 2, 0}, {0x3FC00, 5, 3}};
 constexpr u8 kBulletType = 30;
 
 }  // namespace
 
 const cWeaponParam uWp63::kParam[cWeaponParam::RecordNum] = {
-    kStandard,
-    withChanges(kStandard,
+    kWp63Standard,
+    withChanges(kWp63Standard,
                 [](cWeaponParam& r) {
                     r.ShootInterval = 55;
                     r.BulletNum = 10;
@@ -42,9 +42,9 @@ const cWeaponParam uWp63::kParam[cWeaponParam::RecordNum] = {
                     r.TargetShake = 0;
                     r.VibStart = 40000;
                 }),
-    kStandard,
-    kStandard,
-    kStandard,
+    kWp63Standard,
+    kWp63Standard,
+    kWp63Standard,
 };
 
 uWp63::uWp63() {
@@ -66,10 +66,10 @@ void uWp63::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp63::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellEffect00::requestResources(30);
+    return requestClassResources(sResMan, kWp63Files) && uShellEffect00::requestResources(30);
 }
 
-bool uWp63::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
+bool uWp63::bindResources() { return requestResources() && applyClassResources(sResMan, kWp63Files); }
 
 void uWp63::initRoutine() {
     uWeapon::initRoutine();
@@ -81,13 +81,13 @@ void uWp63::onNetCreate() { registerParamTable(&uShellEffect00::getRow(kBulletTy
 
 void uWp63::onEquip() {
     uWeapon::onEquip();
-    applyPartSet(kPartSets);
+    applyPartSet(kWp63PartSets);
 }
 
 void uWp63::onDrop() {
     uWeapon::onDrop();
     hideAllParts();
-    showParts(kPartSets[0].mParts);
+    showParts(kWp63PartSets[0].mParts);
 }
 
 void uWp63::fire() {

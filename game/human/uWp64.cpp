@@ -21,20 +21,20 @@ cResMan uWp64::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0xB7, 0x01, 0x00, 0x05, 0xB8, 0x01, 0x00, 0x05, 0xC1, 0x01, 0x00, 0x05};
-constexpr uWeapon::ClassResources kFiles = {"Wp64",
-                                            "model\\wp\\Wp64\\Wp64",
-                                            nullptr,
-                                            "collision\\wp\\Wp64\\Wp64",
-                                            "WP\\WP_6400\\WP_6400",
-                                            nullptr,
-                                            kEffects,
-                                            sizeof(kEffects),
-                                            false,
-                                            3};
-constexpr cWeaponParam kStandard = {6,    0,      3,      2,       "GHE", 3,     0,  50, 20000.0f,
-                                    0.0f, 500000, 500000, 0x17FFF, -1,    -1,    -1, 60, 8,
-                                    0,    0,      50,     3,       65000, 30000, 12, 0,  0};
+constexpr u8 kWp64Effects[] = {0xB7, 0x01, 0x00, 0x05, 0xB8, 0x01, 0x00, 0x05, 0xC1, 0x01, 0x00, 0x05};
+constexpr uWeapon::ClassResources kWp64Files = {"Wp64",
+                                                "model\\wp\\Wp64\\Wp64",
+                                                nullptr,
+                                                "collision\\wp\\Wp64\\Wp64",
+                                                "WP\\WP_6400\\WP_6400",
+                                                nullptr,
+                                                kWp64Effects,
+                                                sizeof(kWp64Effects),
+                                                false,
+                                                3};
+constexpr cWeaponParam kWp64Standard = {6,    0,      3,      2,       "GHE", 3,     0,  50, 20000.0f,
+                                        0.0f, 500000, 500000, 0x17FFF, -1,    -1,    -1, 60, 8,
+                                        0,    0,      50,     3,       65000, 30000, 12, 0,  0};
 
 constexpr cHitParamRecord eggAttack(s32 point, u32 high) {
     return {point, 100, 1000, 4, 2, 2.0f, 1, 0, 0, u64(high) << 32 | 0x30, 0x100, 0.0f};
@@ -49,7 +49,7 @@ constexpr f32 kMoveReach = 20.0f;
 constexpr f32 kRefReach = 500.0f;
 constexpr u8 kHitBulletType = 4;
 
-u32 missionMode() { return aVelderGame::mMissionStageNo >> 30; }
+u32 wp64MissionMode() { return aVelderGame::mMissionStageNo >> 30; }
 
 bool isNoRecord() {
     const sVelderMain* main = sVelderMain::getInstance();
@@ -69,7 +69,7 @@ const cHitParamRecord uWp64::kAttack[6] = {
 };
 
 const cWeaponParam uWp64::kParam[cWeaponParam::RecordNum] = {
-    kStandard, kStandard, kStandard, kStandard, kStandard,
+    kWp64Standard, kWp64Standard, kWp64Standard, kWp64Standard, kWp64Standard,
 };
 
 uWp64::uWp64() {
@@ -87,14 +87,14 @@ void uWp64::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp64::requestResources() {
-    return requestClassResources(sResMan, kFiles) &&
+    return requestClassResources(sResMan, kWp64Files) &&
            sResMan.setOther(0, &rTexture::sClassRecord, "model\\wp\\wp64\\wp64_BM-00_A") &&
            sResMan.setOther(1, &rTexture::sClassRecord, "model\\wp\\wp64\\wp64_BM-00_B") &&
            sResMan.setOther(2, &rTexture::sClassRecord, "model\\wp\\wp64\\wp64_BM-00_C");
 }
 
 bool uWp64::bindResources() {
-    if (!requestResources() || !applyClassResources(sResMan, kFiles))
+    if (!requestResources() || !applyClassResources(sResMan, kWp64Files))
         return false;
     for (u32 i = 0; i < 3; ++i)
         mpTeamTex[i] = zeCast<rTexture>(sResMan.getOther(i));
@@ -138,7 +138,7 @@ void uWp64::applyMaterial(cTrans* ctx, cMaterial* material) {
 
 void uWp64::updateFree() {
     uWeapon::updateFree();
-    if (missionMode() != kMissionModeOnline || !mTakeReq)
+    if (wp64MissionMode() != kMissionModeOnline || !mTakeReq)
         return;
     if (!mIsPuppetLastReleaser) {
         const s32 local = cPlayer::getLocalNo();
@@ -234,7 +234,7 @@ void uWp64::notifyCarry(u32 player) {
             info->mGame.countEggCarryPerson(player);
         }
     }
-    if (missionMode() == kMissionModeOnline && isMessageOn())
+    if (wp64MissionMode() == kMissionModeOnline && isMessageOn())
         uNetMessage::postMessage(s32(player) == cPlayer::getLocalNo() ? kMsgOwnCarry : kMsgOtherCarry,
                                  s32(player));
     mIsCarried = 1;

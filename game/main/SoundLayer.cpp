@@ -3,7 +3,7 @@
 namespace {
 
 /// A float truncated towards zero into 32 bits; out of range gives the nearest end, NaN 0.
-s32 truncate(f32 value) {
+s32 truncateToInt(f32 value) {
     if (value != value)
         return 0;
     if (value <= -2147483648.0f)
@@ -46,7 +46,7 @@ SoundLayer SoundLayer::evaluate(const rSoundWed::Layer& layer, s32 value) {
         return {};
     // Slopes in floating point truncated to integers; the sums wrap at 32 and 16 bits.
     auto slope = [&](f32 from, f32 to) {
-        return x[k] == x[k - 1] ? 0 : truncate((from - to) / (f32(x[k - 1]) - f32(x[k])));
+        return x[k] == x[k - 1] ? 0 : truncateToInt((from - to) / (f32(x[k - 1]) - f32(x[k])));
     };
     const s64 offset = s64(value) - x[k - 1];
     SoundLayer result;

@@ -1,4 +1,5 @@
 #include "cKeyCommand.h"
+#include "GameShared.h"
 
 #include "GameMath.h"
 #include "cPlayer.h"
@@ -27,8 +28,6 @@ constexpr f32 kShakeWindow1 = 5.0f;
 constexpr f32 kShakeWindow2 = 7.0f;
 
 const ZeVector3 kReference[3] = {{0.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 f32 frameNo() {
     const sVelderMain* main = sVelderMain::getInstance();

@@ -12,8 +12,8 @@ namespace {
 bool finite(f32 value) { return std::isfinite(value); }
 bool finite(const ZeFloat3& v) { return finite(v.x) && finite(v.y) && finite(v.z); }
 bool finite(const ZeFloat4& v) { return finite(v.x) && finite(v.y) && finite(v.z) && finite(v.w); }
-bool positive(f32 value) { return finite(value) && value > 0.0f; }
-bool positive(const ZeFloat3& v) { return positive(v.x) && positive(v.y) && positive(v.z); }
+bool isPositive(f32 value) { return finite(value) && value > 0.0f; }
+bool isPositive(const ZeFloat3& v) { return isPositive(v.x) && isPositive(v.y) && isPositive(v.z); }
 /// A finite quaternion that can be normalised.
 bool rotation(const ZeFloat4& q) {
     return finite(q) && q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w > 1e-12f;
@@ -50,8 +50,8 @@ bool cPhysicsPack::open(const void* data, u32 size) {
         mpWorld = Off32<World>(header->mWorldOffset).get(mImage);
         if (!mpWorld)
             return fail(16, "world settings outside the file");
-        if (!finite(mpWorld->mGravity) || !positive(mpWorld->mWorldSize) ||
-            !positive(mpWorld->mCollisionTolerance) || mpWorld->mSolverIterations == 0 ||
+        if (!finite(mpWorld->mGravity) || !isPositive(mpWorld->mWorldSize) ||
+            !isPositive(mpWorld->mCollisionTolerance) || mpWorld->mSolverIterations == 0 ||
             mpWorld->mSolverIterations > kSolverIterationMax)
             return fail(header->mWorldOffset, "bad world settings");
     }
@@ -94,17 +94,18 @@ bool cPhysicsPack::checkShape(Off32<Shape> offset, u32 depth, bool allowMesh) {
     switch (shape->mType) {
     case SHAPE_SPHERE: {
         const Sphere* sphere = Off32<Sphere>(at).get(mImage);
-        return sphere && positive(sphere->mRadius) ? true : fail(at, "bad sphere");
+        return sphere && isPositive(sphere->mRadius) ? true : fail(at, "bad sphere");
     }
     case SHAPE_BOX: {
         const Box* box = Off32<Box>(at).get(mImage);
-        return box && positive(box->mHalfExtents) && finite(box->mConvexRadius) && box->mConvexRadius >= 0.0f
+        return box && isPositive(box->mHalfExtents) && finite(box->mConvexRadius) &&
+                       box->mConvexRadius >= 0.0f
                    ? true
                    : fail(at, "bad box");
     }
     case SHAPE_CAPSULE: {
         const Capsule* capsule = Off32<Capsule>(at).get(mImage);
-        return capsule && finite(capsule->mA) && finite(capsule->mB) && positive(capsule->mRadius)
+        return capsule && finite(capsule->mA) && finite(capsule->mB) && isPositive(capsule->mRadius)
                    ? true
                    : fail(at, "bad capsule");
     }

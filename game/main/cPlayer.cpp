@@ -1,4 +1,5 @@
 #include "cPlayer.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -34,15 +35,12 @@ rCameraList* cPlayer::spBenchCameraList = nullptr;
 
 namespace {
 
-constexpr f32 kDirectionEpsilon = 1.1920929e-7f;
 constexpr u32 kHuman = 0x1000000;
 constexpr u32 kMechLight = 0x2070000;
 constexpr u32 kMechHeavy = 0x2080000;
 
-bool isAlive(const cUnit* unit) { return unit && unit->isEnable(); }
-
 template <class T>
-void forgetIfGone(T*& unit) {
+void forgetDisabled(T*& unit) {
     if (unit && !unit->isEnable())
         unit = nullptr;
 }
@@ -53,10 +51,6 @@ void killAndForget(T*& unit) {
         unit->kill();
     unit = nullptr;
 }
-
-sVelderMain* velderMain() { return sVelderMain::getInstance(); }
-
-bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 /// The chapter mark of the running chapter: 0 without a game area or chapter.
 u8 chapterMark() { return aVelderGame::getChapterMark(); }
@@ -116,7 +110,7 @@ void cPlayer::PlInfo::setDefaults() {
 }
 
 void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
-    if (!isAlive(controller))
+    if (!isLive(controller))
         return;
     struct Side {
         const uCharacter* mpChar;
@@ -137,7 +131,7 @@ void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
     };
     for (const Side& side : sides) {
         const uCharacter* character = side.mpChar;
-        if (!isAlive(character))
+        if (!isLive(character))
             continue;
         side.mClass = character->getUnitCode();
         *side.mpLife[0] = character->mLife;
@@ -146,8 +140,8 @@ void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
         *side.mpLife[3] = character->mAddEnergy;
         for (u32 i = 0; i < kEquipNum; ++i) {
             const uCharacter* held = character->mpWp[i];
-            const auto* weapon = isAlive(held) ? zeCast<uWeapon>(held) : nullptr;
-            side.mpEquip[i] = isAlive(held) ? held->getUnitCode() : 0;
+            const auto* weapon = isLive(held) ? zeCast<uWeapon>(held) : nullptr;
+            side.mpEquip[i] = isLive(held) ? held->getUnitCode() : 0;
             side.mpAmmoA[i] = weapon ? u16(weapon->mBulletMax) : u16(0);
             side.mpAmmoB[i] = weapon ? u16(weapon->mBulletNum) : u16(0);
         }
@@ -263,7 +257,7 @@ void cPlayer::PlPad::reset() {
 }
 
 void cPlayer::PlPad::update() {
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = sVelderMain::getInstance();
     const bool padsOff = main && (main->mSystemFlag & sVelderMain::SystemPadOff);
     if (mPadNo >= 0 && u32(mPadNo) < sPad::kPadNum && !padsOff && sPad::spInstance) {
         const sPad::Pad& pad = sPad::spInstance->getPad(u32(mPadNo));
@@ -288,7 +282,7 @@ void cPlayer::PlPad::update() {
         const s32 y = mStick[i][1];
         ZeVector3 direction(f32(x), 0.0f, -f32(y));
         const f32 size = length(direction);
-        if (size >= kDirectionEpsilon)
+        if (size >= kZeEpsilon)
             direction *= 1.0f / size;
         mDir[i] = direction;
         mMagnitude[i] = std::abs(x) > std::abs(y) ? std::abs(x) : std::abs(y);
@@ -331,7 +325,7 @@ s32 cPlayer::getLocalNo() {
 }
 
 cPlayer* cPlayer::getLocal() {
-    if (isSession()) {
+    if (isOnline()) {
         cPlayer* slot = getSlot(sNetwork::spInstance->getMyIndex());
         return slot && slot->isActive() ? slot : nullptr;
     }
@@ -345,12 +339,12 @@ cPlayer* cPlayer::getLocal() {
 
 uCharacter* cPlayer::getChar() const {
     const uCtrlPlayer* controller = getCtrlPl();
-    return controller && isAlive(controller->mpChar) ? controller->mpChar : nullptr;
+    return controller && isLive(controller->mpChar) ? controller->mpChar : nullptr;
 }
 
-uCtrlPlayer* cPlayer::getCtrlPl() const { return isAlive(mpCtrlPl) ? mpCtrlPl : nullptr; }
+uCtrlPlayer* cPlayer::getCtrlPl() const { return isLive(mpCtrlPl) ? mpCtrlPl : nullptr; }
 
-uCtrlCamera* cPlayer::getCtrlCam() const { return isAlive(mpCtrlCam) ? mpCtrlCam : nullptr; }
+uCtrlCamera* cPlayer::getCtrlCam() const { return isLive(mpCtrlCam) ? mpCtrlCam : nullptr; }
 
 bool cPlayer::isLocalChar(const cUnit* unit) {
     const cPlayer* local = getLocal();
@@ -358,7 +352,7 @@ bool cPlayer::isLocalChar(const cUnit* unit) {
 }
 
 s32 cPlayer::findNoByChar(const cUnit* unit) {
-    if (!isAlive(unit))
+    if (!isLive(unit))
         return -1;
     for (s32 i = 0; i < s32(kSlotNum); ++i) {
         const cPlayer* slot = getSlot(i);
@@ -414,7 +408,7 @@ void cPlayer::createControllers(s32 plNo) {
 
 void cPlayer::applyOnlineRules(s32 index) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (!rules || !isSession())
+    if (!rules || !isOnline())
         return;
     const cPersonalRule& rule = rules->getPersonalRule(u32(index));
     if (rules->mSessionRule.gameRule == 7 && rule.teamKind == rules->mSessionRule.foxTeam) {
@@ -460,7 +454,7 @@ void cPlayer::start(s32 index) {
 
 void cPlayer::startBenchCamera() {
     releaseBenchCameraList();
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = sVelderMain::getInstance();
     sUnit* units = sUnit::spInstance;
     if (!main || !(main->mSystemFlag & sVelderMain::SystemBenchmark) || !units)
         return;
@@ -494,12 +488,12 @@ void cPlayer::startAll() {
 }
 
 void cPlayer::forgetGoneUnits() {
-    forgetIfGone(mpCtrlPl);
-    forgetIfGone(mpCtrlCam);
-    forgetIfGone(mpCockpit);
-    forgetIfGone(mpCockpit2);
-    forgetIfGone(mpPda);
-    forgetIfGone(mpMessage);
+    forgetDisabled(mpCtrlPl);
+    forgetDisabled(mpCtrlCam);
+    forgetDisabled(mpCockpit);
+    forgetDisabled(mpCockpit2);
+    forgetDisabled(mpPda);
+    forgetDisabled(mpMessage);
 }
 
 void cPlayer::moveAll() {
@@ -556,7 +550,7 @@ void cPlayer::releaseAll() {
 }
 
 bool cPlayer::setStartPos(const ZeVector3& position, const ZeVector3& rotation, s32 plNo) {
-    sVelderMain* main = velderMain();
+    sVelderMain* main = sVelderMain::getInstance();
     if (main && (main->mSystemFlag & sVelderMain::SystemStartPosSkip)) {
         main->clearSystemFlag(sVelderMain::SystemStartPosSkip);
         return false;
@@ -597,6 +591,6 @@ cUnit* cPlayer::getCharTableUnit(u32 index) const {
 
 cUnit* cPlayer::getSecondTableUnit(u32 index) const {
     const uCtrlPlayer* controller = getCtrlPl();
-    const uCharacter* second = controller && isAlive(controller->mpSubChar) ? controller->mpSubChar : nullptr;
+    const uCharacter* second = controller && isLive(controller->mpSubChar) ? controller->mpSubChar : nullptr;
     return second && index < uCharacter::kUnitTableNum ? second->mpUnitTable[index] : nullptr;
 }

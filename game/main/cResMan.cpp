@@ -33,7 +33,7 @@ cResMan::EffectPath cResMan::spEffectPath = nullptr;
 
 namespace {
 
-constexpr u32 kPathSize = 256;
+constexpr u32 kResPathSize = 256;
 
 /// Counts one load of `resource` into `slot`: false when the slot holds another resource.
 template <class T>
@@ -64,7 +64,7 @@ void dropLoadsTo(T*& slot, u32& count, u32 target) {
 
 /// A zeroed table of `count` entries from the "Unit" heap.
 template <class T>
-T* allocTable(u32 count) {
+T* allocZeroed(u32 count) {
     void* memory = zeAlloc(ZeHeapSlot::Unit, sizeof(T) * count, 16);
     if (memory)
         std::memset(memory, 0, sizeof(T) * count);
@@ -85,7 +85,7 @@ cResource* fetch(const ZeClassInfo* record, const char* path) {
 
 /// "<folder>\<name>" as `record`.
 cResource* fetchIn(const ZeClassInfo* record, const char* folder, const char* name) {
-    char path[kPathSize];
+    char path[kResPathSize];
     std::snprintf(path, sizeof(path), "%s\\%s", folder, name);
     return fetch(record, path);
 }
@@ -248,8 +248,8 @@ bool cResItem::setEffect(u32 index, cResource* resource) {
 bool cResItem::allocEffectTable(u32 count) {
     if (mppEffect)
         return mEffectNum == count;
-    mppEffect = allocTable<cResource*>(count);
-    mpLoadEffectNum = allocTable<u32>(count);
+    mppEffect = allocZeroed<cResource*>(count);
+    mpLoadEffectNum = allocZeroed<u32>(count);
     if (!mppEffect || !mpLoadEffectNum) {
         freeEffectTable();
         return false;
@@ -261,8 +261,8 @@ bool cResItem::allocEffectTable(u32 count) {
 bool cResItem::allocOtherTable(u32 count) {
     if (mppOther)
         return true;
-    mppOther = allocTable<cResource*>(count);
-    mpLoadOtherNum = allocTable<u32>(count);
+    mppOther = allocZeroed<cResource*>(count);
+    mpLoadOtherNum = allocZeroed<u32>(count);
     if (!mppOther || !mpLoadOtherNum) {
         freeTable(mppOther);
         freeTable(mpLoadOtherNum);

@@ -1,4 +1,5 @@
 #include "sBattle.h"
+#include "GameShared.h"
 
 #include "ZeCollide.h"
 #include "ZeDistance.h"
@@ -20,8 +21,6 @@ namespace {
 constexpr f32 kFarthest = 3.40282347e+38f;
 constexpr u32 kAppendMax = 127;
 constexpr f32 kBehindRatio = 0.7f;
-
-bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 /// Whether the segment meets the node's shape; kinds other than sphere, capsule and boxes never do.
 bool segmentHitsShape(const ZeGeometry& shape, const ZeLineSegment& segment) {

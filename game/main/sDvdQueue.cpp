@@ -28,29 +28,31 @@ struct LanguageNames {
     const char* mpInterMission;
 };
 
-constexpr LanguageNames kEnglish = {"core_eng", "Title_eng", "InterMission_eng"};
+constexpr LanguageNames kEnglishNames = {"core_eng", "Title_eng", "InterMission_eng"};
 constexpr LanguageNames kLanguageNames[13] = {
-    kEnglish,
-    kEnglish,
+    kEnglishNames,
+    kEnglishNames,
     {"core", "Title", "InterMission"},
     {"core_ger", "Title_ger", "InterMission_ger"},
     {"core_fra", "Title_fra", "InterMission_fra"},
     {"core_spa", "Title_spa", "InterMission_spa"},
     {"core_ita", "Title_ita", "InterMission_ita"},
     {"core_kor", "Title_kor", "InterMission_kor"},
-    kEnglish,
-    kEnglish,
-    kEnglish,
+    kEnglishNames,
+    kEnglishNames,
+    kEnglishNames,
     {"core_pol", "Title_pol", "InterMission_pol"},
     {"core_rus", "Title_rus", "InterMission_rus"},
 };
 
-const LanguageNames& namesOf(u32 language) { return language < 13 ? kLanguageNames[language] : kEnglish; }
+const LanguageNames& namesOf(u32 language) {
+    return language < 13 ? kLanguageNames[language] : kEnglishNames;
+}
 
 u32 stageWordStage() { return aVelderGame::getStageNo(); }
 u32 stageWordMode() { return (aVelderGame::mMissionStageNo >> 20) & 0xF; }
 
-bool isBenchmark() {
+bool isBenchmarkMode() {
     const sVelderMain* main = sVelderMain::getInstance();
     return main && (main->mSystemFlag & sVelderMain::SystemBenchmark);
 }
@@ -59,8 +61,6 @@ s32 areaGameMode() {
     const sAreaManager* areas = sAreaManager::getInstance();
     return areas ? areas->mGameMode : 0;
 }
-
-sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
 
 }  // namespace
 
@@ -175,7 +175,7 @@ bool sDvdQueue::requestMissionArchive(u32 number, u32 stage) {
         formName(name, mission, false);
         put(3, name, -1, SlotRequested, TaskArchive, true);
     }
-    if (isBenchmark()) {
+    if (isBenchmarkMode()) {
         formName(name, "benchmark", false);
         put(kSaveSlot, name, -1, SlotRequested, TaskArchive, true);
     } else if (isMissionMode() && stageWordMode() == 2) {
@@ -229,7 +229,7 @@ bool sDvdQueue::requestStageArchive(s32 offset) {
 }
 
 bool sDvdQueue::refreshMissionArchive(u32 stage) {
-    if (!isBenchmark() && !isMissionMode())
+    if (!isBenchmarkMode() && !isMissionMode())
         requestMissionArchive(stageWordMode(), stage);
     return true;
 }
@@ -490,7 +490,7 @@ bool sDvdQueue::finishSave(Slot& slot) {
 bool sDvdQueue::runSaveRead(Slot& slot) {
     if (mStep > 0)
         return finishSave(slot);
-    sVelderStorage* store = storage();
+    sVelderStorage* store = sVelderStorage::getInstance();
     if (!store)
         return failSave(ResultReadFailed, nullptr, nullptr);
     char path[ZeFile::kPathMax * 2];
@@ -505,7 +505,7 @@ bool sDvdQueue::runSaveRead(Slot& slot) {
 bool sDvdQueue::runSaveWrite(Slot& slot) {
     if (mStep > 0)
         return finishSave(slot);
-    sVelderStorage* store = storage();
+    sVelderStorage* store = sVelderStorage::getInstance();
     if (!store)
         return failSave(ResultWriteFailed, nullptr, nullptr);
     std::memcpy(mWork, store->getSaveBlock(), sVelderStorage::kBlockSize);

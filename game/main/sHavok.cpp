@@ -1,4 +1,5 @@
 #include "sHavok.h"
+#include "GameShared.h"
 
 #include "ZeMemory.h"
 #include "cPhysicsPack.h"
@@ -26,13 +27,12 @@ constexpr f32 kSmallRadius = 0.01f;
 constexpr u32 kHullMax = 64;
 constexpr f32 kSlowContact = 2.0f;
 constexpr u32 kFreezeFlags = 0x4000000 | 0x8000 | 0x80000;
-constexpr f32 kDegree = 0.017453292f;
 
 ZeVector3 scaled(const ZeVector3& v, const ZeVector3& scale) {
     return {v.x * scale.x, v.y * scale.y, v.z * scale.z};
 }
 
-ZeQuaternion rotationOf(const ZeVector3& angles) {
+ZeQuaternion quatOfAngles(const ZeVector3& angles) {
     ZeMatrix matrix = ZeMatrix::identity();
     matrix.setRotationZXY(angles);
     return matrixToQuat(matrix);
@@ -712,7 +712,7 @@ void sHavok::fillBodyInfo(cPhysicsBodyInfo& body, cPhysicsShape* shape, const Ha
                           const ZeVector3& position, const ZeVector3& rotation) {
     body.mpShape = shape;
     body.mPosition = position;
-    body.mRotation = rotationOf(rotation);
+    body.mRotation = quatOfAngles(rotation);
     body.mMass = info.mMass;
     body.mLinearDamping = info.mLinearDamping;
     body.mAngularDamping = info.mAngularDamping;
@@ -887,7 +887,7 @@ cPhysicsBody* sHavok::makeLayoutBody(const rHavokLinkCollisionLayout* layout, co
         cPhysicsShape* wrapper = entry.mSetFlag == 0
                                      ? cPhysicsShape::createTranslate(child, offset * kToWorld)
                                      : cPhysicsShape::createTransform(child, offset * kToWorld,
-                                                                      rotationOf(entry.mSetAng * kDegree));
+                                                                      quatOfAngles(entry.mSetAng * kDegree));
         child->removeReference();
         children.push_back(wrapper);
     }
@@ -906,8 +906,6 @@ cPhysicsBody* sHavok::makeLayoutBody(const rHavokLinkCollisionLayout* layout, co
 
 namespace {
 
-constexpr f32 kEpsilon = 1.1920929e-7f;
-
 ZeVector3 xyz(const ZeVector4& v) { return {v.x, v.y, v.z}; }
 ZeVector4 xyzw(const ZeVector3& v) { return {v.x, v.y, v.z, 0.0f}; }
 
@@ -918,13 +916,13 @@ ZeVector3 intoBody(const ZeVector3& v, const ZeQuaternion& rotation) {
 }
 
 /// Unit length; a vector shorter than the epsilon stays as it is.
-ZeVector3 unitOrZero(const ZeVector3& v) {
+ZeVector3 havokUnit(const ZeVector3& v) {
     const f32 len = length(v);
-    return len > kEpsilon ? v * (1.0f / len) : v;
+    return len > kZeEpsilon ? v * (1.0f / len) : v;
 }
 
 /// The rotation of `angle` radians about the unit `axis`.
-ZeMatrix axisRotation(const ZeVector3& axis, f32 angle) {
+ZeMatrix axisMatrix(const ZeVector3& axis, f32 angle) {
     const f32 s = std::sin(angle * 0.5f);
     return quatToMatrix(ZeQuaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f)));
 }
@@ -1099,15 +1097,15 @@ cPhysicsRagdollInfo sHavok::makeRagdollInfo(const cPhysicsBody& parent, const cP
     cPhysicsRagdollInfo info;
     info.mPivotA = intoBody(pivot - parent.getPosition(), rotationA);
     info.mPivotB = intoBody(pivot - child.getPosition(), rotationB);
-    info.mTwistAxisA = unitOrZero(intoBody(xyz(param.mTwistAxis), rotationA));
-    info.mTwistAxisB = unitOrZero(intoBody(xyz(param.mTwistAxis), rotationB));
-    info.mPlaneAxisA = unitOrZero(intoBody(xyz(param.mPlaneAxis), rotationA));
-    info.mPlaneAxisB = unitOrZero(intoBody(xyz(param.mPlaneAxis), rotationB));
+    info.mTwistAxisA = havokUnit(intoBody(xyz(param.mTwistAxis), rotationA));
+    info.mTwistAxisB = havokUnit(intoBody(xyz(param.mTwistAxis), rotationB));
+    info.mPlaneAxisA = havokUnit(intoBody(xyz(param.mPlaneAxis), rotationA));
+    info.mPlaneAxisB = havokUnit(intoBody(xyz(param.mPlaneAxis), rotationB));
     // The cone is symmetric about A's twist axis turned to the centre of the limits.
     info.mConeHalfAngle = (param.mConeMax - param.mConeMin) * 0.5f;
     const f32 centre = (param.mConeMin + param.mConeMax) * 0.5f;
-    if (std::abs(centre) > kEpsilon)
-        info.mTwistAxisA = transformVector(info.mTwistAxisA, axisRotation(info.mPlaneAxisA, -centre));
+    if (std::abs(centre) > kZeEpsilon)
+        info.mTwistAxisA = transformVector(info.mTwistAxisA, axisMatrix(info.mPlaneAxisA, -centre));
     info.mPlaneMin = param.mPlaneMin;
     info.mPlaneMax = param.mPlaneMax;
     info.mTwistMin = param.mTwistMin;

@@ -70,7 +70,7 @@ const Multiplier* findMultiplier(u32 value) {
 }
 
 /// The value of a profile setting by the data type in the top four bits of its id.
-s32 settingValue(const FwLiveProfileSetting& setting) {
+s32 profileSettingValue(const FwLiveProfileSetting& setting) {
     if (setting.mSource == 0)
         return 0;
     switch (setting.mSettingId >> 28) {
@@ -303,7 +303,7 @@ void sInfoManager::clearGlobalEvents() {
     for (u32 bit = 22; bit < 32; ++bit) {
         const u32 mask = 1u << bit;
         if ((main->mGlobalEventFlag[1] & mask) && !(main->mGlobalEventFlag[2] & mask))
-            main->clearGlobalEventFlag(mask, 1);
+            main->clearGlobalEvent1Flag(mask);
     }
 }
 
@@ -646,7 +646,7 @@ s32 sInfoManager::getCountryIndex() const {
         if (buffer && fwLiveReadProfileSettings(user, 1, &setting, size, buffer) == kFwLiveOk) {
             const auto* results = static_cast<const FwLiveProfileResults*>(buffer);
             if (results->mCount == 1)
-                code = settingValue(results->mpSettings[0]);
+                code = profileSettingValue(results->mpSettings[0]);
         }
         zeFree(buffer);
     }

@@ -38,11 +38,11 @@ constexpr u32 kPauseFlags = 0x4080000;      // `mSystemFlag`: the windows stand 
 constexpr u32 kNoGlyphListFlag = 0x200000;  // `mStatusFlag`: the glyph lists stay empty
 constexpr u32 kAlphaAdd = 0x200;            // caller flag: additive glyph quads
 constexpr u32 kPrimAdd = 0x400;
-constexpr u32 kPrimMode = 10;  // the screen batches
+constexpr u32 kMessagePrimMode = 10;  // the screen batches
 constexpr u32 kOutlineRgb = 0x202020;
 constexpr f32 kItalic = 0.15f;
 constexpr f32 kPdaX = 120.0f, kPdaY = 187.0f;
-constexpr u32 kEnglish = 1;
+constexpr u32 kMessageEnglish = 1;
 
 struct LanguageFiles {
     const char* mpFont;
@@ -75,7 +75,7 @@ constexpr LanguageFiles kLanguageFiles[sMessage::kLanguageNum] = {
 #undef HV_MESSAGE_SETS
 
 const LanguageFiles& filesOf(u32 language) {
-    return kLanguageFiles[language < sMessage::kLanguageNum ? language : kEnglish];
+    return kLanguageFiles[language < sMessage::kLanguageNum ? language : kMessageEnglish];
 }
 
 /// A point of the 1280 x 720 layout mapped bilinearly into the quadrilateral.
@@ -154,7 +154,7 @@ u32 sMessage::languageOf(u16 languageId) {
     case 0x19:
         return 12;
     default:
-        return kEnglish;
+        return kMessageEnglish;
     }
 }
 
@@ -439,7 +439,7 @@ void sMessage::drawGlyphOutlined(cTrans* context, const Glyph& glyph) {
     const u32 count = buildGlyphQuads(glyph, viewportWidth(), viewportHeight(), 1.0f, 1.0f, quads, depthKey);
     if (count == 0)
         return;
-    sPrim::Batch* batch = prim->begin(context, kPrimMode, this);
+    sPrim::Batch* batch = prim->begin(context, kMessagePrimMode, this);
     batch->setTextures(glyph.mpFont, nullptr, nullptr);
     const sPrim::Batch::QuadHeader header = {glyph.mPrimFlags, glyph.mPrimOption};
     for (u32 i = 0; i < count; ++i) {

@@ -22,16 +22,15 @@ namespace {
 
 constexpr u32 kSystemNoZones = 0x800000;
 constexpr u32 kInFog = 0x4;
-constexpr u8 kRoutineEnd = 2;
+constexpr u8 kBoxRoutineEnd = 2;
 constexpr f32 kProbeRaise = 200.0f;
-constexpr f32 kProbeReach = 400.0f;
+constexpr f32 kBoxProbeReach = 400.0f;
 constexpr f32 kProbeBack = 50.0f;
 constexpr u32 kProbeAttrMask = 0x3FFFFF00;
 constexpr f32 kFogThreshold = 10.0f;
 constexpr f32 kStepUnit = 0.0002f;
-constexpr f32 kEpsilon = 1.1920929e-7f;
 
-f32 crossXZ(f32 ax, f32 az, f32 bx, f32 bz) { return ax * bz - az * bx; }
+f32 crossFlat(f32 ax, f32 az, f32 bx, f32 bz) { return ax * bz - az * bx; }
 
 /// Whether segments p0-p1 and q0-q1 of the x-z plane cross: neither a point, not parallel, both
 /// parameters in [0, 1].
@@ -39,11 +38,11 @@ bool segmentsCross(f32 p0x, f32 p0z, f32 p1x, f32 p1z, f32 q0x, f32 q0z, f32 q1x
     const f32 dpx = p1x - p0x, dpz = p1z - p0z, dqx = q1x - q0x, dqz = q1z - q0z;
     if ((dpx == 0.0f && dpz == 0.0f) || (dqx == 0.0f && dqz == 0.0f))
         return false;
-    const f32 denominator = crossXZ(dpx, dpz, dqx, dqz);
+    const f32 denominator = crossFlat(dpx, dpz, dqx, dqz);
     if (denominator == 0.0f)
         return false;
-    const f32 t = crossXZ(q0x - p0x, q0z - p0z, dqx, dqz) / denominator;
-    const f32 u = crossXZ(q0x - p0x, q0z - p0z, dpx, dpz) / denominator;
+    const f32 t = crossFlat(q0x - p0x, q0z - p0z, dqx, dqz) / denominator;
+    const f32 u = crossFlat(q0x - p0x, q0z - p0z, dpx, dpz) / denominator;
     return t >= 0.0f && t <= 1.0f && u >= 0.0f && u <= 1.0f;
 }
 
@@ -64,7 +63,7 @@ sCamera::Viewport* viewport0() {
 
 uCamera* camera0() { return sCamera::spInstance ? sCamera::spInstance->getCamera(0) : nullptr; }
 
-bool isUnderWater(const ZeVector3& position) {
+bool isPointUnderWater(const ZeVector3& position) {
     const sAreaManager* areas = sAreaManager::getInstance();
     return areas && areas->isUnderWater(position);
 }
@@ -368,7 +367,7 @@ bool sSceneBox::isWeatherActive() const {
 void sSceneBox::move() {
     if (!mpLayout) {
         if (mFogControlFlag) {
-            mFog = isUnderWater(mCameraPos) ? mWaterFog : mSchedulerFog;
+            mFog = isPointUnderWater(mCameraPos) ? mWaterFog : mSchedulerFog;
             setViewportFog(mFog);
         }
         return;
@@ -376,7 +375,7 @@ void sSceneBox::move() {
     mInSceneBoxFlag = 0;
     const cPlayer* local = cPlayer::getLocal();
     const uCharacter* character = local ? local->getChar() : nullptr;
-    if (!character || character->mRno0 == kRoutineEnd)
+    if (!character || character->mRno0 == kBoxRoutineEnd)
         return;
     const uCamera* camera = camera0();
     if (!camera)
@@ -431,7 +430,7 @@ void sSceneBox::setViewportFog(const Fog& fog) {
 sSceneBox::Fog sSceneBox::fallbackFog() const {
     if (!mFogControlFlag)
         return viewportFog();
-    return isUnderWater(mCameraPos) ? mWaterFog : mSchedulerFog;
+    return isPointUnderWater(mCameraPos) ? mWaterFog : mSchedulerFog;
 }
 
 bool sSceneBox::blendStep() {
@@ -460,9 +459,9 @@ void sSceneBox::controlFog(const uCharacter& character, const uCamera& camera) {
     const ZeVector3 start = character.getPos() + ZeVector3(0.0f, kProbeRaise, 0.0f);
     ZeVector3 direction = camera.mTargetPos - camera.mCameraPos;
     const f32 reach = length(direction);
-    if (reach >= kEpsilon)
+    if (reach >= kZeEpsilon)
         direction = direction * (1.0f / reach);
-    ZeVector3 point = start + direction * kProbeReach;
+    ZeVector3 point = start + direction * kBoxProbeReach;
     if (const sCollision* collision = sCollision::spInstance) {
         ZeVector3 hit;
         if (collision->checkSegment(ZeLineSegment(start, point), &hit, nullptr, nullptr, 0, kProbeAttrMask))

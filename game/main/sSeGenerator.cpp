@@ -1,4 +1,5 @@
 #include "sSeGenerator.h"
+#include "GameShared.h"
 
 #include "ZeCollide.h"
 #include "ZeMemory.h"
@@ -26,15 +27,13 @@ sSeGenerator* sSeGenerator::spInstance = nullptr;
 
 namespace {
 
-constexpr f32 kPi = 3.1415927f;
-constexpr f32 kTwoPi = 6.2831855f;
 constexpr f32 kListenerRaise = 50.0f;
 constexpr u32 kSystemStop = 0x80000000;
 constexpr u32 kStatusMash = 0x2;
-constexpr u8 kRoutineEnd = 2;
+constexpr u8 kSeRoutineEnd = 2;
 constexpr u64 kEventStreamKey = 0x0532063F4D6248E7ull;
 constexpr u32 kEventStreamBit = 0x8000000;
-constexpr s32 kFadeRequestMax = 26;
+constexpr s32 kSeFadeRequestMax = 26;
 constexpr f32 kBoundsStart = 1000000.0f;
 constexpr u32 kSoundUnitKey = 0x10000;
 
@@ -80,10 +79,12 @@ void drop(cResource* resource) {
 }
 
 /// x in [0, 2π): a positive angle modulo 2π, a non-positive one 2π less its modulo.
-f32 wrapAngle(f32 x) { return x > 0.0f ? std::fmod(x, kTwoPi) : kTwoPi - std::fmod(-x, kTwoPi); }
+f32 wrapToTwoPi(f32 x) {
+    return x > 0.0f ? std::fmod(x, (2.0f * kZePi)) : (2.0f * kZePi) - std::fmod(-x, (2.0f * kZePi));
+}
 
 /// The point of segment a-b nearest to `p`; a degenerate segment gives `a`.
-ZeVector3 nearestOnSegment(const ZeVector3& a, const ZeVector3& b, const ZeVector3& p) {
+ZeVector3 nearestOnLine(const ZeVector3& a, const ZeVector3& b, const ZeVector3& p) {
     const ZeVector3 d = b - a;
     const f32 length2 = dot(d, d);
     if (length2 <= 0.0f)
@@ -109,13 +110,13 @@ struct Correction {
     f32 mHeight;
 };
 
-constexpr u32 kAll = 0x7F;
+constexpr u32 kAllGenerators = 0x7F;
 constexpr u32 kDisable = 0x80;
 
 const Correction kCorrections[] = {
     {0x111,
      0,
-     kAll,
+     kAllGenerators,
      {873.5566f, 2107.5232f, -32286.4961f},
      {{-499.7054f, 1407.5232f, -30794.7539f},
       {2512.1267f, 1407.5232f, -33285.0234f},
@@ -125,7 +126,7 @@ const Correction kCorrections[] = {
      1400.0f},
     {0x132,
      10,
-     kAll,
+     kAllGenerators,
      {-1556.9077f, -10000.0f, 113587.95f},
      {{-5125.0f, -15000.0f, 115098.19f},
       {2154.2244f, -15000.0f, 112342.95f},
@@ -135,7 +136,7 @@ const Correction kCorrections[] = {
      10000.0f},
     {0x132,
      17,
-     kAll,
+     kAllGenerators,
      {-1335.6211f, -10000.0f, 113959.91f},
      {{-4906.0f, -15000.0f, 115540.0f},
       {2373.2244f, -15000.0f, 112675.95f},
@@ -190,9 +191,9 @@ void sSeGenerator::setBounds(const ZeVector3& min, const ZeVector3& max) {
 }
 
 bool sSeGenerator::isFacing(f32 yaw, f32 target, f32 range) {
-    const f32 x = wrapAngle(yaw - target * (kPi / 180.0f));
+    const f32 x = wrapToTwoPi(yaw - target * (kPi / 180.0f));
     const f32 r = range * (kPi / 180.0f);
-    return r > wrapAngle(r * 0.5f + x);
+    return r > wrapToTwoPi(r * 0.5f + x);
 }
 
 rSoundSeg* sSeGenerator::setLayout(rSoundSeg* layout) {
@@ -329,7 +330,7 @@ void sSeGenerator::move() {
         return;
     const cPlayer* local = cPlayer::getLocal();
     const uCharacter* character = local ? local->getChar() : nullptr;
-    if (character && character->mRno0 != kRoutineEnd && !(character->mStatus & kStatusMash)) {
+    if (character && character->mRno0 != kSeRoutineEnd && !(character->mStatus & kStatusMash)) {
         mListenerPos = character->getPos() + ZeVector3(0.0f, kListenerRaise, 0.0f);
         mListenerAngle = character->getAngle();
     }
@@ -429,7 +430,7 @@ void sSeGenerator::runStream(Item& item, sVelderSound& sound) {
     const s32 low = item.mTemp[0] & 0xFFFF, high = s32(u32(item.mTemp[0]) >> 16);
     const s32 fade = item.mTemp[1], mode = item.mTemp[2];
     s32 ch = item.mTemp[3];
-    const bool fadeRequest = fade >= 1 && fade <= kFadeRequestMax;
+    const bool fadeRequest = fade >= 1 && fade <= kSeFadeRequestMax;
     if (stream && !event && ch >= -1 && ch < s32(sVelderSound::kChannelNum)) {
         if (mode == 0) {
             if (ch == -1) {
@@ -498,7 +499,7 @@ void sSeGenerator::stepSource(const Item& item, sVelderSound& sound) {
             const ZeVector3& a = item.mSetPos[k];
             const ZeVector3& b = item.mSetPos[(k + 1) % 4];
             const ZeVector3 point =
-                nearestOnSegment(ZeVector3(a.x, h, a.z), ZeVector3(b.x, h, b.z), mListenerPos);
+                nearestOnLine(ZeVector3(a.x, h, a.z), ZeVector3(b.x, h, b.z), mListenerPos);
             const f32 distance = length(point - mListenerPos);
             if (distance < state.mDistance) {
                 state.mDistance = distance;

@@ -1,4 +1,5 @@
 #include "sVelderEffect.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -45,8 +46,6 @@ uVelderEffectEdit* readyOrNull(uVelderEffectEdit* unit) {
     }
     return unit;
 }
-
-bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 void setDepthBlend(f32 farEnd) {
     if (sPrim::spInstance)
@@ -115,7 +114,7 @@ void sVelderEffect::prepareStep() {
         else if (aVelderGame::getStageNo() == kStageFarReduction)
             dist = 5000.0f;
         else
-            dist = isSession() ? 1000.0f : 500.0f;
+            dist = isOnline() ? 1000.0f : 500.0f;
         sPrim::spInstance->setReductionDist(u32(dist));
     }
     tickThrottle();

@@ -1,4 +1,5 @@
 // The effect request front ends: the per-id settings of each kind, then the common spawner.
+#include "GameShared.h"
 #include "sVelderEffect.h"
 
 #include "aVelderGame.h"
@@ -35,34 +36,34 @@ enum RowFlag : u32 {
 };
 
 /// Settings of the indexes first to last.
-struct Row {
+struct RequestRow {
     u16 mFirst;
     u16 mLast;
     u32 mFlags;
     s16 mGroup;  // the group, or the family's base with RowFamily
 };
 
-constexpr Row family(u16 first, u16 last, u32 flags = 0) {
+constexpr RequestRow family(u16 first, u16 last, u32 flags = 0) {
     return {first, last, flags | RowFamily, s16(first)};
 }
 constexpr u32 cat(u32 category) { return RowThrottle | category << RowCategoryShift; }
-u32 rowCategory(const Row& row) { return (row.mFlags >> RowCategoryShift) & 3; }
+u32 rowCategory(const RequestRow& row) { return (row.mFlags >> RowCategoryShift) & 3; }
 
 constexpr u32 L = RowLight;
-constexpr u32 M = RowMarker;
+constexpr u32 Mark = RowMarker;
 constexpr u32 G = RowGenerator;
 constexpr u32 O = RowOnlineAdd;
 constexpr u32 A = RowAltMaterial;
 constexpr u32 K = RowLife;
 constexpr u32 F = RowNoFog;
 
-const Row kKind0Rows[] = {
-    {1, 1, L | M, -1},
-    {7, 7, L | M, -1},
-    {28, 29, L | M, -1},
-    {56, 56, L | M, -1},
-    {194, 194, L | M, -1},
-    {197, 198, L | M, -1},
+const RequestRow kKind0Rows[] = {
+    {1, 1, L | Mark, -1},
+    {7, 7, L | Mark, -1},
+    {28, 29, L | Mark, -1},
+    {56, 56, L | Mark, -1},
+    {194, 194, L | Mark, -1},
+    {197, 198, L | Mark, -1},
     {2, 2, L, -1},
     {11, 11, L, -1},
     {30, 33, L, -1},
@@ -139,23 +140,23 @@ const Row kKind0Rows[] = {
     family(91, 97, K),
     family(98, 104, K),
     family(105, 111, K),
-    family(59, 61, M),
-    family(199, 200, L | M),
-    {115, 115, M, 1},
-    {116, 116, M, 0},
-    {156, 156, M, -1},
+    family(59, 61, Mark),
+    family(199, 200, L | Mark),
+    {115, 115, Mark, 1},
+    {116, 116, Mark, 0},
+    {156, 156, Mark, -1},
     {181, 183, RowFamily, 180},
     {184, 186, RowFamily | G, 180},
     {320, 320, 0, 1},
 };
 
-const Row kKind1Rows[] = {
+const RequestRow kKind1Rows[] = {
     family(0x00, 0x05), family(0x06, 0x0A), family(0x0B, 0x0F), family(0x11, 0x13),
     family(0x14, 0x19), family(0x1E, 0x23), family(0x24, 0x2F), family(0x30, 0x31),
     family(0x32, 0x37), family(0x38, 0x3C), family(0x3D, 0x3F),
 };
 
-const Row kKind2Rows[] = {
+const RequestRow kKind2Rows[] = {
     {0x05, 0x05, L | K, 0},  {0x06, 0x06, L | K, -1},
     {0x63, 0x63, L | K, -1}, {0x07, 0x07, L, -1},
     {0x17, 0x1A, L, -1},     {0x3D, 0x3D, L, -1},
@@ -181,7 +182,7 @@ const Row kKind2Rows[] = {
     {0x53, 0x53, K, -1},     {0x81, 0x86, L | RowCallerGroup, -1},
 };
 
-const Row kKind3Rows[] = {
+const RequestRow kKind3Rows[] = {
     {0x00, 0x04, L, -1},
     {0x1E, 0x1E, L, -1},
     {0x21, 0x21, L, -1},
@@ -217,7 +218,7 @@ const Row kKind3Rows[] = {
     {0x55, 0x55, cat(1), 0},
 };
 
-const Row kKind4Rows[] = {
+const RequestRow kKind4Rows[] = {
     {0x00, 0x00, L | O | A | cat(0), 0},
     {0x03, 0x05, L | A | cat(0), -1},
     {0x06, 0x06, L | O | cat(0) | K, -1},
@@ -237,7 +238,7 @@ const Row kKind4Rows[] = {
     {0x179, 0x179, L | O | G, 51},
 };
 
-const Row kKind5Rows[] = {
+const RequestRow kKind5Rows[] = {
     {0x08, 0x08, L | K, -1},
     {0x09, 0x09, L | K, 0},
     family(0x11, 0x14, K),
@@ -254,7 +255,7 @@ const Row kKind5Rows[] = {
     {0x1B9, 0x1BE, RowCallerGroup, -1},
 };
 
-const Row kKind6Rows[] = {
+const RequestRow kKind6Rows[] = {
     {0x00, 0x00, L, -1},   {0x2C, 0x2C, L, -1},   {0x50, 0x51, L, -1},   family(0x75, 0x76, L),
     {0x1C, 0x1C, 0, 2},    {0x77, 0x7A, 0, 2},    {0x7F, 0x8A, 0, 2},    {0x8C, 0x93, 0, 2},
     {0xC1, 0xCB, 0, 2},    {0xD4, 0xD8, 0, 2},    {0xDA, 0xDE, 0, 2},    {0xE0, 0xE4, 0, 2},
@@ -292,7 +293,7 @@ const Chain kKind6Chains[] = {
     {0x24, 4, {}},
 };
 
-const Row kKind7Rows[] = {
+const RequestRow kKind7Rows[] = {
     {0x00, 0x00, RowEnd2, 0},    {0x01, 0x01, RowEnd2, 1},    {0x07, 0x07, RowEnd2, -1},
     {0x0A, 0x0A, RowEnd2, -1},   {0x0F, 0x0F, RowEnd2, -1},   family(0x08, 0x09),
     family(0x0B, 0x0E),          family(0x13, 0x14),          family(0x24, 0x26),
@@ -300,7 +301,7 @@ const Row kKind7Rows[] = {
     family(0x18, 0x19, RowEnd2), family(0x1E, 0x1F, RowEnd2), family(0x2D, 0x2E, RowEnd2),
 };
 
-const Row kKind8Rows[] = {
+const RequestRow kKind8Rows[] = {
     family(0x00, 0x01), family(0x02, 0x03), family(0x04, 0x05), family(0x06, 0x07), family(0x08, 0x09),
     family(0x0A, 0x0B), family(0x0D, 0x0E), family(0x0F, 0x12), family(0x15, 0x18), family(0x19, 0x1A),
     family(0x1B, 0x1E), family(0x1F, 0x20), family(0x21, 0x24), family(0x26, 0x27), family(0x28, 0x29),
@@ -309,12 +310,12 @@ const Row kKind8Rows[] = {
     family(0x47, 0x4A), {0x13, 0x13, 0, 0}, {0x14, 0x14, 0, 1},
 };
 
-const Row kKind9Rows[] = {
+const RequestRow kKind9Rows[] = {
     family(0x03, 0x04), family(0x06, 0x07), family(0x0A, 0x0B), family(0x10, 0x11),
     family(0x12, 0x15), family(0x17, 0x18), family(0x19, 0x1A),
 };
 
-const Row kKind10Rows[] = {
+const RequestRow kKind10Rows[] = {
     family(0x01, 0x02), family(0x03, 0x04), family(0x05, 0x08), family(0x09, 0x0A),
     family(0x0B, 0x0E), family(0x10, 0x11), family(0x12, 0x13), family(0x14, 0x15),
     family(0x16, 0x17), family(0x18, 0x19), family(0x1A, 0x1B), family(0x1C, 0x1D),
@@ -389,15 +390,13 @@ constexpr u32 kNearLine = 18;
 constexpr u32 kFarLine = 21;
 
 template <size_t N>
-Row findRow(const Row (&rows)[N], u32 index) {
-    for (const Row& row : rows) {
+RequestRow findRow(const RequestRow (&rows)[N], u32 index) {
+    for (const RequestRow& row : rows) {
         if (index >= row.mFirst && index <= row.mLast)
             return row;
     }
     return {0, 0, 0, -1};
 }
-
-bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 /// A given owner must be created or alive.
 bool ownerGone(const cUnit* owner) {
@@ -410,13 +409,13 @@ rEffectSetDataList* lookup(const cUnit* owner, u32 id) {
 }
 
 /// The row's group for `index`.
-s32 rowGroup(const Row& row, u32 index, const cUnit* owner, s32 callerGroup) {
+s32 rowGroup(const RequestRow& row, u32 index, const cUnit* owner, s32 callerGroup) {
     if (row.mFlags & RowFamily)
         return s32(index) - row.mGroup;
     if (row.mFlags & RowCallerGroup)
         return callerGroup;
     if (row.mFlags & RowOnline)
-        return isSession() ? 50 : 0;
+        return isOnline() ? 50 : 0;
     if (row.mFlags & RowMech) {
         const uCharacter* character = zeCast<uCharacter>(owner);
         return character && character->mGroup == 2 ? s32(character->mId) : -1;
@@ -462,7 +461,7 @@ cUnit* spawnRow(sVelderEffect& fx, rEffectSetDataList* list, const ZeVector3* po
 }
 
 /// The row's fog and reduction modes on a spawned unit.
-void applyModes(cUnit* unit, const Row& row) {
+void applyModes(cUnit* unit, const RequestRow& row) {
     auto* edit = zeCast<uEffectEdit>(unit);
     if (!edit)
         return;
@@ -486,14 +485,15 @@ bool placeUnit(Unit* unit, u32 line) {
     return false;
 }
 
-u32 requestThrottled(sVelderEffect& fx, const Row& row, u32 id, const ZeVector3* pos, const ZeVector3* dir,
-                     cUnit* owner, u32 jointNo, u32 synchroFlag, u32 lifeFrame, u32 line, s32 materialNo) {
+u32 requestThrottled(sVelderEffect& fx, const RequestRow& row, u32 id, const ZeVector3* pos,
+                     const ZeVector3* dir, cUnit* owner, u32 jointNo, u32 synchroFlag, u32 lifeFrame,
+                     u32 line, s32 materialNo) {
     rEffectSetDataList* list = sVelderEffect::findList(sVelderEffect::getFilePath(id));
     if (!list)
         return 0;
     const u32 index = id & 0xFFFFFF;
     s32 group = rowGroup(row, index, owner, -1);
-    if (isSession()) {
+    if (isOnline()) {
         if (row.mFlags & RowOnlineAdd)
             group += 50;
         if (row.mFlags & RowThrottle) {
@@ -518,7 +518,7 @@ u32 requestFreeze(u32 kind, u32 id, cUnit* owner, const ZeVector3* dir, u32 sync
     if (!list)
         return 0;
     const u32 index = id & 0xFFFFFF;
-    Row row{0, 0, 0, -1};
+    RequestRow row{0, 0, 0, -1};
     switch (kind) {
     case 7:
         row = findRow(kKind7Rows, index);
@@ -560,7 +560,7 @@ u32 sVelderEffect::requestEffect(u32 id, const ZeVector3* pos, const ZeVector3* 
     if (!list)
         return 0;
     const u32 index = id & 0xFFFFFF;
-    const Row row = (id >> 24) == 0 ? findRow(kKind0Rows, index) : Row{0, 0, 0, -1};
+    const RequestRow row = (id >> 24) == 0 ? findRow(kKind0Rows, index) : RequestRow{0, 0, 0, -1};
     const s32 group = rowGroup(row, index, owner, -1);
     const bool generator = (row.mFlags & RowGenerator) != 0;
     cUnit* unit =
@@ -606,7 +606,7 @@ u32 sVelderEffect::requestEffectKind2(u32 id, const ZeVector3* pos, const ZeVect
     if (!list)
         return 0;
     const u32 index = id & 0xFFFFFF;
-    const Row row = findRow(kKind2Rows, index);
+    const RequestRow row = findRow(kKind2Rows, index);
     s32 group = rowGroup(row, index, owner, groupNo);
     if (online)
         group += 50;
@@ -660,7 +660,7 @@ u32 sVelderEffect::requestEffectKind3(u32 id, const ZeVector3* pos, const ZeVect
                                       u32 jointNo, u32 synchroFlag, u32, u32 line) {
     if (ownerGone(owner))
         return 0;
-    Row row = findRow(kKind3Rows, id & 0xFFFFFF);
+    RequestRow row = findRow(kKind3Rows, id & 0xFFFFFF);
     if (id == 0x0400017D || id == 0x0400017E)
         row = {0, 0, cat(1) | L, 0};
     else if (id == 0x04000182)
@@ -674,7 +674,7 @@ u32 sVelderEffect::requestEffectKind4(u32 id, s32 groundCode, const ZeVector3* p
                                       cUnit* owner, u32 jointNo, u32 synchroFlag, u32 lifeFrame, u32 line) {
     if (groundCode < 0 || ownerGone(owner))
         return 0;
-    Row row = findRow(kKind4Rows, id & 0xFFFFFF);
+    RequestRow row = findRow(kKind4Rows, id & 0xFFFFFF);
     if (id == 0x03000054 || id == 0x03000055)
         row = {0, 0, cat(1) | L, 1};
     else if ((id >> 24) != 4)
@@ -695,7 +695,7 @@ u32 sVelderEffect::requestEffectKind5(u32 id, const ZeVector3* pos, const ZeVect
     if (!list)
         return 0;
     const u32 index = id & 0xFFFFFF;
-    const Row row = (id >> 24) == 5 ? findRow(kKind5Rows, index) : Row{0, 0, 0, -1};
+    const RequestRow row = (id >> 24) == 5 ? findRow(kKind5Rows, index) : RequestRow{0, 0, 0, -1};
     cUnit* unit =
         spawnRow(*this, list, pos, dir, owner, jointNo, synchroFlag, (row.mFlags & RowLife) ? lifeFrame : 0,
                  rowGroup(row, index, owner, groupNo), -1, (row.mFlags & RowGenerator) != 0, line,
@@ -712,7 +712,7 @@ u32 sVelderEffect::requestEffectKind6(u32 id, const ZeVector3* pos, const ZeVect
     if (!list)
         return 0;
     const u32 index = id & 0xFFFFFF;
-    Row row = (id >> 24) == 6 ? findRow(kKind6Rows, index) : Row{0, 0, 0, -1};
+    RequestRow row = (id >> 24) == 6 ? findRow(kKind6Rows, index) : RequestRow{0, 0, 0, -1};
     s32 group = rowGroup(row, index, owner, -1);
     for (const Chain& chain : kKind6Chains) {
         if ((id >> 24) != 6 || chain.mIndex != index)

@@ -135,10 +135,35 @@ public:
     void writeStopTransFlag(u32 value, u32 index);
     /// Clears element 4 of both stop banks.
     void clearStopFlags4();
-    /// `word` is the global event word 0-7.
+    /// `word` is the global event word 0-7; a word past them is left alone.
     void setGlobalEventFlag(u32 mask, u32 word);
     void clearGlobalEventFlag(u32 mask, u32 word);
     void toggleGlobalEventFlag(u32 mask, u32 word);
+    /// One operation per global event word.
+    void setGlobalEvent0Flag(u32 mask) { setGlobalEventFlag(mask, 0); }
+    void setGlobalEvent1Flag(u32 mask) { setGlobalEventFlag(mask, 1); }
+    void setGlobalEvent2Flag(u32 mask) { setGlobalEventFlag(mask, 2); }
+    void setGlobalEvent3Flag(u32 mask) { setGlobalEventFlag(mask, 3); }
+    void setGlobalEvent4Flag(u32 mask) { setGlobalEventFlag(mask, 4); }
+    void setGlobalEvent5Flag(u32 mask) { setGlobalEventFlag(mask, 5); }
+    void setGlobalEvent6Flag(u32 mask) { setGlobalEventFlag(mask, 6); }
+    void setGlobalEvent7Flag(u32 mask) { setGlobalEventFlag(mask, 7); }
+    void clearGlobalEvent0Flag(u32 mask) { clearGlobalEventFlag(mask, 0); }
+    void clearGlobalEvent1Flag(u32 mask) { clearGlobalEventFlag(mask, 1); }
+    void clearGlobalEvent2Flag(u32 mask) { clearGlobalEventFlag(mask, 2); }
+    void clearGlobalEvent3Flag(u32 mask) { clearGlobalEventFlag(mask, 3); }
+    void clearGlobalEvent4Flag(u32 mask) { clearGlobalEventFlag(mask, 4); }
+    void clearGlobalEvent5Flag(u32 mask) { clearGlobalEventFlag(mask, 5); }
+    void clearGlobalEvent6Flag(u32 mask) { clearGlobalEventFlag(mask, 6); }
+    void clearGlobalEvent7Flag(u32 mask) { clearGlobalEventFlag(mask, 7); }
+    void toggleGlobalEvent0Flag(u32 mask) { toggleGlobalEventFlag(mask, 0); }
+    void toggleGlobalEvent1Flag(u32 mask) { toggleGlobalEventFlag(mask, 1); }
+    void toggleGlobalEvent2Flag(u32 mask) { toggleGlobalEventFlag(mask, 2); }
+    void toggleGlobalEvent3Flag(u32 mask) { toggleGlobalEventFlag(mask, 3); }
+    void toggleGlobalEvent4Flag(u32 mask) { toggleGlobalEventFlag(mask, 4); }
+    void toggleGlobalEvent5Flag(u32 mask) { toggleGlobalEventFlag(mask, 5); }
+    void toggleGlobalEvent6Flag(u32 mask) { toggleGlobalEventFlag(mask, 6); }
+    void toggleGlobalEvent7Flag(u32 mask) { toggleGlobalEventFlag(mask, 7); }
     void setMissionEventFlag(u32 mask, u32 index);
     void clearMissionEventFlag(u32 mask, u32 index);
     void toggleMissionEventFlag(u32 mask, u32 index);

@@ -128,8 +128,6 @@ constexpr ActionRule kActionRule[] = {
     {0x0001, {0x80000000, 0x80000000, 0x80000000}},
 };
 
-sVelderMain* velderMain() { return sVelderMain::getInstance(); }
-
 /// The digital stick bits of one stick against the record's threshold.
 u32 stickBits(s32 x, s32 y, s32 threshold, u32 up, u32 down, u32 left, u32 right) {
     u32 bits = 0;
@@ -404,7 +402,7 @@ bool sVelderPad::isMouseInPolygon(const f32 (*points)[2], u32 count) const {
 }
 
 bool sVelderPad::selectPadByButton() {
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = sVelderMain::getInstance();
     if (main && main->isSystemOverlay())
         return false;
     if (!(getPad(0).mButtons.Trg & (0x4000 | 0x0008)))
@@ -731,7 +729,7 @@ void sVelderPad::fillOutput(Output& output, const Pad& pad, u32 controlType) con
 
 void sVelderPad::move() {
     sPad::move();
-    sVelderMain* main = velderMain();
+    sVelderMain* main = sVelderMain::getInstance();
     const sInfoManager* info = sInfoManager::spInstance;
     mOutput[0] = {};
     mOutput[1] = {};

@@ -29,21 +29,19 @@ rSoundRequest* sVelderSound::spSystem01 = nullptr;
 
 namespace {
 
-constexpr u32 kStatusMute = 0x4000;
 constexpr u32 kStatusMusicOff = 0x80000;
 constexpr u32 kStatusSeOff = 0x100000;
 constexpr u32 kConfigMusic = 0x80;
 constexpr u32 kConfigSe = 0x100;
 constexpr u32 kSystemSequenceStop = 0x4000000;
 constexpr u32 kFlagPlainSound = 0x20000;
-constexpr u8 kGroupMech = 2;
 constexpr u8 kGroupCreature = 3;
 constexpr u8 kLocalControl = 1;
 constexpr u32 kStageAllSe = 0x151;
 constexpr f32 kCreatureScale = 0.8f;
 constexpr f32 kDryEmitterScale = 0.2f;
 constexpr f32 kWetEmitterScale = 0.05f;
-constexpr u32 kPathSize = 256;
+constexpr u32 kSoundPathSize = 256;
 
 sVelderSound::Bank sBankTable[] = {
     {sVelderSound::BankSe, "SYSTEM\\SYSTEM_00\\SYSTEM_00", 0},
@@ -72,7 +70,7 @@ cResource* bankResource(const sVelderSound::Bank& row) {
     return row.mResource > kIndexMax ? reinterpret_cast<cResource*>(row.mResource) : nullptr;
 }
 
-const uCharacter* localCharacter(const ZeObject* unit, u8 group) {
+const uCharacter* localSoundCharacter(const ZeObject* unit, u8 group) {
     const auto* character = zeCast<uCharacter>(const_cast<ZeObject*>(unit));
     if (!character || character->mGroup != group || character->mControlStatus != kLocalControl ||
         (character->mUCharFlag0 & kFlagPlainSound))
@@ -195,7 +193,7 @@ void sVelderSound::move() {
 sVelderSound::Bank* sVelderSound::getBankTable() { return sBankTable; }
 
 bool sVelderSound::load(const ZeClassInfo* record, const char* prefix, const char* name, cResource** out) {
-    char path[kPathSize];
+    char path[kSoundPathSize];
     std::snprintf(path, sizeof(path), "%s\\%s", prefix, name);
     cResource* resource = velderLoadOptional(record, path, sResource::RequestLoad);
     {
@@ -394,17 +392,17 @@ bool sVelderSound::isMuted() {
 }
 
 s32 sVelderSound::markNumber(s32 no, const ZeObject* unit, s32 markLocal) {
-    return markLocal == 1 && localCharacter(unit, kGroupMech) ? (no | 0x80) : no;
+    return markLocal == 1 && localSoundCharacter(unit, uCharacter::GroupMech) ? (no | 0x80) : no;
 }
 
 void sVelderSound::applyCreatureRule(rSoundRequest* request, s32 no, const void* emitter,
                                      const ZeObject* owner) {
-    if (mpSoundN && localCharacter(owner, kGroupCreature))
+    if (mpSoundN && localSoundCharacter(owner, kGroupCreature))
         mpSoundN->scaleVolume(request, no, emitter, kCreatureScale);
 }
 
 rSoundRequest* sVelderSound::findSe(const char* name) {
-    char path[kPathSize];
+    char path[kSoundPathSize];
     std::snprintf(path, sizeof(path), "SoundN\\se\\%s", name);
     return static_cast<rSoundRequest*>(
         velderLoadOptional(&rSoundRequest::sClassRecord, path, sResource::RequestLoad));
@@ -547,7 +545,7 @@ void sVelderSound::stopSeOfUnit(rSoundRequest* request, s32 no, ZeObject* unit) 
     if (!mpSoundN)
         return;
     const auto* character = zeCast<uCharacter>(unit);
-    if (character && character->mGroup == kGroupMech) {
+    if (character && character->mGroup == uCharacter::GroupMech) {
         mpSoundN->stop(request, no & 0x7F, unit);
         mpSoundN->stop(request, no | 0x80, unit);
         return;

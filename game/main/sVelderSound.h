@@ -25,6 +25,8 @@ class uCoord;
 class sVelderSound : public cSystem {
     ZE_CLASS(sVelderSound, cSystem)
 public:
+    /// `mStatus` bit of a muted channel.
+    static constexpr u32 kStatusMute = 0x4000;
     static constexpr u32 kChannelNum = 3;
     static constexpr u32 kPlayerNum = 32;
     static constexpr u32 kTrackNum = 32;

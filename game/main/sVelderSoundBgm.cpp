@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr u32 kStatusMute = 0x4000;
-constexpr u32 kFadeRequestMax = 26;
+constexpr u32 kBgmFadeRequestMax = 26;
 constexpr s32 kChangeFade = 30;
 constexpr s32 kEventFade = 15;
 constexpr s32 kEventChannel = 2;
@@ -126,7 +125,7 @@ void sVelderSound::fadeBgm(u32 ch, s32 target, s32 fade) {
     s32 request = 0;
     if (fade < 0) {
         request = fade & 0x7FFFFFFF;
-        if (request < 1 || request > s32(kFadeRequestMax))
+        if (request < 1 || request > s32(kBgmFadeRequestMax))
             return;
     } else {
         request = target > current ? 2 : 1;

@@ -8,11 +8,9 @@
 
 namespace {
 
-constexpr u8 kGroupHuman = 1;
-constexpr u8 kGroupMech = 2;
 constexpr u32 kMagmaFlag = 0x2000;
-constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
-constexpr const char* kMagmaSe = "MT\\MT_MAGMA\\MT_MAGMA";
+constexpr const char* kJointWaterSe = "EF\\EF_WATER\\EF_WATER";
+constexpr const char* kJointMagmaSe = "MT\\MT_MAGMA\\MT_MAGMA";
 
 /// The Doppler scaler of each level index.
 constexpr f32 kDopplerLevel[16] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f,  0.6f,  0.7f,
@@ -76,9 +74,9 @@ void sVelderSound::playJointSounds(uCharacter* character) {
         const f32 doppler = kDopplerLevel[entry.mA >> 4];
         playJointWater(character, at);
         if (character->mUCharFlag0 & kMagmaFlag) {
-            playSeByNameAt(kMagmaSe, 8, character, at, character, 1);
-            setSeParam14ByName(kMagmaSe, 8, character, doppler, 0);
-            if (character->mGroup == kGroupHuman)
+            playSeByNameAt(kJointMagmaSe, 8, character, at, character, 1);
+            setSeParam14ByName(kJointMagmaSe, 8, character, doppler, 0);
+            if (character->mGroup == uCharacter::GroupHuman)
                 continue;
         }
         rSoundRequest* request =
@@ -99,7 +97,7 @@ void sVelderSound::playJointWater(uCharacter* character, const ZeVector3& at) {
     if (!areas || !areas->hasWater())
         return;
     const f32 feet = character->getPos().y;
-    const bool mech = character->mGroup == kGroupMech;
+    const bool mech = character->mGroup == uCharacter::GroupMech;
     f32 top = 170.0f;
     if (mech)
         top = (character->mId & 0xAF) == 0 ? 450.0f : ((character->mId & 0xAF) == 6 ? 150.0f : 350.0f);
@@ -108,9 +106,9 @@ void sVelderSound::playJointWater(uCharacter* character, const ZeVector3& at) {
     const f32 splashAbove = mech ? 100.0f : 70.0f, splashRaise = mech ? 30.0f : 20.0f;
     auto play = [&](s32 no, const ZeVector3& position) {
         if (!mech) {
-            playSeByNameAt(kWaterSe, no, character, position, character, 1);
+            playSeByNameAt(kJointWaterSe, no, character, position, character, 1);
         } else if (!isMuted() && mpSoundN) {
-            rSoundRequest* request = findSe(kWaterSe);
+            rSoundRequest* request = findSe(kJointWaterSe);
             if (!request)
                 return;
             mpSoundN->playAt(request, no, character, position, updateVoicePosition, 0);

@@ -23,7 +23,7 @@ struct PlayContext {
     const sVelderSound::SequencePlayer* mpPlayer;
 };
 
-void noEnd(uintptr_t) {}
+void ignoreEnd(uintptr_t) {}
 
 }  // namespace
 
@@ -85,7 +85,7 @@ void sVelderSound::playSequenceNumber(void* context, s32 number) {
     if (player.mState == 2 && entry && entry->mPan == -1 && player.mpPosition)
         play.mpSoundN->playAt(player.mpRequest, number, &player, *player.mpPosition, updateVoicePosition, 0);
     else
-        play.mpSoundN->play(player.mpRequest, number, &player, noEnd, 0);
+        play.mpSoundN->play(player.mpRequest, number, &player, ignoreEnd, 0);
 }
 
 void sVelderSound::stepSequencePlayers() {

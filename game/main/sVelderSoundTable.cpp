@@ -11,12 +11,10 @@ namespace {
 
 constexpr u32 kFlagMagma = 0x2000;
 constexpr s32 kMagmaSlot = 19;
-constexpr u32 kNoJoint = 255;
+constexpr u32 kNoSoundJoint = 255;
 constexpr f32 kFootstepVolume = 0.8f;
 constexpr f32 kTickRayReach = 100.0f;
 constexpr s32 kTickFullLevel = 196;
-constexpr u8 kGroupHuman = 1;
-constexpr u8 kGroupMech = 2;
 
 u64 sSeTable0[sVelderSound::kSeTable0Num] = {};
 sVelderSound::SeTable1Slot sSeTable1[sVelderSound::kSeTable1Num];
@@ -263,18 +261,18 @@ void sVelderSound::playFootstepSe(uCharacter* unit, u32 footJoint, s32 surfaceSl
     if (unit->mUCharFlag0 & kFlagMagma)
         surfaceSlot = kMagmaSlot;
     const u32 joint = footJoint & 0xFF;
-    if (joint == kNoJoint || !unit->hasJoint(joint))
+    if (joint == kNoSoundJoint || !unit->hasJoint(joint))
         return;
     const auto* fighter = zeCast<uFighter>(unit);
     const bool running = fighter && fighter->mRno0 == 1 && fighter->mRno1 == 0 && fighter->mRno2 == 2;
     u32 surface = 0;
-    if (unit->mGroup == kGroupHuman) {
+    if (unit->mGroup == uCharacter::GroupHuman) {
         const u32 slot = humanSlot(unit->mId);
         const s32 marked = sSeTable1[slot].mMarkedJoint;
         const u32 variant = (running ? 2 : 0) + (marked != -1 && u32(marked) == joint ? 1 : 0);
         playSeFromTableJoint(s32(slot), variant << 8 | 1, kFootstepVolume, unit, unit, s32(joint));
         surface = (variant + 16) << 8 | 2;
-    } else if (unit->mGroup == kGroupMech) {
+    } else if (unit->mGroup == uCharacter::GroupMech) {
         surface = (21 + ((running ? 2 : 0) | (footJoint & 1))) << 8 | 2;
     } else {
         return;

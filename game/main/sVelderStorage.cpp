@@ -29,7 +29,7 @@ namespace {
 constexpr char kGameName[] = "HALVORN VESTRA";
 
 void putU32(u8* at, u32 value) { std::memcpy(at, &value, sizeof(value)); }
-u32 getU32(const u8* at) {
+u32 loadU32(const u8* at) {
     u32 value = 0;
     std::memcpy(&value, at, sizeof(value));
     return value;
@@ -69,7 +69,7 @@ void putText(u8* at, const char* text, u32 units) {
 
 bool isOnlineEnabled() {
     u8 record[kFwLiveSignInRecordSize];
-    return fwLiveGetSignInRecord(0, 1, record) >= 0 && (getU32(record + 8) & 1);
+    return fwLiveGetSignInRecord(0, 1, record) >= 0 && (loadU32(record + 8) & 1);
 }
 
 }  // namespace
@@ -355,7 +355,7 @@ void sVelderStorage::openProtectedContext() {
 }
 
 bool sVelderStorage::buildSaveBlock() {
-    u32 format = getU32(mSaveBlock);
+    u32 format = loadU32(mSaveBlock);
     if (mSignInState == 0 || (mSignInState == 1 && !isOnlineEnabled()))
         format |= kNoOnlineAccount;
     else if (mSignInState == 1)

@@ -9,6 +9,7 @@ class uFade;
 class sVelderStorage : public sStorage {
     ZE_CLASS(sVelderStorage, sStorage)
 public:
+    static sVelderStorage* getInstance() { return zeCast<sVelderStorage>(sStorage::spInstance); }
     static constexpr u32 kBlockSize = cSaveFile::kBlockSize;
     static constexpr u32 kFormat = cSaveFile::kFormat;
     static constexpr u32 kNoOnlineAccount = cSaveFile::kNoOnlineAccount;

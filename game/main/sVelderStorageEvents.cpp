@@ -84,7 +84,7 @@ constexpr const wchar_t* kJoin[kLanguageNum] = {
     L"будут утрачены. Продолжить?",
 };
 
-constexpr const wchar_t* kButtons[kLanguageNum][2] = {
+constexpr const wchar_t* kEndGameButtons[kLanguageNum][2] = {
     {L"", L""},
     {L"Yes, end current game.", L"No"},
     {L"はい、終了します", L"いいえ"},
@@ -137,7 +137,7 @@ void requestExit() {
         sMain::spInstance->requestExit();
 }
 
-void requestStoreFrame() {
+void requestFrameStore() {
     if (sRender::spInstance)
         sRender::spInstance->requestStoreFrame();
 }
@@ -151,7 +151,7 @@ const wchar_t* sVelderStorage::getBoxText(u32 slot, bool invitation) {
 }
 
 const wchar_t* sVelderStorage::getBoxButton(u32 slot, u32 button) {
-    return kButtons[textSlot(slot)][button & 1];
+    return kEndGameButtons[textSlot(slot)][button & 1];
 }
 
 bool sVelderStorage::startProgram(const wchar_t* commandLine, const wchar_t* folder) {
@@ -447,7 +447,7 @@ void sVelderStorage::eventStep(u32 flags) {
     case EventMove:
         if (sNetwork* net = sNetwork::spInstance)
             net->mSessionMove = 1;
-        requestStoreFrame();
+        requestFrameStore();
         mEventState = EventLeaveSession;
         mEventStep = 0;
         return;
@@ -526,7 +526,7 @@ void sVelderStorage::eventStep(u32 flags) {
         }
         if (busy)
             return;
-        requestStoreFrame();
+        requestFrameStore();
         mEventState = EventLeaveUser;
         mEventStep = 0;
         return;

@@ -14,12 +14,12 @@ sVibMgr* sVibMgr::spInstance = nullptr;
 
 namespace {
 
-const uCharacter* localCharacter() {
+const uCharacter* vibCharacter() {
     const cPlayer* local = cPlayer::getLocal();
     return local ? local->getChar() : nullptr;
 }
 
-uCtrlCamera* localCamera() {
+uCtrlCamera* vibCamera() {
     const cPlayer* local = cPlayer::getLocal();
     return local ? local->getCtrlCam() : nullptr;
 }
@@ -72,7 +72,7 @@ void sVibMgr::registerProperties(ZePropertyList& list) {
 }
 
 f32 sVibMgr::worldFactor(const ZeVector3& pos, f32 range) {
-    const uCharacter* character = localCharacter();
+    const uCharacter* character = vibCharacter();
     if (range < 0.0f || !character)
         return 1.0f;
     const f32 distance = length(pos - character->getPos());
@@ -82,7 +82,7 @@ f32 sVibMgr::worldFactor(const ZeVector3& pos, f32 range) {
 bool sVibMgr::replacesWorld(u8 prio, const ZeVector3& pos, u8 storedPrio, const ZeVector3& stored) {
     if (prio > storedPrio)
         return true;
-    const uCharacter* character = localCharacter();
+    const uCharacter* character = vibCharacter();
     if (!character)
         return false;
     return lengthSq(pos - character->getPos()) < lengthSq(stored - character->getPos());
@@ -143,7 +143,7 @@ void sVibMgr::stopCam() {
     cSystemLock guard(*this);
     mCamLocal = {};
     mCamWorld = {};
-    if (uCtrlCamera* camera = localCamera())
+    if (uCtrlCamera* camera = vibCamera())
         camera->mQuakeCtrl.addQuake({}, 0.0f, 0.0f, true);
     mIsStopVibCam = true;
 }
@@ -187,7 +187,7 @@ void sVibMgr::move() {
     mPadLocal = {};
     mPadWorld = {};
 
-    if (uCtrlCamera* camera = localCamera()) {
+    if (uCtrlCamera* camera = vibCamera()) {
         const CamRequest* winner = nullptr;
         if (mCamLocal.isSet)
             winner = mCamWorld.isSet && mCamWorld.prio >= mCamLocal.prio ? &mCamWorld : &mCamLocal;

@@ -19,7 +19,7 @@ u32 sThermoMapSlot = 0;
 u32 sThermoSrcMapSlot = 0;
 
 template <class T>
-T* loadNow(const char* path) {
+T* loadFilterResource(const char* path) {
     sResource* resources = sResource::spInstance;
     cResource* resource =
         resources ? resources->getResource(&T::sClassRecord, path, sResource::RequestLoad) : nullptr;
@@ -41,8 +41,8 @@ void release(T*& resource) {
 uThermographFilter::uThermographFilter() {
     mPass = 5;
     mPriority = 1;
-    mpRamp = loadNow<rTexture>(kRampPath);
-    mpRTTex = loadNow<rRenderTargetTexture>(kTargetPath);
+    mpRamp = loadFilterResource<rTexture>(kRampPath);
+    mpRTTex = loadFilterResource<rRenderTargetTexture>(kTargetPath);
     sShader* shader = sShader::spInstance;
     if (!shader)
         return;

@@ -1,4 +1,5 @@
 #include "uVelderPointLight.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "sVelderMain.h"
@@ -12,9 +13,7 @@ ZE_CLASS_DEFINE(uVelderPointLight, uPointLight, Unit)
 
 namespace {
 
-constexpr u32 kOwnMatrix = 255;
-
-bool isLive(const cUnit* unit) { return unit && unit->isEnable(); }
+constexpr u32 kLightOwnMatrix = 255;
 
 /// An effect whose every element has ended its emission.
 bool isFinished(const uEffectEdit& effect) {
@@ -132,7 +131,7 @@ bool uVelderPointLight::stepEnvelope(f32 step, f32& fraction) {
 void uVelderPointLight::move() {
     if (mpChar) {
         if (isLive(mpChar)) {
-            const ZeMatrix* matrix = mpChar->getWorldMatrix(mJointNo == kOwnMatrix ? -1 : s32(mJointNo));
+            const ZeMatrix* matrix = mpChar->getWorldMatrix(mJointNo == kLightOwnMatrix ? -1 : s32(mJointNo));
             if (matrix)
                 mPos = transformPoint(mJointOfs, *matrix);
             const uCharacter* character = zeCast<uCharacter>(mpChar);

@@ -1,5 +1,7 @@
 #include "RigantModel.h"
 
+#include "GameShared.h"
+
 #include "ZeProperty.h"
 #include "cCharParam.h"
 #include "rHavokConstraintLayout.h"
@@ -7,6 +9,9 @@
 #include "rSoundWed.h"
 #include "sAreaManager.h"
 #include "sNetwork.h"
+#include "sUnit.h"
+#include "uShellEffect.h"
+#include "uShellModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,9 +67,21 @@ bool RigantEngineSe::update(uRigant& mech, s32 joint) {
 
 namespace rigant_model {
 
+bool isProjectile(const cUnit* unit) { return zeCast<uShellEffect>(unit) || zeCast<uShellModel>(unit); }
+
+void launch(uShellModel* shell, u8 control) {
+    shell->setControlStatus(control);
+    if (control != 0)
+        shell->mStatus |= uRigant::kStatusShellOwned;
+    else
+        shell->mStatus &= ~uRigant::kStatusShellOwned;
+    if (sUnit* units = sUnit::spInstance)
+        units->addUnit(kShellLine, shell);
+}
+
 namespace {
 
-constexpr s32 kAddictiveMode = 4;
+constexpr s32 kRigantModelAddictiveMode = 4;
 
 /// The class set's part of the chain.
 bool requestClassSet(cResMan& set, const RigantModelFiles& files) {
@@ -178,7 +195,7 @@ void applyParams(uRigant& mech, const cCharParamData& record) {
     const sAreaManager* areas = sAreaManager::getInstance();
     const sNetwork* network = sNetwork::spInstance;
     const bool online = network && network->isOnlineMode();
-    if (areas && areas->mGameMode == kAddictiveMode && !online) {
+    if (areas && areas->mGameMode == kRigantModelAddictiveMode && !online) {
         cCharParamData copy = record;
         copy.mEnergyNmlDecTimerMax = s16(copy.mEnergyNmlDecTimerMax * 2);
         copy.mEnergyColdDecTimerMax = s16(copy.mEnergyColdDecTimerMax * 2);

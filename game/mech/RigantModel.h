@@ -1,12 +1,16 @@
 #pragma once
 // The pattern every mech model class follows: its files, its resource chain, its binding, its property
 // pages and its parameter record, over the class's own resource set.
+#include "sAreaManager.h"
 #include "sVelderSound.h"
 #include "uRigant.h"
+
+#include <initializer_list>
 
 struct cCharParamData;
 class rSoundRrd;
 class rSoundWed;
+class uShellModel;
 
 /// A model's files: the further-resource slots, the archive name, the model, motion list (slot 0),
 /// push-apart and hit data, the sound banks of slots 0-2 (null: none), the constraint layout of further
@@ -75,6 +79,20 @@ struct RigantEngineSe {
 };
 
 namespace rigant_model {
+
+inline sAreaManager* areas() { return sAreaManager::getInstance(); }
+/// `id` is one of `models`.
+inline bool isAnyOf(u8 id, std::initializer_list<u8> models) {
+    for (u8 model : models) {
+        if (model == id)
+            return true;
+    }
+    return false;
+}
+/// The unit is a shell, with or without a model.
+bool isProjectile(const cUnit* unit);
+/// `shell` onto the shell line with control status `control`, marked as owned while controlled.
+void launch(uShellModel* shell, u8 control);
 
 /// The one answer of every per-model row that only answers true, whatever it is asked.
 template <class... Args>

@@ -1,14 +1,9 @@
 #include "RigantOnline.h"
+#include "GameShared.h"
 
 #include "RigantModel.h"
 #include "ZeProperty.h"
 #include "sVelderEffect.h"
-
-namespace {
-
-constexpr u32 kEffectLine = 18;
-
-}  // namespace
 
 bool RigantOnline::requestLightOff() {
     mIsHeadLightEfcReq = false;

@@ -1,4 +1,5 @@
 #include "uRg00.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -30,18 +31,12 @@ const RigantOnlineLights uRg50::kLights = {
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr u32 kBank = 0;
-constexpr f32 kBlend = 5.0f;
-constexpr u32 kAttrPlay = 4;
-constexpr u32 kAttrPlayStop = 5;
 constexpr f32 kFrontHalf = 0.5f;
 constexpr f32 kBoardMarkerRange = 500.0f;
-constexpr u32 kEngineJoint = 22;
-constexpr s32 kEngineIdle = 400;
-constexpr u8 kAddictiveMode = 4;
+constexpr u32 kRg00EngineJoint = 22;
+constexpr u8 kRg00AddictiveMode = 4;
 constexpr f32 kDashTime = 60.0f;
-constexpr f32 kDashStart = 30.0f;
+constexpr f32 kRg00DashStart = 30.0f;
 constexpr f32 kDashTop = 60.0f;
 constexpr f32 kDashRise = 4.0f;
 constexpr f32 kThrustTime = 28.0f;
@@ -50,8 +45,6 @@ constexpr f32 kThrustLavaTime = 6.0f;
 constexpr u32 kSeqStrike = 1u << 16;
 constexpr u32 kSeqBackPack = 1u << 2;
 constexpr u32 kSeqSubJet = 1u << 3;
-constexpr u32 kLoopHover = 0;
-constexpr u32 kLoopZoom = 1;
 constexpr u32 kLoopDash = 2;
 constexpr s32 kSeHoverLoop = 89;
 constexpr s32 kSeHoverEnd = 92;
@@ -65,8 +58,6 @@ constexpr u32 kSynchroSubJet = 0x20;
 constexpr u32 kSynchroLights = 0x10000001;
 constexpr u32 kSynchroPartLight = 1;
 constexpr u32 kSynchroCockpitLight = 0x10000000;
-
-constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
 
 constexpr u32 kRg00EffectIds[] = {
     effectId(5, 154), effectId(4, 4),   effectId(4, 3),   effectId(0, 4),   effectId(0, 5),
@@ -105,19 +96,20 @@ constexpr RigantEffectList kRg00Effects(kRg00EffectIds);
 constexpr RigantEffectList kRg50Effects(kRg50EffectIds);
 constexpr RigantEffectList kRg08Effects(kRg08EffectIds);
 
-constexpr u8 kWeaponJoints[] = {40, 41, 13, 17, 255, 255, 16, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-constexpr f32 kRides[3][uRigant::kRideCheckNum] = {
+constexpr u8 kRg00WeaponJoints[] = {40,  41,  13,  17,  255, 255, 16,  255,
+                                    255, 255, 255, 255, 255, 255, 255, 255};
+constexpr f32 kRg00Rides[3][uRigant::kRideCheckNum] = {
     {260.0f, 220.0f, 330.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},
     {250.0f, 220.0f, 250.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},
     {390.0f, 100.0f, 330.0f, 260.0f, 210.0f, 75.0f, 180.0f, 75.0f}};
-constexpr CameraViewParam kViews[] = {
+constexpr CameraViewParam kRg00Views[] = {
     {400.0f, 600.0f, 1000.0f, 150.0f, 350.0f},
     {400.0f, 900.0f, 1000.0f, 150.0f, 350.0f},
     {400.0f, 0.0f, 1000.0f, 150.0f, 350.0f},
     {400.0f, 0.0f, 1000.0f, 150.0f, 350.0f},
 };
-constexpr u32 kViewNum = sizeof(kViews) / sizeof(kViews[0]);
-const uCharacter::WaterProbe kWaterProbes[3] = {
+constexpr u32 kRg00ViewNum = sizeof(kRg00Views) / sizeof(kRg00Views[0]);
+const uCharacter::WaterProbe kRg00WaterProbes[3] = {
     {0, 46, 36, ZeVector3(), ZeVector3()},
     {0, 47, 38, ZeVector3(), ZeVector3()},
     {1, 22, 9, ZeVector3(), ZeVector3()},
@@ -125,8 +117,8 @@ const uCharacter::WaterProbe kWaterProbes[3] = {
 const ZeVector3 kGroundProbes[cSlopeAdj::kProbeNum] = {
     ZeVector3(90.0f, 0.0f, 40.0f), ZeVector3(-90.0f, 0.0f, 40.0f), ZeVector3(-90.0f, 0.0f, -40.0f),
     ZeVector3(90.0f, 0.0f, -40.0f)};
-constexpr f32 kSlopeMaxTilt = 0.7853982f;
-constexpr f32 kSlopeTurn = 0.017453292f;
+constexpr f32 kRg00SlopeMaxTilt = 0.7853982f;
+constexpr f32 kRg00SlopeTurn = 0.017453292f;
 
 /// A part's display group: up to three ranges of intact bits and one range of damaged bits.
 struct DisplayGroup {
@@ -147,7 +139,7 @@ constexpr DisplayGroup kGroups[uRg00::kPartNum - 1] = {
 
 /// A part's break: the hit node switched off (-1 none), its group's state, its joint, its pieces and
 /// the link bit of its break effects.
-struct PartBreak {
+struct Rg00PartBreak {
     s8 mNode;
     u8 mState;
     u8 mJoint;
@@ -155,7 +147,7 @@ struct PartBreak {
     u8 mPieces[5][2];
     u32 mLink;
 };
-constexpr PartBreak kBreaks[uRg00::kPartNum - 1] = {
+constexpr Rg00PartBreak kRg00Breaks[uRg00::kPartNum - 1] = {
     {22, uRg00::PartRemoved, 22, 1, {{0, 2}}, 0x400},
     {-1, uRg00::PartDamaged, 20, 0, {}, 0x400},
     {-1, uRg00::PartDamaged, 21, 0, {}, 0x400},
@@ -228,13 +220,6 @@ cCharParamData sawRecord(s32 life, s32 armour) {
 const cCharParamData kRg00Param = sawRecord(8000, 1500);
 const cCharParamData kRg08Param = sawRecord(9000, 1800);
 
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-
 /// The first player's controller drives the special character.
 bool isSpecialPlayer() {
     const cPlayer* slot = cPlayer::getSlot(0);
@@ -245,7 +230,7 @@ bool isSpecialPlayer() {
     return main && control->mpSubChar && main->isSpChar2(control->mpSubChar);
 }
 
-ZeVector3 facing(const ZeQuaternion& quat) { return normalize(quatToMatrix(quat).row(2)); }
+ZeVector3 rg00Facing(const ZeQuaternion& quat) { return normalize(quatToMatrix(quat).row(2)); }
 
 }  // namespace
 
@@ -255,9 +240,9 @@ uRg00::uRg00() {
     mScrAdj.setup(180.0f, 120.0f, ZeVector3(), 0x106000, 1);
     setupModelParams();
     resetParts();
-    mpWepJointTable = kWeaponJoints;
-    setRideCheckRange(kRides[0]);
-    setWaterProbes(kWaterProbes, u32(sizeof(kWaterProbes)));
+    mpWepJointTable = kRg00WeaponJoints;
+    setRideCheckRange(kRg00Rides[0]);
+    setWaterProbes(kRg00WaterProbes, u32(sizeof(kRg00WaterProbes)));
 }
 
 uRg00::~uRg00() {
@@ -347,7 +332,7 @@ void uRg00::init() {
         startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
     else
         uCharacter::requestAction(5, 0);
-    mSlopeAdjSp.setup(kGroundProbes, kSlopeMaxTilt, kSlopeTurn);
+    mSlopeAdjSp.setup(kGroundProbes, kRg00SlopeMaxTilt, kRg00SlopeTurn);
     if (const u8 id = getSawWeaponId()) {
         if (uCharacter* saw = uCharacter::create(GroupWeapon, id, 0, 0)) {
             saw->mControlStatus = mControlStatus;
@@ -362,11 +347,13 @@ void uRg00::init() {
     setPartsDisp(false, 78, 93);
 }
 
-const f32* uRg00::getRideCheckTable() const { return mRideWaitType < 3 ? kRides[mRideWaitType] : nullptr; }
+const f32* uRg00::getRideCheckTable() const {
+    return mRideWaitType < 3 ? kRg00Rides[mRideWaitType] : nullptr;
+}
 
 const CameraViewParam* uRg00::getCameraViewTable(u32& count) const {
-    count = kViewNum;
-    return kViews;
+    count = kRg00ViewNum;
+    return kRg00Views;
 }
 
 void uRg00::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
@@ -465,7 +452,7 @@ void uRg00::drainSawEnergy() {
         const sAreaManager* area = sAreaManager::getInstance();
         if (isSpecialPlayer())
             return;
-        rate = area && area->mGameMode == kAddictiveMode ? 0.0f : 3.0f;
+        rate = area && area->mGameMode == kRg00AddictiveMode ? 0.0f : 3.0f;
     }
     addEnergy(-rate * getFrameStep());
 }
@@ -510,13 +497,13 @@ void uRg00::updateJetEffects() {
 void uRg00::stopEngineSound() {
     mEngine.mLevel = 0;
     mEngine.stop(*this);
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kBank) : nullptr;
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kOwnBank) : nullptr;
     stopBankLoopSe(kLoopDash, bank, kSeDashLoop, this);
     stopBankLoopSe(kLoopHover, bank, kSeHoverLoop, this);
 }
 
 void uRg00::updateEngineSound() {
-    if (!mEngine.update(*this, kEngineJoint))
+    if (!mEngine.update(*this, kRg00EngineJoint))
         stopEngineSound();
 }
 
@@ -597,7 +584,7 @@ void uRg00::breakParts() {
         mIsPartsBreakReq[part] = false;
         u32 joint = 0;
         if (part < kPartNum - 1) {
-            const PartBreak& entry = kBreaks[part];
+            const Rg00PartBreak& entry = kRg00Breaks[part];
             joint = entry.mJoint;
             if (entry.mNode >= 0) {
                 if (cHitTree::Node* hitNode = mHit.getNode(u32(entry.mNode)))
@@ -646,7 +633,7 @@ void uRg00::updateBrokenPartSmoke() {
     for (u32 part = 0; part < kPartNum - 1; ++part) {
         if (!mIsPartsBreakEnd[part])
             continue;
-        const PartBreak& entry = kBreaks[part];
+        const Rg00PartBreak& entry = kRg00Breaks[part];
         if (water)
             updatePartSmokeEffect(entry.mJoint, part, entry.mLink);
         else
@@ -744,21 +731,21 @@ void uRg00::setPartGroup(u32 side, bool on) {
 }
 
 void uRg00::onZoomStart() {
-    playBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kBank) : nullptr, 0, 22, -1.0f);
+    playBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, 0, 22, -1.0f);
 }
 
 void uRg00::onZoomEnd() {
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kBank) : nullptr;
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kOwnBank) : nullptr;
     stopBankLoopSe(kLoopZoom, bank, 0, this);
     playBankSeAtJoint(bank, 1, 22, -1.0f);
 }
 
 void uRg00::stopZoomSe() {
-    stopBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kBank) : nullptr, 0, this);
+    stopBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, 0, this);
 }
 
 void uRg00::onHoverEnd() {
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kBank) : nullptr;
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kOwnBank) : nullptr;
     if (stopBankLoopSe(kLoopHover, bank, kSeHoverLoop, this))
         playBankSeAtJoint(bank, kSeHoverEnd, 22, -1.0f);
 }
@@ -767,7 +754,7 @@ void uRg00::updateEngineSe() {
     if (!isAction(0, 9) && !isAction(0, 10))
         onHoverEnd();
     if (!isAction(0, 27) && !isAction(ModeChainSaw, 1))
-        stopBankLoopSe(kLoopDash, mpResMan ? mpResMan->getSound(kBank) : nullptr, kSeDashLoop, this);
+        stopBankLoopSe(kLoopDash, mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, kSeDashLoop, this);
     uRigant::updateEngineSe();
 }
 
@@ -792,7 +779,7 @@ void uRg00::setHoverDashThrust(u32 direction) {
 void uRg00::updateHoverDashThrust(u32 direction) {
     if (direction != mHoverEfcDir) {
         setHoverDashThrust(direction);
-        playBankSeAtJoint(mpResMan ? mpResMan->getSound(kBank) : nullptr, 64, 0, -1.0f);
+        playBankSeAtJoint(mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, 64, 0, -1.0f);
     }
     if (direction == 1)
         mSynchroFlag |= 2;
@@ -821,7 +808,7 @@ void uRg00::setHoverThrust(u32 direction) {
 void uRg00::updateHoverThrust(u32 direction) {
     if (direction != mHoveringEfcDir) {
         setHoverThrust(direction);
-        playBankSeAtJoint(mpResMan ? mpResMan->getSound(kBank) : nullptr, 65, 0, -1.0f);
+        playBankSeAtJoint(mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, 65, 0, -1.0f);
     }
     if (direction == 1)
         mSynchroFlag |= 8;
@@ -994,7 +981,7 @@ void uRg00::actSawStance() {
 }
 
 void uRg00::actSawDash() {
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kBank) : nullptr;
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kOwnBank) : nullptr;
     switch (mRno3) {
     case 0:
         mRno3 = 1;
@@ -1002,8 +989,8 @@ void uRg00::actSawDash() {
         mChainAtckHitInterval = 0.0f;
         startMotion(145, kBlend, 0.0f, mBaseMotSpd, 0);
         mFTimer0 = kDashTime;
-        mHoverAcc = kDashStart;
-        mSpd = facing(getQuat()) * kDashStart;
+        mHoverAcc = kRg00DashStart;
+        mSpd = rg00Facing(getQuat()) * kRg00DashStart;
         playBankLoopSe(kLoopDash, bank, kSeDashLoop, 0, -1.0f);
         lavaSplash();
         break;
@@ -1017,7 +1004,7 @@ void uRg00::actSawDash() {
             mHoverAcc = kDashTop;
             lavaSplash(true);
         }
-        mSpd = facing(getQuat()) * mHoverAcc;
+        mSpd = rg00Facing(getQuat()) * mHoverAcc;
         if (isChainAtkEnd()) {
             mRno3 = 2;
             mSpd = ZeVector3();
@@ -1201,7 +1188,7 @@ void uRg08::actMoveEnd() {
         endHoverDashMotion();
         mRno3 = 1;
         endHoverDashEffect();
-        playBankSeAtJoint(mpResMan ? mpResMan->getSound(kBank) : nullptr, kSeHoverEnd, 22, -1.0f);
+        playBankSeAtJoint(mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, kSeHoverEnd, 22, -1.0f);
     } else if ((getMotion(0).mState & 1u) != 0) {
         mStatus &= ~kStatusLocked;
     }

@@ -1,4 +1,5 @@
 #include "uRg01.h"
+#include "GameShared.h"
 
 #include "GameMath.h"
 #include "ZeProperty.h"
@@ -49,36 +50,20 @@ const RigantOnlineLights uRg84::kLights = {
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr u32 kShellLine = 17;
-constexpr u32 kBank = 0;
-constexpr f32 kBlend = 5.0f;
-constexpr u32 kAttrPlay = 4;
 constexpr u32 kAttrStandUp = 16;
 constexpr u32 kCannonJoint = 20;
-constexpr u32 kBeamSoundJoint = 22;
 constexpr u32 kLoopEngine = 0;
-constexpr u32 kLoopZoom = 1;
-constexpr s32 kEngineIdle = 400;
 constexpr s32 kBackWalkAngle = 1537;
-constexpr f32 kBeamBeyond = 200.0f;
-constexpr f32 kBeamOffWall = 150.0f;
-constexpr u32 kBeamList = 2;
-constexpr u32 kBeamMask = 0x18F400;
-constexpr u8 kBeamShellKind = 5;
-constexpr u32 kBeamBlastRecord = 3;
-constexpr f32 kEpsilon = 1.1920929e-7f;
 
-constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
-constexpr u32 kEffectIds[] = {effectId(0, 3),   effectId(0, 5),   effectId(0, 6),   effectId(5, 147),
-                              effectId(0, 14),  effectId(4, 331), effectId(4, 9),   effectId(5, 280),
-                              effectId(4, 265), effectId(5, 289), effectId(0, 1),   effectId(5, 185),
-                              effectId(5, 186), effectId(5, 187), effectId(5, 188), effectId(5, 189),
-                              effectId(5, 190), effectId(5, 191), effectId(5, 192), effectId(5, 193),
-                              effectId(5, 194), effectId(5, 195), effectId(5, 310), effectId(5, 386),
-                              effectId(4, 261), effectId(4, 262), effectId(4, 263), effectId(4, 264),
-                              effectId(4, 260), effectId(4, 275), effectId(5, 407)};
-constexpr RigantEffectList kEffects(kEffectIds);
+constexpr u32 kRg01EffectIds[] = {effectId(0, 3),   effectId(0, 5),   effectId(0, 6),   effectId(5, 147),
+                                  effectId(0, 14),  effectId(4, 331), effectId(4, 9),   effectId(5, 280),
+                                  effectId(4, 265), effectId(5, 289), effectId(0, 1),   effectId(5, 185),
+                                  effectId(5, 186), effectId(5, 187), effectId(5, 188), effectId(5, 189),
+                                  effectId(5, 190), effectId(5, 191), effectId(5, 192), effectId(5, 193),
+                                  effectId(5, 194), effectId(5, 195), effectId(5, 310), effectId(5, 386),
+                                  effectId(4, 261), effectId(4, 262), effectId(4, 263), effectId(4, 264),
+                                  effectId(4, 260), effectId(4, 275), effectId(5, 407)};
+constexpr RigantEffectList kRg01Effects(kRg01EffectIds);
 constexpr u32 kRg30EffectIds[] = {
     effectId(0, 3),   effectId(0, 5),  effectId(0, 6),   effectId(5, 185), effectId(5, 186), effectId(5, 147),
     effectId(0, 1),   effectId(0, 14), effectId(5, 191), effectId(5, 187), effectId(5, 189), effectId(5, 195),
@@ -133,19 +118,20 @@ RigantModelFiles cannonFiles(const char* model, const char* motion, const u8* ef
     return list;
 }
 
-constexpr u8 kWeaponJoints[] = {46, 47, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-constexpr f32 kRides[3][uRigant::kRideCheckNum] = {
+constexpr u8 kRg01WeaponJoints[] = {46,  47,  255, 255, 255, 255, 255, 255,
+                                    255, 255, 255, 255, 255, 255, 255, 255};
+constexpr f32 kRg01Rides[3][uRigant::kRideCheckNum] = {
     {250.0f, 240.0f, 310.0f, 120.0f, 150.0f, 90.0f, 150.0f, 90.0f},
     {250.0f, 220.0f, 250.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},
     {420.0f, 60.0f, 360.0f, 300.0f, 210.0f, 75.0f, 180.0f, 75.0f}};
-constexpr CameraViewParam kViews[] = {
+constexpr CameraViewParam kRg01Views[] = {
     {400.0f, 650.0f, 1000.0f, 150.0f, 380.0f},
     {400.0f, 950.0f, 1000.0f, 150.0f, 380.0f},
     {400.0f, 0.0f, 1000.0f, 150.0f, 380.0f},
     {400.0f, 0.0f, 1000.0f, 150.0f, 380.0f},
 };
-constexpr u32 kViewNum = sizeof(kViews) / sizeof(kViews[0]);
-const uCharacter::WaterProbe kWaterProbes[4] = {
+constexpr u32 kRg01ViewNum = sizeof(kRg01Views) / sizeof(kRg01Views[0]);
+const uCharacter::WaterProbe kRg01WaterProbes[4] = {
     {0, 60, 17, ZeVector3(0.0f, 80.0f, 0.0f), ZeVector3()},
     {0, 59, 8, ZeVector3(0.0f, 80.0f, 0.0f), ZeVector3()},
     {1, 0, 23, ZeVector3(), ZeVector3()},
@@ -154,22 +140,23 @@ const uCharacter::WaterProbe kWaterProbes[4] = {
 constexpr u8 kChainJoints[uRg01::kChainNum] = {22, 46, 47, 48, 50};
 
 // Display bits of the part groups, each list ending at 0xFF.
-constexpr u8 kEnd = 0xFF;
-constexpr u8 kPart0Intact[] = {14, 19, 34, 35, 39, kEnd};
-constexpr u8 kPart0Damaged[] = {56, 60, kEnd};
-constexpr u8 kPart1Intact[] = {15, 28, 36, 37, 40, 52, kEnd};
-constexpr u8 kPart1Damaged[] = {61, 65, kEnd};
-constexpr u8 kPart2Kept[] = {3, 6, 7, 8, kEnd};
-constexpr u8 kPart3Intact[] = {20, 41, 42, 50, kEnd};
-constexpr u8 kPart3Damaged[] = {57, 58, 59, kEnd};
-constexpr u8 kPart4Intact[] = {29, 43, 44, 51, kEnd};
-constexpr u8 kPart4Damaged[] = {62, 63, 64, kEnd};
-constexpr u8 kArm1[] = {26, 27, 28, 29, 30, 31, 32, 33, 36, 37, 40, 52, 43, 44, 51, 61, 65, 62, 63, 64, kEnd};
-constexpr u8 kArm0[] = {17, 18, 19, 20, 21, 22, 23, 24, 34, 35, 36, 41, 42, 50, 56, 57, 58, 59, 60, kEnd};
+constexpr u8 kPart0Intact[] = {14, 19, 34, 35, 39, uRigant::kEnd};
+constexpr u8 kPart0Damaged[] = {56, 60, uRigant::kEnd};
+constexpr u8 kPart1Intact[] = {15, 28, 36, 37, 40, 52, uRigant::kEnd};
+constexpr u8 kPart1Damaged[] = {61, 65, uRigant::kEnd};
+constexpr u8 kPart2Kept[] = {3, 6, 7, 8, uRigant::kEnd};
+constexpr u8 kPart3Intact[] = {20, 41, 42, 50, uRigant::kEnd};
+constexpr u8 kPart3Damaged[] = {57, 58, 59, uRigant::kEnd};
+constexpr u8 kPart4Intact[] = {29, 43, 44, 51, uRigant::kEnd};
+constexpr u8 kPart4Damaged[] = {62, 63, 64, uRigant::kEnd};
+constexpr u8 kRg01Arm1[] = {26, 27, 28, 29, 30, 31, 32, 33, 36, 37,           40,
+                            52, 43, 44, 51, 61, 65, 62, 63, 64, uRigant::kEnd};
+constexpr u8 kRg01Arm0[] = {17, 18, 19, 20, 21, 22, 23, 24, 34, 35,
+                            36, 41, 42, 50, 56, 57, 58, 59, 60, uRigant::kEnd};
 
 /// A part's break: its joint, its pieces for the cannon bodies and for the option body, its link bit and
 /// its moment bit.
-struct PartBreak {
+struct Rg01PartBreak {
     u8 mJoint;
     u8 mPieceNum;
     u8 mPieces[2][7][2];
@@ -177,7 +164,7 @@ struct PartBreak {
     u32 mLink;
     u32 mMoment;
 };
-constexpr PartBreak kBreaks[5] = {
+constexpr Rg01PartBreak kRg01Breaks[5] = {
     {59, 13, {}, 2, 0x1000, 0x1000000}, {60, 13, {}, 2, 0x800, 0x2000000},   {23, 1, {}, 7, 0x400, 0x4000000},
     {62, 14, {}, 1, 0x4000, 0x8000000}, {61, 14, {}, 1, 0x2000, 0x10000000},
 };
@@ -223,7 +210,7 @@ cCharParamData cannonRecord(s32 life = 9000) {
     return record;
 }
 
-const cCharParamData kParam = cannonRecord();
+const cCharParamData kRg01Param = cannonRecord();
 const cCharParamData kRg30Param = cannonRecord(12000);
 const cCharParamData kRg34Param = cannonRecord(10000);
 
@@ -241,13 +228,6 @@ const cWeaponParam* specialTable() {
     return table.data();
 }
 
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-
 }  // namespace
 
 uRg01::uRg01() {
@@ -256,9 +236,9 @@ uRg01::uRg01() {
     mScrAdj.setup(150.0f, 200.0f, ZeVector3(0.0f, 0.0f, -25.0f), 0x106000, 1);
     setupModelParams();
     resetParts();
-    mpWepJointTable = kWeaponJoints;
-    setRideCheckRange(kRides[0]);
-    setWaterProbes(kWaterProbes, u32(sizeof(kWaterProbes)));
+    mpWepJointTable = kRg01WeaponJoints;
+    setRideCheckRange(kRg01Rides[0]);
+    setWaterProbes(kRg01WaterProbes, u32(sizeof(kRg01WaterProbes)));
 }
 
 uRg01::~uRg01() {
@@ -279,8 +259,8 @@ RigantModelFiles uRg01::files() {
     list.mpEngineWed = "EG_RG0100";
     list.mpEngineRrd = "EG_RG0100";
     list.mpEngineSe = "RG_ENGINE\\RG01_ENGINE\\EG_RG0100";
-    list.mpEffects = kEffects.mBytes;
-    list.mEffectSize = sizeof(kEffects.mBytes);
+    list.mpEffects = kRg01Effects.mBytes;
+    list.mEffectSize = sizeof(kRg01Effects.mBytes);
     list.mpRequestExtra = &requestExtraSets;
     return list;
 }
@@ -311,7 +291,7 @@ void uRg01::registerProperties(ZePropertyList& list) {
     rigant_model::endPages(*this, list, sResMan);
 }
 
-void uRg01::setupModelParams() { rigant_model::applyParams(*this, kParam); }
+void uRg01::setupModelParams() { rigant_model::applyParams(*this, kRg01Param); }
 
 void uRg01::init() {
     uRigant::init();
@@ -349,16 +329,18 @@ void uRg01::updateEngineSound() {
 void uRg01::stopEngineSound() {
     mEngine.mLevel = 0;
     mEngine.stop(*this);
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kBank) : nullptr;
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kOwnBank) : nullptr;
     stopBankLoopSe(kLoopZoom, bank, 0, this);
     stopBankLoopSe(kLoopEngine, bank, 2, this);
 }
 
-const f32* uRg01::getRideCheckTable() const { return mRideWaitType < 3 ? kRides[mRideWaitType] : nullptr; }
+const f32* uRg01::getRideCheckTable() const {
+    return mRideWaitType < 3 ? kRg01Rides[mRideWaitType] : nullptr;
+}
 
 const CameraViewParam* uRg01::getCameraViewTable(u32& count) const {
-    count = kViewNum;
-    return kViews;
+    count = kRg01ViewNum;
+    return kRg01Views;
 }
 
 void uRg01::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
@@ -457,7 +439,7 @@ bool uRg01::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
         return true;
     const bool survived = damagePart(part, -damage);
     if (!survived) {
-        mMomentFlag |= kBreaks[part].mMoment;
+        mMomentFlag |= kRg01Breaks[part].mMoment;
         if (part == 2) {
             if (cHitTree::Node* hitNode = mHit.getNode(3))
                 hitNode->mEntry = false;
@@ -513,7 +495,7 @@ void uRg01::breakParts() {
             requestPadVibAt(0, 50000, 40000, 15, at, 1, 500.0f);
             continue;
         }
-        const PartBreak& entry = kBreaks[part];
+        const Rg01PartBreak& entry = kRg01Breaks[part];
         switch (part) {
         case 0:
             setPart0Display(2);
@@ -579,9 +561,9 @@ void uRg01::updateBrokenPartSmoke() {
         if (!mIsPartsBreakEnd[part])
             continue;
         if (water)
-            updatePartSmokeEffect(kBreaks[part].mJoint, part, kBreaks[part].mLink);
+            updatePartSmokeEffect(kRg01Breaks[part].mJoint, part, kRg01Breaks[part].mLink);
         else
-            mSynchroFlag |= kBreaks[part].mLink;
+            mSynchroFlag |= kRg01Breaks[part].mLink;
     }
 }
 
@@ -644,7 +626,7 @@ void uRg01::keepPilotedEffects() {
 void uRg01::setPartGroup(u32 side, bool on) {
     if (side > 1)
         return;
-    showBits(side == 1 ? kArm1 : kArm0, on);
+    showBits(side == 1 ? kRg01Arm1 : kRg01Arm0, on);
     const u32 joints[2] = {side == 1 ? 47u : 41u, side == 1 ? 50u : 44u};
     if (sVelderEffect* effect = effects()) {
         for (u32 joint : joints)
@@ -669,13 +651,14 @@ void uRg01::runSubAction1() {
         getJointWorldPos(start, kCannonJoint);
     ZeVector3 direction = mTargetPos - start;
     const f32 size = length(direction);
-    if (size >= kEpsilon)
+    if (size >= kTiny)
         direction = direction * (1.0f / size);
     ZeVector3 end = start + direction * kBeamRange;
     if (const sCollision* collision = sCollision::spInstance) {
         ZeVector3 hit;
         ZePlane plane;
-        if (collision->checkSegment(ZeLineSegment(start, end), &hit, &plane, nullptr, kBeamList, kBeamMask))
+        if (collision->checkSegment(ZeLineSegment(start, end), &hit, &plane, nullptr, kBeamList,
+                                    kScrAdjAttribute))
             end = hit + normalize(plane.normal()) * kBeamOffWall;
     }
     mShotReq2 |= kBeamShotBit;
@@ -689,7 +672,7 @@ void uRg01::runSubAction1() {
                                    nullptr, 0, 0, 0, kEffectLine, -1);
     ZeVector3 along = beam;
     const f32 beamLength = length(along);
-    if (beamLength >= kEpsilon)
+    if (beamLength >= kTiny)
         along = along * (1.0f / beamLength);
     const ZeVector3 blast = end + along * kBeamBeyond;
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
@@ -702,7 +685,7 @@ void uRg01::runSubAction1() {
         ZeVector3 at;
         getJointWorldPos(at, kBeamSoundJoint);
         if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan)
-            sound->playSeAt(mpResMan->getSound(kBank), 97, this, at, this, 0);
+            sound->playSeAt(mpResMan->getSound(kOwnBank), 97, this, at, this, 0);
     }
 }
 
@@ -738,7 +721,7 @@ void uRg01::aimCannon() {
     }
     const f32 rise = std::clamp(aim - getPos().y, -150.0f, 300.0f);
     ZeVector3 toward(mTargetPos.x - getPos().x, rise, mTargetPos.z - getPos().z);
-    if (length(toward) < kEpsilon)
+    if (length(toward) < kTiny)
         return;
     ZeVector3 up(0.0f, 1.0f, 0.0f);
     const ZeVector3 position = cannon->mWorldMat.translation();
@@ -764,7 +747,7 @@ void uRg01::walkOrRun(bool run) {
         mStatus |= kStatusLocked;
     const ZeVector3 forward(getPos().x - mTargetPos.x, 0.0f, getPos().z - mTargetPos.z);
     ZeVector3 world = mMoveVec;
-    if (length(forward) >= kEpsilon) {
+    if (length(forward) >= kTiny) {
         ZeMatrix basis = ZeMatrix::identity();
         ZeVector3 axis = normalize(forward);
         ZeVector3 up(0.0f, 1.0f, 0.0f);
@@ -862,12 +845,12 @@ bool uRg01::startDirectionalFlinch(f32 x) {
 
 void uRg01::playModelSe(const ZeVector3& position) {
     if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan)
-        sound->playSeAt(mpResMan->getSound(kBank), isOptionBody() ? 101 : 50, this, position, this, 0);
+        sound->playSeAt(mpResMan->getSound(kOwnBank), isOptionBody() ? 101 : 50, this, position, this, 0);
 }
 
 void uRg01::updateEngineSe() {
     if (!isAction(0, 6))
-        stopBankLoopSe(kLoopEngine, mpResMan ? mpResMan->getSound(kBank) : nullptr, 2, this);
+        stopBankLoopSe(kLoopEngine, mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, 2, this);
     if (mControlStatus == ControlNone) {
         for (u32 channel = 0; channel < kEngineSeNum; ++channel) {
             if (mIsEngineSe[channel]) {
@@ -884,17 +867,17 @@ void uRg01::updateEngineSe() {
 }
 
 void uRg01::onZoomStart() {
-    playBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kBank) : nullptr, 0, kCannonJoint, -1.0f);
+    playBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, 0, kCannonJoint, -1.0f);
 }
 
 void uRg01::onZoomEnd() {
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kBank) : nullptr;
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kOwnBank) : nullptr;
     stopBankLoopSe(kLoopZoom, bank, 0, this);
     playBankSeAtJoint(bank, 1, kCannonJoint, -1.0f);
 }
 
 void uRg01::stopZoomSe() {
-    stopBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kBank) : nullptr, 0, this);
+    stopBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, 0, this);
 }
 
 void uRg01::syncPilotMotion(uCharacter* pilot) {
@@ -1034,7 +1017,7 @@ void uRg30::runSubAction1() {
     if (sVelderEffect* effect = effects())
         effect->requestEffectKind5(0x05000093, &mShootTargetPos, &up, nullptr, 0, 0, 0, kEffectLine, -1);
     if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan)
-        sound->playSeAt(mpResMan->getSound(kBank), 97, this, getPos(), this, 0);
+        sound->playSeAt(mpResMan->getSound(kOwnBank), 97, this, getPos(), this, 0);
 }
 
 void uRg30::startDeathMotion() {
@@ -1047,20 +1030,22 @@ void uRg30::startDeathMotion() {
 namespace {
 
 // The option body's display groups.
-constexpr u8 kOpt2Intact[] = {2, 7, 55, 56, 57, 58, 59, kEnd};
-constexpr u8 kOpt2Damaged[] = {47, 48, 62, 63, 64, 65, 66, kEnd};
-constexpr u8 kOpt1Kept[] = {17, 19, kEnd};
-constexpr u8 kOpt1Intact[] = {27, 43, kEnd};
-constexpr u8 kOpt1Damaged[] = {49, 52, kEnd};
-constexpr u8 kOpt0Kept[] = {18, 20, kEnd};
-constexpr u8 kOpt0Intact[] = {28, 44, kEnd};
-constexpr u8 kOpt0Damaged[] = {50, 51, kEnd};
-constexpr u8 kOpt4Intact[] = {39, kEnd};
-constexpr u8 kOpt4Damaged[] = {53, kEnd};
-constexpr u8 kOpt3Intact[] = {40, kEnd};
-constexpr u8 kOpt3Damaged[] = {54, kEnd};
-constexpr u8 kOptArm1[] = {17, 19, 21, 43, 49, 27, 52, 25, 23, 29, 45, 33, 31, 39, 53, 35, 37, 41, kEnd};
-constexpr u8 kOptArm0[] = {18, 20, 22, 44, 50, 51, 28, 26, 24, 46, 30, 40, 54, 34, 32, 36, 38, 42, kEnd};
+constexpr u8 kOpt2Intact[] = {2, 7, 55, 56, 57, 58, 59, uRigant::kEnd};
+constexpr u8 kOpt2Damaged[] = {47, 48, 62, 63, 64, 65, 66, uRigant::kEnd};
+constexpr u8 kOpt1Kept[] = {17, 19, uRigant::kEnd};
+constexpr u8 kOpt1Intact[] = {27, 43, uRigant::kEnd};
+constexpr u8 kOpt1Damaged[] = {49, 52, uRigant::kEnd};
+constexpr u8 kOpt0Kept[] = {18, 20, uRigant::kEnd};
+constexpr u8 kOpt0Intact[] = {28, 44, uRigant::kEnd};
+constexpr u8 kOpt0Damaged[] = {50, 51, uRigant::kEnd};
+constexpr u8 kOpt4Intact[] = {39, uRigant::kEnd};
+constexpr u8 kOpt4Damaged[] = {53, uRigant::kEnd};
+constexpr u8 kOpt3Intact[] = {40, uRigant::kEnd};
+constexpr u8 kOpt3Damaged[] = {54, uRigant::kEnd};
+constexpr u8 kOptArm1[] = {17, 19, 21, 43, 49, 27, 52, 25, 23,           29,
+                           45, 33, 31, 39, 53, 35, 37, 41, uRigant::kEnd};
+constexpr u8 kOptArm0[] = {18, 20, 22, 44, 50, 51, 28, 26, 24,           46,
+                           30, 40, 54, 34, 32, 36, 38, 42, uRigant::kEnd};
 
 }  // namespace
 

@@ -7,7 +7,7 @@ constinit ZeClassRecord<uRg02> uRg02::sClassRecord{"uRg02", &uRigant::sClassReco
 
 namespace {
 
-const cCharParamData kParam = [] {
+const cCharParamData kRg02Param = [] {
     cCharParamData record{};
     record.mLifeMax = 4000;
     record.mEnergyMax = 9999;
@@ -43,7 +43,7 @@ uRg02::uRg02() {
     setupModelParams();
 }
 
-void uRg02::setupModelParams() { rigant_model::applyParams(*this, kParam); }
+void uRg02::setupModelParams() { rigant_model::applyParams(*this, kRg02Param); }
 
 void uRg02::syncPilotMotion(uCharacter* pilot) {
     if (!pilot)

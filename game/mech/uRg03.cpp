@@ -1,5 +1,6 @@
 // The drill mech's class: its files, tables, pages, start, frame and fixed answers, and its two variants.
 #include "uRg03.h"
+#include "GameShared.h"
 #include "uShellModelB2.h"
 
 #include "ZeProperty.h"
@@ -32,7 +33,6 @@ const RigantOnlineLights uRg53::kLights = {
 
 namespace {
 
-constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
 constexpr u32 kRg03EffectIds[] = {
     effectId(4, 6),   effectId(4, 6),   effectId(4, 7),   effectId(4, 7),   effectId(4, 2),
     effectId(4, 2),   effectId(4, 4),   effectId(4, 3),   effectId(4, 3),   effectId(0, 4),
@@ -65,10 +65,9 @@ constexpr RigantEffectList kVariantEffects(kVariantEffectIds);
 static_assert(sizeof(kRg03EffectIds) / sizeof(u32) == 55);
 static_assert(sizeof(kVariantEffectIds) / sizeof(u32) == 67);
 
-constexpr u8 kWeaponJoints[] = {255, 255, 255, 255, 255, 255, 255, 255};
 // The camera views of the caterpillar form, and those a standing start takes instead (the same heights
 // raised for the taller body).
-constexpr CameraViewParam kViews[] = {
+constexpr CameraViewParam kRg03Views[] = {
     {280.0f, 280.0f, 1000.0f, 200.0f, 300.0f},
     {800.0f, 800.0f, 1000.0f, 200.0f, 320.0f},
     {280.0f, 0.0f, 1000.0f, 200.0f, 300.0f},
@@ -80,7 +79,7 @@ constexpr CameraViewParam kStandingViews[] = {
     {330.0f, 0.0f, 1000.0f, 200.0f, 340.0f},
     {850.0f, 0.0f, 1000.0f, 200.0f, 360.0f},
 };
-constexpr u32 kViewNum = sizeof(kViews) / sizeof(kViews[0]);
+constexpr u32 kRg03ViewNum = sizeof(kRg03Views) / sizeof(kRg03Views[0]);
 
 constexpr f32 kStandingRide[uRigant::kRideCheckNum] = {480.0f, 240.0f, 520.0f, 120.0f,
                                                        230.0f, 90.0f,  230.0f, 90.0f};
@@ -95,10 +94,11 @@ const uCharacter::WaterProbe kStandingProbes[5] = {
     {0, 14, 19, ZeVector3(), ZeVector3()},
     {1, 21, 22, ZeVector3(0.0f, -80.0f, 0.0f), ZeVector3(0.0f, 150.0f, 0.0f)}};
 
-constexpr ZeVector3 kSlopeProbes[4] = {ZeVector3(100.0f, 0.0f, 100.0f), ZeVector3(-100.0f, 0.0f, 100.0f),
-                                       ZeVector3(-100.0f, 0.0f, -100.0f), ZeVector3(100.0f, 0.0f, -100.0f)};
-constexpr f32 kSlopeMaxTilt = 0.78539816f;
-constexpr f32 kSlopeTurn = 0.035f;
+constexpr ZeVector3 kRg03SlopeProbes[4] = {ZeVector3(100.0f, 0.0f, 100.0f), ZeVector3(-100.0f, 0.0f, 100.0f),
+                                           ZeVector3(-100.0f, 0.0f, -100.0f),
+                                           ZeVector3(100.0f, 0.0f, -100.0f)};
+constexpr f32 kRg03SlopeMaxTilt = 0.78539816f;
+constexpr f32 kRg03SlopeTurn = 0.035f;
 constexpr ZeVector3 kScriptedStart(-54966.0f, -12728.0f, 137100.0f);
 constexpr u32 kScriptedMusic = 21;
 constexpr u32 kMaskNoWall = 0x4000;
@@ -150,7 +150,7 @@ cCharParamData drillRecord(s32 life) {
     return record;
 }
 
-const cCharParamData kParam = drillRecord(7000);
+const cCharParamData kRg03Param = drillRecord(7000);
 const cCharParamData kParam13 = drillRecord(9000);
 
 /// The other slots every class set of the family fills.
@@ -185,11 +185,6 @@ RigantModelFiles familyFiles(const char* model, const RigantEffectList<55>* effe
     }
     list.mpRequestExtra = extra;
     return list;
-}
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
 }
 
 }  // namespace
@@ -281,7 +276,7 @@ void uRg03::registerProperties(ZePropertyList& list) {
 }
 
 void uRg03::setupModelParams() {
-    rigant_model::applyParams(*this, kParam);
+    rigant_model::applyParams(*this, kRg03Param);
     mBulletNum = kBulletNum;
 }
 
@@ -395,7 +390,7 @@ void uRg03::init() {
         startMotion(145, kBlend, 0.0f, mBaseMotSpd, 16);
     applyFormTables();
     mBulletNum = kBulletNum;
-    mSlopeAdj.setup(kSlopeProbes, kSlopeMaxTilt, kSlopeTurn);
+    mSlopeAdj.setup(kRg03SlopeProbes, kRg03SlopeMaxTilt, kRg03SlopeTurn);
     for (u32 side = 0; side < 2; ++side)
         uOmCater::spawnFor(this, u8(side), kCaterJoint + side);
     if (mKind != 3) {
@@ -587,10 +582,10 @@ bool uRg03::canBeKnockedDown() const {
 const f32* uRg03::getRideCheckTable() const { return isStanding() ? kStandingRide : kCaterpillarRide; }
 
 const CameraViewParam* uRg03::getCameraViewTable(u32& count) const {
-    count = kViewNum;
+    count = kRg03ViewNum;
     if (const CameraViewParam* set = getSetCameraViewTable())
         return set;
-    return getUserWork(1) == 1 ? kStandingViews : kViews;
+    return getUserWork(1) == 1 ? kStandingViews : kRg03Views;
 }
 
 f32 uRg03::getMoveThreshold1() const { return isStanding() ? std::sin(0.78539816f) : 0.2f; }

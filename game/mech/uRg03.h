@@ -9,6 +9,9 @@
 class uRg03 : public uRigant {
     ZE_CLASS(uRg03, uRigant)
 public:
+    static constexpr u32 kFlag0RouteEnd = 1u << 21;
+    static constexpr f32 kTickTime = 5.0f;
+    static constexpr u8 kWeaponJoints[] = {255, 255, 255, 255, 255, 255, 255, 255};
     static constexpr u32 kClassId = 0x02030000;
     static constexpr u32 kPartNum = 7;
     static constexpr u32 kCorePart = 6;

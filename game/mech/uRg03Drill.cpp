@@ -1,5 +1,6 @@
 // The drill mech's standing form: the drill held in place, the three drill charges with their end
 // handshake, the jump that turns into a hover, the drill's sparks and the ramming nodes.
+#include "GameShared.h"
 #include "uRg03.h"
 
 #include "cHitParam.h"
@@ -17,22 +18,18 @@
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr u32 kAttrPlay = 4;
-constexpr f32 kTickTime = 5.0f;
 constexpr u32 kSynchroDrill = 0x1000000;
 constexpr u32 kSynchroJump = 0x2000000;
 constexpr u32 kSparkTime = 15;
 constexpr u32 kRamNodes[3] = {35, 36, 37};
-constexpr u32 kFlag0RouteEnd = 1u << 21;
 constexpr u32 kMomentDrill = 0x80;
-constexpr u32 kWallMask = 0x3FFFFF00;
-constexpr f32 kWallProbe = 400.0f;
+constexpr u32 kRg03WallMask = 0x3FFFFF00;
+constexpr f32 kRg03WallProbe = 400.0f;
 constexpr f32 kHeadOn = 0.70710678f;  // cos 45 degrees
 constexpr u32 kDrillAttrBit = 0x10000000;
 
 /// The attack records of the ramming (1) and the drill (2, and 3 for model 0x13).
-const std::array<cHitParamRecord, 4> kAttackRecords = [] {
+const std::array<cHitParamRecord, 4> kRg03AttackRecords = [] {
     std::array<cHitParamRecord, 4> records{};
     for (cHitParamRecord& record : records) {
         record.Point = 800;
@@ -69,8 +66,6 @@ ZeVector3 unit3(const ZeVector3& v) {
     const f32 l = length3(v);
     return l > 0.0f ? v * (1.0f / l) : ZeVector3();
 }
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 }  // namespace
 
@@ -336,8 +331,8 @@ void uRg03::actDrillCharge() {
         const sCollision* collision = sCollision::spInstance;
         ZeVector3 hit;
         ZePlane plane;
-        const ZeLineSegment segment(getPos(), getPos() + mDrillDir * kWallProbe);
-        if (collision && collision->checkSegment(segment, &hit, &plane, nullptr, 0, kWallMask)) {
+        const ZeLineSegment segment(getPos(), getPos() + mDrillDir * kRg03WallProbe);
+        if (collision && collision->checkSegment(segment, &hit, &plane, nullptr, 0, kRg03WallMask)) {
             const ZeVector3 normal = plane.normal();
             const f32 dot = -(normal.x * mDrillDir.x + normal.y * mDrillDir.y + normal.z * mDrillDir.z);
             if (dot > kHeadOn) {
@@ -707,7 +702,7 @@ void uRg03::updateDrillHits() {
             continue;
         node->mEntry = mIsDrillAtck;
         if (mIsDrillAtck) {
-            node->setAtckParam(&kAttackRecords[nodes.mRecord]);
+            node->setAtckParam(&kRg03AttackRecords[nodes.mRecord]);
             if (mId == 0x33 && node->mpAtckParam)
                 node->mpAtckParam->mParam.Attribute |= kDrillAttrBit;
         }
@@ -769,7 +764,7 @@ void uRg03::updateMoveAttackHits() {
             continue;
         node->mEntry = active;
         if (active)
-            node->setAtckParam(&kAttackRecords[1]);
+            node->setAtckParam(&kRg03AttackRecords[1]);
         if (mIsUpdateMoveAtck)
             node->mUniqueID = cHitUniqueID::newId();
     }

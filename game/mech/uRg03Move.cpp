@@ -1,5 +1,6 @@
 // The drill mech's movement: the form change, its ground actions in both forms, the ram drive, the speed
 // that follows the driving velocity, the treads, their dust and the aiming at the local player.
+#include "GameShared.h"
 #include "uRg03.h"
 
 #include "cPlayer.h"
@@ -11,13 +12,8 @@
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr u32 kAttrPlay = 4;
-constexpr u32 kAttrPlayStop = 5;
-constexpr f32 kOffTime = 10.0f;
-constexpr f32 kTickTime = 5.0f;
 constexpr u32 kMagmaTick = 0x4000169;
-constexpr u32 kDustIds[5] = {0x400000F, 0x400000B, 0x400000C, 0x400000D, 0x400000E};
+constexpr u32 kRg03DustIds[5] = {0x400000F, 0x400000B, 0x400000C, 0x400000D, 0x400000E};
 constexpr u32 kDeepDustIds[5] = {0x4000149, 0x4000145, 0x4000146, 0x4000147, 0x4000148};
 constexpr u32 kHoverJoints[4] = {5, 10, 14, 18};
 
@@ -33,12 +29,6 @@ bool isSoftGround(s32 material) {
         return material >= 21 && material <= 25;
     }
 }
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 }  // namespace
 
@@ -389,7 +379,7 @@ void uRg03::requestGroundDust(u32 variant) {
     sVelderEffect* effect = effects();
     if (!effect)
         return;
-    for (u32 id : kDustIds)
+    for (u32 id : kRg03DustIds)
         effect->requestEffectKind4(id, s32(variant), nullptr, nullptr, this, 0, 0, 0, kEffectLine);
 }
 

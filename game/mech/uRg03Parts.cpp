@@ -1,5 +1,6 @@
 // The drill mech's seven parts: their looks, breaks, smoke and break flags, the core, the mech-hit count
 // and its own damage actions.
+#include "GameShared.h"
 #include "uRg03.h"
 
 #include "cHitTree.h"
@@ -11,13 +12,10 @@
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr u32 kAttrPlay = 4;
-constexpr u8 kEnd = 0xFF;
 constexpr u32 kHitFlagForce = 0x10000;
 
 /// A part's hit node, broken look, break joint, pieces and link bit.
-struct PartEntry {
+struct Rg03PartEntry {
     u8 mNode;
     u8 mBrokenState;
     u8 mJoint;
@@ -26,18 +24,16 @@ struct PartEntry {
     bool mIsSide;  // parts 4 and 5: the common break sound 45
 };
 
-constexpr PartEntry kParts[6] = {
-    {4, 2, 3, {93, kEnd}, 0x400, false},  {8, 2, 8, {94, kEnd}, 0x800, false},
-    {20, 1, 29, {97, 98}, 0x1000, false}, {18, 1, 35, {99, 100}, 0x2000, false},
-    {0, 2, 41, {96, kEnd}, 0x4000, true}, {26, 2, 40, {95, kEnd}, 0x8000, true},
+constexpr Rg03PartEntry kRg03Parts[6] = {
+    {4, 2, 3, {93, uRigant::kEnd}, 0x400, false},  {8, 2, 8, {94, uRigant::kEnd}, 0x800, false},
+    {20, 1, 29, {97, 98}, 0x1000, false},          {18, 1, 35, {99, 100}, 0x2000, false},
+    {0, 2, 41, {96, uRigant::kEnd}, 0x4000, true}, {26, 2, 40, {95, uRigant::kEnd}, 0x8000, true},
 };
 
-constexpr u8 kIntactBits[6][3] = {{11, kEnd},     {18, kEnd}, {23, 24, kEnd},
-                                  {35, 36, kEnd}, {46, kEnd}, {45, kEnd}};
-constexpr u8 kDamagedBits[6][3] = {{93, kEnd},      {94, kEnd}, {97, 98, kEnd},
-                                   {99, 100, kEnd}, {96, kEnd}, {95, kEnd}};
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
+constexpr u8 kIntactBits[6][3] = {{11, uRigant::kEnd},     {18, uRigant::kEnd}, {23, 24, uRigant::kEnd},
+                                  {35, 36, uRigant::kEnd}, {46, uRigant::kEnd}, {45, uRigant::kEnd}};
+constexpr u8 kDamagedBits[6][3] = {{93, uRigant::kEnd},      {94, uRigant::kEnd}, {97, 98, uRigant::kEnd},
+                                   {99, 100, uRigant::kEnd}, {96, uRigant::kEnd}, {95, uRigant::kEnd}};
 
 }  // namespace
 
@@ -76,7 +72,7 @@ bool uRg03::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
         }
     } else {
         for (u32 part = 0; part < 6; ++part) {
-            if (kParts[part].mNode != n)
+            if (kRg03Parts[part].mNode != n)
                 continue;
             if (isPartsBreak(part))
                 break;
@@ -85,7 +81,7 @@ bool uRg03::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
                     setPartDisplay(part, 1);
                 answer = false;
             } else if (part >= 4) {
-                if (cHitTree::Node* hit = mHit.getNode(kParts[part].mNode))
+                if (cHitTree::Node* hit = mHit.getNode(kRg03Parts[part].mNode))
                     hit->mEntry = false;
             }
             break;
@@ -102,7 +98,7 @@ void uRg03::breakParts() {
         mIsPartsBreakReq[part] = false;
         u32 joint = 0;
         if (part < 6) {
-            const PartEntry& entry = kParts[part];
+            const Rg03PartEntry& entry = kRg03Parts[part];
             joint = entry.mJoint;
             if (part >= 4) {
                 if (cHitTree::Node* hit = mHit.getNode(entry.mNode))
@@ -153,9 +149,9 @@ void uRg03::updateBrokenPartSmoke() {
         if (!mIsPartsBreakEnd[part])
             continue;
         if (water)
-            updatePartSmokeEffect(kParts[part].mJoint, part, kParts[part].mLink);
+            updatePartSmokeEffect(kRg03Parts[part].mJoint, part, kRg03Parts[part].mLink);
         else
-            mSynchroFlag |= kParts[part].mLink;
+            mSynchroFlag |= kRg03Parts[part].mLink;
     }
 }
 

@@ -1,5 +1,6 @@
 // The drill mech's pilot and ride routines, its piloted effects, its loop sounds and its two engine
 // sounds.
+#include "GameShared.h"
 #include "uRg03.h"
 
 #include "sAreaManager.h"
@@ -11,14 +12,10 @@
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr u32 kAttrPlay = 4;
-constexpr s32 kEngineJoint = 25;
+constexpr s32 kRg03EngineJoint = 25;
 constexpr s32 kIdleLevel = 400;
 constexpr s32 kTopLevel = 1023;
-constexpr f32 kEngineVolume = 1.1f;
-constexpr u16 kPilotSeat = 2192;
-constexpr u32 kSynchroPilotedBit = 0x1;
+constexpr u16 kRg03PilotSeat = 2192;
 
 /// The piloted-mech effect ids of a model: (model 03/13, 33, 53), or 0 for another model.
 u32 pilotedId(u8 model, u32 base03, u32 base33, u32 base53) {
@@ -61,8 +58,8 @@ void uRg03::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
 void uRg03::syncPilotMotion(uCharacter* pilot) {
     if (!pilot)
         return;
-    if (mActNo != mActOldNo && isIdleAction() && pilot->getMotion(0).mMotionNo != kPilotSeat) {
-        pilot->setMotion(0, kPilotSeat, kBlend, 0.0f, mBaseMotSpd, 0);
+    if (mActNo != mActOldNo && isIdleAction() && pilot->getMotion(0).mMotionNo != kRg03PilotSeat) {
+        pilot->setMotion(0, kRg03PilotSeat, kBlend, 0.0f, mBaseMotSpd, 0);
         if (pilot->getBlendNum() > 1)
             pilot->setMotion(1, kNoMotion, 10.0f, 0.0f, mBaseMotSpd, 0);
     }
@@ -242,7 +239,7 @@ void uRg03::updateEngineSe() {
 
 void uRg03::onZoomStart() {
     if (mId != 0x33)
-        playBankLoopSe(kLoopZoom, getBank(), 0, kEngineJoint, -1.0f);
+        playBankLoopSe(kLoopZoom, getBank(), 0, kRg03EngineJoint, -1.0f);
     mIsZoomSe = true;
 }
 
@@ -316,14 +313,14 @@ void uRg03::updateEngineLevels() {
     mEngine.mLevel = clampLevel(level);
     mCaterpillar.mLevel = clampLevel(cater);
     if (mControlStatus == ControlPlayer)
-        mEngine.feed(*this, kEngineJoint, kEngineVolume);
+        mEngine.feed(*this, kRg03EngineJoint, kEngineVolume);
     const s32 caterLevel = mCaterpillar.mLevel;
     if (isStanding())
         mCaterpillar.mLevel = 0;
-    mCaterpillar.feed(*this, kEngineJoint, kEngineVolume);
+    mCaterpillar.feed(*this, kRg03EngineJoint, kEngineVolume);
     mCaterpillar.mLevel = caterLevel;
     if (!isStanding() && mEngine.mLevel != 0 && (mEngine.mLevel >= previous || v > 8.0f)) {
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playGroundTickSe(mCaterpillar.mLevel, mCaterSeState, 0, this, kEngineJoint);
+            sound->playGroundTickSe(mCaterpillar.mLevel, mCaterSeState, 0, this, kRg03EngineJoint);
     }
 }

@@ -1,5 +1,6 @@
 // The drill mech's built-in weapons: the three-barrel laser vulcan, the shell launcher, the missile, the
 // grenade and the vulcan, their timers, the standing form's arm poses and the laser sight.
+#include "GameShared.h"
 #include "uRg03.h"
 #include "uShellModel0A.h"
 #include "uShellModelB2.h"
@@ -22,35 +23,25 @@
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr u32 kShotLine = 17;
 constexpr u32 kSynchroValcan = 0x8000000;
 constexpr u32 kSynchroLaserSight = 0x10000000;
 constexpr u32 kLaserSightKind = 0x10000000;
-constexpr u32 kSightMask = 0x18F400;
-constexpr u32 kStatusShellOwned = 1u << 31;
+constexpr u32 kRg03SightMask = 0x18F400;
 constexpr u32 kLaserJoints[3] = {84, 85, 86};
 constexpr f32 kTimerAdd[uRg03::kTimerNum] = {7.0f, 60.0f, 60.0f, 90.0f, 90.0f, 5.0f};
 constexpr u32 kSequenceNoArm = 1u << 28;
 
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 bool isFamily(u8 model) { return model == 0x03 || model == 0x13 || model == 0x53; }
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 /// A shell model launched by `mech`: its control status, bit 31 of its status with it, on the shot line.
 void launchShell(uRg03& mech, uShellModel* shell) {
     shell->setControlStatus(mech.mControlStatus);
     if (mech.mControlStatus != 0)
-        shell->mStatus |= kStatusShellOwned;
+        shell->mStatus |= uRigant::kStatusShellOwned;
     else
-        shell->mStatus &= ~kStatusShellOwned;
+        shell->mStatus &= ~uRigant::kStatusShellOwned;
     if (sUnit* units = sUnit::spInstance)
-        units->addUnit(kShotLine, shell);
+        units->addUnit(kShellLine, shell);
 }
 
 }  // namespace
@@ -77,7 +68,7 @@ void uRg03::fireLaserVulcan() {
         auto* beam = new (memory) uShellEffect12(fire, target, this, this, kind);
         beam->mControlStatus = mControlStatus;
         if (sUnit* units = sUnit::spInstance)
-            units->addUnit(kShotLine, beam);
+            units->addUnit(kShellLine, beam);
     }
     const bool family = isFamily(mId);
     if (family || mId == 0x33) {
@@ -193,7 +184,7 @@ void uRg03::runSubAction2() {
         auto* bullet = new (memory) uShellEffect12(fire, mShootTargetPos, this, this, 0);
         bullet->mControlStatus = mControlStatus;
         if (sUnit* units = sUnit::spInstance)
-            units->addUnit(kShotLine, bullet);
+            units->addUnit(kShellLine, bullet);
     }
     if (sVelderSound* sound = sVelderSound::spInstance; sound && getBank())
         sound->playSeAt(getBank(), 89, this, fire, this, 0);
@@ -280,7 +271,7 @@ void uRg03::createLaserSight() {
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uVelderEffectLaserSight))) {
         auto* sight = new (memory) uVelderEffectLaserSight(this, kLaserSightKind);
         if (sUnit* units = sUnit::spInstance)
-            units->addUnit(kShotLine, sight);
+            units->addUnit(kShellLine, sight);
     }
 }
 
@@ -304,7 +295,7 @@ void uRg03::updateLaserSight() {
         mLaserSightEnd = hit;
     } else if (const sCollision* collision = sCollision::spInstance) {
         if (collision->checkSegment(ZeLineSegment(mLaserSightStart, mLaserSightEnd), &hit, nullptr, nullptr,
-                                    0, kSightMask))
+                                    0, kRg03SightMask))
             mLaserSightEnd = hit;
     }
     mSynchroFlag |= kSynchroLaserSight;

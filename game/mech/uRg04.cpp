@@ -1,4 +1,5 @@
 #include "uRg04.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "cHitParam.h"
@@ -23,23 +24,13 @@ const RigantOnlineLights uRg54::kLights = {
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr u32 kBank = 0;
-constexpr f32 kBlend = 5.0f;
-constexpr u32 kAttrPlay = 4;
-constexpr u32 kAttrPlayStop = 5;
-constexpr u32 kEngineJoint = 55;
-constexpr s32 kEngineIdle = 400;
-constexpr u32 kLoopHover = 0;
-constexpr u32 kLoopZoom = 1;
-constexpr u32 kAttackNodes[2] = {21, 22};
+constexpr u32 kRg04EngineJoint = 55;
+constexpr u32 kRg04AttackNodes[2] = {21, 22};
 constexpr u32 kSynchroHoverThrust = 0x1000000;
-constexpr u16 kPilotRest = 2048;
 constexpr u16 kPilotFireLeft = 2070;
 constexpr u16 kPilotFireRight = 2071;
 constexpr u16 kPilotFireBoth = 2072;
 
-constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
 constexpr u32 kRg04EffectIds[] = {
     effectId(0, 4),   effectId(0, 3),   effectId(0, 5),   effectId(0, 6),   effectId(0, 1),
     effectId(5, 197), effectId(5, 198), effectId(5, 199), effectId(5, 200), effectId(5, 201),
@@ -57,26 +48,26 @@ constexpr u32 kRg54EffectIds[] = {
 constexpr RigantEffectList kRg04Effects(kRg04EffectIds);
 constexpr RigantEffectList kRg54Effects(kRg54EffectIds);
 
-constexpr u8 kWeaponJoints[] = {37, 38, 35, 36, 12, 13, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-constexpr f32 kRides[3][uRigant::kRideCheckNum] = {
+constexpr u8 kRg04WeaponJoints[] = {37, 38, 35, 36, 12, 13, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr f32 kRg04Rides[3][uRigant::kRideCheckNum] = {
     {330.0f, 220.0f, 340.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},
     {330.0f, 220.0f, 340.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},
     {410.0f, 100.0f, 320.0f, 260.0f, 210.0f, 75.0f, 180.0f, 75.0f}};
-constexpr CameraViewParam kViews[] = {
+constexpr CameraViewParam kRg04Views[] = {
     {290.0f, 290.0f, 300.0f, 80.0f, 470.0f},
     {960.0f, 960.0f, 300.0f, 100.0f, 440.0f},
     {290.0f, 0.0f, 300.0f, 80.0f, 470.0f},
     {960.0f, 0.0f, 300.0f, 100.0f, 440.0f},
 };
-constexpr u32 kViewNum = sizeof(kViews) / sizeof(kViews[0]);
-const uCharacter::WaterProbe kWaterProbes[3] = {
+constexpr u32 kRg04ViewNum = sizeof(kRg04Views) / sizeof(kRg04Views[0]);
+const uCharacter::WaterProbe kRg04WaterProbes[3] = {
     {0, 10, 7, ZeVector3(), ZeVector3()},
     {0, 5, 2, ZeVector3(), ZeVector3()},
     {1, 0, 14, ZeVector3(0.0f, -80.0f, 0.0f), ZeVector3(0.0f, 80.0f, 0.0f)},
 };
 
 /// The attack records; the close attack takes record 2.
-const std::array<cHitParamRecord, 3> kAttackRecords = [] {
+const std::array<cHitParamRecord, 3> kRg04AttackRecords = [] {
     std::array<cHitParamRecord, 3> records{};
     for (cHitParamRecord& record : records) {
         record.Point = 1000;
@@ -91,27 +82,28 @@ const std::array<cHitParamRecord, 3> kAttackRecords = [] {
 }();
 
 // Display bits of the part groups, each list ending at 0xFF.
-constexpr u8 kEnd = 0xFF;
-constexpr u8 kIntact[7][7] = {{},
-                              {44, 46, 47, 48, kEnd},
-                              {49, 51, 52, 53, kEnd},
-                              {4, 7, 9, 33, 34, 35, kEnd},
-                              {8, 18, 19, 20, 45, 55, kEnd},
-                              {21, 22, 23, kEnd},
-                              {36, 37, 38, kEnd}};
-constexpr u8 kDamaged[7][6] = {{},
-                               {74, 75, kEnd},
-                               {77, 78, kEnd},
-                               {66, 67, 68, 69, kEnd},
-                               {58, 59, 60, 61, 62, kEnd},
-                               {63, 64, 65, kEnd},
-                               {70, 71, 72, kEnd}};
-constexpr u8 kArm0[] = {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 60, 61, 62, 63, 64, 65, kEnd};
-constexpr u8 kArm1[] = {24, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 67, 68, 69, 70, 71, 72, kEnd};
+constexpr u8 kRg04Intact[7][7] = {{},
+                                  {44, 46, 47, 48, uRigant::kEnd},
+                                  {49, 51, 52, 53, uRigant::kEnd},
+                                  {4, 7, 9, 33, 34, 35, uRigant::kEnd},
+                                  {8, 18, 19, 20, 45, 55, uRigant::kEnd},
+                                  {21, 22, 23, uRigant::kEnd},
+                                  {36, 37, 38, uRigant::kEnd}};
+constexpr u8 kRg04Damaged[7][6] = {{},
+                                   {74, 75, uRigant::kEnd},
+                                   {77, 78, uRigant::kEnd},
+                                   {66, 67, 68, 69, uRigant::kEnd},
+                                   {58, 59, 60, 61, 62, uRigant::kEnd},
+                                   {63, 64, 65, uRigant::kEnd},
+                                   {70, 71, 72, uRigant::kEnd}};
+constexpr u8 kRg04Arm0[] = {12, 13, 14, 15, 16, 17, 18, 19, 20, 21,           22,
+                            23, 24, 25, 60, 61, 62, 63, 64, 65, uRigant::kEnd};
+constexpr u8 kRg04Arm1[] = {24, 26, 27, 28, 29, 30, 31, 32, 33, 34,           35,
+                            36, 37, 38, 67, 68, 69, 70, 71, 72, uRigant::kEnd};
 
 /// A part's break: its hit node, its piece joint and pieces (the eight-part body's and the light body's),
 /// its effect joint, its link bit and its closing effect.
-struct PartBreak {
+struct Rg04PartBreak {
     u8 mNode;
     u8 mPieceJoint;
     u8 mPieceNum;
@@ -124,9 +116,9 @@ struct PartBreak {
 };
 
 /// Pieces 0-12 of kind 0, then `extra`.
-constexpr PartBreak legBreak(u8 node, u8 joint, std::initializer_list<std::pair<u8, u8>> extra, u8 light,
-                             u32 link) {
-    PartBreak entry{node, joint, 0, {}, 1, {{light, 1}}, joint, link, 3};
+constexpr Rg04PartBreak legBreak(u8 node, u8 joint, std::initializer_list<std::pair<u8, u8>> extra, u8 light,
+                                 u32 link) {
+    Rg04PartBreak entry{node, joint, 0, {}, 1, {{light, 1}}, joint, link, 3};
     for (u8 piece = 0; piece <= 12; ++piece) {
         entry.mPieces[entry.mPieceNum][0] = piece;
         entry.mPieces[entry.mPieceNum][1] = 0;
@@ -140,7 +132,7 @@ constexpr PartBreak legBreak(u8 node, u8 joint, std::initializer_list<std::pair<
     return entry;
 }
 
-constexpr PartBreak kBreaks[7] = {
+constexpr Rg04PartBreak kRg04Breaks[7] = {
     {4, 15, 1, {{13, 2}}, 2, {{0, 2}, {7, 2}}, 16, 0x400, 4},
     {5, 25, 5, {{21, 1}, {22, 1}, {23, 1}, {24, 1}, {25, 1}}, 1, {{1, 1}}, 18, 0x1000, 4},
     {6, 26, 5, {{21, 1}, {22, 1}, {23, 1}, {24, 1}, {25, 1}}, 1, {{2, 1}}, 22, 0x800, 4},
@@ -186,9 +178,7 @@ cCharParamData eightRecord() {
     return record;
 }
 
-const cCharParamData kParam = eightRecord();
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
+const cCharParamData kRg04Param = eightRecord();
 
 }  // namespace
 
@@ -198,10 +188,10 @@ uRg04::uRg04() {
     mScrAdj.setup(150.0f, 180.0f, ZeVector3(), 0x106000, 1);
     setupModelParams();
     resetParts();
-    mpWepJointTable = kWeaponJoints;
-    mpAttackTable = kAttackRecords.data();
-    setRideCheckRange(kRides[0]);
-    setWaterProbes(kWaterProbes, u32(sizeof(kWaterProbes)));
+    mpWepJointTable = kRg04WeaponJoints;
+    mpAttackTable = kRg04AttackRecords.data();
+    setRideCheckRange(kRg04Rides[0]);
+    setWaterProbes(kRg04WaterProbes, u32(sizeof(kRg04WaterProbes)));
 }
 
 uRg04::~uRg04() {
@@ -247,7 +237,7 @@ void uRg04::registerProperties(ZePropertyList& list) {
     rigant_model::endPages(*this, list, sResMan);
 }
 
-void uRg04::setupModelParams() { rigant_model::applyParams(*this, kParam); }
+void uRg04::setupModelParams() { rigant_model::applyParams(*this, kRg04Param); }
 
 void uRg04::applyKindTurnSpeed() {
     if (mKind == 3)
@@ -262,7 +252,7 @@ void uRg04::init() {
     if (mControlStatus == ControlNone)
         uCharacter::requestAction(5, 0);
     applyKindTurnSpeed();
-    for (u32 index : kAttackNodes) {
+    for (u32 index : kRg04AttackNodes) {
         cHitTree::Node* node = mHit.getNode(index);
         if (!node || node->mType != cHitTree::Node::TypeContact)
             continue;
@@ -277,29 +267,31 @@ void uRg04::update() {
 }
 
 void uRg04::updateEngineSound() {
-    if (!mEngine.update(*this, kEngineJoint))
+    if (!mEngine.update(*this, kRg04EngineJoint))
         stopAllSe();
 }
 
 void uRg04::stopAllSe() {
     mEngine.stop(*this);
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kBank) : nullptr;
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kOwnBank) : nullptr;
     stopBankLoopSe(kLoopZoom, bank, 0, this);
     stopBankLoopSe(kLoopHover, bank, 5, this);
 }
 
-const f32* uRg04::getRideCheckTable() const { return mRideWaitType < 3 ? kRides[mRideWaitType] : nullptr; }
+const f32* uRg04::getRideCheckTable() const {
+    return mRideWaitType < 3 ? kRg04Rides[mRideWaitType] : nullptr;
+}
 
 const CameraViewParam* uRg04::getCameraViewTable(u32& count) const { return getBodyViews(count); }
 
 const CameraViewParam* uRg04::getBodyViews(u32& count) {
-    count = kViewNum;
-    return kViews;
+    count = kRg04ViewNum;
+    return kRg04Views;
 }
 
 const uCharacter::WaterProbe* uRg04::getBodyWaterProbes(u32& bytes) {
-    bytes = u32(sizeof(kWaterProbes));
-    return kWaterProbes;
+    bytes = u32(sizeof(kRg04WaterProbes));
+    return kRg04WaterProbes;
 }
 
 void uRg04::getBodyBoarding(u8 rideWaitType, u32 sides, u16& motion, ZeVector3& offset) {
@@ -331,8 +323,8 @@ void uRg04::setPart0Display(u8 state) {
 
 #define RG04_PART_DISPLAY(Part)                                                                              \
     void uRg04::setPart##Part##Display(u8 state) {                                                           \
-        showBits(kIntact[Part], state == 0);                                                                 \
-        showBits(kDamaged[Part], state == 1);                                                                \
+        showBits(kRg04Intact[Part], state == 0);                                                             \
+        showBits(kRg04Damaged[Part], state == 1);                                                            \
     }
 
 RG04_PART_DISPLAY(1)
@@ -424,7 +416,7 @@ void uRg04::breakParts() {
         mIsPartsBreakReq[part] = false;
         if (part >= 7)
             continue;
-        const PartBreak& entry = kBreaks[part];
+        const Rg04PartBreak& entry = kRg04Breaks[part];
         if (cHitTree::Node* hitNode = mHit.getNode(entry.mNode))
             hitNode->mEntry = false;
         switch (part) {
@@ -496,9 +488,9 @@ void uRg04::updateBrokenPartSmoke() {
         if (!mIsPartsBreakEnd[part])
             continue;
         if (water)
-            updatePartSmokeEffect(kBreaks[part].mEffectJoint, part, kBreaks[part].mLink);
+            updatePartSmokeEffect(kRg04Breaks[part].mEffectJoint, part, kRg04Breaks[part].mLink);
         else
-            mSynchroFlag |= kBreaks[part].mLink;
+            mSynchroFlag |= kRg04Breaks[part].mLink;
     }
 }
 
@@ -564,7 +556,7 @@ void uRg04::keepPilotedEffects() {
 void uRg04::setPartGroup(u32 side, bool on) {
     if (side > 1)
         return;
-    showBits(side == 1 ? kArm1 : kArm0, on);
+    showBits(side == 1 ? kRg04Arm1 : kRg04Arm0, on);
     const u32 joints[2] = {side == 1 ? 47u : 41u, side == 1 ? 50u : 44u};
     if (sVelderEffect* effect = effects()) {
         for (u32 joint : joints)
@@ -631,7 +623,7 @@ void uRg04::modeHandler1() {
 
 void uRg04::updateModel() {
     const bool swing = isCloseAttack() && (getMotion(0).mSequence[0] & 1u);
-    for (u32 index : kAttackNodes) {
+    for (u32 index : kRg04AttackNodes) {
         cHitTree::Node* node = mHit.getNode(index);
         if (!node || node->mType != cHitTree::Node::TypeContact)
             continue;
@@ -693,33 +685,33 @@ void uRg04::playLandingMotion() {
 }
 
 void uRg04::onZoomStart() {
-    playBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kBank) : nullptr, 0, kEngineJoint, -1.0f);
+    playBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, 0, kRg04EngineJoint, -1.0f);
 }
 
 void uRg04::onZoomEnd() {
-    stopBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kBank) : nullptr, 0, this);
-    playNamedSe("RG\\RG04\\RG_0400", 1, kEngineJoint, -1.0f);
+    stopBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, 0, this);
+    playNamedSe("RG\\RG04\\RG_0400", 1, kRg04EngineJoint, -1.0f);
 }
 
 void uRg04::stopZoomSe() {
-    stopBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kBank) : nullptr, 0, this);
+    stopBankLoopSe(kLoopZoom, mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, 0, this);
 }
 
 void uRg04::onHoverEnd() {
-    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kBank) : nullptr;
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(kOwnBank) : nullptr;
     stopBankLoopSe(kLoopHover, bank, 5, this);
-    playBankSeAtJoint(bank, 91, kEngineJoint, -1.0f);
+    playBankSeAtJoint(bank, 91, kRg04EngineJoint, -1.0f);
 }
 
 void uRg04::updateEngineSe() {
     if (!isAction(0, 9) && !isAction(0, 10))
-        stopBankLoopSe(kLoopHover, mpResMan ? mpResMan->getSound(kBank) : nullptr, 5, this);
+        stopBankLoopSe(kLoopHover, mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, 5, this);
     uRigant::updateEngineSe();
 }
 
 void uRg04::playModelSe(const ZeVector3& position) {
     if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan)
-        sound->playSeAt(mpResMan->getSound(kBank), 93, this, position, this, 0);
+        sound->playSeAt(mpResMan->getSound(kOwnBank), 93, this, position, this, 0);
 }
 
 void uRg04::afterTransform() {
@@ -802,7 +794,7 @@ void uRg04::syncPilotMotion(uCharacter* pilot) {
             pilot->setMotion(1, kNoMotion, 10.0f, 0.0f, 1.0f, 0);
     };
     const auto rest = [&] {
-        pilot->setMotion(0, kPilotRest, kBlend, 0.0f, mBaseMotSpd, 8);
+        pilot->setMotion(0, kPilotRestMotion, kBlend, 0.0f, mBaseMotSpd, 8);
         clearLayer1();
     };
     if (!isDamageMode()) {
@@ -823,9 +815,10 @@ void uRg04::syncPilotMotion(uCharacter* pilot) {
         }
     }
     if (firing() && (pilot->getMotion(0).mState & 1u))
-        pilot->setMotion(0, kPilotRest, kBlend, 0.0f, mBaseMotSpd, 8);
+        pilot->setMotion(0, kPilotRestMotion, kBlend, 0.0f, mBaseMotSpd, 8);
     if (mActNo != mActOldNo) {
-        if (!firing() && (isIdleAction() || isJumpAction()) && pilot->getMotion(0).mMotionNo != kPilotRest)
+        if (!firing() && (isIdleAction() || isJumpAction()) &&
+            pilot->getMotion(0).mMotionNo != kPilotRestMotion)
             rest();
         if (isDamageMode()) {
             bool any = false;
@@ -842,7 +835,8 @@ void uRg04::syncPilotMotion(uCharacter* pilot) {
         }
     }
     if (!firing()) {
-        if (mJump.mRno == cJump::PhaseFall && !isDamageMode() && pilot->getMotion(0).mMotionNo != kPilotRest)
+        if (mJump.mRno == cJump::PhaseFall && !isDamageMode() &&
+            pilot->getMotion(0).mMotionNo != kPilotRestMotion)
             rest();
         if (mId != 0x32 && (isWalkAction() || isRunAction())) {
             const u16 base = isWalkAction() ? 16 : 20;
@@ -859,7 +853,7 @@ void uRg04::syncPilotMotion(uCharacter* pilot) {
                 pilot->getMotion(layer).mBlend = body.mBlend;
                 pilot->getMotion(layer).mFrame = body.mFrame;
             }
-            if (!any && pilot->getMotion(0).mMotionNo != kPilotRest)
+            if (!any && pilot->getMotion(0).mMotionNo != kPilotRestMotion)
                 rest();
         }
     }

@@ -1,4 +1,5 @@
 #include "uRg05.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -17,19 +18,10 @@ const RigantOnlineLights uRg55::kLights = {
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kBlend = 5.0f;
-constexpr u32 kAttrPlay = 4;
-constexpr u32 kAttrFollow = 8;
-constexpr s32 kEngineJoint = 55;
-constexpr s32 kEngineIdle = 400;
-constexpr u32 kLoopZoom = 1;
 constexpr u32 kLightBit = 2;
 constexpr u32 kDetectionStage = 0x124;
-constexpr s32 kStageDetection = 2700;
-constexpr u16 kPilotRest = 2048;
+constexpr s32 kRg05StageDetection = 2700;
 
-constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
 constexpr u32 kRg05EffectIds[] = {effectId(0, 1),   effectId(0, 20),  effectId(5, 275), effectId(5, 276),
                                   effectId(4, 261), effectId(4, 262), effectId(4, 263), effectId(4, 264),
                                   effectId(4, 260), effectId(4, 275), effectId(5, 389), effectId(5, 406)};
@@ -41,8 +33,9 @@ constexpr u32 kRg55EffectIds[] = {effectId(0, 1),   effectId(0, 20),  effectId(5
 constexpr RigantEffectList kRg05Effects(kRg05EffectIds);
 constexpr RigantEffectList kRg55Effects(kRg55EffectIds);
 
-constexpr u8 kWeaponJoints[] = {37, 38, 35, 36, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-constexpr f32 kRides[3][uRigant::kRideCheckNum] = {
+constexpr u8 kRg05WeaponJoints[] = {37,  38,  35,  36,  255, 255, 255, 255,
+                                    255, 255, 255, 255, 255, 255, 255, 255};
+constexpr f32 kRg05Rides[3][uRigant::kRideCheckNum] = {
     {270.0f, 220.0f, 250.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},
     {250.0f, 220.0f, 320.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},
     {400.0f, 100.0f, 290.0f, 260.0f, 210.0f, 75.0f, 180.0f, 75.0f}};
@@ -83,7 +76,7 @@ cCharParamData lightRecord() {
     return record;
 }
 
-const cCharParamData kParam = lightRecord();
+const cCharParamData kRg05Param = lightRecord();
 
 }  // namespace
 
@@ -93,7 +86,7 @@ uRg05::uRg05() {
     mScrAdj.setup(150.0f, 180.0f, ZeVector3(), 0x106000, 1);
     setupModelParams();
     resetParts();
-    mpWepJointTable = kWeaponJoints;
+    mpWepJointTable = kRg05WeaponJoints;
     u32 bytes = 0;
     const WaterProbe* probes = uRg04::getBodyWaterProbes(bytes);
     setWaterProbes(probes, bytes);
@@ -132,7 +125,7 @@ void uRg05::registerProperties(ZePropertyList& list) {
     rigant_model::endPages(*this, list, sResMan);
 }
 
-void uRg05::setupModelParams() { rigant_model::applyParams(*this, kParam); }
+void uRg05::setupModelParams() { rigant_model::applyParams(*this, kRg05Param); }
 
 void uRg05::startLight() {
     uRigant::init();
@@ -148,7 +141,7 @@ void uRg05::startLight() {
 void uRg05::init() {
     startLight();
     if (aVelderGame::getStageNo() == kDetectionStage)
-        mCharParam.mDetectionRange = kStageDetection;
+        mCharParam.mDetectionRange = kRg05StageDetection;
 }
 
 void uRg05::update() {
@@ -176,7 +169,9 @@ void uRg05::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
 
 u16 uRg05::getRideWaitMotion() const { return uRg04::getBodyRideWaitMotion(mRideWaitType); }
 
-const f32* uRg05::getRideCheckTable() const { return mRideWaitType < 3 ? kRides[mRideWaitType] : nullptr; }
+const f32* uRg05::getRideCheckTable() const {
+    return mRideWaitType < 3 ? kRg05Rides[mRideWaitType] : nullptr;
+}
 
 const CameraViewParam* uRg05::getCameraViewTable(u32& count) const { return uRg04::getBodyViews(count); }
 
@@ -321,15 +316,15 @@ void uRg05::syncPilot(uCharacter* pilot, u16 (*poseOf)(u16 motion), const ZeVect
     if (!pilot)
         return;
     const auto rest = [&](u32 attr) {
-        pilot->setMotion(0, kPilotRest, kBlend, 0.0f, mBaseMotSpd, attr);
+        pilot->setMotion(0, kPilotRestMotion, kBlend, 0.0f, mBaseMotSpd, attr);
         if (pilot->getBlendNum() > 1)
             pilot->setMotion(1, kNoMotion, 10.0f, 0.0f, 1.0f, 0);
     };
     const u32 layers = pilot->getBlendNum() < 2 ? pilot->getBlendNum() : 2;
     if (mActNo != mActOldNo) {
-        if (isIdleAction() && pilot->getMotion(0).mMotionNo != kPilotRest)
+        if (isIdleAction() && pilot->getMotion(0).mMotionNo != kPilotRestMotion)
             rest(0);
-        else if (isJumpAction() && pilot->getMotion(0).mMotionNo != kPilotRest)
+        else if (isJumpAction() && pilot->getMotion(0).mMotionNo != kPilotRestMotion)
             rest(kAttrFollow);
         if (isDamageMode()) {
             bool any = false;
@@ -345,7 +340,8 @@ void uRg05::syncPilot(uCharacter* pilot, u16 (*poseOf)(u16 motion), const ZeVect
                 rest(0);
         }
     }
-    if (mJump.mRno == cJump::PhaseFall && !isDamageMode() && pilot->getMotion(0).mMotionNo != kPilotRest)
+    if (mJump.mRno == cJump::PhaseFall && !isDamageMode() &&
+        pilot->getMotion(0).mMotionNo != kPilotRestMotion)
         rest(kAttrFollow);
     if (isWalkAction() || isRunAction()) {
         const u16 base = isWalkAction() ? 16 : 20;
@@ -361,7 +357,7 @@ void uRg05::syncPilot(uCharacter* pilot, u16 (*poseOf)(u16 motion), const ZeVect
                 pilot->setMotion(layer, pose, kBlend, body.mFrame, mBaseMotSpd, kAttrFollow);
             pilot->getMotion(layer).mBlend = body.mBlend;
         }
-        if (!any && pilot->getMotion(0).mMotionNo != kPilotRest)
+        if (!any && pilot->getMotion(0).mMotionNo != kPilotRestMotion)
             rest(kAttrFollow);
     }
     pilot->setPos(seat);

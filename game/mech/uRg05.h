@@ -7,6 +7,7 @@
 class uRg05 : public uRigant {
     ZE_CLASS(uRg05, uRigant)
 public:
+    static constexpr s32 kEngineJoint = 55;
     static constexpr u32 kClassId = 0x02050000;
     static constexpr u32 kCoreNode = 13;
     static constexpr f32 kWalkTime = 120.0f;

@@ -1,4 +1,5 @@
 #include "uRg06.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "cCharParam.h"
@@ -33,14 +34,8 @@ const RigantOnlineLights uRg56::kLights = {
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr u32 kBank = 0;
-constexpr f32 kBlend = 5.0f;
-constexpr u32 kAttrLoop = 0;
-constexpr u32 kAttrPlay = 4;
-constexpr u32 kAttrFollow = 8;
-constexpr s32 kEngineJoint = 15;
-constexpr f32 kEngineVolume = 3.0f;
+constexpr s32 kRg06EngineJoint = 15;
+constexpr f32 kRg06EngineVolume = 3.0f;
 constexpr u32 kRamNode = 12;
 constexpr u32 kChargeNodes[2] = {6, 7};
 constexpr u32 kRamRecord = 1;
@@ -51,7 +46,6 @@ constexpr u16 kEnvironmentSink = 1u << 3;
 constexpr u32 kSynchroBrake = 0x2000000;
 constexpr u32 kSynchroJet = 0x4000000;
 constexpr u32 kSynchroHeadLight = 0x8000000;
-constexpr f32 kFollowBand = 0.2f;
 constexpr f32 kSteerTurn = 51.0f;
 constexpr f32 kBackFireTime = 10.0f;
 constexpr f32 kDriveBusy = 10.0f;
@@ -61,7 +55,7 @@ constexpr f32 kEnemyStartSpeed = 30.0f;
 constexpr f32 kEnemyTopSpeed = 60.0f;
 constexpr f32 kEnemyBrakeFloor = 8.0f;
 constexpr f32 kTraceTime = 150.0f;
-constexpr f32 kArrival = 200.0f;
+constexpr f32 kRg06Arrival = 200.0f;
 constexpr f32 kBrakeRange = 600.0f;
 constexpr f32 kBrakeLimit = 10.0f;
 constexpr s32 kDestinationTurn = 32;
@@ -69,17 +63,12 @@ constexpr f32 kSteerCorner = 0.35f;
 constexpr f32 kGrowTime = 50.0f;
 constexpr f32 kStunTime = 90.0f;
 constexpr f32 kCaptureTime = 120.0f;
-constexpr f32 kElectricTime = 60.0f;
-constexpr s32 kElectricSe = 84;
-constexpr u32 kAttrHold = 16;
+constexpr f32 kRg06ElectricTime = 60.0f;
 constexpr u16 kArmPose = 52;
-constexpr u32 kMomentStartUp = 1u << 16;
 constexpr f32 kJetAhead = 100.0f;
 constexpr f32 kJetBack = 50.0f;
 constexpr f32 kJetRise = 30.0f;  // the jump's 30 read as its rise
-constexpr u32 kMomentLanded = 1u << 14;
 
-constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
 constexpr u32 kRg06EffectIds[] = {
     effectId(4, 33),  effectId(4, 35),  effectId(4, 34),  effectId(5, 207), effectId(4, 36),
     effectId(4, 37),  effectId(5, 208), effectId(5, 210), effectId(0, 3),   effectId(0, 5),
@@ -100,8 +89,8 @@ constexpr u32 kOnlineEffectIds[] = {
 constexpr RigantEffectList kRg06Effects(kRg06EffectIds);
 constexpr RigantEffectList kOnlineEffects(kOnlineEffectIds);
 
-constexpr u8 kWeaponJoints[] = {31,  255, 255, 255, 255, 255, 255, 255,
-                                255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRg06WeaponJoints[] = {31,  255, 255, 255, 255, 255, 255, 255,
+                                    255, 255, 255, 255, 255, 255, 255, 255};
 constexpr f32 kVehicleRide[uRigant::kRideCheckNum] = {250.0f, 220.0f, 240.0f, 140.0f,
                                                       150.0f, 90.0f,  150.0f, 90.0f};
 constexpr f32 kRobotRide[uRigant::kRideCheckNum] = {250.0f, 220.0f, 200.0f, 140.0f,
@@ -124,11 +113,11 @@ const uCharacter::WaterProbe kRobotProbes[3] = {
 const ZeVector3 kWheelProbes[cSlopeAdj::kProbeNum] = {
     ZeVector3(50.0f, 0.0f, 150.0f), ZeVector3(-50.0f, 0.0f, 150.0f), ZeVector3(-50.0f, 0.0f, -50.0f),
     ZeVector3(50.0f, 0.0f, -50.0f)};
-constexpr f32 kSlopeMaxTilt = 0.7853982f;
-constexpr f32 kSlopeTurn = 0.0349066f;
+constexpr f32 kRg06SlopeMaxTilt = 0.7853982f;
+constexpr f32 kRg06SlopeTurn = 0.0349066f;
 
 /// Record 0 serves the robot's charge nodes, record 1 the car's ram node.
-const std::array<cHitParamRecord, 2> kAttackRecords = [] {
+const std::array<cHitParamRecord, 2> kRg06AttackRecords = [] {
     std::array<cHitParamRecord, 2> records{};
     for (cHitParamRecord& record : records) {
         record.ShrinkPoint = 500;
@@ -143,29 +132,38 @@ const std::array<cHitParamRecord, 2> kAttackRecords = [] {
 }();
 
 // Display bits of the part groups, each list ending at 0xFF.
-constexpr u8 kEnd = 0xFF;
-constexpr u8 kIntact[6][8] = {
-    {2, 4, 5, 6, 7, 47, 48, kEnd}, {12, 13, kEnd}, {25, 28, kEnd}, {29, kEnd}, {16, 19, kEnd}, {20, kEnd}};
-constexpr u8 kDamaged[6][6] = {
-    {34, 35, 36, 37, 38, kEnd}, {41, 42, kEnd}, {40, 44, kEnd}, {46, kEnd}, {39, 43, kEnd}, {45, kEnd}};
-constexpr u8 kAlwaysShown[] = {100, 101};
+constexpr u8 kRg06Intact[6][8] = {{2, 4, 5, 6, 7, 47, 48, uRigant::kEnd},
+                                  {12, 13, uRigant::kEnd},
+                                  {25, 28, uRigant::kEnd},
+                                  {29, uRigant::kEnd},
+                                  {16, 19, uRigant::kEnd},
+                                  {20, uRigant::kEnd}};
+constexpr u8 kRg06Damaged[6][6] = {{34, 35, 36, 37, 38, uRigant::kEnd},
+                                   {41, 42, uRigant::kEnd},
+                                   {40, 44, uRigant::kEnd},
+                                   {46, uRigant::kEnd},
+                                   {39, 43, uRigant::kEnd},
+                                   {45, uRigant::kEnd}};
+constexpr u8 kRg06AlwaysShown[] = {100, 101};
 
 /// A part's break: the hit nodes switched off, the joint, the pieces and the synchro bit.
-struct PartBreak {
+struct Rg06PartBreak {
     u8 mNodes[2];
     u8 mJoint;
     u8 mPieceNum;
     u8 mPieces[7];
     u32 mLink;
 };
-constexpr u8 kNoNode = 0xFF;
-constexpr PartBreak kBreaks[6] = {
-    {{8, kNoNode}, 28, 7, {0, 1, 2, 3, 4, 5, 6}, 0x400}, {{13, 9}, 18, 2, {9, 10}, 0x800},
-    {{kNoNode, kNoNode}, 3, 2, {8, 10}, 0x2000},         {{kNoNode, kNoNode}, 29, 1, {14}, 0x8000},
-    {{kNoNode, kNoNode}, 10, 2, {7, 11}, 0x1000},        {{kNoNode, kNoNode}, 30, 1, {13}, 0x4000}};
+constexpr u8 kRg06NoNode = 0xFF;
+constexpr Rg06PartBreak kRg06Breaks[6] = {{{8, kRg06NoNode}, 28, 7, {0, 1, 2, 3, 4, 5, 6}, 0x400},
+                                          {{13, 9}, 18, 2, {9, 10}, 0x800},
+                                          {{kRg06NoNode, kRg06NoNode}, 3, 2, {8, 10}, 0x2000},
+                                          {{kRg06NoNode, kRg06NoNode}, 29, 1, {14}, 0x8000},
+                                          {{kRg06NoNode, kRg06NoNode}, 10, 2, {7, 11}, 0x1000},
+                                          {{kRg06NoNode, kRg06NoNode}, 30, 1, {13}, 0x4000}};
 
 /// The part a hit-node kind damages; -1 for none.
-s32 partOfNode(u32 node) {
+s32 rg06PartOfNode(u32 node) {
     switch (node) {
     case 8:
         return 0;
@@ -221,9 +219,9 @@ cCharParamData wheelRecord() {
     return record;
 }
 
-const cCharParamData kParam = wheelRecord();
+const cCharParamData kRg06Param = wheelRecord();
 
-bool requestPieces() { return uOmRgParts38::requestResources(); }
+bool requestRg06Pieces() { return uOmRgParts38::requestResources(); }
 
 /// The two engine sounds in further slots 0-5 and the constraint layout in slot 9.
 bool requestWheelSlots(cResMan& set) {
@@ -233,9 +231,7 @@ bool requestWheelSlots(cResMan& set) {
            set.setOtherSe(5, "RG_ENGINE\\RG06_ENGINE_02\\EG_RG0600_02") &&
            set.setOther(9, &rHavokConstraintLayout::sClassRecord, "tool\\Havok\\Constraint\\rg06");
 }
-void releasePieces() { uOmRgParts38::releaseResources(); }
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
+void releaseRg06Pieces() { uOmRgParts38::releaseResources(); }
 
 bool isSmoothGround(s32 kind) {
     return kind == 2 || kind == 3 || kind == 6 || kind == 8 || kind == 18 || (kind >= 21 && kind <= 25);
@@ -251,14 +247,14 @@ uRg06::uRg06() {
     mScrAdj.setup(100.0f, 0.0f, ZeVector3(), 0x107000, 1);
     setupModelParams();
     resetParts();
-    mpAtkParamList = kAttackRecords.data();
-    mpWepJointTable = kWeaponJoints;
+    mpAtkParamList = kRg06AttackRecords.data();
+    mpWepJointTable = kRg06WeaponJoints;
     setRideCheckRange(kVehicleRide);
 }
 
 uRg06::~uRg06() {
     stopEngine();
-    releaseResourcesOnce(&sResMan, &releasePieces);
+    releaseResourcesOnce(&sResMan, &releaseRg06Pieces);
 }
 
 RigantModelFiles uRg06::files() {
@@ -272,7 +268,7 @@ RigantModelFiles uRg06::files() {
     list.mpSound[0] = "RG\\RG06\\RG_0600";
     list.mpEffects = kRg06Effects.mBytes;
     list.mEffectSize = sizeof(kRg06Effects.mBytes);
-    list.mpRequestExtra = &requestPieces;
+    list.mpRequestExtra = &requestRg06Pieces;
     list.mpRequestOthers = &requestWheelSlots;
     return list;
 }
@@ -329,7 +325,7 @@ void uRg06::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
 }
 
-void uRg06::setupModelParams() { rigant_model::applyParams(*this, kParam); }
+void uRg06::setupModelParams() { rigant_model::applyParams(*this, kRg06Param); }
 
 void uRg06::applyFormSettings(bool all) {
     const bool vehicle = isVehicle();
@@ -415,7 +411,7 @@ void uRg06::init() {
         startMotion(1, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
     else
         startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrLoop);
-    mSlopeAdj.setup(kWheelProbes, kSlopeMaxTilt, kSlopeTurn);
+    mSlopeAdj.setup(kWheelProbes, kRg06SlopeMaxTilt, kRg06SlopeTurn);
 }
 
 void uRg06::resetModelState() { applyStartForm(); }
@@ -431,7 +427,7 @@ void uRg06::update() {
     if (isVehicle()) {
         mSlopeAdj.move(*this, mScrAdj.mCollisionAttr, true);
         if (!isPuppet()) {
-            rSoundRequest* bank = mpResMan ? mpResMan->getSound(kBank) : nullptr;
+            rSoundRequest* bank = mpResMan ? mpResMan->getSound(kOwnBank) : nullptr;
             sVelderSound* sound = sVelderSound::spInstance;
             if (mIsMoveAtck && !mIsMoveAtckSe) {
                 mIsMoveAtckSe = true;
@@ -478,7 +474,7 @@ void uRg06::updateRamNodes() {
         node->mEntry = active;
         if (!active)
             return;
-        node->setAtckParam(&kAttackRecords[record]);
+        node->setAtckParam(&kRg06AttackRecords[record]);
         if (mIsUpdateMoveAtck)
             node->mUniqueID = cHitUniqueID::newId();
     };
@@ -630,17 +626,17 @@ void uRg06::updateEngine() {
         RigantEngineSe& engine = mEngine[i];
         engine.mLevel = mAccele;
         sound->playLayeredSe(engine.mpWed, engine.mpRrd, engine.mpRequest, mAccele, &engine.mHandle, this,
-                             kEngineJoint, 0, kEngineVolume);
+                             kRg06EngineJoint, 0, kRg06EngineVolume);
     }
     if (mAccele != 0 && (mAcceleOld <= mAccele || length(mSpd) > 10.0f))
-        sound->playGroundTickSe(mAccele, mEngineRevHandle, 0, this, kEngineJoint);
+        sound->playGroundTickSe(mAccele, mEngineRevHandle, 0, this, kRg06EngineJoint);
 }
 
 void uRg06::stopEngine() {
     for (RigantEngineSe& engine : mEngine)
         engine.stop(*this);
     if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan && mpResMan->getItem())
-        sound->stopSeOfUnit(mpResMan->getSound(kBank), 0, this);
+        sound->stopSeOfUnit(mpResMan->getSound(kOwnBank), 0, this);
 }
 
 void uRg06::resetParts() {
@@ -651,12 +647,12 @@ void uRg06::resetParts() {
 void uRg06::setPartDisplay(u32 part, u8 state) {
     if (part >= 6)
         return;
-    for (const u8* bit = kIntact[part]; *bit != kEnd; ++bit)
+    for (const u8* bit = kRg06Intact[part]; *bit != kEnd; ++bit)
         setPartsDisp(*bit, state == 0);
-    for (const u8* bit = kDamaged[part]; *bit != kEnd; ++bit)
+    for (const u8* bit = kRg06Damaged[part]; *bit != kEnd; ++bit)
         setPartsDisp(*bit, state == 1);
     if (part == 0) {
-        for (u8 bit : kAlwaysShown)
+        for (u8 bit : kRg06AlwaysShown)
             setPartsDisp(bit, true);
     }
 }
@@ -669,7 +665,7 @@ bool uRg06::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
         damagePart(kCockpitPart, -damage);
         return (flags & 3u) != 0;
     }
-    const s32 part = partOfNode(node);
+    const s32 part = rg06PartOfNode(node);
     if (part < 0 || isPartsBreak(u32(part)))
         return true;
     if (damagePart(u32(part), -damage) && getPartsLife(u32(part)) < getPartsLifeMax(u32(part)) / 2)
@@ -684,11 +680,11 @@ void uRg06::breakParts() {
         if (!mIsPartsBreakReq[part])
             continue;
         mIsPartsBreakReq[part] = false;
-        const u32 joint = part < 6 ? kBreaks[part].mJoint : 0;
+        const u32 joint = part < 6 ? kRg06Breaks[part].mJoint : 0;
         if (part < 6) {
-            const PartBreak& entry = kBreaks[part];
+            const Rg06PartBreak& entry = kRg06Breaks[part];
             for (u8 index : entry.mNodes) {
-                if (cHitTree::Node* node = index != kNoNode ? mHit.getNode(index) : nullptr)
+                if (cHitTree::Node* node = index != kRg06NoNode ? mHit.getNode(index) : nullptr)
                     node->mEntry = false;
             }
             setPartDisplay(part, 2);
@@ -748,9 +744,9 @@ void uRg06::updateBrokenPartSmoke() {
         if (!mIsPartsBreakEnd[part])
             continue;
         if (water)
-            updatePartSmokeEffect(kBreaks[part].mJoint, part, kBreaks[part].mLink);
+            updatePartSmokeEffect(kRg06Breaks[part].mJoint, part, kRg06Breaks[part].mLink);
         else
-            mSynchroFlag |= kBreaks[part].mLink;
+            mSynchroFlag |= kRg06Breaks[part].mLink;
     }
 }
 
@@ -905,18 +901,18 @@ void uRg06::playLandEffect() {
 
 void uRg06::onZoomStart() {
     if (mpResMan && mpResMan->getItem())
-        playBankSeAtJoint(mpResMan->getSound(kBank), 0, 0, -1.0f);
+        playBankSeAtJoint(mpResMan->getSound(kOwnBank), 0, 0, -1.0f);
 }
 
 void uRg06::onZoomEnd() {
     stopZoomSe();
     if (mpResMan && mpResMan->getItem())
-        playBankSeAtJoint(mpResMan->getSound(kBank), 1, 0, -1.0f);
+        playBankSeAtJoint(mpResMan->getSound(kOwnBank), 1, 0, -1.0f);
 }
 
 void uRg06::stopZoomSe() {
     if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan && mpResMan->getItem())
-        sound->stopSeOfUnit(mpResMan->getSound(kBank), 0, this);
+        sound->stopSeOfUnit(mpResMan->getSound(kOwnBank), 0, this);
 }
 
 void uRg06::dispatchAction() {
@@ -1045,7 +1041,7 @@ void uRg06::landCar() {
         effect->requestEffectKind4(deep ? 0x0400015F : 0x04000023, deep ? 33 : mScrAdj.mFloorMaterial, &at,
                                    &contact, nullptr, 0, 0, 0, kEffectLine);
     if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan && mpResMan->getItem())
-        sound->playSeAt(mpResMan->getSound(kBank), 66, this, at, this, 0);
+        sound->playSeAt(mpResMan->getSound(kOwnBank), 66, this, at, this, 0);
     requestPadVibration(0);
     spawnLandingShock();
     requestCameraQuake(false);
@@ -1080,7 +1076,7 @@ void uRg06::actJump() {
             effect->requestEffectKind5(0x050000CF, nullptr, nullptr, this, 0, 0, 0, kEffectLine, -1);
         }
         if (mpResMan && mpResMan->getItem())
-            playBankSeAtJoint(mpResMan->getSound(kBank), 4, 0, -1.0f);
+            playBankSeAtJoint(mpResMan->getSound(kOwnBank), 4, 0, -1.0f);
         mJump.mSpd = kJetRise;
         mJump.mRno = cJump::PhaseRise;
         mUCharFlag0 |= kFlag0Falling;
@@ -1269,7 +1265,7 @@ void uRg06::actBoard() {
         mObjAdj.setNodeType(1);
         playCommonVoice(0);
         if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan && mpResMan->getItem())
-            sound->playSeAt(mpResMan->getSound(kBank), isVehicle() ? 6 : 7, this, getPos(), this, 0);
+            sound->playSeAt(mpResMan->getSound(kOwnBank), isVehicle() ? 6 : 7, this, getPos(), this, 0);
     }
     if (!(getMotion(0).mState & 1u))
         return;
@@ -1320,7 +1316,7 @@ bool uRg06::dmgStun() { return holdDamage(kStunTime, 3, true, false); }
 
 bool uRg06::dmgCaptured() { return holdDamage(kCaptureTime, 1, false, false); }
 
-bool uRg06::dmgElectric() { return holdDamage(kElectricTime, 3, true, true); }
+bool uRg06::dmgElectric() { return holdDamage(kRg06ElectricTime, 3, true, true); }
 
 bool uRg06::tickOffTimer() {
     mOffTimer -= getFrameStep();
@@ -1427,7 +1423,7 @@ void uRg06::actAlight() {
             playCommonVoice(2);
         stopEngine();
         if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan && mpResMan->getItem())
-            sound->playSeAt(mpResMan->getSound(kBank), 8, this, getPos(), this, 0);
+            sound->playSeAt(mpResMan->getSound(kOwnBank), 8, this, getPos(), this, 0);
         mRno3 = 1;
         mOffTimer = kDriveBusy;
         mStatus = (mStatus & ~kStatusPiloted) | kStatusBoardable | kStatusLocked;
@@ -1630,12 +1626,12 @@ void uRg06::driveToDestination(bool run) {
     mStatus |= kStatusLocked;
     const f32 distance = length(mDestination - getPos());
     if (run) {
-        if (distance < kArrival)
+        if (distance < kRg06Arrival)
             mStatus &= ~kStatusLocked;
         return;
     }
     mTraceTimer -= getFrameStep();
-    if (distance < kArrival || mTraceTimer <= 0.0f) {
+    if (distance < kRg06Arrival || mTraceTimer <= 0.0f) {
         mStatus &= ~kStatusLocked;
     } else if ((distance < kBrakeRange || mTraceTimer < kBrakeLimit) && mComBrake > kBrakeLimit &&
                mComBrake < mHoverAcc) {
@@ -1654,7 +1650,7 @@ uRg16::uRg16() {
 
 uRg16::~uRg16() {
     stopEngine();
-    releaseResourcesOnce(&sResMan, &releasePieces);
+    releaseResourcesOnce(&sResMan, &releaseRg06Pieces);
 }
 
 RigantModelFiles uRg16::files() {
@@ -1680,7 +1676,7 @@ uRg56::uRg56() {
 
 uRg56::~uRg56() {
     stopEngine();
-    releaseResourcesOnce(&sResMan, &releasePieces);
+    releaseResourcesOnce(&sResMan, &releaseRg06Pieces);
 }
 
 RigantModelFiles uRg56::files() {
@@ -1723,7 +1719,7 @@ uRg66::uRg66() {
 
 uRg66::~uRg66() {
     stopEngine();
-    releaseResourcesOnce(&sResMan, &releasePieces);
+    releaseResourcesOnce(&sResMan, &releaseRg06Pieces);
 }
 
 RigantModelFiles uRg66::files() {

@@ -1,4 +1,5 @@
 #include "uRg07.h"
+#include "GameShared.h"
 
 #include "CreatureQueries.h"
 #include "GameMath.h"
@@ -23,19 +24,11 @@ cResMan uRg07::sResMan;
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kBlend = 5.0f;
-constexpr u32 kAttrLoop = 0;
-constexpr u32 kAttrPlay = 4;
-constexpr u32 kAttrHold = 8;
-constexpr const char* kBank = "RG\\RG07\\RG_0700";
-constexpr const char* kWeaponBank = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
-constexpr u32 kModeDie = 4;
+constexpr u32 kRg07ModeDie = 4;
 constexpr u32 kModeDamageEnd = 5;
 constexpr u32 kHeldStep = 2;
 constexpr f32 kCalcDecay = 0.9f;
-constexpr f32 kFollowBand = 0.2f;
-constexpr f32 kFollowRate = 0.2f;
+constexpr f32 kRg07FollowRate = 0.2f;
 constexpr f32 kRiseStep = 60.0f;
 constexpr f32 kRiseMax = 150.0f;
 constexpr f32 kRiseDecay = 0.93f;
@@ -45,26 +38,22 @@ constexpr f32 kLimitedSpeed = 50.0f;
 constexpr s32 kEngineTop = 1023;
 constexpr f32 kEngineRise = 36.0f;
 constexpr f32 kEngineFall = 24.0f;
-constexpr f32 kEngineVolume = 1.1f;
 constexpr f32 kDriftStart = 150.0f;
 constexpr f32 kDriftTop = 200.0f;
 constexpr f32 kRiseStart = 100.0f;
 constexpr f32 kRiseTop = 180.0f;
 constexpr f32 kAccStep = 5.0f;
-constexpr f32 kOffTime = 10.0f;
 constexpr f32 kSwitchBlend = 15.0f;
-constexpr f32 kPi = 3.14159265f;
 constexpr u32 kRingJoints[uRg07::kRingNum] = {56, 60};
 constexpr f32 kRingTop = 16.0f;
-constexpr f32 kAnglePerStep = 2.0f * kPi / 4096.0f;
+constexpr f32 kRg07AnglePerStep = 2.0f * kPi / 4096.0f;
 constexpr f32 kAimHeight = 200.0f;
 constexpr f32 kAimWeight = 0.9f;
 constexpr u32 kSynchroBody = 0x10000000;
-constexpr u32 kSynchroRise = 0x10;
+constexpr u32 kRg07SynchroRise = 0x10;
 constexpr u32 kSynchroDrop = 0x20;
 constexpr u32 kSynchroArm = 0x800000;
 constexpr u32 kSynchroArmParticle = 2;
-constexpr u32 kSynchroPilotedBit = 0x1;
 constexpr u32 kWallContact = 1u << 2;
 constexpr f32 kWallTime = 10.0f;
 constexpr u32 kSequenceShoot = 0x10000;
@@ -72,10 +61,8 @@ constexpr u32 kShotArmGun0 = 1u << 1;
 constexpr u32 kShotArmGun1 = 1u << 0;
 constexpr s32 kExplosionSe = 27;
 constexpr u32 kFlagJoints[] = {56, 60, 83, 84};
-constexpr u32 kLockStage = 0x622;
 
-constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
-constexpr u32 kEffectIds[] = {
+constexpr u32 kRg07EffectIds[] = {
     effectId(4, 6),  effectId(4, 2),  effectId(6, 12), effectId(6, 13), effectId(6, 24), effectId(6, 14),
     effectId(6, 15), effectId(6, 16), effectId(6, 25), effectId(6, 7),  effectId(6, 8),  effectId(6, 37),
     effectId(6, 9),  effectId(6, 10), effectId(6, 9),  effectId(6, 10), effectId(0, 8),  effectId(4, 7),
@@ -83,16 +70,17 @@ constexpr u32 kEffectIds[] = {
     effectId(6, 26), effectId(6, 27), effectId(6, 28), effectId(6, 29), effectId(6, 30), effectId(6, 33),
     effectId(6, 34), effectId(6, 21), effectId(6, 22), effectId(6, 19), effectId(6, 20), effectId(6, 18),
     effectId(6, 23), effectId(2, 16)};
-constexpr RigantEffectList kEffects(kEffectIds);
+constexpr RigantEffectList kRg07Effects(kRg07EffectIds);
 
-constexpr u8 kWeaponJoints[] = {40, 255, 41, 255, 13, 255, 17, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-constexpr CameraViewParam kViews[] = {{1500.0f, 1500.0f, 2500.0f, 180.0f, 430.0f},
-                                      {1500.0f, 1500.0f, 2500.0f, 180.0f, 390.0f},
-                                      {1500.0f, 0.0f, 2500.0f, 180.0f, 430.0f},
-                                      {1500.0f, 0.0f, 2500.0f, 180.0f, 390.0f}};
+constexpr u8 kRg07WeaponJoints[] = {40,  255, 41,  255, 13,  255, 17,  255,
+                                    255, 255, 255, 255, 255, 255, 255, 255};
+constexpr CameraViewParam kRg07Views[] = {{1500.0f, 1500.0f, 2500.0f, 180.0f, 430.0f},
+                                          {1500.0f, 1500.0f, 2500.0f, 180.0f, 390.0f},
+                                          {1500.0f, 0.0f, 2500.0f, 180.0f, 430.0f},
+                                          {1500.0f, 0.0f, 2500.0f, 180.0f, 390.0f}};
 
 /// Record 0 the light blades, 1 the heavy blades, 2 the charge attacks.
-const std::array<cHitParamRecord, 3> kAttackRecords = [] {
+const std::array<cHitParamRecord, 3> kRg07AttackRecords = [] {
     std::array<cHitParamRecord, 3> records{};
     const s32 points[3] = {600, 900, 1500};
     for (u32 i = 0; i < records.size(); ++i) {
@@ -138,12 +126,12 @@ cCharParamData bladeRecord() {
     return record;
 }
 
-const cCharParamData kParam = bladeRecord();
+const cCharParamData kRg07Param = bladeRecord();
 
 constexpr u8 kShellTypes00[] = {21, 20};
 constexpr u8 kShellTypes15[] = {0, 1};
 
-bool requestShells() {
+bool requestRg07Shells() {
     for (u8 type : kShellTypes00) {
         if (!uShellEffect00::requestResources(type))
             return false;
@@ -159,7 +147,7 @@ bool requestShells() {
     return true;
 }
 
-void releaseShells() {
+void releaseRg07Shells() {
     for (u8 type : kShellTypes00)
         uShellEffect00::releaseResources(type);
     for (u8 type = 0; type < uShellEffect0F::kTypeNum; ++type)
@@ -173,10 +161,7 @@ bool requestEngineSlots(cResMan& set) {
            set.setOtherSe(2, "RG_ENGINE\\RG07_ENGINE\\EG_RG0700");
 }
 
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-sVelderSound* sounds() { return sVelderSound::spInstance; }
-
-bool isStage(u32 stage) { return aVelderGame::getStageNo() == stage; }
+bool isRg07Stage(u32 stage) { return aVelderGame::getStageNo() == stage; }
 
 /// (x, z) of `v` turned by a half turn about the vertical axis, scaled by `scale`.
 ZeVector3 halfTurned(const ZeVector3& v, f32 scale) {
@@ -195,15 +180,15 @@ uRg07::uRg07() {
     mScrAdj.setup(200.0f, 200.0f, ZeVector3(0.0f, -300.0f, 0.0f), 0x106000, 1);
     setupModelParams();
     resetParts();
-    mpAtkParamList = kAttackRecords.data();
-    mpWepJointTable = kWeaponJoints;
+    mpAtkParamList = kRg07AttackRecords.data();
+    mpWepJointTable = kRg07WeaponJoints;
     mJump.mRno = cJump::PhaseOff;
     mEngine.mHandle.reset();
 }
 
 uRg07::~uRg07() {
     mEngine.stop(*this);
-    releaseResourcesOnce(&sResMan, &releaseShells);
+    releaseResourcesOnce(&sResMan, &releaseRg07Shells);
 }
 
 RigantModelFiles uRg07::files() {
@@ -215,9 +200,9 @@ RigantModelFiles uRg07::files() {
     list.mpObjAdj = "collision\\rg\\rg07\\rg07";
     list.mpHit = "collision\\rg\\rg07\\rg07";
     list.mpSound[0] = kBank;
-    list.mpEffects = kEffects.mBytes;
-    list.mEffectSize = sizeof(kEffects.mBytes);
-    list.mpRequestExtra = &requestShells;
+    list.mpEffects = kRg07Effects.mBytes;
+    list.mEffectSize = sizeof(kRg07Effects.mBytes);
+    list.mpRequestExtra = &requestRg07Shells;
     list.mpRequestOthers = &requestEngineSlots;
     return list;
 }
@@ -226,7 +211,7 @@ bool uRg07::requestResources() { return rigant_model::requestResources(sResMan, 
 
 void uRg07::releaseResources() {
     sResMan.release();
-    releaseShells();
+    releaseRg07Shells();
     releaseCommonResources();
 }
 
@@ -276,7 +261,7 @@ void uRg07::registerProperties(ZePropertyList& list) {
     rigant_model::endPages(*this, list, sResMan);
 }
 
-void uRg07::setupModelParams() { rigant_model::applyParams(*this, kParam); }
+void uRg07::setupModelParams() { rigant_model::applyParams(*this, kRg07Param); }
 
 void uRg07::resetParts() {
     constexpr u8 kHidden[] = {0,  1,  2,  7,  8,  9,  14, 18, 19, 20, 21, 22, 23, 24, 27,
@@ -287,7 +272,7 @@ void uRg07::resetParts() {
 
 const CameraViewParam* uRg07::getCameraViewTable(u32& count) const {
     count = 4;
-    return kViews;
+    return kRg07Views;
 }
 
 void uRg07::init() {
@@ -302,7 +287,7 @@ void uRg07::init() {
         uCharacter::requestAction(5, 0);
     } else if (sVelderMain* main = sVelderMain::getInstance();
                main && getUserWork(11) == 0 && !(main->mGlobalEventFlag[0] & 0x1000000u)) {
-        main->setGlobalEventFlag(0x1000000u, 0);
+        main->setGlobalEvent0Flag(0x1000000u);
     }
     startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrLoop);
     requestOnMech(0x06000011, kSynchroBody);
@@ -358,7 +343,7 @@ void uRg07::update() {
             startArmEffects();
         mSynchroFlag |= kSynchroArm;
     }
-    if ((mStatus & kStatusPiloted) && mRno1 != kModeDie) {
+    if ((mStatus & kStatusPiloted) && mRno1 != kRg07ModeDie) {
         if (!mIsArmPtclEfc)
             startArmParticles();
         mSynchroFlag |= kSynchroArmParticle;
@@ -378,7 +363,7 @@ void uRg07::update() {
 }
 
 void uRg07::updateHoverMove() {
-    if (!(mStatus & kStatusPiloted) || mRno1 == kModeDie || mRno1 == kModeDamageEnd) {
+    if (!(mStatus & kStatusPiloted) || mRno1 == kRg07ModeDie || mRno1 == kModeDamageEnd) {
         mCalcSpeed = ZeVector3();
         mSpd = ZeVector3();
         return;
@@ -394,7 +379,7 @@ void uRg07::updateHoverMove() {
     for (f32 ZeVector3::*axis : {&ZeVector3::x, &ZeVector3::z}) {
         const f32 gap = mCalcSpeed.*axis - mLocalSpeed.*axis;
         if (std::fabs(gap) > kFollowBand)
-            mLocalSpeed.*axis += gap * kFollowRate;
+            mLocalSpeed.*axis += gap * kRg07FollowRate;
     }
     if (rise) {
         mLocalSpeed.y = std::min(mLocalSpeed.y + kRiseStep, kRiseMax);
@@ -405,7 +390,7 @@ void uRg07::updateHoverMove() {
         if (mLocalSpeed.y > -kRiseSnap && mLocalSpeed.y < kRiseSnap)
             mLocalSpeed.y = 0.0f;
     }
-    if (isStage(kLimitedStage)) {
+    if (isRg07Stage(kLimitedStage)) {
         const f32 l = length(mLocalSpeed);
         if (l > kLimitedSpeed)
             mLocalSpeed = mLocalSpeed * (kLimitedSpeed / l);
@@ -603,7 +588,7 @@ void uRg07::actMoveEnd() {
 
 void uRg07::actJump() {
     constexpr u16 kMotions[3] = {30, 31, 32};
-    riseOrDrop(kMotions, 0x06000012, kSynchroRise, true);
+    riseOrDrop(kMotions, 0x06000012, kRg07SynchroRise, true);
 }
 
 void uRg07::actFall() {
@@ -624,7 +609,7 @@ void uRg07::riseOrDrop(const u16 (&motions)[3], u32 effect, u32 link, bool risin
         if (!isLayer0Ended())
             break;
         mRno3 = 2;
-        startMotion(motions[1], kBlend, 0.0f, mBaseMotSpd, kAttrHold);
+        startMotion(motions[1], kBlend, 0.0f, mBaseMotSpd, kAttrFollow);
         if (rising) {
             if (sVelderEffect* effect = effects()) {
                 for (u32 joint : {getFootJointL(), getFootJointR()}) {
@@ -731,7 +716,7 @@ void uRg07::rotateRing() {
         if (mRingInc[i] <= 0.0f)
             continue;
         if (Joint* joint = getJoint(kRingJoints[i]))
-            rotateQuatX(joint->mQuat, mRingCnt[i] * step * kAnglePerStep);
+            rotateQuatX(joint->mQuat, mRingCnt[i] * step * kRg07AnglePerStep);
     }
 }
 
@@ -769,7 +754,7 @@ f32 uRg07::getBladeTimeScale(u32 kind) const {
 }
 
 bool uRg07::keepsAliveOnLethalHit() const {
-    if (isStage(kLockStage)) {
+    if (isRg07Stage(kLockStage)) {
         const uCharacter* partner = findLiveRg42();
         if (!partner || partner->isDeadState())
             return true;
@@ -784,7 +769,7 @@ bool uRg07::isAttackWithLock() const {
 void uRg07::onPublicReq0() { requestOnMech(0x06000006, kSynchroPilotedBit); }
 
 void uRg07::keepPilotedEffects() {
-    if ((mStatus & kStatusPiloted) && mRno1 != kModeDie)
+    if ((mStatus & kStatusPiloted) && mRno1 != kRg07ModeDie)
         mSynchroFlag |= kSynchroPilotedBit;
 }
 

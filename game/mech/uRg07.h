@@ -8,6 +8,8 @@ class uCtrlCamera;
 class uRg07 : public uRigant {
     ZE_CLASS(uRg07, uRigant)
 public:
+    static constexpr const char* kBank = "RG\\RG07\\RG_0700";
+    static constexpr u32 kLockStage = 0x622;
     static constexpr u32 kClassId = 0x02070000;
     static constexpr u32 kBladeNum = 2;  // 0 the left blade, 1 the right
     static constexpr u32 kRingNum = 2;

@@ -1,5 +1,6 @@
 // The blade mech's fighting side: the blade, follow-up and charge attacks, the blades, the effect units
 // that follow the mech, the vulcan, the arm guns, the shot mounts and the lock-on search.
+#include "GameShared.h"
 #include "uRg07.h"
 
 #include "CreatureQueries.h"
@@ -22,15 +23,7 @@
 
 namespace {
 
-constexpr u32 kShotLine = 17;
 constexpr u32 kBlurLine = 18;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kCharLine = 12;
-constexpr f32 kBlend = 5.0f;
-constexpr u32 kAttrLoop = 0;
-constexpr u32 kAttrPlay = 4;
-constexpr const char* kBank = "RG\\RG07\\RG_0700";
-constexpr u32 kLockStage = 0x622;
 constexpr f32 kMuzzleAhead = 50.0f;
 constexpr f32 kBladeGrow = 1000.0f;
 constexpr f32 kBladeShrink = 400.0f;
@@ -47,7 +40,7 @@ constexpr u32 kLinkFlinch = 0x8;
 constexpr u32 kLinkHeavyHit = 0x4;
 constexpr u32 kValcanJoints[2][2] = {{85, 87}, {86, 88}};
 constexpr f32 kValcanTime = 3.0f;
-constexpr u8 kValcanShell = 20;
+constexpr u8 kRg07ValcanShell = 20;
 constexpr u8 kArmShell = 21;
 constexpr u32 kValcanSlot = 7;
 constexpr f32 kLockRangeNear = 10000.0f;
@@ -78,17 +71,10 @@ constexpr BladeAttack kBladeAttacks[7] = {
 constexpr u32 kThrustEffects[4][2] = {
     {0x06000015, 0x100000}, {0x06000016, 0x40}, {0x06000013, 0x800}, {0x06000014, 0x1000}};
 
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-sVelderSound* sounds() { return sVelderSound::spInstance; }
-bool isLockStage() { return aVelderGame::getStageNo() == kLockStage; }
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
+bool isLockStage() { return aVelderGame::getStageNo() == uRg07::kLockStage; }
 
 /// The local player's camera controller while it and its camera are alive.
-uCtrlCamera* localCamera() {
+uCtrlCamera* rg07LocalCamera() {
     const cPlayer* local = cPlayer::getLocal();
     uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
     return camera && camera->getState() == cUnit::StateAlive && camera->mpCam &&
@@ -98,10 +84,10 @@ uCtrlCamera* localCamera() {
 }
 
 /// A shell of the mech onto the shot line with its control status; false when its set-up killed it.
-bool launch(uShellEffect* shell, u8 control) {
+bool launchRg07(uShellEffect* shell, u8 control) {
     shell->mControlStatus = control;
     if (sUnit* units = sUnit::spInstance)
-        units->addUnit(kShotLine, shell);
+        units->addUnit(kShellLine, shell);
     return shell->getState() != cUnit::StateKillRequested;
 }
 
@@ -228,7 +214,7 @@ void uRg07::createEffectUnits() {
         auto* trail = new (memory) uShellEffect15(this, kTrailLink, type);
         trail->mControlStatus = mControlStatus;
         if (units)
-            units->addUnit(kShotLine, trail);
+            units->addUnit(kShellLine, trail);
     }
     mSynchroFlag |= kTrailLink;
     for (u32 index = 0; index < uVelderEffectBlur::kTypeNum; ++index) {
@@ -291,7 +277,7 @@ ZeVector3 uRg07::getMuzzle(u32 joint) const {
 cUnit* uRg07::chooseTarget(f32 angle, ZeVector3& position) const {
     position = mShootTargetPos;
     cUnit* target = mpTarget;
-    const uCtrlCamera* camera = localCamera();
+    const uCtrlCamera* camera = rg07LocalCamera();
     if (mControlStatus == ControlPlayer && camera) {
         auto* aimed = zeCast<uCharacter>(camera->mpFireUnit);
         if (aimed && isLive(aimed) && aimed->mControlStatus == ControlEnemy) {
@@ -321,8 +307,8 @@ void uRg07::runSubAction2() {
             void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect00));
             if (!memory)
                 continue;
-            auto* shell = new (memory) uShellEffect00(muzzle, target, this, this, kValcanShell);
-            if (!launch(shell, mControlStatus))
+            auto* shell = new (memory) uShellEffect00(muzzle, target, this, this, kRg07ValcanShell);
+            if (!launchRg07(shell, mControlStatus))
                 continue;
             if (sVelderEffect* effect = effects())
                 effect->requestEffectKind2(0x02000010, nullptr, nullptr, this, 0, 0, u8(joint), 0,
@@ -347,7 +333,7 @@ void uRg07::fireArmGun(u32 gun) {
     chooseTarget(isLockStage() ? 30.0f : 4.0f, target);
     const ZeVector3 muzzle = getMuzzle(gun == 0 ? 17 : 13);
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect00)))
-        launch(new (memory) uShellEffect00(muzzle, target, this, this, kArmShell), mControlStatus);
+        launchRg07(new (memory) uShellEffect00(muzzle, target, this, this, kArmShell), mControlStatus);
     const u32 slot = gun == 0 ? 1 : 0;
     mShotReq2 |= u8(1u << slot);
     mShootFirePos[slot] = muzzle;
@@ -360,8 +346,8 @@ void uRg07::fireShotMount(u32 mount) {
     const ZeVector3 start = getMuzzle(mount % 2 == 0 ? 17 : 13);
     const ZeVector3 direction = transformVector(ZeVector3(0.0f, 0.0f, 1.0f), *getWorldMatrix(-1));
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect0F)))
-        launch(new (memory) uShellEffect0F(start, direction, target, unit, 0, this, this, u8(mount)),
-               mControlStatus);
+        launchRg07(new (memory) uShellEffect0F(start, direction, target, unit, 0, this, this, u8(mount)),
+                   mControlStatus);
     if (sVelderSound* sound = sounds())
         sound->playSeByNameAt(kBank, 104, this, start, this, 0);
     const u32 slot = 5 - mount;
@@ -418,7 +404,7 @@ void uRg07::updateLockOn() {
         if (!partner || partner->isDeadState())
             return;
     }
-    uCtrlCamera* camera = localCamera();
+    uCtrlCamera* camera = rg07LocalCamera();
     f32 range = 0.0f;
     if (camera) {
         if (lockStage && mRno1 == 1 && mRno2 <= 13)

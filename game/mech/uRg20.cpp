@@ -1,4 +1,5 @@
 #include "uRg20.h"
+#include "GameShared.h"
 
 #include "GameMath.h"
 #include "ZeProperty.h"
@@ -25,16 +26,9 @@ cResMan uRg20::sResMan;
 
 namespace {
 
-constexpr u32 kShotLine = 17;
-constexpr f32 kBlend = 5.0f;
-constexpr u32 kAttrLoop = 0;
-constexpr u32 kAttrPlay = 4;
-constexpr s32 kEngineJoint = 55;
-constexpr s32 kEngineIdle = 400;
-constexpr u32 kShellJoint = 11;
+constexpr u32 kRg20ShellJoint = 11;
 constexpr f32 kShellAhead = 150.0f;
 constexpr u8 kShellType = 1;
-constexpr u32 kStatusShellOwned = 1u << 31;
 constexpr u32 kStompMask = 0x18F400;
 constexpr f32 kStompReach = 200.0f;
 constexpr f32 kShockLift = 50.0f;
@@ -44,37 +38,33 @@ constexpr f32 kActTime = 10.0f;
 constexpr u32 kFlag0NoAttack = 1u << 2;
 constexpr f32 kRunPartsBroken = 0.7f;
 constexpr f32 kTakeOffFrame = 16.0f;
-constexpr f32 kJumpSpeed = 55.0f;
-constexpr u32 kMomentLanded = 1u << 14;
-constexpr u32 kMomentAirborne = 1u << 21;
+constexpr f32 kRg20JumpSpeed = 55.0f;
 constexpr f32 kColourScale = 0.003921569f;
-constexpr u32 kEffectLine = 18;
 constexpr f32 kLavaLift = 180.0f;
-constexpr u32 kLavaEffect = 0x04000139;
-constexpr s32 kLavaSe = 25;
+constexpr u32 kRg20LavaEffect = 0x04000139;
 constexpr f32 kHalfTurnRadians = 3.14159265f;
 constexpr u32 kGlowRecords[] = {2, 1, 3, 4};
 
-constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
-constexpr u32 kEffectIds[] = {effectId(0, 1),   effectId(0, 20),  effectId(5, 275), effectId(5, 276),
-                              effectId(4, 261), effectId(4, 262), effectId(4, 263), effectId(4, 264),
-                              effectId(4, 260), effectId(4, 275), effectId(5, 389), effectId(4, 68),
-                              effectId(2, 77)};
-constexpr RigantEffectList kEffects(kEffectIds);
+constexpr u32 kRg20EffectIds[] = {effectId(0, 1),   effectId(0, 20),  effectId(5, 275), effectId(5, 276),
+                                  effectId(4, 261), effectId(4, 262), effectId(4, 263), effectId(4, 264),
+                                  effectId(4, 260), effectId(4, 275), effectId(5, 389), effectId(4, 68),
+                                  effectId(2, 77)};
+constexpr RigantEffectList kRg20Effects(kRg20EffectIds);
 
-constexpr u8 kWeaponJoints[] = {37, 38, 35, 36, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-constexpr CameraViewParam kViews[] = {
+constexpr u8 kRg20WeaponJoints[] = {37,  38,  35,  36,  255, 255, 255, 255,
+                                    255, 255, 255, 255, 255, 255, 255, 255};
+constexpr CameraViewParam kRg20Views[] = {
     {290.0f, 290.0f, 300.0f, 80.0f, 600.0f},
     {960.0f, 960.0f, 300.0f, 100.0f, 570.0f},
     {290.0f, 0.0f, 300.0f, 80.0f, 600.0f},
     {960.0f, 0.0f, 300.0f, 100.0f, 570.0f},
 };
 // The adjuster takes four probes; the body names three, so the last repeats the rear one.
-const ZeVector3 kSlopeProbes[cSlopeAdj::kProbeNum] = {
+const ZeVector3 kRg20SlopeProbes[cSlopeAdj::kProbeNum] = {
     ZeVector3(200.0f, 0.0f, 400.0f), ZeVector3(-200.0f, 0.0f, 400.0f), ZeVector3(-100.0f, 0.0f, -100.0f),
     ZeVector3(-100.0f, 0.0f, -100.0f)};
-constexpr f32 kSlopeMaxTilt = 0.2617994f;
-constexpr f32 kSlopeTurn = 0.008726646f;
+constexpr f32 kRg20SlopeMaxTilt = 0.2617994f;
+constexpr f32 kRg20SlopeTurn = 0.008726646f;
 constexpr u8 kChainJointNum = 8;
 constexpr u8 kChainFirst[uRg20::kChainNum] = {44, 52};
 const ZeVector3 kChainAngles[uRg20::kChainNum][kChainJointNum] = {
@@ -86,7 +76,7 @@ const ZeVector3 kChainAngles[uRg20::kChainNum][kChainJointNum] = {
      ZeVector3(), ZeVector3()}};
 
 /// Record 0 strikes for 1000.
-const std::array<cHitParamRecord, 1> kAttackRecords = [] {
+const std::array<cHitParamRecord, 1> kRg20AttackRecords = [] {
     std::array<cHitParamRecord, 1> records{};
     records[0].Point = 1000;
     records[0].ShrinkPoint = 500;
@@ -146,7 +136,7 @@ cCharParamData creatureRecord() {
     return record;
 }
 
-const cCharParamData kParam = creatureRecord();
+const cCharParamData kRg20Param = creatureRecord();
 
 u16 creaturePoseOf(u16 motion) { return motion == 98 || motion == 99 ? 2060 : 0; }
 
@@ -161,7 +151,7 @@ uRg20::uRg20() {
     mScrAdj.setup(380.0f, 0.0f, ZeVector3(0.0f, 0.0f, 236.0f), 0x106000, 1);
     setupModelParams();
     mpStompShockParam = &kShockRow;
-    mpWepJointTable = kWeaponJoints;
+    mpWepJointTable = kRg20WeaponJoints;
 }
 
 uRg20::~uRg20() {
@@ -182,8 +172,8 @@ RigantModelFiles uRg20::files() {
     list.mpEngineWed = "EG_RG0400";
     list.mpEngineRrd = "EG_RG0400";
     list.mpEngineSe = "RG_ENGINE\\RG04_ENGINE\\EG_RG0400";
-    list.mpEffects = kEffects.mBytes;
-    list.mEffectSize = sizeof(kEffects.mBytes);
+    list.mpEffects = kRg20Effects.mBytes;
+    list.mEffectSize = sizeof(kRg20Effects.mBytes);
     list.mpRequestExtra = &requestShell;
     return list;
 }
@@ -199,7 +189,7 @@ void uRg20::registerProperties(ZePropertyList& list) {
     rigant_model::endPages(*this, list, sResMan);
 }
 
-void uRg20::setupModelParams() { applyCharParam(&kParam); }
+void uRg20::setupModelParams() { applyCharParam(&kRg20Param); }
 
 void uRg20::init() {
     startLight();
@@ -215,7 +205,7 @@ void uRg20::init() {
         if (cHitTree::Node* node = mHit.getNode(index))
             node->mEntry = false;
     }
-    mSlopeAdj.setup(kSlopeProbes, kSlopeMaxTilt, kSlopeTurn);
+    mSlopeAdj.setup(kRg20SlopeProbes, kRg20SlopeMaxTilt, kRg20SlopeTurn);
     mScrAdj.mRadius = 320.0f;
     for (u32 i = 0; i < kChainNum; ++i)
         mChain[i].setupRange(*this, kChainJointNum, kChainFirst[i], kChainAngles[i], 0, 0);
@@ -260,11 +250,11 @@ ZeVector3 uRg20::getMaterialLightMapScale(u32 part) const {
 }
 
 void uRg20::fireShell() {
-    if (!hasJoint(kShellJoint))
+    if (!hasJoint(kRg20ShellJoint))
         return;
     ZeVector3 start;
-    getJointWorldPos(start, kShellJoint);
-    const ZeMatrix& joint = *getWorldMatrix(s32(kShellJoint));
+    getJointWorldPos(start, kRg20ShellJoint);
+    const ZeMatrix& joint = *getWorldMatrix(s32(kRg20ShellJoint));
     ZeVector3 axis(joint.m[2][0], joint.m[2][1], joint.m[2][2]);
     if (length(axis) > kZeEpsilon)
         start = start + normalize(axis) * kShellAhead;
@@ -274,7 +264,7 @@ void uRg20::fireShell() {
         if (mControlStatus != 0)
             shell->mStatus |= kStatusShellOwned;
         if (sUnit* units = sUnit::spInstance)
-            units->addUnit(kShotLine, shell);
+            units->addUnit(kShellLine, shell);
     }
     mShotReq2 |= 1u;
     mShootFirePos[0] = start;
@@ -316,7 +306,7 @@ void uRg20::updateStompShock() {
                                                   kShockType, 0, 0, uShellEffectA3::kOwnRadius);
         shock->mControlStatus = mControlStatus;
         if (sUnit* units = sUnit::spInstance)
-            units->addUnit(kShotLine, shock);
+            units->addUnit(kShellLine, shock);
     }
 }
 
@@ -374,8 +364,8 @@ void uRg20::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
 }
 
 const CameraViewParam* uRg20::getCameraViewTable(u32& count) const {
-    count = u32(sizeof(kViews) / sizeof(kViews[0]));
-    return kViews;
+    count = u32(sizeof(kRg20Views) / sizeof(kRg20Views[0]));
+    return kRg20Views;
 }
 
 void uRg20::startDeathMotion() { startMotion(115, kBlend, 0.0f, mBaseMotSpd, kAttrPlay); }
@@ -451,7 +441,7 @@ void uRg20::actJump() {
             mSpd = mSavedSpd;
             startMotion(12, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
             mJump.mRno = cJump::PhaseRise;
-            mJump.mSpd = kJumpSpeed;
+            mJump.mSpd = kRg20JumpSpeed;
             mUCharFlag0 |= kFlag0Falling;
             requestTakeOffDust(0x04000002, 0x0400011D);
             mMomentFlag |= kMomentAirborne;
@@ -577,7 +567,7 @@ bool uRg20::dmgLava() {
     if (mRno3 == 0) {
         const ZeVector3 position = getPos() + ZeVector3(0.0f, kLavaLift, 0.0f);
         if (sVelderEffect* effect = sVelderEffect::getInstance())
-            effect->requestEffectKind4(kLavaEffect, 0, &position, nullptr, nullptr, 0, 0, 0, kEffectLine);
+            effect->requestEffectKind4(kRg20LavaEffect, 0, &position, nullptr, nullptr, 0, 0, 0, kEffectLine);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeByNameAt("MT\\MT_MAGMA\\MT_MAGMA", kLavaSe, this, position, this, 0);
     }

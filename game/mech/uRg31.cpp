@@ -1,4 +1,5 @@
 #include "uRg31.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -20,12 +21,10 @@ cResMan uRg81::sResMan;
 namespace {
 
 constexpr u32 kWeaponStage = 0x123;
-constexpr s32 kStageDetection = 50000;
+constexpr s32 kRg31StageDetection = 50000;
 constexpr u8 kStageWeapon = 0x41;
-constexpr s32 kTrialBattle = 2;
 constexpr s16 kTrialTurnSpeed = 256;
 
-constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
 constexpr u32 kRg31EffectIds[] = {effectId(0, 4),   effectId(0, 3),   effectId(0, 5),   effectId(0, 6),
                                   effectId(0, 1),   effectId(5, 197), effectId(5, 198), effectId(5, 199),
                                   effectId(5, 200), effectId(5, 201), effectId(5, 202), effectId(5, 203),
@@ -41,10 +40,11 @@ constexpr u32 kRg81EffectIds[] = {effectId(0, 4),   effectId(0, 3),   effectId(0
 constexpr RigantEffectList kRg31Effects(kRg31EffectIds);
 constexpr RigantEffectList kRg81Effects(kRg81EffectIds);
 
-constexpr u8 kWeaponJoints[] = {37, 38, 35, 36, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRg31WeaponJoints[] = {37,  38,  35,  36,  255, 255, 255, 255,
+                                    255, 255, 255, 255, 255, 255, 255, 255};
 
 /// Record 0 strikes for 300; the close attack's record hits as hard as the eight-part body's.
-const std::array<cHitParamRecord, 3> kAttackRecords = [] {
+const std::array<cHitParamRecord, 3> kRg31AttackRecords = [] {
     std::array<cHitParamRecord, 3> records{};
     for (cHitParamRecord& record : records) {
         record.Point = 1000;
@@ -104,7 +104,7 @@ cCharParamData toughRecord() {
     return record;
 }
 
-const cCharParamData kParam = toughRecord();
+const cCharParamData kRg31Param = toughRecord();
 
 }  // namespace
 
@@ -114,8 +114,8 @@ uRg31::uRg31() {
     mScrAdj.setup(150.0f, 180.0f, ZeVector3(), 0x106000, 1);
     setupModelParams();
     resetParts();
-    mpAttackTable = kAttackRecords.data();
-    mpWepJointTable = kWeaponJoints;
+    mpAttackTable = kRg31AttackRecords.data();
+    mpWepJointTable = kRg31WeaponJoints;
     mTurnSpeed = 30;
 }
 
@@ -143,7 +143,7 @@ void uRg31::registerProperties(ZePropertyList& list) {
     rigant_model::endPages(*this, list, sResMan);
 }
 
-void uRg31::setupModelParams() { rigant_model::applyParams(*this, kParam); }
+void uRg31::setupModelParams() { rigant_model::applyParams(*this, kRg31Param); }
 
 void uRg31::init() {
     uRg04::init();
@@ -155,7 +155,7 @@ void uRg31::init() {
                 break;
             }
         }
-        mCharParam.mDetectionRange = kStageDetection;
+        mCharParam.mDetectionRange = kRg31StageDetection;
     }
     const sAreaManager* area = sAreaManager::getInstance();
     if (area && area->mGameMode == kTrialBattle && mControlStatus == ControlPlayer)

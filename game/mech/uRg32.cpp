@@ -1,4 +1,5 @@
 #include "uRg32.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -20,14 +21,12 @@ const RigantOnlineLights uRg82::kLights = {
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
 constexpr u32 kGuardStage = 0x221;
-constexpr u32 kFlag0Guard = 1u << 30;
+constexpr u32 kRg32Flag0Guard = 1u << 30;
 constexpr u8 kSenseKind = 5;
 constexpr u32 kPatrolAction = 144;
 constexpr u32 kRouteUserWork = 5;
 
-constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
 constexpr u32 kRg32EffectIds[] = {effectId(0, 4),   effectId(0, 3),   effectId(0, 5),   effectId(0, 6),
                                   effectId(0, 1),   effectId(5, 290), effectId(5, 291), effectId(5, 292),
                                   effectId(5, 293), effectId(5, 294), effectId(5, 295), effectId(5, 296),
@@ -43,7 +42,8 @@ constexpr u32 kRg82EffectIds[] = {effectId(0, 4),   effectId(0, 3),   effectId(0
 constexpr RigantEffectList kRg32Effects(kRg32EffectIds);
 constexpr RigantEffectList kRg82Effects(kRg82EffectIds);
 
-constexpr u8 kWeaponJoints[] = {37, 38, 35, 36, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRg32WeaponJoints[] = {37,  38,  35,  36,  255, 255, 255, 255,
+                                    255, 255, 255, 255, 255, 255, 255, 255};
 
 /// A route point: its type word (-1 ends the route) and its position.
 struct RoutePoint {
@@ -52,32 +52,32 @@ struct RoutePoint {
     s32 mY;
     s32 mZ;
 };
-constexpr RoutePoint kEnd = {-1, 0, 0, 0};
-constexpr RoutePoint kRoute0[] = {{0, 0, 0, 0}, kEnd};
+constexpr RoutePoint kRg32End = {-1, 0, 0, 0};
+constexpr RoutePoint kRoute0[] = {{0, 0, 0, 0}, kRg32End};
 constexpr RoutePoint kRoute1[] = {{0, 6428, -11883, 144001},
                                   {0, 10340, -12250, 137983},
                                   {0, 11241, -12516, 131501},
                                   {0, 11197, -12513, 131735},
-                                  kEnd};
+                                  kRg32End};
 constexpr RoutePoint kRoute2[] = {{0, 7860, -12010, 142445},
                                   {0, 11270, -12314, 136789},
                                   {0, 9224, -12556, 128761},
                                   {0, 9449, -12724, 127415},
                                   {0, 6892, -12862, 119394},
                                   {0, 6972, -12847, 119702},
-                                  kEnd};
+                                  kRg32End};
 constexpr RoutePoint kRoute3[] = {{0, 7653, -11984, 143521},
                                   {0, 10508, -12268, 137506},
                                   {0, 6933, -12578, 126142},
                                   {0, 7066, -12550, 126401},
-                                  kEnd};
+                                  kRg32End};
 constexpr RoutePoint kRoute4[] = {{0, -12385, -13579, 146349},
                                   {0, -18461, -12742, 145414},
                                   {0, -25522, -12363, 145136},
                                   {0, -35911, -13773, 144302},
-                                  kEnd};
+                                  kRg32End};
 constexpr RoutePoint kRoute5[] = {
-    {0, -13073, -13398, 146375}, {0, -18335, -12769, 146446}, {0, -35413, -13861, 145213}, kEnd};
+    {0, -13073, -13398, 146375}, {0, -18335, -12769, 146446}, {0, -35413, -13861, 145213}, kRg32End};
 constexpr const RoutePoint* kRoutes[uRg32::kRouteNum] = {kRoute0, kRoute1, kRoute2,
                                                          kRoute3, kRoute4, kRoute5};
 
@@ -85,12 +85,12 @@ constexpr const RoutePoint* kRoutes[uRg32::kRouteNum] = {kRoute0, kRoute1, kRout
 const RoutePoint* routeOf(u8 kind) { return kind != 0 && kind < uRg32::kRouteNum ? kRoutes[kind] : nullptr; }
 
 /// Point `index` of route `kind`; null without a route and at or past its end marker.
-const RoutePoint* pointOf(u8 kind, u32 index) {
+const RoutePoint* rg32PointOf(u8 kind, u32 index) {
     const RoutePoint* route = routeOf(kind);
     if (!route)
         return nullptr;
     for (u32 i = 0; i <= index; ++i) {
-        if (route[i].mType == kEnd.mType)
+        if (route[i].mType == kRg32End.mType)
             return nullptr;
     }
     return &route[index];
@@ -98,25 +98,25 @@ const RoutePoint* pointOf(u8 kind, u32 index) {
 
 // Display bits of the part groups: intact, then damaged, each list ending at 0xFF.
 constexpr u8 kBitEnd = 0xFF;
-constexpr u8 kIntact[7][6] = {{0, 36, 45, 46, 47, kBitEnd},
-                              {28, kBitEnd},
-                              {27, kBitEnd},
-                              {23, kBitEnd},
-                              {24, kBitEnd},
-                              {26, kBitEnd},
-                              {25, kBitEnd}};
-constexpr u8 kDamaged[7][6] = {{37, 44, 48, 49, 50, kBitEnd},
-                               {43, kBitEnd},
-                               {42, kBitEnd},
-                               {38, kBitEnd},
-                               {39, kBitEnd},
-                               {40, kBitEnd},
-                               {41, kBitEnd}};
-constexpr u8 kArm1[] = {13, 23, 38, 19, 25, 41, 28, 30, 15, 34, 32, 17, 21};
-constexpr u8 kArm0[] = {14, 24, 39, 20, 26, 40, 29, 31, 16, 35, 33, 18, 22};
+constexpr u8 kRg32Intact[7][6] = {{0, 36, 45, 46, 47, kBitEnd},
+                                  {28, kBitEnd},
+                                  {27, kBitEnd},
+                                  {23, kBitEnd},
+                                  {24, kBitEnd},
+                                  {26, kBitEnd},
+                                  {25, kBitEnd}};
+constexpr u8 kRg32Damaged[7][6] = {{37, 44, 48, 49, 50, kBitEnd},
+                                   {43, kBitEnd},
+                                   {42, kBitEnd},
+                                   {38, kBitEnd},
+                                   {39, kBitEnd},
+                                   {40, kBitEnd},
+                                   {41, kBitEnd}};
+constexpr u8 kRg32Arm1[] = {13, 23, 38, 19, 25, 41, 28, 30, 15, 34, 32, 17, 21};
+constexpr u8 kRg32Arm0[] = {14, 24, 39, 20, 26, 40, 29, 31, 16, 35, 33, 18, 22};
 
 /// Record 0 strikes for 300; the close attack's record hits as hard as the eight-part body's.
-const std::array<cHitParamRecord, 3> kAttackRecords = [] {
+const std::array<cHitParamRecord, 3> kRg32AttackRecords = [] {
     std::array<cHitParamRecord, 3> records{};
     for (cHitParamRecord& record : records) {
         record.Point = 1000;
@@ -167,10 +167,10 @@ cCharParamData patrolRecord() {
     return record;
 }
 
-const cCharParamData kParam = patrolRecord();
+const cCharParamData kRg32Param = patrolRecord();
 
-bool requestPieces() { return uOmRgParts33::requestResources(); }
-void releasePieces() { uOmRgParts33::releaseResources(); }
+bool requestRg32Pieces() { return uOmRgParts33::requestResources(); }
+void releaseRg32Pieces() { uOmRgParts33::releaseResources(); }
 
 }  // namespace
 
@@ -180,13 +180,13 @@ uRg32::uRg32() {
     mScrAdj.setup(160.0f, 180.0f, ZeVector3(), 0x106000, 1);
     setupModelParams();
     resetParts();
-    mpAttackTable = kAttackRecords.data();
-    mpWepJointTable = kWeaponJoints;
+    mpAttackTable = kRg32AttackRecords.data();
+    mpWepJointTable = kRg32WeaponJoints;
 }
 
 uRg32::~uRg32() {
     stopAllSe();
-    releaseResourcesOnce(&sResMan, &releasePieces);
+    releaseResourcesOnce(&sResMan, &releaseRg32Pieces);
 }
 
 RigantModelFiles uRg32::files() {
@@ -196,7 +196,7 @@ RigantModelFiles uRg32::files() {
     list.mpMotion = "motion\\rg\\rg32\\rg32_mot";
     list.mpEffects = kRg32Effects.mBytes;
     list.mEffectSize = sizeof(kRg32Effects.mBytes);
-    list.mpRequestExtra = &requestPieces;
+    list.mpRequestExtra = &requestRg32Pieces;
     return list;
 }
 
@@ -213,12 +213,12 @@ void uRg32::registerProperties(ZePropertyList& list) {
     rigant_model::endPages(*this, list, sResMan);
 }
 
-void uRg32::setupModelParams() { rigant_model::applyParams(*this, kParam); }
+void uRg32::setupModelParams() { rigant_model::applyParams(*this, kRg32Param); }
 
 void uRg32::start() {
     uRigant::start();
     if (mControlStatus == ControlEnemy && aVelderGame::getStageNo() == kGuardStage)
-        mUCharFlag0 |= kFlag0Guard;
+        mUCharFlag0 |= kRg32Flag0Guard;
 }
 
 void uRg32::init() {
@@ -240,23 +240,23 @@ void uRg32::init() {
 void uRg32::nextPatrolPoint() {
     if (!routeOf(mPatrolKind) || mIsPatrolEnd)
         return;
-    if (pointOf(mPatrolKind, mPatrolCnt))
+    if (rg32PointOf(mPatrolKind, mPatrolCnt))
         ++mPatrolCnt;
-    if (!pointOf(mPatrolKind, mPatrolCnt))
+    if (!rg32PointOf(mPatrolKind, mPatrolCnt))
         mIsPatrolEnd = true;
 }
 
 void uRg32::restoreSenses() {
-    mCharParam.mViewRange = kParam.mViewRange;
-    mCharParam.mViewAngle = kParam.mViewAngle;
-    mCharParam.mDetectionRange = kParam.mDetectionRange;
-    mCharParam.mHearingRange = kParam.mHearingRange;
+    mCharParam.mViewRange = kRg32Param.mViewRange;
+    mCharParam.mViewAngle = kRg32Param.mViewAngle;
+    mCharParam.mDetectionRange = kRg32Param.mDetectionRange;
+    mCharParam.mHearingRange = kRg32Param.mHearingRange;
 }
 
 void uRg32::showGroup(u32 part, u8 state) {
-    for (const u8* bit = kIntact[part]; *bit != kBitEnd; ++bit)
+    for (const u8* bit = kRg32Intact[part]; *bit != kBitEnd; ++bit)
         setPartsDisp(*bit, state == 0);
-    for (const u8* bit = kDamaged[part]; *bit != kBitEnd; ++bit)
+    for (const u8* bit = kRg32Damaged[part]; *bit != kBitEnd; ++bit)
         setPartsDisp(*bit, state == 1);
 }
 
@@ -271,7 +271,7 @@ void uRg32::setPart6Display(u8 state) { showGroup(6, state); }
 void uRg32::setPartGroup(u32 side, bool on) {
     if (side > 1)
         return;
-    for (u8 bit : side == 1 ? kArm1 : kArm0)
+    for (u8 bit : side == 1 ? kRg32Arm1 : kRg32Arm0)
         setPartsDisp(bit, on);
     const u32 joints[2] = {side == 1 ? 47u : 41u, side == 1 ? 50u : 44u};
     if (sVelderEffect* effect = sVelderEffect::getInstance()) {
@@ -313,7 +313,7 @@ void uRg32::dispatchAction() {
 
 void uRg32::actPatrol() {
     if (mRno3 == 0) {
-        if (const RoutePoint* point = pointOf(mPatrolKind, mPatrolCnt))
+        if (const RoutePoint* point = rg32PointOf(mPatrolKind, mPatrolCnt))
             mPatrolPos = ZeVector3(f32(point->mX), f32(point->mY), f32(point->mZ));
         setActionCategory(2);
         mMoveVec = ZeVector3(0.0f, 0.0f, -1.0f);
@@ -342,7 +342,7 @@ uRg82::uRg82() {
 
 uRg82::~uRg82() {
     stopAllSe();
-    releaseResourcesOnce(&sResMan, &releasePieces);
+    releaseResourcesOnce(&sResMan, &releaseRg32Pieces);
 }
 
 RigantModelFiles uRg82::files() {

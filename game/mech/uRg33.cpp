@@ -1,6 +1,7 @@
 // The giant drill mech's class: its files, tables, pages, start, frame, appearance, weapons, death and
 // fixed answers.
 #include "uRg33.h"
+#include "GameShared.h"
 #include "uShellModel0A.h"
 #include "uShellModelB2.h"
 
@@ -29,46 +30,41 @@ cResMan uRg33::sResMan;
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr u32 kShotLine = 17;
-constexpr f32 kScale = 2.7f;
+constexpr f32 kRg33Scale = 2.7f;
 constexpr u32 kPushNode = 23;
 constexpr u32 kFlag1Giant = 1u << 14;
 constexpr u32 kAttrNoWall = 0x4000;
 constexpr u32 kAttrGiant = 0x400;
-constexpr f32 kRadius = 560.0f;
+constexpr f32 kRg33Radius = 560.0f;
 constexpr f32 kLowRadius = 400.0f;
 constexpr f32 kLowDepth = -13350.0f;
 constexpr s32 kRouteMesh = 1;
 constexpr u32 kFixedJoint = 25;
 constexpr u8 kJointNoPose = 0x01;
-constexpr u32 kGroundMask = 0x18F400;
-constexpr u32 kFlag0RouteEnd = 1u << 21;
-constexpr u32 kSynchroRise = 0x2000000;
+constexpr u32 kRg33SynchroRise = 0x2000000;
 constexpr u32 kSynchroDust = 0x4000000;
 constexpr u32 kMomentNoFoot = 1u << 17;
 constexpr u32 kVulcanJoint = 41;
 constexpr u32 kProbeJoint = 21;
 constexpr f32 kProbeDepth = 3000.0f;
 constexpr f32 kFootReach = 100.0f;
-constexpr f32 kArriveDistance = 100.0f;
-constexpr f32 kDegrees = 57.295776f;
+constexpr f32 kRg33ArriveDistance = 100.0f;
+constexpr f32 kRg33Degrees = 57.295776f;
 
-constexpr u32 kEffectIds[] = {0x4000006, 0x4000006, 0x4000007, 0x4000007, 0x4000002, 0x4000002, 0x4000004,
-                              0x4000003, 0x4000003, 0x4,       0x5,       0x6,       0x2000012, 0x2000014,
-                              0x2000013, 0x6000032, 0x2000012, 0x400001F, 0x4000020, 0x600002F, 0x6000030,
-                              0x600002D, 0x6000031, 0x600002F, 0x600002E, 0x400001C, 0x4000018, 0x4000019,
-                              0x2000015, 0x100000D, 0x100000B, 0x100000C, 0x100000E, 0x100000F, 0x4000017,
-                              0x4000013, 0x4000014, 0x4000015, 0x4000016, 0x400001D, 0x400001A, 0x16,
-                              0x400001C, 0x400001D, 0x4000144, 0x4000142, 0x4000143, 0x500014F};
-static_assert(sizeof(kEffectIds) / sizeof(u32) == 48);
-constexpr RigantEffectList kEffects(kEffectIds);
+constexpr u32 kRg33EffectIds[] = {0x4000006, 0x4000006, 0x4000007, 0x4000007, 0x4000002, 0x4000002, 0x4000004,
+                                  0x4000003, 0x4000003, 0x4,       0x5,       0x6,       0x2000012, 0x2000014,
+                                  0x2000013, 0x6000032, 0x2000012, 0x400001F, 0x4000020, 0x600002F, 0x6000030,
+                                  0x600002D, 0x6000031, 0x600002F, 0x600002E, 0x400001C, 0x4000018, 0x4000019,
+                                  0x2000015, 0x100000D, 0x100000B, 0x100000C, 0x100000E, 0x100000F, 0x4000017,
+                                  0x4000013, 0x4000014, 0x4000015, 0x4000016, 0x400001D, 0x400001A, 0x16,
+                                  0x400001C, 0x400001D, 0x4000144, 0x4000142, 0x4000143, 0x500014F};
+static_assert(sizeof(kRg33EffectIds) / sizeof(u32) == 48);
+constexpr RigantEffectList kRg33Effects(kRg33EffectIds);
 
-constexpr u8 kWeaponJoints[] = {255, 255, 255, 255, 255, 255, 255, 255};
 // The twelve camera values, read as two whole views.
-constexpr CameraViewParam kViews[] = {{280.0f, 280.0f, 1000.0f, 180.0f, 430.0f},
-                                      {880.0f, 880.0f, 1000.0f, 180.0f, 390.0f}};
-constexpr u32 kDustIds[] = {0x4000017, 0x4000013, 0x4000014, 0x4000015, 0x4000016};
+constexpr CameraViewParam kRg33Views[] = {{280.0f, 280.0f, 1000.0f, 180.0f, 430.0f},
+                                          {880.0f, 880.0f, 1000.0f, 180.0f, 390.0f}};
+constexpr u32 kRg33DustIds[] = {0x4000017, 0x4000013, 0x4000014, 0x4000015, 0x4000016};
 constexpr u32 kAppearJoints[] = {5, 10, 14, 18};
 constexpr u32 kStandingBlast[] = {3, 4, 5, 12, 13, 70, 0, 41, 10, 9, 8, 16, 43, 75};
 constexpr u32 kCaterpillarBlast[] = {70, 13, 12, 4, 22, 9, 16, 17, 75};
@@ -107,15 +103,13 @@ cCharParamData giantRecord() {
     return record;
 }
 
-const cCharParamData kParam = giantRecord();
+const cCharParamData kRg33Param = giantRecord();
 
 bool requestOthers(cResMan& set) {
     return set.setOtherSoundWed(0, "EG_RG0300") && set.setOtherSoundRrd(1, "EG_RG0300") &&
            set.setOtherSe(2, "RG_ENGINE\\RG03_ENGINE\\EG_RG0300") && set.setOtherSoundWed(3, "EG_RG3300") &&
            set.setOtherSoundRrd(4, "EG_RG3300") && set.setOtherSe(5, "RG_ENGINE\\RG33_ENGINE\\EG_RG3300");
 }
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 bool isLiveUnit(const cUnit* unit) {
     return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
@@ -130,7 +124,7 @@ f32 signedAngle(ZeVector3 a, ZeVector3 b) {
         b = normalize(b);
     f32 c = dot(a, b);
     c = c < -1.0f ? -1.0f : c > 1.0f ? 1.0f : c;
-    const f32 angle = std::acos(c) * kDegrees;
+    const f32 angle = std::acos(c) * kRg33Degrees;
     return b.x * a.z - b.z * a.x < 0.0f ? -angle : angle;
 }
 
@@ -164,8 +158,8 @@ RigantModelFiles uRg33::files() {
     list.mpObjAdj = "collision\\rg\\rg03\\rg03";
     list.mpHit = "collision\\rg\\rg03\\rg03";
     list.mpSound[0] = kBankName;
-    list.mpEffects = kEffects.mBytes;
-    list.mEffectSize = sizeof(kEffects.mBytes);
+    list.mpEffects = kRg33Effects.mBytes;
+    list.mEffectSize = sizeof(kRg33Effects.mBytes);
     list.mpRequestOthers = &requestOthers;
     list.mpRequestExtra = &requestExtraSets;
     return list;
@@ -205,21 +199,21 @@ void uRg33::registerProperties(ZePropertyList& list) {
     rigant_model::endPages(*this, list, sResMan);
 }
 
-void uRg33::setupModelParams() { rigant_model::applyParams(*this, kParam); }
+void uRg33::setupModelParams() { rigant_model::applyParams(*this, kRg33Param); }
 
 const CameraViewParam* uRg33::getCameraViewTable(u32& count) const {
-    count = u32(sizeof(kViews) / sizeof(kViews[0]));
-    return kViews;
+    count = u32(sizeof(kRg33Views) / sizeof(kRg33Views[0]));
+    return kRg33Views;
 }
 
 void uRg33::init() {
     uRg03::init();
-    setScale(kScale, kScale, kScale, kScale);
+    setScale(kRg33Scale, kRg33Scale, kRg33Scale, kRg33Scale);
     if (cObjAdjTree::Node* node = mObjAdj.getNode(kPushNode))
         node->mEntry = true;
     mUCharFlag1 |= kFlag1Giant;
     mScrAdj.mCollisionAttr = (mScrAdj.mCollisionAttr & ~kAttrNoWall) | kAttrGiant;
-    mScrAdj.mRadius = kRadius;
+    mScrAdj.mRadius = kRg33Radius;
     mPathMeshNo = kRouteMesh;
     setDeathWait(100.0f);
     if (Joint* joint = getJoint(kFixedJoint))
@@ -242,7 +236,7 @@ void uRg33::update() {
         mIsMoveAtckSe = false;
         playRamSe(66);
     }
-    mScrAdj.mRadius = getPos().y < kLowDepth ? kLowRadius : kRadius;
+    mScrAdj.mRadius = getPos().y < kLowDepth ? kLowRadius : kRg33Radius;
     if (const ZeMatrix* world = getWorldMatrix(-1))
         mPrevWorldMatrix = *world;
 }
@@ -284,7 +278,7 @@ ZeVector3 uRg33::probeUnderJoint21() const {
     ZeVector3 hit = from;
     if (const sCollision* collision = sCollision::spInstance) {
         const ZeLineSegment segment(from, from - ZeVector3(0.0f, kProbeDepth, 0.0f));
-        if (!collision->checkSegment(segment, &hit, nullptr, nullptr, 0, kGroundMask))
+        if (!collision->checkSegment(segment, &hit, nullptr, nullptr, 0, kScrAdjAttribute))
             hit = from;
     }
     return hit;
@@ -306,9 +300,9 @@ void uRg33::appearEffects() {
             effect->requestEffectKind4(0x4000142, 0, &ground, nullptr, this, 0, 0, 0, kEffectLine);
         }
         if (effect)
-            effect->requestEffectKind6(0x600002E, nullptr, nullptr, this, 0, kSynchroRise, 0, kEffectLine,
+            effect->requestEffectKind6(0x600002E, nullptr, nullptr, this, 0, kRg33SynchroRise, 0, kEffectLine,
                                        -1);
-        mSynchroFlag |= kSynchroRise;
+        mSynchroFlag |= kRg33SynchroRise;
         mIsAppearRise = true;
     }
     if (raised & 0x2000u) {
@@ -326,7 +320,7 @@ void uRg33::appearEffects() {
     if ((raised & 0x8000u) && effect)
         effect->requestEffectKind5(0x500014F, nullptr, nullptr, this, 0, 0, 0, kEffectLine, -1);
     if (mIsAppearRise)
-        mSynchroFlag |= kSynchroRise;
+        mSynchroFlag |= kRg33SynchroRise;
 }
 
 void uRg33::actRouteMove() {
@@ -419,7 +413,7 @@ void uRg33::actRouteMove() {
     }
     if (mRno3 == 2) {
         moveToward(goal, walk, false);
-        if (length(goal - getPos()) <= kArriveDistance)
+        if (length(goal - getPos()) <= kRg33ArriveDistance)
             wait();
         return;
     }
@@ -499,7 +493,7 @@ bool uRg33::adjustFoot(Joint& joint, const ZeVector3&) {
     for (u32 attempt = 0; attempt < 2 && !found; ++attempt) {
         ZeVector3 hit;
         ZePlane hitPlane;
-        if (!collision->checkSegment(ZeLineSegment(from, to), &hit, &hitPlane, nullptr, 0, kGroundMask))
+        if (!collision->checkSegment(ZeLineSegment(from, to), &hit, &hitPlane, nullptr, 0, kScrAdjAttribute))
             return false;
         if (hitPlane.ny < 0.0f) {
             from = hit + hitPlane.normal();
@@ -573,7 +567,7 @@ void uRg33::updateCaterpillarDust() {
     if (!mIsCaterEfc) {
         mIsCaterEfc = true;
         if (sVelderEffect* effect = effects()) {
-            for (u32 id : kDustIds)
+            for (u32 id : kRg33DustIds)
                 effect->requestEffectKind4(id, 0, nullptr, nullptr, this, 0, kSynchroDust, 0, kEffectLine);
         }
     }
@@ -598,7 +592,7 @@ void uRg33::runSubAction2() {
             auto* shell = new (memory) uShellEffect12(muzzles[i], target, this, this, 3);
             shell->mControlStatus = mControlStatus;
             if (sUnit* units = sUnit::spInstance)
-                units->addUnit(kShotLine, shell);
+                units->addUnit(kShellLine, shell);
             first |= i == 0;
         }
     }

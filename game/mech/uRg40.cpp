@@ -1,4 +1,6 @@
 #include "uRg40.h"
+#include "GameShared.h"
+#include "RigantModel.h"
 #include "uShellModelB5.h"
 
 #include "GameMath.h"
@@ -28,17 +30,9 @@ cResMan uRg40::sResMan;
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr u32 kShotLine = 17;
-constexpr f32 kBlend = 5.0f;
-constexpr u32 kAttrLoop = 0;
-constexpr u32 kAttrPlay = 4;
-constexpr u32 kAttrHold = 16;
-constexpr const char* kBank = "RG\\RG04\\RG_0400";
+constexpr const char* kRg40Bank = "RG\\RG04\\RG_0400";
 constexpr f32 kMotionSpeed = 2.0f;
 constexpr u32 kFlag0Hover = 1u << 30;
-constexpr u32 kStatusShellOwned = 1u << 31;
-constexpr u32 kMomentShellHit = 1u << 11;
 constexpr u32 kMomentArrivalHit = 1u << 7;
 constexpr u32 kLinkLaser = 0x2000000;
 constexpr u32 kLoopThruster = 0;
@@ -51,24 +45,17 @@ constexpr s8 kBurstLong = 30;
 constexpr u32 kBurstJoints[6] = {72, 68, 73, 69, 74, 70};
 constexpr u32 kLaserJoint = 83;
 constexpr u32 kBeamJoint = 15;
-constexpr u32 kBeamSoundJoint = 22;
 constexpr f32 kBeamShare = 0.8f;
 constexpr f32 kBeamRange = 2000.0f;
-constexpr f32 kBeamOffWall = 150.0f;
-constexpr f32 kBeamBeyond = 200.0f;
-constexpr u32 kBeamList = 2;
-constexpr u32 kBeamMask = 0x18F400;
-constexpr u32 kBeamBlastRecord = 3;
-constexpr u8 kBeamShellKind = 5;
-constexpr f32 kEpsilon = 1.1920929e-7f;
 constexpr u32 kOptionJoint = 11;
 
-constexpr u32 kEffectIds[] = {0x02000008, 0x05000093, 0x050000D3, 0x050000D4, 0x050000D5, 0x050000D6,
-                              0x050000D7, 0x050000D8, 0x00000001, 0x00000013, 0x0200007C};
-constexpr RigantEffectList kEffects(kEffectIds);
+constexpr u32 kRg40EffectIds[] = {0x02000008, 0x05000093, 0x050000D3, 0x050000D4, 0x050000D5, 0x050000D6,
+                                  0x050000D7, 0x050000D8, 0x00000001, 0x00000013, 0x0200007C};
+constexpr RigantEffectList kRg40Effects(kRg40EffectIds);
 
-constexpr u8 kWeaponJoints[] = {68, 255, 72, 255, 83, 255, 15, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-constexpr f32 kRideChecks[3][uRigant::kRideCheckNum] = {
+constexpr u8 kRg40WeaponJoints[] = {68,  255, 72,  255, 83,  255, 15,  255,
+                                    255, 255, 255, 255, 255, 255, 255, 255};
+constexpr f32 kRg40RideChecks[3][uRigant::kRideCheckNum] = {
     {250.0f, 90.0f, 320.0f, 75.0f, 150.0f, 90.0f, 150.0f, 90.0f},
     {250.0f, 90.0f, 320.0f, 75.0f, 150.0f, 90.0f, 150.0f, 90.0f},
     {350.0f, 100.0f, 300.0f, 85.0f, 210.0f, 75.0f, 180.0f, 75.0f}};
@@ -118,7 +105,7 @@ cCharParamData optionRecord() {
     return record;
 }
 
-const cCharParamData kParam = optionRecord();
+const cCharParamData kRg40Param = optionRecord();
 
 const cObjSetRecord kOptionRecord = [] {
     cObjSetRecord record;
@@ -130,23 +117,18 @@ const cObjSetRecord kOptionRecord = [] {
     return record;
 }();
 
-bool requestExtra() {
+bool requestRg40Extra() {
     return uOm8214::requestResources() && uShellEffect0C::requestResources(0) &&
            uShellModelB5::requestResources();
 }
 
-void releaseExtra() {
+void releaseRg40Extra() {
     uOm8214::releaseResources();
     uShellEffect0C::releaseResources(0);
     uShellModelB5::releaseResources();
 }
 
-bool requestWeaponSlot(cResMan& set) { return set.setOtherSe(0, "WP\\WP_0400\\WP_0400"); }
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-sVelderSound* sounds() { return sVelderSound::spInstance; }
-
-bool isProjectile(const cUnit* unit) { return zeCast<uShellEffect>(unit) || zeCast<uShellModel>(unit); }
+bool requestRg40WeaponSlot(cResMan& set) { return set.setOtherSe(0, "WP\\WP_0400\\WP_0400"); }
 
 }  // namespace
 
@@ -156,10 +138,10 @@ uRg40::uRg40() {
     mScrAdj.setup(160.0f, 180.0f, ZeVector3(), 0x106000, 1);
     setupModelParams();
     mUCharFlag0 |= kFlag0Hover;
-    mpWepJointTable = kWeaponJoints;
+    mpWepJointTable = kRg40WeaponJoints;
 }
 
-uRg40::~uRg40() { releaseResourcesOnce(&sResMan, &releaseExtra); }
+uRg40::~uRg40() { releaseResourcesOnce(&sResMan, &releaseRg40Extra); }
 
 RigantModelFiles uRg40::files() {
     RigantModelFiles list;
@@ -168,13 +150,13 @@ RigantModelFiles uRg40::files() {
     list.mpMotion = "motion\\rg\\rg40\\rg40_mot";
     list.mpObjAdj = "collision\\rg\\rg40\\rg40";
     list.mpHit = "collision\\rg\\rg40\\rg40";
-    list.mpSound[0] = kBank;
+    list.mpSound[0] = kRg40Bank;
     list.mpSound[1] = "RG\\OP0401\\OP_0401";
     list.mpSound[2] = "SWP\\SWP4000\\SWP4000";
-    list.mpEffects = kEffects.mBytes;
-    list.mEffectSize = sizeof(kEffects.mBytes);
-    list.mpRequestExtra = &requestExtra;
-    list.mpRequestOthers = &requestWeaponSlot;
+    list.mpEffects = kRg40Effects.mBytes;
+    list.mEffectSize = sizeof(kRg40Effects.mBytes);
+    list.mpRequestExtra = &requestRg40Extra;
+    list.mpRequestOthers = &requestRg40WeaponSlot;
     return list;
 }
 
@@ -195,7 +177,7 @@ void uRg40::registerProperties(ZePropertyList& list) {
     rigant_model::endPages(*this, list, sResMan);
 }
 
-void uRg40::setupModelParams() { rigant_model::applyParams(*this, kParam); }
+void uRg40::setupModelParams() { rigant_model::applyParams(*this, kRg40Param); }
 
 void uRg40::init() {
     uRigant::init();
@@ -281,7 +263,7 @@ void uRg40::fireLauncher(u32 joint, f32 lateral) {
         if (mControlStatus != 0)
             shell->mStatus |= kStatusShellOwned;
         if (sUnit* units = sUnit::spInstance)
-            units->addUnit(kShotLine, shell);
+            units->addUnit(kShellLine, shell);
     }
     playSlotSeAt(2, 0, start);
 }
@@ -317,7 +299,7 @@ void uRg40::updateLaser() {
                 uShellEffect0C(this, s32(kLaserJoint), nullptr, direction, this, this, kLinkLaser, 0);
             laser->mControlStatus = mControlStatus;
             if (sUnit* units = sUnit::spInstance)
-                units->addUnit(kShotLine, laser);
+                units->addUnit(kShellLine, laser);
             if (sVelderSound* sound = sounds(); sound && mpResMan && mpResMan->getItem())
                 sound->playSeJoint(mpResMan->getSound(1), 3, this, this, s32(kLaserJoint), this, 1);
             mSynchroFlag |= kLinkLaser;
@@ -337,13 +319,14 @@ void uRg40::runSubAction1() {
     getJointWorldPos(start, kBeamJoint);
     ZeVector3 direction = mTargetPos - start;
     const f32 distance = length(direction);
-    if (distance >= kEpsilon)
+    if (distance >= kTiny)
         direction = direction * (1.0f / distance);
     ZeVector3 end = start + direction * std::min(kBeamShare * distance, kBeamShare * kBeamRange);
     if (const sCollision* collision = sCollision::spInstance) {
         ZeVector3 hit;
         ZePlane plane;
-        if (collision->checkSegment(ZeLineSegment(start, end), &hit, &plane, nullptr, kBeamList, kBeamMask))
+        if (collision->checkSegment(ZeLineSegment(start, end), &hit, &plane, nullptr, kBeamList,
+                                    kScrAdjAttribute))
             end = hit + normalize(plane.normal()) * kBeamOffWall;
     }
     mShotReq2 |= 0x80;
@@ -354,7 +337,7 @@ void uRg40::runSubAction1() {
         effect->requestEffectKind5(0x05000093, &end, &beam, nullptr, 0, 0, 0, kEffectLine, -1);
     ZeVector3 along = beam;
     const f32 beamLength = length(along);
-    if (beamLength >= kEpsilon)
+    if (beamLength >= kTiny)
         along = along * (1.0f / beamLength);
     const ZeVector3 blast = end + along * kBeamBeyond;
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
@@ -362,7 +345,7 @@ void uRg40::runSubAction1() {
                                                   kBeamShellKind, 0, 0, uShellEffectA3::kOwnRadius);
         shell->mControlStatus = mControlStatus;
         if (sUnit* units = sUnit::spInstance)
-            units->addUnit(kShotLine, shell);
+            units->addUnit(kShellLine, shell);
     }
     if (hasJoint(kBeamSoundJoint)) {
         ZeVector3 at;
@@ -534,7 +517,7 @@ void uRg40::arrive() {
         stopBankLoopSe(kLoopThruster, mpResMan && mpResMan->getItem() ? mpResMan->getSound(0) : nullptr,
                        kThrusterSe, this);
         stopLayer(1, 0.0f);
-        playNamedSe(kBank, 91, kThrusterJoint, -1.0f);
+        playNamedSe(kRg40Bank, 91, kThrusterJoint, -1.0f);
         mStatus &= ~kStatusLocked;
         mIsFlag2 = 1;
         if (mRno2 == 8)
@@ -546,14 +529,14 @@ void uRg40::arrive() {
 
 void uRg40::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     uRigant::receiveHit(damage, attack, attacker);
-    if ((mStatus & kStatusPiloted) && attacker && isProjectile(attacker)) {
+    if ((mStatus & kStatusPiloted) && attacker && rigant_model::isProjectile(attacker)) {
         mMomentFlag |= kMomentShellHit;
         if (isArriving())
             mMomentFlag |= kMomentArrivalHit;
     }
 }
 
-const f32* uRg40::getRideCheckTable() const { return kRideChecks[std::min<u32>(mRideWaitType, 2)]; }
+const f32* uRg40::getRideCheckTable() const { return kRg40RideChecks[std::min<u32>(mRideWaitType, 2)]; }
 
 ZeVector3 uRg40::getFacePoint(ZeVector3& out) const {
     out = kFacePoint;
@@ -604,7 +587,7 @@ void uRg40::onHoverEnd() {
     stopBankLoopSe(kLoopThruster, mpResMan && mpResMan->getItem() ? mpResMan->getSound(0) : nullptr,
                    kThrusterSe, this);
     if (sVelderSound* sound = sounds())
-        sound->playSeByNameAt(kBank, 91, this, getPos(), this, 0);
+        sound->playSeByNameAt(kRg40Bank, 91, this, getPos(), this, 0);
 }
 
 void uRg40::updateEngineSe() {

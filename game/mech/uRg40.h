@@ -44,8 +44,7 @@ public:
     void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) override;
 
     // The per-model answers.
-    /// The leg parts 7 to 10 never take it down.
-    bool isDownExempt(u32 part) const override { return part >= 7 && part <= 10; }
+    /// A hit on the leg parts 7 to 10 gives the leg reaction.
     bool isLegNodeKind(u32 node) const override { return node >= 7 && node <= 10; }
     bool isArmourNodeKind(u32 node) const override { return node == 3 || node == 7 || node == 8; }
     bool isBossModel() const { return rigant_model::returnTrue(); }

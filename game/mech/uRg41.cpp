@@ -1,4 +1,6 @@
 #include "uRg41.h"
+#include "GameShared.h"
+#include "RigantModel.h"
 #include "uShellModel0A.h"
 
 #include "ZeProperty.h"
@@ -25,11 +27,6 @@ cResMan uRg41::sResMan;
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kBlend = 5.0f;
-constexpr u32 kAttrLoop = 0;
-constexpr u32 kAttrPlay = 4;
-constexpr const char* kBank = "RG\\RG41\\RG_4100";
 constexpr u32 kBattleStage = 0x612;
 constexpr u32 kSystemHold = 0x8000000;
 constexpr u32 kMissionReady = 0x80000000u;
@@ -37,31 +34,30 @@ constexpr f32 kStartDelay = 5.0f;
 constexpr s32 kBattleBgm = 88;
 constexpr s16 kObjHitMax = 30;
 constexpr s16 kObjHitMemory = 40;
-constexpr u32 kMomentShellHit = 1u << 11;
-constexpr u16 kDeathMotion = 123;
-constexpr s32 kDeathSe = 106;
+constexpr u16 kRg41DeathMotion = 123;
+constexpr s32 kRg41DeathSe = 106;
 constexpr u8 kNoPart = 0xFF;
 
-constexpr u32 kEffectIds[] = {0x06000034, 0x06000034, 0x06000037, 0x06000036, 0x06000035, 0x050000DC,
-                              0x04000006, 0x04000006, 0x050000DD, 0x04000007, 0x04000007, 0x050000DE,
-                              0x00000000, 0x050000DF, 0x00000004, 0x00000005, 0x00000006, 0x06000038,
-                              0x00000017, 0x01000030, 0x01000031};
-constexpr RigantEffectList kEffects(kEffectIds);
+constexpr u32 kRg41EffectIds[] = {0x06000034, 0x06000034, 0x06000037, 0x06000036, 0x06000035, 0x050000DC,
+                                  0x04000006, 0x04000006, 0x050000DD, 0x04000007, 0x04000007, 0x050000DE,
+                                  0x00000000, 0x050000DF, 0x00000004, 0x00000005, 0x00000006, 0x06000038,
+                                  0x00000017, 0x01000030, 0x01000031};
+constexpr RigantEffectList kRg41Effects(kRg41EffectIds);
 
-constexpr u8 kWeaponJoints[] = {40, 255, 41, 255, 60, 255, 61, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRg41WeaponJoints[] = {40,  255, 41,  255, 60,  255, 61,  255,
+                                    255, 255, 255, 255, 255, 255, 255, 255};
 // Near and far views of the tall frame, then the same two from the cockpit.
-constexpr CameraViewParam kViews[] = {{900.0f, 900.0f, 1500.0f, 180.0f, 520.0f},
-                                      {1400.0f, 1400.0f, 1500.0f, 180.0f, 470.0f},
-                                      {900.0f, 0.0f, 1500.0f, 180.0f, 520.0f},
-                                      {1400.0f, 0.0f, 1500.0f, 180.0f, 470.0f}};
+constexpr CameraViewParam kRg41Views[] = {{900.0f, 900.0f, 1500.0f, 180.0f, 520.0f},
+                                          {1400.0f, 1400.0f, 1500.0f, 180.0f, 470.0f},
+                                          {900.0f, 0.0f, 1500.0f, 180.0f, 520.0f},
+                                          {1400.0f, 0.0f, 1500.0f, 180.0f, 470.0f}};
 constexpr f32 kRideCheck[uRigant::kRideCheckNum] = {400.0f, 300.0f, 400.0f, 300.0f,
                                                     400.0f, 300.0f, 400.0f, 300.0f};
 
 /// The display bits of each part's group, each list ending at 0xFF.
-constexpr u8 kEnd = 0xFF;
-constexpr u8 kPartBits[uRg41::kPartNum][4] = {{37, 39, 40, kEnd}, {28, 29, kEnd}, {0, 1, 2, kEnd},
-                                              {21, 22, kEnd},     {44, kEnd},     {45, kEnd},
-                                              {42, kEnd},         {43, kEnd}};
+constexpr u8 kPartBits[uRg41::kPartNum][4] = {
+    {37, 39, 40, uRigant::kEnd}, {28, 29, uRigant::kEnd}, {0, 1, 2, uRigant::kEnd}, {21, 22, uRigant::kEnd},
+    {44, uRigant::kEnd},         {45, uRigant::kEnd},     {42, uRigant::kEnd},      {43, uRigant::kEnd}};
 
 /// A hit node's part, the node switched off at the break and which guard break it raises.
 struct NodePart {
@@ -83,20 +79,20 @@ const NodePart* findNodePart(u32 node) {
 }
 
 /// A part's pieces (piece, variant, joint), its effect joint and its link bit.
-struct PartBreak {
+struct Rg41PartBreak {
     u8 mPieceNum;
     u8 mPieces[3][3];
     u8 mEffectJoint;
     u32 mLink;
 };
-constexpr PartBreak kBreaks[uRg41::kPartNum] = {{3, {{3, 1, 85}, {4, 1, 86}, {5, 1, 87}}, 85, 0x4000},
-                                                {3, {{6, 1, 7}, {7, 1, 89}, {8, 1, 90}}, 87, 0x8000},
-                                                {1, {{0, 2, 82}}, 82, 0x400},
-                                                {2, {{1, 1, 83}, {2, 1, 84}}, 84, 0x800},
-                                                {1, {{11, 0, 93}}, 93, 0x1000},
-                                                {1, {{12, 0, 94}}, 94, 0x2000},
-                                                {1, {{9, 1, 91}}, 91, 0x10000},
-                                                {1, {{10, 1, 92}}, 92, 0x20000}};
+constexpr Rg41PartBreak kRg41Breaks[uRg41::kPartNum] = {{3, {{3, 1, 85}, {4, 1, 86}, {5, 1, 87}}, 85, 0x4000},
+                                                        {3, {{6, 1, 7}, {7, 1, 89}, {8, 1, 90}}, 87, 0x8000},
+                                                        {1, {{0, 2, 82}}, 82, 0x400},
+                                                        {2, {{1, 1, 83}, {2, 1, 84}}, 84, 0x800},
+                                                        {1, {{11, 0, 93}}, 93, 0x1000},
+                                                        {1, {{12, 0, 94}}, 94, 0x2000},
+                                                        {1, {{9, 1, 91}}, 91, 0x10000},
+                                                        {1, {{10, 1, 92}}, 92, 0x20000}};
 
 cCharParamData bossRecord() {
     cCharParamData record{};
@@ -131,15 +127,15 @@ cCharParamData bossRecord() {
     return record;
 }
 
-const cCharParamData kParam = bossRecord();
+const cCharParamData kRg41Param = bossRecord();
 
-bool requestExtra() {
+bool requestRg41Extra() {
     return uOmRgParts36::requestResources() && uOmMovePillar::requestResources() &&
            uShellEffect00::requestResources(23) && uShellModel06::requestResources(3) &&
            uShellModel0A::requestResources(1) && uShellModel10::requestResources();
 }
 
-void releaseExtra() {
+void releaseRg41Extra() {
     uOmRgParts36::releaseResources();
     uOmMovePillar::releaseResources();
     uShellEffect00::releaseResources(23);
@@ -148,17 +144,7 @@ void releaseExtra() {
     uShellModel10::releaseResources();
 }
 
-bool requestWeaponSlot(cResMan& set) { return set.setOtherSe(0, "WP\\WP_4500\\WP_4500"); }
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-sVelderSound* sounds() { return sVelderSound::spInstance; }
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
-
-bool isProjectile(const cUnit* unit) { return zeCast<uShellEffect>(unit) || zeCast<uShellModel>(unit); }
+bool requestRg41WeaponSlot(cResMan& set) { return set.setOtherSe(0, "WP\\WP_4500\\WP_4500"); }
 
 }  // namespace
 
@@ -168,16 +154,16 @@ uRg41::uRg41() {
     mScrAdj.setup(200.0f, 270.0f, ZeVector3(), 0x106000, 1);
     setupModelParams();
     resetParts();
-    mpWepJointTable = kWeaponJoints;
+    mpWepJointTable = kRg41WeaponJoints;
     setRideCheckRange(kRideCheck);
     mDeathWait = 45.0f;
 }
 
-uRg41::~uRg41() { releaseResourcesOnce(&sResMan, &releaseExtra); }
+uRg41::~uRg41() { releaseResourcesOnce(&sResMan, &releaseRg41Extra); }
 
 const CameraViewParam* uRg41::getCameraViewTable(u32& count) const {
-    count = u32(sizeof(kViews) / sizeof(kViews[0]));
-    return kViews;
+    count = u32(sizeof(kRg41Views) / sizeof(kRg41Views[0]));
+    return kRg41Views;
 }
 
 RigantModelFiles uRg41::files() {
@@ -189,10 +175,10 @@ RigantModelFiles uRg41::files() {
     list.mpHit = "collision\\rg\\rg41\\rg41";
     list.mpSound[0] = kBank;
     list.mpSound[2] = "SWP\\SWP4100\\SWP4100";
-    list.mpEffects = kEffects.mBytes;
-    list.mEffectSize = sizeof(kEffects.mBytes);
-    list.mpRequestExtra = &requestExtra;
-    list.mpRequestOthers = &requestWeaponSlot;
+    list.mpEffects = kRg41Effects.mBytes;
+    list.mEffectSize = sizeof(kRg41Effects.mBytes);
+    list.mpRequestExtra = &requestRg41Extra;
+    list.mpRequestOthers = &requestRg41WeaponSlot;
     return list;
 }
 
@@ -262,7 +248,7 @@ void uRg41::registerProperties(ZePropertyList& list) {
     rigant_model::endPages(*this, list, sResMan);
 }
 
-void uRg41::setupModelParams() { rigant_model::applyParams(*this, kParam); }
+void uRg41::setupModelParams() { rigant_model::applyParams(*this, kRg41Param); }
 
 void uRg41::setPartDisplay(u32 part, u8 state) {
     if (part >= kPartNum)
@@ -447,7 +433,7 @@ f32 uRg41::filterDamage(cVelderTree::Node* own, cVelderTree::Node* otherNode, cU
 
 bool uRg41::isHitBlocked(u32 node, const cUnit* attacker) const {
     (void)node;
-    if (!attacker || !isProjectile(attacker) || isDeadState())
+    if (!attacker || !rigant_model::isProjectile(attacker) || isDeadState())
         return false;
     sVelderMain* main = sVelderMain::getInstance();
     const s32 ratio = mpCharParam ? mpCharParam->mAutoGuardRatio : 0;
@@ -460,7 +446,7 @@ bool uRg41::isHitBlocked(u32 node, const cUnit* attacker) const {
 
 void uRg41::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
     uRigant::receiveHit(damage, attack, attacker);
-    if ((mStatus & kStatusPiloted) && attacker && isProjectile(attacker))
+    if ((mStatus & kStatusPiloted) && attacker && rigant_model::isProjectile(attacker))
         mMomentFlag |= kMomentShellHit;
 }
 
@@ -499,7 +485,7 @@ void uRg41::breakParts() {
             if (cHitTree::Node* off = mHit.getNode(entry->mOffNode))
                 off->mEntry = false;
         }
-        const PartBreak& broken = kBreaks[part];
+        const Rg41PartBreak& broken = kRg41Breaks[part];
         for (u32 i = 0; i < broken.mPieceNum; ++i) {
             ZeMatrix matrix;
             getJointMatrix(matrix, broken.mPieces[i][2]);
@@ -523,7 +509,7 @@ void uRg41::breakParts() {
 void uRg41::updateBrokenPartSmoke() {
     for (u32 part = 0; part < kPartNum; ++part) {
         if (mIsPartsBreakEnd[part])
-            mSynchroFlag |= kBreaks[part].mLink;
+            mSynchroFlag |= kRg41Breaks[part].mLink;
     }
 }
 
@@ -552,7 +538,7 @@ void uRg41::requestDeathExplosion() {
 }
 
 void uRg41::startDeathMotion() {
-    startMotion(kDeathMotion, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+    startMotion(kRg41DeathMotion, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
     if (mpCharParam) {
         for (u32 part = 0; part < kPartNum; ++part) {
             if (!mIsPartsBreakEnd[part])
@@ -560,7 +546,7 @@ void uRg41::startDeathMotion() {
         }
     }
     if (sVelderSound* sound = sounds(); sound && mpResMan && mpResMan->getItem())
-        sound->playSeAt(mpResMan->getSound(0), kDeathSe, this, getPos(), this, 0);
+        sound->playSeAt(mpResMan->getSound(0), kRg41DeathSe, this, getPos(), this, 0);
 }
 
 void uRg41::requestImpactEffect(const ZeVector3& position, const ZeVector3& direction) {

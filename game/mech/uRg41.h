@@ -10,6 +10,7 @@ class rSoundRequest;
 class uRg41 : public uRigant {
     ZE_CLASS(uRg41, uRigant)
 public:
+    static constexpr const char* kBank = "RG\\RG41\\RG_4100";
     static constexpr u32 kClassId = 0x02410000;
     static constexpr u32 kPartNum = 8;
     static constexpr u32 kPillarNum = 14;
@@ -235,7 +236,7 @@ public:
     f32 mOMPInterval = 0.0f;
     uOmMovePillar* mpOMP[kPillarNum] = {};  // not owned; null when dead or never made
     rSoundRequest* mpWeaponSe = nullptr;    // further slot 0 of the class set
-    static f32 sTurnYaw;                    // radians; the turn on the spot's stored yaw, of every unit
+    f32 mTurnYaw = 0.0f;                    // radians; the turn on the spot's stored yaw
 
     // The think's pod and escort seams.
     Pod mPod[kPodNum];

@@ -1,5 +1,6 @@
 // The large mech's glides, turns, route walk and poses of mode 0, its close attacks of mode 1, the
 // guard-break reactions of mode 3 and the re-arming of its drill and stun-gun hit nodes.
+#include "GameShared.h"
 #include "uRg41.h"
 
 #include "cHitUniqueID.h"
@@ -10,19 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
-f32 uRg41::sTurnYaw = 0.0f;
-
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kBlend = 5.0f;
-constexpr u32 kAttrLoop = 0;
-constexpr u32 kAttrPlay = 4;
 constexpr u32 kAttrEnd = 5;
-constexpr const char* kBank = "RG\\RG41\\RG_4100";
-constexpr f32 kPi = 3.14159265f;
-constexpr f32 kEpsilon = 1.1920929e-7f;
-constexpr f32 kOffTime = 10.0f;
 constexpr u32 kLinkThrust = 0x100000;
 constexpr u32 kLinkBoost = 0x4000000;
 constexpr u32 kLinkDrill = 0x1000000;
@@ -31,9 +22,6 @@ constexpr s32 kGlideLoopSe = 87;
 constexpr s32 kGlideEndSe = 91;
 constexpr s32 kDrillLoopSe = 95;
 constexpr s32 kStunLoopSe = 64;
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-sVelderSound* sounds() { return sVelderSound::spInstance; }
 
 }  // namespace
 
@@ -64,7 +52,7 @@ f32 uRg41::getMoveSpeed() const { return mBaseMotSpd * (mIsMovePartsBreak ? 0.7f
 void uRg41::travel() {
     ZeVector3 dir = mMoveVec;
     const f32 l = length(dir);
-    if (l >= kEpsilon)
+    if (l >= kTiny)
         dir = dir * (1.0f / l);
     const f32 yaw = getAngle().y + kPi;
     const f32 c = std::cos(yaw), s = std::sin(yaw);
@@ -229,7 +217,7 @@ void uRg41::actTurn() {
     const ZeVector3 goal = getPos() + mMoveVec * 100.0f;
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
-        sTurnYaw = getAngle().y;
+        mTurnYaw = getAngle().y;
         const u32 a = getAngleTo(goal);
         u16 motion = getSignedAngleTo(goal) > 0 ? 25 : 24;
         if (a > 1280) {
@@ -240,9 +228,9 @@ void uRg41::actTurn() {
         mRno3 = 1;
         return;
     }
-    if (stepYawToward(sTurnYaw, getAngleToPos(goal), 16)) {
+    if (stepYawToward(mTurnYaw, getAngleToPos(goal), 16)) {
         mStatus &= ~kStatusLocked;
-        setAngleY(sTurnYaw);
+        setAngleY(mTurnYaw);
     }
 }
 

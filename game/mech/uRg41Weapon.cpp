@@ -1,5 +1,7 @@
 // The large mech's launchers: the grenade salvo, the missile pair and dance and the vulcan burst; the
 // pillar squad, the barrier object and the summoned creatures.
+#include "GameShared.h"
+#include "RigantModel.h"
 #include "uRg41.h"
 #include "uShellModel0A.h"
 
@@ -22,10 +24,7 @@
 
 namespace {
 
-constexpr u32 kShotLine = 17;
-constexpr const char* kBank = "RG\\RG41\\RG_4100";
 constexpr u32 kPlayerStage = 0x612;
-constexpr u32 kStatusShellOwned = 1u << 31;
 constexpr u8 kShotGrenade = 0x04;
 constexpr u8 kShotMissile = 0x08;
 constexpr u8 kShotMine = 0x10;
@@ -33,12 +32,12 @@ constexpr u8 kShotValcan = 0x20;
 constexpr u8 kShotDance = 0x80;
 constexpr f32 kAimCone = 0.99f;
 constexpr f32 kFar = 10000.0f;
-constexpr u8 kValcanShell = 23;
+constexpr u8 kRg41ValcanShell = 23;
 constexpr s8 kValcanBurst = 60;
 constexpr s8 kDanceMissiles = 10;
 constexpr u32 kSummonKind = 9;
 
-cObjSetRecord setRecord(u8 group, u8 id, u8 type, s32 control) {
+cObjSetRecord setRg41Record(u8 group, u8 id, u8 type, s32 control) {
     cObjSetRecord record;
     record.mEnabled = 1;
     record.mGroup = group;
@@ -48,10 +47,10 @@ cObjSetRecord setRecord(u8 group, u8 id, u8 type, s32 control) {
     return record;
 }
 
-const cObjSetRecord kPillarRecord = setRecord(0x06, 0x83, 0x11, 5);
-const cObjSetRecord kBarrierRecord = setRecord(0x06, 0x00, 0x02, 5);
+const cObjSetRecord kPillarRecord = setRg41Record(0x06, 0x83, 0x11, 5);
+const cObjSetRecord kBarrierRecord = setRg41Record(0x06, 0x00, 0x02, 5);
 const cObjSetRecord kSummonRecord = [] {
-    cObjSetRecord record = setRecord(0x03, 0x12, 0x00, 3);
+    cObjSetRecord record = setRg41Record(0x03, 0x12, 0x00, 3);
     record.mHasController = 1;
     record.mControllerType = 8;
     record.mPosition[0] = 17000.0f;
@@ -59,22 +58,6 @@ const cObjSetRecord kSummonRecord = [] {
     record.mPosition[2] = 29000.0f;
     return record;
 }();
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
-
-/// A shell model of the mech onto the shot line with its control status.
-void launch(uShellModel* shell, u8 control) {
-    shell->setControlStatus(control);
-    if (control != 0)
-        shell->mStatus |= kStatusShellOwned;
-    else
-        shell->mStatus &= ~kStatusShellOwned;
-    if (sUnit* units = sUnit::spInstance)
-        units->addUnit(kShotLine, shell);
-}
 
 ZeVector3 lookForward(const ZeVector3& from, const ZeVector3& at) {
     ZeMatrix look = ZeMatrix::identity();
@@ -169,7 +152,7 @@ void uRg41::fireGrenades() {
         aim = start + look.row(1) * 200.0f + look.row(2) * 5000.0f;
         for (u32 i = 0; i < 3; ++i) {
             if (auto* grenade = new uShellModel06(start, aim, 5000.0f, 0, 3, 0.0f, this, this, 3))
-                launch(grenade, mControlStatus);
+                rigant_model::launch(grenade, mControlStatus);
         }
     }
     recordShot(2, kShotGrenade, start, aim);
@@ -194,7 +177,7 @@ void uRg41::fireMissiles() {
             aim = start + lookForward(start, at) * kFar;
         }
         if (auto* missile = new uShellModel0A(start, aim, target, this, this, 1))
-            launch(missile, mControlStatus);
+            rigant_model::launch(missile, mControlStatus);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeByNameAt(kBank, 105, this, start, this, 0);
     }
@@ -227,7 +210,7 @@ void uRg41::updateMissileDance() {
     const ZeVector3 at = mControlStatus == ControlEnemy ? start + local : mShootTargetPos;
     const ZeVector3 aim = start + lookForward(start, at) * kFar;
     if (auto* missile = new uShellModel0A(start, aim, getShotTarget(true), this, this, 1))
-        launch(missile, mControlStatus);
+        rigant_model::launch(missile, mControlStatus);
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeByNameAt(kBank, 105, this, start, this, 0);
     recordShot(7, kShotDance, start, aim);
@@ -240,7 +223,7 @@ void uRg41::layMine() {
     const ZeVector3 start = jointPos(60) - back;
     const ZeVector3 target = start - back;
     if (auto* mine = new uShellModel10(start, target, this, this))
-        launch(mine, mControlStatus);
+        rigant_model::launch(mine, mControlStatus);
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeByNameJoint(kBank, 71, this, this, 60, this, 1);
     recordShot(4, kShotMine, start, target);
@@ -264,10 +247,10 @@ void uRg41::runSubAction2() {
     }
     sVelderSound* sound = sVelderSound::spInstance;
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect00))) {
-        auto* shell = new (memory) uShellEffect00(start, aim, this, this, kValcanShell);
+        auto* shell = new (memory) uShellEffect00(start, aim, this, this, kRg41ValcanShell);
         shell->mControlStatus = mControlStatus;
         if (sUnit* units = sUnit::spInstance)
-            units->addUnit(kShotLine, shell);
+            units->addUnit(kShellLine, shell);
         if (sound)
             sound->playSeByNameAt(kBank, 99, this, start, this, 0);
     }

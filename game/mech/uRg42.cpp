@@ -1,5 +1,7 @@
 // The largest mech's class: its files, tables, pages, start, frame order, parts, hits, survival and death.
 #include "uRg42.h"
+#include "GameShared.h"
+#include "RigantModel.h"
 #include "uShellModel0A.h"
 
 #include "ZeProperty.h"
@@ -35,18 +37,13 @@ cResMan uRg42::sResMan;
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr u32 kShotLine = 17;
-constexpr u32 kNoNode = 0xFF;
+constexpr u32 kRg42NoNode = 0xFF;
 constexpr u32 kShieldNode = 12;
-constexpr u32 kSynchroBlade = 0x1000000;
-constexpr u32 kMomentShellHit = 1u << 11;
 constexpr u32 kFlag0Death = 1u << 28;
 constexpr u32 kFlag0NoBlast = 1u << 15;
 constexpr const char* kCommonWeaponBank = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 
-constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
-constexpr u32 kEffectIds[] = {
+constexpr u32 kRg42EffectIds[] = {
     effectId(4, 2),   effectId(4, 6),   effectId(4, 7),   effectId(6, 58),  effectId(6, 59),
     effectId(6, 60),  effectId(6, 61),  effectId(0, 8),   effectId(0, 7),   effectId(0, 1),
     effectId(0, 26),  effectId(0, 4),   effectId(6, 68),  effectId(6, 67),  effectId(6, 71),
@@ -57,14 +54,14 @@ constexpr u32 kEffectIds[] = {
     effectId(5, 320), effectId(5, 318), effectId(5, 319), effectId(5, 317), effectId(5, 326),
     effectId(5, 325), effectId(5, 323), effectId(5, 324), effectId(5, 322), effectId(5, 327),
     effectId(5, 328), effectId(2, 109), effectId(2, 110), effectId(2, 117)};
-static_assert(sizeof(kEffectIds) / sizeof(u32) == 49);
-constexpr RigantEffectList kEffects(kEffectIds);
+static_assert(sizeof(kRg42EffectIds) / sizeof(u32) == 49);
+constexpr RigantEffectList kRg42Effects(kRg42EffectIds);
 
-constexpr u8 kWeaponJoints[] = {40, 0, 41, 0, 13, 0, 17, 0, 255, 255, 255, 255, 255, 255, 255, 255};
-constexpr CameraViewParam kViews[] = {{280.0f, 280.0f, 1000.0f, 180.0f, 430.0f},
-                                      {880.0f, 880.0f, 1000.0f, 180.0f, 390.0f},
-                                      {280.0f, 0.0f, 1000.0f, 180.0f, 430.0f},
-                                      {880.0f, 0.0f, 1000.0f, 180.0f, 390.0f}};
+constexpr u8 kRg42WeaponJoints[] = {40, 0, 41, 0, 13, 0, 17, 0, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr CameraViewParam kRg42Views[] = {{280.0f, 280.0f, 1000.0f, 180.0f, 430.0f},
+                                          {880.0f, 880.0f, 1000.0f, 180.0f, 390.0f},
+                                          {280.0f, 0.0f, 1000.0f, 180.0f, 430.0f},
+                                          {880.0f, 0.0f, 1000.0f, 180.0f, 390.0f}};
 // The ride check records, mode × 3 + wait type: the same pair in every mode.
 constexpr f32 kRideFirst[uRigant::kRideCheckNum] = {280.0f, 80.0f, 220.0f, 90.0f,
                                                     180.0f, 75.0f, 180.0f, 75.0f};
@@ -76,7 +73,7 @@ constexpr const f32* kRideRecords[uRg42::kModeNum * 3] = {kRideFirst, kRideOther
 
 /// One part: its display bits, the hit node kind that damages it, the node switched off at its break,
 /// its break joint, piece, synchro bit, the blade's effect and its trail (type, request index).
-struct PartEntry {
+struct Rg42PartEntry {
     u8 mIntact, mDamaged, mRemoved;
     u8 mNode;
     u8 mOffNode;
@@ -87,20 +84,21 @@ struct PartEntry {
     u8 mTrailType;
     u8 mBladeIndex;
 };
-constexpr PartEntry kParts[uRg42::kPartNum] = {{29, 45, kNoNode, 13, 13, 30, 1, 0x400, 0, 0, 0},
-                                               {24, 44, kNoNode, 14, 14, 35, 0, 0x800, 0, 0, 0},
-                                               {33, 47, 40, 3, kNoNode, 32, 3, 0x1000, 0x06000044, 3, 0},
-                                               {28, 46, 39, 5, kNoNode, 37, 2, 0x2000, 0x06000043, 2, 1},
-                                               {19, 49, kNoNode, 15, 15, 13, 5, 0x4000, 0, 0, 0},
-                                               {13, 48, kNoNode, 16, 16, 18, 4, 0x8000, 0, 0, 0},
-                                               {7, 50, kNoNode, 18, 18, 8, 6, 0x10000, 0, 0, 0},
-                                               {22, 52, 42, 7, kNoNode, 14, 8, 0x4000, 0x06000047, 5, 3},
-                                               {16, 51, 43, 9, kNoNode, 19, 7, 0x8000, 0x06000046, 6, 2},
-                                               {10, 53, 41, 11, kNoNode, 9, 6, 0x10000, 0x06000045, 4, 4}};
+constexpr Rg42PartEntry kRg42Parts[uRg42::kPartNum] = {
+    {29, 45, kRg42NoNode, 13, 13, 30, 1, 0x400, 0, 0, 0},
+    {24, 44, kRg42NoNode, 14, 14, 35, 0, 0x800, 0, 0, 0},
+    {33, 47, 40, 3, kRg42NoNode, 32, 3, 0x1000, 0x06000044, 3, 0},
+    {28, 46, 39, 5, kRg42NoNode, 37, 2, 0x2000, 0x06000043, 2, 1},
+    {19, 49, kRg42NoNode, 15, 15, 13, 5, 0x4000, 0, 0, 0},
+    {13, 48, kRg42NoNode, 16, 16, 18, 4, 0x8000, 0, 0, 0},
+    {7, 50, kRg42NoNode, 18, 18, 8, 6, 0x10000, 0, 0, 0},
+    {22, 52, 42, 7, kRg42NoNode, 14, 8, 0x4000, 0x06000047, 5, 3},
+    {16, 51, 43, 9, kRg42NoNode, 19, 7, 0x8000, 0x06000046, 6, 2},
+    {10, 53, 41, 11, kRg42NoNode, 9, 6, 0x10000, 0x06000045, 4, 4}};
 
-s32 partOfNode(u32 node) {
+s32 rg42PartOfNode(u32 node) {
     for (u32 part = 0; part < uRg42::kPartNum; ++part) {
-        if (kParts[part].mNode == node)
+        if (kRg42Parts[part].mNode == node)
             return s32(part);
     }
     return -1;
@@ -141,11 +139,11 @@ cCharParamData largeRecord(s32 life) {
     return record;
 }
 
-const cCharParamData kParam = largeRecord(600000);
+const cCharParamData kRg42Param = largeRecord(600000);
 const cCharParamData kTrialParam = largeRecord(300000);
 
-constexpr cHitParamRecord attack(s32 point, s16 shrink, s16 blown, s16 stop, s16 muteki, u64 attribute,
-                                 u32 level) {
+constexpr cHitParamRecord rg42Attack(s32 point, s16 shrink, s16 blown, s16 stop, s16 muteki, u64 attribute,
+                                     u32 level) {
     cHitParamRecord record;
     record.Point = point;
     record.ShrinkPoint = shrink;
@@ -158,24 +156,25 @@ constexpr cHitParamRecord attack(s32 point, s16 shrink, s16 blown, s16 stop, s16
     record.DestructionLevel = level;
     return record;
 }
-constexpr cHitParamRecord kAttacks[2][6] = {
-    {attack(5000, 10000, 10000, 6, 25, 0x100000020ull, 0x100),
-     attack(20000, 31000, 31000, 6, 30, 0x20, 0x200),
-     attack(5000, 10000, 10000, 6, 30, 0x100000004ull, 0x100),
-     attack(25000, 10000, 10000, 6, 30, 0x20, 0x200), attack(5000, 5000, 20000, 3, 5, 0x200000004ull, 0x200),
-     attack(10000, 10000, 31000, 6, 30, 0x100000004ull, 0x200)},
-    {attack(2500, 10000, 10000, 6, 25, 0x100000020ull, 0x100),
-     attack(10000, 31000, 31000, 6, 30, 0x20, 0x200),
-     attack(2500, 10000, 10000, 6, 30, 0x100000004ull, 0x100),
-     attack(12500, 10000, 10000, 6, 30, 0x20, 0x200), attack(2500, 5000, 20000, 3, 5, 0x200000004ull, 0x200),
-     attack(5000, 10000, 31000, 6, 30, 0x100000004ull, 0x200)}};
+constexpr cHitParamRecord kAttacks[2][6] = {{rg42Attack(5000, 10000, 10000, 6, 25, 0x100000020ull, 0x100),
+                                             rg42Attack(20000, 31000, 31000, 6, 30, 0x20, 0x200),
+                                             rg42Attack(5000, 10000, 10000, 6, 30, 0x100000004ull, 0x100),
+                                             rg42Attack(25000, 10000, 10000, 6, 30, 0x20, 0x200),
+                                             rg42Attack(5000, 5000, 20000, 3, 5, 0x200000004ull, 0x200),
+                                             rg42Attack(10000, 10000, 31000, 6, 30, 0x100000004ull, 0x200)},
+                                            {rg42Attack(2500, 10000, 10000, 6, 25, 0x100000020ull, 0x100),
+                                             rg42Attack(10000, 31000, 31000, 6, 30, 0x20, 0x200),
+                                             rg42Attack(2500, 10000, 10000, 6, 30, 0x100000004ull, 0x100),
+                                             rg42Attack(12500, 10000, 10000, 6, 30, 0x20, 0x200),
+                                             rg42Attack(2500, 5000, 20000, 3, 5, 0x200000004ull, 0x200),
+                                             rg42Attack(5000, 10000, 31000, 6, 30, 0x100000004ull, 0x200)}};
 
-bool isTrialBattle() {
+bool isRg42TrialBattle() {
     const sAreaManager* areas = sAreaManager::getInstance();
     return areas && areas->mGameMode == 2;
 }
 
-cObjSetRecord setRecord(u8 type) {
+cObjSetRecord setRg42Record(u8 type) {
     cObjSetRecord record;
     record.mState = 3;
     record.mControlStatus = 5;
@@ -186,15 +185,6 @@ cObjSetRecord setRecord(u8 type) {
     return record;
 }
 
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
-bool isProjectile(const cUnit* unit) { return zeCast<uShellEffect>(unit) || zeCast<uShellModel>(unit); }
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-sVelderSound* sounds() { return sVelderSound::spInstance; }
-
 }  // namespace
 
 uRg42::uRg42() {
@@ -203,8 +193,8 @@ uRg42::uRg42() {
     mScrAdj.setup(550.0f, 700.0f, ZeVector3(0.0f, -1300.0f, 0.0f), 0x106000, 1);
     setupModelParams();
     resetParts();
-    mpAtkParamList = kAttacks[isTrialBattle() ? 1 : 0];
-    mpWepJointTable = kWeaponJoints;
+    mpAtkParamList = kAttacks[isRg42TrialBattle() ? 1 : 0];
+    mpWepJointTable = kRg42WeaponJoints;
     setRideCheckRange(kRideRecords[0]);
     mUCharFlag0 |= 1u << 30;
     mUCharFlag1 |= 1u << 9;
@@ -229,8 +219,8 @@ RigantModelFiles uRg42::files() {
     list.mpHit = "collision\\rg\\rg42\\rg42";
     list.mpSound[0] = kBankName;
     list.mpSound[2] = "SWP\\SWP4200\\SWP4200";
-    list.mpEffects = kEffects.mBytes;
-    list.mEffectSize = sizeof(kEffects.mBytes);
+    list.mpEffects = kRg42Effects.mBytes;
+    list.mEffectSize = sizeof(kRg42Effects.mBytes);
     list.mpRequestOthers = [](cResMan& set) {
         return set.setOtherSoundWed(0, "EG_RG4200_01") && set.setOtherSoundRrd(1, "EG_RG4200_01") &&
                set.setOtherSe(2, "RG_ENGINE\\RG42_ENGINE_01\\EG_RG4200_01");
@@ -327,7 +317,7 @@ void uRg42::registerProperties(ZePropertyList& list) {
     rigant_model::endPages(*this, list, sResMan);
 }
 
-void uRg42::setupModelParams() { applyCharParam(isTrialBattle() ? &kTrialParam : &kParam); }
+void uRg42::setupModelParams() { applyCharParam(isRg42TrialBattle() ? &kTrialParam : &kRg42Param); }
 
 const f32* uRg42::getRideCheckTable() const {
     const u32 record = u32(mMode) * 3 + mRideWaitType;
@@ -335,17 +325,17 @@ const f32* uRg42::getRideCheckTable() const {
 }
 
 const CameraViewParam* uRg42::getCameraViewTable(u32& count) const {
-    count = u32(sizeof(kViews) / sizeof(kViews[0]));
-    return kViews;
+    count = u32(sizeof(kRg42Views) / sizeof(kRg42Views[0]));
+    return kRg42Views;
 }
 
 void uRg42::setPartDisplay(u32 part, u8 state) {
     if (part >= kPartNum)
         return;
-    const PartEntry& entry = kParts[part];
+    const Rg42PartEntry& entry = kRg42Parts[part];
     setPartsDisp(entry.mIntact, state == 0);
     setPartsDisp(entry.mDamaged, state == 1);
-    if (entry.mRemoved != kNoNode)
+    if (entry.mRemoved != kRg42NoNode)
         setPartsDisp(entry.mRemoved, state == 2);
 }
 
@@ -372,7 +362,7 @@ void uRg42::init() {
 }
 
 void uRg42::spawnPlates() {
-    cObjSetRecord record = setRecord(0x04);
+    cObjSetRecord record = setRg42Record(0x04);
     for (u32 kind = 0; kind < 2; ++kind) {
         for (u32 i = 0; i < 6; ++i) {
             record.mParam[0] = i;
@@ -390,7 +380,7 @@ void uRg42::spawnPlates() {
 
 void uRg42::spawnBarrier() {
     uCharacter* unit = nullptr;
-    if (!spawnFromSetRecord(setRecord(0x02), &unit) || !unit)
+    if (!spawnFromSetRecord(setRg42Record(0x02), &unit) || !unit)
         return;
     if (auto* barrier = zeCast<uOm0002>(unit)) {
         barrier->mpMech = this;
@@ -476,7 +466,7 @@ void uRg42::requestEffectKind6OnMech(u32 id, u32 synchro) {
 }
 
 bool uRg42::damagePartHook(u32 node, s32 damage, u32, u32) {
-    const s32 found = partOfNode(node);
+    const s32 found = rg42PartOfNode(node);
     if (found < 0 || !mpCharParam)
         return true;
     const u32 part = u32(found);
@@ -495,8 +485,8 @@ bool uRg42::damagePartHook(u32 node, s32 damage, u32, u32) {
         }
         return true;
     }
-    if (kParts[part].mOffNode != kNoNode) {
-        if (cHitTree::Node* off = mHit.getNode(kParts[part].mOffNode))
+    if (kRg42Parts[part].mOffNode != kRg42NoNode) {
+        if (cHitTree::Node* off = mHit.getNode(kRg42Parts[part].mOffNode))
             off->mEntry = false;
     }
     return true;
@@ -510,9 +500,9 @@ void uRg42::breakParts() {
         mIsPartsBreakReq[part] = false;
         u32 joint = 0;
         if (part < kPartNum) {
-            const PartEntry& entry = kParts[part];
+            const Rg42PartEntry& entry = kRg42Parts[part];
             joint = entry.mJoint;
-            if (entry.mOffNode != kNoNode) {
+            if (entry.mOffNode != kRg42NoNode) {
                 if (cHitTree::Node* off = mHit.getNode(entry.mOffNode))
                     off->mEntry = false;
             }
@@ -531,7 +521,7 @@ void uRg42::breakParts() {
                     auto* trail = new (memory) uShellEffect15(this, kSynchroBlade, entry.mTrailType);
                     trail->mControlStatus = mControlStatus;
                     if (sUnit* units = sUnit::spInstance)
-                        units->addUnit(kShotLine, trail);
+                        units->addUnit(kShellLine, trail);
                 }
                 mIsBladeAppearReq[entry.mBladeIndex] = true;
                 mSynchroFlag |= kSynchroBlade;
@@ -550,7 +540,7 @@ void uRg42::breakParts() {
 void uRg42::updateBrokenPartSmoke() {
     for (u32 part = 0; part < kPartNum; ++part) {
         if (mIsPartsBreakEnd[part])
-            mSynchroFlag |= kParts[part].mSynchro;
+            mSynchroFlag |= kRg42Parts[part].mSynchro;
     }
 }
 
@@ -620,9 +610,9 @@ void uRg42::onAttackHitEffect(cHitTree::Node* node) {
     spawnAttackHitEffect(node, id, nullptr);
 }
 
-void uRg42::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
-    uRigant::receiveHit(damage, attack, attacker);
-    if ((mStatus & kStatusPiloted) && attacker && isProjectile(attacker))
+void uRg42::receiveHit(cHitTree::Node* damage, cHitTree::Node* rg42Attack, cUnit* attacker) {
+    uRigant::receiveHit(damage, rg42Attack, attacker);
+    if ((mStatus & kStatusPiloted) && attacker && rigant_model::isProjectile(attacker))
         mMomentFlag |= kMomentShellHit;
 }
 

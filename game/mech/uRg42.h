@@ -10,6 +10,7 @@ class uGh30;
 class uRg42 : public uRigant {
     ZE_CLASS(uRg42, uRigant)
 public:
+    static constexpr u32 kSynchroBlade = 0x1000000;
     static constexpr u32 kClassId = 0x02420000;
     static constexpr u32 kPartNum = 10;
     static constexpr u32 kBladeNum = 5;

@@ -1,5 +1,6 @@
 // The largest mech's actions: the two action tables, the mode changes, the hover movement, the hit
 // reactions, the body aim, the body and blade hit nodes, the jets and the sound stops.
+#include "GameShared.h"
 #include "uRg42.h"
 
 #include "GameMath.h"
@@ -13,19 +14,9 @@
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr u32 kAttrLoop = 0;
-constexpr u32 kAttrPlay = 4;
-constexpr u32 kAttrHold = 8;
-constexpr f32 kOffTime = 10.0f;
 constexpr u32 kFlag0NoTurn = 1u << 17;
-constexpr f32 kPi = 3.14159265f;
-constexpr f32 kEpsilon = 1.1920929e-7f;
 constexpr u32 kSynchroHover = 0x100000;
-constexpr u32 kSynchroBlade = 0x1000000;
 constexpr u32 kSynchroMode2 = 0x8000000;
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 /// The jets: the sequence bit's flag, its part, synchro bit, the effect of a broken part and the light.
 struct Jet {
@@ -247,14 +238,14 @@ void uRg42::actRise(bool rise, bool straight) {
         if (rise)
             play(mode0 ? 17 : 29, kAttrPlay);
         else
-            play(mode0 ? 20 : 32, kAttrHold);
+            play(mode0 ? 20 : 32, kAttrFollow);
         startHoverDashEffect();
         return;
     case 1:
         offCycle(false);
         if (!isLayer0Ended())
             return;
-        play(rise ? (mode0 ? 18 : 30) : (mode0 ? 21 : 33), kAttrHold);
+        play(rise ? (mode0 ? 18 : 30) : (mode0 ? 21 : 33), kAttrFollow);
         mHoverAcc = 100.0f;
         if (rise) {
             if (sVelderEffect* effect = effects()) {
@@ -700,7 +691,7 @@ void uRg42::accelerateHoverMove(u32 kind) {
 
 void uRg42::setHoverCommand() {
     ZeVector3 v = mMoveVec;
-    if (length(v) >= kEpsilon)
+    if (length(v) >= kTiny)
         v = normalize(v);
     const f32 theta = getAngle().y + kPi;
     const f32 c = std::cos(theta);
@@ -767,7 +758,7 @@ bool uRg42::hitReaction(bool heavy) {
         ZeVector3 away = getPos() - point;
         away.y = 0.0f;
         const f32 push = heavy ? 1000.0f : 500.0f;
-        away = length(away) >= kEpsilon ? normalize(away) : ZeVector3(0.0f, 0.0f, -1.0f);
+        away = length(away) >= kTiny ? normalize(away) : ZeVector3(0.0f, 0.0f, -1.0f);
         mCalcSpeed.x = away.x * push;
         mCalcSpeed.z = away.z * push;
         const f32 side = std::fabs(delta);
@@ -812,7 +803,7 @@ void uRg42::aimBody() {
     const ZeVector3 pos = getPos();
     ZeVector3 forward(mTargetPos.x - pos.x, (mTargetPos.y - (pos.y + 200.0f)) * mMoveBodyCalcRatio,
                       mTargetPos.z - pos.z);
-    if (length(forward) < kEpsilon)
+    if (length(forward) < kTiny)
         return;
     ZeVector3 up(0.0f, 1.0f, 0.0f);
     ZeMatrix aim;

@@ -1,6 +1,8 @@
 // The largest mech's weapons: the arm guns, the spread shot, the missiles, the mines, the homing lasers
 // and the carried weapons; the guard and barrier, the cast-off, the target point and the queries and
 // commands of its enemy think.
+#include "GameShared.h"
+#include "RigantModel.h"
 #include "uRg42.h"
 #include "uShellModel0A.h"
 
@@ -22,11 +24,7 @@
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr u32 kShotLine = 17;
-constexpr u32 kStatusShellOwned = 1u << 31;
 constexpr u32 kSynchroGuard = 0x2000000;
-constexpr f32 kEpsilon = 1.1920929e-7f;
 constexpr u32 kMissileJoints[3] = {9, 14, 19};
 constexpr u32 kHomingJoints[12] = {77, 73, 29, 61, 57, 17, 13, 65, 64, 24, 6, 2};
 
@@ -51,26 +49,12 @@ constexpr TargetTable kTargetTable = [] {
     return table;
 }();
 
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
-u32 nextRandom() {
+u32 nextRg42Random() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 10u;
 }
 
-f32 randomOffset() { return f32(s32(nextRandom() % 200u) - 100); }
-
-void launch(uShellModel* shell, u8 control) {
-    shell->setControlStatus(control);
-    if (control != 0)
-        shell->mStatus |= kStatusShellOwned;
-    else
-        shell->mStatus &= ~kStatusShellOwned;
-    if (sUnit* units = sUnit::spInstance)
-        units->addUnit(kShotLine, shell);
-}
+f32 randomOffset() { return f32(s32(nextRg42Random() % 200u) - 100); }
 
 }  // namespace
 
@@ -111,7 +95,7 @@ void uRg42::fireArmGun(u32 gun) {
             auto* shell = new (memory) uShellEffect00(start, target, this, this, 24);
             shell->mControlStatus = mControlStatus;
             if (sUnit* units = sUnit::spInstance)
-                units->addUnit(kShotLine, shell);
+                units->addUnit(kShellLine, shell);
         }
         playSe(84);
         if (sVelderEffect* effect = sVelderEffect::getInstance())
@@ -133,7 +117,7 @@ void uRg42::fireSpread() {
             auto* shell = new (memory) uShellEffect00(start, target, this, this, 24);
             shell->mControlStatus = mControlStatus;
             if (sUnit* units = sUnit::spInstance)
-                units->addUnit(kShotLine, shell);
+                units->addUnit(kShellLine, shell);
         }
         playSe(84);
     }
@@ -155,7 +139,7 @@ void uRg42::fireMissiles() {
             continue;
         if (auto* missile =
                 new uShellModel0A(jointPos(launcher.mJoint), mTargetPos, mpTarget, this, nullptr, 2))
-            launch(missile, mControlStatus);
+            rigant_model::launch(missile, mControlStatus);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeByNameJoint(kBankName, 88, this, this, -1, this, 0);
     }
@@ -172,7 +156,7 @@ void uRg42::updateMissileSeries() {
         return;
     const u32 joint = kMissileJoints[mIntMissilePod % 3];
     if (auto* missile = new uShellModel0A(jointPos(joint), mTargetPos, mpTarget, this, nullptr, 2))
-        launch(missile, mControlStatus);
+        rigant_model::launch(missile, mControlStatus);
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeByNameJoint(kBankName, 88, this, this, -1, this, 0);
     mIntMissileInterval += 10.0f;
@@ -197,7 +181,7 @@ void uRg42::fireMines() {
             const ZeVector3 o =
                 transformVector(ZeVector3(arm.mX, 300.0f, f32(j) * 100.0f - 400.0f), rotation);
             if (auto* mine = new uShellModel11(joint + o, mTargetPos, o, this, nullptr))
-                launch(mine, mControlStatus);
+                rigant_model::launch(mine, mControlStatus);
         }
     }
     mMineInterval += difficultyValue(35.0f, 15.0f, 10.0f, 5.0f, 15.0f);
@@ -218,14 +202,14 @@ void uRg42::fireHomingLasers() {
         const ZeVector3 joint = jointPos(arm.mJoint);
         for (u32 k = 0; k < count; ++k) {
             const ZeVector3 d(v.x, v.y + f32(k) * 100.0f - 200.0f, v.z);
-            const ZeVector3 direction = length(d) < kEpsilon ? d : normalize(d);
-            const s32 target = s32(kHomingJoints[nextRandom() % 12u]);
+            const ZeVector3 direction = length(d) < kTiny ? d : normalize(d);
+            const s32 target = s32(kHomingJoints[nextRg42Random() % 12u]);
             if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect09))) {
                 auto* laser = new (memory)
                     uShellEffect09(joint + d, mTargetPos, direction, mpTarget, target, this, this, 3);
                 laser->mControlStatus = mControlStatus;
                 if (sUnit* units = sUnit::spInstance)
-                    units->addUnit(kShotLine, laser);
+                    units->addUnit(kShellLine, laser);
             }
         }
     }

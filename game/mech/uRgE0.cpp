@@ -1,4 +1,5 @@
 #include "uRgE0.h"
+#include "GameShared.h"
 
 #include "ZeMatrix.h"
 #include "cCharParam.h"
@@ -13,23 +14,19 @@ cResMan uRgE0::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x4D, 0x00, 0x00, 0x06, 0x18, 0x00, 0x00, 0x00, 0xBF, 0x00, 0x00, 0x00};
-constexpr f32 kRideChecks[uRigant::kRideCheckNum] = {300.0f, 180.0f, 300.0f, 180.0f,
-                                                     220.0f, 60.0f,  220.0f, 60.0f};
-constexpr f32 kPi = 3.14159265f;
+constexpr u8 kRgE0Effects[] = {0x4D, 0x00, 0x00, 0x06, 0x18, 0x00, 0x00, 0x00, 0xBF, 0x00, 0x00, 0x00};
+constexpr f32 kRgE0RideChecks[uRigant::kRideCheckNum] = {300.0f, 180.0f, 300.0f, 180.0f,
+                                                         220.0f, 60.0f,  220.0f, 60.0f};
 constexpr f32 kCycle = 10.0f;
 constexpr u32 kSynchroLight = 1u << 2;
-constexpr u32 kMomentStartUp = 1u << 16;
 constexpr u32 kFlag0Voice = 1u << 19;
 constexpr u16 kPilotReload = 2144;
-constexpr u16 kPilotSeat = 2139;
+constexpr u16 kRgE0PilotSeat = 2139;
 constexpr u16 kPilotTurnNear = 2143;
 constexpr u16 kPilotTurnFar = 2142;
-constexpr u32 kAttrNoLoop = 4;
-constexpr u32 kEffectLine = 18;
 constexpr u8 kModeDamage = 3;
 
-const cCharParamData kParam = [] {
+const cCharParamData kRgE0Param = [] {
     cCharParamData record{};
     record.mLifeMax = 6000;
     record.mEnergyMax = 3000;
@@ -64,8 +61,8 @@ RigantModelFiles uRgE0::files() {
     list.mpObjAdj = "collision\\rg\\rge0\\rge0";
     list.mpHit = "collision\\rg\\rge0\\rge0";
     list.mpSound[0] = kBank;
-    list.mpEffects = kEffects;
-    list.mEffectSize = sizeof(kEffects);
+    list.mpEffects = kRgE0Effects;
+    list.mEffectSize = sizeof(kRgE0Effects);
     return list;
 }
 
@@ -89,7 +86,7 @@ bool uRgE0::bindResources() { return rigant_model::bindResources(*this, sResMan,
 
 void uRgE0::registerProperties(ZePropertyList& list) { uRigant::registerProperties(list); }
 
-void uRgE0::setupModelParams() { rigant_model::applyParams(*this, kParam); }
+void uRgE0::setupModelParams() { rigant_model::applyParams(*this, kRgE0Param); }
 
 void uRgE0::init() {
     uRigant::init();
@@ -114,7 +111,7 @@ void uRgE0::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
     offset = ZeVector3(7.041046f, 0.0f, -214.35913f);
 }
 
-const f32* uRgE0::getRideCheckTable() const { return kRideChecks; }
+const f32* uRgE0::getRideCheckTable() const { return kRgE0RideChecks; }
 
 void uRgE0::onStartUp() {
     setPartsBreak(0, false);
@@ -229,21 +226,21 @@ void uRgE0::syncPilotMotion(uCharacter* pilot) {
     bool reloaded = false;
     if (mIsReloaded) {
         if (!damageMode && pilot->getMotion(0).mMotionNo != kPilotReload)
-            pilot->setMotion(0, kPilotReload, 5.0f, 0.0f, mBaseMotSpd, kAttrNoLoop);
+            pilot->setMotion(0, kPilotReload, 5.0f, 0.0f, mBaseMotSpd, kAttrPlay);
         reloaded = true;
     }
     const Motion& body = pilot->getMotion(0);
     if (body.mMotionNo == kPilotReload && (body.mState & Motion::StateEndNear))
-        pilot->setMotion(0, kPilotSeat, 5.0f, 0.0f, mBaseMotSpd, 0);
+        pilot->setMotion(0, kRgE0PilotSeat, 5.0f, 0.0f, mBaseMotSpd, 0);
     if (mActNo != mActOldNo) {
-        if (!reloaded && idle && pilot->getMotion(0).mMotionNo != kPilotSeat)
-            pilot->setMotion(0, kPilotSeat, 5.0f, 0.0f, mBaseMotSpd, 0);
+        if (!reloaded && idle && pilot->getMotion(0).mMotionNo != kRgE0PilotSeat)
+            pilot->setMotion(0, kRgE0PilotSeat, 5.0f, 0.0f, mBaseMotSpd, 0);
         if (damageMode && (mIsPilotReaction || mPilotTurnReq)) {
             mIsPilotReaction = false;
             const f32 gap =
                 getAngleYDiff(getAngleToPos(getPos() + ZeVector3(mPilotOffsetX, 0.0f, mPilotOffsetZ)));
             pilot->setMotion(0, std::fabs(gap) < kPi * 0.5f ? kPilotTurnNear : kPilotTurnFar, 5.0f, 0.0f,
-                             mBaseMotSpd, kAttrNoLoop);
+                             mBaseMotSpd, kAttrPlay);
         }
     }
     pilot->setPos(ZeVector3());

@@ -11,18 +11,18 @@ cResMan uRgE2::sResMan;
 
 namespace {
 
-constexpr u8 kWeaponJoints[] = {37, 0, 38, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr u8 kRgE1WeaponJoints[] = {37, 0, 38, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
 constexpr f32 kZeroRides[3][uRigant::kRideCheckNum] = {};
 constexpr f32 kE2Rides[3][uRigant::kRideCheckNum] = {{0.0f, 0.0f, 0.0f, 0.0f, 200.0f, 75.0f, 200.0f, 75.0f},
                                                      {0.0f, 0.0f, 0.0f, 0.0f, 120.0f, 90.0f, 120.0f, 90.0f},
                                                      {0.0f, 0.0f, 0.0f, 0.0f, 210.0f, 75.0f, 180.0f, 75.0f}};
-constexpr CameraViewParam kViews[] = {
+constexpr CameraViewParam kRgE1Views[] = {
     {350.0f, 350.0f, 1000.0f, 150.0f, 470.0f},
     {350.0f, 350.0f, 1000.0f, 150.0f, 470.0f},
     {350.0f, 0.0f, 1000.0f, 150.0f, 470.0f},
     {350.0f, 0.0f, 1000.0f, 150.0f, 470.0f},
 };
-constexpr u32 kViewNum = sizeof(kViews) / sizeof(kViews[0]);
+constexpr u32 kRgE1ViewNum = sizeof(kRgE1Views) / sizeof(kRgE1Views[0]);
 
 /// The record both bodies share but for their life, spirit, drain interval and further values.
 cCharParamData bodyRecord(s32 life, s16 spirit, s16 interval, u16 further) {
@@ -69,7 +69,7 @@ uRgE1::uRgE1() {
     mpResMan = &sResMan;
     mScrAdj.setup(130.0f, 0.0f, ZeVector3(0.0f, 0.0f, -20.0f), getCollisionMask(), 1);
     setupModelParams();
-    mpWepJointTable = kWeaponJoints;
+    mpWepJointTable = kRgE1WeaponJoints;
     setBlendNum(1);
 }
 
@@ -107,8 +107,8 @@ void uRgE1::init() {
 const f32* uRgE1::getRideCheckTable() const { return rideRecord(kZeroRides, mRideWaitType); }
 
 const CameraViewParam* uRgE1::getCameraViewTable(u32& count) const {
-    count = kViewNum;
-    return kViews;
+    count = kRgE1ViewNum;
+    return kRgE1Views;
 }
 
 uRgE2::uRgE2() {
@@ -116,7 +116,7 @@ uRgE2::uRgE2() {
     mpResMan = &sResMan;
     mScrAdj.setup(130.0f, 0.0f, ZeVector3(0.0f, 0.0f, -20.0f), getCollisionMask(), 1);
     setupModelParams();
-    mpWepJointTable = kWeaponJoints;
+    mpWepJointTable = kRgE1WeaponJoints;
     setRideCheckRange(kE2Rides[0]);
     setBlendNum(1);
 }
@@ -161,6 +161,6 @@ void uRgE2::init() {
 const f32* uRgE2::getRideCheckTable() const { return rideRecord(kE2Rides, mRideWaitType); }
 
 const CameraViewParam* uRgE2::getCameraViewTable(u32& count) const {
-    count = kViewNum;
-    return kViews;
+    count = kRgE1ViewNum;
+    return kRgE1Views;
 }

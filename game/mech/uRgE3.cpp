@@ -6,9 +6,10 @@ cResMan uRgE3::sResMan;
 
 namespace {
 
-constexpr u8 kEffects[] = {0x02, 0x00, 0x00, 0x00};
-constexpr u8 kWeaponJoints[] = {1, 0, 2, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-constexpr f32 kRides[3][uRigant::kRideCheckNum] = {{0.0f, 0.0f, 0.0f, 0.0f, 200.0f, 75.0f, 200.0f, 75.0f}};
+constexpr u8 kRgE3Effects[] = {0x02, 0x00, 0x00, 0x00};
+constexpr u8 kRgE3WeaponJoints[] = {1, 0, 2, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr f32 kRgE3Rides[3][uRigant::kRideCheckNum] = {
+    {0.0f, 0.0f, 0.0f, 0.0f, 200.0f, 75.0f, 200.0f, 75.0f}};
 constexpr u32 kHitSpark = 0x00000002;
 constexpr u32 kFlag0Reserved31 = 1u << 31;
 
@@ -19,8 +20,8 @@ uRgE3::uRgE3() {
     mpResMan = &sResMan;
     mScrAdj.setup(150.0f, 100.0f, ZeVector3(), getCollisionMask(), 1);
     mScrAdj.mSleep = true;
-    mpWepJointTable = kWeaponJoints;
-    setRideCheckRange(kRides[0]);
+    mpWepJointTable = kRgE3WeaponJoints;
+    setRideCheckRange(kRgE3Rides[0]);
     mKind = 0;
     setBlendNum(1);
 }
@@ -32,8 +33,8 @@ RigantModelFiles uRgE3::files(const char* model, const char* collision) {
     list.mpModel = model;
     list.mpObjAdj = collision;
     list.mpHit = collision;
-    list.mpEffects = kEffects;
-    list.mEffectSize = sizeof(kEffects);
+    list.mpEffects = kRgE3Effects;
+    list.mEffectSize = sizeof(kRgE3Effects);
     return list;
 }
 
@@ -88,7 +89,9 @@ void uRgE3::onHit(cHitTree::Node* node) {
     playHitSeArmour(0);
 }
 
-const f32* uRgE3::getRideCheckTable() const { return mRideWaitType < 3 ? kRides[mRideWaitType] : nullptr; }
+const f32* uRgE3::getRideCheckTable() const {
+    return mRideWaitType < 3 ? kRgE3Rides[mRideWaitType] : nullptr;
+}
 
 #define RG_E3_VARIANT_DEFINE(Name, Id, Model, Collision, Page)                                               \
     constinit ZeClassRecord<Name> Name::sClassRecord{#Name, &uRgE3::sClassRecord, ZeHeapSlot::Unit, Id, 0};  \
@@ -108,3 +111,4 @@ const f32* uRgE3::getRideCheckTable() const { return mRideWaitType < 3 ? kRides[
 RG_E3_VARIANT_DEFINE(uRgE4, 0x02E40000, "model\\rg\\rge4\\rge4", "collision\\rg\\rge4\\rge4", "RgE4")
 RG_E3_VARIANT_DEFINE(uRgE7, 0x02E70000, "model\\rg\\rge3\\rge7", "collision\\rg\\rge3\\rge3", "RgE7")
 RG_E3_VARIANT_DEFINE(uRgE8, 0x02E80000, "model\\rg\\rge4\\rge8", "collision\\rg\\rge4\\rge4", "RgE8")
+#undef RG_E3_VARIANT_DEFINE

@@ -7,15 +7,15 @@ constinit ZeClassRecord<uRgFB> uRgFB::sClassRecord{"uRgFB", &uRigant::sClassReco
 
 namespace {
 
-constexpr u8 kWeaponJoints[] = {38, 0, 39, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-constexpr CameraViewParam kViews[] = {
+constexpr u8 kRgFBWeaponJoints[] = {38, 0, 39, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr CameraViewParam kRgFBViews[] = {
     {250.0f, 250.0f, 1000.0f, 200.0f, 460.0f},
     {740.0f, 740.0f, 1000.0f, 200.0f, 360.0f},
     {250.0f, 0.0f, 1000.0f, 200.0f, 460.0f},
     {740.0f, 0.0f, 1000.0f, 200.0f, 360.0f},
 };
 
-const cCharParamData kParam = [] {
+const cCharParamData kRgFBParam = [] {
     cCharParamData record{};
     record.mLifeMax = 10000;
     record.mEnergyMax = 9999;
@@ -39,7 +39,7 @@ uRgFB::uRgFB() {
     mId = 0xFB;
     mScrAdj.setup(150.0f, 100.0f, ZeVector3(), getCollisionMask(), 1);
     setupModelParams();
-    mpWepJointTable = kWeaponJoints;
+    mpWepJointTable = kRgFBWeaponJoints;
 }
 
 bool uRgFB::bindResources() {
@@ -47,7 +47,7 @@ bool uRgFB::bindResources() {
            loadMotion("motion\\rg\\rgfb\\rgfb", 0) && loadObjAdj("collision\\rg\\rgfb\\rgfb");
 }
 
-void uRgFB::setupModelParams() { applyCharParam(&kParam); }
+void uRgFB::setupModelParams() { applyCharParam(&kRgFBParam); }
 
 void uRgFB::init() {
     uRigant::init();
@@ -62,6 +62,6 @@ void uRgFB::init() {
 }
 
 const CameraViewParam* uRgFB::getCameraViewTable(u32& count) const {
-    count = u32(sizeof(kViews) / sizeof(kViews[0]));
-    return kViews;
+    count = u32(sizeof(kRgFBViews) / sizeof(kRgFBViews[0]));
+    return kRgFBViews;
 }

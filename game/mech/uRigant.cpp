@@ -1,5 +1,6 @@
 // The mech base: construction, the common resources, the life cycle, the modes and the respawn reset.
 #include "uRigant.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -23,7 +24,7 @@ cResMan uRigant::mResMan;
 
 namespace {
 
-constexpr u8 kCommonEffects[] = {
+constexpr u8 kRigantCommonEffects[] = {
     0x02, 0x00, 0x00, 0x04, 0x04, 0x00, 0x00, 0x04, 0x03, 0x00, 0x00, 0x04, 0x06, 0x00, 0x00, 0x04, 0x07,
     0x00, 0x00, 0x04, 0x07, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x1C, 0x00,
     0x00, 0x00, 0x09, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00,
@@ -34,7 +35,7 @@ constexpr u8 kCommonEffects[] = {
     0x00, 0x34, 0x01, 0x00, 0x00, 0x36, 0x01, 0x00, 0x00, 0x37, 0x01, 0x00, 0x00, 0x43, 0x00, 0x00, 0x03,
     0x8E, 0x00, 0x00, 0x05, 0x25, 0x01, 0x00, 0x00, 0x26, 0x01, 0x00, 0x00, 0x39, 0x01, 0x00, 0x04, 0x62,
     0x01, 0x00, 0x04, 0x63, 0x01, 0x00, 0x04, 0x64, 0x01, 0x00, 0x04, 0x65, 0x01, 0x00, 0x04};
-static_assert(sizeof(kCommonEffects) == 42 * 4, "the 42 common effect ids");
+static_assert(sizeof(kRigantCommonEffects) == 42 * 4, "the 42 common effect ids");
 
 constexpr f32 kMuteki = 1.0f;
 constexpr u32 kCompanionLine = 13;
@@ -45,11 +46,6 @@ constexpr u8 kCompanionGroup = 6;
 constexpr u8 kCompanionId = 0x81;
 constexpr f32 kRespawnResetTimer = 300.0f;
 constexpr u32 kItemStatePuppet = 2;
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
 
 bool hasModel(u8 id, std::initializer_list<u8> models) {
     for (u8 model : models) {
@@ -92,7 +88,7 @@ void uRigant::releaseResourcesOnce(cResMan* classSet, void (*releaseExtra)()) {
 
 bool uRigant::requestCommonResources() {
     return mResMan.create(0) && mResMan.setSe(kCommonBank, kCommonSoundSlot) &&
-           mResMan.setEffectList(kCommonEffects, sizeof(kCommonEffects));
+           mResMan.setEffectList(kRigantCommonEffects, sizeof(kRigantCommonEffects));
 }
 
 void uRigant::releaseCommonResources() { mResMan.release(); }

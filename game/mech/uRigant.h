@@ -60,6 +60,42 @@ public:
     static constexpr u32 kSynchroHoverDash = 1u << 20;
     static constexpr u32 kSynchroShock = 1u << 31;
 
+    // The members' shared motion attributes, loop slots, flags and tuning.
+    static constexpr u32 kAttrLoop = 0;
+    static constexpr u32 kAttrPlay = Motion::AttrNoLoop;  // a motion that plays once
+    static constexpr u32 kAttrPlayStop = Motion::AttrNoLoop | Motion::AttrNoRoot;
+    static constexpr u32 kAttrFollow = Motion::AttrNoBaseTrans;
+    static constexpr u32 kAttrHold = Motion::AttrHold;
+    static constexpr f32 kBlend = 5.0f;
+    static constexpr u32 kOwnBank = 0;    // the class's sound slot
+    static constexpr u32 kLoopHover = 0;  // loop sound slots
+    static constexpr u32 kLoopZoom = 1;
+    static constexpr s32 kEngineIdle = 400;  // the engine sound's level at rest
+    static constexpr f32 kEngineVolume = 1.1f;
+    static constexpr s32 kElectricSe = 84;  // of the common bank
+    static constexpr s32 kLavaSe = 25;
+    static constexpr const char* kWaterBank = "EF\\EF_WATER\\EF_WATER";
+    static constexpr const char* kWeaponBank = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
+    static constexpr u8 kEnd = 0xFF;  // the end of a joint or part list
+    static constexpr u32 kMomentShellHit = 1u << 11;
+    static constexpr u32 kMomentLanded = 1u << 14;
+    static constexpr u32 kMomentStartUp = 1u << 16;
+    static constexpr u32 kMomentAirborne = 1u << 21;
+    static constexpr u32 kStatusShellOwned = 1u << 31;  // of a shot: fired by a controlled unit
+    static constexpr u32 kSynchroPilotedBit = 0x1;
+    static constexpr s32 kTrialBattle = 2;  // the battle kind of the trial
+    static constexpr f32 kOffTime = 10.0f;
+    static constexpr f32 kFollowBand = 0.2f;
+    static constexpr f32 kBrokenPartsSpeed = 0.7f;
+    static constexpr f32 kSmokeProbe = 200.0f;
+    // The beam cannon's shot.
+    static constexpr f32 kBeamBeyond = 200.0f;
+    static constexpr f32 kBeamOffWall = 150.0f;
+    static constexpr u32 kBeamList = 2;
+    static constexpr u8 kBeamShellKind = 5;
+    static constexpr u32 kBeamBlastRecord = 3;
+    static constexpr u32 kBeamSoundJoint = 22;
+
     /// The mech's hover-limit and pad-vibration classes.
     enum HoverClass : u8 {
         HoverOther,
@@ -527,11 +563,6 @@ public:
     }
     /// Whether the think may move the mech toward its target.
     virtual bool canMoveToTarget() const { return (mStatus & kStatusDamageKeep) == 0; }
-    /// The thinks' reading of a hit node: a leg (the leg reaction).
-    virtual bool isLegNodeKind(u32 node) const {
-        (void)node;
-        return false;
-    }
     virtual bool isCoreBroken() const { return false; }
     /// The drill mechs' tracked form, which the damage filters read.
     virtual bool isCaterpillarForm() const { return false; }

@@ -1,5 +1,7 @@
 // The mech's mode-0 dispatch and its ground actions: waiting and turning, walking and running, the route
 // step, the boost dashes, the anchors and the weapon action of every number without a routine.
+#include "GameShared.h"
+#include "RigantModel.h"
 #include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -9,15 +11,11 @@
 
 namespace {
 
-constexpr f32 kBlend = 5.0f;
-constexpr f32 kBrokenPartsSpeed = 0.7f;
-constexpr u32 kAttrPlay = 4;
-constexpr u32 kStatusAnchorOut = 1u << 22;
+constexpr u32 kRigantStatusAnchorOut = 1u << 22;
 constexpr u32 kStatusAnchorHold = 1u << 23;
-constexpr u32 kFlag0ActionAirborne = 1u << 28;
 constexpr u32 kSequenceCancel = 1u << 28;  // "CANCEL_LV4"
 constexpr u32 kSynchroDash = 1u << 7;
-constexpr s32 kFullTurn = 4096;
+constexpr s32 kRigantFullTurn = 4096;
 constexpr s32 kToTargetTurnStep = 32;
 constexpr f32 kTargetReach = 100.0f;
 constexpr u32 kTurnInPlace = 512;
@@ -26,27 +24,15 @@ constexpr s32 kReverseOffset = 2048;
 constexpr s32 kAnchorTurnStep = 128;
 constexpr f32 kAnchorPullSpeed = 40.0f;
 constexpr f32 kLavaSplashInterval = 10.0f;
-constexpr s32 kLavaSe = 25;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kUnderWaterMaterial = 33;
+constexpr u32 kRigantUnderWaterMaterial = 33;
 constexpr u32 kDashJoints[] = {5, 10};
-constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
-constexpr f32 kEpsilon = 1.1920929e-7f;
-
-bool isAnyOf(u8 id, std::initializer_list<u8> models) {
-    for (u8 model : models) {
-        if (model == id)
-            return true;
-    }
-    return false;
-}
 
 bool isDeepUnderWater(const ZeVector3& point) {
     const sAreaManager* area = sAreaManager::getInstance();
     return area && area->isDeepUnderWater(point);
 }
 
-bool isAliveUnit(const uCharacter* unit) { return unit && unit->getState() == cUnit::StateAlive; }
+bool isRigantAliveUnit(const uCharacter* unit) { return unit && unit->getState() == cUnit::StateAlive; }
 
 }  // namespace
 
@@ -132,7 +118,7 @@ bool uRigant::actWait() {
             a = getSignedAngleTo(mTargetPos);
             if (a != 0) {
                 const s32 d = s32(getAngleTo(mTargetPos));
-                turning = getTurnDeadZone() < d && d < kFullTurn - getTurnDeadZone();
+                turning = getTurnDeadZone() < d && d < kRigantFullTurn - getTurnDeadZone();
             }
         }
         if (turning)
@@ -144,12 +130,12 @@ bool uRigant::actWait() {
         mStatus &= ~kStatusLocked;
         onWaitLoop();
     }
-    const bool neverFaces = isAnyOf(mId, {0x01, 0x30, 0x33, 0x34, 0x41, 0x51, 0x80, 0x84});
+    const bool neverFaces = rigant_model::isAnyOf(mId, {0x01, 0x30, 0x33, 0x34, 0x41, 0x51, 0x80, 0x84});
     if (!neverFaces && !isPuppet() && mControlStatus != ControlNone && !skipsWaitFacing()) {
         if (hasFacePoint()) {
             ZeVector3 point;
             getFacePoint(point);
-            turnTowardRaw(point, kFullTurn, 0);
+            turnTowardRaw(point, kRigantFullTurn, 0);
         } else {
             turnToward(mTargetPos, mTurnSpeed, 0);
         }
@@ -211,8 +197,8 @@ void uRigant::requestDashJointEffects(u32 waterId, u32 groundId, u32 synchro) {
         if (!getJoint(joint))
             continue;
         effect->requestEffectKind4(deep ? waterId : groundId,
-                                   deep ? s32(kUnderWaterMaterial) : mScrAdj.mFloorMaterial, nullptr, nullptr,
-                                   this, joint, synchro, 0, kEffectLine);
+                                   deep ? s32(kRigantUnderWaterMaterial) : mScrAdj.mFloorMaterial, nullptr,
+                                   nullptr, this, joint, synchro, 0, kEffectLine);
     }
 }
 
@@ -293,7 +279,7 @@ bool uRigant::moveToward(const ZeVector3& point, bool walk, bool restart) {
         strafe = true;
     } else if (facesLocalPlayer()) {
         const uCharacter* player = getLocalChar();
-        if (isAliveUnit(player)) {
+        if (isRigantAliveUnit(player)) {
             look = player->getPos();
             strafe = true;
         }
@@ -307,7 +293,7 @@ bool uRigant::moveToward(const ZeVector3& point, bool walk, bool restart) {
     const auto faceLook = [&] { return !isPuppet() && turnToward(look, turnStep, offset); };
     ZeVector3 direction = point - getPos();
     const f32 distance = length(direction);
-    if (distance >= kEpsilon)
+    if (distance >= kTiny)
         direction = direction * (1.0f / distance);
 
     if (!strafe && turnNeeded) {
@@ -381,7 +367,7 @@ bool uRigant::moveToward(const ZeVector3& point, bool walk, bool restart) {
 void uRigant::actFireAnchor() {
     uCharacter* anchor = mpWp[2];
     uCharacter* second = mpWp[3];
-    if (!isAliveUnit(anchor)) {
+    if (!isRigantAliveUnit(anchor)) {
         mStatus &= ~kStatusLocked;
         return;
     }
@@ -417,7 +403,7 @@ void uRigant::actFireAnchor() {
     default:
         if (second && (anchor->mStatus & kStatusAnchorHold) && (second->mStatus & kStatusAnchorHold))
             requestAction(0, 37);
-        else if (!(anchor->mStatus & kStatusAnchorOut))
+        else if (!(anchor->mStatus & kRigantStatusAnchorOut))
             mStatus &= ~kStatusLocked;
         break;
     }
@@ -426,7 +412,7 @@ void uRigant::actFireAnchor() {
 void uRigant::actAnchorPull() {
     switch (mRno3) {
     case 0:
-        mUCharFlag0 &= ~kFlag0ActionAirborne;
+        mUCharFlag0 &= ~kFlag0Falling;
         mStatus |= kStatusLocked;
         mRno3 = 1;
         mJump.mRno = cJump::PhaseStand;
@@ -447,7 +433,7 @@ void uRigant::actAnchorPull() {
             ZeVector3 d = anchor->getPos() - from;
             d.y = 0.0f;
             const f32 size = length(d);
-            if (size >= kEpsilon)
+            if (size >= kTiny)
                 d = d * (1.0f / size);
             mSpd = d * kAnchorPullSpeed;
         }
@@ -458,12 +444,12 @@ void uRigant::actAnchorPull() {
         if (!isUnderAnchor())
             break;
         mRno3 = 3;
-        mStatus &= ~(kStatusAnchorOut | kStatusAnchorHold);
+        mStatus &= ~(kRigantStatusAnchorOut | kStatusAnchorHold);
         startMotion(149, kBlend, 0.0f, mBaseMotSpd, 0);
         mRate.y = -0.04f;
         for (u32 slot = 2; slot <= 3; ++slot) {
             if (uCharacter* weapon = mpWp[slot]) {
-                weapon->mStatus &= ~(kStatusAnchorOut | kStatusAnchorHold);
+                weapon->mStatus &= ~(kRigantStatusAnchorOut | kStatusAnchorHold);
                 weapon->requestAction(0, 8);
             }
         }

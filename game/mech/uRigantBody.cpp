@@ -1,6 +1,8 @@
 // The mech's body services: pad vibration and camera quakes, the engine channels, part smoke and bubbles,
 // the ring joint, the ragdoll bodies, the body hit node, the shock effect and the effect ids it answers.
 #include "GameMath.h"
+#include "GameShared.h"
+#include "RigantModel.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "sAreaManager.h"
@@ -15,12 +17,10 @@
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
 constexpr f32 kRingSettle = 16.0f;
 constexpr f32 kRingMax = 256.0f;
 constexpr f32 kRingTurn = 4096.0f;
-constexpr f32 kAnglePerStep = 6.2831855f / 4096.0f;
-constexpr f32 kSmokeProbe = 200.0f;
+constexpr f32 kRigantAnglePerStep = 6.2831855f / 4096.0f;
 constexpr f32 kShallowDepth = 20.0f;
 constexpr f32 kDepthLevel = 0.06f;
 constexpr u32 kDeepLevel = 12;
@@ -28,7 +28,7 @@ constexpr u32 kImpactPriority = 18;
 constexpr u64 kAttributeBodyAttack = 1ull << 13;
 
 /// One pad-vibration entry: kind, the two strengths and the frames.
-struct PadVib {
+struct RigantPadVib {
     u8 mKind;
     u16 mStrength1;
     u16 mStrength2;
@@ -36,17 +36,17 @@ struct PadVib {
 };
 constexpr u32 kVibClassNum = 7;
 constexpr u32 kVibRowNum = 6;
-constexpr PadVib kLanding = {1, 40000, 30000, 8};
-constexpr PadVib kHighLanding = {1, 50000, 40000, 12};
-constexpr PadVib kAirLanding = {1, 55000, 40000, 9};
-constexpr PadVib kStompLanding = {1, 60000, 55000, 20};
-constexpr PadVib kFall = {1, 55000, 45000, 10};
-constexpr PadVib kPadVib[kVibRowNum][kVibClassNum] = {
+constexpr RigantPadVib kLanding = {1, 40000, 30000, 8};
+constexpr RigantPadVib kHighLanding = {1, 50000, 40000, 12};
+constexpr RigantPadVib kAirLanding = {1, 55000, 40000, 9};
+constexpr RigantPadVib kStompLanding = {1, 60000, 55000, 20};
+constexpr RigantPadVib kRigantFall = {1, 55000, 45000, 10};
+constexpr RigantPadVib kRigantPadVib[kVibRowNum][kVibClassNum] = {
     {kLanding, kLanding, kLanding, kLanding, kLanding, kLanding, kLanding},
     {kHighLanding, kHighLanding, kHighLanding, kHighLanding, kHighLanding, kHighLanding, kHighLanding},
     {kAirLanding, kAirLanding, kAirLanding, kAirLanding, kAirLanding, kAirLanding, kAirLanding},
     {kStompLanding, kStompLanding, kStompLanding, kStompLanding, kStompLanding, kStompLanding, kStompLanding},
-    {kFall, {1, 55000, 40000, 9}, kFall, kFall, kFall, kFall, kFall},
+    {kRigantFall, {1, 55000, 40000, 9}, kRigantFall, kRigantFall, kRigantFall, kRigantFall, kRigantFall},
     {{0, 45000, 30000, 5},
      {1, 30000, 20000, 5},
      {1, 50000, 40000, 4},
@@ -66,9 +66,6 @@ constexpr f32 kBodyHitBackSpeed = 10.0f;
 constexpr s16 kBodyMuteki = 10;
 constexpr u64 kBodyAttribute = 0x20;
 constexpr u32 kBodyDestruction = 0x40;
-
-sAreaManager* areas() { return sAreaManager::getInstance(); }
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 }  // namespace
 
@@ -92,7 +89,7 @@ const cHitParamRecord& uRigant::getBodyAttackRecord() {
 void uRigant::requestPadVibration(u32 row) {
     if (mControlStatus != ControlPlayer || row >= kVibRowNum)
         return;
-    const PadVib& entry = kPadVib[row][getVibrationClass()];
+    const RigantPadVib& entry = kRigantPadVib[row][getVibrationClass()];
     requestPadVibIfPlayer(entry.mKind, entry.mStrength1, entry.mStrength2, entry.mFrames, 0);
 }
 
@@ -133,7 +130,7 @@ void uRigant::updateEngineSe() {
 void uRigant::updatePartSmokeEffect(u32 joint, u32 slot, u32 synchroBits) {
     if (slot >= kSmokeSlotNum)
         return;
-    sAreaManager* area = areas();
+    sAreaManager* area = rigant_model::areas();
     ZeVector3 point;
     const bool hasJointNo = hasJoint(joint);
     if (hasJointNo) {
@@ -195,7 +192,7 @@ void uRigant::rotateRing() {
         mRingCnt -= kRingTurn;
     if (mRingInc > 0.0f) {
         if (Joint* joint = getJoint(u32(ring)))
-            rotateQuatX(joint->mQuat, mRingCnt * kAnglePerStep);
+            rotateQuatX(joint->mQuat, mRingCnt * kRigantAnglePerStep);
     }
 }
 
@@ -273,7 +270,7 @@ void uRigant::onShock() {
 }
 
 void uRigant::requestImpactEffect(const ZeVector3& position, const ZeVector3& direction) {
-    sAreaManager* area = areas();
+    sAreaManager* area = rigant_model::areas();
     sVelderEffect* effect = effects();
     if (!effect)
         return;
@@ -315,7 +312,7 @@ void uRigant::startHoverDashEffect() {
             sound->playSeByNameAt("MT\\MT_MAGMA\\MT_MAGMA", 25, this, mLavaPos, this, 0);
         return;
     }
-    const sAreaManager* area = areas();
+    const sAreaManager* area = rigant_model::areas();
     const u32 id = area && area->isDeepUnderWater(getPos()) ? 0x4000121 : 0x4000006;
     if (effect) {
         for (u32 joint : {4u, 8u})
@@ -350,12 +347,12 @@ void uRigant::endHoverDashEffect() {
 
 s32 uRigant::getFootEffectId(u32 foot) const {
     (void)foot;
-    const sAreaManager* area = areas();
+    const sAreaManager* area = rigant_model::areas();
     return area && area->isDeepUnderWater(getPos()) ? 0x0400001C : 0x04000000;
 }
 
 s32 uRigant::getFootEffectId2() const {
-    const sAreaManager* area = areas();
+    const sAreaManager* area = rigant_model::areas();
     return area && area->isUnderWater(getPos()) ? 0 : 0x04000001;
 }
 

@@ -1,5 +1,7 @@
 // The mech's damage filters (the player factor of online play, the bonus on broken durability parts and
 // the enemy models' rows) and the sparks and sounds of its hits.
+#include "GameShared.h"
+#include "RigantModel.h"
 #include "aVelderGame.h"
 #include "cHitParam.h"
 #include "cHitTree.h"
@@ -18,64 +20,52 @@ constexpr u64 kAttrNoHitEffect = 1ull << 53;
 constexpr u32 kLevelSilent = 1u << 13;
 constexpr u32 kMomentCoreHit = 1u << 19;
 constexpr u32 kSparkSmall = 2;
-constexpr u32 kSparkHeavy = 1;
+constexpr u32 kRigantSparkHeavy = 1;
 constexpr u32 kSparkNormal = 7;
 constexpr u32 kSparkCore = 28;
 constexpr u32 kSparkWater = 304;
 constexpr u32 kSparkHeavyWater = 305;
 
-bool isAnyOf(u8 id, std::initializer_list<u8> models) {
-    for (u8 model : models) {
-        if (model == id)
-            return true;
-    }
-    return false;
-}
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 /// The player's mech factor online, by model.
 f32 onlineFactor(u8 id) {
-    if (isAnyOf(id, {0x00, 0x03, 0x08, 0x13, 0x32, 0x41, 0x50, 0x53, 0x82}))
+    if (rigant_model::isAnyOf(id, {0x00, 0x03, 0x08, 0x13, 0x32, 0x41, 0x50, 0x53, 0x82}))
         return 1.3f;
-    if (isAnyOf(id, {0x01, 0x04, 0x05, 0x20, 0x31, 0x34, 0x37, 0x40, 0x51, 0x54, 0x55, 0x81, 0x84}))
+    if (rigant_model::isAnyOf(id,
+                              {0x01, 0x04, 0x05, 0x20, 0x31, 0x34, 0x37, 0x40, 0x51, 0x54, 0x55, 0x81, 0x84}))
         return 1.4f;
-    if (isAnyOf(id, {0x06, 0x16, 0x56, 0x66}))
+    if (rigant_model::isAnyOf(id, {0x06, 0x16, 0x56, 0x66}))
         return 1.2f;
-    if (isAnyOf(id, {0x30, 0x80}))
+    if (rigant_model::isAnyOf(id, {0x30, 0x80}))
         return 1.6f;
     if (id == 0x33)
         return 1.5f;
-    if (isAnyOf(id, {0xE0, 0xE2}))
+    if (rigant_model::isAnyOf(id, {0xE0, 0xE2}))
         return 0.75f;
     return 1.0f;
 }
 
 /// The enemy factor the models share in all three filters; 1 for a model with a row of its own or none.
 f32 enemyFactor(u8 id) {
-    if (isAnyOf(id, {0x01, 0x05, 0x20, 0x51, 0x55}))
+    if (rigant_model::isAnyOf(id, {0x01, 0x05, 0x20, 0x51, 0x55}))
         return 1.15f;
-    if (isAnyOf(id, {0x04, 0x34, 0x54, 0x84}))
+    if (rigant_model::isAnyOf(id, {0x04, 0x34, 0x54, 0x84}))
         return 0.93f;
-    if (isAnyOf(id, {0x06, 0x16, 0x56, 0x66}))
+    if (rigant_model::isAnyOf(id, {0x06, 0x16, 0x56, 0x66}))
         return 1.2f;
     if (id == 0x08)
         return 0.87f;
-    if (isAnyOf(id, {0x30, 0x80}))
+    if (rigant_model::isAnyOf(id, {0x30, 0x80}))
         return 0.2f;
-    if (isAnyOf(id, {0x31, 0x37, 0x81}))
+    if (rigant_model::isAnyOf(id, {0x31, 0x37, 0x81}))
         return 0.5f;
-    if (isAnyOf(id, {0x32, 0x82}))
+    if (rigant_model::isAnyOf(id, {0x32, 0x82}))
         return 0.85f;
-    if (isAnyOf(id, {0xE0, 0xE2}))
+    if (rigant_model::isAnyOf(id, {0xE0, 0xE2}))
         return 1.5f;
     return 1.0f;
 }
 
-bool isDrillLine(u8 id) { return isAnyOf(id, {0x03, 0x13, 0x53}); }
+bool isDrillLine(u8 id) { return rigant_model::isAnyOf(id, {0x03, 0x13, 0x53}); }
 
 /// The factor of every filter: online the player's model table, else 1.
 f32 playerFactor(const uRigant& mech) {
@@ -93,7 +83,7 @@ f32 pointFactor(const uRigant& mech, const cHitParam& record, bool shrink) {
     if (mech.mControlStatus != uCharacter::ControlEnemy)
         return m;
     const u8 id = mech.mId;
-    if (isAnyOf(id, {0x00, 0x50}))
+    if (rigant_model::isAnyOf(id, {0x00, 0x50}))
         return m * 0.8f;
     if (isDrillLine(id)) {
         m *= 0.78f;
@@ -103,7 +93,7 @@ f32 pointFactor(const uRigant& mech, const cHitParam& record, bool shrink) {
     }
     if (id == 0x33)
         return mech.isCaterpillarForm() ? m * 0.5f * 0.5f : m * 0.5f;
-    if (isAnyOf(id, {0x40, 0x41}))
+    if (rigant_model::isAnyOf(id, {0x40, 0x41}))
         return m * 0.4f;
     if (id == 0x42)
         return (record.mParam.Attribute & kAttrShieldPierce) ? 0.0f : m;
@@ -119,7 +109,7 @@ s32 uRigant::filterLifeDamage(s32 damage, u32 /*node*/, const cHitParam& record)
         m = kExtraDamage;
     if (mControlStatus != ControlEnemy)
         return s32(d * m);
-    if (isAnyOf(mId, {0x00, 0x40, 0x50}))
+    if (rigant_model::isAnyOf(mId, {0x00, 0x40, 0x50}))
         return s32(d * m * 0.8f);
     if (isDrillLine(mId)) {
         m *= 0.78f;
@@ -162,11 +152,11 @@ uRigant::HitLook uRigant::chooseHitLook(u32 node, u32 level, const ZeVector3& po
         armour = true;
     }
     if (mUCharFlag0 & Flag0BlownOut) {
-        look.mEffect = kSparkHeavy;
+        look.mEffect = kRigantSparkHeavy;
         large = true;
         armour = false;
     } else if (mUCharFlag0 & Flag0ShrinkOut) {
-        look.mEffect = kSparkHeavy;
+        look.mEffect = kRigantSparkHeavy;
         medium = true;
         armour = false;
     } else if (!armour) {
@@ -174,7 +164,7 @@ uRigant::HitLook uRigant::chooseHitLook(u32 node, u32 level, const ZeVector3& po
         small = true;
     }
     if (isArmourNodeKind(node)) {
-        look.mEffect = kSparkHeavy;
+        look.mEffect = kRigantSparkHeavy;
         medium = weak = true;
         armour = false;
     }
@@ -192,7 +182,7 @@ uRigant::HitLook uRigant::chooseHitLook(u32 node, u32 level, const ZeVector3& po
                            : HitSoundNone;
     const sAreaManager* areas = sAreaManager::getInstance();
     if (areas && areas->isUnderWater(position))
-        look.mEffect = look.mEffect == kSparkHeavy ? kSparkHeavyWater : kSparkWater;
+        look.mEffect = look.mEffect == kRigantSparkHeavy ? kSparkHeavyWater : kSparkWater;
     return look;
 }
 

@@ -1,6 +1,7 @@
 // The mech's deaths: the standard, falling, airborne and abyss deaths with their blasts, delays, explosions
 // and reports; and the online respawn of a dead empty mech.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "NetSpawnPos.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
@@ -17,12 +18,8 @@ namespace {
 constexpr f32 kDeathStartTimer = 5.0f;
 constexpr f32 kStillDeathFrames = 60.0f;
 constexpr s32 kBossSe = 83;
-constexpr s32 kDeathSe = 84;
-constexpr s32 kTrialBattle = 2;
+constexpr s32 kRigantDeathSe = 84;
 constexpr f32 kFallDownSpeed = 0.5f;
-constexpr f32 kBlend = 5.0f;
-constexpr u32 kAttrNoLoop = 4;
-constexpr u32 kEffectLine = 18;
 constexpr f32 kRespawnFade = 50.0f;
 constexpr f32 kRespawnDeadSkip = 51.0f;
 constexpr f32 kRespawnWait = 900.0f;
@@ -30,26 +27,17 @@ constexpr f32 kFadeUnit = 0.02f;
 constexpr u32 kFlag1RespawnStart = 1u << 8;
 constexpr u32 kStatusRespawnWait = 1u << 27;
 constexpr u32 kRespawnEffect = 0x0500008E;
-constexpr u32 kAttrLoop = 0x10;
-constexpr u32 kAttrEarlyEnd = 0x10;  // the motion counts as finished
 constexpr f32 kAbyssFrames = 30.0f;
 constexpr f32 kAbyssRadius = 10.0f;
 constexpr f32 kAbyssRay = 1200.0f;
-constexpr s32 kAbyssWater = 255;
-constexpr s32 kWaterGround = 255;
+constexpr s32 kRigantAbyssWater = 255;
+constexpr s32 kRigantWaterGround = 255;
 constexpr u32 kAbyssSplash = 0x4000008;
 constexpr s32 kSplashSe = 14;
-constexpr const char* kWaterBank = "EF\\EF_WATER\\EF_WATER";
-constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
 
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
-bool isTrialBattle() {
+bool isRigantTrialBattle() {
     const sAreaManager* areas = sAreaManager::getInstance();
-    return areas && areas->mGameMode == kTrialBattle;
+    return areas && areas->mGameMode == uRigant::kTrialBattle;
 }
 
 }  // namespace
@@ -85,7 +73,7 @@ bool uRigant::dieStandard() {
         requestBlastEffect(boss, 0);
         if (mId == 0x33 || mId == 0x41)
             playCommonSeAt(kBossSe, getPos());
-        playCommonSeAt(kDeathSe, getPos());
+        playCommonSeAt(kRigantDeathSe, getPos());
         if ((mStatus & kStatusReportDefeat) &&
             (mId == 0x13 || mId == 0x30 || mId == 0x33 || mId == 0x40 || mId == 0x41))
             stopDeathMusic();
@@ -95,7 +83,7 @@ bool uRigant::dieStandard() {
             return false;
         mFTimer1 = getDeathDelay();
         mRno3 = 2;
-        if (boss && mId == 0x40 && (isOnline() || !isTrialBattle())) {
+        if (boss && mId == 0x40 && (isOnline() || !isRigantTrialBattle())) {
             reportDefeat();
             mRno3 = 5;
         }
@@ -117,7 +105,7 @@ bool uRigant::dieStandard() {
         if (boss || (mStatus & kStatusReportDefeat))
             reportDefeat();
         mRno3 = boss ? 5 : 4;
-        if (!isOnline() && isTrialBattle()) {
+        if (!isOnline() && isRigantTrialBattle()) {
             dropPickups(ZeVector3(), mpCharParam ? f32(mpCharParam->mDieEnergyValue) : 0.0f);
             finishDeath();
         }
@@ -141,8 +129,8 @@ bool uRigant::dieFallDown() {
         const bool cannon =
             mId == 0x01 || mId == 0x30 || mId == 0x34 || mId == 0x51 || mId == 0x80 || mId == 0x84;
         const u16 motion = cannon ? 130 : 129;
-        const bool side = mHit.mpDmgInfo && measureHitSide(true).mAngle >= 0.0f;
-        startMotion(side ? motion : motion - 1, kBlend, 0.0f, kFallDownSpeed, kAttrNoLoop);
+        const bool side = mHit.mpDmgInfo && mHit.mpDmgInfo->Flag && measureHitSide(true).mAngle >= 0.0f;
+        startMotion(side ? motion : motion - 1, kBlend, 0.0f, kFallDownSpeed, kAttrPlay);
         setPartGroup(0, side);
         requestBlastEffect(false, 0);
         playCommonSeAt(84, getPos());
@@ -313,7 +301,7 @@ void uRigant::actRespawn() {
             const ZeVector3 position = getPos();
             effect->requestEffectKind5(kRespawnEffect, &position, nullptr, this, 0, 0, 0, kEffectLine, -1);
         }
-        startMotion(getRideWaitMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrLoop);
+        startMotion(getRideWaitMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrHold);
         break;
     case 5:
         mFTimer0 -= step;
@@ -345,15 +333,15 @@ bool uRigant::dieAbyss() {
         if (!isOnline())
             mScrAdj.mRadius = kAbyssRadius;
         for (u32 layer = 0; layer < getBlendNum(); ++layer)
-            getMotion(layer).mAttr |= u16(kAttrEarlyEnd);
+            getMotion(layer).mAttr |= u16(kAttrHold);
         if ((mStatus & kStatusReportDefeat) && (mId == 0x13 || mId == 0x30))
             stopDeathMusic();
         [[fallthrough]];
     case 1:
-        if (mAbyssType == kAbyssWater) {
+        if (mAbyssType == kRigantAbyssWater) {
             const f32 reach = std::max(length(getPos() - mOldPos), kAbyssRay);
             ZeVector3 point = getPos();
-            if (checkGround(point, reach, -reach) == kWaterGround) {
+            if (checkGround(point, reach, -reach) == kRigantWaterGround) {
                 if (sVelderEffect* effect = sVelderEffect::getInstance())
                     effect->requestEffectKind4(kAbyssSplash, 0, &point, nullptr, nullptr, 0, 0, 0,
                                                kEffectLine);

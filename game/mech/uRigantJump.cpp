@@ -1,5 +1,7 @@
 // The mech's airborne actions of mode 0: the jumps, the charged high jump, the air jump, the fall, the
 // stomps, the hover flight and the hover dash.
+#include "GameShared.h"
+#include "RigantModel.h"
 #include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -9,59 +11,43 @@
 
 namespace {
 
-constexpr f32 kBlend = 5.0f;
-constexpr u32 kAttrPlay = 4;
 constexpr f32 kBrokenJumpFactor = 0.7f;
-constexpr u32 kFlag0ActionAirborne = 1u << 28;
-constexpr u32 kMomentLanded = 1u << 14;
-constexpr u32 kMomentAirborne = 1u << 21;
-constexpr u32 kEffectLine = 18;
-constexpr s32 kUnderWaterMaterial = 33;
-constexpr f32 kFollowRate = 0.1f;
+constexpr s32 kRigantJumpUnderWaterMaterial = 33;
+constexpr f32 kRigantFollowRate = 0.1f;
 constexpr f32 kFollowGap = 0.1f;
 constexpr f32 kHoverDashStartSpeed = 30.0f;
 constexpr f32 kHoverDashTopSpeed = 60.0f;
 constexpr f32 kHoverDashGain = 2.0f;
 constexpr f32 kHoverGroundUp = 210.0f;
 constexpr f32 kHoverGroundDown = 500.0f;
-constexpr s32 kLavaGround = 19;
-constexpr f32 kPi = 3.14159265f;
+constexpr s32 kRigantLavaGround = 19;
 constexpr const char* kBank00 = "RG\\RG00\\RG_0000";
 constexpr const char* kBank01 = "RG\\RG01\\RG_0100";
 constexpr const char* kBank03 = "RG\\RG03\\RG_0300";
 constexpr const char* kBank04 = "RG\\RG04\\RG_0400";
 constexpr const char* kBank33 = "RG\\RG33\\RG_3300";
-constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
 
-bool isAnyOf(u8 id, std::initializer_list<u8> models) {
-    for (u8 model : models) {
-        if (model == id)
-            return true;
-    }
-    return false;
-}
-
-bool isLine00(u8 id) { return isAnyOf(id, {0x00, 0x08, 0x50}); }
-bool isLine01(u8 id) { return isAnyOf(id, {0x01, 0x30, 0x51, 0x80}); }
+bool isLine00(u8 id) { return rigant_model::isAnyOf(id, {0x00, 0x08, 0x50}); }
+bool isLine01(u8 id) { return rigant_model::isAnyOf(id, {0x01, 0x30, 0x51, 0x80}); }
 bool isLine34(u8 id) { return id == 0x34 || id == 0x84; }
-bool isLine03(u8 id) { return isAnyOf(id, {0x03, 0x13, 0x53}); }
-bool isLine04(u8 id) { return isAnyOf(id, {0x04, 0x31, 0x32, 0x37, 0x54, 0x81, 0x82}); }
-bool isWheeled(u8 id) { return isAnyOf(id, {0x06, 0x16, 0x56, 0x66}); }
+bool isLine03(u8 id) { return rigant_model::isAnyOf(id, {0x03, 0x13, 0x53}); }
+bool isLine04(u8 id) { return rigant_model::isAnyOf(id, {0x04, 0x31, 0x32, 0x37, 0x54, 0x81, 0x82}); }
+bool isWheeled(u8 id) { return rigant_model::isAnyOf(id, {0x06, 0x16, 0x56, 0x66}); }
 bool isCannonLine(u8 id) { return isLine01(id) || isLine34(id); }
 /// The models whose jump lands with the SE 45 of the eight-legged bank.
 bool isLightLanding(u8 id) {
-    return isAnyOf(id, {0x04, 0x05, 0x20, 0x31, 0x32, 0x37, 0x54, 0x55, 0x81, 0x82});
+    return rigant_model::isAnyOf(id, {0x04, 0x05, 0x20, 0x31, 0x32, 0x37, 0x54, 0x55, 0x81, 0x82});
 }
 
-const sAreaManager* areas() { return sAreaManager::getInstance(); }
+const sAreaManager* rigantAreas() { return sAreaManager::getInstance(); }
 
-bool isUnderWaterAt(const ZeVector3& point) {
-    const sAreaManager* area = areas();
+bool isRigantUnderWaterAt(const ZeVector3& point) {
+    const sAreaManager* area = rigantAreas();
     return area && area->isUnderWater(point);
 }
 
 bool isDeepUnderWaterAt(const ZeVector3& point) {
-    const sAreaManager* area = areas();
+    const sAreaManager* area = rigantAreas();
     return area && area->isDeepUnderWater(point);
 }
 
@@ -120,13 +106,13 @@ f32 uRigant::getJumpSpeed(bool doubleJump) const {
 void uRigant::takeOff(f32 speed) {
     mJump.mRno = cJump::PhaseRise;
     mJump.mSpd = speed * (mIsJumpPartsBreak ? kBrokenJumpFactor : 1.0f);
-    mUCharFlag0 |= kFlag0ActionAirborne;
+    mUCharFlag0 |= kFlag0Falling;
 }
 
 void uRigant::turnInAir(bool stomp) {
     if (mJump.mRno != cJump::PhaseRise && mJump.mRno != cJump::PhaseFall)
         return;
-    if (isAnyOf(mId, {0x01, 0x34, 0x51, 0x84}) || (stomp && (mId == 0x30 || mId == 0x80)))
+    if (rigant_model::isAnyOf(mId, {0x01, 0x34, 0x51, 0x84}) || (stomp && (mId == 0x30 || mId == 0x80)))
         return;
     turnToTarget();
 }
@@ -150,12 +136,12 @@ void uRigant::requestTakeOffDust(u32 groundId, u32 waterId) {
             continue;
         ZeVector3 point;
         getJointWorldPos(point, joint);
-        if (!isUnderWaterAt(point))
+        if (!isRigantUnderWaterAt(point))
             effect->requestEffectKind4(groundId, mScrAdj.mFloorMaterial, &point, nullptr, nullptr, 0, 0, 0,
                                        kEffectLine);
         else if (isDeepUnderWaterAt(point))
-            effect->requestEffectKind4(waterId, kUnderWaterMaterial, &point, nullptr, nullptr, 0, 0, 0,
-                                       kEffectLine);
+            effect->requestEffectKind4(waterId, kRigantJumpUnderWaterMaterial, &point, nullptr, nullptr, 0, 0,
+                                       0, kEffectLine);
     }
 }
 
@@ -166,15 +152,15 @@ void uRigant::landFromJump(u16 motion, u32 variant, u32 padRow) {
 
 void uRigant::followPushApart(const ZeVector3& goal) {
     if (std::fabs(goal.x - mSpd.x) > kFollowGap)
-        mSpd.x += (goal.x - mSpd.x) * kFollowRate;
+        mSpd.x += (goal.x - mSpd.x) * kRigantFollowRate;
     if (std::fabs(goal.z - mSpd.z) > kFollowGap)
-        mSpd.z += (goal.z - mSpd.z) * kFollowRate;
+        mSpd.z += (goal.z - mSpd.z) * kRigantFollowRate;
 }
 
 void uRigant::actJump() {
     const bool enemyCannon = mControlStatus == ControlEnemy && (mId == 0x30 || mId == 0x80);
     if (mRno3 == 0) {
-        mUCharFlag0 &= ~kFlag0ActionAirborne;
+        mUCharFlag0 &= ~kFlag0Falling;
         mRno3 = 1;
         mJump.mRno = cJump::PhaseStand;
         setActionCategory(11);
@@ -236,10 +222,10 @@ void uRigant::actJump() {
 }
 
 void uRigant::actHighJumpCharge() {
-    const bool enemyQuick = mControlStatus == ControlEnemy && isAnyOf(mId, {0x30, 0x41, 0x80});
+    const bool enemyQuick = mControlStatus == ControlEnemy && rigant_model::isAnyOf(mId, {0x30, 0x41, 0x80});
     switch (mRno3) {
     case 0:
-        mUCharFlag0 &= ~kFlag0ActionAirborne;
+        mUCharFlag0 &= ~kFlag0Falling;
         mStatus |= kStatusLocked;
         mRno3 = 1;
         mJump.mRno = cJump::PhaseStand;
@@ -247,11 +233,11 @@ void uRigant::actHighJumpCharge() {
         startMotion(32, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         if (isLine01(mId)) {
             requestThruster(5, 0x50000BB, 1u << 24);
-            if (!isUnderWaterAt(getPos()))
+            if (!isRigantUnderWaterAt(getPos()))
                 requestThruster(5, 0x50000BC, 1u << 24);
         } else if (isLine34(mId)) {
             requestThruster(5, 0x500012E, 1u << 24);
-            if (!isUnderWaterAt(getPos()))
+            if (!isRigantUnderWaterAt(getPos()))
                 requestThruster(5, 0x500012F, 1u << 24);
         }
         mSynchroFlag |= 1u << 24;
@@ -294,11 +280,11 @@ void uRigant::actHighJumpCharge() {
 void uRigant::startHighRiseThrusters() {
     if (isLine01(mId)) {
         requestThruster(5, 0x50000BD, 1u << 26);
-        if (!isUnderWaterAt(getPos()))
+        if (!isRigantUnderWaterAt(getPos()))
             requestThruster(5, 0x50000BE, 1u << 26);
     } else if (isLine34(mId)) {
         requestThruster(5, 0x5000130, 1u << 26);
-        if (!isUnderWaterAt(getPos()))
+        if (!isRigantUnderWaterAt(getPos()))
             requestThruster(5, 0x5000131, 1u << 26);
     }
     mSynchroFlag |= 1u << 26;
@@ -306,7 +292,7 @@ void uRigant::startHighRiseThrusters() {
 
 void uRigant::actHighJump() {
     if (mRno3 == 0) {
-        mUCharFlag0 &= ~kFlag0ActionAirborne;
+        mUCharFlag0 &= ~kFlag0Falling;
         mStatus |= kStatusLocked;
         mRno3 = 1;
         setActionCategory(11);
@@ -399,7 +385,7 @@ void uRigant::actAirJump() {
 
 void uRigant::actDoubleJump() {
     if (mRno3 == 0) {
-        mUCharFlag0 &= ~kFlag0ActionAirborne;
+        mUCharFlag0 &= ~kFlag0Falling;
         mRno3 = 1;
         mJump.mRno = cJump::PhaseStand;
         setActionCategory(11);
@@ -431,7 +417,7 @@ void uRigant::actFall() {
         mRno3 = 1;
         mJump.mRno = cJump::PhaseRise;
         mJump.mSpd = 0.0f;
-        mUCharFlag0 |= kFlag0ActionAirborne;
+        mUCharFlag0 |= kFlag0Falling;
         mStatus |= kStatusLocked;
         setActionCategory(11);
         startMotion(30, kBlend, 0.0f, mBaseMotSpd, 0);
@@ -510,7 +496,7 @@ void uRigant::actStomp() {
             stompLanding(enemyCannon);
         } else {
             mSynchroFlag |= 1u << 27;
-            if (!isUnderWaterAt(getPos()))
+            if (!isRigantUnderWaterAt(getPos()))
                 mSynchroFlag |= 1u << 26;
         }
     } else if (isLayer0Ended()) {
@@ -527,8 +513,8 @@ void uRigant::stompLanding(bool enemyCannon) {
     const bool deep = isDeepUnderWaterAt(position);
     if (effect) {
         if (deep)
-            effect->requestEffectKind4(0x400011F, kUnderWaterMaterial, &position, nullptr, nullptr, 0, 0, 0,
-                                       kEffectLine);
+            effect->requestEffectKind4(0x400011F, kRigantJumpUnderWaterMaterial, &position, nullptr, nullptr,
+                                       0, 0, 0, kEffectLine);
         else
             effect->requestEffectKind4(0x4000004, mScrAdj.mFloorMaterial, &position, nullptr, nullptr, 0, 0,
                                        0, kEffectLine);
@@ -537,15 +523,15 @@ void uRigant::stompLanding(bool enemyCannon) {
         requestMagmaSplash(0x4000162, 8);
     } else if (isCannonLine(mId)) {
         const s32 attribute = testGround(position, 200.0f, -200.0f);
-        const sAreaManager* area = areas();
-        const bool water = area && area->hasWater() && isUnderWaterAt(position);
+        const sAreaManager* area = rigantAreas();
+        const bool water = area && area->hasWater() && isRigantUnderWaterAt(position);
         if (effect) {
             if (!water)
                 effect->requestEffectKind4(mId == 0x30 || mId == 0x80 ? 0x400000A : 0x4000009, attribute,
                                            &position, nullptr, nullptr, 0, 0, 0, kEffectLine);
             else if (deep)
-                effect->requestEffectKind4(0x4000109, kUnderWaterMaterial, &position, nullptr, nullptr, 0, 0,
-                                           0, kEffectLine);
+                effect->requestEffectKind4(0x4000109, kRigantJumpUnderWaterMaterial, &position, nullptr,
+                                           nullptr, 0, 0, 0, kEffectLine);
         }
         requestThruster(5, 0x5000118, 0);
     }
@@ -564,7 +550,7 @@ void uRigant::actJumpStomp() {
     const bool line34 = isLine34(mId);
     switch (mRno3) {
     case 0:
-        mUCharFlag0 &= ~kFlag0ActionAirborne;
+        mUCharFlag0 &= ~kFlag0Falling;
         mStatus |= kStatusLocked;
         mRno3 = 1;
         mJump.mRno = cJump::PhaseStand;
@@ -651,10 +637,10 @@ void uRigant::actHover() {
         } else if (isLine03(mId)) {
             requestThruster(6, 0x6000003, hoverBit);
             playNamedLoopSe(0, kBank03, 78, 22, -1.0f);
-        } else if (isAnyOf(mId, {0x04, 0x31, 0x37, 0x54, 0x81})) {
+        } else if (rigant_model::isAnyOf(mId, {0x04, 0x31, 0x37, 0x54, 0x81})) {
             requestThruster(5, 0x50000CC, 0);
             requestThruster(5, 0x50000CD, hoverBit);
-            if (isUnderWaterAt(getPos()))
+            if (isRigantUnderWaterAt(getPos()))
                 requestThruster(5, 0x50000CE, hoverBit);
             playNamedLoopSe(0, kBank04, 5, 55, -1.0f);
         } else if (mId == 0x32 || mId == 0x82) {
@@ -705,10 +691,10 @@ void uRigant::actHover() {
     }
     turnInAir(false);
     ZeVector3 ground = getPos();
-    if (checkGround(ground, kHoverGroundUp, -kHoverGroundDown) == kLavaGround) {
+    if (checkGround(ground, kHoverGroundUp, -kHoverGroundDown) == kRigantLavaGround) {
         if (sVelderEffect* effect = sVelderEffect::getInstance())
-            effect->requestEffectKind4(isLine03(mId) ? 0x4000167 : 0x4000163, kLavaGround, &ground, nullptr,
-                                       nullptr, 0, 0, 0, kEffectLine);
+            effect->requestEffectKind4(isLine03(mId) ? 0x4000167 : 0x4000163, kRigantLavaGround, &ground,
+                                       nullptr, nullptr, 0, 0, 0, kEffectLine);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeByNameAt(kMagmaBank, 25, this, ground, this, 0);
     }

@@ -8,12 +8,9 @@
 
 namespace {
 
-constexpr f32 kBlend = 5.0f;
 constexpr f32 kAfterGlowFade = 0.07f;
-constexpr f32 kBrokenPartsSpeed = 0.7f;
 constexpr u32 kAttrAfterGlow = 1u << 2;
 constexpr u32 kAttrDash = 1u << 0;
-constexpr u32 kAttrPlay = 4;
 constexpr u8 kArmPoseModel = 0x50;
 
 }  // namespace
@@ -138,7 +135,7 @@ namespace {
 struct DashPair {
     u16 mXNeg, mXPos, mZNeg, mZPos;
 };
-constexpr DashPair kDashStart = {45, 42, 36, 39};
+constexpr DashPair kRigantDashStart = {45, 42, 36, 39};
 constexpr DashPair kDashLoop = {46, 43, 37, 40};
 constexpr DashPair kDashEnd = {47, 44, 38, 41};
 
@@ -146,8 +143,10 @@ constexpr DashPair kDashEnd = {47, 44, 38, 41};
 
 void uRigant::startHoverDashMotion() {
     const f32 speed = mBaseMotSpd * (mIsMovePartsBreak ? kBrokenPartsSpeed : 1.0f);
-    playLayer(0, mMoveVec.x < 0.0f ? kDashStart.mXNeg : kDashStart.mXPos, kBlend, 0.0f, speed, kAttrPlay);
-    playLayer(1, mMoveVec.z < 0.0f ? kDashStart.mZNeg : kDashStart.mZPos, kBlend, 0.0f, speed, kAttrPlay);
+    playLayer(0, mMoveVec.x < 0.0f ? kRigantDashStart.mXNeg : kRigantDashStart.mXPos, kBlend, 0.0f, speed,
+              kAttrPlay);
+    playLayer(1, mMoveVec.z < 0.0f ? kRigantDashStart.mZNeg : kRigantDashStart.mZPos, kBlend, 0.0f, speed,
+              kAttrPlay);
     getMotion(0).mBlend = std::fabs(mMoveVec.x);
     getMotion(1).mBlend = std::fabs(mMoveVec.z);
 }

@@ -1,5 +1,6 @@
 // The mech's side of piloting: the seated pilot, the empty mech's ride wait, the boarding and
 // alighting actions, and the empty mech's wait, start-up, kneel and abandoned actions.
+#include "GameShared.h"
 #include "sAreaManager.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
@@ -8,14 +9,10 @@
 
 namespace {
 
-constexpr u32 kAttrNoLoop = 4;
-constexpr u32 kAttrEarlyEnd = 0x10;  // layer 0: the motion counts as finished
 constexpr f32 kBoardEndFrame = 54.0f;
 constexpr u16 kSpecialMotion = 94;
 constexpr s32 kBoardSe = 93;
 constexpr const char* kBoardBank = "RG\\RG03\\RG_0300";
-constexpr const char* kWaterBank = "EF\\EF_WATER\\EF_WATER";
-constexpr u32 kAttrLoop = 0x10;
 constexpr f32 kKneelStartFrame = 55.0f;
 constexpr u16 kKneelWaitMotion = 116;
 constexpr u32 kKneelWaterEffect = 0x05000120;
@@ -27,7 +24,6 @@ constexpr f32 kAbandonWaitOffline = 30.0f;
 constexpr u32 kSeqSteam = 1u << 1;  // motion-sequence word 0
 constexpr u32 kSeqLand = 1u << 4;   // motion-sequence word 1
 constexpr u32 kMomentStoodUp = 1u << 16;
-constexpr u32 kEffectLine = 18;
 
 bool isKneelModel(u8 id) { return id == 0x00 || id == 0x08 || id == 0x50; }
 
@@ -86,7 +82,7 @@ void uRigant::clearPublicReq() {
 bool uRigant::isLayer0Ended() const { return (getMotion(0).mState & Motion::StateEndNear) != 0; }
 
 void uRigant::endLockedEarly() {
-    getMotion(0).mAttr |= kAttrEarlyEnd;
+    getMotion(0).mAttr |= kAttrHold;
     mStatus &= ~kStatusLocked;
 }
 
@@ -100,7 +96,7 @@ void uRigant::startSpecial(f32 blend, f32 start, u32 attr) {
 
 void uRigant::actSpecial0() {
     if (mRno3 == 0)
-        startSpecial(5.0f, 0.0f, kAttrNoLoop);
+        startSpecial(5.0f, 0.0f, kAttrPlay);
     mMutekiTimer = 1.0f;
     if (getMotion(0).mFrame >= 10.0f)
         endLockedEarly();
@@ -108,13 +104,13 @@ void uRigant::actSpecial0() {
 
 void uRigant::actSpecial1() {
     if (mRno3 == 0)
-        startSpecial(0.0f, 10.0f, kAttrEarlyEnd);
+        startSpecial(0.0f, 10.0f, kAttrHold);
     mMutekiTimer = 1.0f;
 }
 
 void uRigant::actSpecial2() {
     if (mRno3 == 0) {
-        startSpecial(0.0f, 10.0f, kAttrNoLoop);
+        startSpecial(0.0f, 10.0f, kAttrPlay);
         mpGetReservedWep = nullptr;
     }
     if (isLayer0Ended())
@@ -126,7 +122,7 @@ void uRigant::actBoard() {
         mStatus |= kStatusLocked;
         mRno3 = 1;
         mSpd = ZeVector3();
-        startMotion(getRideWaitMotion(), 0.0f, 0.0f, mBaseMotSpd, kAttrNoLoop);
+        startMotion(getRideWaitMotion(), 0.0f, 0.0f, mBaseMotSpd, kAttrPlay);
         mObjAdj.setNodeType(1);
         playCommonVoice(0);
         if (mId == 0x03 || mId == 0x33 || mId == 0x53)
@@ -148,7 +144,7 @@ void uRigant::actAlight() {
         if (!(mUCharFlag0 & kFlag0VoiceOff))
             playCommonVoice(2);
         mStatus = (mStatus & ~kStatusPiloted) | kStatusLocked | kStatusBoardable;
-        startMotion(getAlightMotion(), 5.0f, 0.0f, mBaseMotSpd, kAttrNoLoop);
+        startMotion(getAlightMotion(), 5.0f, 0.0f, mBaseMotSpd, kAttrPlay);
         mObjAdj.setNodeType(1);
         mSpd = ZeVector3();
         mAdjVec = ZeVector3();
@@ -169,7 +165,7 @@ void uRigant::actWaitRider() {
     if (mRno3 != 0)
         return;
     mRno3 = 1;
-    startMotion(getRideWaitMotion(), 5.0f, 0.0f, mBaseMotSpd, kAttrLoop);
+    startMotion(getRideWaitMotion(), 5.0f, 0.0f, mBaseMotSpd, kAttrHold);
 }
 
 void uRigant::actStartUp() {
@@ -182,7 +178,7 @@ void uRigant::actStartUp() {
         mStatus = (mStatus & ~(kStatusBodyOff | kStatusCountsDead)) | kStatusLocked | kStatusPiloted;
         mSpd = ZeVector3();
         const f32 start = isKneelModel(mId) && mRideWaitType == 2 ? kKneelStartFrame : 0.0f;
-        startMotion(getStandUpMotion(), 5.0f, start, mBaseMotSpd, kAttrNoLoop);
+        startMotion(getStandUpMotion(), 5.0f, start, mBaseMotSpd, kAttrPlay);
         const bool player = mControlStatus == ControlPlayer;
         if (isOneOf(mId, {0x01, 0x30, 0x34, 0x51, 0x80, 0x84}))
             mTurnSpeed = player ? 128 : 32;
@@ -237,7 +233,7 @@ void uRigant::actKneel() {
     if (mRno3 == 0) {
         mRno3 = 1;
         mStatus |= kStatusLocked;
-        startMotion(getKneelMotion(), 5.0f, 0.0f, mBaseMotSpd, kAttrNoLoop);
+        startMotion(getKneelMotion(), 5.0f, 0.0f, mBaseMotSpd, kAttrPlay);
         mObjAdj.setNodeType(1);
         resetWeaponCharge();
         if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
@@ -252,7 +248,7 @@ void uRigant::actKneel() {
         return;
     }
     if ((mStatus & kStatusLocked) && isLayer0Ended()) {
-        startMotion(kKneelWaitMotion, 5.0f, 0.0f, mBaseMotSpd, kAttrLoop);
+        startMotion(kKneelWaitMotion, 5.0f, 0.0f, mBaseMotSpd, kAttrHold);
         mRideWaitType = 0;
         setRideCheckRange(getRideCheckTable());
         mStatus &= ~(kStatusLocked | kStatusPiloted);

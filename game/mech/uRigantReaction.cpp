@@ -1,6 +1,7 @@
 // The mech's hit reactions: flinches, the heavy and blown-away falls, the stun and the electric shock,
 // the landing pose, and the landing and death motions.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uRigant.h"
@@ -10,31 +11,24 @@
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
-constexpr f32 kBlend = 5.0f;
-constexpr u32 kAttrNoLoop = 4;
 constexpr f32 kFlinchFrames = 30.0f;
 constexpr f32 kFlinchLongFrames = 45.0f;
 constexpr f32 kStunFrames = 90.0f;
 constexpr f32 kElectricFrames = 60.0f;
 constexpr f32 kLandingFrames = 10.0f;
-constexpr s32 kElectricSe = 84;
-constexpr u16 kDeathMotion = 113;
+constexpr u16 kRigantDeathMotion = 113;
 constexpr f32 kHeavyFrames = 60.0f;
 constexpr u16 kFallMotion = 30;
 constexpr u16 kLandMotion = 31;
 constexpr s32 kTurnBack = 2048;
-constexpr u32 kLavaEffect = 0x4000139;
+constexpr u32 kRigantLavaEffect = 0x4000139;
 constexpr f32 kLavaEffectHeight = 180.0f;
-constexpr s32 kLavaSe = 25;
-constexpr u32 kEffectLine = 18;
-constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
 
 }  // namespace
 
 uRigant::HitSide uRigant::measureHitSide(bool useRecord) const {
     ZeVector3 offset;
-    if (useRecord && mHit.mpDmgInfo)
+    if (useRecord && mHit.mpDmgInfo && mHit.mpDmgInfo->Flag)
         offset = ZeVector3(mHit.mpDmgInfo->DmgVec.x, 0.0f, mHit.mpDmgInfo->DmgVec.z);
     HitSide side;
     side.mAngle = getAngleYDiff(getAngleToPos(getPos() + offset));
@@ -67,8 +61,8 @@ bool uRigant::flinch(bool motions, f32 frames, bool useRecord) {
         mSpd = ZeVector3();
         const HitSide side = measureHitSide(useRecord);
         if (motions) {
-            playLayerIfNew(0, side.mIsBehind ? 96 : 97, kBlend, kAttrNoLoop);
-            playLayerIfNew(1, side.mAngle < 0.0f ? 98 : 99, kBlend, kAttrNoLoop);
+            playLayerIfNew(0, side.mIsBehind ? 96 : 97, kBlend, kAttrPlay);
+            playLayerIfNew(1, side.mAngle < 0.0f ? 98 : 99, kBlend, kAttrPlay);
             getMotion(0).mBlend = 1.0f;
             getMotion(1).mBlend = side.mWeight;
         } else {
@@ -92,7 +86,8 @@ bool uRigant::dmgLava() {
     if (mRno3 == 0) {
         const ZeVector3 position = getPos() + ZeVector3(0.0f, kLavaEffectHeight, 0.0f);
         if (sVelderEffect* effect = sVelderEffect::getInstance())
-            effect->requestEffectKind4(kLavaEffect, 0, &position, nullptr, nullptr, 0, 0, 0, kEffectLine);
+            effect->requestEffectKind4(kRigantLavaEffect, 0, &position, nullptr, nullptr, 0, 0, 0,
+                                       kEffectLine);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeByNameAt(kMagmaBank, kLavaSe, this, position, this, 0);
     }
@@ -103,7 +98,7 @@ void uRigant::landFromReaction() {
     mRno3 = 3;
     playLandingSequence(LandingDust | LandingFeet | LandingBig, 0);
     mSpd = ZeVector3();
-    startMotion(kLandMotion, kBlend, 0.0f, mBaseMotSpd, kAttrNoLoop);
+    startMotion(kLandMotion, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
     if (isLayerPlaying(1))
         stopLayer(1, kBlend);
 }
@@ -120,7 +115,7 @@ bool uRigant::dmgHeavy() {
         const HitSide side = measureHitSide(true);
         if (motions) {
             turnTowardHit(side.mIsBehind ? 0 : kTurnBack);
-            playLayerIfNew(0, side.mIsBehind ? 108 : 109, kBlend, kAttrNoLoop);
+            playLayerIfNew(0, side.mIsBehind ? 108 : 109, kBlend, kAttrPlay);
         } else {
             mFTimer1 = kHeavyFrames;
         }
@@ -173,8 +168,8 @@ bool uRigant::dmgBlownAway() {
         clearHover();
         clearHovering();
         const HitSide side = measureHitSide(true);
-        playLayerIfNew(0, side.mIsBehind ? 133 : 134, kBlend, kAttrNoLoop);
-        playLayerIfNew(1, side.mAngle < 0.0f ? 135 : 136, kBlend, kAttrNoLoop);
+        playLayerIfNew(0, side.mIsBehind ? 133 : 134, kBlend, kAttrPlay);
+        playLayerIfNew(1, side.mAngle < 0.0f ? 135 : 136, kBlend, kAttrPlay);
         getMotion(0).mBlend = 1.0f;
         getMotion(1).mBlend = side.mWeight;
         return false;
@@ -295,11 +290,11 @@ bool uRigant::startDirectionalFlinch(f32 a) {
     const bool behind = h >= kPi / 2.0f;
     const f32 weight = behind ? 1.0f - (h - kPi / 2.0f) * (2.0f / kPi) : h * (2.0f / kPi);
     if (a < 0.0f) {
-        playLayerIfNew(0, behind ? 124 : 122, kBlend, kAttrNoLoop);
-        playLayerIfNew(1, 123, kBlend, kAttrNoLoop);
+        playLayerIfNew(0, behind ? 124 : 122, kBlend, kAttrPlay);
+        playLayerIfNew(1, 123, kBlend, kAttrPlay);
     } else {
-        playLayerIfNew(0, behind ? 127 : 125, kBlend, kAttrNoLoop);
-        playLayerIfNew(1, 126, kBlend, kAttrNoLoop);
+        playLayerIfNew(0, behind ? 127 : 125, kBlend, kAttrPlay);
+        playLayerIfNew(1, 126, kBlend, kAttrPlay);
     }
     getMotion(0).mBlend = 1.0f;
     if (getBlendNum() > 1)
@@ -310,11 +305,11 @@ bool uRigant::startDirectionalFlinch(f32 a) {
 void uRigant::playLandingMotion() {
     const u16 motion = getLandingMotion();
     const f32 start = getMotion(0).mMotionNo == motion ? getMotion(0).mFrame : 0.0f;
-    playLayer(0, motion, kBlend, start, mBaseMotSpd, kAttrNoLoop);
+    playLayer(0, motion, kBlend, start, mBaseMotSpd, kAttrPlay);
     for (u32 layer = 1; layer < kMechLayerNum; ++layer) {
         if (isLayerPlaying(layer))
             stopLayer(layer, kBlend);
     }
 }
 
-void uRigant::startDeathMotion() { startMotion(kDeathMotion, kBlend, 0.0f, mBaseMotSpd, kAttrNoLoop); }
+void uRigant::startDeathMotion() { startMotion(kRigantDeathMotion, kBlend, 0.0f, mBaseMotSpd, kAttrPlay); }

@@ -1,6 +1,8 @@
 // The mech's sound and effect requests: joint sounds and loops, cockpit voices and warnings, the blast,
 // death-explosion and shock-wave shells, the enemy light, the damage smoke and a few shared routines.
 #include "GameMath.h"
+#include "GameShared.h"
+#include "RigantModel.h"
 #include "aVelderGame.h"
 #include "sAreaManager.h"
 #include "sUnit.h"
@@ -15,22 +17,16 @@
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr u32 kShellLine = 17;
 constexpr f32 kWarnDelay = 150.0f;
-constexpr f32 kSurfaceProbe = 10000.0f;
-constexpr f32 kSmokeProbe = 200.0f;
-constexpr f32 kLowLife = 0.3f;
+constexpr f32 kRigantSurfaceProbe = 10000.0f;
+constexpr f32 kRigantLowLife = 0.3f;
 constexpr f32 kBubbleInterval = 8.0f;
 constexpr u32 kSmokeJoint = 2;
-constexpr u8 kBlastKind = 9;
-constexpr const char* kWaterBank = "EF\\EF_WATER\\EF_WATER";
-constexpr const char* kWeaponBank = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
-constexpr const char* kBladeBank = "RG\\RG07\\RG_0700";
-constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
+constexpr u8 kRigantBlastKind = 9;
+constexpr const char* kRigantBladeBank = "RG\\RG07\\RG_0700";
 
-constexpr cShellA3Param blast(s32 damage, s16 shrink, s16 blown, s16 stop, s16 back, f32 speed, s16 muteki,
-                              u64 attribute, u32 level, f32 first, f32 radius) {
+constexpr cShellA3Param rigantBlast(s32 damage, s16 shrink, s16 blown, s16 stop, s16 back, f32 speed,
+                                    s16 muteki, u64 attribute, u32 level, f32 first, f32 radius) {
     cShellA3Param row{};
     row.mParam.Point = damage;
     row.mParam.ShrinkPoint = shrink;
@@ -47,15 +43,15 @@ constexpr cShellA3Param blast(s32 damage, s16 shrink, s16 blown, s16 stop, s16 b
 }
 
 constexpr cShellA3Param kBlastRecords[] = {
-    blast(1200, 1000, 1000, 8, 10, 3.0f, 25, 0x20, 0x200, 10.0f, 300.0f),
-    blast(1800, 2000, 2000, 8, 10, 3.0f, 25, 0x20, 0x200, 10.0f, 500.0f),
-    blast(1800, 5000, 4500, 0, 8, 20.0f, 25, 0x20, 0x40, 10.0f, 600.0f),
-    blast(0, 0, 0, 0, 0, 0.0f, 0, 0x40031, 0x10, 130.0f, 350.0f),
-    blast(1000, 3000, 3000, 0, 8, 20.0f, 25, 0x23, 0x40, 10.0f, 500.0f),
-    blast(0, 0, 0, 0, 0, 0.0f, 0, 0x20, 0x200, 10.0f, 1200.0f),
-    blast(0, 0, 0, 0, 0, 0.0f, 0, 0x20, 0x40, 10.0f, 1200.0f),
-    blast(300, 800, 1000, 6, 10, 3.0f, 25, 0x20, 0x200, 10.0f, 200.0f),
-    blast(2000, 5000, 10000, 6, 10, 3.0f, 25, 0x20, 0x200, 10.0f, 1100.0f),
+    rigantBlast(1200, 1000, 1000, 8, 10, 3.0f, 25, 0x20, 0x200, 10.0f, 300.0f),
+    rigantBlast(1800, 2000, 2000, 8, 10, 3.0f, 25, 0x20, 0x200, 10.0f, 500.0f),
+    rigantBlast(1800, 5000, 4500, 0, 8, 20.0f, 25, 0x20, 0x40, 10.0f, 600.0f),
+    rigantBlast(0, 0, 0, 0, 0, 0.0f, 0, 0x40031, 0x10, 130.0f, 350.0f),
+    rigantBlast(1000, 3000, 3000, 0, 8, 20.0f, 25, 0x23, 0x40, 10.0f, 500.0f),
+    rigantBlast(0, 0, 0, 0, 0, 0.0f, 0, 0x20, 0x200, 10.0f, 1200.0f),
+    rigantBlast(0, 0, 0, 0, 0, 0.0f, 0, 0x20, 0x40, 10.0f, 1200.0f),
+    rigantBlast(300, 800, 1000, 6, 10, 3.0f, 25, 0x20, 0x200, 10.0f, 200.0f),
+    rigantBlast(2000, 5000, 10000, 6, 10, 3.0f, 25, 0x20, 0x200, 10.0f, 1100.0f),
 };
 constexpr u32 kBlastRecordNum = sizeof(kBlastRecords) / sizeof(kBlastRecords[0]);
 
@@ -72,20 +68,16 @@ bool listed(const u8 (&table)[N], u8 id) {
     return false;
 }
 
-sAreaManager* areas() { return sAreaManager::getInstance(); }
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-sVelderSound* sounds() { return sVelderSound::spInstance; }
-
 /// The depth count of the bubbles at `point`: 12 deep, else 0.06 × the depth of a surface more than 20
 /// above; 0 without one.
 u32 bubbleCount(const ZeVector3& point) {
-    sAreaManager* area = areas();
+    sAreaManager* area = rigant_model::areas();
     if (!area)
         return 0;
     if (area->isDeepUnderWater(point))
         return 12;
     ZeVector3 cross;
-    if (!area->getWaterCrossing(cross, point + ZeVector3(0.0f, kSmokeProbe, 0.0f), point))
+    if (!area->getWaterCrossing(cross, point + ZeVector3(0.0f, uRigant::kSmokeProbe, 0.0f), point))
         return 0;
     const f32 depth = cross.y - point.y;
     return depth > 20.0f ? u32(depth * 0.06f) : 0;
@@ -160,7 +152,7 @@ void uRigant::playCommonSeAt(s32 se, const ZeVector3& position) {
 
 void uRigant::playHitSe(s32 se, s32 joint) {
     if (mId == 0x07)
-        playNamedSe(kBladeBank, 113, joint, -1.0f);
+        playNamedSe(kRigantBladeBank, 113, joint, -1.0f);
     else
         playCommonSe(se, joint);
 }
@@ -210,13 +202,14 @@ void uRigant::requestBlastEffect(bool skip, u32 kind) {
     if ((mUCharFlag0 & kFlag0Abyss) || skip)
         return;
     sVelderEffect* effect = effects();
-    sAreaManager* area = areas();
+    sAreaManager* area = rigant_model::areas();
     if (!effect)
         return;
     const ZeVector3 position = getPos();
     if (area && area->hasWater() && area->isUnderWater(position)) {
         ZeVector3 surface;
-        if (area->getWaterCrossing(surface, position + ZeVector3(0.0f, kSurfaceProbe, 0.0f), position)) {
+        if (area->getWaterCrossing(surface, position + ZeVector3(0.0f, kRigantSurfaceProbe, 0.0f),
+                                   position)) {
             effect->requestEffect(294, &surface, nullptr, nullptr, 0, 0, 0, kEffectLine);
             if (sVelderSound* sound = sounds())
                 sound->playSeByNameAt(kWaterBank, 27, this, surface, this, 0);
@@ -237,11 +230,12 @@ void uRigant::requestDeathExplosion() {
         return;
     sVelderEffect* effect = effects();
     sVelderSound* sound = sounds();
-    sAreaManager* area = areas();
+    sAreaManager* area = rigant_model::areas();
     const ZeVector3 position = getPos();
     if (area && area->isDeepUnderWater(position)) {
         ZeVector3 surface;
-        if (area->getWaterCrossing(surface, position + ZeVector3(0.0f, kSurfaceProbe, 0.0f), position)) {
+        if (area->getWaterCrossing(surface, position + ZeVector3(0.0f, kRigantSurfaceProbe, 0.0f),
+                                   position)) {
             if (effect)
                 effect->requestEffect(294, &surface, nullptr, nullptr, 0, 0, 0, kEffectLine);
             if (sound)
@@ -267,7 +261,7 @@ uShellEffectA3* spawnBlast(uRigant& mech, u32 record) {
         return nullptr;
     const ZeVector3 point = mech.getPos() + ZeVector3(0.0f, 10.0f, 0.0f);
     auto* shell = new (memory) uShellEffectA3(point, point, &mech, nullptr, uRigant::getBlastRecord(record),
-                                              kBlastKind, 0, 0, uShellEffectA3::kOwnRadius);
+                                              kRigantBlastKind, 0, 0, uShellEffectA3::kOwnRadius);
     shell->mControlStatus = mech.mControlStatus;
     sUnit::spInstance->addUnit(kShellLine, shell);
     return shell;
@@ -289,7 +283,7 @@ void uRigant::playLandingSequence(u32 variant, u32 padRow) {
     mSpd = ZeVector3();
     playMotion(getLandingMotion(), 0, false);
     sVelderEffect* effect = effects();
-    sAreaManager* area = areas();
+    sAreaManager* area = rigant_model::areas();
     const ZeVector3 position = getPos();
     if (effect && (variant & LandingDust)) {
         const bool water = area && ((variant & LandingShallow) ? area->isUnderWater(position)
@@ -338,9 +332,9 @@ void uRigant::updateDamageSmoke() {
     const u8* map = getJointMap();
     if (map && map[kSmokeJoint] != 0xFF)
         getJointWorldPos(point, kSmokeJoint);
-    sAreaManager* area = areas();
+    sAreaManager* area = rigant_model::areas();
     mIsUnderWater = area && area->isUnderWater(point);
-    const bool low = mLifeMax > 0.0f && mLife < mLifeMax * kLowLife;
+    const bool low = mLifeMax > 0.0f && mLife < mLifeMax * kRigantLowLife;
     sVelderEffect* effect = effects();
     if (!low) {
         mIsDamageSynchroEffect = false;

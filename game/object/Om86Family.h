@@ -11,7 +11,7 @@
 #define OM86_MEMBER_DEFINE(Digits, Parent)                                                                   \
     constinit ZeClassRecord<uOm##Digits> uOm##Digits::sClassRecord{"uOm" #Digits, &Parent::sClassRecord,     \
                                                                    ZeHeapSlot::Unit, 0x06##Digits##00, 0};   \
-    static const ZeClassRegistration ZE_CONCAT(sOmMemberRegistration, __LINE__){uOm##Digits::sClassRecord};
+    static const ZeClassRegistration ZE_CONCAT(sOmMemberRegistration, __COUNTER__){uOm##Digits::sClassRecord};
 
 /// In a member's source file: its brain, a class of its own under `Parent` that adds only its record, from
 /// the "Unit" heap 32-byte aligned.
@@ -22,7 +22,7 @@
     constinit ZeClassRecord<cThinkOm##Digits> cThinkOm##Digits::sClassRecord{                                \
         "cThinkOm" #Digits, &Parent::sClassRecord, ZeHeapSlot::Unit, 0x1B06##Digits, 0, 32};                 \
     static const ZeClassRegistration ZE_CONCAT(sOmBrainRegistration,                                         \
-                                               __LINE__){cThinkOm##Digits::sClassRecord};
+                                               __COUNTER__){cThinkOm##Digits::sClassRecord};
 
 namespace om86 {
 
@@ -39,6 +39,8 @@ constexpr u32 missionEventBit(u32 n) { return 0x80000000u >> (n & 31); }
 constexpr f32 pushStrength(u32 level, f32 strong, f32 middle, f32 weak) {
     return (level & 0x2460) ? strong : (level & 0x6F74) ? middle : weak;
 }
+/// The strength of a break by the attack's destruction-level word, as `pushStrength` picks it: 2, 1 or 0.
+constexpr u8 breakStrength(u32 level) { return (level & 0x2460) ? 2 : (level & 0x6F74) ? 1 : 0; }
 /// A piece's joint world matrix from its body's position (game units) and rotation.
 inline ZeMatrix pieceWorld(const ZeVector3& position, const ZeQuaternion& rotation) {
     ZeMatrix world = quatToMatrix(rotation);

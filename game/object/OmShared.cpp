@@ -1,6 +1,9 @@
 #include "OmShared.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
+#include "aVelderGame.h"
+#include "cPlayer.h"
 #include "cResMan.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sAreaManager.h"
@@ -8,49 +11,50 @@
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uOm.h"
 #include "uShellEffectA3.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
 
 constexpr u8 kStepStart = 0;
-constexpr u8 kStepEnd = 1;
-constexpr f32 kShakeFrames = 4.0f;
+constexpr u8 kOmSharedStepEnd = 1;
+constexpr f32 kOmSharedShakeFrames = 4.0f;
 constexpr f32 kShakeWide = 5.0f;
 constexpr f32 kShakeNarrow = 2.0f;
-constexpr f32 kMutekiFloor = 5.0f;
+constexpr f32 kOmSharedMutekiFloor = 5.0f;
 constexpr f32 kBreakFramesLeft = 20.0f;
-constexpr f32 kImpactVolume = 1.2f;
+constexpr f32 kOmSharedImpactVolume = 1.2f;
 constexpr f32 kLeanLimit = 0.06f;
 constexpr f32 kLeanGrowth = 1.12f;
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr s32 kTowerContactSteps = 5;
 constexpr f32 kSplashDrop = 750.0f;  // the segment from this far above the object down to it
-constexpr u32 kSplashEffect = 0x0400012B;
+constexpr u32 kOmSharedSplashEffect = 0x0400012B;
 constexpr s32 kSplashVariation = 9;
-constexpr const char* kWaterBank = "EF\\EF_WATER\\EF_WATER";
-constexpr s32 kSplashSound = 22;
+constexpr const char* kOmSharedWaterBank = "EF\\EF_WATER\\EF_WATER";
+constexpr s32 kOmSharedSplashSound = 22;
 constexpr s32 kSplashSecondSound = 32;
 constexpr f32 kSplashSoundRaise = 10.0f;
-constexpr u8 kBlastKind = 9;
-constexpr u32 kShotLine = 17;
+constexpr u8 kOmSharedBlastKind = 9;
+constexpr u32 kOmSharedShotLine = 17;
 
 void startShake(uOm& object, f32 width = kShakeWide) {
     const ZeVector3 size(width, 0.0f, width);
-    object.startQuake(kShakeFrames, &size, uOm::QuakePosition);
-    if (object.mMutekiTimer < kMutekiFloor)
-        object.mMutekiTimer = kMutekiFloor;
+    object.startQuake(kOmSharedShakeFrames, &size, uOm::QuakePosition);
+    if (object.mMutekiTimer < kOmSharedMutekiFloor)
+        object.mMutekiTimer = kOmSharedMutekiFloor;
     object.mStatus |= uCharacter::StatusDeathAction;
-    object.mRno2 = kStepEnd;
+    object.mRno2 = kOmSharedStepEnd;
 }
 
 void shakeStep(uOm& object, f32 width) {
     if (object.mRno2 == kStepStart) {
         startShake(object, width);
-    } else if (object.mRno2 == kStepEnd) {
+    } else if (object.mRno2 == kOmSharedStepEnd) {
         object.mStatus &= ~uCharacter::StatusDeathAction;
         object.mSpd = ZeVector3();
     }
@@ -116,7 +120,7 @@ void hitShakeNarrow(uOm& object) { shakeStep(object, kShakeNarrow); }
 void hitShakeShort(uOm& object) {
     if (object.mRno2 == kStepStart)
         startShake(object);
-    if (object.mRno2 == kStepEnd)
+    if (object.mRno2 == kOmSharedStepEnd)
         object.mStatus &= ~uCharacter::StatusDeathAction;
 }
 
@@ -156,13 +160,13 @@ void contactImpactSound(const uOm& object, const void* record) {
     const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
     sVelderSound* sound = sVelderSound::spInstance;
     if (contact && sound)
-        sound->playShellImpactSe(*contact, object.mCharMaterial, kImpactVolume);
+        sound->playShellImpactSe(*contact, object.mCharMaterial, kOmSharedImpactVolume);
 }
 
 void leanToward(uOm& object, const ZeVector3& origin, f32& lean) {
     lean = lean < kLeanLimit ? lean * kLeanGrowth * om86::gameSpeed() : kLeanLimit;
     ZeVector3 d = origin - object.getPos();
-    if (length(d) >= kShortest)
+    if (length(d) >= kTiny)
         d = normalize(d);
     ZeQuaternion q = object.getQuat();
     q.x = d.z * lean;
@@ -212,14 +216,14 @@ bool towerSplash(uOm& object, bool isSecondSound) {
         !areas->getWaterCrossing(crossing, base + ZeVector3(0.0f, kSplashDrop, 0.0f), base))
         return false;
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind4(kSplashEffect, kSplashVariation, &crossing, nullptr, nullptr, 0, 0, 0,
-                                    uOm::kEffectLine);
+        effects->requestEffectKind4(kOmSharedSplashEffect, kSplashVariation, &crossing, nullptr, nullptr, 0,
+                                    0, 0, uOm::kEffectLine);
     if (sVelderSound* sound = sVelderSound::spInstance) {
         const ZeVector3 first =
             isSecondSound ? crossing + ZeVector3(0.0f, kSplashSoundRaise, 0.0f) : crossing;
-        sound->playSeByNameAt(kWaterBank, kSplashSound, &object, first, &object, 0);
+        sound->playSeByNameAt(kOmSharedWaterBank, kOmSharedSplashSound, &object, first, &object, 0);
         if (isSecondSound)
-            sound->playSeByNameAt(kWaterBank, kSplashSecondSound, &object, crossing, &object, 0);
+            sound->playSeByNameAt(kOmSharedWaterBank, kSplashSecondSound, &object, crossing, &object, 0);
     }
     return true;
 }
@@ -231,10 +235,61 @@ void startBlast(uOm& object, const ZeVector3& at, const cShellA3Param& offline, 
     if (!memory)
         return;
     auto* blast = new (memory)
-        uShellEffectA3(at, at, &object, &object, &row, kBlastKind, 0, 0, uShellEffectA3::kOwnRadius);
+        uShellEffectA3(at, at, &object, &object, &row, kOmSharedBlastKind, 0, 0, uShellEffectA3::kOwnRadius);
     blast->mControlStatus = object.mControlStatus;
-    if (!units->addUnit(kShotLine, blast))
+    if (!units->addUnit(kOmSharedShotLine, blast))
         delete blast;
+}
+
+u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
+
+bool missionBit(u32 word, u32 bit) {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return main && (main->mMissionEventFlag[word] & bit);
+}
+
+uCharacter* localCharacter() {
+    const cPlayer* player = cPlayer::getLocal();
+    return player ? player->getChar() : nullptr;
+}
+
+bool motionEnded(const uModel& model) { return model.getMotion(0).mState & uModel::Motion::StateEndNear; }
+
+void removeBodies(cPhysicsBody** bodies, u32 count) {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (u32 i = 0; i < count; ++i)
+            havok->removeBody(&bodies[i]);
+    }
+}
+
+rHavokLinkCollisionLayout* otherLayout(cResMan& set, u32 slot) {
+    cResource* found = nullptr;
+    if (!set.getOtherHavokLinkCollisionLayout(slot, &found))
+        return nullptr;
+    return static_cast<rHavokLinkCollisionLayout*>(found);
+}
+
+void setNode(uCharacter& prop, u32 index, bool on) {
+    if (cHitTree::Node* node = prop.mHit.getNode(index))
+        node->mEntry = on;
+    if (cObjAdjTree::Node* node = prop.mObjAdj.getNode(index))
+        node->mEntry = on;
+}
+
+void normaliseRows(ZeMatrix& m) {
+    for (u32 r = 0; r < 3; ++r) {
+        f32* row = m.m[r];
+        const f32 len = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2] + row[3] * row[3]);
+        if (len < kTiny)
+            continue;
+        for (u32 c = 0; c < 4; ++c)
+            row[c] /= len;
+    }
+}
+
+void requestAttached(u32 id, cUnit* owner, u32 option) {
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind5(id, nullptr, nullptr, owner, kNoJoint, option, 0, kEffectLine, 0);
 }
 
 }  // namespace OmShared

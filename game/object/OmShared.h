@@ -4,12 +4,61 @@
 #include "ZeVector.h"
 
 struct cShellA3Param;
+struct ZeMatrix;
 class cPhysicsBody;
 class cResMan;
+class cUnit;
 class rHavokLinkCollisionLayout;
+class uCharacter;
+class uModel;
 class uOm;
 
 namespace OmShared {
+
+/// The flags of the bodies the props break into: small radius.
+constexpr u32 kBodyFlags = 0x200;
+/// The frames a break's push on a body lasts.
+constexpr f32 kPushTime = 30.0f;
+/// The break sound's number in a prop's sound set.
+constexpr s32 kBreakSound = 12;
+/// The contact steps before a body's contact shows its impact.
+constexpr s32 kContactSteps = 5;
+/// The status bit of an object whose action runs: its brain requests no other.
+constexpr u32 kStatusBusy = 0x100;
+/// The stage-collision bit of `mUCharFlag1`.
+constexpr u32 kStageCollision = 1u << 5;
+/// Bit 30 of `mUCharFlag0`.
+constexpr u32 kFlag0Bit30 = 1u << 30;
+/// The material tables of the props' other sound slots.
+constexpr u32 kMetalTable = 3;
+constexpr u32 kRockTable = 5;
+constexpr u32 kGlassTable = 6;
+constexpr u32 kHardMetalTable = 22;
+/// The shortest invincibility a hit leaves a prop with.
+constexpr f32 kMutekiMin = 30.0f;
+/// The collision filter of the pieces a prop breaks into.
+constexpr u32 kPieceFilter = 256;
+/// No joint: an effect on the unit itself.
+constexpr u32 kNoJoint = 255;
+
+/// The stage number of the mission being played.
+u32 stageNumber();
+/// Whether bit `bit` of mission-event word `word` is set; false without the main object.
+bool missionBit(u32 word, u32 bit);
+/// The local player's character; null without one.
+uCharacter* localCharacter();
+/// Whether motion 0 of `model` is near its end.
+bool motionEnded(const uModel& model);
+/// Takes the bodies out of the physics world.
+void removeBodies(cPhysicsBody** bodies, u32 count);
+/// The link-collision layout of "other" slot `slot` of `set`; null without one.
+rHavokLinkCollisionLayout* otherLayout(cResMan& set, u32 slot);
+/// Turns hit and stage-adjust node `index` of the prop on or off.
+void setNode(uCharacter& prop, u32 index, bool on);
+/// Scales the first three rows of `m` to length 1, leaving those shorter than kTiny.
+void normaliseRows(ZeMatrix& m);
+/// Effect `id` attached to `owner` itself with `option`.
+void requestAttached(u32 id, cUnit* owner, u32 option);
 
 /// The body's pose, then `uOm::update`.
 void updateFromBody(uOm& object);

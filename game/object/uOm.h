@@ -91,6 +91,7 @@ public:
     /// True when `mask` shares a bit with `mDestructionLevel`.
     bool testDestructionLevel(u32 mask) const { return (mask & mDestructionLevel) != 0; }
     bool isBroken() const { return mIsBroken != 0; }
+    bool isDestroyed() const override { return isBroken(); }
 
     /// Life, energy, anchor reaction, destruction level, material and award from `param`.
     void setInitParam(const uOmInitParam* param);

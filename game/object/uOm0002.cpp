@@ -1,6 +1,7 @@
 #include "uOm0002.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
@@ -14,11 +15,11 @@
 
 namespace {
 
-constexpr const char* kModel = "model\\om\\om0002\\om0002";
+constexpr const char* kOm0002Model = "model\\om\\om0002\\om0002";
 constexpr u8 kPartOrder[uOm0002::kPartNum] = {8, 7, 6, 5, 4, 3, 2, 1, 0};
-constexpr s32 kTurnAtOnce = 4096;
+constexpr s32 kOm0002TurnAtOnce = 4096;
 
-enum Step : u8 { StepStart, StepGrow, StepDone };
+enum Om0002Step : u8 { StepStart, StepGrow, StepDone };
 
 struct MechLook {
     f32 mStartScale;
@@ -28,10 +29,6 @@ struct MechLook {
 };
 constexpr MechLook kLook42 = {1.5f, 0.0375f, "RG\\RG42\\RG_4200", {113, 114}};
 constexpr MechLook kLook41 = {0.6f, 0.0125f, "RG\\RG41\\RG_4100", {97, 98}};
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
 
 }  // namespace
 
@@ -59,7 +56,7 @@ void uOm0002::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
 }
 
-bool uOm0002::requestResources() { return sResMan.create(0) && sResMan.setModel(kModel); }
+bool uOm0002::requestResources() { return sResMan.create(0) && sResMan.setModel(kOm0002Model); }
 
 void uOm0002::releaseResources() { sResMan.release(); }
 
@@ -161,7 +158,7 @@ void uOm0002::update() {
     mOldPos = at;
     setPos(at);
     if (const uCharacter* target = localChar())
-        turnTowardRaw(target->getPos(), kTurnAtOnce, 0);
+        turnTowardRaw(target->getPos(), kOm0002TurnAtOnce, 0);
 }
 
 void uOm0002::onDie() {

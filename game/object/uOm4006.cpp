@@ -1,6 +1,7 @@
 #include "uOm4006.h"
 
 #include "GameMath.h"
+#include "OmShared.h"
 #include "ZeShapes.h"
 #include "sCollision.h"
 #include "sVelderMain.h"
@@ -11,11 +12,10 @@ namespace {
 
 constexpr const char* kModel4006 = "model\\gh\\gh0b\\om4006";
 constexpr const char* kModel401C = "model\\gh\\gh17\\om401c";
-constexpr uOmInitParam kInitParam = {0, 0, 0, 0x4000000, 12, 0};
-constexpr u32 kNoJoint = 255;
-constexpr u32 kSegmentList = 1;
-constexpr u32 kSegmentMask = 0x18F400;
-constexpr f32 kGravity = 1.0f;
+constexpr uOmInitParam kOm4006InitParam = {0, 0, 0, 0x4000000, 12, 0};
+constexpr u32 kOm4006SegmentList = 1;
+constexpr u32 kOm4006SegmentMask = 0x18F400;
+constexpr f32 kOm4006Gravity = 1.0f;
 constexpr f32 kRestitution = 0.4f;
 constexpr f32 kRestStep = 2.0f;
 constexpr f32 kSpinAngle = 2.9845130443573f;
@@ -26,14 +26,14 @@ constexpr u8 kJointAnimated = 0x01;
 constexpr u32 kFlag0NoBlend = 1u << 27;
 constexpr u32 kFlag0Visible = 1u << 31;
 constexpr u32 kFlag1Fading = 1u << 12;
-constexpr u8 kActionDie = 14;
+constexpr u8 kOm4006ActionDie = 14;
 constexpr f32 kDieRadius = 5.0f;
 constexpr f32 kDieTime = 200.0f;
 constexpr f32 kWaitFrames = 60.0f;
-constexpr f32 kFadeFrames = 15.0f;
+constexpr f32 kOm4006FadeFrames = 15.0f;
 
 /// u in [0, 1) from the main random generator; 1 while the draws are fixed.
-f32 drawUnit() {
+f32 om4006DrawUnit() {
     sVelderMain* main = sVelderMain::getInstance();
     if (!main || (main->mSystemFlag & sVelderMain::SystemBenchmark))
         return 1.0f;
@@ -69,7 +69,7 @@ bool uOm4006::bindResources() { return bindModel(sResMan, kModel4006); }
 void uOm4006::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    setInitParam(&kInitParam);
+    setInitParam(&kOm4006InitParam);
     auto* generator = zeCast<uModel>(static_cast<cUnit*>(mpGenerator));
     ZeMatrix rotation = ZeMatrix::identity();
     if (generator) {
@@ -91,7 +91,7 @@ void uOm4006::initRoutine() {
             continue;
         const ZeVector3 d = transformVector(joint->mOffset, rotation);
         const f32 len = length(d);
-        const f32 speed = kSpeedBase + kSpeedRange * drawUnit();
+        const f32 speed = kSpeedBase + kSpeedRange * om4006DrawUnit();
         mPieceVel[i] = (len > 0.0f ? d * (speed / len) : ZeVector3()) + mSpd;
         mPieceOldPos[i] = joint->mWorldMat.translation();
         ZeMatrix look;
@@ -122,7 +122,7 @@ void uOm4006::modeAction() {
             if (!joint || mPieceRest[i])
                 continue;
             ZeVector3& v = mPieceVel[i];
-            v.y -= kGravity;
+            v.y -= kOm4006Gravity;
             ZeMatrix& m = joint->mWorldMat;
             const ZeVector3 position = m.translation() + v;
             ZeMatrix spin = quatToMatrix(mPieceSpin[i]);
@@ -135,7 +135,7 @@ void uOm4006::modeAction() {
             ZeVector3 hit;
             ZePlane plane;
             if (collision && collision->checkSegment(ZeLineSegment(mPieceOldPos[i], position), &hit, &plane,
-                                                     nullptr, kSegmentList, kSegmentMask)) {
+                                                     nullptr, kOm4006SegmentList, kOm4006SegmentMask)) {
                 const ZeVector3 n = normalize(plane.normal());
                 m.setRow(3, hit + plane.normal(), 1.0f);
                 mPieceSpin[i] = ZeQuaternion::identity();
@@ -169,7 +169,7 @@ void uOm4006::solveJointConstraints() {
 }
 
 void uOm4006::modeHandler4() {
-    if (mRno2 == kActionDie) {
+    if (mRno2 == kOm4006ActionDie) {
         actDie(kDieRadius, kDieTime, kWaitFrames, 2.0f);
         return;
     }
@@ -193,7 +193,7 @@ void uOm4006::modeHandler4() {
         mFTimer0 -= step;
         if (mFTimer0 <= 0.0f) {
             mUCharFlag1 |= kFlag1Fading;
-            mFTimer0 = mFTimer1 = kFadeFrames;
+            mFTimer0 = mFTimer1 = kOm4006FadeFrames;
             mRno3 = 3;
         }
         break;

@@ -1,5 +1,6 @@
 #include "uOm4012.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "rHavokConstraintLayout.h"
@@ -11,38 +12,37 @@
 
 namespace {
 
-constexpr const char* kModel = "model\\gh\\gh0a\\om4012";
-constexpr const char* kBank = "GH\\GH_0A00\\GH_0A00";
-constexpr const char* kCommonBank = "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00";
+constexpr const char* kOm4012Model = "model\\gh\\gh0a\\om4012";
+constexpr const char* kOm4012Bank = "GH\\GH_0A00\\GH_0A00";
+constexpr const char* kOm4012CommonBank = "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00";
 constexpr const char* kConstraintLayouts[4] = {
     "tool\\Havok\\Constraint\\om4012_0", "tool\\Havok\\Constraint\\om4012_1",
     "tool\\Havok\\Constraint\\om4012_2", "tool\\Havok\\Constraint\\om4012_3"};
 constexpr const char* kVertexLayouts[2] = {"tool\\Havok\\Vertex\\om4012_0", "tool\\Havok\\Vertex\\om4012_1"};
 constexpr u32 kVertexSlotFirst = 4;
-constexpr u32 kEffects[8] = {0x0700000C, 0x0700000B, 0x0700000D, 0x0700000E,
-                             0x08000016, 0x08000015, 0x08000017, 0x08000018};
-constexpr uOmInitParam kInitParam = {0, 0, 0, 0x4000000, 12, 0};
+constexpr u32 kOm4012Effects[8] = {0x0700000C, 0x0700000B, 0x0700000D, 0x0700000E,
+                                   0x08000016, 0x08000015, 0x08000017, 0x08000018};
+constexpr uOmInitParam kOm4012InitParam = {0, 0, 0, 0x4000000, 12, 0};
 constexpr u32 kBankSlot = 0;
-constexpr u32 kCommonSlot = 3;
-constexpr u8 kActionDie = 14;
-constexpr u8 kActionVanish = 15;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kEffectAttached = 0x20000000;
-constexpr u32 kBreakEffectFrames = 90;
+constexpr u32 kOm4012CommonSlot = 3;
+constexpr u8 kOm4012ActionDie = 14;
+constexpr u8 kOm4012ActionVanish = 15;
+constexpr u32 kOm4012EffectAttached = 0x20000000;
+constexpr u32 kOm4012BreakEffectFrames = 90;
 constexpr f32 kPlateMass = 25.0f;
-constexpr f32 kKnockRadius = 300.0f;
-constexpr u32 kKnockList = 2;
-constexpr u32 kKnockAttr = 0x33000;
+constexpr f32 kOm4012KnockRadius = 300.0f;
+constexpr u32 kOm4012KnockList = 2;
+constexpr u32 kOm4012KnockAttr = 0x33000;
 constexpr s32 kKnockSound = 76;
 
-struct Piece {
+struct Om4012Piece {
     u8 mPart;
     u8 mCreatureJoint;
 };
 
 /// What a part type copies from the creature and how it breaks.
 struct PartType {
-    Piece mPieces[uOm4012::kSlotNum];
+    Om4012Piece mPieces[uOm4012::kSlotNum];
     u8 mPieceNum;
     u8 mGroup;
     u8 mLayoutSlot;  // other slot: 0-3 constraint layouts, 4-5 vertex layouts
@@ -71,7 +71,7 @@ constexpr PartType legType(u32 k, bool isRight) {
             25};
 }
 
-constexpr PartType kTypes[uOm4012::kPartTypeNum] = {
+constexpr PartType kOm4012Types[uOm4012::kPartTypeNum] = {
     {{{4, 9}, {5, 10}, {6, 11}, {7, 12}},
      4,
      1,
@@ -123,14 +123,14 @@ uOm4012::~uOm4012() {
 }
 
 bool uOm4012::requestResources() {
-    u8 list[sizeof(kEffects)] = {};
+    u8 list[sizeof(kOm4012Effects)] = {};
     for (u32 i = 0; i < 8; ++i) {
         for (u32 b = 0; b < 4; ++b)
-            list[i * 4 + b] = u8(kEffects[i] >> (8 * b));
+            list[i * 4 + b] = u8(kOm4012Effects[i] >> (8 * b));
     }
-    if (!sResMan.create(kVertexSlotFirst + 2) || !sResMan.setModel(kModel) ||
-        !sResMan.setEffectList(list, sizeof(list)) || !sResMan.setSe(kBank, kBankSlot) ||
-        !sResMan.setSe(kCommonBank, kCommonSlot))
+    if (!sResMan.create(kVertexSlotFirst + 2) || !sResMan.setModel(kOm4012Model) ||
+        !sResMan.setEffectList(list, sizeof(list)) || !sResMan.setSe(kOm4012Bank, kBankSlot) ||
+        !sResMan.setSe(kOm4012CommonBank, kOm4012CommonSlot))
         return false;
     for (u32 i = 0; i < 4; ++i) {
         if (!sResMan.setOther(i, &rHavokConstraintLayout::sClassRecord, kConstraintLayouts[i]))
@@ -147,11 +147,11 @@ void uOm4012::releaseResources() { sResMan.release(); }
 
 bool uOm4012::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applySound(this, kBankSlot) || !sResMan.applySound(this, kCommonSlot))
+        !sResMan.applySound(this, kBankSlot) || !sResMan.applySound(this, kOm4012CommonSlot))
         return false;
     if (!isKnownType())
         return true;
-    const u32 slot = kTypes[mSetPartsNo].mLayoutSlot;
+    const u32 slot = kOm4012Types[mSetPartsNo].mLayoutSlot;
     cResource* layout = nullptr;
     if (slot >= kVertexSlotFirst) {
         if (!sResMan.getOtherHavokVertexLayout(slot, &layout) || !layout)
@@ -179,9 +179,9 @@ void uOm4012::registerProperties(ZePropertyList& list) {
 }
 
 bool uOm4012::takePieces(const uModel& creature) {
-    const PartType& type = kTypes[mSetPartsNo];
+    const PartType& type = kOm4012Types[mSetPartsNo];
     for (u32 p = 0; p < type.mPieceNum; ++p) {
-        const Piece& piece = type.mPieces[p];
+        const Om4012Piece& piece = type.mPieces[p];
         u32 slot = 0;
         while (slot < kSlotNum && mSlotPart[slot] != kFreeSlot)
             ++slot;
@@ -205,7 +205,7 @@ bool uOm4012::takePieces(const uModel& creature) {
 void uOm4012::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    setInitParam(&kInitParam);
+    setInitParam(&kOm4012InitParam);
     for (u32 group = 0; group < kGroupNum; ++group) {
         for (u32 i = 0; i < kGroupParts[group][1]; ++i)
             setPartsDisp(kGroupParts[group][0] + i, false);
@@ -222,7 +222,7 @@ void uOm4012::initRoutine() {
         kill();
         return;
     }
-    const PartType& type = kTypes[mSetPartsNo];
+    const PartType& type = kOm4012Types[mSetPartsNo];
     if (takePieces(*creature)) {
         for (u32 i = 0; i < kGroupParts[type.mGroup][1]; ++i)
             setPartsDisp(kGroupParts[type.mGroup][0] + i, true);
@@ -230,8 +230,8 @@ void uOm4012::initRoutine() {
         kill();
     }
     buildBodies();
-    requestJointEffect(nullptr, type.mBreakEffect, type.mBreakJoint, 0, kBreakEffectFrames, type.mBreakDir,
-                       nullptr);
+    requestJointEffect(nullptr, type.mBreakEffect, type.mBreakJoint, 0, kOm4012BreakEffectFrames,
+                       type.mBreakDir, nullptr);
 }
 
 void uOm4012::buildBodies() {
@@ -286,10 +286,10 @@ void uOm4012::modeHandler4() {
             setDieState();
         }
         break;
-    case kActionDie:
+    case kOm4012ActionDie:
         actDie(15.0f, 1300.0f, 0.0f, 2.0f);
         break;
-    case kActionVanish:
+    case kOm4012ActionVanish:
         actVanish();
         break;
     default:
@@ -314,33 +314,33 @@ void uOm4012::afterTransform() {
     sphere.x = at.x;
     sphere.y = at.y;
     sphere.z = at.z;
-    sphere.r = kKnockRadius;
+    sphere.r = kOm4012KnockRadius;
     sCollision::CheckParam param;
-    param.mListMask = kKnockList;
-    param.mAttrMask = kKnockAttr;
+    param.mListMask = kOm4012KnockList;
+    param.mAttrMask = kOm4012KnockAttr;
     if (!collision->overlapSphere(sphere, param))
         return;
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kBank, kKnockSound, this, at, this, 0);
+        sound->playSeByNameAt(kOm4012Bank, kKnockSound, this, at, this, 0);
     mSetGroundSe = true;
 }
 
 void uOm4012::onDieStart() {
-    if (!isKnownType() || !kTypes[mSetPartsNo].mDieEffect)
+    if (!isKnownType() || !kOm4012Types[mSetPartsNo].mDieEffect)
         return;
-    const PartType& type = kTypes[mSetPartsNo];
+    const PartType& type = kOm4012Types[mSetPartsNo];
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind7(type.mDieEffect, this, kEffectAttached, kEffectLine);
-    if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(kCommonSlot))
-        sound->playSeAt(sResMan.getSound(kCommonSlot), type.mDieSound, this, getPos(), this, 0);
+        effects->requestEffectKind7(type.mDieEffect, this, kOm4012EffectAttached, kEffectLine);
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(kOm4012CommonSlot))
+        sound->playSeAt(sResMan.getSound(kOm4012CommonSlot), type.mDieSound, this, getPos(), this, 0);
 }
 
 void uOm4012::onDieBody(const ZeVector3* /*direction*/) {
-    if (!isKnownType() || !kTypes[mSetPartsNo].mEndEffect)
+    if (!isKnownType() || !kOm4012Types[mSetPartsNo].mEndEffect)
         return;
-    const PartType& type = kTypes[mSetPartsNo];
+    const PartType& type = kOm4012Types[mSetPartsNo];
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind8(type.mEndEffect, this, nullptr, kEffectLine);
-    if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(kCommonSlot))
-        sound->playSeAt(sResMan.getSound(kCommonSlot), type.mEndSound, this, getPos(), this, 0);
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(kOm4012CommonSlot))
+        sound->playSeAt(sResMan.getSound(kOm4012CommonSlot), type.mEndSound, this, getPos(), this, 0);
 }

@@ -1,5 +1,6 @@
 #include "uOm4013.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cObjSetControl.h"
 #include "cObjSetRecord.h"
@@ -8,17 +9,16 @@
 
 namespace {
 
-constexpr const char* kModel = "model\\gh\\gh04\\om4013";
+constexpr const char* kOm4013Model = "model\\gh\\gh04\\om4013";
 constexpr u32 kTrailEffect = 0x43;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kPartWordNum = 8;
+constexpr u32 kOm4013PartWordNum = 8;
 
 struct SetType {
     u8 mFirstPart;
     u8 mCount;
     u8 mSize;
 };
-constexpr SetType kSets[uOm4013::kSetTypeNum] = {
+constexpr SetType kOm4013Sets[uOm4013::kSetTypeNum] = {
     {11, 14, uOm4013::SizeLarge}, {25, 17, uOm4013::SizeLarge}, {42, 17, uOm4013::SizeLarge},
     {3, 2, uOm4013::SizeSmall},   {5, 2, uOm4013::SizeSmall},   {9, 2, uOm4013::SizeSmall},
     {7, 2, uOm4013::SizeSmall},
@@ -32,17 +32,17 @@ struct SizeRow {
     f32 mGravity;
     f32 mLife;
 };
-constexpr SizeRow kSizes[3] = {{-5.0f, 60.0f}, {-2.0f, 90.0f}, {-1.0f, 120.0f}};
+constexpr SizeRow kOm4013Sizes[3] = {{-5.0f, 60.0f}, {-2.0f, 90.0f}, {-1.0f, 120.0f}};
 
-u32 draw() {
+u32 om4013Draw() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 10;
 }
 
 /// ((r1 AND 15) - 7) × (1 - (r2 AND 63) / 255).
 f32 pushComponent() {
-    const f32 r1 = f32(s32(draw() & 15) - 7);
-    return r1 * (1.0f - f32(draw() & 63) / 255.0f);
+    const f32 r1 = f32(s32(om4013Draw() & 15) - 7);
+    return r1 * (1.0f - f32(om4013Draw() & 63) / 255.0f);
 }
 
 }  // namespace
@@ -57,7 +57,8 @@ uOm4013::~uOm4013() { releaseHeldSet(sResMan); }
 
 bool uOm4013::requestResources() {
     constexpr u8 kEffects[4] = {u8(kTrailEffect), 0, 0, 0};
-    return sResMan.create(0) && sResMan.setModel(kModel) && sResMan.setEffectList(kEffects, sizeof(kEffects));
+    return sResMan.create(0) && sResMan.setModel(kOm4013Model) &&
+           sResMan.setEffectList(kEffects, sizeof(kEffects));
 }
 
 void uOm4013::releaseResources() { sResMan.release(); }
@@ -88,7 +89,7 @@ void uOm4013::registerProperties(ZePropertyList& list) {
 bool uOm4013::spawnSet(uCharacter* creature, u32 type) {
     if (!creature || type >= kSetTypeNum)
         return false;
-    const SetType& set = kSets[type];
+    const SetType& set = kOm4013Sets[type];
     cObjSetRecord record;
     record.mState = 3;
     record.mControlStatus = 5;
@@ -124,7 +125,7 @@ void uOm4013::initRoutine() {
     mUCharFlag1 &= ~Flag1Alive;
     mRno0 = RoutineUpdate;
     setScale(kScale, kScale, kScale, 1.0f);
-    for (u32 w = 0; w < kPartWordNum; ++w) {
+    for (u32 w = 0; w < kOm4013PartWordNum; ++w) {
         for (u32 b = 0; b < 32; ++b)
             setPartsDisp(w * 32 + b, false);
     }
@@ -134,7 +135,7 @@ void uOm4013::initRoutine() {
             effects->requestEffect(kTrailEffect, nullptr, nullptr, this,
                                    kTrailJoint[mPartsNo - kTrailFirstPart], 0, 0, kEffectLine);
     }
-    const SizeRow& size = kSizes[mSize < 3 ? mSize : u8(SizeSmall)];
+    const SizeRow& size = kOm4013Sizes[mSize < 3 ? mSize : u8(SizeSmall)];
     mGravity = size.mGravity;
     mLife = size.mLife;
     const f32 x = pushComponent();

@@ -1,6 +1,7 @@
 #include "uOm4019.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "rHavokConstraintLayout.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {0, 0, 0, 0x4000000, 12, 0};
-constexpr const char* kCommonBank = "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00";
+constexpr uOmInitParam kOm4019InitParam = {0, 0, 0, 0x4000000, 12, 0};
+constexpr const char* kOm4019CommonBank = "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00";
 constexpr const char* kModel4019 = "model\\gh\\gh13\\om4019";
 constexpr const char* kAdjust4019 = "collision\\om\\om4019\\om4019";
 constexpr const char* kLayout4019 = "tool\\Havok\\Constraint\\om4019";
@@ -25,20 +26,19 @@ constexpr const char* kModel401A = "model\\gh\\gh11\\om401A";
 constexpr const char* kMotion401A = "motion\\gh\\gh11\\om401A";
 constexpr u32 kEffects401A[] = {153,        0x09000008, 0x09000008, 0x09000007, 0x07000015, 0x07000014,
                                 0x0A00000F, 0x0A00000C, 0x0A00000E, 0x08000025, 0x08000022, 0x08000024};
-constexpr u8 kActionDie = 14;
-constexpr u8 kActionVanish = 15;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kEffectAttached = 0x20000000;
+constexpr u8 kOm4019ActionDie = 14;
+constexpr u8 kOm4019ActionVanish = 15;
+constexpr u32 kOm4019EffectAttached = 0x20000000;
 constexpr u32 kMomentFinished = 1u << 24;
 constexpr u32 kSynchroLive = 1;
-constexpr u32 kProbeList = 1;
-constexpr u32 kProbeMask = 0x18F400;
+constexpr u32 kOm4019ProbeList = 1;
+constexpr u32 kOm4019ProbeMask = 0x18F400;
 constexpr u32 kGroundClasses = 0x3;
 constexpr f32 kProbeAbove = 100.0f;
 constexpr f32 kProbeBelow = 400.0f;
 
 template <u32 N>
-bool setEffects(cResMan& set, const u32 (&ids)[N]) {
+bool om4019SetEffects(cResMan& set, const u32 (&ids)[N]) {
     u8 list[N * 4] = {};
     for (u32 i = 0; i < N; ++i) {
         for (u32 b = 0; b < 4; ++b)
@@ -54,10 +54,10 @@ void runDeath(uCharacter& unit, f32 radius, f32 time, f32 waitA) {
         unit.mSpd = ZeVector3();
         unit.setDieState();
         break;
-    case kActionDie:
+    case kOm4019ActionDie:
         unit.actDie(radius, time, waitA, 2.0f);
         break;
-    case kActionVanish:
+    case kOm4019ActionVanish:
         unit.actVanish();
         break;
     default:
@@ -82,8 +82,8 @@ bool uOm4019::requestResources() {
     return sResMan.create(1) && sResMan.setModel(kModel4019) && sResMan.setObjAdj(kAdjust4019) &&
            sResMan.setCloth(kModel4019) &&
            sResMan.setOther(0, &rHavokConstraintLayout::sClassRecord, kLayout4019) &&
-           setEffects(sResMan, kEffects4019) && sResMan.setSe(kBank4019, kBankSlot) &&
-           sResMan.setSe(kCommonBank, kCommonSlot);
+           om4019SetEffects(sResMan, kEffects4019) && sResMan.setSe(kBank4019, kBankSlot) &&
+           sResMan.setSe(kOm4019CommonBank, kCommonSlot);
 }
 
 void uOm4019::releaseResources() { sResMan.release(); }
@@ -109,7 +109,7 @@ void uOm4019::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
     setJumpRno4();
-    setInitParam(&kInitParam);
+    setInitParam(&kOm4019InitParam);
     const auto* creature = zeCast<uModel>(static_cast<cUnit*>(mpGenerator));
     Joint* first = getJoint(0);
     Joint* second = getJoint(1);
@@ -150,7 +150,7 @@ bool uOm4019::isOnGround(u32 jointNo) const {
     const ZeLineSegment probe(at + ZeVector3(0.0f, kProbeAbove, 0.0f),
                               at - ZeVector3(0.0f, kProbeBelow, 0.0f));
     ZeVector3 hit;
-    return (collision->checkSegment(probe, &hit, nullptr, nullptr, kProbeList, kProbeMask) &
+    return (collision->checkSegment(probe, &hit, nullptr, nullptr, kOm4019ProbeList, kOm4019ProbeMask) &
             kGroundClasses) != 0;
 }
 
@@ -203,7 +203,7 @@ void uOm4019::afterJointUpdate() {
 
 void uOm4019::onDieStart() {
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind7(kEffects4019[1], this, kEffectAttached, kEffectLine);
+        effects->requestEffectKind7(kEffects4019[1], this, kOm4019EffectAttached, kEffectLine);
     playAtJoint(kCommonSlot, 35, 1);
     if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(kCommonSlot))
         sound->setSeParam14(sResMan.getSound(kCommonSlot), 35, this, 0.0f, 0);
@@ -224,7 +224,7 @@ uOm401A::~uOm401A() { releaseHeldSet(sResMan); }
 
 bool uOm401A::requestResources() {
     return sResMan.create(0) && sResMan.setModel(kModel401A) && sResMan.setMotion(kMotion401A, 0) &&
-           sResMan.setSe(kCommonBank, kCommonSlot) && setEffects(sResMan, kEffects401A);
+           sResMan.setSe(kOm4019CommonBank, kCommonSlot) && om4019SetEffects(sResMan, kEffects401A);
 }
 
 void uOm401A::releaseResources() { sResMan.release(); }
@@ -243,7 +243,7 @@ void uOm401A::registerProperties(ZePropertyList& list) {
 void uOm401A::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    setInitParam(&kInitParam);
+    setInitParam(&kOm4019InitParam);
     if (const auto* creature = zeCast<uCharacter>(static_cast<cUnit*>(mpGenerator))) {
         setQuat(creature->getQuat());
         ZeVector3 at;
@@ -300,9 +300,9 @@ void uOm401A::onDieStart() {
     const bool isFrozen = (mStatus & StatusCarbon) != 0;
     if (sVelderEffect* effects = sVelderEffect::getInstance()) {
         if (isFrozen)
-            effects->requestEffectKind9(0x09000008, this, kEffectAttached, kEffectLine);
+            effects->requestEffectKind9(0x09000008, this, kOm4019EffectAttached, kEffectLine);
         else
-            effects->requestEffectKind7(0x07000015, this, kEffectAttached, kEffectLine);
+            effects->requestEffectKind7(0x07000015, this, kOm4019EffectAttached, kEffectLine);
     }
     playSound(isFrozen ? 31 : 24);
 }

@@ -1,5 +1,7 @@
 #include "uOm7000.h"
 
+#include "GameShared.h"
+#include "OmShared.h"
 #include "ZeMatrix.h"
 #include "sCollision.h"
 #include "sHavok.h"
@@ -12,8 +14,8 @@
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {0, 0, 0, 0, 0x0B, 0};
-constexpr const char* kModel = "model\\om\\om7000\\om7000";
+constexpr uOmInitParam kOm7000InitParam = {0, 0, 0, 0, 0x0B, 0};
+constexpr const char* kOm7000Model = "model\\om\\om7000\\om7000";
 constexpr const char* kCollectSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr s32 kCollectSoundLarge = 10;
 constexpr s32 kCollectSoundSmall = 11;
@@ -27,17 +29,15 @@ constexpr u32 kEffectFadeLarge = 0x05000092;
 constexpr u32 kEffectCollectHuman = 0x05000086;
 constexpr u32 kEffectCollectSpecial = 0x0500013C;
 constexpr u32 kEffectCollectOther = 0x0500008B;
-constexpr u32 kEffects[] = {kEffectGlow[0],        kEffectGlow[1],     kEffectGlow[2],   kEffectGlow[3],
-                            kEffectMerge[0],       kEffectMerge[1],    kEffectMerge[2],  kEffectMerge[3],
-                            kEffectFadeSmall,      kEffectFadeMedium,  kEffectFadeLarge, kEffectCollectHuman,
-                            kEffectCollectSpecial, kEffectCollectOther};
-constexpr u32 kEffectLine = 18;
-constexpr u32 kNoJoint = 255;
+constexpr u32 kOm7000Effects[] = {
+    kEffectGlow[0],   kEffectGlow[1],      kEffectGlow[2],        kEffectGlow[3],     kEffectMerge[0],
+    kEffectMerge[1],  kEffectMerge[2],     kEffectMerge[3],       kEffectFadeSmall,   kEffectFadeMedium,
+    kEffectFadeLarge, kEffectCollectHuman, kEffectCollectSpecial, kEffectCollectOther};
 
-constexpr u32 kSynchroGlow = 0x1;     // the glow lives while this is set
-constexpr u32 kSynchroScaling = 0x2;  // a scale change started or ended this frame
+constexpr u32 kOm7000SynchroGlow = 0x1;  // the glow lives while this is set
+constexpr u32 kSynchroScaling = 0x2;     // a scale change started or ended this frame
 constexpr u32 kSystemKeepSpecial = 0x1000000;
-constexpr u32 kFlag1Collected = 0x8;
+constexpr u32 kOm7000Flag1Collected = 0x8;
 
 constexpr f32 kScaleXMax = 1.2f;
 constexpr f32 kScaleYMax = 0.25f;
@@ -51,7 +51,7 @@ constexpr s32 kNoBody = 253;
 constexpr f32 kRestScaleFrames = 7.0f;
 constexpr f32 kCheckHold = 2.0f;
 constexpr f32 kMoveLimit = 1.0f;
-constexpr f32 kFadeFrames = 15.0f;
+constexpr f32 kOm7000FadeFrames = 15.0f;
 constexpr f32 kShrinkFrames = 10.0f;
 constexpr f32 kShrinkSize = 0.01f;
 constexpr f32 kVibStop = 0.005f;
@@ -62,16 +62,9 @@ constexpr f32 kVibDamping = 0.98f;
 constexpr f32 kGlideFactor = 4.5f;
 constexpr f32 kLobeSearch = 1000000.0f;
 
-f32 frameStep() { return sVelderMain::getStepDelta(); }
-
 // Which of the four sized effects a horizontal target scale picks.
 u32 sizeClass(f32 scaleX) {
     return scaleX < kGlowSmall ? 0 : scaleX < kGlowMedium ? 1 : scaleX < kGlowLarge ? 2 : 3;
-}
-
-void requestAttached(u32 id, cUnit* owner, u32 option) {
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind5(id, nullptr, nullptr, owner, kNoJoint, option, 0, kEffectLine, 0);
 }
 
 }  // namespace
@@ -118,12 +111,12 @@ void uOm7000::registerProperties(ZePropertyList& list) {
 }
 
 bool uOm7000::requestResources() {
-    u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < std::size(kEffects); ++i) {
+    u8 list[sizeof(kOm7000Effects)];
+    for (u32 i = 0; i < std::size(kOm7000Effects); ++i) {
         for (u32 b = 0; b < 4; ++b)
-            list[i * 4 + b] = u8(kEffects[i] >> (8 * b));
+            list[i * 4 + b] = u8(kOm7000Effects[i] >> (8 * b));
     }
-    return sResMan.create(0) && sResMan.setArchive("om7000") && sResMan.setModel(kModel) &&
+    return sResMan.create(0) && sResMan.setArchive("om7000") && sResMan.setModel(kOm7000Model) &&
            sResMan.setEffectList(list, sizeof(list));
 }
 
@@ -137,7 +130,7 @@ void uOm7000::initRoutine() {
     mSizeForm = getAmount() <= kLargeAmount ? FormSmall : FormLarge;
     applySizeForm();
     mLightGroup = 0;
-    setInitParam(&kInitParam);
+    setInitParam(&kOm7000InitParam);
     mSynchroFlag |= kSynchroScaling;
     mUserWork[kAmountCopyWork] = getAmount();
     mTimer1 = mTimer0;
@@ -154,9 +147,9 @@ void uOm7000::update() {
     applyActionRequest();
     runMode();
     if (!(mSynchroFlag & kSynchroScaling))
-        mSynchroFlag |= kSynchroGlow;
+        mSynchroFlag |= kOm7000SynchroGlow;
     if ((mSynchroOldFlag & kSynchroScaling) && !(mSynchroFlag & kSynchroScaling))
-        requestAttached(kEffectGlow[sizeClass(mScaleAfterX)], this, kSynchroGlow);
+        OmShared::requestAttached(kEffectGlow[sizeClass(mScaleAfterX)], this, kOm7000SynchroGlow);
     const sVelderMain* main = sVelderMain::getInstance();
     if (isSpecial() && !(main && (main->mSystemFlag & kSystemKeepSpecial)))
         kill();
@@ -187,7 +180,7 @@ void uOm7000::modeHandler4() {
                                : (id == 0x03 || id == 0x13 || id == 0x33 || id == 0x53)
                                    ? kEffectCollectSpecial
                                    : kEffectCollectOther;
-            requestAttached(effect, mpCollector, 0);
+            OmShared::requestAttached(effect, mpCollector, 0);
         }
         mScaleTimerMax = kShrinkFrames;
         mScaleTimer = 0.0f;
@@ -319,7 +312,7 @@ void uOm7000::actRest() {
     } else {
         mIsStickEnable = false;
         mIsFading = true;
-        mFTimer00 = mFTimer01 = kFadeFrames;
+        mFTimer00 = mFTimer01 = kOm7000FadeFrames;
         setScaleTarget(kShrinkFrames, kShrinkSize, kShrinkSize);
         const u32 amount = getAmount();
         const u32 effect = amount <= 50    ? kEffectFadeSmall
@@ -327,7 +320,8 @@ void uOm7000::actRest() {
                                            : kEffectFadeLarge;
         if (sVelderEffect* effects = sVelderEffect::getInstance()) {
             const ZeVector3 p = getPos();
-            effects->requestEffectKind5(effect, &p, nullptr, nullptr, kNoJoint, 0, 0, kEffectLine, 0);
+            effects->requestEffectKind5(effect, &p, nullptr, nullptr, OmShared::kNoJoint, 0, 0, kEffectLine,
+                                        0);
         }
     }
 }
@@ -420,7 +414,7 @@ void uOm7000::startStick(u32 frames, const ZeVector3& mergePoint, const ZeVector
     if (!die) {
         setRestScale(n);
         mSynchroFlag &= ~kSynchroScaling;
-        requestAttached(kEffectMerge[sizeClass(mScaleAfterX)], this, kSynchroGlow);
+        OmShared::requestAttached(kEffectMerge[sizeClass(mScaleAfterX)], this, kOm7000SynchroGlow);
     }
     mQuatBefore = getQuat();
     mQuatAfter = partnerQuat;
@@ -511,7 +505,7 @@ void uOm7000::collect(uCharacter* character) {
     if (getAmount() != 0 && character) {
         mpCollector = character;
         character->gainEnergy(f32(getAmount()));
-        character->mUCharFlag1 |= kFlag1Collected;
+        character->mUCharFlag1 |= kOm7000Flag1Collected;
         character->mGetItemId = 0;
         mCollectorCode = character->getUnitCode();
         if (sVelderSound* sound = sVelderSound::spInstance)

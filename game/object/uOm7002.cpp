@@ -1,7 +1,9 @@
 #include "uOm7002.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "NetSpawnPos.h"
+#include "OmShared.h"
 #include "cPlayer.h"
 #include "cTrans.h"
 #include "rTexture.h"
@@ -22,10 +24,9 @@ namespace {
 
 constexpr uOmInitParam kInitParam7002 = {0, 0, 0, 0x04000000, 3, 0};
 constexpr uOmInitParam kInitParamPost = {1, 0, 3, 0, 3, 0};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr const char* kMaterialSound = "MT\\MT_METAL\\MT_METAL";
-constexpr u32 kMaterialTable = 3;
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr const char* kOm7002MaterialSound = "MT\\MT_METAL\\MT_METAL";
+constexpr u32 kOm7002MaterialTable = 3;
+constexpr const char* kOm7002SystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 
 constexpr u32 kEffectHuman = 0x05000086;
 constexpr u32 kEffectSpecial = 0x0500013C;
@@ -33,14 +34,11 @@ constexpr u32 kEffectOther = 0x0500008B;
 constexpr u32 kEffectPost = 0x0500011C;
 constexpr u32 kEffects7002[] = {kEffectHuman, kEffectSpecial, kEffectOther};
 constexpr u32 kEffectsPost[] = {kEffectHuman, kEffectSpecial, kEffectOther, kEffectPost};
-constexpr u32 kEffectLine = 18;
-constexpr u32 kNoJoint = 255;
 
-constexpr s32 kSpin = 0x1E;  // 30/4096 of a turn a frame
+constexpr s32 kOm7002Spin = 0x1E;  // 30/4096 of a turn a frame
 constexpr u32 kDefaultLife = 5;
 constexpr f32 kHealRange = 200.0f;
 constexpr u32 kStatusNoHeal = 0x2;
-constexpr u32 kStatusBusy = 0x100;
 
 constexpr f32 kPourRange = 265.0f;
 constexpr f32 kIntervalMin = 12.0f;
@@ -48,9 +46,9 @@ constexpr f32 kEffectInterval = 12.0f;
 constexpr f32 kHumInterval = 15.0f;
 constexpr s32 kSoundHum = 12;
 constexpr s32 kSoundPour = 11;
-constexpr u32 kFlag1Collected = 0x8;
-constexpr u32 kRotorJoint = 1;
-constexpr f32 kRotorStep = 0.012271847f;  // 8/4096 of a turn
+constexpr u32 kOm7002Flag1Collected = 0x8;
+constexpr u32 kOm7002RotorJoint = 1;
+constexpr f32 kOm7002RotorStep = 0.012271847f;  // 8/4096 of a turn
 
 constexpr u32 kEffectGoal = 0x050001BF;
 constexpr u32 kEffectGoalSecond = 0x050001C0;
@@ -71,9 +69,9 @@ bool requestEffects(cResMan& set, const u32 (&ids)[N]) {
     return set.setEffectList(list, sizeof(list));
 }
 
-void requestAttached(u32 id, cUnit* owner) {
+void om7002RequestAttached(u32 id, cUnit* owner) {
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind5(id, nullptr, nullptr, owner, kNoJoint, 0, 0, kEffectLine, 0);
+        effects->requestEffectKind5(id, nullptr, nullptr, owner, OmShared::kNoJoint, 0, 0, kEffectLine, 0);
 }
 
 }  // namespace
@@ -104,13 +102,13 @@ bool uOm7002::requestResources() {
            sResMan.setModel("model\\om\\om7002\\om7002") &&
            sResMan.setObjAdj("collision\\om\\om7002\\om7002") &&
            sResMan.setHit("collision\\om\\om7002\\om7002") && requestEffects(sResMan, kEffects7002) &&
-           sResMan.setOtherSe(0, kMaterialSound);
+           sResMan.setOtherSe(0, kOm7002MaterialSound);
 }
 
 bool uOm7002::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
            sResMan.applyObjAdj(this) && sResMan.applyHit(this) &&
-           sResMan.registerOtherSe(0, this, kMaterialTable);
+           sResMan.registerOtherSe(0, this, kOm7002MaterialTable);
 }
 
 void uOm7002::initRoutine() {
@@ -125,7 +123,7 @@ void uOm7002::update() {
 }
 
 void uOm7002::modeAction() {
-    rotateYRaw(kSpin);
+    rotateYRaw(kOm7002Spin);
     const sInfoManager* info = sInfoManager::spInstance;
     for (u32 slot = 0; slot < cPlayer::kSlotNum; ++slot) {
         uCharacter* character = getPlayerChar(slot);
@@ -136,7 +134,7 @@ void uOm7002::modeAction() {
         const s32 life = s32(word ? word : kDefaultLife);
         character->addLife(f32(info ? info->mGame.scaleRecoveryByDifficulty(life) : life));
         character->mGetItemId = 1;
-        requestAttached(getPickupEffectId(*character), character);
+        om7002RequestAttached(getPickupEffectId(*character), character);
         mActNo = mActReqNo = ModeDie;
         mRno2 = mRno3 = 0;
         if (sNetwork::isOnlinePlay()) {
@@ -151,7 +149,7 @@ void uOm7002::modeAction() {
 
 void uOm7002::modeHandler4() {
     if (mRno2 == 0) {
-        mStatus |= kStatusBusy;
+        mStatus |= OmShared::kStatusBusy;
         mRno2 = 1;
         return;
     }
@@ -189,13 +187,13 @@ bool uOm7103::requestResources() {
            sResMan.setModel("model\\om\\om7100\\om7103") &&
            sResMan.setObjAdj("collision\\om\\om7103\\om7103") &&
            sResMan.setHit("collision\\om\\om7103\\om7103") && sResMan.setSe("OM\\OM_7103\\OM_7103", 0) &&
-           requestEffects(sResMan, kEffectsPost) && sResMan.setOtherSe(0, kMaterialSound);
+           requestEffects(sResMan, kEffectsPost) && sResMan.setOtherSe(0, kOm7002MaterialSound);
 }
 
 bool uOm7103::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
            sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, kMaterialTable);
+           sResMan.registerOtherSe(0, this, kOm7002MaterialTable);
 }
 
 f32 uOm7103::interval() const { return std::max(f32(s32(getUserWork(kWorkInterval))), kIntervalMin); }
@@ -204,8 +202,8 @@ void uOm7103::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm70XX::initRoutine();
     setInitParam(&kInitParamPost);
-    requestAttached(kEffectPost, this);
-    if (const Joint* joint = getJoint(kRotorJoint))
+    om7002RequestAttached(kEffectPost, this);
+    if (const Joint* joint = getJoint(kOm7002RotorJoint))
         mRotor = joint->mQuat;
     for (u32 i = 0; i < kPlayerNum; ++i) {
         mEffectTimer[i] = 0.0f;
@@ -214,8 +212,8 @@ void uOm7103::initRoutine() {
 }
 
 void uOm7103::update() {
-    rotateQuatY(mRotor, kRotorStep);
-    if (Joint* joint = getJoint(kRotorJoint))
+    rotateQuatY(mRotor, kOm7002RotorStep);
+    if (Joint* joint = getJoint(kOm7002RotorJoint))
         joint->mQuat = mRotor;
     if (!mDemoMode)
         runMode();
@@ -247,14 +245,14 @@ void uOm7103::modeAction() {
         if (mEnergyTimer[i] <= 0.0f) {
             mEnergyTimer[i] += interval();
             character->gainEnergy(f32(std::max<s32>(s32(getUserWork(kWorkPortion)), 1)));
-            character->mUCharFlag1 |= kFlag1Collected;
+            character->mUCharFlag1 |= kOm7002Flag1Collected;
         }
         mEffectTimer[i] -= step;
         if (mEffectTimer[i] <= 0.0f) {
             mEffectTimer[i] += kEffectInterval;
-            requestAttached(uOm7002::getPickupEffectId(*character), character);
+            om7002RequestAttached(uOm7002::getPickupEffectId(*character), character);
             if (sVelderSound* sound = sVelderSound::spInstance)
-                sound->playSeByNameJoint(kSystemSound, kSoundPour, this, this, -1, nullptr, 0);
+                sound->playSeByNameJoint(kOm7002SystemSound, kSoundPour, this, this, -1, nullptr, 0);
         }
     }
 }
@@ -271,13 +269,13 @@ bool uOm7106::requestResources() {
            sResMan.setModel("model\\om\\om7105\\om7106") &&
            sResMan.setObjAdj("collision\\om\\om7103\\om7103") &&
            sResMan.setHit("collision\\om\\om7103\\om7103") && sResMan.setSe("OM\\OM_7106\\OM_7106", 0) &&
-           requestEffects(sResMan, kEffectsPost) && sResMan.setOtherSe(0, kMaterialSound);
+           requestEffects(sResMan, kEffectsPost) && sResMan.setOtherSe(0, kOm7002MaterialSound);
 }
 
 bool uOm7106::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
            sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, kMaterialTable);
+           sResMan.registerOtherSe(0, this, kOm7002MaterialTable);
 }
 
 uOm7107::uOm7107() {
@@ -296,13 +294,13 @@ bool uOm7107::requestResources() {
            sResMan.setOther(1, &rTexture::sClassRecord, "model\\om\\om7107\\om7107_BM-01_B") &&
            sResMan.setObjAdj("collision\\om\\om7107\\om7107") &&
            sResMan.setHit("collision\\om\\om7107\\om7107") && sResMan.setSe("OM\\OM_7107\\OM_7107", 0) &&
-           requestEffects(sResMan, kEffectsGoal) && sResMan.setOtherSe(2, kMaterialSound);
+           requestEffects(sResMan, kEffectsGoal) && sResMan.setOtherSe(2, kOm7002MaterialSound);
 }
 
 bool uOm7107::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0) ||
-        !sResMan.registerOtherSe(2, this, kMaterialTable))
+        !sResMan.registerOtherSe(2, this, kOm7002MaterialTable))
         return false;
     for (u32 i = 0; i < 2; ++i) {
         cResource* found = nullptr;
@@ -317,16 +315,16 @@ void uOm7107::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm70XX::initRoutine();
     setInitParam(&kInitParamPost);
-    requestAttached(getUserWork(kWorkTeam) == kSecondColour ? kEffectGoalSecond : kEffectGoal, this);
-    if (const Joint* joint = getJoint(kRotorJoint))
+    om7002RequestAttached(getUserWork(kWorkTeam) == kSecondColour ? kEffectGoalSecond : kEffectGoal, this);
+    if (const Joint* joint = getJoint(kOm7002RotorJoint))
         mRotor = joint->mQuat;
     for (u8& inRange : mIsInRange)
         inRange = 0;
 }
 
 void uOm7107::update() {
-    rotateQuatY(mRotor, kRotorStep);
-    if (Joint* joint = getJoint(kRotorJoint))
+    rotateQuatY(mRotor, kOm7002RotorStep);
+    if (Joint* joint = getJoint(kOm7002RotorJoint))
         joint->mQuat = mRotor;
     if (!mDemoMode)
         runMode();
@@ -361,9 +359,9 @@ void uOm7107::modeAction() {
         mIsInRange[i] = 1;
         if (egg->getUserWork(0) != getUserWork(kWorkTeam))
             continue;
-        requestAttached(uOm7002::getPickupEffectId(*character), character);
+        om7002RequestAttached(uOm7002::getPickupEffectId(*character), character);
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeByNameJoint(kSystemSound, kSoundPour, this, this, -1, nullptr, 0);
+            sound->playSeByNameJoint(kOm7002SystemSound, kSoundPour, this, this, -1, nullptr, 0);
         egg->mTakeReq = 1;
     }
 }

@@ -1,5 +1,6 @@
 #include "uOm7003.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "aVelderGame.h"
@@ -23,23 +24,16 @@
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {50, 0, 0, 0x00017FFF, 3, 1500};
-constexpr u32 kMetalTable = 3;
+constexpr uOmInitParam kOm7003InitParam = {50, 0, 0, 0x00017FFF, 3, 1500};
 constexpr u32 kLayoutSlot = 52;
-constexpr u32 kMetalSlot = 54;
+constexpr u32 kOm7003MetalSlot = 54;
 constexpr u32 kFlyEffect = 0x060000C0;
-constexpr u32 kBurstEffect = 0x03000038;
-constexpr s32 kBreakSound = 12;
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kStageCollision = 1u << 5;  // of `mUCharFlag1`
-constexpr u32 kFlag0Bit30 = 1u << 30;
+constexpr u32 kOm7003BurstEffect = 0x03000038;
 constexpr u32 kLightGroupOff = 1u << 13;
 constexpr u32 kLightGroupOn = 1u << 14;
-constexpr u32 kBodyFlags = 0x200;
-constexpr u32 kNoJoint = 0xFF;
+constexpr u32 kOm7003NoJoint = 0xFF;
 constexpr f32 kThrowScale = 0.15f;
 constexpr f32 kThrowRise = 0.26f;
-constexpr f32 kPushTime = 30.0f;
 // F, J, K, P, Q, X and Y have no maps of their own.
 constexpr u32 kNoMapLetters =
     (1u << 5) | (1u << 9) | (1u << 10) | (1u << 15) | (1u << 16) | (1u << 23) | (1u << 24);
@@ -49,7 +43,7 @@ constexpr u32 kNoMapLetters =
 uOm7003::uOm7003() {
     mpResMan = &sResMan;
     mScrAdj.setup(30.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
-    mUCharFlag1 &= ~kStageCollision;
+    mUCharFlag1 &= ~OmShared::kStageCollision;
 }
 
 uOm7003::~uOm7003() { releaseHeldSet(sResMan); }
@@ -57,9 +51,14 @@ uOm7003::~uOm7003() { releaseHeldSet(sResMan); }
 bool uOm7003::hasLetterMaps(u32 letter) { return letter < kLetterNum && !(kNoMapLetters & (1u << letter)); }
 
 bool uOm7003::requestResources() {
-    constexpr u8 kEffects[8] = {u8(kBurstEffect),       u8(kBurstEffect >> 8), u8(kBurstEffect >> 16),
-                                u8(kBurstEffect >> 24), u8(kFlyEffect),        u8(kFlyEffect >> 8),
-                                u8(kFlyEffect >> 16),   u8(kFlyEffect >> 24)};
+    constexpr u8 kEffects[8] = {u8(kOm7003BurstEffect),
+                                u8(kOm7003BurstEffect >> 8),
+                                u8(kOm7003BurstEffect >> 16),
+                                u8(kOm7003BurstEffect >> 24),
+                                u8(kFlyEffect),
+                                u8(kFlyEffect >> 8),
+                                u8(kFlyEffect >> 16),
+                                u8(kFlyEffect >> 24)};
     if (!sResMan.create(55) || !sResMan.setModel("model\\om\\om7003\\om7003") ||
         !sResMan.setHit("collision\\om\\om7003\\om7003") || !sResMan.setSe("OM\\om_7003\\om_7003", 0))
         return false;
@@ -76,7 +75,7 @@ bool uOm7003::requestResources() {
     }
     return sResMan.setOther(kLayoutSlot, &rHavokLinkCollisionLayout::sClassRecord,
                             "tool\\Havok\\LinkCollision\\om7003") &&
-           sResMan.setOtherSe(kMetalSlot, "MT\\MT_METAL\\MT_METAL") &&
+           sResMan.setOtherSe(kOm7003MetalSlot, "MT\\MT_METAL\\MT_METAL") &&
            sResMan.setEffectList(kEffects, sizeof(kEffects));
 }
 
@@ -95,7 +94,7 @@ bool uOm7003::bindResources() {
         mpLetterAlbedo[i] = static_cast<rTexture*>(albedo);
         mpLetterNormal[i] = static_cast<rTexture*>(normal);
     }
-    if (!sResMan.registerOtherSe(kMetalSlot, this, kMetalTable))
+    if (!sResMan.registerOtherSe(kOm7003MetalSlot, this, OmShared::kMetalTable))
         return false;
     cResource* layout = nullptr;
     if (!sResMan.getOtherHavokLinkCollisionLayout(kLayoutSlot, &layout) || !layout)
@@ -108,8 +107,8 @@ void uOm7003::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
     mLightGroup = (mLightGroup & ~kLightGroupOff) | kLightGroupOn;
-    setInitParam(&kInitParam);
-    mUCharFlag0 |= kFlag0Bit30;
+    setInitParam(&kOm7003InitParam);
+    mUCharFlag0 |= OmShared::kFlag0Bit30;
     mObjAdj.mSleep = true;
 }
 
@@ -158,21 +157,23 @@ void uOm7003::modeHandler4() {
     if (mRno2 == 0) {
         const ZeVector3 at = getPos();
         if (sVelderEffect* effects = sVelderEffect::getInstance()) {
-            effects->requestEffectKind5(kFlyEffect, nullptr, nullptr, this, kNoJoint, 0, 0, kEffectLine, 0);
-            effects->requestEffectKind3(kBurstEffect, &at, nullptr, nullptr, kNoJoint, 0, 0, kEffectLine);
+            effects->requestEffectKind5(kFlyEffect, nullptr, nullptr, this, kOm7003NoJoint, 0, 0, kEffectLine,
+                                        0);
+            effects->requestEffectKind3(kOm7003BurstEffect, &at, nullptr, nullptr, kOm7003NoJoint, 0, 0,
+                                        kEffectLine);
         }
-        OmShared::playSetSound(*this, kBreakSound, at, 0);
+        OmShared::playSetSound(*this, OmShared::kBreakSound, at, 0);
         if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
-            sound->setSeParam14(sResMan.getSound(0), kBreakSound, this, 0.0f, 0);
+            sound->setSeParam14(sResMan.getSound(0), OmShared::kBreakSound, this, 0.0f, 0);
         if (sHavok* havok = sHavok::spInstance) {
             mpHavokBody = havok->createShapeBody(s32(mCharMaterial), mpLinkLayout, -1.0f, at, getAngle(),
-                                                 kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+                                                 OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
             if (mpHavokBody) {
                 havok->addContactListener(mpHavokBody, this, 1, 0);
                 if (const cHit::DmgInfo* info = mHit.mpDmgInfo; info && info->Flag) {
                     const ZeVector3 push(info->DmgVec.x * kThrowScale, kThrowRise,
                                          info->DmgVec.z * kThrowScale);
-                    havok->applyForce(push, info->DmgPos, kPushTime, mpHavokBody);
+                    havok->applyForce(push, info->DmgPos, OmShared::kPushTime, mpHavokBody);
                 }
             }
         }

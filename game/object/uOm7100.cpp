@@ -1,6 +1,8 @@
 #include "uOm7100.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
+#include "OmShared.h"
 #include "aVelderGame.h"
 #include "cMissionBase.h"
 #include "cPlayer.h"
@@ -19,8 +21,7 @@
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {30, 400, 3, 0x20000000, 3, 0};
-constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr uOmInitParam kOm7100InitParam = {30, 400, 3, 0x20000000, 3, 0};
 
 constexpr u32 kEffectNeutral0 = 0x050000E9;
 constexpr u32 kEffectNeutral1 = 0x050000EA;
@@ -31,23 +32,21 @@ constexpr u32 kEffectEnemy1 = 0x0500013A;
 constexpr u32 kEffectTeamCaptured[4] = {0x050000F4, 0x050000F2, 0x050000F0, 0x050000EE};
 constexpr u32 kEffectTeamContested[4] = {0x050000F5, 0x050000F3, 0x050000F1, 0x050000EF};
 constexpr u32 kEffectReward = 0x05000086;
-constexpr u32 kEffects[] = {kEffectNeutral0,
-                            kEffectNeutral1,
-                            kEffectOwn0,
-                            kEffectOwn1,
-                            kEffectEnemy0,
-                            kEffectEnemy1,
-                            kEffectTeamCaptured[0],
-                            kEffectTeamCaptured[1],
-                            kEffectTeamCaptured[2],
-                            kEffectTeamCaptured[3],
-                            kEffectTeamContested[0],
-                            kEffectTeamContested[1],
-                            kEffectTeamContested[2],
-                            kEffectTeamContested[3],
-                            kEffectReward};
-constexpr u32 kEffectLine = 18;
-constexpr u32 kNoJoint = 255;
+constexpr u32 kOm7100Effects[] = {kEffectNeutral0,
+                                  kEffectNeutral1,
+                                  kEffectOwn0,
+                                  kEffectOwn1,
+                                  kEffectEnemy0,
+                                  kEffectEnemy1,
+                                  kEffectTeamCaptured[0],
+                                  kEffectTeamCaptured[1],
+                                  kEffectTeamCaptured[2],
+                                  kEffectTeamCaptured[3],
+                                  kEffectTeamContested[0],
+                                  kEffectTeamContested[1],
+                                  kEffectTeamContested[2],
+                                  kEffectTeamContested[3],
+                                  kEffectReward};
 constexpr u32 kOptionNeutral = 0x1;
 constexpr u32 kOptionContested = 0x2;
 constexpr u32 kOptionCaptured = 0x100;
@@ -62,12 +61,11 @@ constexpr u32 kScoreFirst = 600;
 constexpr u32 kChapterEventMask = 0x10;  // bit 4 of mission-event bank 5
 constexpr u32 kChapterEventBank = 5;
 constexpr u32 kGlobalCaptured = 0x80000000;
-constexpr u32 kFlag1Collected = 0x8;
-constexpr u32 kStatusBusy = 0x100;
+constexpr u32 kOm7100Flag1Collected = 0x8;
 
-constexpr u32 kRotorJoint = 10;
+constexpr u32 kOm7100RotorJoint = 10;
 constexpr u32 kRotorJointOnline = 6;
-constexpr f32 kRotorStep = 0.012271847f;        // 8/4096 of a turn
+constexpr f32 kOm7100RotorStep = 0.012271847f;  // 8/4096 of a turn
 constexpr f32 kRotorStepOnline = 0.024543693f;  // 16/4096
 
 /// The files of one post class.
@@ -97,57 +95,52 @@ constexpr PostFiles kFiles7105 = {"om7105",
                                   "collision\\om\\om7100\\om7100",
                                   "OM\\OM_7105\\OM_7105",
                                   false};
-constexpr const char* kMotion = "motion\\om\\om7100\\om7100";
-constexpr const char* kCommonSound = "RG_COMMON\\RG_COMMON";
-constexpr const char* kMaterialSound = "MT\\MT_METAL\\MT_METAL";
-constexpr u32 kMaterialTable = 3;
+constexpr const char* kOm7100Motion = "motion\\om\\om7100\\om7100";
+constexpr const char* kOm7100CommonSound = "RG_COMMON\\RG_COMMON";
+constexpr const char* kOm7100MaterialSound = "MT\\MT_METAL\\MT_METAL";
+constexpr u32 kOm7100MaterialTable = 3;
 
-bool requestSet(cResMan& set, const PostFiles& files) {
-    u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < std::size(kEffects); ++i) {
+bool om7100RequestSet(cResMan& set, const PostFiles& files) {
+    u8 list[sizeof(kOm7100Effects)];
+    for (u32 i = 0; i < std::size(kOm7100Effects); ++i) {
         for (u32 b = 0; b < 4; ++b)
-            list[i * 4 + b] = u8(kEffects[i] >> (8 * b));
+            list[i * 4 + b] = u8(kOm7100Effects[i] >> (8 * b));
     }
     return set.create(1) && set.setArchive(files.mpName) && set.setModel(files.mpModel) &&
-           set.setObjAdj(files.mpObjAdj) && set.setHit(files.mpHit) && set.setMotion(kMotion, 0) &&
-           set.setSe(files.mpSound, 0) && set.setSe(kCommonSound, 3) &&
-           set.setEffectList(list, sizeof(list)) && set.setOtherSe(0, kMaterialSound);
+           set.setObjAdj(files.mpObjAdj) && set.setHit(files.mpHit) && set.setMotion(kOm7100Motion, 0) &&
+           set.setSe(files.mpSound, 0) && set.setSe(kOm7100CommonSound, 3) &&
+           set.setEffectList(list, sizeof(list)) && set.setOtherSe(0, kOm7100MaterialSound);
 }
 
 bool bindSet(cResMan& set, uOm7100& post, bool commonSound) {
     return set.applyModel(&post) && set.applyObjAdj(&post) && set.applyHit(&post) &&
            set.applyMotion(&post, 0) && set.applySound(&post, 0) &&
-           (!commonSound || set.applySound(&post, 3)) && set.registerOtherSe(0, &post, kMaterialTable);
+           (!commonSound || set.applySound(&post, 3)) && set.registerOtherSe(0, &post, kOm7100MaterialTable);
 }
 
-u32 missionMode() { return aVelderGame::mMissionStageNo >> 30; }
+u32 om7100MissionMode() { return aVelderGame::mMissionStageNo >> 30; }
 u32 chapter() { return (aVelderGame::mMissionStageNo >> 20) & 0xF; }
-bool isOnlineMission() { return missionMode() == 1; }
-s32 sessionRule() {
+bool isOnlineMission() { return om7100MissionMode() == 1; }
+s32 om7100SessionRule() {
     return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.gameRule : 0;
 }
 bool isGameFinished() {
     return sNetRuleMediator::spInstance && sNetRuleMediator::spInstance->isGameFinished();
 }
-bool isTrialBattle() {
+bool om7100IsTrialBattle() {
     const sAreaManager* areas = sAreaManager::getInstance();
     return areas && areas->mGameMode == 2;
 }
-bool isRuleWithoutTeams() { return sessionRule() == 1 || sessionRule() == 10; }
-bool isPlayerNo(s32 player) { return player >= 0 && player < s32(cPlayer::kSlotNum); }
+bool isRuleWithoutTeams() { return om7100SessionRule() == 1 || om7100SessionRule() == 10; }
+bool om7100IsPlayerNo(s32 player) { return player >= 0 && player < s32(cPlayer::kSlotNum); }
 
 u32 teamIndex(s32 player) {
-    if (!isPlayerNo(player))
+    if (!om7100IsPlayerNo(player))
         return 0;
     if (isOnlineMission())
         return sNetRuleMediator::spInstance ? u32(sNetRuleMediator::spInstance->getTeamKind(u32(player))) & 3
                                             : 0;
     return player != 0 ? 1 : 0;
-}
-
-void requestAttached(u32 id, cUnit* owner, u32 option) {
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind5(id, nullptr, nullptr, owner, kNoJoint, option, 0, kEffectLine, 0);
 }
 
 }  // namespace
@@ -180,7 +173,7 @@ void uOm7100::registerProperties(ZePropertyList& list) {
     uOm71XX::registerProperties(list);
 }
 
-bool uOm7100::requestResources() { return requestSet(sResMan, kFiles7100); }
+bool uOm7100::requestResources() { return om7100RequestSet(sResMan, kFiles7100); }
 
 bool uOm7100::bindResources() {
     return requestHeldSet(sResMan, requestResources) && bindSet(sResMan, *this, true);
@@ -206,8 +199,8 @@ s32 uOm7100::postBit() const {
 
 void uOm7100::initRoutine() {
     const sInfoManager* info = sInfoManager::spInstance;
-    if (!(!sNetwork::isOnlinePlay() && isTrialBattle()) && info && info->mGame.mSingleWork.mDifficulty == 3 &&
-        chapter() != 0) {
+    if (!(!sNetwork::isOnlinePlay() && om7100IsTrialBattle()) && info &&
+        info->mGame.mSingleWork.mDifficulty == 3 && chapter() != 0) {
         end();
         return;
     }
@@ -215,7 +208,7 @@ void uOm7100::initRoutine() {
     setJumpRno4();
     if (sInfoManager* manager = sInfoManager::spInstance)
         manager->mGame.addPost(this);
-    setInitParam(&kInitParam);
+    setInitParam(&kOm7100InitParam);
     uModel::setMotion(0, 0, 0.0f, 0.0f, 0.0f, 0);
     mRno0 = RoutineUpdate;
     mIsSkipFirst = 0;
@@ -244,15 +237,15 @@ void uOm7100::initRoutine() {
         const s32 turn = s32(getUserWork(kWorkTurnFrames));
         mIsReverse = turn < 0 ? 1 : 0;
         mFTimer0 = f32(turn < 0 ? -turn : turn);
-        if (const Joint* joint = getJoint(kRotorJoint))
+        if (const Joint* joint = getJoint(kOm7100RotorJoint))
             mRotor = joint->mQuat;
     }
     mRendaCnt = 2;
     if (isOnlineMission()) {
-        mRendaCnt = sessionRule() == 6 ? 1 : 4;
+        mRendaCnt = om7100SessionRule() == 6 ? 1 : 4;
         if (const Joint* joint = getJoint(kRotorJointOnline))
             mRotor = joint->mQuat;
-    } else if (isTrialBattle()) {
+    } else if (om7100IsTrialBattle()) {
         mRendaCnt = 1;
     }
     mLevelValue = f32(mNowOccupiesLevel);
@@ -260,9 +253,9 @@ void uOm7100::initRoutine() {
 
 void uOm7100::reloadHits() {
     if (isOnlineMission())
-        mRendaCnt = sessionRule() == 6 ? 1 : 4;
+        mRendaCnt = om7100SessionRule() == 6 ? 1 : 4;
     else
-        mRendaCnt = isTrialBattle() ? 6 : 2;
+        mRendaCnt = om7100IsTrialBattle() ? 6 : 2;
 }
 
 void uOm7100::modeHandler3() {
@@ -281,12 +274,12 @@ void uOm7100::modeHandler3() {
                 items->requestObjectData(this, kSubCodeHit, words);
         }
     }
-    mStatus &= ~kStatusBusy;
+    mStatus &= ~OmShared::kStatusBusy;
     mLife = mLifeMax;
 }
 
 bool uOm7100::isSameSide(s32 a, s32 b) const {
-    if (isOnlineMission() && sNetRuleMediator::spInstance && isPlayerNo(a) && isPlayerNo(b))
+    if (isOnlineMission() && sNetRuleMediator::spInstance && om7100IsPlayerNo(a) && om7100IsPlayerNo(b))
         return sNetRuleMediator::spInstance->isSameTeam(u32(a), u32(b), true);
     return a == b;
 }
@@ -315,9 +308,9 @@ u32 uOm7100::hitStep(s32 player) {
         if (isGameFinished() || (needMembers && vdNet::getMemberCount() < 2))
             return;
         rewardOnline(player);
-        const s32 rule = sessionRule();
+        const s32 rule = om7100SessionRule();
         versusMessage(kMessageCaptured, player, rule == 3 || rule == 7 ? 0 : kWarPotentialStep);
-        if (sInfoManager* info = sInfoManager::spInstance; info && isPlayerNo(player))
+        if (sInfoManager* info = sInfoManager::spInstance; info && om7100IsPlayerNo(player))
             info->addDataPostBootCount(u32(player));
     };
     if (mNowOccupiesPlayer == kNoPlayer) {
@@ -382,13 +375,13 @@ void uOm7100::rewardLocal(uCharacter* character) {
     if (!character)
         return;
     character->gainEnergy(f32(getUserWork(kWorkEnergy)));
-    character->mUCharFlag1 |= kFlag1Collected;
-    requestAttached(kEffectReward, character, 0);
+    character->mUCharFlag1 |= kOm7100Flag1Collected;
+    OmShared::requestAttached(kEffectReward, character, 0);
 }
 
 void uOm7100::rewardOnline(s32 player) {
     sInfoManager* info = sInfoManager::spInstance;
-    if (!info || !isPlayerNo(player))
+    if (!info || !om7100IsPlayerNo(player))
         return;
     cSystemLock guard(*info);
     cInfoGame::NetWork& net = info->mGame.mNetWork;
@@ -442,7 +435,7 @@ void uOm7100::update() {
                 }
             } else if (local == mNowOccupiesPlayer && !(chapter() == 0 && getUserWork(kWorkStartSide) == 2)) {
                 if (main && !(main->mGlobalEventFlag[1] & kGlobalCaptured))
-                    main->setGlobalEventFlag(kGlobalCaptured, 1);
+                    main->setGlobalEvent1Flag(kGlobalCaptured);
                 if (chapter() == 1 && getUserWork(kWorkPostNo) == 0) {
                     if (cMissionBase* mission = cMissionBase::getRunning())
                         mission->setChapterEventBit(0, 1, false);
@@ -481,7 +474,7 @@ void uOm7100::update() {
         mSynchroFlag |= kOptionContested;
         mRule6State = mDestOccupiesLevel < kLevelNeutral ? 1 : 0;
     }
-    if (sessionRule() != 6)
+    if (om7100SessionRule() != 6)
         mRule6State = 0;
     mOldOccupiesLevel = mNowOccupiesLevel;
 }
@@ -491,27 +484,29 @@ void uOm7100::requestStateEffects(s32 level, s32 previous) {
     const bool entered = level != previous;
     const s32 local = cPlayer::getLocalNo();
     if (level == 0 && entered) {
-        requestAttached(kEffectNeutral0, this, kOptionNeutral);
-        requestAttached(kEffectNeutral1, this, kOptionNeutral);
+        OmShared::requestAttached(kEffectNeutral0, this, kOptionNeutral);
+        OmShared::requestAttached(kEffectNeutral1, this, kOptionNeutral);
     } else if (level == kLevelNeutral && entered) {
         if (!isOnlineMission()) {
             const bool enemy = mNowOccupiesPlayer == 1;
-            requestAttached(enemy ? kEffectEnemy0 : kEffectOwn0, this, kOptionCaptured);
-            requestAttached(enemy ? kEffectEnemy1 : kEffectOwn1, this, kOptionCaptured);
+            OmShared::requestAttached(enemy ? kEffectEnemy0 : kEffectOwn0, this, kOptionCaptured);
+            OmShared::requestAttached(enemy ? kEffectEnemy1 : kEffectOwn1, this, kOptionCaptured);
         } else if (isRuleWithoutTeams()) {
-            requestAttached(mNowOccupiesPlayer == local ? kEffectOwn0 : kEffectEnemy1, this, kOptionCaptured);
+            OmShared::requestAttached(mNowOccupiesPlayer == local ? kEffectOwn0 : kEffectEnemy1, this,
+                                      kOptionCaptured);
         } else {
-            requestAttached(kEffectTeamCaptured[teamIndex(mNowOccupiesPlayer)], this, kOptionCaptured);
+            OmShared::requestAttached(kEffectTeamCaptured[teamIndex(mNowOccupiesPlayer)], this,
+                                      kOptionCaptured);
         }
     } else if ((level == 1 && previous == 0) || (level == kLevelNeutral - 1 && previous == kLevelNeutral)) {
         const s32 who = level == 1 ? mFirstTouchPlayer : mNowOccupiesPlayer;
         if (!isOnlineMission())
-            requestAttached(mNowOccupiesPlayer == 1 ? kEffectEnemy0 : kEffectNeutral1, this,
-                            kOptionContested);
+            OmShared::requestAttached(mNowOccupiesPlayer == 1 ? kEffectEnemy0 : kEffectNeutral1, this,
+                                      kOptionContested);
         else if (isRuleWithoutTeams())
-            requestAttached(who == local ? kEffectNeutral1 : kEffectEnemy0, this, kOptionContested);
+            OmShared::requestAttached(who == local ? kEffectNeutral1 : kEffectEnemy0, this, kOptionContested);
         else
-            requestAttached(kEffectTeamContested[teamIndex(who)], this, kOptionContested);
+            OmShared::requestAttached(kEffectTeamContested[teamIndex(who)], this, kOptionContested);
     }
 }
 
@@ -528,8 +523,8 @@ void uOm7100::afterJointUpdate() {
         }
         if (mFTimer0 > 0.0f) {
             mFTimer0 -= 1.0f;
-            rotateQuatZ(mRotor, mIsReverse ? -kRotorStep : kRotorStep);
-            if (Joint* joint = getJoint(kRotorJoint))
+            rotateQuatZ(mRotor, mIsReverse ? -kOm7100RotorStep : kOm7100RotorStep);
+            if (Joint* joint = getJoint(kOm7100RotorJoint))
                 joint->mQuat = mRotor;
         }
         mExecFlag = 1;
@@ -572,7 +567,7 @@ uOm7101::uOm7101() {
 
 uOm7101::~uOm7101() { releaseHeldSet(sResMan); }
 
-bool uOm7101::requestResources() { return requestSet(sResMan, kFiles7101); }
+bool uOm7101::requestResources() { return om7100RequestSet(sResMan, kFiles7101); }
 
 bool uOm7101::bindResources() {
     return requestHeldSet(sResMan, requestResources) && bindSet(sResMan, *this, false);
@@ -585,7 +580,7 @@ uOm7105::uOm7105() {
 
 uOm7105::~uOm7105() { releaseHeldSet(sResMan); }
 
-bool uOm7105::requestResources() { return requestSet(sResMan, kFiles7105); }
+bool uOm7105::requestResources() { return om7100RequestSet(sResMan, kFiles7105); }
 
 bool uOm7105::bindResources() {
     return requestHeldSet(sResMan, requestResources) && bindSet(sResMan, *this, false);

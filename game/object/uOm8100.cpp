@@ -1,6 +1,7 @@
 #include "uOm8100.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -14,28 +15,21 @@
 namespace {
 
 constexpr uOmInitParam kSnowParam = {10, 0, 0, 0x40004444, 0, 5};
-constexpr uOmInitParam kRockParam = {10, 0, 0, 0x40004444, 5, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u8 kDrawBit3 = 0x8;
+constexpr uOmInitParam kOm8100RockParam = {10, 0, 0, 0x40004444, 5, 5};
 constexpr u64 kHitNodeBit = 1ull << 18;
 constexpr u32 kSnowTable = 0;
-constexpr u32 kRockTable = 5;
-constexpr u32 kMaterialSlot = 0;
-constexpr u16 kLightGroupClear = 0x2000;
-constexpr u16 kLightGroupSet = 0x8000;
-constexpr f32 kSmallScale = 0.3f;
+constexpr u32 kOm8100MaterialSlot = 0;
+constexpr u16 kOm8100LightGroupClear = 0x2000;
+constexpr u16 kOm8100LightGroupSet = 0x8000;
+constexpr f32 kOm8100SmallScale = 0.3f;
 constexpr f32 kDentFactor = 0.92f;
 constexpr u32 kDentJoint = 8;
-constexpr f32 kFadeFrames = 20.0f;
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
+constexpr f32 kOm8100FadeFrames = 20.0f;
 
 bool requestCover(cResMan& set, const char* model, const char* collision, const char* bank,
                   const char* material) {
     return set.create(1) && set.setModel(model) && set.setObjAdj(collision) && set.setHit(collision) &&
-           (!bank || set.setSe(bank, 0)) && set.setOtherSe(kMaterialSlot, material);
+           (!bank || set.setSe(bank, 0)) && set.setOtherSe(kOm8100MaterialSlot, material);
 }
 
 }  // namespace
@@ -62,15 +56,15 @@ void uOm8100::releaseResources() { sResMan.release(); }
 bool uOm8100::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
            sResMan.applyObjAdj(this) && sResMan.applyHit(this) &&
-           sResMan.registerOtherSe(kMaterialSlot, this, kSnowTable);
+           sResMan.registerOtherSe(kOm8100MaterialSlot, this, kSnowTable);
 }
 
 void uOm8100::initCover() {
     uOm::initRoutine();
-    setInitParam(getClassInfo() == &uOm8101::sClassRecord ? &kRockParam : &kSnowParam);
+    setInitParam(getClassInfo() == &uOm8101::sClassRecord ? &kOm8100RockParam : &kSnowParam);
     if (const u32 life = getUserWork(kLifeWord))
         mLifeMax = mLife = f32(life);
-    mDrawPassReq &= u8(~kDrawBit3);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     for (u32 i = 0; i < mHit.getNum(); ++i) {
         if (cHitTree::Node* node = mHit.getNode(i))
             node->mAttr |= kHitNodeBit;
@@ -80,7 +74,7 @@ void uOm8100::initCover() {
 
 void uOm8100::initRoutine() {
     initCover();
-    mLightGroup = u16((mLightGroup & ~kLightGroupClear) | kLightGroupSet);
+    mLightGroup = u16((mLightGroup & ~kOm8100LightGroupClear) | kOm8100LightGroupSet);
     if (const auto* target = isLive(mpTarget) ? zeCast<uCharacter>(mpTarget) : nullptr)
         mTargetGroup = target->mGroup;
     const f32 scale = groupScale();
@@ -97,7 +91,7 @@ void uOm8100::initRoutine() {
     }
 }
 
-f32 uOm8100::groupScale() const { return mTargetGroup == 4 || mTargetGroup == 6 ? kSmallScale : 1.0f; }
+f32 uOm8100::groupScale() const { return mTargetGroup == 4 || mTargetGroup == 6 ? kOm8100SmallScale : 1.0f; }
 
 void uOm8100::update() {
     if (sNetwork::isOnlinePlay() && mReceiveFlag) {
@@ -158,7 +152,7 @@ void uOm8100::modeHandler4() {
         end();
         return;
     }
-    if (mFTimer0 < kFadeFrames)
+    if (mFTimer0 < kOm8100FadeFrames)
         scaleTransparency(om86::kFadeFactor);
 }
 
@@ -176,7 +170,7 @@ void uOm8101::releaseResources() { sResMan.release(); }
 bool uOm8101::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
            sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(kMaterialSlot, this, kRockTable);
+           sResMan.registerOtherSe(kOm8100MaterialSlot, this, OmShared::kRockTable);
 }
 
 void uOm8101::initRoutine() {

@@ -1,6 +1,8 @@
 #include "uOm8201.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
+#include "OmShared.h"
 #include "ZeProperty.h"
 #include "cObjSetControl.h"
 #include "rModel.h"
@@ -13,10 +15,10 @@
 namespace {
 
 constexpr f32 kResist = 0.981f;
-constexpr f32 kGravity = -0.95f;
-constexpr uOm8201::TypeRow row(ZeVector3 offset, ZeVector3 speed, u8 bounces, s16 life, f32 spin,
-                               f32 restitution) {
-    return {offset, speed, bounces, life, kResist, kGravity, spin, restitution};
+constexpr f32 kOm8201Gravity = -0.95f;
+constexpr uOm8201::TypeRow om8201Row(ZeVector3 offset, ZeVector3 speed, u8 bounces, s16 life, f32 spin,
+                                     f32 restitution) {
+    return {offset, speed, bounces, life, kResist, kOm8201Gravity, spin, restitution};
 }
 constexpr ZeVector3 kZero(0.0f, 0.0f, 0.0f);
 constexpr ZeVector3 kSpeedCasing(-1.0f, 0.5f, -0.5f);
@@ -24,32 +26,32 @@ constexpr ZeVector3 kSpeedShell(0.0f, 0.3f, -10.0f);
 constexpr ZeVector3 kSpeedCap(0.0f, -0.1f, -0.3f);
 constexpr ZeVector3 kSpeedLeft(-10.0f, 0.0f, 0.0f);
 constexpr ZeVector3 kSpeedRight(10.0f, 0.0f, 0.0f);
-constexpr uOm8201::TypeRow kTypes[uOm8201::kTypeNum] = {
-    row(kZero, kSpeedCasing, 6, 200, 20.0f, 0.3f),                        // 0
-    row(kZero, kSpeedCasing, 6, 200, 20.0f, 0.3f),                        // 1
-    row(kZero, {-4.0f, 1.0f, -1.0f}, 12, 300, 20.0f, 0.4f),               // 2
-    row(kZero, {4.0f, 1.0f, -1.0f}, 12, 300, 20.0f, 0.4f),                // 3
-    row({0.97f, -14.2f, -28.27f}, kSpeedShell, 6, 200, 20.0f, 0.3f),      // 4
-    row({-28.561f, 5.332f, -45.806f}, kSpeedShell, 6, 200, 20.0f, 0.3f),  // 5
-    row({28.561f, 5.332f, -45.806f}, kSpeedShell, 6, 200, 20.0f, 0.3f),   // 6
-    row({-2.556f, 0.831f, 12.789f}, kSpeedCasing, 6, 200, 20.0f, 0.3f),   // 7
-    row({12.267f, -4.199f, -32.0f}, kSpeedCap, 6, 200, 20.0f, 0.3f),      // 8
-    row({0.0f, -13.396f, -32.0f}, kSpeedCap, 6, 200, 20.0f, 0.3f),        // 9
-    row({-12.255f, -4.199f, -32.0f}, kSpeedCap, 6, 200, 20.0f, 0.3f),     // 10
-    row({-7.767f, 10.379f, -32.0f}, kSpeedCap, 6, 200, 20.0f, 0.3f),      // 11
-    row({7.881f, 10.28f, -32.0f}, kSpeedCap, 6, 200, 20.0f, 0.3f),        // 12
-    row(kZero, kSpeedCasing, 6, 200, 20.0f, 0.3f),                        // 13
-    row({-28.561f, 5.332f, -45.806f}, kSpeedShell, 6, 200, 20.0f, 0.3f),  // 14
-    row({28.561f, 5.332f, -45.806f}, kSpeedShell, 6, 200, 20.0f, 0.3f),   // 15
-    row(kZero, kSpeedCasing, 6, 200, 20.0f, 0.3f),                        // 16
-    row({0.0f, 30.0f, 20.0f}, kSpeedLeft, 6, 200, 20.0f, 0.3f),           // 17
-    row({-20.0f, 60.0f, 50.0f}, kSpeedLeft, 6, 200, 20.0f, 0.3f),         // 18
-    row({20.0f, 60.0f, 50.0f}, kSpeedRight, 6, 200, 20.0f, 0.3f),         // 19
-    row({0.0f, 30.0f, -100.0f}, kSpeedLeft, 6, 200, 20.0f, 0.3f),         // 20
-    row({-20.0f, 60.0f, -100.0f}, kSpeedLeft, 6, 200, 20.0f, 0.3f),       // 21
-    row({20.0f, 60.0f, -100.0f}, kSpeedRight, 6, 200, 20.0f, 0.3f),       // 22
-    row(kZero, {-10.0f, 10.0f, 0.0f}, 6, 200, 20.0f, 0.3f),               // 23
-    row({0.0f, -10.0f, 0.0f}, {0.0f, 0.1f, 0.2f}, 6, 200, 6.0f, 0.3f),    // 24
+constexpr uOm8201::TypeRow kOm8201Types[uOm8201::kTypeNum] = {
+    om8201Row(kZero, kSpeedCasing, 6, 200, 20.0f, 0.3f),                        // 0
+    om8201Row(kZero, kSpeedCasing, 6, 200, 20.0f, 0.3f),                        // 1
+    om8201Row(kZero, {-4.0f, 1.0f, -1.0f}, 12, 300, 20.0f, 0.4f),               // 2
+    om8201Row(kZero, {4.0f, 1.0f, -1.0f}, 12, 300, 20.0f, 0.4f),                // 3
+    om8201Row({0.97f, -14.2f, -28.27f}, kSpeedShell, 6, 200, 20.0f, 0.3f),      // 4
+    om8201Row({-28.561f, 5.332f, -45.806f}, kSpeedShell, 6, 200, 20.0f, 0.3f),  // 5
+    om8201Row({28.561f, 5.332f, -45.806f}, kSpeedShell, 6, 200, 20.0f, 0.3f),   // 6
+    om8201Row({-2.556f, 0.831f, 12.789f}, kSpeedCasing, 6, 200, 20.0f, 0.3f),   // 7
+    om8201Row({12.267f, -4.199f, -32.0f}, kSpeedCap, 6, 200, 20.0f, 0.3f),      // 8
+    om8201Row({0.0f, -13.396f, -32.0f}, kSpeedCap, 6, 200, 20.0f, 0.3f),        // 9
+    om8201Row({-12.255f, -4.199f, -32.0f}, kSpeedCap, 6, 200, 20.0f, 0.3f),     // 10
+    om8201Row({-7.767f, 10.379f, -32.0f}, kSpeedCap, 6, 200, 20.0f, 0.3f),      // 11
+    om8201Row({7.881f, 10.28f, -32.0f}, kSpeedCap, 6, 200, 20.0f, 0.3f),        // 12
+    om8201Row(kZero, kSpeedCasing, 6, 200, 20.0f, 0.3f),                        // 13
+    om8201Row({-28.561f, 5.332f, -45.806f}, kSpeedShell, 6, 200, 20.0f, 0.3f),  // 14
+    om8201Row({28.561f, 5.332f, -45.806f}, kSpeedShell, 6, 200, 20.0f, 0.3f),   // 15
+    om8201Row(kZero, kSpeedCasing, 6, 200, 20.0f, 0.3f),                        // 16
+    om8201Row({0.0f, 30.0f, 20.0f}, kSpeedLeft, 6, 200, 20.0f, 0.3f),           // 17
+    om8201Row({-20.0f, 60.0f, 50.0f}, kSpeedLeft, 6, 200, 20.0f, 0.3f),         // 18
+    om8201Row({20.0f, 60.0f, 50.0f}, kSpeedRight, 6, 200, 20.0f, 0.3f),         // 19
+    om8201Row({0.0f, 30.0f, -100.0f}, kSpeedLeft, 6, 200, 20.0f, 0.3f),         // 20
+    om8201Row({-20.0f, 60.0f, -100.0f}, kSpeedLeft, 6, 200, 20.0f, 0.3f),       // 21
+    om8201Row({20.0f, 60.0f, -100.0f}, kSpeedRight, 6, 200, 20.0f, 0.3f),       // 22
+    om8201Row(kZero, {-10.0f, 10.0f, 0.0f}, 6, 200, 20.0f, 0.3f),               // 23
+    om8201Row({0.0f, -10.0f, 0.0f}, {0.0f, 0.1f, 0.2f}, 6, 200, 6.0f, 0.3f),    // 24
 };
 
 constexpr const char* kModels[] = {"model\\om\\om8201\\om8201", "model\\om\\om8206\\om8206",
@@ -57,12 +59,10 @@ constexpr const char* kModels[] = {"model\\om\\om8201\\om8201", "model\\om\\om82
                                    "model\\om\\om8224\\om8224"};
 constexpr u32 kOfflineModelNum = 4;
 constexpr u32 kOnlineModelSlot = 4;
-constexpr u32 kGlowEffect = 0x050000FF;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kNoJoint = 255;
-constexpr u32 kFlag0Debris = 1u << 30;
-constexpr f32 kSmallScale = 0.5f;
-constexpr f32 kDegrees = 0.017453292f;
+constexpr u32 kOm8201GlowEffect = 0x050000FF;
+constexpr u32 kOm8201Flag0Debris = 1u << 30;
+constexpr f32 kOm8201SmallScale = 0.5f;
+constexpr f32 kOm8201Degrees = 0.017453292f;
 
 /// The other slot of a type's model.
 u32 modelSlot(u8 type) {
@@ -102,7 +102,9 @@ uOm8201::uOm8201() { mpResMan = &sResMan; }
 
 uOm8201::~uOm8201() { releaseHeldSet(sResMan); }
 
-const uOm8201::TypeRow* uOm8201::getTypeRow(u8 type) { return type < kTypeNum ? &kTypes[type] : nullptr; }
+const uOm8201::TypeRow* uOm8201::getTypeRow(u8 type) {
+    return type < kTypeNum ? &kOm8201Types[type] : nullptr;
+}
 
 bool uOm8201::spawn(u8 type, const ZeMatrix& matrix, bool virtualHit, f32 floorHeight) {
     // A type past the table would be read past it at the launch.
@@ -121,7 +123,7 @@ bool uOm8201::spawn(u8 type, const ZeMatrix& matrix, bool virtualHit, f32 floorH
         return true;
     piece->mDebrisType = type;
     piece->launch(matrix);
-    piece->mUCharFlag0 |= kFlag0Debris;
+    piece->mUCharFlag0 |= kOm8201Flag0Debris;
     piece->mIsVirtualHit = virtualHit;
     piece->mFloorHeight = floorHeight;
     return true;
@@ -144,7 +146,8 @@ bool uOm8201::requestResources() {
         if (!sResMan.setOther(i, &rModel::sClassRecord, kModels[i]))
             return false;
     }
-    const u8 list[4] = {u8(kGlowEffect), u8(kGlowEffect >> 8), u8(kGlowEffect >> 16), u8(kGlowEffect >> 24)};
+    const u8 list[4] = {u8(kOm8201GlowEffect), u8(kOm8201GlowEffect >> 8), u8(kOm8201GlowEffect >> 16),
+                        u8(kOm8201GlowEffect >> 24)};
     return sResMan.setEffectList(list, sizeof(list));
 }
 
@@ -182,12 +185,13 @@ void uOm8201::initRoutine() {
     mUCharFlag1 &= ~Flag1Alive;
     mRno0 = RoutineUpdate;
     if (isSmall(mDebrisType))
-        setScale(ZeVector3(kSmallScale, kSmallScale, kSmallScale));
+        setScale(ZeVector3(kOm8201SmallScale, kOm8201SmallScale, kOm8201SmallScale));
     mObjAdj.mSleep = true;
     mScrAdj.mSleep = true;
     if (mDebrisType >= 8 && mDebrisType <= 12) {
         if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffectKind5(kGlowEffect, nullptr, nullptr, this, kNoJoint, 0, 0, kEffectLine, 0);
+            effects->requestEffectKind5(kOm8201GlowEffect, nullptr, nullptr, this, OmShared::kNoJoint, 0, 0,
+                                        kEffectLine, 0);
     }
     if (mDebrisType == 14 || mDebrisType == 15)
         uModel::setPartsDisp(0, false);
@@ -215,8 +219,8 @@ void uOm8201::moveDebris(uCharacter& piece) {
 }
 
 void uOm8201::spinLocal(uCharacter& piece, f32 xDegrees, f32 zDegrees) {
-    ZeQuaternion q = turnLocal(piece.getQuat(), ZeVector3(1.0f, 0.0f, 0.0f), xDegrees * kDegrees);
-    piece.setQuat(turnLocal(q, ZeVector3(0.0f, 0.0f, 1.0f), zDegrees * kDegrees));
+    ZeQuaternion q = turnLocal(piece.getQuat(), ZeVector3(1.0f, 0.0f, 0.0f), xDegrees * kOm8201Degrees);
+    piece.setQuat(turnLocal(q, ZeVector3(0.0f, 0.0f, 1.0f), zDegrees * kOm8201Degrees));
 }
 
 void uOm8201::move() { moveDebris(*this); }
@@ -234,7 +238,7 @@ void uOm8201::update() {
 }
 
 void uOm8201::launch(const ZeMatrix& matrix) {
-    const TypeRow& type = kTypes[mDebrisType < kTypeNum ? mDebrisType : 0];
+    const TypeRow& type = kOm8201Types[mDebrisType < kTypeNum ? mDebrisType : 0];
     const ZeVector3 x = matrix.row(0), y = matrix.row(1), z = matrix.row(2);
     setPos(x * type.mOffset.x + y * type.mOffset.y + z * type.mOffset.z + matrix.translation());
     mOldPos = getPos();
@@ -260,7 +264,7 @@ void uOm8201::drawSpin(f32 spinBase) {
 }
 
 bool uOm8201::bounceStage() {
-    const TypeRow& type = kTypes[mDebrisType < kTypeNum ? mDebrisType : 0];
+    const TypeRow& type = kOm8201Types[mDebrisType < kTypeNum ? mDebrisType : 0];
     ZeVector3 position = getPos();
     if (!bounceOnCollision(position, mSpd, type.mRestitution))
         return false;
@@ -270,7 +274,7 @@ bool uOm8201::bounceStage() {
 }
 
 bool uOm8201::bounceFloor() {
-    const TypeRow& type = kTypes[mDebrisType < kTypeNum ? mDebrisType : 0];
+    const TypeRow& type = kOm8201Types[mDebrisType < kTypeNum ? mDebrisType : 0];
     if (!(mFloorHeight > getPos().y + mSpd.y))
         return false;
     mSpd = mSpd * -type.mRestitution;

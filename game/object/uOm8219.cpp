@@ -1,6 +1,8 @@
 #include "uOm8219.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "aVelderGame.h"
 #include "cObjAdjTree.h"
 #include "cPlayer.h"
@@ -22,12 +24,11 @@ cResMan uOm821c::sResMan;
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {20000, 0, 0, 0, 21, 5};
-constexpr const char* kModel = "model\\om\\om8219\\om8219";
-constexpr const char* kSoftMetal = "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL";
-constexpr u32 kSoftMetalTable = 21;
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr s32 kLoopSound = 12;
+constexpr uOmInitParam kOm8219InitParam = {20000, 0, 0, 0, 21, 5};
+constexpr const char* kOm8219Model = "model\\om\\om8219\\om8219";
+constexpr const char* kOm8219SoftMetal = "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL";
+constexpr u32 kOm8219SoftMetalTable = 21;
+constexpr s32 kOm8219LoopSound = 12;
 constexpr s32 kArrivalSound = 13;
 constexpr f32 kStep = 5.0f;
 constexpr u32 kFlag0Lift = 1u << 30;
@@ -43,16 +44,14 @@ const ZeVector3 kAt8219{19180.0f, 0.0f, -47900.0f};
 const ZeVector3 kAt821b{16180.0f, -10190.0f, 19720.0f};
 const ZeVector3 kAt821c{7557.0f, 56.0f, -47955.0f};
 
-u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
-
 bool requestLift(cResMan& set, u32 otherNum, const char* collision, const char* bank) {
-    return set.create(otherNum) && set.setModel(kModel) && set.setObjAdj(collision) &&
-           set.setHit(collision) && set.setSe(bank, 0) && set.setOtherSe(0, kSoftMetal);
+    return set.create(otherNum) && set.setModel(kOm8219Model) && set.setObjAdj(collision) &&
+           set.setHit(collision) && set.setSe(bank, 0) && set.setOtherSe(0, kOm8219SoftMetal);
 }
 
 bool bindLift(uOm86XX& lift, cResMan& set) {
     return set.applyModel(&lift) && set.applyObjAdj(&lift) && set.applyHit(&lift) &&
-           set.applySound(&lift, 0) && set.registerOtherSe(0, &lift, kSoftMetalTable);
+           set.applySound(&lift, 0) && set.registerOtherSe(0, &lift, kOm8219SoftMetalTable);
 }
 
 void setupLift(uOm86XX& lift, cResMan& set, u32 id) {
@@ -64,7 +63,7 @@ void setupLift(uOm86XX& lift, cResMan& set, u32 id) {
 void startLift(uOm86XX& lift, const ZeVector3& at) {
     lift.mRno0 = uCharacter::RoutineUpdate;
     lift.uOm::initRoutine();
-    lift.setInitParam(&kInitParam);
+    lift.setInitParam(&kOm8219InitParam);
     lift.setJumpRno4();
     lift.setPos(at);
     lift.mOldPos = at;
@@ -72,7 +71,7 @@ void startLift(uOm86XX& lift, const ZeVector3& at) {
 }
 
 /// Whether the local player's character exists; `isNear` when within `range` horizontally.
-bool localCharacter(const uOm86XX& lift, f32 range, bool& isNear) {
+bool om8219LocalCharacter(const uOm86XX& lift, f32 range, bool& isNear) {
     const cPlayer* local = cPlayer::getLocal();
     const uCharacter* character = local ? local->getChar() : nullptr;
     if (!character)
@@ -82,25 +81,27 @@ bool localCharacter(const uOm86XX& lift, f32 range, bool& isNear) {
     return true;
 }
 
-rSoundRequest* bank(const uOm86XX& lift) { return lift.mpResMan ? lift.mpResMan->getSound(0) : nullptr; }
+rSoundRequest* om8219Bank(const uOm86XX& lift) {
+    return lift.mpResMan ? lift.mpResMan->getSound(0) : nullptr;
+}
 
 void startLoop(uOm86XX& lift) {
     sVelderSound* sound = sVelderSound::spInstance;
-    if (rSoundRequest* request = bank(lift); sound && request) {
-        sound->playSeJoint(request, kLoopSound, &lift, &lift, -1, &lift, 0);
-        sound->setSeParam14(request, kLoopSound, &lift, 0.0f, 0);
+    if (rSoundRequest* request = om8219Bank(lift); sound && request) {
+        sound->playSeJoint(request, kOm8219LoopSound, &lift, &lift, -1, &lift, 0);
+        sound->setSeParam14(request, kOm8219LoopSound, &lift, 0.0f, 0);
     }
 }
 
 void stopLoop(uOm86XX& lift) {
     sVelderSound* sound = sVelderSound::spInstance;
-    if (rSoundRequest* request = bank(lift); sound && request)
-        sound->stopSe(request, kLoopSound, &lift);
+    if (rSoundRequest* request = om8219Bank(lift); sound && request)
+        sound->stopSe(request, kOm8219LoopSound, &lift);
 }
 
 void arrive(uOm86XX& lift) {
     sVelderSound* sound = sVelderSound::spInstance;
-    if (rSoundRequest* request = bank(lift); sound && request)
+    if (rSoundRequest* request = om8219Bank(lift); sound && request)
         sound->playSeAt(request, kArrivalSound, &lift, lift.getPos(), &lift, 0);
 }
 
@@ -124,11 +125,6 @@ sCollision::List* collisionEntry(u32 entry) {
             return &collision->getList(i);
     }
     return nullptr;
-}
-
-bool missionBit(u32 word, u32 bit) {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return main && (main->mMissionEventFlag[word] & bit);
 }
 
 /// One lift step of the two stage lifts: `mRno3` 0 bottom, 1 moving, 2 top. The bottom is reached at 0 or
@@ -196,7 +192,7 @@ void uOm8219::initRoutine() {
 }
 
 void uOm8219::update() {
-    const u32 stage = stageNumber();
+    const u32 stage = OmShared::stageNumber();
     if (stage == kEndStage) {
         stopLoop(*this);
         end();
@@ -213,7 +209,7 @@ void uOm8219::update() {
     if (mRno2 != 1)
         return;
     bool isNear = false;
-    if (localCharacter(*this, kRange, isNear))
+    if (om8219LocalCharacter(*this, kRange, isNear))
         stepLift(*this, mLiftOffset, isNear, kStep * om86::gameSpeed(), kTop, false, nullptr);
     if (stage == kStage)
         followRider(*this, mpRider, kRiderEntry8219);
@@ -244,7 +240,7 @@ void uOm821b::initRoutine() {
 }
 
 void uOm821b::update() {
-    const bool isStage = stageNumber() == kStage;
+    const bool isStage = OmShared::stageNumber() == kStage;
     switch (mRno2) {
     case 0:
         if (isStage) {
@@ -253,7 +249,7 @@ void uOm821b::update() {
         }
         break;
     case 1:
-        if (missionBit(kEventWord5, 0x20000000u)) {
+        if (OmShared::missionBit(kEventWord5, 0x20000000u)) {
             if (cObjAdjTree::Node* node = mObjAdj.getNode(0)) {
                 node->setPoint(0, ZeVector3(800.0f, 1000.0f, 100.0f));
                 node->setPoint(1, ZeVector3(-800.0f, -50.0f, -100.0f));
@@ -264,16 +260,16 @@ void uOm821b::update() {
         }
         break;
     case 2:
-        if (missionBit(kEventWord5, 0x80000000u))
+        if (OmShared::missionBit(kEventWord5, 0x80000000u))
             mRno2 = 3;
         break;
     case 3: {
         bool isNear = false;
-        if (localCharacter(*this, kRange, isNear) && isNear) {
+        if (om8219LocalCharacter(*this, kRange, isNear) && isNear) {
             sVelderSound* sound = sVelderSound::spInstance;
-            if (rSoundRequest* request = bank(*this); sound && request) {
-                sound->playSeAt(request, kLoopSound, this, getPos(), this, 0);
-                sound->setSeParam14(request, kLoopSound, this, 0.0f, 0);
+            if (rSoundRequest* request = om8219Bank(*this); sound && request) {
+                sound->playSeAt(request, kOm8219LoopSound, this, getPos(), this, 0);
+                sound->setSeParam14(request, kOm8219LoopSound, this, 0.0f, 0);
             }
             mFTimer0 = kRiseFrames;
             mRno2 = 4;
@@ -320,7 +316,7 @@ void uOm821c::initRoutine() {
 }
 
 void uOm821c::update() {
-    const bool isStage = stageNumber() == kStage;
+    const bool isStage = OmShared::stageNumber() == kStage;
     if (mRno2 == 0) {
         if (isStage) {
             followRider(*this, mpRider, kRiderEntry821c);
@@ -333,9 +329,10 @@ void uOm821c::update() {
     if (mRno2 == 1) {
         sCollision::List* entry = collisionEntry(kCollisionEntry);
         bool isNear = false;
-        if (localCharacter(*this, kRange, isNear)) {
+        if (om8219LocalCharacter(*this, kRange, isNear)) {
             const sVelderMain* main = sVelderMain::getInstance();
-            if (missionBit(kEventWord7, 0x80000000u) && main && (main->mSystemFlag & kSystemParked)) {
+            if (OmShared::missionBit(kEventWord7, 0x80000000u) && main &&
+                (main->mSystemFlag & kSystemParked)) {
                 ZeVector3 at = getPos();
                 at.y = mInitPos.y;
                 setPos(at);

@@ -1,5 +1,6 @@
 #include "uOm82xxProps.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "aVelderGame.h"
 #include "cResMan.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u8 kDrawBit3 = 0x8;
 constexpr uOmInitParam kSwitchParam = {10, 0, 3, 0, 3, 5};
 constexpr u32 kStageA = 0x411;
 constexpr u32 kStageB = 0x412;
@@ -72,7 +71,7 @@ bool uOm8200::bindResources() {
 void uOm8200::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    mDrawPassReq &= u8(~kDrawBit3);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     setJumpRno4();
     mObjAdj.mSleep = true;
 }

@@ -1,6 +1,8 @@
 #include "uOm82xxSimple.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "aVelderGame.h"
 #include "cObjAdj.h"
 #include "cPlayer.h"
@@ -13,36 +15,21 @@
 
 namespace {
 
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kStageCollision = 1u << 5;  // of `mUCharFlag1`
-constexpr u8 kDrawBit3 = 0x8;
 constexpr f32 kScales[uOm8207::kScaleNum] = {1.0f,  1.0f,  1.0f,  1.23f, 0.93f, 0.47f, 0.66f, 0.47f,
                                              1.11f, 0.45f, 0.86f, 0.46f, 0.94f, 1.04f, 0.72f};
 constexpr f32 kStartTurn = 19.0f * 3.14159265f / 180.0f;  // per word 0
-constexpr f32 kTurnStep = 0.0034906587f;                  // 0.2 degree per frame step
-constexpr f32 kMotionBlend = 5.0f;
+constexpr f32 kOm82xxSimpleTurnStep = 0.0034906587f;      // 0.2 degree per frame step
+constexpr f32 kOm82xxSimpleMotionBlend = 5.0f;
 constexpr u32 kMotionStartRange = 40;
 constexpr u32 kEventBank = 5;
-constexpr u32 kEventBit = 0x80000000;
-constexpr uOmInitParam kGateParam = {10, 0, 3, 0, 22, 5};
+constexpr u32 kOm82xxSimpleEventBit = 0x80000000;
+constexpr uOmInitParam kOm82xxSimpleGateParam = {10, 0, 3, 0, 22, 5};
 constexpr f32 kGateStartTurn = 1.5707964f;
 constexpr u64 kBoxAttr = 0x21;
 
-u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
-
 bool eventRaised() {
     const sVelderMain* main = sVelderMain::getInstance();
-    return main && (main->mMissionEventFlag[kEventBank] & kEventBit);
-}
-
-bool isCreatedOrAlive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
-/// The local player's character, or null.
-uCharacter* localCharacter() {
-    const cPlayer* player = cPlayer::getLocal();
-    return player ? player->getChar() : nullptr;
+    return main && (main->mMissionEventFlag[kEventBank] & kOm82xxSimpleEventBit);
 }
 
 bool requestModelSet(cResMan& set, u32 otherNum, const char* model, const char* collision) {
@@ -85,16 +72,16 @@ void uOm8207::initRoutine() {
 }
 
 void uOm8207::update() {
-    if (stageNumber() == kStage)
-        mDrawPassReq &= u8(~kDrawBit3);
+    if (OmShared::stageNumber() == kStage)
+        mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     else
-        mDrawPassReq |= kDrawBit3;
+        mDrawPassReq |= uOm::kDrawPassBit3;
     ZeVector3 angles = getAngle();
     if (mRno1 == 0) {
         angles.z += f32(getUserWork(0)) * kStartTurn;
         mRno1 = 1;
     }
-    angles.z += kTurnStep * om86::gameSpeed();
+    angles.z += kOm82xxSimpleTurnStep * om86::gameSpeed();
     setAngle(angles);
 }
 
@@ -119,10 +106,10 @@ void uOm820a::initRoutine() {
     initStanding(*this);
     if (const Joint* joint = getJoint(1))
         mJoint1Pos = joint->mTrans;
-    mDrawPassReq &= u8(~kDrawBit3);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     sVelderMain* main = sVelderMain::getInstance();
     const f32 start = main ? f32(main->rand() % kMotionStartRange) : 0.0f;
-    uModel::setMotion(0, 0, kMotionBlend, start, 1.0f, 0);
+    uModel::setMotion(0, 0, kOm82xxSimpleMotionBlend, start, 1.0f, 0);
 }
 
 uOm820b::uOm820b() {
@@ -143,7 +130,7 @@ bool uOm820b::bindResources() {
 void uOm820b::initRoutine() { initStanding(*this); }
 
 void uOm820b::update() {
-    if (!isCreatedOrAlive(mpCarried))
+    if (!isLive(mpCarried))
         mpCarried = nullptr;
     switch (mRno2) {
     case 0:
@@ -196,7 +183,7 @@ void uOm820c::initRoutine() { initStanding(*this); }
 void uOm820c::update() {
     switch (mRno2) {
     case 0:
-        if (const uCharacter* player = localCharacter(); player && player->getPos().x < kTriggerX)
+        if (const uCharacter* player = OmShared::localCharacter(); player && player->getPos().x < kTriggerX)
             mRno2 = 1;
         break;
     case 1: {
@@ -207,7 +194,7 @@ void uOm820c::update() {
             mRno2 = 2;
         else if (position.y > kEventHeight) {
             if (sVelderMain* main = sVelderMain::getInstance())
-                main->setMissionEventFlag(kEventBit, kEventBank);
+                main->setMissionEventFlag(kOm82xxSimpleEventBit, kEventBank);
         }
         break;
     }
@@ -218,7 +205,7 @@ void uOm820c::update() {
 
 uOm8214::uOm8214() {
     mpResMan = &sResMan;
-    mUCharFlag1 &= ~kStageCollision;
+    mUCharFlag1 &= ~OmShared::kStageCollision;
 }
 
 uOm8214::~uOm8214() { releaseHeldSet(sResMan); }
@@ -242,11 +229,11 @@ void uOm8214::update() {
         onDie();
 }
 
-uOm8220::uOm8220() { mUCharFlag1 &= ~kStageCollision; }
+uOm8220::uOm8220() { mUCharFlag1 &= ~OmShared::kStageCollision; }
 
 void uOm8220::initRoutine() {
     uOm::initRoutine();
-    if (stageNumber() == kTimedStage)
+    if (OmShared::stageNumber() == kTimedStage)
         setUserWork(kTimerWord, kTimedStageFrames);
     mBoxSize = ZeVector3(f32(getUserWork(1)), f32(getUserWork(2)), f32(getUserWork(3)));
     for (u32 i = 0; i < 3; ++i)
@@ -319,7 +306,7 @@ bool uOm831b::bindResources() {
 
 void uOm831b::initRoutine() {
     mRno0 = RoutineUpdate;
-    setInitParam(&kGateParam);
+    setInitParam(&kOm82xxSimpleGateParam);
     uOm::initRoutine();
 }
 
@@ -333,14 +320,14 @@ void uOm831b::update() {
         mRno3 = 1;
         break;
     case 1:
-        if (const uCharacter* player = localCharacter();
-            isCreatedOrAlive(player) && player->getPos().y - getPos().y > kTriggerHeight)
+        if (const uCharacter* player = OmShared::localCharacter();
+            isLive(player) && player->getPos().y - getPos().y > kTriggerHeight)
             mRno3 = 2;
         break;
     case 2:
         mFTimer0 -= om86::gameSpeed();
         if (mFTimer0 > 0.0f) {
-            angles.y += kTurnStep;
+            angles.y += kOm82xxSimpleTurnStep;
             setAngle(angles);
         } else {
             mRno3 = 3;

@@ -1,6 +1,7 @@
 #include "uOm8300.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "aVelderGame.h"
@@ -16,35 +17,27 @@
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {300, 0, 3, 0x17FFF, 13, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u16 kMotionOnce = uModel::Motion::AttrNoLoop;
+constexpr uOmInitParam kOm8300InitParam = {300, 0, 3, 0x17FFF, 13, 5};
 constexpr u16 kMotionHold = uModel::Motion::AttrHold;
-constexpr u8 kDrawBit3 = 0x8;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kHitEffect = 195;
+constexpr u32 kOm8300HitEffect = 195;
 constexpr u32 kCloseEffect = 0x05000100;
 constexpr u32 kCloseEffectLarge = 0x050001AB;
 constexpr u32 kCloseEffectStage113 = 0x050001B6;
 constexpr u32 kHitSoundSlot = 3;
 constexpr u64 kPushAttr = 0x20;
 constexpr s32 kYawFacing = 0x800;
-constexpr f32 kMutekiFloor = 2.0f;
+constexpr f32 kOm8300MutekiFloor = 2.0f;
 
 // Stages with their own rules.
 constexpr u32 kStageWindow = 0x412;
 constexpr u32 kStageEvent = 0x111;
 constexpr u32 kStagePush0 = 0x112;
 constexpr u32 kStagePush1 = 0x113;
-constexpr u32 kEventWord = 5;
-constexpr u32 kEventBit = 1u << 25;
+constexpr u32 kOm8300EventWord = 5;
+constexpr u32 kOm8300EventBit = 1u << 25;
 constexpr u32 kEventEditEntry = 5;
 
-u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
-
-bool motionEnded(const uModel& model) { return model.getMotion(0).mState & uModel::Motion::StateEndNear; }
-
-f32 horizontal(const ZeVector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+f32 om8300Horizontal(const ZeVector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 }  // namespace
 
@@ -83,15 +76,15 @@ bool uOm8300::bindResources() {
 void uOm8300::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    setInitParam(&kInitParam);
-    mDrawPassReq &= u8(~kDrawBit3);
-    const u32 stage = stageNumber();
+    setInitParam(&kOm8300InitParam);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
+    const u32 stage = OmShared::stageNumber();
     if (stage == kStagePush0 || stage == kStagePush1)
         setUserWork(1, VariantPush);
     const u32 variant = getUserWork(1);
     if (variant == VariantNear) {
-        uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, kMotionOnce);
-        uModel::setMotion(0, 0, 0.0f, getMotion(0).mFrameMax - 1.0f, mBaseMotSpd, kMotionOnce);
+        uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
+        uModel::setMotion(0, 0, 0.0f, getMotion(0).mFrameMax - 1.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
         mHit.mSleep = true;
         mObjAdj.mSleep = true;
     } else if (variant == VariantOpen) {
@@ -132,7 +125,7 @@ bool uOm8300::playerRelation(f32& h, f32& f) const {
     if (!unit)
         return false;
     const ZeVector3 to = unit->getPos() - getPos();
-    h = horizontal(to);
+    h = om8300Horizontal(to);
     const ZeVector3 forward = normalize(quatToMatrix(getQuat()).row(2));
     const ZeVector3 flat = h > 0.0f ? ZeVector3(to.x / h, 0.0f, to.z / h) : ZeVector3();
     f = dot(forward, flat);
@@ -150,15 +143,16 @@ bool uOm8300::facesPlayer(bool& faces) const {
 }
 
 void uOm8300::open() {
-    uCharacter::setMotion(0, 0.0f, 0.0f, mBaseMotSpd, kMotionOnce);
-    uCharacter::setMotion(0, 0.0f, getMotion(0).mFrameMax - 1.0f, -2.0f * mBaseMotSpd, kMotionOnce);
+    uCharacter::setMotion(0, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
+    uCharacter::setMotion(0, 0.0f, getMotion(0).mFrameMax - 1.0f, -2.0f * mBaseMotSpd,
+                          uModel::Motion::AttrNoLoop);
     mObjAdj.mSleep = false;
     mHit.mSleep = false;
     OmShared::playSetSound(*this, kOpenSound, getPos(), 1);
 }
 
 void uOm8300::close() {
-    uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, kMotionOnce);
+    uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
     mHit.mSleep = true;
     mObjAdj.mSleep = true;
     mDmgHmEfc = mDmgRgEfc = 0;
@@ -196,14 +190,14 @@ void uOm8300::modeAction() {
 }
 
 void uOm8300::stepNear() {
-    const u32 stage = stageNumber();
+    const u32 stage = OmShared::stageNumber();
     bool faces = false;
     switch (mRno2) {
     case 0: {
         bool opens = false;
         if (stage == kStageEvent) {
             const sVelderMain* main = sVelderMain::getInstance();
-            opens = main && (main->mMissionEventFlag[kEventWord] & kEventBit);
+            opens = main && (main->mMissionEventFlag[kOm8300EventWord] & kOm8300EventBit);
             const sScrEditData* edit = sScrEditData::spInstance;
             if (opens && edit && edit->mpEditData[kEventEditEntry])
                 edit->mpEditData[kEventEditEntry]->setTrans(true);
@@ -211,7 +205,7 @@ void uOm8300::stepNear() {
             const uCharacter* unit = cPlayer::getLocal()->getChar();
             const ZeVector3 to = unit->getPos() - getPos();
             if (stage == kStageWindow) {
-                const f32 h = horizontal(to);
+                const f32 h = om8300Horizontal(to);
                 opens = h > 300.0f && h < 1000.0f;
             } else {
                 opens = length(to) < 600.0f;
@@ -224,7 +218,7 @@ void uOm8300::stepNear() {
         break;
     }
     case 1:
-        if (motionEnded(*this)) {
+        if (OmShared::motionEnded(*this)) {
             mDmgHmEfc = mDmgRgEfc = kOpenEffect;
             mRno2 = 2;
         }
@@ -257,7 +251,7 @@ void uOm8300::stepCycle() {
 }
 
 void uOm8300::modeHandler3() {
-    mMutekiTimer = std::max(mMutekiTimer, kMutekiFloor);
+    mMutekiTimer = std::max(mMutekiTimer, kOm8300MutekiFloor);
     f32 h = 0.0f, f = 0.0f;
     switch (mRno2) {
     case 0:
@@ -265,7 +259,7 @@ void uOm8300::modeHandler3() {
             const cHit::DmgInfo* info = mHit.mpDmgInfo;
             if (info && info->Flag) {
                 if (sVelderEffect* effects = sVelderEffect::getInstance())
-                    effects->requestEffect(kHitEffect, &info->DmgPos, &info->DmgVec, this, 0, 0, 0,
+                    effects->requestEffect(kOm8300HitEffect, &info->DmgPos, &info->DmgVec, this, 0, 0, 0,
                                            kEffectLine);
                 hitSounds();
             }
@@ -278,14 +272,14 @@ void uOm8300::modeHandler3() {
                                             -1);
             } else {
                 effects->requestEffectKind5(kCloseEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine, -1);
-                if (stageNumber() == kStagePush1)
+                if (OmShared::stageNumber() == kStagePush1)
                     effects->requestEffectKind5(kCloseEffectStage113, nullptr, nullptr, this, 0, 0, 0,
                                                 kEffectLine, -1);
             }
         }
         OmShared::playSetSound(*this, kOpenSound, getPos(), 1);
         mStatus |= StatusDeathAction;
-        uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, kMotionOnce);
+        uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
         mHit.mSleep = true;
         mIsBroken = 1;
         mRno2 = 1;
@@ -293,7 +287,7 @@ void uOm8300::modeHandler3() {
             addScore(mScoreValue);
         break;
     case 1:
-        if (motionEnded(*this)) {
+        if (OmShared::motionEnded(*this)) {
             mIsBroken = 0;
             mDmgHmEfc = mDmgRgEfc = kOpenEffect;
             mObjAdj.mSleep = true;
@@ -315,7 +309,7 @@ void uOm8300::modeHandler3() {
             break;
         case 1:
             stepPush();
-            if (motionEnded(*this)) {
+            if (OmShared::motionEnded(*this)) {
                 mDmgHmEfc = mDmgRgEfc = kOpenEffect;
                 mRno3 = 2;
             }
@@ -327,7 +321,7 @@ void uOm8300::modeHandler3() {
             }
             break;
         case 3:
-            if (motionEnded(*this))
+            if (OmShared::motionEnded(*this))
                 mRno3 = 0;
             break;
         default:

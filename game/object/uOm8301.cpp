@@ -1,5 +1,6 @@
 #include "uOm8301.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "aVelderGame.h"
@@ -16,20 +17,16 @@
 
 namespace {
 
-constexpr uOmInitParam kRockParam = {1000, 0, 3, 0x17FFF, 5, 5};
+constexpr uOmInitParam kOm8301RockParam = {1000, 0, 3, 0x17FFF, 5, 5};
 constexpr uOmInitParam kSectionParam = {1000, 0, 3, 0x4017FFF, 5, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr const char* kRockSound = "MT\\MT_ROCK\\MT_ROCK";
-constexpr u16 kMotionOnce = uModel::Motion::AttrNoLoop;
-constexpr u8 kDrawBit2 = 0x4;
-constexpr u8 kDrawBit3 = 0x8;
-constexpr u16 kLightGroup = 0x8000;
+constexpr const char* kOm8301RockSound = "MT\\MT_ROCK\\MT_ROCK";
+constexpr u8 kOm8301DrawBit2 = 0x4;
+constexpr u16 kOm8301LightGroup = 0x8000;
 constexpr f32 kCollapsedFrame = 101.0f;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kCollapseSound = 12;
 
 // The section's other slots.
-constexpr u32 kStageList = 0;
+constexpr u32 kOm8301StageList = 0;
 constexpr u32 kBallList = 1;
 constexpr u32 kHkCollision = 2;
 constexpr u32 kHkMaterial = 3;
@@ -39,10 +36,6 @@ constexpr u32 kEffectFirst = 0x040000EB;
 constexpr u32 kEffectSecond = 0x040000EC;
 constexpr u32 kEffectThird = 0x040000EA;
 constexpr u32 kEffectLast = 0x040000ED;
-
-bool motionEnded(const uModel& model) { return model.getMotion(0).mState & uModel::Motion::StateEndNear; }
-
-u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
 
 bool collapseRaised() {
     const sVelderMain* main = sVelderMain::getInstance();
@@ -55,13 +48,13 @@ void effectAtOrigin(u32 id) {
         effects->requestEffectKind4(id, 0, &origin, nullptr, nullptr, 0, 0, 0, kEffectLine);
 }
 
-void shake(uOm8312& section, f32 height, u16 kind, u8 priority, u16 start, u16 end, u16 frames) {
+void om8301Shake(uOm8312& section, f32 height, u16 kind, u8 priority, u16 start, u16 end, u16 frames) {
     section.requestCamQuakeIfPlayer(ZeVector3(0.0f, height, 0.0f), kind, 1.0f, priority);
     section.requestPadVib(0, start, end, frames, priority);
 }
 
-bool requestSet(cResMan& set, u32 otherNum, const char* model, const char* collision, const char* motion,
-                const char* bank) {
+bool om8301RequestSet(cResMan& set, u32 otherNum, const char* model, const char* collision,
+                      const char* motion, const char* bank) {
     return set.create(otherNum) && set.setModel(model) && set.setObjAdj(collision) && set.setHit(collision) &&
            set.setMotion(motion, 0) && set.setSe(bank, 0);
 }
@@ -83,9 +76,9 @@ uOm8301::uOm8301() {
 uOm8301::~uOm8301() { releaseHeldSet(sResMan); }
 
 bool uOm8301::requestResources() {
-    return requestSet(sResMan, 1, "model\\om\\om8301\\om8301", "collision\\om\\om8301\\om8301",
-                      "motion\\om\\om8301\\om8301", "OM\\om_8301\\om_8301") &&
-           sResMan.setOtherSe(0, kRockSound);
+    return om8301RequestSet(sResMan, 1, "model\\om\\om8301\\om8301", "collision\\om\\om8301\\om8301",
+                            "motion\\om\\om8301\\om8301", "OM\\om_8301\\om_8301") &&
+           sResMan.setOtherSe(0, kOm8301RockSound);
 }
 
 void uOm8301::releaseResources() { sResMan.release(); }
@@ -98,7 +91,7 @@ void uOm8301::initRock() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
     setJumpRno4();
-    setInitParam(&kRockParam);
+    setInitParam(&kOm8301RockParam);
 }
 
 void uOm8301::initRoutine() { initRock(); }
@@ -111,7 +104,7 @@ void uOm8301::modeHandler3() {
         mStatus |= StatusDeathAction;
         mMutekiTimer = std::max(mMutekiTimer, kReactMuteki);
         mHit.mSleep = true;
-        uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, kMotionOnce);
+        uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
         mFTimer0 = 0.0f;
         mRno2 = 1;
         break;
@@ -121,7 +114,7 @@ void uOm8301::modeHandler3() {
             mRno2 = 2;
         [[fallthrough]];
     case 2:
-        if (mRno2 == 2 && motionEnded(*this)) {
+        if (mRno2 == 2 && OmShared::motionEnded(*this)) {
             mRno1 = ModeDie;
             mRno2 = 0;
             mRno3 = 0;
@@ -154,13 +147,14 @@ bool uOm8312::requestResources() {
         for (u32 b = 0; b < 4; ++b)
             list[4 * i + b] = u8(kEffects[i] >> (8 * b));
     }
-    return requestSet(sResMan, 6, "scr\\stage2\\s205\\om8312", "collision\\om\\om8312\\om8312",
-                      "motion\\om\\om8312\\om8312", "OM\\OM_8312\\OM_8312") &&
-           sResMan.setOther(kStageList, &rCollision::sClassRecord, "scr\\stage2\\s205\\ataris205a") &&
+    return om8301RequestSet(sResMan, 6, "scr\\stage2\\s205\\om8312", "collision\\om\\om8312\\om8312",
+                            "motion\\om\\om8312\\om8312", "OM\\OM_8312\\OM_8312") &&
+           sResMan.setOther(kOm8301StageList, &rCollision::sClassRecord, "scr\\stage2\\s205\\ataris205a") &&
            sResMan.setOther(kBallList, &rCollision::sClassRecord, "scr\\stage2\\s205\\tamas205a") &&
            sResMan.setOther(kHkCollision, &rHkCollision::sClassRecord, "havokdata\\havs205a") &&
            sResMan.setOther(kHkMaterial, &rHkMaterial::sClassRecord, "havokdata\\havs205a") &&
-           sResMan.setOtherSe(kSectionRockSound, kRockSound) && sResMan.setEffectList(list, sizeof(list));
+           sResMan.setOtherSe(kSectionRockSound, kOm8301RockSound) &&
+           sResMan.setEffectList(list, sizeof(list));
 }
 
 void uOm8312::releaseResources() { sResMan.release(); }
@@ -171,25 +165,26 @@ bool uOm8312::bindResources() {
 
 void uOm8312::initRoutine() {
     initRock();
-    mDrawPassReq &= u8(~(kDrawBit2 | kDrawBit3));
+    mDrawPassReq &= u8(~(kOm8301DrawBit2 | uOm::kDrawPassBit3));
     setJumpRno4();
-    mLightGroup = kLightGroup;
+    mLightGroup = kOm8301LightGroup;
     setPos(ZeVector3());
-    uModel::setMotion(0, 0, 0.0f, 0.0f, 0.0f, kMotionOnce);
+    uModel::setMotion(0, 0, 0.0f, 0.0f, 0.0f, uModel::Motion::AttrNoLoop);
     mUCharFlag0 |= Flag0NoCull;
     setInitParam(&kSectionParam);
     mCollapse = CollapseStanding;
     if (collapseRaised()) {
         mHit.mSleep = true;
         mObjAdj.mSleep = true;
-        uModel::setMotion(0, 0, 0.0f, kCollapsedFrame, kCollapsedFrame, kMotionOnce);
+        uModel::setMotion(0, 0, 0.0f, kCollapsedFrame, kCollapsedFrame, uModel::Motion::AttrNoLoop);
         mCollapse = CollapseRequested;
     }
     setLife(kSectionLife);
 }
 
 void uOm8312::update() {
-    mDrawPassReq &= u8(~(stageNumber() == kStage ? kDrawBit2 : kDrawBit2 | kDrawBit3));
+    mDrawPassReq &=
+        u8(~(OmShared::stageNumber() == kStage ? kOm8301DrawBit2 : kOm8301DrawBit2 | uOm::kDrawPassBit3));
     updateModesOnly();
     mStatus |= StatusDeathAction;
     collapseStep();
@@ -212,13 +207,13 @@ void uOm8312::collapseStep() {
         mHit.mSleep = true;
         mObjAdj.mSleep = true;
         effectAtOrigin(kEffectFirst);
-        shake(*this, 20.0f, 50, 7, 10000, 3000, 50);
+        om8301Shake(*this, 20.0f, 50, 7, 10000, 3000, 50);
         ZeVector3 root;
         getJointWorldPos(root, 0);
         if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
             sound->playSeAt(sResMan.getSound(0), kCollapseSound, this, root, this, 1);
         mMutekiTimer = std::max(mMutekiTimer, kReactMuteki);
-        uModel::setMotion(0, 0, 0.0f, 1.0f, mBaseMotSpd, kMotionOnce);
+        uModel::setMotion(0, 0, 0.0f, 1.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
         mFTimer0 = 0.0f;
         mRno2 = 2;
         break;
@@ -234,7 +229,7 @@ void uOm8312::collapseStep() {
         mFTimer0 += step;
         if (mFTimer0 > 55.0f) {
             effectAtOrigin(kEffectThird);
-            shake(*this, 50.0f, 40, 0, 30000, 10000, 40);
+            om8301Shake(*this, 50.0f, 40, 0, 30000, 10000, 40);
             mRno2 = 4;
         }
         break;
@@ -242,12 +237,12 @@ void uOm8312::collapseStep() {
         mFTimer0 += step;
         if (mFTimer0 > 102.0f) {
             effectAtOrigin(kEffectLast);
-            shake(*this, 50.0f, 40, 0, 30000, 10000, 40);
+            om8301Shake(*this, 50.0f, 40, 0, 30000, 10000, 40);
             mRno2 = 5;
         }
         break;
     case 5:
-        if (motionEnded(*this))
+        if (OmShared::motionEnded(*this))
             mRno2 = 6;
         break;
     default:
@@ -260,7 +255,7 @@ void uOm8312::updateCollision() {
         return;
     if (sCollision* collision = sCollision::spInstance) {
         collision->clearLists();
-        if (auto* list = zeCast<rCollision>(sResMan.getOther(kStageList)))
+        if (auto* list = zeCast<rCollision>(sResMan.getOther(kOm8301StageList)))
             collision->addList(list, 1, false);
         if (auto* list = zeCast<rCollision>(sResMan.getOther(kBallList)))
             collision->addList(list, 2, false);

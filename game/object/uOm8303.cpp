@@ -1,5 +1,6 @@
 #include "uOm8303.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHitParam.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {100, 100, 0, 0x17FFF, 5, 0};
+constexpr uOmInitParam kOm8303InitParam = {100, 100, 0, 0x17FFF, 5, 0};
 constexpr cHitParamRecord kJetAttack = {100, 3000, 100, 5, 10, 5.0f, 10, 0, 0, 0x301, 0x1, 0.0f};
 constexpr cHitParamRecord kVolumeAttack = {10, 1000, 10000, 5, 10, 5.0f, 10, 0, 0, 0x1000000133, 0x1, 0.0f};
 constexpr f32 kSphereRadius = 100.0f;
@@ -20,7 +21,6 @@ constexpr f32 kJetRadius = 40.0f;
 constexpr f32 kJetBottom = 40.0f;
 constexpr f32 kJetTop = 120.0f;
 constexpr u32 kVolumesArmed = 1u << 30;  // of `mUCharFlag0`
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kPartsDrawn = 256;
 
 }  // namespace
@@ -100,7 +100,7 @@ bool uOm8303::bindResources() {
 void uOm8303::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    setInitParam(&kInitParam);
+    setInitParam(&kOm8303InitParam);
     setJumpRno4();
     const ZeVector3 at = getPos();
     sVelderEffect* effects = sVelderEffect::getInstance();

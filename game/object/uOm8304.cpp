@@ -22,20 +22,19 @@
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {1000, 0, 3, 0x17FFF, 5, 5};
+constexpr uOmInitParam kOm8304InitParam = {1000, 0, 3, 0x17FFF, 5, 5};
 constexpr cHitParamRecord kAttack[4] = {
     {1000, 2000, 1000, 4, 4, 6.0f, 30, 0, 0, 0x0000020000000005, 0x80000010, 0.0f},
     {300, 800, 500, 2, 2, 6.0f, 30, 0, 0, 0x0000020000000004, 0x10, 0.0f},
     {100, 500, 500, 2, 2, 6.0f, 0, 30, 0, 0x0000020000000004, 0x10, 0.0f},
     {10, 500, 500, 2, 2, 6.0f, 0, 30, 0, 0x0000020000000004, 0x10, 0.0f},
 };
-constexpr u32 kFlag0Bit30 = 1u << 30;
 constexpr u8 kObjectControl = 3;
 constexpr u8 kPieceControl = 5;
 constexpr u8 kPieceController = 0x20;
-constexpr f32 kJumpSpeed = -2.5f;
+constexpr f32 kOm8304JumpSpeed = -2.5f;
 constexpr f32 kThrowSpeed = 20.0f;
-constexpr f32 kSpinStep = 0.17453292f;  // radians per frame step
+constexpr f32 kOm8304SpinStep = 0.17453292f;  // radians per frame step
 constexpr f32 kSpinFactor = 150.0f;
 constexpr f32 kWeakSpin = 0.1f;
 constexpr f32 kRestDistance = 10.0f;
@@ -110,7 +109,7 @@ void playMemberSound(uOm8304Base& object, cResMan& set) {
 }  // namespace
 
 uOm8304Base::uOm8304Base() {
-    mUCharFlag0 |= kFlag0Bit30;
+    mUCharFlag0 |= OmShared::kFlag0Bit30;
     setControlStatus(kObjectControl);
 }
 
@@ -154,7 +153,7 @@ void uOm8304Base::playBreakSe() {}
 void uOm8304Base::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    setInitParam(&kInitParam);
+    setInitParam(&kOm8304InitParam);
     for (const Adjuster& a : kAdjusters) {
         if (a.mType == mType)
             mScrAdj.setup(a.mRadius, 0.0f, ZeVector3(0.0f, a.mOffsetY, 0.0f), getCollisionMask(), 1);
@@ -168,8 +167,8 @@ void uOm8304Base::initRoutine() {
     }
     mHit.mSleep = true;
     mJump.mRno = cJump::PhaseOff;
-    mJump.mSpd = kJumpSpeed;
-    mJump.mGravity = kJumpSpeed;
+    mJump.mSpd = kOm8304JumpSpeed;
+    mJump.mGravity = kOm8304JumpSpeed;
 }
 
 void uOm8304Base::update() { OmShared::updateModesOnly(*this); }
@@ -367,7 +366,7 @@ void uOm8304Base::modeLaunch(bool thrown) {
         const ZeVector3 from = mIsKamaAtck ? mDamageVec : mDamageVec * kWeakSpin;
         ZeQuaternion turn = ZeQuaternion::identity();
         const f32 s = om86::gameSpeed();
-        rotateQuatTowards(turn, from, velocity, kSpinStep * s);
+        rotateQuatTowards(turn, from, velocity, kOm8304SpinStep * s);
         const ZeVector3 e = quatToMatrix(turn).getEulerZXY();
         havok->setAngularVelocity(e + (e * kSpinFactor - e) * s, mpHavokBody);
     } else {

@@ -29,15 +29,15 @@ constexpr cHitParamRecord kLargeAttack = {2000,       5000, 6400, 5, 5, 10.0f, 1
 constexpr cHitParamRecord kSmallAttack = {500,  1000, 1000, 3, 3, 6.0f, 10, 0, 0, 0x0000100000000006,
                                           0x10, 0.0f};
 constexpr f32 kLargeScale = 1.5f;
-constexpr f32 kSmallScale = 0.25f;
+constexpr f32 kOm8305SmallScale = 0.25f;
 constexpr u32 kDmgEffect = 0x800000DA;
 constexpr u32 kControlHanging = 3;
 constexpr u32 kControlFalling = 5;
 constexpr u8 kAreaFlagBit2 = 0x04;
 constexpr u64 kNodeAttrBit44 = 1ull << 44;
-constexpr u32 kSegmentMask = 0x18F400;
+constexpr u32 kOm8305SegmentMask = 0x18F400;
 constexpr f32 kRayLength = 100.0f;
-constexpr s32 kFallSound = 12;
+constexpr s32 kOm8305FallSound = 12;
 constexpr s32 kShatterSound = 13;
 constexpr u32 kLargeEnergy = 200;
 constexpr u32 kSmallEnergy = 100;
@@ -45,7 +45,7 @@ constexpr u16 kDropLifetime = 300;
 constexpr f32 kStrikeMuteki = 3.0f;
 
 // Nodes 0 and 1 are the falling attack; 2-4 the hanging body.
-constexpr u32 kAttackNodes = 2;
+constexpr u32 kOm8305AttackNodes = 2;
 constexpr u32 kBodyNodeEnd = 5;
 
 }  // namespace
@@ -114,12 +114,12 @@ void uOm8305::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
     setInitParam(isSmall() ? &kSmallParam : &kLargeParam);
-    for (u32 n = 0; n < kAttackNodes; ++n) {
+    for (u32 n = 0; n < kOm8305AttackNodes; ++n) {
         if (cHitTree::Node* node = mHit.getNode(n))
             node->mEntry = false;
     }
     setJumpRno4();
-    const f32 scale = isSmall() ? kSmallScale : kLargeScale;
+    const f32 scale = isSmall() ? kOm8305SmallScale : kLargeScale;
     setScale(scale, scale, scale, scale);
     mAreaFlag &= u8(~kAreaFlagBit2);
     for (u32 n = 0; n < mHit.getNum(); ++n) {
@@ -171,7 +171,7 @@ void uOm8305::fall() {
             cHitTree::Node* node = mHit.getNode(n);
             if (!node)
                 continue;
-            if (n < kAttackNodes) {
+            if (n < kOm8305AttackNodes) {
                 node->setAtckParam(isSmall() ? &kSmallAttack : &kLargeAttack);
                 node->mEntry = true;
                 node->mUniqueID = id;
@@ -185,7 +185,7 @@ void uOm8305::fall() {
         if (effects)
             effects->requestEffectKind5(isSmall() ? 0x05000104 : 0x05000105, nullptr, nullptr, this, 0, 0, 0,
                                         kEffectLine, -1);
-        OmShared::playSetSound(*this, kFallSound, getPos(), 0);
+        OmShared::playSetSound(*this, kOm8305FallSound, getPos(), 0);
         mIsJointCtrl[1] = true;
         mFTimer0 = 0.0f;
         mCheckOldPos = getTip();
@@ -201,8 +201,8 @@ void uOm8305::fall() {
     const ZeVector3 tip = getTip();
     ZeVector3 hit;
     const sCollision* collision = sCollision::spInstance;
-    if (collision &&
-        collision->checkSegment(ZeLineSegment(mCheckOldPos, tip), &hit, nullptr, nullptr, 0, kSegmentMask)) {
+    if (collision && collision->checkSegment(ZeLineSegment(mCheckOldPos, tip), &hit, nullptr, nullptr, 0,
+                                             kOm8305SegmentMask)) {
         joint->mWorldMat.setRow(3, hit + ZeVector3(0.0f, kTipLength * getScale().y, 0.0f), 1.0f);
         const ZeVector3 rest = getTip();
         ZeVector3 ground = rest;
@@ -217,7 +217,7 @@ void uOm8305::fall() {
     } else {
         mCheckOldPos = tip;
         cHitTree::Node* striking = nullptr;
-        for (u32 n = 0; n < kAttackNodes && !striking; ++n) {
+        for (u32 n = 0; n < kOm8305AttackNodes && !striking; ++n) {
             cHitTree::Node* node = mHit.getNode(n);
             if (node && node->mActiveOld && node->mResult)
                 striking = node;

@@ -1,6 +1,8 @@
 #include "uOm8306.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "ZeMatrix.h"
 #include "aVelderGame.h"
 #include "cMissionBase.h"
@@ -19,30 +21,17 @@
 namespace {
 
 constexpr uOmInitParam kStructureParam = {10, 0, 0, 0, 3, 0};
-constexpr uOmInitParam kLiftParam = {10, 0, 2, 0, 3, 0};
+constexpr uOmInitParam kOm8306LiftParam = {10, 0, 2, 0, 3, 0};
 constexpr uOmInitParam kPlatformParam = {10, 0, 3, 0, 3, 0};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr const char* kMetalSound = "MT\\MT_METAL\\MT_METAL";
-constexpr u32 kFlag0Bit30 = 1u << 30;
+constexpr const char* kOm8306MetalSound = "MT\\MT_METAL\\MT_METAL";
 constexpr u64 kNodeAttrBit9 = 1u << 9;
 constexpr u64 kNodeAttrBit14 = 1u << 14;
 constexpr u16 kMotionHeld = 4;
-constexpr u32 kEventWord = 7;
-constexpr u32 kEventBit = 0x80000000;
+constexpr u32 kOm8306EventWord = 7;
+constexpr u32 kOm8306EventBit = 0x80000000;
 constexpr u32 kGameModeTop = 2;
 
-u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
-
-bool isCreatedOrAlive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
-uCharacter* localCharacter() {
-    const cPlayer* player = cPlayer::getLocal();
-    return player ? player->getChar() : nullptr;
-}
-
-f32 yawOf(const ZeQuaternion& rotation) { return quatToMatrix(rotation).getEulerZXY().y; }
+f32 om8306YawOf(const ZeQuaternion& rotation) { return quatToMatrix(rotation).getEulerZXY().y; }
 
 void setNodeAttr(cObjAdj& set, u64 bits) {
     for (u32 i = 0; i < set.getNum(); ++i) {
@@ -68,7 +57,7 @@ bool requestCarrierSet(cResMan& set, const char* model, const char* collision, c
     }
     return set.create(1) && set.setModel(model) && set.setHit(collision) && set.setObjAdj(collision) &&
            (!motion || set.setMotion(motion, 0)) && set.setSe(bank, 0) &&
-           (!effectNum || set.setEffectList(list, effectNum * 4)) && set.setOtherSe(0, kMetalSound);
+           (!effectNum || set.setEffectList(list, effectNum * 4)) && set.setOtherSe(0, kOm8306MetalSound);
 }
 
 bool applyCarrierSet(cResMan& set, uOm& object, bool withMotion) {
@@ -77,7 +66,7 @@ bool applyCarrierSet(cResMan& set, uOm& object, bool withMotion) {
            set.registerOtherSe(0, &object, uOm8306::kMetalTable);
 }
 
-void playAt(uOm& object, cResMan& set, s32 number, const ZeVector3& at) {
+void om8306PlayAt(uOm& object, cResMan& set, s32 number, const ZeVector3& at) {
     if (sVelderSound* sound = sVelderSound::spInstance; sound && set.getSound(0))
         sound->playSeAt(set.getSound(0), number, &object, at, &object, 0);
 }
@@ -102,7 +91,7 @@ void effectOn(uOm& object, u32 id, u32 option) {
         effects->requestEffectKind5(id, nullptr, nullptr, &object, 0, option, 0, uOm::kEffectLine, -1);
 }
 
-void setHeight(uOm& object, f32 y) {
+void om8306SetHeight(uOm& object, f32 y) {
     ZeVector3 position = object.getPos();
     position.y = y;
     object.setPos(position);
@@ -140,7 +129,7 @@ void uOm8306::initRoutine() {
     uOm::initRoutine();
     setJumpRno4();
     setInitParam(&kStructureParam);
-    mUCharFlag0 |= kFlag0Bit30;
+    mUCharFlag0 |= OmShared::kFlag0Bit30;
     mOldPos = ZeVector3();
     setPos(ZeVector3());
     uModel::setMotion(0, 0, 0.0f, 0.0f, 0.0f, kMotionHeld);
@@ -148,26 +137,26 @@ void uOm8306::initRoutine() {
 }
 
 void uOm8306::update() {
-    if (mIsFireSound == 1 && stageNumber() != kFireStage) {
+    if (mIsFireSound == 1 && OmShared::stageNumber() != kFireStage) {
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->stopSeByName(kFireSound, 0, this);
         mIsFireSound = 0;
     }
-    if (stageNumber() == kEndStage)
+    if (OmShared::stageNumber() == kEndStage)
         end();
     ZeVector3 joint;
     getJointWorldPos(joint, 0);
     const f32 step = om86::gameSpeed();
     switch (mRno2) {
     case 0:
-        if (const uCharacter* player = localCharacter();
+        if (const uCharacter* player = OmShared::localCharacter();
             player && length(player->getPos() - joint) < kTriggerRange) {
             mRno2 = 1;
             mFTimer0 = 0.0f;
             uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, kMotionHeld);
             if (cMissionBase* mission = cMissionBase::getRunning())
                 mission->setChapterEventBit(2, 4, false);
-            playAt(*this, sResMan, 12, joint);
+            om8306PlayAt(*this, sResMan, 12, joint);
         }
         break;
     case 1:
@@ -181,8 +170,8 @@ void uOm8306::update() {
         mFTimer0 += mBaseMotSpd * step;
         if (mFTimer0 > 225.0f) {
             sVelderMain* main = sVelderMain::getInstance();
-            if (main && !(main->mMissionEventFlag[kEventWord] & kEventBit)) {
-                main->setMissionEventFlag(kEventBit, kEventWord);
+            if (main && !(main->mMissionEventFlag[kOm8306EventWord] & kOm8306EventBit)) {
+                main->setMissionEventFlag(kOm8306EventBit, kOm8306EventWord);
                 playOn(*this, sResMan, 16);
                 if (sVelderSound* sound = sVelderSound::spInstance)
                     sound->playSeByNameAt(kFireSound, 0, this, kFirePlace, this, 0);
@@ -204,7 +193,7 @@ void uOm8306::update() {
         if (mFTimer0 > 550.0f) {
             getMotion(0).mSpeed = 1.5f * mBaseMotSpd;
             stop(*this, sResMan, 13);
-            playAt(*this, sResMan, 14, joint);
+            om8306PlayAt(*this, sResMan, 14, joint);
             mRno2 = 5;
         }
         break;
@@ -220,9 +209,9 @@ void uOm8306::update() {
     const Joint* carrier = getJoint(0);
     const ZeQuaternion rotation = carrier ? carrier->mQuat : getQuat();
     mCarryMove = joint - mOldJointPos;
-    mCarryYaw = yawOf(rotation) - mOldJointYaw;
+    mCarryYaw = om8306YawOf(rotation) - mOldJointYaw;
     mOldJointPos = joint;
-    mOldJointYaw = yawOf(rotation);
+    mOldJointYaw = om8306YawOf(rotation);
 }
 
 ZeVector3 uOm8306::carry(cUnit* rider, const ZeVector3& pivot, bool turnRider) const {
@@ -278,7 +267,7 @@ void uOm830c::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
     setJumpRno4();
-    setInitParam(&kLiftParam);
+    setInitParam(&kOm8306LiftParam);
     setInitPos(getPos());
     mScrAdj.mSleep = true;
     setNodeAttr(mObjAdj, kNodeAttrBit9 | kNodeAttrBit14);
@@ -300,7 +289,7 @@ void uOm830c::update() {
         mIsStarted = 1;
         const sAreaManager* area = sAreaManager::getInstance();
         if (area && u32(area->mGameMode) == kGameModeTop) {
-            setHeight(*this, kTop);
+            om8306SetHeight(*this, kTop);
             mSynchroFlag = 2;
             mObjAdj.mSleep = false;
             mSpd.y = 0.0f;
@@ -311,10 +300,10 @@ void uOm830c::update() {
         break;
     }
     case 1: {
-        setHeight(*this, mInitPos.y);
+        om8306SetHeight(*this, mInitPos.y);
         mSynchroFlag = 1;
         mSpd = ZeVector3();
-        const uCharacter* player = localCharacter();
+        const uCharacter* player = OmShared::localCharacter();
         const sVelderMain* main = sVelderMain::getInstance();
         const f32 range = player && main && main->isSpChar2(player) ? kSpecialTriggerRange : kTriggerRange;
         if (player && length(player->getPos() - getPos()) < range) {
@@ -324,7 +313,7 @@ void uOm830c::update() {
             const ZeVector3 size(15.6f, 3.5f, 15.4f);
             startQuake(20.0f, &size, QuakePosition);
             mFTimer0 = 20.0f;
-            playAt(*this, sResMan, 12, getPos());
+            om8306PlayAt(*this, sResMan, 12, getPos());
             mRno2 = 2;
             mObjAdj.mSleep = false;
         }
@@ -333,7 +322,7 @@ void uOm830c::update() {
     case 2:
         mFTimer0 -= step;
         if (mFTimer0 <= 0.0f) {
-            playAt(*this, sResMan, 13, getPos());
+            om8306PlayAt(*this, sResMan, 13, getPos());
             quietLoop(*this, sResMan, 13);
             mRno2 = 3;
             mFTimer0 = 390.0f;
@@ -354,19 +343,19 @@ void uOm830c::update() {
                 break;
         }
         stop(*this, sResMan, 13);
-        playAt(*this, sResMan, 14, getPos());
+        om8306PlayAt(*this, sResMan, 14, getPos());
         effectOn(*this, 0x05000108, 1);
         mRno2 = 5;
         mSpd = ZeVector3();
         mSynchroFlag = 1;
-        setHeight(*this, kTop);
+        om8306SetHeight(*this, kTop);
         setFirstPoint(mObjAdj, ZeVector3(380.0f, -45.0f, 380.0f));
         break;
     case 5:
         mSynchroFlag = 1;
         break;
     case 6:
-        setHeight(*this, getPos().y + 4.0f * step);
+        om8306SetHeight(*this, getPos().y + 4.0f * step);
         if (getPos().y > mInitPos.y) {
             stop(*this, sResMan, 13);
             mRno2 = 0;
@@ -375,10 +364,10 @@ void uOm830c::update() {
     default:
         break;
     }
-    const uCharacter* player = localCharacter();
-    if (isCreatedOrAlive(player) && player->getPos().y < getPos().y - kFallBack) {
+    const uCharacter* player = OmShared::localCharacter();
+    if (isLive(player) && player->getPos().y < getPos().y - kFallBack) {
         mObjAdj.mSleep = true;
-        setHeight(*this, mInitPos.y - 200.0f);
+        om8306SetHeight(*this, mInitPos.y - 200.0f);
         mRno2 = 6;
     }
     mCarryMove = getPos() - position;
@@ -416,7 +405,7 @@ void uOm8319::initRoutine() {
 }
 
 void uOm8319::update() {
-    const bool onStage = stageNumber() == kStage;
+    const bool onStage = OmShared::stageNumber() == kStage;
     switch (mRno2) {
     case 0:
         if (onStage) {
@@ -425,11 +414,11 @@ void uOm8319::update() {
         }
         break;
     case 1:
-        if (const uCharacter* player = localCharacter(); player && player->getPos().x < kTriggerX) {
+        if (const uCharacter* player = OmShared::localCharacter(); player && player->getPos().x < kTriggerX) {
             mSpd = ZeVector3((kEnd.x - kStart.x) * 0.005f, (kEnd.y - kStart.y) * 0.005f, 0.0f);
             mFTimer0 = kTravelFrames;
-            playAt(*this, sResMan, 12, getPos());
-            playAt(*this, sResMan, 13, getPos());
+            om8306PlayAt(*this, sResMan, 12, getPos());
+            om8306PlayAt(*this, sResMan, 13, getPos());
             quietLoop(*this, sResMan, 13);
             mRno2 = 2;
         }
@@ -439,7 +428,7 @@ void uOm8319::update() {
         if (mFTimer0 <= 0.0f) {
             mSpd = ZeVector3();
             stop(*this, sResMan, 13);
-            playAt(*this, sResMan, 14, getPos());
+            om8306PlayAt(*this, sResMan, 14, getPos());
             mRno2 = 3;
         }
         break;

@@ -1,5 +1,6 @@
 #include "uOm830d.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "aVelderGame.h"
@@ -19,42 +20,38 @@ namespace {
 
 constexpr uOmInitParam kPipeParam = {300, 0, 3, 0x17FFF, 34, 5};
 constexpr uOmInitParam kPlateParam = {5000, 0, 3, 0x14000000, 22, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kBodyFlags = 0x200;
-constexpr u32 kMotionDynamic = 0;
-constexpr u32 kMotionFixed = 2;
-constexpr u32 kEffectLine = 18;
+constexpr u32 kOm830dMotionDynamic = 0;
+constexpr u32 kOm830dMotionFixed = 2;
 constexpr u32 kPipeTable = 34;
 constexpr u32 kPlateTable = 22;
 constexpr u64 kNodePipe = 0x800;
 constexpr u64 kNodePlate = 0x400;
-constexpr s32 kFallSound = 12;
-constexpr s32 kMagmaSound = 8;
+constexpr s32 kOm830dFallSound = 12;
+constexpr s32 kOm830dMagmaSound = 8;
 constexpr f32 kFallVolume = 1.2f;
-constexpr f32 kImpactVolume = 2.0f;
+constexpr f32 kOm830dImpactVolume = 2.0f;
 constexpr f32 kFadeScale = 0.9f;
 constexpr f32 kPushFrames = 60.0f;
 constexpr f32 kPieceForceFrames = 30.0f;
-constexpr f32 kRowHeight = -13290.103f;
+constexpr f32 kOm830dRowHeight = -13290.103f;
 constexpr f32 kPlateRise = 37.0f;
 constexpr u32 kPlateMaterialBits = 0x05020000;
 constexpr u32 kWholePlate = 8;  // the model part of the unbroken plate
-constexpr f32 kShortVector = 1.1920929e-7f;
-constexpr f32 kDegToRad = 0.017453292f;
+constexpr f32 kOm830dShortVector = 1.1920929e-7f;
 
-const cHitParam::Param kFallAttack = {.Point = 3500,
-                                      .ShrinkPoint = 10000,
-                                      .BlownPoint = 10000,
-                                      .HitStopTimer = 3,
-                                      .HitBackTimer = 10,
-                                      .HitBackSpeed = 3.0f,
-                                      .MutekiTimer = 0,
-                                      .CriticalRatio = 0,
-                                      .Attribute = 0x0001000008000002ull,
-                                      .DestructionLevel = 0x800,
-                                      .DecPowerRatio = 0.0f};
+const cHitParam::Param kOm830dFallAttack = {.Point = 3500,
+                                            .ShrinkPoint = 10000,
+                                            .BlownPoint = 10000,
+                                            .HitStopTimer = 3,
+                                            .HitBackTimer = 10,
+                                            .HitBackSpeed = 3.0f,
+                                            .MutekiTimer = 0,
+                                            .CriticalRatio = 0,
+                                            .Attribute = 0x0001000008000002ull,
+                                            .DestructionLevel = 0x800,
+                                            .DecPowerRatio = 0.0f};
 
-constexpr uOm830e::Row kRows[uOm830e::kRowNum] = {
+constexpr uOm830e::Row kOm830dRows[uOm830e::kRowNum] = {
     {-88661.578f, -80128.992f, 0.0f},  {-89660.258f, -80128.992f, 0.0f},  {-90658.938f, -80128.992f, 0.0f},
     {-91657.609f, -80128.992f, 0.0f},  {-92656.289f, -80128.992f, 0.0f},  {-93654.961f, -80128.992f, 0.0f},
     {-94653.641f, -80128.992f, 0.0f},  {-94653.641f, -76032.445f, 0.0f},  {-93654.961f, -76032.445f, 0.0f},
@@ -70,7 +67,7 @@ constexpr uOm830e::Row kRows[uOm830e::kRowNum] = {
 };
 
 /// The effect list of two 32-bit ids.
-bool setEffects(cResMan& set, u32 first, u32 second) {
+bool om830dSetEffects(cResMan& set, u32 first, u32 second) {
     const u32 ids[2] = {first, second};
     u8 list[sizeof(ids)];
     for (u32 i = 0; i < 2; ++i) {
@@ -80,7 +77,7 @@ bool setEffects(cResMan& set, u32 first, u32 second) {
     return set.setEffectList(list, sizeof(list));
 }
 
-bool applyCommon(cResMan& set, uOm& object) {
+bool om830dApplyCommon(cResMan& set, uOm& object) {
     return set.applyModel(&object) && set.applyObjAdj(&object) && set.applyHit(&object) &&
            set.applySound(&object, 0);
 }
@@ -103,8 +100,8 @@ cPhysicsBody* shapeBody(const rHavokLinkCollisionLayout* layout, u32 material, c
     sHavok* havok = sHavok::spInstance;
     if (!havok || !layout)
         return nullptr;
-    return havok->createShapeBody(s32(material), layout, -1.0f, at, angles, kBodyFlags, -1.0f, -1.0f, -1.0f,
-                                  -1.0f);
+    return havok->createShapeBody(s32(material), layout, -1.0f, at, angles, OmShared::kBodyFlags, -1.0f,
+                                  -1.0f, -1.0f, -1.0f);
 }
 
 }  // namespace
@@ -127,13 +124,13 @@ bool uOm830d::requestResources() {
            sResMan.setOther(0, &rHavokLinkCollisionLayout::sClassRecord,
                             "tool\\Havok\\LinkCollision\\om830d") &&
            sResMan.setOtherSe(1, "MT\\MT_HAVOK_PIPE\\MT_HAVOK_PIPE") &&
-           setEffects(sResMan, kGlowEffect, 0x12D);
+           om830dSetEffects(sResMan, kGlowEffect, 0x12D);
 }
 
 void uOm830d::releaseResources() { sResMan.release(); }
 
 bool uOm830d::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !applyCommon(sResMan, *this))
+    if (!requestHeldSet(sResMan, requestResources) || !om830dApplyCommon(sResMan, *this))
         return false;
     mpLayout = layoutAt(sResMan, 0);
     return mpLayout && sResMan.registerOtherSe(1, this, kPipeTable);
@@ -148,7 +145,7 @@ void uOm830d::initRoutine() {
     mSynchroFlag |= 1;
     mpHavokBody = shapeBody(mpLayout, mCharMaterial, getPos(), getAngle());
     if (mpHavokBody)
-        sHavok::spInstance->setMotionType(kMotionFixed, mpHavokBody);
+        sHavok::spInstance->setMotionType(kOm830dMotionFixed, mpHavokBody);
     markNodes(mObjAdj, kNodePipe);
 }
 
@@ -166,8 +163,8 @@ void uOm830d::modeHandler4() {
         const ZeVector3 at = getPos();
         if (sVelderSound* sound = sVelderSound::spInstance) {
             rSoundRequest* bank = sResMan.getSound(0);
-            sound->playSeAt(bank, kFallSound, this, at, this, 1);
-            sound->setSeVolume(bank, kFallSound, this, kFallVolume, 1);
+            sound->playSeAt(bank, kOm830dFallSound, this, at, this, 1);
+            sound->setSeVolume(bank, kOm830dFallSound, this, kFallVolume, 1);
         }
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffect(kToppleEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
@@ -175,10 +172,10 @@ void uOm830d::modeHandler4() {
         if (record && record->Flag && mpHavokBody) {
             ZeVector3 d(record->DmgPos.x - at.x, 0.0f, record->DmgPos.z - at.z);
             const f32 l = length(d);
-            if (l >= kShortVector)
+            if (l >= kOm830dShortVector)
                 d = d * (1.0f / l);
             sHavok* havok = sHavok::spInstance;
-            havok->setMotionType(kMotionDynamic, mpHavokBody);
+            havok->setMotionType(kOm830dMotionDynamic, mpHavokBody);
             havok->addContactListener(mpHavokBody, this, 2, 0);
             havok->applyForce(d * kPushForce,
                               ZeVector3(record->DmgPos.x, at.y + kPushHeight, record->DmgPos.z), kPushFrames,
@@ -187,7 +184,7 @@ void uOm830d::modeHandler4() {
         if (cHitTree::Node* node = mHit.getNode(kAttackNode)) {
             node->mEntry = true;
             node->mUniqueID = cHitUniqueID::newId();
-            node->setAtckParam(&kFallAttack);
+            node->setAtckParam(&kOm830dFallAttack);
         }
         requestQuake(0);
         mStatus |= StatusDeathAction;
@@ -228,7 +225,7 @@ void uOm830d::modeHandler4() {
 void uOm830d::onPhysicsContact(const void* record, u32 /*step*/) {
     const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
     if (sVelderSound* sound = sVelderSound::spInstance; sound && contact)
-        sound->playImpactSe(*contact, mCharMaterial, kImpactVolume);
+        sound->playImpactSe(*contact, mCharMaterial, kOm830dImpactVolume);
 }
 
 // The plate.
@@ -249,7 +246,7 @@ uOm830e::~uOm830e() {
     releaseHeldSet(sResMan);
 }
 
-const uOm830e::Row& uOm830e::getRow(u32 word) { return kRows[word < kRowNum ? word : 0]; }
+const uOm830e::Row& uOm830e::getRow(u32 word) { return kOm830dRows[word < kRowNum ? word : 0]; }
 
 bool uOm830e::requestResources() {
     if (!sResMan.create(10) || !sResMan.setModel("model\\om\\om830e\\om830e") ||
@@ -264,13 +261,13 @@ bool uOm830e::requestResources() {
             return false;
     }
     return sResMan.setOtherSe(9, "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL") &&
-           setEffects(sResMan, 0x12E, kMagmaEffect);
+           om830dSetEffects(sResMan, 0x12E, kMagmaEffect);
 }
 
 void uOm830e::releaseResources() { sResMan.release(); }
 
 bool uOm830e::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !applyCommon(sResMan, *this))
+    if (!requestHeldSet(sResMan, requestResources) || !om830dApplyCommon(sResMan, *this))
         return false;
     for (u32 n = 0; n <= kPieceNum; ++n) {
         mpLayout[n] = layoutAt(sResMan, n);
@@ -300,12 +297,12 @@ void uOm830e::initRoutine() {
     uModel::setPartsDisp(kWholePlate, true);
     setInitParam(&kPlateParam);
     const Row& row = getRow(getUserWork(1));
-    setPos(ZeVector3(row.mX, kRowHeight + kPlateRise, row.mZ));
+    setPos(ZeVector3(row.mX, kOm830dRowHeight + kPlateRise, row.mZ));
     mOldPos = getPos();
-    setAngleY(row.mYaw * kDegToRad);
+    setAngleY(row.mYaw * kDegree);
     mpBody[0] = makeBody(0, getPos());
     if (mpBody[0])
-        sHavok::spInstance->setMotionType(kMotionFixed, mpBody[0]);
+        sHavok::spInstance->setMotionType(kOm830dMotionFixed, mpBody[0]);
     updateAreaWords();
     markNodes(mObjAdj, kNodePlate);
 }
@@ -360,7 +357,7 @@ void uOm830e::breakApart() {
                         effects->requestEffectKind4(kMagmaEffect, 0, &at, nullptr, nullptr, 0, 0, 0,
                                                     kEffectLine);
                     if (sVelderSound* sound = sVelderSound::spInstance)
-                        sound->playSeByNameAt("MT\\MT_MAGMA\\MT_MAGMA", kMagmaSound, this, at, this, 1);
+                        sound->playSeByNameAt("MT\\MT_MAGMA\\MT_MAGMA", kOm830dMagmaSound, this, at, this, 1);
                 }
             } else if (joint) {
                 joint->mWorldMat.m[3][1] -= kSinkSpeed * step;

@@ -1,5 +1,6 @@
 #include "uOm831d.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeMatrix.h"
@@ -12,18 +13,11 @@
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {10000, 0, 3, 0, 3, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kMetalTable = 3;
-constexpr u32 kMetalSlot = 5;
-constexpr u32 kFlag0Bit30 = 1u << 30;
+constexpr uOmInitParam kOm831dInitParam = {10000, 0, 3, 0, 3, 5};
+constexpr u32 kOm831dMetalSlot = 5;
 constexpr u16 kLightClear = 0x2002;
 constexpr u16 kLightSet = 0x8000;
-constexpr u32 kBodyFlags = 0x200;
-constexpr f32 kPushTime = 30.0f;
-constexpr s32 kBurstSound = 12;
-
-u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
+constexpr s32 kOm831dBurstSound = 12;
 
 }  // namespace
 
@@ -52,7 +46,7 @@ bool uOm831d::requestResources() {
                               "tool\\Havok\\LinkCollision\\om831d_00"))
             return false;
     }
-    return sResMan.setOtherSe(kMetalSlot, "MT\\MT_METAL\\MT_METAL") &&
+    return sResMan.setOtherSe(kOm831dMetalSlot, "MT\\MT_METAL\\MT_METAL") &&
            sResMan.setEffectList(kEffects, sizeof(kEffects));
 }
 
@@ -66,7 +60,7 @@ bool uOm831d::bindResources() {
             return false;
         mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(found);
     }
-    return sResMan.registerOtherSe(kMetalSlot, this, kMetalTable);
+    return sResMan.registerOtherSe(kOm831dMetalSlot, this, OmShared::kMetalTable);
 }
 
 void uOm831d::initRoutine() {
@@ -76,8 +70,8 @@ void uOm831d::initRoutine() {
     for (u32 part = 1; part < kPieceNum; ++part)
         setPartsDisp(part, false);
     mLightGroup = u16((mLightGroup & ~kLightClear) | kLightSet);
-    setInitParam(&kInitParam);
-    mUCharFlag0 |= kFlag0Bit30;
+    setInitParam(&kOm831dInitParam);
+    mUCharFlag0 |= OmShared::kFlag0Bit30;
 }
 
 void uOm831d::updateWorldMatrix() {
@@ -92,7 +86,7 @@ void uOm831d::updateWorldMatrix() {
 }
 
 void uOm831d::burst() {
-    OmShared::playSetSound(*this, kBurstSound, getPos(), 0);
+    OmShared::playSetSound(*this, kOm831dBurstSound, getPos(), 0);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestStageEffect({sVelderEffect::getFilePath(kStageEffect), 0.0f, 0, 0});
     mHit.mSleep = true;
@@ -110,21 +104,21 @@ void uOm831d::burst() {
         const ZeVector3 at = joint->mWorldMat.translation();
         const ZeVector3 d = at - getPos();
         cPhysicsBody*& body = mpPieceBody[i];
-        body = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[i], -1.0f, at, angles, kBodyFlags,
-                                      -1.0f, -1.0f, -1.0f, -1.0f);
+        body = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[i], -1.0f, at, angles,
+                                      OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
         if (!body)
             continue;
         if (i == 1 || i == 3)
             havok->addContactListener(body, this, 2, 0);
         const u32 n = main ? main->rand() : 0;
-        havok->applyForce(d * (f32(n % 50) * 0.001f + 0.13f), getPos(), kPushTime, body);
+        havok->applyForce(d * (f32(n % 50) * 0.001f + 0.13f), getPos(), OmShared::kPushTime, body);
     }
     mRno2 = 1;
     mFTimer0 = kFlightFrames;
 }
 
 void uOm831d::update() {
-    if (stageNumber() == kEndStage)
+    if (OmShared::stageNumber() == kEndStage)
         end();
     switch (mRno2) {
     case 0: {

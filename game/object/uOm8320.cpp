@@ -1,6 +1,7 @@
 #include "uOm8320.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cResMan.h"
@@ -13,19 +14,17 @@ cResMan uOm8320::sResMan;
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {160, 0, 1, 0x17FFF, 6, 5};
-constexpr const char* kModel = "model\\om\\om8320\\om8320";
-constexpr const char* kGlass = "MT\\MT_GLASS\\MT_GLASS";
-constexpr u32 kGlassTable = 6;
-constexpr u32 kGlowEffect = 0x05000188;
-constexpr u32 kEffectLine = 18;
+constexpr uOmInitParam kOm8320InitParam = {160, 0, 1, 0x17FFF, 6, 5};
+constexpr const char* kOm8320Model = "model\\om\\om8320\\om8320";
+constexpr const char* kOm8320Glass = "MT\\MT_GLASS\\MT_GLASS";
+constexpr u32 kOm8320GlowEffect = 0x05000188;
 
 }  // namespace
 
 uOm8320::uOm8320() {
     mpResMan = &sResMan;
     mGITK = sClassRecord.getId();
-    setInitParam(&kInitParam);
+    setInitParam(&kOm8320InitParam);
     setBlendNum(0);
 }
 
@@ -41,19 +40,19 @@ void uOm8320::init() {
 }
 
 bool uOm8320::requestResources() {
-    constexpr u32 kEffects[3] = {kGlowEffect, 0x05000189, 0x0500018A};
+    constexpr u32 kEffects[3] = {kOm8320GlowEffect, 0x05000189, 0x0500018A};
     u8 list[sizeof(kEffects)];
     for (u32 i = 0; i < 3; ++i) {
         for (u32 b = 0; b < 4; ++b)
             list[4 * i + b] = u8(kEffects[i] >> (8 * b));
     }
-    return sResMan.create(1) && sResMan.setModel(kModel) && sResMan.setEffectList(list, sizeof(list)) &&
-           sResMan.setSe("OM\\OM_8320\\OM_8320", 0) && sResMan.setOtherSe(0, kGlass);
+    return sResMan.create(1) && sResMan.setModel(kOm8320Model) && sResMan.setEffectList(list, sizeof(list)) &&
+           sResMan.setSe("OM\\OM_8320\\OM_8320", 0) && sResMan.setOtherSe(0, kOm8320Glass);
 }
 
 bool uOm8320::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applySound(this, 0) && sResMan.registerOtherSe(0, this, kGlassTable);
+           sResMan.applySound(this, 0) && sResMan.registerOtherSe(0, this, OmShared::kGlassTable);
 }
 
 void uOm8320::initRoutine() {
@@ -61,7 +60,7 @@ void uOm8320::initRoutine() {
     uOm::initRoutine();
     setJumpRno4();
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind5(kGlowEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine, -1);
+        effects->requestEffectKind5(kOm8320GlowEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine, -1);
 }
 
 void uOm8320::modeAction() {

@@ -17,21 +17,19 @@ cResMan uOm8601::sResMan;
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {300, 0, 1, 0x04017FFF, 22, 5};
-constexpr u32 kHardMetalTable = 21;
-constexpr u32 kDustEffect = 0x040000C1;
-constexpr s32 kBreakSound = 12;
-constexpr s32 kLandingSound = 13;
-constexpr u32 kStageCollision = 1u << 5;  // of `mUCharFlag1`
-constexpr u32 kNoDamagePieces = 1;        // word 1: the falling pieces do no damage
+constexpr uOmInitParam kOm8601InitParam = {300, 0, 1, 0x04017FFF, 22, 5};
+constexpr u32 kOm8601HardMetalTable = 21;
+constexpr u32 kOm8601DustEffect = 0x040000C1;
+constexpr s32 kOm8601LandingSound = 13;
+constexpr u32 kNoDamagePieces = 1;  // word 1: the falling pieces do no damage
 constexpr u32 kHiddenParts[2] = {0, 7};
-constexpr cHitParamRecord kFallAttack = {1000, 3000, 1000, 5, 10, 5.0f, 10, 0, 0, 0, 0x10, 0.0f};
+constexpr cHitParamRecord kOm8601FallAttack = {1000, 3000, 1000, 5, 10, 5.0f, 10, 0, 0, 0, 0x10, 0.0f};
 
 }  // namespace
 
 uOm8601::uOm8601() {
     mpResMan = &sResMan;
-    mUCharFlag1 &= ~kStageCollision;
+    mUCharFlag1 &= ~OmShared::kStageCollision;
     mGITK = sClassRecord.getId();
 }
 
@@ -44,8 +42,8 @@ uOm8601::~uOm8601() {
 }
 
 bool uOm8601::requestResources() {
-    constexpr u8 kEffects[4] = {u8(kDustEffect), u8(kDustEffect >> 8), u8(kDustEffect >> 16),
-                                u8(kDustEffect >> 24)};
+    constexpr u8 kEffects[4] = {u8(kOm8601DustEffect), u8(kOm8601DustEffect >> 8),
+                                u8(kOm8601DustEffect >> 16), u8(kOm8601DustEffect >> 24)};
     return sResMan.create(2) && sResMan.setModel("model\\om\\om8601\\om8601") &&
            sResMan.setObjAdj("collision\\om\\om8601\\om8601") &&
            sResMan.setHit("collision\\om\\om8601\\om8601") && sResMan.setSe("OM\\om_8601\\om_8601", 0) &&
@@ -63,7 +61,7 @@ bool uOm8601::bindResources() {
     if (!sResMan.getOtherHavokLinkCollisionLayout(0, &found) || !found)
         return false;
     mpLayout = static_cast<rHavokLinkCollisionLayout*>(found);
-    return sResMan.registerOtherSe(1, this, kHardMetalTable);
+    return sResMan.registerOtherSe(1, this, kOm8601HardMetalTable);
 }
 
 void uOm8601::initRoutine() {
@@ -71,7 +69,7 @@ void uOm8601::initRoutine() {
     uOm::initRoutine();
     mScrAdj.mSleep = true;
     setJumpRno4();
-    setInitParam(&kInitParam);
+    setInitParam(&kOm8601InitParam);
     const ZeVector3 angles = getAngle();
     if (getUserWork(1) == kNoDamagePieces || angles.x != 0.0f || angles.z != 0.0f) {
         setUserWork(1, kNoDamagePieces);
@@ -100,7 +98,7 @@ void uOm8601::modeHandler3() {
     if (mRno2 == 0) {
         mIsBroken = 1;
         mObjAdj.mSleep = true;
-        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+        OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 0);
         for (u32 part : kHiddenParts)
             uModel::setPartsDisp(part, false);
         mStatus |= StatusDeathAction;
@@ -108,7 +106,7 @@ void uOm8601::modeHandler3() {
             if (cHitTree::Node* node = mHit.getNode(kAttackNode)) {
                 node->mEntry = true;
                 node->mUniqueID = cHitUniqueID::newId();
-                node->setAtckParam(&kFallAttack);
+                node->setAtckParam(&kOm8601FallAttack);
             }
         }
         sHavok* havok = sHavok::spInstance;
@@ -158,7 +156,7 @@ void uOm8601::onPhysicsContact(const void* record, u32 /*step*/) {
     const u32 material = (contact->mMeshFlags & 1) ? contact->mMaterialA : contact->mMaterialB;
     const ZeVector3 up(0.0f, 1.0f, 0.0f);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind4(kDustEffect, s32(material), &contact->mPosition, &up, nullptr, 0, 0, 0,
+        effects->requestEffectKind4(kOm8601DustEffect, s32(material), &contact->mPosition, &up, nullptr, 0, 0, 0,
                                     kEffectLine);
-    OmShared::playSetSound(*this, kLandingSound, getPos(), 0);
+    OmShared::playSetSound(*this, kOm8601LandingSound, getPos(), 0);
 }

@@ -1,5 +1,6 @@
 #include "uOm8602.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -64,27 +65,21 @@ struct Om8602Member {
 
 namespace {
 
-constexpr u64 bit(u32 n) { return u64(1) << n; }
-constexpr u64 bits(u32 first, u32 last) {
-    return (last >= 63 ? ~u64(0) : (bit(last + 1) - 1)) & ~(bit(first) - 1);
+constexpr u64 om8602Bit(u32 n) { return u64(1) << n; }
+constexpr u64 om8602Bits(u32 first, u32 last) {
+    return (last >= 63 ? ~u64(0) : (om8602Bit(last + 1) - 1)) & ~(om8602Bit(first) - 1);
 }
-constexpr u64 kAll = ~u64(0);
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kMaterialTable = 21;
-constexpr u32 kStatusBusy = 0x100;
-constexpr u32 kBodyFlags = 0x200;
-constexpr f32 kPushTime = 30.0f;
-constexpr f32 kBlastHeight = 50.0f;
-constexpr s32 kContactSteps = 5;
+constexpr u64 kOm8602All = ~u64(0);
+constexpr u32 kOm8602MaterialTable = 21;
+constexpr f32 kOm8602BlastHeight = 50.0f;
 constexpr s32 kWreckSound = 14;
-constexpr u32 kDustEffect = 0x040000E8;
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr const char* kBank = "OM\\om_8613\\om_8613";
-constexpr const char* kMetal = "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL";
+constexpr u32 kOm8602DustEffect = 0x040000E8;
+constexpr const char* kOm8602Bank = "OM\\om_8613\\om_8613";
+constexpr const char* kOm8602Metal = "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL";
 
 constexpr uOmInitParam kLightParam = {400, 50, 3, 0x04017FFF, 0, 10};
 
-const Om8602Member kMembers[] = {
+const Om8602Member kOm8602Members[] = {
     {0x06860200,
      "model\\om\\om8602\\om8602",
      "collision\\om\\om8602\\om8602",
@@ -97,11 +92,12 @@ const Om8602Member kMembers[] = {
      {"model\\om\\om8602\\om8602_BM-00", "model\\om\\om8602\\om8602_BM-02"},
      {18, 17},
      {uOm8602::kBlastEffect, 199, 200},
-     bit(0) | bits(2, 7) | bit(14),
+     om8602Bit(0) | om8602Bits(2, 7) | om8602Bit(14),
      false,
-     {{0.7f, 2, bits(2, 7), 0, 12, 199}, {0.4f, 0, bit(0), bit(1) | bits(8, 23), 13, 200}},
-     bits(0, 7) | bits(15, 23),
-     bits(8, 14),
+     {{0.7f, 2, om8602Bits(2, 7), 0, 12, 199},
+      {0.4f, 0, om8602Bit(0), om8602Bit(1) | om8602Bits(8, 23), 13, 200}},
+     om8602Bits(0, 7) | om8602Bits(15, 23),
+     om8602Bits(8, 14),
      0,
      0,
      {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {12, 6}, {13, 7}},
@@ -123,11 +119,12 @@ const Om8602Member kMembers[] = {
      {"model\\om\\om8613\\om8613_BM-00", "model\\om\\om8613\\om8613_BM-02"},
      {17, 18},
      {uOm8602::kBlastEffect, 199, 200},
-     bit(0) | bits(2, 7) | bit(15),
+     om8602Bit(0) | om8602Bits(2, 7) | om8602Bit(15),
      false,
-     {{0.7f, 2, bits(2, 7), 0, 12, 199}, {0.3f, 0, bit(0), bit(1) | bits(8, 15), 13, 200}},
-     bits(0, 7),
-     bits(8, 15),
+     {{0.7f, 2, om8602Bits(2, 7), 0, 12, 199},
+      {0.3f, 0, om8602Bit(0), om8602Bit(1) | om8602Bits(8, 15), 13, 200}},
+     om8602Bits(0, 7),
+     om8602Bits(8, 15),
      0,
      0,
      {{7, 1}, {8, 2}, {9, 3}, {10, 4}, {11, 5}, {12, 6}, {13, 7}, {14, 8}},
@@ -150,14 +147,16 @@ const Om8602Member kMembers[] = {
      {nullptr, nullptr},
      {0, 0},
      {uOm8602::kBlastEffect, 243, 244},
-     bits(0, 4) | bits(6, 13) | bits(15, 17) | bit(19) | bit(21),
+     om8602Bits(0, 4) | om8602Bits(6, 13) | om8602Bits(15, 17) | om8602Bit(19) | om8602Bit(21),
      false,
-     {{0.7f, 7, bit(7) | bits(9, 12), 0, 12, 243},
-      {0.3f, 0, bit(0) | bit(1) | bit(3) | bit(4) | bit(5) | bit(8), bits(22, 25), 13, 244}},
-     kAll,
-     bit(2) | bit(4) | bit(6) | bit(13) | bits(15, 17) | bit(19) | bit(21) | bit(23) | bit(24) | bit(27),
+     {{0.7f, 7, om8602Bit(7) | om8602Bits(9, 12), 0, 12, 243},
+      {0.3f, 0, om8602Bit(0) | om8602Bit(1) | om8602Bit(3) | om8602Bit(4) | om8602Bit(5) | om8602Bit(8),
+       om8602Bits(22, 25), 13, 244}},
+     kOm8602All,
+     om8602Bit(2) | om8602Bit(4) | om8602Bit(6) | om8602Bit(13) | om8602Bits(15, 17) | om8602Bit(19) |
+         om8602Bit(21) | om8602Bit(23) | om8602Bit(24) | om8602Bit(27),
      0,
-     bit(5) | bit(14) | bit(18) | bit(20) | bit(26),
+     om8602Bit(5) | om8602Bit(14) | om8602Bit(18) | om8602Bit(20) | om8602Bit(26),
      {{1, 12},
       {2, 0},
       {3, 13},
@@ -192,11 +191,11 @@ const Om8602Member kMembers[] = {
      {nullptr, nullptr},
      {0, 0},
      {uOm8602::kBlastEffect, 199, 200},
-     bit(0) | bit(11),
+     om8602Bit(0) | om8602Bit(11),
      false,
-     {{0.6f, 11, bit(11), 0, 12, 199}, {0.3f, 0, bit(0), bits(1, 10), 13, 200}},
-     kAll,
-     bits(2, 4) | bits(7, 10),
+     {{0.6f, 11, om8602Bit(11), 0, 12, 199}, {0.3f, 0, om8602Bit(0), om8602Bits(1, 10), 13, 200}},
+     kOm8602All,
+     om8602Bits(2, 4) | om8602Bits(7, 10),
      0,
      0,
      {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}, {7, 6}},
@@ -217,13 +216,13 @@ const Om8602Member kMembers[] = {
      24,
      {nullptr, nullptr},
      {0, 0},
-     {uOm8602::kBlastEffect, 212, kDustEffect},
-     bits(0, 10) | bits(24, 63),
+     {uOm8602::kBlastEffect, 212, kOm8602DustEffect},
+     om8602Bits(0, 10) | om8602Bits(24, 63),
      true,
-     {{0.0f, 0, 0, 0, 0, 0}, {0.4f, 0, bit(0), bits(11, 23), 12, 212}},
-     bit(0) | bit(11) | bit(24),
-     bits(12, 23),
-     bit(19) | bit(23),
+     {{0.0f, 0, 0, 0, 0, 0}, {0.4f, 0, om8602Bit(0), om8602Bits(11, 23), 12, 212}},
+     om8602Bit(0) | om8602Bit(11) | om8602Bit(24),
+     om8602Bits(12, 23),
+     om8602Bit(19) | om8602Bit(23),
      0,
      {{1, 14},  {2, 15}, {3, 16}, {4, 17}, {5, 18}, {6, 19}, {7, 20}, {8, 21}, {9, 22}, {10, 23}, {11, 13},
       {12, 12}, {13, 1}, {14, 2}, {15, 3}, {16, 4}, {17, 5}, {18, 6}, {20, 8}, {21, 9}, {22, 10}},
@@ -236,21 +235,21 @@ const Om8602Member kMembers[] = {
 };
 
 const Om8602Member& memberOf(u32 id) {
-    for (const Om8602Member& m : kMembers) {
+    for (const Om8602Member& m : kOm8602Members) {
         if (m.mId == id)
             return m;
     }
-    return kMembers[0];
+    return kOm8602Members[0];
 }
 
-bool requestMember(cResMan& set, const Om8602Member& m) {
+bool om8602RequestMember(cResMan& set, const Om8602Member& m) {
     u8 list[12] = {};
     for (u32 k = 0; k < 3; ++k) {
         for (u32 b = 0; b < 4; ++b)
             list[k * 4 + b] = u8(m.mEffects[k] >> (8 * b));
     }
     if (!set.create(m.mOtherNum) || !set.setModel(m.mpModel) || !set.setObjAdj(m.mpCollision) ||
-        !set.setHit(m.mpCollision) || !set.setSe(kBank, 0))
+        !set.setHit(m.mpCollision) || !set.setSe(kOm8602Bank, 0))
         return false;
     for (u32 r = 0; r < m.mLayoutNum; ++r) {
         const Om8602Member::Layouts& l = m.mLayouts[r];
@@ -265,7 +264,7 @@ bool requestMember(cResMan& set, const Om8602Member& m) {
         if (m.mpTextures[k] && !set.setOther(17 + k, &rTexture::sClassRecord, m.mpTextures[k]))
             return false;
     }
-    return set.setOtherSe(m.mMaterialSlot, kMetal) && set.setEffectList(list, sizeof(list));
+    return set.setOtherSe(m.mMaterialSlot, kOm8602Metal) && set.setEffectList(list, sizeof(list));
 }
 
 }  // namespace
@@ -293,7 +292,7 @@ uOm8602::uOm8602(cResMan& set, u32 id) {
     mpResMan = &set;
     mGITK = id;
     const Om8602Member& m = member();
-    if (id == kMembers[4].mId)
+    if (id == kOm8602Members[4].mId)
         mScrAdj.setup(10.0f, 10.0f, ZeVector3(0.0f, -190.0f, 0.0f), kScrAdjAttribute, 1);
     else
         mScrAdj.setup(1.0f, 1.0f, ZeVector3(), kScrAdjAttribute, 1);
@@ -312,12 +311,12 @@ uOm8602::~uOm8602() {
 
 const Om8602Member& uOm8602::member() const { return memberOf(mGITK); }
 
-bool uOm8602::requestResources() { return requestMember(sResMan, kMembers[0]); }
+bool uOm8602::requestResources() { return om8602RequestMember(sResMan, kOm8602Members[0]); }
 
 bool uOm8602::bindResources() {
     const Om8602Member& m = member();
     cResMan& set = *mpResMan;
-    if (!requestHeldSet(set, [&] { return requestMember(set, m); }) || !set.applyModel(this) ||
+    if (!requestHeldSet(set, [&] { return om8602RequestMember(set, m); }) || !set.applyModel(this) ||
         !set.applyObjAdj(this) || !set.applyHit(this) || !set.applySound(this, 0))
         return false;
     for (u32 r = 0; r < m.mLayoutNum; ++r) {
@@ -335,12 +334,12 @@ bool uOm8602::bindResources() {
             return false;
         mpDamageTexture[k] = static_cast<rTexture*>(texture);
     }
-    return set.registerOtherSe(m.mMaterialSlot, this, kMaterialTable);
+    return set.registerOtherSe(m.mMaterialSlot, this, kOm8602MaterialTable);
 }
 
 void uOm8602::showParts(u64 mask, bool on) {
     for (u32 part = 0; part < 64; ++part) {
-        if (mask & bit(part))
+        if (mask & om8602Bit(part))
             uModel::setPartsDisp(part, on);
     }
 }
@@ -355,7 +354,7 @@ void uOm8602::initRoutine() {
         uCharacter::setPartsDisp(true, 64, kPartMax - 1);
     showParts(m.mAlwaysHidden, false);
     if (const u32 damage = getUserWork(kPreDamageWord)) {
-        mStatus |= kStatusBusy;
+        mStatus |= OmShared::kStatusBusy;
         mLife = mLifeMax * f32(damage) * 0.01f;
         requestAction(3, 0);
         mIsSilentReaction = 1;
@@ -369,7 +368,7 @@ void uOm8602::modeAction() { mIsSilentReaction = 0; }
 void uOm8602::modeHandler3() {
     if (mRno2 != 0) {
         mIsSilentReaction = 0;
-        mStatus &= ~kStatusBusy;
+        mStatus &= ~OmShared::kStatusBusy;
         return;
     }
     const Om8602Member& m = member();
@@ -391,7 +390,7 @@ void uOm8602::modeHandler3() {
         startQuake(4.0f, &size, QuakePosition);
         mMutekiTimer = std::fmax(mMutekiTimer, 5.0f);
     }
-    mStatus |= kStatusBusy;
+    mStatus |= OmShared::kStatusBusy;
     mRno2 = 1;
 }
 
@@ -410,8 +409,8 @@ void uOm8602::startDestruction() {
         showWreck();
         OmShared::playSetSound(*this, kWreckSound, getPos(), 0);
         if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffectKind4(kDustEffect, s32(mCharMaterial), nullptr, nullptr, this, 0, 0, 0,
-                                        kEffectLine);
+            effects->requestEffectKind4(kOm8602DustEffect, s32(mCharMaterial), nullptr, nullptr, this, 0, 0,
+                                        0, kEffectLine);
     } else {
         OmShared::playSetSound(*this, kWreckSound, getPos(), 0);
         showWreck();
@@ -428,15 +427,15 @@ void uOm8602::startDestruction() {
             const ZeVector3 at = joint->mWorldMat.translation();
             cPhysicsBody*& body = mpPieceBody[piece.mJoint];
             body = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[piece.mEntry], -1.0f, at,
-                                          getAngle(), kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+                                          getAngle(), OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
             if (!body)
                 continue;
             if (piece.mJoint % 2)
                 havok->addContactListener(body, this, 1, 0);
             ZeVector3 away = at - origin;
-            if (length(away) >= kShortest)
+            if (length(away) >= kTiny)
                 away = normalize(away);
-            havok->applyForce(away * scale, origin, kPushTime, body);
+            havok->applyForce(away * scale, origin, OmShared::kPushTime, body);
         }
     }
     explode();
@@ -448,11 +447,11 @@ void uOm8602::explode() {
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind4(kBlastEffect, mGroundMaterial, nullptr, nullptr, this, 0, 0, 0,
                                     kEffectLine);
-    mStatus |= kStatusBusy;
+    mStatus |= OmShared::kStatusBusy;
     requestQuake(0);
     mHit.mSleep = true;
     mObjAdj.mSleep = true;
-    OmShared::startBlast(*this, getPos() + ZeVector3(0.0f, kBlastHeight, 0.0f), kBlast, kBlast);
+    OmShared::startBlast(*this, getPos() + ZeVector3(0.0f, kOm8602BlastHeight, 0.0f), kBlast, kBlast);
 }
 
 void uOm8602::followPieces() {
@@ -485,7 +484,7 @@ void uOm8602::modeHandler4() {
 }
 
 void uOm8602::onPhysicsContact(const void* record, u32 /*step*/) {
-    OmShared::contactImpactEffect(*this, record, kContactSteps);
+    OmShared::contactImpactEffect(*this, record, OmShared::kContactSteps);
 }
 
 void uOm8602::applyMaterial(cTrans* ctx, cMaterial* material) {
@@ -514,7 +513,7 @@ void uOm8602::updateWorldMatrix() {
 
 #define OM8602_MEMBER_BODY(Digits, Index)                                                                    \
     uOm##Digits::uOm##Digits() : uOm8602(sResMan, sClassRecord.getId()) {}                                   \
-    bool uOm##Digits::requestResources() { return requestMember(sResMan, kMembers[Index]); }
+    bool uOm##Digits::requestResources() { return om8602RequestMember(sResMan, kOm8602Members[Index]); }
 
 OM8602_MEMBER_BODY(8613, 1)
 OM8602_MEMBER_BODY(8614, 2)

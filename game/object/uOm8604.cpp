@@ -1,5 +1,6 @@
 #include "uOm8604.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -25,23 +26,14 @@ constexpr uOmInitParam k8604Param = {1, 0, 2, 0x80000000, 2, 5};
 constexpr uOmInitParam k862cParam = {1, 0, 3, 0x80000000, 5, 5};
 constexpr u8 kPatterns[uOm8604::kPatternNum] = {1, 4, 1, 2, 2, 0, 2, 1, 0, 1, 1, 0, 0, 4, 0,
                                                 0, 0, 0, 0, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kMaterialSlot = 159;
-constexpr u32 kStatusBusy = 0x100;
+constexpr u32 kOm8604MaterialSlot = 159;
 constexpr u8 kDrawFlagBit1 = 0x2;
-constexpr u32 kBodyFlags = 0x200;
-constexpr f32 kPushTime = 30.0f;
-constexpr f32 kRadToDeg = 57.295776f;
-constexpr f32 kShortest = 1.1920929e-7f;
+constexpr f32 kOm8604RadToDeg = 57.295776f;
 constexpr u32 kCompanionWord = 99;
 constexpr u32 kEndFlag = 0x100;  // of the main object's system flags: variants 28 and 29 end
 constexpr u32 kBoxVariant = 19;
 
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
-const uCharacter* localCharacter() {
+const uCharacter* om8604LocalCharacter() {
     const cPlayer* local = cPlayer::getLocal();
     const uCharacter* character = local ? local->getChar() : nullptr;
     return isLive(character) ? character : nullptr;
@@ -63,7 +55,7 @@ bool requestStructure(cResMan& set, bool isConcrete) {
         if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, layout))
             return false;
     }
-    if (!set.setOtherSe(kMaterialSlot, isConcrete ? "MT\\MT_CONC\\MT_CONC" : "MT\\MT_ROCK\\MT_ROCK"))
+    if (!set.setOtherSe(kOm8604MaterialSlot, isConcrete ? "MT\\MT_CONC\\MT_CONC" : "MT\\MT_ROCK\\MT_ROCK"))
         return false;
     return !isConcrete || (set.setOther(160, &rHkCollision::sClassRecord, "havokdata\\havs223") &&
                            set.setOther(161, &rHkCollision::sClassRecord, "havokdata\\havs223_1") &&
@@ -107,7 +99,7 @@ bool uOm8604::bindWith(bool isSoundBound, u32 materialTable) {
         set.getOtherHavokLinkCollisionLayout(slot, &layout);
         mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(layout);
     }
-    return set.registerOtherSe(kMaterialSlot, this, materialTable);
+    return set.registerOtherSe(kOm8604MaterialSlot, this, materialTable);
 }
 
 bool uOm8604::bindResources() { return bindWith(true, 2); }
@@ -127,7 +119,7 @@ void uOm8604::spawnCompanion() {
     record.mThinkId = 0x1B068606;
     for (u32 k = 0; k < 4; ++k)
         record.mParam[k] = kCompanionWord;
-    const ZeVector3 angles = getAngle() * kRadToDeg;
+    const ZeVector3 angles = getAngle() * kOm8604RadToDeg;
     for (u32 k = 0; k < 3; ++k) {
         record.mPosition[k] = getPos()[k];
         record.mRotation[k] = angles[k];
@@ -167,7 +159,7 @@ void uOm8604::update() {
 void uOm8604::modeAction() {
     if (getUserWork(kVariantWord) != kBoxVariant)
         return;
-    const uCharacter* character = localCharacter();
+    const uCharacter* character = om8604LocalCharacter();
     if (!character)
         return;
     const ZeVector3& at = character->getPos();
@@ -189,7 +181,7 @@ void uOm8604::modeHandler4() {
     requestPadVib(0, 30000, 10000, 20, 0);
     if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
         sound->playSeAt(sResMan.getSound(0), kBreakSound, this, getPos(), this, 0);
-    if (const uCharacter* character = localCharacter()) {
+    if (const uCharacter* character = om8604LocalCharacter()) {
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffect(getPos().x > character->getPos().x ? kRightEffect : kLeftEffect, nullptr,
                                    nullptr, this, 0, 0, 0, kEffectLine);
@@ -199,7 +191,7 @@ void uOm8604::modeHandler4() {
     uModel::setPartsDisp(0, false);
     uModel::setPartsDisp(1, false);
     uCharacter::setPartsDisp(true, kFirstPiece, kPieceNum - 1);
-    mStatus |= kStatusBusy;
+    mStatus |= OmShared::kStatusBusy;
     mHit.mSleep = true;
     mObjAdj.mSleep = true;
     mScrAdj.mSleep = true;
@@ -217,7 +209,7 @@ cPhysicsBody* uOm8604::createPiece(u32 p) {
         return nullptr;
     mpPieceBody[p] =
         havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[p], -1.0f, joint->mWorldMat.translation(),
-                               getAngle(), kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+                               getAngle(), OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
     return mpPieceBody[p];
 }
 
@@ -227,9 +219,9 @@ void uOm8604::pushPiece(u32 p, f32 scale, bool isUnit) {
     if (!havok || !joint || !mpPieceBody[p])
         return;
     ZeVector3 d = joint->mWorldMat.translation() - mBreakOrigin;
-    if (isUnit && length(d) >= kShortest)
+    if (isUnit && length(d) >= kTiny)
         d = normalize(d);
-    havok->applyForce(d * scale, mBreakOrigin, kPushTime, mpPieceBody[p]);
+    havok->applyForce(d * scale, mBreakOrigin, OmShared::kPushTime, mpPieceBody[p]);
 }
 
 void uOm8604::followPiece(u32 p) { OmShared::followBody(*this, p, mpPieceBody[p]); }

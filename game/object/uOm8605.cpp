@@ -1,5 +1,6 @@
 #include "uOm8605.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -14,9 +15,7 @@ cResMan uOm8605::sResMan;
 
 namespace {
 
-constexpr uOmInitParam kParam = {300, 0, 3, 0x04017FFF, 5, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr f32 kShortest = 1.1920929e-7f;
+constexpr uOmInitParam kOm8605Param = {300, 0, 3, 0x04017FFF, 5, 5};
 
 }  // namespace
 
@@ -46,14 +45,14 @@ bool uOm8605::bindResources() {
 void uOm8605::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    setInitParam(&kParam);
+    setInitParam(&kOm8605Param);
 }
 
 void uOm8605::update() { OmShared::updateModesOnly(*this); }
 
 ZeVector3 uOm8605::pushDirection() const {
     const ZeVector3 d = mHit.mpDmgInfo ? mHit.mpDmgInfo->DmgVec : ZeVector3(0.0f, 1.0f, 0.0f);
-    return length(d) >= kShortest ? normalize(d) : d;
+    return length(d) >= kTiny ? normalize(d) : d;
 }
 
 void uOm8605::endOnLanding() {

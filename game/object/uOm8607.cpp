@@ -1,5 +1,6 @@
 #include "uOm8607.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -15,23 +16,18 @@
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {900, 350, 3, 0x04017FFF, 21, 20};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kOtherNum = 32;
-constexpr u32 kMaterialSlot = 31;
-constexpr u32 kMaterialTable = 21;
-constexpr u32 kDamageEffect = 0x80000023;
-constexpr u32 kDieEffect = 0x800000C1;
-constexpr u32 kStatusBusy = 0x100;
-constexpr u32 kBodyFlags = 0x200;
-constexpr f32 kPushTime = 30.0f;
-constexpr f32 kStrongPush = 10.0f;
-constexpr f32 kPush = 4.7f;
-constexpr f32 kBlastHeight = 50.0f;
-constexpr s32 kContactSteps = 5;
-constexpr u32 kPartsCleared = 100;
+constexpr uOmInitParam kOm8607InitParam = {900, 350, 3, 0x04017FFF, 21, 20};
+constexpr u32 kOm8607OtherNum = 32;
+constexpr u32 kOm8607MaterialSlot = 31;
+constexpr u32 kOm8607MaterialTable = 21;
+constexpr u32 kOm8607DamageEffect = 0x80000023;
+constexpr u32 kOm8607DieEffect = 0x800000C1;
+constexpr f32 kOm8607StrongPush = 10.0f;
+constexpr f32 kOm8607Push = 4.7f;
+constexpr f32 kOm8607BlastHeight = 50.0f;
+constexpr u32 kOm8607PartsCleared = 100;
 
-constexpr cShellA3Param tankBlast() {
+constexpr cShellA3Param om8607TankBlast() {
     cShellA3Param row{};
     row.mParam.Point = 500;
     row.mParam.ShrinkPoint = 3000;
@@ -48,13 +44,13 @@ constexpr cShellA3Param tankBlast() {
     return row;
 }
 
-bool requestTank(cResMan& set, const char* model, const u32 (&effects)[3]) {
+bool om8607RequestTank(cResMan& set, const char* model, const u32 (&effects)[3]) {
     u8 list[12] = {};
     for (u32 k = 0; k < 3; ++k) {
         for (u32 b = 0; b < 4; ++b)
             list[k * 4 + b] = u8(effects[k] >> (8 * b));
     }
-    if (!set.create(kOtherNum) || !set.setArchive("om8607") || !set.setModel(model) ||
+    if (!set.create(kOm8607OtherNum) || !set.setArchive("om8607") || !set.setModel(model) ||
         !set.setObjAdj("collision\\om\\om8607\\om8607") || !set.setHit("collision\\om\\om8607\\om8607") ||
         !set.setSe("OM\\om_8607\\om_8607", 0))
         return false;
@@ -64,13 +60,13 @@ bool requestTank(cResMan& set, const char* model, const u32 (&effects)[3]) {
         if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, layout))
             return false;
     }
-    return set.setOtherSe(kMaterialSlot, "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL") &&
+    return set.setOtherSe(kOm8607MaterialSlot, "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL") &&
            set.setEffectList(list, sizeof(list));
 }
 
 }  // namespace
 
-const cShellA3Param uOm8607::kBlast = tankBlast();
+const cShellA3Param uOm8607::kBlast = om8607TankBlast();
 
 uOm8607::uOm8607() : uOm8607(sResMan, sClassRecord.getId()) {}
 
@@ -78,8 +74,8 @@ uOm8607::uOm8607(cResMan& set, u32 id) {
     mpResMan = &set;
     mScrAdj.setup(30.0f, 50.0f, ZeVector3(), kScrAdjAttribute, 1);
     mUCharFlag1 &= ~Flag1Alive;
-    mDmgHmEfc = mDmgRgEfc = kDamageEffect;
-    mDieEfc = kDieEffect;
+    mDmgHmEfc = mDmgRgEfc = kOm8607DamageEffect;
+    mDieEfc = kOm8607DieEffect;
     mGITK = id;
 }
 
@@ -92,11 +88,11 @@ uOm8607::~uOm8607() {
 }
 
 bool uOm8607::requestResources() {
-    return requestTank(sResMan, "model\\om\\om8607\\om8607", {kStageEffect, 35, kWreckEffect});
+    return om8607RequestTank(sResMan, "model\\om\\om8607\\om8607", {kStageEffect, 35, kWreckEffect});
 }
 
 bool uOm865c::requestResources() {
-    return requestTank(sResMan, "model\\om\\om8607\\om865c", {35, kStageEffect, kWreckEffect});
+    return om8607RequestTank(sResMan, "model\\om\\om8607\\om865c", {35, kStageEffect, kWreckEffect});
 }
 
 bool uOm8607::bindResources() {
@@ -110,7 +106,7 @@ bool uOm8607::bindResources() {
         set.getOtherHavokLinkCollisionLayout(kFirstLayout + k, &layout);
         mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(layout);
     }
-    return set.registerOtherSe(kMaterialSlot, this, kMaterialTable);
+    return set.registerOtherSe(kOm8607MaterialSlot, this, kOm8607MaterialTable);
 }
 
 u16 uOm8607::partFlags(u32 i) {
@@ -144,16 +140,16 @@ u32 uOm8607::pieceJointNum() const { return std::min(getJointNum(), kJointMax); 
 void uOm8607::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    uCharacter::setPartsDisp(false, 0, kPartsCleared - 1);
+    uCharacter::setPartsDisp(false, 0, kOm8607PartsCleared - 1);
     if (mType == kSecondModelType)
         setUserWork(kVariantWord, 1);
     for (u32 i = 0; i < kTablePartNum; ++i) {
         if (partFlags(i) & PartIntact)
             showPart(i, true);
     }
-    setInitParam(&kInitParam);
+    setInitParam(&kOm8607InitParam);
     if (const u32 damage = getUserWork(kPreDamageWord)) {
-        mStatus |= kStatusBusy;
+        mStatus |= OmShared::kStatusBusy;
         mLife = f32(damage) * mLifeMax * 0.01f;
         requestAction(3, 0);
         mIsSilentReaction = 1;
@@ -165,7 +161,7 @@ void uOm8607::modeAction() { mIsSilentReaction = 0; }
 void uOm8607::modeHandler3() {
     if (mRno2 != 0) {
         mIsSilentReaction = 0;
-        mStatus &= ~kStatusBusy;
+        mStatus &= ~OmShared::kStatusBusy;
         return;
     }
     if (!mIsSilentReaction) {
@@ -185,7 +181,7 @@ void uOm8607::modeHandler3() {
     enterStage(0.75f, 0, kStage1Sound);
     enterStage(0.35f, 1, kStage2Sound);
     showState(u16(1u << (4 * mDamageStage)));
-    mStatus |= kStatusBusy;
+    mStatus |= OmShared::kStatusBusy;
     mRno2 = 1;
 }
 
@@ -197,7 +193,8 @@ void uOm8607::startWreck() {
     const cHit::DmgInfo* hit = mHit.mpDmgInfo;
     sHavok* havok = sHavok::spInstance;
     if (hit && hit->Flag && havok) {
-        const ZeVector3 push = hit->DmgVec * ((hit->AtckDestructionLevel & 0x2460) ? kStrongPush : kPush);
+        const ZeVector3 push =
+            hit->DmgVec * ((hit->AtckDestructionLevel & 0x2460) ? kOm8607StrongPush : kOm8607Push);
         const ZeVector3 origin = hit->DmgPos;
         for (u32 j = 1; j < pieceJointNum(); ++j) {
             if (j % 2) {
@@ -209,17 +206,17 @@ void uOm8607::startWreck() {
             if (!joint)
                 continue;
             mpPieceBody[j] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[j - 1], -1.0f,
-                                                    joint->mWorldMat.translation(), getAngle(), kBodyFlags,
-                                                    -1.0f, -1.0f, -1.0f, -1.0f);
+                                                    joint->mWorldMat.translation(), getAngle(),
+                                                    OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
             if (mpPieceBody[j]) {
                 havok->addContactListener(mpPieceBody[j], this, 1, 0);
-                havok->applyForce(push, origin, kPushTime, mpPieceBody[j]);
+                havok->applyForce(push, origin, OmShared::kPushTime, mpPieceBody[j]);
             }
         }
     }
-    const ZeVector3 at = getPos() + ZeVector3(0.0f, kBlastHeight, 0.0f);
+    const ZeVector3 at = getPos() + ZeVector3(0.0f, kOm8607BlastHeight, 0.0f);
     OmShared::startBlast(*this, at, kBlast, kBlast);
-    mStatus |= kStatusBusy;
+    mStatus |= OmShared::kStatusBusy;
     mFTimer0 = kWreckFrames;
     mHit.mSleep = true;
     mObjAdj.mSleep = true;
@@ -241,7 +238,7 @@ void uOm8607::modeHandler4() {
 }
 
 void uOm8607::onPhysicsContact(const void* record, u32 /*step*/) {
-    OmShared::contactImpactEffect(*this, record, kContactSteps);
+    OmShared::contactImpactEffect(*this, record, OmShared::kContactSteps);
 }
 
 void uOm8607::updateWorldMatrix() {

@@ -1,5 +1,6 @@
 #include "uOm860b.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "cThinkOm.h"
 #include "rHavokConstraintLayout.h"
@@ -10,17 +11,15 @@ OM86_BRAIN_DEFINE(860b, cThinkOm86xx)
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {500, 100, 0, 0x04017FFF, 11, 0};
-constexpr const char* kModel = "model\\om\\om860b\\om860b";
-constexpr const char* kCollision = "collision\\om\\om860b\\om860b";
-constexpr const char* kMotion = "motion\\om\\om860b\\om860b";
-constexpr f32 kShakeFrames = 12.0f;
-constexpr f32 kMutekiFloor = 15.0f;
-constexpr f32 kThrow = 50.0f;
-constexpr f32 kSpin = 10.0f;
+constexpr uOmInitParam kOm860bInitParam = {500, 100, 0, 0x04017FFF, 11, 0};
+constexpr const char* kOm860bModel = "model\\om\\om860b\\om860b";
+constexpr const char* kOm860bCollision = "collision\\om\\om860b\\om860b";
+constexpr const char* kOm860bMotion = "motion\\om\\om860b\\om860b";
+constexpr f32 kOm860bShakeFrames = 12.0f;
+constexpr f32 kOm860bMutekiFloor = 15.0f;
+constexpr f32 kOm860bThrow = 50.0f;
+constexpr f32 kOm860bSpin = 10.0f;
 constexpr f32 kCollapseFrames = 150.0f;
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr u32 kScrAdjAttribute = 0x18F400;
 
 }  // namespace
 
@@ -33,8 +32,8 @@ uOm860b::~uOm860b() {
 }
 
 bool uOm860b::bindResources() {
-    return loadModel(kModel) && loadObjAdj(kCollision) && loadHit(kCollision) && loadMotion(kMotion, 0) &&
-           loadHavokConstraint(&mpConstraint, kModel);
+    return loadModel(kOm860bModel) && loadObjAdj(kOm860bCollision) && loadHit(kOm860bCollision) &&
+           loadMotion(kOm860bMotion, 0) && loadHavokConstraint(&mpConstraint, kOm860bModel);
 }
 
 void uOm860b::initRoutine() {
@@ -42,7 +41,7 @@ void uOm860b::initRoutine() {
     uOm::initRoutine();
     setJumpRno4();
     uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, 0);
-    setInitParam(&kInitParam);
+    setInitParam(&kOm860bInitParam);
 }
 
 void uOm860b::onDie() {
@@ -57,9 +56,9 @@ void uOm860b::onDie() {
 void uOm860b::modeHandler3() {
     if (mRno2 == 0) {
         const ZeVector3 size(2.0f, 1.0f, 2.0f);
-        startQuake(kShakeFrames, &size, QuakeAngle);
-        if (mMutekiTimer < kMutekiFloor)
-            mMutekiTimer = kMutekiFloor;
+        startQuake(kOm860bShakeFrames, &size, QuakeAngle);
+        if (mMutekiTimer < kOm860bMutekiFloor)
+            mMutekiTimer = kOm860bMutekiFloor;
         mStatus |= StatusDeathAction;
         mRno2 = 1;
     } else if (mRno2 == 1) {
@@ -76,16 +75,17 @@ void uOm860b::modeHandler4() {
         if (havok && mpConstraint && mpConstraint->getInfoNum() <= kBodyNum)
             havok->createJointBodies(this, mpConstraint, mpBody);
         ZeVector3 direction = mHit.mpDmgInfo ? mHit.mpDmgInfo->DmgVec : ZeVector3();
-        if (length(direction) >= kShortest)
+        if (length(direction) >= kTiny)
             direction = normalize(direction);
         sVelderMain* main = sVelderMain::getInstance();
         f32 factor = 1.0f;
         if (main && !(main->mSystemFlag & sVelderMain::SystemBenchmark))
             factor = main->getRandom().nextFloat();
-        const ZeVector3 velocity = direction * (kThrow * factor) + ZeVector3(0.0f, kThrow, 0.0f);
+        const ZeVector3 velocity = direction * (kOm860bThrow * factor) + ZeVector3(0.0f, kOm860bThrow, 0.0f);
         if (havok) {
             havok->setLinearVelocity(velocity, mpBody[0]);
-            havok->setAngularVelocity(ZeVector3(kSpin * velocity.x, 0.0f, kSpin * velocity.z), mpBody[0]);
+            havok->setAngularVelocity(ZeVector3(kOm860bSpin * velocity.x, 0.0f, kOm860bSpin * velocity.z),
+                                      mpBody[0]);
         }
         mStatus |= StatusDeathAction;
         mFTimer0 = kCollapseFrames;

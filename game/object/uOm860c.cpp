@@ -1,6 +1,8 @@
 #include "uOm860c.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "cResMan.h"
 #include "cThinkOm.h"
 #include "rHavokLinkCollisionLayout.h"
@@ -25,17 +27,12 @@ namespace {
 
 constexpr uOmInitParam k860cParam = {800, 0, 3, 0x04017FFF, 2, 5};
 constexpr uOmInitParam k8648Param = {3000, 0, 3, 0x04017FFF, 2, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr const char* kConcrete = "MT\\MT_CONC\\MT_CONC";
-constexpr u32 kConcreteTable = 2;
+constexpr const char* kOm860cConcrete = "MT\\MT_CONC\\MT_CONC";
+constexpr u32 kOm860cConcreteTable = 2;
 constexpr u32 k860cEffect = 206;
 constexpr u32 k8648Effect = 277;
-constexpr s32 kBreakSound = 12;
 constexpr f32 kSoundRaise = 80.0f;
-constexpr f32 kBreakFrames = 180.0f;
-constexpr f32 kPushTime = 30.0f;
-constexpr u32 kThinRadius = HavokInfo::FlagSmallRadius;
-constexpr f32 kShortest = 1.1920929e-7f;
+constexpr f32 kOm860cBreakFrames = 180.0f;
 
 /// The values in which the two members differ.
 struct Pieced {
@@ -67,7 +64,7 @@ void breakPieced(uOm86xx& prop, const Pieced& desc, rHavokLinkCollisionLayout* c
     sVelderSound* sound = sVelderSound::spInstance;
     rSoundRequest* bank = prop.mpResMan ? prop.mpResMan->getSound(0) : nullptr;
     if (!desc.mIsSoundAtJoint && sound && bank)
-        sound->playSeAt(bank, kBreakSound, &prop, at, &prop, 0);
+        sound->playSeAt(bank, OmShared::kBreakSound, &prop, at, &prop, 0);
 
     const cHit::DmgInfo* hit = prop.mHit.mpDmgInfo;
     const bool isHit = hit && hit->Flag;
@@ -80,25 +77,25 @@ void breakPieced(uOm86xx& prop, const Pieced& desc, rHavokLinkCollisionLayout* c
         if (!joint)
             continue;
         const ZeVector3 p = joint->mWorldMat.translation();
-        bodies[i] = havok->createShapeBody(s32(prop.mCharMaterial), layouts[i], -1.0f, p, angles, kThinRadius,
-                                           -1.0f, -1.0f, -1.0f, -1.0f);
+        bodies[i] = havok->createShapeBody(s32(prop.mCharMaterial), layouts[i], -1.0f, p, angles,
+                                           HavokInfo::FlagSmallRadius, -1.0f, -1.0f, -1.0f, -1.0f);
         if (!bodies[i])
             continue;
         ZeVector3 d = p - centre;
-        if (length(d) >= kShortest)
+        if (length(d) >= kTiny)
             d = normalize(d);
-        havok->applyForce(d * strength, centre, kPushTime, bodies[i]);
+        havok->applyForce(d * strength, centre, OmShared::kPushTime, bodies[i]);
     }
     if (desc.mIsSoundAtJoint && sound && bank) {
         if (const uModel::Joint* root = prop.getJoint(0)) {
             const ZeVector3 above = root->mWorldMat.translation() + ZeVector3(0.0f, kSoundRaise, 0.0f);
-            sound->playSeAt(bank, kBreakSound, &prop, above, &prop, 0);
+            sound->playSeAt(bank, OmShared::kBreakSound, &prop, above, &prop, 0);
         }
     }
     prop.mStatus |= uCharacter::StatusDeathAction;
     prop.mHit.mSleep = true;
     prop.mObjAdj.mSleep = true;
-    prop.mFTimer0 = kBreakFrames;
+    prop.mFTimer0 = kOm860cBreakFrames;
     prop.mRno2 = 1;
 }
 
@@ -124,13 +121,6 @@ void followBodies(uOm86xx& prop, u32 lastPiece, cPhysicsBody* const* bodies) {
         prop.scaleTransparency(om86::kFadeFactor);
 }
 
-void removeBodies(cPhysicsBody** bodies, u32 count) {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (u32 i = 0; i < count; ++i)
-            havok->removeBody(&bodies[i]);
-    }
-}
-
 }  // namespace
 
 uOm860c::uOm860c() {
@@ -141,7 +131,7 @@ uOm860c::uOm860c() {
 }
 
 uOm860c::~uOm860c() {
-    removeBodies(mpPieceBody, kPieceNum);
+    OmShared::removeBodies(mpPieceBody, kPieceNum);
     releaseHeldSet(sResMan);
 }
 
@@ -157,7 +147,7 @@ bool uOm860c::requestResources() {
             return false;
     }
     const u8 effects[4] = {u8(k860cEffect), u8(k860cEffect >> 8), 0, 0};
-    return sResMan.setOtherSe(20, kConcrete) && sResMan.setSe("OM\\om_860c\\om_860c", 0) &&
+    return sResMan.setOtherSe(20, kOm860cConcrete) && sResMan.setSe("OM\\om_860c\\om_860c", 0) &&
            sResMan.setEffectList(effects, sizeof(effects));
 }
 
@@ -171,7 +161,7 @@ bool uOm860c::bindResources() {
             return false;
         mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
     }
-    return sResMan.registerOtherSe(20, this, kConcreteTable) && sResMan.applySound(this, 0);
+    return sResMan.registerOtherSe(20, this, kOm860cConcreteTable) && sResMan.applySound(this, 0);
 }
 
 void uOm860c::modeHandler4() {
@@ -188,7 +178,7 @@ uOm8648::uOm8648() {
 }
 
 uOm8648::~uOm8648() {
-    removeBodies(mpPieceBody, kPieceNum);
+    OmShared::removeBodies(mpPieceBody, kPieceNum);
     releaseHeldSet(sResMan);
 }
 
@@ -204,7 +194,7 @@ bool uOm8648::requestResources() {
             return false;
     }
     const u8 effects[4] = {u8(k8648Effect), u8(k8648Effect >> 8), 0, 0};
-    return sResMan.setOtherSe(33, kConcrete) && sResMan.setEffectList(effects, sizeof(effects));
+    return sResMan.setOtherSe(33, kOm860cConcrete) && sResMan.setEffectList(effects, sizeof(effects));
 }
 
 bool uOm8648::bindResources() {
@@ -217,7 +207,7 @@ bool uOm8648::bindResources() {
             return false;
         mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
     }
-    return sResMan.registerOtherSe(33, this, kConcreteTable);
+    return sResMan.registerOtherSe(33, this, kOm860cConcreteTable);
 }
 
 void uOm8648::modeHandler4() {

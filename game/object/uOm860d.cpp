@@ -12,8 +12,8 @@ OM86_MEMBER_DEFINE(860d, uOm86XX)
 
 namespace {
 
-constexpr const char* kCollision = "collision\\om\\om860d\\om860d";
-constexpr u32 kLoadNow = 1;
+constexpr const char* kOm860dCollision = "collision\\om\\om860d\\om860d";
+constexpr u32 kOm860dLoadNow = 1;
 constexpr u32 kChassisFlags = HavokInfo::FlagNeverDeactivate;
 
 }  // namespace
@@ -36,10 +36,11 @@ uOm860d::~uOm860d() {
 }
 
 bool uOm860d::bindResources() {
-    if (!loadModel("model\\om\\om860d\\om860d") || !loadObjAdj(kCollision) || !loadHit(kCollision))
+    if (!loadModel("model\\om\\om860d\\om860d") || !loadObjAdj(kOm860dCollision) ||
+        !loadHit(kOm860dCollision))
         return false;
     mpVehicleData = static_cast<rHavokVehicleData*>(
-        velderLoadOptional(&rHavokVehicleData::sClassRecord, "tool\\Havok\\Vehicle\\om860d", kLoadNow));
+        velderLoadOptional(&rHavokVehicleData::sClassRecord, "tool\\Havok\\Vehicle\\om860d", kOm860dLoadNow));
     return mpVehicleData && loadHavokVertex(&mpVertexLayout, "tool\\Havok\\Vertex\\om860d");
 }
 

@@ -1,5 +1,6 @@
 #include "uOm860e.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "aVelderGame.h"
@@ -56,26 +57,22 @@ constexpr cShellA3Param burstBlast(s16 blownPoint, f32 radius) {
 constexpr uOmInitParam k860eParam = {200, 75, 1, 0x04017FFF, 22, 10};
 constexpr uOmInitParam k8639Param = {100, 0, 3, 0x04017FFF, 10, 5};
 constexpr uOmInitParam kCanParam = {10000, 0, 1, 0x04017FFF, 32, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kBodyFlags = 0x200;
-constexpr f32 kPushTime = 30.0f;
-constexpr const char* kWeaponBank = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
-constexpr s32 kBurstSound = 12;
+constexpr const char* kOm860eWeaponBank = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
+constexpr s32 kOm860eBurstSound = 12;
 constexpr s32 kDentSound = 12;
-constexpr s32 kImpactSound = 13;
-constexpr u32 kBurstEffect = 214;
+constexpr s32 kOm860eImpactSound = 13;
+constexpr u32 kOm860eBurstEffect = 214;
 constexpr f32 kBlastRaise = 50.0f;
 constexpr f32 kPowerScale = 0.045f;
 constexpr f32 kRiseScale = 0.3f;
 constexpr f32 kDrag = 0.95f;
-constexpr f32 kFall = 1.9f;
-constexpr s32 kContactSteps = 5;
+constexpr f32 kOm860eFall = 1.9f;
 constexpr s32 kImpactSoundSteps = 10;
 constexpr f32 kImpactSpeed = 200.0f;
-constexpr f32 kContactFramesLeft = 20.0f;
+constexpr f32 kOm860eContactFramesLeft = 20.0f;
 constexpr u8 kDrawShadow = 0x8;
-constexpr u8 kDrawBits23 = 0x4 | 0x8;
-constexpr u32 kWakeWord = 4;
+constexpr u8 kOm860eDrawBits23 = 0x4 | 0x8;
+constexpr u32 kOm860eWakeWord = 4;
 constexpr u32 kLinkWord = 10;
 constexpr u32 kLinkedWork = 8;  // user word naming the bit of mission word 10 that wakes the prop
 constexpr u32 kLinkWork = 9;    // user word naming the bit a hit sets
@@ -102,21 +99,15 @@ void setShadowByStage(uOm86XX& prop, const u32 (&stages)[N]) {
     bool isListed = false;
     for (u32 s : stages)
         isListed = isListed || s == stage;
-    prop.mDrawPassReq = isListed ? u8(prop.mDrawPassReq | kDrawBits23) : u8(prop.mDrawPassReq & ~kDrawBits23);
+    prop.mDrawPassReq =
+        isListed ? u8(prop.mDrawPassReq | kOm860eDrawBits23) : u8(prop.mDrawPassReq & ~kOm860eDrawBits23);
 }
 
 cPhysicsBody* makeBody(uOm86XX& prop, const rHavokLinkCollisionLayout* layout) {
     sHavok* havok = sHavok::spInstance;
     return havok ? havok->createShapeBody(s32(prop.mCharMaterial), layout, -1.0f, prop.getPos(),
-                                          prop.getAngle(), kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f)
+                                          prop.getAngle(), OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f)
                  : nullptr;
-}
-
-rHavokLinkCollisionLayout* otherLayout(cResMan& set, u32 slot) {
-    cResource* found = nullptr;
-    if (!set.getOtherHavokLinkCollisionLayout(slot, &found))
-        return nullptr;
-    return static_cast<rHavokLinkCollisionLayout*>(found);
 }
 
 /// The explosion of the burst props and the cans, 50 above the object.
@@ -124,15 +115,15 @@ void explode(uOm86XX& prop, const cShellA3Param& blast) {
     const ZeVector3 at = prop.getPos();
     const ZeVector3 up(0.0f, 1.0f, 0.0f);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kWeaponBank, kBurstSound, &prop, at, &prop, 0);
+        sound->playSeByNameAt(kOm860eWeaponBank, kOm860eBurstSound, &prop, at, &prop, 0);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffect(kBurstEffect, &at, &up, &prop, 0, 0, 0, uOm::kEffectLine);
+        effects->requestEffect(kOm860eBurstEffect, &at, &up, &prop, 0, 0, 0, uOm::kEffectLine);
     const ZeVector3 centre = at + ZeVector3(0.0f, kBlastRaise, 0.0f);
     OmShared::startBlast(prop, centre, blast, blast);
 }
 
 /// The shake of a hit, with at least 5 frames before the next can count.
-void shake(uOm86XX& prop) {
+void om860eShake(uOm86XX& prop) {
     const ZeVector3 size(5.0f, 0.0f, 5.0f);
     prop.startQuake(4.0f, &size, uOm::QuakePosition);
     if (prop.mMutekiTimer < 5.0f)
@@ -183,11 +174,11 @@ bool uOm860e::requestResources() {
         if (!sResMan.setOther(v, &rTexture::sClassRecord, path))
             return false;
     }
-    const u8 effects[4] = {u8(kBurstEffect), 0, 0, 0};
+    const u8 effects[4] = {u8(kOm860eBurstEffect), 0, 0, 0};
     return sResMan.setOther(5, &rHavokLinkCollisionLayout::sClassRecord,
                             "tool\\Havok\\LinkCollision\\om860e") &&
            sResMan.setOtherSe(6, "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL") &&
-           sResMan.setSe("OM\\om_860e\\om_860e", 0) && sResMan.setSe(kWeaponBank, 3) &&
+           sResMan.setSe("OM\\om_860e\\om_860e", 0) && sResMan.setSe(kOm860eWeaponBank, 3) &&
            sResMan.setEffectList(effects, sizeof(effects));
 }
 
@@ -202,7 +193,7 @@ bool uOm860e::bindResources() {
             return false;
         mpAlbedoVariant[v] = static_cast<rTexture*>(found);
     }
-    mpLinkLayout = otherLayout(sResMan, 5);
+    mpLinkLayout = OmShared::otherLayout(sResMan, 5);
     return mpLinkLayout && sResMan.registerOtherSe(6, this, 22);
 }
 
@@ -248,7 +239,7 @@ void uOm860e::update() {
 }
 
 void uOm860e::modeAction() {
-    if (isMissionBit(kWakeWord, mUserWork[2]) && !sNetwork::isOnlinePlay() && !mpHavokBody)
+    if (isMissionBit(kOm860eWakeWord, mUserWork[2]) && !sNetwork::isOnlinePlay() && !mpHavokBody)
         createBody();
     setShadowByStage(*this, k860eShadowStages);
 }
@@ -264,10 +255,10 @@ void uOm860e::modeHandler3() {
             }
             const cHit::DmgInfo* hit = mHit.mpDmgInfo;
             if (sHavok* havok = sHavok::spInstance; havok && mpHavokBody && hit && hit->Flag)
-                havok->applyForce(hit->DmgVec * (f32(hit->DmgPoint) * kPowerScale), hit->DmgPos, kPushTime,
-                                  mpHavokBody);
+                havok->applyForce(hit->DmgVec * (f32(hit->DmgPoint) * kPowerScale), hit->DmgPos,
+                                  OmShared::kPushTime, mpHavokBody);
         }
-        shake(*this);
+        om860eShake(*this);
         if (dent(*this))
             OmShared::playSetSound(*this, kDentSound, getPos(), 0);
         mStatus |= StatusDeathAction;
@@ -279,8 +270,8 @@ void uOm860e::modeHandler3() {
 
 void uOm860e::onPhysicsContact(const void* record, u32 /*step*/) {
     const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
-    if (!contact || contact->mStepsSinceReport < kContactSteps ||
-        (mRno1 == ModeDie && mFTimer0 < kContactFramesLeft))
+    if (!contact || contact->mStepsSinceReport < OmShared::kContactSteps ||
+        (mRno1 == ModeDie && mFTimer0 < kOm860eContactFramesLeft))
         return;
     const s32 id = uHavokModel::getImpactEffectId(contact);
     if (sVelderEffect* effects = sVelderEffect::getInstance(); effects && id != -1) {
@@ -301,8 +292,8 @@ void uOm860e::onPhysicsContact(const void* record, u32 /*step*/) {
     rSoundRequest* bank = sResMan.getSound(0);
     if (!sound || !bank)
         return;
-    sound->playSeAt(bank, kImpactSound, this, getPos(), this, 0);
-    sound->setSeVolume(bank, kImpactSound, this, volume, 0);
+    sound->playSeAt(bank, kOm860eImpactSound, this, getPos(), this, 0);
+    sound->setSeVolume(bank, kOm860eImpactSound, this, volume, 0);
 }
 
 void uOm860e::stepPieceFlight(uModel& model, u32 joint, const ZeVector3& displacement,
@@ -351,7 +342,7 @@ void uOm860e::modeHandler4() {
         stepPieceFlight(*this, j, mPieceVel[j] * speed, reference);
         mPieceVel[j].x *= kDrag * speed;
         mPieceVel[j].z *= kDrag * speed;
-        mPieceVel[j].y -= kFall;
+        mPieceVel[j].y -= kOm860eFall;
     }
     mFTimer0 -= speed;
     if (mFTimer0 <= 0.0f) {
@@ -386,7 +377,7 @@ bool uOm8639::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
         return false;
-    mpLinkLayout = otherLayout(sResMan, 0);
+    mpLinkLayout = OmShared::otherLayout(sResMan, 0);
     return mpLinkLayout && sResMan.registerOtherSe(1, this, 10);
 }
 
@@ -449,7 +440,7 @@ void uOm8639::modeHandler4() {
     const ZeMatrix world = getOwnWorldMatrix();
     for (u32 j = 1; j < kJointNum; ++j) {
         uOm860e::stepPieceFlight(*this, j, mPieceVel[j] * speed, world);
-        mPieceVel[j].y -= kFall * speed;
+        mPieceVel[j].y -= kOm860eFall * speed;
     }
     mFTimer0 -= speed;
     if (mFTimer0 <= 0.0f) {
@@ -485,7 +476,7 @@ bool uOm864d::requestCan(cResMan& set, const Can& can) {
     std::snprintf(model, sizeof(model), "model\\om\\om%s\\om%s", can.mpDigits, can.mpDigits);
     std::snprintf(collision, sizeof(collision), "collision\\om\\om%s\\om%s", can.mpDigits, can.mpDigits);
     std::snprintf(layout, sizeof(layout), "tool\\Havok\\LinkCollision\\om%s_1", can.mpDigits);
-    const u8 effects[4] = {u8(kBurstEffect), 0, 0, 0};
+    const u8 effects[4] = {u8(kOm860eBurstEffect), 0, 0, 0};
     return set.create(2) && set.setModel(model) && set.setObjAdj(collision) && set.setHit(collision) &&
            set.setOther(0, &rHavokLinkCollisionLayout::sClassRecord, layout) &&
            set.setOtherSe(1, "MT\\MT_HAVOK_OILCAN\\MT_HAVOK_OILCAN") &&
@@ -498,7 +489,7 @@ bool uOm864d::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
         return false;
-    mpLinkLayout = otherLayout(sResMan, 0);
+    mpLinkLayout = OmShared::otherLayout(sResMan, 0);
     return mpLinkLayout && sResMan.registerOtherSe(1, this, 32);
 }
 
@@ -526,7 +517,7 @@ void uOm864d::modeHandler3() {
                 if (const cHit::DmgInfo* hit = mHit.mpDmgInfo; hit && hit->Flag) {
                     const f32 factor = om86::pushStrength(hit->AtckDestructionLevel, mpCan->mStrong,
                                                           mpCan->mMiddle, mpCan->mWeak);
-                    havok->applyForce(hit->DmgVec * factor, hit->DmgPos, kPushTime, mpHavokBody);
+                    havok->applyForce(hit->DmgVec * factor, hit->DmgPos, OmShared::kPushTime, mpHavokBody);
                 }
                 if (cHitTree::Node* node = mHit.getNode(kAttackNode)) {
                     node->mEntry = true;
@@ -535,7 +526,7 @@ void uOm864d::modeHandler3() {
                 }
             }
         }
-        shake(*this);
+        om860eShake(*this);
         dent(*this);
         mStatus |= StatusDeathAction;
         mRno2 = 1;
@@ -550,7 +541,7 @@ void uOm864d::modeHandler4() {
     switch (mRno2) {
     case 0:
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeByNameAt(kWeaponBank, kBurstSound, this, getPos(), this, 0);
+            sound->playSeByNameAt(kOm860eWeaponBank, kOm860eBurstSound, this, getPos(), this, 0);
         requestQuake(0);
         uModel::setPartsDisp(0, false);
         uModel::setPartsDisp(1, false);
@@ -561,7 +552,7 @@ void uOm864d::modeHandler4() {
         if (sVelderEffect* effects = sVelderEffect::getInstance()) {
             const ZeVector3 at = getPos();
             const ZeVector3 up(0.0f, 1.0f, 0.0f);
-            effects->requestEffect(kBurstEffect, &at, &up, this, 0, 0, 0, kEffectLine);
+            effects->requestEffect(kOm860eBurstEffect, &at, &up, this, 0, 0, 0, kEffectLine);
         }
         OmShared::startBlast(*this, getPos() + ZeVector3(0.0f, kBlastRaise, 0.0f), kBlast, kBlast);
         mRno2 = 1;
@@ -603,6 +594,6 @@ bool uOm864e::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
         return false;
-    mpLinkLayout = otherLayout(sResMan, 0);
+    mpLinkLayout = OmShared::otherLayout(sResMan, 0);
     return mpLinkLayout && sResMan.registerOtherSe(1, this, 32);
 }

@@ -1,6 +1,7 @@
 #include "uOm860f.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cResMan.h"
@@ -16,24 +17,22 @@ cResMan uOm860f::sResMan;
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {30, 40, 1, 0x04017FFF, 12, 5};
-constexpr const char* kModel = "model\\om\\om860f\\om860f";
-constexpr const char* kCollision = "collision\\om\\om860f\\om860f";
-constexpr u32 kGlowEffect = 0x0500010A;
+constexpr uOmInitParam kOm860fInitParam = {30, 40, 1, 0x04017FFF, 12, 5};
+constexpr const char* kOm860fModel = "model\\om\\om860f\\om860f";
+constexpr const char* kOm860fCollision = "collision\\om\\om860f\\om860f";
+constexpr u32 kOm860fGlowEffect = 0x0500010A;
 constexpr u32 kVanishEffect = 198;
-constexpr u32 kDamageEffect = 0x800000C5;
-constexpr u32 kDieEffect = 0x800000C6;
+constexpr u32 kOm860fDamageEffect = 0x800000C5;
+constexpr u32 kOm860fDieEffect = 0x800000C6;
 constexpr s32 kVanishSound = 12;
 constexpr f32 kVanishFrames = 10.0f;
-constexpr f32 kScale = 0.8f;
+constexpr f32 kOm860fScale = 0.8f;
 constexpr f32 kTowardCamera = 24.0f;
 constexpr f32 kScatter = 10.0f;
-constexpr f32 kLift = 5.0f;
+constexpr f32 kOm860fLift = 5.0f;
 constexpr u16 kPickupLifetime = 600;
 constexpr u32 kMaxPickups = 5;
-constexpr u32 kFixedRandom = 10;
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kOm860fFixedRandom = 10;
 
 /// The eye of viewport 0's camera from its view matrix; the origin without one.
 ZeVector3 cameraPosition() {
@@ -55,23 +54,23 @@ uOm860f::uOm860f() {
     mpResMan = &sResMan;
     mScrAdj.setup(20.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
     mUCharFlag1 &= ~Flag1Alive;
-    mDmgHmEfc = kDamageEffect;
-    mDmgRgEfc = kDamageEffect;
-    mDieEfc = kDieEffect;
+    mDmgHmEfc = kOm860fDamageEffect;
+    mDmgRgEfc = kOm860fDamageEffect;
+    mDieEfc = kOm860fDieEffect;
     mGITK = sClassRecord.getId();
 }
 
 uOm860f::~uOm860f() { releaseHeldSet(sResMan); }
 
 bool uOm860f::requestResources() {
-    constexpr u32 kEffects[3] = {197, kVanishEffect, kGlowEffect};
+    constexpr u32 kEffects[3] = {197, kVanishEffect, kOm860fGlowEffect};
     u8 list[sizeof(kEffects)];
     for (u32 i = 0; i < 3; ++i) {
         for (u32 b = 0; b < 4; ++b)
             list[4 * i + b] = u8(kEffects[i] >> (8 * b));
     }
-    return sResMan.create(0) && sResMan.setModel(kModel) && sResMan.setObjAdj(kCollision) &&
-           sResMan.setHit(kCollision) && sResMan.setSe("OM\\om_860f\\om_860f", 0) &&
+    return sResMan.create(0) && sResMan.setModel(kOm860fModel) && sResMan.setObjAdj(kOm860fCollision) &&
+           sResMan.setHit(kOm860fCollision) && sResMan.setSe("OM\\om_860f\\om_860f", 0) &&
            sResMan.setEffectList(list, sizeof(list));
 }
 
@@ -83,10 +82,10 @@ bool uOm860f::bindResources() {
 void uOm860f::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    setInitParam(&kInitParam);
-    setScale(kScale, kScale, kScale, kScale);
+    setInitParam(&kOm860fInitParam);
+    setScale(kOm860fScale, kOm860fScale, kOm860fScale, kOm860fScale);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind5(kGlowEffect, nullptr, nullptr, this, 0, 0, 0, 0, -1);
+        effects->requestEffectKind5(kOm860fGlowEffect, nullptr, nullptr, this, 0, 0, 0, 0, -1);
 }
 
 void uOm860f::modeHandler3() { OmShared::hitShake(*this); }
@@ -114,17 +113,18 @@ void uOm860f::dropPickups(const ZeVector3& /*direction*/, f32 amount) {
     if (!(amount > 0.0f))
         return;
     ZeVector3 toward = cameraPosition() - getPos();
-    if (length(toward) >= kShortest)
+    if (length(toward) >= kTiny)
         toward = normalize(toward);
     const ZeVector3 w = toward * kTowardCamera;
     sVelderMain* main = sVelderMain::getInstance();
-    const u32 r =
-        !main || (main->mSystemFlag & sVelderMain::SystemBenchmark) ? kFixedRandom : main->getRandom().next();
+    const u32 r = !main || (main->mSystemFlag & sVelderMain::SystemBenchmark) ? kOm860fFixedRandom
+                                                                              : main->getRandom().next();
     const u32 count = r % kMaxPickups + 1;
     const u32 share = u32(amount / f32(count));
     for (u32 i = 0; i < count; ++i) {
         ZeVector3 scatter;
         randomDirection(scatter, kScatter);
-        spawnPickup(getPos(), share, scatter + ZeVector3(0.0f, kLift, 0.0f) + w, kPickupLifetime, false);
+        spawnPickup(getPos(), share, scatter + ZeVector3(0.0f, kOm860fLift, 0.0f) + w, kPickupLifetime,
+                    false);
     }
 }

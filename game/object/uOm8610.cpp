@@ -1,5 +1,6 @@
 #include "uOm8610.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cResMan.h"
@@ -13,14 +14,12 @@ cResMan uOm8610::sResMan;
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {100, 40, 1, 0x04017FFF, 12, 5};
-constexpr const char* kModel = "model\\om\\om8610\\om8610";
-constexpr const char* kCollision = "collision\\om\\om8610\\om8610";
-constexpr u32 kPartEffect = 37;
-constexpr s32 kBreakSound = 12;
+constexpr uOmInitParam kOm8610InitParam = {100, 40, 1, 0x04017FFF, 12, 5};
+constexpr const char* kOm8610Model = "model\\om\\om8610\\om8610";
+constexpr const char* kOm8610Collision = "collision\\om\\om8610\\om8610";
+constexpr u32 kOm8610PartEffect = 37;
 constexpr f32 kPartGap = 2.0f;
 constexpr f32 kEndDelay = 20.0f;
-constexpr u32 kScrAdjAttribute = 0x18F400;
 
 /// The part each stage removes; the stage after the last ends the object.
 constexpr u32 kRemovalOrder[uOm8610::kPartNum] = {0, 4, 1, 2, 3};
@@ -36,9 +35,9 @@ uOm8610::uOm8610() {
 uOm8610::~uOm8610() { releaseHeldSet(sResMan); }
 
 bool uOm8610::requestResources() {
-    const u8 effects[4] = {u8(kPartEffect), 0, 0, 0};
-    return sResMan.create(0) && sResMan.setModel(kModel) && sResMan.setObjAdj(kCollision) &&
-           sResMan.setHit(kCollision) && sResMan.setSe("OM\\om_8610\\om_8610", 0) &&
+    const u8 effects[4] = {u8(kOm8610PartEffect), 0, 0, 0};
+    return sResMan.create(0) && sResMan.setModel(kOm8610Model) && sResMan.setObjAdj(kOm8610Collision) &&
+           sResMan.setHit(kOm8610Collision) && sResMan.setSe("OM\\om_8610\\om_8610", 0) &&
            sResMan.setEffectList(effects, sizeof(effects));
 }
 
@@ -50,7 +49,7 @@ bool uOm8610::bindResources() {
 void uOm8610::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    setInitParam(&kInitParam);
+    setInitParam(&kOm8610InitParam);
 }
 
 void uOm8610::modeHandler3() { OmShared::hitShake(*this); }
@@ -63,7 +62,7 @@ void uOm8610::removePart(u32 p) {
     uModel::setPartsDisp(p, false);
     const ZeVector3 zero;
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffect(kPartEffect, &zero, &zero, this, p + 1, 0, 0, 0);
+        effects->requestEffect(kOm8610PartEffect, &zero, &zero, this, p + 1, 0, 0, 0);
 }
 
 void uOm8610::modeHandler4() {
@@ -71,7 +70,7 @@ void uOm8610::modeHandler4() {
         sVelderSound* sound = sVelderSound::spInstance;
         rSoundRequest* bank = sResMan.getSound(0);
         if (sound && bank)
-            sound->playSeAt(bank, kBreakSound, this, getPos(), this, 0);
+            sound->playSeAt(bank, OmShared::kBreakSound, this, getPos(), this, 0);
         mStatus |= StatusDeathAction;
         removePart(kRemovalOrder[0]);
         mFTimer0 = kPartGap;

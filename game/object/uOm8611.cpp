@@ -1,7 +1,9 @@
 #include "uOm8611.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "cHit.h"
 #include "cResMan.h"
 #include "cThinkOm.h"
@@ -40,17 +42,14 @@ constexpr uOmInitParam k861aParam = {10000, 0, 3, 0, 22, 5};
 constexpr uOmInitParam k863dParam = {100, 0, 3, 0, 3, 5};
 constexpr uOmInitParam k8668Param = {100, 0, 3, 0, 35, 5};
 constexpr uOmInitParam k867xParam = {50, 0, 3, 0, 3, 5};
-constexpr const char* kHardMetal = "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL";
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kBodyFlags = HavokInfo::FlagSmallRadius;
-constexpr u32 kMotionFixed = 2;
-constexpr u32 kEventWord = 9;
+constexpr const char* kOm8611HardMetal = "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL";
+constexpr u32 kOm8611MotionFixed = 2;
+constexpr u32 kOm8611EventWord = 9;
 constexpr u32 kDropWord = 10;
-constexpr u8 kDrawPassBit3 = 0x8;
 constexpr f32 kFollowFrames = 900.0f;
 constexpr u32 kBreakGlow = 0x0600006D;
-constexpr u32 kBreakEffect = 215;
-constexpr s32 kBreakSound = 13;
+constexpr u32 kOm8611BreakEffect = 215;
+constexpr s32 kOm8611BreakSound = 13;
 constexpr s32 kDropSound = 12;
 constexpr const ZeVector3 kBreakOffset{486.5479f, 95.5935f, 557.7145f};
 constexpr const ZeVector3 kRaised{0.0f, 15.0f, 0.0f};
@@ -111,7 +110,7 @@ constexpr StaticSet k8611 = {"model\\om\\om8611\\om8611",
                              0,
                              nullptr,
                              nullptr,
-                             kHardMetal,
+                             kOm8611HardMetal,
                              0,
                              22};
 constexpr StaticSet k861a = {"model\\om\\om861a\\om861a",
@@ -121,13 +120,13 @@ constexpr StaticSet k861a = {"model\\om\\om861a\\om861a",
                              0,
                              nullptr,
                              nullptr,
-                             kHardMetal,
+                             kOm8611HardMetal,
                              0,
                              22};
 constexpr StaticSet k863d = {"model\\om\\om863d\\om863d",
                              "collision\\om\\om863d\\om863d",
                              1,
-                             {kBreakGlow, kBreakEffect},
+                             {kBreakGlow, kOm8611BreakEffect},
                              2,
                              "OM\\OM_863D\\OM_863D",
                              nullptr,
@@ -179,15 +178,10 @@ constexpr StaticSet k867b = {"model\\om\\om867b\\om867b",
                              0};
 
 /// The member's set in its constructor, with the screen adjust raised or not.
-void setupMember(uOm8611& prop, cResMan& set, u32 id, bool isRaised) {
+void om8611SetupMember(uOm8611& prop, cResMan& set, u32 id, bool isRaised) {
     prop.mpResMan = &set;
     prop.mScrAdj.setup(5.0f, 5.0f, isRaised ? kRaised : ZeVector3(), kScrAdjAttribute, 1);
     prop.mGITK = id;
-}
-
-bool missionBit(u32 word, u32 bit) {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return main && (main->mMissionEventFlag[word] & bit);
 }
 
 /// The unit that scores for `attacker`: a model shell's hit parent, an effect shell's owner, else itself.
@@ -204,7 +198,7 @@ const uCharacter* scorerOf(cUnit* attacker) {
 // uOm8611.
 
 uOm8611::uOm8611() {
-    setupMember(*this, sResMan, sClassRecord.getId(), false);
+    om8611SetupMember(*this, sResMan, sClassRecord.getId(), false);
     setInitParam(&k8611Param);
 }
 
@@ -224,8 +218,8 @@ void uOm8611::initRoutine() {
     setJumpRno4();
     const u32 bit = om86::missionEventBit(getUserWork(1));
     sVelderMain* main = sVelderMain::getInstance();
-    if (main && (main->mMissionEventFlag[kEventWord] & bit))
-        main->clearMissionEventFlag(bit, kEventWord);
+    if (main && (main->mMissionEventFlag[kOm8611EventWord] & bit))
+        main->clearMissionEventFlag(bit, kOm8611EventWord);
 }
 
 void uOm8611::startStatic(const uOmInitParam* own) {
@@ -239,16 +233,16 @@ cPhysicsBody* uOm8611::makeBody(const rHavokLinkCollisionLayout* layout, bool is
     if (!havok || !layout)
         return nullptr;
     cPhysicsBody* body = havok->createShapeBody(s32(mCharMaterial), layout, -1.0f, getPos(), getAngle(),
-                                                kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+                                                OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
     if (body && isFixed)
-        havok->setMotionType(kMotionFixed, body);
+        havok->setMotionType(kOm8611MotionFixed, body);
     return body;
 }
 
 // The scenery members.
 
 #define OM8611_PLAIN(Digits, Set, IsRaised, Layout)                                                          \
-    uOm##Digits::uOm##Digits() { setupMember(*this, sResMan, sClassRecord.getId(), IsRaised); }              \
+    uOm##Digits::uOm##Digits() { om8611SetupMember(*this, sResMan, sClassRecord.getId(), IsRaised); }        \
     bool uOm##Digits::requestResources() { return requestStatic(sResMan, Set); }                             \
     bool uOm##Digits::bindResources() { return bindStatic(*this, sResMan, Set, Layout); }
 
@@ -264,7 +258,7 @@ OM8611_PLAIN(867b, k867b, false, &mpLinkLayout)
 #undef OM8611_PLAIN
 
 uOm861a::uOm861a() {
-    setupMember(*this, sResMan, sClassRecord.getId(), true);
+    om8611SetupMember(*this, sResMan, sClassRecord.getId(), true);
     mUCharFlag0 &= ~Flag0NearFade;
 }
 
@@ -297,7 +291,7 @@ void uOm867b::initRoutine() {
 // uOm863d.
 
 uOm863d::uOm863d() {
-    setupMember(*this, sResMan, sClassRecord.getId(), true);
+    om8611SetupMember(*this, sResMan, sClassRecord.getId(), true);
     uModel::setPartsDisp(0, true);
     for (u32 p = 1; p <= 3; ++p)
         uModel::setPartsDisp(p, false);
@@ -314,7 +308,7 @@ void uOm863d::initRoutine() {
     mSynchroFlag = 1;
     setPos(getPos() + transformVector(kBreakOffset, quatToMatrix(getQuat())));
     mOldPos = getPos();
-    mDrawPassReq &= u8(~kDrawPassBit3);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
 }
 
 void uOm863d::update() {
@@ -332,10 +326,10 @@ void uOm863d::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* 
             node->mEntry = false;
         mBreakFlag |= 1;
         if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, 0);
-        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+            effects->requestEffect(kOm8611BreakEffect, nullptr, nullptr, this, 0, 0, 0, 0);
+        OmShared::playSetSound(*this, kOm8611BreakSound, getPos(), 0);
         if (sVelderMain* main = sVelderMain::getInstance())
-            main->setMissionEventFlag(om86::missionEventBit(getUserWork(1)), kEventWord);
+            main->setMissionEventFlag(om86::missionEventBit(getUserWork(1)), kOm8611EventWord);
         uModel::setPartsDisp(0, false);
         for (u32 p = 1; p <= 3; ++p)
             uModel::setPartsDisp(p, true);
@@ -349,7 +343,7 @@ void uOm863d::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* 
 
 // uOm8668.
 
-uOm8668::uOm8668() { setupMember(*this, sResMan, sClassRecord.getId(), true); }
+uOm8668::uOm8668() { om8611SetupMember(*this, sResMan, sClassRecord.getId(), true); }
 
 bool uOm8668::requestResources() { return requestStatic(sResMan, k8668); }
 
@@ -360,7 +354,7 @@ void uOm8668::initRoutine() {
     mInitPos = getPos();
     mFTimer0 = kFollowFrames;
     const u32 word = getUserWork(8);
-    if (word != 0 && missionBit(kDropWord, om86::missionEventBit(word)))
+    if (word != 0 && OmShared::missionBit(kDropWord, om86::missionEventBit(word)))
         end();
 }
 
@@ -374,8 +368,8 @@ void uOm8668::update() {
         setPos(mInitPos);
     }
     const u32 word = getUserWork(8);
-    if (word == 0 || !missionBit(kDropWord, om86::missionEventBit(word)) || sNetwork::isOnlinePlay() ||
-        mpHavokBody)
+    if (word == 0 || !OmShared::missionBit(kDropWord, om86::missionEventBit(word)) ||
+        sNetwork::isOnlinePlay() || mpHavokBody)
         return;
     OmShared::playSetSound(*this, kDropSound, getPos(), 0);
     mpHavokBody = makeBody(mpLinkLayout, false);

@@ -1,5 +1,6 @@
 #include "uOm8612.h"
 
+#include "GameShared.h"
 #include "cObjSetControl.h"
 #include "cObjSetRecord.h"
 #include "cResMan.h"
@@ -18,10 +19,9 @@ const uOm8612::Release uOm8612::kRelease[kRockNum] = {
 
 namespace {
 
-constexpr uOmInitParam kParam = {1000, 0, 3, 0x3770, 5, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kDustEffect = 192;
-constexpr u32 kMaterialTable = 5;
+constexpr uOmInitParam kOm8612Param = {1000, 0, 3, 0x3770, 5, 5};
+constexpr u32 kOm8612DustEffect = 192;
+constexpr u32 kOm8612MaterialTable = 5;
 constexpr u32 kOnlySpecial = 0x80000000;
 constexpr u32 kWeakened = 0x17FFF;
 constexpr s16 kWeakenedLife = 100;
@@ -38,7 +38,7 @@ uOm8612::uOm8612() {
 uOm8612::~uOm8612() { releaseHeldSet(sResMan); }
 
 bool uOm8612::requestResources() {
-    const u8 effects[4] = {u8(kDustEffect), 0, 0, 0};
+    const u8 effects[4] = {u8(kOm8612DustEffect), 0, 0, 0};
     return sResMan.create(1) && sResMan.setModel("model\\om\\om8612\\om8612") &&
            sResMan.setObjAdj("collision\\om\\om8612\\om8612") &&
            sResMan.setHit("collision\\om\\om8612\\om8612") &&
@@ -48,13 +48,13 @@ bool uOm8612::requestResources() {
 bool uOm8612::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
            sResMan.applyObjAdj(this) && sResMan.applyHit(this) &&
-           sResMan.registerOtherSe(0, this, kMaterialTable);
+           sResMan.registerOtherSe(0, this, kOm8612MaterialTable);
 }
 
 void uOm8612::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    setInitParam(&kParam);
+    setInitParam(&kOm8612Param);
     if (mUserWork[1] == 0) {
         mDestructionLevel = kOnlySpecial;
     } else if (mUserWork[1] != 1) {
@@ -92,7 +92,7 @@ void uOm8612::release() {
     if (sVelderEffect* effects = sVelderEffect::getInstance()) {
         const ZeVector3 at = getPos();
         const ZeVector3 up(0.0f, 1.0f, 0.0f);
-        effects->requestEffect(kDustEffect, &at, &up, this, 0, 0, 0, kEffectLine);
+        effects->requestEffect(kOm8612DustEffect, &at, &up, this, 0, 0, 0, kEffectLine);
     }
     setTrans(false);
     const ZeMatrix turn = quatToMatrix(getQuat());

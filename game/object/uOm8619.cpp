@@ -1,5 +1,6 @@
 #include "uOm8619.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeMatrix.h"
@@ -20,38 +21,32 @@
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {2000, 0, 3, 0x00017FFF, 10, 0};
+constexpr uOmInitParam kOm8619InitParam = {2000, 0, 3, 0x00017FFF, 10, 0};
 constexpr u32 kWoodTable = 10;
-constexpr u32 kBreakEffect = 325;
-constexpr u32 kContactEffect = 0x04000158;
-constexpr s32 kBreakSound = 12;
-constexpr s32 kContactSound = 15;
+constexpr u32 kOm8619BreakEffect = 325;
+constexpr u32 kOm8619ContactEffect = 0x04000158;
+constexpr s32 kOm8619ContactSound = 15;
 constexpr s32 kPartBreakSound = 18;
 constexpr s32 kPartLandSound = 21;
 constexpr u32 kTopJoint = 1;
 constexpr u32 kBaseJoint = 0;
 constexpr u32 kPieceJoints[uOm8619::kPieceNum] = {kTopJoint, kBaseJoint, 24, 25, 26};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kFlag0Bit3 = 0x8;
-constexpr f32 kMutekiMin = 30.0f;
-constexpr f32 kPushTime = 30.0f;
 constexpr f32 kTopPushHeight = 700.0f;
-constexpr u32 kPieceFilter = 256;
 constexpr u32 kLandingMask = 0x3FFFFF00;
 constexpr f32 kProbeLength = 100.0f;
 constexpr u32 kDebrisPart = 30;  // debris of part n: n + 30
 constexpr u32 kStandingParts = 15;
-constexpr u32 kFadeStep = 10;
+constexpr u32 kOm8619FadeStep = 10;
 constexpr u8 kAdvancingFadeEnd = 10;
-constexpr f32 kMotionBlend = 10.0f;
-constexpr u16 kMotionOnce = uModel::Motion::AttrNoLoop;
+constexpr f32 kOm8619MotionBlend = 10.0f;
 constexpr f32 kSwayFrames = 5.0f;
 constexpr f32 kPartPush[3] = {2.0f, 20.0f, 40.0f};  // by strength class
 constexpr u32 kWithdrawnOnBreak[] = {1, 2, 3, 4, 8};
 constexpr u32 kObjAdjWithdrawnOnBreak[] = {1, 2, 3};
 // Light shells sway the structure; anything else knocks it.
 constexpr u8 kSwayShells[] = {0, 1, 2, 10, 11, 12, 20};
-constexpr cHitParamRecord kFallAttack = {1500, 100, 0, 4, 10, 5.0f, 20, 0, 0, 2, 1, 0.0f};
+constexpr cHitParamRecord kOm8619FallAttack = {1500, 100, 0, 4, 10, 5.0f, 20, 0, 0, 2, 1, 0.0f};
 
 const Om8619Wood k8619 = {
     nullptr,
@@ -76,9 +71,14 @@ const Om8619Wood k866b = {
 };
 
 bool requestWood(cResMan& set, const Om8619Wood& w) {
-    constexpr u8 kEffects[8] = {
-        u8(kBreakEffect),         u8(kBreakEffect >> 8),   0, 0, u8(kContactEffect), u8(kContactEffect >> 8),
-        u8(kContactEffect >> 16), u8(kContactEffect >> 24)};
+    constexpr u8 kEffects[8] = {u8(kOm8619BreakEffect),
+                                u8(kOm8619BreakEffect >> 8),
+                                0,
+                                0,
+                                u8(kOm8619ContactEffect),
+                                u8(kOm8619ContactEffect >> 8),
+                                u8(kOm8619ContactEffect >> 16),
+                                u8(kOm8619ContactEffect >> 24)};
     if (!set.create(4) || (w.mpArchive && !set.setArchive(w.mpArchive)) || !set.setModel(w.mpModel) ||
         !set.setMotion("motion\\om\\om8619\\om8619", 0) || !set.setHit(w.mpCollision) ||
         !set.setObjAdj(w.mpCollision) || !set.setEffectList(kEffects, sizeof(kEffects)) ||
@@ -91,21 +91,12 @@ bool requestWood(cResMan& set, const Om8619Wood& w) {
     return set.setOtherSe(3, "MT\\MT_WOOD\\MT_WOOD");
 }
 
-/// The strength class of a destruction-level word: 2, 1 or 0.
-u8 strengthOf(u32 level) { return (level & 0x2460) ? 2 : (level & 0x6F74) ? 1 : 0; }
-
 /// A strength byte from another machine above 2 counts as class 0.
 u32 strengthIndex(u8 power) { return power <= 2 ? power : 0; }
 
-void setNodeEntry(cHit& hit, u32 node, bool on) {
+void om8619SetNodeEntry(cHit& hit, u32 node, bool on) {
     if (cHitTree::Node* n = hit.getNode(node))
         n->mEntry = on;
-}
-
-ZeMatrix rotationTranslation(const uCharacter& object) {
-    ZeMatrix m = quatToMatrix(object.getQuat());
-    m.setRow(3, object.getPos(), 1.0f);
-    return m;
 }
 
 }  // namespace
@@ -116,7 +107,7 @@ uOm8619::uOm8619(cResMan& set, u32 id) {
     mpResMan = &set;
     mScrAdj.setup(1.0f, 1.0f, ZeVector3(), kScrAdjAttribute, 1);
     mUCharFlag0 &= ~kFlag0Bit3;
-    mMainLife = kInitParam.mLife;
+    mMainLife = kOm8619InitParam.mLife;
     mGITK = id;
     setNetFlag(1);
     for (u32 i = 0; i < kPartNum; ++i)
@@ -156,13 +147,13 @@ void uOm8619::initRoutine() {
     mRno3 = 0;
     uOm::initRoutine();
     setJumpRno4();
-    setInitParam(&kInitParam);
+    setInitParam(&kOm8619InitParam);
     mMainLife = s32(mLife);
-    mMutekiTimer = std::fmax(mMutekiTimer, kMutekiMin);
+    mMutekiTimer = std::fmax(mMutekiTimer, OmShared::kMutekiMin);
     for (u32 i = 0; i < kPartNum; ++i) {
         if (cHitTree::Node* node = mHit.getNode(kFirstAttackNode + i)) {
             node->mUniqueID = cHitUniqueID::newId();
-            node->setAtckParam(&kFallAttack);
+            node->setAtckParam(&kOm8619FallAttack);
         }
     }
     uModel::setPartsDisp(1, false);
@@ -175,7 +166,7 @@ void uOm8619::initRoutine() {
         if (Joint* joint = getJoint(jointNo))
             joint->mWorldMat.setRow(3, getPos() + joint->mOffset, 1.0f);
     }
-    uModel::setMotion(0, 0, kMotionBlend, 0.0f, mBaseMotSpd, 0);
+    uModel::setMotion(0, 0, kOm8619MotionBlend, 0.0f, mBaseMotSpd, 0);
 }
 
 bool uOm8619::isBreakPending() const {
@@ -187,7 +178,7 @@ bool uOm8619::isBreakPending() const {
 
 bool uOm8619::fade(u8& value) const {
     const f32 speed = om86::gameSpeed();
-    u8 step = u8(s32(f32(kFadeStep) * speed));
+    u8 step = u8(s32(f32(kOm8619FadeStep) * speed));
     if (wood().mIsFadeAdvancing) {
         if (step == 0)
             step = 1;
@@ -203,7 +194,7 @@ void uOm8619::takeBreakPower(u16& direction) {
     if (!info || !info->Flag)
         return;
     direction = packDir(info->DmgVec);
-    mBreakPower = strengthOf(info->AtckDestructionLevel);
+    mBreakPower = om86::breakStrength(info->AtckDestructionLevel);
 }
 
 void uOm8619::update() {
@@ -225,14 +216,14 @@ void uOm8619::update() {
     case 0:
         mSwayTimer -= speed;
         if (mSwayTimer <= 0.0f) {
-            layer.mAttr = kMotionOnce;
+            layer.mAttr = uModel::Motion::AttrNoLoop;
             mSwayStep = 1;
             mSwayTimer = 0.0f;
         }
         break;
     case 1:
         if (isAtEnd) {
-            uCharacter::setMotion(3, kMotionBlend, 0.0f, mBaseMotSpd, kMotionOnce);
+            uCharacter::setMotion(3, kOm8619MotionBlend, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
             mSwayStep = 2;
         }
         break;
@@ -255,8 +246,8 @@ void uOm8619::update() {
             havok->setMotionType(2, mpPieceBody[1]);
         }
         if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
-        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+            effects->requestEffect(kOm8619BreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 0);
         takeBreakPower(mBreakDir);
         const f32 push[3] = {40.0f, 90.0f, wood().mStrongPush};
         mPushForce = push[strengthIndex(mBreakPower)];
@@ -264,7 +255,7 @@ void uOm8619::update() {
         if (havok && mpPieceBody[0]) {
             havok->addContactListener(mpPieceBody[0], this, 1, 0);
             const ZeVector3 at(getPos().x, getPos().y + kTopPushHeight, getPos().z);
-            havok->applyForce(direction * mPushForce, at, kPushTime, mpPieceBody[0]);
+            havok->applyForce(direction * mPushForce, at, OmShared::kPushTime, mpPieceBody[0]);
         }
         mBroken = 1;
         mFTimer0 = kBreakFrames;
@@ -307,7 +298,7 @@ void uOm8619::update() {
         break;
     }
     if (getMotion(0).getMotionNo() != 0 && (mSwayStep == 3 || mSwayStep == 5))
-        uModel::setMotion(0, 0, kMotionBlend, 0.0f, mBaseMotSpd, 0);
+        uModel::setMotion(0, 0, kOm8619MotionBlend, 0.0f, mBaseMotSpd, 0);
 }
 
 void uOm8619::updateParts() {
@@ -328,8 +319,8 @@ void uOm8619::updateParts() {
             } else if (joint) {
                 OmShared::playSetSound(*this, kPartBreakSound, joint->mWorldMat.translation(), 0);
             }
-            setNodeEntry(mHit, kFirstPartNode + i, false);
-            setNodeEntry(mHit, kFirstAttackNode + i, true);
+            om8619SetNodeEntry(mHit, kFirstPartNode + i, false);
+            om8619SetNodeEntry(mHit, kFirstAttackNode + i, true);
             if (const cHit::DmgInfo* info = mHit.mpDmgInfo; info && info->Flag) {
                 // A hit on another node this frame holds the part back to the next one.
                 if (info->NodeNo < kFirstPartNode || info->NodeNo >= kFirstPartNode + kPartNum)
@@ -340,8 +331,8 @@ void uOm8619::updateParts() {
             createPieceBody(2 + i);
             const ZeVector3 direction = unpackDir(mPartBreakDir[i]);
             if (havok && mpPieceBody[2 + i])
-                havok->applyForce(direction * mPushForce, joint ? joint->mTrans : getPos(), kPushTime,
-                                  mpPieceBody[2 + i]);
+                havok->applyForce(direction * mPushForce, joint ? joint->mTrans : getPos(),
+                                  OmShared::kPushTime, mpPieceBody[2 + i]);
             mPartState[i] = PartFalling;
             mPartTimer[i] = kPartFrames;
             break;
@@ -363,13 +354,13 @@ void uOm8619::updateParts() {
                     mPartLanded[i] = 1;
                     OmShared::playSetSound(*this, kPartLandSound, at, 0);
                     if (result & 0x3)
-                        setNodeEntry(mHit, kFirstAttackNode + i, false);
+                        om8619SetNodeEntry(mHit, kFirstAttackNode + i, false);
                 }
             }
             mPartTimer[i] -= speed;
             if (mPartTimer[i] <= 0.0f) {
                 mPartState[i] = PartFading;
-                setNodeEntry(mHit, kFirstAttackNode + i, false);
+                om8619SetNodeEntry(mHit, kFirstAttackNode + i, false);
                 uModel::setPartsDisp(jointNo, false);
                 uModel::setPartsDisp(jointNo + kDebrisPart, true);
             }
@@ -396,7 +387,7 @@ void uOm8619::createPieceBody(u32 piece) {
     if (!joint || !havok)
         return;
     const HavokInfo info(joint->mWorldMat.translation(), ZeVector3(1.0f, 1.0f, 1.0f), -1.0f,
-                         s32(mCharMaterial), 0, 0.0f, 0.0f, 1.0f, 0.1f, kPieceFilter);
+                         s32(mCharMaterial), 0, 0.0f, 0.0f, 1.0f, 0.1f, OmShared::kPieceFilter);
     mpPieceBody[piece] =
         havok->createShapeBodyFromInfo(mpPieceLayout[piece], joint->mWorldMat.getEulerZXY(), info);
 }
@@ -427,7 +418,7 @@ void uOm8619::syncPartFromBody(u32 part) {
 void uOm8619::updateWorldMatrix() {
     if (mBroken) {
         if (Joint* joint = getJoint(kTopJoint))
-            om86::setPieceLocal(*joint, inverse(rotationTranslation(*this)));
+            om86::setPieceLocal(*joint, inverse(om86::pieceWorld(getPos(), getQuat())));
     }
     for (u32 i = 0; i < kPartNum; ++i) {
         Joint* joint = mPartLife[i] <= 0 ? getJoint(kFirstPartJoint + i) : nullptr;
@@ -465,11 +456,11 @@ void uOm8619::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* 
         isLight = isLight || (shell && shell->mShellType == type);
     if (isLight) {
         if (mSwayTimer == 0.0f)
-            uCharacter::setMotion(2, kMotionBlend, 0.0f, mBaseMotSpd, kMotionOnce);
+            uCharacter::setMotion(2, kOm8619MotionBlend, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
         mSwayTimer = kSwayFrames;
         mSwayStep = 0;
     } else {
-        uModel::setMotion(0, 1, kMotionBlend, 0.0f, mBaseMotSpd, kMotionOnce);
+        uModel::setMotion(0, 1, kOm8619MotionBlend, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
         mSwayStep = 4;
     }
 }
@@ -482,10 +473,10 @@ void uOm8619::onPhysicsContact(const void* record, u32 /*step*/) {
     const u32 material = (contact->mMeshFlags & 1) ? contact->mMaterialA : contact->mMaterialB;
     const ZeVector3 up(0.0f, 1.0f, 0.0f);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind4(kContactEffect, s32(material), &contact->mPosition, &up, nullptr, 0, 0, 0,
-                                    kEffectLine);
-    OmShared::playSetSound(*this, kContactSound, contact->mPosition, 0);
-    uModel::setMotion(0, 1, kMotionBlend, 0.0f, mBaseMotSpd, kMotionOnce);
+        effects->requestEffectKind4(kOm8619ContactEffect, s32(material), &contact->mPosition, &up, nullptr, 0,
+                                    0, 0, kEffectLine);
+    OmShared::playSetSound(*this, kOm8619ContactSound, contact->mPosition, 0);
+    uModel::setMotion(0, 1, kOm8619MotionBlend, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
 }
 
 void uOm8619::showBroken() {
@@ -497,7 +488,7 @@ void uOm8619::showBroken() {
             n->mEntry = false;
     }
     for (u32 node : kWithdrawnOnBreak)
-        setNodeEntry(mHit, node, false);
+        om8619SetNodeEntry(mHit, node, false);
 }
 
 void uOm8619::showDebris() {

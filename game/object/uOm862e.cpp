@@ -1,5 +1,6 @@
 #include "uOm862e.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "aVelderGame.h"
@@ -32,25 +33,20 @@ const cHitParamRecord uOm862e::kAttack = {350, 2000, 1000, 4, 10, 5.0f, 20, 0, 0
 
 namespace {
 
-constexpr uOmInitParam kParam = {150, 0, 1, 0x00017FFF, 15, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kOtherNum = 8;
+constexpr uOmInitParam kOm862eParam = {150, 0, 1, 0x00017FFF, 15, 5};
+constexpr u32 kOm862eOtherNum = 8;
 constexpr u32 kTextureSlot = 6;
-constexpr u32 kMaterialSlot = 7;
-constexpr u32 kMaterialTable = 15;
-constexpr u32 kBodyFlags = 0x200;
-constexpr u32 kStartEffect = 0x0500010D;
+constexpr u32 kOm862eMaterialSlot = 7;
+constexpr u32 kOm862eMaterialTable = 15;
+constexpr u32 kOm862eStartEffect = 0x0500010D;
 constexpr u32 kWholeBreakEffect = 0x0500010B;
 constexpr u32 kMediumBreakEffect = 0x0500010C;
 constexpr u32 kQuietImpactEffect = 0x040000C2;
-constexpr s32 kBreakSound = 12;
-constexpr s32 kContactSteps = 5;
-constexpr f32 kRadToDeg = 57.29578f;
-constexpr u32 kWakeWord = 4;
+constexpr f32 kOm862eRadToDeg = 57.29578f;
+constexpr u32 kOm862eWakeWord = 4;
 constexpr u32 kStatusQuiet = 1u << 31;
 constexpr u8 kQuietControl = 3;
-constexpr u32 kFlag0Bit30 = 1u << 30;
-constexpr u8 kDrawBit5 = 0x20;
+constexpr u8 kOm862eDrawBit5 = 0x20;
 constexpr f32 kShortTimerScale = 0.3f;
 constexpr f32 kContactTimer = 4.0f;
 constexpr f32 kBreakOnContactTimer = 200.0f;
@@ -59,14 +55,14 @@ constexpr f32 kStartPush = 10.0f;
 enum Size : u8 { SizeWhole, SizeMedium, SizeSmall, SizeFragment };
 
 /// One piece a breaking rock makes: of `mKind`, at joint `mJoint` or, for -1, at (`mX`, 0, `mZ`) from it.
-struct Piece {
+struct Om862ePiece {
     u8 mKind;
     s8 mJoint;
     f32 mX;
     f32 mZ;
 };
 
-struct Kind {
+struct Om862eKind {
     Size mSize;
     f32 mStartTimer;
     f32 mSpeedFactor;
@@ -76,10 +72,10 @@ struct Kind {
     f32 mCapsuleLow, mCapsuleHigh, mRadius, mMass;  // fragments: the capsule along y
     u32 mJointPieceNum;                             // the first pieces are at joints; the rest are loose
     u32 mPieceNum;
-    Piece mPieces[8];
+    Om862ePiece mPieces[8];
 };
 
-constexpr Kind kKinds[uOm862e::kKindNum] = {
+constexpr Om862eKind kOm862eKinds[uOm862e::kKindNum] = {
     {SizeWhole,
      60,
      1,
@@ -138,9 +134,7 @@ constexpr Kind kKinds[uOm862e::kKindNum] = {
     {SizeFragment, 60, 2.5f, 6, 0, 0, -10, 10, 10, 4, 0, 0, {}},
 };
 
-u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
-
-constexpr const char* kLayoutPaths[uOm862e::kLayoutNum] = {
+constexpr const char* kOm862eLayoutPaths[uOm862e::kLayoutNum] = {
     "tool\\Havok\\LinkCollision\\om862e",    "tool\\Havok\\LinkCollision\\om862e_m0",
     "tool\\Havok\\LinkCollision\\om862e_m1", "tool\\Havok\\LinkCollision\\om862e_m2",
     "tool\\Havok\\LinkCollision\\om862e_m3", "tool\\Havok\\LinkCollision\\om862e_s0"};
@@ -160,22 +154,23 @@ uOm862e::uOm862e(cResMan& set, u32 id) {
 uOm862e::~uOm862e() { releaseHeldSet(*mpResMan); }
 
 bool uOm862e::requestSet(cResMan& set) {
-    if (!set.create(kOtherNum) || !set.setArchive("om862e") || !set.setModel("model\\om\\om862e\\om862e") ||
-        !set.setObjAdj("collision\\om\\om862e\\om862e") || !set.setHit("collision\\om\\om862e\\om862e"))
+    if (!set.create(kOm862eOtherNum) || !set.setArchive("om862e") ||
+        !set.setModel("model\\om\\om862e\\om862e") || !set.setObjAdj("collision\\om\\om862e\\om862e") ||
+        !set.setHit("collision\\om\\om862e\\om862e"))
         return false;
     for (u32 slot = 0; slot < kLayoutNum; ++slot) {
-        if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, kLayoutPaths[slot]))
+        if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, kOm862eLayoutPaths[slot]))
             return false;
     }
     u8 effects[16] = {};
-    const u32 ids[4] = {kStartEffect, kWholeBreakEffect, kMediumBreakEffect, kQuietImpactEffect};
+    const u32 ids[4] = {kOm862eStartEffect, kWholeBreakEffect, kMediumBreakEffect, kQuietImpactEffect};
     for (u32 i = 0; i < 4; ++i) {
         for (u32 b = 0; b < 4; ++b)
             effects[i * 4 + b] = u8(ids[i] >> (8 * b));
     }
     return set.setOther(kTextureSlot, &rTexture::sClassRecord, "model\\om\\om862e\\om8633_BM-00") &&
            set.setSe("OM\\OM_8633\\OM_8633", 0) &&
-           set.setOtherSe(kMaterialSlot, "MT\\MT_HAVOK_ROCK\\MT_HAVOK_ROCK") &&
+           set.setOtherSe(kOm862eMaterialSlot, "MT\\MT_HAVOK_ROCK\\MT_HAVOK_ROCK") &&
            set.setEffectList(effects, sizeof(effects));
 }
 
@@ -202,8 +197,9 @@ bool uOm862e::bindSet(cResMan& set) {
 bool uOm862e::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !bindSet(sResMan))
         return false;
-    return stageNumber() == kQuietStage ? sResMan.applySound(this, 0)
-                                        : sResMan.registerOtherSe(kMaterialSlot, this, kMaterialTable);
+    return OmShared::stageNumber() == kQuietStage
+               ? sResMan.applySound(this, 0)
+               : sResMan.registerOtherSe(kOm862eMaterialSlot, this, kOm862eMaterialTable);
 }
 
 void uOm862e::applyMaterial(cTrans* ctx, cMaterial* material) {
@@ -242,7 +238,7 @@ void uOm862e::initRoutine() {
     const u32 kind = getKind();
     for (u32 part = 0; part < kKindNum; ++part)
         uModel::setPartsDisp(part, part == kind);
-    setInitParam(&kParam);
+    setInitParam(&kOm862eParam);
     const u32 work = mUserWork[2];
     sHavok* havok = sHavok::spInstance;
     if (kind == 0) {
@@ -251,7 +247,7 @@ void uOm862e::initRoutine() {
         mpHavokBody = nullptr;
         keepHitNode((work & WorkShortTimer) ? 4 : 0);
     } else if (kind < kKindNum) {
-        const Kind& k = kKinds[kind];
+        const Om862eKind& k = kOm862eKinds[kind];
         if (k.mSize == SizeFragment) {
             mSpd = mSpd * k.mSpeedFactor;
             mFTimer0 = k.mStartTimer;
@@ -266,7 +262,7 @@ void uOm862e::initRoutine() {
             if (havok)
                 mpHavokBody =
                     havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[k.mLayout], -1.0f, getPos(),
-                                           getAngle(), kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+                                           getAngle(), OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
             keepHitNode(k.mKeptNode);
         }
         mObjAdj.mSleep = true;
@@ -285,7 +281,7 @@ void uOm862e::initRoutine() {
     if (work & WorkQuiet) {
         if (sVelderEffect* effects = sVelderEffect::getInstance()) {
             const ZeVector3 at = getPos();
-            effects->requestEffectKind5(kStartEffect, &at, nullptr, this, 0, 0, 0, kEffectLine, 0);
+            effects->requestEffectKind5(kOm862eStartEffect, &at, nullptr, this, 0, 0, 0, kEffectLine, 0);
         }
         mStatus |= kStatusQuiet;
         mControlStatus = kQuietControl;
@@ -293,18 +289,18 @@ void uOm862e::initRoutine() {
     if (work & WorkBreakOnContact)
         mFTimer0 = kBreakOnContactTimer;
     if (work & WorkFlag0Bit30)
-        mUCharFlag0 |= kFlag0Bit30;
-    mDrawPassReq |= kDrawBit5;
+        mUCharFlag0 |= OmShared::kFlag0Bit30;
+    mDrawPassReq |= kOm862eDrawBit5;
 }
 
 void uOm862e::update() {
     const sVelderMain* main = sVelderMain::getInstance();
     const ZeVector3 shake(3.6f, 3.5f, 3.4f);
-    if (main && (main->mMissionEventFlag[kWakeWord] & om86::missionEventBit(mUserWork[1]))) {
+    if (main && (main->mMissionEventFlag[kOm862eWakeWord] & om86::missionEventBit(mUserWork[1]))) {
         startQuake(14.0f, &shake, QuakePosition);
         mFallState = FallTriggered;
     }
-    if (mFallState == FallWaiting && stageNumber() < kTriggerStageLimit) {
+    if (mFallState == FallWaiting && OmShared::stageNumber() < kTriggerStageLimit) {
         const cPlayer* player = cPlayer::getLocal();
         const uCharacter* character = player ? player->getChar() : nullptr;
         if (character && length(character->getPos() - getPos()) < kTriggerReach) {
@@ -321,8 +317,9 @@ void uOm862e::modeAction() {
     sHavok* havok = sHavok::spInstance;
     if (!mpHavokBody) {
         if (havok)
-            mpHavokBody = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[0], -1.0f, getPos(),
-                                                 getAngle(), kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+            mpHavokBody =
+                havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[0], -1.0f, getPos(), getAngle(),
+                                       OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
         if (mpHavokBody) {
             havok->addContactListener(mpHavokBody, this, 2, 0);
             if (mFallState == FallTriggered)
@@ -391,7 +388,7 @@ void uOm862e::modeHandler4() {
     mStatus |= StatusDeathAction;
     mHit.mSleep = true;
     mObjAdj.mSleep = true;
-    const ZeVector3 angles = getAngle() * kRadToDeg;
+    const ZeVector3 angles = getAngle() * kOm862eRadToDeg;
     sHavok* havok = sHavok::spInstance;
     if (havok && mpHavokBody) {
         havok->getLinearVelocity(mSpd, mpHavokBody);
@@ -400,7 +397,7 @@ void uOm862e::modeHandler4() {
     const u32 kind = getKind();
     const u32 work = mUserWork[2];
     if (kind <= 8) {
-        const Kind& k = kKinds[kind];
+        const Om862eKind& k = kOm862eKinds[kind];
         const bool isNoPieces = (work & WorkNoPieces) != 0;
         if (k.mSize != SizeSmall && !(work & WorkQuiet)) {
             if (sVelderEffect* effects = sVelderEffect::getInstance()) {
@@ -411,7 +408,7 @@ void uOm862e::modeHandler4() {
         }
         const u32 pieceNum = isNoPieces ? k.mJointPieceNum : k.mPieceNum;
         for (u32 p = 0; p < pieceNum; ++p) {
-            const Piece& piece = k.mPieces[p];
+            const Om862ePiece& piece = k.mPieces[p];
             ZeVector3 at = getPos() + ZeVector3(piece.mX, 0.0f, piece.mZ);
             if (piece.mJoint >= 0) {
                 const Joint* joint = getJoint(u32(piece.mJoint));
@@ -422,9 +419,9 @@ void uOm862e::modeHandler4() {
             spawnPiece(at, angles, piece.mKind);
         }
         const bool isSilent = k.mSize == SizeSmall && isNoPieces;
-        if (!isSilent && stageNumber() == kQuietStage) {
+        if (!isSilent && OmShared::stageNumber() == kQuietStage) {
             if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
-                sound->playSeAt(sResMan.getSound(0), kBreakSound, this, getPos(), this, 1);
+                sound->playSeAt(sResMan.getSound(0), OmShared::kBreakSound, this, getPos(), this, 1);
         }
     }
     mSpd = ZeVector3();
@@ -439,9 +436,9 @@ void uOm862e::onPhysicsContact(const void* record, u32 /*step*/) {
     const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
     if (!contact)
         return;
-    if (sVelderSound* sound = sVelderSound::spInstance; sound && stageNumber() != kQuietStage)
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && OmShared::stageNumber() != kQuietStage)
         sound->playImpactSe(*contact, mCharMaterial, 1.0f);
-    if (contact->mStepsSinceReport < kContactSteps || mFTimer0 < om86::kFadeFrames ||
+    if (contact->mStepsSinceReport < OmShared::kContactSteps || mFTimer0 < om86::kFadeFrames ||
         !(contact->mMeshFlags & 3))
         return;
     const u32 variation = (contact->mMeshFlags & 1) ? contact->mMaterialA : contact->mMaterialB;
@@ -454,7 +451,7 @@ void uOm862e::onPhysicsContact(const void* record, u32 /*step*/) {
         return;
     static constexpr u32 kEffects[3] = {0x040000B7, 0x040000B8, 0x040000B9};
     static constexpr f32 kStrengths[3] = {4.0f, 3.0f, 2.0f};
-    const u32 size = kKinds[kind].mSize;
+    const u32 size = kOm862eKinds[kind].mSize;
     const u32 id = (mUserWork[2] & WorkQuiet) ? kQuietImpactEffect : kEffects[size];
     if (sVelderEffect* effects = sVelderEffect::getInstance()) {
         const ZeVector3 up(0.0f, 1.0f, 0.0f);

@@ -1,5 +1,6 @@
 #include "uOm862f.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cPlayer.h"
@@ -27,10 +28,6 @@ namespace {
 constexpr uOmInitParam k862fParam = {200, 0, 3, 0x04017FFF, 23, 5};
 constexpr uOmInitParam k8632Param = {10, 0, 3, 0x00017FFF, 22, 5};
 constexpr uOmInitParam k8635Param = {300, 0, 3, 0x04017FFF, 3, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kThinRadius = HavokInfo::FlagSmallRadius;
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr f32 kPushTime = 30.0f;
 constexpr s32 kContactMinimum = 7;
 constexpr f32 kFarX = -49000.0f;
 constexpr f32 kSinkStep = 5.0f;
@@ -69,10 +66,10 @@ cPhysicsBody* makeBreakBody(uOm86xx& prop, const rHavokLinkCollisionLayout* layo
 
 void pushFromHit(const cHit::DmgInfo& hit, f32 strength, cPhysicsBody* body) {
     ZeVector3 d = hit.DmgVec;
-    if (length(d) >= kShortest)
+    if (length(d) >= kTiny)
         d = normalize(d);
     if (sHavok* havok = sHavok::spInstance)
-        havok->applyForce(d * strength, hit.DmgPos, kPushTime, body);
+        havok->applyForce(d * strength, hit.DmgPos, OmShared::kPushTime, body);
 }
 
 void sleepAfterBreak(uOm86xx& prop, f32 frames) {
@@ -141,7 +138,7 @@ void uOm862f::modeHandler4() {
     if (const cHit::DmgInfo* hit = mHit.mpDmgInfo) {
         ZeVector3 d = hit->DmgVec;
         const f32 size = length(d);
-        if (size >= kShortest) {
+        if (size >= kTiny) {
             d.x /= size;
             d.z /= size;
         }
@@ -217,7 +214,7 @@ void uOm8632::modeHandler4() {
     const cHit::DmgInfo* hit = mHit.mpDmgInfo;
     if (hit && hit->Flag) {
         const f32 strength = om86::pushStrength(hit->AtckDestructionLevel, 30.23f, 30.12f, 40.05f);
-        mpHavokBody = makeBreakBody(*this, mpLinkLayout, kThinRadius);
+        mpHavokBody = makeBreakBody(*this, mpLinkLayout, HavokInfo::FlagSmallRadius);
         if (mpHavokBody) {
             sHavok::spInstance->addContactListener(mpHavokBody, this, 2, 0);
             pushFromHit(*hit, strength, mpHavokBody);
@@ -285,9 +282,11 @@ void uOm8635::modeHandler4() {
     uModel::setPartsDisp(2, true);
     const cHit::DmgInfo* hit = mHit.mpDmgInfo;
     if (hit && hit->Flag) {
-        mpHavokBody = makeBreakBody(*this, mpLinkLayout, kThinRadius);
+        mpHavokBody = makeBreakBody(*this, mpLinkLayout, HavokInfo::FlagSmallRadius);
         if (mpHavokBody)
             pushFromHit(*hit, 0.05f, mpHavokBody);
     }
     sleepAfterBreak(*this, 60.0f);
 }
+
+#undef OM86_SINGLE_RECORD

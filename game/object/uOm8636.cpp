@@ -1,5 +1,6 @@
 #include "uOm8636.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -18,23 +19,18 @@ namespace {
 
 constexpr uOmInitParam k8636Param = {1000, 500, 3, 0x04017FFF, 21, 20};
 constexpr uOmInitParam k8645Param = {1000, 500, 3, 0x04017FFF, 35, 20};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kOtherNum = 23;
-constexpr u32 kMaterialSlot = 22;
+constexpr u32 kOm8636OtherNum = 23;
+constexpr u32 kOm8636MaterialSlot = 22;
 constexpr u32 kFirstSlot = 3;
 constexpr u32 kLastSlot = 21;
-constexpr u32 kDamageEffect = 0x80000023;
-constexpr u32 kDieEffect = 0x800000C0;
-constexpr u32 kStatusBusy = 0x100;
-constexpr u32 kBodyFlags = 0x200;
-constexpr f32 kPushTime = 30.0f;
-constexpr f32 kStrongPush = 0.2f;
-constexpr f32 kPush = 0.1f;
-constexpr f32 kBlastHeight = 50.0f;
-constexpr s32 kContactSteps = 5;
-constexpr u32 kPartsCleared = 100;
+constexpr u32 kOm8636DamageEffect = 0x80000023;
+constexpr u32 kOm8636DieEffect = 0x800000C0;
+constexpr f32 kOm8636StrongPush = 0.2f;
+constexpr f32 kOm8636Push = 0.1f;
+constexpr f32 kOm8636BlastHeight = 50.0f;
+constexpr u32 kOm8636PartsCleared = 100;
 
-constexpr cShellA3Param tankBlast(s16 blownPoint) {
+constexpr cShellA3Param om8636TankBlast(s16 blownPoint) {
     cShellA3Param row{};
     row.mParam.Point = 500;
     row.mParam.ShrinkPoint = 3000;
@@ -51,14 +47,14 @@ constexpr cShellA3Param tankBlast(s16 blownPoint) {
     return row;
 }
 
-bool requestTank(cResMan& set, const Om8636Tank& t) {
+bool om8636RequestTank(cResMan& set, const Om8636Tank& t) {
     const u32 effects[3] = {35, t.mStageEffect, uOm8607::kWreckEffect};
     u8 list[12] = {};
     for (u32 k = 0; k < 3; ++k) {
         for (u32 b = 0; b < 4; ++b)
             list[k * 4 + b] = u8(effects[k] >> (8 * b));
     }
-    if (!set.create(kOtherNum) || !set.setArchive(t.mpArchive) || !set.setModel(t.mpModel) ||
+    if (!set.create(kOm8636OtherNum) || !set.setArchive(t.mpArchive) || !set.setModel(t.mpModel) ||
         !set.setObjAdj(t.mpCollision) || !set.setHit(t.mpCollision) || !set.setSe(t.mpBank, 0))
         return false;
     if (t.mpWholeLayout && !set.setOther(0, &rHavokLinkCollisionLayout::sClassRecord, t.mpWholeLayout))
@@ -69,7 +65,7 @@ bool requestTank(cResMan& set, const Om8636Tank& t) {
         if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, layout))
             return false;
     }
-    return set.setOtherSe(kMaterialSlot, t.mpMaterialBank) && set.setEffectList(list, sizeof(list));
+    return set.setOtherSe(kOm8636MaterialSlot, t.mpMaterialBank) && set.setEffectList(list, sizeof(list));
 }
 
 const Om8636Tank k8636 = {
@@ -106,14 +102,14 @@ const Om8636Tank k8645 = {
 
 }  // namespace
 
-const cShellA3Param uOm8636::kBlast = tankBlast(4000);
-const cShellA3Param uOm8645::kBlast = tankBlast(3000);
+const cShellA3Param uOm8636::kBlast = om8636TankBlast(4000);
+const cShellA3Param uOm8645::kBlast = om8636TankBlast(3000);
 
 uOm8636::uOm8636() : uOm8636(sResMan, sClassRecord.getId()) {}
 
 uOm8636::uOm8636(cResMan& set, u32 id) : uOm8607(set, id) {
-    mDieEfc = kDieEffect;
-    mDmgHmEfc = mDmgRgEfc = kDamageEffect;
+    mDieEfc = kOm8636DieEffect;
+    mDmgHmEfc = mDmgRgEfc = kOm8636DamageEffect;
 }
 
 uOm8636::~uOm8636() {
@@ -125,12 +121,12 @@ uOm8636::~uOm8636() {
 
 const Om8636Tank& uOm8636::tank() const { return k8636; }
 
-bool uOm8636::requestResources() { return requestTank(sResMan, k8636); }
+bool uOm8636::requestResources() { return om8636RequestTank(sResMan, k8636); }
 
 bool uOm8636::bindResources() {
     const Om8636Tank& t = tank();
     cResMan& set = *mpResMan;
-    if (!requestHeldSet(set, [&] { return requestTank(set, t); }) || !set.applyModel(this) ||
+    if (!requestHeldSet(set, [&] { return om8636RequestTank(set, t); }) || !set.applyModel(this) ||
         !set.applyObjAdj(this) || !set.applyHit(this) || !set.applySound(this, 0))
         return false;
     for (u32 slot = t.mpWholeLayout ? 0 : kFirstSlot; slot <= kLastSlot; ++slot) {
@@ -140,7 +136,7 @@ bool uOm8636::bindResources() {
         set.getOtherHavokLinkCollisionLayout(slot, &layout);
         mpPieceLayout[slot - (slot ? t.mEntryShift : 0)] = static_cast<rHavokLinkCollisionLayout*>(layout);
     }
-    return set.registerOtherSe(kMaterialSlot, this, t.mMaterialTable);
+    return set.registerOtherSe(kOm8636MaterialSlot, this, t.mMaterialTable);
 }
 
 u16 uOm8636::partFlags(u32 i) {
@@ -164,14 +160,14 @@ u32 uOm8636::pieceJointNum() const { return std::min(getJointNum(), kJointMax); 
 
 void uOm8636::initRoutine() {
     uOm8607::initRoutine();
-    uCharacter::setPartsDisp(false, 0, kPartsCleared - 1);
+    uCharacter::setPartsDisp(false, 0, kOm8636PartsCleared - 1);
     for (u32 i = 0; i < kTablePartNum; ++i) {
         if (partFlags(i) & PartIntact)
             uModel::setPartsDisp(i, true);
     }
     setInitParam(tank().mpParam);
     if (const u32 damage = getUserWork(kPreDamageWord)) {
-        mStatus |= kStatusBusy;
+        mStatus |= OmShared::kStatusBusy;
         mLife = f32(damage) * mLifeMax * 0.01f;
         requestAction(3, 0);
         mIsSilentReaction = 1;
@@ -180,7 +176,7 @@ void uOm8636::initRoutine() {
 
 void uOm8636::modeHandler3() {
     if (mRno2 != 0) {
-        mStatus &= ~kStatusBusy;
+        mStatus &= ~OmShared::kStatusBusy;
         mIsSilentReaction = 0;
         mSpd = ZeVector3();
         return;
@@ -202,7 +198,7 @@ void uOm8636::modeHandler3() {
     enterStage(0.75f, 0, kStage1Sound);
     enterStage(0.35f, 1, kStage2Sound);
     showState(u16(1u << (4 * mDamageStage)));
-    mStatus |= kStatusBusy;
+    mStatus |= OmShared::kStatusBusy;
     mRno2 = 1;
 }
 
@@ -215,23 +211,24 @@ void uOm8636::startWreck() {
     const cHit::DmgInfo* hit = mHit.mpDmgInfo;
     sHavok* havok = sHavok::spInstance;
     if (hit && hit->Flag && havok) {
-        const ZeVector3 push = hit->DmgVec * ((hit->AtckDestructionLevel & 0x2460) ? kStrongPush : kPush);
+        const ZeVector3 push =
+            hit->DmgVec * ((hit->AtckDestructionLevel & 0x2460) ? kOm8636StrongPush : kOm8636Push);
         for (u32 j = kFirstFlyingJoint; j < pieceJointNum() && j < kFlyingJointEnd; ++j) {
             const Joint* joint = getJoint(j);
             if (!joint)
                 continue;
             mpPieceBody[j] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[j - t.mEntryShift],
                                                     -1.0f, joint->mWorldMat.translation(), getAngle(),
-                                                    kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+                                                    OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
             if (!mpPieceBody[j])
                 continue;
             if (j % 2)
                 havok->addContactListener(mpPieceBody[j], this, 1, 0);
-            havok->applyForce(push, hit->DmgPos, kPushTime, mpPieceBody[j]);
+            havok->applyForce(push, hit->DmgPos, OmShared::kPushTime, mpPieceBody[j]);
         }
     }
-    OmShared::startBlast(*this, getPos() + ZeVector3(0.0f, kBlastHeight, 0.0f), *t.mpBlast, *t.mpBlast);
-    mStatus |= kStatusBusy;
+    OmShared::startBlast(*this, getPos() + ZeVector3(0.0f, kOm8636BlastHeight, 0.0f), *t.mpBlast, *t.mpBlast);
+    mStatus |= OmShared::kStatusBusy;
     mFTimer0 = kWreckFrames;
     mHit.mSleep = true;
     mObjAdj.mSleep = true;
@@ -242,7 +239,7 @@ void uOm8636::onPhysicsContact(const void* record, u32 /*step*/) {
     if (tank().mIsContactSound)
         OmShared::contactImpactSound(*this, record);
     else
-        OmShared::contactImpactEffect(*this, record, kContactSteps);
+        OmShared::contactImpactEffect(*this, record, OmShared::kContactSteps);
 }
 
 void uOm8636::updateWorldMatrix() {
@@ -252,7 +249,7 @@ void uOm8636::updateWorldMatrix() {
 
 uOm8645::uOm8645() : uOm8636(sResMan, sClassRecord.getId()) {}
 
-bool uOm8645::requestResources() { return requestTank(sResMan, k8645); }
+bool uOm8645::requestResources() { return om8636RequestTank(sResMan, k8645); }
 
 const Om8636Tank& uOm8645::tank() const { return k8645; }
 
@@ -270,7 +267,7 @@ void uOm8645::update() {
     if (!havok)
         return;
     mpHavokBody = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[0], -1.0f, getPos(), getAngle(),
-                                         kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+                                         OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
     if (mpHavokBody)
         havok->addContactListener(mpHavokBody, this, 2, 0);
 }

@@ -1,5 +1,6 @@
 #include "uOm8637.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "aVelderGame.h"
@@ -22,23 +23,19 @@ const cHitParamRecord uOm8637::kAttack = {1000, 5000, 5000, 0, 0, 0.0f, 0, 0, 0,
 
 namespace {
 
-constexpr uOmInitParam kParam = {1, 0, 3, 0x80000000, 22, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kOtherNum = 22;
-constexpr u32 kMaterialSlot = 21;
-constexpr u32 kMaterialTable = 22;
-constexpr const char* kLayout = "tool\\Havok\\LinkCollision\\om8637_00";
-constexpr u32 kBodyFlags = 0x200;
+constexpr uOmInitParam kOm8637Param = {1, 0, 3, 0x80000000, 22, 5};
+constexpr u32 kOm8637OtherNum = 22;
+constexpr u32 kOm8637MaterialSlot = 21;
+constexpr u32 kOm8637MaterialTable = 22;
+constexpr const char* kOm8637Layout = "tool\\Havok\\LinkCollision\\om8637_00";
 constexpr f32 kPushScale = 0.53f;
-constexpr f32 kPushTime = 30.0f;
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr u8 kDrawBits25 = 0x4 | 0x20;
-constexpr u8 kDrawBit5 = 0x20;
-constexpr u16 kLightGroupClear = 0x2000;
-constexpr u16 kLightGroupSet = 0x8000;
+constexpr u8 kOm8637DrawBit5 = 0x20;
+constexpr u16 kOm8637LightGroupClear = 0x2000;
+constexpr u16 kOm8637LightGroupSet = 0x8000;
 constexpr u64 kNodeBit39 = 1ull << 39;
 constexpr u32 kShieldNodes = 6;  // hit nodes 0-5
-constexpr f32 kAdjustHeight = -162.0f;
+constexpr f32 kOm8637AdjustHeight = -162.0f;
 
 void setTransModeBit(cUnit& unit, u8 bit, bool on) {
     unit.setTransMode(on ? u8(unit.getTransMode() | bit) : u8(unit.getTransMode() & ~bit));
@@ -66,16 +63,16 @@ void uOm8637::removeBodies() {
 }
 
 bool uOm8637::requestResources() {
-    if (!sResMan.create(kOtherNum) || !sResMan.setModel("scr\\stage2\\s223\\om8637") ||
+    if (!sResMan.create(kOm8637OtherNum) || !sResMan.setModel("scr\\stage2\\s223\\om8637") ||
         !sResMan.setObjAdj("collision\\om\\om8637\\om8637") ||
         !sResMan.setHit("collision\\om\\om8637\\om8637") || !sResMan.setSe("OM\\om_8637\\om_8637", 0))
         return false;
     for (u32 slot = 1; slot < kPieceNum; ++slot) {
-        if (!sResMan.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, kLayout))
+        if (!sResMan.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, kOm8637Layout))
             return false;
     }
     const u8 effects[4] = {u8(kBreakEffect), u8(kBreakEffect >> 8), 0, 0};
-    return sResMan.setOtherSe(kMaterialSlot, "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL") &&
+    return sResMan.setOtherSe(kOm8637MaterialSlot, "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL") &&
            sResMan.setEffectList(effects, sizeof(effects));
 }
 
@@ -90,18 +87,18 @@ bool uOm8637::bindResources() {
         sResMan.getOtherHavokLinkCollisionLayout(slot, &found);
         mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(found);
     }
-    return sResMan.registerOtherSe(kMaterialSlot, this, kMaterialTable);
+    return sResMan.registerOtherSe(kOm8637MaterialSlot, this, kOm8637MaterialTable);
 }
 
 void uOm8637::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
     mDrawPassReq &= u8(~kDrawBits25);
-    setTransModeBit(*this, kDrawBit5, false);
-    mLightGroup = u16((mLightGroup & ~kLightGroupClear) | kLightGroupSet);
+    setTransModeBit(*this, kOm8637DrawBit5, false);
+    mLightGroup = u16((mLightGroup & ~kOm8637LightGroupClear) | kOm8637LightGroupSet);
     mUCharFlag0 = (mUCharFlag0 & ~Flag0NearFade) | Flag0NoCull;
     setJumpRno4();
-    setInitParam(&kParam);
+    setInitParam(&kOm8637Param);
     for (u32 n = 0; n < kShieldNodes; ++n) {
         if (cVelderTree::Node* node = mHit.getNode(n))
             node->mAttr |= kNodeBit39;
@@ -110,7 +107,7 @@ void uOm8637::initRoutine() {
     for (u32 p = 1; p < kPieceNum; ++p)
         uModel::setPartsDisp(p, false);
     if (cVelderTree::Node* node = mObjAdj.getNode(0))
-        node->mY0 = kAdjustHeight;
+        node->mY0 = kOm8637AdjustHeight;
 }
 
 void uOm8637::update() { OmShared::updateModesOnly(*this); }
@@ -140,13 +137,13 @@ void uOm8637::loosen(u32 piece, bool isPushed) {
         return;
     const ZeVector3 at = joint->mWorldMat.translation();
     mpPieceBody[piece] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[piece], -1.0f, at,
-                                                getAngle(), kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+                                                getAngle(), OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
     if (!mpPieceBody[piece] || !isPushed)
         return;
     ZeVector3 d = at - mBreakOrigin;
-    if (length(d) >= kShortest)
+    if (length(d) >= kTiny)
         d = normalize(d);
-    havok->applyForce(d * kPushScale, mBreakOrigin, kPushTime, mpPieceBody[piece]);
+    havok->applyForce(d * kPushScale, mBreakOrigin, OmShared::kPushTime, mpPieceBody[piece]);
 }
 
 void uOm8637::armAttack() {
@@ -161,7 +158,7 @@ void uOm8637::armAttack() {
     node->mUniqueID = cHitUniqueID::newId();
     node->setAtckParam(&kAttack);
     ZeVector3 direction = -getOwnWorldMatrix().row(0);
-    if (length(direction) >= kShortest)
+    if (length(direction) >= kTiny)
         direction = normalize(direction);
     node->setAtckVec(direction);
 }
@@ -176,8 +173,8 @@ void uOm8637::startBreak() {
     uModel::setPartsDisp(0, false);
     for (u32 p = 1; p < kPieceNum; ++p)
         uModel::setPartsDisp(p, true);
-    mDrawPassReq |= kDrawBit5;
-    setTransModeBit(*this, kDrawBit5, true);
+    mDrawPassReq |= kOm8637DrawBit5;
+    setTransModeBit(*this, kOm8637DrawBit5, true);
     const cHit::DmgInfo* hit = mHit.mpDmgInfo;
     mBreakOrigin = hit && hit->Flag ? hit->DmgPos : getPos();
     mBreakRadius = kStartRadius;

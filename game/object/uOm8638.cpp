@@ -1,5 +1,6 @@
 #include "uOm8638.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -24,17 +25,15 @@ const u8 uOm8638::kFragmentPart[kFragmentNum] = {31, 32, 34, 47, 38, 41, 42, 43,
 
 namespace {
 
-constexpr uOmInitParam kParam = {600, 0, 3, 0x20000, 5, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kMaterialSlot = 11;
-constexpr u32 kMaterialTable = 5;
-constexpr u32 kBreakEffect = 246;
-constexpr u32 kHitEffect = 245;
-constexpr s32 kBreakSound = 12;
+constexpr uOmInitParam kOm8638Param = {600, 0, 3, 0x20000, 5, 5};
+constexpr u32 kOm8638MaterialSlot = 11;
+constexpr u32 kOm8638MaterialTable = 5;
+constexpr u32 kOm8638BreakEffect = 246;
+constexpr u32 kOm8638HitEffect = 245;
 constexpr u32 kHitEffectSteps = 30;
 constexpr f32 kFirstCrack = 0.6f;
 constexpr f32 kSecondCrack = 0.3f;
-constexpr f32 kRadToDeg = 57.295776f;
+constexpr f32 kOm8638RadToDeg = 57.295776f;
 constexpr const char* kLayoutNames[uOm8638::kFragmentNum] = {"31", "32", "34", "47", "38", "41",
                                                              "42", "43", "44", "45", "46"};
 
@@ -67,8 +66,8 @@ bool uOm8638::requestResources() {
         if (!sResMan.setOther(f, &rHavokLinkCollisionLayout::sClassRecord, path))
             return false;
     }
-    const u8 effects[8] = {u8(kBreakEffect), 0, 0, 0, u8(kHitEffect), 0, 0, 0};
-    return sResMan.setOtherSe(kMaterialSlot, "MT\\MT_ROCK\\MT_ROCK") &&
+    const u8 effects[8] = {u8(kOm8638BreakEffect), 0, 0, 0, u8(kOm8638HitEffect), 0, 0, 0};
+    return sResMan.setOtherSe(kOm8638MaterialSlot, "MT\\MT_ROCK\\MT_ROCK") &&
            sResMan.setEffectList(effects, sizeof(effects));
 }
 
@@ -85,14 +84,14 @@ bool uOm8638::bindResources() {
             return false;
         mpPieceLayout[f] = static_cast<rHavokLinkCollisionLayout*>(found);
     }
-    return sResMan.registerOtherSe(kMaterialSlot, this, kMaterialTable);
+    return sResMan.registerOtherSe(kOm8638MaterialSlot, this, kOm8638MaterialTable);
 }
 
 void uOm8638::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
     setJumpRno4();
-    setInitParam(&kParam);
+    setInitParam(&kOm8638Param);
     for (u32 part = 10; part < kPartNum; ++part)
         uModel::setPartsDisp(part, false);
     const u32 fragment = mUserWork[1];
@@ -146,7 +145,7 @@ void uOm8638::modeHandler3() {
         mTimer1 = s16(havok->getStepCounter());
         const cHit::DmgInfo* hit = mHit.mpDmgInfo;
         if (sVelderEffect* effects = sVelderEffect::getInstance(); effects && hit && hit->Flag)
-            effects->requestEffect(kHitEffect, &hit->DmgPos, &hit->DmgVec, this, 0, 0, 0, kEffectLine);
+            effects->requestEffect(kOm8638HitEffect, &hit->DmgPos, &hit->DmgVec, this, 0, 0, 0, kEffectLine);
     }
     if (mRno2 == 0) {
         if (mLife < kFirstCrack * mLifeMax && isPartsDisp(1))
@@ -166,12 +165,12 @@ void uOm8638::modeHandler3() {
 void uOm8638::modeHandler4() {
     if (mRno2 == 0) {
         if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
-        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+            effects->requestEffect(kOm8638BreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 0);
         if (mUserWork[1] == 0) {
             const cHit::DmgInfo* hit = mHit.mpDmgInfo;
             const ZeVector3 origin = hit && hit->Flag ? hit->DmgPos : getPos();
-            const ZeVector3 angles = getAngle() * kRadToDeg;
+            const ZeVector3 angles = getAngle() * kOm8638RadToDeg;
             for (u32 j = 0; j < kBreakJointNum; ++j) {
                 const Joint* joint = kJointFragment[j] > 0 ? getJoint(j) : nullptr;
                 if (!joint)

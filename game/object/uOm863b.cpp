@@ -1,5 +1,6 @@
 #include "uOm863b.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -28,19 +29,15 @@ const cHitParamRecord uOm863b::kAttack = {3500,  10000, 10000, 3, 10, 3.0f, 0, 0
 
 namespace {
 
-constexpr uOmInitParam kParam = {800, 0, 3, 0x6F74, 34, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kOtherNum = 5;
-constexpr u32 kMaterialSlot = 4;
-constexpr u32 kMaterialTable = 34;
-constexpr u32 kBreakEffect = 303;
+constexpr uOmInitParam kOm863bParam = {800, 0, 3, 0x6F74, 34, 5};
+constexpr u32 kOm863bOtherNum = 5;
+constexpr u32 kOm863bMaterialSlot = 4;
+constexpr u32 kOm863bMaterialTable = 34;
+constexpr u32 kOm863bBreakEffect = 303;
 constexpr u32 kIdleEffect = 0x05000155;
-constexpr u32 kBodyFlags = 0x200;
 constexpr f32 kContactVolume = 2.0f;
-constexpr f32 kDegree = 0.017453292f;
 constexpr u32 kSynchroBit = 1;
 constexpr u32 kAdjustAttr = 0x800;
-constexpr u32 kFlag0Bit30 = 1u << 30;
 
 }  // namespace
 
@@ -59,7 +56,7 @@ uOm863b::~uOm863b() {
 }
 
 bool uOm863b::requestResources() {
-    if (!sResMan.create(kOtherNum) || !sResMan.setModel("model\\om\\om863b\\om863b") ||
+    if (!sResMan.create(kOm863bOtherNum) || !sResMan.setModel("model\\om\\om863b\\om863b") ||
         !sResMan.setObjAdj("collision\\om\\om863b\\om863b") ||
         !sResMan.setHit("collision\\om\\om863b\\om863b"))
         return false;
@@ -70,9 +67,9 @@ bool uOm863b::requestResources() {
             return false;
     }
     const u8 effects[8] = {
-        u8(kBreakEffect),      u8(kBreakEffect >> 8), 0, 0, u8(kIdleEffect), u8(kIdleEffect >> 8),
-        u8(kIdleEffect >> 16), u8(kIdleEffect >> 24)};
-    return sResMan.setOtherSe(kMaterialSlot, "MT\\MT_HAVOK_PIPE\\MT_HAVOK_PIPE") &&
+        u8(kOm863bBreakEffect), u8(kOm863bBreakEffect >> 8), 0, 0, u8(kIdleEffect), u8(kIdleEffect >> 8),
+        u8(kIdleEffect >> 16),  u8(kIdleEffect >> 24)};
+    return sResMan.setOtherSe(kOm863bMaterialSlot, "MT\\MT_HAVOK_PIPE\\MT_HAVOK_PIPE") &&
            sResMan.setEffectList(effects, sizeof(effects));
 }
 
@@ -86,15 +83,15 @@ bool uOm863b::bindResources() {
             return false;
         mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(found);
     }
-    return sResMan.registerOtherSe(kMaterialSlot, this, kMaterialTable);
+    return sResMan.registerOtherSe(kOm863bMaterialSlot, this, kOm863bMaterialTable);
 }
 
 void uOm863b::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
     setJumpRno4();
-    mUCharFlag0 |= kFlag0Bit30;
-    setInitParam(&kParam);
+    mUCharFlag0 |= OmShared::kFlag0Bit30;
+    setInitParam(&kOm863bParam);
     const Placement& row = kPlacement[mUserWork[1] < kRowNum ? mUserWork[1] : 0];
     setPos(ZeVector3(row.mX, row.mY, row.mZ));
     mOldPos = getPos();
@@ -121,7 +118,7 @@ void uOm863b::onPhysicsContact(const void* record, u32 /*step*/) {
 void uOm863b::modeHandler4() {
     if (mRno2 == 0) {
         if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+            effects->requestEffect(kOm863bBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
         const ZeMatrix turn = quatToMatrix(getQuat());
         const ZeVector3 velocity = transformVector(ZeVector3(0.0f, -10.0f, -10.0f), turn);
         const ZeVector3 spin = transformVector(ZeVector3(-3.0f, 0.0f, 0.0f), turn);
@@ -132,7 +129,7 @@ void uOm863b::modeHandler4() {
                     continue;
                 mpPieceBody[k] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[k], -1.0f,
                                                         joint->mWorldMat.translation(), getAngle(),
-                                                        kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+                                                        OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
                 if (!mpPieceBody[k])
                     continue;
                 havok->addContactListener(mpPieceBody[k], this, 1, 0);

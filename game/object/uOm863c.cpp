@@ -1,6 +1,7 @@
 #include "uOm863c.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -24,30 +25,24 @@ namespace {
 
 constexpr uOmInitParam k863cParam = {800, 0, 3, 0x17FFF, 3, 5};
 constexpr uOmInitParam k867fParam = {20000, 0, 2, 0x80000000, 3, 5};
-constexpr const char* kModel = "model\\om\\om863c\\om863c";
-constexpr const char* kCollision = "collision\\om\\om863c\\om863c";
-constexpr const char* kMetal = "MT\\MT_METAL\\MT_METAL";
-constexpr u32 kMetalTable = 3;
+constexpr const char* kOm863cModel = "model\\om\\om863c\\om863c";
+constexpr const char* kOm863cCollision = "collision\\om\\om863c\\om863c";
+constexpr const char* kOm863cMetal = "MT\\MT_METAL\\MT_METAL";
 constexpr u32 kToppleEffect = 0x06000075;
 constexpr u32 kToppledEffect = 0x06000076;
-constexpr u32 kDamageEffect = 241;
-constexpr u32 kBreakEffect = 242;
+constexpr u32 kOm863cDamageEffect = 241;
+constexpr u32 kOm863cBreakEffect = 242;
 constexpr s32 kToppleSound = 12;
 constexpr s32 kDamageSound = 13;
-constexpr s32 kBreakSound = 14;
-constexpr u32 kPartNum = 20;
+constexpr s32 kOm863cBreakSound = 14;
+constexpr u32 kOm863cPartNum = 20;
 constexpr f32 kHugeLife = 2000000.0f;
 constexpr f32 kFallHeight = -13600.0f;
 constexpr f32 kToppleTurn = -0.015339808f;  // rad a frame: 1020 of 4096 steps a turn over 102 frames
 constexpr f32 kToppledTurn = -1.5646604f;   // the whole topple at once
 constexpr f32 kToppleSlide = -5.4f;         // joint 0 along its local z, a frame
 constexpr u32 kToppledWord = 7;
-constexpr u32 kEventWord = 9;
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u8 kDrawPassBit3 = 0x8;
-constexpr u32 kThinRadius = HavokInfo::FlagSmallRadius;
-constexpr f32 kPushTime = 30.0f;
-constexpr f32 kShortest = 1.1920929e-7f;
+constexpr u32 kOm863cEventWord = 9;
 constexpr const ZeVector3 kStandOffset{0.0f, 597.6331f, 492.6511f};
 
 void requestGeneral(uOm86XX& prop, u32 id) {
@@ -60,18 +55,13 @@ void requestKind6(uOm86XX& prop, u32 id) {
         effects->requestEffectKind6(id, nullptr, nullptr, &prop, 0, 0, 0, 0, -1);
 }
 
-bool missionBit(u32 word, u32 bit) {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return main && (main->mMissionEventFlag[word] & bit);
-}
-
 /// Both classes' first frame: the routines and the intact look alone.
 void startIntact(uOm86XX& prop) {
     prop.mRno0 = uCharacter::RoutineUpdate;
     prop.uOm::initRoutine();
     prop.setJumpRno4();
     prop.uModel::setPartsDisp(0, true);
-    for (u32 p = 1; p < kPartNum; ++p)
+    for (u32 p = 1; p < kOm863cPartNum; ++p)
         prop.uModel::setPartsDisp(p, false);
 }
 
@@ -95,15 +85,15 @@ uOm863c::~uOm863c() {
 }
 
 bool uOm863c::requestResources() {
-    constexpr u32 kEffects[4] = {kToppleEffect, kToppledEffect, kDamageEffect, kBreakEffect};
+    constexpr u32 kEffects[4] = {kToppleEffect, kToppledEffect, kOm863cDamageEffect, kOm863cBreakEffect};
     u8 list[sizeof(kEffects)];
     for (u32 i = 0; i < 4; ++i) {
         for (u32 b = 0; b < 4; ++b)
             list[4 * i + b] = u8(kEffects[i] >> (8 * b));
     }
-    if (!sResMan.create(kPieceSlotNum + 1) || !sResMan.setModel(kModel) || !sResMan.setObjAdj(kCollision) ||
-        !sResMan.setHit(kCollision) || !sResMan.setEffectList(list, sizeof(list)) ||
-        !sResMan.setSe("OM\\OM_863C\\OM_863C", 0))
+    if (!sResMan.create(kPieceSlotNum + 1) || !sResMan.setModel(kOm863cModel) ||
+        !sResMan.setObjAdj(kOm863cCollision) || !sResMan.setHit(kOm863cCollision) ||
+        !sResMan.setEffectList(list, sizeof(list)) || !sResMan.setSe("OM\\OM_863C\\OM_863C", 0))
         return false;
     for (u32 i = kPieceFirst; i <= kPieceLast; ++i) {
         char layout[64];
@@ -111,7 +101,7 @@ bool uOm863c::requestResources() {
         if (!sResMan.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, layout))
             return false;
     }
-    return sResMan.setOtherSe(kPieceSlotNum, kMetal);
+    return sResMan.setOtherSe(kPieceSlotNum, kOm863cMetal);
 }
 
 bool uOm863c::bindResources() {
@@ -124,7 +114,7 @@ bool uOm863c::bindResources() {
             return false;
         mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(found);
     }
-    return sResMan.registerOtherSe(kPieceSlotNum, this, kMetalTable);
+    return sResMan.registerOtherSe(kPieceSlotNum, this, OmShared::kMetalTable);
 }
 
 void uOm863c::initRoutine() {
@@ -136,7 +126,7 @@ void uOm863c::initRoutine() {
         setPos(getPos() + transformVector(kStandOffset, quatToMatrix(getQuat())));
         mOldPos = getPos();
     }
-    mDrawPassReq &= u8(~kDrawPassBit3);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
 }
 
 void uOm863c::modeAction() {
@@ -144,7 +134,7 @@ void uOm863c::modeAction() {
     const f32 speed = om86::gameSpeed();
     const bool isVariantA = getUserWork(2) == 1;
     if (mRno2 == 0) {
-        if (isVariantA && missionBit(kToppledWord, 0x80000000u)) {
+        if (isVariantA && OmShared::missionBit(kToppledWord, 0x80000000u)) {
             if (joint)
                 rotateQuatX(joint->mQuat, kToppledTurn);
             mRno2 = 2;
@@ -157,7 +147,7 @@ void uOm863c::modeAction() {
             isStart = character && character->getPos().y < kFallHeight;
         } else {
             mFTimer0 = kToppleFrames;
-            isStart = missionBit(kEventWord, om86::missionEventBit(getUserWork(1)));
+            isStart = OmShared::missionBit(kOm863cEventWord, om86::missionEventBit(getUserWork(1)));
         }
         if (!isStart)
             return;
@@ -189,14 +179,14 @@ void uOm863c::modeHandler3() {
         if (mMutekiTimer < 5.0f)
             mMutekiTimer = 5.0f;
         if (mLife < mLifeMax * 0.3f && mDamageStage < 2) {
-            requestGeneral(*this, kDamageEffect);
+            requestGeneral(*this, kOm863cDamageEffect);
             OmShared::playSetSound(*this, kDamageSound, getPos(), 0);
             mDamageStage = 2;
             uModel::setPartsDisp(0, false);
             uModel::setPartsDisp(1, false);
             uModel::setPartsDisp(2, true);
         } else if (mLife < mLifeMax * 0.6f && mDamageStage == 0) {
-            requestGeneral(*this, kDamageEffect);
+            requestGeneral(*this, kOm863cDamageEffect);
             OmShared::playSetSound(*this, kDamageSound, getPos(), 0);
             mDamageStage = 1;
             uModel::setPartsDisp(0, false);
@@ -215,12 +205,12 @@ void uOm863c::modeHandler4() {
     if (mRno2 == 0) {
         for (u32 p : {0u, 1u, 2u, 15u, 16u})
             uModel::setPartsDisp(p, false);
-        for (u32 p = kPieceFirst; p < kPartNum; ++p) {
+        for (u32 p = kPieceFirst; p < kOm863cPartNum; ++p) {
             if (p <= kPieceLast || p >= 17)
                 uModel::setPartsDisp(p, true);
         }
-        requestGeneral(*this, kBreakEffect);
-        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+        requestGeneral(*this, kOm863cBreakEffect);
+        OmShared::playSetSound(*this, kOm863cBreakSound, getPos(), 0);
         const cHit::DmgInfo* hit = mHit.mpDmgInfo;
         sHavok* havok = sHavok::spInstance;
         if (hit && hit->Flag && havok) {
@@ -231,14 +221,15 @@ void uOm863c::modeHandler4() {
                 if (!joint)
                     continue;
                 const ZeVector3 p = joint->mWorldMat.translation();
-                mpPieceBody[i] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[i], -1.0f, p,
-                                                        getAngle(), kThinRadius, -1.0f, -1.0f, -1.0f, -1.0f);
+                mpPieceBody[i] =
+                    havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[i], -1.0f, p, getAngle(),
+                                           HavokInfo::FlagSmallRadius, -1.0f, -1.0f, -1.0f, -1.0f);
                 if (!mpPieceBody[i])
                     continue;
                 ZeVector3 d = p - centre;
-                if (length(d) >= kShortest)
+                if (length(d) >= kTiny)
                     d = normalize(d);
-                havok->applyForce(d * strength, centre, kPushTime, mpPieceBody[i]);
+                havok->applyForce(d * strength, centre, OmShared::kPushTime, mpPieceBody[i]);
             }
         }
         mStatus |= StatusDeathAction;
@@ -281,27 +272,27 @@ uOm867f::uOm867f() {
 uOm867f::~uOm867f() { releaseHeldSet(sResMan); }
 
 bool uOm867f::requestResources() {
-    constexpr u32 kEffects[4] = {kToppleEffect, kToppledEffect, kDamageEffect, kBreakEffect};
+    constexpr u32 kEffects[4] = {kToppleEffect, kToppledEffect, kOm863cDamageEffect, kOm863cBreakEffect};
     u8 list[sizeof(kEffects)];
     for (u32 i = 0; i < 4; ++i) {
         for (u32 b = 0; b < 4; ++b)
             list[4 * i + b] = u8(kEffects[i] >> (8 * b));
     }
-    return sResMan.create(1) && sResMan.setModel(kModel) && sResMan.setObjAdj(kCollision) &&
-           sResMan.setHit(kCollision) && sResMan.setEffectList(list, sizeof(list)) &&
-           sResMan.setSe("OM\\OM_863C\\OM_863C", 0) && sResMan.setOtherSe(0, kMetal);
+    return sResMan.create(1) && sResMan.setModel(kOm863cModel) && sResMan.setObjAdj(kOm863cCollision) &&
+           sResMan.setHit(kOm863cCollision) && sResMan.setEffectList(list, sizeof(list)) &&
+           sResMan.setSe("OM\\OM_863C\\OM_863C", 0) && sResMan.setOtherSe(0, kOm863cMetal);
 }
 
 bool uOm867f::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
            sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, kMetalTable);
+           sResMan.registerOtherSe(0, this, OmShared::kMetalTable);
 }
 
 void uOm867f::initRoutine() {
     startIntact(*this);
     mLife = mLifeMax = kHugeLife;
     setScale(1.7f, 1.9f, 1.5f, 1.0f);
-    mDrawPassReq &= u8(~kDrawPassBit3);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     mScrAdj.mSleep = true;
 }

@@ -1,5 +1,6 @@
 #include "uOm863f.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeMatrix.h"
@@ -15,24 +16,20 @@
 
 namespace {
 
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u8 kDrawBit3 = 0x8;
-constexpr u64 kNodeAttr = 8;
-constexpr u32 kShownParts = 6;  // parts 0-5: 0 the intact prop, 1-4 the pieces
-constexpr u32 kBurstEffect = 0x040000D7;
-constexpr u32 kDustEffect = 0x050001A9;
-constexpr s32 kBurstSound = 12;
+constexpr u64 kOm863fNodeAttr = 8;
+constexpr u32 kOm863fShownParts = 6;  // parts 0-5: 0 the intact prop, 1-4 the pieces
+constexpr u32 kOm863fBurstEffect = 0x040000D7;
+constexpr u32 kOm863fDustEffect = 0x050001A9;
+constexpr s32 kOm863fBurstSound = 12;
 constexpr f32 kCentreDrop = 10.0f;
-constexpr f32 kPush = 1.2f;
-constexpr f32 kPushTime = 30.0f;
-constexpr u32 kBodyFlags = 0x200;
+constexpr f32 kOm863fPush = 1.2f;
 
 }  // namespace
 
 uOm863f::uOm863f() {
     mpResMan = &sResMan;
     mScrAdj.setup(1.0f, 1.0f, ZeVector3(), kScrAdjAttribute, 1);
-    for (u32 part = 0; part < kShownParts; ++part)
+    for (u32 part = 0; part < kOm863fShownParts; ++part)
         setPartsDisp(part, part == 0);
 }
 
@@ -45,7 +42,7 @@ uOm863f::~uOm863f() {
 }
 
 bool uOm863f::requestResources() {
-    constexpr u32 kEffects[] = {kBurstEffect, kDustEffect};
+    constexpr u32 kEffects[] = {kOm863fBurstEffect, kOm863fDustEffect};
     u8 list[sizeof(kEffects)];
     for (u32 i = 0; i < 2; ++i) {
         for (u32 b = 0; b < 4; ++b)
@@ -79,20 +76,20 @@ bool uOm863f::bindResources() {
 
 void uOm863f::initRoutine() {
     uOm::initRoutine();
-    mDrawPassReq &= u8(~kDrawBit3);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     mRno0 = RoutineUpdate;
     mRno2 = 0;
     mScrAdj.mSleep = true;
     for (u32 i = 0; i < mObjAdj.getNum(); ++i) {
         if (cObjAdjTree::Node* node = mObjAdj.getNode(i))
-            node->mAttr |= kNodeAttr;
+            node->mAttr |= kOm863fNodeAttr;
     }
     setJumpRno4();
 }
 
 void uOm863f::burst() {
-    for (u32 part = 0; part < kShownParts; ++part)
-        setPartsDisp(part, part != 0 && part != kShownParts - 1);
+    for (u32 part = 0; part < kOm863fShownParts; ++part)
+        setPartsDisp(part, part != 0 && part != kOm863fShownParts - 1);
     if (cObjAdjTree::Node* node = mObjAdj.getNode(0))
         node->mEntry = false;
     const ZeVector3 centre = getPos() - ZeVector3(0.0f, kCentreDrop, 0.0f);
@@ -104,22 +101,22 @@ void uOm863f::burst() {
             continue;
         const ZeVector3 at = joint->mWorldMat.translation();
         cPhysicsBody*& body = mpPieceBody[joint->mNo];
-        body = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[j], -1.0f, at, angles, kBodyFlags,
-                                      -1.0f, -1.0f, -1.0f, -1.0f);
+        body = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[j], -1.0f, at, angles,
+                                      OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
         if (!body)
             continue;
         havok->addContactListener(body, this, 1, 0);
         const ZeVector3 offset = at - centre;
         const ZeVector3 direction = length(offset) < 1.1920929e-7f ? offset : normalize(offset);
-        havok->applyForce(direction * kPush, centre, kPushTime, body);
+        havok->applyForce(direction * kOm863fPush, centre, OmShared::kPushTime, body);
     }
     if (sVelderEffect* effects = sVelderEffect::getInstance()) {
         const ZeVector3 at = getPos();
         const ZeVector3 origin;
-        effects->requestEffectKind4(kBurstEffect, 2, &at, nullptr, nullptr, 0, 0, 0, kEffectLine);
-        effects->requestEffectKind5(kDustEffect, &origin, nullptr, nullptr, 0, 0, 0, kEffectLine, -1);
+        effects->requestEffectKind4(kOm863fBurstEffect, 2, &at, nullptr, nullptr, 0, 0, 0, kEffectLine);
+        effects->requestEffectKind5(kOm863fDustEffect, &origin, nullptr, nullptr, 0, 0, 0, kEffectLine, -1);
     }
-    OmShared::playSetSound(*this, kBurstSound, getPos(), 1);
+    OmShared::playSetSound(*this, kOm863fBurstSound, getPos(), 1);
     requestPadVibAt(1, 50000, 40000, 15, getPos(), 0, 500.0f);
     mRno2 = 1;
     mFTimer0 = kFlightFrames;

@@ -1,5 +1,6 @@
 #include "uOm8642.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -21,12 +22,10 @@ cResMan uOm8642::sResMan;
 
 namespace {
 
-constexpr uOmInitParam kParam = {5000, 0, 3, 0x80000000, 2, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kOtherNum = 149;
-constexpr u32 kMaterialSlot = 148;
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr f32 kRadToDeg = 57.295776f;
+constexpr uOmInitParam kOm8642Param = {5000, 0, 3, 0x80000000, 2, 5};
+constexpr u32 kOm8642OtherNum = 149;
+constexpr u32 kOm8642MaterialSlot = 148;
+constexpr f32 kOm8642RadToDeg = 57.295776f;
 constexpr s32 kContactSteps = 15;
 constexpr u32 kWallNodes[2] = {0, 6};
 constexpr u32 kRubbleNodes[2] = {7, 11};
@@ -50,7 +49,7 @@ uOm8642::~uOm8642() {
 }
 
 bool uOm8642::requestResources() {
-    if (!sResMan.create(kOtherNum) || !sResMan.setModel("model\\om\\om8642\\om8642") ||
+    if (!sResMan.create(kOm8642OtherNum) || !sResMan.setModel("model\\om\\om8642\\om8642") ||
         !sResMan.setObjAdj("collision\\om\\om8642\\om8642") ||
         !sResMan.setHit("collision\\om\\om8642\\om8642") || !sResMan.setSe("OM\\OM_8642\\OM_8642", 0))
         return false;
@@ -61,7 +60,7 @@ bool uOm8642::requestResources() {
             return false;
     }
     const u8 effects[4] = {u8(kBreakEffect), u8(kBreakEffect >> 8), 0, 0};
-    return sResMan.setOtherSe(kMaterialSlot, "MT\\MT_CONC\\MT_CONC") &&
+    return sResMan.setOtherSe(kOm8642MaterialSlot, "MT\\MT_CONC\\MT_CONC") &&
            sResMan.setEffectList(effects, sizeof(effects));
 }
 
@@ -76,7 +75,7 @@ bool uOm8642::bindResources() {
         sResMan.getOtherHavokLinkCollisionLayout(slot, &found);
         mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(found);
     }
-    return sResMan.registerOtherSe(kMaterialSlot, this, kMaterialTable);
+    return sResMan.registerOtherSe(kOm8642MaterialSlot, this, kMaterialTable);
 }
 
 void uOm8642::setNodes(u32 first, u32 last, bool on) {
@@ -94,7 +93,7 @@ void uOm8642::initRoutine() {
     setJumpRno4();
     for (u32 part = 0; part < kPieceNum; ++part)
         uModel::setPartsDisp(part, false);
-    setInitParam(&kParam);
+    setInitParam(&kOm8642Param);
     if (isRubble()) {
         uModel::setPartsDisp(1, true);
         setNodes(kWallNodes[0], kWallNodes[1], false);
@@ -116,7 +115,7 @@ void uOm8642::onPhysicsContact(const void* record, u32 /*step*/) {
 
 ZeVector3 uOm8642::throwVelocity(const ZeVector3& position, const ZeVector3& origin) {
     ZeVector3 d(0.0f, 0.0f, position.z - origin.z);
-    if (length(d) >= kShortest)
+    if (length(d) >= kTiny)
         d = normalize(d);
     return d * kThrowSpeed;
 }
@@ -133,7 +132,7 @@ void uOm8642::spawnRubble() const {
     record.mKind = u8(id);
     record.mParam[0] = 1;
     record.mParam[1] = 1;
-    const ZeVector3 angles = getAngle() * kRadToDeg;
+    const ZeVector3 angles = getAngle() * kOm8642RadToDeg;
     record.mPosition[0] = getPos().x;
     record.mPosition[1] = getPos().y;
     record.mPosition[2] = getPos().z;

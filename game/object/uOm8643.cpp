@@ -1,5 +1,6 @@
 #include "uOm8643.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -41,12 +42,9 @@ constexpr uOmInitParam k8643Param = {4000, 0, 3, 0x00002E74, 20, 5};
 constexpr uOmInitParam k863aParam = {2000, 0, 3, 0x04006F74, 20, 5};
 constexpr const char* kTowerBank = "MT\\MT_HAVOK_YAGURA\\MT_HAVOK_YAGURA";
 constexpr u32 kTowerTable = 20;
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kBodyFlags = 0x200;
 constexpr u32 kKeyframed = 1;
-constexpr f32 kPushTime = 30.0f;
-constexpr u32 kSplashEffect = 0x0400012B;
-constexpr f32 kBlastHeight = 690.0f;
+constexpr u32 kOm8643SplashEffect = 0x0400012B;
+constexpr f32 kOm8643BlastHeight = 690.0f;
 constexpr f32 kBlastCorner = -280.0f;
 
 /// How one tower collapses: piece entries `mFirstPiece` to `mPieceNum` - 1, entry s drawn by joint
@@ -67,19 +65,16 @@ constexpr Collapse k863aCollapse = {210, 0, uOm863a::kPieceNum, 1, 8, 40.5f, 25.
 
 u8 effectByte(u32 id, u32 b) { return u8(id >> (8 * b)); }
 
-bool setEffects(cResMan& set, u32 first) {
-    const u8 list[8] = {effectByte(first, 0),         effectByte(first, 1),
-                        effectByte(first, 2),         effectByte(first, 3),
-                        effectByte(kSplashEffect, 0), effectByte(kSplashEffect, 1),
-                        effectByte(kSplashEffect, 2), effectByte(kSplashEffect, 3)};
+bool om8643SetEffects(cResMan& set, u32 first) {
+    const u8 list[8] = {effectByte(first, 0),
+                        effectByte(first, 1),
+                        effectByte(first, 2),
+                        effectByte(first, 3),
+                        effectByte(kOm8643SplashEffect, 0),
+                        effectByte(kOm8643SplashEffect, 1),
+                        effectByte(kOm8643SplashEffect, 2),
+                        effectByte(kOm8643SplashEffect, 3)};
     return set.setEffectList(list, sizeof(list));
-}
-
-rHavokLinkCollisionLayout* otherLayout(cResMan& set, u32 slot) {
-    cResource* found = nullptr;
-    if (!set.getOtherHavokLinkCollisionLayout(slot, &found))
-        return nullptr;
-    return static_cast<rHavokLinkCollisionLayout*>(found);
 }
 
 /// The intact tower: a keyframed body that blocks movement, with no contact listener.
@@ -89,12 +84,12 @@ void makeIntactBody(uOm86XX& tower, const rHavokLinkCollisionLayout* layout) {
         return;
     const s32 kind = s32(tower.mCharMaterial | (tower.mUserWork[2] << 16));
     tower.mpHavokBody = havok->createShapeBody(kind, layout, -1.0f, tower.getPos(), tower.getAngle(),
-                                               kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+                                               OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
     if (tower.mpHavokBody)
         havok->setMotionType(kKeyframed, tower.mpHavokBody);
 }
 
-void removeBodies(cPhysicsBody** bodies, u32 count) {
+void om8643RemoveBodies(cPhysicsBody** bodies, u32 count) {
     if (sHavok* havok = sHavok::spInstance) {
         for (u32 s = 0; s < count; ++s)
             havok->removeBody(&bodies[s]);
@@ -126,13 +121,13 @@ void startCollapse(uOm86XX& tower, rHavokLinkCollisionLayout* const* layouts, cP
         if (!joint || !layouts[s])
             continue;
         bodies[s] = havok->createShapeBody(s32(tower.mCharMaterial), layouts[s], -1.0f,
-                                           joint->mWorldMat.translation(), angles, kBodyFlags, -1.0f, -1.0f,
-                                           -1.0f, -1.0f);
+                                           joint->mWorldMat.translation(), angles, OmShared::kBodyFlags,
+                                           -1.0f, -1.0f, -1.0f, -1.0f);
         if (!bodies[s])
             continue;
         if (s % c.mListenerStride == 0)
             havok->addContactListener(bodies[s], &tower, 1, 0);
-        havok->applyForce(force, point, kPushTime, bodies[s]);
+        havok->applyForce(force, point, OmShared::kPushTime, bodies[s]);
     }
     tower.requestQuake(0);
     tower.mStatus |= uCharacter::StatusDeathAction;
@@ -174,7 +169,7 @@ uOm8643::uOm8643() {
 }
 
 uOm8643::~uOm8643() {
-    removeBodies(mpPieceBody, kPieceNum);
+    om8643RemoveBodies(mpPieceBody, kPieceNum);
     releaseHeldSet(sResMan);
 }
 
@@ -192,7 +187,7 @@ bool uOm8643::requestResources() {
     return sResMan.setOtherSe(62, kTowerBank) &&
            sResMan.setOther(kTowerSlot, &rHavokLinkCollisionLayout::sClassRecord,
                             "tool\\Havok\\LinkCollision\\om8643") &&
-           setEffects(sResMan, k8643Collapse.mEffect);
+           om8643SetEffects(sResMan, k8643Collapse.mEffect);
 }
 
 bool uOm8643::bindResources() {
@@ -200,13 +195,13 @@ bool uOm8643::bindResources() {
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
         return false;
     for (u32 i = 1; i < kPieceNum; ++i) {
-        mpPieceLayout[i] = otherLayout(sResMan, i);
+        mpPieceLayout[i] = OmShared::otherLayout(sResMan, i);
         if (!mpPieceLayout[i])
             return false;
     }
     if (!sResMan.registerOtherSe(62, this, kTowerTable))
         return false;
-    mpLinkLayout = otherLayout(sResMan, kTowerSlot);
+    mpLinkLayout = OmShared::otherLayout(sResMan, kTowerSlot);
     return mpLinkLayout != nullptr;
 }
 
@@ -249,7 +244,7 @@ void uOm8643::modeHandler4() {
         startCollapse(*this, mpPieceLayout, mpPieceBody, k8643Collapse);
         for (f32 x : {kBlastCorner, 0.0f}) {
             for (f32 z : {kBlastCorner, 0.0f})
-                OmShared::startBlast(*this, turned(*this, ZeVector3(x, kBlastHeight, z)), kBlast[0],
+                OmShared::startBlast(*this, turned(*this, ZeVector3(x, kOm8643BlastHeight, z)), kBlast[0],
                                      kBlast[1]);
         }
         mRno2 = 1;
@@ -273,7 +268,7 @@ uOm863a::uOm863a() {
 }
 
 uOm863a::~uOm863a() {
-    removeBodies(mpPieceBody, kPieceNum);
+    om8643RemoveBodies(mpPieceBody, kPieceNum);
     releaseHeldSet(sResMan);
 }
 
@@ -290,7 +285,7 @@ bool uOm863a::requestResources() {
     }
     return sResMan.setOther(kTowerSlot, &rHavokLinkCollisionLayout::sClassRecord,
                             "tool\\Havok\\LinkCollision\\om863a") &&
-           sResMan.setOtherSe(32, kTowerBank) && setEffects(sResMan, k863aCollapse.mEffect);
+           sResMan.setOtherSe(32, kTowerBank) && om8643SetEffects(sResMan, k863aCollapse.mEffect);
 }
 
 bool uOm863a::bindResources() {
@@ -298,11 +293,11 @@ bool uOm863a::bindResources() {
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
         return false;
     for (u32 k = 0; k < kPieceNum; ++k) {
-        mpPieceLayout[k] = otherLayout(sResMan, k);
+        mpPieceLayout[k] = OmShared::otherLayout(sResMan, k);
         if (!mpPieceLayout[k])
             return false;
     }
-    mpLinkLayout = otherLayout(sResMan, kTowerSlot);
+    mpLinkLayout = OmShared::otherLayout(sResMan, kTowerSlot);
     return mpLinkLayout && sResMan.registerOtherSe(32, this, kTowerTable);
 }
 
@@ -325,7 +320,8 @@ void uOm863a::modeHandler3() { OmShared::clearReactionMark(*this); }
 void uOm863a::modeHandler4() {
     if (mRno2 == 0) {
         startCollapse(*this, mpPieceLayout, mpPieceBody, k863aCollapse);
-        OmShared::startBlast(*this, turned(*this, ZeVector3(0.0f, kBlastHeight, 0.0f)), kBlast[0], kBlast[1]);
+        OmShared::startBlast(*this, turned(*this, ZeVector3(0.0f, kOm8643BlastHeight, 0.0f)), kBlast[0],
+                             kBlast[1]);
         mRno2 = 1;
     } else if (mRno2 == 1) {
         fallStep(*this, mpPieceBody, k863aCollapse);

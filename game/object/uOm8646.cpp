@@ -1,6 +1,7 @@
 #include "uOm8646.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -26,16 +27,11 @@ namespace {
 
 constexpr uOmInitParam k8646Param = {500, 0, 1, 0x17FFF, 22, 5};
 constexpr uOmInitParam k8677Param = {500, 0, 3, 0x4006F74, 22, 5};
-constexpr const char* kHardMetal = "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL";
+constexpr const char* kOm8646HardMetal = "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL";
 constexpr const char* kSisterLayout = "tool\\Havok\\LinkCollision\\om8677_10";
-constexpr u32 kHardMetalTable = 22;
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kBodyFlags = HavokInfo::FlagSmallRadius;
-constexpr f32 kPushTime = 30.0f;
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr s32 kContactStepsMin = 5;
-constexpr f32 kContactFramesLeft = 20.0f;
-constexpr s32 kContactSound = 14;
+constexpr s32 kOm8646ContactStepsMin = 5;
+constexpr f32 kOm8646ContactFramesLeft = 20.0f;
+constexpr s32 kOm8646ContactSound = 14;
 constexpr s32 kStrongSound = 12;
 constexpr s32 kPlainSound = 13;
 
@@ -54,14 +50,14 @@ void showDamaged(uOm86XX& prop, u32 part, bool damaged) {
     prop.uModel::setPartsDisp(part, damaged);
 }
 
-bool requestSet(cResMan& set, const char* digits, const char* layout) {
+bool om8646RequestSet(cResMan& set, const char* digits, const char* layout) {
     char model[64], collision[64], bank[64];
     std::snprintf(model, sizeof(model), "model\\om\\om%s\\om%s", digits, digits);
     std::snprintf(collision, sizeof(collision), "collision\\om\\om%s\\om%s", digits, digits);
     std::snprintf(bank, sizeof(bank), "OM\\OM_%s\\OM_%s", digits, digits);
     return set.create(2) && set.setModel(model) && set.setObjAdj(collision) && set.setHit(collision) &&
            set.setOther(0, &rHavokLinkCollisionLayout::sClassRecord, layout) && set.setSe(bank, 0) &&
-           set.setOtherSe(1, kHardMetal);
+           set.setOtherSe(1, kOm8646HardMetal);
 }
 
 bool bindFallSet(uOm86XX& prop, cResMan& set, rHavokLinkCollisionLayout*& layout) {
@@ -72,7 +68,7 @@ bool bindFallSet(uOm86XX& prop, cResMan& set, rHavokLinkCollisionLayout*& layout
     if (!set.getOtherHavokLinkCollisionLayout(0, &found) || !found)
         return false;
     layout = static_cast<rHavokLinkCollisionLayout*>(found);
-    return set.registerOtherSe(1, &prop, kHardMetalTable);
+    return set.registerOtherSe(1, &prop, OmShared::kHardMetalTable);
 }
 
 /// Mode 4 of the three: the body pushed along the last hit, the count-down with its fade and the end;
@@ -89,7 +85,7 @@ void runFall(uOm86XX& prop, const rHavokLinkCollisionLayout* layout, const Fall&
         sHavok* havok = sHavok::spInstance;
         prop.mpHavokBody =
             havok ? havok->createShapeBody(s32(prop.mCharMaterial), layout, -1.0f, prop.getPos(),
-                                           prop.getAngle(), kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f)
+                                           prop.getAngle(), OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f)
                   : nullptr;
         s32 sound = kPlainSound;
         if (prop.mpHavokBody) {
@@ -98,13 +94,13 @@ void runFall(uOm86XX& prop, const rHavokLinkCollisionLayout* layout, const Fall&
             ZeVector3 at = prop.getPos();
             f32 factor = 1.0f;
             if (const cHit::DmgInfo* hit = prop.mHit.mpDmgInfo; hit && hit->Flag) {
-                direction = length(hit->DmgVec) >= kShortest ? normalize(hit->DmgVec) : hit->DmgVec;
+                direction = length(hit->DmgVec) >= kTiny ? normalize(hit->DmgVec) : hit->DmgVec;
                 at = hit->DmgPos;
                 factor = om86::pushStrength(hit->AtckDestructionLevel, 5.0f, 3.0f, 1.0f);
                 if (hit->AtckDestructionLevel & (0x2460 | 0x6F74))
                     sound = kStrongSound;
             }
-            havok->applyForce(direction * factor, at, kPushTime, prop.mpHavokBody);
+            havok->applyForce(direction * factor, at, OmShared::kPushTime, prop.mpHavokBody);
         }
         OmShared::playSetSound(prop, fall.mSound >= 0 ? fall.mSound : sound, prop.getPos(), 0);
         prop.mRno2 = 1;
@@ -156,7 +152,7 @@ bool uOm8646::requestResources() {
            sResMan.setHit("collision\\om\\om8646\\om8646") &&
            sResMan.setOther(0, &rHavokLinkCollisionLayout::sClassRecord,
                             "tool\\Havok\\LinkCollision\\om8646") &&
-           sResMan.setOtherSe(1, kHardMetal);
+           sResMan.setOtherSe(1, kOm8646HardMetal);
 }
 
 bool uOm8646::bindResources() {
@@ -176,12 +172,13 @@ void uOm8646::update() { OmShared::updateFromBody(*this); }
 
 void uOm8646::onPhysicsContact(const void* record, u32 /*step*/) {
     const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
-    if (!contact || contact->mStepsSinceReport < kContactStepsMin || mFTimer0 < kContactFramesLeft)
+    if (!contact || contact->mStepsSinceReport < kOm8646ContactStepsMin ||
+        mFTimer0 < kOm8646ContactFramesLeft)
         return;
-    OmShared::contactImpactEffect(*this, record, kContactStepsMin);
+    OmShared::contactImpactEffect(*this, record, kOm8646ContactStepsMin);
     if (mContactSePlayed)
         return;
-    OmShared::playSetSound(*this, kContactSound, contact->mPosition, 0);
+    OmShared::playSetSound(*this, kOm8646ContactSound, contact->mPosition, 0);
     mContactSePlayed = 1;
 }
 
@@ -216,7 +213,7 @@ uOm8677::uOm8677(cResMan& set, u32 id) {
 
 uOm8677::~uOm8677() { releaseHeldSet(*mpResMan); }
 
-bool uOm8677::requestResources() { return requestSet(sResMan, "8677", kSisterLayout); }
+bool uOm8677::requestResources() { return om8646RequestSet(sResMan, "8677", kSisterLayout); }
 
 bool uOm8677::bindResources() {
     return requestHeldSet(sResMan, requestResources) && bindFallSet(*this, sResMan, mpLinkLayout);
@@ -237,7 +234,7 @@ void uOm8677::startSister(bool isScaled) {
 void uOm8677::update() { OmShared::updateFromBody(*this); }
 
 void uOm8677::onPhysicsContact(const void* record, u32 /*step*/) {
-    OmShared::contactImpactEffect(*this, record, kContactStepsMin);
+    OmShared::contactImpactEffect(*this, record, kOm8646ContactStepsMin);
 }
 
 void uOm8677::modeHandler3() { OmShared::hitShake(*this); }
@@ -246,7 +243,7 @@ void uOm8677::modeHandler4() { runFall(*this, mpLinkLayout, k8677Fall); }
 
 uOm8678::uOm8678() : uOm8677(sResMan, sClassRecord.getId()) {}
 
-bool uOm8678::requestResources() { return requestSet(sResMan, "8678", kSisterLayout); }
+bool uOm8678::requestResources() { return om8646RequestSet(sResMan, "8678", kSisterLayout); }
 
 bool uOm8678::bindResources() {
     return requestHeldSet(sResMan, requestResources) && bindFallSet(*this, sResMan, mpLinkLayout);

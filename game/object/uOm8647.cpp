@@ -1,5 +1,6 @@
 #include "uOm8647.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeMatrix.h"
@@ -35,15 +36,9 @@ OM8647_VARIANT_DEFINE(8675)
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {160, 0, 1, 0x04017FFF, 6, 5};
-constexpr u32 kGlassTable = 6;
-constexpr s32 kBreakSound = 12;
-constexpr f32 kMutekiMin = 30.0f;
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u8 kDrawPassBit3 = 0x8;
-constexpr u8 kFadedOut = 3;
+constexpr uOmInitParam kOm8647InitParam = {160, 0, 1, 0x04017FFF, 6, 5};
+constexpr u8 kOm8647FadedOut = 3;
 constexpr s32 kPieceKind = 3;
-constexpr u32 kPieceFilter = 256;
 
 /// One pane, by the index of its `mBreakSide` bit: 0 is the pane of damage part 1, 1 that of part 0.
 struct Pane {
@@ -61,13 +56,6 @@ constexpr Pane kPanes[2] = {
     {1, {3, 4}, {2, 3}, {3, 4}, 6, {9, 10}, {13, 14}, 2, 318},
     {0, {1, 2}, {0, 1}, {1, 2}, 5, {7, 8}, {11, 12}, 0, 319},
 };
-
-void setNode(uCharacter& prop, u32 index, bool on) {
-    if (cHitTree::Node* node = prop.mHit.getNode(index))
-        node->mEntry = on;
-    if (cObjAdjTree::Node* node = prop.mObjAdj.getNode(index))
-        node->mEntry = on;
-}
 
 }  // namespace
 
@@ -112,7 +100,7 @@ bool uOm8647::bindResources() {
             return false;
         mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
     }
-    return sResMan.registerOtherSe(4, this, kGlassTable);
+    return sResMan.registerOtherSe(4, this, OmShared::kGlassTable);
 }
 
 void uOm8647::kill() { cUnit::kill(); }
@@ -124,9 +112,9 @@ void uOm8647::initRoutine() {
     setJumpRno4();
     uModel::setPartsDisp(5, false);
     uModel::setPartsDisp(6, false);
-    setInitParam(&kInitParam);
-    mMutekiTimer = std::fmax(mMutekiTimer, kMutekiMin);
-    mDrawPassReq &= u8(~kDrawPassBit3);
+    setInitParam(&kOm8647InitParam);
+    mMutekiTimer = std::fmax(mMutekiTimer, OmShared::kMutekiMin);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     for (u32 n = 0; n < 2; ++n) {
         cHitTree::Node* node = mHit.getNode(n);
         if (!node)
@@ -147,10 +135,10 @@ bool uOm8647::damagePartHook(u32 part, s32 damage, u32 flags, u32 flags2) {
         uModel::setPartsDisp(pane.mIntact[0], false);
         uModel::setPartsDisp(pane.mIntact[1], false);
         uModel::setPartsDisp(pane.mBrokenFrame, true);
-        setNode(*this, pane.mPart, false);
+        OmShared::setNode(*this, pane.mPart, false);
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffect(pane.mEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
-        OmShared::playSetSound(*this, kBreakSound, getPos(), 1);
+        OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 1);
         mBreakSide |= bit;
         mPieceTimer[p] = kFlightFrames;
         createPieceBodies(p);
@@ -169,7 +157,7 @@ void uOm8647::createPieceBodies(u32 pane) {
         if (!joint)
             return;
         const HavokInfo info(joint->mWorldMat.translation(), ZeVector3(1.0f, 1.0f, 1.0f), -1.0f, kPieceKind,
-                             0, 0.0f, 0.0f, 1.0f, 0.1f, kPieceFilter);
+                             0, 0.0f, 0.0f, 1.0f, 0.1f, OmShared::kPieceFilter);
         mpPieceBody[p.mSlot[i]] =
             havok->createShapeBodyFromInfo(mpPieceLayout[p.mSlot[i]], joint->mWorldMat.getEulerZXY(), info);
     }
@@ -223,7 +211,7 @@ void uOm8647::update() {
         }
         mMaterialTransparency[p.mMaterial] = u8(mMaterialTransparency[p.mMaterial] - fade);
         mPieceTimer[pane] = 0.0f;
-        if (mMaterialTransparency[p.mMaterial] <= kFadedOut) {
+        if (mMaterialTransparency[p.mMaterial] <= kOm8647FadedOut) {
             uModel::setPartsDisp(p.mFading[0], false);
             uModel::setPartsDisp(p.mFading[1], false);
             mBreakSide &= u8(~bit);
@@ -245,3 +233,5 @@ void uOm8647::updateWorldMatrix() {
     }
     uOm86XX::updateWorldMatrix();
 }
+
+#undef OM8647_VARIANT_DEFINE

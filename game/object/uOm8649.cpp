@@ -1,5 +1,6 @@
 #include "uOm8649.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -17,17 +18,13 @@ cResMan uOm8649::sResMan;
 
 namespace {
 
-constexpr uOmInitParam kParam = {100, 0, 3, 0x04017FFF, 2, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kOtherNum = 26;
-constexpr u32 kMaterialSlot = 25;
-constexpr u32 kMaterialTable = 2;
-constexpr u32 kBreakEffect = 222;
-constexpr s32 kBreakSound = 12;
+constexpr uOmInitParam kOm8649Param = {100, 0, 3, 0x04017FFF, 2, 5};
+constexpr u32 kOm8649OtherNum = 26;
+constexpr u32 kOm8649MaterialSlot = 25;
+constexpr u32 kOm8649MaterialTable = 2;
+constexpr u32 kOm8649BreakEffect = 222;
 constexpr u32 kListenerNum = 3;  // pieces 0 to 2 report contacts
-constexpr f32 kNudge = 0.005f;
-constexpr f32 kPushTime = 30.0f;
-constexpr s32 kContactSteps = 5;
+constexpr f32 kOm8649Nudge = 0.005f;
 
 }  // namespace
 
@@ -48,7 +45,7 @@ uOm8649::~uOm8649() {
 }
 
 bool uOm8649::requestResources() {
-    if (!sResMan.create(kOtherNum) || !sResMan.setModel("model\\om\\om8649\\om8649") ||
+    if (!sResMan.create(kOm8649OtherNum) || !sResMan.setModel("model\\om\\om8649\\om8649") ||
         !sResMan.setObjAdj("collision\\om\\om8649\\om8649") ||
         !sResMan.setHit("collision\\om\\om8649\\om8649"))
         return false;
@@ -58,8 +55,8 @@ bool uOm8649::requestResources() {
         if (!sResMan.setOther(k, &rHavokLinkCollisionLayout::sClassRecord, path))
             return false;
     }
-    const u8 effects[4] = {u8(kBreakEffect), 0, 0, 0};
-    return sResMan.setOtherSe(kMaterialSlot, "MT\\MT_CONC\\MT_CONC") &&
+    const u8 effects[4] = {u8(kOm8649BreakEffect), 0, 0, 0};
+    return sResMan.setOtherSe(kOm8649MaterialSlot, "MT\\MT_CONC\\MT_CONC") &&
            sResMan.setEffectList(effects, sizeof(effects)) && sResMan.setSe("OM\\OM_8649\\OM_8649", 0);
 }
 
@@ -73,20 +70,20 @@ bool uOm8649::bindResources() {
             return false;
         mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(found);
     }
-    return sResMan.registerOtherSe(kMaterialSlot, this, kMaterialTable);
+    return sResMan.registerOtherSe(kOm8649MaterialSlot, this, kOm8649MaterialTable);
 }
 
 void uOm8649::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
     setJumpRno4();
-    setInitParam(&kParam);
+    setInitParam(&kOm8649Param);
 }
 
 void uOm8649::update() { OmShared::updateFromBody(*this); }
 
 void uOm8649::onPhysicsContact(const void* record, u32 /*step*/) {
-    OmShared::contactImpactEffect(*this, record, kContactSteps);
+    OmShared::contactImpactEffect(*this, record, OmShared::kContactSteps);
 }
 
 void uOm8649::modeHandler3() { OmShared::hitShakeNarrow(*this); }
@@ -94,10 +91,10 @@ void uOm8649::modeHandler3() { OmShared::hitShakeNarrow(*this); }
 void uOm8649::modeHandler4() {
     mHit.mSleep = false;
     if (mRno2 == 0) {
-        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+        OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 0);
         if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
-        const ZeVector3 force(0.0f, kNudge, 0.0f);
+            effects->requestEffect(kOm8649BreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        const ZeVector3 force(0.0f, kOm8649Nudge, 0.0f);
         if (sHavok* havok = sHavok::spInstance) {
             for (u32 k = 0; k < kPieceNum; ++k) {
                 const Joint* joint = getJoint(k);
@@ -110,7 +107,7 @@ void uOm8649::modeHandler4() {
                     continue;
                 if (k < kListenerNum)
                     havok->addContactListener(mpPieceBody[k], this, 1, 0);
-                havok->applyForce(force, getPos(), kPushTime, mpPieceBody[k]);
+                havok->applyForce(force, getPos(), OmShared::kPushTime, mpPieceBody[k]);
             }
         }
         if (cVelderTree::Node* node = mHit.getNode(kOffNode))

@@ -1,5 +1,6 @@
 #include "uOm864a.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeMatrix.h"
@@ -26,17 +27,11 @@ namespace {
 
 constexpr uOmInitParam kWindowParam = {30000, 0, 1, 0x04017FFF, 6, 5};
 constexpr uOmInitParam kSheetParam = {1, 0, 3, 0x04017FFF, 6, 5};
-constexpr u32 kBurstEffect = 213;
-constexpr s32 kBreakSound = 12;
-constexpr u32 kGlassTable = 6;
-constexpr const char* kBank = "OM\\OM_864A\\OM_864A";
-constexpr const char* kGlass = "MT\\MT_GLASS\\MT_GLASS";
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u8 kDrawPassBit3 = 0x8;
-constexpr f32 kPush = 0.05f;
-constexpr f32 kPushTime = 30.0f;
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr f32 kHalfTurn = 3.14159265f;
+constexpr u32 kOm864aBurstEffect = 213;
+constexpr const char* kOm864aBank = "OM\\OM_864A\\OM_864A";
+constexpr const char* kOm864aGlass = "MT\\MT_GLASS\\MT_GLASS";
+constexpr f32 kOm864aPush = 0.05f;
+constexpr f32 kOm864aHalfTurn = 3.14159265f;
 
 u32 pickFourPanes(f32 y, f32 z) {
     if (z > 5.0f && y > 5.0f)
@@ -96,9 +91,10 @@ const Om864Window k864b = {8,
 /// The window's set: model, collision, the burst, its bank, the shard layouts in other slots 1 to n and
 /// the glass sounds.
 bool requestWindow(cResMan& set, const Om864Window& w) {
-    constexpr u8 kEffects[4] = {u8(kBurstEffect), 0, 0, 0};
+    constexpr u8 kEffects[4] = {u8(kOm864aBurstEffect), 0, 0, 0};
     if (!set.create(w.mOtherNum) || !set.setModel(w.mpModel) || !set.setObjAdj(w.mpCollision) ||
-        !set.setHit(w.mpCollision) || !set.setEffectList(kEffects, sizeof(kEffects)) || !set.setSe(kBank, 0))
+        !set.setHit(w.mpCollision) || !set.setEffectList(kEffects, sizeof(kEffects)) ||
+        !set.setSe(kOm864aBank, 0))
         return false;
     for (u32 k = 1; k <= w.mShardNum; ++k) {
         char path[64];
@@ -106,25 +102,18 @@ bool requestWindow(cResMan& set, const Om864Window& w) {
         if (!set.setOther(k, &rHavokLinkCollisionLayout::sClassRecord, path))
             return false;
     }
-    return set.setOtherSe(w.mMaterialSlot, kGlass);
+    return set.setOtherSe(w.mMaterialSlot, kOm864aGlass);
 }
 
-void setNode(uCharacter& prop, u32 index, bool on) {
-    if (cHitTree::Node* node = prop.mHit.getNode(index))
-        node->mEntry = on;
-    if (cObjAdjTree::Node* node = prop.mObjAdj.getNode(index))
-        node->mEntry = on;
-}
+ZeMatrix om864aRotationOf(const uCharacter& prop) { return quatToMatrix(prop.getQuat()); }
 
-ZeMatrix rotationOf(const uCharacter& prop) { return quatToMatrix(prop.getQuat()); }
-
-void burst(uOm86XX& prop, const ZeVector3& at, const ZeVector3& angles) {
+void om864aBurst(uOm86XX& prop, const ZeVector3& at, const ZeVector3& angles) {
     sVelderEffect* effects = sVelderEffect::getInstance();
     if (!effects)
         return;
-    const ZeVector3 back(angles.x, angles.y + kHalfTurn, angles.z);
-    effects->requestEffect(kBurstEffect, &at, &angles, &prop, 0, 0, 0, 0);
-    effects->requestEffect(kBurstEffect, &at, &back, &prop, 0, 0, 0, 0);
+    const ZeVector3 back(angles.x, angles.y + kOm864aHalfTurn, angles.z);
+    effects->requestEffect(kOm864aBurstEffect, &at, &angles, &prop, 0, 0, 0, 0);
+    effects->requestEffect(kOm864aBurstEffect, &at, &back, &prop, 0, 0, 0, 0);
 }
 
 }  // namespace
@@ -135,7 +124,7 @@ uOm864a::uOm864a() : uOm864a(sResMan, sClassRecord.getId()) {}
 
 uOm864a::uOm864a(cResMan& set, u32 id) {
     mpResMan = &set;
-    mScrAdj.setup(5.0f, 5.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mScrAdj.setup(1.0f, 1.0f, ZeVector3(), kScrAdjAttribute, 1);
     mGITK = id;
     setNetFlag(1);
 }
@@ -165,7 +154,7 @@ bool uOm864a::bindResources() {
             return false;
         mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(layout);
     }
-    return set.registerOtherSe(w.mMaterialSlot, this, kGlassTable);
+    return set.registerOtherSe(w.mMaterialSlot, this, OmShared::kGlassTable);
 }
 
 void uOm864a::initRoutine() {
@@ -178,8 +167,8 @@ void uOm864a::initRoutine() {
         uModel::setPartsDisp(k, false);
     setInitParam(&kWindowParam);
     for (u32 n = 0; n < w.mWholeNode; ++n)
-        setNode(*this, n, false);
-    mDrawPassReq &= u8(~kDrawPassBit3);
+        OmShared::setNode(*this, n, false);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
 }
 
 bool uOm864a::isShattered() const { return (mUCharFlag0 & Flag0LifeOut) != 0; }
@@ -193,16 +182,16 @@ void uOm864a::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* 
         mFirstHit = 1;
         const cHitParam* param = attack ? attack->mpAtckParam : nullptr;
         const ZeVector3 at = param ? param->mPos : getPos();
-        const ZeVector3 local = transformVector(at - getPos(), rigidInverse(rotationOf(*this)));
+        const ZeVector3 local = transformVector(at - getPos(), rigidInverse(om864aRotationOf(*this)));
         const bool isQualifying = param && (param->mParam.DestructionLevel & kQualifyingAttacks);
         n = s32(isQualifying ? w.mPickNode(local.y, local.z) : 0);
         for (u32 i = 0; i < w.mWholeNode; ++i)
-            setNode(*this, i, true);
-        setNode(*this, w.mWholeNode, false);
+            OmShared::setNode(*this, i, true);
+        OmShared::setNode(*this, w.mWholeNode, false);
     }
     const s32 pane = n - s32(w.mFirstPaneNode);
     if (pane >= 0 && u32(pane) < w.mPaneNum) {
-        setNode(*this, u32(n), false);
+        OmShared::setNode(*this, u32(n), false);
         uModel::setPartsDisp(w.mFirstPanePart + u32(pane), false);
         breakPane(u32(pane));
     } else {
@@ -211,11 +200,11 @@ void uOm864a::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* 
         for (u32 i = 0; i < w.mPaneNum; ++i) {
             if (!isPartsDisp(w.mFirstPanePart + i))
                 continue;
-            setNode(*this, w.mFirstPaneNode + i, false);
+            OmShared::setNode(*this, w.mFirstPaneNode + i, false);
             uModel::setPartsDisp(w.mFirstPanePart + i, false);
             breakPane(i);
         }
-        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+        OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 0);
         mUCharFlag0 |= Flag0LifeOut;
     }
     uCharacter::receiveHit(damage, attack, attacker);
@@ -225,18 +214,18 @@ void uOm864a::breakPane(u32 pane) {
     const Om864Window& w = window();
     if (pane >= w.mPaneNum)
         return;
-    const ZeVector3 at = getPos() + transformVector(w.mPaneCentre[pane], rotationOf(*this));
+    const ZeVector3 at = getPos() + transformVector(w.mPaneCentre[pane], om864aRotationOf(*this));
     mBrokenPanes |= u8(1u << pane);
-    burst(*this, at, getAngle());
-    OmShared::playSetSound(*this, kBreakSound, at, 0);
+    om864aBurst(*this, at, getAngle());
+    OmShared::playSetSound(*this, OmShared::kBreakSound, at, 0);
 }
 
 void uOm864a::disablePane(u32 pane) {
     const Om864Window& w = window();
     if (pane >= w.mPaneNum)
         return;
-    setNode(*this, w.mFirstPaneNode + pane, false);
-    setNode(*this, w.mWholeNode, false);
+    OmShared::setNode(*this, w.mFirstPaneNode + pane, false);
+    OmShared::setNode(*this, w.mWholeNode, false);
     uModel::setPartsDisp(w.mFirstPanePart + pane, false);
 }
 
@@ -252,9 +241,9 @@ void uOm864a::modeHandler4() {
         const cHit::DmgInfo* hit = mHit.mpDmgInfo;
         const ZeVector3 origin = hit && hit->Flag ? hit->DmgPos : getPos();
         ZeVector3 push = origin - getPos();
-        if (length(push) >= kShortest)
+        if (length(push) >= kTiny)
             push = normalize(push);
-        push = push * kPush;
+        push = push * kOm864aPush;
         const ZeVector3 angles = getAngle();
         for (u32 k = 1; k <= w.mShardNum; ++k) {
             uModel::setPartsDisp(k, true);
@@ -265,7 +254,7 @@ void uOm864a::modeHandler4() {
             mpPieceBody[k] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[k], -1.0f, at, angles,
                                                     0, -1.0f, -1.0f, -1.0f, -1.0f);
             if (mpPieceBody[k])
-                havok->applyForce(push, at, kPushTime, mpPieceBody[k]);
+                havok->applyForce(push, at, OmShared::kPushTime, mpPieceBody[k]);
         }
         mFTimer0 = kShatterFrames;
         mRno2 = 1;
@@ -301,25 +290,25 @@ bool uOm864b::requestResources() { return requestWindow(sResMan, k864b); }
 
 uOm864c::uOm864c() {
     mpResMan = &sResMan;
-    mScrAdj.setup(5.0f, 5.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mScrAdj.setup(1.0f, 1.0f, ZeVector3(), kScrAdjAttribute, 1);
     mGITK = sClassRecord.getId();
 }
 
 uOm864c::~uOm864c() { releaseHeldSet(sResMan); }
 
 bool uOm864c::requestResources() {
-    constexpr u8 kEffects[4] = {u8(kBurstEffect), 0, 0, 0};
+    constexpr u8 kEffects[4] = {u8(kOm864aBurstEffect), 0, 0, 0};
     return sResMan.create(1) && sResMan.setModel("model\\om\\om864a\\om864c") &&
            sResMan.setObjAdj("collision\\om\\om864c\\om864c") &&
            sResMan.setHit("collision\\om\\om864c\\om864c") &&
-           sResMan.setEffectList(kEffects, sizeof(kEffects)) && sResMan.setSe(kBank, 0) &&
-           sResMan.setOtherSe(0, kGlass);
+           sResMan.setEffectList(kEffects, sizeof(kEffects)) && sResMan.setSe(kOm864aBank, 0) &&
+           sResMan.setOtherSe(0, kOm864aGlass);
 }
 
 bool uOm864c::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
            sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, kGlassTable);
+           sResMan.registerOtherSe(0, this, OmShared::kGlassTable);
 }
 
 void uOm864c::initRoutine() {
@@ -328,7 +317,7 @@ void uOm864c::initRoutine() {
     mScrAdj.mSleep = true;
     setJumpRno4();
     setInitParam(&kSheetParam);
-    mDrawPassReq &= u8(~kDrawPassBit3);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
 }
 
 void uOm864c::modeHandler3() { OmShared::clearReactionMark(*this); }
@@ -336,9 +325,9 @@ void uOm864c::modeHandler3() { OmShared::clearReactionMark(*this); }
 void uOm864c::modeHandler4() {
     if (mRno2 == 0) {
         const ZeVector3 angles = getAngle();
-        const ZeVector3 quarter(angles.x, angles.y + 0.5f * kHalfTurn, angles.z);
-        burst(*this, getPos(), quarter);
-        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+        const ZeVector3 quarter(angles.x, angles.y + 0.5f * kOm864aHalfTurn, angles.z);
+        om864aBurst(*this, getPos(), quarter);
+        OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 0);
         mStatus |= StatusDeathAction;
         mHit.mSleep = true;
         mObjAdj.mSleep = true;

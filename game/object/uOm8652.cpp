@@ -1,6 +1,7 @@
 #include "uOm8652.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -27,19 +28,14 @@ namespace {
 
 constexpr uOmInitParam k8652Param = {100, 0, 1, 0x17FFF, 22, 5};
 constexpr uOmInitParam k8667Param = {160, 0, 1, 0x17FFF, 5, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 k8652Effect = 291;
 constexpr u32 k8667Effect = 321;
 constexpr u32 k8667EffectArgument = 255;
-constexpr s32 kBreakSound = 12;
-constexpr s32 kRockSound = 13;
-constexpr s32 kContactStepsMin = 15;
+constexpr s32 kOm8652RockSound = 13;
+constexpr s32 kOm8652ContactStepsMin = 15;
 constexpr u32 kContactPointsMax = 3;  // more than this many merged points sound
-constexpr f32 kPushTime = 30.0f;
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr u32 kListenerKind = 2;
-constexpr u32 kMetalTable = 22;
-constexpr u32 kRockTable = 5;
+constexpr u32 kOm8652ListenerKind = 2;
+constexpr u32 kOm8652MetalTable = 22;
 constexpr u32 kIntactParts[] = {0, 13, 14, 15, 16};
 
 void setupSplit(uOm86XX& prop, cResMan& set) {
@@ -50,14 +46,7 @@ void setupSplit(uOm86XX& prop, cResMan& set) {
     prop.mDmgRgEfc = 0;
 }
 
-void removeBodies(cPhysicsBody** bodies, u32 count) {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (u32 i = 0; i < count; ++i)
-            havok->removeBody(&bodies[i]);
-    }
-}
-
-bool requestEffect(cResMan& set, u32 id) {
+bool om8652RequestEffect(cResMan& set, u32 id) {
     const u8 list[4] = {u8(id), u8(id >> 8), 0, 0};
     return set.setEffectList(list, sizeof(list));
 }
@@ -82,11 +71,11 @@ cPhysicsBody* throwPiece(uOm86XX& prop, u32 piece, u32 jointNo, const rHavokLink
     if (!body)
         return nullptr;
     if (piece & 1)
-        havok->addContactListener(body, &prop, kListenerKind, 0);
+        havok->addContactListener(body, &prop, kOm8652ListenerKind, 0);
     ZeVector3 d = p - centre;
-    if (length(d) >= kShortest)
+    if (length(d) >= kTiny)
         d = normalize(d);
-    havok->applyForce(d * strength, centre, kPushTime, body);
+    havok->applyForce(d * strength, centre, OmShared::kPushTime, body);
     return body;
 }
 
@@ -102,7 +91,7 @@ void followBody(uOm86XX& prop, u32 jointNo, cPhysicsBody* body) {
     joint->mWorldMat = om86::pieceWorld(position, rotation);
 }
 
-void countDown(uOm86XX& prop) {
+void om8652CountDown(uOm86XX& prop) {
     prop.mFTimer0 -= om86::gameSpeed();
     if (prop.mFTimer0 <= 0.0f)
         prop.end();
@@ -123,7 +112,7 @@ void startSplit(uOm86XX& prop) {
 uOm8652::uOm8652() { setupSplit(*this, sResMan); }
 
 uOm8652::~uOm8652() {
-    removeBodies(mpPieceBody, kPieceSlotNum);
+    OmShared::removeBodies(mpPieceBody, kPieceSlotNum);
     releaseHeldSet(sResMan);
 }
 
@@ -139,7 +128,7 @@ bool uOm8652::requestResources() {
             return false;
     }
     return sResMan.setOtherSe(30, "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL") &&
-           requestEffect(sResMan, k8652Effect);
+           om8652RequestEffect(sResMan, k8652Effect);
 }
 
 bool uOm8652::bindResources() {
@@ -154,7 +143,7 @@ bool uOm8652::bindResources() {
             return false;
         mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
     }
-    return sResMan.registerOtherSe(30, this, kMetalTable);
+    return sResMan.registerOtherSe(30, this, kOm8652MetalTable);
 }
 
 void uOm8652::initRoutine() {
@@ -176,7 +165,7 @@ void uOm8652::updateWorldMatrix() {
 }
 
 void uOm8652::onPhysicsContact(const void* record, u32 /*step*/) {
-    OmShared::contactImpactEffect(*this, record, kContactStepsMin);
+    OmShared::contactImpactEffect(*this, record, kOm8652ContactStepsMin);
 }
 
 void uOm8652::modeHandler3() { OmShared::hitShakeShort(*this); }
@@ -187,7 +176,7 @@ void uOm8652::modeHandler4() {
         mObjAdj.mSleep = true;
         mScrAdj.mSleep = true;
         mFTimer0 = kBreakFrames;
-        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+        OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 0);
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffect(k8652Effect, nullptr, nullptr, this, 0, 0, 0, 0);
         for (u32 p = 0; p < kPieceSlotNum; ++p)
@@ -208,7 +197,7 @@ void uOm8652::modeHandler4() {
         return;
     for (u32 i = 0; i < kPieceSlotNum; ++i)
         followBody(*this, pieceJoint(i), mpPieceBody[i]);
-    countDown(*this);
+    om8652CountDown(*this);
 }
 
 // uOm8667.
@@ -219,14 +208,14 @@ uOm8667::uOm8667() {
 }
 
 uOm8667::~uOm8667() {
-    removeBodies(mpPieceBody, kPieceNum);
+    OmShared::removeBodies(mpPieceBody, kPieceNum);
     releaseHeldSet(sResMan);
 }
 
 bool uOm8667::requestResources() {
     if (!sResMan.create(23) || !sResMan.setModel("model\\om\\om8667\\om8667") ||
         !sResMan.setObjAdj("collision\\om\\om8667\\om8667") ||
-        !sResMan.setHit("collision\\om\\om8667\\om8667") || !requestEffect(sResMan, k8667Effect) ||
+        !sResMan.setHit("collision\\om\\om8667\\om8667") || !om8652RequestEffect(sResMan, k8667Effect) ||
         !sResMan.setSe("OM\\OM_8667\\OM_8667", 0))
         return false;
     for (u32 i = 0; i < kPieceNum; ++i) {
@@ -266,7 +255,7 @@ bool uOm8667::bindResources() {
         mpRockBaseMapA[a] = static_cast<rTexture*>(mapA);
         mpRockBaseMapB[a] = static_cast<rTexture*>(mapB);
     }
-    return sResMan.registerOtherSe(22, this, kRockTable);
+    return sResMan.registerOtherSe(22, this, OmShared::kRockTable);
 }
 
 void uOm8667::initRoutine() {
@@ -294,11 +283,11 @@ void uOm8667::updateWorldMatrix() {
 
 void uOm8667::onPhysicsContact(const void* record, u32 /*step*/) {
     const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
-    if (!contact || contact->mStepsSinceReport < kContactStepsMin)
+    if (!contact || contact->mStepsSinceReport < kOm8652ContactStepsMin)
         return;
     if (contact->mHitCount > kContactPointsMax)
-        OmShared::playSetSound(*this, kRockSound, contact->mPosition, 0);
-    OmShared::contactImpactEffect(*this, record, kContactStepsMin);
+        OmShared::playSetSound(*this, kOm8652RockSound, contact->mPosition, 0);
+    OmShared::contactImpactEffect(*this, record, kOm8652ContactStepsMin);
 }
 
 void uOm8667::modeHandler3() { OmShared::hitShakeShort(*this); }
@@ -307,7 +296,7 @@ void uOm8667::modeHandler4() {
     if (mRno2 == 0) {
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffect(k8667Effect, nullptr, nullptr, this, k8667EffectArgument, 0, 0, 0);
-        OmShared::playSetSound(*this, kRockSound, getPos(), 0);
+        OmShared::playSetSound(*this, kOm8652RockSound, getPos(), 0);
         const ZeVector3 centre = impactPoint(*this);
         for (u32 i = 0; i < kPieceNum; ++i)
             mpPieceBody[i] = throwPiece(*this, i, i, mpPieceLayout[i], centre, 5.0f);
@@ -322,5 +311,5 @@ void uOm8667::modeHandler4() {
         return;
     for (u32 i = 0; i < kPieceNum; ++i)
         followBody(*this, i, mpPieceBody[i]);
-    countDown(*this);
+    om8652CountDown(*this);
 }

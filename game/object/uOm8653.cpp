@@ -1,5 +1,6 @@
 #include "uOm8653.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -45,19 +46,16 @@ static const ZeClassRegistration sThinkOm8653Registration{cThinkOm8653::sClassRe
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {500, 0, 3, 0x04017FFF, 22, 5};
-constexpr u32 kEffect = 292;
-constexpr u32 kMetalTable = 22;
-constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr uOmInitParam kOm8653InitParam = {500, 0, 3, 0x04017FFF, 22, 5};
+constexpr u32 kOm8653Effect = 292;
+constexpr u32 kOm8653MetalTable = 22;
 constexpr f32 kMutekiStart = 30.0f;
-constexpr f32 kShakeFrames = 12.0f;
-constexpr s32 kBreakSound = 12;
-constexpr s32 kLandingSound = 13;
+constexpr f32 kOm8653ShakeFrames = 12.0f;
+constexpr s32 kOm8653LandingSound = 13;
 constexpr u32 kContactPointsMin = 4;
 constexpr f32 kStrongThrow = 8.0f;
-constexpr f32 kThrow = 5.0f;
-constexpr f32 kPushTime = 30.0f;
-constexpr u32 kBodyFilter = 256;
+constexpr f32 kOm8653Throw = 5.0f;
+constexpr u32 kOm8653BodyFilter = 256;
 
 }  // namespace
 
@@ -70,7 +68,7 @@ uOm8653::uOm8653() {
 uOm8653::~uOm8653() { releaseHeldSet(sResMan); }
 
 bool uOm8653::requestResources() {
-    const u32 effects[] = {kEffect};
+    const u32 effects[] = {kOm8653Effect};
     return OmShared::requestSingleSet(sResMan, 2, "8653", "OM\\OM_8653\\OM_8653",
                                       "tool\\Havok\\LinkCollision\\om8653",
                                       "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL", effects, 1);
@@ -79,14 +77,14 @@ bool uOm8653::requestResources() {
 bool uOm8653::bindResources() {
     return requestHeldSet(sResMan, requestResources) &&
            OmShared::bindSingleSet(*this, sResMan, mpPieceLayout) &&
-           sResMan.registerOtherSe(1, this, kMetalTable);
+           sResMan.registerOtherSe(1, this, kOm8653MetalTable);
 }
 
 void uOm8653::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
     setJumpRno4();
-    setInitParam(&kInitParam);
+    setInitParam(&kOm8653InitParam);
     if (mMutekiTimer < kMutekiStart)
         mMutekiTimer = kMutekiStart;
 }
@@ -95,13 +93,13 @@ void uOm8653::onPhysicsContact(const void* record, u32 /*step*/) {
     const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
     if (!contact || contact->mHitCount < kContactPointsMin)
         return;
-    OmShared::playSetSound(*this, kLandingSound, contact->mPosition, 1);
+    OmShared::playSetSound(*this, kOm8653LandingSound, contact->mPosition, 1);
     OmShared::contactSurfaceSound(record);
 }
 
 void uOm8653::modeHandler3() {
     if (mRno2 == 0) {
-        startQuake(kShakeFrames, &mShakeSize, QuakePosition);
+        startQuake(kOm8653ShakeFrames, &mShakeSize, QuakePosition);
         if (mMutekiTimer < 0.0f)
             mMutekiTimer = 0.0f;
         mShakeSize = -mShakeSize;
@@ -115,21 +113,21 @@ void uOm8653::modeHandler4() {
     switch (mRno2) {
     case 0: {
         if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
-        OmShared::playSetSound(*this, kBreakSound, getPos(), 1);
+            effects->requestEffect(kOm8653Effect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 1);
         mHit.mSleep = true;
         mObjAdj.mSleep = true;
         const cHit::DmgInfo* hit = mHit.mpDmgInfo;
         sHavok* havok = sHavok::spInstance;
         if (hit && hit->Flag && havok) {
             const HavokInfo info(getPos(), ZeVector3(1.0f, 1.0f, 1.0f), -1.0f, s32(mCharMaterial), 0, 0.0f,
-                                 0.0f, 1.0f, 0.1f, kBodyFilter);
+                                 0.0f, 1.0f, 0.1f, kOm8653BodyFilter);
             mpHavokBody =
                 havok->createShapeBodyFromInfo(mpPieceLayout, getOwnWorldMatrix().getEulerZXY(), info);
             if (mpHavokBody) {
                 havok->addContactListener(mpHavokBody, this, 2, 0);
-                const f32 strength = (hit->AtckDestructionLevel & 0x2460) ? kStrongThrow : kThrow;
-                havok->applyForce(hit->DmgVec * strength, hit->DmgPos, kPushTime, mpHavokBody);
+                const f32 strength = (hit->AtckDestructionLevel & 0x2460) ? kStrongThrow : kOm8653Throw;
+                havok->applyForce(hit->DmgVec * strength, hit->DmgPos, OmShared::kPushTime, mpHavokBody);
             }
         }
         mFTimer0 = 0.0f;

@@ -1,5 +1,6 @@
 #include "uOm8654.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeMatrix.h"
@@ -24,24 +25,18 @@ namespace {
 
 constexpr uOmInitParam k8654Param = {2000, 0, 3, 0x00017FFF, 5, 5};
 constexpr uOmInitParam k8655Param = {2300, 0, 3, 0x00017FFF, 5, 5};
-constexpr u32 kRockTable = 5;
-constexpr s32 kBreakSound = 12;
 constexpr s16 kSectionScore = 5;
-constexpr f32 kMutekiMin = 30.0f;
-constexpr f32 kShakeFrames = 8.0f;
-constexpr f32 kPushTime = 30.0f;
-constexpr s32 kContactStepsMin = 5;
-constexpr u8 kFadedOut = 3;
-constexpr u32 kPieceFilter = 256;
+constexpr f32 kOm8654ShakeFrames = 8.0f;
+constexpr s32 kOm8654ContactStepsMin = 5;
+constexpr u8 kOm8654FadedOut = 3;
 constexpr u32 kBreakingPart = 20;  // intact part of piece k: k + 20
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kMomentSectioned = 0x800;
-constexpr u8 kNone = 0xFF;
+constexpr u8 kOm8654None = 0xFF;
 constexpr u32 kStrongAttacks = 0x2460;
 constexpr u32 kMediumAttacks = 0x6F74;
-constexpr f32 kPush[3] = {5.0f, 7.0f, 8.0f};  // by hit strength
+constexpr f32 kOm8654Push[3] = {5.0f, 7.0f, 8.0f};  // by hit strength
 
-constexpr u16 bits(std::initializer_list<u32> sections) {
+constexpr u16 om8654Bits(std::initializer_list<u32> sections) {
     u16 mask = 0;
     for (u32 s : sections)
         mask = u16(mask | (1u << s));
@@ -57,11 +52,11 @@ const Om8654Rock k8654 = {
         {{11, 12}, 2, {4, 5}, 2, {4, 5}, 2, 0, 0},
         {{13, 14}, 2, {9, 10}, 2, {6, 7}, 2, 1, 0},
         {{15, 16}, 2, {11, 12, 13}, 3, {1}, 1, 1, 0},
-        {{6}, 1, {2}, 1, {}, 0, 0, bits({0, 1, 2})},
-        {{7, 8}, 2, {3}, 1, {}, 0, 1, bits({3, 4})},
+        {{6}, 1, {2}, 1, {}, 0, 0, om8654Bits({0, 1, 2})},
+        {{7, 8}, 2, {3}, 1, {}, 0, 1, om8654Bits({3, 4})},
     },
-    {0, 0, 5, 6, 2, 2, 1, 1, 1, 3, 3, 4, 4, 4, kNone, kNone},
-    {0, 0, 0, 0, 0, 0, 5, 6, 6, 1, 1, 2, 2, 3, 3, 4, 4, kNone},
+    {0, 0, 5, 6, 2, 2, 1, 1, 1, 3, 3, 4, 4, 4, kOm8654None, kOm8654None},
+    {0, 0, 0, 0, 0, 0, 5, 6, 6, 1, 1, 2, 2, 3, 3, 4, 4, kOm8654None},
     14,
     1000,
     &k8654Param,
@@ -72,7 +67,7 @@ const Om8654Rock k8654 = {
     278,
     "tool\\Havok\\LinkCollision\\om8654_%02u",
     1.0f,
-    {bits({0, 1, 2, 5}), bits({3, 4, 6})},
+    {om8654Bits({0, 1, 2, 5}), om8654Bits({3, 4, 6})},
     true,
 };
 
@@ -86,8 +81,8 @@ const Om8654Rock k8655 = {
         {{13}, 1, {13, 14}, 2, {7}, 1, 1, 0},
         {{16}, 1, {3, 4, 5}, 3, {1, 2}, 2, 0, 0},
         {{12}, 1, {10, 11}, 2, {5}, 1, 1, 0},
-        {{1, 2, 3, 4}, 4, {6}, 1, {3}, 1, 0, bits({0, 1, 4})},
-        {{5, 6, 7, 8}, 4, {7}, 1, {4}, 1, 1, bits({2, 3, 5})},
+        {{1, 2, 3, 4}, 4, {6}, 1, {3}, 1, 0, om8654Bits({0, 1, 4})},
+        {{5, 6, 7, 8}, 4, {7}, 1, {4}, 1, 1, om8654Bits({2, 3, 5})},
         {{9, 10, 11}, 3, {12}, 1, {8}, 1, 1, 0},
     },
     {1, 1, 1, 4, 4, 4, 6, 7, 2, 2, 5, 5, 8, 3, 3, 0},
@@ -102,7 +97,7 @@ const Om8654Rock k8655 = {
     322,
     "tool\\Havok\\LinkCollision\\om8655_%02u",
     0.5f,
-    {bits({0, 1, 2, 4, 6}), bits({3, 5, 7})},
+    {om8654Bits({0, 1, 2, 4, 6}), om8654Bits({3, 5, 7})},
     false,
 };
 
@@ -176,7 +171,7 @@ bool uOm8654::bindResources() {
             return false;
         mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(layout);
     }
-    return set.registerOtherSe(r.mPieceNum, this, kRockTable);
+    return set.registerOtherSe(r.mPieceNum, this, OmShared::kRockTable);
 }
 
 void uOm8654::initRoutine() {
@@ -187,7 +182,7 @@ void uOm8654::initRoutine() {
     if (r.mScale != 1.0f)
         setScale(r.mScale, r.mScale, r.mScale, r.mScale);
     setInitParam(r.mpInitParam);
-    mMutekiTimer = std::fmax(mMutekiTimer, kMutekiMin);
+    mMutekiTimer = std::fmax(mMutekiTimer, OmShared::kMutekiMin);
 }
 
 void uOm8654::update() {
@@ -198,14 +193,14 @@ void uOm8654::update() {
 
 u32 uOm8654::sectionOf(u32 part) const {
     const Om8654Rock& r = rock();
-    const u8 s = part < r.mNodeNum ? r.mNodeSection[part] : kNone;
-    return s == kNone ? r.mSectionNum : s;
+    const u8 s = part < r.mNodeNum ? r.mNodeSection[part] : kOm8654None;
+    return s == kOm8654None ? r.mSectionNum : s;
 }
 
 bool uOm8654::isPieceAlive(u32 piece) const {
     const Om8654Rock& r = rock();
-    const u8 s = piece < r.mPieceNum ? r.mPieceSection[piece] : kNone;
-    return s == kNone || mSectionLife[s] > 0;
+    const u8 s = piece < r.mPieceNum ? r.mPieceSection[piece] : kOm8654None;
+    return s == kOm8654None || mSectionLife[s] > 0;
 }
 
 bool uOm8654::damagePartHook(u32 part, s32 damage, u32 flags, u32 flags2) {
@@ -234,7 +229,7 @@ bool uOm8654::damagePartHook(u32 part, s32 damage, u32 flags, u32 flags2) {
 void uOm8654::modeHandler3() {
     const Om8654Rock& r = rock();
     if (mRno2 == 0) {
-        startQuake(kShakeFrames, &mShakeSize, QuakePosition);
+        startQuake(kOm8654ShakeFrames, &mShakeSize, QuakePosition);
         if (mMutekiTimer < 0.0f)
             mMutekiTimer = 0.0f;
         mShakeSize = -mShakeSize;
@@ -249,7 +244,7 @@ void uOm8654::modeHandler3() {
     const bool isLastOut = last < r.mSectionNum && mSectionLife[last] <= 0;
     // A strength byte from another machine above 2 counts as a weak hit.
     const u32 strength = mHitStrength <= 2 ? mHitStrength : 0;
-    mPushScale = kPush[strength];
+    mPushScale = kOm8654Push[strength];
     if (isLastOut && strength == 2) {
         for (u32 s = 0; s < kSectionMax && s < r.mSectionNum; ++s)
             mSectionPending[s] = 1;
@@ -287,7 +282,7 @@ void uOm8654::modeHandler3() {
     mBroken = 1;
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffect(r.mEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
-    OmShared::playSetSound(*this, kBreakSound, getPos(), 1);
+    OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 1);
 }
 
 void uOm8654::breakSection(u32 section) {
@@ -329,14 +324,14 @@ void uOm8654::breakSection(u32 section) {
         if (!joint)
             continue;
         const HavokInfo info(joint->mWorldMat.translation(), ZeVector3(r.mScale, r.mScale, r.mScale), -1.0f,
-                             s32(mCharMaterial), 0, 0.0f, 0.0f, 1.0f, 0.1f, kPieceFilter);
+                             s32(mCharMaterial), 0, 0.0f, 0.0f, 1.0f, 0.1f, OmShared::kPieceFilter);
         mpPieceBody[k] =
             havok->createShapeBodyFromInfo(mpPieceLayout[k], joint->mWorldMat.getEulerZXY(), info);
         if (!mpPieceBody[k])
             continue;
         mBreakReport = 1;
         mIsBroken = 1;
-        havok->applyForce(push, origin, kPushTime, mpPieceBody[k]);
+        havok->applyForce(push, origin, OmShared::kPushTime, mpPieceBody[k]);
         havok->addContactListener(mpPieceBody[k], this, 1, 0);
     }
     mSectionState[section] = SectionFlying;
@@ -393,7 +388,7 @@ void uOm8654::modeAction() {
         } else if (mSectionState[i] == SectionFading) {
             followSectionBodies(i);
             mMaterialTransparency[i] = u8(mMaterialTransparency[i] - fade);
-            if (mMaterialTransparency[i] <= kFadedOut) {
+            if (mMaterialTransparency[i] <= kOm8654FadedOut) {
                 mMaterialTransparency[i] = 0;
                 mSectionState[i] = SectionGone;
                 const Om8654Rock::Section& s = r.mSections[i];
@@ -437,7 +432,7 @@ void uOm8654::updateWorldMatrix() {
 
 void uOm8654::onPhysicsContact(const void* record, u32 /*step*/) {
     const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
-    if (!contact || contact->mStepsSinceReport < kContactStepsMin)
+    if (!contact || contact->mStepsSinceReport < kOm8654ContactStepsMin)
         return;
     const u32 material = (contact->mMeshFlags & 1) ? contact->mMaterialA : contact->mMaterialB;
     const s32 id = uHavokModel::getImpactEffectId(contact);

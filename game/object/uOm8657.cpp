@@ -1,6 +1,7 @@
 #include "uOm8657.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -34,17 +35,12 @@ cResMan uOm865b::sResMan;
 
 namespace {
 
-constexpr uOmInitParam kParam = {500, 0, 3, 0x17FFF, 2, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr const char* kSound = "OM\\OM_8657\\OM_8657";
-constexpr const char* kConcrete = "MT\\MT_CONC\\MT_CONC";
-constexpr u32 kConcreteTable = 2;
-constexpr s32 kBreakSound = 12;
-constexpr s32 kContactStepsMin = 15;
-constexpr u8 kDrawPassBit3 = 0x8;
-constexpr f32 kPushTime = 30.0f;
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr u32 kListenerKind = 2;
+constexpr uOmInitParam kOm8657Param = {500, 0, 3, 0x17FFF, 2, 5};
+constexpr const char* kOm8657Sound = "OM\\OM_8657\\OM_8657";
+constexpr const char* kOm8657Concrete = "MT\\MT_CONC\\MT_CONC";
+constexpr u32 kOm8657ConcreteTable = 2;
+constexpr s32 kOm8657ContactStepsMin = 15;
+constexpr u32 kOm8657ListenerKind = 2;
 
 /// One class of the family: its digits, set size, piece count (the intact part included) and death effect.
 struct Member {
@@ -54,13 +50,13 @@ struct Member {
     u32 mPieceNum;
     u32 mEffect;
 };
-constexpr Member kMembers[] = {
+constexpr Member kOm8657Members[] = {
     {0x06865700, "8657", 32, 19, 236}, {0x06865800, "8658", 21, 9, 237},  {0x06865900, "8659", 20, 8, 238},
     {0x06865A00, "865a", 30, 18, 239}, {0x06865B00, "865b", 23, 11, 240},
 };
 
 const Member* findMember(u32 id) {
-    for (const Member& m : kMembers) {
+    for (const Member& m : kOm8657Members) {
         if (m.mId == id)
             return &m;
     }
@@ -95,7 +91,7 @@ bool requestPiecesAndLooks(cResMan& set, const Member& m) {
     return true;
 }
 
-bool requestEffect(cResMan& set, const Member& m) {
+bool om8657RequestEffect(cResMan& set, const Member& m) {
     const u8 list[4] = {u8(m.mEffect), u8(m.mEffect >> 8), 0, 0};
     return set.setEffectList(list, sizeof(list));
 }
@@ -104,16 +100,16 @@ template <class T>
 bool requestSister() {
     const Member& m = *findMember(T::sClassRecord.getId());
     return requestModelAndCollision(T::sResMan, m) && requestPiecesAndLooks(T::sResMan, m) &&
-           requestEffect(T::sResMan, m) && T::sResMan.setSe(kSound, 0);
+           om8657RequestEffect(T::sResMan, m) && T::sResMan.setSe(kOm8657Sound, 0);
 }
 
-bool applyCommon(uOm& object, cResMan& set) {
+bool om8657ApplyCommon(uOm& object, cResMan& set) {
     return set.applyModel(&object) && set.applyObjAdj(&object) && set.applyHit(&object) &&
            set.applySound(&object, 0);
 }
 
 /// The constructor's setup, shared by the sisters' factories with their own set and id.
-void setupMember(uOm8657& prop, cResMan& set, u32 id) {
+void om8657SetupMember(uOm8657& prop, cResMan& set, u32 id) {
     prop.mpResMan = &set;
     prop.setNetFlag(1);
     prop.mGITK = id;
@@ -127,7 +123,7 @@ uOm8657::uOm8657() {
     mScrAdj.setup(0.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
     mDmgHmEfc = 0;
     mDmgRgEfc = 0;
-    setupMember(*this, sResMan, sClassRecord.getId());
+    om8657SetupMember(*this, sResMan, sClassRecord.getId());
 }
 
 uOm8657::~uOm8657() {
@@ -146,14 +142,14 @@ u32 uOm8657::pieceNum(u32 id) {
 
 u32 uOm8657::deathEffect(u32 id) {
     const Member* m = findMember(id);
-    return m ? m->mEffect : kMembers[0].mEffect;
+    return m ? m->mEffect : kOm8657Members[0].mEffect;
 }
 
 bool uOm8657::requestResources() {
-    const Member& m = kMembers[0];
-    return requestModelAndCollision(sResMan, m) && sResMan.setSe(kSound, 0) &&
-           requestPiecesAndLooks(sResMan, m) && sResMan.setOtherSe(31, kConcrete) &&
-           requestEffect(sResMan, m);
+    const Member& m = kOm8657Members[0];
+    return requestModelAndCollision(sResMan, m) && sResMan.setSe(kOm8657Sound, 0) &&
+           requestPiecesAndLooks(sResMan, m) && sResMan.setOtherSe(31, kOm8657Concrete) &&
+           om8657RequestEffect(sResMan, m);
 }
 
 bool uOm8657::bindPieces(cResMan& set) {
@@ -177,8 +173,8 @@ bool uOm8657::bindPieces(cResMan& set) {
 }
 
 bool uOm8657::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && applyCommon(*this, sResMan) && bindPieces(sResMan) &&
-           sResMan.registerOtherSe(31, this, kConcreteTable);
+    return requestHeldSet(sResMan, requestResources) && om8657ApplyCommon(*this, sResMan) &&
+           bindPieces(sResMan) && sResMan.registerOtherSe(31, this, kOm8657ConcreteTable);
 }
 
 void uOm8657::initRoutine() {
@@ -187,7 +183,7 @@ void uOm8657::initRoutine() {
     setJumpRno4();
     for (u32 p = 1; p < kPieceSlotNum; ++p)
         uModel::setPartsDisp(p, false);
-    setInitParam(&kParam);
+    setInitParam(&kOm8657Param);
 }
 
 void uOm8657::applyMaterial(cTrans* ctx, cMaterial* material) {
@@ -213,7 +209,7 @@ void uOm8657::updateWorldMatrix() {
 }
 
 void uOm8657::onPhysicsContact(const void* record, u32 /*step*/) {
-    OmShared::contactImpactEffect(*this, record, kContactStepsMin);
+    OmShared::contactImpactEffect(*this, record, kOm8657ContactStepsMin);
 }
 
 void uOm8657::modeHandler3() { OmShared::hitShakeShort(*this); }
@@ -222,13 +218,13 @@ void uOm8657::modeHandler4() {
     sHavok* havok = sHavok::spInstance;
     if (mRno2 == 0) {
         mStatus |= StatusDeathAction;
-        mDrawPassReq &= u8(~kDrawPassBit3);
+        mDrawPassReq &= u8(~uOm::kDrawPassBit3);
         mObjAdj.mSleep = true;
         mScrAdj.mSleep = true;
         mFTimer0 = kBreakFrames;
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffect(deathEffect(mGITK), nullptr, nullptr, this, 0, 0, 0, 0);
-        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+        OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 0);
         uModel::setPartsDisp(0, false);
         for (u32 p = 1; p < kPieceSlotNum; ++p)
             uModel::setPartsDisp(p, true);
@@ -248,11 +244,11 @@ void uOm8657::modeHandler4() {
             if (!mpPieceBody[d])
                 continue;
             if (d & 1)
-                havok->addContactListener(mpPieceBody[d], this, kListenerKind, 0);
+                havok->addContactListener(mpPieceBody[d], this, kOm8657ListenerKind, 0);
             ZeVector3 dir = p - centre;
-            if (length(dir) >= kShortest)
+            if (length(dir) >= kTiny)
                 dir = normalize(dir);
-            havok->applyForce(dir * strength, centre, kPushTime, mpPieceBody[d]);
+            havok->applyForce(dir * strength, centre, OmShared::kPushTime, mpPieceBody[d]);
         }
         mRno2 = 1;
     }
@@ -277,10 +273,10 @@ void uOm8657::modeHandler4() {
 // The sister models: the family's behaviour on their own sets.
 
 #define OM8657_SISTER_DEFINE(Digits)                                                                         \
-    uOm##Digits::uOm##Digits() { setupMember(*this, sResMan, sClassRecord.getId()); }                        \
+    uOm##Digits::uOm##Digits() { om8657SetupMember(*this, sResMan, sClassRecord.getId()); }                  \
     bool uOm##Digits::requestResources() { return requestSister<uOm##Digits>(); }                            \
     bool uOm##Digits::bindResources() {                                                                      \
-        return requestHeldSet(sResMan, requestResources) && applyCommon(*this, sResMan) &&                   \
+        return requestHeldSet(sResMan, requestResources) && om8657ApplyCommon(*this, sResMan) &&             \
                bindPieces(sResMan);                                                                          \
     }
 
@@ -288,3 +284,5 @@ OM8657_SISTER_DEFINE(8658)
 OM8657_SISTER_DEFINE(8659)
 OM8657_SISTER_DEFINE(865a)
 OM8657_SISTER_DEFINE(865b)
+
+#undef OM8657_SISTER_DEFINE

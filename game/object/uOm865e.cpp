@@ -1,6 +1,8 @@
 #include "uOm865e.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "cResMan.h"
 #include "cThinkOm.h"
 #include "sVelderEffect.h"
@@ -12,28 +14,26 @@ cResMan uOm865e::sResMan;
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {3000, 0, 1, 0x20000, 5, 5};
-constexpr const char* kModel = "model\\om\\om865e\\om865e";
-constexpr const char* kCollision = "collision\\om\\om865e\\om865e";
+constexpr uOmInitParam kOm865eInitParam = {3000, 0, 1, 0x20000, 5, 5};
+constexpr const char* kOm865eModel = "model\\om\\om865e\\om865e";
+constexpr const char* kOm865eCollision = "collision\\om\\om865e\\om865e";
 constexpr const char* kRock = "MT\\MT_ROCK\\MT_ROCK";
-constexpr u32 kRockTable = 5;
-constexpr u32 kDamageEffect = 246;
-constexpr u32 kBreakEffect = 247;
-constexpr s32 kSound = 12;
+constexpr u32 kOm865eDamageEffect = 246;
+constexpr u32 kOm865eBreakEffect = 247;
+constexpr s32 kOm865eSound = 12;
 constexpr f32 kDamageVolume = 0.8f;
 constexpr f32 kEndFrames = 50.0f;
-constexpr u32 kEventWord = 5;
-constexpr u32 kEventBit = 0x80000000u;
-constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kOm865eEventWord = 5;
+constexpr u32 kOm865eEventBit = 0x80000000u;
 
-void playSound(uOm865e& prop) {
+void om865ePlaySound(uOm865e& prop) {
     sVelderSound* sound = sVelderSound::spInstance;
     rSoundRequest* bank = uOm865e::sResMan.getSound(0);
     if (sound && bank)
-        sound->playSeAt(bank, kSound, &prop, prop.getPos(), &prop, 1);
+        sound->playSeAt(bank, kOm865eSound, &prop, prop.getPos(), &prop, 1);
 }
 
-void requestEffect(uOm865e& prop, u32 id) {
+void om865eRequestEffect(uOm865e& prop, u32 id) {
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffect(id, nullptr, nullptr, &prop, 0, 0, 0, uOm::kEffectLine);
 }
@@ -44,22 +44,22 @@ uOm865e::uOm865e() {
     mpResMan = &sResMan;
     mScrAdj.setup(5.0f, 5.0f, ZeVector3(0.0f, 15.0f, 0.0f), kScrAdjAttribute, 1);
     mGITK = sClassRecord.getId();
-    setInitParam(&kInitParam);
+    setInitParam(&kOm865eInitParam);
 }
 
 uOm865e::~uOm865e() { releaseHeldSet(sResMan); }
 
 bool uOm865e::requestResources() {
-    const u8 effects[8] = {u8(kDamageEffect), 0, 0, 0, u8(kBreakEffect), 0, 0, 0};
-    return sResMan.create(1) && sResMan.setModel(kModel) && sResMan.setObjAdj(kCollision) &&
-           sResMan.setHit(kCollision) && sResMan.setEffectList(effects, sizeof(effects)) &&
+    const u8 effects[8] = {u8(kOm865eDamageEffect), 0, 0, 0, u8(kOm865eBreakEffect), 0, 0, 0};
+    return sResMan.create(1) && sResMan.setModel(kOm865eModel) && sResMan.setObjAdj(kOm865eCollision) &&
+           sResMan.setHit(kOm865eCollision) && sResMan.setEffectList(effects, sizeof(effects)) &&
            sResMan.setSe("OM\\OM_865E\\OM_865E", 0) && sResMan.setOtherSe(0, kRock);
 }
 
 bool uOm865e::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
            sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, kRockTable);
+           sResMan.registerOtherSe(0, this, OmShared::kRockTable);
 }
 
 void uOm865e::initRoutine() {
@@ -79,10 +79,10 @@ void uOm865e::modeHandler3() {
             uModel::setPartsDisp(3, true);
             const ZeVector3 size(10.0f, 3.0f, 10.0f);
             startQuake(10.0f, &size, QuakePosition);
-            requestEffect(*this, kDamageEffect);
-            playSound(*this);
+            om865eRequestEffect(*this, kOm865eDamageEffect);
+            om865ePlaySound(*this);
             if (sVelderSound* sound = sVelderSound::spInstance)
-                sound->setSeVolume(sResMan.getSound(0), kSound, this, kDamageVolume, 0);
+                sound->setSeVolume(sResMan.getSound(0), kOm865eSound, this, kDamageVolume, 0);
         }
         mStatus |= StatusDeathAction;
         mRno2 = 1;
@@ -95,11 +95,11 @@ void uOm865e::modeHandler4() {
     if (mRno2 == 0) {
         sVelderMain* main = sVelderMain::getInstance();
         if (getUserWork(1) != 0 && main)
-            main->setMissionEventFlag(kEventBit, kEventWord);
-        playSound(*this);
+            main->setMissionEventFlag(kOm865eEventBit, kOm865eEventWord);
+        om865ePlaySound(*this);
         for (u32 p = 0; p < 4; ++p)
             uModel::setPartsDisp(p, false);
-        requestEffect(*this, kBreakEffect);
+        om865eRequestEffect(*this, kOm865eBreakEffect);
         const ZeVector3 size(10.0f, 3.0f, 10.0f);
         startQuake(100.0f, &size, QuakePosition);
         mStatus |= StatusDeathAction;

@@ -1,5 +1,6 @@
 #include "uOm8663.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeGeometry.h"
@@ -19,19 +20,13 @@
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {5000, 0, 3, 0x00017FFF, 2, 5};
+constexpr uOmInitParam kOm8663InitParam = {5000, 0, 3, 0x00017FFF, 2, 5};
 constexpr cHitParamRecord kCrushAttack = {10000, 150, 20, 0, 1, 10.0f, 10, 0, 0, 2, 1, 0.0f};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kMaterialTable = 2;
-constexpr u16 kLightGroupClear = 0x2002;
-constexpr u16 kLightGroupSet = 0x8000;
-constexpr f32 kMutekiMin = 30.0f;
-constexpr f32 kPushTime = 30.0f;
-constexpr u32 kPieceFilter = 256;
+constexpr u32 kOm8663MaterialTable = 2;
+constexpr u16 kOm8663LightGroupClear = 0x2002;
+constexpr u16 kOm8663LightGroupSet = 0x8000;
 constexpr u32 kBodyFixed = 2;
 constexpr u32 kBodyDynamic = 0;
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
 
 const Om8663Prop k8663 = {
     "om8663",
@@ -77,15 +72,6 @@ bool requestProp(cResMan& set, const Om8663Prop& p) {
            set.setOtherSe(p.mPieceNum + 1, "MT\\MT_CONC\\MT_CONC");
 }
 
-/// The strength class of a destruction-level word: 2, 1 or 0.
-u8 strengthOf(u32 level) { return (level & 0x2460) ? 2 : (level & 0x6F74) ? 1 : 0; }
-
-ZeMatrix rotationTranslation(const uCharacter& object) {
-    ZeMatrix m = quatToMatrix(object.getQuat());
-    m.setRow(3, object.getPos(), 1.0f);
-    return m;
-}
-
 void placeHitNode(void* /*object*/, u32 /*index*/, cHitTree::Node* node) { uOm8664::placeBoxNode(node); }
 void placeAdjNode(void* /*object*/, u32 /*index*/, cObjAdjTree::Node* node) { uOm8664::placeBoxNode(node); }
 
@@ -124,7 +110,7 @@ bool uOm8663::bindResources() {
             return false;
         mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(layout);
     }
-    return set.registerOtherSe(p.mPieceNum + 1, this, kMaterialTable);
+    return set.registerOtherSe(p.mPieceNum + 1, this, kOm8663MaterialTable);
 }
 
 void uOm8663::showPieces(bool isIntact) {
@@ -146,7 +132,7 @@ void uOm8663::initRoutine() {
     uOm::initRoutine();
     mDrawPassReq &= u8(~kDrawPassBit3);
     setJumpRno4();
-    mLightGroup = u16((mLightGroup & ~kLightGroupClear) | kLightGroupSet);
+    mLightGroup = u16((mLightGroup & ~kOm8663LightGroupClear) | kOm8663LightGroupSet);
     showPieces(true);
     for (u32 node : prop().mCrushNodes) {
         if (cHitTree::Node* n = mHit.getNode(node)) {
@@ -154,8 +140,8 @@ void uOm8663::initRoutine() {
             n->mEntry = false;
         }
     }
-    setInitParam(&kInitParam);
-    mMutekiTimer = std::fmax(mMutekiTimer, kMutekiMin);
+    setInitParam(&kOm8663InitParam);
+    mMutekiTimer = std::fmax(mMutekiTimer, OmShared::kMutekiMin);
 }
 
 cPhysicsBody* uOm8663::createBody(u32 entry, u32 jointNo, u32 flags) {
@@ -164,7 +150,7 @@ cPhysicsBody* uOm8663::createBody(u32 entry, u32 jointNo, u32 flags) {
     if (!havok || !joint)
         return nullptr;
     const HavokInfo info(joint->mWorldMat.translation(), ZeVector3(1.0f, 1.0f, 1.0f), -1.0f,
-                         s32(mCharMaterial), flags, 0.0f, 0.0f, 1.0f, 0.1f, kPieceFilter);
+                         s32(mCharMaterial), flags, 0.0f, 0.0f, 1.0f, 0.1f, OmShared::kPieceFilter);
     mpPieceBody[entry] =
         havok->createShapeBodyFromInfo(mpPieceLayout[entry], joint->mWorldMat.getEulerZXY(), info);
     return mpPieceBody[entry];
@@ -226,7 +212,7 @@ void uOm8663::takeBreakFromHit() {
     if (!info || !info->Flag)
         return;
     mBreakDir = packDir(info->DmgVec);
-    mBreakPower = strengthOf(info->AtckDestructionLevel);
+    mBreakPower = om86::breakStrength(info->AtckDestructionLevel);
 }
 
 void uOm8663::startBreak() {
@@ -250,7 +236,7 @@ void uOm8663::startBreak() {
     const ZeVector3 direction = unpackDir(mBreakDir);
     for (u32 i = 0; i < p.mPieceNum; ++i) {
         if (cPhysicsBody* body = createBody(i, i + 1, kBodyDynamic))
-            havok->applyForce(direction * force, getPos(), kPushTime, body);
+            havok->applyForce(direction * force, getPos(), OmShared::kPushTime, body);
     }
     mBroken = 1;
     mFTimer0 = kFallFrames;
@@ -301,7 +287,7 @@ bool uOm8663::syncPiecesFromBodies() {
 
 void uOm8663::updateWorldMatrix() {
     if (mBroken) {
-        const ZeMatrix toObject = inverse(rotationTranslation(*this));
+        const ZeMatrix toObject = inverse(om86::pieceWorld(getPos(), getQuat()));
         for (u32 i = 0; i < prop().mPieceNum; ++i) {
             if (Joint* joint = getJoint(i + 1))
                 om86::setPieceLocal(*joint, toObject);
@@ -340,7 +326,7 @@ void uOm8664::placeBoxNode(cVelderTree::Node* node) {
     for (u32 row = 0; row < 3; ++row) {
         f32* r = m.m[row];
         const f32 len = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2] + r[3] * r[3]);
-        if (len >= kShortest) {
+        if (len >= kTiny) {
             for (u32 column = 0; column < 4; ++column)
                 r[column] /= len;
         }

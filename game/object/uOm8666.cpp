@@ -1,5 +1,6 @@
 #include "uOm8666.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cResMan.h"
@@ -20,12 +21,8 @@ cResMan uOm8666::sResMan;
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {160, 0, 1, 0x17FFF, 6, 5};
-constexpr u32 kGlassTable = 6;
-constexpr u32 kBreakEffect = 320;
-constexpr s32 kBreakSound = 12;
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u8 kDrawPassBit3 = 0x8;
+constexpr uOmInitParam kOm8666InitParam = {160, 0, 1, 0x17FFF, 6, 5};
+constexpr u32 kOm8666BreakEffect = 320;
 
 }  // namespace
 
@@ -33,7 +30,7 @@ uOm8666::uOm8666() {
     mpResMan = &sResMan;
     mScrAdj.setup(5.0f, 5.0f, ZeVector3(0.0f, 15.0f, 0.0f), kScrAdjAttribute, 1);
     mGITK = sClassRecord.getId();
-    setInitParam(&kInitParam);
+    setInitParam(&kOm8666InitParam);
     setNetFlag(1);
 }
 
@@ -55,7 +52,7 @@ void uOm8666::stopTimeline() {
 }
 
 bool uOm8666::requestResources() {
-    constexpr u32 kEffects[2] = {0x0500018B, kBreakEffect};
+    constexpr u32 kEffects[2] = {0x0500018B, kOm8666BreakEffect};
     u8 list[sizeof(kEffects)];
     for (u32 i = 0; i < 2; ++i) {
         for (u32 b = 0; b < 4; ++b)
@@ -70,13 +67,13 @@ bool uOm8666::requestResources() {
 bool uOm8666::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
            sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, kGlassTable);
+           sResMan.registerOtherSe(0, this, OmShared::kGlassTable);
 }
 
 void uOm8666::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    mDrawPassReq &= u8(~kDrawPassBit3);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     setJumpRno4();
     char path[64];
     std::snprintf(path, sizeof(path), "tool\\missione0\\om8666_%02u", getUserWork(0));
@@ -109,8 +106,8 @@ void uOm8666::modeHandler4() {
     if (mRno2 != 0)
         return;
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
-    OmShared::playSetSound(*this, kBreakSound, getPos(), 1);
+        effects->requestEffect(kOm8666BreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 1);
     uModel::setPartsDisp(1, false);
     mStatus |= StatusDeathAction;
     mHit.mSleep = true;

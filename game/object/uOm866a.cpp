@@ -1,5 +1,6 @@
 #include "uOm866a.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cResMan.h"
@@ -15,16 +16,11 @@ cResMan uOm866a::sResMan;
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {160, 0, 1, 0x17FFF, 22, 5};
-constexpr u32 kHardMetalTable = 22;
-constexpr u32 kBreakEffect = 331;
-constexpr s32 kBreakSound = 12;
-constexpr s32 kLandingSound = 13;
-constexpr s32 kContactStepsMin = 5;
-constexpr f32 kContactFramesLeft = 20.0f;
-constexpr u32 kBodyFlags = HavokInfo::FlagSmallRadius;
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u8 kDrawPassBit3 = 0x8;
+constexpr uOmInitParam kOm866aInitParam = {160, 0, 1, 0x17FFF, 22, 5};
+constexpr u32 kOm866aBreakEffect = 331;
+constexpr s32 kOm866aLandingSound = 13;
+constexpr s32 kOm866aContactStepsMin = 5;
+constexpr f32 kOm866aContactFramesLeft = 20.0f;
 
 }  // namespace
 
@@ -32,14 +28,14 @@ uOm866a::uOm866a() {
     mpResMan = &sResMan;
     mScrAdj.setup(5.0f, 5.0f, ZeVector3(0.0f, 15.0f, 0.0f), kScrAdjAttribute, 1);
     mGITK = sClassRecord.getId();
-    setInitParam(&kInitParam);
+    setInitParam(&kOm866aInitParam);
     setNetFlag(1);
 }
 
 uOm866a::~uOm866a() { releaseHeldSet(sResMan); }
 
 bool uOm866a::requestResources() {
-    constexpr u8 kEffects[4] = {u8(kBreakEffect), u8(kBreakEffect >> 8), 0, 0};
+    constexpr u8 kEffects[4] = {u8(kOm866aBreakEffect), u8(kOm866aBreakEffect >> 8), 0, 0};
     return sResMan.create(2) && sResMan.setModel("model\\om\\om8647\\om866a") &&
            sResMan.setObjAdj("collision\\om\\om866a\\om866a") &&
            sResMan.setHit("collision\\om\\om866a\\om866a") &&
@@ -57,29 +53,30 @@ bool uOm866a::bindResources() {
     if (!sResMan.getOtherHavokLinkCollisionLayout(0, &found) || !found)
         return false;
     mpLayout = static_cast<rHavokLinkCollisionLayout*>(found);
-    return sResMan.registerOtherSe(1, this, kHardMetalTable);
+    return sResMan.registerOtherSe(1, this, OmShared::kHardMetalTable);
 }
 
 void uOm866a::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    mDrawPassReq &= u8(~kDrawPassBit3);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     setJumpRno4();
 }
 
 void uOm866a::onPhysicsContact(const void* record, u32 /*step*/) {
     const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
-    if (!contact || contact->mStepsSinceReport < kContactStepsMin || mFTimer0 < kContactFramesLeft)
+    if (!contact || contact->mStepsSinceReport < kOm866aContactStepsMin ||
+        mFTimer0 < kOm866aContactFramesLeft)
         return;
-    OmShared::playSetSound(*this, kLandingSound, contact->mPosition, 1);
-    OmShared::contactImpactEffect(*this, record, kContactStepsMin);
+    OmShared::playSetSound(*this, kOm866aLandingSound, contact->mPosition, 1);
+    OmShared::contactImpactEffect(*this, record, kOm866aContactStepsMin);
 }
 
 void uOm866a::modeHandler4() {
     if (mRno2 == 0) {
         if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
-        OmShared::playSetSound(*this, kBreakSound, getPos(), 1);
+            effects->requestEffect(kOm866aBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 1);
         const ZeVector3 size(4.0f, 0.0f, 4.0f);
         startQuake(6.0f, &size, QuakePosition);
         mStatus |= StatusDeathAction;
@@ -87,7 +84,7 @@ void uOm866a::modeHandler4() {
         mObjAdj.mSleep = true;
         if (sHavok* havok = sHavok::spInstance) {
             mpHavokBody = havok->createShapeBody(s32(mCharMaterial), mpLayout, -1.0f, getPos(), getAngle(),
-                                                 kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+                                                 OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
             if (mpHavokBody)
                 havok->addContactListener(mpHavokBody, this, 0, 0);
         }

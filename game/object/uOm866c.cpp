@@ -11,19 +11,16 @@ cResMan uOm866c::sResMan;
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {50, 0, 3, 0x17FFF, 3, 5};
+constexpr uOmInitParam kOm866cInitParam = {50, 0, 3, 0x17FFF, 3, 5};
 constexpr u32 kSoundEffect = 0x0300004A;
-constexpr s32 kSound = 12;
-constexpr u32 kMetalTable = 3;
-constexpr u32 kStageCollision = 1u << 5;  // of `mUCharFlag1`
-constexpr u8 kDrawPassBit3 = 0x8;
+constexpr s32 kOm866cSound = 12;
 constexpr u64 kSphereAttr = 0x20;
-constexpr s8 kOwnMatrix = -1;  // a node joint that follows the object's own world matrix
+constexpr s8 kOm866cOwnMatrix = -1;  // a node joint that follows the object's own world matrix
 
 }  // namespace
 
 uOm866c::uOm866c() {
-    mUCharFlag1 &= ~kStageCollision;
+    mUCharFlag1 &= ~OmShared::kStageCollision;
     mpResMan = &sResMan;
     setNetFlag(1);
 }
@@ -40,15 +37,15 @@ bool uOm866c::requestResources() {
 
 bool uOm866c::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applySound(this, 0) && sResMan.registerOtherSe(0, this, kMetalTable);
+           sResMan.applySound(this, 0) && sResMan.registerOtherSe(0, this, OmShared::kMetalTable);
 }
 
 void uOm866c::initRoutine() {
     uOm::initRoutine();
     mFTimer0 = 0.0f;
     mFTimer1 = 0.0f;
-    setInitParam(&kInitParam);
-    mDrawPassReq &= u8(~kDrawPassBit3);
+    setInitParam(&kOm866cInitParam);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     if (!mHit.init(this, 1, true)) {
         kill();
         return;
@@ -59,8 +56,8 @@ void uOm866c::initRoutine() {
         node->setPoint(1, ZeVector3());
         node->mRadius = f32(getUserWork(kRadiusWord));
         node->mRadiusTimeNow = 0;
-        node->mJnt0 = kOwnMatrix;
-        node->mJnt1 = kOwnMatrix;
+        node->mJnt0 = kOm866cOwnMatrix;
+        node->mJnt1 = kOm866cOwnMatrix;
         node->mEntry = true;
     }
     setJumpRno4();
@@ -72,7 +69,7 @@ void uOm866c::update() {
         const ZeVector3 at = getPos();
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffectKind3(kSoundEffect, &at, nullptr, nullptr, 0, 0, 0, kEffectLine);
-        OmShared::playSetSound(*this, kSound, at, 1);
+        OmShared::playSetSound(*this, kOm866cSound, at, 1);
         mTrigger = 0;
     }
     if (mFTimer0 > 0.0f)

@@ -1,6 +1,8 @@
 #include "uOm86xx.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "ZeMatrix.h"
 #include "cResMan.h"
 #include "cThinkOm.h"
@@ -16,35 +18,30 @@ cResMan uOm86xx::sResMan;
 
 namespace {
 
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr uOmInitParam kDefaultInitParam = {1, 0, 1, 0x04017FFF, 21, 5};
-constexpr f32 kSway[16] = {0.0f,  0.6f,  1.0f,  1.2f,  1.3f,  1.1f,  0.9f,  0.5f,
-                           -0.1f, -0.7f, -1.1f, -1.3f, -1.4f, -1.2f, -1.0f, -0.6f};
+constexpr f32 kOm86xxSway[16] = {0.0f,  0.6f,  1.0f,  1.2f,  1.3f,  1.1f,  0.9f,  0.5f,
+                                 -0.1f, -0.7f, -1.1f, -1.3f, -1.4f, -1.2f, -1.0f, -0.6f};
 constexpr f32 kSwayStep = 0.7f;
 constexpr f32 kSwayUnit = 0.2f * 0.017453292f;  // radians per table unit at scale 1
-constexpr u32 kDrawBit2 = 1u << 2;
-constexpr u32 kDrawBit3 = 1u << 3;
-constexpr f32 kShakeFrames = 4.0f;
-constexpr f32 kMutekiFloor = 5.0f;
+constexpr u32 kOm86xxDrawBit2 = 1u << 2;
+constexpr u32 kOm86xxDrawBit3 = 1u << 3;
+constexpr f32 kOm86xxShakeFrames = 4.0f;
+constexpr f32 kOm86xxMutekiFloor = 5.0f;
 constexpr u32 kHalfLifeEffect = 285;
 constexpr u32 kHalfLifeEffectOther = 287;
 constexpr u32 kHalfLifeWork = 3;
 constexpr const char* kHalfLifeBank = "OM\\OM_8635\\OM_8635";
 constexpr s32 kHalfLifeSound = 13;
-constexpr s32 kBreakSound = 12;
-constexpr u32 kBreakEffect = 218;
-constexpr f32 kBreakFrames = 30.0f;
-constexpr f32 kPieceSpeed = 10.0f;
+constexpr u32 kOm86xxBreakEffect = 218;
+constexpr f32 kOm86xxBreakFrames = 30.0f;
+constexpr f32 kOm86xxPieceSpeed = 10.0f;
 constexpr f32 kPieceDamping = 0.99f;
 constexpr f32 kPieceFall = 1.9f;
-constexpr f32 kShortest = 1.1920929e-7f;
 
-const char* const kSoftMetal = "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL";
-const char* const kHardMetal = "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL";
-const char* const kMetal = "MT\\MT_METAL\\MT_METAL";
-constexpr u32 kSoftMetalTable = 21;
-constexpr u32 kHardMetalTable = 22;
-constexpr u32 kMetalTable = 3;
+const char* const kOm86xxSoftMetal = "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL";
+const char* const kOm86xxHardMetal = "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL";
+const char* const kOm86xxMetal = "MT\\MT_METAL\\MT_METAL";
+constexpr u32 kOm86xxSoftMetalTable = 21;
 
 constexpr uOmInitParam plainParam(s16 life, u8 anchor, u32 material, u32 level = 0x04017FFF) {
     return {life, 0, anchor, level, material, 5};
@@ -68,24 +65,40 @@ constexpr uOmInitParam plainParam(s16 life, u8 anchor, u32 material, u32 level =
         return kDesc;                                                                                        \
     }
 
-OM86XX_PLAIN_DESC(861b, 5, 1.0f, 1, plainParam(1, 1, 21), "OM\\om_861b\\om_861b", kSoftMetal, kSoftMetalTable)
-OM86XX_PLAIN_DESC(861c, 3, 0.8f, 1, plainParam(1, 1, 21), "OM\\om_861b\\om_861b", kSoftMetal, kSoftMetalTable)
-OM86XX_PLAIN_DESC(861d, 2, 0.7f, 1, plainParam(1, 1, 21), "OM\\om_861b\\om_861b", kSoftMetal, kSoftMetalTable)
-OM86XX_PLAIN_DESC(861e, 2, 0.6f, 1, plainParam(1, 1, 21), "OM\\om_861b\\om_861b", kSoftMetal, kSoftMetalTable)
-OM86XX_PLAIN_DESC(861f, 19, 0.0f, 1, plainParam(1, 1, 21), "OM\\om_8621\\om_8621", kSoftMetal,
-                  kSoftMetalTable)
-OM86XX_PLAIN_DESC(8620, 6, 1.0f, 0, plainParam(1, 1, 22), "OM\\om_8620\\om_8620", kHardMetal, kHardMetalTable)
-OM86XX_PLAIN_DESC(8621, 6, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kMetal, kMetalTable)
-OM86XX_PLAIN_DESC(8622, 4, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kMetal, kMetalTable)
-OM86XX_PLAIN_DESC(8623, 4, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kMetal, kMetalTable)
-OM86XX_PLAIN_DESC(8624, 4, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kMetal, kMetalTable)
-OM86XX_PLAIN_DESC(8625, 3, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kMetal, kMetalTable)
-OM86XX_PLAIN_DESC(8626, 4, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kMetal, kMetalTable)
-OM86XX_PLAIN_DESC(8627, 3, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kMetal, kMetalTable)
-OM86XX_PLAIN_DESC(8628, 4, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kMetal, kMetalTable)
-OM86XX_PLAIN_DESC(8629, 3, 1.0f, 0, plainParam(1, 1, 22), "OM\\OM_8629\\OM_8629", kHardMetal, kHardMetalTable)
-OM86XX_PLAIN_DESC(862a, 6, 1.0f, 0, plainParam(1, 3, 3), "OM\\om_862a\\om_862a", kMetal, kMetalTable)
-OM86XX_PLAIN_DESC(862b, 9, 1.0f, 0, plainParam(1000, 1, 21, 0x00017FFF), nullptr, kSoftMetal, kSoftMetalTable)
+OM86XX_PLAIN_DESC(861b, 5, 1.0f, 1, plainParam(1, 1, 21), "OM\\om_861b\\om_861b", kOm86xxSoftMetal,
+                  kOm86xxSoftMetalTable)
+OM86XX_PLAIN_DESC(861c, 3, 0.8f, 1, plainParam(1, 1, 21), "OM\\om_861b\\om_861b", kOm86xxSoftMetal,
+                  kOm86xxSoftMetalTable)
+OM86XX_PLAIN_DESC(861d, 2, 0.7f, 1, plainParam(1, 1, 21), "OM\\om_861b\\om_861b", kOm86xxSoftMetal,
+                  kOm86xxSoftMetalTable)
+OM86XX_PLAIN_DESC(861e, 2, 0.6f, 1, plainParam(1, 1, 21), "OM\\om_861b\\om_861b", kOm86xxSoftMetal,
+                  kOm86xxSoftMetalTable)
+OM86XX_PLAIN_DESC(861f, 19, 0.0f, 1, plainParam(1, 1, 21), "OM\\om_8621\\om_8621", kOm86xxSoftMetal,
+                  kOm86xxSoftMetalTable)
+OM86XX_PLAIN_DESC(8620, 6, 1.0f, 0, plainParam(1, 1, 22), "OM\\om_8620\\om_8620", kOm86xxHardMetal,
+                  OmShared::kHardMetalTable)
+OM86XX_PLAIN_DESC(8621, 6, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kOm86xxMetal,
+                  OmShared::kMetalTable)
+OM86XX_PLAIN_DESC(8622, 4, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kOm86xxMetal,
+                  OmShared::kMetalTable)
+OM86XX_PLAIN_DESC(8623, 4, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kOm86xxMetal,
+                  OmShared::kMetalTable)
+OM86XX_PLAIN_DESC(8624, 4, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kOm86xxMetal,
+                  OmShared::kMetalTable)
+OM86XX_PLAIN_DESC(8625, 3, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kOm86xxMetal,
+                  OmShared::kMetalTable)
+OM86XX_PLAIN_DESC(8626, 4, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kOm86xxMetal,
+                  OmShared::kMetalTable)
+OM86XX_PLAIN_DESC(8627, 3, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kOm86xxMetal,
+                  OmShared::kMetalTable)
+OM86XX_PLAIN_DESC(8628, 4, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kOm86xxMetal,
+                  OmShared::kMetalTable)
+OM86XX_PLAIN_DESC(8629, 3, 1.0f, 0, plainParam(1, 1, 22), "OM\\OM_8629\\OM_8629", kOm86xxHardMetal,
+                  OmShared::kHardMetalTable)
+OM86XX_PLAIN_DESC(862a, 6, 1.0f, 0, plainParam(1, 3, 3), "OM\\om_862a\\om_862a", kOm86xxMetal,
+                  OmShared::kMetalTable)
+OM86XX_PLAIN_DESC(862b, 9, 1.0f, 0, plainParam(1000, 1, 21, 0x00017FFF), nullptr, kOm86xxSoftMetal,
+                  kOm86xxSoftMetalTable)
 
 // Each member: its record, its brain, its set right after its record, and its operations over the table.
 #define OM86XX_PLAIN_DEFINE(Digits)                                                                          \
@@ -215,9 +228,9 @@ void uOm86xx::initRoutine() {
         break;
     }
     if (mDrawOffBits & 1)
-        mDrawPassReq &= u8(~kDrawBit3);
+        mDrawPassReq &= u8(~kOm86xxDrawBit3);
     if (mDrawOffBits & 2)
-        mDrawPassReq &= u8(~kDrawBit2);
+        mDrawPassReq &= u8(~kOm86xxDrawBit2);
     setInitParam(mpInitParam);
 }
 
@@ -231,15 +244,15 @@ void uOm86xx::modeAction() {
     if (mFTimer0 >= 16.0f)
         mFTimer0 -= 16.0f;
     const u32 index = u32(mFTimer0) & 15;
-    setAngleY(kSway[index] * mSwayScale * kSwayUnit + mInitAng.y);
+    setAngleY(kOm86xxSway[index] * mSwayScale * kSwayUnit + mInitAng.y);
 }
 
 void uOm86xx::modeHandler3() {
     if (mRno2 == 0) {
         const ZeVector3 size(2.0f, 0.0f, 2.0f);
-        startQuake(kShakeFrames, &size, QuakePosition);
-        if (mMutekiTimer < kMutekiFloor)
-            mMutekiTimer = kMutekiFloor;
+        startQuake(kOm86xxShakeFrames, &size, QuakePosition);
+        if (mMutekiTimer < kOm86xxMutekiFloor)
+            mMutekiTimer = kOm86xxMutekiFloor;
         if (mInitVariant == InitHalfLife && mLife < mLifeMax * 0.5f && !mHalfLifeDone) {
             const ZeVector3 at = getPos();
             if (sVelderEffect* effects = sVelderEffect::getInstance())
@@ -267,23 +280,23 @@ void uOm86xx::modeHandler4() {
         const cResMan* set = breakSetOf(mType);
         sVelderSound* sound = sVelderSound::spInstance;
         if (rSoundRequest* bank = set ? set->getSound(0) : nullptr; bank && sound)
-            sound->playSeAt(bank, kBreakSound, this, getPos(), this, 0);
+            sound->playSeAt(bank, OmShared::kBreakSound, this, getPos(), this, 0);
         mStatus |= StatusDeathAction;
-        mFTimer0 = kBreakFrames;
+        mFTimer0 = kOm86xxBreakFrames;
         const cHit::DmgInfo* hit = mHit.mpDmgInfo;
         const ZeVector3 centre = hit && hit->Flag ? hit->DmgPos : getPos();
         const ZeVector3 at = getPos();
         if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kBreakEffect, &at, nullptr, this, 0, 0, 0, 0);
+            effects->requestEffect(kOm86xxBreakEffect, &at, nullptr, this, 0, 0, 0, 0);
         for (u32 i = 0; i <= last; ++i) {
             // A piece that names no joint of the model stays still.
             const Joint* joint = getJoint(i);
             if (!joint)
                 continue;
             ZeVector3 d = joint->mWorldMat.translation() - centre;
-            if (length(d) >= kShortest)
+            if (length(d) >= kTiny)
                 d = normalize(d);
-            mPieceVel[i] = d * kPieceSpeed;
+            mPieceVel[i] = d * kOm86xxPieceSpeed;
         }
         mRno2 = 1;
     } else if (mRno2 == 1) {
@@ -307,3 +320,6 @@ void uOm86xx::modeHandler4() {
             scaleTransparency(om86::kFadeFactor);
     }
 }
+
+#undef OM86XX_PLAIN_DESC
+#undef OM86XX_PLAIN_DEFINE

@@ -1,7 +1,9 @@
 #include "uOmBossDieIce.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "ZeProperty.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
@@ -12,25 +14,11 @@
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {0, 0, 0, 0x4017FFF, 8, 0};
-constexpr u8 kDrawPassBit2 = 0x4;
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr u32 kBodyFilter = 256;
+constexpr uOmInitParam kOmBossDieIceInitParam = {0, 0, 0, 0x4017FFF, 8, 0};
+constexpr u8 kOmBossDieIceDrawPassBit2 = 0x4;
+constexpr u32 kOmBossDieIceBodyFilter = 256;
 constexpr u32 kFadeHiddenParts = 6;
 constexpr u32 kNameSize = 256;
-
-/// The first three rows made unit length as four-component vectors, each unless it is shorter than
-/// `kShortest`.
-void normaliseRows(ZeMatrix& m) {
-    for (u32 r = 0; r < 3; ++r) {
-        f32* row = m.m[r];
-        const f32 len = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2] + row[3] * row[3]);
-        if (len < kShortest)
-            continue;
-        for (u32 c = 0; c < 4; ++c)
-            row[c] /= len;
-    }
-}
 
 /// Every part of `parts` hidden when `bit` of `mask` is clear.
 void hideUnlessIntact(uModel& model, u32 mask, u32 bit, std::initializer_list<u32> parts) {
@@ -121,8 +109,8 @@ void uOmBossDieIce::releasePieceSet(cResMan& set) {
 void uOmBossDieIce::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    setInitParam(&kInitParam);
-    mDrawPassReq &= u8(~kDrawPassBit2);
+    setInitParam(&kOmBossDieIceInitParam);
+    mDrawPassReq &= u8(~kOmBossDieIceDrawPassBit2);
     // A fade of no time: the dissolve is complete at once and the finished look shows.
     startDieFade(0.0f, 0.0f);
     updateDieFade();
@@ -140,7 +128,7 @@ void uOmBossDieIce::breakPiece(u32 index, const HavokInfo& info) {
     if (!havok || !layout || !isLivePiece(index))
         return;
     ZeMatrix& world = getJoint(index)->mWorldMat;
-    normaliseRows(world);
+    OmShared::normaliseRows(world);
     HavokInfo at = info;
     at.mPosition = world.translation();
     cPhysicsBody* body = havok->createShapeBodyFromInfo(layout, world.getEulerZXY(), at);
@@ -148,7 +136,7 @@ void uOmBossDieIce::breakPiece(u32 index, const HavokInfo& info) {
         return;
     if (mIsDamageSet) {
         ZeVector3 d = at.mPosition - mDamagePos;
-        if (length(d) < kShortest)
+        if (length(d) < kTiny)
             d = mDamageVec;
         const f32 len = length(d);
         const ZeVector3 v = len > 0.0f ? d * (getBreakSpeed() / len) : ZeVector3();
@@ -182,7 +170,7 @@ void uOmBossDieIce::modeAction() {
     switch (mRno3) {
     case 0: {
         const HavokInfo info(ZeVector3(), ZeVector3(1.0f, 1.0f, 1.0f), -1.0f, s32(mCharMaterial), 0, 0.0f,
-                             0.0f, 1.0f, 0.1f, kBodyFilter);
+                             0.0f, 1.0f, 0.1f, kOmBossDieIceBodyFilter);
         for (u32 i = 0; i < mHavokPartsNum; ++i)
             breakPiece(i, info);
         mHavokMove = true;

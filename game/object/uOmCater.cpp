@@ -7,25 +7,25 @@
 
 namespace {
 
-constexpr const char* kModel = "model\\rg\\rg03\\om0014";
-constexpr const char* kModel13 = "model\\rg\\rg13\\om0024";
-constexpr const char* kMotion = "motion\\om\\om0014\\om0014";
+constexpr const char* kOmCaterModel = "model\\rg\\rg03\\om0014";
+constexpr const char* kOmCaterModel13 = "model\\rg\\rg13\\om0024";
+constexpr const char* kOmCaterMotion = "motion\\om\\om0014\\om0014";
 constexpr u32 kParentMotionStop = 3;
 constexpr u32 kParentMotionRollA = 4;
 constexpr u32 kParentMotionRollB = 147;
 constexpr f32 kScriptedSpeed = 20.0f;
-constexpr u32 kHitOption = 1;
-constexpr u32 kDrawn = cUnit::AttrTrans | cUnit::AttrDrawEnable;
+constexpr u32 kOmCaterHitOption = 1;
+constexpr u32 kOmCaterDrawn = cUnit::AttrTrans | cUnit::AttrDrawEnable;
 
 const uRg03* liveMech(const cUnit* parent) {
     const u32 state = parent ? parent->getState() : cUnit::StateNone;
     return state == cUnit::StateCreated || state == cUnit::StateAlive ? zeCast<uRg03>(parent) : nullptr;
 }
 
-u32 motionOf(const uModel& model) { return model.getMotion(0).getMotionNo(); }
+u32 omCaterMotionOf(const uModel& model) { return model.getMotion(0).getMotionNo(); }
 
-bool requestSet(cResMan& set, const char* model) {
-    return set.create(0) && set.setModel(model) && set.setMotion(kMotion, 0);
+bool omCaterRequestSet(cResMan& set, const char* model) {
+    return set.create(0) && set.setModel(model) && set.setMotion(kOmCaterMotion, 0);
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ uOmCater::uOmCater() {
 
 uOmCater::~uOmCater() { releaseHeldSet(sResMan); }
 
-bool uOmCater::requestResources() { return requestSet(sResMan, kModel); }
+bool uOmCater::requestResources() { return omCaterRequestSet(sResMan, kOmCaterModel); }
 
 void uOmCater::releaseResources() { sResMan.release(); }
 
@@ -80,11 +80,11 @@ void uOmCater::registerProperties(ZePropertyList& list) {
 }
 
 bool uOmCater::bindSet(cResMan& set, const char* model) {
-    return requestHeldSet(set, [&] { return requestSet(set, model); }) && set.applyModel(this) &&
+    return requestHeldSet(set, [&] { return omCaterRequestSet(set, model); }) && set.applyModel(this) &&
            set.applyMotion(this, 0);
 }
 
-bool uOmCater::bindResources() { return bindSet(sResMan, kModel); }
+bool uOmCater::bindResources() { return bindSet(sResMan, kOmCaterModel); }
 
 void uOmCater::initRoutine() {
     if (mDemoMode)
@@ -94,14 +94,14 @@ void uOmCater::initRoutine() {
     setJumpRno4();
     mSide = u8(getUserWork(0));
     const uRg03* mech = liveMech(getParent());
-    const bool stands = !mech || mech->mIsCaterStop || motionOf(*mech) == kParentMotionStop;
+    const bool stands = !mech || mech->mIsCaterStop || omCaterMotionOf(*mech) == kParentMotionStop;
     const u32 motion = stands ? kMotionStand : kMotionRoll;
-    if (motionOf(*this) != motion)
+    if (omCaterMotionOf(*this) != motion)
         uModel::setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 0);
 }
 
 void uOmCater::playTread(u32 motion, f32 speed) {
-    if (motionOf(*this) == motion)
+    if (omCaterMotionOf(*this) == motion)
         getMotion(0).mSpeed = speed;
     else
         uModel::setMotion(0, motion, 0.0f, 0.0f, speed, 0);
@@ -116,14 +116,14 @@ void uOmCater::update() {
         end();
         return;
     }
-    setTrans(parent->getState() == StateAlive && (parent->getAttr() & kDrawn) == kDrawn);
+    setTrans(parent->getState() == StateAlive && (parent->getAttr() & kOmCaterDrawn) == kOmCaterDrawn);
     if (!mech)
         return;
     f32 base = mBaseMotSpd;
     if (mech->mIsCaterSlow == 1)
         base *= kSlowFactor;
     bool rolling = false;
-    const u32 motion = motionOf(*mech);
+    const u32 motion = omCaterMotionOf(*mech);
     if (!(mech->mUCharFlag0 & Flag0Puppet)) {
         const u32 side = mSide & 1;
         mRotDir = mech->mCaterRotDir[side];
@@ -151,7 +151,7 @@ void uOmCater::onDie() {
     kill();
 }
 
-void uOmCater::onHit(cHitTree::Node* node) { spawnAttackHitEffect(node, kHitOption, nullptr); }
+void uOmCater::onHit(cHitTree::Node* node) { spawnAttackHitEffect(node, kOmCaterHitOption, nullptr); }
 
 uOmCater13::uOmCater13() { mpResMan = &sResMan; }
 
@@ -169,8 +169,8 @@ void uOmCater13::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
 }
 
-bool uOmCater13::requestResources() { return requestSet(sResMan, kModel13); }
+bool uOmCater13::requestResources() { return omCaterRequestSet(sResMan, kOmCaterModel13); }
 
 void uOmCater13::releaseResources() { sResMan.release(); }
 
-bool uOmCater13::bindResources() { return bindSet(sResMan, kModel13); }
+bool uOmCater13::bindResources() { return bindSet(sResMan, kOmCaterModel13); }

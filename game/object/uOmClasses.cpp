@@ -269,3 +269,11 @@ OM_BRAIN(7101, cThinkOm7100)
 OM_BRAIN(7105, cThinkOm7101)
 OM_BRAIN(830e, cThinkOm8301)
 OM_BRAIN(8312, cThinkOm8301)
+
+#undef OM_RECORD
+#undef OM_BASE
+#undef OM_CLASS_ID
+#undef OM_CLASS
+#undef OM_CLASS_BARE
+#undef OM_RG_PARTS
+#undef OM_BRAIN

@@ -1,7 +1,9 @@
 #include "uOmDoors.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "cObjAdj.h"
 #include "cPlayer.h"
 #include "cResMan.h"
@@ -15,27 +17,23 @@
 
 namespace {
 
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u32 kMetalTable = 3;
-constexpr u32 kHardMetalTable = 22;
-constexpr const char* kMetalSound = "MT\\MT_METAL\\MT_METAL";
+constexpr const char* kOmDoorsMetalSound = "MT\\MT_METAL\\MT_METAL";
 constexpr const char* kHardMetalSound = "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL";
-constexpr uOmInitParam kLiftParam = {10, 0, 2, 0, 3, 5};
-constexpr uOmInitParam kGateParam = {10, 0, 3, 0, 3, 5};
+constexpr uOmInitParam kOmDoorsLiftParam = {10, 0, 2, 0, 3, 5};
+constexpr uOmInitParam kOmDoorsGateParam = {10, 0, 3, 0, 3, 5};
 constexpr uOmInitParam kLeafGateParam = {10, 0, 3, 0, 22, 5};
-constexpr s32 kLoopSound = 12;
+constexpr s32 kOmDoorsLoopSound = 12;
 constexpr s32 kStopSound = 13;
-constexpr u64 kNodeAttr = 8;
-constexpr u8 kDrawBit2 = 0x4;
-constexpr u8 kDrawBit3 = 0x8;
+constexpr u64 kOmDoorsNodeAttr = 8;
+constexpr u8 kOmDoorsDrawBit2 = 0x4;
 constexpr u32 kFlag0Bit27 = 1u << 27;
 constexpr u32 kJointNone = 255;
 constexpr u32 kReachedTop = 0x800000;  // of mission bank 5
-constexpr u16 kShakeTime = 15;
+constexpr u16 kOmDoorsShakeTime = 15;
 constexpr f32 kShakeLevel = 100.0f;
 constexpr u8 kShakePriority = 3;
 constexpr f32 kShakeRange = 500.0f;
-constexpr u32 kHalfTurn = 1024;  // of the 4096-unit turn: a yaw gap beyond it is behind the object
+constexpr u32 kOmDoorsHalfTurn = 1024;  // of the 4096-unit turn: a yaw gap beyond it is behind the object
 
 struct ScaleRow {
     f32 x, y, z;
@@ -64,7 +62,7 @@ void applyScaleRow(uCharacter& object, u32 first) {
 
 u32 flagBit(const uCharacter& object) { return 0x80000000u >> (object.getUserWork(1) & 31); }
 
-sVelderMain& mainObject() { return *sVelderMain::getInstance(); }
+sVelderMain& omDoorsMainObject() { return *sVelderMain::getInstance(); }
 
 bool isCreatedOrAlive(const cUnit* unit) {
     const u32 state = unit ? (unit->getState() & 7) : 0;
@@ -72,7 +70,7 @@ bool isCreatedOrAlive(const cUnit* unit) {
 }
 
 /// The local player's character while it and its controller live; null otherwise.
-const uCharacter* localCharacter() {
+const uCharacter* omDoorsLocalCharacter() {
     const cPlayer* player = cPlayer::getLocal();
     if (!player || !isCreatedOrAlive(player->getCtrlPl()))
         return nullptr;
@@ -80,7 +78,7 @@ const uCharacter* localCharacter() {
     return isCreatedOrAlive(character) ? character : nullptr;
 }
 
-f32 distanceXZ(const ZeVector3& a, const ZeVector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+f32 omDoorsDistanceXZ(const ZeVector3& a, const ZeVector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 u32 yawGapTo(const uCharacter& object, const uCharacter& target) {
     return getYawGap(object.getQuat(), object.getPos(), target.getPos());
@@ -93,7 +91,7 @@ void setAllNodeAttr(cObjAdj& set, u64 bits) {
     }
 }
 
-void setNodeEntry(cObjAdj& set, u32 index, bool entry) {
+void omDoorsSetNodeEntry(cObjAdj& set, u32 index, bool entry) {
     if (cObjAdjTree::Node* node = set.getNode(index))
         node->mEntry = entry;
 }
@@ -108,7 +106,7 @@ void shakeAt(uCharacter& object, u16 time, f32 level) {
                              kShakeRange);
 }
 
-void setHeight(uCharacter& object, f32 y) {
+void omDoorsSetHeight(uCharacter& object, f32 y) {
     ZeVector3 position = object.getPos();
     position.y = y;
     object.setPos(position);
@@ -146,11 +144,12 @@ uOm8317::~uOm8317() { releaseHeldSet(sResMan); }
 
 bool uOm8317::requestResources() {
     constexpr u32 kEffects[] = {0x05000161, 0x05000162, 0x05000163, 0x05000164};
-    return requestMetalSet(sResMan, "8317", "OM\\OM_8317\\OM_8317", kMetalSound, kEffects, 4);
+    return requestMetalSet(sResMan, "8317", "OM\\OM_8317\\OM_8317", kOmDoorsMetalSound, kEffects, 4);
 }
 
 bool uOm8317::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && applyMetalSet(sResMan, *this, true, kMetalTable);
+    return requestHeldSet(sResMan, requestResources) &&
+           applyMetalSet(sResMan, *this, true, OmShared::kMetalTable);
 }
 
 void uOm8317::initRoutine() {
@@ -159,14 +158,14 @@ void uOm8317::initRoutine() {
     mRno2 = 0;
     mRno3 = 0;
     setInitPos(getPos());
-    mDrawPassReq &= u8(~kDrawBit2);
+    mDrawPassReq &= u8(~kOmDoorsDrawBit2);
     mUCharFlag0 &= ~kFlag0Bit27;
     applyScaleRow(*this, kRows8317);
     mScrAdj.mSleep = true;
     if (getUserWork(0) == 1)
-        setHeight(*this, getPos().y + kTravel);
-    setAllNodeAttr(mObjAdj, kNodeAttr);
-    setInitParam(&kLiftParam);
+        omDoorsSetHeight(*this, getPos().y + kTravel);
+    setAllNodeAttr(mObjAdj, kOmDoorsNodeAttr);
+    setInitParam(&kOmDoorsLiftParam);
     setJumpRno4();
 }
 
@@ -220,8 +219,8 @@ void uOm8317::startLoop() {
         return;
     ZeVector3 at;
     getJointWorldPos(at, 0);
-    sound->playSeAt(bank, kLoopSound, this, at, this, 1);
-    sound->setSeParam14(bank, kLoopSound, this, 0.0f, 1);
+    sound->playSeAt(bank, kOmDoorsLoopSound, this, at, this, 1);
+    sound->setSeParam14(bank, kOmDoorsLoopSound, this, 0.0f, 1);
 }
 
 void uOm8317::attachLoop(s32 joint) {
@@ -229,8 +228,8 @@ void uOm8317::attachLoop(s32 joint) {
     rSoundRequest* bank = sResMan.getSound(0);
     if (!sound || !bank)
         return;
-    sound->playSeJoint(bank, kLoopSound, this, this, joint, this, 1);
-    sound->setSeParam14(bank, kLoopSound, this, 0.0f, 1);
+    sound->playSeJoint(bank, kOmDoorsLoopSound, this, this, joint, this, 1);
+    sound->setSeParam14(bank, kOmDoorsLoopSound, this, 0.0f, 1);
 }
 
 void uOm8317::stopLoop() {
@@ -238,18 +237,18 @@ void uOm8317::stopLoop() {
     rSoundRequest* bank = sResMan.getSound(0);
     if (!sound || !bank)
         return;
-    sound->stopSe(bank, kLoopSound, this);
+    sound->stopSe(bank, kOmDoorsLoopSound, this);
     ZeVector3 at;
     getJointWorldPos(at, 0);
     sound->playSeAt(bank, kStopSound, this, at, this, 1);
 }
 
-void uOm8317::shake() { shakeAt(*this, kShakeTime, kShakeLevel); }
+void uOm8317::shake() { shakeAt(*this, kOmDoorsShakeTime, kShakeLevel); }
 
 void uOm8317::updateFlagDoor(f32 step) {
     constexpr f32 kSpeed = 20.0f;
     constexpr f32 kClosedBelow = 20.0f;
-    if (mainObject().mMissionEventFlag[6] & flagBit(*this)) {
+    if (omDoorsMainObject().mMissionEventFlag[6] & flagBit(*this)) {
         switch (mRno2) {
         case 0:
             mRno2 = 1;
@@ -288,8 +287,8 @@ void uOm8317::updateFlagDoor(f32 step) {
             break;
         }
         if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0)) {
-            sound->playSe(sResMan.getSound(0), kLoopSound, this, this, 1);
-            sound->setSeParam14(sResMan.getSound(0), kLoopSound, this, 0.0f, 1);
+            sound->playSe(sResMan.getSound(0), kOmDoorsLoopSound, this, this, 1);
+            sound->setSeParam14(sResMan.getSound(0), kOmDoorsLoopSound, this, 0.0f, 1);
         }
         [[fallthrough]];
     case 1:
@@ -317,16 +316,16 @@ void uOm8317::updateDropShutter(f32 step) {
     const f32 bottom = mInitPos.y;
     switch (mRno2) {
     case 0: {
-        if (mainObject().mMissionEventFlag[5] & kDropped) {
-            setHeight(*this, bottom);
+        if (omDoorsMainObject().mMissionEventFlag[5] & kDropped) {
+            omDoorsSetHeight(*this, bottom);
             mRno2 = 2;
             break;
         }
-        const uCharacter* player = localCharacter();
+        const uCharacter* player = omDoorsLocalCharacter();
         if (!player || player->getPos().y < bottom - 100.0f)
             break;
-        const f32 distance = distanceXZ(player->getPos(), getPos());
-        if (distance <= 100.0f || distance >= 450.0f || yawGapTo(*this, *player) < kHalfTurn + 1)
+        const f32 distance = omDoorsDistanceXZ(player->getPos(), getPos());
+        if (distance <= 100.0f || distance >= 450.0f || yawGapTo(*this, *player) < kOmDoorsHalfTurn + 1)
             break;
         mRno2 = 1;
         startLoop();
@@ -335,9 +334,9 @@ void uOm8317::updateDropShutter(f32 step) {
         break;
     }
     case 1:
-        setHeight(*this, getPos().y - kSpeed * step);
+        omDoorsSetHeight(*this, getPos().y - kSpeed * step);
         if (getPos().y <= bottom) {
-            setHeight(*this, bottom);
+            omDoorsSetHeight(*this, bottom);
             mRno2 = 2;
             stopLoop();
             shake();
@@ -353,7 +352,7 @@ void uOm8317::updateMechGate(f32 step) {
     const f32 top = mInitPos.y + kTravel;
     switch (mRno2) {
     case 0:
-        if (const uCharacter* player = localCharacter(); player && player->mGroup == GroupMech) {
+        if (const uCharacter* player = omDoorsLocalCharacter(); player && player->mGroup == GroupMech) {
             mRno2 = 1;
             mFTimer0 = 60.0f;
         }
@@ -366,10 +365,10 @@ void uOm8317::updateMechGate(f32 step) {
         }
         break;
     case 2:
-        setHeight(*this, getPos().y + kSpeed * step);
+        omDoorsSetHeight(*this, getPos().y + kSpeed * step);
         if (getPos().y >= top) {
-            setHeight(*this, top);
-            mainObject().setMissionEventFlag(kReachedTop, 5);
+            omDoorsSetHeight(*this, top);
+            omDoorsMainObject().setMissionEventFlag(kReachedTop, 5);
             stopLoop();
             mRno2 = 3;
         }
@@ -382,19 +381,19 @@ void uOm8317::updateMechGate(f32 step) {
 void uOm8317::updatePresenceLift(f32 step) {
     constexpr f32 kSpeed = 10.0f;
     constexpr u32 kFrontGap = 512;
-    const uCharacter* player = localCharacter();
+    const uCharacter* player = omDoorsLocalCharacter();
     if (!player)
         return;
     const bool near =
-        distanceXZ(player->getPos(), getPos()) <= 150.0f && yawGapTo(*this, *player) < kFrontGap;
+        omDoorsDistanceXZ(player->getPos(), getPos()) <= 150.0f && yawGapTo(*this, *player) < kFrontGap;
     const f32 top = mInitPos.y + kTravel;
     if (near && mRno3 == 0) {
         attachLoop(-1);
         mRno3 = 1;
     } else if (near && mRno3 == 1) {
-        setHeight(*this, getPos().y + kSpeed * step);
+        omDoorsSetHeight(*this, getPos().y + kSpeed * step);
         if (getPos().y > top) {
-            setHeight(*this, top);
+            omDoorsSetHeight(*this, top);
             stopLoop();
             mRno3 = 2;
         }
@@ -402,9 +401,9 @@ void uOm8317::updatePresenceLift(f32 step) {
         attachLoop(0);
         mRno3 = 1;
     } else if (!near && mRno3 == 1) {
-        setHeight(*this, getPos().y - kSpeed * step);
+        omDoorsSetHeight(*this, getPos().y - kSpeed * step);
         if (getPos().y < mInitPos.y) {
-            setHeight(*this, mInitPos.y);
+            omDoorsSetHeight(*this, mInitPos.y);
             stopLoop();
             mRno3 = 0;
         }
@@ -416,7 +415,7 @@ void uOm8317::updateOneShotDoor(f32 step) {
     constexpr u32 kLeave = 1u << 15;          // of mission bank 6
     constexpr f32 kSpeed = 20.0f;
     constexpr f32 kFarAway = 2300.0f;
-    const sVelderMain& main = mainObject();
+    const sVelderMain& main = omDoorsMainObject();
     switch (mRno2) {
     case 0:
         mRno2 = 1;
@@ -458,9 +457,9 @@ void uOm8317::updateOneShotDoor(f32 step) {
         break;
     case 3: {
         setSynchroFlag(4);
-        const uCharacter* player = localCharacter();
-        const bool left = player && distanceXZ(player->getPos(), getPos()) > kFarAway &&
-                          yawGapTo(*this, *player) > kHalfTurn;
+        const uCharacter* player = omDoorsLocalCharacter();
+        const bool left = player && omDoorsDistanceXZ(player->getPos(), getPos()) > kFarAway &&
+                          yawGapTo(*this, *player) > kOmDoorsHalfTurn;
         if ((main.mMissionEventFlag[5] & kClosedForGood) || left) {
             mRno2 = 4;
             startLoop();
@@ -489,12 +488,12 @@ void uOm8317::updateDataBoxLift() {
     constexpr f32 kSpeed = 20.0f;  // per update
     const f32 top = mInitPos.y + kTravel;
     const f32 y = getPos().y;
-    if (mainObject().mDataBoxFlag & flagBit(*this)) {
+    if (omDoorsMainObject().mDataBoxFlag & flagBit(*this)) {
         if (y >= top)
             return;
-        setHeight(*this, y + kSpeed);
+        omDoorsSetHeight(*this, y + kSpeed);
         if (getPos().y >= top) {
-            setHeight(*this, top);
+            omDoorsSetHeight(*this, top);
             mObjAdj.mSleep = true;
         }
         return;
@@ -502,9 +501,9 @@ void uOm8317::updateDataBoxLift() {
     // The shake comes on the update of the arrival only.
     if (y <= mInitPos.y)
         return;
-    setHeight(*this, y - kSpeed);
+    omDoorsSetHeight(*this, y - kSpeed);
     if (getPos().y <= mInitPos.y) {
-        setHeight(*this, mInitPos.y);
+        omDoorsSetHeight(*this, mInitPos.y);
         mObjAdj.mSleep = false;
         shake();
     }
@@ -518,11 +517,12 @@ uOm8318::uOm8318() {
 uOm8318::~uOm8318() { releaseHeldSet(sResMan); }
 
 bool uOm8318::requestResources() {
-    return requestMetalSet(sResMan, "8318", "OM\\OM_8318\\OM_8318", kMetalSound, nullptr, 0);
+    return requestMetalSet(sResMan, "8318", "OM\\OM_8318\\OM_8318", kOmDoorsMetalSound, nullptr, 0);
 }
 
 bool uOm8318::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && applyMetalSet(sResMan, *this, true, kMetalTable);
+    return requestHeldSet(sResMan, requestResources) &&
+           applyMetalSet(sResMan, *this, true, OmShared::kMetalTable);
 }
 
 void uOm8318::initRoutine() {
@@ -530,23 +530,23 @@ void uOm8318::initRoutine() {
     mRno0 = RoutineUpdate;
     mRno2 = 0;
     setInitPos(getPos());
-    mDrawPassReq &= u8(~kDrawBit2);
+    mDrawPassReq &= u8(~kOmDoorsDrawBit2);
     mUCharFlag0 &= ~kFlag0Bit27;
     applyScaleRow(*this, kRows8318);
     mScrAdj.mSleep = true;
     const u32 variant = getUserWork(0);
     if (variant != 2)
-        setNodeEntry(mObjAdj, 1, false);
+        omDoorsSetNodeEntry(mObjAdj, 1, false);
     if (cObjAdjTree::Node* node = mObjAdj.getNode(0); node && variant == 1)
         node->mZ0 = 45.0f;
-    setAllNodeAttr(mObjAdj, kNodeAttr);
+    setAllNodeAttr(mObjAdj, kOmDoorsNodeAttr);
     setJumpRno4();
-    setInitParam(&kLiftParam);
+    setInitParam(&kOmDoorsLiftParam);
 }
 
 void uOm8318::attachLoop() {
     if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
-        sound->playSeJoint(sResMan.getSound(0), kLoopSound, this, this, -1, this, 1);
+        sound->playSeJoint(sResMan.getSound(0), kOmDoorsLoopSound, this, this, -1, this, 1);
 }
 
 void uOm8318::stopLoop() {
@@ -554,14 +554,14 @@ void uOm8318::stopLoop() {
     rSoundRequest* bank = sResMan.getSound(0);
     if (!sound || !bank)
         return;
-    sound->stopSe(bank, kLoopSound, this);
+    sound->stopSe(bank, kOmDoorsLoopSound, this);
     sound->playSeAt(bank, kStopSound, this, getPos(), this, 1);
 }
 
 void uOm8318::update() {
     const f32 step = om86::gameSpeed();
     const f32 top = mInitPos.y + kTravel;
-    sVelderMain& main = mainObject();
+    sVelderMain& main = omDoorsMainObject();
     switch (getUserWork(0)) {
     case 0: {
         constexpr f32 kSpeed = 20.0f;
@@ -570,17 +570,17 @@ void uOm8318::update() {
             attachLoop();
             mRno3 = 1;
         } else if (mRno3 == 1 && up) {
-            setHeight(*this, getPos().y + kSpeed * step);
+            omDoorsSetHeight(*this, getPos().y + kSpeed * step);
             if (getPos().y > top) {
-                setHeight(*this, top);
+                omDoorsSetHeight(*this, top);
                 mObjAdj.mSleep = true;
                 stopLoop();
                 mRno3 = 2;
             }
         } else if (mRno3 == 1) {
-            setHeight(*this, getPos().y - kSpeed * step);
+            omDoorsSetHeight(*this, getPos().y - kSpeed * step);
             if (getPos().y < mInitPos.y) {
-                setHeight(*this, mInitPos.y);
+                omDoorsSetHeight(*this, mInitPos.y);
                 mObjAdj.mSleep = false;
                 stopLoop();
                 mRno3 = 0;
@@ -591,7 +591,7 @@ void uOm8318::update() {
     case 1: {
         constexpr f32 kSpeed = 30.0f;
         if (mRno2 == 0) {
-            if (const uCharacter* player = localCharacter(); player && player->mGroup == GroupMech) {
+            if (const uCharacter* player = omDoorsLocalCharacter(); player && player->mGroup == GroupMech) {
                 if (sDvdQueue* queue = sDvdQueue::spInstance)
                     queue->requestStageArchive(1);
                 mRno2 = 1;
@@ -604,9 +604,9 @@ void uOm8318::update() {
                 mRno2 = 2;
             }
         } else if (mRno2 == 2) {
-            setHeight(*this, getPos().y + kSpeed * step);
+            omDoorsSetHeight(*this, getPos().y + kSpeed * step);
             if (getPos().y >= top) {
-                setHeight(*this, top);
+                omDoorsSetHeight(*this, top);
                 main.setMissionEventFlag(kReachedTop, 5);
                 stopLoop();
                 mRno2 = 3;
@@ -620,13 +620,13 @@ void uOm8318::update() {
         if (mRno2 == 0 && (main.mDataBoxFlag & flagBit(*this))) {
             shakeAt(*this, 10, 20.0f);
             if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
-                sound->playSeAt(sResMan.getSound(0), kLoopSound, this, getPos(), this, 1);
+                sound->playSeAt(sResMan.getSound(0), kOmDoorsLoopSound, this, getPos(), this, 1);
             mRno2 = 1;
         } else if (mRno2 == 1) {
-            setHeight(*this, getPos().y - kSpeed * step);
+            omDoorsSetHeight(*this, getPos().y - kSpeed * step);
             if (getPos().y <= bottom) {
-                setHeight(*this, bottom);
-                setNodeEntry(mObjAdj, 0, false);
+                omDoorsSetHeight(*this, bottom);
+                omDoorsSetNodeEntry(mObjAdj, 0, false);
                 shakeAt(*this, 15, 25.0f);
                 stopLoop();
                 mRno2 = 2;
@@ -648,11 +648,12 @@ uOm820e::~uOm820e() { releaseHeldSet(sResMan); }
 
 bool uOm820e::requestResources() {
     constexpr u32 kEffects[] = {0x040000BB};
-    return requestMetalSet(sResMan, "820e", nullptr, kMetalSound, kEffects, 1);
+    return requestMetalSet(sResMan, "820e", nullptr, kOmDoorsMetalSound, kEffects, 1);
 }
 
 bool uOm820e::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && applyMetalSet(sResMan, *this, false, kMetalTable);
+    return requestHeldSet(sResMan, requestResources) &&
+           applyMetalSet(sResMan, *this, false, OmShared::kMetalTable);
 }
 
 void uOm820e::initRoutine() {
@@ -664,17 +665,17 @@ void uOm820e::initRoutine() {
     mScrAdj.mSleep = true;
     const u32 variant = getUserWork(0);
     if (variant == 0)
-        setNodeEntry(mObjAdj, 1, false);
+        omDoorsSetNodeEntry(mObjAdj, 1, false);
     if (variant == 1) {
-        mDrawPassReq &= u8(~kDrawBit3);
-        setHeight(*this, getPos().y + kRaise);
+        mDrawPassReq &= u8(~uOm::kDrawPassBit3);
+        omDoorsSetHeight(*this, getPos().y + kRaise);
     }
     if (getUserWork(1) == 1) {
         mRno2 = 2;
-        setHeight(*this, mInitPos.y);
+        omDoorsSetHeight(*this, mInitPos.y);
     }
-    setAllNodeAttr(mObjAdj, kNodeAttr);
-    setInitParam(&kGateParam);
+    setAllNodeAttr(mObjAdj, kOmDoorsNodeAttr);
+    setInitParam(&kOmDoorsGateParam);
     setJumpRno4();
 }
 
@@ -683,31 +684,31 @@ void uOm820e::update() {
         return;
     switch (mRno2) {
     case 0:
-        if (const uCharacter* player = localCharacter()) {
-            const f32 distance = distanceXZ(player->getPos(), getPos());
-            if (distance > 300.0f && distance < 1000.0f && yawGapTo(*this, *player) > kHalfTurn)
+        if (const uCharacter* player = omDoorsLocalCharacter()) {
+            const f32 distance = omDoorsDistanceXZ(player->getPos(), getPos());
+            if (distance > 300.0f && distance < 1000.0f && yawGapTo(*this, *player) > kOmDoorsHalfTurn)
                 mRno2 = 1;
         }
         break;
     case 1:
         if (getPos().y > mInitPos.y) {
-            setHeight(*this, getPos().y - 30.0f);
+            omDoorsSetHeight(*this, getPos().y - 30.0f);
             break;
         }
-        setHeight(*this, mInitPos.y);
+        omDoorsSetHeight(*this, mInitPos.y);
         mRno2 = 2;
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffectKind4(0x040000BB, 0, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
         break;
     case 2:
-        if (mainObject().mDataBoxFlag & 0x80000000u)
+        if (omDoorsMainObject().mDataBoxFlag & 0x80000000u)
             mRno2 = 3;
         break;
     case 3: {
         const f32 top = mInitPos.y + kTravel;
-        setHeight(*this, getPos().y + 20.0f * om86::gameSpeed());
+        omDoorsSetHeight(*this, getPos().y + 20.0f * om86::gameSpeed());
         if (getPos().y >= top) {
-            setHeight(*this, top);
+            omDoorsSetHeight(*this, top);
             mRno2 = 4;
         }
         break;
@@ -739,10 +740,10 @@ void uOm8316::initRoutine() {
     mRno2 = 0;
     setInitPos(getPos());
     mScrAdj.mSleep = true;
-    setAllNodeAttr(mObjAdj, kNodeAttr);
-    setNodeEntry(mObjAdj, 1, false);
-    setNodeEntry(mObjAdj, 2, false);
-    mDrawPassReq &= u8(~kDrawBit3);
+    setAllNodeAttr(mObjAdj, kOmDoorsNodeAttr);
+    omDoorsSetNodeEntry(mObjAdj, 1, false);
+    omDoorsSetNodeEntry(mObjAdj, 2, false);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     setJumpRno4();
 }
 
@@ -758,24 +759,25 @@ void uOm8316::update() {
     // A variant without a slide angle stays at rest.
     if (variant >= kVariantNum)
         return;
-    sVelderMain& main = mainObject();
+    sVelderMain& main = omDoorsMainObject();
     switch (mRno2) {
     case 0:
         if (getUserWork(1) == 1) {
             setPos(slidePosition(mInitPos, kSlide));
             mRno2 = 2;
         } else {
-            const uCharacter* player = localCharacter();
+            const uCharacter* player = omDoorsLocalCharacter();
             if (!(main.mMissionEventFlag[5] & (1u << 28)) || !player ||
-                distanceXZ(player->getPos(), getPos()) <= 300.0f || yawGapTo(*this, *player) <= kHalfTurn)
+                omDoorsDistanceXZ(player->getPos(), getPos()) <= 300.0f ||
+                yawGapTo(*this, *player) <= kOmDoorsHalfTurn)
                 break;
             mRno2 = 1;
             effectKind5(*this, 0x05000106, 0, 2);
             setSynchroFlag(2);
             if (variant == 0)
-                setNodeEntry(mObjAdj, 1, true);
+                omDoorsSetNodeEntry(mObjAdj, 1, true);
         }
-        setNodeEntry(mObjAdj, 2, true);
+        omDoorsSetNodeEntry(mObjAdj, 2, true);
         break;
     case 1: {
         const ZeVector3 offset = getPos() - mInitPos;
@@ -787,7 +789,7 @@ void uOm8316::update() {
         setPos(slidePosition(mInitPos, kSlide));
         mRno2 = 2;
         if (variant == 0) {
-            setNodeEntry(mObjAdj, 1, false);
+            omDoorsSetNodeEntry(mObjAdj, 1, false);
         } else if (sVelderEffect* effects = sVelderEffect::getInstance()) {
             const f32 f = f32(getDirAngle()) * 2.0f * 3.14159265f / 4096.0f;
             const ZeVector3 at = getPos();
@@ -801,7 +803,7 @@ void uOm8316::update() {
             mRno2 = 3;
             effectKind5(*this, 0x05000106, 0, 2);
             setSynchroFlag(2);
-            setNodeEntry(mObjAdj, 2, false);
+            omDoorsSetNodeEntry(mObjAdj, 2, false);
         }
         break;
     case 3: {
@@ -833,7 +835,8 @@ bool uOm831a::requestResources() {
 }
 
 bool uOm831a::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && applyMetalSet(sResMan, *this, false, kHardMetalTable);
+    return requestHeldSet(sResMan, requestResources) &&
+           applyMetalSet(sResMan, *this, false, OmShared::kHardMetalTable);
 }
 
 void uOm831a::initRoutine() {
@@ -863,7 +866,7 @@ void uOm831a::update() {
         mRno3 = 1;
         break;
     case 1:
-        if (const uCharacter* player = localCharacter();
+        if (const uCharacter* player = omDoorsLocalCharacter();
             player && player->getPos().y > getPos().y + kTriggerHeight)
             mRno3 = 2;
         break;

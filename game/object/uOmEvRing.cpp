@@ -1,5 +1,6 @@
 #include "uOmEvRing.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "cResMan.h"
@@ -21,25 +22,23 @@
 
 namespace {
 
-constexpr u32 kShellLine = 17;
 constexpr u8 kCorePieces = 17;
 constexpr u8 kSegmentPieces = 18;
 constexpr u32 kCorePieceNum = 20;
 constexpr u32 kSegmentPieceNum = 9;
 constexpr u8 kPieceSize = 2;
-constexpr f32 kDegToRad = 0.017453292f;
-constexpr f32 kAngleUnits = 651.8986f;  // 12-bit units per radian
+constexpr f32 kOmEvRingAngleUnits = 651.8986f;  // 12-bit units per radian
 constexpr u32 kFacingPlayer = 1024;
-constexpr s32 kTurnAtOnce = 4096;
+constexpr s32 kOmEvRingTurnAtOnce = 4096;
 constexpr u32 kLastFiringJoint = 12;  // the segment at joint 13 never fires
 constexpr f32 kCoreRadius = 450.0f;
 constexpr f32 kSegmentRadius = 300.0f;
 constexpr u32 kUserWordMax = 8;
 // Sounds of slot 0 (the core ring) and slot 1 (the weapon ring).
-constexpr s32 kHitSound = 0;
+constexpr s32 kOmEvRingHitSound = 0;
 constexpr s32 kHumSound = 12;
 constexpr s32 kCoreBreakSounds[2] = {13, 14};
-constexpr s32 kShotSound = 16;
+constexpr s32 kOmEvRingShotSound = 16;
 constexpr s32 kSegmentBreakSound = 17;
 constexpr s32 kRotSound = 16;
 constexpr s32 kRotStopSound = 17;
@@ -58,17 +57,17 @@ cCharParamData ringRecord() {
     return record;
 }
 
-const u32 kEffects[] = {
+const u32 kOmEvRingEffects[] = {
     uOmEvRing::kCoreEffect[0],      uOmEvRing::kCoreEffect[1],   uOmEvRing::kSegmentEffect,
     uOmEvRing::kSegmentBreakEffect, uOmEvRing::kCoreBreakEffect, kCoreBreakEffects[0][0],
     kCoreBreakEffects[0][1],        kCoreBreakEffects[1][0],     kCoreBreakEffects[1][1]};
 
-bool requestOwnSet() {
+bool omEvRingRequestOwnSet() {
     cResMan& set = uOmEvRing::sResMan;
-    u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < sizeof(kEffects) / sizeof(kEffects[0]); ++i) {
+    u8 list[sizeof(kOmEvRingEffects)];
+    for (u32 i = 0; i < sizeof(kOmEvRingEffects) / sizeof(kOmEvRingEffects[0]); ++i) {
         for (u32 b = 0; b < 4; ++b)
-            list[i * 4 + b] = u8(kEffects[i] >> (8 * b));
+            list[i * 4 + b] = u8(kOmEvRingEffects[i] >> (8 * b));
     }
     return set.create(6) && set.setSe("OM\\OM_8313\\OM_8313", 0) && set.setSe("OM\\OM_8315\\OM_8315", 1) &&
            set.setOther(0, &rModel::sClassRecord, "model\\om\\om8313\\om8313") &&
@@ -80,9 +79,9 @@ bool requestOwnSet() {
            set.setEffectList(list, sizeof(list));
 }
 
-rSoundRequest* bank(u32 slot) { return uOmEvRing::sResMan.getSound(slot); }
+rSoundRequest* omEvRingBank(u32 slot) { return uOmEvRing::sResMan.getSound(slot); }
 
-ZeVector3 jointPos(const uOmEvRing& ring, u32 joint) {
+ZeVector3 omEvRingJointPos(const uOmEvRing& ring, u32 joint) {
     ZeVector3 at;
     if (ring.hasJoint(joint))
         ring.getJointWorldPos(at, joint);
@@ -125,7 +124,7 @@ void uOmEvRing::registerProperties(ZePropertyList& list) {
 }
 
 bool uOmEvRing::requestResources() {
-    return requestOwnSet() && uOmRgParts3d::requestResources() && uOmRgParts3e::requestResources() &&
+    return omEvRingRequestOwnSet() && uOmRgParts3d::requestResources() && uOmRgParts3e::requestResources() &&
            uShellEffect00::requestResources(kShellType) && uShellEffect12::requestResources(0);
 }
 
@@ -141,7 +140,7 @@ bool uOmEvRing::bindResources() {
     if (mKind > kWeaponRing)
         return false;
     const u32 first = mKind == kWeaponRing ? 3 : 0;
-    return requestHeldSet(sResMan, requestOwnSet) && sResMan.applySound(this, 0) &&
+    return requestHeldSet(sResMan, omEvRingRequestOwnSet) && sResMan.applySound(this, 0) &&
            sResMan.applySound(this, 1) && sResMan.applyOtherModel(this, first) &&
            sResMan.applyOtherObjAdj(this, first + 1) && sResMan.applyOtherHit(this, first + 2);
 }
@@ -161,8 +160,8 @@ void uOmEvRing::initRoutine() {
         mSynchroFlag |= kCoreSynchro[0] | kCoreSynchro[1];
         startSegmentEffects();
         if (sVelderSound* sound = sVelderSound::spInstance) {
-            sound->playSeAt(bank(0), kHumSound, this, getPos(), this, 0);
-            sound->setSeParam14(bank(0), kHumSound, this, 0.0f, 0);
+            sound->playSeAt(omEvRingBank(0), kHumSound, this, getPos(), this, 0);
+            sound->setSeParam14(omEvRingBank(0), kHumSound, this, 0.0f, 0);
         }
         for (u32 n = 1; n <= kPartNum; ++n) {
             if (cHitTree::Node* node = mHit.getNode(n)) {
@@ -249,23 +248,24 @@ void uOmEvRing::turn(f32 step) {
             if (!mIsRotSe) {
                 mIsRotSe = true;
                 if (sound) {
-                    sound->playSeAt(bank(1), kRotSound, this, getPos(), this, 0);
-                    sound->setSeParam14(bank(1), kRotSound, this, 0.0f, 0);
+                    sound->playSeAt(omEvRingBank(1), kRotSound, this, getPos(), this, 0);
+                    sound->setSeParam14(omEvRingBank(1), kRotSound, this, 0.0f, 0);
                 }
             }
         } else if (mIsRotSe) {
             mIsRotSe = false;
             if (sound) {
-                sound->stopSe(bank(1), kRotSound, this);
-                sound->playSeAt(bank(1), kRotStopSound, this, getPos(), this, 0);
+                sound->stopSe(omEvRingBank(1), kRotSound, this);
+                sound->playSeAt(omEvRingBank(1), kRotStopSound, this, getPos(), this, 0);
             }
         }
         break;
     default:
         break;
     }
-    const f32 angle = mRotY * kDegToRad;
-    turnTowardRaw(getPos() + ZeVector3(std::sin(angle), 0.0f, std::cos(angle)) * 100.0f, kTurnAtOnce, 0);
+    const f32 angle = mRotY * kDegree;
+    turnTowardRaw(getPos() + ZeVector3(std::sin(angle), 0.0f, std::cos(angle)) * 100.0f, kOmEvRingTurnAtOnce,
+                  0);
 }
 
 bool uOmEvRing::canShoot() const { return mKind <= 1 && mShootInterval <= 0.0f; }
@@ -275,17 +275,17 @@ void uOmEvRing::fireShells() {
     const uCharacter* player = local ? local->getChar() : nullptr;
     if (player && !player->isEnable())
         player = nullptr;
-    const ZeVector3 centre = jointPos(*this, 0);
+    const ZeVector3 centre = omEvRingJointPos(*this, 0);
     for (u32 joint = kFirstSegment + 1; joint <= kLastFiringJoint; ++joint) {
         if (isPartsBreak(joint - 1))
             continue;
-        const ZeVector3 start = jointPos(*this, joint);
+        const ZeVector3 start = omEvRingJointPos(*this, joint);
         const ZeVector3 target = start + normalize(start - getPos()) * kShotReach;
         if (player) {
             const ZeVector3 aim = normalize(player->mShootTargetPos - player->getPos());
             const ZeVector3 line = normalize(target - centre);
             const f32 cosine = std::fmax(-1.0f, std::fmin(1.0f, dot(aim, line)));
-            if ((u32(std::acos(cosine) * kAngleUnits) & 0xFFF) <= kFacingPlayer)
+            if ((u32(std::acos(cosine) * kOmEvRingAngleUnits) & 0xFFF) <= kFacingPlayer)
                 continue;
         }
         void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect00));
@@ -296,7 +296,7 @@ void uOmEvRing::fireShells() {
         if (sUnit* units = sUnit::spInstance)
             units->addUnit(kShellLine, shot);
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeAt(bank(0), kShotSound, this, start, this, 0);
+            sound->playSeAt(omEvRingBank(0), kOmEvRingShotSound, this, start, this, 0);
     }
     mShootInterval += kShootInterval;
 }
@@ -307,7 +307,7 @@ void uOmEvRing::fireWeapon(u32 slot) {
         return;
     weapon->mShotReq |= 1;
     weapon->saveKeySeed();
-    const ZeVector3 at = jointPos(*this, slot + 1);
+    const ZeVector3 at = omEvRingJointPos(*this, slot + 1);
     weapon->mTargetPos = at + normalize(at - getPos()) * kShotReach;
 }
 
@@ -353,9 +353,9 @@ bool uOmEvRing::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 /*flags2
                 effects->requestEffect(id, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
         }
         if (sound) {
-            sound->stopSe(bank(0), kHumSound, this);
+            sound->stopSe(omEvRingBank(0), kHumSound, this);
             for (s32 number : kCoreBreakSounds)
-                sound->playSeAt(bank(0), number, this, getPos(), this, 0);
+                sound->playSeAt(omEvRingBank(0), number, this, getPos(), this, 0);
         }
         uModel::setPartsDisp(kCorePartHidden[part], false);
         if (mIsPlayerHit)
@@ -365,7 +365,8 @@ bool uOmEvRing::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 /*flags2
         if (effects)
             effects->requestEffect(kSegmentBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
         if (sound)
-            sound->playSeAt(bank(0), kSegmentBreakSound, this, jointPos(*this, node), this, 0);
+            sound->playSeAt(omEvRingBank(0), kSegmentBreakSound, this, omEvRingJointPos(*this, node), this,
+                            0);
         uModel::setPartsDisp(2 * node + 34, false);
         if (mIsPlayerHit)
             addScore(kSegmentScore);
@@ -379,7 +380,7 @@ void uOmEvRing::onHit(cHitTree::Node* node) {
     if (mKind != kWeaponRing) {
         if (index >= 1 && index <= s32(kCoreNum)) {
             if (sVelderSound* sound = sVelderSound::spInstance)
-                sound->playSeAt(bank(0), kHitSound, this, getPos(), this, 0);
+                sound->playSeAt(omEvRingBank(0), kOmEvRingHitSound, this, getPos(), this, 0);
             option = kCoreHitOption;
         } else if (index > s32(kCoreNum) && index <= s32(kPartNum)) {
             option = kSegmentHitOption;

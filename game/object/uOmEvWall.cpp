@@ -1,5 +1,6 @@
 #include "uOmEvWall.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "cResMan.h"
 #include "sVelderEffect.h"
@@ -9,9 +10,7 @@
 namespace {
 
 constexpr f32 kStartAngle[uOmEvWall::kStartAngleNum] = {0.0f, 60.0f, 120.0f, 180.0f, 240.0f, 300.0f};
-constexpr f32 kDegToRad = 0.017453292f;
-constexpr s32 kTurnAtOnce = 4096;
-constexpr u32 kEffectLine = 18;
+constexpr s32 kOmEvWallTurnAtOnce = 4096;
 
 }  // namespace
 
@@ -77,9 +76,9 @@ void uOmEvWall::update() {
             mUCharFlag0 &= ~Flag0ShrinkOut;
             mStopTimer = kStopFrames;
         }
-        const f32 angle = mRotY * kDegToRad;
+        const f32 angle = mRotY * kDegree;
         setPos(mInitPos + ZeVector3(std::sin(angle), 0.0f, std::cos(angle)) * kRadius);
-        turnTowardRaw(mInitPos, kTurnAtOnce, 0);
+        turnTowardRaw(mInitPos, kOmEvWallTurnAtOnce, 0);
     }
     if (mIsBreakReq) {
         const ZeVector3 at = getPos();

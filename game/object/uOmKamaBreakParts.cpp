@@ -1,5 +1,6 @@
 #include "uOmKamaBreakParts.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cObjSetControl.h"
@@ -17,25 +18,24 @@
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {0, 0, 0, 0x4000000, 12, 0};
-constexpr const char* kCommonBank = "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00";
+constexpr uOmInitParam kOmKamaBreakPartsInitParam = {0, 0, 0, 0x4000000, 12, 0};
+constexpr const char* kOmKamaBreakPartsCommonBank = "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00";
 constexpr const char* kGroundBank = "GH\\GH_1600\\GH_1600";
-constexpr const char* kLayout = "tool\\Havok\\Constraint\\om4007";
-constexpr u8 kModeDie = 4;
-constexpr u8 kActionDie = 14;
-constexpr u8 kActionVanish = 15;
+constexpr const char* kOmKamaBreakPartsLayout = "tool\\Havok\\Constraint\\om4007";
+constexpr u8 kOmKamaBreakPartsModeDie = 4;
+constexpr u8 kOmKamaBreakPartsActionDie = 14;
+constexpr u8 kOmKamaBreakPartsActionVanish = 15;
 constexpr u8 kActionLie = 1;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kEffectAttached = 0x20000000;
-constexpr u32 kBreakEffectFrames = 90;
+constexpr u32 kOmKamaBreakPartsEffectAttached = 0x20000000;
+constexpr u32 kOmKamaBreakPartsBreakEffectFrames = 90;
 constexpr s32 kDieSound = 24;
 constexpr s32 kDieSoundFrozen = 31;
 constexpr s32 kEndSound = 25;
 constexpr s32 kEndSoundFrozen = 32;
 constexpr u32 kKnockJoint = 2;
-constexpr f32 kKnockRadius = 60.0f;
-constexpr u32 kKnockList = 2;
-constexpr u32 kKnockAttr = 0x33000;
+constexpr f32 kOmKamaBreakPartsKnockRadius = 60.0f;
+constexpr u32 kOmKamaBreakPartsKnockList = 2;
+constexpr u32 kOmKamaBreakPartsKnockAttr = 0x33000;
 constexpr u32 kShardMatrixNum = 3;
 constexpr u8 kShardType = 0x16;
 constexpr u8 kShardTypeFrozen = 0x21;
@@ -54,7 +54,7 @@ EffectBytes effectBytes(const u32 (&ids)[4]) {
 }
 
 /// A stage object of group 6, id 0x40 and `type` with a stage-object controller.
-cObjSetRecord objectRecord(u8 type) {
+cObjSetRecord omKamaBreakPartsObjectRecord(u8 type) {
     cObjSetRecord r;
     r.mState = 3;
     r.mControlStatus = 5;
@@ -90,8 +90,8 @@ void uOmKamaBreakParts::registerProperties(ZePropertyList& list) {
 bool uOmKamaBreakParts::requestArmSet(cResMan& set, const char* model, const u32 (&effects)[4],
                                       const char* groundBank) {
     const EffectBytes list = effectBytes(effects);
-    return set.create(1) && set.setModel(model) && set.setSe(kCommonBank, kSoundSlot) &&
-           set.setOther(0, &rHavokConstraintLayout::sClassRecord, kLayout) &&
+    return set.create(1) && set.setModel(model) && set.setSe(kOmKamaBreakPartsCommonBank, kSoundSlot) &&
+           set.setOther(0, &rHavokConstraintLayout::sClassRecord, kOmKamaBreakPartsLayout) &&
            set.setEffectList(list.mBytes, sizeof(list.mBytes)) &&
            (!groundBank || set.setSe(groundBank, kGroundSoundSlot));
 }
@@ -111,7 +111,7 @@ void uOmKamaBreakParts::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
     setJumpRno4();
-    setInitParam(&kInitParam);
+    setInitParam(&kOmKamaBreakPartsInitParam);
     auto* creature = zeCast<uModel>(static_cast<cUnit*>(mpGenerator));
     if (creature) {
         for (u32 k = 0; k < kArmJointNum; ++k) {
@@ -138,8 +138,8 @@ void uOmKamaBreakParts::initRoutine() {
             mIsMoveHavok = true;
         }
     }
-    requestJointEffect(nullptr, getBreakEffectId(), 0, 0, kBreakEffectFrames, ZeVector3(0.0f, 1.0f, 0.0f),
-                       nullptr);
+    requestJointEffect(nullptr, getBreakEffectId(), 0, 0, kOmKamaBreakPartsBreakEffectFrames,
+                       ZeVector3(0.0f, 1.0f, 0.0f), nullptr);
 }
 
 void uOmKamaBreakParts::update() {
@@ -160,7 +160,7 @@ void uOmKamaBreakParts::modeAction() {
     }
     mFTimer0 -= sVelderMain::getStepDelta();
     if (mFTimer0 <= 0.0f)
-        requestAction(kModeDie, 0);
+        requestAction(kOmKamaBreakPartsModeDie, 0);
 }
 
 void uOmKamaBreakParts::modeHandler4() {
@@ -172,10 +172,10 @@ void uOmKamaBreakParts::modeHandler4() {
             setDieState();
         }
         break;
-    case kActionDie:
+    case kOmKamaBreakPartsActionDie:
         actDie(15.0f, 1300.0f, 0.0f, 2.0f);
         break;
-    case kActionVanish:
+    case kOmKamaBreakPartsActionVanish:
         actVanish();
         break;
     default:
@@ -196,7 +196,7 @@ void uOmKamaBreakParts::playSound(u32 slot, s32 no, const ZeVector3& position) {
 
 void uOmKamaBreakParts::onDieStart() {
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind7(getDieEffectId(), this, kEffectAttached, kEffectLine);
+        effects->requestEffectKind7(getDieEffectId(), this, kOmKamaBreakPartsEffectAttached, kEffectLine);
     playSound(kSoundSlot, (mStatus & StatusCarbon) ? kDieSoundFrozen : kDieSound, getPos());
 }
 
@@ -210,7 +210,8 @@ void uOmKamaBreakParts::onDieBody(const ZeVector3* direction) {
 
 void uOmKamaBreakParts::spawnShards() {
     uCharacter* unit = nullptr;
-    const cObjSetRecord record = objectRecord((mStatus & StatusCarbon) ? kShardTypeFrozen : kShardType);
+    const cObjSetRecord record =
+        omKamaBreakPartsObjectRecord((mStatus & StatusCarbon) ? kShardTypeFrozen : kShardType);
     if (!spawnFromSetRecord(record, &unit) || !unit)
         return;
     auto* shards = zeCast<uOmKamaIceBreak>(unit);
@@ -236,10 +237,10 @@ void uOmKamaBreakParts::knockOnGround() {
     sphere.x = at.x;
     sphere.y = at.y;
     sphere.z = at.z;
-    sphere.r = getScale().x * kKnockRadius;
+    sphere.r = getScale().x * kOmKamaBreakPartsKnockRadius;
     sCollision::CheckParam param;
-    param.mListMask = kKnockList;
-    param.mAttrMask = kKnockAttr;
+    param.mListMask = kOmKamaBreakPartsKnockList;
+    param.mAttrMask = kOmKamaBreakPartsKnockAttr;
     if (!collision->overlapSphere(sphere, param))
         return;
     playSound(kGroundSoundSlot, kGroundSound, at);

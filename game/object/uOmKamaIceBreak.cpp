@@ -1,6 +1,8 @@
 #include "uOmKamaIceBreak.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "ZeProperty.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
@@ -11,10 +13,9 @@
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {0, 0, 0, 0x84000000, 12, 0};
-constexpr u8 kDrawPassBit2 = 0x4;
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr u32 kBodyFilter = 256;
+constexpr uOmInitParam kOmKamaIceBreakInitParam = {0, 0, 0, 0x84000000, 12, 0};
+constexpr u8 kOmKamaIceBreakDrawPassBit2 = 0x4;
+constexpr u32 kOmKamaIceBreakBodyFilter = 256;
 constexpr u32 kSetAll = 1;
 constexpr u32 kSetFront = 2;
 constexpr u32 kSetBack = 3;
@@ -26,18 +27,6 @@ constexpr ZeVector3 kPieceOffset[uOmKamaIceBreak::kPieceNum] = {
     {0.1354f, -164.3323f, 19.6131f}, {0.6067f, -6.617f, 39.0342f},    {0.6581f, -203.699f, 38.4536f},
     {0.2881f, -154.6244f, 16.8748f}, {-0.2597f, -120.7663f, 45.603f}, {-0.1801f, -378.9619f, 25.497f},
 };
-
-/// The first three rows made unit length as four-component vectors, each unless it is too short.
-void normaliseRows(ZeMatrix& m) {
-    for (u32 r = 0; r < 3; ++r) {
-        f32* row = m.m[r];
-        const f32 len = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2] + row[3] * row[3]);
-        if (len < kShortest)
-            continue;
-        for (u32 c = 0; c < 4; ++c)
-            row[c] /= len;
-    }
-}
 
 }  // namespace
 
@@ -99,15 +88,15 @@ void uOmKamaIceBreak::setup(u32 type, const ZeVector3& scale, const ZeVector3& d
         mCtrlNum = 0;
     for (u32 i = 0; i < mCtrlNum; ++i) {
         mPieceMat[i] = matrices[i];
-        normaliseRows(mPieceMat[i]);
+        OmShared::normaliseRows(mPieceMat[i]);
     }
 }
 
 void uOmKamaIceBreak::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    setInitParam(&kInitParam);
-    mDrawPassReq &= u8(~kDrawPassBit2);
+    setInitParam(&kOmKamaIceBreakInitParam);
+    mDrawPassReq &= u8(~kOmKamaIceBreakDrawPassBit2);
     const u32 first = mSetType == kSetBack ? kBackFirstPart : 0;
     for (u32 i = 0; i < mCtrlNum && first + i < kPieceNum; ++i) {
         const u32 part = first + i;
@@ -139,12 +128,12 @@ void uOmKamaIceBreak::modeAction() {
     switch (mRno3) {
     case 0: {
         HavokInfo info(ZeVector3(), mPieceScale, -1.0f, s32(mCharMaterial), 0, 0.0f, 0.0f, 1.0f, 0.1f,
-                       kBodyFilter);
+                       kOmKamaIceBreakBodyFilter);
         for (u32 part = 0; part < kPieceNum; ++part) {
             if (!havok || !isDriven(part) || !mpPieceLayout[part])
                 continue;
             ZeMatrix& world = getJoint(part)->mWorldMat;
-            normaliseRows(world);
+            OmShared::normaliseRows(world);
             info.mPosition = world.translation();
             mpPieceBody[part] =
                 havok->createShapeBodyFromInfo(mpPieceLayout[part], world.getEulerZXY(), info);
@@ -209,7 +198,7 @@ void uOmKamaIceBreak::updateWorldMatrix() {
         if (!isDriven(part))
             continue;
         ZeMatrix& world = getJoint(part)->mWorldMat;
-        normaliseRows(world);
+        OmShared::normaliseRows(world);
         for (u32 r = 0; r < 3; ++r)
             world.setRow(r, world.row(r) * scale[r], world.m[r][3] * scale[r]);
     }

@@ -1,6 +1,8 @@
 #include "uOmLaunchers.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "ZeMatrix.h"
 #include "aVelderGame.h"
 #include "cThinkOm.h"
@@ -16,11 +18,8 @@
 namespace {
 
 constexpr uOmInitParam kTargetParam = {300, 0, 3, 0x4017FFF, 5, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr f32 kHitMuteki = 15.0f;
 constexpr u32 kFlag0Bit31 = 1u << 31;
-
-u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
 
 }  // namespace
 
@@ -43,7 +42,7 @@ void uOm8307::update() {
         blast->mControlStatus = mControlStatus;
         sUnit::spInstance->addUnit(kShotLine, blast);
     }
-    if (stageNumber() == kStage) {
+    if (OmShared::stageNumber() == kStage) {
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffectKind5(kStageEffect, nullptr, nullptr, nullptr, 0, 0, 0, kEffectLine, -1);
     }

@@ -1,5 +1,6 @@
 #include "uOmMovePillar.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "ZeProperty.h"
 #include "cResMan.h"
@@ -12,11 +13,10 @@ namespace {
 
 constexpr f32 kColumnX[7] = {19500.0f, 18700.0f, 17900.0f, 17000.0f, 16100.0f, 15300.0f, 14500.0f};
 constexpr f32 kRowZ0 = 38052.5f;
-constexpr f32 kRowStep = 800.0f;
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr u8 kDrawBits23 = 0x4 | 0x8;
+constexpr f32 kOmMovePillarRowStep = 800.0f;
+constexpr u8 kOmMovePillarDrawBits23 = 0x4 | 0x8;
 constexpr u8 kViewBits = 0xC0;  // bits 30 and 31 of the unit word
-constexpr u32 kHitOption = 2;
+constexpr u32 kOmMovePillarHitOption = 2;
 
 constexpr u32 kEffectIdle = 0x600007B;
 constexpr u32 kEffectLift = 0x600007C;
@@ -128,7 +128,7 @@ ZeVector3 uOmMovePillar::formationPos(u32 formation, u32 pillar, u32 second) {
     const Cells& cells = kFormation[formation == 0 ? 0 : formation - 1][pillar];
     const u8 c = second ? cells.mC1 : cells.mC0;
     const u8 r = second ? cells.mR1 : cells.mR0;
-    return {kColumnX[c], kHeight, kRowZ0 - kRowStep * f32(r)};
+    return {kColumnX[c], kHeight, kRowZ0 - kOmMovePillarRowStep * f32(r)};
 }
 
 void uOmMovePillar::initRoutine() {
@@ -143,7 +143,7 @@ void uOmMovePillar::initRoutine() {
         setPos(formationPos(0, mPillarNo, 1));
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->resetSeLock();
-    mDrawPassReq &= u8(~kDrawBits23);
+    mDrawPassReq &= u8(~kOmMovePillarDrawBits23);
 }
 
 void uOmMovePillar::update() {
@@ -164,7 +164,9 @@ void uOmMovePillar::update() {
         idleRoutine();
 }
 
-void uOmMovePillar::onHit(cHitTree::Node* node) { spawnAttackHitEffect(node, kHitOption, nullptr); }
+void uOmMovePillar::onHit(cHitTree::Node* node) {
+    spawnAttackHitEffect(node, kOmMovePillarHitOption, nullptr);
+}
 
 void uOmMovePillar::idleRoutine() {
     if (mRno2 == 0) {

@@ -8,26 +8,27 @@
 
 namespace {
 
-constexpr uOmRgParts::SizeRow kSizes[uOmRgParts::kSizeNum] = {
+constexpr uOmRgParts::SizeRow kOmRgPartsSizes[uOmRgParts::kSizeNum] = {
     {6, 200, 0.981f, -0.95f, 10.0f, 0.3f},
     {6, 200, 0.981f, -0.95f, 8.0f, 0.3f},
     {6, 200, 0.981f, -0.95f, 4.0f, 0.3f},
 };
 
 // The member type byte of each part type.
-constexpr u8 kMembers[uOmRgParts::kPartTypeNum] = {0x30, 0x32, 0x31, 0x32, 0x38, 0x30, 0x32, 0x32, 0x33, 0x34,
-                                                   0x35, 0x36, 0x37, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E};
+constexpr u8 kOmRgPartsMembers[uOmRgParts::kPartTypeNum] = {0x30, 0x32, 0x31, 0x32, 0x38, 0x30, 0x32,
+                                                            0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x39,
+                                                            0x3A, 0x3B, 0x3C, 0x3D, 0x3E};
 
-constexpr u8 kControlStatus = 5;
-constexpr u32 kFlag0Debris = 1u << 30;
-constexpr u32 kPartWordNum = 8;  // the 256 parts-display bits
+constexpr u8 kOmRgPartsControlStatus = 5;
+constexpr u32 kOmRgPartsFlag0Debris = 1u << 30;
+constexpr u32 kOmRgPartsPartWordNum = 8;  // the 256 parts-display bits
 
-bool requestMember(cResMan& set, const char* model, const char* sound) {
+bool omRgPartsRequestMember(cResMan& set, const char* model, const char* sound) {
     return set.create(0) && set.setModel(model) && (!sound || set.setSe(sound, 0));
 }
 
 bool bindMember(cResMan& set, uOmRgParts& piece, const char* model, const char* sound) {
-    return piece.requestHeldSet(set, [&] { return requestMember(set, model, sound); }) &&
+    return piece.requestHeldSet(set, [&] { return omRgPartsRequestMember(set, model, sound); }) &&
            set.applyModel(&piece) && (!sound || set.applySound(&piece, 0));
 }
 
@@ -36,9 +37,11 @@ f32 drawSpinPart(f32 base, f32 divisor) { return f32(uOm8201::nextDraw() & 7) / 
 
 }  // namespace
 
-uOmRgParts::uOmRgParts() { mUCharFlag0 |= kFlag0Debris; }
+uOmRgParts::uOmRgParts() { mUCharFlag0 |= kOmRgPartsFlag0Debris; }
 
-u8 uOmRgParts::getMemberType(u8 partType) { return partType < kPartTypeNum ? kMembers[partType] : 0; }
+u8 uOmRgParts::getMemberType(u8 partType) {
+    return partType < kPartTypeNum ? kOmRgPartsMembers[partType] : 0;
+}
 
 u8 uOmRgParts::getPartType(const uCharacter& character) {
     switch (character.mGroup) {
@@ -103,12 +106,12 @@ bool uOmRgParts::spawn(u8 partType, u8 partsNo, u8 size, const ZeMatrix& matrix)
         return false;
     cObjSetRecord record;
     record.mAreaGroup = 0;
-    record.mControlStatus = kControlStatus;
+    record.mControlStatus = kOmRgPartsControlStatus;
     record.mHasController = 0;
     record.mEnabled = 1;
     record.mGroup = GroupObject;
     record.mId = 0x00;
-    record.mType = kMembers[partType];
+    record.mType = kOmRgPartsMembers[partType];
     record.mKind = 0;
     uCharacter* unit = nullptr;
     if (!spawnUnitFromSetRecord(record, &unit))
@@ -123,7 +126,9 @@ bool uOmRgParts::spawn(u8 partType, u8 partsNo, u8 size, const ZeMatrix& matrix)
     return true;
 }
 
-const uOmRgParts::SizeRow& uOmRgParts::sizeRow() const { return kSizes[mSize < kSizeNum ? mSize : 0]; }
+const uOmRgParts::SizeRow& uOmRgParts::sizeRow() const {
+    return kOmRgPartsSizes[mSize < kSizeNum ? mSize : 0];
+}
 
 void uOmRgParts::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
@@ -164,7 +169,7 @@ void uOmRgParts::initRoutine() {
     uOm::initRoutine();
     mUCharFlag1 &= ~Flag1Alive;
     mRno0 = RoutineUpdate;
-    for (u32 part = 0; part < kPartWordNum * 32; ++part)
+    for (u32 part = 0; part < kOmRgPartsPartWordNum * 32; ++part)
         uModel::setPartsDisp(part, part == mPartsNo);
     mObjAdj.mSleep = true;
     mScrAdj.mSleep = true;
@@ -235,7 +240,7 @@ bool uOmRgParts::bounce() {
         registerMemberPage(list, "uOmRgParts" #Suffix, "uOmRgParts" #Suffix " Param", sResMan);              \
     }                                                                                                        \
     bool uOmRgParts##Suffix::bindResources() { return bindMember(sResMan, *this, Model, Sound); }            \
-    bool uOmRgParts##Suffix::requestResources() { return requestMember(sResMan, Model, Sound); }             \
+    bool uOmRgParts##Suffix::requestResources() { return omRgPartsRequestMember(sResMan, Model, Sound); }    \
     void uOmRgParts##Suffix::releaseResources() { sResMan.release(); }
 
 OM_RG_PARTS_DEFINE(30, "model\\rg\\rg00\\om0009", nullptr)

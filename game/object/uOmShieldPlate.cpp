@@ -1,6 +1,7 @@
 #include "uOmShieldPlate.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "ZeProperty.h"
 #include "cResMan.h"
@@ -15,15 +16,10 @@ namespace {
 constexpr u32 kShieldEffect = 0x6000039;
 constexpr u32 kPlateEffect = 0x6000049;
 constexpr u32 kRingEffect = 0x6000048;
-constexpr u32 kEffectNum = 3;
-constexpr f32 kDegToRad = 0.017453292f;
+constexpr u32 kOmShieldPlateEffectNum = 3;
 constexpr f32 kPlateStep = 22.0f;  // degrees between plates
 constexpr u32 kRingSlot = 0;
 constexpr u32 kShieldSlot = 1;
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
 
 f32 wrapDegrees(f32 angle) { return angle >= 360.0f ? angle - 360.0f : angle; }
 
@@ -62,9 +58,9 @@ bool uOmShieldPlate::requestResources() {
     constexpr const char* kModels[] = {"model\\om\\om0004\\om0004", "model\\om\\om0015\\om0015",
                                        "model\\om\\om0016\\om0016", "model\\om\\om0017\\om0017",
                                        "model\\om\\om0018\\om0018"};
-    constexpr u32 kEffects[kEffectNum] = {kShieldEffect, kPlateEffect, kRingEffect};
+    constexpr u32 kEffects[kOmShieldPlateEffectNum] = {kShieldEffect, kPlateEffect, kRingEffect};
     u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < kEffectNum; ++i) {
+    for (u32 i = 0; i < kOmShieldPlateEffectNum; ++i) {
         for (u32 b = 0; b < 4; ++b)
             list[4 * i + b] = u8(kEffects[i] >> (8 * b));
     }
@@ -234,12 +230,12 @@ void uOmShieldPlate::afterTransform() {
         return;
     ZeVector3 centre;
     mpMaster->getJointWorldPos(centre, kMasterJoint);
-    const f32 tilt = f32(mPlateNo) * 30.0f * kDegToRad;
+    const f32 tilt = f32(mPlateNo) * 30.0f * kDegree;
     for (u32 k = 0; k < kPlateNum; ++k) {
         Joint* joint = getJoint(k);
         if (!joint)
             continue;
-        const f32 a = wrapDegrees(kPlateStep * f32(k) + mRotY) * kDegToRad;
+        const f32 a = wrapDegrees(kPlateStep * f32(k) + mRotY) * kDegree;
         const ZeVector3 offset =
             ZeVector3(std::sin(a) * std::cos(tilt), std::sin(a) * std::sin(tilt), std::cos(a)) * mLength;
         const ZeVector3 at = getPos() + centre + offset;

@@ -11,7 +11,7 @@ namespace {
 constexpr u32 kCreatureClass = 0x03A00000, kCreatureOther = 0x03A40000;
 constexpr u32 kCharacterClass = 0x01000000;
 constexpr u32 kWeaponBase = 0x04000000, kBombBase = 0x04080000;
-constexpr u32 kFoxWeapon = 0x040C0000, kFoxBomb = 0x04080001;
+constexpr u32 kNetPlayerLoadoutFoxWeapon = 0x040C0000, kFoxBomb = 0x04080001;
 
 /// The character family of model numbers 0-10.
 constexpr u8 kFamily[] = {0x60, 0x62, 0x64, 0x63, 0x61, 0x65, 0x71, 0x72, 0x70, 0x66, 0x73};
@@ -36,7 +36,7 @@ void setNetPlayerLoadout(s32 slot) {
         const u8 family = kFamily[rule.modelNo < std::size(kFamily) ? rule.modelNo : 0];
         info.mClassWord = kCharacterClass | u32(family) << 16 | rule.patternNo;
         if (rules->isFoxTeamPlayer(u32(slot))) {
-            info.mEquip[0] = kFoxWeapon;
+            info.mEquip[0] = kNetPlayerLoadoutFoxWeapon;
             info.mEquip[1] = kFoxBomb;
         } else {
             info.mEquip[0] = kWeaponBase + (u32(rules->getStartWeaponSet()) << 16);

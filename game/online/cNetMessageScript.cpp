@@ -2,11 +2,13 @@
 
 namespace {
 
-using S = cNetMessageScript;
-constexpr u16 E = S::End, PL = S::Player, TA = S::TextArg, PT = S::PlayerTeam, SG = S::Signed, NU = S::Number,
-              CO = S::Count, IM = S::IfMany, IP = S::IfPoints, IL = S::IfLastPost, EM = S::EndMany,
-              EP = S::EndPoints, EO = S::EndPost, SC = S::Score, NL = S::NewLine, SP = S::Space,
-              CL = S::Colour, TM = S::Team, CA = S::Capital, NOP = S::Nop;
+using ScriptMsg = cNetMessageScript;
+constexpr u16 E = ScriptMsg::End, PL = ScriptMsg::Player, TA = ScriptMsg::TextArg, PT = ScriptMsg::PlayerTeam,
+              SG = ScriptMsg::Signed, NU = ScriptMsg::Number, CO = ScriptMsg::Count, IM = ScriptMsg::IfMany,
+              IP = ScriptMsg::IfPoints, IL = ScriptMsg::IfLastPost, EM = ScriptMsg::EndMany,
+              EP = ScriptMsg::EndPoints, EO = ScriptMsg::EndPost, SC = ScriptMsg::Score,
+              NL = ScriptMsg::NewLine, SP = ScriptMsg::Space, CL = ScriptMsg::Colour, TM = ScriptMsg::Team,
+              CA = ScriptMsg::Capital, NOP = ScriptMsg::Nop;
 
 // English. The streak and the points close most kill messages; 70 and 75 are punctuation.
 constexpr u16 kMsg1[] = {CL, 0,  970, SP, PL,   70, NL, IM, 993, SP, CO,
@@ -103,7 +105,7 @@ constexpr u16 kMsg82[] = {CL, 0, 988, 75, E};
 constexpr u16 kMsg83[] = {CL, 0, 989, 75, E};
 constexpr u16 kMsg86[] = {CL, 0, 996, E};
 
-constexpr const u16* kEnglish[S::kMsgNum] = {
+constexpr const u16* kNetMessageScriptEnglish[ScriptMsg::kMsgNum] = {
     nullptr, kMsg1,   kMsg2,   kMsg3,   kMsg4,   kMsg5,   kMsg6,   kMsg7,   kMsg8,     kMsg9,     kMsg10,
     kMsg11,  kMsg12,  kMsg13,  kMsg14,  kMsg15,  kMsg16,  kMsg17,  kMsg18,  kMsg19,    kMsg20,    nullptr,
     kMsg22,  kMsg23,  kMsg24,  kMsg25,  kMsg26,  kMsg27,  kMsg28,  kMsg29,  kMsg30,    kMsg31,    kMsg32,
@@ -116,7 +118,7 @@ constexpr const u16* kEnglish[S::kMsgNum] = {
 
 bool isEnglish(u32 language) { return language <= 1 || (language >= 8 && language <= 10); }
 
-bool isPlayerNo(s32 player) { return player >= 0 && u32(player) < S::kPlayerNum; }
+bool netMessageScriptIsPlayerNo(s32 player) { return player >= 0 && u32(player) < ScriptMsg::kPlayerNum; }
 
 /// Rules whose messages never show points.
 bool hidesPoints(s32 rule) {
@@ -132,7 +134,7 @@ const u16* cNetMessageScript::getScript(u32 language, s32 msgNo) {
     // sign colour of its own.
     if (msgNo == 46 && !isEnglish(language))
         return kMsg46Signed;
-    return kEnglish[msgNo];
+    return kNetMessageScriptEnglish[msgNo];
 }
 
 void cNetMessageScript::run(const u16* script, const s32 (&params)[kParamNum], s32 gameRule, Sink& sink) {
@@ -166,14 +168,14 @@ void cNetMessageScript::run(const u16* script, const s32 (&params)[kParamNum], s
             return;
         case Player: {
             const s32 player = next();
-            if (!isPlayerNo(player))
+            if (!netMessageScriptIsPlayerNo(player))
                 return;
             sink.player(player);
             break;
         }
         case PlayerTeam: {
             const s32 player = next();
-            if (!isPlayerNo(player))
+            if (!netMessageScriptIsPlayerNo(player))
                 return;
             sink.team(player, true);
             break;

@@ -1,5 +1,6 @@
 #include "uIdNetHalfEnd.h"
 
+#include "MenuInput.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "uIdContinue00.h"
@@ -8,9 +9,8 @@ ZE_CLASS_DEFINE(uIdNetHalfEnd, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kCircles[] = {"023_circle0", "022_circle1", "023_circle2"};
+constexpr const char* kHalfEndCircles[] = {"023_circle0", "022_circle1", "023_circle2"};
 constexpr u32 kCirclePrio = 4;
-constexpr u32 kCentred = 0x5000;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ bool uIdNetHalfEnd::setup() {
 void uIdNetHalfEnd::onFirstFrame() {
     for (u32 i = 0; i < mDataNum; ++i)
         mpData[i].mIsDisp = 0;
-    for (const char* name : kCircles) {
+    for (const char* name : kHalfEndCircles) {
         if (uSprMap* circle = findItem(ZeText(name)))
             circle->mPrio = kCirclePrio;
     }
@@ -34,7 +34,7 @@ void uIdNetHalfEnd::update() {
     uSprLayout::update();
     if (mDataNum == 0)
         return;
-    for (const char* name : kCircles) {
+    for (const char* name : kHalfEndCircles) {
         if (uSprMap* circle = findItem(ZeText(name)))
             circle->mIsDisp = mIsWaiting != 0 ? 1 : 0;
     }
@@ -51,7 +51,7 @@ void uIdNetHalfEnd::draw(cTrans* context) {
     uSprLayout::draw(context);
     if (sMessage* m = sMessage::spInstance) {
         sMessage::TextStyle style;
-        style.mFlags = kCentred;
+        style.mFlags = menu::kCentred;
         m->drawMessageNo(context, kWaitMessage, {640.0f, 320.0f, 24.0f, 24.0f}, style);
     }
 }

@@ -1,5 +1,8 @@
 #include "uIdNetLobby00.h"
 
+#include "GameShared.h"
+#include "MenuInput.h"
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "rTexture.h"
 #include "sUnit.h"
@@ -20,30 +23,20 @@ ZE_CLASS_DEFINE(uIdNetLobby00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000;
-constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-constexpr u32 kActionLeftClick = 14, kActionLeftDouble = 19, kActionRightClick = 15;
+constexpr u32 kActionLeftDouble = 19;
 constexpr u32 kSystemLobbyScreen = 0x40;
-constexpr f32 kFadeLength = 30.0f;
+constexpr f32 kLobbyFadeLength = 30.0f;
 constexpr u32 kBackdropLine = 27, kPanelLine = 28;
 constexpr s32 kBlinkMin = 64, kBlinkMax = 255;
-constexpr f32 kMemberListWait = 90.0f;
-constexpr u32 kTeamColours[4] = {0xFFA03018, 0xFF2068A8, 0xFF38A018, 0xFFAC9010};
+constexpr u32 kLobbyTeamColours[4] = {0xFFA03018, 0xFF2068A8, 0xFF38A018, 0xFFAC9010};
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-bool keyDown(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-f32 frameTime() { return sVelderMain::getStepDelta(); }
-
-void playSystemSound(s32 number) {
+void lobbyPlaySystemSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 template <class T>
-void forgetIfGone(T*& unit) {
+void lobbyForgetIfGone(T*& unit) {
     if (unit && !unit->isEnable())
         unit = nullptr;
 }
@@ -93,7 +86,7 @@ uIdNetLobby00::uIdNetLobby00(bool retry, u32 ignored) : mIsRetry(retry), mIsRetr
             mpCountry = country;
         else
             delete country;
-        mpFade = new uFade(uFade::TypeIn, kFadeLength);
+        mpFade = new uFade(uFade::TypeIn, kLobbyFadeLength);
         if (!units->addUnit(kFadeLine, mpFade)) {
             delete mpFade;
             mpFade = nullptr;
@@ -181,12 +174,12 @@ void uIdNetLobby00::registerProperties(ZePropertyList& list) {
 }
 
 void uIdNetLobby00::move3() {
-    forgetIfGone(mpFade);
-    forgetIfGone(mpBackdrop);
-    forgetIfGone(mpCharSelect);
-    forgetIfGone(mpStageSelect);
-    forgetIfGone(mpCountry);
-    forgetIfGone(mpRanking);
+    lobbyForgetIfGone(mpFade);
+    lobbyForgetIfGone(mpBackdrop);
+    lobbyForgetIfGone(mpCharSelect);
+    lobbyForgetIfGone(mpStageSelect);
+    lobbyForgetIfGone(mpCountry);
+    lobbyForgetIfGone(mpRanking);
 }
 
 void uIdNetLobby00::kill() {
@@ -206,7 +199,7 @@ void uIdNetLobby00::killSubUnit(cUnit*& unit) {
     unit = nullptr;
 }
 
-void uIdNetLobby00::createFade() { startFade(uFade::TypeOut, kFadeLength); }
+void uIdNetLobby00::createFade() { startFade(uFade::TypeOut, kLobbyFadeLength); }
 
 void uIdNetLobby00::startFade(u8 type, f32 length) {
     if (mpFade)
@@ -229,7 +222,7 @@ bool uIdNetLobby00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdNetLobby00::playSound(s32 number) { playSystemSound(number); }
+void uIdNetLobby00::playSound(s32 number) { lobbyPlaySystemSound(number); }
 
 void uIdNetLobby00::enterState(u32 state) {
     setRno(getRno() & 0xFF);
@@ -244,39 +237,40 @@ u32 uIdNetLobby00::getLobbyMode() {
 
 void uIdNetLobby00::sampleInputs() {
     const sVelderPad* p = pad();
-    mIsLeftClick = p && p->isActionOn(kActionLeftClick);
+    mIsLeftClick = p && p->isActionOn(menu::kActionLeftClick);
     mIsLeftDoubleClick = p && p->isActionOn(kActionLeftDouble);
-    mIsRightClick = p && p->isActionOn(kActionRightClick);
-    mIsEnterKey = keyDown(kKeyEnter);
-    mIsBackspaceKey = keyDown(kKeyBackspace);
-    mIsUpKey = keyDown(kKeyUp);
-    mIsDownKey = keyDown(kKeyDown);
-    mIsRightKey = keyDown(kKeyRight);
-    mIsLeftKey = keyDown(kKeyLeft);
+    mIsRightClick = p && p->isActionOn(menu::kActionRightClick);
+    mIsEnterKey = menu::keyTriggered(menu::kKeyEnter);
+    mIsBackspaceKey = menu::keyTriggered(menu::kKeyBackspace);
+    mIsUpKey = menu::keyTriggered(menu::kKeyUp);
+    mIsDownKey = menu::keyTriggered(menu::kKeyDown);
+    mIsRightKey = menu::keyTriggered(menu::kKeyRight);
+    mIsLeftKey = menu::keyTriggered(menu::kKeyLeft);
 }
 
 bool uIdNetLobby00::isDecideInput() const {
-    return (padTrigger() & kPadA) || (mIsLeftClick && (mIsRowHover || mHintFlag[HintDecide])) || mIsEnterKey;
+    return (menu::padTrigger() & menu::kPadA) || (mIsLeftClick && (mIsRowHover || mHintFlag[HintDecide])) ||
+           mIsEnterKey;
 }
 
 bool uIdNetLobby00::isCancelInput() const {
-    return (padTrigger() & kPadB) || mIsRightClick || (mIsLeftClick && mHintFlag[HintBack]) ||
+    return (menu::padTrigger() & menu::kPadB) || mIsRightClick || (mIsLeftClick && mHintFlag[HintBack]) ||
            mIsBackspaceKey;
 }
 
 bool uIdNetLobby00::isAnyKeyInput() const {
-    return (padTrigger() & (kPadA | kPadB)) || mIsLeftClick || mIsRightClick || mIsEnterKey ||
-           mIsBackspaceKey;
+    return (menu::padTrigger() & (menu::kPadA | menu::kPadB)) || mIsLeftClick || mIsRightClick ||
+           mIsEnterKey || mIsBackspaceKey;
 }
 
 s32 uIdNetLobby00::listCursor(s32 value, s32 max, s32 min, bool padDirections) {
-    const u32 repeat = padRepeat();
-    if ((repeat & (padDirections ? 0x40040u : 0x400000u)) || keyDown(kKeyDown)) {
-        playSystemSound(SoundCursor);
+    const u32 repeat = menu::padRepeat();
+    if ((repeat & (padDirections ? 0x40040u : 0x400000u)) || menu::keyTriggered(menu::kKeyDown)) {
+        lobbyPlaySystemSound(SoundCursor);
         return value + 1 > max ? min : value + 1;
     }
-    if ((repeat & (padDirections ? 0x10010u : 0x100000u)) || keyDown(kKeyUp)) {
-        playSystemSound(SoundCursor);
+    if ((repeat & (padDirections ? 0x10010u : 0x100000u)) || menu::keyTriggered(menu::kKeyUp)) {
+        lobbyPlaySystemSound(SoundCursor);
         return value - 1 < min ? max : value - 1;
     }
     return value;
@@ -312,7 +306,7 @@ s32 uIdNetLobby00::stepValue(s32 value, s32 max, s32 min, const char* rightItem,
     const u32 rightMask = list ? 0x20020u : 0x200000u;
     const u32 leftMask = list ? 0x80080u : 0x800000u;
     noteRuleChange(rightMask, leftMask, list);
-    const u32 repeat = padRepeat();
+    const u32 repeat = menu::padRepeat();
     if ((repeat & rightMask) || (mIsArrowClicked && side > 0) || (list && mIsRightKey)) {
         playSound(SoundCursor);
         return value + 1 > max ? min : value + 1;
@@ -328,7 +322,7 @@ s32 uIdNetLobby00::toggleValue(s32 value, const char* rightItem, const char* lef
     arrowUnderMouse(rightItem, leftItem);
     const u32 mask = list ? 0xA00A0u : 0xA00000u;
     noteRuleChange(mask, mask, list);
-    if ((padRepeat() & mask) || mIsArrowClicked || (list && (mIsRightKey || mIsLeftKey))) {
+    if ((menu::padRepeat() & mask) || mIsArrowClicked || (list && (mIsRightKey || mIsLeftKey))) {
         playSound(SoundCursor);
         return value ? 0 : 1;
     }
@@ -341,7 +335,7 @@ s32 uIdNetLobby00::stepStage(s32 value, s32 min, s32 rule, const char* rightItem
     const u32 rightMask = list ? 0x20020u : 0x200000u;
     const u32 leftMask = list ? 0x80080u : 0x800000u;
     noteRuleChange(rightMask, leftMask, list);
-    const u32 repeat = padRepeat();
+    const u32 repeat = menu::padRepeat();
     s32 step = 0;
     if ((repeat & rightMask) || (mIsArrowClicked && side > 0) || (list && mIsRightKey))
         step = 1;
@@ -385,7 +379,7 @@ s32 uIdNetLobby00::stepStage(s32 value, s32 min, s32 rule, const char* rightItem
 }
 
 s32 uIdNetLobby00::stepCursor(s32 value, s32 max, s32 min, bool vertical) {
-    const u32 repeat = padRepeat();
+    const u32 repeat = menu::padRepeat();
     const bool forward = (repeat & (vertical ? 0x40040u : 0x400000u)) || (vertical && mIsDownKey);
     const bool backward = (repeat & (vertical ? 0x10010u : 0x100000u)) || (vertical && mIsUpKey);
     if (forward) {
@@ -416,13 +410,13 @@ void uIdNetLobby00::update() {
         mIsHover = 0;
     }
     sampleInputs();
-    mCountdown -= frameTime();
+    mCountdown -= frameStep();
     if (mCountdown < 0.0f)
         mCountdown = 0.0f;
     checkConnection();
     runState();
     updateBackdropFlags();
-    mBlinkAlpha += s32(f32(mBlinkVal) * frameTime());
+    mBlinkAlpha += s32(f32(mBlinkVal) * frameStep());
     if (mBlinkAlpha < kBlinkMin) {
         mBlinkAlpha = kBlinkMin;
         mBlinkVal = s8(-mBlinkVal);
@@ -453,7 +447,7 @@ bool uIdNetLobby00::isRankingOpen() const {
 }
 
 u32 uIdNetLobby00::getTeamColour(s32 team) {
-    return team >= 0 && team < s32(std::size(kTeamColours)) ? kTeamColours[team] : 0xFFFFFFFF;
+    return team >= 0 && team < s32(std::size(kLobbyTeamColours)) ? kLobbyTeamColours[team] : 0xFFFFFFFF;
 }
 
 void uIdNetLobby00::runState() {
@@ -595,7 +589,7 @@ void uIdNetLobby00::enterMemberList() {
     initMyPersonalRule(false);
     onMemberCountChange();
     buildMemberDisplay();
-    mFTimer0 = kMemberListWait;
+    mFTimer0 = online::kMemberListWait;
 }
 
 void uIdNetLobby00::leaveMenu() {

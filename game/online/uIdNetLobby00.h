@@ -162,6 +162,8 @@ public:
     void assignTeams();
     void chooseTeamLeaders();
     void countTeamMembers();
+    /// The team screen's player icons: one row for each valid player, the mark in its team's colour.
+    void buildTeamIcons();
     void onMemberCountChange();
     void onHeadsetChange();
     bool isAllReady() const;

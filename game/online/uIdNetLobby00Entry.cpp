@@ -1,4 +1,6 @@
 // The lobby's first frame, its invitation join and its rematch entry.
+#include "GameShared.h"
+#include "OnlineShared.h"
 #include "cInfoGame.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
@@ -18,29 +20,25 @@
 namespace {
 
 constexpr u32 kMessageHostGone = 0x800000;
-constexpr f32 kMemberListWait = 90.0f;
-constexpr u32 kMessageUnlockCharacter = 0x4000, kMessageUnlockPattern = 0x8000;
+constexpr u32 kLobbyEntryMessageUnlockCharacter = 0x4000, kLobbyEntryMessageUnlockPattern = 0x8000;
 constexpr u32 kCharSelectLine = 27;
-constexpr u32 kBusyFlags = 0x1000000 | 0x40;
 constexpr u32 kMessageJoining = 0x8;
 constexpr u32 kMessageFull = 0x100000, kMessageClosed = 0x200000, kMessageJoinFailed = 0x400000;
 constexpr u32 kMessageBadStage = 0x1000000, kMessageMember = 0x20, kMessageOtherVersion = 0x100;
-constexpr f32 kJoinMessageTime = 15.0f, kRuleWait = 300.0f, kFadeLength = 30.0f;
+constexpr f32 kJoinMessageTime = 15.0f, kRuleWait = 300.0f, kLobbyEntryFadeLength = 30.0f;
 constexpr s32 kStageLimit = 23;
 constexpr u32 kPeerNum = 16;
-constexpr char kVersion[] = " 1.001";
+constexpr char kLobbyEntryVersion[] = " 1.001";
 
-sNetwork* network() { return sNetwork::spInstance; }
+sNetwork* lobbyEntryNetwork() { return sNetwork::spInstance; }
 
 bool hasCharacter() {
     const sInfoManager* info = sInfoManager::spInstance;
     return info && info->mGame.readSave<s32>(cInfoGame::kNetCharNoOffset) != -1;
 }
 
-sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
-
 void setLobbyMode(u32 mode) {
-    if (sNetwork* net = network())
+    if (sNetwork* net = lobbyEntryNetwork())
         net->mNetFlags = (net->mNetFlags & ~u32(sNetwork::NetFlagLobbyMask)) | mode;
 }
 
@@ -52,9 +50,9 @@ void setTimeouts(bool link) {
 void setBusy(bool busy) {
     if (sVelderMain* main = sVelderMain::getInstance()) {
         if (busy)
-            main->setSystemFlag(kBusyFlags);
+            main->setSystemFlag(online::kBusyFlags);
         else
-            main->clearSystemFlag(kBusyFlags);
+            main->clearSystemFlag(online::kBusyFlags);
     }
 }
 
@@ -64,8 +62,6 @@ void setPeerVoices(bool on) {
         vdNet::setPeerVoiceLevel(s32(peer), 0, on ? 1.0f : 0.0f);
     }
 }
-
-f32 frameTime() { return sVelderMain::getStepDelta(); }
 
 }  // namespace
 
@@ -104,12 +100,12 @@ void uIdNetLobby00::onFirstFrame() {
         }
     }
     showTitle(true);
-    if (sVelderStorage* save = storage())
+    if (sVelderStorage* save = online::storage())
         save->requestSaveLoad(1);
 }
 
 void uIdNetLobby00::resetNetwork() {
-    if (sNetwork* net = network()) {
+    if (sNetwork* net = lobbyEntryNetwork()) {
         // The reset clears the flag word; the running lobby keeps its mode.
         const u32 kept = net->mNetFlags & (sNetwork::NetFlagOnline | sNetwork::NetFlagLobbyMask);
         net->reset();
@@ -118,7 +114,7 @@ void uIdNetLobby00::resetNetwork() {
 }
 
 bool uIdNetLobby00::hasInvitation() {
-    const sNetwork* net = network();
+    const sNetwork* net = lobbyEntryNetwork();
     if (!net)
         return false;
     const auto* velder = zeCast<sVelderNetwork>(net);
@@ -126,7 +122,7 @@ bool uIdNetLobby00::hasInvitation() {
 }
 
 void uIdNetLobby00::clearInvitation() {
-    sNetwork* net = network();
+    sNetwork* net = lobbyEntryNetwork();
     if (!net)
         return;
     net->mPendingInvitation = 0;
@@ -163,7 +159,7 @@ void uIdNetLobby00::runOpening() {
         const s32 unlocked = checkUnlocks();
         if (unlocked == 1 || unlocked == 2) {
             showConfirmWindow(true);
-            mMessageA |= unlocked == 1 ? kMessageUnlockCharacter : kMessageUnlockPattern;
+            mMessageA |= unlocked == 1 ? kLobbyEntryMessageUnlockCharacter : kLobbyEntryMessageUnlockPattern;
         }
         if (unlocked == 0 && !hasCharacter()) {
             setSubState(5);
@@ -177,12 +173,13 @@ void uIdNetLobby00::runOpening() {
     case 1:
         if (!openWindow(0) || !waitFadeEnd())
             break;
-        setSubState(mMessageA & (kMessageUnlockCharacter | kMessageUnlockPattern) ? 2 : 3);
+        setSubState(mMessageA & (kLobbyEntryMessageUnlockCharacter | kLobbyEntryMessageUnlockPattern) ? 2
+                                                                                                      : 3);
         break;
     case 2:
         if (isDecideInput()) {
             playSound(SoundDecide);
-            mMessageA &= ~(kMessageUnlockCharacter | kMessageUnlockPattern);
+            mMessageA &= ~(kLobbyEntryMessageUnlockCharacter | kLobbyEntryMessageUnlockPattern);
             showConfirmWindow(false);
             setSubState(3);
         }
@@ -222,7 +219,7 @@ void uIdNetLobby00::runFirstCharSelect() {
         const u8 result = charSelectResult();
         if (result == uIdNetLobby02::ResultDecided) {
             mWindowScale = 0.005f;
-            if (sVelderStorage* save = storage())
+            if (sVelderStorage* save = online::storage())
                 save->buildSaveBlock();
             startFade(uFade::TypeOutIn, 12.0f);
             setSubState(2);
@@ -233,7 +230,7 @@ void uIdNetLobby00::runFirstCharSelect() {
             LobbyMenu = server ? 4 : 3;
             if (server)
                 mServerMenuRow = 4;
-            if (sVelderStorage* save = storage())
+            if (sVelderStorage* save = online::storage())
                 save->buildSaveBlock();
         }
         break;
@@ -269,7 +266,7 @@ void uIdNetLobby00::runRematchEntry() {
     case 0: {
         mSelectMember = mSelectDispNo = 0;
         LobbyMenu = 1;
-        const bool host = !network() || network()->getMyIndex() == 0;
+        const bool host = !lobbyEntryNetwork() || lobbyEntryNetwork()->getMyIndex() == 0;
         EachMenu = host ? 2 : 0;
         mIsRuleChanged = 1;
         if (host && mediator) {
@@ -299,7 +296,7 @@ void uIdNetLobby00::runRematchEntry() {
         setSubState(2);
         if (mediator && mediator->isValidPlayer(0)) {
             enterState(StateMemberList);
-            mFTimer0 = kMemberListWait;
+            mFTimer0 = online::kMemberListWait;
             break;
         }
         showConfirmWindow(true);
@@ -320,9 +317,9 @@ void uIdNetLobby00::runRematchEntry() {
 
 void uIdNetLobby00::runInvitationJoin() {
     sNetRuleMediator* mediator = sNetRuleMediator::spInstance;
-    const auto tick = [this] { mFTimer0 = std::max(0.0f, mFTimer0 - frameTime()); };
+    const auto tick = [this] { mFTimer0 = std::max(0.0f, mFTimer0 - frameStep()); };
     const auto fail = [this] {
-        startFade(uFade::TypeIn, kFadeLength);
+        startFade(uFade::TypeIn, kLobbyEntryFadeLength);
         setBusy(false);
         mWindowScale = 1.0f;
         openWindow(0);
@@ -434,7 +431,7 @@ void uIdNetLobby00::runInvitationJoin() {
         const bool server = rule.hostModeFlag == 1;
         setLobbyMode(server ? ModeServer : ModeLive);
         vdNet::setServerMode(server ? 1 : 0);
-        if (std::memcmp(rule.versionText, kVersion, sizeof(kVersion)) != 0) {
+        if (std::memcmp(rule.versionText, kLobbyEntryVersion, sizeof(kLobbyEntryVersion)) != 0) {
             refuse(0, kMessageOtherVersion);
             break;
         }
@@ -442,7 +439,7 @@ void uIdNetLobby00::runInvitationJoin() {
             refuse(kMessageBadStage, 0);
             break;
         }
-        sVelderStorage* save = storage();
+        sVelderStorage* save = online::storage();
         bool invited = save && save->mInviteFlag;
         if (invited) {
             u32 openPublic = 0, openPrivate = 0, ownPrivate = 0;
@@ -459,7 +456,7 @@ void uIdNetLobby00::runInvitationJoin() {
         mDrawMode = 8;
         onMemberCountChange();
         buildMemberDisplay();
-        startFade(uFade::TypeIn, kFadeLength);
+        startFade(uFade::TypeIn, kLobbyEntryFadeLength);
         setBusy(false);
         setSubState(5);
         break;
@@ -471,7 +468,7 @@ void uIdNetLobby00::runInvitationJoin() {
         if (!waitFadeEnd())
             break;
         enterState(StateMemberList);
-        mFTimer0 = kMemberListWait;
+        mFTimer0 = online::kMemberListWait;
         break;
     case 10:
         mIsInvitedProc = false;

@@ -1,5 +1,7 @@
 // The host's way into a session: the rule menus, the custom-setting editor, the rule's completion with its
 // random draws and the session's creation.
+#include "MenuInput.h"
+#include "OnlineShared.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -26,7 +28,6 @@ namespace {
 constexpr const char* kRightArrow = "006_casor_right";
 constexpr const char* kLeftArrow = "008_casor_left";
 constexpr const char* kSelectBar = "004_sentaku_bar";
-constexpr u32 kPadA = 0x4000;
 constexpr u32 kSideMaskList = 0xA00A0, kSideMaskStick = 0xA00000;
 constexpr u32 kHeaderHostRules = 0x8000, kHeaderEditing = 0x10000, kHeaderHostType = 0x40 | 0x400;
 constexpr u32 kMessageCreating = 0x1, kMessageCreateFailed = 0x4;
@@ -66,23 +67,16 @@ constexpr s32 kRuleMenu2[] = {3, 7};
 
 constexpr s32 kRule7Stages[] = {2, 3, 4, 6, 7, 8, 13, 16, 17, 18, 19, 20, 21};
 constexpr s32 kRule4Stages[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21};
-constexpr u8 kNetModeOrder[] = {1, 0, 2};
+constexpr u8 kLobbyHostNetModeOrder[] = {1, 0, 2};
 
-sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
-cSessionRule sessionRule() { return rules() ? rules()->mSessionRule : cSessionRule(); }
 void storeRule(const cSessionRule& rule) {
-    if (sNetRuleMediator* mediator = rules())
+    if (sNetRuleMediator* mediator = online::rules())
         mediator->setSessionRule(rule);
 }
 
 u32 randomDraw() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 0;
-}
-
-u32 padTrigger() {
-    const sVelderPad* pad = sVelderPad::spVelderInstance;
-    return pad ? pad->getOutput(0).mTrg : 0;
 }
 
 bool isNoHalfTimeRule(s32 rule) { return rule == 1 || rule == 3 || rule == 7 || rule == 10; }
@@ -141,7 +135,7 @@ s32 uIdNetLobby00::ruleMenuRule(u32 list, u32 row) {
 u32 uIdNetLobby00::ruleMenuRows(u32 list) { return list == 0 ? 7 : list <= 2 ? 2 : 0; }
 
 s32 uIdNetLobby00::getObjectSetCount(s32 stage) {
-    const s32 rule = sessionRule().gameRule;
+    const s32 rule = online::sessionRule().gameRule;
     if (rule >= 0 && rule <= 2)
         return stage < 18 ? 6 : 4;
     if (rule == 3 || rule == 7 || rule == 8)
@@ -149,7 +143,7 @@ s32 uIdNetLobby00::getObjectSetCount(s32 stage) {
     return 4;
 }
 
-s32 uIdNetLobby00::editRuleRows() const { return ruleRowCount(sessionRule().gameRule); }
+s32 uIdNetLobby00::editRuleRows() const { return ruleRowCount(online::sessionRule().gameRule); }
 
 s32 uIdNetLobby00::ruleRowCount(s32 rule) const {
     if (rule < 0 || rule >= s32(kRuleCount))
@@ -165,7 +159,7 @@ s32 uIdNetLobby00::ruleRowCount(s32 rule) const {
 }
 
 bool uIdNetLobby00::isRuleItemLocked(u32 item, bool waiting) const {
-    if (item == 7 && sessionRule().gameRule == 5)
+    if (item == 7 && online::sessionRule().gameRule == 5)
         return true;
     if (item >= 16 && item <= 18 && LobbyMenu != 0)
         return true;
@@ -212,7 +206,7 @@ s32 uIdNetLobby00::pickRule() {
     if (MissionMenuSub >= rows)
         MissionMenuSub = 0;
     MissionMenuSub = u32(listCursor(s32(MissionMenuSub), s32(rows) - 1, 0, true));
-    cSessionRule rule = sessionRule();
+    cSessionRule rule = online::sessionRule();
     rule.gameRule = ruleMenuRule(list, MissionMenuSub);
     storeRule(rule);
     mDrawMode = 6;
@@ -252,12 +246,12 @@ s32 uIdNetLobby00::editRule(bool waiting) {
         mMenuIdx = listCursor(mMenuIdx, rows - 1, 0, !waiting);
     }
     u32 count = 0;
-    const u8* items = ruleItems(sessionRule().gameRule, count);
+    const u8* items = ruleItems(online::sessionRule().gameRule, count);
     const u32 item = items && mMenuIdx >= 0 && u32(mMenuIdx) < count ? items[mMenuIdx] : 0;
     const bool locked = item == 0 || isRuleItemLocked(item, waiting);
     if (!locked)
         editRuleItem(item, waiting, isLobbyMode(ModeServer));
-    else if (padTrigger() & (waiting ? kSideMaskStick : kSideMaskList))
+    else if (menu::padTrigger() & (waiting ? kSideMaskStick : kSideMaskList))
         playSound(SoundRefuse);
 
     if (waiting) {
@@ -273,7 +267,7 @@ s32 uIdNetLobby00::editRule(bool waiting) {
     placeSideArrows(y, !locked, 0);
     if (auto* stages = zeCast<uIdNetStgSelect>(mpStageSelect))
         stages->updatePanel(true);
-    if ((padTrigger() & kPadA) || (mIsLeftClick && mHintFlag[HintDecide]) || mIsEnterKey)
+    if ((menu::padTrigger() & menu::kPadA) || (mIsLeftClick && mHintFlag[HintDecide]) || mIsEnterKey)
         return 1;
     if (isCancelInput()) {
         mHeaderBits &= ~kHeaderEditing;
@@ -285,7 +279,7 @@ s32 uIdNetLobby00::editRule(bool waiting) {
 }
 
 void uIdNetLobby00::editRuleItem(u32 item, bool waiting, bool server) {
-    cSessionRule rule = sessionRule();
+    cSessionRule rule = online::sessionRule();
     const bool list = !waiting;
     const auto step = [&](s32 value, s32 max, s32 min) {
         return stepValue(value, max, min, kRightArrow, kLeftArrow, list);
@@ -374,9 +368,11 @@ void uIdNetLobby00::editRuleItem(u32 item, bool waiting, bool server) {
         break;
     }
     case 21: {
-        const auto* found = std::find(std::begin(kNetModeOrder), std::end(kNetModeOrder), rule.netMode);
-        const s32 at = found == std::end(kNetModeOrder) ? 0 : s32(found - std::begin(kNetModeOrder));
-        rule.netMode = kNetModeOrder[step(at, 2, 0)];
+        const auto* found =
+            std::find(std::begin(kLobbyHostNetModeOrder), std::end(kLobbyHostNetModeOrder), rule.netMode);
+        const s32 at =
+            found == std::end(kLobbyHostNetModeOrder) ? 0 : s32(found - std::begin(kLobbyHostNetModeOrder));
+        rule.netMode = kLobbyHostNetModeOrder[step(at, 2, 0)];
         break;
     }
     case 22:
@@ -391,7 +387,7 @@ void uIdNetLobby00::editRuleItem(u32 item, bool waiting, bool server) {
 }
 
 bool uIdNetLobby00::completeRule(bool rematch) {
-    cSessionRule rule = sessionRule();
+    cSessionRule rule = online::sessionRule();
     rule.writeVersion();
     if (rule.isRandomWeapon) {
         rule.startWeapon = s32(randomDraw() % 11);
@@ -478,7 +474,7 @@ void uIdNetLobby00::ruleMenuStep() {
     if (answer == 1) {
         setSubSubState(3);
         resetCursorItems();
-        cSessionRule rule = sessionRule();
+        cSessionRule rule = online::sessionRule();
         if (isNoHalfTimeRule(rule.gameRule)) {
             rule.isHalfTimeBattle = 0;
             storeRule(rule);
@@ -519,7 +515,7 @@ void uIdNetLobby00::hostSession() {
         break;
     case 2: {
         mFTimer0 = std::max(mFTimer0 - sVelderMain::getStepDelta(), 0.0f);
-        cSessionRule rule = sessionRule();
+        cSessionRule rule = online::sessionRule();
         const sInfoManager* info = sInfoManager::spInstance;
         rule.hostCountry = u8(info ? info->getCountryIndex() : sInfoManager::kNoCountry);
         convertRecord(reinterpret_cast<u8*>(&rule), cSessionRule::kLayout, sizeof(rule));
@@ -572,7 +568,7 @@ void uIdNetLobby00::hostSession() {
 
 void uIdNetLobby00::backToRuleMenu() {
     setDefaultSessionRule();
-    if (sNetRuleMediator* mediator = rules())
+    if (sNetRuleMediator* mediator = online::rules())
         mediator->resetPersonalRules();
     setSubSubState(2);
     setStep(0);

@@ -1,5 +1,8 @@
 // The lobby's member display, its eight-row list cursor, the list rows with the scroll thumb, and the team
 // screen.
+#include "GameShared.h"
+#include "MenuInput.h"
+#include "OnlineShared.h"
 #include "rTexture.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
@@ -16,17 +19,13 @@
 
 namespace {
 
-constexpr u32 kPlayerNum = sNetRuleMediator::kPlayerNum;
 constexpr s32 kLastRow = 7;
-constexpr u32 kActionWheelUp = 12, kActionWheelDown = 13, kActionLeftHeld = 16;
-constexpr u32 kKeyUp = 38, kKeyDown = 40;
-constexpr f32 kRowX = 112.0f, kRowY = 256.0f, kRowStep = 40.0f, kRowHeight = 32.0f;
+constexpr u32 kActionLeftHeld = 16;
+constexpr f32 kRowX = 112.0f, kRowY = 256.0f, kLobbyMembersRowStep = 40.0f, kLobbyMembersRowHeight = 32.0f;
 constexpr f32 kBarY = 286.0f, kBarWidth = 24.0f, kBarHeight = 276.0f;
 constexpr f32 kThumbTrack = 272.0f;
 constexpr u32 kStateHosting = 3, kStateJoining = 4, kStateStarting = 11;
 constexpr u32 kNormalColour = 0xFFFFFFFF, kHighlightColour = 0xFFF0C040;
-
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 
 memberDisplayEntry entryOf(const cPersonalRule& rule, u8 invited) {
     memberDisplayEntry entry;
@@ -54,7 +53,7 @@ void uIdNetLobby00::buildMemberDisplay() {
     }
     if (LobbyMenu == 1 && !isLobbyMode(ModeLink)) {
         mInvitedJoinNum = 0;
-        for (u32 n = 1; n < kPlayerNum && i < kMemberNum; ++n) {
+        for (u32 n = 1; n < sNetRuleMediator::kPlayerNum && i < kMemberNum; ++n) {
             const cPersonalRule rule = mediator->getPersonalRule(n);
             if (rule.isValid && rule.isInvited) {
                 mMemberDisp[i++] = entryOf(rule, 1);
@@ -67,7 +66,7 @@ void uIdNetLobby00::buildMemberDisplay() {
             mMemberDisp[i++].isInvited = 1;
         }
     }
-    for (u32 n = 1; n < kPlayerNum && i < kMemberNum; ++n) {
+    for (u32 n = 1; n < sNetRuleMediator::kPlayerNum && i < kMemberNum; ++n) {
         const cPersonalRule rule = mediator->getPersonalRule(n);
         if (rule.isValid && !rule.isInvited) {
             mMemberDisp[i++] = entryOf(rule, 0);
@@ -89,7 +88,7 @@ void uIdNetLobby00::buildMemberDisplay() {
         const bool starting = state == kStateHosting || state == kStateJoining || state == kStateStarting;
         for (memberDisplayEntry& entry : mMemberDisp) {
             // The ready value is asked only of a peer index the layer knows.
-            const bool away = !entry.isValid || (starting && entry.ID < kPlayerNum &&
+            const bool away = !entry.isValid || (starting && entry.ID < sNetRuleMediator::kPlayerNum &&
                                                  vdNet::getPeerReadyValue(s32(entry.ID)) != 0);
             entry.isLobby = away ? 0 : 1;
             if (!entry.isValid)
@@ -115,9 +114,9 @@ s32 uIdNetLobby00::memberListCursor(s32 index, s32 max, s32 min) {
     sVelderPad* p = pad();
     mIsArrowClicked = false;
     s32 direction = 0;  // +1 down, -1 up
-    if (p && p->isActionOn(kActionWheelDown))
+    if (p && p->isActionOn(menu::kActionWheelDown))
         direction = 1;
-    else if (p && p->isActionOn(kActionWheelUp))
+    else if (p && p->isActionOn(menu::kActionWheelUp))
         direction = -1;
     if (direction != 0)
         mIsArrowClicked = true;
@@ -126,7 +125,8 @@ s32 uIdNetLobby00::memberListCursor(s32 index, s32 max, s32 min) {
     if (direction == 0 && p) {
         s32 hit = -1;
         for (s32 row = 0; row < s32(kWindowRows); ++row) {
-            if (p->isMouseInRect(kRowX, kRowY + kRowStep * f32(row), wide ? 1060.0f : 526.0f, kRowHeight))
+            if (p->isMouseInRect(kRowX, kRowY + kLobbyMembersRowStep * f32(row), wide ? 1060.0f : 526.0f,
+                                 kLobbyMembersRowHeight))
                 hit = row;
         }
         mIsRowHover = hit >= 0;
@@ -198,8 +198,8 @@ s32 uIdNetLobby00::memberListCursor(s32 index, s32 max, s32 min) {
         mDragIndex = -1;
     }
     const u32 repeat = p ? p->getOutput(0).mRep : 0;
-    const bool keyDown = p && p->isKeyTriggered(kKeyDown);
-    const bool keyUp = p && p->isKeyTriggered(kKeyUp);
+    const bool keyDown = p && p->isKeyTriggered(menu::kKeyDown);
+    const bool keyUp = p && p->isKeyTriggered(menu::kKeyUp);
     if ((repeat & 0x40040) || (mIsArrowClicked && direction > 0) || keyDown) {
         if (index + 1 > max)
             return max;
@@ -320,7 +320,7 @@ void uIdNetLobby00::drawTeamMembers(cTrans* context) {
     const u32 own = sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0;
     s32 shown = 0;
     s32 perTeam[4] = {};
-    for (u32 i = 0; i < kPlayerNum; ++i) {
+    for (u32 i = 0; i < sNetRuleMediator::kPlayerNum; ++i) {
         const cPersonalRule rule = mediator->getPersonalRule(i);
         if (!rule.isValid)
             continue;

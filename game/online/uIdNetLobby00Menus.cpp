@@ -1,4 +1,5 @@
 // The lobby's top menus and the match-type menu.
+#include "OnlineShared.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -18,17 +19,16 @@
 
 namespace {
 
-constexpr u32 kBusyFlags = 0x1000000 | 0x40;
 constexpr u32 kHeaderRank = 0x2, kHeaderPlayer = 0x4, kHeaderServer = 0x10;
 constexpr f32 kTopRowWidth = 640.0f, kTopRowHeight = 56.0f;
 constexpr f32 kMenuRowX = 528.0f, kMenuRowY = 94.0f, kMenuRowStep = 32.0f, kMenuRowHeight = 32.0f;
 
-u32 userIndex() {
+u32 lobbyMenusUserIndex() {
     const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
     return user >= 0 && user <= 3 ? u32(user) : 0;
 }
 
-u32 signInState() { return sStorage::spInstance ? sStorage::spInstance->getSignInState() : 0; }
+u32 lobbyMenusSignInState() { return sStorage::spInstance ? sStorage::spInstance->getSignInState() : 0; }
 
 /// The row under the mouse among rows at `ys`, or `row` when none.
 s32 topRowUnderMouse(s32 row, std::initializer_list<f32> ys) {
@@ -178,7 +178,7 @@ void uIdNetLobby00::runServerTopMenu() {
         showMenuFrame(-1);
         return;
     }
-    const bool signedIn = signInState() == 3;
+    const bool signedIn = lobbyMenusSignInState() == 3;
     if (row == 2 && !signedIn) {
         playSound(SoundRefuse);
         if (sInfoManager* info = sInfoManager::spInstance)
@@ -206,7 +206,7 @@ void uIdNetLobby00::runServerTopMenu() {
 }
 
 bool uIdNetLobby00::isHostingOffered() const {
-    return isLobbyMode(ModeLive) || (isLobbyMode(ModeServer) && signInState() == 3);
+    return isLobbyMode(ModeLive) || (isLobbyMode(ModeServer) && lobbyMenusSignInState() == 3);
 }
 
 void uIdNetLobby00::runMatchTypeMenu() {
@@ -427,14 +427,14 @@ void uIdNetLobby00::characterSelect() {
 
 bool uIdNetLobby00::canInvite() const {
     const sNetRuleMediator* mediator = sNetRuleMediator::spInstance;
-    return vdNet::getState() != vdNet::StateClosed && !isLobbyMode(ModeLink) && signInState() == 3 &&
-           LobbyMenu == 1 && mMemberDisp[0].isLobby && mediator &&
+    return vdNet::getState() != vdNet::StateClosed && !isLobbyMode(ModeLink) &&
+           lobbyMenusSignInState() == 3 && LobbyMenu == 1 && mMemberDisp[0].isLobby && mediator &&
            mTermsCnt < mediator->mSessionRule.openSlot;
 }
 
 void uIdNetLobby00::openInviteScreen() const {
     if (canInvite())
-        vdNet::current().mLive.showGameInvite(userIndex(), 0, nullptr);
+        vdNet::current().mLive.showGameInvite(lobbyMenusUserIndex(), 0, nullptr);
 }
 
 bool uIdNetLobby00::readContentList() {
@@ -449,11 +449,11 @@ bool uIdNetLobby00::checkInstalledContent() {
     sVelderMain* main = sVelderMain::getInstance();
     if (!readContentList()) {
         if (main)
-            main->setSystemFlag(kBusyFlags);
+            main->setSystemFlag(online::kBusyFlags);
         return false;
     }
     if (main)
-        main->clearSystemFlag(kBusyFlags);
+        main->clearSystemFlag(online::kBusyFlags);
     mIsDLDataCheckFinished = true;
     return true;
 }

@@ -1,5 +1,8 @@
 // The lobby's session search: the condition menu, the checking of the found sessions, the result list with
 // its scroll window and the join of the chosen session.
+#include "GameShared.h"
+#include "MenuInput.h"
+#include "OnlineShared.h"
 #include "uIdNetLobby00.h"
 #include "uIdNetLobby01.h"
 
@@ -19,12 +22,11 @@
 
 namespace {
 
-constexpr u32 kPadX = 0x8000, kPadY = 0x1000, kPadLB = 0x100, kPadRB = 0x200;
-constexpr u32 kKeyX = 'X', kKeyY = 'Y', kKeyLeftControl = 0xA2, kKeyRightControl = 0xA3;
+constexpr u32 kKeyLeftControl = 0xA2, kKeyRightControl = 0xA3;
 constexpr u32 kRefreshShift = 16;
-constexpr const char* kRight = "006_casor_right";
-constexpr const char* kLeft = "008_casor_left";
-constexpr const char kVersion[] = " 1.001";
+constexpr const char* kLobbySearchRight = "006_casor_right";
+constexpr const char* kLobbySearchLeft = "008_casor_left";
+constexpr const char kLobbySearchVersion[] = " 1.001";
 constexpr s32 kStageLast = 22;
 constexpr f32 kTrackLength = 272.0f;
 
@@ -32,18 +34,11 @@ constexpr f32 kTrackLength = 272.0f;
 constexpr u32 kConditionItem[uIdNetLobby00::kConditionRows] = {0, 2, 3, 4, 5, 6, 7, 10, 21, 22};
 constexpr u32 kConditionRows = uIdNetLobby00::kConditionRows;
 // The `netMode` values in the order the topology cursor runs over them.
-constexpr s8 kNetModeOrder[] = {1, 0, 2};
+constexpr s8 kLobbySearchNetModeOrder[] = {1, 0, 2};
 
-constexpr const char* kListItems[] = {"050_userselect",       "051_scrbar_back1",  "052_scrbar_back2",
-                                      "053_scrbar_back3",     "054_casorback_top", "055_casor_top",
-                                      "056_casorback_bottom", "057_casor_bottom",  "058_scrbar"};
-
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
-bool keyDown(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-f32 frameTime() { return sVelderMain::getStepDelta(); }
-sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
+constexpr const char* kLobbySearchListItems[] = {
+    "050_userselect", "051_scrbar_back1",     "052_scrbar_back2", "053_scrbar_back3", "054_casorback_top",
+    "055_casor_top",  "056_casorback_bottom", "057_casor_bottom", "058_scrbar"};
 
 f32 conditionRowY(u32 row) { return row == 0 ? 96.0f : 112.0f + 32.0f * f32(row); }
 
@@ -54,13 +49,13 @@ void storeConditions(const cSearchCondition& conditions) {
 
 void resetRules(uIdNetLobby00& lobby) {
     lobby.setDefaultSessionRule();
-    if (sNetRuleMediator* mediator = rules())
+    if (sNetRuleMediator* mediator = online::rules())
         mediator->resetPersonalRules();
 }
 
 void resetSessionSystem() {
     uIdNetLobby00::resetNetwork();
-    if (sNetRuleMediator* mediator = rules())
+    if (sNetRuleMediator* mediator = online::rules())
         mediator->reset();
 }
 
@@ -118,7 +113,7 @@ s32 uIdNetLobby00::editConditionItem(u32 item) {
     switch (item) {
     case 0: {
         static constexpr s32 kRuleOrder[] = {0, 5, 4, 2, 6, 9, 11, 1, 10, 3, 7};
-        const s32 index = stepValue(mRuleIndex, 10, -1, kRight, kLeft, true);
+        const s32 index = stepValue(mRuleIndex, 10, -1, kLobbySearchRight, kLobbySearchLeft, true);
         if (index != mRuleIndex) {
             mRuleIndex = index;
             c.rule = index < 0 ? -1 : kRuleOrder[index];
@@ -169,7 +164,7 @@ s32 uIdNetLobby00::editConditionItem(u32 item) {
     }
     case 2: {
         const s32 old = c.timeLimit;
-        s32 value = stepValue(old, 8, -1, kRight, kLeft, true);
+        s32 value = stepValue(old, 8, -1, kLobbySearchRight, kLobbySearchLeft, true);
         if (value != old && value == 0)
             value = 4;
         else if (value != old && value == 3)
@@ -177,10 +172,10 @@ s32 uIdNetLobby00::editConditionItem(u32 item) {
         return c.timeLimit = value;
     }
     case 3:
-        return c.startWeapon = stepValue(c.startWeapon, 10, -1, kRight, kLeft, true);
+        return c.startWeapon = stepValue(c.startWeapon, 10, -1, kLobbySearchRight, kLobbySearchLeft, true);
     case 4: {
         const s32 old = c.stage;
-        s32 value = stepStage(old, -1, c.rule, kRight, kLeft, true);
+        s32 value = stepStage(old, -1, c.rule, kLobbySearchRight, kLobbySearchLeft, true);
         if (value != old && c.objSet > 4 && value >= 18 && value <= 21) {
             const bool up = value > old && !(old == -1 && value == kStageMax);
             value = up ? (old == -1 ? 17 : -1) : 17;
@@ -190,7 +185,7 @@ s32 uIdNetLobby00::editConditionItem(u32 item) {
     case 5: {
         const s32 old = c.objSet;
         const s32 max = c.rule >= -1 && c.rule <= 2 ? 6 : 4;
-        s32 value = stepValue(old, max, -1, kRight, kLeft, true);
+        s32 value = stepValue(old, max, -1, kLobbySearchRight, kLobbySearchLeft, true);
         if (value != old && c.stage >= 18 && c.stage <= 21 && value > 4) {
             const bool up = value == old + 1 || (old == max && value == -1);
             value = up ? (old == -1 ? 4 : -1) : 4;
@@ -199,23 +194,25 @@ s32 uIdNetLobby00::editConditionItem(u32 item) {
         return value;
     }
     case 6:
-        c.warPotential = s8(stepValue(c.warPotential, 3, -1, kRight, kLeft, true));
+        c.warPotential = s8(stepValue(c.warPotential, 3, -1, kLobbySearchRight, kLobbySearchLeft, true));
         return c.warPotential;
     case 7:
-        c.teamAttack = s8(stepValue(c.teamAttack, 1, -1, kRight, kLeft, true));
+        c.teamAttack = s8(stepValue(c.teamAttack, 1, -1, kLobbySearchRight, kLobbySearchLeft, true));
         return c.teamAttack;
     case 10:
-        c.halfTime = s8(stepValue(c.halfTime, 1, -1, kRight, kLeft, true));
+        c.halfTime = s8(stepValue(c.halfTime, 1, -1, kLobbySearchRight, kLobbySearchLeft, true));
         return c.halfTime;
     case 21: {
-        const s8* at = std::find(std::begin(kNetModeOrder), std::end(kNetModeOrder), c.netMode);
-        const s32 position = at == std::end(kNetModeOrder) ? -1 : s32(at - std::begin(kNetModeOrder));
-        const s32 next = stepValue(position, 2, -1, kRight, kLeft, true);
-        c.netMode = next < 0 ? s8(-1) : kNetModeOrder[next];
+        const s8* at =
+            std::find(std::begin(kLobbySearchNetModeOrder), std::end(kLobbySearchNetModeOrder), c.netMode);
+        const s32 position =
+            at == std::end(kLobbySearchNetModeOrder) ? -1 : s32(at - std::begin(kLobbySearchNetModeOrder));
+        const s32 next = stepValue(position, 2, -1, kLobbySearchRight, kLobbySearchLeft, true);
+        c.netMode = next < 0 ? s8(-1) : kLobbySearchNetModeOrder[next];
         return c.netMode;
     }
     case 22:
-        c.goldOnly = s8(stepValue(c.goldOnly, 1, -1, kRight, kLeft, true));
+        c.goldOnly = s8(stepValue(c.goldOnly, 1, -1, kLobbySearchRight, kLobbySearchLeft, true));
         return c.goldOnly;
     default:
         return -1;
@@ -260,7 +257,7 @@ void uIdNetLobby00::editConditions() {
             CustomMenu = u32(hit);
             mIsRowHover = true;
         }
-        const u32 repeat = padRepeat();
+        const u32 repeat = menu::padRepeat();
         if ((repeat & 0x40040u) || mIsDownKey) {
             CustomMenu = CustomMenu + 1 >= rows ? 0 : CustomMenu + 1;
             playSound(SoundCursor);
@@ -363,7 +360,7 @@ void uIdNetLobby00::checkSearchResults() {
 void uIdNetLobby00::showListWindow(bool shown, s32 selected, s32 count, s32 row) {
     if (isLobbyMode(ModeServer) && !shown)
         placeListRows(false, 0, 0, 0);
-    for (const char* name : kListItems)
+    for (const char* name : kLobbySearchListItems)
         showItem(name, shown);
     uSprMap* highlight = findItem(ZeText("050_userselect"));
     if (!shown) {
@@ -398,7 +395,7 @@ void uIdNetLobby00::chooseSession() {
     list.FoundCnt = std::clamp(list.FoundCnt, 0, s32(cSessionSearchList::kEntryNum));
     if (custom)
         setRefreshFlag(true);
-    mFTimerNameScr += frameTime();
+    mFTimerNameScr += frameStep();
     if (list.FoundCnt == 0) {
         mIsRowHover = false;
     } else {
@@ -448,7 +445,8 @@ void uIdNetLobby00::chooseSession() {
         setSubSubState(custom ? 6 : 5);
         return;
     }
-    if ((padTrigger() & kPadX) || (mIsLeftClick && mHintFlag[HintRefresh]) || keyDown(kKeyX)) {
+    if ((menu::padTrigger() & menu::kPadX) || (mIsLeftClick && mHintFlag[HintRefresh]) ||
+        menu::keyTriggered(menu::kKeyX)) {
         if (!custom) {
             playSound(SoundDecide);
             mPage = mPageShown = 0;
@@ -456,8 +454,9 @@ void uIdNetLobby00::chooseSession() {
         restart();
         return;
     }
-    if (((padTrigger() & kPadY) || (mIsLeftClick && mHintFlag[HintReview]) || keyDown(kKeyY)) && hasEntry &&
-        !isUnavailableRecord(*record) && isLobbyMode(ModeLive | ModeServer) &&
+    if (((menu::padTrigger() & menu::kPadY) || (mIsLeftClick && mHintFlag[HintReview]) ||
+         menu::keyTriggered(menu::kKeyY)) &&
+        hasEntry && !isUnavailableRecord(*record) && isLobbyMode(ModeLive | ModeServer) &&
         (!isLobbyMode(ModeServer) || record->hostXuid != 0)) {
         const sStorage* storage = sStorage::spInstance;
         const s32 user = storage ? storage->getUserIndex() : 0;
@@ -465,14 +464,16 @@ void uIdNetLobby00::chooseSession() {
     }
     if (!isLobbyMode(ModeServer))
         return;
-    if ((padTrigger() & kPadRB) || (mIsLeftClick && mPageHintFlag[2]) || keyDown(kKeyRightControl)) {
+    if ((menu::padTrigger() & menu::kPadRB) || (mIsLeftClick && mPageHintFlag[2]) ||
+        menu::keyTriggered(kKeyRightControl)) {
         if (s64(mPage + 1) * s64(kPageNum) < s64(vdNet::getServiceProperty8101())) {
             ++mPage;
             playSound(SoundCursor);
         } else {
             playSound(SoundRefuse);
         }
-    } else if ((padTrigger() & kPadLB) || (mIsLeftClick && mPageHintFlag[1]) || keyDown(kKeyLeftControl)) {
+    } else if ((menu::padTrigger() & menu::kPadLB) || (mIsLeftClick && mPageHintFlag[1]) ||
+               menu::keyTriggered(kKeyLeftControl)) {
         if (mPage <= 0 || (mRingFirst + 1) % s32(kPageNum) == mRingPos) {
             playSound(SoundRefuse);
         } else {
@@ -500,7 +501,7 @@ void uIdNetLobby00::enterSession() {
         vdNet::clearSession();
         setStep(4);
     };
-    const auto tick = [this] { mFTimer0 = std::max(0.0f, mFTimer0 - frameTime()); };
+    const auto tick = [this] { mFTimer0 = std::max(0.0f, mFTimer0 - frameStep()); };
     switch (getStep()) {
     case 0:
         setSessionMode();
@@ -526,7 +527,7 @@ void uIdNetLobby00::enterSession() {
         if (answer < 0) {
             const bool fallback = custom ? isLobbyMode(ModeServer) : isLobbyMode(ModeLink | ModeServer);
             if (fallback) {
-                if (sNetRuleMediator* mediator = rules())
+                if (sNetRuleMediator* mediator = online::rules())
                     mediator->setSessionRule(list.mRecord[index]);
                 setStep(2);
             } else {
@@ -538,7 +539,7 @@ void uIdNetLobby00::enterSession() {
         list.mRecord[index] = mSearchDataTemp.mRecord[index];
         list.mRecord[index].convert();
         const cSessionRule& record = list.mRecord[index];
-        if (std::memcmp(record.versionText, kVersion, sizeof(kVersion)) != 0) {
+        if (std::memcmp(record.versionText, kLobbySearchVersion, sizeof(kLobbySearchVersion)) != 0) {
             mMessageB |= 0x20;
             fail();
         } else if (u32(record.playStage) > u32(kStageLast)) {
@@ -548,7 +549,7 @@ void uIdNetLobby00::enterSession() {
             mMessageB |= 0x20;
             fail();
         } else {
-            if (sNetRuleMediator* mediator = rules())
+            if (sNetRuleMediator* mediator = online::rules())
                 mediator->setSessionRule(record);
             setStep(2);
         }

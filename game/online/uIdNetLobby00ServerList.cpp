@@ -1,6 +1,7 @@
 // The server lists of lobby mode 0x10: each locator answer turned into the search lists and kept as one of
 // 16 pages, and the pages replayed.
 #include "FwLiveNet.h"
+#include "OnlineShared.h"
 #include "uIdNetLobby00.h"
 #include "vdNet.h"
 
@@ -8,8 +9,6 @@
 #include <cstring>
 
 namespace {
-
-u8 clampByte(u32 value) { return u8(std::min<u32>(value, 255)); }
 
 /// Removes entry `index` of `count` from the rows; the later ones move down and the last is cleared.
 template <class Row>
@@ -41,8 +40,8 @@ void uIdNetLobby00::convertServerResult(const FwLiveServer& result, u32 index) {
         return;
     vdNet::SearchRecord entry;
     std::memcpy(entry.mSessionId, result.mKeyId.mBytes, sizeof(entry.mSessionId));
-    entry.mFilled = clampByte(result.mFilledPublic + result.mFilledPrivate);
-    entry.mTotal = clampByte(result.mMaxPublic + result.mMaxPrivate);
+    entry.mFilled = online::clampByte(result.mFilledPublic + result.mFilledPrivate);
+    entry.mTotal = online::clampByte(result.mMaxPublic + result.mMaxPrivate);
 
     cSessionRule record = cSessionRule::fromServer(result);
     if (!record.isSameVersion())

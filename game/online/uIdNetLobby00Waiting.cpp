@@ -1,4 +1,7 @@
 // The waiting room (S 6), the team countdown before a match (S 7) and the way back to the top menu (S 8).
+#include "GameShared.h"
+#include "MenuInput.h"
+#include "OnlineShared.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
@@ -17,37 +20,24 @@
 
 namespace {
 
-constexpr s32 kNetPlaying = 6, kNetClosed = 8, kErrorHostLeft = 16;
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadX = 0x8000, kPadY = 0x1000, kPadStart = 0x0008;
-constexpr u32 kKeyEscape = 27, kKeyX = 88, kKeyY = 89;
-constexpr u32 kActionLeftClick = 14;
+constexpr s32 kNetPlaying = 6, kLobbyWaitingNetClosed = 8, kErrorHostLeft = 16;
 constexpr u32 kSystemMatchStarting = 0x40000;
 constexpr u32 kMessageStartAsked = 0x400, kMessageHostLeave = 0x800, kMessageClientLeave = 0x1000;
-constexpr u32 kMessageStartFailed = 0x20000, kMessageUnlockCharacter = 0x4000, kMessageUnlockPattern = 0x8000;
+constexpr u32 kLobbyWaitingMessageStartFailed = 0x20000, kLobbyWaitingMessageUnlockCharacter = 0x4000,
+              kLobbyWaitingMessageUnlockPattern = 0x8000;
 constexpr u32 kMessageSessionLost = 0x200;
 constexpr f32 kResendWait = 90.0f, kRepublishWait = 1800.0f, kStartWait = 150.0f, kRuleSendWait = 5.0f;
 constexpr f32 kCountdownLong = 600.0f, kCountdownShort = 300.0f, kFramesPerCount = 30.0f;
 constexpr f32 kCountPerFrame = 0.033333335f;
 constexpr u8 kFadeType = 2;
-constexpr f32 kFadeLength = 12.0f;
+constexpr f32 kLobbyWaitingFadeLength = 12.0f;
 constexpr u32 kSessionDataSize = 112;
-constexpr f32 kYesX = 560.0f, kNoX = 720.0f, kAnswerY = 412.0f, kAnswerCell = 24.0f;
-constexpr u32 kCentred = 0x5000;
+constexpr f32 kLobbyWaitingYesX = 560.0f, kLobbyWaitingNoX = 720.0f, kLobbyWaitingAnswerY = 412.0f,
+              kAnswerCell = 24.0f;
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-bool keyDown(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-f32 frameTime() { return sVelderMain::getStepDelta(); }
-sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
-bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
-u32 userIndex() {
-    const sStorage* storage = sStorage::spInstance;
-    const s32 user = storage ? storage->getUserIndex() : 0;
-    return user >= 0 && user <= 3 ? u32(user) : 0;
-}
 bool isPersonalRuleValid(s32 index) {
-    return index >= 0 && index < s32(sNetRuleMediator::kPlayerNum) && rules() &&
-           rules()->getPersonalRule(u32(index)).isValid != 0;
+    return index >= 0 && index < s32(sNetRuleMediator::kPlayerNum) && online::rules() &&
+           online::rules()->getPersonalRule(u32(index)).isValid != 0;
 }
 
 }  // namespace
@@ -60,12 +50,13 @@ void uIdNetLobby00::hoverYesNo() {
         return;
     const auto under = [&](f32 x, s32 message) {
         sMessage::Box box;
-        m->getMessageLengthOffset(720, message, box, {x, kAnswerY, kAnswerCell, kAnswerCell}, kCentred);
+        m->getMessageLengthOffset(720, message, box, {x, kLobbyWaitingAnswerY, kAnswerCell, kAnswerCell},
+                                  menu::kCentred);
         return p->isMouseInRect(box.x, box.y, box.w, box.h);
     };
-    if (under(kYesX, 751))
+    if (under(kLobbyWaitingYesX, 751))
         mHintFlag[HintYes] = 1;
-    else if (under(kNoX, 752))
+    else if (under(kLobbyWaitingNoX, 752))
         mHintFlag[HintNo] = 1;
     else
         return;
@@ -101,8 +92,8 @@ void uIdNetLobby00::hideCursors() {
 }
 
 void uIdNetLobby00::waitingRoom() {
-    sNetRuleMediator* mediator = rules();
-    const bool host = isHost();
+    sNetRuleMediator* mediator = online::rules();
+    const bool host = online::isHost();
     const u32 sub = getSubState();
     if (host && mIsRetryMem) {
         if (sVelderPad* p = pad())
@@ -112,8 +103,8 @@ void uIdNetLobby00::waitingRoom() {
         else if (sub == 3)
             completeRule(true);
     }
-    mFTimerNameScr += frameTime();
-    if (vdNet::getState() == kNetClosed || vdNet::getErrorCode() == kErrorHostLeft) {
+    mFTimerNameScr += frameStep();
+    if (vdNet::getState() == kLobbyWaitingNetClosed || vdNet::getErrorCode() == kErrorHostLeft) {
         loseSession();
         return;
     }
@@ -148,7 +139,7 @@ void uIdNetLobby00::waitingRoom() {
     buildMemberDisplay();
     onHeadsetChange();
     updateTalkingMarks(true);
-    mFTimer0 -= frameTime();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f) {
         mFTimer0 = kResendWait;
         if (vdNet::getMemberCount() >= 2 && mediator) {
@@ -158,7 +149,7 @@ void uIdNetLobby00::waitingRoom() {
         }
     }
     if (host && isLobbyMode(ModeServer)) {
-        mRepublishTimer -= frameTime();
+        mRepublishTimer -= frameStep();
         if (mRepublishTimer <= 0.0f) {
             mRepublishTimer = kRepublishWait;
             mIsRuleChanged = 1;
@@ -180,7 +171,7 @@ void uIdNetLobby00::waitingRoom() {
 }
 
 void uIdNetLobby00::republishRule() {
-    cSessionRule rule = rules()->mSessionRule;
+    cSessionRule rule = online::rules()->mSessionRule;
     vdNet::setPrivateSlots(LobbyMenu == 1 && !isLobbyMode(ModeLink) ? rule.privateSlot : 0);
     const sInfoManager* info = sInfoManager::spInstance;
     rule.hostCountry = u8(info ? info->getCountryIndex() : sInfoManager::kNoCountry);
@@ -199,19 +190,21 @@ void uIdNetLobby00::cancelStart() {
 
 void uIdNetLobby00::failStart() {
     showConfirmWindow(true);
-    mMessageA =
-        (mMessageA | kMessageStartFailed) & ~(kMessageStartAsked | kMessageHostLeave | kMessageClientLeave);
+    mMessageA = (mMessageA | kLobbyWaitingMessageStartFailed) &
+                ~(kMessageStartAsked | kMessageHostLeave | kMessageClientLeave);
     setSubState(7);
     vdNet::leave();
     vdNet::clearSession();
 }
 
 void uIdNetLobby00::waitingRoomStep() {
-    sNetRuleMediator* mediator = rules();
+    sNetRuleMediator* mediator = online::rules();
     // The answers of the question window, once the hover test has run.
     const auto onNo = [&] { return mIsLeftClick && mHintFlag[HintNo]; };
     const auto cancel = [&] { return isCancelInput() || onNo(); };
-    const auto decide = [&] { return ((padTrigger() & kPadA) || mIsLeftClick || mIsEnterKey) && !onNo(); };
+    const auto decide = [&] {
+        return ((menu::padTrigger() & menu::kPadA) || mIsLeftClick || mIsEnterKey) && !onNo();
+    };
     switch (getSubState()) {
     case 0:
         mIsArrowClicked = false;
@@ -231,9 +224,11 @@ void uIdNetLobby00::waitingRoomStep() {
             showConfirmWindow(true);
             setSubState(2);
             mIsSelectYes = false;
-        } else if ((padTrigger() & kPadX) || (mIsLeftClick && mHintFlag[HintInvite]) || keyDown(kKeyX)) {
+        } else if ((menu::padTrigger() & menu::kPadX) || (mIsLeftClick && mHintFlag[HintInvite]) ||
+                   menu::keyTriggered(menu::kKeyX)) {
             openInviteScreen();
-        } else if ((padTrigger() & kPadY) || (mIsLeftClick && mHintFlag[HintReview]) || keyDown(kKeyY)) {
+        } else if ((menu::padTrigger() & menu::kPadY) || (mIsLeftClick && mHintFlag[HintReview]) ||
+                   menu::keyTriggered(menu::kKeyY)) {
             if (isLobbyMode(ModeLive | ModeServer))
                 showPlayerCard(mSelectMember);
         } else {
@@ -279,13 +274,13 @@ void uIdNetLobby00::waitingRoomStep() {
         }
         break;
     case 3:
-        if (isHost() && mediator)
+        if (online::isHost() && mediator)
             mediator->requestSendSessionRule();
         setSubState(4);
         mFTimer1 = kRuleSendWait;
         break;
     case 4:
-        mFTimer1 -= frameTime();
+        mFTimer1 -= frameStep();
         if (mFTimer1 <= 0.0f) {
             mFTimer1 = kStartWait;
             setSubState(5);
@@ -300,7 +295,7 @@ void uIdNetLobby00::waitingRoomStep() {
             setSubState(6);
             break;
         }
-        mFTimer1 -= frameTime();
+        mFTimer1 -= frameStep();
         if (mFTimer1 <= 0.0f || mTermsCnt == 1)
             failStart();
         break;
@@ -326,10 +321,11 @@ void uIdNetLobby00::loseSession() {
     mIsRetry = mIsRetryMem = false;
     showConfirmWindow(true);
     hideCursors();
-    if (!(mMessageA & kMessageStartFailed)) {
-        const bool signedOut = isLobbyMode(ModeLive | ModeServer) && vdNet::getSigninState(userIndex()) == 0;
+    if (!(mMessageA & kLobbyWaitingMessageStartFailed)) {
+        const bool signedOut =
+            isLobbyMode(ModeLive | ModeServer) && vdNet::getSigninState(online::userIndex()) == 0;
         if (signedOut || !vdNet::isLinkUp() || isPersonalRuleValid(vdNet::getHostIndex()))
-            mMessageA |= kMessageStartFailed;
+            mMessageA |= kLobbyWaitingMessageStartFailed;
         else
             mMessageB |= kMessageSessionLost;
     }
@@ -343,16 +339,16 @@ void uIdNetLobby00::loseSession() {
 }
 
 void uIdNetLobby00::startCountdown() {
-    sNetRuleMediator* mediator = rules();
+    sNetRuleMediator* mediator = online::rules();
     const cSessionRule rule = mediator ? mediator->mSessionRule : cSessionRule();
-    const bool host = isHost();
+    const bool host = online::isHost();
     switch (getSubState()) {
     case 0:
         if (host)
             mFTimer0 = rule.groupMethod == 0 ? kCountdownLong : kCountdownShort;
         mFTimer1 = 0.0f;
         mFTimerNameScr = 0.0f;
-        startFade(kFadeType, kFadeLength);
+        startFade(kFadeType, kLobbyWaitingFadeLength);
         setSubState(1);
         break;
     case 1:
@@ -378,6 +374,7 @@ void uIdNetLobby00::startCountdown() {
         }
         break;
     case 4: {
+        buildTeamIcons();
         const s32 count = rule.gameStartTimer;
         if (count <= 0) {
             setLobbyState(StatePreMatch);
@@ -388,13 +385,13 @@ void uIdNetLobby00::startCountdown() {
         countTeamMembers();
         if (count > 1)
             selectMyTeam();
-        mFTimerNameScr += frameTime();
+        mFTimerNameScr += frameStep();
         if (!host) {
             mFTimer0 = f32(count) * kFramesPerCount;
             break;
         }
         applyTeamRequests();
-        mFTimer0 -= frameTime();
+        mFTimer0 -= frameStep();
         if (count > 3 && isSkipInput()) {
             const sVelderMain* main = sVelderMain::getInstance();
             mFTimer0 -= (main ? main->getFps() : 60.0f) * 0.5f;
@@ -418,8 +415,9 @@ bool uIdNetLobby00::isSkipInput() const {
     const sVelderPad* p = pad();
     if (!p)
         return false;
-    const bool outside = p->isActionOn(kActionLeftClick) && !p->isMouseInRect(424.0f, 96.0f, 776.0f, 510.0f);
-    return (padTrigger() & kPadStart) || outside || keyDown(kKeyEscape);
+    const bool outside =
+        p->isActionOn(menu::kActionLeftClick) && !p->isMouseInRect(424.0f, 96.0f, 776.0f, 510.0f);
+    return (menu::padTrigger() & menu::kPadStart) || outside || menu::keyTriggered(menu::kKeyEscape);
 }
 
 void uIdNetLobby00::returnToLobby() {
@@ -428,7 +426,7 @@ void uIdNetLobby00::returnToLobby() {
         setSubState(1);
         break;
     case 1:
-        mMessageA &= ~(kMessageHostLeave | kMessageClientLeave | kMessageStartFailed | 0x800000u);
+        mMessageA &= ~(kMessageHostLeave | kMessageClientLeave | kLobbyWaitingMessageStartFailed | 0x800000u);
         mMessageB &= ~(0x80u | kMessageSessionLost);
         showConfirmWindow(false);
         showListWindow(false, mSelectMember, mMemberDispNum, mSelectDispNo);
@@ -453,17 +451,20 @@ void uIdNetLobby00::returnToLobby() {
         mWindowScale = 0.005f;
         if (const s32 unlocked = checkUnlocks()) {
             showConfirmWindow(true);
-            mMessageA |= unlocked == 1 ? kMessageUnlockCharacter : kMessageUnlockPattern;
+            mMessageA |=
+                unlocked == 1 ? kLobbyWaitingMessageUnlockCharacter : kLobbyWaitingMessageUnlockPattern;
         }
         break;
     case 3:
         if (openWindow(0))
-            setSubState(mMessageA & (kMessageUnlockCharacter | kMessageUnlockPattern) ? 4 : 5);
+            setSubState(mMessageA & (kLobbyWaitingMessageUnlockCharacter | kLobbyWaitingMessageUnlockPattern)
+                            ? 4
+                            : 5);
         break;
     case 4:
-        if ((padTrigger() & kPadA) || mIsLeftClick || mIsEnterKey) {
+        if ((menu::padTrigger() & menu::kPadA) || mIsLeftClick || mIsEnterKey) {
             playSound(SoundDecide);
-            mMessageA &= ~(kMessageUnlockCharacter | kMessageUnlockPattern);
+            mMessageA &= ~(kLobbyWaitingMessageUnlockCharacter | kLobbyWaitingMessageUnlockPattern);
             showConfirmWindow(false);
             setSubState(5);
         }

@@ -1,5 +1,8 @@
 // The lobby's item groups: title, top menu, frames, windows, list header and wait circles; the button
 // hints under the mouse; the values of the search conditions.
+#include "GameShared.h"
+#include "MenuInput.h"
+#include "OnlineShared.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -13,11 +16,10 @@
 
 namespace {
 
-constexpr u32 kBusyFlag = 0x1000000;
 constexpr u32 kHighlightBack = 0x90A04B00, kHighlightLabel = 0xFFF0F0F0;
-constexpr f32 kHintRight = 1152.0f, kHintCell = 24.0f, kHintGap = 32.0f;
-constexpr u32 kRightAligned = 0x4000, kCentred = 0x5000;
-constexpr s32 kBase = 720;
+constexpr f32 kLobbyWindowsHintRight = 1152.0f, kHintCell = 24.0f, kLobbyWindowsHintGap = 32.0f;
+constexpr u32 kLobbyWindowsRightAligned = 0x4000;
+constexpr s32 kLobbyWindowsBase = 720;
 constexpr s32 kAnyMessage = 37;
 constexpr u32 kStateClosed = 8;
 
@@ -27,11 +29,10 @@ constexpr const char* kWindow[2][2] = {{"002_typeA_window_0", "003_typeA_window_
 constexpr const char* kFrameLine[] = {"009_L_line0", "011_L_line1", "013_L_line2", "011_L_line3"};
 constexpr const char* kFrameBack[] = {"010_menuback0", "012_menuback1", "014_menuback2", "012_menuback3"};
 constexpr const char* kListHeader[] = {"017_subtitl_0", "018_subtitl_1", "019_listmenu"};
-constexpr const char* kCircles[] = {"023_circle0", "022_circle1", "023_circle2"};
-constexpr const char* kListItems[] = {"061_listplay01",      "062_listplay02",     "071_listplayright01",
-                                      "072_listplayright02", "073_listplayleft01", "074_listplayleft02"};
-
-f32 frameTime() { return sVelderMain::getStepDelta(); }
+constexpr const char* kLobbyWindowsCircles[] = {"023_circle0", "022_circle1", "023_circle2"};
+constexpr const char* kLobbyWindowsListItems[] = {"061_listplay01",      "062_listplay02",
+                                                  "071_listplayright01", "072_listplayright02",
+                                                  "073_listplayleft01",  "074_listplayleft02"};
 
 }  // namespace
 
@@ -66,7 +67,7 @@ void uIdNetLobby00::showConfirmWindow(bool shown) {
 }
 
 void uIdNetLobby00::showBusyCircles(bool shown) {
-    for (const char* name : kCircles)
+    for (const char* name : kLobbyWindowsCircles)
         showItem(name, shown);
 }
 
@@ -81,7 +82,7 @@ void uIdNetLobby00::showListHeader(bool shown) {
         bar.mIsDisp = shown ? 1 : 0;
     }
     if (!shown) {
-        for (const char* name : kListItems)
+        for (const char* name : kLobbyWindowsListItems)
             showItem(name, false);
     }
 }
@@ -204,7 +205,7 @@ bool uIdNetLobby00::noticeThenList() {
         mFTimer0 = 60.0f;
         return false;
     case 1:
-        mFTimer0 -= frameTime();
+        mFTimer0 -= frameStep();
         if (mFTimer0 > 55.0f)
             return false;
         if (isAnyKeyInput() || mFTimer0 <= 0.0f) {
@@ -245,7 +246,7 @@ bool uIdNetLobby00::noticeThenList() {
 }
 
 bool uIdNetLobby00::openWindow(u32 kind) {
-    mWindowScale += mWindowScale * 1.3f * frameTime();
+    mWindowScale += mWindowScale * 1.3f * frameStep();
     const bool open = mWindowScale >= 1.0f;
     if (open)
         mWindowScale = 1.0f;
@@ -260,7 +261,7 @@ bool uIdNetLobby00::openWindow(u32 kind) {
 }
 
 bool uIdNetLobby00::closeWindow(u32 kind) {
-    mWindowScale -= mWindowScale * 0.64516133f * frameTime();
+    mWindowScale -= mWindowScale * 0.64516133f * frameStep();
     const bool closed = mWindowScale <= 0.03f;
     if (closed)
         mWindowScale = 0.0f;
@@ -277,7 +278,7 @@ bool uIdNetLobby00::closeWindow(u32 kind) {
 bool uIdNetLobby00::hitTestHints() {
     const sVelderMain* main = sVelderMain::getInstance();
     const bool rankingOpen = EachMenu == 3 && getSubSubState() >= 4 && getSubSubState() <= 6;
-    if (rankingOpen || (main && (main->mSystemFlag & kBusyFlag)))
+    if (rankingOpen || (main && (main->mSystemFlag & online::kBusyFlag)))
         return false;
     std::fill(std::begin(mHintFlag), std::end(mHintFlag), u8(0));
     std::fill(std::begin(mPageHintFlag), std::end(mPageHintFlag), u8(0));
@@ -287,7 +288,7 @@ bool uIdNetLobby00::hitTestHints() {
     const sVelderPad* p = sVelderPad::spVelderInstance;
     if (!m || !p)
         return false;
-    f32 right = kHintRight;
+    f32 right = kLobbyWindowsHintRight;
     f32 y = 608.0f;
     const auto test = [&](const f32(&rect)[4], u8* flag) {
         if (!p->isMouseInRect(rect[0], rect[1], rect[2], rect[3]))
@@ -300,14 +301,15 @@ bool uIdNetLobby00::hitTestHints() {
     };
     const auto measure = [&](s32 base, s32 message) {
         sMessage::Box box;
-        m->getMessageLengthOffset(base, message, box, {right, y, kHintCell, kHintCell}, kRightAligned);
+        m->getMessageLengthOffset(base, message, box, {right, y, kHintCell, kHintCell},
+                                  kLobbyWindowsRightAligned);
         return box;
     };
     // Lays out one hint left of the last; true when the mouse is in its box, which then wins.
     const auto hint = [&](s32 base, s32 message, u8* flag) {
         const sMessage::Box box = measure(base, message);
         const f32 left = right - box.w;
-        right = left - kHintGap;
+        right = left - kLobbyWindowsHintGap;
         return test({left - 6.0f, y - 3.0f, box.w + 12.0f, box.h + 6.0f}, flag);
     };
     if ((mMessageA & MessageBack) && hint(0, 1153, &mHintFlag[HintBack]))
@@ -332,14 +334,14 @@ bool uIdNetLobby00::hitTestHints() {
         if (hint(0, 1638, &mHintFlag[HintRefresh]))
             return true;
         if (isLobbyMode(ModeServer)) {
-            right = kHintRight;
+            right = kLobbyWindowsHintRight;
             y = 652.0f;
             const sMessage::Box box = measure(0, 2171);
             const f32 left = right - box.w;
             if (test({left + 30.0f, y - 3.0f, box.w - 24.0f, box.h + 6.0f}, &mPageHintFlag[2]) ||
                 test({left - 6.0f, y - 3.0f, 32.0f, box.h + 6.0f}, &mPageHintFlag[1]))
                 return true;
-            right = left - kHintGap;
+            right = left - kLobbyWindowsHintGap;
             if (hint(0, mDetailFlag ? 2174 : 2170, &mPageHintFlag[0]))
                 return true;
         }
@@ -350,14 +352,14 @@ bool uIdNetLobby00::hitTestHints() {
         const s32 openSlot =
             sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.openSlot : 0;
         if (!isLobbyMode(ModeLink) && LobbyMenu == 1 && mTermsCnt + 1 < openSlot && host && closed &&
-            hint(kBase, 30, &mHintFlag[HintInvite]))
+            hint(kLobbyWindowsBase, 30, &mHintFlag[HintInvite]))
             return true;
         if (host && !(closed && !hasPromptFlags(0x20000, 0))) {
-            if (hint(kBase, 34, &mHintFlag[HintBack]))
+            if (hint(kLobbyWindowsBase, 34, &mHintFlag[HintBack]))
                 return true;
-            if (isHostWithPlayers() && hint(kBase, 33, &mHintFlag[HintDecide]))
+            if (isHostWithPlayers() && hint(kLobbyWindowsBase, 33, &mHintFlag[HintDecide]))
                 return true;
-        } else if (hint(kBase, 35, &mHintFlag[HintBack])) {
+        } else if (hint(kLobbyWindowsBase, 35, &mHintFlag[HintBack])) {
             return true;
         }
     }
@@ -370,7 +372,7 @@ bool uIdNetLobby00::isUnavailableRecord(const cSessionRule& record) const {
 }
 
 s32 uIdNetLobby00::conditionMessage(u32 type, s32 value, s32& base) {
-    base = kBase;
+    base = kLobbyWindowsBase;
     if (value == -1 || value == 255)
         return kAnyMessage;
     static constexpr s32 kWeapon[] = {124, 360, 361, 362, 363, 364, 365, 1142, 1143, 1144, 1145};
@@ -449,9 +451,9 @@ void uIdNetLobby00::drawConditionValue(cTrans* context, u32 type, f32 x, f32 y, 
     }
     sMessage::TextStyle style;
     style.mColour = colour;
-    style.mFlags = kCentred;
+    style.mFlags = menu::kCentred;
     const sMessage::Box box{x, y, kHintCell, kHintCell};
-    s32 base = kBase;
+    s32 base = kLobbyWindowsBase;
     const s32 message = conditionMessage(type, value, base);
     if (message >= 0) {
         m->drawMessageOffset(context, base, message, box, style);
@@ -461,14 +463,14 @@ void uIdNetLobby00::drawConditionValue(cTrans* context, u32 type, f32 x, f32 y, 
     static constexpr s32 kMinutes[] = {1, 3, 5, 7, 10, 15, 20, 30, 60, -1, 1};
     if (type == 2 && value >= 0 && value < s32(std::size(kMinutes))) {
         if (kMinutes[value] < 0)
-            m->drawMessageOffset(context, kBase, 47, box, style);
+            m->drawMessageOffset(context, kLobbyWindowsBase, 47, box, style);
         else
             m->drawNumber(context, kMinutes[value], box, -1, style, false);
     } else if (type == 6) {
         m->drawNumber(context, sNetRuleMediator::getWarPotential(value), box, -1, style, false);
     } else if (type == 0) {
         if (value == 10 || value == 11)
-            m->drawMessageOffset(context, kBase, value == 10 ? 1379 : 1380, box, style);
+            m->drawMessageOffset(context, kLobbyWindowsBase, value == 10 ? 1379 : 1380, box, style);
     }
 }
 
@@ -564,7 +566,7 @@ void uIdNetLobby00::drawRuleValue(cTrans* context, const cSessionRule& rule, u32
         return;
     const RuleValue v = ruleValue(rule, item);
     sMessage::TextStyle style;
-    style.mFlags = kCentred;
+    style.mFlags = menu::kCentred;
     if (v.mIsLocked)
         style.mColour = modulateColor(style.mColour, 0xFF707070);
     const sMessage::Box box{x, y, cell, cell};

@@ -1,5 +1,7 @@
 #include "uIdNetLobby01.h"
 
+#include "GameShared.h"
+#include "OnlineShared.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -44,10 +46,8 @@ constexpr f32 kStarDelay[5] = {30.0f, 8.0f, 14.0f, 20.0f, 25.0f};
 constexpr f32 kFireworksDelay[5] = {90.0f, 16.0f, 14.0f, 20.0f, 25.0f};
 constexpr f32 kStarDistance = 501.0f;
 constexpr f32 kMarkerDistance = 506.0f;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kNoJoint = 255;
+constexpr u32 kLobby01NoJoint = 255;
 constexpr s32 kLatticePrio = 4092;
-constexpr f32 kDegree = 0.017453292f;
 
 const ZeVector3 kGlobeRest(1000.0f, 0.0f, -100.0f);
 const ZeVector3 kGlobeEnd(500.0f, 0.0f, -1200.0f);
@@ -94,11 +94,6 @@ constexpr f32 kMarkerDir[uIdNetLobby01::uLobbyModel::kMarkerNum][3] = {
 constexpr u32 kModelEffect[3] = {0x5000157, 0x5000156, 0x5000158};  // by sub-kind: 0 (and others), 1, 2
 constexpr u32 kModelMotion[3] = {1, 0, 2};
 
-bool isLive(const cUnit* unit) {
-    const u32 state = unit ? unit->getState() : 0;
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
-
 template <class T>
 void dropIfGone(T*& unit) {
     if (unit && !isLive(unit))
@@ -106,41 +101,13 @@ void dropIfGone(T*& unit) {
 }
 
 template <class T>
-void killOwned(T*& unit) {
+void lobby01KillOwned(T*& unit) {
     if (isLive(unit))
         unit->kill();
     unit = nullptr;
 }
 
-template <class T>
-T* addToLine(u32 line, T* unit) {
-    sUnit* units = sUnit::spInstance;
-    if (!unit)
-        return nullptr;
-    if (!units || !units->addUnit(line, unit)) {
-        delete unit;
-        return nullptr;
-    }
-    return unit;
-}
-
-rTexture* loadTextureFile(const char* name) {
-    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, name, sResource::RequestLoad);
-    rTexture* texture = zeCast<rTexture>(loaded);
-    if (loaded && !texture)
-        loaded->release();
-    return texture;
-}
-
-void releaseTexture(rTexture*& texture) {
-    if (texture)
-        texture->release();
-    texture = nullptr;
-}
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
-
-u32 randomNumber() {
+u32 lobby01RandomNumber() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 0;
 }
@@ -148,7 +115,7 @@ u32 randomNumber() {
 const cChapter0E* onlineChapter() { return zeCast<cChapter0E>(aVelderGame::getChapter()); }
 
 /// The online chapter's step 10 at sub-step 3 or 4, which hides the backdrop's and the previews' extras.
-bool isPreviewHidden() {
+bool lobby01IsPreviewHidden() {
     const cChapter0E* chapter = onlineChapter();
     return chapter && chapter->getMatchStep() == s32(cChapter0E::kErrorStep) &&
            (chapter->getSubStep() == 3 || chapter->getSubStep() == 4);
@@ -195,21 +162,21 @@ uIdNetLobby01::uIdNetLobby01() {
         s32 width = 0, height = 0;
         viewportSize(width, height);
         mpCamera->mFov = fieldOfView(height > 0 ? f32(width) / f32(height) : 16.0f / 9.0f);
-        mpCamera = addToLine(kCameraLine, mpCamera);
+        mpCamera = online::addToLine(kCameraLine, mpCamera);
         if (sCamera* cameras = sCamera::spInstance; cameras && mpCamera) {
             cSystemLock lock(*cameras);
             cameras->setCamera(0, mpCamera);
         }
     }
-    mpGlobe = addToLine(kModelLine, new uLobbyModel(uLobbyModel::KindGlobe, u8(mGlobeLevel), this));
+    mpGlobe = online::addToLine(kModelLine, new uLobbyModel(uLobbyModel::KindGlobe, u8(mGlobeLevel), this));
     for (u32 i = 0; i < mModelNum && i < kModelSlotNum; ++i)
-        mpModel[i] = addToLine(kModelLine, new uLobbyModel(uLobbyModel::KindModel, u8(i), this));
+        mpModel[i] = online::addToLine(kModelLine, new uLobbyModel(uLobbyModel::KindModel, u8(i), this));
     createLight();
 }
 
 uIdNetLobby01::~uIdNetLobby01() {
-    releaseTexture(mpTexStarBG);
-    releaseTexture(mpTexStarScroll);
+    online::releaseTexture(mpTexStarBG);
+    online::releaseTexture(mpTexStarScroll);
     for (uSprMap& item : mDataLattice)
         item.mSprStr.release();
     if (isLive(mpGlobe))
@@ -270,11 +237,11 @@ void uIdNetLobby01::computeMilestones() {
 
 bool uIdNetLobby01::setup() {
     loadLayout(kLayoutNumber);
-    releaseTexture(mpTexStarBG);
-    releaseTexture(mpTexStarScroll);
+    online::releaseTexture(mpTexStarBG);
+    online::releaseTexture(mpTexStarScroll);
     if (mStarBGNo < std::size(kStarBG))
-        mpTexStarBG = loadTextureFile(kStarBG[mStarBGNo]);
-    mpTexStarScroll = loadTextureFile(kStarScroll);
+        mpTexStarBG = online::loadTextureFile(kStarBG[mStarBGNo]);
+    mpTexStarScroll = online::loadTextureFile(kStarScroll);
     return uSprLayout::setup();
 }
 
@@ -295,7 +262,7 @@ void uIdNetLobby01::createLight() {
         light->setPause(true);
     }
     timeline->release();
-    mpLight = addToLine(kLightLine, light);
+    mpLight = online::addToLine(kLightLine, light);
 }
 
 void uIdNetLobby01::dropGoneUnits() {
@@ -311,7 +278,7 @@ void uIdNetLobby01::init() { dropGoneUnits(); }
 void uIdNetLobby01::move3() {
     dropGoneUnits();
     if (mIsSuspend || !mIsVisible)
-        killOwned(mpLight);
+        lobby01KillOwned(mpLight);
     else
         createLight();
 }
@@ -322,11 +289,11 @@ void uIdNetLobby01::kill() {
     const u32 state = getState();
     if (state != StateDying && state != StateKillRequested)
         setState(StateKillRequested);
-    killOwned(mpCamera);
-    killOwned(mpGlobe);
+    lobby01KillOwned(mpCamera);
+    lobby01KillOwned(mpGlobe);
     for (uLobbyModel*& model : mpModel)
-        killOwned(model);
-    killOwned(mpLight);
+        lobby01KillOwned(model);
+    lobby01KillOwned(mpLight);
 }
 
 void uIdNetLobby01::onFirstFrame() {
@@ -357,9 +324,10 @@ void uIdNetLobby01::requestEffect(u32 kind, u32 id, const ZeVector3& position) {
     if (!effects)
         return;
     if (kind == 2)
-        effects->requestEffectKind2(id, &position, nullptr, nullptr, kNoJoint, 0, 0, 0, kEffectLine, -1);
+        effects->requestEffectKind2(id, &position, nullptr, nullptr, kLobby01NoJoint, 0, 0, 0, kEffectLine,
+                                    -1);
     else
-        effects->requestEffectKind6(id, &position, nullptr, nullptr, kNoJoint, 0, 0, kEffectLine, -1);
+        effects->requestEffectKind6(id, &position, nullptr, nullptr, kLobby01NoJoint, 0, 0, kEffectLine, -1);
 }
 
 void uIdNetLobby01::updateClock() {
@@ -401,8 +369,8 @@ void uIdNetLobby01::updateShootingStars(f32 step) {
         target = mpCamera->mTargetPos;
     }
     const ZeVector3 direction = normalize(eye - target) * kStarDistance;
-    const f32 pitch = (f32(s32(randomNumber() % 1800) - 900) * 0.1f) * kDegree;
-    const f32 yaw = (f32(s32(randomNumber() % 1800) - 900) * 0.1f) * kDegree;
+    const f32 pitch = (f32(s32(lobby01RandomNumber() % 1800) - 900) * 0.1f) * kDegree;
+    const f32 yaw = (f32(s32(lobby01RandomNumber() % 1800) - 900) * 0.1f) * kDegree;
     ZeMatrix turn;
     turn.setRotationZXY(ZeVector3(pitch, yaw, 0.0f));
     const ZeVector3 globe = mpGlobe ? mpGlobe->getPos() : kGlobeRest;
@@ -429,9 +397,9 @@ void uIdNetLobby01::updateFireworks(f32 step) {
         if (mFireTimer > 0.0f)
             return;
     }
-    const f32 x = f32(s32(randomNumber() % 5000) - 2500);
-    const f32 y = f32(s32(randomNumber() % 2500) - 1000);
-    const f32 z = 3000.0f + f32(randomNumber() % 1000) * 10.0f;
+    const f32 x = f32(s32(lobby01RandomNumber() % 5000) - 2500);
+    const f32 y = f32(s32(lobby01RandomNumber() % 2500) - 1000);
+    const f32 z = 3000.0f + f32(lobby01RandomNumber() % 1000) * 10.0f;
     requestEffect(2, kFireworksEffect, ZeVector3(x, y, z));
     ++mFireCount;
     mFireTimer = mFireCount < std::size(kFireworksDelay) ? kFireworksDelay[mFireCount] : 0.0f;
@@ -600,7 +568,7 @@ void uIdNetLobby01::uLobbyModel::updateGlobe() {
         updateStageView();
     else if (mFadeState != 0)
         updateTurnBack();
-    if (isPreviewHidden())
+    if (lobby01IsPreviewHidden())
         mSynchroFlag &= ~kMarkerBits;
 }
 
@@ -628,7 +596,7 @@ void uIdNetLobby01::uLobbyModel::updateStageView() {
                 const ZeVector3 at =
                     normalize(ZeVector3(kMarkerDir[i][0], kMarkerDir[i][1], kMarkerDir[i][2])) *
                     kMarkerDistance;
-                effects->requestEffectKind6(kMarkerEffect, &at, nullptr, this, kNoJoint, 1u << i, 0,
+                effects->requestEffectKind6(kMarkerEffect, &at, nullptr, this, kLobby01NoJoint, 1u << i, 0,
                                             kEffectLine, -1);
             }
         }
@@ -690,7 +658,7 @@ void uIdNetLobby01::uLobbyModel::updateCelebration() {
         const u32 pick = mSubKind == 1 ? 1 : mSubKind == 2 ? 2 : 0;
         setMotion(kModelMotion[pick], 0.0f, 0.0f, 1.0f, 0);
         if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffectKind5(kModelEffect[pick], nullptr, nullptr, this, kNoJoint, 0, 0,
+            effects->requestEffectKind5(kModelEffect[pick], nullptr, nullptr, this, kLobby01NoJoint, 0, 0,
                                         kEffectLine, -1);
     }
     if (getAttr() & 0x2)

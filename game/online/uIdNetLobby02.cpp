@@ -1,5 +1,8 @@
 #include "uIdNetLobby02.h"
 
+#include "GameShared.h"
+#include "MenuInput.h"
+#include "OnlineShared.h"
 #include "aVelderGame.h"
 #include "cChapter0E.h"
 #include "cSystem.h"
@@ -34,23 +37,18 @@ ZE_CLASS_DEFINE(uIdNetLobby02::uSelectModel, uCharacter, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr const char* kBackground = "etc\\online\\online_bg_BM";
+constexpr const char* kLobby02Background = "etc\\online\\online_bg_BM";
 constexpr const char* kTimeline = "etc\\online\\char";
 constexpr const char* kMotionList = "motion\\hm\\hm60\\hm60_00";
 // The model number of each select index is the character code of its letter.
 constexpr const char kModelCodes[] = "`bdcaeqrpfs";
 constexpr u32 kPatternBase[uIdNetLobby02::kCharNum] = {1, 5, 13, 9, 21, 17, 34, 38, 30, 25, 42};
 
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000;
-constexpr u32 kPadUp = 0x10010, kPadRight = 0x20020, kPadDown = 0x40040, kPadLeft = 0x80080;
-constexpr u32 kPadAny = kPadA | kPadB | kPadUp | kPadRight | kPadDown | kPadLeft;
-constexpr u32 kStickRight = 0x200000, kStickLeft = 0x800000;
-constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-constexpr u32 kPlain = 0x4000, kCentred = 0x5000, kRight = 0x4800;
+constexpr u32 kPadAny =
+    menu::kPadA | menu::kPadB | menu::kPadUp | menu::kPadRight | menu::kPadDown | menu::kPadLeft;
 constexpr s32 kMsgCancel = 1153, kMsgDecide = 67, kMsgYes = 751, kMsgNo = 752, kMsgBase = 720;
 constexpr f32 kBottomX = 608.0f, kBottomY = 612.0f, kBottomGap = 32.0f;
-constexpr f32 kYesX = 552.0f, kNoX = 696.0f, kAnswerY = 404.0f;
+constexpr f32 kLobby02YesX = 552.0f, kLobby02NoX = 696.0f, kLobby02AnswerY = 404.0f;
 constexpr u32 kDimColour = 0xFF404040;
 // The new markers in pairs: the model row, the pattern row, patterns 0-3, the character under the cursor.
 constexpr const char* kNewNames[] = {"024_new10", "025_new11", "026_new20", "027_new21", "028_new30",
@@ -61,7 +59,7 @@ constexpr const char* kFirstFrameItems[] = {"000_titleback",   "001_ring0",     
                                             "009_modelselect", "010_patternselect", "020_window0"};
 constexpr const char* kRowCursor[] = {"006_sentakubar", "007_selectcasor_type0", "008_selectcasor_type1"};
 // Each row's arrows: left and right, then their dim twins.
-constexpr const char* kArrows[2][4] = {
+constexpr const char* kLobby02Arrows[2][4] = {
     {"015_bigcasor20", "017_bigcasor30", "016_bigcasor21", "018_bigcasor31"},
     {"011_bigcasor00", "013_bigcasor10", "012_bigcasor01", "014_bigcasor11"}};
 constexpr const char* kPatternBoxes[] = {"000_pattern_0", "001_pattern_1", "002_pattern_2", "003_pattern_3"};
@@ -117,8 +115,7 @@ constexpr ModelStart kModelStart[] = {
 constexpr f32 kPreviewPos[3] = {-390.0f, -95.0f, 3.0f};
 constexpr s32 kPreviewTurn = 1152;
 constexpr s32 kStickTurn = 32;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kNoJoint = 255;
+constexpr u32 kLobby02NoJoint = 255;
 constexpr u32 kWeaponLine = 14;
 
 template <class T, size_t N>
@@ -159,57 +156,16 @@ const u8* partTableOf(u32 modelNo) {
     }
 }
 
-bool isLive(const cUnit* unit) {
-    const u32 state = unit ? unit->getState() : 0;
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
-
 template <class T>
-void killOwned(T*& unit) {
+void lobby02KillOwned(T*& unit) {
     if (isLive(unit))
         unit->kill();
     unit = nullptr;
 }
 
-template <class T>
-T* addToLine(u32 line, T* unit) {
-    sUnit* units = sUnit::spInstance;
-    if (!unit)
-        return nullptr;
-    if (!units || !units->addUnit(line, unit)) {
-        delete unit;
-        return nullptr;
-    }
-    return unit;
-}
-
-rTexture* loadTextureFile(const char* name) {
-    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, name, sResource::RequestLoad);
-    rTexture* texture = zeCast<rTexture>(loaded);
-    if (loaded && !texture)
-        loaded->release();
-    return texture;
-}
-
-void releaseTexture(rTexture*& texture) {
-    if (texture)
-        texture->release();
-    texture = nullptr;
-}
-
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-bool mouseActive() { return pad() && pad()->isMouseActive(); }
-bool mouseIn(const f32 (&rect)[4]) {
+bool lobby02MouseIn(const f32 (&rect)[4]) {
     return pad() && pad()->isMouseInRect(rect[0], rect[1], rect[2], rect[3]);
 }
-
-void show(uSprMap* item, bool shown) {
-    if (item)
-        item->mIsDisp = shown ? 1 : 0;
-}
-
-u32 withAlpha(u32 colour, s32 alpha) { return (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0, 255)) << 24; }
 
 /// Red, green and blue times `numerator` / 256, with alpha `alpha` (or the colour's own for -1).
 u32 scaleColour(u32 colour, u32 numerator, s32 alpha) {
@@ -237,10 +193,8 @@ s32 storedPatternNo() {
     return info ? info->mGame.readSave<s32>(cInfoGame::kNetCharPtnNoOffset) : 0;
 }
 
-sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
-
 /// The online chapter's step 10 at sub-step 3 or 4 hides the previews.
-bool isPreviewHidden() {
+bool lobby02IsPreviewHidden() {
     const auto* chapter = zeCast<cChapter0E>(aVelderGame::getChapter());
     return chapter && chapter->getMatchStep() == s32(cChapter0E::kErrorStep) &&
            (chapter->getSubStep() == 3 || chapter->getSubStep() == 4);
@@ -249,11 +203,11 @@ bool isPreviewHidden() {
 }  // namespace
 
 bool hitTestMouseRects(s32& index, const f32 (*rects)[4], u32 count) {
-    if (!mouseActive() || !rects)
+    if (!menu::mouseActive() || !rects)
         return false;
     bool hit = false;
     for (u32 i = 0; i < count; ++i) {
-        if (mouseIn(rects[i])) {
+        if (lobby02MouseIn(rects[i])) {
             index = s32(i);
             hit = true;
         }
@@ -288,13 +242,13 @@ bool uIdNetLobby02::isCharNew(u32 index) const {
 
 uIdNetLobby02::uIdNetLobby02() {
     setup();
-    mpTexBG = loadTextureFile(kBackground);
+    mpTexBG = online::loadTextureFile(kLobby02Background);
     cResource* loaded = velderLoadOptional(&rScheduler::sClassRecord, kTimeline, sResource::RequestLoad);
     if (auto* timeline = zeCast<rScheduler>(loaded)) {
         if (auto* scheduler = new uScheduler) {
             scheduler->setResource(timeline);
             scheduler->setPause(false);
-            mpScheduler = addToLine(kSchedulerLine, scheduler);
+            mpScheduler = online::addToLine(kSchedulerLine, scheduler);
         }
         timeline->release();
     } else if (loaded) {
@@ -311,8 +265,8 @@ uIdNetLobby02::uIdNetLobby02() {
         }
     }
     for (u32 i = 0; i < kCharNum; ++i)
-        mpModel[i] = addToLine(kPreviewLine, new uSelectModel(getModelNo(i)));
-    mpPattern = addToLine(kPatternLine, new uIdNetLobbyPattern);
+        mpModel[i] = online::addToLine(kPreviewLine, new uSelectModel(getModelNo(i)));
+    mpPattern = online::addToLine(kPatternLine, new uIdNetLobbyPattern);
 }
 
 uIdNetLobby02::~uIdNetLobby02() {
@@ -323,7 +277,7 @@ uIdNetLobby02::~uIdNetLobby02() {
             camera->mTargetPos = ZeVector3(mSavedCamera[3], mSavedCamera[4], mSavedCamera[5]);
         }
     }
-    releaseTexture(mpTexBG);
+    online::releaseTexture(mpTexBG);
 }
 
 bool uIdNetLobby02::setup() {
@@ -348,15 +302,15 @@ void uIdNetLobby02::kill() {
     const u32 state = getState();
     if (state != StateDying && state != StateKillRequested)
         setState(StateKillRequested);
-    killOwned(mpScheduler);
-    killOwned(mpPattern);
+    lobby02KillOwned(mpScheduler);
+    lobby02KillOwned(mpPattern);
     for (uSelectModel*& model : mpModel)
-        killOwned(model);
+        lobby02KillOwned(model);
 }
 
 void uIdNetLobby02::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdNetLobby02::showModel(s32 index, s32 pattern) {
@@ -370,7 +324,7 @@ void uIdNetLobby02::showModel(s32 index, s32 pattern) {
     }
 }
 
-void uIdNetLobby02::showWindow(bool shown) { show(findItem(ZeText("021_window1")), shown); }
+void uIdNetLobby02::showWindow(bool shown) { menu::show(findItem(ZeText("021_window1")), shown); }
 
 void uIdNetLobby02::placeRowCursor() {
     for (const char* name : kRowCursor) {
@@ -395,8 +349,8 @@ void uIdNetLobby02::onFirstFrame() {
         }
     }
     for (const char* name : kFirstFrameItems)
-        show(findItem(ZeText(name)), true);
-    show(findItem(ZeText("010_patternselect")), mModelCursor != s32(kNoPatternIndex));
+        menu::show(findItem(ZeText(name)), true);
+    menu::show(findItem(ZeText("010_patternselect")), mModelCursor != s32(kNoPatternIndex));
     placeRowCursor();
     updateArrows();
     updatePatternBoxes();
@@ -414,15 +368,16 @@ void uIdNetLobby02::readInput() {
     sVelderPad* p = pad();
     const u32 trigger = p ? p->getOutput(0).mTrg : 0;
     const u32 repeat = p ? p->getOutput(0).mRep : 0;
-    bool used = mouseActive() || (trigger & (kPadA | kPadB)) || (repeat & kPadAny);
-    for (u32 key : {kKeyLeft, kKeyRight, kKeyUp, kKeyDown, kKeyEnter, kKeyBackspace})
-        used = used || keyTriggered(key);
+    bool used = menu::mouseActive() || (trigger & (menu::kPadA | menu::kPadB)) || (repeat & kPadAny);
+    for (u32 key : {menu::kKeyLeft, menu::kKeyRight, menu::kKeyUp, menu::kKeyDown, menu::kKeyEnter,
+                    menu::kKeyBackspace})
+        used = used || menu::keyTriggered(key);
     if (used)
         mIsGlow = false;
     mIsLeftClick = p && p->isActionOn(0);
     mIsRightClick = p && p->isActionOn(1);
-    mIsEnter = keyTriggered(kKeyEnter);
-    mIsBackspace = keyTriggered(kKeyBackspace);
+    mIsEnter = menu::keyTriggered(menu::kKeyEnter);
+    mIsBackspace = menu::keyTriggered(menu::kKeyBackspace);
     mIsMouseOver = false;
 }
 
@@ -431,7 +386,7 @@ bool uIdNetLobby02::hoverMessage(s32 message, f32 x, f32 y, u32 flags, s32 prior
     if (sMessage* m = sMessage::spInstance)
         m->getMessageLengthOffset(message, 0, box, {x, y, 24.0f, 24.0f}, flags);
     const f32 rect[4] = {box.x - 4.0f, box.y - 2.0f, box.w + 8.0f, box.h + 4.0f};
-    if (!mouseIn(rect))
+    if (!lobby02MouseIn(rect))
         return false;
     std::copy(std::begin(rect), std::end(rect), mGlowRect);
     mGlowPrio = priority;
@@ -469,7 +424,7 @@ void uIdNetLobby02::update() {
     updateBlink();
     updateArrows();
     updateNewMarkers();
-    show(findItem(ZeText("010_patternselect")), mModelCursor != s32(kNoPatternIndex));
+    menu::show(findItem(ZeText("010_patternselect")), mModelCursor != s32(kNoPatternIndex));
 }
 
 void uIdNetLobby02::stepChoose() {
@@ -477,51 +432,51 @@ void uIdNetLobby02::stepChoose() {
     const u32 trigger = p ? p->getOutput(0).mTrg : 0;
     const u32 repeat = p ? p->getOutput(0).mRep : 0;
     bool overCancel = false, overDecide = false;
-    if (mouseActive()) {
-        overCancel = hoverMessage(kMsgCancel, kBottomX, kBottomY, kRight, 71);
+    if (menu::mouseActive()) {
+        overCancel = hoverMessage(kMsgCancel, kBottomX, kBottomY, menu::kRight, 71);
         sMessage::Box box;
         if (sMessage* m = sMessage::spInstance)
-            m->getMessageLengthOffset(kMsgCancel, 0, box, {kBottomX, kBottomY, 24.0f, 24.0f}, kRight);
-        overDecide =
-            !overCancel && hoverMessage(kMsgDecide, kBottomX - box.w - kBottomGap, kBottomY, kRight, 71);
+            m->getMessageLengthOffset(kMsgCancel, 0, box, {kBottomX, kBottomY, 24.0f, 24.0f}, menu::kRight);
+        overDecide = !overCancel &&
+                     hoverMessage(kMsgDecide, kBottomX - box.w - kBottomGap, kBottomY, menu::kRight, 71);
         const s32 hovered = overCancel ? kMsgCancel : overDecide ? kMsgDecide : -1;
         if (hovered >= 0 && hovered != mHoverMessage)
             playSound(0);
         mHoverMessage = hovered;
     }
     s32 mouseRow = -1;
-    if (mouseActive()) {
-        if (mouseIn(kRowRect[0]))
+    if (menu::mouseActive()) {
+        if (lobby02MouseIn(kRowRect[0]))
             mouseRow = 0;
-        else if (mouseIn(kRowRect[1]))
+        else if (lobby02MouseIn(kRowRect[1]))
             mouseRow = 1;
-        else if (mouseIn(kAreaRect[0]))
+        else if (lobby02MouseIn(kAreaRect[0]))
             mouseRow = 0;
-        else if (mouseIn(kAreaRect[1]))
+        else if (lobby02MouseIn(kAreaRect[1]))
             mouseRow = 1;
         mIsMouseOver = mouseRow >= 0;
     }
-    if ((trigger & kPadB) || mIsRightClick || (mIsLeftClick && overCancel) || mIsBackspace) {
+    if ((trigger & menu::kPadB) || mIsRightClick || (mIsLeftClick && overCancel) || mIsBackspace) {
         mResult = ResultCancelled;
         playSound(2);
         return;
     }
-    if ((trigger & kPadA) || (mIsLeftClick && overDecide) || mIsEnter) {
+    if ((trigger & menu::kPadA) || (mIsLeftClick && overDecide) || mIsEnter) {
         playSound(1);
         showWindow(true);
         setStep(StepConfirm);
         return;
     }
-    const s32 direction = (repeat & kPadRight) || keyTriggered(kKeyRight) ? 1
-                          : (repeat & kPadLeft) || keyTriggered(kKeyLeft) ? -1
-                                                                          : 0;
+    const s32 direction = (repeat & menu::kPadRight) || menu::keyTriggered(menu::kKeyRight) ? 1
+                          : (repeat & menu::kPadLeft) || menu::keyTriggered(menu::kKeyLeft) ? -1
+                                                                                            : 0;
     const auto rowInput = [&] {
         if (mFocusRow == 0)
             modelInput(direction);
         else
             patternInput(direction);
     };
-    if ((repeat & kPadUp) || mouseRow == 0 || keyTriggered(kKeyUp)) {
+    if ((repeat & menu::kPadUp) || mouseRow == 0 || menu::keyTriggered(menu::kKeyUp)) {
         if (mFocusRow == 1) {
             playSound(0);
             mFocusRow = 0;
@@ -529,7 +484,7 @@ void uIdNetLobby02::stepChoose() {
         } else {
             modelInput(direction);
         }
-    } else if ((repeat & kPadDown) || mouseRow == 1 || keyTriggered(kKeyDown)) {
+    } else if ((repeat & menu::kPadDown) || mouseRow == 1 || menu::keyTriggered(menu::kKeyDown)) {
         if (mModelCursor != s32(kNoPatternIndex) && mFocusRow == 0) {
             playSound(0);
             mFocusRow = 1;
@@ -577,7 +532,7 @@ void uIdNetLobby02::patternInput(s32 direction) {
     if (mIsLeftClick) {
         for (u32 k = 0; k < kPatternNum; ++k) {
             const f32 box[4] = {192.0f + 80.0f * f32(k), 336.0f, 64.0f, 112.0f};
-            if (mouseIn(box) && isPatternOpen(model, k) && s32(k) != mPatternCursor) {
+            if (lobby02MouseIn(box) && isPatternOpen(model, k) && s32(k) != mPatternCursor) {
                 mPatternCursor = s32(k);
                 playSound(0);
                 return;
@@ -603,12 +558,12 @@ void uIdNetLobby02::patternInput(s32 direction) {
 void uIdNetLobby02::stepConfirm() {
     sVelderPad* p = pad();
     const u32 trigger = p ? p->getOutput(0).mTrg : 0;
-    if (mouseActive()) {
-        mIsOverYes = hoverMessage(kMsgYes, kYesX, kAnswerY, kPlain, 10);
-        mIsOverNo = hoverMessage(kMsgNo, kNoX, kAnswerY, kPlain, 10);
+    if (menu::mouseActive()) {
+        mIsOverYes = hoverMessage(kMsgYes, kLobby02YesX, kLobby02AnswerY, menu::kPlain, 10);
+        mIsOverNo = hoverMessage(kMsgNo, kLobby02NoX, kLobby02AnswerY, menu::kPlain, 10);
     }
     const bool clickNo = mIsLeftClick && mIsOverNo;
-    if (((trigger & kPadA) || mIsLeftClick || mIsEnter) && !clickNo) {
+    if (((trigger & menu::kPadA) || mIsLeftClick || mIsEnter) && !clickNo) {
         if (mModelCursor == storedCharNo() && mPatternCursor == storedPatternNo()) {
             mResult = ResultDecided;
         } else {
@@ -620,7 +575,7 @@ void uIdNetLobby02::stepConfirm() {
             info->setNetCharPtnNo(mPatternCursor);
         }
         playSound(1);
-    } else if ((trigger & kPadB) || mIsRightClick || mIsBackspace || clickNo) {
+    } else if ((trigger & menu::kPadB) || mIsRightClick || mIsBackspace || clickNo) {
         setStep(StepChoose);
         showWindow(false);
         playSound(2);
@@ -628,7 +583,7 @@ void uIdNetLobby02::stepConfirm() {
 }
 
 void uIdNetLobby02::stepSave() {
-    sVelderStorage* saving = storage();
+    sVelderStorage* saving = online::storage();
     switch (mSubStep) {
     case 0:
         showWindow(false);
@@ -656,7 +611,7 @@ void uIdNetLobby02::stepSave() {
 void uIdNetLobby02::stepNotice() {
     sVelderPad* p = pad();
     const u32 trigger = p ? p->getOutput(0).mTrg : 0;
-    if ((trigger & kPadA) || mIsLeftClick || mIsEnter) {
+    if ((trigger & menu::kPadA) || mIsLeftClick || mIsEnter) {
         playSound(1);
         setStep(StepChoose);
         showWindow(false);
@@ -681,13 +636,13 @@ void uIdNetLobby02::updateArrows() {
         const bool focused = mFocusRow == row;
         const bool rowShown = row == 0 || patterns;
         for (u32 i = 0; i < 4; ++i) {
-            uSprMap* item = findItem(ZeText(kArrows[row][i]));
+            uSprMap* item = findItem(ZeText(kLobby02Arrows[row][i]));
             if (!item)
                 continue;
             const bool bright = i < 2;
             if (focused) {
                 item->mIsDisp = rowShown ? 1 : 0;
-                item->mColor = bright ? withAlpha(item->mBaseColor, mBlinkAlpha) : item->mBaseColor;
+                item->mColor = bright ? menu::withAlpha(item->mBaseColor, mBlinkAlpha) : item->mBaseColor;
             } else {
                 item->mIsDisp = rowShown && !bright ? 1 : 0;
                 item->mColor = kDimColour;
@@ -698,11 +653,11 @@ void uIdNetLobby02::updateArrows() {
 
 void uIdNetLobby02::updateNewMarkers() {
     for (const char* name : kNewNames)
-        show(findItem(ZeText(name)), false);
+        menu::show(findItem(ZeText(name)), false);
     const auto mark = [this](const char* name) {
         if (uSprMap* item = findItem(ZeText(name))) {
             item->mIsDisp = 1;
-            item->mColor = withAlpha(item->mBaseColor, mBlinkAlpha);
+            item->mColor = menu::withAlpha(item->mBaseColor, mBlinkAlpha);
         }
     };
     bool anyChar = false, anyPattern = false;
@@ -784,25 +739,25 @@ bool uIdNetLobby02::canDraw(cTrans* context) {
     if (!m)
         return true;
     sMessage::TextStyle style;
-    style.mFlags = kPlain;
+    style.mFlags = menu::kPlain;
     m->drawMessageOffset(context, kMsgBase, mFocusRow == 0 ? 38 : 39, {152.0f, 516.0f, 24.0f, 24.0f}, style);
     m->drawMessageOffset(context, kMsgBase, 40, {152.0f, 580.0f, 24.0f, 24.0f}, style);
-    style.mFlags = kRight;
+    style.mFlags = menu::kRight;
     m->drawMessageOffset(context, 0, kMsgCancel, {kBottomX, kBottomY, 24.0f, 24.0f}, style);
     sMessage::Box box;
-    m->getMessageLengthOffset(kMsgCancel, 0, box, {kBottomX, kBottomY, 24.0f, 24.0f}, kRight);
+    m->getMessageLengthOffset(kMsgCancel, 0, box, {kBottomX, kBottomY, 24.0f, 24.0f}, menu::kRight);
     m->drawMessageOffset(context, 0, kMsgDecide, {kBottomX - box.w - kBottomGap, kBottomY, 24.0f, 24.0f},
                          style);
-    style.mFlags = kPlain;
+    style.mFlags = menu::kPlain;
     switch (getStep()) {
     case StepConfirm:
         m->drawMessageOffset(context, kMsgBase, 42, {440.0f, 324.0f, 24.0f, 24.0f}, style);
-        m->drawMessageOffset(context, 0, kMsgYes, {kYesX, kAnswerY, 24.0f, 24.0f}, style);
-        m->drawMessageOffset(context, 0, kMsgNo, {kNoX, kAnswerY, 24.0f, 24.0f}, style);
+        m->drawMessageOffset(context, 0, kMsgYes, {kLobby02YesX, kLobby02AnswerY, 24.0f, 24.0f}, style);
+        m->drawMessageOffset(context, 0, kMsgNo, {kLobby02NoX, kLobby02AnswerY, 24.0f, 24.0f}, style);
         break;
     case StepNotice:
         m->drawMessageOffset(context, kMsgBase, 41, {440.0f, 324.0f, 24.0f, 24.0f}, style);
-        style.mFlags = kCentred;
+        style.mFlags = menu::kCentred;
         m->drawMessageOffset(context, 0, kMsgDecide, {640.0f, 412.0f, 24.0f, 24.0f}, style);
         break;
     default:
@@ -823,9 +778,9 @@ uIdNetLobby02::uSelectModel::uSelectModel(u32 modelNo) : mModelNo(modelNo) {
 
 uIdNetLobby02::uSelectModel::~uSelectModel() {
     for (rTexture*& texture : mpBaseTex)
-        releaseTexture(texture);
+        online::releaseTexture(texture);
     for (rTexture*& texture : mpNormalTex)
-        releaseTexture(texture);
+        online::releaseTexture(texture);
 }
 
 bool uIdNetLobby02::uSelectModel::bindResources() {
@@ -846,15 +801,15 @@ bool uIdNetLobby02::uSelectModel::bindResources() {
                 // Pattern D of model 101's second part reuses pattern B's picture.
                 const char letter = mModelNo == 101 && part == 1 && pattern == 3 ? 'B' : char('A' + pattern);
                 std::snprintf(path, sizeof(path), "%s%s_%c", folder, name, letter);
-                releaseTexture(mpBaseTex[pattern * 3 + part]);
-                mpBaseTex[pattern * 3 + part] = loadTextureFile(path);
+                online::releaseTexture(mpBaseTex[pattern * 3 + part]);
+                mpBaseTex[pattern * 3 + part] = online::loadTextureFile(path);
             }
         }
         if (mModelNo == 100) {
-            releaseTexture(mpNormalTex[0]);
-            releaseTexture(mpNormalTex[1]);
-            mpNormalTex[0] = loadTextureFile("model\\hm\\hm64\\hm64-00_NM");
-            mpNormalTex[1] = loadTextureFile("model\\hm\\hm64\\hm64-00_NM_A");
+            online::releaseTexture(mpNormalTex[0]);
+            online::releaseTexture(mpNormalTex[1]);
+            mpNormalTex[0] = online::loadTextureFile("model\\hm\\hm64\\hm64-00_NM");
+            mpNormalTex[1] = online::loadTextureFile("model\\hm\\hm64\\hm64-00_NM_A");
         }
     }
     return loadMotion(kMotionList, 0);
@@ -867,7 +822,7 @@ void uIdNetLobby02::uSelectModel::init() {
     if (!isLive(this))
         return;
     if (uCharacter* weapon = uCharacter::create(GroupWeapon, 1, 0, 0)) {
-        if (addToLine(kWeaponLine, weapon))
+        if (online::addToLine(kWeaponLine, weapon))
             equipWeapon(weapon, 0);
     }
     const ModelStart* start = findModel(kModelStart, mModelNo);
@@ -876,8 +831,8 @@ void uIdNetLobby02::uSelectModel::init() {
     rotateYRaw(kPreviewTurn);
     if (start && start->mEffect) {
         if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffectKind6(start->mEffect, nullptr, nullptr, this, kNoJoint, 0, 0, kEffectLine,
-                                        -1);
+            effects->requestEffectKind6(start->mEffect, nullptr, nullptr, this, kLobby02NoJoint, 0, 0,
+                                        kEffectLine, -1);
     }
 }
 
@@ -907,13 +862,13 @@ void uIdNetLobby02::uSelectModel::update() {
         p->mStopPcConv |= sVelderPad::StopPcRightStick;
     if (p && !p->isMouseActive()) {
         const u32 held = p->getOutput(0).mOn;
-        if (held & kStickRight)
+        if (held & menu::kStickRight)
             rotateYRaw(kStickTurn);
-        else if (held & kStickLeft)
+        else if (held & menu::kStickLeft)
             rotateYRaw(-kStickTurn);
     }
     setVisible(mIsVisible != 0);
-    if (isPreviewHidden())
+    if (lobby02IsPreviewHidden())
         mIsHidden = 1;
 }
 

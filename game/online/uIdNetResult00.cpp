@@ -1,5 +1,8 @@
 #include "uIdNetResult00.h"
 
+#include "GameShared.h"
+#include "MenuInput.h"
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
@@ -25,22 +28,17 @@ ZE_CLASS_DEFINE(uIdNetResult00, uSprLayout, Unit)
 namespace {
 
 constexpr const char* kMenuBank = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr s32 kSoundCursor = 0, kSoundDecide = 1, kSoundStopped = 19, kSoundAward = 21, kSoundNoAward = 23,
-              kSoundAwardWindow = 28, kSoundRankUp = 27;
+constexpr s32 kSoundStopped = 19, kSoundAward = 21, kSoundNoAward = 23, kSoundAwardWindow = 28,
+              kSoundRankUp = 27;
 const void* const kAwardEmitter = reinterpret_cast<const void*>(uintptr_t(0xF1F1F1F1u));
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadY = 0x1000, kPadX = 0x8000, kPadPage = 0x800;
-constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyRightShift = 0xA1, kKeyA = 65, kKeyB = 66, kKeyX = 88,
-              kKeyY = 89;
-constexpr u32 kActionLeftClick = 14, kActionRightClick = 15, kActionWheelUp = 12, kActionWheelDown = 13;
-constexpr u32 kPadUp = 0x10010, kPadDown = 0x40040, kStickUp = 0x100000, kStickDown = 0x400000;
-constexpr u32 kPadRight = 0x20020, kPadLeft = 0x80080, kStickRight = 0x200000, kStickLeft = 0x800000;
-constexpr u32 kCategoryNum = 8;
+constexpr u32 kPadPage = 0x800;
+constexpr u32 kKeyRightShift = 0xA1;
+constexpr u32 kNetResultCategoryNum = 8;
 constexpr u32 kLiveModes = 0x4 | 0x10;
-constexpr u32 kSlideFrames = 8;
+constexpr u32 kNetResultSlideFrames = 8;
 constexpr s32 kSlideStep = 100;
-constexpr u32 kLeftAligned = 0x4000, kRightAligned = 0x4800, kCentred = 0x5000;
-constexpr u32 kWhite = 0xFFFFFFFF;
-constexpr u32 kTeamColours[4] = {0xFFF54A36, 0xFF4198E1, 0xFF56AC3F, 0xFFFAE820};
+constexpr u32 kLeftAligned = 0x4000, kNetResultRightAligned = 0x4800;
+constexpr u32 kNetResultTeamColours[4] = {0xFFF54A36, 0xFF4198E1, 0xFF56AC3F, 0xFFFAE820};
 
 constexpr const char* kFirstRow[] = {"001_titlebar", "049_playerbar2", "002_playerbar0",
                                      "006_textbar",  "007_result0",    "008_result1"};
@@ -56,9 +54,9 @@ constexpr u16 kAwardMarks[uIdNetResult00::kAwardNum] = {190, 183, 184, 192, 189,
                                                         185, 193, 186, 191, 187};
 constexpr u16 kAwardIcons[uIdNetResult00::kAwardNum] = {201, 194, 195, 203, 200, 199,
                                                         196, 204, 197, 202, 198};
-constexpr u16 kCharacterMarks[] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
+constexpr u16 kNetResultCharacterMarks[] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
 constexpr u16 kFoxMarks[] = {158, 159, 160, 161, 162};
-constexpr u16 kMedalSprite = 205, kCountryMarkBase = 50, kVoiceTalking = 163, kVoiceSilent = 164;
+constexpr u16 kNetResultMedalSprite = 205, kCountryMarkBase = 50, kVoiceTalking = 163, kVoiceSilent = 164;
 constexpr u32 kVoiceFlag = 0x8;  // the network system's flag keeping voice hold counters
 constexpr u16 kLoseSprites[2] = {168, 167}, kTeamLoseSprites[2] = {171, 172};
 constexpr u32 kPersonalWin = 0xFF106080, kPersonalLose = 0xFF9D1010, kBannerGrey = 0xFFDEDEDE;
@@ -74,18 +72,12 @@ struct ButtonText {
     f32 mX;
     f32 mY;
 };
-constexpr ButtonText kButtons[uIdNetResult00::kButtonNum] = {{2069, 1, 590.0f, 648.0f},
-                                                             {1130, 43, 590.0f, 616.0f},
-                                                             {1130, 44, 128.0f, 616.0f},
-                                                             {880, 64, 128.0f, 648.0f},
-                                                             {2069, 2, 890.0f, 616.0f}};
+constexpr ButtonText kNetResultButtons[uIdNetResult00::kButtonNum] = {{2069, 1, 590.0f, 648.0f},
+                                                                      {1130, 43, 590.0f, 616.0f},
+                                                                      {1130, 44, 128.0f, 616.0f},
+                                                                      {880, 64, 128.0f, 648.0f},
+                                                                      {2069, 2, 890.0f, 616.0f}};
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-bool keyDown(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
-bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
 bool isNetError() { return sNetwork::spInstance && sNetwork::spInstance->isErrorOccured(); }
 s32 ownSlot() {
     const s32 own = sNetwork::spInstance ? s32(sNetwork::spInstance->getMyIndex()) : 0;
@@ -235,7 +227,8 @@ void uIdNetResult00::onFirstFrame() {
 u16 uIdNetResult00::getCharacterMark(const cPersonalRule& record, s32 gameRule, s32 foxTeam) {
     if (gameRule == 7 && record.teamKind == foxTeam)
         return record.roleNo >= 0 && record.roleNo < s32(std::size(kFoxMarks)) ? kFoxMarks[record.roleNo] : 0;
-    return record.modelNo < std::size(kCharacterMarks) ? kCharacterMarks[record.modelNo] : 0;
+    return record.modelNo < std::size(kNetResultCharacterMarks) ? kNetResultCharacterMarks[record.modelNo]
+                                                                : 0;
 }
 
 void uIdNetResult00::setupCopies() {
@@ -319,7 +312,7 @@ void uIdNetResult00::layoutTitleGrid() {
         const s32 first = count > kTitleColumns ? std::max(mTitlePageTopX, 0) : 0;
         for (u32 j = 0; j < kTitleColumns && first + s32(j) < s32(count); ++j) {
             uSprMap& cell = mMedalCell[row * kTitleColumns + j];
-            cell.mSprId = u16(kMedalSprite + kinds[first + s32(j)]);
+            cell.mSprId = u16(kNetResultMedalSprite + kinds[first + s32(j)]);
             cell.mPosHDTV = {origin.mX + 44 * s32(j) - 16, origin.mY + 32 * s32(row) - 16};
             cell.mIsDisp = 1;
         }
@@ -389,7 +382,7 @@ void uIdNetResult00::showOwnPanel() {
     if (uSprMap* icon = findItem(ZeText("075_team_icon"))) {
         icon->mIsDisp = mIsTeamBattle && team >= 0 && team < s32(kTeamNum) ? 1 : 0;
         if (icon->mIsDisp)
-            icon->mColor = kTeamColours[team];
+            icon->mColor = kNetResultTeamColours[team];
     }
     if (uSprMap* mark = findItem(ZeText("026_charmark")))
         mark->mIsDisp = mark->mSprId != 0 ? 1 : 0;
@@ -411,7 +404,7 @@ void uIdNetResult00::showOwnPanel() {
 
 void uIdNetResult00::placeCategoryMarker() {
     if (uSprMap* marker = findItem(ZeText("063_sentaku_result"))) {
-        marker->mPosHDTV.mY = 288 + 32 * std::clamp<s32>(mRankType, 0, kCategoryNum - 1);
+        marker->mPosHDTV.mY = 288 + 32 * std::clamp<s32>(mRankType, 0, kNetResultCategoryNum - 1);
         marker->mIsDisp = mResultMode == PageRanking ? 1 : 0;
     }
 }
@@ -454,7 +447,7 @@ void uIdNetResult00::showWinBanners() {
         const bool lost = mEnvironment.teamRanking[t] != 0;
         mTeamWin[t].mPosHDTV = {x, y};
         mTeamLose[t].mPosHDTV = {x, y};
-        mTeamWin[t].mColor = kTeamColours[t];
+        mTeamWin[t].mColor = kNetResultTeamColours[t];
         mTeamLose[t].mColor = kBannerGrey;
         mTeamWin[t].mSprId = lost ? kTeamLoseSprites[0] : mWinSprite[0];
         mTeamLose[t].mSprId = lost ? kTeamLoseSprites[1] : mWinSprite[1];
@@ -467,7 +460,7 @@ void uIdNetResult00::showWinBanners() {
     }
     if (mGameRule == 3 || mGameRule == 7) {
         if (ownTeam >= 0 && ownTeam < s32(kTeamNum))
-            personal(kTeamColours[ownTeam], mEnvironment.teamRanking[ownTeam] != 0);
+            personal(kNetResultTeamColours[ownTeam], mEnvironment.teamRanking[ownTeam] != 0);
         return;
     }
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
@@ -563,7 +556,9 @@ void uIdNetResult00::bookMatch() {
     }
 }
 
-bool uIdNetResult00::isWaitOver(f32 wait) const { return mTimer > wait && (!isHost() || mTimer > kHostWait); }
+bool uIdNetResult00::isWaitOver(f32 wait) const {
+    return mTimer > wait && (!online::isHost() || mTimer > kHostWait);
+}
 
 void uIdNetResult00::nextStep(u8 step) {
     mStep = step;
@@ -571,13 +566,15 @@ void uIdNetResult00::nextStep(u8 step) {
 }
 
 bool uIdNetResult00::isDecideInput() const {
-    return (padTrigger() & kPadA) || (action(kActionLeftClick) && mIsHover) || keyDown(kKeyEnter) ||
-           keyDown(kKeyA);
+    return (menu::padTrigger() & menu::kPadA) || (menu::action(menu::kActionLeftClick) && mIsHover) ||
+           menu::keyTriggered(menu::kKeyEnter) || menu::keyTriggered(menu::kKeyA);
 }
 
 bool uIdNetResult00::isCancelInput() const {
-    return (padTrigger() & kPadB) || (action(kActionLeftClick) && mButtonHover[ButtonLeave]) ||
-           action(kActionRightClick) || keyDown(kKeyBackspace) || keyDown(kKeyB);
+    return (menu::padTrigger() & menu::kPadB) ||
+           (menu::action(menu::kActionLeftClick) && mButtonHover[ButtonLeave]) ||
+           menu::action(menu::kActionRightClick) || menu::keyTriggered(menu::kKeyBackspace) ||
+           menu::keyTriggered(menu::kKeyB);
 }
 
 void uIdNetResult00::showAwardWindow(bool shown) {
@@ -645,7 +642,7 @@ void uIdNetResult00::update() {
         }
         break;
     case StepWaitBrowse:
-        if (mTimer > 1.0f && (!isHost() || mTimer > kHostWait))
+        if (mTimer > 1.0f && (!online::isHost() || mTimer > kHostWait))
             nextStep(StepBrowse);
         break;
     default:
@@ -684,10 +681,10 @@ bool uIdNetResult00::getButtonRect(u32 button, f32 (&rect)[4]) const {
     sMessage* m = sMessage::spInstance;
     if (!offered || !m)
         return false;
-    const ButtonText& text = kButtons[button];
+    const ButtonText& text = kNetResultButtons[button];
     const s32 offset = button == ButtonPage && mResultMode == PageTitles ? 3 : text.mOffset;
     sMessage::Box box;
-    m->getMessageLengthOffset(text.mBase, offset, box, {text.mX, text.mY, 24.0f, 24.0f}, kCentred);
+    m->getMessageLengthOffset(text.mBase, offset, box, {text.mX, text.mY, 24.0f, 24.0f}, menu::kCentred);
     rect[0] = box.x - 4.0f;
     rect[1] = box.y - 2.0f;
     rect[2] = box.w + 8.0f;
@@ -712,7 +709,7 @@ void uIdNetResult00::hoverButtons() {
         mIsHover = mIsHover || mButtonHover[button];
     }
     if (mIsHover && !was)
-        playSound(kMenuBank, kSoundCursor);
+        playSound(kMenuBank, menu::kSoundCursor);
 }
 
 void uIdNetResult00::hideAll() {
@@ -736,7 +733,7 @@ void uIdNetResult00::hideAll() {
 namespace {
 
 /// `colour` with the alpha byte `alpha` (0-255).
-u32 withAlpha(u32 colour, f32 alpha) {
+u32 netResultWithAlpha(u32 colour, f32 alpha) {
     return (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0.0f, 255.0f)) << 24;
 }
 
@@ -750,7 +747,7 @@ void uIdNetResult00::runRankUp() {
         for (u32 i = 0; i < kGhostNum; ++i) {
             uSprMap& ghost = mGhost[i];
             ghost.mPosHDTV.mX = ghost.mBasePosHDTV.mX + s32(mGhostX[i]);
-            ghost.mColor = withAlpha(ghost.mBaseColor, mGhostAlpha[i]);
+            ghost.mColor = netResultWithAlpha(ghost.mBaseColor, mGhostAlpha[i]);
         }
     };
     switch (mRankUpRno) {
@@ -783,7 +780,7 @@ void uIdNetResult00::runRankUp() {
         }
         placeGhosts();
         if (banner)
-            banner->mColor = withAlpha(banner->mBaseColor, mBannerAlpha);
+            banner->mColor = netResultWithAlpha(banner->mBaseColor, mBannerAlpha);
         if (mBannerAlpha >= full) {
             if (banner)
                 banner->mIsDisp = 1;
@@ -807,7 +804,7 @@ void uIdNetResult00::runRankUp() {
         mZoom.mScaleHDTV.mH = s32(f32(mZoom.mBaseScaleHDTV.mH) * (1.0f + mZoomScale));
         mZoom.mPosHDTV = {mZoom.mBasePosHDTV.mX - s32(100.0f * mZoomScale),
                           mZoom.mBasePosHDTV.mY - s32(24.0f * mZoomScale)};
-        mZoom.mColor = withAlpha(mZoom.mBaseColor, mZoomAlpha);
+        mZoom.mColor = netResultWithAlpha(mZoom.mBaseColor, mZoomAlpha);
         if (mHoldTimer <= 0.0f) {
             mZoom.mIsDisp = 0;
             mRankUpRno = 4;
@@ -819,7 +816,7 @@ void uIdNetResult00::runRankUp() {
             alpha = std::max(alpha - 8.0f * step, 0.0f);
         placeGhosts();
         if (banner)
-            banner->mColor = withAlpha(banner->mBaseColor, mBannerAlpha);
+            banner->mColor = netResultWithAlpha(banner->mBaseColor, mBannerAlpha);
         if (mBannerAlpha <= 8.0f * step)
             mRankUpRno = 5;
         break;
@@ -853,10 +850,12 @@ void uIdNetResult00::browse() {
     if (isLiveAvailable() && !isNetError() && mRankNum > 0) {
         const s32 row = mResultMode == PageRanking ? mCursor : mTitleCursorY;
         const s32 slot = mRankList[std::clamp(row, 0, s32(mRankNum) - 1)].mSlot;
-        const bool card = (padTrigger() & kPadY) ||
-                          (action(kActionLeftClick) && mButtonHover[ButtonGamerCard]) || keyDown(kKeyY);
-        const bool review = (padTrigger() & kPadX) ||
-                            (action(kActionLeftClick) && mButtonHover[ButtonReview]) || keyDown(kKeyX);
+        const bool card = (menu::padTrigger() & menu::kPadY) ||
+                          (menu::action(menu::kActionLeftClick) && mButtonHover[ButtonGamerCard]) ||
+                          menu::keyTriggered(menu::kKeyY);
+        const bool review = (menu::padTrigger() & menu::kPadX) ||
+                            (menu::action(menu::kActionLeftClick) && mButtonHover[ButtonReview]) ||
+                            menu::keyTriggered(menu::kKeyX);
         const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
         if ((card || review) && rules && slot >= 0 && slot < s32(kPlayerNum)) {
             const sStorage* storage = sStorage::spInstance;
@@ -869,12 +868,12 @@ void uIdNetResult00::browse() {
         }
     }
     const bool leave = isCancelInput();
-    const bool carryOn =
-        !ranked && ((padTrigger() & kPadA) || (action(kActionLeftClick) && mButtonHover[ButtonContinue]) ||
-                    keyDown(kKeyEnter) || keyDown(kKeyA));
+    const bool carryOn = !ranked && ((menu::padTrigger() & menu::kPadA) ||
+                                     (menu::action(menu::kActionLeftClick) && mButtonHover[ButtonContinue]) ||
+                                     menu::keyTriggered(menu::kKeyEnter) || menu::keyTriggered(menu::kKeyA));
     if (!leave && !carryOn)
         return;
-    playSound(kMenuBank, kSoundDecide);
+    playSound(kMenuBank, menu::kSoundDecide);
     mIsExiting = true;
     hideAll();
     mStatus = leave ? StatusLeave : StatusContinue;
@@ -883,17 +882,17 @@ void uIdNetResult00::browse() {
 void uIdNetResult00::switchCategory() {
     s32 category = mRankType;
     const sVelderPad* p = pad();
-    for (u32 k = 0; k < kCategoryNum && p; ++k) {
+    for (u32 k = 0; k < kNetResultCategoryNum && p; ++k) {
         if (p->isMouseActive() && p->isMouseInRect(764.0f, 286.0f + 32.0f * f32(k), 420.0f, 32.0f))
             category = s32(k);
     }
-    if (padRepeat() & kStickUp)
-        category = category == 0 ? s32(kCategoryNum) - 1 : category - 1;
-    else if (padRepeat() & kStickDown)
-        category = category == s32(kCategoryNum) - 1 ? 0 : category + 1;
+    if (menu::padRepeat() & menu::kStickUp)
+        category = category == 0 ? s32(kNetResultCategoryNum) - 1 : category - 1;
+    else if (menu::padRepeat() & menu::kStickDown)
+        category = category == s32(kNetResultCategoryNum) - 1 ? 0 : category + 1;
     if (category == mRankType)
         return;
-    playSound(kMenuBank, kSoundCursor);
+    playSound(kMenuBank, menu::kSoundCursor);
     mRankType = s8(category);
     buildRankList();
     for (u32 i = 0; i < mRankNum; ++i) {
@@ -908,13 +907,13 @@ void uIdNetResult00::moveRankingCursor() {
         return;
     const s32 before = mCursor;
     mouseRankingList();
-    if ((padRepeat() & kPadUp) || action(kActionWheelUp))
+    if ((menu::padRepeat() & menu::kPadUp) || menu::action(menu::kActionWheelUp))
         mCursor = std::max(mCursor - 1, 0);
-    else if ((padRepeat() & kPadDown) || action(kActionWheelDown))
+    else if ((menu::padRepeat() & menu::kPadDown) || menu::action(menu::kActionWheelDown))
         mCursor = std::min(mCursor + 1, count - 1);
     mCursor = std::clamp(mCursor, 0, count - 1);
     if (mCursor != before) {
-        playSound(kMenuBank, kSoundCursor);
+        playSound(kMenuBank, menu::kSoundCursor);
         mTitleCursorY = mCursor;
     }
     const s32 lastTop = std::max(count - s32(kRankingRows), 0);
@@ -943,7 +942,8 @@ void uIdNetResult00::moveRankingCursor() {
 void uIdNetResult00::mouseRankingList() {
     const sVelderPad* p = pad();
     const s32 count = s32(mRankNum);
-    if (!p || !p->isMouseActive() || action(kActionWheelUp) || action(kActionWheelDown))
+    if (!p || !p->isMouseActive() || menu::action(menu::kActionWheelUp) ||
+        menu::action(menu::kActionWheelDown))
         return;
     const uSprMap* bar = findItem(ZeText("004_rankingbar0"));
     const f32 x = bar ? f32(bar->mPosHDTV.mX) : 0.0f;
@@ -964,7 +964,7 @@ void uIdNetResult00::mouseRankingList() {
         mCursor = mPageTop + distance;
         return;
     }
-    if (!action(kActionLeftClick))
+    if (!menu::action(menu::kActionLeftClick))
         return;
     const auto clicked = [&](const char* name) {
         const uSprMap* arrow = findItem(ZeText(name));
@@ -1005,7 +1005,7 @@ void uIdNetResult00::mouseTitleGauges(s32 count) {
                    mTitleCursorX);
         return;
     }
-    if (!action(kActionLeftClick))
+    if (!menu::action(menu::kActionLeftClick))
         return;
     const auto clicked = [&](const char* name) {
         const uSprMap* arrow = findItem(ZeText(name));
@@ -1044,9 +1044,9 @@ void uIdNetResult00::moveTitleCursor() {
             const s32 entry = mTitlePageTopY + row;
             if (p->isMouseInRect(x, 186.0f + 32.0f * f32(row), 506.0f, 32.0f)) {
                 mTitleCursorY = entry;
-                if (action(kActionWheelUp))
+                if (menu::action(menu::kActionWheelUp))
                     mTitlePageTopY = std::max(mTitlePageTopY - 1, 0);
-                else if (action(kActionWheelDown))
+                else if (menu::action(menu::kActionWheelDown))
                     mTitlePageTopY = std::min(mTitlePageTopY + 1, std::max(count - s32(kTitleRows), 0));
             }
             u8 kinds[kMedalNum];
@@ -1064,21 +1064,21 @@ void uIdNetResult00::moveTitleCursor() {
     }
     if (p && p->isMouseActive())
         mouseTitleGauges(count);
-    const u32 repeat = padRepeat();
-    if (repeat & (kPadUp | kStickUp))
+    const u32 repeat = menu::padRepeat();
+    if (repeat & (menu::kPadUp | menu::kStickUp))
         mTitleCursorY = std::max(mTitleCursorY - 1, 0);
-    else if (repeat & (kPadDown | kStickDown))
+    else if (repeat & (menu::kPadDown | menu::kStickDown))
         mTitleCursorY = std::min(mTitleCursorY + 1, count - 1);
-    if (repeat & (kPadRight | kStickRight))
+    if (repeat & (menu::kPadRight | menu::kStickRight))
         ++mTitleCursorX;
-    else if (repeat & (kPadLeft | kStickLeft))
+    else if (repeat & (menu::kPadLeft | menu::kStickLeft))
         mTitleCursorX = std::max(mTitleCursorX - 1, 0);
     mTitleCursorY = std::clamp(mTitleCursorY, 0, count - 1);
     u8 kinds[kMedalNum];
     const s32 columns = std::max(s32(getWonMedals(mRankList[mTitleCursorY].mSlot, kinds)), 1);
     mTitleCursorX = std::clamp(mTitleCursorX, 0, columns - 1);
     if (mTitleCursorX != beforeX || mTitleCursorY != beforeY) {
-        playSound(kMenuBank, kSoundCursor);
+        playSound(kMenuBank, menu::kSoundCursor);
         mCursor = mTitleCursorY;
     }
     const s32 lastTopY = std::max(count - s32(kTitleRows), 0);
@@ -1105,11 +1105,11 @@ void uIdNetResult00::moveSet(const char* const* names, u32 count, s32 dx) {
 void uIdNetResult00::slidePages() {
     const bool onPage = mResultMode == PageRanking || mResultMode == PageTitles;
     if (onPage) {
-        const bool asked = (padTrigger() & kPadPage) || keyDown(kKeyRightShift) ||
-                           (action(kActionLeftClick) && mButtonHover[ButtonPage]);
+        const bool asked = (menu::padTrigger() & kPadPage) || menu::keyTriggered(kKeyRightShift) ||
+                           (menu::action(menu::kActionLeftClick) && mButtonHover[ButtonPage]);
         if (!asked)
             return;
-        playSound(kMenuBank, kSoundCursor);
+        playSound(kMenuBank, menu::kSoundCursor);
         mResultMode = s8(mResultMode + 1);
         mSlideFrames = 0;
         return;
@@ -1121,7 +1121,7 @@ void uIdNetResult00::slidePages() {
     moveSet(kSetC, std::size(kSetC), -kSlideStep * sign);
     moveSet(kSetB, std::size(kSetB), kSlideStep * sign);
     moveSet(kSetD, std::size(kSetD), kSlideStep * sign);
-    if (++mSlideFrames < kSlideFrames)
+    if (++mSlideFrames < kNetResultSlideFrames)
         return;
     mSlideFrames = 0;
     mResultMode = mResultMode == 5 ? s8(PageRanking) : s8(mResultMode + 1);
@@ -1198,11 +1198,11 @@ void uIdNetResult00::drawExtra(cTrans* context) {
 
 u32 uIdNetResult00::getRowColour(s32 slot) const {
     if (slot < 0 || slot >= s32(kPlayerNum))
-        return kWhite;
-    u32 colour = kWhite;
+        return menu::kWhite;
+    u32 colour = menu::kWhite;
     const s32 team = mRecord[slot].teamKind;
     if (mIsTeamBattle && team >= 0 && team < 4)
-        colour = kTeamColours[team];
+        colour = kNetResultTeamColours[team];
     if (slot == ownSlot()) {
         static constexpr u8 kPulse[] = {0x20, 0x40, 0x80, 0xC0, 0xFF, 0xC0, 0x80, 0x40};
         const sVelderMain* main = sVelderMain::getInstance();
@@ -1229,7 +1229,7 @@ void uIdNetResult00::drawRows(cTrans* context) {
         const cPersonalRule& record = mRecord[entry.mSlot];
         const f32 y = 194.0f + 32.0f * f32(row);
         style.mColour = getRowColour(entry.mSlot);
-        style.mFlags = kRightAligned;
+        style.mFlags = kNetResultRightAligned;
         m->drawNumber(context, entry.mRank + 1, {158.0f, y, 24.0f, 24.0f}, -1, style, false);
         char name[cPersonalRule::kNameLength + 1] = {};
         std::copy(std::begin(record.name), std::end(record.name), name);
@@ -1237,12 +1237,12 @@ void uIdNetResult00::drawRows(cTrans* context) {
         m->drawTextScroll(context, name, {166.0f, y, 24.0f, 24.0f}, 222.0f, 16, mTimer, style);
         if (isRankedMatch()) {
             m->drawMessageOffset(context, 1130, 66, {398.0f, y, 24.0f, 24.0f}, style);
-            style.mFlags = kRightAligned;
+            style.mFlags = kNetResultRightAligned;
             m->drawNumber(context, record.skarrowRank + 1, {470.0f, y, 24.0f, 24.0f}, -1, style, false);
         }
         if (!ranking)
             continue;
-        style.mFlags = kRightAligned;
+        style.mFlags = kNetResultRightAligned;
         m->drawNumber(context, std::min(entry.mValue, 99999), {676.0f, y, 24.0f, 24.0f}, -1, style, false);
         if (mRankType == 0) {
             style.mFlags = kLeftAligned;
@@ -1265,7 +1265,7 @@ void uIdNetResult00::drawOwnPanel(cTrans* context) {
     if (!isRankedMatch())
         return;
     m->drawMessageOffset(context, 1130, 66, {528.0f, 104.0f, 24.0f, 24.0f}, style);
-    style.mFlags = kRightAligned;
+    style.mFlags = kNetResultRightAligned;
     m->drawNumber(context, record.skarrowRank + 1, {600.0f, 104.0f, 24.0f, 24.0f}, -1, style, false);
 }
 
@@ -1283,15 +1283,15 @@ void uIdNetResult00::drawRightPanel(cTrans* context) {
     }
     if (mResultMode != PageRanking)
         return;
-    static constexpr s32 kNames[kCategoryNum][2] = {{1130, 51}, {1130, 53}, {2069, 0}, {2069, 8},
-                                                    {2069, 9},  {2069, 11}, {2069, 7}, {2069, 10}};
-    static constexpr s32 kTitles[kCategoryNum] = {1181, 1183, 2069, 2077, 2078, 2080, 2076, 2079};
-    static constexpr s32 kHelps[kCategoryNum] = {12, 13, 14, 16, 17, 19, 15, 18};
+    static constexpr s32 kNames[kNetResultCategoryNum][2] = {{1130, 51}, {1130, 53}, {2069, 0}, {2069, 8},
+                                                             {2069, 9},  {2069, 11}, {2069, 7}, {2069, 10}};
+    static constexpr s32 kTitles[kNetResultCategoryNum] = {1181, 1183, 2069, 2077, 2078, 2080, 2076, 2079};
+    static constexpr s32 kHelps[kNetResultCategoryNum] = {12, 13, 14, 16, 17, 19, 15, 18};
     m->drawMessageOffset(context, 2069, 5, {980.0f, 256.0f, 24.0f, 24.0f}, style);
-    for (u32 k = 0; k < kCategoryNum; ++k)
+    for (u32 k = 0; k < kNetResultCategoryNum; ++k)
         m->drawMessageOffset(context, kNames[k][0], kNames[k][1],
                              {980.0f, 290.0f + 32.0f * f32(k), 24.0f, 24.0f}, style);
-    const u32 category = u32(std::clamp<s32>(mRankType, 0, kCategoryNum - 1));
+    const u32 category = u32(std::clamp<s32>(mRankType, 0, kNetResultCategoryNum - 1));
     m->drawMessageNo(context, kTitles[category], {755.0f, 152.0f, 24.0f, 24.0f}, style);
     m->drawMessageOffset(context, 2069, kHelps[category], {980.0f, 560.0f, 24.0f, 24.0f}, style);
 }
@@ -1319,12 +1319,12 @@ void uIdNetResult00::drawButtons(cTrans* context) {
     if (!m)
         return;
     sMessage::TextStyle style;
-    style.mFlags = kCentred;
+    style.mFlags = menu::kCentred;
     for (u32 button = 0; button < kButtonNum; ++button) {
         f32 rect[4];
         if (!getButtonRect(button, rect))
             continue;
-        const ButtonText& text = kButtons[button];
+        const ButtonText& text = kNetResultButtons[button];
         const s32 offset = button == ButtonPage && mResultMode == PageTitles ? 3 : text.mOffset;
         m->drawMessageOffset(context, text.mBase, offset, {text.mX, text.mY, 24.0f, 24.0f}, style);
     }
@@ -1375,7 +1375,7 @@ bool uIdNetResult00::canDraw(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (m && (mStep == StepGauge || mStep == StepAward) && isRankedMatch()) {
         sMessage::TextStyle style;
-        style.mFlags = kCentred;
+        style.mFlags = menu::kCentred;
         m->drawMessageOffset(context, 1130, 42, {590.0f, 616.0f, 24.0f, 24.0f}, style);
         if (mStep == StepAward)
             m->drawMessageOffset(context, 1130, 41, {448.0f, 372.0f, 24.0f, 24.0f}, style);

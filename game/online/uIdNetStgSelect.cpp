@@ -10,9 +10,9 @@ ZE_CLASS_DEFINE(uIdNetStgSelect, uSprLayout, Unit)
 namespace {
 
 constexpr const char* kMarker = "000_casor";
-constexpr const char* kFrame = "001_stagewaku";
+constexpr const char* kStgSelectFrame = "001_stagewaku";
 constexpr const char* kPicture = "002_stage";
-constexpr f32 kGrowRate = 0.4f;
+constexpr f32 kStgSelectGrowRate = 0.4f;
 
 s32 ruleStage() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
@@ -21,8 +21,8 @@ s32 ruleStage() {
 
 /// One axis of the item's size moved 0.4 of the way toward `target` (scaled by the frame factor); the last
 /// unit of the way is taken whole.
-s32 approach(s32 current, s32 target, f32 factor) {
-    const s32 step = s32(f32(target - current) * kGrowRate * factor);
+s32 stgSelectApproach(s32 current, s32 target, f32 factor) {
+    const s32 step = s32(f32(target - current) * kStgSelectGrowRate * factor);
     return step != 0 ? current + step : target;
 }
 
@@ -56,7 +56,7 @@ void uIdNetStgSelect::update() {
 
 void uIdNetStgSelect::updatePanel(bool open) {
     uSprMap* marker = findItem(ZeText(kMarker));
-    uSprMap* frame = findItem(ZeText(kFrame));
+    uSprMap* frame = findItem(ZeText(kStgSelectFrame));
     uSprMap* picture = findItem(ZeText(kPicture));
     if (!open) {
         for (uSprMap* item : {marker, frame, picture}) {
@@ -86,8 +86,8 @@ void uIdNetStgSelect::updatePanel(bool open) {
         if (!item)
             continue;
         const sprMap::Size target = current ? item->mBaseScaleHDTV : sprMap::Size{0, 0};
-        item->mScaleHDTV.mW = approach(item->mScaleHDTV.mW, target.mW, factor);
-        item->mScaleHDTV.mH = approach(item->mScaleHDTV.mH, target.mH, factor);
+        item->mScaleHDTV.mW = stgSelectApproach(item->mScaleHDTV.mW, target.mW, factor);
+        item->mScaleHDTV.mH = stgSelectApproach(item->mScaleHDTV.mH, target.mH, factor);
         item->mIsDisp = pictured ? 1 : 0;
     }
     if (picture && pictured)

@@ -1,5 +1,6 @@
 #include "uIdRanking.h"
 
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "rTexture.h"
 #include "sInfoManager.h"
@@ -17,8 +18,7 @@ ZE_CLASS_DEFINE(uIdRanking, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr const char* kBackground = "etc\\ranking\\rank_bg_BM";
+constexpr const char* kRankingBackground = "etc\\ranking\\rank_bg_BM";
 constexpr u16 kColumns[uIdRanking::kColumnNum] = {2,  4,  5,  6, 7, 17, 16, 10, 9, 15,
                                                   12, 13, 14, 3, 1, 8,  18, 0,  19};
 constexpr u32 kOnlineViews[2] = {1, 131};
@@ -36,11 +36,11 @@ constexpr const char* kPickerTemplates[3][3] = {
     {"027_titlediff0", "028_titlediff1", "029_titlediff2"},
     {"030_scoremission0", "031_scoremission1", "032_scoremission2"},
     {"033_scorediff0", "034_scorediff1", "035_scorediff2"}};
-constexpr const char* kBars[8] = {"001_bar0",      "002_bar1", "003_titlebar", "004_rankingbar",
-                                  "005_playerbar", "023_bar",  "007_textbar",  "022_bar"};
+constexpr const char* kRankingBars[8] = {"001_bar0",      "002_bar1", "003_titlebar", "004_rankingbar",
+                                         "005_playerbar", "023_bar",  "007_textbar",  "022_bar"};
 constexpr const char* kPickerBars[4] = {"001_bar0", "002_bar1", "003_titlebar", "007_textbar"};
 
-s32 userIndex() { return sStorage::spInstance ? sStorage::spInstance->getUserIndex() : -1; }
+s32 rankingUserIndex() { return sStorage::spInstance ? sStorage::spInstance->getUserIndex() : -1; }
 
 FwLiveNet& live() { return vdNet::current().mLive; }
 
@@ -68,7 +68,7 @@ f64 columnDouble(const FwLiveStatsRow& row, u32 position) {
 }
 
 /// The position of column id `id` in the request.
-u32 positionOf(u16 id) {
+u32 rankingPositionOf(u16 id) {
     for (u32 i = 0; i < uIdRanking::kColumnNum; ++i) {
         if (kColumns[i] == id)
             return i;
@@ -89,7 +89,7 @@ uIdRanking::uIdRanking(u32 type, s32 a, s32 b) {
         for (uSprMap& item : picker)
             item.clear();
     }
-    const s32 user = userIndex();
+    const s32 user = rankingUserIndex();
     if (user != -1)
         vdNet::setPresence(u32(user), 0);
     mType = type;
@@ -148,7 +148,8 @@ bool uIdRanking::setup() {
     loadLayout(kLayoutNumber);
     if (mpTexBG)
         mpTexBG->release();
-    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, kBackground, sResource::RequestLoad);
+    cResource* loaded =
+        velderLoadOptional(&rTexture::sClassRecord, kRankingBackground, sResource::RequestLoad);
     mpTexBG = zeCast<rTexture>(loaded);
     if (loaded && !mpTexBG)
         loaded->release();
@@ -157,7 +158,7 @@ bool uIdRanking::setup() {
 
 void uIdRanking::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdRanking::setMode(u32 mode, u32 step) {
@@ -220,7 +221,7 @@ void uIdRanking::setBarsVisible(u32 type) {
             item->mIsDisp = shown ? 1 : 0;
     };
     const bool picker = (type == 3 && mTrialPicker <= 1) || (type == 4 && mScorePicker <= 2);
-    for (const char* bar : kBars)
+    for (const char* bar : kRankingBars)
         show(bar, !picker);
     if (picker) {
         for (const char* bar : kPickerBars)
@@ -254,19 +255,19 @@ bool uIdRanking::readRow(RankRow& row, u32 index) {
         return false;
     row.rank = s32(live->mRank);
     row.isValid = true;
-    row.country = columnValue(*live, positionOf(3));
+    row.country = columnValue(*live, rankingPositionOf(3));
     std::memcpy(row.tag, live->mGamertag, sizeof(row.tag));
     row.tag[sizeof(row.tag) - 1] = 0;
     if (mType == 1)
-        row.value = columnValue(*live, positionOf(kRuleColumns[u32(mBoardNo) % 11]));
+        row.value = columnValue(*live, rankingPositionOf(kRuleColumns[u32(mBoardNo) % 11]));
     else if (mType == 2)
-        row.ratio = columnDouble(*live, positionOf(14));
+        row.ratio = columnDouble(*live, rankingPositionOf(14));
     else
-        row.value = columnValue(*live, positionOf(2));
-    row.level = columnValue(*live, positionOf(1));
-    row.character = columnValue(*live, positionOf(18));
-    row.percent = columnValue(*live, positionOf(8));
-    row.combo = columnValue(*live, positionOf(19));
+        row.value = columnValue(*live, rankingPositionOf(2));
+    row.level = columnValue(*live, rankingPositionOf(1));
+    row.character = columnValue(*live, rankingPositionOf(18));
+    row.percent = columnValue(*live, rankingPositionOf(8));
+    row.combo = columnValue(*live, rankingPositionOf(19));
     row.xuid = live->mXuid;
     return true;
 }
@@ -313,7 +314,7 @@ void uIdRanking::loadStep() {
         if (mRequestWait > 0.0f)
             return;
         u64 id = 0;
-        const s32 user = userIndex();
+        const s32 user = rankingUserIndex();
         vdNet::getUserId(user >= 0 ? u32(user) : 0u, id);
         const s32 answer = vdNet::enumerateStats(0, 1, u32(id), u32(id >> 32), mStatsSpec, mpStatsResult);
         if (answer == 0)
@@ -419,7 +420,7 @@ void uIdRanking::readFriends(s32& result) {
     };
     if (mFriendState == 0) {
         mFriendState = 1;
-        const s32 user = userIndex();
+        const s32 user = rankingUserIndex();
         u32 size = 0;
         if (live().friendsCreateEnumerator(user >= 0 ? u32(user) : 0u, 0, kFriendMax, size, mFriendHandle) !=
                 0 ||

@@ -1,4 +1,5 @@
 // The leaderboard screen's drawing: the board with its rows, the pickers and the title.
+#include "MenuInput.h"
 #include "cTrans.h"
 #include "rTexture.h"
 #include "sMessage.h"
@@ -11,30 +12,18 @@
 
 namespace {
 
-constexpr u32 kSilver = 0xFFC0C0C0, kGrey = 0xFF808080, kYellow = 0xFFFFFF00, kDarkGrey = 0xFF404040;
-constexpr u32 kWhite = 0xFFFFFFFF;
-constexpr u32 kPlain = 0x4000, kCentred = 0x5000, kRight = 0x4800;
-constexpr s32 kCharacterMarks[11] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
+constexpr u32 kYellow = 0xFFFFFF00;
 constexpr s32 kRuleMarks[11] = {194, 199, 200, 195, 196, 197, 198, 201, 202, 203, 204};
-constexpr s32 kCountrySprite = 50;
+constexpr s32 kRankingDrawCountrySprite = 50;
 
-u32 language() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 1; }
-
-sMessage::TextStyle style(u32 colour, u32 flags) {
-    sMessage::TextStyle made;
-    made.mColour = colour;
-    made.mFlags = flags;
-    return made;
+void rankingDrawMessage(cTrans* context, s32 number, f32 x, f32 y, f32 size, u32 colour, u32 flags) {
+    if (sMessage* m = sMessage::spInstance)
+        m->drawMessageNo(context, number, {x, y, size, size}, menu::style(colour, flags));
 }
 
-void message(cTrans* context, s32 number, f32 x, f32 y, f32 size, u32 colour, u32 flags) {
+void rankingDrawText(cTrans* context, const char* string, f32 x, f32 y, f32 size, u32 colour, u32 flags) {
     if (sMessage* m = sMessage::spInstance)
-        m->drawMessageNo(context, number, {x, y, size, size}, style(colour, flags));
-}
-
-void text(cTrans* context, const char* string, f32 x, f32 y, f32 size, u32 colour, u32 flags) {
-    if (sMessage* m = sMessage::spInstance)
-        m->drawText(context, string, {x, y, size, size}, style(colour, flags));
+        m->drawText(context, string, {x, y, size, size}, menu::style(colour, flags));
 }
 
 /// `value` in at most `digits` digits (all nines above them), right-aligned at `x`.
@@ -46,7 +35,7 @@ void number(cTrans* context, s64 value, s32 digits, f32 x, f32 y, u32 colour) {
         value = cap - 1;
     char buffer[24];
     std::snprintf(buffer, sizeof(buffer), "%lld", static_cast<long long>(value));
-    text(context, buffer, x, y, 22.0f, colour, kRight);
+    rankingDrawText(context, buffer, x, y, 22.0f, colour, menu::kRight);
 }
 
 f32 measuredWidth(s32 number, f32 x, f32 y, f32 size) {
@@ -54,7 +43,7 @@ f32 measuredWidth(s32 number, f32 x, f32 y, f32 size) {
     if (!m)
         return 0.0f;
     sMessage::Box box;
-    m->getMessageLengthOffset(number, 0, box, {x, y, size, size}, kPlain);
+    m->getMessageLengthOffset(number, 0, box, {x, y, size, size}, menu::kPlain);
     return box.w;
 }
 
@@ -74,13 +63,13 @@ bool uIdRanking::canDraw(cTrans* context) {
             batch->setTextures(mpTexBG, nullptr, nullptr);
             const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
                                                     u16(mpTexBG->getHeight())};
-            batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, kWhite, 0, texels,
-                               0, sPrim::sDefaultQuadHeader, 4095, 0);
+            batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, menu::kWhite, 0,
+                               texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
             batch->setTextures(nullptr, nullptr, nullptr);
         }
     }
     if (mIsBusy)
-        message(context, 940, 640.0f, 240.0f, 28.0f, kSilver, kCentred);
+        rankingDrawMessage(context, 940, 640.0f, 240.0f, 28.0f, menu::kSilver, menu::kCentred);
     else if (isPickerOpen())
         drawPicker(context);
     else
@@ -113,26 +102,27 @@ void uIdRanking::drawTitle(cTrans* context) {
     const u32 board = mBoardNo < 0 ? 0u : u32(mBoardNo);
     switch (mType) {
     case 0:
-        message(context, kOnline[board % 2], 150.0f, 53.0f, 24.0f, kSilver, kPlain);
+        rankingDrawMessage(context, kOnline[board % 2], 150.0f, 53.0f, 24.0f, menu::kSilver, menu::kPlain);
         break;
     case 1:
-        message(context, kRules[board % 11], 150.0f, 53.0f, 24.0f, kSilver, kPlain);
+        rankingDrawMessage(context, kRules[board % 11], 150.0f, 53.0f, 24.0f, menu::kSilver, menu::kPlain);
         break;
     case 2:
-        message(context, kRatio[board % 2], 150.0f, 53.0f, 24.0f, kSilver, kPlain);
+        rankingDrawMessage(context, kRatio[board % 2], 150.0f, 53.0f, 24.0f, menu::kSilver, menu::kPlain);
         break;
     case 3:
-        message(context, isBoardShown() ? 2040 + mTrialDiff % 3 : 2024, 150.0f, 53.0f, 24.0f, kSilver,
-                kPlain);
+        rankingDrawMessage(context, isBoardShown() ? 2040 + mTrialDiff % 3 : 2024, 150.0f, 53.0f, 24.0f,
+                           menu::kSilver, menu::kPlain);
         break;
     default:
         if (isBoardShown()) {
             const s32 difficulty = 2037 + mScoreDiff % 3;
-            message(context, difficulty, 150.0f, 53.0f, 24.0f, kSilver, kPlain);
+            rankingDrawMessage(context, difficulty, 150.0f, 53.0f, 24.0f, menu::kSilver, menu::kPlain);
             const f32 x = 150.0f + measuredWidth(difficulty, 150.0f, 53.0f, 24.0f) + 11.0f;
-            message(context, 1131 + mScoreMission % 11, x, 53.0f, 24.0f, kSilver, kPlain);
+            rankingDrawMessage(context, 1131 + mScoreMission % 11, x, 53.0f, 24.0f, menu::kSilver,
+                               menu::kPlain);
         } else {
-            message(context, 2025, 150.0f, 53.0f, 24.0f, kSilver, kPlain);
+            rankingDrawMessage(context, 2025, 150.0f, 53.0f, 24.0f, menu::kSilver, menu::kPlain);
         }
         break;
     }
@@ -150,40 +140,47 @@ void uIdRanking::drawBoard(cTrans* context) {
     const u32 rows = mPageTop >= kLastPageTop ? kPageRowNum - 1 : kPageRowNum;
     for (u32 i = 0; i < rows; ++i)
         drawRow(context, mPageRows[i], 128.0f + 36.0f * f32(i), false);
-    message(context, 1780, 202.0f, 96.0f, 22.0f, kSilver, kCentred);
-    message(context, 783, 410.0f, 96.0f, 22.0f, kSilver, kCentred);
-    message(context, mType == 1 ? 1185 : mType == 2 ? 2016 : 1182, 664.0f, 96.0f, 22.0f, kSilver, kCentred);
+    rankingDrawMessage(context, 1780, 202.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
+    rankingDrawMessage(context, 783, 410.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
+    rankingDrawMessage(context,
+                       mType == 1   ? 1185
+                       : mType == 2 ? 2016
+                                    : 1182,
+                       664.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
     if (mType <= 2) {
-        message(context, 2015, 836.0f, 96.0f, 22.0f, kSilver, kCentred);
-        message(context, 786, 956.0f, 96.0f, 22.0f, kSilver, kCentred);
+        rankingDrawMessage(context, 2015, 836.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
+        rankingDrawMessage(context, 786, 956.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
     } else if (mType == 4) {
-        message(context, 1783, 956.0f, 96.0f, 22.0f, kSilver, kCentred);
+        rankingDrawMessage(context, 1783, 956.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
     }
-    message(context, 1779, 850.0f, 52.0f, 22.0f, kSilver, kPlain);
+    rankingDrawMessage(context, 1779, 850.0f, 52.0f, 22.0f, menu::kSilver, menu::kPlain);
     number(context, mTotalRows, 8, 850.0f + measuredWidth(1779, 850.0f, 52.0f, 22.0f) + 88.0f, 52.0f,
-           kSilver);
+           menu::kSilver);
     static constexpr f32 kTabX[3] = {232.0f, 640.0f, 1048.0f};
-    static constexpr u32 kTabAlign[3] = {kPlain, kCentred, kRight};
+    static constexpr u32 kTabAlign[3] = {menu::kPlain, menu::kCentred, menu::kRight};
     for (u32 k = 0; k < 3; ++k) {
         const u32 alpha = s32(k) == mViewTab ? 255u : 64u;
-        message(context, 930 + s32(k), kTabX[k], 562.0f, 24.0f, (kSilver & 0x00FFFFFF) | alpha << 24,
-                kTabAlign[k]);
+        rankingDrawMessage(context, 930 + s32(k), kTabX[k], 562.0f, 24.0f,
+                           (menu::kSilver & 0x00FFFFFF) | alpha << 24, kTabAlign[k]);
     }
     drawHighlight(context);
-    message(context, 67, 232.0f, 620.0f, 24.0f, kSilver, kPlain);
-    message(context, 1153, 640.0f, 620.0f, 24.0f, kSilver, kCentred);
+    rankingDrawMessage(context, 67, 232.0f, 620.0f, 24.0f, menu::kSilver, menu::kPlain);
+    rankingDrawMessage(context, 1153, 640.0f, 620.0f, 24.0f, menu::kSilver, menu::kCentred);
     mIsCardActive = mPageRows[u32(mCursor) % kPageRowNum].isValid;
     if (mIsCardActive)
-        message(context, 943, language() == 6 ? 1108.0f : 1048.0f, 620.0f, 24.0f, kSilver, kRight);
+        rankingDrawMessage(context, 943, menu::language() == 6 ? 1108.0f : 1048.0f, 620.0f, 24.0f,
+                           menu::kSilver, menu::kRight);
 }
 
 void uIdRanking::drawRow(cTrans* context, const RankRow& row, f32 y, bool own) {
-    const u32 colour = !row.isValid ? kDarkGrey : !own && row.xuid == mOwnRow.xuid ? kYellow : kSilver;
+    const u32 colour = !row.isValid                       ? menu::kDarkGrey
+                       : !own && row.xuid == mOwnRow.xuid ? kYellow
+                                                          : menu::kSilver;
     const f32 ty = y + 5.0f;
     if (row.rank >= 1 && row.rank <= 9999999)
         number(context, row.rank, 7, 256.0f, ty, colour);
     if (!row.isValid) {
-        message(context, 1205, 684.0f, ty, 22.0f, colour, kCentred);
+        rankingDrawMessage(context, 1205, 684.0f, ty, 22.0f, colour, menu::kCentred);
         return;
     }
     const auto mark = [&](const char* name, s32 sprite, f32 x) {
@@ -197,14 +194,14 @@ void uIdRanking::drawRow(cTrans* context, const RankRow& row, f32 y, bool own) {
         item.mPosHDTV = {s32(x), s32(y)};
         drawItem(context, item);
     };
-    mark("012_countrymark_rank", kCountrySprite + s32(row.country % 64), 264.0f);
+    mark("012_countrymark_rank", kRankingDrawCountrySprite + s32(row.country % 64), 264.0f);
     if (sMessage* m = sMessage::spInstance)
         m->drawTextScroll(context, row.tag, {326.0f, ty, 22.0f, 22.0f}, 260.0f, 30, mScrollClock,
-                          style(colour, kPlain));
+                          menu::style(colour, menu::kPlain));
     switch (mType) {
     case 1:
         mark("020_kunshou", kRuleMarks[u32(mBoardNo) % 11], 614.0f);
-        text(context, "x", 654.0f, ty, 22.0f, colour, kPlain);
+        rankingDrawText(context, "x", 654.0f, ty, 22.0f, colour, menu::kPlain);
         number(context, row.value, 5, 736.0f, ty, colour);
         break;
     case 2: {
@@ -219,10 +216,10 @@ void uIdRanking::drawRow(cTrans* context, const RankRow& row, f32 y, bool own) {
         }
         char buffer[16];
         std::snprintf(buffer, sizeof(buffer), negativeZero ? "-%d" : "%d", whole);
-        text(context, buffer, 692.0f, ty, 22.0f, colour, kRight);
-        text(context, ".", 692.0f, ty, 22.0f, colour, kPlain);
+        rankingDrawText(context, buffer, 692.0f, ty, 22.0f, colour, menu::kRight);
+        rankingDrawText(context, ".", 692.0f, ty, 22.0f, colour, menu::kPlain);
         std::snprintf(buffer, sizeof(buffer), "%02d", decimals);
-        text(context, buffer, 725.0f, ty, 22.0f, colour, kRight);
+        rankingDrawText(context, buffer, 725.0f, ty, 22.0f, colour, menu::kRight);
         break;
     }
     case 0:
@@ -234,16 +231,18 @@ void uIdRanking::drawRow(cTrans* context, const RankRow& row, f32 y, bool own) {
     }
     if (mType <= 2) {
         number(context, row.percent, 3, 840.0f, ty, colour);
-        text(context, "%", 850.0f, ty, 22.0f, colour, kPlain);
-        message(context, 912, 922.0f, ty, language() == 11 ? 14.0f : 22.0f, colour, kPlain);
+        rankingDrawText(context, "%", 850.0f, ty, 22.0f, colour, menu::kPlain);
+        rankingDrawMessage(context, 912, 922.0f, ty, menu::language() == 11 ? 14.0f : 22.0f, colour,
+                           menu::kPlain);
         number(context, s64(row.level) + 1, 3, 990.0f, ty, colour);
-        mark("015_charmark", row.character < 11 ? kCharacterMarks[row.character] : 0, 1056.0f);
+        mark("015_charmark", row.character < 11 ? menu::kCharacterMarks[row.character] : 0, 1056.0f);
     } else if (mType == 4) {
         number(context, row.combo > 0 ? row.combo - 1 : 0, 3, 922.0f, ty, colour);
-        if (language() == 12)
-            message(context, 2185, 932.0f, ty, 22.0f, colour, kPlain);
+        if (menu::language() == 12)
+            rankingDrawMessage(context, 2185, 932.0f, ty, 22.0f, colour, menu::kPlain);
         else
-            text(context, language() == 3 ? "Combo" : "combo", 932.0f, ty, 22.0f, colour, kPlain);
+            rankingDrawText(context, menu::language() == 3 ? "Combo" : "combo", 932.0f, ty, 22.0f, colour,
+                            menu::kPlain);
     }
 }
 
@@ -264,24 +263,24 @@ void uIdRanking::drawPicker(cTrans* context) {
     };
     if (mType == 3) {
         for (s32 k = 0; k < 3; ++k)
-            message(context, 1149 + k, 640.0f, 280.0f + 32.0f * f32(k), 24.0f,
-                    k == mTrialDiff ? kSilver : kGrey, kCentred);
+            rankingDrawMessage(context, 1149 + k, 640.0f, 280.0f + 32.0f * f32(k), 24.0f,
+                               k == mTrialDiff ? menu::kSilver : menu::kGrey, menu::kCentred);
         cursor(0, 640.0f, 280.0f + 32.0f * f32(mTrialDiff), false);
     } else {
         for (s32 k = 0; k < 11; ++k)
-            message(context, 1131 + k, 300.0f, 140.0f + 32.0f * f32(k), 24.0f,
-                    k == mScoreMission ? kSilver : kGrey, kPlain);
+            rankingDrawMessage(context, 1131 + k, 300.0f, 140.0f + 32.0f * f32(k), 24.0f,
+                               k == mScoreMission ? menu::kSilver : menu::kGrey, menu::kPlain);
         if (mScorePicker == 2) {
             for (s32 k = 0; k < 3; ++k)
-                message(context, 1149 + k, 800.0f, 140.0f + 32.0f * f32(k), 24.0f,
-                        k == mScoreDiff ? kSilver : kGrey, kCentred);
+                rankingDrawMessage(context, 1149 + k, 800.0f, 140.0f + 32.0f * f32(k), 24.0f,
+                                   k == mScoreDiff ? menu::kSilver : menu::kGrey, menu::kCentred);
             cursor(2, 800.0f, 140.0f + 32.0f * f32(mScoreDiff), false);
         } else {
             cursor(1, 300.0f, 140.0f + 32.0f * f32(mScoreMission), true);
         }
     }
     drawHighlight(context);
-    message(context, 1816, 232.0f, 620.0f, 24.0f, kSilver, kPlain);
-    message(context, 67, 640.0f, 620.0f, 24.0f, kSilver, kPlain);
-    message(context, 1153, 1018.0f, 620.0f, 24.0f, kSilver, kPlain);
+    rankingDrawMessage(context, 1816, 232.0f, 620.0f, 24.0f, menu::kSilver, menu::kPlain);
+    rankingDrawMessage(context, 67, 640.0f, 620.0f, 24.0f, menu::kSilver, menu::kPlain);
+    rankingDrawMessage(context, 1153, 1018.0f, 620.0f, 24.0f, menu::kSilver, menu::kPlain);
 }

@@ -1,4 +1,6 @@
 // The leaderboard screen's frames: status steps, hot areas, pickers and browsing.
+#include "GameShared.h"
+#include "MenuInput.h"
 #include "sMessage.h"
 #include "sNetwork.h"
 #include "sStorage.h"
@@ -10,39 +12,24 @@
 
 namespace {
 
-constexpr u32 kPadDecide = 0x4000, kPadCancel = 0x2000, kPadY = 0x1000;
-constexpr u32 kPadUp = 0x10010, kPadDown = 0x40040, kPadLeft = 0x80080, kPadRight = 0x20020;
-constexpr u32 kPadLeftShoulders = 0x500, kPadRightShoulders = 0xA00, kPadLB = 0x100, kPadRB = 0x200;
+constexpr u32 kPadLeftShoulders = 0x500, kPadRightShoulders = 0xA00;
 constexpr u32 kPadUpDownTrigger = 0x50050;
 constexpr u32 kPadClearsHover = 0xF60F0;
-constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyPageUp = 33, kKeyPageDown = 34, kKeyUp = 38,
-              kKeyDown = 40;
-constexpr u32 kKeyY = 'Y';
-constexpr u32 kActionWheelUp = 12, kActionWheelDown = 13, kActionLeftClick = 14, kActionRightClick = 15;
-constexpr u32 kPlain = 0x4000;
+constexpr u32 kKeyPageUp = 33, kKeyPageDown = 34;
 constexpr s32 kPageStepSmall = 100, kPageStepLarge = 1000;
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 const sVelderPad::Output* output() { return pad() ? &pad()->getOutput(0) : nullptr; }
-u32 padHeld() { return output() ? output()->mOn : 0; }
-u32 padTrigger() { return output() ? output()->mTrg : 0; }
-u32 padRepeat() { return output() ? output()->mRep : 0; }
+u32 rankingInputPadHeld() { return output() ? output()->mOn : 0; }
 u32 padRelease() { return output() ? output()->mRel : 0; }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
 bool keyDown(u32 code) { return pad() && pad()->isKeyDown(code); }
-bool mouseActive() { return pad() && pad()->isMouseActive(); }
-bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return pad() && pad()->isMouseInRect(x, y, w, h); }
-f32 frameStep() { return sVelderMain::getStepDelta(); }
-u32 language() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 1; }
 
 /// The held word of a scroll direction.
 u32 heldWordOf(s32 direction) {
     switch (direction) {
     case 1:
-        return kPadUp;
+        return menu::kPadUp;
     case 2:
-        return kPadDown;
+        return menu::kPadDown;
     case 3:
         return kPadLeftShoulders;
     case 4:
@@ -93,19 +80,19 @@ void uIdRanking::update() {
 void uIdRanking::gatherInput() {
     mWasWheelUp = mIsWheelUp;
     mWasWheelDown = mIsWheelDown;
-    if (mouseActive() || (padTrigger() & kPadClearsHover) || keyTriggered(kKeyEnter) ||
-        keyTriggered(kKeyBackspace) || mIsBusy)
+    if (menu::mouseActive() || (menu::padTrigger() & kPadClearsHover) ||
+        menu::keyTriggered(menu::kKeyEnter) || menu::keyTriggered(menu::kKeyBackspace) || mIsBusy)
         mIsHover = false;
     if (mIsBusy) {
         mIsLeftClick = mIsRightClick = mIsWheelUp = mIsWheelDown = mIsEnter = mIsBackspace = false;
         return;
     }
-    mIsLeftClick = action(kActionLeftClick);
-    mIsRightClick = action(kActionRightClick);
-    mIsWheelUp = action(kActionWheelUp);
-    mIsWheelDown = action(kActionWheelDown);
-    mIsEnter = keyTriggered(kKeyEnter);
-    mIsBackspace = keyTriggered(kKeyBackspace);
+    mIsLeftClick = menu::action(menu::kActionLeftClick);
+    mIsRightClick = menu::action(menu::kActionRightClick);
+    mIsWheelUp = menu::action(menu::kActionWheelUp);
+    mIsWheelDown = menu::action(menu::kActionWheelDown);
+    mIsEnter = menu::keyTriggered(menu::kKeyEnter);
+    mIsBackspace = menu::keyTriggered(menu::kKeyBackspace);
 }
 
 bool uIdRanking::isAreaActive(u32 area) const {
@@ -126,11 +113,11 @@ uIdRanking::Rect uIdRanking::areaRect(u32 area) const {
                                              {640, 620, 1153, 1}, {1048, 620, 943, 2},  {232, 562, 930, 0},
                                              {640, 562, 931, 1},  {1048, 562, 932, 2}};
     const Spec& spec = kAreas[area % AreaNum];
-    const f32 x = area == AreaGamerCard && language() == 6 ? 1108.0f : spec.x;
+    const f32 x = area == AreaGamerCard && menu::language() == 6 ? 1108.0f : spec.x;
     Rect rect{x, spec.y, 0.0f, 0.0f};
     if (sMessage* m = sMessage::spInstance) {
         sMessage::Box box;
-        m->getMessageLengthOffset(spec.message, 0, box, {x, spec.y, 24.0f, 24.0f}, kPlain);
+        m->getMessageLengthOffset(spec.message, 0, box, {x, spec.y, 24.0f, 24.0f}, menu::kPlain);
         rect.fw = box.w;
         rect.fh = box.h;
     }
@@ -144,13 +131,13 @@ uIdRanking::Rect uIdRanking::areaRect(u32 area) const {
 void uIdRanking::checkAreas(s32 hovered) {
     for (bool& on : mIsOnArea)
         on = false;
-    if (mIsBusy || !mouseActive())
+    if (mIsBusy || !menu::mouseActive())
         return;
     for (u32 area = 0; area < AreaNum; ++area) {
         if (!isAreaActive(area))
             continue;
         const Rect r = areaRect(area);
-        if (!mouseIn(r.fx, r.fy, r.fw, r.fh))
+        if (!menu::mouseIn(r.fx, r.fy, r.fw, r.fh))
             continue;
         mIsHover = true;
         mIsOnArea[area] = true;
@@ -166,13 +153,13 @@ bool uIdRanking::pick(s32& choice, s32 count, u32 picker, f32 x, f32 y, f32 w) {
     uSprMap* cursor = pickerItem(picker, 0);
     if (cursor->mIsDisp != 1)
         return false;
-    const u32 trigger = padTrigger();
-    if ((trigger & kPadCancel) || mIsRightClick || mIsBackspace ||
+    const u32 trigger = menu::padTrigger();
+    if ((trigger & menu::kPadCancel) || mIsRightClick || mIsBackspace ||
         (mIsLeftClick && mIsOnArea[AreaPickerBack])) {
         playSound(2);
         return true;
     }
-    if ((trigger & kPadDecide) || ((mIsLeftClick || mIsEnter) && isCursorOnItem(cursor)) ||
+    if ((trigger & menu::kPadDecide) || ((mIsLeftClick || mIsEnter) && isCursorOnItem(cursor)) ||
         (mIsLeftClick && mIsOnArea[AreaPickerDecide])) {
         playSound(1);
         if (picker == 1)
@@ -181,17 +168,17 @@ bool uIdRanking::pick(s32& choice, s32 count, u32 picker, f32 x, f32 y, f32 w) {
             choosePickedBoard();
         return false;
     }
-    const u32 repeat = padRepeat();
-    if ((repeat & kPadDown) || mIsWheelDown) {
+    const u32 repeat = menu::padRepeat();
+    if ((repeat & menu::kPadDown) || mIsWheelDown) {
         choice = (choice + 1) % count;
         playSound(0);
-    } else if ((repeat & kPadUp) || mIsWheelUp) {
+    } else if ((repeat & menu::kPadUp) || mIsWheelUp) {
         choice = (choice + count - 1) % count;
         playSound(0);
     }
-    if (mouseActive()) {
+    if (menu::mouseActive()) {
         for (s32 k = 0; k < count; ++k) {
-            if (mouseIn(x, y + 32.0f * f32(k), w, 32.0f) && k != choice) {
+            if (menu::mouseIn(x, y + 32.0f * f32(k), w, 32.0f) && k != choice) {
                 choice = k;
                 playSound(0);
                 break;
@@ -318,9 +305,9 @@ void uIdRanking::moveDown() {
 }
 
 bool uIdRanking::browse() {
-    const u32 trigger = padTrigger();
-    if (!mIsBusy &&
-        ((trigger & kPadCancel) || mIsRightClick || mIsBackspace || (mIsLeftClick && mIsOnArea[AreaBack]))) {
+    const u32 trigger = menu::padTrigger();
+    if (!mIsBusy && ((trigger & menu::kPadCancel) || mIsRightClick || mIsBackspace ||
+                     (mIsLeftClick && mIsOnArea[AreaBack]))) {
         playSound(2);
         mTrialPicker = mTrialPicker == 2 ? 1 : 4;
         mScorePicker = mScorePicker == 3 ? 2 : 4;
@@ -332,7 +319,7 @@ bool uIdRanking::browse() {
     }
     mScrollClock += frameStep();
     mIsBusy = false;
-    const u32 held = padHeld();
+    const u32 held = rankingInputPadHeld();
     const bool leftShoulder = held & kPadLeftShoulders, rightShoulder = held & kPadRightShoulders;
     switch (getMode()) {
     case ModeLoad:
@@ -352,9 +339,9 @@ bool uIdRanking::browse() {
         return true;
     }
     const bool friends = mView == ViewFriends;
-    if (mouseActive()) {
+    if (menu::mouseActive()) {
         for (u32 i = 0; i < kPageRowNum; ++i) {
-            if (mPageRows[i].isValid && mouseIn(144.0f, 128.0f + 36.0f * f32(i), 994.0f, 36.0f)) {
+            if (mPageRows[i].isValid && menu::mouseIn(144.0f, 128.0f + 36.0f * f32(i), 994.0f, 36.0f)) {
                 if (mCursor != s32(i))
                     playSound(0);
                 mCursor = s32(i);
@@ -362,22 +349,24 @@ bool uIdRanking::browse() {
             }
         }
     }
-    const u32 repeat = padRepeat();
+    const u32 repeat = menu::padRepeat();
     const bool holding = mRepeatCount > 1 && !friends;
-    const bool up = (repeat & kPadUp) ||
-                    (keyTriggered(kKeyUp) && holding && (leftShoulder || rightShoulder)) || mIsWheelUp;
-    const bool down = (repeat & kPadDown) ||
-                      (keyTriggered(kKeyDown) && holding && (leftShoulder || rightShoulder)) || mIsWheelDown;
-    const bool forward = (repeat & kPadRightShoulders) || (keyTriggered(kKeyPageDown) && holding);
-    const bool back = (repeat & kPadLeftShoulders) || (keyTriggered(kKeyPageUp) && holding);
+    const bool up = (repeat & menu::kPadUp) ||
+                    (menu::keyTriggered(menu::kKeyUp) && holding && (leftShoulder || rightShoulder)) ||
+                    mIsWheelUp;
+    const bool down = (repeat & menu::kPadDown) ||
+                      (menu::keyTriggered(menu::kKeyDown) && holding && (leftShoulder || rightShoulder)) ||
+                      mIsWheelDown;
+    const bool forward = (repeat & kPadRightShoulders) || (menu::keyTriggered(kKeyPageDown) && holding);
+    const bool back = (repeat & kPadLeftShoulders) || (menu::keyTriggered(kKeyPageUp) && holding);
     if (up || down) {
         // A page hold at the board's end turns into the up or down; a fresh up or down ends it.
         if (holding && (mRepeatDir == 3 || mRepeatDir == 4)) {
             if ((mPageTop == 0 && mRepeatDir == 3 && leftShoulder) ||
                 (mPageTop >= kLastPageTop && mRepeatDir == 4 && rightShoulder))
                 mRepeatDir = up ? 1 : 2;
-            if ((trigger & kPadUpDownTrigger) || keyDown(kKeyUp) || keyDown(kKeyDown) || mIsWheelUp ||
-                mIsWheelDown) {
+            if ((trigger & kPadUpDownTrigger) || keyDown(menu::kKeyUp) || keyDown(menu::kKeyDown) ||
+                mIsWheelUp || mIsWheelDown) {
                 setMode(ModeLoad);
                 clearRepeat();
                 return false;
@@ -393,7 +382,7 @@ bool uIdRanking::browse() {
         if (back) {
             if (mPageTop > 0) {
                 playSound(0);
-                mPageTop -= (held & kPadLB) ? kPageStepSmall : kPageStepLarge;
+                mPageTop -= (held & menu::kPadLB) ? kPageStepSmall : kPageStepLarge;
                 if (mPageTop < 0)
                     mPageTop = 0;
                 pageChange(3);
@@ -403,7 +392,7 @@ bool uIdRanking::browse() {
                 mCursor = 8;
         } else {
             playSound(0);
-            mPageTop += (held & kPadRB) ? kPageStepSmall : kPageStepLarge;
+            mPageTop += (held & menu::kPadRB) ? kPageStepSmall : kPageStepLarge;
             if (mPageTop > 9999999)
                 mPageTop = kLastPageTop;
             pageChange(4);
@@ -423,10 +412,10 @@ bool uIdRanking::browse() {
     }
     if (getMode() != ModeBrowse)
         return false;
-    if ((repeat & kPadLeft) || (mIsLeftClick && isCursorOnItem(findItem(ZeText("009_cursor_left1"))))) {
+    if ((repeat & menu::kPadLeft) || (mIsLeftClick && isCursorOnItem(findItem(ZeText("009_cursor_left1"))))) {
         playSound(0);
         mViewTab = (mViewTab + 2) % 3;
-    } else if ((repeat & kPadRight) ||
+    } else if ((repeat & menu::kPadRight) ||
                (mIsLeftClick && isCursorOnItem(findItem(ZeText("011_cursor_right1"))))) {
         playSound(0);
         mViewTab = (mViewTab + 1) % 3;
@@ -440,12 +429,13 @@ bool uIdRanking::browse() {
             return false;
         }
     }
-    if ((trigger & kPadDecide) || (mIsLeftClick && mIsOnArea[AreaDecide])) {
+    if ((trigger & menu::kPadDecide) || (mIsLeftClick && mIsOnArea[AreaDecide])) {
         chooseView();
         return false;
     }
     blinkArrows(true);
-    if ((trigger & kPadY) || (mIsLeftClick && mIsOnArea[AreaGamerCard]) || keyTriggered(kKeyY))
+    if ((trigger & menu::kPadY) || (mIsLeftClick && mIsOnArea[AreaGamerCard]) ||
+        menu::keyTriggered(menu::kKeyY))
         showGamerCard();
     return false;
 }

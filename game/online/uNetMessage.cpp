@@ -1,5 +1,7 @@
 #include "uNetMessage.h"
 
+#include "MenuInput.h"
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cChapter0E.h"
@@ -43,7 +45,6 @@ constexpr u32 kColourSlots[uNetMessage::kColourSlotNum] = {
     0xFFFFFF, 0x808080, 0xC0C0C0, 0x404040, 0x006400, 0x00008B, 0x8B0000, 0xFF8C00,
     0x008B8B, 0xFFA500, 0xFF1493, 0x87CEEB, 0x4169E1, 0x191970, 0x4B0082, 0x000080,
     0xA52A2A, 0xDC143C, 0x228B22, 0x2E8B57, 0xFF7F7F, 0x7F7FFF, 0x7FFF7F, 0xFFFF7F};
-constexpr u32 kTeamColours[4] = {0xFFFF7F7F, 0xFF7F7FFF, 0xFF7FFF7F, 0xFFFFFF7F};
 constexpr u32 kLanguageNoPersonal = (1u << 3) | (1u << 4) | (1u << 5) | (1u << 6) | (1u << 11) | (1u << 12);
 
 /// Bit r set: the message weighs 1 in rule r.
@@ -70,25 +71,23 @@ u32 weightRules(s32 msgNo) {
     }
 }
 
-sVelderNetwork* network() { return zeCast<sVelderNetwork>(sNetwork::spInstance); }
-
-u32 sessionRule() {
+u32 netMessageSessionRule() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     return rules ? u32(rules->mSessionRule.gameRule) : 0;
 }
 
-u32 language() {
+u32 netMessageLanguage() {
     const sMessage* message = sMessage::spInstance;
     return message ? message->getLanguage() : 0;
 }
 
-bool isPlayerNo(s32 player) { return player >= 0 && u32(player) < uNetMessage::kPlayerNum; }
+bool netMessageIsPlayerNo(s32 player) { return player >= 0 && u32(player) < uNetMessage::kPlayerNum; }
 
 /// The entry's weight, or 0 for an empty one.
 s32 entryWeight(const uNetMessage::Entry& entry) { return entry.mMsgNo != 0 ? entry.mWeight : 0; }
 
 /// `value` moved toward `target` by `rate` of the distance left.
-f32 approach(f32 value, f32 target, f32 rate) { return value + (target - value) * rate; }
+f32 netMessageApproach(f32 value, f32 target, f32 rate) { return value + (target - value) * rate; }
 
 }  // namespace
 
@@ -122,7 +121,7 @@ void uNetMessage::postMessage(u32 no, const s32* args, u32 argNum) {
         for (u32 i = 0; i < post.mArgNum; ++i)
             post.mArg[i] = args ? args[i] : 0;
     }
-    sVelderNetwork* net = network();
+    sVelderNetwork* net = online::velderNetwork();
     uNetMessage* unit = net ? net->mpNetMessage : nullptr;
     if (!unit || !unit->isEnable())
         return;
@@ -149,7 +148,7 @@ void uNetMessage::filterPost(s32 msgNo, const s32 (&posted)[kParamNum]) {
         std::memmove(params, params + 1, sizeof(s32) * (kParamNum - 1));
         params[kParamNum - 1] = 0;
     }
-    const u32 rule = sessionRule();
+    const u32 rule = netMessageSessionRule();
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const s32 kind = (params[0] >> 16) & 0xFF;
     switch (msgNo) {
@@ -171,7 +170,7 @@ void uNetMessage::filterPost(s32 msgNo, const s32 (&posted)[kParamNum]) {
         params[3] = done[0];
         if (isFreeForAllRule(rule))
             return;
-        if (rules && isPlayerNo(done[0]) && isPlayerNo(local) &&
+        if (rules && netMessageIsPlayerNo(done[0]) && netMessageIsPlayerNo(local) &&
             rules->isSameTeam(u32(done[0]), u32(local), true)) {
             playCue(2);
         } else {
@@ -182,18 +181,19 @@ void uNetMessage::filterPost(s32 msgNo, const s32 (&posted)[kParamNum]) {
     }
     case MsgSideDone: {
         const s32 player = params[0];
-        if (player == -1 || !isPlayerNo(player) || !rules || !rules->isValidPlayer(u32(player)))
+        if (player == -1 || !netMessageIsPlayerNo(player) || !rules || !rules->isValidPlayer(u32(player)))
             return;
-        const bool onSide = isFreeForAllRule(rule) ? player == local
-                                                   : isPlayerNo(local) && rules->getTeamKind(u32(player)) ==
-                                                                              rules->getTeamKind(u32(local));
+        const bool onSide = isFreeForAllRule(rule)
+                                ? player == local
+                                : netMessageIsPlayerNo(local) &&
+                                      rules->getTeamKind(u32(player)) == rules->getTeamKind(u32(local));
         if (!onSide)
             return;
         params[0] = params[1];
         break;
     }
     case MsgPersonal:
-        if (language() < 32 && (kLanguageNoPersonal >> language() & 1))
+        if (netMessageLanguage() < 32 && (kLanguageNoPersonal >> netMessageLanguage() & 1))
             return;
         [[fallthrough]];
     case MsgWeapon:
@@ -228,10 +228,10 @@ void uNetMessage::requestEntry(s32 msgNo, const s32 (&params)[kParamNum]) {
         return;
     if (mReqTimer == kRepeatBlock && msgNo == MsgPersonal && mSaveMsgNo == u32(MsgWeapon))
         return;
-    const s32 weight = getWeight(msgNo, sessionRule());
+    const s32 weight = getWeight(msgNo, netMessageSessionRule());
     if (weight < entryWeight(mEntry[mDispTop]))
         return;
-    if (sVelderNetwork* net = network())
+    if (sVelderNetwork* net = online::velderNetwork())
         net->pushNetMessage(msgNo, params, weight);
 }
 
@@ -288,7 +288,7 @@ void uNetMessage::setTakeReport(u8 taker, u8 loser, s32 objectId) {
 }
 
 void uNetMessage::move() {
-    const sVelderNetwork* net = network();
+    const sVelderNetwork* net = online::velderNetwork();
     if (!net || !net->mIsInNetPlay) {
         if (mIsActive)
             reset();
@@ -330,7 +330,7 @@ void uNetMessage::checkWarnings() {
     }
     const cInfoGame::NetWork& work = info->mGame.mNetWork;
     const s32 local = cPlayer::getLocalNo();
-    const s32 localTeam = isPlayerNo(local) ? rules->getPersonalRule(u32(local)).teamKind : -1;
+    const s32 localTeam = netMessageIsPlayerNo(local) ? rules->getPersonalRule(u32(local)).teamKind : -1;
     // The own message 23 and the overtime message 49 name nobody; every other warning names its player or
     // team. A warning is given once per set of bits.
     const auto warnOnce = [&](u32 bits, bool own, s32 ownMsg, s32 otherMsg, s32 subject) {
@@ -460,14 +460,14 @@ void uNetMessage::countReentry(f32 step) {
 }
 
 void uNetMessage::postTakeMessage(u32 taker, u32 loser, s32 objectId) {
-    const sVelderNetwork* net = network();
+    const sVelderNetwork* net = online::velderNetwork();
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const sInfoManager* info = sInfoManager::spInstance;
     if (!net || !net->mIsInNetPlay || mReviveFlag || !rules || !info || taker == loser ||
         !hasLiveCharacter(taker) || !hasLiveCharacter(loser))
         return;
     const s32 local = cPlayer::getLocalNo();
-    if (!isPlayerNo(local))
+    if (!netMessageIsPlayerNo(local))
         return;
     const bool plain = !isSpecialItemKind((objectId >> 16) & 0xFF);
     const bool freeForAll = isFreeForAll();
@@ -502,15 +502,15 @@ void uNetMessage::postTakeMessage(u32 taker, u32 loser, s32 objectId) {
 }
 
 void uNetMessage::postDeathMessage(u32 victim, u32 killer, s32 cause) {
-    const sVelderNetwork* net = network();
+    const sVelderNetwork* net = online::velderNetwork();
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const sInfoManager* info = sInfoManager::spInstance;
     if (!net || !net->mIsInNetPlay || victim >= 128 || !rules || !info || !hasLiveCharacter(victim))
         return;
     const s32 local = cPlayer::getLocalNo();
-    if (!isPlayerNo(local))
+    if (!netMessageIsPlayerNo(local))
         return;
-    const u32 rule = sessionRule();
+    const u32 rule = netMessageSessionRule();
     const bool freeForAll = isFreeForAll();
     const auto& work = info->mGame.mNetWork;
     const s32 localTeam = rules->getTeamKind(u32(local));
@@ -595,7 +595,7 @@ bool uNetMessage::hasLiveCharacter(u32 player) {
 }
 
 void uNetMessage::move3() {
-    const sVelderNetwork* net = network();
+    const sVelderNetwork* net = online::velderNetwork();
     if (!net || !net->mIsInNetPlay || !isBattleRunning())
         return;
     mIsPointTagOn = 0;
@@ -618,13 +618,13 @@ void uNetMessage::animateEntries(f32 step) {
         }
         switch (entry.mState) {
         case StateShown:
-            entry.mY = approach(entry.mY, 0.0f, step * 0.2f);
+            entry.mY = netMessageApproach(entry.mY, 0.0f, step * 0.2f);
             entry.mAlpha = std::min(entry.mAlpha + step * 0.125f, 1.0f);
             if (first && mTimer < kCutTime)
                 entry.mState += mSetNum > 1 ? 1 : 2;
             break;
         case StateLeaving:
-            entry.mY = approach(entry.mY, -2.0f * kLineHeight, step * 0.2f);
+            entry.mY = netMessageApproach(entry.mY, -2.0f * kLineHeight, step * 0.2f);
             entry.mAlpha = std::max(entry.mAlpha - step * 0.1f, 0.0f);
             break;
         case StateFading:
@@ -641,7 +641,7 @@ void uNetMessage::animateEntries(f32 step) {
 
 void uNetMessage::computeRanks() {
     std::fill(std::begin(mRank), std::end(mRank), 0);
-    if (!isFreeForAllRule(sessionRule()))
+    if (!isFreeForAllRule(netMessageSessionRule()))
         return;
     const sInfoManager* info = sInfoManager::spInstance;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
@@ -686,7 +686,7 @@ s32 uNetMessage::getWeight(s32 msgNo, u32 gameRule) {
 u32 uNetMessage::getColourSlot(u32 slot) { return slot < kColourSlotNum ? kColourSlots[slot] : 0xFFFFFF; }
 
 u32 uNetMessage::getTeamColour(s32 teamKind) {
-    return teamKind >= 0 && teamKind < 4 ? kTeamColours[teamKind] : 0xFF000000 | kColourSlots[7];
+    return teamKind >= 0 && teamKind < 4 ? menu::kTeamColours[teamKind] : 0xFF000000 | kColourSlots[7];
 }
 
 s32 uNetMessage::getWeaponMessage(s32 id) {
@@ -774,12 +774,12 @@ s32 uNetMessage::getObjectCauseMessage(s32 cause) {
     return sub == 46 ? 1140 : 0;
 }
 
-bool uNetMessage::isFreeForAll() { return isFreeForAllRule(sessionRule()); }
+bool uNetMessage::isFreeForAll() { return isFreeForAllRule(netMessageSessionRule()); }
 
 bool uNetMessage::isLastDataPost(s32 player) {
     const sItemManager* items = sItemManager::spInstance;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (!items || !rules || items->getDataPostNum() == 0 || !isPlayerNo(player))
+    if (!items || !rules || items->getDataPostNum() == 0 || !netMessageIsPlayerNo(player))
         return false;
     const s32 team = rules->getTeamKind(u32(player));
     u32 notOwned = 0;
@@ -812,14 +812,13 @@ constexpr f32 kTagHighHeight = 110.0f;
 constexpr f32 kTagLowHeight = 60.0f;
 constexpr u32 kSpaceColour = 0xC0C0C0;
 constexpr u32 kUnknownTeamColour = 0xFFFF00;
-constexpr u32 kWhite = 0xFFFFFF;
 // Substitute names of the fox team in rule 3 per language: at a sentence start and elsewhere.
 constexpr u16 kFoxNameStart[13] = {999, 999, 999, 1001, 999, 999, 999, 999, 70, 70, 70, 999, 999};
 constexpr u16 kFoxName[13] = {1000, 1000, 999, 1002, 1000, 1000, 1000, 999, 70, 70, 70, 1000, 1000};
 constexpr u16 kFoxRule7NameStart = 2007;
 constexpr u16 kFoxRule7Name = 2008;
 constexpr u32 kNoEnemyTags = 0x8000000;  // main object status: enemies' tags hidden
-constexpr u16 kBlinkCycle = 22;
+constexpr u16 kNetMessageBlinkCycle = 22;
 constexpr u16 kBlinkWhite = 9;
 constexpr s32 kVoiceHold = 3;
 constexpr u32 kSpriteTalking = 14, kSpriteSilent = 15;
@@ -833,7 +832,7 @@ bool isBlinkAction(const uCharacter& character) {
 
 /// The colour slot of a team; white for a player without one of the four teams.
 u32 teamColourOf(s32 team) {
-    return team >= 0 && team < 4 ? uNetMessage::getColourSlot(28 + u32(team)) : kWhite;
+    return team >= 0 && team < 4 ? uNetMessage::getColourSlot(28 + u32(team)) : menu::kWhiteRgb;
 }
 
 /// Message id `id` as the message system's base and offset.
@@ -851,13 +850,14 @@ class NetScriptPainter final : public cNetMessageScript::Sink {
 public:
     NetScriptPainter(uNetMessage& unit, uNetMessage::Entry& entry, u32 mode, cTrans* context)
         : mUnit(unit), mEntry(entry), mMode(mode), mpContext(context), mpMessage(sMessage::spInstance),
-          mpRules(sNetRuleMediator::spInstance), mRule(s32(sessionRule())), mLanguage(language()) {
+          mpRules(sNetRuleMediator::spInstance), mRule(s32(netMessageSessionRule())),
+          mLanguage(netMessageLanguage()) {
         f32 alpha = entry.mAlpha;
         if (entry.mMsgNo == uNetMessage::MsgReentry && entry.mState <= uNetMessage::StateShown)
             alpha = 1.0f;
         mAlpha = u32(std::clamp(alpha, 0.0f, 1.0f) * 255.0f) << 24;
         const bool tag = entry.mMsgNo == MsgNameTag || entry.mMsgNo == MsgPointTag;
-        mColour = tag ? entry.mColour & 0xFFFFFF : kWhite;
+        mColour = tag ? entry.mColour & 0xFFFFFF : menu::kWhiteRgb;
         setStyle(tag ? 3 : 0);
         f32 charWidth = 0.0f, charHeight = 0.0f;
         uNetMessage::getFontCell(0, charWidth, charHeight);
@@ -946,10 +946,11 @@ public:
         if (value == 7) {
             const bool teamRule = mRule != 1 && mRule != 8 && mRule != 10;
             const s32 local = cPlayer::getLocalNo();
-            const s32 team = mpRules && isPlayerNo(local) ? mpRules->getTeamKind(u32(local)) : -1;
-            mColour = teamRule && team >= 0 && team < 4 ? uNetMessage::getColourSlot(28 + u32(team)) : kWhite;
+            const s32 team = mpRules && netMessageIsPlayerNo(local) ? mpRules->getTeamKind(u32(local)) : -1;
+            mColour = teamRule && team >= 0 && team < 4 ? uNetMessage::getColourSlot(28 + u32(team))
+                                                        : menu::kWhiteRgb;
         } else {
-            mColour = value == 28 ? kWhite : uNetMessage::getColourSlot(value);
+            mColour = value == 28 ? menu::kWhiteRgb : uNetMessage::getColourSlot(value);
         }
     }
     void appSys(s32 app, s32 sys) override {
@@ -1002,7 +1003,7 @@ private:
         advance(width);
     }
     static u32 teamColour(s32 team) {
-        return team >= 0 && team < 4 ? uNetMessage::getColourSlot(28 + u32(team)) : kWhite;
+        return team >= 0 && team < 4 ? uNetMessage::getColourSlot(28 + u32(team)) : menu::kWhiteRgb;
     }
 
     uNetMessage& mUnit;
@@ -1014,7 +1015,7 @@ private:
     s32 mRule;
     u32 mLanguage;
     u32 mAlpha = 0;
-    u32 mColour = kWhite;
+    u32 mColour = menu::kWhiteRgb;
     f32 mCellW = 0.0f, mCellH = 0.0f;
     f32 mLineStart = 0.0f;
     f32 mX = 0.0f, mY = 0.0f;
@@ -1040,11 +1041,11 @@ void uNetMessage::getFontCell(u32 style, f32& width, f32& height) {
 }
 
 void uNetMessage::drawScript(Entry& entry, u32 mode, cTrans* context) {
-    const u16* script = cNetMessageScript::getScript(language(), entry.mMsgNo);
+    const u16* script = cNetMessageScript::getScript(netMessageLanguage(), entry.mMsgNo);
     if (!script)
         return;
     NetScriptPainter painter(*this, entry, mode, context);
-    cNetMessageScript::run(script, entry.mParams, s32(sessionRule()), painter);
+    cNetMessageScript::run(script, entry.mParams, s32(netMessageSessionRule()), painter);
 }
 
 s32 uNetMessage::drawNameTag(cTrans* context, s32 player, f32 x, f32 y, u32 colour) {
@@ -1065,7 +1066,7 @@ s32 uNetMessage::drawNameTag(cTrans* context, s32 player, f32 x, f32 y, u32 colo
 void uNetMessage::drawPointTag(cTrans* context, s32 points, f32 x, f32 y) {
     Entry tag;
     tag.mMsgNo = NetScriptPainter::MsgPointTag;
-    tag.mColour = kWhite;
+    tag.mColour = menu::kWhiteRgb;
     tag.mState = StateFixed;
     tag.mAlpha = 1.0f;
     tag.mParams[0] = points;
@@ -1123,7 +1124,7 @@ bool uNetMessage::placeTag(cTrans* context, const uCharacter& unit, f32 height, 
 }
 
 void uNetMessage::draw(cTrans* context) {
-    const sVelderNetwork* net = network();
+    const sVelderNetwork* net = online::velderNetwork();
     if (!net || !net->mIsInNetPlay || !isBattleRunning())
         return;
     for (u32 i = 0; i < 2; ++i) {
@@ -1134,7 +1135,7 @@ void uNetMessage::draw(cTrans* context) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const sInfoManager* info = sInfoManager::spInstance;
     const s32 local = cPlayer::getLocalNo();
-    if (!rules || !info || !isPlayerNo(local))
+    if (!rules || !info || !netMessageIsPlayerNo(local))
         return;
     const auto bodyOf = [](s32 player, f32& height) -> const uCharacter* {
         const cPlayer* slot = cPlayer::getSlot(player);
@@ -1166,9 +1167,9 @@ void uNetMessage::draw(cTrans* context) {
         if (!mate) {
             const uCharacter* character = cPlayer::getSlot(s32(player))->mpCtrlPl->mpChar;
             if (character && isBlinkAction(*character)) {
-                mTagBlink[player] = u16((mTagBlink[player] + 1) % kBlinkCycle);
+                mTagBlink[player] = u16((mTagBlink[player] + 1) % kNetMessageBlinkCycle);
                 if (mTagBlink[player] <= kBlinkWhite)
-                    colour = 0xFF000000 | kWhite;
+                    colour = 0xFF000000 | menu::kWhiteRgb;
             } else {
                 mTagBlink[player] = 0;
             }
@@ -1185,15 +1186,15 @@ void uNetMessage::draw(cTrans* context) {
                                      uSprLayout::scaleY(y - 2.0f), uSprLayout::scaleX(32.0f),
                                      uSprLayout::scaleY(24.0f)};
             sMessage::spInstance->drawDesignSprite(context, talking ? kSpriteTalking : kSpriteSilent, rect, 0,
-                                                   0xFF000000 | kWhite, nullptr);
+                                                   0xFF000000 | menu::kWhiteRgb, nullptr);
         }
-        if (sessionRule() == 5 && work.kfpCountPersonal[player] > 0 && sMessage::spInstance) {
+        if (netMessageSessionRule() == 5 && work.kfpCountPersonal[player] > 0 && sMessage::spInstance) {
             char count[16];
             std::snprintf(count, sizeof(count), "%d", work.kfpCountPersonal[player]);
             f32 w = 0.0f, h = 0.0f;
             getFontCell(3, w, h);
             sMessage::TextStyle style;
-            style.mColour = 0xFF000000 | kWhite;
+            style.mColour = 0xFF000000 | menu::kWhiteRgb;
             sMessage::spInstance->drawText(context, count, {x, y - h, w, h}, style);
         }
     }

@@ -1,5 +1,6 @@
 #include "uPublicReq.h"
 
+#include "GameShared.h"
 #include "ZeColor.h"
 #include "ZeProperty.h"
 #include "sInfoManager.h"
@@ -25,11 +26,6 @@ constexpr const char* kParamNames[uPublicReq::kParamNum] = {
     "mParam[0]", "mParam[1]", "mParam[2]", "mParam[3]", "mParam[4]", "mParam[5]", "mParam[6]", "mParam[7]"};
 constexpr const char* kParamFNames[uPublicReq::kParamFNum] = {"mParamF[0]", "mParamF[1]", "mParamF[2]",
                                                               "mParamF[3]"};
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
 
 u32 subtitleFlags(s32 mode) {
     if (mode == 1)

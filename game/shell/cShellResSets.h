@@ -3,6 +3,10 @@
 // order, with the requests of other shell classes chained behind them, and the hold of one shell on its set.
 #include "cResMan.h"
 
+/// The sound banks that many shell classes load into their sets.
+constexpr const char* kShellWaterBank = "EF\\EF_WATER\\EF_WATER";
+constexpr const char* kShellCommonBank = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
+
 /// An "other" slot's resource: its class and path.
 struct ShellResOther {
     const ZeClassInfo* mpRecord = nullptr;

@@ -1,9 +1,11 @@
 #include "uShellEffect.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "cPlayer.h"
 #include "sAreaHit.h"
+#include "sAreaManager.h"
 #include "sVibMgr.h"
 #include "uCharacter.h"
 
@@ -11,19 +13,19 @@ ZE_CLASS_DEFINE_EX(uShellEffect, uVelderEffectEdit, Effect, 0, ZeClassInfo::Flag
 
 namespace {
 
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
-
 /// The local player's character when it and its controller are created or alive.
-const uCharacter* localCharacter() {
+const uCharacter* shellEffectLocalCharacter() {
     const cPlayer* player = cPlayer::getLocal();
     const uCharacter* character = player ? player->getChar() : nullptr;
     return character && isLive(character) ? character : nullptr;
 }
 
 }  // namespace
+
+sAreaManager* uShellEffect::water() {
+    sAreaManager* areas = sAreaManager::getInstance();
+    return areas && areas->hasWater() ? areas : nullptr;
+}
 
 uShellEffect::uShellEffect() {
     uEffectEdit::init(nullptr, 0, nullptr, nullptr, 0);
@@ -170,7 +172,7 @@ void uShellEffect::draw(cTrans* context) {
 
 void uShellEffect::requestPadVibration(u8 level, u16 start, u16 end, u16 time, const ZeVector3& pos,
                                        u8 priority, f32 range) {
-    const uCharacter* local = localCharacter();
+    const uCharacter* local = shellEffectLocalCharacter();
     f32 scale = 1.0f;
     if (local) {
         const f32 distance = length(pos - local->getPos());

@@ -9,6 +9,8 @@
 #include <cstddef>
 
 /// The first part of every effect shell's per-type row: the attack block, then the flight values.
+class sAreaManager;
+
 struct cShellParam {
     cHitParam::Param mParam;
     f32 mMoveTimer;  // frames
@@ -24,6 +26,8 @@ class uShellEffect : public uVelderEffectEdit {
     ZE_CLASS(uShellEffect, uVelderEffectEdit)
 public:
     uShellEffect();
+    /// The stage's area manager when the stage has water; null otherwise.
+    static sAreaManager* water();
     /// Releases the effect and the hit set.
     ~uShellEffect() override;
 

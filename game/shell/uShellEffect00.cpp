@@ -1,6 +1,8 @@
 #include "uShellEffect00.h"
 
+#include "GameShared.h"
 #include "cPlayer.h"
+#include "cShellResSets.h"
 #include "rEffectSetDataList.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
@@ -20,23 +22,18 @@ ZE_CLASS_DEFINE(uShellEffect00, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr f32 kOneDegree = 0.017453292f;
 constexpr f32 kThreeDegrees = 0.05235988f;
 constexpr f32 kFarHit = 2000.0f;
 constexpr u32 kFarHitEffect = 0x11A;
-constexpr u8 kWaterMaterial = 33;
+constexpr u8 kFx00WaterMaterial = 33;
 constexpr u8 kSoftMaterial = 19;
-constexpr s32 kSplashMaterial = 9;
-constexpr const char* kWaterSound = "EF\\EF_WATER\\EF_WATER";
-constexpr const char* kCommonSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
+constexpr s32 kFx00SplashMaterial = 9;
 constexpr const char* kMechSound = "SH\\SH_0242\\SH_0242";
 
-constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
-                          u64 attribute, u32 destruction, f32 decPower, f32 timer, f32 radius, f32 speed,
-                          f32 acceleration) {
+constexpr cShellParam fx00Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
+                              u64 attribute, u32 destruction, f32 decPower, f32 timer, f32 radius, f32 speed,
+                              f32 acceleration) {
     cShellParam r = {};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = shrink;
@@ -57,74 +54,74 @@ constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, 
     return r;
 }
 
-constexpr cShellParam kRows[uShellEffect00::kTypeNum] = {
-    row(100, 95, 15, 0, 0, 5, 0, 0x42000000000, 1, 0.15f, 2, 20, 0, 0),
-    row(75, 65, 25, 0, 0, 5, 0, 0x8002400000000, 1, 0.2f, 2, 15, 0, 0),
-    row(55, 40, 30, 0, 0, 5, 0, 0x2000000000, 1, 0.1f, 8, 8, 800, 0),
-    row(480, 1000, 200, 3, 3, 20, 0, 0x42000000000, 1, 0, 1, 0.5f, 0, 0),
-    row(750, 500, 200, 3, 3, 20, 0, 0x8002400000000, 1, 0, 1, 1, 0, 0),
-    row(350, 350, 200, 3, 3, 20, 0, 0x2000000000, 1, 0, 8, 0.5f, 800, 0),
-    row(300, 110, 255, 2, 3, 20, 0, 0x40000000021, 1, 0.15f, 2, 60, 13, 0),
-    row(80, 110, 135, 1, 3, 8, 0, 0x40000000001, 1, 0.15f, 5, 30, 0, 3),
-    row(80, 110, 135, 1, 3, 8, 0, 0x8000400000001, 1, 0.15f, 5, 45, 0, 0),
-    row(80, 120, 50, 1, 3, 8, 0, 0x0, 1, 0.15f, 8, 10, 800, 0),
-    row(125, 125, 20, 2, 2, 8, 0, 0x42000000000, 16, 0.05f, 2, 25, 0, 0),
-    row(95, 80, 90, 2, 2, 8, 0, 0x8002400000000, 16, 0.05f, 2, 15, 0, 0),
-    row(70, 50, 100, 2, 2, 8, 0, 0x2000000000, 16, 0.05f, 8, 10, 800, 0),
-    row(200, 240, 240, 3, 3, 20, 0, 0x40000000001, 16, 0.2f, 8, 35, 800, 0),
-    row(220, 240, 240, 3, 3, 20, 0, 0x8000400000001, 16, 0.2f, 8, 60, 800, 0),
-    row(180, 500, 200, 3, 3, 20, 0, 0x0, 16, 0.2f, 8, 20, 800, 0),
-    row(300, 3000, 1500, 3, 3, 5, 0, 0x0, 16, 0, 150, 100, 1000, 0),
-    row(480, 3000, 1500, 3, 5, 5, 0, 0x0, 16, 0, 150, 130, 1000, 0),
-    row(40, 30, 150, 1, 2, 5, 0, 0x4000, 16, 0, 150, 30, 300, 0),
-    row(1000, 0, 0, 5, 5, 5, 0, 0x4000, 16, 0, 150, 20, 700, 0),
-    row(3000, 0, 0, 0, 5, 5, 0, 0x40000004000, 16, 0, 150, 130, 700, 2),
-    row(3500, 300, 1500, 0, 5, 5, 0, 0x40000004000, 16, 0, 150, 130, 500, 2),
-    row(300, 3000, 3000, 3, 3, 5, 0, 0x0, 16, 0, 150, 200, 80, 0),
-    row(60, 30, 100, 1, 2, 8, 1, 0x42000000000, 16, 0.05f, 2, 25, 0, 0),
-    row(430, 800, 800, 0, 5, 5, 0, 0x4000, 16, 0, 180, 30, 750, 0),
-    row(200, 50, 25, 2, 5, 5, 0, 0x8002400001000, 1, 0.35f, 8, 20, 2500, 0),
-    row(600, 400, 200, 3, 3, 20, 0, 0x8002400001000, 1, 0.3f, 5, 20, 2000, 0),
-    row(120, 32, 25, 0, 0, 5, 0, 0x28000400005000, 4, 0, 40, 75, 10, 0),
-    row(5000, 5000, 5000, 10, 10, 40, 20, 0x48000400000000, 16, 0, 10, 80, 5, 0),
-    row(1200, 4500, 4500, 0, 10, 40, 20, 0x8000400005000, 64, 0, 5, 80, 5, 0),
-    row(1500, 4000, 4000, 5, 5, 20, 0, 0x9002400001000, 16, 0, 90, 45, 40000, 0),
+constexpr cShellParam kFx00Rows[uShellEffect00::kTypeNum] = {
+    fx00Row(100, 95, 15, 0, 0, 5, 0, 0x42000000000, 1, 0.15f, 2, 20, 0, 0),
+    fx00Row(75, 65, 25, 0, 0, 5, 0, 0x8002400000000, 1, 0.2f, 2, 15, 0, 0),
+    fx00Row(55, 40, 30, 0, 0, 5, 0, 0x2000000000, 1, 0.1f, 8, 8, 800, 0),
+    fx00Row(480, 1000, 200, 3, 3, 20, 0, 0x42000000000, 1, 0, 1, 0.5f, 0, 0),
+    fx00Row(750, 500, 200, 3, 3, 20, 0, 0x8002400000000, 1, 0, 1, 1, 0, 0),
+    fx00Row(350, 350, 200, 3, 3, 20, 0, 0x2000000000, 1, 0, 8, 0.5f, 800, 0),
+    fx00Row(300, 110, 255, 2, 3, 20, 0, 0x40000000021, 1, 0.15f, 2, 60, 13, 0),
+    fx00Row(80, 110, 135, 1, 3, 8, 0, 0x40000000001, 1, 0.15f, 5, 30, 0, 3),
+    fx00Row(80, 110, 135, 1, 3, 8, 0, 0x8000400000001, 1, 0.15f, 5, 45, 0, 0),
+    fx00Row(80, 120, 50, 1, 3, 8, 0, 0x0, 1, 0.15f, 8, 10, 800, 0),
+    fx00Row(125, 125, 20, 2, 2, 8, 0, 0x42000000000, 16, 0.05f, 2, 25, 0, 0),
+    fx00Row(95, 80, 90, 2, 2, 8, 0, 0x8002400000000, 16, 0.05f, 2, 15, 0, 0),
+    fx00Row(70, 50, 100, 2, 2, 8, 0, 0x2000000000, 16, 0.05f, 8, 10, 800, 0),
+    fx00Row(200, 240, 240, 3, 3, 20, 0, 0x40000000001, 16, 0.2f, 8, 35, 800, 0),
+    fx00Row(220, 240, 240, 3, 3, 20, 0, 0x8000400000001, 16, 0.2f, 8, 60, 800, 0),
+    fx00Row(180, 500, 200, 3, 3, 20, 0, 0x0, 16, 0.2f, 8, 20, 800, 0),
+    fx00Row(300, 3000, 1500, 3, 3, 5, 0, 0x0, 16, 0, 150, 100, 1000, 0),
+    fx00Row(480, 3000, 1500, 3, 5, 5, 0, 0x0, 16, 0, 150, 130, 1000, 0),
+    fx00Row(40, 30, 150, 1, 2, 5, 0, 0x4000, 16, 0, 150, 30, 300, 0),
+    fx00Row(1000, 0, 0, 5, 5, 5, 0, 0x4000, 16, 0, 150, 20, 700, 0),
+    fx00Row(3000, 0, 0, 0, 5, 5, 0, 0x40000004000, 16, 0, 150, 130, 700, 2),
+    fx00Row(3500, 300, 1500, 0, 5, 5, 0, 0x40000004000, 16, 0, 150, 130, 500, 2),
+    fx00Row(300, 3000, 3000, 3, 3, 5, 0, 0x0, 16, 0, 150, 200, 80, 0),
+    fx00Row(60, 30, 100, 1, 2, 8, 1, 0x42000000000, 16, 0.05f, 2, 25, 0, 0),
+    fx00Row(430, 800, 800, 0, 5, 5, 0, 0x4000, 16, 0, 180, 30, 750, 0),
+    fx00Row(200, 50, 25, 2, 5, 5, 0, 0x8002400001000, 1, 0.35f, 8, 20, 2500, 0),
+    fx00Row(600, 400, 200, 3, 3, 20, 0, 0x8002400001000, 1, 0.3f, 5, 20, 2000, 0),
+    fx00Row(120, 32, 25, 0, 0, 5, 0, 0x28000400005000, 4, 0, 40, 75, 10, 0),
+    fx00Row(5000, 5000, 5000, 10, 10, 40, 20, 0x48000400000000, 16, 0, 10, 80, 5, 0),
+    fx00Row(1200, 4500, 4500, 0, 10, 40, 20, 0x8000400005000, 64, 0, 5, 80, 5, 0),
+    fx00Row(1500, 4000, 4000, 5, 5, 20, 0, 0x9002400001000, 16, 0, 90, 45, 40000, 0),
 };
 
 // The nine groups: the common sound bank in slot 3 (the mech guns' own bank in slot 0 too), then the
 // effect lists.
-constexpr u32 kGroup0[] = {0x0B000004, 0x03000019, 0x040000CD, 0x040000CE, 0x040000CF,
-                           0x040000D0, 0x040000F2, 0x03000044, 0x0400014E, 0x0400014F};
-constexpr u32 kGroup1[] = {0x0B000004, 0x03000019, 0x040000CD, 0x040000CE, 0x040000CF, 0x040000D0,
-                           0x040000F2, 0x0000011A, 0x03000044, 0x0400014E, 0x0400014F};
-constexpr u32 kGroup2[] = {0x0B000004, 0x03000019, 0x040000D1, 0x040000D2, 0x040000D3,
-                           0x040000D4, 0x040000F4, 0x03000044, 0x04000150, 0x04000151};
-constexpr u32 kGroup3[] = {0x0B000004, 0x0300001A, 0x040000C4, 0x040000C5, 0x040000C6,
-                           0x040000C7, 0x040000F3, 0x03000045, 0x04000152, 0x04000153};
-constexpr u32 kGroup4[] = {0x0B000004, 0x0300001A, 0x040000C8, 0x040000C9, 0x040000CA,
-                           0x040000CB, 0x040000F3, 0x03000045, 0x04000154, 0x04000155};
-constexpr u32 kGroup5[] = {0x0B000000, 0x0300002A};
-constexpr u32 kGroup6[] = {0x0B000001, 0x03000033, 0x04000172, 0x04000173};
+constexpr u32 kFx00Group0[] = {0x0B000004, 0x03000019, 0x040000CD, 0x040000CE, 0x040000CF,
+                               0x040000D0, 0x040000F2, 0x03000044, 0x0400014E, 0x0400014F};
+constexpr u32 kFx00Group1[] = {0x0B000004, 0x03000019, 0x040000CD, 0x040000CE, 0x040000CF, 0x040000D0,
+                               0x040000F2, 0x0000011A, 0x03000044, 0x0400014E, 0x0400014F};
+constexpr u32 kFx00Group2[] = {0x0B000004, 0x03000019, 0x040000D1, 0x040000D2, 0x040000D3,
+                               0x040000D4, 0x040000F4, 0x03000044, 0x04000150, 0x04000151};
+constexpr u32 kFx00Group3[] = {0x0B000004, 0x0300001A, 0x040000C4, 0x040000C5, 0x040000C6,
+                               0x040000C7, 0x040000F3, 0x03000045, 0x04000152, 0x04000153};
+constexpr u32 kFx00Group4[] = {0x0B000004, 0x0300001A, 0x040000C8, 0x040000C9, 0x040000CA,
+                               0x040000CB, 0x040000F3, 0x03000045, 0x04000154, 0x04000155};
+constexpr u32 kFx00Group5[] = {0x0B000000, 0x0300002A};
+constexpr u32 kFx00Group6[] = {0x0B000001, 0x03000033, 0x04000172, 0x04000173};
 constexpr u32 kGroup7[] = {0x0B000002, 0x03000036, 0x03000035};
 constexpr u32 kGroup8[] = {0x0B000024, 0x0B000025, 0x03000019, 0x040000CD, 0x040000CE, 0x040000CF,
                            0x040000D0, 0x040000F2, 0x03000044, 0x0400014E, 0x0400014F};
 
-constexpr u32 kGroupNum = 9;
+constexpr u32 kFx00GroupNum = 9;
 template <u32 N>
 constexpr ShellResDesc common(const u32 (&effects)[N]) {
-    return {nullptr, {nullptr, nullptr, nullptr, kCommonSound}, effects, N, nullptr, 0};
+    return {nullptr, {nullptr, nullptr, nullptr, kShellCommonBank}, effects, N, nullptr, 0};
 }
 template <u32 N>
 constexpr ShellResDesc mech(const u32 (&effects)[N]) {
-    return {nullptr, {kMechSound, nullptr, nullptr, kCommonSound}, effects, N, nullptr, 0};
+    return {nullptr, {kMechSound, nullptr, nullptr, kShellCommonBank}, effects, N, nullptr, 0};
 }
-cResMan sSets[kGroupNum];
-const ShellResDesc kDescs[kGroupNum] = {common(kGroup0), common(kGroup1), common(kGroup2),
-                                        common(kGroup3), common(kGroup4), common(kGroup5),
-                                        mech(kGroup6),   mech(kGroup7),   common(kGroup8)};
+cResMan sFx00Sets[kFx00GroupNum];
+const ShellResDesc kFx00Descs[kFx00GroupNum] = {common(kFx00Group0), common(kFx00Group1), common(kFx00Group2),
+                                                common(kFx00Group3), common(kFx00Group4), common(kFx00Group5),
+                                                mech(kFx00Group6),   mech(kGroup7),       common(kGroup8)};
 constexpr s8 kTypeGroup[uShellEffect00::kTypeNum] = {0, 0, 0, 1, 1, 1, 2,  2, 2, 2, 3, 3, 3, 4, 4, 4,
                                                      5, 5, 6, 6, 7, 7, -1, 3, 6, 0, 2, 8, 3, 3, 4};
-const ShellResType kTypes[uShellEffect00::kTypeNum] = {
+const ShellResType kFx00Types[uShellEffect00::kTypeNum] = {
     {kTypeGroup[0]},  {kTypeGroup[1]},  {kTypeGroup[2]},  {kTypeGroup[3]},  {kTypeGroup[4]},
     {kTypeGroup[5]},  {kTypeGroup[6]},  {kTypeGroup[7]},  {kTypeGroup[8]},  {kTypeGroup[9]},
     {kTypeGroup[10]}, {kTypeGroup[11]}, {kTypeGroup[12]}, {kTypeGroup[13]}, {kTypeGroup[14]},
@@ -133,7 +130,7 @@ const ShellResType kTypes[uShellEffect00::kTypeNum] = {
     {kTypeGroup[25]}, {kTypeGroup[26]}, {kTypeGroup[27]}, {kTypeGroup[28]}, {kTypeGroup[29]},
     {kTypeGroup[30]},
 };
-const cShellResSets sResSets(sSets, kDescs, kTypes, true);
+const cShellResSets sFx00ResSets(sFx00Sets, kFx00Descs, kFx00Types, true);
 
 /// Trail kind, class, most effects a segment and spread, by type.
 struct TrailRow {
@@ -173,14 +170,10 @@ constexpr TrailRow kTrailRows[uShellEffect00::kTypeNum] = {
     {8, 0, 0, 0},
     {1, 3, 4, kThreeDegrees},
 };
+constexpr TrailRow kNoTrail = {0, 1, 0, 0};
 
 bool inList(u8 type, std::initializer_list<u8> types) {
     return std::find(types.begin(), types.end(), type) != types.end();
-}
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
 }
 
 /// The shortest turn of +Z onto `dir` (unit); a half turn about Y when they nearly oppose.
@@ -192,22 +185,17 @@ ZeQuaternion turnFromZ(const ZeVector3& dir) {
     return normalize(ZeQuaternion(axis.x, axis.y, axis.z, 1.0f + d));
 }
 
-sAreaManager* water() {
-    sAreaManager* areas = sAreaManager::getInstance();
-    return areas && areas->hasWater() ? areas : nullptr;
-}
-
-bool isUnderWaterAt(const ZeVector3& pos) {
-    const sAreaManager* areas = water();
+bool fx00IsUnderWaterAt(const ZeVector3& pos) {
+    const sAreaManager* areas = uShellEffect::water();
     return areas && areas->isUnderWater(pos);
 }
 
 bool waterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) {
-    const sAreaManager* areas = water();
+    const sAreaManager* areas = uShellEffect::water();
     return areas && areas->getWaterCrossing(out, from, to);
 }
 
-f32 randomUnit() {
+f32 fx00RandomUnit() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->randomUnit() : 0.0f;
 }
@@ -231,10 +219,10 @@ uShellEffect00::uShellEffect00(const ZeVector3& start, const ZeVector3& target, 
 }
 
 s32 uShellEffect00::getTypeGroup(u8 type) { return type < kTypeNum ? kTypeGroup[type] : -1; }
-const cShellParam& uShellEffect00::getRow(u8 type) { return kRows[type < kTypeNum ? type : 0]; }
-bool uShellEffect00::requestResources(u8 type) { return sResSets.request(type); }
-void uShellEffect00::releaseResources(u8 type) { sResSets.release(type); }
-bool uShellEffect00::isReady() { return mHold.bind(sResSets, mShellType, this); }
+const cShellParam& uShellEffect00::getRow(u8 type) { return kFx00Rows[type < kTypeNum ? type : 0]; }
+bool uShellEffect00::requestResources(u8 type) { return sFx00ResSets.request(type); }
+void uShellEffect00::releaseResources(u8 type) { sFx00ResSets.release(type); }
+bool uShellEffect00::isReady() { return mHold.bind(sFx00ResSets, mShellType, this); }
 
 uShellEffect00::Trail uShellEffect00::getTrailEffect(u32 kind, bool underWater) const {
     u32 id = 0;
@@ -284,14 +272,13 @@ uShellEffect00::Trail uShellEffect00::getTrailEffect(u32 kind, bool underWater) 
 
 bool uShellEffect00::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                            u8 type) {
-    if (type >= kTypeNum)
-        return false;  // no row to read
-    const cShellParam& r = kRows[type];
+    // Types past the table fly with the first row's hit values and no trail.
+    const cShellParam& r = getRow(type);
     if (!setupHit(start, &r, type, owner, group))
         return false;
     mAcceleration = r.mAcceleration;
     mIsLocalShot = cPlayer::isLocalChar(owner);
-    const TrailRow& trail = kTrailRows[type];
+    const TrailRow& trail = type < kTypeNum ? kTrailRows[type] : kNoTrail;
     mTrailKind = trail.mKind;
     mTrailClass = trail.mClass;
     mTrailMax = trail.mMax;
@@ -304,7 +291,7 @@ bool uShellEffect00::setup(const ZeVector3& start, const ZeVector3& target, cUni
             mTrailKind = 10;
     }
     mIsInstant = r.mSpeed == 0.0f || type == 25 || type == 26;
-    const Trail found = getTrailEffect(mTrailKind, isUnderWaterAt(start));
+    const Trail found = getTrailEffect(mTrailKind, fx00IsUnderWaterAt(start));
     mTrailStep = found.mStep;
     if (found.mpList) {
         if (!mIsInstant)
@@ -324,7 +311,7 @@ bool uShellEffect00::setup(const ZeVector3& start, const ZeVector3& target, cUni
     if (type == 25 || type == 26)
         mSpeed = r.mSpeed;
     mDirectionFlag |= DirTracked;
-    d = normalised(d);
+    d = normalisedOrSelf(d);
     setDir(d);
     mFirePos = start;
     mTargetPos = target;
@@ -350,9 +337,9 @@ bool uShellEffect00::moveShell() {
                 on = 32;
             }
             if (above >= 0) {
-                sVelderSound::spInstance->playSeByNameAt(kWaterSound, above, this, lifted(at, 10.0f), nullptr,
-                                                         0);
-                sVelderSound::spInstance->playSeByNameAt(kWaterSound, on, this, at, nullptr, 0);
+                sVelderSound::spInstance->playSeByNameAt(kShellWaterBank, above, this, lifted(at, 10.0f),
+                                                         nullptr, 0);
+                sVelderSound::spInstance->playSeByNameAt(kShellWaterBank, on, this, at, nullptr, 0);
             }
         }
         return false;
@@ -407,14 +394,14 @@ void uShellEffect00::splashCrossing(const ZeVector3& from, const ZeVector3& to, 
     const ZeVector3 under = lifted(at, -10.0f);
     sVelderEffect* effect = sVelderEffect::getInstance();
     if (effect && !below)
-        effect->requestEffectKind4(getWaterEffectId(), kSplashMaterial, &at, nullptr, nullptr, 0, 0, 0,
+        effect->requestEffectKind4(getWaterEffectId(), kFx00SplashMaterial, &at, nullptr, nullptr, 0, 0, 0,
                                    kEffectLine);
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        sound->playSeByNameAt(kWaterSound, 20 + family, this, lifted(at, 10.0f), nullptr, 0);
-        sound->playSeByNameAt(kWaterSound, 31 + family, this, under, nullptr, 0);
+        sound->playSeByNameAt(kShellWaterBank, 20 + family, this, lifted(at, 10.0f), nullptr, 0);
+        sound->playSeByNameAt(kShellWaterBank, 31 + family, this, under, nullptr, 0);
     }
     if (effect && below)
-        effect->requestEffectKind4(getWaterEffectId(), kSplashMaterial, &under, nullptr, nullptr, 0, 0, 0,
+        effect->requestEffectKind4(getWaterEffectId(), kFx00SplashMaterial, &under, nullptr, nullptr, 0, 0, 0,
                                    kEffectLine);
 }
 
@@ -432,7 +419,7 @@ u32 uShellEffect00::getWaterEffectId() const {
 }
 
 void uShellEffect00::playGroupSound(s32 no, const ZeVector3& pos) {
-    const cResMan* set = sResSets.getSet(mShellType);
+    const cResMan* set = sFx00ResSets.getSet(mShellType);
     rSoundRequest* request = set ? set->getSound(0) : nullptr;
     if (request && sVelderSound::spInstance)
         sVelderSound::spInstance->playSeAt(request, no, this, pos, nullptr, 0);
@@ -440,19 +427,19 @@ void uShellEffect00::playGroupSound(s32 no, const ZeVector3& pos) {
 
 void uShellEffect00::placeTrail(const ZeVector3& a, const ZeVector3& b) {
     const f32 distance = length(b - a);
-    const f32 offset = randomUnit() * 0.5f * mTrailStep;
+    const f32 offset = fx00RandomUnit() * 0.5f * mTrailStep;
     if (mTrailStep + offset > distance)
         return;
-    const Trail trail = getTrailEffect(mTrailKind, isUnderWaterAt(a));
+    const Trail trail = getTrailEffect(mTrailKind, fx00IsUnderWaterAt(a));
     if (trail.mpList) {
-        const ZeVector3 dir = normalised(b - a);
+        const ZeVector3 dir = normalisedOrSelf(b - a);
         const ZeQuaternion q0 = turnFromZ(dir);
         const f32 reach = mIsLocalShot ? distance : distance - mTrailStep;
         f32 h = offset;
         for (u32 n = 0; n < mTrailMax && h <= reach; ++n) {
             ZeVector3 d = dir;
             if (mTrailSpread != 0.0f) {
-                const f32 r1 = randomUnit(), r2 = randomUnit(), r3 = randomUnit();
+                const f32 r1 = fx00RandomUnit(), r2 = fx00RandomUnit(), r3 = fx00RandomUnit();
                 ZeMatrix m;
                 m.setRotationZYX(ZeVector3((2.0f * r1 - 1.0f) * mTrailSpread,
                                            (2.0f * r2 - 1.0f) * mTrailSpread, (2.0f * r3 - 1.0f) * kZePi));
@@ -471,7 +458,7 @@ void uShellEffect00::placeTrail(const ZeVector3& a, const ZeVector3& b) {
                     unit->setNoFogMode(true);
                 sUnit::spInstance->addUnit(kShellLine, unit);
             }
-            h += (1.5f + randomUnit()) * mTrailStep;
+            h += (1.5f + fx00RandomUnit()) * mTrailStep;
         }
         trail.mpList->release();
     }
@@ -494,31 +481,31 @@ void uShellEffect00::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
         if (sound)
             sound->playSeByNameAt(name, no, this, pos, nullptr, 0);
     };
-    const bool wet = isUnderWaterAt(pos);
+    const bool wet = fx00IsUnderWaterAt(pos);
     const bool farRule = (t >= 3 && t <= 5) || t == 30;
     if (t <= 5 || (t >= 7 && t <= 9) || t == 25 || t == 26) {
         if (wet) {
             kind3(0x03000044);
-            named(kWaterSound, 27);
+            named(kShellWaterBank, 27);
         } else {
             kind3(0x03000019);
         }
-        named(kCommonSound, 0);
+        named(kShellCommonBank, 0);
         if (sound)
             sound->playSeTable0At(material, 0, this, pos);
     } else if ((t >= 10 && t <= 15) || t == 23 || t >= 28) {
         if (wet) {
             kind3(0x03000045);
-            named(kWaterSound, 28);
+            named(kShellWaterBank, 28);
         } else {
             kind3(0x0300001A);
         }
-        named(kCommonSound, 15);
+        named(kShellCommonBank, 15);
         if (sound)
             sound->playSeTable0At(material, 0, this, pos);
     } else if (t == 18 || t == 19 || t == 24) {
         if (t != 18)
-            named(kCommonSound, 19);
+            named(kShellCommonBank, 19);
         kind3(0x03000033);
         playGroupSound(0, pos);
     } else if (t == 20 || t == 21) {
@@ -542,8 +529,8 @@ void uShellEffect00::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal
         return;
     sVelderEffect* effect = sVelderEffect::getInstance();
     sVelderSound* sound = sVelderSound::spInstance;
-    const bool wet = isUnderWaterAt(pos);
-    const u8 m = wet ? kWaterMaterial : material;
+    const bool wet = fx00IsUnderWaterAt(pos);
+    const u8 m = wet ? kFx00WaterMaterial : material;
     const bool soft = wet || material == kSoftMaterial;
     const bool online = sNetwork::spInstance && sNetwork::spInstance->isOnlineMode();
     const bool nearHit = online || mIsLocalShot;
@@ -586,14 +573,14 @@ void uShellEffect00::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal
         kind4(pair[0], pair[1]);
         const u32 family = getSplashFamily();
         if (wet)
-            named(kWaterSound, family ? 28 : 27);
-        named(kCommonSound, family ? 15 : 0);
+            named(kShellWaterBank, family ? 28 : 27);
+        named(kShellCommonBank, family ? 15 : 0);
         if (sound)
             sound->playSeTable0At(m, s32(family), this, pos);
     } else if (t == 18 || t == 19 || t == 24) {
         kind4(0x04000172, 0x04000173);
         if (t != 18)
-            named(kCommonSound, 19);
+            named(kShellCommonBank, 19);
         playGroupSound(0, pos);
     } else if (t == 20 || t == 21) {
         named(kMechSound, 0);

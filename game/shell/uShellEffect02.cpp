@@ -1,6 +1,8 @@
 #include "uShellEffect02.h"
 
 #include "EffectDirection.h"
+#include "GameShared.h"
+#include "cShellResSets.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
 #include "sAreaManager.h"
@@ -17,17 +19,14 @@ ZE_CLASS_DEFINE(uShellEffect02, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u32 kSparkEffect = 0x0200001D;
-constexpr s32 kSplashMaterial = 9;
-constexpr s32 kShotKind = 3;
-constexpr const char* kWaterSound = "EF\\EF_WATER\\EF_WATER";
+constexpr s32 kFx02SplashMaterial = 9;
+constexpr s32 kFx02ShotKind = 3;
 constexpr const char* kBeamSound = "SH\\SH_0242\\SH_0242";
 constexpr const char* kBeamSound46 = "SH\\SH_0246\\SH_0246";
 
-constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
-                          u64 attribute, f32 radius, f32 speed, f32 timer = 30.0f) {
+constexpr cShellParam fx02Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
+                              u64 attribute, f32 radius, f32 speed, f32 timer = 30.0f) {
     cShellParam r = {};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = shrink;
@@ -44,88 +43,83 @@ constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, 
     return r;
 }
 
-constexpr cShellParam kRows[uShellEffect02::kTypeNum] = {
-    row(1000, 1000, 1000, 3, 3, 20, 0, 0x42000008000, 40, 500),
-    row(900, 1000, 1000, 3, 3, 20, 0, 0x8002400008000, 40, 500),
-    row(900, 1000, 1000, 3, 3, 20, 30, 0x2000008000, 20, 300),
-    row(1200, 1000, 1000, 3, 3, 10, 0, 0x2000008000, 25, 300),
-    row(1200, 1000, 1000, 3, 3, 10, 0, 0x8002400008000, 25, 300),
-    row(900, 1000, 1000, 3, 3, 10, 0, 0x2000008000, 25, 300),
-    row(2000, 2500, 2500, 4, 4, 20, 0, 0x42000008000, 50, 400),
-    row(1800, 2500, 2500, 4, 4, 20, 0, 0x8002400008000, 50, 400),
-    row(900, 1000, 1000, 3, 3, 20, 30, 0x2000008000, 20, 300),
-    row(1200, 1000, 1000, 3, 3, 20, 0, 0x40000108000, 65, 300),
-    row(1100, 1000, 1000, 3, 3, 20, 0, 0x8000400108000, 50, 300),
-    row(1100, 1000, 1000, 3, 3, 20, 30, 0x108000, 20, 300),
-    row(1400, 1000, 1000, 4, 3, 16, 0, 0x108000, 25, 300),
-    row(1400, 1000, 1000, 4, 3, 16, 0, 0x8000400108000, 25, 300),
-    row(1400, 1000, 1000, 4, 3, 16, 0, 0x108000, 25, 300),
-    row(2400, 2500, 2500, 5, 4, 20, 0, 0x40000108000, 90, 200),
-    row(2300, 2500, 2500, 5, 4, 20, 0, 0x8000400108000, 75, 200),
-    row(1100, 1000, 1000, 3, 3, 20, 30, 0x108000, 20, 300),
-    row(120, 100, 90, 0, 0, 20, 0, 0x42000008000, 20, 450),
-    row(50, 65, 80, 0, 0, 20, 0, 0x8002400008000, 15, 450),
-    row(50, 45, 70, 0, 0, 20, 0, 0x2000008000, 10, 300),
-    row(400, 1000, 1000, 4, 3, 16, 0, 0x2000008000, 25, 300),
-    row(400, 1000, 1000, 4, 3, 16, 0, 0x8002400008000, 25, 300),
-    row(300, 1000, 1000, 4, 3, 16, 0, 0x2000008000, 25, 300),
-    row(400, 2300, 2500, 5, 4, 20, 0, 0x2000008000, 50, 400),
-    row(400, 2300, 2500, 5, 4, 20, 0, 0x8002400008000, 50, 400),
-    row(300, 2300, 2500, 5, 4, 20, 0, 0x2000008000, 30, 300),
-    row(300, 1000, 1000, 5, 3, 3, 5, 0x2000000000, 12, 300, 60.0f),
+constexpr cShellParam kFx02Rows[uShellEffect02::kTypeNum] = {
+    fx02Row(1000, 1000, 1000, 3, 3, 20, 0, 0x42000008000, 40, 500),
+    fx02Row(900, 1000, 1000, 3, 3, 20, 0, 0x8002400008000, 40, 500),
+    fx02Row(900, 1000, 1000, 3, 3, 20, 30, 0x2000008000, 20, 300),
+    fx02Row(1200, 1000, 1000, 3, 3, 10, 0, 0x2000008000, 25, 300),
+    fx02Row(1200, 1000, 1000, 3, 3, 10, 0, 0x8002400008000, 25, 300),
+    fx02Row(900, 1000, 1000, 3, 3, 10, 0, 0x2000008000, 25, 300),
+    fx02Row(2000, 2500, 2500, 4, 4, 20, 0, 0x42000008000, 50, 400),
+    fx02Row(1800, 2500, 2500, 4, 4, 20, 0, 0x8002400008000, 50, 400),
+    fx02Row(900, 1000, 1000, 3, 3, 20, 30, 0x2000008000, 20, 300),
+    fx02Row(1200, 1000, 1000, 3, 3, 20, 0, 0x40000108000, 65, 300),
+    fx02Row(1100, 1000, 1000, 3, 3, 20, 0, 0x8000400108000, 50, 300),
+    fx02Row(1100, 1000, 1000, 3, 3, 20, 30, 0x108000, 20, 300),
+    fx02Row(1400, 1000, 1000, 4, 3, 16, 0, 0x108000, 25, 300),
+    fx02Row(1400, 1000, 1000, 4, 3, 16, 0, 0x8000400108000, 25, 300),
+    fx02Row(1400, 1000, 1000, 4, 3, 16, 0, 0x108000, 25, 300),
+    fx02Row(2400, 2500, 2500, 5, 4, 20, 0, 0x40000108000, 90, 200),
+    fx02Row(2300, 2500, 2500, 5, 4, 20, 0, 0x8000400108000, 75, 200),
+    fx02Row(1100, 1000, 1000, 3, 3, 20, 30, 0x108000, 20, 300),
+    fx02Row(120, 100, 90, 0, 0, 20, 0, 0x42000008000, 20, 450),
+    fx02Row(50, 65, 80, 0, 0, 20, 0, 0x8002400008000, 15, 450),
+    fx02Row(50, 45, 70, 0, 0, 20, 0, 0x2000008000, 10, 300),
+    fx02Row(400, 1000, 1000, 4, 3, 16, 0, 0x2000008000, 25, 300),
+    fx02Row(400, 1000, 1000, 4, 3, 16, 0, 0x8002400008000, 25, 300),
+    fx02Row(300, 1000, 1000, 4, 3, 16, 0, 0x2000008000, 25, 300),
+    fx02Row(400, 2300, 2500, 5, 4, 20, 0, 0x2000008000, 50, 400),
+    fx02Row(400, 2300, 2500, 5, 4, 20, 0, 0x8002400008000, 50, 400),
+    fx02Row(300, 2300, 2500, 5, 4, 20, 0, 0x2000008000, 30, 300),
+    fx02Row(300, 1000, 1000, 5, 3, 3, 5, 0x2000000000, 12, 300, 60.0f),
 };
 
-constexpr cBeamSizeParam kSizes[3] = {
+constexpr cBeamSizeParam kFx02Sizes[3] = {
     {0.03f, 16, 9, 0.48f, 0.0625f},
     {0.03f, 16, 9, 0.72f, 0.05f},
     {0.03f, 16, 9, 1.0f, 0.041666668f},
 };
-constexpr u32 kColors[6] = {0xFF5799FD, 0xFFFD57FD, 0xFF5799FD, 0xFF5799FD, 0xFF99FD57, 0xFFFD5799};
+constexpr u32 kFx02Colors[6] = {0xFF5799FD, 0xFFFD57FD, 0xFF5799FD, 0xFF5799FD, 0xFF99FD57, 0xFFFD5799};
 
 // Start, impact and water effects and the impact sound by triplet of types (9 for type 27).
 struct TypeEffects {
     u32 mStart, mImpact, mWater;
     s32 mImpactSound;
 };
-constexpr TypeEffects kEffects[10] = {
+constexpr TypeEffects kFx02Effects[10] = {
     {0x0200000A, 0x03000008, 0x0400010B, 0}, {0x0200000B, 0x03000009, 0x0400010C, 1},
     {0x0200000C, 0x0300000A, 0x0400010C, 1}, {0x0200001E, 0x0300000B, 0x0400010D, 5},
     {0x0200001F, 0x0300000C, 0x0400010E, 6}, {0x02000020, 0x0300000D, 0x0400010E, 6},
     {0x0200000A, 0x03000008, 0, -1},         {0x0200000B, 0x03000009, 0, -1},
     {0x0200000C, 0x0300000A, 0, -1},         {0x02000079, 0x03000049, 0, 0},
 };
-const TypeEffects& effectsOf(u8 type) { return kEffects[type == 27 ? 9 : type / 3]; }
+const TypeEffects& effectsOf(u8 type) { return kFx02Effects[type == 27 ? 9 : type / 3]; }
 
-constexpr u32 kGroup0[] = {0x0200000A, 0x03000008, 0x0400010B};
-constexpr u32 kGroup1[] = {0x0200000B, 0x0200000C, 0x03000009, 0x0300000A, 0x0400010C};
-constexpr u32 kGroup2[] = {0x0200001E, 0x0300000B, 0x0400010D, 0x0200001D};
-constexpr u32 kGroup3[] = {0x0200001F, 0x02000020, 0x0300000C, 0x0300000D, 0x0400010E};
-constexpr u32 kGroup4[] = {0x0200000A, 0x03000008};
-constexpr u32 kGroup5[] = {0x0200000B, 0x0200000C, 0x03000009, 0x0300000A};
-constexpr u32 kGroup6[] = {0x02000079, 0x03000049};
+constexpr u32 kFx02Group0[] = {0x0200000A, 0x03000008, 0x0400010B};
+constexpr u32 kFx02Group1[] = {0x0200000B, 0x0200000C, 0x03000009, 0x0300000A, 0x0400010C};
+constexpr u32 kFx02Group2[] = {0x0200001E, 0x0300000B, 0x0400010D, 0x0200001D};
+constexpr u32 kFx02Group3[] = {0x0200001F, 0x02000020, 0x0300000C, 0x0300000D, 0x0400010E};
+constexpr u32 kFx02Group4[] = {0x0200000A, 0x03000008};
+constexpr u32 kFx02Group5[] = {0x0200000B, 0x0200000C, 0x03000009, 0x0300000A};
+constexpr u32 kFx02Group6[] = {0x02000079, 0x03000049};
 
-const ShellResOther kOthers[2] = {{&rTexture::sClassRecord, uShellEffect02::kBeamTexture},
-                                  {&rEffectAnimation::sClassRecord, uShellEffect02::kBeamAnim}};
+const ShellResOther kFx02Others[2] = {{&rTexture::sClassRecord, uShellEffect02::kBeamTexture},
+                                      {&rEffectAnimation::sClassRecord, uShellEffect02::kBeamAnim}};
 template <u32 N>
 ShellResDesc group(const char* sound, const u32 (&effects)[N]) {
-    return {nullptr, {sound}, effects, N, kOthers, 2};
+    return {nullptr, {sound}, effects, N, kFx02Others, 2};
 }
-constexpr u32 kGroupNum = 7;
-cResMan sSets[kGroupNum];
-const ShellResDesc kDescs[kGroupNum] = {group(kBeamSound, kGroup0),   group(kBeamSound, kGroup1),
-                                        group(kBeamSound46, kGroup2), group(kBeamSound46, kGroup3),
-                                        group(kBeamSound, kGroup4),   group(kBeamSound, kGroup5),
-                                        group(kBeamSound, kGroup6)};
-const ShellResType kTypes[uShellEffect02::kTypeNum] = {
+constexpr u32 kFx02GroupNum = 7;
+cResMan sFx02Sets[kFx02GroupNum];
+const ShellResDesc kFx02Descs[kFx02GroupNum] = {
+    group(kBeamSound, kFx02Group0),   group(kBeamSound, kFx02Group1), group(kBeamSound46, kFx02Group2),
+    group(kBeamSound46, kFx02Group3), group(kBeamSound, kFx02Group4), group(kBeamSound, kFx02Group5),
+    group(kBeamSound, kFx02Group6)};
+const ShellResType kFx02Types[uShellEffect02::kTypeNum] = {
     {0}, {0}, {0}, {1}, {1}, {1}, {1}, {1}, {1}, {2}, {2}, {2}, {3}, {3},
     {3}, {3}, {3}, {3}, {4}, {4}, {4}, {5}, {5}, {5}, {5}, {5}, {5}, {6},
 };
-const cShellResSets sResSets(sSets, kDescs, kTypes, true);
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
+const cShellResSets sFx02ResSets(sFx02Sets, kFx02Descs, kFx02Types, true);
 
 u8 sizeOf(u8 type) { return type == 27 ? 0 : u8((type % 9) / 3); }
 u8 colorOf(u8 type) { return type == 27 ? 5 : u8(type / 9); }
@@ -142,11 +136,12 @@ uShellEffect02::uShellEffect02(const ZeVector3& start, const ZeVector3& target, 
 }
 
 uShellEffect02::~uShellEffect02() {
-    if (sVelderSound* sound = sVelderSound::spInstance; sound && (sSets[2].getItem() || sSets[3].getItem())) {
-        if (sSets[2].getItem())
-            sound->stopSe(sSets[2].getSound(0), 0, this);
-        if (sSets[3].getItem())
-            sound->stopSe(sSets[3].getSound(0), 1, this);
+    if (sVelderSound* sound = sVelderSound::spInstance;
+        sound && (sFx02Sets[2].getItem() || sFx02Sets[3].getItem())) {
+        if (sFx02Sets[2].getItem())
+            sound->stopSe(sFx02Sets[2].getSound(0), 0, this);
+        if (sFx02Sets[3].getItem())
+            sound->stopSe(sFx02Sets[3].getSound(0), 1, this);
     }
     if (mpBeamTexture)
         mpBeamTexture->release();
@@ -154,12 +149,12 @@ uShellEffect02::~uShellEffect02() {
         mpBeamAnim->release();
 }
 
-bool uShellEffect02::requestResources(u8 type) { return sResSets.request(type); }
-void uShellEffect02::releaseResources(u8 type) { sResSets.release(type); }
-const cShellParam& uShellEffect02::getRow(u8 type) { return kRows[type < kTypeNum ? type : 0]; }
-const cBeamSizeParam& uShellEffect02::getSizeRow(u8 size) { return kSizes[size < 3 ? size : 0]; }
-u32 uShellEffect02::getColor(u8 index) { return kColors[index < 6 ? index : 0]; }
-bool uShellEffect02::isReady() { return mHold.bind(sResSets, mShellType, this); }
+bool uShellEffect02::requestResources(u8 type) { return sFx02ResSets.request(type); }
+void uShellEffect02::releaseResources(u8 type) { sFx02ResSets.release(type); }
+const cShellParam& uShellEffect02::getRow(u8 type) { return kFx02Rows[type < kTypeNum ? type : 0]; }
+const cBeamSizeParam& uShellEffect02::getSizeRow(u8 size) { return kFx02Sizes[size < 3 ? size : 0]; }
+u32 uShellEffect02::getColor(u8 index) { return kFx02Colors[index < 6 ? index : 0]; }
+bool uShellEffect02::isReady() { return mHold.bind(sFx02ResSets, mShellType, this); }
 
 bool uShellEffect02::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                            u8 type) {
@@ -168,23 +163,23 @@ bool uShellEffect02::setup(const ZeVector3& start, const ZeVector3& target, cUni
     mStartPos = start;
     setTransMode(3);
     setNoFogMode(true);
-    if (!setupHit(start, &kRows[type], type, owner, group))
+    if (!setupHit(start, &kFx02Rows[type], type, owner, group))
         return false;
     setPos(start);
-    setDir(normalised(target - start));
+    setDir(normalisedOrSelf(target - start));
     mIsEffectOn = false;
     mBeamSize = sizeOf(type);
-    mMoveTimer = kRows[type].mMoveTimer;
+    mMoveTimer = kFx02Rows[type].mMoveTimer;
     mLength = 0.0f;
     mFade = 1.0f;
     mBeamState = BeamStart;
-    mGrowTimer = f32(kSizes[mBeamSize].mGrowTime);
+    mGrowTimer = f32(kFx02Sizes[mBeamSize].mGrowTime);
     mBeamColor = colorOf(type);
     mpBeamTexture = static_cast<rTexture*>(
         velderLoadOptional(&rTexture::sClassRecord, kBeamTexture, sResource::RequestLoad));
     mpBeamAnim = static_cast<rEffectAnimation*>(
         velderLoadOptional(&rEffectAnimation::sClassRecord, kBeamAnim, sResource::RequestLoad));
-    mpResSet = sResSets.getSet(type);
+    mpResSet = sFx02ResSets.getSet(type);
     return true;
 }
 
@@ -225,7 +220,7 @@ void uShellEffect02::stopAt(const ZeVector3& pos) {
 
 bool uShellEffect02::moveShell() {
     const f32 dt = getDeltaTime();
-    const cShellParam& r = kRows[mShellType];
+    const cShellParam& r = kFx02Rows[mShellType];
     cHitTree::Node* node = mHit.getNode(0);
     if (mBeamState == BeamStart) {
         sVelderEffect* effect = sVelderEffect::getInstance();
@@ -280,11 +275,13 @@ bool uShellEffect02::moveShell() {
         if (areas && areas->hasWater() && areas->getWaterCrossing(at, before, head)) {
             const u32 water = effectsOf(mShellType).mWater;
             if (sVelderEffect* effect = sVelderEffect::getInstance(); effect && water)
-                effect->requestEffectKind4(water, kSplashMaterial, &at, nullptr, nullptr, 0, 0, 0,
+                effect->requestEffectKind4(water, kFx02SplashMaterial, &at, nullptr, nullptr, 0, 0, 0,
                                            kEffectLine);
             if (sVelderSound* sound = sVelderSound::spInstance) {
-                sound->playSeByNameAt(kWaterSound, 21, this, ZeVector3(at.x, at.y + 20.0f, at.z), nullptr, 0);
-                sound->playSeByNameAt(kWaterSound, 32, this, ZeVector3(at.x, at.y - 20.0f, at.z), nullptr, 0);
+                sound->playSeByNameAt(kShellWaterBank, 21, this, ZeVector3(at.x, at.y + 20.0f, at.z), nullptr,
+                                      0);
+                sound->playSeByNameAt(kShellWaterBank, 32, this, ZeVector3(at.x, at.y - 20.0f, at.z), nullptr,
+                                      0);
             }
         }
         return true;
@@ -297,7 +294,7 @@ bool uShellEffect02::moveShell() {
             return false;
         }
     }
-    mFade -= dt * kSizes[mBeamSize].mFadeRate;
+    mFade -= dt * kFx02Sizes[mBeamSize].mFadeRate;
     if (mFade < 0.0f) {
         mFade = 0.0f;
         return false;
@@ -315,7 +312,7 @@ void uShellEffect02::move3() {
     if (mBeamState == BeamFlight && !online && sBattle::spInstance) {
         sBattle::Shot shot;
         shot.mpOwner = mpOwner;
-        shot.mKind = kShotKind;
+        shot.mKind = kFx02ShotKind;
         shot.mLife = 1.0f;
         shot.mPosition = mPos;
         shot.mDirection = mDir;
@@ -335,7 +332,7 @@ void uShellEffect02::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
         return;
     const sAreaManager* areas = sAreaManager::getInstance();
     if (areas && areas->hasWater() && areas->isUnderWater(pos))
-        sound->playSeByNameAt(kWaterSound, 28, this, pos, nullptr, 0);
+        sound->playSeByNameAt(kShellWaterBank, 28, this, pos, nullptr, 0);
     rSoundRequest* request = mpResSet && mpResSet->getItem() ? mpResSet->getSound(0) : nullptr;
     if (effects.mImpactSound >= 0 && request)
         sound->playSeAt(request, effects.mImpactSound, this, pos, nullptr, 0);
@@ -354,7 +351,7 @@ void uShellEffect02::draw(cTrans* context) {
     if (!batch)
         return;
     batch->setTextureSet(prim->getTextureSetId(mpBeamTexture, nullptr, nullptr));
-    const cBeamSizeParam& size = kSizes[mBeamSize];
+    const cBeamSizeParam& size = kFx02Sizes[mBeamSize];
     u32 first = 0;
     const rEffectAnimation::FrameEntry* entry =
         mpBeamAnim->getFirstFrame(size.mAnimNo, first) ? mpBeamAnim->getFrameEntry(first) : nullptr;

@@ -1,5 +1,7 @@
 #include "uShellEffect04.h"
 
+#include "GameShared.h"
+#include "cShellResSets.h"
 #include "rEffectSetDataList.h"
 #include "sAreaManager.h"
 #include "sResource.h"
@@ -16,16 +18,12 @@ ZE_CLASS_DEFINE(uShellEffect04, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
-constexpr u8 kUnderWaterMaterial = 33;
-constexpr s32 kWaterMaterial = 9;
-constexpr const char* kWaterSound = "EF\\EF_WATER\\EF_WATER";
+constexpr u8 kFx04UnderWaterMaterial = 33;
+constexpr s32 kFx04WaterMaterial = 9;
 
-constexpr cShell04Param row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed,
-                            u64 attribute, u32 destruction, f32 timer, f32 radius, f32 speed, f32 turn,
-                            f32 cone, f32 retarget) {
+constexpr cShell04Param fx04Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed,
+                                u64 attribute, u32 destruction, f32 timer, f32 radius, f32 speed, f32 turn,
+                                f32 cone, f32 retarget) {
     cShell04Param r = {};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = shrink;
@@ -44,16 +42,16 @@ constexpr cShell04Param row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back
     return r;
 }
 
-constexpr cShell04Param kRows[uShellEffect04::kTypeNum] = {
-    row(200, 200, 30, 0, 0, 20, 0x40000000001, 2, 180, 15, 80, 60, 90, 3),
-    row(80, 60, 30, 0, 0, 20, 0x1, 2, 180, 15, 80, 60, 90, 3),
-    row(80, 60, 30, 0, 0, 20, 0x1, 2, 180, 15, 80, 60, 90, 3),
-    row(500, 1000, 2500, 3, 3, 40, 0x40000200001, 32, 180, 35, 60, 60, 120, 3),
-    row(500, 1000, 2500, 3, 3, 30, 0x200001, 32, 180, 35, 60, 60, 120, 3),
-    row(500, 1000, 2500, 3, 3, 30, 0x200001, 32, 180, 35, 80, 60, 120, 3),
-    row(600, 1200, 200, 2, 2, 20, 0x42000000001, 32, 150, 15, 500, 10, 150, 2),
-    row(450, 630, 200, 0, 0, 20, 0x8002400000001, 32, 150, 20, 500, 10, 150, 2),
-    row(300, 250, 200, 0, 0, 20, 0x2000000001, 32, 150, 15, 300, 10, 150, 2),
+constexpr cShell04Param kFx04Rows[uShellEffect04::kTypeNum] = {
+    fx04Row(200, 200, 30, 0, 0, 20, 0x40000000001, 2, 180, 15, 80, 60, 90, 3),
+    fx04Row(80, 60, 30, 0, 0, 20, 0x1, 2, 180, 15, 80, 60, 90, 3),
+    fx04Row(80, 60, 30, 0, 0, 20, 0x1, 2, 180, 15, 80, 60, 90, 3),
+    fx04Row(500, 1000, 2500, 3, 3, 40, 0x40000200001, 32, 180, 35, 60, 60, 120, 3),
+    fx04Row(500, 1000, 2500, 3, 3, 30, 0x200001, 32, 180, 35, 60, 60, 120, 3),
+    fx04Row(500, 1000, 2500, 3, 3, 30, 0x200001, 32, 180, 35, 80, 60, 120, 3),
+    fx04Row(600, 1200, 200, 2, 2, 20, 0x42000000001, 32, 150, 15, 500, 10, 150, 2),
+    fx04Row(450, 630, 200, 0, 0, 20, 0x8002400000001, 32, 150, 20, 500, 10, 150, 2),
+    fx04Row(300, 250, 200, 0, 0, 20, 0x2000000001, 32, 150, 15, 300, 10, 150, 2),
 };
 
 /// What each group shows and plays.
@@ -65,40 +63,27 @@ struct GroupLook {
     s32 mImpactSound;
     bool mIsSceneKind3;
 };
-constexpr GroupLook kLooks[3] = {{0x0B00001A, 0x0300001B, 0x040000E1, 0x0400010F, 0, false},
-                                 {0x0B00001B, 0x0300001C, 0x040000E2, 0x04000110, 1, false},
-                                 {0x0B000019, 0x0300001D, 0x0300001D, 0x04000111, 5, true}};
+constexpr GroupLook kFx04Looks[3] = {{0x0B00001A, 0x0300001B, 0x040000E1, 0x0400010F, 0, false},
+                                     {0x0B00001B, 0x0300001C, 0x040000E2, 0x04000110, 1, false},
+                                     {0x0B000019, 0x0300001D, 0x0300001D, 0x04000111, 5, true}};
 
 constexpr u32 kEffects0[] = {0x0300001B, 0x040000E1, 0x0B00001A, 0x0400010F};
 constexpr u32 kEffects1[] = {0x0300001C, 0x040000E2, 0x0B00001B, 0x04000110};
 constexpr u32 kEffects2[] = {0x0300001D, 0x040000E3, 0x0B000019, 0x04000111};
-cResMan sSets[3];
-const ShellResDesc kDescs[3] = {{nullptr, {"SH\\SH_0403\\SH_0403"}, kEffects0, 4, nullptr, 0},
-                                {nullptr, {"SH\\SH_0403\\SH_0403"}, kEffects1, 4, nullptr, 0},
-                                {nullptr, {"SH\\SH_0406\\SH_0406"}, kEffects2, 4, nullptr, 0}};
-const ShellResType kTypes[uShellEffect04::kTypeNum] = {{0}, {0}, {0}, {1}, {1}, {1}, {2}, {2}, {2}};
-const cShellResSets sResSets(sSets, kDescs, kTypes, true);
+cResMan sFx04Sets[3];
+const ShellResDesc kFx04Descs[3] = {{nullptr, {"SH\\SH_0403\\SH_0403"}, kEffects0, 4, nullptr, 0},
+                                    {nullptr, {"SH\\SH_0403\\SH_0403"}, kEffects1, 4, nullptr, 0},
+                                    {nullptr, {"SH\\SH_0406\\SH_0406"}, kEffects2, 4, nullptr, 0}};
+const ShellResType kFx04Types[uShellEffect04::kTypeNum] = {{0}, {0}, {0}, {1}, {1}, {1}, {2}, {2}, {2}};
+const cShellResSets sFx04ResSets(sFx04Sets, kFx04Descs, kFx04Types, true);
 
-const GroupLook& lookOf(u8 type) { return kLooks[std::min<u32>(type, uShellEffect04::kTypeNum - 1) / 3]; }
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-sAreaManager* water() {
-    sAreaManager* areas = sAreaManager::getInstance();
-    return areas && areas->hasWater() ? areas : nullptr;
+const GroupLook& fx04LookOf(u8 type) {
+    return kFx04Looks[std::min<u32>(type, uShellEffect04::kTypeNum - 1) / 3];
 }
 
 /// The slot-0 request of the type's group; null for a type past the table or a set not loaded.
 rSoundRequest* groupSound(u8 type) {
-    cResMan* set = sResSets.getSet(type);
+    cResMan* set = sFx04ResSets.getSet(type);
     return set && set->getItem() ? set->getSound(0) : nullptr;
 }
 
@@ -115,22 +100,22 @@ uShellEffect04::uShellEffect04(const ZeVector3& start, const ZeVector3& target, 
 
 uShellEffect04::~uShellEffect04() { stopLoopSound(); }
 
-bool uShellEffect04::requestResources(u8 type) { return sResSets.request(type); }
+bool uShellEffect04::requestResources(u8 type) { return sFx04ResSets.request(type); }
 
-void uShellEffect04::releaseResources(u8 type) { sResSets.release(type); }
+void uShellEffect04::releaseResources(u8 type) { sFx04ResSets.release(type); }
 
-const cShell04Param& uShellEffect04::getRow(u8 type) { return kRows[type < kTypeNum ? type : 0]; }
+const cShell04Param& uShellEffect04::getRow(u8 type) { return kFx04Rows[type < kTypeNum ? type : 0]; }
 
-bool uShellEffect04::isReady() { return mHold.bind(sResSets, mShellType, this); }
+bool uShellEffect04::isReady() { return mHold.bind(sFx04ResSets, mShellType, this); }
 
 bool uShellEffect04::setup(const ZeVector3& start, const ZeVector3& target, cUnit* targetUnit,
                            s32 targetJoint, cUnit* owner, cUnit* group, u8 type) {
     if (type >= kTypeNum)
         return false;  // no row to read
-    if (!setupHit(start, &kRows[type], type, owner, group))
+    if (!setupHit(start, &kFx04Rows[type], type, owner, group))
         return false;
     setPos(start);
-    setDir(normalised(target - start));
+    setDir(normalisedOrSelf(target - start));
     mpTarget = targetUnit && isLive(targetUnit) ? targetUnit : nullptr;
     mTargetJoint = targetJoint;
     mTargetPos = target;
@@ -144,7 +129,7 @@ bool uShellEffect04::setup(const ZeVector3& start, const ZeVector3& target, cUni
             sound->setSeParam14(request, 0, this, 10.0f, 0);
         }
     }
-    if (const char* path = sVelderEffect::getFilePath(lookOf(type).mBound)) {
+    if (const char* path = sVelderEffect::getFilePath(fx04LookOf(type).mBound)) {
         if (auto* list = static_cast<rEffectSetDataList*>(
                 velderLoadOptional(&rEffectSetDataList::sClassRecord, path, sResource::RequestLoad))) {
             setSetDataList(list);
@@ -218,7 +203,7 @@ bool uShellEffect04::moveHoming() {
         if (!mpTarget) {
             mIsHoming = false;
         } else {
-            const ZeVector3 to = normalised(mTargetPos - mPos);
+            const ZeVector3 to = normalisedOrSelf(mTargetPos - mPos);
             if (to.x != 0.0f || to.y != 0.0f || to.z != 0.0f) {
                 const f32 c = std::clamp(dot(getDir(), to), -1.0f, 1.0f);
                 if (c < (90.0f - row.mConeAngle) * 0.011111111f) {
@@ -228,7 +213,7 @@ bool uShellEffect04::moveHoming() {
                     const f32 m = row.mTurnRate * kDegree;
                     if (a > m) {
                         const f32 t = m / a;
-                        setDir(normalised(getDir() * (1.0f - t) + to * t));
+                        setDir(normalisedOrSelf(getDir() * (1.0f - t) + to * t));
                     } else {
                         setDir(to);
                     }
@@ -245,13 +230,13 @@ bool uShellEffect04::moveHoming() {
     }
     setPos(next);
     ZeVector3 at;
-    if (sAreaManager* areas = water(); areas && areas->getWaterCrossing(at, old, next)) {
+    if (sAreaManager* areas = uShellEffect::water(); areas && areas->getWaterCrossing(at, old, next)) {
         if (sVelderEffect* effect = sVelderEffect::getInstance())
-            effect->requestEffectKind4(lookOf(mShellType).mWater, kWaterMaterial, &at, nullptr, nullptr, 0, 0,
-                                       0, kEffectLine);
+            effect->requestEffectKind4(fx04LookOf(mShellType).mWater, kFx04WaterMaterial, &at, nullptr,
+                                       nullptr, 0, 0, 0, kEffectLine);
         if (sVelderSound* sound = sVelderSound::spInstance) {
-            sound->playSeByNameAt(kWaterSound, 20, this, at + ZeVector3(0, 20, 0), nullptr, 0);
-            sound->playSeByNameAt(kWaterSound, 31, this, at - ZeVector3(0, 20, 0), nullptr, 0);
+            sound->playSeByNameAt(kShellWaterBank, 20, this, at + ZeVector3(0, 20, 0), nullptr, 0);
+            sound->playSeByNameAt(kShellWaterBank, 31, this, at - ZeVector3(0, 20, 0), nullptr, 0);
         }
     }
     return true;
@@ -262,9 +247,9 @@ void uShellEffect04::playImpact(const ZeVector3& pos, bool underWater) {
     if (!sound)
         return;
     if (underWater)
-        sound->playSeByNameAt(kWaterSound, 28, this, pos, nullptr, 0);
+        sound->playSeByNameAt(kShellWaterBank, 28, this, pos, nullptr, 0);
     if (rSoundRequest* request = groupSound(mShellType))
-        sound->playSeAt(request, lookOf(mShellType).mImpactSound, this, pos, nullptr, 0);
+        sound->playSeAt(request, fx04LookOf(mShellType).mImpactSound, this, pos, nullptr, 0);
 }
 
 void uShellEffect04::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
@@ -272,10 +257,10 @@ void uShellEffect04::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
     (void)unit;
     (void)material;
     stopLoopSound();
-    const sAreaManager* areas = water();
+    const sAreaManager* areas = uShellEffect::water();
     const bool underWater = areas && areas->isUnderWater(pos);
     if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind3(lookOf(mShellType).mUnitHit, &pos, &reversed, nullptr, 0, 0, 0,
+        effect->requestEffectKind3(fx04LookOf(mShellType).mUnitHit, &pos, &reversed, nullptr, 0, 0, 0,
                                    kEffectLine);
     playImpact(pos, underWater);
 }
@@ -283,11 +268,11 @@ void uShellEffect04::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
 void uShellEffect04::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)attr;
     stopLoopSound();
-    const sAreaManager* areas = water();
+    const sAreaManager* areas = uShellEffect::water();
     const bool underWater = areas && areas->isUnderWater(pos);
     if (underWater)
-        material = kUnderWaterMaterial;
-    const GroupLook& look = lookOf(mShellType);
+        material = kFx04UnderWaterMaterial;
+    const GroupLook& look = fx04LookOf(mShellType);
     if (sVelderEffect* effect = sVelderEffect::getInstance()) {
         if (look.mIsSceneKind3)
             effect->requestEffectKind3(look.mSceneHit, &pos, &normal, nullptr, 0, 0, 0, kEffectLine);

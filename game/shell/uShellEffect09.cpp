@@ -1,6 +1,8 @@
 #include "uShellEffect09.h"
 
 #include "EffectDirection.h"
+#include "GameShared.h"
+#include "cShellResSets.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
 #include "sAreaManager.h"
@@ -21,21 +23,17 @@ ZE_CLASS_DEFINE(uShellEffect09, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
-constexpr u32 kStartEffect = 0x0200000A;
-constexpr u32 kImpactEffect = 0x0300001F;
+constexpr u32 kFx09StartEffect = 0x0200000A;
+constexpr u32 kFx09ImpactEffect = 0x0300001F;
 constexpr u32 kWaterEffect = 0x04000112;
-constexpr s32 kWaterMaterial = 9;
-constexpr s32 kLoopSound = 0;
-constexpr s32 kImpactSound = 1;
-constexpr s32 kShotKind = 4;
-constexpr const char* kWaterSound = "EF\\EF_WATER\\EF_WATER";
+constexpr s32 kFx09WaterMaterial = 9;
+constexpr s32 kFx09LoopSound = 0;
+constexpr s32 kFx09ImpactSound = 1;
+constexpr s32 kFx09ShotKind = 4;
 
-constexpr cShell09Param row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, s16 muteki, u64 attribute,
-                            f32 timer, f32 speed, f32 maxSpeed, f32 turn, f32 cone, f32 retarget, f32 delay,
-                            f32 ramp) {
+constexpr cShell09Param fx09Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, s16 muteki,
+                                u64 attribute, f32 timer, f32 speed, f32 maxSpeed, f32 turn, f32 cone,
+                                f32 retarget, f32 delay, f32 ramp) {
     cShell09Param r = {};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = shrink;
@@ -58,42 +56,33 @@ constexpr cShell09Param row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back
     return r;
 }
 
-constexpr cShell09Param kRows[uShellEffect09::kTypeNum] = {
-    row(500, 600, 300, 2, 2, 0, 0x40000000001, 100, 80, 180, 20, 360, 1, 1, 60),
-    row(400, 600, 300, 2, 2, 0, 0x1, 100, 80, 180, 20, 360, 1, 1, 60),
-    row(200, 150, 200, 0, 0, 10, 0x1, 40, 80, 220, 20, 180, 1, 8, 40),
-    row(2800, 4000, 4000, 0, 2, 0, 0x1, 30, 20, 180, 10, 360, 5, 5, 50),
+constexpr cShell09Param kFx09Rows[uShellEffect09::kTypeNum] = {
+    fx09Row(500, 600, 300, 2, 2, 0, 0x40000000001, 100, 80, 180, 20, 360, 1, 1, 60),
+    fx09Row(400, 600, 300, 2, 2, 0, 0x1, 100, 80, 180, 20, 360, 1, 1, 60),
+    fx09Row(200, 150, 200, 0, 0, 10, 0x1, 40, 80, 220, 20, 180, 1, 8, 40),
+    fx09Row(2800, 4000, 4000, 0, 2, 0, 0x1, 30, 20, 180, 10, 360, 5, 5, 50),
 };
 constexpr cSwarmPhaseParam kPhases[uShellEffect09::kTypeNum] = {
     {30, 20, 180, 3}, {30, 20, 180, 3}, {45, 1, 90, 5}, {10, 5, 90, 3}};
-constexpr cTrailStyleParam kStyles[2] = {{0.05f, 16.0f, 9, 0.52f, 0.0625f}, {0.05f, 16.0f, 9, 1.0f, 0.0625f}};
+constexpr cTrailStyleParam kFx09Styles[2] = {{0.05f, 16.0f, 9, 0.52f, 0.0625f},
+                                             {0.05f, 16.0f, 9, 1.0f, 0.0625f}};
 constexpr u32 kTrailColors[2] = {0x785799FD, 0x78FF5A00};
 
-constexpr u32 kEffects[] = {kStartEffect, kImpactEffect, kWaterEffect};
-const ShellResOther kOthers[2] = {{&rTexture::sClassRecord, uShellEffect09::kTrailTexture},
-                                  {&rEffectAnimation::sClassRecord, uShellEffect09::kTrailAnim}};
-cResMan sSets[1];
-const ShellResDesc kDescs[1] = {{nullptr, {"SH\\SH_0947\\SH_0947"}, kEffects, 3, kOthers, 2}};
-const ShellResType kTypes[uShellEffect09::kTypeNum] = {{0}, {0}, {0}, {0}};
-const cShellResSets sResSets(sSets, kDescs, kTypes, true);
+constexpr u32 kFx09Effects[] = {kFx09StartEffect, kFx09ImpactEffect, kWaterEffect};
+const ShellResOther kFx09Others[2] = {{&rTexture::sClassRecord, uShellEffect09::kTrailTexture},
+                                      {&rEffectAnimation::sClassRecord, uShellEffect09::kTrailAnim}};
+cResMan sFx09Sets[1];
+const ShellResDesc kFx09Descs[1] = {{nullptr, {"SH\\SH_0947\\SH_0947"}, kFx09Effects, 3, kFx09Others, 2}};
+const ShellResType kFx09Types[uShellEffect09::kTypeNum] = {{0}, {0}, {0}, {0}};
+const cShellResSets sFx09ResSets(sFx09Sets, kFx09Descs, kFx09Types, true);
 
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-u32 randomValue() {
+u32 fx09RandomValue() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 10u;
 }
 
 rSoundRequest* setSound() {
-    cResMan* set = sResSets.getSet(0);
+    cResMan* set = sFx09ResSets.getSet(0);
     return set && set->getItem() ? set->getSound(0) : nullptr;
 }
 
@@ -116,13 +105,13 @@ uShellEffect09::~uShellEffect09() {
         mpTrailAnim->release();
 }
 
-bool uShellEffect09::requestResources(u8 type) { return sResSets.request(type); }
-void uShellEffect09::releaseResources(u8 type) { sResSets.release(type); }
-const cShell09Param& uShellEffect09::getRow(u8 type) { return kRows[type < kTypeNum ? type : 0]; }
+bool uShellEffect09::requestResources(u8 type) { return sFx09ResSets.request(type); }
+void uShellEffect09::releaseResources(u8 type) { sFx09ResSets.release(type); }
+const cShell09Param& uShellEffect09::getRow(u8 type) { return kFx09Rows[type < kTypeNum ? type : 0]; }
 const cSwarmPhaseParam& uShellEffect09::getPhase(u8 type) { return kPhases[type < kTypeNum ? type : 0]; }
-const cTrailStyleParam& uShellEffect09::getStyle(u8 style) { return kStyles[style < 2 ? style : 0]; }
+const cTrailStyleParam& uShellEffect09::getStyle(u8 style) { return kFx09Styles[style < 2 ? style : 0]; }
 u32 uShellEffect09::getTrailColor(u8 color) { return kTrailColors[color < 2 ? color : 0]; }
-bool uShellEffect09::isReady() { return mShellType < kTypeNum && mHold.bind(sResSets, mShellType, this); }
+bool uShellEffect09::isReady() { return mShellType < kTypeNum && mHold.bind(sFx09ResSets, mShellType, this); }
 
 bool uShellEffect09::setup(const ZeVector3& start, const ZeVector3& target, const ZeVector3& dir,
                            cUnit* targetUnit, s32 targetJoint, cUnit* owner, cUnit* group, u8 type) {
@@ -134,11 +123,11 @@ bool uShellEffect09::setup(const ZeVector3& start, const ZeVector3& target, cons
         mShellType = type;
         return false;  // no row to read
     }
-    const cShell09Param& r = kRows[type];
+    const cShell09Param& r = kFx09Rows[type];
     if (!setupHit(start, &r, type, owner, group))
         return false;
     setPos(start);
-    setDir(normalised(dir));
+    setDir(normalisedOrSelf(dir));
     mpTarget = targetUnit && isLive(targetUnit) ? targetUnit : nullptr;
     mTargetJoint = targetJoint;
     mTargetPos = target;
@@ -155,7 +144,7 @@ bool uShellEffect09::setup(const ZeVector3& start, const ZeVector3& target, cons
     mFade = 1.0f;
     setMoveState(MoveStart);
     mTimer = u32(getStyle(mTrailStyle).mEffectTimer);
-    mWobbleTimer = f32(6 + (randomValue() & 15));
+    mWobbleTimer = f32(6 + (fx09RandomValue() & 15));
     mPointTimer = 0.0f;
     mTrailColor = type == 3 ? 1 : 0;
     mpTrailTexture = static_cast<rTexture*>(
@@ -168,7 +157,7 @@ bool uShellEffect09::setup(const ZeVector3& start, const ZeVector3& target, cons
 void uShellEffect09::stopLoopSound() {
     if (sVelderSound* sound = sVelderSound::spInstance; sound && mShellType < kTypeNum) {
         if (rSoundRequest* request = setSound())
-            sound->stopSe(request, kLoopSound, this);
+            sound->stopSe(request, kFx09LoopSound, this);
     }
 }
 
@@ -202,22 +191,22 @@ bool uShellEffect09::moveShell() {
     switch (getMoveState()) {
     case MoveStart:
         if (sVelderEffect* effect = sVelderEffect::getInstance())
-            effect->requestEffectKind2(kStartEffect, &mPos, &mDir, nullptr, 0, 0, u8(getMoveLine() + 1), 0,
-                                       kEffectLine, -1);
+            effect->requestEffectKind2(kFx09StartEffect, &mPos, &mDir, nullptr, 0, 0, u8(getMoveLine() + 1),
+                                       0, kEffectLine, -1);
         setMoveState(MoveFlight);
         if (sVelderSound* sound = sVelderSound::spInstance) {
             if (rSoundRequest* request = setSound()) {
-                sound->playSeAt(request, kLoopSound, this, mPos, nullptr, 0);
-                sound->setSeParam14(request, kLoopSound, this, 10.0f, 0);
+                sound->playSeAt(request, kFx09LoopSound, this, mPos, nullptr, 0);
+                sound->setSeParam14(request, kFx09LoopSound, this, 10.0f, 0);
             }
         }
         [[fallthrough]];
     case MoveFlight:
         if (rSoundRequest* request = soundN ? setSound() : nullptr)
-            soundN->setPosition(request, kLoopSound, this, mPos);
+            soundN->setPosition(request, kFx09LoopSound, this, mPos);
         flyStep();
         if (rSoundRequest* request = soundN ? setSound() : nullptr)
-            soundN->setPosition(request, kLoopSound, this, mPos);
+            soundN->setPosition(request, kFx09LoopSound, this, mPos);
         break;
     case MoveHit:
         // After a hit the trail fades twice a frame.
@@ -261,10 +250,10 @@ bool uShellEffect09::nextPhase() {
         mTurnRate = r.mTurnRate;
         mConeAngle = r.mConeAngle;
         if (mShellType == 3) {
-            mMoveTimer += f32(randomValue() % 30);
-            mTurnRate += f32(randomValue() % 5);
-            mConeAngle += f32(randomValue() % 100);
-            mRetargetInterval += f32(randomValue() & 3);
+            mMoveTimer += f32(fx09RandomValue() % 30);
+            mTurnRate += f32(fx09RandomValue() % 5);
+            mConeAngle += f32(fx09RandomValue() % 100);
+            mRetargetInterval += f32(fx09RandomValue() & 3);
             veer(mDir);
         }
     }
@@ -273,12 +262,12 @@ bool uShellEffect09::nextPhase() {
 }
 
 void uShellEffect09::veer(const ZeVector3& around) {
-    const f32 x = 50.0f - f32(randomValue() % 100);
-    const f32 y = 50.0f - f32(randomValue() % 100);
-    const f32 z = 50.0f - f32(randomValue() % 100);
-    const ZeVector3 off = normalised(ZeVector3(x, y, z));
+    const f32 x = 50.0f - f32(fx09RandomValue() % 100);
+    const f32 y = 50.0f - f32(fx09RandomValue() % 100);
+    const f32 z = 50.0f - f32(fx09RandomValue() % 100);
+    const ZeVector3 off = normalisedOrSelf(ZeVector3(x, y, z));
     const f32 distance = length(mTargetPos - mPos);
-    setDir(normalised(around * distance + off * 80.0f));
+    setDir(normalisedOrSelf(around * distance + off * 80.0f));
 }
 
 void uShellEffect09::flyStep() {
@@ -319,7 +308,7 @@ void uShellEffect09::flyStep() {
         } else {
             mRetargetTimer -= dt;
         }
-        const ZeVector3 w = normalised(mTargetPos - mPos);
+        const ZeVector3 w = normalisedOrSelf(mTargetPos - mPos);
         const f32 c = std::clamp(dot(mDir, w), -1.0f, 1.0f);
         if (w.x == 0.0f && w.y == 0.0f && w.z == 0.0f) {
             mIsHoming = false;
@@ -330,13 +319,13 @@ void uShellEffect09::flyStep() {
             const f32 m = k * mTurnRate * kDegree;
             if (a > m) {
                 const f32 t = m / a;
-                setDir(normalised(mDir * (1.0f - t) + w * t));
+                setDir(normalisedOrSelf(mDir * (1.0f - t) + w * t));
             } else if (mShellType != 3) {
                 setDir(w);
             } else {
                 if (mWobbleTimer <= 0.0f) {
                     veer(w);
-                    mWobbleTimer += f32(6 + (randomValue() & 15));
+                    mWobbleTimer += f32(6 + (fx09RandomValue() & 15));
                 } else {
                     setDir(w);
                 }
@@ -357,11 +346,11 @@ void uShellEffect09::flyStep() {
     ZeVector3 at;
     if (areas && areas->hasWater() && areas->getWaterCrossing(at, old, next)) {
         if (sVelderEffect* effect = sVelderEffect::getInstance())
-            effect->requestEffectKind4(kWaterEffect, kWaterMaterial, &at, nullptr, nullptr, 0, 0, 0,
+            effect->requestEffectKind4(kWaterEffect, kFx09WaterMaterial, &at, nullptr, nullptr, 0, 0, 0,
                                        kEffectLine);
         if (sVelderSound* sound = sVelderSound::spInstance) {
-            sound->playSeByNameAt(kWaterSound, 21, this, at + ZeVector3(0, 10, 0), nullptr, 0);
-            sound->playSeByNameAt(kWaterSound, 32, this, at - ZeVector3(0, 10, 0), nullptr, 0);
+            sound->playSeByNameAt(kShellWaterBank, 21, this, at + ZeVector3(0, 10, 0), nullptr, 0);
+            sound->playSeByNameAt(kShellWaterBank, 32, this, at - ZeVector3(0, 10, 0), nullptr, 0);
         }
     }
 }
@@ -386,7 +375,7 @@ void uShellEffect09::move3() {
         if (sBattle* battle = sBattle::spInstance) {
             sBattle::Shot shot;
             shot.mpOwner = mpOwner;
-            shot.mKind = kShotKind;
+            shot.mKind = kFx09ShotKind;
             shot.mLife = 1.0f;
             shot.mPosition = mPos;
             shot.mDirection = mDir;
@@ -403,7 +392,7 @@ void uShellEffect09::fetchForce() {
 void uShellEffect09::playImpactSound(const ZeVector3& pos) {
     sVelderSound* sound = sVelderSound::spInstance;
     if (rSoundRequest* request = sound ? setSound() : nullptr)
-        sound->playSeAt(request, kImpactSound, this, pos, nullptr, 0);
+        sound->playSeAt(request, kFx09ImpactSound, this, pos, nullptr, 0);
 }
 
 void uShellEffect09::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
@@ -411,11 +400,11 @@ void uShellEffect09::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
     (void)unit;
     (void)material;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind3(kImpactEffect, &pos, &reversed, nullptr, 0, 0, 0, kEffectLine);
+        effect->requestEffectKind3(kFx09ImpactEffect, &pos, &reversed, nullptr, 0, 0, 0, kEffectLine);
     const sAreaManager* areas = sAreaManager::getInstance();
     if (areas && areas->hasWater() && areas->isUnderWater(pos)) {
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeByNameAt(kWaterSound, 28, this, pos + ZeVector3(0, 1, 0), nullptr, 0);
+            sound->playSeByNameAt(kShellWaterBank, 28, this, pos + ZeVector3(0, 1, 0), nullptr, 0);
     }
     playImpactSound(pos);
 }

@@ -4,6 +4,7 @@
 #include "EffectFile.h"
 #include "EffectPrimAdd.h"
 #include "EffectTrail.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "rEffectAnimation.h"
@@ -23,10 +24,6 @@ ZE_CLASS_DEFINE(uShellEffect0C, uShellEffect, Effect)
 
 namespace {
 
-namespace P = ElementParam;
-
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u32 kAnimName = 192;       // the element's pattern animation
 constexpr u32 kAnimNumber = 0x110;   // u16, the animation of the texture frame
 constexpr u32 kPatternMode = 0x114;  // u8 and its random mask
@@ -37,7 +34,7 @@ constexpr u32 kSecondPair = 0x128;    // u32 x 2, ribbons
 constexpr u32 kRibbonWidth = 0x130;   // f32, ribbons
 constexpr u32 kRibbonPoints = 8;
 
-constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, f32 radius, f32 reach) {
+constexpr cShellParam fx0CRow(s32 point, s16 shrink, s16 blown, s16 stop, f32 radius, f32 reach) {
     cShellParam r = {};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = shrink;
@@ -53,9 +50,9 @@ constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, f32 radius
     return r;
 }
 
-constexpr cShellParam kRows[uShellEffect0C::kTypeNum] = {
-    row(1200, 3000, 1000, 2, 30, 5000),
-    row(23000, 31000, 31000, 3, 210, 20000),
+constexpr cShellParam kFx0CRows[uShellEffect0C::kTypeNum] = {
+    fx0CRow(1200, 3000, 1000, 2, 30, 5000),
+    fx0CRow(23000, 31000, 31000, 3, 210, 20000),
 };
 
 /// What each type shows and plays.
@@ -67,34 +64,24 @@ struct LaserLook {
     s32 mHitSound;   // number of that slot's request
     s32 mLoopSound;  // number of slot 0's request
 };
-constexpr LaserLook kLooks[uShellEffect0C::kTypeNum] = {{0x0B000005, 1, 0x0300000F, 3, 20, 0},
-                                                        {0x0B000006, 0, 0x0300003C, 0, 0, 1}};
+constexpr LaserLook kFx0CLooks[uShellEffect0C::kTypeNum] = {{0x0B000005, 1, 0x0300000F, 3, 20, 0},
+                                                            {0x0B000006, 0, 0x0300003C, 0, 0, 1}};
 
 // The glow lists and hit sparks, shared by both types.
-constexpr u32 kEffects[] = {0x0B000006, 0x0B000005, 0x0300000F, 0x0300003B, 0x0300003C};
-constexpr u32 kEffectNum = u32(sizeof(kEffects) / sizeof(kEffects[0]));
-cResMan sSets[uShellEffect0C::kTypeNum];
-const ShellResDesc kDescs[uShellEffect0C::kTypeNum] = {
+constexpr u32 kFx0CEffects[] = {0x0B000006, 0x0B000005, 0x0300000F, 0x0300003B, 0x0300003C};
+constexpr u32 kFx0CEffectNum = u32(sizeof(kFx0CEffects) / sizeof(kFx0CEffects[0]));
+cResMan sFx0CSets[uShellEffect0C::kTypeNum];
+const ShellResDesc kFx0CDescs[uShellEffect0C::kTypeNum] = {
     {nullptr,
      {"SH\\SH_0C40\\SH_0C40", nullptr, nullptr, "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00"},
-     kEffects,
-     kEffectNum,
+     kFx0CEffects,
+     kFx0CEffectNum,
      nullptr,
      0},
-    {nullptr, {"SH\\SH_0C4A\\SH_0C4A"}, kEffects, kEffectNum, nullptr, 0},
+    {nullptr, {"SH\\SH_0C4A\\SH_0C4A"}, kFx0CEffects, kFx0CEffectNum, nullptr, 0},
 };
-const ShellResType kTypes[uShellEffect0C::kTypeNum] = {{0}, {1}};
-const cShellResSets sResSets(sSets, kDescs, kTypes, true);
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
+const ShellResType kFx0CTypes[uShellEffect0C::kTypeNum] = {{0}, {1}};
+const cShellResSets sFx0CResSets(sFx0CSets, kFx0CDescs, kFx0CTypes, true);
 
 /// Element kinds that can carry the beam.
 bool isBeamKind(u8 type) {
@@ -140,10 +127,12 @@ uShellEffect0C::~uShellEffect0C() {
     stopLoopSound();
 }
 
-bool uShellEffect0C::requestResources(u8 type) { return sResSets.request(type); }
-void uShellEffect0C::releaseResources(u8 type) { sResSets.release(type); }
-const cShellParam& uShellEffect0C::getRow(u8 type) { return kRows[type < kTypeNum ? type : 0]; }
-bool uShellEffect0C::isReady() { return mShellType >= kTypeNum || mHold.bind(sResSets, mShellType, this); }
+bool uShellEffect0C::requestResources(u8 type) { return sFx0CResSets.request(type); }
+void uShellEffect0C::releaseResources(u8 type) { sFx0CResSets.release(type); }
+const cShellParam& uShellEffect0C::getRow(u8 type) { return kFx0CRows[type < kTypeNum ? type : 0]; }
+bool uShellEffect0C::isReady() {
+    return mShellType >= kTypeNum || mHold.bind(sFx0CResSets, mShellType, this);
+}
 
 void uShellEffect0C::registerProperties(ZePropertyList& list) {
     using Prop = ZeProperty;
@@ -161,7 +150,8 @@ bool uShellEffect0C::takeBeamLook() {
     ElementParam::Layout layout;
     if (!list || !list->getEntry(mBeamEntry, entry) || !list->getBlock(mBeamEntry, block, layout))
         return false;
-    if (!isBeamKind(read<u8>(block, P::kType)) || read<u8>(block, P::kTextureSetNum) == 0)
+    if (!isBeamKind(read<u8>(block, ElementParam::kType)) ||
+        read<u8>(block, ElementParam::kTextureSetNum) == 0)
         return false;
     const char* name = nullptr;
     if (effectNameAt(block, kAnimName, name) != EffectName::Valid)
@@ -172,7 +162,7 @@ bool uShellEffect0C::takeBeamLook() {
         return false;
     // The base name of the texture set the beam frame's cell names, as the element draws bind it: with a
     // single set, that one.
-    const u32 sets = read<u8>(block, P::kTextureSetNum);
+    const u32 sets = read<u8>(block, ElementParam::kTextureSetNum);
     u32 first = 0;
     const rEffectAnimation::FrameEntry* frame =
         mpLaserAnim->getFirstFrame(read<u16>(block, kAnimNumber), first) ? mpLaserAnim->getFrameEntry(first)
@@ -181,7 +171,8 @@ bool uShellEffect0C::takeBeamLook() {
     const u32 set = sets == 1 ? 0 : cell ? cell->mTextureSet : sets;
     if (set >= sets)
         return false;
-    const ZeByteSpan names = block.sub(layout.mTextures + set * P::kTextureSetSize, P::kTextureSetSize);
+    const ZeByteSpan names =
+        block.sub(layout.mTextures + set * ElementParam::kTextureSetSize, ElementParam::kTextureSetSize);
     if (effectNameAt(names, 0, name) != EffectName::Valid)
         return false;
     mpLaserTexture =
@@ -194,7 +185,7 @@ bool uShellEffect0C::setup(cUnit* attach, s32 joint, const ZeVector3& offset, co
     mShellType = type;
     if (type >= kTypeNum)
         return false;  // no row to read
-    const LaserLook& look = kLooks[type];
+    const LaserLook& look = kFx0CLooks[type];
     mBeamEntry = look.mBeamEntry;
     const char* path = sVelderEffect::getFilePath(look.mGlow);
     auto* list = path ? static_cast<rEffectSetDataList*>(velderLoadOptional(&rEffectSetDataList::sClassRecord,
@@ -213,7 +204,7 @@ bool uShellEffect0C::setup(cUnit* attach, s32 joint, const ZeVector3& offset, co
     mMuzzleDir = direction;
     ZeVector3 normal;
     mIsEffectOn = aimLaser(normal);
-    if (!setupHit(mMuzzlePos, &kRows[type], type, owner, group))
+    if (!setupHit(mMuzzlePos, &kFx0CRows[type], type, owner, group))
         return false;
     cHitTree::Node* node = mHit.getNode(0);
     node->setPoint(0, mMuzzlePos);
@@ -237,8 +228,8 @@ bool uShellEffect0C::setup(cUnit* attach, s32 joint, const ZeVector3& offset, co
 rSoundRequest* uShellEffect0C::loopSound(s32& number) const {
     if (mShellType >= kTypeNum)
         return nullptr;
-    number = kLooks[mShellType].mLoopSound;
-    cResMan* set = sResSets.getSet(mShellType);
+    number = kFx0CLooks[mShellType].mLoopSound;
+    cResMan* set = sFx0CResSets.getSet(mShellType);
     return set && set->getItem() ? set->getSound(0) : nullptr;
 }
 
@@ -261,7 +252,7 @@ bool uShellEffect0C::aimLaser(ZeVector3& normal) {
     ZeVector3 d = mMuzzleDir;
     if (frame) {
         mMuzzlePos = transformPoint(mMuzzleOfs, *frame);
-        d = normalised(transformVector(mMuzzleDir, *frame));
+        d = normalisedOrSelf(transformVector(mMuzzleDir, *frame));
     } else {
         mMuzzlePos = mMuzzleOfs;
     }
@@ -370,10 +361,10 @@ void uShellEffect0C::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
     (void)material;
     if (mShellType >= kTypeNum)
         return;
-    const LaserLook& look = kLooks[mShellType];
+    const LaserLook& look = kFx0CLooks[mShellType];
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(look.mHitEffect, &pos, &reversed, nullptr, 0, 0, 0, kEffectLine);
-    cResMan* set = sResSets.getSet(mShellType);
+    cResMan* set = sFx0CResSets.getSet(mShellType);
     sVelderSound* sound = sVelderSound::spInstance;
     if (sound && set && set->getItem()) {
         if (rSoundRequest* request = set->getSound(look.mHitSlot))
@@ -389,7 +380,8 @@ void uShellEffect0C::draw(cTrans* context) {
         return;
     ZeByteSpan block;
     ElementParam::Layout layout;
-    const u8 kind = list->getBlock(mBeamEntry, block, layout) ? read<u8>(block, P::kType) : u8(0xFF);
+    const u8 kind =
+        list->getBlock(mBeamEntry, block, layout) ? read<u8>(block, ElementParam::kType) : u8(0xFF);
     if (kind > 1)
         return;  // other kinds draw no beam
     u32 first = 0;
@@ -404,15 +396,15 @@ void uShellEffect0C::draw(cTrans* context) {
         return;
     batch->setTextureSet(prim->getTextureSetId(mpLaserTexture, nullptr, nullptr));
     const u32 mode = randomizeParams(read<u8>(block, kPatternMode), read<u8>(block, kPatternMask));
-    const u32 key =
-        effectPackKey(mode, read<u8>(block, P::kKeyBytes), read<u8>(block, P::kKeyBytes + 1),
-                      read<u8>(block, P::kKeyBytes + 2), mode, getPrimFlags(block.data()) & 0xFFFF);
-    const s16 scale = s16(read<f32>(block, P::kRadius) * 256.0f);
-    const s16 word = read<s16>(block, P::kPrimitiveWord);
+    const u32 key = effectPackKey(
+        mode, read<u8>(block, ElementParam::kKeyBytes), read<u8>(block, ElementParam::kKeyBytes + 1),
+        read<u8>(block, ElementParam::kKeyBytes + 2), mode, getPrimFlags(block.data()) & 0xFFFF);
+    const s16 scale = s16(read<f32>(block, ElementParam::kRadius) * 256.0f);
+    const s16 word = read<s16>(block, ElementParam::kPrimitiveWord);
     if (kind == 0) {
         const sPrim::Batch::TexelRect rect{cell->mX, cell->mY, cell->mW, cell->mH};
         const f32 size = read<f32>(block, kSpriteSize);
-        const u32 color = read<u32>(block, P::kColorPair);
+        const u32 color = read<u32>(block, ElementParam::kColorPair);
         forEachSprite(f32(cell->mW) * size * 0.5f, [&](const ZeVector3& at) {
             batch->addSprite(at, 0, rect, color, scale, size, 1.0f, key, 0, word, -1);
         });
@@ -420,8 +412,9 @@ void uShellEffect0C::draw(cTrans* context) {
     }
     if (length(mLaserPos - mMuzzlePos) <= 0.0f)
         return;
-    const u8 colorMode = read<u8>(block, P::kColorRandomMask);
-    const u32 firstPair[2] = {read<u32>(block, P::kColorPair), read<u32>(block, P::kColorPair + 4)};
+    const u8 colorMode = read<u8>(block, ElementParam::kColorRandomMask);
+    const u32 firstPair[2] = {read<u32>(block, ElementParam::kColorPair),
+                              read<u32>(block, ElementParam::kColorPair + 4)};
     const u32 a = randomColor(firstPair, colorMode);
     const u8 gradient = read<u8>(block, kGradientMode);
     const u32 secondPair[2] = {read<u32>(block, kSecondPair), read<u32>(block, kSecondPair + 4)};

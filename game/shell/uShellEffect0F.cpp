@@ -1,5 +1,6 @@
 #include "uShellEffect0F.h"
 
+#include "GameShared.h"
 #include "rEffectSetDataList.h"
 #include "sResource.h"
 #include "sSoundN.h"
@@ -14,13 +15,10 @@ ZE_CLASS_DEFINE(uShellEffect0F, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
 constexpr f32 kAngleStep = 0.0015339808f;  // one 12-bit angle step in radians
-constexpr const char* kFlightSound = "SH\\SH_0F07\\SH_0F07";
+constexpr const char* kFx0FFlightSound = "SH\\SH_0F07\\SH_0F07";
 
-constexpr cShell0FParam row(s32 point, s16 shrink, s16 blown, f32 radius, f32 speed) {
+constexpr cShell0FParam fx0FRow(s32 point, s16 shrink, s16 blown, f32 radius, f32 speed) {
     cShell0FParam r = {};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = shrink;
@@ -38,11 +36,11 @@ constexpr cShell0FParam row(s32 point, s16 shrink, s16 blown, f32 radius, f32 sp
     return r;
 }
 
-constexpr cShell0FParam kRows[uShellEffect0F::kTypeNum] = {
-    row(7000, 7000, 5000, 500, 550),
-    row(7000, 7000, 5000, 500, 550),
-    row(14000, 25000, 10000, 800, 600),
-    row(14000, 25000, 10000, 800, 600),
+constexpr cShell0FParam kFx0FRows[uShellEffect0F::kTypeNum] = {
+    fx0FRow(7000, 7000, 5000, 500, 550),
+    fx0FRow(7000, 7000, 5000, 500, 550),
+    fx0FRow(14000, 25000, 10000, 800, 600),
+    fx0FRow(14000, 25000, 10000, 800, 600),
 };
 
 // Body and explosion of each set; the large pair scatters more explosions farther.
@@ -50,29 +48,19 @@ struct SetLook {
     u32 mBody, mExplosion, mScatter;
     f32 mSpread;
 };
-constexpr SetLook kLooks[2] = {{0x0B000007, 0x0300003E, 5, 600.0f}, {0x0B000008, 0x0300003D, 8, 1000.0f}};
-const SetLook& lookOf(u8 type) { return kLooks[type >= 2 ? 1 : 0]; }
+constexpr SetLook kFx0FLooks[2] = {{0x0B000007, 0x0300003E, 5, 600.0f}, {0x0B000008, 0x0300003D, 8, 1000.0f}};
+const SetLook& fx0FLookOf(u8 type) { return kFx0FLooks[type >= 2 ? 1 : 0]; }
 
-constexpr u32 kEffectsA[] = {0x0B000007, 0x0300003E};
-constexpr u32 kEffectsB[] = {0x0B000008, 0x0300003D};
-cResMan sSets[2];
-const ShellResDesc kDescs[2] = {{nullptr, {kFlightSound}, kEffectsA, 2, nullptr, 0},
-                                {nullptr, {kFlightSound}, kEffectsB, 2, nullptr, 0}};
-const ShellResType kTypes[uShellEffect0F::kTypeNum] = {{0}, {0}, {1}, {1}};
-const cShellResSets sResSets(sSets, kDescs, kTypes, true);
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
+constexpr u32 kFx0FEffectsA[] = {0x0B000007, 0x0300003E};
+constexpr u32 kFx0FEffectsB[] = {0x0B000008, 0x0300003D};
+cResMan sFx0FSets[2];
+const ShellResDesc kFx0FDescs[2] = {{nullptr, {kFx0FFlightSound}, kFx0FEffectsA, 2, nullptr, 0},
+                                    {nullptr, {kFx0FFlightSound}, kFx0FEffectsB, 2, nullptr, 0}};
+const ShellResType kFx0FTypes[uShellEffect0F::kTypeNum] = {{0}, {0}, {1}, {1}};
+const cShellResSets sFx0FResSets(sFx0FSets, kFx0FDescs, kFx0FTypes, true);
 
 rSoundRequest* flightSound(u8 type) {
-    cResMan* set = sResSets.getSet(type);
+    cResMan* set = sFx0FResSets.getSet(type);
     return set && set->getItem() ? set->getSound(0) : nullptr;
 }
 
@@ -96,29 +84,29 @@ uShellEffect0F::~uShellEffect0F() {
     }
 }
 
-bool uShellEffect0F::requestResources(u8 type) { return sResSets.request(type); }
-void uShellEffect0F::releaseResources(u8 type) { sResSets.release(type); }
-const cShell0FParam& uShellEffect0F::getRow(u8 type) { return kRows[type < kTypeNum ? type : 0]; }
-bool uShellEffect0F::isReady() { return mShellType < kTypeNum && mHold.bind(sResSets, mShellType, this); }
+bool uShellEffect0F::requestResources(u8 type) { return sFx0FResSets.request(type); }
+void uShellEffect0F::releaseResources(u8 type) { sFx0FResSets.release(type); }
+const cShell0FParam& uShellEffect0F::getRow(u8 type) { return kFx0FRows[type < kTypeNum ? type : 0]; }
+bool uShellEffect0F::isReady() { return mShellType < kTypeNum && mHold.bind(sFx0FResSets, mShellType, this); }
 
 bool uShellEffect0F::setup(const ZeVector3& start, const ZeVector3& dir, const ZeVector3& target,
                            cUnit* targetUnit, s32 targetJoint, cUnit* owner, cUnit* group, u8 type) {
     if (type >= kTypeNum)
         return false;  // no row to read
-    if (!setupHit(start, &kRows[type], type, owner, group))
+    if (!setupHit(start, &kFx0FRows[type], type, owner, group))
         return false;
     setPos(start);
-    mFlyDir = normalised(dir);
+    mFlyDir = normalisedOrSelf(dir);
     setDirectionFlag(getDirectionFlag() | DirTracked);
     setDir(ZeVector3(0, 1, 0));
     mpTarget = targetUnit && isLive(targetUnit) ? targetUnit : nullptr;
     mTargetJoint = targetJoint;
     mAimPos = target;
-    mFlyTimer = kRows[type].mMoveTimer;
+    mFlyTimer = kFx0FRows[type].mMoveTimer;
     setRno(getRno() & 0x0000FFFFu);
     mTurnTimer = 1.0f;
     setGroupNo(type & 1);
-    if (const char* path = sVelderEffect::getFilePath(lookOf(type).mBody)) {
+    if (const char* path = sVelderEffect::getFilePath(fx0FLookOf(type).mBody)) {
         if (auto* list = static_cast<rEffectSetDataList*>(
                 velderLoadOptional(&rEffectSetDataList::sClassRecord, path, sResource::RequestLoad))) {
             setSetDataList(list);
@@ -155,7 +143,7 @@ void uShellEffect0F::aimAtTarget() {
 
 bool uShellEffect0F::moveShell() {
     const f32 dt = getDeltaTime();
-    const cShell0FParam& r = kRows[mShellType];
+    const cShell0FParam& r = kFx0FRows[mShellType];
     cHitTree::Node* node = mHit.getNode(0);
     rSoundRequest* request = flightSound(mShellType);
     if (request && sSoundN::spInstance)
@@ -174,7 +162,7 @@ bool uShellEffect0F::moveShell() {
         }
         if (mpTarget)
             aimAtTarget();
-        const ZeVector3 toAim = normalised(mAimPos - mPos);
+        const ZeVector3 toAim = normalisedOrSelf(mAimPos - mPos);
         f32 d = dot(mFlyDir, toAim);
         d = d < -1.0f ? -1.0f : d > 1.0f ? 1.0f : d;
         if (toAim == ZeVector3() || d < (90.0f - r.mConeAngle) / 90.0f) {
@@ -186,7 +174,7 @@ bool uShellEffect0F::moveShell() {
                 mTurnTimer = 1.0f;
                 const f32 a = std::fabs(std::acos(d));
                 const f32 m = r.mTurnRate * kDegree;
-                mFlyDir = a > m ? normalised(mFlyDir * (1.0f - m / a) + toAim * (m / a)) : toAim;
+                mFlyDir = a > m ? normalisedOrSelf(mFlyDir * (1.0f - m / a) + toAim * (m / a)) : toAim;
             }
         }
         if (isFlyEnd()) {
@@ -204,9 +192,9 @@ bool uShellEffect0F::moveShell() {
         node->setAtckVec(mFlyDir);
     }
     setPos(next);
-    const ZeVector3 toAim = normalised(mAimPos - next);
-    const ZeVector3 look = normalised(toAim - mFlyDir + ZeVector3(0, 1, 0));
-    setDir(normalised(mDir * 0.8f + look * 0.2f));
+    const ZeVector3 toAim = normalisedOrSelf(mAimPos - next);
+    const ZeVector3 look = normalisedOrSelf(toAim - mFlyDir + ZeVector3(0, 1, 0));
+    setDir(normalisedOrSelf(mDir * 0.8f + look * 0.2f));
     return true;
 }
 
@@ -223,7 +211,7 @@ void uShellEffect0F::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
                                     u8 material) {
     (void)unit;
     (void)material;
-    const SetLook& look = lookOf(mShellType);
+    const SetLook& look = fx0FLookOf(mShellType);
     if (sVelderEffect* effect = sVelderEffect::getInstance()) {
         effect->requestEffectKind3(look.mExplosion, &pos, &reversed, nullptr, 0, 0, 0, kEffectLine);
         sVelderMain* main = sVelderMain::getInstance();
@@ -232,7 +220,7 @@ void uShellEffect0F::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
             const f32 c = std::cos(angle), s = std::sin(angle);
             const ZeVector3 turned(reversed.x * c + reversed.z * s, reversed.y,
                                    reversed.z * c - reversed.x * s);
-            const ZeVector3 at = pos + normalised(turned) * look.mSpread;
+            const ZeVector3 at = pos + normalisedOrSelf(turned) * look.mSpread;
             effect->requestEffectKind3(look.mExplosion, &at, &reversed, nullptr, 0, 0, 0, kEffectLine);
         }
     }
@@ -243,7 +231,7 @@ void uShellEffect0F::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal
     (void)attr;
     (void)material;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind3(lookOf(mShellType).mExplosion, &pos, &normal, nullptr, 0, 0, 0,
+        effect->requestEffectKind3(fx0FLookOf(mShellType).mExplosion, &pos, &normal, nullptr, 0, 0, 0,
                                    kEffectLine);
     playImpact(pos);
 }

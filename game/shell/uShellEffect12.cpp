@@ -1,6 +1,8 @@
 #include "uShellEffect12.h"
 
 #include "EffectDirection.h"
+#include "GameShared.h"
+#include "cShellResSets.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
 #include "sAreaManager.h"
@@ -14,17 +16,14 @@ ZE_CLASS_DEFINE(uShellEffect12, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr u32 kImpactEffect = 0x03000034;
+constexpr u32 kFx12ImpactEffect = 0x03000034;
 constexpr u32 kSceneEffect = 0x040000E9;
 constexpr s32 kSplashGroup = 9;
 constexpr s32 kUnderWaterGroup = 33;
-constexpr const char* kImpactSound = "SH\\SH_0242\\SH_0242";
-constexpr const char* kCommonSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
+constexpr const char* kFx12ImpactSound = "SH\\SH_0242\\SH_0242";
 
-constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
-                          u64 attribute, f32 timer, f32 radius, f32 speed) {
+constexpr cShellParam fx12Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
+                              u64 attribute, f32 timer, f32 radius, f32 speed) {
     cShellParam r = {};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = shrink;
@@ -41,30 +40,25 @@ constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, 
     return r;
 }
 
-constexpr cShellParam kRows[uShellEffect12::kTypeNum] = {
-    row(200, 100, 90, 0, 0, 20, 0, 0x42000008000, 30, 30, 450),
-    row(60, 65, 80, 0, 0, 20, 0, 0x2400008000, 30, 15, 450),
-    row(50, 45, 70, 0, 0, 20, 10, 0x2000008000, 30, 10, 300),
-    row(45, 120, 300, 2, 2, 8, 8, 0x2000008000, 150, 12, 600),
-    row(250, 600, 600, 2, 2, 8, 2, 0x2000008000, 150, 12, 600),
+constexpr cShellParam kFx12Rows[uShellEffect12::kTypeNum] = {
+    fx12Row(200, 100, 90, 0, 0, 20, 0, 0x42000008000, 30, 30, 450),
+    fx12Row(60, 65, 80, 0, 0, 20, 0, 0x2400008000, 30, 15, 450),
+    fx12Row(50, 45, 70, 0, 0, 20, 10, 0x2000008000, 30, 10, 300),
+    fx12Row(45, 120, 300, 2, 2, 8, 8, 0x2000008000, 150, 12, 600),
+    fx12Row(250, 600, 600, 2, 2, 8, 2, 0x2000008000, 150, 12, 600),
 };
 
-constexpr u32 kColors[uShellEffect12::kTypeNum] = {0xFF007CFF, 0xFF007CFF, 0xFF007CFF, 0xFF007CFF,
-                                                   0xFF007CFF};
+constexpr u32 kFx12Colors[uShellEffect12::kTypeNum] = {0xFF007CFF, 0xFF007CFF, 0xFF007CFF, 0xFF007CFF,
+                                                       0xFF007CFF};
 
-constexpr u32 kEffects[] = {kImpactEffect, kSceneEffect};
-const ShellResOther kOthers[2] = {{&rTexture::sClassRecord, uShellEffect12::kStreakTexture},
-                                  {&rEffectAnimation::sClassRecord, uShellEffect12::kStreakAnim}};
-cResMan sSets[1];
-const ShellResDesc kDescs[1] = {
-    {nullptr, {kImpactSound, nullptr, nullptr, kCommonSound}, kEffects, 2, kOthers, 2}};
-const ShellResType kTypes[uShellEffect12::kTypeNum] = {{0}, {0}, {0}, {0}, {0}};
-const cShellResSets sResSets(sSets, kDescs, kTypes, false);
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
+constexpr u32 kFx12Effects[] = {kFx12ImpactEffect, kSceneEffect};
+const ShellResOther kFx12Others[2] = {{&rTexture::sClassRecord, uShellEffect12::kStreakTexture},
+                                      {&rEffectAnimation::sClassRecord, uShellEffect12::kStreakAnim}};
+cResMan sFx12Sets[1];
+const ShellResDesc kFx12Descs[1] = {
+    {nullptr, {kFx12ImpactSound, nullptr, nullptr, kShellCommonBank}, kFx12Effects, 2, kFx12Others, 2}};
+const ShellResType kFx12Types[uShellEffect12::kTypeNum] = {{0}, {0}, {0}, {0}, {0}};
+const cShellResSets sFx12ResSets(sFx12Sets, kFx12Descs, kFx12Types, false);
 
 }  // namespace
 
@@ -83,11 +77,11 @@ uShellEffect12::~uShellEffect12() {
         mpTexAnim->release();
 }
 
-bool uShellEffect12::requestResources(u8 type) { return sResSets.request(type); }
-void uShellEffect12::releaseResources(u8 type) { sResSets.release(type); }
-const cShellParam& uShellEffect12::getRow(u8 type) { return kRows[type < kTypeNum ? type : 0]; }
-u32 uShellEffect12::getColor(u8 type) { return kColors[type < kTypeNum ? type : 0]; }
-bool uShellEffect12::isReady() { return mShellType < kTypeNum && mHold.bind(sResSets, mShellType, this); }
+bool uShellEffect12::requestResources(u8 type) { return sFx12ResSets.request(type); }
+void uShellEffect12::releaseResources(u8 type) { sFx12ResSets.release(type); }
+const cShellParam& uShellEffect12::getRow(u8 type) { return kFx12Rows[type < kTypeNum ? type : 0]; }
+u32 uShellEffect12::getColor(u8 type) { return kFx12Colors[type < kTypeNum ? type : 0]; }
+bool uShellEffect12::isReady() { return mShellType < kTypeNum && mHold.bind(sFx12ResSets, mShellType, this); }
 
 bool uShellEffect12::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                            u8 type) {
@@ -95,12 +89,12 @@ bool uShellEffect12::setup(const ZeVector3& start, const ZeVector3& target, cUni
         return false;  // no row to read
     setTransMode(3);
     setNoFogMode(true);
-    if (!setupHit(start, &kRows[type], type, owner, group))
+    if (!setupHit(start, &kFx12Rows[type], type, owner, group))
         return false;
     setPos(start);
-    setDir(normalised(target - start));
+    setDir(normalisedOrSelf(target - start));
     mIsEffectOn = false;
-    mLifeTimer = kRows[type].mMoveTimer;
+    mLifeTimer = kFx12Rows[type].mMoveTimer;
     mTrailLength = 100.0f;
     mAlpha = 1.0f;
     setMoveState(MoveStart);
@@ -148,7 +142,7 @@ bool uShellEffect12::moveShell() {
             node->setAtckVec(mDir);
         }
         setPos(to);
-        mVelocity = mDir * kRows[mShellType].mSpeed;
+        mVelocity = mDir * kFx12Rows[mShellType].mSpeed;
         const sAreaManager* areas = sAreaManager::getInstance();
         ZeVector3 at;
         if (areas && areas->hasWater() && areas->getWaterCrossing(at, from, to)) {
@@ -180,9 +174,9 @@ void uShellEffect12::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
     (void)unit;
     (void)material;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind3(kImpactEffect, &pos, &reversed, nullptr, 0, 0, 0, kEffectLine);
+        effect->requestEffectKind3(kFx12ImpactEffect, &pos, &reversed, nullptr, 0, 0, 0, kEffectLine);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kImpactSound, 0, this, pos, nullptr, 1);
+        sound->playSeByNameAt(kFx12ImpactSound, 0, this, pos, nullptr, 1);
 }
 
 void uShellEffect12::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
@@ -193,7 +187,7 @@ void uShellEffect12::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal
         effect->requestEffectKind4(kSceneEffect, underWater ? kUnderWaterGroup : s32(material), &pos, &normal,
                                    nullptr, 0, 0, 0, kEffectLine);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kImpactSound, 0, this, pos, nullptr, 1);
+        sound->playSeByNameAt(kFx12ImpactSound, 0, this, pos, nullptr, 1);
 }
 
 void uShellEffect12::draw(cTrans* context) {

@@ -1,6 +1,8 @@
 #include "uShellEffect13.h"
 
 #include "EffectDirection.h"
+#include "GameShared.h"
+#include "cShellResSets.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
 #include "sPrim.h"
@@ -13,15 +15,12 @@ ZE_CLASS_DEFINE(uShellEffect13, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr u32 kImpactEffect = 0x0300003A;
+constexpr u32 kFx13ImpactEffect = 0x0300003A;
 constexpr const char* kTexture = "effect\\hv81\\hv8100_BM";
 constexpr const char* kAnim = "effect\\hv81\\hv8100";
-constexpr const char* kCommonSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 constexpr s32 kImpactSounds[uShellEffect13::kTypeNum] = {18, 19};
 
-constexpr cShellParam row(s32 point, s16 shrink, s16 blown, u64 attribute, f32 radius, f32 speed) {
+constexpr cShellParam fx13Row(s32 point, s16 shrink, s16 blown, u64 attribute, f32 radius, f32 speed) {
     cShellParam r = {};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = shrink;
@@ -37,31 +36,27 @@ constexpr cShellParam row(s32 point, s16 shrink, s16 blown, u64 attribute, f32 r
     return r;
 }
 
-constexpr cShellParam kRows[uShellEffect13::kTypeNum] = {
-    row(20000, 31000, 28000, 0x1, 35, 1400),
-    row(2500, 5000, 5000, 0x8000, 50, 1600),
+constexpr cShellParam kFx13Rows[uShellEffect13::kTypeNum] = {
+    fx13Row(20000, 31000, 28000, 0x1, 35, 1400),
+    fx13Row(2500, 5000, 5000, 0x8000, 50, 1600),
 };
 constexpr f32 kMaxLengths[uShellEffect13::kTypeNum] = {uShellEffect13::kMaxLength,
                                                        uShellEffect13::kMaxLength};
-constexpr u32 kColors[uShellEffect13::kTypeNum] = {0x7FFD5799, 0x7F5799FD};
-constexpr cBeamStyleParam kStyles[uShellEffect13::kTypeNum] = {
+constexpr u32 kFx13Colors[uShellEffect13::kTypeNum] = {0x7FFD5799, 0x7F5799FD};
+constexpr cBeamStyleParam kFx13Styles[uShellEffect13::kTypeNum] = {
     {0.05f, 16, 9, 1.5f, 0.0625f},
     {0.05f, 16, 9, 2.5f, 0.05f},
 };
 
-constexpr u32 kEffects[] = {kImpactEffect};
-const ShellResOther kOthers[2] = {{&rTexture::sClassRecord, kTexture},
-                                  {&rEffectAnimation::sClassRecord, kAnim}};
-constexpr ShellResDesc kDesc = {nullptr, {nullptr, nullptr, nullptr, kCommonSound}, kEffects, 1, kOthers, 2};
-cResMan sSets[uShellEffect13::kTypeNum];
-const ShellResDesc kDescs[uShellEffect13::kTypeNum] = {kDesc, kDesc};
-const ShellResType kTypes[uShellEffect13::kTypeNum] = {{0}, {1}};
-const cShellResSets sResSets(sSets, kDescs, kTypes, true);
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
+constexpr u32 kFx13Effects[] = {kFx13ImpactEffect};
+const ShellResOther kFx13Others[2] = {{&rTexture::sClassRecord, kTexture},
+                                      {&rEffectAnimation::sClassRecord, kAnim}};
+constexpr ShellResDesc kFx13Desc = {
+    nullptr, {nullptr, nullptr, nullptr, kShellCommonBank}, kFx13Effects, 1, kFx13Others, 2};
+cResMan sFx13Sets[uShellEffect13::kTypeNum];
+const ShellResDesc kFx13Descs[uShellEffect13::kTypeNum] = {kFx13Desc, kFx13Desc};
+const ShellResType kFx13Types[uShellEffect13::kTypeNum] = {{0}, {1}};
+const cShellResSets sFx13ResSets(sFx13Sets, kFx13Descs, kFx13Types, true);
 
 }  // namespace
 
@@ -80,12 +75,14 @@ uShellEffect13::~uShellEffect13() {
         mpTexAnim->release();
 }
 
-bool uShellEffect13::requestResources(u8 type) { return sResSets.request(type); }
-void uShellEffect13::releaseResources(u8 type) { sResSets.release(type); }
-const cShellParam& uShellEffect13::getRow(u8 type) { return kRows[type < kTypeNum ? type : 0]; }
-const cBeamStyleParam& uShellEffect13::getStyleRow(u8 style) { return kStyles[style < kTypeNum ? style : 0]; }
-u32 uShellEffect13::getColor(u8 index) { return kColors[index < kTypeNum ? index : 0]; }
-bool uShellEffect13::isReady() { return mShellType < kTypeNum && mHold.bind(sResSets, mShellType, this); }
+bool uShellEffect13::requestResources(u8 type) { return sFx13ResSets.request(type); }
+void uShellEffect13::releaseResources(u8 type) { sFx13ResSets.release(type); }
+const cShellParam& uShellEffect13::getRow(u8 type) { return kFx13Rows[type < kTypeNum ? type : 0]; }
+const cBeamStyleParam& uShellEffect13::getStyleRow(u8 style) {
+    return kFx13Styles[style < kTypeNum ? style : 0];
+}
+u32 uShellEffect13::getColor(u8 index) { return kFx13Colors[index < kTypeNum ? index : 0]; }
+bool uShellEffect13::isReady() { return mShellType < kTypeNum && mHold.bind(sFx13ResSets, mShellType, this); }
 
 bool uShellEffect13::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                            u8 type) {
@@ -93,13 +90,13 @@ bool uShellEffect13::setup(const ZeVector3& start, const ZeVector3& target, cUni
         return false;  // no row to read
     setTransMode(1);
     setNoFogMode(true);
-    if (!setupHit(start, &kRows[type], type, owner, group))
+    if (!setupHit(start, &kFx13Rows[type], type, owner, group))
         return false;
     setPos(start);
-    setDir(normalised(target - start));
+    setDir(normalisedOrSelf(target - start));
     mIsEffectOn = false;
     mStyle = mColorNo = type;
-    mLifeTimer = kRows[type].mMoveTimer;
+    mLifeTimer = kFx13Rows[type].mMoveTimer;
     mBeamLength = 0.0f;
     mAlpha = 1.0f;
     setMoveState(MoveStart);
@@ -110,8 +107,8 @@ bool uShellEffect13::setup(const ZeVector3& start, const ZeVector3& target, cUni
     if (!mpTexture || !mpTexAnim)
         return false;
     const f32 dt = getDeltaTime();
-    mVelocity = mDir * (kRows[type].mSpeed * dt);
-    mHoldTimer = kMaxLengths[type] / (dt * kRows[type].mSpeed);
+    mVelocity = mDir * (kFx13Rows[type].mSpeed * dt);
+    mHoldTimer = kMaxLengths[type] / (dt * kFx13Rows[type].mSpeed);
     const sVelderMain* main = sVelderMain::getInstance();
     mFadeWait = main ? main->getFps() : 60.0f;
     return true;
@@ -128,7 +125,7 @@ void uShellEffect13::spanNode() {
 
 bool uShellEffect13::moveShell() {
     const f32 dt = getDeltaTime();
-    const cShellParam& r = kRows[mShellType];
+    const cShellParam& r = kFx13Rows[mShellType];
     cHitTree::Node* node = mHit.getNode(0);
     if (getMoveState() == MoveStart)
         setMoveState(MoveExtend);
@@ -204,10 +201,10 @@ void uShellEffect13::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
     (void)unit;
     (void)material;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind3(kImpactEffect, &pos, &reversed, nullptr, 0, 0, 0, kEffectLine);
+        effect->requestEffectKind3(kFx13ImpactEffect, &pos, &reversed, nullptr, 0, 0, 0, kEffectLine);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kCommonSound, kImpactSounds[mStyle < kTypeNum ? mStyle : 0], this, pos, nullptr,
-                              1);
+        sound->playSeByNameAt(kShellCommonBank, kImpactSounds[mStyle < kTypeNum ? mStyle : 0], this, pos,
+                              nullptr, 1);
 }
 
 void uShellEffect13::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {

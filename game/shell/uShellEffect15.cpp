@@ -3,9 +3,11 @@
 #include "EffectPrim.h"
 #include "EffectRibbon.h"
 #include "EffectTrailStrip.h"
+#include "GameShared.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
+#include "cShellResSets.h"
 #include "rEffectSetDataList.h"
 #include "sEffect.h"
 #include "sResource.h"
@@ -24,16 +26,13 @@ ZE_CLASS_DEFINE(uShellEffect15, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u32 kBlurSubdivisions = 20;
-constexpr const char* kBladeBank = "RG\\RG07\\RG_0700";
-constexpr const char* kWeaponBank = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
-constexpr s32 kHitSound = 91;
+constexpr const char* kFx15BladeBank = "RG\\RG07\\RG_0700";
+constexpr s32 kFx15HitSound = 91;
 constexpr u32 kHitEffectLight = 0x03000041;  // styles 0 and 1
 constexpr u32 kHitEffectHeavy = 0x03000040;  // style 2
 
-constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, s16 muteki, u64 attribute) {
+constexpr cShellParam fx15Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 muteki, u64 attribute) {
     cShellParam r = {};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = shrink;
@@ -48,11 +47,11 @@ constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, s16 muteki
     return r;
 }
 
-constexpr cShellParam kRows[uShellEffect15::kStyleNum] = {
-    row(30000, 31000, 10000, 0, 90, 0x40200000001),
-    row(40000, 10000, 31000, 0, 90, 0x40200000001),
-    row(60000, 10000, 31000, 0, 90, 0x40200000001),
-    row(10000, 10000, 20000, 2, 5, 0x200000001),
+constexpr cShellParam kFx15Rows[uShellEffect15::kStyleNum] = {
+    fx15Row(30000, 31000, 10000, 0, 90, 0x40200000001),
+    fx15Row(40000, 10000, 31000, 0, 90, 0x40200000001),
+    fx15Row(60000, 10000, 31000, 0, 90, 0x40200000001),
+    fx15Row(10000, 10000, 20000, 2, 5, 0x200000001),
 };
 
 /// What each type plays and how it starts.
@@ -61,32 +60,22 @@ struct BladeLook {
     s32 mGroupNo;
     u8 mStartStyle;
 };
-constexpr BladeLook kLooks[uShellEffect15::kTypeNum] = {
+constexpr BladeLook kFx15Looks[uShellEffect15::kTypeNum] = {
     {"effect\\sl_RG\\rg0720", 50, 0}, {"effect\\sl_RG\\rg0720", 51, 0}, {"effect\\sl_RG\\rg4240", 50, 3},
     {"effect\\sl_RG\\rg4240", 51, 3}, {"effect\\sl_RG\\rg4240", 52, 3}, {"effect\\sl_RG\\rg4240", 53, 3},
     {"effect\\sl_RG\\rg4240", 54, 3}};
 
 constexpr u32 kBladeEffects[] = {0x0600000C, 0x03000040, 0x03000041};
 constexpr u32 kHeavyEffects[] = {0x0600003E};
-cResMan sSets[2];
-const ShellResDesc kDescs[2] = {
-    {nullptr, {kBladeBank, nullptr, nullptr, kWeaponBank}, kBladeEffects, 3, nullptr, 0},
-    {nullptr, {kBladeBank, nullptr, nullptr, kWeaponBank}, kHeavyEffects, 1, nullptr, 0}};
-const ShellResType kTypes[uShellEffect15::kTypeNum] = {{0}, {0}, {1}, {1}, {1}, {1}, {1}};
-const cShellResSets sResSets(sSets, kDescs, kTypes, true);
+cResMan sFx15Sets[2];
+const ShellResDesc kFx15Descs[2] = {
+    {nullptr, {kFx15BladeBank, nullptr, nullptr, kShellCommonBank}, kBladeEffects, 3, nullptr, 0},
+    {nullptr, {kFx15BladeBank, nullptr, nullptr, kShellCommonBank}, kHeavyEffects, 1, nullptr, 0}};
+const ShellResType kFx15Types[uShellEffect15::kTypeNum] = {{0}, {0}, {1}, {1}, {1}, {1}, {1}};
+const cShellResSets sFx15ResSets(sFx15Sets, kFx15Descs, kFx15Types, true);
 
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
-
-ZeVector3 toVector(const ZeVector4& v) { return ZeVector3(v.x, v.y, v.z); }
+ZeVector3 fx15ToVector(const ZeVector4& v) { return ZeVector3(v.x, v.y, v.z); }
 ZeVector4 toPoint(const ZeVector3& v) { return ZeVector4(v.x, v.y, v.z, 1.0f); }
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
 
 }  // namespace
 
@@ -103,10 +92,12 @@ uShellEffect15::~uShellEffect15() {
     mSweepNum = 0;
 }
 
-bool uShellEffect15::requestResources(u8 type) { return sResSets.request(type); }
-void uShellEffect15::releaseResources(u8 type) { sResSets.release(type); }
-const cShellParam& uShellEffect15::getRow(u8 style) { return kRows[style < kStyleNum ? style : 0]; }
-bool uShellEffect15::isReady() { return mShellType >= kTypeNum || mHold.bind(sResSets, mShellType, this); }
+bool uShellEffect15::requestResources(u8 type) { return sFx15ResSets.request(type); }
+void uShellEffect15::releaseResources(u8 type) { sFx15ResSets.release(type); }
+const cShellParam& uShellEffect15::getRow(u8 style) { return kFx15Rows[style < kStyleNum ? style : 0]; }
+bool uShellEffect15::isReady() {
+    return mShellType >= kTypeNum || mHold.bind(sFx15ResSets, mShellType, this);
+}
 
 s32 uShellEffect15::getMechEntry(u8 type, bool largeMech) {
     constexpr s32 kBladeMech[kTypeNum] = {1, 0, -1, -1, -1, -1, -1};
@@ -155,7 +146,7 @@ bool uShellEffect15::setup(cUnit* parent, u32 synchro, u8 type) {
     mSweepNum = kSweepNum;
     if (type >= kTypeNum)
         return false;
-    const BladeLook& look = kLooks[type];
+    const BladeLook& look = kFx15Looks[type];
     mBladeType = look.mStartStyle;
     auto* list = static_cast<rEffectSetDataList*>(
         velderLoadOptional(&rEffectSetDataList::sClassRecord, look.mpFile, sResource::RequestLoad));
@@ -171,7 +162,7 @@ bool uShellEffect15::setup(cUnit* parent, u32 synchro, u8 type) {
     if (!mHit.init(this, kNodeNum, false))
         return false;
     mpOwner = zeCast<uCharacter>(parent) ? parent : nullptr;
-    mpHitParam = &kRows[mBladeType];
+    mpHitParam = &kFx15Rows[mBladeType];
     const u32 id = cHitUniqueID::newId();
     for (u32 i = 0; i < kNodeNum; ++i) {
         cHitTree::Node* node = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
@@ -354,7 +345,7 @@ void uShellEffect15::move3() {
     if (getBladeState() != BladeFinished && mBladeTypeReq != mBladeType) {
         mBladeType = mBladeTypeReq < kStyleNum ? mBladeTypeReq : mBladeType;
         mBladeTypeReq = mBladeType;
-        mpHitParam = &kRows[mBladeType];
+        mpHitParam = &kFx15Rows[mBladeType];
         for (u32 i = 0; i < mHit.getNum(); ++i) {
             if (cHitTree::Node* node = mHit.getNode(i)) {
                 node->mRadiusTimeNow = 0;
@@ -367,8 +358,8 @@ void uShellEffect15::move3() {
 }
 
 void uShellEffect15::getBladeLine(ZeVector3& b, ZeVector3& t) {
-    b = toVector(base(0));
-    t = toVector(tip(0));
+    b = fx15ToVector(base(0));
+    t = fx15ToVector(tip(0));
     const Element* first = getElement(0);
     if (!first || first->mType != 1 || !(first->mState & StateUpdate) || !first->mpActiveTop ||
         !first->mpParam || first->mpParam[ElementParam::kTrailPointNum] < 2)
@@ -376,12 +367,12 @@ void uShellEffect15::getBladeLine(ZeVector3& b, ZeVector3& t) {
     // The drawn blade has the blade's length in both slots the draw blends.
     for (u32 slot = 0; slot < 2; ++slot) {
         ZeVector3* points = effectTrailSlotPoints(*first, *first->mpActiveTop, slot);
-        points[1] = points[0] + normalised(points[1] - points[0]) * mBladeLength;
+        points[1] = points[0] + normalisedOrSelf(points[1] - points[0]) * mBladeLength;
     }
     EffectPrimVertex strip[2];
     effectTrailPointsLerp(*this, *first, *first->mpActiveTop, strip, 2);
     b = strip[0].mPos;
-    t = b + normalised(strip[1].mPos - strip[0].mPos) * mBladeLength;
+    t = b + normalisedOrSelf(strip[1].mPos - strip[0].mPos) * mBladeLength;
 }
 
 bool uShellEffect15::isSweepEqual(u32 a, u32 b) const {
@@ -438,8 +429,8 @@ void uShellEffect15::placeNodes(const ZeVector3& b, const ZeVector3& t) {
         a = (len - r) / len;
         c = r / len;
     }
-    const ZeVector3 oldBase = toVector(base(mSweepNum > 1 ? 1 : 0));
-    const ZeVector3 oldTip = toVector(tip(mSweepNum > 1 ? 1 : 0));
+    const ZeVector3 oldBase = fx15ToVector(base(mSweepNum > 1 ? 1 : 0));
+    const ZeVector3 oldTip = fx15ToVector(tip(mSweepNum > 1 ? 1 : 0));
     for (u32 k = 0; k < kNodeNum && k < mHit.getNum(); ++k) {
         const f32 s = f32(k) / f32(kNodeNum - 1);
         const f32 w = (1.0f - s) * a + s * c;
@@ -449,14 +440,14 @@ void uShellEffect15::placeNodes(const ZeVector3& b, const ZeVector3& t) {
         if (node && node->mType == cHitTree::Node::TypeContact && node->getAtckParam()) {
             node->setPoint(0, before);
             node->setPoint(1, now);
-            node->setAtckVec(normalised(now - before));
+            node->setAtckVec(normalisedOrSelf(now - before));
         }
     }
 }
 
 void uShellEffect15::playHitSound(const ZeVector3& pos) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kBladeBank, kHitSound, this, pos, nullptr, 1);
+        sound->playSeByNameAt(kFx15BladeBank, kFx15HitSound, this, pos, nullptr, 1);
 }
 
 void uShellEffect15::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,

@@ -1,5 +1,6 @@
 #include "uShellEffectA0.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitUniqueID.h"
@@ -21,14 +22,12 @@ ZE_CLASS_DEFINE(uShellEffectA0, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr u32 kProbeList = 2;
-constexpr u32 kProbeMask = 0x63000;
+constexpr u32 kFxA0ProbeList = 2;
+constexpr u32 kFxA0ProbeMask = 0x63000;
 constexpr f32 kProbeHalf = 20.0f;
 constexpr f32 kBurstSide = 1000.0f;
 constexpr f32 kForwardReach = 30.0f;
-constexpr u8 kNoJoint = 255;
+constexpr u8 kFxA0NoJoint = 255;
 constexpr const char* kHitSoundName = "SH\\SH_A00A\\SH_A00A";
 
 constexpr cHitParam::Param hitRow(s32 point, s16 shrink, s16 blown, s16 muteki, u64 attribute) {
@@ -44,47 +43,42 @@ constexpr cHitParam::Param hitRow(s32 point, s16 shrink, s16 blown, s16 muteki, 
     return r;
 }
 
-struct Look {
+struct FxA0Look {
     const char* mpPath;
     s32 mGroup;
 };
-constexpr Look kLooks[uShellEffectA0::kTypeNum] = {
+constexpr FxA0Look kFxA0Looks[uShellEffectA0::kTypeNum] = {
     {"effect\\sl_GH\\gh0a00", -1}, {"effect\\sl_GH\\gh0a24", -1}, {"effect\\sl_GH\\gh0a06", -1},
     {"effect\\sl_GH\\gh0a26", -1}, {"effect\\sl_GH\\gh1010", 1},  {"effect\\sl_GH\\gh1010", 0},
     {"effect\\sl_GH\\gh1010", 1},  {"effect\\sl_GH\\gh1010", 0},  {"effect\\sl_GH\\gh0225", -1}};
 
-constexpr u32 kList0[] = {0x0B00000B};
-constexpr u32 kList1[] = {0x0B000022};
-constexpr u32 kList2[] = {0x0B00000C};
-constexpr u32 kList3[] = {0x0B000023};
-constexpr u32 kList4[] = {0x0B00000D};
-cResMan sSets[6];
-const ShellResDesc kDescs[6] = {{nullptr, {}, kList0, 1}, {nullptr, {kHitSoundName}, kList1, 1},
-                                {nullptr, {}, kList2, 1}, {nullptr, {kHitSoundName}, kList3, 1},
-                                {nullptr, {}, kList4, 1}, {nullptr, {}, kList4, 1}};
+constexpr u32 kFxA0List0[] = {0x0B00000B};
+constexpr u32 kFxA0List1[] = {0x0B000022};
+constexpr u32 kFxA0List2[] = {0x0B00000C};
+constexpr u32 kFxA0List3[] = {0x0B000023};
+constexpr u32 kFxA0List4[] = {0x0B00000D};
+cResMan sFxA0Sets[6];
+const ShellResDesc kFxA0Descs[6] = {{nullptr, {}, kFxA0List0, 1}, {nullptr, {kHitSoundName}, kFxA0List1, 1},
+                                    {nullptr, {}, kFxA0List2, 1}, {nullptr, {kHitSoundName}, kFxA0List3, 1},
+                                    {nullptr, {}, kFxA0List4, 1}, {nullptr, {}, kFxA0List4, 1}};
 bool requestWave(u8) { return uShellEffectB9::requestResources(); }
 void releaseWave(u8) { uShellEffectB9::releaseResources(); }
-const ShellResChain kBurstChain[] = {
+const ShellResChain kFxA0BurstChain[] = {
     {&uShellEffectAE::requestResources, &uShellEffectAE::releaseResources, 6, true}};
 const ShellResChain kWaveChain[] = {{&requestWave, &releaseWave, 0, true}};
-const ShellResType kTypes[uShellEffectA0::kTypeNum] = {{0},
-                                                       {1},
-                                                       {2},
-                                                       {3},
-                                                       {4, kBurstChain, 1},
-                                                       {4, kBurstChain, 1},
-                                                       {4, kBurstChain, 1},
-                                                       {4, kBurstChain, 1},
-                                                       {5, kWaveChain, 1}};
-const cShellResSets sResSets(sSets, kDescs, kTypes, true);
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
+const ShellResType kFxA0Types[uShellEffectA0::kTypeNum] = {{0},
+                                                           {1},
+                                                           {2},
+                                                           {3},
+                                                           {4, kFxA0BurstChain, 1},
+                                                           {4, kFxA0BurstChain, 1},
+                                                           {4, kFxA0BurstChain, 1},
+                                                           {4, kFxA0BurstChain, 1},
+                                                           {5, kWaveChain, 1}};
+const cShellResSets sFxA0ResSets(sFxA0Sets, kFxA0Descs, kFxA0Types, true);
 
 /// The point of segment a-b nearest `p`; a segment shorter than 0.001 squared counts as its end a.
-ZeVector3 nearestOnSegment(const ZeVector3& p, const ZeVector3& a, const ZeVector3& b) {
+ZeVector3 fxA0NearestOnSegment(const ZeVector3& p, const ZeVector3& a, const ZeVector3& b) {
     const ZeVector3 ab = b - a;
     const f32 l2 = dot(ab, ab);
     if (l2 < 0.001f)
@@ -121,10 +115,10 @@ uShellEffectA0::uShellEffectA0(cUnit* parent, s32 jointNo, const ZeVector3* pos,
         kill();
 }
 
-bool uShellEffectA0::requestResources(u8 type) { return sResSets.request(type); }
-void uShellEffectA0::releaseResources(u8 type) { sResSets.release(type); }
+bool uShellEffectA0::requestResources(u8 type) { return sFxA0ResSets.request(type); }
+void uShellEffectA0::releaseResources(u8 type) { sFxA0ResSets.release(type); }
 
-bool uShellEffectA0::isReady() { return mHold.bind(sResSets, mShellType, this); }
+bool uShellEffectA0::isReady() { return mHold.bind(sFxA0ResSets, mShellType, this); }
 
 bool uShellEffectA0::setup(cUnit* parent, s32 jointNo, const ZeVector3* pos, const ZeVector3* dir,
                            u32 synchroMask, u8 type) {
@@ -153,12 +147,12 @@ bool uShellEffectA0::setup(cUnit* parent, s32 jointNo, const ZeVector3* pos, con
         node->mUniqueID = id;
         node->setAtckParam(&kHitRows[type]);
     }
-    auto* list = static_cast<rEffectSetDataList*>(
-        velderLoadOptional(&rEffectSetDataList::sClassRecord, kLooks[type].mpPath, sResource::RequestLoad));
+    auto* list = static_cast<rEffectSetDataList*>(velderLoadOptional(
+        &rEffectSetDataList::sClassRecord, kFxA0Looks[type].mpPath, sResource::RequestLoad));
     if (!list)
         return false;
     const bool ready = uEffectEdit::setup(const_cast<uCoord*>(parentCoord), u32(jointNo), pos, dir,
-                                          synchroMask, list, kLooks[type].mGroup, -1, -1);
+                                          synchroMask, list, kFxA0Looks[type].mGroup, -1, -1);
     list->release();
     if (!ready)
         return false;
@@ -190,13 +184,13 @@ void uShellEffectA0::setTargetPos(const ZeVector3& point) {
     mIsAimed = true;
     if (const uCoord* parent = getModel()) {
         const auto* model = zeCast<uModel>(parent);
-        const ZeMatrix* joint = model && mJntNo != kNoJoint && model->getJoint(mJntNo)
+        const ZeMatrix* joint = model && mJntNo != kFxA0NoJoint && model->getJoint(mJntNo)
                                     ? model->getWorldMatrix(s32(mJntNo))
                                     : nullptr;
         const ZeMatrix& world = joint ? *joint : parent->getOwnWorldMatrix();
         mPos = transformPoint(getOffsetVec(), world);
     }
-    const ZeVector3 d = normalised(mTargetPos - mPos);
+    const ZeVector3 d = normalisedOrSelf(mTargetPos - mPos);
     setDirectionVec(d);
     mDir = d;
 }
@@ -241,7 +235,7 @@ bool uShellEffectA0::isInStruckBody(const ZeVector3& pos) const {
         if (body->mShape == cHitTree::Node::ShapeSphere)
             c = a;
         else if (body->mShape == cHitTree::Node::ShapeCapsule)
-            c = nearestOnSegment(pos, a, b);
+            c = fxA0NearestOnSegment(pos, a, b);
         else
             continue;
         const f32 reach = body->mRadius + m;
@@ -282,7 +276,7 @@ bool uShellEffectA0::moveLate() {
         auto* sizes = reinterpret_cast<f32*>(points + samples);
         const u32 taken = getType8Points(*this, points, sizes, samples, getChainRow().mSpacing);
         const u32 id = cHitUniqueID::newId();
-        const ZeVector3 dir = normalised(mDir);
+        const ZeVector3 dir = normalisedOrSelf(mDir);
         for (u32 i = 0; i < count; ++i) {
             cHitTree::Node* node = mHit.getNode(i);
             if (!node)
@@ -326,9 +320,9 @@ void uShellEffectA0::groundBurst() {
     ZeVector3 ground;
     const ZeLineSegment probe(ZeVector3(end.x, h + kProbeHalf, end.z),
                               ZeVector3(end.x, h - kProbeHalf, end.z));
-    if (!collision->checkSegment(probe, &ground, nullptr, nullptr, kProbeList, kProbeMask))
+    if (!collision->checkSegment(probe, &ground, nullptr, nullptr, kFxA0ProbeList, kFxA0ProbeMask))
         return;
-    const ZeVector3 d = normalised(ZeVector3(mDir.x, 0.0f, mDir.z));
+    const ZeVector3 d = normalisedOrSelf(ZeVector3(mDir.x, 0.0f, mDir.z));
     sUnit* units = sUnit::spInstance;
     if (void* memory = allocUnit(sizeof(uVelderEffectEdit))) {
         auto* look =
@@ -358,10 +352,10 @@ void uShellEffectA0::dispatchHit() {
         return;
     ZeVector3 x0, x1;
     node->getShapeEnds(&x0, &x1);
-    const ZeVector3 d = normalised(x0 - x1);
+    const ZeVector3 d = normalisedOrSelf(x0 - x1);
     const f32 reach = kForwardReach * sVelderMain::getStepDelta();
-    if (collision->checkSegment(ZeLineSegment(x1, x0 + d * reach), nullptr, nullptr, nullptr, kProbeList,
-                                kProbeMask))
+    if (collision->checkSegment(ZeLineSegment(x1, x0 + d * reach), nullptr, nullptr, nullptr, kFxA0ProbeList,
+                                kFxA0ProbeMask))
         mIsBurstStop = true;
 }
 

@@ -1,5 +1,6 @@
 #include "uShellEffectA3.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cHitUniqueID.h"
@@ -14,11 +15,8 @@ ZE_CLASS_DEFINE(uShellEffectA3, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kContactEffect = 0x400007E;
+constexpr u32 kFxA3ContactEffect = 0x400007E;
 constexpr u32 kContactStage = 0x211;
-constexpr f32 kTiny = 1.1920929e-7f;
 
 constexpr cShellA3Param chainRow(f32 speed) {
     cShellA3Param r{};
@@ -34,11 +32,6 @@ constexpr cShellA3Param chainRow(f32 speed) {
 }
 
 bool isSphere(u8 type) { return type == 1 || type == 9 || (type >= 15 && type <= 18); }
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
 
 }  // namespace
 
@@ -70,7 +63,7 @@ bool uShellEffectA3::setup(const ZeVector3& start, const ZeVector3& target, cUni
     setPos(start);
     mTarget = target;
     mStartPos = start;
-    const ZeVector3 d = normalised(target - start);
+    const ZeVector3 d = normalisedOrSelf(target - start);
     mDirectionFlag |= DirTracked;
     setDir(d);
     mIsChain = isChain;
@@ -287,5 +280,5 @@ void uShellEffectA3::onHitGeometry(const ZeVector3& pos, const ZeVector3&, u32, 
     if (mShellType != 12 || ((aVelderGame::mMissionStageNo >> 8) & 0xFFF) != kContactStage)
         return;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind4(kContactEffect, 0, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
+        effect->requestEffectKind4(kFxA3ContactEffect, 0, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
 }

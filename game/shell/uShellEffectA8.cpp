@@ -1,5 +1,6 @@
 #include "uShellEffectA8.h"
 
+#include "GameShared.h"
 #include "ZeMatrix.h"
 #include "ZeShapes.h"
 #include "rEffectSetDataList.h"
@@ -22,14 +23,10 @@ ZE_CLASS_DEFINE(uShellEffectA8, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
 constexpr f32 kTurn = 6.2831855f;
 constexpr f32 kFallSpeedGain = 0.5f;
 constexpr u32 kBounceMask = 0x63000;
-constexpr u8 kNoJoint = 255;
+constexpr u8 kFxA8NoJoint = 255;
 
 constexpr cShellParam makeHitRow() {
     cShellParam r = {};
@@ -81,21 +78,12 @@ const char* effectPath(u8 type, bool isEffect) {
     }
 }
 
-const u32 kEffects[] = {0x0300002A, 0x0500004E, 0x0B00000E, 0x0B00000F, 0x0B000010, 0x0B00000F, 0x0B000011};
-cResMan sSet[1];
-const ShellResDesc kDesc[1] = {{nullptr, {"SH\\SH_A8081\\SH_A8081"}, kEffects, 7, nullptr, 0}};
-const ShellResType kType[1] = {{0}};
-const cShellResSets sResSets(sSet, kDesc, kType, true);
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
+const u32 kFxA8Effects[] = {0x0300002A, 0x0500004E, 0x0B00000E, 0x0B00000F,
+                            0x0B000010, 0x0B00000F, 0x0B000011};
+cResMan sFxA8Set[1];
+const ShellResDesc kFxA8Desc[1] = {{nullptr, {"SH\\SH_A8081\\SH_A8081"}, kFxA8Effects, 7, nullptr, 0}};
+const ShellResType kFxA8Type[1] = {{0}};
+const cShellResSets sFxA8ResSets(sFxA8Set, kFxA8Desc, kFxA8Type, true);
 
 u32 randomInt() {
     sVelderMain* main = sVelderMain::getInstance();
@@ -149,7 +137,8 @@ uShellEffectA8::uShellEffectA8(const ZeVector3& pos, const ZeVector3& dir, cUnit
 uShellEffectA8::uShellEffectA8(const ZeVector3& pos, const ZeVector3& dir, cUnit* owner, cUnit* group,
                                f32 radius, f32 life, f32 speed, f32 acceleration, bool isEffect, u8 type) {
     mShellType = type;
-    if (!setup(pos, dir, owner, group, radius, life, speed, acceleration, isEffect)) {
+    // A carrier needs its burst record, which only the record constructor takes.
+    if (type == TypeCarrier || !setup(pos, dir, owner, group, radius, life, speed, acceleration, isEffect)) {
         kill();
         return;
     }
@@ -197,12 +186,12 @@ uShellEffectA8::~uShellEffectA8() {
         freeWork(mpHoming);
 }
 
-bool uShellEffectA8::requestResources() { return sResSets.request(0); }
-void uShellEffectA8::releaseResources() { sResSets.release(0); }
-bool uShellEffectA8::isReady() { return mHold.bind(sResSets, 0, this); }
+bool uShellEffectA8::requestResources() { return sFxA8ResSets.request(0); }
+void uShellEffectA8::releaseResources() { sFxA8ResSets.release(0); }
+bool uShellEffectA8::isReady() { return mHold.bind(sFxA8ResSets, 0, this); }
 
 rSoundRequest* uShellEffectA8::getSound() const {
-    const cResMan* set = sResSets.getSet(0);
+    const cResMan* set = sFxA8ResSets.getSet(0);
     return set && set->getItem() ? set->getSound(0) : nullptr;
 }
 
@@ -228,7 +217,7 @@ bool uShellEffectA8::setup(const ZeVector3& pos, const ZeVector3& dir, cUnit* ow
     mHit.getNode(0)->mRadius = radius;
     mSoundLevel = 0;
     setPos(pos);
-    setDir(normalised(dir));
+    setDir(normalisedOrSelf(dir));
     mLifeTimer = life;
     mSpeed = speed;
     mAcceleration = acceleration;
@@ -270,7 +259,7 @@ void uShellEffectA8::updateTargetPoint() {
     if (!unit)
         return;
     const auto* model = zeCast<uModel>(unit);
-    if (model && mpHoming->mTargetJoint != kNoJoint && model->getJoint(mpHoming->mTargetJoint))
+    if (model && mpHoming->mTargetJoint != kFxA8NoJoint && model->getJoint(mpHoming->mTargetJoint))
         model->getJointWorldPos(mpHoming->mHomingPos, mpHoming->mTargetJoint);
     else if (const auto* coord = zeCast<uCoord>(unit))
         mpHoming->mHomingPos = coord->getOwnWorldMatrix().translation();
@@ -290,7 +279,7 @@ void uShellEffectA8::homingStep() {
     } else {
         mAimTimer -= step;
     }
-    const ZeVector3 to = normalised(mpHoming->mHomingPos - mPos);
+    const ZeVector3 to = normalisedOrSelf(mpHoming->mHomingPos - mPos);
     if (to.x == 0.0f && to.y == 0.0f && to.z == 0.0f) {
         mIsHoming = false;
         return;
@@ -304,7 +293,7 @@ void uShellEffectA8::homingStep() {
     const f32 a = std::fabs(std::acos(d));
     const f32 m = f32(mpHoming->mTurnRate) * kDegree;
     if (a > m)
-        setDir(normalised(dir * (1.0f - m / a) + to * (m / a)));
+        setDir(normalisedOrSelf(dir * (1.0f - m / a) + to * (m / a)));
     else
         setDir(to);
 }
@@ -322,14 +311,14 @@ ZeVector3 uShellEffectA8::bounce(const ZeVector3& from, const ZeVector3& to) {
     const ZeVector3 normal = plane.normal();
     const ZeVector3 in = hit - from;
     const f32 reach = length(in);
-    const ZeVector3 unitIn = normalised(in);
+    const ZeVector3 unitIn = normalisedOrSelf(in);
     const ZeVector3 mirrored = unitIn - normal * (2.0f * dot(unitIn, normal));
     const ZeVector3 away = (hit + mirrored * reach) - from;
     if (away.x == 0.0f && away.y == 0.0f && away.z == 0.0f) {
         const f32 theta = kTurn * randomFraction();
         setDir(ZeVector3(std::sin(theta), 0.0f, std::cos(theta)));
     } else {
-        setDir(normalised(away));
+        setDir(normalisedOrSelf(away));
     }
     return hit + normal * mBounceReach;
 }
@@ -340,7 +329,7 @@ bool uShellEffectA8::moveShell() {
     if (node && node->mActiveOld && node->mResult)
         return false;
     if (mLifeTimer <= 0.0f) {
-        if (mShellType == TypeCarrier)
+        if (mShellType == TypeCarrier && mpBurst)
             burst();
         return false;
     }
@@ -458,5 +447,5 @@ void uShellEffectA8::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
 void uShellEffectA8::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)attr;
     onHitCharacter(pos, normal, nullptr, material);
-    spawnBlast(pos + normalised(normal) * kSecondBlastLift);
+    spawnBlast(pos + normalisedOrSelf(normal) * kSecondBlastLift);
 }

@@ -55,7 +55,7 @@ public:
     /// A carrier (type 0) with copies of the records; without a burst record the set-up fails.
     uShellEffectA8(const ZeVector3& pos, const ZeVector3& dir, cUnit* owner, cUnit* group,
                    const cShellA8BurstParam* burst, const cShellA8TargetParam* target);
-    /// A shot of `type` without records, playing its flight sound.
+    /// A shot of `type` without records, playing its flight sound; a carrier (type 0) fails its set-up.
     uShellEffectA8(const ZeVector3& pos, const ZeVector3& dir, cUnit* owner, cUnit* group, f32 radius,
                    f32 life, f32 speed, f32 acceleration, bool isEffect, u8 type);
     /// A bouncing bomblet (type 2) keeping `radius` + `gap` from the surfaces.

@@ -1,6 +1,8 @@
 #include "uShellEffectAD.h"
 
+#include "GameShared.h"
 #include "cInfoGame.h"
+#include "cShellResSets.h"
 #include "rEffectSetDataList.h"
 #include "sInfoManager.h"
 #include "sResource.h"
@@ -20,12 +22,8 @@ ZE_CLASS_DEFINE(uShellEffectAD, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr f32 kToAngle = 651.8986f;        // radians to 12-bit angle steps
 constexpr f32 kFromAngle = 0.0015339808f;  // one step in radians
-constexpr f32 kDegree = 0.017453292f;
 constexpr f32 kShortRun = 1.0f;
 constexpr f32 kDefaultA = -0.0032970451f;
 constexpr f32 kDefaultB = 2.207779f;
@@ -34,7 +32,7 @@ constexpr u32 kScatterThreshold[4] = {4, 8, 12, 16};
 constexpr u32 kFlightSlot = 0;
 constexpr u32 kHitSlot = 3;
 
-constexpr cShellADParam row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed) {
+constexpr cShellADParam fxADRow(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed) {
     cShellADParam r = {};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = shrink;
@@ -49,11 +47,11 @@ constexpr cShellADParam row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back
     return r;
 }
 
-constexpr cShellADParam kRows[uShellEffectAD::kTypeNum] = {
-    row(250, 600, 100, 3, 3, 6.0f),
-    row(250, 600, 100, 3, 3, 6.0f),
-    row(250, 600, 100, 3, 3, 6.0f),
-    row(1000, 3000, 3000, 5, 4, 20.0f),
+constexpr cShellADParam kFxADRows[uShellEffectAD::kTypeNum] = {
+    fxADRow(250, 600, 100, 3, 3, 6.0f),
+    fxADRow(250, 600, 100, 3, 3, 6.0f),
+    fxADRow(250, 600, 100, 3, 3, 6.0f),
+    fxADRow(1000, 3000, 3000, 5, 4, 20.0f),
 };
 
 constexpr const char* kLists[uShellEffectAD::kTypeNum] = {"effect\\sl_SH\\shad00", "effect\\sl_SH\\shad01",
@@ -61,24 +59,19 @@ constexpr const char* kLists[uShellEffectAD::kTypeNum] = {"effect\\sl_SH\\shad00
 
 constexpr u32 kEffectsSmall[] = {0x0300001B, 0x040000E1, 0x0B000012, 0x0B000013};
 constexpr u32 kEffectsBurst[] = {0x0300001B, 0x040000E1, 0x0B000014};
-constexpr const char* kFlightSound = "SH\\SH_AD1A\\SH_AD1A";
-constexpr const char* kCommonSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
-cResMan sSets[2];
-const ShellResDesc kDescs[2] = {{nullptr, {kFlightSound, nullptr, nullptr, kCommonSound}, kEffectsSmall, 4},
-                                {nullptr, {kFlightSound, nullptr, nullptr, kCommonSound}, kEffectsBurst, 3}};
-const ShellResChain kBurstChain[] = {
+constexpr const char* kFxADFlightSound = "SH\\SH_AD1A\\SH_AD1A";
+cResMan sFxADSets[2];
+const ShellResDesc kFxADDescs[2] = {
+    {nullptr, {kFxADFlightSound, nullptr, nullptr, kShellCommonBank}, kEffectsSmall, 4},
+    {nullptr, {kFxADFlightSound, nullptr, nullptr, kShellCommonBank}, kEffectsBurst, 3}};
+const ShellResChain kFxADBurstChain[] = {
     {&uShellEffectAE::requestResources, &uShellEffectAE::releaseResources, 0}};
-const ShellResType kTypes[uShellEffectAD::kTypeNum] = {{0}, {0}, {0}, {1, kBurstChain, 1}};
-const cShellResSets sResSets(sSets, kDescs, kTypes, true);
+const ShellResType kFxADTypes[uShellEffectAD::kTypeNum] = {{0}, {0}, {0}, {1, kFxADBurstChain, 1}};
+const cShellResSets sFxADResSets(sFxADSets, kFxADDescs, kFxADTypes, true);
 
 /// Whether the first draw misses at `difficulty`; an unknown difficulty counts as 1.
 bool isScattered(u32 first, u32 difficulty) {
     return (first & 0xF) > kScatterThreshold[difficulty < 4 ? difficulty : 1];
-}
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
 }
 
 }  // namespace
@@ -88,17 +81,19 @@ uShellEffectAD::uShellEffectAD()
 
 uShellEffectAD::uShellEffectAD(const ZeVector3& start, const ZeVector3& aim, f32 height, f32 speed,
                                u8 isScatter, cUnit* owner, cUnit* group, u8 type) {
-    mpResSet = sResSets.getSet(type);
+    mpResSet = sFxADResSets.getSet(type);
     if (!setup(start, aim, height, speed, isScatter, owner, group, type))
         kill();
 }
 
 uShellEffectAD::~uShellEffectAD() { stopFlightSound(); }
 
-bool uShellEffectAD::requestResources(u8 type) { return sResSets.request(type); }
-void uShellEffectAD::releaseResources(u8 type) { sResSets.release(type); }
+bool uShellEffectAD::requestResources(u8 type) { return sFxADResSets.request(type); }
+void uShellEffectAD::releaseResources(u8 type) { sFxADResSets.release(type); }
 
-bool uShellEffectAD::isReady() { return mShellType >= kTypeNum || mHold.bind(sResSets, mShellType, this); }
+bool uShellEffectAD::isReady() {
+    return mShellType >= kTypeNum || mHold.bind(sFxADResSets, mShellType, this);
+}
 
 rSoundRequest* uShellEffectAD::getSound(u32 slot) const {
     return mpResSet && mpResSet->getItem() ? mpResSet->getSound(slot) : nullptr;
@@ -125,7 +120,7 @@ bool uShellEffectAD::setup(const ZeVector3& start, ZeVector3 aim, f32 height, f3
     if (std::sqrt(dx * dx + dz * dz) < kShortRun)
         aim = aim + ZeVector3(0.0f, 1.0f, 10.0f);
     setPos(start);
-    if (!setupHit(start, &kRows[type], type, owner, group))
+    if (!setupHit(start, &kFxADRows[type], type, owner, group))
         return false;
     if (isScatter) {
         ZeRandom* random = getRandomGenerator();
@@ -140,10 +135,10 @@ bool uShellEffectAD::setup(const ZeVector3& start, ZeVector3 aim, f32 height, f3
     }
     const s32 steps = s32(std::atan2(aim.x - start.x, aim.z - start.z) * kToAngle) & 0xFFF;
     const f32 yaw = f32(steps) * kFromAngle;
-    mVelocity = normalised(ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw))) * speed;
+    mVelocity = normalisedOrSelf(ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw))) * speed;
     fitArc(start, aim, height);
-    mMoveTimer = kRows[type].mMoveTimer;
-    mSoundLevel = kRows[type].mSoundLevel;
+    mMoveTimer = kFxADRows[type].mMoveTimer;
+    mSoundLevel = kFxADRows[type].mSoundLevel;
     auto* list = static_cast<rEffectSetDataList*>(
         velderLoadOptional(&rEffectSetDataList::sClassRecord, kLists[type], sResource::RequestLoad));
     if (!list)

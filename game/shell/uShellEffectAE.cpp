@@ -1,5 +1,6 @@
 #include "uShellEffectAE.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "sVelderEffect.h"
@@ -11,12 +12,11 @@ ZE_CLASS_DEFINE(uShellEffectAE, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr const char* kBurstSound = "SH\\SH_AE00\\SH_AE00";
+constexpr const char* kFxAEBurstSound = "SH\\SH_AE00\\SH_AE00";
 constexpr const char* kBreathSound = "SH\\SH_A010\\SH_A010";
 
-constexpr cShellAEParam row(s32 point, u64 attribute, f32 moveTimer, f32 radius, f32 speed, f32 maxRadius,
-                            f32 maxLength, f32 growTime) {
+constexpr cShellAEParam fxAERow(s32 point, u64 attribute, f32 moveTimer, f32 radius, f32 speed, f32 maxRadius,
+                                f32 maxLength, f32 growTime) {
     cShellAEParam r = {};
     r.mBase.mParam.Point = point;
     r.mBase.mParam.ShrinkPoint = 4000;
@@ -36,37 +36,37 @@ constexpr cShellAEParam row(s32 point, u64 attribute, f32 moveTimer, f32 radius,
     return r;
 }
 
-constexpr cShellAEParam kRows[uShellEffectAE::kKindNum] = {
-    row(700, 0x101, 40, 5, 30, 600, 1000, 40),   row(700, 0x23, 40, 5, 30, 400, 300, 30),
-    row(1000, 0x23, 45, 5, 55, 400, 1000, 40),   row(1200, 0x23, 15, 5, 80, 400, 2000, 50),
-    row(700, 0x23, 20, 100, 300, 400, 4000, 29), row(700, 0x23, 12, 5, 300, 300, 1000, 29),
-    row(400, 0x23, 80, 5, 30, 400, 500, 75),
+constexpr cShellAEParam kFxAERows[uShellEffectAE::kKindNum] = {
+    fxAERow(700, 0x101, 40, 5, 30, 600, 1000, 40),   fxAERow(700, 0x23, 40, 5, 30, 400, 300, 30),
+    fxAERow(1000, 0x23, 45, 5, 55, 400, 1000, 40),   fxAERow(1200, 0x23, 15, 5, 80, 400, 2000, 50),
+    fxAERow(700, 0x23, 20, 100, 300, 400, 4000, 29), fxAERow(700, 0x23, 12, 5, 300, 300, 1000, 29),
+    fxAERow(400, 0x23, 80, 5, 30, 400, 500, 75),
 };
 
-struct PadRow {
+struct FxAEPadRow {
     u8 mLevel;
     u16 mStart, mEnd;
     f32 mTime;
 };
-constexpr PadRow kPad[uShellEffectAE::kKindNum] = {
+constexpr FxAEPadRow kFxAEPad[uShellEffectAE::kKindNum] = {
     {1, 55000, 20000, 13.0f}, {1, 55000, 45000, 15.0f}, {1, 55000, 45000, 15.0f}, {1, 55000, 45000, 15.0f},
     {0, 55000, 45000, 15.0f}, {1, 55000, 45000, 15.0f}, {1, 55000, 45000, 15.0f},
 };
 
-constexpr u32 kEffect[uShellEffectAE::kKindNum] = {0x0B000015, 0x0B00001F, 0x0B000020, 0x0B000021,
-                                                   0x0B000018, 0x0B000017, 0x0B00000D};
-cResMan sSets[uShellEffectAE::kKindNum];
-const ShellResDesc kDescs[uShellEffectAE::kKindNum] = {
-    {nullptr, {}, &kEffect[0], 1, nullptr, 0},
-    {nullptr, {kBurstSound}, &kEffect[1], 1, nullptr, 0},
-    {nullptr, {kBurstSound}, &kEffect[2], 1, nullptr, 0},
-    {nullptr, {kBurstSound}, &kEffect[3], 1, nullptr, 0},
-    {nullptr, {}, &kEffect[4], 1, nullptr, 0},
-    {nullptr, {}, &kEffect[5], 1, nullptr, 0},
-    {nullptr, {kBreathSound}, &kEffect[6], 1, nullptr, 0},
+constexpr u32 kFxAEEffect[uShellEffectAE::kKindNum] = {0x0B000015, 0x0B00001F, 0x0B000020, 0x0B000021,
+                                                       0x0B000018, 0x0B000017, 0x0B00000D};
+cResMan sFxAESets[uShellEffectAE::kKindNum];
+const ShellResDesc kFxAEDescs[uShellEffectAE::kKindNum] = {
+    {nullptr, {}, &kFxAEEffect[0], 1, nullptr, 0},
+    {nullptr, {kFxAEBurstSound}, &kFxAEEffect[1], 1, nullptr, 0},
+    {nullptr, {kFxAEBurstSound}, &kFxAEEffect[2], 1, nullptr, 0},
+    {nullptr, {kFxAEBurstSound}, &kFxAEEffect[3], 1, nullptr, 0},
+    {nullptr, {}, &kFxAEEffect[4], 1, nullptr, 0},
+    {nullptr, {}, &kFxAEEffect[5], 1, nullptr, 0},
+    {nullptr, {kBreathSound}, &kFxAEEffect[6], 1, nullptr, 0},
 };
-const ShellResType kTypes[uShellEffectAE::kKindNum] = {{0}, {1}, {2}, {3}, {4}, {5}, {6}};
-const cShellResSets sResSets(sSets, kDescs, kTypes, true);
+const ShellResType kFxAETypes[uShellEffectAE::kKindNum] = {{0}, {1}, {2}, {3}, {4}, {5}, {6}};
+const cShellResSets sFxAEResSets(sFxAESets, kFxAEDescs, kFxAETypes, true);
 
 }  // namespace
 
@@ -104,14 +104,14 @@ void uShellEffectAE::registerProperties(ZePropertyList& list) {
     uShellEffect::registerProperties(list);
 }
 
-bool uShellEffectAE::requestResources(u8 kind) { return sResSets.request(kind); }
-void uShellEffectAE::releaseResources(u8 kind) { sResSets.release(kind); }
-const cShellAEParam& uShellEffectAE::getRow(u8 kind) { return kRows[kind < kKindNum ? kind : 0]; }
+bool uShellEffectAE::requestResources(u8 kind) { return sFxAEResSets.request(kind); }
+void uShellEffectAE::releaseResources(u8 kind) { sFxAEResSets.release(kind); }
+const cShellAEParam& uShellEffectAE::getRow(u8 kind) { return kFxAERows[kind < kKindNum ? kind : 0]; }
 
-bool uShellEffectAE::isReady() { return mHold.bind(sResSets, mShellType, this); }
+bool uShellEffectAE::isReady() { return mHold.bind(sFxAEResSets, mShellType, this); }
 
 void uShellEffectAE::playKindSound(s32 no, const ZeVector3& pos) {
-    const cResMan* set = sResSets.getSet(mShellType);
+    const cResMan* set = sFxAEResSets.getSet(mShellType);
     rSoundRequest* request = set ? set->getSound(0) : nullptr;
     if (request && sVelderSound::spInstance)
         sVelderSound::spInstance->playSeAt(request, no, this, pos, nullptr, 0);
@@ -126,7 +126,7 @@ bool uShellEffectAE::setup(const ZeVector3& origin, const ZeVector3& dir, cUnit*
     mDirectionFlag |= DirTracked;
     setDir(dir);
     mShellType = kind;
-    const cShellAEParam& r = kRows[kind];
+    const cShellAEParam& r = kFxAERows[kind];
     mpHitParam = &r.mBase;
     mMoveTimer = r.mBase.mMoveTimer;
     mSpeed = r.mBase.mSpeed;
@@ -155,7 +155,7 @@ bool uShellEffectAE::setup(const ZeVector3& origin, const ZeVector3& dir, cUnit*
     sVelderEffect* effect = sVelderEffect::getInstance();
     if (kind != 6 && effect) {
         const ZeVector3 at = kind == 4 ? ZeVector3(origin.x, origin.y, origin.z - 1000.0f) : origin;
-        effect->requestEffectKind11(kEffect[kind], &at, &dir, nullptr, 0, 0, 0, kEffectLine);
+        effect->requestEffectKind11(kFxAEEffect[kind], &at, &dir, nullptr, 0, 0, 0, kEffectLine);
     }
     if (kind >= 1 && kind <= 3)
         playKindSound(0, origin);
@@ -182,7 +182,7 @@ bool uShellEffectAE::moveShell() {
         mLength = mMaxLength * f;
     }
     if (mShellType < kKindNum) {
-        const PadRow& pad = kPad[mShellType];
+        const FxAEPadRow& pad = kFxAEPad[mShellType];
         requestPadVibration(pad.mLevel, pad.mStart, pad.mEnd, u16(pad.mTime), mStartPos, 0, 500.0f);
     }
     mTipPos = mStartPos + mDir * mLength;

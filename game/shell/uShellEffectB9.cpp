@@ -1,5 +1,6 @@
 #include "uShellEffectB9.h"
 
+#include "GameShared.h"
 #include "cHitUniqueID.h"
 #include "sCollision.h"
 #include "sUnit.h"
@@ -11,11 +12,9 @@ ZE_CLASS_DEFINE(uShellEffectB9, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kWaveEffect = 0x04000114;
 constexpr s32 kWaveSound = 158;
-constexpr f32 kLift = 350.0f;
+constexpr f32 kFxB9Lift = 350.0f;
 constexpr f32 kSpacing = 400.0f;
 
 constexpr cShellParam record(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
@@ -39,17 +38,17 @@ constexpr cShellParam record(s32 point, s16 shrink, s16 blown, s16 stop, s16 bac
 constexpr cShellParam kSweep = record(300, 3000, 3500, 5, 5, 10.0f, 30, 0x2, 4, 1500.0f);
 constexpr cShellParam kShock = record(0, 0, 0, 0, 0, 0.0f, 0, 0x10011, 1, 2000.0f);
 
-const u32 kEffects[] = {kWaveEffect};
-cResMan sSet[1];
-const ShellResDesc kDesc[1] = {
+const u32 kFxB9Effects[] = {kWaveEffect};
+cResMan sFxB9Set[1];
+const ShellResDesc kFxB9Desc[1] = {
     {nullptr,
      {"GH\\GH_0200\\GH_0200", nullptr, nullptr, "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00"},
-     kEffects,
+     kFxB9Effects,
      1,
      nullptr,
      0}};
-const ShellResType kType[1] = {{0}};
-const cShellResSets sResSets(sSet, kDesc, kType, true);
+const ShellResType kFxB9Type[1] = {{0}};
+const cShellResSets sFxB9ResSets(sFxB9Set, kFxB9Desc, kFxB9Type, true);
 
 /// A sphere attack node of `row` at `pos` grouped with `group`; null when it has no attack record.
 cHitTree::Node* addSphere(cHit& hit, const cShellParam& row, const ZeVector3& pos, const ZeVector3& dir,
@@ -79,10 +78,10 @@ uShellEffectB9::uShellEffectB9(const ZeVector3& start, const ZeVector3& dir, cUn
         kill();
 }
 
-bool uShellEffectB9::requestResources() { return sResSets.request(0); }
-void uShellEffectB9::releaseResources() { sResSets.release(0); }
+bool uShellEffectB9::requestResources() { return sFxB9ResSets.request(0); }
+void uShellEffectB9::releaseResources() { sFxB9ResSets.release(0); }
 
-bool uShellEffectB9::isReady() { return mHold.bind(sResSets, 0, this); }
+bool uShellEffectB9::isReady() { return mHold.bind(sFxB9ResSets, 0, this); }
 
 bool uShellEffectB9::setup(ZeVector3 start, const ZeVector3& dir, cUnit* owner, cUnit* group, s16 chainNo) {
     setDir(dir);
@@ -91,7 +90,7 @@ bool uShellEffectB9::setup(ZeVector3 start, const ZeVector3& dir, cUnit* owner, 
     const ZeLineSegment drop(start + ZeVector3(0.0f, 1000.0f, 0.0f), start - ZeVector3(0.0f, 10000.0f, 0.0f));
     if (!collision || !collision->checkSegment(drop, &ground, nullptr, nullptr, 0, 0x3FFFFF00))
         return false;
-    start.y = ground.y + kLift;
+    start.y = ground.y + kFxB9Lift;
     mStartPos = start;
     setPos(start);
     mpOwner = owner;
@@ -107,7 +106,7 @@ bool uShellEffectB9::setup(ZeVector3 start, const ZeVector3& dir, cUnit* owner, 
         return false;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4(kWaveEffect, 0, &start, &mDir, nullptr, 0, 0, 0, kEffectLine);
-    const cResMan* set = sResSets.getSet(0);
+    const cResMan* set = sFxB9ResSets.getSet(0);
     if (rSoundRequest* request = set ? set->getSound(0) : nullptr; request && sVelderSound::spInstance)
         sVelderSound::spInstance->playSeAt(request, kWaveSound, this, start, nullptr, 0);
     return true;

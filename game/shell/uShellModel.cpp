@@ -2,6 +2,9 @@
 
 #include "ZeProperty.h"
 #include "cHitParam.h"
+#include "sAreaManager.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
 
 #include <cmath>
 
@@ -67,6 +70,25 @@ ZeQuaternion uShellModel::arcRotation(const ZeVector3& axis, const ZeVector3& to
     const f32 s = std::sqrt((d + 1.0f) * 2.0f);
     const ZeVector3 c = cross(axis, to) * (1.0f / s);
     return ZeQuaternion(c.x, c.y, c.z, s / 2.0f);
+}
+
+bool uShellModel::isUnderWater(const ZeVector3& point) {
+    const sAreaManager* area = sAreaManager::getInstance();
+    return area && area->isUnderWater(point);
+}
+
+u32 uShellModel::nextRandom() {
+    sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->rand() : 10u;
+}
+
+f32 uShellModel::horizontalDistance(const ZeVector3& a, const ZeVector3& b) {
+    return std::hypot(b.x - a.x, b.z - a.z);
+}
+
+void uShellModel::playAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at, cUnit* unit) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByNameAt(name, no, emitter, at, unit, 1);
 }
 
 void uShellModel::applyAttackParam(cHitTree::Node* node) const {

@@ -52,6 +52,24 @@ public:
 
     /// Every model shell moves on this line.
     static constexpr u32 kMoveLine = 17;
+    /// The stage attributes the members' probes test against.
+    static constexpr u32 kCollisionMask = 0x63000;
+    /// The moment bit of a member that gave its hold on its resource set back.
+    static constexpr u32 kMomentReleased = 1u << 13;
+    /// Whether `node` is an attack node: a contact or a ray.
+    static bool isAttackNode(const cHitTree::Node* node) {
+        return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
+    }
+    /// Whether `point` lies under the stage's water.
+    static bool isUnderWater(const ZeVector3& point);
+    /// The model's forward axis.
+    static inline const ZeVector3 kForward{0.0f, 0.0f, 1.0f};
+    /// The main object's next random number; 10 without it.
+    static u32 nextRandom();
+    /// The distance from `a` to `b` across the ground (x and z).
+    static f32 horizontalDistance(const ZeVector3& a, const ZeVector3& b);
+    /// Sound `no` of bank `name` at `at`, from `emitter` for `unit`.
+    static void playAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at, cUnit* unit);
 
     u8 mShellType = 0;  // the member's table row and resource set
     ZeVector3 mStartPos;

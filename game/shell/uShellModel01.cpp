@@ -1,6 +1,7 @@
 #include "uShellModel01.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -14,6 +15,7 @@
 #include "sCollision.h"
 #include "sHavok.h"
 #include "sItemManager.h"
+#include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -33,22 +35,17 @@
 
 #include <cmath>
 #include <new>
-#include <type_traits>
 
 ZE_CLASS_DEFINE(uShellModel01, uShellModel, Unit)
 
 namespace {
 
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u8 kBlastShellType = 15;
-constexpr u8 kBlastKind = 2;  // the expanding burst on water
-constexpr u32 kMomentReleased = 1u << 13;
+constexpr u8 kSh01BlastKind = 2;  // the expanding burst on water
 constexpr u32 kSynchroFirst = 2;
 constexpr u32 kSynchroFinal = 4;
 constexpr u32 kStatusStuck = uCharacter::StatusFamily25;
-constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
 constexpr u32 kWaterSplash = 0x0400012A;
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 
 constexpr cShellParam shotRow(u64 attribute, u32 level, f32 speed) {
     cShellParam r{};
@@ -65,7 +62,7 @@ constexpr cShellParam shotRow(u64 attribute, u32 level, f32 speed) {
 }
 
 /// A blast of the usual values (those of type 0) of kind `kind`.
-constexpr cShellA3Param blast(u32 kind, s32 point, f32 timer, f32 radius, f32 speed = 0.0f) {
+constexpr cShellA3Param sh01Blast(u32 kind, s32 point, f32 timer, f32 radius, f32 speed = 0.0f) {
     cShellA3Param r{};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = kind ? 9000 : 4000;
@@ -95,7 +92,7 @@ constexpr cShellA3Param plasmaBlast(s32 point, f32 radius) {
 }
 
 constexpr cShellA3Param fieldBlast(u32 kind, f32 radius) {
-    cShellA3Param r = blast(kind, 500, 15.0f, radius);
+    cShellA3Param r = sh01Blast(kind, 500, 15.0f, radius);
     r.mParam.HitBackTimer = 10;
     r.mParam.HitBackSpeed = 6.0f;
     r.mParam.Attribute = 0x80000000200023ull;
@@ -104,22 +101,23 @@ constexpr cShellA3Param fieldBlast(u32 kind, f32 radius) {
 }
 
 constexpr u64 kShotAttr = 0x800000012ull;
-constexpr cShellParam kShot = shotRow(kShotAttr, 4096, 80.0f);
+constexpr cShellParam kSh01Shot = shotRow(kShotAttr, 4096, 80.0f);
 constexpr cShellParam kPlasmaShot = shotRow(kShotAttr, 65536, 80.0f);
 constexpr cShellParam kStickShot = shotRow(0x10, 4096, 80.0f);
 constexpr cShellParam kMineShot = shotRow(0x1800800000012ull, 4096, 80.0f);
 constexpr cShellParam kDiscShot = shotRow(kShotAttr, 4096, 2.0f);
 
-constexpr uShellModel01::ParamRow makeRow(const cShellParam& shot, s32 point0, s32 point1, f32 timer0,
-                                          f32 timer1, f32 radius0, f32 radius1, f32 speed0 = 0.0f,
-                                          f32 speed1 = 0.0f) {
-    return {shot, {blast(0, point0, timer0, radius0, speed0), blast(1, point1, timer1, radius1, speed1)}};
+constexpr uShellModel01::ParamRow sh01MakeRow(const cShellParam& shot, s32 point0, s32 point1, f32 timer0,
+                                              f32 timer1, f32 radius0, f32 radius1, f32 speed0 = 0.0f,
+                                              f32 speed1 = 0.0f) {
+    return {shot,
+            {sh01Blast(0, point0, timer0, radius0, speed0), sh01Blast(1, point1, timer1, radius1, speed1)}};
 }
 constexpr uShellModel01::ParamRow plasmaRow(s32 point) {
     return {kPlasmaShot, {plasmaBlast(point, 650.0f), plasmaBlast(point, 800.0f)}};
 }
 constexpr uShellModel01::ParamRow stickRow() {
-    return makeRow(kStickShot, 1300, 2000, 7.0f, 8.0f, 50.0f, 50.0f, 40.0f, 60.0f);
+    return sh01MakeRow(kStickShot, 1300, 2000, 7.0f, 8.0f, 50.0f, 50.0f, 40.0f, 60.0f);
 }
 
 /// What the family's own code does by type.
@@ -135,7 +133,7 @@ constexpr const char* kSe0814 = "MT\\MT_HAVOK_WP_0814\\MT_HAVOK_WP_0814";
 constexpr const char* kSe0816 = "MT\\MT_HAVOK_WP_0816\\MT_HAVOK_WP_0816";
 constexpr const char* kSe0818 = "MT\\MT_HAVOK_WP_0818\\MT_HAVOK_WP_0818";
 constexpr const char* kSe0819 = "MT\\MT_HAVOK_WP_0819\\MT_HAVOK_WP_0819";
-constexpr TypeInfo kGrenade{-1, 0x0600005F, 0x06000060, nullptr};
+constexpr TypeInfo kSh01Grenade{-1, 0x0600005F, 0x06000060, nullptr};
 constexpr TypeInfo kPlasma{-1, 0, 0, kSe0808};
 constexpr TypeInfo kSticky{3, 0, 0, nullptr};
 constexpr TypeInfo kHeavy{28, 0x06000061, 0x06000062, kSe0814};
@@ -143,46 +141,39 @@ constexpr TypeInfo kMine{-1, 0, 0, kSe080B};
 constexpr TypeInfo kDisc{29, 0x06000065, 0x06000066, kSe0816};
 constexpr TypeInfo kBomb{40, 0x060000EE, 0x060000EF, kSe0818};
 constexpr TypeInfo kField{-1, 0, 0, kSe0819};
-const TypeInfo kTypeInfo[uShellModel01::kTypeNum] = {kGrenade, kGrenade, kGrenade, kPlasma, kPlasma, kPlasma,
-                                                     kSticky,  kSticky,  kSticky,  kSticky, kSticky, kSticky,
-                                                     kHeavy,   kHeavy,   kHeavy,   kMine,   kSticky, kSticky,
-                                                     kSticky,  kDisc,    kDisc,    kDisc,   kBomb,   kField};
+const TypeInfo kTypeInfo[uShellModel01::kTypeNum] = {
+    kSh01Grenade, kSh01Grenade, kSh01Grenade, kPlasma, kPlasma, kPlasma, kSticky, kSticky,
+    kSticky,      kSticky,      kSticky,      kSticky, kHeavy,  kHeavy,  kHeavy,  kMine,
+    kSticky,      kSticky,      kSticky,      kDisc,   kDisc,   kDisc,   kBomb,   kField};
 const TypeInfo kNoInfo{-1, 0, 0, nullptr};
 
 const TypeInfo& info(u8 type) { return type < uShellModel01::kTypeNum ? kTypeInfo[type] : kNoInfo; }
 
-bool inRange(u8 type, u8 first, u8 last) { return type >= first && type <= last; }
+bool sh01InRange(u8 type, u8 first, u8 last) { return type >= first && type <= last; }
 bool isGrenade(u8 type) { return type <= 2; }
-bool isDisc(u8 type) { return inRange(type, 19, 21); }
-bool isPlasma(u8 type) { return inRange(type, 3, 5); }
+bool isDisc(u8 type) { return sh01InRange(type, 19, 21); }
+bool isPlasma(u8 type) { return sh01InRange(type, 3, 5); }
 
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-const u32 kCommonEffects[] = {0x040000B9, 0x040000D9, 0x040000DA, 0x03000013, 0x040000D7,
-                              0x040000D8, 0x03000012, 0x04000123, 0x04000124, 0x0400012A};
+const u32 kSh01CommonEffects[] = {0x040000B9, 0x040000D9, 0x040000DA, 0x03000013, 0x040000D7,
+                                  0x040000D8, 0x03000012, 0x04000123, 0x04000124, 0x0400012A};
 cResMan sCommonSet[1];
 const ShellResDesc kCommonDesc[1] = {{nullptr,
                                       {nullptr, nullptr, nullptr, "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00"},
-                                      kCommonEffects,
-                                      u32(sizeof(kCommonEffects) / sizeof(kCommonEffects[0])),
+                                      kSh01CommonEffects,
+                                      u32(sizeof(kSh01CommonEffects) / sizeof(kSh01CommonEffects[0])),
                                       nullptr,
                                       0}};
 const ShellResChain kCommonChain[1] = {
-    {&uShellEffectAE::requestResources, &uShellEffectAE::releaseResources, kBlastKind, false}};
+    {&uShellEffectAE::requestResources, &uShellEffectAE::releaseResources, kSh01BlastKind, false}};
 const ShellResType kCommonType[1] = {{0, kCommonChain, 1}};
 const cShellResSets sCommonSets(sCommonSet, kCommonDesc, kCommonType, false);
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 }  // namespace
 
 const uShellModel01::ParamRow uShellModel01::kParamTable[kTypeNum] = {
-    makeRow(kShot, 1000, 1800, 2.0f, 2.0f, 360.0f, 420.0f),
-    makeRow(kShot, 1000, 1800, 2.0f, 2.0f, 300.0f, 360.0f),
-    makeRow(kShot, 700, 1500, 2.0f, 2.0f, 300.0f, 360.0f),
+    sh01MakeRow(kSh01Shot, 1000, 1800, 2.0f, 2.0f, 360.0f, 420.0f),
+    sh01MakeRow(kSh01Shot, 1000, 1800, 2.0f, 2.0f, 300.0f, 360.0f),
+    sh01MakeRow(kSh01Shot, 700, 1500, 2.0f, 2.0f, 300.0f, 360.0f),
     plasmaRow(300),
     plasmaRow(150),
     plasmaRow(100),
@@ -192,18 +183,18 @@ const uShellModel01::ParamRow uShellModel01::kParamTable[kTypeNum] = {
     stickRow(),
     stickRow(),
     stickRow(),
-    makeRow(kShot, 1300, 2000, 3.0f, 5.0f, 460.0f, 600.0f),
-    makeRow(kShot, 1300, 2000, 3.0f, 5.0f, 390.0f, 530.0f),
-    makeRow(kShot, 1000, 1700, 3.0f, 5.0f, 390.0f, 430.0f),
-    makeRow(kMineShot, 1300, 2000, 5.0f, 5.0f, 330.0f, 480.0f),
+    sh01MakeRow(kSh01Shot, 1300, 2000, 3.0f, 5.0f, 460.0f, 600.0f),
+    sh01MakeRow(kSh01Shot, 1300, 2000, 3.0f, 5.0f, 390.0f, 530.0f),
+    sh01MakeRow(kSh01Shot, 1000, 1700, 3.0f, 5.0f, 390.0f, 430.0f),
+    sh01MakeRow(kMineShot, 1300, 2000, 5.0f, 5.0f, 330.0f, 480.0f),
     stickRow(),
     stickRow(),
     stickRow(),
-    makeRow(kDiscShot, 1000, 1800, 3.0f, 5.0f, 510.0f, 720.0f),
-    makeRow(kDiscShot, 1000, 1800, 3.0f, 5.0f, 400.0f, 530.0f),
-    makeRow(kDiscShot, 700, 1500, 3.0f, 5.0f, 400.0f, 430.0f),
-    makeRow(kShot, 1300, 2000, 6.0f, 10.0f, 500.0f, 700.0f),
-    {kShot, {fieldBlast(0, 650.0f), fieldBlast(1, 800.0f)}},
+    sh01MakeRow(kDiscShot, 1000, 1800, 3.0f, 5.0f, 510.0f, 720.0f),
+    sh01MakeRow(kDiscShot, 1000, 1800, 3.0f, 5.0f, 400.0f, 530.0f),
+    sh01MakeRow(kDiscShot, 700, 1500, 3.0f, 5.0f, 400.0f, 430.0f),
+    sh01MakeRow(kSh01Shot, 1300, 2000, 6.0f, 10.0f, 500.0f, 700.0f),
+    {kSh01Shot, {fieldBlast(0, 650.0f), fieldBlast(1, 800.0f)}},
 };
 
 uShellModel01::uShellModel01() { mpResMan = sCommonSets.getSet(0); }
@@ -229,27 +220,22 @@ uShellModel01::~uShellModel01() {
 
 uShellModel* uShellModel01::create(const ZeVector3& start, const ZeVector3& target, cUnit* owner,
                                    cUnit* group, u8 type, u8 controlStatus, bool isCopy) {
+    // Each class's own allocation: the "Unit" heap, 16-byte aligned.
     uShellModel* shell = nullptr;
-    const auto make = [&](auto* tag) -> uShellModel* {
-        using T = std::remove_pointer_t<decltype(tag)>;
-        void* memory = uVelderEffectEdit::allocUnit(sizeof(T));
-        return memory ? new (memory) T(start, target, owner, group, type, isCopy) : nullptr;
-    };
     if (isPlasma(type))
-        shell = make(static_cast<uShellModel08*>(nullptr));
-    else if (inRange(type, 12, 14))
-        shell = make(static_cast<uShellModel01H*>(nullptr));
-    else if (type == 15) {
-        void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellModel0B));
-        shell = memory ? new (memory) uShellModel0B(start, target, owner, group, isCopy) : nullptr;
-    } else if (isDisc(type))
-        shell = make(static_cast<uShellModel01D*>(nullptr));
+        shell = new uShellModel08(start, target, owner, group, type, isCopy);
+    else if (sh01InRange(type, 12, 14))
+        shell = new uShellModel01H(start, target, owner, group, type, isCopy);
+    else if (type == 15)
+        shell = new uShellModel0B(start, target, owner, group, isCopy);
+    else if (isDisc(type))
+        shell = new uShellModel01D(start, target, owner, group, type, isCopy);
     else if (type == 22)
-        shell = make(static_cast<uShellModel18*>(nullptr));
+        shell = new uShellModel18(start, target, owner, group, type, isCopy);
     else if (type == 23)
-        shell = make(static_cast<uShellModel19*>(nullptr));
+        shell = new uShellModel19(start, target, owner, group, type, isCopy);
     else
-        shell = make(static_cast<uShellModel01G*>(nullptr));
+        shell = new uShellModel01G(start, target, owner, group, type, isCopy);
     if (!shell)
         return nullptr;
     if (zeCast<uShellModel01G>(shell)) {
@@ -291,14 +277,14 @@ bool uShellModel01::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     }
     const ZeVector3 span = target - start;
     if (isDisc(type)) {
-        mDir = normalised(span);
+        mDir = normalisedOrSelf(span);
         mSpd = mDir * kDiscSpeed;
         const f32 speed = length(mSpd);
         mFTimer0 = speed > 0.0f ? length(span) / speed : 0.0f;
     } else {
         mDir = span;
         mFTimer0 = length(mDir) / record->mShot.mSpeed;
-        mDir = normalised(mDir);
+        mDir = normalisedOrSelf(mDir);
         mSpd = mDir * record->mShot.mSpeed;
     }
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
@@ -471,9 +457,9 @@ void uShellModel01::initRoutine() {
         } else {
             havok->applyLinearImpulse(mSpd, mpHavokBody);
             mSpd = ZeVector3();
-            if (inRange(type, 9, 11))
+            if (sh01InRange(type, 9, 11))
                 setScale(ZeVector3(7.0f, 7.0f, 2.5f));
-            else if (inRange(type, 16, 18))
+            else if (sh01InRange(type, 16, 18))
                 setScale(ZeVector3(0.5f, 0.5f, 0.5f));
         }
         if (kind.mStartEffect) {
@@ -516,7 +502,7 @@ void uShellModel01::update() {
         mNoHitSeTimer -= step;
     applyActionRequest();
     sHavok* havok = sHavok::spInstance;
-    if (mpHavokBody && havok && (inRange(type, 6, 14) || inRange(type, 16, 22))) {
+    if (mpHavokBody && havok && (sh01InRange(type, 6, 14) || sh01InRange(type, 16, 22))) {
         if (mRno2 == ActPhysics)
             readBodyTransform();
         else
@@ -562,7 +548,7 @@ void uShellModel01::reportShot() {
 void uShellModel01::afterTransform() {
     if (isExploding())
         return;
-    const ZeVector3 move = normalised(getPos() - mOldPos);
+    const ZeVector3 move = normalisedOrSelf(getPos() - mOldPos);
     if (cHitTree::Node* attack = mHit.getNode(0)) {
         attack->setPoint(0, mOldPos);
         attack->setPoint(1, getPos());
@@ -601,7 +587,7 @@ void uShellModel01::stepBallistic(f32 step, ZeVector3& out) {
         mFlySpd.y += mRate.y * fraction;
         const f32 distance = length(mFlySpd) * fraction;
         if (distance != 0.0f)
-            out = out + normalised(mFlySpd) * distance;
+            out = out + normalisedOrSelf(mFlySpd) * distance;
     }
 }
 
@@ -645,8 +631,8 @@ void uShellModel01::crossWater(const ZeVector3& from, const ZeVector3& to) {
     if (sVelderEffect* effect = effects())
         effect->requestEffectKind4(kWaterSplash, 9, &crossing, nullptr, this, 0, 0, 0, kEffectLine);
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        sound->playSeByNameAt(kWaterSe, 20, this, crossing + ZeVector3(0.0f, 10.0f, 0.0f), this, 0);
-        sound->playSeByNameAt(kWaterSe, 31, this, crossing - ZeVector3(0.0f, 10.0f, 0.0f), this, 0);
+        sound->playSeByNameAt(kShellWaterBank, 20, this, crossing + ZeVector3(0.0f, 10.0f, 0.0f), this, 0);
+        sound->playSeByNameAt(kShellWaterBank, 31, this, crossing - ZeVector3(0.0f, 10.0f, 0.0f), this, 0);
     }
 }
 
@@ -654,7 +640,7 @@ void uShellModel01::land(const cAtckParam& block, bool toWater) {
     requestAction(ModeAction, toWater ? ActExplode : ActLie);
     setQuat(arcRotation(kUp, block.mScrNormal));
     mExplosionVec = block.mScrNormal;
-    setPos(block.mScrHitPos + normalised(block.mScrNormal) * kStickOffset);
+    setPos(block.mScrHitPos + normalisedOrSelf(block.mScrNormal) * kStickOffset);
     mSpd = ZeVector3();
     mMoveTimer = getFuse(mShellType);
     sItemManager* items = sItemManager::spInstance;
@@ -699,7 +685,7 @@ void uShellModel01::actFall(bool simple) {
 void uShellModel01::actPhysics() {
     crossWater(mOldPos, getPos());
     const u8 type = mShellType;
-    if (isExploding() || !(inRange(type, 12, 14) || type == 22))
+    if (isExploding() || !(sh01InRange(type, 12, 14) || type == 22))
         return;
     const f32 threshold = type == 22 ? 30.0f * getFrameStep() : 30.0f;
     if (mRno3 == 0) {
@@ -714,6 +700,8 @@ void uShellModel01::actPhysics() {
 }
 
 void uShellModel01::actLie() {
+    if (const auto* target = zeCast<uCharacter>(mpTarget); target && isOnlinePlay() && target->isDestroyed())
+        requestAction(ModeAction, ActExplode);
     ZeVector3 ground = getPos();
     const s32 material = checkGround(ground, -100.0f, 100.0f);
     if (mRno3 != 0)
@@ -733,7 +721,7 @@ void uShellModel01::actLie() {
 
 void uShellModel01::actStick() {
     auto* target = zeCast<uCharacter>(mpTarget);
-    if (!mpTarget || (target && (target->mStatus & StatusBodyHidden))) {
+    if (!mpTarget || (target && (target->isDestroyed() || (target->mStatus & StatusBodyHidden)))) {
         requestAction(ModeAction, ActExplode);
         if (!mpTarget)
             return;
@@ -758,7 +746,10 @@ void uShellModel01::actStick() {
     if (!isOnlinePlay() || !target || (target->mGroup != GroupHuman && target->mGroup != GroupMech))
         return;
     if (target->mControlStatus == ControlPlayer) {
-        if (cPlayer::findNoByChar(target) < 0)
+        // The bomb goes off when the player it sticks to has left the session.
+        const s32 player = cPlayer::findNoByChar(target);
+        const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+        if (player < 0 || !rules || !rules->isValidPlayer(u32(player)))
             requestAction(ModeAction, ActExplode);
     } else if (target->mGroup == GroupMech && (target->mStatus & StatusHidden)) {
         requestAction(ModeAction, ActExplode);
@@ -794,7 +785,7 @@ void uShellModel01::actExplode(u8 kind) {
 void uShellModel01::spawnExplosionEffects(u8 kind) {
     ZeVector3 ground = getPos();
     const s32 material = checkGround(ground, 100.0f, -50.0f);
-    if (inRange(mShellType, 12, 14))
+    if (sh01InRange(mShellType, 12, 14))
         probeSurface(ZeVector3(), 100.0f);
     const ZeVector3 pos = getPos();
     sVelderEffect* effect = effects();
@@ -805,13 +796,14 @@ void uShellModel01::spawnExplosionEffects(u8 kind) {
         if (effect)
             effect->requestEffectKind4(id, 33, &pos, nullptr, this, 0, 0, 0, kEffectLine);
         if (sound)
-            sound->playSeByNameAt(kWaterSe, 25, this, pos, this, 0);
+            sound->playSeByNameAt(kShellWaterBank, 25, this, pos, this, 0);
         ZeVector3 crossing;
         if (area->getWaterCrossing(crossing, pos + ZeVector3(0.0f, 10000.0f, 0.0f), pos)) {
             if (effect)
                 effect->requestEffectKind4(id, 9, &crossing, nullptr, this, 0, 0, 0, kEffectLine);
             if (sound)
-                sound->playSeByNameAt(kWaterSe, 22, this, crossing + ZeVector3(0.0f, 10.0f, 0.0f), this, 0);
+                sound->playSeByNameAt(kShellWaterBank, 22, this, crossing + ZeVector3(0.0f, 10.0f, 0.0f),
+                                      this, 0);
         }
     } else if (material != s32(kWaterMaterial) && effect) {
         const u32 flags = mScrHitAttr;
@@ -828,7 +820,7 @@ void uShellModel01::spawnExplosionEffects(u8 kind) {
         } else if (flags & 4) {
             ground4(kind ? 0x040000DA : 0x040000D8);
         } else if (flags == 0 || material == -1) {
-            const ZeVector3 flat = normalised(ZeVector3(mExplosionVec.x, 0.0f, mExplosionVec.z));
+            const ZeVector3 flat = normalisedOrSelf(ZeVector3(mExplosionVec.x, 0.0f, mExplosionVec.z));
             effect->requestEffectKind3(bareId, &pos, &flat, this, 0, 0, 0, kEffectLine);
         } else {
             ground4(groundId);
@@ -858,7 +850,7 @@ void uShellModel01::spawnBlast(u8 kind) {
     uShellEffect* burst = nullptr;
     if (material == s32(kWaterMaterial) && !alwaysBlast) {
         if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectAE)))
-            burst = new (memory) uShellEffectAE(point, kUp, mpHitParent, this, kBlastKind);
+            burst = new (memory) uShellEffectAE(point, kUp, mpHitParent, this, kSh01BlastKind);
     } else if (const ParamRow* record = row()) {
         if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3)))
             burst = new (memory)
@@ -888,7 +880,7 @@ void uShellModel01::probeSurface(const ZeVector3& offset, f32 radius) {
     param.mListMask = 2;
     mScrHitAttr = collision->moveCapsule(from, moved, 0, param, kCollisionMask, true);
     if (mScrHitAttr & 0xF)
-        mExplosionVec = normalised(moved.p0 - at);
+        mExplosionVec = normalisedOrSelf(moved.p0 - at);
 }
 
 void uShellModel01::maskDamageNode() {
@@ -1073,7 +1065,7 @@ void uShellModel01::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
         attack->mUniqueID = cHitUniqueID::newId();
     setPos(point);
     sHavok* havok = sHavok::spInstance;
-    if (havok && mpHavokBody && (isPlasma(type) || inRange(type, 12, 14) || inRange(type, 19, 23)))
+    if (havok && mpHavokBody && (isPlasma(type) || sh01InRange(type, 12, 14) || sh01InRange(type, 19, 23)))
         havok->setBodyPosition(point, getQuat(), mpHavokBody);
     if (isGrenade(type)) {
         ZeVector3 away;
@@ -1082,14 +1074,14 @@ void uShellModel01::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
         mExplosionVec = away;
         point = point + away * kStickOffset;
         stick(struck, point, material, victim);
-    } else if (inRange(type, 6, 11) || inRange(type, 15, 18)) {
+    } else if (sh01InRange(type, 6, 11) || sh01InRange(type, 15, 18)) {
         stick(struck, point, material, victim);
     } else if (isDisc(type)) {
         if (!mIsBounced)
             stick(struck, point, material, victim);
         else
             bounce(struck, point, 20.5f, kSe0816, material);
-    } else if (inRange(type, 12, 14)) {
+    } else if (sh01InRange(type, 12, 14)) {
         bounce(struck, point, 9.05f, kSe0814, material);
     } else if (type == 22) {
         bounce(struck, point, 9.05f, kSe0818, material);

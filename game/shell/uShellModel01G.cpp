@@ -7,9 +7,8 @@ ZE_CLASS_DEFINE(uShellModel01G, uShellModel01, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-const u32 kEffects[] = {0x0600005F, 0x06000060};
-cResMan sResMan;
+const u32 kSh01GEffects[] = {0x0600005F, 0x06000060};
+cResMan sSh01GResMan;
 
 }  // namespace
 
@@ -22,7 +21,7 @@ uShellModel01G::uShellModel01G(const ZeVector3& start, const ZeVector3& target, 
                                u8 type, bool isCopy)
     : uShellModel01(start, target, owner, group, type, isCopy) {
     setUnitCode(kModelId, type);
-    mpResMan = &sResMan;
+    mpResMan = &sSh01GResMan;
     setup(start, target, owner, group, type, isCopy);
     mpLinkCollision = nullptr;
     mIsContactSePlayed = 0;
@@ -37,24 +36,25 @@ uShellModel01G::~uShellModel01G() {
 }
 
 bool uShellModel01G::requestResources() {
-    return sResMan.create(1) && sResMan.setModel("model\\sh\\sh01\\sh01") &&
-           sResMan.setSe("SH\\SH_0108\\SH_0108", kLandSeSlot) &&
-           sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", kCommonSeSlot) &&
-           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
+    return sSh01GResMan.create(1) && sSh01GResMan.setModel("model\\sh\\sh01\\sh01") &&
+           sSh01GResMan.setSe("SH\\SH_0108\\SH_0108", kLandSeSlot) &&
+           sSh01GResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", kCommonSeSlot) &&
+           sSh01GResMan.setEffectList(reinterpret_cast<const u8*>(kSh01GEffects),
+                                      u32(sizeof(kSh01GEffects))) &&
            requestCommonResources();
 }
 
 void uShellModel01G::releaseResources() {
-    sResMan.release();
+    sSh01GResMan.release();
     releaseCommonResources();
 }
 
 void uShellModel01G::registerProperties(ZePropertyList& list) {
     uShellModel01::registerProperties(list);
-    registerMemberPage(list, "ShellModel01G", "ShellModel01G Param", &sResMan);
+    registerMemberPage(list, "ShellModel01G", "ShellModel01G Param", &sSh01GResMan);
 }
 
 bool uShellModel01G::bindResources() {
-    const MemberBinding binding = {&sResMan, 0xA, -1, PartsHideTwo, {100, 101}, kNodeRadius, false};
+    const MemberBinding binding = {&sSh01GResMan, 0xA, -1, PartsHideTwo, {100, 101}, kNodeRadius, false};
     return bindMember(binding, requestResources());
 }

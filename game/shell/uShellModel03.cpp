@@ -1,10 +1,12 @@
 #include "uShellModel03.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
+#include "cShellResSets.h"
 #include "sAreaManager.h"
 #include "sCollision.h"
 #include "sUnit.h"
@@ -21,23 +23,17 @@ ZE_CLASS_DEFINE(uShellModel03, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u8 kWaterBurst = 2;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kCollisionMask = 0x63000;
-constexpr u32 kWaterMaterial = 19;
-constexpr u32 kTrail = 0x0200007A;
-constexpr u32 kWaterTrail = 0x0200007B;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
-constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
-const u32 kEffects[] = {0x03000017, 0x040000E6, 0x040000E7, 0x0200007A, 0x0200007B,
-                        0x03000047, 0x0400015D, 0x0400015E, 0x04000126};
-cResMan sResMan;
+constexpr u8 kSh03WaterBurst = 2;
+constexpr u32 kSh03WaterMaterial = 19;
+constexpr u32 kSh03Trail = 0x0200007A;
+constexpr u32 kSh03WaterTrail = 0x0200007B;
+const u32 kSh03Effects[] = {0x03000017, 0x040000E6, 0x040000E7, 0x0200007A, 0x0200007B,
+                            0x03000047, 0x0400015D, 0x0400015E, 0x04000126};
+cResMan sSh03ResMan;
 
-constexpr uShellModel03::ParamRow makeRow(s16 muteki, u32 attrHigh, f32 fuse, s32 blastPoint, s16 blastMuteki,
-                                          u32 blastHigh, f32 blastTimer, f32 radius, f32 blastSpeed) {
+constexpr uShellModel03::ParamRow sh03MakeRow(s16 muteki, u32 attrHigh, f32 fuse, s32 blastPoint,
+                                              s16 blastMuteki, u32 blastHigh, f32 blastTimer, f32 radius,
+                                              f32 blastSpeed) {
     uShellModel03::ParamRow r{};
     cHitParamRecord& a = r.mShot.mParam;
     a.Point = 100;
@@ -69,14 +65,7 @@ constexpr uShellModel03::ParamRow makeRow(s16 muteki, u32 attrHigh, f32 fuse, s3
     return r;
 }
 
-f32 frameDelta() { return sVelderMain::getStepDelta(); }
-
-bool isUnderWater(const ZeVector3& point) {
-    const sAreaManager* area = sAreaManager::getInstance();
-    return area && area->isUnderWater(point);
-}
-
-void playAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at) {
+void sh03PlayAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at) {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeByNameAt(name, no, emitter, at, emitter, 0);
 }
@@ -84,11 +73,11 @@ void playAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at) {
 }  // namespace
 
 const uShellModel03::ParamRow uShellModel03::kParamTable[kTypeNum] = {
-    makeRow(0, 0x8008, 500.0f, 1000, 0, 0, 5.0f, 400.0f, 40.0f),
-    makeRow(2, 0x8008, 500.0f, 700, 5, 0, 5.0f, 200.0f, 30.0f),
-    makeRow(2, 0x8008, 500.0f, 700, 5, 0, 5.0f, 130.0f, 20.0f),
-    makeRow(2, 0x8048, 0.0f, 700, 5, 0x40, 2.0f, 270.0f, 20.0f),
-    makeRow(0, 0x8008, 500.0f, 500, 2, 0, 2.0f, 270.0f, 20.0f),
+    sh03MakeRow(0, 0x8008, 500.0f, 1000, 0, 0, 5.0f, 400.0f, 40.0f),
+    sh03MakeRow(2, 0x8008, 500.0f, 700, 5, 0, 5.0f, 200.0f, 30.0f),
+    sh03MakeRow(2, 0x8008, 500.0f, 700, 5, 0, 5.0f, 130.0f, 20.0f),
+    sh03MakeRow(2, 0x8048, 0.0f, 700, 5, 0x40, 2.0f, 270.0f, 20.0f),
+    sh03MakeRow(0, 0x8008, 500.0f, 500, 2, 0, 2.0f, 270.0f, 20.0f),
 };
 
 const f32 uShellModel03::kArmDelay[kTypeNum] = {10.0f, 10.0f, 10.0f, 10.0f, 10.0f};
@@ -97,7 +86,7 @@ uShellModel03::uShellModel03() : uShellModel03(ZeVector3(), ZeVector3(), nullptr
 
 uShellModel03::uShellModel03(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                              u8 type) {
-    mpResMan = &sResMan;
+    mpResMan = &sSh03ResMan;
     setUnitCode(kModelId, 0);
     if (!setup(start, target, owner, group, type))
         kill();
@@ -116,22 +105,22 @@ bool uShellModel03::requestResources(u8* taken) {
     u8 local = 0;
     u8& steps = taken ? *taken : local;
     steps = 0;
-    if (!sResMan.create(0))
+    if (!sSh03ResMan.create(0))
         return false;
     steps = kTakenSet;
-    if (!(sResMan.setModel("model\\sh\\sh03\\sh03") &&
-          sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
-          sResMan.setSe("SYSTEM\\SYSTEM_00\\SYSTEM_00", 0) && sResMan.setSe(kCommonSe, 3)))
+    if (!(sSh03ResMan.setModel("model\\sh\\sh03\\sh03") &&
+          sSh03ResMan.setEffectList(reinterpret_cast<const u8*>(kSh03Effects), u32(sizeof(kSh03Effects))) &&
+          sSh03ResMan.setSe("SYSTEM\\SYSTEM_00\\SYSTEM_00", 0) && sSh03ResMan.setSe(kShellCommonBank, 3)))
         return false;
     steps = kTakenAll;
-    return uShellEffectAE::requestResources(kWaterBurst);
+    return uShellEffectAE::requestResources(kSh03WaterBurst);
 }
 
 void uShellModel03::releaseResources(u8 taken) {
     if (taken >= kTakenSet)
-        sResMan.release();
+        sSh03ResMan.release();
     if (taken >= kTakenAll)
-        uShellEffectAE::releaseResources(kWaterBurst);
+        uShellEffectAE::releaseResources(kSh03WaterBurst);
 }
 
 bool uShellModel03::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
@@ -213,13 +202,13 @@ bool uShellModel03::bindResources() {
     // What the request took is held also when it fails part way: the destructor releases it.
     if (!requestResources(&mResTaken))
         return false;
-    return sResMan.applyModel(this) && sResMan.applySound(this, 0) && sResMan.applySound(this, 3);
+    return sSh03ResMan.applyModel(this) && sSh03ResMan.applySound(this, 0) && sSh03ResMan.applySound(this, 3);
 }
 
 void uShellModel03::requestTrail() {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind2(mIsInWater ? kWaterTrail : kTrail, nullptr, nullptr, this, 0, 2, 0, 0,
-                                   kEffectLine, 0);
+        effect->requestEffectKind2(mIsInWater ? kSh03WaterTrail : kSh03Trail, nullptr, nullptr, this, 0, 2, 0,
+                                   0, kEffectLine, 0);
     mSynchroFlag |= 2;
     mIsTrailOn = 1;
 }
@@ -239,7 +228,7 @@ u32 uShellModel03::pendingSteps() const {
 }
 
 void uShellModel03::update() {
-    const f32 dt = frameDelta();
+    const f32 dt = frameStep();
     if (mChangeCtrlTimer > 0.0f) {
         mChangeCtrlTimer -= dt;
     } else {
@@ -284,8 +273,8 @@ void uShellModel03::update() {
         if (area && area->hasWater() && area->getWaterCrossing(surface, from, end)) {
             if (sVelderEffect* effect = sVelderEffect::getInstance())
                 effect->requestEffectKind4(0x04000126, 9, &surface, nullptr, nullptr, 0, 0, 0, kEffectLine);
-            playAt(kWaterSe, 21, this, surface + kUp * 10.0f);
-            playAt(kWaterSe, 32, this, surface);
+            sh03PlayAt(kShellWaterBank, 21, this, surface + kUp * 10.0f);
+            sh03PlayAt(kShellWaterBank, 32, this, surface);
         }
         if (mRno1 == ModeAction && mRno2 == 0) {
             mIsInWater = isUnderWater(from) ? 1 : 0;
@@ -317,7 +306,7 @@ void uShellModel03::modeAction() {
     for (u32 i = 0; i < steps; ++i)
         reach = ZeVector3(reach.x * 1.98f, reach.y * 3.96f, reach.z * 1.98f);
     mSynchroFlag |= 2;
-    mFTimer1 -= frameDelta();
+    mFTimer1 -= frameStep();
     if (mFTimer1 <= 0.0f) {
         mHit.mSleep = false;
         mObjAdj.mSleep = true;
@@ -355,7 +344,7 @@ void uShellModel03::actExplode() {
         return;
     }
     if (mFTimer0 > 0.0f) {
-        mFTimer0 -= frameDelta();
+        mFTimer0 -= frameStep();
         return;
     }
     mStatus &= ~StatusControlled;
@@ -405,7 +394,7 @@ void uShellModel03::splashAbove(const ZeVector3& point) {
         return;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4(0x0400015D, 9, &surface, nullptr, nullptr, 0, 0, 0, kEffectLine);
-    playAt(kWaterSe, 22, this, surface + kUp * 10.0f);
+    sh03PlayAt(kShellWaterBank, 22, this, surface + kUp * 10.0f);
 }
 
 void uShellModel03::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
@@ -418,19 +407,19 @@ void uShellModel03::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
         effect->requestEffectKind3(underWater ? 0x03000047 : 0x03000017, &pos, &kUp, nullptr, 0, 0, 0,
                                    getMoveLine() + 1);
     if (underWater) {
-        playAt(kWaterSe, 25, this, pos);
+        sh03PlayAt(kShellWaterBank, 25, this, pos);
         splashAbove(pos);
     }
-    playAt(kCommonSe, 25, this, pos);
+    sh03PlayAt(kShellCommonBank, 25, this, pos);
     end();
 }
 
 void uShellModel03::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)normal;
     spawnBlast();
-    if (material == kWaterMaterial) {
+    if (material == kSh03WaterMaterial) {
         if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectAE))) {
-            auto* burst = new (memory) uShellEffectAE(pos, kUp, mpHitParent, this, kWaterBurst);
+            auto* burst = new (memory) uShellEffectAE(pos, kUp, mpHitParent, this, kSh03WaterBurst);
             burst->mControlStatus = mControlStatus;
             if (sUnit* units = sUnit::spInstance)
                 units->addUnit(kMoveLine, burst);
@@ -444,12 +433,12 @@ void uShellModel03::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
         if (effect)
             effect->requestEffectKind4(hard ? 0x0400015D : 0x0400015E, material, &pos, &kUp, nullptr, 0, 0, 0,
                                        kEffectLine);
-        playAt(kWaterSe, 25, this, pos);
+        sh03PlayAt(kShellWaterBank, 25, this, pos);
         splashAbove(pos);
     } else if (effect) {
         effect->requestEffectKind4(hard ? 0x040000E6 : 0x040000E7, material, &pos, &kUp, nullptr, 0, 0, 0,
                                    kEffectLine);
     }
-    playAt(kCommonSe, 10, this, pos);
+    sh03PlayAt(kShellCommonBank, 10, this, pos);
     end();
 }

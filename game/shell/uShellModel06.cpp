@@ -1,10 +1,12 @@
 #include "uShellModel06.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
+#include "cShellResSets.h"
 #include "sAreaManager.h"
 #include "sCollision.h"
 #include "sUnit.h"
@@ -23,24 +25,17 @@ ZE_CLASS_DEFINE(uShellModel06, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u8 kWaterBurst = 3;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kCollisionMask = 0x63000;
-constexpr s32 kWaterMaterial = 19;
-constexpr u32 kTrail = 0x02000019;
-constexpr u32 kWaterTrail = 0x0200001A;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
-constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
-const u32 kEffects[] = {0x02000019, 0x0200001A, 0x0200003D, 0x04000126};
-const char* const kBurstSe[uShellModel06::kTypeNum] = {"SH\\SH_0645\\SH_0645", "SH\\SH_0645\\SH_0645",
-                                                       "SH\\SH_0645\\SH_0645", "SH\\SH_0641\\SH_0641",
-                                                       "SH\\SH_0617\\SH_0617"};
-cResMan sResSets[uShellModel06::kTypeNum];
+constexpr u8 kSh06WaterBurst = 3;
+constexpr s32 kSh06WaterMaterial = 19;
+constexpr u32 kSh06Trail = 0x02000019;
+constexpr u32 kSh06WaterTrail = 0x0200001A;
+const u32 kSh06Effects[] = {0x02000019, 0x0200001A, 0x0200003D, 0x04000126};
+const char* const kSh06BurstSe[uShellModel06::kTypeNum] = {"SH\\SH_0645\\SH_0645", "SH\\SH_0645\\SH_0645",
+                                                           "SH\\SH_0645\\SH_0645", "SH\\SH_0641\\SH_0641",
+                                                           "SH\\SH_0617\\SH_0617"};
+cResMan sSh06ResSets[uShellModel06::kTypeNum];
 
-constexpr cShellParam makeRow(s32 point, u32 attrHigh) {
+constexpr cShellParam sh06MakeRow(s32 point, u32 attrHigh) {
     cShellParam r{};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = 2500;
@@ -55,22 +50,11 @@ constexpr cShellParam makeRow(s32 point, u32 attrHigh) {
     return r;
 }
 
-f32 frameDelta() { return sVelderMain::getStepDelta(); }
-
-bool isUnderWater(const ZeVector3& point) {
-    const sAreaManager* area = sAreaManager::getInstance();
-    return area && area->isUnderWater(point);
-}
-
-ZeVector3 normalisedOrRaw(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
 }  // namespace
 
-const cShellParam uShellModel06::kParamTable[kTypeNum] = {
-    makeRow(500, 0x408), makeRow(500, 0x8), makeRow(400, 0x8), makeRow(400, 0x48), makeRow(400, 0x8)};
+const cShellParam uShellModel06::kParamTable[kTypeNum] = {sh06MakeRow(500, 0x408), sh06MakeRow(500, 0x8),
+                                                          sh06MakeRow(400, 0x8), sh06MakeRow(400, 0x48),
+                                                          sh06MakeRow(400, 0x8)};
 
 const f32 uShellModel06::kElevation[kSplitMax] = {-0.6981317f, -0.3490659f, -0.3490659f, -0.6981317f,
                                                   -1.0471976f};
@@ -80,7 +64,7 @@ uShellModel06::uShellModel06()
 
 uShellModel06::uShellModel06(const ZeVector3& start, const ZeVector3& target, f32 range, u8 mode, u32 count,
                              f32 spread, cUnit* owner, cUnit* group, u8 type) {
-    mpResMan = type < kTypeNum ? &sResSets[type] : nullptr;
+    mpResMan = type < kTypeNum ? &sSh06ResSets[type] : nullptr;
     setUnitCode(kModelId, 0);
     if (!setup(start, target, range, mode, count, spread, owner, group, type))
         kill();
@@ -101,30 +85,30 @@ bool uShellModel06::requestResources(u8 type, u8* taken) {
     steps = 0;
     if (type >= kTypeNum)
         return false;
-    cResMan& set = sResSets[type];
+    cResMan& set = sSh06ResSets[type];
     if (!set.create(0))
         return false;
     steps = kTakenSet;
     if (!(set.setModel("model\\sh\\sh06\\sh06") &&
-          set.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
-          set.setSe(kBurstSe[type], 0)))
+          set.setEffectList(reinterpret_cast<const u8*>(kSh06Effects), u32(sizeof(kSh06Effects))) &&
+          set.setSe(kSh06BurstSe[type], 0)))
         return false;
     steps = kTakenFragment;
     if (!uShellModel03::requestResources())
         return false;
     steps = kTakenAll;
-    return uShellEffectAE::requestResources(kWaterBurst);
+    return uShellEffectAE::requestResources(kSh06WaterBurst);
 }
 
 void uShellModel06::releaseResources(u8 type, u8 taken) {
     if (type >= kTypeNum)
         return;
     if (taken >= kTakenSet)
-        sResSets[type].release();
+        sSh06ResSets[type].release();
     if (taken >= kTakenFragment)
         uShellModel03::releaseResources();
     if (taken >= kTakenAll)
-        uShellEffectAE::releaseResources(kWaterBurst);
+        uShellEffectAE::releaseResources(kSh06WaterBurst);
 }
 
 bool uShellModel06::setup(const ZeVector3& start, const ZeVector3& target, f32 range, u8 mode, u32 count,
@@ -135,7 +119,7 @@ bool uShellModel06::setup(const ZeVector3& start, const ZeVector3& target, f32 r
     setPos(start);
     mStartPos = start;
     mSplitRange = range;
-    mDir = normalisedOrRaw(target + ZeVector3(0.0f, 150.0f, 0.0f) - start);
+    mDir = normalisedOrSelf(target + ZeVector3(0.0f, 150.0f, 0.0f) - start);
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     mShellType = type;
     setAttackParam(&row.mParam);
@@ -198,14 +182,14 @@ bool uShellModel06::bindResources() {
     // What the request took is held also when it fails part way: the destructor releases it.
     if (!requestResources(mShellType, &mResTaken))
         return false;
-    cResMan& set = sResSets[mShellType];
+    cResMan& set = sSh06ResSets[mShellType];
     return set.applyModel(this) && set.applySound(this, 0);
 }
 
 void uShellModel06::requestTrail() {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind2(mIsInWater ? kWaterTrail : kTrail, nullptr, nullptr, this, 0, 2, 0, 0,
-                                   kEffectLine, 0);
+        effect->requestEffectKind2(mIsInWater ? kSh06WaterTrail : kSh06Trail, nullptr, nullptr, this, 0, 2, 0,
+                                   0, kEffectLine, 0);
     mSynchroFlag |= 2;
     mIsTrailOn = 1;
 }
@@ -224,7 +208,7 @@ u32 uShellModel06::pendingSteps() const {
 }
 
 void uShellModel06::update() {
-    const f32 dt = frameDelta();
+    const f32 dt = frameStep();
     if (mRno2 != 1 && mRno2 != 2) {
         const ZeVector3 flown = getPos() - mStartPos;
         if (std::sqrt(flown.x * flown.x + flown.z * flown.z) >= mSplitRange)
@@ -246,7 +230,7 @@ void uShellModel06::update() {
             attack->setPoint(1, end);
             if ((attack->mType == cHitTree::Node::TypeContact || attack->mType == cHitTree::Node::TypeRay) &&
                 attack->mpAtckParam)
-                attack->mpAtckParam->mVec = normalisedOrRaw(mSpd);
+                attack->mpAtckParam->mVec = normalisedOrSelf(mSpd);
         }
         if (cHitTree::Node* body = mHit.getNode(1)) {
             body->setPoint(0, from);
@@ -258,8 +242,8 @@ void uShellModel06::update() {
             if (sVelderEffect* effect = sVelderEffect::getInstance())
                 effect->requestEffectKind4(0x04000126, 9, &surface, nullptr, nullptr, 0, 0, 0, kEffectLine);
             if (sVelderSound* sound = sVelderSound::spInstance) {
-                sound->playSeByNameAt(kWaterSe, 21, this, surface + kUp * 10.0f, this, 0);
-                sound->playSeByNameAt(kWaterSe, 32, this, surface, this, 0);
+                sound->playSeByNameAt(kShellWaterBank, 21, this, surface + kUp * 10.0f, this, 0);
+                sound->playSeByNameAt(kShellWaterBank, 32, this, surface, this, 0);
             }
         }
         mIsInWater = isUnderWater(from) ? 1 : 0;
@@ -325,7 +309,7 @@ void uShellModel06::actBurst(bool isContact) {
         return;
     }
     if (mFTimer0 > 0.0f) {
-        mFTimer0 -= frameDelta();
+        mFTimer0 -= frameStep();
         return;
     }
     mStatus &= ~StatusControlled;
@@ -354,7 +338,7 @@ void uShellModel06::spawnWaterBurst(const ZeVector3& pos) {
     void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectAE));
     if (!memory)
         return;
-    auto* burst = new (memory) uShellEffectAE(pos, kUp, mpHitParent, this, kWaterBurst);
+    auto* burst = new (memory) uShellEffectAE(pos, kUp, mpHitParent, this, kSh06WaterBurst);
     burst->mControlStatus = mControlStatus;
     if (sUnit* units = sUnit::spInstance)
         units->addUnit(kMoveLine, burst);
@@ -368,7 +352,7 @@ void uShellModel06::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     const s32 below = checkGround(ground, -100.0f, 100.0f);
     setPos(ground);
     mSpd = ZeVector3();
-    if (below == kWaterMaterial) {
+    if (below == kSh06WaterMaterial) {
         spawnWaterBurst(pos);
         return;
     }
@@ -381,7 +365,7 @@ void uShellModel06::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
 
 void uShellModel06::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)attr;
-    if (material == kWaterMaterial) {
+    if (material == kSh06WaterMaterial) {
         spawnWaterBurst(pos);
         return;
     }
@@ -389,10 +373,9 @@ void uShellModel06::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
 }
 
 uShellModel03* uShellModel06::throwFragment(const ZeVector3& from, const ZeVector3& dir, u8 type) {
-    void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellModel03));
-    if (!memory)
+    auto* fragment = new uShellModel03(from, from + dir, mpHitParent, this, type);
+    if (!fragment)
         return nullptr;
-    auto* fragment = new (memory) uShellModel03(from, from + dir, mpHitParent, this, type);
     fragment->mControlStatus = mControlStatus;
     if (mControlStatus)
         fragment->mStatus |= StatusControlled;
@@ -447,7 +430,7 @@ void uShellModel06::burst() {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind2(kBurstEffect, &from, &mSplitVec, nullptr, 0, 0, 0, 0, kEffectLine, 0);
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (rSoundRequest* request = mShellType < kTypeNum ? sResSets[mShellType].getSound(0) : nullptr) {
+        if (rSoundRequest* request = mShellType < kTypeNum ? sSh06ResSets[mShellType].getSound(0) : nullptr) {
             sound->playSeAt(request, 0, this, from, this, 0);
             sound->playSeAt(request, 1, this, from, this, 0);
         }

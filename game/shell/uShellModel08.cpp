@@ -10,12 +10,11 @@ ZE_CLASS_DEFINE(uShellModel08, uShellModel01, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u8 kBlastType = 7;
-constexpr s32 kSeTable = 27;
-const u32 kEffects[] = {0x02000008, 0x0200000C, 0x06000063, 0x06000064, 0x06000067, 0x06000068,
-                        0x040000DB, 0x040000DC, 0x040000DD, 0x040000DE, 0x0400012A};
-cResMan sResMan;
+constexpr u8 kSh08BlastType = 7;
+constexpr s32 kSh08SeTable = 27;
+const u32 kSh08Effects[] = {0x02000008, 0x0200000C, 0x06000063, 0x06000064, 0x06000067, 0x06000068,
+                            0x040000DB, 0x040000DC, 0x040000DD, 0x040000DE, 0x0400012A};
+cResMan sSh08ResMan;
 
 }  // namespace
 
@@ -28,7 +27,7 @@ uShellModel08::uShellModel08(const ZeVector3& start, const ZeVector3& target, cU
                              u8 type, bool isCopy)
     : uShellModel01(start, target, owner, group, type, isCopy) {
     setUnitCode(kModelId, type);
-    mpResMan = &sResMan;
+    mpResMan = &sSh08ResMan;
     setup(start, target, owner, group, type, isCopy);
     mpLinkCollision = nullptr;
 }
@@ -41,23 +40,23 @@ uShellModel08::~uShellModel08() {
 }
 
 bool uShellModel08::requestResources() {
-    return sResMan.create(2) && sResMan.setModel("model\\sh\\sh08\\sh08") &&
-           sResMan.setSe("SH\\SH_0808\\SH_0808", 0) &&
-           sResMan.setOtherSe(0, "MT\\MT_HAVOK_WP_0808\\MT_HAVOK_WP_0808") &&
-           sResMan.setOther(1, &rHavokLinkCollisionLayout::sClassRecord,
-                            "tool\\Havok\\LinkCollision\\ShMod01_Plasma") &&
-           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+    return sSh08ResMan.create(2) && sSh08ResMan.setModel("model\\sh\\sh08\\sh08") &&
+           sSh08ResMan.setSe("SH\\SH_0808\\SH_0808", 0) &&
+           sSh08ResMan.setOtherSe(0, "MT\\MT_HAVOK_WP_0808\\MT_HAVOK_WP_0808") &&
+           sSh08ResMan.setOther(1, &rHavokLinkCollisionLayout::sClassRecord,
+                                "tool\\Havok\\LinkCollision\\ShMod01_Plasma") &&
+           sSh08ResMan.setEffectList(reinterpret_cast<const u8*>(kSh08Effects), u32(sizeof(kSh08Effects)));
 }
 
-void uShellModel08::releaseResources() { sResMan.release(); }
+void uShellModel08::releaseResources() { sSh08ResMan.release(); }
 
 void uShellModel08::registerProperties(ZePropertyList& list) {
     uShellModel01::registerProperties(list);
-    registerMemberPage(list, "ShellModel08", "ShellModel08 Param", &sResMan);
+    registerMemberPage(list, "ShellModel08", "ShellModel08 Param", &sSh08ResMan);
 }
 
 bool uShellModel08::bindResources() {
-    const MemberBinding binding = {&sResMan, 0x1, kSeTable, PartsAll, {0, 0}, kNodeRadius, false};
+    const MemberBinding binding = {&sSh08ResMan, 0x1, kSh08SeTable, PartsAll, {0, 0}, kNodeRadius, false};
     if (!bindMember(binding, requestResources()))
         return false;
     maskDamageNode();
@@ -68,7 +67,7 @@ void uShellModel08::initRoutine() {
     uShellModel01::initRoutine();
     if (getState() != StateAlive)
         return;
-    mpResMan = &sResMan;
+    mpResMan = &sSh08ResMan;
     throwBody(kGlow);
 }
 
@@ -97,8 +96,8 @@ void uShellModel08::spawnExplosionEffects(u8 kind) {
             effect->requestEffectKind3(0x03000014 + k, &pos, &mExplosionVec, nullptr, 0, 0, 0, kEffectLine);
     }
     if (sVelderSound* sound = sVelderSound::spInstance)
-        if (rSoundRequest* request = sResMan.getSound(0))
+        if (rSoundRequest* request = sSh08ResMan.getSound(0))
             sound->playSeAt(request, 0, this, pos, this, 0);
 }
 
-void uShellModel08::spawnBlast(u8 kind) { spawnTurnedBlast(kind, kBlastType, 0); }
+void uShellModel08::spawnBlast(u8 kind) { spawnTurnedBlast(kind, kSh08BlastType, 0); }

@@ -1,5 +1,6 @@
 #include "uShellModel0A.h"
 
+#include "GameShared.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -16,27 +17,23 @@ ZE_CLASS_DEFINE(uShellModel0A, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kSightMask = 0x63000;
+constexpr u32 kSh0ASightMask = 0x63000;
 constexpr u32 kExhaust = 0x02000007;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
 constexpr f32 kTail = 130.0f;  // the capsule reaches this far behind and ahead
-constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 
-const u32 kEffects[] = {0x02000007, 0x03000018, 0x040000E0, 0x040000DF, 0x0300004C, 0x0300004B};
-cResMan sSets[3];
-const ShellResDesc kDescs[3] = {{"model\\sh\\sh0A\\sh0A", {"SH\\SH_0A33\\SH_0A33"}, kEffects, 6, nullptr, 0},
-                                {"model\\sh\\sh0A\\sh0A", {"SH\\SH_0A41\\SH_0A41"}, kEffects, 6, nullptr, 0},
-                                {"model\\sh\\sh0A\\sh0A", {"SH\\SH_0A33\\SH_0A33"}, kEffects, 6, nullptr, 0}};
-const ShellResType kTypes[uShellModel0A::kTypeNum] = {{0}, {1}, {2}, {2}};
-const cShellResSets sResSets(sSets, kDescs, kTypes, false);
+const u32 kSh0AEffects[] = {0x02000007, 0x03000018, 0x040000E0, 0x040000DF, 0x0300004C, 0x0300004B};
+cResMan sSh0ASets[3];
+const ShellResDesc kSh0ADescs[3] = {
+    {"model\\sh\\sh0A\\sh0A", {"SH\\SH_0A33\\SH_0A33"}, kSh0AEffects, 6, nullptr, 0},
+    {"model\\sh\\sh0A\\sh0A", {"SH\\SH_0A41\\SH_0A41"}, kSh0AEffects, 6, nullptr, 0},
+    {"model\\sh\\sh0A\\sh0A", {"SH\\SH_0A33\\SH_0A33"}, kSh0AEffects, 6, nullptr, 0}};
+const ShellResType kSh0ATypes[uShellModel0A::kTypeNum] = {{0}, {1}, {2}, {2}};
+const cShellResSets sSh0AResSets(sSh0ASets, kSh0ADescs, kSh0ATypes, false);
 
-constexpr uShellModel0A::ParamRow row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed,
-                                      s16 muteki, f32 time, f32 radius, f32 speed, f32 accel, s32 bPoint,
-                                      s16 bShrink, s16 bBlown, s16 bStop, s16 bBack, f32 bBackSpeed,
-                                      s16 bMuteki, f32 bRadius) {
+constexpr uShellModel0A::ParamRow sh0ARow(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed,
+                                          s16 muteki, f32 time, f32 radius, f32 speed, f32 accel, s32 bPoint,
+                                          s16 bShrink, s16 bBlown, s16 bStop, s16 bBack, f32 bBackSpeed,
+                                          s16 bMuteki, f32 bRadius) {
     uShellModel0A::ParamRow r{};
     r.mShot.mParam = {point, shrink, blown, stop, back, backSpeed, muteki, 0, 0, 0x4000000000ull, 64, 0.0f};
     r.mShot.mMoveTimer = time;
@@ -48,22 +45,13 @@ constexpr uShellModel0A::ParamRow row(s32 point, s16 shrink, s16 blown, s16 stop
     return r;
 }
 
-ZeVector3 normalisedOrRaw(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
 }  // namespace
 
 const uShellModel0A::ParamRow uShellModel0A::kParamTable[kTypeNum] = {
-    row(1600, 10000, 10000, 5, 5, 10, 30, 120, 20, 20, 1.0f, 1000, 3000, 1500, 3, 5, 10, 5, 250),
-    row(1200, 3000, 2000, 5, 5, 10, 10, 90, 20, 40, 1.0f, 700, 3000, 1500, 3, 5, 10, 5, 250),
-    row(3000, 1000, 1000, 0, 0, 0, 0, 120, 10, 40, 1.5f, 3000, 1000, 1000, 0, 0, 0, 0, 10),
-    row(3000, 1000, 1000, 0, 0, 0, 0, 120, 10, 40, 1.5f, 3000, 1000, 1000, 0, 0, 0, 0, 10),
+    sh0ARow(1600, 10000, 10000, 5, 5, 10, 30, 120, 20, 20, 1.0f, 1000, 3000, 1500, 3, 5, 10, 5, 250),
+    sh0ARow(1200, 3000, 2000, 5, 5, 10, 10, 90, 20, 40, 1.0f, 700, 3000, 1500, 3, 5, 10, 5, 250),
+    sh0ARow(3000, 1000, 1000, 0, 0, 0, 0, 120, 10, 40, 1.5f, 3000, 1000, 1000, 0, 0, 0, 0, 10),
+    sh0ARow(3000, 1000, 1000, 0, 0, 0, 0, 120, 10, 40, 1.5f, 3000, 1000, 1000, 0, 0, 0, 0, 10),
 };
 
 const s16 uShellModel0A::kDurability[kTypeNum] = {10, 10, 10, 10};
@@ -87,11 +75,11 @@ uShellModel0A::~uShellModel0A() {
     }
 }
 
-bool uShellModel0A::requestResources(u8 type) { return type < kTypeNum && sResSets.request(type); }
+bool uShellModel0A::requestResources(u8 type) { return type < kTypeNum && sSh0AResSets.request(type); }
 
 void uShellModel0A::releaseResources(u8 type) {
     if (type < kTypeNum)
-        sResSets.release(type);
+        sSh0AResSets.release(type);
 }
 
 bool uShellModel0A::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* target, cUnit* owner,
@@ -100,7 +88,7 @@ bool uShellModel0A::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* t
     mUCharFlag1 &= ~Flag1Alive;
     mJump.mRno = cJump::PhaseOff;
     setPos(start);
-    mDir = normalisedOrRaw(aim - start);
+    mDir = normalisedOrSelf(aim - start);
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     mShellType = type;
     if (type >= kTypeNum)
@@ -164,7 +152,7 @@ bool uShellModel0A::bindResources() {
     mIsResRequested = mShellType < kTypeNum;
     if (!requestResources(mShellType))
         return false;
-    cResMan* set = sResSets.getSet(mShellType);
+    cResMan* set = sSh0AResSets.getSet(mShellType);
     return set && set->applyModel(this) && set->applySound(this, 0);
 }
 
@@ -175,7 +163,7 @@ void uShellModel0A::initRoutine() {
 }
 
 void uShellModel0A::stopFlightSe() {
-    cResMan* set = sResSets.getSet(mShellType);
+    cResMan* set = sSh0AResSets.getSet(mShellType);
     if (sVelderSound* sound = sVelderSound::spInstance; sound && set && mpHitParent)
         sound->stopSe(set->getSound(0), 0, this);
 }
@@ -186,7 +174,7 @@ void uShellModel0A::update() {
         if (sVelderEffect* effect = sVelderEffect::getInstance())
             effect->requestEffectKind2(kExhaust, &offset, &mDir, this, 0, 1, 0, 0, getMoveLine() + 1, 0);
         mSynchroFlag |= 1;
-        cResMan* set = sResSets.getSet(mShellType);
+        cResMan* set = sSh0AResSets.getSet(mShellType);
         if (sVelderSound* sound = sVelderSound::spInstance; sound && set && mpHitParent)
             sound->playSeJoint(set->getSound(0), 0, this, this, -1, this, 0);
         mIsExplosionReq = 0;
@@ -250,7 +238,7 @@ void uShellModel0A::fly() {
             }
         }
     }
-    const ZeVector3 wanted = normalisedOrRaw(mAimPos - getPos());
+    const ZeVector3 wanted = normalisedOrSelf(mAimPos - getPos());
     const f32 c = dot(mDir, wanted);
     // An aim point at the cone's edge (straight behind for the narrow cones) ends the tracking too.
     if ((wanted.x == 0.0f && wanted.y == 0.0f && wanted.z == 0.0f) ||
@@ -259,7 +247,7 @@ void uShellModel0A::fly() {
     } else {
         const f32 a = std::fabs(std::acos(std::clamp(c, -1.0f, 1.0f)));
         const f32 m = kTurnRate[mShellType] * dt * kDegree;
-        mDir = a > m ? normalisedOrRaw(mDir * (1.0f - m / a) + wanted * (m / a)) : wanted;
+        mDir = a > m ? normalisedOrSelf(mDir * (1.0f - m / a) + wanted * (m / a)) : wanted;
     }
     const ZeVector3 next = getPos() + mDir * (mSpeed * dt);
     for (u32 i = 0; i < 2; ++i) {
@@ -280,7 +268,7 @@ void uShellModel0A::fly() {
 bool uShellModel0A::isVisible(const ZeVector3& point) const {
     // The facing test's window is wider than a turn, so only the sight line and the side count.
     const sCollision* collision = sCollision::spInstance;
-    if (collision && collision->isSegmentHit(ZeLineSegment(getPos(), point), nullptr, 2, kSightMask))
+    if (collision && collision->isSegmentHit(ZeLineSegment(getPos(), point), nullptr, 2, kSh0ASightMask))
         return false;
     return dot(point - getPos(), mDir) > 0.0f;
 }
@@ -306,7 +294,7 @@ void uShellModel0A::playHitEffects(const ZeVector3& pos, const ZeVector3& vec) {
         }
     }
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kCommonSe, 11, this, pos, this, 0);
+        sound->playSeByNameAt(kShellCommonBank, 11, this, pos, this, 0);
 }
 
 void uShellModel0A::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
@@ -328,5 +316,5 @@ void uShellModel0A::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
         effect->requestEffectKind4(0x040000DF + (attr & 1), material, &pos, &normal, nullptr, 0, 0, 0,
                                    kEffectLine);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kCommonSe, 11, this, pos, this, 0);
+        sound->playSeByNameAt(kShellCommonBank, 11, this, pos, this, 0);
 }

@@ -1,11 +1,13 @@
 #include "uShellModel0B.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
+#include "cShellResSets.h"
 #include "cTrans.h"
 #include "rTexture.h"
 #include "sAreaManager.h"
@@ -30,33 +32,21 @@ ZE_CLASS_DEFINE(uShellModel0B, uShellModel01, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u8 kBlastType = 15;
-constexpr u8 kWaterBurst = 2;
+constexpr u8 kSh0BBlastType = 15;
+constexpr u8 kSh0BWaterBurst = 2;
 constexpr u32 kCollisionAttr = 0x18F400;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u32 kMineMaterial = 1;  // the model part drawn with the variant texture
 constexpr s32 kDeployMotion = 2;
 constexpr f32 kSensorTop = 170.0f;
-constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
-const u32 kEffects[] = {0x03000021, 0x040000E4, 0x03000016, 0x03000022, 0x04000125, 0x04000129};
+const u32 kSh0BEffects[] = {0x03000021, 0x040000E4, 0x03000016, 0x03000022, 0x04000125, 0x04000129};
 const char* const kVariantNames[uShellModel0B::kVariantNum] = {
     "model\\sh\\sh0b\\sh0b_BM-01_A", "model\\sh\\sh0b\\sh0b_BM-01_B", "model\\sh\\sh0b\\sh0b_BM-01_C",
     "model\\sh\\sh0b\\sh0b_BM-01_D"};
-cResMan sResMan;
+cResMan sSh0BResMan;
 
-f32 frameDelta() { return sVelderMain::getStepDelta(); }
-
-u32 nextRandom() {
+u32 sh0BNextRandom() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 0;
-}
-
-bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
 }
 
 ZeVector3 normalisedOr(const ZeVector3& v, const ZeVector3& fallback) {
@@ -69,21 +59,21 @@ ZeVector3 normalisedOr(const ZeVector3& v, const ZeVector3& fallback) {
 uShellModel0B::uShellModel0B() {
     mType = 0;
     mKind = 0;
-    mpResMan = &sResMan;
+    mpResMan = &sSh0BResMan;
     setup(ZeVector3(), ZeVector3(), nullptr, nullptr, false);
 }
 
 uShellModel0B::uShellModel0B(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                              bool isCopy)
     : uShellModel01(start, target, owner, group, kMineType, isCopy) {
-    mpResMan = &sResMan;
+    mpResMan = &sSh0BResMan;
     setUnitCode(kModelId, kMineType);
     setup(start, target, owner, group, isCopy);
 }
 
 uShellModel0B::~uShellModel0B() {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        if (rSoundRequest* request = sResMan.getSound(0))
+        if (rSoundRequest* request = sSh0BResMan.getSound(0))
             sound->stopSe(request, 1, this);
     if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
         releaseResources();
@@ -92,23 +82,24 @@ uShellModel0B::~uShellModel0B() {
 }
 
 bool uShellModel0B::requestResources() {
-    if (!sResMan.create(kVariantNum) || !sResMan.setModel("model\\sh\\sh0B\\sh0B") ||
-        !sResMan.setMotion("motion\\sh\\sh0B\\sh0B", 0) || !sResMan.setObjAdj("collision\\sh\\sh0b\\sh0b") ||
-        !sResMan.setSe("SH\\SH_0B08\\SH_0B08", 0) ||
-        !sResMan.setSe("MT\\MT_HAVOK_WP_080B\\MT_HAVOK_WP_080B", kLandSeSlot) ||
-        !sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", kCommonSeSlot) ||
-        !sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))))
+    if (!sSh0BResMan.create(kVariantNum) || !sSh0BResMan.setModel("model\\sh\\sh0B\\sh0B") ||
+        !sSh0BResMan.setMotion("motion\\sh\\sh0B\\sh0B", 0) ||
+        !sSh0BResMan.setObjAdj("collision\\sh\\sh0b\\sh0b") ||
+        !sSh0BResMan.setSe("SH\\SH_0B08\\SH_0B08", 0) ||
+        !sSh0BResMan.setSe("MT\\MT_HAVOK_WP_080B\\MT_HAVOK_WP_080B", kLandSeSlot) ||
+        !sSh0BResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", kCommonSeSlot) ||
+        !sSh0BResMan.setEffectList(reinterpret_cast<const u8*>(kSh0BEffects), u32(sizeof(kSh0BEffects))))
         return false;
     for (u32 i = 0; i < kVariantNum; ++i) {
-        if (!sResMan.setOther(i, &rTexture::sClassRecord, kVariantNames[i]))
+        if (!sSh0BResMan.setOther(i, &rTexture::sClassRecord, kVariantNames[i]))
             return false;
     }
-    return uShellEffectAE::requestResources(kWaterBurst);
+    return uShellEffectAE::requestResources(kSh0BWaterBurst);
 }
 
 void uShellModel0B::releaseResources() {
-    sResMan.release();
-    uShellEffectAE::releaseResources(kWaterBurst);
+    sSh0BResMan.release();
+    uShellEffectAE::releaseResources(kSh0BWaterBurst);
 }
 
 bool uShellModel0B::isTriggerUnit(const cUnit* unit) {
@@ -190,10 +181,10 @@ bool uShellModel0B::bindResources() {
     mIsResRequested = true;
     if (!requestResources())
         return false;
-    if (!sResMan.applyModel(this) || !sResMan.applyMotion(this, 0) || !sResMan.applyObjAdj(this))
+    if (!sSh0BResMan.applyModel(this) || !sSh0BResMan.applyMotion(this, 0) || !sSh0BResMan.applyObjAdj(this))
         return false;
     for (u32 slot : {0u, kLandSeSlot, kCommonSeSlot}) {
-        if (!sResMan.applySound(this, slot))
+        if (!sSh0BResMan.applySound(this, slot))
             return false;
     }
     ZeVector3 from = getPos();
@@ -202,7 +193,7 @@ bool uShellModel0B::bindResources() {
     if (!mHit.init(this, 3, true))
         return false;
     for (u32 i = 0; i < kVariantNum; ++i)
-        mpVariantTex[i] = zeCast<rTexture>(sResMan.getOther(i));
+        mpVariantTex[i] = zeCast<rTexture>(sSh0BResMan.getOther(i));
     const f32 radius = kParamTable[kMineType].mShot.mHitRadius;
     if (cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule)) {
         attack->setPoint(0, from);
@@ -246,7 +237,7 @@ void uShellModel0B::initRoutine() {
     uShellModel01::initRoutine();
     if (getState() != StateAlive)
         return;
-    mpResMan = &sResMan;
+    mpResMan = &sSh0BResMan;
     mRno0 = RoutineUpdate;
     mRno2 = ActFly;
     mSensorSide = 0;
@@ -263,7 +254,7 @@ void uShellModel0B::initRoutine() {
 }
 
 void uShellModel0B::update() {
-    const f32 dt = frameDelta();
+    const f32 dt = frameStep();
     if (mRno2 != ActDeploy && !isExploding()) {
         if (mMoveTimer > 0.0f)
             mMoveTimer -= dt;
@@ -299,7 +290,7 @@ void uShellModel0B::modeAction() {
         break;
     case ActFly:
         actFly();
-        if (const f32 dt = frameDelta(); dt != 0.0f)
+        if (const f32 dt = frameStep(); dt != 0.0f)
             mSpd = mSpd * (1.0f / dt);
         break;
     case ActDeploy:
@@ -321,7 +312,7 @@ const cAtckParam* uShellModel0B::stageContact(const cHitTree::Node* node) {
 }
 
 void uShellModel0B::actFly() {
-    const f32 dt = frameDelta();
+    const f32 dt = frameStep();
     stepBallistic(dt, mSpd);
     crossWater(getPos(), getPos() + mSpd);
     cHitTree::Node* attack = mHit.getNode(0);
@@ -342,7 +333,7 @@ void uShellModel0B::actFly() {
         stepBallistic(dt, mSpd);
         if (mBounceSeTimer <= 0.0f) {
             if (sVelderSound* sound = sVelderSound::spInstance)
-                if (rSoundRequest* request = sResMan.getSound(kLandSeSlot))
+                if (rSoundRequest* request = sSh0BResMan.getSound(kLandSeSlot))
                     sound->playSeAt(request, 2, this, getPos(), this, 1);
         }
         mBounceSeTimer = 10.0f;
@@ -381,7 +372,7 @@ void uShellModel0B::actDeploy() {
             return;
         const ZeVector3 pos = getPos();
         if (sVelderSound* sound = sVelderSound::spInstance)
-            if (rSoundRequest* request = sResMan.getSound(0))
+            if (rSoundRequest* request = sSh0BResMan.getSound(0))
                 sound->playSeAt(request, 0, this, pos, this, 1);
         mFTimer0 = 0.0f;
         if (sensor)
@@ -403,7 +394,7 @@ void uShellModel0B::actDeploy() {
         requestAction(ModeAction, ActCrawl);
         return;
     }
-    mFTimer0 += frameDelta();
+    mFTimer0 += frameStep();
     const f32 d = std::min(mFTimer0 * 0.1f, 1.0f);
     const f32 h = kSensorTop * d;
     if (sensor) {
@@ -418,7 +409,7 @@ void uShellModel0B::actDeploy() {
 }
 
 void uShellModel0B::actCrawl() {
-    const f32 dt = frameDelta();
+    const f32 dt = frameStep();
     cHitTree::Node* sensor = mHit.getNode(2);
     if (mRno3 == 0) {
         ZeMatrix rotation;
@@ -436,7 +427,7 @@ void uShellModel0B::actCrawl() {
             sensor->mEntry = true;
         }
         if (sVelderSound* sound = sVelderSound::spInstance)
-            if (rSoundRequest* request = sResMan.getSound(0)) {
+            if (rSoundRequest* request = sSh0BResMan.getSound(0)) {
                 sound->playSeJoint(request, 1, this, this, -1, this, 1);
                 sound->setSeParam14(request, 1, this, 0.0f, 0);
             }
@@ -483,8 +474,8 @@ void uShellModel0B::wander() {
     if (mTurnStep == 0) {
         const sMain* main = sMain::spInstance;
         const u32 span = std::max(u32((main ? main->getFps() : 60.0f) * 2.0f), 1u);
-        mTimer0 = s16(std::max(nextRandom() % span, 10u));
-        mIsTurnToPlayer = u16(nextRandom() % span) < 6 ? 1 : 0;
+        mTimer0 = s16(std::max(sh0BNextRandom() % span, 10u));
+        mIsTurnToPlayer = u16(sh0BNextRandom() % span) < 6 ? 1 : 0;
         mTurnStep = 1;
         return;
     }
@@ -503,7 +494,7 @@ void uShellModel0B::wander() {
 }
 
 void uShellModel0B::calcGroundPush() {
-    const u32 low = nextRandom() & 0xF;
+    const u32 low = sh0BNextRandom() & 0xF;
     const f32 factor = low < 10 ? 0.0f : low <= 12 ? 0.04f : 0.06f;
     const ZeVector4& plane = mScrAdj.mHitPlane;
     mGroundPush = ZeVector3(plane.x, plane.y, plane.z) * factor;
@@ -525,7 +516,7 @@ void uShellModel0B::actExplode(u8 kind) {
         return;
     }
     if (mFTimer0 > 0.0f) {
-        mFTimer0 -= frameDelta();
+        mFTimer0 -= frameStep();
         return;
     }
     mStatus &= ~StatusControlled;
@@ -538,7 +529,7 @@ void uShellModel0B::spawnExplosionEffects(u8 kind) {
     const s32 material = checkGround(ground, 200.0f, -50.0f);
     const ZeVector3 pos = getPos();
     sVelderSound* sound = sVelderSound::spInstance;
-    rSoundRequest* crawlSe = sResMan.getSound(0);
+    rSoundRequest* crawlSe = sSh0BResMan.getSound(0);
     if (sound && crawlSe)
         sound->stopSe(crawlSe, 1, this);
     sVelderEffect* effect = sVelderEffect::getInstance();
@@ -549,16 +540,16 @@ void uShellModel0B::spawnExplosionEffects(u8 kind) {
         if (effect)
             effect->requestEffectKind4(id, 33, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
         if (sound)
-            sound->playSeByNameAt(kWaterSe, kind ? 25 : 24, this, pos, this, 0);
+            sound->playSeByNameAt(kShellWaterBank, kind ? 25 : 24, this, pos, this, 0);
         ZeVector3 crossing;
         if (area->getWaterCrossing(crossing, pos + ZeVector3(0.0f, 10000.0f, 0.0f), pos)) {
             if (effect)
                 effect->requestEffectKind4(id, 9, &crossing, nullptr, nullptr, 0, 0, 0, kEffectLine);
             if (sound) {
                 const ZeVector3 above = crossing + ZeVector3(0.0f, 10.0f, 0.0f);
-                sound->playSeByNameAt(kWaterSe, kind ? 22 : 21, this, above, this, 0);
+                sound->playSeByNameAt(kShellWaterBank, kind ? 22 : 21, this, above, this, 0);
                 if (!kind)
-                    sound->playSeByNameAt(kWaterSe, 32, this, above, nullptr, 0);
+                    sound->playSeByNameAt(kShellWaterBank, 32, this, above, nullptr, 0);
             }
         }
     } else if (effect && !(kind == 0 && onWater)) {
@@ -568,7 +559,7 @@ void uShellModel0B::spawnExplosionEffects(u8 kind) {
             effect->requestEffectKind4(0x040000E4, material, &pos, &kUp, nullptr, 0, 0, 0, getMoveLine() + 1);
     }
     if (sound)
-        if (rSoundRequest* request = sResMan.getSound(kCommonSeSlot))
+        if (rSoundRequest* request = sSh0BResMan.getSound(kCommonSeSlot))
             sound->playSeJoint(request, 11, this, this, -1, this, 1);
     if (kind)
         requestPadVibAt(1, 55000, 45000, 18, pos, 0, 500.0f);
@@ -578,11 +569,11 @@ void uShellModel0B::spawnExplosionEffects(u8 kind) {
     uShellEffect* burst = nullptr;
     if (kind == 0 && onWater) {
         if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectAE)))
-            burst = new (memory) uShellEffectAE(centre, kUp, mpHitParent, this, kWaterBurst);
+            burst = new (memory) uShellEffectAE(centre, kUp, mpHitParent, this, kSh0BWaterBurst);
     } else if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
         burst = new (memory)
             uShellEffectA3(centre, centre, mpHitParent, this, &kParamTable[kMineType].mBlast[kind ? 1 : 0],
-                           kBlastType, 0, 1, uShellEffectA3::kOwnRadius);
+                           kSh0BBlastType, 0, 1, uShellEffectA3::kOwnRadius);
     }
     if (burst) {
         burst->mControlStatus = mControlStatus;
@@ -625,7 +616,7 @@ void uShellModel0B::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
         return;
     ZeVector3 away;
     getNodeDirTo(away, damage, block->mPos);
-    setPos(getPos() - mSpd * frameDelta());
+    setPos(getPos() - mSpd * frameStep());
     ZeVector3 from;
     mOldPos = attack->getJointPos(0, from);
     attack->mUniqueID = cHitUniqueID::newId();

@@ -1,10 +1,12 @@
 #include "uShellModel0D.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
+#include "cShellResSets.h"
 #include "sCollision.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -18,19 +20,14 @@ ZE_CLASS_DEFINE(uShellModel0D, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr u32 kCollisionMask = 0x63000;
-constexpr u32 kTrail = 0x02000045;
+constexpr u32 kSh0DTrail = 0x02000045;
 constexpr u32 kHardBurst = 0x040000E0;
 constexpr u32 kSoftBurst = 0x040000DF;
 constexpr u32 kUnitSpark = 0x03000018;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 
 template <class Row>
-constexpr Row makeRow(s16 stop, s16 muteki, u64 attribute, f32 timer, f32 radius, f32 speed,
-                      f32 acceleration) {
+constexpr Row sh0DMakeRow(s16 stop, s16 muteki, u64 attribute, f32 timer, f32 radius, f32 speed,
+                          f32 acceleration) {
     Row r{};
     r.mParam.Point = 1500;
     r.mParam.ShrinkPoint = 3000;
@@ -48,21 +45,16 @@ constexpr Row makeRow(s16 stop, s16 muteki, u64 attribute, f32 timer, f32 radius
     return r;
 }
 
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-void playAt(s32 no, cUnit* emitter, const ZeVector3& at) {
+void sh0DPlayAt(s32 no, cUnit* emitter, const ZeVector3& at) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kCommonSe, no, emitter, at, nullptr, 0);
+        sound->playSeByNameAt(kShellCommonBank, no, emitter, at, nullptr, 0);
 }
 
 }  // namespace
 
-const cShellParam uShellModel0D::kFlight = makeRow<cShellParam>(5, 10, 0, 90.0f, 20.0f, 90.0f, 2.0f);
+const cShellParam uShellModel0D::kFlight = sh0DMakeRow<cShellParam>(5, 10, 0, 90.0f, 20.0f, 90.0f, 2.0f);
 const cShellA3Param uShellModel0D::kBlast =
-    makeRow<cShellA3Param>(3, 5, 0x1000023, 10.0f, 30.0f, 45.0f, 0.0f);
+    sh0DMakeRow<cShellA3Param>(3, 5, 0x1000023, 10.0f, 30.0f, 45.0f, 0.0f);
 
 uShellModel0D::uShellModel0D() {
     mpResMan = &mResMan;
@@ -80,7 +72,7 @@ bool uShellModel0D::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
     setPos(start);
     mStartPos = start;
     setAttackParam(&kFlight.mParam);
-    mDir = normalised(aim - start);
+    mDir = normalisedOrSelf(aim - start);
     mSpd = mDir * kFlight.mSpeed;
     mRate.y = -0.98f;
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
@@ -134,16 +126,16 @@ void uShellModel0D::registerProperties(ZePropertyList& list) {
 bool uShellModel0D::bindResources() {
     // Held from the first step: the destructor releases what the binding filled.
     mIsResRequested = true;
-    return mResMan.create(0) && mResMan.setModel("model\\sh\\sh0D\\sh0d") && mResMan.setSe(kCommonSe, 3) &&
-           mResMan.applyModel(this) && mResMan.applySound(this, 3);
+    return mResMan.create(0) && mResMan.setModel("model\\sh\\sh0D\\sh0d") &&
+           mResMan.setSe(kShellCommonBank, 3) && mResMan.applyModel(this) && mResMan.applySound(this, 3);
 }
 
 void uShellModel0D::initRoutine() {
     uShellModel::initRoutine();
     mRno0 = RoutineUpdate;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind2(kTrail, nullptr, nullptr, this, 0, 1, 0, getMoveLine() + 1, kEffectLine,
-                                   0);
+        effect->requestEffectKind2(kSh0DTrail, nullptr, nullptr, this, 0, 1, 0, getMoveLine() + 1,
+                                   kEffectLine, 0);
     mSynchroFlag |= 1;
 }
 
@@ -174,7 +166,7 @@ void uShellModel0D::update() {
         node->setPoint(1, pos + mSpd);
         if ((node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay) &&
             node->mpAtckParam)
-            node->mpAtckParam->mVec = normalised(mSpd);
+            node->mpAtckParam->mVec = normalisedOrSelf(mSpd);
     }
 }
 
@@ -187,7 +179,7 @@ void uShellModel0D::modeAction() {
 
 void uShellModel0D::actFlight() {
     mSpd = mSpd + mRate;  // a frame's pull, not scaled by the delta
-    mDir = normalised(mSpd);
+    mDir = normalisedOrSelf(mSpd);
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     if (const sCollision* collision = sCollision::spInstance) {
         const ZeVector3 pos = getPos();
@@ -242,7 +234,7 @@ void uShellModel0D::spawnExplosion(u32 flag) {
                                    0, 0, 0, getMoveLine() + 1);
     requestPadVibAt(1, 40000, 20000, 8, pos, 0, 500.0f);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameJoint(kCommonSe, 11, this, this, -1, nullptr, 0);
+        sound->playSeByNameJoint(kShellCommonBank, 11, this, this, -1, nullptr, 0);
     const ZeVector3 centre = pos + ZeVector3(0.0f, 10.0f, 0.0f);
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
         auto* blast = new (memory) uShellEffectA3(centre, centre, mpHitParent, this, &kBlast, kBlastType, 0,
@@ -283,7 +275,7 @@ void uShellModel0D::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
         return;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(kUnitSpark, &pos, &reversed, nullptr, 0, 0, 0, getMoveLine() + 1);
-    playAt(25, this, pos);
+    sh0DPlayAt(25, this, pos);
 }
 
 void uShellModel0D::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
@@ -292,5 +284,5 @@ void uShellModel0D::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4((attr & 0xB) ? kHardBurst : kSoftBurst, material, &pos, &normal, nullptr,
                                    0, 0, 0, kEffectLine);
-    playAt(10, this, pos);
+    sh0DPlayAt(10, this, pos);
 }

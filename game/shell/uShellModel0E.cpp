@@ -1,9 +1,11 @@
 #include "uShellModel0E.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
+#include "cShellResSets.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -16,20 +18,16 @@ ZE_CLASS_DEFINE(uShellModel0E, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kTrail = 0x02000011;
+constexpr u32 kSh0ETrail = 0x02000011;
 constexpr u32 kBurst = 0x0600002C;
 constexpr u32 kStickMark = 0x04000012;
 constexpr u32 kStickGlow = 0x0600002A;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
-const u32 kEffects[] = {kTrail, uShellModel0E::kWarning, kBurst, kStickMark, kStickGlow};
-cResMan sResMan;
+const u32 kSh0EEffects[] = {kSh0ETrail, uShellModel0E::kWarning, kBurst, kStickMark, kStickGlow};
+cResMan sSh0EResMan;
 
 template <class Row>
-constexpr Row makeRow(s16 stop, s16 muteki, u64 attribute, u32 destruction, f32 timer, f32 radius, f32 speed,
-                      f32 acceleration) {
+constexpr Row sh0EMakeRow(s16 stop, s16 muteki, u64 attribute, u32 destruction, f32 timer, f32 radius,
+                          f32 speed, f32 acceleration) {
     Row r{};
     r.mParam.Point = 1500;
     r.mParam.ShrinkPoint = 3000;
@@ -47,23 +45,18 @@ constexpr Row makeRow(s16 stop, s16 muteki, u64 attribute, u32 destruction, f32 
     return r;
 }
 
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
 }  // namespace
 
-const cShellParam uShellModel0E::kFlight = makeRow<cShellParam>(5, 10, 0, 64, 90.0f, 30.0f, 120.0f, 4.0f);
+const cShellParam uShellModel0E::kFlight = sh0EMakeRow<cShellParam>(5, 10, 0, 64, 90.0f, 30.0f, 120.0f, 4.0f);
 const cShellA3Param uShellModel0E::kArmed =
-    makeRow<cShellA3Param>(3, 5, 0x1000023, 0x10000040, 10.0f, 30.0f, 45.0f, 0.0f);
+    sh0EMakeRow<cShellA3Param>(3, 5, 0x1000023, 0x10000040, 10.0f, 30.0f, 45.0f, 0.0f);
 const cShellA3Param uShellModel0E::kBlast =
-    makeRow<cShellA3Param>(3, 5, 0x23, 0x10000040, 8.0f, 80.0f, 40.0f, 0.0f);
+    sh0EMakeRow<cShellA3Param>(3, 5, 0x23, 0x10000040, 8.0f, 80.0f, 40.0f, 0.0f);
 
 uShellModel0E::uShellModel0E() : uShellModel0E(ZeVector3(), ZeVector3(), nullptr, nullptr) {}
 
 uShellModel0E::uShellModel0E(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
-    mpResMan = &sResMan;
+    mpResMan = &sSh0EResMan;
     setUnitCode(kModelId, 0);
     if (!setup(start, aim, owner, group))
         kill();
@@ -78,18 +71,18 @@ uShellModel0E::~uShellModel0E() {
 }
 
 bool uShellModel0E::requestResources() {
-    return sResMan.create(0) && sResMan.setModel("model\\sh\\sh0e\\sh0e") &&
-           sResMan.setSe("SH\\SH_0E33\\SH_0E33", 0) && sResMan.setSe(kCommonSe, 3) &&
-           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+    return sSh0EResMan.create(0) && sSh0EResMan.setModel("model\\sh\\sh0e\\sh0e") &&
+           sSh0EResMan.setSe("SH\\SH_0E33\\SH_0E33", 0) && sSh0EResMan.setSe(kShellCommonBank, 3) &&
+           sSh0EResMan.setEffectList(reinterpret_cast<const u8*>(kSh0EEffects), u32(sizeof(kSh0EEffects)));
 }
 
-void uShellModel0E::releaseResources() { sResMan.release(); }
+void uShellModel0E::releaseResources() { sSh0EResMan.release(); }
 
 bool uShellModel0E::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
     setPos(start);
     mStartPos = start;
     setAttackParam(&kFlight.mParam);
-    mDir = normalised(aim - start);
+    mDir = normalisedOrSelf(aim - start);
     mSpd = mDir * kFlight.mSpeed;
     mRate.y = -0.98f;
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
@@ -144,16 +137,16 @@ void uShellModel0E::registerProperties(ZePropertyList& list) {
 bool uShellModel0E::bindResources() {
     // Held from the first step: the destructor releases what the request filled.
     mIsResRequested = true;
-    return requestResources() && sResMan.applyModel(this) && sResMan.applySound(this, 0) &&
-           sResMan.applySound(this, 3);
+    return requestResources() && sSh0EResMan.applyModel(this) && sSh0EResMan.applySound(this, 0) &&
+           sSh0EResMan.applySound(this, 3);
 }
 
 void uShellModel0E::initRoutine() {
     uShellModel::initRoutine();
     mRno0 = RoutineUpdate;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind2(kTrail, nullptr, nullptr, this, 0, 2, 0, 0, kEffectLine, 0);
-    rSoundRequest* request = sResMan.getItem() ? sResMan.getSound(0) : nullptr;
+        effect->requestEffectKind2(kSh0ETrail, nullptr, nullptr, this, 0, 2, 0, 0, kEffectLine, 0);
+    rSoundRequest* request = sSh0EResMan.getItem() ? sSh0EResMan.getSound(0) : nullptr;
     if (sVelderSound* sound = sVelderSound::spInstance; sound && request)
         sound->playSeJoint(request, 0, this, this, -1, nullptr, 0);
     mSynchroFlag |= 2;
@@ -186,7 +179,7 @@ void uShellModel0E::update() {
         node->setPoint(1, pos + mDir * 200.0f);
         if ((node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay) &&
             node->mpAtckParam)
-            node->mpAtckParam->mVec = normalised(mSpd);
+            node->mpAtckParam->mVec = normalisedOrSelf(mSpd);
     }
 }
 
@@ -201,7 +194,7 @@ void uShellModel0E::modeAction() {
 
 void uShellModel0E::actFlight() {
     mSpd = mSpd + mRate * sVelderMain::getStepDelta();
-    mDir = normalised(mSpd);
+    mDir = normalisedOrSelf(mSpd);
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     mSynchroFlag |= 2;
 }
@@ -281,7 +274,7 @@ void uShellModel0E::spawnExplosion(const ZeVector3& pos) {
     requestCamQuakeAt(ZeVector3(0.0f, 320.0f, 0.0f), 40, 1.0f, pos, 0, 500.0f);
     requestPadVibAt(1, 60000, 40000, 8, pos, 0, 8000.0f);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kCommonSe, 11, this, pos, nullptr, 0);
+        sound->playSeByNameAt(kShellCommonBank, 11, this, pos, nullptr, 0);
     const ZeVector3 centre = pos + ZeVector3(0.0f, 10.0f, 0.0f);
     const cShellA3Param& row = mRno2 == 2 ? kBlast : kArmed;
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
@@ -298,13 +291,13 @@ void uShellModel0E::spawnExplosion(const ZeVector3& pos) {
 }
 
 void uShellModel0E::playSound(s32 no, const ZeVector3& pos) {
-    rSoundRequest* request = sResMan.getItem() ? sResMan.getSound(0) : nullptr;
+    rSoundRequest* request = sSh0EResMan.getItem() ? sSh0EResMan.getSound(0) : nullptr;
     if (sVelderSound* sound = sVelderSound::spInstance; sound && request)
         sound->playSeAt(request, no, this, pos, nullptr, 0);
 }
 
 void uShellModel0E::stopFlightSound() {
-    rSoundRequest* request = sResMan.getItem() ? sResMan.getSound(0) : nullptr;
+    rSoundRequest* request = sSh0EResMan.getItem() ? sSh0EResMan.getSound(0) : nullptr;
     if (sVelderSound* sound = sVelderSound::spInstance; sound && request)
         sound->stopSe(request, 0, this);
 }

@@ -1,5 +1,6 @@
 #include "uShellModel10.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -20,18 +21,13 @@ ZE_CLASS_DEFINE(uShellModel10, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kCollisionMask = 0x63000;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
-constexpr f32 kProbe = 100.0f;
+constexpr f32 kSh10Probe = 100.0f;
 constexpr f32 kSwingTime = 20.0f;
 constexpr u8 kBurstControl = 5;
-const u32 kEffects[] = {uShellModel10::kLook, uShellModel10::kBurst0, uShellModel10::kBurst1};
-cResMan sResMan;
+const u32 kSh10Effects[] = {uShellModel10::kLook, uShellModel10::kBurst0, uShellModel10::kBurst1};
+cResMan sSh10ResMan;
 
-constexpr cShellParam makeParam() {
+constexpr cShellParam sh10MakeParam() {
     cShellParam r{};
     r.mParam.Point = 1500;
     r.mParam.ShrinkPoint = 2000;
@@ -48,24 +44,15 @@ constexpr cShellParam makeParam() {
     return r;
 }
 
-ZeVector3 normalisedOr(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
-}
-
 }  // namespace
 
-const cShellParam uShellModel10::kParam = makeParam();
+const cShellParam uShellModel10::kParam = sh10MakeParam();
 const ZeVector3 uShellModel10::kBurstDir[kDirNum] = {{0, 0, 1}, {-1, 0, 0}, {0, 0, -1}, {1, 0, 0}};
 
 uShellModel10::uShellModel10() : uShellModel10(ZeVector3(), ZeVector3(), nullptr, nullptr) {}
 
 uShellModel10::uShellModel10(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
-    mpResMan = &sResMan;
+    mpResMan = &sSh10ResMan;
     setUnitCode(kModelId, 0);
     if (!setup(start, aim, owner, group))
         kill();
@@ -79,15 +66,15 @@ uShellModel10::~uShellModel10() {
 }
 
 bool uShellModel10::requestResources() {
-    return sResMan.create(0) && sResMan.setModel("model\\sh\\sh10\\sh10") &&
-           sResMan.setSe("SH\\SH_1041\\SH_1041", 0) &&
-           sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 3) &&
-           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
+    return sSh10ResMan.create(0) && sSh10ResMan.setModel("model\\sh\\sh10\\sh10") &&
+           sSh10ResMan.setSe("SH\\SH_1041\\SH_1041", 0) &&
+           sSh10ResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 3) &&
+           sSh10ResMan.setEffectList(reinterpret_cast<const u8*>(kSh10Effects), u32(sizeof(kSh10Effects))) &&
            uShellEffectAE::requestResources(kFireKind0) && uShellEffectAE::requestResources(kFireKind1);
 }
 
 void uShellModel10::releaseResources() {
-    sResMan.release();
+    sSh10ResMan.release();
     uShellEffectAE::releaseResources(kFireKind0);
     uShellEffectAE::releaseResources(kFireKind1);
 }
@@ -95,7 +82,7 @@ void uShellModel10::releaseResources() {
 bool uShellModel10::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
     setPos(start);
     mStartPos = start;
-    mDir = normalisedOr(aim - start);
+    mDir = normalisedOrSelf(aim - start);
     setQuat(arcRotation(ZeVector3(0.0f, 1.0f, 0.0f), mDir));
     mShellType = 0;
     setAttackParam(&kParam.mParam);
@@ -136,7 +123,7 @@ bool uShellModel10::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
     mChangeCtrlTimer = 30.0f;
     mRno2 = 0;
     sVelderSound* sound = sVelderSound::spInstance;
-    if (rSoundRequest* request = sResMan.getSound(0); sound && request)
+    if (rSoundRequest* request = sSh10ResMan.getSound(0); sound && request)
         sound->playSeJoint(request, 0, this, this, -1, this, 0);
     return true;
 }
@@ -154,7 +141,7 @@ bool uShellModel10::bindResources() {
     mIsResRequested = true;
     if (!requestResources())
         return false;
-    return sResMan.applyModel(this) && sResMan.applySound(this, 0) && sResMan.applySound(this, 3);
+    return sSh10ResMan.applyModel(this) && sSh10ResMan.applySound(this, 0) && sSh10ResMan.applySound(this, 3);
 }
 
 void uShellModel10::initRoutine() {
@@ -251,7 +238,7 @@ void uShellModel10::drift() {
     default:
         break;
     }
-    mSpd = normalisedOr(mSpd);
+    mSpd = normalisedOrSelf(mSpd);
 }
 
 void uShellModel10::actBurst(u8 set) {
@@ -277,7 +264,7 @@ void uShellModel10::actBurst(u8 set) {
 void uShellModel10::burst(const ZeVector3& at) {
     const sCollision* collision = sCollision::spInstance;
     for (u32 i = 0; i < kDirNum; ++i) {
-        const ZeLineSegment probe(getPos(), getPos() + kBurstDir[i] * kProbe);
+        const ZeLineSegment probe(getPos(), getPos() + kBurstDir[i] * kSh10Probe);
         const u32 result =
             collision ? collision->checkSegment(probe, nullptr, nullptr, nullptr, 2, kCollisionMask) : 0;
         mIsBlocked[i] = (result & 0xF) ? 1 : 0;
@@ -295,13 +282,13 @@ void uShellModel10::burst(const ZeVector3& at) {
             units->addUnit(kMoveLine, fire);
     }
     sVelderSound* sound = sVelderSound::spInstance;
-    rSoundRequest* drifting = sResMan.getSound(0);
+    rSoundRequest* drifting = sSh10ResMan.getSound(0);
     if (sound && drifting)
         sound->stopSe(drifting, 0, this);
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(mShellType == 0 ? kBurst0 : kBurst1, &at, nullptr, nullptr, 0, 0, 0,
                                    kEffectLine);
-    if (rSoundRequest* common = sResMan.getSound(3); sound && common)
+    if (rSoundRequest* common = sSh10ResMan.getSound(3); sound && common)
         sound->playSeAt(common, mShellType == 0 ? 25 : 26, this, at, this, 0);
     for (u32 i = 0; i < 2; ++i) {
         if (cHitTree::Node* node = mHit.getNode(i))

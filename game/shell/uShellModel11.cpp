@@ -1,6 +1,7 @@
 #include "uShellModel11.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -17,18 +18,12 @@ ZE_CLASS_DEFINE(uShellModel11, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kCollisionMask = 0x63000;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
 constexpr f32 kSink = 4.2f;
 constexpr f32 kAboveAim = 170.0f;
-const u32 kEffects[] = {uShellModel11::kBlastEffect, uShellModel11::kImpactEffect};
-const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
-cResMan sResMan;
+const u32 kSh11Effects[] = {uShellModel11::kBlastEffect, uShellModel11::kImpactEffect};
+cResMan sSh11ResMan;
 
-constexpr cShellParam makeRow(u64 attribute, f32 timer, f32 speed, f32 acceleration) {
+constexpr cShellParam sh11MakeRow(u64 attribute, f32 timer, f32 speed, f32 acceleration) {
     cShellParam r{};
     r.mParam.Point = 2500;
     r.mParam.ShrinkPoint = 3000;
@@ -46,31 +41,17 @@ constexpr cShellParam makeRow(u64 attribute, f32 timer, f32 speed, f32 accelerat
     return r;
 }
 
-ZeVector3 normalisedOr(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
-}
-
-u32 nextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 10u;
-}
-
 }  // namespace
 
-const cShellParam uShellModel11::kFlight = makeRow(0, 90.0f, 20.0f, 2.0f);
-const cShellParam uShellModel11::kWander = makeRow(0, 300.0f, 0.0f, 0.0f);
-const cShellParam uShellModel11::kBlast = makeRow(0x23, 90.0f, 0.0f, 0.0f);
+const cShellParam uShellModel11::kFlight = sh11MakeRow(0, 90.0f, 20.0f, 2.0f);
+const cShellParam uShellModel11::kWander = sh11MakeRow(0, 300.0f, 0.0f, 0.0f);
+const cShellParam uShellModel11::kBlast = sh11MakeRow(0x23, 90.0f, 0.0f, 0.0f);
 
 uShellModel11::uShellModel11() : uShellModel11(ZeVector3(), ZeVector3(), ZeVector3(), nullptr, nullptr) {}
 
 uShellModel11::uShellModel11(const ZeVector3& start, const ZeVector3& aim, const ZeVector3& dir, cUnit* owner,
                              cUnit* group) {
-    mpResMan = &sResMan;
+    mpResMan = &sSh11ResMan;
     setUnitCode(kModelId, 0);
     if (!setup(start, aim, dir, owner, group))
         kill();
@@ -78,7 +59,7 @@ uShellModel11::uShellModel11(const ZeVector3& start, const ZeVector3& aim, const
 
 uShellModel11::~uShellModel11() {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        if (rSoundRequest* request = sResMan.getSound(0))
+        if (rSoundRequest* request = sSh11ResMan.getSound(0))
             sound->stopSe(request, 0, this);
     if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
         releaseResources();
@@ -87,12 +68,12 @@ uShellModel11::~uShellModel11() {
 }
 
 bool uShellModel11::requestResources() {
-    return sResMan.create(0) && sResMan.setModel("model\\sh\\sh11\\sh11") &&
-           sResMan.setSe("SH\\SH_1142\\SH_1142", 0) &&
-           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+    return sSh11ResMan.create(0) && sSh11ResMan.setModel("model\\sh\\sh11\\sh11") &&
+           sSh11ResMan.setSe("SH\\SH_1142\\SH_1142", 0) &&
+           sSh11ResMan.setEffectList(reinterpret_cast<const u8*>(kSh11Effects), u32(sizeof(kSh11Effects)));
 }
 
-void uShellModel11::releaseResources() { sResMan.release(); }
+void uShellModel11::releaseResources() { sSh11ResMan.release(); }
 
 bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const ZeVector3& dir, cUnit* owner,
                           cUnit* group) {
@@ -125,8 +106,8 @@ bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const Ze
     body->mRadiusTimeNow = 0;
     body->mGroup = reinterpret_cast<uintptr_t>(group);
     body->mEntry = false;
-    mDir = normalisedOr(dir);
-    setQuat(arcRotation(kForward, mDir));
+    mDir = normalisedOrSelf(dir);
+    setQuat(arcRotation(uShellModel::kForward, mDir));
     mRange = 800.0f;
     mMoveTimer = kFlight.mMoveTimer;
     mSpeed = kFlight.mSpeed;
@@ -139,7 +120,7 @@ bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const Ze
     mWanderStep = 0;
     requestAction(ModeAction, ActFly);
     sVelderSound* sound = sVelderSound::spInstance;
-    if (rSoundRequest* request = sResMan.getSound(0); sound && request)
+    if (rSoundRequest* request = sSh11ResMan.getSound(0); sound && request)
         sound->playSeJoint(request, 0, this, this, -1, this, 0);
     return true;
 }
@@ -162,7 +143,7 @@ bool uShellModel11::bindResources() {
     mIsResRequested = true;
     if (!requestResources())
         return false;
-    return sResMan.applyModel(this) && sResMan.applySound(this, 0);
+    return sSh11ResMan.applyModel(this) && sSh11ResMan.applySound(this, 0);
 }
 
 void uShellModel11::initRoutine() {
@@ -235,12 +216,12 @@ void uShellModel11::rearm(const cShellParam& row) {
 
 void uShellModel11::wanderStep() {
     if (mWanderStep == 0) {
-        const u32 r1 = nextRandom();
-        const u32 r2 = nextRandom();
+        const u32 r1 = uShellModel::nextRandom();
+        const u32 r2 = uShellModel::nextRandom();
         ZeQuaternion q = getQuat();
         rotateQuatY(q, f32(r1 % 90u) * kDegree);
-        mDir = normalisedOr(transformVector(kForward, quatToMatrix(q)));
-        setQuat(arcRotation(kForward, mDir));
+        mDir = normalisedOrSelf(transformVector(uShellModel::kForward, quatToMatrix(q)));
+        setQuat(arcRotation(uShellModel::kForward, mDir));
         mSpeed = f32(r2 % 60u);
         mSpd = ZeVector3(mDir.x * mSpeed, 0.0f, mDir.z * mSpeed);
         mWanderStep = 1;
@@ -304,7 +285,7 @@ void uShellModel11::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     (void)material;
     requestPadVibAt(1, 40000, 20000, 8, pos, 0, 500.0f);
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (rSoundRequest* request = sResMan.getSound(0)) {
+        if (rSoundRequest* request = sSh11ResMan.getSound(0)) {
             sound->stopSe(request, 0, this);
             sound->playSeAt(request, 1, this, pos, this, 0);
         }

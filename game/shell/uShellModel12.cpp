@@ -1,5 +1,6 @@
 #include "uShellModel12.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -11,13 +12,10 @@ ZE_CLASS_DEFINE(uShellModel12, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
-const u32 kEffects[] = {uShellModel12::kLook};
-cResMan sResMan;
+const u32 kSh12Effects[] = {uShellModel12::kLook};
+cResMan sSh12ResMan;
 
-constexpr cShellParam makeParam() {
+constexpr cShellParam sh12MakeParam() {
     cShellParam r{};
     r.mParam.Point = 400;
     r.mParam.ShrinkPoint = 400;
@@ -35,19 +33,19 @@ constexpr cShellParam makeParam() {
     return r;
 }
 
-bool fillSet() {
-    return sResMan.create(0) && sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 3) &&
-           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+bool sh12FillSet() {
+    return sSh12ResMan.create(0) && sSh12ResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 3) &&
+           sSh12ResMan.setEffectList(reinterpret_cast<const u8*>(kSh12Effects), u32(sizeof(kSh12Effects)));
 }
 
 }  // namespace
 
-const cShellParam uShellModel12::kParam = makeParam();
+const cShellParam uShellModel12::kParam = sh12MakeParam();
 
 uShellModel12::uShellModel12() : uShellModel12(ZeVector3(), ZeVector3(), nullptr, nullptr) {}
 
 uShellModel12::uShellModel12(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
-    mpResMan = &sResMan;
+    mpResMan = &sSh12ResMan;
     setUnitCode(kModelId, 0);
     if (!setup(start, aim, owner, group))
         kill();
@@ -60,9 +58,9 @@ uShellModel12::~uShellModel12() {
     }
 }
 
-bool uShellModel12::requestResources() { return fillSet(); }
+bool uShellModel12::requestResources() { return sh12FillSet(); }
 
-void uShellModel12::releaseResources() { sResMan.release(); }
+void uShellModel12::releaseResources() { sSh12ResMan.release(); }
 
 bool uShellModel12::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
     setPos(start);
@@ -106,9 +104,9 @@ void uShellModel12::registerProperties(ZePropertyList& list) {
 bool uShellModel12::bindResources() {
     // Held also when the request fails part way: the destructor releases what it filled.
     mIsResRequested = true;
-    if (!fillSet())
+    if (!sh12FillSet())
         return false;
-    return sResMan.applySound(this, 3);
+    return sSh12ResMan.applySound(this, 3);
 }
 
 void uShellModel12::initRoutine() {

@@ -3,6 +3,7 @@
 #include "GameMath.h"
 #include "ZeProperty.h"
 #include "cResMan.h"
+#include "cShellResSets.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sAreaManager.h"
 #include "sVelderEffect.h"
@@ -12,12 +13,10 @@ ZE_CLASS_DEFINE(uShellModel18, uShellModel01, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr s32 kSeTable = 40;
-constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
-const u32 kEffects[] = {0x060000EE, 0x060000EF, 0x03000050, 0x03000051, 0x03000052,
-                        0x03000053, 0x0400017D, 0x0400017E, 0x0400017F, 0x04000180};
-cResMan sResMan;
+constexpr s32 kSh18SeTable = 40;
+const u32 kSh18Effects[] = {0x060000EE, 0x060000EF, 0x03000050, 0x03000051, 0x03000052,
+                            0x03000053, 0x0400017D, 0x0400017E, 0x0400017F, 0x04000180};
+cResMan sSh18ResMan;
 
 }  // namespace
 
@@ -29,7 +28,7 @@ uShellModel18::uShellModel18()
 uShellModel18::uShellModel18(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                              u8 type, bool isCopy) {
     setUnitCode(kModelId, type);
-    mpResMan = &sResMan;
+    mpResMan = &sSh18ResMan;
     setup(start, target, owner, group, type, isCopy);
     mpLinkCollision = nullptr;
     mIsContactSePlayed = 0;
@@ -44,28 +43,30 @@ uShellModel18::~uShellModel18() {
 }
 
 bool uShellModel18::requestResources() {
-    return sResMan.create(2) && sResMan.setModel("model\\sh\\sh18\\sh18") &&
-           sResMan.setSe("SH\\SH_0818\\SH_0818", 0) && sResMan.setSe("WP\\WP_0818\\WP_0818", kLandSeSlot) &&
-           sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", kCommonSeSlot) &&
-           sResMan.setOtherSe(0, "MT\\MT_HAVOK_WP_0818\\MT_HAVOK_WP_0818") &&
-           sResMan.setOther(1, &rHavokLinkCollisionLayout::sClassRecord,
-                            "tool\\Havok\\LinkCollision\\ShMod01_Heavy") &&
-           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
+    return sSh18ResMan.create(2) && sSh18ResMan.setModel("model\\sh\\sh18\\sh18") &&
+           sSh18ResMan.setSe("SH\\SH_0818\\SH_0818", 0) &&
+           sSh18ResMan.setSe("WP\\WP_0818\\WP_0818", kLandSeSlot) &&
+           sSh18ResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", kCommonSeSlot) &&
+           sSh18ResMan.setOtherSe(0, "MT\\MT_HAVOK_WP_0818\\MT_HAVOK_WP_0818") &&
+           sSh18ResMan.setOther(1, &rHavokLinkCollisionLayout::sClassRecord,
+                                "tool\\Havok\\LinkCollision\\ShMod01_Heavy") &&
+           sSh18ResMan.setEffectList(reinterpret_cast<const u8*>(kSh18Effects), u32(sizeof(kSh18Effects))) &&
            requestCommonResources();
 }
 
 void uShellModel18::releaseResources() {
-    sResMan.release();
+    sSh18ResMan.release();
     releaseCommonResources();
 }
 
 void uShellModel18::registerProperties(ZePropertyList& list) {
     uShellModel01::registerProperties(list);
-    registerMemberPage(list, "ShellModel18", "ShellModel18 Param", &sResMan);
+    registerMemberPage(list, "ShellModel18", "ShellModel18 Param", &sSh18ResMan);
 }
 
 bool uShellModel18::bindResources() {
-    const MemberBinding binding = {&sResMan, 0xB, kSeTable, PartsOnlyFirst, {0, 0}, kNodeRadius, true};
+    const MemberBinding binding = {&sSh18ResMan, 0xB,         kSh18SeTable, PartsOnlyFirst,
+                                   {0, 0},       kNodeRadius, true};
     return bindMember(binding, requestResources());
 }
 
@@ -86,14 +87,15 @@ void uShellModel18::spawnExplosionEffects(u8 kind) {
         if (effect)
             effect->requestEffectKind4(id, 33, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
         if (sound)
-            sound->playSeByNameAt(kWaterSe, 25, this, kind ? pos + ZeVector3(0.0f, 10.0f, 0.0f) : pos, this,
-                                  0);
+            sound->playSeByNameAt(kShellWaterBank, 25, this, kind ? pos + ZeVector3(0.0f, 10.0f, 0.0f) : pos,
+                                  this, 0);
         ZeVector3 crossing;
         if (area->getWaterCrossing(crossing, pos + ZeVector3(0.0f, 10000.0f, 0.0f), pos)) {
             if (effect)
                 effect->requestEffectKind4(id, 9, &crossing, nullptr, nullptr, 0, 0, 0, kEffectLine);
             if (sound)
-                sound->playSeByNameAt(kWaterSe, 22, this, crossing + ZeVector3(0.0f, 10.0f, 0.0f), this, 0);
+                sound->playSeByNameAt(kShellWaterBank, 22, this, crossing + ZeVector3(0.0f, 10.0f, 0.0f),
+                                      this, 0);
         }
     } else if (material != s32(kWaterMaterial) && effect) {
         const u32 near = kind ? 0x03000050 : 0x0400017D;
@@ -120,7 +122,7 @@ void uShellModel18::spawnExplosionEffects(u8 kind) {
         }
     }
     if (sound)
-        if (rSoundRequest* request = sResMan.getSound(0))
+        if (rSoundRequest* request = sSh18ResMan.getSound(0))
             sound->playSeAt(request, 0, this, ground, this, 0);
     if (kind)
         requestPadVibAt(1, 55000, 45000, 18, pos, 0, 500.0f);

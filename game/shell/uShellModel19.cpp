@@ -10,12 +10,11 @@ ZE_CLASS_DEFINE(uShellModel19, uShellModel01, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u8 kBlastType = 15;
-constexpr s32 kSeTable = 41;
-const u32 kEffects[] = {0x02000008, 0x0200000C, 0x060000F0, 0x060000F1, 0x060000EC, 0x060000ED,
-                        0x04000181, 0x04000182, 0x03000054, 0x03000055, 0x0400012A};
-cResMan sResMan;
+constexpr u8 kSh19BlastType = 15;
+constexpr s32 kSh19SeTable = 41;
+const u32 kSh19Effects[] = {0x02000008, 0x0200000C, 0x060000F0, 0x060000F1, 0x060000EC, 0x060000ED,
+                            0x04000181, 0x04000182, 0x03000054, 0x03000055, 0x0400012A};
+cResMan sSh19ResMan;
 
 }  // namespace
 
@@ -28,7 +27,7 @@ uShellModel19::uShellModel19(const ZeVector3& start, const ZeVector3& target, cU
                              u8 type, bool isCopy)
     : uShellModel01(start, target, owner, group, type, isCopy) {
     setUnitCode(kModelId, type);
-    mpResMan = &sResMan;
+    mpResMan = &sSh19ResMan;
     setup(start, target, owner, group, type, isCopy);
     mpLinkCollision = nullptr;
 }
@@ -41,23 +40,25 @@ uShellModel19::~uShellModel19() {
 }
 
 bool uShellModel19::requestResources() {
-    return sResMan.create(2) && sResMan.setModel("model\\sh\\sh19\\sh19") &&
-           sResMan.setSe("SH\\SH_0819\\SH_0819", 0) && sResMan.setSe("WP\\WP_0819\\WP_0819", kLandSeSlot) &&
-           sResMan.setOtherSe(0, "MT\\MT_HAVOK_WP_0819\\MT_HAVOK_WP_0819") &&
-           sResMan.setOther(1, &rHavokLinkCollisionLayout::sClassRecord,
-                            "tool\\Havok\\LinkCollision\\ShMod01_Plasma") &&
-           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+    return sSh19ResMan.create(2) && sSh19ResMan.setModel("model\\sh\\sh19\\sh19") &&
+           sSh19ResMan.setSe("SH\\SH_0819\\SH_0819", 0) &&
+           sSh19ResMan.setSe("WP\\WP_0819\\WP_0819", kLandSeSlot) &&
+           sSh19ResMan.setOtherSe(0, "MT\\MT_HAVOK_WP_0819\\MT_HAVOK_WP_0819") &&
+           sSh19ResMan.setOther(1, &rHavokLinkCollisionLayout::sClassRecord,
+                                "tool\\Havok\\LinkCollision\\ShMod01_Plasma") &&
+           sSh19ResMan.setEffectList(reinterpret_cast<const u8*>(kSh19Effects), u32(sizeof(kSh19Effects)));
 }
 
-void uShellModel19::releaseResources() { sResMan.release(); }
+void uShellModel19::releaseResources() { sSh19ResMan.release(); }
 
 void uShellModel19::registerProperties(ZePropertyList& list) {
     uShellModel01::registerProperties(list);
-    registerMemberPage(list, "ShellModel19", "ShellModel19 Param", &sResMan);
+    registerMemberPage(list, "ShellModel19", "ShellModel19 Param", &sSh19ResMan);
 }
 
 bool uShellModel19::bindResources() {
-    const MemberBinding binding = {&sResMan, 0x3, kSeTable, PartsOnlyFirst, {0, 0}, kNodeRadius, false};
+    const MemberBinding binding = {&sSh19ResMan, 0x3,         kSh19SeTable, PartsOnlyFirst,
+                                   {0, 0},       kNodeRadius, false};
     if (!bindMember(binding, requestResources()) || !mHit.getNode(0) || !mHit.getNode(1))
         return false;
     maskDamageNode();
@@ -68,7 +69,7 @@ void uShellModel19::initRoutine() {
     uShellModel01::initRoutine();
     if (getState() != StateAlive)
         return;
-    mpResMan = &sResMan;
+    mpResMan = &sSh19ResMan;
     throwBody(kGlow);
 }
 
@@ -96,8 +97,8 @@ void uShellModel19::spawnExplosionEffects(u8 kind) {
             effect->requestEffectKind3(far, &pos, &mExplosionVec, nullptr, 0, 0, 0, kEffectLine);
     }
     if (sVelderSound* sound = sVelderSound::spInstance)
-        if (rSoundRequest* request = sResMan.getSound(0))
+        if (rSoundRequest* request = sSh19ResMan.getSound(0))
             sound->playSeAt(request, 0, this, pos, this, 0);
 }
 
-void uShellModel19::spawnBlast(u8 kind) { spawnTurnedBlast(kind, kBlastType, 1); }
+void uShellModel19::spawnBlast(u8 kind) { spawnTurnedBlast(kind, kSh19BlastType, 1); }

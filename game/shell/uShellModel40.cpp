@@ -1,7 +1,9 @@
 #include "uShellModel40.h"
 
+#include "GameShared.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
+#include "cShellResSets.h"
 #include "sAreaManager.h"
 #include "sBattle.h"
 #include "sNetwork.h"
@@ -18,26 +20,21 @@ ZE_CLASS_DEFINE(uShellModel40, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
-constexpr u8 kWaterMaterial = 19;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
-constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
+constexpr u8 kSh40WaterMaterial = 19;
 
-struct PadVib {
+struct Sh40PadVib {
     u8 mLevel;
     u16 mStart;
     u16 mEnd;
     f32 mTime;
 };
-constexpr PadVib kPadVib[3] = {{1, 30000, 20000, 8.0f}, {1, 55000, 45000, 15.0f}, {1, 55000, 45000, 15.0f}};
+constexpr Sh40PadVib kSh40PadVib[3] = {
+    {1, 30000, 20000, 8.0f}, {1, 55000, 45000, 15.0f}, {1, 55000, 45000, 15.0f}};
 
-constexpr uShellModel40::ParamRow row(s32 point, s16 shrink, s16 blown, f32 backSpeed, u64 attribute,
-                                      u32 level, f32 time, f32 radius, f32 speed, f32 accel, s32 bPoint,
-                                      s16 bShrink, s16 bBlown, s16 bStop, f32 bBackSpeed, u64 bAttribute,
-                                      u32 bLevel, f32 bTimer, f32 bRadius) {
+constexpr uShellModel40::ParamRow sh40Row(s32 point, s16 shrink, s16 blown, f32 backSpeed, u64 attribute,
+                                          u32 level, f32 time, f32 radius, f32 speed, f32 accel, s32 bPoint,
+                                          s16 bShrink, s16 bBlown, s16 bStop, f32 bBackSpeed, u64 bAttribute,
+                                          u32 bLevel, f32 bTimer, f32 bRadius) {
     uShellModel40::ParamRow r{};
     r.mShot.mParam = {point, shrink, blown, 5, 5, backSpeed, 20, 0, 0, attribute, level, 0.0f};
     r.mShot.mMoveTimer = time;
@@ -50,45 +47,33 @@ constexpr uShellModel40::ParamRow row(s32 point, s16 shrink, s16 blown, f32 back
     return r;
 }
 
-bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
-
-bool isUnderWater(const ZeVector3& point) {
-    const sAreaManager* area = sAreaManager::getInstance();
-    return area && area->isUnderWater(point);
-}
-
-ZeVector3 normalisedOrRaw(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-ZeVector3 flat(const ZeVector3& v) { return normalisedOrRaw(ZeVector3(v.x, 0.0f, v.z)); }
-
-void playAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at, cUnit* unit) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(name, no, emitter, at, unit, 1);
-}
+ZeVector3 sh40Flat(const ZeVector3& v) { return normalisedOrSelf(ZeVector3(v.x, 0.0f, v.z)); }
 
 }  // namespace
 
 const uShellModel40::ParamRow uShellModel40::kParamTable[kShellTypeNum] = {
-    row(2400, 3000, 3500, 10, 0x40800000000ull, 4, 90, 20, 130, 5, 1200, 3000, 2500, 3, 10, 0x23, 4, 5, 370),
-    row(2200, 3000, 3500, 10, 0xC00000000ull, 4, 90, 30, 130, 5, 700, 3000, 2500, 3, 10, 0x23, 4, 5, 370),
-    row(1800, 3000, 3500, 10, 0x800000000ull, 4, 90, 20, 70, 2, 600, 3000, 2500, 3, 10, 0x23, 4, 5, 200),
-    row(1000, 2000, 2000, 20, 0x20800000000ull, 64, 60, 5, 20, 4, 500, 1000, 1000, 3, 12, 0x20000000023ull,
-        64, 8, 400),
-    row(3600, 5000, 4500, 20, 0x40800000000ull, 64, 90, 20, 130, 5, 1400, 5000, 4000, 4, 20, 0x23, 64, 5,
-        500),
-    row(3600, 5000, 4500, 20, 0xC00000000ull, 64, 90, 30, 130, 5, 1400, 5000, 4000, 4, 20, 0x23, 64, 5, 500),
-    row(3000, 5000, 4500, 20, 0x800000000ull, 64, 90, 20, 70, 2, 1000, 5000, 4000, 4, 20, 0x23, 64, 5, 300),
-    row(2000, 5000, 4500, 20, 0x40800000000ull, 64, 150, 30, 100, 2, 1000, 1000, 4000, 5, 20, 0x23, 64, 5,
-        300),
-    row(1000, 5000, 4500, 20, 0xC00000000ull, 64, 150, 35, 90, 2, 400, 1000, 4000, 5, 20, 0x23, 64, 5, 300),
-    row(1000, 5000, 4500, 20, 0x800000000ull, 64, 150, 30, 70, 1, 400, 1000, 4000, 5, 20, 0x23, 64, 5, 250),
-    row(1300, 3000, 1200, 20, 0x4800000000ull, 64, 120, 5, 20, 4, 600, 3000, 1200, 3, 12, 0x4000000023ull, 64,
-        5, 200),
-    row(800, 3000, 3500, 10, 0x8004800000002ull, 64, 150, 30, 50, -0.1f, 1200, 3000, 2500, 3, 10, 0x23, 64, 5,
-        400),
+    sh40Row(2400, 3000, 3500, 10, 0x40800000000ull, 4, 90, 20, 130, 5, 1200, 3000, 2500, 3, 10, 0x23, 4, 5,
+            370),
+    sh40Row(2200, 3000, 3500, 10, 0xC00000000ull, 4, 90, 30, 130, 5, 700, 3000, 2500, 3, 10, 0x23, 4, 5, 370),
+    sh40Row(1800, 3000, 3500, 10, 0x800000000ull, 4, 90, 20, 70, 2, 600, 3000, 2500, 3, 10, 0x23, 4, 5, 200),
+    sh40Row(1000, 2000, 2000, 20, 0x20800000000ull, 64, 60, 5, 20, 4, 500, 1000, 1000, 3, 12,
+            0x20000000023ull, 64, 8, 400),
+    sh40Row(3600, 5000, 4500, 20, 0x40800000000ull, 64, 90, 20, 130, 5, 1400, 5000, 4000, 4, 20, 0x23, 64, 5,
+            500),
+    sh40Row(3600, 5000, 4500, 20, 0xC00000000ull, 64, 90, 30, 130, 5, 1400, 5000, 4000, 4, 20, 0x23, 64, 5,
+            500),
+    sh40Row(3000, 5000, 4500, 20, 0x800000000ull, 64, 90, 20, 70, 2, 1000, 5000, 4000, 4, 20, 0x23, 64, 5,
+            300),
+    sh40Row(2000, 5000, 4500, 20, 0x40800000000ull, 64, 150, 30, 100, 2, 1000, 1000, 4000, 5, 20, 0x23, 64, 5,
+            300),
+    sh40Row(1000, 5000, 4500, 20, 0xC00000000ull, 64, 150, 35, 90, 2, 400, 1000, 4000, 5, 20, 0x23, 64, 5,
+            300),
+    sh40Row(1000, 5000, 4500, 20, 0x800000000ull, 64, 150, 30, 70, 1, 400, 1000, 4000, 5, 20, 0x23, 64, 5,
+            250),
+    sh40Row(1300, 3000, 1200, 20, 0x4800000000ull, 64, 120, 5, 20, 4, 600, 3000, 1200, 3, 12, 0x4000000023ull,
+            64, 5, 200),
+    sh40Row(800, 3000, 3500, 10, 0x8004800000002ull, 64, 150, 30, 50, -0.1f, 1200, 3000, 2500, 3, 10, 0x23,
+            64, 5, 400),
 };
 
 const s32 uShellModel40::kLifeTable[kShellTypeNum] = {100, 50, 50, 200, 100, 100, 100, 50, 50, 100, 100, 0};
@@ -169,7 +154,7 @@ bool uShellModel40::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
         body->mGroup = reinterpret_cast<uintptr_t>(group);
         body->mEntry = true;
     }
-    mDir = normalisedOrRaw(aim - start);
+    mDir = normalisedOrSelf(aim - start);
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     mMoveTimer = r.mShot.mMoveTimer;
     mSpeed = r.mShot.mSpeed;
@@ -257,7 +242,7 @@ void uShellModel40::update() {
             mIsExplosionReq = 1;
             at = block->mPos;
             if (block->mScrHitFlag)
-                at = at + normalisedOrRaw(block->mScrNormal) * 50.0f;
+                at = at + normalisedOrSelf(block->mScrNormal) * 50.0f;
         }
     }
     if (isOnline()) {
@@ -297,7 +282,7 @@ void uShellModel40::update() {
         attack->setPoint(0, from);
         attack->setPoint(1, to);
         if (attack->mType != cHitTree::Node::TypeDamage && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = normalisedOrRaw(mDir);
+            attack->mpAtckParam->mVec = normalisedOrSelf(mDir);
     }
     if (!isOnline()) {
         if (cHitTree::Node* body = mHit.getNode(1)) {
@@ -309,15 +294,15 @@ void uShellModel40::update() {
     if (mShellType != 11)
         setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     else if (taken > 0)
-        setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), normalisedOrRaw(to - from)));
+        setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), normalisedOrSelf(to - from)));
     const sAreaManager* area = sAreaManager::getInstance();
     ZeVector3 surface;
     if (mEffectSet != 2 && area && area->hasWater() && area->getWaterCrossing(surface, from, to)) {
         if (sVelderEffect* effect = sVelderEffect::getInstance())
             effect->requestEffectKind4(mEffectSet == 0 ? 0x04000126 : 0x04000127, 9, &surface, nullptr,
                                        nullptr, 0, 0, 0, kEffectLine);
-        playAt(kWaterSe, mEffectSet == 0 ? 20 : 21, this, surface + kUp * 10.0f, this);
-        playAt(kWaterSe, mEffectSet == 0 ? 31 : 32, this, surface, this);
+        uShellModel::playAt(kShellWaterBank, mEffectSet == 0 ? 20 : 21, this, surface + kUp * 10.0f, this);
+        uShellModel::playAt(kShellWaterBank, mEffectSet == 0 ? 31 : 32, this, surface, this);
     }
     mIsInWater = isUnderWater(getPos()) ? 1 : 0;
     if (mIsInWater != mIsInWaterOld && mIsTrailOn) {
@@ -345,7 +330,7 @@ void uShellModel40::explode(const ZeVector3& at) {
             units->addUnit(kMoveLine, blast);
         blast->mNetUniqueId = mNetUniqueId + 1;
     }
-    const PadVib& vib = kPadVib[mEffectSet < 3 ? mEffectSet : 0];
+    const Sh40PadVib& vib = kSh40PadVib[mEffectSet < 3 ? mEffectSet : 0];
     requestPadVibAt(vib.mLevel, vib.mStart, vib.mEnd, u16(vib.mTime), at, 0, 500.0f);
     stopFlightSe();
     mRno2 = 2;
@@ -369,7 +354,7 @@ void uShellModel40::splashUnderWater(u32 effect, const ZeVector3& surfaceOffset,
     sVelderEffect* effects = sVelderEffect::getInstance();
     if (effects)
         effects->requestEffectKind4(effect, 33, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
-    playAt(kWaterSe, 25, this, pos, this);
+    uShellModel::playAt(kShellWaterBank, 25, this, pos, this);
     const sAreaManager* area = sAreaManager::getInstance();
     ZeVector3 surface;
     if (!area || !area->getWaterCrossing(surface, pos + ZeVector3(0.0f, 10000.0f, 0.0f), pos))
@@ -377,14 +362,14 @@ void uShellModel40::splashUnderWater(u32 effect, const ZeVector3& surfaceOffset,
     if (effects)
         effects->requestEffectKind4(effect, 9, atSurface ? &surface : &pos, nullptr, nullptr, 0, 0, 0,
                                     kEffectLine);
-    playAt(kWaterSe, 22, this, surface + surfaceOffset, this);
+    uShellModel::playAt(kShellWaterBank, 22, this, surface + surfaceOffset, this);
 }
 
 void uShellModel40::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
                                    u8 material) {
     (void)unit;
     (void)material;
-    const ZeVector3 dir = mShellType == 0 ? kUp : flat(reversed);
+    const ZeVector3 dir = mShellType == 0 ? kUp : sh40Flat(reversed);
     sVelderEffect* effect = sVelderEffect::getInstance();
     const u32 line = getMoveLine() + 1;
     if (mEffectSet == 1) {
@@ -398,18 +383,18 @@ void uShellModel40::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     } else if (mEffectSet == 2) {
         if (effect)
             effect->requestEffectKind3(0x0300004E, &pos, &dir, nullptr, 0, 0, 0, line);
-        playAt(kCommonSe, 11, this, pos, this);
+        uShellModel::playAt(kShellCommonBank, 11, this, pos, this);
     } else {
         if (isUnderWater(getPos()))
             splashUnderWater(0x04000125, ZeVector3(10.0f, 10.0f, 10.0f), true);
         else if (effect)
             effect->requestEffectKind3(0x03000018, &pos, &dir, nullptr, 0, 0, 0, line);
-        playAt(kCommonSe, 11, this, pos, this);
+        uShellModel::playAt(kShellCommonBank, 11, this, pos, this);
     }
 }
 
 void uShellModel40::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
-    if (material == kWaterMaterial) {
+    if (material == kSh40WaterMaterial) {
         if (mEffectSet == 2)
             return;
         if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectAE))) {
@@ -434,9 +419,9 @@ void uShellModel40::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
     } else if (isUnderWater(getPos())) {
         splashUnderWater(0x04000125, ZeVector3(0.0f, 10.0f, 0.0f), true);
     } else if (effect) {
-        const ZeVector3 along = attr & 1 ? kUp : flat(normal);
+        const ZeVector3 along = attr & 1 ? kUp : sh40Flat(normal);
         effect->requestEffectKind4(attr & 1 ? 0x040000E0 : 0x040000DF, material, &pos, &along, nullptr, 0, 0,
                                    0, kEffectLine);
     }
-    playAt(kCommonSe, 11, this, pos, this);
+    uShellModel::playAt(kShellCommonBank, 11, this, pos, this);
 }

@@ -16,18 +16,18 @@ ZE_CLASS_DEFINE_EX(uShellModelA2, uShellModel, Unit, 0x05A20000, 0)
 namespace {
 
 constexpr const char* kModelPath = "model\\sh\\sha1\\sha1";
-constexpr u32 kMoveTimer = 120;
+constexpr u32 kShA1MoveTimer = 120;
 constexpr f32 kSpeedA1 = 70.0f;
 constexpr f32 kSpeedA2 = 20.0f;
-constexpr f32 kAcceleration = -0.01f;
-constexpr f32 kOppositeDot = -0.999f;
+constexpr f32 kShA1Acceleration = -0.01f;
+constexpr f32 kShA1OppositeDot = -0.999f;
 
 }  // namespace
 
 ZeQuaternion uShellModelShot::arcFromZ(const ZeVector3& to) {
     const ZeVector3 z(0.0f, 0.0f, 1.0f);
     const f32 d = dot(z, to);
-    if (d < kOppositeDot)
+    if (d < kShA1OppositeDot)
         return ZeQuaternion(1.0f, 0.0f, 0.0f, 0.0f);
     const ZeVector3 axis = cross(z, to);
     return normalize(ZeQuaternion(axis.x, axis.y, axis.z, 1.0f + d));
@@ -147,8 +147,8 @@ bool uShellModelA1::setupA1(f32 speed) {
     setModel(static_cast<rModel*>(model));
     model->release();
     mSpeed = speed;
-    mMoveTimer = kMoveTimer;
-    mAcceleration = kAcceleration;
+    mMoveTimer = kShA1MoveTimer;
+    mAcceleration = kShA1Acceleration;
     mSoundLevel = 0;
     return true;
 }

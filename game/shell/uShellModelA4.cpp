@@ -1,5 +1,6 @@
 #include "uShellModelA4.h"
 
+#include "GameShared.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
@@ -11,24 +12,19 @@ ZE_CLASS_DEFINE(uShellModelA4, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u32 kShotDownLevels = 0x12E77;
 constexpr f32 kRollWrap = 180.0f;
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
-const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
-const u32 kEffects[] = {uShellModelA4::kHitEffect, uShellModelA4::kLook, uShellModelA4::kEndEffect};
-cResMan sResMan;
+const u32 kShA4Effects[] = {uShellModelA4::kHitEffect, uShellModelA4::kLook, uShellModelA4::kEndEffect};
+cResMan sShA4ResMan;
 
-struct PadRow {
+struct ShA4PadRow {
     u16 mStart;
     u16 mEnd;
 };
-constexpr PadRow kPad[uShellModelA4::kTypeNum] = {{30000, 20000}, {50000, 30000}};
+constexpr ShA4PadRow kShA4Pad[uShellModelA4::kTypeNum] = {{30000, 20000}, {50000, 30000}};
 
-constexpr cShellA3Param makeRow(s32 point, s16 shrink, s16 blown, f32 timer, f32 radius, f32 speed,
-                                f32 extra) {
+constexpr cShellA3Param shA4MakeRow(s32 point, s16 shrink, s16 blown, f32 timer, f32 radius, f32 speed,
+                                    f32 extra) {
     cShellA3Param r{};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = shrink;
@@ -44,28 +40,15 @@ constexpr cShellA3Param makeRow(s32 point, s16 shrink, s16 blown, f32 timer, f32
     return r;
 }
 
-ZeVector3 normalisedOr(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
-}
-
-u32 nextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 10u;
-}
-
 }  // namespace
 
 // Flight rows: time base, radius, speed base, end speed base. Explosion rows: duration, radius, fall time
 // base, dive time.
 const uShellModelA4::ParamRow uShellModelA4::kParamTable[kTypeNum] = {
-    {makeRow(100, 300, 100, 80.0f, 50.0f, 50.0f, 10.0f),
-     makeRow(200, 500, 500, 10.0f, 500.0f, 120.0f, 30.0f)},
-    {makeRow(100, 300, 100, 180.0f, 50.0f, 90.0f, 0.0f), makeRow(200, 500, 500, 10.0f, 500.0f, 0.0f, 0.0f)},
+    {shA4MakeRow(100, 300, 100, 80.0f, 50.0f, 50.0f, 10.0f),
+     shA4MakeRow(200, 500, 500, 10.0f, 500.0f, 120.0f, 30.0f)},
+    {shA4MakeRow(100, 300, 100, 180.0f, 50.0f, 90.0f, 0.0f),
+     shA4MakeRow(200, 500, 500, 10.0f, 500.0f, 0.0f, 0.0f)},
 };
 
 uShellModelA4::uShellModelA4()
@@ -73,7 +56,7 @@ uShellModelA4::uShellModelA4()
 
 uShellModelA4::uShellModelA4(const ZeVector3& start, const ZeVector3& dir, cUnit* owner, cUnit* group,
                              u8 type) {
-    mpResMan = &sResMan;
+    mpResMan = &sShA4ResMan;
     setUnitCode(kModelId, type);
     if (!setup(start, dir, owner, group, type))
         kill();
@@ -87,12 +70,12 @@ uShellModelA4::~uShellModelA4() {
 }
 
 bool uShellModelA4::requestResources() {
-    return sResMan.create(0) && sResMan.setModel("model\\sh\\sha4\\sha4") &&
-           sResMan.setSe("SH\\SH_A40F\\SH_A40F", 0) &&
-           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+    return sShA4ResMan.create(0) && sShA4ResMan.setModel("model\\sh\\sha4\\sha4") &&
+           sShA4ResMan.setSe("SH\\SH_A40F\\SH_A40F", 0) &&
+           sShA4ResMan.setEffectList(reinterpret_cast<const u8*>(kShA4Effects), u32(sizeof(kShA4Effects)));
 }
 
-void uShellModelA4::releaseResources() { sResMan.release(); }
+void uShellModelA4::releaseResources() { sShA4ResMan.release(); }
 
 bool uShellModelA4::setup(const ZeVector3& start, const ZeVector3& dir, cUnit* owner, cUnit* group, u8 type) {
     if (type >= kTypeNum)
@@ -127,14 +110,14 @@ bool uShellModelA4::setup(const ZeVector3& start, const ZeVector3& dir, cUnit* o
     body->mGroup = reinterpret_cast<uintptr_t>(group);
     body->mEntry = true;
     setPos(start);
-    mFlyDir = normalisedOr(dir);
-    setQuat(arcRotation(kForward, mFlyDir));
+    mFlyDir = normalisedOrSelf(dir);
+    setQuat(arcRotation(uShellModel::kForward, mFlyDir));
     mLaunchDir = mFlyDir;
-    mLaunchSpeed = f32(nextRandom() % 10u) + row.mFlight.mSpeed - 5.0f;
-    mFlyTime = f32(nextRandom() % 30u) + row.mFlight.mMoveTimer - 15.0f;
+    mLaunchSpeed = f32(uShellModel::nextRandom() % 10u) + row.mFlight.mSpeed - 5.0f;
+    mFlyTime = f32(uShellModel::nextRandom() % 30u) + row.mFlight.mMoveTimer - 15.0f;
     if (type == 0) {
-        mEndSpeed = f32(nextRandom() % 10u) + row.mFlight.mAcceleration;
-        mFallTime = f32(nextRandom() % 30u) + row.mBlast.mSpeed;
+        mEndSpeed = f32(uShellModel::nextRandom() % 10u) + row.mFlight.mAcceleration;
+        mFallTime = f32(uShellModel::nextRandom() % 30u) + row.mBlast.mSpeed;
         mDiveTime = row.mBlast.mAcceleration;
     } else {
         mEndSpeed = 0.0f;
@@ -155,7 +138,7 @@ bool uShellModelA4::bindResources() {
     mIsResRequested = true;
     if (!requestResources())
         return false;
-    return sResMan.applyModel(this) && sResMan.applySound(this, 0);
+    return sShA4ResMan.applyModel(this) && sShA4ResMan.applySound(this, 0);
 }
 
 void uShellModelA4::initRoutine() {
@@ -169,7 +152,7 @@ void uShellModelA4::moveTo(const ZeVector3& to, const ZeVector3& dir, f32 roll) 
         attack->setPoint(0, getPos());
         attack->setPoint(1, to);
         if (isAttackNode(attack) && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = normalisedOr(dir);
+            attack->mpAtckParam->mVec = normalisedOrSelf(dir);
     }
     if (cHitTree::Node* body = mHit.getNode(1)) {
         body->setPoint(0, getPos());
@@ -180,7 +163,7 @@ void uShellModelA4::moveTo(const ZeVector3& to, const ZeVector3& dir, f32 roll) 
     if (mRollAngle >= kRollWrap)
         mRollAngle -= 360.0f;
     setAngle(ZeVector3(0.0f, 0.0f, mRollAngle));
-    setQuat(normalize(arcRotation(kForward, normalisedOr(dir)) * getQuat()));
+    setQuat(normalize(arcRotation(uShellModel::kForward, normalisedOrSelf(dir)) * getQuat()));
 }
 
 bool uShellModelA4::checkContact() {
@@ -266,7 +249,7 @@ void uShellModelA4::finish(bool isShotDown) {
         effect->requestEffectKind3(kEndEffect, &at, &kUp, nullptr, 0, 0, 0, getMoveLine() + 1);
     if (isShotDown) {
         sVelderSound* sound = sVelderSound::spInstance;
-        if (rSoundRequest* request = sResMan.getSound(0); sound && request)
+        if (rSoundRequest* request = sShA4ResMan.getSound(0); sound && request)
             sound->playSeAt(request, 3, this, at, this, 0);
     }
     mStatus &= ~StatusControlled;
@@ -290,9 +273,9 @@ void uShellModelA4::burstAt(const ZeVector3& at) {
         attack->mUniqueID = cHitUniqueID::newId();
         applyAttackParam(attack);
     }
-    requestPadVibAt(1, kPad[mShellType].mStart, kPad[mShellType].mEnd, 10, at, 0, 500.0f);
+    requestPadVibAt(1, kShA4Pad[mShellType].mStart, kShA4Pad[mShellType].mEnd, 10, at, 0, 500.0f);
     sVelderSound* sound = sVelderSound::spInstance;
-    if (rSoundRequest* request = sResMan.getSound(0); sound && request)
+    if (rSoundRequest* request = sShA4ResMan.getSound(0); sound && request)
         sound->playSeAt(request, 2, this, at, this, 0);
     mRno2 = ActBurst;
     mFTimer1 = blast.mMoveTimer;

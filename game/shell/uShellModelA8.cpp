@@ -1,6 +1,7 @@
 #include "uShellModelA8.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -22,24 +23,19 @@ ZE_CLASS_DEFINE(uShellModelA8, uShellModel, Unit)
 namespace {
 
 constexpr u8 kModelId = 0xA8;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
-constexpr f32 kPi = 3.1415927f;
 constexpr f32 kAttackRadius = 80.0f;
 constexpr f32 kBodyRadius = 120.0f;
 constexpr f32 kBodyRadiusLarge = 200.0f;
 constexpr f32 kLaunchSpeed = 60.0f;
-constexpr f32 kArrival = 15.0f;
+constexpr f32 kShA8Arrival = 15.0f;
 constexpr f32 kBobHeight = 5.046265f;
-constexpr f32 kSpin = -0.61086524f;  // radians a frame about the forward axis
+constexpr f32 kShA8Spin = -0.61086524f;  // radians a frame about the forward axis
 constexpr f32 kSkimLow = 200.0f;
 constexpr f32 kSkimHigh = 220.0f;
 constexpr f32 kSkimStep = 20.0f;
-constexpr u32 kProbeMask = 0x63000;
+constexpr u32 kShA8ProbeMask = 0x63000;
 constexpr u32 kSmokeBit = 1u << 10;
 constexpr u64 kBlastAttr = 0x20;
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 
 constexpr cShellA3Param blastRow(s32 point, s16 shrink, s16 blown, u64 attribute, f32 timer, f32 radius,
                                  f32 speed) {
@@ -66,16 +62,12 @@ constexpr cHitParamRecord makeContactRecord() {
     return r;
 }
 
-const u32 kEffects[] = {uShellModelA8::kStartEffect, uShellModelA8::kContactEffect};
-cResMan sSet[1];
-const ShellResDesc kDesc[1] = {{"model\\sh\\sha8\\sha8", {"SH\\SH_A808\\SH_A808"}, kEffects, 2, nullptr, 0}};
-const ShellResType kType[1] = {{0}};
-const cShellResSets sResSets(sSet, kDesc, kType, false);
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
+const u32 kShA8Effects[] = {uShellModelA8::kStartEffect, uShellModelA8::kContactEffect};
+cResMan sShA8Set[1];
+const ShellResDesc kShA8Desc[1] = {
+    {"model\\sh\\sha8\\sha8", {"SH\\SH_A808\\SH_A808"}, kShA8Effects, 2, nullptr, 0}};
+const ShellResType kShA8Type[1] = {{0}};
+const cShellResSets sShA8ResSets(sShA8Set, kShA8Desc, kShA8Type, false);
 
 /// Turns `v` toward `to` by at most `limit` radians; true when the whole turn fitted.
 bool bendToward(ZeVector3& v, const ZeVector3& to, f32 limit) {
@@ -92,14 +84,14 @@ const cShellA3Param uShellModelA8::kBlastRows[2] = {
 };
 
 uShellModelA8::uShellModelA8() {
-    mpResMan = sResSets.getSet(0);
+    mpResMan = sShA8ResSets.getSet(0);
     setUnitCode(kModelId, 0);
     mShellType = 0;
 }
 
 uShellModelA8::uShellModelA8(const ZeVector3& start, const ZeVector3& dir, cUnit* owner, cUnit* group,
                              cUnit* target, const BaseParam* record, s32 type) {
-    mpResMan = sResSets.getSet(0);
+    mpResMan = sShA8ResSets.getSet(0);
     setUnitCode(kModelId, 0);
     if (!record || (type != 1 && type != 2)) {
         kill();
@@ -113,24 +105,24 @@ uShellModelA8::uShellModelA8(const ZeVector3& start, const ZeVector3& dir, cUnit
 
 uShellModelA8::~uShellModelA8() {
     sVelderSound* sound = sVelderSound::spInstance;
-    const cResMan* set = sResSets.getSet(0);
+    const cResMan* set = sShA8ResSets.getSet(0);
     if (rSoundRequest* request = sound && set && set->getItem() ? set->getSound(0) : nullptr)
         sound->stopSe(request, kFlightSound, this);
 }
 
-bool uShellModelA8::requestResources() { return sResSets.request(0); }
-void uShellModelA8::releaseResources() { sResSets.release(0); }
+bool uShellModelA8::requestResources() { return sShA8ResSets.request(0); }
+void uShellModelA8::releaseResources() { sShA8ResSets.release(0); }
 
 bool uShellModelA8::bindResources() {
-    if (!mHold.bind(sResSets, 0, this))
+    if (!mHold.bind(sShA8ResSets, 0, this))
         return false;
-    cResMan* set = sResSets.getSet(0);
+    cResMan* set = sShA8ResSets.getSet(0);
     return set && set->applyModel(this);
 }
 
 void uShellModelA8::playSound(s32 no, f32 param14) {
     sVelderSound* sound = sVelderSound::spInstance;
-    const cResMan* set = sResSets.getSet(0);
+    const cResMan* set = sShA8ResSets.getSet(0);
     rSoundRequest* request = sound && set && set->getItem() ? set->getSound(0) : nullptr;
     if (!request)
         return;
@@ -172,8 +164,8 @@ bool uShellModelA8::setup(const ZeVector3& start, const ZeVector3& dir, cUnit* o
     const ZeMatrix ownerWorld = ownerCoord ? ownerCoord->getOwnWorldMatrix() : ZeMatrix::identity();
     mMoveTgt = transformPoint(record.WaitOfs, ownerWorld);
     mMoveVec = dir;
-    setQuat(uShellModelShot::arcFromZ(normalised(dir)));
-    mWaitVec = normalised(ownerWorld.row(2));
+    setQuat(uShellModelShot::arcFromZ(normalisedOrSelf(dir)));
+    mWaitVec = normalisedOrSelf(ownerWorld.row(2));
     playSound(kFlightSound, 0.5f);
     return true;
 }
@@ -216,7 +208,7 @@ void uShellModelA8::registerProperties(ZePropertyList& list) {
     real("mBaseParam.IntervalFrame", &mBaseParam.IntervalFrame);
     real("mBaseParam.ErrorDist", &mBaseParam.ErrorDist);
     pageEnd();
-    list.add(P("mResMan", P::TypeClass, 0, this, &sSet[0]));
+    list.add(P("mResMan", P::TypeClass, 0, this, &sShA8Set[0]));
     pageEnd();
 }
 
@@ -250,8 +242,8 @@ void uShellModelA8::update() {
 
 void uShellModelA8::updateWorldMatrix() {
     if (mIsBodyRot) {
-        const ZeVector3 axis = normalised(quatToMatrix(getQuat()).row(2));
-        const f32 half = kSpin * getDeltaTime() * 0.5f;
+        const ZeVector3 axis = normalisedOrSelf(quatToMatrix(getQuat()).row(2));
+        const f32 half = kShA8Spin * getDeltaTime() * 0.5f;
         const f32 s = std::sin(half);
         setQuat(normalize(ZeQuaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(half)) * getQuat()));
     }
@@ -304,7 +296,7 @@ ZeVector3 uShellModelA8::forward() const { return quatToMatrix(getQuat()).row(2)
 
 void uShellModelA8::face(const ZeVector3& dir, f32 limit) {
     ZeQuaternion q = getQuat();
-    rotateQuatTowards(q, normalised(forward()), normalised(dir), limit);
+    rotateQuatTowards(q, normalisedOrSelf(forward()), normalisedOrSelf(dir), limit);
     setQuat(q);
 }
 
@@ -329,10 +321,10 @@ void uShellModelA8::flyToWaitPoint() {
     const f32 d = length(mMoveTgt - pos);
     mSpeed = d < 200.0f ? d * 0.005f * 60.0f : 60.0f;
     const f32 rate = (d < 270.0f ? 9.5f + 170.5f * d / 270.0f : 9.5f) * kDegree;
-    bendToward(mMoveVec, normalised(mMoveTgt - pos), rate);
+    bendToward(mMoveVec, normalisedOrSelf(mMoveTgt - pos), rate);
     face(mMoveVec, kPi);
     setPos(pos + mMoveVec * (mSpeed * dt));
-    if (d < kArrival)
+    if (d < kShA8Arrival)
         arriveAtWaitPoint();
 }
 
@@ -391,15 +383,15 @@ void uShellModelA8::startAttack() {
     mHomingInterval = 0.0f;
     const auto* target = zeCast<uCoord>(mpTarget);
     mMoveTgt = target ? target->getPos() : getPos() + f * 10000.0f;
-    const ZeVector3 unit = normalised(f);
+    const ZeVector3 unit = normalisedOrSelf(f);
     const f32 tilt = angleBetween(kUp, unit);
     if (tilt > 3.089233f || tilt < 0.05235988f) {
         mAtckVec = unit;
     } else {
-        const ZeVector3 side = normalised(cross(kUp, unit));
-        const ZeVector3 ahead = normalised(cross(side, kUp));
+        const ZeVector3 side = normalisedOrSelf(cross(kUp, unit));
+        const ZeVector3 ahead = normalisedOrSelf(cross(side, kUp));
         const ZeVector3& o = mBaseParam.AtckVecOfs;
-        mAtckVec = normalised(side * o.x + kUp * o.y + ahead * o.z);
+        mAtckVec = normalisedOrSelf(side * o.x + kUp * o.y + ahead * o.z);
     }
     if (cHitTree::Node* attack = mHit.getNode(0))
         attack->mEntry = true;
@@ -447,7 +439,7 @@ void uShellModelA8::attackLowFlight() {
         accelerateAndMove();
         if (probeGroundAhead()) {
             mMoveVec.y = 0.0f;
-            mMoveVec = normalised(mMoveVec);
+            mMoveVec = normalisedOrSelf(mMoveVec);
             mRno3 = 2;
         }
         face(mMoveVec, 0.08726647f);
@@ -514,17 +506,17 @@ bool uShellModelA8::probeGroundAhead() {
     if (!collision)
         return false;
     const ZeVector3 pos = getPos();
-    const ZeVector3 u = normalised(pos - mOldPos);
+    const ZeVector3 u = normalisedOrSelf(pos - mOldPos);
     ZeVector3 hit;
     ZePlane plane;
     if (!collision->checkSegment(ZeLineSegment(mOldPos, pos + u * 200.0f), &hit, &plane, nullptr, 0,
-                                 kProbeMask))
+                                 kShA8ProbeMask))
         return false;
     const ZeVector3 ahead = hit + mMoveVec * (mSpeed * getDeltaTime());
     ZeVector3 slope;
     if (!intersectRayPlane(slope, plane, ahead, kUp))
         return false;
-    mAtckVec = normalised(slope - hit);
+    mAtckVec = normalisedOrSelf(slope - hit);
     setPos(hit + kUp * kSkimLow);
     return true;
 }
@@ -536,7 +528,7 @@ void uShellModelA8::followGround() {
     ZeVector3 hit;
     ZePlane plane;
     if (!collision || !collision->checkSegment(ZeLineSegment(pos, pos - ZeVector3(0.0f, 1000.0f, 0.0f)), &hit,
-                                               &plane, nullptr, 0, kProbeMask)) {
+                                               &plane, nullptr, 0, kShA8ProbeMask)) {
         pos.y -= kSkimStep;
         setPos(pos);
         return;
@@ -544,7 +536,7 @@ void uShellModelA8::followGround() {
     const ZeVector3 ahead = hit + mMoveVec * (mSpeed * getDeltaTime());
     ZeVector3 slope;
     if (intersectRayPlane(slope, plane, ahead, kUp))
-        mAtckVec = normalised(slope - hit);
+        mAtckVec = normalisedOrSelf(slope - hit);
     const f32 height = pos.y - hit.y;
     if (height < kSkimLow)
         pos.y += kSkimStep;
@@ -573,7 +565,7 @@ void uShellModelA8::explode() {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4(kContactEffect, 0, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
     sVelderSound* sound = sVelderSound::spInstance;
-    const cResMan* set = sResSets.getSet(0);
+    const cResMan* set = sShA8ResSets.getSet(0);
     if (rSoundRequest* request = sound && set && set->getItem() ? set->getSound(0) : nullptr) {
         sound->stopSe(request, kFlightSound, this);
         sound->playSeAt(request, kExplodeSound, this, pos, nullptr, 0);

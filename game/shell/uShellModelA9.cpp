@@ -1,6 +1,7 @@
 #include "uShellModelA9.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "sHavok.h"
@@ -15,15 +16,14 @@ ZE_CLASS_DEFINE(uShellModelA9, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kRadius = 75.0f;
-constexpr f32 kMoveTimer = 120.0f;
+constexpr f32 kShA9Radius = 75.0f;
+constexpr f32 kShA9MoveTimer = 120.0f;
 constexpr f32 kSpeed = 20.0f;
-constexpr f32 kAcceleration = -0.01f;
+constexpr f32 kShA9Acceleration = -0.01f;
 constexpr f32 kDrawScale = 4.0f;
 constexpr f32 kBurstLift = 10.0f;
 constexpr f32 kImpactProbe = 100.0f;
-constexpr f32 kSpinStep = 32.0f;  // 12-bit units a frame
+constexpr f32 kShA9SpinStep = 32.0f;  // 12-bit units a frame
 
 constexpr cShellA3Param makeBurstRow() {
     cShellA3Param row{};
@@ -39,28 +39,29 @@ constexpr cShellA3Param makeBurstRow() {
     return row;
 }
 
-const u32 kEffects[] = {uShellModelA9::kGroundEffect, uShellModelA9::kBurstEffect,
-                        uShellModelA9::kShotDownEffect};
-cResMan sSet[1];
-const ShellResDesc kDesc[1] = {{"model\\sh\\sha9\\sha9", {"SH\\SH_A904\\SH_A904"}, kEffects, 3, nullptr, 0}};
-const ShellResType kType[1] = {{0}};
-const cShellResSets sResSets(sSet, kDesc, kType, false);
+const u32 kShA9Effects[] = {uShellModelA9::kGroundEffect, uShellModelA9::kBurstEffect,
+                            uShellModelA9::kShotDownEffect};
+cResMan sShA9Set[1];
+const ShellResDesc kShA9Desc[1] = {
+    {"model\\sh\\sha9\\sha9", {"SH\\SH_A904\\SH_A904"}, kShA9Effects, 3, nullptr, 0}};
+const ShellResType kShA9Type[1] = {{0}};
+const cShellResSets sShA9ResSets(sShA9Set, kShA9Desc, kShA9Type, false);
 
 }  // namespace
 
 const cShellA3Param uShellModelA9::kBurstRow = makeBurstRow();
 
 uShellModelA9::uShellModelA9() {
-    mpResMan = sResSets.getSet(0);
+    mpResMan = sShA9ResSets.getSet(0);
     setUnitCode(kModelId, 0);
-    setupA9(nullptr, kRadius, kMoveTimer, kSpeed, kAcceleration);
+    setupA9(nullptr, kShA9Radius, kShA9MoveTimer, kSpeed, kShA9Acceleration);
 }
 
 uShellModelA9::uShellModelA9(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                              const cHitParamRecord* record, s32 flag, f32 radius, f32 moveTimer, f32 speed,
                              f32 acceleration) {
     (void)flag;
-    mpResMan = sResSets.getSet(0);
+    mpResMan = sShA9ResSets.getSet(0);
     setUnitCode(kModelId, 0);
     setPos(start);
     mStartPos = start;
@@ -72,9 +73,9 @@ uShellModelA9::uShellModelA9(const ZeVector3& start, const ZeVector3& target, cU
     setupA9(group, radius, moveTimer, speed, acceleration);
 }
 
-bool uShellModelA9::requestResources() { return sResSets.request(0); }
+bool uShellModelA9::requestResources() { return sShA9ResSets.request(0); }
 
-void uShellModelA9::releaseResources() { sResSets.release(0); }
+void uShellModelA9::releaseResources() { sShA9ResSets.release(0); }
 
 void uShellModelA9::setupA9(cUnit* group, f32 radius, f32 moveTimer, f32 speed, f32 acceleration) {
     if (!setupShot(group, radius))
@@ -98,9 +99,9 @@ void uShellModelA9::registerProperties(ZePropertyList& list) {
 }
 
 bool uShellModelA9::bindResources() {
-    if (!mHold.bind(sResSets, 0, this))
+    if (!mHold.bind(sShA9ResSets, 0, this))
         return false;
-    cResMan* set = sResSets.getSet(0);
+    cResMan* set = sShA9ResSets.getSet(0);
     return set && set->applyModel(this);
 }
 
@@ -124,7 +125,7 @@ void uShellModelA9::modeAction() {
 
 void uShellModelA9::playSound(s32 no, bool attached) {
     sVelderSound* sound = sVelderSound::spInstance;
-    const cResMan* set = sResSets.getSet(0);
+    const cResMan* set = sShA9ResSets.getSet(0);
     rSoundRequest* request = sound && set && set->getItem() ? set->getSound(0) : nullptr;
     if (!request)
         return;
@@ -166,7 +167,7 @@ void uShellModelA9::fall() {
                                        nullptr, 0, 0, 0, kEffectLine);
     }
     if (Joint* joint = getJointNum() ? getJoint(0) : nullptr) {
-        const f32 half = f32(s32(dt * kSpinStep)) * (2.0f * kZePi / 4096.0f) * 0.5f;
+        const f32 half = f32(s32(dt * kShA9SpinStep)) * (2.0f * kZePi / 4096.0f) * 0.5f;
         joint->mQuat = joint->mQuat * ZeQuaternion(0.0f, 0.0f, std::sin(half), std::cos(half));
     }
 }

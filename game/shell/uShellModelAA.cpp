@@ -1,5 +1,6 @@
 #include "uShellModelAA.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -18,22 +19,17 @@ ZE_CLASS_DEFINE(uShellModelAA, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
-constexpr u32 kCollisionMask = 0x63000;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr u8 kHiddenPasses = 0x2C;  // draw-pass bits 2, 3 and 5
-constexpr u32 kLightGroup = 0x8000;
+constexpr u8 kShAAHiddenPasses = 0x2C;  // draw-pass bits 2, 3 and 5
+constexpr u32 kShAALightGroup = 0x8000;
 constexpr f32 kStillTime = 15.0f;
 constexpr f32 kFadeTime = 60.0f;
 constexpr s32 kReceiveFrom = 3;  // the segments next to the root cannot be shot
 constexpr f32 kKnock = 500.0f;
-constexpr f32 kPush = 1000.0f;
-const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
-const u32 kEffects[] = {uShellModelAA::kHitEffect};
-cResMan sResMan;
+constexpr f32 kShAAPush = 1000.0f;
+const u32 kShAAEffects[] = {uShellModelAA::kHitEffect};
+cResMan sShAAResMan;
 
-constexpr cShellParam makeParam() {
+constexpr cShellParam shAAMakeParam() {
     cShellParam r{};
     r.mParam.Point = 50;
     r.mParam.BlownPoint = 30000;
@@ -48,15 +44,6 @@ constexpr cShellParam makeParam() {
     return r;
 }
 
-ZeVector3 normalisedOr(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
-}
-
 f32 distanceSq(const ZeVector3& a, const ZeVector3& b) {
     const ZeVector3 d = a - b;
     return dot(d, d);
@@ -64,13 +51,13 @@ f32 distanceSq(const ZeVector3& a, const ZeVector3& b) {
 
 }  // namespace
 
-const cShellParam uShellModelAA::kParam = makeParam();
+const cShellParam uShellModelAA::kParam = shAAMakeParam();
 
 uShellModelAA::uShellModelAA() : uShellModelAA(ZeVector3(), ZeVector3(), nullptr, 0, 0) {}
 
 uShellModelAA::uShellModelAA(const ZeVector3& start, const ZeVector3& target, cUnit* owner, u8 joint,
                              s32 flag) {
-    mpResMan = &sResMan;
+    mpResMan = &sShAAResMan;
     setUnitCode(kModelId, 0);
     setup(start, target, owner, joint, flag);
 }
@@ -83,13 +70,13 @@ uShellModelAA::~uShellModelAA() {
 }
 
 bool uShellModelAA::requestResources() {
-    return sResMan.create(0) && sResMan.setModel("model\\sh\\shaa_16\\shaa_16") &&
-           sResMan.setSe("SH\\SH_AA13\\SH_AA13", 0) &&
-           sResMan.setSe("GH_COMMON\\GH_COMMON_00\\GH_COMMON_00", 3) &&
-           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+    return sShAAResMan.create(0) && sShAAResMan.setModel("model\\sh\\shaa_16\\shaa_16") &&
+           sShAAResMan.setSe("SH\\SH_AA13\\SH_AA13", 0) &&
+           sShAAResMan.setSe("GH_COMMON\\GH_COMMON_00\\GH_COMMON_00", 3) &&
+           sShAAResMan.setEffectList(reinterpret_cast<const u8*>(kShAAEffects), u32(sizeof(kShAAEffects)));
 }
 
-void uShellModelAA::releaseResources() { sResMan.release(); }
+void uShellModelAA::releaseResources() { sShAAResMan.release(); }
 
 void uShellModelAA::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, u8 joint, s32 flag) {
     mJointOfs = start;
@@ -103,8 +90,8 @@ void uShellModelAA::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     mTipPos = getPos();
     mSpeed = kParam.mSpeed;
     mSoundLevel = kParam.mSoundLevel;
-    mDir = normalisedOr(target - getPos());
-    setQuat(arcRotation(kForward, mDir));
+    mDir = normalisedOrSelf(target - getPos());
+    setQuat(arcRotation(uShellModel::kForward, mDir));
     requestAction(ModeAction, ActExtend);
     mTimer = 0.0f;
     mDieTimer = 0.0f;
@@ -135,7 +122,7 @@ bool uShellModelAA::bindResources() {
     mIsResRequested = true;
     if (!requestResources())
         return false;
-    return sResMan.applyModel(this) && sResMan.applySound(this, 0) && sResMan.applySound(this, 3);
+    return sShAAResMan.applyModel(this) && sShAAResMan.applySound(this, 0) && sShAAResMan.applySound(this, 3);
 }
 
 void uShellModelAA::move() {
@@ -207,10 +194,10 @@ bool uShellModelAA::initWire() {
     body->mRadiusTimeNow = 0;
     body->mGroup = reinterpret_cast<uintptr_t>(mpHitParent);
     body->mEntry = true;
-    setTransMode(u8(getTransMode() & ~kHiddenPasses));
-    mDrawPassReq &= u8(~kHiddenPasses);
+    setTransMode(u8(getTransMode() & ~kShAAHiddenPasses));
+    mDrawPassReq &= u8(~kShAAHiddenPasses);
     mUCharFlag0 |= Flag0NoCull;
-    mLightGroup = kLightGroup;
+    mLightGroup = kShAALightGroup;
     mTransparency = 0.99f;
     return true;
 }
@@ -300,7 +287,7 @@ void uShellModelAA::updateWire() {
     mCloth.move();
     for (s32 i = 0; i < kVertexNum; ++i) {
         if (i > 0)
-            setQuat(arcRotation(kForward, normalisedOr(vertexPos(i) - vertexPos(i - 1))));
+            setQuat(arcRotation(uShellModel::kForward, normalisedOrSelf(vertexPos(i) - vertexPos(i - 1))));
         Joint* joint = getJoint(u32(i));
         if (!joint)
             continue;
@@ -366,7 +353,7 @@ void uShellModelAA::onHit(cHitTree::Node* node) {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(kHitEffect, &block.mPos, &block.mVec, nullptr, 0, 0, 0, kEffectLine);
     sVelderSound* sound = sVelderSound::spInstance;
-    if (rSoundRequest* request = sResMan.getSound(3); sound && request)
+    if (rSoundRequest* request = sShAAResMan.getSound(3); sound && request)
         sound->playSeAt(request, u32(block.mParam.Point) >= 1000u ? 17 : 19, this, block.mPos, this, 0);
 }
 
@@ -381,7 +368,7 @@ void uShellModelAA::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, c
         onHit(damage);
     }
     sVelderSound* sound = sVelderSound::spInstance;
-    rSoundRequest* request = sResMan.getSound(0);
+    rSoundRequest* request = sShAAResMan.getSound(0);
     if (mLifeSHMDLAA > 0) {
         if (!block || !hasVertices())
             return;
@@ -404,5 +391,5 @@ void uShellModelAA::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
         return;
     const cHitParam& block = *attack->mpAtckParam;
     const s32 s = findNearestSegment(block.mPos);
-    mCloth.setVertexPos(s, vertexPos(s) - block.mVec * kPush);
+    mCloth.setVertexPos(s, vertexPos(s) - block.mVec * kShAAPush);
 }

@@ -1,6 +1,7 @@
 #include "uShellModelAB.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -17,17 +18,13 @@ ZE_CLASS_DEFINE_EX(uShellModelAB, uShellModel, Unit, uShellModelAB::kClassId, 0)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr u32 kPartNum = 20;  // parts 1-20 are the pieces
+constexpr u32 kShABPartNum = 20;  // parts 1-20 are the pieces
 constexpr f32 kSurfaceGap = 50.0f;
-const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
-const u32 kEffects[] = {uShellModelAB::kStageHard, uShellModelAB::kStageSoft, uShellModelAB::kPieceEffect,
-                        uShellModelAB::kMechHit, uShellModelAB::kUnitHit};
-cResMan sResMan;
+const u32 kShABEffects[] = {uShellModelAB::kStageHard, uShellModelAB::kStageSoft, uShellModelAB::kPieceEffect,
+                            uShellModelAB::kMechHit, uShellModelAB::kUnitHit};
+cResMan sShABResMan;
 
-constexpr cShellA3Param makeRow() {
+constexpr cShellA3Param shABMakeRow() {
     cShellA3Param r{};
     r.mParam.Point = 500;
     r.mParam.ShrinkPoint = 3000;
@@ -45,34 +42,23 @@ constexpr cShellA3Param makeRow() {
     return r;
 }
 
-constexpr cCharParamData makeCharParam() {
+constexpr cCharParamData shABMakeCharParam() {
     cCharParamData record{};
     record.mLifeMax = 30;
     record.mDestructionLevel = 0x17FFF;
     return record;
 }
-const cCharParamData kCharParam = makeCharParam();
-
-ZeVector3 normalisedOr(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
-}
-
-f32 horizontalDistance(const ZeVector3& a, const ZeVector3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
+const cCharParamData kShABCharParam = shABMakeCharParam();
 
 }  // namespace
 
-const cShellA3Param uShellModelAB::kParamTable[kTypeNum] = {makeRow()};
+const cShellA3Param uShellModelAB::kParamTable[kTypeNum] = {shABMakeRow()};
 
-uShellModelAB::uShellModelAB() { mpResMan = &sResMan; }
+uShellModelAB::uShellModelAB() { mpResMan = &sShABResMan; }
 
 uShellModelAB::uShellModelAB(const ZeVector3& start, const ZeVector3& aim, f32 ratioNum, f32 ratioDen,
                              f32 speed, cUnit* owner, cUnit* group, u8 type) {
-    mpResMan = &sResMan;
+    mpResMan = &sShABResMan;
     setUnitCode(kModelId, type);
     if (!setup(start, aim, ratioNum, ratioDen, speed, owner, group, type))
         kill();
@@ -86,14 +72,14 @@ uShellModelAB::~uShellModelAB() {
 }
 
 bool uShellModelAB::requestResources() {
-    return sResMan.create(0) && sResMan.setModel("model\\sh\\shab\\shab") &&
+    return sShABResMan.create(0) && sShABResMan.setModel("model\\sh\\shab\\shab") &&
            uOmRgParts39::requestResources() &&
-           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
-           sResMan.setSe("SH\\SH_AB13\\SH_AB13", 0);
+           sShABResMan.setEffectList(reinterpret_cast<const u8*>(kShABEffects), u32(sizeof(kShABEffects))) &&
+           sShABResMan.setSe("SH\\SH_AB13\\SH_AB13", 0);
 }
 
 void uShellModelAB::releaseResources() {
-    sResMan.release();
+    sShABResMan.release();
     uOmRgParts39::releaseResources();
 }
 
@@ -103,7 +89,7 @@ bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 rati
         return false;
     const cShellA3Param& row = kParamTable[type];
     ZeVector3 target = aim;
-    if (horizontalDistance(start, target) < 1.0f)
+    if (uShellModel::horizontalDistance(start, target) < 1.0f)
         target = target + ZeVector3(0.0f, 1.0f, 10.0f);
     mStartPos = start;
     setPos(start);
@@ -133,7 +119,7 @@ bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 rati
     body->mGroup = reinterpret_cast<uintptr_t>(group);
     body->mEntry = true;
     mpCharParam = &mCharParam;
-    applyCharParam(&kCharParam);
+    applyCharParam(&kShABCharParam);
     if (speed == 0.0f)
         speed = row.mSpeed;
     // The yaw in whole steps of a 4096-step turn.
@@ -142,7 +128,7 @@ bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 rati
     ZeQuaternion q = ZeQuaternion::identity();
     rotateQuatY(q, stepped);
     setQuat(q);
-    mSpd = normalisedOr(transformVector(kForward, quatToMatrix(q))) * speed;
+    mSpd = normalisedOrSelf(transformVector(uShellModel::kForward, quatToMatrix(q))) * speed;
     fitArc(start, target, ratioNum, ratioDen);
     mTargetPos = target;
     mMoveTimer = row.mMoveTimer;
@@ -155,7 +141,7 @@ bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 rati
 }
 
 void uShellModelAB::fitArc(const ZeVector3& start, const ZeVector3& aim, f32 ratioNum, f32 ratioDen) {
-    const f32 l = horizontalDistance(start, aim);
+    const f32 l = uShellModel::horizontalDistance(start, aim);
     ZeVector3 u(aim.x - start.x, 0.0f, aim.z - start.z);
     if (l >= kTiny)
         u = u * (1.0f / l);
@@ -196,7 +182,7 @@ void uShellModelAB::registerProperties(ZePropertyList& list) {
     list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
     list.add(P("mSpd", P::TypeVector3, 0, this, &mSpd));
     list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
-    list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
+    list.add(P("mResMan", P::TypeClass, 0, this, &sShABResMan));
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
     uShellModel::registerProperties(list);
 }
@@ -206,13 +192,13 @@ bool uShellModelAB::bindResources() {
     mIsResRequested = true;
     if (!requestResources())
         return false;
-    return sResMan.applyModel(this) && sResMan.applySound(this, 0);
+    return sShABResMan.applyModel(this) && sShABResMan.applySound(this, 0);
 }
 
 void uShellModelAB::initRoutine() {
     uShellModel::initRoutine();
     mRno0 = RoutineUpdate;
-    for (u32 part = 1; part <= kPartNum; ++part)
+    for (u32 part = 1; part <= kShABPartNum; ++part)
         setPartsDisp(part, false);
 }
 
@@ -226,7 +212,7 @@ void uShellModelAB::update() {
         attack->setPoint(0, getPos());
         attack->setPoint(1, ahead);
         if (isAttackNode(attack) && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = normalisedOr(mSpd);
+            attack->mpAtckParam->mVec = normalisedOrSelf(mSpd);
     }
     if (cHitTree::Node* body = mHit.getNode(1)) {
         body->setPoint(0, getPos());
@@ -261,20 +247,20 @@ void uShellModelAB::breakApart(bool withSound) {
 void uShellModelAB::fly() {
     ZeVector3 next = getPos() + mSpd * getDeltaTime();
     next.y = getArcHeight(next);
-    mFlyDir = normalisedOr(mSpd);
+    mFlyDir = normalisedOrSelf(mSpd);
     cHitTree::Node* attack = mHit.getNode(0);
     if (attack) {
         attack->setPoint(0, getPos());
         attack->setPoint(1, next);
         if (isAttackNode(attack) && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = normalisedOr(mFlyDir);
+            attack->mpAtckParam->mVec = normalisedOrSelf(mFlyDir);
     }
     if (cHitTree::Node* body = mHit.getNode(1)) {
         body->setPoint(0, getPos());
         body->setPoint(1, next);
     }
     setPos(next);
-    setQuat(arcRotation(kForward, mFlyDir));
+    setQuat(arcRotation(uShellModel::kForward, mFlyDir));
     mMoveTimer -= sVelderMain::getStepDelta();
     if (mMoveTimer <= 0.0f) {
         requestAction(ModeAction, ActBreakSilent);
@@ -302,12 +288,12 @@ void uShellModelAB::breakParts(bool withSound) {
         return;
     ZeMatrix joint;
     getJointMatrix(joint, 0);
-    for (u32 part = 2; part <= kPartNum; part += 2)
+    for (u32 part = 2; part <= kShABPartNum; part += 2)
         uOmRgParts::spawnFromCharacter(this, u8(part), 0, joint);
     if (!withSound)
         return;
     sVelderSound* sound = sVelderSound::spInstance;
-    if (rSoundRequest* request = sResMan.getSound(0); sound && request)
+    if (rSoundRequest* request = sShABResMan.getSound(0); sound && request)
         sound->playSeAt(request, 2, this, joint.translation(), this, 0);
 }
 

@@ -13,17 +13,16 @@ ZE_CLASS_DEFINE_EX(uShellModelAC, uShellModel, Unit, uShellModelAC::kClassId, 0)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u8 kHiddenPasses = 0x0C;  // draw-pass bits 2 and 3
+constexpr u8 kShACHiddenPasses = 0x0C;  // draw-pass bits 2 and 3
 constexpr u16 kLayerHold = 0x40;
 constexpr u8 kNoPair = 99;
 constexpr u32 kSwellJoint = 2;
-constexpr u32 kShownParts = 4;
-cResMan sResMan;
+constexpr u32 kShACShownParts = 4;
+cResMan sShACResMan;
 
-bool fillSet() {
-    return sResMan.create(0) && sResMan.setModel("model\\sh\\shac\\shac") &&
-           sResMan.setSe("SH\\SH_AC13\\SH_AC13", 0);
+bool shACFillSet() {
+    return sShACResMan.create(0) && sShACResMan.setModel("model\\sh\\shac\\shac") &&
+           sShACResMan.setSe("SH\\SH_AC13\\SH_AC13", 0);
 }
 
 }  // namespace
@@ -36,14 +35,14 @@ const uShellModelAC::AttachRow uShellModelAC::kAttachTable[kRowNum] = {
 };
 
 uShellModelAC::uShellModelAC() {
-    mpResMan = &sResMan;
+    mpResMan = &sShACResMan;
     setUnitCode(kModelId, 0);
     requestAction(ModeAction, ActWait);
 }
 
-uShellModelAC::uShellModelAC(uCharacter* parent) : mpOyaChar(parent), mHasParent(parent != nullptr) {
-    mDrawPassReq &= u8(~kHiddenPasses);
-    mpResMan = &sResMan;
+uShellModelAC::uShellModelAC(uCharacter* parent) : mpOyaChar(parent) {
+    mDrawPassReq &= u8(~kShACHiddenPasses);
+    mpResMan = &sShACResMan;
     setUnitCode(kModelId, 0);
     if (parent) {
         setPos(parent->getPos());
@@ -56,7 +55,7 @@ uShellModelAC::uShellModelAC(uCharacter* parent) : mpOyaChar(parent), mHasParent
 
 uShellModelAC::~uShellModelAC() {
     if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        sResMan.release();
+        sShACResMan.release();
         mMomentFlag |= kMomentReleased;
     }
 }
@@ -76,15 +75,15 @@ bool uShellModelAC::create(uCharacter* parent) {
     return false;
 }
 
-bool uShellModelAC::requestResources() { return fillSet(); }
+bool uShellModelAC::requestResources() { return shACFillSet(); }
 
-void uShellModelAC::releaseResources() { sResMan.release(); }
+void uShellModelAC::releaseResources() { sShACResMan.release(); }
 
 void uShellModelAC::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     list.add(P("ShellModelAC Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
     list.add(P("mpOyaChar", P::TypeClassRef, 0, this, &mpOyaChar));
-    list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
+    list.add(P("mResMan", P::TypeClass, 0, this, &sShACResMan));
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
     uShellModel::registerProperties(list);
 }
@@ -107,9 +106,9 @@ void uShellModelAC::updateCollision() {
 bool uShellModelAC::bindResources() {
     // Held also when the request fails part way: the destructor releases what it filled.
     mIsResRequested = true;
-    if (!fillSet())
+    if (!shACFillSet())
         return false;
-    return sResMan.applyModel(this) && sResMan.applySound(this, 0);
+    return sShACResMan.applyModel(this) && sShACResMan.applySound(this, 0);
 }
 
 void uShellModelAC::initRoutine() {
@@ -147,7 +146,7 @@ void uShellModelAC::attachToOyaChar() {
             break;
         }
     }
-    for (u32 part = 0; part < kShownParts; ++part)
+    for (u32 part = 0; part < kShACShownParts; ++part)
         setPartsDisp(part, false);
     if (!row) {
         setPartsDisp(1, true);
@@ -170,17 +169,9 @@ void uShellModelAC::update() {
 }
 
 void uShellModelAC::runMode() {
-    if (mRno1 != ModeAction)
-        return;
-    if (!mHasParent) {
-        // Nothing to mark: made by class name.
-        end();
-        return;
-    }
-    if (mpOyaChar || mRno2 == ActFade)
+    // Without a parent (made by class name, or dropped when it died) the marker stays as it is.
+    if (mpOyaChar && mRno1 == ModeAction)
         modeAction();
-    else
-        requestAction(ModeAction, ActFade);  // the parent died before its adhesion ended
 }
 
 void uShellModelAC::modeAction() {
@@ -219,7 +210,7 @@ void uShellModelAC::setLayerBit(bool on) {
 
 void uShellModelAC::playPulse() {
     sVelderSound* sound = sVelderSound::spInstance;
-    if (rSoundRequest* request = sResMan.getSound(0); sound && request)
+    if (rSoundRequest* request = sShACResMan.getSound(0); sound && request)
         sound->playSeAt(request, kPulseSe, this, getPos(), this, 1);
 }
 

@@ -63,6 +63,5 @@ private:
     /// `value` shrunk by `rate` over the unit's frame time.
     f32 shrink(f32 value, f32 rate) const;
 
-    bool mHasParent = false;       // made with a parent
     bool mIsResRequested = false;  // `bindResources` requested the set
 };

@@ -1,6 +1,7 @@
 #include "uShellModelAF.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cInfoGame.h"
@@ -16,25 +17,21 @@ ZE_CLASS_DEFINE_EX(uShellModelAF, uShellModel, Unit, 0, ZeClassInfo::FlagAbstrac
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
-constexpr s32 kFlightSe = 3;
+constexpr s32 kShAFFlightSe = 3;
 constexpr s32 kImpactSe = 2;
-const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
-cResMan sSets[uShellModelAF::kMemberNum];
+cResMan sShAFSets[uShellModelAF::kMemberNum];
 
 /// What an effect set shows.
-struct EffectSetRow {
+struct ShAFEffectSetRow {
     f32 mScale;
     u32 mTrail;
     u32 mHit;
     u32 mBurst;
 };
-const EffectSetRow kEffectSets[2] = {{0.3f, 0x02000003, 0x04000175, 0x03000001},
-                                     {1.0f, 0x02000002, 0x04000174, 0x03000000}};
+const ShAFEffectSetRow kShAFEffectSets[2] = {{0.3f, 0x02000003, 0x04000175, 0x03000001},
+                                             {1.0f, 0x02000002, 0x04000174, 0x03000000}};
 
-constexpr cShellParam makeRow(s32 point, f32 time, f32 radius) {
+constexpr cShellParam shAFMakeRow(s32 point, f32 time, f32 radius) {
     cShellParam r{};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = 3000;
@@ -49,17 +46,6 @@ constexpr cShellParam makeRow(s32 point, f32 time, f32 radius) {
     return r;
 }
 
-ZeVector3 normalisedOr(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
-}
-
-f32 horizontalDistance(const ZeVector3& a, const ZeVector3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
-
 u32 difficultyIndex() {
     sVelderMain* main = sVelderMain::getInstance();
     sInfoManager* info = main ? main->getInfoManager() : nullptr;
@@ -69,10 +55,10 @@ u32 difficultyIndex() {
 }  // namespace
 
 const cShellParam uShellModelAF::kParamTable[kKindNum] = {
-    makeRow(2200, 300.0f, 20.0f), makeRow(200, 90.0f, 20.0f), makeRow(300, 300.0f, 40.0f)};
+    shAFMakeRow(2200, 300.0f, 20.0f), shAFMakeRow(200, 90.0f, 20.0f), shAFMakeRow(300, 300.0f, 40.0f)};
 const s32 uShellModelAF::kScatterTable[4] = {4, 8, 12, 16};
 
-cResMan& uShellModelAF::getMemberSet(Member member) { return sSets[member < kMemberNum ? member : 0]; }
+cResMan& uShellModelAF::getMemberSet(Member member) { return sShAFSets[member < kMemberNum ? member : 0]; }
 
 bool uShellModelAF::setup(const ZeVector3& start, const ZeVector3& target, f32 heightFactor, f32 speed,
                           u8 scatter, cUnit* owner, cUnit* group, u8 kind) {
@@ -80,7 +66,7 @@ bool uShellModelAF::setup(const ZeVector3& start, const ZeVector3& target, f32 h
         return false;
     const cShellParam& row = kParamTable[kind];
     ZeVector3 aim = target;
-    if (horizontalDistance(start, aim) < 1.0f)
+    if (uShellModel::horizontalDistance(start, aim) < 1.0f)
         aim = aim + ZeVector3(0.0f, 1.0f, 10.0f);
     mStartPos = start;
     setPos(start);
@@ -122,15 +108,15 @@ bool uShellModelAF::setup(const ZeVector3& start, const ZeVector3& target, f32 h
     ZeQuaternion q = ZeQuaternion::identity();
     rotateQuatY(q, stepped);
     setQuat(q);
-    mSpd = normalisedOr(transformVector(kForward, quatToMatrix(q))) * speed;
+    mSpd = normalisedOrSelf(transformVector(uShellModel::kForward, quatToMatrix(q))) * speed;
     fitArc(start, aim, heightFactor);
     mTargetPos = aim;
     // The launch trail's direction before the first flying step.
-    mDir = normalisedOr(aim - start);
+    mDir = normalisedOrSelf(aim - start);
     mMoveTimer = row.mMoveTimer;
     mSoundLevel = row.mSoundLevel;
     mEffectSet = kind == 1 ? 0 : 1;
-    const f32 scale = kEffectSets[mEffectSet].mScale;
+    const f32 scale = kShAFEffectSets[mEffectSet].mScale;
     setScale(scale, scale, scale, scale);
     mUCharFlag1 &= ~Flag1Alive;
     mJump.mRno = cJump::PhaseOff;
@@ -140,7 +126,7 @@ bool uShellModelAF::setup(const ZeVector3& start, const ZeVector3& target, f32 h
 }
 
 void uShellModelAF::fitArc(const ZeVector3& start, const ZeVector3& target, f32 heightFactor) {
-    const f32 l = horizontalDistance(start, target);
+    const f32 l = uShellModel::horizontalDistance(start, target);
     ZeVector3 u(target.x - start.x, 0.0f, target.z - start.z);
     if (l >= kTiny)
         u = u * (1.0f / l);
@@ -213,7 +199,7 @@ void uShellModelAF::initRoutine() {
 
 void uShellModelAF::requestTrail() {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind2(kEffectSets[mEffectSet].mTrail, nullptr, &mDir, this, 0, 1, 0, 0,
+        effect->requestEffectKind2(kShAFEffectSets[mEffectSet].mTrail, nullptr, &mDir, this, 0, 1, 0, 0,
                                    getMoveLine() + 1, 0);
 }
 
@@ -228,13 +214,13 @@ void uShellModelAF::update() {
     case PhaseLaunch:
         mSynchroFlag |= 1;
         if (mEffectSet == 1) {
-            playShellSe(kFlightSe, getPos(), -1, this);
+            playShellSe(kShAFFlightSe, getPos(), -1, this);
             requestTrail();
         } else {
             requestTrail();
             sVelderSound* sound = sVelderSound::spInstance;
             if (rSoundRequest* request = getMemberSet(MemberB6).getSound(0); sound && request)
-                sound->playSeJoint(request, kFlightSe, this, this, -1, this, 1);
+                sound->playSeJoint(request, kShAFFlightSe, this, this, -1, this, 1);
         }
         mRno2 = PhaseFly;
         [[fallthrough]];
@@ -252,7 +238,7 @@ void uShellModelAF::update() {
             const ZeVector3 at = body->mpAtckParam ? body->mpAtckParam->mPos : ZeVector3();
             const ZeVector3 dir = body->mpAtckParam ? body->mpAtckParam->mVec : ZeVector3();
             if (sVelderEffect* effect = sVelderEffect::getInstance())
-                effect->requestEffectKind3(kEffectSets[mEffectSet].mBurst, &at, &dir, nullptr, 0, 0, 0,
+                effect->requestEffectKind3(kShAFEffectSets[mEffectSet].mBurst, &at, &dir, nullptr, 0, 0, 0,
                                            getMoveLine() + 1);
             if (mEffectSet == 1) {
                 playShellSe(kImpactSe, at, -1, nullptr);
@@ -264,14 +250,14 @@ void uShellModelAF::update() {
         }
         if (isEnding) {
             setDrawEnable(false);
-            stopShellSe(kFlightSe, this);
+            stopShellSe(kShAFFlightSe, this);
             mRno2 = PhaseEnd;
             return;
         }
         const ZeVector3 from = getPos();
         ZeVector3 to = from + mSpd * getDeltaTime();
         to.y = getArcHeight(to);
-        mDir = normalisedOr(mSpd);
+        mDir = normalisedOrSelf(mSpd);
         if (attack) {
             attack->setPoint(0, from);
             attack->setPoint(1, to);
@@ -283,7 +269,7 @@ void uShellModelAF::update() {
             body->setPoint(1, to);
         }
         setPos(to);
-        setQuat(arcRotation(kForward, mDir));
+        setQuat(arcRotation(uShellModel::kForward, mDir));
         mMoveTimer -= getDeltaTime();
         mSynchroFlag |= 1;
         break;
@@ -304,7 +290,7 @@ void uShellModelAF::update() {
 
 void uShellModelAF::hitEffect(const ZeVector3& at, const ZeVector3& dir, s32 variation) {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind4(kEffectSets[mEffectSet].mHit, variation, &at, &dir, nullptr, 0, 0, 0,
+        effect->requestEffectKind4(kShAFEffectSets[mEffectSet].mHit, variation, &at, &dir, nullptr, 0, 0, 0,
                                    getMoveLine() + 1);
     if (mEffectSet == 1)
         playShellSe(kImpactSe, at, -1, nullptr);
@@ -318,7 +304,7 @@ void uShellModelAF::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     (void)material;
     if (mRno2 != PhaseFly)
         return;
-    hitEffect(pos, normalisedOr(ZeVector3(reversed.x, 0.0f, reversed.z)), 3);
+    hitEffect(pos, normalisedOrSelf(ZeVector3(reversed.x, 0.0f, reversed.z)), 3);
 }
 
 void uShellModelAF::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {

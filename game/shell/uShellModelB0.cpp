@@ -1,6 +1,7 @@
 #include "uShellModelB0.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -15,18 +16,15 @@ ZE_CLASS_DEFINE(uShellModelB0, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kHalfPi = 1.5707964f;
+constexpr f32 kShB0HalfPi = 1.5707964f;
 constexpr f32 kMaxTurn = 2.0943952f;  // 120 degrees
-constexpr u8 kDrawPassBit2 = 0x4;
-constexpr s32 kFlightSe = 0;
-constexpr s32 kBurstSe = 1;
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
-const u32 kEffects[] = {uShellModelB0::kTrail, uShellModelB0::kBurst};
-cResMan sResMan;
+constexpr u8 kShB0DrawPassBit2 = 0x4;
+constexpr s32 kShB0FlightSe = 0;
+constexpr s32 kShB0BurstSe = 1;
+const u32 kShB0Effects[] = {uShellModelB0::kTrail, uShellModelB0::kBurst};
+cResMan sShB0ResMan;
 
-constexpr cShellA3Param makeRow(s32 point, f32 gravity) {
+constexpr cShellA3Param shB0MakeRow(s32 point, f32 gravity) {
     cShellA3Param r{};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = 10000;
@@ -41,31 +39,22 @@ constexpr cShellA3Param makeRow(s32 point, f32 gravity) {
     return r;
 }
 
-constexpr cCharParamData makeCharParam() {
+constexpr cCharParamData shB0MakeCharParam() {
     cCharParamData record{};
     record.mLifeMax = 100;
     return record;
 }
-const cCharParamData kCharParam = makeCharParam();
-
-ZeVector3 normalisedOr(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
-}
+const cCharParamData kShB0CharParam = shB0MakeCharParam();
 
 }  // namespace
 
-const cShellA3Param uShellModelB0::kFirstParam = makeRow(300, -4.0f);
-const cShellA3Param uShellModelB0::kSecondParam = makeRow(200, -5.0f);
+const cShellA3Param uShellModelB0::kFirstParam = shB0MakeRow(300, -4.0f);
+const cShellA3Param uShellModelB0::kSecondParam = shB0MakeRow(200, -5.0f);
 f32 uShellModelB0::mSpeedMin = 50.0f;
 f32 uShellModelB0::mSpeedMax = 200.0f;
 
 uShellModelB0::uShellModelB0() {
-    mpResMan = &sResMan;
+    mpResMan = &sShB0ResMan;
     setUnitCode(kModelId, 0);
     kill();
 }
@@ -73,7 +62,7 @@ uShellModelB0::uShellModelB0() {
 uShellModelB0::uShellModelB0(const ZeVector3& start, const ZeVector3& target, const ZeVector3& axis,
                              cUnit* owner, cUnit* group, const cShellA3Param* param) {
     (void)group;
-    mpResMan = &sResMan;
+    mpResMan = &sShB0ResMan;
     setUnitCode(kModelId, 0);
     if (!setup(start, target, axis, owner, param))
         kill();
@@ -86,13 +75,13 @@ uShellModelB0::~uShellModelB0() {
 }
 
 bool uShellModelB0::requestResources() {
-    return sResMan.create(0) && sResMan.setModel("model\\sh\\shb0\\shb0") &&
-           sResMan.setHit("collision\\sh\\shb0\\shb0") &&
-           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
-           sResMan.setSe("SH\\SH_B010\\SH_B010", 0);
+    return sShB0ResMan.create(0) && sShB0ResMan.setModel("model\\sh\\shb0\\shb0") &&
+           sShB0ResMan.setHit("collision\\sh\\shb0\\shb0") &&
+           sShB0ResMan.setEffectList(reinterpret_cast<const u8*>(kShB0Effects), u32(sizeof(kShB0Effects))) &&
+           sShB0ResMan.setSe("SH\\SH_B010\\SH_B010", 0);
 }
 
-void uShellModelB0::releaseResources() { sResMan.release(); }
+void uShellModelB0::releaseResources() { sShB0ResMan.release(); }
 
 f32 uShellModelB0::solveSpeed(f32 elevation, f32 run, f32 rise, f32 gravity) {
     const f32 d = 2.0f * (run * std::tan(elevation) - rise);
@@ -111,7 +100,7 @@ bool uShellModelB0::setup(const ZeVector3& start, const ZeVector3& target, const
         return false;
     setAttackParam(&param->mParam);
     setPos(start);
-    mDir = normalisedOr(axis);
+    mDir = normalisedOrSelf(axis);
     faceAlong(mDir);
     mMoveTimer = param->mMoveTimer;
     mAcceleration = 0.0f;
@@ -119,7 +108,7 @@ bool uShellModelB0::setup(const ZeVector3& start, const ZeVector3& target, const
     mGravity = param->mAcceleration;
     mRno2 = PhaseLaunch;
     mRno3 = 0;
-    const f32 elevation = angleBetween(ZeVector3(0.0f, -1.0f, 0.0f), axis) - kHalfPi;
+    const f32 elevation = angleBetween(ZeVector3(0.0f, -1.0f, 0.0f), axis) - kShB0HalfPi;
     const ZeVector3 run(target.x - start.x, 0.0f, target.z - start.z);
     const f32 l = length(run);
     if (l < kTiny)
@@ -129,7 +118,7 @@ bool uShellModelB0::setup(const ZeVector3& start, const ZeVector3& target, const
     const ZeVector3 flat(axis.x, 0.0f, axis.z);
     if (length(flat) > kTiny)
         rotateVecTowards(launch, flat, run, kMaxTurn);
-    mAddVec = normalisedOr(launch) * v;
+    mAddVec = normalisedOrSelf(launch) * v;
     mSpeed = v;
     return true;
 }
@@ -157,30 +146,30 @@ bool uShellModelB0::bindResources() {
     mIsResRequested = true;
     if (!requestResources())
         return false;
-    return sResMan.applyModel(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0);
+    return sShB0ResMan.applyModel(this) && sShB0ResMan.applyHit(this) && sShB0ResMan.applySound(this, 0);
 }
 
 void uShellModelB0::initRoutine() {
     uShellModel::initRoutine();
     mpCharParam = &mCharParamShellModelB0;
-    applyCharParam(&kCharParam);
-    mDrawPassReq &= u8(~kDrawPassBit2);
+    applyCharParam(&kShB0CharParam);
+    mDrawPassReq &= u8(~kShB0DrawPassBit2);
     mRno0 = RoutineUpdate;
     mRno2 = PhaseLaunch;
 }
 
 void uShellModelB0::stopFlightSound() {
     sVelderSound* sound = sVelderSound::spInstance;
-    if (rSoundRequest* request = sResMan.getSound(0); sound && request)
-        sound->stopSe(request, kFlightSe, this);
+    if (rSoundRequest* request = sShB0ResMan.getSound(0); sound && request)
+        sound->stopSe(request, kShB0FlightSe, this);
 }
 
 void uShellModelB0::burst(const ZeVector3& at, const ZeVector3& dir) {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(kBurst, &at, &dir, nullptr, 0, 0, 0, kEffectLine);
     sVelderSound* sound = sVelderSound::spInstance;
-    if (rSoundRequest* request = sResMan.getSound(0); isOwnerAlive() && sound && request)
-        sound->playSeAt(request, kBurstSe, this, at, this, 1);
+    if (rSoundRequest* request = sShB0ResMan.getSound(0); isOwnerAlive() && sound && request)
+        sound->playSeAt(request, kShB0BurstSe, this, at, this, 1);
 }
 
 bool uShellModelB0::isOwnerAlive() const {
@@ -198,7 +187,7 @@ bool uShellModelB0::findContact(u32 index, ZeVector3& at, ZeVector3& dir) const 
     if (!block)
         return false;
     at = block->mPos;
-    dir = block->mScrHitFlag ? normalisedOr(block->mScrNormal) : normalisedOr(mAddVec) * -1.0f;
+    dir = block->mScrHitFlag ? normalisedOrSelf(block->mScrNormal) : normalisedOrSelf(mAddVec) * -1.0f;
     return true;
 }
 
@@ -217,9 +206,9 @@ void uShellModelB0::update() {
         if (sVelderEffect* effect = sVelderEffect::getInstance())
             effect->requestEffectKind2(kTrail, nullptr, nullptr, this, 0, 1, 0, 0, kEffectLine, 0);
         sVelderSound* sound = sVelderSound::spInstance;
-        if (rSoundRequest* request = sResMan.getSound(0); sound && request) {
-            sound->playSeJoint(request, kFlightSe, this, this, -1, this, 1);
-            sound->setSeParam14(request, kFlightSe, this, 10.0f, 1);
+        if (rSoundRequest* request = sShB0ResMan.getSound(0); sound && request) {
+            sound->playSeJoint(request, kShB0FlightSe, this, this, -1, this, 1);
+            sound->setSeParam14(request, kShB0FlightSe, this, 10.0f, 1);
         }
         mRno2 = PhaseFly;
         [[fallthrough]];
@@ -228,7 +217,7 @@ void uShellModelB0::update() {
         mSynchroFlag |= 1;
         if (mLife <= 0.0f) {
             mRno2 = PhaseDone;
-            burst(getPos(), normalisedOr(mAddVec) * -1.0f);
+            burst(getPos(), normalisedOrSelf(mAddVec) * -1.0f);
             return;
         }
         if (mMoveTimer > 0.0f) {
@@ -240,7 +229,7 @@ void uShellModelB0::update() {
             } else {
                 setPos(getPos() + mAddVec * step);
                 mAddVec.y += mGravity * step;
-                faceAlong(normalisedOr(mAddVec));
+                faceAlong(normalisedOrSelf(mAddVec));
             }
         }
         if (mMoveTimer <= 0.0f)

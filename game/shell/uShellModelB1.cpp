@@ -1,5 +1,6 @@
 #include "uShellModelB1.h"
 
+#include "GameShared.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
@@ -12,14 +13,11 @@ ZE_CLASS_DEFINE_EX(uShellModelB1, uShellModel, Unit, 0, ZeClassInfo::FlagAbstrac
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr u8 kWaterMaterial = 19;
-const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
-cResMan sSets[uShellModelB1::kMemberNum];
+constexpr u8 kShB1WaterMaterial = 19;
+cResMan sShB1Sets[uShellModelB1::kMemberNum];
 
 /// What an effect set shows and plays.
-struct EffectSetRow {
+struct ShB1EffectSetRow {
     f32 mScale;
     u32 mTrail;
     u32 mWaterTrail;
@@ -27,15 +25,15 @@ struct EffectSetRow {
     s32 mFlightSe;
     s32 mImpactSe;
 };
-const EffectSetRow kEffectSets[4] = {
+const ShB1EffectSetRow kShB1EffectSets[4] = {
     {0.3f, 0x02000001, 0x02000001, uShellModelB1::MemberB7, 5, 4},
     {1.0f, 0x02000000, 0x02000089, uShellModelB1::MemberB8, 2, 3},
     {1.5f, 0x02000000, 0x02000089, uShellModelB1::MemberB8, 2, 3},
     {1.0f, 0x02000004, 0x02000004, uShellModelB1::MemberBC, 5, 4},
 };
 
-constexpr cShellParam makeRow(s32 point, s16 shrink, s16 blown, s16 hitStop, s16 hitBack, f32 backSpeed,
-                              s16 muteki, f32 time, f32 radius, f32 speed, f32 acceleration) {
+constexpr cShellParam shB1MakeRow(s32 point, s16 shrink, s16 blown, s16 hitStop, s16 hitBack, f32 backSpeed,
+                                  s16 muteki, f32 time, f32 radius, f32 speed, f32 acceleration) {
     cShellParam r{};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = shrink;
@@ -52,30 +50,16 @@ constexpr cShellParam makeRow(s32 point, s16 shrink, s16 blown, s16 hitStop, s16
     return r;
 }
 
-ZeVector3 normalisedOr(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isUnderWater(const ZeVector3& at) {
-    const sAreaManager* area = sAreaManager::getInstance();
-    return area && area->isUnderWater(at);
-}
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
-}
-
 }  // namespace
 
 const cShellParam uShellModelB1::kParamTable[kKindNum] = {
-    makeRow(500, 2000, 1000, 0, 0, 20.0f, 10, 90.0f, 50.0f, 130.0f, 1.8f),
-    makeRow(500, 2000, 3000, 0, 0, 20.0f, 10, 90.0f, 50.0f, 200.0f, 15.0f),
-    makeRow(300, 5000, 4500, 5, 5, 20.0f, 10, 150.0f, 100.0f, 150.0f, 1.0f),
-    makeRow(200, 2000, 2000, 5, 5, 20.0f, 30, 60.0f, 50.0f, 180.0f, 4.0f),
-    makeRow(700, 5000, 4500, 5, 5, 20.0f, 10, 150.0f, 100.0f, 150.0f, 1.0f),
-    makeRow(1000, 5000, 2000, 5, 10, 3.0f, 25, 150.0f, 100.0f, 150.0f, 1.0f),
-    makeRow(1500, 5000, 2000, 5, 10, 3.0f, 25, 150.0f, 130.0f, 150.0f, 1.0f),
+    shB1MakeRow(500, 2000, 1000, 0, 0, 20.0f, 10, 90.0f, 50.0f, 130.0f, 1.8f),
+    shB1MakeRow(500, 2000, 3000, 0, 0, 20.0f, 10, 90.0f, 50.0f, 200.0f, 15.0f),
+    shB1MakeRow(300, 5000, 4500, 5, 5, 20.0f, 10, 150.0f, 100.0f, 150.0f, 1.0f),
+    shB1MakeRow(200, 2000, 2000, 5, 5, 20.0f, 30, 60.0f, 50.0f, 180.0f, 4.0f),
+    shB1MakeRow(700, 5000, 4500, 5, 5, 20.0f, 10, 150.0f, 100.0f, 150.0f, 1.0f),
+    shB1MakeRow(1000, 5000, 2000, 5, 10, 3.0f, 25, 150.0f, 100.0f, 150.0f, 1.0f),
+    shB1MakeRow(1500, 5000, 2000, 5, 10, 3.0f, 25, 150.0f, 130.0f, 150.0f, 1.0f),
 };
 
 u8 uShellModelB1::effectSetOf(u8 kind) {
@@ -92,7 +76,7 @@ u8 uShellModelB1::effectSetOf(u8 kind) {
     }
 }
 
-cResMan& uShellModelB1::getMemberSet(Member member) { return sSets[member < kMemberNum ? member : 0]; }
+cResMan& uShellModelB1::getMemberSet(Member member) { return sShB1Sets[member < kMemberNum ? member : 0]; }
 
 bool uShellModelB1::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                           u8 kind) {
@@ -104,7 +88,7 @@ bool uShellModelB1::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     mShellType = kind;
     mJump.mRno = cJump::PhaseOff;
     mEffectSet = effectSetOf(kind);
-    const f32 scale = kEffectSets[mEffectSet].mScale;
+    const f32 scale = kShB1EffectSets[mEffectSet].mScale;
     setScale(scale, scale, scale, scale);
     setAttackParam(&row.mParam);
     mpHitParent = owner;
@@ -123,8 +107,8 @@ bool uShellModelB1::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     attack->setAtckParam(&row.mParam);
     setPos(start);
     mTargetPos = target;
-    mDir = normalisedOr(target - start);
-    setQuat(arcRotation(kForward, mDir));
+    mDir = normalisedOrSelf(target - start);
+    setQuat(arcRotation(uShellModel::kForward, mDir));
     mMoveTimer = row.mMoveTimer;
     mSpeed = row.mSpeed;
     mAcceleration = row.mAcceleration;
@@ -158,21 +142,21 @@ void uShellModelB1::initRoutine() {
 }
 
 void uShellModelB1::requestTrail() {
-    const EffectSetRow& set = kEffectSets[mEffectSet];
+    const ShB1EffectSetRow& set = kShB1EffectSets[mEffectSet];
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind2(mIsInWater ? set.mWaterTrail : set.mTrail, nullptr, &mDir, this, 0, 1, 0,
                                    0, getMoveLine() + 1, 0);
 }
 
 void uShellModelB1::stopFlightSound() {
-    const EffectSetRow& set = kEffectSets[mEffectSet];
+    const ShB1EffectSetRow& set = kShB1EffectSets[mEffectSet];
     sVelderSound* sound = sVelderSound::spInstance;
     if (rSoundRequest* request = getMemberSet(set.mSoundSet).getSound(0); sound && request)
         sound->stopSe(request, set.mFlightSe, this);
 }
 
 void uShellModelB1::playImpactSound(const ZeVector3& at) {
-    const EffectSetRow& set = kEffectSets[mEffectSet];
+    const ShB1EffectSetRow& set = kShB1EffectSets[mEffectSet];
     sVelderSound* sound = sVelderSound::spInstance;
     if (rSoundRequest* request = getMemberSet(set.mSoundSet).getSound(0); sound && request)
         sound->playSeAt(request, set.mImpactSe, this, at, this, 1);
@@ -186,7 +170,7 @@ void uShellModelB1::update() {
         if (isWaterSet())
             mIsInWater = isUnderWater(getPos()) ? 1 : 0;
         requestTrail();
-        const EffectSetRow& set = kEffectSets[mEffectSet];
+        const ShB1EffectSetRow& set = kShB1EffectSets[mEffectSet];
         sVelderSound* sound = sVelderSound::spInstance;
         if (rSoundRequest* request = getMemberSet(set.mSoundSet).getSound(0); sound && request) {
             sound->playSeJoint(request, set.mFlightSe, this, this, -1, this, 1);
@@ -214,10 +198,10 @@ void uShellModelB1::update() {
             attack->setPoint(0, from);
             attack->setPoint(1, to);
             if (attack->mpAtckParam)
-                attack->mpAtckParam->mVec = normalisedOr(mDir);
+                attack->mpAtckParam->mVec = normalisedOrSelf(mDir);
         }
         setPos(to);
-        setQuat(arcRotation(kForward, mDir));
+        setQuat(arcRotation(uShellModel::kForward, mDir));
         mMoveTimer -= step;
         mSpeed += mAcceleration * step;
         if (isWaterSet()) {
@@ -263,8 +247,8 @@ void uShellModelB1::requestUnitHit(const ZeVector3& at, const ZeVector3& dir, u8
         effect->requestEffectKind3(0x03000004, &at, &dir, nullptr, 0, 0, 0, line);
         break;
     default:
-        if (material == kWaterMaterial)
-            effect->requestEffectKind4(0x04000115, kWaterMaterial, &at, &dir, nullptr, 0, 0, 0, line);
+        if (material == kShB1WaterMaterial)
+            effect->requestEffectKind4(0x04000115, kShB1WaterMaterial, &at, &dir, nullptr, 0, 0, 0, line);
         else if (isUnderWater(getPos()))
             effect->requestEffectKind4(0x04000125, 9, &at, &dir, nullptr, 0, 0, 0, line);
         else
@@ -278,7 +262,7 @@ void uShellModelB1::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     (void)unit;
     if (mRno2 != PhaseFly)
         return;
-    const ZeVector3 flat = normalisedOr(ZeVector3(reversed.x, 0.0f, reversed.z));
+    const ZeVector3 flat = normalisedOrSelf(ZeVector3(reversed.x, 0.0f, reversed.z));
     stopFlightSound();
     playImpactSound(pos);
     requestUnitHit(pos, flat, material);

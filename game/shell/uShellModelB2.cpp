@@ -1,8 +1,10 @@
 #include "uShellModelB2.h"
 
+#include "GameShared.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
+#include "cShellResSets.h"
 #include "sAreaManager.h"
 #include "sNetwork.h"
 #include "sUnit.h"
@@ -21,22 +23,17 @@ ZE_CLASS_DEFINE(uShellModelB2, uShellModel, Unit)
 
 namespace {
 
-constexpr u8 kId = 0xB2;
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
-constexpr u8 kWaterMaterial = 19;
-constexpr u8 kWaterBurst = 2;
+constexpr u8 kShB2Id = 0xB2;
+constexpr u8 kShB2WaterMaterial = 19;
+constexpr u8 kShB2WaterBurst = 2;
 constexpr u8 kBallType = 6;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
-const u32 kEffects[] = {0x040000F0, 0x040000F1, 0x03000039, 0x0400015B,
-                        0x0400015C, 0x03000046, 0x04000126, 0x04000125};
-cResMan sSets[uShellModelB2::kTypeNum];
+const u32 kShB2Effects[] = {0x040000F0, 0x040000F1, 0x03000039, 0x0400015B,
+                            0x0400015C, 0x03000046, 0x04000126, 0x04000125};
+cResMan sShB2Sets[uShellModelB2::kTypeNum];
 
-constexpr uShellModelB2::ParamRow row(s32 point, s16 shrink, s16 blown, s16 muteki, u64 attribute, u32 level,
-                                      f32 radius, f32 speed, f32 accel, s32 bPoint, s16 bShrink, s16 bBlown,
-                                      s16 bMuteki, u64 bAttribute, f32 bRadius) {
+constexpr uShellModelB2::ParamRow shB2Row(s32 point, s16 shrink, s16 blown, s16 muteki, u64 attribute,
+                                          u32 level, f32 radius, f32 speed, f32 accel, s32 bPoint,
+                                          s16 bShrink, s16 bBlown, s16 bMuteki, u64 bAttribute, f32 bRadius) {
     uShellModelB2::ParamRow r{};
     r.mShot.mParam = {point, shrink, blown, 5, 5, 10.0f, muteki, 0, 0, attribute, level, 0.0f};
     r.mShot.mMoveTimer = 90.0f;
@@ -49,21 +46,6 @@ constexpr uShellModelB2::ParamRow row(s32 point, s16 shrink, s16 blown, s16 mute
     return r;
 }
 
-bool isUnderWater(const ZeVector3& point) {
-    const sAreaManager* area = sAreaManager::getInstance();
-    return area && area->isUnderWater(point);
-}
-
-ZeVector3 normalisedOrRaw(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-void playAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at, cUnit* unit) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(name, no, emitter, at, unit, 1);
-}
-
 bool isRg03Family(const uCharacter& owner) {
     return owner.mGroup == uCharacter::GroupMech &&
            (owner.mId == 0x03 || owner.mId == 0x13 || owner.mId == 0x33 || owner.mId == 0x53);
@@ -72,14 +54,14 @@ bool isRg03Family(const uCharacter& owner) {
 }  // namespace
 
 const uShellModelB2::ParamRow uShellModelB2::kParamTable[kTypeNum] = {
-    row(2400, 3000, 3500, 20, 0x44000000002ull, 32, 20, 1000, 4, 1200, 3000, 2500, 20, 0x23, 250),
-    row(2200, 3000, 3500, 20, 0x80004000000002ull, 32, 20, 1000, 4, 700, 3000, 2500, 20, 0x80000000000023ull,
-        250),
-    row(1800, 3000, 3500, 20, 0x4000000002ull, 32, 20, 250, 15, 600, 3000, 2500, 20, 0x23, 250),
-    row(500, 1000, 1500, 20, 0x4000000002ull, 32, 20, 150, 10, 100, 1000, 1500, 20, 0x23, 250),
-    row(1500, 3000, 2500, 20, 0x4000000002ull, 32, 20, 150, 10, 100, 1000, 1500, 0, 0x23, 250),
-    row(1200, 3000, 3500, 0, 0x4000000002ull, 32, 20, 250, 15, 400, 3000, 2500, 20, 0x23, 250),
-    row(1500, 3000, 3500, 20, 0x4000000002ull, 4, 30, 1000, 0, 700, 3000, 2500, 20, 0x23, 150),
+    shB2Row(2400, 3000, 3500, 20, 0x44000000002ull, 32, 20, 1000, 4, 1200, 3000, 2500, 20, 0x23, 250),
+    shB2Row(2200, 3000, 3500, 20, 0x80004000000002ull, 32, 20, 1000, 4, 700, 3000, 2500, 20,
+            0x80000000000023ull, 250),
+    shB2Row(1800, 3000, 3500, 20, 0x4000000002ull, 32, 20, 250, 15, 600, 3000, 2500, 20, 0x23, 250),
+    shB2Row(500, 1000, 1500, 20, 0x4000000002ull, 32, 20, 150, 10, 100, 1000, 1500, 20, 0x23, 250),
+    shB2Row(1500, 3000, 2500, 20, 0x4000000002ull, 32, 20, 150, 10, 100, 1000, 1500, 0, 0x23, 250),
+    shB2Row(1200, 3000, 3500, 0, 0x4000000002ull, 32, 20, 250, 15, 400, 3000, 2500, 20, 0x23, 250),
+    shB2Row(1500, 3000, 3500, 20, 0x4000000002ull, 4, 30, 1000, 0, 700, 3000, 2500, 20, 0x23, 150),
 };
 
 const s32 uShellModelB2::kLifeTable[kTypeNum] = {1600, 1600, 1600, 1600, 1600, 1600, 0};
@@ -90,8 +72,8 @@ uShellModelB2::uShellModelB2(const ZeVector3& start, const ZeVector3& target, cU
                              u8 type) {
     if (type >= kTypeNum)
         type = 0;
-    mpResMan = &sSets[type];
-    setUnitCode(kId, type);
+    mpResMan = &sShB2Sets[type];
+    setUnitCode(kShB2Id, type);
     if (!setup(start, target, owner, group, type))
         kill();
 }
@@ -107,18 +89,18 @@ uShellModelB2::~uShellModelB2() {
 bool uShellModelB2::requestResources(u8 type) {
     if (type >= kTypeNum)
         return false;
-    cResMan& set = sSets[type];
+    cResMan& set = sShB2Sets[type];
     const char* flight = type == 4   ? "SH\\SH_B217\\SH_B217"
                          : type == 5 ? "SH\\SH_B233\\SH_B233"
                                      : "SH\\SH_B250\\SH_B250";
     return set.create(0) && set.setModel("model\\sh\\sh17\\sh17") && set.setSe(flight, 0) &&
-           set.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
+           set.setEffectList(reinterpret_cast<const u8*>(kShB2Effects), u32(sizeof(kShB2Effects))) &&
            set.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 3);
 }
 
 void uShellModelB2::releaseResources(u8 type) {
     if (type < kTypeNum)
-        sSets[type].release();
+        sShB2Sets[type].release();
 }
 
 bool uShellModelB2::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
@@ -154,7 +136,7 @@ bool uShellModelB2::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     attack->setAtckParam(&r.mShot.mParam);
     setPos(start);
     mNextPos = mPrevPos = start;
-    mDir = normalisedOrRaw(target - start);
+    mDir = normalisedOrSelf(target - start);
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     mSpeed = r.mShot.mSpeed * 0.25f;
     mAccelTotal = r.mShot.mAcceleration;
@@ -176,8 +158,8 @@ bool uShellModelB2::setup(const ZeVector3& start, const ZeVector3& target, cUnit
 bool uShellModelB2::bindResources() {
     // Held also when the request fails part way: the destructor releases it.
     mIsResRequested = true;
-    return requestResources(mShellType) && sSets[mShellType].applyModel(this) &&
-           sSets[mShellType].applySound(this, 0) && sSets[mShellType].applySound(this, 3);
+    return requestResources(mShellType) && sShB2Sets[mShellType].applyModel(this) &&
+           sShB2Sets[mShellType].applySound(this, 0) && sShB2Sets[mShellType].applySound(this, 3);
 }
 
 void uShellModelB2::initRoutine() {
@@ -188,7 +170,7 @@ void uShellModelB2::initRoutine() {
 
 void uShellModelB2::stopFlightSe() {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->stopSe(sSets[mShellType].getSound(0), 0, this);
+        sound->stopSe(sShB2Sets[mShellType].getSound(0), 0, this);
 }
 
 void uShellModelB2::playHitSe(const ZeVector3& pos) {
@@ -196,16 +178,16 @@ void uShellModelB2::playHitSe(const ZeVector3& pos) {
     if (!sound)
         return;
     if (mShellType == 4)
-        sound->playSeAt(sSets[mShellType].getSound(0), 1, this, pos, this, 1);
+        sound->playSeAt(sShB2Sets[mShellType].getSound(0), 1, this, pos, this, 1);
     else
-        sound->playSeAt(sSets[mShellType].getSound(3), 26, this, pos, this, 1);
+        sound->playSeAt(sShB2Sets[mShellType].getSound(3), 26, this, pos, this, 1);
 }
 
 void uShellModelB2::update() {
     if (mRno2 == 0) {
         if (sVelderSound* sound = sVelderSound::spInstance) {
-            sound->playSeJoint(sSets[mShellType].getSound(0), 0, this, this, -1, this, 1);
-            sound->setSeParam14(sSets[mShellType].getSound(0), 0, this, 10.0f, 0);
+            sound->playSeJoint(sShB2Sets[mShellType].getSound(0), 0, this, this, -1, this, 1);
+            sound->setSeParam14(sShB2Sets[mShellType].getSound(0), 0, this, 10.0f, 0);
         }
         mRno2 = 1;
     }
@@ -251,7 +233,7 @@ void uShellModelB2::update() {
         attack->setPoint(0, from);
         attack->setPoint(1, to);
         if (attack->mType != cHitTree::Node::TypeDamage && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = normalisedOrRaw(mDir);
+            attack->mpAtckParam->mVec = normalisedOrSelf(mDir);
     }
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     mAccelTotal += r.mShot.mAcceleration;
@@ -291,7 +273,7 @@ void uShellModelB2::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     (void)material;
     if (mRno2 > 1)
         return;
-    const ZeVector3 dir = mShellType == 0 ? kUp : normalisedOrRaw(ZeVector3(reversed.x, 0.0f, reversed.z));
+    const ZeVector3 dir = mShellType == 0 ? kUp : normalisedOrSelf(ZeVector3(reversed.x, 0.0f, reversed.z));
     // Only a character can be pierced: a missing unit or any other kind stops the shell.
     auto* character = zeCast<uCharacter>(unit);
     if (character && (character->getCharAttr() & kPierceAttr) && !pierce(*character)) {
@@ -309,9 +291,9 @@ void uShellModelB2::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
     if (mRno2 > 1)
         return;
     stopFlightSe();
-    if (material == kWaterMaterial) {
+    if (material == kShB2WaterMaterial) {
         if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectAE))) {
-            auto* burst = new (memory) uShellEffectAE(pos, kUp, mpHitParent, this, kWaterBurst);
+            auto* burst = new (memory) uShellEffectAE(pos, kUp, mpHitParent, this, kShB2WaterBurst);
             burst->mControlStatus = mControlStatus;
             if (sUnit* units = sUnit::spInstance)
                 units->addUnit(kMoveLine, burst);
@@ -337,8 +319,8 @@ void uShellModelB2::splashCheck(const ZeVector3& from, const ZeVector3& to) {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4(mShellType == kBallType ? 0x04000126 : 0x04000128, 9, &surface, nullptr,
                                    nullptr, 0, 0, 0, kEffectLine);
-    playAt(kWaterSe, 21, this, surface + kUp * 10.0f, this);
-    playAt(kWaterSe, 32, this, surface - kUp * 10.0f, this);
+    uShellModel::playAt(kShellWaterBank, 21, this, surface + kUp * 10.0f, this);
+    uShellModel::playAt(kShellWaterBank, 32, this, surface - kUp * 10.0f, this);
 }
 
 void uShellModelB2::splashAtSurface(bool flat) {
@@ -348,9 +330,9 @@ void uShellModelB2::splashAtSurface(bool flat) {
         return;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4(0x04000125, 9, &surface, nullptr, nullptr, 0, 0, 0, kEffectLine);
-    playAt(kWaterSe, 21, this, surface + kUp * 10.0f, this);
+    uShellModel::playAt(kShellWaterBank, 21, this, surface + kUp * 10.0f, this);
     if (flat)
-        playAt(kWaterSe, 32, this, surface - kUp * 10.0f, nullptr);
+        uShellModel::playAt(kShellWaterBank, 32, this, surface - kUp * 10.0f, nullptr);
 }
 
 void uShellModelB2::playImpact(const ZeVector3& pos, const ZeVector3& dir) {
@@ -360,7 +342,7 @@ void uShellModelB2::playImpact(const ZeVector3& pos, const ZeVector3& dir) {
     if (isUnderWater(pos)) {
         if (effect)
             effect->requestEffectKind3(0x03000046, &pos, &dir, nullptr, 0, 0, 0, line);
-        playAt(kWaterSe, 25, this, getPos(), this);
+        uShellModel::playAt(kShellWaterBank, 25, this, getPos(), this);
         splashAtSurface(false);
     } else if (effect) {
         effect->requestEffectKind3(mShellType == kBallType ? 0x0300004F : 0x03000039, &pos, &dir, nullptr, 0,
@@ -377,7 +359,7 @@ void uShellModelB2::playStageImpact(const ZeVector3& pos, const ZeVector3& dir, 
         const u32 id = mShellType == kBallType ? 0x04000125 : flat ? 0x0400015B : 0x0400015C;
         if (effect)
             effect->requestEffectKind4(id, 33, &pos, &dir, nullptr, 0, 0, 0, line);
-        playAt(kWaterSe, 25, this, getPos(), this);
+        uShellModel::playAt(kShellWaterBank, 25, this, getPos(), this);
         splashAtSurface(flat);
     } else if (effect) {
         effect->requestEffectKind4(mShellType == kBallType ? 0x0400017C : 0x040000F1, material, &pos, &dir,

@@ -6,7 +6,7 @@ ZE_CLASS_DEFINE(uShellModelB6, uShellModelAF, Unit)
 
 namespace {
 
-const u32 kEffects[] = {0x02000003, 0x03000001};
+const u32 kShB6Effects[] = {0x02000003, 0x03000001};
 
 }  // namespace
 
@@ -35,7 +35,7 @@ uShellModelB6::~uShellModelB6() { releaseMember(MemberB6); }
 bool uShellModelB6::requestResources() {
     cResMan& set = getMemberSet(MemberB6);
     return set.create(0) && set.setModel("model\\sh\\shaf\\shaf00") && set.setSe("SH\\SH_B617\\SH_B617", 0) &&
-           set.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+           set.setEffectList(reinterpret_cast<const u8*>(kShB6Effects), u32(sizeof(kShB6Effects)));
 }
 
 void uShellModelB6::releaseResources() { getMemberSet(MemberB6).release(); }

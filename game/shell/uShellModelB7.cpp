@@ -6,7 +6,7 @@ ZE_CLASS_DEFINE(uShellModelB7, uShellModelB1, Unit)
 
 namespace {
 
-const u32 kEffects[] = {0x02000001, 0x03000003};
+const u32 kShB7Effects[] = {0x02000001, 0x03000003};
 
 }  // namespace
 
@@ -33,7 +33,7 @@ u8 uShellModelB7::kindOf(u8 argument) { return argument == 0 ? 3 : 0; }
 bool uShellModelB7::requestResources() {
     cResMan& set = getMemberSet(MemberB7);
     return set.create(0) && set.setModel("model\\sh\\shaf\\shaf00") && set.setSe("SH\\SH_B718\\SH_B718", 0) &&
-           set.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+           set.setEffectList(reinterpret_cast<const u8*>(kShB7Effects), u32(sizeof(kShB7Effects)));
 }
 
 void uShellModelB7::releaseResources() { getMemberSet(MemberB7).release(); }

@@ -6,7 +6,7 @@ ZE_CLASS_DEFINE(uShellModelB8, uShellModelB1, Unit)
 
 namespace {
 
-const u32 kEffects[] = {0x02000000, 0x03000002, 0x02000089, 0x04000125, 0x04000115};
+const u32 kShB8Effects[] = {0x02000000, 0x03000002, 0x02000089, 0x04000125, 0x04000115};
 
 }  // namespace
 
@@ -36,7 +36,7 @@ u8 uShellModelB8::kindOf(u8 argument) {
 bool uShellModelB8::requestResources() {
     cResMan& set = getMemberSet(MemberB8);
     return set.create(0) && set.setModel("model\\sh\\shaf\\shaf00") && set.setSe("SH\\SH_B116\\SH_B116", 0) &&
-           set.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+           set.setEffectList(reinterpret_cast<const u8*>(kShB8Effects), u32(sizeof(kShB8Effects)));
 }
 
 void uShellModelB8::releaseResources() { getMemberSet(MemberB8).release(); }

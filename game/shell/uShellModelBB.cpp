@@ -6,7 +6,7 @@ ZE_CLASS_DEFINE(uShellModelBB, uShellModelAF, Unit)
 
 namespace {
 
-const u32 kEffects[] = {0x02000002, 0x03000000};
+const u32 kShBBEffects[] = {0x02000002, 0x03000000};
 
 }  // namespace
 
@@ -35,7 +35,7 @@ uShellModelBB::~uShellModelBB() { releaseMember(MemberBB); }
 bool uShellModelBB::requestResources() {
     cResMan& set = getMemberSet(MemberBB);
     return set.create(0) && set.setModel("model\\sh\\shaf\\shaf00") && set.setSe("SH\\SH_AF1A\\SH_AF1A", 0) &&
-           set.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+           set.setEffectList(reinterpret_cast<const u8*>(kShBBEffects), u32(sizeof(kShBBEffects)));
 }
 
 void uShellModelBB::releaseResources() { getMemberSet(MemberBB).release(); }

@@ -6,7 +6,7 @@ ZE_CLASS_DEFINE(uShellModelBC, uShellModelB1, Unit)
 
 namespace {
 
-const u32 kEffects[] = {0x02000004, 0x03000004};
+const u32 kShBCEffects[] = {0x02000004, 0x03000004};
 
 }  // namespace
 
@@ -33,7 +33,7 @@ u8 uShellModelBC::kindOf(u8 argument) { return argument == 1 ? 1 : 0; }
 bool uShellModelBC::requestResources() {
     cResMan& set = getMemberSet(MemberBC);
     return set.create(0) && set.setModel("model\\sh\\shaf\\shaf00") &&
-           set.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
+           set.setEffectList(reinterpret_cast<const u8*>(kShBCEffects), u32(sizeof(kShBCEffects))) &&
            set.setSe("SH\\SH_B108\\SH_B108", 0);
 }
 

@@ -26,7 +26,7 @@ struct TypeRow {
 };
 // Five steps of 0.2 reach the end of a fade exactly, whatever the rounding of the sums.
 constexpr f32 kFadeSlack = 1e-6f;
-constexpr TypeRow kTypes[uVelderEffectBlur::kTypeNum] = {{0, 3, 1}, {1, 3, 1}, {2, 0, 2}, {3, 0, 2}};
+constexpr TypeRow kBlurTypes[uVelderEffectBlur::kTypeNum] = {{0, 3, 1}, {1, 3, 1}, {2, 0, 2}, {3, 0, 2}};
 
 ZeVector4 point4(const ZeFloat3& p) { return {p.x, p.y, p.z, 0.0f}; }
 ZeVector3 point3(const ZeVector4& p) { return {p.x, p.y, p.z}; }
@@ -73,14 +73,14 @@ bool uVelderEffectBlur::setupBlur(uCoord* owner, u32 synchroFlag, u32 type) {
         return false;
     mHistoryNum = kHistoryNum;
     mType = type;
-    mOrientation = kTypes[type].mOrientation;
-    mPointPair = kTypes[type].mPointPair;
+    mOrientation = kBlurTypes[type].mOrientation;
+    mPointPair = kBlurTypes[type].mPointPair;
     mFade = 0.0f;
     auto* list = static_cast<rEffectSetDataList*>(
         velderLoadOptional(&rEffectSetDataList::sClassRecord, kSetPath, sResource::RequestLoad));
     if (!list)
         return false;
-    const bool set = setup(owner, 0, nullptr, nullptr, synchroFlag, list, kTypes[type].mGroupNo, -1, -1);
+    const bool set = setup(owner, 0, nullptr, nullptr, synchroFlag, list, kBlurTypes[type].mGroupNo, -1, -1);
     list->release();
     if (!set)
         return false;

@@ -13,11 +13,6 @@ ZE_CLASS_DEFINE(uVelderEffectEdit, uEffectEdit, Effect)
 
 namespace {
 
-const sSceneBox* sceneBoxes() {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->getSceneBox() : nullptr;
-}
-
 /// The light kind byte of an element's data; 0 for the root mover.
 u32 lightKindOf(const uEffectEdit::Element& element) {
     return element.mpParam ? element.mpParam[ElementParam::kHookNo] : 0;
@@ -30,6 +25,11 @@ const ZeClassInfo* tintCreatureClass() {
 }
 
 }  // namespace
+
+const sSceneBox* uVelderEffectEdit::sceneBoxes() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->getSceneBox() : nullptr;
+}
 
 void* uVelderEffectEdit::allocUnit(size_t size) { return zeAlloc(ZeHeapSlot::Effect, size, 16); }
 

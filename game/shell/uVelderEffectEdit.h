@@ -3,6 +3,8 @@
 // pushed by the scene wind and tied more strictly to its parent character.
 #include "uEffectEdit.h"
 
+class sSceneBox;
+
 class uVelderEffectEdit : public uEffectEdit {
     ZE_CLASS(uVelderEffectEdit, uEffectEdit)
 public:
@@ -25,6 +27,8 @@ public:
     static void* allocUnit(size_t size);
     /// Returns a block of `allocUnit` to its heap; null is ignored.
     static void freeUnit(void* block);
+    /// The main object's scene boxes; null without it.
+    static const sSceneBox* sceneBoxes();
     /// The wind at `pos`: the scene box's direction x force, else the effect system's default force.
     static ZeVector3 windAt(const ZeVector3& pos);
     /// What a parent character asks of the units attached to it: nothing (no live character), sleep, or

@@ -37,9 +37,9 @@ constexpr u32 kHeight = 296;
 constexpr u32 kBlockSize = 368;
 
 constexpr f32 kDropHeight = 100.0f;
-constexpr u32 kGroundMask = 0x63000;
+constexpr u32 kMarkGroundMask = 0x63000;
 
-f32 pick(const u8* block, u32 at, f32 r) {
+f32 markPick(const u8* block, u32 at, f32 r) {
     return (2.0f * r - 1.0f) * read<f32>(block, at + 4) + read<f32>(block, at);
 }
 
@@ -155,8 +155,8 @@ bool uVelderEffectMark::place() {
     setTransMode(block[ElementParam::kPassMask]);
     mBufferIndex = 0;
 
-    const f32 w = pick(block, kWidth, randFloat());
-    const f32 h = pick(block, kHeight, randFloat());
+    const f32 w = markPick(block, kWidth, randFloat());
+    const f32 h = markPick(block, kHeight, randFloat());
     const f32 tolerance = std::max(w, h) * 0.7f;
     const ZeVector3 local[4] = {{w, 0, h}, {-w, 0, h}, {w, 0, -h}, {-w, 0, -h}};
     ZeVector3 corner[4];
@@ -170,7 +170,7 @@ bool uVelderEffectMark::place() {
         ZeVector3 hit;
         const ZeLineSegment drop(corner[i] + ZeVector3(0, kDropHeight, 0),
                                  corner[i] - ZeVector3(0, kDropHeight, 0));
-        if (collision && collision->checkSegment(drop, &hit, nullptr, nullptr, 2, kGroundMask))
+        if (collision && collision->checkSegment(drop, &hit, nullptr, nullptr, 2, kMarkGroundMask))
             corner[i].y = hit.y;
     }
     if (std::fabs(corner[0].y - corner[2].y) > tolerance ||
@@ -214,7 +214,7 @@ bool uVelderEffectMark::place() {
     const u32 alpha = u32(f32(mBaseColor >> 24) * mAlphaFactor);
     mColor[0] = mColor[1] = (mBaseColor & 0x00FFFFFF) | alpha << 24;
 
-    const f32 size = pick(block, kValue, randFloat());
+    const f32 size = markPick(block, kValue, randFloat());
     mSize[0] = mSize[1] = mSize[2] = size;
     const ZeVector3 tangent(r.m[1][0], r.m[1][1], r.m[1][2]);
     const ZeVector3 normal(-r.m[0][0], -r.m[0][1], -r.m[0][2]);

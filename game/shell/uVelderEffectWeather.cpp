@@ -26,11 +26,6 @@ bool inGameArea() {
     return areas && areas->getGameArea();
 }
 
-const sSceneBox* sceneBoxes() {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->getSceneBox() : nullptr;
-}
-
 }  // namespace
 
 uVelderEffectWeather::uVelderEffectWeather() {

@@ -16,7 +16,7 @@ struct TimerState {
     std::chrono::milliseconds mPeriod{0};
 };
 
-TimerState* stateOf(void* handle) { return static_cast<TimerState*>(handle); }
+TimerState* timerStateOf(void* handle) { return static_cast<TimerState*>(handle); }
 
 }  // namespace
 
@@ -25,7 +25,7 @@ ZeWaitableTimer::ZeWaitableTimer() : mpHandle(new TimerState) {}
 ZeWaitableTimer::~ZeWaitableTimer() { close(); }
 
 bool ZeWaitableTimer::start(u32 dueMs, u32 periodMs) {
-    TimerState* state = stateOf(mpHandle);
+    TimerState* state = timerStateOf(mpHandle);
     if (!state)
         return false;
     {
@@ -39,7 +39,7 @@ bool ZeWaitableTimer::start(u32 dueMs, u32 periodMs) {
 }
 
 ZeWaitableTimer::WaitResult ZeWaitableTimer::wait(u32 milliseconds) {
-    TimerState* state = stateOf(mpHandle);
+    TimerState* state = timerStateOf(mpHandle);
     if (!state)
         return WaitFailed;
     std::unique_lock<std::mutex> lock(state->mLock);
@@ -67,6 +67,6 @@ ZeWaitableTimer::WaitResult ZeWaitableTimer::wait(u32 milliseconds) {
 }
 
 void ZeWaitableTimer::close() {
-    delete stateOf(mpHandle);
+    delete timerStateOf(mpHandle);
     mpHandle = nullptr;
 }

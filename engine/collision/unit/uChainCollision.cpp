@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr f32 kEpsilon = 1.1920929e-7f;
 constexpr u32 kNoJointA = 0xFFF;
 
 ZeVector3 vec(const f32 (&v)[3]) { return {v[0], v[1], v[2]}; }
@@ -134,7 +133,7 @@ void uChain::setupCollision() {
         case ShapePlane: {
             auto* plane = new ZeGeomPlane;
             const f32 len = length(p1);
-            const ZeVector3 normal = len < kEpsilon ? p1 : p1 * (1.0f / len);
+            const ZeVector3 normal = len < kZeEpsilon ? p1 : p1 * (1.0f / len);
             plane->mPlane.nx = normal.x;
             plane->mPlane.ny = normal.y;
             plane->mPlane.nz = normal.z;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr f32 kEpsilon = 1.1920929e-7f;  // 2^-23
 constexpr f32 kTinySq = 1.4210855e-14f;  // 2^-46
 constexpr f32 kOpposite = -0.999f;
 constexpr f32 kDeltaMax = 4.0f;
@@ -137,9 +136,9 @@ void uChain::calcForce(u32 chain) {
             const JointWork& other = work[w.mLinkIndex[k]];
             const ZeVector3 d = other.mPos - w.mPos;
             const f32 len = length(d);
-            const ZeVector3 dir = len < kEpsilon ? w.mLinkDir[k] : d * (1.0f / len);
+            const ZeVector3 dir = len < kZeEpsilon ? w.mLinkDir[k] : d * (1.0f / len);
             f32 stretch = len - w.mLinkLength[k];
-            if (w.mLinkType[k] == LinkSibling && mLooseRange > kEpsilon) {
+            if (w.mLinkType[k] == LinkSibling && mLooseRange > kZeEpsilon) {
                 const f32 slack = w.mLinkLength[k] * mLooseRange;
                 if (std::abs(stretch) < slack)
                     stretch = 0.0f;
@@ -225,7 +224,7 @@ void uChain::applyToJoints(u32 chain) {
         ZeVector3 d = parent.mPos - w.mPos;
         d = lengthSq(d) < kTinySq ? w.mLinkDir[0] : normalize(d);
         const ZeMatrix turn = quatToMatrix(arc(rest, d));
-        if (mMotionBlendRatio <= kEpsilon) {
+        if (mMotionBlendRatio <= kZeEpsilon) {
             ZeMatrix out = mp * turn;
             out.setRow(3, parent.mPos, 1.0f);
             for (u32 i = 0; i < 3; ++i)

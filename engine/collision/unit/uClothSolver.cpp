@@ -22,15 +22,13 @@ constexpr ZeVector3 kRestDir[kAxisNum] = {{0, 1, 0},  {1, 0, 0},  {0, 1, 0}, {0,
                                           {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
 constexpr ZeVector3 kDriveAxis[kAxisNum] = {{0, 0, 1},  {1, 0, 0},  {0, 1, 0}, {0, 0, 1},
                                             {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
-constexpr f32 kDeltaMax = 4.0f;
+constexpr f32 kClothDeltaMax = 4.0f;
 constexpr f32 kFrame = 0.016666668f;
 constexpr f32 kGravity = 9.8f;
 constexpr f32 kSpeedMax = 8.0f;
 constexpr f32 kRelax = 0.3f;
 constexpr u32 kRelaxPasses = 8;
-constexpr f32 kDegree = 0.017453292f;
-constexpr f32 kHalfPi = 1.5707964f;
-constexpr f32 kOpposite = -0.999f;
+constexpr f32 kClothOpposite = -0.999f;
 constexpr f32 kMoveMin = 0.0001f;
 
 u32 axisIndex(u32 axis) { return axis < kAxisNum ? axis : 0; }
@@ -53,15 +51,15 @@ ZeQuaternion positiveW(const ZeQuaternion& q) {
 
 /// The rotation from direction `n` to direction `d`; a half turn about an axis across `n` when they are
 /// nearly opposite.
-ZeQuaternion arc(const ZeVector3& n, const ZeVector3& d) {
+ZeQuaternion rotationArc(const ZeVector3& n, const ZeVector3& d) {
     const f32 c = dot(n, d);
-    if (c < kOpposite) {
+    if (c < kClothOpposite) {
         const ZeVector3 a = std::abs(n.x) < 0.01f   ? ZeVector3(1, 0, 0)
                             : std::abs(n.y) < 0.01f ? ZeVector3(0, 1, 0)
                                                     : ZeVector3(0, 0, 1);
         const ZeVector3 p = normalize(cross(n, a));
-        const f32 s = std::sin(kHalfPi);
-        return {p.x * s, p.y * s, p.z * s, std::cos(kHalfPi)};
+        const f32 s = std::sin(kZeHalfPi);
+        return {p.x * s, p.y * s, p.z * s, std::cos(kZeHalfPi)};
     }
     const f32 s = std::sqrt((c + 1.0f) * 2.0f);
     const ZeVector3 axis = cross(n, d);
@@ -233,7 +231,7 @@ void uCloth::Chain::step() {
     for (u32 j = 0; j <= n; ++j)
         mpForce[j] = ZeVector3();
     const sMain* main = sMain::spInstance;
-    const f32 delta = std::min(main ? main->getDeltaTime() : 1.0f, kDeltaMax);
+    const f32 delta = std::min(main ? main->getDeltaTime() : 1.0f, kClothDeltaMax);
     const ZeVector3 root = getRoot();
     if (info.isApplyWpos()) {
         const ZeVector3 shift = root - mRootPos;
@@ -359,15 +357,15 @@ void uCloth::Chain::limitAngle(const ConstraintInfo& constraint) {
     const ZeMatrix& m = joint->mWorldMat;
     const ZeQuaternion qj = matrixToQuat(m);
     const ZeVector3 n = turn(mpRestDir[i], m);
-    const ZeQuaternion q1 = positiveW(arc(n, s) * qj);
-    const ZeQuaternion q2 = positiveW(arc(n, r) * qj);
+    const ZeQuaternion q1 = positiveW(rotationArc(n, s) * qj);
+    const ZeQuaternion q2 = positiveW(rotationArc(n, r) * qj);
     ZeQuaternion d = normalize(conj(q1) * q2);
     if (d.w < 0.0f)
         d = ZeQuaternion(-d.x, -d.y, -d.z, d.w);
     f32* parts[3] = {&d.x, &d.y, &d.z};
     for (u32 k = 0; k < 3; ++k) {
-        const f32 lo = std::sin(constraint.mMin[k] * kDegree / 2.0f);
-        const f32 hi = std::sin(constraint.mMax[k] * kDegree / 2.0f);
+        const f32 lo = std::sin(constraint.mMin[k] * kZeDegree / 2.0f);
+        const f32 hi = std::sin(constraint.mMax[k] * kZeDegree / 2.0f);
         *parts[k] = std::max(std::min(*parts[k], hi), lo);
     }
     d.w = std::sqrt(1.0f - (d.x * d.x + d.y * d.y + d.z * d.z));
@@ -398,7 +396,7 @@ void uCloth::Chain::writeJoints() {
         const ZeQuaternion qj = normalize(matrixToQuat(world));
         const ZeVector3 s = normalize(mpPos[i] - mpPos[i + 1]);
         const ZeVector3 nd = normalize(turn(mpRestDir[i], world));
-        mpJointQuat[i] = arc(nd, s) * qj;
+        mpJointQuat[i] = rotationArc(nd, s) * qj;
         ZeMatrix out = quatToMatrix(mpJointQuat[i]);
         for (u32 k = 0; k < 3; ++k) {
             const f32 scale = uModel::rowLength(world, k);

@@ -11,11 +11,10 @@
 
 #include <cmath>
 
-using U = uEffect2D;
+using U2 = uEffect2D;
 
 namespace {
 
-constexpr f32 kAnglePerRadian = 651.8986f;
 /// The render state of a full-target quad.
 constexpr u32 kFullScreenBlend = 0x01220122, kFullScreenDrawState = 0x07C842A0;
 
@@ -40,7 +39,7 @@ f32 wrapInto(f32 v, u32 size) {
     return v;
 }
 
-u32 angleUnits(f32 radians) { return u32(sPrim::Batch::truncSaturate(radians * kAnglePerRadian)) & 0xFFFF; }
+u32 angleUnits(f32 radians) { return u32(sPrim::Batch::truncSaturate(radians * kZeAnglePerRadian)) & 0xFFFF; }
 
 s16 intensity88(f32 intensity) { return s16(sPrim::Batch::truncSaturate(intensity * 256.0f)); }
 
@@ -48,7 +47,7 @@ s16 intensity88(f32 intensity) { return s16(sPrim::Batch::truncSaturate(intensit
 struct WrapArea {
     u32 mFlags = 0, mWidth = 0, mHeight = 0;
 
-    WrapArea(const U& unit, const cTrans* context) {
+    WrapArea(const U2& unit, const cTrans* context) {
         const rEffect2D* effect = unit.getEffect2D();
         if (!effect)
             return;
@@ -76,7 +75,7 @@ struct SpriteValues {
     u32 mCell;
 };
 
-SpriteValues plainValues(const U::Particle& p, u32 pass) {
+SpriteValues plainValues(const U2::Particle& p, u32 pass) {
     const u32 s = p.newest() ^ 1;
     SpriteValues v{p.mX[s],
                    p.mY[s],
@@ -94,7 +93,7 @@ SpriteValues plainValues(const U::Particle& p, u32 pass) {
     return v;
 }
 
-SpriteValues lerpValues(const U::Particle& p, u32 pass, f32 t) {
+SpriteValues lerpValues(const U2::Particle& p, u32 pass, f32 t) {
     const u32 n = p.newest(), s = n ^ 1;
     auto mix = [t](const f32(&slots)[2], u32 from) {
         return slots[from] + (slots[from ^ 1] - slots[from]) * t;
@@ -116,16 +115,16 @@ SpriteValues lerpValues(const U::Particle& p, u32 pass, f32 t) {
 }
 
 template <bool kLerp>
-void drawSprites(const U& unit, const U::Generator& g, cTrans* context, sPrim::Batch& batch, u32 pass) {
+void draw2DSprites(const U2& unit, const U2::Generator& g, cTrans* context, sPrim::Batch& batch, u32 pass) {
     const rEffectAnim* anim = g.mpRefs ? g.mpRefs->mpAnim : nullptr;
     if (!anim || !g.mpSprite || pass >= 3)
         return;
-    const U::SpriteBlock& s = *g.mpSprite;
+    const U2::SpriteBlock& s = *g.mpSprite;
     const s32 pivot[2] = {s.mPivotX, s.mPivotY};
     const WrapArea area(unit, context);
     const f32 w = f32(area.mWidth), h = f32(area.mHeight);
     const f32 t = unit.getTimeInterpolationRate();
-    for (const U::Particle* p = g.mpActiveHead; p; p = p->mpNext) {
+    for (const U2::Particle* p = g.mpActiveHead; p; p = p->mpNext) {
         if (p->mpNext)
             __builtin_prefetch(p->mpNext);
         const SpriteValues v = kLerp ? lerpValues(*p, pass, t) : plainValues(*p, pass);
@@ -166,24 +165,24 @@ void drawSprites(const U& unit, const U::Generator& g, cTrans* context, sPrim::B
 }
 
 /// The sprites of `pass` of every drawn generator whose texture `textureIndex` exists.
-void drawGenerators(const U& unit, cTrans* context, sPrim& prim, sPrim::Batch& batch, u32 textureIndex,
+void drawGenerators(const U2& unit, cTrans* context, sPrim& prim, sPrim::Batch& batch, u32 textureIndex,
                     u32 pass) {
     for (u32 i = 0; i < unit.getGeneratorNum(); ++i) {
-        const U::Generator& g = *unit.getGenerator(i);
+        const U2::Generator& g = *unit.getGenerator(i);
         rTexture* texture = g.mpRefs ? zeCast<rTexture>(g.mpRefs->mpTexture[textureIndex]) : nullptr;
-        if (!(g.mState & U::GeneratorDrawn) || !g.mpActiveHead || !texture)
+        if (!(g.mState & U2::GeneratorDrawn) || !g.mpActiveHead || !texture)
             continue;
         batch.setTextureSet(prim.getTextureSetId(texture, nullptr, nullptr));
         if (g.mSpriteKind != 0)
             continue;
-        if (unit.getControl() & U::ControlInterpolate)
+        if (unit.getControl() & U2::ControlInterpolate)
             e2dDrawSpritesLerp(unit, g, context, batch, pass);
         else
             e2dDrawSprites(unit, g, context, batch, pass);
     }
 }
 
-cTrans::TextureBase* textureOf(cResource* resource) {
+cTrans::TextureBase* deviceTextureOf(cResource* resource) {
     const auto* texture = zeCast<rTexture>(resource);
     return texture ? texture->getTexture() : nullptr;
 }
@@ -211,7 +210,7 @@ void uEffect2D::draw(cTrans* context) {
 }
 
 void uEffect2D::takeTempTexture() {
-    const cTrans::TextureBase* target = textureOf(mpEffect2D->getRenderTarget(1));
+    const cTrans::TextureBase* target = deviceTextureOf(mpEffect2D->getRenderTarget(1));
     if (target && sRender::spInstance)
         mpTempTexture = sRender::spInstance->getTempTexture("uEffect2D", getUnitName(), target->getWidth(),
                                                             target->getHeight(), kTempTextureFormat, 0);
@@ -228,7 +227,7 @@ void uEffect2D::drawRenderTargets(cTrans* context) {
     sRender* render = sRender::spInstance;
     u32 number = cTrans::allocSubScene(mpEffect2D->getRenderTargetNum());
     for (u32 i = 0; i < 3; ++i) {
-        cTrans::TextureBase* target = textureOf(mpEffect2D->getRenderTarget(i));
+        cTrans::TextureBase* target = deviceTextureOf(mpEffect2D->getRenderTarget(i));
         if (!target || !context->beginSubScene(number++, 1, mpEffect2D->getPath(), 0x00FFFFFF))
             continue;
         cTrans::Block& block = context->getBlock();
@@ -241,7 +240,7 @@ void uEffect2D::drawRenderTargets(cTrans* context) {
                                     : mRTMaskMapAlpha << 24;
         context->setRenderTarget(drawn, nullptr, 0, 0, 0, -1, -1);
         context->addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, colour, 1.0f, 0);
-        if (cTrans::TextureBase* plain = textureOf(mpEffect2D->getTexture(i))) {
+        if (cTrans::TextureBase* plain = deviceTextureOf(mpEffect2D->getTexture(i))) {
             context->setTechnique(tCvScreenCopy, 0);
             context->setTexture(CvBaseSampler, plain);
             e2dDrawFullScreen(*context, {0, 0, width, height}, plain->getWidth(), plain->getHeight());
@@ -262,13 +261,13 @@ void uEffect2D::drawRenderTargets(cTrans* context) {
     }
 }
 
-void e2dDrawSprites(const U& unit, const U::Generator& g, cTrans* context, sPrim::Batch& batch, u32 pass) {
-    drawSprites<false>(unit, g, context, batch, pass);
+void e2dDrawSprites(const U2& unit, const U2::Generator& g, cTrans* context, sPrim::Batch& batch, u32 pass) {
+    draw2DSprites<false>(unit, g, context, batch, pass);
 }
 
-void e2dDrawSpritesLerp(const U& unit, const U::Generator& g, cTrans* context, sPrim::Batch& batch,
+void e2dDrawSpritesLerp(const U2& unit, const U2::Generator& g, cTrans* context, sPrim::Batch& batch,
                         u32 pass) {
-    drawSprites<true>(unit, g, context, batch, pass);
+    draw2DSprites<true>(unit, g, context, batch, pass);
 }
 
 bool e2dAddSprite(sPrim::Batch& batch, s32 sortDepth, f32 x, f32 y, f32 w, f32 h, f32 z,

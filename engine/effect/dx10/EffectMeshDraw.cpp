@@ -14,12 +14,15 @@ namespace {
 
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
-using Pattern = rEffectAnimation::Pattern;
-using namespace EffectMesh;
 using ElementParam::read;
+using Pattern = rEffectAnimation::Pattern;
+
+}  // namespace
+
+namespace EffectMesh {
+namespace {
 
 constexpr u32 kFacingFlag = 0x40;
-constexpr f32 kTiny = 1.1920929e-07f;
 static_assert(sizeof(ZeVector3) == 16, "the scratch holds 16-byte points");
 
 /// The divisions and rows of a block with their drawn ranges.
@@ -285,7 +288,7 @@ void drawMeshes(uEffectEdit& unit, cTrans* context, Element& element, u8* scratc
             const ZeVector3 pos = matrix.row(3);
             ZeVector3 e = pos - eye;
             const f32 l = std::sqrt(dot(e, e));
-            if (l >= kTiny)
+            if (l >= kZeEpsilon)
                 e = e * (1.0f / l);
             matrix = matrix * effectAlignMatrix(referenceAxis, e);
             matrix.setRow(3, pos, 1.0f);
@@ -312,28 +315,34 @@ void drawMeshes(uEffectEdit& unit, cTrans* context, Element& element, u8* scratc
 }
 
 }  // namespace
+}  // namespace EffectMesh
 
 void drawMesh(uEffectEdit& unit, cTrans* context, Element& element, u8* scratch) {
+    using namespace EffectMesh;
     drawMeshes(unit, context, element, scratch, false);
 }
 
 void drawMeshLerp(uEffectEdit& unit, cTrans* context, Element& element, u8* scratch) {
+    using namespace EffectMesh;
     drawMeshes(unit, context, element, scratch, true);
 }
 
 void effectBuildRing(const u8* block, const ZeMatrix& matrix, EffectBatch& batch, u8* scratch, s32 key,
                      const u32 (&keys)[2], const MeshShape& shape) {
+    using namespace EffectMesh;
     buildRing(block, matrix, batch, scratch, key, keys, shape, nullptr);
 }
 
 void effectBuildSphere(const u8* block, const ZeMatrix& matrix, EffectBatch& batch, u8* scratch, s32 key,
                        const u32 (&keys)[2], const MeshShape& shape) {
+    using namespace EffectMesh;
     buildSphere(block, matrix, batch, scratch, key, keys, shape, nullptr);
 }
 
 void effectBuildTexturedRing(const u8* block, const ZeMatrix& matrix, EffectBatch& batch, u8* scratch,
                              s32 key, const u32 (&keys)[2], const MeshShape& shape, const Pattern& cell,
                              u8 mode) {
+    using namespace EffectMesh;
     const Texturing texturing(block, cell, mode);
     buildRing(block, matrix, batch, scratch, key, keys, shape, &texturing);
 }
@@ -341,6 +350,7 @@ void effectBuildTexturedRing(const u8* block, const ZeMatrix& matrix, EffectBatc
 void effectBuildTexturedSphere(const u8* block, const ZeMatrix& matrix, EffectBatch& batch, u8* scratch,
                                s32 key, const u32 (&keys)[2], const MeshShape& shape, const Pattern& cell,
                                u8 mode) {
+    using namespace EffectMesh;
     const Texturing texturing(block, cell, mode);
     buildSphere(block, matrix, batch, scratch, key, keys, shape, &texturing);
 }

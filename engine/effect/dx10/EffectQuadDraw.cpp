@@ -13,7 +13,11 @@ namespace {
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
 using ElementParam::read;
-using namespace EffectQuad;
+
+}  // namespace
+
+namespace EffectQuad {
+namespace {
 
 /// The glare fade of a particle at `pos` with attitude `attitude`; 0 or less: not drawn.
 f32 glareFade(const u8* block, const ZeVector3& pos, const ZeVector3& attitude, const ZeVector3& eye) {
@@ -99,19 +103,24 @@ void drawQuads(uEffectEdit& unit, cTrans* context, Element& element, bool interp
 }
 
 }  // namespace
+}  // namespace EffectQuad
 
 void drawOrientedQuad(uEffectEdit& unit, cTrans* context, Element& element, u8*) {
+    using namespace EffectQuad;
     drawQuads(unit, context, element, false);
 }
 
 void drawOrientedQuadLerp(uEffectEdit& unit, cTrans* context, Element& element, u8*) {
+    using namespace EffectQuad;
     drawQuads(unit, context, element, true);
 }
 
 void drawGlareQuad(uEffectEdit& unit, cTrans* context, Element& element, u8*) {
+    using namespace EffectQuad;
     drawQuads(unit, context, element, false);
 }
 
 void drawGlareQuadLerp(uEffectEdit& unit, cTrans* context, Element& element, u8*) {
+    using namespace EffectQuad;
     drawQuads(unit, context, element, true);
 }

@@ -1,5 +1,6 @@
 #include "EffectSpriteDraw.h"
 
+#include "EffectKeyTrack.h"
 #include "EffectPrimAdd.h"
 #include "EffectSprite.h"
 #include "ElementParam.h"
@@ -20,8 +21,6 @@ constexpr u32 kFadeDistance = 0x144;
 constexpr u32 kOcclusionFlag = 0x148;
 constexpr u32 kOcclusionValue = 0x14C;
 constexpr u32 kPivotKeyFlag = 0x4;
-
-f32 lerp(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
 
 /// The distance and view-angle fade of a facing sprite at `pos` with its attitude; 0 or less: not drawn.
 f32 facingFade(const u8* block, const ZeVector3& pos, const ZeVector4& attitude, const ZeVector3& eye) {
@@ -95,10 +94,10 @@ void drawSpriteRun(uEffectEdit& unit, cTrans* context, Element& element) {
         if constexpr (Lerp) {
             const EffectSprite::State& b = part.mState[c];
             pos = effectParticleLerpPos(*particle, t);
-            wave = lerp(a.mWave, b.mWave, t);
-            scale = lerp(a.mScale, b.mScale, t);
-            angle = lerp(a.mAngle, b.mAngle, t);
-            intensity = lerp(a.mIntensity, b.mIntensity, t);
+            wave = effectLerp(a.mWave, b.mWave, t);
+            scale = effectLerp(a.mScale, b.mScale, t);
+            angle = effectLerp(a.mAngle, b.mAngle, t);
+            intensity = effectLerp(a.mIntensity, b.mIntensity, t);
             colour = effectLerpColor(part.mColor[s], part.mColor[c], t);
         } else {
             pos = particle->mPos[s];
@@ -113,8 +112,9 @@ void drawSpriteRun(uEffectEdit& unit, cTrans* context, Element& element) {
             if (attitudeOffset) {
                 const auto* slots = reinterpret_cast<const ZeVector4*>(reinterpret_cast<const u8*>(particle) +
                                                                        attitudeOffset);
-                attitude = Lerp ? ZeVector4(lerp(slots[s].x, slots[c].x, t), lerp(slots[s].y, slots[c].y, t),
-                                            lerp(slots[s].z, slots[c].z, t), 0.0f)
+                attitude = Lerp ? ZeVector4(effectLerp(slots[s].x, slots[c].x, t),
+                                            effectLerp(slots[s].y, slots[c].y, t),
+                                            effectLerp(slots[s].z, slots[c].z, t), 0.0f)
                                 : slots[s];
             }
             const f32 fade = facingFade(block, pos, attitude, eye);

@@ -1,6 +1,7 @@
 #include "EffectTrailDraw.h"
 
 #include "EffectDirection.h"
+#include "EffectKeyTrack.h"
 #include "EffectLensFlare.h"
 #include "EffectLineTrail.h"
 #include "EffectParticleInit.h"
@@ -25,9 +26,6 @@ constexpr u32 kFacingAngleFadeWidth = 0x150;
 constexpr u32 kFacingOcclusionFlag = 0x158;
 constexpr u32 kFacingOcclusionValue = 0x15C;
 constexpr u32 kSpanKeyFlag = 0x8;
-constexpr f32 kTiny = 1.1920929e-07f;
-
-f32 lerp(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
 
 ZeVector3 eyeOf(cTrans* context) {
     const ZeMatrix& viewI = context->getBlock().mViewI;
@@ -36,11 +34,11 @@ ZeVector3 eyeOf(cTrans* context) {
 
 /// The distance and view-angle fade at `pos` with `attitude` under the view fade record at `record`: the
 /// factor, 0 or less when the particle is not drawn.
-f32 viewFade(const u8* block, u32 record, const ZeVector3& pos, const ZeVector3& attitude,
-             const ZeVector3& eye) {
+f32 trailViewFade(const u8* block, u32 record, const ZeVector3& pos, const ZeVector3& attitude,
+                  const ZeVector3& eye) {
     ZeVector3 e = eye - pos;
     const f32 d = std::sqrt(e.x * e.x + e.y * e.y + e.z * e.z);
-    if (d >= kTiny)
+    if (d >= kZeEpsilon)
         e = e * (1.0f / d);
     f32 a = 1.0f;
     const f32 distance = read<f32>(block, record + 4);
@@ -111,11 +109,11 @@ void drawRibbons(uEffectEdit& unit, cTrans* context, Element& element, u8* scrat
             const ZeVector4* attitude = attitudeSlots(element, *particle);
             ZeVector3 dir;
             if (attitude)
-                dir = interpolate ? ZeVector3(lerp(attitude[s].x, attitude[c].x, t),
-                                              lerp(attitude[s].y, attitude[c].y, t),
-                                              lerp(attitude[s].z, attitude[c].z, t))
+                dir = interpolate ? ZeVector3(effectLerp(attitude[s].x, attitude[c].x, t),
+                                              effectLerp(attitude[s].y, attitude[c].y, t),
+                                              effectLerp(attitude[s].z, attitude[c].z, t))
                                   : ZeVector3(attitude[s].x, attitude[s].y, attitude[s].z);
-            fade = viewFade(block, kFacingAngleFadeWidth, pos, dir, eye);
+            fade = trailViewFade(block, kFacingAngleFadeWidth, pos, dir, eye);
             if (!(fade > 0.0f))
                 continue;
         }
@@ -225,7 +223,7 @@ void drawFlares(uEffectEdit& unit, cTrans* context, Element& element, bool inter
         const ZeVector3 pos = effectParticleLerpPos(*particle, t);
         const ZeVector4& a = p.mAttitude[s];
         const ZeVector4& b = p.mAttitude[c];
-        const ZeVector3 dir(lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.z, b.z, t));
+        const ZeVector3 dir(effectLerp(a.x, b.x, t), effectLerp(a.y, b.y, t), effectLerp(a.z, b.z, t));
         const ZeVector4 screen = context->worldToScreenF(pos);
         f32 edge = 1.0f;
         if (screen.x < 0.0f || screen.x > width || screen.y < 0.0f || screen.y > height) {
@@ -234,10 +232,10 @@ void drawFlares(uEffectEdit& unit, cTrans* context, Element& element, bool inter
             edge = edgeFade(screen.x, screen.y, width, height,
                             (width + height) * 0.5f / w * read<f32>(block, EffectLensFlare::kEdgeFadeSize));
         }
-        const f32 shown = viewFade(block, EffectLensFlare::kAngleFadeWidth, pos, dir, eye) * edge;
+        const f32 shown = trailViewFade(block, EffectLensFlare::kAngleFadeWidth, pos, dir, eye) * edge;
         if (!(shown > 0.0f))
             continue;
-        const f32 fade = shown * lerp(p.mFade[s], p.mFade[c], t);
+        const f32 fade = shown * effectLerp(p.mFade[s], p.mFade[c], t);
         if (block[EffectLensFlare::kOcclusionFlag])
             occlusionRecord(context, batch, pos, read<f32>(block, EffectLensFlare::kOcclusionValue));
         const u32* from = EffectLensFlare::colors(element, *particle, s);
@@ -254,8 +252,8 @@ void drawFlares(uEffectEdit& unit, cTrans* context, Element& element, bool inter
             const u32 flags =
                 effectPackKey(0, keyBytes[0], keyBytes[1], keyBytes[2], r.mFlags, element.mPrimFlag & 0xFFFF);
             const s32 pivot[2] = {-s32(cell->mPivotX), -s32(cell->mPivotY)};
-            effectAddRect(batch, lerp(screen.x, width - screen.x, r.mPlace),
-                          lerp(screen.y, height - screen.y, r.mPlace), pivot, 0, *cell,
+            effectAddRect(batch, effectLerp(screen.x, width - screen.x, r.mPlace),
+                          effectLerp(screen.y, height - screen.y, r.mPlace), pivot, 0, *cell,
                           (q & 0x00FFFFFF) | alpha << 24, r.mScale, flags, r.mWord, -1, 256);
         }
     }

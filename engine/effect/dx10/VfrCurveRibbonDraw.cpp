@@ -14,15 +14,15 @@ using U = uEffectVFR;
 
 constexpr f32 kThinning = 100.0f;  // squared distance a point must keep from the last one kept
 
-ZeVector3 at(const ZeVector4& v) { return {v.x, v.y, v.z}; }
+ZeVector3 xyzOf(const ZeVector4& v) { return {v.x, v.y, v.z}; }
 
-f32 distance(const ZeVector4& a, const ZeVector4& b) {
-    const ZeVector3 d = at(a) - at(b);
+f32 pointDistance(const ZeVector4& a, const ZeVector4& b) {
+    const ZeVector3 d = xyzOf(a) - xyzOf(b);
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
 f32 distanceSq(const ZeVector4& a, const ZeVector4& b) {
-    const ZeVector3 d = at(a) - at(b);
+    const ZeVector3 d = xyzOf(a) - xyzOf(b);
     return d.x * d.x + d.y * d.y + d.z * d.z;
 }
 
@@ -45,7 +45,7 @@ void spanCurve(const ZeVector4* rail, u32 count, u32 i, u32 n, ZeVector4* out) {
     const ZeVector4 before = i == 0 ? reflect(rail[0], rail[1]) : rail[i - 1];
     const ZeVector4 after = i + 2 >= count ? reflect(rail[count - 1], rail[count - 2]) : rail[i + 2];
     ZeCubicCoefs k;
-    makeCubicCoefs3(at(before), at(rail[i]), at(rail[i + 1]), at(after), k);
+    makeCubicCoefs3(xyzOf(before), xyzOf(rail[i]), xyzOf(rail[i + 1]), xyzOf(after), k);
     out[0] = rail[i];
     for (u32 j = 1; j < n; ++j) {
         const ZeVector3 v = cubicAt(k, 1.0f + f32(j) / f32(n));
@@ -56,7 +56,7 @@ void spanCurve(const ZeVector4* rail, u32 count, u32 i, u32 n, ZeVector4* out) {
 
 void setVertex(EffectPrimVertex& v, const ZeVector4& pos, u32 colour, s16 value, f32 u, f32 w) {
     v = {};
-    v.mPos = at(pos);
+    v.mPos = xyzOf(pos);
     v.mColor = vfrVertexColour(colour);
     v.mWord = value;
     v.mU = u;
@@ -90,7 +90,7 @@ void drawCurveRibbons(U& unit, cTrans* context, U::Generator& g, u8* slice) {
         else
             vfrTrailStatePrev(p, state);
         if constexpr (Faded) {
-            const ZeVector3 pa = at(p.mPos[s]), pos = pa + (at(p.mPos[c]) - pa) * t;
+            const ZeVector3 pa = xyzOf(p.mPos[s]), pos = pa + (xyzOf(p.mPos[c]) - pa) * t;
             const f32 f = fading.factor(g, p, pos, t);
             if (!(f > 0.0f))
                 continue;
@@ -186,7 +186,8 @@ void vfrEmitCurveRibbon(const U& unit, const U::Generator& g, const U::TrailPart
     }
     f32 total = 0.0f;
     for (u32 i = 0; i + 1 < count; ++i) {
-        lengths[i] = (distance(rail[0][i], rail[0][i + 1]) + distance(rail[1][i], rail[1][i + 1])) * 0.5f;
+        lengths[i] =
+            (pointDistance(rail[0][i], rail[0][i + 1]) + pointDistance(rail[1][i], rail[1][i + 1])) * 0.5f;
         total += lengths[i];
     }
     if (total == 0.0f)

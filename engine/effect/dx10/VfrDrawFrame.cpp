@@ -12,15 +12,8 @@
 
 namespace {
 
-constexpr f32 kTiny = 1.1920929e-07f;  // 2^-23
-
 ZeVector3 cross3(const ZeVector3& a, const ZeVector3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-ZeVector3 normalisedIfLong(const ZeVector3& v) {
-    const f32 len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return len >= kTiny ? v * (1.0f / len) : v;
 }
 
 ZeVector3 rowOf(const ZeMatrix& m, u32 r) { return {m.m[r][0], m.m[r][1], m.m[r][2]}; }
@@ -29,8 +22,6 @@ ZeVector3 rowOf(const ZeMatrix& m, u32 r) { return {m.m[r][0], m.m[r][1], m.m[r]
 f32 ratio(u32 a, u32 b) { return f32(f64(a) / f64(b)); }
 
 f32 sineAt(f32 x, u32 offset) { return gZeSinTable[(u32(s32(std::nearbyint(x))) + offset) & kZeAngleMask]; }
-
-ZeVector3 mix(const ZeVector3& a, const ZeVector3& b, f32 t) { return a + (b - a) * t; }
 
 }  // namespace
 
@@ -93,13 +84,13 @@ void vfrAxisBasis(u32 mode, ZeMatrix& rows) {
     }
     ZeVector3 axis;
     axis[b] = 1.0f;
-    ZeVector3 n = normalisedIfLong(cross3(axis, rowOf(rows, c)));
+    ZeVector3 n = vfrNormalisedIfLong(cross3(axis, rowOf(rows, c)));
     ZeVector3 tangent;
     if (n.x != 0.0f || n.y != 0.0f || n.z != 0.0f) {
-        tangent = normalisedIfLong(cross3(axis, n));
+        tangent = vfrNormalisedIfLong(cross3(axis, n));
     } else {
         tangent = cross3(axis, rowOf(rows, a));
-        n = normalisedIfLong(cross3(axis, tangent));
+        n = vfrNormalisedIfLong(cross3(axis, tangent));
     }
     rows.setRow(b, axis, 0.0f);
     rows.setRow(c, tangent, 0.0f);
@@ -165,12 +156,12 @@ f32 vfrFadeAt(const ZeByteSpan& fadeBlock, const ZeVector3& eye, const ZeVector3
               const ZeVector3& axis) {
     const ZeVector3 d = eye - point;
     const f32 distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    return vfrDistanceFade(fadeBlock, distance, distance >= kTiny ? d * (1.0f / distance) : d, axis);
+    return vfrDistanceFade(fadeBlock, distance, distance >= kZeEpsilon ? d * (1.0f / distance) : d, axis);
 }
 
 ZeVector3 vfrGeneratorFadeAxis(const uEffectVFR::Generator& g, f32 t) {
     const u32 c = (g.mDrawFlags & uEffectVFR::DrawDirSlot) ? 1 : 0;
-    return mix(g.mWorldDir[c ^ 1], g.mWorldDir[c], t);
+    return lerp(g.mWorldDir[c ^ 1], g.mWorldDir[c], t);
 }
 
 ZeVector3 vfrParticleFadeAxis(const uEffectVFR::Generator& g, const uEffectVFR::Particle& p, f32 t) {
@@ -181,7 +172,7 @@ ZeVector3 vfrParticleFadeAxis(const uEffectVFR::Generator& g, const uEffectVFR::
     ZeVector3 slot[2];
     std::memcpy(&slot[0], block + 16 * (1 + (c ^ 1)), sizeof(ZeVector3));
     std::memcpy(&slot[1], block + 16 * (1 + c), sizeof(ZeVector3));
-    return mix(slot[0], slot[1], t);
+    return lerp(slot[0], slot[1], t);
 }
 
 void vfrOcclusionRecord(sPrim::Batch& batch, const ZeVector3& point, f32 value) {

@@ -1,6 +1,7 @@
 #include "VfrGpuParticleDraw.h"
 
 #if ZE_DX10
+#include "EffectKeyTrack.h"
 #include "EffectPrim.h"
 #include "VfrDrawFrame.h"
 #include "rEffectAnim.h"
@@ -12,10 +13,8 @@ namespace {
 
 using U = uEffectVFR;
 
-f32 mix(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
-
 /// The low 16 bits of trunc(v x 256).
-u16 fixed88(f32 v) { return u16(sPrim::Batch::truncSaturate(v * 256.0f)); }
+u16 fixed88Saturated(f32 v) { return u16(sPrim::Batch::truncSaturate(v * 256.0f)); }
 
 /// The pattern set's origin (its first cell), cell size, cells in its first row and cell count.
 void patternValues(const U::Generator& g, u32 set, sGpuParticle::Batch& batch) {
@@ -54,14 +53,14 @@ void drawGpuParticles(U& unit, cTrans* context, U::Generator& g) {
             const auto& p = static_cast<const U::GpuParticle&>(*q);
             const u32 c = p.mState & 1, s = c ^ 1;
             VfrGpuPoint point = {};
-            point.x = mix(p.mPos[s].x, p.mPos[c].x, t);
-            point.y = mix(p.mPos[s].y, p.mPos[c].y, t);
-            point.z = mix(p.mPos[s].z, p.mPos[c].z, t);
+            point.x = effectLerp(p.mPos[s].x, p.mPos[c].x, t);
+            point.y = effectLerp(p.mPos[s].y, p.mPos[c].y, t);
+            point.z = effectLerp(p.mPos[s].z, p.mPos[c].z, t);
             // The point's colour bytes are the particle's: red, green, blue, alpha, as the device reads them.
             point.mColour = Lerp ? effectLerpColor(p.mColor[s], p.mColor[c], t) : p.mColor[s];
-            point.mSize = fixed88(mix(p.mScaledSize[s], p.mScaledSize[c], t));
+            point.mSize = fixed88Saturated(effectLerp(p.mScaledSize[s], p.mScaledSize[c], t));
             point.mCell = u8(effectPatternIndex(p.mPattern, p.mPatternPos[s], p.mPatternPos[c], t));
-            point.mValue = fixed88(mix(p.mDrawIntensity[s], p.mDrawIntensity[c], t));
+            point.mValue = fixed88Saturated(effectLerp(p.mDrawIntensity[s], p.mDrawIntensity[c], t));
             point.mCorner[0] = point.mCorner[1] = 0x8001;
             std::memcpy(out + count, &point, sizeof(point));
         }

@@ -1,8 +1,10 @@
 #include "VfrLensFlareDraw.h"
 
 #if ZE_DX10
+#include "EffectKeyTrack.h"
 #include "EffectPrimAdd.h"
 #include "VfrDrawFrame.h"
+#include "ZeAngle.h"
 
 namespace {
 
@@ -15,9 +17,6 @@ constexpr u32 kFade = 208;
 constexpr u32 kFadeSize = 40;
 constexpr u32 kElements = 256;
 constexpr u32 kElementSize = 32;
-constexpr f32 kTurnUnits = 651.8986f;  // 4096ths of a turn per radian
-
-f32 mix(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
 
 /// The screen fraction of one coordinate and its overshoot past [0, size].
 f32 axisFraction(f32 v, f32 size, f32& over) {
@@ -63,10 +62,10 @@ void drawLensFlares(U& unit, cTrans* context, U::Generator& g) {
             continue;
         if (occlusion)
             vfrOcclusionRecord(batch, pos, vfrRead<f32>(fade, 36));
-        const f32 intensity = mix(p.mFade[s], p.mFade[c], t) * alpha;
-        const f32 size = mix(p.mSize[s], p.mSize[c], t);
-        const s16 value =
-            s16(sPrim::Batch::truncSaturate(mix(p.mDrawIntensity[s], p.mDrawIntensity[c], t) * 256.0f));
+        const f32 intensity = effectLerp(p.mFade[s], p.mFade[c], t) * alpha;
+        const f32 size = effectLerp(p.mSize[s], p.mSize[c], t);
+        const s16 value = s16(
+            sPrim::Batch::truncSaturate(effectLerp(p.mDrawIntensity[s], p.mDrawIntensity[c], t) * 256.0f));
         const auto* colours = reinterpret_cast<const u32*>(reinterpret_cast<const u8*>(&p) + g.mTypeOfs);
         for (u32 j = 0; j < n; ++j) {
             const ZeByteSpan e = block.sub(kElements + j * kElementSize, kElementSize);
@@ -84,7 +83,7 @@ void drawLensFlares(U& unit, cTrans* context, U::Generator& g) {
             header += (flags & 0x100) ? 0x200000 : 0;
             header += (flags & 0x1000) ? 0x800000 : 0;
             const s32 pivot[2] = {vfrRead<s32>(e, 8), vfrRead<s32>(e, 12)};
-            const f32 turn = (vfrRead<f32>(e, 28) * diagonal + vfrRead<f32>(e, 24)) * kTurnUnits;
+            const f32 turn = (vfrRead<f32>(e, 28) * diagonal + vfrRead<f32>(e, 24)) * kZeAnglePerRadian;
             f32 x, y;
             vfrFlarePoint(vfrRead<f32>(e, 20), screen.x, screen.y, w, h, x, y);
             const rEffectAnimation::Pattern rectCell = {

@@ -1,6 +1,7 @@
 #include "VfrModelDraw.h"
 
 #if ZE_DX10
+#include "EffectKeyTrack.h"
 #include "EffectPrim.h"
 #include "VfrDrawFrame.h"
 #include "rModel.h"
@@ -12,8 +13,6 @@ using U = uEffectVFR;
 constexpr u32 kAxisWord = 224;  // bits 8-11 the axis mode
 constexpr u32 kScrollByte = 236;
 
-f32 mix(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
-
 /// The 8.8 intensity as the model draw's colour scale byte: trunc(intensity x 256), saturated.
 u8 intensityByte(f32 intensity) {
     const s32 v = sPrim::Batch::truncSaturate(intensity * 256.0f);
@@ -21,7 +20,7 @@ u8 intensityByte(f32 intensity) {
 }
 
 template <bool Lerp, bool Faded>
-void drawModels(U& unit, cTrans* context, U::Generator& g) {
+void drawVfrModels(U& unit, cTrans* context, U::Generator& g) {
     const ZeByteSpan& block = g.mTypeParam;
     const ZeByteSpan fade = Faded ? vfrFadeBlock(block) : ZeByteSpan();
     const rModel* model =
@@ -68,23 +67,23 @@ void drawModels(U& unit, cTrans* context, U::Generator& g) {
         if (scrolls)
             vfrParticleUVScroll(p.mFrameWord, p.mScrollU, p.mScrollV, p.mState, t, scroll[0], scroll[1]);
         prim->drawModel(m, &batch, primitive, vfrVertexColour(colour),
-                        intensityByte(mix(p.mDrawIntensity[s], p.mDrawIntensity[c], t)), p.mKey[0], byte,
-                        scroll);
+                        intensityByte(effectLerp(p.mDrawIntensity[s], p.mDrawIntensity[c], t)), p.mKey[0],
+                        byte, scroll);
     }
 }
 
 }  // namespace
 
 void vfrDrawModels(U& unit, cTrans* context, U::Generator& g, u8*) {
-    drawModels<false, false>(unit, context, g);
+    drawVfrModels<false, false>(unit, context, g);
 }
 void vfrDrawModelsLerp(U& unit, cTrans* context, U::Generator& g, u8*) {
-    drawModels<true, false>(unit, context, g);
+    drawVfrModels<true, false>(unit, context, g);
 }
 void vfrDrawFadedModels(U& unit, cTrans* context, U::Generator& g, u8*) {
-    drawModels<false, true>(unit, context, g);
+    drawVfrModels<false, true>(unit, context, g);
 }
 void vfrDrawFadedModelsLerp(U& unit, cTrans* context, U::Generator& g, u8*) {
-    drawModels<true, true>(unit, context, g);
+    drawVfrModels<true, true>(unit, context, g);
 }
 #endif

@@ -2,6 +2,7 @@
 
 #if ZE_DX10
 #include "EffectDirection.h"
+#include "EffectKeyTrack.h"
 #include "EffectPrimAdd.h"
 #include "VfrDrawFrame.h"
 
@@ -9,18 +10,12 @@
 
 namespace {
 
-constexpr f32 kTiny = 1.1920929e-07f;  // 2^-23
 constexpr u32 kLayout = 400;
 constexpr u32 kCornerScale = 448;
 
 /// The vertex slot of corners 0-3 for each corner order.
 constexpr u8 kOrder[8][4] = {{0, 1, 2, 3}, {1, 3, 0, 2}, {2, 3, 0, 1}, {3, 1, 2, 0},
                              {1, 0, 3, 2}, {0, 2, 1, 3}, {3, 2, 1, 0}, {2, 0, 3, 1}};
-
-ZeVector3 normalisedIfLong(const ZeVector3& v) {
-    const f32 len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return len >= kTiny ? v * (1.0f / len) : v;
-}
 
 /// Left, right, bottom and top by pivot.
 void extents(u32 pivot, f32 a, f32 b, f32 p, f32 q, f32 (&e)[4]) {
@@ -85,8 +80,6 @@ ZeVector3 localCorner(u32 plane, u32 i, const f32 (&e)[4]) {
 
 ZeVector3 mixV(const ZeVector3& a, const ZeVector3& b, f32 t) { return a + (b - a) * t; }
 
-f32 mix(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
-
 template <bool Lerp, bool Faded>
 void drawPlaneQuads(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g) {
     using U = uEffectVFR;
@@ -123,7 +116,8 @@ void drawPlaneQuads(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g)
                                      : vfrParticleMatrixLerp(p, p.mOrient, t);
         const ZeVector4& a = p.mDraw[s];
         const ZeVector4& b = p.mDraw[c];
-        const f32 value = mix(a.x, b.x, t), halfWidth = mix(a.y, b.y, t), halfHeight = mix(a.z, b.z, t);
+        const f32 value = effectLerp(a.x, b.x, t), halfWidth = effectLerp(a.y, b.y, t),
+                  halfHeight = effectLerp(a.z, b.z, t);
         u32 colour = Lerp ? effectLerpColor(p.mColor[s], p.mColor[c], t) : p.mColor[s];
         if constexpr (Faded) {
             const ZeVector3 pos(m.m[3][0], m.m[3][1], m.m[3][2]);
@@ -172,8 +166,8 @@ void vfrBuildPlaneQuad(const ZeMatrix& m, EffectPrimVertex (&v)[4], const ZeByte
         v[slot[i]].mPos = transformPoint(c, m);
     }
     if (vfrRead<u32>(block, 8) != 0) {
-        v[0].mNormal = normalisedIfLong(transformVector(effectAxisVector(plane), m));
-        v[0].mTangent = normalisedIfLong(v[1].mPos - v[0].mPos);
+        v[0].mNormal = vfrNormalisedIfLong(transformVector(effectAxisVector(plane), m));
+        v[0].mTangent = vfrNormalisedIfLong(v[1].mPos - v[0].mPos);
         v[0].mByte = u8(orientation >> 8);
     }
     const f32 u0 = f32(cell[0]) * su, u1 = f32(cell[0] + cell[2]) * su;

@@ -17,7 +17,6 @@ namespace {
 
 using U = uEffectVFR;
 
-constexpr f32 kTiny = 1.1920929e-07f;  // 2^-23
 constexpr u32 kDrawFlags = 4;
 constexpr u32 kFlagWord = 12;
 constexpr u32 kShapeWord = 352;
@@ -37,11 +36,6 @@ constexpr u32 kBorderFade = 0x80000;
 constexpr u32 kViewFaded = 0x10000000;
 constexpr u32 kOneSided = 0x20000000;
 
-ZeVector3 normalisedIfLong(const ZeVector3& v) {
-    const f32 len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return len >= kTiny ? v * (1.0f / len) : v;
-}
-
 /// The local vector of sine slot `s`, cosine slot `c` and axis slot `a` in the plane of shape word bits 4-7.
 ZeVector3 planeVector(u32 plane, f32 s, f32 c, f32 a) {
     switch (plane) {
@@ -55,10 +49,10 @@ ZeVector3 planeVector(u32 plane, f32 s, f32 c, f32 a) {
 }
 
 /// The grid of a shape: segments and rows with their drawn ranges.
-struct Grid {
+struct ShapeGrid {
     u32 mSegments, mFirst, mLast, mRows, mFirstRow, mLastRow;
 
-    explicit Grid(const ZeByteSpan& block)
+    explicit ShapeGrid(const ZeByteSpan& block)
         : mSegments(vfrRead<u16>(block, kSegments)), mFirst(vfrRead<u16>(block, kFirstSegment)),
           mLast(vfrRead<u16>(block, kLastSegment)), mRows(vfrRead<u16>(block, kRows)),
           mFirstRow(vfrRead<u16>(block, kFirstRow)), mLastRow(vfrRead<u16>(block, kLastRow)) {}
@@ -68,7 +62,7 @@ struct Grid {
 
 /// Angle index of ring point `k`: the rounding of the single-precision angle in 4096ths by the addition of
 /// 1.5 x 2^23.
-u32 ringAngle(u32 k, const Grid& g) {
+u32 ringAngle(u32 k, const ShapeGrid& g) {
     const s32 half = s32(g.mSegments / 2);
     const f32 angle = f32(s32(k + g.mFirst) - half) * 6.2831855f * (1.0f / f32(g.mSegments)) * 651.8986f;
     return std::bit_cast<u32>(angle + 12582912.0f) & kZeAngleMask;
@@ -77,7 +71,7 @@ u32 ringAngle(u32 k, const Grid& g) {
 /// The view fade of a point with normal `n` seen from `eye`.
 f32 viewFade(const ZeByteSpan& block, const ZeVector3& n, const ZeVector3& point, const ZeVector3& eye,
              bool oneSided) {
-    const ZeVector3 v = normalisedIfLong(eye - point);
+    const ZeVector3 v = vfrNormalisedIfLong(eye - point);
     f32 d = std::clamp(n.x * v.x + n.y * v.y + n.z * v.z, -1.0f, 1.0f);
     if (!oneSided)
         d = std::fabs(d);
@@ -136,7 +130,7 @@ struct CornerUV {
 void emitBand(bool isSheet, const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice,
               s32 key, u32 header, const VfrDrawState& state, const ZeVector3* eye,
               const VfrShapeCell* cell) {
-    const Grid g(block);
+    const ShapeGrid g(block);
     const u32 count = g.points();
     // A zero segment or row count has no angle step or row step.
     if (!slice || count == 0 || g.mSegments == 0 || g.mRows == 0)
@@ -176,7 +170,7 @@ void emitBand(bool isSheet, const ZeMatrix& m, const ZeByteSpan& block, sPrim::B
         a[k] = transformPoint(planeVector(plane, sine * size1, cosine * size1, height1), m);
         b[k] = transformPoint(planeVector(plane, sine * size2, cosine * size2, height2), m);
         if (eye) {
-            const ZeVector3 n = normalisedIfLong(
+            const ZeVector3 n = vfrNormalisedIfLong(
                 transformVector(planeVector(plane, sine * radial, cosine * radial, axial), m));
             const bool oneSided = (shape & kOneSided) != 0;
             fadeA[k] = viewFade(block, n, a[k], *eye, oneSided);
@@ -255,7 +249,7 @@ void emitBand(bool isSheet, const ZeMatrix& m, const ZeByteSpan& block, sPrim::B
 }
 
 /// Queues one triangle or quad of a shape, lit with a texture cell.
-struct Faces {
+struct ShapeFaces {
     sPrim::Batch& mBatch;
     s32 mKey;
     u32 mHeader;
@@ -288,7 +282,7 @@ u32 latitudeAngle(u32 j, u32 rows) {
 /// and quads between the rings; an `eye` adds the view fade of every point, a `cell` texture coordinates.
 void emitSphereShape(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, u8* slice, s32 key,
                      u32 header, const VfrDrawState& state, const ZeVector3* eye, const VfrShapeCell* cell) {
-    const Grid g(block);
+    const ShapeGrid g(block);
     const u32 count = g.points(), rows = g.mRows;
     // Two rows at least, the last drawn one above the bottom pole, and non-zero counts: no stale ring is
     // read.
@@ -310,7 +304,8 @@ void emitSphereShape(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& b
         normalRows.setRow(i, std::sqrt(length2) < 0.01f ? axis : row * (1.0f / length2), 0.0f);
     }
     const auto fadeOf = [&](const ZeVector3& local, const ZeVector3& point) {
-        return viewFade(block, normalisedIfLong(transformVector(local, normalRows)), point, *eye, oneSided);
+        return viewFade(block, vfrNormalisedIfLong(transformVector(local, normalRows)), point, *eye,
+                        oneSided);
     };
     const auto ring = [&](u32 j, u32 which) {
         const u32 latitude = latitudeAngle(j, rows);
@@ -346,8 +341,8 @@ void emitSphereShape(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& b
     const u32 kind = (shape >> 16) & 15, curve = (shape >> 20) & 15;
     const u32 fadeLength = vfrRead<u16>(block, kFadeLength);
     const bool border = (vfrRead<u32>(block, kDrawFlags) & kBorderFade) != 0;
-    const Faces faces{batch,         key, header, s16(vfrRead<u32>(block, kFlagWord)), vfrRead<u8>(block, 3),
-                      uv.has_value()};
+    const ShapeFaces faces{
+        batch, key, header, s16(vfrRead<u32>(block, kFlagWord)), vfrRead<u8>(block, 3), uv.has_value()};
     const auto coloured = [&](u32 colour, f32 fade) { return eye ? scaledAlpha(colour, fade) : colour; };
     const auto clear = [](EffectPrimVertex& vertex) { vertex.mColor &= 0x00FFFFFF; };
 

@@ -1,20 +1,19 @@
 #include "VfrSpriteDraw.h"
 
 #if ZE_DX10
+#include "EffectKeyTrack.h"
 #include "EffectPrim.h"
 #include "VfrDrawFrame.h"
+#include "ZeAngle.h"
 
 namespace {
 
 using U = uEffectVFR;
 
 constexpr u32 kAnchored = 0x10000;
-constexpr f32 kTurnUnits = 651.8986f;  // 4096ths of a turn per radian
-
-f32 mix(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
 
 template <bool Lerp, bool Faded>
-void drawSprites(U& unit, cTrans* context, U::Generator& g) {
+void drawVfrSprites(U& unit, cTrans* context, U::Generator& g) {
     const ZeByteSpan& t = g.mTypeParam;
     const ZeByteSpan fade = Faded ? vfrFadeBlock(t) : ZeByteSpan();
     if (Faded && !vfrOcclusionAllowed(fade))
@@ -44,7 +43,8 @@ void drawSprites(U& unit, cTrans* context, U::Generator& g) {
         if constexpr (Lerp) {
             const ZeVector4& b = p.mDraw[c];
             pos = pos + (ZeVector3(p.mPos[c].x, p.mPos[c].y, p.mPos[c].z) - pos) * rate;
-            v = {mix(v.x, b.x, rate), mix(v.y, b.y, rate), mix(v.z, b.z, rate), mix(v.w, b.w, rate)};
+            v = {effectLerp(v.x, b.x, rate), effectLerp(v.y, b.y, rate), effectLerp(v.z, b.z, rate),
+                 effectLerp(v.w, b.w, rate)};
             colour = effectLerpColor(colour, p.mColor[c], rate);
         }
         if constexpr (Faded) {
@@ -74,25 +74,25 @@ void drawSprites(U& unit, cTrans* context, U::Generator& g) {
         batch.addSpriteTexels(sPrim::TypeSprite, pos, byte, texels, corners, vfrVertexColour(colour),
                               primWord, s16(sPrim::Batch::truncSaturate(v.x * 256.0f)), v.y,
                               sPrim::Batch::valueByte(v.w), p.mKey[0],
-                              s16(sPrim::Batch::truncSaturate(v.z * kTurnUnits)), key);
+                              s16(sPrim::Batch::truncSaturate(v.z * kZeAnglePerRadian)), key);
     }
 }
 
 }  // namespace
 
 void vfrDrawSprites(U& unit, cTrans* context, U::Generator& g, u8*) {
-    drawSprites<false, false>(unit, context, g);
+    drawVfrSprites<false, false>(unit, context, g);
 }
 
 void vfrDrawSpritesLerp(U& unit, cTrans* context, U::Generator& g, u8*) {
-    drawSprites<true, false>(unit, context, g);
+    drawVfrSprites<true, false>(unit, context, g);
 }
 
 void vfrDrawFadedSprites(U& unit, cTrans* context, U::Generator& g, u8*) {
-    drawSprites<false, true>(unit, context, g);
+    drawVfrSprites<false, true>(unit, context, g);
 }
 
 void vfrDrawFadedSpritesLerp(U& unit, cTrans* context, U::Generator& g, u8*) {
-    drawSprites<true, true>(unit, context, g);
+    drawVfrSprites<true, true>(unit, context, g);
 }
 #endif

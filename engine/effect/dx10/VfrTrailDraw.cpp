@@ -1,6 +1,7 @@
 #include "VfrTrailDraw.h"
 
 #if ZE_DX10
+#include "EffectKeyTrack.h"
 #include "EffectPrimAdd.h"
 #include "VfrDrawFrame.h"
 
@@ -13,12 +14,10 @@ using U = uEffectVFR;
 constexpr f32 kMoving = 0.1f;  // squared segment length of a moving run
 constexpr u32 kRunMode = 0x20000;
 
-f32 mix(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
-
-ZeVector3 slotPos(const U::Particle& p, u32 s) { return {p.mPos[s].x, p.mPos[s].y, p.mPos[s].z}; }
+ZeVector3 trailSlotPos(const U::Particle& p, u32 s) { return {p.mPos[s].x, p.mPos[s].y, p.mPos[s].z}; }
 
 /// History set `s`: N points relative to the particle.
-const ZeVector4* historyOf(const U::Generator& g, const U::Particle& p, u32 s, u32 n) {
+const ZeVector4* trailHistoryOf(const U::Generator& g, const U::Particle& p, u32 s, u32 n) {
     return reinterpret_cast<const ZeVector4*>(reinterpret_cast<const u8*>(&p) + g.mTypeOfs) + size_t(n) * s;
 }
 
@@ -81,7 +80,8 @@ void fillAttributes(const U::Generator& g, const typename Kind::Particle& p, vfr
     const u32 c = p.mState & 1, s = c ^ 1;
     const u32 head = t != 0.0f ? effectLerpColor(Kind::head(p, s), Kind::head(p, c), t) : Kind::head(p, s);
     const u32 tail = t != 0.0f ? effectLerpColor(Kind::tail(p, s), Kind::tail(p, c), t) : Kind::tail(p, s);
-    const s16 word = s16(sPrim::Batch::truncSaturate(mix(Kind::line(p, s), Kind::line(p, c), t) * 256.0f));
+    const s16 word =
+        s16(sPrim::Batch::truncSaturate(effectLerp(Kind::line(p, s), Kind::line(p, c), t) * 256.0f));
     const auto spanOf = [&](u32 span) { return isRun && total > 1 ? span * (n - 1) / (total - 1) : span; };
     const u8 colourFade = vfrRead<u8>(block, Kind::kFadeAt);
     const u32 colourSpan = spanOf(vfrRead<u8>(block, Kind::kFadeAt + 1));
@@ -94,8 +94,8 @@ void fillAttributes(const U::Generator& g, const typename Kind::Particle& p, vfr
         records[i].mWord = word;
     }
     if constexpr (Kind::kRibbon) {
-        const f32 w0 = mix(Kind::width(p, s, 0), Kind::width(p, c, 0), t);
-        const f32 w1 = mix(Kind::width(p, s, 1), Kind::width(p, c, 1), t);
+        const f32 w0 = effectLerp(Kind::width(p, s, 0), Kind::width(p, c, 0), t);
+        const f32 w1 = effectLerp(Kind::width(p, s, 1), Kind::width(p, c, 1), t);
         const u8 widthFade = vfrRead<u8>(block, Kind::kFadeAt + 2);
         const u32 widthSpan = spanOf(vfrRead<u8>(block, Kind::kFadeAt + 3));
         for (u32 i = 0; i < n; ++i) {
@@ -147,7 +147,8 @@ void drawTrails(U& unit, cTrans* context, U::Generator& g, u8* slice) {
     for (U::Particle* q = g.mpActiveHead; q; q = q->mpNext) {
         const auto& p = static_cast<const typename Kind::Particle&>(*q);
         const u32 c = p.mState & 1, s = c ^ 1;
-        const ZeVector3 pos = Lerp ? slotPos(p, s) + (slotPos(p, c) - slotPos(p, s)) * t : slotPos(p, s);
+        const ZeVector3 pos =
+            Lerp ? trailSlotPos(p, s) + (trailSlotPos(p, c) - trailSlotPos(p, s)) * t : trailSlotPos(p, s);
         const f32 factor = Faded ? fading.factor(g, p, pos, t) : 1.0f;
         if (Faded && !(factor > 0.0f))
             continue;
@@ -197,19 +198,19 @@ bool effectTrailSpanRecords(u32 n, const vfrTrailPoint* records, u32& first, u32
 
 void vfrTrailPositions(const U::Generator& g, const U::Particle& p, vfrTrailPoint* records, u32 n) {
     const u32 s = (p.mState & 1) ^ 1;
-    const ZeVector4* h = historyOf(g, p, s, n);
-    const ZeVector3 at = slotPos(p, s);
+    const ZeVector4* h = trailHistoryOf(g, p, s, n);
+    const ZeVector3 at = trailSlotPos(p, s);
     for (u32 i = 0; i < n; ++i)
         records[i].mPos = at + ZeVector3(h[i].x, h[i].y, h[i].z);
 }
 
 u32 vfrTrailPositionsRun(u32 n, const U::Generator& g, const U::Particle& p, vfrTrailPoint* records) {
     const u32 s = (p.mState & 1) ^ 1;
-    const ZeVector4* h = historyOf(g, p, s, n);
+    const ZeVector4* h = trailHistoryOf(g, p, s, n);
     u32 first = 0, last = 0;
     if (!effectTrailSpan(n, h, first, last))
         return 0;
-    const ZeVector3 at = slotPos(p, s);
+    const ZeVector3 at = trailSlotPos(p, s);
     for (u32 i = first; i <= last; ++i)
         records[i - first].mPos = at + ZeVector3(h[i].x, h[i].y, h[i].z);
     return last - first + 1;
@@ -219,9 +220,9 @@ void vfrTrailPositionsLerp(const U& unit, const U::Particle& p, const U::Generat
                            u32 n) {
     const u32 c = p.mState & 1, s = c ^ 1;
     const f32 t = unit.getTimeInterpolationRate();
-    const ZeVector4* a = historyOf(g, p, s, n);
-    const ZeVector4* b = historyOf(g, p, c, n);
-    const ZeVector3 pa = slotPos(p, s), pb = slotPos(p, c);
+    const ZeVector4* a = trailHistoryOf(g, p, s, n);
+    const ZeVector4* b = trailHistoryOf(g, p, c, n);
+    const ZeVector3 pa = trailSlotPos(p, s), pb = trailSlotPos(p, c);
     for (u32 i = 0; i < n; ++i) {
         const ZeVector3 from = pa + ZeVector3(a[i].x, a[i].y, a[i].z);
         const ZeVector3 to = pb + ZeVector3(b[i].x, b[i].y, b[i].z);

@@ -16,11 +16,6 @@ ZE_CLASS_DEFINE(rEffect2D, cResource, Resource)
 namespace {
 
 /// Offset of the record a record word names; false below 256 (no record).
-bool recordOf(u32 word, u32& offset) {
-    offset = word >> 8;
-    return word >= 256;
-}
-
 }  // namespace
 
 rEffect2D::rEffect2D() { mAttr = 0x16; }
@@ -80,7 +75,7 @@ bool rEffect2D::load(ZeStream& stream) {
     for (u32 i = 0; i < header.mListNum; ++i) {
         u32 word = 0, record = 0;
         data.read(kListHeadSize + i * kEntrySize + 4, word);
-        if (!recordOf(word, record))
+        if (!effectRecordOf(word, record))
             continue;
         const u32 need = (word & 0xFF) <= 2 ? kRecordSize : 1;
         if (!data.contains(record, need))
@@ -123,7 +118,7 @@ void rEffect2D::resolveRefs() {
         refs.mErrorFlags = 0;
         u32 word = 0, record = 0;
         data.read(kListHeadSize + i * kEntrySize + 4, word);
-        if (!recordOf(word, record) || (word & 0xFF) > 2)
+        if (!effectRecordOf(word, record) || (word & 0xFF) > 2)
             continue;
         switch (effectNameAt(data, record + 288, name)) {
         case EffectName::Empty:

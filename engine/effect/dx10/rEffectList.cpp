@@ -32,11 +32,6 @@ constexpr u32 kMoveExtension = 6;
 constexpr u32 kChildLists[2] = {48, 112};
 
 /// Offset of the record a record word names; false below 256 (no record).
-bool recordOf(u32 word, u32& offset) {
-    offset = word >> 8;
-    return word >= 256;
-}
-
 /// Bytes a unit record of this type must hold for the fields the loader reads.
 u32 unitRecordSize(u32 type) {
     switch (type) {
@@ -112,7 +107,7 @@ void resolveAnimAndTextures(const ZeByteSpan& data, u32 record, Refs& refs, bool
 
 void resolveUnit(const ZeByteSpan& data, u32 word, Refs& refs) {
     u32 record = 0;
-    if (!recordOf(word, record))
+    if (!effectRecordOf(word, record))
         return;
     const char* name = nullptr;
     switch (word & 0xFF) {
@@ -170,7 +165,8 @@ void resolveUnit(const ZeByteSpan& data, u32 word, Refs& refs) {
 void resolveGenerator(const ZeByteSpan& data, u32 word, Refs& refs) {
     u32 record = 0;
     const char* name = nullptr;
-    if (recordOf(word, record) && effectNameAt(data, record + kGeneratorStrip, name) != EffectName::Empty)
+    if (effectRecordOf(word, record) &&
+        effectNameAt(data, record + kGeneratorStrip, name) != EffectName::Empty)
         resolveName(data, record + kGeneratorStrip, &rEffectStrip::sClassRecord, refs.mpStrip, refs,
                     Refs::ErrorStrip, 0);
 }
@@ -178,7 +174,7 @@ void resolveGenerator(const ZeByteSpan& data, u32 word, Refs& refs) {
 void resolveMove(const ZeByteSpan& data, u32 word, Refs& refs) {
     u32 record = 0, ext = 0;
     const u32 type = word & 0xFF;
-    if (!recordOf(word, record) || type >= rEffectList::kMoveTypeNum)
+    if (!effectRecordOf(word, record) || type >= rEffectList::kMoveTypeNum)
         return;
     if (type == 3)
         resolveName(data, record + kMoveStrip, &rEffectStrip::sClassRecord, refs.mpMoveStrip, refs,
@@ -247,14 +243,14 @@ void rEffectList::unload() {
 bool rEffectList::checkRecords(const ZeByteSpan& data, u32 listNum, u32 generatorWord, u32 moveWord) {
     auto fits = [&](u32 word, u32 need) {
         u32 record = 0;
-        return !recordOf(word, record) || data.contains(record, need);
+        return !effectRecordOf(word, record) || data.contains(record, need);
     };
     auto moveFits = [&](u32 word) {
         u32 record = 0, ext = 0;
         const u32 type = word & 0xFF;
         if (!fits(word, moveRecordSize(type)))
             return false;
-        if (!recordOf(word, record) || type >= kMoveTypeNum)
+        if (!effectRecordOf(word, record) || type >= kMoveTypeNum)
             return true;
         u16 delta = 0;
         data.read(record + kMoveExtension, delta);

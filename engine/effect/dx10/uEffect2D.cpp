@@ -8,7 +8,6 @@
 #include "rEffect2D.h"
 #include "rTexture.h"
 #include "sEffectVFR.h"
-#include "sMain.h"
 #include "sRender.h"
 #include "uEffectEdit.h"
 
@@ -17,12 +16,6 @@
 #include <cstring>
 
 ZE_CLASS_DEFINE(uEffect2D, cUnit, Unit)
-
-namespace {
-
-s32 jobIndex() { return sMain::spInstance ? sMain::spInstance->getJobIndex() : 0; }
-
-}  // namespace
 
 uEffect2D::uEffect2D() {
     sEffectVFR* system = sEffectVFR::spInstance;
@@ -194,7 +187,7 @@ bool uEffect2D::setupGenerators() {
         selected += isSelected(i) ? 1 : 0;
     const sEffectVFR* system = sEffectVFR::spInstance;
     u32* scratch = selected && selected <= 0xFFFF && system
-                       ? reinterpret_cast<u32*>(system->getWorkSlice(jobIndex(), selected * 8))
+                       ? reinterpret_cast<u32*>(system->getWorkSlice(vfrJobIndex(), selected * 8))
                        : nullptr;
     if (!scratch) {
         mControl |= ControlNothingToPlay;

@@ -11,11 +11,9 @@
 #include <cmath>
 #include <cstring>
 
-using U = uEffect2D;
+using U2 = uEffect2D;
 
 namespace {
-
-constexpr f32 kAnglePerRadian = 651.8986f;
 
 /// Nearest whole 12-bit angle unit of `x`; 0 for a value no angle can hold.
 u32 angleIndex(f32 x) {
@@ -28,16 +26,16 @@ f32 sinIndex(u32 i) { return gZeSinTable[i & kZeAngleMask]; }
 f32 cosIndex(u32 i) { return gZeSinTable[(i + kZeAngleQuarter) & kZeAngleMask]; }
 
 template <class T>
-const T* blockAt(const ZeByteSpan& data, u32 word) {
+const T* recordAt(const ZeByteSpan& data, u32 word) {
     return word >= 256 ? Off32<T>(word >> 8).get(data) : nullptr;
 }
 
 bool hasFade(u32 kind) { return kind == 1 || kind == 2; }
 
-u32 motionSize(u32 kind) { return kind == 1 ? U::kMotionSizeA : kind == 2 ? U::kMotionSizeB : 0; }
+u32 motionSize(u32 kind) { return kind == 1 ? U2::kMotionSizeA : kind == 2 ? U2::kMotionSizeB : 0; }
 
 // Lists: the active list is doubly linked; the free list uses only the forward links.
-void appendActive(U::Generator& g, U::Particle* p) {
+void appendActive(U2::Generator& g, U2::Particle* p) {
     p->mpNext = nullptr;
     p->mpPrev = g.mpActiveTail;
     if (g.mpActiveTail)
@@ -47,7 +45,7 @@ void appendActive(U::Generator& g, U::Particle* p) {
     g.mpActiveTail = p;
 }
 
-void appendFree(U::Generator& g, U::Particle* p) {
+void appendFree(U2::Generator& g, U2::Particle* p) {
     p->mpNext = nullptr;
     p->mpPrev = nullptr;
     if (g.mpFreeTail)
@@ -58,23 +56,23 @@ void appendFree(U::Generator& g, U::Particle* p) {
 }
 
 /// Unlinks `p` from the active list, puts it at the end of the free list; the next active particle.
-U::Particle* freeParticle(U::Generator& g, U::Particle* p) {
-    U::Particle* next = p->mpNext;
+U2::Particle* freeParticle(U2::Generator& g, U2::Particle* p) {
+    U2::Particle* next = p->mpNext;
     (p->mpPrev ? p->mpPrev->mpNext : g.mpActiveHead) = next;
     (next ? next->mpPrev : g.mpActiveTail) = p->mpPrev;
-    p->mAge &= ~U::kAlive;
+    p->mAge &= ~U2::kAlive;
     appendFree(g, p);
     return next;
 }
 
-u16 rangeU16(U& unit, const EffectRangeU16& range) { return randomInRangeU16(range, unit.randomWord()); }
+u16 rangeU16(U2& unit, const EffectRangeU16& range) { return randomInRangeU16(range, unit.randomWord()); }
 
-u16 rangeU8(U& unit, const u8 (&pair)[2]) { return rangeU16(unit, EffectRangeU16{pair[0], pair[1]}); }
+u16 rangeU8(U2& unit, const u8 (&pair)[2]) { return rangeU16(unit, EffectRangeU16{pair[0], pair[1]}); }
 
-f32 rangeF32(U& unit, const f32 (&pair)[2]) { return pair[0] + unit.randomRate() * pair[1]; }
+f32 rangeF32(U2& unit, const f32 (&pair)[2]) { return pair[0] + unit.randomRate() * pair[1]; }
 
 /// Period length of the emission (`e2dEmitPeriod`) or of the pause, by its rate accumulator.
-u16 periodOf(U& unit, const EffectRangeU16& range, f32 rate, f32& acc) {
+u16 periodOf(U2& unit, const EffectRangeU16& range, f32 rate, f32& acc) {
     if (rate == 0.0f)
         return rangeU16(unit, range);
     const f32 t = std::trunc(acc + f32(range.mBase));
@@ -87,13 +85,13 @@ u16 periodOf(U& unit, const EffectRangeU16& range, f32 rate, f32& acc) {
     return u16(u32(t));
 }
 
-void finishEmission(U::Generator& g) {
-    g.mState |= U::GeneratorFinished;
+void finishEmission(U2::Generator& g) {
+    g.mState |= U2::GeneratorFinished;
     g.mSchedule = 5;
 }
 
 /// One emission period ended: endless periods go on, counted ones finish at the last.
-void countPeriod(U::Generator& g) {
+void countPeriod(U2::Generator& g) {
     if (g.mPeriodsLeft != 0 && --g.mPeriodsLeft == 0) {
         finishEmission(g);
         return;
@@ -102,8 +100,8 @@ void countPeriod(U::Generator& g) {
 }
 
 /// Particles to emit this step (`e2dEmitCount`).
-u32 emitCount(U::Generator& g, U& unit) {
-    const U::EmitterBlock& e = *g.mpEmitter;
+u32 emitCount(U2::Generator& g, U2& unit) {
+    const U2::EmitterBlock& e = *g.mpEmitter;
     const bool isSingle = g.mEmitterKind == 0;
     switch (g.mSchedule) {
     case 0:
@@ -162,13 +160,13 @@ u32 lerpChannel(u32 a, u32 b, u32 shift, f32 t) {
 }
 
 /// Fade values at emission (`e2dInitFade`); the starting value.
-f32 initFade(const U::Generator& g, U& unit, U::FadeState& f) {
-    const U::FadeBlock& b = *g.mpFade;
+f32 initFade(const U2::Generator& g, U2& unit, U2::FadeState& f) {
+    const U2::FadeBlock& b = *g.mpFade;
     f.mIn = rangeU16(unit, b.mIn);
     f.mHold = rangeU16(unit, b.mHold);
     f.mOut = rangeU16(unit, b.mOut);
     f.mHoldCount = b.mHoldCount;
-    f.mFlags = (g.mFlags & U::GeneratorHold) ? 1 : 0;
+    f.mFlags = (g.mFlags & U2::GeneratorHold) ? 1 : 0;
     if (f.mIn > 0) {
         f.mPhase = 0;
         f.mCounter = 0;
@@ -187,9 +185,9 @@ struct FadeStep {
 };
 
 /// One step of a fade (`e2dUpdateFade`).
-FadeStep stepFade(const U::Generator& g, U::FadeState& f) {
+FadeStep stepFade(const U2::Generator& g, U2::FadeState& f) {
     FadeStep r;
-    const bool isHeld = (f.mFlags & 1) && (g.mFlags & U::GeneratorHold);
+    const bool isHeld = (f.mFlags & 1) && (g.mFlags & U2::GeneratorHold);
     switch (f.mPhase) {
     case 0:
         ++f.mCounter;
@@ -243,8 +241,8 @@ struct Direction {
 };
 
 /// Both position slots and the emission direction (`e2dEmitPosition`).
-Direction emitPosition(const U::Generator& g, U& unit, U::Particle& p) {
-    const U::EmitterBlock& e = *g.mpEmitter;
+Direction emitPosition(const U2::Generator& g, U2& unit, U2::Particle& p) {
+    const U2::EmitterBlock& e = *g.mpEmitter;
     f32 a = 0.0f, b = 0.0f;
     if (e.mShape != 0) {
         const u32 steps = e.mSpreadSteps;
@@ -258,7 +256,7 @@ Direction emitPosition(const U::Generator& g, U& unit, U::Particle& p) {
             b = (2.0f * d - 1.0f) * e.mSpreadY;
         } else if (e.mShape == 3) {
             const f32 h = sinIndex(angleIndex(unit.randomRate() * 1024.0f));
-            const u32 theta = angleIndex(d * 6.2831855f * kAnglePerRadian);
+            const u32 theta = angleIndex(d * 6.2831855f * kZeAnglePerRadian);
             a = (e.mSpreadX + e.mThickX * (1.0f - h)) * cosIndex(theta);
             b = (e.mSpreadY + e.mThickY * (1.0f - h)) * sinIndex(theta);
         }
@@ -286,9 +284,9 @@ Direction emitPosition(const U::Generator& g, U& unit, U::Particle& p) {
 }
 
 /// The motion state (`e2dInitMotionA` / `e2dInitMotionB`).
-void initMotion(const U::Generator& g, U& unit, U::MotionState& m, const Direction& dir) {
-    const U::MotionBlock& b = *g.mpMotion;
-    const u32 theta = angleIndex(rangeF32(unit, b.mAngle) * kAnglePerRadian);
+void initMotion(const U2::Generator& g, U2& unit, U2::MotionState& m, const Direction& dir) {
+    const U2::MotionBlock& b = *g.mpMotion;
+    const u32 theta = angleIndex(rangeF32(unit, b.mAngle) * kZeAnglePerRadian);
     f32 c = cosIndex(theta), s = sinIndex(theta);
     if (dir.mIsSet) {
         const f32 w = g.mpEmitter->mWeight + unit.randomRate() * g.mpEmitter->mWeightRange;
@@ -309,13 +307,13 @@ void initMotion(const U::Generator& g, U& unit, U::MotionState& m, const Directi
 }
 
 /// The pattern record and the key words (`e2dInitPattern`).
-void initPattern(const U::Generator& g, U& unit, U::Particle& p) {
-    const U::SpriteBlock& s = *g.mpSprite;
+void initPattern(const U2::Generator& g, U2& unit, U2::Particle& p) {
+    const U2::SpriteBlock& s = *g.mpSprite;
     u32 flags = s.mPatternFlags;
-    if ((flags & U::PatternRandomMirrorV) && (unit.randomWord() & 0x1))
-        flags |= U::PatternMirrorV;
-    if ((flags & U::PatternRandomMirrorU) && (unit.randomWord() & 0x10))
-        flags |= U::PatternMirrorU;
+    if ((flags & U2::PatternRandomMirrorV) && (unit.randomWord() & 0x1))
+        flags |= U2::PatternMirrorV;
+    if ((flags & U2::PatternRandomMirrorU) && (unit.randomWord() & 0x10))
+        flags |= U2::PatternMirrorU;
     const u16 cell = rangeU8(unit, s.mCell);
     const u16 number = rangeU8(unit, s.mPattern);
     const rEffectAnim* anim = g.mpRefs ? g.mpRefs->mpAnim : nullptr;
@@ -327,8 +325,8 @@ void initPattern(const U::Generator& g, U& unit, U::Particle& p) {
     r.mPosition = f32(cell);
     r.mSpeed = s.mPatternSpeed;
     p.mPatternPosition[0] = p.mPatternPosition[1] = r.mPosition;
-    const u32 texel = (flags & U::PatternMirrorV ? 0x4000 : 0) | (flags & U::PatternMirrorU ? 0x2000 : 0) |
-                      (flags & U::PatternTurn ? 0x8000 : 0);
+    const u32 texel = (flags & U2::PatternMirrorV ? 0x4000 : 0) | (flags & U2::PatternMirrorU ? 0x2000 : 0) |
+                      (flags & U2::PatternTurn ? 0x8000 : 0);
     for (u32 pass = 0; pass < 3; ++pass) {
         const u32 word = s.mPass[pass][1];
         p.mKey[pass][0] = (word & 0xFF) << 24 | (g.mSpriteFlags[pass] | texel) << 8 | ((word >> 8) & 7) << 5;
@@ -336,7 +334,7 @@ void initPattern(const U::Generator& g, U& unit, U::Particle& p) {
     }
 }
 
-u32 initColor(const U::SpriteBlock& s, U& unit) {
+u32 initColor(const U2::SpriteBlock& s, U2& unit) {
     if ((s.mColorMode & 0xF) == 0)
         return s.mColorA;
     if (!(s.mColorMode & 0x10))
@@ -347,20 +345,20 @@ u32 initColor(const U::SpriteBlock& s, U& unit) {
 }
 
 /// The sprite part of a new particle (`e2dInitSprite`).
-void initSprite(const U::Generator& g, U& unit, U::Particle& p, f32 fade) {
-    const U::SpriteBlock& s = *g.mpSprite;
+void initSprite(const U2::Generator& g, U2& unit, U2::Particle& p, f32 fade) {
+    const U2::SpriteBlock& s = *g.mpSprite;
     initPattern(g, unit, p);
     p.mIntensity = p.mSlotIntensity[0] = p.mSlotIntensity[1] = rangeF32(unit, s.mIntensity);
     p.mBaseColor = initColor(s, unit);
     p.mColor[0] = p.mColor[1] = scaleColor(p.mBaseColor, fade, g.mFadeKind);
     p.mSize = rangeF32(unit, s.mSize);
     p.mGrowth = rangeF32(unit, s.mGrowth);
-    p.mFlags |= p.mGrowth != 0.0f ? u32(U::ParticleGrows) : 0u;
+    p.mFlags |= p.mGrowth != 0.0f ? u32(U2::ParticleGrows) : 0u;
     p.mScaleX = rangeF32(unit, s.mScaleX);
     p.mScaleXChange = rangeF32(unit, s.mScaleXChange);
     p.mScaleY = rangeF32(unit, s.mScaleY);
     p.mScaleYChange = rangeF32(unit, s.mScaleYChange);
-    p.mFlags |= p.mScaleXChange != 0.0f || p.mScaleYChange != 0.0f ? u32(U::ParticleScales) : 0u;
+    p.mFlags |= p.mScaleXChange != 0.0f || p.mScaleYChange != 0.0f ? u32(U2::ParticleScales) : 0u;
     p.mWidth[0] = p.mWidth[1] = p.mSize * p.mScaleX;
     p.mHeight[0] = p.mHeight[1] = p.mSize * p.mScaleY;
     p.mAngle[0] = rangeF32(unit, s.mAngle);
@@ -368,24 +366,24 @@ void initSprite(const U::Generator& g, U& unit, U::Particle& p, f32 fade) {
 }
 
 /// A new particle's states (`e2dEmitParticle`).
-void emitParticle(const U::Generator& g, U& unit, U::Particle& p) {
+void emitParticle(const U2::Generator& g, U2& unit, U2::Particle& p) {
     f32 fade = 1.0f;
-    if (U::FadeState* f = g.fadeOf(&p))
+    if (U2::FadeState* f = g.fadeOf(&p))
         fade = initFade(g, unit, *f);
     const Direction dir = emitPosition(g, unit, p);
-    if (U::MotionState* m = g.motionOf(&p))
+    if (U2::MotionState* m = g.motionOf(&p))
         initMotion(g, unit, *m, dir);
     initSprite(g, unit, p, fade);
 }
 
 /// One step of a particle (`e2dUpdateParticle`); false when it died.
-bool updateParticle(const U::Generator& g, U::Particle& p) {
+bool updateParticle(const U2::Generator& g, U2::Particle& p) {
     p.mSequence ^= 0x80000000;
-    p.mAge = (p.mAge & U::kAlive) | ((p.mAge + 1) & 0x7FFFFFFF);
+    p.mAge = (p.mAge & U2::kAlive) | ((p.mAge + 1) & 0x7FFFFFFF);
     const u32 n = p.newest(), prev = n ^ 1;
     p.mX[n] = p.mX[prev];
     p.mY[n] = p.mY[prev];
-    if (U::MotionState* m = g.motionOf(&p)) {
+    if (U2::MotionState* m = g.motionOf(&p)) {
         const f32 dx = m->mVelX + m->mDriftX, dy = m->mVelY + m->mDriftY;
         p.mX[n] += dx;
         p.mY[n] += dy;
@@ -400,7 +398,7 @@ bool updateParticle(const U::Generator& g, U::Particle& p) {
         m->mDriftY += m->mDriftIncY;
     }
     FadeStep fade;
-    U::FadeState* f = g.fadeOf(&p);
+    U2::FadeState* f = g.fadeOf(&p);
     if (f)
         fade = stepFade(g, *f);
     if (fade.mIsDead || !vfrPatternStep(p.mPattern))
@@ -408,12 +406,12 @@ bool updateParticle(const U::Generator& g, U::Particle& p) {
     p.mPatternPosition[n] = p.mPattern.mPosition;
     p.mSlotIntensity[n] = p.mIntensity;
     p.mColor[n] = fade.mIsApplied ? scaleColor(p.mBaseColor, f->mValue, g.mFadeKind) : p.mBaseColor;
-    if (p.mFlags & U::ParticleGrows) {
+    if (p.mFlags & U2::ParticleGrows) {
         p.mSize += p.mGrowth;
         if (!(p.mSize > 0.0f))
             return false;
     }
-    if (p.mFlags & U::ParticleScales) {
+    if (p.mFlags & U2::ParticleScales) {
         p.mScaleX += p.mScaleXChange;
         p.mScaleY += p.mScaleYChange;
         if (!(p.mScaleX > 0.0f) || !(p.mScaleY > 0.0f))
@@ -427,7 +425,7 @@ bool updateParticle(const U::Generator& g, U::Particle& p) {
 
 }  // namespace
 
-U::EntryBlocks uEffect2D::getEntryBlocks(u32 entry) const {
+U2::EntryBlocks uEffect2D::getEntryBlocks(u32 entry) const {
     EntryBlocks blocks;
     if (!mpEffect2D || entry >= mpEffect2D->getListNum())
         return blocks;
@@ -437,50 +435,50 @@ U::EntryBlocks uEffect2D::getEntryBlocks(u32 entry) const {
         data.read(rEffect2D::kListHeadSize + entry * rEffect2D::kEntrySize + 4 * i, word[i]);
         blocks.mKind[i] = u8(word[i]);
     }
-    blocks.mpEmitter = blockAt<EmitterBlock>(data, word[0]);
-    blocks.mpSprite = blockAt<SpriteBlock>(data, word[1]);
-    blocks.mpFade = blockAt<FadeBlock>(data, word[2]);
-    blocks.mpMotion = blockAt<MotionBlock>(data, word[3]);
+    blocks.mpEmitter = recordAt<EmitterBlock>(data, word[0]);
+    blocks.mpSprite = recordAt<SpriteBlock>(data, word[1]);
+    blocks.mpFade = recordAt<FadeBlock>(data, word[2]);
+    blocks.mpMotion = recordAt<MotionBlock>(data, word[3]);
     return blocks;
 }
 
 bool e2dEntryLayout(const uEffect2D& unit, u32 entry, u32& count, u32& size) {
-    const U::EntryBlocks b = unit.getEntryBlocks(entry);
+    const U2::EntryBlocks b = unit.getEntryBlocks(entry);
     if (!b.mpSprite || b.mKind[1] != 0 || !b.mpEmitter)
         return false;
     count = b.mpEmitter->mCapacity;
-    size = u32(sizeof(U::Particle)) + (b.mpFade && hasFade(b.mKind[2]) ? u32(sizeof(U::FadeState)) : 0) +
+    size = u32(sizeof(U2::Particle)) + (b.mpFade && hasFade(b.mKind[2]) ? u32(sizeof(U2::FadeState)) : 0) +
            (b.mpMotion ? motionSize(b.mKind[3]) : 0);
     return true;
 }
 
-void e2dInitPool(U::Generator& g, u8* pool, u32 recordSize, u32 count) {
+void e2dInitPool(U2::Generator& g, u8* pool, u32 recordSize, u32 count) {
     std::memset(&g, 0, sizeof(g));
-    g.mState = U::GeneratorStepped | U::GeneratorDrawn;
+    g.mState = U2::GeneratorStepped | U2::GeneratorDrawn;
     g.mSpriteKind = 4;
     g.mCapacity = count;
     g.mRecordSize = u16(recordSize);
     for (u32 i = 0; i < count; ++i) {
-        auto* p = reinterpret_cast<U::Particle*>(pool + u64(i) * recordSize);
+        auto* p = reinterpret_cast<U2::Particle*>(pool + u64(i) * recordSize);
         p->mAge = 0;
         appendFree(g, p);
     }
 }
 
-void e2dResetGenerator(U::Generator& g) {
+void e2dResetGenerator(U2::Generator& g) {
     g.mCursor = g.mSeed;
     g.mPeriodAcc = g.mPauseAcc = 0.0f;
     if (g.mEmitterKind == 1 && g.mpEmitter) {
-        const U::EmitterBlock& e = *g.mpEmitter;
+        const U2::EmitterBlock& e = *g.mpEmitter;
         g.mPeriodAcc = e.mPeriodRate < 0.0f ? f32(e.mPeriod.mSpread) : 0.0f;
         g.mPauseAcc = e.mPauseRate < 0.0f ? f32(e.mPause.mSpread) : 0.0f;
     }
-    const bool isHold = g.mpFade && hasFade(g.mFadeKind) && (g.mpFade->mFlags & U::FadeHoldUntilReleased);
-    g.mFlags = isHold ? g.mFlags | U::GeneratorHold : g.mFlags & ~U::GeneratorHold;
+    const bool isHold = g.mpFade && hasFade(g.mFadeKind) && (g.mpFade->mFlags & U2::FadeHoldUntilReleased);
+    g.mFlags = isHold ? g.mFlags | U2::GeneratorHold : g.mFlags & ~U2::GeneratorHold;
 }
 
-U::Particle* e2dAllocParticle(U::Generator& g) {
-    U::Particle* p = g.mpFreeHead;
+U2::Particle* e2dAllocParticle(U2::Generator& g) {
+    U2::Particle* p = g.mpFreeHead;
     if (!p)
         return nullptr;
     g.mpFreeHead = p->mpNext;
@@ -488,18 +486,18 @@ U::Particle* e2dAllocParticle(U::Generator& g) {
         g.mpFreeTail = nullptr;
     std::memset(static_cast<void*>(p), 0, g.mRecordSize);
     appendActive(g, p);
-    const u32 sequence = (g.mFlags & U::GeneratorSequencePerStep) ? g.mEmitStepNum : g.mEmittedNum;
+    const u32 sequence = (g.mFlags & U2::GeneratorSequencePerStep) ? g.mEmitStepNum : g.mEmittedNum;
     p->mSequence = sequence & 0x7FFFFFFF;
-    p->mAge = U::kAlive;
+    p->mAge = U2::kAlive;
     return p;
 }
 
-bool e2dStepGenerator(U::Generator& g, U& unit) {
-    g.mFlags ^= U::GeneratorParity;
+bool e2dStepGenerator(U2::Generator& g, U2& unit) {
+    g.mFlags ^= U2::GeneratorParity;
     unit.setActiveCursor(&g.mCursor);
     const u32 n = emitCount(g, unit);
     for (u32 i = 0; i < n; ++i) {
-        U::Particle* p = e2dAllocParticle(g);
+        U2::Particle* p = e2dAllocParticle(g);
         if (!p)
             break;
         emitParticle(g, unit, *p);
@@ -508,16 +506,16 @@ bool e2dStepGenerator(U::Generator& g, U& unit) {
     if (n > 0)
         ++g.mEmitStepNum;
     u32 live = 0;
-    for (U::Particle* p = g.mpActiveHead; p;) {
-        U::Particle* next = p->mpNext;
+    for (U2::Particle* p = g.mpActiveHead; p;) {
+        U2::Particle* next = p->mpNext;
         if (next)
             __builtin_prefetch(next);
         ++live;
         p = updateParticle(g, *p) ? next : freeParticle(g, p);
     }
     g.mLiveNum = u16(live > 0xFFFF ? 0xFFFF : live);
-    if (live == 0 && (g.mState & U::GeneratorFinished)) {
-        g.mState &= ~(U::GeneratorStepped | U::GeneratorDrawn);
+    if (live == 0 && (g.mState & U2::GeneratorFinished)) {
+        g.mState &= ~(U2::GeneratorStepped | U2::GeneratorDrawn);
         return false;
     }
     return true;

@@ -7,6 +7,8 @@
 #include "rEffectList.h"
 #include "uCoord.h"
 
+#include <cstring>
+
 struct EffectPrimVertex;
 struct ZePlane;
 class ZeRandom;
@@ -916,6 +918,64 @@ T vfrRead(const ZeByteSpan& block, u32 offset) {
 ZeByteSpan vfrBlockOf(const ZeByteSpan& data, u32 word, u32 size);
 /// The block at `offset` from the start of `block` (0 = none), with at least `size` bytes.
 ZeByteSpan vfrSubBlock(const ZeByteSpan& block, u32 offset, u32 size);
+/// Three floats of an entry block; 0 where they lie outside it.
+inline ZeVector3 vfrVectorAt(const ZeByteSpan& block, u32 offset) {
+    return {vfrRead<f32>(block, offset), vfrRead<f32>(block, offset + 4), vfrRead<f32>(block, offset + 8)};
+}
+
+// Small helpers of the generator files.
+/// The highest channel intensity.
+constexpr f32 kVfrIntensityMax = 127.0f;
+inline ZeVector3 vfrComponentMul(const ZeVector3& a, const ZeVector3& b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+/// `v` scaled to length 1; `v` itself when shorter than 2^-23.
+inline ZeVector3 vfrUnitOrSelf(const ZeVector3& v) {
+    const f32 len = length(v);
+    return len < kZeEpsilon ? v : v * (1.0f / len);
+}
+inline void vfrSetRows(ZeVector3 (&rows)[3], const ZeMatrix& m) {
+    for (u32 i = 0; i < 3; ++i)
+        rows[i] = m.row(i);
+}
+/// A value, or three floats, stored at `at`.
+template <class T>
+void vfrPut(u8* at, T value) {
+    std::memcpy(at, &value, sizeof(T));
+}
+inline void vfrPutVector(u8* at, const ZeVector3& v) {
+    const f32 values[3] = {v.x, v.y, v.z};
+    std::memcpy(at, values, sizeof(values));
+}
+/// Cell `i` of a table of 16-byte cells.
+inline void vfrSetCell(u8* base, size_t i, const ZeVector3& v) { vfrPutVector(base + 16 * i, v); }
+/// The block `offset` bytes into a particle record, and the generator's motion block of one.
+template <class T>
+T& vfrBlockAt(uEffectVFR::Particle& p, u32 offset) {
+    return *reinterpret_cast<T*>(reinterpret_cast<u8*>(&p) + offset);
+}
+template <class T>
+T& vfrMotionOf(const uEffectVFR::Generator& g, uEffectVFR::Particle& p) {
+    return *reinterpret_cast<T*>(reinterpret_cast<u8*>(&p) + g.mMotionOfs);
+}
+/// The position of state slot `slot` (its low bit).
+inline ZeVector3 vfrSlotPos(const uEffectVFR::Particle& p, u32 slot) {
+    const ZeVector4& v = p.mPos[slot & 1];
+    return {v.x, v.y, v.z};
+}
+/// From the previous slot's value, or position, to the current one's at fraction `t`.
+template <class T>
+f32 vfrLerpSlots(const T (&slots)[2], const uEffectVFR::Particle& p, f32 t) {
+    const f32 a = slots[(p.mState & 1) ^ 1];
+    return a + (slots[p.mState & 1] - a) * t;
+}
+inline ZeVector3 vfrLerpPos(const uEffectVFR::Particle& p, f32 t) {
+    const ZeVector4& a = p.mPos[(p.mState & 1) ^ 1];
+    const ZeVector4& b = p.mPos[p.mState & 1];
+    return lerp(ZeVector3(a.x, a.y, a.z), ZeVector3(b.x, b.y, b.z), t);
+}
+/// The main system's job index; 0 without one.
+s32 vfrJobIndex();
 
 // Sizes of a generator's particle record and its blocks.
 u32 vfrParticleBaseSize(u32 type);

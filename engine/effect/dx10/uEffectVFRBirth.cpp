@@ -80,13 +80,6 @@ constexpr VfrUpdate kUpdate[U::kGeneratorTypeNum] = {
     &listOf<&vfrUpdateRibbon>,    &listOf<&vfrUpdateLineStrip>,  &listOf<&vfrUpdateLine>,
     &listOf<&vfrUpdateTrail>,     &listOf<&customUpdate>};
 
-ZeVector3 componentMul(const ZeVector3& a, const ZeVector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-
-template <class T>
-T& blockAt(P& p, u32 offset) {
-    return *reinterpret_cast<T*>(reinterpret_cast<u8*>(&p) + offset);
-}
-
 /// The placement fraction of a birth among `spacing` + 1 evenly spaced places, or a draw without a
 /// spacing (a count whose successor wraps counts as none).
 f32 placeFraction(uEffectVFR& unit, u32 spacing, u32 birth) {
@@ -252,7 +245,7 @@ u32 vfrEmitParticle(uEffectVFR& unit, G& g, P& p, f32 fraction, ZeVector3* dirOu
     U::EmitRecord record = {};
     record.mPoint = local;
 
-    ZeVector3 pos = isPoint ? transformPoint(componentMul(local, g.mScale), g.mMatrix) : g.getPos();
+    ZeVector3 pos = isPoint ? transformPoint(vfrComponentMul(local, g.mScale), g.mMatrix) : g.getPos();
     bool isWorld = false;
     ZeVector3 sample, sampleDir;
     if (g.mpEntryRes && g.mpEntryRes->mpStrip &&
@@ -268,7 +261,7 @@ u32 vfrEmitParticle(uEffectVFR& unit, G& g, P& p, f32 fraction, ZeVector3* dirOu
                 dir = transformVector(dir, g.mMatrix);
             }
         } else {
-            const ZeVector3 scaled = componentMul(sample, g.mScale);
+            const ZeVector3 scaled = vfrComponentMul(sample, g.mScale);
             pos = transformPoint(scaled, g.mMatrix);
             if (keepsDir) {
                 isDir = unit.getEmitDir(g, scaled, dir);
@@ -363,7 +356,7 @@ ZeVector3 vfrShapeSample(const f32 (&s)[6], uEffectVFR& unit, u32 type, u32 spac
     default:
         break;
     }
-    return componentMul(v, scale);
+    return vfrComponentMul(v, scale);
 }
 
 bool vfrShapePoint(G& g, uEffectVFR& unit, u32 birth, f32 fraction, ZeVector3& point) {
@@ -444,7 +437,7 @@ bool vfrShapePointAnimated(uEffectVFR& unit, G& g, u32 birth, ZeVector3& point) 
     default:
         break;
     }
-    point = componentMul(v, g.mTripleC);
+    point = vfrComponentMul(v, g.mTripleC);
     return true;
 }
 
@@ -454,7 +447,7 @@ f32 vfrInitFadeEnvelope(uEffectVFR& unit, G& g, P& p) {
     if (g.mEmitOfs == 0)
         return 1.0f;
     const ZeByteSpan& b = g.mEmitParam;
-    U::FadeEnvelope& e = blockAt<U::FadeEnvelope>(p, g.mEmitOfs);
+    U::FadeEnvelope& e = vfrBlockAt<U::FadeEnvelope>(p, g.mEmitOfs);
     e.mFadeIn = u16(unit.randomRangeInt(vfrRead<u16>(b, 0x0), vfrRead<u16>(b, 0x2)));
     const u32 holdTrack = vfrRead<u16>(b, 0xc) >> 1;
     if (holdTrack != 0) {
@@ -486,7 +479,7 @@ f32 vfrInitFadeEnvelope(uEffectVFR& unit, G& g, P& p) {
 f32 vfrInitFadeCurve(uEffectVFR& unit, G& g, P& p) {
     if (g.mEmitOfs == 0)
         return 0.0f;
-    U::FadeCurve& curve = blockAt<U::FadeCurve>(p, g.mEmitOfs);
+    U::FadeCurve& curve = vfrBlockAt<U::FadeCurve>(p, g.mEmitOfs);
     curve.mFadeRandom = unit.random();
     const U::Track track = vfrReadTrack(g.mEmitParam, 0, kEffectFloatKeySize);
     curve.mFade =
@@ -501,7 +494,7 @@ f32 vfrInitFadeCurve(uEffectVFR& unit, G& g, P& p) {
 void vfrInitMotionHeader(uEffectVFR& unit, G& g, P& p) {
     if (vfrMotionBlockSize(g.mMotionMode) == 0)
         return;
-    U::Motion& m = blockAt<U::Motion>(p, g.mMotionOfs);
+    U::Motion& m = vfrBlockAt<U::Motion>(p, g.mMotionOfs);
     const ZeByteSpan& k = g.mCollision;
     m.mCollideFlags &= 0x03;
     if (!k.empty()) {

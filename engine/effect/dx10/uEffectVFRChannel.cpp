@@ -20,19 +20,19 @@ using U = uEffectVFR;
 using G = U::Generator;
 using P = U::Particle;
 
-constexpr f32 kMaxIntensity = 127.0f;
 constexpr f32 kNoLimit = 3.4e38f;
 
 U::Track floatTrack(const G& g, u32 offset) {
     return vfrFindTrack(g.mTypeParam, offset, kEffectFloatKeySize);
 }
 
-f32 range(U& unit, const G& g, u32 at) {
+f32 channelRange(U& unit, const G& g, u32 at) {
     return unit.randomRange(vfrRead<f32>(g.mTypeParam, at), vfrRead<f32>(g.mTypeParam, at + 4));
 }
 
 f32 birthIntensity(U& unit, const G& g, P& p, f32& random) {
-    return vfrBirthValue(unit, g, p, vfrRead<u16>(g.mTypeParam, 20), 24, random, 0x04, 0.0f, kMaxIntensity);
+    return vfrBirthValue(unit, g, p, vfrRead<u16>(g.mTypeParam, 20), 24, random, 0x04, 0.0f,
+                         kVfrIntensityMax);
 }
 
 f32 birthSize(U& unit, const G& g, P& p, f32& delta) {
@@ -60,14 +60,9 @@ void stripSetup(U& unit, G& g, P& p, u32 modeAt, u32 subAt, u32 blockAt, const Z
                   vfrRead<u8>(t, subAt + 1), vfrSubBlock(t, blockAt, 0), dir, flags, record);
 }
 
-void setRows(ZeVector3 (&rows)[3], const ZeMatrix& m) {
-    for (u32 i = 0; i < 3; ++i)
-        rows[i] = m.row(i);
-}
-
 void setBothRows(ZeVector3 (&rows)[2][3], const ZeMatrix& m) {
-    setRows(rows[0], m);
-    setRows(rows[1], m);
+    vfrSetRows(rows[0], m);
+    vfrSetRows(rows[1], m);
 }
 
 /// The pattern of the types that take one only from a pattern set: the mirror bits always, the rest of the
@@ -115,7 +110,7 @@ f32 vfrBirthValue(U& unit, const G& g, P& p, u32 track, u32 rangeAt, f32& random
             p.mFlags |= trackFlag;
         return v;
     }
-    return range(unit, g, rangeAt);
+    return channelRange(unit, g, rangeAt);
 }
 
 f32 vfrBirthGrowing(U& unit, const G& g, P& p, u32 track, u32 rangeAt, u32 deltaAt, f32& delta, u32 deltaFlag,
@@ -130,9 +125,9 @@ f32 vfrBirthGrowing(U& unit, const G& g, P& p, u32 track, u32 rangeAt, u32 delta
             return v;
         }
     } else {
-        v = range(unit, g, rangeAt);
+        v = channelRange(unit, g, rangeAt);
     }
-    delta = range(unit, g, deltaAt);
+    delta = channelRange(unit, g, deltaAt);
     if (delta != 0.0f)
         p.mFlags |= deltaFlag;
     return v;
@@ -222,8 +217,8 @@ void vfrGenerateSprite(U& unit, G& g, P& base, f32 fade) {
     setBoth(p.mSize, size);
     const f32 angle = vfrBirthGrowing(unit, g, p, vfrRead<u32>(g.mTypeParam, 384), 352, 360, p.mAngleSpeed, 0,
                                       0x2000, -kNoLimit);
-    const f32 fourth = range(unit, g, 368);
-    p.mFourthDelta = range(unit, g, 376);
+    const f32 fourth = channelRange(unit, g, 368);
+    p.mFourthDelta = channelRange(unit, g, 376);
     if (p.mFourthDelta != 0.0f)
         p.mFlags |= 0x1000;
     for (ZeVector4& d : p.mDraw)
@@ -467,7 +462,7 @@ void birthScroll(U& unit, const G& g, U::ModelParticle& p, u32 trackAt, u32 rang
             speed = v;
         }
     } else {
-        v = speed = range(unit, g, rangeAt);
+        v = speed = channelRange(unit, g, rangeAt);
     }
     if (speed != 0.0f)
         p.mFrameWord |= onBit;
@@ -566,7 +561,7 @@ void vfrGenerateScreenRect(U& unit, G& g, P& base, f32 fade) {
             p.mFlags |= 0x80;
     } else {
         for (u32 c = 0; c < 3; ++c)
-            angles[c] = range(unit, g, 56 + 8 * c);
+            angles[c] = channelRange(unit, g, 56 + 8 * c);
     }
     const ZeVector3 local = vfrAxisDirection(angles, (word >> 12) & 15, (word >> 8) & 15);
     p.mLocalDir[0] = p.mLocalDir[1] = local;
@@ -607,10 +602,10 @@ void vfrGenerateLight(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u3
     p.mColor[0] = p.mColor[1] = faded(p.mStoredColor, g, fade);
     const f32 size = birthSize(unit, g, p, p.mSizeDelta);
     setBoth(p.mSize, size);
-    p.mReachAValue = range(unit, g, 64);
-    p.mReachBValue = range(unit, g, 80);
-    p.mReachADelta = range(unit, g, 72);
-    p.mReachBDelta = range(unit, g, 88);
+    p.mReachAValue = channelRange(unit, g, 64);
+    p.mReachBValue = channelRange(unit, g, 80);
+    p.mReachADelta = channelRange(unit, g, 72);
+    p.mReachBDelta = channelRange(unit, g, 88);
     if (p.mReachADelta != 0.0f || p.mReachBDelta != 0.0f)
         p.mFlags |= 0x1000;
     const f32 scaled = size * g.mParticleScale;
@@ -625,9 +620,9 @@ void vfrGenerateLight(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u3
         const ZeMatrix m =
             vfrOrientMatrix(angles, g, size, unit, (word >> 4) & 15, (word >> 8) & 15, dir, flags);
         spot.mDir[0] = spot.mDir[1] = transformVector(effectAxisVector(word & 15), m);
-        const f32 coneA = range(unit, g, 160), coneB = range(unit, g, 176);
-        spot.mConeADelta = range(unit, g, 168);
-        spot.mConeBDelta = range(unit, g, 184);
+        const f32 coneA = channelRange(unit, g, 160), coneB = channelRange(unit, g, 176);
+        spot.mConeADelta = channelRange(unit, g, 168);
+        spot.mConeBDelta = channelRange(unit, g, 184);
         if (spot.mConeADelta != 0.0f || spot.mConeBDelta != 0.0f)
             p.mFlags |= 0x2000;
         setBoth(spot.mConeA, coneA);

@@ -4,6 +4,7 @@
 #include "uEffectVFR.h"
 
 #if ZE_DX10
+#include "EffectKeyTrack.h"
 #include "EffectMesh.h"
 #include "EffectPrim.h"
 #include "sEffectVFR.h"
@@ -26,21 +27,13 @@ struct DrawPair {
 };
 DrawPair sDraw[kDrawCodeNum];
 
-f32 mix(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
-
-ZeVector3 mix(const ZeVector3& a, const ZeVector3& b, f32 t) { return a + (b - a) * t; }
-
 ZeVector4 mix(const ZeVector4& a, const ZeVector4& b, f32 t) {
-    return {mix(a.x, b.x, t), mix(a.y, b.y, t), mix(a.z, b.z, t), mix(a.w, b.w, t)};
-}
-
-ZeVector3 slotPos(const P& p, u32 slot) {
-    const ZeVector4& v = p.mPos[slot & 1];
-    return {v.x, v.y, v.z};
+    return {effectLerp(a.x, b.x, t), effectLerp(a.y, b.y, t), effectLerp(a.z, b.z, t),
+            effectLerp(a.w, b.w, t)};
 }
 
 /// Rows 0-2 from the orientation rows, the position row from `pos`.
-ZeMatrix frameOf(const ZeVector3 (&rows)[3], const ZeVector3& pos) {
+ZeMatrix drawFrameOf(const ZeVector3 (&rows)[3], const ZeVector3& pos) {
     ZeMatrix m = ZeMatrix::identity();
     for (u32 r = 0; r < 3; ++r)
         m.setRow(r, rows[r], 0.0f);
@@ -52,13 +45,13 @@ ZeMatrix rowsTimes(const ZeVector3 (&rows)[3], const ZeMatrix& m, const ZeVector
     ZeVector3 turned[3];
     for (u32 r = 0; r < 3; ++r)
         turned[r] = transformVector(rows[r], m);
-    return frameOf(turned, pos);
+    return drawFrameOf(turned, pos);
 }
 
 void lerpRows(const ZeVector3 (&rows)[2][3], u32 state, f32 t, ZeVector3 (&out)[3]) {
     const u32 c = state & 1, v = c ^ 1;
     for (u32 r = 0; r < 3; ++r)
-        out[r] = mix(rows[v][r], rows[c][r], t);
+        out[r] = lerp(rows[v][r], rows[c][r], t);
 }
 
 s32 fixed88(f32 v) { return s32(v * 256.0f); }
@@ -67,14 +60,14 @@ f32 scroll(f32 prev, f32 cur, bool isAnimated, bool isNegative, f32 t) {
     if (!isAnimated || prev == cur)
         return prev;
     if (!isNegative && cur < prev) {
-        const f32 v = mix(prev, cur + 2.0f, t);
+        const f32 v = effectLerp(prev, cur + 2.0f, t);
         return v > 1.0f ? v - 2.0f : v;
     }
     if (isNegative && cur > prev) {
-        const f32 v = mix(prev, cur - 2.0f, t);
+        const f32 v = effectLerp(prev, cur - 2.0f, t);
         return v < -1.0f ? v + 2.0f : v;
     }
-    return mix(prev, cur, t);
+    return effectLerp(prev, cur, t);
 }
 
 }  // namespace
@@ -162,17 +155,17 @@ void uEffectVFR::draw(cTrans* context) {
 ZeMatrix vfrParticleMatrixLerp(const P& p, const ZeVector3 (&rows)[2][3], f32 t) {
     ZeVector3 r[3];
     lerpRows(rows, p.mState, t, r);
-    return frameOf(r, mix(slotPos(p, p.mState ^ 1), slotPos(p, p.mState), t));
+    return drawFrameOf(r, lerp(vfrSlotPos(p, p.mState ^ 1), vfrSlotPos(p, p.mState), t));
 }
 
 ZeMatrix vfrParticleMatrixIn(const P& p, const ZeVector3 (&rows)[2][3], const ZeMatrix& m) {
-    return rowsTimes(rows[(p.mState & 1) ^ 1], m, slotPos(p, p.mState ^ 1));
+    return rowsTimes(rows[(p.mState & 1) ^ 1], m, vfrSlotPos(p, p.mState ^ 1));
 }
 
 ZeMatrix vfrParticleMatrixInLerp(const P& p, const ZeVector3 (&rows)[2][3], const ZeMatrix& m, f32 t) {
     ZeVector3 r[3];
     lerpRows(rows, p.mState, t, r);
-    return rowsTimes(r, m, mix(slotPos(p, p.mState ^ 1), slotPos(p, p.mState), t));
+    return rowsTimes(r, m, lerp(vfrSlotPos(p, p.mState ^ 1), vfrSlotPos(p, p.mState), t));
 }
 
 void vfrParticleUVScroll(u32 word, const f32 (&u)[2], const f32 (&v)[2], u32 state, f32 t, f32& outU,
@@ -197,7 +190,7 @@ void vfrParticleStateLerp(const ZeVector4 (&vector)[2], const u32 (&colors)[2][2
     out.mVector = mix(vector[p], vector[c], t);
     out.mColor[0] = effectLerpColor(colors[p][0], colors[c][0], t);
     out.mColor[1] = effectLerpColor(colors[p][1], colors[c][1], t);
-    out.mValue = fixed88(mix(value[p], value[c], t));
+    out.mValue = fixed88(effectLerp(value[p], value[c], t));
 }
 
 void vfrTrailStatePrev(const U::TrailParticle& p, VfrDrawState& out) {
@@ -267,13 +260,13 @@ u32 effectPatternIndex(const U::PatternRecord& r, f32 previous, f32 current, f32
     const f32 count = f32(r.mCellNum);
     f32 d = 0.0f;
     if (r.mFlags & VfrPatternPlain) {
-        d = mix(previous, current, t);
+        d = effectLerp(previous, current, t);
     } else if (!(r.mFlags & VfrPatternBackwards)) {
-        d = mix(previous, current < previous ? current + count : current, t);
+        d = effectLerp(previous, current < previous ? current + count : current, t);
         if (d >= count)
             d -= count;
     } else {
-        d = mix(previous, current > previous ? current - count : current, t);
+        d = effectLerp(previous, current > previous ? current - count : current, t);
         if (d < 0.0f)
             d += count;
     }
@@ -296,7 +289,7 @@ void vfrPatternUV(const s16 (&cell)[4], u32 flags, EffectPrimVertex* vertices, u
         std::swap(from, to);
     for (u32 i = 0; i < count; ++i) {
         const f32 f = i == 0 ? 0.0f : i + 1 == count ? 1.0f : f32(i) / f32(count);
-        const f32 along = mix(from, to, f);
+        const f32 along = effectLerp(from, to, f);
         vertices[i].mU = isTurned ? along : x;
         vertices[i].mV = isTurned ? y : along;
     }
@@ -325,7 +318,7 @@ void vfrStripSegmentAlpha(const ZeVector3 (&ends)[4], const f32 (&fade)[2], u32 
     vfrStripSegment(ends, k, vertices, step);
     const f32 t[2] = {f32(k) * step, f32(k + 1) * step};
     for (u32 i = 0; i < 4; ++i) {
-        const f32 f = mix(fade[0], fade[1], t[i >> 1]);
+        const f32 f = effectLerp(fade[0], fade[1], t[i >> 1]);
         const u32 alpha = u32(std::clamp(f32(vertices[i].mColor >> 24) * f, 0.0f, 255.0f));
         vertices[i].mColor = (vertices[i].mColor & 0x00FFFFFF) | alpha << 24;
     }

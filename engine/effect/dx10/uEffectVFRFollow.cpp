@@ -17,30 +17,7 @@ using U = uEffectVFR;
 using G = U::Generator;
 using P = U::Particle;
 
-template <class T>
-T& blockAt(P& p, u32 offset) {
-    return *reinterpret_cast<T*>(reinterpret_cast<u8*>(&p) + offset);
-}
-
-f32 lerp(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
-
 /// The particle's position at fraction `t` between its previous and current slots.
-ZeVector3 lerpPos(const P& p, f32 t) {
-    const ZeVector4& a = p.mPos[(p.mState & 1) ^ 1];
-    const ZeVector4& b = p.mPos[p.mState & 1];
-    return lerp(ZeVector3(a.x, a.y, a.z), ZeVector3(b.x, b.y, b.z), t);
-}
-
-template <class T>
-f32 lerpSlots(const T (&slots)[2], const P& p, f32 t) {
-    return lerp(slots[(p.mState & 1) ^ 1], slots[p.mState & 1], t);
-}
-
-void setRows(ZeVector3 (&rows)[3], const ZeMatrix& m) {
-    for (u32 i = 0; i < 3; ++i)
-        rows[i] = m.row(i);
-}
-
 /// Every particle re-placed without a direction.
 void replaceAll(U& unit, G& g) {
     for (P* p = g.mpActiveHead; p; p = p->mpNext)
@@ -78,7 +55,7 @@ void followOriented(U& unit, G& g, Build build) {
         const u32 flags = vfrReplaceParticle(p, g, unit, &dir);
         const u32 k = p.mState & 1;
         for (u32 s : {k ^ 1, k})
-            setRows(p.mOrient[s], build(p, s, dir, flags));
+            vfrSetRows(p.mOrient[s], build(p, s, dir, flags));
     }
 }
 
@@ -87,7 +64,7 @@ void followOriented(U& unit, G& g, Build build) {
 // The follow pass.
 
 u32 vfrShiftParticle(P& p, const G& g) {
-    auto& m = blockAt<U::MotionPart>(p, g.mMotionOfs);
+    auto& m = vfrBlockAt<U::MotionPart>(p, g.mMotionOfs);
     if (!(m.mMotionFlags & (U::MotionCarriedOnce | U::MotionCarriedAlways)))
         return 0;
     m.mMotionFlags &= ~u16(U::MotionCarriedOnce);
@@ -103,7 +80,7 @@ u32 vfrReplaceParticle(P& p, G& g, U& unit, ZeVector3* dir) {
     const u32 flags = g.mParticleFlags;
     if (vfrMotionBlockSize(g.mMotionMode) == 0)
         return flags;
-    const auto& motion = blockAt<U::Motion>(p, g.mMotionOfs);
+    const auto& motion = vfrBlockAt<U::Motion>(p, g.mMotionOfs);
     const u32 state = motion.mCollideFlags & 3;
     if (state == U::MotionStopped)
         return flags;
@@ -175,7 +152,7 @@ void vfrFollowLight(G& g, U& unit) {
     for (P* p = g.mpActiveHead; p; p = p->mpNext) {
         ZeVector3 dir;
         const u32 flags = vfrReplaceParticle(*p, g, unit, &dir);
-        auto& spot = blockAt<U::SpotRecord>(*p, g.mTypeOfs);
+        auto& spot = vfrBlockAt<U::SpotRecord>(*p, g.mTypeOfs);
         const u32 k = p->mState & 1;
         for (u32 s : {k ^ 1, k}) {
             const ZeMatrix m = vfrOrientMatrix(spot.mAngle[s], g, p->mSize[s], unit, (word >> 4) & 15,
@@ -254,8 +231,8 @@ void vfrApplyRadialBlur(G& g, U& unit) {
     const f32 t = unit.getTimeInterpolationRate();
     for (P* base = g.mpActiveHead; base; base = base->mpNext) {
         const auto& p = static_cast<const U::BlurParticle&>(*base);
-        system->updateRadialBlur(g.mTypeParam, &unit, p.mIdentity, p.mTimer, lerpPos(p, t),
-                                 lerpSlots(p.mStrength, p, t));
+        system->updateRadialBlur(g.mTypeParam, &unit, p.mIdentity, p.mTimer, vfrLerpPos(p, t),
+                                 vfrLerpSlots(p.mStrength, p, t));
     }
 }
 
@@ -273,7 +250,7 @@ void stepPaths(U& unit, G& g, u32 subModeAt, u32 blockAt) {
         if (!record.mpPoints || record.mPointNum == 0 || g.mTypeOfs == 0)
             continue;
         u8* x = reinterpret_cast<u8*>(p) + g.mTypeOfs;
-        const ZeVector3 h = lerpPos(*p, t);
+        const ZeVector3 h = vfrLerpPos(*p, t);
         const u32 s = p->mState & 1;
         auto target = [&](u32 at) {
             ZeVector3 v;

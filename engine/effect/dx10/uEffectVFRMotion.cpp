@@ -18,13 +18,6 @@ using U = uEffectVFR;
 using G = U::Generator;
 using P = U::Particle;
 
-ZeVector3 componentMul(const ZeVector3& a, const ZeVector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-
-template <class T>
-T& motionOf(const G& g, P& p) {
-    return *reinterpret_cast<T*>(reinterpret_cast<u8*>(&p) + g.mMotionOfs);
-}
-
 u32 axisCode(const G& g) { return (vfrRead<u32>(g.mMotionParam, 0x04) >> 8) & 15; }
 u32 angleOrder(const G& g) { return (vfrRead<u32>(g.mMotionParam, 0x04) >> 12) & 15; }
 
@@ -68,7 +61,7 @@ void initSpeed(uEffectVFR& unit, const G& g, const P& p, U::MotionPart& m) {
 
 u32 initFree(uEffectVFR& unit, G& g, P& p, ZeVector3& dir, u32 flags, bool hasAccelVec) {
     const ZeByteSpan& b = g.mMotionParam;
-    U::MotionFree& m = motionOf<U::MotionFree>(g, p);
+    U::MotionFree& m = vfrMotionOf<U::MotionFree>(g, p);
     const u8 options = vfrRead<u8>(b, 0x00);
     m.mMotionFlags = 0;
     if (g.mDrawFlags & U::DrawCarried)
@@ -150,7 +143,7 @@ ZeVector3 finalPlacement(uEffectVFR& unit, G& g, ZeVector3 o, const ZeVector3& a
         o = transformVector(o, effectEulerToMatrix(angleOrder(g), angle));
     if (g.mpEntryRes && g.mpEntryRes->mpStrip)
         return vfrPlaceOnBoundResource(o, unit, g, record);
-    return transformPoint(componentMul(record.mPoint + o, g.mScale), g.mMatrix);
+    return transformPoint(vfrComponentMul(record.mPoint + o, g.mScale), g.mMatrix);
 }
 
 /// The placement `place` at the particle's distance in slot `k`; with flag 0x10000 also aimed at the place
@@ -175,14 +168,14 @@ ZeVector3 vfrMotionDirToWorld(const G& g, uEffectVFR& unit, const ZeVector3& ang
                               u32 flags) {
     const ZeVector3 way = vfrAxisDirection(angles, angleOrder(g), axisCode(g));
     if (!(flags & U::ParticleDirValid))
-        return transformVector(componentMul(way, g.mScale), g.mMatrix);
+        return transformVector(vfrComponentMul(way, g.mScale), g.mMatrix);
     const f32 b = unit.randomRange(vfrRead<f32>(g.mCommon, 0xd8), vfrRead<f32>(g.mCommon, 0xdc));
     if (flags & U::ParticleWorldDir) {
-        const ZeVector3 w = transformVector(componentMul(way, g.mScale), g.mMatrix);
-        return w * (1.0f - b) + componentMul(dir, g.mWorldScale) * b;
+        const ZeVector3 w = transformVector(vfrComponentMul(way, g.mScale), g.mMatrix);
+        return w * (1.0f - b) + vfrComponentMul(dir, g.mWorldScale) * b;
     }
     const ZeVector3 u = normalize(way * (1.0f - b) + dir * b);
-    return transformVector(componentMul(u, g.mScale), g.mMatrix);
+    return transformVector(vfrComponentMul(u, g.mScale), g.mMatrix);
 }
 
 u32 vfrInitMotionAccel(uEffectVFR& unit, G& g, P& p, ZeVector3& dir, u32 flags) {
@@ -195,7 +188,7 @@ u32 vfrInitMotionVelocity(uEffectVFR& unit, G& g, P& p, ZeVector3& dir, u32 flag
 
 u32 vfrInitMotionPath(uEffectVFR& unit, G& g, P& p, const U::EmitRecord& record, ZeVector3& pos,
                       ZeVector3& dir, u32 flags) {
-    U::MotionPath& m = motionOf<U::MotionPath>(g, p);
+    U::MotionPath& m = vfrMotionOf<U::MotionPath>(g, p);
     initWay(unit, g, p, m);
     m.mPathParam[0] = m.mPathParam[1] = 0.0f;
     m.mEmitRecord = record;
@@ -210,7 +203,7 @@ u32 vfrInitMotionPath(uEffectVFR& unit, G& g, P& p, const U::EmitRecord& record,
 }
 
 u32 vfrInitMotionTrail(uEffectVFR& unit, G& g, P& p, const U::EmitRecord& record, ZeVector3& pos) {
-    U::MotionTrail& m = motionOf<U::MotionTrail>(g, p);
+    U::MotionTrail& m = vfrMotionOf<U::MotionTrail>(g, p);
     initWay(unit, g, p, m);
     m.mEmitPoint = record.mPoint;
     initAngle(unit, g, p, m, m.mAngle);
@@ -220,7 +213,7 @@ u32 vfrInitMotionTrail(uEffectVFR& unit, G& g, P& p, const U::EmitRecord& record
 
 u32 vfrInitMotionOffset(uEffectVFR& unit, G& g, P& p, const U::EmitRecord& record, ZeVector3& pos) {
     const ZeByteSpan& b = g.mMotionParam;
-    U::MotionOffset& m = motionOf<U::MotionOffset>(g, p);
+    U::MotionOffset& m = vfrMotionOf<U::MotionOffset>(g, p);
     initWay(unit, g, p, m);
     m.mEmitRecord = record;
     initAngle(unit, g, p, m, m.mAngle);
@@ -239,7 +232,7 @@ u32 vfrInitMotionOffset(uEffectVFR& unit, G& g, P& p, const U::EmitRecord& recor
 
 u32 vfrInitMotionAxis(uEffectVFR& unit, G& g, P& p, const U::EmitRecord& record, ZeVector3& pos,
                       ZeVector3& dir, u32 flags) {
-    U::MotionAxis& m = motionOf<U::MotionAxis>(g, p);
+    U::MotionAxis& m = vfrMotionOf<U::MotionAxis>(g, p);
     initWay(unit, g, p, m);
     m.mEmitRecord = record;
     initAngle(unit, g, p, m, m.mAngle);
@@ -366,7 +359,7 @@ u32 vfrPlaceOnTrail(u32 table, G& g, U::MotionTrail& m, ZeVector3& pos, u32 k) {
             result = 0x400;
         }
     }
-    const ZeVector3 emission = transformVector(componentMul(m.mEmitPoint, g.mScale), g.mMatrix);
+    const ZeVector3 emission = transformVector(vfrComponentMul(m.mEmitPoint, g.mScale), g.mMatrix);
     if (!(m.mMotionFlags & U::MotionTurned) || !shape) {
         pos = point + emission;
         return result;
@@ -385,8 +378,8 @@ u32 vfrPlaceOnTrail(u32 table, G& g, U::MotionTrail& m, ZeVector3& pos, u32 k) {
 }
 
 u32 vfrPlaceAtOffset(const ZeVector3& offset, U::MotionOffset& m, uEffectVFR& unit, G& g, ZeVector3& pos) {
-    pos =
-        finalPlacement(unit, g, componentMul(offset, g.mMotionVec), m.mAngle, m.mMotionFlags, m.mEmitRecord);
+    pos = finalPlacement(unit, g, vfrComponentMul(offset, g.mMotionVec), m.mAngle, m.mMotionFlags,
+                         m.mEmitRecord);
     return 0;
 }
 
@@ -409,14 +402,14 @@ u32 vfrPlaceOnAxis(U::MotionAxis& m, u32 k, uEffectVFR& unit, G& g, ZeVector3& p
 ZeVector3 vfrPlaceOnBoundResource(const ZeVector3& o, uEffectVFR& unit, G& g, U::EmitRecord& record) {
     ZeVector3 point, normal;
     if (!vfrSamplePath(normal, g, unit, point, record, 0, false))
-        return transformPoint(componentMul(record.mPoint + o, g.mScale), g.mMatrix);
+        return transformPoint(vfrComponentMul(record.mPoint + o, g.mScale), g.mMatrix);
     const bool keepsFrame = (vfrRead<u32>(g.mCommon, 0xd0) & 0x400) != 0;
     const ZeMatrix q = quatToMatrix(effectAlignQuat(effectAxisVector(axisCode(g)), normalize(normal)));
     if (vfrSampleInWorld(unit, g)) {
-        const ZeVector3 scaled = componentMul(o, g.mScale);
+        const ZeVector3 scaled = vfrComponentMul(o, g.mScale);
         return point + transformVector(scaled, keepsFrame ? g.mMatrix : q);
     }
     const ZeVector3 turned = keepsFrame ? o : transformVector(o, q);
-    return transformPoint(componentMul(point + turned, g.mScale), g.mMatrix);
+    return transformPoint(vfrComponentMul(point + turned, g.mScale), g.mMatrix);
 }
 #endif

@@ -15,7 +15,6 @@ namespace {
 
 using U = uEffectVFR;
 
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr f32 kSmallest = 1e-8f;
 
 template <class T>
@@ -40,11 +39,6 @@ ZeVector3 lerpVec(const u8* x, u32 offset, u32 s, f32 t) {
 f32 lerpF(const u8* x, u32 offset, u32 s, f32 t) {
     const f32 a = at<f32>(x, offset + 4 * (s ^ 1)), b = at<f32>(x, offset + 4 * s);
     return a + (b - a) * t;
-}
-
-ZeVector3 unitOrSelf(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l < kTiny ? v : v * (1.0f / l);
 }
 
 ZeVector3* points(U::PathRecord& r) { return reinterpret_cast<ZeVector3*>(r.mpPoints); }
@@ -146,13 +140,13 @@ void vfrLayRope(U::PathRecord& r, u8* x, const ZeVector3& h, const ZeVector3& a,
     switch (pin) {
     case Pin::Start:
         p[0] = h;
-        p[n - 1] = h + unitOrSelf(f0) * l;
+        p[n - 1] = h + vfrUnitOrSelf(f0) * l;
         v[0] = {};
         v[n - 1] = f0;
         break;
     case Pin::End:
         p[n - 1] = a;
-        p[0] = a + unitOrSelf(f1) * l;
+        p[0] = a + vfrUnitOrSelf(f1) * l;
         v[n - 1] = {};
         v[0] = f1;
         inner0 = inner1 = f1;
@@ -260,7 +254,7 @@ void vfrShapeJaggedBow(U::PathRecord& r, const ZeByteSpan& modeBlock, u8* x, con
             o[i] = {o[i].x * amplitude * ease, o[i].y * amplitude * ease, o[i].z * az * ease};
         }
         if (word & (1u << 25)) {
-            const ZeVector3 dir = unitOrSelf(p[n - 1] - p[0]);
+            const ZeVector3 dir = vfrUnitOrSelf(p[n - 1] - p[0]);
             ZeQuaternion q;
             if (dir.z < -0.999f) {
                 q = {0.0f, 1.0f, 0.0f, 0.0f};

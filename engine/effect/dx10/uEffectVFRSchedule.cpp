@@ -8,7 +8,6 @@
 #include "EffectPathLength.h"
 #include "rEffectStrip.h"
 #include "sEffectVFR.h"
-#include "sMain.h"
 
 #include <algorithm>
 #include <cstring>
@@ -69,8 +68,6 @@ void scheduleLength(uEffectVFR& unit, G& g, u32 baseAt, u32 stepAt, f32& ramp) {
         ramp += step;
     }
 }
-
-s32 jobIndex() { return sMain::spInstance ? sMain::spInstance->getJobIndex() : 0; }
 
 }  // namespace
 
@@ -278,7 +275,7 @@ void vfrPathLengths(uEffectVFR& unit, G& g, bool first) {
             return;
         const sEffectVFR* system = sEffectVFR::spInstance;
         points = n != 0 && system && u64(n) * 16 <= 0xFFFFFFFF
-                     ? reinterpret_cast<ZeVector3*>(system->getWorkSlice(jobIndex(), n * 16))
+                     ? reinterpret_cast<ZeVector3*>(system->getWorkSlice(vfrJobIndex(), n * 16))
                      : nullptr;
         if (!points) {
             std::fill(table, table + entries, 0.0f);

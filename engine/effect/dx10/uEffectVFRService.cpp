@@ -40,10 +40,6 @@ constexpr u32 kSampleCentre = 0x1000;
 constexpr u32 kSampleAnyList = 0x2000;
 constexpr u32 kSampleThroughJoint = 0x4000;
 
-ZeVector3 vectorAt(const ZeByteSpan& block, u32 offset) {
-    return {vfrRead<f32>(block, offset), vfrRead<f32>(block, offset + 4), vfrRead<f32>(block, offset + 8)};
-}
-
 void setMotionState(uEffectVFR::Motion& motion, u8 state) {
     motion.mCollideFlags = u8((motion.mCollideFlags & ~3) | state);
 }
@@ -428,18 +424,13 @@ namespace {
 
 ZeVector3 subBlockAxis(const ZeByteSpan& dirBlock) {
     const u32 header = vfrRead<u32>(dirBlock, 0);
-    return vfrAxisDirection(vectorAt(dirBlock, 4), (header >> 12) & 15, (header >> 8) & 15);
+    return vfrAxisDirection(vfrVectorAt(dirBlock, 4), (header >> 12) & 15, (header >> 8) & 15);
 }
 
 ZeVector3 cellAt(const u8* block, u32 cell) {
     f32 v[3];
     std::memcpy(v, block + 16 * cell, sizeof(v));
     return {v[0], v[1], v[2]};
-}
-
-void setCell(u8* block, u32 cell, const ZeVector3& v) {
-    const f32 values[3] = {v.x, v.y, v.z};
-    std::memcpy(block + 16 * cell, values, sizeof(values));
 }
 
 }  // namespace
@@ -458,13 +449,13 @@ void vfrUpdateGeneratorDir(G& g) {
 
 void vfrInitAxisPair(const ZeByteSpan& dirBlock, u8* rotBlock, const ZeMatrix& matrix) {
     const ZeVector3 local = dirBlock.empty() ? ZeVector3() : subBlockAxis(dirBlock);
-    setCell(rotBlock, 0, local);
-    setCell(rotBlock, 1, transformVector(local, matrix));
-    setCell(rotBlock, 2, transformVector(local, matrix));
+    vfrSetCell(rotBlock, 0, local);
+    vfrSetCell(rotBlock, 1, transformVector(local, matrix));
+    vfrSetCell(rotBlock, 2, transformVector(local, matrix));
 }
 
 void vfrRotateToSlot(const ZeMatrix& rows, u8* rotBlock, u32 state) {
-    setCell(rotBlock, 1 + (state & 1), transformVector(cellAt(rotBlock, 0), rows));
+    vfrSetCell(rotBlock, 1 + (state & 1), transformVector(cellAt(rotBlock, 0), rows));
 }
 
 ZeVector3 vfrBaseRotate(const G& g, const ZeVector3& v) { return transformVector(v, g.mBaseMatrix); }

@@ -37,9 +37,9 @@ ZeByteSpan envelopeBlock(const ZeByteSpan& data, u32 word) {
 
 bool hasEnvelope(const ZeByteSpan& block, u32 kind) { return !block.empty() && kind >= 1 && kind <= 4; }
 
-s32 jobIndex() { return sMain::spInstance ? sMain::spInstance->getJobIndex() : 0; }
-
 }  // namespace
+
+s32 vfrJobIndex() { return sMain::spInstance ? sMain::spInstance->getJobIndex() : 0; }
 
 ZeByteSpan vfrBlockOf(const ZeByteSpan& data, u32 word, u32 size) {
     const u32 offset = word >> 8;
@@ -273,7 +273,7 @@ bool uEffectVFR::setup() {
 
     const sEffectVFR* system = sEffectVFR::spInstance;
     u32* scratch = reinterpret_cast<u32*>(
-        system && u64(n) * 8 <= 0xFFFFFFFF ? system->getWorkSlice(jobIndex(), n * 8) : nullptr);
+        system && u64(n) * 8 <= 0xFFFFFFFF ? system->getWorkSlice(vfrJobIndex(), n * 8) : nullptr);
     if (!scratch) {
         mModeFlags |= ModeNothingToRun;
         return false;

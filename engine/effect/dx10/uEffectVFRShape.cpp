@@ -16,8 +16,6 @@ using U = uEffectVFR;
 using G = U::Generator;
 using P = U::Particle;
 
-ZeVector3 componentMul(const ZeVector3& a, const ZeVector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-
 /// The key sizes of a shape's spacing, first force and second force tracks.
 constexpr u32 kShapeKeySize[3] = {kEffectFloatKeySize, kEffectVectorKeySize, kEffectVectorKeySize};
 
@@ -25,15 +23,6 @@ void store(f32 (&out)[3], const ZeVector3& v) {
     out[0] = v.x;
     out[1] = v.y;
     out[2] = v.z;
-}
-
-void setCell(u8* base, size_t i, const ZeVector3& v) {
-    const f32 values[3] = {v.x, v.y, v.z};
-    std::memcpy(base + 16 * i, values, sizeof(values));
-}
-
-ZeVector3 vectorAt(const ZeByteSpan& block, u32 offset) {
-    return {vfrRead<f32>(block, offset), vfrRead<f32>(block, offset + 4), vfrRead<f32>(block, offset + 8)};
 }
 
 /// The turn of the axis onto the emission direction, its rows scaled by the particle scale per axis.
@@ -164,7 +153,7 @@ void vfrPlaceStripPoints(const G& g, const U& unit, P& p, u32 n, const ZeByteSpa
         const ZeMatrix m = vfrOrientMatrixScaled(unit, scale, (word >> 4) & 15, (word >> 8) & 15, dir, flags,
                                                  g, {a[0], a[1], a[2]});
         for (u32 i = 0; i < n; ++i)
-            setCell(block, size_t(s) * n + i, transformVector(vectorAt(modeBlock, 112 + 16 * i), m));
+            vfrSetCell(block, size_t(s) * n + i, transformVector(vfrVectorAt(modeBlock, 112 + 16 * i), m));
     }
 }
 
@@ -186,7 +175,7 @@ void vfrPlaceStripLine(const G& g, const U& unit, P& p, u32 n, const ZeByteSpan&
         // A one-point line has no spacing.
         const f32 step = n > 1 ? len / f32(n - 1) : 0.0f;
         for (u32 i = 0; i < n; ++i)
-            setCell(block, size_t(s) * n + i, transformVector(axis * (step * f32(i)), m));
+            vfrSetCell(block, size_t(s) * n + i, transformVector(axis * (step * f32(i)), m));
     }
 }
 
@@ -221,8 +210,8 @@ void vfrTrailReset(const ZeVector3& dir, u32 flags, U::TrailParticle& p, const G
     const u32 h = historyLength(g);
     if (u8* history = historyOf(g, p)) {
         for (u32 i = 0; i < h; ++i) {
-            setCell(history, i, p.mEdge[0][0]);
-            setCell(history, h + i, p.mEdge[0][1]);
+            vfrSetCell(history, i, p.mEdge[0][0]);
+            vfrSetCell(history, h + i, p.mEdge[0][1]);
         }
     }
     p.mHistoryNum = 0;
@@ -241,8 +230,8 @@ void vfrTrailStep(U::TrailParticle& p, const G& g, const U& unit, const ZeVector
         return;
     std::memmove(history + 16, history, 16 * size_t(h - 1));
     std::memmove(history + 16 * size_t(h + 1), history + 16 * size_t(h), 16 * size_t(h - 1));
-    setCell(history, 0, p.mEdge[s][0]);
-    setCell(history, h, p.mEdge[s][1]);
+    vfrSetCell(history, 0, p.mEdge[s][0]);
+    vfrSetCell(history, h, p.mEdge[s][1]);
     if (p.mHistoryNum < h)
         ++p.mHistoryNum;
 }
@@ -341,9 +330,9 @@ void vfrShapeBuild(U& unit, G& g, U::Shape& shape, const ZeByteSpan& params, con
         const u16 trackFlag = n == 0 ? U::Shape::FlagForceTrack : U::Shape::FlagForce2Track;
         if ((flags & U::ParticleDirValid) && (options & followBit)) {
             if (flags & U::ParticleWorldDir)
-                return componentMul(dir, n == 0 ? g.mWorldScale : g.mScale);
+                return vfrComponentMul(dir, n == 0 ? g.mWorldScale : g.mScale);
             store(shape.mForceLocal[n], dir);
-            return (options & scaleBit) ? componentMul(dir, g.mScale) : transformVector(dir, frame);
+            return (options & scaleBit) ? vfrComponentMul(dir, g.mScale) : transformVector(dir, frame);
         }
         ZeVector3 angles;
         if (shape.mShapeFlags & trackFlag) {
@@ -367,7 +356,7 @@ void vfrShapeBuild(U& unit, G& g, U::Shape& shape, const ZeByteSpan& params, con
         const ZeVector3 raw =
             vfrAxisDirection(angles, vfrRead<u8>(params, 5 + 2 * n), vfrRead<u8>(params, 4 + 2 * n));
         store(shape.mForceLocal[n], raw);
-        return (options & scaleBit) ? componentMul(raw, g.mScale) : transformVector(raw, frame);
+        return (options & scaleBit) ? vfrComponentMul(raw, g.mScale) : transformVector(raw, frame);
     };
     ZeVector3 first = force(0);
     store(shape.mForce, first);
@@ -457,10 +446,10 @@ ZeVector3 stepForce(const G& g, U::Shape& shape, const ZeByteSpan& params, const
     const u16 trackFlag = n == 0 ? U::Shape::FlagForceTrack : U::Shape::FlagForce2Track;
     if ((flags & U::ParticleDirValid) && (options & followBit)) {
         if (n == 0)
-            return (flags & U::ParticleWorldDir) ? componentMul(dir, g.mWorldScale)
-                   : (options & scaleBit)        ? componentMul(dir, g.mScale)
+            return (flags & U::ParticleWorldDir) ? vfrComponentMul(dir, g.mWorldScale)
+                   : (options & scaleBit)        ? vfrComponentMul(dir, g.mScale)
                                                  : transformVector(dir, frame);
-        return ((flags & U::ParticleWorldDir) || (options & scaleBit)) ? componentMul(dir, g.mScale)
+        return ((flags & U::ParticleWorldDir) || (options & scaleBit)) ? vfrComponentMul(dir, g.mScale)
                                                                        : transformVector(dir, frame);
     }
     if (shape.mShapeFlags & trackFlag) {
@@ -475,7 +464,7 @@ ZeVector3 stepForce(const G& g, U::Shape& shape, const ZeByteSpan& params, const
     }
     const f32* raw = shape.mForceLocal[n];
     const ZeVector3 local = {raw[0], raw[1], raw[2]};
-    return (options & scaleBit) ? componentMul(local, g.mScale) : transformVector(local, frame);
+    return (options & scaleBit) ? vfrComponentMul(local, g.mScale) : transformVector(local, frame);
 }
 
 }  // namespace

@@ -15,30 +15,11 @@ using U = uEffectVFR;
 using G = U::Generator;
 using P = U::Particle;
 
-constexpr f32 kTiny = 1.1920929e-7f;
-
-ZeVector3 componentMul(const ZeVector3& a, const ZeVector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-
-template <class T>
-T& motionOf(const G& g, P& p) {
-    return *reinterpret_cast<T*>(reinterpret_cast<u8*>(&p) + g.mMotionOfs);
-}
-
-ZeVector3 slotPos(const P& p, u32 slot) {
-    const ZeVector4& v = p.mPos[slot & 1];
-    return {v.x, v.y, v.z};
-}
-
 void setSlotPos(P& p, u32 slot, const ZeVector3& v) {
     p.mPos[slot & 1] = {v.x, v.y, v.z, p.mPos[slot & 1].w};
 }
 
 /// `v` normalised, or `v` itself when it is too short to normalise.
-ZeVector3 unitOrSelf(const ZeVector3& v) {
-    const f32 len = length(v);
-    return len < kTiny ? v : v * (1.0f / len);
-}
-
 u32 motionState(const U::Motion& m) { return m.mCollideFlags & 3; }
 
 /// The track time one step back: the age minus 1 for a track read by the particle's age.
@@ -105,10 +86,10 @@ void releaseFall(U& unit, G& g, P& p, U::MotionPart& m) {
 
 /// Sets a particle of modes 3 to 6 free along its last displacement `d`.
 void release(U& unit, G& g, P& p, const ZeVector3& d) {
-    auto& m = motionOf<U::MotionFree>(g, p);
+    auto& m = vfrMotionOf<U::MotionFree>(g, p);
     const ZeByteSpan& b = g.mMotionParam;
     const f32 len = length(d);
-    const ZeVector3 n = len < kTiny ? d : d * (1.0f / len);
+    const ZeVector3 n = len < kZeEpsilon ? d : d * (1.0f / len);
     const u8 mode = vfrRead<u8>(b, 0x40);
     if (g.mMotionMode == 5) {
         const U::Track speed = speedTrack(g);
@@ -143,20 +124,20 @@ void release(U& unit, G& g, P& p, const ZeVector3& d) {
 /// along the curve.
 template <class Place, class Advance>
 u32 moveOnCurve(U& unit, G& g, P& p, ZeVector3* dir, bool placing, Place place, Advance advance) {
-    auto& m = motionOf<U::MotionPart>(g, p);
+    auto& m = vfrMotionOf<U::MotionPart>(g, p);
     if (!(m.mMotionFlags & U::MotionOnWay))
         return vfrMoveAccel(unit, g, p, dir);
     const u32 k = p.mState & 1;
-    ZeVector3 prev = slotPos(p, k ^ 1), cur = slotPos(p, k);
+    ZeVector3 prev = vfrSlotPos(p, k ^ 1), cur = vfrSlotPos(p, k);
     u32 bits = 0;
     const bool isOffset = g.mMotionMode == 5;
     ZeVector3 offset;
     const U::Track offsets = isOffset ? offsetTrack(g) : U::Track();
-    auto* angle = isOffset             ? &motionOf<U::MotionOffset>(g, p).mAngle
-                  : g.mMotionMode == 4 ? &motionOf<U::MotionTrail>(g, p).mAngle
-                  : g.mMotionMode == 3 ? &motionOf<U::MotionPath>(g, p).mAngle
-                                       : &motionOf<U::MotionAxis>(g, p).mAngle;
-    auto& om = motionOf<U::MotionOffset>(g, p);
+    auto* angle = isOffset             ? &vfrMotionOf<U::MotionOffset>(g, p).mAngle
+                  : g.mMotionMode == 4 ? &vfrMotionOf<U::MotionTrail>(g, p).mAngle
+                  : g.mMotionMode == 3 ? &vfrMotionOf<U::MotionPath>(g, p).mAngle
+                                       : &vfrMotionOf<U::MotionAxis>(g, p).mAngle;
+    auto& om = vfrMotionOf<U::MotionOffset>(g, p);
     if (offsets) {
         u32 code = 0;
         offset = vfrEvalTrackVector3(offsets, vfrTrackTimeP(offsets, unit, g, p),
@@ -214,21 +195,21 @@ u32 moveOnCurve(U& unit, G& g, P& p, ZeVector3* dir, bool placing, Place place, 
         setSlotPos(p, k ^ 1, prev);
     setSlotPos(p, k, cur);
     if (dir)
-        *dir = unitOrSelf(cur - prev);
+        *dir = vfrUnitOrSelf(cur - prev);
     return bits | 0x180;
 }
 
 /// Modes 1 and 2 after their velocity: mode 1 adds the acceleration vector, mode 2 scales by its factor.
 u32 moveFree(U& unit, G& g, P& p, ZeVector3* dir, bool isAccel) {
-    auto& m = motionOf<U::MotionFree>(g, p);
+    auto& m = vfrMotionOf<U::MotionFree>(g, p);
     const ZeByteSpan& b = g.mMotionParam;
     const u32 k = p.mState & 1;
-    const ZeVector3 old = slotPos(p, k);
+    const ZeVector3 old = vfrSlotPos(p, k);
     const ZeVector3 d = {m.mVelocity.x, m.mVelocity.y - m.mFallSpeed, m.mVelocity.z};
     ZeVector3 next = old + d;
     u32 bits = 0x180;
     if (dir)
-        *dir = unitOrSelf(d);
+        *dir = vfrUnitOrSelf(d);
     if (vfrRead<u8>(b, 0x04) & 15)
         bits = unit.applyForce(g, m, next) | 0x180;
     if (m.mMotionFlags & U::MotionDirTrack) {
@@ -244,7 +225,7 @@ u32 moveFree(U& unit, G& g, P& p, ZeVector3* dir, bool isAccel) {
     } else if (m.mMotionFlags & U::MotionSpeedTrack) {
         if (const U::Track speed = speedTrack(g)) {
             m.mSpeed = vfrEvalTrackFloat(speed, vfrTrackTimeP(speed, unit, g, p), m.mSpeedRandom);
-            m.mVelocity = unitOrSelf(m.mVelocity) * m.mSpeed;
+            m.mVelocity = vfrUnitOrSelf(m.mVelocity) * m.mSpeed;
         }
     }
     if (m.mMotionFlags & U::MotionFallTrack) {
@@ -276,7 +257,7 @@ u32 vfrMotionStep(G& g, P& p, U& unit, ZeVector3* dir) {
     const u32 flags = g.mParticleFlags;
     const u32 k = p.mState & 1;
     p.mPos[k] = p.mPos[k ^ 1];
-    const U::Motion& m = motionOf<U::Motion>(g, p);
+    const U::Motion& m = vfrMotionOf<U::Motion>(g, p);
     switch (motionState(m)) {
     case U::MotionStopped:
         return flags;
@@ -306,22 +287,22 @@ u32 vfrMotionStep(G& g, P& p, U& unit, ZeVector3* dir) {
 }
 
 u32 vfrMoveFixed(U& unit, G& g, P& p, ZeVector3* dir, bool place) {
-    auto& m = motionOf<U::Motion>(g, p);
+    auto& m = vfrMotionOf<U::Motion>(g, p);
     auto& record = *reinterpret_cast<U::EmitRecord*>(reinterpret_cast<u8*>(&m) + sizeof(U::Motion));
     const u32 k = p.mState & 1;
-    const ZeVector3 old = slotPos(p, k);
+    const ZeVector3 old = vfrSlotPos(p, k);
     ZeVector3 pos;
     u32 bits = 0;
     if (g.mpEntryRes && g.mpEntryRes->mpStrip) {
         ZeVector3 point = record.mPoint, way;
         const bool sampled = vfrSamplePath(way, g, unit, point, record, 0, false);
         const bool isWorld = sampled && vfrSampleInWorld(unit, g);
-        pos = isWorld ? point : transformPoint(componentMul(point, g.mScale), g.mMatrix);
+        pos = isWorld ? point : transformPoint(vfrComponentMul(point, g.mScale), g.mMatrix);
         bits = isWorld ? 0x180 : 0x80;
         if (dir)
             *dir = way;
     } else {
-        pos = transformPoint(componentMul(record.mPoint, g.mScale), g.mMatrix);
+        pos = transformPoint(vfrComponentMul(record.mPoint, g.mScale), g.mMatrix);
     }
     setSlotPos(p, k, pos);
     setSlotPos(p, k ^ 1, pos);
@@ -339,7 +320,7 @@ u32 vfrMoveAccel(U& unit, G& g, P& p, ZeVector3* dir) { return moveFree(unit, g,
 u32 vfrMoveVelocity(U& unit, G& g, P& p, ZeVector3* dir) { return moveFree(unit, g, p, dir, false); }
 
 u32 vfrMovePath(U& unit, G& g, P& p, ZeVector3* dir, bool place) {
-    auto& m = motionOf<U::MotionPath>(g, p);
+    auto& m = vfrMotionOf<U::MotionPath>(g, p);
     return moveOnCurve(
         unit, g, p, dir, place,
         [&](u32 slot, const ZeVector3&, ZeVector3& out) { return vfrPlaceOnPath(unit, g, m, out, slot); },
@@ -350,7 +331,7 @@ u32 vfrMovePath(U& unit, G& g, P& p, ZeVector3* dir, bool place) {
 }
 
 u32 vfrMoveTrail(U& unit, G& g, P& p, ZeVector3* dir, bool place) {
-    auto& m = motionOf<U::MotionTrail>(g, p);
+    auto& m = vfrMotionOf<U::MotionTrail>(g, p);
     const u32 half = (g.mDrawFlags & U::DrawDirSlot) ? 1 : 0;
     const u32 k = p.mState & 1;
     return moveOnCurve(
@@ -362,7 +343,7 @@ u32 vfrMoveTrail(U& unit, G& g, P& p, ZeVector3* dir, bool place) {
 }
 
 u32 vfrMoveOffset(U& unit, G& g, P& p, ZeVector3* dir, bool place) {
-    auto& m = motionOf<U::MotionOffset>(g, p);
+    auto& m = vfrMotionOf<U::MotionOffset>(g, p);
     return moveOnCurve(
         unit, g, p, dir, place,
         [&](u32, const ZeVector3& offset, ZeVector3& out) {
@@ -372,7 +353,7 @@ u32 vfrMoveOffset(U& unit, G& g, P& p, ZeVector3* dir, bool place) {
 }
 
 u32 vfrMoveAxis(U& unit, G& g, P& p, ZeVector3* dir, bool place) {
-    auto& m = motionOf<U::MotionAxis>(g, p);
+    auto& m = vfrMotionOf<U::MotionAxis>(g, p);
     return moveOnCurve(
         unit, g, p, dir, place,
         [&](u32 slot, const ZeVector3&, ZeVector3& out) { return vfrPlaceOnAxis(m, slot, unit, g, out); },

@@ -15,32 +15,10 @@ using U = uEffectVFR;
 using G = U::Generator;
 using P = U::Particle;
 
-ZeVector3 componentMul(const ZeVector3& a, const ZeVector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-
 u8* typeBlockOf(const G& g, P& p) { return reinterpret_cast<u8*>(&p) + g.mTypeOfs; }
-
-void setCell(u8* base, size_t i, const ZeVector3& v) {
-    const f32 values[3] = {v.x, v.y, v.z};
-    std::memcpy(base + 16 * i, values, sizeof(values));
-}
-
-void putVector(u8* at, const ZeVector3& v) {
-    const f32 values[3] = {v.x, v.y, v.z};
-    std::memcpy(at, values, sizeof(values));
-}
-
-template <class T>
-void put(u8* at, T value) {
-    std::memcpy(at, &value, sizeof(T));
-}
 
 f32 range(uEffectVFR& unit, const ZeByteSpan& b, u32 at) {
     return unit.randomRange(vfrRead<f32>(b, at), vfrRead<f32>(b, at + 4));
-}
-
-ZeVector3 currentPos(const P& p) {
-    const ZeVector4& v = p.mPos[p.mState & 1];
-    return {v.x, v.y, v.z};
 }
 
 /// A keyed vector with its deltas (rule KV): from the vector track (three fractions, z first) or from six
@@ -79,9 +57,9 @@ ZeVector3 curveTangent(uEffectVFR& unit, const G& g, P& p, const ZeByteSpan& b, 
     u8* raw = record + (n == 0 ? 96 : 108);
     if ((flags & U::ParticleDirValid) && (options & follow)) {
         if (flags & U::ParticleWorldDir)
-            return componentMul(dir, n == 0 ? g.mWorldScale : g.mScale);
-        putVector(raw, dir);
-        return (options & scaled) ? componentMul(dir, g.mScale) : transformVector(dir, frame);
+            return vfrComponentMul(dir, n == 0 ? g.mWorldScale : g.mScale);
+        vfrPutVector(raw, dir);
+        return (options & scaled) ? vfrComponentMul(dir, g.mScale) : transformVector(dir, frame);
     }
     ZeVector3 angles;
     const U::Track track = vfrFindTrack(g.mTypeParam, vfrRead<u32>(b, 120 + 4 * n), kEffectVectorKeySize);
@@ -92,7 +70,7 @@ ZeVector3 curveTangent(uEffectVFR& unit, const G& g, P& p, const ZeByteSpan& b, 
         fractions.x = unit.random();
         angles = vfrEvalTrackVector3(track, vfrTrackTimeP(track, unit, g, p), fractions);
         if (!track.isBirthOnly()) {
-            putVector(record + (n == 0 ? 120 : 132), fractions);
+            vfrPutVector(record + (n == 0 ? 120 : 132), fractions);
             curveFlags |= n == 0 ? 0x10 : 0x20;
         }
     } else {
@@ -101,8 +79,8 @@ ZeVector3 curveTangent(uEffectVFR& unit, const G& g, P& p, const ZeByteSpan& b, 
             angles[c] = range(unit, b, at + 8 * c);
     }
     const ZeVector3 tangent = vfrAxisDirection(angles, vfrRead<u8>(b, 5 + 2 * n), vfrRead<u8>(b, 4 + 2 * n));
-    putVector(raw, tangent);
-    return (options & scaled) ? componentMul(tangent, g.mScale) : transformVector(tangent, frame);
+    vfrPutVector(raw, tangent);
+    return (options & scaled) ? vfrComponentMul(tangent, g.mScale) : transformVector(tangent, frame);
 }
 
 ZeVector3 shapeTarget(uEffectVFR& unit, const G& g, const P& p, const ZeByteSpan& b, u32 paramsAt,
@@ -184,11 +162,11 @@ void vfrStripAtPosition(P& p, const G& g, u32 n) {
     if (g.mTypeOfs == 0)
         return;
     u8* block = typeBlockOf(g, p);
-    const ZeVector3 at = currentPos(p);
+    const ZeVector3 at = vfrSlotPos(p, p.mState);
     for (u32 i = 0; i < n; ++i) {
-        setCell(block, i, {});
-        setCell(block, n + i, {});
-        setCell(block, 2 * size_t(n) + i, at);
+        vfrSetCell(block, i, {});
+        vfrSetCell(block, n + i, {});
+        vfrSetCell(block, 2 * size_t(n) + i, at);
     }
 }
 
@@ -210,16 +188,16 @@ void vfrStripFromRanges(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b
     u8* head = typeBlockOf(g, p) + 32 * size_t(n);
     ZeVector3 scale, scaleDelta, angles, angleDelta;
     keyedVector(unit, g, p, vfrRead<u32>(b, 104), b, 0, 24, 0x200, scale, scaleDelta);
-    putVector(head, scale);
-    putVector(head + 12, scale);
-    putVector(head + 24, scaleDelta);
+    vfrPutVector(head, scale);
+    vfrPutVector(head + 12, scale);
+    vfrPutVector(head + 24, scaleDelta);
     keyedVector(unit, g, p, vfrRead<u32>(b, 108), b, 48, 72, 0x80, angles, angleDelta);
     const u32 word = vfrRead<u32>(b, 96);
     if (flags & U::ParticleTurnAngles)
         angles += vfrDirToAngles(dir, flags, unit, g, (word >> 4) & 15, (word >> 8) & 15);
-    putVector(head + 36, angles);
-    putVector(head + 48, angles);
-    putVector(head + 60, angleDelta);
+    vfrPutVector(head + 36, angles);
+    vfrPutVector(head + 48, angles);
+    vfrPutVector(head + 60, angleDelta);
     vfrPlaceStripPoints(g, unit, p, n, b, dir, flags, true);
 }
 
@@ -231,9 +209,9 @@ void vfrStripSized(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b, con
     const u32 word = vfrRead<u32>(b, 48);
     if (flags & U::ParticleTurnAngles)
         angles += vfrDirToAngles(dir, flags, unit, g, (word >> 4) & 15, (word >> 8) & 15);
-    putVector(head, angles);
-    putVector(head + 12, angles);
-    putVector(head + 24, angleDelta);
+    vfrPutVector(head, angles);
+    vfrPutVector(head + 12, angles);
+    vfrPutVector(head + 24, angleDelta);
     f32 len = 0.0f, delta = 0.0f;
     const U::Track track = vfrFindTrack(g.mTypeParam, vfrRead<u32>(b, 76), kEffectFloatKeySize);
     if (track) {
@@ -253,9 +231,9 @@ void vfrStripSized(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b, con
         if (delta != 0.0f)
             p.mFlags |= 0x02;
     }
-    put(head + 36, len);
-    put(head + 40, len);
-    put(head + 44, delta);
+    vfrPut(head + 36, len);
+    vfrPut(head + 40, len);
+    vfrPut(head + 44, delta);
     vfrPlaceStripLine(g, unit, p, n, b, dir, flags, true);
 }
 
@@ -266,8 +244,8 @@ void vfrStripFromShape(P& p, u32 flags, uEffectVFR& unit, G& g, u32 n, const ZeB
     vfrShapeInitParticle(*shape, g, unit, p, b, u16(n), dir, flags);
     const ZeVector3* nodes = shape->positions(0);
     for (u32 i = 0; i < n; ++i) {
-        setCell(block, i, nodes[i]);
-        setCell(block, n + i, nodes[i]);
+        vfrSetCell(block, i, nodes[i]);
+        vfrSetCell(block, n + i, nodes[i]);
     }
 }
 
@@ -275,21 +253,21 @@ void vfrStripCurve(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b, u8 
                    const ZeVector3& dir, u32 flags) {
     u8* record = typeBlockOf(g, p);
     u16 curveFlags = 0xC0;
-    put<u16>(record + 82, vfrRead<u16>(b, 112));
+    vfrPut<u16>(record + 82, vfrRead<u16>(b, 112));
     if (countOptions & 0x03) {
         const u16 segments = u16(unit.randomRangeInt(vfrRead<u16>(b, 128), vfrRead<u16>(b, 130)));
-        put(record + 76, segments);
+        vfrPut(record + 76, segments);
         if (segments == 0)
             curveFlags &= (countOptions & 0x01) ? ~u16(0x40) : ~u16(0x80);
     }
     const ZeVector3 target = shapeTarget(unit, g, p, b, 144, 168);
-    putVector(record + 160, target);
+    vfrPutVector(record + 160, target);
     f32 len = 0.0f, delta = 0.0f;
     if (countOptions & 0x04) {
         delta = range(unit, b, 136);
-        len = length(vfrBaseRotate(g, target) - currentPos(p)) + delta;
+        len = length(vfrBaseRotate(g, target) - vfrSlotPos(p, p.mState)) + delta;
         const u32 count = unit.randomRangeInt(vfrRead<u16>(b, 132), vfrRead<u16>(b, 134));
-        put(record + 144, 1.0f / f32(u64(count) + 1));
+        vfrPut(record + 144, 1.0f / f32(u64(count) + 1));
     } else {
         const U::Track track = vfrFindTrack(g.mTypeParam, vfrRead<u32>(b, 116), kEffectFloatKeySize);
         if (track) {
@@ -310,21 +288,21 @@ void vfrStripCurve(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b, u8 
                 curveFlags |= 0x04;
         }
     }
-    put(record + 64, len);
-    put(record + 68, len);
-    put(record + 72, delta);
+    vfrPut(record + 64, len);
+    vfrPut(record + 68, len);
+    vfrPut(record + 72, delta);
     for (u32 i = 0; i < 3; ++i)
-        put(record + 84 + 4 * i, range(unit, b, 32 + 8 * i));
+        vfrPut(record + 84 + 4 * i, range(unit, b, 32 + 8 * i));
     // A one-point strip has no spacing.
     const f32 spacing = (vfrRead<u8>(b, 0) & 0x10) ? range(unit, b, 104) : 0.0f;
-    put(record + 148, n > 1 ? spacing / f32(n - 1) : 0.0f);
+    vfrPut(record + 148, n > 1 ? spacing / f32(n - 1) : 0.0f);
     const ZeVector3 start = curveTangent(unit, g, p, b, 0, dir, flags, g.mLocalMatrix, record, curveFlags);
-    putVector(record, start);
-    putVector(record + 16, start);
+    vfrPutVector(record, start);
+    vfrPutVector(record + 16, start);
     const ZeVector3 end = curveTangent(unit, g, p, b, 1, dir, flags, g.mBaseMatrix, record, curveFlags);
-    putVector(record + 32, end);
-    putVector(record + 48, end);
-    put(record + 80, curveFlags);
+    vfrPutVector(record + 32, end);
+    vfrPutVector(record + 48, end);
+    vfrPut(record + 80, curveFlags);
 }
 
 void vfrStripOrient(const ZeVector3& dir, uEffectVFR& unit, G& g, P& p, const ZeByteSpan& b, u32 flags) {
@@ -338,7 +316,7 @@ void vfrStripOrient(const ZeVector3& dir, uEffectVFR& unit, G& g, P& p, const Ze
             ZeMatrix local = g.mLocalMatrix;
             local.setRow(3, {}, 1.0f);
             const ZeVector3 inFrame = transformVector(dir, inverse(local));
-            stored = componentMul(inFrame, g.mWorldScale);
+            stored = vfrComponentMul(inFrame, g.mWorldScale);
             turnTo = normalize(inFrame);
         } else {
             stored = transformVector(dir, g.mLocalMatrix);
@@ -350,28 +328,28 @@ void vfrStripOrient(const ZeVector3& dir, uEffectVFR& unit, G& g, P& p, const Ze
         keyedVector(unit, g, p, vfrRead<u32>(b, 52), b, 0, 24, 0x80, angles, delta);
         stored = transformVector(vfrAxisDirection(angles, order, axis), g.mLocalMatrix);
     }
-    putVector(record, stored);
-    putVector(record + 16, stored);
-    putVector(record + 32, angles);
-    putVector(record + 44, delta);
+    vfrPutVector(record, stored);
+    vfrPutVector(record + 16, stored);
+    vfrPutVector(record + 32, angles);
+    vfrPutVector(record + 44, delta);
     u16 low = 0;
     std::memcpy(&low, record + 60, 2);
-    put<u16>(record + 60, u16((low & ~15u) | ((word >> 12) & 15)));
-    put<u16>(record + 62, 0);
-    put(record + 56, range(unit, b, 56));
-    putVector(record + 64, shapeTarget(unit, g, p, b, 64, 88));
+    vfrPut<u16>(record + 60, u16((low & ~15u) | ((word >> 12) & 15)));
+    vfrPut<u16>(record + 62, 0);
+    vfrPut(record + 56, range(unit, b, 56));
+    vfrPutVector(record + 64, shapeTarget(unit, g, p, b, 64, 88));
 }
 
 void vfrStripOrientCounted(const ZeVector3& dir, uEffectVFR& unit, G& g, P& p, const ZeByteSpan& b,
                            u32 flags) {
     vfrStripOrient(dir, unit, g, p, b, flags);
     u8* record = typeBlockOf(g, p);
-    put(record + 80, range(unit, b, 96));
-    put(record + 84, g.mRandomIndex);
-    put(record + 88, unit.randomRangeInt(vfrRead<u16>(b, 104), vfrRead<u16>(b, 106)));
+    vfrPut(record + 80, range(unit, b, 96));
+    vfrPut(record + 84, g.mRandomIndex);
+    vfrPut(record + 88, unit.randomRangeInt(vfrRead<u16>(b, 104), vfrRead<u16>(b, 106)));
     u16 orientFlags = 0;
     std::memcpy(&orientFlags, record + 62, 2);
-    put<u16>(record + 62, u16(orientFlags | 1));
+    vfrPut<u16>(record + 62, u16(orientFlags | 1));
 }
 
 void vfrStripSetup(uEffectVFR& unit, G& g, P& p, u32 n, u8 mode, u8 subMode, u8 countOptions,

@@ -17,21 +17,12 @@ using U = uEffectVFR;
 using G = U::Generator;
 using P = U::Particle;
 
-constexpr f32 kTiny = 1.1920929e-7f;
-
-ZeVector3 componentMul(const ZeVector3& a, const ZeVector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-
 u8* blockOf(const G& g, P& p) { return reinterpret_cast<u8*>(&p) + g.mTypeOfs; }
 
-ZeVector3 vectorAt(const u8* at) {
+ZeVector3 readVector(const u8* at) {
     f32 v[3];
     std::memcpy(v, at, sizeof(v));
     return {v[0], v[1], v[2]};
-}
-
-void putVector(u8* at, const ZeVector3& v) {
-    const f32 values[3] = {v.x, v.y, v.z};
-    std::memcpy(at, values, sizeof(values));
 }
 
 template <class T>
@@ -41,30 +32,13 @@ T valueAt(const u8* at) {
     return v;
 }
 
-template <class T>
-void put(u8* at, T v) {
-    std::memcpy(at, &v, sizeof(T));
-}
-
-ZeVector3 cell(const u8* base, size_t i) { return vectorAt(base + 16 * i); }
-void setCell(u8* base, size_t i, const ZeVector3& v) { putVector(base + 16 * i, v); }
-
-ZeVector3 currentPos(const P& p) {
-    const ZeVector4& v = p.mPos[p.mState & 1];
-    return {v.x, v.y, v.z};
-}
-
-ZeVector3 unitOrSelf(const ZeVector3& v) {
-    const f32 len = length(v);
-    return len < kTiny ? v : v * (1.0f / len);
-}
-
+ZeVector3 cell(const u8* base, size_t i) { return readVector(base + 16 * i); }
 /// Shifts the position list at 32 x N one entry back and puts the current position first.
 void shiftHistory(u8* block, u32 n, const ZeVector3& at) {
     u8* list = block + 32 * size_t(n);
     if (n > 1)
         std::memmove(list + 16, list, 16 * size_t(n - 1));
-    setCell(list, 0, at);
+    vfrSetCell(list, 0, at);
 }
 
 /// A keyed vector of a head record: the track relative to the delta field's random values, else the previous
@@ -72,39 +46,39 @@ void shiftHistory(u8* block, u32 n, const ZeVector3& at) {
 ZeVector3 keyedStep(const U& unit, const G& g, const P& p, u32 track, bool followsTrack, const u8* head,
                     u32 slotsAt, u32 deltaAt) {
     const u32 k = p.mState & 1;
-    const ZeVector3 delta = vectorAt(head + deltaAt);
+    const ZeVector3 delta = readVector(head + deltaAt);
     if (followsTrack) {
         if (const U::Track keys = vfrFindTrack(g.mTypeParam, track, kEffectVectorKeySize))
             return vfrEvalTrackVector3(keys, vfrTrackTimeP(keys, unit, g, p), delta);
-        return vectorAt(head + slotsAt + 12 * k);
+        return readVector(head + slotsAt + 12 * k);
     }
-    return vectorAt(head + slotsAt + 12 * (k ^ 1)) + delta;
+    return readVector(head + slotsAt + 12 * (k ^ 1)) + delta;
 }
 
 /// A curve tangent of a step: from the motion direction under its option, else from its track or the stored
 /// raw tangent, scaled under its option or turned by `frame`.
-ZeVector3 curveTangent(const U& unit, const G& g, const P& p, const ZeByteSpan& b, u8* record, u32 n,
-                       const ZeVector3& dir, u32 flags, const ZeMatrix& frame) {
+ZeVector3 stepCurveTangent(const U& unit, const G& g, const P& p, const ZeByteSpan& b, u8* record, u32 n,
+                           const ZeVector3& dir, u32 flags, const ZeMatrix& frame) {
     const u8 options = vfrRead<u8>(b, 0);
     const u8 follow = n == 0 ? 0x04 : 0x08, scaled = n == 0 ? 0x01 : 0x02;
     const u16 trackFlag = n == 0 ? 0x10 : 0x20;
     u8* raw = record + (n == 0 ? 96 : 108);
     if ((flags & U::ParticleDirValid) && (options & follow)) {
         if (flags & U::ParticleWorldDir)
-            return componentMul(dir, n == 0 ? g.mWorldScale : g.mScale);
-        putVector(raw, dir);
-        return (options & scaled) ? componentMul(dir, g.mScale) : transformVector(dir, frame);
+            return vfrComponentMul(dir, n == 0 ? g.mWorldScale : g.mScale);
+        vfrPutVector(raw, dir);
+        return (options & scaled) ? vfrComponentMul(dir, g.mScale) : transformVector(dir, frame);
     }
     if (valueAt<u16>(record + 80) & trackFlag) {
         const U::Track keys = vfrFindTrack(g.mTypeParam, vfrRead<u32>(b, 120 + 4 * n), kEffectVectorKeySize);
         if (keys) {
             const ZeVector3 angles = vfrEvalTrackVector3(keys, vfrTrackTimeP(keys, unit, g, p),
-                                                         vectorAt(record + (n == 0 ? 120 : 132)));
-            putVector(raw, vfrAxisDirection(angles, vfrRead<u8>(b, 5 + 2 * n), vfrRead<u8>(b, 4 + 2 * n)));
+                                                         readVector(record + (n == 0 ? 120 : 132)));
+            vfrPutVector(raw, vfrAxisDirection(angles, vfrRead<u8>(b, 5 + 2 * n), vfrRead<u8>(b, 4 + 2 * n)));
         }
     }
-    const ZeVector3 tangent = vectorAt(raw);
-    return (options & scaled) ? componentMul(tangent, g.mScale) : transformVector(tangent, frame);
+    const ZeVector3 tangent = readVector(raw);
+    return (options & scaled) ? vfrComponentMul(tangent, g.mScale) : transformVector(tangent, frame);
 }
 
 ZeMatrix rotationOf(const ZeMatrix& m) {
@@ -166,25 +140,26 @@ bool vfrStripStep(U& unit, G& g, P& p, u32 word, u8 subMode, u8 countOptions, co
 
 void vfrStripStepHistory(U&, G& g, P& p, u32 n) {
     u8* block = blockOf(g, p);
-    const ZeVector3 at = currentPos(p);
+    const ZeVector3 at = vfrSlotPos(p, p.mState);
     shiftHistory(block, n, at);
     const u8* list = block + 32 * size_t(n);
     u8* points = block + 16 * size_t(n) * (p.mState & 1);
     for (u32 i = 0; i < n; ++i)
-        setCell(points, i, cell(list, i) - at);
+        vfrSetCell(points, i, cell(list, i) - at);
 }
 
 void vfrStripStepRanges(U& unit, G& g, P& p, u32 n, const ZeByteSpan& b, const ZeVector3& dir, u32 flags) {
     u8* head = blockOf(g, p) + 32 * size_t(n);
     const u32 k = p.mState & 1;
-    putVector(head + 12 * k, keyedStep(unit, g, p, vfrRead<u32>(b, 104), p.mFlags & 0x200, head, 0, 24));
-    putVector(head + 36 + 12 * k, keyedStep(unit, g, p, vfrRead<u32>(b, 108), p.mFlags & 0x80, head, 36, 60));
+    vfrPutVector(head + 12 * k, keyedStep(unit, g, p, vfrRead<u32>(b, 104), p.mFlags & 0x200, head, 0, 24));
+    vfrPutVector(head + 36 + 12 * k,
+                 keyedStep(unit, g, p, vfrRead<u32>(b, 108), p.mFlags & 0x80, head, 36, 60));
     vfrPlaceStripPoints(g, unit, p, n, b, dir, flags, (g.mDrawFlags & U::DrawCarried) != 0);
 }
 
 void vfrStripStepBend(U& unit, G& g, P& p, u32 n) {
     u8* block = blockOf(g, p);
-    const ZeVector3 at = currentPos(p);
+    const ZeVector3 at = vfrSlotPos(p, p.mState);
     shiftHistory(block, n, at);
     auto& record = *reinterpret_cast<U::EmitRecord*>(block + 48 * size_t(n));
     ZeVector3 target;
@@ -192,26 +167,26 @@ void vfrStripStepBend(U& unit, G& g, P& p, u32 n) {
         ZeVector3 point = record.mPoint, way;
         const bool isWorld =
             vfrSamplePath(way, g, unit, point, record, 0, false) && vfrSampleInWorld(unit, g);
-        target = isWorld ? point : transformPoint(componentMul(point, g.mScale), g.mMatrix);
+        target = isWorld ? point : transformPoint(vfrComponentMul(point, g.mScale), g.mMatrix);
     } else {
-        target = transformPoint(componentMul(record.mPoint, g.mScale), g.mMatrix);
+        target = transformPoint(vfrComponentMul(record.mPoint, g.mScale), g.mMatrix);
     }
     const u8* list = block + 32 * size_t(n);
     u8* points = block + 16 * size_t(n) * (p.mState & 1);
     for (u32 i = 1; i + 1 < n; ++i) {
         const f32 t = f32(i) / f32(n - 1), w = t * t;
-        setCell(points, i, cell(list, i) * (1.0f - w) + target * w - at);
+        vfrSetCell(points, i, cell(list, i) * (1.0f - w) + target * w - at);
     }
     if (n > 1)
-        setCell(points, 0, {});
+        vfrSetCell(points, 0, {});
     if (n > 0)
-        setCell(points, n - 1, target - at);
+        vfrSetCell(points, n - 1, target - at);
 }
 
 bool vfrStripStepSized(U& unit, G& g, P& p, u32 n, const ZeByteSpan& b, const ZeVector3& dir, u32 flags) {
     u8* head = blockOf(g, p) + 32 * size_t(n);
     const u32 k = p.mState & 1;
-    putVector(head + 12 * k, keyedStep(unit, g, p, vfrRead<u32>(b, 72), p.mFlags & 0x80, head, 0, 24));
+    vfrPutVector(head + 12 * k, keyedStep(unit, g, p, vfrRead<u32>(b, 72), p.mFlags & 0x80, head, 0, 24));
     const f32 delta = valueAt<f32>(head + 44);
     f32 len = valueAt<f32>(head + 36 + 4 * k);
     if (p.mFlags & 0x100) {
@@ -222,7 +197,7 @@ bool vfrStripStepSized(U& unit, G& g, P& p, u32 n, const ZeByteSpan& b, const Ze
         if (len <= 0.0f)
             return false;
     }
-    put(head + 36 + 4 * k, len);
+    vfrPut(head + 36 + 4 * k, len);
     vfrPlaceStripLine(g, unit, p, n, b, dir, flags, (g.mDrawFlags & U::DrawCarried) != 0);
     return true;
 }
@@ -235,7 +210,7 @@ void vfrStripStepShape(U& unit, G& g, P& p, u32 n, u32 flags, const ZeVector3& d
     u8* points = block + 16 * size_t(n) * (p.mState & 1);
     const u32 copied = std::min<u32>(n, shape.mNodeNum);
     for (u32 i = 0; i < copied; ++i)
-        setCell(points, i, nodes[i]);
+        vfrSetCell(points, i, nodes[i]);
 }
 
 void vfrStripStepCurve(U& unit, G& g, P& p, u32 n, const ZeByteSpan& b, u8 options, const ZeVector3& dir,
@@ -246,7 +221,7 @@ void vfrStripStepCurve(U& unit, G& g, P& p, u32 n, const ZeByteSpan& b, u8 optio
     if (options & 0x03) {
         const u16 count = valueAt<u16>(record + 76);
         if (count != 0)
-            put<u16>(record + 76, u16(count - 1));
+            vfrPut<u16>(record + 76, u16(count - 1));
         else
             curveFlags &= (options & 0x01) ? ~u16(0x40) : ~u16(0x80);
     }
@@ -261,19 +236,19 @@ void vfrStripStepCurve(U& unit, G& g, P& p, u32 n, const ZeByteSpan& b, u8 optio
             len = std::max(0.0f, previous + delta);
         }
     } else if ((curveFlags & 0xC0) == 0xC0) {
-        const f32 d = length(vfrBaseRotate(g, vectorAt(record + 160)) - currentPos(p)) + delta;
+        const f32 d = length(vfrBaseRotate(g, readVector(record + 160)) - vfrSlotPos(p, p.mState)) + delta;
         // A one-point curve has no threshold: it takes the distance at once.
         const bool isNear = n <= 1 || std::fabs(d - previous) < d / f32(n - 1);
         len = isNear ? d : previous + valueAt<f32>(record + 144) * (d - previous);
     }
-    put(record + 64 + 4 * k, len);
+    vfrPut(record + 64 + 4 * k, len);
     if (curveFlags & 0x40)
-        putVector(record + 16 * k,
-                  curveTangent(unit, g, p, b, record, 0, dir, flags, rotationOf(g.mLocalMatrix)));
+        vfrPutVector(record + 16 * k,
+                     stepCurveTangent(unit, g, p, b, record, 0, dir, flags, rotationOf(g.mLocalMatrix)));
     if (curveFlags & 0x80)
-        putVector(record + 32 + 16 * k,
-                  curveTangent(unit, g, p, b, record, 1, dir, flags, rotationOf(g.mBaseMatrix)));
-    put(record + 80, curveFlags);
+        vfrPutVector(record + 32 + 16 * k,
+                     stepCurveTangent(unit, g, p, b, record, 1, dir, flags, rotationOf(g.mBaseMatrix)));
+    vfrPut(record + 80, curveFlags);
 }
 
 void vfrStripStepOrient(U& unit, G& g, P& p, const ZeByteSpan& b, const ZeVector3& dir, u32 flags) {
@@ -285,23 +260,23 @@ void vfrStripStepOrient(U& unit, G& g, P& p, const ZeByteSpan& b, const ZeVector
     if (mode != U::kNoAxis && (flags & U::ParticleDirValid)) {
         ZeVector3 turnTo = dir;
         if (flags & U::ParticleWorldDir) {
-            turnTo = unitOrSelf(transformVector(dir, rotationOf(inverse(local))));
-            stored = componentMul(dir, g.mWorldScale);
+            turnTo = vfrUnitOrSelf(transformVector(dir, rotationOf(inverse(local))));
+            stored = vfrComponentMul(dir, g.mWorldScale);
         } else {
             stored = transformVector(dir, local);
         }
-        putVector(record + 32, effectQuatToEuler(effectAlignQuat(effectAxisVector(axis), turnTo), order));
+        vfrPutVector(record + 32, effectQuatToEuler(effectAlignQuat(effectAxisVector(axis), turnTo), order));
     } else {
-        ZeVector3 angles = vectorAt(record + 32);
-        const ZeVector3 delta = vectorAt(record + 44);
+        ZeVector3 angles = readVector(record + 32);
+        const ZeVector3 delta = readVector(record + 44);
         const U::Track keys = (p.mFlags & 0x80)
                                   ? vfrFindTrack(g.mTypeParam, vfrRead<u32>(b, 52), kEffectVectorKeySize)
                                   : U::Track();
         angles = keys ? vfrEvalTrackVector3(keys, vfrTrackTimeP(keys, unit, g, p), delta) : angles + delta;
-        putVector(record + 32, angles);
+        vfrPutVector(record + 32, angles);
         stored = transformVector(vfrAxisDirection(angles, order, axis), local);
     }
-    putVector(record + 16 * (p.mState & 1), stored);
+    vfrPutVector(record + 16 * (p.mState & 1), stored);
 }
 
 void vfrStripStepOrientCounted(U& unit, G& g, P& p, const ZeByteSpan& b, const ZeVector3& dir, u32 flags) {
@@ -309,10 +284,10 @@ void vfrStripStepOrientCounted(U& unit, G& g, P& p, const ZeByteSpan& b, const Z
     u8* record = blockOf(g, p);
     const u32 count = valueAt<u32>(record + 88);
     if (count != 0) {
-        put<u32>(record + 88, count - 1);
+        vfrPut<u32>(record + 88, count - 1);
         return;
     }
-    put<u32>(record + 88, unit.randomRangeInt(vfrRead<u16>(b, 104), vfrRead<u16>(b, 106)));
-    put<u16>(record + 62, u16(valueAt<u16>(record + 62) | 1));
+    vfrPut<u32>(record + 88, unit.randomRangeInt(vfrRead<u16>(b, 104), vfrRead<u16>(b, 106)));
+    vfrPut<u16>(record + 62, u16(valueAt<u16>(record + 62) | 1));
 }
 #endif

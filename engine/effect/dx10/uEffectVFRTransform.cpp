@@ -35,15 +35,9 @@ void normalizeRows(ZeMatrix& m) {
     }
 }
 
-ZeVector3 componentMul(const ZeVector3& a, const ZeVector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-
 ZeQuaternion quatAt(const ZeByteSpan& block, u32 offset) {
     return {vfrRead<f32>(block, offset), vfrRead<f32>(block, offset + 4), vfrRead<f32>(block, offset + 8),
             vfrRead<f32>(block, offset + 12)};
-}
-
-ZeVector3 vectorAt(const ZeByteSpan& block, u32 offset) {
-    return {vfrRead<f32>(block, offset), vfrRead<f32>(block, offset + 4), vfrRead<f32>(block, offset + 8)};
 }
 
 bool isModelUnit(const cUnit* unit) {
@@ -283,8 +277,8 @@ void uEffectVFR::updateGenerator(Generator& g) {
     const Track scaleTrack = trackOf(GenRawTripleA, 0x13c);
     const Track moveTrack = trackOf(GenRawTripleB, 0x148);
     const Track turnTrack = trackOf(GenRawTripleD, 0x14c);
-    g.mScale = componentMul(mScale, scaleTrack ? animated(scaleTrack, g.mTripleA) : g.mTripleA);
-    const ZeVector3 t = moveTrack ? animated(moveTrack, g.mTripleB) : vectorAt(c, 0x30);
+    g.mScale = vfrComponentMul(mScale, scaleTrack ? animated(scaleTrack, g.mTripleA) : g.mTripleA);
+    const ZeVector3 t = moveTrack ? animated(moveTrack, g.mTripleB) : vfrVectorAt(c, 0x30);
     const u32 placement = vfrRead<u32>(c, 0x70);
     const ZeMatrix rotation =
         turnTrack ? quatToMatrix(effectEulerToQuat(animated(turnTrack, g.mTripleD), placement & 15))
@@ -303,7 +297,7 @@ void uEffectVFR::updateGenerator(Generator& g) {
             return m;
         }
         if (mode == 0)
-            offset = componentMul(offset, g.mScale);
+            offset = vfrComponentMul(offset, g.mScale);
         ZeMatrix frame = parent ? frameFor(jointNo) : mRotTransMatrix;
         if (parent && unitRows)
             normalizeRows(frame);
@@ -326,7 +320,7 @@ void uEffectVFR::updateGenerator(Generator& g) {
     f32 size = mParticleScale * g.mRandomScalar;
     ZeVector3 axes = mParticle3DScale * size;
     if (g.mDrawFlags & DrawWorldSizeScale) {
-        axes = componentMul(axes, g.mWorldScale);
+        axes = vfrComponentMul(axes, g.mWorldScale);
         size *= (g.mWorldScale.x + g.mWorldScale.y + g.mWorldScale.z) * 0.33333334f;
     }
     g.mParticleScale = size;
@@ -338,7 +332,7 @@ void uEffectVFR::updateGenerator(Generator& g) {
         g.mLocalMatrix.m[3][col] = m.m[3][col];
 
     if (g.mDrawFlags & DrawBaseMatrix) {
-        ZeMatrix base = place(quatToMatrix(quatAt(c, 0x60)), vectorAt(c, 0x50), (placement >> 20) & 15,
+        ZeMatrix base = place(quatToMatrix(quatAt(c, 0x60)), vfrVectorAt(c, 0x50), (placement >> 20) & 15,
                               vfrRead<s32>(c, 0x5c), false);
         normalizeRows(base);
         g.mBaseMatrix = base;

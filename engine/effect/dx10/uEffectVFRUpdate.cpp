@@ -17,7 +17,6 @@ using U = uEffectVFR;
 using G = U::Generator;
 using P = U::Particle;
 
-constexpr f32 kMaxIntensity = 127.0f;
 constexpr f32 kMaxFourth = 15.9375f;
 
 f32 trackValue(const U& unit, const G& g, const P& p, u32 offset, f32 random, bool& found) {
@@ -66,7 +65,7 @@ f32 stepIntensity(const U& unit, const G& g, const P& p, f32& stored, f32 random
         bool found = false;
         const f32 v = trackValue(unit, g, p, vfrRead<u16>(g.mTypeParam, 20), random, found);
         if (found)
-            stored = std::clamp(v, 0.0f, kMaxIntensity);
+            stored = std::clamp(v, 0.0f, kVfrIntensityMax);
     }
     return stored;
 }
@@ -186,11 +185,6 @@ void stepScale(const U& unit, const G& g, P& p, u32 track, ZeVector3 (&scale)[2]
     scale[k] = scale[k ^ 1] + ZeVector3(delta[0], delta[1], delta[2]);
 }
 
-void setRows(ZeVector3 (&rows)[3], const ZeMatrix& m) {
-    for (u32 i = 0; i < 3; ++i)
-        rows[i] = m.row(i);
-}
-
 ZeMatrix rowsMatrix(const ZeVector3 (&rows)[3]) {
     ZeMatrix m = ZeMatrix::identity();
     for (u32 i = 0; i < 3; ++i) {
@@ -206,8 +200,8 @@ template <class Build>
 void orient(const G& g, const P& p, ZeVector3 (&rows)[2][3], Build build) {
     const u32 k = p.mState & 1;
     if (g.mDrawFlags & U::DrawCarried)
-        setRows(rows[k ^ 1], build(k ^ 1));
-    setRows(rows[k], build(k));
+        vfrSetRows(rows[k ^ 1], build(k ^ 1));
+    vfrSetRows(rows[k], build(k));
 }
 
 /// The rotation block turned by the particle's own rows, then the hook.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -159,17 +160,20 @@ bool fwOsProgramPath(wchar_t* path, u32 size) {
 
 bool fwOsStartProgram(const wchar_t*, const wchar_t*) { return false; }
 
-void fwOsRandomBytes(void* out, u32 size) {
+bool fwOsRandomBytes(void* out, u32 size) {
     auto* bytes = static_cast<u8*>(out);
     u32 filled = 0;
     while (filled < size) {
         const ssize_t got = getrandom(bytes + filled, size - filled, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
         if (got <= 0) {
-            std::memset(bytes + filled, 0, size - filled);
-            return;
+            std::memset(out, 0, size);
+            return false;
         }
         filled += u32(got);
     }
+    return true;
 }
 
 u32 fwOsNetworkAddress() {

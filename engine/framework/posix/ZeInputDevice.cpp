@@ -11,9 +11,9 @@ bool (*sShouldLock)() = nullptr;
 struct NullDevice {
     u8 mUnused;
 };
-NullDevice sInput;
-NullDevice sKeyboard;
-NullDevice sMouse;
+NullDevice sNullInput;
+NullDevice sNullKeyboard;
+NullDevice sNullMouse;
 
 class NoPadDriver final : public ZePadDriver {
 public:
@@ -35,16 +35,16 @@ public:
 
 }  // namespace
 
-ZeDirectInput* zeDirectInputCreate() { return reinterpret_cast<ZeDirectInput*>(&sInput); }
+ZeDirectInput* zeDirectInputCreate() { return reinterpret_cast<ZeDirectInput*>(&sNullInput); }
 
 void zeDirectInputRelease(ZeDirectInput*) {}
 
 ZeInputDevice* zeInputCreateKeyboard(ZeDirectInput* input) {
-    return input ? reinterpret_cast<ZeInputDevice*>(&sKeyboard) : nullptr;
+    return input ? reinterpret_cast<ZeInputDevice*>(&sNullKeyboard) : nullptr;
 }
 
 ZeInputDevice* zeInputCreateMouse(ZeDirectInput* input) {
-    return input ? reinterpret_cast<ZeInputDevice*>(&sMouse) : nullptr;
+    return input ? reinterpret_cast<ZeInputDevice*>(&sNullMouse) : nullptr;
 }
 
 void zeInputDeviceRelease(ZeInputDevice*) {}

@@ -241,9 +241,11 @@ bool fwOsStartProgram(const wchar_t* commandLine, const wchar_t* folder) {
     return true;
 }
 
-void fwOsRandomBytes(void* out, u32 size) {
-    if (!RtlGenRandom(out, size))
-        std::memset(out, 0, size);
+bool fwOsRandomBytes(void* out, u32 size) {
+    if (RtlGenRandom(out, size))
+        return true;
+    std::memset(out, 0, size);
+    return false;
 }
 
 u32 fwOsNetworkAddress() {

@@ -30,8 +30,6 @@ constexpr s32 kInactiveFrames = 3;
 
 HWND mainWindow() { return static_cast<HWND>(sApp::spMainWindow); }
 
-s32 roundUp8(s32 value) { return (value + 7) & ~7; }
-
 LRESULT CALLBACK windowProcEntry(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return sApp::windowProc(window, message, wParam, lParam);
 }
@@ -482,8 +480,8 @@ void sApp::onSizing(uintptr_t edge, Rect& proposed) {
     HWND window = mainWindow();
     const Size frame = frameSize(window);
     if (edge == WMSZ_RIGHT || edge == WMSZ_BOTTOMRIGHT) {
-        const s32 width = roundUp8(proposed.mRight - proposed.mLeft - frame.mWidth);
-        const s32 height = roundUp8(proposed.mBottom - proposed.mTop - frame.mHeight);
+        const s32 width = sApp::roundUp8(proposed.mRight - proposed.mLeft - frame.mWidth);
+        const s32 height = sApp::roundUp8(proposed.mBottom - proposed.mTop - frame.mHeight);
         proposed.mRight = proposed.mLeft + width + frame.mWidth;
         proposed.mBottom = proposed.mTop + height + frame.mHeight;
         return;

@@ -17,7 +17,6 @@ ZE_CLASS_DEFINE_ALIGNED(uActorModel::EffectEmitter, ZeObject, Unit, 32)
 namespace {
 
 using P = ZeProperty;
-constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
 constexpr f32 kShortestDir = 1.1920929e-7f;
 
 bool isLive(const cUnit& unit) {
@@ -268,17 +267,17 @@ void uActorModel::kill() {
 void uActorModel::registerProperties(ZePropertyList& list) {
     uModel::registerProperties(list);
     list.add(P("mOffsetPos", P::TypeVector3, 0, this, &mOffsetPos));
-    list.add(P("Montage", P::TypeGroup, kGroup, this));
+    list.add(P("Montage", P::TypeGroup, P::kGroupFlags, this));
     ZeProperty montage;
     montage.initCustom(this, "mpMontage", "resource", &mpMontage, 0, 0);
     list.add(montage);
     list.add(P("mMontageNo", P::TypeU32, 0, this, &mMontageNo));
-    list.add(P("Constraint", P::TypeGroup, kGroup, this));
+    list.add(P("Constraint", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mConstraint", P::TypeClass, P::FlagArray, this, &mConstraint[0], kConstraintNum));
     if (!sEffect::spInstance)
         return;
     using U = uActorModel;
-    list.add(P("EffectEmitter", P::TypeGroup, kGroup, this));
+    list.add(P("EffectEmitter", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mEffectEmitter", P::TypeClassRef, P::FlagAccessor | P::FlagArray, this,
                zePropertyGetter<&U::getEmitter>, zePropertySetter<&U::setEmitterEntry>,
                zePropertyCountGetter<&U::getEmitterNum>));

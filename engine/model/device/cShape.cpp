@@ -28,7 +28,6 @@ struct BlendVertex {
 constexpr u32 kBlendDecl[] = {VD::makeWord(0, 0, 4, VD::SemanticPosition, 0),
                               VD::makeWord(0, 16, 4, VD::SemanticTexCoord, 0), 0};
 constexpr u32 kWeightComponent = 0;
-constexpr u32 kQuadCount = 4;  // vertices
 
 BlendVertex blendVertex(f32 x, f32 y, f32 u, f32 v, f32 s, f32 t) {
     return {{x, y, 0.0f, 0.0f}, {u, v, s, t}};
@@ -47,7 +46,6 @@ constexpr u32 kBlendDecl[] = {
     VD::makeWord(0, 0, 3, VD::SemanticPosition, 0), VD::makeWord(0, 12, 19, VD::SemanticColor, 0),
     VD::makeWord(0, 16, 2, VD::SemanticTexCoord, 0), VD::makeWord(0, 24, 2, VD::SemanticTexCoord, 1), 0};
 constexpr u32 kWeightComponent = 3;
-constexpr u32 kQuadCount = 2;  // primitives of the strip
 
 BlendVertex blendVertex(f32 x, f32 y, f32 u, f32 v, f32 s, f32 t) {
     return {{x, y, 0.0f}, 0, {u, v}, {s, t}};
@@ -57,7 +55,6 @@ static_assert(sizeof(BlendVertex) == 32);
 
 constexpr u32 kBlendCode = 0x01220122;
 constexpr u32 kDrawStateCode = 0x07C842A0;
-constexpr u32 kClearColour = 0xFF000000;
 
 template <class T>
 T* allocArray(u32 count) {
@@ -239,7 +236,7 @@ void cShape::blend(cTrans& context) {
         cTrans::Texture* texture = mpShapeMap[t];
         const u32 w = texture->getWidth(), h = texture->getHeight();
         context.setRenderTarget(texture, nullptr, 0, 0, 0, -1, -1);
-        context.addClear(nullptr, cTrans::ClearColour, kClearColour, 1.0f, 0);
+        context.addClear(nullptr, cTrans::ClearColour, rShape::kClearColour, 1.0f, 0);
         ZeVector4 weights[kKeyMax];
         u32 taken = 0;
         for (u32 i = 0; i < target.mKeyNum && taken < kKeyMax; ++i) {
@@ -268,7 +265,7 @@ void cShape::blend(cTrans& context) {
                 quad[1] = blendVertex(-1.0f, -1.0f, u0, v1, 0.0f, 1.0f);
                 quad[2] = blendVertex(1.0f, 1.0f, u1, v0, 1.0f, 0.0f);
                 quad[3] = blendVertex(1.0f, -1.0f, u1, v1, 1.0f, 1.0f);
-                context.draw(false, cTrans::TopologyTriangleStrip, kQuadCount, start);
+                context.draw(false, cTrans::TopologyTriangleStrip, cTrans::kQuadCount, start);
             }
         }
         context.endSubScene();
@@ -303,7 +300,7 @@ cTrans::Texture** cShape::createTargetTextures() const {
     for (u32 t = 0; t < targetNum; ++t) {
         const cShapeData::Target& target = mpShape->getTargets()[t];
         textures[t] = new cTrans::Texture(target.mWidth, target.mHeight, 1, kTargetFormat,
-                                          cTrans::Element::FlagRenderTarget, kClearColour);
+                                          cTrans::Element::FlagRenderTarget, rShape::kClearColour);
     }
     return textures;
 }

@@ -11,8 +11,6 @@ ZE_CLASS_DEFINE(rShape, cResource, Resource)
 
 namespace {
 
-constexpr u32 kClearColour = 0xFF000000;
-
 /// Copies `size` bytes of rows of `rowBytes` (the last one may be short) between rows `fromPitch` and
 /// `toPitch` apart.
 void copyRows(u8* to, u32 toPitch, const u8* from, u32 fromPitch, u32 rowBytes, u32 size) {
@@ -70,7 +68,7 @@ bool rShape::makeKeyTexture(u32 key, const void* texels) {
     const Key& record = mpKey[key];
     const Target& target = mpTarget[record.mTarget];
     auto* texture = new cTrans::Texture(target.mWidth, target.mHeight, 1, record.mFormat,
-                                        cTrans::Element::FlagManaged, kClearColour);
+                                        cTrans::Element::FlagManaged, rShape::kClearColour);
     mppKeyTexture[key] = texture;
     u32 pitch = 0;
     auto* locked = static_cast<u8*>(texture->lock(pitch));

@@ -7,6 +7,8 @@
 class rShape : public cResource, public cShapeData {
     ZE_CLASS(rShape, cResource)
 public:
+    static constexpr u32 kClearColour = 0xFF000000;  // the key textures' and blend targets' fill
+
     rShape();
     ~rShape() override;
 

@@ -12,15 +12,9 @@
 
 namespace {
 
-constexpr u32 kAlphaBlend = 0x02A20625;
 constexpr u32 kNoBlend = 0x01220122;
 constexpr u32 kDepthMax = 4093;
 constexpr u32 kScreenMaterial = 6;
-
-// The shader system's neutral textures.
-constexpr u32 kWhiteTexture = 0;
-constexpr u32 kFlatNormalTexture = 1;
-constexpr u32 kDefaultEnvTexture = 3;
 
 cTrans::TextureBase* systemTexture(u32 index) {
     const rTexture* texture = sShader::spInstance ? sShader::spInstance->getSysTexture(index) : nullptr;
@@ -94,18 +88,18 @@ u32 PrimModelDraw::drawModel(sPrim& system, const ZeMatrix& world, sPrim::Batch&
     const u32 kind = (material.mPipelineWord >> 22) & 0xF;
     u32 pass = 2, sortOrder = order, drawState = 0x27D042A3, blendCode = kNoBlend;
     f32 blendFactor = material.mBaseMapAlpha;
-    const bool asGiven = blend != kAlphaBlend;
+    const bool asGiven = blend != cTrans::kAlphaBlend;
     if (asGiven || alpha < 255 || count != 0) {
         pass = 6;
         sortOrder = depthOrder;
         drawState = 0x27D042A5;
-        blendCode = asGiven ? blend : kAlphaBlend;
+        blendCode = asGiven ? blend : cTrans::kAlphaBlend;
         blendFactor = f32(alpha) / 255.0f * material.mBaseMapAlpha;
     } else if (material.mFlags & 0x80) {
         pass = 5;
         sortOrder = ((u32(prim.mSortOffset) << 9) & 0x1FFFF) | (order & 0x1FF);
         drawState = 0x27D042A5;
-        blendCode = kAlphaBlend;
+        blendCode = cTrans::kAlphaBlend;
     } else if (material.mFlags & 0x20) {
         pass = 3;
         drawState = 0x27D402A5;
@@ -113,12 +107,12 @@ u32 PrimModelDraw::drawModel(sPrim& system, const ZeMatrix& world, sPrim::Batch&
         pass = 6;
         sortOrder = depthOrder;
         drawState = 0x27D042A5;
-        blendCode = kAlphaBlend;
+        blendCode = cTrans::kAlphaBlend;
     }
     if (!asGiven && kind == kScreenMaterial) {
         pass = 8;
         sortOrder = depthOrder;
-        blendCode = kAlphaBlend;
+        blendCode = cTrans::kAlphaBlend;
     }
     trans.setKeyPass(pass);
     trans.setKeyOrder(sortOrder);
@@ -151,22 +145,22 @@ u32 PrimModelDraw::drawModel(sPrim& system, const ZeMatrix& world, sPrim::Batch&
             u32 mSampler, mSlot, mFallback;
         };
         const Binding bindings[] = {
-            {CvSamplerAlbedoMap, M::SlotBase, kWhiteTexture},
-            {CvSamplerNormalMap, M::SlotNormal, kFlatNormalTexture},
-            {CvSamplerMaskMap, M::SlotMask, kWhiteTexture},
-            {CvSamplerLightMap, M::SlotLight, kWhiteTexture},
-            {CvSamplerShadowMap, M::SlotShadow, kWhiteTexture},
-            {CvSamplerAdditionalMap, M::SlotDetail, kWhiteTexture},
-            {CvSamplerScreenMap, M::SlotDetail, kWhiteTexture},
-            {CvSamplerDetailMap, M::SlotDetail, kFlatNormalTexture},
-            {CvSamplerEnvironmentMap, M::SlotEnvironment, kDefaultEnvTexture},
-            {CvSamplerAmbientOccMap, M::SlotOcclusion, kWhiteTexture},
-            {CvSamplerGlossMap, M::SlotGloss, kWhiteTexture},
+            {CvSamplerAlbedoMap, M::SlotBase, sShader::SysWhite},
+            {CvSamplerNormalMap, M::SlotNormal, sShader::SysFlatNormal},
+            {CvSamplerMaskMap, M::SlotMask, sShader::SysWhite},
+            {CvSamplerLightMap, M::SlotLight, sShader::SysWhite},
+            {CvSamplerShadowMap, M::SlotShadow, sShader::SysWhite},
+            {CvSamplerAdditionalMap, M::SlotDetail, sShader::SysWhite},
+            {CvSamplerScreenMap, M::SlotDetail, sShader::SysWhite},
+            {CvSamplerDetailMap, M::SlotDetail, sShader::SysFlatNormal},
+            {CvSamplerEnvironmentMap, M::SlotEnvironment, sShader::SysEnvCube},
+            {CvSamplerAmbientOccMap, M::SlotOcclusion, sShader::SysWhite},
+            {CvSamplerGlossMap, M::SlotGloss, sShader::SysWhite},
         };
         for (const Binding& b : bindings)
             trans.setTexture(b.mSampler, deviceTexture(*model, materialIndex, b.mSlot, b.mFallback));
         const cTrans::TextureBase* environment =
-            deviceTexture(*model, materialIndex, M::SlotEnvironment, kDefaultEnvTexture);
+            deviceTexture(*model, materialIndex, M::SlotEnvironment, sShader::SysEnvCube);
         const s32 factor = s32((material.mFlags >> 22) & 0x1F);
         s32 envMap = 0;
         if (factor != 0 && environment) {
@@ -189,7 +183,7 @@ u32 PrimModelDraw::drawModel(sPrim& system, const ZeMatrix& world, sPrim::Batch&
         trans.setSwitch(gCvFogEnable, (material.mFlags & 1) != 0);
         trans.setFloat(gCvOverlapDepthBias, 0.0f);
         if (kind == kScreenMaterial) {
-            block.mBlend = kAlphaBlend;
+            block.mBlend = cTrans::kAlphaBlend;
             const cTrans::Rect& r = block.mViewportRect;
             const f32 a = material.mDetailPower / 720.0f;
             const f32 aspect = r.y1 != r.y0 ? f32(r.x1 - r.x0) / f32(r.y1 - r.y0) : 0.0f;

@@ -1,6 +1,7 @@
 #include "uFlowingWater.h"
 
 #if ZE_DX10
+#include "ZeFrustum.h"
 #include "ZeProperty.h"
 #include "rModel.h"
 #include "rShader.h"
@@ -16,9 +17,7 @@ ZE_CLASS_DEFINE(uFlowingWater, uWater, Unit)
 
 namespace {
 
-constexpr u32 kAlphaBlend = 0x02A20625;
 constexpr u32 kRaster = 0x07D042A3;
-constexpr u32 kPlaneNum = 6;
 
 struct ParamName {
     const char* mpName;
@@ -30,17 +29,15 @@ constexpr ParamName kParamNames[uFlowingWater::ParamNum] = {
     {"gCvFlowingWaterCycle", sShader::TypeFloat4},        {"gCvFlowingWaterTime", sShader::TypeFloat},
     {"gCvFlowingWaterMipLevel", sShader::TypeFloat}};
 
-f32 planeDistance(const ZePlane& plane, const ZeVector3& p) { return dot(plane.normal(), p) + plane.dist; }
-
 /// The box of a primitive's first bound record, moved by `offset`, against the block's planes.
 bool boxVisible(const cTrans::Block& block, const cModelData::Bound& bound, const ZeVector3& offset) {
     const ZeVector3 lo(bound.mMin[0], bound.mMin[1], bound.mMin[2]),
         hi(bound.mMax[0], bound.mMax[1], bound.mMax[2]);
     const ZeVector3 centre = (lo + hi) * 0.5f + offset, half = (hi - lo) * 0.5f;
-    for (u32 i = 0; i < kPlaneNum; ++i) {
+    for (u32 i = 0; i < kZeFrustumSideNum; ++i) {
         const ZePlane& plane = block.mPlane[i];
         const f32 r = zeAbs(plane.nx) * half.x + zeAbs(plane.ny) * half.y + zeAbs(plane.nz) * half.z;
-        if (planeDistance(plane, centre) + r < 0.0f)
+        if (plane.distance(centre) + r < 0.0f)
             return false;
     }
     return true;
@@ -147,8 +144,8 @@ void uFlowingWater::draw(cTrans* context) {
     const ZeVector3 offset = mWorldMatrix.row(3);
     const ZeVector4& sphere = mpModel->getSphere();
     const ZeVector3 centre = ZeVector3(sphere.x, sphere.y, sphere.z) + offset;
-    for (u32 i = 0; i < kPlaneNum; ++i) {
-        if (planeDistance(block.mPlane[i], centre) < -sphere.w)
+    for (u32 i = 0; i < kZeFrustumSideNum; ++i) {
+        if (block.mPlane[i].distance(centre) < -sphere.w)
             return;
     }
     trans.setMatrix(gCvWorld, mWorldMatrix);
@@ -164,7 +161,7 @@ void uFlowingWater::draw(cTrans* context) {
     trans.setTexture(mParam[ParamSampler], mpNormalMap ? mpNormalMap->getTexture() : nullptr);
     trans.setKeyPass(6);
     trans.setKeyOrder(0x100);
-    trans.getBlock().mBlend = kAlphaBlend;
+    trans.getBlock().mBlend = cTrans::kAlphaBlend;
     trans.getBlock().mDrawState = kRaster;
     trans.setModelIndexBuffer(mpModel->getIndexBuffer());
 

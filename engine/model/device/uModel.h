@@ -29,6 +29,7 @@ public:
     static constexpr u32 kNoSlot = 0xFFFFFFFF;
     static constexpr u32 kNoMotion = 0xFFFF;
     static constexpr u8 kNoJoint = 0xFF;
+    static constexpr u32 kStreamOutStride = 16;  // bytes of a streamed-out vertex
     static constexpr s32 kDepthIndexMax = 4093;
     static constexpr u32 kPartLodNum = 256;
     /// The LOD mask of a model part without a record of its own: every level here, the near level in the

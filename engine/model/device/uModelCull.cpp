@@ -1,4 +1,5 @@
 // The model unit's frustum tests, view depth, depth keys and level of detail.
+#include "ZeFrustum.h"
 #include "ZeShapes.h"
 #include "rModel.h"
 #include "sShader.h"
@@ -8,21 +9,16 @@ namespace {
 
 constexpr s32 kInsideAll = 63;
 constexpr s32 kOutside = -1;
-constexpr u32 kPlaneNum = 6;
 constexpr u32 kScaled = uModel::RenderInfo::CullScaled;
 constexpr u32 kRotated = uModel::RenderInfo::CullRotated;
-
-f32 planeDistance(const ZePlane& plane, const ZeVector3& p) {
-    return plane.nx * p.x + plane.ny * p.y + plane.nz * p.z + plane.dist;
-}
 
 /// The sphere against the planes not yet in `mask`: -1 when wholly outside one, else `mask` with the
 /// planes it lies wholly inside.
 s32 sphereMask(const cTrans::Block& block, const ZeVector3& centre, f32 radius, s32 mask) {
-    for (u32 i = 0; i < kPlaneNum; ++i) {
+    for (u32 i = 0; i < kZeFrustumSideNum; ++i) {
         if (mask & (1 << i))
             continue;
-        const f32 s = planeDistance(block.mPlane[i], centre);
+        const f32 s = block.mPlane[i].distance(centre);
         if (s < -radius)
             return kOutside;
         if (s >= radius)
@@ -35,11 +31,11 @@ s32 sphereMask(const cTrans::Block& block, const ZeVector3& centre, f32 radius, 
 s32 boxMask(const cTrans::Block& block, const ZeVector3& lo, const ZeVector3& hi, s32 mask) {
     const ZeVector3 centre = (lo + hi) * 0.5f;
     const ZeVector3 half = hi - centre;
-    for (u32 i = 0; i < kPlaneNum; ++i) {
+    for (u32 i = 0; i < kZeFrustumSideNum; ++i) {
         if (mask & (1 << i))
             continue;
         const ZePlane& plane = block.mPlane[i];
-        const f32 e = planeDistance(plane, centre);
+        const f32 e = plane.distance(centre);
         const f32 r = zeAbs(plane.nx) * half.x + zeAbs(plane.ny) * half.y + zeAbs(plane.nz) * half.z;
         if (e + r < 0.0f)
             return kOutside;
@@ -57,13 +53,13 @@ s32 orientedBoxMask(const cTrans::Block& block, const rModel::Bound& bound, cons
             box.m[r][c] = bound.mObb[r][c];
     }
     box = box * world;
-    for (u32 i = 0; i < kPlaneNum; ++i) {
+    for (u32 i = 0; i < kZeFrustumSideNum; ++i) {
         if (mask & (1 << i))
             continue;
         const ZePlane& plane = block.mPlane[i];
         const ZeVector3 n = plane.normal();
         const f32 t0 = dot(n, box.row(0)), t1 = dot(n, box.row(1)), t2 = dot(n, box.row(2));
-        const f32 t3 = planeDistance(plane, box.row(3));
+        const f32 t3 = plane.distance(box.row(3));
         const f32 r =
             bound.mExtent[0] * zeAbs(t0) + bound.mExtent[1] * zeAbs(t1) + bound.mExtent[2] * zeAbs(t2);
         if (t3 + r < 0.0f)

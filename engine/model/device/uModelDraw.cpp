@@ -20,7 +20,6 @@ constexpr u32 kFootAttrMask = 0x3FFFFF00;
 bool isLitPass(u32 kind) { return kind == 1 || kind == 2 || kind == 16; }
 
 #if ZE_DX10
-constexpr u32 kStreamOutStride = 16;
 constexpr u64 kStreamOutBytes = 4194304;
 constexpr u32 kStreamOutBatchMask = 0x29;
 constexpr u32 kStreamOutBlend = 0x01220122;
@@ -86,8 +85,8 @@ void uModel::updateStreamOut() {
         return;
     // Later offsets are at least 16 x F, so that no primitive's stream offset goes negative. A request that
     // cannot fit, or a buffer already full, leaves the counter alone so that it never wraps.
-    const u64 floor = kStreamOutStride * u64(firstVertex);
-    const u64 size = kStreamOutStride * vertexNum;
+    const u64 floor = uModel::kStreamOutStride * u64(firstVertex);
+    const u64 size = uModel::kStreamOutStride * vertexNum;
     u64 offset = kStreamOutBytes;
     if (floor < kStreamOutBytes && size < kStreamOutBytes && shader->getStreamOutCount() < kStreamOutBytes) {
         if (shader->getStreamOutCount() < floor)
@@ -102,7 +101,7 @@ void uModel::updateStreamOut() {
     for (u32 p = 0; p < primitiveNum; ++p) {
         if (mpSOInfo->mpBits[p / 32] >> (p % 32) & 1) {
             mpSOInfo->mpOffsets[p] = at;
-            at += kStreamOutStride * vertexCount(primitives[p]);
+            at += uModel::kStreamOutStride * vertexCount(primitives[p]);
         }
     }
     mpSOInfo->mFrame = render->getFrameCounter();
@@ -184,7 +183,7 @@ void uModel::drawStreamOut(cTrans* ctx) {
         const rModel::Primitive& a = primitives[first];
         const rModel::Primitive& b = primitives[last];
         ctx->drawStreamOut(target, mpSOInfo->mpOffsets[first], u32(a.mBaseVertex + a.mFirstVertex),
-                           u32(b.mLastVertex) - a.mFirstVertex + 1, kPackedDecl, 1, kStreamOutStride);
+                           u32(b.mLastVertex) - a.mFirstVertex + 1, kPackedDecl, 1, uModel::kStreamOutStride);
         first = -1;
     };
     u32 material = ~0u;

@@ -16,7 +16,6 @@ namespace {
 
 constexpr u32 kEdgeDepth = 0x27D812A5;
 constexpr u32 kMainPass = 1;
-constexpr u32 kNoiseTexture = 5;
 
 }  // namespace
 
@@ -112,7 +111,7 @@ s32 uModelEdge::drawEdge(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     pass.mLodMask = getLod(depth);
     if (sShader* shader = sShader::spInstance) {
         pass.mTechnique = shader->getTechnique("tCvMaterialEdge");
-        pass.mpNoise = shader->getSysTexture(kNoiseTexture);
+        pass.mpNoise = shader->getSysTexture(sShader::SysNoise);
     }
     cTrans::Block& block = ctx->getBlock();
     block.mDrawState = kEdgeDepth;

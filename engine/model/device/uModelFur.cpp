@@ -16,7 +16,6 @@
 namespace {
 
 constexpr u32 kFurTextureDepth = 0x07D00423;
-constexpr u32 kOpaqueBlend = 0x01220122;
 constexpr u32 kStrandBlend = 0x02A20625;
 constexpr u32 kStrandDepth = 0x07C80421;
 constexpr u32 kStrandDepthMultisampled = 0x20000000;
@@ -24,7 +23,6 @@ constexpr u32 kFurDepth = 0x04100423;
 constexpr u32 kFurDepthMultisampled = 0x03C00000;
 constexpr u32 kPointIndexDecl = 15;
 constexpr u32 kPointIndexStride = 4;
-constexpr u32 kNoiseTexture = 5;
 constexpr s32 kRectStart = 10000;
 
 /// The target flags of a sub-scene's sample count, with the renderer's own colour target.
@@ -75,7 +73,7 @@ s32 uModel::drawFur(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     if (!fur)
         return 0;
     const s32 depth = getViewDepth(ctx, pos);
-    FurPass pass(*fur, shader->getTechnique("tCvMaterialFur"), shader->getSysTexture(kNoiseTexture));
+    FurPass pass(*fur, shader->getTechnique("tCvMaterialFur"), shader->getSysTexture(sShader::SysNoise));
     pass.mLodMask = getLod(depth);
 
     // The screen rectangle of the fur primitives' oriented boxes, clipped to the viewport.
@@ -133,7 +131,7 @@ s32 uModel::drawFur(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     ctx->setVector(gCvFurFactor,
                    ZeVector4(fur->mLengthMapScale, fur->mDirMapScale, fur->mDirShift, fur->mLengthShift));
     block.mDrawState = kFurTextureDepth;
-    block.mBlend = kOpaqueBlend;
+    block.mBlend = cTrans::kDefaultBlend;
     bindStream(ctx, 1, nullptr, 0, 0);
     drawLoop(ctx, mask, pass);
 
@@ -171,7 +169,7 @@ s32 uModel::drawFur(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     ctx->setVector(gCvFurFactor, ZeVector4(fur->mLengthMapScale, 0.0f, fur->mDepthScale * fur->mLength * 0.5f,
                                            fur->mLengthShift));
     block.mDrawState = kFurDepth + (multisampled ? kFurDepthMultisampled : 0);
-    block.mBlend = kOpaqueBlend;
+    block.mBlend = cTrans::kDefaultBlend;
     bindStream(ctx, 1, nullptr, 0, 0);
     countDraw(ctx, pass.mLodMask);
     pass.mVariant = 1;

@@ -16,8 +16,6 @@
 namespace {
 
 constexpr u32 kStreamOutDecl = 14;
-constexpr u32 kStreamOutStride = 16;
-constexpr f32 kLargest = 3.4028235e38f;
 
 /// Pass kinds of the render state's pass word.
 enum PassKind : u32 {
@@ -30,7 +28,6 @@ enum PassKind : u32 {
     PassShadowBlock = 128,
 };
 
-constexpr u32 kOpaqueBlend = 0x01220122;
 constexpr u32 kCasterDepth = 0x07D002A3;
 constexpr u32 kCasterAlphaDepth = 0x07D002A7;
 constexpr u32 kCullFlip = 0x100;
@@ -43,7 +40,8 @@ constexpr u32 kZPassDepth = 0x27D042A3;
 constexpr u32 kZPassTranslucentDepth = 0x241003A3;
 
 ZeAabb emptyBox() {
-    return ZeAabb(ZeVector3(kLargest, kLargest, kLargest), ZeVector3(-kLargest, -kLargest, -kLargest));
+    return ZeAabb(ZeVector3(kZeFloatMax, kZeFloatMax, kZeFloatMax),
+                  ZeVector3(-kZeFloatMax, -kZeFloatMax, -kZeFloatMax));
 }
 
 /// A float parameter's value as the render context holds it.
@@ -299,7 +297,7 @@ s32 uModel::drawVelocity(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     }
     cTrans::Block& block = ctx->getBlock();
     block.mDrawState = kVelocityDepth;
-    block.mBlend = kOpaqueBlend;
+    block.mBlend = cTrans::kDefaultBlend;
     bindStream(ctx, 1, nullptr, 0, 0);
     pass.mLodMask = getLod(depth);
     pass.mBatchMask = 0x29;
@@ -429,7 +427,7 @@ s32 uModel::drawShadowCaster(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     if (group < 0 || group > 31 || !(mShadowCastGroup >> group & 1))
         return 0;
     cTrans::Block& block = ctx->getBlock();
-    block.mBlend = kOpaqueBlend;
+    block.mBlend = cTrans::kDefaultBlend;
     bindStream(ctx, 1, nullptr, 0, 0);
     const bool flip = (mRenderInfo.mRenderMode & 0x10) != 0;
     if (flip)
@@ -494,7 +492,7 @@ s32 uModel::drawZPrepass(cTrans* ctx, const ZeVector3& pos, s32 mask) {
         pass.mTypeMask = 11;
     else if (!wanted)
         return 0;
-    block.mBlend = kOpaqueBlend;
+    block.mBlend = cTrans::kDefaultBlend;
     block.mDrawState = kZPassDepth;
     bindStream(ctx, 1, nullptr, 0, 0);
     pass.mBatchMask = 0x3D;
@@ -605,7 +603,7 @@ void uModel::drawLoop(cTrans* ctx, s32 mask, PrimitivePass& pass) {
         if (cached && shader) {
             const s64 base = s64(primitive.mBaseVertex) + primitive.mFirstVertex;
             bindStream(ctx, 2, shader->getStreamOutBuffer(), u32(s64(mpSOInfo->mpOffsets[p]) - 16 * base),
-                       kStreamOutStride);
+                       uModel::kStreamOutStride);
         } else {
             bindStream(ctx, 2, nullptr, 0, 0);
         }

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr f32 kRowEpsilon = 1.1920929e-7f;
-constexpr f32 kLargest = 3.4028235e38f;
 constexpr u32 kFlagScaled = uModel::RenderInfo::CullScaled;
 constexpr u32 kFlagRotated = uModel::RenderInfo::CullRotated;
 
@@ -22,8 +21,8 @@ struct BoundsBox {
     }
     ZeVector3 centre() const { return (mMin + mMax) * 0.5f; }
 
-    ZeVector3 mMin{kLargest, kLargest, kLargest};
-    ZeVector3 mMax{-kLargest, -kLargest, -kLargest};
+    ZeVector3 mMin{kZeFloatMax, kZeFloatMax, kZeFloatMax};
+    ZeVector3 mMax{-kZeFloatMax, -kZeFloatMax, -kZeFloatMax};
 };
 
 /// (rotation of `q`, translation `t`) * `parent` without building the local matrix: its last column is
@@ -53,8 +52,8 @@ __m128 jointPos(const uModel::Joint& joint) { return _mm_loadu_ps(joint.mWorldMa
 void jointBounds(const uModel::Joint* joints, u32 jointNum, const rModel::Joint* records, bool scaled,
                  BoundsBox& box, ZeVector4& sphere) {
     f32 radius[cModelData::kJointMax];  // the model file holds no more joints
-    __m128 lo[2] = {_mm_set1_ps(kLargest), _mm_set1_ps(kLargest)};
-    __m128 hi[2] = {_mm_set1_ps(-kLargest), _mm_set1_ps(-kLargest)};
+    __m128 lo[2] = {_mm_set1_ps(kZeFloatMax), _mm_set1_ps(kZeFloatMax)};
+    __m128 hi[2] = {_mm_set1_ps(-kZeFloatMax), _mm_set1_ps(-kZeFloatMax)};
     const auto extend = [&](u32 j, __m128& boxLo, __m128& boxHi) {
         const uModel::Joint& joint = joints[j];
         radius[j] =

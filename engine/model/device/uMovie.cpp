@@ -19,8 +19,6 @@ ZE_CLASS_DEFINE(uMovie, cUnit, Unit)
 namespace {
 
 using P = ZeProperty;
-constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-constexpr u16 kGroupEnd = P::FlagNoWrite;
 constexpr u16 kReport = P::FlagReadOnly | P::FlagNoWrite;
 constexpr u16 kEvent = P::FlagNoWrite | P::FlagCommand;
 constexpr u32 kScreenQuadDecl = 3;
@@ -29,12 +27,10 @@ constexpr u32 kLayer = 2;
 constexpr u32 kPlaneFlags = cTrans::Element::FlagManaged;  // with a staging copy
 constexpr u32 kBlack = 0;                                  // the clears' colour
 constexpr u32 kMarkerColour = 0;
-constexpr u32 kQuadCount = 4;  // vertices
 #else
 constexpr u32 kPlaneFlags = cTrans::Element::FlagDynamic;  // in the default pool, locked in place
 constexpr u32 kBlack = 0xFF000000;
 constexpr u32 kMarkerColour = 0xFFFFFFFF;
-constexpr u32 kQuadCount = 2;  // primitives
 #endif
 
 template <void (uMovie::*Method)()>
@@ -81,11 +77,11 @@ uMovie::~uMovie() {
 void uMovie::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using U = uMovie;
-    list.add(P("Attribute", P::TypeGroup, kGroup, this));
+    list.add(P("Attribute", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mPresentationMode", P::TypeU32, 0, this, &mPresentationMode));
     list.add(P("mLoop", P::TypeBool, 0, this, &mLoop));
     list.add(P("mAudioEnable", P::TypeBool, 0, this, &mAudioEnable));
-    list.add(P("", P::TypeGroupEnd, kGroupEnd, this));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
     ZeProperty movie;
     movie.initCustomAccessor(this, "Movie", "resource", zePropertyGetter<&U::getMovie>,
                              zePropertySetter<&U::setMovie>, P::FlagAccessor, nullptr, nullptr);
@@ -94,31 +90,31 @@ void uMovie::registerProperties(ZePropertyList& list) {
     target.initCustomAccessor(this, "mpRenderTarget", "resource", zePropertyGetter<&U::getRenderTarget>,
                               zePropertySetter<&U::setRenderTarget>, P::FlagAccessor, nullptr, nullptr);
     list.add(target);
-    list.add(P("VideoDesc", P::TypeGroup, kGroup, this));
+    list.add(P("VideoDesc", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mVideoWidth", P::TypeU32, kReport, this, &mDesc.mVideoWidth));
     list.add(P("mVideoHeight", P::TypeU32, kReport, this, &mDesc.mVideoHeight));
     list.add(P("mVideoFrameRate", P::TypeF32, kReport, this, &mDesc.mVideoFrameRate));
-    list.add(P("", P::TypeGroupEnd, kGroupEnd, this));
-    list.add(P("AudioDesc", P::TypeGroup, kGroup, this));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.add(P("AudioDesc", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("mAudioChannels", P::TypeU32, kReport, this, &mDesc.mAudioChannels));
     list.add(P("mAudioSampleRate", P::TypeU32, kReport, this, &mDesc.mAudioSampleRate));
     list.add(P("mAudioBitsPerSample", P::TypeU32, kReport, this, &mDesc.mAudioBitsPerSample));
-    list.add(P("", P::TypeGroupEnd, kGroupEnd, this));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
     list.add(P("mDrawFrame", P::TypeU32, kReport, this, &mDrawFrame));
     list.add(P("mClipDuration", P::TypeF32, kReport, this, &mDesc.mClipDuration));
     list.add(P("mStatus", P::TypeU32, kReport, this, &mStatus));
-    list.add(P("Control", P::TypeGroup, kGroup, this));
+    list.add(P("Control", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("Play", P::TypeEvent, kEvent, this, &event<&U::play>));
     list.add(P("Pause", P::TypeEvent, kEvent, this, &event<&U::pause>));
     list.add(P("Stop", P::TypeEvent, kEvent, this, &event<&U::stop>));
     list.add(P("ShutDown", P::TypeEvent, kEvent, this, &event<&U::shutDown>));
     list.add(P("Volume", P::TypeU32, P::FlagAccessor, this, zePropertyGetter<&U::getVolume>,
                zePropertySetter<&U::setVolume>));
-    list.add(P("", P::TypeGroupEnd, kGroupEnd, this));
-    list.add(P("Debug", P::TypeGroup, kGroup, this));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.add(P("Debug", P::TypeGroup, P::kGroupFlags, this));
     list.add(P("PlayerStatus", P::TypeU32, P::FlagAccessor | kReport, this,
                zePropertyGetter<&U::getPlayerStatus>, zePropertySetter<&U::setPlayerStatus>));
-    list.add(P("", P::TypeGroupEnd, kGroupEnd, this));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
 }
 
 void uMovie::setMovie(rMovie* movie) {
@@ -380,7 +376,7 @@ void uMovie::draw(cTrans* context) {
                 vertex[4] = corners[i][3];
                 vertex[5] = corners[i][4];
             }
-            trans.draw(false, cTrans::TopologyTriangleStrip, kQuadCount, start);
+            trans.draw(false, cTrans::TopologyTriangleStrip, cTrans::kQuadCount, start);
         }
     } else if (!isPlaying && mStatus != StatusPausing && mStatus != StatusPaused) {
         trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, kBlack, 1.0f, 0);

@@ -101,6 +101,10 @@ struct ZeQuadVertex {
     f32 u, v;
 };
 static_assert(sizeof(ZeQuadVertex) == 24);
+/// A colour word 0xAARRGGBB as the Direct3D 10 vertex colour 0xAABBGGRR.
+inline constexpr u32 zeSwapRedBlue(u32 argb) {
+    return (argb & 0xFF00FF00) | (argb & 0xFF) << 16 | ((argb >> 16) & 0xFF);
+}
 /// The screen quad: four white vertices over the clip space, a triangle strip.
 inline constexpr ZeQuadVertex kZeScreenQuad[4] = {{-1.0f, 1.0f, 0.0f, 0xFFFFFFFF, 0.0f, 0.0f},
                                                   {-1.0f, -1.0f, 0.0f, 0xFFFFFFFF, 0.0f, 1.0f},

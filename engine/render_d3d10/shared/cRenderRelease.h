@@ -13,3 +13,11 @@ void releaseElement(T*& element) {
         delete element;
     element = nullptr;
 }
+
+/// As `releaseElement`, but without a renderer nothing is given back.
+template <class T>
+void releaseElementToRenderer(T*& element) {
+    if (element && sRender::spInstance)
+        sRender::spInstance->releaseElement(element);
+    element = nullptr;
+}

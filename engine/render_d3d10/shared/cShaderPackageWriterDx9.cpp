@@ -9,14 +9,14 @@
 
 namespace {
 
-using W = cShaderPackageWriterDx9;
+using W9 = cShaderPackageWriterDx9;
 
-void put32(std::vector<u8>& out, u32 at, u32 value) { std::memcpy(out.data() + at, &value, 4); }
+void store32(std::vector<u8>& out, u32 at, u32 value) { std::memcpy(out.data() + at, &value, 4); }
 
 u32 append32(std::vector<u8>& out, u32 value) {
     const u32 at = u32(out.size());
     out.resize(out.size() + 4);
-    put32(out, at, value);
+    store32(out, at, value);
     return at;
 }
 
@@ -30,9 +30,9 @@ u32 appendString(std::vector<u8>& out, const std::string& text) {
 
 /// The package's parameters, numbered in the order the shaders first use them.
 struct ParameterTable {
-    std::vector<W::Reference> mEntries;
+    std::vector<W9::Reference> mEntries;
 
-    u32 index(const W::Reference& reference) {
+    u32 index(const W9::Reference& reference) {
         for (u32 i = 0; i < mEntries.size(); ++i) {
             if (mEntries[i].mHash == reference.mHash)
                 return i;
@@ -42,69 +42,69 @@ struct ParameterTable {
     }
 };
 
-u32 group(u8 refClass) { return refClass == W::ClassSampler ? 0 : refClass == W::ClassBool ? 1 : 2; }
+u32 group(u8 refClass) { return refClass == W9::ClassSampler ? 0 : refClass == W9::ClassBool ? 1 : 2; }
 
-struct Blocks {
+struct Dx9Blocks {
     std::vector<u8> mDesc;
     std::vector<u8> mCode;
     bool mFits = true;
 };
 
-Blocks buildBlocks(const W::Technique& technique, ParameterTable& parameters) {
-    Blocks blocks;
+Dx9Blocks buildDx9Blocks(const W9::Technique& technique, ParameterTable& parameters) {
+    Dx9Blocks blocks;
     std::vector<u8>& desc = blocks.mDesc;
     const u32 optionNum = u32(technique.mOptions.size());
-    desc.resize(W::kBlockHeaderSize + 12 * optionNum);
+    desc.resize(W9::kBlockHeaderSize + 12 * optionNum);
     for (u32 k = 0; k < optionNum; ++k) {
-        const W::Option& option = technique.mOptions[k];
-        const u32 entry = W::kBlockHeaderSize + 12 * k;
+        const W9::Option& option = technique.mOptions[k];
+        const u32 entry = W9::kBlockHeaderSize + 12 * k;
         blocks.mFits = blocks.mFits && option.mStride <= 0xFFFFFF && option.mValues.size() <= 0xFF;
-        put32(desc, entry + 4, (option.mStride & 0xFFFFFF) | u32(option.mValues.size()) << 24);
-        put32(desc, entry + 8, u32(desc.size()));
+        store32(desc, entry + 4, (option.mStride & 0xFFFFFF) | u32(option.mValues.size()) << 24);
+        store32(desc, entry + 8, u32(desc.size()));
         desc.resize(desc.size() + 4 * option.mValues.size());
     }
     for (u32 k = 0; k < optionNum; ++k) {
-        const W::Option& option = technique.mOptions[k];
-        const u32 entry = W::kBlockHeaderSize + 12 * k;
-        put32(desc, entry, appendString(desc, option.mName));
+        const W9::Option& option = technique.mOptions[k];
+        const u32 entry = W9::kBlockHeaderSize + 12 * k;
+        store32(desc, entry, appendString(desc, option.mName));
         u32 values = 0;
         std::memcpy(&values, desc.data() + entry + 8, 4);
         for (u32 v = 0; v < option.mValues.size(); ++v)
-            put32(desc, values + 4 * v, appendString(desc, option.mValues[v]));
+            store32(desc, values + 4 * v, appendString(desc, option.mValues[v]));
     }
     const u32 combinations = u32(desc.size());
     for (const u32 word : technique.mCombinations)
         append32(desc, word);
-    const std::vector<W::Shader>* stages[2] = {&technique.mVertexShaders, &technique.mPixelShaders};
+    const std::vector<W9::Shader>* stages[2] = {&technique.mVertexShaders, &technique.mPixelShaders};
     u32 lists[2];
     for (u32 stage = 0; stage < 2; ++stage) {
         lists[stage] = u32(desc.size());
         desc.resize(desc.size() + 4 * stages[stage]->size());
-        blocks.mFits = blocks.mFits && stages[stage]->size() < W::kNoShader;
+        blocks.mFits = blocks.mFits && stages[stage]->size() < W9::kNoShader;
     }
     for (u32 stage = 0; stage < 2; ++stage) {
         for (u32 i = 0; i < stages[stage]->size(); ++i) {
-            const W::Shader& shader = (*stages[stage])[i];
-            std::vector<W::Reference> references = shader.mReferences;
+            const W9::Shader& shader = (*stages[stage])[i];
+            std::vector<W9::Reference> references = shader.mReferences;
             std::stable_sort(references.begin(), references.end(),
-                             [](const W::Reference& a, const W::Reference& b) {
+                             [](const W9::Reference& a, const W9::Reference& b) {
                                  return group(a.mClass) < group(b.mClass);
                              });
             u32 samplers = 0, bools = 0;
-            for (const W::Reference& reference : references) {
-                samplers += reference.mClass == W::ClassSampler ? 1 : 0;
-                bools += reference.mClass == W::ClassBool ? 1 : 0;
+            for (const W9::Reference& reference : references) {
+                samplers += reference.mClass == W9::ClassSampler ? 1 : 0;
+                bools += reference.mClass == W9::ClassBool ? 1 : 0;
             }
-            blocks.mFits = blocks.mFits && samplers <= W::kSamplerRefMax && bools <= W::kBoolRefMax &&
-                           references.size() <= W::kRefMax && shader.mCode.size() % 4 == 0;
+            blocks.mFits = blocks.mFits && samplers <= W9::kSamplerRefMax && bools <= W9::kBoolRefMax &&
+                           references.size() <= W9::kRefMax && shader.mCode.size() % 4 == 0;
             const u32 record = append32(desc, 0);
-            put32(desc, lists[stage] + 4 * i, record);
+            store32(desc, lists[stage] + 4 * i, record);
             append32(desc, u32(blocks.mCode.size()));
             append32(desc, u32(shader.mCode.size()));
             append32(desc, (samplers & 0xF) | (bools & 0xF) << 4 | u32(references.size() & 0x7F) << 25);
-            for (const W::Reference& reference : references) {
+            for (const W9::Reference& reference : references) {
                 const bool array =
-                    reference.mClass == W::ClassFloatArray || reference.mClass == W::ClassCountedArray;
+                    reference.mClass == W9::ClassFloatArray || reference.mClass == W9::ClassCountedArray;
                 const u32 extra = array ? reference.mRegisterNum : 0;
                 append32(desc, (parameters.index(reference) & 0xFFFF) | u32(reference.mRegister) << 16 |
                                    extra << 24);
@@ -112,15 +112,15 @@ Blocks buildBlocks(const W::Technique& technique, ParameterTable& parameters) {
             blocks.mCode.insert(blocks.mCode.end(), shader.mCode.begin(), shader.mCode.end());
         }
     }
-    put32(desc, 0, u32(technique.mCombinations.size()));
-    put32(desc, 4, optionNum);
-    put32(desc, 8, technique.mPipelineNum);
-    put32(desc, 12, u32(technique.mPixelShaders.size()));
-    put32(desc, 16, u32(technique.mVertexShaders.size()));
-    put32(desc, 20, W::kBlockHeaderSize);
-    put32(desc, 24, combinations);
-    put32(desc, 28, lists[0]);
-    put32(desc, 32, lists[1]);
+    store32(desc, 0, u32(technique.mCombinations.size()));
+    store32(desc, 4, optionNum);
+    store32(desc, 8, technique.mPipelineNum);
+    store32(desc, 12, u32(technique.mPixelShaders.size()));
+    store32(desc, 16, u32(technique.mVertexShaders.size()));
+    store32(desc, 20, W9::kBlockHeaderSize);
+    store32(desc, 24, combinations);
+    store32(desc, 28, lists[0]);
+    store32(desc, 32, lists[1]);
     return blocks;
 }
 
@@ -169,9 +169,9 @@ cShaderPackageWriterDx9::references(const cShaderConstantTable& table, const Loo
 
 bool cShaderPackageWriterDx9::write(ZeStream& stream) const {
     ParameterTable parameters;
-    std::vector<Blocks> blocks;
+    std::vector<Dx9Blocks> blocks;
     for (const Technique& technique : mTechniques) {
-        blocks.push_back(buildBlocks(technique, parameters));
+        blocks.push_back(buildDx9Blocks(technique, parameters));
         if (!blocks.back().mFits)
             return false;
     }
@@ -195,7 +195,7 @@ bool cShaderPackageWriterDx9::write(ZeStream& stream) const {
         writer.writeU32(0);
     }
     // A technique without shaders has an empty code block.
-    for (const Blocks& block : blocks) {
+    for (const Dx9Blocks& block : blocks) {
         writer.write(block.mDesc.data(), u32(block.mDesc.size()));
         if (!block.mCode.empty())
             writer.write(block.mCode.data(), u32(block.mCode.size()));

@@ -35,6 +35,10 @@ public:
     static constexpr u32 kSubSceneMain = 31;  // the viewport's own scene
     static constexpr u32 kDefaultBlend = 0x01220122;
     static constexpr u32 kDefaultDrawState = 0x27D042A3;
+    static constexpr u32 kCopyDrawState = 0x07C842A0;  // the screen copies
+    static constexpr u32 kAlphaBlend = 0x02A20625;     // source alpha over the target
+    /// The count `draw` takes for a strip of four vertices: vertices, or Direct3D 9's primitives.
+    static constexpr u32 kQuadCount = ZE_DX10 ? 4 : 2;
 
     /// Selection-word bits.
     enum Select : u32 {
@@ -232,7 +236,8 @@ public:
         f32 mDepthScale = 0.0f;
         u32 mBlend = kDefaultBlend;
         u32 mDrawState = kDefaultDrawState;
-        u32 mFlags = 0;  // bits 0-7 the kind; bit 8 swaps culling; bits 9-16 the scene's
+        static constexpr u32 kCullSwap = 0x100;
+        u32 mFlags = 0;  // bits 0-7 the kind; bit 8 (kCullSwap) swaps culling; bits 9-16 the scene's
         Rect mViewportRect;
         s32 mTargetWidth = 0, mTargetHeight = 0;
         TextureBase* mpSceneTexture = nullptr;

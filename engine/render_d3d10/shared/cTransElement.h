@@ -18,6 +18,8 @@ public:
         FlagLocked = 0x8000,      // buffers: mapped now
         FlagStreamOut = 0x10000,  // vertex buffers: also a stream-output target
     };
+    /// Flags of the elements that survive a Direct3D 9 device reset: managed, 0x10 and system memory.
+    static constexpr u32 kKeptOnReset = FlagManaged | 0x10 | FlagStaging;
 
     /// Count 1, marks clear; joins the renderer's element table when a renderer exists.
     Element();

@@ -82,6 +82,8 @@
     // The object table: rows of 21 blocks of four 4 × 3 joint matrices in three buffers (current, previous,
     // spare), rotated each frame.
     static constexpr u32 kSysTextureNum = 6;
+    /// The system textures by slot.
+    enum SysTexture : u32 { SysWhite, SysFlatNormal, SysBlack, SysEnvCube, SysFont, SysNoise };
     static constexpr u32 kDeclNum = 16;
     static constexpr u32 kOcclusionProbeMax = 256;  // texels of the occlusion texture
     static constexpr u32 kUnitSphereVertexNum = 1536;

@@ -10,8 +10,6 @@ namespace {
 
 using E = cTrans::Element;
 
-ID3D10Device* device() { return sRender::spInstance->getDevice(); }
-
 /// The check texts of one buffer class's calls.
 struct BufferTexts {
     const char* mCreate;
@@ -47,12 +45,12 @@ void createBuffer(u32 size, u32 flags, UINT bind, const BufferTexts& texts, ID3D
         desc.Usage = D3D10_USAGE_DEFAULT;
         desc.BindFlags = bind;
     }
-    sRender::checkResult(device()->CreateBuffer(&desc, nullptr, &buffer), texts.mCreate);
+    sRender::checkResult(sRender::device()->CreateBuffer(&desc, nullptr, &buffer), texts.mCreate);
     if (flags & E::FlagManaged) {
         desc.Usage = D3D10_USAGE_STAGING;
         desc.CPUAccessFlags = D3D10_CPU_ACCESS_READ | D3D10_CPU_ACCESS_WRITE;
         desc.BindFlags = 0;
-        sRender::checkResult(device()->CreateBuffer(&desc, nullptr, &managed), texts.mCreateManaged);
+        sRender::checkResult(sRender::device()->CreateBuffer(&desc, nullptr, &managed), texts.mCreateManaged);
     }
 }
 
@@ -79,7 +77,7 @@ void unlockBuffer(u32& flags, ID3D10Buffer* buffer, ID3D10Buffer* managed, void*
     if (data) {
         if (flags & E::FlagManaged) {
             managed->Unmap();
-            device()->CopyResource(buffer, managed);
+            sRender::device()->CopyResource(buffer, managed);
         } else {
             buffer->Unmap();
         }

@@ -31,8 +31,6 @@ void describeUsage(u32 flags, D3D10_USAGE& usage, UINT& cpuAccess, UINT& bind) {
     }
 }
 
-ID3D10Device* device() { return sRender::spInstance->getDevice(); }
-
 void toFloats(u32 argb, FLOAT (&rgba)[4]) {
     rgba[0] = FLOAT((argb >> 16) & 0xFF) / 255.0f;
     rgba[1] = FLOAT((argb >> 8) & 0xFF) / 255.0f;
@@ -86,7 +84,7 @@ void cTrans::TextureBase::clear(u32 argb) {
             continue;
         for (u32 i = 0; i < mRTViewNum; ++i) {
             if (mpRTView[copy][i])
-                device()->ClearRenderTargetView(mpRTView[copy][i], rgba);
+                sRender::device()->ClearRenderTargetView(mpRTView[copy][i], rgba);
         }
     }
 }
@@ -119,11 +117,11 @@ void cTrans::TextureBase::create2D(u32 width, u32 height, u32 mipCount, u32 arra
     staging.BindFlags = 0;
     for (u32 copy = 0; copy < copies; ++copy) {
         ID3D10Texture2D* ptex = nullptr;
-        sRender::checkResult(device()->CreateTexture2D(&desc, nullptr, &ptex), kCreate[copy]);
+        sRender::checkResult(sRender::device()->CreateTexture2D(&desc, nullptr, &ptex), kCreate[copy]);
         mpTexture[copy] = ptex;
         if (flags & FlagManaged) {
             ID3D10Texture2D* pmanaged = nullptr;
-            sRender::checkResult(device()->CreateTexture2D(&staging, nullptr, &pmanaged),
+            sRender::checkResult(sRender::device()->CreateTexture2D(&staging, nullptr, &pmanaged),
                                  kCreateManaged[copy]);
             mpManaged[copy] = pmanaged;
         }
@@ -146,7 +144,7 @@ void cTrans::TextureBase::create2D(u32 width, u32 height, u32 mipCount, u32 arra
                     rtvdesc.Texture2DArray.ArraySize = kind == KindCube ? 1 : arrayCount;
                 }
                 sRender::checkResult(
-                    device()->CreateRenderTargetView(mpTexture[copy], &rtvdesc, &mpRTView[copy][i]),
+                    sRender::device()->CreateRenderTargetView(mpTexture[copy], &rtvdesc, &mpRTView[copy][i]),
                     copy == 0 ? "IRender->getDevice()->CreateRenderTargetView(mpTexture[0],&rtvdesc,&"
                                 "mpRTView[0][i])"
                               : "IRender->getDevice()->CreateRenderTargetView(mpTexture[1],&rtvdesc,&"
@@ -171,7 +169,7 @@ void cTrans::TextureBase::create2D(u32 width, u32 height, u32 mipCount, u32 arra
         }
         for (u32 copy = 0; copy < copies; ++copy) {
             sRender::checkResult(
-                device()->CreateShaderResourceView(mpTexture[copy], &srvdesc, &mpSRView[copy]),
+                sRender::device()->CreateShaderResourceView(mpTexture[copy], &srvdesc, &mpSRView[copy]),
                 copy == 0
                     ? "IRender->getDevice()->CreateShaderResourceView(mpTexture[0],&srvdesc,&mpSRView[0])"
                     : "IRender->getDevice()->CreateShaderResourceView(mpTexture[1],&srvdesc,&mpSRView[1])");
@@ -233,7 +231,7 @@ void cTrans::Texture::unlock() {
     const u32 copy = getCopy();
     if (mFlags & FlagManaged) {
         static_cast<ID3D10Texture2D*>(mpManaged[copy])->Unmap(0);
-        device()->CopyResource(mpTexture[copy], mpManaged[copy]);
+        sRender::device()->CopyResource(mpTexture[copy], mpManaged[copy]);
     } else {
         static_cast<ID3D10Texture2D*>(mpTexture[copy])->Unmap(0);
     }
@@ -263,7 +261,7 @@ void cTrans::VolumeTexture::create(u32 width, u32 height, u32 depth, u32 mipCoun
     desc.Format = DXGI_FORMAT(format);
     describeUsage(mFlags, desc.Usage, desc.CPUAccessFlags, desc.BindFlags);
     ID3D10Texture3D* ptex = nullptr;
-    sRender::checkResult(device()->CreateTexture3D(&desc, nullptr, &ptex),
+    sRender::checkResult(sRender::device()->CreateTexture3D(&desc, nullptr, &ptex),
                          "IRender->getDevice()->CreateTexture3D(&desc,NULL,&ptex)");
     mpTexture[0] = ptex;
     if (mFlags & FlagManaged) {
@@ -272,7 +270,7 @@ void cTrans::VolumeTexture::create(u32 width, u32 height, u32 depth, u32 mipCoun
         staging.CPUAccessFlags = D3D10_CPU_ACCESS_READ | D3D10_CPU_ACCESS_WRITE;
         staging.BindFlags = 0;
         ID3D10Texture3D* pmanaged = nullptr;
-        sRender::checkResult(device()->CreateTexture3D(&staging, nullptr, &pmanaged),
+        sRender::checkResult(sRender::device()->CreateTexture3D(&staging, nullptr, &pmanaged),
                              "IRender->getDevice()->CreateTexture3D(&desc,NULL,&pmanaged)");
         mpManaged[0] = pmanaged;
     }
@@ -282,7 +280,7 @@ void cTrans::VolumeTexture::create(u32 width, u32 height, u32 depth, u32 mipCoun
         srvdesc.ViewDimension = D3D10_SRV_DIMENSION_TEXTURE3D;
         srvdesc.Texture3D.MipLevels = UINT(-1);
         sRender::checkResult(
-            device()->CreateShaderResourceView(ptex, &srvdesc, &mpSRView[0]),
+            sRender::device()->CreateShaderResourceView(ptex, &srvdesc, &mpSRView[0]),
             "IRender->getDevice()->CreateShaderResourceView(mpTexture[0],&srvdesc,&mpSRView[0])");
     }
     D3D10_TEXTURE3D_DESC created = {};

@@ -31,8 +31,6 @@ constexpr DXGI_FORMAT kBackBufferFormat = DXGI_FORMAT_R8G8B8A8_UNORM;
 constexpr UINT kSdkVersion = 29;
 constexpr UINT kNoWindowChanges = DXGI_MWA_NO_WINDOW_CHANGES | DXGI_MWA_NO_ALT_ENTER;
 
-s32 roundUp8(s32 value) { return (value + 7) & ~7; }
-
 /// An export of a loaded module as the function type it has; null when missing.
 template <class Func>
 Func findExport(void* module, const char* name) {
@@ -105,11 +103,11 @@ void sRender::createDevice() {
                 mBackBufferSize.h = std::atoi(x + 1);
         }
         if (mBackBufferSize.w > mBaseDisplaySize.w) {
-            mBackBufferSize.w = roundUp8(mBaseDisplaySize.w);
-            mBackBufferSize.h = roundUp8(mBackBufferSize.w / 16 * 9);
+            mBackBufferSize.w = sApp::roundUp8(mBaseDisplaySize.w);
+            mBackBufferSize.h = sApp::roundUp8(mBackBufferSize.w / 16 * 9);
         }
         if (mBackBufferSize.h > mBaseDisplaySize.h)
-            mBackBufferSize.h = roundUp8(mBaseDisplaySize.h);
+            mBackBufferSize.h = sApp::roundUp8(mBaseDisplaySize.h);
     } else {
         mBackBufferSize = getClientSize();
     }

@@ -1,6 +1,7 @@
 // Command submission: one frame's merged command list executed on the device, every piece of state set
 // only when a command asks for something other than what the device holds.
 #include "ZeMemory.h"
+#include "cRenderDecls.h"
 #include "cTransBuffer.h"
 #include "cTransTechnique.h"
 #include "cTransTexture.h"
@@ -22,20 +23,10 @@ constexpr u32 kStageNum = 3;
 constexpr u32 kSlotNum = 16;      // shader-resource and sampler slots of a stage
 constexpr u32 kRegisterNum = 16;  // constant-buffer registers of a stage
 constexpr u32 kDepthOnlyMask = 0xFC3FFFFB;
-constexpr u32 kCopyDrawState = 0x07C842A0;
 constexpr u32 kStencilQuadB = 0xFFFF1138;
 
 ID3D10ShaderResourceView* const kNoViews[kSlotNum] = {};
 ID3D10SamplerState* const kNoSamplers[kSlotNum] = {};
-
-/// The 24-byte screen vertex.
-struct QuadVertex {
-    f32 x, y, z;
-    u32 colour;
-    f32 u, v;
-};
-
-u32 swapRedBlue(u32 argb) { return (argb & 0xFF00FF00) | (argb & 0xFF) << 16 | ((argb >> 16) & 0xFF); }
 
 bool sameTarget(const cTrans::TargetRecord& a, const cTrans::TargetRecord& b) {
     return std::memcmp(a.mpView, b.mpView, sizeof(a.mpView)) == 0 && a.mViewNum == b.mViewNum &&
@@ -632,14 +623,14 @@ private:
     }
 
     /// Four vertices into the renderer's quad buffer, bound as stream 0 and drawn as a strip.
-    void drawQuad(const QuadVertex (&quad)[4]) {
+    void drawQuad(const ZeQuadVertex (&quad)[4]) {
         cTrans::VertexBuffer& buffer = *mRender.mpQuadVertexBuffer;
         if (void* memory = buffer.lock()) {
             std::memcpy(memory, quad, sizeof(quad));
             buffer.unlock();
         }
         ID3D10Buffer* vb = buffer.getBuffer();
-        const UINT stride = sizeof(QuadVertex), offset = 0;
+        const UINT stride = sizeof(ZeQuadVertex), offset = 0;
         mpDevice->IASetVertexBuffers(0, 1, &vb, &stride, &offset);
         mHasSources = false;
         mpStream = nullptr;
@@ -667,9 +658,9 @@ private:
         mRender.applyStates(code, kDefaultBlend);
         mCode = -1;
         if (bindQuadTechnique(tCvScreenClear, 0, colour)) {
-            const u32 c = swapRedBlue(record.mColour);
+            const u32 c = zeSwapRedBlue(record.mColour);
             const f32 z = record.mDepth;
-            const QuadVertex quad[4] = {
+            const ZeQuadVertex quad[4] = {
                 {-1, 1, z, c, 0, 0}, {-1, -1, z, c, 0, 1}, {1, 1, z, c, 1, 0}, {1, -1, z, c, 1, 1}};
             setViewport(record.mRect);
             drawQuad(quad);
@@ -736,7 +727,7 @@ private:
             return;
         unbindResources();
         mpDevice->OMSetRenderTargets(1, &view, nullptr);
-        mRender.applyStates(kCopyDrawState, kDefaultBlend);
+        mRender.applyStates(cTrans::kCopyDrawState, kDefaultBlend);
         const u32 samples = mRender.mOffScreenSampleCount;
         const u32 row = depth ? 4 : samples >= 8 ? 3 : samples >= 4 ? 2 : samples >= 2 ? 1 : 0;
         const bool bound = bindQuadTechnique(tCvResolve, row, true);
@@ -749,7 +740,7 @@ private:
             // The source rectangle rides in the texture coordinates, so it lands at the destination point.
             const cTrans::Rect& s = record.mSource;
             const f32 x0 = f32(s.x0), y0 = f32(s.y0), x1 = f32(s.x1), y1 = f32(s.y1);
-            const QuadVertex quad[4] = {
+            const ZeQuadVertex quad[4] = {
                 {-1, 1, 0, 0, x0, y0}, {-1, -1, 0, 0, x0, y1}, {1, 1, 0, 0, x1, y0}, {1, -1, 0, 0, x1, y1}};
             const cTrans::Rect destination = {record.mX, record.mY, record.mX + (s.x1 - s.x0),
                                               record.mY + (s.y1 - s.y0)};

@@ -10,17 +10,12 @@ namespace {
 
 using E = cTrans::Element;
 
-/// Flags whose buffers survive a device reset: managed, 0x10 and system memory.
-constexpr u32 kKeptOnReset = E::FlagManaged | 0x10 | E::FlagStaging;
-
-IDirect3DDevice9* device() { return sRender::spInstance->getDevice(); }
-
-DWORD usageOf(u32 flags) {
+DWORD bufferUsage(u32 flags) {
     return ((flags & E::FlagWriteOnly) ? D3DUSAGE_WRITEONLY : 0) |
            ((flags & E::FlagDynamic) ? D3DUSAGE_DYNAMIC : 0);
 }
 
-D3DPOOL poolOf(u32 flags) { return (flags & E::FlagManaged) ? D3DPOOL_MANAGED : D3DPOOL_DEFAULT; }
+D3DPOOL bufferPool(u32 flags) { return (flags & E::FlagManaged) ? D3DPOOL_MANAGED : D3DPOOL_DEFAULT; }
 
 /// The lock of either buffer kind: refused while locked (and marked locked even without a device buffer).
 template <class Buffer>
@@ -56,12 +51,13 @@ void cTrans::VertexBuffer::create(u32 size, u32 flags) {
     mSize = size;
     mpVertexData = nullptr;
     sRender::checkResult(
-        device()->CreateVertexBuffer(size, usageOf(flags), 0, poolOf(flags), &mpVertexBuffer, nullptr),
+        sRender::device()->CreateVertexBuffer(size, bufferUsage(flags), 0, bufferPool(flags), &mpVertexBuffer,
+                                              nullptr),
         "IRender->getDevice()->CreateVertexBuffer(size,usage,0,(D3DPOOL)pool,&mpVertexBuffer,NULL)");
 }
 
 void cTrans::VertexBuffer::releaseDevice() {
-    if (!(mFlags & kKeptOnReset)) {
+    if (!(mFlags & E::kKeptOnReset)) {
         unlock();
         comRelease(mpVertexBuffer);
     }
@@ -88,14 +84,14 @@ void cTrans::IndexBuffer::create(u32 size, u32 flags) {
     mFlags = flags;
     mSize = size;
     mpIndexData = nullptr;
-    sRender::checkResult(device()->CreateIndexBuffer(size, usageOf(flags), D3DFMT_INDEX16, poolOf(flags),
-                                                     &mpIndexBuffer, nullptr),
+    sRender::checkResult(sRender::device()->CreateIndexBuffer(size, bufferUsage(flags), D3DFMT_INDEX16,
+                                                              bufferPool(flags), &mpIndexBuffer, nullptr),
                          "IRender->getDevice()->CreateIndexBuffer(size,usage,D3DFMT_INDEX16,(D3DPOOL)pool,&"
                          "mpIndexBuffer,NULL)");
 }
 
 void cTrans::IndexBuffer::releaseDevice() {
-    if (!(mFlags & kKeptOnReset)) {
+    if (!(mFlags & E::kKeptOnReset)) {
         unlock();
         comRelease(mpIndexBuffer);
     }

@@ -10,18 +10,14 @@ namespace {
 
 using E = cTrans::Element;
 
-/// Flags whose textures survive a device reset: managed, 0x10 and system memory.
-constexpr u32 kKeptOnReset = E::FlagManaged | 0x10 | E::FlagStaging;
 constexpr u32 kVolumeFlags = 0x41;
 
-IDirect3DDevice9* device() { return sRender::spInstance->getDevice(); }
-
-DWORD usageOf(u32 flags) {
+DWORD textureUsage(u32 flags) {
     return ((flags & E::FlagDynamic) ? D3DUSAGE_DYNAMIC : 0) |
            ((flags & E::FlagRenderTarget) ? D3DUSAGE_RENDERTARGET : 0);
 }
 
-D3DPOOL poolOf(u32 flags) {
+D3DPOOL texturePool(u32 flags) {
     if (flags & E::FlagManaged)
         return D3DPOOL_MANAGED;
     return (flags & E::FlagStaging) ? D3DPOOL_SYSTEMMEM : D3DPOOL_DEFAULT;
@@ -31,8 +27,8 @@ D3DPOOL poolOf(u32 flags) {
 void clearSurface(IDirect3DSurface9* surface, u32 argb) {
     if (!surface)
         return;
-    device()->SetRenderTarget(0, surface);
-    device()->Clear(0, nullptr, D3DCLEAR_TARGET, argb, 1.0f, 0);
+    sRender::device()->SetRenderTarget(0, surface);
+    sRender::device()->Clear(0, nullptr, D3DCLEAR_TARGET, argb, 1.0f, 0);
     surface->Release();
 }
 
@@ -46,7 +42,7 @@ void cTrans::TextureBase::releaseTextures() {
 }
 
 void cTrans::TextureBase::releaseDevice() {
-    if (!(mFlags & kKeptOnReset))
+    if (!(mFlags & E::kKeptOnReset))
         releaseTextures();
 }
 
@@ -82,17 +78,17 @@ void cTrans::Texture::create(u32 width, u32 height, u32 mipCount, u32 format, u3
     setDoubleBuffer(flags);
     const bool pow2 = sRender::spInstance->getCaps().mTexturePow2;
     mSurfaceSize = surfaceSize(width, height, mipCount, format, pow2);
-    const DWORD usage = usageOf(flags);
-    const D3DPOOL pool = poolOf(flags);
+    const DWORD usage = textureUsage(flags);
+    const D3DPOOL pool = texturePool(flags);
     IDirect3DTexture9* textures[2] = {};
     sRender::checkResult(
-        device()->CreateTexture(mSurfaceSize.w, mSurfaceSize.h, mipCount, usage, D3DFORMAT(format), pool,
-                                &textures[0], nullptr),
+        sRender::device()->CreateTexture(mSurfaceSize.w, mSurfaceSize.h, mipCount, usage, D3DFORMAT(format),
+                                         pool, &textures[0], nullptr),
         "IRender->getDevice()->CreateTexture(mSurfaceSize.w,mSurfaceSize.h,level,usage,(CVFORMAT)fmt,"
         "pool,&ptex,NULL)");
     if (isDoubleBuffered())
-        sRender::checkResult(device()->CreateTexture(mSurfaceSize.w, mSurfaceSize.h, mipCount, usage,
-                                                     D3DFORMAT(format), pool, &textures[1], nullptr),
+        sRender::checkResult(sRender::device()->CreateTexture(mSurfaceSize.w, mSurfaceSize.h, mipCount, usage,
+                                                              D3DFORMAT(format), pool, &textures[1], nullptr),
                              "IRender->getDevice()->CreateTexture(mSurfaceSize.w,mSurfaceSize.h,level,usage,("
                              "CVFORMAT)fmt,pool,(ITexture2D**)&mpTexture[1],NULL)");
     mpTexture[0] = textures[0];
@@ -164,17 +160,18 @@ void cTrans::CubeTexture::create(u32 size, u32 mipCount, u32 format, u32 flags) 
     mFlags = flags;
     setDoubleBuffer(flags);
     mSurfaceSize = {size, size};
-    const DWORD usage = usageOf(flags);
-    const D3DPOOL pool = poolOf(flags);
+    const DWORD usage = textureUsage(flags);
+    const D3DPOOL pool = texturePool(flags);
     IDirect3DCubeTexture9* textures[2] = {};
     sRender::checkResult(
-        device()->CreateCubeTexture(size, mipCount, usage, D3DFORMAT(format), pool, &textures[0], nullptr),
+        sRender::device()->CreateCubeTexture(size, mipCount, usage, D3DFORMAT(format), pool, &textures[0],
+                                             nullptr),
         "IRender->getDevice()->CreateCubeTexture(w,level,usage,(CVFORMAT)fmt,pool,(ITexture2DCube**)&"
         "mpTexture[0],"
         "NULL)");
     if (isDoubleBuffered())
-        sRender::checkResult(device()->CreateCubeTexture(size, mipCount, usage, D3DFORMAT(format), pool,
-                                                         &textures[1], nullptr),
+        sRender::checkResult(sRender::device()->CreateCubeTexture(size, mipCount, usage, D3DFORMAT(format),
+                                                                  pool, &textures[1], nullptr),
                              "IRender->getDevice()->CreateCubeTexture(w,level,usage,(CVFORMAT)fmt,pool,("
                              "ITexture2DCube**)&mpTexture["
                              "1],NULL)");
@@ -200,11 +197,11 @@ void cTrans::VolumeTexture::create(u32 width, u32 height, u32 depth, u32 mipCoun
     mFlags = kVolumeFlags;
     setDoubleBuffer(mFlags);
     mSurfaceSize = {width, height};
-    const DWORD usage = usageOf(mFlags);
-    const D3DPOOL pool = poolOf(mFlags);
+    const DWORD usage = textureUsage(mFlags);
+    const D3DPOOL pool = texturePool(mFlags);
     IDirect3DVolumeTexture9* texture = nullptr;
-    sRender::checkResult(device()->CreateVolumeTexture(width, height, depth, mipCount, usage,
-                                                       D3DFORMAT(format), pool, &texture, nullptr),
+    sRender::checkResult(sRender::device()->CreateVolumeTexture(width, height, depth, mipCount, usage,
+                                                                D3DFORMAT(format), pool, &texture, nullptr),
                          "IRender->getDevice()->CreateVolumeTexture(w,h,d,level,usage,(CVFORMAT)fmt,pool,("
                          "ITexture3D**)&mpTexture[0],NULL)");
     mpTexture[0] = texture;

@@ -16,19 +16,9 @@ ZE_CLASS_DEFINE(uDOFFilter, uFilter, Unit)
 
 namespace {
 
-constexpr u32 kHalfFloat = ZE_DX10 ? 10 : 113;
-
 f32 saturate(f32 v) { return std::clamp(v, 0.0f, 1.0f); }
 
 #if ZE_DX10
-constexpr u32 kPointIndexDecl = 15;  // the shader system's point stream
-constexpr u32 kPointIndexStride = 4;
-
-/// The index of a texture parameter of the point passes, made when it is missing.
-u32 textureParameter(const char* name) {
-    sShader* shader = sShader::spInstance;
-    return shader ? shader->getParameter(name, sShader::TypeSampler, 1) : 0;
-}
 #endif
 
 }  // namespace
@@ -111,7 +101,7 @@ void uDOFFilter::move3() {
     const char* const pool = sClassRecord.getName();
     if (quality == 2) {
         if (!mpTempAccTexture)
-            mpTempAccTexture = render->getTempTexture(pool, "TempTexture", w, h, kHalfFloat,
+            mpTempAccTexture = render->getTempTexture(pool, "TempTexture", w, h, uFilter::kHalfFloatFormat,
                                                       cTrans::Element::FlagScreenSize);
         return;
     }
@@ -260,11 +250,11 @@ void uDOFFilter::drawFull(cTrans& trans, uCamera& camera) {
     trans.addClear(nullptr, cTrans::ClearColour, 0, 1.0f, 0);
     trans.setTechnique(tCvFilterI2GDOF, 0);
     if (sShader* shader = sShader::spInstance) {
-        trans.setVertexDecl(shader->getDecl(kPointIndexDecl));
-        trans.setModelStream(0, shader->getVertexIndexStream(), 0, kPointIndexStride);
+        trans.setVertexDecl(shader->getDecl(uFilter::kPointIndexDecl));
+        trans.setModelStream(0, shader->getVertexIndexStream(), 0, uFilter::kPointIndexStride);
     }
-    trans.setTexture(textureParameter("PointSampler0TEXTURE"), screen);
-    trans.setTexture(textureParameter("PointSampler1TEXTURE"), depth);
+    trans.setTexture(uFilter::samplerParameter("PointSampler0TEXTURE"), screen);
+    trans.setTexture(uFilter::samplerParameter("PointSampler1TEXTURE"), depth);
     if (mpDiaphragm && mpDiaphragm->getTexture())
         trans.setTexture(BorderSampler, mpDiaphragm->getTexture());
     cTrans::Block& block = trans.getBlock();

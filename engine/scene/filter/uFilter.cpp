@@ -17,7 +17,7 @@ ZE_CLASS_DEFINE_EX(uFilter, cUnit, Unit, 0, ZeClassInfo::FlagAbstract)
 namespace {
 
 constexpr u32 kPassCode[uFilter::kStageNum] = {0, 2, 5, 6, 7, 9, 10, 11};
-constexpr u32 kScreenDecl = 4;  // position, colour and two coordinate pairs: 32 bytes
+constexpr u32 kScreenVertexDecl = 4;  // position, colour and two coordinate pairs: 32 bytes
 
 static_assert(sizeof(uFilter::ScreenVertex) == 32);
 
@@ -41,8 +41,11 @@ void drawQuad(cTrans& context, const cTrans::Rect& viewport, u32 rasterWord, u32
     uFilter::drawStrip(context, quad);
 }
 
-/// Copies `count` float4 values into the context's command memory and points the array parameter at them.
-void setTable(cTrans& context, u32 parameter, const ZeVector4* values, u32 count) {
+}  // namespace
+
+uFilter::uFilter() { setTransMode(1); }
+
+void uFilter::setTable(cTrans& context, u32 parameter, const ZeVector4* values, u32 count) {
     auto* copy = static_cast<ZeVector4*>(context.allocData(count * u32(sizeof(ZeVector4)), 16));
     if (!copy)
         return;
@@ -50,9 +53,10 @@ void setTable(cTrans& context, u32 parameter, const ZeVector4* values, u32 count
     context.setArray(parameter, count, copy);
 }
 
-}  // namespace
-
-uFilter::uFilter() { setTransMode(1); }
+u32 uFilter::samplerParameter(const char* name) {
+    sShader* shader = sShader::spInstance;
+    return shader ? shader->getParameter(name, sShader::TypeSampler, 1) : 0;
+}
 
 void uFilter::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
@@ -72,7 +76,7 @@ void uFilter::setSortKey(cTrans& context, u32 offset) const {
 
 void uFilter::drawStrip(cTrans& context, const ScreenVertex (&quad)[4]) {
     if (const sShader* shader = sShader::spInstance)
-        context.setVertexDecl(shader->getDecl(kScreenDecl));
+        context.setVertexDecl(shader->getDecl(kScreenVertexDecl));
     u32 start = 0;
     void* vertices = context.allocVertices(4, start);
     if (!vertices)
@@ -269,14 +273,14 @@ void setSampleOffsets4x4(cTrans& context, u32 width, u32 height) {
             table[i * 4 + j] = {(f32(j) + kOrigin) / f32(width), (f32(i) + kOrigin) / f32(height), 0.0f,
                                 0.0f};
     }
-    setTable(context, gCvSampleOffsets, table, 16);
+    uFilter::setTable(context, gCvSampleOffsets, table, 16);
 }
 
 void setSampleOffsets2x2(cTrans& context, u32 width, u32 height) {
     const f32 x = 1.0f / f32(width), y = 1.0f / f32(height);
     const ZeVector4 table[4] = {
         {0.0f, 0.0f, 0.0f, 0.0f}, {x, 0.0f, 0.0f, 0.0f}, {0.0f, y, 0.0f, 0.0f}, {x, y, 0.0f, 0.0f}};
-    setTable(context, gCvSampleOffsets, table, 4);
+    uFilter::setTable(context, gCvSampleOffsets, table, 4);
 }
 
 void setPoissonOffsets8(cTrans& context, u32 width, u32 height) {
@@ -291,7 +295,7 @@ void setPoissonOffsets8(cTrans& context, u32 width, u32 height) {
     ZeVector4 table[8];
     for (u32 i = 0; i < 8; ++i)
         table[i] = {kPoint[i][0] / f32(width), kPoint[i][1] / f32(height), 0.0f, 0.0f};
-    setTable(context, gCvSampleOffsets, table, 8);
+    uFilter::setTable(context, gCvSampleOffsets, table, 8);
 }
 
 void setGaussianWeights13(cTrans& context, u32 width, u32 height, f32 scale) {
@@ -309,7 +313,7 @@ void setGaussianWeights13(cTrans& context, u32 width, u32 height, f32 scale) {
     }
     for (ZeVector4& tap : table)
         tap.w /= sum;
-    setTable(context, gCvSampleWeights, table, 13);
+    uFilter::setTable(context, gCvSampleWeights, table, 13);
 }
 
 void setGaussianWeights15(cTrans& context, u32 size, bool vertical) {
@@ -323,7 +327,7 @@ void setGaussianWeights15(cTrans& context, u32 size, bool vertical) {
             vertical ? ZeVector4(0.0f, offset, 0.0f, g(f32(k))) : ZeVector4(offset, 0.0f, 0.0f, g(f32(k)));
         table[7 + k] = {-table[k].x, -table[k].y, 0.0f, table[k].w};
     }
-    setTable(context, gCvSampleWeights, table, 15);
+    uFilter::setTable(context, gCvSampleWeights, table, 15);
 }
 
 u32 blendWordFromProperties(u32 source, u32 destination, u32 operation, u32 alphaPart) {

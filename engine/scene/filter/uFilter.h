@@ -17,9 +17,17 @@ public:
     static constexpr u32 kBlendOff = 0x01220122;
     static constexpr u32 kScreenRaster = 0x07C842A0;
     static constexpr u32 kWhite = 0xFFFFFFFF;
+    static constexpr u32 kBlack = 0xFF000000;
     /// The scene copies and owned targets of the filters: R8G8B8A8 (A8R8G8B8 in Direct3D 9), sized by the
     /// screen.
     static constexpr u32 kTargetFormat = ZE_DX10 ? 28 : 21;
+    /// Half-float targets: R16G16B16A16F (A16B16G16R16F in Direct3D 9).
+    static constexpr u32 kHalfFloatFormat = ZE_DX10 ? 10 : 113;
+    /// The 24-byte screen vertex's declaration.
+    static constexpr u32 kQuadDecl = 3;
+    /// The shader system's point stream of the point passes: its declaration and stride.
+    static constexpr u32 kPointIndexDecl = 15;
+    static constexpr u32 kPointIndexStride = 4;
 
     /// Stage 5, priority 1; drawn only in scenes whose kind has bit 0.
     uFilter();
@@ -73,6 +81,10 @@ public:
     static void bindPair(cTrans& context, u32 pair, const rTexture* texture);
     /// The quad over the viewport from the same rectangle of `source` with the screen raster word.
     static void drawViewport(cTrans& context, const cTrans::TextureBase* source, u32 blendWord);
+    /// Copies `count` float4 values into the context's command memory and points the array parameter at them.
+    static void setTable(cTrans& context, u32 parameter, const ZeVector4* values, u32 count);
+    /// The index of a texture parameter, made when it is missing; 0 without a shader system.
+    static u32 samplerParameter(const char* name);
     /// Copies the viewport of the screen texture into the same place of `target` with the plain copy
     /// pass; the target stays bound.
     static void copyViewport(cTrans& context, cTrans::TextureBase* screen, cTrans::TextureBase* target);

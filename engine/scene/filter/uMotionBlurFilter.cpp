@@ -14,12 +14,9 @@ namespace {
 constexpr u32 kAlwaysRaster = 0x07C80440;   // no depth test, comparison always
 constexpr u32 kNoAlphaRaster = 0x05C80440;  // as kAlwaysRaster without alpha
 #if ZE_DX10
-constexpr u32 kHalfFloat = 10;
 constexpr u32 kDepthWriteRaster = 0x07C80443;  // the half-size depth written
 constexpr u32 kPointRaster = 0x27D042A5;       // depth test less-or-equal, front faces culled, multisampling
 constexpr u32 kAddBlend = 0x02220222;
-constexpr u32 kPointIndexDecl = 15;
-constexpr u32 kPointIndexStride = 4;
 #endif
 
 // The items of the stencil command: the renderer's own in Direct3D 10, the device's render states in
@@ -59,10 +56,6 @@ void stencilOff(cTrans& trans) { trans.addStencilField(StencilEnable, 0); }
 
 #if ZE_DX10
 /// The index of a texture parameter of the point passes, made when it is missing.
-u32 textureParameter(const char* name) {
-    sShader* shader = sShader::spInstance;
-    return shader ? shader->getParameter(name, sShader::TypeSampler, 1) : 0;
-}
 #endif
 
 }  // namespace
@@ -139,7 +132,8 @@ void uMotionBlurFilter::move3() {
     const u32 w = u32(render->getBufferWidth()), h = u32(render->getBufferHeight());
     const u32 flags = cTrans::Element::FlagScreenSize | cTrans::Element::FlagRenderTarget;
     if (!mpAccBuf)
-        mpAccBuf = render->getTempTexture(sClassRecord.getName(), "AccBuf", w / 2, h / 2, kHalfFloat, flags);
+        mpAccBuf = render->getTempTexture(sClassRecord.getName(), "AccBuf", w / 2, h / 2,
+                                          uFilter::kHalfFloatFormat, flags);
     if (!mpVelocityMap)
         mpVelocityMap =
             render->getTempTexture(sClassRecord.getName(), "VelocityMap", w, h, kTargetFormat, flags);
@@ -273,12 +267,12 @@ void uMotionBlurFilter::drawAccumulated(cTrans& trans) {
     // Every pixel a point stretched along its velocity: six vertices each, a row of points per instance.
     trans.setTechnique(tCvFilterMotionBlurI2G, 0);
     if (sShader* shader = sShader::spInstance) {
-        trans.setVertexDecl(shader->getDecl(kPointIndexDecl));
-        trans.setModelStream(0, shader->getVertexIndexStream(), 0, kPointIndexStride);
+        trans.setVertexDecl(shader->getDecl(uFilter::kPointIndexDecl));
+        trans.setModelStream(0, shader->getVertexIndexStream(), 0, uFilter::kPointIndexStride);
     }
-    trans.setTexture(textureParameter("PointSampler0TEXTURE"), screen);
-    trans.setTexture(textureParameter("PointSampler1TEXTURE"), mpVelocityMap);
-    trans.setTexture(textureParameter("PointSampler2TEXTURE"), depth);
+    trans.setTexture(uFilter::samplerParameter("PointSampler0TEXTURE"), screen);
+    trans.setTexture(uFilter::samplerParameter("PointSampler1TEXTURE"), mpVelocityMap);
+    trans.setTexture(uFilter::samplerParameter("PointSampler2TEXTURE"), depth);
     cTrans::Block& block = trans.getBlock();
     block.mBlend = kAddBlend;
     block.mDrawState = kPointRaster;

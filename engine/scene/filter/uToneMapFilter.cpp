@@ -19,8 +19,6 @@ ZE_CLASS_DEFINE(uToneMapFilter, uFilter, Unit)
 
 namespace {
 
-constexpr f32 kDegree = 0.017453292f;
-constexpr u32 kBlack = 0xFF000000;
 constexpr u32 kR32Float = ZE_DX10 ? 41 : 114;
 constexpr u32 kR32G32Float = ZE_DX10 ? 16 : 115;
 
@@ -119,13 +117,6 @@ const char* poolName(uintptr_t address) {
 uToneMapFilter& filterOf(uintptr_t filter) { return *reinterpret_cast<uToneMapFilter*>(filter); }
 
 /// Copies `count` float4 values into the context's command memory as an array parameter.
-void setTable(cTrans& context, u32 parameter, const ZeVector4* values, u32 count) {
-    auto* copy = static_cast<ZeVector4*>(context.allocData(count * u32(sizeof(ZeVector4)), 16));
-    if (!copy)
-        return;
-    std::copy(values, values + count, copy);
-    context.setArray(parameter, count, copy);
-}
 
 }  // namespace
 
@@ -303,7 +294,7 @@ void uToneMapFilter::applyGlarePreset() {
     mGlare.mBloomScale = row.mBloomScale;
     mGlare.mGhostScale = row.mGhostScale;
     mGlare.mStarScale = row.mStarScale;
-    mGlare.mStarInclination = row.mStarInclination * kDegree;
+    mGlare.mStarInclination = row.mStarInclination * kZeDegree;
     mGlare.mChromaticAberration = row.mChromaticAberration;
     mGlare.mAImgSensitivity = row.mAImgSensitivity;
     mGlare.mAImgRatio = row.mAImgRatio;
@@ -315,10 +306,10 @@ void uToneMapFilter::setupStarPattern(Star& star, s32 pattern) const {
     const Pattern& row = kPatterns[pattern];
     star.mType = pattern;
     star.mLineNum = row.mLines;
-    star.mInclination = row.mInclination * kDegree;
+    star.mInclination = row.mInclination * kZeDegree;
     for (u32 i = 0; i < row.mLines; ++i)
         star.mLine[i] = {row.mPasses, row.mSampleLength, row.mAttenuation,
-                         360.0f / f32(row.mLines) * kDegree * f32(i)};
+                         360.0f / f32(row.mLines) * kZeDegree * f32(i)};
     for (u32 k = 0; k < kStarLineMax; ++k)
         star.mColour[k] = {kChromatic[k][0], kChromatic[k][1], kChromatic[k][2], 0.0f};
 }
@@ -361,7 +352,7 @@ void uToneMapFilter::createTargets() {
             take(TargetBloomFinal, mSizeBlooms);
             if (getFlag(FlagAftImg) && render) {
                 mpAftImg = new cTrans::Texture(mSizeAftImg, mSizeAftImg, 1, kTargetFormat,
-                                               cTrans::Element::FlagRenderTarget, kBlack);
+                                               cTrans::Element::FlagRenderTarget, uFilter::kBlack);
                 mClearRequest.fetch_or(ClearAftImg, std::memory_order_relaxed);
             }
         }
@@ -468,7 +459,7 @@ void uToneMapFilter::draw(cTrans* context) {
         if (mask & ClearLuminance) {
             trans.addCallback(&resetMeasureStep, self, 0, false);
             c = p = 0;
-            clearTarget(trans, mpLuminance[Lum256], kBlack);
+            clearTarget(trans, mpLuminance[Lum256], uFilter::kBlack);
             // Direct3D 9 fills the float targets by drawing.
             for (u32 target : {Lum1, Lum4, Lum16, Lum64, Adapted0, Adapted1}) {
 #if ZE_DX10
@@ -481,19 +472,19 @@ void uToneMapFilter::draw(cTrans* context) {
         }
         if (mask & (ClearBloom | ClearGhost | ClearAftImg)) {
             for (u32 target : {TargetBrightPass, TargetBloomSrc, TargetBloomTemp})
-                clearTarget(trans, mpTarget[target], kBlack);
+                clearTarget(trans, mpTarget[target], uFilter::kBlack);
         }
         if (mask & ClearBloom)
-            clearTarget(trans, mpTarget[TargetBloomFinal], kBlack);
+            clearTarget(trans, mpTarget[TargetBloomFinal], uFilter::kBlack);
         if (mask & ClearAftImg)
-            clearTarget(trans, mpAftImg, kBlack);
+            clearTarget(trans, mpAftImg, uFilter::kBlack);
         if (mask & ClearStar) {
-            clearTarget(trans, mpTarget[TargetStar00], kBlack);
+            clearTarget(trans, mpTarget[TargetStar00], uFilter::kBlack);
             for (u32 target = TargetStarFinal; target < TargetNum; ++target)
-                clearTarget(trans, mpTarget[target], kBlack);
+                clearTarget(trans, mpTarget[target], uFilter::kBlack);
         }
         if (mask & ClearGhost)
-            clearTarget(trans, mpTarget[TargetGhostFinal], kBlack);
+            clearTarget(trans, mpTarget[TargetGhostFinal], uFilter::kBlack);
         trans.addCallback(&setClearRequests, self, 0, false);
     }
 
@@ -602,7 +593,7 @@ void uToneMapFilter::measure(cTrans& trans, u32 c, cTrans::TextureBase* screen, 
             for (s32 j = -1; j <= 1; ++j)
                 offsets[n++] = {f32(i) / 192.0f, f32(j) / 192.0f, 0.0f, 0.0f};
         }
-        setTable(trans, gCvSampleOffsets, offsets, 9);
+        uFilter::setTable(trans, gCvSampleOffsets, offsets, 9);
         quad(trans, {0, 0, 64, 64}, {0, 0, 256, 256}, 256, 256);
         break;
     }
@@ -642,7 +633,7 @@ void uToneMapFilter::brightPass(cTrans& trans, const ZeVector3& hsv, bool toneMa
                                 f32 threshold, f32 offset, const ZeVector4& colour, u32 p, u32 variant) {
     cTrans::TextureBase* const screen = trans.getBlock().mpSceneTexture;
     cTrans::TextureBase* const target = mpTarget[TargetBrightPass];
-    clearTarget(trans, target, kBlack);
+    clearTarget(trans, target, uFilter::kBlack);
     u32 pass = 7;
     if (shiftHSV) {
         pass = 8;
@@ -674,7 +665,7 @@ void uToneMapFilter::brightPass(cTrans& trans, const ZeVector3& hsv, bool toneMa
 
 void uToneMapFilter::glareStep(cTrans& trans, cTrans::TextureBase* target, u32 pass,
                                cTrans::TextureBase* source, u32 variant) {
-    clearTarget(trans, target, kBlack);
+    clearTarget(trans, target, uFilter::kBlack);
     trans.setTechnique(tCvFilterToneMap, variant);
     trans.setPass(pass);
     bind(trans, 0, source);
@@ -727,7 +718,7 @@ void uToneMapFilter::drawGhost(cTrans& trans, u32 p, u32 variant) {
     quad(trans, {0, 0, g, g}, {0, 0, g, g}, g, g);
 
     // The source: the blurred bright image turned about the centre, through the mask.
-    clearTarget(trans, mpTarget[TargetBloomSrc], kBlack);
+    clearTarget(trans, mpTarget[TargetBloomSrc], uFilter::kBlack);
     trans.setTechnique(tCvFilterToneMap, variant);
     trans.setPass(24);
     const rTexture* mask = mpGhostMask;
@@ -739,14 +730,14 @@ void uToneMapFilter::drawGhost(cTrans& trans, u32 p, u32 variant) {
     }
     bind(trans, 1, mpTarget[TargetGhostFinal]);
     const ZeVector4 turn = {-1.0f, 0.0f, 0.0f, 0.0f};
-    setTable(trans, gCvSampleScales, &turn, 1);
+    uFilter::setTable(trans, gCvSampleScales, &turn, 1);
     quad(trans, {16, 16, sb - 16, sb - 16}, {0, 0, g, g}, g, g);
 
     glareStep(trans, mpTarget[TargetGhostFinal], 25, mpTarget[TargetBloomSrc], variant);
     ZeVector4 ghosts[kGhostNum];
     for (u32 i = 0; i < kGhostNum; ++i)
         ghosts[i] = {mGhostColors[i].x, mGhostColors[i].y, mGhostColors[i].z, mGhostScaling[i]};
-    setTable(trans, gCvSampleScales, ghosts, kGhostNum);
+    uFilter::setTable(trans, gCvSampleScales, ghosts, kGhostNum);
     quad(trans, {0, 0, g, g}, {16, 16, sb - 16, sb - 16}, sb, sb);
 }
 
@@ -754,7 +745,7 @@ void uToneMapFilter::drawStar(cTrans& trans, u32 p, u32 variant) {
     const s32 b = s32(kBrightPassSize), t = s32(mSizeStars), ss = s32(mSizeStarSrc);
     brightPass(trans, mStarHSV, getFlag(FlagStarToneMap), getFlag(FlagStarHSV), mStarThreshold, mStarOffset,
                mStarColor, p, variant);
-    clearTarget(trans, mpTarget[TargetStar00], kBlack);
+    clearTarget(trans, mpTarget[TargetStar00], uFilter::kBlack);
     trans.setTechnique(tCvFilterToneMap, variant);
     trans.setPass(19);
     setGaussianWeights13(trans, u32(b), u32(b), 0.0f);
@@ -803,8 +794,8 @@ void uToneMapFilter::drawStar(cTrans& trans, u32 p, u32 variant) {
             trans.setRenderTarget(mpTarget[destination], nullptr, 0, 0, 0, -1, -1);
             trans.setTechnique(tCvFilterToneMap, variant);
             trans.setPass(23);
-            setTable(trans, gCvSampleOffsets, offsets, 8);
-            setTable(trans, gCvSampleWeights, weights, 8);
+            uFilter::setTable(trans, gCvSampleOffsets, offsets, 8);
+            uFilter::setTable(trans, gCvSampleWeights, weights, 8);
             bind(trans, 0, mpTarget[source]);
             if (source == TargetStar00)
                 quad(trans, {0, 0, t, t}, {16, 16, ss - 16, ss - 16}, ss, ss);
@@ -818,7 +809,7 @@ void uToneMapFilter::drawStar(cTrans& trans, u32 p, u32 variant) {
             ++drawn;
         }
     }
-    clearTarget(trans, mpTarget[TargetStarFinal], kBlack);
+    clearTarget(trans, mpTarget[TargetStarFinal], uFilter::kBlack);
     if (drawn == 0)
         return;
     trans.setTechnique(tCvFilterMerge, variant);
@@ -829,6 +820,6 @@ void uToneMapFilter::drawStar(cTrans& trans, u32 p, u32 variant) {
     ZeVector4 weights[kStarLineMax];
     for (u32 i = 0; i < mStar.mLineNum; ++i)
         weights[i] = {share, share, share, share};
-    setTable(trans, gCvSampleWeights, weights, mStar.mLineNum);
+    uFilter::setTable(trans, gCvSampleWeights, weights, mStar.mLineNum);
     quad(trans, {0, 0, t, t}, {0, 0, t, t}, t, t);
 }

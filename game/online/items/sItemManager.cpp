@@ -25,9 +25,9 @@
 
 namespace {
 
-using M = cNetGameMessage;
+using NetMsg = cNetGameMessage;
 
-constexpr u32 kFlag1ResetBullets = 1u << 11;  // a weapon's bullets reset with it
+constexpr u32 kItemManagerFlag1ResetBullets = 1u << 11;  // a weapon's bullets reset with it
 
 /// Two members or more share the items; a machine alone decides for itself.
 bool isShared() { return vdNet::getMemberCount() >= 2; }
@@ -77,7 +77,10 @@ s32 sItemManager::registerItem(cUnit* unit, s32 owner, s32 slot) {
         return isInPlay ? RegisterNoItem : store(item, TableMech, owner, -1);
     if (zeCast<uShellModel01>(unit))
         return store(item, TableBomb, owner, slot);
-    if (network && network->isOnlineMode() && zeCast<uOm>(unit) && isBCObjectModelClass(unit->getClassInfo()))
+    // A stage object's BC flag byte is its network-sync flag: only objects kept in step are items.
+    const auto* object = zeCast<uOm>(unit);
+    const bool isShared = object && object->mNetFlag && isBCObjectModelClass(unit->getClassInfo());
+    if (isShared && network && network->isOnlineMode())
         return isInPlay ? RegisterNoItem : store(item, TableObject, owner, -1);
     cItemStatus& status = item->mItemStatus;
     status.mItemKind = cItemStatus::KindNoItem;
@@ -369,20 +372,20 @@ void sItemManager::move() {
     const bool isHost = !network || network->isHost();
     if (network && network->mIsInMissionE0) {
         for (u32 i = 0;; ++i) {
-            u8 message[M::kSize];
+            u8 message[NetMsg::kSize];
             {
                 cSystemLock guard(*this);
                 if (i >= mReceived.getNum())
                     break;
                 u8* listed = mReceived.get(i);
-                if (M::getProcess(listed) != M::ProcessNew)
+                if (NetMsg::getProcess(listed) != NetMsg::ProcessNew)
                     continue;
-                M(listed).setTaken();
-                std::memcpy(message, listed, M::kSize);
+                NetMsg(listed).setTaken();
+                std::memcpy(message, listed, NetMsg::kSize);
             }
             handleReceived(message, isHost);
             cSystemLock guard(*this);
-            M(mReceived.get(i)).setDone();
+            NetMsg(mReceived.get(i)).setDone();
         }
     }
     countDownReservations();
@@ -409,7 +412,53 @@ void sItemManager::move() {
         mRequestNum -= pending;
     }
     checkRelocation(isHost);
+    resendItemStates(isHost);
     deliverObjectData();
+}
+
+void sItemManager::requestItemStateResend() {
+    cSystemLock guard(*this);
+    mIsItemStateResend = true;
+}
+
+void sItemManager::resendItemStates(bool isHost) {
+    u32 next = kStateResendIdle;
+    {
+        cSystemLock guard(*this);
+        if (mIsItemStateResend)
+            mStateResendNext = 0;
+        mIsItemStateResend = false;
+        if (!isHost || !isShared())
+            mStateResendNext = kStateResendIdle;
+        next = mStateResendNext;
+    }
+    if (next == kStateResendIdle)
+        return;
+    const sNetwork* network = sNetwork::spInstance;
+    uControl* own = network ? getControllerOf(s32(network->getMyIndex())) : nullptr;
+    constexpr u32 kEntryNum = kWeaponNum + kRigantNum;
+    for (u32 sent = 0; next < kEntryNum && sent < kStateResendPerMove; ++next) {
+        uCharacter* item = nullptr;
+        {
+            cSystemLock guard(*this);
+            item = zeCast<uCharacter>(next < kWeaponNum ? mpWeapon[next] : mpRigant[next - kWeaponNum]);
+        }
+        if (!item || !item->isEnable() || item->mItemStatus.mHoldStatus == cItemStatus::HoldReserved)
+            continue;
+        // A held item in its holder's name, a free one in this machine's player's.
+        const bool isHeld = item->mItemStatus.mHoldStatus == cItemStatus::HoldHeld;
+        uControl* actor = isHeld ? zeCast<uControl>(item->mItemStatus.mpParent) : own;
+        if (!actor)
+            continue;
+        u8 message[NetMsg::kSize] = {};
+        M(message).setU32(NetMsg::ItemState, u32(isHeld ? cItemStatus::HoldHeld : cItemStatus::HoldFree));
+        sendItemMessage(TypeHoldState, item, actor, message);
+        ++sent;
+    }
+    cSystemLock guard(*this);
+    // A new request meanwhile starts over.
+    if (!mIsItemStateResend && mStateResendNext != kStateResendIdle)
+        mStateResendNext = next < kEntryNum ? next : kStateResendIdle;
 }
 
 void sItemManager::checkRelocation(bool isHost) {
@@ -499,7 +548,7 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
         if (holder && holder->mIsSessionLeft)
             code = CodeRelease;
     }
-    u8 message[M::kSize] = {};
+    u8 message[NetMsg::kSize] = {};
     switch (code) {
     case CodeHold:
         if (item)
@@ -510,7 +559,7 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
             break;
         setHold(item, request.mpControl, cItemStatus::HoldHeld);
         if (isShared) {
-            M(message).setU32(M::ItemState, u32(cItemStatus::HoldHeld));
+            NetMsg(message).setU32(NetMsg::ItemState, u32(cItemStatus::HoldHeld));
             sendItemMessage(TypeHoldState, item, request.mpControl, message);
         }
         break;
@@ -519,7 +568,7 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
             break;
         setHold(item, nullptr, cItemStatus::HoldFree);
         if (isShared) {
-            M(message).setU32(M::ItemState, u32(cItemStatus::HoldFree));
+            NetMsg(message).setU32(NetMsg::ItemState, u32(cItemStatus::HoldFree));
             sendItemMessage(TypeHoldState, item, request.mpControl, message);
         }
         break;
@@ -533,7 +582,7 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
                 *request.mpControl->mpThink, item->mItemStatus.mItemKind, item->mItemStatus.mItemIndex,
                 cItemPost::ReplyGivenBack);
         if (isShared) {
-            M(message).setU32(M::ItemState, u32(cItemStatus::HoldFree));
+            NetMsg(message).setU32(NetMsg::ItemState, u32(cItemStatus::HoldFree));
             sendItemMessage(TypeHoldState, item, request.mpControl, message);
         }
         break;
@@ -543,7 +592,7 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
         item->mResetPos = request.mPosition;
         item->mUCharFlag1 |= uCharacter::Flag1ReturnToReset;
         if (isShared) {
-            M(message).setVector(M::ItemPosition, request.mPosition);
+            NetMsg(message).setVector(NetMsg::ItemPosition, request.mPosition);
             sendItemMessage(TypeResetPos, item, nullptr, message);
         }
         break;
@@ -554,11 +603,11 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
     }
     case CodeMove:
         if (isShared) {
-            M out(message);
-            out.setVector(M::ItemThrowDirection, request.mDirection);
-            out.setVector(M::ItemThrowPosition, request.mPosition);
+            NetMsg out(message);
+            out.setVector(NetMsg::ItemThrowDirection, request.mDirection);
+            out.setVector(NetMsg::ItemThrowPosition, request.mPosition);
             const auto* shell = zeCast<uShellModel01>(item);
-            message[M::ItemThrowShell] = shell ? shell->mShellType : 0;
+            message[NetMsg::ItemThrowShell] = shell ? shell->mShellType : 0;
             sendBombMessage(TypeMove, request, message);
         }
         break;
@@ -577,10 +626,10 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
         }
         // Only items named in the tables can be named to the other machines.
         if (item && isShared && isRegistered(item)) {
-            M out(message);
-            out.setU32(M::ItemSubCode, data.mSubCode);
+            NetMsg out(message);
+            out.setU32(NetMsg::ItemSubCode, data.mSubCode);
             for (u32 i = 0; i < kObjectDataWordNum; ++i)
-                out.setU32(M::ItemBlock + 4 * i, data.mWords[i]);
+                out.setU32(NetMsg::ItemBlock + 4 * i, data.mWords[i]);
             sendItemMessage(TypeObjectData, item, nullptr, message);
         }
         break;
@@ -633,9 +682,9 @@ void sItemManager::answer(const Request& request, uCharacter* item, bool isGrant
     if (isGranted)
         grant(item, controller, zeCast<uCharacter>(request.mpChar));
     if (isShared) {
-        u8 message[M::kSize] = {};
-        message[M::ItemSerial] = request.mSerial;
-        message[M::ItemGranted] = isGranted ? 1 : 0;
+        u8 message[NetMsg::kSize] = {};
+        message[NetMsg::ItemSerial] = request.mSerial;
+        message[NetMsg::ItemGranted] = isGranted ? 1 : 0;
         sendItemMessage(TypeAnswer, item, controller, message);
     }
 }
@@ -662,24 +711,28 @@ bool sItemManager::sendItemMessage(u32 type, const uCharacter* item, const uCont
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
     if (!network)
         return false;
-    M out(message);
-    out.setU32(M::OffHeader, M::getSystemControl(type));
+    NetMsg out(message);
+    out.setU32(NetMsg::OffHeader, NetMsg::getSystemControl(type));
     const uCharacter* character = actor ? actor->mpChar : nullptr;
     // A message of no player's request names this machine's.
     const s32 player = actor ? actor->getPlayerNo() : s32(network->getMyIndex());
-    message[M::ItemControlStatus] = character ? character->mControlStatus : 0;
-    message[M::ItemPlayer] = player >= 0 ? u8(player) : M::kNone;
-    message[M::ItemGroup] = character ? character->mGroup : 0;
-    message[M::ItemKind] = item ? u8(item->mItemStatus.mItemKind) : 0;
-    message[M::ItemIndex] = item ? u8(item->mItemStatus.mItemIndex) : M::kNone;
+    message[NetMsg::ItemControlStatus] = character ? character->mControlStatus : 0;
+    message[NetMsg::ItemPlayer] = player >= 0 ? u8(player) : NetMsg::kNone;
+    message[NetMsg::ItemGroup] = character ? character->mGroup : 0;
+    message[NetMsg::ItemKind] = item ? u8(item->mItemStatus.mItemKind) : 0;
+    message[NetMsg::ItemIndex] = item ? u8(item->mItemStatus.mItemIndex) : NetMsg::kNone;
     return network->sendPacket(message, true);
 }
 
 void sItemManager::handleReceived(const u8* message, bool isHost) {
-    M::ItemFields fields;
-    if (!M::readItemMessage(message, fields))
+    NetMsg::ItemFields fields;
+    if (!NetMsg::readItemMessage(message, fields))
         return;
-    const u32 type = M::getKind(message);
+    // Every item message, of any type, names a player of the match.
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (!rules || !rules->isValidPlayer(fields.mPlayer))
+        return;
+    const u32 type = NetMsg::getKind(message);
     if (type >= TypeMove && type <= TypeBombTrigger) {
         handleBombMessage(message, type, isHost);
         return;
@@ -720,9 +773,7 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
         applyObjectData(item, fields.mSubCode, words);
         return;
     }
-    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    const bool isValidSender =
-        fields.mControlStatus == uCharacter::ControlPlayer && rules && rules->isValidPlayer(fields.mPlayer);
+    const bool isValidSender = fields.mControlStatus == uCharacter::ControlPlayer;
     uControl* controller = getControllerOf(fields.mPlayer);
     uCharacter* character = getCharacterOf(fields.mPlayer);
     if (!isValidSender || !controller || !character)
@@ -767,9 +818,9 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
 }
 
 void sItemManager::handleBombMessage(const u8* message, u32 type, bool isHost) {
-    const u8 owner = message[M::ItemPlayer];
-    const u8 index = message[M::ItemIndex];
-    if (message[M::ItemKind] != TableBomb || owner >= kBombOwnerNum || index >= kBombNum)
+    const u8 owner = message[NetMsg::ItemPlayer];
+    const u8 index = message[NetMsg::ItemIndex];
+    if (message[NetMsg::ItemKind] != TableBomb || owner >= kBombOwnerNum || index >= kBombNum)
         return;
     if (type == TypeMove) {
         recreateBomb(message, owner, index);
@@ -781,17 +832,18 @@ void sItemManager::handleBombMessage(const u8* message, u32 type, bool isHost) {
     request.mpItem = getItem(TableBomb, index, owner);
     request.mOwner = owner;
     request.mIndex = index;
-    request.mPosition = M::getVector(message, M::ItemBombPosition);
-    request.mTouchedType =
-        s32(M::getU32(message, isUpdate ? M::ItemUpdateTouchedType : M::ItemTriggerTouchedType));
-    request.mTouchedIndex = message[isUpdate ? M::ItemUpdateTouchedIndex : M::ItemTriggerTouchedIndex];
-    request.mValue = message[isUpdate ? M::ItemUpdateValue : M::ItemTriggerValue];
-    request.mIsHeavy = !isUpdate && message[M::ItemTriggerHeavy] != 0;
-    request.mIsRelayed = message[isUpdate ? M::ItemUpdateFromHost : M::ItemTriggerFromHost] == 1;
+    request.mPosition = NetMsg::getVector(message, NetMsg::ItemBombPosition);
+    request.mTouchedType = s32(
+        NetMsg::getU32(message, isUpdate ? NetMsg::ItemUpdateTouchedType : NetMsg::ItemTriggerTouchedType));
+    request.mTouchedIndex =
+        message[isUpdate ? NetMsg::ItemUpdateTouchedIndex : NetMsg::ItemTriggerTouchedIndex];
+    request.mValue = message[isUpdate ? NetMsg::ItemUpdateValue : NetMsg::ItemTriggerValue];
+    request.mIsHeavy = !isUpdate && message[NetMsg::ItemTriggerHeavy] != 0;
+    request.mIsRelayed = message[isUpdate ? NetMsg::ItemUpdateFromHost : NetMsg::ItemTriggerFromHost] == 1;
     if (isUpdate) {
-        const u32 at = M::ItemUpdateRotation;
-        request.mRotation = ZeQuaternion(M::getF32(message, at), M::getF32(message, at + 4),
-                                         M::getF32(message, at + 8), M::getF32(message, at + 12));
+        const u32 at = NetMsg::ItemUpdateRotation;
+        request.mRotation = ZeQuaternion(NetMsg::getF32(message, at), NetMsg::getF32(message, at + 4),
+                                         NetMsg::getF32(message, at + 8), NetMsg::getF32(message, at + 12));
     }
     const ZeVector3& p = request.mPosition;
     const ZeQuaternion& q = request.mRotation;
@@ -810,9 +862,9 @@ void sItemManager::handleBombMessage(const u8* message, u32 type, bool isHost) {
 }
 
 void sItemManager::recreateBomb(const u8* message, u8 owner, u8 index) {
-    const ZeVector3 direction = M::getVector(message, M::ItemThrowDirection);
-    const ZeVector3 position = M::getVector(message, M::ItemThrowPosition);
-    const u8 shellType = message[M::ItemThrowShell];
+    const ZeVector3 direction = NetMsg::getVector(message, NetMsg::ItemThrowDirection);
+    const ZeVector3 position = NetMsg::getVector(message, NetMsg::ItemThrowPosition);
+    const u8 shellType = message[NetMsg::ItemThrowShell];
     if (shellType >= uShellModel01::kTypeNum || !std::isfinite(direction.x) || !std::isfinite(direction.y) ||
         !std::isfinite(direction.z) || !std::isfinite(position.x) || !std::isfinite(position.y) ||
         !std::isfinite(position.z))
@@ -844,24 +896,24 @@ void sItemManager::processBomb(const Request& request, bool isHost, bool isShare
         if (isHost)
             mBombOnce[request.mOwner][request.mIndex] |= once;
     }
-    u8 message[M::kSize] = {};
-    M out(message);
-    out.setVector(M::ItemBombPosition, request.mPosition);
+    u8 message[NetMsg::kSize] = {};
+    NetMsg out(message);
+    out.setVector(NetMsg::ItemBombPosition, request.mPosition);
     if (isUpdate) {
-        out.setF32(M::ItemUpdateRotation, request.mRotation.x);
-        out.setF32(M::ItemUpdateRotation + 4, request.mRotation.y);
-        out.setF32(M::ItemUpdateRotation + 8, request.mRotation.z);
-        out.setF32(M::ItemUpdateRotation + 12, request.mRotation.w);
-        out.setU32(M::ItemUpdateTouchedType, u32(request.mTouchedType));
-        message[M::ItemUpdateTouchedIndex] = request.mTouchedIndex;
-        message[M::ItemUpdateValue] = request.mValue;
-        message[M::ItemUpdateFromHost] = isHost ? 1 : 0;
+        out.setF32(NetMsg::ItemUpdateRotation, request.mRotation.x);
+        out.setF32(NetMsg::ItemUpdateRotation + 4, request.mRotation.y);
+        out.setF32(NetMsg::ItemUpdateRotation + 8, request.mRotation.z);
+        out.setF32(NetMsg::ItemUpdateRotation + 12, request.mRotation.w);
+        out.setU32(NetMsg::ItemUpdateTouchedType, u32(request.mTouchedType));
+        message[NetMsg::ItemUpdateTouchedIndex] = request.mTouchedIndex;
+        message[NetMsg::ItemUpdateValue] = request.mValue;
+        message[NetMsg::ItemUpdateFromHost] = isHost ? 1 : 0;
     } else {
-        out.setU32(M::ItemTriggerTouchedType, u32(request.mTouchedType));
-        message[M::ItemTriggerTouchedIndex] = request.mTouchedIndex;
-        message[M::ItemTriggerValue] = request.mValue;
-        message[M::ItemTriggerFromHost] = isHost ? 1 : 0;
-        message[M::ItemTriggerHeavy] = request.mIsHeavy ? 1 : 0;
+        out.setU32(NetMsg::ItemTriggerTouchedType, u32(request.mTouchedType));
+        message[NetMsg::ItemTriggerTouchedIndex] = request.mTouchedIndex;
+        message[NetMsg::ItemTriggerValue] = request.mValue;
+        message[NetMsg::ItemTriggerFromHost] = isHost ? 1 : 0;
+        message[NetMsg::ItemTriggerHeavy] = request.mIsHeavy ? 1 : 0;
     }
     sendBombMessage(isUpdate ? TypeBombUpdate : TypeBombTrigger, request, message);
     if (!isHost)
@@ -876,11 +928,11 @@ bool sItemManager::sendBombMessage(u32 type, const Request& request, u8* message
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
     if (!network)
         return false;
-    M(message).setU32(M::OffHeader, M::getSystemControl(type));
-    message[M::ItemControlStatus] = M::kBombHead;
-    message[M::ItemPlayer] = request.mOwner;
-    message[M::ItemKind] = u8(TableBomb);
-    message[M::ItemIndex] = request.mIndex;
+    NetMsg(message).setU32(NetMsg::OffHeader, NetMsg::getSystemControl(type));
+    message[NetMsg::ItemControlStatus] = NetMsg::kBombHead;
+    message[NetMsg::ItemPlayer] = request.mOwner;
+    message[NetMsg::ItemKind] = u8(TableBomb);
+    message[NetMsg::ItemIndex] = request.mIndex;
     return network->sendPacket(message, true);
 }
 
@@ -924,7 +976,7 @@ sItemManager::Request sItemManager::weaponState(uWeapon* weapon) {
     std::memcpy(&request.mWords[1], &position.y, sizeof(f32));
     std::memcpy(&request.mWords[2], &position.z, sizeof(f32));
     request.mWords[3] = weapon->mpHolderLink ? 1u : weapon->mIsResetWait ? 2u : 0u;
-    const bool isResetBullets = (weapon->mUCharFlag1 & kFlag1ResetBullets) != 0;
+    const bool isResetBullets = (weapon->mUCharFlag1 & kItemManagerFlag1ResetBullets) != 0;
     request.mWords[4] = u32(u16(weapon->mBulletMax)) | (isResetBullets ? 1u << 16 : 0u);
     return request;
 }
@@ -1128,8 +1180,8 @@ bool sItemManager::requestHoldOf(s32 code, u32 type, cUnit* item, uControl* cont
         request.mSerial = serial;
         return queue(request);
     }
-    u8 message[M::kSize] = {};
-    message[M::ItemSerial] = serial;
+    u8 message[NetMsg::kSize] = {};
+    message[NetMsg::ItemSerial] = serial;
     return sendItemMessage(type, asked, controller, message);
 }
 
@@ -1174,7 +1226,7 @@ bool sItemManager::requestGiveBack(cUnit* item, uControl* controller, cUnit* cha
         request.mpChar = character;
         return queue(request);
     }
-    u8 message[M::kSize] = {};
+    u8 message[NetMsg::kSize] = {};
     return sendItemMessage(TypeGiveBack, held, controller, message);
 }
 

@@ -196,8 +196,9 @@ public:
     u32 getDataPostNum() const { return mDataPostNum; }
     /// No data post registered or owned.
     void clearDataPosts();
-    /// The host's periodic request that the item states be sent again.
-    void requestItemStateResend() { mIsItemStateResend = true; }
+    /// The host's periodic request that the item states be sent again: from the next move on, a few items a
+    /// move, the hold state of every free and every held weapon and mech goes to the other machines.
+    void requestItemStateResend();
     /// Lists every live data post object of the unit system (at most 16), counting them.
     void rebuildDataPosts();
     /// Data post `post`; null beyond the count.
@@ -259,6 +260,8 @@ private:
     /// Object data whose approval the host gives: the byte of the block that holds it, or -1.
     static s32 approvalByte(u32 subCode);
     void countDownReservations();
+    /// On the host in a shared session, the next few hold states of a resend.
+    void resendItemStates(bool isHost);
     /// On the host in net play: every interval, a free weapon lying where it cannot be taken is sent to a
     /// new place.
     void checkRelocation(bool isHost);
@@ -281,5 +284,8 @@ private:
     s32 mDataPostOwnerTeam[kDataPostNum] = {};
     uOm7101* mpDataPostCopy[kDataPostNum] = {};
     u32 mRegisterNum = 0;
+    static constexpr u32 kStateResendIdle = 0xFFFFFFFF;
+    static constexpr u32 kStateResendPerMove = 8;
+    u32 mStateResendNext = kStateResendIdle;  // the weapon (then mech) entry the resend sends next
     cNetReceivedList<kReceivedMax> mReceived;
 };

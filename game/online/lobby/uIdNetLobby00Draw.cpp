@@ -1,5 +1,6 @@
 // The lobby's draw step: the page by draw mode, the search conditions, the rows of a session rule, the
 // session list and the member list with the host's bandwidth line.
+#include "MenuInput.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -16,15 +17,16 @@
 
 namespace {
 
-constexpr u32 kLeft = 0x4000, kRight = 0x4800, kCentred = 0x5000;
+constexpr u32 kLobbyDrawLeft = 0x4000;
 constexpr u32 kNormal = 0xFFC0C0C0, kSelected = 0xFF00FF00, kOwn = 0xFFFFA500, kHeading = 0xFF87CEEB,
               kUnavailable = 0xFF808080;
 constexpr u32 kLockedFactor = 0xFF707070;
-constexpr s32 kBase = 720;
-constexpr f32 kCell = 24.0f, kHintRight = 1152.0f, kHintGap = 32.0f, kHintY = 620.0f;
-constexpr u32 kMessageSearching = 0x20, kMessageStartFailed = 0x20000;
-constexpr s32 kNetClosed = 8;
-constexpr u32 kRows = 8;
+constexpr s32 kLobbyDrawBase = 720;
+constexpr f32 kLobbyDrawCell = 24.0f, kLobbyDrawHintRight = 1152.0f, kLobbyDrawHintGap = 32.0f,
+              kLobbyDrawHintY = 620.0f;
+constexpr u32 kMessageSearching = 0x20, kLobbyDrawMessageStartFailed = 0x20000;
+constexpr s32 kLobbyDrawNetClosed = 8;
+constexpr u32 kLobbyDrawRows = 8;
 constexpr f32 kRowPitch = 40.0f, kNameBox = 300.0f;
 
 /// Label and help messages of the custom items 0-22.
@@ -67,14 +69,16 @@ cSessionRule currentRule() {
 struct HintLine {
     sMessage* mpMessage;
     cTrans* mpContext;
-    f32 mRight = kHintRight;
-    f32 mY = kHintY;
+    f32 mRight = kLobbyDrawHintRight;
+    f32 mY = kLobbyDrawHintY;
     void add(s32 base, s32 message) {
-        const sMessage::TextStyle style = textStyle(kRight, kNormal);
+        const sMessage::TextStyle style = textStyle(menu::kRight, kNormal);
         sMessage::Box box;
-        mpMessage->getMessageLengthOffset(base, message, box, {mRight, mY, kCell, kCell}, kRight);
-        mpMessage->drawMessageOffset(mpContext, base, message, {mRight, mY, kCell, kCell}, style);
-        mRight -= box.w + kHintGap;
+        mpMessage->getMessageLengthOffset(base, message, box, {mRight, mY, kLobbyDrawCell, kLobbyDrawCell},
+                                          menu::kRight);
+        mpMessage->drawMessageOffset(mpContext, base, message, {mRight, mY, kLobbyDrawCell, kLobbyDrawCell},
+                                     style);
+        mRight -= box.w + kLobbyDrawHintGap;
     }
 };
 
@@ -128,7 +132,7 @@ s32 uIdNetLobby00::drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x
                 return 1;
             }
         }
-        m->drawText(context, "-----", {x, y, 20.0f, 20.0f}, textStyle(kCentred, kNormal));
+        m->drawText(context, "-----", {x, y, 20.0f, 20.0f}, textStyle(menu::kCentred, kNormal));
         return 0;
     }
     for (u32 row = 0; row < count; ++row, y += pitch) {
@@ -137,20 +141,20 @@ s32 uIdNetLobby00::drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x
             continue;
         const bool locked = unavailable || isRuleRowLocked(rule, item);
         const bool fox = rule.gameRule == 3 && item == 3;
-        f32 height = kCell;
+        f32 height = kLobbyDrawCell;
         if ((language == 11 && item == 17) || (fox && language >= 4 && language <= 6))
             height = language == 11 && item == 17 ? 21.6f : 16.8f;
-        const sMessage::TextStyle style = textStyle(kLeft, locked ? lockedColour() : kNormal);
-        m->drawMessageOffset(context, fox ? 0 : kBase, fox ? 2014 : kItemLabel[item][0],
-                             {x, y, kCell, height}, style);
-        drawRuleValue(context, rule, item, x + valueOffset, y, kCell);
+        const sMessage::TextStyle style = textStyle(kLobbyDrawLeft, locked ? lockedColour() : kNormal);
+        m->drawMessageOffset(context, fox ? 0 : kLobbyDrawBase, fox ? 2014 : kItemLabel[item][0],
+                             {x, y, kLobbyDrawCell, height}, style);
+        drawRuleValue(context, rule, item, x + valueOffset, y, kLobbyDrawCell);
         ++drawn;
     }
     if (!help || mMenuIdx < 0 || u32(mMenuIdx) >= count || items[mMenuIdx] >= std::size(kItemLabel))
         return drawn;
     const u32 item = items[mMenuIdx];
-    f32 helpY = 540.0f, cell = kCell;
-    s32 base = kBase, message = kItemLabel[item][1];
+    f32 helpY = 540.0f, cell = kLobbyDrawCell;
+    s32 base = kLobbyDrawBase, message = kItemLabel[item][1];
     if (rule.gameRule == 3 && item == 3) {
         base = 0;
         message = 2017;
@@ -162,7 +166,8 @@ s32 uIdNetLobby00::drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x
             cell = 20.0f;
         }
     }
-    m->drawMessageOffset(context, base, message, {592.0f, helpY, cell, cell}, textStyle(kLeft, kNormal));
+    m->drawMessageOffset(context, base, message, {592.0f, helpY, cell, cell},
+                         textStyle(kLobbyDrawLeft, kNormal));
     return drawn;
 }
 
@@ -181,14 +186,16 @@ void uIdNetLobby00::drawConditionLabels(cTrans* context) {
         const f32 y = row == 0 ? 100.0f : 148.0f + 32.0f * f32(row - 1);
         const u32 item = getConditionItem(row);
         const u32 colour = isConditionLocked(mSearchCondition.rule, item) ? lockedColour() : kNormal;
-        const f32 height = (language == 11 && row == 7) || (language == 12 && row == 5) ? 21.6f : kCell;
-        m->drawMessageOffset(context, kBase, kConditionLabel[row][0], {x, y, kCell, height},
-                             textStyle(kLeft, colour));
+        const f32 height =
+            (language == 11 && row == 7) || (language == 12 && row == 5) ? 21.6f : kLobbyDrawCell;
+        m->drawMessageOffset(context, kLobbyDrawBase, kConditionLabel[row][0], {x, y, kLobbyDrawCell, height},
+                             textStyle(kLobbyDrawLeft, colour));
         drawConditionValue(context, item, x + 384.0f, y, colour);
     }
     if (CustomMenu < rows)
-        m->drawMessageOffset(context, kBase, kConditionLabel[CustomMenu][1], {592.0f, 540.0f, kCell, kCell},
-                             textStyle(kLeft, kNormal));
+        m->drawMessageOffset(context, kLobbyDrawBase, kConditionLabel[CustomMenu][1],
+                             {592.0f, 540.0f, kLobbyDrawCell, kLobbyDrawCell},
+                             textStyle(kLobbyDrawLeft, kNormal));
 }
 
 void uIdNetLobby00::drawCurrentRule(cTrans* context) {
@@ -205,7 +212,7 @@ void uIdNetLobby00::drawSessionList(cTrans* context) {
     const bool server = isLobbyMode(ModeServer);
     if (!(mMessageA & kMessageSearching)) {
         const s32 first = std::max(selected - mSelectDispNo, 0);
-        for (s32 row = 0; row < s32(kRows) && first + row < found; ++row) {
+        for (s32 row = 0; row < s32(kLobbyDrawRows) && first + row < found; ++row) {
             const s32 index = first + row;
             const cSessionRule& record = list.mRecord[index];
             const f32 y = 264.0f + kRowPitch * f32(row);
@@ -214,22 +221,27 @@ void uIdNetLobby00::drawSessionList(cTrans* context) {
                 colour = kUnavailable;
             char name[sizeof(record.hostName) + 1] = {};
             std::memcpy(name, record.hostName, sizeof(record.hostName));
-            m->drawTextScroll(context, name, {176.0f, y, kCell, kCell}, kNameBox, 15, mFTimerNameScr,
-                              textStyle(kLeft, colour));
-            const sMessage::TextStyle heading = textStyle(kRight, kHeading);
-            m->drawNumber(context, list.mEntry[index].mFilled, {562.0f, y, kCell, kCell}, -1, heading, false);
-            m->drawText(context, "/", {594.0f, y, kCell, kCell}, heading);
-            m->drawNumber(context, list.mEntry[index].mTotal, {634.0f, y, kCell, kCell}, -1, heading, false);
+            m->drawTextScroll(context, name, {176.0f, y, kLobbyDrawCell, kLobbyDrawCell}, kNameBox, 15,
+                              mFTimerNameScr, textStyle(kLobbyDrawLeft, colour));
+            const sMessage::TextStyle heading = textStyle(menu::kRight, kHeading);
+            m->drawNumber(context, list.mEntry[index].mFilled, {562.0f, y, kLobbyDrawCell, kLobbyDrawCell},
+                          -1, heading, false);
+            m->drawText(context, "/", {594.0f, y, kLobbyDrawCell, kLobbyDrawCell}, heading);
+            m->drawNumber(context, list.mEntry[index].mTotal, {634.0f, y, kLobbyDrawCell, kLobbyDrawCell}, -1,
+                          heading, false);
         }
-        const sMessage::TextStyle heading = textStyle(kLeft, kHeading);
-        m->drawMessageOffset(context, kBase, 60, {220.0f, 180.0f, kCell, kCell}, heading);
-        m->drawMessageOffset(context, kBase, 61, {176.0f, 228.0f, kCell, kCell}, heading);
+        const sMessage::TextStyle heading = textStyle(kLobbyDrawLeft, kHeading);
+        m->drawMessageOffset(context, kLobbyDrawBase, 60, {220.0f, 180.0f, kLobbyDrawCell, kLobbyDrawCell},
+                             heading);
+        m->drawMessageOffset(context, kLobbyDrawBase, 61, {176.0f, 228.0f, kLobbyDrawCell, kLobbyDrawCell},
+                             heading);
         if (mDetailFlag && found > 0) {
             const cSessionRule& record = list.mRecord[selected];
             const s32 name = ruleNameMessage(record.gameRule);
             if (name >= 0)
-                m->drawMessageOffset(context, kBase, name, {936.0f, 164.0f, kCell, kCell},
-                                     textStyle(kCentred, kHeading));
+                m->drawMessageOffset(context, kLobbyDrawBase, name,
+                                     {936.0f, 164.0f, kLobbyDrawCell, kLobbyDrawCell},
+                                     textStyle(menu::kCentred, kHeading));
             drawRuleRows(context, record, 736.0f, 196.0f, 320.0f, 32.0f, 0, false);
         }
     }
@@ -253,68 +265,74 @@ void uIdNetLobby00::drawMemberList(cTrans* context) {
     const bool rankColumn = isLobbyMode(ModeLive) && LobbyMenu != 1;
     const s32 first = std::max(mSelectMember - mSelectDispNo, 0);
     u32 row = 0;
-    for (s32 index = first; index < s32(kMemberNum) && row < kRows; ++index) {
+    for (s32 index = first; index < s32(kMemberNum) && row < kLobbyDrawRows; ++index) {
         const memberDisplayEntry& entry = mMemberDisp[index];
         if (!entry.isValid && !entry.isInvited)
             continue;
         const f32 y = 268.0f + kRowPitch * f32(row++);
         if (!entry.isValid) {
-            m->drawMessageOffset(context, kBase, 21, {176.0f, y, kCell, kCell}, textStyle(kLeft, kNormal));
+            m->drawMessageOffset(context, kLobbyDrawBase, 21, {176.0f, y, kLobbyDrawCell, kLobbyDrawCell},
+                                 textStyle(kLobbyDrawLeft, kNormal));
             continue;
         }
         const bool self = entry.ID == own;
         if (rule.netMode != 0) {
             const f32 trip = self ? 0.0f : std::clamp(vdNet::getPeerRoundTrip(s32(entry.ID)), 0.0f, 1.0f);
             const u32 grey = u32((1.0f - trip) * 255.0f);
-            m->drawText(context, "!", {116.0f, y, kCell, kCell},
-                        textStyle(kLeft, 0xFF000000 | grey << 16 | grey << 8 | grey));
+            m->drawText(context, "!", {116.0f, y, kLobbyDrawCell, kLobbyDrawCell},
+                        textStyle(kLobbyDrawLeft, 0xFF000000 | grey << 16 | grey << 8 | grey));
         }
         u32 colour = self ? kOwn : kNormal;
         if (!entry.isLobby)
             colour = absentColour(colour);
         char name[cPersonalRule::kNameLength + 1] = {};
         std::memcpy(name, entry.name, cPersonalRule::kNameLength);
-        m->drawTextScroll(context, name, {176.0f, y, kCell, kCell}, kNameBox, 15, mFTimerNameScr,
-                          textStyle(kLeft, colour));
+        m->drawTextScroll(context, name, {176.0f, y, kLobbyDrawCell, kLobbyDrawCell}, kNameBox, 15,
+                          mFTimerNameScr, textStyle(kLobbyDrawLeft, colour));
         if (rankColumn) {
-            const f32 height = m->getLanguage() == 11 ? 16.8f : kCell;
-            m->drawMessageOffset(context, 1130, 66, {534.0f, y, kCell, height}, textStyle(kLeft, colour));
-            m->drawNumber(context, entry.rank, {606.0f, y, kCell, kCell}, -1, textStyle(kRight, colour),
-                          false);
+            const f32 height = m->getLanguage() == 11 ? 16.8f : kLobbyDrawCell;
+            m->drawMessageOffset(context, 1130, 66, {534.0f, y, kLobbyDrawCell, height},
+                                 textStyle(kLobbyDrawLeft, colour));
+            m->drawNumber(context, entry.rank, {606.0f, y, kLobbyDrawCell, kLobbyDrawCell}, -1,
+                          textStyle(menu::kRight, colour), false);
         }
     }
-    const sMessage::TextStyle heading = textStyle(kLeft, kHeading);
-    m->drawMessageOffset(context, kBase, 62, {232.0f, 180.0f, kCell, kCell}, heading);
-    m->drawMessageOffset(context, kBase, 63, {176.0f, 228.0f, kCell, kCell}, heading);
+    const sMessage::TextStyle heading = textStyle(kLobbyDrawLeft, kHeading);
+    m->drawMessageOffset(context, kLobbyDrawBase, 62, {232.0f, 180.0f, kLobbyDrawCell, kLobbyDrawCell},
+                         heading);
+    m->drawMessageOffset(context, kLobbyDrawBase, 63, {176.0f, 228.0f, kLobbyDrawCell, kLobbyDrawCell},
+                         heading);
     if (rankColumn)
-        m->drawMessageOffset(context, kBase, 66, {534.0f, 228.0f, kCell, kCell}, heading);
-    const sMessage::TextStyle count = textStyle(kRight, kHeading);
-    m->drawNumber(context, s32(mValidTermsCnt), {540.0f, 180.0f, kCell, kCell}, -1, count, false);
-    m->drawText(context, "/", {572.0f, 180.0f, kCell, kCell}, count);
-    m->drawNumber(context, rule.openSlot, {612.0f, 180.0f, kCell, kCell}, -1, count, false);
+        m->drawMessageOffset(context, kLobbyDrawBase, 66, {534.0f, 228.0f, kLobbyDrawCell, kLobbyDrawCell},
+                             heading);
+    const sMessage::TextStyle count = textStyle(menu::kRight, kHeading);
+    m->drawNumber(context, s32(mValidTermsCnt), {540.0f, 180.0f, kLobbyDrawCell, kLobbyDrawCell}, -1, count,
+                  false);
+    m->drawText(context, "/", {572.0f, 180.0f, kLobbyDrawCell, kLobbyDrawCell}, count);
+    m->drawNumber(context, rule.openSlot, {612.0f, 180.0f, kLobbyDrawCell, kLobbyDrawCell}, -1, count, false);
     const s32 name = ruleNameMessage(rule.gameRule);
     if (name >= 0)
-        m->drawMessageOffset(context, kBase, name, {936.0f, 164.0f, kCell, kCell},
-                             textStyle(kCentred, kHeading));
+        m->drawMessageOffset(context, kLobbyDrawBase, name, {936.0f, 164.0f, kLobbyDrawCell, kLobbyDrawCell},
+                             textStyle(menu::kCentred, kHeading));
     drawRuleRows(context, rule, 736.0f, 196.0f, 320.0f, 32.0f, 0, false);
     const bool host = !sNetwork::spInstance || sNetwork::spInstance->isHost();
-    const bool closed = vdNet::getState() == kNetClosed;
+    const bool closed = vdNet::getState() == kLobbyDrawNetClosed;
     if (mIsRetryMem && host && !closed)
-        m->drawMessageOffset(context, kBase, 1109, {1152.0f, 654.0f, kCell, kCell},
-                             textStyle(kRight, kNormal));
+        m->drawMessageOffset(context, kLobbyDrawBase, 1109, {1152.0f, 654.0f, kLobbyDrawCell, kLobbyDrawCell},
+                             textStyle(menu::kRight, kNormal));
     HintLine hints{m, context};
     const bool live = isLobbyMode(ModeLive | ModeServer);
     if (live && (isSelectedPlayerValid() || (!isLobbyMode(ModeLink) && host && closed)))
         hints.add(880, 63);
     if (canInvite() ||
         (!isLobbyMode(ModeLink) && LobbyMenu == 1 && mTermsCnt + 1 < rule.openSlot && host && closed))
-        hints.add(kBase, 30);
-    if (host && !(closed && !(mMessageA & kMessageStartFailed))) {
-        hints.add(kBase, 34);
+        hints.add(kLobbyDrawBase, 30);
+    if (host && !(closed && !(mMessageA & kLobbyDrawMessageStartFailed))) {
+        hints.add(kLobbyDrawBase, 34);
         if (isHostWithPlayers())
-            hints.add(kBase, 33);
+            hints.add(kLobbyDrawBase, 33);
     } else {
-        hints.add(kBase, 35);
+        hints.add(kLobbyDrawBase, 35);
     }
     if (live && rule.netMode == 0 && rule.hostUpstream != 0 && mediator)
         drawBandwidthLine(context, rule.hostUpstream, first);
@@ -322,7 +340,7 @@ void uIdNetLobby00::drawMemberList(cTrans* context) {
 
 s32 uIdNetLobby00::bandwidthLineRow(s32 upstream, s32 first) {
     const s32 advised = advisedMemberCount(upstream);
-    return advised < first || advised > first + s32(kRows) ? -1 : advised - first;
+    return advised < first || advised > first + s32(kLobbyDrawRows) ? -1 : advised - first;
 }
 
 void uIdNetLobby00::drawBandwidthLine(cTrans* context, s32 upstream, s32 first) {

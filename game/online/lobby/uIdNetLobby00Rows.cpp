@@ -3,6 +3,8 @@
 #include "uIdNetLobby00.h"
 
 #include "FwLiveNet.h"
+#include "MenuInput.h"
+#include "OnlineShared.h"
 #include "ZeOs.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
@@ -14,9 +16,8 @@
 
 namespace {
 
-constexpr u32 kVersionProperty = 0x10008210;
-constexpr u32 kCountryProperty = 0x10008211;
-constexpr s32 kVersionMax = 99999;
+constexpr u32 kLobbyRowsVersionProperty = 0x10008210;
+constexpr u32 kLobbyRowsCountryProperty = 0x10008211;
 constexpr u32 kGoldOnlyKind = 1;
 constexpr s32 kNameBase = 720;
 // The stage names' offsets from 720, by stage.
@@ -25,7 +26,6 @@ constexpr s32 kStageName[] = {124,  114,  90,  91,   92,   93,   94,   95,   96,
                               1132, 1133, 124, 1232, 1234, 1235, 1233, 1236, 1237};
 constexpr u32 kSpanish = 5, kItalian = 6;
 constexpr s32 kFixedNameStage = 16;
-constexpr u32 kCentred = 0x5000;
 constexpr u16 kTalkingSprite = 32, kSilentSprite = 33;
 constexpr s32 kTalkHold = 3;
 
@@ -49,7 +49,7 @@ void copyText(char (&to)[N], const char* text) {
 }  // namespace
 
 void uIdNetLobby00::formatVersion(s32 version, char (&text)[7]) {
-    if (version < 0 || version > kVersionMax) {
+    if (version < 0 || version > online::kVersionMax) {
         copyText(text, kUnavailableVersion);
         return;
     }
@@ -77,9 +77,9 @@ void uIdNetLobby00::setSessionRow(const FwLiveServer& result) {
     row.filledSlots = std::min(result.mFilledPublic, maxSlots);
     row.openSlots = maxSlots - row.filledSlots;
     row.privateSlots = std::min(result.mMaxPrivate, 16u);
-    const FwLiveProperty* version = findProperty(result, kVersionProperty, FwLiveData::Int32);
+    const FwLiveProperty* version = findProperty(result, kLobbyRowsVersionProperty, FwLiveData::Int32);
     formatVersion(version ? version->mValue.mInt32 : -1, row.versionText);
-    if (const FwLiveProperty* country = findProperty(result, kCountryProperty, FwLiveData::Int32))
+    if (const FwLiveProperty* country = findProperty(result, kLobbyRowsCountryProperty, FwLiveData::Int32))
         row.hostCountry = u8(std::clamp(country->mValue.mInt32, 0, 255));
     if (const FwLiveProperty* name = findProperty(result, 0, FwLiveData::Unicode);
         name && name->mValue.mBlock.mpData) {
@@ -124,7 +124,7 @@ void uIdNetLobby00::drawNumber(cTrans* context, s32 value, f32 x, f32 y, u32 col
     if (!m)
         return;
     sMessage::TextStyle style;
-    style.mFlags = kCentred;
+    style.mFlags = menu::kCentred;
     style.mColour = colour;
     m->drawNumber(context, value, {x, y, 24.0f, 24.0f}, -1, style, false);
 }
@@ -139,7 +139,7 @@ void uIdNetLobby00::drawStageName(cTrans* context, s32 stage, f32 x, f32 y) {
         fixed = language == kSpanish ? "Escenario 16" : language == kItalian ? "Scenario 16" : nullptr;
     const sMessage::Box box{x, y, 24.0f, 24.0f};
     sMessage::TextStyle style;
-    style.mFlags = kCentred;
+    style.mFlags = menu::kCentred;
     const u32 alpha = u32(std::min(mBlinkAlpha + 64, 255));
     for (const u32 colour : {alpha << 24 | 0xB9B20Fu, 0x60FFFFFFu}) {
         style.mColour = colour;

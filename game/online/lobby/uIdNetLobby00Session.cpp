@@ -1,6 +1,7 @@
 // The lobby's session rule defaults, the search query, the session list's pages and what a session
 // advertises.
 #include "FwLiveNet.h"
+#include "OnlineShared.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr u32 kGameTypeContext = 0x800A, kGameModeContext = 0x800B, kRuleContext = 3;
+constexpr u32 kLobbySessionGameTypeContext = 0x800A, kLobbySessionGameModeContext = 0x800B, kRuleContext = 3;
 constexpr u32 kStageProperty = 0x1000000B, kTimeProperty = 0x1000000C, kWeaponProperty = 0x1000000E;
 constexpr u32 kWarPotentialProperty = 0x1000000F, kGroupingProperty = 0x10000010;
 constexpr u32 kTeamAttackProperty = 0x10000011, kObjSetProperty = 0x1000001D, kHalfTimeProperty = 0x1000001E;
@@ -23,22 +24,13 @@ constexpr u32 kSessionPropertyBase = 0x10008207;
 constexpr u32 kSessionFlags = 0x42E;
 constexpr s32 kRuleDisplayOrder[] = {0, 5, 4, 2, 6, 9, 11, 1, 10, 3, 7};
 
-bool isAnyOf(s32 value, std::initializer_list<s32> values) {
+bool lobbySessionIsAnyOf(s32 value, std::initializer_list<s32> values) {
     for (s32 v : values) {
         if (v == value)
             return true;
     }
     return false;
 }
-
-u32 userIndex() {
-    const sStorage* storage = sStorage::spInstance;
-    const s32 user = storage ? storage->getUserIndex() : 0;
-    return user >= 0 && user <= 3 ? u32(user) : 0;
-}
-
-sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
-cSessionRule sessionRule() { return rules() ? rules()->mSessionRule : cSessionRule(); }
 
 FwLiveProperty intProperty(u32 id, s32 value) {
     FwLiveProperty property;
@@ -84,7 +76,7 @@ s32 uIdNetLobby00::getRuleCode(s32 gameRule) {
 }
 
 void uIdNetLobby00::setDefaultSessionRule() {
-    sNetRuleMediator* mediator = rules();
+    sNetRuleMediator* mediator = online::rules();
     if (!mediator)
         return;
     const cSessionRule old = mediator->mSessionRule;
@@ -136,8 +128,8 @@ void uIdNetLobby00::setConditionSearch() {
     FwLiveContext contexts[3];
     u32 contextCount = 0;
     if (!isLobbyMode(ModeServer)) {
-        contexts[contextCount++] = {kGameTypeContext, LobbyMenu != 0 ? 1u : 0u};
-        contexts[contextCount++] = {kGameModeContext, 0};
+        contexts[contextCount++] = {kLobbySessionGameTypeContext, LobbyMenu != 0 ? 1u : 0u};
+        contexts[contextCount++] = {kLobbySessionGameModeContext, 0};
     }
     const cSearchCondition& filter = mSearchCondition;
     const s32 rule = filter.rule;
@@ -155,9 +147,9 @@ void uIdNetLobby00::setConditionSearch() {
     add(kStageProperty, filter.stage, 1, false);
     add(kTimeProperty, filter.timeLimit, 2, false);
     add(kWeaponProperty, filter.startWeapon, 3, rule == 7);
-    add(kWarPotentialProperty, filter.warPotential, 4, isAnyOf(rule, {2, 3, 5, 6, 7, 9, 10, 11}));
-    add(kTeamAttackProperty, filter.teamAttack, 5, isAnyOf(rule, {1, 3, 10}));
-    add(kObjSetProperty, filter.objSet, 6, isAnyOf(rule, {3, 7}));
+    add(kWarPotentialProperty, filter.warPotential, 4, lobbySessionIsAnyOf(rule, {2, 3, 5, 6, 7, 9, 10, 11}));
+    add(kTeamAttackProperty, filter.teamAttack, 5, lobbySessionIsAnyOf(rule, {1, 3, 10}));
+    add(kObjSetProperty, filter.objSet, 6, lobbySessionIsAnyOf(rule, {3, 7}));
     add(kHalfTimeProperty, filter.halfTime, 7, false);
     add(kTopologyProperty, filter.netMode, 8, false);
     vdNet::setSearchParameters(1, count, contextCount, properties, contexts, fields, nullptr);
@@ -252,12 +244,12 @@ s32 uIdNetLobby00::sumFoundPlayers() {
 
 bool uIdNetLobby00::isTeamRule(s32 rule) const {
     if (rule == -1)
-        rule = sessionRule().gameRule;
+        rule = online::sessionRule().gameRule;
     return rule == 0 || (rule >= 2 && rule <= 9) || rule == 11;
 }
 
 s32 uIdNetLobby00::getColumnCount(s32 n) const {
-    const s32 rule = sessionRule().gameRule;
+    const s32 rule = online::sessionRule().gameRule;
     if (rule >= 0 && rule <= 2)
         return n < 18 ? 6 : 4;
     if (rule == 3 || rule == 7 || rule == 8)
@@ -268,10 +260,10 @@ s32 uIdNetLobby00::getColumnCount(s32 n) const {
 void uIdNetLobby00::setSessionMode() {
     if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance))
         network->mIsOwnPlayerLeft = false;
-    vdNet::setContext(userIndex(), kGameModeContext, 0);
+    vdNet::setContext(online::userIndex(), kLobbySessionGameModeContext, 0);
     vdNet::setMatchType(LobbyMenu == 0 && isLobbyMode(ModeLive) ? 1 : 0);
     vdNet::setSessionFlags(kSessionFlags);
-    vdNet::setServerType(isLobbyMode(ModeServer) && sessionRule().isGoldOnly ? 1 : 0);
+    vdNet::setServerType(isLobbyMode(ModeServer) && online::sessionRule().isGoldOnly ? 1 : 0);
 }
 
 void uIdNetLobby00::setSearchContexts() {
@@ -281,13 +273,14 @@ void uIdNetLobby00::setSearchContexts() {
         vdNet::setSearchParameters(1, 0, 0, nullptr, nullptr, nullptr, nullptr);
         return;
     }
-    const FwLiveContext contexts[2] = {{kGameTypeContext, LobbyMenu != 0 ? 1u : 0u}, {kGameModeContext, 0}};
+    const FwLiveContext contexts[2] = {{kLobbySessionGameTypeContext, LobbyMenu != 0 ? 1u : 0u},
+                                       {kLobbySessionGameModeContext, 0}};
     vdNet::setSearchParameters(1, 0, 2, nullptr, contexts, nullptr, nullptr);
 }
 
 void uIdNetLobby00::publishSessionProperties(const cSessionRule& rule) {
     vdNet::clearSessionProperties();
-    const u32 user = userIndex();
+    const u32 user = online::userIndex();
     const s32 gameRule = rule.gameRule;
     const auto publish = [user](u32 liveId, u32 index, s32 value) {
         vdNet::setProperty(user, liveId, 4, &value);
@@ -300,14 +293,14 @@ void uIdNetLobby00::publishSessionProperties(const cSessionRule& rule) {
     publish(kTimeProperty, 2, rule.maxMinutes);
     publish(kWeaponProperty, 3, gameRule == 7 ? 11 : rule.isRandomWeapon ? 0 : rule.startWeapon);
     publish(kWarPotentialProperty, 4,
-            isAnyOf(gameRule, {2, 3, 5, 6, 7, 9, 10, 11}) ? 4 : rule.warPotentialGauge);
+            lobbySessionIsAnyOf(gameRule, {2, 3, 5, 6, 7, 9, 10, 11}) ? 4 : rule.warPotentialGauge);
     publish(kGroupingProperty, 13, rule.groupMethod);
-    publish(kTeamAttackProperty, 5, isAnyOf(gameRule, {1, 3, 10}) ? 2 : rule.isTeamAtckValid);
+    publish(kTeamAttackProperty, 5, lobbySessionIsAnyOf(gameRule, {1, 3, 10}) ? 2 : rule.isTeamAtckValid);
     s32 objSet = rule.isRandomObjSetNo ? 0 : (rule.objSetNo % 10 + 10) % 10 + 1;
-    if (isAnyOf(gameRule, {3, 7}))
+    if (lobbySessionIsAnyOf(gameRule, {3, 7}))
         objSet = 82;
     publish(kObjSetProperty, 6, objSet);
-    publish(kHalfTimeProperty, 7, isAnyOf(gameRule, {1, 3, 7, 10}) ? 2 : rule.isHalfTimeBattle);
+    publish(kHalfTimeProperty, 7, lobbySessionIsAnyOf(gameRule, {1, 3, 7, 10}) ? 2 : rule.isHalfTimeBattle);
     publish(kTopologyProperty, 8, rule.netMode);
     describeSession(rule);
 }

@@ -3,6 +3,8 @@
 // watchdog.
 #include "FwLive.h"
 #include "GamePacket.h"
+#include "MenuInput.h"
+#include "OnlineShared.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sStorage.h"
@@ -19,33 +21,21 @@
 
 namespace {
 
-constexpr u32 kPlayerNum = sNetRuleMediator::kPlayerNum;
-constexpr u32 kTeamNum = sNetRuleMediator::kTeamNum;
+constexpr u32 kLobbyTeamsTeamNum = sNetRuleMediator::kTeamNum;
 constexpr u32 kSystemEnterMatch = 0x10000;
-constexpr s32 kErrorSignIn = 19, kErrorLinkLost = 18;
-constexpr u32 kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyX = 88, kKeyY = 89;
-constexpr u32 kActionLeftClick = 14;
+constexpr s32 kLobbyTeamsErrorSignIn = 19, kErrorLinkLost = 18;
 
-sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
-sVelderMain* mainObject() { return sVelderMain::getInstance(); }
-bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
-u32 myIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
-
-u32 userIndex() {
-    const sStorage* storage = sStorage::spInstance;
-    const s32 user = storage ? storage->getUserIndex() : 0;
-    return user >= 0 && user <= 3 ? u32(user) : 0;
-}
+u32 lobbyTeamsMyIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
 
 u32 random() {
-    sVelderMain* main = mainObject();
+    sVelderMain* main = menu::mainObject();
     return main ? main->rand() : 0;
 }
 
-bool isTeam(s32 team) { return team >= 0 && team < s32(kTeamNum); }
+bool isTeam(s32 team) { return team >= 0 && team < s32(kLobbyTeamsTeamNum); }
 
 /// The session's team count, kept within 2-4 whatever another machine sent.
-u32 teamCount(const cSessionRule& rule) { return std::clamp<u32>(rule.teamNum, 2, kTeamNum); }
+u32 teamCount(const cSessionRule& rule) { return std::clamp<u32>(rule.teamNum, 2, kLobbyTeamsTeamNum); }
 
 /// Rule 7's role deal table by stage.
 const s32* roleDeal(s32 stage) {
@@ -60,8 +50,8 @@ const s32* roleDeal(s32 stage) {
 
 /// Players 0-15 in the order of `strength` (descending, or ascending when `ascending`), slot order kept
 /// among equals.
-std::vector<u32> strengthOrder(const std::vector<u32>& players, const s32 (&strength)[kPlayerNum],
-                               bool ascending) {
+std::vector<u32> strengthOrder(const std::vector<u32>& players,
+                               const s32 (&strength)[sNetRuleMediator::kPlayerNum], bool ascending) {
     std::vector<u32> order = players;
     std::stable_sort(order.begin(), order.end(), [&](u32 a, u32 b) {
         return ascending ? strength[a] < strength[b] : strength[a] > strength[b];
@@ -72,16 +62,16 @@ std::vector<u32> strengthOrder(const std::vector<u32>& players, const s32 (&stre
 }  // namespace
 
 cPersonalRule uIdNetLobby00::myPersonalRule() const {
-    return rules() ? rules()->getPersonalRule(myIndex()) : cPersonalRule();
+    return online::rules() ? online::rules()->getPersonalRule(lobbyTeamsMyIndex()) : cPersonalRule();
 }
 
 void uIdNetLobby00::storeMyPersonalRule(const cPersonalRule& rule) const {
-    if (rules())
-        rules()->setMyPersonalRule(rule);
+    if (online::rules())
+        online::rules()->setMyPersonalRule(rule);
 }
 
 void uIdNetLobby00::initMyPersonalRule(bool invited) {
-    sNetRuleMediator* mediator = rules();
+    sNetRuleMediator* mediator = online::rules();
     if (!mediator)
         return;
     cPersonalRule rule = myPersonalRule();
@@ -104,22 +94,22 @@ void uIdNetLobby00::initMyPersonalRule(bool invited) {
     rule.teamKind = rule.teamKindTemp = 0;
     rule.isValid = 1;
     rule.isInvited = invited ? 1 : 0;
-    rule.isHeadsetPresent = vdNet::isHeadsetPresent(userIndex()) != 0 ? 1 : 0;
+    rule.isHeadsetPresent = vdNet::isHeadsetPresent(online::userIndex()) != 0 ? 1 : 0;
     mediator->setMyPersonalRule(rule);
     if (vdNet::getMemberCount() >= 2)
         mediator->requestSendMyPersonalRule();
 }
 
 void uIdNetLobby00::selectMyTeam() {
-    sNetRuleMediator* mediator = rules();
-    if (!mediator || (!isHost() && vdNet::getMemberCount() < 2))
+    sNetRuleMediator* mediator = online::rules();
+    if (!mediator || (!online::isHost() && vdNet::getMemberCount() < 2))
         return;
     const cSessionRule session = mediator->mSessionRule;
     if (session.groupMethod == 1)
         return;
     const sVelderPad* p = sVelderPad::spVelderInstance;
     const u32 trigger = p ? p->getOutput(0).mTrg : 0;
-    const bool pointer = p && p->isMouseActive() && p->isActionOn(kActionLeftClick);
+    const bool pointer = p && p->isMouseActive() && p->isActionOn(menu::kActionLeftClick);
     const auto key = [p](u32 code) { return p && p->isKeyTriggered(code); };
     const auto inside = [p, pointer](const f32(&points)[3][2]) {
         return pointer && p->isMouseInPolygon(points, 3);
@@ -130,13 +120,13 @@ void uIdNetLobby00::selectMyTeam() {
     static constexpr f32 kYellow[3][2] = {{815, 352}, {1176, 112}, {454, 112}};
     const u32 teams = teamCount(session);
     s32 choice = -1;
-    if ((trigger & 0x2020) || key(kKeyRight) || inside(kRed))
+    if ((trigger & 0x2020) || key(menu::kKeyRight) || inside(kRed))
         choice = 0;
-    else if ((trigger & 0x8080) || key(kKeyLeft) || key(kKeyX) || inside(kBlue))
+    else if ((trigger & 0x8080) || key(menu::kKeyLeft) || key(menu::kKeyX) || inside(kBlue))
         choice = 1;
-    else if (teams > 2 && ((trigger & 0x4040) || key(kKeyDown) || inside(kGreen)))
+    else if (teams > 2 && ((trigger & 0x4040) || key(menu::kKeyDown) || inside(kGreen)))
         choice = 2;
-    else if (teams > 3 && ((trigger & 0x1010) || key(kKeyUp) || key(kKeyY) || inside(kYellow)))
+    else if (teams > 3 && ((trigger & 0x1010) || key(menu::kKeyUp) || key(menu::kKeyY) || inside(kYellow)))
         choice = 3;
     cPersonalRule own = myPersonalRule();
     if (choice >= 0) {
@@ -144,18 +134,18 @@ void uIdNetLobby00::selectMyTeam() {
         playSound(SoundDecide);
     }
     mediator->setMyPersonalRule(own);
-    if (own.teamKindTemp != own.teamKind && s32(mTeamTimer) % 16 == s32(myIndex()) &&
+    if (own.teamKindTemp != own.teamKind && s32(mTeamTimer) % 16 == s32(lobbyTeamsMyIndex()) &&
         vdNet::getMemberCount() >= 2)
         mediator->requestSendMyPersonalRule();
-    const sVelderMain* main = mainObject();
+    const sVelderMain* main = menu::mainObject();
     mTeamTimer += !main || main->mIsUseTurbo ? 1.0f : main->getDeltaTime();
 }
 
 void uIdNetLobby00::applyTeamRequests() {
-    sNetRuleMediator* mediator = rules();
-    if (!mediator || !isHost())
+    sNetRuleMediator* mediator = online::rules();
+    if (!mediator || !online::isHost())
         return;
-    for (u32 i = 0; i < kPlayerNum; ++i) {
+    for (u32 i = 0; i < sNetRuleMediator::kPlayerNum; ++i) {
         cPersonalRule rule = mediator->getPersonalRule(i);
         if (!rule.isValid || rule.teamKindTemp == rule.teamKind)
             continue;
@@ -178,15 +168,15 @@ void uIdNetLobby00::applyTeamRequests() {
 }
 
 void uIdNetLobby00::assignTeams() {
-    sNetRuleMediator* mediator = rules();
-    if (!mediator || !isHost())
+    sNetRuleMediator* mediator = online::rules();
+    if (!mediator || !online::isHost())
         return;
     const cSessionRule session = mediator->mSessionRule;
     const s32 method = session.customValue16;
     const s32 gameRule = session.gameRule;
     std::vector<u32> players;
-    s32 strength[kPlayerNum] = {};
-    for (u32 i = 0; i < kPlayerNum; ++i) {
+    s32 strength[sNetRuleMediator::kPlayerNum] = {};
+    for (u32 i = 0; i < sNetRuleMediator::kPlayerNum; ++i) {
         const cPersonalRule rule = mediator->getPersonalRule(i);
         if (!rule.isValid)
             continue;
@@ -196,8 +186,8 @@ void uIdNetLobby00::assignTeams() {
         strength[i] = std::clamp(value, 1, 199);
     }
     std::vector<u32> order = strengthOrder(players, strength, method == 2);
-    s32 team[kPlayerNum] = {};
-    s32 role[kPlayerNum] = {};
+    s32 team[sNetRuleMediator::kPlayerNum] = {};
+    s32 role[sNetRuleMediator::kPlayerNum] = {};
     if (gameRule == 3 || gameRule == 7) {
         const u32 count = u32(order.size());
         const u32 k = count <= 5 ? 1 : count <= 10 ? 2 : count <= 14 ? 3 : 4;
@@ -213,8 +203,8 @@ void uIdNetLobby00::assignTeams() {
         }
     } else {
         const u32 teams = teamCount(session);
-        s32 members[kTeamNum] = {};
-        s32 total[kTeamNum] = {};
+        s32 members[kLobbyTeamsTeamNum] = {};
+        s32 total[kLobbyTeamsTeamNum] = {};
         for (u32 slot : order) {
             u32 best = 0;
             for (u32 t = 1; t < teams; ++t) {
@@ -255,15 +245,15 @@ void uIdNetLobby00::assignTeams() {
 }
 
 void uIdNetLobby00::chooseTeamLeaders() {
-    sNetRuleMediator* mediator = rules();
-    if (!mediator || !isHost())
+    sNetRuleMediator* mediator = online::rules();
+    if (!mediator || !online::isHost())
         return;
     const s32 method = mediator->mSessionRule.customValue16;
-    s32 best[kTeamNum];
-    s32 leader[kTeamNum];
+    s32 best[kLobbyTeamsTeamNum];
+    s32 leader[kLobbyTeamsTeamNum];
     std::fill(std::begin(best), std::end(best), method == 2 ? 300 : -100);
     std::fill(std::begin(leader), std::end(leader), -1);
-    for (u32 i = 0; i < kPlayerNum; ++i) {
+    for (u32 i = 0; i < sNetRuleMediator::kPlayerNum; ++i) {
         cPersonalRule rule = mediator->getPersonalRule(i);
         if (!rule.isValid)
             continue;
@@ -292,17 +282,34 @@ void uIdNetLobby00::chooseTeamLeaders() {
 }
 
 void uIdNetLobby00::countTeamMembers() {
-    sNetRuleMediator* mediator = rules();
+    sNetRuleMediator* mediator = online::rules();
     if (!mediator)
         return;
     cSessionRule session = mediator->mSessionRule;
     std::fill(std::begin(session.teamMemberNum), std::end(session.teamMemberNum), u8(0));
-    for (u32 i = 0; i < kPlayerNum; ++i) {
+    for (u32 i = 0; i < sNetRuleMediator::kPlayerNum; ++i) {
         const cPersonalRule rule = mediator->getPersonalRule(i);
         if (rule.isValid && isTeam(rule.teamKind))
             ++session.teamMemberNum[rule.teamKind];
     }
     mediator->setSessionRule(session);
+}
+
+void uIdNetLobby00::buildTeamIcons() {
+    const sNetRuleMediator* mediator = rules();
+    u32 row = 0;
+    for (u32 i = 0; mediator && i < kPlayerNum && row < kMemberNum; ++i) {
+        const cPersonalRule rule = mediator->getPersonalRule(i);
+        if (!rule.isValid)
+            continue;
+        uSprMap& mark = mPlayerIcon0[row];
+        mark.mIsDisp = isTeam(rule.teamKind) ? 1 : 0;
+        mark.mColor = (mark.mColor & 0xFF000000) | (getTeamColour(rule.teamKind) & 0x00FFFFFF);
+        mPlayerIcon1[row].mIsDisp = 1;
+        ++row;
+    }
+    for (; row < kMemberNum; ++row)
+        mPlayerIcon0[row].mIsDisp = mPlayerIcon1[row].mIsDisp = 0;
 }
 
 void uIdNetLobby00::onMemberCountChange() {
@@ -313,8 +320,8 @@ void uIdNetLobby00::onMemberCountChange() {
         mTermsCnt = 1;
         return;
     }
-    if (sNetRuleMediator* mediator = rules()) {
-        if (isHost())
+    if (sNetRuleMediator* mediator = online::rules()) {
+        if (online::isHost())
             mediator->requestSendSessionRule();
         mediator->requestSendMyPersonalRule();
     }
@@ -322,10 +329,10 @@ void uIdNetLobby00::onMemberCountChange() {
 }
 
 void uIdNetLobby00::onHeadsetChange() {
-    sNetRuleMediator* mediator = rules();
+    sNetRuleMediator* mediator = online::rules();
     if (!mediator)
         return;
-    const u8 headset = vdNet::isHeadsetPresent(userIndex()) != 0 ? 1 : 0;
+    const u8 headset = vdNet::isHeadsetPresent(online::userIndex()) != 0 ? 1 : 0;
     cPersonalRule own = myPersonalRule();
     if (own.isHeadsetPresent == headset)
         return;
@@ -336,7 +343,7 @@ void uIdNetLobby00::onHeadsetChange() {
 }
 
 bool uIdNetLobby00::isAllReady() const {
-    return isHost() && mTermsCnt != 1 && mTermsCnt == s32(mValidTermsCnt);
+    return online::isHost() && mTermsCnt != 1 && mTermsCnt == s32(mValidTermsCnt);
 }
 
 bool uIdNetLobby00::isHostWithPlayers() const {
@@ -353,18 +360,19 @@ bool uIdNetLobby00::isSelectedPlayerValid() const {
         return false;
     const memberDisplayEntry& entry = mMemberDisp[mSelectMember];
     // Entries name another machine's players: 255 and anything past the records fetch nothing.
-    return entry.isValid && entry.ID < kPlayerNum && rules() && rules()->isValidPlayer(entry.ID);
+    return entry.isValid && entry.ID < sNetRuleMediator::kPlayerNum && online::rules() &&
+           online::rules()->isValidPlayer(entry.ID);
 }
 
 void uIdNetLobby00::runEnterSequence() {
     switch (getSubState()) {
     case 0:
-        if (sVelderMain* main = mainObject())
+        if (sVelderMain* main = menu::mainObject())
             main->setSystemFlag(kSystemEnterMatch);
         createFade();
-        if (isHost() && rules()) {
-            rules()->resetTeams(false);
-            rules()->requestSendAllPersonalRules();
+        if (online::isHost() && online::rules()) {
+            online::rules()->resetTeams(false);
+            online::rules()->requestSendAllPersonalRules();
         }
         setSubState(1);
         break;
@@ -411,8 +419,8 @@ void uIdNetLobby00::checkConnection() {
     if (!network)
         return;
     const bool waiting = state == StateFirstCharSelect || state == StateMemberList;
-    if (waiting && isLobbyMode(ModeLive | ModeServer) && vdNet::getSigninState(userIndex()) == 1)
-        network->setAppError(kErrorSignIn);
+    if (waiting && isLobbyMode(ModeLive | ModeServer) && vdNet::getSigninState(online::userIndex()) == 1)
+        network->setAppError(kLobbyTeamsErrorSignIn);
     else if ((state == StateMemberList || state == StateMatchStart || state == StatePreMatch) &&
              !vdNet::isLinkUp())
         network->setAppError(kErrorLinkLost);
@@ -426,17 +434,18 @@ void uIdNetLobby00::checkConnection() {
     clearInvitation();
 }
 
-void uIdNetLobby00::refreshUser() const { vdNet::refreshUser(userIndex()); }
+void uIdNetLobby00::refreshUser() const { vdNet::refreshUser(online::userIndex()); }
 
 void uIdNetLobby00::showPlayerCard(s32 row) const {
     if (row < 0 || row >= s32(kMemberNum))
         return;
     const memberDisplayEntry& entry = mMemberDisp[row];
-    if (!entry.isValid || entry.ID >= kPlayerNum || !rules() || !rules()->isValidPlayer(entry.ID))
+    if (!entry.isValid || entry.ID >= sNetRuleMediator::kPlayerNum || !online::rules() ||
+        !online::rules()->isValidPlayer(entry.ID))
         return;
     u64 id = 0;
     vdNet::getPeerUserId(s32(entry.ID), id);
-    fwLiveShowPlayerCard(userIndex(), id);
+    fwLiveShowPlayerCard(online::userIndex(), id);
 }
 
 s32 uIdNetLobby00::checkUnlocks() {

@@ -1,5 +1,7 @@
 // The lobby's message-window texts by its two message words, its headings by the header bits and the
 // entries of its menu pages.
+#include "MenuInput.h"
+#include "OnlineShared.h"
 #include "sMessage.h"
 #include "sVelderMain.h"
 #include "uIdNetLobby00.h"
@@ -8,10 +10,9 @@
 
 namespace {
 
-constexpr u32 kLeft = 0x4000, kRight = 0x4800, kCentred = 0x5000;
-constexpr u32 kBusyFlag = 0x1000000;
-constexpr f32 kCell = 24.0f;
-constexpr f32 kHintRight = 1152.0f, kHintY = 608.0f, kHintGap = 32.0f;
+constexpr u32 kLobbyTextsLeft = 0x4000;
+constexpr f32 kLobbyTextsCell = 24.0f;
+constexpr f32 kLobbyTextsHintRight = 1152.0f, kLobbyTextsHintY = 608.0f, kLobbyTextsHintGap = 32.0f;
 constexpr f32 kCentreX = 640.0f, kTextY = 316.0f, kSubTextY = 348.0f, kButtonY = 412.0f;
 constexpr s32 kMessageDecide = 67, kMessageBack = 1153, kMessageYes = 751, kMessageNo = 752;
 
@@ -67,16 +68,16 @@ constexpr Boards kBoards[] = {
 constexpr s32 kMatchType[] = {790, 791, 798, 771}, kMatchTypeHelp[] = {792, 793, 799, 775};
 
 template <class T, u32 N>
-s32 pick(const T (&table)[N], u32 index) {
+s32 lobbyTextsPick(const T (&table)[N], u32 index) {
     return index < N ? table[index] : -1;
 }
 
-f32 messageWidth(s32 message, f32 x, f32 y, u32 flags) {
+f32 lobbyTextsMessageWidth(s32 message, f32 x, f32 y, u32 flags) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return 0.0f;
     sMessage::Box box;
-    m->getMessageLengthOffset(0, message, box, {x, y, kCell, kCell}, flags);
+    m->getMessageLengthOffset(0, message, box, {x, y, kLobbyTextsCell, kLobbyTextsCell}, flags);
     return box.w;
 }
 
@@ -87,7 +88,8 @@ void drawTexts(cTrans* context, const uIdNetLobby00::ScreenText* texts, u32 coun
     for (u32 i = 0; i < count; ++i) {
         sMessage::TextStyle style;
         style.mFlags = texts[i].mFlags;
-        m->drawMessageNo(context, texts[i].mMessage, {texts[i].mX, texts[i].mY, kCell, kCell}, style);
+        m->drawMessageNo(context, texts[i].mMessage,
+                         {texts[i].mX, texts[i].mY, kLobbyTextsCell, kLobbyTextsCell}, style);
     }
 }
 
@@ -100,27 +102,27 @@ u32 uIdNetLobby00::getPromptTexts(ScreenText (&out)[kScreenTextMax]) const {
             out[count++] = {message, x, y, flags};
     };
     const sVelderMain* main = sVelderMain::getInstance();
-    if (!main || !(main->mSystemFlag & kBusyFlag)) {
-        f32 x = kHintRight;
+    if (!main || !(main->mSystemFlag & online::kBusyFlag)) {
+        f32 x = kLobbyTextsHintRight;
         if (mMessageA & MessageBack) {
-            add(kMessageBack, x, kHintY, kRight);
-            x -= messageWidth(kMessageBack, x, kHintY, kRight) + kHintGap;
+            add(kMessageBack, x, kLobbyTextsHintY, menu::kRight);
+            x -= lobbyTextsMessageWidth(kMessageBack, x, kLobbyTextsHintY, menu::kRight) + kLobbyTextsHintGap;
         }
         if (mMessageA & MessageDecide)
-            add(kMessageDecide, x, kHintY, kRight);
+            add(kMessageDecide, x, kLobbyTextsHintY, menu::kRight);
     }
     for (const PromptBit& bit : kPromptBits) {
         if (!((bit.mIsB ? mMessageB : mMessageA) & bit.mBit))
             continue;
         if (bit.mText != kNone)
-            add(bit.mText, kCentreX, kTextY, kCentred);
+            add(bit.mText, kCentreX, kTextY, menu::kCentred);
         if (bit.mFurther == kYesNo) {
-            add(kMessageYes, 560.0f, kButtonY, kCentred);
-            add(kMessageNo, 720.0f, kButtonY, kCentred);
+            add(kMessageYes, 560.0f, kButtonY, menu::kCentred);
+            add(kMessageNo, 720.0f, kButtonY, menu::kCentred);
         } else if (bit.mFurther == kMessageDecide) {
-            add(kMessageDecide, kCentreX, kButtonY, kCentred);
+            add(kMessageDecide, kCentreX, kButtonY, menu::kCentred);
         } else if (bit.mFurther != kNone) {
-            add(bit.mFurther, kCentreX, kSubTextY, kCentred);
+            add(bit.mFurther, kCentreX, kSubTextY, menu::kCentred);
         }
     }
     return count;
@@ -130,16 +132,16 @@ u32 uIdNetLobby00::getHeaderTexts(ScreenText (&out)[kScreenTextMax]) const {
     u32 count = 0;
     const auto add = [&](s32 message, u32 place) {
         if (message >= 0 && count < kScreenTextMax)
-            out[count++] = {message, kHeaderPlace[place][0], kHeaderPlace[place][1], kLeft};
+            out[count++] = {message, kHeaderPlace[place][0], kHeaderPlace[place][1], kLobbyTextsLeft};
     };
     for (const HeaderBit& bit : kHeaderBits) {
         if (mHeaderBits & bit.mBit)
             add(bit.mText, bit.mPlace);
     }
     if (mHeaderBits & 0x8000)
-        add(pick(kOption, MissionMenu), 2);
+        add(lobbyTextsPick(kOption, MissionMenu), 2);
     if (mHeaderBits & 0x20000)
-        add(pick(kFilter, RankMenu), 2);
+        add(lobbyTextsPick(kFilter, RankMenu), 2);
     return count;
 }
 
@@ -147,7 +149,7 @@ u32 uIdNetLobby00::getMenuTexts(ScreenText (&out)[kScreenTextMax]) const {
     u32 count = 0;
     const auto entry = [&](s32 message) {
         if (message >= 0 && count < kScreenTextMax) {
-            out[count] = {message, kMenuX, kMenuY + kMenuStep * f32(count), kLeft};
+            out[count] = {message, kMenuX, kMenuY + kMenuStep * f32(count), kLobbyTextsLeft};
             ++count;
         }
     };
@@ -158,13 +160,13 @@ u32 uIdNetLobby00::getMenuTexts(ScreenText (&out)[kScreenTextMax]) const {
         const u32 rows = LobbyMenu == 0 ? 4 : isHostingOffered() ? 3 : 2;
         for (u32 row = 0; row < rows; ++row)
             entry(kMatchType[rows == 2 && row == 1 ? 2 : row]);
-        help = pick(kMatchTypeHelp, EachMenu);
+        help = lobbyTextsPick(kMatchTypeHelp, EachMenu);
         break;
     }
     case 5:
         for (const s32 message : kOption)
             entry(message);
-        help = pick(kOptionHelp, MissionMenu);
+        help = lobbyTextsPick(kOptionHelp, MissionMenu);
         break;
     case 6: {
         for (u32 row = 0; row < ruleMenuRows(MissionMenu); ++row)
@@ -176,7 +178,7 @@ u32 uIdNetLobby00::getMenuTexts(ScreenText (&out)[kScreenTextMax]) const {
     case 14:
         for (const s32 message : kFilter)
             entry(message);
-        help = pick(kFilterHelp, RankMenu);
+        help = lobbyTextsPick(kFilterHelp, RankMenu);
         break;
     case 15:
         if (RankMenu < std::size(kBoards)) {
@@ -190,7 +192,7 @@ u32 uIdNetLobby00::getMenuTexts(ScreenText (&out)[kScreenTextMax]) const {
         break;
     }
     if (help >= 0 && count < kScreenTextMax)
-        out[count++] = {help, kMenuX, kDescriptionY, kLeft};
+        out[count++] = {help, kMenuX, kDescriptionY, kLobbyTextsLeft};
     return count;
 }
 

@@ -8,9 +8,9 @@
 namespace {
 
 constexpr u32 kLockPairs = 8;
-constexpr u32 kLockFirst = 148;
-constexpr u32 kLockSecond = 156;
-constexpr u32 kAnchorKind = 128;
+constexpr u32 kNetGameMessageLockFirst = 148;
+constexpr u32 kNetGameMessageLockSecond = 156;
+constexpr u32 kNetGameMessageAnchorKind = 128;
 constexpr u32 kAnchorByte = 132;
 constexpr u32 kDropKind = 44;
 constexpr u32 kDropSlot = 46;
@@ -24,8 +24,8 @@ bool isPlayerOrNone(u8 value) {
 /// The eight lock-target pairs: a player with 255, two item bytes, or 255 and 255.
 bool areLockPairsInRange(const u8* block) {
     for (u32 k = 0; k < kLockPairs; ++k) {
-        const u8 first = cNetGameMessage::getU8(block, kLockFirst + k);
-        const u8 second = cNetGameMessage::getU8(block, kLockSecond + k);
+        const u8 first = cNetGameMessage::getU8(block, kNetGameMessageLockFirst + k);
+        const u8 second = cNetGameMessage::getU8(block, kNetGameMessageLockSecond + k);
         if (second == cNetGameMessage::kNone && !isPlayerOrNone(first))
             return false;
     }
@@ -50,6 +50,10 @@ bool isFromValidSender(const u8* block, u32 sender, s32 host) {
     case 40:
         // Every machine sends the holds and resets it decides: from the host, or in the sender's name.
         return (fromHost || actor == sender) && actor < M::kPlayerNum && kind >= 1 && kind <= M::kItemKindMax;
+    case 46:
+    case 48:
+        // Object data and state requests name the machine that sends them.
+        return actor == sender && kind >= 1 && kind <= M::kItemKindMax;
     case 43:
     case 44:
     case 45: {
@@ -63,8 +67,8 @@ bool isFromValidSender(const u8* block, u32 sender, s32 host) {
         return isBomb && touched <= 3 && (relayed != 1 || fromHost);
     }
     case 35:
-        // A damage report may also name the player the sender's player hit.
-        return M::getSenderSlot(block) == sender || M::getU8(block, kDamagePlayer) == sender;
+        // A damage report comes from the attacker's machine, which computed the hit on another's puppet.
+        return M::getU8(block, kDamagePlayer) == sender;
     case 49:
     case 51:
         return fromHost;
@@ -114,7 +118,7 @@ bool cNetGameMessage::isAcceptable(const u8* block, u32 size) {
     case KindShotState:
         return areLockPairsInRange(block);
     case KindAnchor: {
-        const u32 target = getU32(block, kAnchorKind);
+        const u32 target = getU32(block, kNetGameMessageAnchorKind);
         if (target < 1 || target > 6)
             return false;
         return target != 6 || getU8(block, kAnchorByte) < kPlayerNum;

@@ -14,7 +14,7 @@ namespace vdNet {
 
 namespace {
 
-constexpr u32 kGameTypeContext = 0x800A;
+constexpr u32 kNetGameTypeContext = 0x800A;
 
 Module* sCurrent = nullptr;
 
@@ -39,7 +39,8 @@ bool startNetwork(Module& m) {
     resetVoice(m);
     waitOwnAddress(m);
     u32 seed = 0;
-    m.mLive.randomBytes(&seed, sizeof(seed));
+    if (m.mLive.randomBytes(&seed, sizeof(seed)) != 0)
+        return false;
     std::srand(seed);
     m.mServerMode = m.mLiveMode = 0;
     m.mLive.qosServiceLookup(0, m.mpServiceQos);
@@ -254,7 +255,7 @@ void setMatchType(s32 type) {
     Lock lock;
     Module& m = current();
     m.mMatchType = type;
-    m.mLive.setContext(m.mUser, kGameTypeContext, type == 0 ? 1 : 0);
+    m.mLive.setContext(m.mUser, kNetGameTypeContext, type == 0 ? 1 : 0);
 }
 
 s32 getMatchType() { return current().mMatchType; }

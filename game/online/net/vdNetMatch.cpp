@@ -13,14 +13,6 @@ constexpr f32 kAnswerLimit = 5.0f;  // seconds a member has to answer a check or
 constexpr f32 kDoneLimit = 10.0f;   // seconds a client waits for the host's arbitration
 constexpr u32 kStatsViewMax = 100;  // views one match writes
 
-bool isPeer(s32 index) { return index >= 0 && index < s32(kPeerMax); }
-
-bool isConnected(const Module& m, s32 index) { return isPeer(index) && m.mPeer[index].mState == 1; }
-
-bool hasSessionId(const Module& m) {
-    return std::any_of(m.mSessionId, m.mSessionId + 8, [](u8 b) { return b != 0; });
-}
-
 bool isOwnHost(const Module& m) { return m.mMyIndex >= 0 && m.mMyIndex == m.mHostIndex; }
 
 /// Every sub-step notes when it began; its time limits count from there.

@@ -8,6 +8,7 @@
 #include "vdNetPeer.h"
 #include "vdNetSearchResult.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vdNet {
@@ -24,6 +25,8 @@ constexpr u32 kFilterMax = 1 + 2 * kSessionPropertyMax;
 constexpr u32 kServicePropertyNum = 4;
 constexpr f32 kJoinTimeout = 5.0f;
 constexpr f32 kFlushWaitLimit = 4.0f;
+constexpr u32 kReadsPerTick = 256;      // datagrams the receive tick reads from socket A
+constexpr u32 kVoiceReadsPerTick = 64;  // and the voice step from socket B
 constexpr u32 kNoAddress = vdNetLivePeer::kNoAddress;
 
 constexpr u32 kLocalTalkerMax = 4;
@@ -124,6 +127,8 @@ struct Module {
     u8 mControlQueue[kControlQueueSize];
     u32 mControlCount = 0;
     u32 mReplyAddress = kNoAddress;  // where direct messages go (network order)
+    s32 mIntroducedSlots = 0;        // a newcomer: the used slots its join accept named
+    f32 mJoinedClock = 0.0f;         // a newcomer: when the host accepted it
     bool mIsFlushWaiting = false;
 
     // LIVE.
@@ -245,6 +250,8 @@ s32 queueReliableControl(Module& m, u8 kind, const void* payload, u32 length);
 s32 queueReliableTo(Module& m, s32 peer, u8 kind, const void* payload, u32 length);
 /// Sends one message straight to the reply address: bytes sent, 0 when the socket would block, -1.
 s32 sendDirect(Module& m, u8 kind, const void* payload, u32 length);
+/// Sends one unreliable message at once to each peer the mode sends to, ahead of what their queues hold.
+void sendToPeers(Module& m, u8 kind, const void* payload, u32 length);
 s32 flush(Module& m);
 /// Reads this tick's datagrams and sorts their messages into the game and control queues; -1 on failure.
 s32 receiveTick(Module& m);
@@ -331,5 +338,17 @@ void startStep(Module& m);
 void takeStartMatch(Module& m, const u8* payload);
 /// A client's answer to the first `MemberCountCheck` of a start.
 void answerCountCheck(Module& m, s32 sender);
+
+// Peer slots.
+/// Whether `index` names a peer slot.
+inline bool isPeer(s32 index) { return index >= 0 && index < s32(kPeerMax); }
+/// Whether slot `index` holds a connected peer.
+inline bool isConnected(const Module& m, s32 index) { return isPeer(index) && m.mPeer[index].mState == 1; }
+/// The slots in use, 0 to kPeerMax.
+inline s32 usedPeers(const Module& m) { return std::clamp(m.mUsedSlots, 0, s32(kPeerMax)); }
+/// Whether the module holds a session id.
+inline bool hasSessionId(const Module& m) {
+    return std::any_of(m.mSessionId, m.mSessionId + 8, [](u8 b) { return b != 0; });
+}
 
 }  // namespace vdNet

@@ -6,10 +6,6 @@ namespace vdNet {
 
 namespace {
 
-bool isPeer(s32 index) { return index >= 0 && index < s32(kPeerMax); }
-
-bool isConnected(const Module& m, s32 index) { return isPeer(index) && m.mPeer[index].mState == 1; }
-
 bool hasNoSession(const Module& m) {
     return m.mState == StateIdle || m.mState == StateFailed || m.mState == StateClosed;
 }
@@ -221,10 +217,10 @@ s32 controlHandler(Module& m, const u8* message) {
             return 1;
         if (m.mpPeerLeft)
             m.mpPeerLeft(m.mMyIndex, m.mHostIndex);
+        // The notice goes out at once: no message of another machine holds this one in a wait.
         if (m.mMemberCount > 1) {
             const u8 notice[kPeerLeftSize] = {u8(m.mMyIndex), u8(nextHost(m, m.mMyIndex))};
-            queueControl(m, KindPeerLeft, notice, sizeof(notice), false);
-            flushAndWait(m, false, true);
+            sendToPeers(m, KindPeerLeft, notice, sizeof(notice));
         }
         endSession(m, StateClosed, ErrorAnnouncedGone);
         return -1;
@@ -323,7 +319,8 @@ void leaveSession(Module& m) {
 void closeSessionNow(Module& m) {
     if (hasNoSession(m) || m.mMyIndex != m.mHostIndex)
         return;
-    if (m.mMemberCount > 1 && m.mError == ErrorNone) {
+    // A kept error (a send the socket would not take at once) leaves the clients to be told all the same.
+    if (m.mMemberCount > 1) {
         queueControl(m, KindHostCloses, nullptr, 0, false);
         flushAndWait(m, false, true);
     }

@@ -15,10 +15,6 @@ constexpr u32 kQosProbes = 8;
 constexpr u32 kQueryPrefix = 16;
 constexpr u32 kServicePropertyBase = 0x10008101;
 
-bool hasSessionId(const Module& m) {
-    return std::any_of(m.mSessionId, m.mSessionId + 8, [](u8 b) { return b != 0; });
-}
-
 void releaseSearchQos(Module& m) {
     if (m.mpSearchQos)
         m.mLive.qosRelease(m.mpSearchQos);
@@ -51,8 +47,14 @@ bool isReplyToSearch(const Module& m, const SearchReply& reply) {
 void systemLinkStep(Module& m) {
     if (m.mStep == 0) {
         releaseSearchQos(m);
-        m.mLive.randomBytes(m.mNonce, sizeof(m.mNonce));
-        u8 request[kSearchRequestSize];
+        // Without a nonce no reply could be told from a stranger's: the search finds nothing.
+        if (m.mLive.randomBytes(m.mNonce, sizeof(m.mNonce)) != 0) {
+            m.mResultCount = 0;
+            endSearch(m);
+            return;
+        }
+        // With room for a host's reply, which a host sends only to a request at least its size.
+        u8 request[kSearchReplySize] = {};
         std::memcpy(request, m.mNonce, 8);
         writeAt<u32>(request + 8, m.mSearchFilter);
         queueControl(m, KindSearchRequest, request, sizeof(request), true);
@@ -287,12 +289,16 @@ void queryStep(Module& m) {
         if (takeQosData(m))
             return;
         m.mQueryStart = m.mClock;
-        m.mLive.randomBytes(m.mNonce, sizeof(m.mNonce));
-        u8 query[kSessionDataQuerySize];
+        if (m.mLive.randomBytes(m.mNonce, sizeof(m.mNonce)) != 0) {
+            finishQuery(m, 0);
+            return;
+        }
+        // With room for the data asked for: the host answers with no more than the query's size.
+        u8 query[kSessionDataQuerySize + kUserDataMax] = {};
         std::memcpy(query, m.mQuerySessionId, 8);
         std::memcpy(query + 8, m.mNonce, 8);
         m.mReplyAddress = m.mQueryAddress;
-        sendDirect(m, KindSessionDataQuery, query, sizeof(query));
+        sendDirect(m, KindSessionDataQuery, query, kSessionDataQuerySize + m.mQuerySize);
         m.mStep = 1;
         return;
     }

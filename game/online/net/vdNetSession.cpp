@@ -13,10 +13,6 @@ constexpr u32 kFlagsJoin = 0x20;
 constexpr u32 kKeyPropertyIds[3] = {0x2000821B, 0x2000821C, 0x2000821D};
 constexpr u32 kLoopback = 0x0100007F;  // 127.0.0.1 in network order
 
-bool isPeer(s32 index) { return index >= 0 && index < s32(kPeerMax); }
-
-bool isConnected(const Module& m, s32 index) { return isPeer(index) && m.mPeer[index].mState == 1; }
-
 template <class T>
 bool isZero(const T& value) {
     const auto* bytes = reinterpret_cast<const u8*>(&value);
@@ -89,30 +85,87 @@ void freeRecord(vdNetLivePeer& live) {
     live.mUserId = live.mSecondUserId = 0;
 }
 
+/// Gives up `address`, which a record other than `except` may hold: then it stays registered, or that
+/// machine would be cut off.
+void dropAddress(Module& m, u32 address, s32 except) {
+    bool isHeld = address == m.mOldHostAddress;
+    for (s32 i = 0; i < s32(kPeerMax); ++i)
+        isHeld = isHeld || (i != except && m.mLivePeer[i].mInAddress == address);
+    if (!isHeld)
+        m.mLive.unregisterInAddr(address);
+}
+
+/// Whether the address a join request names is the one it came from, where the answer would go.
+bool isFromNamedAddress(Module& m, const JoinRequest& request, u32 source) {
+    if (m.mServerMode && m.mIsKeyRegistered &&
+        std::memcmp(request.mKeyId.mBytes, m.mRegisteredKeyId.mBytes, 8) != 0) {
+        const s32 registered = m.mLive.registerKey(request.mKeyId, request.mKey);
+        if (registered != 0 && registered != kFwLiveAlreadyRegistered)
+            return false;
+    }
+    u32 address = kNoAddress;
+    if (m.mLive.addressToInAddr(request.mAddress, request.mKeyId, address) != 0)
+        return false;
+    if (address == source)
+        return true;
+    dropAddress(m, address, -1);
+    return false;
+}
+
+/// A joiner's record given up: its LIVE resources and its peer record.
+void releaseJoiner(Module& m, s32 slot) {
+    releasePeer(m, slot);
+    m.mPeer[slot].reset();
+}
+
 void admitJoiner(Module& m, const vdNetHeader& header, const u8* payload) {
     const JoinRequest request = JoinRequest::read(payload);
     m.mReplyAddress = header.mSource;
+    // A request a member forwards comes from a known address; any other gets no answer larger than itself.
+    const bool isForwarded = header.mSender < kPeerMax;
     if (m.mIsClosed) {
         sendDirect(m, KindJoinRefusedClosed, nullptr, 0);
         return;
     }
+    if (!isForwarded && header.mLength < kJoinAcceptSize) {
+        sendDirect(m, KindJoinRefused, nullptr, 0);
+        return;
+    }
+    // The answer goes where the request came from: a request naming another address changes nothing.
+    if (!isForwarded && !isFromNamedAddress(m, request, header.mSource))
+        return;
     if (!m.mServerMode && !m.mLiveMode) {
-        for (const vdNetLivePeer& live : m.mLivePeer) {
-            if (live.mLiveState != 0 && live.mSecondUserId == request.mSecondUserId) {
+        for (s32 i = 0; i < s32(kPeerMax); ++i) {
+            const vdNetLivePeer& live = m.mLivePeer[i];
+            if (live.mLiveState == 0 || live.mSecondUserId != request.mSecondUserId)
+                continue;
+            if (live.mLiveState != 1) {
                 sendDirect(m, KindJoinRefusedMember, nullptr, 0);
                 return;
             }
+            // The same user asks again: the accepted request it never answered is forgotten.
+            releaseJoiner(m, i);
         }
     }
     s32 slot = -1;
+    s32 oldest = -1;
     for (s32 i = 0; i < s32(m.mMaxMembers) && i < s32(kPeerMax) && slot < 0; ++i) {
-        if (m.mLivePeer[i].mLiveState == 0)
+        const vdNetLivePeer& live = m.mLivePeer[i];
+        if (live.mLiveState == 0)
             slot = i;
+        else if (live.mLiveState == 1 && (oldest < 0 || live.mJoinTime < m.mLivePeer[oldest].mJoinTime))
+            oldest = i;
+    }
+    // A slot is held only for a joiner that answers: without a free one, the oldest unanswered goes.
+    if (slot < 0 && oldest >= 0) {
+        releaseJoiner(m, oldest);
+        slot = oldest;
     }
     if (slot < 0) {
         sendDirect(m, KindJoinRefusedFull, nullptr, 0);
         return;
     }
+    m.mPeer[slot].reset();
     vdNetLivePeer& live = m.mLivePeer[slot];
     live.mJoinTime = m.mClock;
     live.mAddress = request.mAddress;
@@ -170,8 +223,10 @@ void admitJoiner(Module& m, const vdNetHeader& header, const u8* payload) {
     sendDirect(m, KindJoinAccept, answer, sizeof(answer));
 }
 
-void answerSearch(Module& m, const u8* payload) {
-    if (m.mLiveMode || readAt<u32>(payload + 8) != m.mSearchFilter || m.mIsClosed || m.mOpenPublic == 0)
+void answerSearch(Module& m, const vdNetHeader& header, const u8* payload) {
+    // The reply goes to every machine of the network: only a request at least its size has one.
+    if (m.mLiveMode || readAt<u32>(payload + 8) != m.mSearchFilter || m.mIsClosed || m.mOpenPublic == 0 ||
+        header.mLength < kSearchReplySize)
         return;
     SearchReply reply;
     std::memcpy(reply.mSessionId, m.mSessionId, 8);
@@ -194,7 +249,8 @@ void answerDataQuery(Module& m, const vdNetHeader& header, const u8* payload) {
         return;
     std::memcpy(m.mUserData, payload, 16);
     m.mReplyAddress = header.mSource;
-    sendDirect(m, KindSessionDataReply, m.mUserData, m.mUserDataSize);
+    // No answer larger than the query: a querier asks with room for the data it wants.
+    sendDirect(m, KindSessionDataReply, m.mUserData, std::min(m.mUserDataSize, u32(header.mLength)));
 }
 
 void takeJoined(Module& m, s32 peer) {
@@ -203,8 +259,9 @@ void takeJoined(Module& m, s32 peer) {
     if (m.mServerMode)
         m.mLivePeer[peer].mKeyId = m.mRegisteredKeyId;
     registerTalker(m, peer);
-    connectPeer(m, peer, true);
+    // The handler counts the joiner in.
     ++m.mMemberCount;
+    connectPeer(m, peer, true);
     m.mLivePeer[peer].mLiveState = 2;
     m.mUsedSlots = std::max(m.mUsedSlots, peer + 1);
     u8 info[kMemberInfoSize];
@@ -240,6 +297,8 @@ void takeAccept(Module& m, const u8* payload) {
     }
     m.mMyIndex = accept.mIndex;
     m.mMaxMembers = accept.mMaxMembers;
+    m.mIntroducedSlots = accept.mUsedSlots;
+    m.mJoinedClock = m.mClock;
     std::memcpy(m.mSessionId, accept.mSessionId, 8);
     m.mNetMode = accept.mNetMode;
     if (accept.mPublicSlots != m.mPublicSlots || accept.mPrivateSlots != m.mPrivateSlots) {
@@ -278,7 +337,9 @@ void takeAccept(Module& m, const u8* payload) {
 void takeMemberInfo(Module& m, const vdNetHeader& header, const u8* payload) {
     const MemberInfo info = MemberInfo::read(payload);
     const s32 index = info.mIndex;
-    if (index == m.mMyIndex || isConnected(m, index))
+    // Members are named by the host, or name themselves to a newcomer.
+    const bool isSelf = header.mSender == index;
+    if (index == m.mMyIndex || isConnected(m, index) || (header.mSender != m.mHostIndex && !isSelf))
         return;
     vdNetLivePeer& live = m.mLivePeer[index];
     live.mAddress = info.mAddress;
@@ -290,14 +351,21 @@ void takeMemberInfo(Module& m, const vdNetHeader& header, const u8* payload) {
         live.mInAddress = kNoAddress;
         return;
     }
+    // A mesh member that names itself speaks from the address it names.
+    if (isSelf && m.mNetMode != 0 && live.mInAddress != header.mSource) {
+        dropAddress(m, live.mInAddress, index);
+        live.mInAddress = kNoAddress;
+        live.mUserId = live.mSecondUserId = 0;
+        return;
+    }
     live.mPrivateSlot = info.mPrivateSlot && m.mOpenPrivate > 0 ? 1 : 0;
     const bool joined =
         m.mLive.sessionJoinRemote(m.mSessionHandle, 1, &live.mUserId, &live.mPrivateSlot) == 0;
     takeSlot(m, live.mPrivateSlot != 0);
     if (joined)
         registerTalker(m, index);
-    connectPeer(m, index, true);
     ++m.mMemberCount;
+    connectPeer(m, index, true);
     live.mLiveState = 2;
     m.mUsedSlots = std::max(m.mUsedSlots, index + 1);
     if (!joined) {
@@ -435,6 +503,7 @@ void clearSessionData(Module& m) {
     m.mError = ErrorNone;
     m.mSocketCondition = 0;
     m.mStartMask = 0;
+    m.mIntroducedSlots = 0;
     for (vdNetPeer& peer : m.mPeer)
         peer.endSession();
     m.mBroadcastCount = m.mReceiveCount = m.mReceiveWalked = m.mGameCount = m.mControlCount = 0;
@@ -539,7 +608,7 @@ void hostStep(Module& m) {
         const u8* payload = message + kHeaderSize;
         switch (header.mType & kTypeKind) {
         case KindSearchRequest:
-            answerSearch(m, payload);
+            answerSearch(m, header, payload);
             break;
         case KindJoinRequest:
             admitJoiner(m, header, payload);
@@ -561,7 +630,11 @@ void joinStep(Module& m) {
     vdNetLivePeer& host = m.mLivePeer[m.mHostIndex];
     if (m.mStep == 0) {
         host.mJoinTime = m.mClock;
-        m.mLive.randomBytes(m.mNonce, sizeof(m.mNonce));
+        if (m.mLive.randomBytes(m.mNonce, sizeof(m.mNonce)) != 0) {
+            setError(m, ErrorLiveJoin);
+            m.mStep = 2;
+            return;
+        }
         JoinRequest request;
         std::memcpy(request.mNonce, m.mNonce, 8);
         m.mLive.getTitleAddress(request.mAddress);
@@ -570,7 +643,8 @@ void joinStep(Module& m) {
         request.mPrivateSlot = m.mOwnPrivate;
         request.mKeyId = host.mKeyId;
         request.mKey = host.mKey;
-        u8 bytes[kJoinRequestSize];
+        // With room for the host's answer, which it sends to no address that asks with less.
+        u8 bytes[kJoinAcceptSize] = {};
         request.write(bytes);
         queueControl(m, KindJoinRequest, bytes, sizeof(bytes), false);
         m.mStep = 1;
@@ -697,7 +771,10 @@ s32 createSession(u8* sessionId, u32 maxMembers, const void* userData, u32 size)
     }
     takeSlot(m, m.mOwnPrivate != 0);
     if (m.mServerMode) {
-        m.mLive.createKey(m.mRegisteredKeyId, m.mRegisteredKey);
+        if (m.mLive.createKey(m.mRegisteredKeyId, m.mRegisteredKey) != 0) {
+            deleteLiveSession(m);
+            return -1;
+        }
         m.mLive.registerKey(m.mRegisteredKeyId, m.mRegisteredKey);
         m.mIsKeyRegistered = true;
         writeKeyProperties(m);
@@ -790,10 +867,10 @@ s32 joinSession(const u8* sessionId, u32 viaInvitation) {
     }
     resetPeers(m);
     freeLiveRecords(m);
-    connectPeer(m, 0, true);
-    host.mLiveState = 2;
     m.mMemberCount = 1;
     m.mUsedSlots = 1;
+    connectPeer(m, 0, true);
+    host.mLiveState = 2;
     m.mIsCountChecked = 0;
     setState(m, StateJoining);
     return 0;

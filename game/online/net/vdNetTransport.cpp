@@ -38,16 +38,69 @@ u32 buildMessage(const Module& m, u8 type, const void* payload, u32 length, u8* 
     return kHeaderSize + length;
 }
 
-bool isPeer(s32 index) { return index >= 0 && index < s32(kPeerMax); }
-
-s32 usedPeers(const Module& m) { return std::clamp(m.mUsedSlots, 0, s32(kPeerMax)); }
-
 /// The peer a message from `sender` came through: the host on a star client, the sender otherwise.
 s32 throughPeer(const Module& m, u8 sender) { return isStarClient(m) ? m.mHostIndex : s32(sender); }
 
-/// A connected peer's messages must come from its address.
-bool isFromPeer(const Module& m, s32 through, u32 source) {
-    return !isPeer(through) || m.mPeer[through].mState != 1 || m.mLivePeer[through].mInAddress == source;
+/// A machine takes part in a session from its join request on, or once it hosts one.
+bool hasSession(const Module& m) { return m.mMyIndex >= 0 || m.mState == StateJoining; }
+
+/// The requests of machines outside the session: searches, session-data queries and joins.
+bool isRequestKind(u8 kind) {
+    return kind == KindSearchRequest || kind == KindJoinRequest || kind == KindSessionDataQuery;
+}
+
+/// Whether `slot` speaks from `source`: a connected peer, or on the host a joiner it accepted, each from the
+/// address it has.
+bool isFromSlot(const Module& m, s32 slot, u32 source) {
+    if (!isPeer(slot) || slot == m.mMyIndex || source == kNoAddress || source == 0)
+        return false;
+    const bool isJoining = m.mMyIndex >= 0 && m.mMyIndex == m.mHostIndex && m.mLivePeer[slot].mLiveState == 1;
+    return (m.mPeer[slot].mState == 1 || isJoining) && m.mLivePeer[slot].mInAddress == source;
+}
+
+/// A member introduces itself to a newcomer of the session: its own `MemberInfo`, within the slots the host
+/// gave the newcomer and while the newcomer is new.
+bool isSelfIntroduction(const Module& m, const vdNetHeader& header, const u8* payload) {
+    const u8 sender = header.mSender;
+    return (header.mType & kTypeKind) == KindMemberInfo && header.mLength >= kMemberInfoSize &&
+           payload[4] == sender && isPeer(sender) && s32(sender) != m.mMyIndex &&
+           s32(sender) < m.mIntroducedSlots && m.mPeer[sender].mState == 0 &&
+           m.mClock - m.mJoinedClock <= m.mLinkTimeout;
+}
+
+/// The checks a received message from `source` passes before it is relayed or delivered.
+bool isAcceptable(const Module& m, const u8* message, u32 source) {
+    const vdNetHeader header = vdNetHeader::read(message);
+    const u8 kind = header.mType & kTypeKind;
+    const u8* payload = message + kHeaderSize;
+    const u8 sender = header.mSender;
+    if (sender >= kPeerMax && sender != kNoIndex)
+        return false;
+    const s32 least = payloadSize(kind);
+    if (least >= 0 && header.mLength < u32(least))
+        return false;
+    if (kind == KindJoinAccept) {
+        const u8 index = payload[16];
+        const u8 used = payload[17];
+        const u8 maximum = payload[18];
+        if (index >= kPeerMax || index >= maximum || maximum > kPeerMax || used > kPeerMax)
+            return false;
+    }
+    if (kind == KindMemberInfo && (payload[4] >= kPeerMax || payload[4] >= m.mMaxMembers))
+        return false;
+    // Outside a session only the search, query and join messages mean anything, from anyone.
+    if (!hasSession(m))
+        return isPreIndexKind(kind);
+    if (sender == kNoIndex)
+        return isRequestKind(kind);
+    if (s32(sender) == m.mMyIndex || m.mPeer[sender].mState == -1)
+        return false;
+    const s32 through = throughPeer(m, sender);
+    if (!isFromSlot(m, through, source))
+        return m.mNetMode != 0 && isSelfIntroduction(m, header, payload);
+    // What a star host relays is its members' (or a member's introduction of itself).
+    return through == s32(sender) || s32(sender) == m.mHostIndex || m.mPeer[sender].mState == 1 ||
+           isSelfIntroduction(m, header, payload);
 }
 
 Sent sendTo(Module& m, u32 address, const u8* data, u32 size) {
@@ -96,50 +149,25 @@ void relay(Module& m, const u8* message, u32 total, s32 sender) {
     }
 }
 
-/// The checks a received message passes before it is relayed or delivered.
-bool isAcceptable(const Module& m, const u8* message) {
-    const vdNetHeader header = vdNetHeader::read(message);
-    const u8 kind = header.mType & kTypeKind;
-    const u8* payload = message + kHeaderSize;
-    if (header.mSender >= kPeerMax && !(header.mSender == kNoIndex && isPreIndexKind(kind)))
-        return false;
-    if (header.mSender < kPeerMax && m.mPeer[header.mSender].mState == -1)
-        return false;
-    if ((header.mSender < kPeerMax || isStarClient(m)) &&
-        !isFromPeer(m, throughPeer(m, header.mSender), header.mSource))
-        return false;
-    const s32 least = payloadSize(kind);
-    if (least >= 0 && header.mLength < u32(least))
-        return false;
-    if (kind == KindJoinAccept) {
-        const u8 index = payload[16];
-        const u8 used = payload[17];
-        const u8 maximum = payload[18];
-        return index < kPeerMax && index < maximum && maximum <= kPeerMax && used <= kPeerMax;
-    }
-    if (kind == KindMemberInfo)
-        return payload[4] < kPeerMax && payload[4] < m.mMaxMembers;
-    return true;
-}
-
-/// Takes a datagram that was read to the end of the receive buffer.
+/// Takes a datagram that was read to the end of the receive buffer: its acceptable messages stay, with
+/// the source written into each. A datagram whose lengths do not fill it exactly is dropped alone; a
+/// reliable one is acknowledged and sequenced as a whole, from the peer its first message names.
 void acceptDatagram(Module& m, u32 size, u32 source) {
     u8* datagram = m.mReceiveBuffer + m.mReceiveCount;
-    if (size == 0)
+    if (size == 0 || !convertReceived(datagram, size))
         return;
-    if (!convertReceived(datagram, size)) {
-        // A length past the datagram: nothing held can be trusted to be in step.
-        m.mReceiveCount = m.mReceiveWalked = 0;
-        return;
-    }
-    m.mReplyAddress = source;
     const vdNetHeader first = vdNetHeader::read(datagram);
+    const s32 through = throughPeer(m, first.mSender);
+    const bool isFromThrough = hasSession(m) && isFromSlot(m, through, source);
+    // A mesh member's introduction of itself vouches for the rest of its datagram.
+    const bool isIntroduction = m.mNetMode != 0 && hasSession(m) && !isFromThrough &&
+                                isSelfIntroduction(m, first, datagram + kHeaderSize);
     if (first.mType & kTypeReliable) {
-        if (first.mSender >= kPeerMax)
+        // Acknowledged and sequenced as a whole when it comes from the peer it came through; its messages
+        // are then taken one by one (a star host relays what its joiners send, too).
+        if (first.mSender >= kPeerMax || !(isFromThrough || isIntroduction))
             return;
-        const s32 through = throughPeer(m, first.mSender);
-        if (!isFromPeer(m, through, source))
-            return;
+        m.mReplyAddress = source;
         u8 ack[kAckSize];
         writeAt<u16>(ack, first.mSender);
         writeAt<u16>(ack + 2, u16(size));
@@ -150,9 +178,18 @@ void acceptDatagram(Module& m, u32 size, u32 source) {
             return;
         ++peer.mReceiveSequence;
     }
-    for (u32 at = 0; at < size; at += kHeaderSize + readAt<u16>(datagram + at))
-        writeAt<u32>(datagram + at + 8, source);
-    m.mReceiveCount += size;
+    u32 kept = 0;
+    for (u32 at = 0; at < size;) {
+        u8* message = datagram + at;
+        const u32 total = kHeaderSize + readAt<u16>(message);
+        at += total;
+        if (!isAcceptable(m, message, source) && !(isIntroduction && message[3] == first.mSender))
+            continue;
+        writeAt<u32>(message + 8, source);
+        std::memmove(datagram + kept, message, total);
+        kept += total;
+    }
+    m.mReceiveCount += kept;
 }
 
 }  // namespace
@@ -242,10 +279,23 @@ s32 sendDirect(Module& m, u8 kind, const void* payload, u32 length) {
     }
 }
 
+void sendToPeers(Module& m, u8 kind, const void* payload, u32 length) {
+    u8 message[kDatagramMax];
+    const u32 total = buildMessage(m, kind, payload, length, message);
+    for (s32 i = 0; i < usedPeers(m); ++i) {
+        if (i == m.mMyIndex || m.mPeer[i].mState != 1 || (isStarClient(m) && i != m.mHostIndex))
+            continue;
+        if (m.mNetMode != 0)
+            writeAt<u16>(message + 14, u16(i));
+        sendToPeer(m, i, message, total);
+    }
+}
+
 s32 flush(Module& m) {
     for (s32 i = 0; i < usedPeers(m); ++i) {
         vdNetPeer& peer = m.mPeer[i];
-        if (peer.mReliableCount == 0)
+        // A reliable datagram names its sender's index: without one it would only be refused.
+        if (peer.mReliableCount == 0 || m.mMyIndex < 0)
             continue;
         u32 bytes = peer.mInFlight;
         if (bytes) {
@@ -337,7 +387,9 @@ void takeAck(Module& m, s32 peer, u32 length, u32 sequence) {
 }
 
 s32 receiveTick(Module& m) {
-    while (kReceiveBufferSize - m.mReceiveCount >= kDatagramMax) {
+    // A bounded number of datagrams a tick, empty ones included: a flood waits in the socket's queue.
+    for (u32 reads = 0; reads < kReadsPerTick && kReceiveBufferSize - m.mReceiveCount >= kDatagramMax;
+         ++reads) {
         FwLiveSockAddr from;
         const s32 size = m.mLive.recvFrom(m.mSocketA, m.mReceiveBuffer + m.mReceiveCount,
                                           kReceiveBufferSize - m.mReceiveCount, from);
@@ -370,17 +422,12 @@ void walkReceived(Module& m) {
     bool isGameBlocked = false;
     bool isControlBlocked = false;
     while (at < m.mReceiveCount) {
+        // The buffer holds whole messages only: every datagram was checked when it was read.
         u8* message = m.mReceiveBuffer + at;
-        if (m.mReceiveCount - at < kHeaderSize || readAt<u16>(message) > m.mReceiveCount - at - kHeaderSize) {
-            m.mReceiveCount = m.mReceiveWalked = 0;
-            return;
-        }
         const u32 total = kHeaderSize + readAt<u16>(message);
         const u8 sender = message[3];
         at += total;
         if (at > walked) {
-            if (!isAcceptable(m, message))
-                continue;
             if (sender < kPeerMax) {
                 if (isStarHost(m) && !(message[2] & kTypeBroadcast))
                     relay(m, message, total, sender);

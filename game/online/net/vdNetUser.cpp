@@ -147,6 +147,13 @@ u32 react(u32 id, uintptr_t param) {
         return NotifySystemB;
     case kFwLiveNotifyInviteAccepted:
         state().mPendingInvite = u32(param) + 1;
+        // The storage's events ask before the session changes: for this user, from an invitation.
+        if (sNetwork* network = sNetwork::spInstance)
+            network->mPendingInvitation = 1;
+        if (sStorage* storage = sStorage::spInstance) {
+            storage->mWantedUserIndex = s32(param);
+            storage->mSessionRequestKind = 1;
+        }
         return 0;
     case kFwLiveNotifyMuteList:
     case kFwLiveNotifyFriendsA:
@@ -413,7 +420,7 @@ constexpr u32 kAutoAimSetting = 0x10040022;
 constexpr u32 kInversionSetting = 0x10040002;
 
 /// A 32-bit value of types 1 and 5, a 64-bit one of types 2 and 3 taken to 32 bits; 0 otherwise.
-s32 settingValue(const FwLiveProfileSetting& setting) {
+s32 netUserSettingValue(const FwLiveProfileSetting& setting) {
     switch (setting.mSettingId >> 28) {
     case 1:
     case 5:
@@ -448,11 +455,11 @@ s32 readProfile() {
     for (u32 i = 0; i < results->mCount && i < count; ++i) {
         const FwLiveProfileSetting& setting = results->mpSettings[i];
         if (setting.mSettingId == kDifficultySetting)
-            s.mProfileDifficulty = settingValue(setting);
+            s.mProfileDifficulty = netUserSettingValue(setting);
         else if (setting.mSettingId == kAutoAimSetting)
-            s.mProfileAutoAim = settingValue(setting);
+            s.mProfileAutoAim = netUserSettingValue(setting);
         else if (setting.mSettingId == kInversionSetting)
-            s.mProfileInversion = settingValue(setting);
+            s.mProfileInversion = netUserSettingValue(setting);
     }
     s.mHasProfile = true;
     zeFree(buffer);

@@ -14,12 +14,6 @@ constexpr u32 kProcessingMode = 2;
 constexpr s32 kPriorityNever = -1;
 constexpr s32 kPriorityMax = 0;
 
-bool isPeer(s32 index) { return index >= 0 && index < s32(kPeerMax); }
-
-bool isConnected(const Module& m, s32 index) { return isPeer(index) && m.mPeer[index].mState == 1; }
-
-s32 usedPeers(const Module& m) { return std::clamp(m.mUsedSlots, 0, s32(kPeerMax)); }
-
 FwLiveVoice& engine(Module& m) { return m.mLive.voice(); }
 
 bool isMutedTalker(const Module& m, u64 xuid) {
@@ -91,7 +85,7 @@ void answerTalking(Module& m) {
 
 void receiveVoice(Module& m) {
     u8 packet[kVoiceBufferSize];
-    for (;;) {
+    for (u32 reads = 0; reads < kVoiceReadsPerTick; ++reads) {
         FwLiveSockAddr from;
         const s32 size = m.mLive.recvFrom(m.mSocketB, packet, sizeof(packet), from);
         if (size < 0 || FwLiveNet::swap16(from.mPort) != kVoicePort)

@@ -2,6 +2,7 @@
 
 #include "FwLiveNet.h"
 #include "GamePacket.h"
+#include "OnlineShared.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,15 +31,13 @@ bool cSessionRule::isJoinable() const {
 namespace {
 
 constexpr u32 kSessionProperty = 0x10008207;
-constexpr u32 kVersionProperty = 0x10008210, kCountryProperty = 0x10008211, kNetModeProperty = 0x10008212;
+constexpr u32 kSessionRuleVersionProperty = 0x10008210, kSessionRuleCountryProperty = 0x10008211,
+              kNetModeProperty = 0x10008212;
 constexpr u32 kUpstreamProperty = 0x10008213, kValue11Property = 0x10008215, kValue13Property = 0x10008216;
 constexpr u32 kValue15Property = 0x10008217, kValue13bProperty = 0x10008218, kValue16Property = 0x10008219;
-constexpr s32 kVersionMax = 99999;
 constexpr s32 kObjSetPair = 82;
 constexpr u8 kUnknownCountry = 63;
 constexpr u32 kSlotMax = 16;
-
-u8 clampByte(u32 value) { return u8(std::min<u32>(value, 255)); }
 
 /// The rule of an advertised rule code.
 s32 ruleOfCode(s32 code) {
@@ -95,15 +94,15 @@ cSessionRule cSessionRule::fromServer(const FwLiveServer& server) {
         case kSessionProperty + 13:
             record.groupMethod = value;
             break;
-        case kVersionProperty:
+        case kSessionRuleVersionProperty:
             version = value;
             break;
-        case kCountryProperty:
+        case kSessionRuleCountryProperty:
             record.hostCountry = u8(value >= 0 && value < kUnknownCountry ? value : kUnknownCountry);
             break;
         case kSessionProperty + 8:
         case kNetModeProperty:
-            record.netMode = clampByte(u32(value));
+            record.netMode = online::clampByte(u32(value));
             break;
         case kUpstreamProperty:
             record.hostUpstream = value;
@@ -127,7 +126,7 @@ cSessionRule cSessionRule::fromServer(const FwLiveServer& server) {
             break;
         }
     }
-    if (version >= 0 && version <= kVersionMax) {
+    if (version >= 0 && version <= online::kVersionMax) {
         char text[16];
         std::snprintf(text, sizeof(text), "%2d.%03d", version / 1000, version % 1000);
         std::memcpy(record.versionText, text, 6);

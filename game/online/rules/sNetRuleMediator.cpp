@@ -19,7 +19,6 @@ sNetRuleMediator* sNetRuleMediator::spInstance = nullptr;
 namespace {
 
 constexpr u32 kNetIdMask = 0x7FFFFFF;
-constexpr u32 kNetIdKindShift = 27;
 
 constexpr u32 kBombTableSize = 12;
 constexpr u8 kBombTable[kBombTableSize] = {0, 1, 4, 5, 4, 0, 1, 0, 4, 7, 8, 9};
@@ -30,7 +29,7 @@ constexpr u32 kSendFrameBits = 0x3D08ABA3;  // 0.03336681
 f32 toWireFrames(f32 frames) { return frames * std::bit_cast<f32>(kSendFrameBits) * 30.0f; }
 f32 fromWireFrames(f32 value) { return value * 0.033333335f * 29.9699f; }
 
-bool isSlotActive(u32 slot) {
+bool netRuleMediatorIsSlotActive(u32 slot) {
     const cPlayer* player = cPlayer::getSlot(s32(slot));
     return player && player->isActive();
 }
@@ -215,7 +214,7 @@ void sNetRuleMediator::publishRuleValues() {
         break;
     case 5:
         for (u32 i = 0; i < kPlayerNum; ++i) {
-            if (isSlotActive(i)) {
+            if (netRuleMediatorIsSlotActive(i)) {
                 value[i] = f32(std::max(work.kfpCountPersonal[i], 0));
                 continue;
             }
@@ -260,7 +259,7 @@ void sNetRuleMediator::applyRuleValues() {
     case 5: {
         s32 sum[kTeamNum] = {};
         for (u32 i = 0; i < kPlayerNum; ++i) {
-            if (!isSlotActive(i))
+            if (!netRuleMediatorIsSlotActive(i))
                 continue;
             info->setPlayerKfpCount(i, s32(value[i]));
             const s32 team = mPersonalRule[i].teamKind;
@@ -328,7 +327,7 @@ void sNetRuleMediator::countActiveMembers() {
     s32 active[kTeamNum] = {};
     for (u32 i = 0; i < kPlayerNum; ++i) {
         const s32 team = mPersonalRule[i].teamKind;
-        if (isSlotActive(i) && team >= 0 && u32(team) < kTeamNum)
+        if (netRuleMediatorIsSlotActive(i) && team >= 0 && u32(team) < kTeamNum)
             ++active[team];
     }
     for (u32 t = 0; t < kTeamNum; ++t)
@@ -370,7 +369,7 @@ u32 sNetRuleMediator::allocNetUniqueId(u32 kind, u32 count) {
     const u32 first = mNetUniqueId;
     // The counter runs through 1 .. 0x7FFFFFF.
     mNetUniqueId = u32((u64(first) + kNetIdMask - 1 + count) % kNetIdMask) + 1;
-    return first | kind << kNetIdKindShift;
+    return first | kind << sNetRuleMediator::kNetIdKindShift;
 }
 
 void sNetRuleMediator::updateXuids() {

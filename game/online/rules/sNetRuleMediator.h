@@ -45,6 +45,7 @@ public:
     /// The first of `count` consecutive network ids of kind `kind`, under the lock: the 27-bit counter
     /// (never 0, wrapping from 0x7FFFFFF to 1) with the kind in bits 27 and up.
     u32 allocNetUniqueId(u32 kind, u32 count);
+    static constexpr u32 kNetIdKindShift = 27;
     /// Record `index`'s valid flag; false past the records.
     bool isValidPlayer(u32 index) const { return index < kPlayerNum && mPersonalRule[index].isValid != 0; }
     /// Each valid player's LIVE user id from the network layer.

@@ -72,9 +72,16 @@ void sNetwork::clearError() {
 bool sNetwork::flush() {
     bool isAllSent = true;
     u32 i = 0;
-    // The count is read again every round: what the frame queues meanwhile leaves in this pass.
-    for (; i < mSendNum; ++i) {
-        const SendEntry& entry = mSendQueue[i];
+    // Each entry is copied under the lock and sent without it; the count is read again every round, so what
+    // the frame queues meanwhile leaves in this pass.
+    for (;; ++i) {
+        SendEntry entry;
+        {
+            cSystemLock guard(*this);
+            if (i >= mSendNum)
+                break;
+            entry = mSendQueue[i];
+        }
         const u8* bytes = entry.mMessage + cNetGameMessage::OffHeader;
         const s32 sent = entry.mIsReliable ? vdNet::sendReliable(bytes, entry.mLength)
                                            : vdNet::sendUnreliable(bytes, entry.mLength);

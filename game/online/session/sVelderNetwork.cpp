@@ -1,5 +1,7 @@
 #include "sVelderNetwork.h"
 
+#include "GameShared.h"
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "cThink.h"
@@ -27,11 +29,11 @@ ZE_CLASS_DEFINE(sVelderNetwork, sNetwork, System)
 
 namespace {
 
-using M = cNetGameMessage;
+using NetMsg = cNetGameMessage;
 
 constexpr f32 kDelayFair = 0.08f;
 constexpr f32 kDelayPoor = 0.450000018f;  // the float nearest 0.45 from above
-constexpr f32 kDirScale = 32767.0f;
+constexpr f32 kVelderNetworkDirScale = 32767.0f;
 constexpr f32 kDirMinLength = 1.0f / 8388608.0f;  // 2^-23
 constexpr u32 kWeaponSlot[3] = {0, 1, 7};
 constexpr u32 kChargeMask = 7;
@@ -40,18 +42,12 @@ constexpr u8 kOtherMark = 6;
 constexpr s32 kPeerLeftMessage = 40;
 constexpr u32 kReceiveBufferSize = 1024;
 
-bool isPresent(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
-sVelderNetwork* network() { return zeCast<sVelderNetwork>(sNetwork::spInstance); }
-
 u8 weaponItemIndex(const uCharacter* weapon) {
     const sItemManager* items = sItemManager::spInstance;
     if (!weapon || !items)
-        return M::kNone;
+        return NetMsg::kNone;
     const s32 index = items->findItemIndex(sItemManager::TableWeapon, weapon);
-    return index < 0 ? M::kNone : u8(index);
+    return index < 0 ? NetMsg::kNone : u8(index);
 }
 
 /// Truncated toward zero, within the 32-bit range (0 for a life that is no number).
@@ -174,12 +170,14 @@ void sVelderNetwork::checkPacketDelay() {
 bool sVelderNetwork::receiveAll() {
     bool result = false;
     u8 received[kReceiveBufferSize];
-    u8 message[M::kSize];
+    u8 message[NetMsg::kSize];
     for (;;) {
         const u32 size = vdNet::receive(received);
         if (size == 0)
             break;
-        if (!M::takeReceived(message, received, size, vdNet::getHostIndex()))
+        // Only a member of the session speaks, whatever its message claims.
+        if (!NetMsg::takeReceived(message, received, size, vdNet::getHostIndex()) ||
+            !vdNet::isPeerConnected(s32(NetMsg::getU8(message, NetMsg::kLayerSender))))
             continue;
         result = dispatch(message);
     }
@@ -187,8 +185,8 @@ bool sVelderNetwork::receiveAll() {
 }
 
 bool sVelderNetwork::dispatch(u8* message) {
-    switch (M::getDestination(message)) {
-    case M::DestItem: {
+    switch (NetMsg::getDestination(message)) {
+    case NetMsg::DestItem: {
         sItemManager* items = sItemManager::spInstance;
         if (items && !items->appendReceived(message)) {
             setAppError(AppErrorItemListFull);
@@ -196,7 +194,7 @@ bool sVelderNetwork::dispatch(u8* message) {
         }
         return items != nullptr;
     }
-    case M::DestRule: {
+    case NetMsg::DestRule: {
         sNetRuleMediator* rules = sNetRuleMediator::spInstance;
         if (rules && !rules->appendReceived(message)) {
             setAppError(AppErrorRuleListFull);
@@ -204,35 +202,63 @@ bool sVelderNetwork::dispatch(u8* message) {
         }
         return rules != nullptr;
     }
-    case M::DestCharacter: {
-        const u32 player = M::getSenderSlot(message);
+    case NetMsg::DestCharacter: {
+        const u32 player = NetMsg::getSenderSlot(message);
         // No peer speaks for this machine's player, but a peer reports the hits it computed on it; the
         // indices a kind carries are checked first.
-        if (!M::isAcceptable(message, M::kSize) ||
-            (isMyIndex(s32(player)) && M::getKind(message) != M::KindDamage))
+        if (!NetMsg::isAcceptable(message, NetMsg::kSize) ||
+            (isMyIndex(s32(player)) && NetMsg::getKind(message) != NetMsg::KindDamage))
             return false;
-        const cPlayer* slot = cPlayer::getSlot(s32(player));
-        uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;
-        if (!isPresent(controller))
-            return false;
-        controller->handleScoreMessage(message);
-        controller->clearMessageQueue();
-        const bool taken = controller->queueMessage(message);
-        ++mPacketRecvNum[player];
-        controller->mIsReady = 1;
-        return taken;
+        bool isTaken = false;
+        {
+            cSystemLock guard(*this);
+            isTaken = mInbox[player].append(message);
+            if (isTaken)
+                ++mPacketRecvNum[player];
+        }
+        if (!isTaken && NetMsg::getKind(message) == NetMsg::KindDeath)
+            setAppError(AppErrorMessage);
+        return isTaken;
     }
     default:
         return false;
     }
 }
 
+bool sVelderNetwork::takeCharacterMessages(s32 player, uControl& controller) {
+    if (player < 0 || u32(player) >= kPlayerNum)
+        return false;
+    u8 message[NetMsg::kSize];
+    for (u32 i = 0;; ++i) {
+        {
+            cSystemLock guard(*this);
+            if (i >= mInbox[player].getNum()) {
+                mInbox[player].clear();
+                if (i > 0)
+                    controller.mIsReady = 1;
+                return i > 0;
+            }
+            std::memcpy(message, mInbox[player].get(i), NetMsg::kSize);
+        }
+        controller.handleScoreMessage(message);
+        controller.clearMessageQueue();
+        controller.queueMessage(message);
+    }
+}
+
+void sVelderNetwork::clearCharacterMessages(s32 player) {
+    if (player < 0 || u32(player) >= kPlayerNum)
+        return;
+    cSystemLock guard(*this);
+    mInbox[player].clear();
+}
+
 bool sVelderNetwork::sendPacket(u8* message, bool reliable) {
     cNetGameMessage out(message);
-    out.setU32(M::OffHeader, out.getU32(M::OffHeader) & ~u32(M::HeaderProcessMask));
-    const u32 length = M::getBodyLength(M::getKind(message));
-    M::convert(message, false);
-    if (queueSend(message, length + M::kWireHead, reliable))
+    out.setU32(NetMsg::OffHeader, out.getU32(NetMsg::OffHeader) & ~u32(NetMsg::HeaderProcessMask));
+    const u32 length = NetMsg::getBodyLength(NetMsg::getKind(message));
+    NetMsg::convert(message, false);
+    if (queueSend(message, length + NetMsg::kWireHead, reliable))
         return true;
     mIsAppliErrorOccured = true;
     mAppNetErrorCode = AppErrorSendQueueFull;
@@ -273,33 +299,33 @@ bool sVelderNetwork::sendAction(u32 type, u32 subKind, const uControl* controlle
                                 const uCharacter* character, bool reliable, const u8* message) {
     if (vdNet::getMemberCount() < 2 || !mIsSynchronized)
         return true;
-    u8 packet[M::kSize];
+    u8 packet[NetMsg::kSize];
     if (message)
         std::memcpy(packet, message, sizeof(packet));
     else
         std::memset(packet, 0, sizeof(packet));
     cNetGameMessage stamp(packet);
-    stamp.setControl(M::DestCharacter, type, subKind, reliable);
-    stamp.setU32(M::OffKeySeed, character ? character->mKeySeed : 0);
+    stamp.setControl(NetMsg::DestCharacter, type, subKind, reliable);
+    stamp.setU32(NetMsg::OffKeySeed, character ? character->mKeySeed : 0);
     const sVelderMain* main = sVelderMain::getInstance();
-    stamp.setU32(M::OffClock, main ? main->getSystemTimerVF() : 0);
-    u32 word = stamp.getU32(M::OffWord40) & ~u32(M::WordStampMask);
+    stamp.setU32(NetMsg::OffClock, main ? main->getSystemTimerVF() : 0);
+    u32 word = stamp.getU32(NetMsg::OffWord40) & ~u32(NetMsg::WordStampMask);
     word |= character ? character->mGroup : 0;
     word |= u32(u8(controller ? controller->mLastRideRG : -1)) << 8;
-    word |= u32(character ? character->mControlStatus & 7 : 0) << M::WordStatusShift;
-    word |= u32(think ? think->mMsgPlNo & 0xF : 0) << M::WordSlotShift;
-    word |= u32(controller ? controller->mRideOffReason & 7 : 0) << M::WordReasonShift;
-    stamp.setU32(M::OffWord40, word);
-    return sendPacket(packet, M::isReliable(packet));
+    word |= u32(character ? character->mControlStatus & 7 : 0) << NetMsg::WordStatusShift;
+    word |= u32(think ? think->mMsgPlNo & 0xF : 0) << NetMsg::WordSlotShift;
+    word |= u32(controller ? controller->mRideOffReason & 7 : 0) << NetMsg::WordReasonShift;
+    stamp.setU32(NetMsg::OffWord40, word);
+    return sendPacket(packet, NetMsg::isReliable(packet));
 }
 
 void sVelderNetwork::packState(u8* message, const uCharacter* character) {
     if (!message || !character)
         return;
     cNetGameMessage out(message);
-    out.setU8(M::OffMode, u8(character->mActReqNo));
-    out.setU8(M::OffAction, u8(character->mActReqNo >> 8));
-    out.setU32(M::OffLife, u32(truncateLife(character->mLife)));
+    out.setU8(NetMsg::OffMode, u8(character->mActReqNo));
+    out.setU8(NetMsg::OffAction, u8(character->mActReqNo >> 8));
+    out.setU32(NetMsg::OffLife, u32(truncateLife(character->mLife)));
     packMove(message, character);
 }
 
@@ -307,33 +333,34 @@ void sVelderNetwork::packMove(u8* message, const uCharacter* character) {
     if (!message || !character)
         return;
     cNetGameMessage out(message);
-    out.setVector(M::OffPos, character->getPos());
-    out.setVector(M::OffAngle, character->getAngle());
-    out.setVector(M::OffTarget, character->mTargetPos);
+    out.setVector(NetMsg::OffPos, character->getPos());
+    out.setVector(NetMsg::OffAngle, character->getAngle());
+    out.setVector(NetMsg::OffTarget, character->mTargetPos);
     ZeVector3 dir = character->mMoveVec;
     const f32 length = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
     if (length >= kDirMinLength)
         dir = {dir.x / length, dir.y / length, dir.z / length};
-    out.setS16(M::OffMoveVec, s16(dir.x * kDirScale));
-    out.setS16(M::OffMoveVec + 2, s16(dir.y * kDirScale));
-    out.setS16(M::OffMoveVec + 4, s16(dir.z * kDirScale));
+    out.setS16(NetMsg::OffMoveVec, s16(dir.x * kVelderNetworkDirScale));
+    out.setS16(NetMsg::OffMoveVec + 2, s16(dir.y * kVelderNetworkDirScale));
+    out.setS16(NetMsg::OffMoveVec + 4, s16(dir.z * kVelderNetworkDirScale));
 
-    u32 word = out.getU32(M::OffWord40) & ~u32(M::WordStatusBit9 | M::WordLight | M::WordMechByte);
+    u32 word = out.getU32(NetMsg::OffWord40) &
+               ~u32(NetMsg::WordStatusBit9 | NetMsg::WordLight | NetMsg::WordMechByte);
     if (character->mStatus & (1u << 9))
-        word |= M::WordStatusBit9;
+        word |= NetMsg::WordStatusBit9;
     const cPlayer* slot = cPlayer::getSlot(cPlayer::findNoByChar(character));
     const uCtrlPlayer* controller = slot ? slot->getCtrlPl() : nullptr;
     if (controller && controller->mIsLightOn)
-        word |= M::WordLight;
+        word |= NetMsg::WordLight;
     const auto* mech = zeCast<uRigant>(character);
     if (mech && mech->mNetModeByte)
-        word |= M::WordMechByte;
-    out.setU32(M::OffWord40, word);
+        word |= NetMsg::WordMechByte;
+    out.setU32(NetMsg::OffWord40, word);
 
     const sItemManager* items = sItemManager::spInstance;
     const s32 mechIndex = mech && items ? items->findItemIndex(sItemManager::TableMech, mech) : -1;
-    out.setU8(M::OffMoveByte0, mech ? kMechMark : kOtherMark);
-    out.setU8(M::OffMoveByte1, mechIndex < 0 ? M::kNone : u8(mechIndex));
+    out.setU8(NetMsg::OffMoveByte0, mech ? kMechMark : kOtherMark);
+    out.setU8(NetMsg::OffMoveByte1, mechIndex < 0 ? NetMsg::kNone : u8(mechIndex));
 
     u32 weapons = 0;
     for (u32 i = 0; i < 3; ++i)
@@ -341,13 +368,13 @@ void sVelderNetwork::packMove(u8* message, const uCharacter* character) {
     weapons |= mech ? u32(mech->mNetExtraBits & 3) << 24 : 0;
     weapons |= weaponCharge(character->mpWp[0]) << 26;
     weapons |= weaponCharge(character->mpWp[1]) << 29;
-    out.setU32(M::OffWeapon, weapons);
+    out.setU32(NetMsg::OffWeapon, weapons);
 }
 
 void sVelderNetwork::onPeerJoined(s32 index) {
     (void)index;
     sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    const sVelderNetwork* net = network();
+    const sVelderNetwork* net = online::velderNetwork();
     if (!rules || !net)
         return;
     rules->requestSendMyPersonalRule();
@@ -357,7 +384,7 @@ void sVelderNetwork::onPeerJoined(s32 index) {
 
 void sVelderNetwork::onPeerLeft(s32 index, s32 host) {
     (void)host;
-    sVelderNetwork* net = network();
+    sVelderNetwork* net = online::velderNetwork();
     sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (!net || index < 0 || u32(index) >= kPlayerNum)
         return;
@@ -374,7 +401,7 @@ void sVelderNetwork::onPeerLeft(s32 index, s32 host) {
         else
             slot->mInfo.mPlayStatus &= u16(~cPlayer::StatusActive);
         uCtrlPlayer* controller = slot->mpCtrlPl;
-        uCharacter* character = isPresent(controller) ? controller->mpChar : nullptr;
+        uCharacter* character = isLive(controller) ? controller->mpChar : nullptr;
         if (character && (character->mUCharFlag0 & uCharacter::Flag0Puppet)) {
             if (sItemManager* items = sItemManager::spInstance)
                 items->releaseAllHeldBy(controller);
@@ -389,7 +416,7 @@ void sVelderNetwork::onPeerLeft(s32 index, s32 host) {
 }
 
 uNetMessage* sVelderNetwork::getShownVersusMessage() const {
-    return isPresent(mpNetMessage) && mIsVersusMessageDisp ? mpNetMessage : nullptr;
+    return isLive(mpNetMessage) && mIsVersusMessageDisp ? mpNetMessage : nullptr;
 }
 
 void sVelderNetwork::tellVersusDeath(u32 player, u32 attacker, u32 unitCode) {

@@ -1,6 +1,7 @@
 #pragma once
 // The game's session system: typed sends of game messages, the dispatch of received ones, each peer's
 // round trip and message rate, the conditions that end a session, and peers joining and leaving.
+#include "cNetReceivedList.h"
 #include "sNetwork.h"
 
 class cThink;
@@ -17,6 +18,8 @@ public:
     static constexpr f32 kRecvNumGood = 29.9699f;         // character messages per interval
     static constexpr s32 kConditionMax = 6;
     static constexpr s32 kConditionStart = 5;
+    static constexpr u32 kInboxNum =
+        64;  // character messages of a player between two moves of its controller
     /// Application error codes of `setAppError`.
     enum AppError : s32 {
         AppErrorMessage = 5,
@@ -50,6 +53,12 @@ public:
     /// Queues `message` in network order with its type's length; false, with application error 10, when
     /// the queue is full.
     virtual bool sendPacket(u8* message, bool reliable);
+    /// On the controller's own thread, moves the character messages that arrived for player `player` into
+    /// `controller`'s queue: each offered to its score handler, the done ones purged, then queued. True when
+    /// any arrived.
+    bool takeCharacterMessages(s32 player, uControl& controller);
+    /// Forgets the character messages that arrived for player `player` before its controller started.
+    void clearCharacterMessages(s32 player);
 
     /// In online mode whether `index` is the own index, else whether it is 0.
     bool isMyIndex(s32 index) const;
@@ -122,9 +131,12 @@ public:
     Notice mKillNotice;
 
 private:
-    /// Hands one received message in host order to its destination; false when it was dropped.
+    /// Hands one received message in host order to its destination; false when it was dropped. Character
+    /// messages wait in their player's inbox, which the network thread only appends to.
     bool dispatch(u8* message);
     /// The session must end: the main clock `stalled` long enough while the file queue is busy, the
     /// screen-mode toggle or a window interruption.
     bool mustEndSession(bool stalled);
+
+    cNetReceivedList<kInboxNum> mInbox[kPlayerNum];  // under the lock
 };

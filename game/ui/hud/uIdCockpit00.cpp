@@ -1,5 +1,6 @@
 #include "uIdCockpit00.h"
 
+#include "MenuInput.h"
 #include "aVelderGame.h"
 #include "cPlayer.h"
 #include "cThink.h"
@@ -37,8 +38,6 @@ namespace {
 constexpr u32 kRed = 0x00FF0000;
 constexpr u32 kGreen = 0x0000FF00;
 constexpr u32 kBlue = 0x000000FF;
-constexpr u32 kYellow = 0x00FFFF00;
-constexpr u32 kWhite = 0x00FFFFFF;
 constexpr u32 kOrange = 0x00FFA500;
 
 constexpr s32 kRadarX = 1112;
@@ -96,7 +95,7 @@ constexpr WeaponPicture kWeaponTypePictures[] = {{0, 205, 201}, {1, 202, 198}, {
                                                  {8, 277, 266}, {9, 278, 267}, {255, 0, 0}};
 constexpr u8 kTypedWeapon = 8;
 constexpr u8 kDataPostWeapon = 100;
-constexpr u8 kFoxWeapon = 12;
+constexpr u8 kCockpitFoxWeapon = 12;
 constexpr u32 kDrillGunPicture = 81;
 constexpr u8 kGoalId = 0x71;
 constexpr u8 kGoalType = 7;
@@ -145,31 +144,31 @@ constexpr RadarRange kRangeMech = {6500.0f, 5500.0f, 1600.0f, 4000.0f, 0.8f};
 constexpr RadarRange kRangeOther = {6500.0f, 5500.0f, 800.0f, 3000.0f, 1.0f};
 constexpr u32 kWideRadarStage = 0x622;
 
-bool isLive(const cUnit* unit) { return unit && unit->isEnable(); }
+bool cockpitIsLive(const cUnit* unit) { return unit && unit->isEnable(); }
 
-sVelderMain* velderMain() { return sVelderMain::getInstance(); }
+sVelderMain* cockpitVelderMain() { return sVelderMain::getInstance(); }
 
-u32 statusFlag() {
-    const sVelderMain* main = velderMain();
+u32 cockpitStatusFlag() {
+    const sVelderMain* main = cockpitVelderMain();
     return main ? main->mStatusFlag : 0;
 }
 
-u32 systemFlag() {
-    const sVelderMain* main = velderMain();
+u32 cockpitSystemFlag() {
+    const sVelderMain* main = cockpitVelderMain();
     return main ? main->mSystemFlag : 0;
 }
 
 s32 systemTimer() {
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = cockpitVelderMain();
     return main ? s32(main->mSystemTimerVF) : 0;
 }
 
 u8 hdTvMode() {
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = cockpitVelderMain();
     return main ? main->mHdTvMode : 0;
 }
 
-u32 gameMode() {
+u32 cockpitGameMode() {
     const sAreaManager* area = sAreaManager::getInstance();
     return area ? area->mGameMode : 0;
 }
@@ -180,14 +179,14 @@ s32 ruleMode() {
 }
 
 /// The item's colour with its red, green and blue from `rgb`; its alpha stays.
-void setRgb(uSprMap* item, u32 rgb) { item->mColor = (item->mColor & 0xFF000000) | (rgb & 0x00FFFFFF); }
-
-void setAlpha(uSprMap* item, u32 alpha) { item->mColor = (item->mColor & 0x00FFFFFF) | (alpha & 0xFF) << 24; }
+void cockpitSetRgb(uSprMap* item, u32 rgb) {
+    item->mColor = (item->mColor & 0xFF000000) | (rgb & 0x00FFFFFF);
+}
 
 /// `setAlpha` with the value held to 0-255, for an item that may be missing.
 void fadeItem(uSprMap* item, s32 alpha) {
     if (item)
-        setAlpha(item, u32(std::clamp(alpha, 0, 255)));
+        menu::setAlpha(item, u32(std::clamp(alpha, 0, 255)));
 }
 
 /// A yaw in radians as a 12-bit angle; 0 for a yaw that is not a number.
@@ -211,9 +210,9 @@ u32 blink(u32 colour, s32 timer) {
 }  // namespace
 
 uIdCockpit00::uIdCockpit00(cPlayer* player) : mpPlayer(player) {
-    if (player && isLive(player->mpCtrlPl)) {
+    if (player && cockpitIsLive(player->mpCtrlPl)) {
         mpCtrlPl = player->mpCtrlPl;
-        mpChar = isLive(mpCtrlPl->mpChar) ? mpCtrlPl->mpChar : nullptr;
+        mpChar = cockpitIsLive(mpCtrlPl->mpChar) ? mpCtrlPl->mpChar : nullptr;
     }
     setup();
     for (s32& rank : mOnlineRank)
@@ -223,7 +222,7 @@ uIdCockpit00::uIdCockpit00(cPlayer* player) : mpPlayer(player) {
 uIdCockpit00::~uIdCockpit00() { sResMan.release(); }
 
 void uIdCockpit00::move3() {
-    if (mpCtrlPl && !isLive(mpCtrlPl))
+    if (mpCtrlPl && !cockpitIsLive(mpCtrlPl))
         mpCtrlPl = nullptr;
 }
 
@@ -273,7 +272,7 @@ void uIdCockpit00::prepareModePanels() {
         initTeamPanel();
         return;
     }
-    if (gameMode() == 3) {
+    if (cockpitGameMode() == 3) {
         static constexpr const char* kNames[ScoreItemNum] = {
             "170_Score_ScoreWin", "171_Score_ScoreMsg", "172_Score_ComboMsg",
             "173_Score_ComboWin", "174_Score_AddWin",   "175_Score_Plus",
@@ -292,7 +291,7 @@ void uIdCockpit00::prepareModePanels() {
             mpComboDigit[i] = item(name);
         }
         mScoreFadeA = mScoreFadeB = 0;
-    } else if (gameMode() == 2) {
+    } else if (cockpitGameMode() == 2) {
         static constexpr const char* kNames[4] = {"200_Trial_Time_Gage", "199_Trial_Time_Msg",
                                                   "211_Trial_Total_Time_Gage", "210_Trial_Total_Time"};
         static constexpr const char* kTimes[2][5] = {
@@ -377,14 +376,14 @@ void uIdCockpit00::prepareMarks() {
     for (u32 i = 0; i < 2; ++i) {
         if (const uSprMap* from = item(kAimItems[i]))
             mAimMark[i].copyFrom(*from);
-        setRgb(&mAimMark[i], kRed);
+        cockpitSetRgb(&mAimMark[i], kRed);
         mAimMark[i].mIsDisp = 0;
     }
     const uSprMap* lock = item("124_lockon");
     for (LockMark& entry : mLockMark) {
         if (lock)
             entry.mItem.copyFrom(*lock);
-        setRgb(&entry.mItem, kRed);
+        cockpitSetRgb(&entry.mItem, kRed);
         entry.mItem.mIsDisp = 0;
         entry.mItem.mPrio = 60;
         entry.mItem.mSrcAlpha = 4;
@@ -402,7 +401,7 @@ void uIdCockpit00::prepareCopies() {
         if (!damage)
             continue;
         damage->mPosHDTV = damage->mBasePosHDTV = {kRadarX, kRadarY};
-        setRgb(damage, kRed);
+        cockpitSetRgb(damage, kRed);
         damage->mIsDisp = 0;
         damage->mSrcAlpha = 4;
         damage->mDstAlpha = 5;
@@ -418,7 +417,7 @@ void uIdCockpit00::prepareCopies() {
         mate.mItem.mSrcAlpha = 4;
         mate.mItem.mDstAlpha = 5;
         mate.mItem.mOpAlpha = 0;
-        setRgb(&mate.mItem, kBlue);
+        cockpitSetRgb(&mate.mItem, kBlue);
     }
 }
 
@@ -475,7 +474,7 @@ void uIdCockpit00::update() {
     mIsRg07 = mech && id == 0x07;
 
     const bool pda = mpPlayer->isPdaOpen();
-    const u32 s = statusFlag();
+    const u32 s = cockpitStatusFlag();
     const bool creature = mpChar->mGroup == uCharacter::GroupCreature;
     const bool shown = !(s & StatusNoCockpit);
     const bool aim = shown && !pda && !(s & StatusNoReticle);
@@ -497,9 +496,9 @@ void uIdCockpit00::update() {
         updateTeamPanel(shown && !pda && !(s & StatusNoTeamPanel));
     } else {
         const bool panel = shown && !pda && !(s & StatusNoGauges);
-        if (gameMode() == 2)
+        if (cockpitGameMode() == 2)
             updateTrialPanel(panel);
-        else if (gameMode() == 3)
+        else if (cockpitGameMode() == 3)
             updateScorePanel(panel);
     }
     updateBossGauge(gauges && !pda);
@@ -515,12 +514,13 @@ bool uIdCockpit00::canDraw(cTrans* context) {
     if (!mpPlayer)
         return false;
     const uCtrlPlayer* controller = mpPlayer->getCtrlPl();
-    mpChar = controller && isLive(controller->mpChar) ? controller->mpChar : nullptr;
+    mpChar = controller && cockpitIsLive(controller->mpChar) ? controller->mpChar : nullptr;
     if (!mpCtrlPl || !mpChar)
         return false;
     const bool pda = mpPlayer->isPdaOpen();
-    const u32 s = statusFlag();
-    const bool aim = !(systemFlag() & kSystemNoAim) && !pda && !(s & (StatusNoReticle | StatusNoCockpit));
+    const u32 s = cockpitStatusFlag();
+    const bool aim =
+        !(cockpitSystemFlag() & kSystemNoAim) && !pda && !(s & (StatusNoReticle | StatusNoCockpit));
     if (aim) {
         placeReticle(context, true);
         drawLockMarks(context, true);
@@ -531,10 +531,10 @@ bool uIdCockpit00::canDraw(cTrans* context) {
     } else if (!pda && !(s & (StatusNoCockpit | StatusNoGauges))) {
         // The panels draw their layout items here; hidden again, the layout's own pass skips them. The
         // next update shows them anew.
-        if (gameMode() == 2) {
+        if (cockpitGameMode() == 2) {
             drawTrialPanel(context);
             updateTrialPanel(false);
-        } else if (gameMode() == 3) {
+        } else if (cockpitGameMode() == 3) {
             drawScorePanel(context);
             updateScorePanel(false);
         }
@@ -558,7 +558,7 @@ void uIdCockpit00::updateScorePanel(bool visible) {
     const cInfoGame::Chain& chain = info->mGame.mChain;
     const u32 base = mpScoreDigit[0] ? mpScoreDigit[0]->mBaseColor : kBaseColour;
     if (uSprMap* combo = mpComboDigit[0])
-        combo->mColor = chain.mIsChain ? (combo->mColor & 0xFF000000) | kYellow : base;
+        combo->mColor = chain.mIsChain ? (combo->mColor & 0xFF000000) | menu::kYellowRgb : base;
     for (uSprMap* label : {mpScoreItem[ComboMsg], mpScoreItem[ScorePlus]}) {
         if (label)
             label->mColor = base;
@@ -680,7 +680,7 @@ void uIdCockpit00::drawTrialPanel(cTrans* context) {
     const f32 total = trial.mTime;
     const f32 f = trial.mClass == kTotalTimedClass ? total + c : c;
     const f32 g1 = trial.mTimeLimit[0], g2 = trial.mTimeLimit[1];
-    u32 colour = 0xFF000000 | kWhite;
+    u32 colour = 0xFF000000 | menu::kWhiteRgb;
     if (g1 >= 0.0f) {
         if (f >= g1)
             colour = 0xFF808080;
@@ -691,7 +691,7 @@ void uIdCockpit00::drawTrialPanel(cTrans* context) {
         if (f >= g2)
             colour = 0xFF808080;
         else if (f >= g2 - kLastMinute)
-            colour = 0xFF000000 | kYellow;
+            colour = 0xFF000000 | menu::kYellowRgb;
     }
     const u8 mode = hdTvMode();
     if (const uSprMap* gauge = mpTrialItem[0])
@@ -702,7 +702,7 @@ void uIdCockpit00::drawTrialPanel(cTrans* context) {
     }
     if (const uSprMap* gauge = mpTrialItem[2])
         drawTrialTime(context, gauge->mBasePosHDTV.mX + 128, gauge->mPosHDTV.mY,
-                      std::min(total + c, 107861.0f), 0xFF000000 | kWhite, 1);
+                      std::min(total + c, 107861.0f), 0xFF000000 | menu::kWhiteRgb, 1);
     for (u32 i = 2; i < 4; ++i) {
         if (mpTrialItem[i])
             drawSprMap(context, this, mpSprAnm, mpTrialItem[i], mode, nullptr, 0.0f);
@@ -711,7 +711,7 @@ void uIdCockpit00::drawTrialPanel(cTrans* context) {
 
 void uIdCockpit00::drawExtra(cTrans* context) {
     if (!mpPlayer || !mpPlayer->isPdaOpen()) {
-        if (!(statusFlag() & (StatusNoCockpit | StatusNoRadar)))
+        if (!(cockpitStatusFlag() & (StatusNoCockpit | StatusNoRadar)))
             drawMarks(context);
     }
     swapMarks();
@@ -734,7 +734,7 @@ void uIdCockpit00::drawMarks(cTrans* context) {
     if (isOnline()) {
         if (sMessage* message = sMessage::spInstance) {
             sMessage::TextStyle style;
-            style.mColour = 0xFF000000 | kYellow;
+            style.mColour = 0xFF000000 | menu::kYellowRgb;
             style.mFlags = 0x4000;
             for (u32 i = 0; i < kMarkNum; ++i) {
                 const Mark& mark = block[i];
@@ -839,7 +839,7 @@ u32 uIdCockpit00::aimColour(u32 base) const {
 }
 
 void uIdCockpit00::placeReticle(cTrans* context, bool visible) {
-    if (!visible || !isLive(mpCtrlPl) || !isLive(mpChar) || mIsScopeDisp == 1)
+    if (!visible || !cockpitIsLive(mpCtrlPl) || !cockpitIsLive(mpChar) || mIsScopeDisp == 1)
         return;
     if (const uCtrlCamera* camera = mpPlayer->getCtrlCam(); camera && context)
         context->worldToScreen(camera->mSightPos, mReticlePos[0], mReticlePos[1]);
@@ -852,7 +852,7 @@ void uIdCockpit00::placeReticle(cTrans* context, bool visible) {
     };
     const auto colour = [this](uSprMap* at) {
         if (at)
-            setRgb(at, aimColour(at->mBaseColor));
+            cockpitSetRgb(at, aimColour(at->mBaseColor));
     };
     for (uSprMap* empty : mpEmpty)
         place(empty, x, y - s32(scaleY(8.0f)));
@@ -886,7 +886,7 @@ void uIdCockpit00::showBars(uSprMap* const (&bars)[10], s32 count, u32 rgb) {
         if (rgb == kBaseColour)
             bar->mColor = bar->mBaseColor;
         else
-            setRgb(bar, rgb);
+            cockpitSetRgb(bar, rgb);
     }
 }
 
@@ -897,7 +897,7 @@ void uIdCockpit00::updateReticle(bool visible) {
     }
     for (uSprMap* empty : mpEmpty)
         show(empty, false);
-    visible = visible && mIsScopeDisp != 1 && isLive(mpCtrlPl) && isLive(mpChar);
+    visible = visible && mIsScopeDisp != 1 && cockpitIsLive(mpCtrlPl) && cockpitIsLive(mpChar);
     const bool soldier = visible && mpChar->mGroup == uCharacter::GroupHuman;
     for (uSprMap* at : mpSoldierReticle)
         show(at, soldier);
@@ -911,7 +911,7 @@ void uIdCockpit00::updateReticle(bool visible) {
         return;
     }
     if (mIsRg03Family) {
-        if (!isOnline() && gameMode() == 4) {
+        if (!isOnline() && cockpitGameMode() == 4) {
             for (u32 i : {TargetRight, TargetRight1, TargetLeft, LaserLeft0, LaserLeft1})
                 show(mpMechReticle[i], false);
         } else {
@@ -970,7 +970,7 @@ void uIdCockpit00::updateReticle(bool visible) {
     const auto* right = zeCast<uWeapon>(mpChar->mpWp[kRightHand]);
     if (isOnline() && right && right->mId == 100)
         return;
-    if (!isOnline() && gameMode() == 4) {
+    if (!isOnline() && cockpitGameMode() == 4) {
         for (uSprMap* bar : mpBars[BarsLeft])
             show(bar, false);
         show(mpSoldierReticle[1], false);
@@ -1166,15 +1166,15 @@ void uIdCockpit00::updateRadar(bool visible) {
             radarPos(o, signal.mPosHDTV.mX, signal.mPosHDTV.mY);
         signal.mIsDisp = inRange ? 1 : 0;
         const s32 team = rules ? rules->getTeamKind(slot) : -1;
-        setRgb(&signal, team >= 0 && team < 4 ? kTeamColour[team] : kNoTeamColour);
+        cockpitSetRgb(&signal, team >= 0 && team < 4 ? kTeamColour[team] : kNoTeamColour);
         const s32 alpha = s32(signal.mColor >> 24) - s32(fade);
         if (alpha < 0) {
-            setAlpha(&signal, 0xFF);
+            menu::setAlpha(&signal, 0xFF);
             signal.mScaleHDTV = {256, 0};
             mate.mActive = 0;
             signal.mIsDisp = 0;
         } else {
-            setAlpha(&signal, u32(alpha));
+            menu::setAlpha(&signal, u32(alpha));
             const s32 size = s32(f32(255 - alpha) / 255.0f * 256.0f);
             signal.mScaleHDTV = {size, size};
         }
@@ -1258,7 +1258,7 @@ void uIdCockpit00::updateObjectiveArrow() {
             return;
     }
     mpObjective->mIsDisp = 1;
-    setAlpha(mpObjective, mObjectiveAlpha);
+    menu::setAlpha(mpObjective, mObjectiveAlpha);
     mpObjective->mAttrFlag |= AttrKeepAspect;
     if (found) {
         const ZeVector3 pos = mpChar->getPos();
@@ -1288,7 +1288,7 @@ void uIdCockpit00::updateHitMark(bool visible) {
     if (!mpHitMark)
         return;
     mpHitMark->mIsDisp = 1;
-    setAlpha(mpHitMark, mHitMarkTimer);
+    menu::setAlpha(mpHitMark, mHitMarkTimer);
     mpHitMark->mRot = radarYaw(mDamageVec);
     mpHitMark->mAttrFlag |= AttrKeepAspect;
 }
@@ -1327,9 +1327,9 @@ void uIdCockpit00::updateDamageCursors(bool visible) {
     }
     uSprMap* cursor = mpCursor[mIsHeavyHit ? 1 : 0];
     cursor->mIsDisp = 1;
-    setAlpha(cursor, mCursorAlpha);
+    menu::setAlpha(cursor, mCursorAlpha);
     mRing.copyFrom(*cursor);
-    setAlpha(&mRing, mRingAlpha);
+    menu::setAlpha(&mRing, mRingAlpha);
     mRingScale += 16;
     mRing.mScaleHDTV = {mRingScale, mRingScale};
     if (first) {
@@ -1362,7 +1362,7 @@ void uIdCockpit00::drawDamageCursors(cTrans* context, bool visible) {
 
 void uIdCockpit00::updateLifeGauge(bool visible, bool pda) {
     show(mpDanger, false);
-    const bool live = isLive(mpCtrlPl) && isLive(mpChar);
+    const bool live = cockpitIsLive(mpCtrlPl) && cockpitIsLive(mpChar);
     visible = visible && live;
     for (uSprMap* gauge : mpLife)
         show(gauge, visible);
@@ -1379,7 +1379,7 @@ void uIdCockpit00::updateLifeGauge(bool visible, bool pda) {
         const s32 width = s32(ratio * f32(full));
         if (uSprMap* bar = mpLife[0]) {
             bar->mScaleHDTV.mW = width;
-            setRgb(bar, danger && systemTimer() % 10 >= 6 ? kYellow : kGreen);
+            cockpitSetRgb(bar, danger && systemTimer() % 10 >= 6 ? menu::kYellowRgb : kGreen);
         }
         mLagWidth = std::min(mLagWidth, full);
         if (mLagWidth <= width || !mIsUpdated || mIsGaugeSnap)
@@ -1430,7 +1430,7 @@ void uIdCockpit00::updateDangerWarning(bool danger) {
         mDangerStep = 1;
         playDangerSound();
         mpDanger->mIsDisp = 1;
-        setAlpha(mpDanger, 0);
+        menu::setAlpha(mpDanger, 0);
     };
     switch (mDangerStep) {
     case 0:
@@ -1439,12 +1439,12 @@ void uIdCockpit00::updateDangerWarning(bool danger) {
         break;
     case 1:
         mpDanger->mIsDisp = 1;
-        setAlpha(mpDanger, u32((1.0f - mDangerTimer / kDangerFade) * 255.0f));
+        menu::setAlpha(mpDanger, u32((1.0f - mDangerTimer / kDangerFade) * 255.0f));
         mDangerTimer -= step;
         if (mDangerTimer <= 0.0f) {
             mDangerTimer = kDangerHold;
             mDangerStep = 2;
-            setAlpha(mpDanger, 255);
+            menu::setAlpha(mpDanger, 255);
         }
         break;
     case 2:
@@ -1457,7 +1457,7 @@ void uIdCockpit00::updateDangerWarning(bool danger) {
         break;
     default:
         mpDanger->mIsDisp = 1;
-        setAlpha(mpDanger, u32(std::max(0.0f, mDangerTimer) / kDangerFade * 255.0f));
+        menu::setAlpha(mpDanger, u32(std::max(0.0f, mDangerTimer) / kDangerFade * 255.0f));
         mDangerTimer -= step;
         if (mDangerTimer <= 0.0f) {
             if (mDangerRepeat > 0) {
@@ -1465,7 +1465,7 @@ void uIdCockpit00::updateDangerWarning(bool danger) {
                 start();
             } else {
                 mDangerState = 2;
-                setAlpha(mpDanger, 0);
+                menu::setAlpha(mpDanger, 0);
             }
         }
         break;
@@ -1484,9 +1484,9 @@ void uIdCockpit00::updateEnergyDigits(bool visible, bool pda) {
         digit->mSprId = u16(50 + value / kPlace[i] % 10);
         placeBase(digit, pda);
         if (mpChar->mAddEnergy > 0.0f)
-            setRgb(digit, kOrange);
+            cockpitSetRgb(digit, kOrange);
         else if (mpChar->mEnergy < f32(low))
-            setRgb(digit, kRed);
+            cockpitSetRgb(digit, kRed);
         else
             digit->mColor = digit->mBaseColor;
     }
@@ -1546,7 +1546,8 @@ void uIdCockpit00::updateWeaponPanel(bool visible) {
 
 void uIdCockpit00::updatePickupPanels(bool visible) {
     const auto candidate = [](uCharacter* unit) -> const uWeapon* {
-        return isLive(unit) && unit->mGroup == uCharacter::GroupWeapon ? zeCast<uWeapon>(unit) : nullptr;
+        return cockpitIsLive(unit) && unit->mGroup == uCharacter::GroupWeapon ? zeCast<uWeapon>(unit)
+                                                                              : nullptr;
     };
     const uWeapon* shown[2] = {candidate(mpChar->mpGetReservedWep), candidate(mpChar->mpRideReservedRg)};
     if (shown[1] && shown[1]->mId == kTypedWeapon) {
@@ -1614,7 +1615,7 @@ void showPicture(uSprMap* picture, uSprMap* name, u32 id) {
 void showUnlimited(uSprMap* mark) {
     if (mark) {
         mark->mIsDisp = 1;
-        setRgb(mark, kYellow);
+        cockpitSetRgb(mark, menu::kYellowRgb);
     }
 }
 
@@ -1660,9 +1661,9 @@ void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visibl
         if (const auto* mech = zeCast<uRg03>(mpChar))
             value = mech->mBulletNum;
     }
-    bool unlimited = value == -1 || (!isOnline() && gameMode() == 4) || (drill && slot == PanelRight);
+    bool unlimited = value == -1 || (!isOnline() && cockpitGameMode() == 4) || (drill && slot == PanelRight);
     // Under rule 3 the fox team's right-hand weapon 12 never runs out.
-    if (slot == PanelRight && weapon->mId == kFoxWeapon && isOnline()) {
+    if (slot == PanelRight && weapon->mId == kCockpitFoxWeapon && isOnline()) {
         const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
         const u32 me = sNetwork::spInstance->getMyIndex();
         unlimited = unlimited || (rules && me < kPanelRowNum && rules->isFoxTeamPlayer(me));
@@ -1675,7 +1676,7 @@ void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visibl
     }
     const s32 limit = weapon->mpParam ? weapon->mpParam->BulletMax : 0;
     // The special characters of modes 2 and 3 carry weapon 1 without its panel; mode 3 hides its count too.
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = cockpitVelderMain();
     if (main && !isOnline() && weapon->mId == 1 && (main->isSpChar1(mpChar) || main->isSpChar2(mpChar))) {
         show(panel.mpPicture, false);
         show(panel.mpName, false);
@@ -1691,9 +1692,9 @@ void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visibl
             continue;
         digit->mSprId = u16(kAmmoDigits + std::max(0, value) / kPlace[i] % 10);
         if (value == 0)
-            setRgb(digit, kRed);
+            cockpitSetRgb(digit, kRed);
         else if (value >= limit)
-            setRgb(digit, kYellow);
+            cockpitSetRgb(digit, menu::kYellowRgb);
         else
             digit->mColor = digit->mBaseColor;
     }
@@ -1709,7 +1710,7 @@ void uIdCockpit00::updateActionPrompt(bool visible) {
         prompt->mPosHDTV.mY = prompt->mBasePosHDTV.mY - (window ? 96 : 0);
     }
     uSprMap* renda = mpPrompt[0];
-    if (renda && !(systemFlag() & 0x4000000)) {
+    if (renda && !(cockpitSystemFlag() & 0x4000000)) {
         mRendaTimer -= sVelderMain::getStepDelta();
         if (mRendaTimer <= 0.0f) {
             mRendaTimer += 2.0f;
@@ -1732,14 +1733,14 @@ void uIdCockpit00::updateActionPrompt(bool visible) {
     static constexpr Prompt kObjectPrompts[9] = {
         {0x2000, 194, true}, {0x8000, 122, true}, {0x4000, 123, true},  {0x1, 119, false},  {0x2, 121, false},
         {0xC, 120, false},   {0x10, 126, false},  {0x1000, 118, false}, {0x800, 118, false}};
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = cockpitVelderMain();
     const u32 events = main ? main->mGlobalEventFlag[0] : 0;
     const Prompt* found = nullptr;
     for (const Prompt& prompt : kEventPrompts) {
         if (!found && (events & prompt.mBits))
             found = &prompt;
     }
-    const cThink* think = isLive(mpCtrlPl) ? mpCtrlPl->mpThink : nullptr;
+    const cThink* think = cockpitIsLive(mpCtrlPl) ? mpCtrlPl->mpThink : nullptr;
     const u32 objects = think ? think->mActObjFlag : 0;
     for (const Prompt& prompt : kObjectPrompts) {
         if (!found && (objects & prompt.mBits))
@@ -1764,7 +1765,7 @@ void uIdCockpit00::updateBossGauge(bool visible) {
     if (!visible)
         return;
     mBossShakeTimer -= sVelderMain::getStepDelta();
-    sVelderMain* main = velderMain();
+    sVelderMain* main = cockpitVelderMain();
     if (mBossShakeTimer > 0.0f && main) {
         mBossShake[0] = f32(s32(main->getRandom().next() & 7) - 4);
         mBossShake[1] = f32(s32(main->getRandom().next() & 7) - 4);
@@ -1809,8 +1810,8 @@ void uIdCockpit00::drawFlash(cTrans* context, bool on) {
     s32 width = 0, height = 0;
     viewportSize(width, height);
     if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
-        batch->addQuad(0.0f, 0.0f, f32(width), f32(height), 0.0f, kWhite + u32(mFlashTimer) * 0x0D000000u,
-                       sPrim::sDefaultQuadHeader, -1, 256);
+        batch->addQuad(0.0f, 0.0f, f32(width), f32(height), 0.0f,
+                       menu::kWhiteRgb + u32(mFlashTimer) * 0x0D000000u, sPrim::sDefaultQuadHeader, -1, 256);
 }
 
 namespace {
@@ -2032,7 +2033,7 @@ void uIdCockpit00::updateTeamPanel(bool visible) {
     const cInfoGame::NetWork& net = info->mGame.mNetWork;
     const u32 me = network ? network->getMyIndex() : 0;
     const s32 myTeam = me < kPanelRowNum ? rules->getTeamKind(me) : -1;
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = cockpitVelderMain();
     const bool hiDef = main && main->mIsHiDef;
     const f32 step = sVelderMain::getStepDelta();
     const bool blinking = mPanelBlinkTimer > 0.0f;
@@ -2165,7 +2166,7 @@ void uIdCockpit00::updateTeamPanel(bool visible) {
     }
     case 5: {
         teamRows(net.kfpCountTeam, false, 18, true);
-        const bool items = !(statusFlag() & StatusNoGauges);
+        const bool items = !(cockpitStatusFlag() & StatusNoGauges);
         for (u32 k = 0; k < kTeamNum; ++k) {
             if (!items)
                 mTeamItem[k][TeamMarkItem].mIsDisp = mTeamItem[k][TeamGaugeItem].mIsDisp = 0;

@@ -15,11 +15,11 @@ namespace {
 constexpr u32 kHideBits = 0x8000000 | 0x400000;
 constexpr u32 kNoCockpit = 0x400000;
 constexpr u32 kNoAim = 0x8000000;
-constexpr const char* kItemNames[uIdCockpit01::kItemNum] = {"000_scope",       "001_black_top",
-                                                            "002_black_right", "003_black_bottom",
-                                                            "004_black_left",  "005_centercircle"};
+constexpr const char* kCockpit01ItemNames[uIdCockpit01::kItemNum] = {"000_scope",       "001_black_top",
+                                                                     "002_black_right", "003_black_bottom",
+                                                                     "004_black_left",  "005_centercircle"};
 
-u32 statusFlag() {
+u32 cockpit01StatusFlag() {
     const sVelderMain* main = sVelderMain::getInstance();
     return main ? main->mStatusFlag : 0;
 }
@@ -47,7 +47,7 @@ void uIdCockpit01::onFirstFrame() {
     for (u32 i = 0; i < mDataNum; ++i)
         mpData[i].mIsDisp = 0;
     for (u32 i = 0; i < kItemNum; ++i)
-        mpItem[i] = findItem(ZeText(kItemNames[i]));
+        mpItem[i] = findItem(ZeText(kCockpit01ItemNames[i]));
     const uSprMap* scope = mpItem[ItemScope];
     if (!scope || !mpItem[ItemTop] || !mpItem[ItemRight] || !mpItem[ItemBottom] || !mpItem[ItemLeft])
         return;
@@ -62,7 +62,7 @@ void uIdCockpit01::update() {
     uSprLayout::update();
     if (!mpResource || !mpPlayer)
         return;
-    const bool visible = !mpPlayer->isPdaOpen() && !(statusFlag() & kHideBits);
+    const bool visible = !mpPlayer->isPdaOpen() && !(cockpit01StatusFlag() & kHideBits);
     const uCtrlCamera* camera = mpPlayer->getCtrlCam();
     const bool scope = visible && camera && camera->mZoomCtrl.mIsDispScope;
     for (uSprMap* item : mpItem) {
@@ -76,7 +76,7 @@ bool uIdCockpit01::canDraw(cTrans* context) {
         return false;
     const sVelderMain* main = sVelderMain::getInstance();
     const u32 system = main ? main->mSystemFlag : 0;
-    const u32 status = statusFlag();
+    const u32 status = cockpit01StatusFlag();
     const bool visible =
         !mpPlayer->isPdaOpen() && !(system & kNoAim) && !(status & kNoAim) && !(status & kNoCockpit);
     const uCtrlCamera* camera = mpPlayer->getCtrlCam();

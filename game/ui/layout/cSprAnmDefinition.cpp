@@ -26,7 +26,7 @@ u32 readU32(const u8* p) {
 }
 
 template <class T>
-T* allocTable(u32 num) {
+T* sprAnmDefinitionAllocTable(u32 num) {
     return static_cast<T*>(zeAlloc(ZeHeapSlot::Resource, (num ? num : 1) * sizeof(T), 16));
 }
 
@@ -101,10 +101,10 @@ bool cSprAnm::Definition::bind(rSprAnm* resource) {
         if (i == 0 || (data[kHeaderSize + i * kFrameSize + 3] & 0xC0))
             ++sequenceNum;
     }
-    mpSequenceStart = allocTable<u32>(sequenceNum);
-    mpSequenceFrameNum = allocTable<u16>(sequenceNum);
-    mpFirstPiece = allocTable<u32>(spriteNum);
-    mpPieceNum = allocTable<u32>(spriteNum);
+    mpSequenceStart = sprAnmDefinitionAllocTable<u32>(sequenceNum);
+    mpSequenceFrameNum = sprAnmDefinitionAllocTable<u16>(sequenceNum);
+    mpFirstPiece = sprAnmDefinitionAllocTable<u32>(spriteNum);
+    mpPieceNum = sprAnmDefinitionAllocTable<u32>(spriteNum);
     if (!mpSequenceStart || !mpSequenceFrameNum || !mpFirstPiece || !mpPieceNum) {
         release();
         return false;

@@ -13,7 +13,7 @@ void put(std::vector<u8>& out, T value) {
 
 /// Bits 8-11 of an x and a y packed as the definition stores them: x bits 8-9 and 10-11 in bits 0-1 and
 /// 4-5, y bits 8-9 and 10-11 in bits 2-3 and 6-7.
-u8 highBits(u32 x, u32 y) {
+u8 sprAnmWriterHighBits(u32 x, u32 y) {
     return u8(((x >> 8) & 3) | ((y >> 8) & 3) << 2 | ((x >> 10) & 3) << 4 | ((y >> 10) & 3) << 6);
 }
 
@@ -52,13 +52,13 @@ std::vector<u8> cSprAnmWriter::bytes() const {
             put<u8>(out, u8(p.mTexY));
             put<u8>(out, u8(p.mX));
             put<u8>(out, u8(p.mY));
-            put<u8>(out, highBits(p.mX, p.mY));
+            put<u8>(out, sprAnmWriterHighBits(p.mX, p.mY));
             put<u8>(out, 0);
             put<u16>(out, 0);
             put<s16>(out, p.mWidth);
             put<s16>(out, p.mHeight);
             put<u16>(out, 0);
-            put<u16>(out, highBits(p.mTexX, p.mTexY));
+            put<u16>(out, sprAnmWriterHighBits(p.mTexX, p.mTexY));
             put<s16>(out, p.mScaleX);
             put<s16>(out, p.mScaleY);
         }

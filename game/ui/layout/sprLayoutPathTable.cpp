@@ -7,7 +7,7 @@
 namespace {
 
 /// The English table.
-constexpr const char* kEnglish[kSprLayoutRowNum][3] = {
+constexpr const char* kSprLayoutPathTableEnglish[kSprLayoutRowNum][3] = {
     {"", "", ""},
     {"etc\\cockpit\\interf_00", "etc\\cockpit\\interf_00", "tool\\SprLayout\\cockpit00"},
     {"etc\\cockpit\\interf_01", "etc\\cockpit\\interf_01_u_BM", "tool\\SprLayout\\cockpit01"},
@@ -49,13 +49,25 @@ constexpr const char* kEnglish[kSprLayoutRowNum][3] = {
 };
 
 /// The nine tables: English, Japanese, German, French, Spanish, Italian, Korean, Polish, Russian.
-enum Table : u32 { English, Japanese, German, French, Spanish, Italian, Korean, Polish, Russian, TableNum };
+enum SprLayoutPathTableTable : u32 {
+    English,
+    Japanese,
+    German,
+    French,
+    Spanish,
+    Italian,
+    Korean,
+    Polish,
+    Russian,
+    TableNum
+};
 constexpr char kLetter[TableNum] = {0, 0, 'g', 'f', 's', 'i', 'k', 'p', 'r'};
 /// The table of each language slot.
-constexpr Table kSlotTable[13] = {English, English, Japanese, German,  French, Spanish, Italian,
-                                  Korean,  English, English,  English, Polish, Russian};
+constexpr SprLayoutPathTableTable kSlotTable[13] = {English, English, Japanese, German,  French,
+                                                    Spanish, Italian, Korean,   English, English,
+                                                    English, Polish,  Russian};
 
-bool isIn(u32 row, std::initializer_list<u32> rows) {
+bool sprLayoutPathTableIsIn(u32 row, std::initializer_list<u32> rows) {
     for (u32 r : rows) {
         if (r == row)
             return true;
@@ -64,27 +76,28 @@ bool isIn(u32 row, std::initializer_list<u32> rows) {
 }
 
 constexpr u32 kPathMax = 64;
-using Path = char[kPathMax];
+using LayoutPath = char[kPathMax];
 
 /// The texture of a row in a table: "_u" of the per-language textures takes the letter (none in
 /// Japanese), and the lettered textures get it before "_BM".
-void textureOf(Table table, u32 row, Path& out) {
-    const char* english = kEnglish[row][1];
+void textureOf(SprLayoutPathTableTable table, u32 row, LayoutPath& out) {
+    const char* english = kSprLayoutPathTableEnglish[row][1];
     const size_t length = std::strlen(english);
     const char letter = kLetter[table];
     std::snprintf(out, kPathMax, "%s", english);
-    if (isIn(row, {2, 3, 5, 8, 9, 26, 37})) {
+    if (sprLayoutPathTableIsIn(row, {2, 3, 5, 8, 9, 26, 37})) {
         const size_t at = length - 5;  // "_u_BM"
         if (table == Japanese)
             std::snprintf(out + at, kPathMax - at, "_BM");
         else if (table != English)
             out[at + 1] = letter;
-    } else if (letter && isIn(row, {7, 10, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 25, 27, 35, 36})) {
+    } else if (letter &&
+               sprLayoutPathTableIsIn(row, {7, 10, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 25, 27, 35, 36})) {
         std::snprintf(out + length - 3, kPathMax - (length - 3), "_%c_BM", letter);
     }
 }
 
-void layoutOf(Table table, u32 row, Path& out) {
+void layoutOf(SprLayoutPathTableTable table, u32 row, LayoutPath& out) {
     // Italian shares the German layout of row 3, Korean the Spanish one.
     static constexpr char kRow3[TableNum] = {0, 0, 'g', 0, 's', 'g', 's', 'p', 'r'};
     const char letter = kLetter[table];
@@ -96,22 +109,22 @@ void layoutOf(Table table, u32 row, Path& out) {
     else if (row == 10 || row == 19)
         suffix = letter;
     if (suffix)
-        std::snprintf(out, kPathMax, "%s_%c", kEnglish[row][2], suffix);
+        std::snprintf(out, kPathMax, "%s_%c", kSprLayoutPathTableEnglish[row][2], suffix);
     else
-        std::snprintf(out, kPathMax, "%s", kEnglish[row][2]);
+        std::snprintf(out, kPathMax, "%s", kSprLayoutPathTableEnglish[row][2]);
 }
 
 /// Built once, in fixed storage: the tables outlive every heap.
 struct Tables {
-    Path mText[TableNum][kSprLayoutRowNum][2];
+    LayoutPath mText[TableNum][kSprLayoutRowNum][2];
     SprLayoutPaths mRows[TableNum][kSprLayoutRowNum];
 
     Tables() {
         for (u32 t = 0; t < TableNum; ++t) {
             for (u32 row = 0; row < kSprLayoutRowNum; ++row) {
-                textureOf(Table(t), row, mText[t][row][0]);
-                layoutOf(Table(t), row, mText[t][row][1]);
-                mRows[t][row] = {kEnglish[row][0], mText[t][row][0], mText[t][row][1]};
+                textureOf(SprLayoutPathTableTable(t), row, mText[t][row][0]);
+                layoutOf(SprLayoutPathTableTable(t), row, mText[t][row][1]);
+                mRows[t][row] = {kSprLayoutPathTableEnglish[row][0], mText[t][row][0], mText[t][row][1]};
             }
         }
     }

@@ -1,5 +1,7 @@
 #include "uIdAlert00.h"
 
+#include "GameShared.h"
+#include "MenuInput.h"
 #include "cTrans.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
@@ -13,44 +15,19 @@ ZE_CLASS_DEFINE(uIdAlert00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kWhite = 0xFFFFFFFF;
-constexpr u32 kGrey = 0xFF808080;
-constexpr u32 kPlainLayout = 0x4000;
-constexpr u32 kCentred = 0x1000;
 /// The dialog's texts lie in front of its backdrop (3), its lines (2) and its cursor and window (1).
 constexpr s32 kTextDepth = 0;
-constexpr u32 kDecide = 0x4000, kCancel = 0x2000, kLeft = 0x80080, kRight = 0x20020;
+constexpr u32 kAlertDecide = 0x4000, kAlertCancel = 0x2000, kAlertLeft = 0x80080, kAlertRight = 0x20020;
 constexpr u32 kAnyButton = 0xFF09;
 constexpr f32 kQuitFrames = 10.0f;
 constexpr f32 kLineStep = 320.0f;
 
-/// Runs `write` under the game info's lock.
-template <class F>
-void locked(F write) {
-    if (sInfoManager* info = sInfoManager::spInstance) {
-        cSystemLock guard(*info);
-        write(*info);
-    }
-}
-
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-
-u32 padTrigger() {
+u32 alertPadTrigger() {
     const sVelderPad* p = pad();
     return p ? p->getOutput(0).mTrg | p->getOutput(1).mTrg : 0;
 }
 
-u32 padRepeat() {
-    const sVelderPad* p = pad();
-    return p ? p->getOutput(0).mRep : 0;
-}
-
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-
-bool mouseIn(const uIdAlert00::Rect& r) { return pad() && pad()->isMouseInRect(r.x, r.y, r.w, r.h); }
+bool alertMouseIn(const uIdAlert00::Rect& r) { return pad() && pad()->isMouseInRect(r.x, r.y, r.w, r.h); }
 
 void setItemColorAlpha(sprMap& item, u8 alpha) {
     item.mColor = (item.mColor & 0x00FFFFFF) | u32(alpha) << 24;
@@ -114,12 +91,12 @@ const uIdAlert00::NoticeKind uIdAlert00::kNoticeKindTable[kNoticeKindNum] = {
 };
 
 uIdAlert00::uIdAlert00() {
-    locked([](sInfoManager& info) { info.mAlertState = 0; });
-    locked([](sInfoManager& info) { info.mNoticeState = 0; });
+    menu::locked([](sInfoManager& info) { info.mAlertState = 0; });
+    menu::locked([](sInfoManager& info) { info.mNoticeState = 0; });
     mDimLevel = 0;
-    locked([](sInfoManager& info) { info.mIsScreenCover = 0; });
-    locked([](sInfoManager& info) { info.mAlertData.mTypeChangeReq = false; });
-    locked([](sInfoManager& info) { info.mNoticeReq = false; });
+    menu::locked([](sInfoManager& info) { info.mIsScreenCover = 0; });
+    menu::locked([](sInfoManager& info) { info.mAlertData.mTypeChangeReq = false; });
+    menu::locked([](sInfoManager& info) { info.mNoticeReq = false; });
     if (sInfoManager* info = sInfoManager::spInstance) {
         info->requestAlert(0, false);
         setType(info->mType);
@@ -127,7 +104,7 @@ uIdAlert00::uIdAlert00() {
         setNotice(info->mNoticeKind);
     }
     mIsQuitDisp = false;
-    locked([](sInfoManager& info) { info.mIsQuitReq = false; });
+    menu::locked([](sInfoManager& info) { info.mIsQuitReq = false; });
     setFix(true);
     setup();
     static constexpr const char* kOn[3] = {"002_casor_on", "007_casor_on_1", "008_casor_on_2"};
@@ -174,7 +151,7 @@ const uIdAlert00::Type& uIdAlert00::getType(s32 type) const { return kAlertTypeT
 
 void uIdAlert00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 bool uIdAlert00::isFirstAnswer() const {
@@ -182,7 +159,7 @@ bool uIdAlert00::isFirstAnswer() const {
 }
 
 void uIdAlert00::setYes(bool yes) {
-    locked([yes](sInfoManager& info) { info.mAlertData.mIsYes = yes; });
+    menu::locked([yes](sInfoManager& info) { info.mAlertData.mIsYes = yes; });
 }
 
 void uIdAlert00::showWindow(bool show) {
@@ -195,11 +172,11 @@ void uIdAlert00::setType(s32 type) {
         type = 0;
     mAlertType = type;
     if (type == 0) {
-        locked([](sInfoManager& info) { info.mAlertState = 0; });
+        menu::locked([](sInfoManager& info) { info.mAlertState = 0; });
         setYes(false);
         placeCursor(false);
         showRings(false);
-        locked([](sInfoManager& info) { info.mAlertResult = 0; });
+        menu::locked([](sInfoManager& info) { info.mAlertResult = 0; });
         return;
     }
     layoutButtons();
@@ -208,7 +185,7 @@ void uIdAlert00::setType(s32 type) {
     showRings(kind == KindWait);
     if (kind == KindText || kind == KindWait)
         return;
-    locked([](sInfoManager& info) {
+    menu::locked([](sInfoManager& info) {
         info.mAlertState = 2;
         info.mAlertResult = 0;
     });
@@ -216,13 +193,13 @@ void uIdAlert00::setType(s32 type) {
 
 void uIdAlert00::setNotice(s32 kind) {
     if (kind == mNoticeKind) {
-        locked([](sInfoManager& info) { info.mNoticeState = 0; });
+        menu::locked([](sInfoManager& info) { info.mNoticeState = 0; });
         return;
     }
     mNoticeKind = kind < 0 || kind >= s32(kNoticeKindNum) ? 0 : kind;
     setRno(getRno() & ~0xFF00u);
     mDimLevel = kNoticeKindTable[mNoticeKind].mStart;
-    locked([](sInfoManager& info) { info.mNoticeState = 2; });
+    menu::locked([](sInfoManager& info) { info.mNoticeState = 2; });
 }
 
 void uIdAlert00::placeCursor(bool first) {
@@ -263,7 +240,7 @@ void uIdAlert00::measureLabels(const Type& type, f32 (&w)[2], f32 (&h)[2]) const
         if (type.mLabel[i] < 0 || !message)
             continue;
         sMessage::Box box;
-        message->getMessageLengthOffset(type.mLabel[i], 0, box, {0.0f, 0.0f, 24.0f, 24.0f}, kPlainLayout);
+        message->getMessageLengthOffset(type.mLabel[i], 0, box, {0.0f, 0.0f, 24.0f, 24.0f}, menu::kPlain);
         w[i] = box.w;
         h[i] = box.h;
     }
@@ -301,11 +278,11 @@ void uIdAlert00::update() {
     if (!info)
         return;
     if (info->mAlertData.mTypeChangeReq) {
-        locked([](sInfoManager& i) { i.mAlertData.mTypeChangeReq = false; });
+        menu::locked([](sInfoManager& i) { i.mAlertData.mTypeChangeReq = false; });
         setType(info->mType);
     }
     if (info->mNoticeReq) {
-        locked([](sInfoManager& i) { i.mNoticeReq = false; });
+        menu::locked([](sInfoManager& i) { i.mNoticeReq = false; });
         setNotice(info->mNoticeKind);
     }
     mIsQuitDisp = info->mIsQuitReq;
@@ -316,7 +293,7 @@ void uIdAlert00::update() {
 }
 
 void uIdAlert00::answer(s32 result, s32 sound) {
-    locked([result](sInfoManager& info) {
+    menu::locked([result](sInfoManager& info) {
         info.mAlertResult = result;
         info.mAlertState = 0;
     });
@@ -333,8 +310,8 @@ void uIdAlert00::inputStep() {
         return;
     if (sVelderPad* p = pad())
         p->mStopPcConv |= sVelderPad::StopPcMenu;
-    const u32 trigger = padTrigger();
-    const bool leftClick = action(0), rightClick = action(15);
+    const u32 trigger = alertPadTrigger();
+    const bool leftClick = menu::action(0), rightClick = menu::action(15);
     switch (getType(mAlertType).mKind) {
     case KindText:
         placeCursor(isFirstAnswer());
@@ -343,30 +320,30 @@ void uIdAlert00::inputStep() {
     case KindCursor: {
         const bool yes = isFirstAnswer();
         bool chosen = yes;
-        if (mouseIn(mButtonRect[0]))
+        if (alertMouseIn(mButtonRect[0]))
             chosen = true;
-        else if (mouseIn(mButtonRect[1]))
+        else if (alertMouseIn(mButtonRect[1]))
             chosen = false;
         if (chosen != yes && pad() && pad()->isMouseActive()) {
             setYes(chosen);
             playSound(0);
         }
-        if ((padRepeat() & kRight) || keyTriggered(0x27)) {
+        if ((menu::padRepeat() & kAlertRight) || menu::keyTriggered(0x27)) {
             if (isFirstAnswer()) {
                 setYes(false);
                 playSound(0);
             }
-        } else if ((padRepeat() & kLeft) || keyTriggered(0x25)) {
+        } else if ((menu::padRepeat() & kAlertLeft) || menu::keyTriggered(0x25)) {
             if (!isFirstAnswer()) {
                 setYes(true);
                 playSound(0);
             }
         }
-        locked([](sInfoManager& i) { i.mAlertResult = 0; });
-        const bool onAnswer = mouseIn(mButtonRect[0]) || mouseIn(mButtonRect[1]);
-        if ((trigger & kDecide) || keyTriggered(0x0D) || (leftClick && onAnswer)) {
+        menu::locked([](sInfoManager& i) { i.mAlertResult = 0; });
+        const bool onAnswer = alertMouseIn(mButtonRect[0]) || alertMouseIn(mButtonRect[1]);
+        if ((trigger & kAlertDecide) || menu::keyTriggered(0x0D) || (leftClick && onAnswer)) {
             answer(isFirstAnswer() ? 1 : 2, 1);
-        } else if ((trigger & kCancel) || keyTriggered(0x08) || rightClick) {
+        } else if ((trigger & kAlertCancel) || menu::keyTriggered(0x08) || rightClick) {
             if (isFirstAnswer()) {
                 setYes(false);
                 playSound(2);
@@ -378,17 +355,19 @@ void uIdAlert00::inputStep() {
     }
     case KindTwo: {
         // A click on the second answer is its cancel; anywhere else it decides.
-        const bool onSecond = mouseIn(mButtonRect[1]);
-        if ((trigger & kDecide) || keyTriggered(0x0D) || keyTriggered(0x41) || (leftClick && !onSecond))
+        const bool onSecond = alertMouseIn(mButtonRect[1]);
+        if ((trigger & kAlertDecide) || menu::keyTriggered(0x0D) || menu::keyTriggered(0x41) ||
+            (leftClick && !onSecond))
             answer(1, 1);
-        else if ((trigger & kCancel) || keyTriggered(0x08) || keyTriggered(0x42) || rightClick ||
-                 (leftClick && onSecond))
+        else if ((trigger & kAlertCancel) || menu::keyTriggered(0x08) || menu::keyTriggered(0x42) ||
+                 rightClick || (leftClick && onSecond))
             answer(2, 2);
         break;
     }
     case KindOne:
     case KindAnyInput: {
-        bool decide = (trigger & kDecide) || keyTriggered(0x0D) || keyTriggered(0x41) || leftClick;
+        bool decide =
+            (trigger & kAlertDecide) || menu::keyTriggered(0x0D) || menu::keyTriggered(0x41) || leftClick;
         if (getType(mAlertType).mKind == KindAnyInput) {
             const sVelderPad* p = pad();
             bool anyKey = false;
@@ -430,7 +409,7 @@ void uIdAlert00::noticeStep() {
     if (mNoticeKind == 0) {
         hideLines();
         mDimLevel = 0;
-        locked([](sInfoManager& i) { i.mNoticeState = 0; });
+        menu::locked([](sInfoManager& i) { i.mNoticeState = 0; });
         return;
     }
     const bool slideIn = mNoticeKind == 1 || mNoticeKind == 3;
@@ -464,7 +443,7 @@ void uIdAlert00::noticeStep() {
                 placeCursor(isFirstAnswer());
             else
                 hideLines();
-            locked([](sInfoManager& i) { i.mNoticeState = 0; });
+            menu::locked([](sInfoManager& i) { i.mNoticeState = 0; });
             mDimLevel = kind.mEnd;
         }
     }
@@ -503,12 +482,12 @@ void uIdAlert00::quitStep() {
         const f32 x1 = (1280.0f - (w[0] + w[1] + 160.0f)) * 0.5f, x2 = x1 + w[0] + 140.0f;
         mQuitRect[0] = {x1 - 20.0f, type.mY[0] - h[0] * 0.5f, w[0] + 40.0f, h[0]};
         mQuitRect[1] = {x2 - 20.0f, type.mY[1] - h[0] * 0.5f, w[1] + 40.0f, h[1]};
-        const u32 trigger = padTrigger();
+        const u32 trigger = alertPadTrigger();
         const bool click = p && p->mMenuLeftClick;
         const bool onSecond =
             p && p->isMouseInRectAtFrameStart(mQuitRect[1].x, mQuitRect[1].y, mQuitRect[1].w, mQuitRect[1].h);
-        const bool decide = (trigger & kDecide) || (p && p->mMenuDecide) || click;
-        const bool cancel = (trigger & kCancel) || (p && (p->mMenuCancel || p->mMenuRightClick));
+        const bool decide = (trigger & kAlertDecide) || (p && p->mMenuDecide) || click;
+        const bool cancel = (trigger & kAlertCancel) || (p && (p->mMenuCancel || p->mMenuRightClick));
         if (decide && !(click && onSecond)) {
             playSound(1);
             if (main)
@@ -529,7 +508,7 @@ void uIdAlert00::quitStep() {
             mQuitState = 12;
         break;
     case 12:
-        locked([](sInfoManager& info) { info.mIsQuitReq = false; });
+        menu::locked([](sInfoManager& info) { info.mIsQuitReq = false; });
         mIsQuitDisp = false;
         mQuitState = 0;
         break;
@@ -544,8 +523,8 @@ bool uIdAlert00::canDraw(cTrans* context) {
     if (message && mAlertType >= 1 && mAlertType < s32(kTypeNum)) {
         const Type& type = getType(mAlertType);
         sMessage::TextStyle style;
-        style.mColour = quitUp ? kGrey : kWhite;
-        style.mFlags = kPlainLayout;
+        style.mColour = quitUp ? menu::kGrey : menu::kWhite;
+        style.mFlags = menu::kPlain;
         style.mDepth = kTextDepth;
         message->drawMessageNo(context, type.mText, {256.0f, 224.0f, 32.0f, 32.0f}, style);
         for (u32 i = 0; i < 2; ++i) {
@@ -570,11 +549,11 @@ bool uIdAlert00::canDraw(cTrans* context) {
     }
     if (message && quitUp && mQuitState < 10) {
         sMessage::TextStyle style;
-        style.mColour = kWhite;
-        style.mFlags = kCentred;
+        style.mColour = menu::kWhite;
+        style.mFlags = menu::kCentreFlag;
         style.mDepth = kTextDepth;
         message->drawMessageNo(context, 2183, {640.0f, 302.0f, 32.0f, 32.0f}, style);
-        style.mFlags = kPlainLayout;
+        style.mFlags = menu::kPlain;
         message->drawMessageNo(context, 751, {496.0f, 396.0f, 24.0f, 24.0f}, style);
         message->drawMessageNo(context, 752, {672.0f, 396.0f, 24.0f, 24.0f}, style);
     }

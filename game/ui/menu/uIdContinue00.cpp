@@ -1,5 +1,7 @@
 #include "uIdContinue00.h"
 
+#include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cTrans.h"
 #include "sAreaManager.h"
@@ -17,13 +19,8 @@ ZE_CLASS_DEFINE(uIdContinue00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kCentred = 0x5000, kPlain = 0x4000;
-constexpr u32 kWhite = 0xFFFFFFFF, kGrey = 0xFFC0C0C0;
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadStart = 0x0008, kPadUp = 0x10010, kPadDown = 0x40040;
-constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyA = 65, kKeyB = 66;
 constexpr u32 kMuteFlag = 0x4000, kGaugeHideFlag = 0x400000;
-constexpr s32 kMessageBase = 420;
+constexpr s32 kContinueMessageBase = 420;
 
 /// Each row's text, second item and bar, and its help texts (normal play, trial battle).
 struct RowItems {
@@ -32,23 +29,11 @@ struct RowItems {
     const char* mpBar;
     s32 mHelp[2];
 };
-constexpr RowItems kRows[uIdContinue00::kRowNum] = {
+constexpr RowItems kContinueRows[uIdContinue00::kRowNum] = {
     {"006_retry00", "007_retry01", "013_menubar00", {110, 110}},
     {"016_restart00", "017_restart01", "014_menubar01", {111, 1334}},
     {"008_quit00", "009_quit01", "015_menubar02", {112, 1335}},
 };
-
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return pad() && pad()->isMouseInRect(x, y, w, h); }
-f32 frameStep() { return sVelderMain::getStepDelta(); }
-
-void show(uSprMap* item, bool shown) {
-    if (item)
-        item->mIsDisp = shown ? 1 : 0;
-}
 
 /// Bytes R, G, B, A as a colour word.
 constexpr u32 rgba(u32 r, u32 g, u32 b, u32 a) { return a << 24 | r << 16 | g << 8 | b; }
@@ -104,7 +89,7 @@ bool uIdContinue00::setup() {
 
 void uIdContinue00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 bool uIdContinue00::isTrialBattle() const {
@@ -132,11 +117,11 @@ void uIdContinue00::onFirstFrame() {
         line->mPosHDTV.mX -= 1280;
         line->mIsDisp = 1;
     }
-    show(item("001_barbg_top"), true);
-    show(item("002_barbg_bottom"), true);
+    menu::show(item("001_barbg_top"), true);
+    menu::show(item("002_barbg_bottom"), true);
     playSound(30);
     if (!isTrialBattle()) {
-        for (const RowItems& row : kRows) {
+        for (const RowItems& row : kContinueRows) {
             if (uSprMap* bar = item(row.mpBar))
                 bar->mPosHDTV.mY = bar->mBasePosHDTV.mY + 5;
         }
@@ -157,8 +142,8 @@ void uIdContinue00::update() {
         if (!line || line->mPosHDTV.mX > 0) {
             if (line)
                 line->mPosHDTV.mX = 0;
-            show(item("004_title00"), true);
-            show(item("005_title01"), true);
+            menu::show(item("004_title00"), true);
+            menu::show(item("005_title01"), true);
             mTimer = 30.0f;
             setPhase(PhaseWait);
         }
@@ -187,7 +172,8 @@ void uIdContinue00::update() {
 void uIdContinue00::showMenu() {
     const bool trial = isTrialBattle();
     for (u32 r = trial ? 1 : 0; r < kRowNum; ++r) {
-        for (const char* name : {kRows[r].mpText, kRows[r].mpSecond, kRows[r].mpBar}) {
+        for (const char* name :
+             {kContinueRows[r].mpText, kContinueRows[r].mpSecond, kContinueRows[r].mpBar}) {
             uSprMap* entry = item(name);
             if (!entry)
                 continue;
@@ -195,11 +181,11 @@ void uIdContinue00::showMenu() {
             if (trial)
                 entry->mPosHDTV.mY = entry->mBasePosHDTV.mY - 48;
             else
-                entry->mPosHDTV.mY = entry->mBasePosHDTV.mY + (name == kRows[r].mpBar ? 5 : 0);
+                entry->mPosHDTV.mY = entry->mBasePosHDTV.mY + (name == kContinueRows[r].mpBar ? 5 : 0);
         }
     }
     for (const char* name : {"010_casor00", "011_casor01", "012_casor02", "018_textarea"})
-        show(item(name), true);
+        menu::show(item(name), true);
     mIsMessDisp = true;
     updateMenuLook();
     setPhase(PhaseMenu);
@@ -211,12 +197,12 @@ void uIdContinue00::updateMenu() {
     bool decide = false;
     const bool moved = pad() && (pad()->mMouseMove[0] != 0 || pad()->mMouseMove[1] != 0);
     for (u32 r = trial ? 1 : 0; r < kRowNum; ++r) {
-        const uSprMap* text = item(kRows[r].mpText);
+        const uSprMap* text = item(kContinueRows[r].mpText);
         if (!text || !isCursorOnItem(text))
             continue;
         if (moved)
             mSelect = u8(r);
-        if (action(0)) {
+        if (menu::action(0)) {
             mSelect = u8(r);
             decide = true;
         }
@@ -224,17 +210,17 @@ void uIdContinue00::updateMenu() {
     }
     if (mSelect != before)
         playSound(0);
-    const u32 trigger = padTrigger();
+    const u32 trigger = menu::padTrigger();
     const u32 first = trial ? 1 : 0;
-    if (trigger & kPadUp) {
+    if (trigger & menu::kPadUp) {
         playSound(0);
         mSelect = mSelect <= first ? 2 : u8(mSelect - 1);
-    } else if (trigger & kPadDown) {
+    } else if (trigger & menu::kPadDown) {
         playSound(0);
         mSelect = mSelect >= 2 ? u8(first) : u8(mSelect + 1);
     }
     updateMenuLook();
-    if (!(decide || (trigger & (kPadA | kPadStart)) || keyTriggered(kKeyA)))
+    if (!(decide || (trigger & (menu::kPadA | menu::kPadStart)) || menu::keyTriggered(menu::kKeyA)))
         return;
     if (trial || mSelect == 0) {
         finish();
@@ -243,7 +229,7 @@ void uIdContinue00::updateMenu() {
     playSound(1);
     mIsWarningDisp = true;
     mIsYes = false;
-    show(item("019_keikoku"), true);
+    menu::show(item("019_keikoku"), true);
     setPhase(PhaseWarning);
 }
 
@@ -261,25 +247,25 @@ void uIdContinue00::updateWarning() {
     f32 noX = 708.0f, noW = 0.0f, noH = 0.0f;
     if (sMessage* m = sMessage::spInstance) {
         sMessage::Box box;
-        m->getMessageLengthOffset(752, 0, box, {noX, 388.0f, 24.0f, 24.0f}, kPlain);
+        m->getMessageLengthOffset(752, 0, box, {noX, 388.0f, 24.0f, 24.0f}, menu::kPlain);
         noW = box.w;
         noH = box.h;
     }
-    const bool click = action(0);
-    const bool onNo = mouseIn(noX - 4.0f, 388.0f - 2.0f, noW + 8.0f, noH + 4.0f);
-    const u32 trigger = padTrigger();
-    if ((click && !onNo) || (trigger & (kPadA | kPadStart)) || keyTriggered(kKeyEnter) ||
-        keyTriggered(kKeyA)) {
+    const bool click = menu::action(0);
+    const bool onNo = menu::mouseIn(noX - 4.0f, 388.0f - 2.0f, noW + 8.0f, noH + 4.0f);
+    const u32 trigger = menu::padTrigger();
+    if ((click && !onNo) || (trigger & (menu::kPadA | menu::kPadStart)) ||
+        menu::keyTriggered(menu::kKeyEnter) || menu::keyTriggered(menu::kKeyA)) {
         if (!(click && onNo)) {
             finish();
             return;
         }
     }
-    if ((click && onNo) || (trigger & kPadB) || action(1) || keyTriggered(kKeyBackspace) ||
-        keyTriggered(kKeyB)) {
+    if ((click && onNo) || (trigger & menu::kPadB) || menu::action(1) ||
+        menu::keyTriggered(menu::kKeyBackspace) || menu::keyTriggered(menu::kKeyB)) {
         playSound(2);
         mIsWarningDisp = false;
-        show(item("019_keikoku"), false);
+        menu::show(item("019_keikoku"), false);
         setPhase(PhaseMenu);
     }
 }
@@ -299,14 +285,14 @@ void uIdContinue00::updateMenuLook() {
         cursor->mColor = (cursor->mColor & 0x00FFFFFF) | u32(alpha) << 24;
     }
     for (u32 r = 0; r < kRowNum; ++r) {
-        uSprMap* text = item(kRows[r].mpText);
-        uSprMap* second = item(kRows[r].mpSecond);
-        uSprMap* bar = item(kRows[r].mpBar);
+        uSprMap* text = item(kContinueRows[r].mpText);
+        uSprMap* second = item(kContinueRows[r].mpSecond);
+        uSprMap* bar = item(kContinueRows[r].mpBar);
         const bool selected = r == mSelect;
         if (text)
             text->mColor = selected ? rgba(0x00, 0x64, 0xC8, 0xFF) : text->mBaseColor;
         if (second)
-            second->mColor = selected ? kWhite : second->mBaseColor;
+            second->mColor = selected ? menu::kWhite : second->mBaseColor;
         if (bar)
             bar->mColor = selected ? rgba(0x10, 0x20, 0xC0, 0x90) : bar->mBaseColor;
     }
@@ -339,12 +325,13 @@ bool uIdContinue00::canDraw(cTrans* context) {
     if (!m)
         return true;
     sMessage::TextStyle style;
-    style.mColour = kGrey;
-    style.mFlags = kCentred;
+    style.mColour = menu::kSilver;
+    style.mFlags = menu::kCentred;
     if (mIsMessDisp && mSelect < kRowNum) {
         const f32 y = mSelect == 0 && m->getLanguage() == 3 ? 540.0f : 556.0f;
-        m->drawMessageOffset(context, kMessageBase, kRows[mSelect].mHelp[isTrialBattle() ? 1 : 0],
-                             {640.0f, y, 24.0f, 24.0f}, style);
+        m->drawMessageOffset(context, kContinueMessageBase,
+                             kContinueRows[mSelect].mHelp[isTrialBattle() ? 1 : 0], {640.0f, y, 24.0f, 24.0f},
+                             style);
     }
     if (mIsWarningDisp) {
         coverViewport(context, this, 0xC0000000);
@@ -355,7 +342,7 @@ bool uIdContinue00::canDraw(cTrans* context) {
             warningMessage(mSelect, areas ? areas->mGameMode : 0, storage && storage->mIsSaveDeclined, y);
         if (text >= 0)
             m->drawMessageNo(context, text, {640.0f, y, 24.0f, 24.0f}, style);
-        style.mFlags = kPlain;
+        style.mFlags = menu::kPlain;
         m->drawMessageNo(context, 751, {500.0f, 388.0f, 24.0f, 24.0f}, style);
         m->drawMessageNo(context, 752, {708.0f, 388.0f, 24.0f, 24.0f}, style);
     }

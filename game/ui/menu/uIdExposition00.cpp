@@ -1,5 +1,7 @@
 #include "uIdExposition00.h"
 
+#include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "cTrans.h"
@@ -21,19 +23,16 @@ ZE_CLASS_DEFINE(uIdExposition00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kPadA = 0x4000, kPadX = 0x8000;
-constexpr u32 kKeyEnter = 13, kKeyA = 65, kKeyX = 88;
 constexpr u32 kSystemWindow = 0x80000, kSystemNoPause = 0x2000000;
 constexpr u32 kHudHide = 0x400000 | 0x200000;
 constexpr u32 kFirstHiddenLine = 18, kLastHiddenLine = 23;
 constexpr s32 kTextBase = 950;
 
-constexpr const char* kBackground[] = {"000_bg00",  "001_bg01",  "002_bg02",
-                                       "003_ring0", "004_ring1", "005_ring2"};
-constexpr const char* kBars[uIdExposition00::kBarNum] = {"010_bar_0", "011_bar_1", "012_bar_2",
-                                                         "013_bar_3", "014_bar_4", "015_bar_5",
-                                                         "016_bar_6", "017_bar_7", "018_bar_8"};
+constexpr const char* kExpositionBackground[] = {"000_bg00",  "001_bg01",  "002_bg02",
+                                                 "003_ring0", "004_ring1", "005_ring2"};
+constexpr const char* kExpositionBars[uIdExposition00::kBarNum] = {"010_bar_0", "011_bar_1", "012_bar_2",
+                                                                   "013_bar_3", "014_bar_4", "015_bar_5",
+                                                                   "016_bar_6", "017_bar_7", "018_bar_8"};
 
 /// A kind's controller items, its title and heading and each bar's label (-1: the bar is not shown).
 struct KindEntry {
@@ -43,7 +42,7 @@ struct KindEntry {
     s32 mBar[uIdExposition00::kBarNum];
 };
 constexpr s32 o = -1;
-constexpr KindEntry kKinds[uIdExposition00::kKindNum] = {
+constexpr KindEntry kExpositionKindEntries[uIdExposition00::kKindNum] = {
     {{nullptr, nullptr}, o, o, {o, o, o, o, o, o, o, o, o}},
     {{"007_controller_1", nullptr}, 0, 1, {o, o, o, o, o, o, o, o, o}},
     {{nullptr, nullptr}, 46, 45, {o, o, o, o, o, o, o, o, o}},
@@ -56,19 +55,7 @@ constexpr KindEntry kKinds[uIdExposition00::kKindNum] = {
     {{"008_controller_2", "009_controller_3"}, 30, 31, {o, o, o, 35, 35, 33, 34, 32, o}},
 };
 
-sVelderMain* mainObject() { return sVelderMain::getInstance(); }
-u32 systemFlag() { return mainObject() ? mainObject()->mSystemFlag : 0; }
-f32 frameStep() { return sVelderMain::getStepDelta(); }
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
 bool isKind(s32 kind) { return kind >= 0 && kind < uIdExposition00::kKindNum; }
-
-void claimMenuInput() {
-    if (sVelderMain* main = mainObject())
-        main->mIsCursorUsed = true;
-}
 
 void setLinesDrawn(bool drawn) {
     sUnit* units = sUnit::spInstance;
@@ -116,7 +103,7 @@ bool uIdExposition00::setup() {
 
 void uIdExposition00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 const char* uIdExposition00::getControllerPicture(u32 language) {
@@ -142,20 +129,20 @@ void uIdExposition00::hideItems() {
 void uIdExposition00::showWindow() {
     hideItems();
     mIsDispMess = true;
-    for (const char* name : kBackground) {
+    for (const char* name : kExpositionBackground) {
         if (uSprMap* entry = findItem(ZeText(name)))
             entry->mIsDisp = 1;
     }
     if (!isKind(Kind))
         return;
-    const KindEntry& entry = kKinds[Kind];
+    const KindEntry& entry = kExpositionKindEntries[Kind];
     for (const char* name : entry.mpGroup) {
         uSprMap* group = name ? findItem(ZeText(name)) : nullptr;
         if (group)
             group->mIsDisp = 1;
     }
     for (u32 bar = 0; bar < kBarNum; ++bar) {
-        uSprMap* item = entry.mBar[bar] >= 0 ? findItem(ZeText(kBars[bar])) : nullptr;
+        uSprMap* item = entry.mBar[bar] >= 0 ? findItem(ZeText(kExpositionBars[bar])) : nullptr;
         if (item)
             item->mIsDisp = 1;
     }
@@ -175,7 +162,7 @@ void uIdExposition00::setRequest(s32 kind, bool show, bool fromPda) {
         mIsDispMess = false;
         hideItems();
         undoPause();
-        if (sVelderMain* main = mainObject())
+        if (sVelderMain* main = menu::mainObject())
             main->clearSystemFlag(kSystemWindow);
     }
     mIsDisp = show;
@@ -192,7 +179,7 @@ void uIdExposition00::reset() {
     hideItems();
     if (sInfoManager* info = sInfoManager::spInstance)
         info->clearExposition();
-    if (sVelderMain* main = mainObject(); main && (main->mSystemFlag & kSystemWindow)) {
+    if (sVelderMain* main = menu::mainObject(); main && (main->mSystemFlag & kSystemWindow)) {
         undoPause();
         main->clearSystemFlag(kSystemWindow);
     }
@@ -208,7 +195,7 @@ void uIdExposition00::update() {
         if (s32(request.kind) != Kind)
             setRequest(s32(request.kind), request.dispFlag, request.isFromPda);
     }
-    const u32 system = systemFlag();
+    const u32 system = menu::systemFlag();
     if (!mIsDisp) {
         if (mNoDispTimer <= 0.0f)
             return;
@@ -216,7 +203,7 @@ void uIdExposition00::update() {
         if (mNoDispTimer > 0.0f)
             return;
         releaseTexture();
-        if (sVelderMain* main = mainObject())
+        if (sVelderMain* main = menu::mainObject())
             main->clearSystemFlag(kSystemWindow);
         Kind = -1;
         if (sInfoManager* info = sInfoManager::spInstance)
@@ -233,7 +220,7 @@ void uIdExposition00::update() {
             reset();
         return;
     }
-    const sVelderMain* main = mainObject();
+    const sVelderMain* main = menu::mainObject();
     if ((system & kSystemNoPause) || (main && (main->mMissionEventFlag[7] & 1))) {
         reset();
         return;
@@ -262,7 +249,8 @@ void uIdExposition00::update() {
             const char* path =
                 getControllerPicture(sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0);
             if (path)
-                mpTex = zeCast<rTexture>(velderLoadOptional(&rTexture::sClassRecord, path, sResource::RequestLoad));
+                mpTex = zeCast<rTexture>(
+                    velderLoadOptional(&rTexture::sClassRecord, path, sResource::RequestLoad));
         }
     }
     if (Kind >= 1 && Kind < kKindNum)
@@ -272,10 +260,10 @@ void uIdExposition00::update() {
 void uIdExposition00::pauseGame() {
     if (sRender* render = sRender::spInstance)
         render->requestStoreFrame();
-    sVelderMain* main = mainObject();
+    sVelderMain* main = menu::mainObject();
     if (main)
         main->setSystemFlag(kSystemWindow);
-    if (systemFlag() & kSystemNoPause)
+    if (menu::systemFlag() & kSystemNoPause)
         return;
     if (main) {
         main->setStatusFlag(0x400000);
@@ -287,7 +275,7 @@ void uIdExposition00::pauseGame() {
 }
 
 void uIdExposition00::undoPause() {
-    if (sVelderMain* main = mainObject())
+    if (sVelderMain* main = menu::mainObject())
         main->clearStatusFlag(kHudHide);
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->resumeAllSe();
@@ -309,7 +297,7 @@ void uIdExposition00::runPhases() {
         [[fallthrough]];
     case PhaseDelay:
         if (mIsSetFromPda)
-            claimMenuInput();
+            menu::claimMenuInput();
         mTimer -= frameStep();
         if (mTimer <= 0.0f) {
             pauseGame();
@@ -318,7 +306,7 @@ void uIdExposition00::runPhases() {
         break;
     case PhaseShow:
         if (mIsSetFromPda)
-            claimMenuInput();
+            menu::claimMenuInput();
         playSound(1);
         showWindow();
         setLinesDrawn(false);
@@ -330,11 +318,13 @@ void uIdExposition00::runPhases() {
         break;
     case PhaseOpen:
         setLinesDrawn(false);
-        if ((padTrigger() & kPadA) || action(14) || keyTriggered(kKeyEnter) || keyTriggered(kKeyA)) {
+        if ((menu::padTrigger() & menu::kPadA) || menu::action(14) || menu::keyTriggered(menu::kKeyEnter) ||
+            menu::keyTriggered(menu::kKeyA)) {
             playSound(1);
             setPhase(PhaseClose);
             mTimer = 10.0f;
-        } else if (((padTrigger() & kPadX) || action(15) || keyTriggered(kKeyX)) &&
+        } else if (((menu::padTrigger() & menu::kPadX) || menu::action(15) ||
+                    menu::keyTriggered(menu::kKeyX)) &&
                    (Kind == 7 || Kind == 8)) {
             Kind = Kind == 7 ? 8 : 7;
             KindOld = Kind;
@@ -347,16 +337,16 @@ void uIdExposition00::runPhases() {
     case PhaseClose:
         mTimer -= frameStep();
         if (mTimer <= 0.0f) {
-            if (sVelderMain* main = mainObject())
+            if (sVelderMain* main = menu::mainObject())
                 main->clearSystemFlag(kSystemWindow);
         } else if (mIsSetFromPda) {
-            claimMenuInput();
+            menu::claimMenuInput();
         }
         break;
     default:
         break;
     }
-    if (getPhase() >= PhaseOpen && !(systemFlag() & kSystemWindow))
+    if (getPhase() >= PhaseOpen && !(menu::systemFlag() & kSystemWindow))
         closeWindow();
 }
 
@@ -377,7 +367,7 @@ void uIdExposition00::closeWindow() {
 
 bool uIdExposition00::canDraw(cTrans* context) {
     if (!context || !mIsDisp ||
-        (systemFlag() & (sVelderMain::SystemPauseScreen | sVelderMain::SystemPuppetDemo)) ||
+        (menu::systemFlag() & (sVelderMain::SystemPauseScreen | sVelderMain::SystemPuppetDemo)) ||
         mNoDispTimer != 0.0f || !isKind(Kind))
         return false;
     if (mIsDispMess)
@@ -396,13 +386,13 @@ void uIdExposition00::drawText(cTrans* context, s32 offset, f32 x, f32 y, u32 fl
 }
 
 void uIdExposition00::drawTexts(cTrans* context) {
-    const KindEntry& entry = kKinds[Kind];
+    const KindEntry& entry = kExpositionKindEntries[Kind];
     if (entry.mTitle >= 0)
         drawText(context, entry.mTitle, 192.0f, 92.0f, 0x4000);
     if (entry.mHeading >= 0)
         drawText(context, entry.mHeading, 144.0f, 164.0f, 0x4000);
     for (u32 bar = 0; bar < kBarNum; ++bar) {
-        const uSprMap* item = entry.mBar[bar] >= 0 ? findItem(ZeText(kBars[bar])) : nullptr;
+        const uSprMap* item = entry.mBar[bar] >= 0 ? findItem(ZeText(kExpositionBars[bar])) : nullptr;
         if (item)
             drawText(context, entry.mBar[bar], f32(item->mPosHDTV.mX), f32(item->mPosHDTV.mY - 28),
                      bar == 3 ? 0x4000 : 0x4800);
@@ -413,7 +403,7 @@ void uIdExposition00::drawTexts(cTrans* context) {
     } else if (Kind == 8) {
         drawText(context, 38, 432.0f, 612.0f, 0x4000);
         drawText(context, 37, 652.0f, 612.0f, 0x4000);
-        if (const uSprMap* bar6 = findItem(ZeText(kBars[6])))
+        if (const uSprMap* bar6 = findItem(ZeText(kExpositionBars[6])))
             drawText(context, 21, f32(bar6->mPosHDTV.mX), f32(bar6->mPosHDTV.mY - 56), 0x4800);
     } else {
         drawText(context, 37, 554.0f, 612.0f, 0x4000);

@@ -1,5 +1,6 @@
 #include "uIdGetReady00.h"
 
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
@@ -16,27 +17,25 @@ const uIdGetReady00::Remainder uIdGetReady00::kRemainderTable[kRemainderNum] = {
 
 namespace {
 
-constexpr const char* kItemNames[uIdGetReady00::kItemNum] = {
+constexpr const char* kGetReadyItemNames[uIdGetReady00::kItemNum] = {
     "000_getready0", "001_getready1", "002_go0", "003_go1", "009_line", "017_nokorijikan"};
 constexpr const char* kWaitItems[5] = {"004_wait0", "005_wait1", "006_ring0", "007_ring1", "008_ring2"};
 constexpr f32 kGetReadyTime = 59.9398f;
 constexpr f32 kRemainderHold = 89.9097f;
 
-u32 alphaOf(u32 colour) { return colour >> 24; }
-
-void setAlpha(uSprMap* item, u32 alpha) { item->mColor = (item->mColor & 0x00FFFFFF) | (alpha & 0xFF) << 24; }
+u32 getReadyAlphaOf(u32 colour) { return colour >> 24; }
 
 s32 fadeStep(f32 s, f32 k) { return std::max(1, s32(s * k)); }
 
 void fadeIn(uSprMap* item, f32 s, f32 k) {
     if (item)
-        setAlpha(item, u32(std::min<s32>(s32(alphaOf(item->mColor)) + fadeStep(s, k),
-                                         s32(alphaOf(item->mBaseColor)))));
+        menu::setAlpha(item, u32(std::min<s32>(s32(getReadyAlphaOf(item->mColor)) + fadeStep(s, k),
+                                               s32(getReadyAlphaOf(item->mBaseColor)))));
 }
 
 void fadeOut(uSprMap* item, f32 s, f32 k) {
     if (item)
-        setAlpha(item, u32(std::max<s32>(s32(alphaOf(item->mColor)) - fadeStep(s, k), 0)));
+        menu::setAlpha(item, u32(std::max<s32>(s32(getReadyAlphaOf(item->mColor)) - fadeStep(s, k), 0)));
 }
 
 void grow(f32& x, f32 r, f32 s) { x += (x * r - x) * s; }
@@ -46,12 +45,7 @@ void applyScale(uSprMap* item, f32 w, f32 h) {
         item->mScaleHDTV = {s32(f32(item->mBaseScaleHDTV.mW) * w), s32(f32(item->mBaseScaleHDTV.mH) * h)};
 }
 
-void show(uSprMap* item, bool on) {
-    if (item)
-        item->mIsDisp = on ? 1 : 0;
-}
-
-u32 alphaOrZero(const uSprMap* item) { return item ? alphaOf(item->mColor) : 0; }
+u32 alphaOrZero(const uSprMap* item) { return item ? getReadyAlphaOf(item->mColor) : 0; }
 
 }  // namespace
 
@@ -94,7 +88,7 @@ bool uIdGetReady00::canDraw(cTrans*) {
 void uIdGetReady00::onFirstFrame() {
     hideAll();
     for (u32 i = 0; i < kItemNum; ++i)
-        mpItem[i] = findItem(ZeText(kItemNames[i]));
+        mpItem[i] = findItem(ZeText(kGetReadyItemNames[i]));
 }
 
 void uIdGetReady00::hideAll() {
@@ -134,7 +128,7 @@ void uIdGetReady00::step(f32 s) {
     case 0:
         hideAll();
         for (const char* name : kWaitItems)
-            show(findItem(ZeText(name)), true);
+            menu::show(findItem(ZeText(name)), true);
         mGetReadyRno = 1;
         break;
     case 1:
@@ -145,12 +139,12 @@ void uIdGetReady00::step(f32 s) {
             if (!item)
                 continue;
             item->mIsDisp = 1;
-            setAlpha(item, 0);
+            menu::setAlpha(item, 0);
             item->mScaleHDTV = item->mBaseScaleHDTV;
         }
         mScaleW0 = mScaleW1 = 1.0f;
         mScaleH0 = mScaleH1 = 5.0f;
-        show(line, false);
+        menu::show(line, false);
         mTimer = kGetReadyTime;
         playSound(kGetReadySound, this);
         if (main)
@@ -260,7 +254,7 @@ void uIdGetReady00::step(f32 s) {
         break;
     case 9:
         for (uSprMap* item : {ready0, ready1, go0, go1, line})
-            show(item, false);
+            menu::show(item, false);
         if (main)
             main->clearStatusFlag(kHoldStatus);
         mGetReadyRno = isSession() ? 10 : 15;
@@ -274,7 +268,7 @@ void uIdGetReady00::step(f32 s) {
         break;
     case 12:
         fadeIn(remainder, s, 16.0f);
-        if (!remainder || alphaOf(remainder->mColor) >= alphaOf(remainder->mBaseColor)) {
+        if (!remainder || getReadyAlphaOf(remainder->mColor) >= getReadyAlphaOf(remainder->mBaseColor)) {
             mTimer = kRemainderHold;
             mGetReadyRno = 13;
         }
@@ -287,7 +281,7 @@ void uIdGetReady00::step(f32 s) {
     case 14:
         fadeOut(remainder, s, 16.0f);
         if (alphaOrZero(remainder) == 0) {
-            show(remainder, false);
+            menu::show(remainder, false);
             mGetReadyRno = mNextRemainderTime >= s32(kRemainderNum) ? 15 : 11;
         }
         break;
@@ -314,7 +308,7 @@ void uIdGetReady00::checkRemainder() {
         if (uSprMap* item = mpItem[ItemRemainder]) {
             item->mIsDisp = 1;
             item->mSprId = kRemainderTable[mNextRemainderTime].mSprite;
-            setAlpha(item, 0);
+            menu::setAlpha(item, 0);
         }
         if (mNextRemainderTime == 1)
             playSound(kRemainderSound, reinterpret_cast<const void*>(sVelderSound::kUnderWaterKey));

@@ -1,6 +1,8 @@
 #include "uIdInterMission00.h"
 
 #include "BriefingGrid.h"
+#include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cTrans.h"
@@ -20,23 +22,15 @@ ZE_CLASS_DEFINE(uIdInterMission00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr s32 kMusicChannel = -1;
-constexpr u32 kGrey = 0xFFC0C0C0, kWhite = 0xFFFFFFFF;
-constexpr u32 kPadDecide = 0x4000;
-constexpr u32 kActionLeftClick = 14;
-
-constexpr const char* kMarks[3] = {"022_mark0", "023_mark1", "024_mark2"};
+constexpr const char* kInterMissionMarks[3] = {"022_mark0", "023_mark1", "024_mark2"};
 constexpr const char* kSubtitles[3] = {"004_subtitle0", "005_subtitle1", "007_subtitle3"};
 constexpr u32 kBlockLast[3] = {3, 4, 8};
 constexpr f32 kBlockWait[3] = {20.0f, 20.0f, 24.0f};
 
 bool decidePressed() {
     const sVelderPad* pad = sVelderPad::spVelderInstance;
-    return pad && ((pad->getOutput(0).mTrg & kPadDecide) || pad->isActionOn(kActionLeftClick));
+    return pad && ((pad->getOutput(0).mTrg & menu::kPadDecide) || pad->isActionOn(menu::kActionLeftClick));
 }
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 }  // namespace
 
@@ -58,9 +52,9 @@ uIdInterMission00::uIdInterMission00() {
     }
     startFade(uFade::TypeIn);
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (sound->prepareBgm(kMusicChannel, 1))
-            sound->startBgm(kMusicChannel, nullptr);
-        sound->setBgmVolume(kMusicChannel, 127, 0, 0);
+        if (sound->prepareBgm(menu::kMusicChannel, 1))
+            sound->startBgm(menu::kMusicChannel, nullptr);
+        sound->setBgmVolume(menu::kMusicChannel, 127, 0, 0);
     }
 }
 
@@ -128,7 +122,7 @@ void uIdInterMission00::startFade(u8 type) {
 
 void uIdInterMission00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdInterMission00::setStep(u32 step, u32 sub) {
@@ -247,7 +241,7 @@ bool uIdInterMission00::updateBlock(u32 block) {
     switch (getSub()) {
     case 0:
         if (timerDone()) {
-            showItem(kMarks[block]);
+            showItem(kInterMissionMarks[block]);
             playSound(26);
             mFTimer = 8.0f;
             setSub(1);
@@ -308,7 +302,7 @@ void uIdInterMission00::updateStartWait() {
         mStatus = StatusFading;
         setStep(0);
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->stopBgm(kMusicChannel, 0, 30, 0);
+            sound->stopBgm(menu::kMusicChannel, 0, 30, 0);
     }
 }
 
@@ -337,8 +331,8 @@ bool uIdInterMission00::canDraw(cTrans* context) {
             batch->setTextures(mpTexBG, nullptr, nullptr);
             const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
                                                     u16(mpTexBG->getHeight())};
-            batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, kWhite, 0, texels,
-                               0, sPrim::sDefaultQuadHeader, 4095, 0);
+            batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, menu::kWhite, 0,
+                               texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
             batch->setTextures(nullptr, nullptr, nullptr);
         }
     }
@@ -352,7 +346,7 @@ bool uIdInterMission00::canDraw(cTrans* context) {
     if (!message || mMissionNo < 1 || mMissionNo > 11)
         return true;
     sMessage::TextStyle style;
-    style.mColour = kGrey;
+    style.mColour = menu::kSilver;
     style.mFlags = 0x4000;
     for (u32 i = 0; i < kLineNum && mIsDrawMess[i]; ++i) {
         const f32 y = i <= 3 ? 220.0f + 32.0f * f32(i) : i == 4 ? 388.0f : 460.0f + 32.0f * f32(i - 5);

@@ -1,5 +1,7 @@
 #include "uIdMessage00.h"
 
+#include "GameShared.h"
+#include "MenuInput.h"
 #include "aVelderGame.h"
 #include "cPlayer.h"
 #include "rSoundRequest.h"
@@ -20,16 +22,16 @@ constexpr const char* kBankNames[uIdMessage00::kBankNum] = {
     "RV\\RV_0400\\RV_0400", "RV\\RV_0500\\RV_0500", "RV\\RV_0600\\RV_0600", "RV\\RV_0700\\RV_0700",
     "RV\\RV_0800\\RV_0800", "RV\\RV_0801\\RV_0801", "RV\\RV_0900\\RV_0900", "RV\\RV_1000\\RV_1000",
     "RV\\RV_1001\\RV_1001"};
-constexpr const char* kItemNames[uIdMessage00::kItemNum] = {
+constexpr const char* kMessageItemNames[uIdMessage00::kItemNum] = {
     "000_kurowaku",   "003_textwindow_1", "004_voicewindow_0", "006_char_name",
     "007_voicegraph", "008_call_0",       "009_call_1"};
 constexpr u32 kHudHidden = 0x200000;
 constexpr s32 kSoundClose = 1, kSoundCloseVariant = 3, kSoundEnd = 4;
-constexpr f32 kGrowStep = 64.0f, kBlinkFrames = 90.0f, kBlinkCycle = 20.0f;
+constexpr f32 kGrowStep = 64.0f, kBlinkFrames = 90.0f, kMessageBlinkCycle = 20.0f;
 
 using Line = uIdMessage00::VoiceLine;
 /// Rows in ascending message order, each bank's ended by -1: sound = message - base + 5 unless listed.
-constexpr Line kVoiceLines[] = {
+constexpr Line kMessageVoiceLines[] = {
     // Bank 0, base 0.
     {0, 5, 0},
     {1, 6, 0},
@@ -205,15 +207,8 @@ constexpr Line kVoiceLines[] = {
     {425, 10, 1},
     {-1, 0, 0},
 };
-static_assert(sizeof(kVoiceLines) / sizeof(kVoiceLines[0]) ==
+static_assert(sizeof(kMessageVoiceLines) / sizeof(kMessageVoiceLines[0]) ==
               uIdMessage00::kVoiceRowNum + uIdMessage00::kBankNum);
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
-
-void show(uSprMap* item, bool shown) {
-    if (item)
-        item->mIsDisp = shown ? 1 : 0;
-}
 
 }  // namespace
 
@@ -271,7 +266,7 @@ const uIdMessage00::VoiceLine* uIdMessage00::findVoiceLine(s32 bank, s32 message
     if (bank < 0 || bank >= s32(kBankNum))
         return nullptr;
     s32 table = 0;
-    for (const VoiceLine& row : kVoiceLines) {
+    for (const VoiceLine& row : kMessageVoiceLines) {
         if (row.mMessage == -1) {
             ++table;
             continue;
@@ -294,8 +289,8 @@ u16 uIdMessage00::getGraphSprite(u32 frame) { return u16(frame < 16 ? 20 + frame
 
 void uIdMessage00::onFirstFrame() {
     for (u32 i = 0; i < kItemNum; ++i) {
-        mpItem[i] = findItem(ZeText(kItemNames[i]));
-        show(mpItem[i], false);
+        mpItem[i] = findItem(ZeText(kMessageItemNames[i]));
+        menu::show(mpItem[i], false);
     }
 }
 
@@ -369,7 +364,7 @@ void uIdMessage00::placeItems(bool pda) {
 
 void uIdMessage00::drawExtra(cTrans*) {
     for (uSprMap* item : mpItem)
-        show(item, false);
+        menu::show(item, false);
     if (mIsVoiceRequest) {
         if (mVoiceMessageNo != -1 && mVoicePage != 255)
             startLine(mVoiceMessageNo, mVoicePage);
@@ -399,13 +394,13 @@ void uIdMessage00::drawExtra(cTrans*) {
     const f32 step = frameStep();
     if (mIsCallBlink && !pda) {
         mBlinkPhase += step;
-        while (mBlinkPhase >= kBlinkCycle)
-            mBlinkPhase -= kBlinkCycle;
+        while (mBlinkPhase >= kMessageBlinkCycle)
+            mBlinkPhase -= kMessageBlinkCycle;
         mBlinkTimer -= step;
         if (mBlinkTimer > 0.0f) {
             const bool lit = s32(mBlinkPhase) > 10;
-            show(mpItem[ItemCall0], lit);
-            show(mpItem[ItemCall1], lit);
+            menu::show(mpItem[ItemCall0], lit);
+            menu::show(mpItem[ItemCall1], lit);
         } else {
             mIsCallBlink = false;
         }
@@ -442,9 +437,9 @@ void uIdMessage00::drawExtra(cTrans*) {
             return;
         mOpenStep = 2;
     }
-    show(frame, true);
-    show(voice, true);
-    show(mpItem[ItemText], true);
+    menu::show(frame, true);
+    menu::show(voice, true);
+    menu::show(mpItem[ItemText], true);
     if (messages->mWindowByte != 255 && mpItem[ItemPortrait]) {
         mpItem[ItemPortrait]->mIsDisp = 1;
         mpItem[ItemPortrait]->mSprId = getPortraitSprite(messages->mWindowByte);

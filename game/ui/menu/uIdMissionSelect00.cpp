@@ -1,6 +1,8 @@
 #include "uIdMissionSelect00.h"
 
 #include "ChapterInfo.h"
+#include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cTrans.h"
@@ -26,22 +28,14 @@ ZE_CLASS_DEFINE(uIdMissionSelect00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kGrey = 0xFFC0C0C0, kWhite = 0xFFFFFFFF;
 constexpr u32 kSelectedFrame = 0xFFA04B00, kSelectedMark = 0xFFBD6200;
-constexpr u32 kPlain = 0x4000, kCentred = 0x5000, kRight = 0x4800;
-constexpr u32 kMessageBase = 340;
+constexpr u32 kMissionSelectMessageBase = 340;
 constexpr u32 kMissingLetter = 86;
 
 // Pad words of pad 0.
-constexpr u32 kPadDecide = 0x4000, kPadCancel = 0x2000, kPadBack = 0x0008;
-constexpr u32 kPadDown = 0x40 | 0x40000, kPadUp = 0x10 | 0x10000;
-constexpr u32 kPadRight = 0x20 | 0x20000, kPadLeft = 0x80 | 0x80000;
-// Virtual-key codes.
-constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyEscape = 27, kKeyLeft = 37, kKeyRight = 39;
+constexpr u32 kPadBack = 0x0008;
 // Pad actions.
-constexpr u32 kActionClick = 0, kActionHeld = 3, kActionWheelUp = 12, kActionWheelDown = 13;
-constexpr u32 kActionLeftClick = 14, kActionRightClick = 15;
+constexpr u32 kActionClick = 0, kActionHeld = 3;
 
 constexpr const char* kRowTemplates[uIdMissionSelect00::kRowItemNum] = {
     "011_contents-waku", "012_mission-number", "014_suuji_1keta",    "013_suuji_2keta", "015_maru_s1",
@@ -66,11 +60,11 @@ enum RowItem : u32 {
     ItemBonus = 23,
 };
 
-constexpr const char* kAlwaysShown[] = {"001_bg_orange_top", "002_bg_orange_bottom", "003_bg_title",
-                                        "004_bg_select",     "005_bg_bar",           "006_bg_message",
-                                        "007_title",         "008_maru_1",           "009_maru_2",
-                                        "010_maru_3",        "034_casor_up0",        "036_casor_bottom0",
-                                        "035_casor_up1",     "037_casor_bottom1"};
+constexpr const char* kMissionSelectAlwaysShown[] = {
+    "001_bg_orange_top", "002_bg_orange_bottom", "003_bg_title",  "004_bg_select",
+    "005_bg_bar",        "006_bg_message",       "007_title",     "008_maru_1",
+    "009_maru_2",        "010_maru_3",           "034_casor_up0", "036_casor_bottom0",
+    "035_casor_up1",     "037_casor_bottom1"};
 constexpr const char* kMapCursors[3] = {"041_map_casor_0", "042_map_casor_1", "043_map_casor_2"};
 
 struct Point {
@@ -85,7 +79,7 @@ constexpr Point kScrollOrigin[uIdMissionSelect00::kMissionNum] = {
 constexpr Point kIllustOffset[uIdMissionSelect00::kMissionNum] = {
     {-180, -115}, {-180, -115}, {-145, 40},   {5, 40},    {-50, 40}, {-15, 40},
     {-10, 40},    {-20, -120},  {-155, -120}, {-120, 40}, {-30, 40}};
-constexpr const char* kBonusWords[uIdMissionSelect00::kMissionNum] = {
+constexpr const char* kMissionSelectBonusWords[uIdMissionSelect00::kMissionNum] = {
     "EARTH",   "STORM",   "MIRAGE",  "METEOR",   "AURORA",  "THUNDER",
     "TORNADO", "VOLCANO", "RAINBOW", "BLIZZARD", "STARDUST"};
 
@@ -102,28 +96,12 @@ void labelWidths(u32 language, s32 (&w)[4]) {
     }
 }
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-bool mouseActive() { return pad() && pad()->isMouseActive(); }
-bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return pad() && pad()->isMouseInRect(x, y, w, h); }
-bool mouseIn(const uIdMissionSelect00::Rect& r) { return mouseIn(r.fx, r.fy, r.fw, r.fh); }
+bool mouseInRect(const uIdMissionSelect00::Rect& r) { return menu::mouseIn(r.fx, r.fy, r.fw, r.fh); }
 
-f32 frameStep() { return sVelderMain::getStepDelta(); }
-
-u32 language() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 1; }
-
-void show(sprMap* item, bool shown) {
-    if (item)
-        item->mIsDisp = shown ? 1 : 0;
-}
-
-u32 withAlpha(u32 colour, s32 alpha) { return (colour & 0x00FFFFFF) | u32(alpha & 0xFF) << 24; }
+u32 missionSelectWithAlpha(u32 colour, s32 alpha) { return (colour & 0x00FFFFFF) | u32(alpha & 0xFF) << 24; }
 
 /// `value` moved toward `target` by `fraction` (at most the whole way).
-f32 approach(f32 value, f32 target, f32 fraction) {
+f32 missionSelectApproach(f32 value, f32 target, f32 fraction) {
     return value + (target - value) * std::min(fraction, 1.0f);
 }
 
@@ -131,7 +109,7 @@ uIdMissionSelect00::Rect measure(s32 message, f32 x, f32 y) {
     uIdMissionSelect00::Rect rect{x, y, 0.0f, 0.0f};
     if (sMessage* m = sMessage::spInstance) {
         sMessage::Box box;
-        m->getMessageLengthOffset(message, 0, box, {x, y, 24.0f, 24.0f}, kPlain);
+        m->getMessageLengthOffset(message, 0, box, {x, y, 24.0f, 24.0f}, menu::kPlain);
         rect.fw = box.w;
         rect.fh = box.h;
     }
@@ -267,7 +245,7 @@ bool uIdMissionSelect00::isFadeEnd() const { return !mpFade || mpFade->mIsEnd; }
 
 void uIdMissionSelect00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 u32 uIdMissionSelect00::gameMode() const {
@@ -285,7 +263,7 @@ u32 uIdMissionSelect00::stageWord(u32 mission) const {
 }
 
 const char* uIdMissionSelect00::bonusWord(u32 mission) {
-    return mission >= 1 && mission <= kMissionNum ? kBonusWords[mission - 1] : nullptr;
+    return mission >= 1 && mission <= kMissionNum ? kMissionSelectBonusWords[mission - 1] : nullptr;
 }
 
 uSprMap* uIdMissionSelect00::rowItem(u32 row, u32 index) {
@@ -312,7 +290,7 @@ void uIdMissionSelect00::buildMissionTable() {
     const bool scoreAttack = gameMode() == 3;
     mClearStageMax = 0;
     for (u32 m = 1; m <= kMissionNum; ++m) {
-        const u32 n = u32(std::strlen(kBonusWords[m - 1]));
+        const u32 n = u32(std::strlen(kMissionSelectBonusWords[m - 1]));
         const u16 letters = u16(((1u << n) - 1) << 1);
         bool open = false;
         for (u32 d = 0; d < kDifficultyNum; ++d) {
@@ -353,7 +331,7 @@ void uIdMissionSelect00::buildRows() {
 }
 
 void uIdMissionSelect00::applyLanguage() {
-    const u32 lang = language();
+    const u32 lang = menu::language();
     const s32 q = lang == 3 ? 447 : lang == 4 || lang == 6 ? 440 : lang == 5 ? 467 : lang == 12 ? 452 : 472;
     for (Row& row : mRow) {
         uSprMap* item = row.mItem;
@@ -400,20 +378,20 @@ void uIdMissionSelect00::onFirstFrame() {
         for (u32 k = 0; k < kBonusIconNum; ++k)
             mRow[r].mItem[ItemBonus + k].mPosHDTV = {s32(696 - 40 * k), s32(192 + 136 * r)};
     }
-    for (const char* name : kAlwaysShown)
-        show(findItem(ZeText(name)), true);
+    for (const char* name : kMissionSelectAlwaysShown)
+        menu::show(findItem(ZeText(name)), true);
     uSprMap* bar = findItem(ZeText("040_scrbar"));
     if (mClearStageMax > 3) {
         for (const char* name : {"038_scrbarguide0", "039_scrbarguide1"})
-            show(findItem(ZeText(name)), true);
+            menu::show(findItem(ZeText(name)), true);
         if (bar) {
             bar->mIsDisp = 1;
             bar->mScaleHDTV.mH = s32(3.0f / f32(mClearStageMax) * f32(bar->mBaseScaleHDTV.mH));
         }
     } else {
-        show(bar, false);
-        show(findItem(ZeText("034_casor_up0")), false);
-        show(findItem(ZeText("036_casor_bottom0")), false);
+        menu::show(bar, false);
+        menu::show(findItem(ZeText("034_casor_up0")), false);
+        menu::show(findItem(ZeText("036_casor_bottom0")), false);
     }
     scrollMap(1.0f);
     placeMapPoints();
@@ -470,35 +448,35 @@ void uIdMissionSelect00::update() {
 }
 
 void uIdMissionSelect00::updateSelect() {
-    const u32 trigger = padTrigger();
-    const bool leftClick = action(kActionLeftClick);
-    const bool rightClick = action(kActionRightClick);
+    const u32 trigger = menu::padTrigger();
+    const bool leftClick = menu::action(menu::kActionLeftClick);
+    const bool rightClick = menu::action(menu::kActionRightClick);
     const auto cancel = [this] {
         playSound(2);
         setRoutine(RoutineCancel);
     };
     if (mClearStageMax == 0) {
-        if ((trigger & (kPadDecide | kPadCancel | kPadBack)) || leftClick || rightClick ||
-            keyTriggered(kKeyEscape))
+        if ((trigger & (menu::kPadDecide | menu::kPadCancel | kPadBack)) || leftClick || rightClick ||
+            menu::keyTriggered(menu::kKeyEscape))
             cancel();
         return;
     }
     // A decide by the mouse or Enter plays its sound in the decide step, as the pad's does.
     bool decided = false;
-    if (mouseIn(mDecideRect)) {
+    if (mouseInRect(mDecideRect)) {
         if (!mIsOnDecide)
             playSound(0);
         mIsOnDecide = true;
-        if (action(kActionClick) || keyTriggered(kKeyEnter))
+        if (menu::action(kActionClick) || menu::keyTriggered(menu::kKeyEnter))
             decided = true;
     } else {
         mIsOnDecide = false;
     }
-    if (mouseIn(mBackRect)) {
+    if (mouseInRect(mBackRect)) {
         if (!mIsOnBack)
             playSound(0);
         mIsOnBack = true;
-        if (action(kActionClick)) {
+        if (menu::action(kActionClick)) {
             cancel();
             return;
         }
@@ -517,11 +495,11 @@ void uIdMissionSelect00::updateSelect() {
         cancel();
         return;
     }
-    if ((trigger & kPadDecide) || decided) {
+    if ((trigger & menu::kPadDecide) || decided) {
         decide();
         return;
     }
-    if (trigger & kPadCancel) {
+    if (trigger & menu::kPadCancel) {
         cancel();
         return;
     }
@@ -533,34 +511,34 @@ void uIdMissionSelect00::updateSelect() {
         bool found = false;
         const uSprMap* up = findItem(ZeText("034_casor_up0"));
         const uSprMap* down = findItem(ZeText("035_casor_up1"));
-        if (action(kActionClick) && up && isCursorOnItem(up)) {
+        if (menu::action(kActionClick) && up && isCursorOnItem(up)) {
             if (topMission() > 1)
                 next = mSelect - 1;
             found = true;
-        } else if (action(kActionClick) && down && isCursorOnItem(down)) {
+        } else if (menu::action(kActionClick) && down && isCursorOnItem(down)) {
             if (topMission() + 3 <= max)
                 next = mSelect + 1;
             found = true;
         }
         for (u32 r = 0; !found && r < kRowNum; ++r) {
             const s32 mission = topMission() + s32(r);
-            if (!mouseActive() || mission > max || !isCursorOnItem(&mRow[r].mItem[ItemFrame]))
+            if (!menu::mouseActive() || mission > max || !isCursorOnItem(&mRow[r].mItem[ItemFrame]))
                 continue;
             next = mission;
             byMouse = true;
             mSelectDisp = s8(r);
             if (max >= 3) {
-                if (action(kActionWheelUp)) {
+                if (menu::action(menu::kActionWheelUp)) {
                     if (next - mSelectDisp > 1)
                         --next;
-                } else if (action(kActionWheelDown) && next - mSelectDisp + 3 <= max) {
+                } else if (menu::action(menu::kActionWheelDown) && next - mSelectDisp + 3 <= max) {
                     ++next;
                 }
             }
             found = true;
         }
         const uSprMap* bar = findItem(ZeText("005_bg_bar"));
-        if (!found && max >= 4 && bar && action(kActionHeld) && isCursorOnItem(bar)) {
+        if (!found && max >= 4 && bar && menu::action(kActionHeld) && isCursorOnItem(bar)) {
             u32 w = 0, h = 0;
             getItemSize(bar, w, h);
             const f32 top = scaleY(f32(bar->mBasePosHDTV.mY) + 30.0f);
@@ -589,12 +567,12 @@ void uIdMissionSelect00::updateSelect() {
         if (mDifficulty > s8(n - 1))
             mDifficulty = s8(n - 1);
         s32 difficulty = selectDifficulty(mDifficulty, s32(n) - 1, 0);
-        if (mouseActive() && mSelectDisp >= 0 && mSelectDisp < s8(kRowNum)) {
+        if (menu::mouseActive() && mSelectDisp >= 0 && mSelectDisp < s8(kRowNum)) {
             s32 widths[4];
-            labelWidths(language(), widths);
+            labelWidths(menu::language(), widths);
             for (u32 d = 0; d < n; ++d) {
                 const sprMap& label = mRow[mSelectDisp].mItem[ItemLabel + d];
-                if (mouseIn(f32(label.mPosHDTV.mX), f32(label.mPosHDTV.mY), f32(widths[d]), 28.0f)) {
+                if (menu::mouseIn(f32(label.mPosHDTV.mX), f32(label.mPosHDTV.mY), f32(widths[d]), 28.0f)) {
                     difficulty = s32(d);
                     break;
                 }
@@ -626,11 +604,11 @@ void uIdMissionSelect00::updateSelect() {
 }
 
 s32 uIdMissionSelect00::selectMission(s32 current, s32 max, s32 min) {
-    const u32 repeat = padRepeat();
+    const u32 repeat = menu::padRepeat();
     s32 next = current;
-    if (repeat & kPadDown)
+    if (repeat & menu::kPadDown)
         next = current + 1;
-    else if (repeat & kPadUp)
+    else if (repeat & menu::kPadUp)
         next = current - 1;
     else
         return current;
@@ -647,10 +625,10 @@ s32 uIdMissionSelect00::selectMission(s32 current, s32 max, s32 min) {
 }
 
 s32 uIdMissionSelect00::selectDifficulty(s32 current, s32 max, s32 min) {
-    const u32 repeat = padRepeat();
-    bool right = (repeat & kPadRight) || keyTriggered(kKeyRight);
-    bool left = (repeat & kPadLeft) || keyTriggered(kKeyLeft);
-    if (action(kActionLeftClick)) {
+    const u32 repeat = menu::padRepeat();
+    bool right = (repeat & menu::kPadRight) || menu::keyTriggered(menu::kKeyRight);
+    bool left = (repeat & menu::kPadLeft) || menu::keyTriggered(menu::kKeyLeft);
+    if (menu::action(menu::kActionLeftClick)) {
         for (Row& row : mRow) {
             const uSprMap& l = row.mItem[ItemArrowLeft];
             const uSprMap& r = row.mItem[ItemArrowRight];
@@ -674,8 +652,8 @@ void uIdMissionSelect00::decide() {
     if (mode == 1) {
         setRoutine(RoutineModeChoice);
         showConfirmWindow(true);
-        show(findItem(ZeText("047_ring1")), false);
-        show(findItem(ZeText("048_ring2")), false);
+        menu::show(findItem(ZeText("047_ring1")), false);
+        menu::show(findItem(ZeText("048_ring2")), false);
     } else if (mode == 3 && mDifficulty == 0) {
         setRoutine(RoutineEasyConfirm);
         showConfirmWindow(true);
@@ -711,7 +689,7 @@ void uIdMissionSelect00::checkChoiceHover(s32 first, s32 second) {
     Rect b = measure(second, 800.0f, 416.0f);
     b.fx = 800.0f - b.fw;
     const auto grown = [](const Rect& r) {
-        return mouseIn(r.fx - 4.0f, r.fy - 2.0f, r.fw + 8.0f, r.fh + 4.0f);
+        return menu::mouseIn(r.fx - 4.0f, r.fy - 2.0f, r.fw + 8.0f, r.fh + 4.0f);
     };
     mIsOnChoice0 = grown(a);
     mIsOnChoice1 = grown(b);
@@ -719,14 +697,15 @@ void uIdMissionSelect00::checkChoiceHover(s32 first, s32 second) {
 
 void uIdMissionSelect00::updateModeChoice() {
     checkChoiceHover(751, 752);
-    const u32 trigger = padTrigger();
-    const bool leftClick = action(kActionLeftClick);
-    if ((trigger & kPadDecide) || leftClick || keyTriggered(kKeyEnter)) {
+    const u32 trigger = menu::padTrigger();
+    const bool leftClick = menu::action(menu::kActionLeftClick);
+    if ((trigger & menu::kPadDecide) || leftClick || menu::keyTriggered(menu::kKeyEnter)) {
         playSound(1);
         if (!(mIsOnChoice1 && leftClick))
             mModeRequest = 1;
         setRoutine(RoutineDecide);
-    } else if ((trigger & kPadCancel) || action(kActionRightClick) || keyTriggered(kKeyBackspace)) {
+    } else if ((trigger & menu::kPadCancel) || menu::action(menu::kActionRightClick) ||
+               menu::keyTriggered(menu::kKeyBackspace)) {
         playSound(1);
         setRoutine(RoutineDecide);
     }
@@ -734,11 +713,11 @@ void uIdMissionSelect00::updateModeChoice() {
 
 void uIdMissionSelect00::updateEasyConfirm() {
     checkChoiceHover(67, 68);
-    const u32 trigger = padTrigger();
-    const bool leftClick = action(kActionLeftClick);
-    const bool decideInput = (trigger & kPadDecide) || leftClick || keyTriggered(kKeyEnter);
-    const bool cancelInput =
-        (trigger & kPadCancel) || action(kActionRightClick) || keyTriggered(kKeyBackspace);
+    const u32 trigger = menu::padTrigger();
+    const bool leftClick = menu::action(menu::kActionLeftClick);
+    const bool decideInput = (trigger & menu::kPadDecide) || leftClick || menu::keyTriggered(menu::kKeyEnter);
+    const bool cancelInput = (trigger & menu::kPadCancel) || menu::action(menu::kActionRightClick) ||
+                             menu::keyTriggered(menu::kKeyBackspace);
     if ((decideInput && mIsOnChoice1 && leftClick) || (!decideInput && cancelInput)) {
         playSound(2);
         showConfirmWindow(false);
@@ -785,13 +764,13 @@ void uIdMissionSelect00::updateRows() {
         bool allComplete = true;
         for (u32 d = 0; d < kDifficultyNum; ++d) {
             const bool open = clearWord(m, d) & 1;
-            show(&item[ItemLabel + d], open);
-            show(&item[ItemChosen + d], open && s32(d) == mDifficulty);
-            show(&item[ItemMedal + d], open && isComplete(m, d));
-            item[ItemLabel + d].mColor = kGrey;
+            menu::show(&item[ItemLabel + d], open);
+            menu::show(&item[ItemChosen + d], open && s32(d) == mDifficulty);
+            menu::show(&item[ItemMedal + d], open && isComplete(m, d));
+            item[ItemLabel + d].mColor = menu::kSilver;
             allComplete = allComplete && open && isComplete(m, d);
         }
-        show(&item[ItemComplete], allComplete);
+        menu::show(&item[ItemComplete], allComplete);
         const bool selected = mission == mSelect;
         setBonusLetters(r, m, u32(std::clamp<s32>(mDifficulty, 0, 3)), selected);
         if (selected) {
@@ -804,13 +783,13 @@ void uIdMissionSelect00::updateRows() {
                 item[ItemLabel + mDifficulty].mColor = item[ItemLabel + mDifficulty].mBaseColor;
             for (u32 i = ItemArrowLeft; i < ItemArrowLeft + 4; ++i)
                 item[i].mIsDisp = 1;
-            item[ItemArrowLeft].mColor = withAlpha(item[ItemArrowLeft].mColor, mBlinkAlpha);
-            item[ItemArrowRight].mColor = withAlpha(item[ItemArrowRight].mColor, mBlinkAlpha);
+            item[ItemArrowLeft].mColor = missionSelectWithAlpha(item[ItemArrowLeft].mColor, mBlinkAlpha);
+            item[ItemArrowRight].mColor = missionSelectWithAlpha(item[ItemArrowRight].mColor, mBlinkAlpha);
         } else {
             item[ItemFrame].mColor = item[ItemFrame].mBaseColor;
             item[ItemMark].mColor = item[ItemMark].mBaseColor;
             for (u32 i = ItemPlate; i <= ItemTens; ++i)
-                item[i].mColor = kGrey;
+                item[i].mColor = menu::kSilver;
             for (u32 i = ItemChosen; i < ItemArrowLeft + 4; ++i)
                 item[i].mIsDisp = 0;
         }
@@ -842,11 +821,11 @@ void uIdMissionSelect00::updateScrollBar() {
                            bar->mBasePosHDTV.mY;
     if (uSprMap* up = findItem(ZeText("034_casor_up0"))) {
         up->mIsDisp = mSelect == 1 ? 0 : 1;
-        up->mColor = withAlpha(up->mColor, mBlinkAlpha);
+        up->mColor = missionSelectWithAlpha(up->mColor, mBlinkAlpha);
     }
     if (uSprMap* down = findItem(ZeText("036_casor_bottom0"))) {
         down->mIsDisp = mSelect == s8(mClearStageMax) ? 0 : 1;
-        down->mColor = withAlpha(down->mColor, mBlinkAlpha);
+        down->mColor = missionSelectWithAlpha(down->mColor, mBlinkAlpha);
     }
 }
 
@@ -855,8 +834,8 @@ void uIdMissionSelect00::scrollMap(f32 fraction) {
     Rect& r = mMapUVRect;
     const f32 tx = 384.0f / r.fw + kScrollOrigin[m - 1].x;
     const f32 ty = 544.0f / r.fh + kScrollOrigin[m - 1].y;
-    r.fx = std::clamp(approach(r.fx, tx, fraction), 0.0f, kMapW - r.fw);
-    r.fy = std::clamp(approach(r.fy, ty, fraction), 0.0f, kMapH - r.fh);
+    r.fx = std::clamp(missionSelectApproach(r.fx, tx, fraction), 0.0f, kMapW - r.fw);
+    r.fy = std::clamp(missionSelectApproach(r.fy, ty, fraction), 0.0f, kMapH - r.fh);
 }
 
 void uIdMissionSelect00::placeMapPoints() {
@@ -889,22 +868,28 @@ void uIdMissionSelect00::updateMapCursor() {
         if (!cursor)
             continue;
         cursor->mPosHDTV.mX =
-            s32(approach(f32(cursor->mPosHDTV.mX), f32(point.mPosHDTV.mX), fraction) + 0.5f);
+            s32(missionSelectApproach(f32(cursor->mPosHDTV.mX), f32(point.mPosHDTV.mX), fraction) + 0.5f);
         cursor->mPosHDTV.mY =
-            s32(approach(f32(cursor->mPosHDTV.mY), f32(point.mPosHDTV.mY), fraction) + 0.5f);
-        cursor->mScaleHDTV.mW =
-            s32(approach(f32(cursor->mScaleHDTV.mW), f32(cursor->mBaseScaleHDTV.mW) * grow, fraction) + 0.5f);
-        cursor->mScaleHDTV.mH =
-            s32(approach(f32(cursor->mScaleHDTV.mH), f32(cursor->mBaseScaleHDTV.mH) * grow, fraction) + 0.5f);
+            s32(missionSelectApproach(f32(cursor->mPosHDTV.mY), f32(point.mPosHDTV.mY), fraction) + 0.5f);
+        cursor->mScaleHDTV.mW = s32(missionSelectApproach(f32(cursor->mScaleHDTV.mW),
+                                                          f32(cursor->mBaseScaleHDTV.mW) * grow, fraction) +
+                                    0.5f);
+        cursor->mScaleHDTV.mH = s32(missionSelectApproach(f32(cursor->mScaleHDTV.mH),
+                                                          f32(cursor->mBaseScaleHDTV.mH) * grow, fraction) +
+                                    0.5f);
         cursor->mIsDisp = old ? point.mIsDisp : 0;
     }
     if (uSprMap* illust = findItem(ZeText("044_stage_illust"))) {
         const f32 target = settled ? 1.0f : 0.0f;
         const f32 fraction2 = 0.4f * step;
-        illust->mScaleHDTV.mW = s32(
-            approach(f32(illust->mScaleHDTV.mW), f32(illust->mBaseScaleHDTV.mW) * target, fraction2) + 0.5f);
-        illust->mScaleHDTV.mH = s32(
-            approach(f32(illust->mScaleHDTV.mH), f32(illust->mBaseScaleHDTV.mH) * target, fraction2) + 0.5f);
+        illust->mScaleHDTV.mW =
+            s32(missionSelectApproach(f32(illust->mScaleHDTV.mW), f32(illust->mBaseScaleHDTV.mW) * target,
+                                      fraction2) +
+                0.5f);
+        illust->mScaleHDTV.mH =
+            s32(missionSelectApproach(f32(illust->mScaleHDTV.mH), f32(illust->mBaseScaleHDTV.mH) * target,
+                                      fraction2) +
+                0.5f);
         illust->mSprId = u16(mSelectOld + 46);
         if (old) {
             illust->mPosHDTV = {point.mPosHDTV.mX + s32(kIllustOffset[old - 1].x),
@@ -925,16 +910,16 @@ bool uIdMissionSelect00::canDraw(cTrans* context) {
                 batch->setTextures(mpTexBG, nullptr, nullptr);
                 const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
                                                         u16(mpTexBG->getHeight())};
-                batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, kWhite, 0,
-                                   texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
+                batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, menu::kWhite,
+                                   0, texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
             }
             if (mpTexMap) {
                 batch->setTextures(mpTexMap, nullptr, nullptr);
                 const Rect& r = mMapUVRect;
                 const sPrim::Batch::TexelRect texels = {u16(r.fx), u16(r.fy), u16(r.fw), u16(r.fh)};
                 batch->addQuadRect(
-                    {f32(v.x0) + mMapRect.fx, f32(v.y0) + mMapRect.fy, mMapRect.fw, mMapRect.fh}, kWhite, 0,
-                    texels, 0, sPrim::sDefaultQuadHeader, 4094, 0);
+                    {f32(v.x0) + mMapRect.fx, f32(v.y0) + mMapRect.fy, mMapRect.fw, mMapRect.fh},
+                    menu::kWhite, 0, texels, 0, sPrim::sDefaultQuadHeader, 4094, 0);
             }
             batch->setTextures(nullptr, nullptr, nullptr);
         }
@@ -971,15 +956,15 @@ void uIdMissionSelect00::drawTexts(cTrans* context) {
     if (!m)
         return;
     sMessage::TextStyle plain;
-    plain.mColour = kGrey;
-    plain.mFlags = kPlain;
+    plain.mColour = menu::kSilver;
+    plain.mFlags = menu::kPlain;
     for (u32 r = 0; r < kRowNum; ++r) {
         const s32 mission = topMission() + s32(r);
         if (mission >= 1 && mission <= s32(mClearStageMax))
-            m->drawMessageNo(context, s32(kMessageBase + 19) + mission,
+            m->drawMessageNo(context, s32(kMissionSelectMessageBase + 19) + mission,
                              {352.0f, 123.0f + 136.0f * r, 24.0f, 24.0f}, plain);
     }
-    drawInfoLine(context, language());
+    drawInfoLine(context, menu::language());
 }
 
 void uIdMissionSelect00::drawInfoLine(cTrans* context, u32 lang) {
@@ -987,19 +972,21 @@ void uIdMissionSelect00::drawInfoLine(cTrans* context, u32 lang) {
     if (!m)
         return;
     sMessage::TextStyle plain;
-    plain.mColour = kGrey;
-    plain.mFlags = kPlain;
+    plain.mColour = menu::kSilver;
+    plain.mFlags = menu::kPlain;
     sMessage::TextStyle centred = plain;
-    centred.mFlags = kCentred;
+    centred.mFlags = menu::kCentred;
     const bool scoreAttack = gameMode() == 3;
-    const s32 difficultyName = s32(kMessageBase) + std::clamp<s32>(mDifficulty, 0, 3);
+    const s32 difficultyName = s32(kMissionSelectMessageBase) + std::clamp<s32>(mDifficulty, 0, 3);
     if (lang == 2) {
         if (scoreAttack) {
-            m->drawMessageNo(context, s32(kMessageBase) + 1385, {96.0f, 550.0f, 24.0f, 24.0f}, plain);
+            m->drawMessageNo(context, s32(kMissionSelectMessageBase) + 1385, {96.0f, 550.0f, 24.0f, 24.0f},
+                             plain);
             m->drawNumber(context, mSelect, {211.0f, 578.0f, 24.0f, 24.0f}, 2, centred, false);
             m->drawMessageNo(context, difficultyName, {302.0f, 578.0f, 24.0f, 24.0f}, centred);
         } else {
-            m->drawMessageNo(context, s32(kMessageBase) + 10, {96.0f, 560.0f, 24.0f, 24.0f}, plain);
+            m->drawMessageNo(context, s32(kMissionSelectMessageBase) + 10, {96.0f, 560.0f, 24.0f, 24.0f},
+                             plain);
             m->drawNumber(context, mSelect, {222.0f, 560.0f, 24.0f, 24.0f}, 2, centred, false);
             m->drawMessageNo(context, difficultyName, {333.0f, 560.0f, 24.0f, 24.0f}, centred);
         }
@@ -1007,13 +994,14 @@ void uIdMissionSelect00::drawInfoLine(cTrans* context, u32 lang) {
     }
     if (scoreAttack) {
         static constexpr f32 kNumberX[13] = {274, 274, 274, 271, 310, 250, 278, 288, 274, 274, 274, 304, 284};
-        m->drawMessageNo(context, s32(kMessageBase) + 1385, {96.0f, 560.0f, 24.0f, 24.0f}, plain);
+        m->drawMessageNo(context, s32(kMissionSelectMessageBase) + 1385, {96.0f, 560.0f, 24.0f, 24.0f},
+                         plain);
         m->drawMessageNo(context, difficultyName, {96.0f, 588.0f, 24.0f, 24.0f}, plain);
         m->drawNumber(context, mSelect, {kNumberX[lang < 13 ? lang : 1], 560.0f, 24.0f, 24.0f}, 2, centred,
                       false);
     } else {
-        const Rect label = measure(s32(kMessageBase) + 10, 96.0f, 560.0f);
-        m->drawMessageNo(context, s32(kMessageBase) + 10, {96.0f, 560.0f, 24.0f, 24.0f}, plain);
+        const Rect label = measure(s32(kMissionSelectMessageBase) + 10, 96.0f, 560.0f);
+        m->drawMessageNo(context, s32(kMissionSelectMessageBase) + 10, {96.0f, 560.0f, 24.0f, 24.0f}, plain);
         m->drawNumber(context, mSelect, {96.0f + label.fw, 560.0f, 24.0f, 24.0f}, 2, plain, false);
     }
 }
@@ -1036,8 +1024,8 @@ void uIdMissionSelect00::drawPrompts(cTrans* context) {
     if (!m)
         return;
     sMessage::TextStyle right;
-    right.mColour = kGrey;
-    right.mFlags = kRight;
+    right.mColour = menu::kSilver;
+    right.mFlags = menu::kRight;
     mBackRect = measure(1153, 752.0f, 614.0f);
     mBackRect.fx = 752.0f - mBackRect.fw;
     const f32 decideEnd = mBackRect.fx - 32.0f;
@@ -1050,7 +1038,7 @@ void uIdMissionSelect00::drawPrompts(cTrans* context) {
         drawHighlight(context, mDecideRect);
     m->drawMessageNo(context, 1153, {752.0f, 614.0f, 24.0f, 24.0f}, right);
     m->drawMessageNo(context, 67, {decideEnd, 614.0f, 24.0f, 24.0f}, right);
-    m->drawMessageNo(context, s32(kMessageBase) + 11, {infoEnd, 614.0f, 24.0f, 24.0f}, right);
+    m->drawMessageNo(context, s32(kMissionSelectMessageBase) + 11, {infoEnd, 614.0f, 24.0f, 24.0f}, right);
 }
 
 void uIdMissionSelect00::drawDialog(cTrans* context) {
@@ -1068,12 +1056,12 @@ void uIdMissionSelect00::drawDialog(cTrans* context) {
         return;
     const bool choice = routine == RoutineModeChoice;
     sMessage::TextStyle style;
-    style.mColour = kGrey;
-    style.mFlags = kCentred;
+    style.mColour = menu::kSilver;
+    style.mFlags = menu::kCentred;
     m->drawMessageNo(context, choice ? 2307 : 2306, {665.0f, 316.0f, 24.0f, 24.0f}, style);
-    style.mFlags = kPlain;
+    style.mFlags = menu::kPlain;
     m->drawMessageNo(context, choice ? 751 : 67, {455.0f, 416.0f, 24.0f, 24.0f}, style);
-    style.mFlags = kRight;
+    style.mFlags = menu::kRight;
     m->drawMessageNo(context, choice ? 752 : 68, {800.0f, 416.0f, 24.0f, 24.0f}, style);
 }
 
@@ -1089,15 +1077,15 @@ void uIdMissionSelect00::drawScore(cTrans* context) {
     if (!m || !info)
         return;
     sMessage::TextStyle style;
-    style.mColour = kGrey;
-    style.mFlags = kPlain;
-    const f32 height = language() == 12 ? 21.6f : 24.0f;
+    style.mColour = menu::kSilver;
+    style.mFlags = menu::kPlain;
+    const f32 height = menu::language() == 12 ? 21.6f : 24.0f;
     m->drawMessageNo(context, 1759, {868.0f, 137.0f, 24.0f, height}, style);
     const u32 mission = u32(std::clamp<s32>(mSelect, 0, s32(kMissionNum)));
     const u32 difficulty = u32(std::clamp<s32>(mDifficulty, 0, 3));
     const u32 block = cInfoGame::kScoreAttackOffset +
                       cInfoGame::kScoreAttackSize * (mission * cInfoGame::kDifficultyNum + difficulty);
-    style.mFlags = kRight;
+    style.mFlags = menu::kRight;
     m->drawNumber(context, info->mGame.readSave<s32>(block + 20), {990.0f, 170.0f, 24.0f, 24.0f}, -1, style,
                   false);
 }

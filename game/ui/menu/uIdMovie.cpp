@@ -22,8 +22,8 @@ constexpr const char* kPartNames[uIdMovie::kPartNum] = {"000_moveparts_0", "001_
                                                         "002_moveparts_2"};
 constexpr u32 kMonitorLayout = 72;
 constexpr u32 kPartLayouts[3] = {90, 93, 96};
-constexpr const char* kLayoutPaths[3] = {"tool\\SprLayout\\eventID00", "tool\\SprLayout\\eventID01",
-                                         "tool\\SprLayout\\eventID02"};
+constexpr const char* kMovieLayoutPaths[3] = {"tool\\SprLayout\\eventID00", "tool\\SprLayout\\eventID01",
+                                              "tool\\SprLayout\\eventID02"};
 
 }  // namespace
 
@@ -39,7 +39,7 @@ bool uIdMovie::loadResources() {
     if (!sResMan.setOther(1, &rSprAnm::sClassRecord, "etc\\movie\\eventID_00"))
         return false;
     for (u32 i = 0; i < 3; ++i) {
-        if (!sResMan.setOther(2 + i, &rSprLayout::sClassRecord, kLayoutPaths[i]))
+        if (!sResMan.setOther(2 + i, &rSprLayout::sClassRecord, kMovieLayoutPaths[i]))
             return false;
     }
     return true;

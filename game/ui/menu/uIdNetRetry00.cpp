@@ -1,5 +1,7 @@
 #include "uIdNetRetry00.h"
 
+#include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cTrans.h"
 #include "sMessage.h"
@@ -18,21 +20,9 @@ ZE_CLASS_DEFINE(uIdNetRetry00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kPlain = 0x4000, kCentred = 0x5000;
-constexpr u32 kGrey = 0xFFC0C0C0;
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadSides = 0xA00A0;
-constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyLeft = 37, kKeyRight = 39, kKeyA = 65, kKeyB = 66;
+constexpr u32 kPadSides = 0xA00A0;
 constexpr s32 kClosedState = 8;
-constexpr f32 kAnswerY = 388.0f, kYesX = 500.0f, kNoX = 708.0f;
-
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-
-void show(uSprMap* item, bool shown) {
-    if (item)
-        item->mIsDisp = shown ? 1 : 0;
-}
+constexpr f32 kNetRetryAnswerY = 388.0f, kNetRetryYesX = 500.0f, kNetRetryNoX = 708.0f;
 
 bool isHostOrAlone() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
 
@@ -56,7 +46,7 @@ bool uIdNetRetry00::setup() {
 
 void uIdNetRetry00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdNetRetry00::onFirstFrame() {
@@ -87,7 +77,7 @@ void uIdNetRetry00::onFirstFrame() {
 }
 
 void uIdNetRetry00::showPanel(bool shown) {
-    show(findItem(ZeText("019_keikoku")), shown);
+    menu::show(findItem(ZeText("019_keikoku")), shown);
     for (const char* name : {"022_circle0", "023_circle1", "024_circle2"}) {
         uSprMap* circle = findItem(ZeText(name));
         if (!circle)
@@ -102,9 +92,9 @@ void uIdNetRetry00::showPanel(bool shown) {
 bool uIdNetRetry00::hover(s32 message, f32 x, f32 (&rect)[4]) const {
     sMessage::Box box;
     if (sMessage* m = sMessage::spInstance)
-        m->getMessageLengthOffset(message, 0, box, {x, kAnswerY, 24.0f, 24.0f}, kPlain);
+        m->getMessageLengthOffset(message, 0, box, {x, kNetRetryAnswerY, 24.0f, 24.0f}, menu::kPlain);
     rect[0] = x - 4.0f;
-    rect[1] = kAnswerY - 2.0f;
+    rect[1] = kNetRetryAnswerY - 2.0f;
     rect[2] = box.w + 8.0f;
     rect[3] = box.h + 4.0f;
     return pad() && pad()->isMouseInRect(rect[0], rect[1], rect[2], rect[3]);
@@ -126,30 +116,31 @@ void uIdNetRetry00::update() {
     const u32 trigger = p ? p->getOutput(0).mTrg : 0;
     const u32 repeat = p ? p->getOutput(0).mRep : 0;
     const bool mouseActive = p && p->isMouseActive();
-    if (mouseActive || (repeat & kPadSides) || (trigger & (kPadA | kPadB))) {
+    if (mouseActive || (repeat & kPadSides) || (trigger & (menu::kPadA | menu::kPadB))) {
         mIsHover = false;
     } else {
-        for (u32 key : {kKeyLeft, kKeyRight, kKeyEnter, kKeyBackspace, kKeyA, kKeyB}) {
-            if (keyTriggered(key))
+        for (u32 key : {menu::kKeyLeft, menu::kKeyRight, menu::kKeyEnter, menu::kKeyBackspace, menu::kKeyA,
+                        menu::kKeyB}) {
+            if (menu::keyTriggered(key))
                 mIsHover = false;
         }
     }
     const bool leftClick = p && p->isActionOn(0);
     const bool rightClick = p && p->isActionOn(1);
-    const bool decideKey = keyTriggered(kKeyEnter) || keyTriggered(kKeyA);
-    const bool cancelKey = keyTriggered(kKeyBackspace) || keyTriggered(kKeyB);
+    const bool decideKey = menu::keyTriggered(menu::kKeyEnter) || menu::keyTriggered(menu::kKeyA);
+    const bool cancelKey = menu::keyTriggered(menu::kKeyBackspace) || menu::keyTriggered(menu::kKeyB);
     const u32 phase = getPhase();
     if (mouseActive && (phase == PhaseWait || phase == PhaseAsk)) {
         f32 rect[4];
-        mIsHoverYes = hover(751, kYesX, rect);
+        mIsHoverYes = hover(751, kNetRetryYesX, rect);
         if (mIsHoverYes)
             std::copy(std::begin(rect), std::end(rect), mHoverRect);
-        mIsHoverNo = hover(752, kNoX, rect);
+        mIsHoverNo = hover(752, kNetRetryNoX, rect);
         if (mIsHoverNo)
             std::copy(std::begin(rect), std::end(rect), mHoverRect);
         mIsHover = mIsHoverYes || mIsHoverNo;
     }
-    const bool decide = (trigger & kPadA) || leftClick || decideKey;
+    const bool decide = (trigger & menu::kPadA) || leftClick || decideKey;
     switch (phase) {
     case PhaseWait:
         if (isHostOrAlone()) {
@@ -157,8 +148,8 @@ void uIdNetRetry00::update() {
             if (mWaitTimer >= 0.0f)
                 break;
         }
-        show(findItem(ZeText("006_retry00")), true);
-        show(findItem(ZeText("007_retry01")), true);
+        menu::show(findItem(ZeText("006_retry00")), true);
+        menu::show(findItem(ZeText("007_retry01")), true);
         mStatus = StatusAsking;
         showPanel(true);
         setPhase(PhaseAsk);
@@ -173,9 +164,9 @@ void uIdNetRetry00::update() {
                 playSound(6);
                 mIsYes = false;
                 showPanel(false);
-                show(findItem(ZeText("006_retry00")), false);
-                show(findItem(ZeText("007_retry01")), false);
-                show(findItem(ZeText("019_keikoku")), true);
+                menu::show(findItem(ZeText("006_retry00")), false);
+                menu::show(findItem(ZeText("007_retry01")), false);
+                menu::show(findItem(ZeText("019_keikoku")), true);
                 mStatus = StatusImpossible;
                 setPhase(PhaseImpossible);
             } else {
@@ -185,13 +176,13 @@ void uIdNetRetry00::update() {
                 playSound(1);
                 answer(true);
             }
-        } else if ((trigger & kPadB) || rightClick || cancelKey) {
+        } else if ((trigger & menu::kPadB) || rightClick || cancelKey) {
             playSound(2);
             answer(false);
         }
         break;
     case PhaseImpossible:
-        if ((trigger & kPadA) || leftClick || decideKey) {
+        if ((trigger & menu::kPadA) || leftClick || decideKey) {
             playSound(1);
             mStatus = StatusAnswered;
             setPhase(PhaseDone);
@@ -218,16 +209,16 @@ bool uIdNetRetry00::canDraw(cTrans* context) {
     if (!m)
         return true;
     sMessage::TextStyle style;
-    style.mColour = kGrey;
-    style.mFlags = kCentred;
+    style.mColour = menu::kSilver;
+    style.mFlags = menu::kCentred;
     switch (mStatus) {
     case StatusWaiting:
         m->drawMessageOffset(context, 0, 2029, {640.0f, 332.0f, 24.0f, 24.0f}, style);
         break;
     case StatusAsking:
-        style.mFlags = kPlain;
-        m->drawMessageOffset(context, 0, 751, {kYesX, kAnswerY, 24.0f, 24.0f}, style);
-        m->drawMessageOffset(context, 0, 752, {kNoX, kAnswerY, 24.0f, 24.0f}, style);
+        style.mFlags = menu::kPlain;
+        m->drawMessageOffset(context, 0, 751, {kNetRetryYesX, kNetRetryAnswerY, 24.0f, 24.0f}, style);
+        m->drawMessageOffset(context, 0, 752, {kNetRetryNoX, kNetRetryAnswerY, 24.0f, 24.0f}, style);
         break;
     default:
         m->drawMessageOffset(context, 720, 323, {640.0f, 332.0f, 24.0f, 24.0f}, style);

@@ -19,13 +19,13 @@ cResMan uIdNowLoading00::sResMan;
 
 namespace {
 
-constexpr const char* kItemNames[5] = {"000_loading_0", "001_loading_1", "002_ring_0", "003_ring_1",
-                                       "004_ring_2"};
-constexpr const char* kShotSound = "WP\\WP_0100\\WP_0100";
-constexpr const char* kCommonSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
-constexpr const char* kThrowSound = "HM\\HM_0000\\HM_0000";
+constexpr const char* kNowLoadingItemNames[5] = {"000_loading_0", "001_loading_1", "002_ring_0", "003_ring_1",
+                                                 "004_ring_2"};
+constexpr const char* kNowLoadingShotSound = "WP\\WP_0100\\WP_0100";
+constexpr const char* kNowLoadingCommonSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
+constexpr const char* kNowLoadingThrowSound = "HM\\HM_0000\\HM_0000";
 constexpr const char* kBounceSound = "VS_COMMON\\VS_COMMON";
-constexpr u32 kPickupAmount = 10;
+constexpr u32 kNowLoadingPickupAmount = 10;
 constexpr u16 kPickupLife = 600;
 
 /// A channel of `colour` at `shift` moved by `delta`, kept within its byte.
@@ -90,7 +90,7 @@ void uIdNowLoading00::onFirstFrame() {
     for (u32 i = 0; i < mDataNum; ++i)
         mpData[i].mIsDisp = 0;
     for (u32 i = 0; i < 5; ++i)
-        mpNowLoading[i] = findItem(ZeText(kItemNames[i]));
+        mpNowLoading[i] = findItem(ZeText(kNowLoadingItemNames[i]));
 }
 
 u32 uIdNowLoading00::random() const {
@@ -99,7 +99,7 @@ u32 uIdNowLoading00::random() const {
 }
 
 void uIdNowLoading00::spawnPickup(const ZeVector3& position, const ZeVector3& velocity) {
-    uOm::spawnPickup(position, kPickupAmount, velocity, kPickupLife, true);
+    uOm::spawnPickup(position, kNowLoadingPickupAmount, velocity, kPickupLife, true);
 }
 
 void uIdNowLoading00::playSound(const char* request, s32 number) {
@@ -180,8 +180,8 @@ void uIdNowLoading00::input(f32 step) {
     u32 held, pressed;
     readButtons(held, pressed);
     if (pressed & kFireButton) {
-        playSound(kShotSound, 0);
-        playSound(kCommonSound, 0);
+        playSound(kNowLoadingShotSound, 0);
+        playSound(kNowLoadingCommonSound, 0);
         shoot();
     }
     if (held & kFireButton) {
@@ -189,8 +189,8 @@ void uIdNowLoading00::input(f32 step) {
         mHoldTime = mHoldTime + step > kHoldMax ? kHoldMax : mHoldTime + step;
     } else if (mIsHold) {
         if (mHoldTime > kBurstHold) {
-            playSound(kShotSound, 0);
-            playSound(kCommonSound, 0);
+            playSound(kNowLoadingShotSound, 0);
+            playSound(kNowLoadingCommonSound, 0);
             for (u32 i = 0; i < kBurstShots; ++i)
                 shoot();
         }
@@ -279,7 +279,7 @@ void uIdNowLoading00::markerStep(f32 step) {
         mMarkerSpd[1] = mMarkerSpd[3] = -30.0f;
         mMarkerBoundCnt[0] = mMarkerBoundCnt[1] = 8;
         mMarkerBoundFloor = 510;
-        playSound(kThrowSound, 38);
+        playSound(kNowLoadingThrowSound, 38);
         mMarkerRno = 1;
         break;
     case 1:
@@ -302,7 +302,7 @@ void uIdNowLoading00::markerStep(f32 step) {
             mMarkerBoundCnt[i] = 4;
         }
         mMarkerBoundFloor = 490;
-        playSound(kCommonSound, 12);
+        playSound(kNowLoadingCommonSound, 12);
         const ZeVector3 place = effectPlace(0);
         if (sVelderEffect* effect = sVelderEffect::getInstance())
             effect->requestEffectKind3(kSplitEffect, &place, nullptr, nullptr, 0, 0, 0, kShotLine);

@@ -1,5 +1,7 @@
 #include "uIdOption00.h"
 
+#include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cTrans.h"
 #include "rTexture.h"
@@ -22,10 +24,7 @@ ZE_CLASS_DEFINE(uIdOption00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr s32 kSoundCursor = 0, kSoundDecide = 1, kSoundCancel = 2;
-constexpr u32 kPlainLayout = 0x4000, kCentred = 0x1000;
-constexpr u32 kLightGrey = 0xFFC0C0C0, kWhite = 0xFFFFFFFF, kDarkGrey = 0xFF404040, kRed = 0xFFFF0000;
+constexpr u32 kLightGrey = 0xFFC0C0C0;
 constexpr s32 kTabMessage[2] = {2313, 2314};
 constexpr f32 kTabX[2] = {145.0f, 560.0f};
 constexpr f32 kTabY = 100.0f;
@@ -46,11 +45,12 @@ constexpr u8 kEditable[3][11] = {
 // Mouse actions a capture reads and the codes they give.
 constexpr u32 kCaptureAction[9][2] = {{0, 182},  {1, 181},  {2, 184},  {12, 185}, {13, 186},
                                       {22, 187}, {23, 188}, {24, 189}, {25, 190}};
-constexpr const char* kArrows[4] = {"019_mark_right0", "020_mark_right1", "021_mark_left0", "022_mark_left1"};
+constexpr const char* kOptionArrows[4] = {"019_mark_right0", "020_mark_right1", "021_mark_left0",
+                                          "022_mark_left1"};
 constexpr const char* kCursorParts[3] = {"024_casor0", "025_casor1", "026_casor2"};
-constexpr const char* kAlwaysShown[] = {"001_redline_back1", "002_redline_back2", "003_titl_back",
-                                        "004_option00",      "005_option01",      "006_ring00",
-                                        "007_ring01",        "008_ring02",        "034_PC01"};
+constexpr const char* kOptionAlwaysShown[] = {"001_redline_back1", "002_redline_back2", "003_titl_back",
+                                              "004_option00",      "005_option01",      "006_ring00",
+                                              "007_ring01",        "008_ring02",        "034_PC01"};
 constexpr const char* kOptionFrames[] = {"009_control_waku", "010_setumei_text_waku", "011_rightwaku0",
                                          "012_rightwaku1",   "013_rightwaku2",        "014_rightwaku3",
                                          "015_rightwaku4",   "016_subtitl0",          "017_subtitl1",
@@ -62,7 +62,6 @@ constexpr const char* kMeterBars[3] = {"029_meter_bgm_1", "031_meter_se_1", "033
 constexpr s32 kCamReverseText[4] = {666, 663, 664, 665};
 constexpr s32 kCamTypeText[3] = {592, 593, 1720};
 constexpr s32 kCtrlTypeText[3] = {595, 596, 597};
-constexpr s32 kOffText = 591, kOnText = 590;
 
 /// The control diagrams' texture by language slot.
 constexpr const char* kControlTexture[13] = {
@@ -100,41 +99,23 @@ struct KeyNames {
 };
 constexpr KeyNames kKeyNames;
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-bool mouseActive() { return pad() && pad()->isMouseActive(); }
-bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return mouseActive() && pad()->isMouseInRect(x, y, w, h); }
-
-void playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+bool optionMouseIn(f32 x, f32 y, f32 w, f32 h) {
+    return menu::mouseActive() && pad()->isMouseInRect(x, y, w, h);
 }
 
-/// Runs `write` under the game info's lock.
-template <class F>
-void locked(F write) {
-    if (sInfoManager* info = sInfoManager::spInstance) {
-        cSystemLock guard(*info);
-        write(*info);
-    }
+bool isDown() {
+    return (menu::padRepeat() & uIdOption00::PadDown) || menu::keyTriggered(uIdOption00::KeyDown);
 }
-
-void show(uSprMap* item, bool shown) {
-    if (item)
-        item->mIsDisp = shown ? 1 : 0;
+bool isUp() { return (menu::padRepeat() & uIdOption00::PadUp) || menu::keyTriggered(uIdOption00::KeyUp); }
+bool isRight() {
+    return (menu::padRepeat() & uIdOption00::PadRight) || menu::keyTriggered(uIdOption00::KeyRight);
 }
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
-
-bool isDown() { return (padRepeat() & uIdOption00::PadDown) || keyTriggered(uIdOption00::KeyDown); }
-bool isUp() { return (padRepeat() & uIdOption00::PadUp) || keyTriggered(uIdOption00::KeyUp); }
-bool isRight() { return (padRepeat() & uIdOption00::PadRight) || keyTriggered(uIdOption00::KeyRight); }
-bool isLeft() { return (padRepeat() & uIdOption00::PadLeft) || keyTriggered(uIdOption00::KeyLeft); }
+bool isLeft() {
+    return (menu::padRepeat() & uIdOption00::PadLeft) || menu::keyTriggered(uIdOption00::KeyLeft);
+}
 bool isDecide() {
-    return (padTrigger() & uIdOption00::PadDecide) || action(0) || keyTriggered(uIdOption00::KeyEnter);
+    return (menu::padTrigger() & uIdOption00::PadDecide) || menu::action(0) ||
+           menu::keyTriggered(uIdOption00::KeyEnter);
 }
 
 f32 actionRowY(u32 index) { return 236.0f + 33.0f * f32(index); }
@@ -219,7 +200,7 @@ void uIdOption00::move3() {
         writeBackMouseSpeed();
         for (u32 set = 0; set < kSetNum; ++set)
             writeBackKeys(group, set);
-        locked([](sInfoManager& info) { info.mConfig.applyKeyConfig(); });
+        menu::locked([](sInfoManager& info) { info.mConfig.applyKeyConfig(); });
         mKeyCommitReq[group] = 0;
     }
 }
@@ -336,7 +317,7 @@ void uIdOption00::writeBackKeys(u32 group, u32 set) {
             continue;
         mKeyDirty[group][set][row] = 0;
         const u32 code = u32(mKeyWork[group][set][row]);
-        locked([&](sInfoManager& info) {
+        menu::locked([&](sInfoManager& info) {
             *recordWord(info.mConfig, group, set, row) = code;
             info.mConfigChange |= sInfoManager::kChangeAll;
             info.mConfigChange |= sInfoManager::kChangeSave;
@@ -352,7 +333,7 @@ void uIdOption00::resetKeys(u32 group, u32 set) {
             p->resetKeyAssign(set + 1, kGroupEntry[group][row]);
         mKeyDirty[group][set][row] = 1;
     }
-    locked([group](sInfoManager& info) {
+    menu::locked([group](sInfoManager& info) {
         info.mConfig.setDefaults(group == 2 ? 3 : 2);
         info.mConfigChange |= sInfoManager::kChangeAll;
     });
@@ -374,7 +355,7 @@ void uIdOption00::setMouseSpeedItem(s32 speed) {
 void uIdOption00::writeBackMouseSpeed() {
     if (sMouse* mouse = sMouse::spInstance; mouse && s32(mouse->getBaseSpeed()) != mMouseSpeed) {
         mouse->setBaseSpeed(f32(mMouseSpeed));
-        locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+        menu::locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
     }
     setMouseSpeedItem(mMouseSpeed);
 }
@@ -421,7 +402,7 @@ bool uIdOption00::checkKeyConflict() {
 
 u32 uIdOption00::readCapturedInput() {
     for (const auto& entry : kCaptureAction) {
-        if (action(entry[0]))
+        if (menu::action(entry[0]))
             return entry[1];
     }
     const u32 key = pad() ? pad()->getFirstKeyDown() : 0;
@@ -430,7 +411,7 @@ u32 uIdOption00::readCapturedInput() {
 
 bool uIdOption00::isCapturedInputDown() {
     for (const auto& entry : kCaptureAction) {
-        if (action(entry[0]))
+        if (menu::action(entry[0]))
             return true;
     }
     return pad() && pad()->mIsNowKeyBoardInput;
@@ -446,20 +427,20 @@ void uIdOption00::onFirstFrame() {
         mDataBG[i].mIsDisp = 1;
     }
     for (u32 i = 0; i < 4; ++i) {
-        if (uSprMap* arrow = item(kArrows[i]))
+        if (uSprMap* arrow = item(kOptionArrows[i]))
             arrow->mPosHDTV.mX += i < 2 ? 8 : -8;
     }
-    for (const char* name : kAlwaysShown)
-        show(item(name), true);
+    for (const char* name : kOptionAlwaysShown)
+        menu::show(item(name), true);
     for (const char* name : kOptionFrames)
-        show(item(name), true);
+        menu::show(item(name), true);
     readOptions();
     for (u32 row = 0; row < kRowNum; ++row)
         mItemValueOrigin[row] = mItemValue[row];
-    locked([](sInfoManager& info) { info.mConfigChange &= ~sInfoManager::kChangeSave; });
+    menu::locked([](sInfoManager& info) { info.mConfigChange &= ~sInfoManager::kChangeSave; });
     for (u32 row = 7; row <= 9; ++row) {
-        show(item(kRowTable[row].mpMeter), true);
-        show(item(kMeterBars[row - 7]), true);
+        menu::show(item(kRowTable[row].mpMeter), true);
+        menu::show(item(kMeterBars[row - 7]), true);
     }
     for (auto& group : mKeyWork)
         for (auto& set : group)
@@ -528,7 +509,7 @@ void uIdOption00::updateBlink() {
         mBlinkAlpha = 64;
         mBlinkVal = s8(std::abs(mBlinkVal));
     }
-    for (const char* name : kArrows) {
+    for (const char* name : kOptionArrows) {
         if (uSprMap* arrow = item(name))
             arrow->mColor = (arrow->mColor & 0x00FFFFFF) | u32(mBlinkAlpha) << 24;
     }
@@ -539,19 +520,19 @@ void uIdOption00::leave() {
     for (u32 row = 1; row < kRowNum; ++row)
         changed = changed || mItemValue[row] != mItemValueOrigin[row];
     if (changed)
-        locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+        menu::locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
     if (!checkKeyConflict())
         return;
     for (u8& request : mKeyCommitReq)
         request = 1;
-    playSound(kSoundDecide);
+    menu::playSound(menu::kSoundDecide);
     setRno((getRno() & ~0xFFFF00u) | 2u << 8);
 }
 
 bool uIdOption00::changePage(u8 page) {
     if (page == mPageNo)
         return false;
-    playSound(kSoundDecide);
+    menu::playSound(menu::kSoundDecide);
     if (!checkKeyConflict())
         return false;
     mPageNo = page;
@@ -563,22 +544,23 @@ bool uIdOption00::changePage(u8 page) {
 
 bool uIdOption00::isMouseOnText(s32 message, f32 x, f32 y, f32 w) const {
     sMessage* m = sMessage::spInstance;
-    if (!m || !mouseActive())
+    if (!m || !menu::mouseActive())
         return false;
     sMessage::Box box;
-    m->getMessageLengthOffset(message, 0, box, {x, y, w, 24.0f}, kPlainLayout);
+    m->getMessageLengthOffset(message, 0, box, {x, y, w, 24.0f}, menu::kPlain);
     return pad()->isMouseInRect(box.x - 4.0f, box.y - 2.0f, box.w + 8.0f, box.h + 4.0f);
 }
 
 void uIdOption00::updateInput() {
     if (mIsKeyConflict) {
-        if ((padTrigger() & PadDecide) || action(14)) {
+        if ((menu::padTrigger() & PadDecide) || menu::action(14)) {
             mIsKeyConflict = 0;
-            playSound(kSoundDecide);
+            menu::playSound(menu::kSoundDecide);
         }
         return;
     }
-    if (!mKeyCapture && ((padTrigger() & PadCancel) || action(15) || keyTriggered(KeyBack))) {
+    if (!mKeyCapture &&
+        ((menu::padTrigger() & PadCancel) || menu::action(15) || menu::keyTriggered(KeyBack))) {
         leave();
         return;
     }
@@ -599,15 +581,15 @@ void uIdOption00::updateOptionPage() {
     s32 row = mItemNo;
     if (isDown()) {
         row = row >= kRestoreRow ? 0 : row + 1;
-        playSound(kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     } else if (isUp()) {
         row = row <= 0 ? kRestoreRow : row - 1;
-        playSound(kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     } else {
         for (s32 r = 1; r < s32(kRowNum); ++r) {
-            if (r != mItemNo && mouseIn(588.0f, f32(kRowTable[r].mY + 24), 600.0f, 24.0f)) {
+            if (r != mItemNo && optionMouseIn(588.0f, f32(kRowTable[r].mY + 24), 600.0f, 24.0f)) {
                 row = r;
-                playSound(kSoundCursor);
+                menu::playSound(menu::kSoundCursor);
                 break;
             }
         }
@@ -623,17 +605,17 @@ void uIdOption00::updateOptionPage() {
         s32 value = mItemValue[row];
         const auto click = [this](const char* name) {
             const uSprMap* arrow = item(name);
-            return arrow && arrow->mIsDisp && action(14) && isCursorOnItem(arrow);
+            return arrow && arrow->mIsDisp && menu::action(14) && isCursorOnItem(arrow);
         };
-        const bool right = isRight() || (!info.mIsHeld && click(kArrows[0]));
-        const bool left = isLeft() || (!info.mIsHeld && click(kArrows[2]));
+        const bool right = isRight() || (!info.mIsHeld && click(kOptionArrows[0]));
+        const bool left = isLeft() || (!info.mIsHeld && click(kOptionArrows[2]));
         if (!info.mIsHeld) {
             if (right) {
                 value = value >= info.mMax ? info.mMin : value + 1;
-                playSound(kSoundCursor);
+                menu::playSound(menu::kSoundCursor);
             } else if (left) {
                 value = value <= info.mMin ? info.mMax : value - 1;
-                playSound(kSoundCursor);
+                menu::playSound(menu::kSoundCursor);
             }
         } else {
             if (right && value < info.mMax)
@@ -643,7 +625,7 @@ void uIdOption00::updateOptionPage() {
             const uSprMap* meter = item(info.mpMeter);
             u32 w = 0, h = 0;
             s32 x = 0, y = 0;
-            if (meter && action(3) && pad() && getItemSize(meter, w, h) && w > 0 &&
+            if (meter && menu::action(3) && pad() && getItemSize(meter, w, h) && w > 0 &&
                 getItemPos(meter, x, y, true)) {
                 const s32 dx = pad()->mMousePos[0] - x, dy = pad()->mMousePos[1] - y;
                 if (std::abs(dx) < s32(w) + 5 && std::abs(dy) < s32(h)) {
@@ -652,15 +634,15 @@ void uIdOption00::updateOptionPage() {
                 }
             }
             if (value != mItemValue[row])
-                playSound(kSoundCursor);
+                menu::playSound(menu::kSoundCursor);
         }
         if (value != mItemValue[row])
             writeOption(u32(row), value);
-        if (row == 5 && ((padTrigger() & PadX) || keyTriggered(KeyX)))
+        if (row == 5 && ((menu::padTrigger() & PadX) || menu::keyTriggered(KeyX)))
             mIsCtrlHM = !mIsCtrlHM;
     } else if (row == kRestoreRow && isDecide()) {
-        playSound(kSoundDecide);
-        locked([](sInfoManager& info) {
+        menu::playSound(menu::kSoundDecide);
+        menu::locked([](sInfoManager& info) {
             info.mConfig.setDefaults(1);
             info.mConfigChange |= sInfoManager::kChangeAll;
         });
@@ -691,44 +673,44 @@ void uIdOption00::updateKeyPage() {
     u8 next = row;
     if (isDown()) {
         next = row == lastAction ? kMouseSpeedRow : row >= kKeyDefaultRow ? 0 : u8(row + 1);
-        playSound(kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     } else if (isUp()) {
         next = row == kMouseSpeedRow ? lastAction : row == 0 ? kKeyDefaultRow : u8(row - 1);
-        playSound(kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     } else if (row >= 2 && row <= lastAction && (isRight() || isLeft())) {
         mKeySetNo =
             isRight() ? u8(mKeySetNo >= 2 ? 0 : mKeySetNo + 1) : u8(mKeySetNo == 0 ? 2 : mKeySetNo - 1);
-        playSound(kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     } else if (row == kMouseSpeedRow && (isRight() || isLeft())) {
         mMouseSpeed =
             isRight() ? (mMouseSpeed >= 8 ? 1 : mMouseSpeed + 1) : (mMouseSpeed <= 1 ? 8 : mMouseSpeed - 1);
-        playSound(kSoundCursor);
-        playSound(kSoundDecide);
+        menu::playSound(menu::kSoundCursor);
+        menu::playSound(menu::kSoundDecide);
     } else if (row == 1 && (isRight() || isLeft())) {
         const u8 group =
             isRight() ? u8(mKeyPageNo < 2 ? mKeyPageNo + 1 : 2) : u8(mKeyPageNo > 0 ? mKeyPageNo - 1 : 0);
         if (group != mKeyPageNo) {
             mKeyPageNo = group;
             mKeyRow[group] = 1;
-            playSound(kSoundDecide);
+            menu::playSound(menu::kSoundDecide);
             checkKeyConflict();
         }
     }
-    if (mouseActive() && next == row) {
+    if (menu::mouseActive() && next == row) {
         for (u8 i = 0; i < kGroupRows[mKeyPageNo]; ++i) {
             for (u8 set = 0; set < kSetNum; ++set) {
-                if (mouseIn(592.0f + 204.0f * set, actionRowY(i), 184.0f, 32.0f) &&
+                if (optionMouseIn(592.0f + 204.0f * set, actionRowY(i), 184.0f, 32.0f) &&
                     (next != i + 2 || mKeySetNo != set)) {
                     if (mKeyFocus == 2)
-                        playSound(kSoundCursor);
+                        menu::playSound(menu::kSoundCursor);
                     next = u8(i + 2);
                     mKeySetNo = set;
                 }
             }
         }
-        if (mouseIn(134.0f, 611.0f, 1048.0f, 24.0f))
+        if (optionMouseIn(134.0f, 611.0f, 1048.0f, 24.0f))
             next = kMouseSpeedRow;
-        else if (mouseIn(134.0f, 654.0f, 1048.0f, 24.0f))
+        else if (optionMouseIn(134.0f, 654.0f, 1048.0f, 24.0f))
             next = kKeyDefaultRow;
         const u32 language = sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0;
         for (u8 group = 0; group < kGroupNum; ++group) {
@@ -738,7 +720,7 @@ void uIdOption00::updateKeyPage() {
                 mKeyPageNo = group;
                 for (u8& r : mKeyRow)
                     r = 1;
-                playSound(kSoundDecide);
+                menu::playSound(menu::kSoundDecide);
                 checkKeyConflict();
                 return;
             }
@@ -746,7 +728,7 @@ void uIdOption00::updateKeyPage() {
     }
     mKeyRow[mKeyPageNo] = next;
     if (next == kKeyDefaultRow && isDecide()) {
-        playSound(kSoundDecide);
+        menu::playSound(menu::kSoundDecide);
         for (u32 set = 0; set < kSetNum; ++set) {
             for (u32 group = 0; group < kGroupNum; ++group)
                 resetKeys(group, set);
@@ -756,7 +738,7 @@ void uIdOption00::updateKeyPage() {
     }
     mKeyFocus = next == 0 ? 0 : next == 1 ? 1 : next == kMouseSpeedRow ? 3 : next == kKeyDefaultRow ? 4 : 2;
     if (mKeyFocus != oldFocus)
-        playSound(kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     if (mKeyFocus == 2 && !mIsKeyConflict)
         updateKeyGrid();
 }
@@ -776,12 +758,12 @@ void uIdOption00::updateKeyGrid() {
             return;
         if (s32(code) == cell) {
             mKeyCapture = 0;
-            playSound(kSoundCancel);
+            menu::playSound(menu::kSoundCancel);
         } else if (isCapturedInputDown()) {
             cell = s32(code);
             mKeyDirty[group][set][row] = 1;
             mKeyCapture = 0;
-            playSound(kSoundDecide);
+            menu::playSound(menu::kSoundDecide);
             if (countKeyCode(set, mConflictCode) <= 1)
                 mConflictCode = -1;
         }
@@ -789,8 +771,8 @@ void uIdOption00::updateKeyGrid() {
     }
     if (!isKeyEditable(group, row, set))
         return;
-    if (action(14) || keyTriggered(KeyEnter)) {
-        playSound(kSoundDecide);
+    if (menu::action(14) || menu::keyTriggered(KeyEnter)) {
+        menu::playSound(menu::kSoundDecide);
         mKeyCapture = 1;
         mCaptureTimer = 15.0f;
     }
@@ -811,22 +793,22 @@ void uIdOption00::updateCursor() {
                                           : mKeyRow[mKeyPageNo] == kMouseSpeedRow;
     const s32 arrowY =
         mPageNo == 0 ? kRowTable[mItemNo < 0 || mItemNo >= s32(kRowNum) ? 0 : mItemNo].mY + 22 : 611;
-    for (const char* name : kArrows) {
+    for (const char* name : kOptionArrows) {
         if (uSprMap* arrow = item(name)) {
             arrow->mIsDisp = arrowsShown ? 1 : 0;
             arrow->mPosHDTV.mY = arrowY;
         }
     }
     for (u32 row = 7; row <= 9; ++row) {
-        show(item(kRowTable[row].mpMeter), mPageNo == 0);
+        menu::show(item(kRowTable[row].mpMeter), mPageNo == 0);
         uSprMap* bar = item(kMeterBars[row - 7]);
-        show(bar, mPageNo == 0);
+        menu::show(bar, mPageNo == 0);
         if (const sprMap* authored = authoredItem(kMeterBars[row - 7]); bar && authored)
             bar->mScaleHDTV.mW = authored->mScaleHDTV.mW * mItemValue[row] / 100;
     }
     if (mPageNo == 0) {
         if (mItemNo == 0) {
-            show(frame, false);
+            menu::show(frame, false);
             placeParts(s32(kTabX[0]) - 18, s32(kTabY) + 12);
         } else if (mItemNo > 0 && mItemNo < s32(kRowNum)) {
             if (frame) {
@@ -892,7 +874,7 @@ s32 uIdOption00::getValueMessage(u32 row) const {
     case 4:
     case 6:
     case 10:
-        return value != 0 ? kOnText : kOffText;
+        return value != 0 ? menu::kOnText : menu::kOffText;
     default:
         return -1;
     }
@@ -914,14 +896,15 @@ bool uIdOption00::canDraw(cTrans* context) {
                 batch->setTextures(mpTexBG, nullptr, nullptr);
                 const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
                                                         u16(mpTexBG->getHeight())};
-                batch->addQuadRect({x0, y0, w, h}, kWhite, 0, texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
+                batch->addQuadRect({x0, y0, w, h}, menu::kWhite, 0, texels, 0, sPrim::sDefaultQuadHeader,
+                                   4095, 0);
             }
             if (optionPage && mpTexCtrl) {
                 batch->setTextures(mpTexCtrl, nullptr, nullptr);
                 const u32 column = mItemValue[5] >= 0 && mItemValue[5] <= 2 ? u32(mItemValue[5]) : 0;
                 const sPrim::Batch::TexelRect texels = {u16(column * 480), u16(mIsCtrlHM ? 0 : 448), 480,
                                                         448};
-                const u32 colour = mItemNo == 5 ? kWhite : 0xB0FFFFFFu;
+                const u32 colour = mItemNo == 5 ? menu::kWhite : 0xB0FFFFFFu;
                 batch->addQuadRect({x0 + scaleX(96.0f), y0 + scaleY(134.0f), scaleX(480.0f), scaleY(448.0f)},
                                    colour, 0, texels, 0, sPrim::sDefaultQuadHeader, 4094, 0);
             }
@@ -933,10 +916,10 @@ bool uIdOption00::canDraw(cTrans* context) {
     for (uSprMap& grid : mDataBG)
         drawSprMap(context, this, mpSprAnm, &grid, mode, nullptr, 0.0f);
     for (const char* name : kOptionFrames)
-        show(item(name), optionPage);
+        menu::show(item(name), optionPage);
     for (const char* name : kKeyFrames)
-        show(item(name), !optionPage);
-    show(item("046_error"), !optionPage && mIsKeyConflict);
+        menu::show(item(name), !optionPage);
+    menu::show(item("046_error"), !optionPage && mIsKeyConflict);
     if (optionPage)
         drawOptionTexts(context);
     else
@@ -950,7 +933,7 @@ void uIdOption00::drawOptionTexts(cTrans* context) {
         return;
     sMessage::TextStyle style;
     style.mColour = kLightGrey;
-    style.mFlags = kPlainLayout;
+    style.mFlags = menu::kPlain;
     static constexpr s32 kHeadings[4][2] = {{610, 138}, {611, 306}, {612, 410}, {613, 514}};
     for (const auto& heading : kHeadings)
         m->drawMessageNo(context, heading[0], {600.0f, f32(heading[1]), 24.0f, 24.0f}, style);
@@ -959,7 +942,7 @@ void uIdOption00::drawOptionTexts(cTrans* context) {
         m->drawMessageNo(context, kRowTable[row].mLabel, {636.0f, y, 24.0f, 24.0f}, style);
         if (const s32 value = getValueMessage(row); value >= 0) {
             sMessage::TextStyle centred = style;
-            centred.mFlags = kPlainLayout | kCentred;
+            centred.mFlags = menu::kPlain | menu::kCentreFlag;
             m->drawMessageNo(context, value, {1048.0f, y, 24.0f, 24.0f}, centred);
         }
     }
@@ -972,7 +955,7 @@ void uIdOption00::drawOptionTexts(cTrans* context) {
     }
     for (u8 page = 0; page < 2; ++page) {
         sMessage::TextStyle tab = style;
-        tab.mColour = page == mPageNo ? kWhite : kDarkGrey;
+        tab.mColour = page == mPageNo ? menu::kWhite : menu::kDarkGrey;
         const f32 w = page == 0 && language == 11 ? 14.4f : 24.0f;
         m->drawMessageNo(context, kTabMessage[page], {kTabX[page], kTabY, w, 24.0f}, tab);
     }
@@ -983,8 +966,8 @@ void uIdOption00::drawKeyTexts(cTrans* context) {
     if (!m)
         return;
     sMessage::TextStyle style;
-    style.mColour = kWhite;
-    style.mFlags = kPlainLayout;
+    style.mColour = menu::kWhite;
+    style.mFlags = menu::kPlain;
     if (mIsKeyConflict) {
         m->drawMessageNo(context, 1652, {430.0f, 334.0f, 24.0f, 24.0f}, style);
         m->drawMessageNo(context, 67, {640.0f, 422.0f, 24.0f, 24.0f}, style);
@@ -995,13 +978,13 @@ void uIdOption00::drawKeyTexts(cTrans* context) {
         m->drawMessageNo(context, kGroupLabel[group][row], {134.0f, y, 24.0f, 24.0f}, style);
         for (u32 set = 0; set < kSetNum; ++set) {
             sMessage::TextStyle cell = style;
-            cell.mFlags = kPlainLayout | kCentred;
+            cell.mFlags = menu::kPlain | menu::kCentreFlag;
             const s32 code = mKeyWork[group][set][row];
             const bool capturing = mKeyCapture && set == mKeySetNo && row + 2 == mKeyRow[group];
             if (capturing)
-                cell.mColour = (kWhite & 0x00FFFFFF) | u32(mBlinkAlpha) << 24;
+                cell.mColour = (menu::kWhite & 0x00FFFFFF) | u32(mBlinkAlpha) << 24;
             else if (set == mConflictSet && code == mConflictCode && isKeyEditable(group, row, set))
-                cell.mColour = kRed;
+                cell.mColour = menu::kRed;
             if (!isKeyEditable(group, row, set) && !capturing)
                 continue;
             const s32 name = capturing ? kNoNameMessage : getKeyNameMessage(u32(code));
@@ -1011,12 +994,12 @@ void uIdOption00::drawKeyTexts(cTrans* context) {
     const u32 language = m->getLanguage();
     for (u8 page = 0; page < 2; ++page) {
         sMessage::TextStyle tab = style;
-        tab.mColour = page == mPageNo ? kWhite : kDarkGrey;
+        tab.mColour = page == mPageNo ? menu::kWhite : menu::kDarkGrey;
         m->drawMessageNo(context, kTabMessage[page], {kTabX[page], kTabY, 24.0f, 24.0f}, tab);
     }
     for (u8 g = 0; g < kGroupNum; ++g) {
         sMessage::TextStyle tab = style;
-        tab.mColour = g == group ? kWhite : kDarkGrey;
+        tab.mColour = g == group ? menu::kWhite : menu::kDarkGrey;
         const f32 w = g == 2 && (language == 3 || language == 11) ? 19.2f : 24.0f;
         m->drawMessageNo(context, kGroupTabMessage[g], {kGroupTabX[g], kGroupTabY, w, 24.0f}, tab);
     }

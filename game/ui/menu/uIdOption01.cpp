@@ -1,5 +1,7 @@
 #include "uIdOption01.h"
 
+#include "GameShared.h"
+#include "MenuInput.h"
 #include "cTrans.h"
 #include "rTexture.h"
 #include "sAppItem.h"
@@ -23,16 +25,10 @@ ZE_CLASS_DEFINE(uIdOption01, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr s32 kSoundCursor = 0, kSoundDecide = 1, kSoundCancel = 2;
-constexpr u32 kPlainLayout = 0x4000;
-constexpr u32 kWhite = 0xFFFFFFFF, kDarkGrey = 0xFF404040;
 constexpr u16 kGraphics = sApp::SectionGraphics, kDisplay = sApp::SectionDisplay,
               kSounds = sApp::SectionSounds, kCpu = sApp::SectionCpu;
-constexpr s32 kOffText = 591, kOnText = 590;
-constexpr u32 kDecide = 0x4000, kCancel = 0x2000, kLeave = 0x2008, kUp = 0x10010, kDown = 0x40040,
-              kLeft = 0x80080, kRight = 0x20020;
-constexpr u32 kKeyBack = 8, kKeyEnter = 13, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
+constexpr u32 kOption01Decide = 0x4000, kOption01Cancel = 0x2000, kLeave = 0x2008, kOption01Up = 0x10010,
+              kOption01Down = 0x40040, kOption01Left = 0x80080, kOption01Right = 0x20020;
 
 struct ChoiceText {
     const char* mpName;
@@ -45,31 +41,18 @@ constexpr ChoiceText kChoiceTexts[] = {
 /// Offsets of the resolution test's seconds by language.
 constexpr f32 kSecondsOffset[13] = {240, 240, 220, 390, 369, 340, 370, 360, 320, 320, 320, 344, 392};
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
 bool mouseMoved() { return pad() && (pad()->mMouseMove[0] != 0 || pad()->mMouseMove[1] != 0); }
-bool mouseIn(f32 x, f32 y, f32 w, f32 h) {
+bool option01MouseIn(f32 x, f32 y, f32 w, f32 h) {
     return pad() && pad()->isMouseActive() && pad()->isMouseInRect(x, y, w, h);
 }
 
-void playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+bool isConfirm() {
+    return (menu::padTrigger() & kOption01Decide) || menu::action(14) || menu::keyTriggered(menu::kKeyEnter);
 }
-
-template <class F>
-void locked(F write) {
-    if (sInfoManager* info = sInfoManager::spInstance) {
-        cSystemLock guard(*info);
-        write(*info);
-    }
+bool isCancel() {
+    return (menu::padTrigger() & kOption01Cancel) || menu::action(15) ||
+           menu::keyTriggered(menu::kKeyBackspace);
 }
-
-bool isConfirm() { return (padTrigger() & kDecide) || action(14) || keyTriggered(kKeyEnter); }
-bool isCancel() { return (padTrigger() & kCancel) || action(15) || keyTriggered(kKeyBack); }
 
 /// The item's first group in the order the screen looks them up.
 u16 firstGroup(const sApp::Item& item) {
@@ -85,7 +68,6 @@ bool named(const sApp::Item* item, const char* name) {
 }
 
 #if !ZE_DX10
-constexpr u32 kRed = 0xFFFF0000, kCentred = 0x1000;
 constexpr s32 kPageTab[3] = {1500, 1502, 2313};
 constexpr f32 kPageTabX[3] = {145.0f, 560.0f, 975.0f};
 constexpr f32 kPageTabY = 136.0f;
@@ -326,7 +308,7 @@ void uIdOption01::applyRow(u32 row) {
                 info->setSeVolume(u32(value));
             else
                 info->setBgmVolume(u32(value));
-            locked([](sInfoManager& i) { i.mConfigChange |= sInfoManager::kChangeSave; });
+            menu::locked([](sInfoManager& i) { i.mConfigChange |= sInfoManager::kChangeSave; });
         }
         return;
     }
@@ -409,7 +391,7 @@ void uIdOption01::move3() {
         }
         for (u32 row = 0; row < kRowNum; ++row)
             mRowValue[row] = readRow(row);
-        locked([](sInfoManager& info) { info.mConfig.applyLimitBreakCancel(); });
+        menu::locked([](sInfoManager& info) { info.mConfig.applyLimitBreakCancel(); });
         mCommitReq = 0;
     }
 }
@@ -420,7 +402,7 @@ void uIdOption01::onFirstFrame() {
         mRowValue[row] = mRowValueOrigin[row] = readRow(row);
         mRowDirty[row] = 0;
     }
-    locked([](sInfoManager& info) { info.mConfigChange &= ~sInfoManager::kChangeSave; });
+    menu::locked([](sInfoManager& info) { info.mConfigChange &= ~sInfoManager::kChangeSave; });
 #if !ZE_DX10
     for (u32 device = 0; device < kDeviceNum; ++device) {
         loadKeyBindings(device);
@@ -483,7 +465,7 @@ void uIdOption01::updateDialogChoices(f32 y) {
         return;
     const auto over = [&](s32 message, f32 x) {
         sMessage::Box box;
-        m->getMessageLengthOffset(message, 0, box, {x, y, 20.0f, 20.0f}, kPlainLayout);
+        m->getMessageLengthOffset(message, 0, box, {x, y, 20.0f, 20.0f}, menu::kPlain);
         return pad()->isMouseInRect(box.x - 4.0f, box.y - 2.0f, box.w + 8.0f, box.h + 4.0f);
     };
     mIsOnYes = over(751, 512.0f) ? 1 : 0;
@@ -492,7 +474,7 @@ void uIdOption01::updateDialogChoices(f32 y) {
 
 void uIdOption01::updateRunning() {
     if (mIsDecideSeReq) {
-        playSound(kSoundDecide);
+        menu::playSound(menu::kSoundDecide);
         mIsDecideSeReq = 0;
     }
     const bool dialog = mIsApplyAsk || mIsResetAsk || mIsModeTest;
@@ -503,7 +485,7 @@ void uIdOption01::updateRunning() {
     }
     if (mIsApplyAsk) {
         updateDialogChoices(484.0f);
-        const bool discard = mIsOnNo && action(14);
+        const bool discard = mIsOnNo && menu::action(14);
         if (isConfirm() && !discard) {
             mCommitReq = 1;
             if (mRowDirty[kResolutionRow]) {
@@ -512,11 +494,11 @@ void uIdOption01::updateRunning() {
             }
             mIsApplyAsk = 0;
             mIsLeaving = 1;
-            playSound(kSoundDecide);
+            menu::playSound(menu::kSoundDecide);
         } else if (isCancel() || discard) {
             mIsApplyAsk = 0;
             mIsLeaving = 1;
-            playSound(kSoundCancel);
+            menu::playSound(menu::kSoundCancel);
             for (u32 row = 0; row < kRowNum; ++row) {
                 mRowValue[row] = mRowValueOrigin[row];
                 mRowDirty[row] = 0;
@@ -526,28 +508,28 @@ void uIdOption01::updateRunning() {
     }
     if (mIsResetAsk) {
         updateDialogChoices(484.0f);
-        const bool no = mIsOnNo && action(14);
+        const bool no = mIsOnNo && menu::action(14);
         if (isConfirm() && !no) {
             mIsReloadReq = 1;
             mIsDecideSeReq = 1;
             mIsResetAsk = 0;
         } else if (isCancel() || no) {
             mIsResetAsk = 0;
-            playSound(kSoundCancel);
+            menu::playSound(menu::kSoundCancel);
         }
         return;
     }
     if (mIsModeTest) {
         updateDialogChoices(468.0f);
-        const bool no = mIsOnNo && action(14);
+        const bool no = mIsOnNo && menu::action(14);
         if (isConfirm() && !no) {
             mIsModeTest = 0;
-            playSound(kSoundDecide);
+            menu::playSound(menu::kSoundDecide);
             return;
         }
         if (isCancel() || no) {
             mModeTestTime = 0.0f;
-            playSound(kSoundCancel);
+            menu::playSound(menu::kSoundCancel);
         }
         mModeTestTime -= getDeltaTime() / 30.0f;
         if (mModeTestTime <= 0.0f) {
@@ -562,7 +544,7 @@ void uIdOption01::updateRunning() {
     if (mIsKeyConflict) {
         if (isConfirm()) {
             mIsKeyConflict = 0;
-            playSound(kSoundDecide);
+            menu::playSound(menu::kSoundDecide);
         }
         updateItems();
         return;
@@ -577,20 +559,21 @@ void uIdOption01::updateRunning() {
 #if !ZE_DX10
     for (u8 page = 0; page <= kPageOptions; ++page) {
         if (mouseMoved() && page != mPageNo &&
-            mouseIn(kPageTabX[page] - 4.0f, kPageTabY - 2.0f, 240.0f, 24.0f) && changePage(page))
+            option01MouseIn(kPageTabX[page] - 4.0f, kPageTabY - 2.0f, 240.0f, 24.0f) && changePage(page))
             mFocus = 1;
     }
     if (mPageNo == kPageOptions)
 #endif
     {
-        if (mouseMoved() && mouseIn(80.0f, 179.0f, 1120.0f, 384.0f))
+        if (mouseMoved() && option01MouseIn(80.0f, 179.0f, 1120.0f, 384.0f))
             mFocus = 2;
-        else if (mouseMoved() && mouseIn(80.0f, 608.0f, 1120.0f, 64.0f))
+        else if (mouseMoved() && option01MouseIn(80.0f, 608.0f, 1120.0f, 64.0f))
             mFocus = 3;
     }
     if (mFocus != focus)
-        playSound(kSoundCursor);
-    if (((padTrigger() & kLeave) || action(15) || keyTriggered(kKeyBack)) || mIsLeaving) {
+        menu::playSound(menu::kSoundCursor);
+    if (((menu::padTrigger() & kLeave) || menu::action(15) || menu::keyTriggered(menu::kKeyBackspace)) ||
+        mIsLeaving) {
         leave();
         return;
     }
@@ -610,7 +593,7 @@ void uIdOption01::updateRunning() {
 
 void uIdOption01::leave() {
     if (!mIsLeaving)
-        playSound(kSoundDecide);
+        menu::playSound(menu::kSoundDecide);
     mIsLeaving = 0;
 #if !ZE_DX10
     // A key page is left once no key is bound twice.
@@ -709,11 +692,11 @@ void uIdOption01::storeKeyBindings(u32 device) {
             continue;
         mKeyBindDirty[device][i] = 0;
         const u32 code = u32(mKeyBind[device][i]) & 0xFFFF;
-        locked([&](sInfoManager& info) {
+        menu::locked([&](sInfoManager& info) {
             info.mConfig.mTmpData.mKeyA[device][i] = code;
             info.mConfigChange |= sInfoManager::kChangeAll;
         });
-        locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+        menu::locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
     }
 }
 
@@ -723,21 +706,21 @@ void uIdOption01::storeControlSettings(u32 device) {
         if (!mFurtherBindDirty[device][i] || !isFurtherBindable(device, i))
             continue;
         const u32 code = u32(mFurtherBind[device][i]) & 0xFFFF;
-        locked([&](sInfoManager& info) {
+        menu::locked([&](sInfoManager& info) {
             info.mConfig.mTmpData.mKeyB[device][i] = code;
             info.mConfigChange |= sInfoManager::kChangeAll;
         });
         mFurtherBindDirty[device][i] = 0;
-        locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+        menu::locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
     }
     for (u32 k = 0; k < kControlNum; ++k) {
         if (!mControlDirty[k])
             continue;
         mControlDirty[k] = 0;
-        locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+        menu::locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
         const s32 value = mControl[k];
         // The limit-break setting reaches the record through its options row only.
-        locked([k, value](sInfoManager& info) {
+        menu::locked([k, value](sInfoManager& info) {
             cInfoConfig::Options& options = info.mConfig.mTmpData;
             switch (k) {
             case 0:
@@ -828,31 +811,31 @@ bool uIdOption01::changePage(u8 page) {
     if (mPageNo == kPageOptions) {
         if (!checkItemsUnchanged()) {
             mIsLeaveBlocked = 0;
-            playSound(kSoundCancel);
+            menu::playSound(menu::kSoundCancel);
             return false;
         }
     } else if (!findKeyConflict()) {
-        playSound(kSoundCancel);
+        menu::playSound(menu::kSoundCancel);
         return false;
     } else {
         mKeyCommitReq = 1;
         mControlCommitReq = 1;
     }
-    playSound(kSoundDecide);
+    menu::playSound(menu::kSoundDecide);
     mPageNo = page;
     return true;
 }
 
 void uIdOption01::updateTabs() {
-    const bool right = (padRepeat() & kRight) || keyTriggered(kKeyRight);
-    const bool left = (padRepeat() & kLeft) || keyTriggered(kKeyLeft);
+    const bool right = (menu::padRepeat() & kOption01Right) || menu::keyTriggered(menu::kKeyRight);
+    const bool left = (menu::padRepeat() & kOption01Left) || menu::keyTriggered(menu::kKeyLeft);
     if (right && mPageNo < kPageOptions)
         changePage(u8(mPageNo + 1));
     else if (left && mPageNo > 0)
         changePage(u8(mPageNo - 1));
-    else if ((padRepeat() & kDown) || keyTriggered(kKeyDown)) {
+    else if ((menu::padRepeat() & kOption01Down) || menu::keyTriggered(menu::kKeyDown)) {
         mFocus = 2;
-        playSound(kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     }
 }
 
@@ -865,7 +848,7 @@ void uIdOption01::stepControl(u32 setting, s32 direction) {
         value = range.mMin;
     else if (value < range.mMin)
         value = range.mMax;
-    playSound(kSoundCursor);
+    menu::playSound(menu::kSoundCursor);
     if (value != mControl[setting]) {
         mControl[setting] = value;
         mControlDirty[setting] = 1;
@@ -886,7 +869,7 @@ void uIdOption01::restoreKeyDefaults(u8 page) {
             (page == kPageKeys ? mKeyBindDirty[device][row] : mFurtherBindDirty[device][row]) = 1;
         }
     }
-    locked([page](sInfoManager& info) {
+    menu::locked([page](sInfoManager& info) {
         info.mConfig.setDefaults(page == kPageKeys ? 2 : 3);
         info.mConfigChange |= sInfoManager::kChangeAll;
     });
@@ -904,14 +887,14 @@ void uIdOption01::updateKeyPage() {
     const u8 page = mPageNo;
     u8& row = mKeyRow[page];
     const u32 restoreRow = getKeyRowNum(page);
-    const bool down = (padRepeat() & kDown) || keyTriggered(kKeyDown);
-    const bool up = (padRepeat() & kUp) || keyTriggered(kKeyUp);
-    const s32 step = ((padRepeat() & kRight) || keyTriggered(kKeyRight)) ? 1
-                     : ((padRepeat() & kLeft) || keyTriggered(kKeyLeft)) ? -1
-                                                                         : 0;
+    const bool down = (menu::padRepeat() & kOption01Down) || menu::keyTriggered(menu::kKeyDown);
+    const bool up = (menu::padRepeat() & kOption01Up) || menu::keyTriggered(menu::kKeyUp);
+    const s32 step = ((menu::padRepeat() & kOption01Right) || menu::keyTriggered(menu::kKeyRight)) ? 1
+                     : ((menu::padRepeat() & kOption01Left) || menu::keyTriggered(menu::kKeyLeft)) ? -1
+                                                                                                   : 0;
     if (up && row == 0) {
         mFocus = 1;
-        playSound(kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
         return;
     }
     u8 next = row;
@@ -921,11 +904,11 @@ void uIdOption01::updateKeyPage() {
         --next;
     for (u32 r = 0; !down && !up && mouseMoved() && r <= restoreRow; ++r) {
         for (u32 device = 0; device < kDeviceNum; ++device) {
-            if (mouseIn(keyCellX(device) - 90.0f, keyRowY(r), 184.0f, 22.0f) &&
+            if (option01MouseIn(keyCellX(device) - 90.0f, keyRowY(r), 184.0f, 22.0f) &&
                 (r != next || device != mKeyDevice)) {
                 next = u8(r);
                 mKeyDevice = u8(device);
-                playSound(kSoundCursor);
+                menu::playSound(menu::kSoundCursor);
             }
         }
     }
@@ -934,23 +917,23 @@ void uIdOption01::updateKeyPage() {
         mBlinkAlpha = 191;
         mBlinkVal = 8;
         if (down || up)
-            playSound(kSoundCursor);
+            menu::playSound(menu::kSoundCursor);
         return;
     }
     const u32 controls = page == kPageFurther ? kFurtherNum : restoreRow;
     if (step != 0 && row < controls) {
         mKeyDevice = u8((mKeyDevice + kDeviceNum + u32(step)) % kDeviceNum);
-        playSound(kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     } else if (step != 0 && row < restoreRow) {
         stepControl(row - controls, step);
     }
     if (!isConfirm())
         return;
     if (row == restoreRow) {
-        playSound(kSoundDecide);
+        menu::playSound(menu::kSoundDecide);
         restoreKeyDefaults(page);
     } else if (row < controls && isKeyCellBindable(page, row, mKeyDevice)) {
-        playSound(kSoundDecide);
+        menu::playSound(menu::kSoundDecide);
         mKeyCapture = 1;
         mCaptureTimer = kCaptureFrames;
     }
@@ -972,12 +955,12 @@ void uIdOption01::updateKeyCapture() {
         return;
     if (s32(code) == *cell) {
         mKeyCapture = 0;
-        playSound(kSoundCancel);
+        menu::playSound(menu::kSoundCancel);
     } else if (uIdOption00::isCapturedInputDown()) {
         *cell = s32(code);
         (mPageNo == kPageKeys ? mKeyBindDirty[device][row] : mFurtherBindDirty[device][row]) = 1;
         mKeyCapture = 0;
-        playSound(kSoundDecide);
+        menu::playSound(menu::kSoundDecide);
         if (!isKeyUsedTwice(mConflictKey, mConflictDevice))
             mConflictKey = -1;
     }
@@ -1003,9 +986,9 @@ void uIdOption01::updateKeyItems() {
 void uIdOption01::drawTabs(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     sMessage::TextStyle style;
-    style.mFlags = kPlainLayout;
+    style.mFlags = menu::kPlain;
     for (u8 page = 0; page <= kPageOptions; ++page) {
-        style.mColour = page == mPageNo ? kWhite : kDarkGrey;
+        style.mColour = page == mPageNo ? menu::kWhite : menu::kDarkGrey;
         m->drawMessageNo(context, kPageTab[page], {kPageTabX[page], kPageTabY, 20.0f, 20.0f}, style);
     }
 }
@@ -1013,8 +996,8 @@ void uIdOption01::drawTabs(cTrans* context) {
 void uIdOption01::drawKeyPage(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     sMessage::TextStyle style;
-    style.mColour = kWhite;
-    style.mFlags = kPlainLayout;
+    style.mColour = menu::kWhite;
+    style.mFlags = menu::kPlain;
     if (mIsKeyConflict) {
         m->drawMessageNo(context, 1652, {430.0f, 334.0f, 20.0f, 20.0f}, style);
         m->drawMessageNo(context, 67, {640.0f, 422.0f, 20.0f, 20.0f}, style);
@@ -1034,7 +1017,8 @@ void uIdOption01::drawKeyPage(cTrans* context) {
         if (!first) {
             const s32 value = mControl[control];
             if (control == 3)
-                m->drawMessageNo(context, value ? kOnText : kOffText, {keyCellX(0), y, 20.0f, 20.0f}, style);
+                m->drawMessageNo(context, value ? menu::kOnText : menu::kOffText,
+                                 {keyCellX(0), y, 20.0f, 20.0f}, style);
             else
                 m->drawNumber(context, value, {keyCellX(0), y, 20.0f, 20.0f}, -1, style, false);
             continue;
@@ -1045,11 +1029,11 @@ void uIdOption01::drawKeyPage(cTrans* context) {
                 continue;
             const s32 code = *getKeyCell(page, row, device);
             sMessage::TextStyle cell = style;
-            cell.mFlags = kPlainLayout | kCentred;
+            cell.mFlags = menu::kPlain | menu::kCentreFlag;
             if (capturing)
-                cell.mColour = (kWhite & 0x00FFFFFF) | u32(mBlinkAlpha) << 24;
+                cell.mColour = (menu::kWhite & 0x00FFFFFF) | u32(mBlinkAlpha) << 24;
             else if (isKeyUsedTwice(code, device))
-                cell.mColour = kRed;
+                cell.mColour = menu::kRed;
             const s32 name =
                 capturing ? uIdOption00::kNoNameMessage : uIdOption00::getKeyNameMessage(u32(code));
             m->drawMessageNo(context, name, {keyCellX(device), y, 20.0f, 20.0f}, cell);
@@ -1060,24 +1044,25 @@ void uIdOption01::drawKeyPage(cTrans* context) {
 #endif
 
 void uIdOption01::updateButtons() {
-    if ((padRepeat() & kDown) || keyTriggered(kKeyDown)) {
+    if ((menu::padRepeat() & kOption01Down) || menu::keyTriggered(menu::kKeyDown)) {
         if (mButtonNo == 0) {
             mButtonNo = 1;
-            playSound(kSoundCursor);
+            menu::playSound(menu::kSoundCursor);
         }
-    } else if ((padRepeat() & kUp) || keyTriggered(kKeyUp)) {
+    } else if ((menu::padRepeat() & kOption01Up) || menu::keyTriggered(menu::kKeyUp)) {
         mButtonNo == 1 ? mButtonNo = 0 : mFocus = 2;
-        playSound(kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     }
     for (u8 button = 0; button < 2; ++button) {
-        if (mouseMoved() && button != mButtonNo && mouseIn(128.0f, 612.0f + 32.0f * button, 640.0f, 20.0f)) {
+        if (mouseMoved() && button != mButtonNo &&
+            option01MouseIn(128.0f, 612.0f + 32.0f * button, 640.0f, 20.0f)) {
             mButtonNo = button;
-            playSound(kSoundCursor);
+            menu::playSound(menu::kSoundCursor);
         }
     }
-    const bool click = action(14) && mouseIn(128.0f, 612.0f + 32.0f * mButtonNo, 640.0f, 20.0f);
-    if ((padTrigger() & kDecide) || click || keyTriggered(kKeyEnter)) {
-        playSound(kSoundDecide);
+    const bool click = menu::action(14) && option01MouseIn(128.0f, 612.0f + 32.0f * mButtonNo, 640.0f, 20.0f);
+    if ((menu::padTrigger() & kOption01Decide) || click || menu::keyTriggered(menu::kKeyEnter)) {
+        menu::playSound(menu::kSoundDecide);
         if (mButtonNo == 0)
             mIsResetAsk = 1;
         else
@@ -1095,7 +1080,7 @@ void uIdOption01::setRow(s32 row) {
     mRowNo = row;
     mBlinkAlpha = 191;
     mBlinkVal = 8;
-    playSound(kSoundCursor);
+    menu::playSound(menu::kSoundCursor);
     if (row < s32(kLeftRowNum)) {
         if (row > mScrollTop + kVisibleRows - 1)
             mScrollTop = row - (kVisibleRows - 1);
@@ -1106,17 +1091,17 @@ void uIdOption01::setRow(s32 row) {
 }
 
 void uIdOption01::updateRows() {
-    const bool down = (padRepeat() & kDown) || keyTriggered(kKeyDown);
-    const bool up = (padRepeat() & kUp) || keyTriggered(kKeyUp);
+    const bool down = (menu::padRepeat() & kOption01Down) || menu::keyTriggered(menu::kKeyDown);
+    const bool up = (menu::padRepeat() & kOption01Up) || menu::keyTriggered(menu::kKeyUp);
     if (down && mRowNo == s32(kRowNum) - 1) {
         mFocus = 3;
-        playSound(kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
         return;
     }
 #if !ZE_DX10
     if (up && mRowNo == 0) {
         mFocus = 1;
-        playSound(kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
         return;
     }
 #endif
@@ -1125,8 +1110,8 @@ void uIdOption01::updateRows() {
         ++row;
     else if (up && row > 0)
         --row;
-    if (!down && !up && mouseIn(80.0f, 211.0f, 512.0f, 352.0f)) {
-        const s32 wheel = action(12) ? -1 : action(13) ? 1 : 0;
+    if (!down && !up && option01MouseIn(80.0f, 211.0f, 512.0f, 352.0f)) {
+        const s32 wheel = menu::action(12) ? -1 : menu::action(13) ? 1 : 0;
         if (wheel != 0) {
             const s32 top = std::clamp(mScrollTop + wheel, 0, kScrollMax);
             if (top != mScrollTop && mRowNo < s32(kLeftRowNum))
@@ -1135,7 +1120,7 @@ void uIdOption01::updateRows() {
             mScrollY = 32.0f * f32(mScrollTop);
         }
     }
-    if (!down && !up && action(3) && row < s32(kLeftRowNum)) {
+    if (!down && !up && menu::action(3) && row < s32(kLeftRowNum)) {
         // The scroll bar's drag and the held arrows move the list, the current row with it.
         s32 top = mScrollTop;
         const uSprMap* bar = getItem(18);
@@ -1158,11 +1143,11 @@ void uIdOption01::updateRows() {
     }
     if (!down && !up && mouseMoved()) {
         for (s32 r = mScrollTop; r < mScrollTop + kVisibleRows && r < s32(kLeftRowNum); ++r) {
-            if (mouseIn(rowX(u32(r)) - 48.0f, rowY(u32(r)), 520.0f, 32.0f))
+            if (option01MouseIn(rowX(u32(r)) - 48.0f, rowY(u32(r)), 520.0f, 32.0f))
                 row = r;
         }
         for (u32 r = kLeftRowNum; r < kRowNum; ++r) {
-            if (mouseIn(rowX(r) - 48.0f, rowY(r), 520.0f, 32.0f))
+            if (option01MouseIn(rowX(r) - 48.0f, rowY(r), 520.0f, 32.0f))
                 row = s32(r);
         }
     }
@@ -1174,11 +1159,11 @@ void uIdOption01::updateRows() {
         return;
     const auto click = [this](u32 index) {
         const uSprMap* arrow = getItem(index);
-        return arrow && arrow->mIsDisp && action(14) && isCursorOnItem(arrow);
+        return arrow && arrow->mIsDisp && menu::action(14) && isCursorOnItem(arrow);
     };
-    if ((padRepeat() & kRight) || keyTriggered(kKeyRight) || click(37))
+    if ((menu::padRepeat() & kOption01Right) || menu::keyTriggered(menu::kKeyRight) || click(37))
         stepRow(1);
-    else if ((padRepeat() & kLeft) || keyTriggered(kKeyLeft) || click(35))
+    else if ((menu::padRepeat() & kOption01Left) || menu::keyTriggered(menu::kKeyLeft) || click(35))
         stepRow(-1);
 }
 
@@ -1197,7 +1182,7 @@ void uIdOption01::stepRow(s32 direction) {
         if (!kRowTable[row].mpName || isValueAllowed(row, value))
             break;
     }
-    playSound(kSoundCursor);
+    menu::playSound(menu::kSoundCursor);
     if (value != mRowValue[row]) {
         mRowValue[row] = value;
         mRowDirty[row] = 1;
@@ -1271,8 +1256,8 @@ bool uIdOption01::canDraw(cTrans* context) {
             batch->setTextures(mpTexBG, nullptr, nullptr);
             const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
                                                     u16(mpTexBG->getHeight())};
-            batch->addQuadRect({f32(r.x0), f32(r.y0), f32(r.x1 - r.x0), f32(r.y1 - r.y0)}, kWhite, 0, texels,
-                               0, sPrim::sDefaultQuadHeader, 4095, 0);
+            batch->addQuadRect({f32(r.x0), f32(r.y0), f32(r.x1 - r.x0), f32(r.y1 - r.y0)}, menu::kWhite, 0,
+                               texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
             batch->setTextures(nullptr, nullptr, nullptr);
         }
     }
@@ -1280,8 +1265,8 @@ bool uIdOption01::canDraw(cTrans* context) {
     if (!m)
         return true;
     sMessage::TextStyle style;
-    style.mColour = kWhite;
-    style.mFlags = kPlainLayout;
+    style.mColour = menu::kWhite;
+    style.mFlags = menu::kPlain;
     const u32 language = m->getLanguage();
     const sMessage::Box dialog = {416.0f, 404.0f, 20.0f, 20.0f};
     if (mIsResetAsk || mIsApplyAsk) {
@@ -1321,11 +1306,11 @@ void uIdOption01::drawRow(cTrans* context, u32 row) {
     const bool small = (language == 4 && (label == 1681 || label == 1523)) ||
                        (language == 6 && (label == 1681 || label == 1544));
     sMessage::TextStyle style;
-    style.mColour = kWhite;
-    style.mFlags = kPlainLayout;
+    style.mColour = menu::kWhite;
+    style.mFlags = menu::kPlain;
     const f32 x = rowX(row), y = rowY(row);
     m->drawMessageNo(context, label, {x, y, small ? 18.0f : 20.0f, 20.0f}, style);
-    style.mColour = isRowEditable(row) ? kWhite : kDarkGrey;
+    style.mColour = isRowEditable(row) ? menu::kWhite : menu::kDarkGrey;
     const sMessage::Box value = {x + 372.0f, y + 2.0f, 20.0f, 20.0f};
     const s32 v = mRowValue[row];
     const sApp::Item* item = findItem(row);
@@ -1333,7 +1318,7 @@ void uIdOption01::drawRow(cTrans* context, u32 row) {
                     : item                ? item->getKind()
                                           : u8(sApp::Item::KindInteger);
     if (kind == sApp::Item::KindOnOff) {
-        m->drawMessageNo(context, v ? kOnText : kOffText, value, style);
+        m->drawMessageNo(context, v ? menu::kOnText : menu::kOffText, value, style);
     } else if ((kind == sApp::Item::KindChoice || kind == sApp::Item::KindFlagChoice) && item && v >= 0 &&
                u32(v) < item->getChoiceCount()) {
         const char* name = item->getChoice(u32(v)).mpName;

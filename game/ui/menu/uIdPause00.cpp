@@ -1,5 +1,7 @@
 #include "uIdPause00.h"
 
+#include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cInfoGame.h"
@@ -27,14 +29,11 @@ ZE_CLASS_DEFINE(uIdPause00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr const char* kCommonSound = "HM_COMMON\\HM_COMMON_00\\HM_COMMON_00";
-constexpr s32 kSoundCursor = 0, kSoundDecide = 1, kSoundCancel = 2, kSoundDenied = 6, kSoundCode = 32;
-constexpr u32 kPlainLayout = 0x4000, kCentred = 0x1000;
-constexpr u32 kStart = 0x8, kDecide = 0x4000, kNo = 0x2000, kCancel = 0x2008, kUp = 0x10010, kDown = 0x40040;
-constexpr u32 kKeyBack = 8, kKeyEnter = 13, kKeyUp = 38, kKeyDown = 40;
-constexpr u32 kSelectedColour = 0xDCC86400, kWhite = 0xFFFFFFFF, kBarColour = 0x90C02010,
-              kGreyOut = 0xFF404040;
+constexpr const char* kPauseCommonSound = "HM_COMMON\\HM_COMMON_00\\HM_COMMON_00";
+constexpr s32 kSoundDenied = 6, kSoundCode = 32;
+constexpr u32 kStart = 0x8, kPauseDecide = 0x4000, kNo = 0x2000, kPauseCancel = 0x2008, kPauseUp = 0x10010,
+              kPauseDown = 0x40040;
+constexpr u32 kSelectedColour = 0xDCC86400, kBarColour = 0x90C02010, kGreyOut = 0xFF404040;
 constexpr u32 kStageNoCode = 547, kStageGuarded[2] = {546, 548};
 constexpr u32 kCodeLine = 26;
 
@@ -42,38 +41,21 @@ constexpr const char* kEntries[4][3] = {{"024_back00", "025_back01", "023_menuba
                                         {"026_PCsettings00", "027_PCsettings01", "014_menubar00"},
                                         {"007_restart00", "008_restart01", "015_menubar01"},
                                         {"009_quit00", "010_quit01", "016_menubar02"}};
-constexpr const char* kFrame[] = {"001_barbg_top", "002_barbg_bottom", "003_title00", "004_title01",
-                                  "011_casor00",   "012_casor01",      "013_casor02", "020_casor10",
-                                  "021_casor11",   "022_textarea"};
+constexpr const char* kPauseFrame[] = {"001_barbg_top", "002_barbg_bottom", "003_title00", "004_title01",
+                                       "011_casor00",   "012_casor01",      "013_casor02", "020_casor10",
+                                       "021_casor11",   "022_textarea"};
 constexpr const char* kCursor[3] = {"011_casor00", "012_casor01", "013_casor02"};
 /// Help lines by game mode 2, 3 and the others, offsets from 420.
 constexpr s32 kHelpOffset[3][4] = {{115, 1216, 1334, 1335}, {115, 1216, 1342, 1343}, {115, 1216, 111, 112}};
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-u32 padHeld() { return pad() ? pad()->getOutput(0).mOn : 0; }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-sVelderMain* mainObject() { return sVelderMain::getInstance(); }
-u32 systemFlag() { return mainObject() ? mainObject()->mSystemFlag : 0; }
+u32 pausePadHeld() { return pad() ? pad()->getOutput(0).mOn : 0; }
 bool windowAway() {
     const sApp* app = sApp::spInstance;
     return app && (!app->isActive() || app->isMinimized());
 }
-s32 gameMode() {
+s32 pauseGameMode() {
     const sAreaManager* area = sAreaManager::getInstance();
     return area ? area->mGameMode : 0;
-}
-f32 frameStep() { return sVelderMain::getStepDelta(); }
-
-void playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
-}
-
-void show(uSprMap* item, bool shown) {
-    if (item)
-        item->mIsDisp = shown ? 1 : 0;
 }
 
 void backgroundOff() {
@@ -114,7 +96,7 @@ uIdPause00::~uIdPause00() {
     }
     mpDataBG = nullptr;
     pauseGame(false, false);
-    if (sVelderMain* main = mainObject())
+    if (sVelderMain* main = menu::mainObject())
         main->clearSystemFlag(SystemPaused);
 }
 
@@ -178,7 +160,7 @@ void uIdPause00::onFirstFrame() {
 }
 
 void uIdPause00::pauseGame(bool on, bool keepSound) {
-    sVelderMain* main = mainObject();
+    sVelderMain* main = menu::mainObject();
     sVelderSound* sound = sVelderSound::spInstance;
     if (on) {
         if (main) {
@@ -186,8 +168,8 @@ void uIdPause00::pauseGame(bool on, bool keepSound) {
             main->setStatusFlag(StatusPauseB);
         }
         if (sound) {
-            sound->stopSeByNameAll(kSystemSound, 1);
-            sound->stopSeByNameAll(kSystemSound, 2);
+            sound->stopSeByNameAll(menu::kSystemSound, 1);
+            sound->stopSeByNameAll(menu::kSystemSound, 2);
             sound->pauseAllSe();
         }
     } else {
@@ -203,11 +185,11 @@ void uIdPause00::pauseGame(bool on, bool keepSound) {
 void uIdPause00::showMenu() {
     for (u32 i = 0; mpDataBG && i < kGridNum; ++i)
         mpDataBG[i].mIsDisp = 1;
-    for (const char* name : kFrame)
-        show(findItem(ZeText(name)), true);
+    for (const char* name : kPauseFrame)
+        menu::show(findItem(ZeText(name)), true);
     for (u32 entry = 0; entry < 4; ++entry) {
         for (u32 part = 0; part < 3; ++part)
-            show(entryItem(entry, part), true);
+            menu::show(entryItem(entry, part), true);
     }
     updateItems();
 }
@@ -215,13 +197,13 @@ void uIdPause00::showMenu() {
 void uIdPause00::hideMenu() {
     for (u32 i = 0; mpDataBG && i < kGridNum; ++i)
         mpDataBG[i].mIsDisp = 0;
-    for (const char* name : kFrame)
-        show(findItem(ZeText(name)), false);
+    for (const char* name : kPauseFrame)
+        menu::show(findItem(ZeText(name)), false);
     for (u32 entry = 0; entry < 4; ++entry) {
         for (u32 part = 0; part < 3; ++part)
-            show(entryItem(entry, part), false);
+            menu::show(entryItem(entry, part), false);
     }
-    show(findItem(ZeText("019_keikoku")), false);
+    menu::show(findItem(ZeText("019_keikoku")), false);
 }
 
 void uIdPause00::updateItems() {
@@ -240,7 +222,7 @@ void uIdPause00::updateItems() {
         }
         cursor->mColor = (cursor->mColor & 0x00FFFFFF) | u32(alpha) << 24;
     }
-    const bool restartDenied = (systemFlag() & SystemRestartDenied) != 0;
+    const bool restartDenied = (menu::systemFlag() & SystemRestartDenied) != 0;
     for (u32 entry = 0; entry < 4; ++entry) {
         for (u32 part = 0; part < 3; ++part) {
             uSprMap* item = entryItem(entry, part);
@@ -252,7 +234,7 @@ void uIdPause00::updateItems() {
                 if (part == 0)
                     item->mColor = kSelectedColour;
                 else if (part == 1)
-                    item->mColor = kWhite;
+                    item->mColor = menu::kWhite;
                 else if (entry != SelectRestart || !restartDenied)
                     item->mColor = kBarColour;
             }
@@ -265,9 +247,9 @@ void uIdPause00::updateItems() {
 void uIdPause00::closeStep() {
     mStatus = StatusClosed;
     mFTimer0 = kCloseFrames;
-    sVelderMain* main = mainObject();
+    sVelderMain* main = menu::mainObject();
     const bool leaving = mSelect == SelectRestart || mSelect == SelectQuit;
-    const bool exposition = (systemFlag() & SystemExposition) != 0;
+    const bool exposition = (menu::systemFlag() & SystemExposition) != 0;
     sInfoManager* info = sInfoManager::spInstance;
     if (leaving) {
         if (main) {
@@ -343,7 +325,7 @@ void uIdPause00::update() {
         }
         break;
     case StatusClosing: {
-        sVelderMain* main = mainObject();
+        sVelderMain* main = menu::mainObject();
         if (windowAway()) {
             backgroundOff();
             mStatus = StatusMenu;
@@ -352,7 +334,7 @@ void uIdPause00::update() {
         if (main && main->mIsPauseReq == 1)
             break;
         mFTimer0 -= frameStep();
-        if (mFTimer0 <= 0.0f || (systemFlag() & SystemPauseBlocked))
+        if (mFTimer0 <= 0.0f || (menu::systemFlag() & SystemPauseBlocked))
             closeStep();
         else if (main)
             main->mIsDeltaClamp = true;
@@ -365,16 +347,16 @@ void uIdPause00::update() {
 }
 
 void uIdPause00::updateWaiting() {
-    sVelderMain* main = mainObject();
+    sVelderMain* main = menu::mainObject();
     sInfoManager* info = sInfoManager::spInstance;
     const u32 step = (getRno() >> 8) & 0xFF;
     const auto go = [this](u32 next) { setRno((getRno() & ~0xFF00u) | next << 8); };
-    const bool exposition = (systemFlag() & SystemExposition) != 0;
+    const bool exposition = (menu::systemFlag() & SystemExposition) != 0;
     switch (step) {
     case 0: {
-        if (systemFlag() & SystemPauseBlocked)
+        if (menu::systemFlag() & SystemPauseBlocked)
             return;
-        const bool asked = (padTrigger() & kStart) ||
+        const bool asked = (menu::padTrigger() & kStart) ||
                            (main && (main->mIsPauseReq == 1 || main->mIsPauseAlertReq)) ||
                            (sApp::spInstance && !sApp::spInstance->isActive());
         if (!asked)
@@ -388,7 +370,7 @@ void uIdPause00::updateWaiting() {
         break;
     }
     case 1:
-        if (systemFlag() & SystemPauseBlocked) {
+        if (menu::systemFlag() & SystemPauseBlocked) {
             mSelect = SelectBack;
             closeStep();
             if (main) {
@@ -431,7 +413,7 @@ void uIdPause00::updateWaiting() {
 }
 
 void uIdPause00::updateMenu() {
-    sVelderMain* main = mainObject();
+    sVelderMain* main = menu::mainObject();
     if (windowAway())
         backgroundOff();
     if (main && main->mIsPauseReq == 1)
@@ -449,23 +431,23 @@ void uIdPause00::updateMenu() {
     const bool moved = pad() && (pad()->mMouseMove[0] != 0 || pad()->mMouseMove[1] != 0);
     if (hovered >= 0 && moved)
         select = s8(hovered);
-    if ((padTrigger() & kUp) || keyTriggered(kKeyUp))
+    if ((menu::padTrigger() & kPauseUp) || menu::keyTriggered(menu::kKeyUp))
         select = s8(select == 0 ? 3 : select - 1);
-    else if ((padTrigger() & kDown) || keyTriggered(kKeyDown))
+    else if ((menu::padTrigger() & kPauseDown) || menu::keyTriggered(menu::kKeyDown))
         select = s8(select >= 3 ? 0 : select + 1);
     if (select != mSelect) {
         mSelect = select;
-        playSound(kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     }
-    const bool mouseConfirm = hovered >= 0 && hovered == mSelect && action(0);
-    if ((padTrigger() & kDecide) || mouseConfirm || keyTriggered(kKeyEnter)) {
-        const bool restartDenied = (systemFlag() & SystemRestartDenied) != 0;
+    const bool mouseConfirm = hovered >= 0 && hovered == mSelect && menu::action(0);
+    if ((menu::padTrigger() & kPauseDecide) || mouseConfirm || menu::keyTriggered(menu::kKeyEnter)) {
+        const bool restartDenied = (menu::systemFlag() & SystemRestartDenied) != 0;
         switch (mSelect) {
         case SelectBack:
             if (mInputDelay <= 0.0f) {
                 mFTimer0 = kCloseFrames;
                 mStatus = StatusClosing;
-                playSound(kSoundDecide);
+                menu::playSound(menu::kSoundDecide);
             }
             break;
         case SelectSettings:
@@ -476,29 +458,30 @@ void uIdPause00::updateMenu() {
                 sUnit::spInstance->addUnit(27, mpOption01);
             mStatus = StatusSettings;
             hideMenu();
-            playSound(kSoundDecide);
+            menu::playSound(menu::kSoundDecide);
             break;
         default:
             if (mSelect == SelectQuit && restartDenied) {
                 if (sVelderSound* sound = sVelderSound::spInstance)
                     sound->stopAllSe();
                 closeStep();
-                playSound(kSoundDecide);
+                menu::playSound(menu::kSoundDecide);
             } else if (mSelect == SelectRestart && restartDenied) {
-                playSound(kSoundDenied);
+                menu::playSound(kSoundDenied);
             } else {
                 mStatus = StatusConfirm;
                 mIsYes = false;
-                show(findItem(ZeText("019_keikoku")), true);
-                playSound(kSoundDecide);
+                menu::show(findItem(ZeText("019_keikoku")), true);
+                menu::playSound(menu::kSoundDecide);
             }
             break;
         }
-    } else if (mInputDelay <= 0.0f && ((padTrigger() & kCancel) || action(1) || keyTriggered(kKeyBack))) {
+    } else if (mInputDelay <= 0.0f && ((menu::padTrigger() & kPauseCancel) || menu::action(1) ||
+                                       menu::keyTriggered(menu::kKeyBackspace))) {
         mSelect = SelectBack;
         mFTimer0 = kCloseFrames;
         mStatus = StatusClosing;
-        playSound(kSoundCancel);
+        menu::playSound(menu::kSoundCancel);
     }
     updateItems();
     updateCode();
@@ -510,32 +493,34 @@ void uIdPause00::updateConfirm() {
     bool onNo = false;
     if (sMessage* m = sMessage::spInstance; m && pad()) {
         sMessage::Box box;
-        m->getMessageLengthOffset(752, 0, box, {708.0f, 388.0f, 24.0f, 24.0f}, kPlainLayout);
+        m->getMessageLengthOffset(752, 0, box, {708.0f, 388.0f, 24.0f, 24.0f}, menu::kPlain);
         onNo = pad()->isMouseInRect(box.x - 4.0f, box.y - 2.0f, box.w + 8.0f, box.h + 4.0f);
     }
-    const bool click = action(0);
-    if (((padTrigger() & kDecide) || click || keyTriggered(kKeyEnter)) && !(click && onNo)) {
+    const bool click = menu::action(0);
+    if (((menu::padTrigger() & kPauseDecide) || click || menu::keyTriggered(menu::kKeyEnter)) &&
+        !(click && onNo)) {
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->stopAllSe();
         closeStep();
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeByNameAlways(kSystemSound, kSoundDecide, nullptr, nullptr, 0);
-    } else if ((click && onNo) || (padTrigger() & kNo) || action(1) || keyTriggered(kKeyBack)) {
-        playSound(kSoundCancel);
+            sound->playSeByNameAlways(menu::kSystemSound, menu::kSoundDecide, nullptr, nullptr, 0);
+    } else if ((click && onNo) || (menu::padTrigger() & kNo) || menu::action(1) ||
+               menu::keyTriggered(menu::kKeyBackspace)) {
+        menu::playSound(menu::kSoundCancel);
         mStatus = StatusMenu;
-        show(findItem(ZeText("019_keikoku")), false);
+        menu::show(findItem(ZeText("019_keikoku")), false);
         clearCode();
     }
 }
 
 s32 uIdPause00::getHelpMessage() const {
-    const s32 mode = gameMode();
+    const s32 mode = pauseGameMode();
     const u32 table = mode == 2 ? 0 : mode == 3 ? 1 : 2;
     return 420 + kHelpOffset[table][mShownSelect & 3];
 }
 
 s32 uIdPause00::getQuestionMessage() const {
-    const s32 mode = gameMode();
+    const s32 mode = pauseGameMode();
     if (mSelect == SelectRestart)
         return mode == 2 || mode == 3 ? 533 : 537;
     const bool play = mode >= 1 && mode <= 4;
@@ -564,17 +549,17 @@ void uIdPause00::updateCode() {
             return;
         }
         if (pad() && pad()->mIsNowPadInput) {
-            const u32 held = padHeld();
+            const u32 held = pausePadHeld();
             if (held == kCodeChord)
                 applyCode();
             else if (held != 0)
                 mIsCodeFailed = 1;
-        } else if (keyTriggered(kCodeConfirmKey)) {
+        } else if (menu::keyTriggered(kCodeConfirmKey)) {
             applyCode();
         }
         return;
     }
-    const u32 trigger = padTrigger();
+    const u32 trigger = menu::padTrigger();
     bool keyInput = false;
     for (u32 code = 1; pad() && code < sVelderPad::kKeyCodeNum && !keyInput; ++code)
         keyInput = pad()->mKeyBoardInputTri[code];
@@ -583,7 +568,7 @@ void uIdPause00::updateCode() {
     const auto matches = [&](u32 sequence, u32 step) {
         return sequence < 3
                    ? (kCodePad[sequence][step] != 0 && (trigger & kCodePad[sequence][step]))
-                   : (kCodeKey[sequence - 3][step] != 0 && keyTriggered(kCodeKey[sequence - 3][step]));
+                   : (kCodeKey[sequence - 3][step] != 0 && menu::keyTriggered(kCodeKey[sequence - 3][step]));
     };
     if (!mIsCodeStarted) {
         for (u8 sequence = 0; sequence < 6; ++sequence) {
@@ -612,7 +597,7 @@ void uIdPause00::applyCode() {
     mIsCodeApplied = 1;
     const u32 stage = aVelderGame::getStageNo();
     bool applied = false;
-    sVelderMain* main = mainObject();
+    sVelderMain* main = menu::mainObject();
     switch (mCodeNo) {
     case 0:
     case 3:
@@ -641,7 +626,7 @@ void uIdPause00::applyCode() {
     }
     if (applied) {
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeByName(kCommonSound, kSoundCode, nullptr, nullptr, 0);
+            sound->playSeByName(kPauseCommonSound, kSoundCode, nullptr, nullptr, 0);
     }
 }
 
@@ -655,7 +640,7 @@ bool uIdPause00::canDraw(cTrans* context) {
         if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
             batch->addQuad(x, y, w, h, 1.0f, 0x80000000u, sPrim::sDefaultQuadHeader, 128, 256);
     }
-    const sVelderMain* main = mainObject();
+    const sVelderMain* main = menu::mainObject();
     const u8 mode = main ? main->mHdTvMode : 0;
     for (u32 i = 0; mpDataBG && i < kGridNum; ++i)
         drawSprMap(context, this, mpSprAnm, &mpDataBG[i], mode, nullptr, 0.0f);
@@ -663,8 +648,8 @@ bool uIdPause00::canDraw(cTrans* context) {
     if (!m)
         return true;
     sMessage::TextStyle style;
-    style.mColour = kWhite;
-    style.mFlags = kPlainLayout | kCentred;
+    style.mColour = menu::kWhite;
+    style.mFlags = menu::kPlain | menu::kCentreFlag;
     const u32 language = m->getLanguage();
     const f32 width = language == 2 || language == 7 ? 24.0f * 0.9f : 24.0f;
     m->drawMessageNo(context, getHelpMessage(), {640.0f, 556.0f, width, 24.0f}, style);
@@ -676,7 +661,7 @@ bool uIdPause00::canDraw(cTrans* context) {
         const s32 question = getQuestionMessage();
         const f32 questionY = question == 534 || question == 539 ? 308.0f : 298.0f;
         m->drawMessageNo(context, question, {640.0f, questionY, 24.0f, 24.0f}, style);
-        style.mFlags = kPlainLayout;
+        style.mFlags = menu::kPlain;
         m->drawMessageNo(context, 751, {500.0f, 388.0f, 24.0f, 24.0f}, style);
         m->drawMessageNo(context, 752, {708.0f, 388.0f, 24.0f, 24.0f}, style);
     }

@@ -1,5 +1,7 @@
 #include "uIdRecord00.h"
 
+#include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cTrans.h"
 #include "rTexture.h"
@@ -23,22 +25,14 @@ ZE_CLASS_DEFINE(uIdRecord00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr const char* kBackground = "etc\\ranking\\rank_bg_BM";
-constexpr u32 kSilver = 0xFFC0C0C0, kWhite = 0xFFFFFFFF;
-constexpr u32 kPlain = 0x4000, kCentred = 0x5000, kRight = 0x4800;
-constexpr u32 kPadCancel = 0x2000, kPadUp = 0x10010, kPadDown = 0x40040, kPadLeft = 0x80080,
-              kPadRight = 0x20020;
-constexpr u32 kPadUpDown = kPadUp | kPadDown;
-constexpr u32 kKeyEnter = 13;
-constexpr u32 kActionLeftClick = 14, kActionRightClick = 15;
+constexpr const char* kRecordBackground = "etc\\ranking\\rank_bg_BM";
+constexpr u32 kPadUpDown = menu::kPadUp | menu::kPadDown;
 constexpr u32 kBlankLetter = 140;
 constexpr u32 kLetterSprite = 49;  // + the letter's code
-constexpr s32 kCharacterMarks[11] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
-constexpr s32 kWinSprite = 194, kMedalSprite = 205, kCountrySprite = 50;
-constexpr const char* kBonusWords[uIdRecord00::kMissionNum] = {"EARTH",   "STORM",    "MIRAGE",  "METEOR",
-                                                               "AURORA",  "THUNDER",  "TORNADO", "VOLCANO",
-                                                               "RAINBOW", "BLIZZARD", "STARDUST"};
+constexpr s32 kWinSprite = 194, kRecordMedalSprite = 205, kRecordCountrySprite = 50;
+constexpr const char* kRecordBonusWords[uIdRecord00::kMissionNum] = {
+    "EARTH",   "STORM",   "MIRAGE",  "METEOR",   "AURORA",  "THUNDER",
+    "TORNADO", "VOLCANO", "RAINBOW", "BLIZZARD", "STARDUST"};
 constexpr const char* kWinTemplates[uIdRecord00::kListNum] = {
     "013_kunsho1", "014_kunsho2", "015_kunsho3", "016_kunsho4",  "019_kunsho5", "020_kunsho6",
     "021_kunsho7", "022_kunsho8", "023_kunsho9", "024_kunsho10", "025_kunsho11"};
@@ -48,19 +42,12 @@ constexpr const char* kMedalTemplates[uIdRecord00::kListNum] = {
 constexpr const char* kCursors[5] = {"034_cursor_l1", "036_cursor_r1", "033_cursor_l0", "035_cursor_r0",
                                      "037_cursor"};
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-bool mouseActive() { return pad() && pad()->isMouseActive(); }
-bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return pad() && pad()->isMouseInRect(x, y, w, h); }
-u32 language() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 1; }
-
-const cInfoGame* game() { return sInfoManager::spInstance ? &sInfoManager::spInstance->mGame : nullptr; }
+const cInfoGame* recordGame() {
+    return sInfoManager::spInstance ? &sInfoManager::spInstance->mGame : nullptr;
+}
 template <class T>
 T saved(u32 offset) {
-    const cInfoGame* info = game();
+    const cInfoGame* info = recordGame();
     return info && offset + sizeof(T) <= cInfoGame::kSaveDataSize ? info->readSave<T>(offset) : T(0);
 }
 u32 scoreBlock(u32 mission, u32 difficulty) {
@@ -71,26 +58,21 @@ u32 missionRecord(u32 mission) {
     return cInfoGame::kMissionRecordOffset + cInfoGame::kMissionRecordSize * mission;
 }
 
-sMessage::TextStyle style(u32 colour, u32 flags) {
-    sMessage::TextStyle made;
-    made.mColour = colour;
-    made.mFlags = flags;
-    return made;
-}
-void message(cTrans* context, s32 number, f32 x, f32 y, u32 flags, f32 height = 24.0f, u32 colour = kSilver) {
+void recordMessage(cTrans* context, s32 number, f32 x, f32 y, u32 flags, f32 height = 24.0f,
+                   u32 colour = menu::kSilver) {
     if (sMessage* m = sMessage::spInstance)
-        m->drawMessageNo(context, number, {x, y, 24.0f, height}, style(colour, flags));
+        m->drawMessageNo(context, number, {x, y, 24.0f, height}, menu::style(colour, flags));
 }
-void text(cTrans* context, const char* string, f32 x, f32 y, u32 flags, u32 colour = kWhite) {
+void recordText(cTrans* context, const char* string, f32 x, f32 y, u32 flags, u32 colour = menu::kWhite) {
     if (sMessage* m = sMessage::spInstance)
-        m->drawText(context, string, {x, y, 24.0f, 24.0f}, style(colour, flags));
+        m->drawText(context, string, {x, y, 24.0f, 24.0f}, menu::style(colour, flags));
 }
-f32 messageWidth(s32 number, f32 x, f32 y) {
+f32 recordMessageWidth(s32 number, f32 x, f32 y) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return 0.0f;
     sMessage::Box box;
-    m->getMessageLengthOffset(number, 0, box, {x, y, 24.0f, 24.0f}, kPlain);
+    m->getMessageLengthOffset(number, 0, box, {x, y, 24.0f, 24.0f}, menu::kPlain);
     return box.w;
 }
 f32 clampTime(f32 frames) { return frames > uIdRecord00::kTimeCap ? uIdRecord00::kTimeCap : frames; }
@@ -133,7 +115,7 @@ uIdRecord00::uIdRecord00() {
             mWinItem[i].mSprId = u16(kWinSprite + s32(i));
             if (const uSprMap* source = findItem(ZeText(kMedalTemplates[i])))
                 mMedalItem[i].copyFrom(*source);
-            mMedalItem[i].mSprId = u16(kMedalSprite + medalKindAt(i));
+            mMedalItem[i].mSprId = u16(kRecordMedalSprite + medalKindAt(i));
         }
         if (const uSprMap* source = findItem(ZeText("021_sentakubg")))
             mSelectBg.copyFrom(*source);
@@ -162,7 +144,8 @@ bool uIdRecord00::setup() {
     loadLayout(kLayoutNumber);
     if (mpTexBG)
         mpTexBG->release();
-    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, kBackground, sResource::RequestLoad);
+    cResource* loaded =
+        velderLoadOptional(&rTexture::sClassRecord, kRecordBackground, sResource::RequestLoad);
     mpTexBG = zeCast<rTexture>(loaded);
     if (loaded && !mpTexBG)
         loaded->release();
@@ -187,7 +170,7 @@ void uIdRecord00::kill() {
 
 void uIdRecord00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdRecord00::startFade(u8 type, f32 frames) {
@@ -204,7 +187,7 @@ void uIdRecord00::startFade(u8 type, f32 frames) {
 bool uIdRecord00::isFadeEnd() const { return !mpFade || mpFade->mIsEnd; }
 
 u16 uIdRecord00::clearWord(u32 mission, u32 difficulty) const {
-    const cInfoGame* info = game();
+    const cInfoGame* info = recordGame();
     return info && mission < cInfoGame::kMissionNum ? info->getClearFlag(mission, difficulty % 4) : 0;
 }
 
@@ -232,10 +215,10 @@ void uIdRecord00::onFirstFrame() {
         const sInfoManager* info = sInfoManager::spInstance;
         if (uSprMap* country = show("008_country"))
             country->mSprId =
-                u16(kCountrySprite + (info ? info->getCountryIndex() : sInfoManager::kNoCountry));
+                u16(kRecordCountrySprite + (info ? info->getCountryIndex() : sInfoManager::kNoCountry));
         const s32 character = saved<s32>(cInfoGame::kNetCharNoOffset);
         const s32 sprite = character == -1                    ? 42
-                           : character >= 0 && character < 11 ? kCharacterMarks[character]
+                           : character >= 0 && character < 11 ? menu::kCharacterMarks[character]
                                                               : 0;
         if (uSprMap* mark = findItem(ZeText("009_playerchar"))) {
             mark->mSprId = u16(sprite);
@@ -293,7 +276,7 @@ void uIdRecord00::onFirstFrame() {
 
 void uIdRecord00::showMissionLetters() {
     const u32 mission = u32(mRowSel >= 1 && mRowSel <= s32(kMissionNum) ? mRowSel : 1);
-    const char* word = kBonusWords[mission - 1];
+    const char* word = kRecordBonusWords[mission - 1];
     for (u32 d = 0; d < 4; ++d)
         showLetters(d * 8, u32(std::strlen(word)), word, clearWord(mission, d));
 }
@@ -406,31 +389,31 @@ void uIdRecord00::close() {
 }
 
 bool uIdRecord00::checkBack() {
-    const f32 width = messageWidth(1153, 882.0f, 650.0f);
-    const bool over = mouseIn(882.0f - 24.0f, 650.0f, width + 24.0f, 24.0f);
+    const f32 width = recordMessageWidth(1153, 882.0f, 650.0f);
+    const bool over = menu::mouseIn(882.0f - 24.0f, 650.0f, width + 24.0f, 24.0f);
     if (over && !mIsBackHover)
         playSound(0);
     mIsBackHover = over;
-    return over && (action(kActionLeftClick) || keyTriggered(kKeyEnter));
+    return over && (menu::action(menu::kActionLeftClick) || menu::keyTriggered(menu::kKeyEnter));
 }
 
 void uIdRecord00::updateRecords() {
-    const u32 trigger = padTrigger();
-    const bool back = (trigger & kPadCancel) || action(kActionRightClick);
+    const u32 trigger = menu::padTrigger();
+    const bool back = (trigger & menu::kPadCancel) || menu::action(menu::kActionRightClick);
     if (mRowNum > 0) {
-        const u32 repeat = padRepeat();
+        const u32 repeat = menu::padRepeat();
         const auto pickByMouse = [&](s32& value, s32 index, f32 x, f32 y, f32 w, f32 h) {
-            if (mouseActive() && mouseIn(x, y, w, h) && value != index) {
+            if (menu::mouseActive() && menu::mouseIn(x, y, w, h) && value != index) {
                 value = index;
                 playSound(0);
             }
         };
         if (mRecordMode == RecordTrial) {
             s32 selected = mDiffSel;
-            if (repeat & kPadDown) {
+            if (repeat & menu::kPadDown) {
                 selected = (selected + 1) % 4;
                 playSound(0);
-            } else if (repeat & kPadUp) {
+            } else if (repeat & menu::kPadUp) {
                 selected = (selected + 3) % 4;
                 playSound(0);
             }
@@ -440,10 +423,10 @@ void uIdRecord00::updateRecords() {
         } else {
             if (mRecordMode == RecordScore) {
                 s32 selected = mDiffSel;
-                if (repeat & kPadRight) {
+                if (repeat & menu::kPadRight) {
                     selected = (selected + 1) % 4;
                     playSound(0);
-                } else if (repeat & kPadLeft) {
+                } else if (repeat & menu::kPadLeft) {
                     selected = (selected + 3) % 4;
                     playSound(0);
                 }
@@ -456,10 +439,10 @@ void uIdRecord00::updateRecords() {
             }
             const s32 rows = mRowNum - 1;
             if (rows > 0) {
-                if (repeat & kPadUp) {
+                if (repeat & menu::kPadUp) {
                     mRowSel = mRowSel <= 1 ? rows : mRowSel - 1;
                     playSound(0);
-                } else if (repeat & kPadDown) {
+                } else if (repeat & menu::kPadDown) {
                     mRowSel = mRowSel >= rows ? 1 : mRowSel + 1;
                     playSound(0);
                 }
@@ -482,32 +465,32 @@ void uIdRecord00::updateRecords() {
 }
 
 void uIdRecord00::updateProfile() {
-    if ((padTrigger() & kPadCancel) || action(kActionRightClick) || checkBack()) {
+    if ((menu::padTrigger() & menu::kPadCancel) || menu::action(menu::kActionRightClick) || checkBack()) {
         close();
         return;
     }
-    if (padTrigger() & kPadUpDown) {
+    if (menu::padTrigger() & kPadUpDown) {
         mListFocus ^= 1;
         playSound(0);
     }
-    if (mouseActive()) {
-        const u8 focus = mouseIn(96.0f, 128.0f, 1088.0f, 140.0f)  ? 0
-                         : mouseIn(96.0f, 270.0f, 1088.0f, 90.0f) ? 1
-                                                                  : mListFocus;
+    if (menu::mouseActive()) {
+        const u8 focus = menu::mouseIn(96.0f, 128.0f, 1088.0f, 140.0f)  ? 0
+                         : menu::mouseIn(96.0f, 270.0f, 1088.0f, 90.0f) ? 1
+                                                                        : mListFocus;
         if (focus != mListFocus) {
             mListFocus = focus;
             playSound(0);
         }
     }
-    const bool leftClick = action(kActionLeftClick);
+    const bool leftClick = menu::action(menu::kActionLeftClick);
     const auto clicked = [&](const char* name) {
         const uSprMap* item = findItem(ZeText(name));
         return leftClick && item && isCursorOnItem(item);
     };
     s32 step = 0;
-    if ((padRepeat() & kPadRight) || clicked("036_cursor_r1"))
+    if ((menu::padRepeat() & menu::kPadRight) || clicked("036_cursor_r1"))
         step = 1;
-    else if ((padRepeat() & kPadLeft) || clicked("034_cursor_l1"))
+    else if ((menu::padRepeat() & menu::kPadLeft) || clicked("034_cursor_l1"))
         step = -1;
     if (step != 0) {
         playSound(0);
@@ -533,7 +516,7 @@ void uIdRecord00::drawCount(cTrans* context, s64 value, f32 x, f32 y, bool zeroB
         value = 0;
     char buffer[24];
     std::snprintf(buffer, sizeof(buffer), "%lld", static_cast<long long>(value));
-    text(context, buffer, x, y, kRight);
+    recordText(context, buffer, x, y, menu::kRight);
 }
 
 void uIdRecord00::drawTime(cTrans* context, f32 frames, f32 x, f32 y) {
@@ -544,11 +527,11 @@ void uIdRecord00::drawTime(cTrans* context, f32 frames, f32 x, f32 y) {
     f32 at = x;
     const auto put = [&](s32 value) {
         digit[0] = char('0' + value % 10);
-        text(context, digit, at, y, kRight);
+        recordText(context, digit, at, y, menu::kRight);
         at -= 12.0f;
     };
     const auto separator = [&] {
-        message(context, 73, at, y, kRight);
+        recordMessage(context, 73, at, y, menu::kRight);
         at -= 10.2f;
     };
     put(seconds);
@@ -559,13 +542,13 @@ void uIdRecord00::drawTime(cTrans* context, f32 frames, f32 x, f32 y) {
     separator();
     char buffer[16];
     std::snprintf(buffer, sizeof(buffer), "%d", hours);
-    text(context, buffer, at, y, kRight);
+    recordText(context, buffer, at, y, menu::kRight);
 }
 
 void uIdRecord00::drawNoTime(cTrans* context, f32 x, f32 y) {
     f32 at = x;
     for (const s32 number : {69, 69, 73, 69, 69, 73, 69}) {
-        message(context, number, at, y, kRight);
+        recordMessage(context, number, at, y, menu::kRight);
         at -= number == 73 ? 10.2f : 12.0f;
     }
 }
@@ -576,12 +559,12 @@ void uIdRecord00::drawRatio(cTrans* context, f32 value, f32 x, f32 y) {
     const s32 decimals = s32((value - f32(whole)) * 100.0f) % 100;
     char buffer[16];
     std::snprintf(buffer, sizeof(buffer), "%d", whole);
-    text(context, buffer, x - 1.5f * w, y, kRight);
-    message(context, 75, x - 1.2f * w, y, kRight);
+    recordText(context, buffer, x - 1.5f * w, y, menu::kRight);
+    recordMessage(context, 75, x - 1.2f * w, y, menu::kRight);
     std::snprintf(buffer, sizeof(buffer), "%d", (decimals < 0 ? -decimals : decimals) / 10);
-    text(context, buffer, x - 0.6f * w, y, kRight);
+    recordText(context, buffer, x - 0.6f * w, y, menu::kRight);
     std::snprintf(buffer, sizeof(buffer), "%d", (decimals < 0 ? -decimals : decimals) % 10);
-    text(context, buffer, x, y, kRight);
+    recordText(context, buffer, x, y, menu::kRight);
 }
 
 bool uIdRecord00::canDraw(cTrans* context) {
@@ -593,8 +576,8 @@ bool uIdRecord00::canDraw(cTrans* context) {
             batch->setTextures(mpTexBG, nullptr, nullptr);
             const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
                                                     u16(mpTexBG->getHeight())};
-            batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, kWhite, 0, texels,
-                               0, sPrim::sDefaultQuadHeader, 4095, 0);
+            batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, menu::kWhite, 0,
+                               texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
             batch->setTextures(nullptr, nullptr, nullptr);
         }
     }
@@ -610,14 +593,14 @@ bool uIdRecord00::canDraw(cTrans* context) {
 }
 
 void uIdRecord00::drawBack(cTrans* context) {
-    message(context, 1153, 882.0f, 650.0f, kPlain);
+    recordMessage(context, 1153, 882.0f, 650.0f, menu::kPlain);
     sPrim* prim = sPrim::spInstance;
     if (!mIsBackHover || !prim)
         return;
     const sVelderMain* main = sVelderMain::getInstance();
     const s32 tick = main ? s32(main->mSystemTimerVF) : 0;
     const s32 alpha = s32(std::sin(f32((tick % 90) * 22) * 6.28318531f / 4096.0f) * 119.0f + 40.0f);
-    const f32 width = messageWidth(1153, 882.0f, 650.0f);
+    const f32 width = recordMessageWidth(1153, 882.0f, 650.0f);
     if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
         batch->addQuad(scaleX(882.0f - 6.0f), scaleY(650.0f - 3.0f), scaleX(width + 12.0f),
                        scaleY(24.0f + 6.0f), 1.0f, u32(alpha) << 24 | 0x805200, sPrim::sDefaultQuadHeader, 5,
@@ -626,18 +609,18 @@ void uIdRecord00::drawBack(cTrans* context) {
 
 void uIdRecord00::drawRecords(cTrans* context) {
     static constexpr s32 kTitles[3] = {1130, 1809, 1810};
-    message(context, kTitles[mRecordMode % 3], 512.0f, 72.0f, kPlain);
+    recordMessage(context, kTitles[mRecordMode % 3], 512.0f, 72.0f, menu::kPlain);
     if (mRowNum <= 0) {
-        message(context, 1205, 640.0f, 350.0f, kCentred);
+        recordMessage(context, 1205, 640.0f, 350.0f, menu::kCentred);
         drawBack(context);
         return;
     }
     if (mRecordMode == RecordMissions)
-        message(context, 1152, 288.0f, 650.0f, kPlain);
+        recordMessage(context, 1152, 288.0f, 650.0f, menu::kPlain);
     else if (mRecordMode == RecordTrial)
-        message(context, 1812, 288.0f, 650.0f, kPlain);
+        recordMessage(context, 1812, 288.0f, 650.0f, menu::kPlain);
     else
-        message(context, 1816, 188.0f, 650.0f, kPlain);
+        recordMessage(context, 1816, 188.0f, 650.0f, menu::kPlain);
     drawBack(context);
     const sVelderMain* main = sVelderMain::getInstance();
     const u8 mode = main ? main->mHdTvMode : 0;
@@ -645,13 +628,13 @@ void uIdRecord00::drawRecords(cTrans* context) {
     const u32 mission = u32(mRowSel >= 1 && mRowSel <= s32(kMissionNum) ? mRowSel : 1);
     if (mRecordMode == RecordMissions) {
         for (s32 i = 1; i < mRowNum; ++i)
-            message(context, 1130 + i, 232.0f, 144.0f + 40.0f * f32(i - 1), kPlain);
+            recordMessage(context, 1130 + i, 232.0f, 144.0f + 40.0f * f32(i - 1), menu::kPlain);
         static constexpr s32 kLabelRows[6] = {0, 1, 3, 2, 4, 5};
         for (s32 n = 0; n < 6; ++n)
-            message(context, 1142 + n, 576.0f, value(kLabelRows[n]), kPlain);
+            recordMessage(context, 1142 + n, 576.0f, value(kLabelRows[n]), menu::kPlain);
         for (s32 d = 0; d < 4; ++d)
-            message(context, 1148 + d, 610.0f, 384.0f + 48.0f * f32(d), kPlain,
-                    d == 1 && language() == 12 ? 20.0f : 24.0f);
+            recordMessage(context, 1148 + d, 610.0f, 384.0f + 48.0f * f32(d), menu::kPlain,
+                          d == 1 && menu::language() == 12 ? 20.0f : 24.0f);
         for (uSprMap& letter : mLetter)
             drawSprMap(context, this, mpSprAnm, &letter, mode, nullptr, 0.0f);
         const u32 record = missionRecord(mission);
@@ -662,10 +645,10 @@ void uIdRecord00::drawRecords(cTrans* context) {
                       value(2 + s32(k)));
     } else if (mRecordMode == RecordTrial) {
         for (s32 d = 0; d < 4; ++d)
-            message(context, 1148 + d, 232.0f, value(d), kPlain);
+            recordMessage(context, 1148 + d, 232.0f, value(d), menu::kPlain);
         static constexpr s32 kHeaders[3] = {1805, 1803, 1804};
         for (s32 k = 0; k < 3; ++k)
-            message(context, kHeaders[k], 576.0f, value(k), kPlain);
+            recordMessage(context, kHeaders[k], 576.0f, value(k), menu::kPlain);
         const u32 d = mDiffSel % 4;
         drawCount(context, saved<s32>(cInfoGame::kBestScore + 4 * d), 1088.0f, value(0), true);
         drawCount(context, saved<s32>(cInfoGame::kBestSecond + 4 * d), 1088.0f, value(1), true);
@@ -679,10 +662,10 @@ void uIdRecord00::drawRecords(cTrans* context) {
     } else {
         drawSprMap(context, this, mpSprAnm, &mSelectBg, mode, nullptr, 0.0f);
         for (s32 d = 0; d < 4; ++d)
-            message(context, 1148 + d, 262.0f + 260.0f * f32(d), 600.0f, kCentred);
+            recordMessage(context, 1148 + d, 262.0f + 260.0f * f32(d), 600.0f, menu::kCentred);
         static constexpr s32 kHeaders[7] = {1813, 1815, 1147, 1143, 1145, 1144, 1146};
         for (s32 k = 0; k < 7; ++k)
-            message(context, kHeaders[k], 576.0f, value(k, k >= 3 ? 40 : 0), kPlain);
+            recordMessage(context, kHeaders[k], 576.0f, value(k, k >= 3 ? 40 : 0), menu::kPlain);
         const u32 block = scoreBlock(mission, mDiffSel);
         drawCount(context, saved<s32>(block + 20), 1088.0f, value(0), true);
         const s32 combo = saved<u16>(block + 24);
@@ -700,24 +683,24 @@ void uIdRecord00::drawRecords(cTrans* context) {
 }
 
 void uIdRecord00::drawProfile(cTrans* context) {
-    message(context, 1160, 512.0f, 72.0f, kPlain);
+    recordMessage(context, 1160, 512.0f, 72.0f, menu::kPlain);
     drawBack(context);
-    message(context, 1816, 128.0f, 650.0f, kPlain);
+    recordMessage(context, 1816, 128.0f, 650.0f, menu::kPlain);
     for (s32 c = 0; c < 2; ++c) {
         for (s32 r = 0; r < 5; ++r) {
-            const f32 height = c == 0 && r == 4 && language() == 12 ? 24.0f * 0.8f : 24.0f;
-            message(context, 1161 + 5 * c + r, 128.0f + 544.0f * f32(c), 374.0f + 44.0f * f32(r), kPlain,
-                    height);
+            const f32 height = c == 0 && r == 4 && menu::language() == 12 ? 24.0f * 0.8f : 24.0f;
+            recordMessage(context, 1161 + 5 * c + r, 128.0f + 544.0f * f32(c), 374.0f + 44.0f * f32(r),
+                          menu::kPlain, height);
         }
     }
-    message(context, 1196, 528.0f, 165.0f, kPlain, language() == 11 ? 24.0f * 0.6f : 24.0f);
+    recordMessage(context, 1196, 528.0f, 165.0f, menu::kPlain, menu::language() == 11 ? 24.0f * 0.6f : 24.0f);
     drawCount(context, s64(saved<u32>(cInfoGame::kSkarrowRankOffset)) + 1,
-              528.0f + messageWidth(1196, 528.0f, 165.0f) + 48.0f, 165.0f);
+              528.0f + recordMessageWidth(1196, 528.0f, 165.0f) + 48.0f, 165.0f);
     char name[17] = {};
     const sInfoManager* info = sInfoManager::spInstance;
     if (!info || !info->getUserName(name, 16) || !name[0])
         std::strcpy(name, "----");
-    text(context, name, 160.0f, 165.0f, kPlain, kSilver);
+    recordText(context, name, 160.0f, 165.0f, menu::kPlain, menu::kSilver);
     const sVelderMain* main = sVelderMain::getInstance();
     const u8 mode = main ? main->mHdTvMode : 0;
     for (u32 i = 0; i < kListNum; ++i) {
@@ -727,19 +710,19 @@ void uIdRecord00::drawProfile(cTrans* context) {
         drawSprMap(context, this, mpSprAnm, &mWinItem[i], mode, nullptr, 0.0f);
         char count[16];
         std::snprintf(count, sizeof(count), "%d", saved<s32>(cInfoGame::kRankedWins + 4 * u32(kind)));
-        text(context, count, 208.0f + 80.0f * f32(i), 240.0f, kCentred);
+        recordText(context, count, 208.0f + 80.0f * f32(i), 240.0f, menu::kCentred);
         const s32 medal = medalKindAt(i);
-        mMedalItem[i].mSprId = u16(kMedalSprite + medal);
+        mMedalItem[i].mSprId = u16(kRecordMedalSprite + medal);
         mMedalItem[i].mIsDisp = 1;
         drawSprMap(context, this, mpSprAnm, &mMedalItem[i], mode, nullptr, 0.0f);
         std::snprintf(count, sizeof(count), "%u", u32(mMedalCount[medal]));
-        text(context, count, 208.0f + 80.0f * f32(i), 320.0f, kCentred);
+        recordText(context, count, 208.0f + 80.0f * f32(i), 320.0f, menu::kCentred);
     }
     if (mListFocus == 1) {
-        message(context, 2101 + mMedalScroll, 120.0f, 600.0f, kPlain);
-        message(context, 2128 + mMedalScroll, 1160.0f, 600.0f, kRight);
+        recordMessage(context, 2101 + mMedalScroll, 120.0f, 600.0f, menu::kPlain);
+        recordMessage(context, 2128 + mMedalScroll, 1160.0f, 600.0f, menu::kRight);
     } else {
-        message(context, 2052 + (mWinScroll + 5) % 11, 120.0f, 600.0f, kPlain);
+        recordMessage(context, 2052 + (mWinScroll + 5) % 11, 120.0f, 600.0f, menu::kPlain);
     }
     const auto slot = [](s32 n, f32& x, f32& y) {
         x = 608.0f + 544.0f * f32(n / 5);
@@ -761,13 +744,13 @@ void uIdRecord00::drawProfile(cTrans* context) {
         slot(n, x, y);
         if (n == 4) {
             if (mRatio < 0.0f)
-                message(context, 69, x, y, kRight);
+                recordMessage(context, 69, x, y, menu::kRight);
             else
                 drawRatio(context, mRatio, x, y);
         } else if (n == 5 || n == 6) {
             char buffer[24];
             std::snprintf(buffer, sizeof(buffer), "%lld", static_cast<long long>(counts[n]));
-            text(context, buffer, x, y, kRight);
+            recordText(context, buffer, x, y, menu::kRight);
         } else {
             drawCount(context, counts[n], x, y);
         }

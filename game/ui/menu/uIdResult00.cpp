@@ -1,5 +1,7 @@
 #include "uIdResult00.h"
 
+#include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cTrans.h"
@@ -25,32 +27,18 @@ ZE_CLASS_DEFINE(uIdResult00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kScreenLine = 26;
+constexpr u32 kResultScreenLine = 26;
 constexpr u32 kHudHideFlag = 0x400000;
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadX = 0x8000;
-constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyX = 0x58;
-constexpr u32 kPlain = 0x4000;
-constexpr s32 kMessageBase = 420;
+constexpr s32 kResultMessageBase = 420;
 constexpr s32 kScoreAttackShift = 48;
 
 // Mission 0's word is the project's own.
-constexpr const char* kBonusWords[12] = {"ECLIPSE", "EARTH",   "STORM",   "MIRAGE",  "METEOR",   "AURORA",
-                                         "THUNDER", "TORNADO", "VOLCANO", "RAINBOW", "BLIZZARD", "STARDUST"};
+constexpr const char* kResultBonusWords[12] = {"ECLIPSE", "EARTH",   "STORM",    "MIRAGE",
+                                               "METEOR",  "AURORA",  "THUNDER",  "TORNADO",
+                                               "VOLCANO", "RAINBOW", "BLIZZARD", "STARDUST"};
 /// Message offsets (base 420) of the score-attack labels.
 constexpr s32 kLabelMessage[uIdResult00::kLabelNum] = {1340, 1341, 1344, 1345, 1346,
                                                        1347, 1348, 1349, 1527, 1526};
-
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-f32 frameStep() { return sVelderMain::getStepDelta(); }
-
-void show(sprMap* item, bool shown) {
-    if (item)
-        item->mIsDisp = shown ? 1 : 0;
-}
 
 /// Time in frames at 29.97 a second, as whole seconds up to 59,999.
 s32 toSeconds(f32 frames) { return frames > 0.0f ? s32(std::min(frames * 0.03336681f, 59999.0f)) : 0; }
@@ -90,7 +78,7 @@ bool uIdResultFailed00::setup() {
 
 void uIdResultFailed00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdResultFailed00::onFirstFrame() {
@@ -116,8 +104,8 @@ void uIdResultFailed00::update() {
         if (!line || line->mPosHDTV.mX > 0) {
             if (line)
                 line->mPosHDTV.mX = 0;
-            show(findItem(ZeText("004_title00")), true);
-            show(findItem(ZeText("005_title01")), true);
+            menu::show(findItem(ZeText("004_title00")), true);
+            menu::show(findItem(ZeText("005_title01")), true);
             mTimer = 30.0f;
             setPhase(1);
         }
@@ -125,7 +113,7 @@ void uIdResultFailed00::update() {
         mTimer -= frameStep();
         if (mTimer <= 0.0f) {
             for (const char* name : {"003_redline", "004_title00", "005_title01"})
-                show(findItem(ZeText(name)), false);
+                menu::show(findItem(ZeText(name)), false);
             setPhase(2);
             mStatus = 1;
             mTimer = 0.0f;
@@ -232,10 +220,12 @@ void uIdResult00::killFade() {
 
 void uIdResult00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAlways(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByNameAlways(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
-const char* uIdResult00::bonusWord(u32 mission) { return mission < 12 ? kBonusWords[mission] : nullptr; }
+const char* uIdResult00::bonusWord(u32 mission) {
+    return mission < 12 ? kResultBonusWords[mission] : nullptr;
+}
 
 u32 uIdResult00::bonusCount() const {
     const char* word = mMissionNo >= 0 ? bonusWord(u32(mMissionNo)) : nullptr;
@@ -305,8 +295,8 @@ void uIdResult00::onFirstFrame() {
     mDataBonusNon.mSprId = kNoLetterSprite;
     mDataBonusNon.mIsDisp = 0;
     mDataScoreAttackBg.mIsDisp = 0;
-    show(item("001_bar0"), true);
-    show(item("002_bar1"), true);
+    menu::show(item("001_bar0"), true);
+    menu::show(item("002_bar1"), true);
     setRno(getRno() & 0xFFu);
     if (sVelderMain* main = sVelderMain::getInstance())
         main->setStatusFlag(kHudHideFlag);
@@ -366,7 +356,7 @@ void uIdResult00::updateBanner() {
             if (bar)
                 bar->mPosHDTV.mX = 0;
             for (const char* name : kTitles)
-                show(item(name), true);
+                menu::show(item(name), true);
             setStep(1);
             mTimer = 45.0f;
         }
@@ -374,9 +364,9 @@ void uIdResult00::updateBanner() {
     }
     if (!waitDone())
         return;
-    show(bar, false);
+    menu::show(bar, false);
     for (const char* name : kTitles)
-        show(item(name), false);
+        menu::show(item(name), false);
     setPhase(PhaseHeader);
 }
 
@@ -384,7 +374,7 @@ void uIdResult00::runFailed() {
     if (getStep() == 0) {
         mpIdResultFailed00 = new uIdResultFailed00;
         if (mpIdResultFailed00 && sUnit::spInstance &&
-            !sUnit::spInstance->addUnit(kScreenLine, mpIdResultFailed00)) {
+            !sUnit::spInstance->addUnit(kResultScreenLine, mpIdResultFailed00)) {
             delete mpIdResultFailed00;
             mpIdResultFailed00 = nullptr;
         }
@@ -497,7 +487,7 @@ void uIdResult00::updateCount(u32 phase) {
     static constexpr s32 kSteps[7] = {83, 3, 23, 13, 3, 3, 3};
     const u32 row = phase - PhaseScore;
     if (kSprites[row])
-        show(item(kSprites[row]), !mIsScoreAttack);
+        menu::show(item(kSprites[row]), !mIsScoreAttack);
     if (mIsScoreAttack)
         mIsDispLabel[row] = true;
     if (phase == PhaseScore || phase == PhaseEnergy)
@@ -507,11 +497,11 @@ void uIdResult00::updateCount(u32 phase) {
             colon->mPosHDTV.mY = colon->mBasePosHDTV.mY + (mIsScoreAttack ? 44 : 0);
             colon->mIsDisp = 1;
         }
-        show(item("021_second"), true);
+        menu::show(item("021_second"), true);
     }
     const s32 target = countTarget(phase);
     bool done = false;
-    if ((padTrigger() & kPadA) || action(0)) {
+    if ((menu::padTrigger() & menu::kPadA) || menu::action(0)) {
         mNumTemp = target;
         done = true;
     } else {
@@ -583,7 +573,7 @@ void uIdResult00::revealBonus() {
     const u32 n = bonusCount();
     const u32 step = getStep();
     if (step == 0) {
-        show(item("016_bonus"), !mIsScoreAttack);
+        menu::show(item("016_bonus"), !mIsScoreAttack);
         if (mIsScoreAttack)
             mIsDispLabel[7] = true;
         mNumTemp = s32(kBonusNum - n);
@@ -658,10 +648,11 @@ void uIdResult00::waitNext() {
             next->mColor = (next->mColor & 0x00FFFFFF) | u32(alpha) << 24;
         }
     }
-    const u32 trigger = padTrigger();
+    const u32 trigger = menu::padTrigger();
     const bool mouseActive = pad() && pad()->isMouseActive();
     const bool wasHover = mIsHover;
-    if (mouseActive || (trigger & (kPadA | kPadB)) || keyTriggered(kKeyEnter) || keyTriggered(kKeyBackspace))
+    if (mouseActive || (trigger & (menu::kPadA | menu::kPadB)) || menu::keyTriggered(menu::kKeyEnter) ||
+        menu::keyTriggered(menu::kKeyBackspace))
         mIsHover = false;
     mIsHoverChoice[0] = mIsHoverChoice[1] = false;
     const bool ranking = isRankingOpen();
@@ -672,8 +663,8 @@ void uIdResult00::waitNext() {
                 continue;
             sMessage::Box box;
             if (sMessage* m = sMessage::spInstance)
-                m->getMessageLengthOffset(kMessageBase, kLabelMessage[9 - c], box,
-                                          {kChoice[c][0], kChoice[c][1], 24.0f, 24.0f}, kPlain);
+                m->getMessageLengthOffset(kResultMessageBase, kLabelMessage[9 - c], box,
+                                          {kChoice[c][0], kChoice[c][1], 24.0f, 24.0f}, menu::kPlain);
             const f32 rect[4] = {kChoice[c][0] - 4.0f, kChoice[c][1] - 2.0f, box.w + 8.0f, box.h + 4.0f};
             if (pad()->isMouseInRect(rect[0], rect[1], rect[2], rect[3])) {
                 mIsHover = true;
@@ -684,15 +675,16 @@ void uIdResult00::waitNext() {
         if (mIsHover && !wasHover)
             playSound(0);
     }
-    const bool click = action(14);
+    const bool click = menu::action(14);
     const bool anyHover = mIsHoverChoice[0] || mIsHoverChoice[1];
-    if ((trigger & kPadA) || (!anyHover && (click || keyTriggered(kKeyEnter))) ||
+    if ((trigger & menu::kPadA) || (!anyHover && (click || menu::keyTriggered(menu::kKeyEnter))) ||
         (mIsHoverChoice[0] && click)) {
         playSound(9);
         setPhase(PhaseFinish);
         return;
     }
-    if (ranking && ((trigger & kPadX) || (mIsHoverChoice[1] && click) || keyTriggered(kKeyX))) {
+    if (ranking &&
+        ((trigger & menu::kPadX) || (mIsHoverChoice[1] && click) || menu::keyTriggered(menu::kKeyX))) {
         playSound(9);
         setPhase(PhaseFinishRanking);
     }
@@ -735,10 +727,10 @@ void uIdResult00::drawLabels(cTrans* context) {
         if (!mIsDispLabel[i])
             continue;
         sMessage::TextStyle style;
-        style.mFlags = kPlain;
+        style.mFlags = menu::kPlain;
         style.mColour = i == 9 ? u32(mBlinkAlpha) << 24 | 0x00FFFFFF : 0x00FFFFFF;
         if (i != 8 || (ranking && getPhase() == PhasePrompt))
-            m->drawMessageOffset(context, kMessageBase, kLabelMessage[i], {x, y, 24.0f, 24.0f}, style);
+            m->drawMessageOffset(context, kResultMessageBase, kLabelMessage[i], {x, y, 24.0f, 24.0f}, style);
         y += 48.0f;
         if (i == 6) {
             y += 40.0f;

@@ -1,5 +1,7 @@
 #include "uIdStaffRoll00.h"
 
+#include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cObjSetControl.h"
 #include "cPlayer.h"
@@ -39,12 +41,10 @@ ZE_CLASS_DEFINE(uIdStaffRoll00, uSprLayout, Unit)
 
 namespace {
 
-constexpr s32 kMusicChannel = -1;
-constexpr u32 kPadStart = 0x0008;
 constexpr f32 kEndFadeFrames = 30.0f;
 constexpr f32 kHitBox = 300000.0f;
 
-using Row = uIdStaffRoll00::Row;
+using StaffRollRow = uIdStaffRoll00::Row;
 constexpr u8 kWait = uIdStaffRoll00::KindWait, kIn = uIdStaffRoll00::KindFadeIn,
              kOut = uIdStaffRoll00::KindFadeOut;
 constexpr u8 kNoBg = uIdStaffRoll00::kNoBg;
@@ -54,12 +54,12 @@ constexpr u8 kNoBg = uIdStaffRoll00::kNoBg;
 /// fades of pages 9 and 15 take 29.5 frames, the last fade out over a background 15.
 /// A fixed array: the table is first built inside a main object, whose heaps are gone before the
 /// program's statics are destroyed.
-using Timeline = std::array<Row, uIdStaffRoll00::kRowNum>;
+using Timeline = std::array<StaffRollRow, uIdStaffRoll00::kRowNum>;
 
 Timeline buildTimeline() {
     Timeline rows{};
     u32 n = 0;
-    auto push = [&](const Row& row) {
+    auto push = [&](const StaffRollRow& row) {
         if (n < rows.size())
             rows[n++] = row;
     };
@@ -96,8 +96,6 @@ Timeline buildTimeline() {
     return rows;
 }
 
-f32 frameStep() { return sVelderMain::getStepDelta(); }
-
 rTexture* loadTexture(const char* name) {
     cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, name, sResource::RequestLoad);
     rTexture* texture = zeCast<rTexture>(loaded);
@@ -116,7 +114,7 @@ constexpr f32 kFarFromOrigin = 100000.0f;
 constexpr u8 kWave3Id = 0x08;
 
 /// A spawn template: a creature record, or the special mech record (group 2) that carries a human.
-cObjSetRecord makeRecord(u8 group, u8 id) {
+cObjSetRecord staffRollMakeRecord(u8 group, u8 id) {
     cObjSetRecord record;
     record.mEnabled = 1;
     record.mHasController = 1;
@@ -132,19 +130,20 @@ cObjSetRecord makeRecord(u8 group, u8 id) {
 
 const cObjSetRecord& creatureTemplate(u32 index) {
     static const cObjSetRecord kTemplates[uIdStaffRoll00::kTemplateNum] = {
-        makeRecord(3, 0x01), makeRecord(3, 0x12), makeRecord(3, 0x25), makeRecord(3, kWave3Id)};
+        staffRollMakeRecord(3, 0x01), staffRollMakeRecord(3, 0x12), staffRollMakeRecord(3, 0x25),
+        staffRollMakeRecord(3, kWave3Id)};
     return kTemplates[index % uIdStaffRoll00::kTemplateNum];
 }
 
 /// The special spawn: a human (group 1 id 0x05) riding a mech (group 2 id 0x42).
 const cObjSetRecord& specialTemplate() {
-    static const cObjSetRecord kHuman = makeRecord(1, 0x05);
+    static const cObjSetRecord kHuman = staffRollMakeRecord(1, 0x05);
     return kHuman;
 }
 
 const cObjSetRecord& rideTemplate() {
     static const cObjSetRecord kRide = [] {
-        cObjSetRecord record = makeRecord(2, 0x42);
+        cObjSetRecord record = staffRollMakeRecord(2, 0x42);
         record.mPilot = 0;
         return record;
     }();
@@ -175,7 +174,7 @@ s32 pageIndex(u8 code) {
 
 }  // namespace
 
-const Row* uIdStaffRoll00::timeline() {
+const StaffRollRow* uIdStaffRoll00::timeline() {
     static const Timeline kRows = buildTimeline();
     return kRows.data();
 }
@@ -191,9 +190,9 @@ u32 uIdStaffRoll00::spawnTemplate(s16 spawnNum) {
 uIdStaffRoll00::uIdStaffRoll00() {
     setup();
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (sound->prepareBgm(kMusicChannel, 0))
-            sound->startBgm(kMusicChannel, nullptr);
-        sound->setBgmVolume(kMusicChannel, 127, 0, 0);
+        if (sound->prepareBgm(menu::kMusicChannel, 0))
+            sound->startBgm(menu::kMusicChannel, nullptr);
+        sound->setBgmVolume(menu::kMusicChannel, 127, 0, 0);
         mSeLevel = sound->getSeLevel();
         sound->setSeLevel(mSeLevel * 4 / 10);
     }
@@ -309,7 +308,7 @@ void uIdStaffRoll00::onFirstFrame() {
 void uIdStaffRoll00::setRow(u32 row) {
     if (row >= kRowNum)
         return;
-    const Row& r = timeline()[row];
+    const StaffRollRow& r = timeline()[row];
     for (u32 i = 0; i < mDataNum; ++i)
         mpData[i].mIsDisp = 0;
     setStep(0);
@@ -395,7 +394,7 @@ void uIdStaffRoll00::update() {
     if (getPhase() == 0) {
         const bool ended = stepTimeline();
         const sVelderPad* pad = sVelderPad::spVelderInstance;
-        if ((pad && (pad->getOutput(0).mTrg & kPadStart)) || ended) {
+        if ((pad && (pad->getOutput(0).mTrg & menu::kPadStart)) || ended) {
             setPhase(1);
             mIsEnded = true;
             mEndTimer = 0.0f;
@@ -421,6 +420,11 @@ void uIdStaffRoll00::update() {
         mCounterBlink -= step;
 }
 
+u8 uIdStaffRoll00::getKeyCode(u32 step) {
+    // Letter keys, their virtual-key codes those of 'A' to 'Z', seven letters apart around the alphabet.
+    return u8('A' + (step * 7 + 3) % 26);
+}
+
 bool uIdStaffRoll00::checkGameStart() {
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     if (!pad)
@@ -431,9 +435,9 @@ bool uIdStaffRoll00::checkGameStart() {
     }
     if (!pad->mIsNowKeyBoardInput)
         return false;
-    if (pad->isKeyTriggered(kKeyCode[mCodeStep]))
+    if (pad->isKeyTriggered(getKeyCode(mCodeStep)))
         ++mCodeStep;
-    if (mCodeStep < sizeof(kKeyCode))
+    if (mCodeStep < kKeyCodeNum)
         return false;
     mCodeStep = 0;
     return true;
@@ -583,7 +587,7 @@ void uIdStaffRoll00::updateEnd() {
     if (getStep() == 0) {
         mpEndFade = startFade(uFade::TypeOut, kEndFadeFrames);
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->stopBgm(kMusicChannel, 0, 30, 0);
+            sound->stopBgm(menu::kMusicChannel, 0, 30, 0);
         setStep(1);
         return;
     }

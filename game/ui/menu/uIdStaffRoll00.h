@@ -24,10 +24,11 @@ public:
     static constexpr u32 kTemplateNum = 4;  // creature templates
     static constexpr s16 kAliveMax = 50;
     static constexpr s16 kWaveKills = 128;
-    /// The hidden mode's start: seven pad buttons held at once, or ten keys typed in order (virtual-key
-    /// codes, as the keyboard's keys are numbered).
+    /// The hidden mode's start: seven pad buttons held at once, or ten keys typed in order.
     static constexpr u32 kPadChord = 0x0010 | 0x0020 | 0x0040 | 0x0080 | 0x0100 | 0x0200 | 0x1000;
-    static constexpr u8 kKeyCode[10] = {'T', 'H', 'E', 'R', 'C', 'O', 'N', 'B', 'A', 'S'};
+    static constexpr u32 kKeyCodeNum = 10;
+    /// Key `step` of the typed code, a virtual-key code; worked out rather than stored.
+    static u8 getKeyCode(u32 step);
 
     enum Kind : u8 { KindWait, KindFadeIn, KindFadeOut };
     /// One row of the timeline.

@@ -1,6 +1,8 @@
 #include "uIdStartUp00.h"
 
 #include "FwLive.h"
+#include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cSprAnm.h"
 #include "cTrans.h"
@@ -19,8 +21,7 @@ ZE_CLASS_DEFINE(uIdStartUp00, uSprLayout, Unit)
 
 namespace {
 
-constexpr u32 kPlainLayout = 0x4000, kCentred = 0x1000, kRight = 0x800;
-constexpr u32 kWhite = 0xFFFFFFFF, kGrey = 0xFF808080;
+constexpr u32 kStartUpCentred = 0x1000, kStartUpRight = 0x800;
 constexpr u32 kGlowColour = 0x805200;
 constexpr u32 kListPlayPrivilege = 226;
 
@@ -45,24 +46,13 @@ constexpr s32 kMainY[4][4] = {
 constexpr f32 kDataAnswerArea[2][4] = {{846.0f, 420.0f, 336.0f, 40.0f}, {846.0f, 460.0f, 336.0f, 40.0f}};
 constexpr f32 kDataRingY[2] = {435.0f, 485.0f};
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-
-bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return pad() && pad()->isMouseInRect(x, y, w, h); }
-
-void show(uSprMap* item, bool shown) {
-    if (item)
-        item->mIsDisp = shown ? 1 : 0;
-}
-
 void setColor(uSprMap* item, u32 colour) {
     if (item)
         item->mColor = colour;
 }
 
 /// The base colour with its alpha replaced.
-u32 withAlpha(u32 colour, u32 alpha) { return (colour & 0x00FFFFFF) | (alpha & 0xFF) << 24; }
+u32 startUpWithAlpha(u32 colour, u32 alpha) { return (colour & 0x00FFFFFF) | (alpha & 0xFF) << 24; }
 
 /// A disabled entry: red, green and blue halved, alpha x 255 / 256.
 u32 dimmed(u32 colour) {
@@ -150,7 +140,7 @@ void uIdStartUp00::onFirstFrame() {
     for (u32 i = 0; i < mDataNum; ++i)
         mpData[i].mIsDisp = 0;
     for (uSprMap* item : mpAlways)
-        show(item, true);
+        menu::show(item, true);
     for (uSprMap* item :
          {mpWarnCursor[0], mpWarnCursor[1], mpWarnCursor[2], mpWarnCursorOff[0], mpWarnCursorOff[1]}) {
         if (item)
@@ -182,7 +172,7 @@ void uIdStartUp00::measure(s32 message, f32& w, f32& h) const {
     w = h = 0.0f;
     if (sMessage* m = sMessage::spInstance) {
         sMessage::Box box;
-        m->getMessageLengthOffset(message, 0, box, {0.0f, 0.0f, 24.0f, 24.0f}, kPlainLayout);
+        m->getMessageLengthOffset(message, 0, box, {0.0f, 0.0f, 24.0f, 24.0f}, menu::kPlain);
         w = box.w;
         h = box.h;
     }
@@ -203,27 +193,27 @@ void uIdStartUp00::update() {
 
     f32 w, h;
     measure(2158, w, h);
-    if (mouseIn(1190.0f - w - 42.0f, 48.0f, w + 54.0f, h + 12.0f)) {
+    if (menu::mouseIn(1190.0f - w - 42.0f, 48.0f, w + 54.0f, h + 12.0f)) {
         mHelpRect[0] = 1190.0f - w - 12.0f;
         mHelpRect[1] = 48.0f;
         mHelpRect[2] = w + 24.0f;
         mHelpRect[3] = h + 12.0f;
         mIsHelpHover = mIsHelpHighlight = true;
-        if (action(0))
+        if (menu::action(0))
             mIsDecide = true;
     }
 
     if (mMenuNo == kNone) {
         for (u32 i = 0; i < kMainNum; ++i) {
-            show(mMain[i].mpFirst, false);
-            show(mMain[i].mpSecond, false);
+            menu::show(mMain[i].mpFirst, false);
+            menu::show(mMain[i].mpSecond, false);
             for (uSprMap* sub : mpSub[i])
-                show(sub, false);
-            show(mpBackground[i], false);
+                menu::show(sub, false);
+            menu::show(mpBackground[i], false);
         }
         MessGroup = 0;
         for (uSprMap* ring : mpRing)
-            show(ring, false);
+            menu::show(ring, false);
     } else {
         updateMainEntries();
         updateSubMenus();
@@ -269,12 +259,12 @@ void uIdStartUp00::updateSubMenus() {
                 continue;
             item->mIsDisp = 1;
             if (i != mMenuNo)
-                item->mColor = withAlpha(item->mBaseColor, 0);
+                item->mColor = startUpWithAlpha(item->mBaseColor, 0);
             else if (mSubMenuNo != kNone)
                 item->mColor = k == mSubMenuNo ? kHighlightB : item->mBaseColor;
             else
                 item->mColor =
-                    withAlpha(item->mBaseColor, u32((kMenuFrames - mMenuTimer) * 255) / kMenuFrames);
+                    startUpWithAlpha(item->mBaseColor, u32((kMenuFrames - mMenuTimer) * 255) / kMenuFrames);
         }
     }
     // The entries that cannot be taken now, at half brightness.
@@ -289,7 +279,7 @@ void uIdStartUp00::updateSubMenus() {
     for (u32 i = 0; i < kMainNum; ++i) {
         for (u32 k = 0; k < kSubNum[i]; ++k) {
             if (grey[i][k] && mpSub[i][k])
-                mpSub[i][k]->mColor = modulateColor(mpSub[i][k]->mColor, kGrey);
+                mpSub[i][k]->mColor = modulateColor(mpSub[i][k]->mColor, menu::kGrey);
         }
     }
     if (mSubMenuNo != kNone && mMenuNo < kMainNum && !(mMenuNo == 0 && mDifficulty != kNone))
@@ -316,8 +306,8 @@ void uIdStartUp00::updateCampaignExtras() {
     for (uSprMap* item : {mpPanelMission, mpPanelDifficulty, mpPanelColon[0], mpPanelColon[1],
                           mpMissionDigit[0], mpMissionDigit[1], mpTimeDigit[0], mpTimeDigit[1],
                           mpTimeDigit[2], mpTimeDigit[3], mpTimeDigit[4], mpTimeDigit[5]})
-        show(item, panel);
-    show(mpDataBg, panel || listShown);
+        menu::show(item, panel);
+    menu::show(mpDataBg, panel || listShown);
     if (mpDataBg)
         mpDataBg->mPrio = 65;
     if (!panel)
@@ -406,7 +396,7 @@ void uIdStartUp00::updateRings() {
 }
 
 void uIdStartUp00::updateMouse() {
-    const bool click = action(0);
+    const bool click = menu::action(0);
     if (mSubMenuNo == kNone) {
         for (u32 i = 0; i < kMainNum; ++i) {
             if (mpBackground[i] && isCursorOnItem(mpBackground[i])) {
@@ -417,8 +407,8 @@ void uIdStartUp00::updateMouse() {
     } else if (mDifficulty == kNone && mMenuNo < kMainNum) {
         for (u32 k = 0; k < kSubNum[mMenuNo]; ++k) {
             const uSprMap* item = mpSub[mMenuNo][k];
-            if (item && mouseIn(f32(item->mPosHDTV.mX), f32(item->mPosHDTV.mY), 384.0f,
-                                itemHeight(mpSprAnm, *item))) {
+            if (item && menu::mouseIn(f32(item->mPosHDTV.mX), f32(item->mPosHDTV.mY), 384.0f,
+                                      itemHeight(mpSprAnm, *item))) {
                 mIsSubHover = true;
                 mSubHoverNo = u8(k);
             }
@@ -435,7 +425,7 @@ void uIdStartUp00::updateMouse() {
     if (mDataQuestion) {
         for (u32 i = 0; i < 2; ++i) {
             const f32* a = kDataAnswerArea[i];
-            if (mouseIn(a[0], a[1], a[2], a[3])) {
+            if (menu::mouseIn(a[0], a[1], a[2], a[3])) {
                 mIsDataHover = true;
                 mDataHoverNo = u8(i);
             }
@@ -443,12 +433,12 @@ void uIdStartUp00::updateMouse() {
     }
     if ((mIsMainHover || mIsSubHover || mIsDataHover) && click)
         mIsDecide = true;
-    if (action(1))
+    if (menu::action(1))
         mIsCancel = true;
 }
 
 void uIdStartUp00::updateWarning() {
-    show(mpWarning, AlertType != 0);
+    menu::show(mpWarning, AlertType != 0);
     for (uSprMap* item : mpWarnCursor) {
         if (!item)
             continue;
@@ -466,15 +456,15 @@ void uIdStartUp00::updateWarning() {
         measure(752, w, h);
         x = 674.0f;
     }
-    const bool onNo = mouseIn(x, 384.0f, w + 4.0f, h);
+    const bool onNo = menu::mouseIn(x, 384.0f, w + 4.0f, h);
     mIsNoHover = onNo;
-    if (action(0)) {
+    if (menu::action(0)) {
         if (onNo)
             mIsCancel = true;
         else
             mIsDecide = true;
     }
-    if (action(1))
+    if (menu::action(1))
         mIsCancel = true;
 }
 
@@ -524,8 +514,8 @@ bool uIdStartUp00::canDraw(cTrans* context) {
     if (!message)
         return true;
     sMessage::TextStyle style;
-    style.mColour = kWhite;
-    style.mFlags = kPlainLayout;
+    style.mColour = menu::kWhite;
+    style.mFlags = menu::kPlain;
     // The player line: "label : name", centred.
     char name[17] = {};
     const sInfoManager* info = sInfoManager::spInstance;
@@ -538,7 +528,7 @@ bool uIdStartUp00::canDraw(cTrans* context) {
     const f32 x = (1280.0f - (nameW + labelW + 32.0f)) * 0.5f;
     message->drawMessageNo(context, 80, {x, 564.0f, 24.0f, 24.0f}, style);
     sMessage::TextStyle centred = style;
-    centred.mFlags = kCentred;
+    centred.mFlags = kStartUpCentred;
     message->drawText(context, ":", {x + labelW + 16.0f, 564.0f, 24.0f, 24.0f}, centred);
     message->drawText(context, name, {x + labelW + 32.0f, 564.0f, 24.0f, 24.0f}, style);
     // The help line, or the warning with its answers.
@@ -547,7 +537,7 @@ bool uIdStartUp00::canDraw(cTrans* context) {
         if (text >= 0)
             message->drawMessageNo(context, text, {640.0f, 304.0f, 24.0f, 24.0f}, centred);
         sMessage::TextStyle right = style;
-        right.mFlags = kPlainLayout | kRight;
+        right.mFlags = menu::kPlain | kStartUpRight;
         if (AlertType == 3 || AlertType == 4) {
             message->drawMessageNo(context, 67, {455.0f, 384.0f, 24.0f, 24.0f}, style);
             message->drawMessageNo(context, 68, {800.0f, 384.0f, 24.0f, 24.0f}, right);
@@ -562,7 +552,7 @@ bool uIdStartUp00::canDraw(cTrans* context) {
         const sVelderMain* main = sVelderMain::getInstance();
         drawSprMap(context, this, mpSprAnm, &mDataItem, main ? main->mHdTvMode : 0, nullptr, 0.0f);
         sMessage::TextStyle answers = style;
-        answers.mColour = signInState() <= 1 ? kGrey : kWhite;
+        answers.mColour = signInState() <= 1 ? menu::kGrey : menu::kWhite;
         message->drawMessageNo(context, mSubMenuNo == 2 ? 1809 : 1810, {896.0f, 424.0f, 24.0f, 24.0f},
                                answers);
         message->drawMessageNo(context, 1773, {896.0f, 474.0f, 24.0f, 24.0f}, answers);
@@ -571,9 +561,9 @@ bool uIdStartUp00::canDraw(cTrans* context) {
     f32 w, h;
     measure(2158, w, h);
     sMessage::TextStyle right = style;
-    right.mFlags = kPlainLayout | kRight;
+    right.mFlags = menu::kPlain | kStartUpRight;
     message->drawMessageNo(context, 2158, {1190.0f, 54.0f, 24.0f, 24.0f}, right);
-    message->drawDesignSpriteScaled(context, 16, {1190.0f - w - 42.0f, 48.0f, 48.0f, 36.0f}, 0, kWhite,
+    message->drawDesignSpriteScaled(context, 16, {1190.0f - w - 42.0f, 48.0f, 48.0f, 36.0f}, 0, menu::kWhite,
                                     nullptr);
     if (mIsHelpHighlight && prim && context) {
         const sVelderMain* main = sVelderMain::getInstance();

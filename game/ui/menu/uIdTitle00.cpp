@@ -17,7 +17,7 @@ namespace {
 
 /// Phase and step in bytes 1 and 2 of the routine word.
 u32 phaseOf(u32 rno) { return (rno >> 8) & 0xFF; }
-u32 stepOf(u32 rno) { return (rno >> 16) & 0xFF; }
+u32 titleStepOf(u32 rno) { return (rno >> 16) & 0xFF; }
 
 }  // namespace
 
@@ -114,7 +114,7 @@ void uIdTitle00::update() {
         if (uSprMap* start = findItem(ZeText("000_start_0")))
             start->mColor = (start->mColor & 0x00FFFFFF) | (start->mBaseColor & 0xFF000000);
     }
-    const u32 step = stepOf(rno);
+    const u32 step = titleStepOf(rno);
     u32 next = step;
     switch (mStatus) {
     case 0:

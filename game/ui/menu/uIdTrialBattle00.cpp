@@ -1,6 +1,8 @@
 #include "uIdTrialBattle00.h"
 
 #include "BriefingGrid.h"
+#include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cInfoGame.h"
 #include "cTrans.h"
@@ -27,22 +29,16 @@ ZE_CLASS_DEFINE(uIdTrialBattle00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr s32 kMusicChannel = -1;
-constexpr u32 kGrey = 0xFFC0C0C0, kOrange = 0xFFFFA500, kWhite = 0xFFFFFFFF;
-constexpr u32 kRight = 0x4800;
-constexpr u32 kPadDecide = 0x4000, kPadOnline = 0x8000, kPadChoiceKeys = 0x6000;
-constexpr u32 kActionLeftClick = 14;
-constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyX = 88;
+constexpr u32 kPadOnline = 0x8000, kPadChoiceKeys = 0x6000;
 
 constexpr const char* kRootNames[uIdTrialBattle00::kBattleNum] = {
     "028_root01a", "030_root02b", "029_root02a", "033_root03c", "032_root03b", "031_root03a", "038_root04e",
     "037_root04d", "036_root04c", "035_root04b", "034_root04a", "039_root05a", "040_root05b"};
 constexpr u16 kPlateSprite[uIdTrialBattle00::kBattleNum] = {36, 40, 38, 46, 44, 42, 56,
                                                             54, 52, 50, 48, 58, 60};
-constexpr const char* kMarks[6][2] = {{"022_mark0", "023_mark1"}, {"024_mark2", "025_mark3"},
-                                      {"026_mark4", "027_mark5"}, {"060_mark6", "061_mark7"},
-                                      {"070_mark8", "071_mark9"}, {"072_mark10", "073_mark11"}};
+constexpr const char* kTrialBattleMarks[6][2] = {{"022_mark0", "023_mark1"}, {"024_mark2", "025_mark3"},
+                                                 {"026_mark4", "027_mark5"}, {"060_mark6", "061_mark7"},
+                                                 {"070_mark8", "071_mark9"}, {"072_mark10", "073_mark11"}};
 
 // Message offsets from 420 of each kind's lines.
 constexpr s32 kFirstLines[] = {2,    1315, 1316, 1317, 5,    1318, 1319, 1320,
@@ -80,19 +76,12 @@ struct Option {
 };
 constexpr Option kOptions[3] = {{1530, 820.0f, 628.0f}, {1526, 800.0f, 600.0f}, {1527, 200.0f, 600.0f}};
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-bool leftClick() { return pad() && pad()->isActionOn(kActionLeftClick); }
-bool mouseActive() { return pad() && pad()->isMouseActive(); }
-f32 frameStep() { return sVelderMain::getStepDelta(); }
+bool leftClick() { return pad() && pad()->isActionOn(menu::kActionLeftClick); }
 
 const NextList& nextList(u16 next) { return kNextLists[next >= 1 && next <= 5 ? next : 0]; }
 
 /// The kinds between battles, which shift their marks.
 bool isBetweenKind(u16 kind) { return kind >= 2 && kind <= 5; }
-
-u32 withAlpha(u32 colour, s32 alpha) { return (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0, 255)) << 24; }
 
 /// The plates' place by language.
 sprMap::Point platePosition(u32 language) {
@@ -167,9 +156,9 @@ uIdTrialBattle00::uIdTrialBattle00() {
     }
     startFade(uFade::TypeIn);
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (sound->prepareBgm(kMusicChannel, 1))
-            sound->startBgm(kMusicChannel, nullptr);
-        sound->setBgmVolume(kMusicChannel, 127, 0, 0);
+        if (sound->prepareBgm(menu::kMusicChannel, 1))
+            sound->startBgm(menu::kMusicChannel, nullptr);
+        sound->setBgmVolume(menu::kMusicChannel, 127, 0, 0);
     }
 }
 
@@ -260,7 +249,7 @@ void uIdTrialBattle00::startFade(u8 type) {
 
 void uIdTrialBattle00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdTrialBattle00::setStep(u32 step, u32 sub) {
@@ -527,14 +516,14 @@ bool uIdTrialBattle00::updatePair(s32 pair, s32 dy, u32 block) {
     switch (sub) {
     case 0:
         if (timerDone()) {
-            showItem(kMarks[pair][1], dy);
+            showItem(kTrialBattleMarks[pair][1], dy);
             playSound(26);
             mFTimer = 0.0f;
             setSub(1);
         }
         return false;
     case 1:
-        showItem(kMarks[pair][0], dy);
+        showItem(kTrialBattleMarks[pair][0], dy);
         mFTimer = 8.0f;
         setSub(2);
         return false;
@@ -569,7 +558,7 @@ bool uIdTrialBattle00::revealBlock(u32 block) {
         return true;
     }
     const bool silent = mTrialBattleNo == 5 && block == 5;
-    if (padTrigger() & kPadDecide) {
+    if (menu::padTrigger() & menu::kPadDecide) {
         while (mDrawMessIdx <= last)
             mIsDrawMess[mDrawMessIdx++] = true;
         playSound(27);
@@ -590,13 +579,13 @@ bool uIdTrialBattle00::revealBlock(u32 block) {
 void uIdTrialBattle00::updateChoice() {
     const bool last = mTrialBattleNo == KindLast;
     const bool online = last && isOnlineOffered();
-    const u32 trigger = padTrigger();
-    const bool enter = keyTriggered(kKeyEnter);
-    if (mouseActive() || (trigger & kPadChoiceKeys) || enter || keyTriggered(kKeyBackspace))
+    const u32 trigger = menu::padTrigger();
+    const bool enter = menu::keyTriggered(menu::kKeyEnter);
+    if (menu::mouseActive() || (trigger & kPadChoiceKeys) || enter || menu::keyTriggered(menu::kKeyBackspace))
         mIsOnChoice = 0;
     const s8 before = s8(mIsOnOption[0] ? 0 : mIsOnOption[1] ? 1 : mIsOnOption[2] ? 2 : -1);
     std::fill(std::begin(mIsOnOption), std::end(mIsOnOption), u8(0));
-    if (mouseActive()) {
+    if (menu::mouseActive()) {
         sMessage* message = sMessage::spInstance;
         for (u32 option = 0; option < 3 && message; ++option) {
             const bool offered = last ? option == 1 || (option == 2 && online) : option == 0;
@@ -618,8 +607,8 @@ void uIdTrialBattle00::updateChoice() {
         }
     }
     const bool click = leftClick();
-    const bool decide =
-        (trigger & kPadDecide) || (!mIsOnChoice && (click || enter)) || (click && mIsOnOption[last ? 1 : 0]);
+    const bool decide = (trigger & menu::kPadDecide) || (!mIsOnChoice && (click || enter)) ||
+                        (click && mIsOnOption[last ? 1 : 0]);
     if (decide) {
         if (last) {
             mOnlineRequest = 0;
@@ -630,10 +619,10 @@ void uIdTrialBattle00::updateChoice() {
         playSound(9);
         setStep(0);
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->stopBgm(kMusicChannel, 0, 30, 0);
+            sound->stopBgm(menu::kMusicChannel, 0, 30, 0);
         return;
     }
-    if (online && ((trigger & kPadOnline) || (click && mIsOnOption[2]) || keyTriggered(kKeyX))) {
+    if (online && ((trigger & kPadOnline) || (click && mIsOnOption[2]) || menu::keyTriggered(menu::kKeyX))) {
         mOnlineRequest = 1;
         mStatus = StatusSaving;
         playSound(9);
@@ -667,7 +656,7 @@ void uIdTrialBattle00::updateSave() {
         if (mOnlineRequest && isOnlineOffered()) {
             mStatus = StatusFadingOnline;
             if (sVelderSound* sound = sVelderSound::spInstance)
-                sound->stopBgm(kMusicChannel, 0, 30, 0);
+                sound->stopBgm(menu::kMusicChannel, 0, 30, 0);
         } else {
             mStatus = StatusFading;
         }
@@ -697,8 +686,9 @@ bool uIdTrialBattle00::canDraw(cTrans* context) {
         return false;
     if (sPrim* prim = sPrim::spInstance; prim && context) {
         const cTrans::Rect& v = context->getBlock().mViewportRect;
-        const u32 varnis = mIsDrawMess[0] ? withAlpha(kWhite, 0x80) : kWhite;
-        for (const auto& [texture, colour] : {std::pair{mpTexBG, kWhite}, std::pair{mpTexVarnis, varnis}}) {
+        const u32 varnis = mIsDrawMess[0] ? menu::withAlpha(menu::kWhite, 0x80) : menu::kWhite;
+        for (const auto& [texture, colour] :
+             {std::pair{mpTexBG, menu::kWhite}, std::pair{mpTexVarnis, varnis}}) {
             if (!texture)
                 continue;
             if (sPrim::Batch* batch = prim->beginSimple(context, 2, this)) {
@@ -730,64 +720,64 @@ bool uIdTrialBattle00::canDraw(cTrans* context) {
                 const u32 first = i < 4 ? 0 : 4;
                 const f32 y = (i < 4 ? 188.0f : 324.0f) + 32.0f * f32(i - first);
                 const bool head = i == first;
-                drawLine(context, i, head ? 340.0f : 352.0f, y, head ? kOrange : kGrey);
+                drawLine(context, i, head ? 340.0f : 352.0f, y, head ? menu::kOrange : menu::kSilver);
             } else if (i == 9) {
-                drawLine(context, i, 340.0f, 468.0f, kOrange);
+                drawLine(context, i, 340.0f, 468.0f, menu::kOrange);
             } else if (i == 14) {
-                drawLine(context, i, 820.0f, 628.0f, kGrey);
+                drawLine(context, i, 820.0f, 628.0f, menu::kSilver);
             } else {
                 const f32 y = 468.0f + 32.0f * f32((i - 10) / 2 + 1);
                 if ((i - 10) % 2 == 0)
-                    drawLine(context, i, 352.0f, y, kGrey);
+                    drawLine(context, i, 352.0f, y, menu::kSilver);
                 else
-                    drawLine(context, i, 1164.0f, y, kGrey, kRight);
+                    drawLine(context, i, 1164.0f, y, menu::kSilver, menu::kRight);
             }
         }
     } else if (mTrialBattleNo == KindLast) {
         if (trial.mRoute != 0)
             drawRouteMap(context, dimmed);
         if (mIsDrawMess[0]) {
-            drawLine(context, 0, 352.0f, 188.0f, kGrey);
+            drawLine(context, 0, 352.0f, 188.0f, menu::kSilver);
             drawValue(context, s32(std::min(trial.mBonus, 99999.0f)), 352.0f, 188.0f);
         }
         if (mIsDrawMess[1]) {
-            drawLine(context, 1, 352.0f, 256.0f, kGrey);
+            drawLine(context, 1, 352.0f, 256.0f, menu::kSilver);
             drawTime(context, trial.mTime, 352.0f, 256.0f);
         }
         if (mIsDrawMess[2]) {
-            drawLine(context, 2, 352.0f, 324.0f, kGrey);
+            drawLine(context, 2, 352.0f, 324.0f, menu::kSilver);
             drawValue(context, s32(std::min(trial.mEnergy, 999999.0f)), 352.0f, 324.0f);
         }
         if (mIsDrawMess[3]) {
-            drawLine(context, 3, 352.0f, 468.0f, kGrey);
+            drawLine(context, 3, 352.0f, 468.0f, menu::kSilver);
             drawValue(context, std::min(trial.mTotalScore, 999999), 352.0f, 468.0f);
         }
         if (mIsDrawMess[4] && isOnlineOffered())
-            drawLine(context, 4, kOptions[2].mX, kOptions[2].mY, kGrey);
+            drawLine(context, 4, kOptions[2].mX, kOptions[2].mY, menu::kSilver);
         if (mIsDrawMess[5])
-            drawLine(context, 5, kOptions[1].mX, kOptions[1].mY, kGrey);
+            drawLine(context, 5, kOptions[1].mX, kOptions[1].mY, menu::kSilver);
     } else {
         drawRouteMap(context, dimmed);
         if (mIsDrawMess[0]) {
-            drawLine(context, 0, 352.0f, 180.0f, kGrey);
+            drawLine(context, 0, 352.0f, 180.0f, menu::kSilver);
             drawSprMap(context, this, mpSprAnm, &mDataMissionName[mMissionNo], mode, nullptr, 0.0f);
             drawSprMap(context, this, mpSprAnm, &mDataMissionNameS[mMissionNo], mode, nullptr, 0.0f);
             drawValue(context, s32(std::clamp(game.mSingleWork.mEnergy, 0.0f, 99999.0f)), 352.0f, 180.0f);
         }
         if (mIsDrawMess[1]) {
-            drawLine(context, 1, 352.0f, 230.0f, kGrey);
+            drawLine(context, 1, 352.0f, 230.0f, menu::kSilver);
             drawTime(context, trial.mLastBattleTime, 352.0f, 230.0f);
         }
         if (mIsDrawMess[2]) {
-            drawLine(context, 2, 352.0f, 280.0f, kGrey);
+            drawLine(context, 2, 352.0f, 280.0f, menu::kSilver);
             drawValue(context, s32(std::min(trial.mLastBonus, 999999.0f)), 352.0f, 280.0f);
         }
         if (mIsDrawMess[3]) {
-            drawLine(context, 3, 352.0f, 350.0f, kGrey);
+            drawLine(context, 3, 352.0f, 350.0f, menu::kSilver);
             drawTime(context, trial.mTime, 352.0f, 350.0f);
         }
         if (mIsDrawMess[4]) {
-            drawLine(context, 4, 352.0f, 400.0f, kGrey);
+            drawLine(context, 4, 352.0f, 400.0f, menu::kSilver);
             drawValue(context, std::min(trial.mTotalScore, 999999), 352.0f, 400.0f);
         }
         drawNextBattles(context);
@@ -815,15 +805,15 @@ void uIdTrialBattle00::drawNextBattles(cTrans* context) {
         if (entry < firstShown)
             continue;
         if (entry == next.mCount - 1) {
-            drawLine(context, line, 820.0f, 628.0f, kGrey);
+            drawLine(context, line, 820.0f, 628.0f, menu::kSilver);
         } else if (entry == 0) {
-            drawLine(context, line, 340.0f, 468.0f, kGrey);
+            drawLine(context, line, 340.0f, 468.0f, menu::kSilver);
         } else {
             const f32 y = 468.0f + 32.0f * f32((entry + 1) / 2);
             if (entry % 2 == 1)
-                drawLine(context, line, 352.0f, y, kGrey);
+                drawLine(context, line, 352.0f, y, menu::kSilver);
             else
-                drawLine(context, line, 1164.0f, y, kGrey, kRight);
+                drawLine(context, line, 1164.0f, y, menu::kSilver, menu::kRight);
         }
     }
 }
@@ -851,7 +841,7 @@ void uIdTrialBattle00::drawRouteMap(cTrans* context, bool dimmed) {
         if (index < 0)
             continue;
         uSprMap& item = mDataLine[index];
-        item.mColor = withAlpha(item.mColor, dimmed ? 128 : s32(item.mBaseColor >> 24));
+        item.mColor = menu::withAlpha(item.mColor, dimmed ? 128 : s32(item.mBaseColor >> 24));
         item.mIsDisp = 1;
         drawSprMap(context, this, mpSprAnm, &item, mode, nullptr, 0.0f);
     }
@@ -871,9 +861,9 @@ void uIdTrialBattle00::drawRouteMap(cTrans* context, bool dimmed) {
                 alpha = base;
                 mBlinkVal = s8(-mBlinkVal);
             }
-            node.mColor = withAlpha(node.mColor, alpha);
+            node.mColor = menu::withAlpha(node.mColor, alpha);
         } else {
-            node.mColor = withAlpha(node.mColor, base);
+            node.mColor = menu::withAlpha(node.mColor, base);
         }
         node.mIsDisp = 1;
         drawSprMap(context, this, mpSprAnm, &node, mode, nullptr, 0.0f);
@@ -896,8 +886,8 @@ void uIdTrialBattle00::drawValue(cTrans* context, s32 value, f32 x, f32 y) {
     if (!message)
         return;
     sMessage::TextStyle style;
-    style.mColour = kGrey;
-    style.mFlags = kRight;
+    style.mColour = menu::kSilver;
+    style.mFlags = menu::kRight;
     message->drawNumber(context, std::max(value, 0), {x + 512.0f, y, 24.0f, 24.0f}, -1, style, false);
 }
 
@@ -908,8 +898,8 @@ void uIdTrialBattle00::drawTime(cTrans* context, f32 frames, f32 x, f32 y) {
     // Clamped before the conversion: a time read from a save may be huge or not a number.
     const s32 seconds = frames > 0.0f ? s32(std::min(frames * 0.03336681f, 59999.0f)) : 0;
     sMessage::TextStyle style;
-    style.mColour = kGrey;
-    style.mFlags = kRight;
+    style.mColour = menu::kSilver;
+    style.mFlags = menu::kRight;
     const f32 right = x + 512.0f;
     message->drawNumber(context, seconds % 10, {right, y, 24.0f, 24.0f}, -1, style, false);
     message->drawNumber(context, seconds % 60 / 10, {right - 12.0f, y, 24.0f, 24.0f}, -1, style, false);

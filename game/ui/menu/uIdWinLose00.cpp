@@ -13,10 +13,10 @@ namespace {
 constexpr f32 kHoldTime = 29.9699f;
 constexpr f32 kNextHoldTime = 59.9398f;
 
-u32 alphaOf(const uSprMap* item) { return item ? item->mColor >> 24 : 0; }
+u32 winLoseAlphaOf(const uSprMap* item) { return item ? item->mColor >> 24 : 0; }
 u32 maxAlpha(const uSprMap* item) { return item ? item->mBaseColor >> 24 : 0; }
 
-void setAlpha(uSprMap* item, u32 alpha) {
+void winLoseSetAlpha(uSprMap* item, u32 alpha) {
     if (item)
         item->mColor = (item->mColor & 0x00FFFFFF) | (alpha & 0xFF) << 24;
 }
@@ -25,16 +25,18 @@ void showAt(uSprMap* item, u32 alpha) {
     if (!item)
         return;
     item->mIsDisp = 1;
-    setAlpha(item, alpha);
+    winLoseSetAlpha(item, alpha);
     item->mScaleHDTV = item->mBaseScaleHDTV;
 }
 
 /// The alpha raised by `step` up to the item's maximum.
 u32 raised(const uSprMap* item, s32 step) {
-    return u32(std::min<s32>(s32(alphaOf(item)) + step, s32(maxAlpha(item))));
+    return u32(std::min<s32>(s32(winLoseAlphaOf(item)) + step, s32(maxAlpha(item))));
 }
 
-u32 lowered(const uSprMap* item, s32 step) { return u32(std::max<s32>(s32(alphaOf(item)) - step, 0)); }
+u32 winLoseLowered(const uSprMap* item, s32 step) {
+    return u32(std::max<s32>(s32(winLoseAlphaOf(item)) - step, 0));
+}
 
 }  // namespace
 
@@ -96,8 +98,8 @@ void uIdWinLose00::step(f32 s) {
         break;
     case 1: {
         const u32 alpha = raised(mpTitle[1], perFrame(32.0f));
-        setAlpha(mpTitle[1], alpha);
-        setAlpha(mpTitle[0], alpha);
+        winLoseSetAlpha(mpTitle[1], alpha);
+        winLoseSetAlpha(mpTitle[0], alpha);
         if (alpha >= maxAlpha(mpTitle[1])) {
             mWinLoseRno = 2;
             mTimer = kHoldTime;
@@ -110,9 +112,9 @@ void uIdWinLose00::step(f32 s) {
             mWinLoseRno = 3;
         break;
     case 3: {
-        const u32 alpha = lowered(mpTitle[1], perFrame(8.0f));
-        setAlpha(mpTitle[0], alpha);
-        setAlpha(mpTitle[1], alpha);
+        const u32 alpha = winLoseLowered(mpTitle[1], perFrame(8.0f));
+        winLoseSetAlpha(mpTitle[0], alpha);
+        winLoseSetAlpha(mpTitle[1], alpha);
         if (alpha == 0)
             mWinLoseRno = mKind != KindFirstRound ? 4 : 9;
         break;
@@ -128,9 +130,9 @@ void uIdWinLose00::step(f32 s) {
         break;
     case 5: {
         const u32 alpha = raised(mpLine, perFrame(16.0f));
-        setAlpha(mpLine, alpha);
-        setAlpha(mpResult[0], alpha);
-        setAlpha(mpResult[1], alpha);
+        winLoseSetAlpha(mpLine, alpha);
+        winLoseSetAlpha(mpResult[0], alpha);
+        winLoseSetAlpha(mpResult[1], alpha);
         mZoom = std::min(kZoomMax, mZoom + (mZoom * 1.2f - mZoom) * s);
         if (mpLine)
             mpLine->mScaleHDTV.mW = s32(f32(mpLine->mBaseScaleHDTV.mW) * mZoom);
@@ -139,8 +141,8 @@ void uIdWinLose00::step(f32 s) {
         break;
     }
     case 6: {
-        const u32 alpha = lowered(mpLine, perFrame(8.0f));
-        setAlpha(mpLine, alpha);
+        const u32 alpha = winLoseLowered(mpLine, perFrame(8.0f));
+        winLoseSetAlpha(mpLine, alpha);
         if (alpha == 0) {
             mWinLoseRno = 7;
             mTimer = kHoldTime;
@@ -155,9 +157,9 @@ void uIdWinLose00::step(f32 s) {
         }
         break;
     case 8: {
-        const u32 alpha = lowered(mpResult[0], perFrame(4.0f));
-        setAlpha(mpResult[0], alpha);
-        setAlpha(mpResult[1], alpha);
+        const u32 alpha = winLoseLowered(mpResult[0], perFrame(4.0f));
+        winLoseSetAlpha(mpResult[0], alpha);
+        winLoseSetAlpha(mpResult[1], alpha);
         if (alpha == 0)
             mStatus = 2;
         break;
@@ -171,8 +173,8 @@ void uIdWinLose00::step(f32 s) {
         break;
     case 10: {
         const u32 alpha = raised(mpResult[0], 16);
-        setAlpha(mpResult[0], alpha);
-        setAlpha(mpResult[1], alpha);
+        winLoseSetAlpha(mpResult[0], alpha);
+        winLoseSetAlpha(mpResult[1], alpha);
         if (alpha >= maxAlpha(mpResult[0])) {
             mWinLoseRno = 11;
             mTimer = kNextHoldTime;
@@ -187,13 +189,13 @@ void uIdWinLose00::step(f32 s) {
         }
         break;
     case 12: {
-        u32 alpha = lowered(mpResult[0], 4);
+        u32 alpha = winLoseLowered(mpResult[0], 4);
         if (alpha <= 4) {
             alpha = 0;
             mStatus = 2;
         }
-        setAlpha(mpResult[0], alpha);
-        setAlpha(mpResult[1], alpha);
+        winLoseSetAlpha(mpResult[0], alpha);
+        winLoseSetAlpha(mpResult[1], alpha);
         break;
     }
     default:

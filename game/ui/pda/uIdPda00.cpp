@@ -1,6 +1,8 @@
 #include "uIdPda00.h"
 
 #include "FwLive.h"
+#include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeHsl.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -34,16 +36,14 @@ ZE_CLASS_DEFINE(uIdPda00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kPadClose = 0x1, kPadDecide = 0x4000, kPadCancel = 0x2000;
+constexpr u32 kPadClose = 0x1;
 constexpr u32 kPadDown = 0x40 | 0x40000 | 0x400000;
 constexpr u32 kPadRight = 0x20 | 0x20000 | 0x200000, kPadLeft = 0x80 | 0x80000 | 0x800000;
 constexpr u32 kValueRight = 0x200000, kValueLeft = 0x800000;
 constexpr u32 kStatusClosed = 0x80000000;
 constexpr u32 kSystemDemoScreen = 0x80000;
 constexpr u32 kTabColour = 0xFFA4C7D0, kTabBackColour = 0xFF0C273C;
-constexpr u32 kYellow = 0xFFFF00, kWhite = 0xFFFFFF, kSilver = 0xFFC0C0C0;
-constexpr f32 kGrowRate = 1.85f, kShrinkRate = 2.1f, kShrinkDone = 0.03f;
+constexpr f32 kPdaGrowRate = 1.85f, kShrinkRate = 2.1f, kShrinkDone = 0.03f;
 constexpr f32 kMapPanelWidth = 432.0f, kMapPanelHeight = 256.0f;
 constexpr s32 kListTitleBase = 465, kListNameTitle = 466, kExpositionBody = 930, kExpositionBodyIntro = 931;
 constexpr u32 kLanguageJapanese = 2, kLanguageFrench = 4, kLanguageSpanish = 5, kLanguageItalian = 6,
@@ -52,7 +52,7 @@ constexpr u32 kLanguageJapanese = 2, kLanguageFrench = 4, kLanguageSpanish = 5, 
 constexpr const char* kTabs[3][2] = {{"006_mission", "010_mission_back"},
                                      {"007_message", "011_message_back"},
                                      {"008_config", "012_config_back"}};
-constexpr const char* kCircles[3] = {"014_circle0", "015_circle1", "016_circle_back"};
+constexpr const char* kPdaCircles[3] = {"014_circle0", "015_circle1", "016_circle_back"};
 constexpr const char* kFrameItems[] = {"000_bg_left", "001_bg_right", "003_bluelineback", "004_redline_back1",
                                        "005_redline_back2"};
 constexpr const char* kMissionPanels[] = {"018_mission_bg", "050_missiontitl_bg1", "051_missiontitl_bg2",
@@ -132,47 +132,27 @@ constexpr MapGeometry kMapGeometry[uIdPda00::kMapNum] = {
     {416, 704, 296, 842},  {416, 464, 119, 204},    {288, 432, -32, -129}, {472, 652, 243, 561},
 };
 constexpr f32 kUnitsPerMapPixel = 1.6666666f;
-constexpr f32 kAngleUnits = 651.8986f;  // 4096 per turn
+constexpr f32 kPdaAngleUnits = 651.8986f;  // 4096 per turn
 constexpr u32 kLanguageGerman = 3;
-constexpr f32 kPi = 3.14159265f;
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
-const sVelderPad::Output* padOutput() { return pad() ? &pad()->getOutput(0) : nullptr; }
-u32 padTrigger() { return padOutput() ? padOutput()->mTrg : 0; }
-u32 padRepeat() { return padOutput() ? padOutput()->mRep : 0; }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-bool mouseActive() { return pad() && pad()->isMouseActive(); }
-bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return pad() && pad()->isMouseInRect(x, y, w, h); }
-f32 frameStep() { return sVelderMain::getStepDelta(); }
-sVelderMain* mainObject() { return sVelderMain::getInstance(); }
-u32 systemFlag() { return mainObject() ? mainObject()->mSystemFlag : 0; }
-u32 statusFlag() { return mainObject() ? mainObject()->mStatusFlag : 0; }
-u32 language() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0; }
+u32 pdaStatusFlag() { return menu::mainObject() ? menu::mainObject()->mStatusFlag : 0; }
+u32 pdaLanguage() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0; }
 
-bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
-bool isTrialBattle() {
+bool pdaIsTrialBattle() {
     const sAreaManager* areas = sAreaManager::getInstance();
     return areas && areas->mGameMode == 2;
 }
-void claimMenuInput() {
-    if (sVelderMain* main = mainObject())
-        main->mIsCursorUsed = true;
-}
 
-void show(uSprMap* entry, bool shown) {
-    if (entry)
-        entry->mIsDisp = shown ? 1 : 0;
-}
-void setRgb(uSprMap* entry, u32 rgb) {
+void pdaSetRgb(uSprMap* entry, u32 rgb) {
     if (entry)
         entry->mColor = (entry->mColor & 0xFF000000) | rgb;
 }
-void setAlpha(uSprMap* entry, s32 alpha) {
+void pdaSetAlpha(uSprMap* entry, s32 alpha) {
     if (entry)
         entry->mColor = (entry->mColor & 0x00FFFFFF) | u32(alpha & 0xFF) << 24;
 }
 /// Counts `value` down by the frame step, not below 0.
-void countDown(f32& value) { value = std::max(0.0f, value - frameStep()); }
+void pdaCountDown(f32& value) { value = std::max(0.0f, value - frameStep()); }
 
 }  // namespace
 
@@ -187,7 +167,7 @@ uIdPda00::uIdPda00(cPlayer* owner) : mpPlayer(owner) {
                 copy.copyFrom(*tile);
         }
         for (u32 i = 0; i < 3; ++i) {
-            if (const uSprMap* circle = item(kCircles[i])) {
+            if (const uSprMap* circle = item(kPdaCircles[i])) {
                 mCircle[i].copyFrom(*circle);
                 mCircle[i].mPosHDTV = {78, 212};
                 mCircle[i].mScaleHDTV = {192, 192};
@@ -259,7 +239,7 @@ bool uIdPda00::setup() {
 
 void uIdPda00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 uSprMap* uIdPda00::item(const char* name) const { return findItem(ZeText(name)); }
@@ -294,7 +274,7 @@ void uIdPda00::onFirstFrame() {
         for (u32 c = 0; c < 9; ++c)
             mDataLineBG[r * 9 + c].mPosHDTV = {s32(64 + 128 * c), s32(128 * r)};
     }
-    const u32 seen = mainObject() ? mainObject()->mGlobalEventFlag[2] : 0;
+    const u32 seen = menu::mainObject() ? menu::mainObject()->mGlobalEventFlag[2] : 0;
     for (u32 i = 0; i < kExpositionIdNum; ++i) {
         if (seen & (0x80000000u >> i))
             addMessage(kExpositionIds[i], 2, -1);
@@ -317,11 +297,11 @@ void uIdPda00::update() {
         return;
     }
     updateLatches();
-    countDown(mMouseWaitTimer);
+    pdaCountDown(mMouseWaitTimer);
     if (isOnline())
         updateMenuOnline();
-    else if (isTrialBattle()) {
-        if (!(systemFlag() & sVelderMain::SystemPauseScreen))
+    else if (pdaIsTrialBattle()) {
+        if (!(menu::systemFlag() & sVelderMain::SystemPauseScreen))
             updateMenuTrialBattle();
     } else
         updateMenu();
@@ -348,15 +328,15 @@ void uIdPda00::updateLatches() {
 }
 
 void uIdPda00::updateMenu() {
-    if (statusFlag() & kStatusClosed) {
+    if (pdaStatusFlag() & kStatusClosed) {
         close();
         return;
     }
-    if (systemFlag() & sVelderMain::SystemPauseScreen) {
+    if (menu::systemFlag() & sVelderMain::SystemPauseScreen) {
         mIsSuspended = true;
         return;
     }
-    if (systemFlag() & kSystemDemoScreen)
+    if (menu::systemFlag() & kSystemDemoScreen)
         return;
     if (mIsSuspended) {
         mIsSuspended = false;
@@ -376,9 +356,9 @@ void uIdPda00::updateMenu() {
         const bool entry = testMouseEntry();
         if (mStatus & (StatusAnim | StatusSwitch))
             break;
-        const u32 trigger = padTrigger();
+        const u32 trigger = menu::padTrigger();
         const u32 page = getPage();
-        if ((trigger & (kPadDecide | kPadDown)) || entry) {
+        if ((trigger & (menu::kPadDecide | kPadDown)) || entry) {
             if (page == PageConfig && (trigger & kPadDown)) {
                 mIsHeaderFocus = 1;
                 mKeyFocus = 0;
@@ -389,14 +369,14 @@ void uIdPda00::updateMenu() {
                 playSound(4);
                 common = false;
             }
-        } else if ((trigger & kPadCancel) || action(15)) {
+        } else if ((trigger & menu::kPadCancel) || menu::action(15)) {
             if (!tryCommitKeys())
                 break;
             setMenu(MenuClosing);
             common = false;
         } else {
             s32 next = stepTab(s32(page), 2, 0, false);
-            if (next == s32(page) && mouseActive()) {
+            if (next == s32(page) && menu::mouseActive()) {
                 for (u32 t = 0; t < 3; ++t) {
                     if (isCursorOn(kTabs[t][0]))
                         next = s32(t);
@@ -412,8 +392,8 @@ void uIdPda00::updateMenu() {
     }
     case MenuPage:
         common = true;
-        if (!(mStatus & StatusAnim) && ((padTrigger() & kPadCancel) || action(15))) {
-            if (action(15))
+        if (!(mStatus & StatusAnim) && ((menu::padTrigger() & menu::kPadCancel) || menu::action(15))) {
+            if (menu::action(15))
                 mMouseWaitTimer = 10.0f;
             if (tryCommitKeys()) {
                 playSound(5);
@@ -427,7 +407,7 @@ void uIdPda00::updateMenu() {
             close();
             playSound(5);
         } else {
-            claimMenuInput();
+            menu::claimMenuInput();
         }
         break;
     default:
@@ -441,7 +421,7 @@ void uIdPda00::updateMenu() {
 
 void uIdPda00::updateMenuOnline() {
     const sVelderNetwork* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
-    if ((statusFlag() & kStatusClosed) || (network && network->isError())) {
+    if ((pdaStatusFlag() & kStatusClosed) || (network && network->isError())) {
         close();
         return;
     }
@@ -451,7 +431,7 @@ void uIdPda00::updateMenuOnline() {
 }
 
 void uIdPda00::updateMenuTrialBattle() {
-    if (statusFlag() & kStatusClosed) {
+    if (pdaStatusFlag() & kStatusClosed) {
         close();
         return;
     }
@@ -469,7 +449,8 @@ void uIdPda00::updateMenuConfigOnly(bool online) {
         setMenu(MenuPage);
         break;
     case MenuPage:
-        if (!(mStatus & StatusAnim) && ((padTrigger() & kPadCancel) || action(15)) && tryCommitKeys()) {
+        if (!(mStatus & StatusAnim) && ((menu::padTrigger() & menu::kPadCancel) || menu::action(15)) &&
+            tryCommitKeys()) {
             setMenu(MenuClosing);
             break;
         }
@@ -484,7 +465,7 @@ void uIdPda00::updateMenuConfigOnly(bool online) {
             close();
             playSound(5);
         } else {
-            claimMenuInput();
+            menu::claimMenuInput();
         }
         break;
     default:
@@ -498,17 +479,17 @@ bool uIdPda00::isMouseOnLogRow(s32 row, f32 width, f32 left) const {
         return false;
     const f32 x = f32(title->mPosHDTV.mX) + left;
     const f32 y = f32(title->mPosHDTV.mY) + 44.0f + 32.0f * f32(row);
-    return mouseIn(x, y, width, 24.0f);
+    return menu::mouseIn(x, y, width, 24.0f);
 }
 
 bool uIdPda00::testMouseEntry() {
-    const bool allowed = mouseActive() && !action(4) && mMouseWaitTimer <= 0.0f;
+    const bool allowed = menu::mouseActive() && !menu::action(4) && mMouseWaitTimer <= 0.0f;
     switch (getPage()) {
     case PageConfig:
         mWaitTimer = std::max(0.0f, mWaitTimer - frameStep());
         if (mWaitTimer > 0.0f)
             return false;
-        if (action(14) && mouseActive() && isCursorOn("056_P01")) {
+        if (menu::action(14) && menu::mouseActive() && isCursorOn("056_P01")) {
             mConfigNo = 0;
             return true;
         }
@@ -562,16 +543,16 @@ bool uIdPda00::updateCommon() {
         uSprMap* exitItem = item("009_exit");
         onExit = exitItem && isCursorOnItem(exitItem);
         if (onExit) {
-            setRgb(exitItem, kYellow);
+            pdaSetRgb(exitItem, menu::kYellowRgb);
             if (mIsExitCursorOff)
                 playSound(3);
             mIsExitCursorOff = false;
         } else {
-            setRgb(exitItem, kWhite);
+            pdaSetRgb(exitItem, menu::kWhiteRgb);
             mIsExitCursorOff = true;
         }
     }
-    if (((padTrigger() & kPadClose) || (onExit && action(14))) && tryCommitKeys())
+    if (((menu::padTrigger() & kPadClose) || (onExit && menu::action(14))) && tryCommitKeys())
         return false;
     updateMapMarkers();
     switch (getPage()) {
@@ -598,7 +579,7 @@ bool uIdPda00::updateCommon() {
 }
 
 void uIdPda00::updateBlink() {
-    const sVelderMain* main = mainObject();
+    const sVelderMain* main = menu::mainObject();
     const f32 delta = main && !main->mIsUseTurbo ? main->getDeltaTime() : 1.0f;
     mBlinkAlpha += s32(f32(mBlinkVal) * delta);
     if (mBlinkAlpha < 64) {
@@ -694,13 +675,13 @@ void uIdPda00::showScaled(const char* name, f32 scale) {
 }
 
 bool uIdPda00::growMissionPage() {
-    mMenuScale += kGrowRate * frameStep();
+    mMenuScale += kPdaGrowRate * frameStep();
     const bool done = mMenuScale >= 1.0f;
     if (done) {
         mStatus |= StatusMissionText;
         mMenuScale = 1.0f;
         for (const char* name : kMissionMarks)
-            show(item(name), true);
+            menu::show(item(name), true);
     }
     for (const char* name : kMissionPanels)
         showScaled(name, mMenuScale);
@@ -714,24 +695,24 @@ bool uIdPda00::shrinkMissionPage() {
         mMenuScale = 0.0f;
     for (const char* name : kMissionPanels) {
         showScaled(name, mMenuScale);
-        show(item(name), !done);
+        menu::show(item(name), !done);
     }
     for (const char* name : kMissionMarks)
-        show(item(name), false);
+        menu::show(item(name), false);
     return done;
 }
 
 bool uIdPda00::growMessagePage() {
-    mMenuScale += kGrowRate * frameStep();
+    mMenuScale += kPdaGrowRate * frameStep();
     const bool done = mMenuScale >= 1.0f;
     if (done) {
         mStatus |= StatusMessageText;
         mMenuScale = 1.0f;
         for (const char* name : {"024_scrmark00", "026_scrmark10", "043_meslist_scrback"})
-            show(item(name), true);
+            menu::show(item(name), true);
         if (mMessNum > s32(kLogRows)) {
             placeScrollThumb();
-            show(item("049_scrbar"), true);
+            menu::show(item("049_scrbar"), true);
         }
     }
     for (const char* name : kMessagePanels)
@@ -745,13 +726,13 @@ bool uIdPda00::shrinkMessagePage() {
     if (done)
         mMenuScale = 0.0f;
     for (const char* name : kScrollItems)
-        show(item(name), false);
+        menu::show(item(name), false);
     if (mMessNum > s32(kLogRows))
-        show(item("049_scrbar"), false);
-    show(item("023_meslist_sentaku"), false);
+        menu::show(item("049_scrbar"), false);
+    menu::show(item("023_meslist_sentaku"), false);
     for (const char* name : kMessagePanels) {
         showScaled(name, mMenuScale);
-        show(item(name), !done);
+        menu::show(item(name), !done);
     }
     return done;
 }
@@ -765,14 +746,14 @@ bool uIdPda00::growConfigPage() {
 bool uIdPda00::shrinkConfigPage() {
     const bool done = mIsPcConfig ? shrinkPcKeys() : shrinkPadOptions();
     showScaled("056_P01", mMenuScale);
-    show(item("056_P01"), !done);
+    menu::show(item("056_P01"), !done);
     for (const char* name : kValueArrows)
-        show(item(name), false);
+        menu::show(item(name), false);
     return done;
 }
 
 bool uIdPda00::growPadOptions() {
-    mMenuScale += kGrowRate * frameStep();
+    mMenuScale += kPdaGrowRate * frameStep();
     const bool done = mMenuScale >= 1.0f;
     if (done) {
         mMenuScale = 1.0f;
@@ -791,17 +772,17 @@ bool uIdPda00::shrinkPadOptions() {
         mMenuScale = 0.0f;
     for (const char* name : kPadOptionPanels) {
         showScaled(name, mMenuScale);
-        show(item(name), !done);
+        menu::show(item(name), !done);
     }
     updateVolumeGauges(false);
-    show(item("036_option_sentaku"), false);
+    menu::show(item("036_option_sentaku"), false);
     return done;
 }
 
 bool uIdPda00::growMap() {
     if (isOnline())
         return true;
-    mMapScale += kGrowRate * frameStep();
+    mMapScale += kPdaGrowRate * frameStep();
     const bool done = mMapScale >= 1.0f;
     if (done)
         mMapScale = 1.0f;
@@ -827,7 +808,7 @@ bool uIdPda00::shrinkMap() {
     mMapWidth = mMapScale * kMapPanelWidth;
     mMapHeight = mMapScale * kMapPanelHeight;
     for (const char* name : kMapMarkers)
-        show(item(name), false);
+        menu::show(item(name), false);
     return done;
 }
 
@@ -854,7 +835,7 @@ void uIdPda00::updateMessagePage() {
             setMenu(MenuTabs);
         } else {
             for (const auto& tab : kTabs) {
-                if (mouseActive() && isCursorOn(tab[0])) {
+                if (menu::mouseActive() && isCursorOn(tab[0])) {
                     setMenu(MenuTabs);
                     mWaitTimer = 10.0f;
                     playSound(17);
@@ -862,7 +843,7 @@ void uIdPda00::updateMessagePage() {
                 }
             }
         }
-        for (const char* name : kCircles) {
+        for (const char* name : kPdaCircles) {
             if (uSprMap* circle = item(name))
                 circle->mPosHDTV = {608, 184 + 32 * mLogDispNo};
         }
@@ -873,21 +854,22 @@ void uIdPda00::updateMessagePage() {
         placeScrollThumb();
         if (getMenu() == MenuPage && mLogNo >= 0 && mLogNo < mMessNum) {
             const s32 kind = findExpositionKind(mMessData[mLogNo].MessId);
-            const bool click = mouseActive() && action(0) && isMouseOnLogRow(mLogDispNo, 528.0f, -24.0f);
-            if (kind != 0 && ((padTrigger() & kPadDecide) || click)) {
+            const bool click =
+                menu::mouseActive() && menu::action(0) && isMouseOnLogRow(mLogDispNo, 528.0f, -24.0f);
+            if (kind != 0 && ((menu::padTrigger() & menu::kPadDecide) || click)) {
                 if (sInfoManager* info = sInfoManager::spInstance)
                     info->setExposition(u32(kind), true, true);
             }
         }
     } else {
-        show(bar, false);
+        menu::show(bar, false);
     }
     updateMoreMarks();
 }
 
 bool uIdPda00::updateMessageList() {
-    const u32 repeat = padRepeat();
-    const u32 trigger = padTrigger();
+    const u32 repeat = menu::padRepeat();
+    const u32 trigger = menu::padTrigger();
     if ((repeat & (0x40 | 0x40000)) || (trigger & 0x400000)) {
         if (mLogNo < mMessNum - 1) {
             ++mLogNo;
@@ -909,15 +891,15 @@ bool uIdPda00::updateMessageList() {
     for (s32 k = 0; k < rows; ++k)
         inList = inList || isMouseOnLogRow(k, 528.0f, -24.0f);
     if (inList) {
-        if (action(13) && first + s32(kLogRows) < mMessNum) {
+        if (menu::action(13) && first + s32(kLogRows) < mMessNum) {
             ++mLogNo;
             playSound(17);
-        } else if (action(12) && first > 0) {
+        } else if (menu::action(12) && first > 0) {
             --mLogNo;
             playSound(17);
         }
     }
-    if (mouseActive()) {
+    if (menu::mouseActive()) {
         const s32 top = mLogNo - mLogDispNo;
         for (s32 k = 0; k < std::min(mMessNum - top, s32(kLogRows)); ++k) {
             if (isMouseOnLogRow(k, 575.0f, 0.0f)) {
@@ -929,7 +911,7 @@ bool uIdPda00::updateMessageList() {
             }
         }
     }
-    if (mMessNum > s32(kLogRows) && action(3)) {
+    if (mMessNum > s32(kLogRows) && menu::action(3)) {
         const s32 top = mLogNo - mLogDispNo;
         const s32 old = mLogNo;
         const uSprMap* track = item("043_meslist_scrback");
@@ -957,9 +939,9 @@ void uIdPda00::updateMoreMarks() {
     const bool more = mMessNum > s32(kLogRows);
     for (const char* name : {"025_scrmark01", "027_scrmark11"}) {
         uSprMap* mark = item(name);
-        show(mark, more);
+        menu::show(mark, more);
         if (more)
-            setAlpha(mark, mBlinkAlpha);
+            pdaSetAlpha(mark, mBlinkAlpha);
     }
 }
 
@@ -974,7 +956,7 @@ void uIdPda00::backToTabs() {
     resetBlink();
     mMouseWaitTimer = 0.0f;
     playSound(17);
-    show(item("036_option_sentaku"), false);
+    menu::show(item("036_option_sentaku"), false);
 }
 
 bool uIdPda00::isAutoLockOffered() {
@@ -991,14 +973,14 @@ void uIdPda00::updateConfigPage() {
     }
     if (getMenu() != MenuPage) {
         for (const char* name : kValueArrows)
-            show(item(name), false);
-        show(item("036_option_sentaku"), false);
+            menu::show(item(name), false);
+        menu::show(item("036_option_sentaku"), false);
         return;
     }
     if (isOnline())
         updatePlayerList();
     if (mIsHeaderFocus) {
-        for (const char* name : kCircles) {
+        for (const char* name : kPdaCircles) {
             if (uSprMap* circle = item(name))
                 circle->mPosHDTV = {597, 111};
         }
@@ -1020,14 +1002,14 @@ void uIdPda00::updateConfigPage() {
 void uIdPda00::updateConfigHeader() {
     const bool online = isOnline();
     if (!(mStatus & (StatusAnim | StatusSwitch))) {
-        const u32 repeat = padRepeat();
+        const u32 repeat = menu::padRepeat();
         bool onBody = false;
-        if (mouseActive() && !mIsPcConfig) {
+        if (menu::mouseActive() && !mIsPcConfig) {
             for (const char* name : kPadOptionPanels)
                 onBody = onBody || isCursorOn(name);
         }
         bool onTab = false;
-        if (mouseActive() && !online && !isTrialBattle()) {
+        if (menu::mouseActive() && !online && !pdaIsTrialBattle()) {
             for (const auto& tab : kTabs)
                 onTab = onTab || isCursorOn(tab[0]);
         }
@@ -1039,8 +1021,9 @@ void uIdPda00::updateConfigHeader() {
             playSound(17);
         } else if (onTab) {
             backToTabs();
-        } else if (!online && !isTrialBattle() &&
-                   ((padTrigger() & kPadCancel) || action(15) || (repeat & (0x10 | 0x10000 | 0x100000)))) {
+        } else if (!online && !pdaIsTrialBattle() &&
+                   ((menu::padTrigger() & menu::kPadCancel) || menu::action(15) ||
+                    (repeat & (0x10 | 0x10000 | 0x100000)))) {
             backToTabs();
         } else {
             const s32 next =
@@ -1051,7 +1034,7 @@ void uIdPda00::updateConfigHeader() {
             }
         }
     }
-    const bool polish = language() == 11;
+    const bool polish = pdaLanguage() == 11;
     for (u32 i = 0; i < 4; ++i) {
         uSprMap* arrow = item(kValueArrows[i]);
         if (!arrow)
@@ -1059,12 +1042,12 @@ void uIdPda00::updateConfigHeader() {
         arrow->mIsDisp = mIsHeaderFocus ? 1 : 0;
         arrow->mPosHDTV = {polish ? s32(620 + 500 * (i / 2)) : s32(680 + 380 * (i / 2)), 95};
         if (i % 2 == 0)
-            setAlpha(arrow, mBlinkAlpha);
+            pdaSetAlpha(arrow, mBlinkAlpha);
     }
 }
 
 s32 uIdPda00::stepRow(s32 row) {
-    const u32 repeat = padRepeat();
+    const u32 repeat = menu::padRepeat();
     const bool online = isOnline();
     const u32 downBits = online ? 0x400000u : kPadDown;
     const u32 upBits = online ? 0x100000u : (0x10u | 0x10000u | 0x100000u);
@@ -1084,19 +1067,19 @@ void uIdPda00::updatePadOptions() {
     const bool online = isOnline();
     const s32 before = mConfigNo;
     s32 row = stepRow(mConfigNo);
-    if (row == before && mouseActive()) {
+    if (row == before && menu::mouseActive()) {
         if (online || mMouseWaitTimer <= 0.0f) {
             for (s32 r = 0; r < s32(kOptionNum); ++r) {
                 if (r == kAutoLockRow && !isAutoLockOffered())
                     continue;
-                if (mouseIn(f32(panel->mPosHDTV.mX), f32(kOptionRowY[r]), 600.0f, 24.0f)) {
+                if (menu::mouseIn(f32(panel->mPosHDTV.mX), f32(kOptionRowY[r]), 600.0f, 24.0f)) {
                     if (r != row)
                         playSound(17);
                     row = r;
                 }
             }
         }
-        if (!online && !isTrialBattle()) {
+        if (!online && !pdaIsTrialBattle()) {
             for (const auto& tab : kTabs) {
                 if (isCursorOn(tab[0])) {
                     row = -1;
@@ -1120,7 +1103,7 @@ void uIdPda00::updatePadOptions() {
         const OptionRow& option = kOptionRows[row];
         s32 value = mConfigValue[row];
         if (row == kRestoreRow) {
-            if ((padTrigger() & kPadDecide) || action(14)) {
+            if ((menu::padTrigger() & menu::kPadDecide) || menu::action(14)) {
                 resetOptions();
                 playSound(4);
             }
@@ -1132,7 +1115,7 @@ void uIdPda00::updatePadOptions() {
                            : stepValueClamp3(value, option.mMax, option.mMin);
             const uSprMap* frame = row == 6 ? item(kGauges[0][0]) : row == 7 ? item(kGauges[1][0]) : nullptr;
             u32 w = 0, h = 0;
-            if (value == mConfigValue[row] && action(3) && frame && getItemSize(frame, w, h) && w > 0) {
+            if (value == mConfigValue[row] && menu::action(3) && frame && getItemSize(frame, w, h) && w > 0) {
                 s32 fx = 0, fy = 0;
                 getItemPos(frame, fx, fy, true);
                 const s32 mx = pad()->mMousePos[0], my = pad()->mMousePos[1];
@@ -1153,8 +1136,8 @@ void uIdPda00::updatePadOptions() {
     }
     updateVolumeGauges(true);
     const OptionRow& current = kOptionRows[std::clamp(mConfigNo, 0, kRestoreRow)];
-    show(item("036_option_sentaku"), !mIsHeaderFocus);
-    for (const char* name : kCircles) {
+    menu::show(item("036_option_sentaku"), !mIsHeaderFocus);
+    for (const char* name : kPdaCircles) {
         if (uSprMap* circle = item(name))
             circle->mPosHDTV = {current.mBarX + 32, current.mBarY + 16};
     }
@@ -1167,15 +1150,15 @@ void uIdPda00::updatePadOptions() {
         arrow->mPosHDTV = {current.mBarX + 320 + 200 * s32(i / 2), current.mBarY};
         arrow->mIsDisp = !mIsHeaderFocus && current.mKind != 0 ? 1 : 0;
         if (i % 2 == 0)
-            setAlpha(arrow, mBlinkAlpha);
+            pdaSetAlpha(arrow, mBlinkAlpha);
     }
 }
 
 void uIdPda00::updateVolumeGauges(bool shown) {
     for (u32 g = 0; g < 2; ++g) {
-        show(item(kGauges[g][0]), shown);
+        menu::show(item(kGauges[g][0]), shown);
         uSprMap* fill = item(kGauges[g][1]);
-        show(fill, shown);
+        menu::show(fill, shown);
         if (fill)
             fill->mScaleHDTV.mW = s32(f32(mConfigValue[6 + g]) / 100.0f * f32(fill->mBaseScaleHDTV.mW));
     }
@@ -1245,8 +1228,8 @@ void uIdPda00::updateConfigSwitch() {
 
 void uIdPda00::drawConfigText(cTrans* context) {
     updateConfigSwitch();
-    const bool polish = language() == 11;
-    drawText(context, 0, 2313 + mIsPcConfig, 885.0f, 100.0f, polish ? 20.0f : 24.0f, 0x5000, kSilver);
+    const bool polish = pdaLanguage() == 11;
+    drawText(context, 0, 2313 + mIsPcConfig, 885.0f, 100.0f, polish ? 20.0f : 24.0f, 0x5000, menu::kSilver);
     if (mIsPcConfig)
         drawPcKeys(context);
     else
@@ -1266,7 +1249,8 @@ void uIdPda00::drawPadOptions(cTrans* context) {
         const f32 y = f32(kOptionRowY[r]);
         const bool dark = r == kAutoLockRow && !isAutoLockOffered();
         // Darkening scales red, green and blue only; the row keeps its alpha.
-        const u32 colour = dark ? (kSilver & 0xFF000000) | modulateColor(kSilver, 0x00C0C0C0) : kSilver;
+        const u32 colour =
+            dark ? (menu::kSilver & 0xFF000000) | modulateColor(menu::kSilver, 0x00C0C0C0) : menu::kSilver;
         text(option.mLabel, x + 64.0f, y, 0x4000, colour);
         if (option.mKind == 0)
             return;
@@ -1289,17 +1273,17 @@ void uIdPda00::drawPadOptions(cTrans* context) {
     if (!circle || circle->mIsDisp != 1 || circle->mPosHDTV.mY < 160 || mConfigNo < 0 ||
         mConfigNo > kRestoreRow)
         return;
-    if (mConfigNo == 0 && language() == kLanguageEnglish) {
+    if (mConfigNo == 0 && pdaLanguage() == kLanguageEnglish) {
         if (sMessage* m = sMessage::spInstance) {
             sMessage::TextStyle style;
             style.mFlags = 0x4000;
-            style.mColour = kSilver;
+            style.mColour = menu::kSilver;
             m->drawText(context, "Change the inverted control", {x + 32.0f, 584.0f, 24.0f, 24.0f}, style);
             m->drawText(context, "setting for the right stick.", {x + 32.0f, 610.0f, 24.0f, 24.0f}, style);
         }
         return;
     }
-    text(kOptionRows[mConfigNo].mHint, x + 32.0f, 584.0f, 0x4000, kSilver);
+    text(kOptionRows[mConfigNo].mHint, x + 32.0f, 584.0f, 0x4000, menu::kSilver);
 }
 
 void uIdPda00::updateTabs(u32 page) {
@@ -1317,7 +1301,7 @@ void uIdPda00::updateTabs(u32 page) {
     if (page == PageConfig) {
         x = 691;
     } else if (page == PageMessage) {
-        switch (language()) {
+        switch (pdaLanguage()) {
         case kLanguageFrench:
             x = 433;
             break;
@@ -1335,14 +1319,14 @@ void uIdPda00::updateTabs(u32 page) {
             break;
         }
     }
-    for (const char* name : kCircles) {
+    for (const char* name : kPdaCircles) {
         if (uSprMap* circle = item(name))
             circle->mPosHDTV = {x, 73};
     }
 }
 
 void uIdPda00::setSystemPadOff(bool on) {
-    sVelderMain* main = mainObject();
+    sVelderMain* main = menu::mainObject();
     if (!main)
         return;
     if (on)
@@ -1353,8 +1337,8 @@ void uIdPda00::setSystemPadOff(bool on) {
 
 void uIdPda00::showOpenFrame(bool exitItem) {
     for (const char* name : kFrameItems)
-        show(item(name), true);
-    show(item("009_exit"), exitItem);
+        menu::show(item(name), true);
+    menu::show(item("009_exit"), exitItem);
     for (uSprMap& tile : mDataLineBG)
         tile.mIsDisp = 1;
 }
@@ -1362,11 +1346,11 @@ void uIdPda00::showOpenFrame(bool exitItem) {
 void uIdPda00::openSingle() {
     showOpenFrame(true);
     for (const auto& tab : kTabs) {
-        show(item(tab[0]), true);
-        show(item(tab[1]), true);
+        menu::show(item(tab[0]), true);
+        menu::show(item(tab[1]), true);
     }
-    for (const char* name : kCircles)
-        show(item(name), true);
+    for (const char* name : kPdaCircles)
+        menu::show(item(name), true);
     mStatus |= StatusOpening;
     setAnimStep(0);
     setPage(PageMission);
@@ -1377,8 +1361,8 @@ void uIdPda00::openSingle() {
 
 void uIdPda00::openOnline() {
     showOpenFrame(false);
-    show(item("008_config"), true);
-    show(item("012_config_back"), true);
+    menu::show(item("008_config"), true);
+    menu::show(item("012_config_back"), true);
     mStatus |= StatusOpening;
     setPage(PageConfig);
     setAnimStep(0);
@@ -1392,7 +1376,7 @@ void uIdPda00::openOnline() {
 
 void uIdPda00::openTrialBattle() {
     openOnline();
-    show(item("009_exit"), true);
+    menu::show(item("009_exit"), true);
 }
 
 void uIdPda00::close() {
@@ -1424,15 +1408,15 @@ void uIdPda00::hideAll() {
         mpData[i].mIsDisp = 0;
     for (uSprMap& tile : mDataLineBG)
         tile.mIsDisp = 0;
-    claimMenuInput();
+    menu::claimMenuInput();
     setAnimStep(getAnimStep() + 1);
 }
 
 s32 uIdPda00::stepTab(s32 value, s32 max, s32 min, bool sound) {
-    const u32 repeat = padRepeat();
+    const u32 repeat = menu::padRepeat();
     const auto clicked = [&](const char* name) {
         const uSprMap* arrow = item(name);
-        return action(14) && arrow && arrow->mIsDisp == 1 && isCursorOnItem(arrow);
+        return menu::action(14) && arrow && arrow->mIsDisp == 1 && isCursorOnItem(arrow);
     };
     s32 step = 0;
     if ((repeat & kPadRight) || clicked("037_opcasor_right0"))
@@ -1452,7 +1436,7 @@ s32 uIdPda00::stepTab(s32 value, s32 max, s32 min, bool sound) {
 }
 
 s32 uIdPda00::stepValueWrap(s32 value, s32 max, s32 min, bool sound) {
-    const u32 repeat = padRepeat();
+    const u32 repeat = menu::padRepeat();
     const s32 step = (repeat & kValueRight) ? 1 : (repeat & kValueLeft) ? -1 : 0;
     if (step == 0)
         return value;
@@ -1467,7 +1451,7 @@ s32 uIdPda00::stepValueWrap(s32 value, s32 max, s32 min, bool sound) {
 }
 
 s32 uIdPda00::stepValueClamp(s32 value, s32 max, s32 min) {
-    const u32 repeat = padRepeat();
+    const u32 repeat = menu::padRepeat();
     const s32 step = (repeat & kValueRight) ? 1 : (repeat & kValueLeft) ? -1 : 0;
     const s32 next = std::clamp(value + step, min, max);
     if (next != value)
@@ -1476,7 +1460,7 @@ s32 uIdPda00::stepValueClamp(s32 value, s32 max, s32 min) {
 }
 
 s32 uIdPda00::stepValueClamp3(s32 value, s32 max, s32 min) {
-    const u32 repeat = padRepeat();
+    const u32 repeat = menu::padRepeat();
     const s32 step = (repeat & kPadRight) ? 1 : (repeat & kPadLeft) ? -1 : 0;
     const s32 next = std::clamp(value + step, min, max);
     if (next != value)
@@ -1589,13 +1573,13 @@ void uIdPda00::flashDataLines() {
 }
 
 bool uIdPda00::canDraw(cTrans* context) {
-    if ((systemFlag() & (sVelderMain::SystemPauseScreen | kSystemDemoScreen)) ||
-        (statusFlag() & kStatusClosed) || !isOpen() || !mpPlayer || !mpResource)
+    if ((menu::systemFlag() & (sVelderMain::SystemPauseScreen | kSystemDemoScreen)) ||
+        (pdaStatusFlag() & kStatusClosed) || !isOpen() || !mpPlayer || !mpResource)
         return false;
     if (!context)
         return true;
     drawMap(context);
-    const u8 mode = mainObject() ? mainObject()->mHdTvMode : 0;
+    const u8 mode = menu::mainObject() ? menu::mainObject()->mHdTvMode : 0;
     for (uSprMap& tile : mDataLineBG)
         drawSprMap(context, this, mpSprAnm, &tile, mode, nullptr, 0.0f);
     if (mStatus & StatusMissionText)
@@ -1635,10 +1619,10 @@ void uIdPda00::drawMissionText(cTrans* context) {
         for (s32 i = 0; i < 9; ++i)
             lines[i] = i < 4 ? -1 : 105 + (i - 4);
     }
-    const f32 width = language() == kLanguageJapanese ? 24.0f * 0.95f : 24.0f;
+    const f32 width = pdaLanguage() == kLanguageJapanese ? 24.0f * 0.95f : 24.0f;
     const auto line = [&](s32 i, f32 y) {
         if (lines[i] >= 0)
-            drawText(context, 0, kBase + lines[i], 600.0f, y, width, 0x4000, kSilver);
+            drawText(context, 0, kBase + lines[i], 600.0f, y, width, 0x4000, menu::kSilver);
     };
     for (s32 i = 0; i < 4; ++i)
         line(i, 172.0f + 32.0f * f32(i));
@@ -1649,7 +1633,7 @@ void uIdPda00::drawMissionText(cTrans* context) {
 
 void uIdPda00::drawMessageText(cTrans* context) {
     const auto text = [&](s32 number, f32 x, f32 y, u32 flags) {
-        drawText(context, 2, number, x, y, 24.0f, flags, kSilver);
+        drawText(context, 2, number, x, y, 24.0f, flags, menu::kSilver);
     };
     const s32 count = std::clamp(mMessNum, 0, s32(kLogNum));
     if (const uSprMap* title = item("021_meslist_titl")) {
@@ -1701,12 +1685,12 @@ void uIdPda00::getMapSize(f32& width, f32& height) const {
 
 void uIdPda00::updateMapMarkers() {
     const uCharacter* character = mpPlayer ? mpPlayer->getChar() : nullptr;
-    if (isOnline() || isTrialBattle() || !character)
+    if (isOnline() || pdaIsTrialBattle() || !character)
         return;
     const bool visible = mMapScale >= 1.0f;
     const ZeVector3 p = character->getPos();
     if (((aVelderGame::mMissionStageNo >> 20) & 0xF) == 0) {
-        const sVelderMain* main = mainObject();
+        const sVelderMain* main = menu::mainObject();
         mIsMapDraw =
             main && ((main->mGlobalEventFlag[2] & 0x80000000u) || (main->mMissionEventFlag[5] & 0x200000u));
     } else {
@@ -1735,7 +1719,7 @@ void uIdPda00::updateMapMarkers() {
     const f32 dy =
         follow(p.z * 0.01f + map.mOriginY - mMapUVRect.fh * 0.5f, height, mMapUVRect.fh, hh, mMapUVRect.fy);
     uSprMap* panel = item("017_map_bg");
-    show(panel, !mIsMapDraw);
+    menu::show(panel, !mIsMapDraw);
     for (const char* name : kMapMarkers) {
         uSprMap* marker = item(name);
         if (!marker)
@@ -1763,17 +1747,17 @@ void uIdPda00::updateMapMarkers() {
     angle += kPi;
     if (angle > kPi)
         angle -= 2.0f * kPi;
-    heading->mRot = u16(s32(angle * kAngleUnits) & 0xFFF);
+    heading->mRot = u16(s32(angle * kPdaAngleUnits) & 0xFFF);
 }
 
 void uIdPda00::drawMap(cTrans* context) {
     if (isOnline() || !mpMapTex)
         return;
     if (!mIsMapDraw) {
-        const u32 lang = language();
+        const u32 lang = pdaLanguage();
         const f32 y = lang == kLanguageGerman ? 592.0f - 32.0f : 592.0f;
         const f32 width = lang == kLanguageFrench || lang == kLanguageSpanish ? 24.0f * 0.9f : 24.0f;
-        drawText(context, 2, 480, 116.0f, y, width, 0x4000, kSilver);
+        drawText(context, 2, 480, 116.0f, y, width, 0x4000, menu::kSilver);
         return;
     }
     const uSprMap* panel = item("017_map_bg");
@@ -1807,13 +1791,10 @@ void uIdPda00::drawMap(cTrans* context) {
 
 namespace {
 
-constexpr u32 kTeamColours[4] = {0xFFFF7F7F, 0xFF7F7FFF, 0xFF7FFF7F, 0xFFFFFF7F};
-constexpr u32 kDarkGrey = 0xFF404040, kOrange = 0xFFFFA500;
 constexpr u32 kLobbyBits = 0x4 | 0x8 | 0x10, kCardBits = 0x4 | 0x10;
-constexpr u32 kKeyY = 89;
 
 u32 netFlags() { return sNetwork::spInstance ? sNetwork::spInstance->mNetFlags : 0; }
-s32 myIndex() { return sNetwork::spInstance ? s32(sNetwork::spInstance->getMyIndex()) : -1; }
+s32 pdaMyIndex() { return sNetwork::spInstance ? s32(sNetwork::spInstance->getMyIndex()) : -1; }
 
 /// The slot of the `row`-th active player slot; -1 when there are fewer.
 s32 activeSlot(s32 row) {
@@ -1835,19 +1816,19 @@ s32 activeSlotNum() {
 }  // namespace
 
 u32 uIdPda00::getPlayerColour(u32 slot) {
-    if (s32(slot) == myIndex())
-        return kOrange;
+    if (s32(slot) == pdaMyIndex())
+        return menu::kOrange;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (!rules)
         return 0xFFFFFFFF;
     if (rules->mSessionRule.gameRule == 1 || rules->mSessionRule.gameRule == 10)
         return 0xFFFFFFFF;
     const s32 team = rules->getPersonalRule(slot).teamKind;
-    return team >= 0 && team < 4 ? kTeamColours[team] : kDarkGrey;
+    return team >= 0 && team < 4 ? menu::kTeamColours[team] : menu::kDarkGrey;
 }
 
 u32 uIdPda00::getConnectionGrey(u32 slot) {
-    if (s32(slot) == myIndex())
+    if (s32(slot) == pdaMyIndex())
         return 255;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const s32 peer = rules ? rules->getPersonalRule(slot).id : -1;
@@ -1862,8 +1843,8 @@ u32 uIdPda00::updateStatusIcon(u32 slot) {
         return 15;
     const u8 peer = rules ? rules->getPersonalRule(slot).id : 0;
     bool talking = vdNet::isTalking(peer);
-    if (rule != 1 && rule != 10 && rules && myIndex() >= 0)
-        talking = talking && rules->isSameTeam(u32(myIndex()), slot, true);
+    if (rule != 1 && rule != 10 && rules && pdaMyIndex() >= 0)
+        talking = talking && rules->isSameTeam(u32(pdaMyIndex()), slot, true);
     s32& counter = mStatusIconCount[slot % kStatusIconNum];
     if (talking) {
         counter = 3;
@@ -1878,22 +1859,22 @@ u32 uIdPda00::updateStatusIcon(u32 slot) {
 
 void uIdPda00::updatePlayerList() {
     const u32 flags = netFlags();
-    const bool decide = (padTrigger() & 0x1000) != 0;
-    const bool keyY = pad() && pad()->isKeyTriggered(kKeyY);
+    const bool decide = (menu::padTrigger() & 0x1000) != 0;
+    const bool keyY = pad() && pad()->isKeyTriggered(menu::kKeyY);
     const s32 n = (flags & kLobbyBits) ? activeSlotNum() : 0;
     bool click = false;
     for (s32 i = 0; i < n; ++i) {
-        if (!mouseIn(78.0f, 200.0f + 24.0f * f32(i), 490.0f, 24.0f))
+        if (!menu::mouseIn(78.0f, 200.0f + 24.0f * f32(i), 490.0f, 24.0f))
             continue;
-        click = click || action(14);
-        if (mouseActive()) {
+        click = click || menu::action(14);
+        if (menu::mouseActive()) {
             if (mPlayerCursor != i)
                 playSound(17);
             mPlayerCursor = i;
             break;
         }
     }
-    const u32 repeat = padRepeat();
+    const u32 repeat = menu::padRepeat();
     if (repeat & (0x40 | 0x40000)) {
         if (mPlayerCursor < n - 1) {
             ++mPlayerCursor;
@@ -1969,7 +1950,7 @@ void uIdPda00::drawPlayerList(cTrans* context) {
             }
         }
     }
-    const u8 mode = mainObject() ? mainObject()->mHdTvMode : 0;
+    const u8 mode = menu::mainObject() ? menu::mainObject()->mHdTvMode : 0;
     for (uSprMap& circle : mCircle) {
         if (circle.mRotA != 0)
             circle.mRotNow =
@@ -1984,9 +1965,9 @@ void uIdPda00::drawPlayerList(cTrans* context) {
     bar.mScaleNTSC.mW = s32(f32(bar.mScaleNTSC.mW) * 1.3f);
     drawSprMap(context, this, mpSprAnm, &bar, mode, nullptr, 0.0f);
     if (flags & kCardBits)
-        drawText(context, 0, 943, 84.0f, 591.0f, 20.0f, 0x4000, kSilver);
-    drawText(context, 0, 1153, 84.0f, 623.0f, 20.0f, 0x4000, kSilver);
-    drawText(context, 0, 1829, 84.0f, 655.0f, 20.0f, 0x4000, kSilver);
+        drawText(context, 0, 943, 84.0f, 591.0f, 20.0f, 0x4000, menu::kSilver);
+    drawText(context, 0, 1153, 84.0f, 623.0f, 20.0f, 0x4000, menu::kSilver);
+    drawText(context, 0, 1829, 84.0f, 655.0f, 20.0f, 0x4000, menu::kSilver);
 }
 
 namespace {
@@ -2105,11 +2086,11 @@ void uIdPda00::leaveKeysToHeader() {
     mMouseWaitTimer = 0.0f;
     playSound(17);
     for (const char* name : kValueArrows)
-        show(item(name), false);
+        menu::show(item(name), false);
 }
 
 bool uIdPda00::growPcKeys() {
-    mMenuScale += kGrowRate * frameStep();
+    mMenuScale += kPdaGrowRate * frameStep();
     const bool done = mMenuScale >= 1.0f;
     if (done) {
         mMenuScale = 1.0f;
@@ -2127,7 +2108,7 @@ bool uIdPda00::shrinkPcKeys() {
         mMenuScale = 0.0f;
     for (const char* name : kKeyPanels) {
         showScaled(name, mMenuScale);
-        show(item(name), !done);
+        menu::show(item(name), !done);
     }
     return done;
 }
@@ -2137,23 +2118,23 @@ void uIdPda00::updatePcKeys() {
     if (uSprMap* warning = item("064_error")) {
         warning->mIsDisp = mIsKeyConflict ? 1 : 0;
         warning->mPrio = 8;
-        setAlpha(warning, 245);
+        pdaSetAlpha(warning, 245);
     }
     if (mIsKeyConflict) {
         mWaitTimer -= frameStep();
-        if (mWaitTimer < 0.0f && ((padTrigger() & kPadDecide) || action(14))) {
+        if (mWaitTimer < 0.0f && ((menu::padTrigger() & menu::kPadDecide) || menu::action(14))) {
             mIsKeyConflict = 0;
             playSound(1);
         }
         return;
     }
-    const u32 repeat = padRepeat();
+    const u32 repeat = menu::padRepeat();
     const u32 downBits = online ? 0x400000u : (0x40u | 0x40000u | 0x400000u);
     const u32 upBits = online ? 0x100000u : (0x10u | 0x10000u | 0x100000u);
     if (mKeyCapture) {
         mKeyFocus = kFocusGrid;
     } else {
-        if (mouseActive()) {
+        if (menu::mouseActive()) {
             bool leave = isCursorOn("056_P01");
             for (const auto& tab : kTabs)
                 leave = leave || isCursorOn(tab[0]);
@@ -2201,7 +2182,7 @@ void uIdPda00::updatePcKeys() {
             // this column cannot rebind.
             const s32 dir = mLastKeyFocus < kFocusGrid ? 1 : -1;
             row = dir > 0 ? 0 : s32(keyRows(group)) - 1;
-            claimMenuInput();
+            menu::claimMenuInput();
             while (row >= 0 && row < s32(keyRows(group)) && !editable(group, row, mKeySetNo))
                 row += dir;
             if (row < 0 || row >= s32(keyRows(group))) {
@@ -2221,7 +2202,7 @@ void uIdPda00::updatePcKeys() {
         if (repeat & upBits) {
             mKeyFocus = kFocusMouse;
             playSound(17);
-        } else if ((padTrigger() & kPadDecide) || action(14)) {
+        } else if ((menu::padTrigger() & menu::kPadDecide) || menu::action(14)) {
             resetAllKeys();
             playSound(4);
         }
@@ -2230,7 +2211,7 @@ void uIdPda00::updatePcKeys() {
         break;
     }
     mLastKeyFocus = mKeyFocus;
-    for (const char* name : kCircles) {
+    for (const char* name : kPdaCircles) {
         if (uSprMap* circle = item(name)) {
             circle->mIsDisp = 1;
             circle->mPosHDTV = {600, y + 16};
@@ -2248,7 +2229,7 @@ void uIdPda00::updatePcKeys() {
         arrow->mIsDisp = arrows ? 1 : 0;
         arrow->mPosHDTV = {mKeyFocus == kFocusGroup ? s32(680 + 380 * (i / 2)) : s32(994 + 150 * (i / 2)), y};
         if (i % 2 == 0)
-            setAlpha(arrow, mBlinkAlpha);
+            pdaSetAlpha(arrow, mBlinkAlpha);
     }
 }
 
@@ -2257,7 +2238,7 @@ void uIdPda00::updateKeyGroupCursor(bool online) {
     const s32 last = s32(keyRows(group)) - 1;
     s32& row = mKeyRow[group];
     if (!mKeyCapture) {
-        const u32 repeat = padRepeat();
+        const u32 repeat = menu::padRepeat();
         const u32 downBits = online ? 0x400000u : (0x40u | 0x40000u | 0x400000u);
         const u32 upBits = online ? 0x100000u : (0x10u | 0x10000u | 0x100000u);
         const s32 dir = (repeat & downBits) ? 1 : (repeat & upBits) ? -1 : 0;
@@ -2277,8 +2258,9 @@ void uIdPda00::updateKeyGroupCursor(bool online) {
             row = next;
         }
         const bool moved = pad() && (pad()->mMouseMove[0] != 0 || pad()->mMouseMove[1] != 0);
-        for (s32 r = 0; r <= last && mouseActive(); ++r) {
-            if (!editable(group, r, mKeySetNo) || !mouseIn(569.0f, 238.0f + 29.0f * f32(r), 618.0f, 32.0f))
+        for (s32 r = 0; r <= last && menu::mouseActive(); ++r) {
+            if (!editable(group, r, mKeySetNo) ||
+                !menu::mouseIn(569.0f, 238.0f + 29.0f * f32(r), 618.0f, 32.0f))
                 continue;
             if (moved && r != row) {
                 row = r;
@@ -2326,8 +2308,9 @@ void uIdPda00::updateKeyCapture() {
             mConflictCode = -1;
         return;
     }
-    const bool onRow = mouseActive() && mouseIn(569.0f, 238.0f + 29.0f * f32(row), 618.0f, 32.0f);
-    if (editable(group, row, column) && ((action(14) && onRow) || (pad() && pad()->isKeyTriggered(13)))) {
+    const bool onRow = menu::mouseActive() && menu::mouseIn(569.0f, 238.0f + 29.0f * f32(row), 618.0f, 32.0f);
+    if (editable(group, row, column) &&
+        ((menu::action(14) && onRow) || (pad() && pad()->isKeyTriggered(13)))) {
         playSound(1);
         mKeyCapture = 1;
         mWaitTimer = 15.0f;
@@ -2339,14 +2322,14 @@ void uIdPda00::updateKeyCapture() {
 void uIdPda00::drawPcKeys(cTrans* context) {
     const u32 group = mKeyPageNo % kKeyGroupNum;
     const u32 column = mKeySetNo % kKeySetNum;
-    drawText(context, 0, kGroupTitles[group], 885.0f, 148.0f, 24.0f, 0x5000, kSilver);
-    drawText(context, 0, 629, 617.0f, 188.0f, 24.0f, 0x4000, kSilver);
-    drawText(context, 0, 2323, 617.0f, 580.0f, 24.0f, 0x4000, kSilver);
-    drawText(context, 0, 598, 617.0f, 630.0f, 24.0f, 0x4000, kSilver);
-    drawText(context, 0, kColumnNames[column], 1086.0f, 188.0f, 24.0f, 0x5000, kSilver);
+    drawText(context, 0, kGroupTitles[group], 885.0f, 148.0f, 24.0f, 0x5000, menu::kSilver);
+    drawText(context, 0, 629, 617.0f, 188.0f, 24.0f, 0x4000, menu::kSilver);
+    drawText(context, 0, 2323, 617.0f, 580.0f, 24.0f, 0x4000, menu::kSilver);
+    drawText(context, 0, 598, 617.0f, 630.0f, 24.0f, 0x4000, menu::kSilver);
+    drawText(context, 0, kColumnNames[column], 1086.0f, 188.0f, 24.0f, 0x5000, menu::kSilver);
     char speed[12];
     std::snprintf(speed, sizeof(speed), "%d", mMouseSpeed);
-    drawListText(context, speed, 1086.0f, 580.0f, kSilver);
+    drawListText(context, speed, 1086.0f, 580.0f, menu::kSilver);
     if (mIsKeyConflict) {
         drawText(context, 0, 1652, 422.0f, 322.0f, 24.0f, 0x4000, 0xFFFFFFFF);
         drawText(context, 0, 67, 640.0f, 424.0f, 24.0f, 0x4000, 0xFFFFFFFF);
@@ -2362,7 +2345,7 @@ void uIdPda00::drawPcKeys(cTrans* context) {
             colour = 0xFFFF0000;
         const bool capturing = mKeyCapture && s32(row) == mKeyRow[group];
         if (capturing) {
-            const sVelderMain* main = mainObject();
+            const sVelderMain* main = menu::mainObject();
             mCaptureAlpha +=
                 s32(f32(mCaptureBlinkVal) * (main && !main->mIsUseTurbo ? main->getDeltaTime() : 1.0f));
             if (mCaptureAlpha < 64 || mCaptureAlpha > 255) {

@@ -13,10 +13,10 @@
 
 namespace {
 
-struct Deleter {
+struct TreeDeleter {
     void operator()(ZeObject* object) const { delete object; }
 };
-using TreePtr = std::unique_ptr<ZeCollisionTree, Deleter>;
+using TreePtr = std::unique_ptr<ZeCollisionTree, TreeDeleter>;
 
 /// Counts deletions of shapes.
 struct CountedSphere : ZeGeomSphere {
@@ -104,7 +104,7 @@ TEST(CollisionTree, aNewTreeIsEmptyActiveAndTargetsItself) {
 TEST(CollisionTree, createNodeMakesAnInactiveNodeOutsideAnyList) {
     TreePtr tree(new ZeCollisionTree);
     ZeCollisionTree other;
-    std::unique_ptr<ZeCollisionTree::Node, Deleter> node(tree->createNode(&other));
+    std::unique_ptr<ZeCollisionTree::Node, TreeDeleter> node(tree->createNode(&other));
     EXPECT_EQ(node->mpTree, &other);
     EXPECT_EQ(node->mpGeometry, nullptr);
     EXPECT_NE(node->mId, 0u);
@@ -115,7 +115,7 @@ TEST(CollisionTree, createNodeMakesAnInactiveNodeOutsideAnyList) {
     EXPECT_EQ(other.mNode.getLength(), 0u);
     EXPECT_STREQ(node->getClassInfo()->getName(), "ZeCollisionTree::Node");
 
-    std::unique_ptr<ZeObject, Deleter> made(ZeClassInfo::findByName("ZeCollisionTree::Node")->create());
+    std::unique_ptr<ZeObject, TreeDeleter> made(ZeClassInfo::findByName("ZeCollisionTree::Node")->create());
     const auto* fromFactory = zeCast<ZeCollisionTree::Node>(made.get());
     ASSERT_NE(fromFactory, nullptr);
     EXPECT_EQ(fromFactory->mpTree, nullptr);
@@ -128,7 +128,7 @@ TEST(CollisionTree, nodeIdsAreDistinctWhateverTheAddresses) {
     std::set<u32> ids;
     ZeCollisionTree tree;
     for (int i = 0; i < 1000; ++i) {
-        std::unique_ptr<ZeCollisionTree::Node, Deleter> node(tree.createNode(&tree));
+        std::unique_ptr<ZeCollisionTree::Node, TreeDeleter> node(tree.createNode(&tree));
         EXPECT_TRUE(ids.insert(node->mId).second) << "node " << i;
     }
 }

@@ -7,10 +7,10 @@
 
 namespace {
 
-struct Deleter {
+struct CurveDeleter {
     void operator()(ZeObject* object) const { delete object; }
 };
-using CurvePtr = std::unique_ptr<ZeFCurve, Deleter>;
+using CurvePtr = std::unique_ptr<ZeFCurve, CurveDeleter>;
 
 ZeFCurve::Key* makeKey(s32 frame, u32 interpolation, f32 value) {
     auto* key = new ZeFCurve::Key;

@@ -32,13 +32,6 @@ void writeFile(const std::string& path, const std::vector<u8>& bytes) {
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-std::vector<u8> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<u8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void fatalToStderr(const char* text, uintptr_t) { std::fputs(text, stderr); }
-
 // Memory aligned for unbuffered reads, with room to start at an odd offset too.
 class AlignedBuffer {
 public:
@@ -67,7 +60,7 @@ TEST(File, synchronousWriteReadAndSeek) {
         EXPECT_EQ(file.write(bytes.data(), 100), 100u);
         EXPECT_EQ(file.getSize(), 100u);
     }
-    EXPECT_EQ(readFile(path), bytes);
+    EXPECT_EQ(readTestFile(path), bytes);
 
     ZeFile file(path.c_str(), ZeFile::ModeRead);
     EXPECT_STREQ(file.getPath(), path.c_str());

@@ -9,19 +9,19 @@
 
 namespace {
 
-void expectNear(const ZeVector3& a, const ZeVector3& b, const char* what) {
+void expectNearVector(const ZeVector3& a, const ZeVector3& b, const char* what) {
     EXPECT_NEAR(a.x, b.x, 1e-5f) << what;
     EXPECT_NEAR(a.y, b.y, 1e-5f) << what;
     EXPECT_NEAR(a.z, b.z, 1e-5f) << what;
 }
 
-struct Deleter {
+struct GeometryDeleter {
     void operator()(ZeObject* object) const { delete object; }
 };
 
 template <class T>
-std::unique_ptr<T, Deleter> make() {
-    return std::unique_ptr<T, Deleter>(new T());
+std::unique_ptr<T, GeometryDeleter> make() {
+    return std::unique_ptr<T, GeometryDeleter>(new T());
 }
 
 /// A heap of its own in the "Geom" slot while the test runs.
@@ -65,7 +65,7 @@ TEST(Geometry, everyShapeClassIsRegisteredWithItsKindFromTheGeomHeap) {
         const ZeClassInfo* record = ZeClassInfo::findByName(c.mName);
         ASSERT_NE(record, nullptr) << c.mName;
         EXPECT_STREQ(record->getParent()->getName(), c.mParent) << c.mName;
-        std::unique_ptr<ZeObject, Deleter> object(record->create());
+        std::unique_ptr<ZeObject, GeometryDeleter> object(record->create());
         ASSERT_NE(object, nullptr) << c.mName;
         EXPECT_TRUE(heap.owns(object.get())) << c.mName;
         const ZeGeometry* shape = zeCast<ZeGeometry>(object.get());
@@ -87,7 +87,7 @@ TEST(Geometry, solverRecordsDoNotComeFromTheGeomHeap) {
         const char* name = record->getName();
         EXPECT_EQ(ZeClassInfo::findByName(name), record);
         EXPECT_STREQ(record->getParent()->getName(), "ZeObject");
-        std::unique_ptr<ZeObject, Deleter> object(record->create());
+        std::unique_ptr<ZeObject, GeometryDeleter> object(record->create());
         ASSERT_NE(object, nullptr) << name;
         EXPECT_FALSE(heap.owns(object.get())) << name;
     }
@@ -110,45 +110,45 @@ TEST(Geometry, supportPointsOfSpheresCapsulesAndTriangles) {
     sphere->mSphere.r = 2;
     ZeVector3 p;
     sphere->getSupportCore(p, {0, 0, 5});
-    expectNear(p, {1, 0, 2}, "sphere core");
+    expectNearVector(p, {1, 0, 2}, "sphere core");
     sphere->getSupport(p, {0, 0, 5});
-    expectNear(p, {1, 0, 2.04f}, "sphere with margin");
+    expectNearVector(p, {1, 0, 2.04f}, "sphere with margin");
     // A zero direction: (1, 1, 1) for the core, (1, 0, 0) for the margin.
     const f32 k = 2.0f / zeSqrt(3.0f);
     sphere->getSupport(p, {0, 0, 0});
-    expectNear(p, {1 + k + 0.04f, k, k}, "sphere zero direction");
+    expectNearVector(p, {1 + k + 0.04f, k, k}, "sphere zero direction");
     sphere->setMargin(0.0f);
     sphere->getSupport(p, {0, 0, 0.001f});  // short direction, no margin: only the core
-    expectNear(p, {1, 0, 2}, "no margin");
+    expectNearVector(p, {1, 0, 2}, "no margin");
 
     auto capsule = make<ZeGeomCapsule>();
     capsule->mCapsule = ZeCapsule({-1, 0, 0}, {1, 0, 0}, 0.5f);
     capsule->setMargin(0.0f);
     capsule->getSupportCore(p, {-1, 1, 0});
-    expectNear(p, ZeVector3(-1, 0, 0) + normalize({-1, 1, 0}) * 0.5f, "capsule first end");
+    expectNearVector(p, ZeVector3(-1, 0, 0) + normalize({-1, 1, 0}) * 0.5f, "capsule first end");
     capsule->getSupportCore(p, {0, 1, 0});  // a tie takes the second end
-    expectNear(p, {1, 0.5f, 0}, "capsule tie");
+    expectNearVector(p, {1, 0.5f, 0}, "capsule tie");
     capsule->getSupport(p, {0, 0, 0});
-    expectNear(p, ZeVector3(1, 0, 0) + normalize({1, 1, 1}) * 0.5f, "capsule zero direction");
+    expectNearVector(p, ZeVector3(1, 0, 0) + normalize({1, 1, 1}) * 0.5f, "capsule zero direction");
 
     auto triangle = make<ZeGeomTriangle>();
     triangle->mTriangle = ZeTriangle({0, 0, 0}, {2, 0, 0}, {0, 2, 0});
     triangle->getSupportCore(p, {0, 1, 0});
-    expectNear(p, {0, 2, 0}, "triangle");
+    expectNearVector(p, {0, 2, 0}, "triangle");
     triangle->getSupportCore(p, {0, 0, 1});  // all tie: the first corner
-    expectNear(p, {0, 0, 0}, "triangle tie");
+    expectNearVector(p, {0, 0, 0}, "triangle tie");
     triangle->getSupportCore(p, {1, 1, 0});  // second and third tie: the second
-    expectNear(p, {2, 0, 0}, "triangle later tie");
+    expectNearVector(p, {2, 0, 0}, "triangle later tie");
 }
 
 TEST(Geometry, shapesWithoutTheirOwnCoreSupportTheOrigin) {
-    std::unique_ptr<ZeGeomConvex, Deleter> shapes[] = {
-        std::unique_ptr<ZeGeomConvex, Deleter>(new ZeGeomAABB()),
-        std::unique_ptr<ZeGeomConvex, Deleter>(new ZeGeomOBB()),
-        std::unique_ptr<ZeGeomConvex, Deleter>(new ZeGeomPlane()),
+    std::unique_ptr<ZeGeomConvex, GeometryDeleter> shapes[] = {
+        std::unique_ptr<ZeGeomConvex, GeometryDeleter>(new ZeGeomAABB()),
+        std::unique_ptr<ZeGeomConvex, GeometryDeleter>(new ZeGeomOBB()),
+        std::unique_ptr<ZeGeomConvex, GeometryDeleter>(new ZeGeomPlane()),
 #if ZE_DX10
-        std::unique_ptr<ZeGeomConvex, Deleter>(new ZeGeomCylinder()),
-        std::unique_ptr<ZeGeomConvex, Deleter>(new ZeGeomCone()),
+        std::unique_ptr<ZeGeomConvex, GeometryDeleter>(new ZeGeomCylinder()),
+        std::unique_ptr<ZeGeomConvex, GeometryDeleter>(new ZeGeomCone()),
 #endif
     };
     for (const auto& shape : shapes) {
@@ -156,7 +156,7 @@ TEST(Geometry, shapesWithoutTheirOwnCoreSupportTheOrigin) {
         shape->getSupportCore(p, {3, 4, 0});
         EXPECT_EQ(p, gZeVectorZero) << shape->getClassInfo()->getName();
         shape->getSupport(p, {3, 4, 0});
-        expectNear(p, {0.024f, 0.032f, 0}, shape->getClassInfo()->getName());
+        expectNearVector(p, {0.024f, 0.032f, 0}, shape->getClassInfo()->getName());
     }
 }
 
@@ -235,12 +235,12 @@ TEST(Geometry, minkowskiSumAndDifferenceSupports) {
     sum->mTransB.setTransformXYZ({0, 0, kZeHalfPi}, {0, 0, 5});
     ZeVector3 p;
     sum->getSupportCore(p, {0, 1, 0});
-    expectNear(p, ZeVector3(10, 1, 0) + ZeVector3(0, 2, 5), "sum");
+    expectNearVector(p, ZeVector3(10, 1, 0) + ZeVector3(0, 2, 5), "sum");
     EXPECT_NEAR(sum->getMargin(), 0.3f, 1e-6f);
     sum->setMargin(5.0f);
     EXPECT_NEAR(sum->getMargin(), 0.3f, 1e-6f);
     sum->getSupport(p, {0, 2, 0});
-    expectNear(p, ZeVector3(10, 3.3f, 5), "sum with margins");
+    expectNearVector(p, ZeVector3(10, 3.3f, 5), "sum with margins");
 
     auto diff = make<ZeGeomMinkowskiDiff>();
     diff->mpConvexA = a.get();
@@ -248,7 +248,7 @@ TEST(Geometry, minkowskiSumAndDifferenceSupports) {
     diff->mTransB = sum->mTransB;
     diff->getSupportCore(p, {0, -1, 0});
     // B is asked along +y, which is its local +x: its second corner, placed at (0, 2, 5).
-    expectNear(p, ZeVector3(0, -1, 0) - ZeVector3(0, 2, 5), "difference");
+    expectNearVector(p, ZeVector3(0, -1, 0) - ZeVector3(0, 2, 5), "difference");
 
     sum->scale(2);
     EXPECT_EQ(a->mSphere.r, 2.0f);
@@ -266,7 +266,7 @@ TEST(Geometry, minkowskiWithAMissingMemberStaysUsable) {
     sum->mTransA.setRow(3, {3, 0, 0}, 1.0f);
     ZeVector3 p;
     sum->getSupportCore(p, {1, 0, 0});
-    expectNear(p, {4, 0, 0}, "only B");
+    expectNearVector(p, {4, 0, 0}, "only B");
     EXPECT_NEAR(sum->getMargin(), 0.04f, 1e-6f);
     sum->scale(2);
     EXPECT_EQ(sum->mTransA.translation(), ZeVector3(6, 0, 0));
@@ -319,7 +319,7 @@ TEST(Geometry, publishedProperties) {
 #endif
     };
     for (const auto& c : cases) {
-        std::unique_ptr<ZeObject, Deleter> object(ZeClassInfo::findByName(c.mClass)->create());
+        std::unique_ptr<ZeObject, GeometryDeleter> object(ZeClassInfo::findByName(c.mClass)->create());
         ZePropertyList list;
         object->registerProperties(list);
         for (u32 i = 0; i < 5 && c.mNames[i]; ++i) {

@@ -30,8 +30,6 @@ protected:
     ZePropertyList mList;
 };
 
-}  // namespace
-
 TEST_F(PropertyObject, publishesOneIndexedAccessorPerValueType) {
     ASSERT_EQ(mList.count(), 4u + 45u);
     const char* fixed[] = {"mType", "mName", "mArrayCount", "mIndex"};
@@ -153,4 +151,6 @@ TEST_F(PropertyObject, entriesAndVectorsRoundTrip) {
     EXPECT_EQ(v.z, 3.0f);
     EXPECT_EQ(v.w, 0.0f);
 }
+
+}  // namespace
 #endif

@@ -90,8 +90,6 @@ protected:
     ZePropertyList mList;
 };
 
-}  // namespace
-
 TEST(PropertyType, everyCodeHasItsNameAndSize) {
     struct Case {
         u16 mCode;
@@ -291,10 +289,11 @@ TEST_F(PropertyAccess, arrayFieldsAddressTheIndexedElementOnly) {
     EXPECT_EQ(mObject.mU32, 9u);
 }
 
-namespace {
+}  // namespace
 
-// Values reached through member functions, one of them indexed.
-class Mixer : public ZeObject {
+// Values reached through member functions, one of them indexed; outside the file's namespace, since the
+// accessor templates are instantiated on its members.
+class PropertyMixer : public ZeObject {
 public:
     f32 getGain() const { return mGain; }
     void setGain(f32 gain) { mGain = gain * 2; }
@@ -307,16 +306,18 @@ public:
     void fire(u32 argument) { mFired += argument + 1; }
 
     void registerProperties(ZePropertyList& list) override {
-        list.add(ZeProperty("Gain", ZeProperty::TypeF32, 0, this, zePropertyGetter<&Mixer::getGain>,
-                            zePropertySetter<&Mixer::setGain>));
+        list.add(ZeProperty("Gain", ZeProperty::TypeF32, 0, this, zePropertyGetter<&PropertyMixer::getGain>,
+                            zePropertySetter<&PropertyMixer::setGain>));
         list.add(ZeProperty("Level", ZeProperty::TypeU16, ZeProperty::FlagArray, this,
-                            zePropertyGetter<&Mixer::getLevel>, zePropertySetter<&Mixer::setLevel>,
-                            zePropertyCountGetter<&Mixer::getLevelNum>,
-                            zePropertyCountSetter<&Mixer::setLevelNum>));
-        list.add(ZeProperty("Label", ZeProperty::TypeString, 0, this, zePropertyGetter<&Mixer::getLabel>,
-                            zePropertySetter<&Mixer::setLabel>));
+                            zePropertyGetter<&PropertyMixer::getLevel>,
+                            zePropertySetter<&PropertyMixer::setLevel>,
+                            zePropertyCountGetter<&PropertyMixer::getLevelNum>,
+                            zePropertyCountSetter<&PropertyMixer::setLevelNum>));
+        list.add(ZeProperty("Label", ZeProperty::TypeString, 0, this,
+                            zePropertyGetter<&PropertyMixer::getLabel>,
+                            zePropertySetter<&PropertyMixer::setLabel>));
         list.add(ZeProperty("Peak", ZeProperty::TypeF32, ZeProperty::FlagReadOnly, this,
-                            zePropertyGetter<&Mixer::getGain>, nullptr));
+                            zePropertyGetter<&PropertyMixer::getGain>, nullptr));
         list.add(ZeProperty("Fire", ZeProperty::TypeEvent, 0, this, &fireEvent));
         list.add(ZeProperty("Fire32", ZeProperty::TypeEvent32, 0, this, &fireEvent, 9));
     }
@@ -328,13 +329,15 @@ public:
     u32 mFired = 0;
 
 private:
-    static void fireEvent(ZeObject* owner, u32 argument) { static_cast<Mixer*>(owner)->fire(argument); }
+    static void fireEvent(ZeObject* owner, u32 argument) {
+        static_cast<PropertyMixer*>(owner)->fire(argument);
+    }
 };
 
-}  // namespace
+namespace {
 
 TEST(PropertyAccessor, readsAndWritesGoThroughTheFunctions) {
-    Mixer mixer;
+    PropertyMixer mixer;
     ZePropertyList list;
     mixer.registerProperties(list);
 
@@ -370,8 +373,6 @@ TEST(PropertyAccessor, readsAndWritesGoThroughTheFunctions) {
     EXPECT_EQ(mixer.mFired, 11u);
 }
 
-namespace {
-
 class PropertyTestPart : public ZeObject {
     ZE_CLASS(PropertyTestPart, ZeObject)
 public:
@@ -404,8 +405,6 @@ public:
         list.add(ZeProperty("mEntries", ZeProperty::TypePropertyList, 0, this, &mEntries));
     }
 };
-
-}  // namespace
 
 TEST(PropertyObjects, classElementsLieOneObjectSizeApart) {
     Assembly assembly;
@@ -468,8 +467,6 @@ TEST(PropertyObjects, entriesAreCopiedAndListsGrowAtTheirEnd) {
     EXPECT_STREQ(assembly.mEntries.at(2)->getName(), "c");
 }
 
-namespace {
-
 class NamedType : public ZePropertyCustomType {
 public:
     explicit NamedType(const char* name) : mpName(name) {}
@@ -480,8 +477,6 @@ public:
 private:
     const char* mpName;
 };
-
-}  // namespace
 
 TEST(PropertyCustomType, codesFollowTheHandlersSlot) {
     NamedType resource("resource");
@@ -558,3 +553,5 @@ TEST(PropertyList, entriesBeyondThePoolStillWork) {
     list.clear();
     EXPECT_EQ(ZePropertyList::getPoolInUse(), inUse);
 }
+
+}  // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
+std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -37,8 +37,6 @@ protected:
     ZeRegistry mRegistry;
 };
 
-}  // namespace
-
 TEST_F(RegistryTest, keysAndSectionsAreWrittenReadAndUpdated) {
     EXPECT_EQ(read("Resolution", "DISPLAY"), "missing");
     EXPECT_EQ(mRegistry.readRefreshRate(), 0);
@@ -56,7 +54,7 @@ TEST_F(RegistryTest, keysAndSectionsAreWrittenReadAndUpdated) {
     EXPECT_EQ(read("Resolution", "GRAPHICS"), "missing");
     EXPECT_EQ(read("MSAA", "SOUNDS"), "missing");
 
-    const std::string text = readFile(mFolder.file("config.ini"));
+    const std::string text = readText(mFolder.file("config.ini"));
     EXPECT_NE(text.find("[DISPLAY]"), std::string::npos);
     EXPECT_NE(text.find("Resolution=1920x1080"), std::string::npos);
     EXPECT_EQ(text.find("1280x720"), std::string::npos);
@@ -120,7 +118,7 @@ TEST(Registry, anXmlSettingsFileHoldsSectionsAndKeysAlike) {
     ZeText value;
     registry.readString("JobThread", value, "CPU", "");
     EXPECT_STREQ(value.c_str(), "4");
-    EXPECT_NE(readFile((folder.path() / "save" / "config.xml").string()).find("[CPU]"), std::string::npos);
+    EXPECT_NE(readText((folder.path() / "save" / "config.xml").string()).find("[CPU]"), std::string::npos);
 }
 
 TEST(Registry, theGlobalStoreStartsAtTheStartUpDirectorysIniFile) {
@@ -129,3 +127,5 @@ TEST(Registry, theGlobalStoreStartsAtTheStartUpDirectorysIniFile) {
     EXPECT_EQ(path.substr(path.size() - 11), "\\config.ini");
     EXPECT_NE(ZeClassInfo::findByName("ZeRegistry"), nullptr);
 }
+
+}  // namespace

@@ -27,7 +27,7 @@ ZeObject* loadBinary(const std::string& bytes, u16 version, ZeObject* target = n
     return object;
 }
 
-u32 wordAt(const std::string& bytes, u32 offset) {
+u32 fileWordAt(const std::string& bytes, u32 offset) {
     u32 value = 0;
     std::memcpy(&value, bytes.data() + offset, 4);
     return value;
@@ -36,7 +36,7 @@ u32 wordAt(const std::string& bytes, u32 offset) {
 void setWord(std::string& bytes, u32 offset, u32 value) { std::memcpy(bytes.data() + offset, &value, 4); }
 
 /// Offset of the object stream: after the header and the class section.
-u32 objectsAt(const std::string& bytes) { return 16 + wordAt(bytes, 12); }
+u32 objectsAt(const std::string& bytes) { return 16 + fileWordAt(bytes, 12); }
 
 /// A root leaf holding 5 and "x" whose pointer leads to a second leaf that points back to the root.
 std::string smallFile() {
@@ -51,8 +51,6 @@ std::string smallFile() {
 }
 
 class BinaryObjects : public SerObjectTest {};
-
-}  // namespace
 
 TEST_F(BinaryObjects, graphWithEveryTypeRoundTripsToAnEqualGraph) {
     SerAll all;
@@ -72,23 +70,23 @@ TEST_F(BinaryObjects, graphWithEveryTypeRoundTripsToAnEqualGraph) {
 TEST_F(BinaryObjects, headerAndClassRecordsFollowTheLayout) {
     const std::string bytes = smallFile();
     EXPECT_EQ(0, std::memcmp(bytes.data(), "CVS\0", 4));
-    EXPECT_EQ(wordAt(bytes, 4), 4u | 1u << 16) << "format 4, caller's version 1";
-    ASSERT_EQ(wordAt(bytes, 8), 1u) << "one class record";
-    const u32 section = wordAt(bytes, 12);
+    EXPECT_EQ(fileWordAt(bytes, 4), 4u | 1u << 16) << "format 4, caller's version 1";
+    ASSERT_EQ(fileWordAt(bytes, 8), 1u) << "one class record";
+    const u32 section = fileWordAt(bytes, 12);
     EXPECT_EQ(section, 4u + 8 + 3 * 24 + 24) << "offset table, record, names mValue mLabel mpBack padded";
-    EXPECT_EQ(wordAt(bytes, 16), 4u) << "record 0 follows the offset table";
-    EXPECT_EQ(wordAt(bytes, 20), SerLeaf::sClassRecord.getId());
-    EXPECT_EQ(wordAt(bytes, 24), 3u);
-    EXPECT_EQ(wordAt(bytes, 28), 84u) << "first name after the records";
+    EXPECT_EQ(fileWordAt(bytes, 16), 4u) << "record 0 follows the offset table";
+    EXPECT_EQ(fileWordAt(bytes, 20), SerLeaf::sClassRecord.getId());
+    EXPECT_EQ(fileWordAt(bytes, 24), 3u);
+    EXPECT_EQ(fileWordAt(bytes, 28), 84u) << "first name after the records";
     EXPECT_EQ(bytes[32], char(ZeProperty::TypeS32));
-    EXPECT_EQ(wordAt(bytes, 32) >> 16, 4u) << "value size of s32";
+    EXPECT_EQ(fileWordAt(bytes, 32) >> 16, 4u) << "value size of s32";
     EXPECT_STREQ(bytes.data() + 16 + 84, "mValue");
 
     const u32 at = objectsAt(bytes);
-    EXPECT_EQ(wordAt(bytes, at), 1u) << "root: id 0, class 0, body";
-    EXPECT_EQ(wordAt(bytes, at + 4), 51u) << "body size counts its own word";
-    EXPECT_EQ(wordAt(bytes, at + 26), 1u << 16 | 1) << "child: id 1, body";
-    EXPECT_EQ(wordAt(bytes, at + 51), 0u) << "the child's pointer back is a reference without body";
+    EXPECT_EQ(fileWordAt(bytes, at), 1u) << "root: id 0, class 0, body";
+    EXPECT_EQ(fileWordAt(bytes, at + 4), 51u) << "body size counts its own word";
+    EXPECT_EQ(fileWordAt(bytes, at + 26), 1u << 16 | 1) << "child: id 1, body";
+    EXPECT_EQ(fileWordAt(bytes, at + 51), 0u) << "the child's pointer back is a reference without body";
     EXPECT_EQ(bytes.size(), at + 55u);
 }
 
@@ -102,7 +100,7 @@ TEST_F(BinaryObjects, otherVersionsFormatsAndMagicsAreRefused) {
         const char* mpError;
     };
     const Case cases[] = {
-        {"asked for another version", 0, wordAt(good, 0), 4, "version 1, not 4"},
+        {"asked for another version", 0, fileWordAt(good, 0), 4, "version 1, not 4"},
         {"the archive magic", 0, 0x00435241u, 1, "wrong magic"},
         {"the magic without its zero byte", 0, 0x20535643u, 1, "wrong magic"},
         {"format version 3", 4, 3u | 1u << 16, 1, "format version"},
@@ -173,10 +171,10 @@ TEST_F(BinaryObjects, objectOfAnUnregisteredClassReadsAsNull) {
     fillGraph(all);
     std::string bytes = saveBinary(all, 1);
     // Point the record of the list's SerOther at a class id nobody registered.
-    const u32 count = wordAt(bytes, 8);
+    const u32 count = fileWordAt(bytes, 8);
     for (u32 i = 0; i < count; ++i) {
-        const u32 record = 16 + wordAt(bytes, 16 + 4 * i);
-        if (wordAt(bytes, record) == SerOther::sClassRecord.getId())
+        const u32 record = 16 + fileWordAt(bytes, 16 + 4 * i);
+        if (fileWordAt(bytes, record) == SerOther::sClassRecord.getId())
             setWord(bytes, record, 0x0BADC1A5u);
     }
     std::unique_ptr<ZeObject> made(loadBinary(bytes, 1));
@@ -193,7 +191,7 @@ TEST_F(BinaryObjects, forcedClassRecordNamesTheRoot) {
     SerLeaf leaf;
     leaf.mValue = 9;
     const std::string bytes = saveBinary(leaf, 1, &SerOther::sClassRecord);
-    EXPECT_EQ(wordAt(bytes, 16 + wordAt(bytes, 16)), SerOther::sClassRecord.getId());
+    EXPECT_EQ(fileWordAt(bytes, 16 + fileWordAt(bytes, 16)), SerOther::sClassRecord.getId());
     std::unique_ptr<ZeObject> made(loadBinary(bytes, 1));
     const auto* other = zeCast<SerOther>(made.get());
     ASSERT_NE(other, nullptr);
@@ -204,9 +202,9 @@ TEST_F(BinaryObjects, emptyStringIsOneZeroByteAndUnwritableStreamsAreRefused) {
     SerLeaf leaf;
     const std::string bytes = saveBinary(leaf, 1);
     const u32 at = objectsAt(bytes);
-    EXPECT_EQ(wordAt(bytes, at + 16), 1u);
+    EXPECT_EQ(fileWordAt(bytes, at + 16), 1u);
     EXPECT_EQ(bytes[at + 20], '\0');
-    EXPECT_EQ(wordAt(bytes, at + 21), 1u) << "the next property follows the single zero byte";
+    EXPECT_EQ(fileWordAt(bytes, at + 21), 1u) << "the next property follows the single zero byte";
 
     ZeMemoryStream closed(nullptr, 0, ZeMemoryStream::AccessRead);
     ZeSerializer serializer;
@@ -235,3 +233,5 @@ TEST_F(BinaryObjects, anObjectMadeBeforeItsBodyFailsIsFreedWithTheLoad) {
         EXPECT_EQ(gSerLive, before) << (hasTarget ? "into a target" : "into a made root");
     }
 }
+
+}  // namespace

@@ -99,8 +99,6 @@ std::string listOf(const char* name, u32 id, const std::vector<u32>& elements, c
     return text + "</array>" + flag(after) + "</class>";
 }
 
-}  // namespace
-
 TEST_F(XmlObjects, graphWithEveryTypeRoundTripsToAnEqualGraph) {
     SerAll all;
     fillGraph(all);
@@ -399,3 +397,5 @@ TEST_F(XmlObjects, listsThatDeleteTheirElementsNeverShareOneAndKeepOwningThem) {
         }
     }
 }
+
+}  // namespace

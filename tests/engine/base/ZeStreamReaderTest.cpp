@@ -16,12 +16,6 @@ void put(std::vector<u8>& bytes, T value) {
     std::memcpy(bytes.data() + at, &value, sizeof(T));
 }
 
-std::vector<u8> counting(u32 size) {
-    std::vector<u8> bytes(size);
-    std::iota(bytes.begin(), bytes.end(), u8(0));
-    return bytes;
-}
-
 }  // namespace
 
 TEST(StreamReader, valuesAreLittleEndianRawBits) {
@@ -79,7 +73,7 @@ TEST(StreamReader, aRecordCutAtEveryByteReadsExactlyUpToTheCut) {
 }
 
 TEST(StreamReader, aShortReadShrinksLaterRequests) {
-    ZeRecordingStream stream(counting(20));
+    ZeRecordingStream stream(countingBytes(20));
     ZeStreamReader reader(stream, 16);
     for (u32 i = 0; i < 4; ++i)
         reader.readU32();
@@ -89,7 +83,7 @@ TEST(StreamReader, aShortReadShrinksLaterRequests) {
 }
 
 TEST(StreamReader, bulkReadsGoStraightToTheStream) {
-    ZeRecordingStream stream(counting(100));
+    ZeRecordingStream stream(countingBytes(100));
     ZeStreamReader reader(stream, 16);
     EXPECT_EQ(reader.readU8(), 0);
     u8 got[100] = {};
@@ -126,7 +120,7 @@ TEST(StreamReader, stringsAreCutAtTheLimitAndConsumedWhole) {
 }
 
 TEST(StreamReader, skipAndAlignFollowTheStreamPosition) {
-    ZeRecordingStream stream(counting(100));
+    ZeRecordingStream stream(countingBytes(100));
     ZeStreamReader reader(stream, 16);
     EXPECT_EQ(reader.tell(), 0u);
     reader.readU8();

@@ -15,22 +15,7 @@
 #include <numeric>
 #include <string>
 
-namespace {
-
-std::vector<u8> counting(u32 size, u8 start = 0) {
-    std::vector<u8> bytes(size);
-    std::iota(bytes.begin(), bytes.end(), start);
-    return bytes;
-}
-
-std::vector<u8> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<u8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void fatalToStderr(const char* text, uintptr_t) { std::fputs(text, stderr); }
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(Stream, thePlainStreamDoesNothing) {
     ZeObject* object = ZeClassInfo::findByName("ZeStream")->create();
@@ -46,7 +31,7 @@ TEST(Stream, thePlainStreamDoesNothing) {
 }
 
 TEST(Stream, skipSeeksOrReadsAndDrops) {
-    ZeRecordingStream plain(counting(3000));
+    ZeRecordingStream plain(countingBytes(3000));
     skipStream(plain, 2500);
     EXPECT_EQ(plain.mRequests, (std::vector<u32>{1024, 1024, 452}));
     EXPECT_EQ(plain.tell(), 2500u);
@@ -64,7 +49,7 @@ TEST(Stream, skipSeeksOrReadsAndDrops) {
 TEST(FileStream, forwardsToItsFileAndCountsOriginsFromZero) {
     ZeTestFolder folder;
     const std::string path = folder.file("stream.bin");
-    const std::vector<u8> bytes = counting(100);
+    const std::vector<u8> bytes = countingBytes(100);
     ZeFile file(path.c_str(), ZeFile::ModeWrite);
     ZeFileStream stream(&file);
     EXPECT_TRUE(stream.isWritable());
@@ -91,7 +76,7 @@ TEST(FileStream, forwardsToItsFileAndCountsOriginsFromZero) {
     EXPECT_EQ(stream.read(got, 16), 16u);
     EXPECT_EQ(got[0], 20);
     EXPECT_EQ(stream.tell(), 36u);
-    EXPECT_EQ(readFile(path), bytes);
+    EXPECT_EQ(readTestFile(path), bytes);
 }
 
 TEST(FileStream, aTruncatedFileReadsZerosPastItsEnd) {
@@ -118,7 +103,7 @@ TEST(FileStream, aTruncatedFileReadsZerosPastItsEnd) {
 TEST(FileStream, asynchronousReadsLandAfterWait) {
     ZeTestFolder folder;
     const std::string path = folder.file("async.bin");
-    const std::vector<u8> bytes = counting(3 * ZeFile::kSectorSize);
+    const std::vector<u8> bytes = countingBytes(3 * ZeFile::kSectorSize);
     {
         ZeFile file(path.c_str(), ZeFile::ModeWrite);
         file.write(bytes.data(), u32(bytes.size()));
@@ -136,7 +121,7 @@ TEST(FileStream, asynchronousReadsLandAfterWait) {
 TEST(MemoryStream, callerBuffersNeverGrow) {
     u8 buffer[16] = {};
     ZeMemoryStream stream(buffer, sizeof(buffer));
-    const std::vector<u8> bytes = counting(20, 1);
+    const std::vector<u8> bytes = countingBytes(20, 1);
     EXPECT_EQ(stream.write(bytes.data(), 20), 16u);
     EXPECT_EQ(stream.write(bytes.data(), 1), 0u);
     EXPECT_EQ(stream.getSize(), 16u);
@@ -167,7 +152,7 @@ TEST(MemoryStream, owningStreamsDoubleTheirBlockAndKeepItsBytes) {
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(stream->getSize(), 4096u);
     EXPECT_TRUE(stream->isWritable());
-    const std::vector<u8> bytes = counting(4096);
+    const std::vector<u8> bytes = countingBytes(4096);
     stream->write(bytes.data(), 4090);
     EXPECT_EQ(stream->getSize(), 4096u);
     stream->write(bytes.data(), 10);
@@ -242,7 +227,7 @@ TEST(MemoryCachedStream, spillsToItsScratchFileAndReadsBack) {
     ZeTestFolder folder;
     const std::string path = folder.file("scratch.bin");
     ZeMemoryCachedStream stream(path.c_str(), 64);
-    const std::vector<u8> bytes = counting(300);
+    const std::vector<u8> bytes = countingBytes(300);
 
     EXPECT_EQ(stream.write(bytes.data(), 10), 10u);
     EXPECT_EQ(stream.getBackingFile(), nullptr);
@@ -283,7 +268,7 @@ TEST(MemoryCachedStream, spillsToItsScratchFileAndReadsBack) {
     EXPECT_EQ(stream.getBackingFile(), nullptr);
     EXPECT_EQ(stream.getSize(), 0u);
     EXPECT_EQ(stream.read(got.data(), 1), 0u);
-    const std::vector<u8> file = readFile(path);
+    const std::vector<u8> file = readTestFile(path);
     ASSERT_GE(file.size(), 300u);
     EXPECT_EQ(0, std::memcmp(file.data() + 140, bytes.data() + 140, 160));
 }

@@ -4,7 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <vector>
+
+/// `size` bytes counting up from `start`, wrapping at 256.
+inline std::vector<u8> countingBytes(u32 size, u8 start = 0) {
+    std::vector<u8> bytes(size);
+    std::iota(bytes.begin(), bytes.end(), start);
+    return bytes;
+}
 
 /// A readable stream over fixed bytes that cannot seek and records the size of every read asked of it.
 class ZeRecordingStream : public ZeStream {

@@ -26,8 +26,6 @@ protected:
     ZeMemoryStream mStream{mBytes, sizeof(mBytes)};
 };
 
-}  // namespace
-
 TEST_F(WriterTest, valuesAreLittleEndianAndFlushedAtTheEnd) {
     {
         ZeStreamWriter writer(mStream, 16, 16);
@@ -193,3 +191,5 @@ TEST_F(WriterTest, aFullTableAndTooManyScopesAreRefused) {
     EXPECT_FALSE(writer.pushScope());
     EXPECT_EQ(writer.getScopeDepth(), ZeStreamWriter::kScopeNum - 1);
 }
+
+}  // namespace

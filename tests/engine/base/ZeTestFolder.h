@@ -1,9 +1,25 @@
 #pragma once
-// A fresh folder under the system's temporary folder for one test, removed with everything in it.
+// A fresh folder under the system's temporary folder for one test, removed with everything in it; the
+// whole-file read and the fatal-error handler of the tests that use one.
+#include "ZeTypes.h"
+
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
+#include <vector>
+
+/// The whole file's bytes; none when it cannot be read.
+inline std::vector<u8> readTestFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<u8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// The fatal-error handler of the death tests: the text on standard error.
+inline void fatalToStderr(const char* text, uintptr_t) { std::fputs(text, stderr); }
 
 class ZeTestFolder {
 public:

@@ -40,8 +40,6 @@ protected:
     sResource* mpManager = nullptr;
 };
 
-}  // namespace
-
 TEST_F(ColladaResourceTest, anEmptyRootLoadsIntoTheRootAlone) {
     writeDae("empty", "<COLLADA xmlns=\"x\" version=\"1.1.0\"/>");
     rCollada* resource = get("empty");
@@ -115,3 +113,5 @@ TEST_F(ColladaResourceTest, theTreeIsReachedThroughTheProperties) {
     EXPECT_STREQ(elements->getObject()->getClassInfo()->getName(), "ZeCollada::Geometry");
     resource->release();
 }
+
+}  // namespace

@@ -11,26 +11,27 @@
 
 namespace {
 
-using Node = rCollision::Node;
+using SbcNode = rCollision::Node;
 
-struct Item {
+struct SbcItem {
     ZeAabb mBox;
     u32 mValue;  // the leaf value
 };
 
-ZeAabb unite(const ZeAabb& a, const ZeAabb& b) {
+ZeAabb sbcUnite(const ZeAabb& a, const ZeAabb& b) {
     return ZeAabb(minimum(a.min, b.min), maximum(a.max, b.max));
 }
 
-ZeAabb boundsOf(const std::vector<Item>& items, size_t first, size_t last) {
+ZeAabb sbcBoundsOf(const std::vector<SbcItem>& items, size_t first, size_t last) {
     ZeAabb box = items[first].mBox;
     for (size_t i = first + 1; i < last; ++i)
-        box = unite(box, items[i].mBox);
+        box = sbcUnite(box, items[i].mBox);
     return box;
 }
 
 /// Quantises one bound of `child`'s box into `node` and widens the step until the decoded bound holds it.
-void quantise(Node& node, const ZeAabb& parent, const ZeAabb& content, u32 child, u32 axis, bool isMax) {
+void sbcQuantise(SbcNode& node, const ZeAabb& parent, const ZeAabb& content, u32 child, u32 axis,
+                 bool isMax) {
     const f32 extent = parent.max[axis] - parent.min[axis];
     const f32 wanted = isMax ? content.max[axis] : content.min[axis];
     const f32 steps = extent > 0.0f ? (wanted - parent.min[axis]) / extent * 254.0f : (isMax ? 254.0f : 0.0f);
@@ -49,10 +50,10 @@ void quantise(Node& node, const ZeAabb& parent, const ZeAabb& content, u32 child
 
 /// Appends the node for items [first, last) and below it; `box` is the node's box as a walker decodes it.
 /// Leaf values are the items' values, inner child words count from `base`.
-void buildNode(std::vector<Node>& nodes, u32 base, std::vector<Item>& items, size_t first, size_t last,
-               const ZeAabb& box, bool isFlat) {
+void sbcBuildNode(std::vector<SbcNode>& nodes, u32 base, std::vector<SbcItem>& items, size_t first,
+                  size_t last, const ZeAabb& box, bool isFlat) {
     const size_t at = nodes.size();
-    nodes.push_back(Node{});
+    nodes.push_back(SbcNode{});
     const size_t count = last - first;
     size_t middle = last;
     if (count > 1) {
@@ -67,7 +68,7 @@ void buildNode(std::vector<Node>& nodes, u32 base, std::vector<Item>& items, siz
         const u32 axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : spread.y >= spread.z ? 1 : 2;
         middle = first + count / 2;
         std::nth_element(items.begin() + first, items.begin() + middle, items.begin() + last,
-                         [axis](const Item& a, const Item& b) {
+                         [axis](const SbcItem& a, const SbcItem& b) {
                              return a.mBox.min[axis] + a.mBox.max[axis] < b.mBox.min[axis] + b.mBox.max[axis];
                          });
     }
@@ -75,8 +76,8 @@ void buildNode(std::vector<Node>& nodes, u32 base, std::vector<Item>& items, siz
     ZeAabb content[2];
     bool isPresent[2] = {true, middle < last};
     for (u32 c = 0; c < 2; ++c)
-        content[c] = isPresent[c] ? boundsOf(items, range[c][0], range[c][1]) : box;
-    Node node{};
+        content[c] = isPresent[c] ? sbcBoundsOf(items, range[c][0], range[c][1]) : box;
+    SbcNode node{};
     for (u32 axis = 0; axis < 3; ++axis) {
         if (isFlat) {
             node.mMin[axis] = 0;
@@ -88,8 +89,8 @@ void buildNode(std::vector<Node>& nodes, u32 base, std::vector<Item>& items, siz
         const u32 takesMin = isPresent[1] && gainMin[1] > gainMin[0] ? 1 : 0;
         const u32 takesMax = isPresent[1] && gainMax[1] > gainMax[0] ? 1 : 0;
         node.mFlags |= u8(takesMin << axis | takesMax << (3 + axis));
-        quantise(node, box, content[takesMin], takesMin, axis, false);
-        quantise(node, box, content[takesMax], takesMax, axis, true);
+        sbcQuantise(node, box, content[takesMin], takesMin, axis, false);
+        sbcQuantise(node, box, content[takesMax], takesMax, axis, true);
     }
     for (u32 c = 0; c < 2; ++c) {
         if (!isPresent[c])
@@ -101,25 +102,25 @@ void buildNode(std::vector<Node>& nodes, u32 base, std::vector<Item>& items, siz
         }
         node.mChild[c] = u16(nodes.size() - base);
         nodes[at] = node;
-        buildNode(nodes, base, items, range[c][0], range[c][1], rCollision::getChildBox(box, node, c),
-                  isFlat);
+        sbcBuildNode(nodes, base, items, range[c][0], range[c][1], rCollision::getChildBox(box, node, c),
+                     isFlat);
     }
     nodes[at] = node;
 }
 
 template <class T>
-void append(std::string& out, const std::vector<T>& table, bool isPadded) {
+void sbcAppend(std::string& out, const std::vector<T>& table, bool isPadded) {
     if (isPadded)
         out.resize((out.size() + 15) & ~size_t(15), '\0');
     out.append(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(T));
 }
 
 template <class T>
-void put(std::string& out, size_t offset, T value) {
+void sbcPut(std::string& out, size_t offset, T value) {
     std::memcpy(out.data() + offset, &value, sizeof(T));
 }
 
-ZeAabb triangleBox(const SbcBuilder::Triangle& t) {
+ZeAabb sbcTriangleBox(const SbcBuilder::Triangle& t) {
     return ZeAabb(minimum(minimum(t.mCorner[0], t.mCorner[1]), t.mCorner[2]),
                   maximum(maximum(t.mCorner[0], t.mCorner[1]), t.mCorner[2]));
 }
@@ -151,23 +152,23 @@ u32 SbcBuilder::getTriangleNum() const {
 }
 
 std::string SbcBuilder::build(bool isFlat) const {
-    std::vector<Node> nodes;
+    std::vector<SbcNode> nodes;
     std::vector<rCollision::Part> parts;
     std::vector<rCollision::Polygon> polygons;
     std::vector<rCollision::Aux> auxes;
     std::vector<rCollision::Vertex> vertices;
-    std::vector<Item> partItems;
+    std::vector<SbcItem> partItems;
     std::vector<ZeAabb> partBoxes;
     for (u32 p = 0; p < mParts.size(); ++p) {
-        ZeAabb box = triangleBox(mParts[p][0]);
+        ZeAabb box = sbcTriangleBox(mParts[p][0]);
         for (const Triangle& t : mParts[p])
-            box = unite(box, triangleBox(t));
+            box = sbcUnite(box, sbcTriangleBox(t));
         partItems.push_back({box, p});
         partBoxes.push_back(box);
     }
-    ZeAabb meshBox = partItems.empty() ? ZeAabb() : boundsOf(partItems, 0, partItems.size());
+    ZeAabb meshBox = partItems.empty() ? ZeAabb() : sbcBoundsOf(partItems, 0, partItems.size());
     if (!partItems.empty())
-        buildNode(nodes, 0, partItems, 0, partItems.size(), meshBox, isFlat);
+        sbcBuildNode(nodes, 0, partItems, 0, partItems.size(), meshBox, isFlat);
     // Each part's tree starts from the box its leaf decodes to in the tree over the parts.
     std::vector<ZeAabb> leafBoxes(mParts.size());
     struct Pending {
@@ -180,7 +181,7 @@ std::string SbcBuilder::build(bool isFlat) const {
     while (!stack.empty()) {
         const Pending at = stack.back();
         stack.pop_back();
-        const Node& node = nodes[at.mNode];
+        const SbcNode& node = nodes[at.mNode];
         for (u32 c = 0; c < 2; ++c) {
             const ZeAabb childBox = rCollision::getChildBox(at.mBox, node, c);
             if (rCollision::isLeaf(node, c))
@@ -198,7 +199,7 @@ std::string SbcBuilder::build(bool isFlat) const {
         parts.push_back(part);
         auxes.push_back({{u16(p), 1, 2, 3}});
         std::map<std::tuple<f32, f32, f32>, u16> shared;
-        std::vector<Item> items;
+        std::vector<SbcItem> items;
         for (const Triangle& t : mParts[p]) {
             rCollision::Polygon polygon{};
             for (u32 k = 0; k < 3; ++k) {
@@ -210,30 +211,30 @@ std::string SbcBuilder::build(bool isFlat) const {
                 polygon.mVertex[k] = it->second;
             }
             polygon.mAttr = t.mAttr;
-            items.push_back({triangleBox(t), u32(polygons.size() - part.mPolygon)});
+            items.push_back({sbcTriangleBox(t), u32(polygons.size() - part.mPolygon)});
             polygons.push_back(polygon);
         }
-        buildNode(nodes, part.mNode, items, 0, items.size(), leafBoxes[p], isFlat);
+        sbcBuildNode(nodes, part.mNode, items, 0, items.size(), leafBoxes[p], isFlat);
     }
 
     std::string out(0x50, '\0');
     std::memcpy(out.data(), "SBC1", 4);
-    put<u16>(out, 0x08, rCollision::kVersion);
-    put<u16>(out, 0x0A, u16(parts.size()));
-    put<u32>(out, 0x20, u32(nodes.size()));
-    put<u32>(out, 0x24, u32(polygons.size()));
-    put<u32>(out, 0x28, u32(auxes.size()));
-    put<u32>(out, 0x2C, u32(vertices.size()));
+    sbcPut<u16>(out, 0x08, rCollision::kVersion);
+    sbcPut<u16>(out, 0x0A, u16(parts.size()));
+    sbcPut<u32>(out, 0x20, u32(nodes.size()));
+    sbcPut<u32>(out, 0x24, u32(polygons.size()));
+    sbcPut<u32>(out, 0x28, u32(auxes.size()));
+    sbcPut<u32>(out, 0x2C, u32(vertices.size()));
     for (u32 i = 0; i < 3; ++i) {
-        put<f32>(out, 0x30 + 4 * i, meshBox.min[i]);
-        put<f32>(out, 0x3C + 4 * i, meshBox.max[i]);
+        sbcPut<f32>(out, 0x30 + 4 * i, meshBox.min[i]);
+        sbcPut<f32>(out, 0x3C + 4 * i, meshBox.max[i]);
     }
-    append(out, nodes, false);
-    append(out, parts, true);
-    append(out, polygons, true);
-    append(out, auxes, true);
-    append(out, vertices, true);
-    put<u32>(out, 0x04, u32(out.size()));
+    sbcAppend(out, nodes, false);
+    sbcAppend(out, parts, true);
+    sbcAppend(out, polygons, true);
+    sbcAppend(out, auxes, true);
+    sbcAppend(out, vertices, true);
+    sbcPut<u32>(out, 0x04, u32(out.size()));
     return out;
 }
 

@@ -88,8 +88,6 @@ bool recordCheck(void* object, const sCollision::HitInfo& info, u32 value) {
     return value != 0;  // a value of 0 rejects
 }
 
-}  // namespace
-
 TEST_F(CollisionQueries, segmentsFindTheNearestSurfaceAndItsClass) {
     const f32 slopeY = 25.0f * kSlopeTop / 50.0f;
     struct Case {
@@ -398,3 +396,5 @@ TEST(CollisionQueryOrder, theLaterOfTwoEqualHitsAndEveryNearerClassCount) {
         EXPECT_EQ(recorder.mTriangles.size(), c.mResult == 3 ? 2u : 1u) << c.mpWhat;
     }
 }
+
+}  // namespace

@@ -36,7 +36,7 @@ std::string key(u32 time, T... values) {
     return out;
 }
 
-std::string floatKey(u32 time, f32 value, f32 range = 0.0f) { return key(time, value, range); }
+std::string curveFloatKey(u32 time, f32 value, f32 range = 0.0f) { return key(time, value, range); }
 
 f32 readFloat(const CurveDesc& d, u32 time, f32 r = 0.5f) {
     const std::string bytes = curveBytes(d);
@@ -52,14 +52,15 @@ TEST(EffectCurve, floatCurvesFollowTheKeySearchAndInterpolationRules) {
         u32 mTime;
         f32 mExpected;
     };
-    const std::vector<std::string> three = {floatKey(0, 0.0f), floatKey(10, 10.0f), floatKey(20, 40.0f)};
-    const std::vector<std::string> four = {floatKey(0, 0.0f), floatKey(10, 10.0f), floatKey(20, 40.0f),
-                                           floatKey(30, 0.0f)};
+    const std::vector<std::string> three = {curveFloatKey(0, 0.0f), curveFloatKey(10, 10.0f),
+                                            curveFloatKey(20, 40.0f)};
+    const std::vector<std::string> four = {curveFloatKey(0, 0.0f), curveFloatKey(10, 10.0f),
+                                           curveFloatKey(20, 40.0f), curveFloatKey(30, 0.0f)};
     // Hermite at f = 0.5 from 10 to 40 with tangents 30 and -40.
     const f32 hermite = 0.5f * 10.0f + 0.125f * 30.0f + 0.5f * 40.0f - 0.125f * -40.0f;
     const Case cases[] = {
-        {"one key at any time", {1, 1, 0, {floatKey(5, 7.0f)}}, 1000, 7.0f},
-        {"key value with its range at r = 0.5", {0, 0, 0, {floatKey(5, 7.0f, 2.0f)}}, 5, 7.0f},
+        {"one key at any time", {1, 1, 0, {curveFloatKey(5, 7.0f)}}, 1000, 7.0f},
+        {"key value with its range at r = 0.5", {0, 0, 0, {curveFloatKey(5, 7.0f, 2.0f)}}, 5, 7.0f},
         {"on a key in Hermite", {0, 1, 0, three}, 10, 10.0f},
         {"on a key in cubic", {0, 2, 0, four}, 20, 40.0f},
         {"linear half way", {0, 0, 0, three}, 15, 25.0f},
@@ -68,9 +69,12 @@ TEST(EffectCurve, floatCurvesFollowTheKeySearchAndInterpolationRules) {
         {"loop: 25 reads as 5", {1, 0, 0, three}, 25, 5.0f},
         {"loop: the last time is key 0", {1, 0, 0, three}, 20, 0.0f},
         {"loop: toward key 0 after key 1", {1, 0, 0, three}, 15, 5.0f},
-        {"loop: two keys are constant", {1, 1, 0, {floatKey(0, 3.0f), floatKey(10, 9.0f)}}, 4, 3.0f},
+        {"loop: two keys are constant",
+         {1, 1, 0, {curveFloatKey(0, 3.0f), curveFloatKey(10, 9.0f)}},
+         4,
+         3.0f},
         {"loop: whole periods before the first key",
-         {1, 0, 0, {floatKey(20, 1.0f), floatKey(30, 2.0f), floatKey(40, 3.0f)}},
+         {1, 0, 0, {curveFloatKey(20, 1.0f), curveFloatKey(30, 2.0f), curveFloatKey(40, 3.0f)}},
          0,
          3.0f},
         {"Hermite inside", {0, 1, 0, four}, 15, hermite},
@@ -80,13 +84,13 @@ TEST(EffectCurve, floatCurvesFollowTheKeySearchAndInterpolationRules) {
         {"unknown interpolation between keys", {0, 3, 0, three}, 15, 0.0f},
         {"unknown interpolation on a key", {0, 3, 0, three}, 10, 10.0f},
         {"looping with equal end times reads as not looping",
-         {1, 0, 0, {floatKey(5, 1.0f), floatKey(5, 2.0f)}},
+         {1, 0, 0, {curveFloatKey(5, 1.0f), curveFloatKey(5, 2.0f)}},
          9,
          2.0f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(readFloat(c.mCurve, c.mTime), c.mExpected, 1e-4f) << c.mName;
-    EXPECT_FLOAT_EQ(readFloat({0, 0, 0, {floatKey(5, 7.0f, 2.0f)}}, 5, 1.0f), 9.0f);
+    EXPECT_FLOAT_EQ(readFloat({0, 0, 0, {curveFloatKey(5, 7.0f, 2.0f)}}, 5, 1.0f), 9.0f);
 
     // The cubic's first third through (0, 0), (10, 10), (20, 40), (30, 0), against the Lagrange form.
     const f32 s = 0.5f;
@@ -151,7 +155,7 @@ TEST(EffectCurve, integerAndColourKindsConvertTheirResults) {
 }
 
 TEST(EffectCurve, keyTablesAreCheckedAgainstTheirSection) {
-    const std::string curve = curveBytes({0, 0, 0, {floatKey(0, 1.0f), floatKey(10, 2.0f)}});
+    const std::string curve = curveBytes({0, 0, 0, {curveFloatKey(0, 1.0f), curveFloatKey(10, 2.0f)}});
     std::string table(8, '\0');
     const u32 offset = 8;
     std::memcpy(table.data() + 4, &offset, 4);  // curve 1; curve 0 absent

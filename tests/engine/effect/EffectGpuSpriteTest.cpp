@@ -10,7 +10,6 @@ using namespace effect_test;
 namespace {
 
 using Particle = uEffectEdit::Particle;
-using EffectGpuSprite::part;
 
 /// Hands out one list, or none, and counts the releases.
 class FakeGpuRenderer : public cEffectRenderer {
@@ -83,8 +82,6 @@ protected:
     FakeGpuRenderer mRenderer;
 };
 
-}  // namespace
-
 TEST_F(GpuSpriteTest, theBuildTakesAListOfTheElementsCapacityAndGivesItBack) {
     uEffectEdit* unit = play("plain", gpuBlock(2.0f, 0.0f));
     ASSERT_TRUE(unit->isBuilt());
@@ -122,15 +119,15 @@ TEST_F(GpuSpriteTest, sizesGrowByTheirRateAndDieAtZero) {
     ASSERT_NE(particle, nullptr);
     particle->mPtclFlag = 0;
     unit->initGpuSprite(element, *particle, 1.0f);
-    EXPECT_EQ(part(*particle).mSize[0], 0.0f);
-    EXPECT_EQ(part(*particle).mSize[1], 0.0f);
+    EXPECT_EQ(EffectGpuSprite::part(*particle).mSize[0], 0.0f);
+    EXPECT_EQ(EffectGpuSprite::part(*particle).mSize[1], 0.0f);
     EXPECT_EQ(particle->mPtclFlag & EffectGpuSprite::FlagSizeMoves, EffectGpuSprite::FlagSizeMoves);
 
     unit = play("shrinking", gpuBlock(3.0f, -1.0f));
     ASSERT_NE(live(*unit), nullptr);
-    EXPECT_EQ(part(*live(*unit)).mSize[live(*unit)->mCur], 2.0f);
+    EXPECT_EQ(EffectGpuSprite::part(*live(*unit)).mSize[live(*unit)->mCur], 2.0f);
     unit->move();
-    EXPECT_EQ(part(*live(*unit)).mSize[live(*unit)->mCur], 1.0f);
+    EXPECT_EQ(EffectGpuSprite::part(*live(*unit)).mSize[live(*unit)->mCur], 1.0f);
     unit->move();
     EXPECT_EQ(live(*unit), nullptr) << "1 - 1 is not above 0";
 
@@ -138,8 +135,8 @@ TEST_F(GpuSpriteTest, sizesGrowByTheirRateAndDieAtZero) {
     unit->move();
     ASSERT_NE(live(*unit), nullptr);
     EXPECT_EQ(live(*unit)->mPtclFlag & EffectGpuSprite::FlagSizeMoves, 0u);
-    EXPECT_EQ(part(*live(*unit)).mSize[0], 3.0f);
-    EXPECT_EQ(part(*live(*unit)).mSize[1], 3.0f);
+    EXPECT_EQ(EffectGpuSprite::part(*live(*unit)).mSize[0], 3.0f);
+    EXPECT_EQ(EffectGpuSprite::part(*live(*unit)).mSize[1], 3.0f);
 }
 
 TEST_F(GpuSpriteTest, aSizeCurveWithANegativeRateIsTheCurvePlusTheRateEachStep) {
@@ -159,7 +156,7 @@ TEST_F(GpuSpriteTest, aSizeCurveWithANegativeRateIsTheCurvePlusTheRateEachStep) 
     uEffectEdit* unit = play("curved", block);
     for (u32 step = 0; step < 3; ++step) {
         ASSERT_NE(live(*unit), nullptr) << step;
-        EXPECT_EQ(part(*live(*unit)).mSize[live(*unit)->mCur], 4.0f) << step;
+        EXPECT_EQ(EffectGpuSprite::part(*live(*unit)).mSize[live(*unit)->mCur], 4.0f) << step;
         unit->move();
     }
 }
@@ -208,3 +205,5 @@ TEST_F(GpuSpriteTest, pointsHoldThePreviousStateAndTheCellFromTheListsFirstPatte
     EXPECT_EQ(size, u16((2.5f + 0.5f * t) * 256.0f)) << "the size between the previous and the current step";
     EXPECT_EQ(effectWriteGpuPoints(*unit, element, 0, lerped.data(), 0, false), 0u) << "no room, no points";
 }
+
+}  // namespace

@@ -8,7 +8,6 @@ using namespace effect_test;
 namespace {
 
 using Particle = uEffectEdit::Particle;
-using EffectMesh::part;
 
 /// A ring block emitting one particle in its first step: scale `scale`, radius A 2 growing by `speed`,
 /// heights 1; `sizeD` bytes of key table.
@@ -44,8 +43,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(MeshTest, scalesDieAtZeroOnlyWhileTheyMoveAndOnlyRadiiGrow) {
     uEffectEdit* dead = play("negative", meshBlock(-2.0f, 0.0f));
     EXPECT_EQ(dead->getElement(0)->mCreateCount, 1u);
@@ -57,8 +54,8 @@ TEST_F(MeshTest, scalesDieAtZeroOnlyWhileTheyMoveAndOnlyRadiiGrow) {
     ASSERT_NE(kept->getElement(0)->mpActiveTop, nullptr) << "speed 0 keeps even a scale of 0";
     const Particle& p = *kept->getElement(0)->mpActiveTop;
     EXPECT_EQ(p.mPtclFlag & EffectMesh::FlagScaleMoves, 0u);
-    EXPECT_EQ(part(p).mScale[p.mCur], 0.0f);
-    const EffectMesh::Dimensions& d = part(p).mDimensions[p.mCur];
+    EXPECT_EQ(EffectMesh::part(p).mScale[p.mCur], 0.0f);
+    const EffectMesh::Dimensions& d = EffectMesh::part(p).mDimensions[p.mCur];
     EXPECT_EQ(d.mRadiusA, 2.75f) << "three steps of 0.25";
     EXPECT_EQ(d.mHeightA, 1.0f) << "heights never change";
     EXPECT_EQ(d.mHeightB, 1.0f);
@@ -97,7 +94,8 @@ TEST_F(MeshTest, colourBSharesColourAsSeedOnlyWhileCurveTwoIsAnimated) {
               EffectMesh::FlagColorCurve | EffectMesh::FlagColorBCurve);
     EXPECT_EQ(h->mPtclFlag & (EffectMesh::FlagColorCurve | EffectMesh::FlagColorBCurve),
               u32(EffectMesh::FlagColorBCurve));
-    EXPECT_NE(part(*a).mSeeds.mColor, part(*h).mSeeds.mColor) << "a held curve 2 lets curve 19 draw its own";
+    EXPECT_NE(EffectMesh::part(*a).mSeeds.mColor, EffectMesh::part(*h).mSeeds.mColor)
+        << "a held curve 2 lets curve 19 draw its own";
     // The held unit drew one float more: every later draw is one further on.
     EXPECT_EQ(held->getElement(0)->mRandomIndex, animated->getElement(0)->mRandomIndex + 1);
 }
@@ -120,3 +118,5 @@ TEST_F(MeshTest, texturedMeshesDieAtTheEndMarkOfTheirAnimationOnlyWhileItPlays) 
             << "pattern mode " << u32(mode) << ": a stopped animation keeps its frame";
     }
 }
+
+}  // namespace

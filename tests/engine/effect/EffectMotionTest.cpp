@@ -18,14 +18,14 @@ using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
 using namespace EffectMotion;
 
-void expectNear(const ZeVector3& a, const ZeVector3& b, const char* what, f32 eps = 1e-4f) {
+void expectMotionNear(const ZeVector3& a, const ZeVector3& b, const char* what, f32 eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps) << what;
     EXPECT_NEAR(a.y, b.y, eps) << what;
     EXPECT_NEAR(a.z, b.z, eps) << what;
 }
 
 template <class T>
-void put(u8* at, u32 offset, T value) {
+void motionPut(u8* at, u32 offset, T value) {
     std::memcpy(at + offset, &value, sizeof(T));
 }
 
@@ -73,8 +73,6 @@ protected:
     uHookCounter mUnit;
 };
 
-}  // namespace
-
 TEST_F(EffectMotionTest, startFadesFollowTheFadeRecord) {
     alignas(16) u8 record[16] = {};
     mElement.mpParamA = record;
@@ -86,16 +84,16 @@ TEST_F(EffectMotionTest, startFadesFollowTheFadeRecord) {
     EXPECT_EQ(fade.mPhase, 2u);
     EXPECT_EQ(fade.mCounter, 1u);
     EXPECT_EQ(mUnit.getRandomIndex() - start, 3u) << "count ranges of range 0 still draw";
-    put<u16>(record, 0, 5);
+    motionPut<u16>(record, 0, 5);
     EXPECT_EQ(effectInitTimedFade(mUnit, mElement, particle()), 0.0f);
     EXPECT_EQ(fade.mPhase, 0u);
     EXPECT_EQ(fade.mCounter, 0u);
     EXPECT_EQ(fade.mFactor, 0.0f);
-    put<u16>(record, 0, 0);
-    put<u16>(record, 4, 2);
-    put<u16>(record, 6, 3);
+    motionPut<u16>(record, 0, 0);
+    motionPut<u16>(record, 4, 2);
+    motionPut<u16>(record, 6, 3);
     record[12] = 1;
-    put<u16>(record, 14, 9);
+    motionPut<u16>(record, 14, 9);
     mElement.mFlag = uEffectEdit::FlagLoop;
     start = mUnit.getRandomIndex();
     const u32 n = mpEffect->getRandomTable()[(start + 2) & 0xFFF];
@@ -115,16 +113,16 @@ TEST_F(EffectMotionTest, startFadesFollowTheFadeRecord) {
 TEST_F(EffectMotionTest, freeFlightLaunchesAlongTheAttitude) {
     kind(1);
     // Attitude: x 1024 (a quarter turn), base axis +Z, order XYZ; speed 2.
-    put<s16>(mShape, 0, 1024);
+    motionPut<s16>(mShape, 0, 1024);
     mShape[12] = 4;
     mShape[13] = 0;
-    put<f32>(mShape, 16, 2.0f);
+    motionPut<f32>(mShape, 16, 2.0f);
     mElement.mOffset2 = {0.0f, 0.0f, 0.0f};
     effectBirthFree(mUnit, mElement, particle(), ZeVector3(), 0);
     const EffectEulerRecord attitude = {4, 0, 0, 0};
     const ZeVector3 d =
         effectEulerDir({1.5707964f, 0.0f, 0.0f}, attitude, false, mElement.mWorldDir, nullptr);
-    expectNear(motion<Free>().mVelocity, d * 2.0f, "velocity");
+    expectMotionNear(motion<Free>().mVelocity, d * 2.0f, "velocity");
     EXPECT_EQ(motion<Free>().mHead.mState, StateFly);
 
     // With a collision record an angle curve is ignored: the attitude angles are drawn.
@@ -144,7 +142,7 @@ TEST_F(EffectMotionTest, freeFlightLaunchesAlongTheAttitude) {
     for (u8 i = 0; i < uEffectEdit::kTrackNum; ++i)
         mElement.mTrackNo[i] = i;
     effectBirthFree(mUnit, mElement, particle(), ZeVector3(), 0);
-    expectNear(motion<Free>().mVelocity, d * 2.0f, "attitude, not the curve");
+    expectMotionNear(motion<Free>().mVelocity, d * 2.0f, "attitude, not the curve");
     EXPECT_EQ(motion<Free>().mHead.mState, StateCollide);
     kind(1);
     effectBirthFree(mUnit, mElement, particle(), ZeVector3(), 0);
@@ -153,8 +151,8 @@ TEST_F(EffectMotionTest, freeFlightLaunchesAlongTheAttitude) {
     // Angles with a variation stay inside it.
     kind(5);
     mElement.mParamBits = 0;
-    put<s16>(mShape, 0, 100);
-    put<s16>(mShape, 2, 10);
+    motionPut<s16>(mShape, 0, 100);
+    motionPut<s16>(mShape, 2, 10);
     for (u32 i = 0; i < 50; ++i) {
         ZeVector3 out;
         effectBirthPathStrip(ZeVector3(), mUnit, mElement, particle(), out);
@@ -173,7 +171,7 @@ TEST_F(EffectMotionTest, flightStepsUseTheVelocityBeforeAcceleration) {
     const ZeVector3 expected[] = {{1, 0, 0}, {2, -0.5f, 0}, {3, -1.5f, 0}};
     for (const ZeVector3& e : expected) {
         EXPECT_EQ(step(mUnit), 0x180u);
-        expectNear(pos(), e, "free flight");
+        expectMotionNear(pos(), e, "free flight");
     }
 
     mpEffect->setForceVec({0.0f, 0.0f, 4.0f});
@@ -183,12 +181,12 @@ TEST_F(EffectMotionTest, flightStepsUseTheVelocityBeforeAcceleration) {
     m.mAccel = {};
     m.mHead.mWindRate = 1.0f;
     EXPECT_EQ(step(mUnit), 0x20180u);
-    expectNear(m.mVelocity, {0.0f, 0.0f, 4.0f}, "the velocity follows the wind");
+    expectMotionNear(m.mVelocity, {0.0f, 0.0f, 4.0f}, "the velocity follows the wind");
     mElement.mPathByte[3] = 1;
     m.mHead.mWindRate = 0.5f;
     const ZeVector3 before = pos();
     step(mUnit);
-    expectNear(pos(), before + m.mVelocity + ZeVector3(0.0f, 0.0f, 2.0f), "moved by the force");
+    expectMotionNear(pos(), before + m.mVelocity + ZeVector3(0.0f, 0.0f, 2.0f), "moved by the force");
 
     m.mHead.mState = StateStopped;
     EXPECT_EQ(step(mUnit), 0u);
@@ -198,17 +196,17 @@ TEST_F(EffectMotionTest, flightStepsUseTheVelocityBeforeAcceleration) {
     kind(11);
     const ZeVector3 at = pos();
     EXPECT_EQ(step(mUnit), 0u);
-    expectNear(pos(), at, "kind 11 stays");
+    expectMotionNear(pos(), at, "kind 11 stays");
 
     // Attached particles move with their element.
     kind(0);
     motion<SpawnPoint>().mPos = {1.0f, 0.0f, 0.0f};
     mElement.mWorldMat.setRow(3, {10.0f, 0.0f, 0.0f}, 1.0f);
     step(mUnit);
-    expectNear(pos(), {11.0f, 0.0f, 0.0f}, "attached");
+    expectMotionNear(pos(), {11.0f, 0.0f, 0.0f}, "attached");
     mElement.mWorldMat.setRow(3, {20.0f, 5.0f, 0.0f}, 1.0f);
     step(mUnit);
-    expectNear(pos(), {21.0f, 5.0f, 0.0f}, "attached after the element moved");
+    expectMotionNear(pos(), {21.0f, 5.0f, 0.0f}, "attached after the element moved");
 }
 
 TEST_F(EffectMotionTest, orientationMatricesTurnAndScaleTheirRows) {
@@ -239,8 +237,6 @@ TEST_F(EffectMotionTest, orientationMatricesTurnAndScaleTheirRows) {
     mUnit.setModel(nullptr);
 }
 
-namespace {
-
 /// A floor at y = 0 in a collision system of the test's own.
 class EffectCollisionTest : public EffectMotionTest {
 protected:
@@ -253,12 +249,12 @@ protected:
         mSystem.mDefaultType = 1;
         mSystem.addList(mMesh.get(), 1, false);
         kind(2, true);
-        put<f32>(mShape + 48, kCollisionRadius, 0.5f);
+        motionPut<f32>(mShape + 48, kCollisionRadius, 0.5f);
         mShape[48 + kBounceCode] = 7;
         mShape[48 + kHitCode] = 9;
     }
     Free& fly(const ZeVector3& from, const ZeVector3& velocity, u16 bounces, f32 restitution, u32 response) {
-        put<u32>(mShape + 48, kCollisionResponse, response);
+        motionPut<u32>(mShape + 48, kCollisionResponse, response);
         particle().mPos[0] = particle().mPos[1] = from;
         Free& m = motion<Free>();
         m = Free();
@@ -273,18 +269,16 @@ protected:
     sCollision mSystem;
 };
 
-}  // namespace
-
 TEST_F(EffectCollisionTest, bouncesReflectAndFinalHitsStopEndOrPassThrough) {
     Free& m = fly({0.0f, 2.0f, 0.0f}, {1.0f, -2.0f, 0.0f}, 2, 0.5f, 0x01 | 0x02);
     EXPECT_EQ(step(mUnit), 0x180u | 0x10 | 0x20);
-    expectNear(pos(), {1.0f, 0.6f, 0.0f}, "bounced: 0.1 above the radius", 1e-3f);
-    expectNear(m.mVelocity, ZeVector3(1.0f, 2.0f, 0.0f) * 0.5f, "reflected and halved", 1e-4f);
+    expectMotionNear(pos(), {1.0f, 0.6f, 0.0f}, "bounced: 0.1 above the radius", 1e-3f);
+    expectMotionNear(m.mVelocity, ZeVector3(1.0f, 2.0f, 0.0f) * 0.5f, "reflected and halved", 1e-4f);
     EXPECT_EQ(mUnit.mBounces, (std::vector<u32>{7}));
 
     Free& hit = fly({0.0f, 1.0f, 0.0f}, {0.0f, -2.0f, 0.0f}, 0, 0.0f, 0x02 | 0x08 | 0x10);
     EXPECT_EQ(step(mUnit), 0x180u | 0x10 | 0x04 | 0x02);
-    expectNear(pos(), {0.0f, 0.5f, 0.0f}, "one radius above", 1e-3f);
+    expectMotionNear(pos(), {0.0f, 0.5f, 0.0f}, "one radius above", 1e-3f);
     EXPECT_EQ(hit.mHead.mState, StateEnded);
     EXPECT_EQ(mUnit.mHits, (std::vector<u32>{9}));
     EXPECT_EQ(step(mUnit), 1u);
@@ -296,14 +290,14 @@ TEST_F(EffectCollisionTest, bouncesReflectAndFinalHitsStopEndOrPassThrough) {
 
     Free& through = fly({0.0f, 1.0f, 0.0f}, {0.0f, -2.0f, 0.0f}, 0, 0.0f, 0);
     EXPECT_EQ(step(mUnit), 0x180u | 0x10);
-    expectNear(pos(), {0.0f, -1.0f, 0.0f}, "flies on through the floor");
+    expectMotionNear(pos(), {0.0f, -1.0f, 0.0f}, "flies on through the floor");
     EXPECT_EQ(through.mHead.mState, StateFly);
     through.mVelocity = {0.0f, 3.0f, 0.0f};
     EXPECT_EQ(step(mUnit), 0x180u) << "never tested again";
 }
 
 TEST_F(EffectCollisionTest, cooldownsSkipTestsAndFallingBouncesLoseTheirFallSpeed) {
-    put<u16>(mShape + 48, kCollisionCooldown, 3);
+    motionPut<u16>(mShape + 48, kCollisionCooldown, 3);
     Free& m = fly({0.0f, 0.3f, 0.0f}, {0.0f, -1.0f, 0.0f}, 5, 1.0f, 0x01);
     EXPECT_TRUE(step(mUnit) & 0x20);
     EXPECT_EQ(m.mHead.mCooldown, 3u);
@@ -316,7 +310,7 @@ TEST_F(EffectCollisionTest, cooldownsSkipTestsAndFallingBouncesLoseTheirFallSpee
     EXPECT_TRUE(step(mUnit) & 0x10);
 
     kind(4, true);
-    put<u16>(mShape + 48, kCollisionCooldown, 0);
+    motionPut<u16>(mShape + 48, kCollisionCooldown, 0);
     particle().mPos[0] = particle().mPos[1] = {0.0f, 0.6f, 0.0f};
     Falling& f = motion<Falling>();
     f = Falling();
@@ -329,5 +323,7 @@ TEST_F(EffectCollisionTest, cooldownsSkipTestsAndFallingBouncesLoseTheirFallSpee
     f.mGravity = 0.5f;
     EXPECT_TRUE(step(mUnit) & 0x20);
     EXPECT_EQ(f.mFallSpeed, 0.0f);
-    expectNear(f.mVelocity, {0.0f, 1.5f, 0.0f}, "the step's fall reflected");
+    expectMotionNear(f.mVelocity, {0.0f, 1.5f, 0.0f}, "the step's fall reflected");
 }
+
+}  // namespace

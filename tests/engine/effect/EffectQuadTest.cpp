@@ -15,11 +15,6 @@ namespace {
 
 using Particle = uEffectEdit::Particle;
 
-template <class T>
-void setAt(std::string& bytes, u32 at, T value) {
-    std::memcpy(bytes.data() + at, &value, sizeof(T));
-}
-
 /// An element block of `type` (quads over pattern table "cells") emitting one particle in its first step.
 std::string emitting(u8 type, u8 shapeKind = 1) {
     BlockDesc d;
@@ -78,13 +73,11 @@ protected:
     std::vector<cResource*> mHeld;
 };
 
-void expectNear(const ZeVector3& a, const ZeVector3& b, const char* what) {
+void expectQuadNear(const ZeVector3& a, const ZeVector3& b, const char* what) {
     EXPECT_NEAR(a.x, b.x, 1e-5f) << what;
     EXPECT_NEAR(a.y, b.y, 1e-5f) << what;
     EXPECT_NEAR(a.z, b.z, 1e-5f) << what;
 }
-
-}  // namespace
 
 TEST_F(EffectElementTest, quadFramesFollowPivotAxisModeAndCornerScales) {
     struct Case {
@@ -112,16 +105,16 @@ TEST_F(EffectElementTest, quadFramesFollowPivotAxisModeAndCornerScales) {
         ZeMatrix rotation;
         effectQuadFrame(unit, *unit.getElement(0), *live(unit), corners, rotation);
         for (u32 i = 0; i < 4; ++i)
-            expectNear(corners[i], k.mCorner[i], k.mName);
+            expectQuadNear(corners[i], k.mCorner[i], k.mName);
         // The pass puts them around the particle.
         effectQuadPass(*unit.getElement(0), unit);
         const EffectQuad::Part& p = EffectQuad::part(*live(unit));
         const Particle& particle = *live(unit);
         for (u32 i = 0; i < 4; ++i)
-            expectNear(EffectQuad::toVector(p.mCorner[i]) - particle.mPos[particle.mCur], k.mCorner[i],
-                       k.mName);
-        expectNear(EffectQuad::toVector(p.mNormal), {0, 0, 1}, "no light mask");
-        expectNear(EffectQuad::toVector(p.mTangent), {0, 0, 1}, "no light mask");
+            expectQuadNear(EffectQuad::toVector(p.mCorner[i]) - particle.mPos[particle.mCur], k.mCorner[i],
+                           k.mName);
+        expectQuadNear(EffectQuad::toVector(p.mNormal), {0, 0, 1}, "no light mask");
+        expectQuadNear(EffectQuad::toVector(p.mTangent), {0, 0, 1}, "no light mask");
     }
 }
 
@@ -135,9 +128,9 @@ TEST_F(EffectElementTest, litQuadsTakeTheAxisFrameOfTheirAxisMode) {
         ASSERT_NE(live(unit), nullptr);
         effectQuadPass(*unit.getElement(0), unit);
         const EffectQuad::Part& p = EffectQuad::part(*live(unit));
-        expectNear(EffectQuad::toVector(p.mNormal), {1, 0, 0}, "normal");
-        expectNear(EffectQuad::toVector(p.mTangent), mode ? ZeVector3(0, 1, 0) : ZeVector3(0, 0, -1),
-                   "tangent");
+        expectQuadNear(EffectQuad::toVector(p.mNormal), {1, 0, 0}, "normal");
+        expectQuadNear(EffectQuad::toVector(p.mTangent), mode ? ZeVector3(0, 1, 0) : ZeVector3(0, 0, -1),
+                       "tangent");
     }
 }
 
@@ -230,3 +223,5 @@ TEST_F(EffectElementTest, radialBlursHoldTheRequestWhileTheyLive) {
     EXPECT_EQ(live(strong), nullptr);
     EXPECT_EQ(blur.mpOwner, &unit) << "no second cancel";
 }
+
+}  // namespace

@@ -50,8 +50,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(EffectRibbonTest, ribbonsKeepTheirColoursAndDieWhenBothWidthsRunOut) {
     using EffectRibbon::part;
     std::string shrinking = ribbonBlock(1);
@@ -176,3 +174,5 @@ TEST_F(EffectRibbonTest, ropeRibbonsWithAnAnimatedLengthChangeItEveryStep) {
         last = state.mSegment;
     }
 }
+
+}  // namespace

@@ -13,7 +13,7 @@ namespace {
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
 
-void expectNear(const ZeVector3& a, const ZeVector3& b, const std::string& what) {
+void expectTrailNear(const ZeVector3& a, const ZeVector3& b, const std::string& what) {
     EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
     EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
     EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
@@ -47,8 +47,6 @@ protected:
     Element mElement{};
     uEffectEdit mUnit;
 };
-
-}  // namespace
 
 TEST(EffectTrailHelpers, trailCurvesSpansAndStripCoordinates) {
     struct Case {
@@ -107,15 +105,15 @@ TEST_F(EffectTrailTest, historyTrailsFillFromTheHeadStepByStep) {
     effectTrailInitHistory(particle(), mElement, kN);
     for (u32 s = 0; s < 2; ++s)
         for (u32 i = 0; i < kN; ++i)
-            expectNear(area(0).mpSlot[s][i], {}, "a new trail is one point");
+            expectTrailNear(area(0).mpSlot[s][i], {}, "a new trail is one point");
     for (u32 k = 1; k < kN; ++k) {
         moveTo({10.0f + f32(k), 0, 0});
         effectTrailUpdateHistory(mElement, particle(), kN);
         const ZeVector3* points = area(0).mpSlot[particle().mCur];
         for (u32 i = 0; i < kN; ++i) {
             const ZeVector3 world = points[i] + particle().mPos[particle().mCur];
-            expectNear(world, {i < k ? 10.0f + f32(k - i) : 10.0f, 0, 0},
-                       "history after step " + std::to_string(k));
+            expectTrailNear(world, {i < k ? 10.0f + f32(k - i) : 10.0f, 0, 0},
+                            "history after step " + std::to_string(k));
         }
     }
 }
@@ -128,11 +126,11 @@ TEST_F(EffectTrailTest, anchoredTrailsEndOnTheAnchorAndShapeTrailsCarryTheBasePo
         moveTo({0, f32(k), 0});
         effectTrailUpdateAnchored(mUnit, mElement, particle(), kN);
         const ZeVector3* points = area(2).mpSlot[particle().mCur];
-        expectNear(points[0], {}, "the head");
-        expectNear(points[kN - 1] + particle().mPos[particle().mCur], {4, 0, 100}, "the anchor");
+        expectTrailNear(points[0], {}, "the head");
+        expectTrailNear(points[kN - 1] + particle().mPos[particle().mCur], {4, 0, 100}, "the anchor");
         const ZeVector3 history = area(2).mpHistory[2];
-        expectNear(points[2] + particle().mPos[particle().mCur],
-                   history * 0.75f + ZeVector3(4, 0, 100) * 0.25f, "bent quadratically");
+        expectTrailNear(points[2] + particle().mPos[particle().mCur],
+                        history * 0.75f + ZeVector3(4, 0, 100) * 0.25f, "bent quadratically");
     }
 
     // Shape trail: raw base points with 0x1000 until the first step, then turned and moved to the anchor.
@@ -141,14 +139,14 @@ TEST_F(EffectTrailTest, anchoredTrailsEndOnTheAnchorAndShapeTrailsCarryTheBasePo
     mElement.mWorldMat.setRow(3, ZeVector3(0, 0, 100), 1.0f);
     effectTrailInitShape({0, 0, 3}, mElement, mUnit, particle(), kN, 0x1000);
     for (u32 i = 0; i < kN; ++i)
-        expectNear(area(1).mpSlot[1][i], mBase[i], "raw base points");
+        expectTrailNear(area(1).mpSlot[1][i], mBase[i], "raw base points");
     moveTo({7, 7, 7});
     effectTrailUpdateShape(mElement, mUnit, particle(), kN, false);
     for (u32 i = 0; i < kN; ++i) {
-        expectNear(area(1).mpSlot[particle().mCur][i],
-                   transformVector(mBase[i] + ZeVector3(0, 0, 3), mElement.mWorldMat),
-                   "turned, no translation");
-        expectNear(area(1).mpSlot[particle().mCur ^ 1][i], mBase[i], "the other slot kept");
+        expectTrailNear(area(1).mpSlot[particle().mCur][i],
+                        transformVector(mBase[i] + ZeVector3(0, 0, 3), mElement.mWorldMat),
+                        "turned, no translation");
+        expectTrailNear(area(1).mpSlot[particle().mCur ^ 1][i], mBase[i], "the other slot kept");
     }
 }
 
@@ -203,11 +201,12 @@ TEST_F(EffectTrailTest, theRefreshLaysShapeTrailsOutAgainWhereItPutsTheParticle)
     mElement.mWorldMat.setRow(3, ZeVector3(0, 0, 100), 1.0f);
     effectTrailRefresh(mElement, mUnit);
     for (u32 s = 0; s < 2; ++s) {
-        expectNear(particle().mPos[s], transformPoint({1, 0, 0}, mElement.mWorldMat), "on its spawn point");
+        expectTrailNear(particle().mPos[s], transformPoint({1, 0, 0}, mElement.mWorldMat),
+                        "on its spawn point");
         for (u32 i = 0; i < kN; ++i)
-            expectNear(area(1).mpSlot[s][i],
-                       transformVector(mBase[i] + ZeVector3(0, 0, 3), mElement.mWorldMat),
-                       "laid out again in both slots");
+            expectTrailNear(area(1).mpSlot[s][i],
+                            transformVector(mBase[i] + ZeVector3(0, 0, 3), mElement.mWorldMat),
+                            "laid out again in both slots");
     }
 
     // Flying particles and particles released from their path keep their place.
@@ -216,6 +215,8 @@ TEST_F(EffectTrailTest, theRefreshLaysShapeTrailsOutAgainWhereItPutsTheParticle)
         mElement.mShapeKind = kind;
         particle().mPos[0] = particle().mPos[1] = kept;
         EXPECT_EQ(effectReplaceParticle(particle(), mUnit, mElement), 0u) << u32(kind);
-        expectNear(particle().mPos[1], kept, "kept");
+        expectTrailNear(particle().mPos[1], kept, "kept");
     }
 }
+
+}  // namespace

@@ -42,8 +42,6 @@ std::vector<f32> runFade(const Element& element, TimedFade fade, u32 steps, u32 
     return factors;
 }
 
-}  // namespace
-
 TEST_F(EffectVariationTest, timedFadesRampKeepAndEnd) {
     Element element{};
     TimedFade out{0, 0, 4, 4, 0, 2, 0, 1.0f};
@@ -226,3 +224,5 @@ TEST_F(EffectVariationTest, spreadCurvesGiveTheirValueOnTheShape) {
     EXPECT_NEAR(p.x, 2.0f, 1e-5f);
     EXPECT_NEAR(p.z, 0.0f, 1e-5f);
 }
+
+}  // namespace

@@ -4,7 +4,16 @@
 #include "EffectFileBuilder.h"
 #include "ElementParam.h"
 
+#include <cstring>
+#include <string>
+
 namespace effect_test {
+
+/// Stores `value` at byte `at` of a block.
+template <class T>
+void setAt(std::string& bytes, u32 at, T value) {
+    std::memcpy(bytes.data() + at, &value, sizeof(T));
+}
 
 /// An element block: the layout bytes, names at block offsets, names in section B, the texture-name sets
 /// and raw values at block offsets.

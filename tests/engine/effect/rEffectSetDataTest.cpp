@@ -31,8 +31,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST(ElementParam, laysOutTheSectionsAfterTheMainBlock) {
     P::Shape shape;
     shape.mType = 4;
@@ -309,3 +307,5 @@ TEST(SetData, publishesItsSizes) {
     EXPECT_EQ(listProperties.find("mGeneratorMode")->getType(), ZeProperty::TypeBool);
     EXPECT_EQ(data.getAttr(), 0x16u);
 }
+
+}  // namespace

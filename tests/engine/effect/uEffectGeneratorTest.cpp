@@ -70,8 +70,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(EffectGeneratorTest, livesItsLifeAndStartsChildrenOnTheNextLine) {
     rEffectSetDataList* list = generatorList("life", 1);
     const s32 start = refCount(rEffectSetDataList::sClassRecord, "life");
@@ -230,3 +228,5 @@ TEST_F(EffectGeneratorTest, theSystemAndHitEffectsStartGenerators) {
     EXPECT_EQ(hit->getClassInfo(), &uEffectGenerator::sClassRecord);
     EXPECT_EQ(hit->getMoveLine(), owner->getMoveLine());
 }
+
+}  // namespace

@@ -288,6 +288,7 @@ TEST(FwLiveNet, lossDropsEveryNthOrASeededShareOfWhatItIsGiven) {
                 return (*static_cast<const u8*>(data) & 1) != 0;
             };
         const u32 toB = a.reach(b);
+        b.reach(a);  // a machine b asked for: its datagrams are not held to a stranger's share
         for (u32 i = 0; i < 100; ++i) {
             const u8 byte = u8(i);
             ASSERT_EQ(a.live.sendTo(sa, &byte, 1, {2, toNet(1000), toB}), 1)
@@ -902,4 +903,69 @@ TEST(FwLiveNet, aStatisticsSessionRefusesViewsPastAHundredAndTheConfigurationFai
     }
     a.live.config().mFailCalls = 0;
     fwLiveStatsClear();
+}
+
+TEST(FwLiveNet, eachSourceSendsWithinItsShareAndEmptyDatagramsFillTheQueueToo) {
+    Machine a;
+    const s32 game = a.socket(1000);
+    FwUdpSocket raw;
+    ASSERT_TRUE(raw.open(kLoopback, 0));
+    const u8 machineId[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+    std::vector<u8> empty = {'H', 'V', 'L', 'N', 1, 17, 0x03, 0xE8, 0x03, 0xE8};
+    empty.insert(empty.end(), machineId, machineId + 8);
+    // Sends `count` empty datagrams in batches the system's buffer holds, taking each batch; how many of
+    // them the game socket holds.
+    const auto flood = [&](u32 count, u32 refillMs) {
+        for (u32 sent = 0; sent < count; sent += 50) {
+            for (u32 k = 0; k < 50; ++k)
+                raw.sendTo(empty.data(), u32(empty.size()), kLoopback, a.live.getRealPort());
+            a.now += refillMs;
+            a.live.poll();
+        }
+        u32 queued = 0;
+        std::vector<u8> got;
+        FwLiveSockAddr from;
+        while (receive(a, game, got, from) == 0)
+            ++queued;
+        return queued;
+    };
+    // A machine the title never asked for: its burst of 4 KB at 46 bytes a datagram, and no more.
+    const u32 stranger = flood(1000, 0);
+    EXPECT_EQ(stranger, 4096u / 46u);
+    EXPECT_EQ(a.live.getFloodCount(), 1000u - stranger);
+    // Once asked for, a member: more a second, but an empty datagram still takes 18 bytes of the 32 KB queue.
+    FwLiveAddress address;
+    const u16 port = raw.getPort();
+    const u8 endpoint[6] = {127, 0, 0, 1, u8(port >> 8), u8(port)};
+    std::memcpy(address.mBytes, endpoint, 6);
+    std::memcpy(address.mBytes + 6, machineId, 8);
+    const FwLiveKeyId key{{1, 2, 3, 4, 5, 6, 7, 8}};
+    a.live.registerKey(key, FwLiveKey{});
+    u32 inAddr = 0;
+    ASSERT_EQ(a.live.addressToInAddr(address, key, inAddr), 0);
+    a.now += 1000;
+    EXPECT_EQ(flood(3000, 100), 32u * 1024u / 18u);
+}
+
+TEST(FwLiveNet, withoutARandomSourceTheStartAndEveryDrawFail) {
+    FwLiveNet live;
+    live.config().mHasRealSocket = false;
+    live.config().mFailCalls = kFwLiveCallRandom;
+    EXPECT_EQ(live.startup(FwLiveNetStartup{}), -1) << "no machine id of zeros, and no endless draw";
+    EXPECT_FALSE(live.isStarted());
+
+    Machine a;
+    a.live.config().mFailCalls = kFwLiveCallRandom;
+    u8 bytes[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(a.live.randomBytes(bytes, sizeof(bytes)), kFwLiveFailed);
+    FwLiveKeyId id;
+    FwLiveKey key;
+    EXPECT_EQ(a.live.createKey(id, key), kFwLiveFailed);
+    FwLiveSessionInfo info;
+    u64 nonce = 0;
+    intptr_t handle = kFwLiveNoHandle;
+    EXPECT_EQ(a.live.sessionCreate(kFwLiveSessionHost, 0, 4, 0, nonce, info, handle), kFwLiveFailed);
+    EXPECT_EQ(a.live.getSessionCount(), 0u);
+    a.live.config().mFailCalls = 0;
+    EXPECT_EQ(a.live.randomBytes(bytes, sizeof(bytes)), 0);
 }

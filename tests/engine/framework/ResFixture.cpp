@@ -28,7 +28,7 @@ namespace {
 ZeCriticalSection sLogLock;
 std::vector<std::string> sLog;
 
-void putU32(std::string& out, u32 value) {
+void appendU32(std::string& out, u32 value) {
     for (u32 i = 0; i < 4; ++i)
         out.push_back(char(value >> (8 * i)));
 }
@@ -174,13 +174,13 @@ void ResTest::writeFile(const std::string& name, const std::string& ext, const s
 
 std::string ResTest::textFile(const std::string& payload) {
     std::string bytes("TTX\0", 4);
-    putU32(bytes, u32(payload.size()));
+    appendU32(bytes, u32(payload.size()));
     return bytes + payload;
 }
 
 void ResTest::writePack(const std::string& name, const std::vector<TestPackEntry>& entries, u32 cutTail) {
     std::string header("TPK\0", 4);
-    putU32(header, u32(entries.size()));
+    appendU32(header, u32(entries.size()));
     std::string data;
     std::mt19937 random(7);
     for (const TestPackEntry& entry : entries) {
@@ -199,9 +199,9 @@ void ResTest::writePack(const std::string& name, const std::vector<TestPackEntry
         char fixedName[32] = {};
         std::strncpy(fixedName, entry.mName.c_str(), 31);
         header.append(fixedName, 32);
-        putU32(header, u32(data.size()));
-        putU32(header, u32(plain.size()));
-        putU32(header, u32(packed.size()));
+        appendU32(header, u32(data.size()));
+        appendU32(header, u32(plain.size()));
+        appendU32(header, u32(packed.size()));
         data += packed;
     }
     data.resize(data.size() - cutTail);

@@ -28,7 +28,7 @@ struct JoyState {
     u8 mBytes[kZeJoyStateSize];
 };
 
-u32 bit(u32 n) { return 1u << n; }
+u32 inputBit(u32 n) { return 1u << n; }
 
 }  // namespace
 
@@ -128,7 +128,8 @@ TEST(PadJoystick, presetsMapButtonsSticksAndTriggers) {
         JoyState state;
         state.button(2).button(4).button(12).button(8).axis(0, -20000).axis(4, -20000).axis(20, 20000);
         const ZePadReading reading = zePadFromJoystick(state.mBytes, preset.mCode, preset.mTriggerType, free);
-        EXPECT_EQ(reading.mButtons, bit(14) | bit(10) | bit(4) | bit(0) | bit(19) | bit(16) | bit(21));
+        EXPECT_EQ(reading.mButtons, inputBit(14) | inputBit(10) | inputBit(4) | inputBit(0) | inputBit(19) |
+                                        inputBit(16) | inputBit(21));
         EXPECT_EQ(reading.mLT, 255);
         EXPECT_EQ(reading.mRT, 0);
         EXPECT_EQ(reading.mLx, -20000);
@@ -145,7 +146,7 @@ TEST(PadJoystick, presetsMapButtonsSticksAndTriggers) {
         EXPECT_EQ(reading.mLT, 0);
         EXPECT_EQ(reading.mRy, 32767) << "code 144 negates RY, the reading negates again";
         EXPECT_EQ(reading.mRx, 100);
-        EXPECT_EQ(reading.mButtons, bit(11) | bit(20));
+        EXPECT_EQ(reading.mButtons, inputBit(11) | inputBit(20));
     }
     {
         SCOPED_TRACE("XboxPad: centred analog triggers stand at half travel, below Trigger_free");
@@ -170,19 +171,19 @@ TEST(PadButtons, heldButtonRepeatsOnPressAt240msThenEveryThirdFrame) {
     ZePadButtons buttons;
     std::vector<u32> repeatFrames;
     for (u32 frame = 1; frame <= 30; ++frame) {
-        buttons.update(bit(14), 16);
-        if (buttons.Rep & bit(14))
+        buttons.update(inputBit(14), 16);
+        if (buttons.Rep & inputBit(14))
             repeatFrames.push_back(frame);
     }
     EXPECT_EQ(repeatFrames, (std::vector<u32>{1, 16, 19, 22, 25, 28}));
     buttons.update(0, 16);
-    EXPECT_EQ(buttons.Rel, bit(14));
-    EXPECT_EQ(buttons.Chg, bit(14));
+    EXPECT_EQ(buttons.Rel, inputBit(14));
+    EXPECT_EQ(buttons.Chg, inputBit(14));
     EXPECT_EQ(buttons.On, 0u);
-    EXPECT_EQ(buttons.Old, bit(14));
-    buttons.update(bit(14) | bit(3), 16);
-    EXPECT_EQ(buttons.Trg, bit(14) | bit(3));
-    EXPECT_EQ(buttons.Rep, bit(14) | bit(3));
+    EXPECT_EQ(buttons.Old, inputBit(14));
+    buttons.update(inputBit(14) | inputBit(3), 16);
+    EXPECT_EQ(buttons.Trg, inputBit(14) | inputBit(3));
+    EXPECT_EQ(buttons.Rep, inputBit(14) | inputBit(3));
 }
 
 TEST(VibrationChannel, envelopesRampAndTheLargestWins) {

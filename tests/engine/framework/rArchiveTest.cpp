@@ -42,7 +42,7 @@ u32 getU32(const std::string& bytes, u32 offset) {
     return value;
 }
 
-void putU32(std::string& bytes, u32 offset, u32 value) { std::memcpy(bytes.data() + offset, &value, 4); }
+void patchU32(std::string& bytes, u32 offset, u32 value) { std::memcpy(bytes.data() + offset, &value, 4); }
 
 /// Loads `bytes` as an archive on the calling thread, as the manager would from a plain file.
 bool loadHere(const std::string& bytes) {
@@ -275,7 +275,7 @@ TEST_F(ArchiveTest, emptyKeyListLoadsWithNoResourcesAndUnknownKeysLeaveNullSlots
 TEST_F(ArchiveTest, unknownClassFailsTheCallingThreadButLeavesANullSlotWhenThreaded) {
     makeManager();
     std::string bytes = smallArchive();
-    putU32(bytes, 8 + 80 + 64, 0x12345678);  // second entry's class id
+    patchU32(bytes, 8 + 80 + 64, 0x12345678);  // second entry's class id
     writeFile("pack", "arc", bytes);
     EXPECT_EQ(loadArchive("pack", false), nullptr);
     rArchive* archive = loadArchive("pack", true);
@@ -318,7 +318,7 @@ TEST_F(ArchiveTest, brokenArchivesFailCleanlyOnBothReadings) {
         if (c.mOffset == ~0u)
             bytes.resize(c.mValue);
         else
-            putU32(bytes, c.mOffset, c.mValue);
+            patchU32(bytes, c.mOffset, c.mValue);
         EXPECT_FALSE(loadHere(bytes));
         writeFile("broken", "arc", bytes);
         EXPECT_EQ(loadArchive("broken", false), nullptr);

@@ -78,8 +78,6 @@ protected:
     SettingsOwner mOwner;
 };
 
-}  // namespace
-
 TEST_F(SettingsFixture, itemsRoundTripThroughTheSettingsFile) {
     writeConfig("[GRAPHICS]\r\nQuality=high\r\nEffects=Bloom\r\nShared=20\r\n[SOUNDS]\r\nVolume=0.25\r\n"
                 "[GAME]\r\nCount=4\r\n[ETC]\r\nEnabled=off\r\n[DISPLAY]\r\nShared=30\r\n");
@@ -264,3 +262,5 @@ TEST_F(SettingsFixture, theConfigPageHoldsOnePagePerSectionWithItems) {
     }
     EXPECT_EQ(pages, "<Config<GAME><GRAPHICS<Quality>><DISPLAY><ETC><DEVELOP><SOUNDS>>");
 }
+
+}  // namespace

@@ -115,8 +115,6 @@ protected:
 
 using Log = std::vector<std::string>;
 
-}  // namespace
-
 ZE_CLASS_DEFINE_EX(TestAreaBase, cArea, Area, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(TestAreaFront, TestAreaBase, Area)
 ZE_CLASS_DEFINE(TestAreaStage, TestAreaBase, Area)
@@ -298,3 +296,5 @@ TEST_F(AreaManager, publishesTheStackDepthAndTheStack) {
     areas->setIndex(1);
     EXPECT_EQ(areas->getObject(), mpAreas->getArea(1));
 }
+
+}  // namespace

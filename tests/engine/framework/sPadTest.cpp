@@ -142,8 +142,6 @@ protected:
 
 u32 bit(u32 n) { return 1u << n; }
 
-}  // namespace
-
 TEST_F(PadTest, startsWithNoPadAttachedAndReadsIdle) {
     mDriver.mHasDirectInput = false;
     sPad pad(mDriver);
@@ -465,3 +463,5 @@ TEST_F(PadTest, joypadSettingsTakeMapTextsAndAnUnknownProductIsReplaced) {
         EXPECT_STREQ(written.c_str(), value) << key;
     }
 }
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "ZeMemoryStream.h"
 #include "ZeProperty.h"
 #include "ZeSerializer.h"
+#include "ZeTestFolder.h"
 #include "rArchiveWriter.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-void fatalToStderr(const char* text, uintptr_t) { std::fputs(text, stderr); }
 
 /// An object holding a resource reference as a field and through accessors.
 class TestHolder : public ZeObject {

@@ -13,8 +13,6 @@ protected:
     sTool mTool;
 };
 
-}  // namespace
-
 TEST_F(Tool, textDrawsOutlinedGlyphsAndAdvancesOverEveryCharacter) {
     mTool.drawText(40, 24,
                    "A B\x80"
@@ -177,3 +175,5 @@ TEST_F(Tool, anOpenMenuListsTheRootPageWithItsTitleCursorAndValues) {
     mTool.drawMenu(nullptr);
     EXPECT_EQ(mCanvas.lines().at(100), ">mFlagOFF");
 }
+
+}  // namespace

@@ -128,8 +128,6 @@ protected:
     sUnit mUnits;
 };
 
-}  // namespace
-
 ZE_CLASS_DEFINE(TestUnit, cUnit, Unit)
 ZE_CLASS_DEFINE(TestWorkUnit, cUnit, Unit)
 
@@ -565,8 +563,6 @@ TEST_F(UnitManager, linePropertiesReachTheLineAndItsUnits) {
     EXPECT_EQ(second->getMoveLine(), 17u);
 }
 
-namespace {
-
 /// A line's passes for a cost model: each move costs `move` ticks wherever it runs, and a dispatch adds
 /// `dispatch` ticks to the threads' equal shares. The numbers of the passes that ran on the job threads.
 std::vector<u32> threadPasses(sUnit::MoveCost& cost, u32 first, u32 end, f32 move, f32 dispatch,
@@ -583,8 +579,6 @@ std::vector<u32> threadPasses(sUnit::MoveCost& cost, u32 first, u32 end, f32 mov
     }
     return passes;
 }
-
-}  // namespace
 
 TEST(UnitMoveCost, theThreadsTakeTheMovesWhenTheirSharePlusTheDispatchWinsByAnEighth) {
     // 100 moves of 10 ticks on 4 threads: 1,000 ticks on the caller, 250 + dispatch on the threads, which
@@ -643,3 +637,5 @@ TEST(UnitMoveCost, aNewThreadCountTimesTheDispatchAgain) {
     EXPECT_EQ(threadPasses(cost, 10, 20, 10.0f, 100.0f, 100, 8).size(), 10u);
     EXPECT_EQ(threadPasses(cost, 20, 30, 10.0f, 400.0f, 100, 2), (std::vector<u32>{20, 21}));
 }
+
+}  // namespace

@@ -50,7 +50,7 @@ ZeQuaternion normalised(ZeQuaternion q) {
     return {q.x / length, q.y / length, q.z / length, q.w / length};
 }
 
-ZeQuaternion lerp(const ZeQuaternion& a, const ZeQuaternion& b, f32 t) {
+ZeQuaternion quatLerp(const ZeQuaternion& a, const ZeQuaternion& b, f32 t) {
     return normalised(
         {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
 }
@@ -295,10 +295,10 @@ TEST(MotionEval, rotationTracksPerKind) {
         ZeQuaternion mExpected;
     } cases[] = {
         {"kind 3 on a sample", 3, 1, 10, q1},
-        {"kind 3 between samples", 3, 1.5f, 10, lerp(q1, q2, 0.5f)},
+        {"kind 3 between samples", 3, 1.5f, 10, quatLerp(q1, q2, 0.5f)},
         {"kind 3 above length 1 on a frame gets w 0", 3, 3, 10, over},
         {"kind 3 above length 1 between frames keeps w 0", 3, 3.5f, 10, normalised(over)},
-        {"kind 3 in the last interval goes to the end value", 3, 2.25f, 3, lerp(q2, end, 0.25f)},
+        {"kind 3 in the last interval goes to the end value", 3, 2.25f, 3, quatLerp(q2, end, 0.25f)},
         {"kind 4 at any frame", 4, 2.5f, 10, q0},
         {"kind 1 is no rotation kind", 1, 1, 10, {0, 0, 0, 0}},
         {"kind 5 is no rotation kind", 5, 1, 10, {0, 0, 0, 0}},
@@ -406,11 +406,11 @@ TEST(MotionEval, packedKeysSearchBothWaysFromTheCursor) {
         u32 mKey;  // the cursor's key after the call
     } steps[] = {
         {"on the first key", 0, d0, 0},
-        {"between keys 0 and 1", 1, lerp(d0, d1, 0.5f), 0},
+        {"between keys 0 and 1", 1, quatLerp(d0, d1, 0.5f), 0},
         {"on key 1", 2, d1, 1},
         {"on the last key", 5, d2, 2},
-        {"back between keys 0 and 1", 1, lerp(d0, d1, 0.5f), 0},
-        {"forward past key 1", 4, lerp(d1, d2, 2.0f / 3.0f), 1},
+        {"back between keys 0 and 1", 1, quatLerp(d0, d1, 0.5f), 0},
+        {"forward past key 1", 4, quatLerp(d1, d2, 2.0f / 3.0f), 1},
         {"back to key 0", 0, d0, 0},
     };
     for (const auto& step : steps) {
@@ -461,8 +461,8 @@ TEST(MotionEval, packed32ValuesPerFrame) {
     OneTrack track({rMotion::KindRotationPacked32, 0, 0, 0, 1.0f, words<u32>({v0, v1}), {1, 0, 0, 0}});
     const ZeQuaternion on = track.rotation(1, 10);
     EXPECT_EQ(std::memcmp(&on, &d1, sizeof(on)), 0);
-    expectRotation(track.rotation(0.5f, 10), lerp(d0, d1, 0.5f), "between values");
-    expectRotation(track.rotation(1.5f, 2), lerp(d1, end, 0.5f), "towards the end value");
+    expectRotation(track.rotation(0.5f, 10), quatLerp(d0, d1, 0.5f), "between values");
+    expectRotation(track.rotation(1.5f, 2), quatLerp(d1, end, 0.5f), "towards the end value");
 }
 
 TEST(MotionEval, forwardPlaybackMovesTheCursorOneKeyAtATime) {

@@ -17,8 +17,6 @@ namespace {
 /// The screen vertex: 24 bytes in stream 0.
 constexpr const u32* kZeDeclTestQuad = kZeDeclQuad;
 
-}  // namespace
-
 TEST_F(TransTest, itemsSortByKeyKeepingTheRecordingOrderOfEqualKeys) {
     cTrans& trans = start(0x30000);
     trans.setKey(0x40000010);
@@ -192,8 +190,6 @@ TEST_F(TransTest, viewportsResolvesAndCamerasGiveTheirValues) {
     EXPECT_NE(side(planes[6], {0.0f, 1.0f, -10.0f}), side(planes[6], {0.0f, -1.0f, -10.0f}));
 }
 
-namespace {
-
 std::vector<u8> fakeCode(u8 seed) { return std::vector<u8>(24, seed); }
 
 /// A context over a shader system that has loaded a package with one technique of two passes and six
@@ -226,8 +222,6 @@ protected:
 
     rShader* mpPackage = nullptr;
 };
-
-}  // namespace
 
 TEST_F(TransPackageTest, shaderRecordsNameTheCombinationsShadersAndTheirBindingValues) {
     cTrans& trans = start();
@@ -367,3 +361,5 @@ TEST_F(TransPackageTest, bindDefaultsSetsOnlyWhatChanged) {
     mpShader->bindDefaults(trans);
     EXPECT_NE(trans.getSlot(gCvTestParam), nan) << "a NaN differs from itself";
 }
+
+}  // namespace

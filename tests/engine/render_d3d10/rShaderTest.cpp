@@ -63,8 +63,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ShaderPackage, loadsWhatTheWriterDescribedAndSavesTheSameBytes) {
     const std::vector<u8> file = bytes(twoTechniques());
     rShader* package = load(file);
@@ -360,3 +358,5 @@ TEST_F(ShaderPackage, damagedPackagesFailBeforeRegisteringAnythingAndLeaveNothin
     EXPECT_NE(package, nullptr) << "the undamaged package still loads";
     delete package;
 }
+
+}  // namespace

@@ -129,8 +129,6 @@ protected:
     std::vector<u8> mCommand, mVertices, mIndices;
 };
 
-}  // namespace
-
 TEST_F(PrimTest, flushSortsBackToFrontAndKeepsTheRecordingOrderOfEqualKeys) {
     sPrim::Batch& a = *mpPrim->begin(&mTrans[0], 6, this);
     sPrim::Batch& b = *mpPrim->begin(&mTrans[1], 6, this);
@@ -556,3 +554,5 @@ TEST(PrimRoutines, easeCurveRectanglesAndNamedEntries) {
         EXPECT_EQ((r > 0) - (r < 0), c.sign);
     }
 }
+
+}  // namespace

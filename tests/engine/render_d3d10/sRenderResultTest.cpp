@@ -1,5 +1,6 @@
 #include "sRender.h"
 
+#include "../base/ZeTestFolder.h"
 #include "ZeError.h"
 
 #include <gtest/gtest.h>
@@ -35,9 +36,6 @@ const FatalCase kFatalCases[] = {
     {0x887A0021, "DXGI_ERROR_NONEXCLUSIVE : pDevice->Call(x)"},
 };
 
-/// The death tests read standard error; the default handler prints to standard output.
-void printToStandardError(const char* text, uintptr_t) { std::fputs(text, stderr); }
-
 }  // namespace
 
 TEST(RenderCheckResult, everyNamedFailureMapsToItsMessage) {
@@ -60,7 +58,7 @@ TEST(RenderCheckResult, fatalResultsEndTheProgramWithTheirMessage) {
             pattern += (*c == '(' || *c == ')' || *c == '.') ? std::string("\\") + *c : std::string(1, *c);
         EXPECT_EXIT(
             {
-                zeSetMessageHandler(kZeFatalHandler, printToStandardError, 0);
+                zeSetMessageHandler(kZeFatalHandler, fatalToStderr, 0);
                 sRender::checkResult(s32(code), "pDevice->Call(x)");
             },
             testing::ExitedWithCode(1), pattern + "$")

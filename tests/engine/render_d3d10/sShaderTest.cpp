@@ -1,4 +1,5 @@
 #include "sShader.h"
+#include "../base/ZeTestFolder.h"
 #include "RenderTestCamera.h"
 #include "ZeError.h"
 #include "ZeProperty.h"
@@ -23,9 +24,6 @@ u32 expectedHash(const std::string& name) {
     }
     return sum;
 }
-
-/// The death tests read standard error; the default handler prints to standard output.
-void printToStandardError(const char* text, uintptr_t) { std::fputs(text, stderr); }
 
 }  // namespace
 
@@ -139,21 +137,21 @@ TEST_F(ShaderTables, aFullTableEndsTheProgramNamingIt) {
     sShader& shader = *mpShader;
     EXPECT_EXIT(
         {
-            zeSetMessageHandler(kZeFatalHandler, printToStandardError, 0);
+            zeSetMessageHandler(kZeFatalHandler, fatalToStderr, 0);
             for (u32 i = 0; i < sShader::kParameterMax; ++i)
                 shader.findParameter(0x40000000u + i, sShader::TypeFloat, 1);
         },
         testing::ExitedWithCode(1), "parameter table is full");
     EXPECT_EXIT(
         {
-            zeSetMessageHandler(kZeFatalHandler, printToStandardError, 0);
+            zeSetMessageHandler(kZeFatalHandler, fatalToStderr, 0);
             for (u32 i = 0; i < sShader::kTechniqueMax; ++i)
                 shader.findTechnique(0x40000000u + i);
         },
         testing::ExitedWithCode(1), "technique table is full");
     EXPECT_EXIT(
         {
-            zeSetMessageHandler(kZeFatalHandler, printToStandardError, 0);
+            zeSetMessageHandler(kZeFatalHandler, fatalToStderr, 0);
             for (u32 i = 0; i < sShader::kConstantMax; ++i)
                 shader.findConstant(0x40000000u + i, 16);
         },

@@ -12,13 +12,13 @@ namespace {
 
 using C = cShaderConstantTable;
 
-std::vector<u8> readShader(const char* name) {
+std::vector<u8> readTestShader(const char* name) {
     std::ifstream file(std::filesystem::path(HV_TEST_SHADERS) / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 TEST(ShaderConstantTable, theCompilersTableGivesEverySetRegisterAndCount) {
-    const std::vector<u8> code = readShader("uniforms_ps.d3dbc");
+    const std::vector<u8> code = readTestShader("uniforms_ps.d3dbc");
     C table;
     ASSERT_TRUE(table.parse(code.data(), u32(code.size()))) << table.getError();
     EXPECT_TRUE(table.isPixelShader());

@@ -15,14 +15,14 @@ namespace {
 
 using namespace shader9test;
 using R = cShaderPackageReaderDx9;
-using T = cTechniqueBlocks;
+using TB = cTechniqueBlocks;
 
 bool readBytes(R& reader, std::vector<u8> bytes) {
     ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
     return reader.read(stream);
 }
 
-u32 word(const std::vector<u8>& bytes, u32 at) {
+u32 packageWord(const std::vector<u8>& bytes, u32 at) {
     u32 value = 0;
     std::memcpy(&value, bytes.data() + at, 4);
     return value;
@@ -34,7 +34,7 @@ void setWord(std::vector<u8>& bytes, u32 at, u32 value) { std::memcpy(bytes.data
 /// every sampler parameter.
 struct Loaded {
     R mReader;
-    std::vector<std::unique_ptr<T>> mTechniques;
+    std::vector<std::unique_ptr<TB>> mTechniques;
     std::vector<u32> mParameterMap, mSamplerMap;
 
     bool load(const std::vector<u8>& bytes) {
@@ -46,7 +46,7 @@ struct Loaded {
         }
         for (u32 i = 0; i < mReader.getTechniqueNum(); ++i) {
             const R::TechniqueRecord& record = mReader.getTechniques()[i];
-            auto& technique = mTechniques.emplace_back(new T());
+            auto& technique = mTechniques.emplace_back(new TB());
             technique->attach(mReader.takeDesc(i), record.mDescSize, mReader.takeCode(i), record.mCodeSize,
                               mParameterMap.data(), mSamplerMap.data());
         }
@@ -74,8 +74,8 @@ struct Loaded {
 TEST(ShaderPackageDx9, aWrittenPackageLoadsAndSavesByteForByte) {
     const std::vector<u8> file = bytes(package());
     ASSERT_FALSE(file.empty());
-    EXPECT_EQ(word(file, 0), 0x00584642u);
-    EXPECT_EQ(word(file, 4), 5u | 2u << 16);
+    EXPECT_EQ(packageWord(file, 0), 0x00584642u);
+    EXPECT_EQ(packageWord(file, 4), 5u | 2u << 16);
     Loaded loaded;
     ASSERT_TRUE(loaded.load(file)) << loaded.mReader.getError();
     ASSERT_EQ(loaded.mReader.getParameterNum(), 6u);
@@ -88,11 +88,11 @@ TEST(ShaderPackageDx9, aWrittenPackageLoadsAndSavesByteForByte) {
 TEST(ShaderPackageDx9, theTechniqueKeepsItsTablesRecordsAndReferences) {
     Loaded loaded;
     ASSERT_TRUE(loaded.load(bytes(package())));
-    const T& fog = *loaded.mTechniques[0];
+    const TB& fog = *loaded.mTechniques[0];
     EXPECT_EQ(fog.getPassNum(), 2u);
     EXPECT_EQ(fog.getPipelineNum(), 6u);
-    EXPECT_EQ(fog.getShaderNum(T::StageVertex), 1u);
-    EXPECT_EQ(fog.getShaderNum(T::StagePixel), 2u);
+    EXPECT_EQ(fog.getShaderNum(TB::StageVertex), 1u);
+    EXPECT_EQ(fog.getShaderNum(TB::StagePixel), 2u);
     EXPECT_EQ(fog.getCombination(5), W::combination(0, 1));
     EXPECT_EQ(fog.getCombination(6), W::combination(0, W::kNoShader));
     EXPECT_EQ(fog.getCombination(12), 0u);
@@ -100,7 +100,7 @@ TEST(ShaderPackageDx9, theTechniqueKeepsItsTablesRecordsAndReferences) {
     EXPECT_STREQ(fog.getOptionValueName(1, 2), "TWO");
     EXPECT_STREQ(fog.getOptionValueName(1, 3), "");
 
-    const T::Shader& vertex = *fog.getShaderAt(T::StageVertex, 0);
+    const TB::Shader& vertex = *fog.getShaderAt(TB::StageVertex, 0);
     EXPECT_EQ(vertex.mCodeSize, 24u);
     EXPECT_EQ(vertex.mpCode, fog.getCode());
     ASSERT_EQ(vertex.getReferenceNum(), 2u);
@@ -108,7 +108,7 @@ TEST(ShaderPackageDx9, theTechniqueKeepsItsTablesRecordsAndReferences) {
     EXPECT_EQ(vertex.mpReferences[1], 101u | 4u << 16);  // gCvEyePos at register 4
     // The pixel shaders follow the vertex shaders' byte code; both take the shared sampler's descriptor.
     for (u32 i = 0; i < 2; ++i) {
-        const T::Shader& pixel = *fog.getShaderAt(T::StagePixel, i);
+        const TB::Shader& pixel = *fog.getShaderAt(TB::StagePixel, i);
         EXPECT_EQ(pixel.getSamplerNum(), 1u);
         EXPECT_EQ(pixel.getBoolNum(), 1u);
         ASSERT_EQ(pixel.getReferenceNum(), 4u);
@@ -117,11 +117,11 @@ TEST(ShaderPackageDx9, theTechniqueKeepsItsTablesRecordsAndReferences) {
         EXPECT_EQ(pixel.mpReferences[1], 103u | 3u << 16);
         EXPECT_EQ(pixel.mpCode, fog.getCode() + 24 + (i ? 20 : 0));
     }
-    EXPECT_EQ(fog.getShaderAt(T::StagePixel, 2), nullptr);
+    EXPECT_EQ(fog.getShaderAt(TB::StagePixel, 2), nullptr);
 
     // A record without references keeps its counts word and gets only its code.
-    const T& plain = *loaded.mTechniques[1];
-    const T::Shader& bare = *plain.getShaderAt(T::StageVertex, 0);
+    const TB& plain = *loaded.mTechniques[1];
+    const TB::Shader& bare = *plain.getShaderAt(TB::StageVertex, 0);
     EXPECT_EQ(bare.mCounts, 0u);
     EXPECT_EQ(bare.mpCode, plain.getCode());
     EXPECT_EQ(plain.getPassNum(), 1u);
@@ -131,7 +131,7 @@ TEST(ShaderPackageDx9, theTechniqueKeepsItsTablesRecordsAndReferences) {
 TEST(ShaderPackageDx9, eachOptionsChoiceComesFromThePipelineNumber) {
     Loaded loaded;
     ASSERT_TRUE(loaded.load(bytes(package())));
-    const T& fog = *loaded.mTechniques[0];
+    const TB& fog = *loaded.mTechniques[0];
     struct Case {
         u32 mPipeline;
         const char* mFog;
@@ -159,14 +159,14 @@ TEST(ShaderPackageDx9, aCutPackageIsRefused) {
 
 TEST(ShaderPackageDx9, brokenHeadersTablesAndBlocksAreRefusedWithTheirOffset) {
     const std::vector<u8> file = bytes(package());
-    const u32 parameters = word(file, 8);
+    const u32 parameters = packageWord(file, 8);
     const u32 directory = 12 + 8 * parameters;
     const u32 block = directory + 32;  // the first technique's block
-    const u32 blockSize = word(file, directory + 4);
+    const u32 blockSize = packageWord(file, directory + 4);
     const u32 code = block + blockSize;
-    const u32 codeSize = word(file, directory + 8);
-    const u32 vertexList = block + word(file, block + 28);
-    const u32 vertexRecord = block + word(file, vertexList);
+    const u32 codeSize = packageWord(file, directory + 8);
+    const u32 vertexList = block + packageWord(file, block + 28);
+    const u32 vertexRecord = block + packageWord(file, vertexList);
     struct Case {
         const char* mWhat;
         std::function<void(std::vector<u8>&)> mBreak;
@@ -188,7 +188,8 @@ TEST(ShaderPackageDx9, brokenHeadersTablesAndBlocksAreRefusedWithTheirOffset) {
         {"combinations that are no whole passes", set(block, 13), block + 8},
         {"no pipelines but combinations", set(block + 8, 0), block + 8},
         {"an option table outside the block", set(block + 20, blockSize), block + 20},
-        {"a combination table off its alignment", set(block + 24, word(file, block + 24) + 2), block + 24},
+        {"a combination table off its alignment", set(block + 24, packageWord(file, block + 24) + 2),
+         block + 24},
         {"a record table past the block", set(block + 28, blockSize - 2), block + 28},
         {"a shader count of the no-shader index", set(block + 16, 0xFFFF), block + 28},
         {"a record past the block", set(vertexList, blockSize - 8), block + blockSize - 8},

@@ -11,14 +11,14 @@
 namespace {
 
 using namespace shader9test;
-using T = cTechniqueBlocks;
+using TB = cTechniqueBlocks;
 
 /// One technique "tCvWarm" of one pass and three pipelines: 0 plain, 1 a pixel shader with the booleans
 /// "gCvLightEnable0" to 2 (registers 0-2) and "gCvFlag" (register 5), 2 a vertex shader that samples a
 /// texture. Parameters are attached as their file index + 100.
 struct WarmPackage {
     cShaderPackageReaderDx9 mReader;
-    std::unique_ptr<T> mpTechnique{new T()};
+    std::unique_ptr<TB> mpTechnique{new TB()};
     std::vector<u32> mParameterMap, mSamplerMap;
 
     WarmPackage() {
@@ -71,7 +71,7 @@ struct WarmPackage {
         return
             [this](u32 hash) { return hash == sShader::hashName("tCvWarm") ? mpTechnique.get() : nullptr; };
     }
-    const T::Shader& litShader() const { return *mpTechnique->getShaderAt(T::StagePixel, 1); }
+    const TB::Shader& litShader() const { return *mpTechnique->getShaderAt(TB::StagePixel, 1); }
 };
 
 std::vector<u8> log(u32 count, const std::vector<cShaderLog::Entry>& entries, u32 version = 1) {
@@ -98,7 +98,7 @@ TEST(ShaderWarmUp, theLightLimitsPermitOnlyUnbrokenRunsOfEachGroup) {
         EXPECT_EQ(cShaderWarmUp::permittedNum(package.litShader(), package.groups(c.mFull, c.mSimple)),
                   c.mPoints)
             << "full-light limit " << c.mFull;
-    const T::Shader& plain = *package.mpTechnique->getShaderAt(T::StagePixel, 0);
+    const TB::Shader& plain = *package.mpTechnique->getShaderAt(TB::StagePixel, 0);
     EXPECT_EQ(cShaderWarmUp::permittedNum(plain, package.groups(0, 0)), 1u) << "no booleans: one point";
 
     // Combination 0b1011: lights 0 and 1 and the free boolean at register 5.

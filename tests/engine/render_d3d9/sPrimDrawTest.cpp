@@ -100,8 +100,6 @@ protected:
     std::vector<sRender::SortItem> mItems;
 };
 
-}  // namespace
-
 TEST_F(PrimDraw9, mergedDrawsJoinStripsThroughDegenerateIndices) {
     struct Case {
         const char* mName;
@@ -316,3 +314,5 @@ TEST_F(PrimDraw9, screenQuadsKeepTheColourWordAsGiven) {
     for (u32 i = 0; i < 4; ++i)
         EXPECT_EQ(std::memcmp(&record->getVertices()[i].mColour, want, 4), 0) << i;
 }
+
+}  // namespace

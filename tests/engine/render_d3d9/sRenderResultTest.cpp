@@ -1,6 +1,7 @@
 #include "sRender.h"
 
 #include "ZeError.h"
+#include "ZeTestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,6 @@ const ResultCase kResultCases[] = {
     {0x8876086D, "D3DERR_DRIVERINVALIDCALL : CreateTexture(...)"},
 };
 
-/// The death tests read standard error; the default handler prints to standard output.
-void printToStandardError(const char* text, uintptr_t) { std::fputs(text, stderr); }
-
 }  // namespace
 
 TEST(RenderCheckResult, eachCodeGivesItsMessageOrReturns) {
@@ -78,7 +76,7 @@ TEST(RenderCheckResult, fatalResultsEndTheProgramWithTheirMessage) {
             pattern += (*c == '(' || *c == ')' || *c == '.') ? std::string("\\") + *c : std::string(1, *c);
         EXPECT_EXIT(
             {
-                zeSetMessageHandler(kZeFatalHandler, printToStandardError, 0);
+                zeSetMessageHandler(kZeFatalHandler, fatalToStderr, 0);
                 sRender::checkResult(s32(code), "CreateTexture(...)");
             },
             testing::ExitedWithCode(1), pattern + "$")

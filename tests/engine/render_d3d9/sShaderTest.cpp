@@ -21,8 +21,6 @@ protected:
     sShader* mpShader = nullptr;
 };
 
-}  // namespace
-
 TEST_F(ShaderSystem9, registersThePredefinedNamesWithoutTheClipPlane) {
     EXPECT_EQ(sShader::spInstance, mpShader);
     EXPECT_EQ(mpShader->getTechniqueNum(), kZeShaderTechniqueNum);
@@ -219,3 +217,5 @@ TEST_F(ShaderSystem9, showsItsPagesInOrderAndItsFogPageWritesTheFirstViewport) {
     EXPECT_EQ(viewport.mFogEnd, 900.0f);
     EXPECT_EQ(list.find("mDistanceFogEnd")->getF32(), 900.0f);
 }
+
+}  // namespace

@@ -76,8 +76,6 @@ std::string smallFile() {
     return bytes;
 }
 
-}  // namespace
-
 TEST_F(CameraListTest, aNativeListOfSlots3And10HasTheFileLayoutAndReadsBackByteForByte) {
     rCameraListXml list;
     putCamera(list, 3, makeCamera("camera\\a", 2, 7.0f));
@@ -385,3 +383,5 @@ TEST_F(CameraListFilesTest, aMissingListFileRequestedWithTheCreateFlagIsAnEmptyL
     resource->release();
     resource->release();
 }
+
+}  // namespace

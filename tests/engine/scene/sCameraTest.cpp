@@ -32,8 +32,6 @@ bool equalRects(const cRenderViewport::Rect& a, const cRenderViewport::Rect& b) 
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-}  // namespace
-
 TEST(Camera, isTheRenderersCameraWhileItLives) {
     {
         sCamera camera;
@@ -245,3 +243,5 @@ TEST_F(CameraSystemTest, cleanupDetachesEveryCamera) {
     for (u32 i = 0; i < cRenderCamera::kViewportNum; ++i)
         EXPECT_EQ(mSystem.getCamera(i), nullptr);
 }
+
+}  // namespace

@@ -37,8 +37,6 @@ protected:
     rTexture mTexture;  // no image: the blocks keep what the tests write
 };
 
-}  // namespace
-
 TEST_F(CubeMapLightTest, everyKindTintsItsBlocksAndNeedsACubeMap) {
     uCubeMapLight light;
     EXPECT_EQ(light.getAttr(), uLight::ATTR_SH);
@@ -176,8 +174,6 @@ TEST_F(CubeMapLightTest, cuboidWeighsItsBoxAndAdjustsItsCenter) {
     }
 }
 
-namespace {
-
 using GridEnvLightUnit = ResourceHeapTest;
 
 /// One volume of constant samples over the cube [-1, 1]³ (a one-cell grid).
@@ -189,8 +185,6 @@ std::string constantGrid(f32 scale) {
     d.mCells = {0};
     return buildGridEnv(d);
 }
-
-}  // namespace
 
 TEST_F(GridEnvLightUnit, tintsTheResourcesRecordAndHoldsOneReference) {
     rGridEnvLight first, second;
@@ -234,3 +228,5 @@ TEST_F(GridEnvLightUnit, tintsTheResourcesRecordAndHoldsOneReference) {
     EXPECT_EQ(second.getRefCount(), 1);
     EXPECT_FALSE(light.getInfluence(ZeVector3(), out));
 }
+
+}  // namespace

@@ -45,8 +45,6 @@ f32 angleBetween(const ZeVector3& a, const ZeVector3& b) {
     return std::acos(std::fmin(1.0f, std::fmax(-1.0f, dot(a, b))));
 }
 
-}  // namespace
-
 TEST(CameraConventions, theDefaultCameraLooksAlongZFromItsEyeWithDepthFromNearToFar) {
     uFreeCamera camera;
     ZeMatrix view;
@@ -223,3 +221,5 @@ TEST_F(FreeCameraTest, parentAndTargetUnitsCarryThePointsUntilTheyDie) {
     mCamera.getViewMatrix(&view);
     expectNear(transformPoint({0.0f, 200.0f, 0.0f}, view), {0.0f, 0.0f, -700.0f});
 }
+
+}  // namespace

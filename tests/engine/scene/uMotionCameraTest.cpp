@@ -124,8 +124,6 @@ protected:
     uMotionCamera mCamera;
 };
 
-}  // namespace
-
 TEST_F(MotionCameraTest, aFrameBetweenKeysInterpolatesAndThenAdvancesBySpeedAndDeltaTime) {
     play(makeList({{0, standardCut(10)}}));
     mCamera.mFrame = 2.5f;
@@ -413,3 +411,5 @@ TEST(MotionCameraProperties, theListIsAReferencedResourceAndOtherClassesCountAsN
     EXPECT_EQ(made->mSpeed, 1.0f);
     delete made;
 }
+
+}  // namespace

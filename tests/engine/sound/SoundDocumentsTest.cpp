@@ -75,8 +75,6 @@ bool load(cResource& resource, std::string bytes) {
 
 class SoundDocuments : public SoundHeapTest {};
 
-}  // namespace
-
 // The lists own their elements from the start, so the load itself refuses an element listed twice, and a
 // load that fails frees what it made: the checked heaps end where they began.
 TEST_F(SoundDocuments, listsOwnTheirElementsSoNoneIsListedTwiceOrLeftBehind) {
@@ -95,3 +93,5 @@ TEST_F(SoundDocuments, listsOwnTheirElementsSoNoneIsListedTwiceOrLeftBehind) {
         EXPECT_EQ(document.mpListOf(*cut).get(0), nullptr) << document.mpType;
     }
 }
+
+}  // namespace

@@ -5,6 +5,9 @@
 #include <random>
 #include <vector>
 
+/// The block length of the DSP tests, in sample frames.
+constexpr u32 kFrames = 240;
+
 /// A SampleBufferList over its own storage: `channels` buffers of `samples` floats.
 class TestBuffers {
 public:

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr u32 kFrames = 240;
 constexpr u32 kBlocks = 6;
 
 void expectNear(const std::vector<f32>& actual, const std::vector<f32>& expected, f32 tolerance,

@@ -10,7 +10,6 @@
 namespace {
 
 using EQ = sSoundN::MultiBandEQUnit;
-constexpr u32 kFrames = 240;
 
 /// Runs the equaliser in place over one channel of a signal, block by block; the filtered signal.
 std::vector<f32> filter(EQ& eq, const std::vector<f32>& signal) {

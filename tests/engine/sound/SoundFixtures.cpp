@@ -157,21 +157,21 @@ OggFile buildOgg(const Signal& signal, u32 rate, const std::vector<std::string>&
 
 namespace {
 
-struct MemoryFile {
+struct OggMemoryFile {
     const std::string* mpBytes;
     size_t mPosition;
 };
 
-size_t memoryRead(void* buffer, size_t size, size_t count, void* source) {
-    auto* file = static_cast<MemoryFile*>(source);
+size_t oggMemoryRead(void* buffer, size_t size, size_t count, void* source) {
+    auto* file = static_cast<OggMemoryFile*>(source);
     const size_t n = std::min(size * count, file->mpBytes->size() - file->mPosition);
     std::memcpy(buffer, file->mpBytes->data() + file->mPosition, n);
     file->mPosition += n;
     return n;
 }
 
-int memorySeek(void* source, ogg_int64_t offset, int whence) {
-    auto* file = static_cast<MemoryFile*>(source);
+int oggMemorySeek(void* source, ogg_int64_t offset, int whence) {
+    auto* file = static_cast<OggMemoryFile*>(source);
     const s64 base =
         whence == SEEK_SET ? 0 : (whence == SEEK_CUR ? s64(file->mPosition) : s64(file->mpBytes->size()));
     const s64 target = base + offset;
@@ -181,14 +181,14 @@ int memorySeek(void* source, ogg_int64_t offset, int whence) {
     return 0;
 }
 
-long memoryTell(void* source) { return long(static_cast<MemoryFile*>(source)->mPosition); }
+long oggMemoryTell(void* source) { return long(static_cast<OggMemoryFile*>(source)->mPosition); }
 
 }  // namespace
 
 Signal decodeOggDirect(const std::string& bytes) {
-    MemoryFile file{&bytes, 0};
+    OggMemoryFile file{&bytes, 0};
     OggVorbis_File decoder;
-    const ov_callbacks callbacks{memoryRead, memorySeek, nullptr, memoryTell};
+    const ov_callbacks callbacks{oggMemoryRead, oggMemorySeek, nullptr, oggMemoryTell};
     Signal signal;
     if (ov_open_callbacks(&file, &decoder, nullptr, 0, callbacks) < 0)
         return signal;

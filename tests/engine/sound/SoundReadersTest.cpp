@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr u32 kFrames = 240;
-
 /// The decoded values of a whole FWSE file, per channel, straight from the decoder.
 std::vector<std::vector<s32>> decodeDirect(const std::string& fwse) {
     FwseHeader header;
@@ -28,7 +26,7 @@ std::vector<std::vector<s32>> decodeDirect(const std::string& fwse) {
     return out;
 }
 
-SampleDescriptor describe(const std::string& fwse) {
+SampleDescriptor describeFwse(const std::string& fwse) {
     FwseHeader header;
     std::memcpy(&header, fwse.data(), sizeof(header));
     SampleDescriptor descriptor;
@@ -66,7 +64,7 @@ TEST(SoundReadUnit, adpcmReadsWhatTheDecoderGivesAndEndsInSilence) {
         for (u32 c = 0; c < channels; ++c)
             hz.push_back(200.0f + 150.0f * f32(c));
         const std::string fwse = buildFwse(sineSignal(1000, hz, 0.6f), {48000, -1, -1, 0});
-        const SampleDescriptor descriptor = describe(fwse);
+        const SampleDescriptor descriptor = describeFwse(fwse);
         const auto direct = decodeDirect(fwse);
         TestBuffers buffers(channels, 4096);
         sSoundN::AdpcmReadUnit reader;
@@ -99,7 +97,7 @@ TEST(SoundReadUnit, adpcmLoopsPlayTheStoredFramesAndGoOnFromTheSavedState) {
         SCOPED_TRACE(testing::Message() << channels << " channels");
         std::vector<f32> hz(channels, 330.0f);
         const std::string fwse = buildFwse(sineSignal(1000, hz, 0.5f), {48000, 96, 640});
-        const SampleDescriptor descriptor = describe(fwse);
+        const SampleDescriptor descriptor = describeFwse(fwse);
         const auto direct = decodeDirect(fwse);
         TestBuffers buffers(channels, 4096);
         sSoundN::AdpcmReadUnit reader;
@@ -211,7 +209,7 @@ TEST(SoundReadUnit, streamRequestsTheHalfJustLeftAndLoopsByPosition) {
 
 TEST(SoundReadUnit, aVoiceChainRunsReaderPitchAndLowPassOncePerFrame) {
     const std::string fwse = buildFwse(sineSignal(2000, {440.0f}, 0.5f), {48000, -1, -1, 0});
-    const SampleDescriptor descriptor = describe(fwse);
+    const SampleDescriptor descriptor = describeFwse(fwse);
     const auto direct = decodeDirect(fwse);
     TestBuffers readerBuffers(1, 4096);
     TestBuffers chainBuffers(1, kFrames);

@@ -11,7 +11,6 @@ namespace {
 
 using Reverb = sSoundN::ReverbUnit;
 using Param = sSoundN::ReverbParam;
-constexpr u32 kFrames = 240;
 
 /// Three reverb units as the sound system holds them, reading one mono send and writing one output.
 class SoundReverb : public SoundHeapTest {
@@ -63,8 +62,6 @@ size_t firstSound(const std::vector<f32>& samples) {
     }
     return samples.size();
 }
-
-}  // namespace
 
 TEST_F(SoundReverb, theDefaultRecordGivesTheGoldenDelaysAndGains) {
     apply(Param(), 2, 2);
@@ -213,3 +210,5 @@ TEST_F(SoundReverb, theUndampedTailFallsSixtyDecibelsOverTheReverbTime) {
     }
     EXPECT_NEAR(10.0 * std::log10(late / early), -60.0, 3.0);
 }
+
+}  // namespace

@@ -43,8 +43,6 @@ protected:
     std::vector<rSoundSpeakerSetXml*> mSets;
 };
 
-}  // namespace
-
 TEST_F(SoundSpeakerSet, conversionBuildsTheFourTablesWithSharedCurves) {
     rSoundSpeakerSetXml* two = makeSet(0, 2);
     two->mSpeakerPosition[0] = ZeVector3(1.0f, 2.0f, 3.0f);
@@ -194,3 +192,5 @@ TEST_F(SoundSpeakerSet, theDocumentKeepsItsFieldsAndIsReadWhateverItsName) {
     ZeMemoryStream native;
     EXPECT_FALSE(copy->saveNative(native));
 }
+
+}  // namespace

@@ -87,8 +87,6 @@ protected:
     std::vector<std::unique_ptr<StreamSource>> mStreams;
 };
 
-}  // namespace
-
 TEST_F(SoundStreamSource, everyReadTypeDecodesTheSamplesOfADirectDecode) {
     rSoundSource* fromFile = source(false);
     rSoundSource* inMemory = source(true);
@@ -209,3 +207,5 @@ TEST_F(SoundStreamSource, damagedAudioPagesDecodeWhatTheyCan) {
     ASSERT_EQ(decoded.size(), 1u);
     EXPECT_LT(decoded[0].size(), 48000u);
 }
+
+}  // namespace

@@ -2,9 +2,24 @@
 // Fixtures of the sound tests: heaps whose use is checked, a resource manager over a scratch folder.
 #include "SoundFixtures.h"
 #include "ZeHeapAllocator.h"
+#include "ZeMemoryStream.h"
 #include "ZeTestFolder.h"
+#include "cResource.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+
+/// Loads the resource from the bytes; whether the load succeeded.
+inline bool loadBytes(cResource& resource, std::string& bytes) {
+    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+    return resource.load(stream);
+}
+
+/// What was written to the stream.
+inline std::string bytesOf(ZeMemoryStream& stream) {
+    return std::string(reinterpret_cast<const char*>(stream.getBuffer()), stream.tell());
+}
 
 class rSoundDirectionalCurveXml;
 class sResource;

@@ -53,11 +53,6 @@ std::string saved(rSoundCurveSet& set) {
     return std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
 }
 
-bool loadBytes(cResource& resource, std::string& bytes) {
-    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    return resource.load(stream);
-}
-
 class SoundCurveSet : public SoundHeapTest {
 protected:
     /// Curves released at the end; entries hold their own references.
@@ -72,8 +67,6 @@ protected:
     }
     std::vector<rSoundCurveXml*> mCurves;
 };
-
-}  // namespace
 
 TEST_F(SoundCurveSet, evaluationFollowsTheBakedCurves) {
     rSoundCurveSetXml set;
@@ -264,3 +257,5 @@ TEST_F(SoundCurveDocument, aCurveSetDocumentNamesItsCurveFilesAndBakesOnLoad) {
     EXPECT_EQ(fromNative.getCurveNum(), 2u);
     EXPECT_TRUE(fromDocument.mCurveLists.isAutoDelete());
 }
+
+}  // namespace

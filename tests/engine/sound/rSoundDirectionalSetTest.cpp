@@ -7,19 +7,14 @@
 
 namespace {
 
-void addEntry(rSoundDirectionalSetXml& set, u32 id, rSoundDirectionalCurveXml* curve) {
+void addDirectionalEntry(rSoundDirectionalSetXml& set, u32 id, rSoundDirectionalCurveXml* curve) {
     auto* entry = new rSoundDirectionalSetXml::Curve;
     entry->mID = id;
     entry->setCurve(curve);
     set.mCurveLists.add(entry);
 }
 
-bool loadBytes(cResource& resource, std::string& bytes) {
-    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    return resource.load(stream);
-}
-
-std::string saved(rSoundDirectionalSet& set) {
+std::string savedDirectional(rSoundDirectionalSet& set) {
     ZeMemoryStream out;
     EXPECT_TRUE(set.rSoundDirectionalSet::save(out));
     return std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
@@ -35,11 +30,11 @@ protected:
         mpSet = std::make_unique<rSoundDirectionalSetXml>();
         rSoundDirectionalSetXml& set = *mpSet;
         set.mCurveLists.setAutoDelete(true);
-        addEntry(set, 7, mpCone);
-        addEntry(set, 2, nullptr);
-        addEntry(set, 9, mpFlat);
-        addEntry(set, 5, mpCone);
-        addEntry(set, 7, mpFlat);
+        addDirectionalEntry(set, 7, mpCone);
+        addDirectionalEntry(set, 2, nullptr);
+        addDirectionalEntry(set, 9, mpFlat);
+        addDirectionalEntry(set, 5, mpCone);
+        addDirectionalEntry(set, 7, mpFlat);
         set.bake();
     }
     void TearDown() override {
@@ -69,8 +64,6 @@ void expectValues(const rSoundDirectionalSet& set) {
             << "id " << c.mId << " at " << c.mAngle;
 }
 
-}  // namespace
-
 TEST_F(SoundDirectionalSet, bakedEntriesAnswerByAngleAndTheFirstNumberWins) {
     expectValues(*mpSet);
     EXPECT_EQ(mpSet->getEntryNum(), 5u);
@@ -88,14 +81,14 @@ TEST_F(SoundDirectionalSet, bakedEntriesAnswerByAngleAndTheFirstNumberWins) {
 }
 
 TEST_F(SoundDirectionalSet, nativeFilesRoundTripWithSharedRecords) {
-    std::string good = saved(*mpSet);
+    std::string good = savedDirectional(*mpSet);
     ASSERT_EQ(good.size(), 16u + 5 * 8 + 2 * 16 + 2 * 8);
     rSoundDirectionalSet loaded;
     ASSERT_TRUE(loadBytes(loaded, good));
     expectValues(loaded);
     EXPECT_EQ(loaded.getEntry(0).mCurve.raw(), loaded.getEntry(3).mCurve.raw());
     EXPECT_EQ(loaded.getEntry(1).mCurve.raw(), rSoundDirectionalSet::kNone);
-    EXPECT_EQ(saved(loaded), good);
+    EXPECT_EQ(savedDirectional(loaded), good);
 
     const u32 curvesAt = 16 + 5 * 8;
     const struct {
@@ -150,3 +143,5 @@ TEST_F(SoundDirectionalSet, curveFilesKeepFourCurvesAndTheFourthStandsInWhileEna
     ZeMemoryStream native;
     EXPECT_FALSE(copy.saveNative(native));
 }
+
+}  // namespace

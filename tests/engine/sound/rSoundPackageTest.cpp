@@ -12,10 +12,6 @@ namespace {
 
 using Split = rSoundPackage::Split;
 
-std::string bytesOf(ZeMemoryStream& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.getBuffer()), stream.tell());
-}
-
 std::string spacOf(rSoundPackage& package) {
     ZeMemoryStream out;
     EXPECT_TRUE(package.saveNative(out) || package.save(out));
@@ -118,8 +114,6 @@ std::string describe(const rSoundPackage& package) {
     }
     return out;
 }
-
-}  // namespace
 
 TEST_F(SoundPackage, buildSortsSplitsSharesSourcesAndFindsByProgramAndSplit) {
     rSoundPackageXml package;
@@ -389,3 +383,5 @@ TEST_F(SoundPackageDocument, theXmlFormNamesItsSourcesByPathAndRebuildsOnLoad) {
     rSoundPackageXml other;
     EXPECT_FALSE(other.load(garbage));
 }
+
+}  // namespace

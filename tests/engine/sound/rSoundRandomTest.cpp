@@ -26,15 +26,10 @@ void addSet(rSoundRandomXml& table, const SetSpec& spec) {
     table.mElementList.add(element);
 }
 
-std::string saved(rSoundRandom& table) {
+std::string savedRandom(rSoundRandom& table) {
     ZeMemoryStream out;
     EXPECT_TRUE(table.rSoundRandom::save(out));
     return std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
-}
-
-bool loadBytes(cResource& resource, std::string& bytes) {
-    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    return resource.load(stream);
 }
 
 std::map<s32, u32> shares(rSoundRandom& table, u32 number, u32 picks) {
@@ -68,8 +63,6 @@ protected:
     // Made and dropped inside the checked heaps' lifetime.
     std::unique_ptr<rSoundRandomXml> mpTable;
 };
-
-}  // namespace
 
 TEST_F(SoundRandom, withoutSimpleModeTheAnswersNeverRepeat) {
     for (u32 seed : {1u, 4357u, 99991u}) {
@@ -117,7 +110,7 @@ TEST_F(SoundRandom, setsThatCannotDrawStillAnswer) {
 
 TEST_F(SoundRandom, tablesSaveLoadAndPickAlike) {
     EXPECT_EQ(mpTable->getRecord(0).mLastPick, -1);
-    std::string good = saved(*mpTable);
+    std::string good = savedRandom(*mpTable);
     ASSERT_EQ(good.size(), 16u + 7 * 140);
     EXPECT_EQ(good.substr(0, 4), "DNRS");
     rSoundRandom loaded;
@@ -163,7 +156,7 @@ TEST_F(SoundRandom, tablesSaveLoadAndPickAlike) {
     }
 
     rSoundRandomXml empty;
-    EXPECT_EQ(saved(empty), "");
+    EXPECT_EQ(savedRandom(empty), "");
     std::string nothing;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(loadBytes(loaded, nothing));
@@ -193,5 +186,7 @@ TEST_F(SoundRandom, elementsPublishTheirPairsFirst) {
     std::string document(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
     rSoundRandomXml copy;
     ASSERT_TRUE(loadBytes(copy, document));
-    EXPECT_EQ(saved(copy), saved(*mpTable));
+    EXPECT_EQ(savedRandom(copy), savedRandom(*mpTable));
 }
+
+}  // namespace

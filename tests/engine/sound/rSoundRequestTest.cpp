@@ -14,15 +14,6 @@ namespace {
 
 using Record = rSoundRequest::Record;
 
-std::string bytesOf(ZeMemoryStream& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.getBuffer()), stream.tell());
-}
-
-bool loadBytes(cResource& resource, std::string& bytes) {
-    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    return resource.load(stream);
-}
-
 std::string nativeOf(rSoundRequest& table) {
     ZeMemoryStream out;
     EXPECT_TRUE(table.rSoundRequest::save(out));
@@ -117,8 +108,6 @@ protected:
     rSoundSpeakerSetXml* mpSetOne = nullptr;
     rSoundSpeakerSetXml* mpSetTwo = nullptr;
 };
-
-}  // namespace
 
 TEST_F(SoundRequestTable, conversionGathersPackagesAndSpeakerSetsAndLoadsBackTheSameRecords) {
     rSoundRequestXml table;
@@ -286,3 +275,5 @@ TEST_F(SoundRequestTable, theDocumentNamesPackagesAndSpeakerSetsByPath) {
     EXPECT_STREQ(static_cast<rSoundRequestXml::ElementData*>(loaded.mElementList.get(0))->mNote.c_str(),
                  "hit");
 }
+
+}  // namespace

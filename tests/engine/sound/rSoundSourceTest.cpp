@@ -28,7 +28,7 @@ bool loadFromOther(rSoundSource& source, const std::string& bytes) {
     return source.load(stream);
 }
 
-std::string saved(rSoundSource& source) {
+std::string savedSource(rSoundSource& source) {
     ZeMemoryStream out;
     EXPECT_TRUE(source.save(out));
     return std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
@@ -44,8 +44,6 @@ std::string readAll(rSoundSource& source) {
 }
 
 class SoundSource : public SoundHeapTest {};
-
-}  // namespace
 
 TEST_F(SoundSource, fwseLoadsFromAFileAMemoryStreamAndAnyOtherStream) {
     const Signal signal = sineSignal(1000, {440.0f, 660.0f}, 0.5f, 32000);
@@ -90,7 +88,7 @@ TEST_F(SoundSource, fwseLoadsFromAFileAMemoryStreamAndAnyOtherStream) {
         EXPECT_EQ(std::string(two, 56), bytes.substr(1800));
         EXPECT_EQ(source.read(&b, 4, one), 0u);
         source.close();
-        EXPECT_EQ(saved(source), bytes);
+        EXPECT_EQ(savedSource(source), bytes);
     }
     {
         rSoundSourceSE source;
@@ -99,7 +97,7 @@ TEST_F(SoundSource, fwseLoadsFromAFileAMemoryStreamAndAnyOtherStream) {
         EXPECT_EQ(source.getMemoryData(), reinterpret_cast<const u8*>(bytes.data()));
         EXPECT_FALSE(source.isOwnData());
         EXPECT_STREQ(source.getFilePath(), "");
-        EXPECT_EQ(saved(source), bytes);
+        EXPECT_EQ(savedSource(source), bytes);
     }
     {
         rSoundSourceSE source;
@@ -107,7 +105,7 @@ TEST_F(SoundSource, fwseLoadsFromAFileAMemoryStreamAndAnyOtherStream) {
         checkFacts(source);
         EXPECT_TRUE(source.isOwnData());
         EXPECT_TRUE(mResourceHeap.ownsRegion(source.getMemoryData()));
-        EXPECT_EQ(saved(source), bytes);
+        EXPECT_EQ(savedSource(source), bytes);
         u32 end = source.getWholeSize();
         u32 past = 0xFFFFFFF0u;
         char byte;
@@ -225,7 +223,7 @@ TEST_F(SoundSource, oggSourcesReportWhatTheEncoderWrote) {
         EXPECT_EQ(source.getBitRate(), u32(ogg.mNominalBitRate));
         EXPECT_EQ(source.getLoopStart(), c.mLoopStart);
         EXPECT_EQ(source.getLoopEnd(), c.mLoopEnd);
-        EXPECT_EQ(saved(source), bytes);
+        EXPECT_EQ(savedSource(source), bytes);
     }
     // The same from a file, read on demand.
     ZeTestFolder folder;
@@ -256,3 +254,5 @@ TEST_F(SoundSource, oggStreamsThatAreNotVorbisOrCutInTheirHeadersFail) {
     }
     testing::internal::GetCapturedStdout();
 }
+
+}  // namespace

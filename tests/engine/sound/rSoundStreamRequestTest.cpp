@@ -11,32 +11,23 @@
 
 namespace {
 
-using Record = rSoundStreamRequest::Record;
+using StreamRecord = rSoundStreamRequest::Record;
 using StreamSource = rSoundStreamRequest::StreamSource;
 
-std::string bytesOf(ZeMemoryStream& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.getBuffer()), stream.tell());
-}
-
-bool loadBytes(cResource& resource, std::string& bytes) {
-    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    return resource.load(stream);
-}
-
-std::string nativeOf(rSoundStreamRequest& table) {
+std::string streamNativeOf(rSoundStreamRequest& table) {
     ZeMemoryStream out;
     EXPECT_TRUE(table.rSoundStreamRequest::save(out));
     return bytesOf(out);
 }
 
-std::string recordsOf(const rSoundStreamRequest& table) {
+std::string streamRecordsOf(const rSoundStreamRequest& table) {
     return table.getRecordNum() ? std::string(reinterpret_cast<const char*>(&table.getRecord(0)),
-                                              table.getRecordNum() * sizeof(Record))
+                                              table.getRecordNum() * sizeof(StreamRecord))
                                 : std::string();
 }
 
-rSoundStreamRequestXml::ElementData* addElement(rSoundStreamRequestXml& table, u16 number, cResource* source,
-                                                u32 readType = 0, u32 location = 1) {
+rSoundStreamRequestXml::ElementData* addStreamElement(rSoundStreamRequestXml& table, u16 number,
+                                                      cResource* source, u32 readType = 0, u32 location = 1) {
     auto* element = new rSoundStreamRequestXml::ElementData;
     element->mReqNo = number;
     element->mReadType = readType;
@@ -74,18 +65,16 @@ protected:
     /// Two requests on source A (the first streamed from its file through the cache), one on B, one on none.
     void fill(rSoundStreamRequestXml& table) {
         table.mElementList.setAutoDelete(true);
-        addElement(table, 1, mpA, 1, 2);
-        addElement(table, 2, mpA, 0, 2);
-        addElement(table, 3, mpB, 0, 2);
-        addElement(table, 4, nullptr);
+        addStreamElement(table, 1, mpA, 1, 2);
+        addStreamElement(table, 2, mpA, 0, 2);
+        addStreamElement(table, 3, mpB, 0, 2);
+        addStreamElement(table, 4, nullptr);
         table.convert();
     }
 
     rSoundSource* mpA = nullptr;
     rSoundSource* mpB = nullptr;
 };
-
-}  // namespace
 
 TEST(SoundStreamRequest, loadFlagsFollowTheReadTypeAndLocation) {
     const struct {
@@ -114,7 +103,7 @@ TEST_F(SoundStreamTable, requestsOnOneSourceShareOneStreamSourceSetUpByTheFirst)
     EXPECT_EQ(shared->getChannelNum(), 2u);
     EXPECT_EQ(shared->getLoopStart(), 100);
     EXPECT_EQ(shared->getDataSize(), mpA->getWholeSize());
-    const Record& first = table.getRecord(0);
+    const StreamRecord& first = table.getRecord(0);
     EXPECT_EQ(first.mSourceIndex, 0);
     EXPECT_EQ(table.getRecord(2).mSourceIndex, 1);
     EXPECT_EQ(table.getRecord(3).mSourceIndex, -1);
@@ -137,8 +126,8 @@ TEST_F(SoundStreamTable, aStreamedSourceIsAskedForWithTheStreamingFlags) {
     copied->setPath("bgm\\d");
     rSoundStreamRequestXml table;
     table.mElementList.setAutoDelete(true);
-    addElement(table, 1, streamed, 1, 2);
-    addElement(table, 2, copied, 0, 2);
+    addStreamElement(table, 1, streamed, 1, 2);
+    addStreamElement(table, 2, copied, 0, 2);
     streamed->release();
     copied->release();
     table.convert();
@@ -157,7 +146,7 @@ TEST_F(SoundStreamTable, nativeFilesRoundTripWithPathsAfterTheTables) {
               set);
     set->release();
     table.convert();
-    const std::string native = nativeOf(table);
+    const std::string native = streamNativeOf(table);
     u32 header[15];
     std::memcpy(header, native.data(), sizeof(header));
     EXPECT_EQ(header[2], 2u);
@@ -171,7 +160,7 @@ TEST_F(SoundStreamTable, nativeFilesRoundTripWithPathsAfterTheTables) {
     rSoundStreamRequest loaded;
     std::string copy = native;
     ASSERT_TRUE(loadBytes(loaded, copy));
-    EXPECT_EQ(recordsOf(loaded), recordsOf(table));
+    EXPECT_EQ(streamRecordsOf(loaded), streamRecordsOf(table));
     ASSERT_EQ(loaded.getSourceNum(), 2u);
     for (u32 s = 0; s < 2; ++s) {
         const StreamSource& a = loaded.getSource(s);
@@ -185,10 +174,10 @@ TEST_F(SoundStreamTable, nativeFilesRoundTripWithPathsAfterTheTables) {
         EXPECT_EQ(a.getLoopEnd(), b.getLoopEnd()) << s;
     }
     EXPECT_EQ(loaded.getSpeakerSet(loaded.getRecord(2)), 0u);
-    EXPECT_EQ(nativeOf(loaded), native);
+    EXPECT_EQ(streamNativeOf(loaded), native);
 
     rSoundStreamRequestXml empty;
-    EXPECT_EQ(nativeOf(empty), "");
+    EXPECT_EQ(streamNativeOf(empty), "");
     std::string nothing;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(loadBytes(loaded, nothing));
@@ -200,7 +189,7 @@ TEST_F(SoundStreamTable, theWindowsLocationIsUsedWhateverTheDocumentsTarget) {
     {
         rSoundStreamRequestXml table;
         table.mElementList.setAutoDelete(true);
-        addElement(table, 1, mpB, 1, 3);
+        addStreamElement(table, 1, mpB, 1, 3);
         table.mCurrentTarget = rSoundStreamRequestXml::Target360;
         ZeMemoryStream out;
         ASSERT_TRUE(table.save(out));
@@ -228,8 +217,8 @@ TEST_F(SoundStreamTable, aSourceThatCannotBeHadLeavesItsStreamSourceEmptyAndSave
     missing->setPath("bgm\\broken");
     rSoundStreamRequestXml table;
     table.mElementList.setAutoDelete(true);
-    addElement(table, 1, missing);
-    addElement(table, 2, mpB);
+    addStreamElement(table, 1, missing);
+    addStreamElement(table, 2, mpB);
     missing->release();
     testing::internal::CaptureStdout();
     table.convert();
@@ -237,14 +226,14 @@ TEST_F(SoundStreamTable, aSourceThatCannotBeHadLeavesItsStreamSourceEmptyAndSave
     ASSERT_EQ(table.getSourceNum(), 2u);
     EXPECT_EQ(table.getSource(0).getSourceResource(), nullptr);
     EXPECT_EQ(table.getSource(0).getSampleNum(), 0u);
-    const std::string native = nativeOf(table);
+    const std::string native = streamNativeOf(table);
     EXPECT_EQ(native.substr(native.size() - 7), std::string("\0bgm\\b\0", 7));
 }
 
 TEST_F(SoundStreamTable, badFilesFailBeforeAnythingIsFetched) {
     rSoundStreamRequestXml table;
     fill(table);
-    const std::string good = nativeOf(table);
+    const std::string good = streamNativeOf(table);
     const s32 aCount = mpA->getRefCount();
     const u32 records = 60 + 2 * 24;
     const struct {
@@ -291,3 +280,5 @@ TEST_F(SoundStreamTable, badFilesFailBeforeAnythingIsFetched) {
     }
     testing::internal::GetCapturedStdout();
 }
+
+}  // namespace

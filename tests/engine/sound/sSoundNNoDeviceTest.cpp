@@ -36,8 +36,6 @@ protected:
 
 constexpr f32 kCentre[6] = {0, 0, 1, 0, 0, 0};
 
-}  // namespace
-
 TEST_F(SoundNoDevice, theClockPacesTwoHundredFramesASecond) {
     ZePropertyList list;
     mpSound->registerProperties(list);
@@ -149,3 +147,5 @@ TEST_F(SoundNoDevice, aWorkerHeldWhileItWaitsForTheChannelLockStepsNoMoreAndRuns
     mpSound.reset();
     EXPECT_LT(millisecondsSince(end), 10000.0);
 }
+
+}  // namespace

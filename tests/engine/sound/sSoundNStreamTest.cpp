@@ -98,8 +98,6 @@ std::vector<u32> run(u32 from, u32 count = kHalf) {
     return positions;
 }
 
-}  // namespace
-
 TEST_F(SoundStreams, theRingsHoldTheDirectDecodeHalfByHalf) {
     const OggFile ogg = buildOgg(sineSignal(150000, {440.0f, 660.0f}, 0.5f), 48000, {});
     const Signal direct = decodeOggDirect(ogg.mBytes);
@@ -271,8 +269,6 @@ TEST_F(SoundStreams, damagedAudioAndReconfigurationEndCleanly) {
     expectHalf(direct, 0, run(0), "after the reconfiguration");
 }
 
-namespace {
-
 class SoundNoDeviceStreams : public SoundStreams {
 protected:
     void SetUp() override {
@@ -280,8 +276,6 @@ protected:
         ASSERT_FALSE(mpSound->hasDevice()) << "these tests run without a sound device (HV_AUDIO=off)";
     }
 };
-
-}  // namespace
 
 TEST_F(SoundNoDeviceStreams, aStreamEndsAfterItsLengthOfRealTime) {
     const OggFile ogg = buildOgg(sineSignal(24000, {440.0f}, 0.5f), 48000, {});  // 500 ms
@@ -321,3 +315,5 @@ TEST_F(SoundStreams, twoVoicesOnOneFileReadSourceDecodeTheirOwnSamples) {
     EXPECT_EQ(std::memcmp(voice(0).ring(0) + kHalf, direct[0].data() + kHalf, kHalf * sizeof(f32)), 0);
     EXPECT_EQ(std::memcmp(voice(1).ring(0), direct[0].data(), kHalf * sizeof(f32)), 0);
 }
+
+}  // namespace

@@ -159,8 +159,6 @@ public:
     mutable u32 mCalls = 0;
 };
 
-}  // namespace
-
 TEST_F(SoundVoices, aRequestPlaysAtTheNextMoveWithItsVolumePanAndPlace) {
     addSplit(1, 48000, {}, 64);
     addSplit(2, 48000);
@@ -514,8 +512,6 @@ TEST_F(SoundVoices, theEnvelopeStepsFrameByFrame) {
     EXPECT_FALSE(mpSound->getSeVoice(0).isAlive());
 }
 
-namespace {
-
 struct Visits {
     std::vector<s32> mFreeArea;
     std::vector<const void*> mOwners;
@@ -527,8 +523,6 @@ void visit(uintptr_t argument) {
     visits.mFreeArea.push_back(sound.getCurrentFreeArea(3) + sound.getCurrentFreeArea(8));
     visits.mOwners.push_back(sound.getCurrentOwner());
 }
-
-}  // namespace
 
 TEST_F(SoundVoices, commandsFindTheirVoices) {
     addSplit(1, 48000);
@@ -727,8 +721,6 @@ TEST_F(SoundVoices, theMovieVoiceReadsItsRingAtTheMusicVolume) {
     mpSound->closeMovieAudio(&player);
 }
 
-namespace {
-
 /// The same requests on a system without a device, paced by the clock.
 class SoundNoDeviceRequests : public SoundVoices {
 protected:
@@ -739,8 +731,6 @@ protected:
 };
 
 void countFrame(uintptr_t argument) { ++*reinterpret_cast<u32*>(argument); }
-
-}  // namespace
 
 TEST_F(SoundNoDeviceRequests, aRequestPlaysItsCallbackEveryFrameAndEndsInRealTime) {
     addSplit(1, 9600);  // 200 ms
@@ -767,3 +757,5 @@ TEST_F(SoundNoDeviceRequests, aRequestPlaysItsCallbackEveryFrameAndEndsInRealTim
     // Once at the start, then every frame while the voice lived.
     EXPECT_GE(calls, moves - 1);
 }
+
+}  // namespace

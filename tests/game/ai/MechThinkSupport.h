@@ -11,20 +11,19 @@
 #include <memory>
 #include <string>
 
-/// A mech of model class `Base` whose hit-part queries answer what the test sets.
+/// A mech of model class `Base` whose part-hit and part-break queries answer what the test sets; its leg
+/// nodes are its model's own.
 template <class Base>
 class PartMech : public Base {
 public:
     bool bindResources() override { return true; }
     bool isPartHit(u32 part) const override { return mIsPartHitAnswer && part == this->mHitPart; }
     bool isPartsBreakDone() const override { return mIsBreakDoneAnswer; }
-    bool isDownExempt(u32 part) const override { return mIsExemptAnswer && part == this->mHitPart; }
     bool isDownCancel() const override { return mIsCancelAnswer; }
 
     u32 mHitPart = 3;
     bool mIsPartHitAnswer = false;
     bool mIsBreakDoneAnswer = false;
-    bool mIsExemptAnswer = false;
     bool mIsCancelAnswer = true;
 };
 

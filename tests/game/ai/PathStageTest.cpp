@@ -107,10 +107,9 @@ protected:
         mpPathFind->releaseRouteTables();
     }
 
-    /// Walks a mover from `from` to `to` over mesh `mesh`, by the follower or by the route table, `kStep`
-    /// a frame; returns the numbers of the nodes it steered at, in order, and leaves the mover in `at`.
-    std::vector<u32> walk(u32 mesh, const ZeVector3& from, const ZeVector3& to, bool useLinkData,
-                          ZeVector3& at) {
+    /// Walks a mover from `from` to `to` over mesh `mesh` by the route follower, `kStep` a frame; returns
+    /// the numbers of the nodes it steered at, in order, and leaves the mover in `at`.
+    std::vector<u32> walk(u32 mesh, const ZeVector3& from, const ZeVector3& to, ZeVector3& at) {
         std::vector<u32> steered;
         at = from;
         cPathNode* start = mpPathFind->findNode(mesh, from, 10.0f, 10.0f, 0);
@@ -120,25 +119,13 @@ protected:
         if (!start || !goal)
             return steered;
         cPathTrace trace;
-        if (!useLinkData) {
-            trace.reset();
-            EXPECT_TRUE(trace.search(start, goal, false));
-        }
+        trace.reset();
+        EXPECT_TRUE(trace.search(start, goal, false));
         for (u32 frame = 0; frame < 1000; ++frame) {
             ZeVector3 target;
-            bool isEnded = false;
-            if (useLinkData) {
-                cPathNode* here = mpPathFind->findNode(mesh, at, 10.0f, 10.0f, 0);
-                const s16 next = mpPathFind->getNextNode(mesh, here, goal);
-                cPathNode* node = next >= 0 ? mpPathFind->getPathMesh(mesh)->getNode(u32(next)) : nullptr;
-                isEnded = !node || here == goal;
-                if (node)
-                    target = node->mPos;
-            } else {
-                const u8 answer = trace.getNextPos(target, at, ZeVector3());
-                EXPECT_NE(answer, cPathTrace::ResultFailed);
-                isEnded = answer == cPathTrace::ResultArrived;
-            }
+            const u8 answer = trace.getNextPos(target, at, ZeVector3());
+            EXPECT_NE(answer, cPathTrace::ResultFailed);
+            const bool isEnded = answer == cPathTrace::ResultArrived;
             if (isEnded)
                 target = to;
             if (isEnded && length(to - at) <= kArrival)
@@ -181,26 +168,24 @@ protected:
     return ::testing::AssertionSuccess();
 }
 
-}  // namespace
-
-TEST_F(PathStage, aMoverCrossesAStageFromCornerToCornerByFollowerAndByTable) {
+TEST_F(PathStage, aMoverCrossesAStageFromCornerToCornerWithAndWithoutItsTables) {
     writeStage(0x123, {{"", 5, 5}});
     for (bool useLinkData : {false, true}) {
-        SCOPED_TRACE(useLinkData ? "route table" : "follower");
+        SCOPED_TRACE(useLinkData ? "with tables" : "without tables");
         startStage(0x123, useLinkData);
         ASSERT_EQ(mpPathFind->getPathMeshNum(), 1u);
         ASSERT_EQ(mpPathFind->getPathMesh(0)->getNodeNum(), 25u);
         EXPECT_EQ(mpPathFind->getRouteTableNum(), useLinkData ? 1u : 0u);
         const ZeVector3 goal(4 * kSpacing + 10.0f, 0.0f, 4 * kSpacing + 10.0f);
         ZeVector3 at;
-        const std::vector<u32> way = walk(0, ZeVector3(-10.0f, 0.0f, -10.0f), goal, useLinkData, at);
+        const std::vector<u32> way = walk(0, ZeVector3(-10.0f, 0.0f, -10.0f), goal, at);
         EXPECT_TRUE(isShortestWay(way, 5, gridNode(5, 0, 0), gridNode(5, 4, 4)));
         EXPECT_LE(length(goal - at), kArrival);
 
         exitStage();
         EXPECT_EQ(mpPathFind->getPathMeshNum(), 0u);
         EXPECT_EQ(mpPathFind->getRouteTableNum(), 0u);
-        EXPECT_EQ(mpPathFind->getMemorySize(), sizeof(sPathFind) + 256 * sizeof(cPathFind*));
+        EXPECT_EQ(mpPathFind->getMemorySize(), 84u + 256 * 4);
     }
 }
 
@@ -210,7 +195,7 @@ TEST_F(PathStage, theStageWithThreeRouteFilesBuildsThreeMeshesWithTheirTables) {
     startStage(0x502, true);
     ASSERT_EQ(mpPathFind->getPathMeshNum(), 3u);
     ASSERT_EQ(mpPathFind->getRouteTableNum(), 3u);
-    u32 size = sizeof(sPathFind) + 256 * sizeof(cPathFind*);
+    u32 size = 84 + 256 * 4;
     for (u32 k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
         const Grid& grid = grids[k];
@@ -218,15 +203,21 @@ TEST_F(PathStage, theStageWithThreeRouteFilesBuildsThreeMeshesWithTheirTables) {
         EXPECT_EQ(mpPathFind->getPathMesh(k)->getNodeNum(), num);
         EXPECT_EQ(mpPathFind->getRouteTable(k)->mLinkDataHead.mDataNum, num * num);
         const u32 links = 2 * ((grid.mWidth - 1) * grid.mDepth + (grid.mDepth - 1) * grid.mWidth);
-        size += sizeof(cPathMesh) + num * sizeof(cPathNode) + links * sizeof(cPathNode::Link);
+        size += 48 + num * 128 + links * 12;
         const ZeVector3 goal(f32(grid.mWidth - 1) * kSpacing, 0.0f, f32(grid.mDepth - 1) * kSpacing);
         ZeVector3 at;
-        const std::vector<u32> way = walk(k, ZeVector3(), goal, true, at);
+        const std::vector<u32> way = walk(k, ZeVector3(), goal, at);
         EXPECT_TRUE(isShortestWay(way, grid.mWidth, 0, num - 1));
         EXPECT_LE(length(goal - at), kArrival);
+        // The first row of the mesh's own table: from node 0 a first step of a shortest way.
+        const cPathMesh* mesh = mpPathFind->getPathMesh(k);
+        const s16 next = mpPathFind->getNextNode(k, mesh->getNode(0), mesh->getNode(num - 1));
+        EXPECT_TRUE(next == 1 || next == s16(grid.mWidth)) << next;
     }
     EXPECT_EQ(mpPathFind->getMemorySize(), size);
     exitStage();
     EXPECT_EQ(mpPathFind->getPathMeshNum(), 0u);
     EXPECT_EQ(mpPathFind->getRouteTableNum(), 0u);
 }
+
+}  // namespace

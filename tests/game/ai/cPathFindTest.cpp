@@ -51,8 +51,6 @@ protected:
     sPathFind mPathFind;
 };
 
-}  // namespace
-
 TEST_F(PathSearch, aStartThatIsTheGoalEndsFoundWithOneNode) {
     Chain c(2);
     CountingSearch search;
@@ -281,3 +279,5 @@ TEST(PathSearchAlone, anIncrementalSearchWithoutThePathSystemDoesNotStart) {
     EXPECT_FALSE(search.search(true));
     EXPECT_TRUE(search.search(false));
 }
+
+}  // namespace

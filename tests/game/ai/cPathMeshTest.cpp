@@ -9,7 +9,7 @@
 
 namespace {
 
-void expectVector(const ZeVector3& v, f32 x, f32 y, f32 z) {
+void expectPoint(const ZeVector3& v, f32 x, f32 y, f32 z) {
     EXPECT_FLOAT_EQ(v.x, x);
     EXPECT_FLOAT_EQ(v.y, y);
     EXPECT_FLOAT_EQ(v.z, z);
@@ -30,9 +30,9 @@ TEST(cPathPoint, aNewPointCanBeEnteredAndSetRegionCentresIt) {
     point.mNormal = ZeVector3(1.0f, 2.0f, 3.0f);
     point.mLength = 7.0f;
     point.setRegion(ZeVector3(-10.0f, 0.0f, 4.0f), ZeVector3(30.0f, 50.0f, 8.0f));
-    expectVector(point.mPos, 10.0f, 25.0f, 6.0f);
-    expectVector(point.mCenter, 10.0f, 25.0f, 6.0f);
-    expectVector(point.mNormal, 0.0f, 0.0f, 0.0f);
+    expectPoint(point.mPos, 10.0f, 25.0f, 6.0f);
+    expectPoint(point.mCenter, 10.0f, 25.0f, 6.0f);
+    expectPoint(point.mNormal, 0.0f, 0.0f, 0.0f);
     EXPECT_EQ(point.mLength, 0.0f);
 
     point.mId = 4;
@@ -44,10 +44,10 @@ TEST(cPathPoint, aNewPointCanBeEnteredAndSetRegionCentresIt) {
     copy.copyFrom(point);
     EXPECT_EQ(copy.mId, 4u);
     EXPECT_EQ(copy.mIndex, 5u);
-    expectVector(copy.mPos, 10.0f, 25.0f, 6.0f);
-    expectVector(copy.mRegion.minpos, -10.0f, 0.0f, 4.0f);
-    expectVector(copy.mRegion.maxpos, 30.0f, 50.0f, 8.0f);
-    expectVector(copy.mNormal, 0.0f, 1.0f, 0.0f);
+    expectPoint(copy.mPos, 10.0f, 25.0f, 6.0f);
+    expectPoint(copy.mRegion.minpos, -10.0f, 0.0f, 4.0f);
+    expectPoint(copy.mRegion.maxpos, 30.0f, 50.0f, 8.0f);
+    expectPoint(copy.mNormal, 0.0f, 1.0f, 0.0f);
     EXPECT_EQ(copy.mCost, 2.5f);
     EXPECT_EQ(copy.mPointAttr, 3);
 }
@@ -163,7 +163,7 @@ TEST(cPathMesh, findNodeMatchesRegionsOnlyUpwardsFromThePosition) {
         ZeVector3 out(-1, -1, -1);
         cPathNode* found = m.mesh.findNode(c.pos, 10.0f, 10.0f, nullptr, nullptr, &out, 0);
         EXPECT_EQ(found, c.node < 0 ? nullptr : m.node(u32(c.node)));
-        expectVector(out, -1, -1, -1);
+        expectPoint(out, -1, -1, -1);
     }
 }
 
@@ -197,9 +197,9 @@ TEST(cPathMesh, findNodeFallsBackToTheNearestLinkThatReachesThePosition) {
         cPathNode* found = m.mesh.findNode(c.pos, 10.0f, 10.0f, nullptr, nullptr, &out, c.flags);
         EXPECT_EQ(found, c.node < 0 ? nullptr : m.node(u32(c.node)));
         if (c.node < 0)
-            expectVector(out, -1, -1, -1);
+            expectPoint(out, -1, -1, -1);
         else
-            expectVector(out, c.closest.x, c.closest.y, c.closest.z);
+            expectPoint(out, c.closest.x, c.closest.y, c.closest.z);
     }
 }
 
@@ -256,7 +256,7 @@ TEST(cPathMesh, findNodeFilteredRanksTheAcceptedNodesByTheirPositions) {
     ZeVector3 out;
     EXPECT_EQ(m.mesh.findNodeFiltered(ZeVector3(0, 0, 0), 10, 10, 0x20000, 0, &out, 0), m.node(2))
         << "nodes 2 and 3 tie: the earlier wins";
-    expectVector(out, 200, 0, 0);
+    expectPoint(out, 200, 0, 0);
     EXPECT_EQ(m.mesh.mFilterValue, 0x20000u);
     EXPECT_EQ(m.mesh.findNodeFiltered(ZeVector3(280, 0, 0), 10, 10, 0x20000, 0, nullptr, 0), m.node(1));
     EXPECT_EQ(m.mesh.findNodeFiltered(ZeVector3(280, 0, 0), 10, 10, 0x20000, 3, nullptr, 0), m.node(0));

@@ -21,8 +21,6 @@ class ActionThink : public cThink {
 };
 ZE_CLASS_DEFINE(ActionThink, cThink, Unit)
 
-u16 request(u8 mode, u8 action) { return u16(mode | action << 8); }
-
 /// A mech that records its ride-stop hook.
 class ExitMech : public uRigant {
     ZE_CLASS(ExitMech, uRigant)
@@ -34,19 +32,13 @@ public:
 };
 ZE_CLASS_DEFINE(ExitMech, uRigant, Unit)
 
-/// Puts the main object's network back after the test's own is gone.
-struct SavedNetwork {
-    sNetwork* mpSaved = sNetwork::spInstance;
-    ~SavedNetwork() { sNetwork::spInstance = mpSaved; }
-};
-
 /// A network in a two-member session for the test's scope, keeping what it sends; the saved one is taken
 /// before this one registers itself.
-class TestNetwork : private SavedNetwork,
-                    private netmessage::ShownSession,
-                    public netmessage::RecordingNetwork {
+class ActionNetwork : private SavedNetwork,
+                      private netmessage::ShownSession,
+                      public netmessage::RecordingNetwork {
 public:
-    TestNetwork() : ShownSession(0), RecordingNetwork(0) {}
+    ActionNetwork() : ShownSession(0), RecordingNetwork(0) {}
 };
 
 class ThinkActionTest : public CharacterTest {
@@ -103,8 +95,8 @@ TEST_F(ThinkActionTest, aPickUpWithoutAReplyEndsAfterFourSecondsWithItsClosingRe
         u32 mCalls;
         u16 mStart, mEnd;
     } kCases[] = {
-        {"kind 1, no reply", 1u << 0, 1, 1 + 240 + 1, request(2, 0), request(2, 2)},
-        {"kind 20 on side 0, refused", (1u << 0) | (1u << 2), 3, 3, request(2, 8), request(2, 9)},
+        {"kind 1, no reply", 1u << 0, 1, 1 + 240 + 1, actionRequest(2, 0), actionRequest(2, 2)},
+        {"kind 20 on side 0, refused", (1u << 0) | (1u << 2), 3, 3, actionRequest(2, 8), actionRequest(2, 9)},
     };
     mpMain->setFps(60.0f);
     for (const auto& row : kCases) {
@@ -137,26 +129,26 @@ TEST_F(ThinkActionTest, boardingRunsThroughItsRequestsToTheRideOnStatus) {
     mpThink->mpActionObject = mpMech;
     ASSERT_TRUE(mpThink->tryBoard(mpHuman));
     EXPECT_EQ(mpThink->mActKind, cThink::ActRide);
-    EXPECT_EQ(mpHuman->mActReqNo, request(2, 0));
+    EXPECT_EQ(mpHuman->mActReqNo, actionRequest(2, 0));
     EXPECT_EQ(mpHuman->mpRideReservedRg, mpMech);
     EXPECT_EQ(mpThink->mActObjFlag, 0);
 
     mpThink->mItemPost.mReplyStatus = 1;
     EXPECT_TRUE(mpThink->runAction(mpHuman));
-    EXPECT_EQ(mpHuman->mActReqNo, request(2, 0));
+    EXPECT_EQ(mpHuman->mActReqNo, actionRequest(2, 0));
     mpThink->mItemPost.mReplyStatus = 2;
     EXPECT_TRUE(mpThink->runAction(mpHuman));
-    EXPECT_EQ(mpHuman->mActReqNo, request(2, 13));
+    EXPECT_EQ(mpHuman->mActReqNo, actionRequest(2, 13));
     mpHuman->mStatus |= 1u << 8;  // busy
     EXPECT_TRUE(mpThink->runAction(mpHuman));
-    EXPECT_EQ(mpHuman->mActReqNo, request(2, 13));
+    EXPECT_EQ(mpHuman->mActReqNo, actionRequest(2, 13));
     mpHuman->mStatus &= ~(1u << 8);
     EXPECT_TRUE(mpThink->runAction(mpHuman));
-    EXPECT_EQ(mpHuman->mActReqNo, request(2, 14));
-    EXPECT_EQ(mpMech->mActReqNo, request(2, 14));
+    EXPECT_EQ(mpHuman->mActReqNo, actionRequest(2, 14));
+    EXPECT_EQ(mpMech->mActReqNo, actionRequest(2, 14));
     EXPECT_TRUE(mpThink->runAction(mpHuman));
-    EXPECT_EQ(mpHuman->mActReqNo, request(5, 0));
-    EXPECT_EQ(mpMech->mActReqNo, request(5, 1));
+    EXPECT_EQ(mpHuman->mActReqNo, actionRequest(5, 0));
+    EXPECT_EQ(mpMech->mActReqNo, actionRequest(5, 1));
     EXPECT_EQ(mpThink->mStatus, 0x40000000u);
     EXPECT_EQ(mpThink->mpPilot, mpHuman);
     EXPECT_EQ(mpThink->mActFlag, 0);
@@ -168,14 +160,14 @@ TEST_F(ThinkActionTest, leavingAMechRequestsThePilotsExitByMechAndPlacesIt) {
         mpMech->setPos(ZeVector3(300.0f, 0.0f, 0.0f));
         mpThink->mpPilot = mpHuman;
         ASSERT_TRUE(mpThink->startDismount(mpMech));
-        EXPECT_EQ(mpMech->mActReqNo, request(5, 2));
-        EXPECT_EQ(mpHuman->mActReqNo, request(5, 2));
+        EXPECT_EQ(mpMech->mActReqNo, actionRequest(5, 2));
+        EXPECT_EQ(mpHuman->mActReqNo, actionRequest(5, 2));
         EXPECT_TRUE(mpThink->runAction(mpMech));
         EXPECT_EQ(mpThink->mItemPost.mEntry[mpThink->mItemPost.mEntryNum - 1].mCode,
                   u32(cItemPost::CodeDrop));
         EXPECT_TRUE(mpThink->runAction(mpMech));
-        EXPECT_EQ(mpMech->mActReqNo, request(2, 15)) << int(id);
-        EXPECT_EQ(mpHuman->mActReqNo, request(2, exit)) << int(id);
+        EXPECT_EQ(mpMech->mActReqNo, actionRequest(2, 15)) << int(id);
+        EXPECT_EQ(mpHuman->mActReqNo, actionRequest(2, exit)) << int(id);
         EXPECT_EQ(mpThink->mStatus, 0x80000000u);
         EXPECT_TRUE(nearVec(mpHuman->getPos(), ZeVector3(300.0f, 0.0f, 0.0f), 0.0f)) << int(id);
         mpThink->mItemPost.clearEntries();
@@ -187,11 +179,11 @@ TEST_F(ThinkActionTest, aKnockedDownMechThrowsItsPilotOutAtHalfLife) {
     mpThink->mpPilot = mpHuman;
     mpHuman->mLife = 80.0f;
     ASSERT_TRUE(mpThink->startKnockOff(mpMech));
-    EXPECT_EQ(mpMech->mActReqNo, request(3, 12));
+    EXPECT_EQ(mpMech->mActReqNo, actionRequest(3, 12));
     EXPECT_TRUE(mpThink->runAction(mpMech));
     EXPECT_TRUE(mpThink->runAction(mpMech));
-    EXPECT_EQ(mpMech->mActReqNo, request(5, 3));
-    EXPECT_EQ(mpHuman->mActReqNo, request(3, 12));
+    EXPECT_EQ(mpMech->mActReqNo, actionRequest(5, 3));
+    EXPECT_EQ(mpHuman->mActReqNo, actionRequest(3, 12));
     EXPECT_EQ(mpHuman->mLife, 40.0f);
     EXPECT_EQ(mpThink->mStatus, 0x80000000u);
     EXPECT_EQ(mpThink->mActFlag, 0);
@@ -219,7 +211,7 @@ TEST_F(ThinkActionTest, startersOfObjectsAndWeaponChangesRequestTheirActions) {
     mpHuman->mControlStatus = uCharacter::ControlPlayer;
     EXPECT_TRUE(mpThink->tryActionObject(mpHuman));
     EXPECT_EQ(mpThink->mActKind, cThink::ActObject);
-    EXPECT_EQ(mpHuman->mActReqNo, request(2, 24));
+    EXPECT_EQ(mpHuman->mActReqNo, actionRequest(2, 24));
     EXPECT_EQ(mpHuman->mpTarget, mpMech);
     EXPECT_FALSE(mpThink->runAction(mpHuman));  // run by the player routines
 
@@ -227,7 +219,7 @@ TEST_F(ThinkActionTest, startersOfObjectsAndWeaponChangesRequestTheirActions) {
     mpHuman->mpWp[1] = mpMech;
     EXPECT_TRUE(mpThink->startWeaponChange(mpHuman, 0, 1));
     EXPECT_EQ(mpThink->mActKind, cThink::ActWeaponChange);
-    EXPECT_EQ(mpHuman->mActReqNo, request(2, 10));
+    EXPECT_EQ(mpHuman->mActReqNo, actionRequest(2, 10));
 
     // A large weapon in slot 0 is taken off by a pick-up action; the egg in its other form keeps its
     // reserve (mode 2).
@@ -242,7 +234,7 @@ TEST_F(ThinkActionTest, startersOfObjectsAndWeaponChangesRequestTheirActions) {
         EXPECT_TRUE(mpThink->startWeaponChange(mpHuman, 0, 1));
         EXPECT_EQ(mpThink->mActKind, cThink::ActPickUp);
         EXPECT_EQ(mpThink->mGetWeaponMode, mode) << int(alt);
-        EXPECT_EQ(mpHuman->mActReqNo, request(2, 0));
+        EXPECT_EQ(mpHuman->mActReqNo, actionRequest(2, 0));
     }
     mpHuman->mpWp[0] = nullptr;
     mpThink->mGetWeaponMode = 0;
@@ -250,7 +242,7 @@ TEST_F(ThinkActionTest, startersOfObjectsAndWeaponChangesRequestTheirActions) {
 }
 
 TEST_F(ThinkActionTest, weaponStateAndMountMessagesCarryTheItemBytes) {
-    TestNetwork network;
+    ActionNetwork network;
     TestFighter* weapon = fighter(uCharacter::GroupNone, 1);
     weapon->mItemStatus.mItemKind = 1;
     weapon->mItemStatus.mItemIndex = 9;
@@ -302,7 +294,7 @@ TEST_F(ThinkActionTest, aPickUpOfTheHeldWeaponWithRoomHandsOverTheReserve) {
 }
 
 TEST_F(ThinkActionTest, boardingPostsTheVersusMessageOfTheMech) {
-    TestNetwork network;
+    ActionNetwork network;
     uNetMessage message;
     message.setState(cUnit::StateAlive);
     network.mpNetMessage = &message;
@@ -332,7 +324,7 @@ TEST_F(ThinkActionTest, thePlainExitModelsUseTheOtherExitWithTheirByteSet) {
         ASSERT_TRUE(mpThink->startDismount(&mech));
         EXPECT_TRUE(mpThink->runAction(&mech));
         EXPECT_TRUE(mpThink->runAction(&mech));
-        EXPECT_EQ(mpHuman->mActReqNo, request(2, exit)) << int(alt);
+        EXPECT_EQ(mpHuman->mActReqNo, actionRequest(2, exit)) << int(alt);
         mpThink->mItemPost.clearEntries();
     }
     // Putting the pilot out at once calls the ride-stop hook with 1, and with 0 once it is out.
@@ -341,7 +333,7 @@ TEST_F(ThinkActionTest, thePlainExitModelsUseTheOtherExitWithTheirByteSet) {
     EXPECT_TRUE(mpThink->runAction(&mech));
     EXPECT_TRUE(mpThink->runAction(&mech));
     EXPECT_EQ(mech.mRideStops, "10");
-    EXPECT_EQ(mpHuman->mActReqNo, request(2, 16));
+    EXPECT_EQ(mpHuman->mActReqNo, actionRequest(2, 16));
 }
 
 TEST_F(ThinkActionTest, aHumanGivesItsWeaponToTheMechsMount) {
@@ -352,7 +344,7 @@ TEST_F(ThinkActionTest, aHumanGivesItsWeaponToTheMechsMount) {
     ASSERT_TRUE(mpThink->tryPickUp(mpHuman, 0));
     EXPECT_EQ(mpThink->mActKind, cThink::ActGiveWeapon);
     EXPECT_EQ(mpThink->mGetWeaponPoint, 1);
-    EXPECT_EQ(mpHuman->mActReqNo, request(2, 5)) << "the mount is not below";
+    EXPECT_EQ(mpHuman->mActReqNo, actionRequest(2, 5)) << "the mount is not below";
     EXPECT_EQ(takeEntries(), "1");
     EXPECT_TRUE(mpThink->runAction(mpHuman));
     mpThink->mItemPost.mReplyStatus = 1;
@@ -367,7 +359,7 @@ TEST_F(ThinkActionTest, aHumanGivesItsWeaponToTheMechsMount) {
     EXPECT_EQ(takeEntries(), "4") << "the weapon dropped to the mech";
     EXPECT_TRUE(mpThink->runAction(mpHuman));
     EXPECT_EQ(takeEntries(), "4") << "the mech released";
-    EXPECT_EQ(mpHuman->mActReqNo, request(2, 11));
+    EXPECT_EQ(mpHuman->mActReqNo, actionRequest(2, 11));
     EXPECT_EQ(mpThink->mActFlag, 0);
     EXPECT_EQ(mpThink->mpHandOverWeapon, nullptr);
 
@@ -396,7 +388,7 @@ TEST_F(ThinkActionTest, aHumanSwapsItsWeaponForTheOneOnTheMechsMount) {
     mpThink->mpActionObject = mounted;
     ASSERT_TRUE(mpThink->tryPickUp(mpHuman, 0));
     EXPECT_EQ(mpThink->mActKind, cThink::ActSwapWeapon);
-    EXPECT_EQ(mpHuman->mActReqNo, request(2, 5));
+    EXPECT_EQ(mpHuman->mActReqNo, actionRequest(2, 5));
     EXPECT_EQ(takeEntries(), "1");
     EXPECT_TRUE(mpThink->runAction(mpHuman));
     reply(2, sItemManager::TableWeapon, mounted);
@@ -418,7 +410,7 @@ TEST_F(ThinkActionTest, aHumanSwapsItsWeaponForTheOneOnTheMechsMount) {
     EXPECT_TRUE(mpThink->runAction(mpHuman));
     EXPECT_EQ(takeEntries(), "4");
     EXPECT_TRUE(mpThink->runAction(mpHuman));
-    EXPECT_EQ(mpHuman->mActReqNo, request(2, 9));
+    EXPECT_EQ(mpHuman->mActReqNo, actionRequest(2, 9));
     EXPECT_EQ(mpThink->mActFlag, 0);
 
     // A refused mech gives the reserved weapon back to the human and drops its own.
@@ -437,7 +429,7 @@ TEST_F(ThinkActionTest, aHumanSwapsItsWeaponForTheOneOnTheMechsMount) {
     EXPECT_EQ(mpHuman->mpWp[0], mounted);
     EXPECT_FALSE(mpThink->mItemPost.mIsNeedCancel);
     EXPECT_TRUE(mpThink->runAction(mpHuman));
-    EXPECT_EQ(mpHuman->mActReqNo, request(2, 9));
+    EXPECT_EQ(mpHuman->mActReqNo, actionRequest(2, 9));
     mpHuman->changeWeapon(nullptr, 0, true);
     mpMech->changeWeapon(nullptr, mpThink->mGetWeaponPoint, true);
 }

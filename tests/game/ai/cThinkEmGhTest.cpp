@@ -88,8 +88,6 @@ const FamilyRow kFamily[] = {
 
 class CreatureFamilyTest : public CreatureThinkTest {};
 
-}  // namespace
-
 TEST_F(CreatureFamilyTest, everyMemberIsMadeByItsIdAsAKindOfItsParentAndOfTheEnemyThink) {
     for (const FamilyRow& row : kFamily) {
         SCOPED_TRACE(row.mpName);
@@ -985,8 +983,6 @@ TEST_F(CreatureFamilyTest, generatorBossTakesItsLifeFromItsArmsWhileAboveSeventy
     boss->mpArm[0] = nullptr;
 }
 
-namespace {
-
 /// A live arm of the generator boss standing in (0, 0).
 std::unique_ptr<uGh1B> makeArm(u8 index) {
     auto arm = std::make_unique<uGh1B>();
@@ -995,8 +991,6 @@ std::unique_ptr<uGh1B> makeArm(u8 index) {
     arm->mLife = arm->mLifeMax = 100.0f;
     return arm;
 }
-
-}  // namespace
 
 TEST_F(CreatureFamilyTest, generatorBossCountsItsArmsAndOrdersThemTogether) {
     auto* boss = makeCreature<uGh1A>(0x1A);
@@ -1727,3 +1721,5 @@ TEST_F(CreatureFamilyTest, theWalkersCooldownIsTheUnitsThinkTimer) {
     }
     EXPECT_TRUE(think->execCommand(mpPlayer, 1, 0)) << "not a walker";
 }
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "cThinkEmRgE0.h"
 #include "sUnit.h"
 #include "uCtrlEnemy.h"
+#include "uRg00.h"
 #include "uRg01.h"
 #include "uRg03.h"
 #include "uRg06.h"
@@ -70,8 +71,6 @@ public:
 
 class MechFamilyTest : public MechThinkTest {};
 
-}  // namespace
-
 TEST_F(MechFamilyTest, everyMemberIsMadeByItsIdWithTheMechTargetsPageAndNoDamageLock) {
     auto* mech = makeMech<PartMech<uRigant>>(0x01);
     mech->mUCharFlag0 |= C::Flag0Lava;
@@ -120,8 +119,6 @@ TEST_F(MechFamilyTest, noValidHitRecordGivesNoDamageNorDownReaction) {
         EXPECT_EQ(think->selectDownAction(mpMech.get(), record), kNone);
     }
 }
-
-namespace {
 
 /// A member's answers by category: 2 on the ground, with `mMomentFlag` 0x8000 and hovering; 3 on the
 /// ground and hovering; 8, 13, 14 and 14 with 0x8000; then 1, 5 and 12.
@@ -188,8 +185,6 @@ Forced forcedByName(const std::string& name) {
     }
     return {};
 }
-
-}  // namespace
 
 TEST_F(MechFamilyTest, eachMemberMapsTheHitCategoriesByItsRow) {
     auto* mech = makeMech<PartMech<uRigant>>(0x01);
@@ -303,15 +298,15 @@ TEST_F(MechFamilyTest, modelFieldsSteerTheDrillWheelPodAndCannonChoices) {
 }
 
 TEST_F(MechFamilyTest, downChoicesByFamily) {
-    // The shared rule: 17 at 2 in 3 while jumping (the fixed draw 10 is not a multiple of 3), 2 for an
-    // exempt part, else 0; the fold keeps 2 where the enemy base would not.
+    // The shared rule: 17 at 2 in 3 while jumping (the fixed draw 10 is not a multiple of 3), 2 for a hit
+    // on a leg node of the mech's model, else 0; the fold keeps 2 where the enemy base would not.
     const struct {
         const char* mpName;
         u32 mId;
         s16 mJumping;  // jump state 1
         s16 mNoDown;   // jump state 1 with `mUCharFlag0` bit 22
         s16 mGround;   // jump state 0
-        s16 mExempt;   // an exempt part, jump state 0
+        s16 mLeg;      // a leg node of the chain-saw mech, jump state 0
         s16 mMode1;    // the mech's mode 1 while jumping
     } cases[] = {
         {"00", 0x1a020000, 17, 0, 0, 2, 17}, {"01", 0x1a020100, 17, 0, 0, 2, 17},
@@ -327,41 +322,41 @@ TEST_F(MechFamilyTest, downChoicesByFamily) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
         auto* think = makeThink(c.mId);
-        const auto down = [&](auto* mech, u8 jump, u32 flag0, bool exempt) {
+        const auto down = [&](auto* mech, u8 jump, u32 flag0, u8 node = 3) {
             mech->mJump.mRno = jump;
             mech->mUCharFlag0 = flag0;
-            mech->mIsExemptAnswer = exempt;
-            return s16(think->selectDownAction(mech, hit()));
+            return s16(think->selectDownAction(mech, hit(node)));
         };
         auto* mech = makeMech<PartMech<uRigant>>(0x01);
-        EXPECT_EQ(down(mech, 1, 0, false), c.mJumping);
-        EXPECT_EQ(down(mech, 1, 1u << 22, false), c.mNoDown);
-        EXPECT_EQ(down(mech, 0, 0, false), c.mGround);
-        EXPECT_EQ(down(mech, 0, 0, true), c.mExempt);
+        EXPECT_EQ(down(mech, 1, 0), c.mJumping);
+        EXPECT_EQ(down(mech, 1, 1u << 22), c.mNoDown);
+        EXPECT_EQ(down(mech, 0, 0), c.mGround);
+        auto* saw = makeMech<PartMech<uRg00>>(0x00);
+        EXPECT_EQ(down(saw, 0, 0, 2), c.mLeg) << "leg node 2";
+        EXPECT_EQ(down(saw, 0, 0, 1), c.mGround) << "node 1 is no leg";
         if (c.mId == 0x1a020600 || c.mId == 0x1a021600) {
             auto* wheels = makeMech<PartMech<uRg06>>(0x06);
             wheels->mMode = 1;
-            EXPECT_EQ(down(wheels, 1, 0, false), c.mMode1);
-            EXPECT_EQ(down(wheels, 1, 1u << 22, false), 0);
+            EXPECT_EQ(down(wheels, 1, 0), c.mMode1);
+            EXPECT_EQ(down(wheels, 1, 1u << 22), 0);
         } else if (c.mId == 0x1a020300 || c.mId == 0x1a021300) {
             auto* drill = makeMech<PartMech<uRg03>>(0x03);
             drill->mMode = 1;
-            EXPECT_EQ(down(drill, 1, 0, false), c.mMode1);
+            EXPECT_EQ(down(drill, 1, 0), c.mMode1);
         }
     }
-    // Model 40: a cancelled down while `mStatus` bit 0x10000000 is set gives 0, a kept one its value.
+    // Model 40: its own leg nodes 7 to 10; a cancelled down while `mStatus` bit 0x10000000 is set gives 0,
+    // a kept one its value.
     auto* legs = makeMech<PartMech<uRg40>>(0x40);
     auto* think = makeThink(0x1a024000);
+    for (u8 node : {6, 7, 10, 11}) {
+        SCOPED_TRACE(int(node));
+        EXPECT_EQ(think->selectDownAction(legs, hit(node)), node == 7 || node == 10 ? 2 : 0);
+    }
     legs->mStatus |= 0x10000000;
-    legs->mIsExemptAnswer = true;
-    EXPECT_EQ(think->selectDownAction(legs, hit()), 0);
+    EXPECT_EQ(think->selectDownAction(legs, hit(7)), 0);
     legs->mIsCancelAnswer = false;
-    EXPECT_EQ(think->selectDownAction(legs, hit()), 2);
-    uRg40 model40;
-    EXPECT_FALSE(model40.isDownExempt(6));
-    EXPECT_TRUE(model40.isDownExempt(7));
-    EXPECT_TRUE(model40.isDownExempt(10));
-    EXPECT_FALSE(model40.isDownExempt(11));
+    EXPECT_EQ(think->selectDownAction(legs, hit(7)), 2);
 }
 
 TEST_F(MechFamilyTest, standbyKeepsTheWiredKindsAndTheStartForcesTheFirstAction) {
@@ -573,8 +568,6 @@ TEST_F(MechFamilyTest, aGunnerWhoseTargetIsBeyondItsReachOnlyApproaches) {
     }
 }
 
-namespace {
-
 /// A hand weapon whose record gives its kind byte (2: a charge weapon).
 struct HandWeapon {
     explicit HandWeapon(u32 kind) {
@@ -584,8 +577,6 @@ struct HandWeapon {
     cWeaponParam mParam{};
     uWeapon mWeapon;
 };
-
-}  // namespace
 
 TEST_F(MechFamilyTest, modelFiveFiresFromItsStanceAndHoldsItUntilTheChargeIsOut) {
     makeMech<PartMech<uRigant>>(0x05, 0);
@@ -1166,3 +1157,5 @@ TEST_F(MechFamilyTest, modelFortyOnesPodWaitsEndOnceTheWaitTimerPassesOneHundred
     EXPECT_EQ(mech->mWaitTimer, 121.0f);
     EXPECT_EQ(mech->mOMPFormationNo, 0);
 }
+
+}  // namespace

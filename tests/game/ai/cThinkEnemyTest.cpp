@@ -328,6 +328,21 @@ TEST_F(EnemyThinkTest, validTargetsByGroupAboardStateEmptyMechOptionAndStage) {
     unit->setState(cUnit::StateAlive);
 }
 
+TEST_F(EnemyThinkTest, aWaitingMainScriptReportsWhatItsInterruptDid) {
+    const u32 waits[] = {cThinkProgram::OpWaitFrames, 3};
+    const u32 timed[] = {cThinkProgram::OpWaitTime, 10};
+    const u32 ends[] = {cThinkProgram::OpEndInterrupt};
+    const cThinkProgram main{waits, 2, 0};
+    const cThinkProgram holding{timed, 2, 0};
+    const cThinkProgram yielding{ends, 1, 0};
+    EXPECT_EQ(mpThink->runMainWithInterrupt(mpEnemy, main, yielding), u32(cThinkProgram::OpEndInterrupt))
+        << "the interrupt's 20 too";
+    EXPECT_FALSE(mpThink->mThinkScript.mIsInterruptStop);
+    EXPECT_EQ(mpThink->runMainWithInterrupt(mpEnemy, main, holding), u32(cThinkProgram::OpWaitTime));
+    EXPECT_TRUE(mpThink->mThinkScript.mIsInterruptStop) << "the interrupt takes over";
+    EXPECT_EQ(mpThink->runMainWithInterrupt(mpEnemy, main, holding), u32(cThinkProgram::OpWaitTime));
+}
+
 TEST_F(EnemyThinkTest, theModeCommandRestartsOnlyOnANewMode) {
     const u32 words[] = {cThinkProgram::OpAddFree, 0, 1, cThinkProgram::OpWaitFrames, 100};
     const cThinkProgram program{words, 5, 0};

@@ -7,7 +7,7 @@
 
 namespace {
 
-using E = cThinkEventScript;
+using Script = cThinkEventScript;
 using Words = std::vector<u32>;
 
 class EventScriptTest : public CharacterTest {
@@ -23,9 +23,9 @@ protected:
         CharacterTest::TearDown();
     }
     /// A unit driving the test character through `words`; moved by the test, not by the unit manager.
-    E* start(const Words& words) {
+    Script* start(const Words& words) {
         mWords = words;
-        mpUnit.reset(new E);
+        mpUnit.reset(new Script);
         mpUnit->setState(cUnit::StateAlive);
         mpUnit->mpChar = mpChar;
         mpUnit->setScript(mWords.data(), u32(mWords.size()));
@@ -35,11 +35,11 @@ protected:
 
     TestFighter* mpChar = nullptr;
     Words mWords;  // in the main object's heaps: released before it
-    std::unique_ptr<E> mpUnit;
+    std::unique_ptr<Script> mpUnit;
 };
 
 TEST_F(EventScriptTest, aWaitOfThreeLetsThePositionChangeOnTheThirdFrame) {
-    E* unit = start({E::EvWait, 3, E::EvSetPos, 10, u32(-20), 30, E::EvWait, 100});
+    Script* unit = start({Script::EvWait, 3, Script::EvSetPos, 10, u32(-20), 30, Script::EvWait, 100});
     for (u32 frame = 0; frame < 3; ++frame) {
         unit->move();
         EXPECT_TRUE(nearVec(mpChar->getPos(), ZeVector3(), 0.0f)) << frame;
@@ -49,7 +49,7 @@ TEST_F(EventScriptTest, aWaitOfThreeLetsThePositionChangeOnTheThirdFrame) {
 }
 
 TEST_F(EventScriptTest, aScriptOfOnlyEvEndFinishesInItsFirstStep) {
-    E* unit = start({E::EvEnd});
+    Script* unit = start({Script::EvEnd});
     unit->move();
     EXPECT_FALSE(mpChar->mUCharFlag1 & uCharacter::Flag1SkipThink);
     EXPECT_EQ(unit->mIsFinished, 1u);
@@ -58,10 +58,11 @@ TEST_F(EventScriptTest, aScriptOfOnlyEvEndFinishesInItsFirstStep) {
 
 TEST_F(EventScriptTest, waitDemoAfterADemoRequestWaitsForTheDemoActionToEnd) {
     mpChar->mUCharFlag1 |= uCharacter::Flag1DemoDone;
-    E* unit = start({E::EvDemo2, 1, 2, 3, E::EvWaitDemo, E::EvSetPos, 5, 5, 5, E::EvEnd});
+    Script* unit =
+        start({Script::EvDemo2, 1, 2, 3, Script::EvWaitDemo, Script::EvSetPos, 5, 5, 5, Script::EvEnd});
     unit->move();
     EXPECT_TRUE(nearVec(mpChar->mRtdData, ZeVector3(1.0f, 2.0f, 3.0f), 0.0f));
-    EXPECT_EQ(unit->mOp, u32(E::EvWaitDemo));
+    EXPECT_EQ(unit->mOp, u32(Script::EvWaitDemo));
     unit->move();
     EXPECT_TRUE(nearVec(mpChar->getPos(), ZeVector3(), 0.0f));
     mpChar->mUCharFlag1 |= uCharacter::Flag1DemoDone;
@@ -73,7 +74,7 @@ TEST_F(EventScriptTest, waitDemoAfterADemoRequestWaitsForTheDemoActionToEnd) {
 TEST_F(EventScriptTest, landWithANonZeroOperandSkipsBothOperandsAndChangesNothing) {
     for (const u32 a : {0u, 1u}) {
         mpChar->mJump.mRno = 0;
-        E* unit = start({E::EvLand, a, E::EvSetPos, E::EvSetPos, 7, 8, 9, E::EvEnd});
+        Script* unit = start({Script::EvLand, a, Script::EvSetPos, Script::EvSetPos, 7, 8, 9, Script::EvEnd});
         unit->move();
         EXPECT_EQ(mpChar->mJump.mRno, a == 0 ? 4 : 0) << a;
         EXPECT_TRUE(nearVec(mpChar->getPos(), ZeVector3(7.0f, 8.0f, 9.0f), 0.0f)) << a;
@@ -81,7 +82,7 @@ TEST_F(EventScriptTest, landWithANonZeroOperandSkipsBothOperandsAndChangesNothin
 }
 
 TEST_F(EventScriptTest, aCharacterKilledFromOutsideEndsTheUnitNextFrameWithoutEvEnd) {
-    E* unit = start({E::EvWait, 50, E::EvEnd});
+    Script* unit = start({Script::EvWait, 50, Script::EvEnd});
     unit->move();
     mpChar->kill();
     unit->move();
@@ -92,7 +93,7 @@ TEST_F(EventScriptTest, aCharacterKilledFromOutsideEndsTheUnitNextFrameWithoutEv
 }
 
 TEST_F(EventScriptTest, setYaw90TurnsTheCharacterAQuarterAboutY) {
-    E* unit = start({E::EvSetYaw, 90, E::EvWait, 10});
+    Script* unit = start({Script::EvSetYaw, 90, Script::EvWait, 10});
     unit->move();
     const ZeVector3 angle = mpChar->getAngle();
     EXPECT_NEAR(angle.y, 1.5707963f, 1e-6f);
@@ -101,8 +102,9 @@ TEST_F(EventScriptTest, setYaw90TurnsTheCharacterAQuarterAboutY) {
 }
 
 TEST_F(EventScriptTest, callsJumpsAndSkipsFollowTheirWordOffsets) {
-    E* unit = start({E::EvJump, 4, E::EvEnd, E::EvEnd, E::EvCall, 9, E::EvWait, 100, E::EvEnd, E::EvSkip,
-                     E::EvEnd, E::EvSetPos, 1, 1, 1, E::EvReturn});
+    Script* unit =
+        start({Script::EvJump, 4, Script::EvEnd, Script::EvEnd, Script::EvCall, 9, Script::EvWait, 100,
+               Script::EvEnd, Script::EvSkip, Script::EvEnd, Script::EvSetPos, 1, 1, 1, Script::EvReturn});
     unit->move();
     EXPECT_TRUE(nearVec(mpChar->getPos(), ZeVector3(1.0f, 1.0f, 1.0f), 0.0f));
     EXPECT_EQ(unit->mIsFinished, 0u);
@@ -115,23 +117,23 @@ TEST_F(EventScriptTest, scriptErrorsEndTheScriptAndAnUnknownWordHoldsIt) {
         const char* mName;
         Words mWords;  // in the main object's heaps: released before it
     } kCases[] = {
-        {"a return with an empty stack", {E::EvReturn}},
-        {"a fifth nested call", {E::EvCall, 0}},
-        {"a jump outside the script", {E::EvJump, 2}},
-        {"a call outside the script", {E::EvCall, 99}},
-        {"an operand cut by the end", {E::EvSetPos, 1, 2}},
-        {"the end of the words without EvEnd", {E::EvSetPos, 1, 2, 3}},
+        {"a return with an empty stack", {Script::EvReturn}},
+        {"a fifth nested call", {Script::EvCall, 0}},
+        {"a jump outside the script", {Script::EvJump, 2}},
+        {"a call outside the script", {Script::EvCall, 99}},
+        {"an operand cut by the end", {Script::EvSetPos, 1, 2}},
+        {"the end of the words without EvEnd", {Script::EvSetPos, 1, 2, 3}},
         {"an empty script", {}},
     };
     for (const auto& row : kCases) {
-        E* unit = start(row.mWords);
+        Script* unit = start(row.mWords);
         mpChar->mUCharFlag1 |= uCharacter::Flag1SkipThink;
         unit->move();
         EXPECT_TRUE(isEnded()) << row.mName;
         EXPECT_EQ(unit->mIsFinished, 1u) << row.mName;
         EXPECT_FALSE(mpChar->mUCharFlag1 & uCharacter::Flag1SkipThink) << row.mName;
     }
-    E* unit = start({E::EvSetPos, 3, 3, 3, 16, E::EvEnd});
+    Script* unit = start({Script::EvSetPos, 3, 3, 3, 16, Script::EvEnd});
     for (u32 frame = 0; frame < 3; ++frame)
         unit->move();
     EXPECT_FALSE(isEnded());
@@ -140,9 +142,29 @@ TEST_F(EventScriptTest, scriptErrorsEndTheScriptAndAnUnknownWordHoldsIt) {
 }
 
 TEST_F(EventScriptTest, cutAndScrambledScriptsRunSixHundredFramesAndEndOrWait) {
-    const Words sample = {E::EvSetPos, 1, 2, 3,         E::EvCall, 13,         E::EvDemo, 3,
-                          1,           1, 1, E::EvWait, 2,         E::EvDemo4, 9,         E::EvWaitDemo,
-                          E::EvLand,   1, 0, E::EvSkip, 77,        E::EvJump,  0};
+    const Words sample = {Script::EvSetPos,
+                          1,
+                          2,
+                          3,
+                          Script::EvCall,
+                          13,
+                          Script::EvDemo,
+                          3,
+                          1,
+                          1,
+                          1,
+                          Script::EvWait,
+                          2,
+                          Script::EvDemo4,
+                          9,
+                          Script::EvWaitDemo,
+                          Script::EvLand,
+                          1,
+                          0,
+                          Script::EvSkip,
+                          77,
+                          Script::EvJump,
+                          0};
     std::vector<Words> scripts;
     for (u32 length = 0; length <= sample.size(); ++length)
         scripts.emplace_back(sample.begin(), sample.begin() + length);
@@ -155,11 +177,11 @@ TEST_F(EventScriptTest, cutAndScrambledScriptsRunSixHundredFramesAndEndOrWait) {
         }
         scripts.push_back(scrambled);
     }
-    scripts.push_back({E::EvJump, 0});  // never waits
-    scripts.push_back({E::EvCall, 0});
+    scripts.push_back({Script::EvJump, 0});  // never waits
+    scripts.push_back({Script::EvCall, 0});
     for (const Words& script : scripts) {
         mpChar->setState(cUnit::StateAlive);  // an EvKill of the last script is undone
-        E* unit = start(script);
+        Script* unit = start(script);
         for (u32 frame = 0; frame < 600 && !isEnded(); ++frame) {
             mpChar->mUCharFlag1 ^= uCharacter::Flag1DemoDone;
             unit->move();

@@ -12,8 +12,6 @@ namespace {
 
 constexpr f32 kUnit = 6.2831853f / 65536.0f;  // radians per turn unit
 
-u16 request(u8 mode, u8 action) { return u16(mode | action << 8); }
-
 class PuppetTest : public CharacterTest {
 protected:
     void SetUp() override {
@@ -84,7 +82,8 @@ TEST_F(PuppetTest, arrivingWithinTheRadiusPlacesTheCharacterAndStopsItsWalk) {
         packet(10, ZeVector3(0.0f, 0.0f, row.mDistance));
         mpThink->think(mpChar);
         EXPECT_EQ(mpChar->getPos().z == row.mDistance, row.mPlaced) << row.mDistance;
-        EXPECT_EQ(mpChar->mActReqNo, row.mPlaced ? request(0, 0) : request(0, 1)) << row.mDistance;
+        EXPECT_EQ(mpChar->mActReqNo, row.mPlaced ? actionRequest(0, 0) : actionRequest(0, 1))
+            << row.mDistance;
     }
     // Standing, the remaining distance picks a walk or a run.
     for (const auto& [distance, action] : {std::pair{100.0f, u8(2)}, {10.0f, u8(1)}}) {
@@ -93,7 +92,7 @@ TEST_F(PuppetTest, arrivingWithinTheRadiusPlacesTheCharacterAndStopsItsWalk) {
         mpChar->mActReqNo = 0;
         packet(10, ZeVector3(distance, 0.0f, 0.0f));
         mpThink->think(mpChar);
-        EXPECT_EQ(mpChar->mActReqNo, request(0, action)) << distance;
+        EXPECT_EQ(mpChar->mActReqNo, actionRequest(0, action)) << distance;
     }
 }
 

@@ -3,8 +3,10 @@
 #include "PlayerThinkSupport.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
+#include "uRg00.h"
 #include "uRg03.h"
 #include "uRg06.h"
+#include "uRg40.h"
 #include "uRg41.h"
 #include "uRgE0.h"
 #include "uWp00.h"
@@ -325,29 +327,45 @@ TEST_F(PlayerMechTest, theAirVariantTurnsStaggersIntoTheAirReaction) {
 }
 
 TEST_F(PlayerMechTest, theKnockDownByModelGroup) {
+    // Each think with a mech of its own model: the leg nodes are the model's (chain-saw mech 0, 2, 3, 5;
+    // the option-part mech 7 to 10).
+    enum Model : u8 { Saw, Drill, Option };
     const struct {
         const char* mCase;
         u32 mThink;
+        Model mModel;
         u32 mJump;
-        bool mDownNode;
+        u8 mNode;
         u8 mForm;
         u16 mDown, mSelect;
     } kRows[] = {
-        {"walker, down node", 0x18020000, 1, true, 0, 2, 2},
-        {"walker on the ground", 0x18020000, 1, false, 0, 17, 17},
-        {"walker in the air", 0x18020000, 2, false, 0, 0, 0},
-        {"drill second form", 0x18020300, 1, false, 1, 17, 17},
-        {"drill first form", 0x18020300, 1, false, 0, 0, 0},
-        {"model 40, down node", 0x18024000, 1, true, 0, 2, 2},
-        {"model 40", 0x18024000, 1, false, 0, 0, 0},
+        {"walker, leg node 2", 0x18020000, Saw, 1, 2, 0, 2, 2},
+        {"walker in the air, leg node 5", 0x18020000, Saw, 2, 5, 0, 2, 2},
+        {"walker on the ground", 0x18020000, Saw, 1, 1, 0, 17, 17},
+        {"walker in the air", 0x18020000, Saw, 2, 1, 0, 0, 0},
+        {"drill second form", 0x18020300, Drill, 1, 0, 1, 17, 17},
+        {"drill first form", 0x18020300, Drill, 1, 0, 0, 0, 0},
+        {"model 40, leg node 7", 0x18024000, Option, 1, 7, 0, 2, 2},
+        {"model 40, leg node 10", 0x18024000, Option, 1, 10, 0, 2, 2},
+        {"model 40, node 6", 0x18024000, Option, 1, 6, 0, 0, 0},
     };
     for (const auto& row : kRows) {
-        auto* mech = makeMech<PartMech<uRg03>>(0x03, row.mThink);
+        uRigant* mech = nullptr;
+        switch (row.mModel) {
+        case Saw:
+            mech = makeMech<PartMech<uRg00>>(0x00, row.mThink);
+            break;
+        case Drill:
+            mech = makeMech<PartMech<uRg03>>(0x03, row.mThink);
+            static_cast<uRg03*>(mech)->mMode = row.mForm;
+            break;
+        case Option:
+            mech = makeMech<PartMech<uRg40>>(0x40, row.mThink);
+            break;
+        }
         mech->mJump.mRno = row.mJump;
-        mech->mIsExemptAnswer = row.mDownNode;
-        mech->mMode = row.mForm;
-        EXPECT_EQ(mpThink->classifyDown(mech, hit(0)), row.mDown) << row.mCase;
-        EXPECT_EQ(mpThink->selectDownAction(mech, hit(0)), row.mSelect) << row.mCase;
+        EXPECT_EQ(mpThink->classifyDown(mech, hit(0, row.mNode)), row.mDown) << row.mCase;
+        EXPECT_EQ(mpThink->selectDownAction(mech, hit(0, row.mNode)), row.mSelect) << row.mCase;
         EXPECT_EQ(mpThink->selectDownAction(mech, nullptr), 0xFFFF) << row.mCase;
     }
     makeMech(0x02, 0x18020200);
@@ -489,8 +507,6 @@ TEST_F(PlayerMechTest, badInputDoesNotCrash) {
     EXPECT_FALSE(mpThink->think(nullptr));
 }
 
-}  // namespace
-
 TEST_F(PlayerMechTest, theMechFiresItsFirstTwoSlotsOnTheGroundForcedUnlessLockedAndForcedInTheAir) {
     cWeaponParam record{};
     record.BulletReload = record.BulletMax = 30;
@@ -595,3 +611,5 @@ TEST_F(PlayerMechTest, theLargeMechFiresSlotsTwoAndFourOnlyWhileTheirWeaponsAreR
         EXPECT_EQ(mech->mShotReq, row.mShots);
     }
 }
+
+}  // namespace

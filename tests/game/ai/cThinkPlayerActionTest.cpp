@@ -12,18 +12,12 @@
 
 namespace {
 
-class ActionThink : public cThinkPlayer {
-    ZE_CLASS(ActionThink, cThinkPlayer)
+class PlayerActionThink : public cThinkPlayer {
+    ZE_CLASS(PlayerActionThink, cThinkPlayer)
 public:
     using cThinkPlayer::runHumanAction;
 };
-ZE_CLASS_DEFINE(ActionThink, cThinkPlayer, Unit)
-
-/// Puts the main object's network back after the test's own is gone.
-struct SavedNetwork {
-    sNetwork* mpSaved = sNetwork::spInstance;
-    ~SavedNetwork() { sNetwork::spInstance = mpSaved; }
-};
+ZE_CLASS_DEFINE(PlayerActionThink, cThinkPlayer, Unit)
 
 /// A network in a two-member session for the test's scope, keeping what it sends.
 class SendingNetwork : private SavedNetwork,
@@ -44,7 +38,7 @@ class PlayerActionTest : public PlayerSlotTest {
 protected:
     void SetUp() override {
         PlayerSlotTest::SetUp();
-        mpThink = std::make_unique<ActionThink>();
+        mpThink = std::make_unique<PlayerActionThink>();
     }
     void TearDown() override {
         for (auto& slot : mpChar->mpWp)
@@ -58,7 +52,7 @@ protected:
         mpThink->setRnoWord(0);
     }
 
-    std::unique_ptr<ActionThink> mpThink;
+    std::unique_ptr<PlayerActionThink> mpThink;
 };
 
 TEST_F(PlayerActionTest, aUseMashesWhileItsTargetGoesOnAndClosesWithItsOwnMotion) {

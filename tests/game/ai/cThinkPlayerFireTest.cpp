@@ -26,12 +26,6 @@ public:
     u32 mEmptySlot = 99;
 };
 
-/// Puts the main object's network back after the test's own is gone.
-struct SavedNetwork {
-    sNetwork* mpSaved = sNetwork::spInstance;
-    ~SavedNetwork() { sNetwork::spInstance = mpSaved; }
-};
-
 class OfflineNetwork : private SavedNetwork, public sVelderNetwork {};
 
 constexpr u32 kCharging = 1u << 11;

@@ -43,16 +43,10 @@ public:
 };
 ZE_CLASS_DEFINE(HoverMech, uRg06, Unit)
 
-/// Puts the main object's network back after the test's own is gone.
-struct SavedNetwork {
-    sNetwork* mpSaved = sNetwork::spInstance;
-    ~SavedNetwork() { sNetwork::spInstance = mpSaved; }
-};
-
 /// A network in session for the test's scope; the saved one is taken before this one registers itself.
-class TestNetwork : private SavedNetwork, public sVelderNetwork {
+class PlayerNetwork : private SavedNetwork, public sVelderNetwork {
 public:
-    TestNetwork() { mNetFlags = NetFlagOnline; }
+    PlayerNetwork() { mNetFlags = NetFlagOnline; }
 };
 
 constexpr f32 kPi = 3.14159265f;
@@ -241,7 +235,7 @@ TEST_F(PlayerThinkTest, thePdaOpensOnItsButtonUnlessBlocked) {
 }
 
 TEST_F(PlayerThinkTest, theEnergyMessageIsPostedOncePerRisingEdge) {
-    TestNetwork network;
+    PlayerNetwork network;
     uNetMessage message;
     message.setState(cUnit::StateAlive);
     network.mpNetMessage = &message;

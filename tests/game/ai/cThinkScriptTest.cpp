@@ -353,8 +353,8 @@ TEST_F(ThinkScriptTest, anInterruptThatDoesNotEndStopsTheWaitingMainProgramUntil
     }
     EXPECT_EQ(mpOwner->mTrace, (Trace{{0, 1}, {1, 50}, {2, 1}}));
     EXPECT_EQ(stopped, (std::vector<bool>{false, true, false, false}));
-    EXPECT_EQ(reports, (std::vector<u32>{S::OpCommand, S::OpCommand, S::OpCommand, S::OpEndInterrupt}))
-        << "a waiting main program reports what its interrupt did";
+    EXPECT_EQ(reports, (std::vector<u32>{S::OpCommand, S::OpWaitFrames, S::OpCommand, S::OpWaitFrames}))
+        << "a waiting main program reports its own wait, whatever its interrupt did";
 
     mpOwner->mTrace.clear();
     S quietMain;

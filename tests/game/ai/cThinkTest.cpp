@@ -32,16 +32,14 @@ public:
 };
 ZE_CLASS_DEFINE(TestThink, cThink, Unit)
 
-class TestNetwork : public sVelderNetwork {
+class ThinkNetwork : public sVelderNetwork {
 public:
-    TestNetwork() : mpSaved(sNetwork::spInstance) { mNetFlags = NetFlagOnline; }
-    ~TestNetwork() override { sNetwork::spInstance = mpSaved; }
+    ThinkNetwork() : mpSaved(sNetwork::spInstance) { mNetFlags = NetFlagOnline; }
+    ~ThinkNetwork() override { sNetwork::spInstance = mpSaved; }
 
 private:
     sNetwork* mpSaved;
 };
-
-u16 request(u8 mode, u8 action) { return u16(mode | action << 8); }
 
 class ThinkTest : public CharacterTest {
 protected:
@@ -199,7 +197,7 @@ TEST_F(ThinkTest, lavaDamageWithoutARecordForcesAction7WithOneFrameOfInvincibili
     EXPECT_FALSE(mpThink->onDamage(self));
     self->mUCharFlag0 |= uCharacter::Flag0Lava;
     EXPECT_TRUE(mpThink->onDamage(self));
-    EXPECT_EQ(self->mActReqNo, request(3, 7));
+    EXPECT_EQ(self->mActReqNo, actionRequest(3, 7));
     EXPECT_TRUE(self->mUCharFlag0 & uCharacter::Flag0ForceRequest);
     EXPECT_EQ(self->mMutekiTimer, 1.0f);
     EXPECT_EQ(mpThink->mActReqFlag, 1);
@@ -213,11 +211,11 @@ TEST_F(ThinkTest, downRequestsMode4WithTheAbyssOrTheLavaChoice) {
         u8 mJumpRno;
         u16 mExpected;
     } kCases[] = {
-        {"the subclass's choice", uCharacter::GroupHuman, 0, 0, request(4, 5)},
-        {"the abyss overrides it", uCharacter::GroupHuman, uCharacter::Flag0Abyss, 0, request(4, 11)},
-        {"lava on a standing human", uCharacter::GroupHuman, uCharacter::Flag0Lava, 0, request(4, 10)},
-        {"lava on a jumping human", uCharacter::GroupHuman, uCharacter::Flag0Lava, 1, request(4, 7)},
-        {"lava on a mech", uCharacter::GroupMech, uCharacter::Flag0Lava, 0, request(4, 7)},
+        {"the subclass's choice", uCharacter::GroupHuman, 0, 0, actionRequest(4, 5)},
+        {"the abyss overrides it", uCharacter::GroupHuman, uCharacter::Flag0Abyss, 0, actionRequest(4, 11)},
+        {"lava on a standing human", uCharacter::GroupHuman, uCharacter::Flag0Lava, 0, actionRequest(4, 10)},
+        {"lava on a jumping human", uCharacter::GroupHuman, uCharacter::Flag0Lava, 1, actionRequest(4, 7)},
+        {"lava on a mech", uCharacter::GroupMech, uCharacter::Flag0Lava, 0, actionRequest(4, 7)},
     };
     for (const auto& row : kCases) {
         TestFighter* self = fighter(row.mGroup);
@@ -253,7 +251,7 @@ TEST_F(ThinkTest, aMechHitByTheKnockOffBitThrowsItsPilotOutUnlessTheRuleModeIs4)
         mpThink->resetAction();
         EXPECT_TRUE(mpThink->onDamage(mech)) << row.mName;
         EXPECT_EQ(mpThink->mActKind == cThink::ActKnockOff, row.mKnockOff) << row.mName;
-        EXPECT_EQ(mech->mActReqNo, row.mKnockOff ? request(3, 12) : request(3, 2)) << row.mName;
+        EXPECT_EQ(mech->mActReqNo, row.mKnockOff ? actionRequest(3, 12) : actionRequest(3, 2)) << row.mName;
         EXPECT_EQ(mech->mMutekiTimer, 20.0f) << row.mName;
     }
     rules->mSessionRule.gameRule = 0;
@@ -277,7 +275,7 @@ TEST_F(ThinkTest, hitStopAndHitBackFollowTheMomentBitTheKnockOffThePuppetAndOnli
         {"online play", 0, false, false, true, 6.0f, true, false},
     };
     for (const auto& row : kCases) {
-        std::unique_ptr<TestNetwork> network(row.mOnline ? new TestNetwork : nullptr);
+        std::unique_ptr<ThinkNetwork> network(row.mOnline ? new ThinkNetwork : nullptr);
         TestFighter* self = fighter();
         hitRecord(self);
         self->mHitStopTimer = 2.0f;

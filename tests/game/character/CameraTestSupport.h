@@ -6,7 +6,12 @@
 #include "uCtrlCamera.h"
 #include "uVelderCamera.h"
 
+#include <cmath>
 #include <memory>
+
+/// The yaw of a direction, +Z toward +X.
+inline f32 yawOf(const ZeVector3& v) { return std::atan2(v.x, v.z); }
+inline f32 flatLength(const ZeVector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 class CameraTest : public CharacterFamilyTest {
 public:

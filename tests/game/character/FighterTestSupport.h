@@ -6,6 +6,7 @@
 #include "ZeMemory.h"
 #include "aVelderGame.h"
 #include "cMaterial.h"
+#include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderCollision.h"
 #include "uFighter.h"
@@ -13,6 +14,15 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+/// Puts back the network system of the test's start when the scope ends.
+struct SavedNetwork {
+    sNetwork* mpSaved = sNetwork::spInstance;
+    ~SavedNetwork() { sNetwork::spInstance = mpSaved; }
+};
+
+/// The request word of action `action` of mode `mode`.
+inline u16 actionRequest(u8 mode, u8 action) { return u16(mode | action << 8); }
 
 class TestFighter : public uFighter {
     ZE_CLASS(TestFighter, uFighter)

@@ -1,5 +1,6 @@
 #include "cJump.h"
 #include "CharacterTestSupport.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr f32 kDegree = 0.017453292f;
 
 /// A plane through the origin rising along +Z by `degrees`, 200 wide, its normal (0, cos, −sin).
 SbcBuilder ramp(f32 degrees) {

@@ -1,6 +1,7 @@
 #include "cSlopeAdj.h"
 #include "CharacterTestSupport.h"
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "uCoord.h"
 
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr f32 kDegree = 0.017453292f;
-constexpr f32 kPi = 3.14159265f;
 /// Probes 100 out at +Z, −X, −Z and +X of the heading.
 const ZeVector3 kProbes[4] = {{0, 0, 100}, {-100, 0, 0}, {0, 0, -100}, {100, 0, 0}};
 

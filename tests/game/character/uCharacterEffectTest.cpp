@@ -1,16 +1,12 @@
 #include "CharacterWorldSupport.h"
 #include "cHitParam.h"
+#include "sBattle.h"
 #include "uOm.h"
 
-namespace {
-
-constexpr u32 kCharLine = 12;
-constexpr u32 kCarriedLine = 14;
-
-}  // namespace
+namespace {}  // namespace
 
 TEST_F(CharacterFamilyTest, deathDropsGiveOnePickUpBelow250AndSixteenFrom250) {
-    TestCreature* creature = place<TestCreature>(kCharLine, {});
+    TestCreature* creature = place<TestCreature>(sBattle::kCharacterLine, {});
     const ZeVector3 direction(0.0f, 0.0f, 2.0f);
     const struct {
         f32 mAmount;
@@ -43,9 +39,9 @@ TEST_F(CharacterFamilyTest, deathDropsGiveOnePickUpBelow250AndSixteenFrom250) {
     // The death routine's first step drops a mech's die energy and a stage object's energy.
     cCharParam block;
     block.mDieEnergyValue = 300;
-    TestMech* mech = place<TestMech>(kCharLine, {});
+    TestMech* mech = place<TestMech>(sBattle::kCharacterLine, {});
     mech->mpCharParam = &block;
-    TestOm8320* object = place<TestOm8320>(kCharLine, {});
+    TestOm8320* object = place<TestOm8320>(sBattle::kCharacterLine, {});
     object->mEnergy = 40.0f;
     uOm::clearSpawnLog();
     for (uCharacter* unit : {static_cast<uCharacter*>(mech), static_cast<uCharacter*>(object)}) {
@@ -74,8 +70,8 @@ TEST_F(CharacterFamilyTest, aStruckWeaponShakesItsLocalHoldersPadByItsParameterF
     record->mParam.HitStopTimer = 12;
     cWeaponParam heavyParam{};
     heavyParam.Status = cWeaponParam::StatusLarge;
-    TestShellModel* rocket = place<TestShellModel>(kCharLine, {}, 33);
-    TestShellModel* other = place<TestShellModel>(kCharLine, {}, 36);
+    TestShellModel* rocket = place<TestShellModel>(sBattle::kCharacterLine, {}, 33);
+    TestShellModel* other = place<TestShellModel>(sBattle::kCharacterLine, {}, 36);
 
     // The attacker hears of its attack reaching the weapon.
     const struct {
@@ -99,7 +95,7 @@ TEST_F(CharacterFamilyTest, aStruckWeaponShakesItsLocalHoldersPadByItsParameterF
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
-        TestWeapon* weapon = place<TestWeapon>(kCarriedLine, {}, 1);
+        TestWeapon* weapon = place<TestWeapon>(uCharacter::kCarriedLine, {}, 1);
         weapon->mpParam = c.mIsHeavy ? &heavyParam : &weapon->mParam;
         weapon->setParent(c.mpHolder, -1);
         attack.mType = c.mType;
@@ -120,7 +116,7 @@ TEST_F(CharacterFamilyTest, aStruckWeaponShakesItsLocalHoldersPadByItsParameterF
     holder->mPadRequest = {};
     striker->onAttackContact(&attack, nullptr, remote);
     EXPECT_EQ(holder->mPadRequest.mActive, 0);
-    TestWeapon* held = place<TestWeapon>(kCarriedLine, {}, 1);
+    TestWeapon* held = place<TestWeapon>(uCharacter::kCarriedLine, {}, 1);
     held->mpParam = &held->mParam;
     held->setParent(holder, -1);
     held->onAttackContact(&attack, nullptr, striker);
@@ -137,8 +133,8 @@ TEST_F(CharacterFamilyTest, aStruckWeaponShakesItsLocalHoldersPadByItsParameterF
 
 TEST_F(CharacterFamilyTest, theOwnerOfAUnitIsTheFighterItsHitsCountFor) {
     TestFighter* fighter = running();
-    TestWeapon* weapon = place<TestWeapon>(kCarriedLine, {});
-    TestShellModel* shell = place<TestShellModel>(kCharLine, {});
+    TestWeapon* weapon = place<TestWeapon>(uCharacter::kCarriedLine, {});
+    TestShellModel* shell = place<TestShellModel>(sBattle::kCharacterLine, {});
     EXPECT_EQ(uFighter::getOwnerOf(fighter), fighter);
     EXPECT_EQ(uFighter::getOwnerOf(weapon), nullptr);
     weapon->setParent(fighter, -1);

@@ -7,6 +7,7 @@
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cMissionBase.h"
+#include "sBattle.h"
 #include "sResource.h"
 #include "sVelderMain.h"
 #include "uIdCockpit00.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr u32 kCharLine = 12;
-constexpr u32 kCarriedLine = 14;
 constexpr u64 kNetFlag = 1u << 2;
 
 /// A family whose core nodes, damage-table nodes and hit answers the test sets, logging its hooks.
@@ -115,7 +114,7 @@ protected:
     /// A victim of `T` at the origin with `life` of 100 and its two damage nodes.
     template <class T>
     T* victim(f32 life = 100.0f, u8 control = uCharacter::ControlEnemy) {
-        T* unit = place<T>(kCharLine, {}, 0, control);
+        T* unit = place<T>(sBattle::kCharacterLine, {}, 0, control);
         // A creature holds a block of its own: every attack kind damages it.
         if constexpr (std::is_base_of_v<uGharl, T>)
             unit->mCharParam.mDestructionLevel = ~0u;
@@ -129,7 +128,7 @@ protected:
     /// An attacker of `T` at `position` with its attack node of `points`.
     template <class T>
     T* attacker(const ZeVector3& position = {0.0f, 0.0f, -100.0f}, u8 control = uCharacter::ControlPlayer) {
-        T* unit = place<T>(kCharLine, position, 0, control);
+        T* unit = place<T>(sBattle::kCharacterLine, position, 0, control);
         EXPECT_TRUE(unit->mHit.init(unit, 1, false));
         EXPECT_NE(unit->mHit.addNode(cHitTree::Node::TypeContact, 0), nullptr);
         recordOf(unit).mParam.DestructionLevel = 1;
@@ -230,7 +229,7 @@ TEST_F(CharacterHitTest, theEdgeCasesOfTheDamage) {
 
     // A shield in slot 0 takes the hits until its life runs out; then it is dropped.
     HitHuman* guard = victim<HitHuman>();
-    TestWeapon* shield = place<TestWeapon>(kCarriedLine, {});
+    TestWeapon* shield = place<TestWeapon>(uCharacter::kCarriedLine, {});
     shield->mLifeMax = shield->mLife = 30.0f;
     guard->equipWeapon(shield, 0);
     guard->mStatus |= uCharacter::StatusShield;
@@ -272,8 +271,8 @@ TEST_F(CharacterHitTest, theAttacksPowerDecreaseCutsDamageBeyond1000) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mDistance);
-        TestHuman* holder =
-            place<TestHuman>(kCharLine, {0.0f, 0.0f, -c.mDistance}, 0, uCharacter::ControlEnemy);
+        TestHuman* holder = place<TestHuman>(sBattle::kCharacterLine, {0.0f, 0.0f, -c.mDistance}, 0,
+                                             uCharacter::ControlEnemy);
         TestWeapon* gun = attacker<TestWeapon>({0.0f, 0.0f, -c.mDistance});
         gun->setParent(holder, -1);
         recordOf(gun).mParam.DecPowerRatio = c.mFalloff;
@@ -443,7 +442,7 @@ TEST_F(CharacterHitTest, aKillGivesScoresDropsAndThePlayerDeadFlags) {
     }
 
     // A killed player raises the player-dead flags and counts the damage it took.
-    TestHuman* self = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlPlayer);
+    TestHuman* self = place<TestHuman>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlPlayer);
     cPlayer* local = cPlayer::activate(0);
     ASSERT_NE(local, nullptr);
     auto* controller = new uCtrlPlayer;
@@ -478,7 +477,7 @@ TEST_F(CharacterHitTest, theDamageVibrationFollowsTheBreaks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mRemain);
-        TestHuman* self = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlPlayer);
+        TestHuman* self = place<TestHuman>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlPlayer);
         cPlayer::resetAll();
         cPlayer* local = cPlayer::activate(0);
         ASSERT_NE(local, nullptr);
@@ -573,7 +572,7 @@ TEST_F(CharacterHitTest, stageObjectsDrainEnergyAndGiveTheirScoreOnce) {
 }
 
 TEST_F(CharacterHitTest, onlineHitsAreCountedOnceAndPuppetsAreComputedForTheirMachine) {
-    TestHuman* self = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlPlayer);
+    TestHuman* self = place<TestHuman>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlPlayer);
     cPlayer* local = cPlayer::activate(0);
     ASSERT_NE(local, nullptr);
     auto* controller = new uCtrlPlayer;
@@ -650,7 +649,7 @@ TEST_F(CharacterHitTest, invincibleCharactersOnlyReportTheHit) {
 }
 
 TEST_F(CharacterHitTest, theCockpitShowsWhereAPlayersHitCameFrom) {
-    TestHuman* self = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlPlayer);
+    TestHuman* self = place<TestHuman>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlPlayer);
     cPlayer* local = cPlayer::activate(0);
     ASSERT_NE(local, nullptr);
     uIdCockpit00 cockpit(local);
@@ -658,9 +657,12 @@ TEST_F(CharacterHitTest, theCockpitShowsWhereAPlayersHitCameFrom) {
     self->mLifeMax = self->mLife = 1000.0f;
     ASSERT_TRUE(self->mHit.init(self, 1, true));
     self->mHit.addNode(cHitTree::Node::TypeDamage, 0);
-    TestMech* mech = place<TestMech>(kCharLine, {0.0f, 0.0f, -100.0f}, 0, uCharacter::ControlEnemy);
-    TestPillar* pillar = place<TestPillar>(kCharLine, {0.0f, 0.0f, -100.0f}, 0, uCharacter::ControlEnemy);
-    TestHuman* soldier = place<TestHuman>(kCharLine, {0.0f, 0.0f, -100.0f}, 0, uCharacter::ControlEnemy);
+    TestMech* mech =
+        place<TestMech>(sBattle::kCharacterLine, {0.0f, 0.0f, -100.0f}, 0, uCharacter::ControlEnemy);
+    TestPillar* pillar =
+        place<TestPillar>(sBattle::kCharacterLine, {0.0f, 0.0f, -100.0f}, 0, uCharacter::ControlEnemy);
+    TestHuman* soldier =
+        place<TestHuman>(sBattle::kCharacterLine, {0.0f, 0.0f, -100.0f}, 0, uCharacter::ControlEnemy);
     const struct {
         const char* mpName;
         uCharacter* mpHolder;
@@ -694,11 +696,14 @@ TEST_F(CharacterHitTest, anAttackedNpcAlertsTheEnemiesThatPerceiveIt) {
     cCharParam near, far;
     setSenses(near);
     setSenses(far);
-    TestHuman* listener = place<TestHuman>(kCharLine, {0.0f, 0.0f, 200.0f}, 0, uCharacter::ControlEnemy);
+    TestHuman* listener =
+        place<TestHuman>(sBattle::kCharacterLine, {0.0f, 0.0f, 200.0f}, 0, uCharacter::ControlEnemy);
     listener->mpCharParam = &near;
-    TestHuman* deaf = place<TestHuman>(kCharLine, {0.0f, 0.0f, 900.0f}, 0, uCharacter::ControlEnemy);
+    TestHuman* deaf =
+        place<TestHuman>(sBattle::kCharacterLine, {0.0f, 0.0f, 900.0f}, 0, uCharacter::ControlEnemy);
     deaf->mpCharParam = &far;
-    TestCreature* beast = place<TestCreature>(kCharLine, {0.0f, 0.0f, 100.0f}, 0, uCharacter::ControlEnemy);
+    TestCreature* beast =
+        place<TestCreature>(sBattle::kCharacterLine, {0.0f, 0.0f, 100.0f}, 0, uCharacter::ControlEnemy);
     cCharParam beastBlock;
     setSenses(beastBlock);
     beast->mpCharParam = &beastBlock;
@@ -778,7 +783,7 @@ TEST_F(CharacterHitTest, remoteHitsNameTheirAttackRecordInTheMissionsTable) {
     records[1].Point = 70;
     records[1].ShrinkPoint = 5;
     records[1].DestructionLevel = 9;
-    TestHuman* self = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlPlayer);
+    TestHuman* self = place<TestHuman>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlPlayer);
     EXPECT_FALSE(self->registerParamTable(&records[0])) << "no running mission";
 
     auto* game = new aVelderGame(0x00230100);

@@ -1,6 +1,8 @@
 #include "CharacterWorldSupport.h"
 #include "GameAreaSupport.h"
+#include "GameShared.h"
 #include "rSprLayout.h"
+#include "sBattle.h"
 #include "sHavok.h"
 #include "sNetRuleMediator.h"
 #include "sUnit.h"
@@ -9,11 +11,6 @@
 #include <cfloat>
 
 namespace {
-
-constexpr u32 kPlayerLine = 7;
-constexpr u32 kCharLine = 12;
-constexpr u32 kItemLine = 13;
-constexpr u32 kObjectLine = 10;
 
 /// The local player's cockpit over a layout made in memory, so that it keeps the radar reports.
 class MarkCockpit : public uIdCockpit00 {
@@ -38,7 +35,7 @@ public:
 }  // namespace
 
 TEST_F(CharacterFamilyTest, theBlocksQueriesWithoutABlockAndWithUnlimitedValues) {
-    TestHuman* human = place<TestHuman>(kCharLine, {});
+    TestHuman* human = place<TestHuman>(sBattle::kCharacterLine, {});
     human->mTargetPos = ZeVector3(0.0f, 0.0f, 1e6f);
     EXPECT_FALSE(human->isTargetInNearRange());
     EXPECT_FALSE(human->isInTerritory());
@@ -79,9 +76,10 @@ TEST_F(CharacterFamilyTest, sightFromTheEyeThroughAndPastABoxWithTheSightModeAnd
     sHavok& havok = *sHavok::spInstance;
     cCharParam block;
     setSenses(block);
-    TestHuman* seer = place<TestHuman>(kCharLine, {0.0f, 100.0f, 0.0f}, 0, uCharacter::ControlNpc);
+    TestHuman* seer =
+        place<TestHuman>(sBattle::kCharacterLine, {0.0f, 100.0f, 0.0f}, 0, uCharacter::ControlNpc);
     seer->mpCharParam = &block;
-    TestHuman* target = place<TestHuman>(kCharLine, {0.0f, 100.0f, 800.0f});
+    TestHuman* target = place<TestHuman>(sBattle::kCharacterLine, {0.0f, 100.0f, 800.0f});
     EXPECT_TRUE(seer->canSee(target, false, false));
     EXPECT_FALSE(seer->canSee(nullptr, false, false));
 
@@ -99,7 +97,7 @@ TEST_F(CharacterFamilyTest, sightFromTheEyeThroughAndPastABoxWithTheSightModeAnd
     target->mUCharFlag0 &= ~uCharacter::Flag0LifeOut;
 
     // Smoke and an explosion skip sight: only the detection range is left.
-    TestHuman* near = place<TestHuman>(kCharLine, {0.0f, 100.0f, 250.0f});
+    TestHuman* near = place<TestHuman>(sBattle::kCharacterLine, {0.0f, 100.0f, 250.0f});
     for (u32 flag : {u32(uCharacter::Flag0Smoke), u32(uCharacter::Flag0Explosion)}) {
         SCOPED_TRACE(flag);
         seer->mUCharFlag0 |= flag;
@@ -135,19 +133,26 @@ TEST_F(CharacterFamilyTest, eachSearchTakesItsKindFromAMixedLineWithAndWithoutSi
     TestHuman* otherPlayer =
         place<TestHuman>(kPlayerLine, {0.0f, 0.0f, 120.0f}, 0, uCharacter::ControlPlayer);
 
-    TestHuman* demo = place<TestHuman>(kCharLine, {0.0f, 0.0f, 50.0f}, 0, uCharacter::ControlEnemy);
+    TestHuman* demo =
+        place<TestHuman>(sBattle::kCharacterLine, {0.0f, 0.0f, 50.0f}, 0, uCharacter::ControlEnemy);
     demo->mDemoMode = true;
-    TestHuman* hidden = place<TestHuman>(kCharLine, {0.0f, 0.0f, 60.0f}, 0, uCharacter::ControlEnemy);
+    TestHuman* hidden =
+        place<TestHuman>(sBattle::kCharacterLine, {0.0f, 0.0f, 60.0f}, 0, uCharacter::ControlEnemy);
     hidden->setDrawEnable(false);
-    TestHuman* dead = place<TestHuman>(kCharLine, {0.0f, 0.0f, 70.0f}, 0, uCharacter::ControlEnemy);
+    TestHuman* dead =
+        place<TestHuman>(sBattle::kCharacterLine, {0.0f, 0.0f, 70.0f}, 0, uCharacter::ControlEnemy);
     dead->mRno1 = uCharacter::ModeDie;
-    TestHuman* npc = place<TestHuman>(kCharLine, {0.0f, 0.0f, 150.0f}, 0, uCharacter::ControlNpc);
-    TestHuman* enemy = place<TestHuman>(kCharLine, {0.0f, 0.0f, 300.0f}, 0, uCharacter::ControlEnemy);
-    TestMech* mech = place<TestMech>(kCharLine, {0.0f, 0.0f, 250.0f}, 0, uCharacter::ControlEnemy);
-    TestMech* npcMech = place<TestMech>(kCharLine, {0.0f, 0.0f, 90.0f}, 0, uCharacter::ControlNpc);
+    TestHuman* npc =
+        place<TestHuman>(sBattle::kCharacterLine, {0.0f, 0.0f, 150.0f}, 0, uCharacter::ControlNpc);
+    TestHuman* enemy =
+        place<TestHuman>(sBattle::kCharacterLine, {0.0f, 0.0f, 300.0f}, 0, uCharacter::ControlEnemy);
+    TestMech* mech =
+        place<TestMech>(sBattle::kCharacterLine, {0.0f, 0.0f, 250.0f}, 0, uCharacter::ControlEnemy);
+    TestMech* npcMech =
+        place<TestMech>(sBattle::kCharacterLine, {0.0f, 0.0f, 90.0f}, 0, uCharacter::ControlNpc);
     TestCreature* creature =
-        place<TestCreature>(kCharLine, {0.0f, 0.0f, 350.0f}, 0, uCharacter::ControlEnemy);
-    TestCreature* demoCreature = place<TestCreature>(kCharLine, {0.0f, 0.0f, 80.0f});
+        place<TestCreature>(sBattle::kCharacterLine, {0.0f, 0.0f, 350.0f}, 0, uCharacter::ControlEnemy);
+    TestCreature* demoCreature = place<TestCreature>(sBattle::kCharacterLine, {0.0f, 0.0f, 80.0f});
     demoCreature->mDemoMode = true;
 
     using Search = uCharacter* (*)(const uCharacter*, f32&, bool, bool);
@@ -172,7 +177,8 @@ TEST_F(CharacterFamilyTest, eachSearchTakesItsKindFromAMixedLineWithAndWithoutSi
         EXPECT_EQ(distance, c.mpSeen ? length(c.mpSeen->getPos()) : FLT_MAX);
     }
     // Two humans at the same distance: the first on the line is kept.
-    TestHuman* twin = place<TestHuman>(kCharLine, {300.0f, 0.0f, 0.0f}, 0, uCharacter::ControlEnemy);
+    TestHuman* twin =
+        place<TestHuman>(sBattle::kCharacterLine, {300.0f, 0.0f, 0.0f}, 0, uCharacter::ControlEnemy);
     f32 distance = 0.0f;
     EXPECT_EQ(uCharacter::findNearestHuman(seer, distance, false, false), enemy);
     enemy->mControlStatus = uCharacter::ControlNpc;
@@ -203,12 +209,12 @@ TEST_F(CharacterFamilyTest, eachSearchTakesItsKindFromAMixedLineWithAndWithoutSi
 
 TEST_F(CharacterFamilyTest, theObjectSearchesServePlayersWithinTheirRangeAndHeights) {
     TestHuman* player = place<TestHuman>(kPlayerLine, {}, 0, uCharacter::ControlPlayer);
-    TestHuman* enemy = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlEnemy);
-    TestOm7100* far = place<TestOm7100>(kItemLine, {0.0f, 0.0f, 150.0f});
-    TestOm7100* high = place<TestOm7100>(kItemLine, {30.0f, 100.0f, 0.0f});
-    TestOm7100* refusing = place<TestOm7100>(kItemLine, {20.0f, 0.0f, 0.0f});
+    TestHuman* enemy = place<TestHuman>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlEnemy);
+    TestOm7100* far = place<TestOm7100>(uCharacter::kItemLine, {0.0f, 0.0f, 150.0f});
+    TestOm7100* high = place<TestOm7100>(uCharacter::kItemLine, {30.0f, 100.0f, 0.0f});
+    TestOm7100* refusing = place<TestOm7100>(uCharacter::kItemLine, {20.0f, 0.0f, 0.0f});
     refusing->mUsable = false;
-    TestOm7100* usable = place<TestOm7100>(kItemLine, {0.0f, 99.0f, 60.0f});
+    TestOm7100* usable = place<TestOm7100>(uCharacter::kItemLine, {0.0f, 99.0f, 60.0f});
     EXPECT_EQ(uCharacter::findNearestOm7100(player, 100.0f), usable);
     EXPECT_EQ(uCharacter::findNearestOm7100(enemy, 100.0f), nullptr);
     EXPECT_EQ(uCharacter::findNearestOm7100(player, 200.0f), far) << "the first found, not the nearest";
@@ -240,13 +246,13 @@ TEST_F(CharacterFamilyTest, alertsReachTheMatchingGroupsThatHearTheNoise) {
         unit->mControlStatus = uCharacter::ControlEnemy;
         return unit;
     };
-    TestCreature* beast = place<TestCreature>(kCharLine, {0.0f, 0.0f, 300.0f});
-    TestCreature* six = place<TestCreature>(kCharLine, {0.0f, 0.0f, 300.0f}, 0x31);
-    TestHuman* soldier = place<TestHuman>(kCharLine, {0.0f, 0.0f, 200.0f});
-    TestCreature* farBeast = place<TestCreature>(kCharLine, {0.0f, 0.0f, 400.0f});
-    TestCreature* exploding = place<TestCreature>(kCharLine, {0.0f, 0.0f, 150.0f});
+    TestCreature* beast = place<TestCreature>(sBattle::kCharacterLine, {0.0f, 0.0f, 300.0f});
+    TestCreature* six = place<TestCreature>(sBattle::kCharacterLine, {0.0f, 0.0f, 300.0f}, 0x31);
+    TestHuman* soldier = place<TestHuman>(sBattle::kCharacterLine, {0.0f, 0.0f, 200.0f});
+    TestCreature* farBeast = place<TestCreature>(sBattle::kCharacterLine, {0.0f, 0.0f, 400.0f});
+    TestCreature* exploding = place<TestCreature>(sBattle::kCharacterLine, {0.0f, 0.0f, 150.0f});
     exploding->mUCharFlag0 |= uCharacter::Flag0Explosion;
-    TestCreature* npcBeast = place<TestCreature>(kCharLine, {0.0f, 0.0f, 150.0f});
+    TestCreature* npcBeast = place<TestCreature>(sBattle::kCharacterLine, {0.0f, 0.0f, 150.0f});
     const Case cases[] = {
         {"creature", enemyAt(beast, 0), true},
         {"target group 6", enemyAt(six, 1), false},
@@ -308,16 +314,16 @@ TEST_F(CharacterFamilyTest, theNoiseLevelScalesHowFarAnAlertIsHeard) {
 
 TEST_F(CharacterFamilyTest, fearSpreadsToTheEnemiesUpToEachLimit) {
     cCharParam own, a, b;
-    TestCreature* victim = place<TestCreature>(kCharLine, {}, 0, uCharacter::ControlEnemy);
+    TestCreature* victim = place<TestCreature>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlEnemy);
     victim->mpCharParam = &own;
     own.mFearValue = 30;
-    TestCreature* brave = place<TestCreature>(kCharLine, {}, 0, uCharacter::ControlEnemy);
+    TestCreature* brave = place<TestCreature>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlEnemy);
     brave->mpCharParam = &a;
     a.mFearLimit = 100;
-    TestCreature* timid = place<TestCreature>(kCharLine, {}, 0, uCharacter::ControlEnemy);
+    TestCreature* timid = place<TestCreature>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlEnemy);
     timid->mpCharParam = &b;
     b.mFearLimit = 40;
-    TestCreature* npc = place<TestCreature>(kCharLine, {}, 0, uCharacter::ControlNpc);
+    TestCreature* npc = place<TestCreature>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlNpc);
     victim->spreadFear();
     victim->spreadFear();
     EXPECT_EQ(a.mFearValue, 60);
@@ -369,7 +375,8 @@ TEST_F(CharacterFamilyTest, whatTheLocalCockpitReceivesFromTheRadarEntries) {
     cPlayer::getLocal()->mpCockpit = &cockpit;
     sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
 
-    TestHuman* holder = place<TestHuman>(kCharLine, {10.0f, 0.0f, 0.0f}, 0, uCharacter::ControlEnemy);
+    TestHuman* holder =
+        place<TestHuman>(sBattle::kCharacterLine, {10.0f, 0.0f, 0.0f}, 0, uCharacter::ControlEnemy);
     const struct Case {
         const char* mpName;
         u8 mGroup, mId, mType, mControl;
@@ -455,7 +462,7 @@ TEST_F(CharacterFamilyTest, whatTheLocalCockpitReceivesFromTheRadarEntries) {
     EXPECT_TRUE(nearVec(cockpit.mark().mOffset, local->getPos() - holder->getPos(), 0.0f));
 
     // A model-11 projectile whose family agrees, as kind 1.
-    TestShellModel* shell = place<TestShellModel>(kCharLine, {1.0f, 2.0f, 3.0f}, 11);
+    TestShellModel* shell = place<TestShellModel>(sBattle::kCharacterLine, {1.0f, 2.0f, 3.0f}, 11);
     shell->mUCharFlag1 |= uCharacter::Flag1NearFriendlyBox;
     shell->mControlStatus = uCharacter::ControlEnemy;
     cockpit.clearMarks();

@@ -1,14 +1,13 @@
 #include "FighterTestSupport.h"
+#include "GameShared.h"
 #include "ZeAngle.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
-
 /// The facing of a quaternion as a 12-bit yaw, 0..4095.
-s32 yawOf(const ZeQuaternion& q) {
+s32 yaw12Of(const ZeQuaternion& q) {
     const ZeVector3 z = quatToMatrix(q).row(2);
     return s32(std::lround(std::atan2(z.x, z.z) * kZeAnglePerRadian)) & 0xFFF;
 }
@@ -74,7 +73,7 @@ TEST_F(CharacterTest, turnsStopAtTheirStepScaledOrRawAndAnswerWhetherTheGoalWasR
         fighter->mTargetPos = east;
         const ZeQuaternion before = fighter->getQuat();
         EXPECT_EQ(c.mpTurn(*fighter, east), c.mReached);
-        EXPECT_NEAR(yawOf(fighter->getQuat()), c.mYaw, 1);
+        EXPECT_NEAR(yaw12Of(fighter->getQuat()), c.mYaw, 1);
         if (c.mYaw == 0) {
             EXPECT_TRUE(sameQuat(fighter->getQuat(), before, 0.0f)) << "unchanged";
         }
@@ -85,7 +84,7 @@ TEST_F(CharacterTest, turnsStopAtTheirStepScaledOrRawAndAnswerWhetherTheGoalWasR
     mpMain->mIsUseTurbo = true;
     ZeQuaternion q = ZeQuaternion::identity();
     EXPECT_FALSE(uCharacter::turnTowardQuat(q, {}, east, 100, 0));
-    EXPECT_NEAR(yawOf(q), 100, 1);
+    EXPECT_NEAR(yaw12Of(q), 100, 1);
 }
 
 TEST_F(CharacterTest, theHitRecordTurnsAndMeasuresTowardWhereTheHitCameFrom) {
@@ -98,9 +97,9 @@ TEST_F(CharacterTest, theHitRecordTurnsAndMeasuresTowardWhereTheHitCameFrom) {
     EXPECT_EQ(fighter->getHitAngle(), 1024);
     EXPECT_EQ(fighter->getAngleFromDir(ZeVector3(10, 0, 0)), 4096 - 1024) << "from -x, masked";
     EXPECT_FALSE(fighter->turnTowardHit(512));
-    EXPECT_NEAR(yawOf(fighter->getQuat()), 512, 1);
+    EXPECT_NEAR(yaw12Of(fighter->getQuat()), 512, 1);
     EXPECT_TRUE(fighter->turnTowardHit(1024));
-    EXPECT_NEAR(yawOf(fighter->getQuat()), 1024, 1);
+    EXPECT_NEAR(yaw12Of(fighter->getQuat()), 1024, 1);
     EXPECT_EQ(fighter->getHitAngle(), 0) << "facing it";
 }
 

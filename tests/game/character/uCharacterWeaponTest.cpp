@@ -1,5 +1,6 @@
 #include "CharacterWorldSupport.h"
 #include "aVelderGame.h"
+#include "sBattle.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sUnit.h"
@@ -9,10 +10,7 @@
 
 namespace {
 
-constexpr u32 kCharLine = 12;
-constexpr u32 kItemLine = 13;
-constexpr u32 kCarriedLine = 14;
-constexpr u32 kFloorAttr = 0x1000;
+constexpr u32 kWeaponFloorAttr = 0x1000;
 
 /// The slots' carrying joints: slot n hangs on joint 10 + n.
 constexpr u8 kJointTable[16] = {10, 0, 11, 0, 12, 0, 13, 0, 14, 0, 15, 0, 16, 0, 17, 0};
@@ -31,17 +29,15 @@ protected:
     }
     /// A ground weapon of model `id` with `bullets` on line 13.
     TestWeapon* ground(const ZeVector3& position, u8 id, u16 bullets = 10) {
-        TestWeapon* weapon = place<TestWeapon>(kItemLine, position, id);
+        TestWeapon* weapon = place<TestWeapon>(uCharacter::kItemLine, position, id);
         weapon->mBulletNum = bullets;
         weapon->mpParam = &weapon->mParam;
         return weapon;
     }
 };
 
-}  // namespace
-
 TEST_F(WeaponTest, equippingHangsTheWeaponOnItsSlotsJointWithTheHandOfTheSlot) {
-    TestHuman* human = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlEnemy);
+    TestHuman* human = place<TestHuman>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlEnemy);
     human->mpWepJointTable = kJointTable;
     human->mAreaGroup = 3;
     for (u32 slot : {0u, 1u, 2u, 3u}) {
@@ -61,11 +57,11 @@ TEST_F(WeaponTest, equippingHangsTheWeaponOnItsSlotsJointWithTheHandOfTheSlot) {
         EXPECT_EQ(weapon->mActReqNo, 0x0100) << "mode 0, action 1";
         EXPECT_TRUE(weapon->mUCharFlag0 & uCharacter::Flag0ForceRequest);
         EXPECT_EQ(weapon->mAreaGroup, 3);
-        EXPECT_EQ(weapon->getMoveLine(), kCarriedLine);
+        EXPECT_EQ(weapon->getMoveLine(), uCharacter::kCarriedLine);
     }
 
     // A mech without a joint table: no parent and joint -1; an uncontrolled holder clears bit 31.
-    TestMech* mech = place<TestMech>(kCharLine, {});
+    TestMech* mech = place<TestMech>(sBattle::kCharacterLine, {});
     TestWeapon* gun = ground({}, 2);
     gun->mStatus |= uCharacter::StatusControlled;
     mech->equipWeapon(gun, 0);
@@ -88,7 +84,7 @@ TEST_F(WeaponTest, equippingHangsTheWeaponOnItsSlotsJointWithTheHandOfTheSlot) {
 
     // Online, a weapon that another character still holds stays where it is.
     setOnline(true);
-    TestHuman* other = place<TestHuman>(kCharLine, {});
+    TestHuman* other = place<TestHuman>(sBattle::kCharacterLine, {});
     other->equipWeapon(heavy, 0);
     EXPECT_EQ(other->mpWp[0], nullptr);
     EXPECT_EQ(heavy->getParent(), human);
@@ -96,7 +92,7 @@ TEST_F(WeaponTest, equippingHangsTheWeaponOnItsSlotsJointWithTheHandOfTheSlot) {
 }
 
 TEST_F(WeaponTest, changingKeepsTheOldWeaponAsTheSpareAndANullWeaponTakesItBack) {
-    TestHuman* human = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlEnemy);
+    TestHuman* human = place<TestHuman>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlEnemy);
     human->mpWepJointTable = kJointTable;
     TestWeapon* old = ground({}, 1, 5);
     human->equipWeapon(old, 0);
@@ -108,12 +104,12 @@ TEST_F(WeaponTest, changingKeepsTheOldWeaponAsTheSpareAndANullWeaponTakesItBack)
     EXPECT_NE(next->mHooks.find("takeOff"), std::string::npos);
 
     // An empty old weapon is dropped, unless the new one has flag bit 1.
-    TestHuman* second = place<TestHuman>(kCharLine, {});
+    TestHuman* second = place<TestHuman>(sBattle::kCharacterLine, {});
     TestWeapon* empty = ground({}, 1, 0);
     second->equipWeapon(empty, 0);
     second->changeWeapon(ground({}, 2), 0, false);
     EXPECT_EQ(second->mpWp[7], nullptr);
-    EXPECT_EQ(empty->getMoveLine(), kItemLine);
+    EXPECT_EQ(empty->getMoveLine(), uCharacter::kItemLine);
     TestWeapon* empty2 = ground({}, 1, 0);
     second->equipWeapon(empty2, 1);
     TestWeapon* heavy = ground({}, 4);
@@ -125,7 +121,7 @@ TEST_F(WeaponTest, changingKeepsTheOldWeaponAsTheSpareAndANullWeaponTakesItBack)
     human->changeWeapon(nullptr, 0, false);
     EXPECT_EQ(human->mpWp[0], old);
     EXPECT_EQ(human->mpWp[7], nullptr);
-    EXPECT_EQ(next->getMoveLine(), kItemLine) << "the held one went to the ground";
+    EXPECT_EQ(next->getMoveLine(), uCharacter::kItemLine) << "the held one went to the ground";
     EXPECT_EQ(human->mWeaponLastId[0], 2) << "remembered";
     human->changeWeapon(nullptr, 0, false);
     EXPECT_EQ(human->mpWp[0], nullptr) << "no spare: the slot is just emptied";
@@ -191,9 +187,10 @@ TEST_F(WeaponTest, theVersusMessagesOfAChangeAppearOnlyInNetPlay) {
 TEST_F(WeaponTest, releasingPutsTheWeaponOnTheGroundAndOntoTheFloorUnderADeadHolder) {
     SbcBuilder builder;
     builder.addPart();
-    addFloor(builder, 0, 0, 5000, 0.0f, false, kFloorAttr);
+    addFloor(builder, 0, 0, 5000, 0.0f, false, kWeaponFloorAttr);
     addStage(builder);
-    TestHuman* human = place<TestHuman>(kCharLine, {100.0f, 2000.0f, 0.0f}, 0, uCharacter::ControlEnemy);
+    TestHuman* human =
+        place<TestHuman>(sBattle::kCharacterLine, {100.0f, 2000.0f, 0.0f}, 0, uCharacter::ControlEnemy);
     human->mpWepJointTable = kJointTable;
     human->mUCharFlag0 |= uCharacter::Flag0Abyss;
     TestWeapon* weapon = ground({}, 7);
@@ -202,7 +199,7 @@ TEST_F(WeaponTest, releasingPutsTheWeaponOnTheGroundAndOntoTheFloorUnderADeadHol
     human->mpMultiLockTarget[2][1] = human;
     human->releaseWeapon(2, true);
     EXPECT_EQ(human->mpWp[2], nullptr);
-    EXPECT_EQ(weapon->getMoveLine(), kItemLine);
+    EXPECT_EQ(weapon->getMoveLine(), uCharacter::kItemLine);
     EXPECT_EQ(weapon->getParent(), nullptr);
     EXPECT_EQ(weapon->mControlStatus, 0);
     EXPECT_FALSE(weapon->mStatus & uCharacter::StatusControlled);
@@ -251,7 +248,7 @@ TEST_F(WeaponTest, releasingPutsTheWeaponOnTheGroundAndOntoTheFloorUnderADeadHol
 }
 
 TEST_F(WeaponTest, slotOperationsAndReservations) {
-    TestHuman* human = place<TestHuman>(kCharLine, {});
+    TestHuman* human = place<TestHuman>(sBattle::kCharacterLine, {});
     human->mpWepJointTable = kJointTable;
     TestWeapon* a = ground({}, 8, 3);
     a->mKind = 1;
@@ -306,7 +303,7 @@ TEST_F(WeaponTest, slotOperationsAndReservations) {
     EXPECT_EQ(human->mWepChargeLevel[7], 8);
 
     // Reservations.
-    TestMech* mech = place<TestMech>(kCharLine, {});
+    TestMech* mech = place<TestMech>(sBattle::kCharacterLine, {});
     mech->reserveWeapon(same);
     EXPECT_EQ(same->mOwnerKind, uWeapon::OwnerMech);
     human->reserveWeapon(nullptr);
@@ -329,7 +326,7 @@ TEST_F(WeaponTest, slotOperationsAndReservations) {
 }
 
 TEST_F(WeaponTest, thePickUpSearchesExclusionsHeightsAndTeams) {
-    TestHuman* human = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlEnemy);
+    TestHuman* human = place<TestHuman>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlEnemy);
     TestWeapon* far = ground({0.0f, 0.0f, 300.0f}, 1);
     TestWeapon* high = ground({0.0f, 100.0f, 50.0f}, 1);
     TestWeapon* taken = ground({0.0f, 0.0f, 20.0f}, 1);
@@ -356,21 +353,21 @@ TEST_F(WeaponTest, thePickUpSearchesExclusionsHeightsAndTeams) {
     EXPECT_EQ(uCharacter::findNearestWeapon(human, distance, false, 255, false, true), flag);
 
     // Mechs take only flag-bit-1 weapons, and not every mech.
-    TestMech* mech = place<TestMech>(kCharLine, {}, 0, uCharacter::ControlEnemy);
+    TestMech* mech = place<TestMech>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlEnemy);
     EXPECT_EQ(uCharacter::findNearestWeapon(mech, distance, false, 255, false, false), nullptr);
     far->mParam.Status = cWeaponParam::StatusLarge;
     EXPECT_EQ(uCharacter::findNearestWeapon(mech, distance, false, 255, false, false), far);
     mech->mId = 19;
     EXPECT_EQ(uCharacter::findNearestWeapon(mech, distance, false, 255, false, false), nullptr);
     EXPECT_EQ(distance, FLT_MAX);
-    TestCreature* creature = place<TestCreature>(kCharLine, {});
+    TestCreature* creature = place<TestCreature>(sBattle::kCharacterLine, {});
     EXPECT_EQ(uCharacter::findNearestWeapon(creature, distance, false, 255, false, false), nullptr);
     EXPECT_EQ(uCharacter::findNearestWeapon(human, distance, false, 8, false, false), nullptr);
 }
 
 TEST_F(WeaponTest, onlineOnTheDiggingStageAPlayerReachesADugWeaponFrom400) {
-    TestHuman* player = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlPlayer);
-    TestHuman* enemy = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlEnemy);
+    TestHuman* player = place<TestHuman>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlPlayer);
+    TestHuman* enemy = place<TestHuman>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlEnemy);
     TestWeapon* weapon = ground({0.0f, 0.0f, 300.0f}, 1);
     const struct {
         const char* mpName;
@@ -441,15 +438,15 @@ TEST_F(WeaponTest, aPlayersPickUpSearchByTheFoxTeamTheSpecialCharacterAndItsTeam
 }
 
 TEST_F(WeaponTest, theBoardingSearchTakesBoardableMechs) {
-    TestHuman* enemy = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlEnemy);
-    TestHuman* player = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlPlayer);
-    TestMech* locked = place<TestMech>(kItemLine, {0.0f, 0.0f, 10.0f});
-    TestMech* skipped = place<TestMech>(kItemLine, {0.0f, 0.0f, 20.0f}, 80);
+    TestHuman* enemy = place<TestHuman>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlEnemy);
+    TestHuman* player = place<TestHuman>(sBattle::kCharacterLine, {}, 0, uCharacter::ControlPlayer);
+    TestMech* locked = place<TestMech>(uCharacter::kItemLine, {0.0f, 0.0f, 10.0f});
+    TestMech* skipped = place<TestMech>(uCharacter::kItemLine, {0.0f, 0.0f, 20.0f}, 80);
     skipped->mStatus |= uCharacter::StatusBoardable;
-    TestMech* dug = place<TestMech>(kItemLine, {0.0f, 0.0f, 30.0f}, 1);
+    TestMech* dug = place<TestMech>(uCharacter::kItemLine, {0.0f, 0.0f, 30.0f}, 1);
     dug->mStatus |= uCharacter::StatusBoardable;
     dug->mItemDigCnt = 1;
-    TestMech* free = place<TestMech>(kItemLine, {0.0f, 50.0f, 40.0f}, 1);
+    TestMech* free = place<TestMech>(uCharacter::kItemLine, {0.0f, 50.0f, 40.0f}, 1);
     free->mStatus |= uCharacter::StatusBoardable;
     (void)locked;
     f32 distance = 0.0f;
@@ -472,7 +469,7 @@ TEST_F(WeaponTest, theAnchorsRopePullsItsHolderThroughTheMoveWhileLocked) {
 
     TestWeapon* plain = ground({}, 1);
     holder->equipWeapon(plain, 0);
-    TestAnchor* anchor = place<TestAnchor>(kItemLine, {}, 2);
+    TestAnchor* anchor = place<TestAnchor>(uCharacter::kItemLine, {}, 2);
     cWeaponParam record{};
     record.Wep_Id = uWeapon::kAnchorParam;
     anchor->mpParam = &record;
@@ -508,7 +505,7 @@ TEST_F(WeaponTest, theAnchorsRopePullsItsHolderThroughTheMoveWhileLocked) {
 }
 
 TEST_F(WeaponTest, slotsPastSevenDoNothing) {
-    TestHuman* human = place<TestHuman>(kCharLine, {});
+    TestHuman* human = place<TestHuman>(sBattle::kCharacterLine, {});
     TestWeapon* weapon = ground({}, 1);
     for (u32 slot : {8u, 9u, 255u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(slot);
@@ -522,7 +519,7 @@ TEST_F(WeaponTest, slotsPastSevenDoNothing) {
         EXPECT_FALSE(weapon->isHeldWeapon(slot));
     }
     EXPECT_EQ(weapon->getParent(), nullptr);
-    EXPECT_EQ(weapon->getMoveLine(), kItemLine);
+    EXPECT_EQ(weapon->getMoveLine(), uCharacter::kItemLine);
     for (uCharacter* held : human->mpWp)
         EXPECT_EQ(held, nullptr);
     human->mpWepJointTable = nullptr;
@@ -567,3 +564,5 @@ TEST_F(WeaponTest, addBulletsTakesAwayOrAddsWithinTheRecordsLimits) {
     EXPECT_EQ(bare.getParamByte23(), 0);
     EXPECT_EQ(bare.getSubTableEntry(0), -1);
 }
+
+}  // namespace

@@ -30,10 +30,10 @@ namespace {
 
 using M = cNetGameMessage;
 
-constexpr u8 kId = 0xF2;
-constexpr u8 kType = 0x00;
-constexpr u32 thinkId(u32 family, u8 group) {
-    return family << 24 | u32(group) << 16 | u32(kId) << 8 | kType;
+constexpr u8 kNetId = 0xF2;
+constexpr u8 kNetType = 0x00;
+constexpr u32 netThinkId(u32 family, u8 group) {
+    return family << 24 | u32(group) << 16 | u32(kNetId) << 8 | kNetType;
 }
 
 /// This machine's player's think: requests the action it is given and reports
@@ -71,25 +71,26 @@ public:
     u8 mCharge = 0;             // the charge request made while thinking
     std::function<void()> mOnThink;
 };
-ZE_CLASS_DEFINE_EX(NetThinkPlayer, cThink, Unit, thinkId(uControl::FamilyPlayer, uCharacter::GroupHuman), 0)
+ZE_CLASS_DEFINE_EX(NetThinkPlayer, cThink, Unit, netThinkId(uControl::FamilyPlayer, uCharacter::GroupHuman),
+                   0)
 
 class NetThinkPlayerMech : public NetThinkPlayer {
     ZE_CLASS(NetThinkPlayerMech, NetThinkPlayer)
 };
 ZE_CLASS_DEFINE_EX(NetThinkPlayerMech, NetThinkPlayer, Unit,
-                   thinkId(uControl::FamilyPlayer, uCharacter::GroupMech), 0)
+                   netThinkId(uControl::FamilyPlayer, uCharacter::GroupMech), 0)
 
 class NetThinkPuppet : public cThinkNetPuppet {
     ZE_CLASS(NetThinkPuppet, cThinkNetPuppet)
 };
 ZE_CLASS_DEFINE_EX(NetThinkPuppet, cThinkNetPuppet, Unit,
-                   thinkId(uControl::FamilyPuppet, uCharacter::GroupHuman), 0)
+                   netThinkId(uControl::FamilyPuppet, uCharacter::GroupHuman), 0)
 
 class NetThinkPuppetMech : public cThinkNetPuppet {
     ZE_CLASS(NetThinkPuppetMech, cThinkNetPuppet)
 };
 ZE_CLASS_DEFINE_EX(NetThinkPuppetMech, cThinkNetPuppet, Unit,
-                   thinkId(uControl::FamilyPuppet, uCharacter::GroupMech), 0)
+                   netThinkId(uControl::FamilyPuppet, uCharacter::GroupMech), 0)
 
 /// A fighter whose height-keeping request the test names.
 /// A weapon that binds without weapon data.
@@ -112,7 +113,8 @@ struct Machine {
     explicit Machine(s32 myIndex)
         : mpSaved{sUnit::spInstance, sNetwork::spInstance, sItemManager::spInstance},
           mpModule(std::make_unique<vdNet::Module>()) {
-        netmessage::showSession(*mpModule, 2, myIndex, 0);
+        // Four members: players 2 and 3 are third machines, whose damage reports reach the others too.
+        netmessage::showSession(*mpModule, 4, myIndex, 0);
         mpUnits = std::make_unique<sUnit>();
         vdNet::ScopedModule scope(*mpModule);
         mpNet = std::make_unique<netmessage::RecordingNetwork>(myIndex);
@@ -202,8 +204,8 @@ protected:
         frame();
         made->mRno0 = uCharacter::RoutineUpdate;
         made->mGroup = group;
-        made->mId = kId;
-        made->mType = kType;
+        made->mId = kNetId;
+        made->mType = kNetType;
         made->mLife = 100.0f;
         made->mLifeMax = 100.0f;
         return made;
@@ -236,9 +238,14 @@ protected:
     /// `message` as the current machine's layer receives it from the player it names (cut to `payload`
     /// bytes after the header when not -1); whether the receive-all handed it on.
     bool route(const u8* message, s32 payload = -1) {
-        netmessage::queueReceived(vdNet::current(), message, -1, payload);
+        // A damage report comes from its attacker's machine, any other message from its player's.
+        const u8 attacker = M::getU8(message, 66);
+        const bool isReport = M::getKind(message) == M::KindDamage && attacker < M::kPlayerNum;
+        netmessage::queueReceived(vdNet::current(), message, isReport ? s32(attacker) : -1, payload);
         return net().receiveAll();
     }
+    /// What arrived for player `player`, taken by `made` as its move takes it.
+    void take(uControl* made, s32 player = kSender) { net().takeCharacterMessages(player, *made); }
     /// The message routed on the current machine, then one frame.
     bool deliver(Message& message) {
         const bool routed = route(message.data());
@@ -334,6 +341,8 @@ TEST_F(NetControlTest, RoutingRefusesCutOwnAndUnknownSlotsAndWakesTheController)
     move.writer().setTaken();
     move.writer().setDone();
     EXPECT_TRUE(route(move.data()));
+    EXPECT_EQ(remote->getMessageNum(), 0u) << "it waits for the controller's own move";
+    take(remote);
     EXPECT_EQ(remote->mIsReady, 1);
     ASSERT_EQ(remote->getMessageNum(), 1u);
     EXPECT_FALSE(M::isTaken(remote->getMessage(0)));
@@ -341,7 +350,7 @@ TEST_F(NetControlTest, RoutingRefusesCutOwnAndUnknownSlotsAndWakesTheController)
     mpB->leave();
 }
 
-TEST_F(NetControlTest, ScoreMessagesAreRecordedOnArrivalOnce) {
+TEST_F(NetControlTest, ScoreMessagesAreRecordedWhenTheControllerTakesThemOnce) {
     mpB->enter();
     uCtrlPlayer* remote = puppet(fighter());
     cInfoGame& game = mpMain->game();
@@ -349,6 +358,7 @@ TEST_F(NetControlTest, ScoreMessagesAreRecordedOnArrivalOnce) {
     Message die(M::KindDie, kSender, true);
     die.writer().setU8(104, M::kNone);
     ASSERT_TRUE(route(die.data()));
+    take(remote);
     EXPECT_EQ(game.mNetWork.dieCountPerson[kSender], deaths + 1);
     ASSERT_EQ(remote->getMessageNum(), 1u);
     EXPECT_TRUE(M::isDone(remote->getMessage(0)));
@@ -406,10 +416,13 @@ TEST_F(NetControlTest, PickingAppliesOneMainMessageAndTheNewestOfEachSideChannel
     EXPECT_EQ(body->mLife, 20.0f) << "older than the last applied";
     EXPECT_EQ(remote->mLastActionTimeStamp, 60u);
 
-    // A damage report is applied whatever its clock.
+    // A damage report is applied whatever its clock: a third machine's, of a hit with no attack record.
+    mpB->mpNet->mPacketRTT[3] = 0.0f;
     Message damage(M::KindDamage, kSender);
     damage.writer().setU32(M::OffClock, 1);
+    damage.writer().setU32(M::OffAngle, 0xFFFFFFFF);
     damage.writer().setS16(64, 3);
+    damage.writer().setU8(66, 3);
     queue(damage);
     frame();
     EXPECT_EQ(remote->mpThink->mIsDmgReqFromPuppet, 1);
@@ -483,6 +496,14 @@ TEST_F(NetControlTest, EachKindActsOnThePuppetAsItsTableSays) {
     mech->mId = 0x33;  // no player's mech
     ASSERT_TRUE(items().setItem(sItemManager::TableMech, 3, mech));
     mpB->mpNet->mPacketRTT[2] = 0.5f;
+    // Player 3 of a third machine hits the puppet with a gun whose shots carry network object 7.
+    cPlayer::activate(3);
+    TestFighter* shooter = fighter();
+    cPlayer::getSlot(3)->mpCtrlPl = controller(shooter, 3);
+    auto* gun = fighter<NetWeapon>(uCharacter::GroupWeapon);
+    gun->mNetEntry[0] = 7;
+    gun->mNetEntryNum = 1;
+    shooter->mpWp[0] = gun;
 
     const struct {
         const char* mpName;
@@ -586,7 +607,7 @@ TEST_F(NetControlTest, EachKindActsOnThePuppetAsItsTableSays) {
          [](M& m) {
              m.setVector(M::OffPos, {0.0f, 0.0f, -3.0f});
              m.setU32(M::OffAngle, 7);
-             m.setU32(60, 99);
+             m.setU32(60, 99 | 3u << 27);  // an id player 3 drew
              m.setS16(64, 5);
              m.setU8(66, 3);
              m.setU8(67, 9);
@@ -596,7 +617,7 @@ TEST_F(NetControlTest, EachKindActsOnThePuppetAsItsTableSays) {
              EXPECT_EQ(remote->mpThink->mIsDmgReqFromPuppet, 1);
              EXPECT_EQ(request.mVector.z, -3.0f);
              EXPECT_EQ(request.mWord0, 7u);
-             EXPECT_EQ(request.mWord1, 99u);
+             EXPECT_EQ(request.mWord1, 99u | 3u << 27);
              EXPECT_EQ(request.mHitNo, 5u);
              EXPECT_EQ(request.mByte0, 3);
              EXPECT_EQ(request.mByte1, 9);
@@ -631,6 +652,7 @@ TEST_F(NetControlTest, EachKindActsOnThePuppetAsItsTableSays) {
         row.mCheck();
         SCOPED_TRACE(row.mpName);
     }
+    cPlayer::getSlot(3)->mpCtrlPl = nullptr;
     mpB->leave();
 }
 
@@ -1025,7 +1047,7 @@ TEST_F(NetControlTest, TheNewActionTableSendsOneMessageOfItsRow) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.mpName);
         body->mGroup = uCharacter::GroupHuman;
-        body->mId = kId;
+        body->mId = kNetId;
         body->mHit.mpDmgInfo->Flag = false;
         think->mIsReloading = false;
         think->mCharge = 0;
@@ -1344,6 +1366,11 @@ TEST_F(NetControlTest, AHitOnAPuppetReachesItsOwnMachineAsItsPlayersDamageReques
     TestFighter* shooter = fighter();
     uCtrlPlayer* local = controller(shooter, kSender);
     cPlayer::getSlot(kSender)->mpCtrlPl = local;
+    // Its gun's shots carry network object 6.
+    auto* gun = fighter<NetWeapon>(uCharacter::GroupWeapon);
+    gun->mNetEntry[0] = 6;
+    gun->mNetEntryNum = 1;
+    shooter->mpWp[0] = gun;
     TestFighter* body = fighter();
     uCtrlPlayer* puppetControl = controller(body, kReceiver);
     ASSERT_TRUE(body->mHit.init(body, 2, true));
@@ -1395,6 +1422,102 @@ TEST_F(NetControlTest, AHitOnAPuppetReachesItsOwnMachineAsItsPlayersDamageReques
     cPlayer::getSlot(kReceiver)->mpCtrlPl = nullptr;
     mpB->leave();
     (void)puppetControl;
+}
+
+TEST_F(NetControlTest, ADamageReportIsTakenOnlyAsItsAttackerCanHaveMadeIt) {
+    mpB->enter();
+    mpB->mpNet->mPacketRTT[kSender] = 0.0f;
+    // The attacker's puppet carries a gun whose shots carry network object 6.
+    TestFighter* shooter = fighter();
+    puppet(shooter);
+    auto* gun = fighter<NetWeapon>(uCharacter::GroupWeapon);
+    gun->mNetEntry[0] = 6;
+    gun->mNetEntryNum = 1;
+    shooter->mpWp[1] = gun;
+    uCtrlPlayer* own = controller(fighter(), kReceiver);
+    cPlayer::getSlot(kReceiver)->mpCtrlPl = own;
+    const struct {
+        const char* mpName;
+        u8 mAttacker;
+        u32 mEntry;
+        u32 mHitId;
+        bool mIsTaken;
+    } cases[] = {
+        {"a shot of the attacker's gun", kSender, 6, 88, true},
+        {"a hit with no attack record", kSender, 0xFFFFFFFF, 89, true},
+        {"a record no weapon of the attacker carries", kSender, 7, 90, false},
+        {"a hit id another player drew", kSender, 6, 91 | 5u << 27, false},
+        {"the victim as its own attacker", kReceiver, 6, 92 | 1u << 27, false},
+    };
+    for (const auto& row : cases) {
+        Message report(M::KindDamage, kReceiver);
+        M out = report.writer();
+        out.setU8(66, row.mAttacker);
+        out.setU32(M::OffAngle, row.mEntry);
+        out.setU32(60, row.mHitId);
+        out.setS16(64, 1);
+        netmessage::queueReceived(vdNet::current(), report.data(), row.mAttacker);
+        net().receiveAll();
+        frame();
+        EXPECT_EQ(own->mpThink->mIsDmgReqFromPuppet, row.mIsTaken) << row.mpName;
+    }
+    cPlayer::getSlot(kReceiver)->mpCtrlPl = nullptr;
+    mpB->leave();
+}
+
+TEST_F(NetControlTest, ADeathCountsOnceALifeAndItsKillerOnlyWhenAPlayerOfTheSession) {
+    mpB->enter();
+    uCtrlPlayer* remote = puppet(fighter());
+    cInfoGame& game = mpMain->game();
+    const s32 deaths = game.mNetWork.dieCountPerson[kSender];
+    // A kill of an enemy or of a team mate, whichever the rules make it.
+    const auto killsOf = [&game](u32 player) {
+        return game.mNetWork.killCountEnemy[player] + game.mNetWork.killCountBuddy[player];
+    };
+    const s32 kills = killsOf(kReceiver);
+    const auto die = [&](u8 killer) {
+        Message message(M::KindDie, kSender, true);
+        message.writer().setU8(104, killer);
+        ASSERT_TRUE(route(message.data()));
+        take(remote);
+    };
+    die(9);  // nobody of the session
+    EXPECT_EQ(game.mNetWork.dieCountPerson[kSender], deaths + 1);
+    EXPECT_EQ(killsOf(9), 0);
+    die(kReceiver);
+    EXPECT_EQ(game.mNetWork.dieCountPerson[kSender], deaths + 1) << "the same life";
+    EXPECT_EQ(killsOf(kReceiver), kills);
+    remote->mIsDeathRecorded = false;  // reborn
+    die(kReceiver);
+    EXPECT_EQ(game.mNetWork.dieCountPerson[kSender], deaths + 2);
+    EXPECT_EQ(killsOf(kReceiver), kills + 1);
+    mpB->leave();
+}
+
+TEST_F(NetControlTest, CharacterMessagesWaitInTheirPlayersInboxForTheControllersOwnMove) {
+    mpB->enter();
+    Message move(M::KindMove, kSender);
+    move.writer().setVector(M::OffPos, {5.0f, 0.0f, 0.0f});
+    // Nothing of a controller is touched on arrival: there is none yet, and what came before it started is
+    // not its character's.
+    EXPECT_TRUE(route(move.data()));
+    uCtrlPlayer* remote = puppet(fighter());
+    EXPECT_EQ(remote->getMessageNum(), 0u);
+    move.writer().setVector(M::OffPos, {7.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(route(move.data()));
+    EXPECT_EQ(remote->getMessageNum(), 0u);
+    frame();
+    ASSERT_EQ(remote->getMessageNum(), 1u);
+    EXPECT_EQ(M::getVector(remote->getMessage(0), M::OffPos).x, 7.0f);
+    // A full inbox refuses what comes, a death with error 5.
+    for (u32 i = 0; i < sVelderNetwork::kInboxNum; ++i)
+        EXPECT_TRUE(route(move.data())) << i;
+    EXPECT_FALSE(route(move.data()));
+    EXPECT_FALSE(net().isAppError());
+    Message death(M::KindDeath, kSender, true);
+    EXPECT_FALSE(route(death.data()));
+    EXPECT_EQ(net().getAppError(), sVelderNetwork::AppErrorMessage);
+    mpB->leave();
 }
 
 TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {

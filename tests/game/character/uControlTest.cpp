@@ -4,6 +4,7 @@
 #include "cCharParam.h"
 #include "cThink.h"
 #include "sInfoManager.h"
+#include "sItemManager.h"
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
 #include "uCtrlCamera.h"
@@ -835,8 +836,17 @@ TEST_F(ControlTest, AMechDestroyedWithItsPilotEjectsADeadPilotWithReason4) {
     ASSERT_EQ(enemy->mpThink->mpPilot, pilot);
     mech->mStatus |= uCharacter::StatusDeathHandled | uCharacter::StatusMechDied;
     mech->mIsDestroyedWithPilot = 1;
+    sItemManager& items = *sItemManager::spInstance;
+    ASSERT_EQ(items.registerItem(mech, -1, -1), sItemManager::RegisterStored);
+    const u32 requests = items.getRequestNum();
 
     enemy->checkCharacterState(false);
+    ASSERT_EQ(items.getRequestNum(), requests + 1);
+    const sItemManager::Request& release = items.getRequest(requests);
+    EXPECT_EQ(release.mCode, sItemManager::CodeRelease);
+    EXPECT_EQ(release.mpItem, mech);
+    EXPECT_EQ(release.mpControl, enemy);
+    EXPECT_EQ(release.mpChar, pilot) << "released with the pilot";
     EXPECT_EQ(mech->mIsDestroyedWithPilot, 0);
     EXPECT_FALSE(mech->mStatus & (uCharacter::StatusDeathHandled | uCharacter::StatusMechDied));
     EXPECT_EQ(mech->mActReqNo, 10);  // mode 10, action 0
@@ -852,6 +862,7 @@ TEST_F(ControlTest, AMechDestroyedWithItsPilotEjectsADeadPilotWithReason4) {
     enemy->mRideOffReason = 0;
     enemy->checkCharacterState(false);
     EXPECT_EQ(enemy->mRideOffReason, 0u);
+    EXPECT_TRUE(items.unregisterItem(mech));
 }
 
 TEST_F(ControlTest, ABossControllersEndCountsABossDefeat) {

@@ -1,17 +1,11 @@
 #include "CameraTestSupport.h"
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
 
 #include <cmath>
 
-namespace {
-
-constexpr f32 kDeg = 0.017453292f;
-
-f32 yawOf(const ZeVector3& v) { return std::atan2(v.x, v.z); }
-f32 flatLength(const ZeVector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
-
-}  // namespace
+namespace {}  // namespace
 
 class CameraModeTest : public CameraTest {
 protected:
@@ -70,10 +64,10 @@ TEST_F(CameraModeTest, theYawLimitTurnsTheAimBackOntoTheNearerLimitAndEndsATurn)
         f32 mYaw, mLimited;
     } cases[] = {{170.0f, 15.0f}, {-100.0f, -15.0f}, {10.0f, 10.0f}, {-190.0f, 15.0f}};
     for (const auto& c : cases) {
-        camera->mSightPos =
-            camera->mCenterPos + ZeVector3(std::sin(c.mYaw * kDeg), 0.0f, std::cos(c.mYaw * kDeg)) * 300.0f;
+        camera->mSightPos = camera->mCenterPos +
+                            ZeVector3(std::sin(c.mYaw * kDegree), 0.0f, std::cos(c.mYaw * kDegree)) * 300.0f;
         EXPECT_EQ(camera->applyRotLimit(), c.mYaw != c.mLimited) << "yaw " << c.mYaw;
-        EXPECT_NEAR(yawOf(camera->mSightPos - camera->mCenterPos), c.mLimited * kDeg, 1e-4f)
+        EXPECT_NEAR(yawOf(camera->mSightPos - camera->mCenterPos), c.mLimited * kDegree, 1e-4f)
             << "yaw " << c.mYaw;
     }
     camera->startTurn(30.0f, 2.0f, false);
@@ -81,7 +75,7 @@ TEST_F(CameraModeTest, theYawLimitTurnsTheAimBackOntoTheNearerLimitAndEndsATurn)
     for (u32 frame = 0; frame < 3 && camera->mMode == uCtrlCamera::ModeTurn; ++frame)
         step(camera);
     EXPECT_EQ(camera->mMode, u32(uCtrlCamera::ModeFollow)) << "the clamp ends the turn";
-    EXPECT_LE(std::fabs(yawOf(camera->mSightPos - camera->mCenterPos)), 15.0f * kDeg + 1e-3f);
+    EXPECT_LE(std::fabs(yawOf(camera->mSightPos - camera->mCenterPos)), 15.0f * kDegree + 1e-3f);
 }
 
 TEST_F(CameraModeTest, theAbyssViewApproachesTenAFrameAndStopsAtFifteen) {
@@ -142,17 +136,17 @@ TEST_F(CameraModeTest, theLockTargetIsTheNearestCharacterInsideTheLimits) {
     camera->mCenterPos = {};
     camera->mSightPos = {0.0f, 0.0f, 300.0f};
     ZeVector3 target;
-    EXPECT_FLOAT_EQ(camera->findLockTarget(0.25f, 30.0f * kDeg, 40.0f * kDeg, 500.0f, &target), 0.25f)
+    EXPECT_FLOAT_EQ(camera->findLockTarget(0.25f, 30.0f * kDegree, 40.0f * kDegree, 500.0f, &target), 0.25f)
         << "none";
     const auto at = [](f32 yaw, f32 distance, f32 height) {
-        return ZeVector3(std::sin(yaw * kDeg) * distance, height, std::cos(yaw * kDeg) * distance);
+        return ZeVector3(std::sin(yaw * kDegree) * distance, height, std::cos(yaw * kDegree) * distance);
     };
     place<TestHuman>(12, at(60.0f, 500.0f, 0.0f));     // outside the yaw limit
     place<TestHuman>(12, at(5.0f, 400.0f, 800.0f));    // above the pitch limit and the height threshold
     place<TestHuman>(12, at(-10.0f, 2000.0f, 0.0f));   // inside, farther
     place<TestHuman>(12, at(20.0f, 1000.0f, 300.0f));  // inside, the nearest
-    const f32 angle = camera->findLockTarget(0.0f, 30.0f * kDeg, 40.0f * kDeg, 500.0f, &target);
-    EXPECT_NEAR(angle, 20.0f * kDeg, 1e-4f);
+    const f32 angle = camera->findLockTarget(0.0f, 30.0f * kDegree, 40.0f * kDegree, 500.0f, &target);
+    EXPECT_NEAR(angle, 20.0f * kDegree, 1e-4f);
     EXPECT_TRUE(nearVec(target, at(20.0f, 1000.0f, 300.0f), 1e-3f));
 }
 
@@ -213,12 +207,12 @@ TEST_F(CameraModeTest, theAutoLockOptionWidensTheTurnsSearchAndLevelBringsTheAim
     step(camera, 2);
     camera->mCenterPos = {};
     camera->mSightPos = {0.0f, 100.0f, 300.0f};
-    place<TestHuman>(12, {std::sin(20.0f * kDeg) * 800.0f, 0.0f, std::cos(20.0f * kDeg) * 800.0f});
+    place<TestHuman>(12, {std::sin(20.0f * kDegree) * 800.0f, 0.0f, std::cos(20.0f * kDegree) * 800.0f});
     const struct {
         u8 mAutoLock;
         bool mOnline;
         f32 mRad;  // per frame over 4 frames
-    } cases[] = {{0, false, 0.0f}, {1, false, 5.0f * kDeg}, {1, true, 0.0f}};
+    } cases[] = {{0, false, 0.0f}, {1, false, 5.0f * kDegree}, {1, true, 0.0f}};
     for (const auto& c : cases) {
         sInfoManager::spInstance->mConfig.mTmpData.mIsAutoLock = c.mAutoLock;
         setOnline(c.mOnline);

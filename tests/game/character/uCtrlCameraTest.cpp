@@ -1,5 +1,6 @@
 #include "CameraTestSupport.h"
 #include "GameAreaSupport.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cHitParam.h"
@@ -13,13 +14,8 @@
 
 namespace {
 
-constexpr f32 kDeg = 0.017453292f;
-
 cInfoConfig::Options& options() { return sInfoManager::spInstance->mConfig.mTmpData; }
 u32& configChange() { return sInfoManager::spInstance->mConfigChange; }
-
-f32 yawOf(const ZeVector3& v) { return std::atan2(v.x, v.z); }
-f32 flatLength(const ZeVector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 }  // namespace
 
@@ -457,7 +453,7 @@ TEST_F(CameraControlTest, theClassesAreRegisteredAndThePublishedPagesAreClosed) 
     u16 read = 0;
     EXPECT_TRUE(diff->getValue(&read));
     EXPECT_EQ(read, 90);
-    EXPECT_NEAR(camera.mRotLimitHalf, 45.0f * kDeg, 1e-6f);
+    EXPECT_NEAR(camera.mRotLimitHalf, 45.0f * kDegree, 1e-6f);
 }
 
 TEST_F(CameraControlTest, nearTheWaterTheViewShiftsTwentyAboveOrBelowWhenBlocked) {

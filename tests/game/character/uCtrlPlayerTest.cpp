@@ -36,7 +36,7 @@ constexpr u32 kWeaponCode = 0x04FE0000;
 constexpr u32 kFreeWeaponCode = 0x04FD0000;
 constexpr u32 kMechWeaponCode = 0x04FC0000;
 
-constexpr u32 thinkId(u32 family, u32 code) { return family << 24 | code >> 8; }
+constexpr u32 playerThinkId(u32 family, u32 code) { return family << 24 | code >> 8; }
 
 /// A player think whose light key and steps the test sets.
 class PlThink : public cThinkPlayer {
@@ -54,12 +54,12 @@ public:
     Step mStep = StepNone;
     s32 mEndedNo = -1;
 };
-ZE_CLASS_DEFINE_EX(PlThink, cThinkPlayer, Unit, thinkId(0x18, kFighterCode), 0)
+ZE_CLASS_DEFINE_EX(PlThink, cThinkPlayer, Unit, playerThinkId(0x18, kFighterCode), 0)
 
 class PlMechThink : public PlThink {
     ZE_CLASS(PlMechThink, PlThink)
 };
-ZE_CLASS_DEFINE_EX(PlMechThink, PlThink, Unit, thinkId(0x18, kMechCode), 0)
+ZE_CLASS_DEFINE_EX(PlMechThink, PlThink, Unit, playerThinkId(0x18, kMechCode), 0)
 
 /// A human whose scope, aim and zoom hooks the test sets and reads.
 constexpr u32 kHumanCode = 0x01FA0000;
@@ -87,7 +87,7 @@ ZE_CLASS_DEFINE_EX(PlHuman, uHuman, Unit, kHumanCode, 0)
 class PlHumanThink : public PlThink {
     ZE_CLASS(PlHumanThink, PlThink)
 };
-ZE_CLASS_DEFINE_EX(PlHumanThink, PlThink, Unit, thinkId(0x18, kHumanCode), 0)
+ZE_CLASS_DEFINE_EX(PlHumanThink, PlThink, Unit, playerThinkId(0x18, kHumanCode), 0)
 
 /// A fighter that counts its moves and runs action 3 as a step counter, recording the step of each call.
 constexpr u32 kPadFighterCode = 0x01F80000;
@@ -117,13 +117,13 @@ public:
     }
     std::vector<u32> mMovesSeen;
 };
-ZE_CLASS_DEFINE_EX(PadThink, cThinkPlayer, Unit, thinkId(0x18, kPadFighterCode), 0)
+ZE_CLASS_DEFINE_EX(PadThink, cThinkPlayer, Unit, playerThinkId(0x18, kPadFighterCode), 0)
 
 /// The puppet think of another machine's player.
 class PlPuppetThink : public cThinkNetPuppet {
     ZE_CLASS(PlPuppetThink, cThinkNetPuppet)
 };
-ZE_CLASS_DEFINE_EX(PlPuppetThink, cThinkNetPuppet, Unit, thinkId(0x1D, kFighterCode), 0)
+ZE_CLASS_DEFINE_EX(PlPuppetThink, cThinkNetPuppet, Unit, playerThinkId(0x1D, kFighterCode), 0)
 
 /// The mech the slot records name.
 class PlMech : public uRigant {
@@ -171,18 +171,12 @@ public:
 };
 ZE_CLASS_DEFINE_EX(PlMechWeapon, uWeapon, Unit, kMechWeaponCode, 0)
 
-/// Puts the main object's network back after the test's own is gone.
-struct SavedNetwork {
-    sNetwork* mpSaved = sNetwork::spInstance;
-    ~SavedNetwork() { sNetwork::spInstance = mpSaved; }
-};
-
 /// Machine 0 of a two-member session for the test's scope, keeping what it sends.
-class TestNetwork : private SavedNetwork,
-                    private netmessage::ShownSession,
-                    public netmessage::RecordingNetwork {
+class PlayerNetwork : private SavedNetwork,
+                      private netmessage::ShownSession,
+                      public netmessage::RecordingNetwork {
 public:
-    TestNetwork() : ShownSession(0), RecordingNetwork(0) {}
+    PlayerNetwork() : ShownSession(0), RecordingNetwork(0) {}
 };
 
 class PlayerControlTest : public CharacterTest {
@@ -355,9 +349,9 @@ TEST_F(PlayerControlTest, AMechRecordMakesThePilotOnTheFreeMechLineAndRule4Raise
     info.mSubLife = 21.0f;
     info.mSubEnergy = 7.0f;
     for (const bool rule4 : {false, true}) {
-        std::unique_ptr<TestNetwork> network;
+        std::unique_ptr<PlayerNetwork> network;
         if (rule4) {
-            network = std::make_unique<TestNetwork>();
+            network = std::make_unique<PlayerNetwork>();
             sNetRuleMediator::spInstance->mSessionRule.gameRule = 4;
         }
         auto* made = static_cast<uCtrlPlayer*>(uControl::create(uControl::TypePlayer));
@@ -488,7 +482,7 @@ TEST_F(PlayerControlTest, TheViewSwitchesToggleOnlyOfflineAndAMechLeavesTheTarsk
     made->mpChar->mGroup = uCharacter::GroupHuman;
 
     {
-        TestNetwork network;
+        PlayerNetwork network;
         press(uCtrlPlayer::PadTarskHold | uCtrlPlayer::PadWideHold, uCtrlPlayer::PadViewPress);
         made->thinkStep();
         EXPECT_FALSE(cam->mIsTarskView);
@@ -625,7 +619,7 @@ class RespawnTest : public PlayerControlTest {
 protected:
     void SetUp() override {
         PlayerControlTest::SetUp();
-        mpNetwork = std::make_unique<TestNetwork>();
+        mpNetwork = std::make_unique<PlayerNetwork>();
         mpNetwork->clearSent();
         // The session's weapon and a grenade lie in the item manager's table for the requests.
         sNetRuleMediator::spInstance->mWeaponKind = kSessionWeapon;
@@ -671,7 +665,7 @@ protected:
     }
 
     static constexpr u8 kSessionWeapon = 3;
-    std::unique_ptr<TestNetwork> mpNetwork;
+    std::unique_ptr<PlayerNetwork> mpNetwork;
     uCtrlPlayer* mpMade = nullptr;
     uCtrlCamera* mpCam = nullptr;
     uCharacter* mpOld = nullptr;
@@ -836,7 +830,7 @@ TEST_F(RespawnTest, UnderRule5TheBountyIsTakenFromTheNamedPlayersValue) {
 }
 
 TEST_F(PlayerControlTest, APuppetsDeathSendsNothingAndRebuildsItsCharacterHidden) {
-    TestNetwork network;
+    PlayerNetwork network;
     network.clearSent();
     cPlayer* remote = cPlayer::activate(1);
     ASSERT_NE(remote, nullptr);

@@ -125,8 +125,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(FighterTest, withoutAPathMeshAClearWayIsWalkedStraightToTheGoal) {
     const struct {
         u8 mAction;
@@ -465,3 +463,5 @@ TEST_F(FighterTest, specialSightStagesAndStatePredicates) {
     EXPECT_FALSE(fighter->isExState0());
     EXPECT_FALSE(fighter->isExState17());
 }
+
+}  // namespace

@@ -98,8 +98,6 @@ protected:
     sHavok& havok() { return *sHavok::spInstance; }
 };
 
-}  // namespace
-
 TEST_F(HavokModelTest, aDroppedRagdollGivesEachMappedJointItsBodysRotation) {
     sHavok& world = havok();
     cPhysicsBody* floor = world.createBoxBody(0, {300.0f, 10.0f, 300.0f}, 0.0f, {0.0f, -10.0f, 0.0f}, 2, 0.1f,
@@ -206,8 +204,6 @@ TEST_F(HavokModelTest, impactEffectsGoBySpeedAndMaterialKind) {
     EXPECT_EQ(uHavokModel::getImpactEffectId(nullptr), -1);
 }
 
-namespace {
-
 /// A chassis joint 0 with the four wheel joints 1 to 4 on it at the data's hardpoints, driven by scripted
 /// inputs.
 class Car : public JointedModel {
@@ -252,8 +248,6 @@ rHavokVehicleData* carData() {
         return ::testing::AssertionFailure() << "a reflection";
     return ::testing::AssertionSuccess();
 }
-
-}  // namespace
 
 TEST_F(HavokModelTest, eachWheelJointTakesTheVehiclesWheelRotation) {
     sHavok& world = havok();
@@ -409,3 +403,5 @@ TEST_F(HavokModelTest, theBalanceSystemWritesOrthonormalUprightAndSteeredFrames)
     world.removeBody(&car.mpHavokBody);
     delete data;
 }
+
+}  // namespace

@@ -26,8 +26,6 @@ protected:
     std::unique_ptr<uVelderActorModel> mpModel;
 };
 
-}  // namespace
-
 TEST_F(VelderActorModelTest, theCoatingFadesInOverItsTimeAndStopsAtOnce) {
     uVelderActorModel& m = model();
     EXPECT_FALSE(m.hasCoating()) << "radius 0, band -1";
@@ -188,3 +186,5 @@ TEST(PublicReq, theConstructorClearsTheRequestAndDrawsInPassOne) {
     EXPECT_EQ(req.getClassInfo(), &uPublicReq::sClassRecord);
     EXPECT_NE(ZeClassInfo::findByName("uPublicReq"), nullptr);
 }
+
+}  // namespace

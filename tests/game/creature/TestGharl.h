@@ -2,6 +2,7 @@
 // The test creature class 0xFE, written with the member helper over its own set, recording its hooks.
 #include "GharlModel.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,3 +61,13 @@ public:
     std::vector<GharlTint> mTints;
     u32 mCoreNodes = 0;  // bit n: hit node n is a core node
 };
+
+/// Radians to degrees.
+constexpr f32 kDegreesPerRadian = 57.29578f;
+
+inline bool isFinite(const ZeVector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool isFinite(const ZeQuaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}

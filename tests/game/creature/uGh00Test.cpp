@@ -31,7 +31,7 @@ public:
 ZE_CLASS_DEFINE_EX(ArmoredGh00, uGh00, Unit, 0x03FB0000, 0)
 
 template <class T = uGh00>
-std::unique_ptr<T> makeCreature() {
+std::unique_ptr<T> makeGh00Creature() {
     auto creature = std::make_unique<T>();
     creature->setState(cUnit::StateAlive);
     creature->mGroup = uCharacter::GroupCreature;
@@ -40,10 +40,8 @@ std::unique_ptr<T> makeCreature() {
     return creature;
 }
 
-}  // namespace
-
 TEST(Gh00, theConstructionTakesTheRecordTheTablesAndFourLayers) {
-    const auto creature = makeCreature();
+    const auto creature = makeGh00Creature();
     EXPECT_EQ(creature->mLifeMax, 18000.0f);
     EXPECT_EQ(creature->mEnergyMax, 350.0f);
     EXPECT_EQ(creature->mCharParam.mWeight, 1500);
@@ -64,7 +62,7 @@ TEST(Gh00, theConstructionTakesTheRecordTheTablesAndFourLayers) {
 }
 
 TEST(Gh00, ThePagesShowTheLocalFieldsTheRecordAndTheSet) {
-    auto creature = makeCreature();
+    auto creature = makeGh00Creature();
     ZePropertyList list;
     creature->registerProperties(list);
     std::vector<std::string> names;
@@ -127,7 +125,7 @@ TEST(Gh00, aCoreHitMarksTheMomentAndArmourPlatesTakeTheirNodesHitsFirst) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
         std::unique_ptr<uGh00> creature =
-            c.mIsArmored ? std::unique_ptr<uGh00>(makeCreature<ArmoredGh00>()) : makeCreature();
+            c.mIsArmored ? std::unique_ptr<uGh00>(makeGh00Creature<ArmoredGh00>()) : makeGh00Creature();
         EXPECT_EQ(creature->isCoreHit(c.mNode), c.mIsCore);
         EXPECT_EQ(creature->damagePartHook(c.mNode, 100, 0, 0), c.mIsBodyHit);
         EXPECT_EQ((creature->mMomentFlag & uGh00::kMomentCoreHit) != 0,
@@ -137,7 +135,7 @@ TEST(Gh00, aCoreHitMarksTheMomentAndArmourPlatesTakeTheirNodesHitsFirst) {
     }
 
     // Once the core plate is broken the armoured core is hit, and online every plate counts as gone.
-    auto armored = makeCreature<ArmoredGh00>();
+    auto armored = makeGh00Creature<ArmoredGh00>();
     armored->setPartsBreak(6, true);
     EXPECT_TRUE(armored->isCoreHit(0));
     EXPECT_TRUE(armored->damagePartHook(0, 100, 0, 0));
@@ -150,7 +148,7 @@ TEST(Gh00, aCoreHitMarksTheMomentAndArmourPlatesTakeTheirNodesHitsFirst) {
 }
 
 TEST(Gh00, WithoutArmsTheCreatureNeverRecoversAndTakesTenfoldDamageWhileDown) {
-    auto creature = makeCreature();
+    auto creature = makeGh00Creature();
     const cHitParam record;
     creature->mUCharFlag1 |= uCharacter::Flag1Bit4;
     creature->mDownTimer = 20.0f;
@@ -173,7 +171,7 @@ TEST(Gh00, APlayersCreatureLeavesTheArmAndFeelerBreaksToItsThink) {
     } cases[] = {{uCharacter::ControlPlayer, false}, {uCharacter::ControlEnemy, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.mControl));
-        auto creature = makeCreature();
+        auto creature = makeGh00Creature();
         creature->mControlStatus = c.mControl;
         creature->mAntenna.mJnt[0].setRot(ZeVector3(1.0f, 0.0f, 0.0f));
         for (u32 part : {0u, 3u, 5u})
@@ -189,7 +187,7 @@ TEST(Gh00, APlayersCreatureLeavesTheArmAndFeelerBreaksToItsThink) {
 }
 
 TEST(Gh00, TheChargeSaturatesAtThirtyFramesAndAShotWhileChargingReleasesLevelOne) {
-    auto creature = makeCreature();
+    auto creature = makeGh00Creature();
     creature->mChargeReq = 0x1;
     creature->updateCharge();
     EXPECT_EQ(creature->mChargeState, uGh00::ChargeSlot0);
@@ -219,7 +217,7 @@ TEST(Gh00, TheChargeSaturatesAtThirtyFramesAndAShotWhileChargingReleasesLevelOne
 }
 
 TEST(Gh00, TheTintsFollowTheLifeAndTheArmsAndADeadCreatureStopsItsFeelers) {
-    auto creature = makeCreature();
+    auto creature = makeGh00Creature();
     creature->mLife = creature->mLifeMax * 0.5f;
     creature->setPartsLife(1, 1000);
     creature->damagePart(1, -900);
@@ -250,7 +248,7 @@ TEST(Gh00, TheShakeIsThePlayersOwnAndDoubledWhenArmoured) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mIsArmored << " " << int(c.mControl));
         std::unique_ptr<uGh00> creature =
-            c.mIsArmored ? std::unique_ptr<uGh00>(makeCreature<ArmoredGh00>()) : makeCreature();
+            c.mIsArmored ? std::unique_ptr<uGh00>(makeGh00Creature<ArmoredGh00>()) : makeGh00Creature();
         creature->mControlStatus = c.mControl;
         creature->onGroundEffect(0x70000002, 0, creature->getPos());
         const bool isPlayer = c.mControl == uCharacter::ControlPlayer;
@@ -262,12 +260,10 @@ TEST(Gh00, TheShakeIsThePlayersOwnAndDoubledWhenArmoured) {
         EXPECT_EQ(quake.mTime, 10);
         EXPECT_EQ(isPlayer ? creature->mPadRequest.mStart : creature->mPadRequestAt.mStart, 20000);
     }
-    auto other = makeCreature();
+    auto other = makeGh00Creature();
     other->onGroundEffect(0x70000000, 0, other->getPos());
     EXPECT_EQ(other->mCamRequestAt.mActive, 0) << "only the footstep's ground effect shakes";
 }
-
-namespace {
 
 /// A bound test creature whose model carries the feeler joints 44-59: a chain 10 apart along -z from
 /// joint 43, which stands on a chain 10 apart upward.
@@ -326,8 +322,6 @@ protected:
     TestGharl* mpCreature = nullptr;
     uGh00::Antenna mAntenna;
 };
-
-}  // namespace
 
 TEST_F(Gh00AntennaTest, TheSetUpBindsTwoMirroredChainsOfEight) {
     EXPECT_EQ(mAntenna.mSpring, 0.48f);
@@ -427,7 +421,7 @@ TEST(Gh00, LyingDownWaitsForTheDownTimerThenGetsUpBusy) {
     } cases[] = {{uCharacter::ControlEnemy, 3}, {uCharacter::ControlPlayer, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.mControl));
-        auto creature = makeCreature();
+        auto creature = makeGh00Creature();
         creature->mControlStatus = c.mControl;
         creature->mDownTimer = 3.0f;
         u32 frames = 0;
@@ -445,7 +439,7 @@ TEST(Gh00, LyingDownWaitsForTheDownTimerThenGetsUpBusy) {
 }
 
 TEST(Gh00, TheEasedTurnRunsTwentyFramesAndTheTurnInPlaceIsCapped) {
-    auto creature = makeCreature();
+    auto creature = makeGh00Creature();
     creature->startTurnCurve();
     EXPECT_EQ(creature->mFTimer1, 7.175f);
     const f32 total = 1.0f;
@@ -456,7 +450,7 @@ TEST(Gh00, TheEasedTurnRunsTwentyFramesAndTheTurnInPlaceIsCapped) {
     const f32 turned = 2.0f * std::atan2(creature->getQuat().y, creature->getQuat().w);
     EXPECT_NEAR(turned, 190.0f * 0.05f / 7.175f * total, 1e-3f);
 
-    auto turner = makeCreature();
+    auto turner = makeGh00Creature();
     turner->mTargetPos = turner->getPos() + ZeVector3(1000.0f, 0.0f, 1000.0f);
     turner->act17();
     EXPECT_EQ(turner->mRno3, 1);
@@ -472,7 +466,7 @@ TEST(Gh00, TheEasedTurnRunsTwentyFramesAndTheTurnInPlaceIsCapped) {
 }
 
 TEST(Gh00, TheShotAimsAtTheScatteredTargetFromTheMuzzle) {
-    auto creature = makeCreature();
+    auto creature = makeGh00Creature();
     const ZeVector3 muzzle = creature->getMuzzlePos();
     EXPECT_TRUE(muzzle == ZeVector3(0.0f, 0.0f, 150.0f)) << "without joint 11 the body's frame";
     creature->setShotScatter(40.0f, 25.0f);
@@ -485,7 +479,7 @@ TEST(Gh00, TheShotAimsAtTheScatteredTargetFromTheMuzzle) {
 }
 
 TEST(Gh00, TheKnockBackSlowsFromAlmostTwentyTwoToTenAndEndsDown) {
-    auto creature = makeCreature();
+    auto creature = makeGh00Creature();
     creature->mRno1 = 3;
     creature->mRno2 = 3;
     creature->modeHandler3();
@@ -510,7 +504,7 @@ TEST(Gh00, TheKnockBackSlowsFromAlmostTwentyTwoToTenAndEndsDown) {
 }
 
 TEST(Gh00, AFlinchWithoutAHitRecordTakesNodeSixsFrontMotionAndACoreFlinchRests) {
-    auto creature = makeCreature();
+    auto creature = makeGh00Creature();
     creature->mRno1 = 3;
     creature->mRno2 = 2;
     creature->modeHandler3();
@@ -521,7 +515,7 @@ TEST(Gh00, AFlinchWithoutAHitRecordTakesNodeSixsFrontMotionAndACoreFlinchRests) 
     EXPECT_EQ(creature->mRno3, 4) << "no turn: done";
     EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
 
-    auto core = makeCreature();
+    auto core = makeGh00Creature();
     core->mRno1 = 3;
     core->mRno2 = 2;
     core->mHit.init(core.get(), 1, true);
@@ -537,7 +531,7 @@ TEST(Gh00, AFlinchWithoutAHitRecordTakesNodeSixsFrontMotionAndACoreFlinchRests) 
 }
 
 TEST(Gh00, TheStandingDeathHangsTheFeelersAndTheActionsOutsideTheTablesDoNothing) {
-    auto creature = makeCreature();
+    auto creature = makeGh00Creature();
     creature->mRno1 = uCharacter::ModeDie;
     creature->mRno2 = 0;
     creature->modeHandler4();
@@ -547,7 +541,7 @@ TEST(Gh00, TheStandingDeathHangsTheFeelersAndTheActionsOutsideTheTablesDoNothing
     creature->modeHandler4();
     EXPECT_EQ(creature->mRno2, 14) << "the generic death";
 
-    auto idle = makeCreature();
+    auto idle = makeGh00Creature();
     for (u8 mode : {u8(3), u8(uCharacter::ModeDie)}) {
         idle->mRno1 = mode;
         idle->mRno2 = 200;
@@ -559,14 +553,12 @@ TEST(Gh00, TheStandingDeathHangsTheFeelersAndTheActionsOutsideTheTablesDoNothing
     }
 }
 
-namespace {
-
 /// The collision system the hit and push-apart nodes are made by.
 class Gh00NodeTest : public GharlResourceTest {};
 
 /// A two-clawed creature with forty attack spheres and ten push-apart spheres.
 std::unique_ptr<uGh00> makeArmedCreature() {
-    auto creature = makeCreature();
+    auto creature = makeGh00Creature();
     creature->mHit.init(creature.get(), 40, true);
     for (u32 i = 0; i < 40; ++i)
         EXPECT_NE(creature->mHit.addNode(cHitTree::Node::TypeContact, 0), nullptr);
@@ -584,8 +576,6 @@ std::vector<u32> activeHitNodes(const uGh00& creature) {
     }
     return nodes;
 }
-
-}  // namespace
 
 TEST_F(Gh00NodeTest, TheStartHidesByKindAndNumberAndWidensTheLoneCreature) {
     const struct {
@@ -694,7 +684,7 @@ TEST(Gh00, AClawSwingRunsUntilItsMotionEndsAndThePlayerAlwaysTurns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
-        auto creature = makeCreature();
+        auto creature = makeGh00Creature();
         creature->mControlStatus = c.mControl;
         creature->mTurnSpeed = 64;
         creature->mTargetPos = ZeVector3(1000.0f, 0.0f, 0.0f);
@@ -714,7 +704,7 @@ TEST(Gh00, AClawSwingRunsUntilItsMotionEndsAndThePlayerAlwaysTurns) {
 }
 
 TEST(Gh00, TravelUnderTheGroundMovesThirtyAFrameAndArmouredHomingNeedsATarget) {
-    auto creature = makeCreature();
+    auto creature = makeGh00Creature();
     creature->mRno1 = 2;
     creature->mRno2 = 4;
     creature->mGroundPos = ZeVector3(0.0f, 0.0f, 95.0f);
@@ -729,7 +719,7 @@ TEST(Gh00, TravelUnderTheGroundMovesThirtyAFrameAndArmouredHomingNeedsATarget) {
     EXPECT_EQ(creature->mRno3, 2) << "the budget of 95 / 30 frames is used up";
     EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
 
-    auto armored = makeCreature<ArmoredGh00>();
+    auto armored = makeGh00Creature<ArmoredGh00>();
     armored->mRno1 = 2;
     armored->mRno2 = 4;
     armored->modeHandler2();
@@ -782,7 +772,7 @@ TEST_F(Gh00NodeTest, TheModeTwoPosesHidingsAndTheSheddingOfThePlates) {
     EXPECT_TRUE(lying->getMotion(0).getMotionNo() == 128);
     EXPECT_EQ(lying->mDownTimer, 1800.0f);
 
-    auto shedding = makeCreature<uGh16>();
+    auto shedding = makeGh00Creature<uGh16>();
     for (u32 part = 4; part <= 6; ++part)
         shedding->setPartsLife(part, shedding->getPartsLifeMax(part));
     run(*shedding, 17);
@@ -863,7 +853,7 @@ TEST_F(Gh00NodeTest, TheLyingDeathAndTheEndingDeathOfModeFour) {
 }
 
 TEST_F(Gh00NodeTest, TheEntranceRaisesTheThreeEventFlagsAndLandsWithTheLandingBlast) {
-    auto creature = makeCreature();
+    auto creature = makeGh00Creature();
     creature->mRno1 = 2;
     creature->mRno2 = 16;
     sVelderMain* main = sVelderMain::getInstance();
@@ -948,7 +938,7 @@ TEST(Gh00, BadInputTouchesNothingOutsideTheCreature) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
-        auto creature = makeCreature();
+        auto creature = makeGh00Creature();
         creature->mGh00LightMapScale[4].mFactor = 7.0f;
         c.mRun(*creature);
         EXPECT_FALSE(creature->isLightMapEntrySet(5));
@@ -959,7 +949,7 @@ TEST(Gh00, BadInputTouchesNothingOutsideTheCreature) {
 }
 
 TEST_F(Gh00NodeTest, SurfacingBreaksOutWithItsBlastAfterSixFrames) {
-    auto creature = makeCreature();
+    auto creature = makeGh00Creature();
     creature->mRno1 = 2;
     creature->mRno2 = 5;
     creature->mIsGroundMove = true;
@@ -1008,7 +998,7 @@ TEST_F(Gh00NodeTest, AHitGlancesOffOrWoundsByTheNodeAndTheAttacksDestructionLeve
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
-        auto creature = makeCreature();
+        auto creature = makeGh00Creature();
         creature->mCharParam.mWeight = 0;
         ASSERT_TRUE(creature->mHit.init(creature.get(), 40, true));
         for (u32 i = 0; i < 40; ++i) {
@@ -1043,19 +1033,17 @@ TEST(Gh00, TheContactAndFootstepEffectsFollowTheFormTheCodeAndTheMoment) {
           Case{false, 1, true, 0x0400003B, 0x040000FF}, Case{true, 1, false, 0x0400003B, 0x04000100},
           Case{true, 0, false, 0x0400003B, 0x040000FF}}) {
         const std::unique_ptr<uGh00> creature =
-            c.mIsArmored ? std::unique_ptr<uGh00>(makeCreature<ArmoredGh00>()) : makeCreature();
+            c.mIsArmored ? std::unique_ptr<uGh00>(makeGh00Creature<ArmoredGh00>()) : makeGh00Creature();
         creature->mMomentFlag = c.mIsMoment ? 1u << 25 : 0u;
         EXPECT_EQ(creature->getEffectId(c.mCode), c.mContact) << c.mIsArmored << " " << c.mCode;
         EXPECT_EQ(creature->getDownEffectId(c.mCode), c.mFootstep) << c.mIsArmored << " " << c.mCode;
     }
-    const auto plain = makeCreature();
+    const auto plain = makeGh00Creature();
     EXPECT_EQ(plain->getDownEffectJoint(0), 11u);
     EXPECT_EQ(plain->getDownEffectJoint(1), 11u);
     EXPECT_EQ(plain->getDownEffectJoint(2), 43u);
     EXPECT_EQ(plain->getDownEffectRange(), 200.0f);
 }
-
-namespace {
 
 /// Whether `unit` moves on line `line`.
 bool movesOnLine(u32 line, const cUnit* unit) {
@@ -1065,8 +1053,6 @@ bool movesOnLine(u32 line, const cUnit* unit) {
     }
     return false;
 }
-
-}  // namespace
 
 TEST_F(Gh00NodeTest, ABrokenArmIsThrownOffAsItsSidesObjectAlongTheHit) {
     const struct {
@@ -1086,9 +1072,9 @@ TEST_F(Gh00NodeTest, ABrokenArmIsThrownOffAsItsSidesObjectAlongTheHit) {
         SCOPED_TRACE(c.mName);
         std::unique_ptr<uGh00> creature;
         if (c.mIsArmoured)
-            creature = makeCreature<ArmoredGh00>();
+            creature = makeGh00Creature<ArmoredGh00>();
         else
-            creature = makeCreature();
+            creature = makeGh00Creature();
         creature->mControlStatus = c.mControl;
         creature->setPos(ZeVector3(100.0f, 20.0f, -300.0f));
         creature->setScale(ZeVector3(1.5f, 1.5f, 1.5f));
@@ -1130,9 +1116,9 @@ TEST_F(Gh00NodeTest, TheBurstLeavesTheShardsOfTheArmsStillOn) {
             SCOPED_TRACE(testing::Message() << c.mName << (isArmoured ? ", armoured form" : ""));
             std::unique_ptr<uGh00> creature;
             if (isArmoured)
-                creature = makeCreature<uGh16>();
+                creature = makeGh00Creature<uGh16>();
             else
-                creature = makeCreature();
+                creature = makeGh00Creature();
             creature->setPos(ZeVector3(0.0f, 50.0f, 400.0f));
             creature->setScale(ZeVector3(2.0f, 2.0f, 2.0f));
             creature->setPartsBreak(0, c.mIsArm0Broken);
@@ -1172,7 +1158,7 @@ TEST_F(Gh00NodeTest, TheShotsAndFansFireOnTheShellLineWhenTheActionFires) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
-        auto creature = makeCreature();
+        auto creature = makeGh00Creature();
         creature->mControlStatus = uCharacter::ControlEnemy;
         creature->mTargetPos = ZeVector3(0.0f, 0.0f, 3000.0f);
         creature->mRno1 = 1;
@@ -1203,7 +1189,7 @@ TEST_F(Gh00NodeTest, UnderFixedRandomValuesEveryFanShotRollsTheSameWay) {
         SCOPED_TRACE(isFixed ? "fixed" : "random");
         if (isFixed)
             mpMain->mSystemFlag |= sVelderMain::SystemBenchmark;
-        auto creature = makeCreature();
+        auto creature = makeGh00Creature();
         creature->mControlStatus = uCharacter::ControlEnemy;
         creature->fireFan(muzzle, target);
         const std::vector<uShellModelB8*> shells = unitsOf<uShellModelB8>();
@@ -1233,9 +1219,9 @@ TEST_F(Gh00NodeTest, APlayersCreatureRequestsItsShotAndFiresTheTypeOfItsForm) {
         SCOPED_TRACE(isArmoured ? "armoured" : "plain");
         std::unique_ptr<uGh00> creature;
         if (isArmoured)
-            creature = makeCreature<ArmoredGh00>();
+            creature = makeGh00Creature<ArmoredGh00>();
         else
-            creature = makeCreature();
+            creature = makeGh00Creature();
         creature->mControlStatus = uCharacter::ControlPlayer;
         creature->mShootTargetPos = ZeVector3(0.0f, 0.0f, 3000.0f);
         creature->mRno1 = 1;
@@ -1266,7 +1252,7 @@ TEST_F(Gh00NodeTest, TheAimLayersFollowTheTargetsSideAndHeight) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
-        auto creature = makeCreature();
+        auto creature = makeGh00Creature();
         const ZeVector3 aim = creature->aimWeapon(creature->getMuzzlePos(), c.mTarget);
         EXPECT_EQ(creature->getMotion(1).mMotionNo, 79);
         EXPECT_EQ(creature->getMotion(2).mMotionNo, c.mSideMotion);
@@ -1281,8 +1267,6 @@ TEST_F(Gh00NodeTest, TheAimLayersFollowTheTargetsSideAndHeight) {
         }
     }
 }
-
-namespace {
 
 /// A floor at height -40 for the stage collision and a physics box of body id `body` under it, around
 /// (0, 0, z), given up before the rig goes.
@@ -1325,8 +1309,6 @@ protected:
     cPhysicsBody* mpBody = nullptr;
 };
 
-}  // namespace
-
 TEST_F(Gh00GroundTest, ASlamSticksOnlyOnTheGroundBodiesItMayAndTheStickEffectFollows) {
     writeModel("model\\test\\gh00claws", 60, false);  // joint j at (10 j, 0, 0)
     writeEffects({0x04000048});                       // the stick effect of the claw swing of motion 53
@@ -1344,7 +1326,7 @@ TEST_F(Gh00GroundTest, ASlamSticksOnlyOnTheGroundBodiesItMayAndTheStickEffectFol
         SCOPED_TRACE(c.mName);
         z += 10000.0f;  // away from the bodies of the cases before
         addGround(c.mBody, z);
-        auto creature = makeCreature();
+        auto creature = makeGh00Creature();
         creature->setPos(ZeVector3(0.0f, 0.0f, z));
         cResMan set;
         ASSERT_TRUE(set.create(0) && set.setModel("model\\test\\gh00claws") &&
@@ -1414,3 +1396,5 @@ TEST_F(Gh00GroundTest, ThePlayersFormMarksTheLavaUnderItsClawsAndWhereItStandsOn
         removeGround();
     }
 }
+
+}  // namespace

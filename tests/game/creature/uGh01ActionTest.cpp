@@ -19,8 +19,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(Gh01Action, aFlightEndsReturnedWithinItsRadiusAndNotWhenTimedOutOrBlocked) {
     struct Case {
         u8 mAction;
@@ -96,3 +94,5 @@ TEST_F(Gh01Action, aKnockBackFromStraightBehindTakesTheFirstMotionOfItsTable) {
     EXPECT_TRUE(creature->isPlaying(96));
     EXPECT_EQ(creature->mSpd, ZeVector3(0.0f, 0.0f, 20.0f)) << "pushed along the hit";
 }
+
+}  // namespace

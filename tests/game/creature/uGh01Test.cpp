@@ -32,8 +32,6 @@ protected:
     void fixRandom() { mpMain->mSystemFlag |= sVelderMain::SystemBenchmark; }
 };
 
-}  // namespace
-
 TEST(Gh01, theWingClockShowsOneWingPartByItsWholeValue) {
     struct Case {
         f32 mTimer;
@@ -212,8 +210,6 @@ TEST(Gh01, theConstructionTakesTheRecordAndTheAttack) {
     EXPECT_EQ(creature->getRenderInfo().mMotionBlurLimite, 50.0f);
 }
 
-namespace {
-
 /// The winged creature's own files in the data folder, all effects but the last `missing`.
 class Gh01ResourceTest : public Gh01Test {
 protected:
@@ -239,8 +235,6 @@ protected:
         }
     }
 };
-
-}  // namespace
 
 TEST_F(Gh01ResourceTest, aReleasedCreatureStartsHiddenAsleepAndGlowing) {
     writeGh01();
@@ -289,3 +283,5 @@ TEST_F(Gh01ResourceTest, aMissingEffectKillsItOnItsFirstFrame) {
     remove(unit);
     EXPECT_EQ(uGh01::sResMan.getItem(), nullptr);
 }
+
+}  // namespace

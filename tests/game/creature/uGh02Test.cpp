@@ -1,5 +1,6 @@
 #include "uGh02.h"
 #include "CollisionTestSupport.h"
+#include "GameShared.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
 #include "sHavok.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr u32 kShellLine = 17;
 constexpr f32 kStageZ = 140000.0f;  // inside the creature's stage rectangle
 
 /// The burrowing creature on the rig, with a hit set of 26 damage nodes when asked.
@@ -70,8 +70,6 @@ protected:
 
     std::unique_ptr<MeshRef> mpMesh;
 };
-
-}  // namespace
 
 TEST(Gh02, theConstructionTakesTheRecordHiddenAndAsleep) {
     const auto creature = std::make_unique<uGh02>();
@@ -529,3 +527,5 @@ TEST_F(Gh02Test, theSwallowHoldsThePlayersCameraAndTheReleaseGivesItBackOnce) {
     slot->mpCtrlCam = nullptr;
     slot->mpCtrlPl = nullptr;
 }
+
+}  // namespace

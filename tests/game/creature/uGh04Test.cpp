@@ -18,7 +18,7 @@
 namespace {
 
 /// A live creature with its parameter block and a hit set of 32 damage nodes, all switched on.
-std::unique_ptr<uGh04> makeCreature() {
+std::unique_ptr<uGh04> makeGh04Creature() {
     auto creature = std::make_unique<uGh04>();
     creature->setState(cUnit::StateAlive);
     creature->mGroup = uCharacter::GroupCreature;
@@ -38,8 +38,6 @@ void breakLaunchParts(uGh04& creature, u32 count) {
 
 /// The hit sets need the collision system of the rig.
 class Gh04Test : public GharlResourceTest {};
-
-}  // namespace
 
 TEST(Gh04, theConstructionTakesTheRecordTheTintsAndTwoLayers) {
     const auto creature = std::make_unique<uGh04>();
@@ -80,7 +78,7 @@ TEST(Gh04, thePagesHoldTheBombardmentAndTheSet) {
 }
 
 TEST_F(Gh04Test, withTheThreeLaunchPartsBrokenTheBombardmentStopsAtOnce) {
-    auto creature = makeCreature();
+    auto creature = makeGh04Creature();
     creature->mIsShell = true;
     creature->mShellCnt = 12;
     breakLaunchParts(*creature, 3);
@@ -90,7 +88,7 @@ TEST_F(Gh04Test, withTheThreeLaunchPartsBrokenTheBombardmentStopsAtOnce) {
 }
 
 TEST_F(Gh04Test, theLaunchListKeepsTheIntactPartsAndTheVolleyWrapsOverIt) {
-    auto creature = makeCreature();
+    auto creature = makeGh04Creature();
     u8 list[uGh04::kLaunchJointMax];
     ASSERT_EQ(creature->getLaunchList(list), 9u);
     EXPECT_EQ(list[3], 54);
@@ -108,7 +106,7 @@ TEST_F(Gh04Test, theLaunchListKeepsTheIntactPartsAndTheVolleyWrapsOverIt) {
 }
 
 TEST_F(Gh04Test, aBombardmentFiresAVolleyEveryThreeFramesUntilItsCountRunsOut) {
-    auto creature = makeCreature();
+    auto creature = makeGh04Creature();
     creature->mIsShell = true;
     creature->mShellCnt = 3;
     const s16 counts[] = {2, 2, 1, 1, 1, 0, 0};
@@ -137,7 +135,7 @@ TEST_F(Gh04Test, eachVolleyFiresItsShellsFromTheLaunchJointsByTheMotionAndTheSta
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
         aVelderGame::mMissionStageNo = c.mStage << 8;
-        auto creature = makeCreature();
+        auto creature = makeGh04Creature();
         cResMan set;
         ASSERT_TRUE(set.create(0) && set.setModel("model\\test\\gh04launch") &&
                     set.applyModel(creature.get()));
@@ -210,7 +208,7 @@ TEST_F(Gh04Test, theDispatcherTurnsAroundWaitsAndPlaysThePlacedMotions) {
     } turns[] = {{1, 2, 2048, 2048}, {2, 3, 2048, 2048}, {3, 14, 1024, 3072}, {4, 15, 3072, 1024}};
     for (const auto& t : turns) {
         SCOPED_TRACE(int(t.mAction));
-        auto creature = makeCreature();
+        auto creature = makeGh04Creature();
         creature->mTargetPos = creature->getPos();
         run(*creature, t.mAction);
         EXPECT_TRUE(creature->isPlaying(t.mMotion));
@@ -230,7 +228,7 @@ TEST_F(Gh04Test, theDispatcherTurnsAroundWaitsAndPlaysThePlacedMotions) {
         EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
     }
 
-    auto waiting = makeCreature();
+    auto waiting = makeGh04Creature();
     run(*waiting, 5);
     EXPECT_TRUE(waiting->isPlaying(25));
     for (u32 frame = 0; frame < 300; ++frame)
@@ -248,7 +246,7 @@ TEST_F(Gh04Test, theDispatcherTurnsAroundWaitsAndPlaysThePlacedMotions) {
     } placed[] = {{6, 144, false}, {7, 145, false}, {8, 147, true}, {9, 148, false}, {10, 149, false}};
     for (const auto& p : placed) {
         SCOPED_TRACE(int(p.mAction));
-        auto creature = makeCreature();
+        auto creature = makeGh04Creature();
         creature->setDrawEnable(true);
         creature->setPos(ZeVector3(100.0f, 50.0f, -20.0f));
         run(*creature, p.mAction);
@@ -263,7 +261,7 @@ TEST_F(Gh04Test, theDispatcherTurnsAroundWaitsAndPlaysThePlacedMotions) {
         EXPECT_EQ((creature->mStatus & uCharacter::StatusDeathHandled) != 0, p.mIsHiding) << "ended after 90";
     }
 
-    auto idle = makeCreature();
+    auto idle = makeGh04Creature();
     idle->uModel::setMotion(0, 7, 0.0f, 0.0f, 1.0f, 0);
     run(*idle, 11);
     EXPECT_TRUE(idle->isPlaying(7)) << "action 11 does nothing";
@@ -273,7 +271,7 @@ TEST_F(Gh04Test, theDispatcherTurnsAroundWaitsAndPlaysThePlacedMotions) {
 TEST_F(Gh04Test, theStartHidesTheBrokenPiecesAndLightsTheFourBodyEffectsOutsideADemo) {
     for (const bool isDemo : {false, true}) {
         SCOPED_TRACE(isDemo ? "demo" : "play");
-        auto creature = makeCreature();
+        auto creature = makeGh04Creature();
         creature->setPartsAll(true);
         creature->mDemoMode = isDemo;
         creature->mSynchroFlag = 0;
@@ -300,7 +298,7 @@ TEST_F(Gh04Test, aPuppetStartsItsBombardmentFromItsMotionAndIntactPartsKeepTheir
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
-        auto creature = makeCreature();
+        auto creature = makeGh04Creature();
         creature->mControlStatus = c.mControl;
         creature->mIsPartsBreakEnd[4] = true;
         creature->mMotSeqTri[0] = c.mTrigger;
@@ -316,7 +314,7 @@ TEST_F(Gh04Test, aLethalHitLeavesLifeOneExceptOnStage211WhereThePartsDrain) {
     for (u32 stage : {0x210u, 0x211u}) {
         SCOPED_TRACE(stage);
         aVelderGame::mMissionStageNo = stage << 8;
-        auto creature = makeCreature();
+        auto creature = makeGh04Creature();
         creature->mIsPartsBreakEnd[5] = true;
         const bool isKept = stage != uGh04::kStageDrain;
         EXPECT_EQ(creature->survivesKill(0, 0), isKept);
@@ -334,14 +332,14 @@ TEST_F(Gh04Test, aNodeDamagesItsPartAndABrokenLegSwitchesItsNodesOff) {
     } cases[] = {{7, 0}, {31, 1}, {30, 2}, {28, 3}, {25, 4}, {11, 5}, {22, 6},
                  {1, 7}, {3, 9},  {6, 10}, {5, 11}, {0, -1}, {20, -1}};
     for (const auto& c : cases) {
-        auto creature = makeCreature();
+        auto creature = makeGh04Creature();
         EXPECT_TRUE(creature->damagePartHook(c.mNode, 100, 0, 0)) << c.mNode;
         for (u32 part = 0; part < uGh04::kPartNum; ++part) {
             const s32 lost = creature->getPartsLifeMax(part) - creature->getPartsLife(part);
             EXPECT_EQ(lost, s32(part) == c.mPart ? 100 : 0) << c.mNode << " part " << part;
         }
     }
-    auto creature = makeCreature();
+    auto creature = makeGh04Creature();
     EXPECT_TRUE(creature->damagePartHook(8, 1000, 0, 0));
     EXPECT_TRUE(creature->isPartsBreak(3));
     EXPECT_NE(creature->mMomentFlag & (1u << 27), 0u);
@@ -358,7 +356,7 @@ TEST_F(Gh04Test, theStagedDeathBelowTheHeightPlays146AndEndsDefeated) {
     writeEffects({298, 299});
     ASSERT_NE(sInfoManager::spInstance, nullptr);
     sInfoManager::spInstance->mIsGh04Defeated = 0;
-    auto creature = makeCreature();
+    auto creature = makeGh04Creature();
     creature->mTargetPos = ZeVector3(0.0f, 20999.0f, 0.0f);
     creature->mRno1 = uCharacter::ModeDie;
     creature->mRno2 = 0;
@@ -389,7 +387,7 @@ TEST_F(Gh04Test, theStagedDeathBelowTheHeightPlays146AndEndsDefeated) {
 }
 
 TEST_F(Gh04Test, thePartBreaksHideTheirPartsAndAskForTheirFragmentSets) {
-    auto creature = makeCreature();
+    auto creature = makeGh04Creature();
     // The fragments of each set type made so far, all of this creature.
     const auto fragmentSets = [&creature] {
         std::map<u32, u32> sets;
@@ -416,3 +414,5 @@ TEST_F(Gh04Test, thePartBreaksHideTheirPartsAndAskForTheirFragmentSets) {
     EXPECT_FALSE(uOm4013::spawnSet(creature.get(), 7));
     EXPECT_EQ(fragmentSets(), made);
 }
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "uGh05.h"
+#include "GameShared.h"
 #include "GharlRig.h"
 #include "MotionBuilder.h"
 #include "ZeProperty.h"
@@ -16,11 +17,9 @@
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-
 /// A live creature with its parameter block and a hit set of `nodeNum` nodes of `type`, all on.
 template <class T = uGh05>
-std::unique_ptr<T> makeCreature(u32 nodeNum = 4, s32 type = cHitTree::Node::TypeDamage) {
+std::unique_ptr<T> makeGh05Creature(u32 nodeNum = 4, s32 type = cHitTree::Node::TypeDamage) {
     auto creature = std::make_unique<T>();
     creature->setState(cUnit::StateAlive);
     creature->mGroup = uCharacter::GroupCreature;
@@ -75,8 +74,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST(Gh05, theConstructionTakesTheRecordAndOneLayer) {
     const auto creature = std::make_unique<uGh05>();
     EXPECT_EQ(creature->mLifeMax, 1000.0f);
@@ -117,7 +114,7 @@ TEST(Gh05, thePagesOfBothClassesFollowTheirOrder) {
 }
 
 TEST_F(Gh05Test, itSwellsAndTurnsOpaqueAsItLosesLifeAndNeverShrinksBack) {
-    auto creature = makeCreature();
+    auto creature = makeGh05Creature();
     creature->mDefaultHitRad = 50.0f;
     const auto settle = [&] {
         creature->updateSizeFromLife();
@@ -164,7 +161,7 @@ TEST_F(Gh05Test, aWeakHitOnABodyNodeSwellsAtOnceAndAKnockBackPushesInstead) {
                  {"core", 1, 0, 96, 1.0f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
-        auto creature = makeCreature();
+        auto creature = makeGh05Creature();
         creature->mLife = 500.0f;
         cHit::DmgInfo& record = *creature->mHit.mpDmgInfo;
         record.Flag = true;
@@ -183,14 +180,14 @@ TEST_F(Gh05Test, aWeakHitOnABodyNodeSwellsAtOnceAndAKnockBackPushesInstead) {
 
 TEST_F(Gh05Test, kindThreeWithASelfDestructionNeitherDiesNorTakesDamage) {
     for (u32 word : {0u, 60u}) {
-        auto creature = makeCreature();
+        auto creature = makeGh05Creature();
         creature->mKind = 3;
         creature->mUserWork[2] = word;
         const cHitParam record;
         EXPECT_EQ(creature->survivesKill(0, 0), word != 0) << word;
         EXPECT_EQ(creature->filterDamageByNode(100, 2, record), word != 0 ? 0 : 100) << word;
     }
-    auto creature = makeCreature();
+    auto creature = makeGh05Creature();
     EXPECT_TRUE(creature->isCoreHit(1));
     EXPECT_NE(creature->mUCharFlag1 & (1u << 16), 0u);
     EXPECT_FALSE(creature->isCoreHit(0));
@@ -198,7 +195,7 @@ TEST_F(Gh05Test, kindThreeWithASelfDestructionNeitherDiesNorTakesDamage) {
 }
 
 TEST_F(Gh05Test, thePulseReArmsHitNodeTwoEveryThirtyFramesWithANewId) {
-    auto creature = makeCreature<uGh25>(3, cHitTree::Node::TypeContact);
+    auto creature = makeGh05Creature<uGh25>(3, cHitTree::Node::TypeContact);
     creature->mId = 0x25;
     std::vector<u32> renewed;
     creature->mHit.getNode(2)->mUniqueID = cHitUniqueID::newId();  // an id the pulse cannot draw again
@@ -242,7 +239,7 @@ TEST_F(Gh05Test, withoutATargetItSettlesAHundredAboveTheFloorAndKeepsItsHeightWi
         f32 mHeight;
     } cases[] = {{0.0f, 100.0f}, {5000.0f, 300.0f}};  // over the stage's floor at 0, and beside it
     for (const auto& c : cases) {
-        auto creature = makeCreature(1);
+        auto creature = makeGh05Creature(1);
         creature->mKind = 0;
         creature->setPos(ZeVector3(c.mX, 300.0f, 0.0f));
         creature->mHoverHeight = 200.0f;
@@ -354,7 +351,7 @@ TEST_F(Gh05Test, theModeZeroActionsPlayTheirMotionsAndHoldTheirBusyBit) {
     f32 turns[2] = {};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.mAction));
-        auto unit = makeCreature();
+        auto unit = makeGh05Creature();
         unit->mTargetPos = unit->getPos();
         unit->mMoveVec = unit->getPos();
         unit->mRno1 = 0;
@@ -390,7 +387,7 @@ TEST_F(Gh05Test, theModeZeroActionsPlayTheirMotionsAndHoldTheirBusyBit) {
     EXPECT_NEAR(std::fabs(turns[0]), 30.0f * 2.0f * kZePi / 4096.0f, 1e-4f) << "one unit a frame";
 
     for (const u32 word : {0u, 12u, u32(-10)}) {
-        auto unit = makeCreature();
+        auto unit = makeGh05Creature();
         unit->mUserWork[3] = word;
         unit->mRno1 = 0;
         unit->mRno2 = 9;
@@ -403,7 +400,7 @@ TEST_F(Gh05Test, theModeZeroActionsPlayTheirMotionsAndHoldTheirBusyBit) {
 TEST_F(Gh05Test, theDashFliesAtTheTargetForSixtyFramesOrUntilItsContact) {
     for (const bool isContact : {false, true}) {
         SCOPED_TRACE(isContact ? "contact" : "timed out");
-        auto unit = makeCreature();
+        auto unit = makeGh05Creature();
         unit->mTargetPos = ZeVector3(3000.0f, 0.0f, 4000.0f);
         unit->mRno1 = 1;
         unit->mRno2 = 12;
@@ -516,3 +513,5 @@ TEST_F(Gh05Test, actionsOutsideTheTablesFallBackToTheirModesDefaults) {
         EXPECT_EQ(unit->getParent(), nullptr);
     }
 }
+
+}  // namespace

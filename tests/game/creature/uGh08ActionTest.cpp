@@ -1,4 +1,5 @@
 #include "GameMath.h"
+#include "GameShared.h"
 #include "GharlRig.h"
 #include "uGh08.h"
 #include "uOmBossDieIce.h"
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kShellLine = 17;
 
 /// A live creature at the origin facing +Z, with a target unit standing at `mTargetPos`.
 class Gh08Action : public GharlResourceTest {
@@ -55,8 +54,6 @@ protected:
     std::unique_ptr<TestGharl> mpTarget;
     std::vector<cUnit*> mTaken;
 };
-
-}  // namespace
 
 TEST_F(Gh08Action, theLineAndFanPatternsKeepTheirAimAwayFromTheCreature) {
     struct Case {
@@ -245,3 +242,5 @@ TEST_F(Gh08Action, theBodyOfADeathWithoutImpactOrSpeedBreaksFrom2000StraightBelo
     EXPECT_EQ(body->mDamageVec, ZeVector3(0.0f, -1.0f, 0.0f));
     EXPECT_EQ(body->mBreakKind, 13u);
 }
+
+}  // namespace

@@ -8,7 +8,7 @@
 namespace {
 
 /// A live creature with its parameter block, its wings whole.
-std::unique_ptr<uGh08> makeCreature() {
+std::unique_ptr<uGh08> makeGh08DamageCreature() {
     auto creature = std::make_unique<uGh08>();
     creature->setState(cUnit::StateAlive);
     creature->mGroup = uCharacter::GroupCreature;
@@ -21,7 +21,7 @@ void nextFrame(uGh08& creature) { creature.mMomentFlag = 0; }
 }  // namespace
 
 TEST(Gh08Damage, twoWingSegmentsHitInOneFrameLoseOnePieceAndTheSecondKeepsOneLife) {
-    auto creature = makeCreature();
+    auto creature = makeGh08DamageCreature();
     EXPECT_FALSE(creature->damagePartHook(26, 500, 0, 0)) << "wing hits never reach the body";
     EXPECT_EQ(creature->mWingLife[1], 1);
     EXPECT_FALSE(creature->damagePartHook(27, 500, 0, 0));
@@ -38,7 +38,7 @@ TEST(Gh08Damage, twoWingSegmentsHitInOneFrameLoseOnePieceAndTheSecondKeepsOneLif
 }
 
 TEST(Gh08Damage, aBareSegmentTheTackleAndTheRegrowthBreakNoPiece) {
-    auto creature = makeCreature();
+    auto creature = makeGh08DamageCreature();
     creature->mWingLife[0] = 0;
     EXPECT_FALSE(creature->damagePartHook(25, 500, 0, 0));
     EXPECT_EQ(creature->mWingLife[0], 0);
@@ -64,7 +64,7 @@ TEST(Gh08Damage, onlyTheCoreCostsLifeAndTheScriptedIndividualSparesItsWings) {
         {20, true, false, 1000},  {35, true, false, 1000},
     };
     for (const Case& c : cases) {
-        auto creature = makeCreature();
+        auto creature = makeGh08DamageCreature();
         creature->mUserWork[11] = c.mIsScripted ? 1 : 0;
         const cHitParam record;
         EXPECT_EQ(creature->filterDamageByNode(1000, c.mNode, record), c.mDamage) << c.mNode;
@@ -76,7 +76,7 @@ TEST(Gh08Damage, onlyTheCoreCostsLifeAndTheScriptedIndividualSparesItsWings) {
 }
 
 TEST(Gh08Damage, theRegrowthRestoresEverySegmentFortyFramesAfterItStarts) {
-    auto creature = makeCreature();
+    auto creature = makeGh08DamageCreature();
     for (u32 i = 0; i < uGh08::kWingLifeNum; ++i) {
         creature->mWingLife[i] = 0;
         creature->mWingBreak[i] = true;
@@ -105,7 +105,7 @@ TEST(Gh08Damage, aFallDeathDropsStraightDownWithoutATargetAndDriftsTowardOne) {
     TestGharl target;
     for (bool hasTarget : {false, true}) {
         SCOPED_TRACE(hasTarget ? "target" : "no target");
-        auto creature = makeCreature();
+        auto creature = makeGh08DamageCreature();
         creature->mpTarget = hasTarget ? &target : nullptr;
         creature->mTargetPos = ZeVector3(900.0f, -3000.0f, 1800.0f);
         creature->mRno1 = uCharacter::ModeDie;
@@ -123,7 +123,7 @@ TEST(Gh08Damage, aFallDeathDropsStraightDownWithoutATargetAndDriftsTowardOne) {
 }
 
 TEST(Gh08Damage, theDownActionTicksTheTimerThenRisesToTheFlyingHeight) {
-    auto creature = makeCreature();
+    auto creature = makeGh08DamageCreature();
     creature->mDownTimer = 3.0f;
     creature->setPos(ZeVector3(0.0f, 100.0f, 0.0f));
     creature->actDown();
@@ -146,7 +146,7 @@ TEST(Gh08Damage, theDownActionTicksTheTimerThenRisesToTheFlyingHeight) {
 }
 
 TEST(Gh08Damage, theShrinkPointsCountTenfoldWhileDown) {
-    auto creature = makeCreature();
+    auto creature = makeGh08DamageCreature();
     const cHitParam record;
     EXPECT_EQ(creature->filterShrink(500, 0, record), 500);
     creature->mDownTimer = 1.0f;
@@ -172,7 +172,7 @@ TEST(Gh08Downdraft, noDustOrWindAtRestDuringFallsOrWithoutGroundBelow) {
         {uGh08::Fly::StateMove, uGh08::kMomentFlapping | uGh08::kMomentNoDowndraft, 0},
     };
     for (const Case& c : cases) {
-        auto creature = makeCreature();
+        auto creature = makeGh08DamageCreature();
         creature->mFly.mRno = c.mFlyState;
         creature->mMomentFlag = c.mMoment;
         creature->mGroundWindTimer = 2.0f;  // not a dust frame: the requests stand
@@ -209,7 +209,7 @@ TEST(Gh08Damage, aHitReactionBlendsByTheHitsDirectionAndWithoutARecordPlaysTheFr
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mName);
-        auto creature = makeCreature();
+        auto creature = makeGh08DamageCreature();
         ASSERT_TRUE(creature->mHit.init(creature.get(), 1, true));
         ASSERT_NE(creature->mHit.mpDmgInfo, nullptr);
         creature->mHit.mpDmgInfo->Flag = c.mHasRecord;

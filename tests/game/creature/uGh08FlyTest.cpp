@@ -45,8 +45,6 @@ protected:
 
 f32 angleOf(const ZeVector3& a, const ZeVector3& b) { return angleBetween(a, b); }
 
-}  // namespace
-
 TEST_F(Gh08Fly, isRegisteredAtTheTopWithItsTuningPageAndFields) {
     const ZeClassInfo* record = ZeClassInfo::findByName("uGh08::Fly");
     ASSERT_NE(record, nullptr);
@@ -291,3 +289,5 @@ TEST_F(Gh08Fly, theUprightCorrectionTurnsTenDegreesAFrame) {
     run(1);
     EXPECT_EQ(std::memcmp(&before, &mQuat, sizeof(mQuat)), 0);
 }
+
+}  // namespace

@@ -64,8 +64,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST(Gh08, theConstructionTakesTheRecordTheTablesAndThreeLayers) {
     const auto creature = std::make_unique<uGh08>();
     EXPECT_EQ(creature->mLifeMax, 25000.0f);
@@ -170,3 +168,5 @@ TEST_F(Gh08ResourceTest, itStartsHiddenUnlessScriptedAndStage205PutsItBackInside
     remove(scripted);
     uGh08::releaseResources();
 }
+
+}  // namespace

@@ -1,3 +1,4 @@
+#include "GameShared.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
 #include "uGh08.h"
@@ -11,15 +12,11 @@ namespace {
 
 using WingFlap = uGh08::WingFlap;
 
-constexpr f32 kDeg = 0.017453292f;
-
 ZeProperty* entry(ZePropertyList& list, const char* name) {
     ZeProperty* property = list.find(name);
     EXPECT_NE(property, nullptr) << name;
     return property;
 }
-
-}  // namespace
 
 TEST(Gh08WingFlap, aModelSetsUpOnlyTheFlapsWhoseEndJointItHas) {
     struct Case {
@@ -42,9 +39,9 @@ TEST(Gh08WingFlap, aModelSetsUpOnlyTheFlapsWhoseEndJointItHas) {
     const WingFlap& flap = creature->mWingFlap[5];
     EXPECT_EQ(flap.mStartJntNo, 48u);
     EXPECT_EQ(flap.mEndJntNo, 51u);
-    EXPECT_FLOAT_EQ(flap.mRadY, -20.0f * kDeg);
-    EXPECT_FLOAT_EQ(flap.mRadMin, -15.0f * kDeg);
-    EXPECT_FLOAT_EQ(flap.mRateNow, -270.0f * kDeg);
+    EXPECT_FLOAT_EQ(flap.mRadY, -20.0f * kDegree);
+    EXPECT_FLOAT_EQ(flap.mRadMin, -15.0f * kDegree);
+    EXPECT_FLOAT_EQ(flap.mRateNow, -270.0f * kDegree);
     EXPECT_FLOAT_EQ(flap.mRateAdd, -3.0368729f);
 }
 
@@ -104,8 +101,6 @@ TEST(Gh08WingFlap, thePageReadsAPhaseBackAsTheFlapAngleOfThatPhase) {
     EXPECT_EQ(flap.mRateAdd, 0.0f);
 }
 
-namespace {
-
 /// A bound test creature on a 64-joint chain.
 class Gh08WingFlapModel : public GharlResourceTest {
 protected:
@@ -125,8 +120,6 @@ protected:
     }
     TestGharl* mpCreature = nullptr;
 };
-
-}  // namespace
 
 TEST_F(Gh08WingFlapModel, theFirstJointTakesTheBeatAndTheRestOfTheRangeStaysStraight) {
     for (u32 n = 28; n <= 32; ++n)
@@ -213,3 +206,5 @@ TEST(Gh08FlightMotion, theFlapsBeatOnlyInFlappingFlight) {
     EXPECT_NE(creature->mWingFlap[0].mRateNow, phase);
     EXPECT_EQ(creature->mFlapSeTimer, 8.0f);
 }
+
+}  // namespace

@@ -34,8 +34,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST(Gh09, theThreeFormsTakeTheirRecordsAndAttackLists) {
     const auto creature = std::make_unique<uGh09>();
     EXPECT_EQ(creature->mLifeMax, 7500.0f);
@@ -295,8 +293,6 @@ TEST_F(Gh09Test, onlyTheFourPartNodesWearTheirParts) {
     EXPECT_EQ(creature->getPartsLife(4), 4000);
 }
 
-namespace {
-
 /// Counts the rolling operations the routines call.
 class CountingGh09 : public uGh09 {
 public:
@@ -314,8 +310,6 @@ std::unique_ptr<CountingGh09> makeRoller(u8 mode, u8 action) {
     creature->mActNo = u16(action << 8 | mode);
     return creature;
 }
-
-}  // namespace
 
 TEST(Gh09Action, theHomingRollTurnsOnlyBeyond150AndTheSideRollsSteerAside) {
     for (f32 distance : {149.0f, 151.0f}) {
@@ -705,3 +699,5 @@ TEST_F(Gh09Test, everyFrameOfTheDyingModeForcesTheLightMapScaleToZero) {
     remove(unit);
     EXPECT_EQ(uGh09::sResMan.getItem(), nullptr) << "the unit's load given back";
 }
+
+}  // namespace

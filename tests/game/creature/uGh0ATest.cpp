@@ -21,19 +21,18 @@
 
 namespace {
 
-constexpr u32 kShellLine = uGh0A::kShellLine;
 constexpr u64 kPassing = uGh0A::kAttrPassing;
 constexpr u32 kSpawnWhileFixed = 0x1000000;
 
 /// A live creature without files.
-std::unique_ptr<uGh0A> makeCreature() {
+std::unique_ptr<uGh0A> makeGh0ACreature() {
     auto creature = std::make_unique<uGh0A>();
     creature->setState(cUnit::StateAlive);
     creature->mGroup = uCharacter::GroupCreature;
     return creature;
 }
 
-void breakPart(uGh0A& creature, u32 part) { creature.mCharParam.mIsPartsBreak[part] = true; }
+void gh0ABreakPart(uGh0A& creature, u32 part) { creature.mCharParam.mIsPartsBreak[part] = true; }
 
 /// The sickle creature over the rig: its model of 51 joints, 90 hit and push nodes and motions 0-149.
 class Gh0ATest : public GharlResourceTest {
@@ -56,8 +55,8 @@ protected:
         writeFile(uGh0A::sFiles.mpMotion, "lmt", motion_test::buildLmt(motions));
     }
     void TearDown() override {
-        takeEffects(kShellLine);
-        for (u32 line : {kShellLine, kSpawnControlLine, kSpawnLine}) {
+        takeEffects(uGh0A::kShellLine);
+        for (u32 line : {uGh0A::kShellLine, kSpawnControlLine, kSpawnLine}) {
             while (cUnit* unit = sUnit::spInstance->getLine(line).getTop())
                 remove(unit);
         }
@@ -69,7 +68,7 @@ protected:
     void fixRandom() { mpMain->mSystemFlag |= sVelderMain::SystemBenchmark | kSpawnWhileFixed; }
     /// A live creature with the rig's model, hit and push data and motions, not yet started.
     std::unique_ptr<uGh0A> loaded() {
-        auto creature = makeCreature();
+        auto creature = makeGh0ACreature();
         EXPECT_TRUE(creature->loadModel(uGh0A::sFiles.mpModel));
         EXPECT_TRUE(creature->loadHit(uGh0A::sFiles.mpCollision));
         EXPECT_TRUE(creature->loadObjAdj(uGh0A::sFiles.mpCollision));
@@ -118,13 +117,11 @@ protected:
     std::unique_ptr<MeshRef> mpMesh;
 };
 
-}  // namespace
-
 TEST(Gh0A, theClassItsRecordsAndItsDefaults) {
     const ZeClassInfo* record = ZeClassInfo::findById(0x030A0000);
     ASSERT_EQ(record, &uGh0A::sClassRecord);
     EXPECT_EQ(record->getParent(), &uGharl::sClassRecord);
-    const auto creature = makeCreature();
+    const auto creature = makeGh0ACreature();
     EXPECT_EQ(creature->mLifeMax, 32000.0f);
     EXPECT_EQ(creature->mEnergyMax, 1000.0f);
     EXPECT_EQ(uGh0A::sParam.mWeight, 20000);
@@ -183,7 +180,7 @@ TEST(Gh0A, theClassItsRecordsAndItsDefaults) {
 }
 
 TEST(Gh0A, thePageListsItsEntriesInThePagesOrderAndTheSequenceBitsAreRenamed) {
-    const auto creature = makeCreature();
+    const auto creature = makeGh0ACreature();
     ZePropertyList list;
     creature->registerProperties(list);
     std::vector<std::string> names;
@@ -234,7 +231,7 @@ TEST(Gh0A, theDamageHookDecidesEachNodesShare) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mName);
-        auto creature = makeCreature();
+        auto creature = makeGh0ACreature();
         if (c.mPartLife >= 0) {
             const u32 part = c.mNode == 13   ? 0
                              : c.mNode == 22 ? 1
@@ -247,7 +244,7 @@ TEST(Gh0A, theDamageHookDecidesEachNodesShare) {
         EXPECT_EQ(creature->getBodyDamage(c.mNode, 300), c.mBody);
     }
     // While a regrowth runs every part takes an eighth, rounded toward zero.
-    auto creature = makeCreature();
+    auto creature = makeGh0ACreature();
     creature->setPartsLife(0, 2000);
     creature->setPartsLife(4, 200);
     creature->mMomentFlag |= uGh0A::kMomentRegrowing;
@@ -258,7 +255,7 @@ TEST(Gh0A, theDamageHookDecidesEachNodesShare) {
 }
 
 TEST(Gh0A, theQueriesOfItsParts) {
-    auto creature = makeCreature();
+    auto creature = makeGh0ACreature();
     EXPECT_EQ(creature->getEffectId(0), 0x400006C);
     for (u32 kind : {1u, 2u, 7u, 255u})
         EXPECT_EQ(creature->getEffectId(kind), 0xFF) << "not the -1 that means no effect";
@@ -280,8 +277,8 @@ TEST(Gh0A, theQueriesOfItsParts) {
     EXPECT_TRUE(creature->isCockpitChar());
     creature->mKind = 1;
     EXPECT_FALSE(creature->isCockpitChar());
-    breakPart(*creature, 1);
-    breakPart(*creature, 7);
+    gh0ABreakPart(*creature, 1);
+    gh0ABreakPart(*creature, 7);
     for (u32 joint : {5u, 8u, 43u, 44u})
         EXPECT_FALSE(creature->isJointPresent(joint)) << joint;
     for (u32 joint : {4u, 9u, 13u, 33u, 41u, 49u, 0u})
@@ -293,8 +290,8 @@ TEST(Gh0A, theQueriesOfItsParts) {
 
 TEST_F(Gh0ATest, onlyTheIntactClawsFeetTakePartInTheFootAdjustment) {
     auto creature = loaded();
-    breakPart(*creature, 1);
-    breakPart(*creature, 7);
+    gh0ABreakPart(*creature, 1);
+    gh0ABreakPart(*creature, 7);
     creature->mFootAdjust = true;
     for (const auto& [jointNo, isFoot] : {std::pair{7u, false}, std::pair{12u, true}, std::pair{3u, false}}) {
         SCOPED_TRACE(jointNo);
@@ -323,7 +320,7 @@ TEST_F(Gh0ATest, theCoreOpensInTwelveFramesAndStaysOpenWhileTheHelmetNodesStayOf
     EXPECT_TRUE(creature->mSynchroFlag & (1u << 6));
     EXPECT_FALSE(creature->mObjAdj.getNode(9)->mEntry);
 
-    breakPart(*creature, 10);
+    gh0ABreakPart(*creature, 10);
     creature->setHitNodeState(89, 0, true, false, 0);
     creature->setHitNodeState(88, 0, true, false, 0);
     creature->beforeJointUpdate();
@@ -335,13 +332,13 @@ TEST_F(Gh0ATest, theCoreOpensInTwelveFramesAndStaysOpenWhileTheHelmetNodesStayOf
 }
 
 TEST(Gh0A, theBreakCountersTintsAndRegrowthJointsFollowThePartsEachFrame) {
-    auto creature = makeCreature();
+    auto creature = makeGh0ACreature();
     creature->update();
     EXPECT_EQ(creature->mBreakFrameL, 0.0f);
     EXPECT_TRUE(creature->mSynchroFlag & 0x8);
     EXPECT_TRUE(creature->mSynchroFlag & 0x30) << "alive and standing";
-    breakPart(*creature, 0);
-    breakPart(*creature, 1);
+    gh0ABreakPart(*creature, 0);
+    gh0ABreakPart(*creature, 1);
     for (u32 i = 0; i < 3; ++i)
         creature->update();
     EXPECT_EQ(creature->mBreakFrameL, 3.0f);
@@ -349,7 +346,7 @@ TEST(Gh0A, theBreakCountersTintsAndRegrowthJointsFollowThePartsEachFrame) {
     EXPECT_EQ(creature->mBreakFrameClaw, 0.0f);
     EXPECT_TRUE(creature->mSynchroFlag & 0x2 && creature->mSynchroFlag & 0x4);
     for (u32 part = 2; part <= 9; ++part)
-        breakPart(*creature, part);
+        gh0ABreakPart(*creature, part);
     creature->update();
     EXPECT_EQ(creature->mBreakFrameClaw, 1.0f);
 
@@ -399,7 +396,7 @@ TEST_F(Gh0ATest, aClawBreakThrowsItsPieceAndTenPickUpsAlongTheHit) {
     sUnit::spInstance->addUnit(kObjectLine, creature.get());
     uOm::clearSpawnLog();
     hit(*creature, ZeVector3(0.0f, 0.0f, 2.0f), ZeVector3(0.0f, 100.0f, 0.0f), 13);
-    breakPart(*creature, 0);
+    gh0ABreakPart(*creature, 0);
     creature->mIsPartsBreakReq[0] = true;
     creature->breakParts();
     EXPECT_FALSE(creature->mIsPartsBreakReq[0]);
@@ -425,7 +422,7 @@ TEST_F(Gh0ATest, aClawBreakThrowsItsPieceAndTenPickUpsAlongTheHit) {
     // A blade broken without an active record: its piece at rest, no pick-ups.
     creature->mHit.mpDmgInfo->Flag = false;
     uOm::clearSpawnLog();
-    breakPart(*creature, 5);
+    gh0ABreakPart(*creature, 5);
     creature->mIsPartsBreakReq[5] = true;
     creature->mIsPartsBreakReq[12] = true;
     creature->breakParts();
@@ -447,8 +444,8 @@ TEST_F(Gh0ATest, theDeathIceCarriesTheIntactMaskAndTheDamagePoint) {
     auto creature = loaded();
     creature->setPos(ZeVector3(100.0f, 0.0f, 50.0f));
     hit(*creature, ZeVector3(1.0f, 0.0f, 0.0f), ZeVector3(5.0f, 6.0f, 7.0f));
-    breakPart(*creature, 1);
-    breakPart(*creature, 4);
+    gh0ABreakPart(*creature, 1);
+    gh0ABreakPart(*creature, 4);
     creature->onDieBody(nullptr);
     const std::vector<uOm4022*> ice = spawned<uOm4022>();
     ASSERT_EQ(ice.size(), 1u);
@@ -498,30 +495,32 @@ TEST_F(Gh0ATest, swingWavesNeedTheirClawAndOnlyKindZeroSkipsTheLockout) {
         creature->mMotPrevSeqTri[1] = bits;
         creature->updateSwingEffect(kind);
     };
-    breakPart(*creature, 0);
+    gh0ABreakPart(*creature, 0);
     swing(0x30, 1);
-    EXPECT_TRUE(onLine<uShellEffectA3>(kShellLine).empty()) << "the left swing bit wins over the right claw";
+    EXPECT_TRUE(onLine<uShellEffectA3>(uGh0A::kShellLine).empty())
+        << "the left swing bit wins over the right claw";
     EXPECT_EQ(creature->mWaitEfcTimer, 0.0f);
     swing(0x20, 0);
     swing(0x20, 0);
-    EXPECT_EQ(onLine<uShellEffectA3>(kShellLine).size(), 2u) << "kind 0 on consecutive frames";
+    EXPECT_EQ(onLine<uShellEffectA3>(uGh0A::kShellLine).size(), 2u) << "kind 0 on consecutive frames";
     EXPECT_EQ(creature->mWaitEfcTimer, 0.0f);
     swing(0x20, 3);
-    EXPECT_EQ(onLine<uShellEffectA3>(kShellLine).size(), 3u);
+    EXPECT_EQ(onLine<uShellEffectA3>(uGh0A::kShellLine).size(), 3u);
     EXPECT_EQ(creature->mWaitEfcTimer, 2.0f);
     swing(0x20, 3);
     swing(0x20, 3);
-    EXPECT_EQ(onLine<uShellEffectA3>(kShellLine).size(), 3u) << "two frames locked out";
+    EXPECT_EQ(onLine<uShellEffectA3>(uGh0A::kShellLine).size(), 3u) << "two frames locked out";
     swing(0x20, 4);
-    EXPECT_EQ(onLine<uShellEffectA3>(kShellLine).size(), 5u) << "kinds 3 and 4";
+    EXPECT_EQ(onLine<uShellEffectA3>(uGh0A::kShellLine).size(), 5u) << "kinds 3 and 4";
     creature->mWaitEfcTimer = 0.0f;
     swing(0x20, 10);
-    EXPECT_EQ(onLine<uShellEffectA3>(kShellLine).size(), 12u) << "two at the ground and five along the arm";
+    EXPECT_EQ(onLine<uShellEffectA3>(uGh0A::kShellLine).size(), 12u)
+        << "two at the ground and five along the arm";
     creature->mWaitEfcTimer = 0.0f;
     swing(0x20, 7);
-    EXPECT_EQ(onLine<uShellEffectA3>(kShellLine).size(), 12u) << "a kind without a wave";
+    EXPECT_EQ(onLine<uShellEffectA3>(uGh0A::kShellLine).size(), 12u) << "a kind without a wave";
     EXPECT_EQ(creature->mWaitEfcTimer, 0.0f);
-    for (uShellEffectA3* blast : onLine<uShellEffectA3>(kShellLine))
+    for (uShellEffectA3* blast : onLine<uShellEffectA3>(uGh0A::kShellLine))
         EXPECT_EQ(blast->mpOwner, creature.get());
 }
 
@@ -599,7 +598,7 @@ TEST_F(Gh0ATest, aChargeRecordsTwoBreathsOfItsMotionAndAimsTheHelmets) {
         creature->mRno3 = 0;
         creature->modeHandler1();
         std::vector<u32> kinds;
-        for (uShellEffectA0* shell : onLine<uShellEffectA0>(kShellLine)) {
+        for (uShellEffectA0* shell : onLine<uShellEffectA0>(uGh0A::kShellLine)) {
             kinds.push_back(shell->mShellType);
             remove(shell);
         }
@@ -663,7 +662,7 @@ TEST_F(Gh0ATest, everyActionOfAnyModeRunsOnABareCreatureAndOnTheRigsCreature) {
     writeCollision("collision\\gh\\gh0a\\thin", 3);
     writeFile("motion\\gh\\gh0a\\thin", "lmt", motion_test::buildLmt(std::vector<motion_test::EntryDesc>(3)));
     for (u32 config = 0; config < 3; ++config) {
-        auto creature = config == 1 ? loaded() : makeCreature();
+        auto creature = config == 1 ? loaded() : makeGh0ACreature();
         if (config == 2) {
             ASSERT_TRUE(creature->loadModel("model\\gh\\gh0a\\thin"));
             ASSERT_TRUE(creature->loadHit("collision\\gh\\gh0a\\thin"));
@@ -695,7 +694,7 @@ TEST_F(Gh0ATest, everyActionOfAnyModeRunsOnABareCreatureAndOnTheRigsCreature) {
         creature->onDieStart();
         creature->onDieBody(nullptr);
         creature->clearReservedWeapon();
-        for (u32 line : {kShellLine, kSpawnControlLine, kSpawnLine}) {
+        for (u32 line : {uGh0A::kShellLine, kSpawnControlLine, kSpawnLine}) {
             while (cUnit* unit = sUnit::spInstance->getLine(line).getTop())
                 remove(unit);
         }
@@ -765,16 +764,12 @@ TEST_F(Gh0ATest, destroyingTheCreatureGivesBackEverySetItsChainTook) {
     uShellEffectA0::releaseResources(0);
 }
 
-namespace {
-
 /// The sickle creature with its common sounds recorded by kind.
 class RecordingGh0A : public uGh0A {
 public:
     void playCommonSe(u32 kind, const ZeVector3& /*position*/) override { mKinds.push_back(kind); }
     std::vector<u32> mKinds;
 };
-
-}  // namespace
 
 TEST_F(Gh0ATest, aRefusedAttackGlancesOffAndOnlyThePassingBitHurtsAPlainNode) {
     struct Case {
@@ -818,7 +813,7 @@ TEST_F(Gh0ATest, theSicklesSwitchByTheirSequenceBitsOnlyWhileTheirClawsAreIntact
     creature->updateSickleAttack(2);
     EXPECT_EQ(creature->mHit.getNode(80)->mUniqueID, id) << "the swing keeps its id";
     creature->mMotSeq[0] = 0x8;  // KAMA_R
-    breakPart(*creature, 1);
+    gh0ABreakPart(*creature, 1);
     creature->updateSickleAttack(2);
     EXPECT_FALSE(creature->mHit.getNode(80)->mEntry);
     EXPECT_TRUE(creature->mObjAdj.getNode(6)->mEntry);
@@ -840,7 +835,7 @@ TEST_F(Gh0ATest, theSicklesSwitchByTheirSequenceBitsOnlyWhileTheirClawsAreIntact
 
 TEST_F(Gh0ATest, theRegrowthActionsGiveThePartsBackTheirLives) {
     auto creature = loaded();
-    breakPart(*creature, 0);
+    gh0ABreakPart(*creature, 0);
     creature->setHitNodeState(13, 0, false, false, 0);
     creature->mBreakFrameL = 50.0f;
     creature->mRno1 = 2;
@@ -864,8 +859,8 @@ TEST_F(Gh0ATest, theRegrowthActionsGiveThePartsBackTheirLives) {
     EXPECT_FALSE(creature->mMomentFlag & uGh0A::kMomentRegrowLeft) << "the claw has grown";
 
     // The blades: the broken ones of each arm, the right at frame 53, the left at 83.
-    breakPart(*creature, 3);
-    breakPart(*creature, 8);
+    gh0ABreakPart(*creature, 3);
+    gh0ABreakPart(*creature, 8);
     creature->mBreakFrameClaw = 9.0f;
     creature->mRno2 = 4;
     creature->mRno3 = 0;
@@ -1017,10 +1012,10 @@ TEST_F(Gh0ATest, theAwakeningBlastsOnItsActionAndTheWindBlowsEveryFourFrames) {
     creature->modeHandler2();
     EXPECT_EQ(creature->getMotion(0).getMotionNo(), 144u);
     EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
-    EXPECT_TRUE(onLine<uShellEffectA3>(kShellLine).empty());
+    EXPECT_TRUE(onLine<uShellEffectA3>(uGh0A::kShellLine).empty());
     creature->mMotSeqTri[0] = 1;  // ACTION
     creature->modeHandler2();
-    const std::vector<uShellEffectA3*> blasts = onLine<uShellEffectA3>(kShellLine);
+    const std::vector<uShellEffectA3*> blasts = onLine<uShellEffectA3>(uGh0A::kShellLine);
     ASSERT_EQ(blasts.size(), 1u);
     EXPECT_EQ(blasts[0]->getRow(), &uGh0A::sBlast[6]);
     remove(blasts[0]);
@@ -1032,7 +1027,7 @@ TEST_F(Gh0ATest, theAwakeningBlastsOnItsActionAndTheWindBlowsEveryFourFrames) {
     u32 blown = 0;
     for (u32 frame = 0; frame < 10; ++frame) {
         creature->modeHandler1();
-        for (uShellEffectA3* blast : onLine<uShellEffectA3>(kShellLine)) {
+        for (uShellEffectA3* blast : onLine<uShellEffectA3>(uGh0A::kShellLine)) {
             EXPECT_EQ(blast->getRow(), &uGh0A::sBlast[7]);
             ++blown;
             remove(blast);
@@ -1060,3 +1055,5 @@ TEST_F(Gh0ATest, theAwakeningBlastsOnItsActionAndTheWindBlowsEveryFourFrames) {
     creature->modeHandler4();
     EXPECT_EQ(creature->mRno2, 14);
 }
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "uGh0B.h"
 #include "ColQuery.h"
+#include "GameShared.h"
 #include "GharlRig.h"
 #include "SbcBuilder.h"
 #include "ZeProperty.h"
@@ -21,12 +22,10 @@ namespace {
 
 constexpr u32 kClimb = 0x4400;  // climbable, and seen by the probes' mask
 constexpr u32 kSlippery = 0x400;
-constexpr u32 kShellLine = 17;
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 
 ZeVector3 upOf(const uGh0B& unit) { return quatToMatrix(unit.getQuat()).row(1); }
-ZeVector3 forwardOf(const uGh0B& unit) { return quatToMatrix(unit.getQuat()).row(2); }
-f32 degreesBetween(const ZeVector3& a, const ZeVector3& b) {
+ZeVector3 gh0BForwardOf(const uGh0B& unit) { return quatToMatrix(unit.getQuat()).row(2); }
+f32 gh0BDegreesBetween(const ZeVector3& a, const ZeVector3& b) {
     return std::acos(std::clamp(dot(normalize(a), normalize(b)), -1.0f, 1.0f)) * 57.29578f;
 }
 
@@ -99,8 +98,6 @@ protected:
 
     std::unique_ptr<MeshRef> mpMesh;
 };
-
-}  // namespace
 
 TEST(Gh0B, theFamilysRecordsAndParents) {
     struct Case {
@@ -222,7 +219,7 @@ TEST_F(Gh0BTest, threeFeetOnAFloorSettleAheadOfTheSideFeet) {
     EXPECT_EQ(unit->mScrAdjRno, 1u);
     EXPECT_EQ(unit->mJump.mRno, u32(cJump::PhaseOff));
     const ZeVector3 mid = (unit->mPosLB + unit->mPosRB) * 0.5f;
-    EXPECT_NEAR(length(unit->getPos() - (mid + forwardOf(*unit) * 100.0f)), 0.0f, 1e-3f);
+    EXPECT_NEAR(length(unit->getPos() - (mid + gh0BForwardOf(*unit) * 100.0f)), 0.0f, 1e-3f);
     EXPECT_NEAR(unit->getPos().y, 0.0f, 1e-2f);
     EXPECT_NEAR(dot(upOf(*unit), kUp), 1.0f, 1e-4f);
 
@@ -261,10 +258,10 @@ TEST_F(Gh0BTest, noFootOnASurfaceFallsWithGravityAndTurnsUpright) {
     step(*unit);
     EXPECT_EQ(unit->mScrAdjRno, 0u);
     EXPECT_EQ(unit->mJump.mRno, u32(cJump::PhaseFall));
-    const f32 before = degreesBetween(upOf(*unit), kUp);
+    const f32 before = gh0BDegreesBetween(upOf(*unit), kUp);
     const f32 height = unit->getPos().y;
     step(*unit);
-    EXPECT_NEAR(before - degreesBetween(upOf(*unit), kUp), 20.0f, 0.5f) << "20 degrees a frame";
+    EXPECT_NEAR(before - gh0BDegreesBetween(upOf(*unit), kUp), 20.0f, 0.5f) << "20 degrees a frame";
     EXPECT_LT(unit->getPos().y, height);
 }
 
@@ -285,9 +282,9 @@ TEST_F(Gh0BTest, aSlipperyPolygonOrSixtyFramesOfEdgeTurningMakeItFallAway) {
     tipped->setQuat(ZeQuaternion(std::sin(0.5f), 0.0f, 0.0f, std::cos(0.5f)));
     tipped->mScrAdjRno = 13;
     tipped->mFallRotSpd = 0.13962634f;
-    const f32 before = degreesBetween(upOf(*tipped), kUp);
+    const f32 before = gh0BDegreesBetween(upOf(*tipped), kUp);
     step(*tipped);
-    EXPECT_NEAR(before - degreesBetween(upOf(*tipped), kUp), 8.0f, 0.5f);
+    EXPECT_NEAR(before - gh0BDegreesBetween(upOf(*tipped), kUp), 8.0f, 0.5f);
     EXPECT_EQ(tipped->mScrAdjRno, 13u) << "still airborne";
 
     SbcBuilder climbable;
@@ -312,11 +309,11 @@ TEST_F(Gh0BTest, walkingOffALedgeTipsOverTheEdgeOntoTheLowerFace) {
     unit->mScrAdjRno = 1;
     step(*unit);
     ASSERT_EQ(unit->mScrAdjRno, 2u) << "the front foot hangs over the edge";
-    ZeVector3 forward = forwardOf(*unit);
+    ZeVector3 forward = gh0BForwardOf(*unit);
     ZeVector3 mid = (unit->mPosLB + unit->mPosRB) * 0.5f;
     step(*unit);
-    EXPECT_NEAR(degreesBetween(forward, forwardOf(*unit)), 5.0f, 1.0f) << "5 degrees a frame";
-    EXPECT_LT(forwardOf(*unit).y, forward.y) << "tipping down";
+    EXPECT_NEAR(gh0BDegreesBetween(forward, gh0BForwardOf(*unit)), 5.0f, 1.0f) << "5 degrees a frame";
+    EXPECT_LT(gh0BForwardOf(*unit).y, forward.y) << "tipping down";
     EXPECT_NEAR(length((unit->mPosLB + unit->mPosRB) * 0.5f - mid), 4.5f, 1.0f) << "4.5 a frame";
     for (u32 f = 0; f < 200 && unit->mScrAdjRno != 1; ++f)
         step(*unit);
@@ -335,7 +332,7 @@ TEST_F(Gh0BTest, itWalksUpAWallAndOntoTheCeiling) {
     unit->mScrAdjRno = 1;
     bool wasOnWall = false;
     for (u32 f = 0; f < 600; ++f) {
-        unit->setPos(unit->getPos() + forwardOf(*unit) * 6.0f);
+        unit->setPos(unit->getPos() + gh0BForwardOf(*unit) * 6.0f);
         step(*unit);
         ASSERT_NE(unit->mScrAdjRno, 0u) << "fell at frame " << f;
         ASSERT_NE(unit->mScrAdjRno, 13u) << "fell away at frame " << f;
@@ -359,7 +356,7 @@ TEST_F(Gh0BTest, turningOnTheSurfaceNeedsAllThreeFeet) {
     u32 frames = 0;
     while (!unit->turnOnSurface(72, false) && frames < 100)
         ++frames;
-    EXPECT_NEAR(dot(forwardOf(*unit), ZeVector3(1.0f, 0.0f, 0.0f)), 1.0f, 1e-3f);
+    EXPECT_NEAR(dot(gh0BForwardOf(*unit), ZeVector3(1.0f, 0.0f, 0.0f)), 1.0f, 1e-3f);
     EXPECT_EQ(frames, 14u) << "1024 units at 72 a frame";
     // On a wall facing up it turns through world up toward the target.
     auto wall = walker();
@@ -849,7 +846,7 @@ TEST_F(Gh0BTest, noFrameOfTheAttachmentQueriesTheStageMoreThanItsBudget) {
         unit->mScrAdjRno = 1;
         u32 most = 0;
         for (u32 f = 0; f < 300; ++f) {
-            unit->setPos(unit->getPos() + forwardOf(*unit) * c.mPush);
+            unit->setPos(unit->getPos() + gh0BForwardOf(*unit) * c.mPush);
             const u32 state = unit->mScrAdjRno;
             const u32 before = colQueryNum();
             step(*unit);
@@ -910,3 +907,5 @@ TEST_F(Gh0BTest, eachFrameTheSurfaceStateDecidesRootMotionAndTheFreeBitsSwapTheN
         EXPECT_TRUE(thin->mHit.getNode(n)->mEntry) << n;
     EXPECT_FALSE(thin->mObjAdj.getNode(0)->mEntry);
 }
+
+}  // namespace

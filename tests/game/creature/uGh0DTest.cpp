@@ -1,4 +1,5 @@
 #include "uGh0D.h"
+#include "GameShared.h"
 #include "GharlRig.h"
 #include "SbcBuilder.h"
 #include "ZeProperty.h"
@@ -16,10 +17,9 @@
 
 namespace {
 
-constexpr u32 kChildLine = 12;  // where the spawner puts a controlled enemy
 constexpr f32 kPointStep = 2.0f * kZePi / 32.0f;
 
-ZeVector3 forwardOf(const ZeQuaternion& q) { return quatToMatrix(q).row(2); }
+ZeVector3 gh0DForwardOf(const ZeQuaternion& q) { return quatToMatrix(q).row(2); }
 
 /// The nests with their children on the spawner's lines, a static stage of the test's and fixed random
 /// values on demand.
@@ -34,7 +34,7 @@ protected:
     /// The spawned children and their controllers gone, so that a later nest at the same address counts
     /// only its own.
     static void clearChildren() {
-        for (u32 line : {kSpawnControlLine, kChildLine}) {
+        for (u32 line : {kSpawnControlLine, kCharLine}) {
             while (cUnit* unit = sUnit::spInstance->getLine(line).getTop())
                 remove(unit);
         }
@@ -67,7 +67,7 @@ protected:
     }
     static std::vector<uCharacter*> children(const cUnit* generator) {
         std::vector<uCharacter*> out;
-        for (cUnit* u = sUnit::spInstance->getLine(kChildLine).getTop(); u; u = u->getNext()) {
+        for (cUnit* u = sUnit::spInstance->getLine(kCharLine).getTop(); u; u = u->getNext()) {
             if (auto* c = zeCast<uCharacter>(u); c && c->mpGenerator == generator)
                 out.push_back(c);
         }
@@ -89,8 +89,6 @@ protected:
 
     std::unique_ptr<MeshRef> mpMesh;
 };
-
-}  // namespace
 
 TEST(Gh0D, theNestsRecordsPagesAndFixedAnswers) {
     EXPECT_EQ(uGh0D::sClassRecord.getId(), 0x030D0000u);
@@ -225,7 +223,7 @@ TEST_F(Gh0DTest, aCarriedNestRidesAboveItsCarrierAndEndsWhenItIsGone) {
     EXPECT_FALSE(unit->isDrawEnable());
     EXPECT_TRUE(unit->mHit.mSleep && unit->mScrAdj.mSleep && unit->mObjAdj.mSleep);
     auto* carrier = new uGh02;
-    ASSERT_TRUE(sUnit::spInstance->addUnit(kChildLine, carrier));
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kCharLine, carrier));
     carrier->setPos(ZeVector3(100.0f, 20.0f, -30.0f));
     cThinkEmGh0D think;
     EXPECT_TRUE(think.checkCondition(unit.get(), 1, 0));
@@ -281,7 +279,7 @@ TEST_F(Gh0DTest, wallWalkersComeOutByTheListOrAtRandomFacings) {
         EXPECT_EQ(child->mKind, 0);
         const ZeVector3 d = child->getPos() - bare->getPos();
         EXPECT_LE(length(d), 3.0f + 1e-3f);
-        EXPECT_NEAR(length(cross(d, forwardOf(child->getQuat()))), 0.0f, 1e-3f) << "straight ahead";
+        EXPECT_NEAR(length(cross(d, gh0DForwardOf(child->getQuat()))), 0.0f, 1e-3f) << "straight ahead";
     }
     ASSERT_TRUE(bare->spawnChild(uGh0E::SpawnAnimated));
     EXPECT_EQ(children(bare.get()).back()->mKind, 2);
@@ -300,7 +298,7 @@ TEST_F(Gh0DTest, wallWalkersComeOutByTheListOrAtRandomFacings) {
     EXPECT_EQ(made[0]->mId, 0x0B);
     EXPECT_EQ(made[0]->mKind, 1);
     EXPECT_EQ(made[0]->getPos(), listed->getPos());
-    EXPECT_NEAR(dot(forwardOf(made[0]->getQuat()), facing), 1.0f, 1e-4f);
+    EXPECT_NEAR(dot(gh0DForwardOf(made[0]->getQuat()), facing), 1.0f, 1e-4f);
     EXPECT_EQ(made[1]->mKind, 0);
     EXPECT_NEAR(length(made[1]->getPos() - facing * 330.0f), 0.0f, 1e-2f);
     EXPECT_EQ(made[1]->mpGenerator, listed.get());
@@ -435,3 +433,5 @@ TEST_F(Gh0DTest, aNestBindsItsSetAndAWingedNestWithoutItsChildsFilesDiesOnItsFir
     EXPECT_EQ(uGh0D::sResMan.getItem(), nullptr) << "what the chain took given back";
     EXPECT_EQ(uGh01::sResMan.getItem(), nullptr);
 }
+
+}  // namespace

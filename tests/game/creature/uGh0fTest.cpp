@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr u32 kShellLine = uGh0f::kShellLine;
-
 /// The family member with its common sounds recorded.
 template <class T = uGh0f>
 class RecordingGh0f : public T {
@@ -43,8 +41,8 @@ protected:
         writeFile(uGh0f::sFiles.mpMotion, "lmt", motion_test::buildLmt(motions));
     }
     void TearDown() override {
-        takeEffects(kShellLine);
-        while (cUnit* unit = sUnit::spInstance->getLine(kShellLine).getTop())
+        takeEffects(uGh0f::kShellLine);
+        while (cUnit* unit = sUnit::spInstance->getLine(uGh0f::kShellLine).getTop())
             remove(unit);
         GharlResourceTest::TearDown();
     }
@@ -62,7 +60,7 @@ protected:
     }
     static std::vector<uShellModelA4*> shots() {
         std::vector<uShellModelA4*> found;
-        for (cUnit* u = sUnit::spInstance->getLine(kShellLine).getTop(); u; u = u->getNext()) {
+        for (cUnit* u = sUnit::spInstance->getLine(uGh0f::kShellLine).getTop(); u; u = u->getNext()) {
             if (auto* shot = zeCast<uShellModelA4>(u))
                 found.push_back(shot);
         }
@@ -92,8 +90,6 @@ protected:
         }
     }
 };
-
-}  // namespace
 
 TEST(Gh0f, theFamilysRecordsNamesParentsAndData) {
     struct Case {
@@ -217,7 +213,7 @@ TEST_F(Gh0fTest, theGroundBurstFiresSixteenAndTheAimedBurstFiveSlowedShots) {
         EXPECT_EQ(shot->mControlStatus, uCharacter::ControlEnemy);
         EXPECT_TRUE(shot->mStatus & (1u << 31));
     }
-    while (cUnit* unit = sUnit::spInstance->getLine(kShellLine).getTop())
+    while (cUnit* unit = sUnit::spInstance->getLine(uGh0f::kShellLine).getTop())
         remove(unit);
 
     creature->mTargetPos = ZeVector3(0.0f, 0.0f, 1000.0f);
@@ -382,7 +378,7 @@ TEST_F(Gh0fTest, everyActionPairOfAnyModeIsSafeAndOnlyTheTablesActionsDoAnything
                 if (!isListed && mode <= 3) {
                     EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy) << mode << "," << action;
                 }
-                while (cUnit* unit = sUnit::spInstance->getLine(kShellLine).getTop())
+                while (cUnit* unit = sUnit::spInstance->getLine(uGh0f::kShellLine).getTop())
                     remove(unit);
             }
         }
@@ -474,3 +470,5 @@ TEST_F(Gh0fTest, theVariantsBindTheirModelsAndSnowAndGiveEverySetBackOnce) {
          {&uGh0f::sResMan, &uGh8f::sResMan8f, &uGh1d::sResMan1d, &uGh9d::sResMan9d, &uGharl::mResMan})
         EXPECT_EQ(set->getItem(), nullptr);
 }
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "GameMath.h"
 #include "Gh10Rig.h"
+#include "TestGharl.h"
 #include "uGh10.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr f32 kDeg = 57.29578f;
-
 /// Layer 0 on `motion` with this frame's and the last frame's sequence words.
 void window(uGh10& unit, u32 motion, u32 now, u32 before) {
     if (unit.getMotion(0).mMotionNo != motion)
@@ -19,7 +18,9 @@ void window(uGh10& unit, u32 motion, u32 now, u32 before) {
     unit.getMotion(0).mPrevSequence[0] = before;
 }
 
-f32 degreesBetween(const ZeVector3& a, const ZeVector3& b) { return angleBetween(a, b) * kDeg; }
+f32 gh10AttackDegreesBetween(const ZeVector3& a, const ZeVector3& b) {
+    return angleBetween(a, b) * kDegreesPerRadian;
+}
 
 }  // namespace
 
@@ -121,11 +122,11 @@ TEST_F(Gh10Test, theBreathAimsAheadWithoutATargetAndAtMost45DegreesOffTheFacing)
     unit->mpTarget = &target;
     unit->mTargetPos = ZeVector3(0.0f, 0.0f, -2000.0f);
     unit->calcBreathTarget();
-    EXPECT_NEAR(degreesBetween(unit->mBreathTgtPos, ZeVector3(0.0f, 0.0f, 1.0f)), 45.0f, 0.01f);
+    EXPECT_NEAR(gh10AttackDegreesBetween(unit->mBreathTgtPos, ZeVector3(0.0f, 0.0f, 1.0f)), 45.0f, 0.01f);
     EXPECT_NEAR(length(unit->mBreathTgtPos), 2000.0f, 0.5f);
     unit->mpTarget = nullptr;
     for (const auto& c : {std::pair{90.0f, 1.0f}, std::pair{45.0f, 1.0f}, std::pair{22.5f, 0.5f}}) {
-        const f32 a = c.first / kDeg;
+        const f32 a = c.first / kDegreesPerRadian;
         unit->mBreathTgtPos = ZeVector3(std::sin(a) * 1000.0f, 300.0f, std::cos(a) * 1000.0f);
         unit->aimBreath();
         EXPECT_NEAR(unit->getMotion(1).mBlend, c.second, 1e-4f) << c.first;
@@ -294,7 +295,7 @@ TEST_F(Gh10Test, theLookAtJointsNeverPassFortyDegreesAndRelaxAtOneDegreeAFrame) 
     for (u32 frame = 0; frame < 60; ++frame) {
         unit->aimLookJoints(point, 40.0f, 2.0f);
         unit->updateTransform();
-        const f32 angle = degreesBetween(unit->getJoint(joint)->mWorldMat.row(1), rest);
+        const f32 angle = gh10AttackDegreesBetween(unit->getJoint(joint)->mWorldMat.row(1), rest);
         EXPECT_LE(angle, 40.05f) << frame;
         EXPECT_LE(angle - last, 2.05f) << frame;
         last = angle;
@@ -303,7 +304,7 @@ TEST_F(Gh10Test, theLookAtJointsNeverPassFortyDegreesAndRelaxAtOneDegreeAFrame) 
     for (u32 frame = 0; frame < 10; ++frame) {
         unit->relaxLookJoints(1.0f);
         unit->updateTransform();
-        const f32 angle = degreesBetween(unit->getJoint(joint)->mWorldMat.row(1), rest);
+        const f32 angle = gh10AttackDegreesBetween(unit->getJoint(joint)->mWorldMat.row(1), rest);
         EXPECT_NEAR(last - angle, 1.0f, 0.05f) << frame;
         last = angle;
     }

@@ -11,7 +11,7 @@ namespace {
 
 /// Part `part` broken through the character's damage, its request raised as the controller raises it,
 /// then the creature's break pass.
-void breakPart(uGh10& unit, u32 part) {
+void gh10PartsBreakPart(uGh10& unit, u32 part) {
     unit.mMomentFlag = 0;
     unit.damagePart(part, -100000);
     unit.mIsPartsBreakReq[part] = unit.isPartsBreak(part);
@@ -51,13 +51,13 @@ TEST_F(Gh10Test, theCoreOpensAfterTheEighthOuterPartAndShowsItsNodesOnlyWhenFull
     auto unit = creature();
     uOm::clearSpawnLog();
     for (u32 part = 0; part < 7; ++part)
-        breakPart(*unit, part);
+        gh10PartsBreakPart(*unit, part);
     EXPECT_EQ(unit->countIntactOuterParts(), 1u);
     EXPECT_EQ(uOm::getSpawnLogNum(), 7u);
     EXPECT_EQ(uOm::getSpawnCall(0).mAmount, 650u);
     EXPECT_EQ(uOm::getSpawnCall(0).mCount, 4u);
     EXPECT_FALSE(unit->mHit.getNode(48)->mEntry);
-    breakPart(*unit, 7);
+    gh10PartsBreakPart(*unit, 7);
     EXPECT_EQ(unit->countIntactOuterParts(), 0u);
     EXPECT_TRUE(unit->mDmgPartsBreakControl[7].mIsMove);
     unit->update();
@@ -80,7 +80,7 @@ TEST_F(Gh10Test, theCoreOpensAfterTheEighthOuterPartAndShowsItsNodesOnlyWhenFull
     for (u32 n = 56; n <= 59; ++n)
         EXPECT_TRUE(unit->mHit.getNode(n)->mEntry) << n;
     for (u32 part = 8; part < 12; ++part)
-        breakPart(*unit, part);
+        gh10PartsBreakPart(*unit, part);
     unit->update();
     EXPECT_EQ(unit->mCoreStatus, 2u);
     EXPECT_TRUE(unit->mHit.getNode(60)->mEntry);

@@ -117,8 +117,6 @@ protected:
     const rSoundRequest* mpBank = nullptr;
 };
 
-}  // namespace
-
 TEST(Gh11, theRecordsTablesAndHooksOfBothForms) {
     struct Case {
         u32 mId;
@@ -823,3 +821,5 @@ TEST_F(Gh11Test, theDroppedShellsSetIsPartOfTheChainAndItsAbsenceFailsTheCreatur
         EXPECT_EQ(uGh11::sResMan.getItem(), nullptr);
     }
 }
+
+}  // namespace

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr f32 kDeg = 57.29578f;
-
 /// A sentry of `kind` with nine hit nodes (8 the sight ray) and no resources.
 std::unique_ptr<uGh12> sentry(u8 kind, u32 patrol = 0) {
     auto unit = std::make_unique<uGh12>();
@@ -90,8 +88,6 @@ protected:
     std::unique_ptr<uHuman> mpHuman;
     std::unique_ptr<MeshRef> mpMesh;
 };
-
-}  // namespace
 
 TEST(Gh12, theConstructionTakesTheRecordAndTheFieldsStartAsGiven) {
     uGh12::sThinkTable[2] = 5;
@@ -450,7 +446,7 @@ TEST_F(Gh12Test, theSightRayLocksOnTheLocalCharacterAndTheShieldsFilterTheDamage
     EXPECT_TRUE(ray->mEntry);
     EXPECT_FLOAT_EQ(ray->mRadius, 7.0f);
     const ZeVector3 dir = normalize(unit->mSightPos[1] - unit->mSightPos[0]);
-    EXPECT_NEAR(std::asin(dir.y) * kDeg, -6.0f, 1e-3f) << "one degree toward the centre of 0";
+    EXPECT_NEAR(std::asin(dir.y) * kDegreesPerRadian, -6.0f, 1e-3f) << "one degree toward the centre of 0";
     EXPECT_EQ(unit->getLaserEndPos(), unit->mSightPos[1]) << "nothing met";
 
     cHitTree::Node body;
@@ -606,7 +602,7 @@ TEST_F(Gh12Test, theFormationSlotsCircleTheCarrierOrTakeItsAnchor) {
     unit->mpCtrlChar = carrier.get();
     unit->mUserWork[2] = 1;
     unit->formationStep();
-    const f32 yaw = (45.0f + 90.0f) / kDeg;
+    const f32 yaw = (45.0f + 90.0f) / kDegreesPerRadian;
     const ZeVector3 slot =
         carrier->getPos() + ZeVector3(std::sin(yaw) * 500.0f, 660.0f, std::cos(yaw) * 500.0f);
     EXPECT_NEAR(length(unit->mTargetPoint - slot), 0.0f, 0.05f);
@@ -702,8 +698,8 @@ TEST_F(Gh12Test, theShieldJointsTiltFifteenDegreesEachWayEveryFrameWithoutAdding
         unit->updateWorldMatrix();
         const ZeVector3 a = unit->getJoint(4)->mWorldMat.row(2);
         const ZeVector3 b = unit->getJoint(6)->mWorldMat.row(2);
-        EXPECT_NEAR(std::asin(a.y) * kDeg, -std::asin(b.y) * kDeg, 1e-3f) << frame;
-        EXPECT_NEAR(std::fabs(std::asin(a.y)) * kDeg, 15.0f, 1e-3f) << frame;
+        EXPECT_NEAR(std::asin(a.y) * kDegreesPerRadian, -std::asin(b.y) * kDegreesPerRadian, 1e-3f) << frame;
+        EXPECT_NEAR(std::fabs(std::asin(a.y)) * kDegreesPerRadian, 15.0f, 1e-3f) << frame;
         EXPECT_EQ(unit->getJoint(5)->mWorldMat.row(2), ZeVector3(0.0f, 0.0f, 1.0f));
     }
 }
@@ -778,3 +774,5 @@ TEST_F(Gh12Test, theGroundPointCoreNodeSizesAndSequenceNamesOfTheFamily) {
         EXPECT_EQ(std::string(event[12 + i].mpName), "EFC_FREE" + std::to_string(4 + i));
     }
 }
+
+}  // namespace

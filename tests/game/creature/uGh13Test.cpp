@@ -1,4 +1,5 @@
 #include "uGh13.h"
+#include "GameShared.h"
 #include "GharlRig.h"
 #include "SbcBuilder.h"
 #include "ZeProperty.h"
@@ -16,9 +17,6 @@
 
 namespace {
 
-constexpr u32 kChildLine = 12;  // where the spawner puts a controlled enemy
-constexpr u32 kShellLine = 17;
-
 /// The walker with a hit set of 44 damage nodes, set up without its first frame.
 class Gh13Test : public GharlResourceTest {
 protected:
@@ -27,7 +25,7 @@ protected:
         GharlResourceTest::TearDown();
     }
     static void clearLines() {
-        for (u32 line : {kSpawnControlLine, kChildLine, kShellLine}) {
+        for (u32 line : {kSpawnControlLine, kCharLine, kShellLine}) {
             while (cUnit* unit = sUnit::spInstance->getLine(line).getTop())
                 remove(unit);
         }
@@ -73,8 +71,6 @@ ZeVector3 pointAt(const uGh13& unit, s32 angle, f32 d) {
     const f32 c = std::cos(t), s = std::sin(t);
     return unit.getPos() + ZeVector3(f.x * c + f.z * s, 0.0f, f.z * c - f.x * s) * d;
 }
-
-}  // namespace
 
 TEST(Gh13, theRecordTheTablesAndThePage) {
     ASSERT_EQ(ZeClassInfo::findById(0x03130000u), &uGh13::sClassRecord);
@@ -187,8 +183,8 @@ TEST_F(Gh13Test, theCapAllowsAQuarterOfTheMaximumPerActiveGenerator) {
         made += unit->generateCreature(1, 43);
     EXPECT_EQ(made, 30u);
     EXPECT_EQ(unit->mGenerationNum, 30);
-    EXPECT_EQ(countLine(kChildLine, unit.get()), 30u);
-    auto* child = zeCast<uGh1C>(sUnit::spInstance->getLine(kChildLine).getTop());
+    EXPECT_EQ(countLine(kCharLine, unit.get()), 30u);
+    auto* child = zeCast<uGh1C>(sUnit::spInstance->getLine(kCharLine).getTop());
     ASSERT_NE(child, nullptr);
     // A child that ends gives its place back.
     child->mMomentFlag |= uGh0B::kMomentGone;
@@ -290,7 +286,7 @@ TEST_F(Gh13Test, generationTriesFallOnEvenFramesOfTheirWindow) {
         unit->modeHandler1();
     }
     EXPECT_EQ(unit->mGenerationNum, 5) << "frames 90, 92, 94, 96 and 98";
-    EXPECT_EQ(countLine(kChildLine, unit.get()), 5u);
+    EXPECT_EQ(countLine(kCharLine, unit.get()), 5u);
     // Fractional frames within one even frame try once.
     for (f32 f : {146.0f, 146.25f, 146.5f, 147.0f}) {
         unit->getMotion(0).mFrame = f;
@@ -851,3 +847,5 @@ TEST_F(Gh13Test, aSetWalkBlendRateTurnsTheBodyAtTheCyclesEnd) {
     unit->modeAction();
     EXPECT_EQ(unit->mWalkBlendRate, 0.0f);
 }
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "uGh14.h"
+#include "GameShared.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
 #include "uGh00.h"
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kShellLine = 17;
 
 /// The young's files for the blasts' effects.
 class Gh14Test : public GharlResourceTest {
@@ -52,8 +51,6 @@ std::unique_ptr<T> young(u8 id) {
     }
     return unit;
 }
-
-}  // namespace
 
 TEST(Gh14, theBlastRecordsAreTheSixteenWordsOfEachClass) {
     const struct {
@@ -219,3 +216,5 @@ TEST_F(Gh14Test, theStartShrinksTheBodyAndItsFirstNodesToAFifth) {
     demo->initRoutine();
     EXPECT_EQ(demo->getScale(), ZeVector3(1.0f, 1.0f, 1.0f)) << "skipped in a demo";
 }
+
+}  // namespace

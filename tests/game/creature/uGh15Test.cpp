@@ -78,8 +78,6 @@ protected:
     std::unique_ptr<MeshRef> mpMesh;
 };
 
-}  // namespace
-
 TEST(Gh15, theFamilysRecordsFilesAndAdjusters) {
     struct Case {
         u32 mId;
@@ -692,3 +690,5 @@ TEST_F(Gh15Test, theHomingRollAndTheSurfacingKeepTheirTimes) {
     EXPECT_FALSE(surfacing->mIsAppearRolling);
     EXPECT_TRUE(surfacing->mStatus & uGharl::kStatusBusy);
 }
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "GameMath.h"
+#include "GameShared.h"
 #include "GharlRig.h"
 #include "SbcBuilder.h"
 #include "uGh18.h"
@@ -13,10 +14,9 @@
 
 namespace {
 
-constexpr u32 kShotLine = 17;
 constexpr u16 pack(u8 mode, u8 action) { return u16(mode | action << 8); }
 
-std::unique_ptr<uGh18> makeFlyer(const ZeVector3& position = {}) {
+std::unique_ptr<uGh18> makeGh18ActionFlyer(const ZeVector3& position = {}) {
     auto creature = std::make_unique<uGh18>();
     creature->setState(cUnit::StateAlive);
     creature->mGroup = uCharacter::GroupCreature;
@@ -47,7 +47,7 @@ void endMotion(uGh18& creature) { creature.getMotion(0).mState = uModel::Motion:
 class Gh18ActionTest : public GharlResourceTest {
 protected:
     void TearDown() override {
-        takeEffects(kShotLine);
+        takeEffects(kShellLine);
         mpMain->getCollision()->clearLists();
         mpMesh.reset();
         GharlResourceTest::TearDown();
@@ -85,8 +85,6 @@ protected:
     std::unique_ptr<MeshRef> mpMesh;
 };
 
-}  // namespace
-
 TEST(Gh18Action, eachRouteActionLoadsItsRouteAndFliesItUntilItEnds) {
     struct Case {
         u8 mMode;
@@ -105,7 +103,7 @@ TEST(Gh18Action, eachRouteActionLoadsItsRouteAndFliesItUntilItEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << u32(c.mMode) << " action " << u32(c.mAction));
-        auto creature = makeFlyer(ZeVector3(0.0f, 1000.0f, 0.0f));
+        auto creature = makeGh18ActionFlyer(ZeVector3(0.0f, 1000.0f, 0.0f));
         creature->mJump.mRno = cJump::PhaseGround;
         start(*creature, c.mMode, c.mAction);
         runFrame(*creature);
@@ -133,7 +131,7 @@ TEST(Gh18Action, eachRouteActionLoadsItsRouteAndFliesItUntilItEnds) {
 TEST(Gh18Action, theHoversHoldTheFlightAndEndWithTheirMotions) {
     for (u8 action : {9, 10, 11}) {
         SCOPED_TRACE(u32(action));
-        auto creature = makeFlyer();
+        auto creature = makeGh18ActionFlyer();
         start(*creature, 0, action);
         creature->mSpd = ZeVector3(0.0f, 0.0f, 50.0f);
         for (u32 i = 0; i < 3; ++i) {
@@ -150,7 +148,7 @@ TEST(Gh18Action, theHoversHoldTheFlightAndEndWithTheirMotions) {
 }
 
 TEST(Gh18Action, goingHomeSteersTowardTheSpawnForSixtyFrames) {
-    auto creature = makeFlyer(ZeVector3(2000.0f, 500.0f, 0.0f));
+    auto creature = makeGh18ActionFlyer(ZeVector3(2000.0f, 500.0f, 0.0f));
     creature->mInitPos = ZeVector3();
     start(*creature, 0, 21);
     u32 frames = 0;
@@ -164,7 +162,7 @@ TEST(Gh18Action, goingHomeSteersTowardTheSpawnForSixtyFrames) {
 }
 
 TEST(Gh18Action, theDiveLiftsByThreeHundredOverTheTargetAndEndsWithItsRoute) {
-    auto creature = makeFlyer(ZeVector3(0.0f, 2000.0f, 0.0f));
+    auto creature = makeGh18ActionFlyer(ZeVector3(0.0f, 2000.0f, 0.0f));
     creature->mTargetPos = ZeVector3(0.0f, 100.0f, 3000.0f);
     start(*creature, 1, 1);
     runFrame(*creature);
@@ -190,7 +188,7 @@ TEST(Gh18Action, damageReactionsPickTheirMotionsByTheHitsDirection) {
     const Case cases[] = {
         {false, {}, 100}, {true, {0.0f, 0.0f, -1.0f}, 101}, {true, {0.0f, 0.0f, 1.0f}, 102}};
     for (const Case& c : cases) {
-        auto creature = makeFlyer();
+        auto creature = makeGh18ActionFlyer();
         cHit::DmgInfo info;
         info.Flag = c.mHasHit;
         info.DmgVec = c.mPush;
@@ -220,7 +218,7 @@ TEST(Gh18Action, aBrokenPartTurnsTheStunIntoAFall) {
         {134, true, pack(3, 129), 0x02},
     };
     for (const Case& c : cases) {
-        auto creature = makeFlyer();
+        auto creature = makeGh18ActionFlyer();
         if (c.mIsBroken)
             creature->setPartsBreak(1, true);
         start(*creature, 3, c.mAction);
@@ -231,7 +229,7 @@ TEST(Gh18Action, aBrokenPartTurnsTheStunIntoAFall) {
 }
 
 TEST(Gh18Action, theFallLandsOnTheFirstGroundContact) {
-    auto creature = makeFlyer();
+    auto creature = makeGh18ActionFlyer();
     start(*creature, 3, 130);
     runFrame(*creature);
     EXPECT_EQ(creature->mJump.mRno, u32(cJump::PhaseFall));
@@ -247,7 +245,7 @@ TEST(Gh18Action, theFallLandsOnTheFirstGroundContact) {
 
 TEST(Gh18Action, theVanishingFallBecomesTheVanishOnAnyContact) {
     for (u32 contact : {0u, 1u, 2u, 4u, 8u}) {
-        auto creature = makeFlyer();
+        auto creature = makeGh18ActionFlyer();
         creature->mScrAdj.mHitFlag = contact;
         start(*creature, uCharacter::ModeDie, 129);
         runFrame(*creature);
@@ -260,7 +258,7 @@ TEST(Gh18Action, theVanishingFallBecomesTheVanishOnAnyContact) {
 }
 
 TEST(Gh18Action, theFallingDeathLandsWaitsThirtyFramesAndEntersTheDieState) {
-    auto creature = makeFlyer();
+    auto creature = makeGh18ActionFlyer();
     start(*creature, uCharacter::ModeDie, 0);
     runFrame(*creature);
     EXPECT_EQ(creature->getMotion(0).getMotionNo(), 109u);
@@ -284,7 +282,7 @@ TEST(Gh18Action, theFallingDeathLandsWaitsThirtyFramesAndEntersTheDieState) {
 }
 
 TEST(Gh18Damage, aMotionsDamageTableTriplesTheHitsOnTheFirstThreeNodesAndTheCore) {
-    auto creature = makeFlyer();
+    auto creature = makeGh18ActionFlyer();
     constexpr u32 kDamageTableBit = 1u << 18;
     for (const bool isMarked : {false, true}) {
         if (isMarked)
@@ -303,7 +301,7 @@ TEST(Gh18Damage, aMotionsDamageTableTriplesTheHitsOnTheFirstThreeNodesAndTheCore
 }
 
 TEST(Gh18Damage, kindsThreeAndFourCostLifeOnlyOnTheBreakingHitAndABrokenPartTriplesTheRest) {
-    auto creature = makeFlyer();
+    auto creature = makeGh18ActionFlyer();
     struct Case {
         u32 mNode;
         s32 mDamage;
@@ -341,7 +339,7 @@ TEST_F(Gh18ActionTest, theShotFiresOncePerNewFrameOfItsSequence) {
     unit->modeHandler1();
     const auto shots = [] {
         u32 n = 0;
-        for (const cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext())
+        for (const cUnit* u = sUnit::spInstance->getLine(kShellLine).getTop(); u; u = u->getNext())
             n += zeCast<uShellModelB7>(u) ? 1 : 0;
         return n;
     };
@@ -358,7 +356,7 @@ TEST_F(Gh18ActionTest, theShotFiresOncePerNewFrameOfItsSequence) {
     unit->getMotion(0).mFrame = 5.0f;
     unit->modeHandler1();
     EXPECT_EQ(shots(), 2u);
-    const auto* shot = zeCast<uShellModelB7>(sUnit::spInstance->getLine(kShotLine).getTop());
+    const auto* shot = zeCast<uShellModelB7>(sUnit::spInstance->getLine(kShellLine).getTop());
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->mpHitParent, unit);
     remove(unit);
@@ -379,7 +377,7 @@ TEST_F(Gh18ActionTest, theDiveCrashesIntoAWallItMeetsHeadOnOnly) {
         b.addQuad({-h, -h, 400.0f - c.mSlant * h}, {-h, h, 400.0f - c.mSlant * h},
                   {h, h, 400.0f + c.mSlant * h}, {h, -h, 400.0f + c.mSlant * h}, 0x20000);
         addStage(b);
-        auto creature = makeFlyer(ZeVector3(0.0f, 1000.0f, 0.0f));
+        auto creature = makeGh18ActionFlyer(ZeVector3(0.0f, 1000.0f, 0.0f));
         start(*creature, 1, 1);
         creature->modeHandler1();
         creature->mScrAdj.mHitFlag = 4;
@@ -461,7 +459,7 @@ TEST_F(Gh18ActionTest, theBodysEndShowsTheWholeBodyAndEachWingStillOn) {
 }
 
 TEST(Gh18Action, noShotLeavesAModelWithoutItsMuzzleJoint) {
-    auto creature = makeFlyer();
+    auto creature = makeGh18ActionFlyer();
     creature->fireShot();
     start(*creature, 1, 4);
     creature->mMotSeq[0] = 1u << 16;
@@ -517,7 +515,7 @@ TEST_F(Gh18ActionTest, aHitSparksAndSoundsByTheNodeStruckAndAWingWithoutAJointSt
 }
 
 TEST(Gh18Action, thePerchHoldsTheWingsAndTheTakeOffFliesRouteTwentyTwo) {
-    auto creature = makeFlyer(ZeVector3(0.0f, 800.0f, 0.0f));
+    auto creature = makeGh18ActionFlyer(ZeVector3(0.0f, 800.0f, 0.0f));
     start(*creature, 2, 7);
     runFrame(*creature);
     EXPECT_EQ(creature->mFlap.mIsFlapHold, 1);
@@ -579,3 +577,5 @@ TEST_F(Gh18ActionTest, theDissolveStartsWithTheFrozenOrPlainLookOfItsVariantAndT
     remove(unit);
     uGh18::releaseResources();
 }
+
+}  // namespace

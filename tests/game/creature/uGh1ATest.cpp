@@ -1,4 +1,5 @@
 #include "uGh1A.h"
+#include "GameShared.h"
 #include "GharlRig.h"
 #include "aVelderGame.h"
 #include "cChapterBase.h"
@@ -21,9 +22,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kShellLine = 17;
-constexpr u32 kCharLine = 12;
 
 /// The core and its arms, set up without their first frame and on no line; the creatures they spawn are
 /// removed after each test.

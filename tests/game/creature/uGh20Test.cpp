@@ -1,6 +1,8 @@
 #include "uGh20.h"
 #include "GameMath.h"
+#include "GameShared.h"
 #include "GharlRig.h"
+#include "TestGharl.h"
 #include "sMain.h"
 #include "uGh21.h"
 #include "uShellEffect00.h"
@@ -14,18 +16,14 @@
 
 namespace {
 
-constexpr u32 kCharLine = 12;
-constexpr u32 kShellLine = 17;
-constexpr f32 kDeg = 57.29578f;
-
 f32 yawOf(const ZeQuaternion& q) {
     const ZeVector3 z = quatToMatrix(q).row(2);
-    return std::atan2(z.x, z.z) * kDeg;
+    return std::atan2(z.x, z.z) * kDegreesPerRadian;
 }
 
 f32 pitchOf(const ZeQuaternion& q) {
     const ZeVector3 z = quatToMatrix(q).row(2);
-    return std::atan2(z.y, std::sqrt(z.x * z.x + z.z * z.z)) * kDeg;
+    return std::atan2(z.y, std::sqrt(z.x * z.x + z.z * z.z)) * kDegreesPerRadian;
 }
 
 /// The turret and the structure over their own files: the turret's model has the yaw joint 10 above the
@@ -90,8 +88,6 @@ protected:
     rSoundRequest* mpWeapon = nullptr;
     rSoundRequest* mpMech = nullptr;
 };
-
-}  // namespace
 
 TEST(Gh20, bothClassesTakeTheirRecordsAndRefuseTheHitBack) {
     const auto turret = std::make_unique<uGh20>();
@@ -182,8 +178,8 @@ TEST_F(Gh20Test, theShotWaitsUntilTheTurretIsAimedWithinFifteenDegrees) {
         ZeVector3 mTarget;
         bool mIsAimed;
     } cases[] = {{{0.0f, 20.0f, 1000.0f}, true},
-                 {{std::tan(14.0f / kDeg) * 1000.0f, 20.0f, 1000.0f}, true},
-                 {{std::tan(16.0f / kDeg) * 1000.0f, 20.0f, 1000.0f}, false},
+                 {{std::tan(14.0f / kDegreesPerRadian) * 1000.0f, 20.0f, 1000.0f}, true},
+                 {{std::tan(16.0f / kDegreesPerRadian) * 1000.0f, 20.0f, 1000.0f}, false},
                  {{0.0f, 20.0f, -1000.0f}, false}};
     for (const auto& c : cases) {
         unit->mTargetPos = c.mTarget;
@@ -212,7 +208,8 @@ TEST_F(Gh20Test, theShotWaitsUntilTheTurretIsAimedWithinFifteenDegrees) {
     EXPECT_LT(length(shell->mStartPos - muzzle), 1.0f) << "the muzzle as it stood at the shot";
     const ZeVector3 reach = shell->mTargetPos - shell->mStartPos;
     EXPECT_NEAR(length(reach), 1000.0f, 1.0f);
-    EXPECT_LE(std::acos(std::min(1.0f, dot(normalize(reach), aim))) * kDeg, 2.0f * std::sqrt(2.0f) + 0.5f);
+    EXPECT_LE(std::acos(std::min(1.0f, dot(normalize(reach), aim))) * kDegreesPerRadian,
+              2.0f * std::sqrt(2.0f) + 0.5f);
 }
 
 TEST_F(Gh20Test, theTurretPairsWithTheLastStructureOfItsNumberAndShowsTheLinkOnce) {
@@ -382,3 +379,5 @@ TEST_F(GharlResourceTest, ATurretWhoseShellSetStopsPartwayGivesBackEveryLoad) {
     EXPECT_EQ(weapon->getRefCount(), weaponRefs) << "the turret's and the shell's loads of the weapon bank";
     EXPECT_EQ(shell->getRefCount(), shellRefs) << "the shell's half set given back";
 }
+
+}  // namespace

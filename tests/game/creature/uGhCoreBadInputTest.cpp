@@ -2,6 +2,7 @@
 // table, received hits of every kind, unknown nodes, kinds, launchers and volley types, missing arms
 // and cores.
 #include "GharlRig.h"
+#include "TestGharl.h"
 #include "uGh18.h"
 #include "uGh1A.h"
 #include "uGh1B.h"
@@ -15,15 +16,13 @@
 namespace {
 
 template <class T>
-std::unique_ptr<T> live(u8 id) {
+std::unique_ptr<T> ghCoreBadInputLive(u8 id) {
     auto unit = std::make_unique<T>();
     unit->setState(cUnit::StateAlive);
     unit->mGroup = uCharacter::GroupCreature;
     unit->mId = id;
     return unit;
 }
-
-bool isFinite(const ZeVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 class GhCoreBadInputTest : public GharlResourceTest {
 protected:
@@ -41,7 +40,7 @@ TEST_F(GhCoreBadInputTest, unknownWordsAreSkippedWithoutReadingPastATable) {
     const Case cases[] = {
         {"routes past the table",
          [] {
-             auto flyer = live<uGh18>(0x18);
+             auto flyer = ghCoreBadInputLive<uGh18>(0x18);
              for (u32 route : {32u, 99u, 0xFFFFFFFFu}) {
                  flyer->loadRouteAbsolute(route);
                  flyer->setupRoute(route, 500.0f, true);
@@ -57,7 +56,7 @@ TEST_F(GhCoreBadInputTest, unknownWordsAreSkippedWithoutReadingPastATable) {
          }},
         {"received hits of every kind",
          [] {
-             auto flyer = live<uGh18>(0x18);
+             auto flyer = ghCoreBadInputLive<uGh18>(0x18);
              ASSERT_TRUE(flyer->mHit.init(flyer.get(), 1, true));
              flyer->mJump.mRno = 4;  // airborne
              flyer->mMoveRout.mVertexData.MoveData.mTopSpeed = 50.0f;
@@ -75,7 +74,7 @@ TEST_F(GhCoreBadInputTest, unknownWordsAreSkippedWithoutReadingPastATable) {
          }},
         {"flyer nodes outside its table",
          [] {
-             auto flyer = live<uGh18>(0x18);
+             auto flyer = ghCoreBadInputLive<uGh18>(0x18);
              const s32 wings[] = {flyer->getPartsLife(0), flyer->getPartsLife(1)};
              for (u32 node : {6u, 40u, 255u, 0xFFFFFFFFu})
                  EXPECT_TRUE(flyer->damagePartHook(node, 100, 0, 0)) << node;
@@ -87,7 +86,7 @@ TEST_F(GhCoreBadInputTest, unknownWordsAreSkippedWithoutReadingPastATable) {
          }},
         {"core kinds, launchers and volley types past its tables",
          [] {
-             auto core = live<uGh1A>(0x1A);
+             auto core = ghCoreBadInputLive<uGh1A>(0x1A);
              for (u32 kind : {0u, 13u, 16u, 18u, 40u, 0xFFFFFFFFu})
                  EXPECT_FALSE(core->damagePartHook(kind, 100, 0, 0)) << kind;
              EXPECT_EQ(core->getPartsLife(0), core->getPartsLife(1));
@@ -106,7 +105,7 @@ TEST_F(GhCoreBadInputTest, unknownWordsAreSkippedWithoutReadingPastATable) {
                  }
              }
              core->mTargetPos.y = -12000.0f;  // low enough for the arms
-             auto sentinel = live<uGh1B>(0x1B);
+             auto sentinel = ghCoreBadInputLive<uGh1B>(0x1B);
              uGh1B* arm = sentinel.get();
              EXPECT_EQ(core->classifyTargetArm(&arm), 2) << "no arm on the target's side";
              EXPECT_EQ(arm, nullptr);
@@ -114,7 +113,7 @@ TEST_F(GhCoreBadInputTest, unknownWordsAreSkippedWithoutReadingPastATable) {
          }},
         {"an arm without its core",
          [] {
-             auto arm = live<uGh1B>(0x1B);
+             auto arm = ghCoreBadInputLive<uGh1B>(0x1B);
              arm->mKind = 7;  // neither arm 0 nor arm 1
              EXPECT_EQ(arm->countCoreArms(), 0u);
              const f32 life = arm->mLife;
@@ -124,11 +123,11 @@ TEST_F(GhCoreBadInputTest, unknownWordsAreSkippedWithoutReadingPastATable) {
              arm->mRno1 = 4;
              arm->mRno2 = 0;
              arm->modeHandler4();  // the break-off with no core to tell
-             auto core = live<uGh1A>(0x1A);
-             auto pair = live<uGh1B>(0x1B);
+             auto core = ghCoreBadInputLive<uGh1A>(0x1A);
+             auto pair = ghCoreBadInputLive<uGh1B>(0x1B);
              uGh1B* const kept = pair.get();
              core->mpArm[0] = core->mpArm[1] = kept;
-             auto stray = live<uGh1B>(0x1B);
+             auto stray = ghCoreBadInputLive<uGh1B>(0x1B);
              stray->mKind = 7;
              stray->mpGh1A = core.get();
              stray->mRno1 = 4;

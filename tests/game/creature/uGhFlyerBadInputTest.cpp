@@ -14,11 +14,6 @@ namespace {
 
 using Fly = uGh08::Fly;
 
-bool isFinite(const ZeVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool isFinite(const ZeQuaternion& q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
 /// Every kind of flight for 300 frames, with a think that asks for the same point every frame.
 void flyEveryWay(const char* name) {
     for (u32 way = 0; way < 5; ++way) {

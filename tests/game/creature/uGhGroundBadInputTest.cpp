@@ -21,8 +21,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(GroundBadInput, everyModeAndActionOfTheGroundCreaturesRunsWithoutModelTargetOrHost) {
     const struct {
         const char* mName;
@@ -57,3 +55,5 @@ TEST_F(GroundBadInput, everyModeAndActionOfTheGroundCreaturesRunsWithoutModelTar
         }
     }
 }
+
+}  // namespace

@@ -16,7 +16,7 @@ using SentryBadInputTest = GharlResourceTest;
 
 /// A live unit of `T` with `nodeNum` damage nodes.
 template <class T>
-std::unique_ptr<T> live(u8 kind, u32 nodeNum) {
+std::unique_ptr<T> ghSentryBadInputLive(u8 kind, u32 nodeNum) {
     auto unit = std::make_unique<T>();
     unit->setState(cUnit::StateAlive);
     unit->mKind = kind;
@@ -63,7 +63,7 @@ TEST_F(SentryBadInputTest, badInputIsSkippedWithoutReadingPastATable) {
     } cases[] = {
         {"sentry kind past 9: no gun and no burst",
          [] {
-             auto unit = live<uGh12>(200, 9);
+             auto unit = ghSentryBadInputLive<uGh12>(200, 9);
              auto carrier = std::make_unique<uRg13>();
              runSentry(*unit, *carrier);
              EXPECT_EQ(unit->mShellCnt, 0);
@@ -72,7 +72,7 @@ TEST_F(SentryBadInputTest, badInputIsSkippedWithoutReadingPastATable) {
          }},
         {"patrol kind past 30 and a patrol index past its list",
          [] {
-             auto unit = live<uGh12>(0, 9);
+             auto unit = ghSentryBadInputLive<uGh12>(0, 9);
              unit->mUserWork[3] = 255;
              auto carrier = std::make_unique<uRg13>();
              runSentry(*unit, *carrier);
@@ -82,7 +82,7 @@ TEST_F(SentryBadInputTest, badInputIsSkippedWithoutReadingPastATable) {
          }},
         {"carrier stage index past the anchors holds the sentry",
          [] {
-             auto unit = live<uGh12>(6, 9);
+             auto unit = ghSentryBadInputLive<uGh12>(6, 9);
              auto carrier = std::make_unique<uRg13>();
              carrier->mStageIndex = 5;
              runSentry(*unit, *carrier);
@@ -91,7 +91,7 @@ TEST_F(SentryBadInputTest, badInputIsSkippedWithoutReadingPastATable) {
          }},
         {"formation slot past the carrier's arrival bytes",
          [] {
-             auto unit = live<uGh12>(6, 9);
+             auto unit = ghSentryBadInputLive<uGh12>(6, 9);
              unit->mUserWork[2] = 9;
              auto carrier = std::make_unique<uRg13>();
              runSentry(*unit, *carrier);
@@ -104,14 +104,14 @@ TEST_F(SentryBadInputTest, badInputIsSkippedWithoutReadingPastATable) {
          }},
         {"sentry without hit nodes, joints or motions",
          [] {
-             auto unit = live<uGh12>(0, 0);
+             auto unit = ghSentryBadInputLive<uGh12>(0, 0);
              auto carrier = std::make_unique<uRg13>();
              runSentry(*unit, *carrier);
              EXPECT_EQ(unit->getLaserStartPos(), unit->getPos());
          }},
         {"turret without joints aims at nothing and fires from the origin",
          [] {
-             auto unit = live<uGh20>(0, 0);
+             auto unit = ghSentryBadInputLive<uGh20>(0, 0);
              unit->mpTarget = unit.get();
              unit->mTargetPos = ZeVector3(0.0f, 100.0f, 1000.0f);
              unit->aimYaw();
@@ -122,13 +122,13 @@ TEST_F(SentryBadInputTest, badInputIsSkippedWithoutReadingPastATable) {
          }},
         {"pairing number no structure carries",
          [] {
-             auto unit = live<uGh20>(0, 0);
+             auto unit = ghSentryBadInputLive<uGh20>(0, 0);
              unit->mUserWork[uGh20::kPairWord] = 0xFFFFFFFF;
              EXPECT_EQ(unit->findPartner(), nullptr);
          }},
         {"structure hit on a node outside its set",
          [] {
-             auto unit = live<uGh21>(0, 1);
+             auto unit = ghSentryBadInputLive<uGh21>(0, 1);
              cHitTree::Node stranger;
              stranger.mType = cHitTree::Node::TypeDamage;
              unit->onHit(&stranger);
@@ -137,7 +137,7 @@ TEST_F(SentryBadInputTest, badInputIsSkippedWithoutReadingPastATable) {
          }},
         {"neon type past the three",
          [] {
-             auto unit = live<uGh24>(0, 0);
+             auto unit = ghSentryBadInputLive<uGh24>(0, 0);
              unit->mNeonType = 200;
              for (u32 frame = 0; frame < 45; ++frame)
                  unit->updateBodyLight();
@@ -145,7 +145,7 @@ TEST_F(SentryBadInputTest, badInputIsSkippedWithoutReadingPastATable) {
          }},
         {"young's contact without an attack record or a damage node",
          [] {
-             auto unit = live<uGh14>(0, 1);
+             auto unit = ghSentryBadInputLive<uGh14>(0, 1);
              auto mech = std::make_unique<uRg13>();
              unit->onAttackContact(nullptr, nullptr, mech.get());
              EXPECT_EQ(unit->mpHost, nullptr);

@@ -21,8 +21,6 @@ std::unique_ptr<T> makeForm(u8 id) {
     return creature;
 }
 
-}  // namespace
-
 TEST(GhVariant, TheFormsAreRegisteredUnderTheirParentsWithTheirOwnSets) {
     const struct {
         u32 mId;
@@ -174,8 +172,6 @@ TEST(GhVariant, theArmouredFormsContactEffectMarksOnlyItsTwoCodes) {
     }
 }
 
-namespace {
-
 /// The stage collision of one floor, given up before the rig goes.
 class Gh16GroundTest : public GharlResourceTest {
 protected:
@@ -194,8 +190,6 @@ protected:
 
     std::unique_ptr<MeshRef> mpMesh;
 };
-
-}  // namespace
 
 TEST_F(Gh16GroundTest, TheArmouredFormSnapsOntoTheGroundOnlyOnTheLowStage) {
     addGround(-40.0f);
@@ -261,3 +255,5 @@ TEST_F(Gh16GroundTest, TheArmouredFormWidensItsFlankNodesAndKnowsTheLowStageOnly
     }
     aVelderGame::mMissionStageNo = 0;
 }
+
+}  // namespace

@@ -12,10 +12,10 @@ namespace {
 
 constexpr u8 kModeDamage = 3;
 
-void expectTint(const uGharl::GhTint& tint, f32 red, f32 green, f32 blue, f32 factor, f32 near) {
-    EXPECT_NEAR(tint.mRed, red, near);
-    EXPECT_NEAR(tint.mGreen, green, near);
-    EXPECT_NEAR(tint.mBlue, blue, near);
+void expectTint(const uGharl::GhTint& tint, f32 red, f32 green, f32 blue, f32 factor, f32 tolerance) {
+    EXPECT_NEAR(tint.mRed, red, tolerance);
+    EXPECT_NEAR(tint.mGreen, green, tolerance);
+    EXPECT_NEAR(tint.mBlue, blue, tolerance);
     EXPECT_NEAR(tint.mFactor, factor, 1e-5f);
 }
 
@@ -210,6 +210,52 @@ TEST(Gharl, theDownTimerAndTheCollisionMaskFollowTheOnlineFlagWhenAsked) {
     EXPECT_EQ(creature.getCollisionMask(), 0x6000u);
     network.mNetFlags = 0;
     EXPECT_EQ(creature.getCollisionMask(), 0x18F400u);
+}
+
+TEST(Gharl, theCameraIsRefusedUnderStatusBit15AndToAPlayersCreatureInMode1) {
+    const struct {
+        const char* mpName;
+        u32 mStatus;
+        u8 mControl;
+        u8 mMode;
+        bool mIsAllowed;
+    } cases[] = {
+        {"an enemy in mode 0", 0, uCharacter::ControlEnemy, 0, true},
+        {"an enemy in mode 1", 0, uCharacter::ControlEnemy, 1, true},
+        {"a player's creature in mode 0", 0, uCharacter::ControlPlayer, 0, true},
+        {"a player's creature in mode 1", 0, uCharacter::ControlPlayer, 1, false},
+        {"a player's creature in mode 3", 0, uCharacter::ControlPlayer, 3, true},
+        {"status bit 15", 1u << 15, uCharacter::ControlEnemy, 0, false},
+        {"status bit 15, a player's creature", 1u << 15, uCharacter::ControlPlayer, 0, false},
+    };
+    for (const auto& c : cases) {
+        TestGharl creature;
+        creature.mStatus = c.mStatus;
+        creature.mControlStatus = c.mControl;
+        creature.mRno1 = c.mMode;
+        EXPECT_EQ(creature.allowCameraControl(), c.mIsAllowed) << c.mpName;
+    }
+}
+
+TEST(Gharl, theDeathStateSetsSynchroBit29WhileDyingOrDeadAndNotHidden) {
+    const struct {
+        u32 mStatus;
+        bool mIsSet;
+    } cases[] = {{0, false},
+                 {1u << 2, true},
+                 {1u << 3, true},
+                 {(1u << 2) | (1u << 3), true},
+                 {1u << 4, false},
+                 {(1u << 2) | (1u << 4), false},
+                 {(1u << 3) | (1u << 4), false},
+                 {1u << 0, false}};
+    for (const auto& c : cases) {
+        TestGharl creature;
+        creature.mStatus = c.mStatus;
+        creature.mSynchroFlag = 1;
+        creature.syncDeathState();
+        EXPECT_EQ(creature.mSynchroFlag, c.mIsSet ? 1u | (1u << 29) : 1u) << std::hex << c.mStatus;
+    }
 }
 
 TEST(Gharl, theSetUpTakesTheUserWordsAboveOneHundredAndAPlayersPadTable) {

@@ -44,8 +44,6 @@ void setCommittedWord(u32 word) {
                 sizeof(word));
 }
 
-sVelderStorage& storage() { return *zeCast<sVelderStorage>(sStorage::spInstance); }
-
 }  // namespace
 
 TEST(CampaignFlow, theItemsGiveTheirWordsAndGameModesAndEnterTheGame) {
@@ -172,17 +170,18 @@ TEST(SettingFlow, theScreenOfTheItemSavesChangedOptionsAndLeavesWhereItCameFrom)
         }
         ASSERT_TRUE(opened);
         rig.areas().getDemoArea()->mIsReturn = c.mFromTitle;  // as the title's shortcut marks it
-        EXPECT_EQ(storage().mOptionsFlag, c.mItem);
+        EXPECT_EQ(sVelderStorage::getInstance()->mOptionsFlag, c.mItem);
         sInfoManager::spInstance->setOptionsChanged(c.mChanged);
         gSettingStepDone = 1;  // the screen closed
         bool saved = false;
         for (u32 i = 0; i < 60 && rig.areas().mDemoType == 5; ++i) {
             rig.frame();
-            if (storage().mIsBusy && storage().mOperation == sVelderStorage::OpSaveAsk) {
+            if (sVelderStorage::getInstance()->mIsBusy &&
+                sVelderStorage::getInstance()->mOperation == sVelderStorage::OpSaveAsk) {
                 // The storage answers at once.
                 saved = true;
-                storage().mIsBusy = 0;
-                storage().mOperation = sVelderStorage::OpNone;
+                sVelderStorage::getInstance()->mIsBusy = 0;
+                sVelderStorage::getInstance()->mOperation = sVelderStorage::OpNone;
             }
         }
         EXPECT_EQ(saved, c.mChanged);
@@ -249,7 +248,7 @@ TEST(SignOutFlow, waitsForTheOverlayAndReturnsByTheParameter) {
         rig.areas().mDemoType = 8;
         rig.areas().mTitleMenuNo = 3;
         rig.mpMain->mSystemFlag = 0x10000;
-        storage().mFlowFlag = 0;
+        sVelderStorage::getInstance()->mFlowFlag = 0;
         rig.mpMain->setSystemOverlay(true);
         cDemoWaitSignOut flow;
         rig.run(flow, 3);
@@ -259,7 +258,7 @@ TEST(SignOutFlow, waitsForTheOverlayAndReturnsByTheParameter) {
         EXPECT_EQ(rig.areas().mDemoType, c.mDemoType);
         EXPECT_EQ(rig.areas().mTitleMenuNo, c.mMenu);
         EXPECT_EQ(rig.areas().mDemoParam, 255);
-        EXPECT_EQ(storage().mFlowFlag, c.mFlowFlag);
+        EXPECT_EQ(sVelderStorage::getInstance()->mFlowFlag, c.mFlowFlag);
         EXPECT_EQ(rig.mpMain->mSystemFlag & 0x10000, c.mFlowFlag ? 0u : 0x10000u);
     }
 }

@@ -2,7 +2,9 @@
 // The game's main object over a scratch data folder, run frame by frame at a step of 1.0, with keys
 // pressed through the keyboard system and the logo units of the logo line watched.
 #include "VelderTestMain.h"
+#include "ZeClassInfo.h"
 #include "ZeTestFolder.h"
+#include "aVelderDemo.h"
 #include "sAreaManager.h"
 #include "sKeyboard.h"
 #include "sResource.h"
@@ -93,3 +95,10 @@ private:
     uBrnLogo* mpLast = nullptr;
     u32 mLastRno = 0;
 };
+
+/// The flow of the demo area when it is a T, else null.
+template <class T>
+T* flowOf(const FrontEndRig& rig) {
+    const aVelderDemo* area = rig.areas().getDemoArea();
+    return area ? zeCast<T>(area->mpFlow) : nullptr;
+}

@@ -28,12 +28,6 @@ namespace {
 
 constexpr u32 kKeyA = 0x41;
 
-template <class T>
-T* flowOf(const FrontEndRig& rig) {
-    const aVelderDemo* area = rig.areas().getDemoArea();
-    return area ? zeCast<T>(area->mpFlow) : nullptr;
-}
-
 cMissionBase* mission(const FrontEndRig& rig) {
     const aVelderGame* game = rig.areas().getGameArea();
     return game && game->mpChapter ? game->mpChapter->mpMission : nullptr;
@@ -49,7 +43,7 @@ const uIdInterMission00* interMission(const FrontEndRig& rig) {
 /// Frames until `done` holds, every open alert answered with its first button and `each` run before
 /// every frame; false past `limit`.
 template <class F, class E>
-bool runUntil(FrontEndRig& rig, F done, u32 limit, E each) {
+bool runMissionUntil(FrontEndRig& rig, F done, u32 limit, E each) {
     sInfoManager& info = *sInfoManager::spInstance;
     for (u32 i = 0; i < limit; ++i) {
         if (info.mAlertState != 0 && info.mType != 0 && info.mAlertResult == 0) {
@@ -65,8 +59,8 @@ bool runUntil(FrontEndRig& rig, F done, u32 limit, E each) {
 }
 
 template <class F>
-bool runUntil(FrontEndRig& rig, F done, u32 limit) {
-    return runUntil(rig, done, limit, [] {});
+bool runMissionUntil(FrontEndRig& rig, F done, u32 limit) {
+    return runMissionUntil(rig, done, limit, [] {});
 }
 
 /// The title, a new campaign on normal difficulty, on to its first mission's stage.
@@ -74,16 +68,16 @@ void walkToTheFirstStage(FrontEndRig& rig) {
     sResource::spInstance->setRootDirectory(HV_DATA_FOLDER);
     sInfoManager::spInstance->attachScreens();
     rig.mpMain->setRatingSystem(2);
-    ASSERT_TRUE(runUntil(
+    ASSERT_TRUE(runMissionUntil(
         rig,
         [&] { return flowOf<cDemoTitle>(rig) && flowOf<cDemoTitle>(rig)->phase() == cDemoTitle::PhaseTitle; },
         1600));
     rig.frame();
     rig.press(FrontEndRig::kEnter);
-    ASSERT_TRUE(runUntil(
+    ASSERT_TRUE(runMissionUntil(
         rig, [&] { return flowOf<cDemoStartUp>(rig) != nullptr; }, 2000));
     cDemoStartUp* menu = flowOf<cDemoStartUp>(rig);
-    ASSERT_TRUE(runUntil(
+    ASSERT_TRUE(runMissionUntil(
         rig, [&] { return menu->subState() == cDemoStartUp::SubCategory; }, 200));
     auto key = [&](u32 code) {
         rig.press(code);
@@ -101,7 +95,7 @@ void walkToTheFirstStage(FrontEndRig& rig) {
     ASSERT_EQ(menu->subState(), cDemoStartUp::SubDifficulty);
     key(FrontEndRig::kEnter);
     key(FrontEndRig::kEnter);
-    ASSERT_TRUE(runUntil(
+    ASSERT_TRUE(runMissionUntil(
         rig, [&] { return mission(rig) && mission(rig)->mpStage; }, 3000));
 }
 
@@ -133,7 +127,7 @@ TEST(MissionWay, aGameOverRetriesTheMissionAndItsEndShowsTheResultAndTakesTheNex
     const u32 firstWord = aVelderGame::mMissionStageNo;
     ASSERT_FALSE(info.mGame.hasCommittedCheckpoint()) << "a new campaign has no save point yet";
     // The player is lost at once: game over, the continue prompt with its red line.
-    ASSERT_TRUE(runUntil(
+    ASSERT_TRUE(runMissionUntil(
         rig,
         [&] {
             const auto* prompt = mission(rig) ? zeCast<uIdContinue00>(mission(rig)->mpContinue) : nullptr;
@@ -143,12 +137,12 @@ TEST(MissionWay, aGameOverRetriesTheMissionAndItsEndShowsTheResultAndTakesTheNex
         600));
     const s32 retries = info.mGame.mSingleWork.mRetryNum;
     auto* prompt = zeCast<uIdContinue00>(mission(rig)->mpContinue);
-    ASSERT_TRUE(runUntil(
+    ASSERT_TRUE(runMissionUntil(
         rig, [&] { return prompt->mSelect == 0 && prompt->getPhase() == 2; }, 200));
     // Retry without a checkpoint: the mission fades out and starts again from its start on a new stage.
     rig.press(kKeyA);
     bool continued = false;
-    ASSERT_TRUE(runUntil(
+    ASSERT_TRUE(runMissionUntil(
         rig,
         [&] {
             const cMissionBase* running = mission(rig);
@@ -169,7 +163,7 @@ TEST(MissionWay, aGameOverRetriesTheMissionAndItsEndShowsTheResultAndTakesTheNex
     u16 briefingMission = 0;
     u32 resultStage = 0;
     std::vector<u32> steps = {firstStep};
-    EXPECT_TRUE(runUntil(
+    EXPECT_TRUE(runMissionUntil(
         rig, [&] { return chapterstep::current() > kFirstMissionStep; }, 8000,
         [&] {
             if (steps.back() != chapterstep::current())

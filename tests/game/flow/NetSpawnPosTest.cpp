@@ -58,8 +58,6 @@ public:
     rObjSet* mpObjSet = nullptr;
 };
 
-}  // namespace
-
 TEST_F(NetSpawnTest, theStartKindFollowsTheRuleTheTeamAndTheSecondBattle) {
     struct Case {
         const char* mName;
@@ -286,8 +284,6 @@ TEST_F(NetSpawnTest, withoutTheGameAreasStageThePickersAndThePlacementDoNothing)
     mpMission->mpStage = mpStage;
 }
 
-namespace {
-
 /// A weapon that binds without weapon data.
 class LyingWeapon : public uWeapon {
     ZE_CLASS(LyingWeapon, uWeapon)
@@ -295,8 +291,6 @@ public:
     bool bindResources() override { return true; }
 };
 ZE_CLASS_DEFINE(LyingWeapon, uWeapon, Unit)
-
-}  // namespace
 
 TEST_F(NetSpawnTest, inNetPlayTheHostSendsFreeWeaponsThatCannotBeTakenToAWeaponEntryAtTwiceTheCheckRate) {
     for (u32 i = 0; i < 5; ++i)
@@ -335,3 +329,5 @@ TEST_F(NetSpawnTest, inNetPlayTheHostSendsFreeWeaponsThatCannotBeTakenToAWeaponE
     EXPECT_EQ(weapons[0]->mResetPos.z, 10.0f);
     mpNetwork->mIsInNetPlay = false;
 }
+
+}  // namespace

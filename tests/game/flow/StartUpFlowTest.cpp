@@ -35,8 +35,6 @@ struct MenuRig : FrontEndRig {
     }
 };
 
-sVelderStorage& storage() { return *zeCast<sVelderStorage>(sStorage::spInstance); }
-
 }  // namespace
 
 TEST(StartUpFlow, theKeySequencesMoveTheCursorsAndRefuseOrLeaveByTheirRules) {
@@ -159,8 +157,8 @@ TEST(StartUpFlow, theKeySequencesMoveTheCursorsAndRefuseOrLeaveByTheirRules) {
         info.setSaveExists(c.mSaveData);
         if (c.mAnyClear)
             info.mGame.setClearFlag(3, 1, 1);
-        storage().mSignInState = c.mSignIn;
-        storage().mUserIndex = c.mSignIn ? 0 : -1;
+        sVelderStorage::getInstance()->mSignInState = c.mSignIn;
+        sVelderStorage::getInstance()->mUserIndex = c.mSignIn ? 0 : -1;
         rig.areas().mDemoType = -1;
         rig.areas().mDemoParam = F::kNone;
         rig.areas().mTitleMenuNo = 0;
@@ -206,7 +204,7 @@ TEST(StartUpFlow, aNewGameOnTheEasiestDifficultyAsksTwiceAndStartsFromTheFirstSt
 TEST(StartUpFlow, aRefusalsAlertRunsBetweenTheTwoNoticesWithTheAnswer) {
     MenuRig rig;
     sInfoManager& info = *sInfoManager::spInstance;
-    storage().mSignInState = 1;
+    sVelderStorage::getInstance()->mSignInState = 1;
     rig.areas().mDemoParam = cDemoStartUp::kNone;
     cDemoStartUp* flow = rig.start();
     rig.keys(*flow, {kDown, kEnter, kEnter});
@@ -277,8 +275,8 @@ TEST(StartUpFlow, theGuideAndTheAchievementsPageOpenForTheUserAndAFailedPageIsRe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
         MenuRig rig;
-        storage().mSignInState = c.mSignIn;
-        storage().mUserIndex = c.mSignIn ? 0 : -1;
+        sVelderStorage::getInstance()->mSignInState = c.mSignIn;
+        sVelderStorage::getInstance()->mUserIndex = c.mSignIn ? 0 : -1;
         rig.areas().mDemoParam = F::kNone;
         fwLiveConfig().mGuideResult = c.mForced;
         const u32 before = fwLiveLastGuide().mCount;

@@ -13,8 +13,6 @@
 
 namespace {
 
-sVelderStorage& storage() { return *zeCast<sVelderStorage>(sStorage::spInstance); }
-
 /// The title flow over a title screen of the test's own (not on a line, so it stays; without its layout
 /// it closes at once), the areas parked.
 struct TitleRig : FrontEndRig {
@@ -87,27 +85,28 @@ TEST(TitleFlow, aPressSignsTheLocalUserInLoadsTheSaveAndOpensTheStartUpMenu) {
     config.mUser[0].mSignInState = kFwLiveLocalProfile;
     {
         TitleRig rig;
-        storage().mUserIndex = -1;
+        sVelderStorage::getInstance()->mUserIndex = -1;
         rig.press(FrontEndRig::kEnter);
         rig.run(rig.mFlow, 1);
         EXPECT_EQ(rig.mTitle.mStatus, 2);
         u32 loads = 0;
         const bool left = rig.runUntil(
             [&] {
-                if (storage().mIsBusy && storage().mOperation == sVelderStorage::OpLoad) {
+                if (sVelderStorage::getInstance()->mIsBusy &&
+                    sVelderStorage::getInstance()->mOperation == sVelderStorage::OpLoad) {
                     // The storage answers at once.
                     ++loads;
-                    storage().mIsBusy = 0;
-                    storage().mOperation = sVelderStorage::OpNone;
+                    sVelderStorage::getInstance()->mIsBusy = 0;
+                    sVelderStorage::getInstance()->mOperation = sVelderStorage::OpNone;
                 }
                 return rig.areas().mDemoType == 2;
             },
             60);
         EXPECT_TRUE(left);
         EXPECT_EQ(loads, 1u);
-        EXPECT_EQ(storage().getUserIndex(), 0);
-        EXPECT_EQ(storage().mIsSaveLoaded, 1);
-        EXPECT_EQ(storage().mFlowFlag, 1);
+        EXPECT_EQ(sVelderStorage::getInstance()->getUserIndex(), 0);
+        EXPECT_EQ(sVelderStorage::getInstance()->mIsSaveLoaded, 1);
+        EXPECT_EQ(sVelderStorage::getInstance()->mFlowFlag, 1);
         EXPECT_EQ(rig.areas().mDemoParam, 255);
     }
     config = saved;

@@ -18,13 +18,6 @@
 
 namespace {
 
-/// The front end's flow object when it is of class `T`, or null.
-template <class T>
-T* flowOf(const FrontEndRig& rig) {
-    const aVelderDemo* area = rig.areas().getDemoArea();
-    return area ? zeCast<T>(area->mpFlow) : nullptr;
-}
-
 /// Frames until `done` holds, every open alert answered with its first button; false past `limit`.
 template <class F>
 bool runUntil(FrontEndRig& rig, F done, u32 limit) {

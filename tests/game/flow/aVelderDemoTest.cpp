@@ -59,8 +59,6 @@ protected:
     aVelderDemo::FlowCreate mSaved[aVelderDemo::kFlowTypeNum] = {};
 };
 
-}  // namespace
-
 TEST_F(FrontEndTest, theSameFlowTypeKeepsItsFlowAndAnotherMakesANewOneTheNextFrame) {
     ASSERT_NE(area(), nullptr);
     cDemoBase* title = area()->mpFlow;
@@ -144,3 +142,5 @@ TEST(FrontEndInit, theFirstStartKeepsTheArchivesAndLaterEntriesReleaseThem) {
     }
     storage->mUserIndex = -1;
 }
+
+}  // namespace

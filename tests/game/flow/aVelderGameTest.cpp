@@ -44,8 +44,6 @@ protected:
 
 u32 stepOf(u32 word) { return (word >> 24) & 0x3F; }
 
-}  // namespace
-
 TEST(StepTables, everyWordCarriesItsOwnStepAndEveryStageListEnds) {
     const struct {
         const char* mpName;
@@ -334,3 +332,5 @@ TEST_F(GameAreaTest, initPutsViewportZeroBackUnlessATitleMenuEntryIsChosen) {
     }
     mpAreas->mTitleMenuNo = 0;
 }
+
+}  // namespace

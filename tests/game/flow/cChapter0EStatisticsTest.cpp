@@ -21,8 +21,6 @@ public:
     }
 };
 
-}  // namespace
-
 TEST_F(OnlineStatisticsTest, equalScoresShareARankAndTheNextTakesItsPosition) {
     mpRules->mSessionRule.gameRule = 0;
     teams(1, 1, 1, 0);
@@ -591,3 +589,5 @@ TEST_F(OnlineStatisticsTest, ruleEightGivesNoPlacementValue) {
         EXPECT_EQ(mpChapter->mRankPointGain[0], c.mGain + 100) << c.mRule;
     }
 }
+
+}  // namespace

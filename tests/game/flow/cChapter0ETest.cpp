@@ -48,8 +48,6 @@ public:
     }
 };
 
-}  // namespace
-
 TEST_F(OnlineChapterTest, constructionMarksTheOnlineChapterAndDestructionClearsTheSessionBits) {
     delete mpChapter;
     mpGame->mpChapter = nullptr;
@@ -187,8 +185,6 @@ TEST_F(OnlineChapterTest, theFinalAnswerWaitsForEveryValidPlayerAndRaisesErrorFo
     }
 }
 
-namespace {
-
 /// Three players in the match phase, this machine in slot 0.
 class MatchStepTest : public OnlineChapterTest {
 public:
@@ -239,8 +235,6 @@ public:
         return frames;
     }
 };
-
-}  // namespace
 
 TEST_F(MatchStepTest, theSetUpCreatesTheMissionAndFillsTheRuleCounters) {
     mpRules->mSessionRule.gameRule = 10;
@@ -332,8 +326,6 @@ TEST_F(MatchStepTest, theGetReadyCountDownStartsOnlyWithoutAnError) {
     EXPECT_EQ(zeCast<uIdGetReady00>(mpChapter->mpIdGetReady00)->mGetReadyRno, 0);
 }
 
-namespace {
-
 /// The match playing on a stage whose script's first timeline loops over 600 frames.
 class TimelineTest : public MatchStepTest {
 public:
@@ -380,8 +372,6 @@ public:
     rScheduler* mpTimelineData = nullptr;
     uScheduler* mpTimeline = nullptr;
 };
-
-}  // namespace
 
 TEST_F(TimelineTest, theStartPausesTheTimelineAndTheChapterDrivesIt) {
     EXPECT_EQ(mpChapter->mpSchedulerEdit, mpTimeline);
@@ -527,8 +517,6 @@ TEST_F(OnlineChapterTest, theErrorPathShowsItsAlertAndEndsInTheLobbyOrOutOfTheSe
     }
 }
 
-namespace {
-
 /// The match playing towards its end, this machine hosting in slot 0.
 class MatchEndTest : public TimelineTest {
 public:
@@ -554,8 +542,6 @@ public:
         return zeCast<uIdNetResult00>(mpChapter->mpIdNetResult00);
     }
 };
-
-}  // namespace
 
 TEST_F(MatchEndTest, theHostEndsWithItsEvaluationAndSendsTheFinishedEnvironment) {
     mpRules->mSessionRule.gameRule = 0;
@@ -845,8 +831,6 @@ TEST_F(MatchEndTest, aClientEndsOnTheHostsVerdictAndTakesItsRankings) {
     EXPECT_FALSE(banner->mIsWin);
 }
 
-namespace {
-
 /// The local player's think, recording its end-of-match call.
 class MatchEndThink : public cThinkPlayer {
 public:
@@ -854,8 +838,6 @@ public:
     void onMatchEnd(uCharacter* character) override { *mpSeen = character; }
     uCharacter** mpSeen;
 };
-
-}  // namespace
 
 TEST_F(MatchEndTest, theLocalThinkHearsOfTheMatchEndWithItsCharacter) {
     StageCharacter* character = giveCharacter(0, uCharacter::GroupHuman, 60.0f);
@@ -868,3 +850,5 @@ TEST_F(MatchEndTest, theLocalThinkHearsOfTheMatchEndWithItsCharacter) {
     ASSERT_EQ(mpChapter->getMatchStep(), 8);
     EXPECT_EQ(seen, character);
 }
+
+}  // namespace

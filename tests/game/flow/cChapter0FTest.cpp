@@ -32,8 +32,6 @@ protected:
     aVelderGame* mpGame = nullptr;
 };
 
-}  // namespace
-
 TEST_F(TestChapterTest, theGameAreaMakesTheTestChapterWithSlotZeroActiveForATestWord) {
     cPlayer::resetAll();
     mpGame->mRno = 0;
@@ -92,3 +90,5 @@ TEST_F(TestChapterTest, aNonZeroPhaseNeverMakesTheMission) {
     EXPECT_EQ(chapter->mpMission, nullptr);
     EXPECT_EQ(chapter->mEndCode, 0);
 }
+
+}  // namespace

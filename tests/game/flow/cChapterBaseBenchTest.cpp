@@ -111,8 +111,6 @@ protected:
     rScheduler* mpFlight[2] = {};
 };
 
-}  // namespace
-
 TEST_F(BenchmarkTest, aRunNeverCancelledAlternatesBetweenTheTwoStagesAndStoresBothScores) {
     for (u32 run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
@@ -245,3 +243,5 @@ TEST_F(BenchmarkTest, everyRunSpawnsTheSameCreaturesDrawnFromTheSeed1920) {
             break;
     }
 }
+
+}  // namespace

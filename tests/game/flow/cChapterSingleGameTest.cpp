@@ -77,8 +77,6 @@ protected:
     sDvdQueue* mpQueue = nullptr;
 };
 
-}  // namespace
-
 TEST_F(StoryChapterTest, theGameAreaMakesTheStoryChapterOfItsGameMode) {
     const struct {
         s32 mGameMode;
@@ -173,8 +171,6 @@ TEST_F(StoryChapterTest, theStoryEndsAtItsLastStepOrAfterTheBenchmarkStep) {
     mpMain->mSystemFlag = 0;
 }
 
-namespace {
-
 /// The story chapters' step players frame by frame: the units, then the chapter.
 class StoryStepTest : public StoryChapterTest {
 protected:
@@ -210,8 +206,6 @@ T* screen() {
     }
     return nullptr;
 }
-
-}  // namespace
 
 TEST_F(StoryStepTest, anInterMissionStepShowsItsScreenUntilItClosesAndTakesTheNextStepsWord) {
     sStorage::spInstance->mUserIndex = 0;
@@ -435,3 +429,5 @@ TEST_F(StoryStepTest, aMovieClearsTheRenderTargetsOfViewportsOneToSevenWhenItGoe
     cameras->getViewport(0).setRenderTarget(nullptr);
     target->release();
 }
+
+}  // namespace

@@ -103,8 +103,6 @@ protected:
 
 constexpr f32 k180 = Trial::kTime180;
 
-}  // namespace
-
 TEST_F(TrialBattleTest, theGameAreaMakesTheTrialChapterWhichSetsTheFirstTimeLimit) {
     aVelderGame::mMissionStageNo = 0x05111100;  // "InterMission01"
     trial().mIsEndByDeath = 1;
@@ -425,3 +423,5 @@ TEST_F(TrialBattleTest, aNewTrialAndARestartBeginWithNothingOfAnEarlierRunAccumu
     expectFresh("a restart");
     EXPECT_EQ(step(), 0u);
 }
+
+}  // namespace

@@ -78,8 +78,6 @@ protected:
     cEventExecute* mpExecute = nullptr;
 };
 
-}  // namespace
-
 ZE_CLASS_DEFINE(FinishingCommand, cEventExecBase, Area)
 
 TEST(EventExecute, aThirtyThirdRecordIsDroppedAndAFreedSlotTakesTheNextOne) {
@@ -227,8 +225,6 @@ TEST_F(EventTest, messagesShowOnceOutsideChapterZeroAndNeverInTrialOrScoreAttack
     cPlayer::releaseAll();
 }
 
-namespace {
-
 /// Steps a puppet demo one executor pass and its fades one unit frame at a time.
 struct DemoRun {
     cEventExecute& mExecute;
@@ -241,8 +237,6 @@ struct DemoRun {
         mExecute.exec();
     }
 };
-
-}  // namespace
 
 TEST_F(EventTest, aPuppetDemoWithoutItsTimelineHoldsThePlayFadesAndGivesEverythingBack) {
     sCamera::Viewport& viewport = sCamera::spInstance->getViewport(3);
@@ -409,3 +403,5 @@ TEST_F(EventTest, aPuppetDemosStreamStartEndsTheMusicWaitAndAStartAsTheWaitRunsO
     EXPECT_EQ(late.mFirstStarted, 90u);
     EXPECT_EQ(late.mStepAfter, 6u);
 }
+
+}  // namespace

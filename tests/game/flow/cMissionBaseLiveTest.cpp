@@ -82,8 +82,6 @@ protected:
     size_t mAwardsBefore = 0;
 };
 
-}  // namespace
-
 TEST_F(LiveStatsTest, aClearedMissionWritesTheViewOfItsDifficultyAndChapterWithItsThreeProperties) {
     const struct {
         u8 mDifficulty;
@@ -258,3 +256,5 @@ TEST_F(LiveStatsTest, theTrialWritesItsViewForDifficultiesOneToThreeAndAwardsByI
         EXPECT_EQ(awards(), c.mAwards);
     }
 }
+
+}  // namespace

@@ -50,8 +50,6 @@ protected:
     aVelderGame* mpGame = nullptr;
 };
 
-}  // namespace
-
 TEST_F(MissionTest, theRunningMissionIsFoundThroughTheGameAreasChapter) {
     EXPECT_EQ(cMissionBase::getRunning(), mpGame->mpChapter->mpMission);
     EXPECT_EQ(aVelderGame::getChapter(), mpGame->mpChapter);
@@ -93,8 +91,6 @@ TEST_F(MissionTest, theChaptersContinueFlagIsTheChapterMark) {
     mpGame->mpChapter->mIsContinue = 1;
     EXPECT_EQ(aVelderGame::getChapterMark(), 1);
 }
-
-namespace {
 
 /// The stage class of the test stages 0x300-0x30F.
 class cStage300 : public cStageBase {
@@ -194,8 +190,6 @@ protected:
     u32 mBusyFrames = 0;
     u32 mSaves = 0;
 };
-
-}  // namespace
 
 ZE_CLASS_DEFINE(cStage300, cStageBase, Area)
 
@@ -710,3 +704,5 @@ TEST_F(RunnerTest, theResultsRankingShowsItsBoardOrFallsBackToTheNoticeAndAlertW
     sNetwork::spInstance->mNetFlags = 0;
     vdNet::current().mLive.setLink(-1);
 }
+
+}  // namespace

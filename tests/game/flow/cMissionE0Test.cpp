@@ -10,8 +10,6 @@ namespace {
 
 using OnlineMissionTest = OnlineTest;
 
-}  // namespace
-
 TEST_F(OnlineMissionTest, constructionEntersTheOnlineMissionWithFreshCountersAndLeavesItOnDestruction) {
     mpInfo->mGame.mSingleWork.mMissionTimer = 500.0f;
     work().killCountEnemy[3] = 7;
@@ -236,8 +234,6 @@ TEST_F(OnlineMissionTest, endReasonsComeInTheirOrderAndEachIsRaisedOnce) {
     }
 }
 
-namespace {
-
 /// Two teams of one player each, full war potentials, this machine hosting.
 class EndConditionTest : public OnlineTest {
 public:
@@ -264,8 +260,6 @@ public:
     }
     void (*mArrange)(EndConditionTest&) = [](EndConditionTest& t) { t.fillPotentials(); };
 };
-
-}  // namespace
 
 TEST_F(EndConditionTest, theTimeLimitDecidesUnlessTheTimeIsHeld) {
     mpRules->mSessionRule.gameRule = 8;
@@ -488,3 +482,5 @@ TEST_F(EndConditionTest, aClientUnderAnEggRuleWaitsForTheHostAtTheTimeLimit) {
     mission = play(3);
     EXPECT_TRUE(mission->mIsFinished && mission->mIsTimeOut);
 }
+
+}  // namespace

@@ -64,8 +64,6 @@ std::ostream& operator<<(std::ostream& out, const Lines& l) {
     return out << l.mControl << "/" << l.mChar << "/" << l.mFree << "/" << l.mCarried;
 }
 
-}  // namespace
-
 TEST_F(ObjSetControlTest, theFamilySpawnersFollowTheirRulesForEveryEdgeCase) {
     struct Case {
         const char* mpName;
@@ -385,3 +383,5 @@ TEST_F(ObjSetControlTest, recordsAndSetsOutsideTheImageAreSkipped) {
     EXPECT_EQ(view.getCount(kMech), 0u);
     EXPECT_TRUE(view.getRecord(kHuman, 0, record)) << "the table that fits stays readable";
 }
+
+}  // namespace

@@ -86,8 +86,6 @@ protected:
     std::unique_ptr<cScr> mpScript;
 };
 
-}  // namespace
-
 TEST_F(ScrByNumberTest, eachScriptsInitAddsTheStepsOfItsRow) {
     struct Case {
         u32 mStage;
@@ -245,12 +243,8 @@ TEST_F(ScrByNumberTest, theBuiltInEventOfStage223RunsTheQuakeTheGateAndTheDemo) 
     EXPECT_EQ(quake->getState(), cUnit::StateKillRequested);
 }
 
-namespace {
-
 const char* const kS830[] = {"scr\\stage8\\s830\\s830_1", "scr\\stage8\\s830\\s830_5",
                              "scr\\stage8\\s830\\other"};
-
-}  // namespace
 
 TEST_F(ScrByNumberTest, theWaterViewOfStage830FollowsTheCameraAgainstTheWater) {
     setStageWater(true, 0.0f);
@@ -556,3 +550,5 @@ TEST_F(ScrByNumberTest, theStageModelMarksOfTheOtherOnlineStagesTakeOnlyTheirOwn
         sUnit::spInstance->cleanup();
     }
 }
+
+}  // namespace

@@ -103,8 +103,6 @@ protected:
     std::vector<cResource*> mResources;
 };
 
-}  // namespace
-
 TEST_F(ScrTest, theScriptListMakesModelsCollisionEffectsAndTheStartPoint) {
     rModel* model = keep(registerEmpty<rModel>("scr\\stage3\\s301\\s301"));
     keep(registerEmpty<rModel>("scr\\stage3\\s301\\sky"));
@@ -484,3 +482,5 @@ TEST_F(ScrTest, theScriptLoadsTheStagesPhysicsDataAndReleasesItWhenItGoes) {
     EXPECT_EQ(physics->getStageCollision(), nullptr);
     EXPECT_EQ(physics->getStageSystem(0), nullptr);
 }
+
+}  // namespace

@@ -89,8 +89,6 @@ protected:
     std::vector<Lookup> mLookups;
 };
 
-}  // namespace
-
 TEST_F(StageTest, theStageAndItsScriptAskForTheirFilesByStageChapterAndMode) {
     const struct {
         u32 mWord;
@@ -342,3 +340,5 @@ TEST_F(StageTest, deletingTheStageKillsTheScriptsUnitsAndReleasesWhatItTook) {
         resource->release();
     }
 }
+
+}  // namespace

@@ -96,8 +96,6 @@ protected:
 
 using Strings = std::vector<std::string>;
 
-}  // namespace
-
 TEST_F(AreaHitRunTest, eachListedStageMarksInItsBankAndOthersInBankZero) {
     const std::pair<u32, u32> banks[] = {
         {0x105, 1}, {0x111, 1}, {0x112, 1}, {0x151, 1}, {0x202, 1}, {0x222, 1}, {0x402, 1},
@@ -370,3 +368,5 @@ TEST_F(AreaHitRunTest, numbersOutsideTheirTablesDoNothing) {
     for (const auto& [kind, index] : {std::pair{2u, 1u}, {4u, 0u}})
         *uRealEventCtrl::getEventScript(kind, index) = {};
 }
+
+}  // namespace

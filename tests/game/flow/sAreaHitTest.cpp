@@ -15,8 +15,6 @@ protected:
     std::unique_ptr<StageMain> mpMain;
 };
 
-}  // namespace
-
 TEST_F(AreaHitFlagTest, eachKindReachesItsWordAndTheOthersReadClearAndChangeNothing) {
     struct Case {
         u32 mKind;
@@ -63,8 +61,6 @@ TEST_F(AreaHitFlagTest, eachKindReachesItsWordAndTheOthersReadClearAndChangeNoth
     EXPECT_EQ(mpMain->mGlobalEventFlag[1], 0u);
 }
 
-namespace {
-
 using Data = rAreaHitLayout::LayoutData;
 
 Data sphere(f32 radius) {
@@ -86,8 +82,6 @@ Data prism(bool reversed = false) {
     data.mHeight = 50.0f;
     return data;
 }
-
-}  // namespace
 
 TEST_F(AreaHitFlagTest, volumesHitOnTheirBoundsAndMissOneUnitFurther) {
     struct Case {
@@ -147,3 +141,5 @@ TEST_F(AreaHitFlagTest, theGroupAndFlagConditionsMustHoldForARecordToHit) {
     data.mFlag2Kind = 40;
     EXPECT_TRUE(sAreaHit::testRecord(data, {}, true, true)) << "kinds above 35 read clear";
 }
+
+}  // namespace

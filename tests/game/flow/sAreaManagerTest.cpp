@@ -55,7 +55,7 @@ TEST(AreaManager, theFirstMoveCreatesAreaZeroAndTheSixteenPlayerSlots) {
     }
 }
 
-TEST(AreaManager, cleanupDestroysTheSlotsResetsTheFrontEndChoiceAndStartsAreaZeroAgain) {
+TEST(AreaManager, cleanupDestroysTheSlotsForGoodResetsTheFrontEndChoiceAndStartsAreaZeroAgain) {
     sAreaManager areas;
     enterArea(areas, 2);
     areas.mTitleMenuNo = 2;
@@ -66,7 +66,7 @@ TEST(AreaManager, cleanupDestroysTheSlotsResetsTheFrontEndChoiceAndStartsAreaZer
     EXPECT_EQ(areas.mpArea, nullptr);
     for (cPlayer* slot : areas.mpPlayer)
         EXPECT_EQ(slot, nullptr);
-    EXPECT_FALSE(areas.mPlAlloc);
+    EXPECT_TRUE(areas.mPlAlloc) << "stays set";
     EXPECT_EQ(areas.mTitleMenuNo, 0);
     EXPECT_EQ(areas.mDemoType, 0);
     EXPECT_EQ(areas.mDemoParam, 0);
@@ -74,7 +74,10 @@ TEST(AreaManager, cleanupDestroysTheSlotsResetsTheFrontEndChoiceAndStartsAreaZer
     areas.move();
     ASSERT_NE(areas.mpArea, nullptr);
     EXPECT_EQ(areas.mpArea->getClassInfo(), &aInit::sClassRecord);
-    EXPECT_NE(areas.mpPlayer[15], nullptr);
+    for (u32 i = 0; i < sAreaManager::kPlayerNum; ++i) {
+        EXPECT_EQ(areas.mpPlayer[i], nullptr) << "no slots are made again: " << i;
+        EXPECT_EQ(cPlayer::getSlot(s32(i)), nullptr) << i;
+    }
 }
 
 TEST(AreaManager, theAreaTableNamesSixteenAreasAndCreatesTheFirstFour) {

@@ -76,8 +76,6 @@ protected:
     rAreaSetLayout::LayoutInfo* mpRecord = nullptr;
 };
 
-}  // namespace
-
 TEST_F(AreaSetTest, placingPostsOneCommandPerSetOnceAndSkipsUnusedAndLargeNumbers) {
     sets(3, 40, -1, 300);
     sAreaSet::spInstance->move();
@@ -262,3 +260,5 @@ TEST_F(AreaSetTest, theFlagAndActionButtonConditionsHoldARecordAndTheGroupIsNotT
     EXPECT_TRUE(fired());
     EXPECT_TRUE(fired()) << "every frame the button is held";
 }
+
+}  // namespace

@@ -42,8 +42,6 @@ protected:
     s32 mSaved = 0;
 };
 
-}  // namespace
-
 TEST_F(BgmCtrlTest, theFirstRecordedCommandDecidesTheRestore) {
     auto* control = new uBgmCtrl;
     control->setCommand(1);
@@ -133,3 +131,5 @@ TEST_F(BgmCtrlTest, destructionReleasesTrackTwoAndSelectsTheSavedReverbAgain) {
     loaded->release();
     set->release();
 }
+
+}  // namespace

@@ -116,8 +116,6 @@ protected:
     DrawnMessage mMessage;
 };
 
-}  // namespace
-
 TEST_F(MessageWindowDraw, theMessageSystemAddsOneFixedUnitThatDrawsItsActiveWindowsSpritesUnderTexts) {
     uMessage* window = unit();
     ASSERT_NE(window, nullptr);
@@ -160,3 +158,5 @@ TEST_F(MessageWindowDraw, withTheLocalPlayersPdaOpenTheWindowContentsMoveBy32And
     }
     EXPECT_FLOAT_EQ(mMessage.getWindow(0).mpGlyph[0].mScreen.x, 0.0f) << "the list itself stays";
 }
+
+}  // namespace

@@ -71,8 +71,6 @@ protected:
     std::vector<cResource*> mLists;
 };
 
-}  // namespace
-
 TEST_F(RealEventSoundTest, theQuakeInstructionPlaysItsSoundOnTheController) {
     writeRequest(kQuake, {{0}, {1}});
     uRealEventCtrl* controller = run({27, 1, 0});
@@ -170,3 +168,5 @@ TEST_F(RealEventSoundTest, aScriptedImpactRequestsTheEffectOfItsColumnAndPlaysTh
         sUnit::spInstance->cleanup();
     }
 }
+
+}  // namespace

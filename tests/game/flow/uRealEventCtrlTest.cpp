@@ -71,8 +71,6 @@ protected:
     std::vector<u32> mScript;
 };
 
-}  // namespace
-
 TEST_F(RealEventCtrlTest, aSpawnWithAThinkScriptPutsAnEventThinkOnLineFourForTheUnit) {
     Script script;
     script.op({7, 5, 0, 0}).op({0});
@@ -98,10 +96,7 @@ TEST_F(RealEventCtrlTest, aSpawnWithAThinkScriptPutsAnEventThinkOnLineFourForThe
     EXPECT_EQ(controller->getState(), cUnit::StateKillRequested) << "opcode 0 ends the controller";
 }
 
-namespace {
-
 constexpr u32 kKindM0 = 8;  // mission word 0
-}  // namespace
 
 TEST_F(RealEventCtrlTest, waitsThreadsCallsAndBranchesResumeWhenTheyShould) {
     struct Case {
@@ -218,8 +213,6 @@ TEST_F(RealEventCtrlTest, theValidationRefusesWhatScriptsNeverUseAndTheControlle
     EXPECT_EQ(line[0]->getState(), cUnit::StateKillRequested);
 }
 
-namespace {
-
 /// The controller inside the game area's mission, with its executor and an object set on the stage.
 class RealEventGameTest : public RealEventCtrlTest {
 protected:
@@ -247,8 +240,6 @@ protected:
     cMissionBase* mpMission = nullptr;
     std::unique_ptr<UncheckedObjSet> mpObjSet;
 };
-
-}  // namespace
 
 TEST_F(RealEventGameTest, aDemoInstructionPostsThePuppetDemoOfItsTimelineAndOnlyInsideTheTable) {
     Script script;
@@ -416,3 +407,5 @@ TEST_F(RealEventGameTest, theModeResetInstructionResetsTheFirstPlayersEquipment)
     EXPECT_EQ(slot->mInfo.mClassWord, 0x02000000u) << "on a mech for mode 4";
     cPlayer::releaseAll();
 }
+
+}  // namespace

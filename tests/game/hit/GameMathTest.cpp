@@ -1,4 +1,5 @@
 #include "GameMath.h"
+#include "GameShared.h"
 #include "VelderTreeTestSupport.h"
 #include "ZeAngle.h"
 #include "ZeRandom.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kQuarter = 1.5707964f;
 
 /// The quaternion of a turn by `angle` about the world Y axis (a yaw: +Z turns toward +X).

@@ -1,5 +1,6 @@
 #include "CollisionTestSupport.h"
 #include "GameMath.h"
+#include "GameShared.h"
 #include "VelderTestMain.h"
 #include "VelderTreeTestSupport.h"
 #include "cPlayer.h"
@@ -13,8 +14,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr f32 kPi = 3.14159265f;
 
 /// A camera unit that stands where the test puts it.
 class StillCamera : public uCamera {

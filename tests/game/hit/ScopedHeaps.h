@@ -19,7 +19,8 @@ public:
     ScopedHeaps(const ScopedHeaps&) = delete;
     ScopedHeaps& operator=(const ScopedHeaps&) = delete;
 
-    u32 used() const { return mHeap[0].getUsedSize() + mHeap[1].getUsedSize() + mHeap[2].getUsedSize(); }
+    u32 used(u32 slot) const { return mHeap[slot].getUsedSize(); }
+    u32 used() const { return used(0) + used(1) + used(2); }
 
 private:
     static constexpr u32 kSlotNum = 3;

@@ -12,7 +12,7 @@
 
 namespace {
 
-struct ResourceDeleter {
+struct StageDataDeleter {
     void operator()(cResource* resource) const { delete resource; }
 };
 
@@ -44,7 +44,7 @@ TEST(StageDataWrite, everyWriterAnswersTheStreamsRefusal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpName);
-        std::unique_ptr<cResource, ResourceDeleter> resource(c.mpMake());
+        std::unique_ptr<cResource, StageDataDeleter> resource(c.mpMake());
         ZeMemoryStream writable;
         EXPECT_TRUE(c.mIsNative ? resource->saveNative(writable) : resource->save(writable));
         EXPECT_GT(writable.tell(), 0u);

@@ -27,7 +27,7 @@
 
 namespace {
 
-using Node = cHitTree::Node;
+using ResolveNode = cHitTree::Node;
 
 struct Owners {
     cUnit* mpAttacker = nullptr;
@@ -102,7 +102,7 @@ ZeVector3 meetSphereAt(f32 x) { return ZeVector3(x, 0, 0); }
 
 TEST(HitResolution, thePairRulesRejectAtTheFirstRuleThatApplies) {
     OnlineRules online;
-    using Tweak = std::function<void(Node * a, Node * d, Owners & o, OnlineRules & rules)>;
+    using Tweak = std::function<void(ResolveNode * a, ResolveNode * d, Owners & o, OnlineRules & rules)>;
     struct Case {
         const char* mpName;
         bool mIsHit;
@@ -114,12 +114,12 @@ TEST(HitResolution, thePairRulesRejectAtTheFirstRuleThatApplies) {
         return Owners{unit, unit};
     };
     const auto level = [](u32 bits) {
-        return [bits](Node* a, Node*, Owners&, OnlineRules&) {
+        return [bits](ResolveNode* a, ResolveNode*, Owners&, OnlineRules&) {
             a->getAtckParam()->mParam.DestructionLevel = bits;
         };
     };
     const auto attr = [](u64 attackBits, u64 damageBits, u32 destruction = 0) {
-        return [=](Node* a, Node* d, Owners&, OnlineRules&) {
+        return [=](ResolveNode* a, ResolveNode* d, Owners&, OnlineRules&) {
             a->mAttr |= attackBits;
             d->mAttr |= damageBits;
             a->getAtckParam()->mParam.DestructionLevel = destruction;
@@ -137,7 +137,7 @@ TEST(HitResolution, thePairRulesRejectAtTheFirstRuleThatApplies) {
         return Owners{scene.make<Recording<uFighter>>(1, 1), scene.make<Recording<uFighter>>(1, 1)};
     };
     const auto teams = [](s32 teamA, s32 teamV, bool isTeamAttackValid) {
-        return [=](Node*, Node*, Owners& o, OnlineRules& rules) {
+        return [=](ResolveNode*, ResolveNode*, Owners& o, OnlineRules& rules) {
             rules.mpNetwork->mNetFlags = sNetwork::NetFlagOnline;
             rules.mpRules->mSessionRule.isTeamAtckValid = isTeamAttackValid ? 1 : 0;
             rules.seat(0, static_cast<uCharacter*>(o.mpAttacker), teamA);
@@ -148,13 +148,15 @@ TEST(HitResolution, thePairRulesRejectAtTheFirstRuleThatApplies) {
         {"a plain hit", true, npcAgainstCreature, {}},
         {"one unit's own nodes", false, same, {}},
         {"one owner in another group", false, same,
-         [](Node*, Node* d, Owners&, OnlineRules&) { d->mGroup = reinterpret_cast<uintptr_t>(d); }},
+         [](ResolveNode*, ResolveNode* d, Owners&, OnlineRules&) {
+             d->mGroup = reinterpret_cast<uintptr_t>(d);
+         }},
         {"an id the victim lists", false, npcAgainstCreature,
-         [](Node* a, Node*, Owners& o, OnlineRules&) {
+         [](ResolveNode* a, ResolveNode*, Owners& o, OnlineRules&) {
              static_cast<uCharacter*>(o.mpVictim)->addHitId(a->mUniqueID);
          }},
         {"an id the victim does not list", true, npcAgainstCreature,
-         [](Node* a, Node*, Owners& o, OnlineRules&) {
+         [](ResolveNode* a, ResolveNode*, Owners& o, OnlineRules&) {
              static_cast<uCharacter*>(o.mpVictim)->addHitId(a->mUniqueID + 1000);
          }},
         {"players: a held weapon against its holder", false, heldBy(1), {}},
@@ -206,7 +208,7 @@ TEST(HitResolution, thePairRulesRejectAtTheFirstRuleThatApplies) {
         {"online teammates with team attacks", true, fighters, teams(1, 1, true)},
         {"online opponents", true, fighters, teams(1, 2, false)},
         {"online teammates with low 0x400", true, fighters,
-         [&](Node* a, Node* d, Owners& o, OnlineRules& rules) {
+         [&](ResolveNode* a, ResolveNode* d, Owners& o, OnlineRules& rules) {
              teams(1, 1, false)(a, d, o, rules);
              a->mAttr |= 0x400;
          }},
@@ -220,8 +222,9 @@ TEST(HitResolution, thePairRulesRejectAtTheFirstRuleThatApplies) {
         SCOPED_TRACE(c.mpName);
         HitScene scene;
         Owners o = c.mMake(scene);
-        Node* a = scene.capsule(o.mpAttacker, 0, ZeVector3(0, 0, 0), ZeVector3(100, 0, 0), 10.0f, 0x100);
-        Node* d = scene.sphere(o.mpVictim, 1, meetSphereAt(50), 20.0f);
+        ResolveNode* a =
+            scene.capsule(o.mpAttacker, 0, ZeVector3(0, 0, 0), ZeVector3(100, 0, 0), 10.0f, 0x100);
+        ResolveNode* d = scene.sphere(o.mpVictim, 1, meetSphereAt(50), 20.0f);
         ASSERT_NE(a, nullptr);
         ASSERT_NE(d, nullptr);
         if (c.mTweak)
@@ -243,8 +246,8 @@ TEST(HitResolution, nodesOfOtherClassesOrWithoutABlockRecordNothing) {
     HitScene scene;
     auto* attacker = scene.make<TestCharacter>(2, 1);
     auto* victim = scene.make<TestCharacter>(3, 3);
-    Node* attack = scene.capsule(attacker, 0, ZeVector3(0, 0, 0), ZeVector3(100, 0, 0), 10.0f, 0x100);
-    Node* damage = scene.sphere(victim, 1, meetSphereAt(50), 20.0f);
+    ResolveNode* attack = scene.capsule(attacker, 0, ZeVector3(0, 0, 0), ZeVector3(100, 0, 0), 10.0f, 0x100);
+    ResolveNode* damage = scene.sphere(victim, 1, meetSphereAt(50), 20.0f);
     damage->mEntry = false;
     TestTree tree;
     NodePtr foreign(tree.createSphereNode(victim));
@@ -252,7 +255,7 @@ TEST(HitResolution, nodesOfOtherClassesOrWithoutABlockRecordNothing) {
     foreign->setShape(20.0f, &at, &at);
     // A hit node of the attack tree that never got its block.
     NodePtr bare(scene.mCollision.getAttackTree().createCapsuleNode(attacker));
-    static_cast<Node*>(bare.get())->mType = 0;
+    static_cast<ResolveNode*>(bare.get())->mType = 0;
     const ZeVector3 from(0, 0, 0), to(100, 0, 0);
     bare->setShape(10.0f, &from, &to);
     scene.frame([&] {
@@ -277,8 +280,8 @@ TEST(HitResolution, aListedIdHurtsNoMoreAndANewOneHurtsAgain) {
     HitScene scene;
     auto* attacker = scene.make<TestCharacter>(2, 1);
     auto* victim = scene.make<TestCharacter>(3, 3);
-    Node* attack = scene.capsule(attacker, 0, ZeVector3(0, 0, 0), ZeVector3(100, 0, 0), 10.0f, 0x100);
-    Node* damage = scene.sphere(victim, 1, meetSphereAt(50), 20.0f);
+    ResolveNode* attack = scene.capsule(attacker, 0, ZeVector3(0, 0, 0), ZeVector3(100, 0, 0), 10.0f, 0x100);
+    ResolveNode* damage = scene.sphere(victim, 1, meetSphereAt(50), 20.0f);
     scene.frame();
     EXPECT_EQ(damage->getDmgParam()->mNum, 1);
     EXPECT_TRUE(victim->isHitIdListed(attack->mUniqueID));
@@ -324,8 +327,9 @@ TEST(HitResolution, aCapsuleStopsAtTheWallItRunsInto) {
                       nullptr);
         }
         Owners o = npcAgainstCreature(scene);
-        Node* a = scene.capsule(o.mpAttacker, 0, ZeVector3(0, 0, 0), ZeVector3(100, 0, 0), 5.0f, c.mAttr);
-        Node* d = scene.sphere(o.mpVictim, 1, meetSphereAt(c.mVictimX), 10.0f);
+        ResolveNode* a =
+            scene.capsule(o.mpAttacker, 0, ZeVector3(0, 0, 0), ZeVector3(100, 0, 0), 5.0f, c.mAttr);
+        ResolveNode* d = scene.sphere(o.mpVictim, 1, meetSphereAt(c.mVictimX), 10.0f);
         scene.frame();
         const cAtckParam* block = a->getAtckParam();
         EXPECT_EQ(d->getDmgParam()->mNum, c.mIsHit ? 1 : 0);
@@ -364,10 +368,10 @@ TEST(HitResolution, spheresPreferPriorityNodesWithinAThirdOfTheirRadius) {
         auto* victim = scene.make<TestCharacter>(3, c.mGroup);
         victim->mPriorityNodes = 0x2;
         victim->mPrefersPriority = c.mIsPreferring;
-        Node* a = scene.sphere(attacker, 0, ZeVector3(0, 0, 0), 90.0f, 0x1);
+        ResolveNode* a = scene.sphere(attacker, 0, ZeVector3(0, 0, 0), 90.0f, 0x1);
         a->getAtckParam()->mParam.DestructionLevel = 0x4;
-        Node* plain = scene.sphere(victim, 1, ZeVector3(20, 0, 0), 5.0f);
-        Node* priority = scene.sphere(victim, 1, ZeVector3(c.mPriorityX, 0, 0), 5.0f);
+        ResolveNode* plain = scene.sphere(victim, 1, ZeVector3(20, 0, 0), 5.0f);
+        ResolveNode* priority = scene.sphere(victim, 1, ZeVector3(c.mPriorityX, 0, 0), 5.0f);
         scene.frame();
         EXPECT_EQ(priority->getDmgParam()->mNum, c.mIsPriorityHit ? 1 : 0);
         EXPECT_EQ(plain->getDmgParam()->mNum, c.mIsPriorityHit ? 0 : 1);
@@ -381,13 +385,14 @@ TEST(HitResolution, spheresPreferPriorityNodesWithinAThirdOfTheirRadius) {
 TEST(HitResolution, lasersStopAtTheFirstTargetThatStopsThem) {
     HitScene scene;
     auto* attacker = scene.make<TestCharacter>(2, 1);
-    Node* a = scene.capsule(attacker, 0, ZeVector3(0, 0, 0), ZeVector3(300, 0, 0), 10.0f, 0x8000 | 0x100);
+    ResolveNode* a =
+        scene.capsule(attacker, 0, ZeVector3(0, 0, 0), ZeVector3(300, 0, 0), 10.0f, 0x8000 | 0x100);
     const struct {
         f32 mX;
         u32 mHitFlagWord;
         bool mIsHit;
     } kTargets[] = {{30, 0x4000000, true}, {60, 0, true}, {100, 0, false}};
-    std::vector<Node*> nodes;
+    std::vector<ResolveNode*> nodes;
     for (const auto& t : kTargets) {
         auto* victim = scene.make<TestCharacter>(3, 3);
         victim->mHitFlagWord = t.mHitFlagWord;
@@ -413,11 +418,12 @@ TEST(HitResolution, aDamageNodeKeepsTheStrongerOfTwoHits) {
         SCOPED_TRACE(c.mpName);
         HitScene scene;
         auto* victim = scene.make<TestCharacter>(3, 3);
-        Node* d = scene.sphere(victim, 1, meetSphereAt(50), 20.0f);
+        ResolveNode* d = scene.sphere(victim, 1, meetSphereAt(50), 20.0f);
         const s32 points[] = {c.mFirst, c.mSecond};
         for (s16 i = 0; i < 2; ++i) {
             auto* attacker = scene.make<TestCharacter>(2, 1);
-            Node* a = scene.capsule(attacker, 0, ZeVector3(0, 0, 0), ZeVector3(100, 0, 0), 10.0f, 0x100);
+            ResolveNode* a =
+                scene.capsule(attacker, 0, ZeVector3(0, 0, 0), ZeVector3(100, 0, 0), 10.0f, 0x100);
             cHitParam::Param& param = a->getAtckParam()->mParam;
             param = cHitParam::Param{points[i], 2, 3, 4, s16(i + 1), 5.5f, 6, 7, 0, 0x1234, 0x40, 0.5f};
         }
@@ -474,10 +480,10 @@ TEST(HitResolution, damageDirectionsFollowTheAttacksBits) {
         attacker->mpHitParent = parent;
         auto* victim = scene.make<TestCharacter>(3, 3);
         victim->setPos(c.mVictimOwner);
-        Node* a =
+        ResolveNode* a =
             scene.capsule(attacker, 0, ZeVector3(0, 0, 0), ZeVector3(100, 0, 0), 10.0f, 0x100 | c.mAttr);
         a->getAtckParam()->mVec = ZeVector3(3, 4, 0);
-        Node* d = scene.sphere(victim, 1, c.mVictim, 20.0f);
+        ResolveNode* d = scene.sphere(victim, 1, c.mVictim, 20.0f);
         scene.frame();
         ASSERT_EQ(d->getDmgParam()->mNum, 1);
         EXPECT_TRUE(nearVector(d->getDmgParam()->mVec, c.mDirection));
@@ -488,14 +494,14 @@ TEST(HitResolution, damageDirectionsFollowTheAttacksBits) {
 TEST(HitResolution, raysKeepTheirNearestTargetAndHurtNobody) {
     HitScene scene;
     auto* attacker = scene.make<TestCharacter>(2, 1);
-    Node* ray = scene.capsule(attacker, 2, ZeVector3(0, 0, 0), ZeVector3(300, 0, 0), 1.0f);
+    ResolveNode* ray = scene.capsule(attacker, 2, ZeVector3(0, 0, 0), ZeVector3(300, 0, 0), 1.0f);
     auto* victim = scene.make<TestCharacter>(3, 3);
-    Node* far = scene.sphere(victim, 1, ZeVector3(200, 0, 0), 10.0f);
-    Node* near = scene.sphere(victim, 1, ZeVector3(100, 0, 0), 10.0f);
-    Node* box =
+    ResolveNode* far = scene.sphere(victim, 1, ZeVector3(200, 0, 0), 10.0f);
+    ResolveNode* near = scene.sphere(victim, 1, ZeVector3(100, 0, 0), 10.0f);
+    ResolveNode* box =
         scene.add(victim, 1, cVelderTree::Node::ShapeAabb, ZeVector3(40, -10, -10), ZeVector3(60, 10, 10), 0);
-    Node* obb = scene.add(scene.make<TestCharacter>(3, 3), 1, cVelderTree::Node::ShapeObb,
-                          ZeVector3(140, -10, -10), ZeVector3(160, 10, 10), 0);
+    ResolveNode* obb = scene.add(scene.make<TestCharacter>(3, 3), 1, cVelderTree::Node::ShapeObb,
+                                 ZeVector3(140, -10, -10), ZeVector3(160, 10, 10), 0);
     obb->mAttr = 0x1000;  // never met by rays
     scene.frame();
     const cAtckParam* block = ray->getAtckParam();
@@ -505,7 +511,7 @@ TEST(HitResolution, raysKeepTheirNearestTargetAndHurtNobody) {
     EXPECT_TRUE(ray->mResult);
     EXPECT_EQ(block->mpDmgNode, near);
     EXPECT_TRUE(nearVector(block->mPos, ZeVector3(90, 0, 0)));
-    for (Node* node : {far, near, box, obb})
+    for (ResolveNode* node : {far, near, box, obb})
         EXPECT_EQ(node->getDmgParam()->mNum, 0);
     EXPECT_TRUE(scene.mLog.empty());
 
@@ -529,8 +535,8 @@ TEST(HitResolution, aRayStopsAtAPhysicsWall) {
                                    0.5f, 0.0f),
               nullptr);
     auto* attacker = scene.make<TestCharacter>(2, 1);
-    Node* ray = scene.capsule(attacker, 2, ZeVector3(0, 0, 0), ZeVector3(300, 0, 0), 1.0f);
-    Node* beyond = scene.sphere(scene.make<TestCharacter>(3, 3), 1, ZeVector3(200, 0, 0), 10.0f);
+    ResolveNode* ray = scene.capsule(attacker, 2, ZeVector3(0, 0, 0), ZeVector3(300, 0, 0), 1.0f);
+    ResolveNode* beyond = scene.sphere(scene.make<TestCharacter>(3, 3), 1, ZeVector3(200, 0, 0), 10.0f);
     scene.frame();
     const cAtckParam* block = ray->getAtckParam();
     EXPECT_EQ(block->mHitUnitIndex, 0u) << "beyond the wall";
@@ -549,11 +555,11 @@ TEST(HitResolution, bothOwnersReactAttackerFirst) {
     auto* first = scene.make<TestCharacter>(3, 3);
     auto* second = scene.make<TestCharacter>(3, 3);
     auto* shell = scene.make<RecordingShell<uShellEffectA0>>(3);
-    Node* a = scene.capsule(attacker, 0, ZeVector3(0, 0, 0), ZeVector3(100, 0, 0), 10.0f, 0x1 | 0x100);
-    Node* d1 = scene.sphere(first, 1, ZeVector3(50, 0, 0), 20.0f);
-    Node* d1b = scene.sphere(first, 1, ZeVector3(60, 0, 0), 20.0f);
-    Node* d2 = scene.sphere(second, 1, ZeVector3(50, 0, 0), 20.0f);
-    Node* d3 = scene.sphere(shell, 1, ZeVector3(50, 0, 0), 20.0f);
+    ResolveNode* a = scene.capsule(attacker, 0, ZeVector3(0, 0, 0), ZeVector3(100, 0, 0), 10.0f, 0x1 | 0x100);
+    ResolveNode* d1 = scene.sphere(first, 1, ZeVector3(50, 0, 0), 20.0f);
+    ResolveNode* d1b = scene.sphere(first, 1, ZeVector3(60, 0, 0), 20.0f);
+    ResolveNode* d2 = scene.sphere(second, 1, ZeVector3(50, 0, 0), 20.0f);
+    ResolveNode* d3 = scene.sphere(shell, 1, ZeVector3(50, 0, 0), 20.0f);
     scene.frame();
     const HitLog expected = {
         {HitReaction::Attack, attacker, a, d1, first},  {HitReaction::Receive, first, d1, a, attacker},
@@ -567,9 +573,10 @@ TEST(HitResolution, bothOwnersReactAttackerFirst) {
     HitScene effects;
     auto* projectile = effects.make<RecordingShell<uShellEffectA0>>(2);
     auto* target = effects.make<TestCharacter>(3, 3);
-    Node* pa = effects.capsule(projectile, 0, ZeVector3(0, 0, 0), ZeVector3(100, 0, 0), 10.0f, 0x1 | 0x100);
-    Node* pd = effects.sphere(target, 1, ZeVector3(50, 0, 0), 20.0f);
-    Node* ownerless = effects.sphere(nullptr, 1, ZeVector3(50, 0, 0), 20.0f);
+    ResolveNode* pa =
+        effects.capsule(projectile, 0, ZeVector3(0, 0, 0), ZeVector3(100, 0, 0), 10.0f, 0x1 | 0x100);
+    ResolveNode* pd = effects.sphere(target, 1, ZeVector3(50, 0, 0), 20.0f);
+    ResolveNode* ownerless = effects.sphere(nullptr, 1, ZeVector3(50, 0, 0), 20.0f);
     effects.frame();
     const HitLog fromEffect = {{HitReaction::Attack, projectile, pa, pd, target},
                                {HitReaction::Receive, target, pd, pa, projectile}};
@@ -582,7 +589,7 @@ TEST(HitResolution, jobThreadsGiveTheHitsOfOneThread) {
     constexpr u32 kFrames = 6;
     HitScene scene;
     std::vector<TestCharacter*> characters;
-    std::vector<Node*> attacks;
+    std::vector<ResolveNode*> attacks;
     for (u32 i = 0; i < kCharacters; ++i) {
         auto* character = scene.make<TestCharacter>(u8(1 + i % 3), u8(1 + i % 3));
         const ZeVector3 at(f32(i % 16) * 60.0f, 0, f32(i / 16) * 60.0f);

@@ -42,8 +42,6 @@ protected:
     sVelderCollision mCollision;
 };
 
-}  // namespace
-
 TEST_F(HitSetTest, addNodeFillsTheTableAndAFailedCreationUsesItsSlot) {
     cHit set;
     ASSERT_TRUE(set.init(nullptr, 2, false));
@@ -174,3 +172,5 @@ TEST_F(HitSetTest, toJointLocalInvertsTheJointFrame) {
     cHit::toJointLocal(nullptr, ZeVector3(), joint, local);
     EXPECT_EQ(joint, 7);
 }
+
+}  // namespace

@@ -12,7 +12,7 @@ using HitNode = cHitTree::Node;
 using HitNodePtr = std::unique_ptr<HitNode>;
 
 /// A hit node of `type` with its block, made by the hit tree with the shape of `make`.
-HitNodePtr makeNode(cVelderTree::Node* (cVelderTree::*make)(cUnit*) const, s32 type) {
+HitNodePtr makeHitNode(cVelderTree::Node* (cVelderTree::*make)(cUnit*) const, s32 type) {
     cHitTree tree;
     HitNodePtr node(static_cast<HitNode*>((tree.*make)(nullptr)));
     EXPECT_TRUE(node->createParam(type));
@@ -94,7 +94,7 @@ TEST(cHitTreeNode, attackValuesAndDirectionOnlyForContactAttacks) {
 }
 
 TEST(cHitTreeNode, preUpdateClearsDamageAndLeavesOwnerPlacedNodes) {
-    HitNodePtr damage = makeNode(&cVelderTree::createSphereNode, 1);
+    HitNodePtr damage = makeHitNode(&cVelderTree::createSphereNode, 1);
     damage->getDmgParam()->mNum = 2;
     damage->getDmgParam()->mParam.Point = 30;
     damage->mX0 = 5.0f;
@@ -111,7 +111,7 @@ TEST(cHitTreeNode, preUpdateClearsDamageAndLeavesOwnerPlacedNodes) {
 }
 
 TEST(cHitTreeNode, motionDirectionNodesFollowTheirMotion) {
-    HitNodePtr sphere = makeNode(&cVelderTree::createSphereNode, 0);
+    HitNodePtr sphere = makeHitNode(&cVelderTree::createSphereNode, 0);
     sphere->mAttr = 0x4;
     sphere->mX0 = 10.0f;
     sphere->preUpdate();
@@ -124,7 +124,7 @@ TEST(cHitTreeNode, motionDirectionNodesFollowTheirMotion) {
     EXPECT_FALSE(sphere->mAttr & 0x8);
     EXPECT_TRUE(nearVector(sphere->mpAtckParam->mVec, ZeVector3(1, 0, 0)));
 
-    HitNodePtr capsule = makeNode(&cVelderTree::createCapsuleNode, 0);
+    HitNodePtr capsule = makeHitNode(&cVelderTree::createCapsuleNode, 0);
     capsule->mAttr = 0x4;
     capsule->mZ0 = 2.0f;
     capsule->preUpdate();

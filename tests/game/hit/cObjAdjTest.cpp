@@ -12,10 +12,10 @@
 
 namespace {
 
-using Node = cObjAdjTree::Node;
+using AdjNode = cObjAdjTree::Node;
 
 /// An object-adjust resource of `n` soft capsules whose types are `type`.
-rObjAdj* makeData(u32 n, s8 type = 0) {
+rObjAdj* makeAdjData(u32 n, s8 type = 0) {
     auto* data = new rObjAdj;
     data->resizeNodes(n);
     for (u32 i = 0; i < n; ++i) {
@@ -51,8 +51,8 @@ TEST(PushApart, contactsAreSharedByWeightAndType) {
         auto* a = scene.make();
         auto* b = scene.make();
         a->mIsUnpushable = c.mIsAUnpushable;
-        Node* na = scene.sphere(a, 0, ZeVector3(0, 0, 0), 10.0f, c.mAttrA);
-        Node* nb = scene.sphere(b, c.mTypeB, ZeVector3(10, 0, 0), 10.0f, c.mAttrB);
+        AdjNode* na = scene.sphere(a, 0, ZeVector3(0, 0, 0), 10.0f, c.mAttrA);
+        AdjNode* nb = scene.sphere(b, c.mTypeB, ZeVector3(10, 0, 0), 10.0f, c.mAttrB);
         na->mWeight = c.mWeightA;
         nb->mWeight = c.mWeightB;
         scene.frame();
@@ -129,7 +129,7 @@ TEST(PushApart, filtersDecideWhichNodesMeet) {
         auto* a = scene.make(2, ZeVector3(0, c.mHeightA, 0));
         uCharacter* b = c.mIsHumanB ? static_cast<uCharacter*>(scene.make<TestHuman>(c.mStatusB))
                                     : scene.make(c.mStatusB);
-        Node* na = scene.sphere(a, 0, ZeVector3(0, 0, 0), 10.0f, c.mAttrA);
+        AdjNode* na = scene.sphere(a, 0, ZeVector3(0, 0, 0), 10.0f, c.mAttrA);
         scene.sphere(b, 1, ZeVector3(10, 0, 0), 10.0f, c.mAttrB);
         scene.collide();
         EXPECT_EQ(na->getContactNum(), c.mIsMet ? 1u : 0u);
@@ -139,7 +139,7 @@ TEST(PushApart, filtersDecideWhichNodesMeet) {
 TEST(PushApart, aNinthContactReplacesTheShallowest) {
     ObjAdjScene scene;
     auto* owner = scene.make();
-    Node* node = scene.sphere(owner, 0, ZeVector3(), 10.0f);
+    AdjNode* node = scene.sphere(owner, 0, ZeVector3(), 10.0f);
     const f32 depths[] = {5, 3, 7, 3, 9, 4, 6, 8};
     for (const f32 depth : depths)
         node->allocUnit()->mDepth = depth;
@@ -150,7 +150,7 @@ TEST(PushApart, aNinthContactReplacesTheShallowest) {
     // Through the frame: nine partners around, the shallowest contact gone.
     ObjAdjScene crowd;
     auto* centre = crowd.make();
-    Node* middle = crowd.sphere(centre, 0, ZeVector3(), 10.0f);
+    AdjNode* middle = crowd.sphere(centre, 0, ZeVector3(), 10.0f);
     for (u32 i = 0; i < 9; ++i) {
         const f32 angle = f32(i) * 0.6981317f;
         const f32 reach = i == 3 ? 19.5f : 15.0f + f32(i % 3);
@@ -166,9 +166,9 @@ TEST(PushApart, groupsFollowTheJoinFlagAndTheFirstUpdateOnlyStarts) {
     ObjAdjScene scene;
     auto* a = scene.make();
     auto* b = scene.make();
-    Node* na = scene.sphere(a, 0, ZeVector3(0, 0, 0), 10.0f);
-    Node* na2 = scene.sphere(a, 0, ZeVector3(5, 0, 0), 10.0f);
-    Node* nb = scene.sphere(b, 0, ZeVector3(10, 0, 0), 10.0f);
+    AdjNode* na = scene.sphere(a, 0, ZeVector3(0, 0, 0), 10.0f);
+    AdjNode* na2 = scene.sphere(a, 0, ZeVector3(5, 0, 0), 10.0f);
+    AdjNode* nb = scene.sphere(b, 0, ZeVector3(10, 0, 0), 10.0f);
     scene.collide(true);
     EXPECT_EQ(na->getContactNum(), 1u) << "only b's node; its own second node never";
     EXPECT_EQ(na2->getContactNum(), 1u);
@@ -179,7 +179,7 @@ TEST(PushApart, groupsFollowTheJoinFlagAndTheFirstUpdateOnlyStarts) {
 
     cObjAdj fresh;
     ASSERT_TRUE(fresh.init(a, 1));
-    Node* node = fresh.addNode(0, 0);
+    AdjNode* node = fresh.addNode(0, 0);
     node->mEntry = true;
     scene.mCollision.beginFrame();
     fresh.update(true);
@@ -215,15 +215,15 @@ TEST(PushApart, resolveCombinesThePushesOfEachSide) {
         // The contacts of the carrier node are skipped; a segment node stops the pass.
         ObjAdjScene scene;
         auto* a = scene.make();
-        Node* na = scene.sphere(a, 0, ZeVector3(0, 0, 0), 10.0f);
-        Node* carrier = scene.sphere(scene.make(), 1, ZeVector3(10, 0, 0), 10.0f);
+        AdjNode* na = scene.sphere(a, 0, ZeVector3(0, 0, 0), 10.0f);
+        AdjNode* carrier = scene.sphere(scene.make(), 1, ZeVector3(10, 0, 0), 10.0f);
         scene.collide();
         a->mObjAdj.mpOnTarget = carrier;
         a->mObjAdj.resolve();
         EXPECT_EQ(a->mObjAdj.mAdjNum, 0u);
         EXPECT_TRUE(nearVector(a->mObjAdj.mAdjVec, ZeVector3()));
         a->mObjAdj.mpOnTarget = nullptr;
-        na->mType = Node::TypeSegment;
+        na->mType = AdjNode::TypeSegment;
         a->mObjAdj.resolve();
         EXPECT_EQ(a->mObjAdj.mAdjNum, 0u);
         EXPECT_TRUE(nearVector(a->mObjAdj.mAdjVec, ZeVector3()));
@@ -310,8 +310,8 @@ TEST(PushApart, fightersGetASweptNodeAndSetupsMoveTheReference) {
         SCOPED_TRACE(c.mpName);
         ObjAdjScene scene;
         uCharacter* unit = c.mMake(scene);
-        rObjAdj* first = makeData(2, 1);
-        rObjAdj* second = makeData(1);
+        rObjAdj* first = makeAdjData(2, 1);
+        rObjAdj* second = makeAdjData(1);
         const s32 refs = first->getRefCount();
         ASSERT_TRUE(unit->mObjAdj.setup(unit, first));
         EXPECT_EQ(first->getRefCount(), refs + 1);
@@ -319,7 +319,7 @@ TEST(PushApart, fightersGetASweptNodeAndSetupsMoveTheReference) {
         EXPECT_EQ(unit->mObjAdj.getNode(1)->mWeight, 41.0f);
         EXPECT_EQ(unit->mObjAdj.getNode(1)->mHandle, 1);
         if (c.mHeight > 0) {
-            const Node* swept = unit->mObjAdj.getNode(2);
+            const AdjNode* swept = unit->mObjAdj.getNode(2);
             EXPECT_EQ(swept->mShape, cVelderTree::Node::ShapeCapsule);
             EXPECT_EQ(swept->mType, 1) << "the type of the last node";
             EXPECT_EQ(swept->mAttr, 0x8000u);
@@ -345,8 +345,8 @@ TEST(PushApart, twoCharactersRunningIntoEachOtherStopAtTheirSkins) {
     auto* a = scene.make(2, ZeVector3(-100, 0, 0));
     auto* b = scene.make(2, ZeVector3(100, 0, 0));
     for (uCharacter* unit : {static_cast<uCharacter*>(a), static_cast<uCharacter*>(b)}) {
-        Node* node = scene.add(unit, 0, cVelderTree::Node::ShapeCapsule, ZeVector3(0, 0, 0),
-                               ZeVector3(0, 100, 0), 20.0f);
+        AdjNode* node = scene.add(unit, 0, cVelderTree::Node::ShapeCapsule, ZeVector3(0, 0, 0),
+                                  ZeVector3(0, 100, 0), 20.0f);
         node->mJnt0 = cVelderTree::Node::kJointOwner;
         node->mJnt1 = cVelderTree::Node::kJointOwner;
     }
@@ -433,7 +433,7 @@ TEST(PushApart, propertiesAndNodeAttributes) {
 
 TEST(PushApart, nodesPublishTheirTypeAndWeightFirst) {
     ZeObject* made = cObjAdjTree::Node::sClassRecord.create();
-    auto* node = zeCast<Node>(made);
+    auto* node = zeCast<AdjNode>(made);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(node) % 32, 0u);
     EXPECT_EQ(node->mType, -1);
@@ -447,6 +447,6 @@ TEST(PushApart, nodesPublishTheirTypeAndWeightFirst) {
         names += std::string(entry->getName()) + ",";
     EXPECT_EQ(names.substr(0, 22), "mType,mWeight,mpUnit,m");
     delete made;
-    EXPECT_STREQ(Node::AdjUnit::sClassRecord.getName(), "cObjAdjTree::Node::AdjUnit");
-    EXPECT_EQ(Node::AdjUnit::sClassRecord.getParent(), &ZeObject::sClassRecord);
+    EXPECT_STREQ(AdjNode::AdjUnit::sClassRecord.getName(), "cObjAdjTree::Node::AdjUnit");
+    EXPECT_EQ(AdjNode::AdjUnit::sClassRecord.getParent(), &ZeObject::sClassRecord);
 }

@@ -42,7 +42,7 @@ void fillTree(Tree& tree, u32 count) {
 }
 
 template <class A, class B>
-void expectSameNodes(A& a, B& b) {
+void expectSameTreeNodes(A& a, B& b) {
     ASSERT_EQ(a.getNodeNum(), b.getNodeNum());
     for (u32 i = 0; i < a.getNodeNum(); ++i) {
         ASSERT_NE(a.getNode(i), nullptr) << "node " << i;
@@ -99,12 +99,12 @@ TEST(rVelderTree, hitNodesRoundTripThroughTheDocumentAndTheNativeFile) {
     rHitXml twin;
     ASSERT_TRUE(loadFrom(twin, document));
     EXPECT_FALSE(twin.mDmgInfo);
-    expectSameNodes(source, twin);
+    expectSameTreeNodes(source, twin);
 
     rHit binary;
     ASSERT_TRUE(loadFrom(binary, saved(twin, true)));
     EXPECT_FALSE(binary.mDmgInfo);
-    expectSameNodes(source, binary);
+    expectSameTreeNodes(source, binary);
     const auto* last = static_cast<rHit::Node*>(binary.getNode(6));
     EXPECT_EQ(last->mJnt0, -2);
     EXPECT_EQ(last->mJnt1, -2);
@@ -121,10 +121,10 @@ TEST(rVelderTree, objectAdjustNodesRoundTripWithTheirWeights) {
         EXPECT_NE(static_cast<rObjAdj::Node*>(source.getNode(i))->mWeight, 0.0f);
     rObjAdjXml twin;
     ASSERT_TRUE(loadFrom(twin, saved(source, false)));
-    expectSameNodes(source, twin);
+    expectSameTreeNodes(source, twin);
     rObjAdj binary;
     ASSERT_TRUE(loadFrom(binary, saved(twin, true)));
-    expectSameNodes(source, binary);
+    expectSameTreeNodes(source, binary);
 }
 
 TEST(rVelderTree, reservedBytesSurviveTheBinaryForm) {

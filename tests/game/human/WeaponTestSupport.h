@@ -164,3 +164,8 @@ protected:
 
     TestFighter* mpHolder = nullptr;
 };
+
+/// Entry `slot` of a table of 16-bit joint numbers, lowest byte first.
+inline s16 jointOf(const u8* table, u32 slot) { return s16(u16(table[slot * 2] | table[slot * 2 + 1] << 8)); }
+/// A mode and an action as one word.
+inline u16 packed(u8 mode, u8 action) { return u16(mode | action << 8); }

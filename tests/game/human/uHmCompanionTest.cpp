@@ -9,8 +9,6 @@
 
 namespace {
 
-u16 packed(u8 mode, u8 action) { return u16(mode | action << 8); }
-
 /// A motion start: number, start frame and speed.
 struct Start {
     s32 mMotion;

@@ -11,8 +11,6 @@
 
 namespace {
 
-s16 jointOf(const u8* table, u32 slot) { return s16(u16(table[slot * 2] | table[slot * 2 + 1] << 8)); }
-
 /// The path of the texture a part draws with, or "" for the model's own.
 std::string albedo(const uHmOnline& unit, u32 part) {
     const u32 slot = unit.getAlbedoSlot(part);

@@ -18,14 +18,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-s16 jointOf(const u8* table, u32 slot) { return s16(u16(table[slot * 2] | table[slot * 2 + 1] << 8)); }
-
-u16 packed(u8 mode, u8 action) { return u16(mode | action << 8); }
-
-}  // namespace
-
 class HmVariantTest : public WeaponTest {
 protected:
     /// A variant of `code` on the character line, alive and updating.

@@ -14,7 +14,7 @@
 
 namespace {
 
-const u8 kJointTable[16] = {3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0};
+const u8 kHumanJointTable[16] = {3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0};
 
 }  // namespace
 
@@ -288,11 +288,11 @@ TEST_F(HumanTest, crouchingLowersTheStageHeightAndSwapsThePushApartNodes) {
 
 TEST_F(HumanTest, thePrimaryWeaponGoesToTheBodyAndBackWithSequenceBitThree) {
     TestHuman* soldier = human();
-    soldier->mpWepJointTable = kJointTable;
+    soldier->mpWepJointTable = kHumanJointTable;
     soldier->update();  // no weapon in slot 0: nothing to attach or aim
     TestGun* weapon = gun();
     soldier->equipWeapon(weapon, 0);
-    weapon->setParent(soldier, kJointTable[0]);
+    weapon->setParent(soldier, kHumanJointTable[0]);
     const struct {
         const char* mName;
         u16 mStatus;
@@ -317,7 +317,7 @@ TEST_F(HumanTest, thePrimaryWeaponGoesToTheBodyAndBackWithSequenceBitThree) {
         EXPECT_NEAR(weapon->getQuat().z, c.mTurnZ, 1e-6f) << c.mName;
         soldier->mMotSeq[0] = 0;
         soldier->update();
-        EXPECT_EQ(weapon->getParentNo(), s32(kJointTable[0])) << c.mName << ": back in the hand";
+        EXPECT_EQ(weapon->getParentNo(), s32(kHumanJointTable[0])) << c.mName << ": back in the hand";
         EXPECT_EQ(weapon->getPos().y, 0.0f) << c.mName;
         EXPECT_EQ(weapon->getQuat().w, 1.0f) << c.mName;
     }

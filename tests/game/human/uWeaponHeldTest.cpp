@@ -5,7 +5,7 @@
 
 namespace {
 
-const u8 kJointTable[16] = {3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0};
+const u8 kWeaponHeldJointTable[16] = {3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0, 10, 0};
 
 }  // namespace
 
@@ -15,7 +15,7 @@ protected:
     TestGun* equip(u8 id = 0x20) {
         if (!mpHolder) {
             mpHolder = makePlayer(0);
-            mpHolder->mpWepJointTable = kJointTable;
+            mpHolder->mpWepJointTable = kWeaponHeldJointTable;
         }
         TestGun* weapon = gun(id);
         mpHolder->equipWeapon(weapon, 0);

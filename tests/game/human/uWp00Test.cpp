@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-class AnchorTest : public WeaponTest {
+class Wp00AnchorTest : public WeaponTest {
 protected:
     /// An anchor held by a running fighter, its hand at the origin.
     uWp00* anchor(bool puppet = false) {
@@ -36,7 +36,7 @@ protected:
     uModel::Joint* mpHand = nullptr;  // the holder's
 };
 
-TEST_F(AnchorTest, theRecordsAndTheRopeAreSetUpAtConstruction) {
+TEST_F(Wp00AnchorTest, theRecordsAndTheRopeAreSetUpAtConstruction) {
     uWp00* unit = anchor();
     ASSERT_NE(unit->mpParam, nullptr);
     EXPECT_EQ(unit->getRange(), 1200.0f) << "the range of the rope, not of the records";
@@ -61,7 +61,7 @@ TEST_F(AnchorTest, theRecordsAndTheRopeAreSetUpAtConstruction) {
     EXPECT_EQ(uWp00::kHitParam.DestructionLevel, 0x2000u);
 }
 
-TEST_F(AnchorTest, surfacesStickByTheAngleOfTheirNormalFromUp) {
+TEST_F(Wp00AnchorTest, surfacesStickByTheAngleOfTheirNormalFromUp) {
     const f32 kDeg = 0.017453292f;
     const auto at = [&](f32 degrees) {
         return ZeVector3(std::sin(degrees * kDeg), std::cos(degrees * kDeg), 0.0f);
@@ -84,7 +84,7 @@ TEST_F(AnchorTest, surfacesStickByTheAngleOfTheirNormalFromUp) {
         EXPECT_EQ(uWp00::classifySurface(c.mNormal, 80.0f), c.mType) << c.mName;
 }
 
-TEST_F(AnchorTest, aThrowShowsOnItsSecondFrameAndReelsInBeyondTheRange) {
+TEST_F(Wp00AnchorTest, aThrowShowsOnItsSecondFrameAndReelsInBeyondTheRange) {
     uWp00* unit = anchor();
     unit->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
     request(unit, uWp00::ActionThrow);
@@ -114,7 +114,7 @@ TEST_F(AnchorTest, aThrowShowsOnItsSecondFrameAndReelsInBeyondTheRange) {
     EXPECT_EQ(still->mSpd, ZeVector3());
 }
 
-TEST_F(AnchorTest, stickingHoldsTheRopeEndAndReelingEndsAfterThePointsCloseUp) {
+TEST_F(Wp00AnchorTest, stickingHoldsTheRopeEndAndReelingEndsAfterThePointsCloseUp) {
     uWp00* unit = anchor();
     unit->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
     request(unit, uWp00::ActionThrow);
@@ -149,7 +149,7 @@ TEST_F(AnchorTest, stickingHoldsTheRopeEndAndReelingEndsAfterThePointsCloseUp) {
     EXPECT_FALSE(unit->isDrawEnable());
 }
 
-TEST_F(AnchorTest, aPuppetHoldersAnchorOnlyReelsInAtAContact) {
+TEST_F(Wp00AnchorTest, aPuppetHoldersAnchorOnlyReelsInAtAContact) {
     TestFighter* other = running();
     uWp00* unit = anchor(true);
     unit->mTargetPos = ZeVector3(0.0f, 0.0f, 2000.0f);
@@ -160,7 +160,7 @@ TEST_F(AnchorTest, aPuppetHoldersAnchorOnlyReelsInAtAContact) {
     EXPECT_EQ(other->mStatus & uWp00::kStatusHooked, 0u);
 }
 
-TEST_F(AnchorTest, aHookedCharacterThatDiesLetsTheHookGoTheNextFrame) {
+TEST_F(Wp00AnchorTest, aHookedCharacterThatDiesLetsTheHookGoTheNextFrame) {
     TestFighter* target = running(ZeVector3(0.0f, 0.0f, 500.0f));
     uWp00* unit = anchor();
     unit->stickToCharacter(uWp00::ActionFollow, target, 0, ZeVector3(0.0f, 0.0f, 500.0f),
@@ -174,7 +174,7 @@ TEST_F(AnchorTest, aHookedCharacterThatDiesLetsTheHookGoTheNextFrame) {
     EXPECT_EQ(target->mStatus & uWp00::kStatusHooked, 0u) << "the reel lets it go";
 }
 
-TEST_F(AnchorTest, aThrowLeavesWithinFortyFiveDegreesOfThePlayersView) {
+TEST_F(Wp00AnchorTest, aThrowLeavesWithinFortyFiveDegreesOfThePlayersView) {
     TestFighter* holder = makePlayer(0);
     cPlayer* slot = cPlayer::getSlot(0);
     auto* camera = new uCtrlCamera(0);
@@ -220,7 +220,7 @@ TEST_F(AnchorTest, aThrowLeavesWithinFortyFiveDegreesOfThePlayersView) {
     }
 }
 
-TEST_F(AnchorTest, theHitLineRunsFromTheLastEndToTwentyAheadAlongTheFlight) {
+TEST_F(Wp00AnchorTest, theHitLineRunsFromTheLastEndToTwentyAheadAlongTheFlight) {
     uWp00* unit = anchor();
     ASSERT_TRUE(unit->mHit.init(unit, 1, false));
     cHitTree::Node* node = unit->mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
@@ -257,7 +257,7 @@ TEST_F(AnchorTest, theHitLineRunsFromTheLastEndToTwentyAheadAlongTheFlight) {
     }
 }
 
-TEST_F(AnchorTest, theAnchorsMatrixStandsAtTheHandWhateverItsParent) {
+TEST_F(Wp00AnchorTest, theAnchorsMatrixStandsAtTheHandWhateverItsParent) {
     TestFighter* other = running(ZeVector3(500.0f, 0.0f, 0.0f));
     other->updateWorldMatrix();
     uWp00* unit = anchor();
@@ -278,7 +278,7 @@ TEST_F(AnchorTest, theAnchorsMatrixStandsAtTheHandWhateverItsParent) {
     EXPECT_EQ(unit->getOwnWorldMatrix().translation(), ZeVector3()) << "without a hand joint";
 }
 
-TEST_F(AnchorTest, theHandFollowsTheHoldersJointsMadeAnewAndAGoneHolderIsDropped) {
+TEST_F(Wp00AnchorTest, theHandFollowsTheHoldersJointsMadeAnewAndAGoneHolderIsDropped) {
     uWp00* unit = anchor();
     auto* holder = static_cast<TestFighter*>(unit->mpOya);
     giveModelJoints(*holder, 3);  // the holder's joints made anew, as a new model gives them
@@ -294,7 +294,7 @@ TEST_F(AnchorTest, theHandFollowsTheHoldersJointsMadeAnewAndAGoneHolderIsDropped
     EXPECT_EQ(unit->getOyaJoint(), nullptr);
 }
 
-TEST_F(AnchorTest, eachRopeJointTurnsAlongItsSegment) {
+TEST_F(Wp00AnchorTest, eachRopeJointTurnsAlongItsSegment) {
     uWp00* unit = anchor();
     unit->mTargetPos = ZeVector3(600.0f, 0.0f, 600.0f);
     request(unit, uWp00::ActionThrow);
@@ -316,7 +316,7 @@ TEST_F(AnchorTest, eachRopeJointTurnsAlongItsSegment) {
     EXPECT_EQ(unit->getQuat().y, last.y);
 }
 
-TEST_F(AnchorTest, theHookShowsItsFirstPersonPartWhileThePlayersViewIsClose) {
+TEST_F(Wp00AnchorTest, theHookShowsItsFirstPersonPartWhileThePlayersViewIsClose) {
     TestFighter* holder = makePlayer(0);
     auto* camera = new uCtrlCamera(0);
     camera->setState(cUnit::StateAlive);
@@ -346,7 +346,7 @@ TEST_F(AnchorTest, theHookShowsItsFirstPersonPartWhileThePlayersViewIsClose) {
     }
 }
 
-TEST_F(AnchorTest, theGroundMaterialIsTheOneThePhysicsRayMeets) {
+TEST_F(Wp00AnchorTest, theGroundMaterialIsTheOneThePhysicsRayMeets) {
     addPhysicsFloor(7, 8, 9, 10);
     EXPECT_EQ(uWp00::probeMaterial(ZeVector3(500.0f, 50.0f, 0.0f), ZeVector3(500.0f, -50.0f, 0.0f)), 7);
     EXPECT_EQ(uWp00::probeMaterial(ZeVector3(0.0f, 50.0f, -500.0f), ZeVector3(0.0f, -50.0f, -500.0f)), 10);

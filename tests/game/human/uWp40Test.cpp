@@ -5,22 +5,22 @@
 
 namespace {
 
-constexpr u32 kJointNum = 2;
+constexpr u32 kWp40JointNum = 2;
 constexpr u32 kNoJoint = 255;
 
 /// A fighter with joints 0 and 1 at (0, 100 + 100 j, 0).
 class JointedFighter : public TestFighter {
 public:
     JointedFighter() {
-        mpJoint = static_cast<Joint*>(zeAlloc(ZeHeapSlot::Unit, sizeof(Joint) * kJointNum, 32));
-        for (u32 j = 0; j < kJointNum; ++j) {
+        mpJoint = static_cast<Joint*>(zeAlloc(ZeHeapSlot::Unit, sizeof(Joint) * kWp40JointNum, 32));
+        for (u32 j = 0; j < kWp40JointNum; ++j) {
             new (&mpJoint[j]) Joint();
             mpJoint[j].mNo = u8(j);
             mpJoint[j].mTrans = ZeVector3(0.0f, 100.0f + 100.0f * f32(j), 0.0f);
         }
-        mJointNum = kJointNum;
+        mJointNum = kWp40JointNum;
         for (u32 i = 0; i < 256; ++i)
-            mMap[i] = i < kJointNum ? u8(i) : u8(kNoJoint);
+            mMap[i] = i < kWp40JointNum ? u8(i) : u8(kNoJoint);
         mpJointMap = mMap;
     }
 
@@ -30,7 +30,7 @@ private:
 
 }  // namespace
 
-class AnchorTest : public WeaponTest {
+class Wp40AnchorTest : public WeaponTest {
 protected:
     /// An anchor past its first frame, hanging on joint `joint` of a jointed fighter.
     uWp40* hanging(s32 joint) {
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(AnchorTest, anAnchorWithoutAParentJointStaysWhereItIsHanging) {
+TEST_F(Wp40AnchorTest, anAnchorWithoutAParentJointStaysWhereItIsHanging) {
     uWp40* anchor = hanging(s32(kNoJoint));
     EXPECT_EQ(anchor->getParentJoint(), nullptr);
     for (u32 i = 0; i < 5; ++i)
@@ -58,7 +58,7 @@ TEST_F(AnchorTest, anAnchorWithoutAParentJointStaysWhereItIsHanging) {
     EXPECT_FALSE(anchor->isDrawEnable());
 }
 
-TEST_F(AnchorTest, aFlightThatNeverHitsGoesOnUntilTheCablePassesItsLengthThenRetracts) {
+TEST_F(Wp40AnchorTest, aFlightThatNeverHitsGoesOnUntilTheCablePassesItsLengthThenRetracts) {
     uWp40* anchor = hanging(1);
     ASSERT_NE(anchor->getParentJoint(), nullptr);
     frame();
@@ -92,7 +92,7 @@ TEST_F(AnchorTest, aFlightThatNeverHitsGoesOnUntilTheCablePassesItsLengthThenRet
     EXPECT_EQ(anchor->getRange(), 5000.0f);
 }
 
-TEST_F(AnchorTest, theCharacterDeathHookLeavesTheAnchorAlone) {
+TEST_F(Wp40AnchorTest, theCharacterDeathHookLeavesTheAnchorAlone) {
     uWp40* anchor = hanging(1);
     anchor->onDie();
     frame();

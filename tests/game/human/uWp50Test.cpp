@@ -7,7 +7,7 @@
 namespace {
 
 /// The parts 0 to 31 shown, as bits.
-u32 shownParts(const uWeapon& weapon) {
+u32 wp50ShownParts(const uWeapon& weapon) {
     u32 bits = 0;
     for (u32 part = 0; part < 32; ++part)
         bits |= weapon.isPartsDisp(part) ? 1u << part : 0u;
@@ -48,11 +48,11 @@ TEST_F(CannonTest, theFullCannonMechsShowAllEightPartsOfASideAndOthersHideTheLas
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "model " << u32(c.mModel) << (c.mIsMain ? " main" : " other"));
         uWp50* weapon = cannon(c.mModel, c.mIsMain);
-        EXPECT_EQ(shownParts(*weapon) & 0xFFFF, c.mParts);
+        EXPECT_EQ(wp50ShownParts(*weapon) & 0xFFFF, c.mParts);
         EXPECT_EQ(weapon->mMuzzleJntNo, c.mMuzzle);
         EXPECT_EQ(weapon->mMoveDirJntNo, c.mMoveDir);
         weapon->onDrop();
-        EXPECT_EQ(shownParts(*weapon), 0xFF00u) << "lying";
+        EXPECT_EQ(wp50ShownParts(*weapon), 0xFF00u) << "lying";
         drop(weapon);
     }
 }

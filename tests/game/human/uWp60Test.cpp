@@ -9,7 +9,7 @@
 namespace {
 
 /// The parts 0 to 63 shown, as bits.
-u64 shownParts(const uWeapon& weapon) {
+u64 wp60ShownParts(const uWeapon& weapon) {
     u64 bits = 0;
     for (u32 part = 0; part < 64; ++part)
         bits |= weapon.isPartsDisp(part) ? u64(1) << part : 0;
@@ -61,11 +61,11 @@ TEST_F(MechArmTest, eachHoldShowsItsPartSetAndSetsItsJoints) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.mCode << " side " << c.mSide);
         auto* weapon = heldOn<uWeapon>(c.mSide, c.mCode);
-        EXPECT_EQ(shownParts(*weapon), c.mParts);
+        EXPECT_EQ(wp60ShownParts(*weapon), c.mParts);
         EXPECT_EQ(weapon->mMuzzleJntNo, c.mMuzzle);
         EXPECT_EQ(weapon->mMoveDirJntNo, c.mMoveDir);
         weapon->onDrop();
-        EXPECT_EQ(shownParts(*weapon), cases[(&c - cases) / 3 * 3].mParts) << "lying: the soldier's set";
+        EXPECT_EQ(wp60ShownParts(*weapon), cases[(&c - cases) / 3 * 3].mParts) << "lying: the soldier's set";
         drop(weapon);
     }
 }

@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kContainer = "HVVestra.HVVestraSave-brannoc";
 
-std::string readFile(const std::string& path) {
+std::string readQueuedFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
@@ -196,7 +196,7 @@ TEST(DvdQueue, aSaveWrittenAndReadBackAppliesByteForByte) {
     fixture.mpQueue->requestSaveWrite();
     fixture.run();
     ASSERT_EQ(fixture.mpQueue->getLastResult(), sDvdQueue::ResultOk);
-    const std::string file = readFile(fixture.savePath());
+    const std::string file = readQueuedFile(fixture.savePath());
     ASSERT_GT(file.size(), size_t(sVelderStorage::kHeaderSize));
     EXPECT_FALSE(ZeFile::exists((fixture.savePath() + ".tmp").c_str()));
 
@@ -314,7 +314,7 @@ TEST(DvdQueue, aFailedWriteLeavesThePreviousSaveAndNoTemporaryFile) {
     fixture.run();
     ASSERT_EQ(fixture.mpQueue->getLastResult(), sDvdQueue::ResultOk);
     const std::string path = fixture.savePath();
-    const std::string before = readFile(path);
+    const std::string before = readQueuedFile(path);
     fixture.mpStorage->getSaveBlock()[100] ^= 0xFF;
 
     struct Case {
@@ -337,7 +337,7 @@ TEST(DvdQueue, aFailedWriteLeavesThePreviousSaveAndNoTemporaryFile) {
         fixture.run();
         fwLiveConfig() = FwLiveConfig{};
         EXPECT_EQ(fixture.mpQueue->getLastResult(), sDvdQueue::ResultWriteFailed);
-        EXPECT_EQ(readFile(path), before);
+        EXPECT_EQ(readQueuedFile(path), before);
         if (c.blockTemporary)
             std::filesystem::remove(path + ".tmp");
         EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
@@ -357,7 +357,7 @@ TEST(DvdQueue, damagedSaveFilesAreReadErrorsThatChangeNothing) {
     fixture.mpQueue->requestSaveWrite();
     fixture.run();
     const std::string path = fixture.savePath();
-    const std::string good = readFile(path);
+    const std::string good = readQueuedFile(path);
     std::memset(fixture.mpStorage->getSaveBlock(), 0x77, sVelderStorage::kBlockSize);
 
     std::vector<std::string> damaged = {"", std::string(2 * 1024 * 1024, 'x'), good.substr(0, 139304)};

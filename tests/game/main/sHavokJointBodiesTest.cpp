@@ -80,7 +80,7 @@ Entry hinged(s8 joint, s8 parent, const ZeVector3& pivot, f32 min, f32 max) {
     return e;
 }
 
-ZeVector3 extentOf(const cPhysicsBody* body) {
+ZeVector3 jointBodyExtent(const cPhysicsBody* body) {
     ZeVector3 low;
     ZeVector3 high;
     body->getShape()->getBounds(low, high);
@@ -120,7 +120,7 @@ TEST(JointBodies, scaledEntriesSitOnTheirJointFramesWithOrthonormalRotations) {
     cPhysicsBody* bodies[1] = {};
     ASSERT_TRUE(havok->createJointBodies(&model, &layout, bodies));
     ASSERT_NE(bodies[0], nullptr);
-    const ZeVector3 half = extentOf(bodies[0]);
+    const ZeVector3 half = jointBodyExtent(bodies[0]);
     EXPECT_NEAR(half.x, 0.2f, 1e-4f);
     EXPECT_NEAR(half.y, 0.2f, 1e-4f);
     EXPECT_NEAR(half.z, 0.2f, 1e-4f);

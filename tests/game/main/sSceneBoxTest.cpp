@@ -23,7 +23,7 @@ using Zone = rSceneBoxLayout::LayoutInfo;
 using Fog = sSceneBox::Fog;
 
 /// A prism zone over x0..x1, z0..z1 from y 0 up by 1000.
-Zone prism(f32 x0, f32 x1, f32 z0, f32 z1, u32 priority, u32 success, u32 shape = 1) {
+Zone boxPrism(f32 x0, f32 x1, f32 z0, f32 z1, u32 priority, u32 success, u32 shape = 1) {
     Zone zone;
     zone.mShape = shape;
     zone.mSetPos[0] = ZeVector3(x0, 0, z0);
@@ -37,7 +37,7 @@ Zone prism(f32 x0, f32 x1, f32 z0, f32 z1, u32 priority, u32 success, u32 shape 
 }
 
 Zone fogZone(f32 x0, f32 x1, f32 z0, f32 z1, const ZeVector4& color, f32 start, f32 end) {
-    Zone zone = prism(x0, x1, z0, z1, 1, sSceneBox::SettingFog);
+    Zone zone = boxPrism(x0, x1, z0, z1, 1, sSceneBox::SettingFog);
     zone.mFogColor = color;
     zone.mFogStart = start;
     zone.mFogEnd = end;
@@ -100,13 +100,13 @@ protected:
 
 TEST_F(SceneBoxTest, queriesFindTheLowestPriorityZoneOfTheCellOrTheDefaultOutside) {
     // Zone 5 crosses cells 12 and 13 of row 12 with no corner in them; zone 6 matches its whole cells.
-    std::vector<Zone> zones = {prism(100, 300, 100, 300, 5, 0x4),
-                               prism(200, 400, 200, 400, 2, 0x4 | 0x8),
-                               prism(0, 0, 0, 0, 9, 0x2, 0),
-                               prism(500, 600, 500, 600, 1, 0x4),
-                               prism(500, 600, 500, 600, 3, 0x4),
-                               prism(1150, 1450, 1240, 1260, 4, 0x4),
-                               prism(1010, 1040, 1010, 1040, 4, 0x80, 5)};
+    std::vector<Zone> zones = {boxPrism(100, 300, 100, 300, 5, 0x4),
+                               boxPrism(200, 400, 200, 400, 2, 0x4 | 0x8),
+                               boxPrism(0, 0, 0, 0, 9, 0x2, 0),
+                               boxPrism(500, 600, 500, 600, 1, 0x4),
+                               boxPrism(500, 600, 500, 600, 3, 0x4),
+                               boxPrism(1150, 1450, 1240, 1260, 4, 0x4),
+                               boxPrism(1010, 1040, 1010, 1040, 4, 0x80, 5)};
     zones[1].mWindForce = 7.0f;
     zones[2].mWeatherTypeGenerator = 3;
     mpBox->setLayout(layout(zones));
@@ -159,7 +159,7 @@ TEST_F(SceneBoxTest, queriesFindTheLowestPriorityZoneOfTheCellOrTheDefaultOutsid
 TEST_F(SceneBoxTest, cellsHoldThirtyTwoZonesAndBadAreasHoldNone) {
     std::vector<Zone> zones;
     for (u32 i = 0; i < 33; ++i)
-        zones.push_back(prism(1410 + f32(i), 1411 + f32(i), 1410, 1411, 33 - i, 0x4));
+        zones.push_back(boxPrism(1410 + f32(i), 1411 + f32(i), 1410, 1411, 33 - i, 0x4));
     mpBox->setLayout(layout(zones));
     const sSceneBox::Cell& cell = mpBox->getCell(14, 14);
     ASSERT_EQ(cell.mNum, 32u);
@@ -169,7 +169,7 @@ TEST_F(SceneBoxTest, cellsHoldThirtyTwoZonesAndBadAreasHoldNone) {
 
     // A grid of zero width puts every point outside: the default zone answers. A zone whose corners are
     // one point builds without harm.
-    rSceneBoxLayout* flat = layout({prism(5, 5, 5, 5, 1, 0x4), prism(0, 100, 0, 100, 2, 0x4)});
+    rSceneBoxLayout* flat = layout({boxPrism(5, 5, 5, 5, 1, 0x4), boxPrism(0, 100, 0, 100, 2, 0x4)});
     flat->mGridPoint0.x = 0;
     mpBox->setLayout(flat);
     sSceneBox::Result result;
@@ -177,7 +177,7 @@ TEST_F(SceneBoxTest, cellsHoldThirtyTwoZonesAndBadAreasHoldNone) {
     EXPECT_EQ(result.mPriority, 2u);
 
     // A layout given without a clean-up first replaces the held one: no entry of the old one is left.
-    mpBox->setLayout(layout({prism(0, 100, 0, 100, 7, 0x4)}));
+    mpBox->setLayout(layout({boxPrism(0, 100, 0, 100, 7, 0x4)}));
     ASSERT_TRUE(mpBox->query(result, 0x4, {50, 10, 50}));
     EXPECT_EQ(result.mPriority, 7u);
     EXPECT_FALSE(mpBox->query(result, 0x4, {500, 10, 500}));
@@ -211,12 +211,12 @@ TEST_F(SceneBoxTest, flagTestsReadTheirBanksByKind) {
     mpMain->mSystemFlag &= ~(0x80000000u >> 7);
 
     // A zone whose flag test fails does not answer.
-    Zone gated = prism(100, 300, 100, 300, 1, 0x4);
+    Zone gated = boxPrism(100, 300, 100, 300, 1, 0x4);
     gated.mCheck = 0x8;
     gated.mFlag2Ctrl = 1;
     gated.mFlag2Kind = 35;
     gated.mFlag2No = 12;
-    mpBox->setLayout(layout({gated, prism(0, 0, 0, 0, 9, 0x2, 0)}));
+    mpBox->setLayout(layout({gated, boxPrism(0, 0, 0, 0, 9, 0x2, 0)}));
     sSceneBox::Result result;
     EXPECT_FALSE(mpBox->query(result, 0x4, {150, 10, 150}));
     mpMain->mDataBoxFlag |= 0x80000000u >> 12;
@@ -282,7 +282,7 @@ TEST_F(SceneBoxTest, fallbackFogsWaterFlagAndTheWeatherTimer) {
     // The stage water's flag follows the camera eye (y 300) against the wave height.
     uFlatWater water;
     setStageWaterUnit(&water);
-    Zone timer = prism(0, 0, 0, 0, 9, 0x40, 0);
+    Zone timer = boxPrism(0, 0, 0, 0, 9, 0x40, 0);
     timer.mWeatherTimerFix = 1;
     timer.mWeatherTimer = 77;
     mpBox->setLayout(layout({timer}));

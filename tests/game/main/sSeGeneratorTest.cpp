@@ -24,7 +24,7 @@ using Voice = sSoundN::Voice;
 constexpr u32 kLive = sSeGenerator::CheckEnabled | sSeGenerator::CheckArmed;
 
 /// A prism over x0..x1, z0..z1 (corners in outline order) from `floor` up by `height`.
-Item prism(f32 x0, f32 x1, f32 z0, f32 z1, f32 floor, f32 height, u32 check = kLive) {
+Item itemPrism(f32 x0, f32 x1, f32 z0, f32 z1, f32 floor, f32 height, u32 check = kLive) {
     Item item;
     item.mShape = 1;
     item.mSetPos[0] = ZeVector3(x0, floor, z0);
@@ -40,7 +40,7 @@ Item prism(f32 x0, f32 x1, f32 z0, f32 z1, f32 floor, f32 height, u32 check = kL
 
 /// An occluder wall of `shutout` percent.
 Item wall(f32 x0, f32 x1, f32 z0, f32 z1, f32 floor, f32 height, u32 shutout) {
-    Item item = prism(x0, x1, z0, z1, floor, height, sSeGenerator::CheckOccluder);
+    Item item = itemPrism(x0, x1, z0, z1, floor, height, sSeGenerator::CheckOccluder);
     item.mShutoutVolume = shutout;
     return item;
 }
@@ -52,7 +52,7 @@ u64 keyOf(const cResource* resource) {
 }  // namespace
 
 TEST(ZoneOutline, pointsInsideIncludeEdgesFloorAndCeiling) {
-    const Item square = prism(0.0f, 100.0f, 0.0f, 100.0f, 10.0f, 50.0f);
+    const Item square = itemPrism(0.0f, 100.0f, 0.0f, 100.0f, 10.0f, 50.0f);
     struct Case {
         ZeVector3 mPoint;
         bool mInside;
@@ -67,7 +67,7 @@ TEST(ZoneOutline, pointsInsideIncludeEdgesFloorAndCeiling) {
         EXPECT_EQ(isInZonePrism(square.mSetPos, square.mPosY, square.mHeight, c.mPoint), c.mInside)
             << c.mPoint.x << " " << c.mPoint.y << " " << c.mPoint.z;
     // All four corners at one point: only that point is inside.
-    const Item point = prism(5.0f, 5.0f, 5.0f, 5.0f, 0.0f, 10.0f);
+    const Item point = itemPrism(5.0f, 5.0f, 5.0f, 5.0f, 0.0f, 10.0f);
     EXPECT_TRUE(isInZoneOutline(point.mSetPos, ZeVector3(5, 0, 5)));
 }
 
@@ -127,10 +127,10 @@ protected:
 };
 
 TEST_F(SeGeneratorTest, curveActionsRunEveryFrameInsideAndOneShotsOnce) {
-    Item curve = prism(0, 100, 0, 100, 0, 200);
+    Item curve = itemPrism(0, 100, 0, 100, 0, 200);
     curve.mSuccess = sSeGenerator::SuccessReverbCurve;
     curve.mReverbCurvFileNo = 3;
-    Item once = prism(1000, 1100, 0, 100, 0, 200, kLive | sSeGenerator::CheckOneShot);
+    Item once = itemPrism(1000, 1100, 0, 100, 0, 200, kLive | sSeGenerator::CheckOneShot);
     once.mSuccess = sSeGenerator::SuccessLfeCurve;
     once.mLfeCurvFileNo = 1;
     start({curve, once});
@@ -159,7 +159,7 @@ TEST_F(SeGeneratorTest, curveActionsRunEveryFrameInsideAndOneShotsOnce) {
 
 TEST_F(SeGeneratorTest, soundsFireOncePerEntryAndCleanupStopsThem) {
     rSoundRequest* request = writeRequest("GEN\\AMB", {{0}, {1}, {2}});
-    Item zone = prism(0, 100, 0, 100, 0, 200, kLive | sSeGenerator::CheckOnce);
+    Item zone = itemPrism(0, 100, 0, 100, 0, 200, kLive | sSeGenerator::CheckOnce);
     zone.mSuccess = sSeGenerator::SuccessSe;
     zone.mSeRequestSndFileId = keyOf(request);
     zone.mSeRequestNo = 2;
@@ -190,7 +190,7 @@ TEST_F(SeGeneratorTest, leavingAReverbZoneRestoresOnlyWhatAnotherPresetHeld) {
     rReverb* loaded = nullptr;
     ASSERT_TRUE(mpSound->loadReverb("REVS_0001", &loaded, 0));
     loaded->release();
-    Item zone = prism(0, 100, 0, 100, 0, 200, kLive | sSeGenerator::CheckOnce);
+    Item zone = itemPrism(0, 100, 0, 100, 0, 200, kLive | sSeGenerator::CheckOnce);
     zone.mSuccess = sSeGenerator::SuccessReverb;
     zone.mReverbIndexNo = 2;
     start({zone});
@@ -253,7 +253,8 @@ TEST_F(SeGeneratorTest, positionedVoicesTakeTheOcclusionWithTheWaterScales) {
 
 TEST_F(SeGeneratorTest, sourcesSharingANumberPlayOneVoiceFromTheNearerRegion) {
     rSoundRequest* request = writeRequest("GEN\\RIVER", {{0}, {1}});
-    Item near = prism(100, 200, 0, 100, 0, 100, sSeGenerator::CheckEnabled | sSeGenerator::CheckGenerator);
+    Item near =
+        itemPrism(100, 200, 0, 100, 0, 100, sSeGenerator::CheckEnabled | sSeGenerator::CheckGenerator);
     near.mSeRequestSndFileId = keyOf(request);
     near.mSeRequestNo = 1;
     near.mGeneratorNo = 1;
@@ -288,7 +289,7 @@ TEST_F(SeGeneratorTest, aStreamItemOnChannelMinusOneFlipsTheChannel) {
     writeBgm(0x40);
     rSoundStreamRequest* stream = nullptr;
     ASSERT_TRUE(mpSound->loadBgm("BGM00040", &stream));
-    Item zone = prism(0, 100, 0, 100, 0, 200, kLive | sSeGenerator::CheckFollow);
+    Item zone = itemPrism(0, 100, 0, 100, 0, 200, kLive | sSeGenerator::CheckFollow);
     zone.mSuccess = sSeGenerator::SuccessStream;
     zone.mStreamFileId = keyOf(stream);
     zone.mTemp[0] = 100 | 20 << 16;
@@ -311,7 +312,7 @@ TEST_F(SeGeneratorTest, aStreamItemOnChannelMinusOneFlipsTheChannel) {
 
 TEST_F(SeGeneratorTest, stageCorrectionsAndBadLayoutsStayInsideTheItems) {
     aVelderGame::mMissionStageNo = 0x111 << 8;
-    start({prism(0, 1, 0, 1, 0, 1), wall(5, 5, 5, 5, 5, 0, 50)});
+    start({itemPrism(0, 1, 0, 1, 0, 1), wall(5, 5, 5, 5, 5, 0, 50)});
     EXPECT_EQ(item(0).mSetPosC, ZeVector3(873.5566f, 2107.5232f, -32286.4961f));
     EXPECT_EQ(item(0).mSetPos[3], ZeVector3(-958.6783f, 1407.5232f, -30988.8730f));
     EXPECT_FLOAT_EQ(item(0).mHeight, 1400.0f);
@@ -324,7 +325,7 @@ TEST_F(SeGeneratorTest, stageCorrectionsAndBadLayoutsStayInsideTheItems) {
     // Corrections for items a layout does not have, and a disabled occluder on stage 0x402.
     for (u32 stage : {0x132u, 0x204u, 0x502u, 0x151u, 0x922u}) {
         aVelderGame::mMissionStageNo = stage << 8;
-        start({prism(0, 1, 0, 1, 0, 1), wall(0, 10, 0, 10, 0, 10, 50)});
+        start({itemPrism(0, 1, 0, 1, 0, 1), wall(0, 10, 0, 10, 0, 10, 50)});
         stand({0, 0, 0});
         EXPECT_EQ(mpGenerator->getTriangleNum(), stage == 0x922 ? 12u : 8u) << stage;
         mpGenerator->cleanup();
@@ -332,7 +333,7 @@ TEST_F(SeGeneratorTest, stageCorrectionsAndBadLayoutsStayInsideTheItems) {
         mpLayout->release();
         mpLayout = nullptr;
     }
-    std::vector<Item> items(31, prism(0, 1, 0, 1, 0, 1));
+    std::vector<Item> items(31, itemPrism(0, 1, 0, 1, 0, 1));
     items[30] = wall(0, 10, 0, 10, 0, 10, 50);
     aVelderGame::mMissionStageNo = 0x402 << 8;
     start(items);

@@ -135,8 +135,6 @@ protected:
     std::vector<cResource*> mHeld;
 };
 
-}  // namespace
-
 TEST(GameEffectPaths, idsNameTheirKindsTablesAndRefuseWhatIsOutside) {
     const struct {
         u32 id;
@@ -655,3 +653,5 @@ TEST(GameEffectMain, jobThreadsAdmittingAtOnceNeverPassTheCategoryMaximum) {
     EXPECT_EQ(admitted.load(), 40u);
     EXPECT_EQ(count, 40);
 }
+
+}  // namespace

@@ -239,6 +239,40 @@ TEST(VelderMain, everyFlagWriterChangesExactlyItsWordUnderTheMask) {
     }
 }
 
+TEST(VelderMain, eachNamedGlobalEventWriterChangesOnlyItsOwnWord) {
+    using M = sVelderMain;
+    using Write = void (M::*)(u32);
+    const Write sets[M::kEventWordNum] = {
+        &M::setGlobalEvent0Flag, &M::setGlobalEvent1Flag, &M::setGlobalEvent2Flag, &M::setGlobalEvent3Flag,
+        &M::setGlobalEvent4Flag, &M::setGlobalEvent5Flag, &M::setGlobalEvent6Flag, &M::setGlobalEvent7Flag};
+    const Write clears[M::kEventWordNum] = {&M::clearGlobalEvent0Flag, &M::clearGlobalEvent1Flag,
+                                            &M::clearGlobalEvent2Flag, &M::clearGlobalEvent3Flag,
+                                            &M::clearGlobalEvent4Flag, &M::clearGlobalEvent5Flag,
+                                            &M::clearGlobalEvent6Flag, &M::clearGlobalEvent7Flag};
+    const Write toggles[M::kEventWordNum] = {&M::toggleGlobalEvent0Flag, &M::toggleGlobalEvent1Flag,
+                                             &M::toggleGlobalEvent2Flag, &M::toggleGlobalEvent3Flag,
+                                             &M::toggleGlobalEvent4Flag, &M::toggleGlobalEvent5Flag,
+                                             &M::toggleGlobalEvent6Flag, &M::toggleGlobalEvent7Flag};
+    auto* main = zeCast<M>(M::sClassRecord.create());
+    for (u32 word = 0; word < M::kEventWordNum; ++word) {
+        SCOPED_TRACE(word);
+        for (u32& w : main->mGlobalEventFlag)
+            w = 0x30;
+        (main->*sets[word])(0x1);
+        EXPECT_EQ(main->mGlobalEventFlag[word], 0x31u);
+        (main->*clears[word])(0x10);
+        EXPECT_EQ(main->mGlobalEventFlag[word], 0x21u);
+        (main->*toggles[word])(0x3);
+        EXPECT_EQ(main->mGlobalEventFlag[word], 0x22u);
+        for (u32 other = 0; other < M::kEventWordNum; ++other) {
+            if (other != word) {
+                EXPECT_EQ(main->mGlobalEventFlag[other], 0x30u) << other;
+            }
+        }
+    }
+    delete main;
+}
+
 TEST(VelderMain, theMissionResetAndTheFullResetClearTheirBanks) {
     constexpr u32 kWords = kFlagWordNum / sizeof(u32);
     u32 mission[kWords] = {};

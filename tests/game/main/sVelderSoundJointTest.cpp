@@ -55,8 +55,6 @@ std::vector<Play> sorted(std::vector<Play> plays) {
     return plays;
 }
 
-}  // namespace
-
 class VelderSoundJointTest : public VelderSoundTest {
 protected:
     void SetUp() override {
@@ -179,3 +177,5 @@ TEST_F(VelderSoundJointTest, magmaAndWaterAddTheirSounds) {
     setStageWater(true, 80.0f);
     EXPECT_EQ(frame(0x20000), sorted({{mpBank0, 20, 20}, {water, 0, 120}, {water, 2, 50}, {water, 61, 100}}));
 }
+
+}  // namespace

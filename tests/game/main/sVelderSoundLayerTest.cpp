@@ -11,24 +11,24 @@ namespace {
 using Layer = rSoundWed::Layer;
 using Point = rSoundRrd::Point;
 
-void putWord(std::string& out, u32 value) { out.append(reinterpret_cast<const char*>(&value), 4); }
+void putLayerWord(std::string& out, u32 value) { out.append(reinterpret_cast<const char*>(&value), 4); }
 
 /// The file of an envelope set: a header word, 16 layers, the base number.
 std::string envelopeFile(const std::vector<Layer>& layers, s32 base) {
     std::string out;
-    putWord(out, 0);
+    putLayerWord(out, 0);
     for (u32 i = 0; i < rSoundWed::kLayerNum; ++i) {
         const Layer layer = i < layers.size() ? layers[i] : Layer{};
         out.append(reinterpret_cast<const char*>(&layer), sizeof(layer));
     }
-    putWord(out, u32(base));
+    putLayerWord(out, u32(base));
     return out;
 }
 
 /// The file of a curve: a header word and 8 points, the last given one repeated.
 std::string curveFile(const std::vector<Point>& points) {
     std::string out;
-    putWord(out, 0);
+    putLayerWord(out, 0);
     for (u32 i = 0; i < rSoundRrd::kPointNum; ++i) {
         const Point point = points[i < points.size() ? i : points.size() - 1];
         out.append(reinterpret_cast<const char*>(&point), sizeof(point));

@@ -17,7 +17,7 @@ public:
     bool hasJoint(u32 jointNo) const override { return jointNo != 7; }
 };
 
-std::vector<TestRequest> numbered(u16 count) {
+std::vector<TestRequest> numberedRequests(u16 count) {
     std::vector<TestRequest> requests;
     for (u16 n = 0; n < count; ++n)
         requests.push_back({n});
@@ -26,7 +26,7 @@ std::vector<TestRequest> numbered(u16 count) {
 
 using Plays = std::vector<std::pair<const cResource*, s32>>;
 
-Plays sorted(Plays plays) {
+Plays sortedPlays(Plays plays) {
     std::sort(plays.begin(), plays.end());
     return plays;
 }
@@ -40,7 +40,7 @@ protected:
         Plays out;
         for (const Voice* voice : liveVoices())
             out.push_back({voice->mpRequest, voice->mRequestNo});
-        return sorted(out);
+        return sortedPlays(out);
     }
     void silence() {
         mpSound->stopAllSe();
@@ -92,8 +92,8 @@ TEST_F(VelderSoundTableTest, aLoadedRequestKeepsItsSlotUntilItIsUnloaded) {
 }
 
 TEST_F(VelderSoundTableTest, contactsPlayTheSurfaceAndSizeNumbersOfTheirSides) {
-    rSoundRequest* slot7 = writeRequest("TBL\\M7", numbered(9));
-    rSoundRequest* slot9 = writeRequest("TBL\\M9", numbered(9));
+    rSoundRequest* slot7 = writeRequest("TBL\\M7", numberedRequests(9));
+    rSoundRequest* slot9 = writeRequest("TBL\\M9", numberedRequests(9));
     mpSound->registerSeTable0(7, slot7);
     mpSound->registerSeTable0(9, slot9);
     auto contact = [](u32 flags, s32 steps, u32 hits, f32 massA, f32 massB, f32 speedA, f32 speedB) {
@@ -128,14 +128,14 @@ TEST_F(VelderSoundTableTest, contactsPlayTheSurfaceAndSizeNumbersOfTheirSides) {
     for (const Case& c : cases) {
         mpSound->playImpactSe(c.mContact, c.mOwn, 1.0f);
         frames(1);
-        EXPECT_EQ(plays(), sorted(c.mPlays)) << c.mWhat;
+        EXPECT_EQ(plays(), sortedPlays(c.mPlays)) << c.mWhat;
         silence();
     }
 
     // Shells: speeds from 100, sizes by mass alone; shell models by speed and hit count.
     mpSound->playShellImpactSe(contact(1, 3, 0, 0, 350, 0, 120), 0, 1.0f);
     frames(1);
-    EXPECT_EQ(plays(), sorted({{slot7, 0}, {slot9, 2}}));
+    EXPECT_EQ(plays(), sortedPlays({{slot7, 0}, {slot9, 2}}));
     silence();
     mpSound->playShellModelImpactSe(contact(0, 0, 1, 5, 5, 600, 500), 9);
     mpSound->playShellModelImpactSe(contact(0, 3, 1, 5, 5, 600, 500), 9);
@@ -148,9 +148,9 @@ TEST_F(VelderSoundTableTest, contactsPlayTheSurfaceAndSizeNumbersOfTheirSides) {
 }
 
 TEST_F(VelderSoundTableTest, footstepsPickTheSlotAndVariantOfTheFoot) {
-    rSoundRequest* human = writeRequest("TBL\\HM", numbered(4));
-    rSoundRequest* surface = writeRequest("TBL\\SURFACE", numbered(25));
-    rSoundRequest* magma = writeRequest("TBL\\MAGMA", numbered(25));
+    rSoundRequest* human = writeRequest("TBL\\HM", numberedRequests(4));
+    rSoundRequest* surface = writeRequest("TBL\\SURFACE", numberedRequests(25));
+    rSoundRequest* magma = writeRequest("TBL\\MAGMA", numberedRequests(25));
     mpSound->registerSeTable1(8, human);
     mpSound->registerSeTable0(5, surface);
     mpSound->registerSeTable0(19, magma);
@@ -184,7 +184,7 @@ TEST_F(VelderSoundTableTest, footstepsPickTheSlotAndVariantOfTheFoot) {
     for (const Case& c : cases) {
         mpSound->playFootstepSe(c.mUnit, c.mFoot, c.mSurface);
         frames(1);
-        EXPECT_EQ(plays(), sorted(c.mPlays)) << c.mWhat;
+        EXPECT_EQ(plays(), sortedPlays(c.mPlays)) << c.mWhat;
         silence();
     }
     mpSound->playFootstepSe(nullptr, 3, 5);
@@ -194,7 +194,7 @@ TEST_F(VelderSoundTableTest, footstepsPickTheSlotAndVariantOfTheFoot) {
 }
 
 TEST_F(VelderSoundTableTest, groundTicksFollowTheLevelAndTheRaysMaterial) {
-    rSoundRequest* missed = writeRequest("TBL\\MISS", numbered(11));
+    rSoundRequest* missed = writeRequest("TBL\\MISS", numberedRequests(11));
     mpSound->registerSeTable0(255, missed);
     auto* unit = new TestFighter;
     u32 counter = 0;
@@ -222,7 +222,7 @@ TEST_F(VelderSoundTableTest, groundTicksFollowTheLevelAndTheRaysMaterial) {
     silence();
 
     // A body under the unit: the low byte of its material names the slot.
-    rSoundRequest* stone = writeRequest("TBL\\STONE", numbered(11));
+    rSoundRequest* stone = writeRequest("TBL\\STONE", numberedRequests(11));
     mpSound->registerSeTable0(7, stone);
     sHavok* havok = sHavok::spInstance;
     ASSERT_NE(havok, nullptr);

@@ -223,6 +223,8 @@ TEST(StorageEvents, aBusyBoxIsAskedAgainAfterFiveFrames) {
     for (u32 i = 0; i < 6; ++i)
         fixture.frame();
     EXPECT_EQ(storage.mEventStep, 2) << "open after another countdown";
+    // The storage's own box answers and closes: no box stays open for the tests after this one.
+    fixture.runEvent();
 }
 
 TEST(StorageEvents, signingOutLeavesPlayWithAlertSevenOrOnlyResetsAtTheTitle) {

@@ -38,8 +38,6 @@ protected:
     sUnit mUnits;
 };
 
-}  // namespace
-
 TEST_F(PointLightTest, theEnvelopeRisesHoldsUntilFinishFadesAndEnds) {
     uVelderPointLight* light = makeLight();
     ASSERT_NE(light, nullptr);
@@ -124,3 +122,5 @@ TEST(EffectLightParam, defaultsReadBackThroughItsProperties) {
     for (const char* group : {"Obj Light Attenuation", "Bg Light Attenuation", "Life"})
         EXPECT_NE(list.find(group), nullptr) << group;
 }
+
+}  // namespace

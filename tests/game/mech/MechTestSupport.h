@@ -4,15 +4,20 @@
 // character line at a fixed step of 1.
 #include "CharacterTestSupport.h"
 #include "RigantModel.h"
+#include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cCharParam.h"
 #include "sAreaManager.h"
 #include "sUnit.h"
 #include "sVelderCollision.h"
+#include "uShellEffectA3.h"
 
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TestRigMech : public uRigant {
     ZE_CLASS(TestRigMech, uRigant)
@@ -211,3 +216,55 @@ protected:
 
     std::unique_ptr<CharacterMain> mpMain;
 };
+
+/// A mech of class `Mech` binding without its files, so that its start runs.
+template <class Mech>
+struct Unbound : Mech {
+    bool bindResources() override { return true; }
+};
+
+/// The unit's property list has an entry named `name`.
+inline bool hasEntry(uRigant& unit, const char* name) {
+    ZePropertyList list;
+    unit.registerProperties(list);
+    for (u32 i = 0; i < list.count(); ++i) {
+        if (std::strcmp(list.at(i)->getName(), name) == 0)
+            return true;
+    }
+    return false;
+}
+
+/// Every display bit of `bits` is shown (`on`) or hidden.
+inline bool shows(const uRigant& mech, std::initializer_list<u32> bits, bool on) {
+    for (u32 bit : bits) {
+        if (mech.isPartsDisp(bit) != on)
+            return false;
+    }
+    return true;
+}
+
+inline void setStage(u32 stage) { aVelderGame::mMissionStageNo = stage << 8; }
+
+/// Layer 0's motion near its end.
+inline void endLayer0(uRigant& mech) { mech.getMotion(0).mState |= uModel::Motion::StateEndNear; }
+
+/// Runs action `action` of mode 0 from its first step for `frames` frames.
+inline void run(uRigant& m, u8 action, u32 frames = 1) {
+    m.mRno1 = 0;
+    m.mRno2 = action;
+    m.mRno3 = 0;
+    for (u32 i = 0; i < frames; ++i)
+        m.dispatchAction();
+}
+
+/// Removes the units on the shell line; the blast records of the shells among them.
+inline std::vector<const cShellA3Param*> takeShells() {
+    std::vector<const cShellA3Param*> rows;
+    while (cUnit* unit = sUnit::spInstance->getLine(17).getTop()) {
+        if (auto* shell = zeCast<uShellEffectA3>(unit))
+            rows.push_back(shell->getRow());
+        sUnit::spInstance->removeUnit(unit);
+        delete unit;
+    }
+    return rows;
+}

@@ -27,13 +27,7 @@ namespace {
 using P = ZeProperty;
 using U = uCharacter;
 
-/// A model that binds without its files, so that its start runs.
-template <class T>
-struct Unbound : T {
-    bool bindResources() override { return true; }
-};
-
-bool shows(const uRg01& mech, std::initializer_list<u32> bits, bool on) {
+bool rg01Shows(const uRg01& mech, std::initializer_list<u32> bits, bool on) {
     for (u32 bit : bits) {
         if (mech.isPartsDisp(bit) != on)
             return false;
@@ -240,7 +234,7 @@ TEST_F(MechTest, CannonArmourShowsThirdsAndTheOptionBodyHalves) {
         EXPECT_EQ(mech.isPartsDisp(53), c.intact);
         EXPECT_EQ(mech.isPartsDisp(54), c.damaged);
         EXPECT_EQ(mech.isPartsDisp(55), c.torn);
-        EXPECT_TRUE(shows(mech, {3, 6, 7, 8}, true));
+        EXPECT_TRUE(rg01Shows(mech, {3, 6, 7, 8}, true));
     }
     // The break: the whole armour goes, bit 66 stays; the option body keeps state 2.
     for (const u8 model : {u8(0x01), u8(0x34)}) {
@@ -255,7 +249,7 @@ TEST_F(MechTest, CannonArmourShowsThirdsAndTheOptionBodyHalves) {
         const bool option = model == 0x34;
         EXPECT_EQ(mech.isPartsDisp(66), !option);
         EXPECT_EQ(mech.isPartsDisp(55), option);
-        EXPECT_EQ(shows(mech, {3, 6, 7, 8}, true), option);
+        EXPECT_EQ(rg01Shows(mech, {3, 6, 7, 8}, true), option);
         EXPECT_EQ(mech.mSynchroFlag & 0x400u, 0x400u);
     }
 }
@@ -285,7 +279,7 @@ TEST_F(MechTest, CannonPartsBreakFlagsAndCore) {
     // A leg part below half shows its damaged look.
     mech.setPartsLife(3, 10);
     EXPECT_TRUE(mech.damagePartHook(4, 6, 0, 0));
-    EXPECT_TRUE(shows(mech, {20, 41, 42, 50}, false) && shows(mech, {57, 58, 59}, true));
+    EXPECT_TRUE(rg01Shows(mech, {20, 41, 42, 50}, false) && rg01Shows(mech, {57, 58, 59}, true));
     EXPECT_TRUE(mech.damagePartHook(40, 6, 0, 0));  // no part of its own
 }
 
@@ -450,22 +444,22 @@ TEST_F(MechTest, EnemyCannonRaisesItsReactionBitForNinetyFrames) {
 
 TEST_F(MechTest, OptionBodyArmourIsDamagedBelowHalfAndRemovedAtItsBreak) {
     uRg34 mech;
-    EXPECT_TRUE(shows(mech, {2, 7, 55, 59}, true) && shows(mech, {47, 48, 62, 66}, false));
+    EXPECT_TRUE(rg01Shows(mech, {2, 7, 55, 59}, true) && rg01Shows(mech, {47, 48, 62, 66}, false));
     mech.setPartsLife(2, 30);
     EXPECT_TRUE(mech.damagePartHook(3, 15, 0, 0));
-    EXPECT_TRUE(shows(mech, {2, 7, 55, 59}, true)) << "at half";
+    EXPECT_TRUE(rg01Shows(mech, {2, 7, 55, 59}, true)) << "at half";
     EXPECT_TRUE(mech.damagePartHook(3, 1, 0, 0));
-    EXPECT_TRUE(shows(mech, {2, 7, 55, 59}, false) && shows(mech, {47, 48, 62, 66}, true));
+    EXPECT_TRUE(rg01Shows(mech, {2, 7, 55, 59}, false) && rg01Shows(mech, {47, 48, 62, 66}, true));
     EXPECT_TRUE(mech.damagePartHook(3, 13, 0, 0));
-    EXPECT_TRUE(shows(mech, {47, 48, 62, 66}, true)) << "never the cannon's states by damage";
+    EXPECT_TRUE(rg01Shows(mech, {47, 48, 62, 66}, true)) << "never the cannon's states by damage";
     EXPECT_TRUE(mech.damagePartHook(3, 5, 0, 0));
     mech.mIsPartsBreakReq[2] = true;
     mech.breakParts();
-    EXPECT_TRUE(shows(mech, {2, 7, 55, 59, 47, 48, 62, 66}, false));
+    EXPECT_TRUE(rg01Shows(mech, {2, 7, 55, 59, 47, 48, 62, 66}, false));
     // The side parts keep their fixed bits through their states.
     mech.setPartsLife(1, 10);
     EXPECT_TRUE(mech.damagePartHook(2, 6, 0, 0));
-    EXPECT_TRUE(shows(mech, {17, 19, 49, 52}, true) && shows(mech, {27, 43}, false));
+    EXPECT_TRUE(rg01Shows(mech, {17, 19, 49, 52}, true) && rg01Shows(mech, {27, 43}, false));
     EXPECT_EQ(mech.getRideWaitMotion(), 195);
     EXPECT_EQ(mech.getShockEffectId(), 257u);
 }

@@ -8,7 +8,7 @@ namespace {
 using U = uCharacter;
 
 /// A pilot that plays what it is told.
-std::unique_ptr<TestRigMech> pilot() {
+std::unique_ptr<TestRigMech> rg02Pilot() {
     std::unique_ptr<TestRigMech> unit(new TestRigMech);
     unit->mUsesFiles = false;
     unit->setPos({5.0f, 6.0f, 7.0f});
@@ -56,7 +56,7 @@ TEST_F(MechTest, PilotPosesFollowTheMinimalMech) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         uRg02 mech;
-        auto rider = pilot();
+        auto rider = rg02Pilot();
         setAction(mech, c.mode, 0);
         mech.getMotion(0).mMotionNo = c.layer0;
         mech.getMotion(1).mMotionNo = c.layer1;
@@ -73,7 +73,7 @@ TEST_F(MechTest, PilotPosesFollowTheMinimalMech) {
     }
     // A pilot already seated is not restarted.
     uRg02 mech;
-    auto rider = pilot();
+    auto rider = rg02Pilot();
     setAction(mech, 0, 0);
     rider->getMotion(0).mMotionNo = uRg02::kPilotSeat;
     rider->getMotion(0).mState = 0;
@@ -86,7 +86,7 @@ TEST_F(MechTest, PilotPosesFollowTheMinimalMech) {
 
 TEST_F(MechTest, ChainSawPilotReactsAndKeepsItsReactionPose) {
     uRg00 mech;
-    auto rider = pilot();
+    auto rider = rg02Pilot();
     setAction(mech, 3, 0);
     mech.getMotion(0).mMotionNo = 101;
     mech.getMotion(1).mMotionNo = 136;

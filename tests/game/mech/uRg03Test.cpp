@@ -20,15 +20,9 @@ namespace {
 using U = uCharacter;
 constexpr u32 kFreeLine = 13;  // where set records without a controller go
 
-/// The drill mech binding without its files, so that its start runs.
-template <class Mech>
-struct Unbound : Mech {
-    bool bindResources() override { return true; }
-};
-
 /// A piloted mech of model `model` under `control`.
 template <class Mech = uRg03>
-void pilot(Mech& mech, u8 control) {
+void rg03Pilot(Mech& mech, u8 control) {
     mech.mStatus |= uRigant::kStatusPiloted;
     mech.mControlStatus = control;
 }
@@ -235,7 +229,7 @@ TEST_F(MechTest, DrillMechSpeedFollowsItsDriveOnlyWhilePiloted) {
     EXPECT_FLOAT_EQ(empty.mCalcSpeed.x, 0.0f);
     // Piloted in the ram drive: 10 % of the way, a dead band of 0.2 and a floor of 1.
     uRg03 mech;
-    pilot(mech, U::ControlPlayer);
+    rg03Pilot(mech, U::ControlPlayer);
     mech.mRno1 = 0;
     mech.mRno2 = 144;
     mech.mCalcSpeed = ZeVector3(30.0f, 0.0f, 0.1f);
@@ -256,7 +250,7 @@ TEST_F(MechTest, DrillMechSpeedFollowsItsDriveOnlyWhilePiloted) {
 
 TEST_F(MechTest, DrillMechTreadsPivotFollowTheAimAndSlowDown) {
     uRg03 mech;
-    pilot(mech, U::ControlPlayer);
+    rg03Pilot(mech, U::ControlPlayer);
     // Below 0.1 a frame halves them.
     mech.mCaterpillar.mLevel = 51;
     mech.mCaterRotSpd[0] = mech.mCaterRotSpd[1] = 0.8f;
@@ -346,7 +340,7 @@ TEST_F(MechTest, DrillMechEngineLevelsByFormAndDriver) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " level " << c.level);
         uRg03 mech;
-        pilot(mech, c.control);
+        rg03Pilot(mech, c.control);
         mech.mMode = c.mode;
         mech.mActionCategory = c.category;
         mech.mSpd = ZeVector3(c.speed, 0.0f, 0.0f);
@@ -543,7 +537,7 @@ TEST_F(MechTest, DrillMechJumpAndDashStarts) {
 
 TEST_F(MechTest, DrillMechRouteChargeWithoutAMeshGoesStraightToTheGoal) {
     uRg03 mech;
-    pilot(mech, U::ControlEnemy);
+    rg03Pilot(mech, U::ControlEnemy);
     mech.mMode = 1;
     mech.mPathMeshNo = 3;
     mech.setGoalPos(ZeVector3(0.0f, 0.0f, 3000.0f));
@@ -704,7 +698,7 @@ TEST_F(MechTest, DrillMechLaserSightGrowsToItsLengthWhilePiloted) {
     uRg03 mech;
     mech.updateLaserSight();
     EXPECT_FALSE(mech.mIsLaserSight);
-    pilot(mech, U::ControlPlayer);
+    rg03Pilot(mech, U::ControlPlayer);
     for (u32 i = 0; i < 50; ++i)
         mech.updateLaserSight();
     EXPECT_TRUE(mech.mIsLaserSight);
@@ -725,7 +719,7 @@ TEST_F(MechTest, DrillMechLaserSightEndsOnAWallItsMaskTakes) {
         builder.addQuad(z - x - y, z + x - y, z + x + y, z - x + y, attr);
         StaticWorld world(builder);
         uRg03 mech;
-        pilot(mech, U::ControlPlayer);
+        rg03Pilot(mech, U::ControlPlayer);
         for (u32 i = 0; i < 50; ++i)
             mech.updateLaserSight();
         EXPECT_NEAR(mech.mLaserSightEnd.z, attr == 0x400u ? 300.0f : 490.0f, 1.0f);
@@ -742,7 +736,7 @@ TEST_F(MechTest, DrillMechZoomAndGettingOff) {
         EXPECT_EQ(mech.mIsLoopSe[uRg03::kLoopZoom], model == 0x33 ? 0 : 1);
     }
     uRg03 mech;
-    pilot(mech, U::ControlPlayer);
+    rg03Pilot(mech, U::ControlPlayer);
     mech.mIsLoopSe[uRg03::kLoopDrill] = mech.mIsLoopSe[uRg03::kLoopHover] = 1;
     mech.mRno3 = 0;
     mech.actAlight();
@@ -759,7 +753,7 @@ TEST_F(MechTest, DrillVariantsParameterRecordsAndTeamLight) {
     EXPECT_FLOAT_EQ(second.mCharParam.mEnergyNmlDecTimerMax, 5.0f) << "its own record, undoubled";
     EXPECT_FLOAT_EQ(online.mCharParam.mEnergyNmlDecTimerMax, 10.0f);
     EXPECT_FLOAT_EQ(online.mCharParam.mEnergyColdDecTimerMax, 10.0f);
-    pilot(online, U::ControlPlayer);
+    rg03Pilot(online, U::ControlPlayer);
     online.setTeamLightType(2);
     u32 frames = 0;
     while (!online.mOnline.mIsTeamLightEfc && frames < 20) {
@@ -824,7 +818,7 @@ TEST_F(MechTest, DrillMechBadInputStaysInsideTheMech) {
         Unbound<uRg03> mech;
         mech.init();
         c.setup(mech);
-        pilot(mech, U::ControlEnemy);
+        rg03Pilot(mech, U::ControlEnemy);
         mech.mShotReq = 0x37;
         const u8 barrel = mech.mLaserValcanCnt;
         mech.update();

@@ -16,26 +16,16 @@ namespace {
 using U = uCharacter;
 
 /// The eight-part mech binding without its files, so that its start runs.
-struct Unbound : uRg04 {
+struct Rg04Unbound : uRg04 {
     bool bindResources() override { return true; }
 };
 
-bool shows(const uRg04& mech, std::initializer_list<u32> bits, bool on) {
+bool rg04Shows(const uRg04& mech, std::initializer_list<u32> bits, bool on) {
     for (u32 bit : bits) {
         if (mech.isPartsDisp(bit) != on)
             return false;
     }
     return true;
-}
-
-bool hasEntry(uRigant& unit, const char* name) {
-    ZePropertyList list;
-    unit.registerProperties(list);
-    for (u32 i = 0; i < list.count(); ++i) {
-        if (std::strcmp(list.at(i)->getName(), name) == 0)
-            return true;
-    }
-    return false;
 }
 
 TEST_F(MechTest, EightPartMechAndItsOnlineVariantByIdWithTheirRecord) {
@@ -78,7 +68,7 @@ TEST_F(MechTest, EightPartMechAndItsOnlineVariantByIdWithTheirRecord) {
 }
 
 TEST_F(MechTest, AttackNodesSwingOnlyInTheCloseAttackWithANewIdEachTime) {
-    Unbound mech;
+    Rg04Unbound mech;
     ASSERT_TRUE(mech.mHit.init(&mech, 23, true));
     for (u32 i = 0; i < 23; ++i) {
         cHitTree::Node* node = mech.mHit.addNode(cHitTree::Node::TypeContact, cVelderTree::Node::ShapeSphere);
@@ -189,7 +179,7 @@ TEST_F(MechTest, EightPartArmourShowsThirdsAndItsBreak) {
         mech.mIsPartsBreakReq[0] = true;
         mech.mSynchroFlag = 0;
         mech.breakParts();
-        EXPECT_TRUE(shows(mech, {5, 43, 54, 56}, false));
+        EXPECT_TRUE(rg04Shows(mech, {5, 43, 54, 56}, false));
         EXPECT_EQ(mech.isPartsDisp(57), model == 0x32) << "removed look of the light body";
         EXPECT_EQ(mech.mSynchroFlag & 0x400u, 0x400u);
         // A hit on the broken part changes nothing and still reaches the body.
@@ -200,7 +190,7 @@ TEST_F(MechTest, EightPartArmourShowsThirdsAndItsBreak) {
     // Another part below half.
     uRg04 mech;
     EXPECT_TRUE(mech.damagePartHook(9, 1251, 0, 0));  // part 5 of 2500
-    EXPECT_TRUE(shows(mech, {21, 22, 23}, false) && shows(mech, {63, 64, 65}, true));
+    EXPECT_TRUE(rg04Shows(mech, {21, 22, 23}, false) && rg04Shows(mech, {63, 64, 65}, true));
 }
 
 TEST_F(MechTest, EightPartBreakFlagsAndCore) {

@@ -14,21 +14,6 @@ namespace {
 
 using U = uCharacter;
 
-template <class Mech>
-struct Unbound : Mech {
-    bool bindResources() override { return true; }
-};
-
-bool hasEntry(uRigant& unit, const char* name) {
-    ZePropertyList list;
-    unit.registerProperties(list);
-    for (u32 i = 0; i < list.count(); ++i) {
-        if (std::strcmp(list.at(i)->getName(), name) == 0)
-            return true;
-    }
-    return false;
-}
-
 TEST_F(MechTest, LightAndCreatureMechsByIdWithTheirFilesRecordsAndPages) {
     struct Case {
         u32 id;

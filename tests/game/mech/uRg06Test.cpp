@@ -14,22 +14,7 @@ namespace {
 
 using U = uCharacter;
 
-template <class Mech>
-struct Unbound : Mech {
-    bool bindResources() override { return true; }
-};
-
-bool hasEntry(uRigant& unit, const char* name) {
-    ZePropertyList list;
-    unit.registerProperties(list);
-    for (u32 i = 0; i < list.count(); ++i) {
-        if (std::strcmp(list.at(i)->getName(), name) == 0)
-            return true;
-    }
-    return false;
-}
-
-void pilot(uRg06& mech, u8 control) {
+void rg06Pilot(uRg06& mech, u8 control) {
     mech.mStatus |= uRigant::kStatusPiloted;
     mech.mControlStatus = control;
 }
@@ -42,14 +27,6 @@ void addNodes(uRg06& mech, u32 count) {
         ASSERT_NE(node, nullptr);
         node->mEntry = true;
     }
-}
-
-bool shows(const uRigant& mech, std::initializer_list<u32> bits, bool on) {
-    for (u32 bit : bits) {
-        if (mech.isPartsDisp(bit) != on)
-            return false;
-    }
-    return true;
 }
 
 TEST_F(MechTest, WheeledMechsByIdWithTheirFilesAndPages) {
@@ -194,7 +171,7 @@ TEST_F(MechTest, WheeledMechRamsForwardOnlyAndStrikesAgainEveryFiveFrames) {
         EXPECT_EQ(mech.mHit.getNode(7)->mEntry, c.charge);
     }
     uRg06 car;
-    pilot(car, U::ControlPlayer);
+    rg06Pilot(car, U::ControlPlayer);
     car.mMoveVec = ZeVector3(0.0f, 0.0f, -1.0f);
     car.mRno3 = 0;
     std::vector<u32> strikes;
@@ -296,7 +273,7 @@ TEST_F(MechTest, WheeledMechDriftLoopsWithBothPedals) {
     for (const f32 steer : {1.0f, -1.0f}) {
         SCOPED_TRACE(steer);
         uRg06 mech;
-        pilot(mech, U::ControlPlayer);
+        rg06Pilot(mech, U::ControlPlayer);
         mech.mSteer = steer;
         mech.mIsAccel = mech.mIsBrake = true;
         mech.mRno3 = 0;
@@ -318,7 +295,7 @@ TEST_F(MechTest, WheeledMechSpeedStepTurnsBySteeringAndStopsBelowOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "throttle " << c.throttle << " speed " << c.speed);
         uRg06 mech;
-        pilot(mech, U::ControlPlayer);
+        rg06Pilot(mech, U::ControlPlayer);
         mech.mRno1 = 0;
         mech.mRno2 = 5;
         mech.mHoverAcc = c.throttle;
@@ -342,7 +319,7 @@ TEST_F(MechTest, WheeledMechSpeedStepTurnsBySteeringAndStopsBelowOne) {
     EXPECT_TRUE(nearVec(empty.mSpd, ZeVector3(), 0.0f));
     // A standing ridden mech holds engine level 10.
     uRg06 standing;
-    pilot(standing, U::ControlPlayer);
+    rg06Pilot(standing, U::ControlPlayer);
     standing.mMode = 1;
     standing.mHoverAcc = 1.0f;
     standing.updateEngine();
@@ -351,7 +328,7 @@ TEST_F(MechTest, WheeledMechSpeedStepTurnsBySteeringAndStopsBelowOne) {
 
 TEST_F(MechTest, WheeledMechEnemyDrivesToItsDestination) {
     uRg06 mech;
-    pilot(mech, U::ControlEnemy);
+    rg06Pilot(mech, U::ControlEnemy);
     mech.mRno1 = 0;
     mech.mRno2 = 19;
     mech.mRno3 = 0;
@@ -367,7 +344,7 @@ TEST_F(MechTest, WheeledMechEnemyDrivesToItsDestination) {
         mech.actWalkToTarget();
     EXPECT_EQ(mech.mStatus & uRigant::kStatusLocked, 0u) << "after 150 frames";
     uRg06 nearby;
-    pilot(nearby, U::ControlEnemy);
+    rg06Pilot(nearby, U::ControlEnemy);
     nearby.mRno2 = 19;
     nearby.mRno3 = 0;
     nearby.mDestination = nearby.getPos() + ZeVector3(0.0f, 0.0f, 150.0f);
@@ -377,7 +354,7 @@ TEST_F(MechTest, WheeledMechEnemyDrivesToItsDestination) {
 
 TEST_F(MechTest, WheeledMechGrowsUprightWhileTheCarCoastsIntoTheRobotForm) {
     uRg06 mech;
-    pilot(mech, U::ControlPlayer);
+    rg06Pilot(mech, U::ControlPlayer);
     mech.mRno0 = U::RoutineUpdate;
     mech.mRno1 = 0;
     mech.mRno2 = 97;
@@ -510,7 +487,7 @@ TEST_F(MechTest, WheeledAndCreatureMechsBadInputStaysInsideTheMech) {
          [](const uRg06& m) { return std::fabs(m.mSteer - 0.1f) < 1e-6f; }},
         {"a destination on the mech",
          [](uRg06& m) {
-             pilot(m, U::ControlEnemy);
+             rg06Pilot(m, U::ControlEnemy);
              m.mRno2 = 1;
              m.mRno3 = 0;
              m.mDestination = m.getPos();
@@ -519,7 +496,7 @@ TEST_F(MechTest, WheeledAndCreatureMechsBadInputStaysInsideTheMech) {
          [](const uRg06& m) { return std::fabs(m.mHoverAcc - 15.0f) < 1e-4f; }},
         {"no hit nodes for the ram and the standing-only start",
          [](uRg06& m) {
-             pilot(m, U::ControlPlayer);
+             rg06Pilot(m, U::ControlPlayer);
              m.mId = 0x16;
              m.mIsMoveAtck = m.mIsUpdateMoveAtck = true;
              m.updateRamNodes();
@@ -555,7 +532,7 @@ TEST_F(MechTest, JetJumpLaunchesSlowerWithTheStickBackward) {
     for (const f32 z : {-1.0f, 1.0f}) {
         SCOPED_TRACE(z);
         uRg06 mech;
-        pilot(mech, U::ControlPlayer);
+        rg06Pilot(mech, U::ControlPlayer);
         mech.mMoveVec = ZeVector3(0.0f, 0.0f, z);
         mech.mRno3 = 0;
         mech.actJump();
@@ -574,29 +551,29 @@ TEST_F(MechTest, JetJumpLaunchesSlowerWithTheStickBackward) {
 
 TEST_F(MechTest, WheeledMechPilotFollowsTheCarAndTheRobot) {
     uRg06 mech;
-    uRg06 pilot;
+    uRg06 rg06Pilot;
     mech.mRno0 = U::RoutineUpdate;
     mech.mRno1 = 0;
     mech.mRno2 = 1;
     mech.getMotion(0).mMotionNo = 2;
-    mech.syncPilotMotion(&pilot);
-    EXPECT_EQ(pilot.getMotion(0).mMotionNo, 2167);
+    mech.syncPilotMotion(&rg06Pilot);
+    EXPECT_EQ(rg06Pilot.getMotion(0).mMotionNo, 2167);
     mech.getMotion(0).mMotionNo = 166;
-    mech.syncPilotMotion(&pilot);
-    EXPECT_EQ(pilot.getMotion(0).mMotionNo, 2214);
+    mech.syncPilotMotion(&rg06Pilot);
+    EXPECT_EQ(rg06Pilot.getMotion(0).mMotionNo, 2214);
     mech.mMode = 1;
     mech.getMotion(0).mMotionNo = 17;
     mech.getMotion(0).mFrame = 9.0f;
-    mech.syncPilotMotion(&pilot);
-    EXPECT_EQ(pilot.getMotion(0).mMotionNo, 2146);
-    EXPECT_FLOAT_EQ(pilot.getMotion(0).mFrame, 9.0f);
-    EXPECT_TRUE(nearVec(pilot.getPos(), ZeVector3(), 0.0f));
+    mech.syncPilotMotion(&rg06Pilot);
+    EXPECT_EQ(rg06Pilot.getMotion(0).mMotionNo, 2146);
+    EXPECT_FLOAT_EQ(rg06Pilot.getMotion(0).mFrame, 9.0f);
+    EXPECT_TRUE(nearVec(rg06Pilot.getPos(), ZeVector3(), 0.0f));
     mech.syncPilotMotion(nullptr);
 }
 
 TEST_F(MechTest, WheeledMechGetsOffAndStartsUpOnItsTimer) {
     uRg06 mech;
-    pilot(mech, U::ControlPlayer);
+    rg06Pilot(mech, U::ControlPlayer);
     mech.mRideWaitType = 2;
     mech.mRno3 = 0;
     mech.actAlight();

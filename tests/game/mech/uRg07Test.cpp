@@ -1,4 +1,5 @@
 #include "uRg07.h"
+#include "GameShared.h"
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
 #include "ZeProperty.h"
@@ -16,21 +17,17 @@ namespace {
 
 using U = uCharacter;
 
-constexpr u32 kShotLine = 17;
 constexpr u32 kBlurLine = 18;
-constexpr u32 kCharLine = 12;
 constexpr const char* kModel = "model\\rg\\rg07\\rg07";
 
-struct Unbound : uRg07 {
+struct Rg07Unbound : uRg07 {
     bool bindResources() override { return true; }
 };
 
-void pilot(uRg07& mech, u8 control) {
+void rg07Pilot(uRg07& mech, u8 control) {
     mech.mStatus |= uRigant::kStatusPiloted;
     mech.mControlStatus = control;
 }
-
-void setStage(u32 stage) { aVelderGame::mMissionStageNo = stage << 8; }
 
 /// The units of `line`, taken off it and deleted; their class names.
 std::vector<std::string> takeUnits(u32 line) {
@@ -62,7 +59,7 @@ protected:
         slot->mpCtrlCam = mpControl.get();
     }
     void TearDown() override {
-        for (u32 line : {kShotLine, kBlurLine, kCharLine})
+        for (u32 line : {kShellLine, kBlurLine, kCharLine})
             takeUnits(line);
         if (cPlayer* slot = cPlayer::getSlot(0))
             slot->mpCtrlCam = nullptr;
@@ -72,10 +69,10 @@ protected:
         OmTestRig::TearDown();
     }
     /// A blade mech with its model loaded.
-    std::unique_ptr<Unbound> mech(u8 control = U::ControlPlayer) {
-        auto unit = std::make_unique<Unbound>();
+    std::unique_ptr<Rg07Unbound> mech(u8 control = U::ControlPlayer) {
+        auto unit = std::make_unique<Rg07Unbound>();
         EXPECT_TRUE(unit->loadModel(kModel));
-        pilot(*unit, control);
+        rg07Pilot(*unit, control);
         return unit;
     }
     /// An enemy mech alive on line 12 at `position`.
@@ -201,7 +198,7 @@ TEST_F(BladeMechTest, DemoMechRunsNoStartWhileAPlayedOneStartsItsUnits) {
         unit->mDemoMode = demo;
         const u8 routine = unit->mRno0;
         unit->init();
-        const std::vector<std::string> trails = takeUnits(kShotLine);
+        const std::vector<std::string> trails = takeUnits(kShellLine);
         const std::vector<std::string> blurs = takeUnits(kBlurLine);
         if (demo) {
             EXPECT_EQ(unit->mRno0, routine);
@@ -239,7 +236,7 @@ TEST_F(MechTest, HoverVelocityStaysWithinFiftyOnItsStageAndARiseClimbsAtOneFifty
         SCOPED_TRACE(c.name);
         setStage(c.stage);
         uRg07 mech;
-        pilot(mech, U::ControlPlayer);
+        rg07Pilot(mech, U::ControlPlayer);
         mech.mRno1 = 0;
         mech.mRno2 = c.action;
         mech.mRno3 = 2;  // the held step; the controller never ends it
@@ -264,7 +261,7 @@ TEST_F(MechTest, HoverVelocityStaysWithinFiftyOnItsStageAndARiseClimbsAtOneFifty
     // The rise climbs 60, 120, then 150 a frame; its end takes the handshake and the last motion.
     setStage(0);
     uRg07 mech;
-    pilot(mech, U::ControlPlayer);
+    rg07Pilot(mech, U::ControlPlayer);
     mech.mRno2 = 3;
     mech.mRno3 = 2;
     for (const f32 climb : {60.0f, 120.0f, 150.0f, 150.0f}) {
@@ -288,7 +285,7 @@ TEST_F(MechTest, HoverVelocityStaysWithinFiftyOnItsStageAndARiseClimbsAtOneFifty
 
 TEST_F(MechTest, HoverDriftAcceleratesAgainstTheMoveVectorAndSortsItsDirection) {
     uRg07 mech;
-    pilot(mech, U::ControlPlayer);
+    rg07Pilot(mech, U::ControlPlayer);
     mech.mRno2 = 1;
     mech.mRno3 = 2;
     mech.mMoveVec = ZeVector3(0.0f, 0.0f, 1.0f);
@@ -476,7 +473,7 @@ TEST_F(BladeMechTest, VulcanAlternatesItsMuzzlePairsAndAnElectrifiedOneOnlyToggl
         const u8 side = unit->mValcanSide;
         unit->runSubAction2();
         EXPECT_EQ(unit->mValcanSide, side ^ 1);
-        EXPECT_EQ(takeUnits(kShotLine).size(), 2u);
+        EXPECT_EQ(takeUnits(kShellLine).size(), 2u);
         EXPECT_FLOAT_EQ(unit->mShootFirePos[7].x, lastMuzzle[side]);
         EXPECT_FLOAT_EQ(unit->mShootFirePos[7].z, 50.0f);
         EXPECT_NE(unit->mShotReq2 & 0x80u, 0u);
@@ -485,7 +482,7 @@ TEST_F(BladeMechTest, VulcanAlternatesItsMuzzlePairsAndAnElectrifiedOneOnlyToggl
     unit->mUCharFlag0 |= U::Flag0Electric;
     unit->mShotReq2 = 0;
     unit->runSubAction2();
-    EXPECT_TRUE(takeUnits(kShotLine).empty());
+    EXPECT_TRUE(takeUnits(kShellLine).empty());
     EXPECT_EQ(unit->mShotReq2, 0);
     EXPECT_EQ(unit->mValcanSide, 1);
     EXPECT_FLOAT_EQ(unit->mValcanInterval, 15.0f);

@@ -13,29 +13,6 @@ namespace {
 
 using U = uCharacter;
 
-template <class Mech>
-struct Unbound : Mech {
-    bool bindResources() override { return true; }
-};
-
-bool hasEntry(uRigant& unit, const char* name) {
-    ZePropertyList list;
-    unit.registerProperties(list);
-    for (u32 i = 0; i < list.count(); ++i) {
-        if (std::strcmp(list.at(i)->getName(), name) == 0)
-            return true;
-    }
-    return false;
-}
-
-bool shows(const uRigant& mech, std::initializer_list<u32> bits, bool on) {
-    for (u32 bit : bits) {
-        if (mech.isPartsDisp(bit) != on)
-            return false;
-    }
-    return true;
-}
-
 TEST_F(MechTest, EightPartVariantsByIdWithTheirFilesRecordsAndPages) {
     struct Case {
         u32 id;

@@ -1,4 +1,5 @@
 #include "uRg33.h"
+#include "GameShared.h"
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
@@ -17,7 +18,6 @@
 namespace {
 
 using U = uCharacter;
-constexpr f32 kPi = 3.14159265f;
 
 /// The giant drill mech binding nothing, placed by hand.
 struct Rig33 : uRg33 {

@@ -18,8 +18,6 @@ namespace {
 
 using U = uCharacter;
 
-void setStage(u32 stage) { aVelderGame::mMissionStageNo = stage << 8; }
-
 TEST_F(MechTest, LargeMechRecordPagesAndAnswers) {
     std::unique_ptr<U> unit(U::createByClassId(uRg41::kClassId));
     ASSERT_NE(unit, nullptr);
@@ -392,8 +390,6 @@ TEST_F(LargeMechWeaponTest, MissilesWithoutATargetLeaveTheFrontJointsAimedUnlift
     mpMech->mpTarget = nullptr;
 }
 
-void endLayer0(uRigant& mech) { mech.getMotion(0).mState |= U::Motion::StateEndNear; }
-
 TEST_F(MechTest, LargeMechGlidesInPlaceWithAZeroMoveVectorAndSlowsWithBrokenMoveParts) {
     for (const bool broken : {false, true}) {
         SCOPED_TRACE(broken ? "broken move part" : "whole");
@@ -467,6 +463,33 @@ TEST_F(MechTest, LargeMechTurnKeepsItsYawUntilTheStoredTurnArrives) {
     }
     EXPECT_EQ(arrived, 64u);
     EXPECT_NEAR(mech.getAngle().y, 1.5707963f, 1e-3f);
+}
+
+TEST_F(MechTest, TwoLargeMechsTurningAtOnceEachKeepTheirOwnStoredTurn) {
+    uRg41 left;
+    uRg41 right;
+    for (uRg41* mech : {&left, &right})
+        mech->mRno2 = 17;
+    left.mMoveVec = ZeVector3(1.0f, 0.0f, 0.0f);    // a quarter turn one way: 64 frames
+    right.mMoveVec = ZeVector3(-1.0f, 0.0f, 0.0f);  // and the other way
+    left.dispatchAction();
+    right.dispatchAction();
+    // Their frames interleave, as on parallel move lines.
+    u32 arrived[2] = {};
+    for (u32 frame = 1; frame <= 80; ++frame) {
+        for (u32 i = 0; i < 2; ++i) {
+            uRg41& mech = i ? right : left;
+            if (arrived[i])
+                continue;
+            mech.dispatchAction();
+            if (!(mech.mStatus & uRigant::kStatusLocked))
+                arrived[i] = frame;
+        }
+    }
+    EXPECT_EQ(arrived[0], 64u);
+    EXPECT_EQ(arrived[1], 64u);
+    EXPECT_NEAR(left.getAngle().y, 1.5707963f, 1e-3f);
+    EXPECT_NEAR(right.getAngle().y, -1.5707963f, 1e-3f);
 }
 
 TEST_F(MechTest, LargeMechDrillChargeKeepsDrillingUntilTheThinkEndsIt) {

@@ -1,4 +1,5 @@
 #include "uRg42.h"
+#include "GameShared.h"
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
 #include "ZeProperty.h"
@@ -28,7 +29,6 @@
 namespace {
 
 using U = uCharacter;
-constexpr f32 kPi = 3.14159265f;
 
 /// The largest mech binding nothing, placed by hand.
 struct Rig42 : uRg42 {
@@ -40,8 +40,6 @@ struct Rig42 : uRg42 {
         uCoord::updateWorldMatrix();
     }
 };
-
-void endLayer0(uRigant& mech) { mech.getMotion(0).mState |= U::Motion::StateEndNear; }
 
 u8& difficulty() { return sInfoManager::spInstance->mGame.mSingleWork.mDifficulty; }
 

@@ -11,31 +11,6 @@ namespace {
 using U = uCharacter;
 using Motion = uModel::Motion;
 
-constexpr u32 kBusy = uRigant::kStatusLocked;
-
-/// Runs action `action` of mode 0 from its first step for `frames` frames.
-void run(uRigant& m, u8 action, u32 frames = 1) {
-    m.mRno1 = 0;
-    m.mRno2 = action;
-    m.mRno3 = 0;
-    for (u32 i = 0; i < frames; ++i)
-        m.dispatchAction();
-}
-
-void endLayer0(uRigant& m) { m.getMotion(0).mState |= Motion::StateEndNear; }
-
-/// Removes the units on the shell line; the blast records of the shells among them.
-std::vector<const cShellA3Param*> takeShells() {
-    std::vector<const cShellA3Param*> rows;
-    while (cUnit* unit = sUnit::spInstance->getLine(17).getTop()) {
-        if (auto* shell = zeCast<uShellEffectA3>(unit))
-            rows.push_back(shell->getRow());
-        sUnit::spInstance->removeUnit(unit);
-        delete unit;
-    }
-    return rows;
-}
-
 TEST_F(MechTest, BrokenMovePartsSlowEveryMoveButNotTheWait) {
     const std::pair<u8, f32> cases[] = {{1, 1.4f}, {2, 1.4f}, {11, 1.4f}, {12, 1.4f}, {0, 2.0f}};
     for (const auto& [action, speed] : cases) {
@@ -63,7 +38,7 @@ TEST_F(MechTest, WalkAndRunPairsByTheMoveVectorKeepTheStride) {
         EXPECT_EQ(m->mActionCategory, running ? 9 : 2);
         EXPECT_FLOAT_EQ(m->mLayerInterFrame[0], 5.0f);
         EXPECT_FLOAT_EQ(lengthSq(m->mSpd), 0.0f);
-        EXPECT_TRUE(m->mStatus & kBusy);
+        EXPECT_TRUE(m->mStatus & uRigant::kStatusLocked);
         m->getMotion(0).mFrame = 7.0f;
         m->getMotion(1).mFrame = 9.0f;
         m->mMoveVec = {-0.25f, 0.0f, -0.75f};
@@ -77,13 +52,13 @@ TEST_F(MechTest, WalkAndRunPairsByTheMoveVectorKeepTheStride) {
         EXPECT_FLOAT_EQ(m->getMotion(1).mBlend, 0.75f);
         endLayer0(*m);
         m->dispatchAction();
-        EXPECT_FALSE(m->mStatus & kBusy);
+        EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
         EXPECT_EQ(m->mRno2, running ? 2 : 1);
     }
     auto enemy = mech();
     enemy->mControlStatus = U::ControlEnemy;
     run(*enemy, 1);
-    EXPECT_FALSE(enemy->mStatus & kBusy);
+    EXPECT_FALSE(enemy->mStatus & uRigant::kStatusLocked);
 }
 
 TEST_F(MechTest, OnlyAPuppetDrivenMechNeverTurns) {
@@ -126,7 +101,7 @@ TEST_F(MechTest, WaitTurnsByItsDeadZoneAndFacesOnlyForItsModels) {
         m->mTargetPos = c.target;
         run(*m, 0);
         EXPECT_EQ(m->getMotion(0).mMotionNo, c.motion);
-        EXPECT_TRUE(m->mStatus & kBusy);
+        EXPECT_TRUE(m->mStatus & uRigant::kStatusLocked);
         EXPECT_EQ(m->mActionCategory, 0);
     }
     for (const auto& [id, faces] : {std::pair<u8, bool>{0xFE, true}, {0x30, false}, {0x84, false}}) {
@@ -135,11 +110,11 @@ TEST_F(MechTest, WaitTurnsByItsDeadZoneAndFacesOnlyForItsModels) {
         m->mTargetPos = {1000.0f, 0.0f, 0.0f};
         run(*m, 0);
         EXPECT_EQ(m->getDirAngle() != 0, faces) << int(id);
-        EXPECT_FALSE(m->mStatus & kBusy);
+        EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
         endLayer0(*m);
-        m->mStatus |= kBusy;
+        m->mStatus |= uRigant::kStatusLocked;
         m->dispatchAction();
-        EXPECT_FALSE(m->mStatus & kBusy);
+        EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
     }
 }
 
@@ -150,7 +125,7 @@ TEST_F(MechTest, WalkToTargetStopsBeingBusyNearItButKeepsWalking) {
         m->mTargetPos = {0.0f, 0.0f, distance};
         run(*m, 19, 2);
         EXPECT_EQ(m->mMoveVec.z, -1.0f);
-        EXPECT_EQ((m->mStatus & kBusy) != 0, busy) << distance;
+        EXPECT_EQ((m->mStatus & uRigant::kStatusLocked) != 0, busy) << distance;
         EXPECT_EQ(m->getMotion(1).mMotionNo, 16);
         EXPECT_EQ(m->mRno2, 19);
     }
@@ -174,12 +149,12 @@ TEST_F(MechTest, AirDashOnTheGroundLandsOnItsSecondFrameWithTheLandingShock) {
     EXPECT_EQ(m->getMotion(1).mMotionNo, uModel::kNoMotion);
     EXPECT_EQ(m->mRno3, 3);
     EXPECT_EQ(takeShells(), std::vector<const cShellA3Param*>{uRigant::getBlastRecord(7)});
-    EXPECT_TRUE(m->mStatus & kBusy);
+    EXPECT_TRUE(m->mStatus & uRigant::kStatusLocked);
     m->dispatchAction();
-    EXPECT_TRUE(m->mStatus & kBusy);
+    EXPECT_TRUE(m->mStatus & uRigant::kStatusLocked);
     endLayer0(*m);
     m->dispatchAction();
-    EXPECT_FALSE(m->mStatus & kBusy);
+    EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
     EXPECT_TRUE(takeShells().empty());
 
     auto airborne = mech();
@@ -205,10 +180,10 @@ TEST_F(MechTest, DashEndsWithItsMotion) {
     m->mSynchroFlag = 0;
     m->dispatchAction();
     EXPECT_TRUE(m->mSynchroFlag & (1u << 7));
-    EXPECT_TRUE(m->mStatus & kBusy);
+    EXPECT_TRUE(m->mStatus & uRigant::kStatusLocked);
     endLayer0(*m);
     m->dispatchAction();
-    EXPECT_FALSE(m->mStatus & kBusy);
+    EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
 }
 
 TEST_F(MechTest, RouteStepTurnsInPlaceAboveItsAngleAndWalksOtherwise) {
@@ -256,16 +231,16 @@ TEST_F(MechTest, StrafingRouteStepBlendsTheDirectionalPairAndFacesTheTarget) {
 
 TEST_F(MechTest, FireAnchorShootsBothAnchorsThenPullsOrEnds) {
     auto bare = mech();
-    bare->mStatus |= kBusy;
+    bare->mStatus |= uRigant::kStatusLocked;
     run(*bare, 35);
-    EXPECT_FALSE(bare->mStatus & kBusy);
+    EXPECT_FALSE(bare->mStatus & uRigant::kStatusLocked);
     EXPECT_EQ(bare->mRno3, 0);
     EXPECT_EQ(bare->getMotion(0).mMotionNo, uModel::kNoMotion);
     uWeapon dead;
     bare->mpWp[2] = &dead;
-    bare->mStatus |= kBusy;
+    bare->mStatus |= uRigant::kStatusLocked;
     bare->dispatchAction();
-    EXPECT_FALSE(bare->mStatus & kBusy);
+    EXPECT_FALSE(bare->mStatus & uRigant::kStatusLocked);
 
     for (const bool hold : {true, false}) {
         SCOPED_TRACE(hold ? "pull" : "miss");
@@ -279,7 +254,7 @@ TEST_F(MechTest, FireAnchorShootsBothAnchorsThenPullsOrEnds) {
         m->mTargetPos = {0.0f, 0.0f, 1000.0f};
         run(*m, 35);
         EXPECT_EQ(m->getMotion(0).mMotionNo, 160);
-        EXPECT_TRUE(m->mStatus & kBusy);
+        EXPECT_TRUE(m->mStatus & uRigant::kStatusLocked);
         m->dispatchAction();
         EXPECT_EQ(m->mRno3, 1);
         endLayer0(*m);
@@ -296,7 +271,7 @@ TEST_F(MechTest, FireAnchorShootsBothAnchorsThenPullsOrEnds) {
         EXPECT_EQ(m->mLastStartFrame, 40.0f);
         anchors[0].mStatus |= 1u << 22;
         m->dispatchAction();
-        EXPECT_TRUE(m->mStatus & kBusy);
+        EXPECT_TRUE(m->mStatus & uRigant::kStatusLocked);
         if (hold) {
             anchors[0].mStatus |= 1u << 23;
             anchors[1].mStatus |= 1u << 23;
@@ -305,7 +280,7 @@ TEST_F(MechTest, FireAnchorShootsBothAnchorsThenPullsOrEnds) {
         } else {
             anchors[0].mStatus = 0;
             m->dispatchAction();
-            EXPECT_FALSE(m->mStatus & kBusy);
+            EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
         }
     }
 }
@@ -350,7 +325,7 @@ TEST_F(MechTest, AnchorPullFliesToTheAnchorAndEndsByItsContact) {
         m->dispatchAction();
         EXPECT_EQ(m->mRno3, 4);
         EXPECT_EQ(m->getMotion(0).mMotionNo, c.motion);
-        EXPECT_EQ((m->mStatus & kBusy) != 0, c.busy);
+        EXPECT_EQ((m->mStatus & uRigant::kStatusLocked) != 0, c.busy);
         EXPECT_FLOAT_EQ(lengthSq(m->mSpd), 0.0f);
     }
 }

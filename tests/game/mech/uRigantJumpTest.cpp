@@ -8,34 +8,12 @@ namespace {
 using U = uCharacter;
 using Motion = uModel::Motion;
 
-constexpr u32 kBusy = uRigant::kStatusLocked;
 constexpr u32 kAirborne = 1u << 28;
-
-void run(uRigant& m, u8 action, u32 frames = 1) {
-    m.mRno1 = 0;
-    m.mRno2 = action;
-    m.mRno3 = 0;
-    for (u32 i = 0; i < frames; ++i)
-        m.dispatchAction();
-}
-
-void endLayer0(uRigant& m) { m.getMotion(0).mState |= Motion::StateEndNear; }
 
 /// The next frame of the running action with layer 0's motion ended.
 void nextEnded(uRigant& m) {
     endLayer0(m);
     m.dispatchAction();
-}
-
-std::vector<const cShellA3Param*> takeShells() {
-    std::vector<const cShellA3Param*> rows;
-    while (cUnit* unit = sUnit::spInstance->getLine(17).getTop()) {
-        if (auto* shell = zeCast<uShellEffectA3>(unit))
-            rows.push_back(shell->getRow());
-        sUnit::spInstance->removeUnit(unit);
-        delete unit;
-    }
-    return rows;
 }
 
 TEST_F(MechTest, JumpTakesOffAtTheSpeedOfItsLineAfterTheCrouch) {
@@ -62,7 +40,7 @@ TEST_F(MechTest, JumpTakesOffAtTheSpeedOfItsLineAfterTheCrouch) {
         EXPECT_FALSE(m->mUCharFlag0 & kAirborne);
         EXPECT_EQ(m->mJump.mRno, u32(cJump::PhaseStand));
         EXPECT_FLOAT_EQ(lengthSq(m->mSpd), 0.0f);
-        EXPECT_TRUE(m->mStatus & kBusy);
+        EXPECT_TRUE(m->mStatus & uRigant::kStatusLocked);
         nextEnded(*m);
         EXPECT_EQ(m->mRno3, 2);
         EXPECT_EQ(m->getMotion(0).mMotionNo, 29);
@@ -74,7 +52,7 @@ TEST_F(MechTest, JumpTakesOffAtTheSpeedOfItsLineAfterTheCrouch) {
     auto enemy = mech(0x30);
     enemy->mControlStatus = U::ControlEnemy;
     run(*enemy, 3);
-    EXPECT_FALSE(enemy->mStatus & kBusy);
+    EXPECT_FALSE(enemy->mStatus & uRigant::kStatusLocked);
 }
 
 TEST_F(MechTest, JumpFallsThenLandsWithItsShock) {
@@ -100,9 +78,9 @@ TEST_F(MechTest, JumpFallsThenLandsWithItsShock) {
         EXPECT_EQ(m->getMotion(0).mMotionNo, 31);
         EXPECT_TRUE(m->mMomentFlag & (1u << 14));
         EXPECT_EQ(takeShells(), std::vector<const cShellA3Param*>{uRigant::getBlastRecord(7)});
-        EXPECT_TRUE(m->mStatus & kBusy);
+        EXPECT_TRUE(m->mStatus & uRigant::kStatusLocked);
         nextEnded(*m);
-        EXPECT_FALSE(m->mStatus & kBusy);
+        EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
     }
 }
 
@@ -167,7 +145,7 @@ TEST_F(MechTest, ChargedHighJumpHoldsItsCrouchThreeFramesOnlyForTheQuickEnemies)
         EXPECT_EQ(m->getMotion(0).mMotionNo, 34);
         EXPECT_EQ(m->mJump.mRno, u32(cJump::PhaseStand));
         nextEnded(*m);
-        EXPECT_FALSE(m->mStatus & kBusy);
+        EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
         EXPECT_TRUE(nearVec(m->mSavedSpd, {1.0f, 0.0f, 1.0f}, 0.0f));
     }
 }
@@ -227,7 +205,7 @@ TEST_F(MechTest, StompDivesAndSendsTwoShockWaves) {
         EXPECT_EQ(rows[0], uRigant::getBlastRecord(c.first));
         EXPECT_EQ(rows[1], uRigant::getBlastRecord(c.second));
         nextEnded(*m);
-        EXPECT_FALSE(m->mStatus & kBusy);
+        EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
     }
 }
 
@@ -294,7 +272,7 @@ TEST_F(MechTest, HoverEndsAfterItsTimeLimitAndLands) {
         EXPECT_EQ(m->mRno3, 3);
         EXPECT_EQ(takeShells().size(), 1u);
         nextEnded(*m);
-        EXPECT_FALSE(m->mStatus & kBusy);
+        EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
     }
     auto drill = mech(0x13);
     drill->mJump.mRno = cJump::PhaseRise;
@@ -335,7 +313,7 @@ TEST_F(MechTest, HoverDashSpeedsUpAndTheSawLineNeverStopsItsLoop) {
     m->dispatchAction();
     EXPECT_EQ(m->mRno3, 3);
     nextEnded(*m);
-    EXPECT_FALSE(m->mStatus & kBusy);
+    EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
     EXPECT_EQ(m->mIsLoopSe[2], 1);
 }
 

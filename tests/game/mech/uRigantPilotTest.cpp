@@ -151,12 +151,6 @@ TEST_F(MechTest, AlightingLeavesAnEmptyBoardableMechInWaitTypeZero) {
 
 }  // namespace
 
-namespace {
-
-void endLayer0(TestRigMech& m) { m.getMotion(0).mState |= Motion::StateEndNear; }
-
-}  // namespace
-
 TEST_F(MechTest, WaitRiderStartsItsMotionOnce) {
     auto m = pilotMech(mech());
     m->actWaitRider();

@@ -1,3 +1,4 @@
+#include "GameShared.h"
 #include "MechTestSupport.h"
 #include "sInfoManager.h"
 #include "sNetwork.h"
@@ -12,13 +13,14 @@ namespace {
 using U = uCharacter;
 using Motion = uModel::Motion;
 
-constexpr f32 kPi = 3.14159265f;
-
-/// A mech running the base's reactions, with a damage record whose hit came along `vector`.
-std::unique_ptr<TestRigMech> struckMech(std::unique_ptr<TestRigMech> m, const ZeVector3& vector) {
+/// A mech running the base's reactions, with a damage record whose hit came along `vector`; the record
+/// is active unless `isActive` says otherwise.
+std::unique_ptr<TestRigMech> struckMech(std::unique_ptr<TestRigMech> m, const ZeVector3& vector,
+                                        bool isActive = true) {
     m->mRunsReactions = true;
     EXPECT_TRUE(m->mHit.init(m.get(), 1, true));
     m->mHit.mpDmgInfo->DmgVec = vector;
+    m->mHit.mpDmgInfo->Flag = isActive;
     return m;
 }
 
@@ -65,10 +67,22 @@ TEST_F(MechTest, FlinchMotionsAndWeightByHitSide) {
         EXPECT_TRUE(m->dmgFlinch());
         EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
     }
+    // An inactive record's vector is not read: the side is measured as without a record, toward the
+    // world yaw 0, and not as the hit from straight behind that the vector names.
+    auto inactive = struckMech(mech(), {0.0f, 0.0f, -1.0f}, false);
+    auto bare = mech();
+    bare->mRunsReactions = true;
+    EXPECT_FALSE(inactive->dmgFlinch());
+    EXPECT_FALSE(bare->dmgFlinch());
+    EXPECT_EQ(inactive->getMotion(0).mMotionNo, bare->getMotion(0).mMotionNo);
+    EXPECT_EQ(inactive->getMotion(1).mMotionNo, bare->getMotion(1).mMotionNo);
+    EXPECT_FLOAT_EQ(inactive->getMotion(1).mBlend, bare->getMotion(1).mBlend);
+    EXPECT_EQ(inactive->takeCalls(), bare->takeCalls());
+    EXPECT_NE(inactive->getMotion(1).mBlend, 0.0f) << "the weight of a hit from behind";
 }
 
 /// Removes the units on the shell line; the number of blast shells among them.
-u32 takeShells() {
+u32 takeRigantReactionShells() {
     u32 shells = 0;
     while (cUnit* unit = sUnit::spInstance->getLine(17).getTop()) {
         if (zeCast<uShellEffectA3>(unit))
@@ -88,7 +102,7 @@ TEST_F(MechTest, HeavyHitOnTheGroundEndsWithItsMotion) {
     m->getMotion(0).mState |= Motion::StateEndNear;
     EXPECT_TRUE(m->dmgHeavy());
     EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
-    EXPECT_EQ(takeShells(), 0u);
+    EXPECT_EQ(takeRigantReactionShells(), 0u);
 }
 
 TEST_F(MechTest, HeavyHitOnARisingMechFallsAndLands) {
@@ -103,7 +117,7 @@ TEST_F(MechTest, HeavyHitOnARisingMechFallsAndLands) {
     m->mJump.mRno = cJump::PhaseGround;
     EXPECT_FALSE(m->dmgHeavy());
     EXPECT_EQ(m->getMotion(0).mMotionNo, 31);
-    EXPECT_EQ(takeShells(), 1u);  // the landing shock
+    EXPECT_EQ(takeRigantReactionShells(), 1u);  // the landing shock
     EXPECT_FALSE(m->dmgHeavy());
     m->getMotion(0).mState |= Motion::StateEndNear;
     EXPECT_TRUE(m->dmgHeavy());
@@ -124,7 +138,7 @@ TEST_F(MechTest, BlownAwayRisesFallsAndLands) {
     m->mJump.mRno = cJump::PhaseGround;
     EXPECT_FALSE(m->dmgBlownAway());
     EXPECT_EQ(m->getMotion(0).mMotionNo, 31);
-    EXPECT_EQ(takeShells(), 1u);
+    EXPECT_EQ(takeRigantReactionShells(), 1u);
     m->getMotion(0).mState |= Motion::StateEndNear;
     EXPECT_TRUE(m->dmgBlownAway());
     EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
@@ -226,7 +240,7 @@ DeathRun runDeath(TestRigMech& m, u32 limit, bool (uRigant::*routine)() = &uRiga
         ++run.frames;
         run.done = (m.*routine)();
         m.getMotion(0).mState |= Motion::StateEndNear;  // the death motion ends at once
-        run.shells += takeShells();
+        run.shells += takeRigantReactionShells();
     }
     run.reports = sInfoManager::spInstance->mBossDefeatNum - before;
     run.step = m.mRno3;
@@ -292,16 +306,18 @@ TEST_F(MechTest, FallDownDeathMotionBySideAndModel) {
         const char* name;
         u8 id;
         bool record;
+        bool isActive;
         ZeVector3 vector;
         u16 motion;
     };
-    const Case cases[] = {{"hit from the left", 0x00, true, {-1.0f, 0.0f, 0.0f}, 128},
-                          {"hit from the right", 0x00, true, {1.0f, 0.0f, 0.0f}, 129},
-                          {"no record", 0x00, false, {}, 128},
-                          {"cannon model from the right", 0x30, true, {1.0f, 0.0f, 0.0f}, 130}};
+    const Case cases[] = {{"hit from the left", 0x00, true, true, {-1.0f, 0.0f, 0.0f}, 128},
+                          {"hit from the right", 0x00, true, true, {1.0f, 0.0f, 0.0f}, 129},
+                          {"no record", 0x00, false, false, {}, 128},
+                          {"an inactive record from the right", 0x00, true, false, {1.0f, 0.0f, 0.0f}, 128},
+                          {"cannon model from the right", 0x30, true, true, {1.0f, 0.0f, 0.0f}, 130}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto m = c.record ? struckMech(mech(c.id), c.vector) : mech(c.id);
+        auto m = c.record ? struckMech(mech(c.id), c.vector, c.isActive) : mech(c.id);
         m->mRunsReactions = true;
         EXPECT_FALSE(m->dieFallDown());
         EXPECT_EQ(m->getMotion(0).mMotionNo, c.motion);

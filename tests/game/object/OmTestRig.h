@@ -41,12 +41,21 @@
 #include "uVelderEffectUnits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+/// The action a unit asked for last: the high byte of its action request.
+inline u8 requestedAction(const uCharacter& unit) { return u8(unit.mActReqNo >> 8); }
+
+/// Whether two points agree within `eps` on every axis.
+inline bool closeTo(const ZeVector3& a, const ZeVector3& b, f32 eps = 1e-3f) {
+    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
+}
 
 class OmTestRig : public ModelUnitTest {
 protected:

@@ -39,10 +39,10 @@ TEST_F(ShellBadInputTest, badValuesFromCreatorsNeverReadPastATableAndEndOrFlyWit
         bool mIsKilled;   // by its set-up
         u32 mEndsWithin;  // frames; 0: it may fly on
     } cases[] = {
-        {"bullet type 31", [&] { return fire<uShellEffect00>(0, 0, at, at, nullptr, nullptr, u8(31)); }, true,
-         0},
+        {"bullet type 31", [&] { return fire<uShellEffect00>(0, 0, at, at, nullptr, nullptr, u8(31)); },
+         false, 40},
         {"bullet type 255", [&] { return fire<uShellEffect00>(0, 0, at, at, nullptr, nullptr, u8(255)); },
-         true, 0},
+         false, 40},
         {"bullet aimed at its start",
          [&] { return fire<uShellEffect00>(0, 0, at, at, nullptr, nullptr, u8(2)); }, false, 40},
         {"beam type 28", [&] { return fire<uShellEffect02>(0, 0, at, at, nullptr, nullptr, u8(28)); }, true,

@@ -75,11 +75,21 @@ TEST_F(ShellEffect00Test, aBulletTakesItsFirstStepAtTheTrailStepThenFliesItsSpee
     }
 }
 
-TEST_F(ShellEffect00Test, typesPastTheTableKillThemselvesAndTheirResourcesLoadNothing) {
+TEST_F(ShellEffect00Test, typesPastTheTableFlyWithoutATrailAndTheirResourcesLoadNothing) {
     for (u32 type : {31u, 32u, 200u, 255u}) {
         SCOPED_TRACE(type);
         uShellEffect00* shot = bullet(u8(type));
-        EXPECT_EQ(shot->getState(), u32(cUnit::StateKillRequested));
+        EXPECT_EQ(shot->getState(), u32(cUnit::StateCreated));
+        EXPECT_EQ(shot->mShellType, type);
+        EXPECT_EQ(shot->mTrailKind, 0u);
+        EXPECT_EQ(shot->mTrailClass, 1u);
+        EXPECT_EQ(shot->mTrailMax, 0u);
+        EXPECT_FLOAT_EQ(shot->mTrailSpread, 0.0f);
+        EXPECT_FLOAT_EQ(shot->mTrailStep, 0.0f) << "trail kind 0 has no step";
+        u32 steps = 0;
+        while (steps < 20 && shot->moveShell())
+            ++steps;
+        EXPECT_LT(steps, 20u) << "it ends";
         EXPECT_EQ(uShellEffect00::getTypeGroup(u8(type)), -1);
         EXPECT_TRUE(uShellEffect00::requestResources(u8(type)));
         uShellEffect00::releaseResources(u8(type));

@@ -154,6 +154,19 @@ TEST_F(ShellEffectA8Test, aCarrierWithoutTargetRecordBuildsNoHomingBombletsAndRe
         fire<uShellEffectA8>(3, 0, ZeVector3(), ZeVector3(0, 0, 1), nullptr, nullptr, 10.0f, 60.0f, 20.0f,
                              0.0f, static_cast<const cShellA8TargetParam*>(nullptr), true);
     EXPECT_EQ(noTarget->getState(), u32(cUnit::StateKillRequested));
+    auto* bareCarrier = fire<uShellEffectA8>(3, 0, ZeVector3(), ZeVector3(0, 0, 1), nullptr, nullptr, 10.0f,
+                                             60.0f, 20.0f, 0.0f, false, u8(uShellEffectA8::TypeCarrier));
+    EXPECT_EQ(bareCarrier->getState(), u32(cUnit::StateKillRequested))
+        << "a carrier without its burst record";
+    // A shot that reads as a carrier but holds no burst record ends at its life's end without a burst.
+    auto* posing = fire<uShellEffectA8>(3, 0, ZeVector3(), ZeVector3(0, 0, 1), nullptr, nullptr, 10.0f, 0.0f,
+                                        20.0f, 0.0f, true, u8(uShellEffectA8::TypeFall));
+    posing->mShellType = uShellEffectA8::TypeCarrier;
+    takeEffects();
+    const size_t before = shells(kEffectLine, uShellEffectA8::TypeFall).size();
+    EXPECT_FALSE(posing->moveShell());
+    EXPECT_TRUE(takeEffects().empty());
+    EXPECT_EQ(shells(kEffectLine, uShellEffectA8::TypeFall).size(), before);
     // A bomblet whose life runs out vanishes without a blast.
     auto* straight = fire<uShellEffectA8>(3, 0, ZeVector3(), ZeVector3(0, 0, 1), nullptr, nullptr, 10.0f,
                                           1.0f, 20.0f, 0.0f, true, u8(1));

@@ -24,7 +24,7 @@ struct MarkDesc {
 };
 
 template <class T>
-void put(std::string& bytes, u32 at, T value) {
+void markPut(std::string& bytes, u32 at, T value) {
     std::memcpy(bytes.data() + at, &value, sizeof(T));
 }
 
@@ -35,15 +35,15 @@ std::string markBlock(const MarkDesc& m) {
     d.mSizeE = sizeof(uVelderEffectMark::Timing);
     d.mBytes = {{ElementParam::kParticleMax, 1}, {uVelderEffectMark::kSubTypeOffset, m.mSubType}};
     std::string block = elementBlock(d);
-    put<s32>(block, ElementParam::kRandomSeed, 7);
-    put<u32>(block, ElementParam::kColorPair, 0xFF204080u);
-    put<u32>(block, ElementParam::kColorPair + 4, 0xFF204080u);
-    put<f32>(block, 288, m.mHalfWidth);
-    put<f32>(block, 296, m.mHalfHeight);
-    put<f32>(block, 184, 1.0f);
+    markPut<s32>(block, ElementParam::kRandomSeed, 7);
+    markPut<u32>(block, ElementParam::kColorPair, 0xFF204080u);
+    markPut<u32>(block, ElementParam::kColorPair + 4, 0xFF204080u);
+    markPut<f32>(block, 288, m.mHalfWidth);
+    markPut<f32>(block, 296, m.mHalfHeight);
+    markPut<f32>(block, 184, 1.0f);
     const uVelderEffectMark::Timing timing = {{m.mAppear, 0}, {m.mStay, 0}, {m.mVanish, 0},
                                               m.mHoldValue,   m.mIsHold,    0};
-    put(block, blockLayout(d).mE, timing);
+    markPut(block, blockLayout(d).mE, timing);
     return block;
 }
 

@@ -38,17 +38,18 @@ std::vector<uint32_t> readFrameRateCells(HWND window, uint32_t ground) {
     return pixels;
 }
 
-/// HVDx09 started once with "+game" over a test folder whose settings hold `display` and what follows.
+/// HVDx09 started for each test with "+game" over a test folder whose settings hold `display` and what
+/// follows.
 template <const char* kSettings>
 class HVDx09Start : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        spStart = std::make_unique<SharedStart>(L"HVDx09", HV_DATA_FOLDER_DX9,
+    void SetUp() override {
+        mpStart = std::make_unique<SharedStart>(L"HVDx09", HV_DATA_FOLDER_DX9,
                                                 std::string("[DISPLAY]\r\n") + kSettings);
     }
-    static void TearDownTestSuite() { spStart.reset(); }
+    void TearDown() override { mpStart.reset(); }
 
-    static inline std::unique_ptr<SharedStart> spStart;
+    std::unique_ptr<SharedStart> mpStart;
 };
 
 constexpr char kWindowed[] = "FullScreen=OFF\r\nResolution=1280x720\r\n";
@@ -72,14 +73,14 @@ using HVDx09FrontEnd = HVDx09Start<kFrontEnd>;
 using HVDx09FirstPlay = HVDx09Start<kFirstPlay>;
 
 TEST_F(HVDx09Windowed, opensItsOwnClassWithItsTitle) {
-    ASSERT_NE(spStart->window(), nullptr);
+    ASSERT_NE(mpStart->window(), nullptr);
     wchar_t title[64] = {};
-    GetWindowTextW(spStart->window(), title, 64);
+    GetWindowTextW(mpStart->window(), title, 64);
     EXPECT_STREQ(title, L"Halvorn Vestra Ver 1.0.2.0 for Dx9");
 }
 
 TEST_F(HVDx09Windowed, staysFramedAtTheClientSizeAskedForOnceFramesFollow) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(TestProgram::waitForTurns(window, kSomeFrames));
     const SIZE size = clientSize(window);
@@ -91,12 +92,12 @@ TEST_F(HVDx09Windowed, staysFramedAtTheClientSizeAskedForOnceFramesFollow) {
 }
 
 TEST_F(HVDx09Windowed, startsOverVersion5PackagesOnlyFromItsOwnFolder) {
-    ASSERT_NE(spStart->window(), nullptr);
-    ASSERT_TRUE(TestProgram::waitForTurns(spStart->window(), kSomeFrames));
+    ASSERT_NE(mpStart->window(), nullptr);
+    ASSERT_TRUE(TestProgram::waitForTurns(mpStart->window(), kSomeFrames));
     // Its folder holds no Direct3D 10 package: the engine's, the sky's, the movie decoder's, the mirror's
     // blur, the environment map's, the water surfaces', the light shaft's and the thermal vision's are
     // version 5.
-    expectPackagesOfVersion(spStart->program().output(), HV_DATA_FOLDER_DX9, 5,
+    expectPackagesOfVersion(mpStart->program().output(), HV_DATA_FOLDER_DX9, 5,
                             {"system/cvshader/CvEnvmap.bfx", "system/cvshader/CvFilter.bfx",
                              "system/cvshader/CvFlatWater.bfx", "system/cvshader/CvInteractiveWater.bfx",
                              "system/cvshader/CvLightShaft.bfx", "system/cvshader/CvMaterialSky.bfx",
@@ -105,24 +106,24 @@ TEST_F(HVDx09Windowed, startsOverVersion5PackagesOnlyFromItsOwnFolder) {
 }
 
 TEST_F(HVDx09Windowed, refusesASecondInstance) {
-    ASSERT_NE(spStart->window(), nullptr);
-    TestProgram second(L"HVDx09", HV_DATA_FOLDER_DX9, spStart->arguments());
+    ASSERT_NE(mpStart->window(), nullptr);
+    TestProgram second(L"HVDx09", HV_DATA_FOLDER_DX9, mpStart->arguments());
     ASSERT_TRUE(second.isStarted());
     EXPECT_EQ(second.waitForExit(), 1u);
 }
 
 TEST_F(HVDx09Windowed, closesWithZeroAndWritesBackTheSettingsOfItsSystems) {
-    ASSERT_NE(spStart->window(), nullptr);
-    EXPECT_EQ(closeAndConfirm(spStart->program(), spStart->window()), 0u);
+    ASSERT_NE(mpStart->window(), nullptr);
+    EXPECT_EQ(closeAndConfirm(mpStart->program(), mpStart->window()), 0u);
     // The renderer's and the shader system's settings items were written back: the main object made both.
-    std::ifstream file(spStart->folder().file("config.ini"), std::ios::binary);
+    std::ifstream file(mpStart->folder().file("config.ini"), std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     for (const char* key : {"MSAA=", "HDR=", "TextureFilter=", "Lighting=", "FurQuality="})
         EXPECT_NE(written.find(key), std::string::npos) << key;
 }
 
 TEST_F(HVDx09FullScreen, entersFullScreenAfterItsFirstFramesAndCoversTheScreen) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
     const auto coversScreen = [&] {
         RECT rect = {};
@@ -143,11 +144,11 @@ TEST_F(HVDx09FullScreen, entersFullScreenAfterItsFirstFramesAndCoversTheScreen) 
     wchar_t title[64] = {};
     GetWindowTextW(window, title, 64);
     EXPECT_TRUE(std::wstring(title).ends_with(L" for Dx9"));
-    EXPECT_EQ(closeAndConfirm(spStart->program(), window), 0u);
+    EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
 }
 
 TEST_F(HVDx09OnTheRenderingThread, showsItsFramesInTheWindow) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
     // Two looks some frames apart, each waited for while the logos pass: the title's backdrop in the
     // client's corner, at the client size asked for.
@@ -164,7 +165,7 @@ TEST_F(HVDx09OnTheRenderingThread, showsItsFramesInTheWindow) {
 }
 
 TEST_F(HVDx09OnTheRenderingThread, drawsItsFrameRateLine) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
     // Two reads some frames apart, each waited for while the first frames come, over the clear colour or
     // the title's backdrop.
@@ -184,37 +185,43 @@ TEST_F(HVDx09OnTheRenderingThread, drawsItsFrameRateLine) {
 }
 
 TEST_F(HVDx09OnTheRenderingThread, closingAsksFirstAndEnterEndsItWithZero) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
-    expectQuitConfirmation(spStart->program(), window);
+    expectQuitConfirmation(mpStart->program(), window);
 }
 
 TEST_F(HVDx09FrontEnd, showsTheTitleAfterItsLogosAndAsksBeforeClosing) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
-    expectTitleThenQuitConfirmation(spStart->program(), window);
+    expectTitleThenQuitConfirmation(mpStart->program(), window);
 }
 
 TEST_F(HVDx09FirstPlay, walksFromTheTitleThroughTheSaveAlertsToTheStartUpMenu) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
-    expectWalkFromTheTitleToTheStartUpMenu(window, spStart->folder());
+    expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
 }
 
 TEST_F(HVDx09FirstPlay, savesChangedSettingsOnLeavingTheSettingsScreen) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
-    expectSettingsSavedOnLeaving(window, spStart->folder());
+    expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
+    ASSERT_FALSE(HasFatalFailure());
+    expectSettingsSavedOnLeaving(window, mpStart->folder());
 }
 
 TEST_F(HVDx09FirstPlay, showsThePcSettingsScreenAloneAndLeavesItUnchanged) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
+    ASSERT_FALSE(HasFatalFailure());
     expectPcSettingsShownAloneAndLeft(window);
 }
 
 TEST_F(HVDx09FirstPlay, asksBeforeClosingFromTheStartUpMenu) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
-    expectQuitConfirmation(spStart->program(), window);
+    expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
+    ASSERT_FALSE(HasFatalFailure());
+    expectQuitConfirmation(mpStart->program(), window);
 }

@@ -21,13 +21,13 @@ constexpr uint32_t kMenuGround = 0x101418, kConfirmPanel = 0x0C1116;
 
 class HVDx10Campaign : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        spStart = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
+    void SetUp() override {
+        mpStart = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
                                                 "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
     }
-    static void TearDownTestSuite() { spStart.reset(); }
+    void TearDown() override { mpStart.reset(); }
 
-    static inline std::unique_ptr<SharedStart> spStart;
+    std::unique_ptr<SharedStart> mpStart;
 };
 
 /// Whether most of the line's row reads back in the line's colour.
@@ -39,9 +39,9 @@ bool showsRedLine(HWND window) {
 }  // namespace
 
 TEST_F(HVDx10Campaign, aNewGamesLostPlayerReachesTheContinuePromptAndRetryPlaysTheStageAgain) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
-    expectWalkFromTheTitleToTheStartUpMenu(window, spStart->folder());
+    expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
     ASSERT_FALSE(HasFatalFailure());
     RECT client = {};
     GetClientRect(window, &client);
@@ -72,5 +72,5 @@ TEST_F(HVDx10Campaign, aNewGamesLostPlayerReachesTheContinuePromptAndRetryPlaysT
     EXPECT_TRUE(waitForFrames(
         window, [&] { return showsRedLine(window); }, 3000, 240000))
         << "the stage again, lost again";
-    EXPECT_EQ(closeAndConfirm(spStart->program(), window), 0u);
+    EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
 }

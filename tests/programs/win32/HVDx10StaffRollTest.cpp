@@ -79,69 +79,71 @@ constexpr uint32_t kClear = 0x404040;
 
 }  // namespace
 
-/// HVDx10 windowed at 1280 x 720 over the generated data: started once to write its save, then again over
-/// the save moved to the staff roll's step.
+/// HVDx10 windowed at 1280 x 720 over the generated data, for each test: started to write its save, then
+/// again over the save moved to the staff roll's step, continued from the start-up menu into the roll.
 class HVDx10StaffRoll : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        spFirst = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
+    void SetUp() override {
+        mpFirst = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
                                                 "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
+        ASSERT_NE(mpFirst->window(), nullptr);
+        expectWalkFromTheTitleToTheStartUpMenu(mpFirst->window(), mpFirst->folder());
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(closeAndConfirm(mpFirst->program(), mpFirst->window()), 0u);
+        ASSERT_TRUE(moveSaveToStoryWord(savePath(mpFirst->folder()), kStaffRollWord));
+        mpProgram = std::make_unique<TestProgram>(L"HVDx10", HV_DATA_FOLDER_DX10, mpFirst->arguments());
+        ASSERT_TRUE(mpProgram->isStarted());
+        mWindow = mpProgram->findWindow();
+        ASSERT_NE(mWindow, nullptr);
+        ASSERT_TRUE(waitFor([&] { return at(8, 8) == kTitleBackdrop; }, 120000)) << std::hex << at(8, 8);
+        // The save loads (its alert answered) and the start-up menu offers the campaign; Enter opens it on
+        // its continue entry and Enter decides it: the staff roll's first rows show their pages where no
+        // background is drawn.
+        ASSERT_GE(answerAlertsUntil(mWindow, [&] { return at(200, 200) == kHighlightA; }), 1);
+        ASSERT_TRUE(pressUntil(
+            mWindow, VK_RETURN, [&] { return at(8, 8) == kClear && at(1200, 700) == kClear; }, 4, 600, 30000))
+            << std::hex << at(8, 8);
     }
-    static void TearDownTestSuite() {
-        spProgram.reset();
-        spFirst.reset();
+    void TearDown() override {
+        mpProgram.reset();
+        mpFirst.reset();
     }
     /// The client pixel at (x, y) of the 1280 x 720 layout.
-    static uint32_t at(int x, int y) {
+    uint32_t at(int x, int y) const {
         RECT client = {};
-        GetClientRect(sWindow, &client);
-        return clientPixel(sWindow, x * client.right / 1280, y * client.bottom / 720);
+        GetClientRect(mWindow, &client);
+        return clientPixel(mWindow, x * client.right / 1280, y * client.bottom / 720);
+    }
+    /// Waits for the roll's backgrounds over the whole screen.
+    bool backgroundsShown() {
+        return waitForFrames(
+            mWindow, [&] { return isBackground(at(1200, 700)) && isBackground(at(8, 8)); }, 3000, 180000);
     }
 
-    static inline std::unique_ptr<SharedStart> spFirst;
-    static inline std::unique_ptr<TestProgram> spProgram;
-    static inline HWND sWindow = nullptr;
+    std::unique_ptr<SharedStart> mpFirst;
+    std::unique_ptr<TestProgram> mpProgram;
+    HWND mWindow = nullptr;
 };
 
 TEST_F(HVDx10StaffRoll, aSaveAtTheStaffRollsStepContinuesIntoTheRollAndItsBackgrounds) {
-    ASSERT_NE(spFirst->window(), nullptr);
-    expectWalkFromTheTitleToTheStartUpMenu(spFirst->window(), spFirst->folder());
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(closeAndConfirm(spFirst->program(), spFirst->window()), 0u);
-    ASSERT_TRUE(moveSaveToStoryWord(savePath(spFirst->folder()), kStaffRollWord));
-    spProgram = std::make_unique<TestProgram>(L"HVDx10", HV_DATA_FOLDER_DX10, spFirst->arguments());
-    ASSERT_TRUE(spProgram->isStarted());
-    sWindow = spProgram->findWindow();
-    ASSERT_NE(sWindow, nullptr);
-    ASSERT_TRUE(waitFor([&] { return at(8, 8) == kTitleBackdrop; }, 120000)) << std::hex << at(8, 8);
-    // The save loads (its alert answered) and the start-up menu offers the campaign; Enter opens it on its
-    // continue entry and Enter decides it: the staff roll's first rows show their pages where no background
-    // is drawn, then its backgrounds come over the whole screen.
-    ASSERT_GE(answerAlertsUntil(sWindow, [&] { return at(200, 200) == kHighlightA; }), 1);
-    ASSERT_TRUE(pressUntil(
-        sWindow, VK_RETURN, [&] { return at(8, 8) == kClear && at(1200, 700) == kClear; }, 4, 600, 30000))
-        << std::hex << at(8, 8);
-    EXPECT_TRUE(waitForFrames(
-        sWindow, [&] { return isBackground(at(1200, 700)) && isBackground(at(8, 8)); }, 3000, 180000))
-        << std::hex << at(1200, 700);
+    EXPECT_TRUE(backgroundsShown()) << std::hex << at(1200, 700);
 }
 
 TEST_F(HVDx10StaffRoll, theTypedCodeStartsTheHiddenModeWhichDrawsNoBackgrounds) {
-    ASSERT_NE(sWindow, nullptr);
-    ASSERT_TRUE(isBackground(at(1200, 700))) << std::hex << at(1200, 700);
-    for (const char key : {'T', 'H', 'E', 'R', 'C', 'O', 'N', 'B', 'A', 'S'})
-        pressKey(sWindow, WORD(key));
+    ASSERT_TRUE(backgroundsShown()) << std::hex << at(1200, 700);
+    // The roll's code: letters seven apart around the alphabet, from 'D'.
+    for (const char key : {'D', 'K', 'R', 'Y', 'F', 'M', 'T', 'A', 'H', 'O'})
+        pressKey(mWindow, WORD(key));
     // The backgrounds' rows go on, their pictures undrawn.
     ASSERT_TRUE(waitForFrames(
-        sWindow, [&] { return at(1200, 700) == kClear; }, 120, 10000))
+        mWindow, [&] { return at(1200, 700) == kClear; }, 120, 10000))
         << std::hex << at(1200, 700);
     EXPECT_FALSE(waitForFrames(
-        sWindow, [&] { return isBackground(at(1200, 700)) || isBackground(at(8, 8)); }, 300, 5000));
+        mWindow, [&] { return isBackground(at(1200, 700)) || isBackground(at(8, 8)); }, 300, 5000));
 }
 
 TEST_F(HVDx10StaffRoll, startEndsTheRollAndTheStoryEndsOnTheStartUpMenu) {
-    ASSERT_NE(sWindow, nullptr);
-    EXPECT_TRUE(pressAndWait(sWindow, VK_ESCAPE, [&] { return at(200, 200) == kHighlightA; }))
+    EXPECT_TRUE(pressAndWait(mWindow, VK_ESCAPE, [&] { return at(200, 200) == kHighlightA; }))
         << std::hex << at(200, 200);
-    EXPECT_EQ(closeAndConfirm(*spProgram, sWindow), 0u);
+    EXPECT_EQ(closeAndConfirm(*mpProgram, mWindow), 0u);
 }

@@ -68,27 +68,27 @@ std::string garbageSettings() {
 
 }  // namespace
 
-/// HVDx10 started once over a garbage settings file, its frames on the main thread.
+/// HVDx10 started for each test over a garbage settings file, its frames on the main thread.
 class HVDx10WithGarbageSettings : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        spStart =
+    void SetUp() override {
+        mpStart =
             std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10, garbageSettings(), " more words");
     }
-    static void TearDownTestSuite() { spStart.reset(); }
+    void TearDown() override { mpStart.reset(); }
 
-    static inline std::unique_ptr<SharedStart> spStart;
+    std::unique_ptr<SharedStart> mpStart;
 };
 
 TEST_F(HVDx10WithGarbageSettings, opensItsWindowWithItsTitle) {
-    ASSERT_NE(spStart->window(), nullptr);
+    ASSERT_NE(mpStart->window(), nullptr);
     wchar_t title[64] = {};
-    GetWindowTextW(spStart->window(), title, 64);
+    GetWindowTextW(mpStart->window(), title, 64);
     EXPECT_STREQ(title, L"Halvorn Vestra Ver 1.0.2.0");
 }
 
 TEST_F(HVDx10WithGarbageSettings, showsItsFramesInTheWindow) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
     // Frames follow once the window is up: the main viewport's clear colour everywhere before the front end
     // draws, then the title's backdrop once the logos have passed.
@@ -111,9 +111,9 @@ TEST_F(HVDx10WithGarbageSettings, showsItsFramesInTheWindow) {
 }
 
 TEST_F(HVDx10WithGarbageSettings, startsOverDirect3D10PackagesOnlyFromItsOwnFolder) {
-    ASSERT_NE(spStart->window(), nullptr);
-    ASSERT_TRUE(TestProgram::waitForTurns(spStart->window(), kSomeFrames));
-    expectPackagesOfVersion(spStart->program().output(), HV_DATA_FOLDER_DX10, 24,
+    ASSERT_NE(mpStart->window(), nullptr);
+    ASSERT_TRUE(TestProgram::waitForTurns(mpStart->window(), kSomeFrames));
+    expectPackagesOfVersion(mpStart->program().output(), HV_DATA_FOLDER_DX10, 24,
                             {"system/shader10.bfx", "system/cvshader/CvMaterialSky.bfx",
                              "system/cvshader/CvYUVDecoder.bfx", "system/cvshader/CvLightShaft.bfx",
                              "system/cvshader/CvEnvmap.bfx", "system/shader/CvThermo.bfx",
@@ -123,16 +123,16 @@ TEST_F(HVDx10WithGarbageSettings, startsOverDirect3D10PackagesOnlyFromItsOwnFold
 }
 
 TEST_F(HVDx10WithGarbageSettings, refusesASecondInstance) {
-    ASSERT_NE(spStart->window(), nullptr);
-    TestProgram second(L"HVDx10", HV_DATA_FOLDER_DX10, spStart->arguments() + " more words");
+    ASSERT_NE(mpStart->window(), nullptr);
+    TestProgram second(L"HVDx10", HV_DATA_FOLDER_DX10, mpStart->arguments() + " more words");
     ASSERT_TRUE(second.isStarted());
     EXPECT_EQ(second.waitForExit(), 1u);
 }
 
 TEST_F(HVDx10WithGarbageSettings, closesWithZeroAndWritesBackASaneJobThreadCount) {
-    ASSERT_NE(spStart->window(), nullptr);
-    EXPECT_EQ(closeAndConfirm(spStart->program(), spStart->window()), 0u);
-    const std::string written = readFile(spStart->folder().file("config.ini"));
+    ASSERT_NE(mpStart->window(), nullptr);
+    EXPECT_EQ(closeAndConfirm(mpStart->program(), mpStart->window()), 0u);
+    const std::string written = readFile(mpStart->folder().file("config.ini"));
     const size_t key = written.find("JobThread=");
     ASSERT_NE(key, std::string::npos);
     const long threads = std::strtol(written.c_str() + key + 10, nullptr, 10);
@@ -140,22 +140,22 @@ TEST_F(HVDx10WithGarbageSettings, closesWithZeroAndWritesBackASaneJobThreadCount
     EXPECT_LE(threads, 8);
 }
 
-/// HVDx10 started once windowed with its frames on the rendering thread and the frame-rate line on.
+/// HVDx10 started for each test windowed with its frames on the rendering thread and the frame-rate line on.
 class HVDx10OnTheRenderingThread : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        spStart = std::make_unique<SharedStart>(
+    void SetUp() override {
+        mpStart = std::make_unique<SharedStart>(
             L"HVDx10", HV_DATA_FOLDER_DX10,
             "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=640x480\r\n[CPU]\r\nRenderingThread=ON\r\n"
             "[GRAPHICS]\r\nFPS=ON\r\n");
     }
-    static void TearDownTestSuite() { spStart.reset(); }
+    void TearDown() override { mpStart.reset(); }
 
-    static inline std::unique_ptr<SharedStart> spStart;
+    std::unique_ptr<SharedStart> mpStart;
 };
 
 TEST_F(HVDx10OnTheRenderingThread, drawsItsFrameRateLine) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
     // Two grabs some frames apart, each waited for while the first frames come.
     for (int grab = 0; grab < 2; ++grab) {
@@ -175,61 +175,67 @@ TEST_F(HVDx10OnTheRenderingThread, drawsItsFrameRateLine) {
 }
 
 TEST_F(HVDx10OnTheRenderingThread, closingAsksFirstAndEnterEndsItWithZero) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
-    expectQuitConfirmation(spStart->program(), window);
+    expectQuitConfirmation(mpStart->program(), window);
 }
 
-/// HVDx10 started once windowed at 1280 x 720 over the generated data.
+/// HVDx10 started for each test windowed at 1280 x 720 over the generated data.
 class HVDx10FrontEnd : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        spStart = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
+    void SetUp() override {
+        mpStart = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
                                                 "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
     }
-    static void TearDownTestSuite() { spStart.reset(); }
+    void TearDown() override { mpStart.reset(); }
 
-    static inline std::unique_ptr<SharedStart> spStart;
+    std::unique_ptr<SharedStart> mpStart;
 };
 
 TEST_F(HVDx10FrontEnd, showsTheTitleAfterItsLogosAndAsksBeforeClosing) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
-    expectTitleThenQuitConfirmation(spStart->program(), window);
+    expectTitleThenQuitConfirmation(mpStart->program(), window);
 }
 
-/// HVDx10 started once windowed at 1280 x 720 over the generated data, with no save yet.
+/// HVDx10 started for each test windowed at 1280 x 720 over the generated data, with no save yet.
 class HVDx10FirstPlay : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        spStart = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
+    void SetUp() override {
+        mpStart = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
                                                 "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
     }
-    static void TearDownTestSuite() { spStart.reset(); }
+    void TearDown() override { mpStart.reset(); }
 
-    static inline std::unique_ptr<SharedStart> spStart;
+    std::unique_ptr<SharedStart> mpStart;
 };
 
 TEST_F(HVDx10FirstPlay, walksFromTheTitleThroughTheSaveAlertsToTheStartUpMenu) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
-    expectWalkFromTheTitleToTheStartUpMenu(window, spStart->folder());
+    expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
 }
 
 TEST_F(HVDx10FirstPlay, savesChangedSettingsOnLeavingTheSettingsScreen) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
-    expectSettingsSavedOnLeaving(window, spStart->folder());
+    expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
+    ASSERT_FALSE(HasFatalFailure());
+    expectSettingsSavedOnLeaving(window, mpStart->folder());
 }
 
 TEST_F(HVDx10FirstPlay, showsThePcSettingsScreenAloneAndLeavesItUnchanged) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
+    ASSERT_FALSE(HasFatalFailure());
     expectPcSettingsShownAloneAndLeft(window);
 }
 
 TEST_F(HVDx10FirstPlay, asksBeforeClosingFromTheStartUpMenu) {
-    HWND window = spStart->window();
+    HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
-    expectQuitConfirmation(spStart->program(), window);
+    expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
+    ASSERT_FALSE(HasFatalFailure());
+    expectQuitConfirmation(mpStart->program(), window);
 }

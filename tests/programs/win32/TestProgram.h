@@ -384,8 +384,27 @@ bool pressAndWait(HWND window, WORD code, Shown shown, int frames = 600, DWORD l
     return pressUntil(window, code, shown, 3, frames, limit);
 }
 
-/// From the start-up menu with its first entry selected: Down twice and Enter open the options' list, Enter
-/// its first entry, the settings screen (its red lines at y 60 and 680). Down six times picks the BGM row,
+/// From the start-up menu with its first entry selected: Down twice and Enter open the options' list, its
+/// ring (0x00RRGGBB) on the first entry. Each key once the screen shows what the one before did: the second
+/// entry's highlight (from y 188 to 371), the options entry's (over y 400), the ring at the list's first
+/// entry. A key that opens a screen is pressed again only when the screen has long not come: a second press
+/// would reach the screen opened.
+constexpr uint32_t kListRing = 0xFFA500;
+inline void openTheOptionsList(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    const int cw = client.right, ch = client.bottom;
+    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    ASSERT_TRUE(pressUntil(
+        window, VK_DOWN, [&] { return at(200, 300) == kHighlightA && at(200, 400) != kHighlightA; }, 4));
+    ASSERT_TRUE(pressUntil(
+        window, VK_DOWN, [&] { return at(200, 400) == kHighlightA; }, 4));
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(516, 321) == kListRing; }))
+        << std::hex << at(516, 321);
+}
+
+/// From the start-up menu with its first entry selected: the options' list opened, Enter opens its first
+/// entry, the settings screen (its red lines at y 60 and 680). Down six times picks the BGM row,
 /// whose meter (from x 920, 256 wide) shows 75; Left lowers it below 73. Backspace leaves: the
 /// changed settings are saved (the save's bytes change) once the save question is answered, and the
 /// start-up menu shows again with the options entry selected.
@@ -396,17 +415,11 @@ inline void expectSettingsSavedOnLeaving(HWND window, const ZeTestFolder& folder
     const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
     const std::string before = writtenSave(folder);
     ASSERT_FALSE(before.empty());
-    // Each key once the screen shows what the one before did: the second entry's highlight (from y 188 to
-    // 371), the options entry's (over y 400), the ring at the list's first entry, the settings screen's red
-    // lines, the selection bar on the BGM row. A key that opens a screen is pressed again only when the
-    // screen has long not come: a second press would reach the screen opened.
-    constexpr uint32_t kRing = 0xFFA500, kRedLine = 0xC02010, kBar = 0x715216;
-    ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return at(200, 300) == kHighlightA && at(200, 400) != kHighlightA; }, 4));
-    ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return at(200, 400) == kHighlightA; }, 4));
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(516, 321) == kRing; }))
-        << std::hex << at(516, 321);
+    // Each key once the screen shows what the one before did: the settings screen's red lines, the selection
+    // bar on the BGM row.
+    constexpr uint32_t kRedLine = 0xC02010, kBar = 0x715216;
+    openTheOptionsList(window);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
     ASSERT_TRUE(
         pressAndWait(window, VK_RETURN, [&] { return at(640, 61) == kRedLine && at(640, 681) == kRedLine; }))
         << std::hex << at(640, 61);
@@ -426,19 +439,20 @@ inline void expectSettingsSavedOnLeaving(HWND window, const ZeTestFolder& folder
     EXPECT_NE(after, before);
 }
 
-/// Back on the start-up menu from the settings screen, the options' list still entered: Down moves the ring
-/// to its second entry and Enter opens the PC settings screen, which draws alone: its left and right frames
-/// (a quarter of 0x283848 over its 0x181818 ground) where the menu shows its selected entry's highlight and
-/// its list's ground. Backspace leaves it unchanged, straight back to the menu.
+/// From the start-up menu with its first entry selected: the options' list opened, Down moves the ring to its
+/// second entry and Enter opens the PC settings screen, which draws alone: its left and right frames (a
+/// quarter of 0x283848 over its 0x181818 ground) where the menu shows its selected entry's highlight and its
+/// list's ground. Backspace leaves it unchanged, straight back to the menu.
 inline void expectPcSettingsShownAloneAndLeft(HWND window) {
     RECT client = {};
     GetClientRect(window, &client);
     const int cw = client.right, ch = client.bottom;
     const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
-    ASSERT_TRUE(waitFor([&] { return at(200, 400) == kHighlightA; })) << std::hex << at(200, 400);
-    constexpr uint32_t kRing = 0xFFA500, kFrame = 0x1C2024;
+    openTheOptionsList(window);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    constexpr uint32_t kFrame = 0x1C2024;
     ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return at(516, 353) == kRing; }, 4))
+        window, VK_DOWN, [&] { return at(516, 353) == kListRing; }, 4))
         << std::hex << at(516, 353);
     EXPECT_TRUE(
         pressAndWait(window, VK_RETURN,

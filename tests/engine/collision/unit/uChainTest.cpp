@@ -16,7 +16,7 @@
 namespace {
 
 /// Joints 0-4 in a horizontal row 10 apart from (0, 100, 0).
-std::vector<ChainModel::JointDesc> row(u32 count = 5) {
+std::vector<ChainModel::JointDesc> chainRow(u32 count = 5) {
     std::vector<ChainModel::JointDesc> joints = {{0xFF, {0, 100, 0}}};
     for (u32 j = 1; j < count; ++j)
         joints.push_back({u8(j - 1), {10, 0, 0}});
@@ -46,8 +46,9 @@ void setDeltaTime(cUnit& unit, f32 frames) {
 }
 
 /// A unit with its model and definition; releases its own reference of the definition.
-struct Rig {
-    explicit Rig(const std::vector<ChainDesc>& chains, u32 jointCount = 5) : mModel(row(jointCount)) {
+struct ChainRig {
+    explicit ChainRig(const std::vector<ChainDesc>& chains, u32 jointCount = 5)
+        : mModel(chainRow(jointCount)) {
         rChain* chain = loadResource<rChain>(chainFile(chains));
         mUnit.mpChainModel = &mModel;
         mUnit.setChain(chain);
@@ -77,7 +78,7 @@ bool isFiniteMatrix(const ZeMatrix& m) {
 
 TEST(Chain, aHangingChainComesToRestStraightBelowItsRoot) {
     gZeRandom.seed(1234);
-    Rig rig({rowChain()});
+    ChainRig rig({rowChain()});
     rig.run(600);
     const uChain::JointWork* work = rig.mUnit.getJointWork(0);
     ASSERT_EQ(rig.mUnit.getJointNum(0), 5u);
@@ -94,7 +95,7 @@ TEST(Chain, aHangingChainComesToRestStraightBelowItsRoot) {
 
     // The same seed gives the same joints, bit for bit.
     gZeRandom.seed(1234);
-    Rig again({rowChain()});
+    ChainRig again({rowChain()});
     again.run(600);
     for (u32 j = 0; j < 5; ++j)
         EXPECT_EQ(std::memcmp(&again.mModel.getJoints()[j].mWorldMat, &rig.mModel.getJoints()[j].mWorldMat,
@@ -108,14 +109,14 @@ TEST(Chain, stepEdgeCases) {
     ChainDesc fixed = rowChain();
     for (JointDesc& joint : fixed.mJoints)
         joint.mIsFixed = true;
-    Rig still({fixed});
+    ChainRig still({fixed});
     still.mModel.setPos({5, 0, 0});
     still.run(3);
     EXPECT_NEAR(still.mUnit.getJointWork(0)[3].mPos.x, 35.0f, 1e-4f);
     EXPECT_NEAR(still.mModel.jointPos(3).x, 35.0f, 1e-4f);
 
     // mSolve 0: positions stay, the velocity is damped, the joints are written from the positions.
-    Rig idle({rowChain()});
+    ChainRig idle({rowChain()});
     idle.mUnit.mSolve = 0;
     idle.mUnit.mRandomDumpingFlag = false;
     idle.run(1);
@@ -128,11 +129,11 @@ TEST(Chain, stepEdgeCases) {
 
     // A frame time of 6 steps like 4.
     gZeRandom.seed(7);
-    Rig four({rowChain()});
+    ChainRig four({rowChain()});
     setDeltaTime(four.mUnit, 4.0f);
     four.run(5);
     gZeRandom.seed(7);
-    Rig six({rowChain()});
+    ChainRig six({rowChain()});
     setDeltaTime(six.mUnit, 6.0f);
     six.run(5);
     for (u32 j = 0; j < 5; ++j)
@@ -177,7 +178,7 @@ TEST(Chain, forcesKeepTheLooseRangeAndTheRestDirection) {
 
 TEST(Chain, oneFrameDrawsThreePlusOneNumbersPerJoint) {
     gZeRandom.seed(99);
-    Rig rig({rowChain()});
+    ChainRig rig({rowChain()});
     rig.mUnit.mExforceFlag = true;
     rig.mUnit.mRandomExforce = {1, 1, 1};
     rig.mModel.updateWorldMatrix();
@@ -189,7 +190,7 @@ TEST(Chain, oneFrameDrawsThreePlusOneNumbersPerJoint) {
 }
 
 TEST(Chain, setUpRestartAndReplacing) {
-    ChainModel model(row());
+    ChainModel model(chainRow());
     rChain* chain = loadResource<rChain>(chainFile({rowChain()}));
     uChain unit;
     unit.setChain(chain);
@@ -269,7 +270,7 @@ TEST(Chain, faultyChainsStayAnimatedWhileTheOthersSimulate) {
     const u32 header[4] = {rChain::kMagic, 0, 7, u32(data.size())};
     file = std::string(reinterpret_cast<const char*>(header), 16) + data;
 
-    ChainModel model(row());
+    ChainModel model(chainRow());
     rChain* chain = loadResource<rChain>(file);
     uChain unit;
     unit.mpChainModel = &model;
@@ -317,7 +318,7 @@ TEST(Chain, deferredChainsAreWrittenInTheLastChainsPass) {
 }
 
 TEST(Chain, aFullMotionBlendGivesTheAnimatedRotationsAtRestLength) {
-    Rig rig({rowChain()});
+    ChainRig rig({rowChain()});
     rig.mUnit.mMotionBlendRatio = 1.0f;
     rig.run(20);
     for (u32 j = 1; j < 5; ++j) {
@@ -335,7 +336,7 @@ namespace {
 
 /// Joint 0 fixed at (0, 100, 0), joint 1 free at (10, 100, 0), radius 1, in the given collision mode.
 struct CollisionRig {
-    CollisionRig(u32 modeBits, const std::vector<ShapeDesc>& shapes) : mModel(row(2)) {
+    CollisionRig(u32 modeBits, const std::vector<ShapeDesc>& shapes) : mModel(chainRow(2)) {
         ChainDesc chain = rowChain(2);
         for (JointDesc& joint : chain.mJoints)
             joint.mModeBits = modeBits;

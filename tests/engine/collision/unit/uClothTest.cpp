@@ -28,7 +28,7 @@ public:
 };
 
 /// Joint 0 the root at (0, 100, 0); joints 1 to 5 a horizontal row 10 apart from (10, 100, 0).
-std::vector<ChainModel::JointDesc> row(const ZeVector3& root = {0, 100, 0}) {
+std::vector<ChainModel::JointDesc> clothRow(const ZeVector3& root = {0, 100, 0}) {
     std::vector<ChainModel::JointDesc> joints = {{0xFF, root}};
     for (u32 j = 1; j <= 5; ++j)
         joints.push_back({u8(j - 1), {10, 0, 0}});
@@ -36,9 +36,9 @@ std::vector<ChainModel::JointDesc> row(const ZeVector3& root = {0, 100, 0}) {
 }
 
 /// A unit on a model with a definition (the unit holds the only reference).
-struct Rig {
-    explicit Rig(const std::vector<ChainSpec>& specs, const ZeVector3& root = {0, 100, 0})
-        : mModel(row(root)) {
+struct ClothRig {
+    explicit ClothRig(const std::vector<ChainSpec>& specs, const ZeVector3& root = {0, 100, 0})
+        : mModel(clothRow(root)) {
         mUnit.setModel(&mModel);
         if (!specs.empty()) {
             rClothXml* cloth = makeDefinition(specs);
@@ -95,10 +95,8 @@ protected:
 using ClothSolver = ClothTest;
 using ClothUnit = ClothTest;
 
-}  // namespace
-
 TEST_F(ClothSolver, aPinnedFreeChainSagsUnderGravityAndKeepsItsShapeWithout) {
-    Rig hanging({pinned()});
+    ClothRig hanging({pinned()});
     hanging.run(400);
     const Chain& chain = hanging.chain();
     ASSERT_EQ(chain.mNum, 4u);
@@ -117,7 +115,7 @@ TEST_F(ClothSolver, aPinnedFreeChainSagsUnderGravityAndKeepsItsShapeWithout) {
 
     ChainSpec weightless = pinned();
     weightless.mGravity = 0.0f;
-    Rig still({weightless});
+    ClothRig still({weightless});
     still.run(20);
     for (u32 j = 0; j < 4; ++j)
         expectNear(still.chain().mpPos[j], ZeVector3(10.0f * f32(j + 1), 0, 0), 1e-3f, "shape kept");
@@ -128,9 +126,9 @@ TEST_F(ClothSolver, theFrameDeltaIsCappedAtFourAndZeroStopsOnlyFreeChains) {
     ChainSpec driven;
     driven.mType = 3;
     driven.mJoints = {1, 2};
-    Rig capped({pinned(), driven});
-    Rig four({pinned(), driven});
-    Rig two({pinned(), driven});
+    ClothRig capped({pinned(), driven});
+    ClothRig four({pinned(), driven});
+    ClothRig two({pinned(), driven});
     mMain.setDelta(10.0f);
     capped.run(3);
     mMain.setDelta(4.0f);
@@ -140,7 +138,7 @@ TEST_F(ClothSolver, theFrameDeltaIsCappedAtFourAndZeroStopsOnlyFreeChains) {
     EXPECT_TRUE(samePositions(capped.chain(0), four.chain(0)));
     EXPECT_FALSE(samePositions(two.chain(0), four.chain(0)));
 
-    Rig frozen({pinned(), driven});
+    ClothRig frozen({pinned(), driven});
     mMain.setDelta(0.0f);
     frozen.run(6);
     for (u32 j = 0; j < 4; ++j)
@@ -154,7 +152,7 @@ TEST_F(ClothSolver, aFreeParticleNeverExceedsSpeedEight) {
     ChainSpec heavy;
     heavy.mGravity = 1000.0f;
     heavy.mIteration = 1;
-    Rig rig({heavy});
+    ClothRig rig({heavy});
     rig.run(1);
     Chain& chain = rig.chain();
     for (u32 s = 0; s < 6; ++s) {
@@ -170,7 +168,7 @@ TEST_F(ClothSolver, iterationZeroOnlyShiftsForTheWorldPositionAndUpdatesTheRoot)
         ChainSpec spec;
         spec.mIteration = 0;
         spec.mApplyWpos = applyWpos;
-        Rig rig({spec});
+        ClothRig rig({spec});
         rig.run(1);
         const std::vector<ZeVector3> start(rig.chain().mpPos, rig.chain().mpPos + 5);
         rig.mModel.setPos({5, -3, 2});
@@ -203,7 +201,7 @@ TEST_F(ClothSolver, theTailParticleDependsOnTheChainTypeAndAxis) {
         spec.mAxis = c.mAxis;
         spec.mJoints = c.mJoints;
         spec.mTailLength = 6.0f;
-        Rig rig({spec});
+        ClothRig rig({spec});
         Chain& chain = rig.setUp();
         const u32 n = chain.mNum;
         ASSERT_EQ(n, spec.mJoints.size());
@@ -228,7 +226,7 @@ TEST_F(ClothSolver, aDrivenSubStepKeepsParticleOneAheadAndWithinReach) {
     ChainSpec spec;
     spec.mType = 3;
     spec.mJoints = {1, 2};
-    Rig rig({spec});
+    ClothRig rig({spec});
     rig.run(1);
     Chain& chain = rig.chain();
     const f32 g = 2.0f;
@@ -249,7 +247,7 @@ TEST_F(ClothSolver, otherChainTypesOnlyRelaxAndPullTheTailToItsLength) {
     ChainSpec spec = pinned();
     spec.mType = 1;
     spec.mTailLength = 5.0f;
-    Rig rig({spec});
+    ClothRig rig({spec});
     rig.run(30);
     const Chain& chain = rig.chain();
     for (u32 j = 1; j <= 4; ++j)
@@ -263,7 +261,7 @@ TEST_F(ClothSolver, otherChainTypesOnlyRelaxAndPullTheTailToItsLength) {
 TEST_F(ClothSolver, aPinFollowsItsJointExactly) {
     ChainSpec spec;
     spec.mConstraints = {pin(0), pin(2)};
-    Rig rig({spec});
+    ClothRig rig({spec});
     rig.run(5);
     rig.mModel.getJoints()[3].mTrans = ZeVector3(10, 7, -4);
     rig.run(1);
@@ -281,7 +279,7 @@ TEST_F(ClothSolver, angleLimitsOfZeroFollowTheReferenceAndWideLimitsDoNothing) {
         spec.mGravity = 0.0f;
         // Type 1 refers to segment 2 (particles 2 and 3), type 2 to joint 0, whose row 1 is +y.
         spec.mConstraints = {{0, type, type == 1 ? 2u : 0u, zero, zero}};
-        Rig rig({spec});
+        ClothRig rig({spec});
         Chain& chain = rig.setUp();
         chain.mpPos[2] = ZeVector3(20, 0, 0);
         chain.mpPos[3] = ZeVector3(20, -10, 0);
@@ -292,7 +290,7 @@ TEST_F(ClothSolver, angleLimitsOfZeroFollowTheReferenceAndWideLimitsDoNothing) {
         EXPECT_NEAR(length(segment), 10.0f, 1e-3f);
 
         spec.mConstraints = {{0, type, type == 1 ? 2u : 0u, -wide, wide}};
-        Rig free({spec});
+        ClothRig free({spec});
         Chain& open = free.setUp();
         open.mpPos[2] = ZeVector3(20, 0, 0);
         open.mpPos[3] = ZeVector3(20, -10, 0);
@@ -306,7 +304,7 @@ TEST_F(ClothSolver, theJointWriteKeepsAxisLengthsAndPutsTheTranslationOnTheParti
     ChainSpec spec;
     spec.mGravity = 0.0f;
     for (const f32 stretch : {1.0f, 2.5f}) {
-        Rig rig({spec});
+        ClothRig rig({spec});
         Chain& chain = rig.setUp();
         ZeMatrix& world = rig.mModel.getJoints()[2].mWorldMat;
         ZeMatrix turned;
@@ -332,7 +330,7 @@ TEST_F(ClothSolver, theJointWriteKeepsAxisLengthsAndPutsTheTranslationOnTheParti
 }
 
 TEST_F(ClothUnit, chainsWaitForADefinitionAndFollowANewModel) {
-    Rig rig({});
+    ClothRig rig({});
     const ZeMatrix before = rig.mModel.getJoints()[2].mWorldMat;
     rig.run(3);
     EXPECT_EQ(rig.mUnit.getChainNum(), 0u);
@@ -345,7 +343,7 @@ TEST_F(ClothUnit, chainsWaitForADefinitionAndFollowANewModel) {
     EXPECT_EQ(rig.chain().mNum, 4u);
 
     // Another model: the chains are built again from its joints.
-    ClothModel other(row({0, 50, 30}));
+    ClothModel other(clothRow({0, 50, 30}));
     other.getJoints()[1].mTrans = ZeVector3(0, 0, 5);
     other.updateWorldMatrix();
     rig.mUnit.setModel(&other);
@@ -359,12 +357,12 @@ TEST_F(ClothUnit, chainsWaitForADefinitionAndFollowANewModel) {
 
 TEST_F(ClothUnit, resetScenePreSimulatesTheRebuiltChains) {
     for (u32 iterations : {60u, 0u}) {
-        Rig reset({pinned()});
+        ClothRig reset({pinned()});
         reset.mUnit.mResetScene = true;
         reset.mUnit.mResetIteration = iterations;
         reset.run(1);
         EXPECT_FALSE(reset.mUnit.mResetScene);
-        Rig plain({pinned()});
+        ClothRig plain({pinned()});
         plain.run(iterations / 2 + 1);
         EXPECT_TRUE(samePositions(reset.chain(), plain.chain())) << iterations;
     }
@@ -373,7 +371,7 @@ TEST_F(ClothUnit, resetScenePreSimulatesTheRebuiltChains) {
 TEST_F(ClothUnit, aChainNamingAMissingJointStaysEmptyWhileTheOthersMove) {
     ChainSpec missing;
     missing.mJoints = {1, 77};
-    Rig rig({missing, pinned()});
+    ClothRig rig({missing, pinned()});
     rig.run(3);
     EXPECT_EQ(rig.chain(0).mNum, 0u);
     EXPECT_EQ(rig.chain(0).mpPos, nullptr);
@@ -382,12 +380,12 @@ TEST_F(ClothUnit, aChainNamingAMissingJointStaysEmptyWhileTheOthersMove) {
 }
 
 TEST_F(ClothUnit, resetAllPutsEveryChainBackOnThePoseAtRest) {
-    Rig rig({pinned(), pinned()});
+    ClothRig rig({pinned(), pinned()});
     rig.run(10);
     EXPECT_GT(length(rig.chain(1).mpVel[3]), 0.0f);
     rig.mUnit.reset();
     // The first move after the reset sets up from this pose and steps twice, as a fresh unit does.
-    Rig fresh({pinned(), pinned()});
+    ClothRig fresh({pinned(), pinned()});
     rig.run(1);
     fresh.run(1);
     EXPECT_TRUE(samePositions(rig.chain(0), fresh.chain(0)));
@@ -395,7 +393,7 @@ TEST_F(ClothUnit, resetAllPutsEveryChainBackOnThePoseAtRest) {
 }
 
 TEST_F(ClothUnit, theChainArrayKeepsItsFirstChainsAndHasNothingBeyond) {
-    Rig rig({pinned(), pinned(), pinned()});
+    ClothRig rig({pinned(), pinned(), pinned()});
     rig.run(1);
     Chain* first = rig.mUnit.getChain(0);
     Chain* second = rig.mUnit.getChain(1);
@@ -420,7 +418,7 @@ TEST_F(ClothUnit, theChainArrayKeepsItsFirstChainsAndHasNothingBeyond) {
 }
 
 TEST_F(ClothUnit, aChangedDefinitionStampRebuildsAtTheNextMove) {
-    Rig rig({pinned()});
+    ClothRig rig({pinned()});
     rig.run(2);
     auto* cloth = static_cast<rClothXml*>(rig.mUnit.getInfoFile());
     auto* chain = zeCast<rClothXml::Chain>(cloth->mChains.get(0));
@@ -435,7 +433,7 @@ TEST_F(ClothUnit, aChangedDefinitionStampRebuildsAtTheNextMove) {
 }
 
 TEST_F(ClothUnit, aNanSkipsTheChainsStepAndRebuildsAtTheNextMove) {
-    Rig rig({pinned(), pinned()});
+    ClothRig rig({pinned(), pinned()});
     rig.run(2);
     const f32 nan = std::numeric_limits<f32>::quiet_NaN();
     rig.chain(0).mpPos[2].y = nan;
@@ -456,9 +454,9 @@ TEST_F(ClothUnit, aNanSkipsTheChainsStepAndRebuildsAtTheNextMove) {
 
 TEST_F(ClothUnit, unitsSharingADefinitionUseTheirOwnCopiesOfItsRecords) {
     rClothXml* cloth = makeDefinition({pinned()});
-    Rig first({});
-    Rig second({});
-    Rig alone({pinned()});
+    ClothRig first({});
+    ClothRig second({});
+    ClothRig alone({pinned()});
     first.mUnit.setInfoFile(cloth);
     second.mUnit.setInfoFile(cloth);
     first.run(3);
@@ -499,10 +497,10 @@ TEST_F(ClothUnit, badDefinitionEntriesAreDroppedAndOtherChainsRunAsAlone) {
     auto* compiled = new rCloth;
     ZeMemoryStream in(out.getBuffer(), out.tell(), ZeMemoryStream::AccessRead);
     ASSERT_TRUE(compiled->load(in));
-    Rig rig({});
+    ClothRig rig({});
     rig.mUnit.setInfoFile(compiled);
     compiled->release();
-    Rig alone({pinned()});
+    ClothRig alone({pinned()});
     rig.run(4);
     alone.run(4);
     ASSERT_EQ(rig.mUnit.getChainNum(), 5u);
@@ -515,7 +513,7 @@ TEST_F(ClothUnit, badDefinitionEntriesAreDroppedAndOtherChainsRunAsAlone) {
 }
 
 TEST_F(ClothUnit, createNewTakesAnEmptyEditableDefinitionFromTheResourceManager) {
-    Rig rig({pinned()});
+    ClothRig rig({pinned()});
     rig.run(1);
     // Without a resource manager the unit is only left without its definition and chains.
     rig.mUnit.createInfoFile();
@@ -539,7 +537,7 @@ TEST_F(ClothUnit, drawingOpensTheUnitsBatchAndAddsNothing) {
     sPrim prim;
     cTrans trans;
     trans.setIndex(0);
-    Rig rig({pinned()});
+    ClothRig rig({pinned()});
     rig.run(1);
     rig.mUnit.draw(&trans);
     const sPrim::Batch& batch = prim.getBatch(0);
@@ -548,3 +546,5 @@ TEST_F(ClothUnit, drawingOpensTheUnitsBatchAndAddsNothing) {
     EXPECT_EQ(batch.getOwnerTag(), u32(reinterpret_cast<uintptr_t>(&rig.mUnit) >> 6));
     EXPECT_EQ(batch.getCount(), 0u);
 }
+
+}  // namespace

@@ -14,7 +14,7 @@
 #include <vector>
 
 using namespace effect_test;
-using U = uEffect2D;
+using U2 = uEffect2D;
 
 namespace {
 
@@ -61,7 +61,7 @@ protected:
     }
     /// A unit playing `entries` with the wrap flags and area of `wrap` (flags, width, height), its first
     /// textures standing in for loaded ones, after one step.
-    U* play(const std::vector<E2dEntry>& entries, const std::array<u16, 3>& wrap = {}) {
+    U2* play(const std::vector<E2dEntry>& entries, const std::array<u16, 3>& wrap = {}) {
         DataBlock head;
         head.put<u16>(386, wrap[0]);
         head.put<u16>(388, wrap[1]);
@@ -74,7 +74,7 @@ protected:
             const_cast<rEffect2D::Effect2DRefs*>(e->getRefs(i))->mpTexture[0] = &mTexture;
             mTextured.push_back(e->getRefs(i));
         }
-        U* unit = new U;
+        U2* unit = new U2;
         mpUnits->addUnit(8, unit);
         unit->setState(cUnit::StateAlive);
         unit->setEffect2D(e);
@@ -82,7 +82,7 @@ protected:
         return unit;
     }
     /// The records a draw of `unit` adds.
-    std::vector<const sPrim::Record*> draw(U& unit) {
+    std::vector<const sPrim::Record*> draw(U2& unit) {
         sPrim::Batch& batch = mpPrim->getBatch(0);
         const u32 before = batch.getCount();
         unit.draw(&mTrans);
@@ -109,10 +109,8 @@ protected:
     u32 mNo = 0;
 };
 
-}  // namespace
-
 TEST_F(Effect2DDrawTest, aSpriteIsOneRectangleOfItsCellAroundThePivot) {
-    U* unit = play({sprite(100.0f, 80.0f)});
+    U2* unit = play({sprite(100.0f, 80.0f)});
     ASSERT_NE(unit, nullptr);
     ASSERT_EQ(unit->getGeneratorNum(), 1u);
     const std::vector<const sPrim::Record*> records = draw(*unit);
@@ -197,7 +195,7 @@ TEST_F(Effect2DDrawTest, wrappedSpritesReappearAcrossTheEdges) {
          {{5.0f + 640.0f - 16.0f, 454.0f}, {-11.0f, 454.0f - 480.0f}, {629.0f, -26.0f}, {-11.0f, 454.0f}}},
     };
     for (const auto& c : cases) {
-        U* unit = play({sprite(c.x, c.y)}, {c.mFlags, 640, 480});
+        U2* unit = play({sprite(c.x, c.y)}, {c.mFlags, 640, 480});
         ASSERT_NE(unit, nullptr) << c.mName;
         EXPECT_EQ(corners(draw(*unit)), c.mCorners) << c.mName;
     }
@@ -206,15 +204,15 @@ TEST_F(Effect2DDrawTest, wrappedSpritesReappearAcrossTheEdges) {
 TEST_F(Effect2DDrawTest, theStepFractionMovesSpritesTowardTheNewestStep) {
     E2dEntry e = sprite(100.0f, 80.0f);
     e.motion(1, {0.0f, 0.0f, 10.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
-    U* unit = play({e});
+    U2* unit = play({e});
     ASSERT_NE(unit, nullptr);
     unit->move();
-    ASSERT_EQ(unit->getControl() & U::ControlInterpolate, 0u);
+    ASSERT_EQ(unit->getControl() & U2::ControlInterpolate, 0u);
     EXPECT_EQ(corners(draw(*unit)), (std::vector<std::pair<f32, f32>>{{94.0f, 64.0f}}))
         << "the previous step: emitted at 100, moved to 110 then 120";
     mpMain->setFps(120.0f);
     unit->move();
-    ASSERT_NE(unit->getControl() & U::ControlInterpolate, 0u);
+    ASSERT_NE(unit->getControl() & U2::ControlInterpolate, 0u);
     ASSERT_FLOAT_EQ(unit->getTimeInterpolationRate(), 0.5f);
     EXPECT_EQ(corners(draw(*unit)), (std::vector<std::pair<f32, f32>>{{99.0f, 64.0f}}));
 }
@@ -231,9 +229,11 @@ TEST_F(Effect2DDrawTest, cellsBeyondTheAnimationDrawNothing) {
         e.sprite<u8>(64, c.mPattern).sprite<u8>(66, c.mCell);
         e.mBlock[1].name(288, std::string(64, '\0'));
         e.mBlock[1].name(288, c.mAnim);
-        U* unit = play({e});
+        U2* unit = play({e});
         ASSERT_NE(unit, nullptr) << c.mName;
         ASSERT_EQ(unit->getGeneratorNum(), 1u) << c.mName;
         EXPECT_TRUE(draw(*unit).empty()) << c.mName;
     }
 }
+
+}  // namespace

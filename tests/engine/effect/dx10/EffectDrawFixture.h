@@ -23,11 +23,6 @@ namespace effect_test {
 
 using primtest::recordColour;
 
-template <class T>
-void setAt(std::string& bytes, u32 at, T value) {
-    std::memcpy(bytes.data() + at, &value, sizeof(T));
-}
-
 /// Elements played from set data files and drawn into one recording context at fixed key 9, over pattern
 /// table "cells" (one 8 x 16 cell with offsets (8, -4) and texture set 5).
 class EffectDrawTest : public EffectResourceTest {

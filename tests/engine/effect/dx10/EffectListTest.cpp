@@ -64,8 +64,6 @@ u32 moveRecord(DataBlock& data, u32 type, const std::string& strip, const std::s
     return recordWord(at, type);
 }
 
-}  // namespace
-
 TEST_F(EffectListTest, resolvesTheNamesOfEveryRecordKind) {
     struct Entry {
         const char* mName;
@@ -274,3 +272,5 @@ TEST_F(EffectListTest, twoDimensionalEffectsResolveTheirEntries) {
         EXPECT_FALSE(loadBytes(broken, bytes)) << bytes.size();
     }
 }
+
+}  // namespace

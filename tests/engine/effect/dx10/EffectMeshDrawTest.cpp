@@ -95,8 +95,6 @@ protected:
     u32 mBefore = 0;
 };
 
-}  // namespace
-
 TEST_F(EffectMeshDraw, ringPointsCloseTheCircleAndArcsStartWhereTheirDivisionLies) {
     uTestLerpEffect& closed = play(mesh(0, {8, 0, 7, 0, 0, 0}));
     EXPECT_EQ(closed.getDrawWorkSize(), 9u * 32) << "two arrays of nine points";
@@ -330,3 +328,5 @@ TEST_F(EffectMeshDraw, facingTurnsOnlyTheRotationRowsTowardTheEye) {
     ASSERT_EQ(drawn.size(), 1u);
     expectNear(at(*drawn[0], 0), {-2, 5, 1}, "circle A at -pi, unturned");
 }
+
+}  // namespace

@@ -61,8 +61,6 @@ protected:
     cEffectLightUnits mLights;
 };
 
-}  // namespace
-
 TEST_F(EffectPointLightTest, aParticleLoadsItsLightEveryFrame) {
     uEffectEdit& unit = play(lightBlock());
     frame();
@@ -150,3 +148,5 @@ TEST_F(EffectPointLightTest, withoutLightUnitsTheParticleDiesAtCreation) {
     cEffectLight::spInstance = installed;
     EXPECT_EQ(live(unit), nullptr);
 }
+
+}  // namespace

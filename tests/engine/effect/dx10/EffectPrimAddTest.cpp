@@ -44,8 +44,6 @@ protected:
     sPrim::Batch* mpBatch = nullptr;
 };
 
-}  // namespace
-
 TEST_F(EffectPrimAdd, spritesStoreTheirCornersTexelsAndWords) {
     const rEffectAnimation::Pattern c = effectTestCell(0, 0, 8, 16);
     mpBatch->addSprite({1, 2, -10}, 0x5A, effectCellRect(c), 0x80102030, 300, 1.5f, 2.25f, 0x0400, 1024, 77,
@@ -301,3 +299,5 @@ TEST_F(EffectPrimAdd, elementKeysFollowLightsModeFixedKeyAndClamp) {
         }
     }
 }
+
+}  // namespace

@@ -20,8 +20,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(EffectQuadDraw, orientedQuadsQueueOneLitQuadOverTheirCorners) {
     uTestLerpEffect& unit = play(quad(2));
     const std::vector<const sPrim::Record*> drawn = draw(unit);
@@ -77,3 +75,5 @@ TEST_F(EffectQuadDraw, glareQuadsFadeByDistanceAndAngle) {
     mpEffect->setOcclusionParticleTrans(true);
     EXPECT_EQ(draw(play(occluded)).size(), 1u) << "the switch on";
 }
+
+}  // namespace

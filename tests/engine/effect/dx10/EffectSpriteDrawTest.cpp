@@ -20,8 +20,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(EffectSpriteDraw, thePlainDrawShowsThePreviousStepAndPivotsOnRequest) {
     std::string turning = sprite(0);
     setAt<s16>(turning, 0x118, 100);
@@ -131,3 +129,5 @@ TEST_F(EffectSpriteDraw, eachParticleShowsItsOwnMirroringAndCell) {
         }
     }
 }
+
+}  // namespace

@@ -57,8 +57,6 @@ protected:
     alignas(16) u8 mScratch[4096] = {};
 };
 
-}  // namespace
-
 TEST_F(EffectTrailDraw, ribbonsDrawThePreviousStepsTrailWithItsGradients) {
     std::string b = trail(1);
     b[0x120] = 1;  // tail colour mode: a ramp
@@ -230,3 +228,5 @@ TEST_F(EffectTrailDraw, lensFlaresPlaceTheirRectanglesOnTheLineThroughTheCentre)
     EXPECT_EQ(drawTrail(play(flare(1, 3, 0xFF112233, 0.0f))).size(), 1u) << "only the records in section E";
     EXPECT_EQ(drawTrail(play(flare(2, 2, 0xFF112233, 0.0f))).size(), 2u);
 }
+
+}  // namespace

@@ -40,8 +40,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(VfrQuadTest, planeQuadsLieInTheirPlaneAtTheParticle) {
     U::Generator& g = generator(2, layout(4));
     EXPECT_TRUE(draw(&vfrDrawPlaneQuads, g).empty()) << "no particle, nothing queued";
@@ -170,3 +168,5 @@ TEST_F(VfrQuadTest, anAxisModeTurnsQuadsInTheCameraFrame) {
             EXPECT_NEAR(got[k], c.mCorner0[k], 1e-4f) << "axis mode " << c.mAxis << " component " << k;
     }
 }
+
+}  // namespace

@@ -40,7 +40,7 @@ VfrDrawState ringState(f32 size1, f32 size2, f32 height1, f32 height2) {
     return s;
 }
 
-bool near(const sPrim::Vertex& v, const ZeVector3& p) {
+bool vfrShapeDrawNear(const sPrim::Vertex& v, const ZeVector3& p) {
     return std::fabs(v.x - p.x) < 1e-4f && std::fabs(v.y - p.y) < 1e-4f && std::fabs(v.z - p.z) < 1e-4f;
 }
 
@@ -88,24 +88,22 @@ protected:
     static constexpr u32 kHeader = 0x01000000;  // source one, destination zero
 };
 
-}  // namespace
-
 TEST_F(VfrShapeDraw, aClosedBandRunsFromCircleOneToCircleTwo) {
     // Eight segments in the Z plane, two rows: an annulus from radius 10 to radius 20 at height 0.
     const auto quads = emit(ShapeBlock(0x20, 8, 0, 7, 2, 0, 1), ringState(10, 20, 0, 0));
     ASSERT_EQ(quads.size(), 16u);
     // Point 0 starts at -half x 2 pi / 8 = -pi: cosine -1 along X (the cosine slot), sine along Y.
     const sPrim::Vertex* first = quads[0]->getVertices();
-    EXPECT_TRUE(near(first[0], {-10, 0, 0})) << first[0].x << " " << first[0].y;
-    EXPECT_TRUE(near(first[2], {-15, 0, 0})) << "half way to circle 2 after one of two rows";
+    EXPECT_TRUE(vfrShapeDrawNear(first[0], {-10, 0, 0})) << first[0].x << " " << first[0].y;
+    EXPECT_TRUE(vfrShapeDrawNear(first[2], {-15, 0, 0})) << "half way to circle 2 after one of two rows";
     const sPrim::Vertex* outer = quads[1]->getVertices();
-    EXPECT_TRUE(near(outer[2], {-20, 0, 0}));
+    EXPECT_TRUE(vfrShapeDrawNear(outer[2], {-20, 0, 0}));
     EXPECT_EQ(quads[0]->mCount, 4u);
     EXPECT_EQ(first[0].mColour, 0xFF0000FFu) << "colour A everywhere without a gradient";
     EXPECT_EQ(u16(first[0].mUV[3]), 0x180) << "the vertex value";
     // The last segment closes the band at the first point.
     const sPrim::Vertex* last = quads[14]->getVertices();
-    EXPECT_TRUE(near(last[1], {-10, 0, 0})) << last[1].x << " " << last[1].y;
+    EXPECT_TRUE(vfrShapeDrawNear(last[1], {-10, 0, 0})) << last[1].x << " " << last[1].y;
 }
 
 TEST_F(VfrShapeDraw, planesAndHeightsPlaceTheCircles) {
@@ -123,7 +121,7 @@ TEST_F(VfrShapeDraw, planesAndHeightsPlaceTheCircles) {
         const auto quads = emit(ShapeBlock(c.mPlane, 8, 0, 0, 1, 0, 0), ringState(10, 10, 5, -5));
         ASSERT_EQ(quads.size(), 1u) << c.mName;
         const sPrim::Vertex& v = quads[0]->getVertices()[0];
-        EXPECT_TRUE(near(v, c.mFirst)) << c.mName << ": " << v.x << " " << v.y << " " << v.z;
+        EXPECT_TRUE(vfrShapeDrawNear(v, c.mFirst)) << c.mName << ": " << v.x << " " << v.y << " " << v.z;
     }
 }
 
@@ -249,7 +247,7 @@ TEST_F(VfrShapeDraw, generatorsDispatchBySubModeWithASlice) {
     p.mKey[0] = 0x01000000;
     const auto quads = draw(&vfrDrawShapes, g, slice());
     ASSERT_EQ(quads.size(), 8u);
-    EXPECT_TRUE(near(quads[0]->getVertices()[0], {1 - 10, 2, 3}))
+    EXPECT_TRUE(vfrShapeDrawNear(quads[0]->getVertices()[0], {1 - 10, 2, 3}))
         << "at the previous slot, moved to the particle";
     EXPECT_TRUE(draw(&vfrDrawShapes, g, nullptr).empty()) << "no slice";
     // Fraction 0 on the interpolated path is the step path.
@@ -257,7 +255,7 @@ TEST_F(VfrShapeDraw, generatorsDispatchBySubModeWithASlice) {
     ASSERT_EQ(lerp.size(), quads.size());
     for (u32 i = 0; i < 4; ++i) {
         const sPrim::Vertex& v = quads[0]->getVertices()[i];
-        EXPECT_TRUE(near(lerp[0]->getVertices()[i], {v.x, v.y, v.z})) << i;
+        EXPECT_TRUE(vfrShapeDrawNear(lerp[0]->getVertices()[i], {v.x, v.y, v.z})) << i;
     }
 }
 
@@ -300,7 +298,7 @@ TEST_F(VfrShapeDraw, sheetsRunAlongTheSineSlotBetweenTheirHeights) {
         ASSERT_EQ(quads.size(), c.mSegments) << c.mName;
         for (u32 i = 0; i < 4; ++i) {
             const sPrim::Vertex& v = quads[0]->getVertices()[i];
-            EXPECT_TRUE(near(v, c.mFirstQuad[i]))
+            EXPECT_TRUE(vfrShapeDrawNear(v, c.mFirstQuad[i]))
                 << c.mName << " corner " << i << ": " << v.x << " " << v.y << " " << v.z;
         }
     }
@@ -404,8 +402,10 @@ TEST_F(VfrShapeDraw, aClosedSphereHasPoleFansAndQuadsOnItsSurface) {
         }
     }
     EXPECT_EQ(triangles, 8u) << "four at each pole";
-    EXPECT_TRUE(near(prims[0]->getVertices()[0], {0, 0, 15})) << "the top pole leads the first fan";
-    EXPECT_TRUE(near(prims.back()->getVertices()[2], {0, 0, -5})) << "the bottom pole ends the last fan";
+    EXPECT_TRUE(vfrShapeDrawNear(prims[0]->getVertices()[0], {0, 0, 15}))
+        << "the top pole leads the first fan";
+    EXPECT_TRUE(vfrShapeDrawNear(prims.back()->getVertices()[2], {0, 0, -5}))
+        << "the bottom pole ends the last fan";
 }
 
 TEST_F(VfrShapeDraw, sphereCapsKeepThePolesAlphaUnderTheBorder) {
@@ -480,7 +480,8 @@ TEST_F(VfrShapeDraw, texturedSpheresPutThePoleMidwayAlongItsSegment) {
 }
 
 TEST_F(VfrShapeDraw, fadedShapesScaleTheirAlphaAndSkipParticlesFadedOut) {
-    // A near ramp from `start` to `end` units in the fade block at 0x1C0; the camera is 10 units away.
+    // A vfrShapeDrawNear ramp from `start` to `end` units in the fade block at 0x1C0; the camera is 10 units
+    // away.
     const auto faded = [&](f32 start, f32 end, u32 flags) {
         U::Generator& g = generator(6, [&](VfrEntry& e) {
             e.type<u32>(352, 0x20).type<u16>(368, 8).type<u16>(374, 7).type<u16>(376, 1);
@@ -540,3 +541,5 @@ TEST_F(VfrShapeDraw, everySubModeStaysWithinTheWorkSliceForAnyCount) {
         }
     }
 }
+
+}  // namespace

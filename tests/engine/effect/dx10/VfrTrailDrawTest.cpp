@@ -47,8 +47,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(VfrTrailDrawTest, wholeTrailsFadeTheirColourAlongThePoints) {
     U::Generator& g = lines(11, 0x02, 4);
     ASSERT_GT(mpUnit->getDrawWorkSize(), 0u);
@@ -142,8 +140,6 @@ TEST_F(VfrTrailDrawTest, interpolatedTrailsBlendBothHistories) {
     EXPECT_EQ(ZeVector3(v.x, v.y, v.z), ZeVector3(1, 2, 1));
 }
 
-namespace {
-
 class VfrCurveRibbonTest : public VfrDrawTest {
 protected:
     U::Generator& ribbons(u8 capacity = 8, u8 steps = 4) {
@@ -169,8 +165,6 @@ protected:
         return {v.x, v.y, v.z};
     }
 };
-
-}  // namespace
 
 TEST_F(VfrCurveRibbonTest, trailsOfOneTwoAndThreePoints) {
     const struct {
@@ -266,3 +260,5 @@ TEST_F(VfrCurveRibbonTest, aFadedRibbonOfFadeZeroLeavesTheOthersDrawn) {
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0]->getVertices()[0].mColour >> 24, 127u) << "the other at half alpha";
 }
+
+}  // namespace

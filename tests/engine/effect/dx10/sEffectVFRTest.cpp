@@ -17,7 +17,7 @@ std::string blurRecord(u8 disable, u16 priority, f32 blurStart) {
     return record;
 }
 
-ZeByteSpan spanOf(const std::string& bytes) { return ZeByteSpan(bytes.data(), u32(bytes.size())); }
+ZeByteSpan vfrSpanOf(const std::string& bytes) { return ZeByteSpan(bytes.data(), u32(bytes.size())); }
 
 }  // namespace
 
@@ -68,16 +68,16 @@ TEST_F(EffectSystemTest, recordsDriveTheVariableFrameRateBlur) {
     sEffectBase::RadialBlurRequest& blur = effect->getRadialBlur();
     blur.setFilterClass(&uTestBlurFilter::sClassRecord);
     const std::string disabled = blurRecord(1, 9, 0.5f), record = blurRecord(0, 3, 0.5f);
-    EXPECT_FALSE(effect->requestRadialBlur(spanOf(disabled), mpOwner, 1, 2));
-    ASSERT_TRUE(effect->requestRadialBlur(spanOf(record), mpOwner, 1, 2));
+    EXPECT_FALSE(effect->requestRadialBlur(vfrSpanOf(disabled), mpOwner, 1, 2));
+    ASSERT_TRUE(effect->requestRadialBlur(vfrSpanOf(record), mpOwner, 1, 2));
     EXPECT_EQ(blur.mRequestPriority, 3u);
-    EXPECT_FALSE(effect->updateRadialBlur(spanOf(disabled), mpOwner, 1, 2, {1, 1, 1}, 0.5f));
-    EXPECT_FALSE(effect->cancelRadialBlur(spanOf(disabled), mpOwner, 1, 2));
+    EXPECT_FALSE(effect->updateRadialBlur(vfrSpanOf(disabled), mpOwner, 1, 2, {1, 1, 1}, 0.5f));
+    EXPECT_FALSE(effect->cancelRadialBlur(vfrSpanOf(disabled), mpOwner, 1, 2));
     cUnit other;
-    EXPECT_FALSE(effect->updateRadialBlur(spanOf(record), &other, 1, 2, {1, 1, 1}, 0.5f));
+    EXPECT_FALSE(effect->updateRadialBlur(vfrSpanOf(record), &other, 1, 2, {1, 1, 1}, 0.5f));
     EXPECT_EQ(blur.mBlurStart, 1.0f);
-    EXPECT_FALSE(effect->updateRadialBlur(spanOf(record.substr(0, 111)), mpOwner, 1, 2, {1, 1, 1}, 0.5f));
-    ASSERT_TRUE(effect->updateRadialBlur(spanOf(record), mpOwner, 1, 2, {1, 1, 1}, 0.5f));
+    EXPECT_FALSE(effect->updateRadialBlur(vfrSpanOf(record.substr(0, 111)), mpOwner, 1, 2, {1, 1, 1}, 0.5f));
+    ASSERT_TRUE(effect->updateRadialBlur(vfrSpanOf(record), mpOwner, 1, 2, {1, 1, 1}, 0.5f));
     EXPECT_EQ(blur.mBlurStart, 0.5f);
     EXPECT_EQ(blur.mFilterPass, 2u);
     EXPECT_EQ(blur.mStrength, 0.5f);
@@ -86,7 +86,7 @@ TEST_F(EffectSystemTest, recordsDriveTheVariableFrameRateBlur) {
     filter->setState(cUnit::StateAlive);
     effect->move();
     EXPECT_EQ(filter->mBlurStart, 0.5f);
-    EXPECT_TRUE(effect->cancelRadialBlur(spanOf(record), mpOwner, 1, 2));
+    EXPECT_TRUE(effect->cancelRadialBlur(vfrSpanOf(record), mpOwner, 1, 2));
     effect->move();
     EXPECT_EQ(filter->getState(), u32(cUnit::StateKillRequested));
 }

@@ -12,7 +12,7 @@
 #include <memory>
 
 using namespace effect_test;
-using U = uEffect2D;
+using U2 = uEffect2D;
 
 namespace {
 
@@ -30,29 +30,29 @@ protected:
         }
         return hold<rEffect2D>(name, "e2d", build2D(data, entries, 30.0f));
     }
-    U* addEffect() {
-        auto* unit = new U;
+    U2* addEffect() {
+        auto* unit = new U2;
         mpUnits->addUnit(8, unit);
         unit->setState(cUnit::StateAlive);
         return unit;
     }
     /// A unit playing the entries at the game's rate (one step a frame).
-    U* playing(const std::vector<E2dEntry>& entries, const std::string& name = "play") {
+    U2* playing(const std::vector<E2dEntry>& entries, const std::string& name = "play") {
         rEffect2D* e =
             hold<rEffect2D>(name, "e2d", build2D(layout2D({}, entries), u32(entries.size()), 60.0f));
         if (!e)
             return nullptr;
-        U* unit = addEffect();
+        U2* unit = addEffect();
         unit->setEffect2D(e);
         return unit;
     }
-    static void frame(U& unit) {
+    static void frame(U2& unit) {
         unit.move();
         unit.move3();
     }
-    static std::vector<U::Particle*> particles(const U::Generator& g) {
-        std::vector<U::Particle*> out;
-        for (U::Particle* p = g.mpActiveHead; p; p = p->mpNext)
+    static std::vector<U2::Particle*> particles(const U2::Generator& g) {
+        std::vector<U2::Particle*> out;
+        for (U2::Particle* p = g.mpActiveHead; p; p = p->mpNext)
             out.push_back(p);
         return out;
     }
@@ -64,12 +64,10 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(Effect2DTest, startsWithItsDefaultsAndPublishesItsProperties) {
     mpMain->setFps(50.0f);
-    U* unit = addEffect();
-    EXPECT_EQ(unit->getControl(), U::kControlInit);
+    U2* unit = addEffect();
+    EXPECT_EQ(unit->getControl(), U2::kControlInit);
     EXPECT_EQ(unit->getBatchMode(), 6u);
     EXPECT_EQ(unit->getStepNum(), 1u);
     EXPECT_EQ(unit->getPassNum(), 1u);
@@ -139,12 +137,12 @@ TEST_F(Effect2DTest, startsWithItsDefaultsAndPublishesItsProperties) {
 }
 
 TEST_F(Effect2DTest, propertiesReachTheirBits) {
-    U* unit = addEffect();
+    U2* unit = addEffect();
     ZePropertyList list;
     unit->registerProperties(list);
     list.find("SchedulerMode")->setU8(1);
     list.find("TimerControlMode")->setU8(1);
-    EXPECT_EQ(unit->getControl() & (U::ControlScheduler | U::ControlTimer), 0x104u);
+    EXPECT_EQ(unit->getControl() & (U2::ControlScheduler | U2::ControlTimer), 0x104u);
     list.find("mTimer")->setU32(7);
     EXPECT_EQ(unit->getTimer(), 7u);
     list.find("TimerControlMode")->setU8(0);
@@ -175,7 +173,7 @@ TEST_F(Effect2DTest, aUnitWithNothingToPlayFinishes) {
     rEffect2D* e = effect("masked", 2);
     ASSERT_NE(e, nullptr);
     for (const auto& c : cases) {
-        U* unit = addEffect();
+        U2* unit = addEffect();
         unit->setSchedulerMode(c.mIsScheduler);
         for (u32 bit = 0; bit < 32; ++bit)
             unit->setGroup((c.mGroup >> bit) & 1, bit);
@@ -184,19 +182,19 @@ TEST_F(Effect2DTest, aUnitWithNothingToPlayFinishes) {
         unit->move();
         EXPECT_EQ(unit->getState(), c.mState) << c.mName;
         EXPECT_EQ(unit->isSleep(), c.mIsScheduler) << c.mName;
-        EXPECT_NE(unit->getControl() & U::ControlNothingToPlay, 0u) << c.mName;
+        EXPECT_NE(unit->getControl() & U2::ControlNothingToPlay, 0u) << c.mName;
     }
-    U* unbound = addEffect();
+    U2* unbound = addEffect();
     unbound->setEffect2D(nullptr);
     unbound->move();
     EXPECT_EQ(unbound->getState(), u32(cUnit::StateKillRequested));
-    U* waiting = addEffect();
+    U2* waiting = addEffect();
     waiting->move();
     EXPECT_EQ(waiting->getState(), u32(cUnit::StateAlive)) << "a unit without a resource waits";
 }
 
 TEST_F(Effect2DTest, namesItselfAfterItsResourceAndLetsGoOfIt) {
-    U* unit = addEffect();
+    U2* unit = addEffect();
     EXPECT_STREQ(unit->getUnitName(), "uEffect2D");
     std::filesystem::create_directories(mFolder.path() / "nativePC" / "effect");
     rEffect2D* e = effect("effect\\glow", 1);
@@ -214,7 +212,7 @@ TEST_F(Effect2DTest, namesItselfAfterItsResourceAndLetsGoOfIt) {
 }
 
 TEST_F(Effect2DTest, finishingSleepsInSchedulerModeAndRestartClearsTheFlags) {
-    U* unit = addEffect();
+    U2* unit = addEffect();
     unit->setSchedulerMode(true);
     unit->setSleep(true);
     unit->setRestart(true);
@@ -222,7 +220,7 @@ TEST_F(Effect2DTest, finishingSleepsInSchedulerModeAndRestartClearsTheFlags) {
     EXPECT_EQ(unit->getState(), u32(cUnit::StateAlive));
     unit->setLifeFrame(12);
     unit->restart();
-    EXPECT_EQ(unit->getControl() & 0xFFFF, u32(U::ControlScheduler | U::ControlRestartPending));
+    EXPECT_EQ(unit->getControl() & 0xFFFF, u32(U2::ControlScheduler | U2::ControlRestartPending));
     EXPECT_EQ(unit->getLifeCount(), 12u);
     EXPECT_EQ(unit->getTimeInterpolationRate(), 1.0f);
     unit->setSchedulerMode(false);
@@ -231,7 +229,7 @@ TEST_F(Effect2DTest, finishingSleepsInSchedulerModeAndRestartClearsTheFlags) {
 }
 
 TEST_F(Effect2DTest, theTimeBaseRunsWholeStepsAndPullsTheFractionBackAtEqualRates) {
-    U* unit = playing({endless()});
+    U2* unit = playing({endless()});
     ASSERT_NE(unit, nullptr);
     ASSERT_TRUE(unit->isSetUp());
     frame(*unit);
@@ -246,13 +244,13 @@ TEST_F(Effect2DTest, theTimeBaseRunsWholeStepsAndPullsTheFractionBackAtEqualRate
         EXPECT_EQ(unit->getStepNum(), 1u) << fraction;
         EXPECT_NEAR(unit->getTimeInterpolationRate(), fraction, 1e-5f);
     }
-    EXPECT_EQ(unit->getControl() & U::ControlInterpolate, 0u);
+    EXPECT_EQ(unit->getControl() & U2::ControlInterpolate, 0u);
 
     unit->setDeltaTimeCoef(0.5f);
     for (u32 i = 0; i < 4; ++i) {
         frame(*unit);
         EXPECT_EQ(unit->getStepNum(), i % 2) << i;
-        EXPECT_EQ((unit->getControl() & U::ControlInterpolate) != 0, i % 2 == 0) << i;
+        EXPECT_EQ((unit->getControl() & U2::ControlInterpolate) != 0, i % 2 == 0) << i;
     }
     unit->setDeltaTimeCoef(1.0f);
     unit->setLoopFrame(10);
@@ -267,7 +265,7 @@ TEST_F(Effect2DTest, theTimeBaseRunsWholeStepsAndPullsTheFractionBackAtEqualRate
 }
 
 TEST_F(Effect2DTest, itsLifeEndsOnTheLastFrameWithoutThatFramesStep) {
-    U* unit = playing({endless()});
+    U2* unit = playing({endless()});
     ASSERT_NE(unit, nullptr);
     unit->setLifeFrame(30);
     u32 frames = 0;
@@ -288,7 +286,7 @@ TEST_F(Effect2DTest, theKillRangeEndsUnitsWhoseNumberLiesInIt) {
         bool mIsKilled;
     } cases[] = {{0, false}, {1, true}, {40, true}, {41, false}};
     for (const auto& c : cases) {
-        U* unit = playing({endless()});
+        U2* unit = playing({endless()});
         ASSERT_NE(unit, nullptr);
         unit->setKillNo(c.mKillNo);
         frame(*unit);
@@ -299,7 +297,7 @@ TEST_F(Effect2DTest, theKillRangeEndsUnitsWhoseNumberLiesInIt) {
 TEST_F(Effect2DTest, inSchedulerModeTheFirstMoveSetsUpAndSleepsUntilWoken) {
     rEffect2D* e = hold<rEffect2D>("sched", "e2d", build2D(layout2D({}, {endless()}), 1, 60.0f));
     ASSERT_NE(e, nullptr);
-    U* unit = addEffect();
+    U2* unit = addEffect();
     unit->setSchedulerMode(true);
     unit->setEffect2D(e);
     EXPECT_FALSE(unit->isSetUp());
@@ -325,7 +323,7 @@ TEST_F(Effect2DTest, theSetUpLaysOutOneBlockAndReadsTheRenderMode) {
     entries[2].emitter<u32>(0, 2);
     rEffect2D* e = hold<rEffect2D>("layout", "e2d", build2D(layout2D(head, entries), 3, 60.0f));
     ASSERT_NE(e, nullptr);
-    U* unit = addEffect();
+    U2* unit = addEffect();
     unit->setGroup(false, 1);
     unit->setEffect2D(e);
     ASSERT_TRUE(unit->isSetUp());
@@ -335,17 +333,17 @@ TEST_F(Effect2DTest, theSetUpLaysOutOneBlockAndReadsTheRenderMode) {
     EXPECT_EQ(unit->getPassNum(), 1u);
     EXPECT_EQ(unit->getRTBaseMapColor(), 0x11223344u);
     EXPECT_EQ(unit->getRTMaskMapAlpha(), 0x80u);
-    const U::Generator& plain = *unit->getGenerator(0);
-    const U::Generator& faded = *unit->getGenerator(1);
+    const U2::Generator& plain = *unit->getGenerator(0);
+    const U2::Generator& faded = *unit->getGenerator(1);
     EXPECT_EQ(faded.mListIndex, 1u);
-    EXPECT_EQ(plain.mRecordSize, sizeof(U::Particle));
-    EXPECT_EQ(faded.mFadeOffset, sizeof(U::Particle));
-    EXPECT_EQ(faded.mMotionOffset, sizeof(U::Particle) + 16);
-    EXPECT_EQ(faded.mRecordSize, sizeof(U::Particle) + 16 + U::kMotionSizeB);
-    const u32 pools = 16 * ((sizeof(U::Particle) * 16 + 15) / 16) + 16 * faded.mRecordSize;
-    EXPECT_EQ(unit->getGeneratorBuffSize(), 2 * ((sizeof(U::Generator) + 15) & ~15u) + pools);
+    EXPECT_EQ(plain.mRecordSize, sizeof(U2::Particle));
+    EXPECT_EQ(faded.mFadeOffset, sizeof(U2::Particle));
+    EXPECT_EQ(faded.mMotionOffset, sizeof(U2::Particle) + 16);
+    EXPECT_EQ(faded.mRecordSize, sizeof(U2::Particle) + 16 + U2::kMotionSizeB);
+    const u32 pools = 16 * ((sizeof(U2::Particle) * 16 + 15) / 16) + 16 * faded.mRecordSize;
+    EXPECT_EQ(unit->getGeneratorBuffSize(), 2 * ((sizeof(U2::Generator) + 15) & ~15u) + pools);
     u32 free = 0;
-    for (const U::Particle* p = faded.mpFreeHead; p; p = p->mpNext, ++free)
+    for (const U2::Particle* p = faded.mpFreeHead; p; p = p->mpNext, ++free)
         EXPECT_FALSE(p->isAlive());
     EXPECT_EQ(free, 16u);
 }
@@ -354,16 +352,16 @@ TEST_F(Effect2DTest, aSingleParticleEmitterWaitsItsDelayAndStaysUntilTheParticle
     E2dEntry e;
     e.mKind[0] = 0;
     e.emitter<u16>(28, 5).fade(1, 0, 3, 0);
-    U* unit = playing({e});
+    U2* unit = playing({e});
     ASSERT_NE(unit, nullptr);
-    const U::Generator& g = *unit->getGenerator(0);
+    const U2::Generator& g = *unit->getGenerator(0);
     for (u32 step = 1; step <= 5; ++step) {
         frame(*unit);
         EXPECT_EQ(g.mEmittedNum, 0u) << step;
     }
     frame(*unit);
     EXPECT_EQ(g.mEmittedNum, 1u);
-    EXPECT_NE(g.mState & U::GeneratorFinished, 0u);
+    EXPECT_NE(g.mState & U2::GeneratorFinished, 0u);
     u32 frames = 6;
     while (unit->getState() == cUnit::StateAlive && frames < 20) {
         frame(*unit);
@@ -382,9 +380,9 @@ TEST_F(Effect2DTest, periodsFollowTheirRateAccumulators) {
     for (const auto& c : cases) {
         E2dEntry e = endless(1, 64);
         e.emitter<u16>(40, 4).emitter<u16>(42, 3).emitter<f32>(48, c.mRate).emitter<u16>(44, 1);
-        U* unit = playing({e}, "periods" + std::to_string(c.mRate));
+        U2* unit = playing({e}, "periods" + std::to_string(c.mRate));
         ASSERT_NE(unit, nullptr);
-        const U::Generator& g = *unit->getGenerator(0);
+        const U2::Generator& g = *unit->getGenerator(0);
         std::vector<u32> runs;
         u32 run = 0;
         for (u32 step = 0; step < 60 && runs.size() < 6; ++step) {
@@ -410,9 +408,9 @@ TEST_F(Effect2DTest, periodsFollowTheirRateAccumulators) {
 }
 
 TEST_F(Effect2DTest, endlessPeriodsWithoutPauseEmitEveryStepAndAFullPoolSkips) {
-    U* unit = playing({endless(2, 50)});
+    U2* unit = playing({endless(2, 50)});
     ASSERT_NE(unit, nullptr);
-    const U::Generator& g = *unit->getGenerator(0);
+    const U2::Generator& g = *unit->getGenerator(0);
     for (u32 i = 0; i < 40; ++i)
         frame(*unit);
     EXPECT_EQ(g.mEmitStepNum, 40u);
@@ -428,11 +426,11 @@ TEST_F(Effect2DTest, spreadStepsPlaceParticlesEvenlyBySequenceNumber) {
         .emitter<f32>(64, 10.0f)
         .emitter<u8>(80, 1)
         .emitter<u32>(84, 10);
-    U* unit = playing({e});
+    U2* unit = playing({e});
     ASSERT_NE(unit, nullptr);
     for (u32 i = 0; i < 12; ++i)
         frame(*unit);
-    const std::vector<U::Particle*> list = particles(*unit->getGenerator(0));
+    const std::vector<U2::Particle*> list = particles(*unit->getGenerator(0));
     ASSERT_EQ(list.size(), 12u);
     for (u32 i = 0; i < 12; ++i) {
         EXPECT_EQ(list[i]->mSequence & 0x7FFFFFFF, i);
@@ -447,13 +445,13 @@ TEST_F(Effect2DTest, fadesScaleTheColourThroughTheirPhases) {
     alpha.sprite<u32>(32, 0xFF2040FF).fade(1, 2, 0, 2);
     E2dEntry colour = alpha;
     colour.fade(2, 2, 0, 2);
-    U* unit = playing({alpha, colour});
+    U2* unit = playing({alpha, colour});
     ASSERT_NE(unit, nullptr);
     const u32 expected[2][3] = {{0x7F2040FF, 0xFF2040FF, 0x7F2040FF}, {0xFF10207F, 0xFF2040FF, 0xFF10207F}};
     for (u32 step = 0; step < 3; ++step) {
         frame(*unit);
         for (u32 g = 0; g < 2; ++g) {
-            const std::vector<U::Particle*> list = particles(*unit->getGenerator(g));
+            const std::vector<U2::Particle*> list = particles(*unit->getGenerator(g));
             ASSERT_EQ(list.size(), 1u) << step;
             EXPECT_EQ(list[0]->mColor[list[0]->newest()], expected[g][step]) << g << " step " << step;
         }
@@ -474,9 +472,9 @@ TEST_F(Effect2DTest, aHeldParticleKeepsItsColourUntilFinish) {
         E2dEntry e;
         e.mKind[0] = 0;
         e.fade(1, 1, 0, 2, 1, c.mHoldCount);
-        U* unit = playing({e}, "held" + std::to_string(c.mHoldCount));
+        U2* unit = playing({e}, "held" + std::to_string(c.mHoldCount));
         ASSERT_NE(unit, nullptr);
-        const U::Generator& g = *unit->getGenerator(0);
+        const U2::Generator& g = *unit->getGenerator(0);
         u32 lived = 0;
         for (frame(*unit); g.mpActiveHead && lived < 100; ++lived) {
             if (lived < 4) {
@@ -507,12 +505,12 @@ TEST_F(Effect2DTest, motionsMoveParticlesAndTheSameSeedReplaysThemAfterARestart)
     accelerating.motion(1, {0.0f, 0.0f, 2.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f});
     E2dEntry damped = endless();
     damped.motion(2, {1.0f, 0.0f, 4.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f});
-    U* unit = playing({ring, accelerating, damped});
+    U2* unit = playing({ring, accelerating, damped});
     ASSERT_NE(unit, nullptr);
     auto snapshot = [&] {
         std::vector<f32> values;
         for (u32 i = 0; i < 3; ++i) {
-            for (const U::Particle* p : particles(*unit->getGenerator(i))) {
+            for (const U2::Particle* p : particles(*unit->getGenerator(i))) {
                 const u32 n = p->newest();
                 values.insert(values.end(), {p->mX[n], p->mY[n], p->mAngle[n], p->mWidth[n], p->mSize});
             }
@@ -529,11 +527,11 @@ TEST_F(Effect2DTest, motionsMoveParticlesAndTheSameSeedReplaysThemAfterARestart)
     EXPECT_EQ(snapshot(), first);
 
     // The oldest particles have taken six steps from the generator's position.
-    const U::Particle& a = *particles(*unit->getGenerator(1))[0];
+    const U2::Particle& a = *particles(*unit->getGenerator(1))[0];
     EXPECT_NEAR(a.mX[a.newest()], 2.0f + 3.5f + 5.5f + 8.0f + 11.0f + 14.5f, 1e-3f)
         << "acceleration and drift";
     EXPECT_NEAR(a.mY[a.newest()], 0.0f, 1e-4f);
-    const U::Particle& d = *particles(*unit->getGenerator(2))[0];
+    const U2::Particle& d = *particles(*unit->getGenerator(2))[0];
     EXPECT_NEAR(d.mX[d.newest()], 4.0f * std::cos(1.0f) * 1.96875f, 1e-2f) << "each step half the last";
     EXPECT_NEAR(d.mY[d.newest()], 4.0f * std::sin(1.0f) * 1.96875f, 1e-2f);
 }
@@ -545,15 +543,16 @@ TEST_F(Effect2DTest, badEntriesFailTheSetUpCleanly) {
         u32 mBits;
         u32 mGenerators;
     } cases[] = {
-        {"sprite block of another kind", [](E2dEntry& e) { e.mKind[1] = 1; }, U::ControlNothingToPlay, 0},
-        {"no sprite block", [](E2dEntry& e) { e.mKind[1] = 0x100; }, U::ControlNothingToPlay, 0},
-        {"no emitter block", [](E2dEntry& e) { e.mKind[0] = 0x100; }, U::ControlNothingToPlay, 0},
-        {"capacity 0xFFFFFFFF", [](E2dEntry& e) { e.emitter<u32>(8, 0xFFFFFFFF); }, U::ControlNoWork, 0},
-        {"capacity beyond the heap", [](E2dEntry& e) { e.emitter<u32>(8, 0x01000000); }, U::ControlNoWork, 0},
+        {"sprite block of another kind", [](E2dEntry& e) { e.mKind[1] = 1; }, U2::ControlNothingToPlay, 0},
+        {"no sprite block", [](E2dEntry& e) { e.mKind[1] = 0x100; }, U2::ControlNothingToPlay, 0},
+        {"no emitter block", [](E2dEntry& e) { e.mKind[0] = 0x100; }, U2::ControlNothingToPlay, 0},
+        {"capacity 0xFFFFFFFF", [](E2dEntry& e) { e.emitter<u32>(8, 0xFFFFFFFF); }, U2::ControlNoWork, 0},
+        {"capacity beyond the heap", [](E2dEntry& e) { e.emitter<u32>(8, 0x01000000); }, U2::ControlNoWork,
+         0},
         {"capacity 0", [](E2dEntry& e) { e.emitter<u32>(8, 0); }, 0, 1},
         {"kinds out of range", [](E2dEntry& e) { e.mKind[0] = 9, e.mKind[2] = 0xEE, e.mKind[3] = 7; }, 0, 1},
         {"a missing animation", [](E2dEntry& e) { e.mBlock[1].name(288, "missing"); },
-         U::ControlGeneratorFailed, 0},
+         U2::ControlGeneratorFailed, 0},
     };
     UnitHeapScope heap;
     u32 index = 0;
@@ -563,7 +562,7 @@ TEST_F(Effect2DTest, badEntriesFailTheSetUpCleanly) {
         rEffect2D* effect =
             hold<rEffect2D>("bad" + std::to_string(index++), "e2d", build2D(layout2D({}, {e}), 1, 60.0f));
         ASSERT_NE(effect, nullptr) << c.mName;
-        auto unit = std::make_unique<U>();
+        auto unit = std::make_unique<U2>();
         unit->setState(cUnit::StateAlive);
         unit->setEffect2D(effect);
         EXPECT_EQ(unit->getControl() & 0x7000, c.mBits) << c.mName;
@@ -584,15 +583,15 @@ TEST_F(Effect2DTest, blockWordsOutsideTheDataLeaveTheBlockOut) {
         u32 mSlot;
         u32 mWord;
         u32 mBits;
-    } cases[] = {{1, (size - 8) << 8, U::ControlNothingToPlay},
-                 {1, 0xFFFFFF00, U::ControlNothingToPlay},
-                 {0, (size - 4) << 8 | 1, U::ControlNothingToPlay},
+    } cases[] = {{1, (size - 8) << 8, U2::ControlNothingToPlay},
+                 {1, 0xFFFFFF00, U2::ControlNothingToPlay},
+                 {0, (size - 4) << 8 | 1, U2::ControlNothingToPlay},
                  {2, (size - 4) << 8 | 1, 0},
                  {3, 0xFFFFFF02, 0},
                  {2, (408 + 2) << 8 | 1, 0}};
     for (const auto& c : cases) {
         std::memcpy(const_cast<u8*>(data.data()) + 400 + 4 * c.mSlot, &c.mWord, 4);
-        U* unit = addEffect();
+        U2* unit = addEffect();
         unit->setEffect2D(ok);
         EXPECT_EQ(unit->getControl() & 0x7000, c.mBits) << c.mSlot << " " << c.mWord;
         for (u32 i = 0; i < 4; ++i)
@@ -601,3 +600,5 @@ TEST_F(Effect2DTest, blockWordsOutsideTheDataLeaveTheBlockOut) {
         std::memcpy(const_cast<u8*>(data.data()), layout2D({}, {e}).mBytes.data(), size);
     }
 }
+
+}  // namespace

@@ -13,7 +13,7 @@ using U = uEffectVFR;
 
 namespace {
 
-void expectNear(const ZeVector3& a, const ZeVector3& b, const char* what, f32 tolerance = 1e-5f) {
+void expectEmitterNear(const ZeVector3& a, const ZeVector3& b, const char* what, f32 tolerance = 1e-5f) {
     for (u32 c = 0; c < 3; ++c)
         EXPECT_NEAR(a[c], b[c], tolerance) << what << " component " << c;
 }
@@ -43,8 +43,6 @@ protected:
 
     rEffectList* mpList = nullptr;
 };
-
-}  // namespace
 
 TEST_F(EffectEmitterTest, oneShotTriggersFireIndependentEffects) {
     uEffectEmitter* emitter = addEmitter();
@@ -211,9 +209,10 @@ TEST_F(EffectEmitterTest, parentsPlaceTheEffectByTheConstraintType) {
         uEffectVFR* effect = emitter->getEffect();
         ASSERT_NE(effect, nullptr) << int(type);
         EXPECT_EQ(effect->getParent(), type == 0 ? parent : nullptr) << int(type);
-        expectNear(effect->getPos(), transformPoint(ofs, world), "the offset once, through the parent");
+        expectEmitterNear(effect->getPos(), transformPoint(ofs, world),
+                          "the offset once, through the parent");
         emitter->move();
-        expectNear(effect->getPos(), transformPoint(ofs, world), "no jump when following");
+        expectEmitterNear(effect->getPos(), transformPoint(ofs, world), "no jump when following");
     }
     parent->kill();
     uEffectEmitter* orphan = addEmitter();
@@ -236,15 +235,16 @@ TEST_F(EffectEmitterTest, camerasGiveTheEffectTheirPositionAndViewDirection) {
         for (u32 c = 0; c < 4; ++c)
             EXPECT_NEAR(down.m[r][c], expected.m[r][c], 1e-6f) << "straight down: no rotation";
     emitter->mCameraConstType = 2;
-    expectNear(transformVector({0, 0, 1}, emitter->getCameraMatrix()), {0, -1, 0}, "full view direction");
+    expectEmitterNear(transformVector({0, 0, 1}, emitter->getCameraMatrix()), {0, -1, 0},
+                      "full view direction");
     camera.mTargetPos = {5, 0, 0};
     emitter->mCameraConstType = 1;
-    expectNear(transformVector({0, 0, 1}, emitter->getCameraMatrix()), {1, 0, 0},
-               "horizontal view direction");
+    expectEmitterNear(transformVector({0, 0, 1}, emitter->getCameraMatrix()), {1, 0, 0},
+                      "horizontal view direction");
     emitter->mEmitFlag = true;
     emitter->move();
     ASSERT_EQ(effects().size(), 1u);
-    expectNear(effects()[0]->getPos(), {0, 10, 0}, "at the camera");
+    expectEmitterNear(effects()[0]->getPos(), {0, 10, 0}, "at the camera");
 }
 
 TEST_F(EffectEmitterTest, anglesListsAndItsDestructor) {
@@ -252,7 +252,7 @@ TEST_F(EffectEmitterTest, anglesListsAndItsDestructor) {
     emitter->mOrder = 2;
     emitter->setAngle({0.2f, 0.3f, 0.4f});
     const ZeVector3 angles = emitter->getAngle();
-    expectNear(angles, {0.2f, 0.3f, 0.4f}, "angles round trip");
+    expectEmitterNear(angles, {0.2f, 0.3f, 0.4f}, "angles round trip");
     ZePropertyList props;
     emitter->registerProperties(props);
     EXPECT_EQ(props.find("mAngle")->getFlags(), ZeProperty::FlagAccessor);
@@ -282,3 +282,5 @@ TEST_F(EffectEmitterTest, anglesListsAndItsDestructor) {
     delete emitter;
     EXPECT_EQ(effect->getState(), u32(cUnit::StateKillRequested)) << "killed with its emitter";
 }
+
+}  // namespace

@@ -19,7 +19,7 @@ std::vector<U::Particle*> live(const U::Generator& g) {
     return out;
 }
 
-ZeVector3 posOf(const U::Particle& p, u32 slot = 0) {
+ZeVector3 birthPosOf(const U::Particle& p, u32 slot = 0) {
     return {p.mPos[slot].x, p.mPos[slot].y, p.mPos[slot].z};
 }
 
@@ -62,8 +62,8 @@ TEST_F(EffectVFRTest, aStepsBirthsSpreadBackAlongTheGeneratorsMove) {
         const std::vector<U::Particle*> born = live(g);
         ASSERT_EQ(born.size(), c.mX.size());
         for (size_t i = 0; i < born.size(); ++i) {
-            EXPECT_NEAR(posOf(*born[i]).x, c.mX[i], 1e-4f) << c.mBirths << " birth " << i;
-            EXPECT_EQ(posOf(*born[i], 1).x, posOf(*born[i]).x) << "both slots";
+            EXPECT_NEAR(birthPosOf(*born[i]).x, c.mX[i], 1e-4f) << c.mBirths << " birth " << i;
+            EXPECT_EQ(birthPosOf(*born[i], 1).x, birthPosOf(*born[i]).x) << "both slots";
             EXPECT_EQ(born[i]->mBirthNo, i);
         }
         EXPECT_EQ(g.mEmitCount, c.mX.size());
@@ -99,7 +99,7 @@ TEST_F(EffectVFRTest, emissionShapesPlaceTheirPoints) {
     uEffectVFR* at = playing(list("point", {point}));
     frame(*at);
     ASSERT_NE(at->getGenerator(0)->mpActiveHead, nullptr);
-    EXPECT_EQ(posOf(*at->getGenerator(0)->mpActiveHead), ZeVector3(1, 2, 3));
+    EXPECT_EQ(birthPosOf(*at->getGenerator(0)->mpActiveHead), ZeVector3(1, 2, 3));
 }
 
 TEST_F(EffectVFRTest, generatorStepsAnswerWhetherTheyLiveOn) {

@@ -86,8 +86,6 @@ protected:
     u32 mNo = 0;
 };
 
-}  // namespace
-
 TEST_F(EffectVFRDrawTest, framesWithAFractionTakeTheInterpolatingRoutines) {
     uEffectVFR* unit = twoGenerators(new uEffectVFR, 30.0f);
     mpMain->setFps(60.0f);
@@ -355,3 +353,5 @@ TEST(EffectVFRInterpolation, trailStatesTakeTheirValueFromTheFirstDrawComponent)
     EXPECT_EQ(s.mColor[0], effectLerpColor(0xFF000000, 0xFF0000FF, 0.5f));
     EXPECT_EQ(s.mColor[1], effectLerpColor(0x00000000, 0x8000FF00, 0.5f));
 }
+
+}  // namespace

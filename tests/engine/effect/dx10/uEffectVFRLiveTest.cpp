@@ -14,10 +14,10 @@ using U = uEffectVFR;
 namespace {
 
 /// A renderer that hands out GPU particle lists (and counts them back) without a device.
-class ListRenderer : public cEffectRenderer {
+class LiveListRenderer : public cEffectRenderer {
 public:
-    ListRenderer() : mpSaved(spInstance) { spInstance = this; }
-    ~ListRenderer() override { spInstance = mpSaved; }
+    LiveListRenderer() : mpSaved(spInstance) { spInstance = this; }
+    ~LiveListRenderer() override { spInstance = mpSaved; }
     View getView(cTrans*) const override { return {}; }
     u32 getModeWord() const override { return 1; }
     void drawElement(uEffectEdit&, cTrans*, uEffectEdit::Element&, u8*, bool) override {}
@@ -154,7 +154,7 @@ TEST_F(EffectVFRLiveTest, patternsRunBySpeedOrPosition) {
 }
 
 TEST_F(EffectVFRLiveTest, gpuParticlesDrawNothingForTheirPatternFlagsAndNumber) {
-    ListRenderer renderer;
+    LiveListRenderer renderer;
     for (u8 type : {u8(0), u8(8)}) {
         VfrEntry e = rangedSprite();
         e.mType = type;
@@ -397,7 +397,7 @@ TEST_F(EffectVFRLiveTest, brokenChannelDataStaysInsideTheParticlesAndFinite) {
 namespace {
 
 /// A unit whose particle hook paints the colour and the first draw value it is handed.
-class HookUnit : public uEffectVFR {
+class LiveHookUnit : public uEffectVFR {
 public:
     void onParticleHook(Generator&, u32* colors, u32 count, f32* draw, ZeVector4* pos) override {
         mCount = count;
@@ -414,7 +414,7 @@ public:
 TEST_F(EffectVFRLiveTest, theHookSeesSlotZeroAtBirthAndTheCurrentSlotAfter) {
     VfrEntry e = rangedSprite();
     e.type<u32>(0x10, 1u << 28);
-    auto* unit = new HookUnit;
+    auto* unit = new LiveHookUnit;
     mpUnits->addUnit(8, unit);
     unit->setState(cUnit::StateAlive);
     unit->setEffectList(withoutTextures(list("hooked", {e})));

@@ -13,7 +13,7 @@ namespace {
 using EffectVFROrientedTest = EffectVFRUnitTest;
 
 template <class T>
-T& as(U::Particle& p) {
+T& orientedAs(U::Particle& p) {
     return static_cast<T&>(p);
 }
 
@@ -35,8 +35,8 @@ private:
     Primitive mTable[4] = {};
 };
 
-/// A model generator over `model`: set up as a shape (whose record is the larger) so that no model file is
-/// needed, then turned into a model generator.
+/// A model generator over `model`: set up orientedAs a shape (whose record is the larger) so that no model
+/// file is needed, then turned into a model generator.
 U::Generator& asModel(U::Generator& g, cResource* model) {
     g.mType = 5;
     const_cast<rEffectList::EffectListRefs*>(g.mpEntryRes)->mpAnim = model;
@@ -51,7 +51,7 @@ TEST_F(EffectVFROrientedTest, polygonBirthsKeepTrackRandomsAndUnscaledExtents) {
     e.typeTrack<u32>(404, vfrTrack({vectorKey(0, {0.1f, 0.2f, 0.3f}, {1, 1, 1})}));
     U::Generator& g = make(e);
     g.mParticleScale = 4.0f;
-    auto& p = as<U::PolygonParticle>(born(g, 40));
+    auto& p = orientedAs<U::PolygonParticle>(born(g, 40));
     EXPECT_TRUE(p.mFlags & 0x80) << "a track followed every step";
     // The deltas hold the track's three fractions, drawn z first.
     const f32* rate = mpSystem->getRandomRateTable();
@@ -75,7 +75,7 @@ TEST_F(EffectVFROrientedTest, trailsWithoutASwitchOrPatternsDrawLess) {
     e.rate(0, 0).particles(2).type<u8>(352, 4).type<u32>(56, 0xFF0000FF).type<u16>(48, 0);
     U::Generator& g = make(e);
     ASSERT_FALSE(vfrHasPatternSet(g));
-    auto& p = as<U::TrailParticle>(born(g, 40));
+    auto& p = orientedAs<U::TrailParticle>(born(g, 40));
     EXPECT_EQ(p.mStoredColor[1], p.mStoredColor[0]);
     EXPECT_EQ(p.mColor[0][1], p.mColor[0][0]);
     EXPECT_EQ(p.mPattern.mNumber, 0u);
@@ -104,7 +104,7 @@ TEST_F(EffectVFROrientedTest, modelFramesStepForwardBackwardAndWrap) {
         VfrEntry e = endlessEntry(6);
         e.rate(0, 0).particles(1).type<u8>(236, c.mMode);
         U::Generator& g = asModel(make(e), &model);
-        auto& p = as<U::ModelParticle>(born(g));
+        auto& p = orientedAs<U::ModelParticle>(born(g));
         p.mFlags = (p.mFlags & ~0x3000u) | 0x2000;
         p.mFrame = c.mStart;
         p.mFrameSpeed = c.mSpeed;
@@ -123,7 +123,7 @@ TEST_F(EffectVFROrientedTest, modelBirthsTakeTheirFrameAndScroll) {
     VfrEntry e = endlessEntry(6);
     e.rate(0, 0).particles(1).type<u32>(224, 3u << 12).type<u8>(236, 0x10).type<f32>(240, -0.25f);
     U::Generator& g = asModel(make(e), &model);
-    auto& p = as<U::ModelParticle>(born(g, 40));
+    auto& p = orientedAs<U::ModelParticle>(born(g, 40));
     EXPECT_EQ(p.mFrame, 3.0f);
     EXPECT_EQ(p.mFrameWord & 0x0FFFFFFF, 0u) << "primitive 3 is at position 0";
     EXPECT_EQ(p.mFrameWord >> 28, 0x1u | 0x4u) << "U on and negative";
@@ -143,7 +143,7 @@ TEST_F(EffectVFROrientedTest, shapeValuesKeepTheirSignAndGrowWithoutBound) {
     e.rate(0, 0).particles(1).type<f32>(32, 1.0f).type<f32>(488, 1.0f).type<f32>(504, 1000.0f);
     e.typeTrack<u16>(566, vfrTrack({floatKey(0, -7.0f)}, 0, 0, false, true));
     U::Generator& g = make(e);
-    auto& p = as<U::ShapeParticle>(born(g));
+    auto& p = orientedAs<U::ShapeParticle>(born(g));
     EXPECT_EQ(p.mValues[0].x, -7.0f) << "no clamp";
     EXPECT_EQ(p.mValues[0].y, 1.0f);
     for (u32 i = 0; i < 5; ++i)
@@ -158,7 +158,7 @@ TEST_F(EffectVFROrientedTest, screenRectsHandTheirWordsToTheHook) {
     e.rate(0, 0).particles(1).type<u32>(48, 0).type<f32>(56, 0.5f);
     e.mTypeBlock.name(144, "cells");
     U::Generator& g = make(e);
-    auto& p = as<U::ScreenRectParticle>(born(g));
+    auto& p = orientedAs<U::ScreenRectParticle>(born(g));
     EXPECT_EQ(p.mFlags & 0x80, 0u);
     const ZeVector3 local = p.mLocalDir[0];
     g.mMatrix.setRotationXYZ({0.0f, 1.0f, 0.0f});
@@ -174,7 +174,7 @@ TEST_F(EffectVFROrientedTest, lightReachesAndConesStepAndClamp) {
     e.type<f32>(160, 170.0f).type<f32>(168, 20.0f).type<f32>(176, 5.0f).type<f32>(184, -10.0f);
     U::Generator& g = make(e);
     g.mParticleScale = 1.0f;
-    auto& p = as<U::LightParticle>(born(g));
+    auto& p = orientedAs<U::LightParticle>(born(g));
     ASSERT_EQ(p.mAlive, 1);
     EXPECT_EQ(p.mFlags & 0x3000, 0x3000u);
     auto& spot = *reinterpret_cast<U::SpotRecord*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
@@ -193,7 +193,7 @@ TEST_F(EffectVFROrientedTest, lightReachesAndConesStepAndClamp) {
     VfrEntry point = endlessEntry(10);
     point.rate(0, 0).particles(1).type<u32>(52, 0x200).type<f32>(32, 2.0f).type<f32>(64, 3.0f);
     U::Generator& pg = make(point);
-    auto& q = as<U::LightParticle>(born(pg));
+    auto& q = orientedAs<U::LightParticle>(born(pg));
     EXPECT_EQ(q.mFlags & 0x3000, 0u);
     pg.mParticleScale = 0.5f;
     update(pg);
@@ -245,7 +245,7 @@ TEST_F(EffectVFROrientedTest, modelFrameAndScrollTracksAtBirth) {
         if (!c.mScrollTrack.empty())
             e.typeTrack<u32>(264, c.mScrollTrack);
         U::Generator& g = asModel(make(e), &model);
-        auto& p = as<U::ModelParticle>(born(g));
+        auto& p = orientedAs<U::ModelParticle>(born(g));
         EXPECT_EQ(p.mFlags & 0x7020, c.mFlags) << c.mName;
         EXPECT_EQ(p.mFrameWord, c.mFrameWord) << c.mName << ": frame " << u32(c.mFrame) << " truncated";
         EXPECT_FLOAT_EQ(p.mFrame, c.mFrame) << c.mName;

@@ -12,23 +12,23 @@ using U = uEffectVFR;
 
 namespace {
 
-void expectNear(const ZeVector3& a, const ZeVector3& b, const std::string& what, f32 tolerance = 1e-4f) {
+void expectShapeNear(const ZeVector3& a, const ZeVector3& b, const std::string& what, f32 tolerance = 1e-4f) {
     for (u32 c = 0; c < 3; ++c)
         EXPECT_NEAR(a[c], b[c], tolerance) << what << " component " << c;
 }
 
 template <class T>
-T valueAt(const u8* base, u32 at) {
+T shapeValueAt(const u8* base, u32 at) {
     T v;
     std::memcpy(&v, base + at, sizeof(T));
     return v;
 }
 
 ZeVector3 vectorAt(const u8* base, u32 at) {
-    return {valueAt<f32>(base, at), valueAt<f32>(base, at + 4), valueAt<f32>(base, at + 8)};
+    return {shapeValueAt<f32>(base, at), shapeValueAt<f32>(base, at + 4), shapeValueAt<f32>(base, at + 8)};
 }
 
-ZeVector3 cellAt(const u8* base, u32 i) {
+ZeVector3 shapeCellAt(const u8* base, u32 i) {
     f32 v[3];
     std::memcpy(v, base + 16 * i, sizeof(v));
     return {v[0], v[1], v[2]};
@@ -65,12 +65,12 @@ TEST_F(EffectVFRTest, orientationMatricesFollowTheirFlags) {
     const ZeVector3 quarter = {0, 0, kZeHalfPi};
     // Axis 6 ignores the direction even with 0x80: the local part then the generator's frame.
     const ZeMatrix framed = vfrOrientMatrix(quarter, g, 2.0f, *unit, 0, 6, {1, 0, 0}, U::ParticleDirValid);
-    expectNear(transformVector({1, 0, 0}, framed), transformVector({0, 2, 0}, g.mLocalMatrix), "axis 6");
+    expectShapeNear(transformVector({1, 0, 0}, framed), transformVector({0, 2, 0}, g.mLocalMatrix), "axis 6");
     const ZeMatrix local = vfrOrientMatrix(quarter, g, 2.0f, *unit, 0, 4, {1, 0, 0}, 0x20000 | 0x80);
-    expectNear(transformVector({1, 0, 0}, local), {0, 2, 0}, "0x20000 keeps the local part only");
+    expectShapeNear(transformVector({1, 0, 0}, local), {0, 2, 0}, "0x20000 keeps the local part only");
     // A direction exactly opposite the axis: a half turn, no division by zero.
     const ZeMatrix opposite = vfrOrientMatrix({}, g, 1.0f, *unit, 0, 4, {0, 0, -1}, 0x180);
-    expectNear(transformVector({0, 0, 1}, opposite), {0, 0, -1}, "+Z onto -Z");
+    expectShapeNear(transformVector({0, 0, 1}, opposite), {0, 0, -1}, "+Z onto -Z");
     for (u32 r = 0; r < 4; ++r)
         for (u32 c = 0; c < 4; ++c)
             EXPECT_TRUE(std::isfinite(opposite.m[r][c]));
@@ -78,14 +78,16 @@ TEST_F(EffectVFRTest, orientationMatricesFollowTheirFlags) {
     // Bit 16 scales after the turn: the stretch stays on the frame's X whatever the angles.
     const ZeVector3 stretch = {2, 1, 1};
     const ZeMatrix own = vfrOrientMatrixScaled(*unit, stretch, 0, 6, {}, 0x20000, g, quarter);
-    expectNear(transformVector({1, 0, 0}, own), {0, 2, 0}, "without bit 16 the particle's own X stretches");
+    expectShapeNear(transformVector({1, 0, 0}, own), {0, 2, 0},
+                    "without bit 16 the particle's own X stretches");
     g.mDrawFlags |= U::DrawScaleAfterRotation;
     const ZeMatrix after = vfrOrientMatrixScaled(*unit, stretch, 0, 6, {}, 0x20000, g, quarter);
-    expectNear(transformVector({1, 0, 0}, after), {0, 1, 0}, "with bit 16");
-    expectNear(transformVector({0, 1, 0}, after), {-2, 0, 0}, "the frame's X stretches");
+    expectShapeNear(transformVector({1, 0, 0}, after), {0, 1, 0}, "with bit 16");
+    expectShapeNear(transformVector({0, 1, 0}, after), {-2, 0, 0}, "the frame's X stretches");
     const ZeVector3 angles =
         vfrDirToAngles({0, 1, 0}, U::ParticleWorldDir | U::ParticleDirValid, *unit, g, 0, 4);
-    expectNear(transformVector({0, 0, 1}, effectEulerToMatrix(0, angles)), {0, 1, 0}, "angles of the turn");
+    expectShapeNear(transformVector({0, 0, 1}, effectEulerToMatrix(0, angles)), {0, 1, 0},
+                    "angles of the turn");
 }
 
 TEST_F(EffectVFRTest, stripPointsArePlacedAlongTheirLineOrTable) {
@@ -103,8 +105,8 @@ TEST_F(EffectVFRTest, stripPointsArePlacedAlongTheirLineOrTable) {
     vfrStripSetup(*unit, g, *p, 2, 4, 0, 0, mode.span(), {}, 0, record);
     const u8* points = reinterpret_cast<const u8*>(p) + g.mTypeOfs;
     for (u32 s = 0; s < 2; ++s) {
-        expectNear(cellAt(points, 2 * s), {}, "point 0 at the particle");
-        expectNear(cellAt(points, 2 * s + 1), {5, 0, 0}, "point 1 at the full length");
+        expectShapeNear(shapeCellAt(points, 2 * s), {}, "point 0 at the particle");
+        expectShapeNear(shapeCellAt(points, 2 * s + 1), {5, 0, 0}, "point 1 at the full length");
     }
 
     // Strip mode 0 (and any mode without a routine) leaves the points at the particle's position.
@@ -112,13 +114,13 @@ TEST_F(EffectVFRTest, stripPointsArePlacedAlongTheirLineOrTable) {
     q->mPos[0] = {1, 2, 3, 0};
     vfrStripSetup(*unit, g, *q, 2, 7, 0, 0, mode.span(), {}, 0, record);
     const u8* placed = reinterpret_cast<const u8*>(q) + g.mTypeOfs;
-    expectNear(cellAt(placed, 4), {1, 2, 3}, "custom mode: the position list");
-    expectNear(cellAt(placed, 0), {}, "custom mode: zero points");
+    expectShapeNear(shapeCellAt(placed, 4), {1, 2, 3}, "custom mode: the position list");
+    expectShapeNear(shapeCellAt(placed, 0), {}, "custom mode: zero points");
     // A mode whose records outgrow the block the type block sized writes nothing.
     U::Particle* r = vfrTakeParticle(g);
     r->mPos[0] = {1, 1, 1, 0};
     vfrStripSetup(*unit, g, *r, 2, 3, 0, 0, mode.span(), {}, 0, record);
-    EXPECT_EQ(cellAt(reinterpret_cast<const u8*>(r) + g.mTypeOfs, 0), ZeVector3());
+    EXPECT_EQ(shapeCellAt(reinterpret_cast<const u8*>(r) + g.mTypeOfs, 0), ZeVector3());
     vfrStripSetup(*unit, g, *r, 2, 5, 3, 0, mode.span(), {}, 0, record);
     EXPECT_TRUE(r->mFlags & 0x800) << "strip mode 5 with a sub-mode above 2 only marks the particle";
 }
@@ -167,14 +169,14 @@ TEST_F(EffectVFRTest, stripModesFillTheirRecordsFromTheirModeBlocks) {
         vfrStripSetup(*unit, *unit->getGenerator(0), *p, 2, 1, 0, 0, mode.span(), {}, 0, record);
         EXPECT_EQ(cursor, 12u) << "six draws for the scale and six for the angles";
         for (u32 at : {64u, 76u})
-            expectNear(vectorAt(block, at), {2, 1, 1}, "both scale slots");
+            expectShapeNear(vectorAt(block, at), {2, 1, 1}, "both scale slots");
         for (u32 at : {100u, 112u})
-            expectNear(vectorAt(block, at), {0, 0, kZeHalfPi}, "both angle slots");
+            expectShapeNear(vectorAt(block, at), {0, 0, kZeHalfPi}, "both angle slots");
         for (u32 s = 0; s < 2; ++s) {
-            expectNear(cellAt(block, 2 * s), transformVector({0, 2, 0}, g.mLocalMatrix),
-                       "stretched, then turned");
-            expectNear(cellAt(block, 2 * s + 1), transformVector({0, 0, 1}, g.mLocalMatrix),
-                       "on the turn's axis");
+            expectShapeNear(shapeCellAt(block, 2 * s), transformVector({0, 2, 0}, g.mLocalMatrix),
+                            "stretched, then turned");
+            expectShapeNear(shapeCellAt(block, 2 * s + 1), transformVector({0, 0, 1}, g.mLocalMatrix),
+                            "on the turn's axis");
         }
     }
     // Mode 2: mode 0's lists, then the emission record without its fourth word.
@@ -182,16 +184,16 @@ TEST_F(EffectVFRTest, stripModesFillTheirRecordsFromTheirModeBlocks) {
         auto [p, block] = take(1);
         vfrStripSetup(*unit, *unit->getGenerator(1), *p, 2, 2, 0, 0, Params().span(), {}, 0, record);
         for (u32 i = 0; i < 2; ++i) {
-            EXPECT_EQ(cellAt(block, i), ZeVector3()) << "point list 0";
-            EXPECT_EQ(cellAt(block, 2 + i), ZeVector3()) << "point list 1";
-            EXPECT_EQ(cellAt(block, 4 + i), ZeVector3(1, 2, 3)) << "the position list";
+            EXPECT_EQ(shapeCellAt(block, i), ZeVector3()) << "point list 0";
+            EXPECT_EQ(shapeCellAt(block, 2 + i), ZeVector3()) << "point list 1";
+            EXPECT_EQ(shapeCellAt(block, 4 + i), ZeVector3(1, 2, 3)) << "the position list";
         }
         EXPECT_EQ(vectorAt(block, 96), ZeVector3(4, 5, 6));
-        EXPECT_EQ(valueAt<u32>(block, 108), 0xABABABABu) << "word 3 is not written";
-        EXPECT_EQ(valueAt<u32>(block, 112), 7u);
-        EXPECT_EQ(valueAt<u32>(block, 116), 8u);
-        EXPECT_EQ(valueAt<f32>(block, 120), 0.25f);
-        EXPECT_EQ(valueAt<f32>(block, 124), 0.5f);
+        EXPECT_EQ(shapeValueAt<u32>(block, 108), 0xABABABABu) << "word 3 is not written";
+        EXPECT_EQ(shapeValueAt<u32>(block, 112), 7u);
+        EXPECT_EQ(shapeValueAt<u32>(block, 116), 8u);
+        EXPECT_EQ(shapeValueAt<f32>(block, 120), 0.25f);
+        EXPECT_EQ(shapeValueAt<f32>(block, 124), 0.5f);
     }
     // Mode 3: a chain of two nodes rooted at the particle, copied into both point lists.
     {
@@ -203,11 +205,11 @@ TEST_F(EffectVFRTest, stripModesFillTheirRecordsFromTheirModeBlocks) {
         EXPECT_EQ(head.mNodeNum, 2u);
         EXPECT_EQ(ZeVector3(head.mRoot[0], head.mRoot[1], head.mRoot[2]), ZeVector3(1, 2, 3))
             << "rooted there";
-        EXPECT_EQ(cellAt(block, 0), ZeVector3()) << "points from the root";
-        EXPECT_LT(cellAt(block, 1).y, 0.0f) << "the free end hangs below it";
+        EXPECT_EQ(shapeCellAt(block, 0), ZeVector3()) << "points from the root";
+        EXPECT_LT(shapeCellAt(block, 1).y, 0.0f) << "the free end hangs below it";
         for (u32 i = 0; i < 2; ++i) {
-            EXPECT_EQ(cellAt(block, i), head.positions(0)[i]);
-            EXPECT_EQ(cellAt(block, 2 + i), head.positions(0)[i]);
+            EXPECT_EQ(shapeCellAt(block, i), head.positions(0)[i]);
+            EXPECT_EQ(shapeCellAt(block, 2 + i), head.positions(0)[i]);
         }
     }
     // Mode 5, sub-mode 0: the curve's flags, the segment count and the spacing draw by their options.
@@ -233,12 +235,12 @@ TEST_F(EffectVFRTest, stripModesFillTheirRecordsFromTheirModeBlocks) {
             if (c.mTangentOptions == 0 && c.mCountOptions == 0)
                 plain = cursor;
             EXPECT_EQ(cursor - plain, c.mExtraDraws) << int(c.mTangentOptions) << " " << int(c.mCountOptions);
-            EXPECT_EQ(valueAt<u16>(block, 80), c.mFlags);
-            EXPECT_EQ(valueAt<f32>(block, 148), c.mSpacing) << "the spacing range over N - 1";
-            EXPECT_EQ(valueAt<u16>(block, 82), 0x1234u);
-            EXPECT_EQ(valueAt<f32>(block, 64), 3.0f);
-            EXPECT_EQ(valueAt<f32>(block, 68), 3.0f);
-            expectNear(vectorAt(block, 96), {0, 0, 1}, "the raw start tangent on axis +z");
+            EXPECT_EQ(shapeValueAt<u16>(block, 80), c.mFlags);
+            EXPECT_EQ(shapeValueAt<f32>(block, 148), c.mSpacing) << "the spacing range over N - 1";
+            EXPECT_EQ(shapeValueAt<u16>(block, 82), 0x1234u);
+            EXPECT_EQ(shapeValueAt<f32>(block, 64), 3.0f);
+            EXPECT_EQ(shapeValueAt<f32>(block, 68), 3.0f);
+            expectShapeNear(vectorAt(block, 96), {0, 0, 1}, "the raw start tangent on axis +z");
             EXPECT_TRUE(p->mFlags & 0x800);
         }
     }
@@ -253,20 +255,20 @@ TEST_F(EffectVFRTest, stripModesFillTheirRecordsFromTheirModeBlocks) {
         const ZeVector3 angles = vectorAt(block, 32);
         for (u32 c = 0; c < 3; ++c)
             EXPECT_TRUE(std::isfinite(angles[c]));
-        expectNear(transformVector({0, 0, 1}, effectEulerToMatrix(0, angles)), {0, 0, -1}, "+z onto -z");
-        expectNear(vectorAt(block, 0), {0, 0, -1}, "direction, state 0");
-        expectNear(vectorAt(block, 16), {0, 0, -1}, "direction, state 1");
-        EXPECT_EQ(valueAt<u16>(block, 60) & 15, 5u) << "bits 12-15 of the mode word";
-        EXPECT_EQ(valueAt<u16>(block, 62), 0u);
+        expectShapeNear(transformVector({0, 0, 1}, effectEulerToMatrix(0, angles)), {0, 0, -1}, "+z onto -z");
+        expectShapeNear(vectorAt(block, 0), {0, 0, -1}, "direction, state 0");
+        expectShapeNear(vectorAt(block, 16), {0, 0, -1}, "direction, state 1");
+        EXPECT_EQ(shapeValueAt<u16>(block, 60) & 15, 5u) << "bits 12-15 of the mode word";
+        EXPECT_EQ(shapeValueAt<u16>(block, 62), 0u);
 
         Params ranged;
         ranged.put<u32>(48, 0x600).put<f32>(16, kZeHalfPi).put<f32>(56, 0.75f);
         auto [q, placed] = take(4);
         vfrStripSetup(*unit, *unit->getGenerator(4), *q, 3, 5, 1, 0, ranged.span(), {0, 0, -1}, 0x80, record);
-        expectNear(vectorAt(placed, 32), {0, 0, kZeHalfPi}, "angles from the ranges");
-        expectNear(vectorAt(placed, 0), transformVector({0, 1, 0}, unit->getGenerator(4)->mLocalMatrix),
-                   "+x turned a quarter about z");
-        EXPECT_EQ(valueAt<f32>(placed, 56), 0.75f);
+        expectShapeNear(vectorAt(placed, 32), {0, 0, kZeHalfPi}, "angles from the ranges");
+        expectShapeNear(vectorAt(placed, 0), transformVector({0, 1, 0}, unit->getGenerator(4)->mLocalMatrix),
+                        "+x turned a quarter about z");
+        EXPECT_EQ(shapeValueAt<f32>(placed, 56), 0.75f);
     }
     // Mode 5, sub-mode 2: the orientation, then its countdown values and the cursor at that point.
     {
@@ -276,10 +278,10 @@ TEST_F(EffectVFRTest, stripModesFillTheirRecordsFromTheirModeBlocks) {
         counted.put<u32>(48, 0x600).put<f32>(96, 0.5f).put<u16>(104, 7);
         auto [p, block] = take(5);
         vfrStripSetup(*unit, g, *p, 3, 5, 2, 0, counted.span(), {}, 0, record);
-        EXPECT_EQ(valueAt<f32>(block, 80), 0.5f);
-        EXPECT_EQ(valueAt<u32>(block, 84), g.mRandomIndex - 1) << "the cursor before the count's draw";
-        EXPECT_EQ(valueAt<u32>(block, 88), 7u);
-        EXPECT_EQ(valueAt<u16>(block, 62) & 1, 1u);
+        EXPECT_EQ(shapeValueAt<f32>(block, 80), 0.5f);
+        EXPECT_EQ(shapeValueAt<u32>(block, 84), g.mRandomIndex - 1) << "the cursor before the count's draw";
+        EXPECT_EQ(shapeValueAt<u32>(block, 88), 7u);
+        EXPECT_EQ(shapeValueAt<u16>(block, 62) & 1, 1u);
     }
 }
 
@@ -298,8 +300,8 @@ TEST_F(EffectVFRTest, trailEdgesAndHistory) {
         p->mSize[0] = p->mSize[1] = 1.0f;
         p->mDraw[0].y = p->mDraw[1].y = 4.0f;
         vfrTrailReset({}, 0, *p, g, *unit);
-        expectNear(p->mEdge[0][0], {0, a, 0}, "edge A along +Y");
-        expectNear(p->mEdge[0][1], {0, b, 0}, "edge B");
+        expectShapeNear(p->mEdge[0][0], {0, a, 0}, "edge A along +Y");
+        expectShapeNear(p->mEdge[0][1], {0, b, 0}, "edge B");
         EXPECT_EQ(p->mEdge[1][0], p->mEdge[0][0]);
         EXPECT_EQ(p->mHistoryNum, 0u);
     }
@@ -309,10 +311,10 @@ TEST_F(EffectVFRTest, trailEdgesAndHistory) {
         p->mPos[0] = {f32(step), 0, 0, 0};
         vfrTrailStep(*p, g, *unit, {}, 0);
         EXPECT_EQ(p->mHistoryNum, std::min(step, 3u)) << "grows by one a step up to H";
-        EXPECT_EQ(cellAt(history, 0).x, f32(step)) << "the newest edge first";
-        EXPECT_EQ(cellAt(history, 3).x, f32(step)) << "edge B history";
+        EXPECT_EQ(shapeCellAt(history, 0).x, f32(step)) << "the newest edge first";
+        EXPECT_EQ(shapeCellAt(history, 3).x, f32(step)) << "edge B history";
     }
-    EXPECT_EQ(cellAt(history, 2).x, 3.0f) << "shifted back";
+    EXPECT_EQ(shapeCellAt(history, 2).x, 3.0f) << "shifted back";
 }
 
 TEST(EffectVFRKey, packsItsFieldsAndKeepsTheLowBits) {
@@ -343,8 +345,8 @@ TEST_F(EffectVFRTest, shapeChainsHangFromTheirRootAndRelax) {
     still.put<u8>(4, 3).put<f32>(8, 8.0f).put<f32>(40, 0.5f).put<f32>(48, 1.0f).put<u16>(112, 10);
     vfrShapeBuild(*unit, g, rest.shape(), still.span(), {}, {}, 0);
     for (u32 i = 0; i < 5; ++i) {
-        expectNear(rest.shape().velocities()[i], {}, "no velocity");
-        expectNear(rest.shape().positions(0)[i], {0, -2.0f * f32(i), 0}, "hanging down at rest length");
+        expectShapeNear(rest.shape().velocities()[i], {}, "no velocity");
+        expectShapeNear(rest.shape().positions(0)[i], {0, -2.0f * f32(i), 0}, "hanging down at rest length");
     }
     EXPECT_NEAR(rest.shape().mLength, 8.0f, 1e-4f);
 

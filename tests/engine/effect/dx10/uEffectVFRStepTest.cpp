@@ -11,20 +11,20 @@ using U = uEffectVFR;
 
 namespace {
 
-void expectNear(const ZeVector3& a, const ZeVector3& b, const std::string& what, f32 tolerance = 1e-4f) {
+void expectStepNear(const ZeVector3& a, const ZeVector3& b, const std::string& what, f32 tolerance = 1e-4f) {
     for (u32 c = 0; c < 3; ++c)
         EXPECT_NEAR(a[c], b[c], tolerance) << what << " component " << c;
 }
 
 template <class T>
-T& motionOf(const U::Generator& g, U::Particle& p) {
+T& stepMotionOf(const U::Generator& g, U::Particle& p) {
     return *reinterpret_cast<T*>(reinterpret_cast<u8*>(&p) + g.mMotionOfs);
 }
 
 ZeVector3 slot(const U::Particle& p, u32 s) { return {p.mPos[s].x, p.mPos[s].y, p.mPos[s].z}; }
 
 /// An entry of motion mode `mode` with unit scales whose births take no part in the test.
-VfrEntry moving(u8 mode) {
+VfrEntry stepMoving(u8 mode) {
     VfrEntry e = endlessEntry();
     e.mMotionMode = mode;
     e.scale({1, 1, 1}).rate(0, 0);
@@ -47,7 +47,7 @@ protected:
         std::memset(reinterpret_cast<u8*>(mpParticle) + sizeof(U::Particle), 0,
                     g.mParticleSize - sizeof(U::Particle));
         mpParticle->mPos[0] = mpParticle->mPos[1] = {at.x, at.y, at.z, 0};
-        motionOf<U::Motion>(g, *mpParticle).mCollideFlags = U::MotionFlying;
+        stepMotionOf<U::Motion>(g, *mpParticle).mCollideFlags = U::MotionFlying;
         mCursor = 100;
         mpUnit->useRandomIndex(&mCursor);
         return g;
@@ -66,16 +66,14 @@ protected:
     u32 mNo = 0;
 };
 
-}  // namespace
-
 TEST_F(EffectVFRStepTest, stoppedAndEndedParticlesStayWhereTheyAre) {
     const struct {
         u8 mState;
         u32 mEnd;
     } cases[] = {{U::MotionStopped, 0}, {U::MotionEnded, 1}};
     for (const auto& c : cases) {
-        U::Generator& g = make(moving(1), {1, 2, 3});
-        auto& m = motionOf<U::MotionFree>(g, *mpParticle);
+        U::Generator& g = make(stepMoving(1), {1, 2, 3});
+        auto& m = stepMotionOf<U::MotionFree>(g, *mpParticle);
         m.mCollideFlags = c.mState;
         m.mVelocity = {5, 0, 0};
         EXPECT_EQ(step(g), g.mParticleFlags | c.mEnd);
@@ -86,23 +84,23 @@ TEST_F(EffectVFRStepTest, stoppedAndEndedParticlesStayWhereTheyAre) {
 }
 
 TEST_F(EffectVFRStepTest, fixedParticlesWriteBothSlotsAndAReplacementIsNotTested) {
-    U::Generator& g = make(moving(0), {9, 9, 9});
-    auto& record = *reinterpret_cast<U::EmitRecord*>(&motionOf<U::Motion>(g, *mpParticle) + 1);
+    U::Generator& g = make(stepMoving(0), {9, 9, 9});
+    auto& record = *reinterpret_cast<U::EmitRecord*>(&stepMotionOf<U::Motion>(g, *mpParticle) + 1);
     record.mPoint = {1, 2, 3};
     g.mScale = {1, 1, 1};
     g.mMatrix.setRow(3, {10, 0, 0}, 1.0f);
     EXPECT_EQ(step(g), g.mParticleFlags);
     EXPECT_EQ(slot(*mpParticle, 0), ZeVector3(11, 2, 3));
     EXPECT_EQ(slot(*mpParticle, 1), ZeVector3(11, 2, 3)) << "never interpolated";
-    motionOf<U::Motion>(g, *mpParticle).mCollideFlags = U::MotionColliding;
+    stepMotionOf<U::Motion>(g, *mpParticle).mCollideFlags = U::MotionColliding;
     EXPECT_EQ(vfrMoveFixed(*mpUnit, g, *mpParticle, nullptr, true), 0x800u)
         << "placed afresh, no collision test";
 }
 
 TEST_F(EffectVFRStepTest, freeFlightMovesByTheLastVelocityAndReportsThatStep) {
     for (u8 mode : {1, 2}) {
-        U::Generator& g = make(moving(mode), {1, 1, 1});
-        auto& m = motionOf<U::MotionFree>(g, *mpParticle);
+        U::Generator& g = make(stepMoving(mode), {1, 1, 1});
+        auto& m = stepMotionOf<U::MotionFree>(g, *mpParticle);
         m.mVelocity = {2, 0, 0};
         m.mAccelVec = {0, 1, 0};
         m.mAccel = 2.0f;
@@ -110,10 +108,10 @@ TEST_F(EffectVFRStepTest, freeFlightMovesByTheLastVelocityAndReportsThatStep) {
         m.mGravity = 0.25f;
         ZeVector3 dir;
         EXPECT_EQ(step(g, &dir), g.mParticleFlags | 0x180);
-        expectNear(slot(*mpParticle, mpParticle->mState), {3, 0.5f, 1}, "old + velocity - fall");
-        expectNear(dir, ZeVector3(2, -0.5f, 0) * (1.0f / std::sqrt(4.25f)), "the step just made");
-        expectNear(m.mVelocity, mode == 1 ? ZeVector3(2, 1, 0) : ZeVector3(4, 0, 0),
-                   "shaped for the next step");
+        expectStepNear(slot(*mpParticle, mpParticle->mState), {3, 0.5f, 1}, "old + velocity - fall");
+        expectStepNear(dir, ZeVector3(2, -0.5f, 0) * (1.0f / std::sqrt(4.25f)), "the step just made");
+        expectStepNear(m.mVelocity, mode == 1 ? ZeVector3(2, 1, 0) : ZeVector3(4, 0, 0),
+                       "shaped for the next step");
         EXPECT_FLOAT_EQ(m.mFallSpeed, 0.75f);
     }
 }
@@ -133,10 +131,10 @@ TEST_F(EffectVFRStepTest, curvesEndReleaseOrCarryOnByTheirReleaseWord) {
         {"a countdown of 0 releases", 0x001, 0, 1.0f, 0x0, true},
     };
     for (const auto& c : cases) {
-        VfrEntry e = moving(6);
+        VfrEntry e = stepMoving(6);
         e.motion<u32>(0x04, 4u << 8).motion<f32>(0x78, 10.0f).motion<u32>(0x40, c.mWord);
         U::Generator& g = make(e);
-        auto& m = motionOf<U::MotionAxis>(g, *mpParticle);
+        auto& m = stepMotionOf<U::MotionAxis>(g, *mpParticle);
         m.mMotionFlags = U::MotionOnWay;
         m.mMotionInt = c.mCountdown;
         m.mEmitRecord.mPoint = {0, 0, 0};
@@ -160,37 +158,37 @@ TEST_F(EffectVFRStepTest, curvesEndReleaseOrCarryOnByTheirReleaseWord) {
             continue;
         }
         // Release mode 1: the last displacement goes on as the velocity.
-        const auto& free = motionOf<U::MotionFree>(g, *mpParticle);
+        const auto& free = stepMotionOf<U::MotionFree>(g, *mpParticle);
         const f32 moved = slot(*mpParticle, k).z - c.mDistance;
-        expectNear(free.mVelocity, {0, 0, moved}, c.mName);
+        expectStepNear(free.mVelocity, {0, 0, moved}, c.mName);
         EXPECT_FLOAT_EQ(free.mSpeed, moved);
     }
 }
 
 TEST_F(EffectVFRStepTest, aReleaseOfAnotherModeStartsFromRest) {
-    VfrEntry e = moving(6);
+    VfrEntry e = stepMoving(6);
     e.motion<u32>(0x04, 4u << 8).motion<f32>(0x78, 10.0f).motion<u32>(0x40, 3);
     e.motion<f32>(0x30, 0.5f).motion<f32>(0x34, 0.25f);
     U::Generator& g = make(e);
     g.mWorldScale = {1, 2, 1};
-    auto& m = motionOf<U::MotionAxis>(g, *mpParticle);
+    auto& m = stepMotionOf<U::MotionAxis>(g, *mpParticle);
     m.mMotionFlags = U::MotionOnWay;
     m.mMotionInt = 0;
     m.mSpeed = 1.0f;
     m.mAccel = 3.0f;
     step(g);
-    const auto& free = motionOf<U::MotionFree>(g, *mpParticle);
+    const auto& free = stepMotionOf<U::MotionFree>(g, *mpParticle);
     EXPECT_EQ(free.mVelocity, ZeVector3());
     EXPECT_EQ(free.mSpeed, 0.0f);
-    expectNear(free.mAccelVec, {0, 0, 3}, "the direction of the last step times the speed change");
+    expectStepNear(free.mAccelVec, {0, 0, 3}, "the direction of the last step times the speed change");
     EXPECT_FLOAT_EQ(free.mGravity, (0.5f + 0.25f * draw(0)) * 2.0f) << "the release draw, times the world Y";
     EXPECT_EQ(free.mFallSpeed, 0.0f) << "no fall track";
     const ZeVector3 released = slot(*mpParticle, mpParticle->mState);
     step(g);
     EXPECT_EQ(slot(*mpParticle, mpParticle->mState), released) << "at rest for its first free step";
     step(g);
-    expectNear(slot(*mpParticle, mpParticle->mState), released + ZeVector3(0, -free.mGravity, 3),
-               "then the acceleration and the gravity");
+    expectStepNear(slot(*mpParticle, mpParticle->mState), released + ZeVector3(0, -free.mGravity, 3),
+                   "then the acceleration and the gravity");
 }
 
 TEST_F(EffectVFRStepTest, pathsWithANegativeSpeedStartTheirLookupOverEveryStep) {
@@ -206,11 +204,11 @@ TEST_F(EffectVFRStepTest, pathsWithANegativeSpeedStartTheirLookupOverEveryStep) 
         f32 mCursor;
     } cases[] = {{2.0f, {4, 3, 0}, 1.3f}, {-2.0f, {3, 0, 0}, 0.75f}};
     for (const auto& c : cases) {
-        VfrEntry e = moving(3);
+        VfrEntry e = stepMoving(3);
         e.path("backwards").motion<u32>(0x78, 0x001).motion<u32>(0x7c, 1);
         U::Generator& g = make(e);
         vfrPathLengths(*mpUnit, g, true);
-        auto& m = motionOf<U::MotionPath>(g, *mpParticle);
+        auto& m = stepMotionOf<U::MotionPath>(g, *mpParticle);
         m.mMotionFlags = U::MotionOnWay;
         m.mSpeed = c.mSpeed;
         m.mDistance[0] = m.mDistance[1] = 5.0f;
@@ -218,7 +216,7 @@ TEST_F(EffectVFRStepTest, pathsWithANegativeSpeedStartTheirLookupOverEveryStep) 
         step(g);
         const u32 k = mpParticle->mState;
         EXPECT_FLOAT_EQ(m.mDistance[k], 5.0f + c.mSpeed);
-        expectNear(slot(*mpParticle, k), c.mPos, "placed by its distance");
+        expectStepNear(slot(*mpParticle, k), c.mPos, "placed by its distance");
         EXPECT_FLOAT_EQ(m.mPathParam[k], c.mCursor) << c.mSpeed;
     }
 }
@@ -236,7 +234,7 @@ TEST_F(EffectVFRStepTest, envelopesFadeThroughTheirPhases) {
         {"a hold into fade-out 0", 0, 1, 0, {1.0f, 1.0f}, {0, 1}},
     };
     for (const auto& c : cases) {
-        VfrEntry e = moving(1);
+        VfrEntry e = stepMoving(1);
         e.mEmitMode = 1;
         e.envelope<u16>(0x0, c.mFadeIn).envelope<u16>(0x4, c.mHold).envelope<u16>(0x8, c.mFadeOut);
         U::Generator& g = make(e);
@@ -251,7 +249,7 @@ TEST_F(EffectVFRStepTest, envelopesFadeThroughTheirPhases) {
 
     // A sustained hold lasts while the generator holds, or for its sustain count.
     for (u16 sustain : {0, 3}) {
-        VfrEntry e = moving(1);
+        VfrEntry e = stepMoving(1);
         e.mEmitMode = 1;
         e.envelope<u16>(0x4, 1).envelope<u16>(0x8, 1).envelope<u16>(0xe, sustain);
         U::Generator& g = make(e);
@@ -270,7 +268,7 @@ TEST_F(EffectVFRStepTest, envelopesFadeThroughTheirPhases) {
     }
 
     // A curve read only at birth never ends its particle.
-    VfrEntry once = moving(1);
+    VfrEntry once = stepMoving(1);
     once.mEmitMode = 3;
     once.mHasEnvelope = true;
     once.mEnvelope.mBytes = vfrTrack({floatKey(0, 0.5f), floatKey(2, 0.0f)}, 0, 0, false, true);
@@ -287,7 +285,7 @@ TEST_F(EffectVFRStepTest, envelopesFadeThroughTheirPhases) {
 TEST_F(EffectVFRStepTest, aCurvesEndCanLetASustainedHoldGo) {
     // Release word 0x400 without a release mode: the end of the axis reports 0x2, which the envelope step
     // reads as the end of the sustain.
-    VfrEntry e = moving(6);
+    VfrEntry e = stepMoving(6);
     e.motion<u32>(0x04, 4u << 8).motion<f32>(0x78, 10.0f).motion<u32>(0x40, 0x400);
     e.mEmitMode = 1;
     e.envelope<u16>(0x4, 1).envelope<u16>(0x8, 1);
@@ -295,7 +293,7 @@ TEST_F(EffectVFRStepTest, aCurvesEndCanLetASustainedHoldGo) {
     g.mDrawFlags |= U::DrawHold;
     vfrInitFadeEnvelope(*mpUnit, g, *mpParticle);
     const auto& env = *reinterpret_cast<U::FadeEnvelope*>(reinterpret_cast<u8*>(mpParticle) + g.mEmitOfs);
-    auto& m = motionOf<U::MotionAxis>(g, *mpParticle);
+    auto& m = stepMotionOf<U::MotionAxis>(g, *mpParticle);
     m.mMotionFlags = U::MotionOnWay;
     m.mSpeed = 1.0f;
     f32 fade = 0.0f;
@@ -310,3 +308,5 @@ TEST_F(EffectVFRStepTest, aCurvesEndCanLetASustainedHoldGo) {
     EXPECT_EQ(env.mSustain & 1, 0u);
     EXPECT_EQ(m.mMotionFlags & U::MotionOnWay, U::MotionOnWay) << "release mode 0 never releases";
 }
+
+}  // namespace

@@ -10,14 +10,15 @@ using U = uEffectVFR;
 
 namespace {
 
-void expectRows(const ZeMatrix& m, const ZeMatrix& expected, const char* what, f32 tolerance = 1e-5f) {
+void expectTransformRows(const ZeMatrix& m, const ZeMatrix& expected, const char* what,
+                         f32 tolerance = 1e-5f) {
     for (u32 r = 0; r < 4; ++r) {
         for (u32 c = 0; c < 4; ++c)
             EXPECT_NEAR(m.m[r][c], expected.m[r][c], tolerance) << what << " row " << r << " column " << c;
     }
 }
 
-void expectNear(const ZeVector3& a, const ZeVector3& b, const char* what, f32 tolerance = 1e-5f) {
+void expectTransformNear(const ZeVector3& a, const ZeVector3& b, const char* what, f32 tolerance = 1e-5f) {
     for (u32 c = 0; c < 3; ++c)
         EXPECT_NEAR(a[c], b[c], tolerance) << what << " component " << c;
 }
@@ -57,8 +58,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(EffectVFRParentTest, relationTypeTwoFollowsTheParentsPositionButNotItsTurn) {
     rEffectList* l = list("follow", {endlessEntry()});
     const ZeQuaternion quarter = aboutAxis({0, 1, 0}, kZeHalfPi);
@@ -73,18 +72,18 @@ TEST_F(EffectVFRParentTest, relationTypeTwoFollowsTheParentsPositionButNotItsTur
         const ZeMatrix& m = unit->getRotTransMatrix();
         const ZeMatrix& world = parent->getOwnWorldMatrix();
         if (relation == 3) {
-            expectRows(m, placed(ZeQuaternion::identity(), unit->getPos()), "the parent is ignored");
+            expectTransformRows(m, placed(ZeQuaternion::identity(), unit->getPos()), "the parent is ignored");
             continue;
         }
-        expectNear(m.translation(), transformPoint(ofs, world), "offset through the parent");
+        expectTransformNear(m.translation(), transformPoint(ofs, world), "offset through the parent");
         ZeMatrix rows = relation == 2 ? ZeMatrix::identity() : world;
         rows.setRow(3, transformPoint(ofs, world), 1.0f);
-        expectRows(m, rows, relation == 2 ? "own rotation" : "the parent's rotation");
+        expectTransformRows(m, rows, relation == 2 ? "own rotation" : "the parent's rotation");
         // The parent moves and turns: the unit follows.
         place(*parent, aboutAxis({0, 0, 1}, 0.5f), {0, 3, 0});
         frame(*unit);
-        expectNear(unit->getRotTransMatrix().translation(), transformPoint(ofs, parent->getOwnWorldMatrix()),
-                   "moved with the parent");
+        expectTransformNear(unit->getRotTransMatrix().translation(),
+                            transformPoint(ofs, parent->getOwnWorldMatrix()), "moved with the parent");
     }
 }
 
@@ -107,8 +106,8 @@ TEST_F(EffectVFRParentTest, aLostParentLeavesTheLastTransformAndEndsByTheEndType
         parent->kill();
         frame(*unit);
         EXPECT_EQ(unit->getParent(), nullptr) << c.mEndType;
-        expectNear(unit->getPos(), last.translation(), "position kept");
-        expectRows(unit->getRotTransMatrix(), last, "transform kept", 1e-4f);
+        expectTransformNear(unit->getPos(), last.translation(), "position kept");
+        expectTransformRows(unit->getRotTransMatrix(), last, "transform kept", 1e-4f);
         EXPECT_EQ(unit->getGenerator(0)->getEmitState() == U::EmitFinished, c.mIsFinished) << c.mEndType;
         // Finished without particles, the unit ends too.
         EXPECT_EQ(unit->getState() == cUnit::StateKillRequested, c.mIsKilled) << c.mEndType;
@@ -122,13 +121,15 @@ TEST_F(EffectVFRTest, directionsTurnTheUnitsAxisOntoThem) {
     const ZeQuaternion opposite = unit->getQuat();
     EXPECT_NEAR(opposite.w, 0.0f, 1e-6f) << "a half turn";
     EXPECT_NEAR(opposite.y, 1.0f, 1e-6f) << "about cross(+Z, +X)";
-    expectNear(transformVector({0, 0, 1}, quatToMatrix(opposite)), {0, 0, -1}, "+Z onto -Z");
+    expectTransformNear(transformVector({0, 0, 1}, quatToMatrix(opposite)), {0, 0, -1}, "+Z onto -Z");
 
     unit->setAxisType(6);
     unit->setDir({1, 0, 0});
-    expectNear(transformVector({0, 0, 1}, quatToMatrix(unit->getQuat())), {1, 0, 0}, "axis 6 turns +Z");
+    expectTransformNear(transformVector({0, 0, 1}, quatToMatrix(unit->getQuat())), {1, 0, 0},
+                        "axis 6 turns +Z");
     unit->setAxisType(0);
-    expectNear(transformVector({1, 0, 0}, quatToMatrix(unit->getQuat())), {1, 0, 0}, "re-applied for +X");
+    expectTransformNear(transformVector({1, 0, 0}, quatToMatrix(unit->getQuat())), {1, 0, 0},
+                        "re-applied for +X");
     const ZeQuaternion kept = unit->getQuat();
     unit->setAxisType(6);
     EXPECT_EQ(unit->getQuat().w, kept.w) << "changing to 6 does not re-apply";
@@ -144,8 +145,8 @@ TEST_F(EffectVFRParentTest, directionsAreTakenIntoTheParentsSpace) {
     unit->startAttachedDir(4, -1, {}, l, ~0u, ~0u, {1, 0, 0}, parent, 4);
     frame(*unit);
     // The world direction +X, seen from the parent, is the parent's +Z turned back.
-    expectNear(transformVector({0, 0, 1}, unit->getRotTransMatrix()), {1, 0, 0},
-               "points along +X in the world");
+    expectTransformNear(transformVector({0, 0, 1}, unit->getRotTransMatrix()), {1, 0, 0},
+                        "points along +X in the world");
 }
 
 TEST_F(EffectVFRTest, startOperationsPlaceTheUnit) {
@@ -163,13 +164,13 @@ TEST_F(EffectVFRTest, startOperationsPlaceTheUnit) {
     for (u32 r = 0; r < 3; ++r)
         for (u32 c = 0; c < 4; ++c)
             world.m[r][c] *= 2.0f;
-    expectRows(*at->getWorldMatrix(-1), world, "rotation rows scaled, translation kept");
+    expectTransformRows(*at->getWorldMatrix(-1), world, "rotation rows scaled, translation kept");
 
     uEffectVFR* byMatrix = addUnit();
     const ZeMatrix m = placed(aboutAxis({1, 0, 0}, 0.7f), {5, 6, 7});
     byMatrix->startByMatrix(2, l, ~0u, ~0u, m);
-    expectRows(byMatrix->getRotTransMatrix(), m, "the matrix itself");
-    expectNear(byMatrix->getPos(), {5, 6, 7}, "position from the matrix");
+    expectTransformRows(byMatrix->getRotTransMatrix(), m, "the matrix itself");
+    expectTransformNear(byMatrix->getPos(), {5, 6, 7}, "position from the matrix");
     const ZeQuaternion q = byMatrix->getQuat();
     EXPECT_NEAR(q.x, std::sin(0.35f), 1e-5f) << "rotation by the trace method";
     EXPECT_NEAR(q.w, std::cos(0.35f), 1e-5f);
@@ -177,7 +178,7 @@ TEST_F(EffectVFRTest, startOperationsPlaceTheUnit) {
 
     uEffectVFR* dir = addUnit();
     dir->startAtDir(4, {0, 1, 0}, l, ~0u, ~0u, {0, 1, 0}, 2);
-    expectNear(transformVector({0, 1, 0}, quatToMatrix(dir->getQuat())), {0, 1, 0}, "+Y along +Y");
+    expectTransformNear(transformVector({0, 1, 0}, quatToMatrix(dir->getQuat())), {0, 1, 0}, "+Y along +Y");
     EXPECT_EQ(dir->getAxisType(), 2u);
     const ZeMatrix* generator = dir->getWorldMatrix(0);
     EXPECT_EQ(generator, &dir->getGenerator(0)->mMatrix) << "generator numbers answer the generator's matrix";
@@ -233,13 +234,13 @@ TEST_F(EffectVFRTest, generatorsArePlacedByTheirCommonBlockOnTheUnit) {
         const ZeMatrix frameMatrix = unit->getRotTransMatrix();
         ZeMatrix expected = quatToMatrix(r) * frameMatrix;
         expected.setRow(3, transformPoint(c.mOffset, frameMatrix), 1.0f);
-        expectRows(g.mMatrix, expected, c.mName);
+        expectTransformRows(g.mMatrix, expected, c.mName);
         for (u32 row = 0; row < 3; ++row)
             EXPECT_NEAR(rowLength(g.mMatrix, row), 1.0f, 1e-5f) << c.mName;
-        expectNear(g.mWorldScale, s, "W = S for a pure rotation");
-        expectNear(g.mScale, s, "the generator scale");
+        expectTransformNear(g.mWorldScale, s, "W = S for a pure rotation");
+        expectTransformNear(g.mScale, s, "the generator scale");
         EXPECT_EQ(g.mParticleScale, 1.0f);
-        expectRows(g.mBaseMatrix, g.mMatrix, "the base matrix copies it");
+        expectTransformRows(g.mBaseMatrix, g.mMatrix, "the base matrix copies it");
         for (u32 row = 0; row < 3; ++row)
             EXPECT_NEAR(rowLength(g.mLocalMatrix, row), 1.0f, 1e-5f) << "particle scale 1";
     }
@@ -248,7 +249,7 @@ TEST_F(EffectVFRTest, generatorsArePlacedByTheirCommonBlockOnTheUnit) {
     world.rotation(r).translation(t).placement(0x300);
     uEffectVFR* unit = addUnit();
     unit->startAt(4, {10, 0, 0}, list("world", {world}), ~0u, ~0u, unitTurn);
-    expectRows(unit->getGenerator(0)->mMatrix, placed(r, t), "mode 3: the unit does not apply");
+    expectTransformRows(unit->getGenerator(0)->mMatrix, placed(r, t), "mode 3: the unit does not apply");
 }
 
 TEST_F(EffectVFRParentTest, placementModesOnAParentsJoint) {
@@ -265,14 +266,15 @@ TEST_F(EffectVFRParentTest, placementModesOnAParentsJoint) {
                         ZeQuaternion::identity(), parent);
     place(*parent, aboutAxis({0, 1, 0}, 1.0f), {3, 4, 5});
     const ZeMatrix& world = parent->getOwnWorldMatrix();
-    expectRows(unit->getGenerator(0)->mMatrix, placed(r, transformPoint(t, world)),
-               "mode 2 keeps its own rotation");
+    expectTransformRows(unit->getGenerator(0)->mMatrix, placed(r, transformPoint(t, world)),
+                        "mode 2 keeps its own rotation");
     ZeMatrix full = quatToMatrix(r) * world;
     full.setRow(3, transformPoint(t, world), 1.0f);
-    expectRows(unit->getGenerator(1)->mMatrix, full, "mode 1 turns with the joint");
+    expectTransformRows(unit->getGenerator(1)->mMatrix, full, "mode 1 turns with the joint");
     const U::Generator& b = *unit->getGenerator(2);
     EXPECT_TRUE(b.mDrawFlags & U::DrawBaseMatrix);
-    expectRows(b.mBaseMatrix, placed(ZeQuaternion::identity(), {7, 0, 0}), "base matrix placed in the world");
+    expectTransformRows(b.mBaseMatrix, placed(ZeQuaternion::identity(), {7, 0, 0}),
+                        "base matrix placed in the world");
 }
 
 TEST_F(EffectVFRParentTest, zeroScaledRowsStayZeroAndWorldScaledSizesFollowTheParent) {
@@ -320,3 +322,5 @@ TEST_F(EffectVFRTest, animatedTranslationsBlendByTheCarriedFraction) {
     frame(*unit);
     EXPECT_FLOAT_EQ(g.getPos().x, 1.0f) << "clock 2, read at 1";
 }
+
+}  // namespace

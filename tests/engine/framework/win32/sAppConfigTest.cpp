@@ -52,8 +52,6 @@ protected:
     std::string mPreviousPath;
 };
 
-}  // namespace
-
 TEST_F(AppConfigTest, itemsTakeTheirDefaultsFromTheConfigurationByVariant) {
     makeManager();
     writeFile("default", "cfg",
@@ -73,3 +71,5 @@ TEST_F(AppConfigTest, itemsTakeTheirDefaultsFromTheConfigurationByVariant) {
     app.reapplyJoypadItems();
     EXPECT_EQ(main->mDeadzone, 20);
 }
+
+}  // namespace

@@ -135,8 +135,6 @@ protected:
     std::string mPreviousPath;
 };
 
-}  // namespace
-
 TEST_F(WindowFixture, exactlyThreeFramesRunAfterTheApplicationBecameInactive) {
     EXPECT_EQ(framesAfterDeactivation(false, 5, 200), 3u);
 }
@@ -407,3 +405,5 @@ TEST_F(WindowFixture, theDirect3D9WindowCoversTheScreenInFullScreenAndTakesTheRe
     EXPECT_EQ(client.bottom, 720);
 }
 #endif
+
+}  // namespace

@@ -99,8 +99,6 @@ protected:
     sShader* mpShader = nullptr;
 };
 
-}  // namespace
-
 TEST_F(EnginePackage, loadsWithEveryTechniqueTheEngineDrawsWith) {
     rShader* base = mpShader->getBasePackage();
     ASSERT_NE(base, nullptr);
@@ -205,14 +203,11 @@ TEST_F(EnginePackage, modelShadersTakeTheVertexLayoutsOfTheirSkinDigits) {
         u32 mPasses, mPipelines;
         const u32* mpDecls;
     };
-    const Expected techniques[] = {{"tCvMaterialStandard", 1, 39200, drawing},
-                                   {"tCvMaterialFreeze", 1, 39200, drawing},
-                                   {"tCvMaterialFlash", 1, 39200, drawing},
-                                   {"tCvMaterialZPass", 4, 7, input},
-                                   {"tCvMaterialShadowCaster", 1, 14, input},
-                                   {"tCvMaterialShadowReceiver", 4, 672, input},
-                                   {"tCvMaterialVelocity", 2, 7, input},
-                                   {"tCvMaterialStreamOut", 1, 7, input}};
+    const Expected techniques[] = {
+        {"tCvMaterialStandard", 1, 39200, drawing}, {"tCvMaterialFreeze", 1, 39200, drawing},
+        {"tCvMaterialFlash", 1, 39200, drawing},    {"tCvMaterialZPass", 4, 7, input},
+        {"tCvMaterialShadowCaster", 1, 14, input},  {"tCvMaterialShadowReceiver", 4, 672, input},
+        {"tCvMaterialVelocity", 2, 7, input},       {"tCvMaterialStreamOut", 1, 7, input}};
     for (const Expected& expected : techniques) {
         SCOPED_TRACE(expected.mpName);
         const T* technique = mpShader->getTechniqueHandle(mpShader->getTechnique(expected.mpName));
@@ -272,3 +267,5 @@ TEST_F(EnginePackage, theStreamOutShadersStreamTheirPackedElementOnThisDevice) {
             object->Release();
     }
 }
+
+}  // namespace

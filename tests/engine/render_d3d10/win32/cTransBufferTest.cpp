@@ -13,8 +13,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(BufferTest, aManagedVertexBufferCopiesItsStagingDataOnUnlock) {
     auto* buffer = new cTrans::VertexBuffer();
     buffer->create(64, E::FlagManaged);
@@ -67,3 +65,5 @@ TEST_F(BufferTest, streamOutputBuffersAreAlsoBoundAsStreamOutputTargets) {
     EXPECT_EQ(desc.Usage, D3D10_USAGE_DEFAULT);
     mpRender->releaseElement(buffer);
 }
+
+}  // namespace

@@ -31,8 +31,6 @@ protected:
     cTrans mTrans;
 };
 
-}  // namespace
-
 TEST_F(TransDevice, targetsAndResolvesRecordTheirSizesAndPlaces) {
     using E = cTrans::Element;
     auto* colour = new cTrans::Texture(1024, 512, 3, DXGI_FORMAT_R8G8B8A8_UNORM, E::FlagRenderTarget, 0);
@@ -96,3 +94,5 @@ TEST_F(TransDevice, theLDR2MappingFollowsTheHDRLevel) {
         EXPECT_FLOAT_EQ(mapping.w, level >= 2 ? 1.0f : 0.5f) << level;
     }
 }
+
+}  // namespace

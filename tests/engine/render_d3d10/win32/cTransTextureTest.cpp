@@ -36,8 +36,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(TextureTest, everyKindIsCreatedFilledAndReadBackExactly) {
     struct Kind {
         const char* mName;
@@ -208,3 +206,5 @@ TEST_F(TextureTest, publishesItsDescription) {
     EXPECT_EQ(list.find("mRefCount")->getInteger(), 1);
     mpRender->releaseElement(texture);
 }
+
+}  // namespace

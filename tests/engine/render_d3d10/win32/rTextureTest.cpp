@@ -44,8 +44,6 @@ protected:
     sShader* mpShader = nullptr;
 };
 
-}  // namespace
-
 TEST_F(TextureResource, everyMappedFormatLoadsTexelExact) {
     struct Format {
         u32 mCode;
@@ -339,3 +337,5 @@ TEST_F(TextureResource, damagedFilesFailWithTheirOffsetAndLeaveNothing) {
         refused(c.mBytes, true, c.mWhat);
     zeSetSlot(ZeHeapSlot::Temp, savedTemp);
 }
+
+}  // namespace

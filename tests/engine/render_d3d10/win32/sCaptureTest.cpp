@@ -14,7 +14,7 @@ using namespace frametest;
 
 namespace {
 
-class TestMain : public sMain {};
+class CaptureMain : public sMain {};
 
 /// A unit that fills the screen texture with 4 x 4 blocks of colours of their own.
 class PatternUnit : public cUnit {
@@ -97,7 +97,7 @@ protected:
         mpRender->changeDisplayMode(false, mWidth, mHeight, true);
         reset();
         mpCamera->getViewport(0).mRegion = {0, 0, mWidth, mHeight};
-        mpMain = std::make_unique<TestMain>();
+        mpMain = std::make_unique<CaptureMain>();
         mpCapture = new sCapture();
         mpCapture->setFilePath(mFolder.path().string().c_str());
         mpCapture->setFormat(sCapture::FormatBmp);
@@ -137,11 +137,9 @@ protected:
         return out;
     }
 
-    std::unique_ptr<TestMain> mpMain;
+    std::unique_ptr<CaptureMain> mpMain;
     sCapture* mpCapture = nullptr;
 };
-
-}  // namespace
 
 TEST_F(Capture, samplesFramesAndTheGameAdvanceFollowTheSettings) {
     mpCapture->setAntiAliasing(4);
@@ -342,3 +340,5 @@ TEST_F(Capture, aviFramesReadBackAndEqualTheBmpOfTheSameSettings) {
     EXPECT_FALSE(mpMain->isPause());
     EXPECT_FALSE(mpMain->isFrameWait());
 }
+
+}  // namespace

@@ -13,7 +13,7 @@ using namespace primtest;
 
 namespace {
 
-class TestMain : public sMain {
+class PrimFrameMain : public sMain {
 public:
     void setFrameThreads(u32 count) { mJobThreadNumFrame = count; }
 };
@@ -82,8 +82,6 @@ bool within2(u32 a, u32 b) {
     }
     return true;
 }
-
-}  // namespace
 
 TEST_F(PrimFrame, spritesAndStripsDrawWhereAndHowTheyAreRecorded) {
     addPrims([](sPrim::Batch& batch) {
@@ -154,7 +152,7 @@ TEST_F(PrimFrame, backToFrontOrderDecidesTwoAlphaBlendedSprites) {
 }
 
 TEST_F(PrimFrame, oneAndFourJobThreadsGiveTheSameDraws) {
-    TestMain main;
+    PrimFrameMain main;
     // Each primitive is its own run (a depth bucket of its own), so chunk borders change nothing.
     for (u32 u = 0; u < 4; ++u) {
         addPrims([u](sPrim::Batch& batch) {
@@ -211,3 +209,5 @@ TEST_F(PrimFrame, twoFramesOfAHundredThousandSpritesKeepToTheBudget) {
         EXPECT_GT(drawn, 0u);
     }
 }
+
+}  // namespace

@@ -79,8 +79,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(RenderDevice, clearsTheBackBufferToAKnownColourAndReadsItBackThroughAStagingCopy) {
     sRender& render = create();
     ASSERT_NE(render.getDevice(), nullptr);
@@ -277,3 +275,5 @@ TEST_F(RenderDevice, registersItsSettingsItemsWithTheApplicationAndReadsThemFrom
     reset();
     expectUsable("after the settings");
 }
+
+}  // namespace

@@ -15,12 +15,12 @@ namespace {
 
 using E = cTrans::Element;
 using VD = cTrans::VertexDecl;
-constexpr u32 kRGBA8 = DXGI_FORMAT_R8G8B8A8_UNORM;
-constexpr u32 kNoDepth = 0x03C80040;  // colour writes, no culling, no depth test
+constexpr u32 kSubmitRGBA8 = DXGI_FORMAT_R8G8B8A8_UNORM;
+constexpr u32 kSubmitNoDepth = 0x03C80040;  // colour writes, no culling, no depth test
 constexpr u32 kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
 
 /// A texel read back as R | G << 8 | B << 16 | A << 24, from a colour 0xAARRGGBB.
-u32 texel(u32 argb) { return (argb & 0xFF00FF00) | (argb & 0xFF) << 16 | ((argb >> 16) & 0xFF); }
+u32 submitTexel(u32 argb) { return (argb & 0xFF00FF00) | (argb & 0xFF) << 16 | ((argb >> 16) & 0xFF); }
 
 /// The engine's package on the test device, and one recording context over dynamic buffers of the
 /// device whose frame the renderer submits.
@@ -83,7 +83,7 @@ protected:
     /// A render-target texture, its level 0 filled with `texels` (R | G << 8 | B << 16 | A << 24) when
     /// given; released with the fixture.
     cTrans::Texture* target(u32 w, u32 h, const std::vector<u32>& texels = {}, u32 levels = 1,
-                            u32 format = kRGBA8) {
+                            u32 format = kSubmitRGBA8) {
         auto* texture = new cTrans::Texture(w, h, levels, format, E::FlagRenderTarget, 0);
         if (!texels.empty())
             device()->UpdateSubresource(texture->getTexture(0), 0, nullptr, texels.data(), w * 4, 0);
@@ -115,13 +115,13 @@ protected:
         return texels;
     }
     /// A quad of one colour over `rect` through "tCvScreenClear".
-    void flat(const cTrans::Rect& rect, u32 colour, u32 drawState = kNoDepth) {
+    void flat(const cTrans::Rect& rect, u32 colour, u32 drawState = kSubmitNoDepth) {
         mTrans.setTechnique(tCvScreenClear, 0);
         const f32 unit[4] = {0.0f, 0.0f, 1.0f, 1.0f};
         mpRender->drawQuad(mTrans, rect, unit, 1.0f, 1.0f, colour, -0.5f, -0.5f, drawState);
     }
     /// The whole of a `w` × `h` texture copied over `rect` with the context's technique.
-    void copy(const cTrans::Rect& rect, f32 w, f32 h, u32 drawState = kNoDepth) {
+    void copy(const cTrans::Rect& rect, f32 w, f32 h, u32 drawState = kSubmitNoDepth) {
         const f32 source[4] = {0.0f, 0.0f, w, h};
         mpRender->drawQuad(mTrans, rect, source, w, h, kWhite, -0.5f, -0.5f, drawState);
     }
@@ -133,7 +133,7 @@ protected:
         auto* v = static_cast<f32*>(mTrans.allocVertices(4, start));
         ASSERT_NE(v, nullptr);
         const f32 corners[4][2] = {{-1, 1}, {-1, -1}, {1, 1}, {1, -1}};
-        const u32 c = texel(colour);
+        const u32 c = submitTexel(colour);
         for (u32 i = 0; i < 4; ++i) {
             v[i * 6 + 0] = corners[i][0];
             v[i * 6 + 1] = corners[i][1];
@@ -161,8 +161,6 @@ protected:
     std::vector<cTrans::Element*> mElements;
 };
 
-}  // namespace
-
 TEST_F(Submit, clearsWholeTargetsDirectlyAndRectanglesWithAQuad) {
     cTrans::Texture* colour = target(16, 16);
     mTrans.setRenderTarget(colour, colour, 0, 0, 0, -1, -1);
@@ -179,7 +177,7 @@ TEST_F(Submit, clearsWholeTargetsDirectlyAndRectanglesWithAQuad) {
     mTrans.addClear(&rect, cTrans::ClearColour, kRed, 1.0f, 0);
     stats = submit();
     EXPECT_EQ(stats.mQuadClears, 1u);
-    expectRect(pixels(*colour), 16, rect, texel(kRed), texel(kBlue));
+    expectRect(pixels(*colour), 16, rect, submitTexel(kRed), submitTexel(kBlue));
 
     // A limited stencil clear marks its rectangle; a draw tested against that value lands only there.
     begin();
@@ -193,7 +191,7 @@ TEST_F(Submit, clearsWholeTargetsDirectlyAndRectanglesWithAQuad) {
     mTrans.addStencilField(134, 0xFF);                    // read mask
     flat({0, 0, 16, 16}, kGreen);
     submit();
-    expectRect(pixels(*colour), 16, marked, texel(kGreen), texel(kBlue));
+    expectRect(pixels(*colour), 16, marked, submitTexel(kGreen), submitTexel(kBlue));
 }
 
 TEST_F(Submit, backBufferCopiesCopyCurveAndScale) {
@@ -223,7 +221,7 @@ TEST_F(Submit, backBufferCopiesCopyCurveAndScale) {
     // A half-size image of two flat halves, scaled up with the linear filter.
     std::vector<u32> halves(8 * 8);
     for (u32 i = 0; i < halves.size(); ++i)
-        halves[i] = i % 8 < 4 ? texel(kRed) : texel(kBlue);
+        halves[i] = i % 8 < 4 ? submitTexel(kRed) : submitTexel(kBlue);
     cTrans::Texture* half = target(8, 8, halves);
     begin();
     mTrans.setRenderTarget(out, nullptr, 0, 0, 0, -1, -1);
@@ -234,8 +232,8 @@ TEST_F(Submit, backBufferCopiesCopyCurveAndScale) {
     const std::vector<u32> scaled = pixels(*out);
     for (u32 y = 0; y < 16; ++y) {
         for (u32 x = 0; x < 6; ++x) {
-            EXPECT_EQ(scaled[y * 16 + x], texel(kRed)) << x << "," << y;
-            EXPECT_EQ(scaled[y * 16 + 15 - x], texel(kBlue)) << 15 - x << "," << y;
+            EXPECT_EQ(scaled[y * 16 + x], submitTexel(kRed)) << x << "," << y;
+            EXPECT_EQ(scaled[y * 16 + 15 - x], submitTexel(kBlue)) << 15 - x << "," << y;
         }
     }
 }
@@ -249,7 +247,7 @@ TEST_F(Submit, quadsShowTheirSourceTexelsWhereTheViewportPutsThem) {
     mTrans.setTechnique(tCvScreenCopy, 0);
     mTrans.setTexture(CvBaseSampler, source);
     const f32 part[4] = {5.0f, 3.0f, 11.0f, 7.0f};
-    mpRender->drawQuad(mTrans, {1, 2, 7, 6}, part, 16.0f, 16.0f, kWhite, -0.5f, -0.5f, kNoDepth);
+    mpRender->drawQuad(mTrans, {1, 2, 7, 6}, part, 16.0f, 16.0f, kWhite, -0.5f, -0.5f, kSubmitNoDepth);
     submit();
     const std::vector<u32> shown = pixels(*out);
     for (u32 y = 0; y < 8; ++y) {
@@ -260,14 +258,15 @@ TEST_F(Submit, quadsShowTheirSourceTexelsWhereTheViewportPutsThem) {
     }
 
     // The shader system's screen quad as a model stream: (0, 0) top left, (1, 1) bottom right.
-    const std::vector<u32> corners = {texel(kRed), texel(kGreen), texel(kBlue), texel(kWhite)};
+    const std::vector<u32> corners = {submitTexel(kRed), submitTexel(kGreen), submitTexel(kBlue),
+                                      submitTexel(kWhite)};
     cTrans::Texture* four = target(2, 2, corners);
     begin();
     mTrans.setRenderTarget(out, nullptr, 0, 0, 0, -1, -1);
     mTrans.setViewport({0, 0, 8, 8});
     mTrans.setTechnique(tCvScreenCopy, 0);
     mTrans.setTexture(CvBaseSampler, four);
-    mTrans.getBlock().mDrawState = kNoDepth;
+    mTrans.getBlock().mDrawState = kSubmitNoDepth;
     mTrans.setVertexDecl(mpShader->getDecl(3));
     mTrans.setModelStream(0, mpShader->getScreenQuad(), 0, 24);
     mTrans.draw(true, cTrans::TopologyTriangleStrip, 4, 0);
@@ -416,7 +415,7 @@ TEST_F(Submit, theStoredFrameUnpacksToItsImage) {
 
 TEST_F(Submit, mipMapsAverageTheLevelAbove) {
     std::vector<u32> blocks(16);
-    const u32 colours[4] = {texel(kRed), texel(kGreen), texel(kBlue), texel(kWhite)};
+    const u32 colours[4] = {submitTexel(kRed), submitTexel(kGreen), submitTexel(kBlue), submitTexel(kWhite)};
     for (u32 i = 0; i < 16; ++i)
         blocks[i] = colours[(i / 8) * 2 + (i % 4) / 2];
     cTrans::Texture* texture = target(4, 4, blocks, 3);
@@ -453,7 +452,7 @@ TEST_F(Submit, screenPrimitivesLandOnTheirPixelsAndFollowTheScreenSize) {
     mTrans.addClear(nullptr, cTrans::ClearColour, 0, 1.0f, 0);
     mTrans.setViewport({0, 0, 32, 16});
     mTrans.setTechnique(mpShader->getTechnique("tCvPrimStandard"), 1);  // screen positions, no texture
-    mTrans.getBlock().mDrawState = kNoDepth;
+    mTrans.getBlock().mDrawState = kSubmitNoDepth;
     mTrans.setVertexDecl(decl);
     auto primitive = [&](const cTrans::Rect& r, u32 colour) {
         u32 start = 0;
@@ -463,7 +462,7 @@ TEST_F(Submit, screenPrimitivesLandOnTheirPixelsAndFollowTheScreenSize) {
         const s32 corners[4][2] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x0, r.y1}, {r.x1, r.y1}};
         for (u32 i = 0; i < 4; ++i) {
             VD::writeElement({f32(corners[i][0]), f32(corners[i][1]), 0.0f, 1.0f}, *decl, v, i, 0);
-            const u32 c = texel(colour);
+            const u32 c = submitTexel(colour);
             std::memcpy(v + i * 32 + 12, &c, 4);
         }
         mTrans.draw(false, cTrans::TopologyTriangleStrip, 4, start);
@@ -478,7 +477,10 @@ TEST_F(Submit, screenPrimitivesLandOnTheirPixelsAndFollowTheScreenSize) {
         for (u32 x = 0; x < 32; ++x) {
             const bool red = x >= 4 && x < 12 && y >= 2 && y < 6,
                        green = x >= 20 && x < 28 && y >= 10 && y < 14;
-            ASSERT_EQ(shown[y * 32 + x], red ? texel(kRed) : green ? texel(kGreen) : 0u) << x << "," << y;
+            ASSERT_EQ(shown[y * 32 + x], red     ? submitTexel(kRed)
+                                         : green ? submitTexel(kGreen)
+                                                 : 0u)
+                << x << "," << y;
         }
     }
 }
@@ -488,12 +490,12 @@ TEST_F(Submit, redundantStateIsNotSetAgain) {
     mTrans.setRenderTarget(out, nullptr, 0, 0, 0, -1, -1);
     mTrans.setViewport({0, 0, 16, 16});
     mTrans.setTechnique(tCvScreenClear, 0);
-    strip(0.0f, kRed, kNoDepth);
-    strip(0.0f, kGreen, kNoDepth);
+    strip(0.0f, kRed, kSubmitNoDepth);
+    strip(0.0f, kGreen, kSubmitNoDepth);
     mTrans.setViewport({0, 0, 16, 16});  // a second block with the same bytes
-    strip(0.0f, kBlue, kNoDepth);
+    strip(0.0f, kBlue, kSubmitNoDepth);
     mTrans.setViewport({0, 0, 8, 16});
-    strip(0.0f, kRed, kNoDepth);
+    strip(0.0f, kRed, kSubmitNoDepth);
     const sRender::SubmitStats& stats = submit();
     EXPECT_EQ(stats.mDraws, 4u);
     EXPECT_EQ(stats.mViewports, 2u);
@@ -501,8 +503,8 @@ TEST_F(Submit, redundantStateIsNotSetAgain) {
     EXPECT_EQ(stats.mShaderSets, 2u) << "the last viewport changes the screen parameters";
     EXPECT_EQ(stats.mLayouts, 1u);
     const std::vector<u32> shown = pixels(*out);
-    EXPECT_EQ(shown[3], texel(kRed));
-    EXPECT_EQ(shown[12], texel(kBlue));
+    EXPECT_EQ(shown[3], submitTexel(kRed));
+    EXPECT_EQ(shown[12], submitTexel(kBlue));
 }
 
 TEST_F(Submit, depthOnlyDrawsGetNoAlphaToCoverage) {
@@ -511,7 +513,7 @@ TEST_F(Submit, depthOnlyDrawsGetNoAlphaToCoverage) {
     mTrans.setViewport({0, 0, 8, 8});
     mTrans.setTechnique(tCvScreenClear, 0);
     mTrans.addDepthOnly(true);
-    strip(0.5f, kRed, kNoDepth | 0x4);
+    strip(0.5f, kRed, kSubmitNoDepth | 0x4);
     struct Seen {
         BOOL mCoverage = TRUE;
         UINT8 mWriteMask = 0xFF;
@@ -542,9 +544,9 @@ TEST_F(Submit, skipMasksBadDrawsAndPendingChangesDrawNothing) {
     mTrans.addClear(nullptr, cTrans::ClearColour, 0, 1.0f, 0);
     mTrans.addBeginMarker(1);
     mTrans.setTechnique(tCvScreenClear, 0);
-    flat({0, 0, 2, 4}, kRed, kNoDepth | 1u << 30);    // pass bits 1: skipped
-    flat({2, 0, 4, 4}, kGreen, kNoDepth | 2u << 30);  // pass bits 2: drawn
-    flat({4, 0, 6, 4}, kBlue, kNoDepth);
+    flat({0, 0, 2, 4}, kRed, kSubmitNoDepth | 1u << 30);    // pass bits 1: skipped
+    flat({2, 0, 4, 4}, kGreen, kSubmitNoDepth | 2u << 30);  // pass bits 2: drawn
+    flat({4, 0, 6, 4}, kBlue, kSubmitNoDepth);
     mTrans.setTechnique(mpShader->getTechnique("tCvPrimStandard"), 5000);  // past the pipelines: no shaders
     mTrans.setVertexDecl(mpShader->getDecl(3));
     u32 start = 0;
@@ -558,7 +560,7 @@ TEST_F(Submit, skipMasksBadDrawsAndPendingChangesDrawNothing) {
     EXPECT_EQ(stats.mSkippedDraws, 2u);
     EXPECT_EQ(stats.mDraws, 3u);
     const std::vector<u32> shown = pixels(*out);
-    const u32 expected[4] = {0, texel(kGreen), texel(kBlue), texel(kWhite)};
+    const u32 expected[4] = {0, submitTexel(kGreen), submitTexel(kBlue), submitTexel(kWhite)};
     for (u32 x = 0; x < 8; ++x)
         EXPECT_EQ(shown[x], expected[x / 2]) << x;
 
@@ -586,7 +588,7 @@ TEST_F(Submit, oneVertexShaderDrawsWithEveryDeclarationItMeets) {
     mTrans.setRenderTarget(out, nullptr, 0, 0, 0, -1, -1);
     mTrans.setViewport({0, 0, 10, 2});
     mTrans.setTechnique(tCvScreenClear, 0);
-    mTrans.getBlock().mDrawState = kNoDepth;
+    mTrans.getBlock().mDrawState = kSubmitNoDepth;
     for (u32 k = 0; k < 5; ++k) {
         cTrans::VertexDecl* decl = mpRender->getVertexDecl(lists[k]);
         mElements.push_back(decl);
@@ -617,7 +619,7 @@ TEST_F(Submit, oneVertexShaderDrawsWithEveryDeclarationItMeets) {
     EXPECT_EQ(stats.mLayouts, 5u);
     const std::vector<u32> shown = pixels(*out);
     for (u32 k = 0; k < 5; ++k)
-        EXPECT_EQ(shown[k * 2], texel(colours[k])) << k;
+        EXPECT_EQ(shown[k * 2], submitTexel(colours[k])) << k;
 }
 
 TEST_F(Submit, theScreenReductionRecordsItsPassesAndTargets) {
@@ -666,3 +668,5 @@ TEST_F(Submit, theScreenReductionRecordsItsPassesAndTargets) {
     mpRender->setEffectDetail(1);
     resetAndBegin();
 }
+
+}  // namespace

@@ -71,8 +71,6 @@ protected:
     sShader* mpShader = nullptr;
 };
 
-}  // namespace
-
 TEST_F(ShaderDevice, loadsTheBasePackageFromTheDataFolderAndItsShadersRunOnTheDevice) {
     rShader* base = mpShader->getBasePackage();
     ASSERT_NE(base, nullptr);
@@ -177,3 +175,5 @@ TEST(RenderSamplerDescription, filtersFollowTheTable) {
         EXPECT_EQ(u32(desc.Filter), c.mFilter) << c.mMin << " " << c.mMag << " " << c.mMip;
     }
 }
+
+}  // namespace

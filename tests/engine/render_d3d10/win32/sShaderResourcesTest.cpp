@@ -87,8 +87,6 @@ protected:
     cTrans mTrans;
 };
 
-}  // namespace
-
 TEST_F(StandardResources, theSixSystemTexturesLoadIntoTheirSlots) {
     const char* const names[6] = {"NullWhite",      "NullNormal_NM", "NullBlack",
                                   "DefaultCube_CM", "font",          "CvPCFNoise"};
@@ -441,3 +439,5 @@ TEST_F(StandardResources, occlusionProbesDrawOnePointIntoTheirColumn) {
     mTrans.beginSubScene(3, 0, "probes", 0);
     EXPECT_EQ(mpShader->getOcclusionProbeNum(), 0u);
 }
+
+}  // namespace

@@ -17,8 +17,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(RenderBuffers, creationFlagsChooseUsageAndPool) {
     struct Case {
         u32 mFlags;
@@ -118,3 +116,5 @@ TEST_F(RenderBuffers, theRendererKeepsTwoDynamicVertexAndIndexBuffers) {
         EXPECT_EQ(desc.Pool, D3DPOOL_DEFAULT);
     }
 }
+
+}  // namespace

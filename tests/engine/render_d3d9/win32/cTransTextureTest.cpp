@@ -17,8 +17,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(RenderTextures, creationFlagsChooseUsageAndPool) {
     struct Case {
         u32 mFlags;
@@ -170,3 +168,5 @@ TEST_F(RenderTextures, anArrayTextureHasNoDeviceTexture) {
     EXPECT_EQ(array->getView(), nullptr);
     mpRender->releaseElement(array);
 }
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "cTransVertexDecl.h"
 #include "RenderTestDevice.h"
 #include "ZeError.h"
+#include "ZeTestFolder.h"
 
 #include <d3d9.h>
 
@@ -10,9 +11,6 @@
 namespace {
 
 using Decl = cTrans::VertexDecl;
-
-/// The death tests read standard error; the default handler prints to standard output.
-void printToStandardError(const char* text, uintptr_t) { std::fputs(text, stderr); }
 
 }  // namespace
 
@@ -76,7 +74,7 @@ TEST(RenderVertexDecl, aDeclarationHoldsThirtyOneElements) {
     words[32] = 0;
     EXPECT_EXIT(
         {
-            zeSetMessageHandler(kZeFatalHandler, printToStandardError, 0);
+            zeSetMessageHandler(kZeFatalHandler, fatalToStderr, 0);
             Decl decl(words.data());
         },
         testing::ExitedWithCode(1), "32 elements");

@@ -61,8 +61,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST(TextureLayout, levelsFollowTheFormatsRowRules) {
     struct Case {
         const char* mWhat;
@@ -275,3 +273,5 @@ TEST_F(TextureResource, damagedFilesFailWithTheirOffsetAndLeaveNothing) {
     refused(rtex(5, kRT, 1, 64, 64, 21), true, "an rtex of shape 5");
     zeSetSlot(ZeHeapSlot::Temp, savedTemp);
 }
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "sCapture.h"
 #include "../../render_d3d10/RenderTestCamera.h"
 #include "RenderTestDevice.h"
+#include "ZeTestFolder.h"
 #include "sMain.h"
 
 #include <cstdlib>
@@ -14,12 +15,7 @@
 
 namespace {
 
-class TestMain : public sMain {};
-
-std::vector<u8> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
-}
+class CaptureMain : public sMain {};
 
 /// A rectangle of a colour (0xAARRGGBB).
 struct Fill {
@@ -38,7 +34,7 @@ protected:
         share();
         mW = u32(mpRender->getBackBufferSize().w);
         mH = u32(mpRender->getBackBufferSize().h);
-        mpMain = std::make_unique<TestMain>();
+        mpMain = std::make_unique<CaptureMain>();
         mpCapture = new sCapture();
         mpCapture->setFilePath(mFolder.path().string().c_str());
         mpCapture->setFormat(sCapture::FormatBmp);
@@ -114,11 +110,9 @@ protected:
 
     u32 mW = 0, mH = 0;
     TestCamera mCamera;
-    std::unique_ptr<TestMain> mpMain;
+    std::unique_ptr<CaptureMain> mpMain;
     sCapture* mpCapture = nullptr;
 };
-
-}  // namespace
 
 TEST_F(Capture9, twoByTwoTilesTakeOneSamplePerPixelOfTwiceTheSize) {
     mpCapture->setScaling(3);
@@ -142,7 +136,7 @@ TEST_F(Capture9, twoByTwoTilesTakeOneSamplePerPixelOfTwiceTheSize) {
         EXPECT_EQ(mpCapture->isCapturing(), n + 1 < 6) << "the capture ends when n reaches 6";
     }
     EXPECT_EQ(calls, 8u);
-    const std::vector<u8> bmp = readFile(file(0, "bmp"));
+    const std::vector<u8> bmp = readTestFile(file(0, "bmp"));
     const u32 w = 2 * mW, h = 2 * mH;
     ASSERT_EQ(bmp.size(), 54 + ((w * 3 + 3) & ~3u) * h);
     for (u32 y = 0; y < h; ++y) {
@@ -160,7 +154,7 @@ TEST_F(Capture9, aBmpOfAStillBackBufferEqualsItPixelForPixel) {
     const std::vector<u32> shown = pixels(backBuffer());
     ASSERT_TRUE(mpCapture->start());
     run();
-    const std::vector<u8> bmp = readFile(file(0, "bmp"));
+    const std::vector<u8> bmp = readTestFile(file(0, "bmp"));
     ASSERT_EQ(bmp.size(), 54 + ((mW * 3 + 3) & ~3u) * mH);
     for (u32 y = 0; y < mH; ++y) {
         for (u32 x = 0; x < mW; ++x)
@@ -218,7 +212,7 @@ TEST_F(Capture9, sceneTextureFormatsAddTheirChannelsByTheirRules) {
         mpCapture->setFormat(sCapture::FormatTga);
         ASSERT_TRUE(mpCapture->start());
         run();
-        const std::vector<u8> tga = readFile(file(0, "tga"));
+        const std::vector<u8> tga = readTestFile(file(0, "tga"));
         ASSERT_EQ(tga.size(), 18 + mW * 4 * mH);
         for (u32 k = 0; k < 4; ++k)
             EXPECT_EQ(tga[18 + k], c.mExpected[k]) << k;
@@ -236,7 +230,7 @@ TEST_F(Capture9, tenBitAndEightBitScenesGiveTheSameFrame) {
         mpCapture->setTarget(kScreen);
         ASSERT_TRUE(mpCapture->start());
         run();
-        frames[hdr] = readFile(file(0, "bmp"));
+        frames[hdr] = readTestFile(file(0, "bmp"));
     }
     ASSERT_EQ(frames[0].size(), 54 + ((mW * 3 + 3) & ~3u) * mH);
     ASSERT_EQ(frames[1].size(), frames[0].size());
@@ -244,3 +238,5 @@ TEST_F(Capture9, tenBitAndEightBitScenesGiveTheSameFrame) {
         ASSERT_LE(std::abs(s32(frames[0][i]) - s32(frames[1][i])), 1) << i;
     EXPECT_EQ(bmpPixel(frames[0], mW, mH, 10, 10), 0x336699u);
 }
+
+}  // namespace

@@ -66,8 +66,6 @@ protected:
     std::vector<u8> mCommand, mVertices, mIndices;
 };
 
-}  // namespace
-
 TEST_F(PrimFlush9, oneAndFourJobThreadsGiveTheSameDrawsInKeyOrder) {
     TestMain main;
     struct Draw {
@@ -140,3 +138,5 @@ TEST_F(PrimFlush9, withAReducedSceneEveryLayer6DrawMovesToLayer7) {
         EXPECT_EQ(layers, (std::vector<u32>{detail == 1 ? 6u : 7u, 6u}));
     }
 }
+
+}  // namespace

@@ -116,8 +116,6 @@ protected:
     cTrans::Texture* mpTarget = nullptr;
 };
 
-}  // namespace
-
 TEST_F(PrimFrame9, primitivesDrawWhereAndHowTheyAreRecorded) {
     const u32 black = 0xFF000000;
     const Case cases[] = {
@@ -207,3 +205,5 @@ TEST_F(PrimFrame9, debugTextDrawsTheFontsGlyphsInItsColourWithABlackOutline) {
         releaseTargets();
     }
 }
+
+}  // namespace

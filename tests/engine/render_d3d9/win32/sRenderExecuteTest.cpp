@@ -19,8 +19,8 @@ constexpr u32 kBlack = 0xFF000000;
 constexpr u32 kRed = 0xFFFF0000;
 constexpr u32 kGreen = 0xFF00FF00;
 constexpr u32 kBlue = 0xFF0000FF;
-constexpr u32 kCopy = 0x07C842A0;      // no depth, no culling, all colours, scissor on
-constexpr u32 kAdditive = 0x02220222;  // one + one for colour and alpha
+constexpr u32 kCopy = 0x07C842A0;           // no depth, no culling, all colours, scissor on
+constexpr u32 kAdditiveBlend = 0x02220222;  // one + one for colour and alpha
 
 class Execution9 : public Execute {
 protected:
@@ -171,7 +171,7 @@ TEST_F(Execution9, theReducedTargetHalvesViewportsRoundingUpAndForcesTheAlphaBle
     cTrans::Texture* texture = target(64, 64);
     trans.setRenderTarget(texture, nullptr, cTrans::TargetHalfSize, 0, 0, -1, -1);
     trans.addClear(nullptr, cTrans::ClearColour, 0x40000000, 1.0f, 0);
-    colourQuad(trans, {2, 4, 35, 21}, 0x80FF0000, (kCopy & ~(0xFu << 22)) | 0x7u << 22, kAdditive);
+    colourQuad(trans, {2, 4, 35, 21}, 0x80FF0000, (kCopy & ~(0xFu << 22)) | 0x7u << 22, kAdditiveBlend);
     execute();
     D3DVIEWPORT9 viewport = {};
     device()->GetViewport(&viewport);
@@ -202,9 +202,9 @@ TEST_F(Execution9, blendAndCullWordsBecomeTheirRenderStates) {
     };
     const Case cases[] = {
         {cTrans::kDefaultBlend, 2, false, FALSE, D3DCULL_CW},
-        {kAdditive, 1, true, TRUE, D3DCULL_NONE},
-        {kAdditive, 2, true, TRUE, D3DCULL_CCW},
-        {kAdditive, 3, true, TRUE, D3DCULL_CW},
+        {kAdditiveBlend, 1, true, TRUE, D3DCULL_NONE},
+        {kAdditiveBlend, 2, true, TRUE, D3DCULL_CCW},
+        {kAdditiveBlend, 3, true, TRUE, D3DCULL_CW},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "blend " << std::hex << c.blend << " cull " << c.cull);
@@ -443,7 +443,8 @@ protected:
         trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, 0xFF404040, 1.0f, 0);
         trans.getBlock().mViewportRect = {0, 0, w, h};
         mpRender->beginReducedScene(trans);
-        quadAt(trans, {0, 0, w, h}, 0xFF800000, 0.5f, 0x03C80021, kAdditive);  // less-or-equal, not written
+        quadAt(trans, {0, 0, w, h}, 0xFF800000, 0.5f, 0x03C80021,
+               kAdditiveBlend);  // less-or-equal, not written
         mpRender->composeReducedScene(trans);
         pass = trans.getSelect() & cTrans::SelectPassMask;
         trans.resolve(mpRender->getScreenTexture(), 0, nullptr, nullptr, 0);

@@ -32,13 +32,13 @@ public:
     void drawScene(cTrans*, s32) override {}
 };
 
-class TestCamera : public cRenderCamera {
+class ResetCamera : public cRenderCamera {
 public:
-    TestCamera() {
+    ResetCamera() {
         mViewport[0].mAttr = cRenderViewport::AttrDrawAlways;
         spInstance = this;
     }
-    ~TestCamera() override { spInstance = nullptr; }
+    ~ResetCamera() override { spInstance = nullptr; }
     cRenderViewport& getViewport(u32 index) override { return mViewport[index]; }
     TestViewport mViewport[kViewportNum];
 };
@@ -116,7 +116,7 @@ TEST_F(RenderReset, theFirstResetBuildsTheFrameSurfacesOfTheSettings) {
 TEST_F(RenderReset, deviceObjectsGiveUpTheirDeviceObjectsAroundAResolutionChange) {
     create();
     reset();
-    TestCamera camera;
+    ResetCamera camera;
     auto* buffer = new cTrans::VertexBuffer();
     buffer->create(4096, E::FlagWriteOnly);
     auto* managed = new cTrans::Texture(4, 4, 1, D3DFMT_A8R8G8B8, E::FlagManaged, 0);

@@ -4,6 +4,7 @@
 #include "RenderTestDevice.h"
 #include "ZeFile.h"
 #include "ZeProperty.h"
+#include "ZeTestFolder.h"
 #include "cShaderLog.h"
 #include "cShaderWarmUp.h"
 #include "cTransTechnique.h"
@@ -20,11 +21,6 @@
 namespace {
 
 using T = cTrans::Technique;
-
-std::vector<u8> readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 /// The renderer with a shader system, a resource manager rooted in the test's folder, and a package of
 /// the compiled test shaders: "tCvWarmTest", one pass of two pipelines over one vertex shader and two pixel
@@ -44,11 +40,11 @@ protected:
         technique.mPipelineNum = 2;
         technique.mCombinations = {shader9test::W::combination(0, 0), shader9test::W::combination(0, 1)};
         technique.mVertexShaders.emplace_back().mCode =
-            readFile(std::string(HV_TEST_SHADERS) + "/quad_vs.d3dbc");
+            readTestFile(std::string(HV_TEST_SHADERS) + "/quad_vs.d3dbc");
         technique.mPixelShaders.emplace_back().mCode =
-            readFile(std::string(HV_TEST_SHADERS) + "/quad_ps.d3dbc");
+            readTestFile(std::string(HV_TEST_SHADERS) + "/quad_ps.d3dbc");
         technique.mPixelShaders.emplace_back().mCode =
-            readFile(std::string(HV_TEST_SHADERS) + "/uniforms_ps.d3dbc");
+            readTestFile(std::string(HV_TEST_SHADERS) + "/uniforms_ps.d3dbc");
         mPackageBytes = shader9test::bytes(writer);
         ZeMemoryStream stream(mPackageBytes.data(), u32(mPackageBytes.size()), ZeMemoryStream::AccessRead);
         ASSERT_TRUE(mPackage.load(stream));
@@ -131,7 +127,7 @@ TEST_F(ShaderWarmUp9, saveLogWritesTheCombinationsWhoseShadersExist) {
     ASSERT_NE(technique()->getDeviceShader(T::StageVertex, 0), nullptr);
     ASSERT_NE(technique()->getDeviceShader(T::StagePixel, 1), nullptr);
     ASSERT_TRUE(mpRender->saveShaderLog());
-    const std::vector<u8> file = readFile(logPath());
+    const std::vector<u8> file = readTestFile(logPath());
     ASSERT_EQ(cShaderLog::entryNum(file.data(), u32(file.size())), 1u) << "pixel shader 0 was never made";
     const cShaderLog::Entry entry = cShaderLog::entry(file.data(), 0);
     EXPECT_EQ(entry.mTechnique, sShader::hashName("tCvWarmTest"));
@@ -235,7 +231,7 @@ TEST_F(ShaderWarmUp9, theSaveLogEventOfThePropertyListWritesTheLog) {
     ASSERT_NE(technique()->getDeviceShader(T::StageVertex, 0), nullptr);
     ASSERT_NE(technique()->getDeviceShader(T::StagePixel, 1), nullptr);
     list.find("Save Log")->callEvent();
-    const std::vector<u8> file = readFile(logPath());
+    const std::vector<u8> file = readTestFile(logPath());
     EXPECT_TRUE(cShaderLog::check(file.data(), u32(file.size())));
     EXPECT_EQ(cShaderLog::entryNum(file.data(), u32(file.size())), 1u);
 }

@@ -67,8 +67,6 @@ protected:
     std::vector<rTexture*> mTextures;
 };
 
-}  // namespace
-
 TEST_F(MaterialDeviceTest, environmentLevelOffsetsComeFromTheMapOrTheDefaultCube) {
     const u32 defaultLevels = mpShader->getSysTexture(3)->getTexture()->getLevelCount();
     ASSERT_GE(defaultLevels, 1u);
@@ -198,3 +196,5 @@ TEST_F(MaterialDeviceTest, standardAndFreezeMaterialsRoundTripThroughObjectFiles
     standard->release();
     freeze->release();
 }
+
+}  // namespace

@@ -38,8 +38,6 @@ protected:
     sCamera* mpCamera = nullptr;
 };
 
-}  // namespace
-
 TEST_F(CameraFrame, theMainViewportsClearColourReachesTheBackBuffer) {
     ASSERT_EQ(mpCamera->getViewport(0).mClearColor, 0xFF404040u);
     // Effect detail 0 adds the half-size effect layer, which draws the reduced picture back.
@@ -95,3 +93,5 @@ TEST_F(CameraFrame, twoViewportsShareTheScreenAndATargetViewportDrawsItsOwnPictu
     target.setRenderTarget(nullptr);
     texture->release();
 }
+
+}  // namespace

@@ -88,8 +88,6 @@ protected:
 
 using C = cTrans;
 
-}  // namespace
-
 TEST_F(ViewportScene, theMainContextRecordsTheFrameAroundItsScene) {
     mpViewport->mClearColor = 0xFF404040;
     record();
@@ -239,3 +237,5 @@ TEST_F(ViewportScene, cameraValuesFogAndTheFrameBufferCopies) {
     record();
     EXPECT_TRUE(equalMatrices(v.mViewParam[b ^ 1], other));
 }
+
+}  // namespace

@@ -17,8 +17,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(CameraTargetTest, aRenderTargetHoldsOneReferenceAndOnePooledDepthTextureOfItsSize) {
     sRender& render = create();
     sCamera camera;
@@ -90,3 +88,5 @@ TEST_F(CameraTargetTest, theScreenRectangleFollowsTheRenderersBackBuffer) {
     EXPECT_EQ(camera.getScreenRect().bottom, render.getBackBufferSize().h);
     EXPECT_EQ(camera.getViewport(0).mRegion.right, render.getBackBufferSize().w);
 }
+
+}  // namespace

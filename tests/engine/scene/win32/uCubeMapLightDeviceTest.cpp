@@ -55,8 +55,6 @@ protected:
     std::vector<u8> mMemory;
 };
 
-}  // namespace
-
 TEST_F(CubeMapLightDevice, theTexturesCoefficientsReachTheAmbientTerm) {
     rTexture* cube = loadCube();
     sLight lights;
@@ -89,3 +87,5 @@ TEST_F(CubeMapLightDevice, theTexturesCoefficientsReachTheAmbientTerm) {
     EXPECT_NE(got[0].x, 0.0f);
     cube->release();
 }
+
+}  // namespace

@@ -49,8 +49,6 @@ public:
     std::array<u32, uEnvMap::kFaceNum> mColours = {};
 };
 
-}  // namespace
-
 class EnvMapFrame : public FilterFrame {
 protected:
     void SetUp() override {
@@ -153,3 +151,5 @@ TEST_F(EnvMapFrame, afterAWindowedSizeChangeTheCubesRenderTheFacesAgain) {
         expectNear(texel(f, 1, 32, 32), {0, 0, 255}, 2, "mip 1 after the change");
     }
 }
+
+}  // namespace

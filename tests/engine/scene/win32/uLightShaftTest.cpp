@@ -115,8 +115,6 @@ protected:
     u32 mBefore = 0;
 };
 
-}  // namespace
-
 TEST_F(LightShaftTest, planesDivideTheDepthSpanAndCarryTheirValues) {
     uLightShaft shaft;
     ASSERT_NE(shaft.getShader(), nullptr);
@@ -237,3 +235,5 @@ TEST_F(LightShaftTest, aWhiteShaftBrightensItsAxisAndNothingElse) {
     const u32 twice = at(shown(), w / 2, h / 2) & 0xFF;
     EXPECT_NEAR(f32(twice), 2.0f * f32(axis), 2.0f) << "twice the alpha adds twice as much";
 }
+
+}  // namespace

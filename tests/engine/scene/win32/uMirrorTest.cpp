@@ -37,8 +37,6 @@ rRenderTargetTexture* makeOutput(u32 width, u32 height) {
     return output;
 }
 
-}  // namespace
-
 class MirrorTest : public FilterTest {
 protected:
     void SetUp() override {
@@ -270,3 +268,5 @@ TEST_F(MirrorTest, nothingIsDrawnWithoutAnOutputOrOutsideTheMainScene) {
     EXPECT_EQ(mpUnit->mDraws, 0u);
     EXPECT_EQ(clearFlags(), std::vector<u32>{4});
 }
+
+}  // namespace

@@ -65,8 +65,6 @@ protected:
     std::unique_ptr<sSoundN> mpSound;
 };
 
-}  // namespace
-
 TEST_F(SoundDevice, theDeviceGivesAStereoLoopingBufferAndItsCaps) {
     ZePropertyList list;
     mpSound->registerProperties(list);
@@ -372,3 +370,5 @@ TEST(SoundSystem, settingsItemsComeFromTheSoundsSection) {
     sound.reset();
     gZeRegistry.setPath(ZeRegistry::KindPath, previous.c_str());
 }
+
+}  // namespace

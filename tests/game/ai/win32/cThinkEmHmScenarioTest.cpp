@@ -1,5 +1,6 @@
 #include "../PathTestSupport.h"
 #include "FighterTestSupport.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "ZeAngle.h"
 #include "cPhysicsPack.h"
@@ -28,7 +29,6 @@ constexpr u32 kSharedEffects[] = {
     0x40000F7, 0x40000F8, 0x40000F9, 0x40000FA, 0x4000117, 0x4000118, 0x400011A, 0x4000116,
     0x4000119, 0x4000029, 0x400011B, 0x5000005, 0x5000006, 0x5000180,
 };
-constexpr u32 kPlayerLine = 7;
 
 }  // namespace
 

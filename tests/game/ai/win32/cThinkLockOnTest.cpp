@@ -1,5 +1,6 @@
 #include "CollisionTestSupport.h"
 #include "FighterTestSupport.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
 #include "cThinkPlayer.h"
@@ -27,19 +28,11 @@ public:
 ZE_CLASS_DEFINE(LockThink, cThinkPlayer, Unit)
 
 constexpr u32 kEnemyLine = 12;
-constexpr u32 kPlayerLine = 7;
-constexpr u32 kShellLine = 17;
-
-/// Puts the main object's network back after the test's own is gone.
-struct SavedNetwork {
-    sNetwork* mpSaved = sNetwork::spInstance;
-    ~SavedNetwork() { sNetwork::spInstance = mpSaved; }
-};
 
 /// A network in session for the test's scope.
-class TestNetwork : private SavedNetwork, public sVelderNetwork {
+class LockOnNetwork : private SavedNetwork, public sVelderNetwork {
 public:
-    TestNetwork() { mNetFlags = NetFlagOnline; }
+    LockOnNetwork() { mNetFlags = NetFlagOnline; }
 };
 constexpr f32 kRange = 3000.0f;
 constexpr f32 kLockAngle = 10.0f;
@@ -54,8 +47,6 @@ ZeVector3 at(f32 distance, f32 degrees) {
     const f32 a = degrees * 0.017453292f;
     return ZeVector3(distance * std::sin(a), 0.0f, distance * std::cos(a));
 }
-
-}  // namespace
 
 /// The local player's shooter at the origin aiming along +Z through its camera controller, with enemies
 /// whose models have joint 0 on the characters' line.
@@ -273,7 +264,7 @@ TEST_F(ThinkLockOnTest, aGrenadeAimWithoutTheGrenadeLeavesTheCameraAlone) {
 }
 
 TEST_F(ThinkLockOnTest, onlineTheOtherPlayersAndTheHomingShellsAreScoredTheShellsWithFifteenMore) {
-    TestNetwork network;
+    LockOnNetwork network;
     TestFighter* rival = enemy(at(1500.0f, 1.0f), kPlayerLine);
     enemy(at(1000.0f, 1.0f));  // an enemy on the characters' line does not count online
     mpShooter->mpWp[0] = mpWeapon;
@@ -297,3 +288,5 @@ TEST_F(ThinkLockOnTest, onlineTheOtherPlayersAndTheHomingShellsAreScoredTheShell
     EXPECT_EQ(joint, -1) << "the players' pass leaves the joint";
     mpShooter->mpWp[0] = nullptr;
 }
+
+}  // namespace

@@ -19,8 +19,6 @@ ZE_CLASS_DEFINE(EjectMech, uRigant, Unit)
 
 constexpr u32 kFlag0Leaving = 1u << 13;
 
-}  // namespace
-
 /// The local player's walker think over the rig's sound system, with the system sounds written.
 class ThinkPlRgEjectTest : public OmTestRig {
 protected:
@@ -76,3 +74,5 @@ TEST_F(ThinkPlRgEjectTest, anEjectThatIsRefusedPlaysTheRefusalSoundAndOneThatIsT
     }
     mpSlot->mPad.mOn = mpSlot->mPad.mTrg = 0;
 }
+
+}  // namespace

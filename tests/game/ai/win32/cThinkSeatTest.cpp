@@ -25,8 +25,6 @@ ZE_CLASS_DEFINE(SeatMech, uRigant, Unit)
 
 bool nearPoint(const ZeVector3& a, const ZeVector3& b) { return length(a - b) < 1e-3f; }
 
-}  // namespace
-
 /// A mech of six loose joints 10 apart along its own x, turned a quarter about the up axis, and its pilot.
 class ThinkSeatTest : public OmTestRig {
 protected:
@@ -111,3 +109,5 @@ TEST_F(ThinkSeatTest, thePilotLeavesAtTheSeatJointOrBesideTheMech) {
         EXPECT_EQ(mpPilot->getParent(), nullptr) << row.mName;
     }
 }
+
+}  // namespace

@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr u32 kJointNum = 5;
+constexpr u32 kChainJointNum = 5;
 
 /// Joint 0 at the unit's origin, joints 1-4 each `step` along Z from the one before, in that pose.
 ModelDesc chainModel(f32 step) {
     ModelDesc d;
-    for (u32 j = 0; j < kJointNum; ++j) {
+    for (u32 j = 0; j < kChainJointNum; ++j) {
         const ZeVector3 offset = j == 0 ? ZeVector3() : ZeVector3(0.0f, 0.0f, step);
         d.mJoints.push_back(modelJoint(u8(j), j == 0 ? 0xFF : u8(j - 1), 0xFF, offset, 1.0f, 1.0f));
         ZeMatrix local = ZeMatrix::identity();
@@ -36,7 +36,7 @@ protected:
         EXPECT_NE(model, nullptr);
         mUnit.setModel(model);
         model->release();
-        EXPECT_EQ(mUnit.getJointNum(), kJointNum);
+        EXPECT_EQ(mUnit.getJointNum(), kChainJointNum);
         place(ZeVector3());
         return mUnit;
     }
@@ -54,8 +54,6 @@ protected:
     uModel mUnit;
 };
 
-}  // namespace
-
 TEST_F(ChainTest, theSetUpBindsTheJointsAndTheFirstStepOnlyPlacesThePoints) {
     uModel& unit = makeUnit();
     cChain chain;
@@ -69,28 +67,28 @@ TEST_F(ChainTest, theSetUpBindsTheJointsAndTheFirstStepOnlyPlacesThePoints) {
     EXPECT_EQ(chain.mSlowRate, 0.0f);
     EXPECT_EQ(chain.mLoop, 10u);
     EXPECT_FALSE(chain.mEntry || chain.mInit);
-    for (u32 j = 0; j < kJointNum; ++j) {
+    for (u32 j = 0; j < kChainJointNum; ++j) {
         SCOPED_TRACE(j);
         const cChain::Joint& joint = chain.mpJnt[j];
         EXPECT_EQ(joint.mpJnt, &unit.getJoints()[j]);
         EXPECT_TRUE(unit.getJoints()[j].mAttr & 0x1) << "driven from outside";
         EXPECT_EQ(joint.mpParent, j ? &chain.mpJnt[j - 1] : nullptr);
-        EXPECT_EQ(joint.mpChild, j + 1 < kJointNum ? &chain.mpJnt[j + 1] : nullptr);
+        EXPECT_EQ(joint.mpChild, j + 1 < kChainJointNum ? &chain.mpJnt[j + 1] : nullptr);
         EXPECT_EQ(joint.mLength, j ? 10.0f : 0.0f);
     }
 
     // Without an entry nothing happens; the first entry places the points and leaves the pose.
     chain.move(unit);
     EXPECT_FALSE(chain.mInit);
-    ZeMatrix before[kJointNum];
-    for (u32 j = 0; j < kJointNum; ++j)
+    ZeMatrix before[kChainJointNum];
+    for (u32 j = 0; j < kChainJointNum; ++j)
         before[j] = unit.getJoints()[j].mWorldMat;
     chain.mGravity = -5.0f;
     chain.mSlowRate = 1.0f;
     step(chain);
     EXPECT_TRUE(chain.mInit);
     EXPECT_FALSE(chain.mEntry) << "the step takes the entry";
-    for (u32 j = 0; j < kJointNum; ++j) {
+    for (u32 j = 0; j < kChainJointNum; ++j) {
         SCOPED_TRACE(j);
         EXPECT_EQ(std::memcmp(&unit.getJoints()[j].mWorldMat, &before[j], sizeof(ZeMatrix)), 0);
         EXPECT_TRUE(chain.mpJnt[j].mPos == jointPos(unit, j) && chain.mpJnt[j].mOld == chain.mpJnt[j].mPos);
@@ -168,7 +166,7 @@ TEST_F(ChainTest, theWrittenLocalMatricesPutTheJointsOnTheChain) {
             step(chain);
         }
         place(ZeVector3(55.0f, 0.0f, 0.0f));  // the model's own world update from the written joints
-        for (u32 j = 1; j < kJointNum; ++j) {
+        for (u32 j = 1; j < kChainJointNum; ++j) {
             SCOPED_TRACE(j);
             const cChain::Joint& joint = chain.mpJnt[j];
             const ZeMatrix& world = unit.getJoints()[j].mWorldMat;
@@ -186,7 +184,7 @@ TEST_F(ChainTest, theWrittenLocalMatricesPutTheJointsOnTheChain) {
             place(ZeVector3(55.0f, 0.0f, 0.0f));
             step(chain);
         }
-        for (u32 j = 0; j < kJointNum; ++j)
+        for (u32 j = 0; j < kChainJointNum; ++j)
             EXPECT_TRUE(nearVec(chain.mpJnt[j].mPos,
                                 ZeVector3(55.0f, 0.0f, (reverse ? 10.0f : -10.0f) * f32(j)), 1e-3f))
                 << j;
@@ -297,7 +295,7 @@ TEST_F(ChainTest, jointNumbersWithoutAJointLeaveThatJointUnboundAndTheRestSwingi
         for (u32 s = 0; s < 3; ++s)
             step(bad);
         for (u32 i = 0; bad.mpJnt && i < bad.mNum; ++i)
-            EXPECT_EQ(bad.mpJnt[i].mpJnt != nullptr, u32(c.first + i) < kJointNum) << i;
+            EXPECT_EQ(bad.mpJnt[i].mpJnt != nullptr, u32(c.first + i) < kChainJointNum) << i;
     }
     cChain empty;
     empty.setupRange(unit, 0, 0, nullptr, 0, 0);
@@ -388,3 +386,5 @@ TEST_F(ChainTest, aSingleSwingingJointAndThePublishedLists) {
     EXPECT_EQ(cChain::sClassRecord.getSlot(), ZeHeapSlot::Unit);
     EXPECT_EQ(cChain2::sClassRecord.getSlot(), ZeHeapSlot::Default);
 }
+
+}  // namespace

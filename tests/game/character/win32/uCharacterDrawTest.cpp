@@ -32,8 +32,6 @@ protected:
     std::unique_ptr<DissolvingCharacter> mpUnit;
 };
 
-}  // namespace
-
 TEST_F(CharacterDissolveTest, theSphereDrawsTheColourPrimitivesWithTheGlassLookInTheModelPassOnly) {
     uCharacter& c = character();
     const s32 freeze = cFreezeLook::findTechnique();
@@ -113,3 +111,5 @@ TEST_F(CharacterDissolveTest, eachMaterialTakesItsOpacityAndNumbersPastTheTableA
     }
     c.setModel(nullptr);
 }
+
+}  // namespace

@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr u32 kJointNum = 4;
-constexpr u32 kFloorAttr = 0x1000;  // met by the ground probes
+constexpr u32 kEffectJointNum = 4;
+constexpr u32 kEffectFloorAttr = 0x1000;  // met by the ground probes
 constexpr u32 kMarkLine = 18;
 constexpr u32 kFootLeft = 0x70000000;
 constexpr u32 kFootRight = 0x70000001;
@@ -41,12 +41,12 @@ constexpr u32 kEnterId = 0x4000001;
 constexpr u32 kStayId = 0x4000002;
 constexpr u32 kFallId = 0x4000003;
 constexpr u32 kRiseId = 0x4000004;
-constexpr u32 kEffectLine = 0;
+constexpr u32 kModelEffectLine = 0;
 
 /// Joints 0-3, each 10 above the one before.
 ModelDesc joints() {
     ModelDesc d;
-    for (u32 j = 0; j < kJointNum; ++j) {
+    for (u32 j = 0; j < kEffectJointNum; ++j) {
         const ZeVector3 offset = j == 0 ? ZeVector3() : ZeVector3(0.0f, 10.0f, 0.0f);
         d.mJoints.push_back(modelJoint(u8(j), j == 0 ? 0xFF : u8(j - 1), 0xFF, offset, 1.0f, 1.0f));
         ZeMatrix local = ZeMatrix::identity();
@@ -133,8 +133,6 @@ public:
 /// (request, number) of sound voices.
 using Plays = std::vector<std::pair<const cResource*, s32>>;
 
-}  // namespace
-
 /// A model unit on the shared device with the game's main object, its player slots and a floor of static
 /// collision at height 0.
 class CharacterEffectModelTest : public ModelUnitTest {
@@ -148,7 +146,7 @@ protected:
         cPlayer::resetAll();
         SbcBuilder builder;
         builder.addPart();
-        addFloor(builder, 0, 0, 5000, 0.0f, false, kFloorAttr);
+        addFloor(builder, 0, 0, 5000, 0.0f, false, kEffectFloorAttr);
         mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
         EXPECT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
     }
@@ -290,7 +288,7 @@ protected:
     /// The effect units spawned since the last call, taken off the effect line.
     static std::vector<Spawned> takeSpawned() {
         std::vector<Spawned> spawned;
-        while (cUnit* unit = sUnit::spInstance->getLine(kEffectLine).getTop()) {
+        while (cUnit* unit = sUnit::spInstance->getLine(kModelEffectLine).getTop()) {
             if (auto* edit = zeCast<uVelderEffectEdit>(unit))
                 spawned.push_back({edit->getUnitName(), edit->mMaterialNo, edit->getPos()});
             sUnit::spInstance->removeUnit(unit);
@@ -784,3 +782,5 @@ TEST_F(CharacterEffectModelTest, aStruckWeaponSparksAtTheAttackAndItsHolderHears
     EXPECT_TRUE(takeSpawned().empty());
     EXPECT_TRUE(takeSounds().empty());
 }
+
+}  // namespace

@@ -3,12 +3,12 @@
 
 namespace {
 
-constexpr u32 kJointNum = 10;
+constexpr u32 kModelJointNum = 10;
 
 /// Ten joints, each 10 above the one before.
 ModelDesc tenJoints() {
     ModelDesc d;
-    for (u32 j = 0; j < kJointNum; ++j) {
+    for (u32 j = 0; j < kModelJointNum; ++j) {
         const ZeVector3 offset = j == 0 ? ZeVector3() : ZeVector3(0.0f, 10.0f, 0.0f);
         d.mJoints.push_back(modelJoint(u8(j), j == 0 ? 0xFF : u8(j - 1), 0xFF, offset, 1.0f, 1.0f));
         ZeMatrix local = ZeMatrix::identity();
@@ -28,8 +28,6 @@ public:
     void afterJointUpdate() override { mCalls.emplace_back("after"); }
     void afterTransform() override { mCalls.emplace_back("afterTransform"); }
 };
-
-}  // namespace
 
 class CharacterModelTest : public ModelUnitTest {
 protected:
@@ -64,7 +62,7 @@ protected:
 
 TEST_F(CharacterModelTest, motionsStepEachFrameHoldThroughAHitStopAndStopWithTheModelsOwnJoints) {
     JointFighter& fighter = makeFighter();
-    ASSERT_EQ(fighter.getJointNum(), kJointNum);
+    ASSERT_EQ(fighter.getJointNum(), kModelJointNum);
     for (u32 i = 1; i <= 3; ++i) {
         fighter.move();
         EXPECT_FLOAT_EQ(fighter.getMotion(0).mFrame, f32(i));
@@ -103,6 +101,8 @@ TEST_F(CharacterModelTest, theJointsFollowTheUnitAndTheDropPointIsTheFirstJoint)
     fighter.getDropPos(drop);
     EXPECT_TRUE(nearVec(drop, ZeVector3(100, 0, 50), 1e-4f));
     ZeVector3 top;
-    fighter.getJointWorldPos(top, kJointNum - 1);
+    fighter.getJointWorldPos(top, kModelJointNum - 1);
     EXPECT_TRUE(nearVec(top, ZeVector3(100, 90, 50), 1e-3f));
 }
+
+}  // namespace

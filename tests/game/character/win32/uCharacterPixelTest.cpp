@@ -179,8 +179,6 @@ protected:
     LitCharacter* mpCharacter = nullptr;  // owned by the unit system
 };
 
-}  // namespace
-
 TEST_F(CharacterPixelTest, transparencyPerMaterialOpacityAndTheDrawGatesShowOnTheDevice) {
     LitCharacter& c = *mpCharacter;
     const auto [plain, plainRight] = show();
@@ -302,3 +300,5 @@ TEST_F(CharacterPixelTest, anEnemyFadesNearTheLocalCameraAndAHeldWeaponTakesOnly
     camera->mpCam = nullptr;
     cPlayer::resetAll();
 }
+
+}  // namespace

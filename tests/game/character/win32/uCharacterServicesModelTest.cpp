@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr u32 kJointNum = 4;
+constexpr u32 kServicesJointNum = 4;
 constexpr u32 kHit2 = 1u << 10;
 constexpr u32 kHit3 = 1u << 11;
 constexpr u32 kHit4 = 1u << 12;
@@ -25,9 +25,9 @@ constexpr u32 kHit5 = 1u << 13;
 constexpr u32 kHit6 = 1u << 14;
 
 /// Joints numbered `first` up, each 10 above the one before; number 0 is mapped only when `first` is 0.
-ModelDesc joints(u8 first) {
+ModelDesc servicesJoints(u8 first) {
     ModelDesc d;
-    for (u32 j = 0; j < kJointNum; ++j) {
+    for (u32 j = 0; j < kServicesJointNum; ++j) {
         const ZeVector3 offset = j == 0 ? ZeVector3() : ZeVector3(0.0f, 10.0f, 0.0f);
         d.mJoints.push_back(modelJoint(u8(first + j), j == 0 ? 0xFF : u8(j - 1), 0xFF, offset, 1.0f, 1.0f));
         ZeMatrix local = ZeMatrix::identity();
@@ -78,8 +78,6 @@ public:
     std::vector<PartCall> mPartCalls;
 };
 
-}  // namespace
-
 /// A model unit on the shared device with the game's main object beside it. The model tests' shader
 /// system and the resource system it reads come before the main object, so that what the renderer keeps
 /// of them lies outside the main object's heaps; the main object's resource system reads the same data
@@ -108,9 +106,10 @@ protected:
         return static_cast<T*>(
             mpMain->getResource()->getResource(&T::sClassRecord, name, sResource::RequestFindOnly));
     }
-    /// The test's fighter of model `name` (joints from `first`) with its motion list in bank 0, running.
+    /// The test's fighter of model `name` (servicesJoints from `first`) with its motion list in bank 0,
+    /// running.
     SeqFighter& makeFighter(const char* name, u8 first) {
-        writeFile(name, "mod", buildModel(joints(first)));
+        writeFile(name, "mod", buildModel(servicesJoints(first)));
         writeFile(name, "lmt", motion_test::buildLmt({seqHitMotion()}));
         mpFighter = std::make_unique<SeqFighter>();
         SeqFighter& fighter = *mpFighter;
@@ -136,7 +135,7 @@ protected:
 TEST_F(CharacterModelWorldTest, theLoadersTakeTheFilesAndGoOnWithoutTheMissingOnes) {
     SeqFighter& fighter = makeFighter("chara\\b3fighter", 0);
     ASSERT_NE(fighter.getModel(), nullptr);
-    EXPECT_EQ(fighter.getJointNum(), kJointNum);
+    EXPECT_EQ(fighter.getJointNum(), kServicesJointNum);
     EXPECT_TRUE(fighter.mUCharFlag0 & uCharacter::Flag0MotionLoaded);
     ASSERT_NE(fighter.getMotionList(0), nullptr);
     EXPECT_EQ(fighter.getMotionList(0)->getMotionNum(), 1u);
@@ -433,3 +432,5 @@ TEST_F(CharacterModelWorldTest, theTransparencyFollowsTheParentAndFadesNearTheCa
     camera->mpCam = nullptr;
     cPlayer::resetAll();
 }
+
+}  // namespace

@@ -66,8 +66,6 @@ protected:
     std::unique_ptr<CharacterMain> mpMain;
 };
 
-}  // namespace
-
 TEST_F(FighterMotionTest, motionStartsClampTheirFrameAndKeepToTheModelsLayers) {
     uFighter* fighter = running();
     ASSERT_GT(fighter->getBlendNum(), 0u);
@@ -142,3 +140,5 @@ TEST_F(FighterMotionTest, theLastPushApartNodeJoinsAfterTwentyFrames) {
     EXPECT_TRUE(last->mEntry);
     EXPECT_EQ(fighter->mObjAdjStartTimer, 0.0f);
 }
+
+}  // namespace

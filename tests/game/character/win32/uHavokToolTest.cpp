@@ -107,8 +107,6 @@ protected:
     std::unique_ptr<CharacterMain> mpMain;
 };
 
-}  // namespace
-
 TEST_F(HavokToolTest, theLinkCollisionToolHoldsItsBodyAndReadsItsSpeedBack) {
     writeFile("model\\hm\\hm00\\hm00", "mod", buildModel(turnedJoints(3)));
     rHavokLinkCollisionLayoutXml layout;
@@ -282,3 +280,5 @@ TEST_F(HavokToolTest, theVehicleToolDrivesTwiceAFrameSavesReloadsAndRebuilds) {
         EXPECT_FLOAT_EQ(tool->mpVehicleData->mWeight, 77.0f) << b.mpName;
     }
 }
+
+}  // namespace

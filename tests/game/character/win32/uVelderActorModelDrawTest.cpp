@@ -25,8 +25,6 @@ protected:
     std::unique_ptr<uVelderActorModel> mpUnit;
 };
 
-}  // namespace
-
 TEST_F(VelderActorModelDrawTest, theModelPassDrawsTheCoatingOverTheFreezePrimitivesOnly) {
     uVelderActorModel& model = unit();
     ASSERT_NE(zeCast<cMaterialFreeze>(model.getMaterial(1)), nullptr);
@@ -96,3 +94,5 @@ TEST_F(VelderActorModelDrawTest, theLookWritesOnlyTheVectorsThatChanged) {
     EXPECT_NE(mTrans.getSlot(gCvDetailFactor), normal);
     expectVector(vectorAt(mTrans, gCvDetailFactor), ZeVector4(1.0f, 3.0f, 1.0f, 0.0f), "gCvDetailFactor");
 }
+
+}  // namespace

@@ -21,9 +21,9 @@
 namespace {
 
 constexpr u32 kEyeJoint = 10;
-constexpr f32 kJointStep = 10.0f;  // the rig's chain models: each joint this far above the one before
-const u8 kJointTable[16] = {};     // every weapon slot on joint 0
-constexpr u32 kMuzzleLine = 18;    // the line muzzle effects spawn on
+constexpr f32 kJointStep = 10.0f;        // the rig's chain models: each joint this far above the one before
+const u8 kWeaponRigJointTable[16] = {};  // every weapon slot on joint 0
+constexpr u32 kMuzzleLine = 18;          // the line muzzle effects spawn on
 
 }  // namespace
 
@@ -71,7 +71,7 @@ protected:
         soldier->mUCharFlag0 |= uCharacter::Flag0NoCull;
         soldier->setState(cUnit::StateAlive);
         soldier->setPos(position);
-        soldier->mpWepJointTable = kJointTable;
+        soldier->mpWepJointTable = kWeaponRigJointTable;
         EXPECT_TRUE(soldier->loadModel("chara\\soldier"));
         EXPECT_TRUE(sUnit::spInstance->addUnit(kObjectLine, soldier));
         if (control == uCharacter::ControlPlayer) {
@@ -351,7 +351,7 @@ TEST_F(VulcanRigTest, twoVulcansSpinningOnOneMechPlayTheirSpinSoundAtSevenTenths
     mech->mControlStatus = uCharacter::ControlEnemy;
     mech->mUCharFlag0 |= uCharacter::Flag0NoCull;
     mech->setState(cUnit::StateAlive);
-    mech->mpWepJointTable = kJointTable;
+    mech->mpWepJointTable = kWeaponRigJointTable;
     ASSERT_TRUE(mech->loadModel("chara\\soldier"));
     ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, mech));
     uWp41* guns[2] = {};
@@ -466,7 +466,7 @@ protected:
         soldier->mControlStatus = uCharacter::ControlEnemy;
         soldier->mUCharFlag0 |= uCharacter::Flag0NoCull;
         soldier->setState(cUnit::StateAlive);
-        soldier->mpWepJointTable = kJointTable;
+        soldier->mpWepJointTable = kWeaponRigJointTable;
         EXPECT_TRUE(soldier->loadModel("chara\\soldier"));
         EXPECT_TRUE(sUnit::spInstance->addUnit(kObjectLine, soldier));
         auto* anchor = zeCast<uWp00>(uCharacter::createByClassId(uWp00::kClassId));

@@ -37,8 +37,6 @@ void expectCurves(const sRender& render, f32 low, f32 high, const char* what) {
     }
 }
 
-}  // namespace
-
 TEST_F(VelderRenderTest, theBrightnessReachesTheRendererOnlyInAFrameThatMarksItChanged) {
     sVelderRender& render = createVelder();
     EXPECT_EQ(render.getClassInfo(), &sVelderRender::sClassRecord);
@@ -117,3 +115,5 @@ TEST(VelderMouse, confinementFollowsTheWindowAndTheMainObjectOneFrameLater) {
     EXPECT_FALSE(isClipped());
     sApp::spMainWindow = nullptr;
 }
+
+}  // namespace

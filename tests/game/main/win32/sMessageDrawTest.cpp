@@ -111,8 +111,6 @@ bool within(u32 a, u32 b, s32 tolerance) {
 
 u32 channel(u32 word, u32 index) { return (word >> (8 * index)) & 0xFF; }
 
-}  // namespace
-
 TEST_P(MessageDraw, aGlyphOfSize118CoversExactlyOneCellScaledToTheScreen) {
     const std::vector<u32> picture = draw(0xFF40C080, cMessageSet::FlagNoOutline | cMessageSet::FlagFlat);
     const s32 x0 = scaled(100), y0 = scaled(100), n = cell();
@@ -157,3 +155,5 @@ INSTANTIATE_TEST_SUITE_P(Screens, MessageDraw, testing::Values(Screen{1280, 720}
                          [](const testing::TestParamInfo<Screen>& info) {
                              return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
+
+}  // namespace

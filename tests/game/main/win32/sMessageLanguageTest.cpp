@@ -26,8 +26,6 @@ protected:
     sUnit mUnits;
 };
 
-}  // namespace
-
 TEST_F(MessageLanguageTest, englishSlotsLoadTheFontAndCharacterSetAndLeaveTheMissingSetsUnattached) {
     for (s32 slot : {1, 0, 8, 9, 10}) {
         sMessage message;
@@ -51,3 +49,5 @@ TEST_F(MessageLanguageTest, englishSlotsLoadTheFontAndCharacterSetAndLeaveTheMis
     EXPECT_FALSE(message.getSet(0).isLoaded());
     EXPECT_FALSE(message.hasMessage(0, 10));
 }
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The start-up movie logo over the renderer: the program's full-screen target and a movie file on disk,
 // played by the movie tests' reader on their manual clock.
 #include "FullScreenMovie.h"
+#include "GameShared.h"
 #include "MovieTestSupport.h"
 #include "RenderFrameTest.h"
 #include "ZeFile.h"
@@ -52,14 +53,12 @@ protected:
     template <class T>
     T* onLine0() {
         for (cUnit* unit = mpUnits->getLine(fullscreenmovie::kLine).getTop(); unit; unit = unit->getNext()) {
-            if (T* found = zeCast<T>(unit); found && fullscreenmovie::isLive(found))
+            if (T* found = zeCast<T>(unit); found && isLive(found))
                 return found;
         }
         return nullptr;
     }
 };
-
-}  // namespace
 
 TEST_F(BrnLogoMovie, theMovieCanBeSkippedOnlyAfterItsFirstThirtyFramesAndTheLogoEndsWithIt) {
     for (const char* extension : {"wmv", "mem.wmv"}) {
@@ -102,3 +101,5 @@ TEST_F(BrnLogoMovie, theMovieCanBeSkippedOnlyAfterItsFirstThirtyFramesAndTheLogo
         ZeFile::remove((mRoot + "\\nativePC\\movie\\nvidia." + extension).c_str());
     }
 }
+
+}  // namespace

@@ -91,8 +91,6 @@ protected:
     ZeMatrix mProj;
 };
 
-}  // namespace
-
 TEST_F(ThermographTest, loadsItsShaderRampAndTargetAndLetsThemGoWithTheFilter) {
     uThermographFilter& filter = *mpFilter;
     EXPECT_EQ(filter.mPass, 5);
@@ -227,8 +225,6 @@ TEST_F(ThermographTest, drawsNothingInsideItsOwnPassOrWithoutAColourTarget) {
     EXPECT_EQ(cTrans::getSubSceneCounter(), subScenes);
 }
 
-namespace {
-
 constexpr u32 kNoDepth = 0x03C80040;  // colour writes, no culling, no depth test
 constexpr u32 kHeat = 0xFFFF0000;     // what a character's shader gives with the switch on
 
@@ -248,8 +244,8 @@ public:
 };
 
 /// A unit of the stage that draws a green quad over its rectangle.
-class QuadUnit : public cUnit {
-    ZE_CLASS(QuadUnit, cUnit)
+class ThermoQuadUnit : public cUnit {
+    ZE_CLASS(ThermoQuadUnit, cUnit)
 public:
     void draw(cTrans* context) override {
         context->setTechnique(tCvScreenClear, 0);
@@ -260,7 +256,7 @@ public:
 };
 
 ZE_CLASS_DEFINE(QuadCharacter, uCharacter, Unit)
-ZE_CLASS_DEFINE(QuadUnit, cUnit, Unit)
+ZE_CLASS_DEFINE(ThermoQuadUnit, cUnit, Unit)
 
 /// The filter in a frame that the renderer submits: a recording context over the device's dynamic
 /// buffers, the main colour target in 8-bit RGBA.
@@ -336,15 +332,13 @@ protected:
     cTrans mTrans;
 };
 
-}  // namespace
-
 TEST_F(ThermographFrameTest, onlyTheCharactersShowTheHotEndOfTheRamp) {
     const sRender::Size size = mpRender->getBackBufferSize();
     auto* character = new QuadCharacter;
     character->mRect = {40, 60, 200, 300};
     character->mSwitchSlot = mpFilter->getEnableSlot();
     character->setTransMode(1);
-    auto* stage = new QuadUnit;
+    auto* stage = new ThermoQuadUnit;
     stage->mRect = {400, 100, 600, 400};
     stage->setTransMode(1);
     mpUnits->addUnit(12, character);
@@ -371,3 +365,5 @@ TEST_F(ThermographFrameTest, onlyTheCharactersShowTheHotEndOfTheRamp) {
     }
     EXPECT_EQ(wrong, 0u);
 }
+
+}  // namespace

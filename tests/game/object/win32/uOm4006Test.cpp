@@ -9,8 +9,10 @@
 namespace {
 
 // Fixed random values, with the spawners still making objects.
-constexpr u32 kSystemFixedRandom = 0x20 | 0x1000000;
+constexpr u32 kOm4006SystemFixedRandom = 0x20 | 0x1000000;
 constexpr f32 kSourceHeight = 200.0f;
+
+}  // namespace
 
 /// A creature of the tests' own: 60 loose joints 10 apart along x.
 class DebrisSource : public uCharacter {
@@ -26,8 +28,6 @@ public:
 ZE_CLASS_DEFINE(DebrisSource, uCharacter, Unit)
 cResMan DebrisSource::sSet;
 
-}  // namespace
-
 class uOm4006Test : public OmTestRig {
 protected:
     void SetUp() override {
@@ -35,7 +35,7 @@ protected:
         writeModel("model\\test\\src", 60, false);
         writeModel("model\\gh\\gh0b\\om4006", 9, false);
         writeModel("model\\gh\\gh17\\om401c", 9, false);
-        mpMain->mSystemFlag |= kSystemFixedRandom;
+        mpMain->mSystemFlag |= kOm4006SystemFixedRandom;
         SbcBuilder builder;
         builder.addPart();
         addFloor(builder, 0, 0, 5000, 0.0f, false, 0x400);
@@ -45,7 +45,7 @@ protected:
         frame();
     }
     void TearDown() override {
-        mpMain->mSystemFlag &= ~kSystemFixedRandom;
+        mpMain->mSystemFlag &= ~kOm4006SystemFixedRandom;
         mpMain->getCollision()->clearLists();
         mpMesh.reset();
         OmTestRig::TearDown();

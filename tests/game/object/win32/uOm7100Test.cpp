@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kModel = "model\\om\\om7100\\om7100";
+constexpr const char* kOm7100Model = "model\\om\\om7100\\om7100";
 constexpr const char* kCollision = "collision\\om\\om7100\\om7100";
 constexpr u32 kOnlineMission = 1u << 30;
 constexpr u32 kChapter1 = 1u << 20;
@@ -23,7 +23,7 @@ class uOm7100Test : public OmTestRig {
 protected:
     void SetUp() override {
         OmTestRig::SetUp();
-        writeModel(kModel, 11);
+        writeModel(kOm7100Model, 11);
         writeCollision(kCollision);
         writeMotion("motion\\om\\om7100\\om7100");
         mpTones = writeSound("OM\\OM_7100\\OM_7100", 20);

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr u32 kFreeLine = 13;              // where the spawner puts units without a controller
-constexpr f32 kK = 1.0f - 10.0f / 255.0f;  // every speed factor with the draws fixed at 10
+constexpr u32 kOm8201FreeLine = 13;              // where the spawner puts units without a controller
+constexpr f32 kOm8201K = 1.0f - 10.0f / 255.0f;  // every speed factor with the draws fixed at 10
 // Fixed random values, with the spawners still making objects.
-constexpr u32 kSystemFixedRandom = 0x20 | 0x1000000;
+constexpr u32 kOm8201SystemFixedRandom = 0x20 | 0x1000000;
 
 }  // namespace
 
@@ -24,17 +24,17 @@ protected:
               "model\\sh\\sh17\\sh17", "model\\om\\om8224\\om8224"})
             writeModel(model, 1);
         writeEffects({0x050000FF});
-        mpMain->mSystemFlag |= kSystemFixedRandom;
+        mpMain->mSystemFlag |= kOm8201SystemFixedRandom;
     }
     void TearDown() override {
-        mpMain->mSystemFlag &= ~kSystemFixedRandom;
+        mpMain->mSystemFlag &= ~kOm8201SystemFixedRandom;
         clearPieces();
         mpMain->getCollision()->clearLists();
         mpMesh.reset();
         OmTestRig::TearDown();
     }
     static void clearPieces() {
-        while (cUnit* unit = sUnit::spInstance->getLine(kFreeLine).getTop()) {
+        while (cUnit* unit = sUnit::spInstance->getLine(kOm8201FreeLine).getTop()) {
             sUnit::spInstance->removeUnit(unit);
             delete unit;
         }
@@ -46,7 +46,7 @@ protected:
     /// The newest piece on the free line.
     static uOm8201* newest() {
         uOm8201* found = nullptr;
-        for (cUnit* u = sUnit::spInstance->getLine(kFreeLine).getTop(); u; u = u->getNext()) {
+        for (cUnit* u = sUnit::spInstance->getLine(kOm8201FreeLine).getTop(); u; u = u->getNext()) {
             if (auto* piece = zeCast<uOm8201>(u))
                 found = piece;
         }
@@ -86,7 +86,7 @@ protected:
         return n;
     }
     static bool onFreeLine(const cUnit* unit) {
-        for (const cUnit* u = sUnit::spInstance->getLine(kFreeLine).getTop(); u; u = u->getNext()) {
+        for (const cUnit* u = sUnit::spInstance->getLine(kOm8201FreeLine).getTop(); u; u = u->getNext()) {
             if (u == unit)
                 return true;
         }
@@ -120,7 +120,7 @@ TEST_F(uOm8201Test, theLaunchFollowsTheTypeRowAndTheFixedDraws) {
         EXPECT_EQ(piece->mDebrisType, c.mType);
         EXPECT_TRUE(piece->mUCharFlag0 & (1u << 30));
         EXPECT_TRUE(nearVec(piece->getPos(), at + c.mOffset, 1e-4f));
-        EXPECT_TRUE(nearVec(piece->mSpd, c.mSpeed * kK, 1e-5f));
+        EXPECT_TRUE(nearVec(piece->mSpd, c.mSpeed * kOm8201K, 1e-5f));
         EXPECT_EQ(piece->mBoundNum, c.mBounces);
         EXPECT_EQ(piece->mDebrisLife, c.mLife);
         EXPECT_FLOAT_EQ(piece->mResist, 0.981f);
@@ -134,7 +134,7 @@ TEST_F(uOm8201Test, theLaunchFollowsTheTypeRowAndTheFixedDraws) {
     uOm8201* turned = newest();
     ASSERT_NE(turned, nullptr);
     EXPECT_TRUE(nearVec(turned->getPos(), at + ZeVector3(-28.27f, -14.2f, -0.97f), 1e-3f));
-    EXPECT_TRUE(nearVec(turned->mSpd, ZeVector3(-10.0f * kK, 0.3f * kK, 0.0f), 1e-4f));
+    EXPECT_TRUE(nearVec(turned->mSpd, ZeVector3(-10.0f * kOm8201K, 0.3f * kOm8201K, 0.0f), 1e-4f));
 
     // A type past the table makes nothing (it would be read past the table).
     clearPieces();

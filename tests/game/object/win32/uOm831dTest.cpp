@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr u32 kSystemFixedRandom = 0x20 | 0x1000000;
+constexpr u32 kOm831dSystemFixedRandom = 0x20 | 0x1000000;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override {
         mpMain->mMissionEventFlag[uOm831d::kEventWord] = 0;
-        mpMain->mSystemFlag &= ~kSystemFixedRandom;
+        mpMain->mSystemFlag &= ~kOm831dSystemFixedRandom;
         OmTestRig::TearDown();
     }
     void raise() { mpMain->mMissionEventFlag[uOm831d::kEventWord] = uOm831d::kEventBit; }
@@ -64,7 +64,7 @@ TEST_F(Om831dTest, theGateBurstsOnTheFirstUpdateThatFindsTheBit) {
 }
 
 TEST_F(Om831dTest, underFixedRandomEachPieceIsPushedByPointOneFourTimesItsOffset) {
-    mpMain->mSystemFlag |= kSystemFixedRandom;
+    mpMain->mSystemFlag |= kOm831dSystemFixedRandom;
     uOm831d* gate = place<uOm831d>({0.0f, 300.0f, 0.0f});
     frame(2);
     raise();

@@ -22,18 +22,20 @@ ZE_CLASS_DEFINE(LitOm8604, uOm8604, Unit)
 
 constexpr u32 kBurstVariant = 3;  // pattern 2: of these fragments pieces 8 and 16 take bodies
 constexpr u32 kJointNum = 20;
-constexpr f32 kIntactHalf = 20.0f;
-constexpr f32 kHalf = 15.0f;
-const ZeVector3 kAt(0.0f, 300.0f, 0.0f);
+constexpr f32 kOm8604PixelIntactHalf = 20.0f;
+constexpr f32 kOm8604PixelHalf = 15.0f;
+const ZeVector3 kOm8604PixelAt(0.0f, 300.0f, 0.0f);
 
 /// Where each joint of the structure stands from its origin: the intact parts' joints 0 and 1 on the left,
 /// fragments 2 to 19 in three rows of six.
-std::vector<ZeVector3> jointPlaces() {
+std::vector<ZeVector3> om8604PixelJointPlaces() {
     std::vector<ZeVector3> joints = {{-150.0f, 120.0f, 0.0f}, {-150.0f, 60.0f, 0.0f}};
     for (u32 k = 0; k + 2 < kJointNum; ++k)
         joints.push_back({-100.0f + 50.0f * f32(k % 6), 150.0f - 60.0f * f32(k / 6), 0.0f});
     return joints;
 }
+
+}  // namespace
 
 /// The structure on the device: intact parts 0 and 1 white on joints 0 and 1, fragment p of part p on joint
 /// p, pieces 8 and 16 red and green and the others, which the burst never takes, blue.
@@ -45,13 +47,14 @@ protected:
         writeColourMap("texture\\red", {255, 0, 0, 255});
         writeColourMap("texture\\green", {0, 255, 0, 255});
         writeColourMap("texture\\blue", {0, 0, 255, 255});
-        std::vector<JointSquare> squares = {{0, 0, {}, kIntactHalf, 0}, {1, 1, {}, kIntactHalf, 0}};
+        std::vector<JointSquare> squares = {{0, 0, {}, kOm8604PixelIntactHalf, 0},
+                                            {1, 1, {}, kOm8604PixelIntactHalf, 0}};
         for (u8 p = uOm8604::kFirstPiece; p < kJointNum; ++p)
-            squares.push_back({p, p, {}, kHalf, p == 8 ? 1u : p == 16 ? 2u : 3u});
+            squares.push_back({p, p, {}, kOm8604PixelHalf, p == 8 ? 1u : p == 16 ? 2u : 3u});
         writeFile(
             "model\\om\\om8604\\om8604", "mod",
             buildModel(jointSquares({"texture\\white", "texture\\red", "texture\\green", "texture\\blue"},
-                                    jointPlaces(), squares)));
+                                    om8604PixelJointPlaces(), squares)));
         writeCollision("collision\\om\\om8604\\om8604", 2);
         writeSound("OM\\OM_8604\\OM_8604", 13);
         writeSound("MT\\MT_CONC\\MT_CONC", 1);
@@ -76,27 +79,25 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(Om8604PixelTest,
        theBurstDrawsItsPiecesWhereTheirBodiesFallAndHidesTheIntactStructureAndTheUntakenPieces) {
-    const std::vector<ZeVector3> joints = jointPlaces();
-    const Rgb clear = pixel(showPicture(kAt, false), kAt);
+    const std::vector<ZeVector3> joints = om8604PixelJointPlaces();
+    const Rgb clear = pixel(showPicture(kOm8604PixelAt, false), kOm8604PixelAt);
     const Rgb white = {255, 255, 255}, red = {255, 0, 0}, green = {0, 255, 0};
 
-    LitOm8604* s = place<LitOm8604>(kAt);
+    LitOm8604* s = place<LitOm8604>(kOm8604PixelAt);
     s->mUserWork[uOm8604::kVariantWord] = kBurstVariant;
-    showPicture(kAt, false);
-    std::vector<u8> picture = showPicture(kAt, false);
+    showPicture(kOm8604PixelAt, false);
+    std::vector<u8> picture = showPicture(kOm8604PixelAt, false);
     ASSERT_EQ(s->getState(), cUnit::StateAlive);
     for (u32 j : {0u, 1u})
-        EXPECT_TRUE(isNear(pixel(picture, kAt + joints[j]), white)) << "intact part " << j;
+        EXPECT_TRUE(isNear(pixel(picture, kOm8604PixelAt + joints[j]), white)) << "intact part " << j;
     for (u32 p = uOm8604::kFirstPiece; p < kJointNum; ++p)
-        EXPECT_TRUE(isNear(pixel(picture, kAt + joints[p]), clear))
+        EXPECT_TRUE(isNear(pixel(picture, kOm8604PixelAt + joints[p]), clear))
             << "piece " << p << " hidden while intact";
 
     s->requestAction(4, 0);
-    picture = showPicture(kAt, true);
+    picture = showPicture(kOm8604PixelAt, true);
     ASSERT_EQ(s->mRno3, uOm8604::PatternBurst);
     for (u32 p = uOm8604::kFirstPiece; p < kJointNum; ++p)
         EXPECT_EQ(s->mpPieceBody[p] != nullptr, p == 8 || p == 16) << p;
@@ -119,25 +120,25 @@ TEST_F(Om8604PixelTest,
             SCOPED_TRACE(testing::Message() << "piece " << piece.mPiece << " in frame " << frames);
             const ZeVector3 at = bodyAt(*s, piece.mPiece);
             bodies[k] = at;
-            if (std::abs(at.y - kAt.y) < kViewHalf - 2.0f * kHalf &&
-                std::abs(at.x - kAt.x) < kViewHalf - 2.0f * kHalf) {
+            if (std::abs(at.y - kOm8604PixelAt.y) < kViewHalf - 2.0f * kOm8604PixelHalf &&
+                std::abs(at.x - kOm8604PixelAt.x) < kViewHalf - 2.0f * kOm8604PixelHalf) {
                 EXPECT_TRUE(isNear(pixel(picture, at), piece.mColour)) << "at its body";
                 ++drawnFrames;
             }
-            const ZeVector3 start = kAt + joints[piece.mPiece];
-            if (length(at - start) > 3.0f * kHalf) {
+            const ZeVector3 start = kOm8604PixelAt + joints[piece.mPiece];
+            if (length(at - start) > 3.0f * kOm8604PixelHalf) {
                 EXPECT_TRUE(isNear(pixel(picture, start), clear)) << "where it started";
                 isStartLeft[k] = true;
             }
         }
         for (u32 p = 0; p < kJointNum; ++p) {
-            const ZeVector3 spot = kAt + joints[p];
-            if (p == 8 || p == 16 || length(spot - bodies[0]) < 3.0f * kHalf ||
-                length(spot - bodies[1]) < 3.0f * kHalf)
+            const ZeVector3 spot = kOm8604PixelAt + joints[p];
+            if (p == 8 || p == 16 || length(spot - bodies[0]) < 3.0f * kOm8604PixelHalf ||
+                length(spot - bodies[1]) < 3.0f * kOm8604PixelHalf)
                 continue;
             EXPECT_TRUE(isNear(pixel(picture, spot), clear)) << "part " << p << " in frame " << frames;
         }
-        picture = showPicture(kAt, true);
+        picture = showPicture(kOm8604PixelAt, true);
         ++frames;
     }
     EXPECT_GT(drawnFrames, 20u) << "the pieces were seen falling";

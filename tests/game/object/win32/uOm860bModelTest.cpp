@@ -3,17 +3,17 @@
 
 namespace {
 
-constexpr const char* kModel = "model\\om\\om860b\\om860b";
+constexpr const char* kOm860bModelPath = "model\\om\\om860b\\om860b";
 
 }  // namespace
 
 class Om860bTest : public OmTestRig {
 protected:
     uOm860b* standing(const ZeVector3& position) {
-        writeModel(kModel, uOm860b::kBodyNum);
+        writeModel(kOm860bModelPath, uOm860b::kBodyNum);
         writeCollision("collision\\om\\om860b\\om860b");
         writeMotion("motion\\om\\om860b\\om860b");
-        writeChainLayout(kModel, uOm860b::kBodyNum);
+        writeChainLayout(kOm860bModelPath, uOm860b::kBodyNum);
         uOm860b* prop = place<uOm860b>(position);
         frame(2);
         EXPECT_EQ(prop->mRno0, uCharacter::RoutineUpdate);
@@ -99,10 +99,10 @@ TEST_F(Om860bTest, itsBrainCollapsesItWhenItsLifeRunsOutAndOnlineSendsTheBreakOn
     for (const bool online : {false, true}) {
         SCOPED_TRACE(online);
         setOnline(online);
-        writeModel(kModel, uOm860b::kBodyNum);
+        writeModel(kOm860bModelPath, uOm860b::kBodyNum);
         writeCollision("collision\\om\\om860b\\om860b");
         writeMotion("motion\\om\\om860b\\om860b");
-        writeChainLayout(kModel, uOm860b::kBodyNum);
+        writeChainLayout(kOm860bModelPath, uOm860b::kBodyNum);
         uOm860b* prop = place<uOm860b>({0.0f, 300.0f, 0.0f}, true);
         prop->setNetFlag(1);
         frame(2);

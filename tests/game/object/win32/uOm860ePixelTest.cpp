@@ -20,14 +20,16 @@ public:
 ZE_CLASS_DEFINE(LitOm860e, uOm860e, Unit)
 
 constexpr u32 kShotLine = 17;
-constexpr f32 kIntactHalf = 40.0f;
+constexpr f32 kOm860ePixelIntactHalf = 40.0f;
 constexpr f32 kPieceHalf = 20.0f;
-const ZeVector3 kAt(0.0f, 300.0f, 0.0f);
+const ZeVector3 kOm860ePixelAt(0.0f, 300.0f, 0.0f);
 // Joint 0 the reference at the origin; the three pieces on joints 1 to 3, the first over the centre.
 const std::vector<ZeVector3> kJoints = {
     {0.0f, 0.0f, 0.0f}, {-10.0f, 0.0f, 0.0f}, {50.0f, 30.0f, 0.0f}, {-60.0f, -60.0f, 0.0f}};
 // A point of the intact part that no piece covers at the burst.
 const ZeVector3 kIntactPoint(30.0f, -30.0f, 0.0f);
+
+}  // namespace
 
 /// The prop on the device: intact part 0 white around the centre, pieces of parts 2 to 4 red, green and
 /// blue.
@@ -39,7 +41,7 @@ protected:
         writeColourMap("texture\\red", {255, 0, 0, 255});
         writeColourMap("texture\\green", {0, 255, 0, 255});
         writeColourMap("texture\\blue", {0, 0, 255, 255});
-        const std::vector<JointSquare> squares = {{0, 0, {}, kIntactHalf, 0},
+        const std::vector<JointSquare> squares = {{0, 0, {}, kOm860ePixelIntactHalf, 0},
                                                   {1, 2, {}, kPieceHalf, 1},
                                                   {2, 3, {}, kPieceHalf, 2},
                                                   {3, 4, {}, kPieceHalf, 3}};
@@ -65,30 +67,28 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(Om860ePixelTest, theBurstHidesTheIntactPartAndItsPiecesFlyFromTheCentreWhereTheirJointsGo) {
-    const Rgb clear = pixel(showPicture(kAt, false), kAt);
+    const Rgb clear = pixel(showPicture(kOm860ePixelAt, false), kOm860ePixelAt);
     const Rgb white = {255, 255, 255};
     const Rgb colours[4] = {white, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
 
-    LitOm860e* prop = place<LitOm860e>(kAt);
+    LitOm860e* prop = place<LitOm860e>(kOm860ePixelAt);
     prop->mKind = 0;
-    showPicture(kAt, false);
-    std::vector<u8> picture = showPicture(kAt, false);
+    showPicture(kOm860ePixelAt, false);
+    std::vector<u8> picture = showPicture(kOm860ePixelAt, false);
     ASSERT_EQ(prop->getState(), cUnit::StateAlive);
-    EXPECT_TRUE(isNear(pixel(picture, kAt), white)) << "intact at the centre";
-    EXPECT_TRUE(isNear(pixel(picture, kAt + kIntactPoint), white));
+    EXPECT_TRUE(isNear(pixel(picture, kOm860ePixelAt), white)) << "intact at the centre";
+    EXPECT_TRUE(isNear(pixel(picture, kOm860ePixelAt + kIntactPoint), white));
     for (u32 j : {2u, 3u})
-        EXPECT_TRUE(isNear(pixel(picture, kAt + kJoints[j]), clear))
+        EXPECT_TRUE(isNear(pixel(picture, kOm860ePixelAt + kJoints[j]), clear))
             << "piece " << j << " hidden while intact";
 
     prop->requestAction(4, 0);
-    picture = showPicture(kAt, false);
+    picture = showPicture(kOm860ePixelAt, false);
     ASSERT_EQ(prop->mRno1, 4);
-    EXPECT_TRUE(isNear(pixel(picture, kAt + kIntactPoint), clear)) << "the intact part is hidden";
+    EXPECT_TRUE(isNear(pixel(picture, kOm860ePixelAt + kIntactPoint), clear)) << "the intact part is hidden";
     for (u32 j = 1; j < 4; ++j)
-        EXPECT_TRUE(isNear(pixel(picture, kAt + kJoints[j]), colours[j]))
+        EXPECT_TRUE(isNear(pixel(picture, kOm860ePixelAt + kJoints[j]), colours[j]))
             << "piece " << j << " where it starts";
 
     // Each frame of the flight draws the pieces where their joints fly; the centre turns to the background
@@ -96,23 +96,24 @@ TEST_F(Om860ePixelTest, theBurstHidesTheIntactPartAndItsPiecesFlyFromTheCentreWh
     u32 frames = 0;
     s32 clearFrom = -1;
     while (prop->getState() == cUnit::StateAlive && frames < u32(uOm860e::kBurstFrames) - 1) {
-        picture = showPicture(kAt, false);
+        picture = showPicture(kOm860ePixelAt, false);
         ++frames;
         for (u32 j = 1; j < 4; ++j) {
             const ZeVector3 at = prop->getJoint(j)->mWorldMat.translation();
-            if (std::abs(at.x - kAt.x) < kViewHalf - 2.0f * kPieceHalf &&
-                std::abs(at.y - kAt.y) < kViewHalf - 2.0f * kPieceHalf) {
+            if (std::abs(at.x - kOm860ePixelAt.x) < kViewHalf - 2.0f * kPieceHalf &&
+                std::abs(at.y - kOm860ePixelAt.y) < kViewHalf - 2.0f * kPieceHalf) {
                 EXPECT_TRUE(isNear(pixel(picture, at), colours[j]))
                     << "piece " << j << " in frame " << frames;
             }
         }
-        EXPECT_TRUE(isNear(pixel(picture, kAt + kIntactPoint), clear)) << frames;
-        const bool isCentreClear = isNear(pixel(picture, kAt), clear);
+        EXPECT_TRUE(isNear(pixel(picture, kOm860ePixelAt + kIntactPoint), clear)) << frames;
+        const bool isCentreClear = isNear(pixel(picture, kOm860ePixelAt), clear);
         if (isCentreClear && clearFrom < 0)
             clearFrom = s32(frames);
         EXPECT_FALSE(clearFrom >= 0 && !isCentreClear) << "the centre covered again in frame " << frames;
     }
     EXPECT_GT(clearFrom, 0) << "the piece left the centre within the flight";
     EXPECT_EQ(prop->getState(), cUnit::StateAlive) << "still flying";
-    EXPECT_GT(length(prop->getJoint(1)->mWorldMat.translation() - (kAt + kJoints[1])), 2.0f * kPieceHalf);
+    EXPECT_GT(length(prop->getJoint(1)->mWorldMat.translation() - (kOm860ePixelAt + kJoints[1])),
+              2.0f * kPieceHalf);
 }

@@ -16,7 +16,7 @@
 namespace {
 
 using Plays = std::vector<std::pair<const cResource*, s32>>;
-constexpr u32 kShotLine = 17;
+constexpr u32 kOm860eShotLine = 17;
 
 }  // namespace
 
@@ -71,7 +71,7 @@ protected:
                                   nullptr, nullptr, 0, 0);
     }
     void TearDown() override {
-        takeEffects(kShotLine);
+        takeEffects(kOm860eShotLine);
         for (u32& word : mpMain->mMissionEventFlag)
             word = 0;
         mpTrans.reset();  // both on the main object's heaps
@@ -218,7 +218,7 @@ TEST_F(Om860eTest, theBurstThrowsThePiecesThatSlowUnderTurboAndEndsAfter30Frames
     EXPECT_TRUE(prop->isPartsDisp(26));
     EXPECT_TRUE(prop->mHit.mSleep);
     std::vector<uShellEffectA3*> blasts;
-    for (cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext()) {
+    for (cUnit* u = sUnit::spInstance->getLine(kOm860eShotLine).getTop(); u; u = u->getNext()) {
         if (auto* blast = zeCast<uShellEffectA3>(u))
             blasts.push_back(blast);
     }
@@ -363,7 +363,7 @@ TEST_F(Om860eTest, anExplodedCanEndsOfflineAndReturnsIntactOnlineWithTheLifeItDi
         }
         can->kill();
         frame(2);
-        takeEffects(kShotLine);
+        takeEffects(kOm860eShotLine);
     }
     setOnline(false);
 }

@@ -5,8 +5,6 @@
 
 #include <vector>
 
-namespace {
-
 /// A camera whose eye is where the test puts it.
 class EyeCamera : public uCamera {
 public:
@@ -20,6 +18,8 @@ public:
     }
     ZeVector3 mEye;
 };
+
+namespace {
 
 constexpr f32 kNear = 1e-3f;
 

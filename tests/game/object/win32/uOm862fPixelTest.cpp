@@ -16,6 +16,8 @@ public:
 
 ZE_CLASS_DEFINE(LitOm862f, uOm862f, Unit)
 
+}  // namespace
+
 /// The prop on the device in the main object's camera: frames of its move and the shown centre pixel.
 class Om862fPixelTest : public OmPixelRig {
 protected:
@@ -32,8 +34,6 @@ protected:
         writeEffects({207});
     }
 };
-
-}  // namespace
 
 TEST_F(Om862fPixelTest, theWholeMeshShowsUntilTheBreakThenTheBrokenOneFadingIntoTheBackground) {
     const Rgb clear = show({0.0f, 300.0f, 0.0f});

@@ -17,20 +17,23 @@ public:
 
 ZE_CLASS_DEFINE(LitOm8637, uOm8637, Unit)
 
-constexpr f32 kHalf = 20.0f;
-constexpr u32 kPlateNum = 3;             // of the model's 20, the ones drawn
-const ZeVector3 kAt(0.0f, 30.0f, 0.0f);  // the plates start 60 above where their bodies rest on the floor
+constexpr f32 kOm8637PixelHalf = 20.0f;
+constexpr u32 kPlateNum = 3;  // of the model's 20, the ones drawn
+const ZeVector3 kOm8637PixelAt(0.0f, 30.0f,
+                               0.0f);  // the plates start 60 above where their bodies rest on the floor
 const ZeVector3 kCentre(0.0f, 0.0f, 0.0f);
 
 /// The intact part 0 on joint 0 below and left of the object's origin; plates 1 to 3 of parts 1 to 3 in a
 /// row above it; the other plates' joints far out of the view, without a square.
-std::vector<ZeVector3> jointPlaces() {
+std::vector<ZeVector3> om8637PixelJointPlaces() {
     std::vector<ZeVector3> joints = {{-160.0f, -100.0f, 0.0f}};
     for (u32 p = 1; p < uOm8637::kPieceNum; ++p)
         joints.push_back(p <= kPlateNum ? ZeVector3(-100.0f + 100.0f * f32(p - 1), 50.0f, 0.0f)
                                         : ZeVector3(1000.0f + 100.0f * f32(p), 50.0f, 0.0f));
     return joints;
 }
+
+}  // namespace
 
 /// The structure on the device: intact part 0 white, plates 1 to 3 red, green and blue, over the floor.
 class Om8637PixelTest : public OmPixelRig {
@@ -41,13 +44,13 @@ protected:
         writeColourMap("texture\\red", {255, 0, 0, 255});
         writeColourMap("texture\\green", {0, 255, 0, 255});
         writeColourMap("texture\\blue", {0, 0, 255, 255});
-        std::vector<JointSquare> squares = {{0, 0, {}, kHalf, 0}};
+        std::vector<JointSquare> squares = {{0, 0, {}, kOm8637PixelHalf, 0}};
         for (u8 p = 1; p <= kPlateNum; ++p)
-            squares.push_back({p, p, {}, kHalf, p});
+            squares.push_back({p, p, {}, kOm8637PixelHalf, p});
         writeFile(
             "scr\\stage2\\s223\\om8637", "mod",
             buildModel(jointSquares({"texture\\white", "texture\\red", "texture\\green", "texture\\blue"},
-                                    jointPlaces(), squares)));
+                                    om8637PixelJointPlaces(), squares)));
         writeCollision("collision\\om\\om8637\\om8637", 7);
         writeSound("OM\\om_8637\\om_8637", 13);
         writeSound("MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL", 1);
@@ -61,21 +64,19 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(Om8637PixelTest, thePlatesFallOnTheirBodiesStayWhereTheBodiesLeftThemAndSinkWithTheObject) {
-    const std::vector<ZeVector3> joints = jointPlaces();
+    const std::vector<ZeVector3> joints = om8637PixelJointPlaces();
     const Rgb clear = pixel(showPicture(kCentre, false), kCentre);
     const Rgb white = {255, 255, 255};
     const Rgb colours[kPlateNum + 1] = {white, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
 
-    LitOm8637* s = place<LitOm8637>(kAt);
+    LitOm8637* s = place<LitOm8637>(kOm8637PixelAt);
     showPicture(kCentre, false);
     std::vector<u8> picture = showPicture(kCentre, false);
     ASSERT_EQ(s->getState(), cUnit::StateAlive);
-    EXPECT_TRUE(isNear(pixel(picture, kAt + joints[0]), white)) << "intact";
+    EXPECT_TRUE(isNear(pixel(picture, kOm8637PixelAt + joints[0]), white)) << "intact";
     for (u32 p = 1; p <= kPlateNum; ++p)
-        EXPECT_TRUE(isNear(pixel(picture, kAt + joints[p]), clear))
+        EXPECT_TRUE(isNear(pixel(picture, kOm8637PixelAt + joints[p]), clear))
             << "plate " << p << " hidden while intact";
 
     s->requestAction(4, 0);
@@ -86,7 +87,7 @@ TEST_F(Om8637PixelTest, thePlatesFallOnTheirBodiesStayWhereTheBodiesLeftThemAndS
     while (s->getState() == cUnit::StateAlive && s->mRno0 != uCharacter::RoutineDie) {
         picture = showPicture(kCentre, true);
         SCOPED_TRACE(testing::Message() << "timer " << s->mFTimer0);
-        EXPECT_TRUE(isNear(pixel(picture, kAt + joints[0]), clear)) << "the intact part hidden";
+        EXPECT_TRUE(isNear(pixel(picture, kOm8637PixelAt + joints[0]), clear)) << "the intact part hidden";
         if (s->mpPieceBody[1]) {
             // Drawn over the bodies, which fall to the floor.
             for (u32 p = 1; p <= kPlateNum; ++p) {
@@ -110,9 +111,10 @@ TEST_F(Om8637PixelTest, thePlatesFallOnTheirBodiesStayWhereTheBodiesLeftThemAndS
     EXPECT_GT(fallFrames, 150u);
     EXPECT_GT(sinkFrames, 10u);
     const ZeVector3 sunk = s->getPos() - objectAtRemoval;
-    EXPECT_LT(sunk.y, -2.0f * kHalf) << "the object sank";
+    EXPECT_LT(sunk.y, -2.0f * kOm8637PixelHalf) << "the object sank";
     for (u32 p = 1; p <= kPlateNum; ++p) {
-        EXPECT_LT(rest[p].y, kAt.y + joints[p].y - 2.0f * kHalf) << "plate " << p << " fell";
+        EXPECT_LT(rest[p].y, kOm8637PixelAt.y + joints[p].y - 2.0f * kOm8637PixelHalf)
+            << "plate " << p << " fell";
         EXPECT_TRUE(isNear(pixel(picture, rest[p]), clear)) << "plate " << p << " left where the body was";
     }
 }

@@ -14,7 +14,7 @@
 namespace {
 
 using Plays = std::vector<std::pair<const cResource*, s32>>;
-constexpr u32 kShotLine = 17;
+constexpr u32 kOm8643ShotLine = 17;
 
 }  // namespace
 
@@ -37,7 +37,7 @@ protected:
         writeEffects({210, 211, 0x0400012B});
     }
     void TearDown() override {
-        takeEffects(kShotLine);
+        takeEffects(kOm8643ShotLine);
         OmTestRig::TearDown();
     }
     /// Piece layout `number` of the path pattern: a small box, or with `isShaped` false an entry without a
@@ -85,12 +85,12 @@ protected:
         sHavok::spInstance->getLinearVelocity(velocity, tower->mpPieceBody[entry]);
         tower->kill();
         frame(2);
-        takeEffects(kShotLine);
+        takeEffects(kOm8643ShotLine);
         return velocity;
     }
     static std::vector<uShellEffectA3*> blasts() {
         std::vector<uShellEffectA3*> found;
-        for (cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext()) {
+        for (cUnit* u = sUnit::spInstance->getLine(kOm8643ShotLine).getTop(); u; u = u->getNext()) {
             if (auto* blast = zeCast<uShellEffectA3>(u))
                 found.push_back(blast);
         }
@@ -209,7 +209,7 @@ TEST_F(Om8643Test, theBigTowersFourBlastsStandTurnedWithItAndHitSoftlyOnline) {
         }
         tower->kill();
         frame(2);
-        takeEffects(kShotLine);
+        takeEffects(kOm8643ShotLine);
     }
     setOnline(false);
     uOm863a* small = standing<uOm863a>();
@@ -245,7 +245,7 @@ TEST_F(Om8643Test, theSplashPlaysOnlyWhereTheSegmentFromAboveCrossesTheWater) {
         EXPECT_EQ(takeSounds(), c.mIsSplash ? (Plays{{mpWater, 22}, {mpWater, 32}}) : Plays{});
         small->kill();
         frame(2);
-        takeEffects(kShotLine);
+        takeEffects(kOm8643ShotLine);
     }
 }
 

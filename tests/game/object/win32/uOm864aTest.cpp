@@ -107,6 +107,9 @@ TEST_F(Om864aTest, eachGlassStartsWithItsRecordBrainAndOnlyItsWholeWindowNode) {
         EXPECT_EQ(glass->getState(), cUnit::StateAlive);
         EXPECT_EQ(glass->mLifeMax, c.mLife);
         EXPECT_EQ(glass->mCharMaterial, 6u);
+        EXPECT_EQ(glass->mScrAdj.mRadius, 1.0f) << "the frame's default";
+        EXPECT_EQ(glass->mScrAdj.mHeight, 1.0f);
+        EXPECT_EQ(glass->mScrAdj.mCollisionAttr, 0x18F400u);
         for (u32 n = 0; n < c.mWholeNode; ++n)
             EXPECT_FALSE(isOn(*glass, n)) << n;
         EXPECT_TRUE(isOn(*glass, c.mWholeNode));

@@ -18,6 +18,8 @@ public:
 
 ZE_CLASS_DEFINE(LitOm8657, uOm8657, Unit)
 
+}  // namespace
+
 /// The structure on the device: its own white map, and look 1's green base map with a flat normal map and
 /// a white mask.
 class Om8657PixelTest : public OmPixelRig {
@@ -46,8 +48,6 @@ protected:
         writeEffects({236});
     }
 };
-
-}  // namespace
 
 TEST_F(Om8657PixelTest, wordOneOfZeroShowsTheModelsOwnColourAndOneShowsLookOnesBaseMap) {
     const Rgb clear = show({0.0f, 300.0f, 0.0f});

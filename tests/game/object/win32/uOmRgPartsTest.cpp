@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr u32 kFreeLine = 13;              // where the spawner puts units of control status 5
-constexpr f32 kK = 1.0f - 10.0f / 255.0f;  // every speed scale with the draws fixed at 10
+constexpr u32 kOmRgPartsFreeLine = 13;              // where the spawner puts units of control status 5
+constexpr f32 kOmRgPartsK = 1.0f - 10.0f / 255.0f;  // every speed scale with the draws fixed at 10
 // Fixed random values, with the spawners still making objects.
-constexpr u32 kSystemFixedRandom = 0x20 | 0x1000000;
+constexpr u32 kOmRgPartsSystemFixedRandom = 0x20 | 0x1000000;
 
 /// A character of the tests' own with a given group and id.
 class PartsSource : public uCharacter {
@@ -40,31 +40,31 @@ protected:
         for (const char* model :
              {"model\\rg\\rg00\\om0009", "model\\rg\\rg04\\om0001", "model\\sh\\shab\\shab"})
             writeModel(model, 1);
-        mpMain->mSystemFlag |= kSystemFixedRandom;
+        mpMain->mSystemFlag |= kOmRgPartsSystemFixedRandom;
     }
     void TearDown() override {
-        mpMain->mSystemFlag &= ~kSystemFixedRandom;
+        mpMain->mSystemFlag &= ~kOmRgPartsSystemFixedRandom;
         clearPieces();
         mpMain->getCollision()->clearLists();
         mpMesh.reset();
         OmTestRig::TearDown();
     }
     static void clearPieces() {
-        while (cUnit* unit = sUnit::spInstance->getLine(kFreeLine).getTop()) {
+        while (cUnit* unit = sUnit::spInstance->getLine(kOmRgPartsFreeLine).getTop()) {
             sUnit::spInstance->removeUnit(unit);
             delete unit;
         }
     }
     static uOmRgParts* newest() {
         uOmRgParts* found = nullptr;
-        for (cUnit* u = sUnit::spInstance->getLine(kFreeLine).getTop(); u; u = u->getNext()) {
+        for (cUnit* u = sUnit::spInstance->getLine(kOmRgPartsFreeLine).getTop(); u; u = u->getNext()) {
             if (auto* piece = zeCast<uOmRgParts>(u))
                 found = piece;
         }
         return found;
     }
     static bool onFreeLine(const cUnit* unit) {
-        for (const cUnit* u = sUnit::spInstance->getLine(kFreeLine).getTop(); u; u = u->getNext()) {
+        for (const cUnit* u = sUnit::spInstance->getLine(kOmRgPartsFreeLine).getTop(); u; u = u->getNext()) {
             if (u == unit)
                 return true;
         }
@@ -168,9 +168,9 @@ TEST_F(uOmRgPartsTest, theLaunchWithTheFixedDrawsAndTheFirstFrame) {
         ZeVector3 mSpeed;
         f32 mSpin;
     } kCases[] = {
-        {0, 0, {3.0f * kK, 2.0f * kK, 3.0f * kK}, 12.0f},
-        {1, 2, {3.0f * kK, 2.0f * kK, 3.0f * kK}, 6.0f},
-        {13, 1, {3.0f * kK, 10.0f * kK, 10.0f * kK}, 10.0f},
+        {0, 0, {3.0f * kOmRgPartsK, 2.0f * kOmRgPartsK, 3.0f * kOmRgPartsK}, 12.0f},
+        {1, 2, {3.0f * kOmRgPartsK, 2.0f * kOmRgPartsK, 3.0f * kOmRgPartsK}, 6.0f},
+        {13, 1, {3.0f * kOmRgPartsK, 10.0f * kOmRgPartsK, 10.0f * kOmRgPartsK}, 10.0f},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(int(c.mPartType));

@@ -5,16 +5,12 @@
 #include <cmath>
 #include <memory>
 
-namespace {
-
 /// A master that asks for its shield while `mAsks` is set; it has no model, so its joint 26 is the origin.
 class ShieldMaster : public OmPlayer {
 public:
     bool isGuarding() const override { return mAsks; }
     bool mAsks = false;
 };
-
-}  // namespace
 
 class OmShieldPlateTest : public OmTestRig {
 protected:

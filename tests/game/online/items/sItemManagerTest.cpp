@@ -9,6 +9,7 @@
 #include "uFighter.h"
 #include "uOm7100.h"
 #include "uOm8201.h"
+#include "uOm864a.h"
 #include "uRigant.h"
 #include "uShellModel01.h"
 #include "uWeapon.h"
@@ -117,6 +118,12 @@ public:
         rule.isValid = 1;
         mpRules->setPersonalRule(rule, u32(slot));
         return controller;
+    }
+    /// Player `slot` of the match, without a controller of its own here.
+    void validate(s32 slot) {
+        cPersonalRule rule = mpRules->getPersonalRule(u32(slot));
+        rule.isValid = 1;
+        mpRules->setPersonalRule(rule, u32(slot));
     }
     /// A free weapon listed as entry `index` of the weapon table.
     ItemWeapon* weapon(s32 index = kWeaponIndex, u8 id = 3) {
@@ -422,6 +429,26 @@ TEST_F(ItemTest, itemMessagesFromAnInvalidSenderOrForAMissingItemAreIgnored) {
     EXPECT_EQ(sentItems(1), "");
 }
 
+TEST_F(ItemTest, aResetOrObjectDataNamingNoPlayerOfTheMatchIsIgnored) {
+    setMembers(3, 1, 0);
+    uCtrlPlayer* remote = player(2, true);
+    ItemWeapon* item = weapon();
+    ASSERT_TRUE(mpItems->holdItem(item, remote));
+    remote->mpChar->mpWp[0] = item;
+    // Player 0 is no player of the match here: nothing in its name is taken.
+    std::vector<u8> reset = itemMessage(sItemManager::TypeResetPos, 0);
+    M(reset.data()).setVector(M::ItemPosition, ZeVector3(1.0f, 2.0f, 3.0f));
+    receive(reset, 0);
+    std::vector<u8> state = itemMessage(sItemManager::TypeObjectData, 0);
+    M(state.data()).setU32(M::ItemSubCode, sItemManager::kWeaponStateSubCode);
+    receive(state, 0);
+    frame();
+    EXPECT_EQ(remote->mpChar->mpWp[0], item) << "still in its holder's hands";
+    EXPECT_EQ(item->mUCharFlag1 & uCharacter::Flag1ReturnToReset, 0u);
+    EXPECT_FALSE(item->mIsReceived);
+    remote->mpChar->mpWp[0] = nullptr;
+}
+
 TEST_F(ItemTest, aDeletedUnitLeavesTheTablesTheQueueAndItsHolds) {
     setMembers(1, 0, 0);
     uCtrlPlayer* own = player(0, false);
@@ -443,6 +470,7 @@ TEST_F(ItemTest, aDeletedUnitLeavesTheTablesTheQueueAndItsHolds) {
 
 TEST_F(ItemTest, aPositionResetMovesFreeWeaponsAndThoseOfAnotherMachinesPlayerOutOfItsSlots) {
     setMembers(3, 1, 0);
+    validate(0);  // the host's player, who sends the resets
     uCtrlPlayer* own = player(1, false);
     uCtrlPlayer* remote = player(2, true);
     const struct {
@@ -481,6 +509,7 @@ TEST_F(ItemTest, aPositionResetMovesFreeWeaponsAndThoseOfAnotherMachinesPlayerOu
 
 TEST_F(ItemTest, aStateRequestIsAnsweredByTheLastReleaserWithTheWeaponsStateWhichTheOthersTakeIn) {
     setMembers(2, 1, 0);
+    validate(0);
     ItemWeapon* item = weapon();
     item->setPos(ZeVector3(1.0f, 2.0f, 3.0f));
     item->mBulletMax = 42;
@@ -506,6 +535,7 @@ TEST_F(ItemTest, aStateRequestIsAnsweredByTheLastReleaserWithTheWeaponsStateWhic
     item->mIsPuppetLastReleaser = true;
     receive(itemMessage(sItemManager::TypeStateBroadcast, 0), 0);
     std::vector<u8> taken = state;
+    taken[M::ItemPlayer] = 0;  // in the name of the machine that sends it
     M(taken.data()).setF32(M::ItemBlock, 70.0f);
     M(taken.data()).setU32(M::ItemBlock + 12, 1);
     M(taken.data()).setU32(M::ItemBlock + 16, 9);
@@ -537,6 +567,7 @@ TEST_F(ItemTest, newUnitsTakeTheFirstFreeEntryOfTheirKindsTableAndOthersAreMarke
         {"a bomb of no player", std::make_unique<uShellModel01>(), true, 16, -1, 2, 0, -1},
         {"a bomb past the row", std::make_unique<uShellModel01>(), true, 3, 16, 2, 0, -1},
         {"a shared stage object online", std::make_unique<uOm7101>(), true, -1, -1, 3, 4, 0},
+        {"a listed stage object outside network sync", std::make_unique<uOm864c>(), true, -1, -1, 1, 5, -1},
         {"a shared stage object offline", std::make_unique<uOm7101>(), false, -1, -1, 1, 5, -1},
         {"a stage object of another class", std::make_unique<uOm8201>(), true, -1, -1, 1, 5, -1},
         {"a plain character", std::make_unique<uCharacter>(), false, 2, -1, 1, 5, -1},
@@ -819,8 +850,11 @@ TEST_F(ItemTest, theHostApprovesTheObjectDataItDecidesAndClientsApplyOnlyApprove
     object->mItemStatus.mItemIndex = 6;
     object->mItemStatus.mRegisterStatus = cItemStatus::RegisterStored;
     ASSERT_TRUE(mpItems->setItem(sItemManager::TableObject, 6, object));
-    const auto data = [&](u32 subCode, u32 word0, u32 word1, u32 word4) {
-        std::vector<u8> message = build(sItemManager::TypeObjectData, 0, true);
+    // Object data names the machine that sends it.
+    for (s32 slot = 0; slot < 3; ++slot)
+        validate(slot);
+    const auto data = [&](u32 subCode, u32 word0, u32 word1, u32 word4, u32 sender = 0) {
+        std::vector<u8> message = build(sItemManager::TypeObjectData, sender, true);
         M out(message.data());
         message[M::ItemKind] = sItemManager::TableObject;
         message[M::ItemIndex] = 6;
@@ -851,8 +885,8 @@ TEST_F(ItemTest, theHostApprovesTheObjectDataItDecidesAndClientsApplyOnlyApprove
     setMembers(3, 0, 0);
     const u32 wall[sItemManager::kObjectDataWordNum] = {8, 0, 0, 0, 0};
     ASSERT_TRUE(mpItems->requestObjectData(object, 2, wall));
-    receive(data(1, 9, 0, 0), 1);
-    receive(data(1, 10, 1, 0), 2);
+    receive(data(1, 9, 0, 0, 1), 1);
+    receive(data(1, 10, 1, 0, 2), 2);
     frame();
     EXPECT_EQ(object->mReceived, (std::vector<Block>{{1, 10, 1, 0}, {2, 8, 0, 1}, {1, 9, 1, 0}}));
     for (s32 peer : {1, 2}) {
@@ -927,6 +961,30 @@ TEST_F(ItemTest, theCarrierIsTheFirstValidPlayerWhoseLivingFighterCountsWithTheR
     fighters[0]->kill();
     EXPECT_EQ(sItemManager::findCarrierPlayer(), 2) << "a killed character";
     fighters[2]->mpWp[0] = nullptr;
+}
+
+TEST_F(ItemTest, aResendOfTheItemStatesTellsEveryFreeAndHeldItemsHoldAFewAMove) {
+    setMembers(3, 0, 0);
+    player(0, false);
+    uCtrlPlayer* holder = player(1, true);
+    for (s32 index = 0; index < 12; ++index)
+        weapon(index);
+    auto* held = zeCast<uCharacter>(mpItems->getItem(sItemManager::TableWeapon, 3));
+    held->mItemStatus.mHoldStatus = cItemStatus::HoldHeld;
+    held->mItemStatus.mpParent = holder;
+    auto* reserved = zeCast<uCharacter>(mpItems->getItem(sItemManager::TableWeapon, 5));
+    reserved->mItemStatus.mHoldStatus = cItemStatus::HoldReserved;
+    reserved->mItemStatus.mpParent = holder;
+    frame();
+    ASSERT_EQ(sentItems(1), "");
+    mpItems->requestItemStateResend();
+    frame();
+    EXPECT_EQ(sentItems(2), "39:0:0 39:0:0 39:0:0 39:1:2 39:0:0 39:0:0 39:0:0 39:0:0") << "eight a move";
+    frame();
+    EXPECT_EQ(sentItems(2), "39:0:0 39:0:0 39:0:0 39:1:2 39:0:0 39:0:0 39:0:0 39:0:0 39:0:0 39:0:0 39:0:0")
+        << "the rest, the reserved one left out";
+    frame();
+    EXPECT_EQ(sentTo(2).size(), 11u) << "then nothing more";
 }
 
 }  // namespace

@@ -10,31 +10,31 @@
 
 namespace {
 
-struct DrawnText {
+struct LobbyDrawDrawnText {
     std::string mText;
     f32 x, y;
     u32 mColour;
 };
-std::vector<DrawnText> gDrawn;  // emptied before the test's main object goes
-void recordText(const char* text, const sMessage::Box& box, const sMessage::TextStyle& style) {
-    gDrawn.push_back({text, box.x, box.y, style.mColour});
+std::vector<LobbyDrawDrawnText> gLobbyDrawDrawn;  // emptied before the test's main object goes
+void lobbyDrawRecordText(const char* text, const sMessage::Box& box, const sMessage::TextStyle& style) {
+    gLobbyDrawDrawn.push_back({text, box.x, box.y, style.mColour});
 }
 
 /// The texts one draw call of the lobby writes.
 template <class Draw>
-std::vector<DrawnText> drawn(Draw draw) {
-    gDrawn.clear();
-    sMessage::spDrawTextHook = recordText;
+std::vector<LobbyDrawDrawnText> drawn(Draw draw) {
+    gLobbyDrawDrawn.clear();
+    sMessage::spDrawTextHook = lobbyDrawRecordText;
     draw();
     sMessage::spDrawTextHook = nullptr;
-    std::vector<DrawnText> out(gDrawn.begin(), gDrawn.end());
-    std::vector<DrawnText>().swap(gDrawn);
+    std::vector<LobbyDrawDrawnText> out(gLobbyDrawDrawn.begin(), gLobbyDrawDrawn.end());
+    std::vector<LobbyDrawDrawnText>().swap(gLobbyDrawDrawn);
     return out;
 }
 
-std::vector<std::string> namesStarting(const std::vector<DrawnText>& texts, char first) {
+std::vector<std::string> namesStarting(const std::vector<LobbyDrawDrawnText>& texts, char first) {
     std::vector<std::string> names;
-    for (const DrawnText& t : texts) {
+    for (const LobbyDrawDrawnText& t : texts) {
         if (!t.mText.empty() && t.mText[0] == first)
             names.push_back(t.mText);
     }
@@ -105,8 +105,8 @@ TEST(NetLobbyDraw, emptyMemberEntriesTakeNoRowAndEveryValidRowShowsTheConnection
     }
     fixture.rules().mSessionRule.netMode = 1;
     const auto texts = drawn([&] { lobby.drawMemberList(nullptr); });
-    std::vector<DrawnText> marks;
-    for (const DrawnText& t : texts) {
+    std::vector<LobbyDrawDrawnText> marks;
+    for (const LobbyDrawDrawnText& t : texts) {
         if (t.mText == "m4") {
             EXPECT_FLOAT_EQ(t.y, 268.0f + 80.0f) << "entry 4 on the third row";
         }
@@ -355,7 +355,7 @@ TEST(NetLobbyDraw, theSearchConditionsPageDrawsEachRowsValueAndDimsTheRowsTheRul
         const auto texts = drawn([&] { lobby.drawConditionLabels(nullptr); });
         const std::string war = std::to_string(sNetRuleMediator::getWarPotential(0));
         bool minutes = false, points = false;
-        for (const DrawnText& t : texts) {
+        for (const LobbyDrawDrawnText& t : texts) {
             if (t.mText == "10") {
                 minutes = true;
                 EXPECT_FLOAT_EQ(t.x, 584.0f + 384.0f);

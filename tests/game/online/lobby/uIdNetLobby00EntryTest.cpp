@@ -1,4 +1,5 @@
 #include "LobbyTestSupport.h"
+#include "MenuInput.h"
 #include "sInfoManager.h"
 #include "sStorage.h"
 #include "sUnit.h"
@@ -17,8 +18,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr u32 kKeyBackspace = 0x08;
 
 cSessionRule randomRule() {
     cSessionRule rule;
@@ -307,7 +306,7 @@ TEST(NetLobbyEntry, aRematchWithoutTheHostShowsItsMessageAndLeavesOnAnyKey) {
     fixture.frame();
     EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateRematch)) << "waits for a key";
     lobby.mSounds.clear();
-    fixture.frame({kKeyBackspace});
+    fixture.frame({menu::kKeyBackspace});
     EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateBackToLobby));
     EXPECT_EQ(lobby.mSounds, std::vector<s32>{uIdNetLobby00::SoundCancel});
 }
@@ -366,7 +365,7 @@ TEST(NetLobbyMenus, theMatchTypeMenuOffersRowsByModeAndCancelGoesBackToTheTopMen
         fixture.frame();
         fixture.frame({kKeyUp});
         EXPECT_EQ(lobby.EachMenu, c.lastRow) << c.lobbyMenu;
-        fixture.frame({kKeyBackspace});
+        fixture.frame({menu::kKeyBackspace});
         EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateTopMenu));
         EXPECT_EQ(lobby.mHeaderBits & 0x16u, 0u);
     }
@@ -448,11 +447,11 @@ TEST(NetLobbyMenus, theLeaderboardsGoFromGroupsToBoardsToTheScreenAndBack) {
     EXPECT_EQ(lobby.getSubSubState(), 2u);
     EXPECT_EQ(lobby.mpRanking, nullptr);
     EXPECT_EQ(lobby.RankMenuSub, 0u);
-    fixture.frame({kKeyBackspace});
+    fixture.frame({menu::kKeyBackspace});
     EXPECT_EQ(lobby.getSubSubState(), 1u);
     EXPECT_EQ(lobby.RankMenu, 0u);
     EXPECT_EQ(lobby.mHeaderBits & 0x20000u, 0u);
-    fixture.frame({kKeyBackspace});
+    fixture.frame({menu::kKeyBackspace});
     EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateMenu));
     EXPECT_EQ(lobby.getSubState(), 0u) << "back to the match-type menu";
     EXPECT_EQ(lobby.mHeaderBits & 0x800u, 0u);
@@ -614,7 +613,7 @@ TEST(NetLobbyMenus, theHostTypeMenuWrapsOverThreeListsAndDecidesOrGoesBack) {
             EXPECT_EQ(lobby.MissionMenu, row);
         }
         EXPECT_EQ(lobby.findItem(ZeText("004_sentaku_bar"))->mPosHDTV.mY, 128);
-        fixture.frame({decide ? kKeyEnter : kKeyBackspace});
+        fixture.frame({decide ? kKeyEnter : menu::kKeyBackspace});
         if (decide) {
             EXPECT_EQ(lobby.getSubSubState(), 2u) << "on to the rule menu";
             EXPECT_EQ(lobby.mMenuIdx, 0);

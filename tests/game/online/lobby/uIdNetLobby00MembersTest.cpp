@@ -21,13 +21,13 @@ s32 sessionProperty(LobbyFixture& fixture, u32 index) {
     return -1;
 }
 
-struct DrawnText {
+struct LobbyMembersDrawnText {
     std::string mText;
     f32 x, y;
 };
-std::vector<DrawnText> gDrawn;  // emptied before the test's main object goes
-void recordText(const char* text, const sMessage::Box& box, const sMessage::TextStyle&) {
-    gDrawn.push_back({text, box.x, box.y});
+std::vector<LobbyMembersDrawnText> gLobbyMembersDrawn;  // emptied before the test's main object goes
+void lobbyMembersRecordText(const char* text, const sMessage::Box& box, const sMessage::TextStyle&) {
+    gLobbyMembersDrawn.push_back({text, box.x, box.y});
 }
 
 }  // namespace
@@ -166,19 +166,20 @@ TEST(NetLobbyMembers, theTeamScreenDrawsEachPlayerUnderItsTeam) {
     fixture.rules().mSessionRule.teamNum = 3;
     lobby.enterTeamScreen();
     EXPECT_EQ(lobby.mDrawMode, 9u);
-    gDrawn.clear();
-    sMessage::spDrawTextHook = recordText;
+    gLobbyMembersDrawn.clear();
+    sMessage::spDrawTextHook = lobbyMembersRecordText;
     lobby.drawTeamMembers(nullptr);
     sMessage::spDrawTextHook = nullptr;
     bool found = false;
-    for (const DrawnText& t : gDrawn) {
+    for (const LobbyMembersDrawnText& t : gLobbyMembersDrawn) {
         if (t.mText == "p14" && t.x == 980.0f) {
             EXPECT_FLOAT_EQ(t.y, 576.0f);
             found = true;
         }
     }
     EXPECT_TRUE(found);
-    std::vector<DrawnText>().swap(gDrawn);  // its memory belongs to the fixture's heaps
+    std::vector<LobbyMembersDrawnText>().swap(
+        gLobbyMembersDrawn);  // its memory belongs to the fixture's heaps
 }
 
 TEST(NetLobbySession, theSearchableValuesFollowTheRule) {

@@ -93,6 +93,7 @@ TEST(NetLobbyTeams, theStoredPersonalRuleFollowsTheLobbyProgressRule) {
     fixture.net().mMyIndex = 1;
     fixture.net().mHostIndex = 0;
     fixture.net().mState = vdNet::StateJoining;
+    const bool wasHost = sNetwork::spInstance->mIsHost;
     sNetwork::spInstance->mId = 1;
     sNetwork::spInstance->mIsHost = false;
     cPersonalRule client = rules.getPersonalRule(3);
@@ -103,6 +104,7 @@ TEST(NetLobbyTeams, theStoredPersonalRuleFollowsTheLobbyProgressRule) {
     fixture.net().mMemberCount = 0;
     fixture.net().mMyIndex = -1;
     sNetwork::spInstance->mId = -1;
+    sNetwork::spInstance->mIsHost = wasHost;
 }
 
 TEST(NetLobbyTeams, theFilterSendsOnlyThePropertiesItsRuleUses) {

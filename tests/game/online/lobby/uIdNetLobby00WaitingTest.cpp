@@ -1,11 +1,13 @@
 // The waiting room, the team countdown before a match and the way back to the top menu.
 #include "LobbyTestSupport.h"
+#include "MenuInput.h"
 #include "sVelderMain.h"
 #include "uFade.h"
 
+#include <iterator>
+
 namespace {
 
-constexpr u32 kKeyBackspace = 8, kKeyEscape = 27;
 constexpr u32 kStartAsked = 0x400, kStartFailed = 0x20000, kSessionLost = 0x200;
 
 /// The countdown run to its counting step (S2 4) with the fade ended at once.
@@ -49,6 +51,38 @@ TEST(NetLobbyWaiting, theHostsCountdownStartsByTheGroupMethodAndWritesTheSeconds
     }
 }
 
+TEST(NetLobbyWaiting, theCountingStepShowsAPlayerIconForEachValidPlayerInItsTeamsColour) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    fixture.addPlayers({0}, 1);
+    fixture.addPlayers({2, 7}, 0);
+    fixture.addPlayers({5}, -1);  // no team
+    setCount(fixture, 20);
+    reachCounting(fixture);
+    for (u32 row = 0; row < uIdNetLobby00::kMemberNum; ++row) {
+        lobby.mPlayerIcon0[row].mIsDisp = 1;
+        lobby.mPlayerIcon1[row].mIsDisp = 1;
+    }
+    lobby.startCountdown();
+    const struct {
+        u8 mMark, mFrame;
+        u32 mRgb;  // the mark's colour
+    } rows[] = {{1, 1, 0x2068A8}, {1, 1, 0xA03018}, {0, 1, 0}, {1, 1, 0xA03018}};
+    for (u32 row = 0; row < uIdNetLobby00::kMemberNum; ++row) {
+        SCOPED_TRACE(row);
+        if (row < std::size(rows)) {
+            EXPECT_EQ(lobby.mPlayerIcon0[row].mIsDisp, rows[row].mMark);
+            EXPECT_EQ(lobby.mPlayerIcon1[row].mIsDisp, rows[row].mFrame);
+            if (rows[row].mMark) {
+                EXPECT_EQ(lobby.mPlayerIcon0[row].mColor & 0x00FFFFFF, rows[row].mRgb);
+            }
+        } else {
+            EXPECT_EQ(lobby.mPlayerIcon0[row].mIsDisp, 0);
+            EXPECT_EQ(lobby.mPlayerIcon1[row].mIsDisp, 0);
+        }
+    }
+}
+
 TEST(NetLobbyWaiting, aSkipCutsHalfASecondOnlyAboveThreeSecondsAndNotFromInsideThePanel) {
     struct Case {
         const char* what;
@@ -60,8 +94,8 @@ TEST(NetLobbyWaiting, aSkipCutsHalfASecondOnlyAboveThreeSecondsAndNotFromInsideT
         s8 written;
     };
     const Case cases[] = {
-        {"Escape at 4", 4, 100.0f, {kKeyEscape}, -1, -1, 0, 2},
-        {"Escape at 3", 3, 100.0f, {kKeyEscape}, -1, -1, 0, 3},
+        {"Escape at 4", 4, 100.0f, {menu::kKeyEscape}, -1, -1, 0, 2},
+        {"Escape at 3", 3, 100.0f, {menu::kKeyEscape}, -1, -1, 0, 3},
         {"a click inside the panel", 4, 100.0f, {}, 800, 300, sVelderPad::MouseLeft, 3},
         {"a click outside the panel", 4, 100.0f, {}, 100, 50, sVelderPad::MouseLeft, 2},
         {"no input", 4, 100.0f, {}, -1, -1, 0, 3},
@@ -87,7 +121,7 @@ TEST(NetLobbyWaiting, aClientFollowsTheHostsCountAndTheEndLeadsToTheMatchPrepara
     fixture.net().mHostIndex = 0;
     setCount(fixture, 12);
     reachCounting(fixture);
-    fixture.press({kKeyEscape});
+    fixture.press({menu::kKeyEscape});
     lobby.startCountdown();
     fixture.release();
     EXPECT_EQ(lobby.mFTimer0, 360.0f);
@@ -158,7 +192,7 @@ TEST(NetLobbyWaiting, aStartWithOneMemberLeftFailsAtOnceAndAnyKeyLeaves) {
     EXPECT_EQ(lobby.getSubState(), 7u) << "no 150-frame wait with one member";
     EXPECT_NE(lobby.mMessageA & kStartFailed, 0u);
     EXPECT_EQ(lobby.mMessageA & kStartAsked, 0u);
-    fixture.frame({kKeyBackspace});
+    fixture.frame({menu::kKeyBackspace});
     EXPECT_EQ(lobby.getLobbyState(), uIdNetLobby00::StateBackToLobby);
 }
 

@@ -75,12 +75,12 @@ bool NetMachine::send(const void* data, u32 size) {
 
 void NetMachine::joined(s32 peer) {
     if (NetMachine* machine = currentMachine())
-        machine->mCalls.push_back({true, peer, 0});
+        machine->mCalls.push_back({true, peer, 0, vdNet::getMemberCount()});
 }
 
 void NetMachine::left(s32 peer, s32 host) {
     if (NetMachine* machine = currentMachine())
-        machine->mCalls.push_back({false, peer, host});
+        machine->mCalls.push_back({false, peer, host, vdNet::getMemberCount()});
 }
 
 NetMachines::NetMachines(u32 count) {
@@ -160,6 +160,34 @@ bool NetMachines::formSession(u32 maxMembers, u32 joiners, u8 netMode) {
 void NetMachines::setState(s32 state) {
     for (auto& machine : mMachines)
         vdNet::setState(machine->module(), state);
+}
+
+Stranger::Stranger() { EXPECT_TRUE(mSocket.open(kLoopback, 0)); }
+
+u32 Stranger::sendRaw(const NetMachine& target, u8 protocol, u16 port, const std::vector<u8>& payload,
+                      u64 machineId) {
+    std::vector<u8> real = {'H',      'V',           'L',      'N',           1,
+                            protocol, u8(port >> 8), u8(port), u8(port >> 8), u8(port)};
+    for (u32 i = 0; i < 8; ++i)
+        real.push_back(u8(machineId >> (56 - 8 * i)));
+    real.insert(real.end(), payload.begin(), payload.end());
+    const s32 sent = mSocket.sendTo(real.data(), u32(real.size()), kLoopback, target.port());
+    EXPECT_EQ(sent, s32(real.size()));
+    return u32(real.size());
+}
+
+u32 Stranger::send(const NetMachine& target, const std::vector<u8>& datagram, u64 machineId) {
+    return sendRaw(target, 17, vdNet::kGamePort, datagram, machineId);
+}
+
+std::vector<std::vector<u8>> Stranger::received() {
+    std::vector<std::vector<u8>> datagrams;
+    u8 buffer[2048];
+    u32 address = 0;
+    u16 port = 0;
+    for (s32 size; (size = mSocket.receiveFrom(buffer, sizeof(buffer), address, port)) >= 0;)
+        datagrams.emplace_back(buffer, buffer + size);
+    return datagrams;
 }
 
 std::vector<u8> message(u8 type, u8 sender, const std::vector<u8>& payload) {

@@ -1,6 +1,7 @@
 #pragma once
 // Machines of one process on loopback, each with its own network layer, UDP port and manual clock, pumped
 // in turn at the network thread's 21 ms period.
+#include "FwUdpSocket.h"
 #include "vdNetModule.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ struct HandlerCall {
     bool mIsJoin = false;
     s32 mPeer = 0;
     s32 mHost = 0;
+    u32 mMembers = 0;  // the layer's member count as the handler saw it
 };
 
 /// One datagram a machine sent, as the LIVE layer was handed it (wire order).
@@ -93,6 +95,27 @@ public:
 
 private:
     std::vector<std::unique_ptr<NetMachine>> mMachines;
+};
+
+/// A machine of the loopback network outside every session, with a socket of its own: it sends datagrams of
+/// the LIVE layer it builds by hand, under the machine id it chooses, and reads what comes back.
+class Stranger {
+public:
+    static constexpr u64 kMachineId = 0x5354524E47523031ull;
+
+    Stranger();
+    u16 port() const { return mSocket.getPort(); }
+    /// A network-layer datagram (wire order) to `target`'s game socket; the bytes the network carried.
+    u32 send(const NetMachine& target, const std::vector<u8>& datagram, u64 machineId = kMachineId);
+    /// A datagram of the LIVE layer's protocol `protocol` from and to `port` with `payload`.
+    u32 sendRaw(const NetMachine& target, u8 protocol, u16 port, const std::vector<u8>& payload,
+                u64 machineId = kMachineId);
+    /// Every datagram that reached this machine's socket since the last call (the LIVE layer's header
+    /// included).
+    std::vector<std::vector<u8>> received();
+
+private:
+    FwUdpSocket mSocket;
 };
 
 /// A machine-order message: header and payload.

@@ -153,14 +153,11 @@ TEST(vdNetDelivery, aReliableMessageQueuedBeforeTheJoinWasAcceptedArrivesOnceThe
     }));
     net.tick();
     ASSERT_EQ(net.startJoin(1), 0);
-    // Queued at once: its datagram first goes out without an index, which the host refuses.
+    // Queued at once: its datagram waits for the index the host gives, which it then carries.
     const std::vector<u8> payload = counted(8, 8);
     net[1].with([&] { vdNet::sendReliable(payload.data(), 8); });
-    net.run(0.2f);
+    ASSERT_TRUE(net.runUntil([&] { return !net[0].mReceived.empty(); }, 1.0f));
     ASSERT_EQ(net[1].module().mMyIndex, 1);
-    EXPECT_TRUE(net[0].mReceived.empty());
-    ASSERT_TRUE(net.runUntil([&] { return !net[0].mReceived.empty(); }, 7.0f))
-        << "the resend carries the index";
     EXPECT_EQ(net[0].mReceived[0][3], 1);
     EXPECT_EQ(numberOf(net[0].mReceived[0]), 8u);
 }

@@ -55,7 +55,7 @@ TEST(vdNetHostile, aDatagramCutAnywhereDeliversOnlyItsWholeMessagesOrNothing) {
     }
 }
 
-TEST(vdNetHostile, aLengthPastTheDataEmptiesWhatTheReceiveBufferHeld) {
+TEST(vdNetHostile, aLengthPastTheDataDropsThatDatagramAloneAndWhatTheReceiveBufferHeldStays) {
     Hostile h;
     vdNet::Module& m = h.target();
     // Fill the game queue so that the next game message waits in the receive buffer.
@@ -66,8 +66,10 @@ TEST(vdNetHostile, aLengthPastTheDataEmptiesWhatTheReceiveBufferHeld) {
     auto bad = datagram({message(vdNet::KindGameData, 0, payloadOf(8))});
     bad[1] = 9;  // one byte more than the datagram holds
     h.take(bad, h.address(0));
-    EXPECT_EQ(m.mReceiveCount, 0u);
-    EXPECT_EQ(m.mGameCount, vdNet::kGameQueueSize - 10);
+    EXPECT_EQ(m.mReceiveCount, waiting.size());
+    m.mGameCount = 0;
+    h.net[1].with([&] { vdNet::walkReceived(m); });
+    EXPECT_EQ(m.mGameCount, waiting.size()) << "and arrives once there is room";
 }
 
 TEST(vdNetHostile, messagesThatBreakTheSenderAndSizeRulesAreDropped) {
@@ -87,8 +89,10 @@ TEST(vdNetHostile, messagesThatBreakTheSenderAndSizeRulesAreDropped) {
         {"a sender index past 16", vdNet::KindGameData, 20, 10, 0, false},
         {"a join request without an index", vdNet::KindJoinRequest, vdNet::kNoIndex, vdNet::kJoinRequestSize,
          0, true},
-        {"a join request from elsewhere", vdNet::KindJoinRequest, vdNet::kNoIndex, vdNet::kJoinRequestSize, 2,
-         false},
+        {"a join request from elsewhere, for a client's own session", vdNet::KindJoinRequest, vdNet::kNoIndex,
+         vdNet::kJoinRequestSize, 2, true},
+        {"a ready value without an index", vdNet::KindReady, vdNet::kNoIndex, vdNet::kReadySize, 0, false},
+        {"game data in the client's own name", vdNet::KindGameData, 1, 10, 0, false},
         {"a short join request", vdNet::KindJoinRequest, vdNet::kNoIndex, vdNet::kJoinRequestSize - 1, 0,
          false},
         {"a short acknowledgement", vdNet::KindAck, 0, vdNet::kAckSize - 1, 0, false},

@@ -121,7 +121,7 @@ TEST(vdNetMessage, aSearchReplyCarriesTheHostAddressAtPayload43) {
         EXPECT_EQ(vdNet::createSession(id, 4, nullptr, 0), 0);
     });
     net.tick();
-    u8 request[vdNet::kSearchRequestSize] = {1, 2, 3, 4, 5, 6, 7, 8};
+    u8 request[vdNet::kSearchReplySize] = {1, 2, 3, 4, 5, 6, 7, 8};  // with room for the reply
     vdNet::writeAt<u32>(request + 8, 7);
     net[1].with([&] {
         vdNet::setState(vdNet::current(), vdNet::StateListening);

@@ -158,6 +158,18 @@ TEST(vdNetPump, aHostClosingEndsTheSessionForEveryClient) {
     }
 }
 
+TEST(vdNetPump, aHostWithAKeptErrorStillTellsItsClientsItCloses) {
+    NetMachines net(2);
+    ASSERT_TRUE(net.formSession(2, 1));
+    // A send the socket would not take at once leaves error 1 without failing the session.
+    vdNet::setError(net[0].module(), vdNet::ErrorSend);
+    net[0].with([] { vdNet::closeSession(); });
+    net[0].mIsStopped = true;
+    net.run(0.1f);
+    EXPECT_EQ(net[1].module().mState, vdNet::StateClosed) << "at once, not after the link timeout";
+    EXPECT_EQ(net[1].module().mError, vdNet::ErrorHostLeft);
+}
+
 TEST(vdNetPump, aKickedPeerLeavesWithErrorThreeAndTheOthersLetItGo) {
     NetMachines net(3);
     ASSERT_TRUE(net.formSession(3, 2));

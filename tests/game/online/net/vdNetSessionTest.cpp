@@ -184,14 +184,16 @@ TEST(vdNetSession, theHostAnswersASearchOnlyWhenItCouldTakeTheSearcher) {
         bool isClosed;
         s32 liveMode;
         u32 members;
+        u32 size;
         bool isAnswered;
     };
     const Case cases[] = {
-        {"open", 5, false, 0, 4, true},
-        {"another filter", 6, false, 0, 4, false},
-        {"closed to joins", 5, true, 0, 4, false},
-        {"matchmaking mode", 5, false, 1, 4, false},
-        {"no public slot left", 5, false, 0, 1, false},
+        {"open", 5, false, 0, 4, vdNet::kSearchReplySize, true},
+        {"another filter", 6, false, 0, 4, vdNet::kSearchReplySize, false},
+        {"closed to joins", 5, true, 0, 4, vdNet::kSearchReplySize, false},
+        {"matchmaking mode", 5, false, 1, 4, vdNet::kSearchReplySize, false},
+        {"no public slot left", 5, false, 0, 1, vdNet::kSearchReplySize, false},
+        {"a request smaller than the reply", 5, false, 0, 4, vdNet::kSearchRequestSize, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,11 +205,11 @@ TEST(vdNetSession, theHostAnswersASearchOnlyWhenItCouldTakeTheSearcher) {
         ASSERT_EQ(create(net[0], c.members), 0);
         net[0].module().mIsClosed = c.isClosed;
         net.tick();
-        u8 request[vdNet::kSearchRequestSize] = {9, 9, 9, 9, 9, 9, 9, 9};
+        u8 request[vdNet::kSearchReplySize] = {9, 9, 9, 9, 9, 9, 9, 9};
         vdNet::writeAt<u32>(request + 8, c.filter);
         net[1].with([&] {
             vdNet::enterIdle();
-            vdNet::queueControl(vdNet::current(), vdNet::KindSearchRequest, request, sizeof(request), true);
+            vdNet::queueControl(vdNet::current(), vdNet::KindSearchRequest, request, c.size, true);
         });
         net[0].mSent.clear();
         net.run(0.1f);
@@ -218,29 +220,47 @@ TEST(vdNetSession, theHostAnswersASearchOnlyWhenItCouldTakeTheSearcher) {
     }
 }
 
-TEST(vdNetSession, theHostAnswersASessionDataQueryWithItsUserData) {
-    NetMachines net(2);
+TEST(vdNetSession, theHostAnswersASessionDataQueryWithItsUserDataAsFarAsTheQueryHasRoom) {
     const char data[] = "rules of the match";
-    ASSERT_EQ(create(net[0], 4, data, sizeof(data)), 0);
-    net.tick();
-    u8 query[vdNet::kSessionDataQuerySize];
-    std::memcpy(query, net[0].module().mSessionId, 8);
-    std::memset(query + 8, 0x77, 8);
-    vdNet::Module& asker = net[1].module();
-    net[1].with([&] {
-        vdNet::enterIdle();
-        asker.mReplyAddress = 0;
-        const FwLiveSessionInfo info = net[0].sessionInfo();
-        net[1].live().registerKey(info.mSessionId, info.mKey);
-        net[1].live().addressToInAddr(info.mHostAddress, info.mSessionId, asker.mReplyAddress);
-        vdNet::sendDirect(asker, vdNet::KindSessionDataQuery, query, sizeof(query));
-    });
-    net.run(0.1f);
-    const Sent* reply = nullptr;
-    for (const Sent& sent : net[0].mSent)
-        reply = sent.kind() == vdNet::KindSessionDataReply ? &sent : reply;
-    ASSERT_NE(reply, nullptr);
-    ASSERT_EQ(reply->mBytes.size(), 24u + 16u + sizeof(data));
-    EXPECT_EQ(std::memcmp(reply->mBytes.data() + 24 + 8, query + 8, 8), 0) << "the query is echoed";
-    EXPECT_EQ(std::memcmp(reply->mBytes.data() + 40, data, sizeof(data)), 0);
+    for (const u32 room : {u32(sizeof(data)), 0u}) {
+        SCOPED_TRACE(room ? "a query with room for the data" : "a query without room");
+        NetMachines net(2);
+        ASSERT_EQ(create(net[0], 4, data, sizeof(data)), 0);
+        net.tick();
+        u8 query[vdNet::kSessionDataQuerySize + sizeof(data)] = {};
+        std::memcpy(query, net[0].module().mSessionId, 8);
+        std::memset(query + 8, 0x77, 8);
+        vdNet::Module& asker = net[1].module();
+        net[1].with([&] {
+            vdNet::enterIdle();
+            asker.mReplyAddress = 0;
+            const FwLiveSessionInfo info = net[0].sessionInfo();
+            net[1].live().registerKey(info.mSessionId, info.mKey);
+            net[1].live().addressToInAddr(info.mHostAddress, info.mSessionId, asker.mReplyAddress);
+            vdNet::sendDirect(asker, vdNet::KindSessionDataQuery, query, vdNet::kSessionDataQuerySize + room);
+        });
+        net.run(0.1f);
+        const Sent* reply = nullptr;
+        for (const Sent& sent : net[0].mSent)
+            reply = sent.kind() == vdNet::KindSessionDataReply ? &sent : reply;
+        ASSERT_NE(reply, nullptr);
+        ASSERT_EQ(reply->mBytes.size(), 24u + 16u + room) << "no larger than the query";
+        EXPECT_EQ(std::memcmp(reply->mBytes.data() + 24 + 8, query + 8, 8), 0) << "the query is echoed";
+        EXPECT_EQ(std::memcmp(reply->mBytes.data() + 40, data, room), 0);
+    }
+}
+
+TEST(vdNetSession, theJoinHandlersCountTheJoinerIn) {
+    NetMachines net(3);
+    ASSERT_TRUE(net.formSession(4, 2));
+    const auto membersAt = [&net](u32 machine, s32 joiner) {
+        for (const HandlerCall& call : net[machine].mCalls) {
+            if (call.mIsJoin && call.mPeer == joiner)
+                return call.mMembers;
+        }
+        return 0u;
+    };
+    EXPECT_EQ(membersAt(0, 1), 2u) << "the host, hearing of the first joiner";
+    EXPECT_EQ(membersAt(0, 2), 3u);
+    EXPECT_EQ(membersAt(1, 2), 3u) << "a member, hearing of the next";
 }

@@ -1,6 +1,7 @@
 #include "uIdRanking.h"
 #include "FwLive.h"
 #include "FwLiveNet.h"
+#include "MenuInput.h"
 #include "ScreenTestSupport.h"
 #include "cSprAnm.h"
 #include "sStorage.h"
@@ -17,8 +18,7 @@
 
 namespace {
 
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadY = 0x1000, kPadDown = 0x40, kPadLB = 0x100, kPadRB = 0x200,
-              kPadLT = 0x400, kPadRT = 0x800;
+constexpr u32 kPadDown = 0x40, kPadLT = 0x400, kPadRT = 0x800;
 constexpr u64 kOwnId = 0x0009000000000100ull;
 
 /// A leaderboard whose sounds are recorded.
@@ -220,7 +220,7 @@ TEST(Ranking, theViewAroundThePlayerOpensItsPageOrTheFirstAndAShortPageIsNumbere
         uIdRanking& screen = fixture.open(3, 1, 0);
         ASSERT_TRUE(fixture.waitForPage());
         screen.mViewTab = uIdRanking::ViewAroundPlayer;
-        fixture.frame(kPadA);
+        fixture.frame(menu::kPadA);
         EXPECT_EQ(screen.mView, uIdRanking::ViewAroundPlayer);
         ASSERT_TRUE(fixture.waitForPage());
         EXPECT_EQ(screen.mPageTop, c.mPageTop);
@@ -255,7 +255,7 @@ TEST(Ranking, theFriendsViewListsFriendsByRankWithoutTheLockedOnes) {
         uIdRanking& screen = fixture.open(3, 1, 0);
         ASSERT_TRUE(fixture.waitForPage());
         screen.mViewTab = uIdRanking::ViewFriends;
-        fixture.frame(kPadA);
+        fixture.frame(menu::kPadA);
         ASSERT_TRUE(fixture.waitForPage());
         EXPECT_EQ(screen.mFriendNum, s32(c.mListed.size()));
         // The own row (rank 3) sits among the friends by rank.
@@ -348,9 +348,11 @@ TEST(Ranking, theShouldersPageByAHundredWithLbOrRbAndByAThousandWithTheTriggers)
     const struct {
         u32 mWord;
         s32 mFrom, mTo;
-    } cases[] = {{kPadRB, 0, 100},           {kPadRT, 0, 1000},          {kPadLB, 1000, 900},
-                 {kPadLT, 1000, 0},          {kPadLT, 500, 0},           {kPadRB, 9999900, 9999990},
-                 {kPadRT, 9999500, 9999990}, {kPadRB, 9999990, 9999990}, {kPadLB, 0, 0}};
+    } cases[] = {{menu::kPadRB, 0, 100},     {kPadRT, 0, 1000},
+                 {menu::kPadLB, 1000, 900},  {kPadLT, 1000, 0},
+                 {kPadLT, 500, 0},           {menu::kPadRB, 9999900, 9999990},
+                 {kPadRT, 9999500, 9999990}, {menu::kPadRB, 9999990, 9999990},
+                 {menu::kPadLB, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mWord << " from " << c.mFrom);
         RankingFixture fixture;
@@ -420,12 +422,12 @@ TEST(Ranking, backFromAPresetTrialBoardOpensThePickerAndBackFromThereCloses) {
     ListeningRanking& screen = fixture.open(3, 3, 0);
     ASSERT_TRUE(fixture.waitForPage());
     EXPECT_EQ(screen.mTrialDiff, 2);
-    fixture.frame(kPadB);
+    fixture.frame(menu::kPadB);
     EXPECT_EQ(screen.mTrialPicker, 1);
     EXPECT_TRUE(screen.isPickerOpen());
     EXPECT_EQ(screen.mStatus, u32(uIdRanking::StatusRunning));
     EXPECT_EQ(screen.findItem(ZeText("004_rankingbar"))->mIsDisp, 0) << "the picker frame";
-    fixture.frame(kPadB);
+    fixture.frame(menu::kPadB);
     EXPECT_EQ(screen.mStatus, u32(uIdRanking::StatusClosed));
     EXPECT_EQ(screen.mSounds, std::vector<s32>({2, 2}));
 }
@@ -436,21 +438,21 @@ TEST(Ranking, theScorePickersChooseTheMissionThenTheDifficultyAndBackStepsOut) {
     fixture.frame(kPadDown);
     fixture.frame(kPadDown);
     EXPECT_EQ(screen.mScoreMission, 2);
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(screen.mScorePicker, 2);
     fixture.frame(kPadDown);
     EXPECT_EQ(screen.mScoreDiff, 0) << "nothing until the difficulty cursor was drawn";
     screen.pickerItem(2, 0)->mIsDisp = 1;  // as its first draw does
     fixture.frame(kPadDown);
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(screen.mScorePicker, 3);
     EXPECT_EQ(screen.viewId(), 5u + 11 + 2);
     ASSERT_TRUE(fixture.waitForPage());
-    fixture.frame(kPadB);
+    fixture.frame(menu::kPadB);
     EXPECT_EQ(screen.mScorePicker, 2);
-    fixture.frame(kPadB);
+    fixture.frame(menu::kPadB);
     EXPECT_EQ(screen.mScorePicker, 1);
-    fixture.frame(kPadB);
+    fixture.frame(menu::kPadB);
     EXPECT_EQ(screen.mStatus, u32(uIdRanking::StatusClosed));
 }
 
@@ -461,11 +463,11 @@ TEST(Ranking, yShowsTheGamerCardOfAValidCursorRowOnly) {
     ASSERT_TRUE(fixture.waitForPage());
     const u32 before = fwLiveLastPlayerCard().mCount;
     screen.mCursor = 1;
-    fixture.frame(kPadY);
+    fixture.frame(menu::kPadY);
     EXPECT_EQ(fwLiveLastPlayerCard().mCount, before + 1);
     EXPECT_EQ(fwLiveLastPlayerCard().mId, 0x1001u);
     screen.mCursor = 5;
-    fixture.frame(kPadY);
+    fixture.frame(menu::kPadY);
     EXPECT_EQ(fwLiveLastPlayerCard().mCount, before + 1) << "row 6 holds no player";
 }
 
@@ -504,10 +506,10 @@ TEST(Ranking, theFriendsViewPagesThroughItsTableWithoutLiveRequestsAndIgnoresThe
     uIdRanking& screen = fixture.open(3, 1, 0);
     ASSERT_TRUE(fixture.waitForPage());
     screen.mViewTab = uIdRanking::ViewFriends;
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     ASSERT_TRUE(fixture.waitForPage());
     ASSERT_EQ(screen.mFriendNum, 14);
-    fixture.frame(kPadRB);
+    fixture.frame(menu::kPadRB);
     EXPECT_EQ(screen.mPageTop, 0);
     EXPECT_EQ(screen.getMode(), u32(uIdRanking::ModeBrowse));
     // The own row has no LIVE row here: the friends fill the table from its first row.

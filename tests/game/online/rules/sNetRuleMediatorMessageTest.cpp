@@ -137,7 +137,8 @@ TEST_F(RuleMessageTest, ARecordIsTakenByItsProgressAndOnlyFromAConnectedPeer) {
         cPersonalRule incoming = local;
         incoming.lobbyProcess = c.incoming;
         incoming.modelNo = 7;
-        receive(ruleMessage(50, &incoming, sizeof(incoming)), 2);
+        // A gone peer speaks no more: its record reaches a client from the host.
+        receive(ruleMessage(50, &incoming, sizeof(incoming)), c.connected || c.host ? 2 : 0);
         tick();
         const cPersonalRule now = mpRules->getPersonalRule(2);
         EXPECT_EQ(now.modelNo, c.taken ? 7 : 1);

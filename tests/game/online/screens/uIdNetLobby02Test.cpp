@@ -1,4 +1,5 @@
 #include "uIdNetLobby02.h"
+#include "MenuInput.h"
 #include "ScreenTestSupport.h"
 #include "sNetwork.h"
 #include "sUnit.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
+constexpr u32 kUp = 0x10, kRight = 0x20, kDown = 0x40, kLeft = 0x80;
 
 class ListeningSelect : public uIdNetLobby02 {
 public:
@@ -106,12 +107,12 @@ TEST(NetCharSelect, aFirstTimePlayerSeesTheNoticeAndTheDefaultChoiceIsStillSaved
     EXPECT_EQ(select.getStep(), u32(uIdNetLobby02::StepNotice));
     EXPECT_EQ(select.findItem(ZeText("021_window1"))->mIsDisp, 1);
     EXPECT_EQ(select.mModelCursor, 0);
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(select.getStep(), u32(uIdNetLobby02::StepChoose));
     EXPECT_EQ(select.findItem(ZeText("021_window1"))->mIsDisp, 0);
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(select.getStep(), u32(uIdNetLobby02::StepConfirm));
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(select.getStep(), u32(uIdNetLobby02::StepSave));
     EXPECT_EQ(fixture.storedChar(), 0);
     EXPECT_EQ(fixture.storedPattern(), 0);
@@ -134,8 +135,8 @@ TEST(NetCharSelect, confirmingTheStoredChoiceReportsDecidedWithoutSaving) {
     EXPECT_EQ(select.getStep(), u32(uIdNetLobby02::StepChoose));
     EXPECT_EQ(select.mModelCursor, 2);
     EXPECT_EQ(select.mPatternCursor, 1);
-    fixture.frame(kPadA);
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(select.mResult, uIdNetLobby02::ResultDecided);
     EXPECT_EQ(select.getStep(), u32(uIdNetLobby02::StepConfirm));
     EXPECT_EQ(zeCast<sVelderStorage>(sStorage::spInstance)->mIsBusy, 0);
@@ -152,12 +153,12 @@ TEST(NetCharSelect, decidingAnotherCharacterStoresItsNumberAndPattern) {
     fixture.frame(kRight);  // patterns 1, 2, 3
     EXPECT_EQ(select.mModelCursor, 2);
     EXPECT_EQ(select.mPatternCursor, 3);
-    fixture.frame(kPadA);
-    fixture.frame(kPadB);  // back from the question
+    fixture.frame(menu::kPadA);
+    fixture.frame(menu::kPadB);  // back from the question
     EXPECT_EQ(select.getStep(), u32(uIdNetLobby02::StepChoose));
     EXPECT_EQ(fixture.storedChar(), 0) << "nothing stored on a no";
-    fixture.frame(kPadA);
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(fixture.storedChar(), 2);
     EXPECT_EQ(fixture.storedPattern(), 3);
     EXPECT_EQ(select.getStep(), u32(uIdNetLobby02::StepSave));
@@ -231,12 +232,12 @@ TEST(NetCharSelect, cancellingReportsCancelledAndTheErrorStateTakesNoInput) {
     ListeningSelect& select = *fixture.mpScreen;
     sNetwork::spInstance->mErrorOccured = true;
     fixture.frame(kRight);
-    fixture.frame(kPadB);
+    fixture.frame(menu::kPadB);
     EXPECT_EQ(select.mModelCursor, 0);
     EXPECT_EQ(select.mResult, uIdNetLobby02::ResultActive);
     EXPECT_TRUE(select.mSounds.empty());
     sNetwork::spInstance->mErrorOccured = false;
-    fixture.frame(kPadB);
+    fixture.frame(menu::kPadB);
     EXPECT_EQ(select.mResult, uIdNetLobby02::ResultCancelled);
     EXPECT_EQ(select.mSounds, std::vector<s32>({2}));
 }
@@ -245,8 +246,8 @@ TEST(NetCharSelect, aSaveInProgressGoesOnThroughANetworkError) {
     SelectFixture fixture(0, 0, kAllOpen);
     ListeningSelect& select = *fixture.mpScreen;
     fixture.frame(kRight);
-    fixture.frame(kPadA);
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
+    fixture.frame(menu::kPadA);
     ASSERT_EQ(select.getStep(), u32(uIdNetLobby02::StepSave));
     sNetwork::spInstance->mErrorOccured = true;
     zeCast<sVelderStorage>(sStorage::spInstance)->mIsBusy = 0;
@@ -361,8 +362,8 @@ TEST(NetCharSelect, previewsWithoutTheirModelsEndOnTheirFirstFrameAndTheChoiceSt
         EXPECT_EQ(preview, nullptr) << "killed for its missing files and forgotten";
     EXPECT_NE(select.mpPattern, nullptr);
     fixture.frame(kRight);
-    fixture.frame(kPadA);
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(fixture.storedChar(), 1);
 }
 
@@ -433,7 +434,7 @@ TEST(NetCharSelect, aClickAnywhereButTheNoAnswerConfirms) {
         ListeningSelect& select = *fixture.mpScreen;
         fixture.frame(kRight);
         select.mSounds.clear();
-        fixture.frame(kPadA);
+        fixture.frame(menu::kPadA);
         ASSERT_EQ(select.getStep(), u32(uIdNetLobby02::StepConfirm));
         sMessage::Box box;
         sMessage::spInstance->getMessageLengthOffset(752, 0, box, {696.0f, 404.0f, 24.0f, 24.0f}, 0x4000);

@@ -1,5 +1,6 @@
 // The online result screen's steps, award window, exits and page slides, and what its first frame books.
 #include "FwLive.h"
+#include "MenuInput.h"
 #include "ScreenTestSupport.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyRightShift = 0xA1;
+constexpr u32 kKeyRightShift = 0xA1;
 constexpr u32 kStageMask = 1300;
 
 class ListeningResult : public uIdNetResult00 {
@@ -169,10 +170,10 @@ TEST(NetResultScreen, leaveAndContinueEndTheScreenAndNothingReactsAfterwards) {
         u32 key;
         u8 status;
     };
-    for (const Case& c : {Case{false, kKeyBackspace, uIdNetResult00::StatusLeave},
-                          Case{false, kKeyEnter, uIdNetResult00::StatusContinue},
-                          Case{true, kKeyBackspace, uIdNetResult00::StatusLeave},
-                          Case{true, kKeyEnter, uIdNetResult00::StatusRunning}}) {
+    for (const Case& c : {Case{false, menu::kKeyBackspace, uIdNetResult00::StatusLeave},
+                          Case{false, menu::kKeyEnter, uIdNetResult00::StatusContinue},
+                          Case{true, menu::kKeyBackspace, uIdNetResult00::StatusLeave},
+                          Case{true, menu::kKeyEnter, uIdNetResult00::StatusRunning}}) {
         ResultFixture fixture(c.ranked, false);
         ListeningResult& screen = *fixture.mpResult;
         screen.mStep = uIdNetResult00::StepBrowse;
@@ -182,7 +183,7 @@ TEST(NetResultScreen, leaveAndContinueEndTheScreenAndNothingReactsAfterwards) {
         if (c.status == uIdNetResult00::StatusRunning)
             continue;
         EXPECT_EQ(fixture.item("001_titlebar").mIsDisp, 0) << "every item hidden";
-        fixture.frame({c.key == kKeyEnter ? kKeyBackspace : kKeyEnter});
+        fixture.frame({c.key == menu::kKeyEnter ? menu::kKeyBackspace : menu::kKeyEnter});
         EXPECT_EQ(screen.mStatus, c.status) << "nothing reacts afterwards";
     }
 }

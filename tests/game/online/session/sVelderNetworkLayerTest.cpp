@@ -6,10 +6,12 @@
 #include "sItemManager.h"
 #include "sNetRuleMediator.h"
 #include "sVelderNetwork.h"
+#include "uCharacter.h"
 #include "vdNet.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -186,6 +188,41 @@ TEST_F(SessionOverLayerTest, GameMessagesCrossTheLayersAndOnlyTheirRightfulSende
     EXPECT_EQ(firstItems.getNum(), 1u);
     for (u32 i = 0; i < kMachines; ++i)
         EXPECT_FALSE(side(i).mpNet->isError()) << i;
+}
+
+TEST_F(SessionOverLayerTest, AJoinerTheHostAcceptedReachesNoGameBeforeItIsIn) {
+    ASSERT_NO_FATAL_FAILURE(hostSession());
+    ASSERT_NO_FATAL_FAILURE(join(1));
+    // A stranger asks to join from its own address and takes the slot it is given, but never answers.
+    nettest::Stranger stranger;
+    const FwLiveSessionInfo info = (*mpLink)[0].sessionInfo();
+    vdNet::JoinRequest request;
+    const u16 port = stranger.port();
+    const u8 address[6] = {127, 0, 0, 1, u8(port >> 8), u8(port)};
+    std::memcpy(request.mAddress.mBytes, address, 6);
+    for (u32 i = 0; i < 8; ++i)
+        request.mAddress.mBytes[6 + i] = u8(nettest::Stranger::kMachineId >> (56 - 8 * i));
+    request.mUserId = request.mSecondUserId = 0x9300;
+    request.mKeyId = info.mSessionId;
+    std::vector<u8> payload(vdNet::kJoinAcceptSize);
+    request.write(payload.data());
+    stranger.send((*mpLink)[0],
+                  nettest::datagram({nettest::message(vdNet::KindJoinRequest, vdNet::kNoIndex, payload)}));
+    ASSERT_TRUE(runUntil([&] { return (*mpLink)[0].module().mLivePeer[2].mLiveState == 1; }, 1.0f));
+    // In that slot's name, from that address: an item request the host would otherwise queue and relay.
+    std::vector<u8> item = netmessage::build(36, 2, true);
+    item[M::ItemControlStatus] = uCharacter::ControlPlayer;
+    ASSERT_TRUE(M::convert(item.data(), false));
+    const std::vector<u8> game(item.begin() + M::OffHeader,
+                               item.begin() + M::OffHeader + M::kWireHead + M::getBodyLength(36));
+    for (u32 n = 0; n < 3; ++n) {
+        std::vector<u8> message = nettest::message(vdNet::KindGameData | vdNet::kTypeReliable, 2, game);
+        vdNet::writeAt<u32>(message.data() + 4, n);
+        stranger.send((*mpLink)[0], nettest::datagram({message}));
+        runUntil([] { return false; }, 0.1f);
+    }
+    EXPECT_EQ(side(0).mpItems->getReceived().getNum(), 0u);
+    EXPECT_EQ(side(1).mpItems->getReceived().getNum(), 0u) << "nor relayed";
 }
 
 TEST_F(SessionOverLayerTest, AClientLeavingReachesTheHostsHandlerWhichInvalidatesItsRecord) {

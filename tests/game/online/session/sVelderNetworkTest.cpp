@@ -254,6 +254,11 @@ TEST_F(SessionTest, MessagesFromPeersThatMayNotSendThemAreDropped) {
         {"item type with a character destination", withByte(build(36, 2), M::OffHeader, u8(36 << 2)), 2,
          false},
         {"sender past the players", build(49, 0), 16, false},
+        {"record 50 of a machine outside the session", build(50, 5), 5, false},
+        {"object data 46 of its sender", build(46, 2), 2, true},
+        {"object data 46 in another player's name", build(46, 3), 2, false},
+        {"object data 46 from the host in a client's name", build(46, 3), 1, false},
+        {"state request 48 in another player's name", build(48, 3), 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -339,6 +344,26 @@ TEST_F(SessionTest, AJoiningPeerGetsTheOwnRecordAndFromTheHostTheSessionRule) {
         EXPECT_EQ(mpRules->mRequestSendSessionRule, host);
     }
     EXPECT_EQ(mpModule->mpPeerLeft, &sVelderNetwork::onPeerLeft);
+}
+
+TEST_F(SessionTest, AnAcceptedInvitationWaitsAsTheStoragesSessionRequestForItsUser) {
+    sVelderStorage storage;
+    storage.mWantedUserIndex = -1;
+    vdNet::state() = vdNet::State{};
+    ASSERT_TRUE(vdNet::createNotifyListener());
+    // The sign-in notifications of the start go first.
+    for (u32 frame = 0; frame < 60; ++frame)
+        vdNet::pollNotifications();
+    ASSERT_EQ(net().mPendingInvitation, 0);
+    mpModule->mLive.acceptInvite(0, FwLiveInvite{});
+    vdNet::pollNotifications();
+    EXPECT_EQ(net().mPendingInvitation, 1);
+    EXPECT_EQ(storage.mWantedUserIndex, 0);
+    EXPECT_EQ(storage.mSessionRequestKind, 1) << "from an invitation";
+    storage.clearSessionRequest();
+    EXPECT_EQ(net().mPendingInvitation, 0);
+    vdNet::closeNotifyListener();
+    vdNet::state() = vdNet::State{};
 }
 
 TEST_F(SessionTest, AnAcceptedInviteIsTakenOnceAndNotWhileAnotherIsPendingOrProcessed) {

@@ -9,6 +9,8 @@ namespace {
 
 using sessiontest::SessionRig;
 
+}  // namespace
+
 class NetResultTest : public SessionRig {
 protected:
     void SetUp() override {
@@ -34,8 +36,6 @@ protected:
     std::unique_ptr<sInfoManager> mpInfo;
     std::unique_ptr<uIdNetResult00> mpResult;
 };
-
-}  // namespace
 
 TEST_F(NetResultTest, theSortIsStableAndBothWays) {
     using E = uIdNetResult00::ResultEntry;

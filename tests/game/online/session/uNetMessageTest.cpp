@@ -30,6 +30,8 @@ namespace {
 
 using sessiontest::SessionRig;
 
+}  // namespace
+
 class NetMessageTest : public SessionRig {
 protected:
     void SetUp() override {
@@ -93,8 +95,6 @@ protected:
     std::unique_ptr<cPlayer> mSlots[3];
     std::unique_ptr<uNetMessage> mpMessage;
 };
-
-}  // namespace
 
 TEST_F(NetMessageTest, twoMessagesInOneFrameShareTheRingAndAThirdDropsTheOldest) {
     setRule(0);
@@ -627,8 +627,6 @@ TEST_F(NetMessageTest, aSecondHalfWarnsAgainAndEveryWarnedPlayerEndsTheChecks) {
     mpRules->mSessionRule.isSecondBattle = 0;
 }
 
-namespace {
-
 /// The message system with a test font: character messages without glyphs (each character one unit wide),
 /// message id n from 970 up with 1 + n % 4 glyphs, every glyph recorded instead of drawn.
 class RecordingMessage : public sMessage {
@@ -637,12 +635,16 @@ public:
     std::vector<Glyph> mGlyphs;
 };
 
+namespace {
+
 struct DrawnText {
     std::string mText;
     sMessage::Box mBox;
     u32 mColour;
 };
 std::vector<DrawnText> gDrawnTexts;
+
+}  // namespace
 
 class NetMessageDrawTest : public NetMessageTest {
 protected:
@@ -696,8 +698,6 @@ protected:
     std::unique_ptr<sUnit> mpUnits;
     std::unique_ptr<RecordingMessage> mpText;
 };
-
-}  // namespace
 
 TEST_F(NetMessageDrawTest, theEnglishScriptsMeasureTheirLinesWithTheTestFont) {
     ASSERT_GT(w(970), 0);

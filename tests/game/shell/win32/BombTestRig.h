@@ -20,11 +20,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-constexpr u32 kEffectLine = uShellModel01::kEffectLine;
-
 /// The thrower: a character at the origin with one joint-less model.
 class Thrower : public uCharacter {
 public:
@@ -57,12 +52,6 @@ public:
         return body;
     }
 };
-
-inline u8 requestedAction(const uCharacter& unit) { return u8(unit.mActReqNo >> 8); }
-
-inline bool closeTo(const ZeVector3& a, const ZeVector3& b, f32 eps = 1e-3f) {
-    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
-}
 
 /// The rig of the bomb tests over `Rig`: every member's files, a thrower, and the lines the bombs use.
 template <class Rig>
@@ -108,8 +97,8 @@ protected:
     }
     void TearDown() override {
         Rig::setOnline(false);
-        Rig::takeEffects(kEffectLine);
-        Rig::takeEffects(kShotLine);
+        Rig::takeEffects(uShellModel01::kEffectLine);
+        Rig::takeEffects(uShellModel::kMoveLine);
         Rig::TearDown();
     }
 
@@ -128,20 +117,21 @@ protected:
     }
     static std::vector<uShellEffectA3*> blasts() {
         std::vector<uShellEffectA3*> found;
-        for (cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext()) {
+        for (cUnit* u = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); u; u = u->getNext()) {
             if (auto* blast = zeCast<uShellEffectA3>(u))
                 found.push_back(blast);
         }
         return found;
     }
     static bool onShotLine(const cUnit* unit) {
-        for (const cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext()) {
+        for (const cUnit* u = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); u;
+             u = u->getNext()) {
             if (u == unit)
                 return true;
         }
         return false;
     }
-    static std::vector<std::string> effectsOnLine() { return Rig::takeEffects(kEffectLine); }
+    static std::vector<std::string> effectsOnLine() { return Rig::takeEffects(uShellModel01::kEffectLine); }
 
     Thrower mThrower;
     rSoundRequest* mpLandSe = nullptr;
@@ -150,5 +140,3 @@ protected:
 };
 
 using BombTestRig = BombRig<OmTestRig>;
-
-}  // namespace

@@ -1,6 +1,7 @@
 // The main bullet against the stage water, over the game's sound front end: the soft impacts and water
 // sounds of hits under the surface, and the splash sounds of a flight that crossed it.
 #include "GameAreaSupport.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "uShellEffect00.h"
 
@@ -10,8 +11,7 @@
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kWaterHeight = 300.0f;
+constexpr f32 kFx00WaterHeight = 300.0f;
 
 class ShellEffect00WaterTest : public OmTestRig {
 protected:
@@ -22,7 +22,7 @@ protected:
         writeEffects(
             {0x040000D0, 0x0400014F, 0x040000C7, 0x04000153, 0x03000019, 0x03000044, 0x0300001A, 0x03000045});
         ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
-        setStageWater(true, kWaterHeight);
+        setStageWater(true, kFx00WaterHeight);
     }
     void TearDown() override {
         takeEffects(kEffectLine);

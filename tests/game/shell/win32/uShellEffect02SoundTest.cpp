@@ -3,6 +3,7 @@
 // splash of a flight crossing the stage water.
 #include "EffectFileBuilder.h"
 #include "GameAreaSupport.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "uShellEffect02.h"
 
@@ -13,8 +14,7 @@
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kWaterHeight = 300.0f;
+constexpr f32 kFx02SoundWaterHeight = 300.0f;
 
 class ShellEffect02SoundTest : public OmTestRig {
 protected:
@@ -33,7 +33,7 @@ protected:
                       0x0400010C, 0x0200001E, 0x0300000B, 0x0400010D, 0x0200001D, 0x0200001F, 0x02000020,
                       0x0300000C, 0x0300000D, 0x0400010E, 0x02000079, 0x03000049});
         ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
-        setStageWater(true, kWaterHeight);
+        setStageWater(true, kFx02SoundWaterHeight);
     }
     void TearDown() override {
         takeEffects(kEffectLine);
@@ -103,15 +103,15 @@ TEST_F(ShellEffect02SoundTest, aFlightIntoTheWaterSplashesWithItsWaterEffectSave
         ASSERT_TRUE(uShellEffect02::requestResources(c.mType));
         {
             // Straight down from 1.5 steps above the surface: the second flight step crosses it.
-            const f32 start = kWaterHeight + 1.5f * uShellEffect02::getRow(c.mType).mSpeed;
+            const f32 start = kFx02SoundWaterHeight + 1.5f * uShellEffect02::getRow(c.mType).mSpeed;
             uShellEffect02 shot(ZeVector3(0, start, 0), ZeVector3(0, 0, 0), nullptr, nullptr, c.mType);
             ASSERT_EQ(shot.getState(), u32(cUnit::StateCreated));
             ASSERT_TRUE(shot.moveShell());
-            ASSERT_GT(shot.getPos().y, kWaterHeight) << "still above after the first step";
+            ASSERT_GT(shot.getPos().y, kFx02SoundWaterHeight) << "still above after the first step";
             takeEffects(kEffectLine);
             takeSounds();
             ASSERT_TRUE(shot.moveShell());
-            ASSERT_LT(shot.getPos().y, kWaterHeight);
+            ASSERT_LT(shot.getPos().y, kFx02SoundWaterHeight);
             EXPECT_EQ(numbersOf(takeSounds(), mpWaterSe), (std::vector<s32>{21, 32}));
             const std::vector<std::string> effects = takeEffects(kEffectLine);
             EXPECT_EQ(effects,

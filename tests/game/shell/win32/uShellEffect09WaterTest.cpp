@@ -1,6 +1,7 @@
 // The swarm missile and the tracer crossing the stage water, over the game's sound front end: the splash
 // effect at the crossing and the missile's splash sounds above and below it; the missile's own sounds.
 #include "GameAreaSupport.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "uShellEffect09.h"
 #include "uShellEffect12.h"
@@ -12,8 +13,7 @@
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kWaterHeight = 300.0f;
+constexpr f32 kFx09WaterHeight = 300.0f;
 
 class ShellWaterCrossingTest : public OmTestRig {
 protected:
@@ -22,7 +22,7 @@ protected:
         mpWaterSe = writeSound("EF\\EF_WATER\\EF_WATER", 40);
         writeEffects({0x04000112, 0x040000E9});
         ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
-        setStageWater(true, kWaterHeight);
+        setStageWater(true, kFx09WaterHeight);
     }
     void TearDown() override {
         takeEffects(kEffectLine);

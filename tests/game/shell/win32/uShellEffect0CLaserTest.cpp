@@ -21,6 +21,8 @@ namespace {
 constexpr u32 kSpriteSize = 0x120;
 constexpr u32 kScaleValue = ElementParam::kRadius;
 
+}  // namespace
+
 /// A live character with one damage sphere, counting the hits it takes.
 class LaserTarget : public uCharacter {
 public:
@@ -50,6 +52,8 @@ public:
     }
     u32 mHits = 0;
 };
+
+namespace {
 
 /// The laser with its sleep flag in reach, as the finished glow sets it.
 class GlowLaser : public uShellEffect0C {

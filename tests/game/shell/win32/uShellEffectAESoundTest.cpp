@@ -1,5 +1,6 @@
 // The expanding burst's sounds over the game's sound front end: the start sound of kinds 1-3 at the origin
 // and kind 6's sound at the tip on every fifth frame.
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "uShellEffectAE.h"
 
@@ -7,8 +8,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kShellLine = 17;
 
 class ShellEffectAESoundTest : public OmTestRig {
 protected:

@@ -3,12 +3,22 @@
 #include "BombTestRig.h"
 #include "CollisionTestSupport.h"
 #include "SbcBuilder.h"
+#include "ZeHeapAllocator.h"
 #include "sHavok.h"
+#include "sNetRuleMediator.h"
+#include "uCtrlPlayer.h"
+#include "uOmBases.h"
 #include "uShellEffectAE.h"
 
 namespace {
 
 using ShellModel01Test = BombTestRig;
+
+/// A stage object to stick to, without files of its own.
+class Prop : public uOmEtc {
+public:
+    bool bindResources() override { return true; }
+};
 
 TEST_F(ShellModel01Test, theCreationRoutineBuildsTheClassOfEveryTypeOnMoveLine17) {
     const auto classOf = [](u32 type) -> const ZeClassInfo* {
@@ -38,6 +48,24 @@ TEST_F(ShellModel01Test, theCreationRoutineBuildsTheClassOfEveryTypeOnMoveLine17
     // The plain grenade takes a zero byte without the controlled bit.
     uShellModel* quiet = uShellModel01::create({}, ZeVector3(0, 0, 100), &mThrower, &mThrower, 0, 0, false);
     EXPECT_FALSE(quiet->mStatus & uCharacter::StatusControlled);
+}
+
+TEST_F(ShellModel01Test, theCreationRoutineTakesEveryClassFromTheUnitHeap) {
+    ZeHeapAllocator unitHeap("Unit", 3, 0x800000);
+    ZeHeapAllocator effectHeap("Effect", 3, 0x400000);
+    ZeAllocator* saved[2] = {zeGetSlot(ZeHeapSlot::Unit), zeGetSlot(ZeHeapSlot::Effect)};
+    zeSetSlot(ZeHeapSlot::Unit, &unitHeap);
+    zeSetSlot(ZeHeapSlot::Effect, &effectHeap);
+    for (u32 type = 0; type < 24; ++type) {
+        uShellModel* shell =
+            uShellModel01::create({}, ZeVector3(0, 0, 100), &mThrower, &mThrower, u8(type), 3, false);
+        ASSERT_NE(shell, nullptr);
+        EXPECT_TRUE(unitHeap.ownsRegion(shell)) << type;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(shell) % 16, 0u) << type;
+    }
+    takeEffects(kShotLine);
+    zeSetSlot(ZeHeapSlot::Unit, saved[0]);
+    zeSetSlot(ZeHeapSlot::Effect, saved[1]);
 }
 
 TEST_F(ShellModel01Test, aTypePastTheTablesFailsItsSetUpWithoutReadingARow) {
@@ -386,6 +414,78 @@ TEST_F(ShellModel01Test, aGrenadeSticksToAUnitFollowsItAndExplodesWhenItsBodyHid
     sUnit::spInstance->removeUnit(&victim);
 }
 
+TEST_F(ShellModel01Test, aBombOnAStageObjectGoesOffOnceTheObjectIsDestroyedLyingOnlyOnline) {
+    const struct {
+        const char* mName;
+        bool mIsOnline;
+        bool mIsStuck;
+        bool mIsDestroyed;
+        bool mGoesOff;
+    } cases[] = {
+        {"stuck, destroyed", false, true, true, true},
+        {"stuck, standing", false, true, false, false},
+        {"stuck online, destroyed", true, true, true, true},
+        {"lying offline, destroyed", false, false, true, false},
+        {"lying online, destroyed", true, false, true, true},
+        {"lying online, standing", true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        setOnline(c.mIsOnline);
+        Prop prop;
+        prop.setState(cUnit::StateAlive);
+        prop.setPos(ZeVector3(0, 500, 100));
+        uShellModel01* bomb = running(0);
+        bomb->applyBombUpdate(ZeVector3(0, 10, 0), ZeQuaternion(), c.mIsStuck ? &prop : nullptr, 0xFF);
+        bomb->mpTarget = &prop;
+        frame();
+        ASSERT_EQ(bomb->mRno2, c.mIsStuck ? uShellModel01::ActStick : uShellModel01::ActLie);
+        if (c.mIsDestroyed) {
+            prop.requestAction(uCharacter::ModeDie, 0);
+            prop.update();
+            ASSERT_TRUE(prop.isDestroyed()) << "its destroyed mode ran";
+        }
+        frame(2);
+        EXPECT_EQ(bomb->isExploding(), c.mGoesOff);
+        takeEffects(kEffectLine);
+        takeEffects(kShotLine);
+    }
+}
+
+TEST_F(ShellModel01Test, onlineABombStuckToAPlayerGoesOffWhenThePlayerLeavesTheSession) {
+    setOnline(true);
+    Victim human;
+    ASSERT_NE(human.place(ZeVector3(0, 500, 100)), nullptr);
+    human.mGroup = uCharacter::GroupHuman;
+    human.mControlStatus = uCharacter::ControlPlayer;
+    constexpr s32 kSlot = 3;
+    cPlayer* player = cPlayer::activate(kSlot);
+    ASSERT_NE(player, nullptr);
+    uCtrlPlayer controller;
+    controller.setState(cUnit::StateAlive);
+    controller.mpChar = &human;
+    player->mpCtrlPl = &controller;
+    sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+    cPersonalRule rule = rules.getPersonalRule(kSlot);
+    rule.isValid = 1;
+    rules.storePersonalRule(rule, kSlot);
+
+    uShellModel01* bomb = running(0);
+    bomb->applyBombUpdate(ZeVector3(0, 10, 0), ZeQuaternion(), &human, 0xFF);
+    frame(3);
+    EXPECT_EQ(bomb->mRno2, uShellModel01::ActStick);
+    EXPECT_FALSE(bomb->isExploding()) << "a player still in the session";
+    rule.isValid = 0;
+    rules.storePersonalRule(rule, kSlot);
+    frame(2);
+    EXPECT_TRUE(bomb->isExploding()) << "the player left";
+    takeEffects(kEffectLine);
+    takeEffects(kShotLine);
+    player->mpCtrlPl = nullptr;
+    controller.mpChar = nullptr;
+    rules.resetPersonalRules();
+}
+
 TEST_F(ShellModel01Test, aBouncingBombCountsEachContactAsANewAttackAndTheOwnersUnitIsIgnored) {
     Victim victim;
     cHitTree::Node* body = victim.place(ZeVector3(0, 500, 100));
@@ -485,7 +585,7 @@ TEST_F(ShellModel01Test, onMaterial19TheExplosionIsTheWaterBurstSaveForThePlasma
         bomb->setPos(ZeVector3(3000, 30, 3000));
         bomb->spawnBlast(0);
         u32 bursts = 0;
-        for (cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext()) {
+        for (cUnit* u = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); u; u = u->getNext()) {
             const auto* burst = zeCast<uShellEffectAE>(u);
             bursts += burst && burst->mShellType == 2 ? 1 : 0;
         }
@@ -495,7 +595,7 @@ TEST_F(ShellModel01Test, onMaterial19TheExplosionIsTheWaterBurstSaveForThePlasma
         if (!c.mIsBurst) {
             EXPECT_EQ(made[0]->mIsChain, c.mChain);
         }
-        takeEffects(kShotLine);  // the bomb with what it made
+        takeEffects(uShellModel::kMoveLine);  // the bomb with what it made
         sHavok::spInstance->removeBody(&ground);
     }
     layout->release();

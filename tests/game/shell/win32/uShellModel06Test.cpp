@@ -3,8 +3,10 @@
 #include "uShellModel06.h"
 #include "CollisionTestSupport.h"
 #include "GameMath.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
+#include "ZeHeapAllocator.h"
 #include "cHitParam.h"
 #include "sVelderMain.h"
 #include "uShellEffectA3.h"
@@ -19,20 +21,10 @@
 
 namespace {
 
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kDegree = 0.017453292f;
-
-bool closeTo(const ZeVector3& a, const ZeVector3& b, f32 eps = 1e-3f) {
-    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
-}
-
-u8 requestedAction(const uCharacter& unit) { return u8(unit.mActReqNo >> 8); }
-
 /// The firing mech: a character at the origin.
-class Firer : public uCharacter {
+class Sh06Firer : public uCharacter {
 public:
-    Firer() {
+    Sh06Firer() {
         mControlStatus = ControlEnemy;
         setState(cUnit::StateAlive);
         updateLocalMatrix();
@@ -60,7 +52,7 @@ protected:
             ASSERT_TRUE(uShellModel06::requestResources(type)) << u32(type);
     }
     void TearDown() override {
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
         for (u8 type = 0; type < uShellModel06::kTypeNum; ++type)
             uShellModel06::releaseResources(type);
@@ -82,7 +74,7 @@ protected:
         auto* shell = new uShellModel06(start, target, 5000.0f, 0, count, 0.0f, by, by, type);
         shell->mControlStatus = 3;
         shell->mStatus |= uCharacter::StatusControlled;
-        sUnit::spInstance->addUnit(kShotLine, shell);
+        sUnit::spInstance->addUnit(uShellModel::kMoveLine, shell);
         return shell;
     }
     /// A static floor at height 0 of the shells' collision list.
@@ -94,7 +86,7 @@ protected:
         ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 2, false), nullptr);
     }
     template <class T>
-    static std::vector<T*> unitsOn(u32 line = kShotLine) {
+    static std::vector<T*> unitsOn(u32 line = uShellModel::kMoveLine) {
         std::vector<T*> found;
         for (cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {
             if (auto* unit = zeCast<T>(u))
@@ -109,7 +101,7 @@ protected:
         return ZeVector3(-std::sin(a) * std::sin(t), std::cos(a) * std::sin(t), std::cos(t));
     }
 
-    Firer mFirer;
+    Sh06Firer mFirer;
     std::vector<rSoundRequest*> mBurstSe;
     std::unique_ptr<MeshRef> mpMesh;
 };
@@ -145,8 +137,26 @@ TEST_F(ShellModel06Test, aRangeBurstThrowsTheStraightFragmentAndTheFanAtItsAngle
         EXPECT_EQ(
             std::count(sounds.begin(), sounds.end(), std::make_pair<const cResource*, s32>(mBurstSe[2], 1)),
             1);
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
+}
+
+TEST_F(ShellModel06Test, theFragmentsComeFromTheUnitHeap) {
+    ZeHeapAllocator unitHeap("Unit", 3, 0x400000);
+    ZeHeapAllocator effectHeap("Effect", 3, 0x400000);
+    ZeAllocator* saved[2] = {zeGetSlot(ZeHeapSlot::Unit), zeGetSlot(ZeHeapSlot::Effect)};
+    zeSetSlot(ZeHeapSlot::Unit, &unitHeap);
+    zeSetSlot(ZeHeapSlot::Effect, &effectHeap);
+    uShellModel06* shell = fire(ZeVector3(0, 500, 0), ZeVector3(0, 350, 1000));
+    shell->burst();
+    const auto fragments = unitsOn<uShellModel03>();
+    EXPECT_EQ(fragments.size(), 6u);
+    for (const uShellModel03* fragment : fragments)
+        EXPECT_TRUE(unitHeap.ownsRegion(fragment));
+    takeEffects(kEffectLine);
+    takeEffects(kShotLine);
+    zeSetSlot(ZeHeapSlot::Unit, saved[0]);
+    zeSetSlot(ZeHeapSlot::Effect, saved[1]);
 }
 
 TEST_F(ShellModel06Test, aContactBurstThrowsBackAlongTheFlightAndFansAroundTheNormal) {
@@ -191,12 +201,12 @@ TEST_F(ShellModel06Test, theRangeTestTakesOnlyTheHorizontalDistance) {
         shell->setPos(c.mPos);
         shell->update();
         EXPECT_EQ(requestedAction(*shell) == 1 || shell->mRno2 == 1, c.mSplits);
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
 }
 
 TEST_F(ShellModel06Test, onlyADamagingHitSetsItOff) {
-    Firer attacker;
+    Sh06Firer attacker;
     ASSERT_TRUE(attacker.mHit.init(&attacker, 1, true));
     cHitTree::Node* strike = attacker.mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeSphere);
     ASSERT_NE(strike, nullptr);
@@ -241,7 +251,7 @@ TEST_F(ShellModel06Test, aSlowFrameTakesAtMostTwentyGravitySteps) {
 
 TEST_F(ShellModel06Test, fragmentsLaunchAtTwentyAStepFallBy098AndArmAfterTenFrames) {
     auto* fragment = new uShellModel03(ZeVector3(0, 800, 0), ZeVector3(0, 800, 100), &mFirer, &mFirer, 0);
-    sUnit::spInstance->addUnit(kShotLine, fragment);
+    sUnit::spInstance->addUnit(uShellModel::kMoveLine, fragment);
     EXPECT_TRUE(closeTo(fragment->mSpd, ZeVector3(0, 0, 20)));
     EXPECT_EQ(fragment->mRate.y, -0.98f);
     frame();
@@ -257,7 +267,7 @@ TEST_F(ShellModel06Test, fragmentsLaunchAtTwentyAStepFallBy098AndArmAfterTenFram
 
 TEST_F(ShellModel06Test, aType3FragmentExplodesInItsSecondFrameWithItsBlastUnderControlStatus5) {
     auto* fragment = new uShellModel03(ZeVector3(0, 800, 0), ZeVector3(0, 800, 100), &mFirer, &mFirer, 3);
-    sUnit::spInstance->addUnit(kShotLine, fragment);
+    sUnit::spInstance->addUnit(uShellModel::kMoveLine, fragment);
     frame(2);
     EXPECT_EQ(requestedAction(*fragment), 1) << "requested in its first update";
     EXPECT_TRUE(unitsOn<uShellEffectA3>().empty());
@@ -287,7 +297,7 @@ TEST_F(ShellModel06Test, aFragmentsHitsExplodeUnderStatus5WhileScannedContactsEn
         SCOPED_TRACE(c.mName);
         auto* fragment = new uShellModel03(ZeVector3(0, 800, 0), ZeVector3(0, 800, 100), &mFirer, &mFirer, 0);
         fragment->mControlStatus = 3;
-        sUnit::spInstance->addUnit(kShotLine, fragment);
+        sUnit::spInstance->addUnit(uShellModel::kMoveLine, fragment);
         frame();
         cHitTree::Node* attack = fragment->mHit.getNode(0);
         switch (c.mCause) {
@@ -316,7 +326,7 @@ TEST_F(ShellModel06Test, aFragmentsHitsExplodeUnderStatus5WhileScannedContactsEn
         EXPECT_EQ(unitsOn<uShellEffectAE>().size(), c.mBursts);
         frame(12);
         EXPECT_TRUE(unitsOn<uShellModel03>().empty()) << "it ended";
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
     }
 }
@@ -324,7 +334,7 @@ TEST_F(ShellModel06Test, aFragmentsHitsExplodeUnderStatus5WhileScannedContactsEn
 TEST_F(ShellModel06Test, anUnarmedFragmentsOwnTestFrom100AboveMeetsTheStage) {
     addFloor();
     auto* fragment = new uShellModel03(ZeVector3(0, 15, 0), ZeVector3(0, 15, 100), &mFirer, &mFirer, 0);
-    sUnit::spInstance->addUnit(kShotLine, fragment);
+    sUnit::spInstance->addUnit(uShellModel::kMoveLine, fragment);
     frame();
     fragment->mSpd = ZeVector3(0, -5, 0);
     fragment->modeAction();

@@ -92,7 +92,7 @@ TEST_F(ThrownBombTest, aHitDetonatesIntoTheWideBlastAndItsFieldTheFuseIntoTheNar
         }
         frame(3);
         EXPECT_NE(bomb->getState(), cUnit::StateAlive) << "ended after the field's 90 frames";
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(ThrownBombTest, theBlastCentreTurnsWithTheBomb) {
         const auto made = blasts();
         ASSERT_EQ(made.size(), 1u);
         EXPECT_TRUE(closeTo(made[0]->getPos(), ZeVector3(100, 300, 0) + c.mOffset, 1e-2f));
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
 }
 
@@ -209,7 +209,7 @@ TEST_F(ThrownBombTest, theHeavyBombSoundsAtTheGroundBelowOrAtItselfAndOverMateri
         }
         EXPECT_EQ(found, 1u) << "the explosion sound";
         takeSounds();
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         if (ground)
             sHavok::spInstance->removeBody(&ground);
     }

@@ -2,6 +2,7 @@
 // target after the delay while it sees it ahead, tracking lost behind it, being shot down and its blast.
 #include "uShellModel0A.h"
 #include "CollisionTestSupport.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
 #include "cHitParam.h"
@@ -12,13 +13,10 @@
 
 namespace {
 
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-constexpr u32 kEffectLine = 18;
-
 /// What the missile homes on.
-class Target : public uCharacter {
+class Sh0ATarget : public uCharacter {
 public:
-    explicit Target(const ZeVector3& at) {
+    explicit Sh0ATarget(const ZeVector3& at) {
         setPos(at);
         setState(cUnit::StateAlive);
     }
@@ -49,7 +47,7 @@ protected:
     uShellModel0A* fire(u8 type, const ZeVector3& aim, cUnit* target = nullptr) {
         auto* missile = new uShellModel0A(ZeVector3(0, 500, 0), aim, target, &mOwner, nullptr, type);
         missile->setControlStatus(3);
-        EXPECT_TRUE(sUnit::spInstance->addUnit(kShotLine, missile));
+        EXPECT_TRUE(sUnit::spInstance->addUnit(uShellModel::kMoveLine, missile));
         frame(2);
         EXPECT_EQ(missile->getState(), cUnit::StateAlive) << "bound its set";
         EXPECT_EQ(missile->mRno2, 1u);
@@ -65,10 +63,10 @@ protected:
     }
     /// Ends the missiles through their dying state and takes their effects.
     void endAll() {
-        for (cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext())
+        for (cUnit* u = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); u; u = u->getNext())
             u->kill();
         frame(2);
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
     }
     static bool closeTo(const ZeVector3& a, const ZeVector3& b, f32 eps = 1e-2f) {
@@ -138,7 +136,7 @@ TEST_F(ShellModel0ATest, reAimingWaitsForTheDelayAndNeedsTheTargetInSightAndAhea
     const ZeVector3 aim(0, 500, 10000);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
-        Target target(c.mTarget);
+        Sh0ATarget target(c.mTarget);
         uShellModel0A* missile = fire(c.mType, aim, c.mHasTarget ? &target : nullptr);
         const u32 wait = c.mHasTarget ? u32(c.mDelay) - 1 : 20;  // the launch frame counted one
         for (u32 i = 1; i < wait; ++i) {
@@ -164,7 +162,7 @@ TEST_F(ShellModel0ATest, anAimPointStraightBehindEndsTrackingForGoodOnlyForTheNa
     const ZeVector3 ahead(0, 500, 4000);
     for (const auto& c : cases) {
         SCOPED_TRACE(u32(c.mType));
-        Target target(ahead);
+        Sh0ATarget target(ahead);
         uShellModel0A* missile = fire(c.mType, ZeVector3(0, 500, 10000), &target);
         const ZeVector3 behind = missile->getPos() - ZeVector3(0, 0, 1000);
         missile->mAimPos = behind;

@@ -37,6 +37,8 @@ ModelDesc mineModel() {
     return d;
 }
 
+}  // namespace
+
 class ShellModel0BPixelTest : public BombRig<OmPixelRig> {
 protected:
     void SetUp() override {
@@ -55,8 +57,6 @@ protected:
         BombRig<OmPixelRig>::TearDown();
     }
 };
-
-}  // namespace
 
 TEST_F(ShellModel0BPixelTest, theMineShowsTheColourOfTheVariantTextureItBinds) {
     ASSERT_NE(sNetRuleMediator::spInstance, nullptr);
@@ -84,7 +84,7 @@ TEST_F(ShellModel0BPixelTest, theMineShowsTheColourOfTheVariantTextureItBinds) {
         mine->setControlStatus(3);
         mine->mItemStatus.mOwner = c.mOwner;
         mine->mUCharFlag0 |= uCharacter::Flag0NoCull;
-        ASSERT_TRUE(sUnit::spInstance->addUnit(kShotLine, mine));
+        ASSERT_TRUE(sUnit::spInstance->addUnit(uShellModel::kMoveLine, mine));
         show(mine->getPos());
         const Rgb shown = show(mine->getPos());
         ASSERT_EQ(mine->mRno0, uCharacter::RoutineUpdate);

@@ -157,7 +157,7 @@ TEST_F(ShellModel0BTest, onWaterTheFirstKindMakesTheWaterBurstTheSecondABlastAnd
         bomb->setPos(ZeVector3(1000, 30, 1000));
         bomb->spawnExplosionEffects(c.mKind);
         u32 bursts = 0;
-        for (cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext())
+        for (cUnit* u = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); u; u = u->getNext())
             bursts += zeCast<uShellEffectAE>(u) ? 1 : 0;
         EXPECT_EQ(bursts, c.mIsBurst ? 1u : 0u);
         EXPECT_EQ(blasts().size(), c.mIsBurst ? 0u : 1u);
@@ -167,7 +167,7 @@ TEST_F(ShellModel0BTest, onWaterTheFirstKindMakesTheWaterBurstTheSecondABlastAnd
         EXPECT_EQ(ground, c.mHasGroundEffect);
         for (u32 i = 0; i < 3; ++i)
             EXPECT_FALSE(bomb->mHit.getNode(i)->mEntry) << i;
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
     sHavok::spInstance->removeBody(&pool);
 }
@@ -204,7 +204,7 @@ TEST_F(ShellModel0BTest, onTopOfABoxNodeItSettlesFromTheSideItGlancesOff) {
             reflectVector(expected, ZeVector3(0, 0, 20), normalize(c.mOffset), 0.3f);
             EXPECT_TRUE(closeTo(bomb->mFlySpd, expected));
         }
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
 }
 
@@ -256,7 +256,7 @@ TEST_F(ShellModel0BTest, humansCreaturesAndMannedMechsSetItOffPropsAndEmptyMechs
         uShellModel0B* other = mine();
         other->filterDamage(nullptr, nullptr, &unit, 1.0f);
         EXPECT_EQ(requestedAction(*other) == uShellModel01::ActExplodeStrong, c.mTriggers) << "a push";
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
     EXPECT_FALSE(uShellModel0B::isTriggerUnit(nullptr));
 }
@@ -300,7 +300,7 @@ TEST_F(ShellModel0BTest, attacksSetItOffByPointAttackerAndNearnessToTheStage) {
         own->mpAtckParam->mParam.Attribute = c.mAttribute;
         bomb->receiveHit(own, strike, &attacker);
         EXPECT_EQ(requestedAction(*bomb) == uShellModel01::ActExplodeStrong, c.mExplodes);
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
     mpMain->getCollision()->clearLists();
 }
@@ -326,7 +326,7 @@ TEST_F(ShellModel0BTest, underFixedRandomEveryTurnLasts10FramesAwayAndOnlineItCr
     }
     bomb->modeAction();
     EXPECT_EQ(bomb->mTurnStep, 0) << "the turn ends after 10 frames";
-    takeEffects(kShotLine);
+    takeEffects(uShellModel::kMoveLine);
 
     setOnline(true);
     uShellModel0B* straight = crawling();

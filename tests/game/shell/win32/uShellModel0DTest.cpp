@@ -2,6 +2,7 @@
 // it off against the stage, the blast the frame after, and its end.
 #include "uShellModel0D.h"
 #include "CollisionTestSupport.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
 #include "uShellEffectA3.h"
@@ -10,11 +11,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-constexpr u32 kEffectLine = 18;
-
-u8 requestedAction(const uCharacter& unit) { return u8(unit.mActReqNo >> 8); }
 
 class ShellModel0DTest : public OmTestRig {
 protected:
@@ -25,7 +21,7 @@ protected:
         writeEffects({0x02000045, 0x040000DF, 0x040000E0, 0x03000018});
     }
     void TearDown() override {
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
         mpMain->getCollision()->clearLists();
         mpMesh.reset();
@@ -46,14 +42,15 @@ protected:
         auto* shell = info ? zeCast<uShellModel0D>(info->create()) : nullptr;
         EXPECT_NE(shell, nullptr);
         if (shell) {
-            EXPECT_TRUE(sUnit::spInstance->addUnit(kShotLine, shell));
+            EXPECT_TRUE(sUnit::spInstance->addUnit(uShellModel::kMoveLine, shell));
         }
         return shell;
     }
     /// The blasts on the shells' line.
     static std::vector<uShellEffectA3*> blasts() {
         std::vector<uShellEffectA3*> found;
-        for (cUnit* unit = sUnit::spInstance->getLine(kShotLine).getTop(); unit; unit = unit->getNext()) {
+        for (cUnit* unit = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); unit;
+             unit = unit->getNext()) {
             if (auto* blast = zeCast<uShellEffectA3>(unit))
                 found.push_back(blast);
         }
@@ -69,8 +66,9 @@ TEST_F(ShellModel0DTest, madeByClassNameItFallsFromTheOriginUnderAnUnscaledPullO
     EXPECT_EQ(shell->getPos(), ZeVector3());
     EXPECT_EQ(shell->mSpd, ZeVector3()) << "start and aim at the origin";
     EXPECT_EQ(shell->mId, uShellModel0D::kModelId);
-    sUnit::spInstance->getLine(kShotLine).setDeltaTime(2.0f);  // the pull is a frame's, whatever the delta
-    frame();                                                   // its init
+    sUnit::spInstance->getLine(uShellModel::kMoveLine)
+        .setDeltaTime(2.0f);  // the pull is a frame's, whatever the delta
+    frame();                  // its init
     f32 speed = 0.0f;
     for (u32 flight = 1; flight <= 4; ++flight) {
         SCOPED_TRACE(flight);
@@ -79,7 +77,7 @@ TEST_F(ShellModel0DTest, madeByClassNameItFallsFromTheOriginUnderAnUnscaledPullO
         EXPECT_NEAR(shell->mSpd.y, speed, 1e-3f);
         EXPECT_EQ(shell->mRno2, 0u) << "still flying";
     }
-    sUnit::spInstance->getLine(kShotLine).setDeltaTime(1.0f);
+    sUnit::spInstance->getLine(uShellModel::kMoveLine).setDeltaTime(1.0f);
     EXPECT_TRUE(blasts().empty());
 }
 

@@ -1,6 +1,7 @@
 // The sticky bomb on the shared device: sticking to the stage, the armed time with its one warning, the
 // blast records of a touch and of the time running out, and its own nodes never setting it off.
 #include "uShellModel0E.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "uShellEffectA3.h"
 
@@ -9,9 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-constexpr u32 kEffectLine = 18;
 
 class ShellModel0ETest : public OmTestRig {
 protected:
@@ -24,7 +22,7 @@ protected:
         ASSERT_TRUE(uShellModel0E::requestResources());  // the launching mech's
     }
     void TearDown() override {
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
         uShellModel0E::releaseResources();
         OmTestRig::TearDown();
@@ -32,7 +30,7 @@ protected:
     /// A bomb thrown along +Z from 1000 up, through its init frame.
     uShellModel0E* launch() {
         auto* shell = new uShellModel0E(ZeVector3(0, 1000, 0), ZeVector3(0, 1000, 1000), &mOwner);
-        EXPECT_TRUE(sUnit::spInstance->addUnit(kShotLine, shell));
+        EXPECT_TRUE(sUnit::spInstance->addUnit(uShellModel::kMoveLine, shell));
         frame();
         return shell;
     }
@@ -44,7 +42,8 @@ protected:
     }
     static std::vector<uShellEffectA3*> blasts() {
         std::vector<uShellEffectA3*> found;
-        for (cUnit* unit = sUnit::spInstance->getLine(kShotLine).getTop(); unit; unit = unit->getNext()) {
+        for (cUnit* unit = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); unit;
+             unit = unit->getNext()) {
             if (auto* blast = zeCast<uShellEffectA3>(unit))
                 found.push_back(blast);
         }
@@ -96,7 +95,7 @@ TEST_F(ShellModel0ETest, theBlastRecordFollowsHowTheArmedBombIsSetOff) {
         EXPECT_FLOAT_EQ(found[0]->getAttackNode()->mRadius, c.mRadius);
         EXPECT_FLOAT_EQ(found[0]->mMoveTimer, c.mTimer);
         EXPECT_FALSE(shell->mHit.getNode(0)->mEntry);
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
 }
 

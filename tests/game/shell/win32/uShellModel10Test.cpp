@@ -2,6 +2,7 @@
 // a unit contact, the stage contact and the timed burst, the start phase and the bob.
 #include "uShellModel10.h"
 #include "CollisionTestSupport.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
 #include "cHitParam.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-constexpr u32 kEffectLine = 18;
 const ZeVector3 kStart(0, 500, 0);
 
 class ShellModel10Test : public OmTestRig {
@@ -32,7 +31,7 @@ protected:
         ASSERT_TRUE(uShellModel10::requestResources());
     }
     void TearDown() override {
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
         uShellModel10::releaseResources();
         mpMain->getCollision()->clearLists();
@@ -46,7 +45,7 @@ protected:
     uShellModel10* drop(const ZeVector3& start = kStart) {
         auto* mine = new uShellModel10(start, start + ZeVector3(0, 0, -200), nullptr, nullptr);
         mine->setControlStatus(uCharacter::ControlEnemy);
-        sUnit::spInstance->addUnit(kShotLine, mine);
+        sUnit::spInstance->addUnit(uShellModel::kMoveLine, mine);
         return mine;
     }
     /// Walls 60 from the start facing it, one for each burst direction whose flag is set.
@@ -70,7 +69,7 @@ protected:
     /// The fire shells of `kind` on the shots' line, taken off it.
     static u32 takeFire(u8 kind) {
         u32 count = 0;
-        cUnit* unit = sUnit::spInstance->getLine(kShotLine).getTop();
+        cUnit* unit = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop();
         while (unit) {
             cUnit* next = unit->getNext();
             if (auto* fire = zeCast<uShellEffectAE>(unit); fire && fire->mShellType == kind) {
@@ -117,7 +116,7 @@ TEST_F(ShellModel10Test, aBurstSendsFireOnlyAlongTheDirectionsItsProbeFindsFree)
         EXPECT_EQ(commonPlays(25), 1u);
         EXPECT_FALSE(mine->mHit.getNode(0)->mEntry);
         EXPECT_FALSE(mine->mHit.getNode(1)->mEntry);
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         mpMain->getCollision()->clearLists();
     }
 }

@@ -2,6 +2,7 @@
 // fixed-random wandering and the explosion near the aim point's height.
 #include "uShellModel11.h"
 #include "CollisionTestSupport.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
 #include "cHitParam.h"
@@ -15,11 +16,6 @@
 
 namespace {
 
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-constexpr u32 kEffectLine = 18;
-
-u8 requestedAction(const uCharacter& unit) { return u8(unit.mActReqNo >> 8); }
-
 class ShellModel11Test : public OmTestRig {
 protected:
     void SetUp() override {
@@ -30,7 +26,7 @@ protected:
         ASSERT_TRUE(uShellModel11::requestResources());
     }
     void TearDown() override {
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
         uShellModel11::releaseResources();
         sVelderMain::getInstance()->mSystemFlag &= ~u32(sVelderMain::SystemBenchmark);
@@ -43,7 +39,7 @@ protected:
     uShellModel11* fire(const ZeVector3& start, const ZeVector3& aim) {
         auto* bomb = new uShellModel11(start, aim, ZeVector3(0, 0, 1), nullptr, nullptr);
         bomb->setControlStatus(uCharacter::ControlEnemy);
-        sUnit::spInstance->addUnit(kShotLine, bomb);
+        sUnit::spInstance->addUnit(uShellModel::kMoveLine, bomb);
         return bomb;
     }
     u32 plays(s32 no) const {

@@ -7,10 +7,6 @@
 
 namespace {
 
-bool closeTo(const ZeVector3& a, const ZeVector3& b, f32 eps = 1e-3f) {
-    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
-}
-
 class ShellModel12Test : public OmTestRig {
 protected:
     void SetUp() override {

@@ -2,6 +2,7 @@
 // steps a frame, the slow dropping missile, where contacts and hits set them off, the receiving node and the
 // shot reports online and offline, the water crossing and the first segment from the owner's root joint.
 #include "GameAreaSupport.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "cHitParam.h"
 #include "sBattle.h"
@@ -20,17 +21,11 @@
 
 namespace {
 
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kWaterHeight = 300.0f;
+constexpr f32 kSh40WaterHeight = 300.0f;
 
-bool closeTo(const ZeVector3& a, const ZeVector3& b, f32 eps = 1e-3f) {
-    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
-}
-
-class Firer : public uCharacter {
+class Sh40Firer : public uCharacter {
 public:
-    Firer() {
+    Sh40Firer() {
         mControlStatus = ControlEnemy;
         setState(cUnit::StateAlive);
         updateLocalMatrix();
@@ -61,7 +56,7 @@ protected:
     }
     void TearDown() override {
         setOnline(false);
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
         for (u8 type = 0; type < uShellModelB3::kTypeNum; ++type)
             uShellModelB3::releaseResources(type);
@@ -78,14 +73,15 @@ protected:
         cUnit* by = owner ? owner : &mFirer;
         auto* shell = new T(start, aim, by, by, selector);
         shell->setControlStatus(3);
-        EXPECT_TRUE(sUnit::spInstance->addUnit(kShotLine, shell));
+        EXPECT_TRUE(sUnit::spInstance->addUnit(uShellModel::kMoveLine, shell));
         frame(2);
         EXPECT_EQ(shell->getState(), cUnit::StateAlive) << "bound its set";
         return shell;
     }
     static std::vector<uShellEffectA3*> blasts() {
         std::vector<uShellEffectA3*> found;
-        for (cUnit* unit = sUnit::spInstance->getLine(kShotLine).getTop(); unit; unit = unit->getNext()) {
+        for (cUnit* unit = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); unit;
+             unit = unit->getNext()) {
             if (auto* blast = zeCast<uShellEffectA3>(unit))
                 found.push_back(blast);
         }
@@ -108,7 +104,7 @@ protected:
         return numbers;
     }
 
-    Firer mFirer;
+    Sh40Firer mFirer;
     rSoundRequest* mpCommonSe = nullptr;
     rSoundRequest* mpWaterSe = nullptr;
 };
@@ -216,7 +212,7 @@ TEST_F(ShellModel40Test, aStageContactExplodesFiftyOffTheSurfaceAndAUnitContactA
         EXPECT_TRUE(closeTo(found[0]->getPos(), c.mAt));
         EXPECT_FLOAT_EQ(found[0]->getRadius(), 500.0f);
         frame();
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
 }
 
@@ -246,7 +242,7 @@ TEST_F(ShellModel40Test, offlineAHitOnTheReceivingNodeSetsItOffOnceItsLifeIsGone
             EXPECT_TRUE(closeTo(found[0]->getPos(), ZeVector3(30, 480, 140))) << "where it was hit";
         }
         frame();
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
 }
 
@@ -269,7 +265,7 @@ TEST_F(ShellModel40Test, onlineItHasNoReceivingNodeReportsNoShotsAndExpiresThrou
         EXPECT_EQ(blasts().size(), 1u);
         EXPECT_EQ(plays(mpCommonSe), std::vector<s32>{11}) << "the impact of the expiry";
         frame();
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         setOnline(false);
     }
 }
@@ -298,7 +294,7 @@ TEST_F(ShellModel40Test, typeElevenSlowsToTwoDropsByItsStepsAndItsModelFollowsTh
 }
 
 TEST_F(ShellModel40Test, typesSevenToNineStartTheirFirstSegmentAtTheOwnersRootJoint) {
-    Firer owner;
+    Sh40Firer owner;
     ASSERT_TRUE(owner.loadModel("model\\test\\firer"));
     owner.setPos(ZeVector3(300, 0, -200));
     owner.updateLocalMatrix();
@@ -320,7 +316,7 @@ TEST_F(ShellModel40Test, typesSevenToNineStartTheirFirstSegmentAtTheOwnersRootJo
 
 TEST_F(ShellModel40Test, aWaterCrossingSplashesOnceAndChangesTheTrailTheFrameAfter) {
     ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
-    setStageWater(true, kWaterHeight);
+    setStageWater(true, kSh40WaterHeight);
     uShellModelB3* shell = fire<uShellModelB3>(0, ZeVector3(0, 600, 0), ZeVector3(0, 100, 0));
     EXPECT_EQ(shell->mIsInWater, 0);
     takeEffects(kEffectLine);

@@ -1,6 +1,7 @@
 // The scatter burst shot on the shared device: its fixed-random flights, the roll, the explosion sphere,
 // the timeout burst and the shot-down end.
 #include "uShellModelA4.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "sVelderMain.h"
 
@@ -10,13 +11,10 @@
 
 namespace {
 
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-constexpr u32 kEffectLine = 18;
-
 /// The firing creature: a character at the origin.
-class Firer : public uCharacter {
+class ShA4Firer : public uCharacter {
 public:
-    Firer() {
+    ShA4Firer() {
         mControlStatus = ControlEnemy;
         setState(cUnit::StateAlive);
     }
@@ -33,7 +31,7 @@ protected:
         ASSERT_TRUE(uShellModelA4::requestResources());
     }
     void TearDown() override {
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
         uShellModelA4::releaseResources();
         sVelderMain::getInstance()->mSystemFlag &= ~u32(sVelderMain::SystemBenchmark);
@@ -45,7 +43,7 @@ protected:
     uShellModelA4* fire(u8 type, const ZeVector3& dir = ZeVector3(0, 0, 1)) {
         auto* shot = new uShellModelA4(ZeVector3(0, 5000, 0), dir, &mFirer, &mFirer, type);
         shot->setControlStatus(uCharacter::ControlEnemy);
-        sUnit::spInstance->addUnit(kShotLine, shot);
+        sUnit::spInstance->addUnit(uShellModel::kMoveLine, shot);
         return shot;
     }
     u32 plays(s32 no) const {
@@ -62,7 +60,7 @@ protected:
         return false;
     }
 
-    Firer mFirer;
+    ShA4Firer mFirer;
     rSoundRequest* mpSe = nullptr;
 };
 

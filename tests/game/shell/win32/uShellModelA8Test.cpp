@@ -1,6 +1,7 @@
 // The hovering homing shot on the shared device, where its model loads: its flight out to the waiting
 // point, the hover, the two attacks and the explosion.
 #include "uShellModelA8.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "cHitParam.h"
 #include "uShellEffectA3.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-constexpr u32 kEffectLine = 18;
 constexpr f32 kRadToDeg = 57.29578f;
 
 /// A creature at the origin facing +Z, the shots' owner and group unit.
@@ -26,7 +25,7 @@ public:
 };
 
 /// A unit with one contact attack node of `level` destruction bits, to strike the shot with.
-class Striker : public uCharacter {
+class ShA8Striker : public uCharacter {
 public:
     cHitTree::Node* arm(u32 level, s32 point = 5) {
         if (!mHit.getNum() && (!mHit.init(this, 1, false) ||
@@ -53,7 +52,7 @@ protected:
             ZeVector3(0, 0, 1000), ZeVector3(0, -2, 1), 100.0f, 10.0f, 130.0f, 2.0f, 130.0f, 22.0f, 0.0f};
     }
     void TearDown() override {
-        for (u32 line : {kShotLine, kEffectLine}) {
+        for (u32 line : {uShellModel::kMoveLine, kEffectLine}) {
             while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
                 sUnit::spInstance->removeUnit(unit);
                 delete unit;
@@ -69,12 +68,12 @@ protected:
         auto* shot =
             new uShellModelA8(start, dir, &mLauncher, &mLauncher, target, record ? record : &mRecord, type);
         shot->setControlStatus(uCharacter::ControlEnemy);
-        EXPECT_TRUE(sUnit::spInstance->addUnit(kShotLine, shot));
+        EXPECT_TRUE(sUnit::spInstance->addUnit(uShellModel::kMoveLine, shot));
         return shot;
     }
     static std::vector<uShellEffectA3*> blasts() {
         std::vector<uShellEffectA3*> found;
-        for (cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext()) {
+        for (cUnit* u = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); u; u = u->getNext()) {
             if (auto* blast = zeCast<uShellEffectA3>(u))
                 found.push_back(blast);
         }
@@ -185,7 +184,7 @@ TEST_F(ShellModelA8Test, theAttackDirectionIsTheFacingNearVerticalElseTheDiveOfT
 TEST_F(ShellModelA8Test, hitsAreIgnoredWhileInvulnerableAndOutsideTheMaskAndOnePointExplodesIt) {
     uShellModelA8* shot = launch(1);
     frame(2);
-    Striker striker;
+    ShA8Striker striker;
     cHitTree::Node* body = shot->mHit.getNode(1);
     shot->receiveHit(body, striker.arm(0x1), &striker);
     frame();
@@ -269,7 +268,7 @@ TEST_F(ShellModelA8Test, aSmokeHitTurnsTheShotFifteenDegreesUpwardOnce) {
     shot->mMutekiTimer = 0.0f;
     shot->mMoveVec = ZeVector3(0, 0, 1);
     shot->mUCharFlag0 |= uCharacter::Flag0Smoke;
-    Striker striker;
+    ShA8Striker striker;
     shot->receiveHit(shot->mHit.getNode(1), striker.arm(0x1, 0), &striker);
     EXPECT_TRUE(shot->mIsHitSmoke);
     EXPECT_NEAR(std::asin(shot->mMoveVec.y) * kRadToDeg, 15.0f, 0.01f);

@@ -2,6 +2,7 @@
 // slack halves, the fade and the repeated strikes.
 #include "uShellModelAA.h"
 #include "CollisionTestSupport.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
 #include "cHitParam.h"
@@ -13,15 +14,7 @@
 
 namespace {
 
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-constexpr u32 kEffectLine = 18;
 const ZeVector3 kRoot(0, 500, 0);
-
-u8 requestedAction(const uCharacter& unit) { return u8(unit.mActReqNo >> 8); }
-
-bool closeTo(const ZeVector3& a, const ZeVector3& b, f32 eps = 1e-2f) {
-    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
-}
 
 class ShellModelAATest : public OmTestRig {
 protected:
@@ -43,7 +36,7 @@ protected:
         ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 2, false), nullptr);
     }
     void TearDown() override {
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
         uShellModelAA::releaseResources();
         mpMain->getCollision()->clearLists();
@@ -55,7 +48,7 @@ protected:
     uShellModelAA* fire(cUnit* owner = nullptr) {
         auto* wire = new uShellModelAA(kRoot, kRoot + ZeVector3(0, 0, 3000), owner, 0, 1);
         wire->setControlStatus(uCharacter::ControlEnemy);
-        sUnit::spInstance->addUnit(kShotLine, wire);
+        sUnit::spInstance->addUnit(uShellModel::kMoveLine, wire);
         return wire;
     }
     /// A wire anchored in the wall.
@@ -94,16 +87,16 @@ TEST_F(ShellModelAATest, anchoringDrivesTheTipPastTheContactAndTheWholeWireHurts
     EXPECT_FLOAT_EQ(wire->mHit.getNode(1)->mRadius, 380.0f);
     EXPECT_FLOAT_EQ(wire->mTransparency, 0.99f);
     anchored();
-    EXPECT_TRUE(closeTo(wire->mTipPos, ZeVector3(0, 450, 1100))) << "150 past the wall and 50 lower";
+    EXPECT_TRUE(closeTo(wire->mTipPos, ZeVector3(0, 450, 1100), 1e-2f)) << "150 past the wall and 50 lower";
     frame();
     EXPECT_TRUE(wire->mSynchroFlag & 2) << "whole";
     ZeVector3 a, b;
     wire->mHit.getNode(0)->getJointPos(0, a);
     wire->mHit.getNode(0)->getJointPos(1, b);
-    EXPECT_TRUE(closeTo(a, wire->vertexPos(0)));
-    EXPECT_TRUE(closeTo(b, wire->vertexPos(uShellModelAA::kTip)));
+    EXPECT_TRUE(closeTo(a, wire->vertexPos(0), 1e-2f));
+    EXPECT_TRUE(closeTo(b, wire->vertexPos(uShellModelAA::kTip), 1e-2f));
     wire->mHit.getNode(1)->getJointPos(0, a);
-    EXPECT_TRUE(closeTo(a, wire->vertexPos(3))) << "the receiving capsule starts at vertex 3";
+    EXPECT_TRUE(closeTo(a, wire->vertexPos(3), 1e-2f)) << "the receiving capsule starts at vertex 3";
 }
 
 TEST_F(ShellModelAATest, theSameVictimIsStruckAgainEachTimeTheTruncatedTimerPassesAMultipleOfThirty) {
@@ -130,7 +123,8 @@ TEST_F(ShellModelAATest, aHitThatEmptiesItsLifeCutsItAndASmallerOneKnocksTheNear
     const ZeVector3 before = wire->vertexPos(s);
     strike(*wire, 0, at, ZeVector3(1, 0, 0));
     EXPECT_EQ(wire->mLifeSHMDLAA, 300);
-    EXPECT_TRUE(closeTo(wire->vertexPos(s), before + ZeVector3(500, 0, 0))) << "knocked along the attack";
+    EXPECT_TRUE(closeTo(wire->vertexPos(s), before + ZeVector3(500, 0, 0), 1e-2f))
+        << "knocked along the attack";
     EXPECT_EQ(wirePlays(0), 1u);
     EXPECT_FALSE(wire->mIsCut);
     strike(*wire, 300, wire->vertexPos(10), ZeVector3(1, 0, 0));
@@ -159,7 +153,7 @@ TEST_F(ShellModelAATest, theSegmentNearestARootHitIsZeroAndNearestATipHitFourtee
                 EXPECT_TRUE(wire->isPartsDisp(part)) << part;
             }
         }
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
 }
 

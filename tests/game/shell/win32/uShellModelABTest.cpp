@@ -1,6 +1,7 @@
 // The lobbed debris shot on the shared device: the fitted curve, the flight time, the damage that breaks
 // it, the stage contact with its effect by attribute, and the ten pieces with their sound.
 #include "uShellModelAB.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "cHitParam.h"
 #include "uOmRgParts.h"
@@ -11,14 +12,10 @@
 
 namespace {
 
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kPieceLine = 13;  // where the spawner puts the pieces
 
-u8 requestedAction(const uCharacter& unit) { return u8(unit.mActReqNo >> 8); }
-
 /// A unit with one contact attack node carrying `point` damage, to strike the shot with.
-class Striker : public uCharacter {
+class ShABStriker : public uCharacter {
 public:
     cHitTree::Node* arm(s32 point) {
         if (!mHit.getNum() && (!mHit.init(this, 1, false) ||
@@ -44,7 +41,7 @@ protected:
         ASSERT_TRUE(uShellModelAB::requestResources());
     }
     void TearDown() override {
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
         takeEffects(kPieceLine);
         uShellModelAB::releaseResources();
@@ -55,7 +52,7 @@ protected:
                        f32 speed = 50.0f) {
         auto* shot = new uShellModelAB(start, aim, num, den, speed, nullptr, nullptr, 0);
         shot->setControlStatus(uCharacter::ControlEnemy);
-        sUnit::spInstance->addUnit(kShotLine, shot);
+        sUnit::spInstance->addUnit(uShellModel::kMoveLine, shot);
         return shot;
     }
     /// The part numbers of the pieces spawned, taken off their line.
@@ -115,7 +112,7 @@ TEST_F(ShellModelABTest, theCurvePassesTheRaisedMidpointByTheRatioAndAZeroCounts
         EXPECT_NEAR(shot->getArcHeight(start + ZeVector3(0, 0, l / 2.0f)), 500.0f + c.mMidHeight, 0.05f);
         EXPECT_NEAR(shot->getArcHeight(start + ZeVector3(0, 0, l)), 500.0f, 0.05f) << "through the aim";
         EXPECT_NEAR(shot->getArcHeight(start), 500.0f, 1e-3f);
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
     uShellModelAB* back = lob(ZeVector3(0, 0, 0), ZeVector3(-1000, 300, 0));
     EXPECT_NEAR(back->getArcHeight(ZeVector3(-1000, 0, 0)), 300.0f, 0.05f) << "along -X, measured along x";
@@ -144,7 +141,7 @@ TEST_F(ShellModelABTest, atSpeedFiftyItCoversAtMostSixThousandThenBreaksApartSil
 TEST_F(ShellModelABTest, thirtyPointsOfDamageBreakItTheNextFrame) {
     uShellModelAB* shot = lob(ZeVector3(0, 500, 0), ZeVector3(0, 500, 5000));
     frame(2);
-    Striker striker;
+    ShABStriker striker;
     shot->receiveHit(shot->mHit.getNode(1), striker.arm(29), &striker);
     EXPECT_NE(requestedAction(*shot), uShellModelAB::ActBreakSilent);
     shot->receiveHit(shot->mHit.getNode(1), striker.arm(1), &striker);
@@ -179,7 +176,7 @@ TEST_F(ShellModelABTest, aStageContactStopsItOffTheSurfaceAndThePiecesAndSoundFo
         frame();
         EXPECT_EQ(takePieces(), kParts);
         EXPECT_EQ(plays(2), 1u);
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
 }
 
@@ -188,7 +185,7 @@ TEST_F(ShellModelABTest, aUnitContactBreaksItAtOnceWithTheOthersImpact) {
     frame(2);
     takeEffects(kEffectLine);
     takeSounds();
-    Striker victim;
+    ShABStriker victim;
     shot->onAttackContact(shot->mHit.getNode(0), nullptr, &victim);
     EXPECT_NE(shot->mRno0, uCharacter::RoutineUpdate);
     EXPECT_EQ(takeEffects(kEffectLine), std::vector<std::string>{effectFile(uShellModelAB::kUnitHit)});

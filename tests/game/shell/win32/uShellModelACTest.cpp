@@ -1,5 +1,5 @@
 // The adhesion marker on the shared device: the attachment rows by the parent's exact unit code, the
-// pulses while the adhesion lasts, the flattening fade, and the ends without a parent.
+// pulses while the adhesion lasts, the flattening fade, and the marker without a parent that stays.
 #include "uShellModelAC.h"
 #include "OmTestRig.h"
 
@@ -150,7 +150,7 @@ TEST_F(ShellModelACTest, anAdhesionAlreadyOverStillPlaysTheFirstPulseThenTheFade
     EXPECT_NE(shell->mRno0, uCharacter::RoutineUpdate);
 }
 
-TEST_F(ShellModelACTest, aParentThatDiesMidAdhesionLeavesAMarkerThatFadesAndEnds) {
+TEST_F(ShellModelACTest, aParentThatDiesMidAdhesionLeavesAMarkerThatNeitherPulsesNorFadesNorEnds) {
     auto unit = parent(1, 0);
     ASSERT_TRUE(uShellModelAC::create(unit.get()));
     uShellModelAC* shell = marker();
@@ -159,23 +159,29 @@ TEST_F(ShellModelACTest, aParentThatDiesMidAdhesionLeavesAMarkerThatFadesAndEnds
     unit->setState(cUnit::StateKillRequested);
     frame();
     EXPECT_EQ(shell->mpOyaChar, nullptr) << "dropped";
-    u32 frames = 0;
-    while (shell->mRno0 == uCharacter::RoutineUpdate && frames < 200) {
-        frame();
-        ++frames;
-    }
-    EXPECT_LT(frames, 200u) << "it ends instead of staying for the rest of the stage";
+    const ZeVector3 at = shell->getPos();
+    takeSounds();
+    frame(200);
+    EXPECT_EQ(pulses(), 0u);
+    EXPECT_EQ(shell->mRno0, uCharacter::RoutineUpdate) << "it stays";
+    EXPECT_EQ(shell->mRno2, uShellModelAC::ActPulse);
+    EXPECT_EQ(shell->getPos(), at);
+    EXPECT_FLOAT_EQ(shell->getScale().y, 1.0f) << "no fade";
 }
 
-TEST_F(ShellModelACTest, aMarkerMadeByClassNameEndsOnItsFirstUpdate) {
+TEST_F(ShellModelACTest, aMarkerMadeByClassNameNeverRunsAnActionNorEnds) {
     const ZeClassInfo* record = ZeClassInfo::findByName("uShellModelAC");
     ASSERT_NE(record, nullptr);
     auto* shell = static_cast<uShellModelAC*>(record->create());
     ASSERT_NE(shell, nullptr);
     EXPECT_EQ(shell->mpOyaChar, nullptr);
     ASSERT_TRUE(sUnit::spInstance->addUnit(kShotLine, shell));
-    frame(2);
-    EXPECT_NE(shell->mRno0, uCharacter::RoutineUpdate);
+    takeSounds();
+    frame(60);
+    EXPECT_EQ(shell->mRno0, uCharacter::RoutineUpdate);
+    EXPECT_EQ(shell->mRno2, uShellModelAC::ActWait);
+    EXPECT_EQ(shell->mRno3, 0);
+    EXPECT_EQ(pulses(), 0u);
     EXPECT_FALSE(uShellModelAC::create(nullptr));
 }
 

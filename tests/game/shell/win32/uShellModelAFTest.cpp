@@ -1,5 +1,6 @@
 // The arcing shots on the shared device: the fitted curve by height factor, the scatter by difficulty, the
 // blow on the reacting node, the flight time, and the launch trail's direction.
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "sVelderMain.h"
 #include "uShellModelB6.h"
@@ -11,14 +12,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kDegree = 0.017453292f;
-
-bool closeTo(const ZeVector3& a, const ZeVector3& b, f32 eps = 1e-2f) {
-    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
-}
 
 class ShellModelAFTest : public OmTestRig {
 protected:
@@ -32,7 +25,7 @@ protected:
         ASSERT_TRUE(uShellModelB6::requestResources());
     }
     void TearDown() override {
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
         uShellModelBB::releaseResources();
         uShellModelB6::releaseResources();
@@ -45,7 +38,7 @@ protected:
     T* fire(Args&&... args) {
         auto* shot = new T(std::forward<Args>(args)...);
         shot->setControlStatus(uCharacter::ControlEnemy);
-        sUnit::spInstance->addUnit(kShotLine, shot);
+        sUnit::spInstance->addUnit(uShellModel::kMoveLine, shot);
         return shot;
     }
     static bool has(const std::vector<std::string>& files, u32 id) {
@@ -76,7 +69,7 @@ TEST_F(ShellModelAFTest, theHeightFactorRaisesOrLowersTheMidpointAndANegativeOne
     EXPECT_LT(low->getArcHeight(start + ZeVector3(0, 0, l / 2.0f)), 1000.0f) << "below the start";
     EXPECT_LT(low->getArcHeight(target), 1000.0f) << "short of the target";
     auto* above = fire<uShellModelB6>(start, start + ZeVector3(0.5f, 300, 0), nullptr, nullptr, u8(0));
-    EXPECT_TRUE(closeTo(above->mTargetPos, start + ZeVector3(0.5f, 301, 10)));
+    EXPECT_TRUE(closeTo(above->mTargetPos, start + ZeVector3(0.5f, 301, 10), 1e-2f));
     EXPECT_TRUE(closeTo(above->mDir, normalize(ZeVector3(0.5f, 301, 10)), 1e-4f))
         << "the launch trail takes the start-to-target direction";
 }
@@ -90,14 +83,14 @@ TEST_F(ShellModelAFTest, theScatterFollowsTheSingleGamesDifficulty) {
         SCOPED_TRACE(u32(difficulty));
         mpMain->game().mSingleWork.mDifficulty = difficulty;
         auto* shot = fire<uShellModelBB>(start, target, 30.0f, u8(1), nullptr, nullptr, u8(0));
-        EXPECT_TRUE(closeTo(shot->mTargetPos, difficulty < 2 ? moved : target))
+        EXPECT_TRUE(closeTo(shot->mTargetPos, difficulty < 2 ? moved : target, 1e-2f))
             << "10 exceeds only the entries 4 and 8";
     }
     sVelderMain::getInstance()->mSystemFlag &= ~u32(sVelderMain::SystemBenchmark);
     mpMain->game().mSingleWork.mDifficulty = 3;
     for (u32 i = 0; i < 40; ++i) {
         auto* shot = fire<uShellModelBB>(start, target, 30.0f, u8(1), nullptr, nullptr, u8(0));
-        EXPECT_TRUE(closeTo(shot->mTargetPos, target)) << "difficulty 3 never scatters";
+        EXPECT_TRUE(closeTo(shot->mTargetPos, target, 1e-2f)) << "difficulty 3 never scatters";
     }
     for (const s32 entry : uShellModelAF::kScatterTable)
         EXPECT_LE(entry, 16);
@@ -135,7 +128,7 @@ TEST_F(ShellModelAFTest, aBlowOnTheReactingNodeEndsItAtTheBlowsPointWithTheBurst
                   1);
         shot->update();
         EXPECT_EQ(shot->mRno0, uCharacter::RoutineDie);
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
 }
 
@@ -162,7 +155,7 @@ TEST_F(ShellModelAFTest, kindsZeroAndTwoFlyUpToThreeHundredStepsAndTheSmallShotN
             ++steps;
         }
         EXPECT_EQ(steps, c.mSteps + 1) << "the flight steps, then the end";
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
     }
 }

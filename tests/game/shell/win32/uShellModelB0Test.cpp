@@ -1,6 +1,7 @@
 // The ballistic lob shell on the shared device: the solved launch speed and its bounds, the turn toward the
 // target, the node order of its bursts, the owner's death and the shell made by class name.
 #include "uShellModelB0.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "rHit.h"
 
@@ -9,14 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kDegree = 0.017453292f;
-
-bool closeTo(const ZeVector3& a, const ZeVector3& b, f32 eps = 1e-2f) {
-    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
-}
 
 /// The generator creature: a live character.
 class Generator : public uCharacter {
@@ -43,7 +36,7 @@ protected:
         ASSERT_TRUE(uShellModelB0::requestResources());
     }
     void TearDown() override {
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
         uShellModelB0::releaseResources();
         mpSe = nullptr;
@@ -55,7 +48,7 @@ protected:
         auto* shell =
             new uShellModelB0(ZeVector3(0, 500, 0), target, axis, owner, owner, &uShellModelB0::kFirstParam);
         shell->setControlStatus(uCharacter::ControlEnemy);
-        sUnit::spInstance->addUnit(kShotLine, shell);
+        sUnit::spInstance->addUnit(uShellModel::kMoveLine, shell);
         return shell;
     }
     static void touch(uShellModelB0& shell, u32 index, const ZeVector3& at) {
@@ -129,7 +122,7 @@ TEST_F(ShellModelB0Test, nodeOneIsTestedBeforeNodeTwoAndOneBurstPlaysAFrame) {
     shell->update();
     const std::vector<ZeVector3> bursts = takeBursts();
     ASSERT_EQ(bursts.size(), 1u);
-    EXPECT_TRUE(closeTo(bursts[0], ZeVector3(10, 500, 100)));
+    EXPECT_TRUE(closeTo(bursts[0], ZeVector3(10, 500, 100), 1e-2f));
     EXPECT_EQ(burstPlays(), 1u);
     EXPECT_EQ(shell->mRno2, uShellModelB0::PhaseContact);
     shell->update();
@@ -155,10 +148,10 @@ TEST_F(ShellModelB0Test, aShotDownShellBurstsWhereItIsAndADeadOwnersShellBurstsS
         shell->update();
         const std::vector<ZeVector3> bursts = takeBursts();
         ASSERT_EQ(bursts.size(), 1u);
-        EXPECT_TRUE(closeTo(bursts[0], shell->getPos()));
+        EXPECT_TRUE(closeTo(bursts[0], shell->getPos(), 1e-2f));
         EXPECT_EQ(burstPlays(), c.mPlays);
         EXPECT_EQ(shell->mRno2, uShellModelB0::PhaseDone);
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
 }
 

@@ -1,6 +1,7 @@
 // The timed straight shots on the shared device: the kinds the members' arguments pick, the speeding
 // flight, the contact and time-out ends, the effects by set and water, and the trail across the surface.
 #include "GameAreaSupport.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "uShellModelB7.h"
 #include "uShellModelB8.h"
@@ -12,9 +13,7 @@
 
 namespace {
 
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kWaterHeight = 300.0f;
+constexpr f32 kShB1WaterHeight = 300.0f;
 
 class ShellModelB1Test : public OmTestRig {
 protected:
@@ -31,7 +30,7 @@ protected:
         ASSERT_TRUE(uShellModelB8::requestResources());
     }
     void TearDown() override {
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
         uShellModelBC::releaseResources();
         uShellModelB7::releaseResources();
@@ -44,7 +43,7 @@ protected:
     T* fire(u8 argument, const ZeVector3& start = ZeVector3(0, 1000, 0), const ZeVector3& dir = {0, 0, 1}) {
         auto* shot = new T(start, start + dir * 10000.0f, nullptr, nullptr, argument);
         shot->setControlStatus(uCharacter::ControlEnemy);
-        sUnit::spInstance->addUnit(kShotLine, shot);
+        sUnit::spInstance->addUnit(uShellModel::kMoveLine, shot);
         return shot;
     }
     /// Frames until `shot` leaves its flight, at most `limit`.
@@ -137,7 +136,7 @@ TEST_F(ShellModelB1Test, aContactHidesTheModelAtTheNextUpdateAndEndsTheUnitOneLa
 
 TEST_F(ShellModelB1Test, theTimeOutUnderWaterAndElsewhereNeverGivesTheMaterialNineteenEffect) {
     ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
-    setStageWater(true, kWaterHeight);
+    setStageWater(true, kShB1WaterHeight);
     const struct {
         const char* mName;
         f32 mHeight;
@@ -153,25 +152,25 @@ TEST_F(ShellModelB1Test, theTimeOutUnderWaterAndElsewhereNeverGivesTheMaterialNi
         const std::vector<std::string> effects = takeEffects(kEffectLine);
         EXPECT_TRUE(has(effects, c.mEffect));
         EXPECT_FALSE(has(effects, 0x04000115));
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
 }
 
 TEST_F(ShellModelB1Test, enteringWaterLeavesTheSynchroBitClearForAFrameThenRequestsTheNewTrail) {
     ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
-    setStageWater(true, kWaterHeight);
+    setStageWater(true, kShB1WaterHeight);
     uShellModelB8* shot = fire<uShellModelB8>(0, ZeVector3(0, 800, 0), ZeVector3(0, -1, 0));
     frame(2);
     EXPECT_TRUE(has(takeEffects(kEffectLine), 0x02000000)) << "the air trail at launch";
     u32 frames = 0;
-    while (shot->getPos().y >= kWaterHeight && frames < 10) {
+    while (shot->getPos().y >= kShB1WaterHeight && frames < 10) {
         frame();
         ++frames;
-        if (shot->getPos().y >= kWaterHeight) {
+        if (shot->getPos().y >= kShB1WaterHeight) {
             EXPECT_TRUE(shot->mSynchroFlag & 1) << frames;
         }
     }
-    ASSERT_LT(shot->getPos().y, kWaterHeight);
+    ASSERT_LT(shot->getPos().y, kShB1WaterHeight);
     EXPECT_FALSE(shot->mSynchroFlag & 1) << "the frame of the change";
     EXPECT_TRUE(takeEffects(kEffectLine).empty());
     frame();

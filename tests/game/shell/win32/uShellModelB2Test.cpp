@@ -2,6 +2,7 @@
 // gives it, piercing and being stopped by characters, the water bursts it flies through and its blast.
 #include "uShellModelB2.h"
 #include "GameAreaSupport.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "cHitParam.h"
 #include "uRg03.h"
@@ -17,17 +18,10 @@
 
 namespace {
 
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-constexpr u32 kEffectLine = 18;
-
-bool closeTo(const ZeVector3& a, const ZeVector3& b, f32 eps = 1e-3f) {
-    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
-}
-
 /// A character the shell meets: its life, its maximum and its attribute word.
-class Target : public uCharacter {
+class ShB2Target : public uCharacter {
 public:
-    Target(f32 lifeMax, f32 life, u32 attr) {
+    ShB2Target(f32 lifeMax, f32 life, u32 attr) {
         setLife(lifeMax);
         mLife = life;
         mCharAttr = attr;
@@ -59,10 +53,10 @@ protected:
     }
     /// Ends the shells through their dying state and takes their effects.
     void endAll() {
-        for (cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext())
+        for (cUnit* u = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); u; u = u->getNext())
             u->kill();
         frame(2);
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         takeEffects(kEffectLine);
     }
     /// A shell from 500 up toward `target` as the creators add it, through its binding frame and its first
@@ -70,13 +64,13 @@ protected:
     uShellModelB2* fire(u8 type, cUnit* owner = nullptr, const ZeVector3& target = ZeVector3(0, 500, 1000)) {
         auto* shell = new uShellModelB2(ZeVector3(0, 500, 0), target, owner, owner, type);
         shell->setControlStatus(3);
-        EXPECT_TRUE(sUnit::spInstance->addUnit(kShotLine, shell));
+        EXPECT_TRUE(sUnit::spInstance->addUnit(uShellModel::kMoveLine, shell));
         frame(2);
         EXPECT_EQ(shell->getState(), cUnit::StateAlive) << "bound its set";
         return shell;
     }
     template <class T>
-    static std::vector<T*> unitsOn(u32 line = kShotLine) {
+    static std::vector<T*> unitsOn(u32 line = uShellModel::kMoveLine) {
         std::vector<T*> found;
         for (cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {
             if (auto* unit = zeCast<T>(u))
@@ -190,7 +184,7 @@ TEST_F(ShellModelB2Test, onlyCharactersMarkedPierceableAreFlownThroughWhileItsLi
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
         uShellModelB2* shell = fire(c.mType);
-        Target target(c.mLifeMax, c.mLife, c.mAttr);
+        ShB2Target target(c.mLifeMax, c.mLife, c.mAttr);
         shell->onHitCharacter(at, ZeVector3(0, 0, -1), &target, 0);
         EXPECT_EQ(shell->mIsPassReq, c.mIsPierced ? 1 : 0);
         EXPECT_EQ(shell->mIsExplosionReq, c.mIsPierced ? 0 : 1);
@@ -205,7 +199,7 @@ TEST_F(ShellModelB2Test, onlyCharactersMarkedPierceableAreFlownThroughWhileItsLi
 TEST_F(ShellModelB2Test, aPiercedCharacterStartsTheNextSegmentAtTheContactAndTheNextOneStopsIt) {
     uShellModelB2* shell = fire(0);
     const ZeVector3 first(0, 500, 120), second(0, 500, 1400);
-    Target light(1000, 1000, 0x4000000), heavy(600, 600, 0x4000000);
+    ShB2Target light(1000, 1000, 0x4000000), heavy(600, 600, 0x4000000);
     shell->onHitCharacter(first, ZeVector3(0, 0, -1), &light, 0);
     frame();
     EXPECT_TRUE(closeTo(shell->getPos(), first));
@@ -301,7 +295,7 @@ TEST_F(ShellModelB2Test, typeSixPutsItsBlastEightyOffTheStageAndTheOthersWhereTh
         EXPECT_TRUE(closeTo(blasts[0]->getPos(), c.mAt));
         EXPECT_FLOAT_EQ(blasts[0]->getRadius(), c.mType == 6 ? 150.0f : 250.0f);
         frame(2);
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
 }
 

@@ -24,12 +24,10 @@
 
 namespace {
 
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-
 class ShellModelBadInputTest : public OmTestRig {
 protected:
     void TearDown() override {
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         takeEffects(18);
         OmTestRig::TearDown();
     }
@@ -91,9 +89,9 @@ TEST_F(ShellModelBadInputTest, outsideValuesFailTheSetUpOrFallBackAndNothingRead
         if (c.mKind >= 0) {
             EXPECT_EQ(shot->mShellType, c.mKind);
         }
-        ASSERT_TRUE(sUnit::spInstance->addUnit(kShotLine, shot));
+        ASSERT_TRUE(sUnit::spInstance->addUnit(uShellModel::kMoveLine, shot));
         frame(3);  // without their files the live ones are killed at their first frame
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
     }
     uShellModelBC shot;
     EXPECT_FALSE(shot.setup(o, o, nullptr, nullptr, uShellModelB1::kKindNum));
@@ -140,10 +138,10 @@ TEST_F(ShellModelBadInputTest, aShotWhoseFilesAreMissingPartWayReleasesWhatItsRe
         cResMan* set = shot->mpResMan;
         ASSERT_NE(set, nullptr);
         if (shot->getMoveLine() == cUnit::kNoLine) {
-            ASSERT_TRUE(sUnit::spInstance->addUnit(kShotLine, shot));
+            ASSERT_TRUE(sUnit::spInstance->addUnit(uShellModel::kMoveLine, shot));
         }
         frame(3);  // the request fails at the first frame and the shot goes
-        takeEffects(kShotLine);
+        takeEffects(uShellModel::kMoveLine);
         EXPECT_EQ(set->getItem(), nullptr) << "the loads of the failed request went with the shot";
     }
 }
@@ -160,9 +158,9 @@ TEST_F(ShellModelBadInputTest, aSplitShotWhoseOwnFilesAreMissingLeavesTheFragmen
     auto* shot = new uShellModel06(ZeVector3(0, 500, 0), ZeVector3(0, 500, 800), 500.0f, 0, 3, 0.0f, nullptr,
                                    nullptr, 0);
     cResMan* ownSet = shot->mpResMan;
-    ASSERT_TRUE(sUnit::spInstance->addUnit(kShotLine, shot));
+    ASSERT_TRUE(sUnit::spInstance->addUnit(uShellModel::kMoveLine, shot));
     frame(3);  // its own model is missing: the request fails before the fragments' set
-    takeEffects(kShotLine);
+    takeEffects(uShellModel::kMoveLine);
     EXPECT_EQ(ownSet->getItem(), nullptr) << "its own set went with it";
     ASSERT_NE(fragmentSet->getItem(), nullptr) << "the fragments' set it never requested is still held";
     EXPECT_EQ(fragmentSet->getItem()->mLoadModelNum, modelLoads);

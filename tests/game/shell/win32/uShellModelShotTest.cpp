@@ -2,6 +2,7 @@
 // velocity a test writes, and the dropped spinning shot falling onto a floor that both the static
 // collision and the physics world hold.
 #include "CollisionTestSupport.h"
+#include "GameShared.h"
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
 #include "ZeProperty.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr u32 kShotLine = uShellModel::kMoveLine;
-constexpr u32 kEffectLine = 18;
-
 /// `v` turned by the unit quaternion `q`.
 ZeVector3 turn(const ZeQuaternion& q, const ZeVector3& v) {
     const ZeVector3 axis(q.x, q.y, q.z);
@@ -28,7 +26,7 @@ ZeVector3 turn(const ZeQuaternion& q, const ZeVector3& v) {
 }
 
 /// A unit with one contact attack node carrying `point` damage, to strike the shots with.
-class Striker : public uCharacter {
+class ShShotStriker : public uCharacter {
 public:
     cHitTree::Node* arm(s32 point) {
         if (!mHit.getNum() && (!mHit.init(this, 1, false) ||
@@ -60,7 +58,7 @@ protected:
         ASSERT_TRUE(uShellModelA9::requestResources());
     }
     void TearDown() override {
-        for (u32 line : {kShotLine, kEffectLine}) {
+        for (u32 line : {uShellModel::kMoveLine, kEffectLine}) {
             while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
                 sUnit::spInstance->removeUnit(unit);
                 delete unit;
@@ -78,7 +76,7 @@ protected:
         EXPECT_NE(record, nullptr) << name;
         auto* shot = record ? static_cast<uShellModelA1*>(record->create()) : nullptr;
         if (shot) {
-            EXPECT_TRUE(sUnit::spInstance->addUnit(kShotLine, shot));
+            EXPECT_TRUE(sUnit::spInstance->addUnit(uShellModel::kMoveLine, shot));
         }
         return shot;
     }
@@ -88,11 +86,12 @@ protected:
         auto* shot = new uShellModelA9(start, ZeVector3(start.x, 0.0f, start.z), owner, owner, &kRecord, 0,
                                        75.0f, 120.0f, 20.0f, -0.01f);
         shot->setControlStatus(uCharacter::ControlEnemy);
-        EXPECT_TRUE(sUnit::spInstance->addUnit(kShotLine, shot));
+        EXPECT_TRUE(sUnit::spInstance->addUnit(uShellModel::kMoveLine, shot));
         return shot;
     }
     static bool isAlive(const cUnit* shot) {
-        for (const cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext()) {
+        for (const cUnit* u = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); u;
+             u = u->getNext()) {
             if (u == shot)
                 return u->getState() == cUnit::StateAlive;
         }
@@ -196,7 +195,7 @@ TEST_F(ShellModelShotTest, aRegistryShotIgnoresHitsWhileInvulnerableAndThirtyPoi
     ASSERT_NE(shot, nullptr);
     shot->setPos(ZeVector3(0.0f, 2000.0f, 0.0f));
     frame(2);
-    Striker striker;
+    ShShotStriker striker;
     cHitTree::Node* body = shot->mHit.getNode(1);
     shot->mMutekiTimer = 5.0f;
     shot->receiveHit(body, striker.arm(40), &striker);
@@ -288,7 +287,7 @@ TEST_F(ShellModelShotTest, theGroundSoundPlaysOnceOnTheFirstCheckThatFindsABodyW
 TEST_F(ShellModelShotTest, aShotShotDownRequestsItsEffectAtOnceAndBurstsNextFrameIntoTheBlast) {
     uShellModelA9* shot = drop(ZeVector3(500.0f, 3000.0f, 500.0f));
     frame(2);
-    Striker striker;
+    ShShotStriker striker;
     shot->receiveHit(shot->mHit.getNode(1), striker.arm(30), &striker);
     EXPECT_EQ(takeEffects(kEffectLine), std::vector<std::string>{effectFile(uShellModelA9::kShotDownEffect)});
     const ZeVector3 stop = shot->getPos();
@@ -297,7 +296,7 @@ TEST_F(ShellModelShotTest, aShotShotDownRequestsItsEffectAtOnceAndBurstsNextFram
     EXPECT_EQ(takeEffects(kEffectLine), std::vector<std::string>{effectFile(uShellModelA9::kBurstEffect)});
     EXPECT_EQ(plays(uShellModelA9::kBurstSound), 1u);
     uShellEffectA3* blast = nullptr;
-    for (cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext()) {
+    for (cUnit* u = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); u; u = u->getNext()) {
         if (auto* found = zeCast<uShellEffectA3>(u))
             blast = found;
     }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr u32 kEnter = 0x0D, kBackspace = 0x08, kRight = 0x27;
+constexpr u32 kAlertEnter = 0x0D, kBackspace = 0x08, kAlertRight = 0x27;
 
 /// An alert screen whose sounds are recorded, and whose type 1 may be given another row.
 class ListeningAlert : public uIdAlert00 {
@@ -87,7 +87,7 @@ TEST(AlertDialog, aRequestOfTheTypeShownRunsItAgain) {
     sInfoManager& info = fixture.info();
     fixture.request(5, true);
     EXPECT_EQ(info.mAlertState, 2);
-    fixture.press({kEnter});
+    fixture.press({kAlertEnter});
     fixture.frame();
     EXPECT_EQ(info.mAlertState, 0);
     EXPECT_EQ(info.mAlertResult, 1);
@@ -110,7 +110,7 @@ TEST(AlertDialog, twoAnswersTakeTheKeyboardAndAClickOnTheSecondIsItsCancel) {
     // Within the second answer's area of type 1 (its labels measured below).
     const s32 sx = 748, sy = 512;
     const Case cases[] = {
-        {"Enter over the second", {kEnter}, sx, sy, 0, 1, 1},
+        {"Enter over the second", {kAlertEnter}, sx, sy, 0, 1, 1},
         {"A", {0x41}, 10, 10, 0, 1, 1},
         {"a click on the second", {}, sx, sy, sVelderPad::MouseLeft, 2, 2},
         {"a click elsewhere", {}, 10, 10, sVelderPad::MouseLeft, 1, 1},
@@ -154,7 +154,7 @@ TEST(AlertDialog, theCursorKindMovesTheSelectionOnCancelAndDecidesWhatIsSelected
     fixture.frame();
     EXPECT_EQ(info.mAlertState, 2);
     EXPECT_EQ(fixture.alert().mSounds, std::vector<s32>({2})) << "a second cancel changes nothing";
-    fixture.press({kEnter});
+    fixture.press({kAlertEnter});
     fixture.frame();
     EXPECT_EQ(info.mAlertState, 0);
     EXPECT_EQ(info.mAlertResult, 2);
@@ -163,7 +163,7 @@ TEST(AlertDialog, theCursorKindMovesTheSelectionOnCancelAndDecidesWhatIsSelected
     fixture.press({0x25});
     fixture.frame();
     EXPECT_TRUE(info.mAlertData.mIsYes);
-    fixture.press({kRight});
+    fixture.press({kAlertRight});
     fixture.frame();
     EXPECT_FALSE(info.mAlertData.mIsYes);
     EXPECT_EQ(fixture.alert().mSounds, std::vector<s32>({2, 1, 0, 0}));
@@ -251,7 +251,7 @@ TEST(AlertDialog, closingTheWindowAsksAndNoReturnsToTheAlertAsItWas) {
     EXPECT_TRUE(alert.mIsQuitDisp);
     EXPECT_EQ(alert.findItem(ZeText("011_error_window"))->mIsDisp, 1);
     // The alert takes no input while the window is up.
-    fixture.press({kEnter});
+    fixture.press({kAlertEnter});
     fixture.frame();
     EXPECT_EQ(info.mAlertState, 2);
     fixture.pad().mMenuCancel = true;
@@ -270,7 +270,7 @@ TEST(AlertDialog, closingTheWindowAsksAndNoReturnsToTheAlertAsItWas) {
     EXPECT_EQ(info.mAlertResult, 0);
     EXPECT_FALSE(info.mAlertData.mIsYes);
     EXPECT_FALSE(fixture.mMain.isQuit());
-    fixture.press({kEnter});
+    fixture.press({kAlertEnter});
     fixture.frame();
     EXPECT_EQ(info.mAlertResult, 1) << "and takes its input again";
 }
@@ -315,7 +315,7 @@ TEST(AlertDialog, waitingAndTextAlertsTakeNoInputNorLetTheQuitWindowIn) {
                   kind == uIdAlert00::KindWait ? 1 : 0);
         fixture.info().raiseQuitRequest();
         for (u32 frame = 0; frame < 20; ++frame) {
-            fixture.press({kEnter}, 640, 512, sVelderPad::MouseLeft);
+            fixture.press({kAlertEnter}, 640, 512, sVelderPad::MouseLeft);
             fixture.frame();
         }
         EXPECT_EQ(fixture.info().mAlertState, 1) << int(kind);

@@ -1,4 +1,5 @@
 #include "uIdContinue00.h"
+#include "MenuInput.h"
 #include "ScreenTestSupport.h"
 #include "cSprAnm.h"
 #include "sAreaManager.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadUp = 0x10, kPadDown = 0x40;
+constexpr u32 kContinuePadUp = 0x10, kContinuePadDown = 0x40;
 
 class ListeningContinue : public uIdContinue00 {
 public:
@@ -106,12 +107,12 @@ TEST(ContinuePrompt, inTrialBattleTheMenuOffersRestartAndQuitAndEndsAtOnce) {
     EXPECT_EQ(screen.findItem(ZeText("006_retry00"))->mIsDisp, 0);
     EXPECT_EQ(screen.findItem(ZeText("016_restart00"))->mPosHDTV.mY, 360) << "in Retry's place";
     EXPECT_EQ(screen.findItem(ZeText("010_casor00"))->mPosHDTV.mY, 320 + 48);
-    fixture.frame(kPadUp);
+    fixture.frame(kContinuePadUp);
     EXPECT_EQ(screen.mSelect, 2);
-    fixture.frame(kPadDown);
+    fixture.frame(kContinuePadDown);
     EXPECT_EQ(screen.mSelect, 1);
-    fixture.frame(kPadUp);
-    fixture.frame(kPadA);
+    fixture.frame(kContinuePadUp);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(screen.mStatus, 1);
     EXPECT_EQ(screen.mSelect, 2);
     EXPECT_FALSE(screen.mIsWarningDisp);
@@ -130,8 +131,8 @@ TEST(ContinuePrompt, retryEndsAtOnceAndRestartAndQuitAskFirst) {
         ListeningContinue& screen = *fixture.mpScreen;
         fixture.toMenu();
         for (u8 i = 0; i < c.mSelect; ++i)
-            fixture.frame(kPadDown);
-        fixture.frame(kPadA);
+            fixture.frame(kContinuePadDown);
+        fixture.frame(menu::kPadA);
         EXPECT_EQ(screen.mIsWarningDisp, c.mWarns);
         EXPECT_EQ(screen.mStatus, c.mWarns ? 0 : 1);
         if (!c.mWarns)
@@ -144,7 +145,7 @@ TEST(ContinuePrompt, retryEndsAtOnceAndRestartAndQuitAskFirst) {
         EXPECT_EQ(screen.getPhase(), u32(uIdContinue00::PhaseMenu));
         EXPECT_FALSE(screen.mIsWarningDisp);
         EXPECT_EQ(screen.mSounds.back(), 2);
-        fixture.frame(kPadA);
+        fixture.frame(menu::kPadA);
         fixture.mouse(100, 100, sVelderPad::MouseLeft, false);
         EXPECT_EQ(screen.mStatus, 1);
         EXPECT_EQ(screen.mSelect, c.mSelect);

@@ -1,4 +1,5 @@
 #include "uIdExposition00.h"
+#include "MenuInput.h"
 #include "ScreenTestSupport.h"
 #include "cPlayer.h"
 #include "cSprAnm.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr u32 kPadA = 0x4000, kPadX = 0x8000;
 constexpr u32 kSystemWindow = 0x80000, kPuppetDemo = 0x8000000, kHud = 0x600000;
 
 class ListeningExposition : public uIdExposition00 {
@@ -110,7 +110,7 @@ TEST(Exposition, anOpenWindowPausesTheGameHidesLines18To23AndAClosesIt) {
     cTrans trans;
     EXPECT_TRUE(window.canDraw(&trans));
     EXPECT_EQ(window.mTexts, std::vector<s32>({7, 8, 10, 9, 11, 37, 40}));
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(window.getPhase(), u32(uIdExposition00::PhaseClose));
     u32 frames = 0;
     while (window.mIsDisp && frames < 20) {
@@ -135,7 +135,7 @@ TEST(Exposition, xOnKindSevenShowsKindEightAndTheGameInfoFollows) {
     fixture.untilOpen();
     fixture.frame();
     window.mSounds.clear();
-    fixture.frame(kPadX);
+    fixture.frame(menu::kPadX);
     EXPECT_EQ(window.Kind, 8);
     EXPECT_EQ(fixture.info().mExposition.kind, 8u);
     EXPECT_TRUE(fixture.info().mExposition.isFromPda);
@@ -143,7 +143,7 @@ TEST(Exposition, xOnKindSevenShowsKindEightAndTheGameInfoFollows) {
     EXPECT_EQ(window.findItem(ZeText("015_bar_5"))->mIsDisp, 0);
     fixture.frame();
     EXPECT_EQ(window.getPhase(), u32(uIdExposition00::PhaseOpen)) << "still open";
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     for (u32 i = 0; i < 12; ++i)
         fixture.frame();
     EXPECT_FALSE(fixture.mpPda->hasMessage(1022, 2, -1)) << "the PDA's own request is not logged again";
@@ -154,7 +154,7 @@ TEST(Exposition, xDoesNothingOnOtherKinds) {
     fixture.info().setExposition(4, true, false);
     fixture.untilOpen();
     fixture.frame();
-    fixture.frame(kPadX);
+    fixture.frame(menu::kPadX);
     EXPECT_EQ(fixture.mpWindow->Kind, 4);
     EXPECT_EQ(fixture.mpWindow->mSounds, std::vector<s32>({1}));
 }

@@ -1,4 +1,5 @@
 #include "uIdInterMission00.h"
+#include "MenuInput.h"
 #include "ScreenTestSupport.h"
 #include "aVelderGame.h"
 #include "cSprAnm.h"
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kPadA = 0x4000;
 
 /// A briefing screen whose sounds are recorded.
 class ListeningBriefing : public uIdInterMission00 {
@@ -121,7 +120,7 @@ TEST(InterMission, missionsOneAndElevenDrawTheirNineBriefingLines) {
             EXPECT_EQ(420 + screen.lineOffset(i), first + s32(i));
         EXPECT_TRUE(screen.canDraw(nullptr));
         // Decide starts the fade-out, which ends the screen.
-        fixture.frame(kPadA);
+        fixture.frame(menu::kPadA);
         EXPECT_EQ(screen.mStatus, uIdInterMission00::StatusFading);
         for (u32 i = 0; i < 10 && screen.mStatus != 3; ++i)
             fixture.frame();
@@ -138,11 +137,11 @@ TEST(InterMission, decideRevealsTheRestOfTheBlockAndTheNextBlockStillWaits) {
     while (screen.mDrawMessIdx == 0)
         fixture.frame();
     EXPECT_EQ(screen.mDrawMessIdx, 1u);
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(screen.mDrawMessIdx, 4u) << "lines 0-3 at once";
     EXPECT_EQ(screen.getStep(), 7u);
     EXPECT_FLOAT_EQ(screen.mFTimer, 20.0f);
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(screen.mDrawMessIdx, 4u) << "block 1 waits its delay";
     EXPECT_EQ(fixture.mpScreen->findItem(ZeText("023_mark1"))->mIsDisp, 0);
     u32 frames = 1;

@@ -1,4 +1,5 @@
 #include "uIdMissionSelect00.h"
+#include "MenuInput.h"
 #include "ScreenTestSupport.h"
 #include "cSprAnm.h"
 #include "sAreaManager.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadDown = 0x40, kPadUp = 0x10, kPadRight = 0x20,
-              kPadLeft = 0x80;
+constexpr u32 kMissionSelectPadDown = 0x40, kMissionSelectPadUp = 0x10, kMissionSelectPadRight = 0x20,
+              kMissionSelectPadLeft = 0x80;
 
 /// A mission select whose sounds are recorded.
 class ListeningSelect : public uIdMissionSelect00 {
@@ -169,7 +170,7 @@ TEST(MissionSelect, draggingTheBarPicksTheMissionByItsPlaceOnTheTrack) {
 TEST(MissionSelect, downOnTheLastMissionKeepsItSilentlyAndRestartsTheChangeTimer) {
     SelectFixture fixture(1, 2);
     ListeningSelect& screen = fixture.open();
-    fixture.frame(kPadDown);
+    fixture.frame(kMissionSelectPadDown);
     EXPECT_EQ(screen.mSelect, 2);
     EXPECT_EQ(screen.mSelectOld, 1);
     EXPECT_EQ(screen.mSelectDisp, 1);
@@ -178,12 +179,12 @@ TEST(MissionSelect, downOnTheLastMissionKeepsItSilentlyAndRestartsTheChangeTimer
         fixture.frame();
     EXPECT_EQ(screen.mSelectOld, 2) << "follows once the change timer ran out";
     screen.mSounds.clear();
-    fixture.frame(kPadDown);
+    fixture.frame(kMissionSelectPadDown);
     EXPECT_EQ(screen.mSelect, 2);
     EXPECT_EQ(screen.mSelectOld, 2);
     EXPECT_FLOAT_EQ(screen.mChangeTimer, 7.0f) << "8, less the frame's step";
     EXPECT_TRUE(screen.mSounds.empty());
-    fixture.frame(kPadUp);
+    fixture.frame(kMissionSelectPadUp);
     EXPECT_EQ(screen.mSelect, 1);
     EXPECT_EQ(screen.mSelectDisp, 0);
 }
@@ -196,8 +197,9 @@ TEST(MissionSelect, theDifficultyWrapsOverTheOpenOnesAndStaysWithOnlyTheFirst) {
         s8 mExpected;
         bool mSound;
     } cases[] = {
-        {3, kPadRight, 2, 0, true},  {3, kPadLeft, 0, 2, true},  {4, kPadRight, 2, 3, true},
-        {1, kPadRight, 0, 0, false}, {1, kPadLeft, 0, 0, false},
+        {3, kMissionSelectPadRight, 2, 0, true}, {3, kMissionSelectPadLeft, 0, 2, true},
+        {4, kMissionSelectPadRight, 2, 3, true}, {1, kMissionSelectPadRight, 0, 0, false},
+        {1, kMissionSelectPadLeft, 0, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mOpen << " " << c.mWord << " " << int(c.mStart));
@@ -240,15 +242,15 @@ TEST(MissionSelect, scoreAttackOpensEverythingAndAsksBeforeEasy) {
             EXPECT_EQ(screen.clearWord(m, d) & 1, 1) << m << " " << d;
     }
     screen.mDifficulty = 0;
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(screen.getRoutine(), u32(uIdMissionSelect00::RoutineEasyConfirm));
     EXPECT_EQ(fixture.item("049_kakunin_window")->mIsDisp, 1);
     EXPECT_EQ(fixture.item("049_kakunin_window")->mScaleHDTV.mW, s32(256 * 600 * 1.2f));
-    fixture.frame(kPadB);
+    fixture.frame(menu::kPadB);
     EXPECT_EQ(screen.getRoutine(), u32(uIdMissionSelect00::RoutineSelect)) << "no: back to the list";
     EXPECT_EQ(fixture.item("049_kakunin_window")->mIsDisp, 0);
     screen.mDifficulty = 2;
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(screen.getRoutine(), u32(uIdMissionSelect00::RoutineDecide)) << "no question above easy";
     EXPECT_NE(fixture.framesToStatus(40), 0u);
     EXPECT_EQ(screen.mStatus, uIdMissionSelect00::StatusChosen);
@@ -262,13 +264,14 @@ TEST(MissionSelect, theCampaignAlwaysAsksTheGameModeAndOnlyTheFirstAnswerRequest
         u32 mWord;
         bool mClickSecond;
         u8 mRequest;
-    } cases[] = {{"A", kPadA, false, 1}, {"B", kPadB, false, 0}, {"click on the second", 0, true, 0}};
+    } cases[] = {
+        {"A", menu::kPadA, false, 1}, {"B", menu::kPadB, false, 0}, {"click on the second", 0, true, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
         SelectFixture fixture(1, 2, 1);
         ListeningSelect& screen = fixture.open();
-        fixture.frame(kPadDown);
-        fixture.frame(kPadA);
+        fixture.frame(kMissionSelectPadDown);
+        fixture.frame(menu::kPadA);
         ASSERT_EQ(screen.getRoutine(), u32(uIdMissionSelect00::RoutineModeChoice));
         EXPECT_EQ(fixture.item("049_kakunin_window")->mIsDisp, 1);
         if (c.mClickSecond) {
@@ -293,8 +296,8 @@ TEST(MissionSelect, cancellingFadesOutAndReportsIt) {
         SCOPED_TRACE(missions);
         SelectFixture fixture(1, missions);
         ListeningSelect& screen = fixture.open();
-        fixture.frame(kPadDown);
-        fixture.frame(kPadB);
+        fixture.frame(kMissionSelectPadDown);
+        fixture.frame(menu::kPadB);
         EXPECT_EQ(screen.getRoutine(), u32(uIdMissionSelect00::RoutineCancel));
         EXPECT_EQ(screen.mSounds.back(), 2);
         EXPECT_NE(fixture.framesToStatus(40), 0u);
@@ -313,7 +316,7 @@ TEST(MissionSelect, theBonusIconsShowTheWordsLettersUpToItsLength) {
         fixture.info().mGame.setClearFlag(mission, 1, 1 | 0x2 | 0x8);
         ListeningSelect& screen = fixture.open();
         for (u32 i = 1; i < mission; ++i)
-            fixture.frame(kPadDown);
+            fixture.frame(kMissionSelectPadDown);
         ASSERT_EQ(screen.mSelect, s8(mission));
         const std::string word = uIdMissionSelect00::bonusWord(mission);
         const u32 row = u32(screen.mSelectDisp);
@@ -382,10 +385,10 @@ TEST(MissionSelect, clearWordsFromASaveWithEveryBitSetOpenAndCompleteTheElevenMi
     ListeningSelect& screen = fixture.open();
     EXPECT_EQ(screen.mClearStageMax, 11);
     for (u32 i = 0; i < 14; ++i)
-        fixture.frame(kPadDown);
+        fixture.frame(kMissionSelectPadDown);
     EXPECT_EQ(screen.mSelect, 11);
     for (u32 i = 0; i < 5; ++i)
-        fixture.frame(kPadRight);
+        fixture.frame(kMissionSelectPadRight);
     EXPECT_GE(screen.mDifficulty, 0);
     EXPECT_LE(screen.mDifficulty, 3);
     const std::string word = uIdMissionSelect00::bonusWord(11);

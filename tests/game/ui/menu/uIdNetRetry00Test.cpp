@@ -1,4 +1,5 @@
 #include "uIdNetRetry00.h"
+#include "MenuInput.h"
 #include "ScreenTestSupport.h"
 #include "sNetRuleMediator.h"
 #include "vdNetModule.h"
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000;
 
 class ListeningRetry : public uIdNetRetry00 {
 public:
@@ -51,14 +50,14 @@ TEST(NetRetry, theHostAsksAfterItsWaitAndYesIsTheAnswerWhileTheSessionHoldsThePl
     EXPECT_EQ(retry.findItem(ZeText("022_circle0"))->mIsDisp, 1);
     u32 frames = 0;
     while (retry.mStatus == uIdNetRetry00::StatusWaiting && frames < 400) {
-        fixture.frame(kPadA);  // answers are not taken while it waits
+        fixture.frame(menu::kPadA);  // answers are not taken while it waits
         ++frames;
     }
     EXPECT_EQ(frames, 210u) << "209.789 frames at a step of 1";
     EXPECT_EQ(retry.mStatus, uIdNetRetry00::StatusAsking);
     EXPECT_EQ(retry.findItem(ZeText("006_retry00"))->mIsDisp, 1);
     EXPECT_EQ(retry.findItem(ZeText("022_circle0"))->mIsDisp, 0);
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(retry.mStatus, uIdNetRetry00::StatusAnswered);
     EXPECT_TRUE(retry.mIsYes);
     EXPECT_EQ(retry.mSounds, std::vector<s32>({1}));
@@ -70,13 +69,13 @@ TEST(NetRetry, withPersonalRule0InvalidYesShowsTheImpossibleMessageAndTheAnswerI
     ListeningRetry& retry = *fixture.mpScreen;
     while (retry.mStatus == uIdNetRetry00::StatusWaiting)
         fixture.frame();
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(retry.mStatus, uIdNetRetry00::StatusImpossible);
     EXPECT_FALSE(retry.mIsYes);
     EXPECT_EQ(retry.findItem(ZeText("006_retry00"))->mIsDisp, 0);
     EXPECT_EQ(retry.findItem(ZeText("019_keikoku"))->mIsDisp, 1);
     EXPECT_EQ(retry.mSounds, std::vector<s32>({6}));
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(retry.mStatus, uIdNetRetry00::StatusAnswered);
     EXPECT_FALSE(retry.mIsYes);
 }
@@ -86,7 +85,7 @@ TEST(NetRetry, cancelAnswersNo) {
     ListeningRetry& retry = *fixture.mpScreen;
     while (retry.mStatus == uIdNetRetry00::StatusWaiting)
         fixture.frame();
-    fixture.frame(kPadB);
+    fixture.frame(menu::kPadB);
     EXPECT_EQ(retry.mStatus, uIdNetRetry00::StatusAnswered);
     EXPECT_FALSE(retry.mIsYes);
     EXPECT_EQ(retry.mSounds, std::vector<s32>({2}));
@@ -106,7 +105,7 @@ TEST(NetRetry, yesTakesASessionBetweenMatchesBackToItsMemberStateAndNoLeavesIt) 
         ListeningRetry& retry = *fixture.mpScreen;
         while (retry.mStatus == uIdNetRetry00::StatusWaiting)
             fixture.frame();
-        fixture.frame(yes ? kPadA : kPadB);
+        fixture.frame(yes ? menu::kPadA : menu::kPadB);
         EXPECT_EQ(retry.mStatus, uIdNetRetry00::StatusAnswered);
         EXPECT_EQ(retry.mIsYes, yes);
         EXPECT_EQ(module->mState, yes ? vdNet::StateJoining : vdNet::StateBetweenMatches);

@@ -79,9 +79,9 @@ void holdKey(OptionFixture& fixture, u32 code, u32 frames) {
     pad.mIsNowKeyBoardInput = false;
 }
 
-std::vector<std::string>* spTexts = nullptr;
-void recordText(const char* text, const sMessage::Box&, const sMessage::TextStyle&) {
-    spTexts->push_back(text);
+std::vector<std::string>* spOptionTexts = nullptr;
+void optionRecordText(const char* text, const sMessage::Box&, const sMessage::TextStyle&) {
+    spOptionTexts->push_back(text);
 }
 
 }  // namespace
@@ -204,8 +204,8 @@ TEST(GameSettings, theHelpLineOfTheFirstRowIsTwoLinesOnLanguageOne) {
         OptionFixture fixture;
         sMessage::spInstance->mLanguage = language;
         std::vector<std::string> texts;
-        spTexts = &texts;
-        sMessage::spDrawTextHook = &recordText;
+        spOptionTexts = &texts;
+        sMessage::spDrawTextHook = &optionRecordText;
         fixture.screen().canDraw(nullptr);
         sMessage::spDrawTextHook = nullptr;
         const bool literal =

@@ -104,7 +104,7 @@ struct PcSettingsFixture : ScreenSystems {
     std::unique_ptr<uIdOption01> mpScreen;
 };
 
-constexpr u32 kRight = 39, kLeft = 37, kEnter = 13, kBack = 8;
+constexpr u32 kOption01Right = 39, kLeft = 37, kOption01Enter = 13, kOption01Back = 8;
 
 }  // namespace
 
@@ -123,7 +123,7 @@ TEST(PcSettings, rowsFindTheirItemsByWholeNameWithinTheirGroup) {
     EXPECT_EQ(screen.mRowValue[24], 50);
     EXPECT_EQ(screen.mRowValue[25], 75);
     screen.mRowNo = 22;
-    fixture.keys({kRight});
+    fixture.keys({kOption01Right});
     EXPECT_EQ(screen.mRowValue[22], 0) << "a missing item does not step";
     EXPECT_EQ(screen.mRowDirty[22], 0);
     EXPECT_EQ(uIdOption01::getChoiceMessage("DEFAULT"), 1546);
@@ -135,17 +135,17 @@ TEST(PcSettings, aDisplayModeChangeLocksTheOtherTwoUntilDiscarded) {
     PcSettingsFixture fixture;
     uIdOption01& screen = fixture.screen();
     screen.mRowNo = 13;
-    fixture.keys({kRight});
+    fixture.keys({kOption01Right});
     EXPECT_EQ(screen.mRowValue[13], 2);
     EXPECT_EQ(screen.mRowDirty[13], 1);
     EXPECT_FALSE(screen.isRowEditable(14));
     EXPECT_FALSE(screen.isRowEditable(15));
     screen.mRowNo = 15;
-    fixture.keys({kRight});
+    fixture.keys({kOption01Right});
     EXPECT_EQ(screen.mRowValue[15], 0);
-    fixture.keys({kBack});
+    fixture.keys({kOption01Back});
     EXPECT_EQ(screen.mIsApplyAsk, 1);
-    fixture.keys({kBack});  // discard
+    fixture.keys({kOption01Back});  // discard
     EXPECT_EQ(screen.mRowValue[13], 1);
     EXPECT_TRUE(screen.isRowEditable(14));
     EXPECT_EQ(fixture.mSettings.mResolution, 1) << "nothing applied";
@@ -157,9 +157,9 @@ TEST(PcSettings, anAppliedResolutionWithoutAnAnswerRevertsAfterFifteenSeconds) {
     PcSettingsFixture fixture;
     uIdOption01& screen = fixture.screen();
     screen.mRowNo = 13;
-    fixture.keys({kRight});
-    fixture.keys({kBack});
-    fixture.keys({kEnter});
+    fixture.keys({kOption01Right});
+    fixture.keys({kOption01Back});
+    fixture.keys({kOption01Enter});
     EXPECT_EQ(fixture.mSettings.mResolution, 2) << "applied";
     EXPECT_EQ(screen.mIsModeTest, 1);
     EXPECT_EQ(screen.mOldResolution, 1);
@@ -179,17 +179,17 @@ TEST(PcSettings, optionRowsWrapAndTheVoiceCountStaysWithinItsScreenRange) {
     uIdOption01& screen = fixture.screen();
     screen.mRowNo = 24;
     screen.mRowValue[24] = 100;
-    fixture.keys({kRight});
+    fixture.keys({kOption01Right});
     EXPECT_EQ(screen.mRowValue[24], 0);
     screen.mRowNo = 26;
     fixture.mSettings.mVoices = 64;
     screen.mRowValue[26] = 64;
-    fixture.keys({kRight});
+    fixture.keys({kOption01Right});
     EXPECT_EQ(screen.mRowValue[26], 48);
     fixture.keys({kLeft});
     EXPECT_EQ(screen.mRowValue[26], 64);
-    fixture.keys({kBack});
-    fixture.keys({kEnter});
+    fixture.keys({kOption01Back});
+    fixture.keys({kOption01Enter});
     EXPECT_EQ(fixture.info().mConfig.mTmpData.mSeVolume, 0u);
     EXPECT_EQ(fixture.info().mConfigChange & 0x1, 0x1u);
 }
@@ -202,7 +202,7 @@ TEST(PcSettings, fromThePauseMenuTheRestartAndSoundItemsAreFixed) {
             EXPECT_EQ(screen.isRowEditable(row), kind == 0) << row;
         EXPECT_TRUE(screen.isRowEditable(24));
         screen.mRowNo = 1;
-        fixture.keys({kRight});
+        fixture.keys({kOption01Right});
         EXPECT_EQ(screen.mRowValue[1], kind == 0 ? 1 : 0);
     }
 }
@@ -213,14 +213,14 @@ TEST(PcSettings, restoringTheDefaultsMarksNothingSoLeavingClosesAtOnce) {
     fixture.info().setSeVolume(10);
     screen.mFocus = 3;
     screen.mButtonNo = 0;
-    fixture.keys({kEnter});
+    fixture.keys({kOption01Enter});
     EXPECT_EQ(screen.mIsResetAsk, 1);
-    fixture.keys({kEnter});
+    fixture.keys({kOption01Enter});
     EXPECT_EQ(fixture.info().mConfig.mTmpData.mSeVolume, 50u);
     EXPECT_EQ(screen.mRowValue[24], 50);
     for (u8 dirty : screen.mRowDirty)
         EXPECT_EQ(dirty, 0);
-    fixture.keys({kBack});
+    fixture.keys({kOption01Back});
     EXPECT_EQ(screen.mIsApplyAsk, 0);
     EXPECT_EQ(fixture.state(), 2u);
     fixture.frame();

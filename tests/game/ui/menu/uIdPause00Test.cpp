@@ -76,7 +76,7 @@ struct PauseFixture : ScreenSystems {
     std::unique_ptr<uIdPause00> mpMenu;
 };
 
-constexpr u32 kEnter = 13, kBack = 8, kDown = 40;
+constexpr u32 kPauseEnter = 13, kPauseBack = 8, kDown = 40;
 
 }  // namespace
 
@@ -134,8 +134,8 @@ TEST(PauseMenu, underAnExplanationWindowTheGameIsNotFrozenAndLeavingClearsTheWin
     fixture.keys({kDown});
     fixture.keys({kDown});
     fixture.keys({kDown});
-    fixture.keys({kEnter});
-    fixture.keys({kEnter});
+    fixture.keys({kPauseEnter});
+    fixture.keys({kPauseEnter});
     EXPECT_EQ(menu.mStatus, uIdPause00::kStatusChosen);
     EXPECT_EQ(main.mStatusFlag & 0x80004000u, 0x80004000u);
     EXPECT_EQ(fixture.info().mExposition.kind, ~0u) << "cleared";
@@ -235,10 +235,10 @@ TEST(PauseMenu, aPauseRequestFreezesTheGameAndCancelIsIgnoredForTenFrames) {
     EXPECT_TRUE(units.getLine(1).isPause());
     EXPECT_TRUE(units.getLine(31).isPause());
     EXPECT_FALSE(units.getLine(26).isPause()) << "the interface line keeps moving";
-    fixture.keys({kBack});
+    fixture.keys({kPauseBack});
     EXPECT_EQ(menu.mStatus, uIdPause00::StatusMenu) << "within the delay";
     fixture.waitDelay();
-    fixture.keys({kBack});
+    fixture.keys({kPauseBack});
     EXPECT_EQ(menu.mStatus, uIdPause00::StatusClosing);
     for (u32 i = 0; i < 19; ++i)
         fixture.frame();
@@ -275,10 +275,10 @@ TEST(PauseMenu, withRestartDeniedRestartIsRefusedAndQuitLeavesWithoutAQuestion) 
     fixture.keys({kDown});
     fixture.keys({kDown});
     EXPECT_EQ(menu.mSelect, uIdPause00::SelectRestart);
-    fixture.keys({kEnter});
+    fixture.keys({kPauseEnter});
     EXPECT_EQ(menu.mStatus, uIdPause00::StatusMenu);
     fixture.keys({kDown});
-    fixture.keys({kEnter});
+    fixture.keys({kPauseEnter});
     EXPECT_EQ(menu.mStatus, uIdPause00::kStatusChosen);
     EXPECT_EQ(menu.mSelect, uIdPause00::SelectQuit);
     EXPECT_EQ(fixture.mMain.mStatusFlag & 0x80004000u, 0x80004000u);
@@ -291,18 +291,18 @@ TEST(PauseMenu, noOnTheRestartQuestionKeepsTheSelectionAndYesEndsInStateThree) {
     fixture.open();
     fixture.keys({kDown});
     fixture.keys({kDown});
-    fixture.keys({kEnter});
+    fixture.keys({kPauseEnter});
     EXPECT_EQ(menu.mStatus, uIdPause00::StatusConfirm);
     EXPECT_EQ(menu.findItem(ZeText("019_keikoku"))->mIsDisp, 1);
     EXPECT_EQ(menu.getQuestionMessage(), 537);
-    fixture.keys({kBack});
+    fixture.keys({kPauseBack});
     EXPECT_EQ(menu.mStatus, uIdPause00::StatusMenu);
     EXPECT_EQ(menu.mSelect, uIdPause00::SelectRestart);
     EXPECT_EQ(menu.findItem(ZeText("007_restart00"))->mColor, 0xDCC86400u);
     EXPECT_EQ(menu.findItem(ZeText("015_menubar01"))->mColor, 0x90C02010u);
     EXPECT_EQ(menu.findItem(ZeText("009_quit00"))->mColor, 0xFF808080u) << "the loaded colour";
-    fixture.keys({kEnter});
-    fixture.keys({kEnter});
+    fixture.keys({kPauseEnter});
+    fixture.keys({kPauseEnter});
     EXPECT_EQ(menu.mStatus, uIdPause00::kStatusChosen);
     EXPECT_EQ(menu.mSelect, uIdPause00::SelectRestart);
 }
@@ -312,7 +312,7 @@ TEST(PauseMenu, thePcSettingsOpenWithTheFlatCurveAndLeavingThemRestoresIt) {
     uIdPause00& menu = fixture.menu();
     fixture.open();
     fixture.keys({kDown});
-    fixture.keys({kEnter});
+    fixture.keys({kPauseEnter});
     EXPECT_EQ(menu.mStatus, uIdPause00::StatusSettings);
     ASSERT_NE(menu.mpOption01, nullptr);
     EXPECT_EQ(menu.mpOption01->mOpenKind, 1);

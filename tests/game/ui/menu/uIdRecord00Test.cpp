@@ -1,5 +1,6 @@
 #include "uIdRecord00.h"
 #include "FwLive.h"
+#include "MenuInput.h"
 #include "ScreenTestSupport.h"
 #include "cSprAnm.h"
 #include "sAreaManager.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr u32 kPadB = 0x2000, kPadDown = 0x40, kPadUp = 0x10, kPadRight = 0x20, kPadLeft = 0x80;
+constexpr u32 kRecordPadDown = 0x40, kRecordPadUp = 0x10, kRecordPadRight = 0x20, kRecordPadLeft = 0x80;
 
 /// A record screen whose sounds are recorded.
 class ListeningRecord : public uIdRecord00 {
@@ -155,7 +156,8 @@ TEST(Record, withThreeMissionsClearedTheSelectionWrapsBetweenOneAndThree) {
     const struct {
         u32 mWord;
         s32 mRow;
-    } steps[] = {{kPadUp, 3}, {kPadUp, 2}, {kPadDown, 3}, {kPadDown, 1}, {kPadDown, 2}};
+    } steps[] = {
+        {kRecordPadUp, 3}, {kRecordPadUp, 2}, {kRecordPadDown, 3}, {kRecordPadDown, 1}, {kRecordPadDown, 2}};
     for (const auto& step : steps) {
         fixture.frame(step.mWord);
         EXPECT_EQ(screen.mRowSel, step.mRow);
@@ -167,11 +169,11 @@ TEST(Record, withNothingRecordedOnlyBackWorksAndClosingRaisesTheFlowsFlag) {
     RecordFixture fixture(0);
     clearMissions(fixture.game(), 0);
     ListeningRecord& screen = fixture.open();
-    fixture.frame(kPadDown);
-    fixture.frame(kPadUp);
+    fixture.frame(kRecordPadDown);
+    fixture.frame(kRecordPadUp);
     EXPECT_EQ(screen.mRowSel, 1);
     EXPECT_TRUE(screen.mSounds.empty());
-    fixture.frame(kPadB);
+    fixture.frame(menu::kPadB);
     EXPECT_EQ(screen.getMode(), u32(uIdRecord00::ModeFadeOut));
     EXPECT_EQ(screen.mSounds, std::vector<s32>({2}));
     for (u32 i = 0; i < 60 && !gRecordStepDone; ++i)
@@ -194,7 +196,7 @@ TEST(Record, theBonusLettersShowTheCollectedOnesOfTheSelectedMission) {
         }
     }
     EXPECT_EQ(screen.letterItem(8)->mSprId, 140) << "difficulty 1 has none";
-    fixture.frame(kPadDown);  // mission 2: STORM, none collected
+    fixture.frame(kRecordPadDown);  // mission 2: STORM, none collected
     EXPECT_EQ(screen.letterItem(0)->mSprId, 140);
     EXPECT_EQ(screen.letterItem(4)->mIsDisp, 1);
 }
@@ -267,14 +269,14 @@ TEST(Record, theProfileListsStartWithKindFiveAndMedalZeroInTheMiddleAndScrollWit
         EXPECT_EQ(RecordFixture::at(drawn, 208.0f + 80.0f * f32(i), 320.0f), std::to_string(200 + medal));
     }
     EXPECT_EQ(screen.medalKindAt(5), 0);
-    fixture.frame(kPadLeft);
+    fixture.frame(kRecordPadLeft);
     EXPECT_EQ(screen.mWinScroll, 10);
-    fixture.frame(kPadDown);
+    fixture.frame(kRecordPadDown);
     EXPECT_EQ(screen.mListFocus, 1);
-    fixture.frame(kPadLeft);
+    fixture.frame(kRecordPadLeft);
     EXPECT_EQ(screen.mMedalScroll, 19);
-    fixture.frame(kPadRight);
-    fixture.frame(kPadRight);
+    fixture.frame(kRecordPadRight);
+    fixture.frame(kRecordPadRight);
     EXPECT_EQ(screen.mMedalScroll, 1);
     EXPECT_EQ(screen.mWinScroll, 10);
 }

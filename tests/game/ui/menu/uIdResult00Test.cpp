@@ -1,4 +1,5 @@
 #include "uIdResult00.h"
+#include "MenuInput.h"
 #include "ScreenTestSupport.h"
 #include "aVelderGame.h"
 #include "cSprAnm.h"
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kPadA = 0x4000, kPadX = 0x8000;
 
 class ListeningResult : public uIdResult00 {
 public:
@@ -152,7 +151,7 @@ TEST(MissionResult, theRowsCountUpAndATargetOf0FinishesAtOnce) {
     ASSERT_NE(fixture.framesToPhase(uIdResult00::PhaseTime, 40), 0u);
     fixture.frame();
     EXPECT_EQ(screen.mNumTemp, 13);
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(screen.mNumTemp, 120) << "A completes the row";
     EXPECT_EQ(ResultFixture::digits(screen.mDataTime, 5), "200");
     ASSERT_NE(fixture.framesToPhase(uIdResult00::PhaseKillGh, 40), 0u);
@@ -225,9 +224,9 @@ TEST(MissionResult, inScoreAttackWithoutSignInOnlyTheGoOnChoiceReacts) {
     fixture.frame();
     EXPECT_TRUE(screen.mIsDispLabel[8]);
     EXPECT_TRUE(screen.mIsDispLabel[9]);
-    fixture.frame(kPadX);
+    fixture.frame(menu::kPadX);
     EXPECT_EQ(screen.getPhase(), u32(uIdResult00::PhasePrompt));
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     fixture.frame();
     EXPECT_EQ(screen.mStatus, 1);
     EXPECT_EQ(screen.getPhase(), u32(uIdResult00::PhaseDone));

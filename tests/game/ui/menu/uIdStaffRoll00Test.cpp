@@ -1,4 +1,5 @@
 #include "uIdStaffRoll00.h"
+#include "MenuInput.h"
 #include "ScreenTestSupport.h"
 #include "ZeAllocator.h"
 #include "cPlayer.h"
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kPadStart = 0x0008;
 
 struct RollFixture : ScreenSystems {
     RollFixture() {
@@ -70,7 +69,7 @@ TEST(StaffRoll, startDuringAnyRowEndsWithA30FrameFade) {
         EXPECT_EQ(roll.mRowNo, 0);
         while (roll.mRowNo < s32(rows))
             fixture.frame();
-        fixture.frame(kPadStart);
+        fixture.frame(menu::kPadStart);
         EXPECT_TRUE(roll.mIsEnded);
         EXPECT_EQ(roll.getPhase(), 1u);
         fixture.frame();
@@ -148,11 +147,11 @@ TEST(StaffRoll, theChordOrTheKeyCodeStartsTheHiddenMode) {
         fixture.release();
     };
     for (u32 i = 0; i < 9; ++i)
-        type(uIdStaffRoll00::kKeyCode[i]);
+        type(uIdStaffRoll00::getKeyCode(i));
     type(0x39);  // another key is ignored
     EXPECT_EQ(roll.mCodeStep, 9);
     EXPECT_FALSE(roll.mIsGameOn);
-    type(uIdStaffRoll00::kKeyCode[9]);
+    type(uIdStaffRoll00::getKeyCode(9));
     EXPECT_TRUE(roll.mIsGameOn);
 }
 

@@ -72,9 +72,9 @@ struct StartUpFixture : ScreenSystems {
 };
 
 // The texts drawn while the test looks; they live no longer than the test's game heaps.
-std::vector<std::string>* spTexts = nullptr;
-void recordText(const char* text, const sMessage::Box&, const sMessage::TextStyle&) {
-    spTexts->push_back(text);
+std::vector<std::string>* spStartUpTexts = nullptr;
+void startUpRecordText(const char* text, const sMessage::Box&, const sMessage::TextStyle&) {
+    spStartUpTexts->push_back(text);
 }
 
 }  // namespace
@@ -221,8 +221,8 @@ TEST(StartUpMenu, thePlayerLineShowsDashesWhenTheNameIsNotThere) {
         StartUpFixture fixture;
         fwLiveConfig().mIsSet = !signedIn;
         std::vector<std::string> texts;
-        spTexts = &texts;
-        sMessage::spDrawTextHook = &recordText;
+        spStartUpTexts = &texts;
+        sMessage::spDrawTextHook = &startUpRecordText;
         fixture.menu().canDraw(nullptr);
         sMessage::spDrawTextHook = nullptr;
         fwLiveConfig() = FwLiveConfig();

@@ -1,4 +1,5 @@
 #include "uIdTrialBattle00.h"
+#include "MenuInput.h"
 #include "ScreenTestSupport.h"
 #include "cSprAnm.h"
 #include "sStorage.h"
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kPadA = 0x4000, kPadX = 0x8000;
 
 class ListeningTrial : public uIdTrialBattle00 {
 public:
@@ -106,7 +105,7 @@ struct TrialFixture : ScreenSystems {
     ListeningTrial* mpScreen = nullptr;  // the unit manager's
 };
 
-std::vector<std::string>* spTexts = nullptr;
+std::vector<std::string>* spTrialBattleTexts = nullptr;
 
 }  // namespace
 
@@ -131,7 +130,7 @@ TEST(TrialBattle, betweenBattlesTheMarksRiseByKindAndTheNextBattlesListIsChosenB
         EXPECT_EQ(mark->mPosHDTV.mY, 200 + c.mFirstMark);
         EXPECT_EQ(screen.findItem(ZeText("069_black_d"))->mIsDisp, 1);
         // Going on fades the screen out to 4.
-        fixture.frame(kPadA);
+        fixture.frame(menu::kPadA);
         EXPECT_EQ(screen.mStatus, uIdTrialBattle00::StatusFading);
         EXPECT_EQ(screen.mSounds.back(), 9);
         fixture.runToEnd();
@@ -160,7 +159,7 @@ TEST(TrialBattle, decideRevealsTheRunningBlockAtOnce) {
     while (screen.mDrawMessIdx == 4)
         fixture.frame();
     EXPECT_EQ(screen.mDrawMessIdx, 5u);
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     EXPECT_EQ(screen.mDrawMessIdx, 9u) << "block 1 is lines 4-8";
     EXPECT_EQ(screen.getStep(), 8u);
     ASSERT_TRUE(fixture.toChoice());
@@ -185,9 +184,9 @@ TEST(TrialBattle, theOnlinePathIsOfferedOnlyAfterTheLastBattleOffEasyWithTheLink
         fixture.frame(0, {88});  // X
         if (!c.mOffered) {
             EXPECT_EQ(screen.mStatus, uIdTrialBattle00::StatusChoosing) << "the X key does nothing";
-            fixture.frame(kPadX);
+            fixture.frame(menu::kPadX);
             EXPECT_EQ(screen.mStatus, uIdTrialBattle00::StatusChoosing);
-            fixture.frame(kPadA);
+            fixture.frame(menu::kPadA);
         }
         EXPECT_EQ(screen.mStatus, uIdTrialBattle00::StatusSaving);
         EXPECT_EQ(screen.mOnlineRequest, c.mOffered ? 1 : 0);
@@ -204,7 +203,7 @@ TEST(TrialBattle, theSaveWaitsWhileTheStorageRunsAndClosesItsAlertAfterwards) {
     ASSERT_NE(storage, nullptr);
     storage->setSaveDeclined(false);
     ASSERT_TRUE(fixture.toChoice());
-    fixture.frame(kPadA);
+    fixture.frame(menu::kPadA);
     ASSERT_EQ(screen.mStatus, uIdTrialBattle00::StatusSaving);
     fixture.frame();
     fixture.frame();
@@ -252,13 +251,13 @@ TEST(TrialBattle, timesShowMinutesAndSecondsUpTo999Minutes59) {
         fixture.frame();
         screen.mIsDrawMess[1] = true;
         std::vector<std::string> texts;
-        spTexts = &texts;
+        spTrialBattleTexts = &texts;
         sMessage::spDrawTextHook = [](const char* text, const sMessage::Box&, const sMessage::TextStyle&) {
-            spTexts->push_back(text);
+            spTrialBattleTexts->push_back(text);
         };
         screen.canDraw(nullptr);
         sMessage::spDrawTextHook = nullptr;
-        spTexts = nullptr;
+        spTrialBattleTexts = nullptr;
         ASSERT_EQ(texts.size(), 4u);
         EXPECT_EQ(texts[3] + texts[2] + texts[1] + texts[0], c.mShown) << c.mFrames;
     }

@@ -1,5 +1,6 @@
 #include "uIdPda00.h"
 #include "FwLive.h"
+#include "MenuInput.h"
 #include "ScreenTestSupport.h"
 #include "ZeHsl.h"
 #include "aVelderGame.h"
@@ -27,8 +28,7 @@
 
 namespace {
 
-constexpr u32 kPadClose = 0x1, kPadDecide = 0x4000, kPadCancel = 0x2000, kPadUp = 0x10, kPadDown = 0x40,
-              kPadRight = 0x20;
+constexpr u32 kPadClose = 0x1, kPadUp = 0x10, kPadDown = 0x40, kPadRight = 0x20;
 constexpr u32 kPadOff = 0x100000;
 
 /// A PDA that records its sounds and the texts it draws.
@@ -431,7 +431,7 @@ TEST(Pda, inTrialBattleTheConfigurationPageHasTheExitItem) {
     pda.move();
     EXPECT_EQ(fixture.pad().mStopPcConv & 0x20, 0);
     fixture.mMain.mSystemFlag |= 0x4000000u;
-    fixture.frame(kPadCancel);
+    fixture.frame(menu::kPadCancel);
     EXPECT_EQ(pda.getMenu(), u32(uIdPda00::MenuPage)) << "held while paused";
 }
 
@@ -545,15 +545,15 @@ TEST(PdaLog, upOnTheFirstEntryLeavesToTheTabsAndDecideReopensOnlyExpositions) {
     fixture.open();
     fixture.frame(kPadRight);
     fixture.settle();
-    fixture.frame(kPadDecide);
+    fixture.frame(menu::kPadDecide);
     EXPECT_EQ(pda.getMenu(), u32(uIdPda00::MenuPage));
     pda.mSounds.clear();
-    fixture.frame(kPadDecide);
+    fixture.frame(menu::kPadDecide);
     EXPECT_EQ(fixture.info().mExposition.kind, ~0u) << "a message entry opens nothing";
     fixture.frame(kPadDown);
     EXPECT_EQ(pda.mLogNo, 1);
     EXPECT_EQ(pda.mLogDispNo, 1);
-    fixture.frame(kPadDecide);
+    fixture.frame(menu::kPadDecide);
     EXPECT_EQ(fixture.info().mExposition.kind, 2u);
     EXPECT_TRUE(fixture.info().mExposition.isFromPda);
     fixture.info().clearExposition();
@@ -574,7 +574,7 @@ TEST(PdaLog, rowsDrawTheirListLinesAndSenderNamesAndBadFaceTypesDrawNone) {
     fixture.open();
     fixture.frame(kPadRight);
     fixture.settle();
-    fixture.frame(kPadDecide);
+    fixture.frame(menu::kPadDecide);
     cTrans trans;
     ASSERT_TRUE(pda.canDraw(&trans));
     EXPECT_TRUE(pda.drew(2, 465));
@@ -878,7 +878,7 @@ TEST(PdaConfig, upFromRowZeroGoesToTheHeaderAndCancelThereBackToTheTabs) {
     fixture.frame(kPadUp);
     EXPECT_EQ(pda.mIsHeaderFocus, 1);
     EXPECT_FLOAT_EQ(pda.mWaitTimer, 10.0f);
-    fixture.frame(kPadCancel);
+    fixture.frame(menu::kPadCancel);
     EXPECT_EQ(pda.getMenu(), u32(uIdPda00::MenuTabs));
 }
 
@@ -924,7 +924,7 @@ TEST(PdaConfig, restoreDefaultsAnswersDecideOrALeftClickOnly) {
     pda.mSounds.clear();
     fixture.frame(kPadRight);
     EXPECT_EQ(fixture.info().mConfigChange, 0u);
-    fixture.frame(kPadDecide);
+    fixture.frame(menu::kPadDecide);
     EXPECT_EQ(fixture.info().mConfigChange & 0x1FFEu, 0x1FFEu);
     EXPECT_EQ(pda.mSounds, std::vector<s32>({4}));
 }
@@ -1059,7 +1059,7 @@ TEST(PdaPlayerList, theYKeyAndPadBit0x1000RequestThePlayerCardAndDecideDoesNot) 
     const u32 before = fwLiveLastPlayerCard().mCount;
     fixture.frame(kPadDown);
     EXPECT_EQ(fixture.mpPda->mPlayerCursor, 1);
-    fixture.frame(kPadDecide);
+    fixture.frame(menu::kPadDecide);
     EXPECT_EQ(fwLiveLastPlayerCard().mCount, before);
     fixture.frame(0x1000);
     EXPECT_EQ(fwLiveLastPlayerCard().mCount, before + 1);
@@ -1184,7 +1184,7 @@ TEST(PdaKeys, restoreDefaultsResetsEveryColumnAndTheMouseSpeedUntilTheCommit) {
     pda.mKeyFocus = 4;
     pda.mMouseSpeed = 6;
     pda.mKeyWork[0][1][0] = 999;
-    fixture.frame(kPadDecide);
+    fixture.frame(menu::kPadDecide);
     EXPECT_EQ(pda.mMouseSpeed, 2);
     EXPECT_EQ(pda.mSounds, std::vector<s32>({4}));
     for (u32 column = 0; column < 3; ++column) {
@@ -1206,7 +1206,7 @@ TEST(PdaKeys, aKeyBoundTwiceKeepsThePdaOpenWithTheWarning) {
             (n++ == 0 ? a : b) = row;
     }
     pda.mKeyWork[0][0][b] = pda.mKeyWork[0][0][a];
-    fixture.frame(kPadCancel);
+    fixture.frame(menu::kPadCancel);
     EXPECT_EQ(pda.getMenu(), u32(uIdPda00::MenuPage)) << "the commit is refused";
     EXPECT_EQ(pda.mIsKeyConflict, 1);
     EXPECT_EQ(pda.mConflictCode, pda.mKeyWork[0][0][a]);

@@ -137,8 +137,6 @@ protected:
     std::vector<cResource*> mEffects;
 };
 
-}  // namespace
-
 TEST_F(Effect2DFrame, aSpriteCoversItsScaledCellAroundItsPivot) {
     uEffect2D* unit = play(100.0f, 80.0f);
     ASSERT_NE(unit, nullptr);
@@ -232,3 +230,5 @@ TEST_F(Effect2DFrame, withoutATemporaryTextureHeightSpritesGoStraightIntoTheNorm
         EXPECT_TRUE(near2(at(picture, c.x, c.y), texel(c.mColour) | 0xFF000000))
             << c.x << "," << c.y << ": " << std::hex << at(picture, c.x, c.y);
 }
+
+}  // namespace

@@ -20,11 +20,6 @@ namespace effect_test {
 
 using namespace frametest;
 
-template <class T>
-void setAt(std::string& bytes, u32 at, T value) {
-    std::memcpy(bytes.data() + at, &value, sizeof(T));
-}
-
 constexpr u32 kBackground = 0xFF404040;
 
 /// A world of one unit per pixel: x and y up from pixel (32, 32) of the target, the camera 10 units before

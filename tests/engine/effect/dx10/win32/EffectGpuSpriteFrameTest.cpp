@@ -85,8 +85,6 @@ protected:
     std::unique_ptr<sGpuParticle> mpGpu;
 };
 
-}  // namespace
-
 TEST_F(GpuSpriteFrame, spritesDrawSquaresOfTheirSizesFromTheirCellsOnTheGpuAndThroughTheBatcher) {
     // World x and y run right and up from pixel (32, 32).
     gpuSprite({-12, 10, 0}, 1, 16.0f);
@@ -186,3 +184,5 @@ TEST_F(GpuSpriteFrame, aListIsWrittenOnceAndDrawnInEveryView) {
     mpGpu->endFrame();
     EXPECT_EQ(mpGpu->getParticleCount(), 0u);
 }
+
+}  // namespace

@@ -68,8 +68,6 @@ protected:
     static constexpr u16 kInset[4] = {9, 1, 6, 6};
 };
 
-}  // namespace
-
 TEST_F(MeshFrame, aFlatRingDrawsAnAnnulus) {
     mesh(0, 8.0f, 16.0f, 1.0f, -1.0f, 0);
     expectBand(draw(), 7.0f, 9.0f, 15.0f, 17.0f, 0xFFFFFFFF);
@@ -79,3 +77,5 @@ TEST_F(MeshFrame, aTexturedSphereCoversADiscWithItsCell) {
     mesh(3, 12.0f, 0.0f, 12.0f, 0.0f, 8);
     expectBand(draw(), 0.0f, -1.0f, 11.0f, 13.0f, kCells[1]);
 }
+
+}  // namespace

@@ -18,11 +18,6 @@ namespace {
 
 namespace MP = EffectModelParticle;
 
-template <class T>
-void setAt(std::string& bytes, u32 at, T value) {
-    std::memcpy(bytes.data() + at, &value, sizeof(T));
-}
-
 using Particle = uEffectEdit::Particle;
 
 /// An effect unit whose interpolation rate the test sets.
@@ -112,8 +107,6 @@ protected:
     std::unique_ptr<uRateEffect> mUnit;
     std::vector<cResource*> mHeld;
 };
-
-}  // namespace
 
 TEST_F(EffectModelDraw, aParticleDrawsItsPrimitiveAtItsPlaceScaledByItsColour) {
     uRateEffect& unit = play(block(desc("effect\\quad")));
@@ -251,3 +244,5 @@ TEST_F(EffectModelDraw, rotationSpeedsTurnTheAnglesEveryStep) {
     EXPECT_FLOAT_EQ(p.mAngle[particle->mCur][1], 2 * 16 * kEffectAngleUnit) << "two steps";
     EXPECT_FLOAT_EQ(p.mAngle[particle->mCur ^ 1][1], 16 * kEffectAngleUnit);
 }
+
+}  // namespace

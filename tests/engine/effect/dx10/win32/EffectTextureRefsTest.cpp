@@ -70,8 +70,6 @@ protected:
     sResource* mpResources = nullptr;
 };
 
-}  // namespace
-
 TEST_F(EffectTextureRefs, listsTakeTexturesRenderTargetsAndModels) {
     DataBlock data;
     data.reserve(3 * 16);
@@ -123,3 +121,5 @@ TEST_F(EffectTextureRefs, twoDimensionalEffectsCountTheirRenderTargets) {
     EXPECT_EQ(refCount(rRenderTargetTexture::sClassRecord, "target"), 0);
     effect->release();
 }
+
+}  // namespace

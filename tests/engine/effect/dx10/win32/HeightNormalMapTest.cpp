@@ -38,8 +38,6 @@ public:
 
 class HeightNormalMap : public EffectDrawFrame {};
 
-}  // namespace
-
 TEST_F(HeightNormalMap, theNormalsOfABrightSquareTiltAwayFromItsCentre) {
     write("height", "tex", heightTexture());
     auto* height = static_cast<rTexture*>(
@@ -71,3 +69,5 @@ TEST_F(HeightNormalMap, theNormalsOfABrightSquareTiltAwayFromItsCentre) {
         EXPECT_LE(v, c.mHigh) << c.mName;
     }
 }
+
+}  // namespace

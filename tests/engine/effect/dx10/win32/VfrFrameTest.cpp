@@ -231,8 +231,6 @@ std::string whiteTexture() {
     return std::string(bytes.begin(), bytes.end());
 }
 
-}  // namespace
-
 TEST_F(VfrFrame, aSpriteCoversItsProjectedSquareInItsColour) {
     U::Generator& g = generator(0);
     // World (4, 4) is pixel (36, 28); an 8-texel cell at size 1 covers 8 x 8 pixels. The particle's bytes are
@@ -622,3 +620,5 @@ TEST_F(VfrFrame, aTexturedRingShowsTheCellsQuadrantsInSegmentOrder) {
         EXPECT_TRUE(near2(at(picture, c.mX, c.mY), texel(c.mColour) | 0xFF000000))
             << c.mName << ": " << std::hex << at(picture, c.mX, c.mY);
 }
+
+}  // namespace

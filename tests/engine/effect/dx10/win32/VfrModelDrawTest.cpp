@@ -88,8 +88,6 @@ protected:
     rEffectList* mpList = nullptr;
 };
 
-}  // namespace
-
 TEST_F(VfrModelDraw, aParticleDrawsItsPrimitiveAtItsFrameTintedByItsColour) {
     U::Generator& g = generator();
     auto& p = particle(g, {10, 0, 0}, 0xFF204080, 0.5f);
@@ -114,3 +112,5 @@ TEST_F(VfrModelDraw, primitivesTheModelDoesNotHaveAreNotDrawn) {
     const ZeVector4* world = slot(gCvWorld);
     EXPECT_TRUE(!world || world[0].w != 10.0f) << "no world matrix of the particle";
 }
+
+}  // namespace

@@ -20,11 +20,6 @@ using namespace exectest;
 
 namespace {
 
-template <class T>
-void setAt(std::string& bytes, u32 at, T value) {
-    std::memcpy(bytes.data() + at, &value, sizeof(T));
-}
-
 constexpr u32 kBackground = 0xFF404040;
 constexpr u32 kCells[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};  // of cellTexture
 constexpr u32 kCell = 16;                                                    // texels of a cell
@@ -195,8 +190,6 @@ protected:
     std::vector<std::unique_ptr<uEffectEdit>> mUnits;
 };
 
-}  // namespace
-
 TEST_F(EffectFrame9, spritesCoverTheirCellTimesColourAndIntensity) {
     // An 8 x 8 part of the red cell at (-12, 10), an 8 x 16 part of the green one at (14, -12).
     sprite({-12, 10, 0}, effectTestCell(0, 0, 8, 8));
@@ -284,3 +277,5 @@ TEST_F(EffectFrame9, gpuParticlesDrawAgainAfterAResetForAWindowSizeChange) {
     for (u32 i = 0; i < 3; ++i)
         expectSquares(frame(20.0f), square, {kCells[1]});
 }
+
+}  // namespace

@@ -84,8 +84,6 @@ protected:
     alignas(16) u8 mRecord[sizeof(Particle) + 32] = {};
 };
 
-}  // namespace
-
 TEST_F(ModelEffectSourceTest, skinnedStripsCarryAttachedParticlesWithTheirJoints) {
     moveActor({3, 0, 0});
     EffectMotion::SpawnPoint& record = EffectMotion::block<EffectMotion::SpawnPoint>(mElement, particle());
@@ -105,3 +103,5 @@ TEST_F(ModelEffectSourceTest, skinnedStripsCarryAttachedParticlesWithTheirJoints
     EXPECT_EQ(effectMoveAttached(mElement, mUnit, particle(), false), 0x1180u);
     expectNear(particle().mPos[0], {4, 10, 7}, "carried with the model");
 }
+
+}  // namespace

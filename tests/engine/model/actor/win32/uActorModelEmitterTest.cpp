@@ -146,8 +146,6 @@ bool isNear(const ZeVector3& a, const ZeVector3& b) {
     return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f && std::fabs(a.z - b.z) < 1e-4f;
 }
 
-}  // namespace
-
 TEST_F(EmitterTest, actorsHaveTheEffectSystemsEmittersWithTheirDefaults) {
     uActorModel actor;
     ASSERT_EQ(actor.getEmitterNum(), 8u);
@@ -373,3 +371,5 @@ TEST_F(EmitterTest, killingTheActorEndsItsControlledEffectsOnly) {
     EXPECT_EQ(controlled.getSetDataList(), nullptr);
     EXPECT_EQ(free.getSetDataList(), nullptr);
 }
+
+}  // namespace

@@ -70,8 +70,6 @@ MontageDesc dressMontage() {
     return d;
 }
 
-}  // namespace
-
 TEST_F(ActorModelTest, montageEntriesSetTheScaleAndTheRuledParts) {
     rModelMontage* montage = loadMontage("chara\\dress", dressMontage());
     ASSERT_NE(montage, nullptr);
@@ -222,3 +220,5 @@ TEST_F(ActorModelTest, constraintsPinJointsToTheParentsJoints) {
         EXPECT_TRUE(sameMatrix(child.getJoint(2)->mWorldMat, below)) << c.what << ": the joint below";
     }
 }
+
+}  // namespace

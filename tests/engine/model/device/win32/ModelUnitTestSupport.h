@@ -15,8 +15,23 @@
 #include "uModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+
+/// The technique hash of the test models' materials.
+constexpr u32 kTechnique = 0x1234ABCD;
+
+/// The rotation by `angle` radians about the unit `axis`.
+inline ZeQuaternion axisAngle(const ZeVector3& axis, f32 angle) {
+    const f32 s = std::sin(angle * 0.5f);
+    return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f)};
+}
+
+/// Equal rotations: q and -q are the same.
+inline bool sameRotation(const ZeQuaternion& a, const ZeQuaternion& b, f32 tolerance = 1e-4f) {
+    return std::fabs(std::fabs(dot(a, b)) - 1.0f) <= tolerance;
+}
 
 /// A joint record: number, parent index, mirror index, offset from the parent, length and bound radius.
 inline cModelData::Joint modelJoint(u8 no, u8 parent, u8 symmetry, const ZeVector3& offset, f32 length,

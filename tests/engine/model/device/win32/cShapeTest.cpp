@@ -119,8 +119,6 @@ protected:
     std::vector<u16> mIndices;
 };
 
-}  // namespace
-
 TEST_F(ShapeBlender, twoNodesMixByTheirRatesBeforeTheirFramesAdvance) {
     cShape blender;
     EXPECT_EQ(blender.getState(), cShape::StateUnrendered);
@@ -499,3 +497,5 @@ TEST_F(ShapeBlender, theBlendTechniqueSumsItsKeysAtEveryTexel) {
     mpRender->releaseElement(target);
     shape->release();
 }
+
+}  // namespace

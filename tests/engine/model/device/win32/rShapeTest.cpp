@@ -29,8 +29,6 @@ protected:
     rShape* load(const std::string& bytes) { return loadNew<rShape>("test\\shape", bytes); }
 };
 
-}  // namespace
-
 TEST_F(ShapeResource, keysBecomeTexturesRowByRowAndSaveBackTheSameBytes) {
     const ShapeDesc d = twoTargets();
     const std::string file = buildShape(d);
@@ -134,3 +132,5 @@ TEST_F(ShapeResource, badFilesFailWithTheirPlaceAndLeaveNothingBehind) {
     }
     shape->release();
 }
+
+}  // namespace

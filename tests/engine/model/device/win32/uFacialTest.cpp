@@ -13,7 +13,6 @@ using A = FacialAnimationDesc;
 using Channel = rFacialPattern::Channel;
 
 constexpr u8 kRoot = 0, kFace = 5, kEyeRight = 8, kEyeLeft = 9;
-constexpr f32 kHalfPi = 1.5707964f;
 
 cModelData::Joint faceJoint(u8 no, u8 parent) {
     cModelData::Joint j = {};
@@ -74,7 +73,7 @@ T* loadResource(const std::string& bytes, const char* path) {
 
 ZeVector3 turned(const ZeQuaternion& q, const ZeVector3& v) { return transformVector(v, quatToMatrix(q)); }
 
-void expectNear(const ZeVector3& a, const ZeVector3& b) {
+void expectNearVector(const ZeVector3& a, const ZeVector3& b) {
     EXPECT_NEAR(a.x, b.x, 1e-5f);
     EXPECT_NEAR(a.y, b.y, 1e-5f);
     EXPECT_NEAR(a.z, b.z, 1e-5f);
@@ -123,8 +122,6 @@ protected:
     rModel* mpModelResource = nullptr;
     std::unique_ptr<CountingModel> mpModel;
 };
-
-}  // namespace
 
 TEST_F(FacialTest, propertiesAndSettersFollowTheirOrderAndReferences) {
     using P = ZeProperty;
@@ -279,8 +276,8 @@ TEST_F(FacialTest, aMotionListLeavesRotationsAndScalesToTheMotion) {
 
 TEST_F(FacialTest, eyesTurnByTheirTracksFromTheirBaseValues) {
     A desc = weightAnimation({});
-    desc.mTracks[0].mKeys[0].mValue = kHalfPi;
-    desc.mTracks[3].mKeys[0].mValue = kHalfPi;
+    desc.mTracks[0].mKeys[0].mValue = kZeHalfPi;
+    desc.mTracks[3].mKeys[0].mValue = kZeHalfPi;
     FacialPatternDesc pattern;
     pattern.addEntry(Channel::ChannelRotation, 0, kEyeRight, {0, 0, 0, 1});
     auto facial = play(pattern, desc);
@@ -290,8 +287,8 @@ TEST_F(FacialTest, eyesTurnByTheirTracksFromTheirBaseValues) {
         SCOPED_TRACE(move);
         joint(kEyeLeft).mQuat = ZeQuaternion(0, 0, 0, 1);
         facial->move();
-        expectNear(turned(joint(kEyeRight).mQuat, {0, 1, 0}), {0, 0, 1});
-        expectNear(turned(joint(kEyeLeft).mQuat, {0, 0, 1}), {1, 0, 0});
+        expectNearVector(turned(joint(kEyeRight).mQuat, {0, 1, 0}), {0, 0, 1});
+        expectNearVector(turned(joint(kEyeLeft).mQuat, {0, 0, 1}), {1, 0, 0});
     }
 
     // An eye joint number the model lacks skips that eye; -1 does too.
@@ -342,3 +339,5 @@ TEST_F(FacialTest, resourcesWhoseDataArriveAfterTheyWereSetAreTakenUpAtTheNextMo
     pattern->release();
     animation->release();
 }
+
+}  // namespace

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr u32 kTechnique = 0x1234ABCD;
-
 /// A bound record of a joint: sphere, axis-aligned box and an axis-aligned oriented box of half extents `e`.
 cModelData::Bound bound(u32 joint, const ZeVector3& centre, f32 radius, const ZeVector3& e) {
     cModelData::Bound b = {};
@@ -144,8 +142,6 @@ protected:
         setCube(mTrans);
     }
 };
-
-}  // namespace
 
 TEST_F(ModelDrawTest, wholeModelMasksBySphereThenBox) {
     struct Case {
@@ -466,3 +462,5 @@ TEST_F(ModelDrawTest, feetStandOnTheFirstSurfaceBelowThem) {
     EXPECT_FALSE(place({0, -1, 0}, {0, 5, 0}));
     EXPECT_EQ(foot.mWorldMat.m[3][1], -1.0f) << "switched off: the joint stays";
 }
+
+}  // namespace

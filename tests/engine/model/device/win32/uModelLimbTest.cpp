@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr u32 kTechnique = 0x1234ABCD;
-
 struct JointSpec {
     u8 parent;
     ZeVector3 offset;
@@ -28,22 +26,12 @@ ModelDesc limbModel(const std::vector<JointSpec>& joints) {
     return d;
 }
 
-ZeQuaternion axisAngle(const ZeVector3& axis, f32 angle) {
-    const f32 s = std::sin(angle * 0.5f);
-    return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f)};
-}
-
 testing::AssertionResult closeTo(const ZeVector3& a, const ZeVector3& b, f32 tolerance = 2e-3f) {
     if (std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
         std::fabs(a.z - b.z) <= tolerance)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") instead of (" << b.x
                                        << ", " << b.y << ", " << b.z << ")";
-}
-
-/// Equal rotations: q and -q are the same.
-bool sameRotation(const ZeQuaternion& a, const ZeQuaternion& b, f32 tolerance = 1e-4f) {
-    return std::fabs(std::fabs(dot(a, b)) - 1.0f) <= tolerance;
 }
 
 ZeVector3 worldPos(const uModel& unit, u32 joint) { return unit.getJoints()[joint].mWorldMat.translation(); }
@@ -72,8 +60,6 @@ protected:
         unit.updateWorldMatrix();
     }
 };
-
-}  // namespace
 
 TEST_F(ModelLimbTest, legsReachTheirTargetWithTheTargetsRotation) {
     ZeVector3 knees[2];
@@ -164,8 +150,6 @@ TEST_F(ModelLimbTest, chainsWithMissingJointsAreLeftAlone) {
     EXPECT_TRUE(closeTo(worldPos(*unit, 0), {0, 100, 0}));
 }
 
-namespace {
-
 constexpr f32 kDegree = 0.017453292f;
 
 /// The parent (0) at the origin, the typed joint (1) at (10, 90, 0), knee (2) and ankle (3) 40 below each,
@@ -175,8 +159,6 @@ const std::vector<JointSpec> kPairLeg = {
 /// The parent (0) at the origin, the typed joint (1) at (0, 90, 0), segments of 60 and 50 along -x.
 const std::vector<JointSpec> kOffsetArm = {
     {0xFF, {0, 0, 0}}, {0, {0, 90, 0}}, {1, {-60, 0, 0}}, {2, {-50, 0, 0}}};
-
-}  // namespace
 
 TEST_F(ModelLimbTest, pairLegsShareTheirBendAsTheExampleChainShows) {
     {
@@ -232,14 +214,10 @@ TEST_F(ModelLimbTest, offsetReachesFollowTheExampleChain) {
     }
 }
 
-namespace {
-
 /// The parent (0) at the origin, the typed joint (1) at (10, 90, 0), the middle (2) 40 below it, the next
 /// joint (3) 35 below that, and a foot (4) 10 ahead for the leg types.
 const std::vector<JointSpec> kAxisLeg = {
     {0xFF, {0, 0, 0}}, {0, {10, 90, 0}}, {1, {0, -40, 0}}, {2, {0, -35, 0}}, {3, {0, 0, 10}}};
-
-}  // namespace
 
 TEST_F(ModelLimbTest, axisChainsBendTowardTheirTypesAxis) {
     const ZeQuaternion turn = axisAngle(normalize(ZeVector3(0, 1, 1)), 0.4f);
@@ -292,3 +270,5 @@ TEST_F(ModelLimbTest, axisLegsCarryTheFootOnTheLowerJoint) {
     EXPECT_TRUE(
         sameRotation(joints[4].mQuat, ZeQuaternion(-lowerTurn.x, -lowerTurn.y, -lowerTurn.z, lowerTurn.w)));
 }
+
+}  // namespace

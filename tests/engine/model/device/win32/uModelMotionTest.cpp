@@ -14,31 +14,18 @@ namespace {
 using motion_test::EntryDesc;
 using motion_test::TrackDesc;
 
-constexpr u32 kTechnique = 0x1234ABCD;
-constexpr f32 kHalfPi = 1.5707964f;
-
-ZeQuaternion axisAngle(const ZeVector3& axis, f32 angle) {
-    const f32 s = std::sin(angle * 0.5f);
-    return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f)};
-}
-
 ZeMatrix placed(const ZeQuaternion& q, const ZeVector3& t) {
     ZeMatrix m = quatToMatrix(q);
     m.setRow(3, t, 1.0f);
     return m;
 }
 
-bool closeTo(const ZeVector3& a, const ZeVector3& b, f32 tolerance = 1e-4f) {
+bool vectorsClose(const ZeVector3& a, const ZeVector3& b, f32 tolerance = 1e-4f) {
     return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
            std::fabs(a.z - b.z) <= tolerance;
 }
 
 bool sameQuat(const ZeQuaternion& a, const ZeQuaternion& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
-
-/// Equal rotations: q and -q are the same.
-bool sameRotation(const ZeQuaternion& a, const ZeQuaternion& b, f32 tolerance = 1e-4f) {
-    return std::fabs(std::fabs(dot(a, b)) - 1.0f) <= tolerance;
-}
 
 testing::AssertionResult matrixNear(const ZeMatrix& a, const ZeMatrix& b, f32 tolerance = 1e-4f) {
     for (u32 r = 0; r < 4; ++r) {
@@ -85,7 +72,7 @@ TrackDesc constRotation(u8 usage, u8 jointNo, const ZeQuaternion& q, f32 weight 
     return t;
 }
 
-const ZeQuaternion kBindTurn = axisAngle({0, 1, 0}, kHalfPi);
+const ZeQuaternion kBindTurn = axisAngle({0, 1, 0}, kZeHalfPi);
 
 /// Six joints numbered 0 to 5: 0 at the root, 1 and 2 a mirrored pair under 0 (1 turned a quarter about Y in
 /// its bind pose), then 3, 4, 5 in a chain under 1.
@@ -106,7 +93,7 @@ ModelDesc chainModel() {
 }
 
 /// One material and primitive, no joints, a sphere and box off the origin.
-ModelDesc rigidModel() {
+ModelDesc rigidBoundedModel() {
     ModelDesc d;
     d.mMaterials.push_back(modelMaterial(kTechnique, 0, 2));
     d.mPrimitives.push_back(modelPrimitive(3, 0, 0, 4, 0, 3));
@@ -132,7 +119,7 @@ EntryDesc entry(u32 frameNum, s32 loopFrame, std::vector<TrackDesc> tracks = {})
 
 const ZeQuaternion kPoseTurn = axisAngle({0, 1, 0}, 0.5f);
 const ZeQuaternion kRootTurn = axisAngle({0, 1, 0}, 0.3f);
-const ZeQuaternion kLayerTurn = axisAngle({1, 0, 0}, kHalfPi);
+const ZeQuaternion kLayerTurn = axisAngle({1, 0, 0}, kZeHalfPi);
 
 enum MotionNo : u32 {
     MotWalk,          // looping at 10 of 40, the root 1 forward per frame
@@ -303,7 +290,7 @@ TEST(ModelUnitWorld, scaleModeCarriesJointScalesAlongTheChildsAxes) {
         unit.updateWorldMatrix();
         const f32 s = scaleMode ? 2.0f : 1.0f;
         EXPECT_TRUE(matrixNear(joints[0].mWorldMat, scaling(s))) << scaleMode;
-        EXPECT_TRUE(closeTo(joints[1].mWorldMat.translation(), {0, 10 * s, 0})) << scaleMode;
+        EXPECT_TRUE(vectorsClose(joints[1].mWorldMat.translation(), {0, 10 * s, 0})) << scaleMode;
         EXPECT_FLOAT_EQ(length(joints[1].mWorldMat.row(1)), s) << scaleMode;
         EXPECT_EQ(unit.getRenderInfo().mVFCullLevel & 0x100, scaleMode ? 0x100u : 0u);
     }
@@ -326,7 +313,7 @@ TEST(ModelUnitWorld, rootJointsFollowTheUnitsScaleInBothModes) {
         unit.updateLocalMatrix();
         unit.updateWorldMatrix();
         const ZeMatrix& world = unit.getJoints()[0].mWorldMat;
-        EXPECT_TRUE(closeTo(world.translation(), {1, 3, 0})) << scaleMode;
+        EXPECT_TRUE(vectorsClose(world.translation(), {1, 3, 0})) << scaleMode;
         EXPECT_FLOAT_EQ(length(world.row(0)), 3.0f) << scaleMode;
     }
 }
@@ -545,11 +532,11 @@ TEST_F(ModelMotionTest, layersBlendByTrackWeightTimesLayerWeight) {
         unit->getMotion(1).mBlend = c.blend;
         unit->move();
         const uModel::Joint& joint = unit->getJoints()[1];
-        EXPECT_TRUE(closeTo(joint.mTrans, c.trans)) << c.what;
-        EXPECT_TRUE(closeTo(joint.mScale, c.scale)) << c.what;
+        EXPECT_TRUE(vectorsClose(joint.mTrans, c.trans)) << c.what;
+        EXPECT_TRUE(vectorsClose(joint.mScale, c.scale)) << c.what;
         EXPECT_TRUE(sameRotation(joint.mQuat, c.quat)) << c.what;
         // Joints without tracks take the bind rotation and their offset.
-        EXPECT_TRUE(closeTo(unit->getJoints()[3].mTrans, {0, 3, 0})) << c.what;
+        EXPECT_TRUE(vectorsClose(unit->getJoints()[3].mTrans, {0, 3, 0})) << c.what;
     }
 }
 
@@ -582,7 +569,7 @@ TEST_F(ModelMotionTest, rootMotionMovesAndTurnsTheUnitByLayerZerosAttributes) {
         unit->setMotion(0, c.motion, 0, 0, 1, c.attr);
         unit->move();
         unit->move();
-        EXPECT_TRUE(closeTo(unit->getPos(), c.pos)) << c.what;
+        EXPECT_TRUE(vectorsClose(unit->getPos(), c.pos)) << c.what;
         EXPECT_TRUE(sameRotation(unit->getQuat(), c.quat)) << c.what;
     }
 }
@@ -593,10 +580,10 @@ TEST_F(ModelMotionTest, mirroredLayersPlayThePartnersTracks) {
     unit->move();
     const uModel::Joint* joints = unit->getJoints();
     // Joint 1 plays joint 2's tracks mirrored, and joint 2 joint 1's.
-    EXPECT_TRUE(closeTo(joints[1].mTrans, {-1, 2, 3}));
+    EXPECT_TRUE(vectorsClose(joints[1].mTrans, {-1, 2, 3}));
     EXPECT_TRUE(
         sameRotation(joints[1].mQuat, ZeQuaternion(kPoseTurn.x, -kPoseTurn.y, -kPoseTurn.z, kPoseTurn.w)));
-    EXPECT_TRUE(closeTo(joints[2].mTrans, {0, 4, 0}));
+    EXPECT_TRUE(vectorsClose(joints[2].mTrans, {0, 4, 0}));
     EXPECT_TRUE(sameRotation(joints[2].mQuat, kLayerTurn));
 }
 
@@ -606,7 +593,7 @@ TEST_F(ModelMotionTest, withoutLayersOrWithRootOnlyTheJointsStay) {
     unit->move();
     const ZeQuaternion bindQuat = unit->getJoints()[1].mQuat;
     EXPECT_TRUE(sameRotation(bindQuat, kBindTurn)) << "the joints keep their attach pose";
-    EXPECT_TRUE(closeTo(unit->getPos(), {4, 0, 0})) << "the root still moves the unit";
+    EXPECT_TRUE(vectorsClose(unit->getPos(), {4, 0, 0})) << "the root still moves the unit";
 
     auto still = makeUnit();
     still->setBlendNum(0);
@@ -616,7 +603,7 @@ TEST_F(ModelMotionTest, withoutLayersOrWithRootOnlyTheJointsStay) {
     still->move();
     EXPECT_EQ(still->getPos(), ZeVector3(1, 2, 3));
     EXPECT_TRUE(sameQuat(still->getQuat(), ZeQuaternion(0, 0, 0, 1)));
-    EXPECT_TRUE(closeTo(still->getJoints()[1].mTrans, {1, 2, 0}));
+    EXPECT_TRUE(vectorsClose(still->getJoints()[1].mTrans, {1, 2, 0}));
 }
 
 TEST_F(ModelMotionTest, setMotionRefusesMissingMotionsAndLayersPastEight) {
@@ -625,7 +612,7 @@ TEST_F(ModelMotionTest, setMotionRefusesMissingMotionsAndLayersPastEight) {
     for (u32 number : {u32(MotAbsent), 0x0300u, 0x00FEu}) {
         unit->setMotion(0, MotLayer, 0, 0, 1, 0);
         unit->move();
-        ASSERT_TRUE(closeTo(unit->getJoints()[1].mTrans, {0, 8, 0}));
+        ASSERT_TRUE(vectorsClose(unit->getJoints()[1].mTrans, {0, 8, 0}));
         EXPECT_FALSE(unit->setMotion(0, number, 0, 5, 1, uModel::Motion::AttrScale)) << number;
         const uModel::Motion& layer = unit->getMotion(0);
         EXPECT_EQ(layer.mMotionNo, number);
@@ -636,8 +623,8 @@ TEST_F(ModelMotionTest, setMotionRefusesMissingMotionsAndLayersPastEight) {
         // The rest pose: bind rotations, offsets, unit scale.
         const uModel::Joint& joint = unit->getJoints()[1];
         EXPECT_TRUE(sameRotation(joint.mQuat, kBindTurn)) << number;
-        EXPECT_TRUE(closeTo(joint.mTrans, {1, 2, 0})) << number;
-        EXPECT_TRUE(closeTo(joint.mScale, {1, 1, 1})) << number;
+        EXPECT_TRUE(vectorsClose(joint.mTrans, {1, 2, 0})) << number;
+        EXPECT_TRUE(vectorsClose(joint.mScale, {1, 1, 1})) << number;
     }
 }
 
@@ -646,8 +633,8 @@ TEST_F(ModelMotionTest, motionsAValidFileCanStillCarryPlaySafely) {
     // Tracks on a joint the model lacks are skipped; the rest still plays.
     unit->setMotion(0, MotMissingJoint, 0, 0, 1, uModel::Motion::AttrAbsoluteRoot);
     unit->move();
-    EXPECT_TRUE(closeTo(unit->getJoints()[1].mTrans, {0, 5, 0}));
-    EXPECT_TRUE(closeTo(unit->getPos(), {0, 0, 2})) << "root tracks apply whatever their joint";
+    EXPECT_TRUE(vectorsClose(unit->getJoints()[1].mTrans, {0, 5, 0}));
+    EXPECT_TRUE(vectorsClose(unit->getPos(), {0, 0, 2})) << "root tracks apply whatever their joint";
 
     // A loop frame equal to the frame count plays once and stops.
     unit->setMotion(0, MotLoopAtEnd, 0, 0, 1, 0);
@@ -669,22 +656,22 @@ TEST_F(ModelMotionTest, motionsAValidFileCanStillCarryPlaySafely) {
 
 TEST_F(ModelMotionTest, boundsFollowTheJointsOrTheModel) {
     // A rigid model under a rotated, scaled and moved unit.
-    rModel* rigid = loadModel("model\\rigid", rigidModel());
+    rModel* rigid = loadModel("model\\rigid", rigidBoundedModel());
     ASSERT_NE(rigid, nullptr);
     {
         uModel unit;
         unit.setModel(rigid);
-        unit.setQuat(axisAngle({0, 0, 1}, kHalfPi));
+        unit.setQuat(axisAngle({0, 0, 1}, kZeHalfPi));
         unit.setScale({2, 1, 1});
         unit.setPos({10, 0, 0});
         unit.updateLocalMatrix();
         unit.updateWorldMatrix();
         // (x, y, z) -> (10 - y, 2x, z).
         const ZeVector4& sphere = unit.getBoundingSphereVector();
-        EXPECT_TRUE(closeTo({sphere.x, sphere.y, sphere.z}, {8, 2, 3}));
+        EXPECT_TRUE(vectorsClose({sphere.x, sphere.y, sphere.z}, {8, 2, 3}));
         EXPECT_FLOAT_EQ(sphere.w, 8.0f);
-        EXPECT_TRUE(closeTo(unit.getBoundingBoxMin(), {6, -2, -2}));
-        EXPECT_TRUE(closeTo(unit.getBoundingBoxMax(), {10, 2, 2}));
+        EXPECT_TRUE(vectorsClose(unit.getBoundingBoxMin(), {6, -2, -2}));
+        EXPECT_TRUE(vectorsClose(unit.getBoundingBoxMax(), {10, 2, 2}));
     }
     rigid->release();
 
@@ -709,19 +696,19 @@ TEST_F(ModelMotionTest, boundsFollowTheJointsOrTheModel) {
                 hi = maximum(hi, p + rv);
             }
         }
-        EXPECT_TRUE(closeTo(unit.getBoundingBoxMin(), lo)) << scale;
-        EXPECT_TRUE(closeTo(unit.getBoundingBoxMax(), hi)) << scale;
-        EXPECT_TRUE(closeTo(unit.getJoints()[5].mWorldMat.translation(), ZeVector3(1, 12, 0) * scale))
+        EXPECT_TRUE(vectorsClose(unit.getBoundingBoxMin(), lo)) << scale;
+        EXPECT_TRUE(vectorsClose(unit.getBoundingBoxMax(), hi)) << scale;
+        EXPECT_TRUE(vectorsClose(unit.getJoints()[5].mWorldMat.translation(), ZeVector3(1, 12, 0) * scale))
             << scale;
     }
     // Golden values of the unscaled case: joints at y 1, 3, 3, 6, 9, 12 and x 0, 1, -1, 1, 1, 1.
     uModel unit;
     unit.setModel(mpModel);
     unit.updateWorldMatrix();
-    EXPECT_TRUE(closeTo(unit.getBoundingBoxMin(), {-1.5f, 0, -1}));
-    EXPECT_TRUE(closeTo(unit.getBoundingBoxMax(), {1.5f, 12.25f, 1}));
+    EXPECT_TRUE(vectorsClose(unit.getBoundingBoxMin(), {-1.5f, 0, -1}));
+    EXPECT_TRUE(vectorsClose(unit.getBoundingBoxMax(), {1.5f, 12.25f, 1}));
     const ZeVector4& sphere = unit.getBoundingSphereVector();
-    EXPECT_TRUE(closeTo({sphere.x, sphere.y, sphere.z}, {0, 6.125f, 0}));
+    EXPECT_TRUE(vectorsClose({sphere.x, sphere.y, sphere.z}, {0, 6.125f, 0}));
     EXPECT_NEAR(sphere.w, std::sqrt(1.0f + 5.875f * 5.875f) + 0.25f, 1e-4f);
 }
 
@@ -768,7 +755,7 @@ TEST_F(ModelMotionTest, jointWorldPositionsByNumber) {
     unit->move();
     ZeVector3 pos(9, 9, 9);
     unit->getJointWorldPos(pos, 5);
-    EXPECT_TRUE(closeTo(pos, {1, 12, 5}));
+    EXPECT_TRUE(vectorsClose(pos, {1, 12, 5}));
     unit->getJointWorldPos(pos, 77);
     EXPECT_EQ(pos, ZeVector3(0, 0, 0));
 }
@@ -866,7 +853,7 @@ TEST_F(ModelMotionTest, crossFadesBlendFromTheCapturedPose) {
     auto unit = makeUnit();
     unit->setMotion(0, MotPose, 0, 0, 1, 0);
     unit->move();
-    ASSERT_TRUE(closeTo(unit->getJoints()[1].mTrans, {0, 4, 0}));
+    ASSERT_TRUE(vectorsClose(unit->getJoints()[1].mTrans, {0, 4, 0}));
     unit->setMotion(0, MotLayer, 4, 0, 1, 0);
     std::vector<f32> heights;
     for (u32 i = 0; i < 5; ++i) {

@@ -123,8 +123,6 @@ protected:
     rShader* mpPackage = nullptr;
 };
 
-}  // namespace
-
 TEST_F(ModelPathTest, colourDrawsBatchTheTakenPrimitivesByPassKind) {
     struct Case {
         const char* what;
@@ -369,8 +367,6 @@ TEST_F(ModelPathTest, velocityDrawsStretchAndRestoreTheFactor) {
     }
 }
 
-namespace {
-
 /// The path model with bound boxes on joint 0 for its fur parts 0 and 1: primitive 0's spans (±16, ±16),
 /// primitive 1's (8 to 24, ±8).
 ModelDesc furModel() {
@@ -490,8 +486,6 @@ constexpr u32 kClear = cTrans::CommandClear;
 constexpr u32 kIndexed = cTrans::CommandDrawIndexed;
 constexpr u32 kInstanced = cTrans::CommandDrawInstanced;
 
-}  // namespace
-
 TEST_F(ModelFurTest, furDrawsTheTextureStrandsOverTheClippedRectangleAndTheDepth) {
     struct Case {
         const char* what;
@@ -549,8 +543,6 @@ TEST_F(ModelFurTest, furIsLeftOutWithoutItsSettingEntryDepthOrVisibleBoxes) {
     }
 }
 
-namespace {
-
 constexpr u32 kEdgeDepth = 0x27D812A5;
 
 /// The path model with primitive 1's vertices 64 bytes into the vertex data and sort offset 3 on the
@@ -604,8 +596,6 @@ protected:
 
     rModel* mpEdgeModel = nullptr;
 };
-
-}  // namespace
 
 TEST_F(ModelEdgeTest, edgesFollowTheColourDrawsOfTheirPartsInTheMainPassOnly) {
     uModel plain;
@@ -690,3 +680,5 @@ TEST_F(ModelEdgeTest, edgeSortKeysFollowTheMaterialCases) {
         EXPECT_EQ(edges[0].mKey & 0xFFFFF, c.value) << c.what;
     }
 }
+
+}  // namespace

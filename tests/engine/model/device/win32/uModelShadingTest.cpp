@@ -226,9 +226,7 @@ void expectColour(const Rgb& actual, const Rgb& expected, const char* what) {
     EXPECT_NEAR(actual.b, expected.b, 2) << what << " blue";
 }
 
-constexpr Rgb kClear{64, 64, 64};  // the viewport's clear colour as shown
-
-}  // namespace
+constexpr Rgb kClearShown{64, 64, 64};  // the viewport's clear colour as shown
 
 TEST_F(ModelShadingTest, theBaseMapTimesItsFactorAndTheAmbientLightShowsAtFullScale) {
     writeBaseMap({200, 100, 50, 255}, {200, 100, 50, 255});
@@ -238,7 +236,7 @@ TEST_F(ModelShadingTest, theBaseMapTimesItsFactorAndTheAmbientLightShowsAtFullSc
     const std::vector<u8> picture = show();
     ASSERT_FALSE(picture.empty());
     expectColour(pixel(picture, 0.0f, 0.0f), {50, 50, 25}, "centre");
-    expectColour(pixel(picture, -0.9f, 0.9f), kClear, "outside the quad");
+    expectColour(pixel(picture, -0.9f, 0.9f), kClearShown, "outside the quad");
 }
 
 TEST_F(ModelShadingTest, aFadedMaterialBlendsOverTheSceneByItsAlpha) {
@@ -259,7 +257,7 @@ TEST_F(ModelShadingTest, anAlphaTestedMaterialDiscardsTexelsBelowItsReference) {
     list.find("mAlphaRef")->setU32(0x80);
     const std::vector<u8> picture = show();
     ASSERT_FALSE(picture.empty());
-    expectColour(pixel(picture, -0.375f, 0.0f), kClear, "alpha 0x40");
+    expectColour(pixel(picture, -0.375f, 0.0f), kClearShown, "alpha 0x40");
     expectColour(pixel(picture, 0.375f, 0.0f), {255, 255, 255}, "alpha 0xFF");
 }
 
@@ -308,7 +306,7 @@ TEST_F(ModelShadingTest, aDepthPrePassAloneLeavesTheModelsSilhouetteAtTheClearCo
     addQuad("model\\behind", 0.0f, 0.0f, 1.0f);
     const std::vector<u8> picture = show();
     ASSERT_FALSE(picture.empty());
-    expectColour(pixel(picture, 0.0f, 0.0f), kClear, "the front square's silhouette");
+    expectColour(pixel(picture, 0.0f, 0.0f), kClearShown, "the front square's silhouette");
     expectColour(pixel(picture, 0.5f, 0.0f), {255, 255, 255}, "the square behind");
     // Without the pre-pass wanted nothing is drawn in front.
     front->getRenderInfo().mRenderMode &= ~1u;
@@ -323,8 +321,6 @@ TEST_F(ModelShadingTest, theThermalSwitchTurnsTheColourIntoHeat) {
     // Facing the viewer: the hot end, 1 (shown doubled, so white).
     expectColour(pixel(show(), 0.0f, 0.0f), {255, 255, 255}, "heat");
 }
-
-namespace {
 
 void putHalf2(std::vector<u8>& bytes, bool u, bool v) {
     const u16 uv[2] = {u ? kHalfOne : kHalfZero, v ? kHalfOne : kHalfZero};
@@ -367,8 +363,6 @@ ModelDesc jointedQuadModel() {
     return d;
 }
 
-}  // namespace
-
 TEST_F(ModelShadingTest, aPosedJointedModelIsSkinnedDirectlyAndThroughTheStreamOutCache) {
     writeBaseMap({200, 100, 50, 255}, {200, 100, 50, 255});
     rModel* model = loadModel("model\\jointed", jointedQuadModel());
@@ -383,7 +377,7 @@ TEST_F(ModelShadingTest, aPosedJointedModelIsSkinnedDirectlyAndThroughTheStreamO
     std::vector<u8> picture = show();
     ASSERT_FALSE(unit->isStreamOutValid(0));
     expectColour(pixel(picture, 0.0f, 0.75f), {200, 100, 50}, "the lifted half");
-    expectColour(pixel(picture, 0.0f, -0.75f), kClear, "below the quad");
+    expectColour(pixel(picture, 0.0f, -0.75f), kClearShown, "below the quad");
 
     // Drawn three times in the frame before: the world update caches it, the frame streams it out and
     // every pass reads the cache.
@@ -397,7 +391,7 @@ TEST_F(ModelShadingTest, aPosedJointedModelIsSkinnedDirectlyAndThroughTheStreamO
     mpRender->endFrame();
     picture = shownFrame();
     expectColour(pixel(picture, 0.0f, 0.75f), {200, 100, 50}, "the lifted half from the cache");
-    expectColour(pixel(picture, 0.0f, -0.75f), kClear, "below the cached quad");
+    expectColour(pixel(picture, 0.0f, -0.75f), kClearShown, "below the cached quad");
 
     // The streamed vertices unpack against the world box to the skinned corners.
     cTrans::VertexBuffer* buffer = mpShader->getStreamOutBuffer();
@@ -459,8 +453,6 @@ TEST_F(ModelShadingTest, aMovedJointedModelWritesItsScreenMotionWhereItStands) {
     pass->mpTarget = nullptr;
 }
 
-namespace {
-
 /// A white ground of 2 x 2 that receives shadows and a white square of 0.5 x 0.5 raised 0.5 above its centre
 /// that casts them, under a shadow unit that darkens by half.
 class ModelShadowTest : public ModelShadingTest {
@@ -494,8 +486,6 @@ void expectNear(const Rgb& actual, const Rgb& expected, s32 tolerance, const cha
     EXPECT_NEAR(actual.g, expected.g, tolerance) << what << " green";
     EXPECT_NEAR(actual.b, expected.b, tolerance) << what << " blue";
 }
-
-}  // namespace
 
 TEST_F(ModelShadowTest, aUniformShadowDarkensTheGroundWhereTheSquareHidesTheLight) {
     auto* shadow = addShadow(new uUniformShadow());
@@ -632,8 +622,6 @@ TEST_F(ModelShadingTest, aPointLightLightsTheQuadAndAShadowLightOfItsGroupDimsIt
     }
 }
 
-namespace {
-
 /// The jointed quad (x from -0.5 to 0.5, y from -0.5 to 1 in its pose) as fur part 0, whose fur box on joint
 /// 0 covers only its left half; a fur-table entry for it whose strands keep to their own pixel (length 0) and
 /// replace it (thickness 1, no length from the noise) with the scene colour plus a green light, which the
@@ -689,8 +677,6 @@ protected:
     LitModel* mpUnit = nullptr;
 };
 
-}  // namespace
-
 TEST_F(ModelFurShadingTest, strandsChangeThePixelsOfTheClippedFurRectangleOnly) {
     struct Point {
         f32 x, y;
@@ -725,3 +711,5 @@ TEST_F(ModelFurShadingTest, strandsChangeThePixelsOfTheClippedFurRectangleOnly) 
         }
     }
 }
+
+}  // namespace

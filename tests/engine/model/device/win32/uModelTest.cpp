@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr u32 kTechnique = 0x1234ABCD;
-
 ZeMatrix rotationY(f32 angle, const ZeVector3& translation) {
     ZeMatrix m;
     m.setRotationZYX(ZeVector3(0.0f, angle, 0.0f));

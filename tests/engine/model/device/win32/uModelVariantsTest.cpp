@@ -87,9 +87,7 @@ protected:
     std::vector<u8> mMemory;
 };
 
-bool sameVector(const ZeVector4& a, const ZeVector4& b) { return samePlane(a, b); }
-
-}  // namespace
+bool sameVariantVector(const ZeVector4& a, const ZeVector4& b) { return samePlane(a, b); }
 
 TEST_F(VariantTest, classRecordsAndPublishedListsFollowTheirTables) {
     using P = ZeProperty;
@@ -318,9 +316,10 @@ TEST_F(VariantTest, twoFrameLightMapsBindBothFramesAndSelectTheirCombination) {
     const uintptr_t nullWhite = viewOf(mpShader->getSysTexture(0));
     unit.applyMaterial(&mTrans, material);
     EXPECT_EQ(mTrans.getSlot(CvSamplerLightMap), viewOf(first));
-    EXPECT_TRUE(sameVector(vector(gCvLightMapScale), ZeVector4(1, 1, 1, 0))) << "f x s x the colour factor";
+    EXPECT_TRUE(sameVariantVector(vector(gCvLightMapScale), ZeVector4(1, 1, 1, 0)))
+        << "f x s x the colour factor";
     EXPECT_EQ(mTrans.getSlot(CvSamplerLightMap2), nullWhite) << "a missing second frame";
-    EXPECT_TRUE(sameVector(vector(gCvLightMapScale2), ZeVector4(0.5f, 0.25f, 2.0f, 0)));
+    EXPECT_TRUE(sameVariantVector(vector(gCvLightMapScale2), ZeVector4(0.5f, 0.25f, 2.0f, 0)));
     EXPECT_EQ(scalar(gCvLightMapLerps), 0.75f);
     EXPECT_EQ(mTrans.getTechnique(), 5u);
     EXPECT_EQ(pass(), 0u);
@@ -389,15 +388,17 @@ TEST_F(VariantTest, skyMaterialsTakeTheSkyTechniqueWithAVariantByTheBaseMapEncod
         EXPECT_EQ(scalar(gCvBlendFactor), 0.5f) << "without a model: the factor's w x 1";
         const ZeVector4 s(1, 2, 0.5f, 0);
         if (!c.mpMap0) {
-            EXPECT_TRUE(sameVector(vector(gCvLightMapScale), s)) << "no base map: the plain scale";
-            EXPECT_TRUE(sameVector(vector(gCvLightMapScale2), s));
+            EXPECT_TRUE(sameVariantVector(vector(gCvLightMapScale), s)) << "no base map: the plain scale";
+            EXPECT_TRUE(sameVariantVector(vector(gCvLightMapScale2), s));
             EXPECT_EQ(mTrans.getSlot(CvSamplerAlbedoMap2), secondBefore)
                 << "a missing base map binds nothing";
             continue;
         }
         const ZeVector4 c0 = c.mpMap0->getTexture()->getRange(), c1 = c.mpMap1->getTexture()->getRange();
-        EXPECT_TRUE(sameVector(vector(gCvLightMapScale), ZeVector4(s.x * c0.x, s.y * c0.y, s.z * c0.z, 0)));
-        EXPECT_TRUE(sameVector(vector(gCvLightMapScale2), ZeVector4(s.x * c1.x, s.y * c1.y, s.z * c1.z, 0)));
+        EXPECT_TRUE(
+            sameVariantVector(vector(gCvLightMapScale), ZeVector4(s.x * c0.x, s.y * c0.y, s.z * c0.z, 0)));
+        EXPECT_TRUE(
+            sameVariantVector(vector(gCvLightMapScale2), ZeVector4(s.x * c1.x, s.y * c1.y, s.z * c1.z, 0)));
         EXPECT_EQ(mTrans.getSlot(CvSamplerAlbedoMap), viewOf(c.mpMap0));
         EXPECT_EQ(mTrans.getSlot(CvSamplerAlbedoMap2), viewOf(c.mpMap1));
     }
@@ -434,3 +435,5 @@ TEST_F(ModelUnitTest, theEnginePackagesHoldTheFurAndSkyTechniques) {
     ASSERT_NE(mpShader->getTechniqueHandle(sky.getSkyTechnique()), nullptr);
     EXPECT_EQ(mpShader->getTechniqueDesc(sky.getSkyTechnique()).getPassNum(), 4u);
 }
+
+}  // namespace

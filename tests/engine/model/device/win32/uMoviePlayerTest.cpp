@@ -24,7 +24,7 @@ constexpr u32 kVideo = 1, kAudio = 2;
 
 /// One sample of a script: a frame whose planes carry its number (Y n, U n + 64, V n + 128), audio of
 /// known bytes, or a failure.
-struct Item {
+struct PlayerItem {
     enum Kind { Frame, DataLoss, Short, Audio, Fail } mKind = Frame;
     u32 mTime = 0;  // milliseconds
     u32 mDuration = 40;
@@ -36,14 +36,14 @@ struct Item {
 struct Script {
     uMovie::ClipDesc mDesc = {kW, kH, 25.0f, 0, 0, 0, 1.0f};
     s32 mAudioStream = -1;
-    std::vector<Item> mItems;
+    std::vector<PlayerItem> mItems;
     std::atomic<bool> mIsOpenHeld = false;
     std::atomic<bool> mIsInOpen = false;
     std::atomic<u32> mRewinds = 0;
 };
 
 Script* gpScript = nullptr;
-std::atomic<u32> gNow = 0;
+std::atomic<u32> gPlayerNow = 0;
 
 class ScriptedReader : public uMovie::Reader {
 public:
@@ -65,13 +65,13 @@ public:
     Result next(Sample& sample) override {
         if (mNext >= mScript.mItems.size())
             return ResultEnd;
-        const Item& item = mScript.mItems[mNext++];
-        if (item.mKind == Item::Fail)
+        const PlayerItem& item = mScript.mItems[mNext++];
+        if (item.mKind == PlayerItem::Fail)
             return ResultFail;
         sample = Sample();
         sample.mTime = u64(item.mTime) * 10000;
         sample.mDuration = u64(item.mDuration) * 10000;
-        if (item.mKind == Item::Audio) {
+        if (item.mKind == PlayerItem::Audio) {
             sample.mStream = kAudio;
             mBuffer.assign(item.mBytes, item.mNumber);
         } else {
@@ -81,9 +81,9 @@ public:
             std::fill(mBuffer.begin(), mBuffer.begin() + luma, item.mNumber);
             std::fill(mBuffer.begin() + luma, mBuffer.begin() + luma + chroma, u8(item.mNumber + 128));  // V
             std::fill(mBuffer.begin() + luma + chroma, mBuffer.end(), u8(item.mNumber + 64));            // U
-            if (item.mKind == Item::DataLoss)
+            if (item.mKind == PlayerItem::DataLoss)
                 sample.mFlags = kFlagDataLoss;
-            if (item.mKind == Item::Short)
+            if (item.mKind == PlayerItem::Short)
                 mBuffer.resize(luma);
         }
         sample.mpData = mBuffer.data();
@@ -98,10 +98,10 @@ private:
     std::vector<u8> mBuffer;
 };
 
-std::vector<Item> frames(u32 count, u32 first = 0, u32 step = 40) {
-    std::vector<Item> out;
+std::vector<PlayerItem> frames(u32 count, u32 first = 0, u32 step = 40) {
+    std::vector<PlayerItem> out;
     for (u32 i = 0; i < count; ++i)
-        out.push_back({Item::Frame, first + i * step, step, u8(i)});
+        out.push_back({PlayerItem::Frame, first + i * step, step, u8(i)});
     return out;
 }
 
@@ -110,8 +110,8 @@ class MoviePlayer : public testing::Test {
 protected:
     void SetUp() override {
         gpScript = &mScript;
-        gNow = 1000;
-        uMovie::Player::spClock = [] { return gNow.load(); };
+        gPlayerNow = 1000;
+        uMovie::Player::spClock = [] { return gPlayerNow.load(); };
         uMovie::Player::spCreateReader = []() -> uMovie::Reader* { return new ScriptedReader(*gpScript); };
         std::vector<u8> bytes(64, 7);
         ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
@@ -170,8 +170,6 @@ protected:
     std::vector<uMovie::Player*> mPlayers;
 };
 
-}  // namespace
-
 TEST_F(MoviePlayer, buffersUntilTheRingIsFullThenHandsOutFramesDueAtTheirTimes) {
     mScript.mItems = frames(40);
     uMovie::Player& player = start(false, false);
@@ -181,7 +179,7 @@ TEST_F(MoviePlayer, buffersUntilTheRingIsFullThenHandsOutFramesDueAtTheirTimes) 
     EXPECT_EQ(player.getState(), uMovie::Player::StatePlaying);
     EXPECT_EQ(got.mDue, 0) << "the clock starts at the first frame";
     EXPECT_EQ(got.mY, 0);
-    gNow = 1010;
+    gPlayerNow = 1010;
     got = frame(player);
     EXPECT_EQ(got.mDue, 30) << "presentation time + start - now";
     EXPECT_EQ(got.mY, 1);
@@ -190,8 +188,9 @@ TEST_F(MoviePlayer, buffersUntilTheRingIsFullThenHandsOutFramesDueAtTheirTimes) 
 }
 
 TEST_F(MoviePlayer, damagedFramesAreZeroPlanesAndAFailureClosesThePlayer) {
-    mScript.mItems = {{Item::Frame, 0, 40, 5}, {Item::DataLoss, 40, 40, 6}, {Item::Short, 80, 40, 7}};
-    for (const Item& item : frames(13, 120))
+    mScript.mItems = {
+        {PlayerItem::Frame, 0, 40, 5}, {PlayerItem::DataLoss, 40, 40, 6}, {PlayerItem::Short, 80, 40, 7}};
+    for (const PlayerItem& item : frames(13, 120))
         mScript.mItems.push_back(item);
     uMovie::Player& player = start(false, false);
     ASSERT_TRUE(waitState(player, uMovie::Player::StateReady));
@@ -201,7 +200,7 @@ TEST_F(MoviePlayer, damagedFramesAreZeroPlanesAndAFailureClosesThePlayer) {
         EXPECT_EQ(got.mY | got.mU | got.mV, 0) << "no picture: zero planes";
     }
 
-    mScript.mItems = {{Item::Frame, 0}, {Item::Fail}};
+    mScript.mItems = {{PlayerItem::Frame, 0}, {PlayerItem::Fail}};
     uMovie::Player& failing = start(false, false);
     ASSERT_TRUE(waitState(failing, uMovie::Player::StateClosed));
     EXPECT_EQ(failing.getDesc().mVideoWidth, 0u) << "closed: the description is cleared";
@@ -251,7 +250,7 @@ TEST_F(MoviePlayer, aClipWithoutLoopEndsAndIsReadyAgainFromTheStartAfterAStop) {
     player.stop();
     EXPECT_FALSE(player.isEndOfStream());
     ASSERT_TRUE(waitState(player, uMovie::Player::StateReady));
-    gNow = 5000;
+    gPlayerNow = 5000;
     const Got got = frame(player);
     EXPECT_EQ(got.mY, 0) << "rewound";
     EXPECT_EQ(got.mDue, 0);
@@ -265,7 +264,7 @@ TEST_F(MoviePlayer, aLoopingClipDuesTheNextPassRightAfterTheLastSample) {
     // Frame k is due at 40 k: read at that moment it is due now, across passes and the rewinds made while
     // the clock runs.
     for (u32 k = 0; k < 24; ++k) {
-        gNow = 1000 + 40 * k;
+        gPlayerNow = 1000 + 40 * k;
         const Got got = frame(player);
         ASSERT_TRUE(got.mIsFrame) << k;
         EXPECT_EQ(got.mDue, 0) << k;
@@ -279,11 +278,11 @@ TEST_F(MoviePlayer, aPauseMovesTheDueTimesByItsLength) {
     uMovie::Player& player = start(false, false);
     ASSERT_TRUE(waitState(player, uMovie::Player::StateReady));
     EXPECT_EQ(frame(player).mDue, 0);
-    gNow = 1010;
+    gPlayerNow = 1010;
     player.pause();
     EXPECT_EQ(player.getState(), uMovie::Player::StatePausing);
     ASSERT_TRUE(waitState(player, uMovie::Player::StatePaused));
-    gNow = 1510;
+    gPlayerNow = 1510;
     const Got got = frame(player);
     EXPECT_EQ(player.getState(), uMovie::Player::StatePlaying);
     EXPECT_EQ(got.mDue, 30) << "40 + (1000 + 500) - 1510";
@@ -298,8 +297,8 @@ TEST_F(MoviePlayer, theAudioQueueEndsBufferingAndTheVoiceBelongsToTheFirstPlayer
     mScript.mAudioStream = s32(kAudio);
     // Four audio samples of 300,000 bytes before the video: the queue passes 864,000 bytes first.
     for (u32 i = 0; i < 4; ++i)
-        mScript.mItems.push_back({Item::Audio, 10 * i, 10, u8(i + 1), 300000});
-    for (const Item& item : frames(20, 40))
+        mScript.mItems.push_back({PlayerItem::Audio, 10 * i, 10, u8(i + 1), 300000});
+    for (const PlayerItem& item : frames(20, 40))
         mScript.mItems.push_back(item);
     uMovie::Player& player = start(false, true);
     ASSERT_TRUE(waitState(player, uMovie::Player::StateReady));
@@ -310,7 +309,7 @@ TEST_F(MoviePlayer, theAudioQueueEndsBufferingAndTheVoiceBelongsToTheFirstPlayer
 
     // The voice starts once the clock has passed the first audio sample.
     EXPECT_EQ(voice.mState, sSoundN::MovieVoice::StateStopped);
-    gNow = 1001;
+    gPlayerNow = 1001;
     frame(player, false);
     EXPECT_EQ(voice.mState, sSoundN::MovieVoice::StatePlaying);
 
@@ -395,3 +394,5 @@ TEST_F(MoviePlayer, theSystemReaderClosesThePlayerOnBytesThatAreNoMovie) {
         movie->release();
     }
 }
+
+}  // namespace

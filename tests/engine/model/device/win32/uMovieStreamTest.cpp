@@ -46,8 +46,6 @@ protected:
     uMovie::Stream* mpFile = nullptr;
 };
 
-}  // namespace
-
 TEST_F(MovieStream, readsCountTheirBytesAndEndWithSFalse) {
     for (IStream* stream : {static_cast<IStream*>(mpMemory), static_cast<IStream*>(mpFile)}) {
         HRESULT result = E_FAIL;
@@ -165,3 +163,5 @@ TEST_F(MovieStream, aMissingOrDeletedFileFailsToOpenAndTheStreamStaysEmpty) {
     EXPECT_EQ(stream->Stat(&record, STATFLAG_NONAME), E_UNEXPECTED);
     stream->Release();
 }
+
+}  // namespace

@@ -82,8 +82,6 @@ protected:
     uMovie* mpUnit = nullptr;
 };
 
-}  // namespace
-
 TEST_F(MovieUnit, opensPlaysTheFramesAtTheirTimesAndDrawsThemAsColour) {
     EXPECT_EQ(mpUnit->getStatus(), uMovie::StatusIdle);
     EXPECT_EQ(mpUnit->mDrawFrame, ~0u);
@@ -213,3 +211,5 @@ TEST_F(MovieUnit, aFailingPlayerReturnsTheUnitToIdleAndDestroyingItStopsEverythi
         EXPECT_EQ(mpTarget->getRefCount(), targetRefs) << status;
     }
 }
+
+}  // namespace

@@ -48,8 +48,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(GraphicsItems, nineChoiceItemsInTheGraphicsSection) {
     Setup setup = make();
     struct Expected {
@@ -140,3 +138,5 @@ TEST_F(GraphicsItems, smallVideoMemoryStartsWithLowShadowResolutionAndTextureDet
         EXPECT_EQ(shader.getTextureDetailSetting(), detail) << megabytes;
     }
 }
+
+}  // namespace

@@ -17,8 +17,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(TextureFileHeader, valuesReachTheTexture) {
     cTextureWriter writer(3, 21, 4, 4, 1, 1);
     writer.setEncode(2);
@@ -47,3 +45,5 @@ TEST_F(TextureFileHeader, valuesReachTheTexture) {
     EXPECT_EQ(cube->getTexture(), nullptr);
     delete cube;
 }
+
+}  // namespace

@@ -59,8 +59,6 @@ protected:
     cTrans mTrans;
 };
 
-}  // namespace
-
 TEST_F(GpuParticleDraws, aListIsDrawnFromItsSliceUnderItsKeyBlendAndDepthState) {
     G system;
     ASSERT_TRUE(system.resize(30000));
@@ -180,3 +178,5 @@ TEST_F(GpuParticleDraws, switchesAreBooleansInDirect3D10AndFloatRegistersInDirec
     mTrans.setSwitch(gCvFogEnable, false);
     EXPECT_EQ(mTrans.getSlot(gCvFogEnable), 0u);
 }
+
+}  // namespace

@@ -11,8 +11,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(RenderQuality, theQualityLevelFollowsTheRenderTimeWithItsWaitsAndMargins) {
     // A counter of 6,000,000 per second at 60 frames: a budget of 100,000; 2 ms are 12,000, 1 ms 6,000.
     constexpr s64 kFrequency = 6000000;
@@ -55,3 +53,5 @@ TEST_F(RenderQuality, aFixedQualityRangeKeepsTheLevelButMovesTheMargin) {
     mpRender->controlQuality(1000, kFrequency);
     EXPECT_EQ(mpRender->getQualityMargin(), 298962) << "off: nothing";
 }
+
+}  // namespace

@@ -21,9 +21,9 @@ using namespace exectest;
 constexpr u32 kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00, kWhite = 0xFFFFFFFF;
 
 /// A texture resource over a device texture of the test's.
-class HeldTexture : public rTexture {
+class Pixel9Texture : public rTexture {
 public:
-    explicit HeldTexture(cTrans::TextureBase* texture) {
+    explicit Pixel9Texture(cTrans::TextureBase* texture) {
         mpTexture = texture;
         mWidth = s32(texture->getWidth());
         mHeight = s32(texture->getHeight());
@@ -208,7 +208,7 @@ TEST_F(FilterPixels9, theImagePlaneShowsItsQuadrantsAndTurnsThem) {
             std::memcpy(bytes + y * pitch + x * 4, &four[y / 32][x / 32], 4);  // B, G, R, A in memory
     }
     texels->unlock();
-    auto* picture = new HeldTexture(texels);
+    auto* picture = new Pixel9Texture(texels);
     struct Case {
         f32 mAngle;
         u32 mQuadrant[4];  // top left, top right, bottom left, bottom right

@@ -222,8 +222,6 @@ const SceneCase kSceneCases[] = {
      {kClearAll, C::ClearColour}},
 };
 
-}  // namespace
-
 TEST_F(ViewportScene9, theMainViewportRecordsItsFrameAtTheLayersAndOrdersOfEachForm) {
     mpViewport->mClearColor = 0x7F8040C0;
     for (const SceneCase& c : kSceneCases) {
@@ -460,3 +458,5 @@ TEST_F(ViewportScene9, theMainViewportsClearColourReachesTheBackBufferInEveryFor
             EXPECT_EQ(picture.mTexel, unthreaded.mTexel) << "the same pixels with the rendering thread";
     }
 }
+
+}  // namespace

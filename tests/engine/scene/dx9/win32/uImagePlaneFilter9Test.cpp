@@ -11,9 +11,9 @@
 namespace {
 
 /// A texture resource over a device texture of the test's.
-class HeldTexture : public rTexture {
+class PlaneTexture : public rTexture {
 public:
-    explicit HeldTexture(cTrans::TextureBase* texture) {
+    explicit PlaneTexture(cTrans::TextureBase* texture) {
         mpTexture = texture;
         mWidth = s32(texture->getWidth());
         mHeight = s32(texture->getHeight());
@@ -48,7 +48,7 @@ TEST_F(FilterTest, theImagePlaneMapsThePictureOfTheDeviceTexture) {
         auto* device = new cTrans::Texture(640, 480, 2, D3DFMT_A8R8G8B8, 0, 0);
         pow2->setInteger(kept);
         EXPECT_EQ(device->getSurfaceSize().w, c.mPow2 ? 1024u : 640u);
-        auto* texture = new HeldTexture(device);
+        auto* texture = new PlaneTexture(device);
         auto plane = makeFilter<uImagePlaneFilter>("uImagePlaneFilter");
         plane->setTexture(texture);
         plane->mScale = {c.mScale, c.mScale};

@@ -187,8 +187,6 @@ protected:
     uInteractiveWater* mpWater = nullptr;
 };
 
-}  // namespace
-
 TEST_F(InteractiveWater9Frame, aDeviceResetRefillsTheSurfaceBuffersAndTheMapsDrawOn) {
     run(3);
     EXPECT_GT(at(kWidth / 2, kHeight / 2).r, 40) << "the surface in its colour";
@@ -248,3 +246,5 @@ TEST_F(InteractiveWater9Frame, theStateMapsComeBackStillFromADeviceReset) {
     EXPECT_EQ(largest(mpWater->getHeightTexture()), 0.0f) << "heights cleared, nothing to spread";
     EXPECT_EQ(largest(mpWater->getVelocityTexture()), 0.0f) << "velocities cleared";
 }
+
+}  // namespace

@@ -21,12 +21,12 @@ constexpr u32 kTargetSize = 64;
 constexpr u32 kMirrorPass = 2;
 
 /// One recorded command of the mirror's sub-scene: its layer, order and type.
-struct Step {
+struct MirrorStep {
     u32 mLayer, mOrder, mType;
-    bool operator==(const Step&) const = default;
+    bool operator==(const MirrorStep&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Step& s) {
+std::ostream& operator<<(std::ostream& out, const MirrorStep& s) {
     return out << "{" << s.mLayer << ", " << std::hex << s.mOrder << std::dec << ", " << s.mType << "}";
 }
 
@@ -135,13 +135,11 @@ protected:
     std::unique_ptr<uMirror> mpMirror;
 };
 
-D3DSURFACE_DESC levelDesc(const C::TextureBase& texture) {
+D3DSURFACE_DESC mirrorLevelDesc(const C::TextureBase& texture) {
     D3DSURFACE_DESC desc = {};
     static_cast<IDirect3DTexture9*>(texture.getView())->GetLevelDesc(0, &desc);
     return desc;
 }
-
-}  // namespace
 
 ZE_CLASS_DEFINE(DrawProbe, cUnit, Unit)
 
@@ -155,7 +153,7 @@ TEST_F(Mirror9, theTargetsAreAPooledHalfFloatTargetAndAnOwnColourTargetOfTheText
     } const cases[] = {{"RTMirror", mpMirror->getTempTarget(), 113}, {"blur", mpMirror->getBlurTarget(), 21}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mName);
-        const D3DSURFACE_DESC desc = levelDesc(*c.mpTarget);
+        const D3DSURFACE_DESC desc = mirrorLevelDesc(*c.mpTarget);
         EXPECT_EQ(u32(desc.Format), c.mFormat);
         EXPECT_EQ(desc.Width, kTargetSize);
         EXPECT_EQ(desc.Height, kTargetSize);
@@ -171,8 +169,8 @@ TEST_F(Mirror9, theTargetsAreAPooledHalfFloatTargetAndAnOwnColourTargetOfTheText
     EXPECT_NE(other.getBlurTarget(), mpMirror->getBlurTarget());
     mpMirror->setRTTex(makeOutput(32));
     mpMirror->move3();
-    EXPECT_EQ(levelDesc(*mpMirror->getTempTarget()).Width, 32u);
-    EXPECT_EQ(levelDesc(*mpMirror->getBlurTarget()).Width, 32u);
+    EXPECT_EQ(mirrorLevelDesc(*mpMirror->getTempTarget()).Width, 32u);
+    EXPECT_EQ(mirrorLevelDesc(*mpMirror->getBlurTarget()).Width, 32u);
     other.setRTTex(nullptr);
 }
 
@@ -212,13 +210,13 @@ TEST_F(Mirror9, theVisibleMirrorRecordsItsPassesInOrderWithTheDevicesClearsAndSt
     struct Case {
         f32 mBlur;
         u32 mMSAA;
-        std::vector<Step> mSteps;
+        std::vector<MirrorStep> mSteps;
     };
-    const std::vector<Step> plain = {{0, 0, C::CommandRenderTarget},    {1, 0, C::CommandDepthOnly},
-                                     {1, 0xFFFFF, C::CommandDepthOnly}, {2, 0, C::CommandClear},
-                                     {9, 0, C::CommandRenderTarget},    {9, 0, C::CommandDraw},
-                                     {11, 12, C::CommandSubScene}};
-    std::vector<Step> blurred = plain;
+    const std::vector<MirrorStep> plain = {{0, 0, C::CommandRenderTarget},    {1, 0, C::CommandDepthOnly},
+                                           {1, 0xFFFFF, C::CommandDepthOnly}, {2, 0, C::CommandClear},
+                                           {9, 0, C::CommandRenderTarget},    {9, 0, C::CommandDraw},
+                                           {11, 12, C::CommandSubScene}};
+    std::vector<MirrorStep> blurred = plain;
     blurred.insert(blurred.end() - 1, {{9, 1, C::CommandRenderTarget},
                                        {9, 1, C::CommandDraw},
                                        {9, 1, C::CommandRenderTarget},
@@ -230,7 +228,7 @@ TEST_F(Mirror9, theVisibleMirrorRecordsItsPassesInOrderWithTheDevicesClearsAndSt
         mpMirror->mBlur = c.mBlur;
         mpMirror->mMSAA = c.mMSAA;
         const std::vector<const C::Item*> items = record();
-        std::vector<Step> steps;
+        std::vector<MirrorStep> steps;
         for (const C::Item* item : items) {
             if (((item->mKey >> 24) & 0x1F) != C::kSubSceneMain &&
                 !(type(item) == C::CommandSubScene && as<C::SubSceneRecord>(item).mEnd == 0))
@@ -331,3 +329,5 @@ TEST_F(Mirror9, aHiddenMirrorClearsItsTextureOnceAndOtherCasesRecordNothing) {
     EXPECT_EQ(bare.getTempTarget(), nullptr);
     EXPECT_TRUE(record(bare).empty());
 }
+
+}  // namespace

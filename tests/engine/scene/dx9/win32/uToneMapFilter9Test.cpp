@@ -13,8 +13,8 @@
 namespace {
 
 /// The filter with its property list.
-struct ToneMap {
-    ToneMap() : mpFilter(makeFilter<uToneMapFilter>("uToneMapFilter")) {
+struct ToneMap9Unit {
+    ToneMap9Unit() : mpFilter(makeFilter<uToneMapFilter>("uToneMapFilter")) {
         mpFilter->registerProperties(mList);
     }
     ZeProperty& operator[](const char* name) { return *mList.find(name); }
@@ -39,10 +39,8 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ToneMap9, theLuminanceTargetsAreFloatTexturesOfTheDevice) {
-    ToneMap f;
+    ToneMap9Unit f;
     const struct {
         u32 mSize, mFormat;
     } luminance[] = {{256, D3DFMT_R32F},  {64, D3DFMT_G32R32F}, {16, D3DFMT_G32R32F}, {4, D3DFMT_G32R32F},
@@ -61,7 +59,7 @@ TEST_F(ToneMap9, theLuminanceTargetsAreFloatTexturesOfTheDevice) {
 }
 
 TEST_F(ToneMap9, theFirstDrawClearsTheLargeLuminanceTargetAndFillsTheSmallOnesInTheClearColour) {
-    ToneMap f;
+    ToneMap9Unit f;
     f->mClearColor = 0xFF804020;
     drawFrame(*f);
     // Before the first pass of the picture: the 256 x 256 target cleared, then six fills of tCvScreenClear.
@@ -113,7 +111,7 @@ TEST_F(ToneMap9, theCompositeKeyFollowsTheModeAndTheGlareAsInTheOtherProgram) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mWhat);
-        ToneMap f;
+        ToneMap9Unit f;
         f->mFlags = (f->mFlags | c.mSet) & ~c.mClear;
         f["BloomScale"].setF32(c.mBloom);
         f["GhostScale"].setF32(c.mGhost);
@@ -130,7 +128,7 @@ TEST_F(ToneMap9, theCompositeKeyFollowsTheModeAndTheGlareAsInTheOtherProgram) {
 }
 
 TEST_F(ToneMap9, aWindowedSizeChangeRestoresTheFiltersTexturesAndTheyDrawAgain) {
-    ToneMap f;
+    ToneMap9Unit f;
     auto fade = makeFilter<uCrossFadeFilter>("uCrossFadeFilter");
     auto feedback = makeFilter<uFeedbackBlurFilter>("uFeedbackBlurFilter");
     ASSERT_NE(fade->mpTexture, nullptr);
@@ -159,3 +157,5 @@ TEST_F(ToneMap9, aWindowedSizeChangeRestoresTheFiltersTexturesAndTheyDrawAgain) 
     mpRender->changeDisplayMode(false, 640, 480, true);
     reset();
 }
+
+}  // namespace

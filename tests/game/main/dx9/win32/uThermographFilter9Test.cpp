@@ -62,8 +62,6 @@ protected:
     uThermographFilter* mpFilter = nullptr;
 };
 
-}  // namespace
-
 TEST_F(Thermograph9, onlyTheCharactersShowTheHotEndOfTheRamp) {
     const sRender::Size size = mpRender->getBackBufferSize();
     auto* character = new QuadCharacter9;
@@ -109,3 +107,5 @@ TEST_F(Thermograph9, onlyTheCharactersShowTheHotEndOfTheRamp) {
     }
     EXPECT_EQ(wrong, 0u);
 }
+
+}  // namespace

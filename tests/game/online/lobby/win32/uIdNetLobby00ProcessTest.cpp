@@ -8,6 +8,7 @@
 #include "../../net/win32/PeerProcess.h"
 #include "../LobbyTestSupport.h"
 #include "GameAreaSupport.h"
+#include "MenuInput.h"
 #include "ZeThread.h"
 #include "ZeWaitableTimer.h"
 #include "aVelderGame.h"
@@ -45,9 +46,8 @@ constexpr const char* kStartedLine = "HOST STARTED";
 constexpr const char* kResultLine = "HOST RESULT";
 constexpr u32 kOnlineStageWord = 0x40E81000;                 // online mode, chapter 0xE, stage 0x810
 constexpr const char* kPortVariable = "HV_LOBBY_PEER_PORT";  // the searcher's port, for the host's replies
-constexpr u32 kPadDown = 0x40, kPadA = 0x4000, kPadX = 0x8000;
+constexpr u32 kPadDown = 0x40;
 constexpr u32 kNothingFound = 0x100;  // message bit B of an empty search
-constexpr u32 kKeyBackspace = 0x08;
 
 using peertest::milliseconds;
 using Peer = peertest::PeerProcess;
@@ -234,7 +234,7 @@ struct Side {
         // The player browses the results, then leaves them with Backspace.
         ASSERT_TRUE(chapterUntil([&] { return result->mStep == uIdNetResult00::StepBrowse; }, deadline))
             << int(result->mStep);
-        mpLobby->press({kKeyBackspace});
+        mpLobby->press({menu::kKeyBackspace});
         chapterFrame();
         mpLobby->release();
         EXPECT_EQ(result->mStatus, uIdNetResult00::StatusLeave);
@@ -288,20 +288,22 @@ TEST(DISABLED_NetLobbyProcessHost, hostsARuleOneSessionAndEndsItsMatch) {
     const u64 deadline = milliseconds() + kLimitMs;
     // The player match of the top menu, then its hosting row, the second host type's first rule and the
     // rule editor's confirmation.
-    ASSERT_TRUE(side.until([&] { return side.isAt(uIdNetLobby00::StateTopMenuLink, 1); }, deadline, kPadA))
+    ASSERT_TRUE(
+        side.until([&] { return side.isAt(uIdNetLobby00::StateTopMenuLink, 1); }, deadline, menu::kPadA))
         << side.where();
     ASSERT_TRUE(side.until([&] { return side.isAt(uIdNetLobby00::StateMenu, 1); }, deadline, kPadDown))
         << side.where();
     ASSERT_EQ(lobby.EachMenu, 2u);
-    side.press(kPadA);
+    side.press(menu::kPadA);
     ASSERT_TRUE(side.until([&] { return side.isInMenuStep(1); }, deadline, kPadDown)) << side.where();
     ASSERT_EQ(lobby.MissionMenu, 1u);
-    side.press(kPadA);
+    side.press(menu::kPadA);
     ASSERT_TRUE(side.until([&] { return side.isInMenuStep(2); }, deadline, 0)) << side.where();
     side.frame();
     EXPECT_EQ(sNetRuleMediator::spInstance->mSessionRule.gameRule, 1);
-    side.press(kPadA);
-    ASSERT_TRUE(side.until([&] { return side.isInMenuStep(3) && lobby.getStep() == 0; }, deadline, kPadA))
+    side.press(menu::kPadA);
+    ASSERT_TRUE(
+        side.until([&] { return side.isInMenuStep(3) && lobby.getStep() == 0; }, deadline, menu::kPadA))
         << side.where();
     ASSERT_TRUE(side.until([&] { return lobby.getLobbyState() == uIdNetLobby00::StateMemberList; }, deadline))
         << side.where();
@@ -309,10 +311,11 @@ TEST(DISABLED_NetLobbyProcessHost, hostsARuleOneSessionAndEndsItsMatch) {
     say(kHostingLine);
     // The client joins; the start is asked, confirmed and waits for everyone's readiness.
     ASSERT_TRUE(
-        side.until([&] { return side.hasTwoMembers() && lobby.isHostWithPlayers(); }, deadline, kPadA))
+        side.until([&] { return side.hasTwoMembers() && lobby.isHostWithPlayers(); }, deadline, menu::kPadA))
         << side.where();
     say("HOST MEMBERS 2");
-    ASSERT_TRUE(side.until([&] { return side.isAt(uIdNetLobby00::StateMemberList, 1); }, deadline, kPadA))
+    ASSERT_TRUE(
+        side.until([&] { return side.isAt(uIdNetLobby00::StateMemberList, 1); }, deadline, menu::kPadA))
         << side.where();
     ASSERT_TRUE(side.until([&] { return side.isStarted(); }, deadline)) << side.where();
     side.expectMatchOfTwo(0);
@@ -345,24 +348,24 @@ TEST(DISABLED_NetLobbyProcessClient, takesTheQuickMatchIntoTheHostsSessionAndLea
     while (!side.hasTwoMembers() && milliseconds() < deadline) {
         const bool isEmpty = lobby.mSearchData.FoundCnt == 0;
         if (side.isAt(uIdNetLobby00::StateTopMenuLink, 1)) {
-            side.press(kPadA);
+            side.press(menu::kPadA);
         } else if (side.isAt(uIdNetLobby00::StateMenu, 1)) {
             EXPECT_EQ(lobby.EachMenu, 0u);
             ++searches;
-            side.press(kPadA);
+            side.press(menu::kPadA);
         } else if (side.isInMenuStep(2) && isEmpty && (lobby.mMessageB & kNothingFound)) {
-            side.press(kPadA);
+            side.press(menu::kPadA);
         } else if (side.isInMenuStep(3) && !isEmpty) {
             if (!isListed) {
                 EXPECT_EQ(lobby.mSearchData.FoundCnt, 1);
                 EXPECT_EQ(lobby.mSearchData.mRecord[0].gameRule, 1) << "the checked record";
             }
             isListed = true;
-            side.press(kPadA);
+            side.press(menu::kPadA);
         } else if (side.isInMenuStep(3)) {
-            side.press(kPadX);
+            side.press(menu::kPadX);
         } else if (side.isInMenuStep(4) && lobby.getStep() == 5) {
-            side.press(kPadA);
+            side.press(menu::kPadA);
         } else {
             side.frame();
         }

@@ -9,6 +9,8 @@ namespace {
 
 constexpr u32 kPreviewLine = 13;
 
+}  // namespace
+
 class SelectPreviewTest : public OmTestRig {
 protected:
     void TearDown() override {
@@ -27,8 +29,6 @@ protected:
         return preview;
     }
 };
-
-}  // namespace
 
 TEST_F(SelectPreviewTest, aPreviewStandsInPlaceTurnedWithTheHumanClassesWeaponJoints) {
     writeModel("model\\hm\\hm60\\hm60");

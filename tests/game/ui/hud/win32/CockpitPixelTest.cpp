@@ -7,8 +7,6 @@
 using namespace frametest;
 using namespace hudpixel;
 
-namespace {
-
 class HudPixel : public Frame, public testing::WithParamInterface<Screen> {
 protected:
     HudPixel() {
@@ -53,8 +51,6 @@ protected:
     sPrim* mpPrim = nullptr;
     std::unique_ptr<HudScene> mpScene;
 };
-
-}  // namespace
 
 TEST_P(HudPixel, aSoldierAtHalfLifeShowsTheLifeBarGreenOverHalfItsUnits) { halfLifeCase(scene(), drawer()); }
 

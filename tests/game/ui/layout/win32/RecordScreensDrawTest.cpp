@@ -16,9 +16,11 @@ using namespace frametest;
 namespace {
 
 constexpr u64 kOwnId = 0x0009000000000200ull;
-constexpr u32 kBackground = 0xFF101820;  // the starter background texture
+constexpr u32 kRecordScreensBackground = 0xFF101820;  // the starter background texture
 constexpr u32 kOrangeBar = 0xFFA04B00;
 constexpr u32 kCountryMark = 0xFF4198E1;
+
+}  // namespace
 
 /// The screens over the installed rows 18 and 25 and their background, on a 1280 x 720 screen.
 class RecordScreensDraw : public Frame {
@@ -82,8 +84,6 @@ protected:
     sPrim* mpPrim = nullptr;
 };
 
-}  // namespace
-
 TEST_F(RecordScreensDraw, theLeaderboardShowsTheOwnRowAStatisticsWriteLeftWithItsCountryMark) {
     FwLiveConfig& config = fwLiveConfig();
     const FwLiveConfig saved = config;
@@ -110,7 +110,8 @@ TEST_F(RecordScreensDraw, theLeaderboardShowsTheOwnRowAStatisticsWriteLeftWithIt
     const std::vector<u32> picture = draw();
     EXPECT_EQ(at(picture, 640, 20), texel(kOrangeBar)) << "the top bar";
     EXPECT_EQ(at(picture, 280, 510), texel(kCountryMark)) << "the own row's country mark";
-    EXPECT_TRUE(isNear(at(picture, 20, 300), texel(kBackground), 0x30)) << std::hex << at(picture, 20, 300);
+    EXPECT_TRUE(isNear(at(picture, 20, 300), texel(kRecordScreensBackground), 0x30))
+        << std::hex << at(picture, 20, 300);
     fwLiveStatsClear();
     config = saved;
 }
@@ -122,5 +123,6 @@ TEST_F(RecordScreensDraw, theRecordScreenWithoutRecordsShowsItsBarsOverTheBackgr
     const std::vector<u32> picture = draw();
     EXPECT_EQ(at(picture, 640, 20), texel(kOrangeBar)) << "the top bar";
     EXPECT_EQ(at(picture, 640, 700), texel(kOrangeBar)) << "the bottom bar";
-    EXPECT_TRUE(isNear(at(picture, 40, 300), texel(kBackground), 0x30)) << std::hex << at(picture, 40, 300);
+    EXPECT_TRUE(isNear(at(picture, 40, 300), texel(kRecordScreensBackground), 0x30))
+        << std::hex << at(picture, 40, 300);
 }

@@ -11,8 +11,6 @@
 using namespace frametest;
 using namespace layoutdraw;
 
-namespace {
-
 /// A layout unit over the test layout.
 class LayoutDraw : public Frame, public testing::WithParamInterface<Screen> {
 protected:
@@ -63,8 +61,6 @@ protected:
     sPrim* mpPrim = nullptr;
     LayoutUnit* mpLayout = nullptr;
 };
-
-}  // namespace
 
 TEST_P(LayoutDraw, itemsShowInTheirColoursAtTheirScaledRectanglesTheLargerPriorityBehind) {
     const std::vector<u32> picture = draw();

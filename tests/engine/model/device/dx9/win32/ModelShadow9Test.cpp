@@ -77,8 +77,6 @@ protected:
     EXPECT_TRUE(sameColour(at(picture, point), colour, tolerance))                                           \
         << std::hex << at(picture, point) << " not " << colour
 
-}  // namespace
-
 TEST_F(ModelShadow9, everyKindDarkensTheGroundUnderTheSquareAndNowhereElseAtEveryQuality) {
     struct Kind {
         const char* mName;
@@ -167,3 +165,5 @@ TEST_F(ModelFrame9, aMovedSkinnedBarWritesItsScreenMotionOnItsPixels) {
     mpRender->releaseElement(pass->mpTarget);
     pass->mpTarget = nullptr;
 }
+
+}  // namespace

@@ -138,8 +138,6 @@ protected:
     IDirect3DTexture9* mpShape = nullptr;
 };
 
-}  // namespace
-
 TEST_F(SkinProgram, aVertexOfTwoJointsLandsAtTheirWeightedBlend) {
     // Joint 0 of the palette is a decoy; the vertex names joints 1 and 2 with weights 0.25 and 0.75, whose
     // translations blend to the centre of pixel (40, 20).
@@ -178,3 +176,5 @@ TEST_F(SkinProgram, aShapeTexelReadInTheVertexStageMovesTheVertex) {
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0], std::make_pair(28u, 44u));
 }
+
+}  // namespace

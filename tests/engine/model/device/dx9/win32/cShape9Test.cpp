@@ -96,8 +96,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ShapeBlender9, targetsAreFloatRenderTargetsOfTheExactSizeAndBitFourMakesThePreviousSet) {
     cShape blender;
     rShape* shape = makeShape({{3, 5, 1}, {7, 3, 1}});
@@ -282,3 +280,5 @@ TEST_F(ShapeBlender9, twoKeysBlendIntoTheFloatTargetByTheirWeightsOnTheDevice) {
     weight->release();
     shape->release();
 }
+
+}  // namespace

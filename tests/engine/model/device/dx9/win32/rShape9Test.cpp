@@ -49,8 +49,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ShapeResource9, keysBecomeManagedTexturesOfTheirFormatRowByRowAndSaveBack) {
     const ShapeDesc d = threeTargets();
     const std::string file = buildShape(d);
@@ -167,3 +165,5 @@ TEST_F(ShapeResource9, everySeedOfTheShapeFuzzTargetLoadsOrFailsCleanly) {
     }
     EXPECT_GT(loaded, 0u);
 }
+
+}  // namespace

@@ -77,8 +77,6 @@ protected:
     sPrim* mpPrim = nullptr;
 };
 
-}  // namespace
-
 TEST_F(PrimModel9, aModelPrimitiveDrawsItsOwnVerticesInItsMaterialsColour) {
     auto* model = new rModel();
     model->setPath("test\\model");
@@ -108,3 +106,5 @@ TEST_F(PrimModel9, aModelPrimitiveDrawsItsOwnVerticesInItsMaterialsColour) {
     }
     model->release();
 }
+
+}  // namespace

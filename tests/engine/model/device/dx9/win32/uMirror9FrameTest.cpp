@@ -12,9 +12,9 @@ using namespace frame9;
 
 namespace {
 
-constexpr u32 kSize = 128;
-constexpr u32 kRed = 0xFFFF0000;
-constexpr u32 kBlack = 0xFF000000;
+constexpr u32 kMirrorSize = 128;
+constexpr u32 kMirrorRed = 0xFFFF0000;
+constexpr u32 kMirrorBlack = 0xFF000000;
 // The reflected scene's clear (0xFF404040) through the copy's doubling.
 constexpr u32 kGlass = 0xFF808080;
 
@@ -24,7 +24,8 @@ protected:
         ModelFrame9::SetUp();
         writeBaseMap({255, 0, 0, 255}, {255, 0, 0, 255});
         mpOutput = new rRenderTargetTexture();
-        ASSERT_TRUE(mpOutput->createTarget(1, rTexture::Kind2D, D3DFMT_A8R8G8B8, kSize, kSize, false));
+        ASSERT_TRUE(
+            mpOutput->createTarget(1, rTexture::Kind2D, D3DFMT_A8R8G8B8, kMirrorSize, kMirrorSize, false));
         // The glass at z = -20 facing the camera, larger than the view through it.
         mpMirror = new uMirror();
         mpMirror->mPos = {0.0f, 0.0f, -20.0f};
@@ -58,11 +59,12 @@ protected:
         f32 clip[4];
         for (u32 c = 0; c < 4; ++c)
             clip[c] = mirrored.x * m.m[0][c] + mirrored.y * m.m[1][c] + mirrored.z * m.m[2][c] + m.m[3][c];
-        const s32 x = s32(std::floor((clip[0] / clip[3] * 0.5f + 0.5f) * f32(kSize)));
-        const s32 y = s32(std::floor((0.5f - clip[1] / clip[3] * 0.5f) * f32(kSize)));
-        if (x < 0 || y < 0 || x >= s32(kSize) || y >= s32(kSize) || picture.size() != kSize * kSize)
+        const s32 x = s32(std::floor((clip[0] / clip[3] * 0.5f + 0.5f) * f32(kMirrorSize)));
+        const s32 y = s32(std::floor((0.5f - clip[1] / clip[3] * 0.5f) * f32(kMirrorSize)));
+        if (x < 0 || y < 0 || x >= s32(kMirrorSize) || y >= s32(kMirrorSize) ||
+            picture.size() != kMirrorSize * kMirrorSize)
             return 0;
-        return picture[size_t(y) * kSize + size_t(x)];
+        return picture[size_t(y) * kMirrorSize + size_t(x)];
     }
 
     rRenderTargetTexture* mpOutput = nullptr;
@@ -73,16 +75,14 @@ protected:
     EXPECT_TRUE(sameColour(seen(picture, point), colour, 4))                                                 \
         << std::hex << seen(picture, point) << " not " << colour
 
-}  // namespace
-
 TEST_F(Mirror9Frame, theTextureHoldsWhatStandsInFrontAtItsMirroredPlaceAndNothingFromBehind) {
     addModel("model\\front", boxModel({20, 10, 0}, 6));
     // Behind the glass: its reflection would stand in front of the camera, where the user plane cuts it.
     addModel("model\\behind", boxModel({-20, -10, -50}, 6));
     const std::vector<u32> picture = reflection();
-    ASSERT_EQ(picture.size(), kSize * kSize);
-    EXPECT_SEEN(picture, ZeVector3(20, 10, 0), kRed);
-    EXPECT_SEEN(picture, ZeVector3(16, 6, 0), kRed);
+    ASSERT_EQ(picture.size(), kMirrorSize * kMirrorSize);
+    EXPECT_SEEN(picture, ZeVector3(20, 10, 0), kMirrorRed);
+    EXPECT_SEEN(picture, ZeVector3(16, 6, 0), kMirrorRed);
     EXPECT_SEEN(picture, ZeVector3(-20, 10, 0), kGlass) << "not mirrored across";
     EXPECT_SEEN(picture, ZeVector3(-20, -10, -50), kGlass) << "behind the glass";
     EXPECT_SEEN(picture, ZeVector3(-20, -10, 10), kGlass);
@@ -101,8 +101,8 @@ TEST_F(Mirror9Frame, aPlaneClippedModelShowsOnlyItsUpperPartInTheReflection) {
     unit->mEnableClip = true;
     mpUnits->addUnit(10, unit);
     const std::vector<u32> picture = reflection();
-    EXPECT_SEEN(picture, ZeVector3(0, 6, 8), kBlack);
-    EXPECT_SEEN(picture, ZeVector3(0, 3, 8), kBlack);
+    EXPECT_SEEN(picture, ZeVector3(0, 6, 8), kMirrorBlack);
+    EXPECT_SEEN(picture, ZeVector3(0, 3, 8), kMirrorBlack);
     EXPECT_SEEN(picture, ZeVector3(0, 0, 8), kGlass) << "below the unit's height";
     EXPECT_SEEN(picture, ZeVector3(0, -4, 8), kGlass);
 }
@@ -110,37 +110,40 @@ TEST_F(Mirror9Frame, aPlaneClippedModelShowsOnlyItsUpperPartInTheReflection) {
 TEST_F(Mirror9Frame, aBlurSoftensTheEdgeAndTheMultisampleRequestChangesNothing) {
     addModel("model\\front", boxModel({0, 0, 0}, 10));
     const std::vector<u32> sharp = reflection();
-    ASSERT_EQ(sharp.size(), kSize * kSize);
+    ASSERT_EQ(sharp.size(), kMirrorSize * kMirrorSize);
     for (const u32 msaa : {1u, 2u}) {
         mpMirror->mMSAA = msaa;
         EXPECT_EQ(reflection(), sharp) << "MSAA " << msaa;
     }
     mpMirror->mMSAA = 0;
     // The box's left edge along the middle row.
-    const u32 row = kSize / 2;
+    const u32 row = kMirrorSize / 2;
     u32 edge = 0;
-    while (edge < kSize && !sameColour(sharp[row * kSize + edge], kRed, 4))
+    while (edge < kMirrorSize && !sameColour(sharp[row * kMirrorSize + edge], kMirrorRed, 4))
         ++edge;
     ASSERT_GT(edge, 2u);
-    ASSERT_LT(edge, kSize / 2);
-    ASSERT_TRUE(sameColour(sharp[row * kSize + edge - 2], kGlass, 4));
+    ASSERT_LT(edge, kMirrorSize / 2);
+    ASSERT_TRUE(sameColour(sharp[row * kMirrorSize + edge - 2], kGlass, 4));
     mpMirror->mBlur = 2.0f;
     const std::vector<u32> soft = reflection();
-    const u32 outside = soft[row * kSize + edge - 2], inside = soft[row * kSize + edge];
+    const u32 outside = soft[row * kMirrorSize + edge - 2], inside = soft[row * kMirrorSize + edge];
     const auto green = [](u32 argb) { return s32((argb >> 8) & 0xFF); };
     EXPECT_LT(green(outside), 0x80 - 8) << std::hex << outside << ": red spreads out";
     EXPECT_GT(green(inside), 8) << std::hex << inside << ": the glass spreads in";
-    EXPECT_TRUE(sameColour(soft[row * kSize + kSize / 2], kRed, 4)) << "the middle stays red";
-    EXPECT_TRUE(sameColour(soft[row * kSize + 1], kGlass, 4)) << "far from the edge nothing changes";
+    EXPECT_TRUE(sameColour(soft[row * kMirrorSize + kMirrorSize / 2], kMirrorRed, 4))
+        << "the middle stays red";
+    EXPECT_TRUE(sameColour(soft[row * kMirrorSize + 1], kGlass, 4)) << "far from the edge nothing changes";
 }
 
 TEST_F(Mirror9Frame, theReflectionDrawsOnAfterADeviceReset) {
     addModel("model\\front", boxModel({20, 10, 0}, 6));
     const std::vector<u32> before = reflection();
-    EXPECT_SEEN(before, ZeVector3(20, 10, 0), kRed);
+    EXPECT_SEEN(before, ZeVector3(20, 10, 0), kMirrorRed);
     ASSERT_TRUE(resetDisplay(800, 600));
     const std::vector<u32> after = reflection();
-    EXPECT_SEEN(after, ZeVector3(20, 10, 0), kRed);
+    EXPECT_SEEN(after, ZeVector3(20, 10, 0), kMirrorRed);
     EXPECT_SEEN(after, ZeVector3(-20, -10, 0), kGlass);
     ASSERT_TRUE(resetDisplay(1280, 720));
 }
+
+}  // namespace

@@ -169,8 +169,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ModelPath9, joinedRunsDrawAsOneStripWithTheirPrimitiveCountAndVertexRange) {
     uModel unit;
     place(unit, {0, 0, 0});
@@ -482,8 +480,6 @@ TEST_F(ModelPath9, rigidDepthRunsTakeStreamZeroFromTheirFirstPrimitive) {
     rigid->release();
 }
 
-namespace {
-
 /// A model without joints of three primitives (part 0) that cast and receive: 0 and 1 of the near level,
 /// joinable only by the rigid receivers' bit 0x40, 2 of the far level.
 ModelDesc rigidShadowModel() {
@@ -503,8 +499,6 @@ ModelDesc rigidShadowModel() {
     d.mSphere[3] = 2.0f;
     return d;
 }
-
-}  // namespace
 
 TEST_F(ModelPath9, shadowReceiversTakeTheirGroupTheirLayersAndTheirVariation) {
     // "CvShadowGroup" 3.9 is group 3.
@@ -731,16 +725,12 @@ TEST_F(ModelPath9, velocityWaitsForTheCountdownDrawsEachRunUnstretchedAndStretch
     twoGroups->release();
 }
 
-namespace {
-
 constexpr u32 kEdgeDepth = 0x27D812A5;
 
 /// An outlined unit of the run model drawn in a pass kind: every draw it recorded, and its outline's.
 struct EdgeDraws {
     std::vector<std::pair<u32, const cTrans::DrawRecord*>> mAll, mEdges;
 };
-
-}  // namespace
 
 TEST_F(ModelPath9, outlinesFollowTheirTypePartsPassAndMaterials) {
     auto drawEdge = [&](uModelEdge& unit, u32 kind) {
@@ -955,3 +945,5 @@ TEST_F(ModelPath9, valuesOutsideTheirTablesDrawSafelyOrNothing) {
         unit.setModel(nullptr);
     }
 }
+
+}  // namespace

@@ -137,8 +137,6 @@ void expectClearedOnly(const Recorded& r, const char* what) {
     EXPECT_TRUE(r.mDraws.empty()) << what;
 }
 
-}  // namespace
-
 TEST_F(Movie9, planeTexturesAreDynamicL8TexturesOfTheClipAndItsHalves) {
     open();
     for (u32 set = 0; set < uMovie::kTextureSetNum; ++set) {
@@ -268,3 +266,5 @@ TEST_F(Movie9, aPlayingMovieDrawsOnAfterADeviceReset) {
     EXPECT_EQ(mpUnit->mDrawFrame, 2u);
     EXPECT_TRUE(all(picture(), bt601(kPlanes[1]), 3));
 }
+
+}  // namespace

@@ -196,8 +196,6 @@ void expectSameBytes(const T& actual, const T& expected, const char* what) {
     EXPECT_EQ(std::memcmp(&actual, &expected, sizeof(T)), 0) << what;
 }
 
-}  // namespace
-
 TEST_F(ModelResource, everyTableHoldsWhatTheFileDescribes) {
     const ModelDesc d = richModel();
     rModel* model = load(buildModel(d));
@@ -567,3 +565,5 @@ TEST_F(ModelResource, badFilesFailWithTheirPlaceAndLeaveNothingBehind) {
     alpha->release();
     beta->release();
 }
+
+}  // namespace

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr u32 kTechnique = 0x5EEDF00D;
+constexpr u32 kPrimTechnique = 0x5EEDF00D;
 constexpr u32 kAlphaBlendFlags = 4u << 24 | 5u << 28;
 constexpr u32 kAdditiveFlags = 1u << 24 | 1u << 28;
 
@@ -24,7 +24,7 @@ ModelDesc orderedModel() {
     ModelDesc d;
     const u32 orderFlags[] = {0, 0x80, 0x20, 0x100};
     for (u32 i = 0; i < 4; ++i) {
-        d.mMaterials.push_back(modelMaterial(kTechnique, 3, 0));
+        d.mMaterials.push_back(modelMaterial(kPrimTechnique, 3, 0));
         d.mMaterials.back().mFlags |= orderFlags[i];
         d.mMaterials.back().mBaseMapAlpha = 0.5f;
         d.mPrimitives.push_back(modelPrimitive(u16(i), u16(i), 0, 4, 0, 3));
@@ -93,8 +93,6 @@ protected:
     cTrans mTrans;
     rModel* mpModel = nullptr;
 };
-
-}  // namespace
 
 TEST_F(PrimModel, passesOrdersAndCodesFollowTheBlendTheColourAndTheMaterial) {
     sPrim::Batch& batch = *mpPrim->begin(&mTrans, 6, this);
@@ -234,3 +232,5 @@ TEST_F(PrimModel, aRunOfPrimitivesIsOneStripFromTheFirstOnesIndicesToTheLastOnes
         EXPECT_EQ(record->mVertexNum, 10u);
     }
 }
+
+}  // namespace

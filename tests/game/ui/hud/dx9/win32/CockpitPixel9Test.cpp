@@ -7,8 +7,6 @@
 using namespace exectest;
 using namespace hudpixel;
 
-namespace {
-
 class HudPixel9 : public Execute, public testing::WithParamInterface<Screen> {
 protected:
     void SetUp() override {
@@ -59,8 +57,6 @@ protected:
     std::unique_ptr<sPrim> mpPrim;
     std::unique_ptr<HudScene> mpScene;
 };
-
-}  // namespace
 
 TEST_P(HudPixel9, aSoldierAtHalfLifeShowsTheLifeBarGreenOverHalfItsUnits) { halfLifeCase(scene(), drawer()); }
 

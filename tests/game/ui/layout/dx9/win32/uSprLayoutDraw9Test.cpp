@@ -17,6 +17,8 @@ namespace {
 
 constexpr u32 kClear = 0xFF808080;
 
+}  // namespace
+
 /// A layout unit over the test layout, its resources from a scratch folder, viewport 0 covering the screen.
 class LayoutDraw9 : public Execute, public testing::WithParamInterface<Screen> {
 protected:
@@ -72,8 +74,6 @@ protected:
     std::unique_ptr<sPrim> mpPrim;
     std::unique_ptr<LayoutUnit> mpLayout;
 };
-
-}  // namespace
 
 TEST_P(LayoutDraw9, itemsShowInTheirColoursAtTheirScaledRectanglesTheLargerPriorityBehind) {
     const Picture picture = draw();

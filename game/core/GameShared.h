@@ -1,0 +1,62 @@
+#pragma once
+// Helpers every game folder shares: online play, a unit's life, the frame step, effect ids, the game's move
+// lines and the small constants of its maths.
+#include "ZeVector.h"
+#include "cUnit.h"
+#include "sNetwork.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
+#include "sVelderSound.h"
+
+/// The move lines of the players' characters and of the stage objects.
+constexpr u32 kPlayerLine = 7;
+constexpr u32 kObjectLine = 10;
+/// The move line of the game's shells.
+constexpr u32 kShellLine = 17;
+/// The move line of the game's effect units.
+constexpr u32 kEffectLine = 18;
+/// The move line of the game's characters.
+constexpr u32 kCharLine = 12;
+/// The stage adjuster's attribute for the probes of characters, props and shells.
+constexpr u32 kScrAdjAttribute = 0x18F400;
+
+/// 2^-23: lengths and divisors below this count as zero.
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr f32 kPi = 3.14159265f;
+/// One degree in radians.
+constexpr f32 kDegree = 0.017453292f;
+inline const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
+
+/// The sound bank of the lava's steps, splashes and burns.
+constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
+
+/// True in an online match (the network layer is in its online mode).
+inline bool isOnline() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && network->isOnlineMode();
+}
+
+/// True for a unit that exists and is alive.
+inline bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
+
+/// True for a unit that exists and has not been asked to die: created or alive.
+inline bool isLive(const cUnit* unit) {
+    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
+}
+
+/// `v` scaled to length 1, or `v` itself when it is shorter than kTiny.
+inline ZeVector3 normalisedOrSelf(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
+
+/// The length of this step in frames.
+inline f32 frameStep() { return sVelderMain::getStepDelta(); }
+
+/// An effect's id from its list kind and its index in the list.
+constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
+
+inline sVelderEffect* effects() { return sVelderEffect::getInstance(); }
+inline sVelderSound* sounds() { return sVelderSound::spInstance; }
+inline sVelderPad* pad() { return sVelderPad::spVelderInstance; }

@@ -1,0 +1,164 @@
+#pragma once
+// What the menu, lobby and ranking screens share: the first pad's buttons, the keys and mouse actions they
+// read, the system sounds they play, the text layouts and colours they draw with, and the main object's
+// flags and the saved settings they touch.
+#include "sInfoManager.h"
+#include "sMessage.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
+#include "sVelderSound.h"
+#include "uSprLayout.h"
+
+#include <algorithm>
+
+namespace menu {
+
+/// Pad buttons: their bits in an output's words.
+constexpr u32 kPadStart = 0x0008;
+constexpr u32 kPadLB = 0x100;
+constexpr u32 kPadRB = 0x200;
+constexpr u32 kPadY = 0x1000;
+constexpr u32 kPadB = 0x2000;
+constexpr u32 kPadA = 0x4000;
+constexpr u32 kPadX = 0x8000;
+constexpr u32 kPadDecide = kPadA;
+constexpr u32 kPadCancel = kPadB;
+/// The directions: the pad's cross and its left stick.
+constexpr u32 kPadUp = 0x10010;
+constexpr u32 kPadRight = 0x20020;
+constexpr u32 kPadDown = 0x40040;
+constexpr u32 kPadLeft = 0x80080;
+/// The left stick's directions alone.
+constexpr u32 kStickUp = 0x100000;
+constexpr u32 kStickRight = 0x200000;
+constexpr u32 kStickDown = 0x400000;
+constexpr u32 kStickLeft = 0x800000;
+
+/// Key codes.
+constexpr u32 kKeyBackspace = 8;
+constexpr u32 kKeyEnter = 13;
+constexpr u32 kKeyEscape = 27;
+constexpr u32 kKeyLeft = 37;
+constexpr u32 kKeyUp = 38;
+constexpr u32 kKeyRight = 39;
+constexpr u32 kKeyDown = 40;
+constexpr u32 kKeyA = 65;
+constexpr u32 kKeyB = 66;
+constexpr u32 kKeyX = 88;
+constexpr u32 kKeyY = 89;
+
+/// Mouse actions.
+constexpr u32 kActionWheelUp = 12;
+constexpr u32 kActionWheelDown = 13;
+constexpr u32 kActionLeftClick = 14;
+constexpr u32 kActionRightClick = 15;
+
+/// The system sound bank and its cursor, decide and cancel sounds.
+constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr s32 kSoundCursor = 0;
+constexpr s32 kSoundDecide = 1;
+constexpr s32 kSoundCancel = 2;
+
+/// The music channel the screens start their music on: any free one.
+constexpr s32 kMusicChannel = -1;
+
+/// Text layouts: left-aligned, centred and right-aligned.
+constexpr u32 kPlain = 0x4000;
+constexpr u32 kCentred = 0x5000;
+constexpr u32 kRight = 0x4800;
+/// The centring bit alone, added to kPlain.
+constexpr u32 kCentreFlag = 0x1000;
+/// The messages of a setting's "on" and "off".
+constexpr s32 kOnText = 590;
+constexpr s32 kOffText = 591;
+/// The message characters of the character marks, by character.
+constexpr s32 kCharacterMarks[11] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
+/// The teams' colours.
+constexpr u32 kTeamColours[4] = {0xFFFF7F7F, 0xFF7F7FFF, 0xFF7FFF7F, 0xFFFFFF7F};
+
+/// Colours, alpha in the top byte.
+constexpr u32 kWhite = 0xFFFFFFFF;
+constexpr u32 kSilver = 0xFFC0C0C0;
+constexpr u32 kGrey = 0xFF808080;
+constexpr u32 kDarkGrey = 0xFF404040;
+constexpr u32 kRed = 0xFFFF0000;
+constexpr u32 kOrange = 0xFFFFA500;
+/// Colours without alpha.
+constexpr u32 kWhiteRgb = 0x00FFFFFF;
+constexpr u32 kYellowRgb = 0x00FFFF00;
+
+/// The first pad's buttons pressed this frame, and those repeating while held; 0 without the pad system.
+inline u32 padTrigger() {
+    const sVelderPad* pad = sVelderPad::spVelderInstance;
+    return pad ? pad->getOutput(0).mTrg : 0;
+}
+inline u32 padRepeat() {
+    const sVelderPad* pad = sVelderPad::spVelderInstance;
+    return pad ? pad->getOutput(0).mRep : 0;
+}
+inline bool keyTriggered(u32 code) {
+    const sVelderPad* pad = sVelderPad::spVelderInstance;
+    return pad && pad->isKeyTriggered(code);
+}
+inline bool action(u32 number) {
+    const sVelderPad* pad = sVelderPad::spVelderInstance;
+    return pad && pad->isActionOn(number);
+}
+inline bool mouseActive() {
+    const sVelderPad* pad = sVelderPad::spVelderInstance;
+    return pad && pad->isMouseActive();
+}
+inline bool mouseIn(f32 x, f32 y, f32 w, f32 h) {
+    const sVelderPad* pad = sVelderPad::spVelderInstance;
+    return pad && pad->isMouseInRect(x, y, w, h);
+}
+
+/// Shows or hides a layout item; nothing for a missing one.
+inline void show(sprMap* item, bool shown) {
+    if (item)
+        item->mIsDisp = shown ? 1 : 0;
+}
+
+/// `colour` with the alpha `alpha`, clamped to 0-255.
+inline u32 withAlpha(u32 colour, s32 alpha) {
+    return (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0, 255)) << 24;
+}
+/// Sets the alpha of a layout item's colour.
+inline void setAlpha(uSprMap* item, u32 alpha) {
+    item->mColor = (item->mColor & 0x00FFFFFF) | (alpha & 0xFF) << 24;
+}
+/// A text style of `colour` and layout `flags`.
+inline sMessage::TextStyle style(u32 colour, u32 flags) {
+    sMessage::TextStyle made;
+    made.mColour = colour;
+    made.mFlags = flags;
+    return made;
+}
+
+/// Plays a sound of the system bank.
+inline void playSound(s32 number) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+}
+
+inline sVelderMain* mainObject() { return sVelderMain::getInstance(); }
+/// The main object's system flags; 0 without it.
+inline u32 systemFlag() { return mainObject() ? mainObject()->mSystemFlag : 0; }
+/// Marks the mouse as taken by a screen this step.
+inline void claimMenuInput() {
+    if (sVelderMain* main = mainObject())
+        main->mIsCursorUsed = true;
+}
+/// Runs `write` on the saved settings under their lock; nothing without them.
+template <class F>
+void locked(F write) {
+    if (sInfoManager* info = sInfoManager::spInstance) {
+        cSystemLock guard(*info);
+        write(*info);
+    }
+}
+
+/// The message system's language; 1 without it.
+inline u32 language() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 1; }
+
+}  // namespace menu
