@@ -296,9 +296,9 @@ void uIdNetLobby00::countTeamMembers() {
 }
 
 void uIdNetLobby00::buildTeamIcons() {
-    const sNetRuleMediator* mediator = rules();
+    const sNetRuleMediator* mediator = online::rules();
     u32 row = 0;
-    for (u32 i = 0; mediator && i < kPlayerNum && row < kMemberNum; ++i) {
+    for (u32 i = 0; mediator && i < sNetRuleMediator::kPlayerNum && row < kMemberNum; ++i) {
         const cPersonalRule rule = mediator->getPersonalRule(i);
         if (!rule.isValid)
             continue;

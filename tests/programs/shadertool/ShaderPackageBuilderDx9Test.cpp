@@ -8,22 +8,22 @@
 
 namespace {
 
-using W = cShaderPackageWriterDx9;
+using W9 = cShaderPackageWriterDx9;
 
 std::string windowsPath(const std::string& path) { return "Z:" + path; }
 
 const std::string kFixtures = windowsPath(std::string(HV_SHADER_FIXTURES) + "/sm3");
 
-ShaderBuild fixture(const char* source, const char* entry, const char* profile) {
+ShaderBuild sm3Build(const char* source, const char* entry, const char* profile) {
     return {source, entry, profile, {}};
 }
 
 /// One technique: the good vertex shader, and the good pixel shader before the one of `pixelSource`.
-PackageSpec fixturePackage(const char* pixelSource) {
+PackageSpec sm3Package(const char* pixelSource) {
     TechniqueSpec spec;
     spec.mName = "tCvScreenClear";
-    spec.mVertex = {fixture("good.hlsl", "vs_main", "vs_3_0")};
-    spec.mPixel = {fixture("good.hlsl", "ps_main", "ps_3_0"), fixture(pixelSource, "ps_main", "ps_3_0")};
+    spec.mVertex = {sm3Build("good.hlsl", "vs_main", "vs_3_0")};
+    spec.mPixel = {sm3Build("good.hlsl", "ps_main", "ps_3_0"), sm3Build(pixelSource, "ps_main", "ps_3_0")};
     spec.mPick = [](u32, u32) { return TechniqueSpec::Pick{0, 1}; };
     PackageSpec package;
     package.mPath = "test\\package";
@@ -31,7 +31,7 @@ PackageSpec fixturePackage(const char* pixelSource) {
     return package;
 }
 
-void expectReference(const W::Reference& actual, const char* name, u8 type, u8 reg, u8 refClass,
+void expectReference(const W9::Reference& actual, const char* name, u8 type, u8 reg, u8 refClass,
                      u8 registerNum) {
     EXPECT_EQ(actual.mHash, sShader::hashName(name)) << name;
     EXPECT_EQ(actual.mType, type) << name;
@@ -44,27 +44,27 @@ void expectReference(const W::Reference& actual, const char* name, u8 type, u8 r
 
 TEST(ShaderPackageBuilderDx9, readsTheReferencesFromTheConstantTable) {
     ShaderPackageBuilderDx9 builder(kFixtures);
-    W::Shader vertex, pixel;
-    ASSERT_TRUE(builder.describeShader(fixture("good.hlsl", "vs_main", "vs_3_0"), vertex)) << builder.error();
-    ASSERT_TRUE(builder.describeShader(fixture("good.hlsl", "ps_main", "ps_3_0"), pixel)) << builder.error();
+    W9::Shader vertex, pixel;
+    ASSERT_TRUE(builder.describeShader(sm3Build("good.hlsl", "vs_main", "vs_3_0"), vertex)) << builder.error();
+    ASSERT_TRUE(builder.describeShader(sm3Build("good.hlsl", "ps_main", "ps_3_0"), pixel)) << builder.error();
     ASSERT_EQ(vertex.mReferences.size(), 1u) << "only what the shader reads";
-    expectReference(vertex.mReferences[0], "gCvViewProj", sShader::TypeFloat4, 4, W::ClassFloatArray, 4);
+    expectReference(vertex.mReferences[0], "gCvViewProj", sShader::TypeFloat4, 4, W9::ClassFloatArray, 4);
 
     ASSERT_EQ(pixel.mReferences.size(), 5u);
     // Samplers first, by register (the compiler numbers them in the order of their declarations); a bool
     // parameter read from a float register; the array up to the last register read.
-    expectReference(pixel.mReferences[0], "CvBaseSampler", sShader::TypeSampler, 0, W::ClassSampler, 0);
-    expectReference(pixel.mReferences[1], "CvSamplerEnvironmentMap", sShader::TypeSampler, 1, W::ClassSampler,
+    expectReference(pixel.mReferences[0], "CvBaseSampler", sShader::TypeSampler, 0, W9::ClassSampler, 0);
+    expectReference(pixel.mReferences[1], "CvSamplerEnvironmentMap", sShader::TypeSampler, 1, W9::ClassSampler,
                     0);
-    expectReference(pixel.mReferences[2], "gCvFogEnable", sShader::TypeBool, 1, W::ClassFloat, 0);
-    expectReference(pixel.mReferences[3], "gCvScreen", sShader::TypeFloat4, 0, W::ClassFloat, 0);
-    expectReference(pixel.mReferences[4], "gCvLightParam", sShader::TypeFloat4Ref, 12, W::ClassCountedArray,
+    expectReference(pixel.mReferences[2], "gCvFogEnable", sShader::TypeBool, 1, W9::ClassFloat, 0);
+    expectReference(pixel.mReferences[3], "gCvScreen", sShader::TypeFloat4, 0, W9::ClassFloat, 0);
+    expectReference(pixel.mReferences[4], "gCvLightParam", sShader::TypeFloat4Ref, 12, W9::ClassCountedArray,
                     4);
 
     std::vector<u8> first, second;
-    ASSERT_TRUE(builder.build(fixturePackage("good.hlsl"), first)) << builder.error();
+    ASSERT_TRUE(builder.build(sm3Package("good.hlsl"), first)) << builder.error();
     ShaderPackageBuilderDx9 again(kFixtures);
-    ASSERT_TRUE(again.build(fixturePackage("good.hlsl"), second)) << again.error();
+    ASSERT_TRUE(again.build(sm3Package("good.hlsl"), second)) << again.error();
     EXPECT_EQ(second, first) << "the same sources give the same bytes";
 }
 
@@ -87,7 +87,7 @@ TEST(ShaderPackageBuilderDx9, refusesSourcesThatDoNotFitTheShaderSystem) {
     for (const Case& c : cases) {
         ShaderPackageBuilderDx9 builder(kFixtures);
         std::vector<u8> bytes;
-        EXPECT_FALSE(builder.build(fixturePackage(c.mpSource), bytes)) << c.mpSource;
+        EXPECT_FALSE(builder.build(sm3Package(c.mpSource), bytes)) << c.mpSource;
         EXPECT_NE(builder.error().find(c.mpSource), std::string::npos) << builder.error();
         EXPECT_NE(builder.error().find(c.mpReason), std::string::npos) << builder.error();
     }
