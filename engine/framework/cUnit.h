@@ -24,7 +24,8 @@ public:
     static constexpr u32 kNoLine = 63;
 
     cUnit() = default;
-    ~cUnit() override = default;
+    /// Takes the unit off its move line: a line never keeps a unit that is gone.
+    ~cUnit() override;
 
     /// True while created or alive.
     bool isEnable() const override;
