@@ -1,16 +1,8 @@
 #include "cUnit.h"
 
 #include "ZeProperty.h"
-#include "sUnit.h"
 
 ZE_CLASS_DEFINE_EX(cUnit, ZeObject, Unit, 0, ZeClassInfo::FlagAbstract)
-
-cUnit::~cUnit() {
-    // Deleted while still linked, the unit would leave its neighbours pointing at freed memory; a unit
-    // made later at the same address and added to the line would then link to itself.
-    if (getMoveLine() != kNoLine && sUnit::spInstance)
-        sUnit::spInstance->removeUnit(this);
-}
 
 bool cUnit::isEnable() const {
     const u32 state = getState();

@@ -24,8 +24,7 @@ public:
     static constexpr u32 kNoLine = 63;
 
     cUnit() = default;
-    /// Takes the unit off its move line: a line never keeps a unit that is gone.
-    ~cUnit() override;
+    ~cUnit() override = default;
 
     /// True while created or alive.
     bool isEnable() const override;

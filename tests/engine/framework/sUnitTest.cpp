@@ -468,21 +468,6 @@ TEST_F(UnitManager, addAndRemoveKeepTheLineLinked) {
         delete loose;
 }
 
-TEST_F(UnitManager, aUnitDeletedWhileOnItsLineLeavesTheLineWhole) {
-    TestUnit* unit[3];
-    for (u32 i = 0; i < 3; ++i)
-        unit[i] = add(8, newProbe());
-    delete unit[1];
-    delete unit[2];
-    EXPECT_EQ(lineUnits(8), (std::vector<cUnit*>{unit[0]}));
-    EXPECT_EQ(mUnits.getLine(8).getBottom(), unit[0]);
-    Probe& later = newProbe();
-    TestUnit* added = add(8, later);
-    EXPECT_EQ(lineUnits(8), (std::vector<cUnit*>{unit[0], added}));
-    frame();
-    EXPECT_EQ(later.inits, 1u) << "the walk reaches the unit added after the deleted ones, once";
-}
-
 TEST_F(UnitManager, killLineAndKillAllRequestTheEndOfTheirUnits) {
     TestUnit* a = add(4, newProbe());
     TestUnit* b = add(4, newProbe());
