@@ -1,6 +1,5 @@
 #include "uSprLayout.h"
 
-#include "ZeError.h"
 #include "ZeProperty.h"
 #include "cSprAnm.h"
 #include "sCamera.h"
@@ -83,11 +82,8 @@ void uSprLayout::registerProperties(ZePropertyList& list) {
 }
 
 void uSprLayout::move() {
-    // A screen without its layout ends, as a unit whose data is missing does, so no owner waits on it.
-    if (!mpResource) {
-        kill();
+    if (!mpResource)
         return;
-    }
     const u32 first = getRno() & 0xFF;
     if (first == 0) {
         onFirstFrame();
@@ -143,15 +139,11 @@ bool uSprLayout::loadLayout(u32 number) {
     mpSprAnm->load(path(first), path(first + 1));
     if (mpResource)
         mpResource->release();
-    const char* layout = path(first + 2);
-    cResource* loaded = velderLoadOptional(&rSprLayout::sClassRecord, layout, sResource::RequestLoad);
+    cResource* loaded =
+        velderLoadOptional(&rSprLayout::sClassRecord, path(first + 2), sResource::RequestLoad);
     mpResource = zeCast<rSprLayout>(loaded);
     if (loaded && !mpResource)
         loaded->release();
-    if (!mpResource) {
-        debugPrintf("sprite layout %u \"%s\": missing, the screen ends\n", unsigned(first), layout);
-        return false;
-    }
     return true;
 }
 
