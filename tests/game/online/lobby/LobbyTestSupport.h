@@ -5,6 +5,7 @@
 #include "cSprAnm.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
+#include "sVelderNetwork.h"
 #include "uIdNetLobby00.h"
 #include "vdNetModule.h"
 
@@ -87,11 +88,14 @@ struct LobbyFixture : ScreenSystems {
         sNetwork::spInstance->mNetFlags = 0;
         beAlone();
     }
-    /// No session members: whatever a test before left, this machine is the host alone.
+    /// No session members and no network error: whatever a test before left (or the network thread
+    /// recorded since), this machine is the host alone.
     void beAlone() {
         net().mMemberCount = 0;
         net().mMyIndex = -1;
         net().mHostIndex = 0;
+        if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance))
+            network->clearErrors();
     }
 
     ListeningLobby& lobby() { return *mpLobby; }
