@@ -292,8 +292,8 @@ protected:
         std::memcpy(out.data(), bytes.data(), 8);
         return out;
     }
-    /// The adapted luminance the last frame run wrote. Its callback has flipped the index already, and the
-    /// frame recorded since (not yet run) writes the other texture, which the index now names.
+    /// The adapted luminance the last frame run wrote: the index names the other texture, which the frame
+    /// recorded since (not yet run) writes.
     std::array<f32, 2> adapted() {
         return luminance(uToneMapFilter::Adapted0 + (mpTone->getAdaptedIndex() ^ 1));
     }
