@@ -66,10 +66,6 @@ TEST_F(FilterFrame, theTelevisionBandDarkensItsRowsAndLeavesTheRest) {
     tv->mpTVMaskTexture->release();
     tv->mpTVMaskTexture = nullptr;
     tv->mBlankPos = 100.0f;  // the core from 100 to 280 pixels above the bottom
-    // An empty sampler reads opaque black on the Direct3D 9 device (nothing in the other program), so there
-    // the scan lines would darken every row without a mask.
-    if (!ZE_DX10)
-        tv->mScanlineAlpha = 0.0f;
     show();
     const f32 keep = 1.0f - 32.0f / 255.0f;
     const struct {
