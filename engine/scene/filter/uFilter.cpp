@@ -204,7 +204,7 @@ cTrans::Texture* uFilter::makeScreenTarget() {
         return nullptr;
     return new cTrans::Texture(u32(render->getBufferWidth()), u32(render->getBufferHeight()), 1,
                                kTargetFormat,
-                               cTrans::Element::FlagScreenSize | cTrans::Element::FlagRenderTarget, 0);
+                               cTrans::Element::FlagScreenSize | cTrans::Element::FlagRenderTarget, kBlack);
 }
 
 void uFilter::releaseTarget(cTrans::Texture*& texture) {
