@@ -203,19 +203,6 @@ void FuzzNetMachine::receive(const u8* datagram, u32 size, u8 source) {
 
 namespace {
 
-/// A machine-order message.
-std::vector<u8> message(u8 type, u8 sender, const std::vector<u8>& payload) {
-    std::vector<u8> bytes(vdNet::kHeaderSize + payload.size());
-    vdNetHeader header;
-    header.mLength = u16(payload.size());
-    header.mType = type;
-    header.mSender = sender;
-    header.write(bytes.data());
-    if (!payload.empty())
-        std::memcpy(bytes.data() + vdNet::kHeaderSize, payload.data(), payload.size());
-    return bytes;
-}
-
 /// An input of the probing machine: a QoS datagram (protocol 1 probe, 2 answer) for the session's key, the
 /// first lookup, a host and a probe, with data after it.
 std::vector<u8> qos(u8 protocol, u8 host, u8 probe, const std::vector<u8>& data) {
@@ -311,47 +298,61 @@ std::vector<FuzzNetMachine::Seed> FuzzNetMachine::seeds() {
     writeAt<f32>(clock.data() + 4, 0.1f);
     return {
         {"listening-search-reply",
-         input(Listening, 3, {message(KindSearchReply, none, payloadOf(reply, kSearchReplySize))})},
+         input(Listening, 3, {fuzzNetMessage(KindSearchReply, none, payloadOf(reply, kSearchReplySize))})},
         {"hosting-join-request",
-         input(Hosting, 3, {message(KindJoinRequest, none, payloadOf(request, kJoinRequestSize))})},
-        {"hosting-search-request",
-         input(Hosting, 3,
-               {message(KindSearchRequest | kTypeBroadcast, none, std::vector<u8>(search, search + 12))})},
-        {"hosting-data-query", input(Hosting, 3, {message(KindSessionDataQuery, none, words(0x11, 0))})},
-        {"hosting-joined", input(Hosting, 3, {message(KindJoined | kTypeReliable, 1, {})})},
+         input(Hosting, 3, {fuzzNetMessage(KindJoinRequest, none, payloadOf(request, kJoinRequestSize))})},
+        {"hosting-search-request", input(Hosting, 3,
+                                         {fuzzNetMessage(KindSearchRequest | kTypeBroadcast, none,
+                                                         std::vector<u8>(search, search + 12))})},
+        {"hosting-data-query",
+         input(Hosting, 3, {fuzzNetMessage(KindSessionDataQuery, none, words(0x11, 0))})},
+        {"hosting-joined", input(Hosting, 3, {fuzzNetMessage(KindJoined | kTypeReliable, 1, {})})},
         {"joining-accept",
-         input(Joining, 0, {message(KindJoinAccept, 0, payloadOf(accept, kJoinAcceptSize))})},
-        {"joining-refused", input(Joining, 0, {message(KindJoinRefusedFull, 0, {})})},
-        {"client-game-data", input(StarClient, 0, {message(KindGameData, 2, {1, 2, 3, 4})})},
+         input(Joining, 0, {fuzzNetMessage(KindJoinAccept, 0, payloadOf(accept, kJoinAcceptSize))})},
+        {"joining-refused", input(Joining, 0, {fuzzNetMessage(KindJoinRefusedFull, 0, {})})},
+        {"client-game-data", input(StarClient, 0, {fuzzNetMessage(KindGameData, 2, {1, 2, 3, 4})})},
         {"client-reliable", input(StarClient, 0,
-                                  {message(KindGameData | kTypeReliable, 0, {5, 6}),
-                                   message(KindKeepAlive | kTypeReliable, 0, {}),
-                                   message(KindReady | kTypeReliable, 0, {1, 0, 0, 0})})},
+                                  {fuzzNetMessage(KindGameData | kTypeReliable, 0, {5, 6}),
+                                   fuzzNetMessage(KindKeepAlive | kTypeReliable, 0, {}),
+                                   fuzzNetMessage(KindReady | kTypeReliable, 0, {1, 0, 0, 0})})},
         {"client-member-info",
          input(StarClient, 0,
-               {message(KindMemberInfo | kTypeReliable, 0, payloadOf(member, kMemberInfoSize))})},
-        {"client-peer-left", input(StarClient, 0, {message(KindPeerLeft | kTypeReliable, 0, {2, 0})})},
-        {"client-host-closes", input(StarClient, 0, {message(KindHostCloses, 0, {})})},
-        {"client-clock-sync", input(StarClient, 0, {message(KindClockSync | kTypeReliable, 0, clock)})},
-        {"mesh-ack", input(MeshMember, 2, {message(KindAck, 2, ack)})},
-        {"mesh-flag", input(MeshMember, 2, {message(KindPeerFlag, 2, words(3, 1))})},
-        {"mesh-peer-left", input(MeshMember, 0, {message(KindPeerLeft, 0, {0, 2})})},
+               {fuzzNetMessage(KindMemberInfo | kTypeReliable, 0, payloadOf(member, kMemberInfoSize))})},
+        {"client-peer-left", input(StarClient, 0, {fuzzNetMessage(KindPeerLeft | kTypeReliable, 0, {2, 0})})},
+        {"client-host-closes", input(StarClient, 0, {fuzzNetMessage(KindHostCloses, 0, {})})},
+        {"client-clock-sync",
+         input(StarClient, 0, {fuzzNetMessage(KindClockSync | kTypeReliable, 0, clock)})},
+        {"mesh-ack", input(MeshMember, 2, {fuzzNetMessage(KindAck, 2, ack)})},
+        {"mesh-flag", input(MeshMember, 2, {fuzzNetMessage(KindPeerFlag, 2, words(3, 1))})},
+        {"mesh-peer-left", input(MeshMember, 0, {fuzzNetMessage(KindPeerLeft, 0, {0, 2})})},
         {"searching-reply", input(Searching, 3,
-                                  {message(KindSearchReply, 0, payloadOf(answer, kSearchReplySize)),
-                                   message(KindSearchReply, 1, payloadOf(reply, kSearchReplySize))})},
-        {"querying-reply", input(Querying, 3, {message(KindSessionDataReply, none, data)})},
+                                  {fuzzNetMessage(KindSearchReply, 0, payloadOf(answer, kSearchReplySize)),
+                                   fuzzNetMessage(KindSearchReply, 1, payloadOf(reply, kSearchReplySize))})},
+        {"querying-reply", input(Querying, 3, {fuzzNetMessage(KindSessionDataReply, none, data)})},
         {"starting-host-count-check",
-         input(StartingHost, 1, {message(KindMemberCountCheck | kTypeReliable, 1, {0, 3})})},
+         input(StartingHost, 1, {fuzzNetMessage(KindMemberCountCheck | kTypeReliable, 1, {0, 3})})},
         {"starting-client-nonce", input(StartingClient, 0,
-                                        {message(KindArbitrationNonce | kTypeReliable, 0, nonce),
-                                         message(KindArbitrationDone | kTypeReliable, 0, {})})},
+                                        {fuzzNetMessage(KindArbitrationNonce | kTypeReliable, 0, nonce),
+                                         fuzzNetMessage(KindArbitrationDone | kTypeReliable, 0, {})})},
         {"joined-start-match", input(JoinedClient, 0,
-                                     {message(KindMemberCountCheck | kTypeReliable, 0, {0, 3}),
-                                      message(KindStartMatch | kTypeReliable, 0, words(3, 0))})},
+                                     {fuzzNetMessage(KindMemberCountCheck | kTypeReliable, 0, {0, 3}),
+                                      fuzzNetMessage(KindStartMatch | kTypeReliable, 0, words(3, 0))})},
         {"voice-packet", voice(0, {4, 0, 0, 0, 0, 4, 1, 2, 3, 4})},
         {"voice-packets-long", voice(2, {4, 0, 2, 0, 0, 40, 1, 2, 3, 4})},
         {"probing-probe", qos(1, 0, 0, {})},
         {"probing-answer", qos(2, 1, 7, {})},
         {"probing-answer-data", qos(2, 0, 3, {9, 8, 7, 6, 5})},
     };
+}
+
+std::vector<u8> fuzzNetMessage(u8 type, u8 sender, const std::vector<u8>& payload) {
+    std::vector<u8> bytes(vdNet::kHeaderSize + payload.size());
+    vdNetHeader header;
+    header.mLength = u16(payload.size());
+    header.mType = type;
+    header.mSender = sender;
+    header.write(bytes.data());
+    if (!payload.empty())
+        std::memcpy(bytes.data() + vdNet::kHeaderSize, payload.data(), payload.size());
+    return bytes;
 }

@@ -54,3 +54,6 @@ private:
     u8 mQueryBuffer[64] = {};
     Kind mKind = Listening;
 };
+
+/// A machine-order message of the network layer: its header and payload.
+std::vector<u8> fuzzNetMessage(u8 type, u8 sender, const std::vector<u8>& payload);

@@ -1,5 +1,7 @@
 #include "FuzzNetSession.h"
 
+#include "FuzzNet.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -208,18 +210,6 @@ void FuzzNetSession::run(const u8* data, u32 size) {
 
 namespace {
 
-std::vector<u8> message(u8 type, u8 sender, const std::vector<u8>& payload) {
-    std::vector<u8> bytes(vdNet::kHeaderSize + payload.size());
-    vdNetHeader header;
-    header.mLength = u16(payload.size());
-    header.mType = type;
-    header.mSender = sender;
-    header.write(bytes.data());
-    if (!payload.empty())
-        std::memcpy(bytes.data() + vdNet::kHeaderSize, payload.data(), payload.size());
-    return bytes;
-}
-
 /// A record: the op byte and its bytes behind their length.
 void record(std::vector<u8>& input, u8 op, const std::vector<u8>& bytes) {
     input.push_back(op);
@@ -250,7 +240,7 @@ std::vector<FuzzNetSession::Seed> FuzzNetSession::seeds() {
     ghost.write(info.data());
     std::vector<u8> keepAlives;
     for (u32 i = 0; i < 8; ++i) {
-        auto m = message(KindKeepAlive | kTypeReliable, 3, {});
+        auto m = fuzzNetMessage(KindKeepAlive | kTypeReliable, 3, {});
         keepAlives.insert(keepAlives.end(), m.begin(), m.end());
     }
     std::vector<Seed> seeds;
@@ -266,16 +256,16 @@ std::vector<FuzzNetSession::Seed> FuzzNetSession::seeds() {
         return r;
     };
     add("star-host-stranger-peer-left", 0,
-        {rec(from(5), datagram({message(KindPeerLeft, 3, {1, 0})})), rec(ticks, {}),
+        {rec(from(5), datagram({fuzzNetMessage(KindPeerLeft, 3, {1, 0})})), rec(ticks, {}),
          rec(OpSend | 1 << 2 | 0x80, {}), rec(ticks, {})});
     add("mesh-client-peer-left", 1 | 1 << 1,
-        {rec(from(6), datagram({message(KindPeerLeft | kTypeReliable, 3, {1, 0})})), rec(ticks, {})});
+        {rec(from(6), datagram({fuzzNetMessage(KindPeerLeft | kTypeReliable, 3, {1, 0})})), rec(ticks, {})});
     add("star-client-ghost", 1 << 1,
-        {rec(from(0), datagram({message(KindMemberInfo | kTypeReliable, 0, info)})), rec(ticks, {})});
+        {rec(from(0), datagram({fuzzNetMessage(KindMemberInfo | kTypeReliable, 0, info)})), rec(ticks, {})});
     add("mesh-host-keep-alives", 1,
         {rec(from(7), datagram({keepAlives})), rec(from(7), datagram({keepAlives})), rec(ticks, {})});
     add("star-host-spoofed-member", 0,
-        {rec(from(1), datagram({message(KindGameData, 1, {1, 2, 3, 4})})), rec(OpSend | 2 << 2, {}),
+        {rec(from(1), datagram({fuzzNetMessage(KindGameData, 1, {1, 2, 3, 4})})), rec(OpSend | 2 << 2, {}),
          rec(ticks, {})});
     add("mesh-bad-length", 1,
         {rec(OpSend | 1 << 2 | 0x80, {}), rec(from(4), {0, 9, 0x20, 1, 0, 0, 0, 0}), rec(ticks, {})});

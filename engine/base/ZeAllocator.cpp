@@ -14,9 +14,18 @@ namespace {
 // The allocator list and the static "Default" allocator are built on first use, so they exist from the
 // first static initialiser on, and are never destroyed, so they outlive every static destructor.
 struct AllocatorList {
+    /// The region of an allocator that is gone.
+    struct Released {
+        const u8* mpBegin = nullptr;
+        const u8* mpEnd = nullptr;
+    };
+    static constexpr u32 kReleasedMax = 32;
+
     ZeCriticalSection mLock;
     ZeAllocator* mEntry[ZeAllocator::kListMax] = {};
     u32 mCount = 0;
+    Released mReleased[kReleasedMax] = {};
+    u32 mReleasedNext = 0;  // the oldest entry, overwritten next
 };
 
 AllocatorList& allocatorList() {
@@ -47,7 +56,16 @@ ZeAllocator::ZeAllocator(const char* name, u16 type)
         list.mEntry[list.mCount++] = this;
 }
 
-ZeAllocator::~ZeAllocator() { unregister(); }
+ZeAllocator::~ZeAllocator() {
+    unregister();
+    if (!mpRegionBegin)
+        return;
+    // A block of the region freed from now on (an object that outlived its heap) finds no owner.
+    AllocatorList& list = allocatorList();
+    ZeScopedLock lock(list.mLock);
+    list.mReleased[list.mReleasedNext] = {mpRegionBegin, mpRegionEnd};
+    list.mReleasedNext = (list.mReleasedNext + 1) % AllocatorList::kReleasedMax;
+}
 
 void ZeAllocator::registerProperties(ZePropertyList& list) {
     ZeObject::registerProperties(list);
@@ -85,6 +103,29 @@ void ZeAllocator::unregister() {
 void ZeAllocator::setRegion(void* begin, size_t size) {
     mpRegionBegin = static_cast<u8*>(begin);
     mpRegionEnd = begin ? mpRegionBegin + size : nullptr;
+    if (begin)
+        claimMemory(begin, size);
+}
+
+bool ZeAllocator::isInReleasedRegion(const void* block) {
+    AllocatorList& list = allocatorList();
+    ZeScopedLock lock(list.mLock);
+    for (const AllocatorList::Released& region : list.mReleased) {
+        if (block >= region.mpBegin && block < region.mpEnd)
+            return true;
+    }
+    return false;
+}
+
+void ZeAllocator::claimMemory(const void* begin, size_t size) {
+    const u8* first = static_cast<const u8*>(begin);
+    const u8* end = first + size;
+    AllocatorList& list = allocatorList();
+    ZeScopedLock lock(list.mLock);
+    for (AllocatorList::Released& region : list.mReleased) {
+        if (region.mpBegin < end && first < region.mpEnd)
+            region = {};
+    }
 }
 
 void ZeAllocator::setLockSwitch(bool on) { sLockSwitch.store(on); }
@@ -146,8 +187,11 @@ void zeFree(void* block) {
         preferred->free(block);
         return;
     }
-    // Blocks outside every heap region come from the system through a default allocator.
+    // Blocks outside every heap region come from the system through a default allocator, unless their
+    // region went with its allocator: that memory is no longer there to give back.
     ZeAllocator* owner = ZeAllocator::findRegionOwner(block);
+    if (!owner && ZeAllocator::isInReleasedRegion(block))
+        return;
     (owner ? owner : &staticDefault())->free(block);
 }
 

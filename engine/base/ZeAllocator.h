@@ -52,6 +52,10 @@ public:
     static ZeCriticalSection& listLock();
     /// The allocator whose region holds `block`, or null.
     static ZeAllocator* findRegionOwner(const void* block);
+    /// True when `block` lies in the region of an allocator that is gone, and nothing took that memory since.
+    static bool isInReleasedRegion(const void* block);
+    /// Memory from the system at `begin`: no released region overlapping it is remembered any longer.
+    static void claimMemory(const void* begin, size_t size);
 
 protected:
     /// Whether this call takes the lock: always (0x02) or while the switch is on (0x04).

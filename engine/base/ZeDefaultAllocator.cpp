@@ -33,6 +33,7 @@ void* ZeDefaultAllocator::alloc(u32 size, u32 alignment) {
     u8* base = static_cast<u8*>(zeOsCommit(size_t(size) + header, header));
     if (!base)
         return nullptr;
+    claimMemory(base, size_t(size) + header);
     void* block = base + header;
     *trailerOf(block) = Trailer{header, size};
     mUsedSize += size;

@@ -13,6 +13,7 @@ constexpr u32 kCountIndex = 0xFFFFFFFF;  // the index of an array's count in the
 
 constexpr const char* kSecondObject = "a pointer gets a second object";
 constexpr const char* kSecondOwner = "an object gets a second owner";
+constexpr const char* kOwnedReplaced = "an element its list owns is replaced before the list's count";
 
 u64 hashPointer(uintptr_t place) { return u64(place) * 0xFF51AFD7ED558CCDull; }
 
@@ -93,6 +94,10 @@ bool ZePointerStore::store(ZeProperty& entry, ZeObject* object) {
             mpRefusal = kSecondObject;
             return false;
         }
+    } else if (isOwned(entry) && entry.getObject() && entry.getObject() != object) {
+        // Only a count lets a list drop what it owns; the element's object would be lost.
+        mpRefusal = kOwnedReplaced;
+        return false;
     } else if (object && isOwned(entry) && !claim(object)) {
         mpRefusal = kSecondOwner;
         return false;

@@ -21,8 +21,8 @@ public:
     bool isFilled(const ZeProperty& entry) const;
     /// Stores `object` into the entry's current element. False, storing nothing, when this load stored
     /// another object there before, or when the element belongs to a list that deletes its elements and
-    /// the object is not one this load made or has an owner already; false after storing when no memory
-    /// was left to note the element.
+    /// holds another object (only the list's count may drop that) or the object is not one this load made
+    /// or has an owner already; false after storing when no memory was left to note the element.
     bool store(ZeProperty& entry, ZeObject* object);
     /// A new object of the class, noted as made by this load. Null when the class cannot be made, and
     /// when no memory was left to note one (`isOutOfMemory`).

@@ -30,7 +30,14 @@ public:
     }
 
     /// Uniform draw in [0, 1).
-    constexpr f32 nextFloat() { return static_cast<f32>(next()) * 2.3283064e-10f; }
+    constexpr f32 nextFloat() { return toUnitFloat(next()); }
+
+    /// `word` x 2^-32. The words from 0xFFFFFF80 up round to 2^32 as floats; they give the largest float
+    /// below 1, as the words just under them do.
+    static constexpr f32 toUnitFloat(u32 word) {
+        const f32 value = static_cast<f32>(word) * 2.3283064e-10f;
+        return value < 1.0f ? value : 0x1.fffffep-1f;
+    }
 
     constexpr void twist() {
         for (u32 i = 0; i < kStateSize; ++i) {

@@ -3,6 +3,9 @@
 #include "ZeObject.h"
 #include "ZeText.h"
 
+#include <string>
+#include <vector>
+
 class ZeRegistry : public ZeObject {
     ZE_CLASS(ZeRegistry, ZeObject)
 public:
@@ -25,8 +28,27 @@ public:
     /// "DISPLAY"/"RefreshRate" as a decimal number; 0 when missing.
     s32 readRefreshRate() const;
     /// Stores `value` under `key` in `section`, creating the file, section and key as needed; false when
-    /// the file cannot be written.
+    /// the file cannot be written. One writer's commit (below).
     bool writeString(const char* key, const char* value, const char* section) const;
+
+    /// Values that reach the settings file together: the file is read once, changed in memory and, at the
+    /// commit, written whole into a temporary file that then takes its place in one step, so that a crash
+    /// while writing leaves the old file or the new one.
+    class Writer {
+    public:
+        explicit Writer(const ZeRegistry& registry);
+
+        /// Stores `value` under `key` in `section`, adding the section and the key as needed.
+        void writeString(const char* key, const char* value, const char* section);
+        /// Replaces the file when a value changed (a file that already holds every value is left alone);
+        /// false when it cannot be written, and the file stays as it was.
+        bool commit();
+
+    private:
+        const ZeRegistry& mRegistry;
+        std::vector<std::string> mLines;  // the file's lines, changed in place
+        bool mIsChanged = false;
+    };
 
     const char* getPath() const { return mPath; }
     u32 getKind() const { return mKind; }

@@ -9,7 +9,8 @@ public:
     rCollada();
 
     const char* getExtension() const override { return "dae"; }
-    /// Adds the file's elements to the tree; false for malformed or cut XML.
+    /// Adds the file's elements to the tree; false for malformed or cut XML. A document of a version other
+    /// than 1.1.0 loads with a message that its libraries were not read.
     bool load(ZeStream& stream) override;
     /// Writes the tree back as XML.
     bool save(ZeStream& stream) override;

@@ -184,7 +184,9 @@ struct FwLiveStatsSpec {
     u32 mColumnCount = 0;
     u16 mColumnIds[64] = {};
 };
-/// Statistics written for a user: one view with its properties; the rating property ranks the rows.
+/// Statistics written for a user: one view with its properties; the rating ranks the rows: a property of
+/// column kFwLiveStatsRating, or the property the title configures as the view's rating. The title's won
+/// counts add up over the writes; every other property keeps the value written last.
 struct FwLiveStatsWrite {
     u32 mViewId = 0;
     u32 mCount = 0;

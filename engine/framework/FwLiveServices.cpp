@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <new>
 
@@ -21,6 +22,53 @@ constexpr TitleColumn kTitleColumns[] = {
     {0x20000012, 9},  {0x20000013, 10}, {0x20000015, 12}, {0x20000016, 13},
     {0x20000018, 15}, {0x20000019, 16}, {0x2000001A, 17}, {0x30000017, 14},
 };
+
+/// The title's won counts: each write adds its value to the stored one.
+constexpr u32 kTitleSummed[] = {0x20000005, 0x20000006, 0x20000007, 0x20000008, 0x20000012, 0x20000013,
+                                0x20000015, 0x20000016, 0x20000018, 0x20000019, 0x2000001A};
+
+/// A view the title ranks by one of its columns: the property whose stored value is the rating.
+struct TitleRating {
+    u32 mView;
+    u32 mPropertyId;
+};
+constexpr TitleRating kTitleRatings[] = {
+    // The online points; the kill ratio, packed over the match count.
+    {1, 0x20000002},
+    {131, 0x20000002},
+    {70, 0x20000014},
+    {76, 0x20000014},
+    // The won counts of the rules.
+    {67, 0x20000013},
+    {68, 0x20000015},
+    {69, 0x20000016},
+    {72, 0x20000018},
+    {73, 0x20000019},
+    {74, 0x2000001A},
+    {75, 0x20000012},
+    {196, 0x20000005},
+    {197, 0x20000006},
+    {198, 0x20000007},
+    {199, 0x20000008}};
+// The trial totals and the score-attack scores rank by the score property too.
+constexpr u32 kFirstSingleView = 2;
+constexpr u32 kLastSingleView = 37;
+constexpr u32 kScoreProperty = 0x20000002;
+
+bool isSummed(u32 propertyId) {
+    return std::find(std::begin(kTitleSummed), std::end(kTitleSummed), propertyId) != std::end(kTitleSummed);
+}
+
+/// The rating property of a view; 0 for a view the title does not rank by a column.
+u32 ratingPropertyOf(u32 viewId) {
+    if (viewId >= kFirstSingleView && viewId <= kLastSingleView)
+        return kScoreProperty;
+    for (const TitleRating& rating : kTitleRatings) {
+        if (rating.mView == viewId)
+            return rating.mPropertyId;
+    }
+    return 0;
+}
 
 struct StatsRow {
     u64 mXuid = 0;
@@ -74,6 +122,7 @@ void storeRow(u32 viewId, u64 xuid, const char* gamertag, const s64* rating, u32
         std::strncpy(row->mGamertag, gamertag, sizeof(row->mGamertag) - 1);
     if (rating)
         row->mRating = *rating;
+    const u32 ratingProperty = ratingPropertyOf(viewId);
     for (u32 i = 0; i < count; ++i) {
         const FwLiveProperty& column = columns[i];
         const u16 id = fwLiveStatsColumnOf(column.mId);
@@ -85,10 +134,19 @@ void storeRow(u32 viewId, u64 xuid, const char* gamertag, const s64* rating, u32
             continue;
         auto kept = std::find_if(row->mColumns.begin(), row->mColumns.end(),
                                  [id](const FwLiveProperty& p) { return fwLiveStatsColumnOf(p.mId) == id; });
+        FwLiveProperty stored = column;
+        if (kept != row->mColumns.end() && isSummed(column.mId)) {
+            if (stored.mValue.mType == FwLiveData::Int32)
+                stored.mValue.mInt32 = s32(ratingOf(kept->mValue) + stored.mValue.mInt32);
+            else if (stored.mValue.mType == FwLiveData::Int64)
+                stored.mValue.mInt64 = ratingOf(kept->mValue) + stored.mValue.mInt64;
+        }
         if (kept == row->mColumns.end())
-            row->mColumns.push_back(column);
+            row->mColumns.push_back(stored);
         else
-            *kept = column;
+            *kept = stored;
+        if (column.mId == ratingProperty)
+            row->mRating = ratingOf(stored.mValue);
     }
 }
 

@@ -164,13 +164,16 @@ void sApp::readItems() {
 }
 
 void sApp::writeItems() const {
+    // One replacement of the file for every item, and none when it holds them all already.
+    ZeRegistry::Writer writer(gZeRegistry);
     for (const SectionInfo& section : kSection) {
         forEachItem(section.mMask, [&](const Item& item) {
             char text[Item::kTextMax];
             item.toText(text, sizeof(text));
-            gZeRegistry.writeString(item.getName(), text, section.mpName);
+            writer.writeString(item.getName(), text, section.mpName);
         });
     }
+    writer.commit();
 }
 
 void sApp::setSectionVariant(const char* text, u16 mask) {

@@ -67,6 +67,7 @@ public:
     u32 getItemNum() const { return mItemNum; }
     /// Reads every item from the settings store, section by section.
     void readItems();
+    /// Writes every item to the settings store, in one replacement of the file.
     void writeItems() const;
     /// Copies `text` into the variant text of every section in `mask`.
     void setSectionVariant(const char* text, u16 mask);

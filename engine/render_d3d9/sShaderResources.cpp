@@ -71,7 +71,8 @@ void sShader::createResources() {
     allocObjectBuffers();
     if (!render)
         return;
-    mpOcclusionTex = new cTrans::Texture(kOcclusionProbeMax, 1, 1, kFormatR32F, E::FlagRenderTarget, 0);
+    mpOcclusionTex =
+        new cTrans::Texture(kOcclusionProbeMax, 1, 1, kFormatR32F, E::FlagRenderTarget, 0xFF000000);
     for (u32 index = 0; index < kDeclNum; ++index)
         mpDecl[index] = render->getVertexDecl(kZeStandardDecls[index]);
     mpScreenQuad = createScreenQuad();

@@ -144,9 +144,14 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
     const f32 w = f32(mRegion.right - mRegion.left), h = f32(mRegion.bottom - mRegion.top);
     const f32 ox = (1.0f - (cameras ? cameras->mAAOffsetX : 0.0f)) * 2.0f / w;
     const f32 oy = (cameras ? cameras->mAAOffsetY : 0.0f) * 2.0f / h;
-    for (u32 i = 0; i < 4; ++i) {
-        proj.m[i][0] += proj.m[i][3] * ox;
-        proj.m[i][1] += proj.m[i][3] * oy;
+    // The previous camera is seen with the same shift, so that the shift is no motion: a still camera
+    // moves nothing in the velocity image or the camera's motion blur.
+    ZeMatrix prevProj = mPrevProj;
+    for (ZeMatrix* shifted : {&proj, &prevProj}) {
+        for (u32 i = 0; i < 4; ++i) {
+            shifted->m[i][0] += shifted->m[i][3] * ox;
+            shifted->m[i][1] += shifted->m[i][3] * oy;
+        }
     }
 
     cTrans::Block& block = trans->getBlock();
@@ -195,8 +200,8 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
         mProjParam[b] = transposed(proj);
         mViewProjParam[b] = transposed(view * proj);
         mPrevViewParam[b] = transposed(mPrevView);
-        mPrevProjParam[b] = transposed(mPrevProj);
-        mPrevViewProjParam[b] = transposed(mPrevView * mPrevProj);
+        mPrevProjParam[b] = transposed(prevProj);
+        mPrevViewProjParam[b] = transposed(mPrevView * prevProj);
         mEyePosParam[b] = ZeVector4(eye.m[3][0], eye.m[3][1], eye.m[3][2], eye.m[3][3]);
     }
     trans->setSlot(gCvFogFactor, address(mFogFactorParam[b]));

@@ -158,7 +158,8 @@ bool rSoundPackage::load(ZeStream& stream) {
     return true;
 }
 
-const rSoundPackage::Split* rSoundPackage::findSplit(u32 programID, u32 splitID) const {
+const rSoundPackage::Split* rSoundPackage::findSplit(u32 programID, u32 splitID,
+                                                     const Program** program) const {
     // Program ids may repeat: the records of a program listed twice in a document are all zero, so they
     // share id 0 with each other and with a program 0, and a file keeps them as written.
     for (u32 p = 0; p < mProgramNum; ++p) {
@@ -166,8 +167,11 @@ const rSoundPackage::Split* rSoundPackage::findSplit(u32 programID, u32 splitID)
             continue;
         const Split* first = mppFirstSplit[p];
         for (u32 i = 0; first && i < mpProgram[p].mSplitNum; ++i) {
-            if (first[i].mSplitID == splitID)
-                return &first[i];
+            if (first[i].mSplitID != splitID)
+                continue;
+            if (program)
+                *program = &mpProgram[p];
+            return &first[i];
         }
     }
     return nullptr;

@@ -65,8 +65,8 @@ public:
     void unload() override;
 
     /// The first split with that split id among the splits of the programs with that id, in table order;
-    /// null when none has it.
-    const Split* findSplit(u32 programID, u32 splitID) const;
+    /// null when none has it. `program`, when given, receives the program record it was found under.
+    const Split* findSplit(u32 programID, u32 splitID, const Program** program = nullptr) const;
     /// The sample of a split of this package; null when it has none.
     const SampleDescriptor* getDescriptor(const Split* split) const;
 

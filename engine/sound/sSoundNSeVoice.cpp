@@ -300,19 +300,16 @@ s32 sSoundN::startSeVoice(const Request& command, rSoundRequest* request, const 
     rSoundPackage* package = request ? request->getPackage(entry) : nullptr;
     if (!package)
         return -1;
+    // The program is the record the split was found under: a repeated program id names several.
+    const rSoundPackage::Program* program = nullptr;
     const rSoundPackage::Split* split =
-        package->findSplit(u32(s32(entry.mProgramNo)), u32(s32(entry.mSplitNo)));
+        package->findSplit(u32(s32(entry.mProgramNo)), u32(s32(entry.mSplitNo)), &program);
     if (!split)
         return -2;
     const SampleDescriptor* wave = package->getDescriptor(split);
     if (!wave)
         return -3;
-    const rSoundPackage::Program* program = nullptr;
-    for (u32 p = 0; p < package->getProgramNum() && !program; ++p) {
-        if (package->getProgram(p).mProgramID == split->mProgramID)
-            program = &package->getProgram(p);
-    }
-    if (!program)
+    if (!program || program->mProgramID != split->mProgramID)
         return -4;
     if (wave->isEmpty() || wave->mSampleNum == 0)
         return -5;

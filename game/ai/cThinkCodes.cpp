@@ -426,7 +426,10 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
     const u32 slot = u32(argument);
     switch (code - kCodeBase) {
     case 0x00:
-        return (c->mUCharFlag0 & C::Flag0ActionDone) != 0;
+        // The flag is the running action's: with another (or a forced) request not yet applied it speaks
+        // for the action about to be replaced.
+        return (c->mUCharFlag0 & C::Flag0ActionDone) && !(c->mUCharFlag0 & C::Flag0ForceRequest) &&
+               c->mActReqNo == c->mActNo;
     case 0x01: {
         sPathFind* paths = sPathFind::spInstance;
         return paths && paths->findNodeFiltered(u32(c->mPathMeshNo), pos, u32(argument), 0, 10.0f, 10.0f, 1);

@@ -197,7 +197,7 @@ void reload(Asm& a) {
     a.call(move240).call(turnToTarget).call(pose1).cmd(kReload, 0).act(2, 179);
     a.call(pose0).call(turnToTarget).call(poseHold);
 }
-void weaponCheck(Asm& a) {
+void hmWeaponCheck(Asm& a) {
     a.when(kDamaged).call(turnToTarget).end();
     a.unless(kHasWeapon, 0);
     a.when(kSlotFilled, 6)
@@ -607,7 +607,7 @@ void mobileInterruptMain(Asm& a) {
 template <bool Pose1>
 void stationaryMain(Asm& a) {
     a.when(13).call(poseHold).call(turnToTarget).end();
-    a.call(weaponCheck).call(turnToTarget).call(track);
+    a.call(hmWeaponCheck).call(turnToTarget).call(track);
     a.when(kInSight).when(kFar).call(pose0).call(turnToTarget).call(aimedShot).call(fireSequence).end();
     a.otherwise().chance(1, 6).call(pose0).call(turnToTarget).call(aimedShot).end().end();
     a.when(kMiddle).when(kNear).call(track).otherwise();

@@ -243,8 +243,7 @@ u8 cThinkPlGh::pollCharge(uCharacter* character, ChargeWork& work, u32 slot) {
     if (isOn(button))
         return 0;
     creature->mChargeState &= u8(~bit);
-    character->mShotReq |= u8(1u << slot);
-    character->saveKeySeed();
+    requestShotClear(character, slot);
     mSubWork = 1;
     timer = kChargeBlockTime;
     return character->mWepChargeLevel[slot];
@@ -257,8 +256,7 @@ void cThinkPlGh::releaseChargeWork(uCharacter* character, ChargeWork& work) {
         const u8 bit = slot == 1 ? uGh00::ChargeSlot1 : uGh00::ChargeSlot0;
         if (creature && (creature->mChargeState & bit)) {
             creature->mChargeState &= u8(~bit);
-            character->mShotReq |= u8(1u << slot);
-            character->saveKeySeed();
+            requestShotClear(character, slot);
         }
     }
     mSubWork = 1;
@@ -293,7 +291,7 @@ bool cThinkPlGh::startCharge(uCharacter* character, ChargeWork& work) {
         return requestActForce(character, 1, 6);
     if (isTrg(0x1)) {
         requestActForce(character, 1, 12);
-        character->requestShot(7);
+        requestShotClear(character, 7);
         mSubWork = 2;
         work.mPressCount = 0;
         return true;
@@ -320,7 +318,7 @@ bool cThinkPlGh::continueCharge(uCharacter* character, ChargeWork& work) {
         if (work.mPressCount < 5)
             return false;
         requestAct(character, 1, 19);
-        character->requestShot(7);
+        requestShotClear(character, 7);
         mSubWork = 2;
         return true;
     case 24:

@@ -1076,9 +1076,10 @@ public:
     static uCharacter* findNearestOm8320(const uCharacter* c, f32 range);
 
     // Alerts.
-    /// Every alive enemy of line 12 of a target group the source alerts that detects `position` takes it
-    /// as its alert position for 60 more frames, with this character as the cause.
-    void alertEnemies(const ZeVector3& position, bool mode);
+    /// Every alive enemy of line 12 of a target group the source alerts that hears a noise of level
+    /// `noiseLevel` (0-5, larger counts as 5) at `position` takes it as its alert position for 60 more
+    /// frames, with this character as the cause.
+    void alertEnemies(const ZeVector3& position, u32 noiseLevel);
     /// Every alive enemy of line 12 takes this character's fear value (up to its limit) and is afraid.
     void spreadFear();
 

@@ -19,6 +19,7 @@
 #include "uShellModel.h"
 #include "uWeapon.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -62,7 +63,8 @@ bool isDrawnAlive(const uCharacter* unit) {
            (unit->getAttr() & uCharacter::kDrawn) == uCharacter::kDrawn;
 }
 
-/// The nearest character of `record` on `line` that `accept` takes: 3D distance, the first on a tie.
+/// The nearest character of `record` on `line` other than `c` that `accept` takes: 3D distance, the first on
+/// a tie.
 template <typename Accept>
 uCharacter* findNearestOnLine(const uCharacter* c, u32 line, const ZeClassInfo* record, f32& out, bool sight,
                               bool flag, Accept accept) {
@@ -76,7 +78,7 @@ uCharacter* findNearestOnLine(const uCharacter* c, u32 line, const ZeClassInfo* 
         if (!ZeClassInfo::isKindOf(unit, record))
             continue;
         auto* other = static_cast<uCharacter*>(unit);
-        if (!accept(other))
+        if (other == c || !accept(other))
             continue;
         const f32 distance = length(other->getPos() - c->getPos());
         if (distance >= out)
@@ -233,9 +235,8 @@ bool uCharacter::detectsPos(const ZeVector3& point, bool /*mode*/, bool flag) co
 
 uCharacter* uCharacter::findNearestChar(const uCharacter* c, f32& out, bool sight, bool flag) {
     return findNearestOnLine(
-        c, kPlayerLine, &uCharacter::sClassRecord, out, sight, flag, [c](const uCharacter* other) {
-            return other != c && other->getState() == StateAlive && !other->isDeadState();
-        });
+        c, kPlayerLine, &uCharacter::sClassRecord, out, sight, flag,
+        [](const uCharacter* other) { return other->getState() == StateAlive && !other->isDeadState(); });
 }
 
 uCharacter* uCharacter::findNearestChar2(const uCharacter* c, f32& out, bool sight, bool flag) {
@@ -269,7 +270,7 @@ uCharacter* uCharacter::findNearestOm8320(const uCharacter* c, f32 range) {
                            nullptr);
 }
 
-void uCharacter::alertEnemies(const ZeVector3& position, bool mode) {
+void uCharacter::alertEnemies(const ZeVector3& position, u32 noiseLevel) {
     if ((mControlStatus != ControlPlayer && mControlStatus != ControlEnemy) || mGroup == GroupObject)
         return;
     const sUnit* units = sUnit::spInstance;
@@ -288,7 +289,10 @@ void uCharacter::alertEnemies(const ZeVector3& position, bool mode) {
             matches = group == GroupCreature || (player && (group == GroupHuman || group == GroupMech));
         else if (source == GroupCreature)
             matches = group == GroupHuman || group == GroupMech;
-        if (!matches || !other->detectsPos(position, mode, other->getEyeParam()))
+        // The listener's hearing range times the noise level's factor; creatures hear by the difficulty.
+        if (!matches || !other->mpCharParam ||
+            !other->mpCharParam->isInHearingRange(other->getPos(), position, u8(std::min<u32>(noiseLevel, 5)),
+                                                  other->mGroup == GroupCreature, other->getEyeParam()))
             continue;
         other->mAlertPos = position;
         other->mHitInfoRemain += kAlertTime;

@@ -392,7 +392,8 @@ protected:
     u32 takeShotIds(u32 count);
     /// A bullet of `type` on the shot line; null when the effect heap has no room.
     uShellEffect00* shootBullet(u8 type, const ZeVector3& from, const ZeVector3& to, bool withId, u32 netId);
-    /// A debris piece of `kind` from the weapon's joint-table `entry`; none when that entry is 255.
+    /// A debris piece of `kind` at the joint that `entry` names in the weapon model's joint table; none
+    /// when the model has no such joint (or the entry is 255).
     void ejectDebris(u8 kind, u32 entry = 0);
     void playClassSe(s32 no, s32 joint = 0);
     void stopClassSe(s32 no);

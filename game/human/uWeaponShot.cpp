@@ -147,11 +147,10 @@ uShellEffect00* uWeapon::shootBullet(u8 type, const ZeVector3& from, const ZeVec
 }
 
 void uWeapon::ejectDebris(u8 kind, u32 entry) {
-    const u32 jointNo = mpWepJointTable ? mpWepJointTable[entry] : kNoJoint;
-    if (jointNo == kNoJoint)
-        return;
-    const Joint* joint = getJointNum() ? getJoint(jointNo) : nullptr;
-    uOm8201::spawn(kind, joint ? joint->mWorldMat : getOwnWorldMatrix(), false, 0.0f);
+    // The entry names a joint of the weapon's own model through the model's joint table.
+    const Joint* joint = entry < kNoJoint ? getJoint(entry) : nullptr;
+    if (joint)
+        uOm8201::spawn(kind, joint->mWorldMat, false, 0.0f);
 }
 
 void uWeapon::playClassSe(s32 no, s32 joint) {

@@ -175,8 +175,7 @@ void uWp00::initRoutine() {
     mActNo = mActReqNo = 0;
     mRno1 = mRno2 = mRno3 = 0;
     mpOya = getParent();
-    const auto* holder = zeCast<uModel>(mpOya);
-    mpOyaJoint = holder && getParentNo() >= 0 ? holder->getJoint(u32(getParentNo())) : nullptr;
+    mOyaJointNo = mpOya ? getParentNo() : -1;
     mLength = 0.0f;
     hidePart(kHiddenPart);
     mAreaFlag &= u8(~(1u << 5));
@@ -189,7 +188,15 @@ bool uWp00::isOyaPuppet() const {
     return holder && holder->isPuppet();
 }
 
-ZeVector3 uWp00::getHandPos() const { return mpOyaJoint ? mpOyaJoint->mWorldMat.translation() : getPos(); }
+const uModel::Joint* uWp00::getOyaJoint() const {
+    const auto* holder = zeCast<uModel>(mpOya);
+    return holder && mOyaJointNo >= 0 ? holder->getJoint(u32(mOyaJointNo)) : nullptr;
+}
+
+ZeVector3 uWp00::getHandPos() const {
+    const Joint* hand = getOyaJoint();
+    return hand ? hand->mWorldMat.translation() : getPos();
+}
 
 void uWp00::playSound(s32 number, const ZeVector3* at) {
     sVelderSound* sound = sVelderSound::spInstance;
@@ -203,6 +210,9 @@ void uWp00::playSound(s32 number, const ZeVector3* at) {
 }
 
 void uWp00::update() {
+    // A holder on its way out is dropped while it still exists, as a parent unit is.
+    if (mpOya && !mpOya->isEnable())
+        mpOya = nullptr;
     uCharacter* holder = getOyaChar();
     if (!mpOya)
         return;
@@ -643,7 +653,8 @@ void uWp00::placeJoints() {
 
 void uWp00::updateLocalMatrix() {
     mLocalMatrix = quatToMatrix(getQuat());
-    mLocalMatrix.setRow(3, mpOyaJoint ? mpOyaJoint->mWorldMat.translation() : ZeVector3(), 1.0f);
+    const Joint* hand = getOyaJoint();
+    mLocalMatrix.setRow(3, hand ? hand->mWorldMat.translation() : ZeVector3(), 1.0f);
 }
 
 void uWp00::updateWorldMatrix() {

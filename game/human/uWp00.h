@@ -90,15 +90,18 @@ public:
     virtual void hookAnchor(cUnit* unit, u8 joint, const ZeVector3& position, const ZeQuaternion& turn);
     /// Reels the rope in from the next frame.
     void reelIn();
-    /// The holder's hand: the world position of `mpOyaJoint`, the position itself without one.
+    /// The holder's hand: the world position of `getOyaJoint`, the position itself without one.
     ZeVector3 getHandPos() const;
+    /// The holder's joint `mOyaJointNo`, looked up at each use (the holder's joints may be made anew);
+    /// null without a holder or such a joint.
+    const Joint* getOyaJoint() const;
     /// The holder as a character; null for none or another kind of unit.
     uCharacter* getOyaChar() const;
     /// The holder follows another machine.
     bool isOyaPuppet() const;
 
-    cUnit* mpOya = nullptr;             // the holder; not owned
-    const Joint* mpOyaJoint = nullptr;  // the holder's joint `mParentNo`
+    cUnit* mpOya = nullptr;  // the holder; not owned, forgotten once it is neither created nor alive
+    s32 mOyaJointNo = -1;    // the holder's joint number of the hand (`mParentNo` at the start), -1 none
     ZeVector3 mFirePos;
     ZeVector3 mFireTgt;
     ZeVector3 mHitPos;

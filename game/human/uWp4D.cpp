@@ -86,7 +86,8 @@ void uWp4D::fire() {
     ZeVector3 from, to;
     getAimPos(from);
     spreadShot(to, from, mTargetPos, main ? 1 : 2);
-    const u32 second = mpWepJointTable ? mpWepJointTable[barrel + (main ? 1 : 5)] : kNoJoint;
+    // The barrel's second sound joint, from the weapon model's joint table.
+    const Joint* second = getJoint(barrel + (main ? 1 : 5));
     setMotion(0, barrel + 1, 10.0f, 0.0f, mBaseMotSpd, 0);
     const ZeVector3 direction = normalize(to - from);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
@@ -99,8 +100,8 @@ void uWp4D::fire() {
         beam->mControlStatus = mControlStatus;
         sUnit::spInstance->addUnit(kShotLine, beam);
         playClassSeAt(0, from);
-        if (second != kNoJoint && second < getJointNum())
-            playClassSeAt(1, getJoint(second)->mWorldMat.translation());
+        if (second)
+            playClassSeAt(1, second->mWorldMat.translation());
     }
     consumeChargeEnergy(holder);
 }

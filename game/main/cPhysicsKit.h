@@ -253,6 +253,7 @@ public:
     /// Removes the body with the constraints and vehicles that use it.
     void removeBody(cPhysicsBody* body);
     u32 getBodyNum() const { return u32(mBodies.size()); }
+    cPhysicsBody* getBody(u32 index) const { return index < mBodies.size() ? mBodies[index] : nullptr; }
     /// A constraint whose bodies are in this world (or the fixed body).
     void addConstraint(cPhysicsConstraint* constraint);
     void removeConstraint(cPhysicsConstraint* constraint);

@@ -445,6 +445,7 @@ bool cResMan::setEffectList(const u8* list, u32 length) {
     if (!list || length <= 3 || !mpItem)
         return false;
     const u32 count = length / 4;
+    const bool isNewTable = !mpItem->mppEffect;
     if (!mpItem->allocEffectTable(count))
         return false;
     for (u32 i = 0; i < count; ++i) {
@@ -454,7 +455,9 @@ bool cResMan::setEffectList(const u8* list, u32 length) {
             continue;
         for (u32 taken = 0; taken < i; ++taken)
             dropLoad(mpItem->mppEffect[taken], mpItem->mpLoadEffectNum[taken]);
-        mpItem->freeEffectTable();
+        // A table an earlier request filled keeps that request's loads.
+        if (isNewTable)
+            mpItem->freeEffectTable();
         return false;
     }
     return true;

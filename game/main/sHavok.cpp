@@ -12,6 +12,7 @@
 #include "sVelderMain.h"
 #include "uHavokModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -186,6 +187,9 @@ sHavok::~sHavok() {
     for (cPhysicsBody*& body : mpBoundary)
         removeBody(&body);
     destroyWorld();
+    for (cPhysicsBody* body : mOrphanBodies)
+        body->removeReference();
+    mOrphanBodies.clear();
     delete mpFilter;
     mpFilter = nullptr;
     cPhysicsKit::shutdown();
@@ -235,13 +239,16 @@ void sHavok::destroyWorld() {
     mIsWorldActive = 0;
     mDestroyCountdown = 0.0f;
     for (cPhysicsBody*& body : mpBoundary)
-        body = nullptr;
-    for (auto& row : mpStageBody) {
-        for (cPhysicsBody*& body : row)
-            body = nullptr;
+        removeBody(&body);
+    removeStageBodies();
+    if (mpWorld) {
+        // What is left belongs to units.
+        for (u32 i = 0; i < mpWorld->getBodyNum(); ++i) {
+            cPhysicsBody* body = mpWorld->getBody(i);
+            body->addReference();
+            mOrphanBodies.push_back(body);
+        }
     }
-    for (const void*& system : mpStageSystem)
-        system = nullptr;
     delete mpWorld;
     mpWorld = nullptr;
 }
@@ -428,8 +435,13 @@ void sHavok::removeBody(cPhysicsBody** body) {
     if (!body || !*body)
         return;
     cSystemLock guard(*this);
-    if (mpWorld && (*body)->getWorld() == mpWorld)
+    if (const auto orphan = std::find(mOrphanBodies.begin(), mOrphanBodies.end(), *body);
+        orphan != mOrphanBodies.end()) {
+        mOrphanBodies.erase(orphan);
+        (*body)->removeReference();
+    } else if (mpWorld && (*body)->getWorld() == mpWorld) {
         mpWorld->removeBody(*body);
+    }
     *body = nullptr;
 }
 

@@ -6,6 +6,8 @@
 #include "cPhysicsKit.h"
 #include "cSystem.h"
 
+#include <vector>
+
 class cPhysicsPack;
 class cResource;
 class cUnit;
@@ -143,7 +145,9 @@ public:
     void move() override;
 
     void createWorld();
-    /// Deletes the world with every body in it; the slots that held them are cleared.
+    /// Deletes the world with every body in it; the slots that held them are cleared. The bodies that units
+    /// hold handles of stay, out of any world, until `removeBody` gives them back, so that a handle never
+    /// names a body of a later world.
     virtual void destroyWorld();
 
     /// Reads a physics pack in place and adds its systems' bodies to the stage slots, making the world
@@ -282,6 +286,7 @@ protected:
     u16 mIsWorldActive = 0;
     const void* mpStageSystem[kStageSystemNum] = {};  // the pack's system records
     cPhysicsBody* mpStageBody[kStageSystemNum][4] = {};
+    std::vector<cPhysicsBody*> mOrphanBodies;  // out of the world that went, each with a reference of ours
     cResource* mpStageCollision = nullptr;
     cResource* mpStageMaterial = nullptr;
     const u32* mpMaterial = nullptr;  // the stage material table

@@ -169,8 +169,9 @@ void sSceneBox::addToCell(s32 x, s32 z, u32 entry) {
 
 void sSceneBox::setLayout(rSceneBoxLayout* layout) {
     cSystemLock guard(*this);
-    if (mpLayout && mpLayout != layout) {
-        // The cells hold entry numbers of the layout being replaced.
+    if (mpLayout) {
+        // The cells hold entry numbers of the layout held before; the same layout again comes with the
+        // caller's reference on top of the one kept.
         mpLayout->release();
         emptyCells();
     }

@@ -75,7 +75,7 @@ public:
 
     /// The stage clean-up's way to `cleanup`.
     void callCleanup() { cleanup(); }
-    /// Takes over the caller's reference and adds the layout's zones to the grid.
+    /// Takes over the caller's reference and builds the grid anew from the layout's zones.
     void setLayout(rSceneBoxLayout* layout);
     /// The zone that gives `point` a setting of `mask`; false for none.
     bool query(Result& out, u32 mask, const ZeVector3& point) const;

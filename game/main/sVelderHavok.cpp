@@ -31,7 +31,7 @@ ZeVector3 extraPoint(const uCoord* model, u32 index) {
 sVelderHavok::~sVelderHavok() { removeExtraBodies(); }
 
 void sVelderHavok::destroyWorld() {
-    mpExtraBody[0] = mpExtraBody[1] = nullptr;
+    removeExtraBodies();
     sHavok::destroyWorld();
 }
 

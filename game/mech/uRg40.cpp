@@ -295,10 +295,9 @@ void uRg40::updateLaser() {
             mLaserType == 0 ? ZeVector3(0.0f, 0.0f, 1.0f) : normalize(ZeVector3(0.0f, -0.1f, 1.0f));
         void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect0C));
         if (memory) {
-            auto* laser =
-                new (memory) uShellEffect0C(this, s32(kLaserJoint), nullptr, direction, this, this, 0, 0);
+            auto* laser = new (memory)
+                uShellEffect0C(this, s32(kLaserJoint), nullptr, direction, this, this, kLinkLaser, 0);
             laser->mControlStatus = mControlStatus;
-            laser->mSynchroFlag = kLinkLaser;
             if (sUnit* units = sUnit::spInstance)
                 units->addUnit(kShellLine, laser);
             if (sVelderSound* sound = sounds(); sound && mpResMan && mpResMan->getItem())

@@ -484,7 +484,9 @@ void uRigant::updateSynchroHook() {
 }
 
 void uRigant::finishDeath() {
-    if (mIsEjectSuccess)
+    // A death whose end leaves the mech in mode 4 (a player's puppet) reports completion frame after
+    // frame: it finishes once, until a respawn.
+    if (mIsEjectSuccess || mIsBreakReq)
         return;
     end();
     mIsBreakReq = true;
@@ -560,6 +562,7 @@ void uRigant::resetForRespawn() {
     resetParts();
     mUCharFlag0 &= kFlag0RespawnKeep;
     mIsEjectSuccess = false;
+    mIsBreakReq = false;
     mSmokeTimer = mExplosionTimer = mElectricTimer = 0.0f;
     mSynchroFlag = 0;
     mMomentFlag = 0;

@@ -363,12 +363,13 @@ void uOm8304Base::modeLaunch(bool thrown) {
     if (thrown) {
         const ZeVector3 velocity = normalize(getPos() - mDamagePos) * kThrowSpeed;
         havok->setLinearVelocity(velocity, mpHavokBody);
-        const ZeVector3 from = mIsKamaAtck ? mDamageVec : mDamageVec * kWeakSpin;
         ZeQuaternion turn = ZeQuaternion::identity();
         const f32 s = om86::gameSpeed();
-        rotateQuatTowards(turn, from, velocity, kOm8304SpinStep * s);
+        rotateQuatTowards(turn, mDamageVec, velocity, kOm8304SpinStep * s);
         const ZeVector3 e = quatToMatrix(turn).getEulerZXY();
-        havok->setAngularVelocity(e + (e * kSpinFactor - e) * s, mpHavokBody);
+        // The turn takes directions only: a hit other than the sickle's weakens the spin itself.
+        const ZeVector3 spin = e + (e * kSpinFactor - e) * s;
+        havok->setAngularVelocity(mIsKamaAtck ? spin : spin * kWeakSpin, mpHavokBody);
     } else {
         havok->setLinearVelocity(mLinearVelocity, mpHavokBody);
         havok->setAngularVelocity(mAngularVelocity, mpHavokBody);

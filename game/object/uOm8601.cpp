@@ -156,7 +156,7 @@ void uOm8601::onPhysicsContact(const void* record, u32 /*step*/) {
     const u32 material = (contact->mMeshFlags & 1) ? contact->mMaterialA : contact->mMaterialB;
     const ZeVector3 up(0.0f, 1.0f, 0.0f);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind4(kOm8601DustEffect, s32(material), &contact->mPosition, &up, nullptr, 0, 0,
-                                    0, 0);
+        effects->requestEffectKind4(kOm8601DustEffect, s32(material), &contact->mPosition, &up, nullptr, 0, 0, 0,
+                                    kEffectLine);
     OmShared::playSetSound(*this, kOm8601LandingSound, getPos(), 0);
 }

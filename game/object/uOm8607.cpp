@@ -229,7 +229,7 @@ void uOm8607::modeHandler4() {
         return;
     }
     for (u32 j = 0; j < pieceJointNum(); ++j)
-        OmShared::followBody(*this, j, mpPieceBody[j]);
+        OmShared::followBody(*this, j, getPieceBody(j));
     mFTimer0 -= om86::gameSpeed();
     if (mFTimer0 <= 0.0f)
         end();
@@ -242,7 +242,7 @@ void uOm8607::onPhysicsContact(const void* record, u32 /*step*/) {
 }
 
 void uOm8607::updateWorldMatrix() {
-    OmShared::keepPiecePoses(*this, mpPieceBody, pieceJointNum());
+    OmShared::keepPiecePoses(*this, mpPieceBody, std::min(getJointNum(), kJointMax));
     uOm86XX::updateWorldMatrix();
 }
 

@@ -56,8 +56,9 @@ public:
     static u16 partFlags(u32 i);
     /// Each part of the block is shown when its entry has any of `state`, else hidden.
     void showState(u16 state);
-    /// The joint numbers the piece loops run over: the model's, at most kJointMax.
-    u32 pieceJointNum() const;
+    /// The joint numbers the piece loops run over: the model's, at most kJointMax (a layer above gives
+    /// its own limit).
+    virtual u32 pieceJointNum() const;
 
     static cResMan sResMan;
 
@@ -68,9 +69,12 @@ public:
 
 protected:
     uOm8607(cResMan& set, u32 id);
+    /// Step 0 of the wreck: the wreck's parts, the thrown pieces into the layer's bodies, the blast.
+    virtual void startWreck();
+    /// The body of joint `joint` (below `pieceJointNum`) in the layer's own piece array.
+    virtual cPhysicsBody* getPieceBody(u32 joint) const { return mpPieceBody[joint]; }
 
 private:
-    void startWreck();
     void showPart(u32 i, bool on);
 };
 

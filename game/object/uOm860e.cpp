@@ -277,7 +277,8 @@ void uOm860e::onPhysicsContact(const void* record, u32 /*step*/) {
     if (sVelderEffect* effects = sVelderEffect::getInstance(); effects && id != -1) {
         const u32 material = (contact->mMeshFlags & 1) ? contact->mMaterialA : contact->mMaterialB;
         const ZeVector3 up(0.0f, 1.0f, 0.0f);
-        effects->requestEffectKind4(u32(id), s32(material), &contact->mPosition, &up, nullptr, 0, 0, 0, 0);
+        effects->requestEffectKind4(u32(id), s32(material), &contact->mPosition, &up, nullptr, 0, 0, 0,
+                                    kEffectLine);
     }
     const f32 speedA = length(contact->mLinearVelocityA);
     const f32 speedB = length(contact->mLinearVelocityB);

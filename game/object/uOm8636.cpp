@@ -235,20 +235,6 @@ void uOm8636::startWreck() {
     mRno2 = 1;
 }
 
-void uOm8636::modeHandler4() {
-    if (mRno2 == 0) {
-        startWreck();
-        return;
-    }
-    for (u32 j = 0; j < pieceJointNum(); ++j)
-        OmShared::followBody(*this, j, mpPieceBody[j]);
-    mFTimer0 -= om86::gameSpeed();
-    if (mFTimer0 <= 0.0f)
-        end();
-    else if (mFTimer0 < om86::kFadeFrames)
-        scaleTransparency(om86::kFadeFactor);
-}
-
 void uOm8636::onPhysicsContact(const void* record, u32 /*step*/) {
     if (tank().mIsContactSound)
         OmShared::contactImpactSound(*this, record);

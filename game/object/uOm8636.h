@@ -39,7 +39,6 @@ public:
     /// The start of the tank below, then this layer's parts, record and pre-damage.
     void initRoutine() override;
     void modeHandler3() override;
-    void modeHandler4() override;
     void onPhysicsContact(const void* record, u32 step) override;
     void updateWorldMatrix() override;
 
@@ -47,7 +46,7 @@ public:
     /// The table entry of part `i`; 0 past the table.
     static u16 partFlags(u32 i);
     void showState(u16 state);
-    u32 pieceJointNum() const;
+    u32 pieceJointNum() const override;
 
     static cResMan sResMan;
 
@@ -57,9 +56,9 @@ public:
 
 protected:
     uOm8636(cResMan& set, u32 id);
-
-private:
-    void startWreck();
+    /// The wreck of the layer: joints 3-9 thrown into its own bodies.
+    void startWreck() override;
+    cPhysicsBody* getPieceBody(u32 joint) const override { return mpPieceBody[joint]; }
 };
 
 class uOm8645 : public uOm8636 {

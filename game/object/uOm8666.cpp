@@ -40,8 +40,14 @@ void uOm8666::kill() {
     if (isFix())
         return;
     uOm86XX::kill();
-    if (mpScheduler)
-        mpScheduler->kill();
+    stopTimeline();
+}
+
+void uOm8666::stopTimeline() {
+    if (!mpScheduler)
+        return;
+    mpScheduler->setFix(false);
+    mpScheduler->kill();
     mpScheduler = nullptr;
 }
 
@@ -83,7 +89,10 @@ void uOm8666::initRoutine() {
     if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kTimelineLine, mpScheduler)) {
         delete mpScheduler;
         mpScheduler = nullptr;
+        return;
     }
+    // Fixed while the prop holds it: only the prop ends it, so the pointer never outlives the unit.
+    mpScheduler->setFix(true);
 }
 
 void uOm8666::update() {
@@ -102,8 +111,6 @@ void uOm8666::modeHandler4() {
     uModel::setPartsDisp(1, false);
     mStatus |= StatusDeathAction;
     mHit.mSleep = true;
-    if (mpScheduler)
-        mpScheduler->kill();
-    mpScheduler = nullptr;
+    stopTimeline();
     mRno2 = 1;
 }

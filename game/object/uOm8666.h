@@ -24,6 +24,10 @@ public:
     void modeHandler4() override;
     static bool requestResources();
 
-    uScheduler* mpScheduler = nullptr;
+    uScheduler* mpScheduler = nullptr;  // fixed while held: it ends only through `stopTimeline`
     static cResMan sResMan;
+
+private:
+    /// Kills the timeline's unit and forgets it.
+    void stopTimeline();
 };

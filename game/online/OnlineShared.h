@@ -20,8 +20,6 @@ constexpr f32 kMemberListWait = 90.0f;
 /// The lobby's busy flag, and with it the flag of an open menu.
 constexpr u32 kBusyFlag = 0x1000000;
 constexpr u32 kBusyFlags = kBusyFlag | 0x40;
-/// The highest version a session may carry.
-constexpr s32 kVersionMax = 99999;
 
 inline sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
 /// The session's rule; a default rule without the mediator.

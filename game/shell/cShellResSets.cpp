@@ -1,7 +1,5 @@
 #include "cShellResSets.h"
 
-#include <algorithm>
-
 const ShellResType* cShellResSets::typeOf(u8 type) const {
     if (type >= mTypeNum)
         return nullptr;
@@ -40,10 +38,17 @@ bool cShellResSets::request(u8 type, ShellResTaken* taken) const {
         if (other.mpPath && !set.setOther(slot, other.mpRecord, other.mpPath))
             return false;
     }
-    for (u32 i = 0; i < entry->mChainNum; ++i) {
+    for (u32 i = 0; i < entry->mChainNum && i < 32; ++i) {
         const ShellResChain& chain = entry->mpChain[i];
-        ++record.mChainNum;
-        if (!chain.mpRequest(chain.mType) && !chain.mIsResultIgnored)
+        // A chained request that stops part way leaves every set with the loads it had, so the sets it
+        // never reached are not released for it later.
+        const cResLoadMark mark;
+        if (chain.mpRequest(chain.mType)) {
+            record.mChainMask |= 1u << i;
+            continue;
+        }
+        mark.restore();
+        if (!chain.mIsResultIgnored)
             return false;
     }
     return true;
@@ -55,9 +60,10 @@ void cShellResSets::release(u8 type, const ShellResTaken* taken) const {
         return;
     if (!taken || taken->mIsSetTaken)
         mpSet[entry->mSetNo].release();
-    const u32 chainNum = taken ? std::min(taken->mChainNum, entry->mChainNum) : entry->mChainNum;
-    for (u32 i = 0; i < chainNum; ++i)
-        entry->mpChain[i].mpRelease(entry->mpChain[i].mType);
+    for (u32 i = 0; i < entry->mChainNum; ++i) {
+        if (!taken || (i < 32 && (taken->mChainMask >> i & 1)))
+            entry->mpChain[i].mpRelease(entry->mpChain[i].mType);
+    }
 }
 
 bool cShellResSets::applySounds(u8 type, const ZeObject* unit) const {

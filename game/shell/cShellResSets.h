@@ -38,10 +38,10 @@ struct ShellResType {
     u32 mChainNum = 0;
 };
 
-/// What one request took: the type's own set and how many chained requests it made.
+/// What one request took: the type's own set and the chained requests that completed (bit i: chain i).
 struct ShellResTaken {
     bool mIsSetTaken = false;
-    u32 mChainNum = 0;
+    u32 mChainMask = 0;
 };
 
 class cShellResSets {
@@ -55,7 +55,8 @@ public:
           mIsOutsideLoaded(outsideAnswer) {}
 
     /// Creates and fills the type's set, then the chained requests; stops at the first failure without
-    /// undoing what was filled. `taken` records what was requested.
+    /// undoing what the own set filled. A chained request that fails gives back whatever it took at once,
+    /// so it holds nothing. `taken` records what was requested.
     bool request(u8 type, ShellResTaken* taken = nullptr) const;
     /// Releases the type's set, then the chained sets in the order of the request; with `taken` only what
     /// that request took.

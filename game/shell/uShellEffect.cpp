@@ -148,7 +148,7 @@ void uShellEffect::dispatchHit() {
         if (!record)
             continue;
         if (auto* owner = zeCast<uCharacter>(mpOwner))
-            owner->alertEnemies(record->mPos, false);
+            owner->alertEnemies(record->mPos, mSoundLevel);
         if (record->mScrHitFlag && record->mHitUnitIndex == 0) {
             onHitGeometry(record->mPos, record->mScrNormal, record->mScrAttr, u8(record->mScrMaterial));
         } else {

@@ -50,7 +50,7 @@ void uShellModel::scanHits() {
     if (!contact)
         return;
     if (auto* owner = zeCast<uCharacter>(mpHitParent))
-        owner->alertEnemies(contact->mPos, false);
+        owner->alertEnemies(contact->mPos, mSoundLevel);
     if (contact->mScrHitFlag) {
         onHitGeometry(contact->mPos, contact->mScrNormal, contact->mScrAttr, u8(contact->mScrMaterial));
         return;

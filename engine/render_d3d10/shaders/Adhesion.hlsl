@@ -44,6 +44,7 @@ AdhesionOutput vs_adhesion(ModelVertex input) {
 }
 
 float4 ps_adhesion(AdhesionOutput input) : SV_Target {
+    clip(clipPlaneDistance(input.world));
     float2 uv = input.projected.xy / input.projected.w;
     float4 decal = AdhesionSampler_tex.Sample(AdhesionSampler, uv) * gCvAdhesionColor;
     float3 n = normalize(input.normal);

@@ -120,6 +120,11 @@ QuadOutput quadVertex(QuadVertex input) {
     return output;
 }
 
+/// A world position's distance to the user clip plane gCvClipPlane, for the colour passes to `clip`: the
+/// water and mirror sub-scenes keep only their side of the surface. The plane (0, 0, 0, 1), clipping off,
+/// keeps everything.
+float clipPlaneDistance(float3 world) { return dot(float4(world, 1.0), gCvClipPlane); }
+
 /// Irradiance of the ambient spherical harmonics for a unit normal.
 float3 ambientLight(float3 n) {
     float4 first = float4(n, 1.0);

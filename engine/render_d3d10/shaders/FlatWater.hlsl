@@ -92,6 +92,7 @@ float3 refraction(float4 clip, float3 n) {
 }
 
 float4 surfaceColour(SurfaceOutput input, float side, bool withCube) {
+    clip(clipPlaneDistance(input.world));
     float3 n = surfaceNormal(input.uv, side);
     float3 toEye = gCvEyePos.xyz - input.world;
     float distance = length(toEye);

@@ -39,6 +39,7 @@ FlowOutput vs_flow(ModelVertex input) {
 }
 
 float4 ps_flow(FlowOutput input) : SV_Target {
+    clip(clipPlaneDistance(input.world));
     float3 t = gCvFlowingWaterSampler_tex.SampleLevel(gCvFlowingWaterSampler, input.uv, gCvFlowingWaterMipLevel).xyz * 2.0 - 1.0;
     float3 n = normalize(input.normal + float3(t.x, 0.0, t.y));
     float3 v = normalize(gCvEyePos.xyz - input.world);

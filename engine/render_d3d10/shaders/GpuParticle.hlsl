@@ -18,6 +18,7 @@ struct ParticleOutput {
     float4 colour : COLOR0;
     float2 uv : TEXCOORD0;
     float depth : TEXCOORD1;
+    float plane : TEXCOORD2;  // the particle's distance to the user clip plane
 };
 
 /// The unsigned 16-bit word behind a signed normalised value.
@@ -34,6 +35,7 @@ ParticleOutput vs_particle(ParticleVertex input) {
     output.position = centre + float4(offset * centre.w, 0.0, 0.0);
     output.colour = input.colour;
     output.depth = dot(float4(input.position, 1.0), ViewZ);
+    output.plane = clipPlaneDistance(input.position);
 #if TEXTURED
     float total = max(float(PatternTotalNum), 1.0);
     float perRow = max(float(PatternRowNum), 1.0);
@@ -59,6 +61,7 @@ float fall(float value, float start, float end) {
 }
 
 float4 ps_particle(ParticleOutput input) : SV_Target {
+    clip(input.plane);
     float4 colour = input.colour;
 #if TEXTURED
     colour *= CvPrimBaseLinearSampler_tex.Sample(CvPrimBaseLinearSampler, input.uv);

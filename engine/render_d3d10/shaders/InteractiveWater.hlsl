@@ -133,6 +133,7 @@ SurfaceOutput vs_surface(SurfaceVertex input) {
 }
 
 float4 ps_surface(SurfaceOutput input) : SV_Target {
+    clip(clipPlaneDistance(input.world));
     float3 n = SamplerNormalMapFilter_tex.Sample(SamplerNormalMapFilter, input.uv).xyz * 2.0 - 1.0;
     float2 screen = input.clip.xy / input.clip.w * float2(0.5, -0.5) + 0.5;
     float2 reflected = float2(screen.x, 1.0 - screen.y) + n.xz * CvInteractiveWaterReflectScale / 512.0;

@@ -75,6 +75,7 @@ struct MaterialOutput {
     float4 uv : TEXCOORD3;  // base coordinates, light-map coordinates
     float4 colour : COLOR0;
     float depth : TEXCOORD4;
+    float plane : TEXCOORD5;  // distance to the user clip plane
 };
 
 MaterialOutput vs_material(ModelVertex input) {
@@ -87,6 +88,7 @@ MaterialOutput vs_material(ModelVertex input) {
     output.uv = float4(v.uv0 + gCvUVScroll.xy, v.uv1 + gCvUVScroll2.xy);
     output.colour = v.colour;
     output.depth = viewDepth(output.position);
+    output.plane = clipPlaneDistance(v.position);
     return output;
 }
 
@@ -127,6 +129,7 @@ void directLight(float3 world, float3 n, float3 view, out float3 diffuse, out fl
 }
 
 float4 ps_material(MaterialOutput input) : SV_Target {
+    clip(input.plane);
     float3 view = normalize(gCvEyePos.xyz - input.world);
     float3 n = normalize(input.normal);
     float3 t = normalize(input.tangent.xyz - n * dot(n, input.tangent.xyz));
@@ -195,6 +198,7 @@ float4 ps_material(MaterialOutput input) : SV_Target {
 }
 
 float4 ps_flash(MaterialOutput input) : SV_Target {
+    clip(input.plane);
     float4 albedo = CvSamplerAlbedoMap_tex.Sample(CvSamplerAlbedoMap, input.uv.xy) * gCvBaseMapScale * input.colour;
     return float4(albedo.rgb * 0.5, albedo.a * gCvBlendFactor);
 }

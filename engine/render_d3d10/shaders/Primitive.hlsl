@@ -34,6 +34,7 @@ struct PrimOutput {
     float depth : TEXCOORD1;  // view depth
     float3 normal : TEXCOORD2;
     float3 tangent : TEXCOORD3;
+    float plane : TEXCOORD4;  // world primitives: distance to the user clip plane
 };
 
 /// The signed 16-bit word of two bytes, low byte first.
@@ -70,6 +71,7 @@ PrimOutput vs_prim(PrimVertex input) {
     output.position =
         float4(2.0 * position.x * gCvScreen.z - 1.0, 1.0 - 2.0 * position.y * gCvScreen.w, 0.0, 1.0);
     output.depth = 0.0;
+    output.plane = 1.0;
     output.uv = words * InvTextureSize.xy;
     if (input.extra.w != 0)
         output.colour.a = input.extra.w / 255.0;
@@ -94,6 +96,10 @@ PrimOutput vs_prim(PrimVertex input) {
     view.xy += corner;
     output.position = mul(view, gCvProj);
     output.depth = dot(float4(position, 1.0), ViewZ);
+    // A sprite's corner lies off its position along the view's x and y axes (the view's first two columns).
+    float3 world = position + corner.x * float3(gCvView[0].x, gCvView[1].x, gCvView[2].x) +
+                   corner.y * float3(gCvView[0].y, gCvView[1].y, gCvView[2].y);
+    output.plane = clipPlaneDistance(world);
 #endif
     return output;
 }
@@ -101,6 +107,7 @@ PrimOutput vs_prim(PrimVertex input) {
 float4 ps_prim(PrimOutput input) : SV_Target {
     float4 colour = input.colour;
 #if !SCREEN
+    clip(input.plane);
     if (gCvPrimLit) {
         // Lit records without a normal (all bytes 128) take the light's even part.
         float length2 = dot(input.normal, input.normal);

@@ -136,6 +136,7 @@ float mapShadow(float3 world, float4x4 toMap, Texture2D map, SamplerState state,
 }
 
 float4 ps_receiver(ReceiverOutput input) : SV_Target {
+    clip(clipPlaneDistance(input.world));
 #if ALPHA_TEST
     clip(CvSamplerAlbedoMap_tex.Sample(CvSamplerAlbedoMap, input.uv).a - 0.5);
 #endif

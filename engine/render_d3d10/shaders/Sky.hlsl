@@ -21,6 +21,7 @@ SamplerState CvSamplerAlbedoMap2 : register(s1);
 struct SkyOutput {
     float4 position : SV_Position;
     float2 uv : TEXCOORD0;
+    float plane : TEXCOORD1;  // distance to the user clip plane
 };
 
 SkyOutput vs_sky(ModelVertex input) {
@@ -28,10 +29,12 @@ SkyOutput vs_sky(ModelVertex input) {
     SkyOutput output;
     output.position = mul(float4(v.position, 1.0), gCvViewProj);
     output.uv = v.uv0;
+    output.plane = clipPlaneDistance(v.position);
     return output;
 }
 
 float4 ps_sky(SkyOutput input) : SV_Target {
+    clip(input.plane);
     float4 first = CvSamplerAlbedoMap_tex.Sample(CvSamplerAlbedoMap, input.uv);
     float4 second = CvSamplerAlbedoMap2_tex.Sample(CvSamplerAlbedoMap2, input.uv);
 #if SCALE0

@@ -96,6 +96,7 @@ float viewDepthOf(float d) {
 }
 
 float4 surface(SurfaceOutput input, float side, bool refract, bool withCube) {
+    clip(clipPlaneDistance(input.world));
     float3 n = surfaceNormal(input.uv, side);
     float3 toEye = gCvEyePos.xyz - input.world;
     float distance = length(toEye);

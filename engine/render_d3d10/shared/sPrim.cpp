@@ -26,10 +26,12 @@ constexpr u32 kPass7Threshold = 0xFFE00;
 using Choice = sApp::Item::Choice;
 constexpr Choice kEffectQualityChoices[] = {{"LOW", 0}, {"HIGH", 1}, {nullptr, 0}};
 
-/// The ten parameter slots of a sub-scene snapshot.
+/// The parameter slots of a sub-scene snapshot: the camera's, and the clip plane, so that the world
+/// primitives of a water or mirror sub-scene keep its side only.
 struct SnapshotSlots {
-    u32 mSlot[10] = {gCvView,      gCvViewI,  gCvProj,      gCvProjI,       gCvViewProj,
-                     gCvViewProjI, gCvEyePos, gCvScreenOfs, gCvScreenScale, gCvViewportSizeInv};
+    u32 mSlot[sPrim::kSnapshotSlotNum] = {gCvView,        gCvViewI,           gCvProj,     gCvProjI,
+                                          gCvViewProj,    gCvViewProjI,       gCvEyePos,   gCvScreenOfs,
+                                          gCvScreenScale, gCvViewportSizeInv, gCvClipPlane};
 };
 
 /// Descending by key, equal keys in recording order: a top-down merge sort through `scratch`.
@@ -194,7 +196,7 @@ sPrim::Batch* sPrim::begin(cTrans* trans, u32 mode, const void* owner) {
         snapshot.mProj = block.mProj;
         snapshot.mRect = block.mViewportRect;
         const SnapshotSlots slots;
-        for (u32 i = 0; i < 10; ++i)
+        for (u32 i = 0; i < kSnapshotSlotNum; ++i)
             snapshot.mSlot[i] = trans->getSlot(slots.mSlot[i]);
     }
     return &batch;
@@ -446,7 +448,7 @@ void sPrim::applySubSceneCamera(u32 slot, cTrans& trans) {
     trans.setVector(mParam[ParamInvViewportSize],
                     {w != 0.0f ? 1.0f / w : 0.0f, h != 0.0f ? 1.0f / h : 0.0f, 0, 0});
     const SnapshotSlots slots;
-    for (u32 i = 0; i < 10; ++i)
+    for (u32 i = 0; i < kSnapshotSlotNum; ++i)
         trans.setSlot(slots.mSlot[i], snapshot.mSlot[i]);
 }
 

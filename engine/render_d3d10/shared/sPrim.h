@@ -88,12 +88,13 @@ public:
         rTexture* mpNormal = nullptr;
         rTexture* mpMask = nullptr;
     };
+    static constexpr u32 kSnapshotSlotNum = 11;
     /// The camera of a sub-scene as its first batch of the frame saw it.
     struct Snapshot {
         bool mIsFilled = false;
         ZeMatrix mView, mProj;
         cTrans::Rect mRect;
-        uintptr_t mSlot[10] = {};
+        uintptr_t mSlot[kSnapshotSlotNum] = {};  // the camera's parameters and the clip plane
     };
 
     /// One context's batch: its share of the item store and what its writers record with.

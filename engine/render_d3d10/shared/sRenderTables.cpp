@@ -36,7 +36,8 @@ bool isTempMatch(const cTrans::Texture& texture, u32 width, u32 height, u32 form
 }  // namespace
 
 cTrans::Texture* sRender::newTempTexture(u32 width, u32 height, u32 format, u32 flags) {
-    auto* texture = new cTrans::Texture(width, height, 1, format, flags, 0);
+    // The default clear colour, opaque black: a render target made again after a device loss starts black.
+    auto* texture = new cTrans::Texture(width, height, 1, format, flags, 0xFF000000);
     texture->addRef();  // one for the table, one for the caller
     return texture;
 }

@@ -204,7 +204,7 @@ cTrans::Texture* uFilter::makeScreenTarget() {
         return nullptr;
     return new cTrans::Texture(u32(render->getBufferWidth()), u32(render->getBufferHeight()), 1,
                                kTargetFormat,
-                               cTrans::Element::FlagScreenSize | cTrans::Element::FlagRenderTarget, 0);
+                               cTrans::Element::FlagScreenSize | cTrans::Element::FlagRenderTarget, kBlack);
 }
 
 void uFilter::releaseTarget(cTrans::Texture*& texture) {
@@ -233,9 +233,13 @@ void drawScreenPass(cTrans& context, const cTrans::Rect& viewport, const cTrans:
 void drawScreenPassTransformed(cTrans& context, const cTrans::Rect& viewport, const cTrans::Rect& source,
                                s32 sourceWidth, s32 sourceHeight, u32 colour, const ZeMatrix& matrix,
                                u32 blendWord) {
-    const f32 o = uFilter::kTexelOffset;
-    const f32 uL = (f32(source.x0) + o) / f32(sourceWidth), uR = (f32(source.x1) + o) / f32(sourceWidth);
-    const f32 vT = (f32(source.y0) + o) / f32(sourceHeight), vB = (f32(source.y1) + o) / f32(sourceHeight);
+    // The picture may be larger or smaller than the viewport: Direct3D 9's shift is half a pixel of the
+    // viewport, as many source texels as a pixel spans.
+    const s32 vw = viewport.x1 - viewport.x0, vh = viewport.y1 - viewport.y0;
+    const f32 ou = vw > 0 ? uFilter::kTexelOffset * f32(source.x1 - source.x0) / f32(vw) : 0.0f;
+    const f32 ov = vh > 0 ? uFilter::kTexelOffset * f32(source.y1 - source.y0) / f32(vh) : 0.0f;
+    const f32 uL = (f32(source.x0) + ou) / f32(sourceWidth), uR = (f32(source.x1) + ou) / f32(sourceWidth);
+    const f32 vT = (f32(source.y0) + ov) / f32(sourceHeight), vB = (f32(source.y1) + ov) / f32(sourceHeight);
     const f32 corner[4][2] = {{uL, vT}, {uL, vB}, {uR, vT}, {uR, vB}};
     f32 uv[4][2];
     for (u32 i = 0; i < 4; ++i) {

@@ -125,7 +125,8 @@ void drawScreenPass(cTrans& context, const cTrans::Rect& viewport, const cTrans:
                     s32 sourceWidth, s32 sourceHeight, u32 rasterWord, u32 blendWord, u32 colour, f32 s0,
                     f32 t0, f32 s1, f32 t1);
 /// The same quad with the screen raster word, its first coordinates (u, v, 0, 1) x `matrix` and its second
-/// coordinates the unit square.
+/// coordinates the unit square. On Direct3D 9 the coordinates move by half a viewport pixel in source texels
+/// (half a texel when the source rectangle has the viewport's size).
 void drawScreenPassTransformed(cTrans& context, const cTrans::Rect& viewport, const cTrans::Rect& source,
                                s32 sourceWidth, s32 sourceHeight, u32 colour, const ZeMatrix& matrix,
                                u32 blendWord);

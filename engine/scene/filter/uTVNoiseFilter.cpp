@@ -90,13 +90,16 @@ void uTVNoiseFilter::draw(cTrans* context) {
     const f32 height = f32(screen->getHeight());
     setSortKey(trans, 0);
     trans.setRenderTarget(screen, nullptr, cTrans::TargetMainColour, 0, 0, -1, -1);
-    trans.setTechnique(tCvFilterTVNoise, 0);
-    trans.setVector(gCvTVNoiseUVOffset, {mNoisyUVOffset.x, mNoisyUVOffset.y, mNoisyUVOffset.z, 0.0f});
-    trans.setVector(gCvTVNoiseScanline, {f32(mScanlineSize), mScanlineAlpha, 0.0f, 0.0f});
-    trans.setVector(gCvTVNoisePower, {mNoisePower, mNoisePower * mNoisePowerCroma, mScaleY, mScaleCrCb});
-    bindPair(trans, 0, screen);
     cTrans::TextureBase* const noise = mpTVNoiseTexture ? mpTVNoiseTexture->getTexture() : nullptr;
     cTrans::TextureBase* const mask = mpTVMaskTexture ? mpTVMaskTexture->getTexture() : nullptr;
+    // An empty sampler reads opaque black on the Direct3D 9 device (nothing in the other program): without
+    // a mask the scan lines would darken every row there.
+    const f32 scanlineAlpha = ZE_DX10 || mask ? mScanlineAlpha : 0.0f;
+    trans.setTechnique(tCvFilterTVNoise, 0);
+    trans.setVector(gCvTVNoiseUVOffset, {mNoisyUVOffset.x, mNoisyUVOffset.y, mNoisyUVOffset.z, 0.0f});
+    trans.setVector(gCvTVNoiseScanline, {f32(mScanlineSize), scanlineAlpha, 0.0f, 0.0f});
+    trans.setVector(gCvTVNoisePower, {mNoisePower, mNoisePower * mNoisePowerCroma, mScaleY, mScaleCrCb});
+    bindPair(trans, 0, screen);
     if (noise)
         trans.setTexture(TVNoiseSampler, noise);
     if (mask)

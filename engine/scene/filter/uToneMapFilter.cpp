@@ -386,10 +386,6 @@ void uToneMapFilter::resetMeasureStep(uintptr_t filter, uintptr_t) {
     filterOf(filter).mMeasureCount.store(0, std::memory_order_relaxed);
 }
 
-void uToneMapFilter::flipAdapted(uintptr_t filter, uintptr_t) {
-    filterOf(filter).mAdaptedIndex.fetch_xor(1, std::memory_order_relaxed);
-}
-
 void uToneMapFilter::setClearRequests(uintptr_t filter, uintptr_t mask) {
     filterOf(filter).mClearRequest.store(u32(mask), std::memory_order_relaxed);
 }
@@ -458,7 +454,7 @@ void uToneMapFilter::draw(cTrans* context) {
     if (const u32 mask = getClearRequests()) {
         if (mask & ClearLuminance) {
             trans.addCallback(&resetMeasureStep, self, 0, false);
-            c = p = 0;
+            c = p = mAdaptedIndex = 0;
             clearTarget(trans, mpLuminance[Lum256], uFilter::kBlack);
             // Direct3D 9 fills the float targets by drawing.
             for (u32 target : {Lum1, Lum4, Lum16, Lum64, Adapted0, Adapted1}) {
@@ -498,8 +494,7 @@ void uToneMapFilter::draw(cTrans* context) {
         } else if (getFlag(FlagToneMapping) && hdrMode != 0) {
             measure(trans, c, screen, variant);
             trans.addCallback(&advanceMeasureStep, self, 0, false);
-            p ^= 1;
-            trans.addCallback(&flipAdapted, self, 0, false);
+            p = mAdaptedIndex ^= 1;
             adapt(trans, p, variant);
         }
     }

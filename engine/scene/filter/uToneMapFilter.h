@@ -116,13 +116,13 @@ public:
     // Commands the rendering thread runs in the frame's order: the filter and an argument.
     static void advanceMeasureStep(uintptr_t filter, uintptr_t);
     static void resetMeasureStep(uintptr_t filter, uintptr_t);
-    static void flipAdapted(uintptr_t filter, uintptr_t);
     static void setClearRequests(uintptr_t filter, uintptr_t mask);
 
     bool getFlag(u32 bit) const { return (mFlags & bit) != 0; }
     u32 getFlags() const { return mFlags; }
     u32 getMeasureCount() const { return mMeasureCount.load(std::memory_order_relaxed); }
-    u32 getAdaptedIndex() const { return mAdaptedIndex.load(std::memory_order_relaxed); }
+    /// The adapted texture the last recorded adaptation wrote.
+    u32 getAdaptedIndex() const { return mAdaptedIndex; }
     u32 getClearRequests() const { return mClearRequest.load(std::memory_order_relaxed); }
     const char* getPoolName() const { return mPoolName; }
     cTrans::Texture* getLuminance(u32 index) const { return mpLuminance[index]; }
@@ -232,7 +232,10 @@ private:
     static void ghostEvent(ZeObject* owner, u32 set);
     static void glareTypeDefaultEvent(ZeObject* owner, u32);
 
-    std::atomic<u32> mAdaptedIndex{0};
+    // Flipped where the adaptation is recorded, not by a queued command: the rendering thread runs a frame
+    // while the next is recorded, and a frame that sits the adaptation out must read what the last
+    // recorded one writes, not the texture the next one writes.
+    u32 mAdaptedIndex = 0;
     std::atomic<u32> mMeasureCount{0};
     std::atomic<u32> mClearRequest{ClearAll};
     cTrans::Texture* mpLuminance[LuminanceNum] = {};  // owned

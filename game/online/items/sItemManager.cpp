@@ -451,8 +451,7 @@ void sItemManager::resendItemStates(bool isHost) {
         if (!actor)
             continue;
         u8 message[NetMsg::kSize] = {};
-        NetMsg(message).setU32(NetMsg::ItemState,
-                               u32(isHeld ? cItemStatus::HoldHeld : cItemStatus::HoldFree));
+        NetMsg(message).setU32(NetMsg::ItemState, u32(isHeld ? cItemStatus::HoldHeld : cItemStatus::HoldFree));
         sendItemMessage(TypeHoldState, item, actor, message);
         ++sent;
     }

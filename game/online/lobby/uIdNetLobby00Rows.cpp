@@ -49,7 +49,7 @@ void copyText(char (&to)[N], const char* text) {
 }  // namespace
 
 void uIdNetLobby00::formatVersion(s32 version, char (&text)[7]) {
-    if (version < 0 || version > online::kVersionMax) {
+    if (version < 0 || version > cSessionRule::kVersionMax) {
         copyText(text, kUnavailableVersion);
         return;
     }

@@ -320,6 +320,8 @@ void takeAccept(Module& m, const u8* payload) {
     connectPeer(m, m.mMyIndex, false);
     m.mLivePeer[m.mMyIndex].mLiveState = 2;
     ++m.mMemberCount;
+    if (m.mpPeerJoined)
+        m.mpPeerJoined(m.mHostIndex);
     m.mUsedSlots = accept.mUsedSlots;
     host.mUserId = accept.mHostUserId;
     host.mSecondUserId = accept.mHostSecondUserId;
@@ -869,7 +871,8 @@ s32 joinSession(const u8* sessionId, u32 viaInvitation) {
     freeLiveRecords(m);
     m.mMemberCount = 1;
     m.mUsedSlots = 1;
-    connectPeer(m, 0, true);
+    // The handler hears of the host once this machine is in (the host's accept).
+    connectPeer(m, 0, false);
     host.mLiveState = 2;
     m.mIsCountChecked = 0;
     setState(m, StateJoining);

@@ -2,7 +2,6 @@
 
 #include "FwLiveNet.h"
 #include "GamePacket.h"
-#include "OnlineShared.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -102,7 +101,7 @@ cSessionRule cSessionRule::fromServer(const FwLiveServer& server) {
             break;
         case kSessionProperty + 8:
         case kNetModeProperty:
-            record.netMode = online::clampByte(u32(value));
+            record.netMode = u8(std::min<u32>(u32(value), 255));
             break;
         case kUpstreamProperty:
             record.hostUpstream = value;
@@ -126,7 +125,7 @@ cSessionRule cSessionRule::fromServer(const FwLiveServer& server) {
             break;
         }
     }
-    if (version >= 0 && version <= online::kVersionMax) {
+    if (version >= 0 && version <= cSessionRule::kVersionMax) {
         char text[16];
         std::snprintf(text, sizeof(text), "%2d.%03d", version / 1000, version % 1000);
         std::memcpy(record.versionText, text, 6);

@@ -10,6 +10,8 @@ struct FwLiveServer;
 struct cSessionRule {
     static constexpr u32 kTeamNum = 4;
     static constexpr const char* kVersion = " 1.001";
+    /// The highest version a session may carry.
+    static constexpr s32 kVersionMax = 99999;
     /// The record's fields for the byte-order conversion.
     static constexpr const char* kLayout = "8cq14i16c4c8c8bb3c";
     static constexpr s32 kStageLimit = 23;  // fetched records offer stages below this

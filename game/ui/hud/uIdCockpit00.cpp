@@ -529,10 +529,15 @@ bool uIdCockpit00::canDraw(cTrans* context) {
     if (isOnline()) {
         drawTeamPanel(context, !pda && !(s & (StatusNoCockpit | StatusNoTeamPanel)));
     } else if (!pda && !(s & (StatusNoCockpit | StatusNoGauges))) {
-        if (cockpitGameMode() == 2)
+        // The panels draw their layout items here; hidden again, the layout's own pass skips them. The
+        // next update shows them anew.
+        if (cockpitGameMode() == 2) {
             drawTrialPanel(context);
-        else if (cockpitGameMode() == 3)
+            updateTrialPanel(false);
+        } else if (cockpitGameMode() == 3) {
             drawScorePanel(context);
+            updateScorePanel(false);
+        }
     }
     drawDamageCursors(context, !pda && !(s & StatusNoCockpit));
     drawFlash(context, mFlashTimer > 0);

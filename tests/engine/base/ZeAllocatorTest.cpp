@@ -60,6 +60,24 @@ TEST(Allocators, everyAllocatorIsListedUntilDestroyed) {
     EXPECT_EQ(ZeAllocator::getListCount(), before);
 }
 
+// An object made while a heap served the default slot and deleted after the heap went (a test fixture's
+// container, a static) gives back nothing: the memory went with the heap, and no allocator owns it.
+TEST(Allocators, aBlockFreedAfterItsHeapIsGoneIsLetGoUntilTheMemoryIsTakenAgain) {
+    auto* heap = new ZeHeapAllocator("Gone", 3, 0x10000);
+    zeSetSlot(ZeHeapSlot::Default, heap);
+    auto* outliving = new u32[64];
+    auto* kept = new u32[4];
+    zeSetSlot(ZeHeapSlot::Default, nullptr);
+    ASSERT_TRUE(heap->ownsRegion(outliving));
+    EXPECT_FALSE(ZeAllocator::isInReleasedRegion(outliving));
+    delete heap;
+    EXPECT_TRUE(ZeAllocator::isInReleasedRegion(outliving));
+    delete[] outliving;
+    // The same range given out by the system again is its new owner's: a block there is freed as usual.
+    ZeAllocator::claimMemory(kept, sizeof(u32) * 4);
+    EXPECT_FALSE(ZeAllocator::isInReleasedRegion(kept));
+}
+
 TEST(Allocators, theListHoldsAtMost1024Allocators) {
     std::vector<std::unique_ptr<ZeBlockAllocator>> pools;
     while (ZeAllocator::getListCount() < ZeAllocator::kListMax)

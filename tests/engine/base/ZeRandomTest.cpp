@@ -51,13 +51,24 @@ TEST(Random, drawsTwistEvery624AndReseedingRestartsTheBlock) {
 }
 
 TEST(Random, floatDrawCoversZeroUpToBelowOne) {
-    EXPECT_EQ(static_cast<f32>(0u) * 2.3283064e-10f, 0.0f);
-    const double top = static_cast<double>(0xFFFFFFFFu) * 2.3283064e-10;
-    EXPECT_LT(top, 1.0);
+    constexpr f32 kBelowOne = 0x1.fffffep-1f;
+    struct Case {
+        u32 mWord;
+        f32 mExpected;
+    };
+    const Case cases[] = {{0u, 0.0f},
+                          {1u, 0x1p-32f},
+                          {0x80000000u, 0.5f},
+                          {0xFFFFFF00u, kBelowOne},
+                          {0xFFFFFF7Fu, kBelowOne},
+                          {0xFFFFFF80u, kBelowOne},
+                          {0xFFFFFFFFu, kBelowOne}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ZeRandom::toUnitFloat(c.mWord), c.mExpected) << std::hex << "word 0x" << c.mWord;
     ZeRandom random;
     for (int i = 0; i < 1000; ++i) {
         const f32 value = random.nextFloat();
         EXPECT_GE(value, 0.0f);
-        EXPECT_LE(value, 1.0f);
+        EXPECT_LT(value, 1.0f);
     }
 }

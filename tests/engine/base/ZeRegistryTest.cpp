@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -59,6 +61,44 @@ TEST_F(RegistryTest, keysAndSectionsAreWrittenReadAndUpdated) {
     EXPECT_NE(text.find("Resolution=1920x1080"), std::string::npos);
     EXPECT_EQ(text.find("1280x720"), std::string::npos);
     EXPECT_NE(text.find("[GRAPHICS]"), std::string::npos);
+}
+
+TEST_F(RegistryTest, aWritersValuesReachTheFileTogetherAndAFileHoldingThemIsLeftAlone) {
+    ASSERT_TRUE(mRegistry.writeString("Resolution", "1280x720", "DISPLAY"));
+    ASSERT_TRUE(mRegistry.writeString("MSAA", "ON", "GRAPHICS"));
+    const std::filesystem::path file = mFolder.file("config.ini");
+    const auto old = std::filesystem::last_write_time(file) - std::chrono::hours(24 * 365);
+    std::filesystem::last_write_time(file, old);
+    const std::string before = readText(file.string());
+
+    ZeRegistry::Writer same(mRegistry);
+    same.writeString("resolution", "1280x720", "display");
+    same.writeString("MSAA", "ON", "GRAPHICS");
+    ASSERT_TRUE(same.commit());
+    EXPECT_EQ(std::filesystem::last_write_time(file), old) << "nothing changed, nothing written";
+
+    ZeRegistry::Writer writer(mRegistry);
+    writer.writeString("Resolution", "1920x1080", "DISPLAY");
+    writer.writeString("Volume", "80", "SOUNDS");
+    EXPECT_EQ(readText(file.string()), before) << "nothing reaches the file before the commit";
+    ASSERT_TRUE(writer.commit());
+    EXPECT_EQ(read("Resolution", "DISPLAY"), "1920x1080");
+    EXPECT_EQ(read("Volume", "SOUNDS"), "80");
+    EXPECT_EQ(read("MSAA", "GRAPHICS"), "ON");
+    u32 files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder.path()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u) << "no temporary file is left";
+}
+
+TEST_F(RegistryTest, aFileThatCannotBeReplacedStaysWhole) {
+    ASSERT_TRUE(mRegistry.writeString("Resolution", "1280x720", "DISPLAY"));
+    const std::string before = readText(mFolder.file("config.ini"));
+    // A folder where the temporary file goes: the new file cannot be written.
+    std::filesystem::create_directory(mFolder.file("config.ini.tmp"));
+    EXPECT_FALSE(mRegistry.writeString("Resolution", "1920x1080", "DISPLAY"));
+    EXPECT_EQ(readText(mFolder.file("config.ini")), before);
+    EXPECT_EQ(read("Resolution", "DISPLAY"), "1280x720");
 }
 
 TEST_F(RegistryTest, emptyAndOverlongValues) {

@@ -28,24 +28,29 @@ public:
 
 ZE_CLASS_DEFINE(SerPair, ZeObject, Default)
 
-/// Lists of counted objects: two that own their elements, one that does not.
+/// Lists of counted objects: two that own their elements, one that does not, and one that owns the element
+/// its constructor made.
 class SerLists : public ZeObject {
     ZE_CLASS(SerLists, ZeObject)
 public:
     SerLists() {
         mOwned.setAutoDelete(true);
         mAlsoOwned.setAutoDelete(true);
+        mMade.setAutoDelete(true);
+        mMade.add(new SerCounted);
     }
     void registerProperties(ZePropertyList& list) override {
         ZeObject::registerProperties(list);
         list.add(ZeProperty("mOwned", ZeProperty::TypeClass, 0, this, &mOwned));
         list.add(ZeProperty("mAlsoOwned", ZeProperty::TypeClass, 0, this, &mAlsoOwned));
         list.add(ZeProperty("mRefs", ZeProperty::TypeClass, 0, this, &mRefs));
+        list.add(ZeProperty("mMade", ZeProperty::TypeClass, 0, this, &mMade));
     }
 
     ZeArray mOwned;
     ZeArray mAlsoOwned;
     ZeArray mRefs;
+    ZeArray mMade;
 };
 
 ZE_CLASS_DEFINE(SerLists, ZeObject, Default)
@@ -97,6 +102,13 @@ std::string listOf(const char* name, u32 id, const std::vector<u32>& elements, c
         text += std::string("<classref type=\"") + (element ? "SerCounted" : "SerLists") + "\" id=\"" +
                 std::to_string(element) + "\"/>";
     return text + "</array>" + flag(after) + "</class>";
+}
+
+/// A list member of SerLists whose first element is given without the list's count.
+std::string elementOf(const char* name, u32 id, const char* type, u32 element) {
+    return std::string("<class name=\"") + name + "\" type=\"ZeArray\" id=\"" + std::to_string(id) +
+           "\"><classref name=\"mpArray\" type=\"" + type + "\" id=\"" + std::to_string(element) +
+           "\"/></class>";
 }
 
 TEST_F(XmlObjects, graphWithEveryTypeRoundTripsToAnEqualGraph) {
@@ -374,6 +386,14 @@ TEST_F(XmlObjects, listsThatDeleteTheirElementsNeverShareOneAndKeepOwningThem) {
         {"owned by one list, held by another", listOf("mOwned", 10, {1}) + listOf("mRefs", 12, {1}), nullptr},
         {"owning switched off", listOf("mOwned", 10, {1, 2}, "false", "false"), nullptr},
         {"a list switched to owning", listOf("mRefs", 12, {3}, nullptr, "true"), nullptr},
+        {"an owned element made null without the list's count", elementOf("mMade", 13, "null", 0),
+         "replaced"},
+        {"an owned element given a class the registry lacks", elementOf("mMade", 13, "SerMissing", 5),
+         "replaced"},
+        {"an owned element given an object read before",
+         listOf("mRefs", 12, {1}) + elementOf("mMade", 13, "SerCounted", 1), "replaced"},
+        {"an owned element given its own object", elementOf("mMade", 13, "SerCounted", 5), "second owner"},
+        {"an owned list refilled after its count", listOf("mMade", 13, {2}), nullptr},
     };
     for (const Case& c : cases) {
         for (const bool hasRoot : {false, true}) {

@@ -55,6 +55,33 @@ TEST_F(ColladaResourceTest, anEmptyRootLoadsIntoTheRootAlone) {
     resource->release();
 }
 
+TEST_F(ColladaResourceTest, aDocumentOfAnotherVersionSaysItsLibrariesWereNotRead) {
+    struct Case {
+        const char* mName;
+        const char* mVersion;  // null: no attribute, and the root keeps its "1.1.0"
+        bool mMessage;
+    } const cases[] = {
+        {"current", "1.1.0", false}, {"later", "1.4.1", true}, {"unversioned", nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        const std::string version = c.mVersion ? std::string(" version=\"") + c.mVersion + "\"" : "";
+        writeDae(c.mName,
+                 "<COLLADA xmlns=\"x\"" + version +
+                     "><asset/><library_geometries><geometry id=\"g\"/></library_geometries></COLLADA>");
+        testing::internal::CaptureStdout();
+        rCollada* resource = get(c.mName);
+        const std::string output = testing::internal::GetCapturedStdout();
+        ASSERT_NE(resource, nullptr);
+        EXPECT_TRUE(resource->isLoaded());
+        EXPECT_NE(resource->getCollada().getRoot().getAsset(), nullptr);
+        const std::string message = std::string(c.mName) + ".dae: COLLADA version \"" +
+                                    (c.mVersion ? c.mVersion : "") +
+                                    "\", not 1.1.0: its libraries were not read";
+        EXPECT_EQ(output.find(message) != std::string::npos, c.mMessage) << output;
+        resource->release();
+    }
+}
+
 TEST_F(ColladaResourceTest, aSavedResourceLoadsAgainIntoTheSameTree) {
     writeDae("scene", kColladaEveryClass);
     rCollada* resource = get("scene");

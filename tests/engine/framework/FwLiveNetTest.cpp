@@ -658,6 +658,72 @@ TEST(FwLiveNet, aWrittenPropertyFillsItsTitleColumnElseTheColumnOfItsLowSixteenB
     fwLiveStatsClear();
 }
 
+TEST(FwLiveNet, theTitlesViewsRankByTheirConfiguredPropertyAndTheWonCountsAddUp) {
+    fwLiveStatsClear();
+    Machine a(0x70);
+    FwLiveSessionInfo info;
+    u64 nonce = 0;
+    intptr_t session = kFwLiveNoHandle;
+    ASSERT_EQ(a.live.sessionCreate(0x706, 0, 4, 0, nonce, info, session), 0);
+    const auto int64 = [](u32 id, s64 value) {
+        FwLiveProperty property;
+        property.mId = id;
+        property.mValue.mType = FwLiveData::Int64;
+        property.mValue.mInt64 = value;
+        return property;
+    };
+    const struct {
+        const char* mpName;
+        u32 mView;
+        u32 mProperty;
+        u16 mColumn;
+        std::vector<s64> mOwnWrites;  // this machine's user, one write each
+        s64 mOther;                   // another user's value, written once
+        s64 mOwnValue;                // the own row's column afterwards
+        bool mIsOwnFirst;
+    } cases[] = {
+        {"points", 1, 0x20000002, 2, {300, 500}, 900, 500, false},
+        {"trial total", 3, 0x20000002, 2, {1200}, 800, 1200, true},
+        {"packed ratio",
+         70,
+         0x20000014,
+         20,
+         {s64(10100) << 32 | 4},
+         s64(9900) << 32 | 8,
+         s64(10100) << 32 | 4,
+         true},
+        {"won count", 197, 0x20000006, 5, {1, 1, 1}, 2, 3, true},
+        {"won count, fewer", 68, 0x20000015, 12, {1}, 2, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        for (const s64 value : c.mOwnWrites) {
+            const FwLiveProperty property = int64(c.mProperty, value);
+            const FwLiveStatsWrite write{c.mView, 1, &property};
+            ASSERT_EQ(a.live.sessionWriteStats(session, 0x70, 1, &write), 0);
+        }
+        const FwLiveProperty other = int64(c.mProperty, c.mOther);
+        fwLiveStatsAddRow(c.mView, 0x71, "Other", 0, 1, &other);
+        FwLiveStatsSpec spec;
+        spec.mViewId = c.mView;
+        spec.mColumnCount = 1;
+        spec.mColumnIds[0] = c.mColumn;
+        u32 size = 0;
+        intptr_t handle = kFwLiveNoHandle;
+        ASSERT_EQ(a.live.statsCreateEnumeratorByRank(0, 1, 10, 1, &spec, size, handle), 0);
+        std::vector<u64> buffer(size / 8 + 1);
+        u32 count = 0;
+        ASSERT_EQ(a.live.enumerate(handle, buffer.data(), size, count, nullptr), 0);
+        const FwLiveStatsView& view = reinterpret_cast<const FwLiveStatsResults*>(buffer.data())->mpViews[0];
+        ASSERT_EQ(view.mRowCount, 2u);
+        const FwLiveStatsRow& own = view.mpRows[c.mIsOwnFirst ? 0 : 1];
+        EXPECT_EQ(own.mXuid, 0x70u) << "ranked by the view's rating property";
+        EXPECT_EQ(own.mpColumns[0].mValue.mInt64, c.mOwnValue);
+        EXPECT_EQ(own.mRating, c.mOwnValue);
+    }
+    fwLiveStatsClear();
+}
+
 TEST(FwLiveNet, theUserServicesRecordWhatTheyAreGiven) {
     Machine a(0x80);
     FwLiveOverlapped overlapped;

@@ -139,10 +139,13 @@ void ResTest::SetUp() {
     mStartDirectory = ZeFile::getStartDirectory();
     char current[ZePathParts::kFullMax];
     getCurrentDirectory(current, sizeof(current));
-    mRoot = std::string(current) + "\\restest";
+    // Each program flavour has a data folder of its own: the two test programs share their build folder
+    // (and so the current directory) and would empty each other's folder when run at the same time.
+    const char* folder = ZE_DX10 ? "restest" : "restest9";
+    mRoot = std::string(current) + "\\" + folder;
     // Every test starts from an empty data folder.
     std::error_code error;
-    std::filesystem::remove_all(std::filesystem::path(current) / "restest", error);
+    std::filesystem::remove_all(std::filesystem::path(current) / folder, error);
     ZeFile::createDirectory((mRoot + "\\nativePC\\sub\\").c_str());
     ZeFile::createDirectory((mRoot + "\\resource\\").c_str());
     {

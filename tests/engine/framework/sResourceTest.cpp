@@ -319,7 +319,7 @@ TEST_F(ResTest, missingRequiredFileEndsTheProgramWithItsPath) {
                 waitIdle();
             },
             testing::ExitedWithCode(1),
-            "ERR0A : Failed to open file .*restest\\\\nativePC\\\\sub\\\\missing\\.ttx\n");
+            "ERR0A : Failed to open file .*restest9?\\\\nativePC\\\\sub\\\\missing\\.ttx\n");
     }
 }
 

@@ -211,6 +211,27 @@ TEST_F(SoundVoices, aRequestPlaysAtTheNextMoveWithItsVolumePanAndPlace) {
     }
 }
 
+TEST_F(SoundVoices, aSplitPlaysWithTheProgramItIsFoundUnderWhenProgramIdsRepeat) {
+    // Program 7 listed twice gives two all-zero records of id 0 ahead of the real program 0.
+    for (const u32 id : {7u, 7u, 0u}) {
+        auto* program = new rSoundPackageXml::ProgramData;
+        program->mProgramID = id;
+        program->mVolume = 64;
+        mpPackage->mProgramList.add(program);
+    }
+    addSplit(1, 48000);
+    static_cast<rSoundPackageXml::SplitData*>(mpPackage->mSplitList.get(0))->mProgramID = 0;
+    addRequest(1)->mProgramNo = 0;
+    convert();
+    ASSERT_EQ(mpPackage->getProgram(0).mProgramID, 0u);
+    ASSERT_EQ(mpPackage->getProgram(0).mVolume, 0u);
+    mpSound->play(mpTable, 1, nullptr);
+    frames(1);
+    ASSERT_EQ(mpSound->getMixRecord(0).mState, 1);
+    // trunc(64 / 127 × 127 / 127 × 127) = 64: the volume of program 0's own record.
+    EXPECT_EQ(mpSound->getSeVoice(0).mVolume, 64);
+}
+
 TEST_F(SoundVoices, dopplerFollowsTheDistanceAndListenersRefuseScaledAxes) {
     addSplit(1, 48000);
     addRequest(1)->mDopplerScaler = 1.0f;

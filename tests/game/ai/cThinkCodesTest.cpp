@@ -123,6 +123,36 @@ TEST_F(ThinkCodesTest, lifeWeaponAndTableConditionsCheckTheirIndices) {
     EXPECT_EQ(mpThink->checkCondition(nullptr, kCode + 0x31, 0), 0);
 }
 
+// A walk's first pass reads the done flag before the character takes the walk's request: the flag then
+// speaks for the action the request replaces, which has finished, not for the walk.
+TEST_F(ThinkCodesTest, theActionDoneConditionSpeaksOnlyForTheActionLastRequested) {
+    const struct {
+        const char* mName;
+        bool mIsForced;
+        u8 mMode;
+        u8 mAction;
+        u8 mHolds;
+    } kRows[] = {
+        {"the finished action requested again", false, 0, 115, 1},
+        {"another action requested", false, 0, 120, 0},
+        {"the finished action forced again", true, 0, 115, 0},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.mName);
+        mpChar->requestActionForce(0, 115);
+        mpChar->applyActionRequest();
+        mpChar->mUCharFlag0 |= uCharacter::Flag0ActionDone;
+        ASSERT_EQ(holds(0x00, 0), 1);
+        if (row.mIsForced)
+            mpChar->requestActionForce(row.mMode, row.mAction);
+        else
+            mpChar->requestAction(row.mMode, row.mAction);
+        EXPECT_EQ(holds(0x00, 0), row.mHolds);
+        mpChar->applyActionRequest();
+        EXPECT_EQ(holds(0x00, 0), 1) << "the request taken, the flag is read again";
+    }
+}
+
 TEST_F(ThinkCodesTest, flagConditionsReadTheirBits) {
     const struct {
         const char* mName;

@@ -146,9 +146,11 @@ TEST_F(PlayerCreatureTest, aChargeReleasedAtLevelZeroStartsNothingAndTheTriggers
         mpCreature->mChargeState = uGh00::ChargeSlot1;
         mpCreature->mWepChargeLevel[1] = row.mLevel;
         mpCreature->mShotReq = 0;
+        mpCreature->mShotHold = 1;
         mpSlot->mPad.mOn = 0x200;
         EXPECT_EQ(frame(mpCreature.get(), row.mTrg), row.mRequest) << row.mName;
         EXPECT_TRUE(mpCreature->mShotReq & 0x2) << row.mName << ": the charged shot";
+        EXPECT_EQ(mpCreature->mShotHold, 0) << row.mName << ": a shot request clears the hold byte";
         EXPECT_EQ(mpCreature->mChargeState, 0) << row.mName;
         for (u32 i = 0; i < 13; ++i)
             frame(mpCreature.get(), 0);  // the slot's block runs out
@@ -172,8 +174,10 @@ TEST_F(PlayerCreatureTest, fivePressesDuringTheShotActionTurnItsEndIntoTheStrong
     }
     mpChar->mStatus &= ~(1u << 8);
     mpChar->mShotReq = 0;
+    mpChar->mShotHold = 1;
     EXPECT_EQ(frame(0), request(1, 19));
     EXPECT_EQ(mpChar->mShotReq, 0x80);
+    EXPECT_EQ(mpChar->mShotHold, 0) << "a shot request clears the hold byte";
     EXPECT_EQ(mpThink->mSubWork, 2u);
 }
 

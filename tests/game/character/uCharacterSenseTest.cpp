@@ -176,8 +176,6 @@ TEST_F(CharacterFamilyTest, eachSearchTakesItsKindFromAMixedLineWithAndWithoutSi
         EXPECT_EQ(c.mSearch(seer, distance, true, false), c.mpSeen);
         EXPECT_EQ(distance, c.mpSeen ? length(c.mpSeen->getPos()) : FLT_MAX);
     }
-    (void)npc;
-
     // Two humans at the same distance: the first on the line is kept.
     TestHuman* twin =
         place<TestHuman>(sBattle::kCharacterLine, {300.0f, 0.0f, 0.0f}, 0, uCharacter::ControlEnemy);
@@ -188,6 +186,25 @@ TEST_F(CharacterFamilyTest, eachSearchTakesItsKindFromAMixedLineWithAndWithoutSi
     EXPECT_EQ(uCharacter::findNearestHuman(nullptr, distance, false, false), nullptr);
     EXPECT_EQ(distance, FLT_MAX);
     seer->mpCharParam = nullptr;
+
+    // A caller of the searched kind is never its own answer.
+    enemy->mControlStatus = uCharacter::ControlEnemy;
+    const struct {
+        const char* mpName;
+        Search mSearch;
+        uCharacter* mpCaller;
+        uCharacter* mpFound;
+    } selfCases[] = {
+        {"findNearestChar", &uCharacter::findNearestChar, otherPlayer, seer},
+        {"findNearestChar2", &uCharacter::findNearestChar2, npcMech, npc},
+        {"findNearestHuman", &uCharacter::findNearestHuman, enemy, twin},
+        {"findNearestRigant", &uCharacter::findNearestRigant, mech, nullptr},
+        {"findNearestGharl", &uCharacter::findNearestGharl, creature, nullptr},
+    };
+    for (const auto& c : selfCases) {
+        SCOPED_TRACE(c.mpName);
+        EXPECT_EQ(c.mSearch(c.mpCaller, distance, false, false), c.mpFound);
+    }
 }
 
 TEST_F(CharacterFamilyTest, theObjectSearchesServePlayersWithinTheirRangeAndHeights) {
@@ -213,7 +230,7 @@ TEST_F(CharacterFamilyTest, theObjectSearchesServePlayersWithinTheirRangeAndHeig
     (void)above;
 }
 
-TEST_F(CharacterFamilyTest, alertsReachTheMatchingGroupsThatDetectThePosition) {
+TEST_F(CharacterFamilyTest, alertsReachTheMatchingGroupsThatHearTheNoise) {
     cCharParam senses[6];
     TestHuman* source = place<TestHuman>(kPlayerLine, {}, 0, uCharacter::ControlPlayer);
     const ZeVector3 noise(0.0f, 0.0f, 100.0f);
@@ -224,6 +241,7 @@ TEST_F(CharacterFamilyTest, alertsReachTheMatchingGroupsThatDetectThePosition) {
     };
     auto enemyAt = [&](uCharacter* unit, u32 index) {
         setSenses(senses[index]);
+        senses[index].mHearingRange = 300;
         unit->mpCharParam = &senses[index];
         unit->mControlStatus = uCharacter::ControlEnemy;
         return unit;
@@ -239,33 +257,59 @@ TEST_F(CharacterFamilyTest, alertsReachTheMatchingGroupsThatDetectThePosition) {
         {"creature", enemyAt(beast, 0), true},
         {"target group 6", enemyAt(six, 1), false},
         {"a human, by a player", enemyAt(soldier, 2), true},
-        {"beyond detection", enemyAt(farBeast, 3), false},
+        {"beyond hearing", enemyAt(farBeast, 3), false},
         {"exploding", enemyAt(exploding, 4), false},
         {"not an enemy", npcBeast, false},
     };
     npcBeast->mpCharParam = &senses[5];
     setSenses(senses[5]);
     EXPECT_EQ(six->getTargetGroup(), 6);
-    source->alertEnemies(noise, false);
+    source->alertEnemies(noise, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mpName);
         EXPECT_EQ(c.mpUnit->mHitInfoRemain, c.mIsAlerted ? 60.0f : 0.0f);
         EXPECT_EQ(c.mpUnit->mpHitInfoChar, c.mIsAlerted ? source : nullptr);
         EXPECT_TRUE(nearVec(c.mpUnit->mAlertPos, c.mIsAlerted ? noise : ZeVector3(), 0.0f));
     }
-    source->alertEnemies(noise, false);
+    source->alertEnemies(noise, 0);
     EXPECT_EQ(beast->mHitInfoRemain, 120.0f) << "added";
 
     // An enemy human alerts no humans, and a stage object nobody.
     source->mControlStatus = uCharacter::ControlEnemy;
-    source->alertEnemies(noise, false);
+    source->alertEnemies(noise, 0);
     EXPECT_EQ(soldier->mHitInfoRemain, 120.0f);
     EXPECT_EQ(beast->mHitInfoRemain, 180.0f);
     source->mGroup = uCharacter::GroupObject;
-    source->alertEnemies(noise, false);
+    source->alertEnemies(noise, 0);
     EXPECT_EQ(beast->mHitInfoRemain, 180.0f);
     for (const Case& c : cases)
         c.mpUnit->mpCharParam = nullptr;
+}
+
+TEST_F(CharacterFamilyTest, theNoiseLevelScalesHowFarAnAlertIsHeard) {
+    TestHuman* source = place<TestHuman>(kPlayerLine, {}, 0, uCharacter::ControlPlayer);
+    cCharParam senses;
+    setSenses(senses);
+    senses.mDetectionRange = 0;  // an alert is heard, not detected
+    senses.mHearingRange = 1000;
+    // A human listener: no difficulty scaling.
+    TestHuman* listener = place<TestHuman>(kCharLine, {}, 0, uCharacter::ControlEnemy);
+    listener->mpCharParam = &senses;
+    // The factors 1.0, 0.3, 0.5, 1.0, 2.0 and 3.0 of levels 0-5; a larger level counts as 5.
+    const struct {
+        u32 mLevel;
+        f32 mHeardBelow;
+    } cases[] = {{0, 1000.0f}, {1, 300.0f},  {2, 500.0f}, {3, 1000.0f},
+                 {4, 2000.0f}, {5, 3000.0f}, {9, 3000.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mLevel);
+        for (const bool inside : {true, false}) {
+            listener->mHitInfoRemain = 0.0f;
+            source->alertEnemies({0.0f, 0.0f, c.mHeardBelow + (inside ? -1.0f : 1.0f)}, c.mLevel);
+            EXPECT_EQ(listener->mHitInfoRemain, inside ? 60.0f : 0.0f) << (inside ? "inside" : "outside");
+        }
+    }
+    listener->mpCharParam = nullptr;
 }
 
 TEST_F(CharacterFamilyTest, fearSpreadsToTheEnemiesUpToEachLimit) {

@@ -427,6 +427,24 @@ TEST_F(ControlTest, AnOfflineDeathEndsTheControllerOnTheNextMove) {
     EXPECT_NE(enemy->getState(), cUnit::StateAlive);
 }
 
+// An enemy's end enters no death routine of its own: it marks the death handled, and its controller ends
+// it with its think.
+TEST_F(ControlTest, AnEnemysEndIsCarriedOutByItsController) {
+    TestFighter* fighter = character();
+    auto* enemy = controller<uCtrlEnemy>(fighter);
+    frame();
+    frame();
+    fighter->mControlStatus = uCharacter::ControlEnemy;
+    fighter->end();
+    EXPECT_NE(fighter->mRno0, uCharacter::RoutineDie);
+    EXPECT_TRUE(fighter->mStatus & uCharacter::StatusDeathHandled);
+    frame();
+    frame();
+    EXPECT_EQ(TestThink::sEnds, 1u);
+    EXPECT_NE(fighter->getState(), cUnit::StateAlive);
+    EXPECT_NE(enemy->getState(), cUnit::StateAlive);
+}
+
 TEST_F(ControlTest, OnlineTheNpcEndsNormallyAndThePlayerWaits) {
     TestNetwork network;
     TestFighter* npcChar = character();

@@ -573,7 +573,7 @@ TEST_F(WeaponFamilyTest, reloadsDropCasingsOrTheMagazineOnTheirFrames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::hex);
         auto* weapon = held<uWeapon>(c.mCode);
-        weapon->mpWepJointTable = mpHolder->mpWepJointTable;
+        giveModelJoints(*weapon, kTestWeaponJointNum);
         weapon->mReloadReq = 1;
         std::vector<u32> drops;
         u32 pieces = countEverywhere<uOm8201>();

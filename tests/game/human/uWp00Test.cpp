@@ -18,16 +18,22 @@ protected:
         auto* unit = new uWp00;
         unit->setState(cUnit::StateAlive);
         EXPECT_TRUE(sUnit::spInstance->addUnit(13, unit));
-        unit->mpOya = holder;
-        unit->mpOyaJoint = &mHand;
+        hold(unit, holder);
         return unit;
+    }
+    /// `holder` holds `unit` by its hand, joint 0 of a model of one joint at the origin.
+    void hold(uWp00* unit, TestFighter* holder) {
+        giveModelJoints(*holder, 1);
+        unit->mpOya = holder;
+        unit->mOyaJointNo = 0;
+        mpHand = holder->getJoint(0);
     }
     static void request(uWp00* unit, u8 action) {
         unit->requestActionForce(uCharacter::ModeAction, action);
         unit->update();
     }
 
-    uModel::Joint mHand;
+    uModel::Joint* mpHand = nullptr;  // the holder's
 };
 
 TEST_F(Wp00AnchorTest, theRecordsAndTheRopeAreSetUpAtConstruction) {
@@ -201,8 +207,7 @@ TEST_F(Wp00AnchorTest, aThrowLeavesWithinFortyFiveDegreesOfThePlayersView) {
         auto* unit = new uWp00;
         unit->setState(cUnit::StateAlive);
         ASSERT_TRUE(sUnit::spInstance->addUnit(13, unit));
-        unit->mpOya = holder;
-        unit->mpOyaJoint = &mHand;
+        hold(unit, holder);
         holder->mUCharFlag0 = c.mIsPuppet ? holder->mUCharFlag0 | uCharacter::Flag0Puppet
                                           : holder->mUCharFlag0 & ~uCharacter::Flag0Puppet;
         unit->mTargetPos = c.mTarget;
@@ -222,8 +227,8 @@ TEST_F(Wp00AnchorTest, theHitLineRunsFromTheLastEndToTwentyAheadAlongTheFlight) 
     ASSERT_NE(node, nullptr);
     node->mJnt0 = node->mJnt1 = cHitTree::Node::kJointNone;
     node->setAtckParam(&uWp00::kHitParam);
-    mHand.mWorldMat = ZeMatrix::identity();
-    mHand.mWorldMat.setRow(3, ZeVector3(10.0f, 20.0f, 30.0f), 1.0f);
+    mpHand->mWorldMat = ZeMatrix::identity();
+    mpHand->mWorldMat.setRow(3, ZeVector3(10.0f, 20.0f, 30.0f), 1.0f);
     const struct {
         const char* mName;
         ZeVector3 mHitVec;
@@ -257,8 +262,8 @@ TEST_F(Wp00AnchorTest, theAnchorsMatrixStandsAtTheHandWhateverItsParent) {
     other->updateWorldMatrix();
     uWp00* unit = anchor();
     unit->setParent(other, -1);
-    mHand.mWorldMat = ZeMatrix::identity();
-    mHand.mWorldMat.setRow(3, ZeVector3(7.0f, 8.0f, 9.0f), 1.0f);
+    mpHand->mWorldMat = ZeMatrix::identity();
+    mpHand->mWorldMat.setRow(3, ZeVector3(7.0f, 8.0f, 9.0f), 1.0f);
     unit->setPos(ZeVector3(100.0f, 100.0f, 100.0f));
     unit->setQuat(ZeQuaternion(0.0f, 0.70710677f, 0.0f, 0.70710677f));  // a quarter turn about y
     unit->updateLocalMatrix();
@@ -267,10 +272,26 @@ TEST_F(Wp00AnchorTest, theAnchorsMatrixStandsAtTheHandWhateverItsParent) {
     EXPECT_EQ(world.translation(), ZeVector3(7.0f, 8.0f, 9.0f)) << "at the hand, not the position";
     EXPECT_NEAR(world.row(2).x, 1.0f, 1e-5f) << "turned by the quaternion alone";
     EXPECT_EQ(unit->getParent(), other) << "the parent stays";
-    unit->mpOyaJoint = nullptr;
+    unit->mOyaJointNo = -1;
     unit->updateLocalMatrix();
     unit->updateWorldMatrix();
     EXPECT_EQ(unit->getOwnWorldMatrix().translation(), ZeVector3()) << "without a hand joint";
+}
+
+TEST_F(Wp00AnchorTest, theHandFollowsTheHoldersJointsMadeAnewAndAGoneHolderIsDropped) {
+    uWp00* unit = anchor();
+    auto* holder = static_cast<TestFighter*>(unit->mpOya);
+    giveModelJoints(*holder, 3);  // the holder's joints made anew, as a new model gives them
+    holder->getJoint(0)->mWorldMat.setRow(3, ZeVector3(4.0f, 5.0f, 6.0f), 1.0f);
+    EXPECT_EQ(unit->getHandPos(), ZeVector3(4.0f, 5.0f, 6.0f)) << "the joint of the holder's new array";
+    unit->mOyaJointNo = 7;
+    EXPECT_EQ(unit->getOyaJoint(), nullptr) << "a joint number the holder has no joint for";
+    unit->mOyaJointNo = 0;
+
+    holder->kill();
+    unit->update();
+    EXPECT_EQ(unit->mpOya, nullptr) << "a killed holder is forgotten before it is deleted";
+    EXPECT_EQ(unit->getOyaJoint(), nullptr);
 }
 
 TEST_F(Wp00AnchorTest, eachRopeJointTurnsAlongItsSegment) {

@@ -1,6 +1,7 @@
 #include "uWp41.h"
 #include "WeaponTestSupport.h"
 #include "cHitParam.h"
+#include "cHitUniqueID.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
 #include "uShellModelB4.h"
@@ -34,7 +35,7 @@ protected:
     T* heldOn(u32 side, u32 code) {
         holder()->mGroup = side == 0 ? uCharacter::GroupHuman : uCharacter::GroupMech;
         T* weapon = held<T>(code, uCharacter::ControlPlayer, side == 2 ? 1 : 0);
-        weapon->mpWepJointTable = mpHolder->mpWepJointTable;
+        giveModelJoints(*weapon, kTestWeaponJointNum);
         return weapon;
     }
     void drop(uWeapon* weapon) {
@@ -103,6 +104,27 @@ TEST_F(MechWeaponTest, aVulcanFlashesAndEjectsTwiceForASoldierAndFourTimesOnAMec
         ASSERT_FALSE(bullets.empty());
         EXPECT_EQ(bullets.back()->mShellType, 10);
         EXPECT_NE(bullets.back()->mNetUniqueId, 0u);
+        drop(vulcan);
+    }
+}
+
+TEST_F(MechWeaponTest, aVulcansCasingsLeaveFromTheModelJointOfTheHoldsEntryAndNoneWithoutIt) {
+    // Entries 12, 10 and 11 of the three holds name joints of the vulcan's own model.
+    const struct {
+        u32 mSide;
+        u32 mJointNum;
+        u32 mCasings;
+    } cases[] = {{0, 13, 2}, {0, 12, 0}, {1, 11, 4}, {1, 10, 0}, {2, 12, 4}, {2, 11, 0}, {1, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << c.mSide << ", " << c.mJointNum << " joints");
+        auto* vulcan = heldOn<uWp41>(c.mSide, 0x04410000);
+        giveModelJoints(*vulcan, c.mJointNum);
+        vulcan->mpWepJointTable = nullptr;  // a weapon's own table is never set
+        const size_t before = debris().size();
+        vulcan->mShotReq = 1;
+        for (u32 frameNo = 0; frameNo <= 12; ++frameNo)
+            vulcan->update();
+        EXPECT_EQ(debris().size() - before, c.mCasings);
         drop(vulcan);
     }
 }
@@ -212,6 +234,7 @@ TEST_F(MechWeaponTest, setHitEnableArmsTheUpperOrLowerNodeWithTheRecordOfThePlay
             }
             const u32 keptId = 77;
             weapon->mHit.getNode(4)->mUniqueID = keptId;
+            const u32 idBefore = cHitUniqueID::newId();  // ids start at 0 with the process
             weapon->mControlStatus = c.mControl;
             setOnline(c.mIsOnline);
             weapon->setHitEnable(c.mIsEnable, c.mMode);
@@ -227,7 +250,7 @@ TEST_F(MechWeaponTest, setHitEnableArmsTheUpperOrLowerNodeWithTheRecordOfThePlay
                 EXPECT_EQ(armed->getAtckParam()->mParam.Point, c.mPoint);
                 EXPECT_EQ(armed->getAtckParam()->mParam.MutekiTimer, code == 0x04410000u ? 3 : 1);
                 if (c.mMode) {
-                    EXPECT_NE(upper->mUniqueID, 0u) << "a new hit id";
+                    EXPECT_GT(upper->mUniqueID, idBefore) << "a new hit id";
                 } else {
                     EXPECT_EQ(lower->mUniqueID, keptId) << "an id it has is kept";
                 }

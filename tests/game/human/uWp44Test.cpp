@@ -25,7 +25,6 @@ protected:
     T* drum(u32 code, s16 loaded, u8 control = uCharacter::ControlPlayer) {
         holder()->mGroup = uCharacter::GroupHuman;
         T* weapon = held<T>(code, control);
-        weapon->mpWepJointTable = mpHolder->mpWepJointTable;
         weapon->mBulletNum = loaded;
         weapon->onEquip();
         return weapon;

@@ -11,7 +11,6 @@ protected:
         holder()->mGroup = uCharacter::GroupMech;
         mpHolder->mId = model;
         T* weapon = held<T>(code, control, main ? 0 : 1);
-        weapon->mpWepJointTable = mpHolder->mpWepJointTable;
         return weapon;
     }
     void drop(uWeapon* weapon) {

@@ -23,7 +23,6 @@ protected:
         holder()->mGroup = uCharacter::GroupMech;
         mpHolder->mId = model;
         auto* weapon = held<uWp50>(0x04500000, control, main ? 0 : 1);
-        weapon->mpWepJointTable = mpHolder->mpWepJointTable;
         return weapon;
     }
     void drop(uWeapon* weapon) {

@@ -25,7 +25,6 @@ protected:
     T* heldOn(u32 side, u32 code, u8 control = uCharacter::ControlPlayer) {
         holder()->mGroup = side == 0 ? uCharacter::GroupHuman : uCharacter::GroupMech;
         T* weapon = held<T>(code, control, side == 2 ? 1 : 0);
-        weapon->mpWepJointTable = mpHolder->mpWepJointTable;
         mpHolder->mEnergy = mpHolder->mEnergyMax = 1.0e6f;
         return weapon;
     }

@@ -231,6 +231,14 @@ TEST_F(ResManTest, effectListsLoadWholeOrNotAtAll) {
     EXPECT_EQ(refs(&rEffectSetDataList::sClassRecord, "effect\\e1"), 1);
     EXPECT_TRUE(mResMan.setEffectList(bytes(two), 8));
     EXPECT_EQ(item->mpLoadEffectNum[1], 2u);
+    // A list of the table's length that fails part way gives back its own loads and keeps the table
+    // with the loads the earlier lists took.
+    const std::string half = packed({0x01000001, 0x01000002});
+    EXPECT_FALSE(mResMan.setEffectList(bytes(half), 8));
+    ASSERT_EQ(item->mEffectNum, 2u);
+    ASSERT_NE(item->mppEffect, nullptr);
+    EXPECT_EQ(item->mpLoadEffectNum[0], 2u);
+    EXPECT_EQ(item->mpLoadEffectNum[1], 2u);
 
     // In archive mode the effect is the archive "arcXml\<path>".
     sDvdQueue::spInstance->mMakeArchive = true;

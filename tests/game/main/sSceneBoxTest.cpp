@@ -181,6 +181,19 @@ TEST_F(SceneBoxTest, cellsHoldThirtyTwoZonesAndBadAreasHoldNone) {
     ASSERT_TRUE(mpBox->query(result, 0x4, {50, 10, 50}));
     EXPECT_EQ(result.mPriority, 7u);
     EXPECT_FALSE(mpBox->query(result, 0x4, {500, 10, 500}));
+
+    // The same layout given again with fewer entries than its grid was built from: the grid is built anew
+    // and the system keeps one reference.
+    rSceneBoxLayout* again = layout({boxPrism(0, 100, 0, 100, 3, 0x4), boxPrism(0, 100, 0, 100, 4, 0x4),
+                                     boxPrism(700, 800, 700, 800, 5, 0x4)});
+    mpBox->setLayout(again);
+    again->addRef();
+    fillLayout(*again, {boxPrism(700, 800, 700, 800, 6, 0x4)});
+    mpBox->setLayout(again);
+    EXPECT_EQ(again->getRefCount(), 1);
+    EXPECT_FALSE(mpBox->query(result, 0x4, {50, 10, 50}));
+    ASSERT_TRUE(mpBox->query(result, 0x4, {750, 10, 750}));
+    EXPECT_EQ(result.mPriority, 6u);
     EXPECT_EQ(sSceneBox::cellOf(1600, 0, 1600), -1);
     EXPECT_EQ(sSceneBox::cellOf(1599.99f, 1600, 0), 15);
     EXPECT_EQ(sSceneBox::cellOf(0, 0, 1600), 0);

@@ -1,6 +1,8 @@
 #include "sVelderHavok.h"
 #include "StagePack.h"
 #include "VelderTestMain.h"
+#include "ZeAllocator.h"
+#include "ZeMemory.h"
 #include "ZeTestFolder.h"
 #include "aVelderGame.h"
 #include "rHkCollision.h"
@@ -238,6 +240,43 @@ TEST(StagePhysics, missingFilesBadPacksAndDestroyedWorlds) {
     ASSERT_NE(havok.getWorld(), nullptr);
     EXPECT_EQ(havok.getWorld()->getBodyNum(), 3u);
     havok.removeStageBodies();
+}
+
+TEST(StagePhysics, bodiesHeldWhileTheWorldIsRemadeAreGivenBackWithoutTouchingTheNewWorld) {
+    StageFixture fixture;
+    sVelderHavok& havok = *fixture.mpHavok;
+    // Units keep handles of their bodies; the world goes and another one, built from a pack, takes its place.
+    cPhysicsBody* held[8] = {};
+    for (cPhysicsBody*& body : held) {
+        body = havok.createSphereBody(0, 50.0f, 1.0f, {}, 0, 0.1f, 0.05f, 0.5f, 0.4f);
+        ASSERT_NE(body, nullptr);
+    }
+    havok.destroyWorld();
+    for (const cPhysicsBody* body : held)
+        EXPECT_EQ(body->getWorld(), nullptr) << "out of every world, and still there";
+    const StagePack stage;
+    ASSERT_TRUE(havok.loadPhysicsData(stage.mImage.data(), u32(stage.mImage.size())));
+    // Other units make bodies of the same kind in the new world.
+    cPhysicsBody* fresh[8] = {};
+    for (cPhysicsBody*& body : fresh) {
+        body = havok.createSphereBody(0, 50.0f, 1.0f, {}, 0, 0.1f, 0.05f, 0.5f, 0.4f);
+        ASSERT_NE(body, nullptr);
+    }
+    const u32 bodies = havok.getWorld()->getBodyNum();
+    const ZeAllocator& heap = *zeGetSlot(ZeHeapSlot::Default);
+    for (cPhysicsBody*& body : held) {
+        const u32 used = heap.getUsedSize();
+        havok.removeBody(&body);
+        EXPECT_EQ(body, nullptr);
+        EXPECT_LT(heap.getUsedSize(), used) << "the body lived until its handle came back";
+    }
+    EXPECT_EQ(havok.getWorld()->getBodyNum(), bodies) << "the new world keeps every body";
+    EXPECT_EQ(fixture.stageBodyNum(), 3u);
+    for (cPhysicsBody* body : fresh)
+        EXPECT_EQ(body->getWorld(), havok.getWorld());
+    for (cPhysicsBody*& body : fresh)
+        havok.removeBody(&body);
+    havok.removeStageBodies();  // the pack goes before the world
 }
 
 TEST(StagePhysics, extraBodiesFollowTheirJointsTogether) {

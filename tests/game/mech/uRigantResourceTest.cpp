@@ -160,6 +160,29 @@ TEST_F(MechResourceTest, FailedBindLeavesTheLoadsOfALiveMech) {
     EXPECT_EQ(uRigant::mResMan.getItem(), nullptr);
 }
 
+TEST_F(MechResourceTest, AFixedMechObjectThatNeverBoundReleasesNoneOfItsClassSet) {
+    writeCommon();
+    writeModel("model\\rg\\rge3\\rge3", 2);
+    writeCollision("collision\\rg\\rge3\\rge3", 2);
+    ASSERT_TRUE(uRgE3::requestResources());  // the set a live object holds
+    const cResItem* own = uRgE3::sResMan.getItem();
+    ASSERT_NE(own, nullptr);
+    const auto loads = [own] {
+        return std::vector<u32>{own->mLoadModelNum, own->mLoadObjAdjNum, own->mLoadHitNum,
+                                own->mpLoadEffectNum[0]};
+    };
+    const std::vector<u32> before = loads();
+    EXPECT_EQ(before, (std::vector<u32>{1, 1, 1, 1}));
+    delete new uRgE3;  // never bound
+    delete new uRgE4;
+    ASSERT_EQ(uRgE3::sResMan.getItem(), own);
+    EXPECT_EQ(loads(), before) << "the holder's loads stay";
+    uRgE3::sResMan.release();
+    uRigant::mResMan.release();
+    EXPECT_EQ(uRgE3::sResMan.getItem(), nullptr);
+    EXPECT_EQ(uRigant::mResMan.getItem(), nullptr);
+}
+
 TEST_F(MechResourceTest, UnboundMechReleasesNothing) {
     writeCommon();
     TestRigMech* live = placeMech();

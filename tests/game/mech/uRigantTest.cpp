@@ -156,6 +156,31 @@ TEST_F(MechTest, CompletedDeathFinishesUnlessThePilotEjected) {
     }
 }
 
+TEST_F(MechTest, APuppetMechThatStaysInItsDeathModeFinishesItsDeathOnceUntilItsRespawn) {
+    // A player's puppet keeps no death mark at its end, so its death mode runs on frame after frame.
+    auto m = mech();
+    m->mControlStatus = U::ControlPlayer;
+    m->mUCharFlag0 |= U::Flag0Puppet;
+    m->mDone = true;
+    m->mRno0 = U::RoutineUpdate;
+    m->mRno1 = 4;
+    m->runMode();
+    EXPECT_EQ(m->takeCalls(), "dieStandard end");
+    EXPECT_TRUE(m->mIsBreakReq);
+    m->mResetRno = 3;  // the respawn under way
+    m->runMode();
+    EXPECT_EQ(m->takeCalls(), "dieStandard") << "no second end";
+    EXPECT_EQ(m->mResetRno, 3) << "the respawn's step is left alone";
+    m->resetForRespawn();
+    EXPECT_FALSE(m->mIsBreakReq);
+    m->takeCalls();
+    m->mRno0 = U::RoutineUpdate;
+    m->mRno1 = 4;
+    m->mRno2 = 0;
+    m->runMode();
+    EXPECT_EQ(m->takeCalls(), "dieStandard end") << "a new death finishes again";
+}
+
 TEST_F(MechTest, ChargeNodesOfTheCannonModelsOnlyInActions24And25) {
     auto m = mech(0x01);
     ASSERT_TRUE(m->mHit.init(m.get(), 10, false));

@@ -32,6 +32,11 @@ OmPlayer* OmPlayer::place(s32 slot, const ZeVector3& position) {
 void OmPlayer::clearAll() {
     for (u32 line : {cPlayer::kCtrlLine, kLine}) {
         while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
+            // No player slot keeps a controller that goes.
+            for (s32 slot = 0; slot < s32(cPlayer::kSlotNum); ++slot) {
+                if (cPlayer* player = cPlayer::getSlot(slot); player && player->mpCtrlPl == unit)
+                    player->mpCtrlPl = nullptr;
+            }
             sUnit::spInstance->removeUnit(unit);
             delete unit;
         }

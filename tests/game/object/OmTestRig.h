@@ -128,19 +128,7 @@ protected:
             d.mInverse.push_back(ZeMatrix::identity());
             d.mJointMap[j] = u8(j);
         }
-        // One palette holds at most 32 joints: the rest go to a second.
-        for (u32 first = 0; first < jointNum; first += 32) {
-            cModelData::Palette palette = {};
-            palette.mJointNum = std::min(jointNum - first, 32u);
-            for (u32 i = 0; i < palette.mJointNum; ++i)
-                palette.mJoint[i] = u8(first + i);
-            d.mPalettes.push_back(palette);
-        }
-        d.mMaterials.push_back(modelMaterial(0x1234ABCD, 0, 0));
-        d.mPrimitives.push_back(modelPrimitive(0, 0, 0, 4, 0, 3));
-        d.mVertex[0].assign(4 * 32, 0x11);
-        d.mIndices = {0, 1, 2, 3};
-        d.mVertexNum = 4;
+        addPaletteAndPrimitive(d, 0x1234ABCD);
         writeFile(name, "mod", buildModel(d));
     }
     /// Push-apart and hit data of `nodeNum` nodes each at "<name>.oba" and "<name>.hit".

@@ -61,8 +61,24 @@ const ShellResChain kFailingChains[] = {{chainRequest, chainRelease, 1, false},
 // chains; 3: the failing chain's answer is ignored.
 const ShellResChain kIgnoredChains[] = {{failingRequest, failingRelease, 7, true},
                                         {chainRequest, chainRelease, 0, false}};
+/// A chained class whose own fill fails before its own chained request.
+cResMan sNestSets[1];
+const ShellResDesc kNestDescs[1] = {{nullptr, {}, kMissingEffect, 1, nullptr, 0}};
+const ShellResChain kNestOwnChains[] = {{chainRequest, chainRelease, 0, false}};
+const ShellResType kNestTypes[] = {{0, kNestOwnChains, 1}};
+const cShellResSets sNested(sNestSets, kNestDescs, kNestTypes, false);
+bool nestRequest(u8 type) {
+    sLog += "nest ";
+    return sNested.request(type);
+}
+void nestRelease(u8 type) {
+    sLog += "releaseNest ";
+    sNested.release(type);
+}
+const ShellResChain kNestingChains[] = {{nestRequest, nestRelease, 0, false}};
+// Type 4: the chained request fails inside its own fill.
 const ShellResType kFailingTypes[] = {
-    {1, kChains, 2}, {0, kFailingChains, 3}, {2, kChains, 2}, {0, kIgnoredChains, 2}};
+    {1, kChains, 2}, {0, kFailingChains, 3}, {2, kChains, 2}, {0, kIgnoredChains, 2}, {0, kNestingChains, 1}};
 const cShellResSets sFailing(sOwnSets, kOwnDescs, kFailingTypes, false);
 
 }  // namespace
@@ -80,7 +96,7 @@ protected:
         sLog.clear();
     }
     void TearDown() override {
-        for (cResMan* set : {&sOwnSets[0], &sOwnSets[1], &sOwnSets[2], &sChainSets[0]})
+        for (cResMan* set : {&sOwnSets[0], &sOwnSets[1], &sOwnSets[2], &sChainSets[0], &sNestSets[0]})
             while (set->getItem())
                 set->release();
         cResMan::spEffectPath = mpSavedPath;
@@ -178,9 +194,10 @@ TEST_F(ShellResSetsTest, aFailedBindingGivesBackOnlyWhatItsRequestTook) {
     };
     const Case cases[] = {
         {0, false, "release1 release0 "},  // only the other shell's releases: no chain was requested
-        {1, false, "request1 failing7 release1(own held) release0(own held) release1 releaseFailing7 "},
+        {1, false, "request1 failing7 release1(own held) release0(own held) release1 "},
         {2, false, "release1 release0 "},
-        {3, true, "failing7 request0 release1(own held) release0(own held) releaseFailing7 release0 "},
+        {3, true, "failing7 request0 release1(own held) release0(own held) release0 "},
+        {4, false, "nest release1(own held) release0(own held) "},  // nothing of the nested chain
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -193,6 +210,7 @@ TEST_F(ShellResSetsTest, aFailedBindingGivesBackOnlyWhatItsRequestTook) {
         }
         EXPECT_EQ(sLog, c.log);
         EXPECT_EQ(sChainSets[0].getItem(), nullptr) << "no chained load left behind nor taken twice";
+        EXPECT_EQ(sNestSets[0].getItem(), nullptr) << "a failed chained request holds no set";
         for (cResMan* set : {&sOwnSets[0], &sOwnSets[1], &sOwnSets[2]})
             while (set->getItem())
                 set->release();

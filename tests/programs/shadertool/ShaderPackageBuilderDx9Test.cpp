@@ -45,8 +45,7 @@ void expectReference(const W9::Reference& actual, const char* name, u8 type, u8 
 TEST(ShaderPackageBuilderDx9, readsTheReferencesFromTheConstantTable) {
     ShaderPackageBuilderDx9 builder(kFixtures);
     W9::Shader vertex, pixel;
-    ASSERT_TRUE(builder.describeShader(sm3Build("good.hlsl", "vs_main", "vs_3_0"), vertex))
-        << builder.error();
+    ASSERT_TRUE(builder.describeShader(sm3Build("good.hlsl", "vs_main", "vs_3_0"), vertex)) << builder.error();
     ASSERT_TRUE(builder.describeShader(sm3Build("good.hlsl", "ps_main", "ps_3_0"), pixel)) << builder.error();
     ASSERT_EQ(vertex.mReferences.size(), 1u) << "only what the shader reads";
     expectReference(vertex.mReferences[0], "gCvViewProj", sShader::TypeFloat4, 4, W9::ClassFloatArray, 4);
@@ -55,8 +54,8 @@ TEST(ShaderPackageBuilderDx9, readsTheReferencesFromTheConstantTable) {
     // Samplers first, by register (the compiler numbers them in the order of their declarations); a bool
     // parameter read from a float register; the array up to the last register read.
     expectReference(pixel.mReferences[0], "CvBaseSampler", sShader::TypeSampler, 0, W9::ClassSampler, 0);
-    expectReference(pixel.mReferences[1], "CvSamplerEnvironmentMap", sShader::TypeSampler, 1,
-                    W9::ClassSampler, 0);
+    expectReference(pixel.mReferences[1], "CvSamplerEnvironmentMap", sShader::TypeSampler, 1, W9::ClassSampler,
+                    0);
     expectReference(pixel.mReferences[2], "gCvFogEnable", sShader::TypeBool, 1, W9::ClassFloat, 0);
     expectReference(pixel.mReferences[3], "gCvScreen", sShader::TypeFloat4, 0, W9::ClassFloat, 0);
     expectReference(pixel.mReferences[4], "gCvLightParam", sShader::TypeFloat4Ref, 12, W9::ClassCountedArray,

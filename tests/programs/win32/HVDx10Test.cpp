@@ -143,6 +143,9 @@ TEST_F(HVDx10OnTheRenderingThread, drawsItsFrameRateLine) {
 TEST_F(HVDx10OnTheRenderingThread, closingAsksFirstAndEnterEndsItWithZero) {
     HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
+    // Asked once the title's backdrop shows, when the alert screen that asks is up.
+    EXPECT_TRUE(waitFor([&] { return clientPixel(window, 4, 4) == kTitleBackdrop; }))
+        << std::hex << clientPixel(window, 4, 4);
     expectQuitConfirmation(mpStart->program(), window);
 }
 
@@ -161,7 +164,10 @@ protected:
 TEST_F(HVDx10FrontEnd, showsTheTitleAfterItsLogosAndAsksBeforeClosing) {
     HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
-    expectTitleThenQuitConfirmation(mpStart->program(), window);
+    // Asked once the title's backdrop shows, when the alert screen that asks is up.
+    EXPECT_TRUE(waitFor([&] { return clientPixel(window, 4, 4) == kTitleBackdrop; }))
+        << std::hex << clientPixel(window, 4, 4);
+    expectQuitConfirmation(mpStart->program(), window);
 }
 
 /// HVDx10 started for each test windowed at 1280 x 720 over the generated data, with no save yet.

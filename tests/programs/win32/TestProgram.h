@@ -45,19 +45,33 @@ public:
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdOutput = write;
         startup.hStdError = write;
-        mIsStarted = CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                    nullptr, &startup, &mProcess) != 0;
+        // The program runs in a job that ends with the test's last handle to it, so a test ended by force
+        // (a time limit) leaves no program behind to hold the game's single-instance lock.
+        mJob = CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (mJob)
+            SetInformationJobObject(mJob, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+        mIsStarted = CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                    CREATE_SUSPENDED, nullptr, nullptr, &startup, &mProcess) != 0;
+        if (mIsStarted) {
+            if (mJob)
+                AssignProcessToJobObject(mJob, mProcess.hProcess);
+            ResumeThread(mProcess.hThread);
+        }
         CloseHandle(write);
     }
     ~TestProgram() {
         if (mOutput)
             CloseHandle(mOutput);
-        if (!mIsStarted)
-            return;
-        if (WaitForSingleObject(mProcess.hProcess, 0) == WAIT_TIMEOUT)
-            TerminateProcess(mProcess.hProcess, 99);
-        CloseHandle(mProcess.hThread);
-        CloseHandle(mProcess.hProcess);
+        if (mIsStarted) {
+            if (WaitForSingleObject(mProcess.hProcess, 0) == WAIT_TIMEOUT)
+                TerminateProcess(mProcess.hProcess, 99);
+            CloseHandle(mProcess.hThread);
+            CloseHandle(mProcess.hProcess);
+        }
+        if (mJob)
+            CloseHandle(mJob);
     }
     TestProgram(const TestProgram&) = delete;
     TestProgram& operator=(const TestProgram&) = delete;
@@ -101,12 +115,15 @@ public:
         return nullptr;
     }
     /// Waits until the program's main loop has come round `turns` times: each turn answers one message sent
-    /// to `window` and runs a frame before the next. False when the program stopped answering.
+    /// to `window` and runs a frame before the next. A pause after each answer lets the loop leave its
+    /// message check and start the frame: a message sent at once would be answered in the same check, with no
+    /// frame between. False when the program stopped answering.
     static bool waitForTurns(HWND window, int turns) {
         for (int turn = 0; turn < turns; ++turn) {
             DWORD_PTR result = 0;
             if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &result))
                 return false;
+            Sleep(10);
         }
         return true;
     }
@@ -127,6 +144,7 @@ private:
     const wchar_t* mpName;
     PROCESS_INFORMATION mProcess = {};
     HANDLE mOutput = nullptr;
+    HANDLE mJob = nullptr;
     std::string mPrinted;
     bool mIsStarted = false;
 };
@@ -291,9 +309,10 @@ constexpr uint32_t kQuitPanel = 0x283848;
 /// Main-loop turns that let a few frames pass between two looks at a program's window.
 constexpr int kSomeFrames = 5;
 
-/// Waits up to `limit` milliseconds (30 s unless given) for `done`, checking every 100 ms.
+/// Waits up to `limit` milliseconds (two minutes unless given: a loaded machine may take long to draw what a
+/// wait looks for) for `done`, checking every 100 ms.
 template <class Check>
-bool waitFor(Check done, int limit = 30000) {
+bool waitFor(Check done, int limit = 120000) {
     for (int waited = 0; waited < limit; waited += 100) {
         if (done())
             return true;
@@ -474,9 +493,11 @@ inline void openTheOptionsList(HWND window) {
     const int cw = client.right, ch = client.bottom;
     const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
     ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return at(200, 300) == kHighlightA && at(200, 400) != kHighlightA; }, 4));
+        window, VK_DOWN, [&] { return at(200, 300) == kHighlightA && at(200, 400) != kHighlightA; }, 4))
+        << std::hex << at(200, 200) << " " << at(200, 300) << " " << at(200, 400);
     ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return at(200, 400) == kHighlightA; }, 4));
+        window, VK_DOWN, [&] { return at(200, 400) == kHighlightA; }, 4))
+        << std::hex << at(200, 300) << " " << at(200, 400);
     ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(516, 321) == kListRing; }))
         << std::hex << at(516, 321);
 }

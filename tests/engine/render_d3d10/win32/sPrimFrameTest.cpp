@@ -5,6 +5,7 @@
 #include "rTexture.h"
 #include "sMain.h"
 #include "sPrim.h"
+#include "sShaderNames.h"
 
 #include <functional>
 
@@ -113,6 +114,32 @@ TEST_F(PrimFrame, spritesAndStripsDrawWhereAndHowTheyAreRecorded) {
     EXPECT_EQ(at(picture, 140, 29), 0xFF000000u);
     EXPECT_EQ(at(picture, w - 1, h - 1), 0xFF000000u);
     EXPECT_GT(mpPrim->getDrawPrimitiveNum(), 0u);
+}
+
+TEST_F(PrimFrame, worldPrimitivesKeepTheSideOfTheUserClipPlane) {
+    // A plane whose kept side holds no point (distance -1 everywhere), then clipping off.
+    mpCamera->mViewports[0].mpScene = [](cTrans* trans, s32 context) {
+        screenScene(trans, context);
+        trans->setVector(gCvClipPlane, {0.0f, 0.0f, 0.0f, -1.0f});
+    };
+    addPrims([](sPrim::Batch& batch) {
+        const sPrim::Vertex quad[4] = {vertex(-1, 1, 0xFF00FF00), vertex(1, 1, 0xFF00FF00),
+                                       vertex(-1, -1, 0xFF00FF00), vertex(1, -1, 0xFF00FF00)};
+        strip(batch, flags(sPrim::TypeTriangleStrip, 1, 0, sPrim::FlagNoDepthTest), 10, quad, 4);
+        const sPrim::Vertex line[2] = {vertex(10, 100.5f, 0xFF0000FF), vertex(100, 100.5f, 0xFF0000FF)};
+        strip(batch, flags(sPrim::TypeScreenLineStrip, 1, 0, sPrim::FlagNoDepthTest), 10, line, 2);
+    });
+    const s32 w = mpRender->getBackBufferSize().w, h = mpRender->getBackBufferSize().h;
+    const std::vector<u32> clipped = draw();
+    EXPECT_EQ(at(clipped, w - 1, h / 2), 0xFF000000u) << "the world strip is cut away";
+    EXPECT_EQ(at(clipped, 50, 100), texel(0xFF0000FF)) << "screen primitives are never clipped";
+
+    mpCamera->mViewports[0].mpScene = [](cTrans* trans, s32 context) {
+        screenScene(trans, context);
+        trans->setVector(gCvClipPlane, {0.0f, 0.0f, 0.0f, 1.0f});
+    };
+    const std::vector<u32> whole = draw();
+    EXPECT_EQ(at(whole, w - 1, h / 2), texel(0xFF00FF00)) << "clipping off";
 }
 
 TEST_F(PrimFrame, aTexturedSpriteSamplesItsTexture) {

@@ -159,6 +159,18 @@ TEST_F(RenderTextures, aResetReleasesDefaultPoolTexturesAndTheRestoreRecreatesTh
     mpRender->releaseElement(managed);
 }
 
+TEST_F(RenderTextures, aPooledRenderTargetMadeAgainAfterAResetIsOpaqueBlack) {
+    cTrans::Texture* target =
+        mpRender->getTempTexture("test", "target", 64, 64, D3DFMT_A8R8G8B8, E::FlagRenderTarget);
+    ASSERT_NE(target, nullptr);
+    target->clear(0xFF00FF00);
+    target->releaseDevice();
+    target->restoreDevice();
+    ASSERT_NE(target->getView(), nullptr);
+    EXPECT_EQ(readTexel(*target), 0xFF000000u);
+    mpRender->releaseElement(target);
+}
+
 TEST_F(RenderTextures, anArrayTextureHasNoDeviceTexture) {
     auto* array = new cTrans::ArrayTexture();
     array->create(64, 64, 1, 4, D3DFMT_A8R8G8B8, E::FlagRenderTarget);

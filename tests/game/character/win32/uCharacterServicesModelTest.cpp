@@ -279,6 +279,8 @@ TEST_F(CharacterModelWorldTest, sequenceBitsSwitchTheirNodesOnOnceAndOffOnceFram
 TEST_F(CharacterModelWorldTest, partDisplaysFollowTheirSequenceBitsWithAnIdOnTheRise) {
     SeqFighter& fighter = makeFighter("chara\\b3parts", 0);
     ASSERT_TRUE(fighter.setMotion(0, 0.0f, 0.0f, 1.0f, 0));
+    // The process's ids start at 0: which one the rise draws depends on the tests run before.
+    const u32 idBefore = cHitUniqueID::newId();
     u32 onFrames = 0, rises = 0, riseId = 0;
     for (u32 frame = 0; frame < 30; ++frame) {
         step();
@@ -292,7 +294,7 @@ TEST_F(CharacterModelWorldTest, partDisplaysFollowTheirSequenceBitsWithAnIdOnThe
         EXPECT_TRUE(held.mPart == 10 && held.mParam == 0x0201) << frame;
         EXPECT_TRUE(never.mPart == 9 && never.mParam == 0 && !never.mIsOn && !never.mIsNew && never.mId == 0);
         EXPECT_EQ(held.mIsNew, held.mIsOn && onFrames == 0) << "new on the bit's first frame only: " << frame;
-        EXPECT_EQ(held.mIsNew, held.mId != 0) << frame;
+        EXPECT_TRUE(held.mIsNew ? held.mId > idBefore : held.mId == 0) << "an id on the rise only: " << frame;
         onFrames += held.mIsOn;
         if (held.mIsNew) {
             ++rises;

@@ -124,6 +124,8 @@ TEST_F(uOm4019Test, theShellStopsAtItsThirdBounceOrThirtyFramesAfterItsFirst) {
         }
         EXPECT_TRUE(shell->mMomentFlag & cThinkOm4006::kMomentFinished);
         EXPECT_EQ(length(shell->mSpd), 0.0f);
+        takeEffects();  // before their owner goes
+        takeEffects(uOm::kEffectLine);
         discard(shell);
     }
 }

@@ -152,6 +152,26 @@ TEST_F(Om8304Test, theSickleCreatureItsShotAndTheFamilyDealTheWholeLife) {
     body->getDmgParam()->mpAtckNode = nullptr;
 }
 
+TEST_F(Om8304Test, aThrownPieceSpinsAtATenthForHitsOtherThanTheSickles) {
+    f32 spin[2] = {};
+    for (const bool kama : {true, false}) {
+        SCOPED_TRACE(kama);
+        uOm8309* piece = member<uOm8309>({0.0f, 500.0f, 0.0f}, uOm8304Base::VariantThrown);
+        piece->mDamagePos = {0.0f, 500.0f, -100.0f};
+        piece->mDamageVec = {0.0f, 1.0f, 0.0f};  // across the throw
+        piece->mIsKamaAtck = kama;
+        frame(2);
+        ASSERT_TRUE(piece->mIsHavokMove);
+        ZeVector3 velocity;
+        sHavok::spInstance->getAngularVelocity(velocity, piece->mpHavokBody);
+        spin[kama ? 0 : 1] = length(velocity);
+        sUnit::spInstance->removeUnit(piece);
+        delete piece;
+    }
+    EXPECT_GT(spin[0], 1.0f);
+    EXPECT_NEAR(spin[1], 0.1f * spin[0], 0.01f * spin[0]);
+}
+
 TEST_F(Om8304Test, aPieceBreaksByStageContactOnlyAfterEightFramesOfFlight) {
     uOm8309* piece = member<uOm8309>({0.0f, 500.0f, 0.0f}, uOm8304Base::VariantInherit);
     frame(2);

@@ -151,21 +151,23 @@ TEST_F(Om8601Test, onlyTheFirstStageContactOfTheFirstPieceRaisesDustAndItsSound)
     frame(1);
     takeSounds();
     takeEffects();
+    takeEffects(uOm::kEffectLine);
     sHavok::ContactRecord contact;
     contact.mPosition = ZeVector3(0.0f, 10.0f, 0.0f);
     contact.mMaterialA = 4;
     contact.mMeshFlags = 0;
     prop->onPhysicsContact(&contact, 0);
-    EXPECT_EQ(takeEffects(), std::vector<std::string>{}) << "a contact off the stage";
+    EXPECT_EQ(takeEffects(uOm::kEffectLine), std::vector<std::string>{}) << "a contact off the stage";
     EXPECT_EQ(prop->mLandArmed, 1);
     contact.mMeshFlags = 1;
     prop->onPhysicsContact(&contact, 0);
-    EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(0x040000C1)});
+    EXPECT_EQ(takeEffects(uOm::kEffectLine), std::vector<std::string>{effectFile(0x040000C1)})
+        << "the dust on the effect line";
     EXPECT_EQ(takeSounds(), (Plays{{mpBank, 13}}));
     EXPECT_FALSE(prop->mHit.getNode(uOm8601::kAttackNode)->mEntry) << "the falling attack ends";
     contact.mMeshFlags = 2;
     prop->onPhysicsContact(&contact, 0);
-    EXPECT_EQ(takeEffects(), std::vector<std::string>{}) << "a bounce";
+    EXPECT_EQ(takeEffects(uOm::kEffectLine), std::vector<std::string>{}) << "a bounce";
     EXPECT_EQ(takeSounds(), Plays{});
 }
 

@@ -371,6 +371,7 @@ TEST_F(Om860eTest, anExplodedCanEndsOfflineAndReturnsIntactOnlineWithTheLifeItDi
 TEST_F(Om860eTest, contactsShowTheImpactEffectAfterFiveStepsAndSoundAfterElevenAtSpeed) {
     uOm860e* prop = standing<uOm860e>();
     takeEffects();
+    takeEffects(uOm::kEffectLine);
     sHavok::ContactRecord contact;
     contact.mPosition = ZeVector3(0.0f, 10.0f, 0.0f);
     contact.mContactKind = 2;
@@ -397,7 +398,7 @@ TEST_F(Om860eTest, contactsShowTheImpactEffectAfterFiveStepsAndSoundAfterElevenA
         prop->mRno1 = c.mIsBurst ? uCharacter::ModeDie : 0;
         prop->mFTimer0 = c.mIsBurst ? 19.0f : 0.0f;
         prop->onPhysicsContact(&contact, 0);
-        EXPECT_EQ(takeEffects().size(), c.mIsEffect ? 1u : 0u);
+        EXPECT_EQ(takeEffects(uOm::kEffectLine).size(), c.mIsEffect ? 1u : 0u) << "on the effect line";
         EXPECT_EQ(takeSounds(), c.mIsSound ? (Plays{{mpBank, 13}}) : Plays{});
     }
     prop->mRno1 = 0;

@@ -139,6 +139,21 @@ TEST_F(Om8636Test, onlyJointsThreeToNineFlyAndTheBlastCarriesTheTanksRecord) {
     }
 }
 
+TEST_F(Om8636Test, theTankBelowsPieceLoopsRunOverTheLayersOwnLimitAndBodies) {
+    writeModel("model\\om\\om8636\\om8636", uOm8607::kJointMax, false);
+    uOm8636* t = tank();
+    frame(2);
+    ASSERT_EQ(t->getJointNum(), uOm8607::kJointMax);
+    const uOm8607& below = *t;
+    EXPECT_EQ(below.pieceJointNum(), uOm8636::kJointMax) << "the layer's limit through the tank below";
+    const u32 worldBodies = bodyNum();
+    kill(*t);
+    EXPECT_EQ(bodyJoints(*t), (std::vector<u32>{3, 4, 5, 6, 7, 8, 9})) << "the layer's own bodies";
+    t->mFTimer0 = 1.0f;
+    frame(5);
+    EXPECT_EQ(bodyNum(), worldBodies) << "the wreck's countdown ended the tank and its bodies went";
+}
+
 TEST_F(Om8636Test, theHeavyTankFallsOnlyWhenTheMissionBitItsWordNamesIsRaised) {
     const struct {
         u32 mWord;

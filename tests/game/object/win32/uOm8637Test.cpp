@@ -1,6 +1,7 @@
 #include "uOm8637.h"
 #include "../OmTestRig.h"
 #include "aVelderGame.h"
+#include "cHitUniqueID.h"
 
 class Om8637Test : public OmTestRig {
 protected:
@@ -87,10 +88,11 @@ TEST_F(Om8637Test, theAttackNodeStrikesFor20FramesAndTheObjectFreezesSinksAndEnd
     uOm8637* s = structure();
     s->mRno1 = 4;
     s->mRno2 = 0;
+    const u32 idBefore = cHitUniqueID::newId();  // ids start at 0 with the process
     step(*s);
     cHitTree::Node* attack = s->mHit.getNode(uOm8637::kAttackNode);
     EXPECT_TRUE(attack->mEntry);
-    EXPECT_NE(attack->mUniqueID, 0u);
+    EXPECT_GT(attack->mUniqueID, idBefore) << "a new attack id";
     EXPECT_FALSE(s->mHit.getNode(0)->mEntry);
     EXPECT_FALSE(s->mHit.mSleep);
     step(*s, 19);

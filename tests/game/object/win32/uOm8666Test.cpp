@@ -103,6 +103,21 @@ TEST_F(Om8666Test, aWordNamingNoFileMakesNoTimelineAndTheStageKillTakesTheTimeli
     EXPECT_EQ(prop->mpScheduler, nullptr);
 }
 
+TEST_F(Om8666Test, aTimelineOutlivesAKillOfItsLineWhileThePropHoldsItAndEndsWithTheProp) {
+    uOm8666* prop = glass(3);
+    uScheduler* timeline = prop->mpScheduler;
+    ASSERT_NE(timeline, nullptr);
+    sUnit::spInstance->killLine(uOm8666::kTimelineLine);
+    for (u32 pass = 0; pass < 3; ++pass)
+        sUnit::spInstance->moveLine(uOm8666::kTimelineLine);  // the prop does not move meanwhile
+    EXPECT_EQ(sUnit::spInstance->getLine(uOm8666::kTimelineLine).getTop(), timeline)
+        << "not deleted under the prop's pointer";
+    EXPECT_EQ(timeline->getState(), cUnit::StateAlive);
+    prop->kill();
+    EXPECT_EQ(timeline->getState(), cUnit::StateKillRequested);
+    EXPECT_EQ(prop->mpScheduler, nullptr);
+}
+
 TEST_F(Om8666Test, theMetalPropFallsAsOneBodyAndIsSilentDuringItsFade) {
     uOm866a* prop = metal();
     prop->requestAction(4, 0);

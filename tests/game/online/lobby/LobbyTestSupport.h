@@ -5,6 +5,7 @@
 #include "cSprAnm.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
+#include "sVelderNetwork.h"
 #include "uIdNetLobby00.h"
 #include "vdNetModule.h"
 
@@ -74,6 +75,7 @@ struct LobbyFixture : ScreenSystems {
         mData.writeLayout("tool\\SprLayout\\online00", lobbyItems());
         mData.writeDefinition("etc\\online\\online_00", cellDefinition({{0, 0, 40, 40}}));
         start({{67, 2}, {1153, 3}, {33, 2}, {34, 2}, {35, 2}, {63, 2}, {1638, 2}});
+        beAlone();
         sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline | mode;
         rules().resetPersonalRules();
         rules().mSessionRule = cSessionRule();
@@ -82,7 +84,19 @@ struct LobbyFixture : ScreenSystems {
         EXPECT_TRUE(mpLobby->getSprAnm()->setDefinition("etc\\online\\online_00", &mTexture));
         mpLobby->move();  // the first frame
     }
-    ~LobbyFixture() { sNetwork::spInstance->mNetFlags = 0; }
+    ~LobbyFixture() {
+        sNetwork::spInstance->mNetFlags = 0;
+        beAlone();
+    }
+    /// No session members and no network error: whatever a test before left (or the network thread
+    /// recorded since), this machine is the host alone.
+    void beAlone() {
+        net().mMemberCount = 0;
+        net().mMyIndex = -1;
+        net().mHostIndex = 0;
+        if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance))
+            network->clearErrors();
+    }
 
     ListeningLobby& lobby() { return *mpLobby; }
     sNetRuleMediator& rules() { return *sNetRuleMediator::spInstance; }

@@ -159,7 +159,8 @@ TEST(vdNetModule, theSemaphoreIsHeldWhileAHandlerRunsAndFreeBetweenTicks) {
     EXPECT_TRUE(sWasHeld) << "the peer-joined handler runs inside the pump";
     ZeSemaphore semaphore;
     ASSERT_TRUE(semaphore.open(vdNet::kSemaphoreName));
-    ASSERT_TRUE(semaphore.wait(0)) << "never held across ticks";
+    // The name is the machine's: the pumps of other test processes running side by side hold it for a tick.
+    ASSERT_TRUE(semaphore.wait(5000)) << "never held across ticks";
     semaphore.release();
 }
 

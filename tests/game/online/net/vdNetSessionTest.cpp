@@ -263,4 +263,6 @@ TEST(vdNetSession, theJoinHandlersCountTheJoinerIn) {
     EXPECT_EQ(membersAt(0, 1), 2u) << "the host, hearing of the first joiner";
     EXPECT_EQ(membersAt(0, 2), 3u);
     EXPECT_EQ(membersAt(1, 2), 3u) << "a member, hearing of the next";
+    EXPECT_EQ(membersAt(1, 0), 2u) << "a joiner, hearing of the host once it is in";
+    EXPECT_EQ(membersAt(2, 0), 2u) << "the other members come after it";
 }

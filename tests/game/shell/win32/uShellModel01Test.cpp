@@ -63,7 +63,7 @@ TEST_F(ShellModel01Test, theCreationRoutineTakesEveryClassFromTheUnitHeap) {
         EXPECT_TRUE(unitHeap.ownsRegion(shell)) << type;
         EXPECT_EQ(reinterpret_cast<uintptr_t>(shell) % 16, 0u) << type;
     }
-    takeEffects(uShellModel::kMoveLine);
+    takeEffects(kShellLine);
     zeSetSlot(ZeHeapSlot::Unit, saved[0]);
     zeSetSlot(ZeHeapSlot::Effect, saved[1]);
 }
@@ -448,7 +448,7 @@ TEST_F(ShellModel01Test, aBombOnAStageObjectGoesOffOnceTheObjectIsDestroyedLying
         frame(2);
         EXPECT_EQ(bomb->isExploding(), c.mGoesOff);
         takeEffects(kEffectLine);
-        takeEffects(uShellModel::kMoveLine);
+        takeEffects(kShellLine);
     }
 }
 
@@ -480,7 +480,7 @@ TEST_F(ShellModel01Test, onlineABombStuckToAPlayerGoesOffWhenThePlayerLeavesTheS
     frame(2);
     EXPECT_TRUE(bomb->isExploding()) << "the player left";
     takeEffects(kEffectLine);
-    takeEffects(uShellModel::kMoveLine);
+    takeEffects(kShellLine);
     player->mpCtrlPl = nullptr;
     controller.mpChar = nullptr;
     rules.resetPersonalRules();

@@ -154,7 +154,7 @@ TEST_F(ShellModel06Test, theFragmentsComeFromTheUnitHeap) {
     for (const uShellModel03* fragment : fragments)
         EXPECT_TRUE(unitHeap.ownsRegion(fragment));
     takeEffects(kEffectLine);
-    takeEffects(uShellModel::kMoveLine);
+    takeEffects(kShellLine);
     zeSetSlot(ZeHeapSlot::Unit, saved[0]);
     zeSetSlot(ZeHeapSlot::Effect, saved[1]);
 }

@@ -821,7 +821,6 @@ TEST(CockpitTrialPanel, theBattleTimeTurnsOrangeInItsLastMinuteAndGreyAtTheLimit
         trial.mTimeLimit[0] = c.mClass == 4 ? kLimit : kLimit;
         trial.mTimeLimit[1] = c.mLimit2;
         fixture.frame();
-        EXPECT_EQ(fixture.item("161_time_0").mIsDisp, 1);
         std::string shown;
         for (const char* name : {"161_time_0", "162_time_1", "163_time_2", "164_time_3"})
             shown += char('0' + fixture.item(name).mSprId - 233);
@@ -846,9 +845,10 @@ TEST(CockpitTrialPanel, theTotalStopsAt107861FramesAndThePdaHidesThePanel) {
     for (const char* name : {"165_time_4", "166_time_5", "168_time_6", "169_time_7"})
         total += char('0' + fixture.item(name).mSprId - 233);
     EXPECT_EQ(total, "5958") << "107861 frames are 3598.98 seconds";
+    fixture.cockpit().move();
     EXPECT_EQ(fixture.item("200_Trial_Time_Gage").mIsDisp, 1);
     fixture.mPda.mStatus = uIdPda00::StatusOpen;
-    fixture.frame();
+    fixture.cockpit().move();
     EXPECT_EQ(fixture.item("200_Trial_Time_Gage").mIsDisp, 0);
     fixture.mPda.mStatus = 0;
     trial = {};
@@ -916,8 +916,29 @@ TEST(CockpitScorePanel, theComboGaugeEasesTowardItsTimeAndTheFadesRiseWhileAComb
 TEST(CockpitScorePanel, onlyGameModeThreeShowsTheScorePanel) {
     for (const u32 mode : {0u, 2u, 3u}) {
         CockpitFixture fixture(mode, scorePanelItems());
-        fixture.frame();
+        fixture.cockpit().move();
         EXPECT_EQ(fixture.item("170_Score_ScoreWin").mIsDisp, mode == 3 ? 1 : 0) << mode;
+    }
+}
+
+TEST(CockpitPanels, theModePanelsDrawTheirItemsThemselvesSoTheLayoutsPassSkipsThem) {
+    const struct {
+        u32 mMode;
+        std::vector<ItemSpec> mItems;
+        const char* mpItem;
+    } cases[] = {{2, trialPanelItems(), "200_Trial_Time_Gage"},
+                 {2, trialPanelItems(), "161_time_0"},
+                 {3, scorePanelItems(), "170_Score_ScoreWin"},
+                 {3, scorePanelItems(), "176_Score_Num_0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpItem);
+        CockpitFixture fixture(c.mMode, c.mItems);
+        for (u32 frameNo = 0; frameNo < 2; ++frameNo) {
+            fixture.cockpit().move();
+            EXPECT_EQ(fixture.item(c.mpItem).mIsDisp, 1) << "shown by the update, frame " << frameNo;
+            fixture.cockpit().canDraw(nullptr);
+            EXPECT_EQ(fixture.item(c.mpItem).mIsDisp, 0) << "drawn once, frame " << frameNo;
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "sShader.h"
 #include "uModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -64,14 +65,19 @@ inline void addJointPair(ModelDesc& d, f32 height) {
     d.mPalettes.push_back(palette);
 }
 
-/// One palette over every joint in array order, one material of `technique` and one primitive of four
-/// vertices: what a jointed test model needs besides its joints.
+/// Palettes over every joint in array order (32 joints each, at least one palette), one material of
+/// `technique` and one primitive of four vertices: what a jointed test model needs besides its joints.
 inline void addPaletteAndPrimitive(ModelDesc& d, u32 technique) {
-    cModelData::Palette palette = {};
-    palette.mJointNum = u32(d.mJoints.size());
-    for (u32 i = 0; i < d.mJoints.size(); ++i)
-        palette.mJoint[i] = u8(i);
-    d.mPalettes.push_back(palette);
+    constexpr u32 kMax = cModelData::kPaletteJointMax;
+    const u32 jointNum = u32(d.mJoints.size());
+    const u32 paletteNum = std::max(1u, (jointNum + kMax - 1) / kMax);
+    for (u32 p = 0; p < paletteNum; ++p) {
+        cModelData::Palette palette = {};
+        palette.mJointNum = std::min(jointNum - p * kMax, kMax);
+        for (u32 i = 0; i < palette.mJointNum; ++i)
+            palette.mJoint[i] = u8(p * kMax + i);
+        d.mPalettes.push_back(palette);
+    }
     d.mMaterials.push_back(modelMaterial(technique, 0, 0));
     d.mPrimitives.push_back(modelPrimitive(0, 0, 0, 4, 0, 3));
     d.mVertex[0].assign(4 * 32, 0x11);

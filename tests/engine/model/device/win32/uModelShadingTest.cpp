@@ -10,6 +10,7 @@
 #include "sUnit.h"
 #include "uCamera.h"
 #include "uFreeCamera.h"
+#include "uModelPlaneClip.h"
 #include "uPointLight.h"
 #include "uShadow.h"
 #include "uShadowLight.h"
@@ -44,6 +45,19 @@ public:
 };
 
 ZE_CLASS_DEFINE(LitModel, uModel, Unit)
+
+/// A plane-clipped model unit under a constant ambient light of 1.
+class LitClippedModel : public uModelPlaneClip {
+    ZE_CLASS(LitClippedModel, uModelPlaneClip)
+public:
+    void applyMaterial(cTrans* ctx, cMaterial* material) override {
+        uModelPlaneClip::applyMaterial(ctx, material);
+        ctx->setArray(gCvSHc, 7, mAmbient);
+    }
+    ZeVector4 mAmbient[7] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};  // read when the frame draws
+};
+
+ZE_CLASS_DEFINE(LitClippedModel, uModelPlaneClip, Unit)
 
 void put(std::vector<u8>& bytes, const void* data, size_t size) {
     const auto* p = static_cast<const u8*>(data);
@@ -259,6 +273,22 @@ TEST_F(ModelShadingTest, anAlphaTestedMaterialDiscardsTexelsBelowItsReference) {
     ASSERT_FALSE(picture.empty());
     expectColour(pixel(picture, -0.375f, 0.0f), kClearShown, "alpha 0x40");
     expectColour(pixel(picture, 0.375f, 0.0f), {255, 255, 255}, "alpha 0xFF");
+}
+
+TEST_F(ModelShadingTest, aPlaneClippedModelShowsOnlyTheSideItsPlaneKeeps) {
+    writeBaseMap({200, 100, 50, 255}, {200, 100, 50, 255});
+    rModel* model = loadModel("model\\clipped", quadModel(0.0f, 0.5f, 0));
+    ASSERT_NE(model, nullptr);
+    mModels.push_back(model);
+    auto* unit = new LitClippedModel();
+    unit->setModel(model);
+    unit->setPlaneNormal({1.0f, 0.0f, 0.0f});
+    unit->mEnableClip = true;
+    mpUnits->addUnit(10, unit);
+    const std::vector<u8> picture = show();
+    ASSERT_FALSE(picture.empty());
+    expectColour(pixel(picture, -0.25f, 0.0f), kClearShown, "behind the plane");
+    expectColour(pixel(picture, 0.25f, 0.0f), {200, 100, 50}, "in front of it");
 }
 
 TEST_F(ModelShadingTest, aScreenMapMaterialShowsTheSceneCopiedBeforeTheLastTransparentLayer) {

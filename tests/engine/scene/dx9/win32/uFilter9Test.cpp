@@ -57,7 +57,7 @@ TEST_F(FilterTest, aScreenPassSamplesTexelCentresInOneTwoPrimitiveStrip) {
     }
 }
 
-TEST_F(FilterTest, aTransformedPassMovesTheTexelCentredCorners) {
+TEST_F(FilterTest, aTransformedPassMovesThePixelCentredCorners) {
     cTrans& trans = start();
     trans.setTechnique(tCvScreenClear, 0);
     ZeMatrix m = ZeMatrix::identity();
@@ -74,7 +74,9 @@ TEST_F(FilterTest, aTransformedPassMovesTheTexelCentredCorners) {
     EXPECT_EQ(draw.mBlend, 0x02210625u);
     ScreenQuad quad;
     readQuad(draw, quad);
-    const f32 l = 0.5f / 512, r = 256.5f / 512, t = 0.5f / 256, b = 128.5f / 256;
+    // Half a pixel of the 1280 x 720 viewport: 256 / 1280 and 128 / 720 of it in texels.
+    const f32 du = 0.5f * 256 / 1280, dv = 0.5f * 128 / 720;
+    const f32 l = du / 512, r = (256 + du) / 512, t = dv / 256, b = (128 + dv) / 256;
     const f32 corner[4][2] = {{l, t}, {l, b}, {r, t}, {r, b}};
     const f32 st[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
     for (u32 i = 0; i < 4; ++i) {

@@ -1,4 +1,4 @@
-// The image plane in the Direct3D 9 program: texel-centred coordinates over the texture's device size, so
+// The image plane in the Direct3D 9 program: coordinates on pixel centres over the texture's device size, so
 // that a texture the device rounds up to powers of two shows only its picture.
 #include "FilterTestContext.h"
 #include "ZeProperty.h"
@@ -23,18 +23,20 @@ public:
 }  // namespace
 
 TEST_F(FilterTest, theImagePlaneMapsThePictureOfTheDeviceTexture) {
+    // The 640 x 480 picture over the 1280 x 720 viewport: half a pixel is du texels across and dv down.
+    constexpr f32 du = 0.5f * 640 / 1280, dv = 0.5f * 480 / 720;
     struct Case {
         const char* mName;
         bool mPow2;
         f32 mScale;
         f32 mU0, mV0, mU1, mV1;  // the first coordinates at the top-left and bottom-right corners
     } const cases[] = {
-        {"as created", false, 1.0f, 0.5f / 640, 0.5f / 480, 640.5f / 640, 480.5f / 480},
-        {"rounded to 1024 x 512", true, 1.0f, 0.5f / 1024, 0.5f / 512, 640.5f / 1024, 480.5f / 512},
-        {"twice the size", false, 2.0f, 0.25f + 0.25f / 640, 0.25f + 0.25f / 480, 0.75f + 0.25f / 640,
-         0.75f + 0.25f / 480},
-        {"twice the size, rounded", true, 2.0f, (0.25f + 0.25f / 640) * 0.625f,
-         (0.25f + 0.25f / 480) * 0.9375f, (0.75f + 0.25f / 640) * 0.625f, (0.75f + 0.25f / 480) * 0.9375f},
+        {"as created", false, 1.0f, du / 640, dv / 480, (640 + du) / 640, (480 + dv) / 480},
+        {"rounded to 1024 x 512", true, 1.0f, du / 1024, dv / 512, (640 + du) / 1024, (480 + dv) / 512},
+        {"twice the size", false, 2.0f, 0.25f + du / 2 / 640, 0.25f + dv / 2 / 480, 0.75f + du / 2 / 640,
+         0.75f + dv / 2 / 480},
+        {"twice the size, rounded", true, 2.0f, (0.25f + du / 2 / 640) * 0.625f,
+         (0.25f + dv / 2 / 480) * 0.9375f, (0.75f + du / 2 / 640) * 0.625f, (0.75f + dv / 2 / 480) * 0.9375f},
     };
     ZePropertyList caps;
     mpRender->registerProperties(caps);

@@ -66,10 +66,6 @@ TEST_F(FilterFrame, theTelevisionBandDarkensItsRowsAndLeavesTheRest) {
     tv->mpTVMaskTexture->release();
     tv->mpTVMaskTexture = nullptr;
     tv->mBlankPos = 100.0f;  // the core from 100 to 280 pixels above the bottom
-    // An empty sampler reads opaque black on the Direct3D 9 device (nothing in the other program), so there
-    // the scan lines would darken every row without a mask.
-    if (!ZE_DX10)
-        tv->mScanlineAlpha = 0.0f;
     show();
     const f32 keep = 1.0f - 32.0f / 255.0f;
     const struct {
@@ -83,16 +79,24 @@ TEST_F(FilterFrame, theTelevisionBandDarkensItsRowsAndLeavesTheRest) {
     }
 }
 
-// The Direct3D 9 program's image plane puts half a texel of the picture into its coordinates, which shifts a
-// picture far smaller than the screen: its own device test shows one of the viewport's size.
-#if ZE_DX10
 TEST_F(FilterFrame, theImagePlaneShowsItsPictureScaledAndTurned) {
     mpScene->mQuads = {{{0, 0, kWidth, kHeight}, 0xFF000000, 1000.0f}};
-    auto* texels = new cTrans::Texture(2, 2, 1, 28, cTrans::Element::FlagManaged, 0);
+    auto* texels = new cTrans::Texture(2, 2, 1, uFilter::kTargetFormat, cTrans::Element::FlagManaged, 0);
     u32 pitch = 0;
     auto* bytes = static_cast<u8*>(texels->lock(pitch));
     ASSERT_NE(bytes, nullptr);
-    const u8 four[2][2][4] = {{{255, 0, 0, 255}, {0, 255, 0, 255}}, {{0, 0, 255, 255}, {255, 255, 255, 255}}};
+    // Red, green, blue and white in the format's byte order (blue first in Direct3D 9).
+    constexpr u8 r = ZE_DX10 ? 0 : 2, b = ZE_DX10 ? 2 : 0;
+    u8 four[2][2][4] = {};
+    const Rgb colours[2][2] = {{{255, 0, 0}, {0, 255, 0}}, {{0, 0, 255}, {255, 255, 255}}};
+    for (u32 y = 0; y < 2; ++y) {
+        for (u32 x = 0; x < 2; ++x) {
+            four[y][x][r] = u8(colours[y][x].r);
+            four[y][x][1] = u8(colours[y][x].g);
+            four[y][x][b] = u8(colours[y][x].b);
+            four[y][x][3] = 255;
+        }
+    }
     for (u32 y = 0; y < 2; ++y)
         std::memcpy(bytes + y * pitch, four[y], 8);
     texels->unlock();
@@ -126,7 +130,6 @@ TEST_F(FilterFrame, theImagePlaneShowsItsPictureScaledAndTurned) {
     expectAt(kWidth / 4, kHeight * 3 / 4, red, "bottom left");
     expectAt(kWidth * 3 / 4, kHeight * 3 / 4, blue, "bottom right");
 }
-#endif
 
 TEST_F(FilterFrame, theCrossFadeShowsTheFrozenFrameOverTheLiveOne) {
     mpScene->mQuads = {{{0, 0, kWidth, kHeight}, 0xFFC04000, 1000.0f}};

@@ -170,9 +170,9 @@ TEST_F(MultiPassFrame, aModelsVelocitySmearsItAndLeavesTheStillBackground) {
         step();  // the first frame's previous camera is the initial one
         show();
         const std::vector<s32> row = rowOf(mPicture, 180);
-        // The viewport shifts the current projection by one pixel and not the previous one, so a still
-        // camera sees half a pixel of motion: one tap of 16 lands on the next column.
-        EXPECT_EQ(spread(row, 160, 30, 20), 1) << "the still background";
+        // The viewport shifts both cameras, this frame's and the previous one, by one pixel: a still camera
+        // moves nothing, and no tap of 16 lands on the next column.
+        EXPECT_EQ(spread(row, 160, 30, 8), 1) << "the still background";
         EXPECT_GE(spread(row, 470, 30, 8), 8) << "the moving model";
     }
     mpShader->setMotionBlurQuality(uMotionBlurFilter::QualityLow);
@@ -292,8 +292,8 @@ protected:
         std::memcpy(out.data(), bytes.data(), 8);
         return out;
     }
-    /// The adapted luminance the last frame run wrote. Its callback has flipped the index already, and the
-    /// frame recorded since (not yet run) writes the other texture, which the index now names.
+    /// The adapted luminance the last frame run wrote: the index names the other texture, which the frame
+    /// recorded since (not yet run) writes.
     std::array<f32, 2> adapted() {
         return luminance(uToneMapFilter::Adapted0 + (mpTone->getAdaptedIndex() ^ 1));
     }

@@ -170,11 +170,12 @@ TEST_F(FilterTest, theRegionAdjustReadsThePartOfTheTextureUnderTheViewport) {
     plane->draw(&trans);
     ScreenQuad quad;
     readQuad(record<cTrans::DrawRecord>(itemsOf(cTrans::CommandDraw)[0]), quad);
-    // The Direct3D 9 program's coordinates are on texel centres, half a texel on.
-    const f32 half = ZE_DX10 ? 0.0f : 0.5f / 512;
-    EXPECT_FLOAT_EQ(quad[3].mU, 256.0f / 512 + half) << "the source (0, 0, 256, 256)";
-    EXPECT_FLOAT_EQ(quad[3].mV, 256.0f / 512 + half);
-    EXPECT_EQ(quad[0].mU, half);
+    // The Direct3D 9 program's coordinates are on pixel centres: half a pixel of the 640 x 360 viewport on.
+    const f32 halfU = ZE_DX10 ? 0.0f : 0.5f * 256 / 640 / 512,
+              halfV = ZE_DX10 ? 0.0f : 0.5f * 256 / 360 / 512;
+    EXPECT_FLOAT_EQ(quad[3].mU, 256.0f / 512 + halfU) << "the source (0, 0, 256, 256)";
+    EXPECT_FLOAT_EQ(quad[3].mV, 256.0f / 512 + halfV);
+    EXPECT_FLOAT_EQ(quad[0].mU, halfU);
     plane->setTexture(nullptr);
     texture->release();
 }

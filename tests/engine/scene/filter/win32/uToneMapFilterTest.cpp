@@ -313,6 +313,48 @@ TEST_F(ToneMapTest, theMeasurementCycleRunsItsStepsOverTheFrames) {
     EXPECT_EQ(highest, 7u);
 }
 
+TEST_F(ToneMapTest, eachFrameAdaptsFromWhatTheLastRecordedAdaptationWrote) {
+    // The renderer runs a frame's queued commands while it records the next one: a frame may be recorded
+    // before the frame in front of it has run, or after.
+    ToneMap f;
+    auto composed = [&] {
+        const uintptr_t view = mTrans.getSlot(PointSampler4);
+        for (u32 i = 0; i < 2; ++i) {
+            if (view == uintptr_t(f->getLuminance(uToneMapFilter::Adapted0 + i)->getView()))
+                return i;
+        }
+        return 2u;
+    };
+    std::vector<cTrans::CallbackRecord> pending;
+    auto recordFrame = [&] {
+        cTrans& trans = scene();
+        trans.getBlock().mFlags = (trans.getBlock().mFlags & ~0x1C00u) | 3u << 10;
+        f->draw(&trans);
+        for (u32 item : itemsOf(cTrans::CommandCallback))
+            pending.push_back(record<cTrans::CallbackRecord>(item));
+    };
+    auto run = [&] {
+        for (const cTrans::CallbackRecord& call : pending)
+            call.mpRoutine(call.mArgument, call.mSecond);
+        pending.clear();
+    };
+    std::vector<u32> shown;
+    for (const bool ranFirst : {true, true, false, false, true, false, true, true}) {
+        if (ranFirst)
+            run();
+        recordFrame();
+        shown.push_back(composed());
+        if (!ranFirst)
+            run();
+    }
+    for (u32 i = 0; i < shown.size(); ++i) {
+        ASSERT_LT(shown[i], 2u) << "frame " << i;
+        if (i > 0) {
+            EXPECT_NE(shown[i], shown[i - 1]) << "frame " << i << " adapts into the other texture";
+        }
+    }
+}
+
 TEST_F(ToneMapTest, theCompositePassFollowsTheModeAndTheGlareDrawn) {
     struct Case {
         const char* mWhat;

@@ -39,6 +39,10 @@ public:
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdOutput = startup.hStdError = write;
         startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        // The copy runs all it is asked for: a ctest shard's share applies to this process alone.
+        SetEnvironmentVariableW(L"GTEST_TOTAL_SHARDS", nullptr);
+        SetEnvironmentVariableW(L"GTEST_SHARD_INDEX", nullptr);
+        SetEnvironmentVariableW(L"GTEST_SHARD_STATUS_FILE", nullptr);
         PROCESS_INFORMATION process = {};
         const bool started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
                                             nullptr, nullptr, &startup, &process);
