@@ -84,9 +84,11 @@ protected:
         delete mpResource;
         RenderTest::TearDown();
     }
-    /// The engine's data into the test's own data folder, where the shader log goes.
+    /// The engine's data into the test's own data folder, where the shader log goes; the fur table too, for
+    /// executables that link its class.
     void copyPackage() {
         copySystemTextures(mRoot);
+        copyFurTable(mRoot);
         const std::string from = dataFolder() + "\\nativePC\\system\\";
         ASSERT_TRUE(CopyFileA((from + "shader10.bfx").c_str(),
                               (mRoot + "\\nativePC\\system\\shader10.bfx").c_str(), FALSE));
