@@ -42,7 +42,7 @@ constexpr f32 kPitFloor = -400.0f, kPitRampZ = 500.0f;
 constexpr f32 kBlockTop = 300.0f, kPlatformTop = 150.0f;
 
 // Colours (0xRRGGBB): two grasses, concrete, dark concrete, earth, wood and the ramps' steel.
-constexpr u32 kGrassA = 0x6E8A3E, kGrassB = 0x5F7A34, kConcrete = 0x9A968C, kConcreteDark = 0x6C6A64,
+constexpr u32 kGrassA = 0x587034, kGrassB = 0x4C622D, kConcrete = 0x9A968C, kConcreteDark = 0x6C6A64,
               kEarth = 0x7A5C3A, kWood = 0x8C6238, kSteel = 0x5A6470, kGoalPaint = 0xC8A030;
 
 struct StageSolid {
@@ -357,10 +357,10 @@ DataFile lightTimeline() {
     const ZeVector3 sun = normalize(ZeVector3(-0.35f, 0.8f, -0.5f));
     const u32 sunTrack = unitTrack("uInfiniteLight");
     vectorTrack(sunTrack, "mDir", ZeProperty::TypeVector3, {sun.x, sun.y, sun.z, 0.0f});
-    vectorTrack(sunTrack, "mColor", ZeProperty::TypeVector4, {1.0f, 0.95f, 0.85f, 1.0f});
+    vectorTrack(sunTrack, "mColor", ZeProperty::TypeVector4, {0.8f, 0.76f, 0.68f, 1.0f});
     const u32 ambientTrack = unitTrack("uHemiSphereLight");
-    vectorTrack(ambientTrack, "mColor", ZeProperty::TypeVector4, {0.55f, 0.6f, 0.7f, 0.0f});
-    vectorTrack(ambientTrack, "mRevColor", ZeProperty::TypeVector3, {0.3f, 0.27f, 0.22f, 0.0f});
+    vectorTrack(ambientTrack, "mColor", ZeProperty::TypeVector4, {0.42f, 0.46f, 0.54f, 0.0f});
+    vectorTrack(ambientTrack, "mRevColor", ZeProperty::TypeVector3, {0.24f, 0.22f, 0.18f, 0.0f});
     vectorTrack(ambientTrack, "mDir", ZeProperty::TypeVector3, {0.0f, 1.0f, 0.0f, 0.0f});
     return {nativeDataPath(std::string(kStageLayout) + "scr", "sdl"), asBytes(writer.build())};
 }
