@@ -596,6 +596,8 @@ protected:
     void updateUpperLayers(HumanGait gait, bool keepFrame);
     /// Layer `layer` has ended its motion or plays none that its lists hold.
     bool isLayerEnded(u32 layer) const;
+    /// A damage reaction's result: once `ended`, the busy bit clears, so the next action may be asked for.
+    bool endReactionWhen(bool ended);
     /// The first step of a handler: busy, step 1, damage category, no speed and `motion` on layer 0; false
     /// in the later steps.
     bool beginHandler(s32 motion, f32 blend, u32 flags);

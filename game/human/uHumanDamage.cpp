@@ -63,6 +63,12 @@ bool uHuman::isLayerEnded(u32 layer) const {
            (motion.mState & Motion::StateEndNear);
 }
 
+bool uHuman::endReactionWhen(bool ended) {
+    if (ended)
+        mStatus &= ~kStatusBusy;
+    return ended;
+}
+
 bool uHuman::beginHandler(s32 motion, f32 blend, u32 flags) {
     if (mRno3 != 0)
         return false;
@@ -202,7 +208,8 @@ bool uHuman::runFlinch(u16 front, u16 back, u16 sideNeg, u16 sidePos, u16 crouch
     const bool ahead = std::fabs(f) < kZeHalfPi;
     const u16 body = isCrouching() ? crouch : ahead ? front : back;
     const u16 side = isCrouching() ? crouch : f < 0.0f ? sideNeg : sidePos;
-    if (mRno3 == 0) {
+    const bool first = mRno3 == 0;
+    if (first) {
         mStatus |= kStatusBusy;
         mRno3 = 1;
     }
@@ -213,12 +220,13 @@ bool uHuman::runFlinch(u16 front, u16 back, u16 sideNeg, u16 sidePos, u16 crouch
     const f32 blend = ahead ? std::fabs(f) / kZeHalfPi : 1.0f - (std::fabs(f) - kZeHalfPi) / kZeHalfPi;
     getMotion(0).mBlend = 1.0f;
     getMotion(1).mBlend = std::clamp(blend, 0.0f, 1.0f);
-    return isLayerEnded(0);
+    // The busy bit stays for the first frame, so the reaction is seen.
+    return first ? isLayerEnded(0) : endReactionWhen(isLayerEnded(0));
 }
 
 bool uHuman::actDamageLight() {
     if (!mpWp[0])
-        return true;
+        return endReactionWhen(true);
     return runFlinch(105, 104, 106, 107, 360);
 }
 
@@ -317,7 +325,7 @@ bool uHuman::actFlinchRandom() {
         startMotion(kFlinches[std::rand() & 3], 0.0f, 0.0f, mBaseMotSpd, kPlayOnce);
         return false;
     }
-    return isLayerEnded(0);
+    return endReactionWhen(isLayerEnded(0));
 }
 
 void uHuman::requestLavaEffect() {
@@ -345,7 +353,7 @@ bool uHuman::actElectric() {
         startMotion(isCrouching() ? 390 : 134, 0.0f, 0.0f, mBaseMotSpd, 0);
         return false;
     }
-    return !(mUCharFlag0 & Flag0Electric);
+    return endReactionWhen(!(mUCharFlag0 & Flag0Electric));
 }
 
 bool uHuman::actKnockBack() {
@@ -366,12 +374,10 @@ bool uHuman::actKnockBack() {
     }
     if (!isLayerEnded(0))
         return false;
-    if (mRno3 == 2)
-        return true;
     const u16 current = getMotion(0).mMotionNo;
     const u16 next = current == 121 ? 122 : current == 124 ? 110 : current == 125 ? 111 : kNoMotion;
-    if (next == kNoMotion)
-        return true;
+    if (mRno3 == 2 || next == kNoMotion)
+        return endReactionWhen(true);
     startMotion(next, 2.0f, 1.0f, mBaseMotSpd, kPlayOnce);
     mRno3 = 2;
     return false;

@@ -81,6 +81,10 @@ TEST_F(HumanDamageTest, theFlinchesPlayTheirBodyAndSideMotionsByTheHit) {
         EXPECT_EQ(unit->getMotion(1).mMotionNo, c.mSide);
         EXPECT_NE(unit->mStatus & uHuman::kStatusBusy, 0u);
         EXPECT_EQ(unit->mActionCategory, 7);
+        // Its motions are not in the lists, so the flinch has played by the next frame: the next action may
+        // come.
+        unit->runMode();
+        EXPECT_EQ(unit->mStatus & uHuman::kStatusBusy, 0u);
         unit->kill();
     }
     HurtHuman* unarmed = soldier();
