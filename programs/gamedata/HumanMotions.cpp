@@ -233,11 +233,27 @@ const ClipShape kGetUp = {40,
                               p.mHipsDrop = std::max(p.mHipsDrop, 83.0f * (1.0f - t));
                           }};
 
+/// The four cancel levels of a clip's first sequence: any action may start from it (moving, jumping and
+/// dodging, the action buttons, firing).
+constexpr u32 kAnyActionCancels = 0xF0000000;
+
+/// The stances and gaits any action may cut short; the one-shot clips play to their end.
+bool isCancelledByAnyAction(const ClipShape& shape) {
+    for (const ClipShape* free :
+         {&kStand, &kWalk, &kRun, &kTurnStep, &kAim, &kCrouch, &kCrouchWalk, &kCrouchRun})
+        if (free == &shape)
+            return true;
+    return false;
+}
+
 /// The clip of a shape: one frame-sampled rotation track per joint it moves, the hips' height when it
-/// drops them, and the root's travel when it walks.
+/// drops them, the root's travel when it walks, and the cancel levels over its whole length when any action
+/// may cut it short.
 motion_file::EntryDesc clipEntry(const ClipShape& shape) {
     motion_file::EntryDesc entry;
     entry.mFrameNum = shape.mFrameNum;
+    if (isCancelledByAnyAction(shape))
+        entry.mSequence[0].mEntries = {{kAnyActionCancels, shape.mFrameNum}};
     entry.mLoopFrame = shape.mIsLoop ? 0 : -1;
     entry.mBaseTrans = {0.0f, 0.0f, shape.mStep * f32(shape.mFrameNum)};
     std::vector<HumanPose> poses(shape.mFrameNum + 1);

@@ -19,6 +19,9 @@ constexpr u32 kWeaponEffects[] = {
     0x0300001B, 0x040000E1, 0x0B00001A, 0x0400010F,                          // bolt
     0x0600006E,                                                              // tracer
     0x040000CC,                                                              // anchor
+    0x050000F6, 0x050000F7, 0x050000F8, 0x050000F9, 0x050000FA, 0x050000FB,  // the energy the fallen leave:
+    0x050000FC, 0x050000FD, 0x05000090, 0x05000091, 0x05000092, 0x05000086,  // its glows, merges, fades and
+    0x0500013C, 0x0500008B,                                                  // collections
 };
 
 constexpr u32 kBankRate = 48000;
@@ -37,6 +40,7 @@ constexpr WeaponBank kWeaponBanks[] = {
 };
 
 constexpr u32 kGunMetal = 0x2E3034, kGunLight = 0x5C6066, kRope = 0x9A8A60, kClaw = 0x707880;
+constexpr u32 kEnergyAmber = 0xF0A020;  // the energy a fallen enemy leaves
 
 /// The machine gun: the grip at joint 0, the muzzle joint 1 and the ejection port 2, the barrel along -y so
 /// that it points where the holding forearm points.
@@ -96,6 +100,7 @@ std::vector<DataFile> weaponFiles() {
         figureFile("model\\om\\om8206\\om8206", piece({1.5f, 5, 3}, kGunMetal)),
         figureFile("model\\om\\om8202\\om8202", piece({2, 2, 4}, kGunLight)),
         figureFile("model\\sh\\sh17\\sh17", piece({0.5f, 0.5f, 6}, 0xFFD060)),
+        figureFile("model\\om\\om7000\\om7000", piece({4, 4, 4}, kEnergyAmber)),
         {nativeDataPath("collision\\wp\\wp01\\wp01", "hit"), capsuleTree<rHit>({{{0, 1, 6}}})},
     };
     for (const WeaponBank& bank : kWeaponBanks) {

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -188,6 +189,41 @@ TEST(CharacterData, eachMotionBankHasAClipForEveryNumberAndTheGaitsAndTheRollMov
     }
 }
 
+TEST(CharacterData, theStancesAndGaitsMayBeCutShortByAnyActionOverTheirWholeLengthAndTheOneShotClipsPlayOut) {
+    SoldierFiles files;
+    const struct {
+        const char* mpPath;
+        u32 mClip;
+        bool mIsFree;
+    } cases[] = {
+        {cHumanFiles::kHm00Motion, 0, true},       {cHumanFiles::kHm00Motion, 4, true},
+        {cHumanFiles::kHm00Motion, 8, true},       {cHumanFiles::kHm00Motion, 176, true},
+        {cHumanFiles::kMotionPaths[0], 0, true},   {cHumanFiles::kMotionPaths[0], 4, true},
+        {cHumanFiles::kMotionPaths[1], 240, true}, {cHumanFiles::kHm00Motion, 42, false},
+        {cHumanFiles::kHm00Motion, 16, false},     {cHumanFiles::kHm00Motion, 114, false},
+        {cHumanFiles::kHm00Motion, 116, false},    {cHumanFiles::kHm00Motion, 105, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mpPath) + " clip " + std::to_string(c.mClip));
+        auto* list = new rMotionList;
+        ASSERT_TRUE(loadInto(*list, files.at(c.mpPath, "lmt")));
+        const rMotionList::Motion* clip = list->getMotion(c.mClip);
+        ASSERT_NE(clip, nullptr);
+        u32 frames = 0, cancels = 0xF0000000;
+        for (u32 e = 0; e < clip->mpHeader->mSequence[0].mEntryNum; ++e) {
+            frames += clip->mpSequence[0][e].mLength;
+            cancels &= clip->mpSequence[0][e].mFlags;
+        }
+        if (c.mIsFree) {
+            EXPECT_EQ(cancels, 0xF0000000u) << "the four cancel levels";
+            EXPECT_GE(frames, clip->getFrameNum()) << "over every frame";
+        } else {
+            EXPECT_EQ(clip->mpHeader->mSequence[0].mEntryNum, 0u) << "no cancel level";
+        }
+        list->release();
+    }
+}
+
 TEST(CharacterData, theClothPushApartHitAndRagdollFilesLoadOverTheFiguresJoints) {
     SoldierFiles files;
     auto* cloth = new rCloth;
@@ -262,7 +298,7 @@ TEST(CharacterData, everyEffectListOfTheSoldiersAndTheWeaponsIsAOneEntryArchiveO
         std::vector<u32> mIds;
         size_t mCount;
     } cases[] = {{soldierFiles(), soldierEffectIds(), 33},
-                 {weaponFiles(), weaponEffectIds(), 22},
+                 {weaponFiles(), weaponEffectIds(), 36},
                  {enemySoldierFiles(), enemySoldierEffectIds(), 3}};
     for (const auto& c : cases) {
         SoldierFiles files(c.mFiles);
@@ -280,11 +316,12 @@ TEST(CharacterData, theWeaponsModelsHoldTheJointsTheirCodeMovesAndTheirHitDataAn
     const struct {
         const char* mpPath;
         u32 mJointNum;
-    } models[] = {{"model\\wp\\wp01\\wp01", 3},      // grip, muzzle 1, ejection port
-                  {"model\\wp\\wp00\\wp00", 20},     // 16 rope points, 4 claws
-                  {"model\\om\\om8201\\om8201", 1},  // the debris pieces
-                  {"model\\om\\om8206\\om8206", 1}, {"model\\om\\om8202\\om8202", 1},
-                  {"model\\sh\\sh17\\sh17", 1}};
+    } models[] = {
+        {"model\\wp\\wp01\\wp01", 3},      // grip, muzzle 1, ejection port
+        {"model\\wp\\wp00\\wp00", 20},     // 16 rope points, 4 claws
+        {"model\\om\\om8201\\om8201", 1},  // the debris pieces
+        {"model\\om\\om8206\\om8206", 1}, {"model\\om\\om8202\\om8202", 1}, {"model\\sh\\sh17\\sh17", 1},
+        {"model\\om\\om7000\\om7000", 1}};  // the energy a fallen enemy leaves
     for (const auto& m : models) {
         SoldierModelData model;
         ASSERT_TRUE(model.read(files.at(m.mpPath, "mod"))) << m.mpPath;
