@@ -260,7 +260,20 @@ void cPlayer::PlPad::reset() {
 void cPlayer::PlPad::update() {
     const sVelderMain* main = sVelderMain::getInstance();
     const bool padsOff = main && (main->mSystemFlag & sVelderMain::SystemPadOff);
-    if (mPadNo >= 0 && u32(mPadNo) < sPad::kPadNum && !padsOff && sPad::spInstance) {
+    const sVelderPad* game = sVelderPad::spVelderInstance;
+    if (mPadNo >= 0 && !padsOff && game && mPadNo == game->getPadIndex()) {
+        // The pad in use, with keyboard and mouse merged in: its action words, by the control type.
+        const sVelderPad::Output& pad = game->getOutput(0);
+        mOn = pad.mActionOn;
+        mTrg = pad.mActionTrg;
+        mRelease = pad.mActionRel;
+        mChange = pad.mActionChg;
+        mRep = pad.mActionRep;
+        mStick[0][0] = pad.mLx;
+        mStick[0][1] = pad.mLy;
+        mStick[1][0] = pad.mRx;
+        mStick[1][1] = pad.mRy;
+    } else if (mPadNo >= 0 && u32(mPadNo) < sPad::kPadNum && !padsOff && sPad::spInstance) {
         const sPad::Pad& pad = sPad::spInstance->getPad(u32(mPadNo));
         mOn = pad.mButtons.On;
         mTrg = pad.mButtons.Trg;

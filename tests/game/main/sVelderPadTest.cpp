@@ -2,6 +2,7 @@
 #include "FwTestMain.h"
 #include "TestPadDriver.h"
 #include "ZeProperty.h"
+#include "cPlayer.h"
 #include "sCamera.h"
 #include "sKeyboard.h"
 #include "sMouse.h"
@@ -280,6 +281,45 @@ TEST(VelderPad, actionWordsFollowTheControlType) {
         EXPECT_EQ(sVelderPad::convertAction(c.input, 1), c.type1);
         EXPECT_EQ(sVelderPad::convertAction(c.input, 2), c.type2);
     }
+}
+
+TEST(VelderPad, thePlayersPadCopyOfThePadInUseHoldsItsActionWordsAndSticks) {
+    PadFixture fixture;
+    struct Case {
+        const char* name;
+        std::vector<u32> keys;
+        u8 buttons;
+        u32 on;
+        s32 ly;
+    };
+    // The left button is the right weapon (0x800), which fires weapon slot 0 (0x100); E acts (0x2000 to 0x1).
+    const Case cases[] = {
+        {"the left button", {}, 0x1, 0x100, 0},
+        {"W", {'W'}, 0, 0, 32000},
+        {"E", {'E'}, 0, 0x20000001, 0},
+        {"nothing", {}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memset(fixture.mKeys, 0, sizeof(fixture.mKeys));
+        for (u32 key : c.keys)
+            fixture.setKey(key, true);
+        fixture.frame(0, 0, c.buttons);
+        cPlayer::PlPad copy;
+        copy.mPadNo = 0;
+        copy.update();
+        EXPECT_EQ(copy.mOn, c.on);
+        EXPECT_EQ(copy.mOn, fixture.mpPad->getOutput(0).mActionOn);
+        EXPECT_EQ(copy.mStick[0][1], c.ly);
+        EXPECT_EQ(copy.mMagnitude[0], c.ly);
+    }
+    // Another pad's copy reads that pad's own record.
+    fixture.setKey('E', true);
+    fixture.frame();
+    cPlayer::PlPad other;
+    other.mPadNo = 1;
+    other.update();
+    EXPECT_EQ(other.mOn, fixture.mpPad->getPad(1).mButtons.On);
 }
 
 TEST(VelderPad, aKeyDrivesTheOutputOnlyWhileThePadIsIdle) {
