@@ -140,7 +140,7 @@ bool uCtrlPlayer::createCharacters(bool reuseWeapons, uWeapon* weapon0, uWeapon*
     if (online)
         character->setUserWork(0, info.mUserValue);
 
-    bool copyStats = !info.mIsKeepStats;
+    bool copyStats = !info.mStart;
     const u32 stage = aVelderGame::getStageNo();
     const sAreaManager* area = sAreaManager::getInstance();
     if (!online && area && area->mGameMode == 2 && stage == 0x622)
@@ -157,7 +157,7 @@ bool uCtrlPlayer::createCharacters(bool reuseWeapons, uWeapon* weapon0, uWeapon*
     if (!reuseWeapons && character->mGroup == uCharacter::GroupMech && sItemManager::spInstance)
         sItemManager::spInstance->holdItem(character, this);
 
-    const bool keepStats = info.mIsKeepStats != 0;
+    const bool keepStats = info.mStart != 0;
     const bool isMech = character->mGroup == uCharacter::GroupMech;
     if (character->mGroup != uCharacter::GroupCreature) {
         for (u32 i = 0; i < cPlayer::kEquipNum; ++i) {

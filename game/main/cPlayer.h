@@ -56,7 +56,8 @@ public:
 
         u16 mPlayStatus = 0;
         s8 mPlNo = -1;
-        u8 mStart = 1;  // 1 after the defaults, 0 once started
+        u8 mStart = 1;  // 1 after the defaults, 0 once started: while 1 the characters keep the life,
+                        // energy and bullets they are made with
         u32 mClassWord = 0;
         u32 mEquip[kEquipNum] = {};
         u32 mSubClassWord = 0;  // 0: no sub character
@@ -74,7 +75,6 @@ public:
         u16 mSubAmmoA[kEquipNum] = {};
         u16 mSubAmmoB[kEquipNum] = {};
         u32 mViewportNo = 0;
-        u8 mIsKeepStats = 0;  // the characters keep the life, energy and bullets they are made with
         u32 mUserValue = 0;   // online: the character's user work 0
         u8 mColour = 0;       // the team colour
 

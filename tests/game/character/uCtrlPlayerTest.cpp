@@ -197,7 +197,7 @@ protected:
         info.mLife = 55.0f;
         info.mEnergy = 44.0f;
         info.mAddEnergy = 3.0f;
-        info.mIsKeepStats = 0;
+        info.mStart = 0;
     }
     void TearDown() override {
         sVelderMain::getInstance()->mSystemFlag = 0;
@@ -301,7 +301,7 @@ TEST_F(PlayerControlTest, CreateCharactersFollowsTheSlotRecord) {
     info.mAmmoB[1] = 9;
     info.mEquip[2] = 0x04FB0000;  // no such class: the slot stays empty
     for (const auto& row : cases) {
-        info.mIsKeepStats = row.mKeep;
+        info.mStart = row.mKeep;
         aVelderGame::mMissionStageNo = row.mStage << 8;
         sAreaManager::getInstance()->mGameMode = row.mGameMode;
         auto* made = static_cast<uCtrlPlayer*>(uControl::create(uControl::TypePlayer));
