@@ -1,5 +1,6 @@
 // A new campaign in the program over the generated data: the first stage starts with the local player's
-// soldier, whose cockpit shows its full life gauge, and the soldier stays: no continue prompt comes.
+// soldier and its cockpit; the enemy soldiers' bullets hurt it, the mouse fires its machine gun and W runs it
+// across the yard.
 #include "TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +48,26 @@ bool showsFullLifeGauge(HWND window) {
     return !row.empty() && std::all_of(row.begin(), row.end(), green);
 }
 
+/// The cockpit's energy count above the life gauge and the machine gun's bullet count in the weapon panel.
+std::vector<uint32_t> energyDigits(HWND window) { return sampleClient(window, 40, 634, 56, 14, 1); }
+std::vector<uint32_t> bulletDigits(HWND window) { return sampleClient(window, 1180, 670, 50, 16, 1); }
+
+/// The band of the far walls' tops across the screen, above the soldier's head.
+std::vector<uint32_t> horizonBand(HWND window) { return sampleClient(window, 0, 280, 1280, 96, 8); }
+
+/// The share of the samples that differ by more than a little in a channel.
+double differingShare(const std::vector<uint32_t>& now, const std::vector<uint32_t>& before) {
+    if (now.empty() || now.size() != before.size())
+        return 0.0;
+    size_t differing = 0;
+    for (size_t i = 0; i < now.size(); ++i)
+        differing += !isNear(now[i], before[i], 24);
+    return double(differing) / double(now.size());
+}
+
 }  // namespace
 
-TEST_F(HVDx10Campaign, aNewGameStartsTheFirstStageWithTheLocalPlayersSoldierAndItsCockpit) {
+TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKey) {
     HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
     expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
@@ -72,10 +90,31 @@ TEST_F(HVDx10Campaign, aNewGameStartsTheFirstStageWithTheLocalPlayersSoldierAndI
     ASSERT_TRUE(waitForFrames(
         window, [&] { return showsFullLifeGauge(window); }, 3000, 240000))
         << "the soldier's cockpit";
-    // The soldier found every file of its own: nothing ends it, so the stage goes on without the prompt.
-    EXPECT_FALSE(waitForFrames(
-        window, [&] { return showsRedLine(window) || !showsFullLifeGauge(window); }, 600, 20000))
-        << "the continue prompt, or a life lost";
+    // The enemy soldiers fire at once: each hit the soldier takes is healed from its energy, so the energy
+    // count above the gauge falls (or, for a moment, the gauge itself).
+    const std::vector<uint32_t> energy = energyDigits(window);
+    EXPECT_TRUE(waitForFrames(
+        window, [&] { return energyDigits(window) != energy || !showsFullLifeGauge(window); }, 3000, 120000))
+        << "the enemies' bullets hurting the soldier";
+    // The left button fires the machine gun: its bullet count falls.
+    const std::vector<uint32_t> bullets = bulletDigits(window);
+    setLeftButton(window, true);
+    EXPECT_TRUE(waitForFrames(
+        window, [&] { return bulletDigits(window) != bullets; }, 600, 60000))
+        << "the machine gun's bullets";
+    setLeftButton(window, false);
+    // W runs the soldier ahead: the walls on the horizon move.
+    const std::vector<uint32_t> horizon = horizonBand(window);
+    setKey(window, 'W', true);
+    EXPECT_TRUE(waitForFrames(
+        window, [&] { return differingShare(horizonBand(window), horizon) >= 0.25; }, 600, 60000))
+        << "the view moving as the soldier runs";
+    int width = 0, height = 0;
+    const std::vector<uint32_t> picture = grabClient(window, width, height);
+    setKey(window, 'W', false);
+    // The capture the README shows.
+    EXPECT_TRUE(writePng("HVDx10-mission00.png", picture, width, height));
+    EXPECT_FALSE(showsRedLine(window)) << "the continue prompt";
     const std::string& output = mpStart->program().output();
     EXPECT_EQ(output.find("cResMan: rModel"), std::string::npos) << output;
     EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);

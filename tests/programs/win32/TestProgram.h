@@ -261,30 +261,52 @@ inline bool writePng(const std::filesystem::path& path, const std::vector<uint32
 /// run before the next, so a frame reads the key down and one reads it up again however slowly frames come.
 constexpr int kPressTurns = 3;
 
-/// Presses the key of virtual-key `code` on the keyboard for the window, brought in front first. The key
-/// carries its scan code, by which DirectInput reads the keyboard (the arrow and page keys as extended
-/// keys). It is held until the program has run frames with it down, and the press returns once frames have
-/// seen it up, so no press is missed and none runs into the next.
-inline void pressKey(HWND window, WORD code) {
+/// Brings the window in front with the keyboard's focus.
+inline void focusWindow(HWND window) {
     const DWORD target = GetWindowThreadProcessId(window, nullptr), self = GetCurrentThreadId();
     AttachThreadInput(self, target, TRUE);
     SetForegroundWindow(window);
     SetActiveWindow(window);
     SetFocus(window);
     AttachThreadInput(self, target, FALSE);
+}
+
+/// Puts the key of virtual-key `code` down or lets it up on the keyboard for the window, brought in front
+/// first, and lets frames run with it so. The key carries its scan code, by which DirectInput reads the
+/// keyboard (the arrow and page keys as extended keys).
+inline void setKey(HWND window, WORD code, bool isDown) {
+    focusWindow(window);
     INPUT key = {};
     key.type = INPUT_KEYBOARD;
     key.ki.wVk = code;
     key.ki.wScan = WORD(MapVirtualKeyW(code, MAPVK_VK_TO_VSC));
     if (code >= VK_PRIOR && code <= VK_DOWN)
         key.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+    if (!isDown)
+        key.ki.dwFlags |= KEYEVENTF_KEYUP;
     SendInput(1, &key, sizeof(key));
     Sleep(50);
     TestProgram::waitForTurns(window, kPressTurns);
-    key.ki.dwFlags |= KEYEVENTF_KEYUP;
-    SendInput(1, &key, sizeof(key));
+}
+
+/// Puts the left mouse button down or lets it up over the window, brought in front first, and lets frames
+/// run with it so.
+inline void setLeftButton(HWND window, bool isDown) {
+    focusWindow(window);
+    INPUT button = {};
+    button.type = INPUT_MOUSE;
+    button.mi.dwFlags = isDown ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &button, sizeof(button));
     Sleep(50);
     TestProgram::waitForTurns(window, kPressTurns);
+}
+
+/// Presses the key of virtual-key `code` for the window: it is held until the program has run frames with
+/// it down, and the press returns once frames have seen it up, so no press is missed and none runs into the
+/// next.
+inline void pressKey(HWND window, WORD code) {
+    setKey(window, code, true);
+    setKey(window, code, false);
 }
 
 /// Presses Enter for the window.
