@@ -387,11 +387,12 @@ DataFile triggerAreas() {
     cLayoutResourceXml<rAreaHitLayout> layout;
     layout.resizeInfo(2);
     const auto prism = [](rAreaHitLayout::LayoutInfo& area, f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h) {
+        // The corners go round from the near left one along +z first: the way round the area test takes.
         area.mShape = 1;
         area.mSetPos[0] = {x0, 0, z0};
-        area.mSetPos[1] = {x1, 0, z0};
+        area.mSetPos[1] = {x0, 0, z1};
         area.mSetPos[2] = {x1, 0, z1};
-        area.mSetPos[3] = {x0, 0, z1};
+        area.mSetPos[3] = {x1, 0, z0};
         area.mPosY = y;
         area.mHeight = h;
     };
