@@ -1,6 +1,6 @@
 // A new campaign in the program over the generated data: the first stage starts with the local player's
 // soldier and its cockpit; the enemy soldiers' bullets hurt it, the mouse fires its machine gun and W runs it
-// across the yard.
+// across the yard to the goal, which clears the mission: the next one's briefing comes.
 #include "TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +48,14 @@ bool showsFullLifeGauge(HWND window) {
     return !row.empty() && std::all_of(row.begin(), row.end(), green);
 }
 
+/// Whether the briefing shows: its title's mark at the top left in the ring's colour and its upper red rule
+/// across the screen at y 196-197.
+bool showsBriefing(HWND window) {
+    const std::vector<uint32_t> rule = sampleClient(window, 16, 196, 1248, 2, 16);
+    return clientPixel(window, 66, 64) == kRing && !rule.empty() &&
+           std::count(rule.begin(), rule.end(), kRedLine) * 4 >= std::ptrdiff_t(rule.size()) * 3;
+}
+
 /// The cockpit's energy count above the life gauge and the machine gun's bullet count in the weapon panel.
 std::vector<uint32_t> energyDigits(HWND window) { return sampleClient(window, 40, 634, 56, 14, 1); }
 std::vector<uint32_t> bulletDigits(HWND window) { return sampleClient(window, 1180, 670, 50, 16, 1); }
@@ -67,7 +75,7 @@ double differingShare(const std::vector<uint32_t>& now, const std::vector<uint32
 
 }  // namespace
 
-TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKey) {
+TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKeyToTheGoal) {
     HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
     expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
@@ -111,9 +119,14 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKe
         << "the view moving as the soldier runs";
     int width = 0, height = 0;
     const std::vector<uint32_t> picture = grabClient(window, width, height);
-    setKey(window, 'W', false);
     // The capture the README shows.
     EXPECT_TRUE(writePng("HVDx10-mission00.png", picture, width, height));
+    // Held on, W runs it up the ramp onto the goal's platform: the mission is cleared and the flow goes on to
+    // the next mission's briefing.
+    EXPECT_TRUE(waitForFrames(
+        window, [&] { return showsBriefing(window); }, 3000, 120000))
+        << "the next mission's briefing";
+    setKey(window, 'W', false);
     EXPECT_FALSE(showsRedLine(window)) << "the continue prompt";
     const std::string& output = mpStart->program().output();
     EXPECT_EQ(output.find("cResMan: rModel"), std::string::npos) << output;
