@@ -1,6 +1,7 @@
 #pragma once
 // The lobby over the game's main object: a layout of the items it looks up, a definition whose sprite 0 is
 // 40 x 40, its sounds recorded, the network system's lobby mode and the personal rules set by the test.
+#include "FwLive.h"
 #include "ScreenTestSupport.h"
 #include "cSprAnm.h"
 #include "sNetRuleMediator.h"
@@ -67,6 +68,28 @@ inline std::vector<ItemSpec> lobbyItems() {
             {"071_listplayright01", 0, 1100, 240},
             {"073_listplayleft01", 0, 700, 240}};
 }
+
+/// User 0 signed in online while it lives, in the service and in the network layer's record alike, so the
+/// network thread's sign-in check reads what the record holds and the lobby's watchdog raises no error.
+class SignedInOnline {
+public:
+    SignedInOnline() : mSavedConfig(fwLiveConfig()), mSavedSignin(vdNet::state().mSigninState) {
+        FwLiveConfig& config = fwLiveConfig();
+        config.mIsSet = true;
+        config.mUser[0].mSignInState = kFwLiveOnline;
+        vdNet::state().mSigninState = kFwLiveOnline;
+    }
+    ~SignedInOnline() {
+        fwLiveConfig() = mSavedConfig;
+        vdNet::state().mSigninState = mSavedSignin;
+    }
+    SignedInOnline(const SignedInOnline&) = delete;
+    SignedInOnline& operator=(const SignedInOnline&) = delete;
+
+private:
+    FwLiveConfig mSavedConfig;
+    u32 mSavedSignin;
+};
 
 struct LobbyFixture : ScreenSystems {
     /// The lobby in lobby mode `mode` (0x4, 0x8 or 0x10), this machine alone (so the host); `retry`: built

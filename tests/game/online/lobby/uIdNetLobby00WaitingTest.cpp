@@ -227,6 +227,7 @@ TEST(NetLobbyWaiting, aLeftClickOnTheNoTextCancelsTheStartAndOneOnTheYesTextConf
 
 TEST(NetLobbyWaiting, theServerModesHostRepublishesItsRuleWhenTheTimerRunsOut) {
     LobbyFixture fixture(uIdNetLobby00::ModeServer);
+    const SignedInOnline signedIn;
     ListeningLobby& lobby = fixture.lobby();
     fixture.net().mLive.setLink(1);
     lobby.enterState(uIdNetLobby00::StateMemberList);
