@@ -418,11 +418,12 @@ DataFile soundSegments() {
     const u64 bank =
         sResource::makeKey(&rSoundRequest::sClassRecord, (std::string("SoundN\\se\\") + kStageBank).c_str());
     const auto prism = [](rSoundSeg::LayoutInfo& item, f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h) {
+        // Round the way the zone test takes them, as the trigger areas' corners.
         item.mShape = 1;
         item.mSetPos[0] = {x0, y, z0};
-        item.mSetPos[1] = {x1, y, z0};
+        item.mSetPos[1] = {x0, y, z1};
         item.mSetPos[2] = {x1, y, z1};
-        item.mSetPos[3] = {x0, y, z1};
+        item.mSetPos[3] = {x1, y, z0};
         item.mSetPosC = {(x0 + x1) * 0.5f, y + h * 0.5f, (z0 + z1) * 0.5f};
         item.mPosY = y;
         item.mHeight = h;
