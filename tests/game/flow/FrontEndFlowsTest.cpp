@@ -118,6 +118,7 @@ TEST(CampaignFlow, theMissionSelectScreenGivesTheChosenWordOrACancelBackToTheMen
         rig.parkAreas();
         rig.areas().mDemoParam = c.mItem;
         aVelderGame::mMissionStageNo = 0;
+        holdUnitLines({cDemoBase::kScreenLine});
         cDemoCampaign flow;
         rig.run(flow, 4);
         uIdMissionSelect00* screen = findOn<uIdMissionSelect00>(cDemoBase::kScreenLine);
@@ -134,6 +135,32 @@ TEST(CampaignFlow, theMissionSelectScreenGivesTheChosenWordOrACancelBackToTheMen
         EXPECT_EQ(aVelderGame::mMissionStageNo,
                   c.mStatus == uIdMissionSelect00::StatusChosen ? 0x03330500u : 0u);
         EXPECT_EQ(findOn<uIdMissionSelect00>(cDemoBase::kScreenLine), nullptr) << "killed";
+    }
+}
+
+TEST(CampaignFlow, aMissionSelectScreenThatEndsByItselfIsACancel) {
+    const struct {
+        u8 mItem;
+        s32 mMode;
+    } cases[] = {{2, 0}, {4, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mItem));
+        FrontEndRig rig;
+        rig.parkAreas();
+        rig.areas().mDemoParam = c.mItem;
+        aVelderGame::mMissionStageNo = 0;
+        cDemoCampaign flow;
+        rig.run(flow, 4);
+        uIdMissionSelect00* screen = findOn<uIdMissionSelect00>(cDemoBase::kScreenLine);
+        ASSERT_NE(screen, nullptr);
+        screen->kill();  // as one without its layout ends
+        for (u32 i = 0; i < 20 && rig.areas().mDemoType != 2; ++i)
+            rig.run(flow, 1);
+        EXPECT_EQ(rig.areas().mDemoType, 2) << "back to the start-up menu";
+        EXPECT_EQ(rig.areas().mGameMode, c.mMode);
+        EXPECT_EQ(aVelderGame::mMissionStageNo, 0u);
+        EXPECT_EQ(flow.mpMissionSelect, nullptr);
+        EXPECT_EQ(findOn<uIdMissionSelect00>(cDemoBase::kScreenLine), nullptr) << "not opened again";
     }
 }
 
@@ -306,6 +333,7 @@ TEST(RecordFlow, theLocalRecordsIgnoreTheLinkAndTheRankingClosesBackToTheMenu) {
         FwLiveNetConfig& net = vdNet::programModule().mLive.config();
         net.mLink = c.mRanking ? 1 : 0;
         sNetwork::spInstance->mNetFlags = c.mRanking ? 0x4 : 0;
+        holdUnitLines({cDemoRecord::kScreenLine});
         cDemoRecord flow;
         rig.run(flow, 6);
         EXPECT_EQ(flow.phase(), u32(cDemoRecord::PhaseScreen)) << "no connection check for the local records";
@@ -329,6 +357,36 @@ TEST(RecordFlow, theLocalRecordsIgnoreTheLinkAndTheRankingClosesBackToTheMenu) {
         EXPECT_EQ(rig.areas().mDemoType, 2);
         EXPECT_EQ(rig.areas().mDemoParam, c.mParam);
         net.mLink = 1;
+        sNetwork::spInstance->mNetFlags = 0;
+    }
+}
+
+TEST(RecordFlow, aRecordOrRankingScreenThatEndsByItselfReturnsToTheMenu) {
+    const struct {
+        u8 mParam;
+        u8 mOnline;
+    } cases[] = {{0, 0}, {3, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mParam));
+        FrontEndRig rig;
+        rig.parkAreas();
+        rig.areas().mDemoParam = c.mParam;
+        rig.areas().mRecordOnline = c.mOnline;
+        rig.areas().mDemoType = 6;
+        vdNet::programModule().mLive.config().mLink = 1;
+        sNetwork::spInstance->mNetFlags = c.mOnline ? 0x4 : 0;
+        gRecordStepDone = 0;
+        cDemoRecord flow;
+        rig.run(flow, 6);
+        cUnit* screen = c.mOnline ? static_cast<cUnit*>(flow.mpRanking) : static_cast<cUnit*>(flow.mpRecord);
+        ASSERT_NE(screen, nullptr);
+        screen->kill();  // as one without its layout ends
+        for (u32 i = 0; i < 120 && rig.areas().mDemoType != 2; ++i)
+            rig.run(flow, 1);
+        EXPECT_EQ(rig.areas().mDemoType, 2) << "back to the start-up menu";
+        EXPECT_EQ(flow.phase(), u32(cDemoRecord::PhaseLeave));
+        EXPECT_EQ(flow.mpRecord, nullptr);
+        EXPECT_EQ(flow.mpRanking, nullptr);
         sNetwork::spInstance->mNetFlags = 0;
     }
 }
@@ -424,6 +482,7 @@ TEST(RecordFlow, aLostLinkInTheRankingGoesThroughTheAlertBackToTheMenu) {
     rig.areas().mRecordOnline = 1;
     rig.areas().mDemoType = 6;
     sNetwork::spInstance->mNetFlags = 0x4;
+    holdUnitLines({cDemoRecord::kScreenLine});
     cDemoRecord flow;
     rig.run(flow, 6);
     ASSERT_NE(flow.mpRanking, nullptr);
