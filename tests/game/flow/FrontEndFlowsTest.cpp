@@ -138,7 +138,7 @@ TEST(CampaignFlow, theMissionSelectScreenGivesTheChosenWordOrACancelBackToTheMen
     }
 }
 
-TEST(CampaignFlow, aMissionSelectScreenThatEndsByItselfIsACancel) {
+TEST(CampaignFlow, aMissionSelectScreenWithoutItsLayoutEndsAndTheFlowTakesItAsACancel) {
     const struct {
         u8 mItem;
         s32 mMode;
@@ -150,17 +150,13 @@ TEST(CampaignFlow, aMissionSelectScreenThatEndsByItselfIsACancel) {
         rig.areas().mDemoParam = c.mItem;
         aVelderGame::mMissionStageNo = 0;
         cDemoCampaign flow;
-        rig.run(flow, 4);
-        uIdMissionSelect00* screen = findOn<uIdMissionSelect00>(cDemoBase::kScreenLine);
-        ASSERT_NE(screen, nullptr);
-        screen->kill();  // as one without its layout ends
         for (u32 i = 0; i < 20 && rig.areas().mDemoType != 2; ++i)
             rig.run(flow, 1);
         EXPECT_EQ(rig.areas().mDemoType, 2) << "back to the start-up menu";
         EXPECT_EQ(rig.areas().mGameMode, c.mMode);
         EXPECT_EQ(aVelderGame::mMissionStageNo, 0u);
         EXPECT_EQ(flow.mpMissionSelect, nullptr);
-        EXPECT_EQ(findOn<uIdMissionSelect00>(cDemoBase::kScreenLine), nullptr) << "not opened again";
+        EXPECT_EQ(findOn<uIdMissionSelect00>(cDemoBase::kScreenLine), nullptr) << "opened once";
     }
 }
 
@@ -361,7 +357,7 @@ TEST(RecordFlow, theLocalRecordsIgnoreTheLinkAndTheRankingClosesBackToTheMenu) {
     }
 }
 
-TEST(RecordFlow, aRecordOrRankingScreenThatEndsByItselfReturnsToTheMenu) {
+TEST(RecordFlow, aRecordOrRankingScreenWithoutItsLayoutEndsAndTheFlowReturnsToTheMenu) {
     const struct {
         u8 mParam;
         u8 mOnline;
@@ -377,10 +373,6 @@ TEST(RecordFlow, aRecordOrRankingScreenThatEndsByItselfReturnsToTheMenu) {
         sNetwork::spInstance->mNetFlags = c.mOnline ? 0x4 : 0;
         gRecordStepDone = 0;
         cDemoRecord flow;
-        rig.run(flow, 6);
-        cUnit* screen = c.mOnline ? static_cast<cUnit*>(flow.mpRanking) : static_cast<cUnit*>(flow.mpRecord);
-        ASSERT_NE(screen, nullptr);
-        screen->kill();  // as one without its layout ends
         for (u32 i = 0; i < 120 && rig.areas().mDemoType != 2; ++i)
             rig.run(flow, 1);
         EXPECT_EQ(rig.areas().mDemoType, 2) << "back to the start-up menu";

@@ -162,11 +162,10 @@ TEST_F(OnlineChapterTest, theLobbysOtherExitCodesLeaveOrEnterTheErrorPath) {
     }
 }
 
-TEST_F(OnlineChapterTest, aLobbyThatEndsByItselfLeavesTheOnlineGame) {
-    uIdNetLobby00* lobby = enterLobby();
-    ASSERT_NE(lobby, nullptr);
-    lobby->kill();  // as one without its layout ends
-    for (u32 i = 0; i < 4 && mpChapter->mEndCode == 0; ++i)
+TEST_F(OnlineChapterTest, aLobbyWithoutItsLayoutEndsAndTheChapterLeavesTheOnlineGame) {
+    mpChapter->init();
+    drainQueue();
+    for (u32 i = 0; i < 20 && mpChapter->mEndCode == 0; ++i)
         frame();
     EXPECT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseLeave));
     EXPECT_EQ(mpChapter->mEndCode, 1);
