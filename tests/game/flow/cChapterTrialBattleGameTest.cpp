@@ -327,6 +327,14 @@ TEST_F(TrialBattleTest, theGetReadyCountDownStartsTheClockAndTheBattleEndsByItsS
     }
 }
 
+TEST_F(TrialBattleTest, aGetReadyScreenWithoutItsLayoutEndsAndTheBattleStartsWithoutIt) {
+    restart(0x06130101);
+    for (u32 i = 0; i < 40 && chapter().mBattlePhase != 2; ++i)
+        frame();
+    EXPECT_EQ(chapter().mBattlePhase, 2) << "the count-down counts as done";
+    EXPECT_EQ(chapter().mpIdGetReady00, nullptr);
+}
+
 TEST_F(TrialBattleTest, theEndWaitIsBoundedAndTheBattleTimeClamped) {
     restart(0x06130101);
     ASSERT_TRUE(startBattle());
