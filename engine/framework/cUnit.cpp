@@ -1,8 +1,15 @@
 #include "cUnit.h"
 
 #include "ZeProperty.h"
+#include "sUnit.h"
 
 ZE_CLASS_DEFINE_EX(cUnit, ZeObject, Unit, 0, ZeClassInfo::FlagAbstract)
+
+cUnit::~cUnit() {
+    // Left linked, the line would hand the next unit at this address itself as its neighbour.
+    if (getMoveLine() != kNoLine && sUnit::spInstance)
+        sUnit::spInstance->removeUnit(this);
+}
 
 bool cUnit::isEnable() const {
     const u32 state = getState();

@@ -24,7 +24,8 @@ public:
     static constexpr u32 kNoLine = 63;
 
     cUnit() = default;
-    ~cUnit() override = default;
+    /// A unit deleted while still on a move line is taken off it first.
+    ~cUnit() override;
 
     /// True while created or alive.
     bool isEnable() const override;

@@ -72,7 +72,6 @@ constexpr u32 kStatusOwnVerdict = 0x800000;
 constexpr s32 kSignInError = 19;
 constexpr u32 kSignedInLocally = 1;
 constexpr u32 kHalfTimeFlag = 2;
-constexpr u32 kRetryLine = 27;
 
 constexpr f32 kLobbyFogStart = 1000.0f;
 constexpr f32 kLobbyFogEnd = 30000.0f;
@@ -377,8 +376,9 @@ void cChapter0E::loadPlayStage() {
 }
 
 void cChapter0E::readLobbyExit() {
+    // A lobby gone by itself (its layout was missing, say) is left as its leave code leaves it.
     const auto* lobby = zeCast<uIdNetLobby00>(mpIdNetLobby00);
-    const u8 code = lobby ? u8(lobby->getLobbyState()) : 0;
+    const u8 code = lobby ? u8(lobby->getLobbyState()) : u8(uIdNetLobby00::ExitLeave);
     switch (code) {
     case uIdNetLobby00::ExitStart: {
         killChapterUnit(mpIdNetLobby00);

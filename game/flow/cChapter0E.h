@@ -14,6 +14,7 @@ public:
     static constexpr u32 kResultNum = 11;
     static constexpr u32 kStageNum = 22;
     static constexpr u32 kScreenLine = 26;
+    static constexpr u32 kRetryLine = 27;  // the retry question's
     static constexpr f32 kSendEnvInterval = 299.699f;
     static constexpr f32 kFinalAnswerTime = 299.699f;
     static constexpr f32 kSyncTime = 1798.194f;
@@ -171,7 +172,7 @@ private:
     void moveLobby();
     /// The lobby's stage decision: the step word, the stage of `playStage` and its archive.
     void loadPlayStage();
-    /// The lobby's exit code.
+    /// The lobby's exit code; a lobby that has gone leaves as code 13 does.
     void readLobbyExit();
     /// The stage's start from the lobby or the half time: BGM, players, bombs and presence; from the lobby
     /// with the voice.

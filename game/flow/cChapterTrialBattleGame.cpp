@@ -382,7 +382,8 @@ void cChapterTrialBattleGame::runPhase() {
         mBattlePhase = 1;
         break;
     case 1:
-        if (!ready || ready->mStatus != 1)
+        // A get-ready screen that has gone by itself counts as finished.
+        if (ready && ready->mStatus != 1)
             break;
         main->clearSystemFlag(kPadsBlanked | flow::kTrialFlag | kBattleSetting);
         main->clearStatusFlag(kStatusBattle);

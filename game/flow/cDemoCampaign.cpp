@@ -111,23 +111,25 @@ void cDemoCampaign::choose() {
 
 void cDemoCampaign::selectMission(s32 mode) {
     sAreaManager* areas = sAreaManager::getInstance();
-    if (!mpMissionSelect) {
+    if (subState() == 0) {
         startMusic(flow::kMenuMusic);
         if (areas)
             areas->mGameMode = mode;
         mpMissionSelect = open<uIdMissionSelect00>(kScreenLine);
-        if (!mpMissionSelect)
-            finish(CampaignPhaseBack);
-        return;
+        setSubState(1);
+        if (mpMissionSelect)
+            return;
     }
-    if (mpMissionSelect->mStatus == uIdMissionSelect00::StatusChosen) {
+    // A screen that could not be made or has ended by itself is a cancel.
+    const u8 status = mpMissionSelect ? mpMissionSelect->mStatus : u8(uIdMissionSelect00::StatusCancelled);
+    if (status == uIdMissionSelect00::StatusChosen) {
         aVelderGame::mMissionStageNo = mpMissionSelect->mStageNo;
         if (areas && mode == 1 && mpMissionSelect->mModeRequest)
             areas->mGameMode = 4;
         close(mpMissionSelect);
         releaseArchives();
         finish(CampaignPhaseGame);
-    } else if (mpMissionSelect->mStatus == uIdMissionSelect00::StatusCancelled) {
+    } else if (status == uIdMissionSelect00::StatusCancelled) {
         close(mpMissionSelect);
         if (areas && mode == 1)
             areas->mGameMode = 0;

@@ -25,7 +25,7 @@ public:
 
 private:
     void choose();
-    /// Items 2 and 4: the screen until it reports a choice or a cancel.
+    /// Items 2 and 4: the screen until it reports a choice or a cancel; a screen gone is a cancel.
     void selectMission(s32 mode);
     void finish(s32 next);
 };

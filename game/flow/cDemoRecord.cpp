@@ -96,6 +96,9 @@ void cDemoRecord::moveScreen() {
             setSubState(1);
             if (!mpRecord)
                 finish(PhaseLeave);
+        } else if (!mpRecord) {
+            // The screen ended without closing the phase (its layout was missing, say).
+            finish(PhaseLeave);
         }
         return;
     }

@@ -868,10 +868,11 @@ bool cMissionBase::moveResult() {
         return false;
     }
     case 1: {
+        // A screen that could not be made or has ended by itself chooses the next step.
         const auto* screen = zeCast<uIdResult00>(mpResult);
-        if (!screen || (screen->mStatus != 1 && screen->mStatus != 2))
+        if (screen && screen->mStatus != 1 && screen->mStatus != 2)
             return false;
-        mResultChoice = u8(screen->mStatus);
+        mResultChoice = screen ? u8(screen->mStatus) : u8(1);
         clearStatusFlag(kResultShown);
         if (sVelderSound* s = sounds())
             s->resumeGameSound(90);

@@ -514,6 +514,22 @@ void cPlayer::forgetGoneUnits() {
     forgetDisabled(mpMessage);
 }
 
+void cPlayer::forgetScreen(const cUnit* screen) {
+    for (s32 i = 0; i < s32(kSlotNum); ++i) {
+        cPlayer* slot = getSlot(i);
+        if (!slot)
+            continue;
+        if (slot->mpCockpit == screen)
+            slot->mpCockpit = nullptr;
+        if (slot->mpCockpit2 == screen)
+            slot->mpCockpit2 = nullptr;
+        if (slot->mpPda == screen)
+            slot->mpPda = nullptr;
+        if (slot->mpMessage == screen)
+            slot->mpMessage = nullptr;
+    }
+}
+
 void cPlayer::moveAll() {
     for (s32 i = 0; i < s32(kSlotNum); ++i) {
         cPlayer* slot = getSlot(i);

@@ -129,6 +129,8 @@ public:
     static void startAll();
     static void moveAll();
     static void resetAll();
+    /// Every slot forgets `screen`, one of its screens being deleted.
+    static void forgetScreen(const cUnit* screen);
     static void releaseAll();
     /// Places player `plNo`'s character; false when skipped once or no slot matches.
     static bool setStartPos(const ZeVector3& position, const ZeVector3& rotation, s32 plNo);

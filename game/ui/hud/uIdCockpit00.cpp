@@ -219,7 +219,10 @@ uIdCockpit00::uIdCockpit00(cPlayer* player) : mpPlayer(player) {
         rank = -1;
 }
 
-uIdCockpit00::~uIdCockpit00() { sResMan.release(); }
+uIdCockpit00::~uIdCockpit00() {
+    cPlayer::forgetScreen(this);
+    sResMan.release();
+}
 
 void uIdCockpit00::move3() {
     if (mpCtrlPl && !cockpitIsLive(mpCtrlPl))

@@ -28,7 +28,10 @@ u32 cockpit01StatusFlag() {
 
 uIdCockpit01::uIdCockpit01(cPlayer* player) : mpPlayer(player) { setup(); }
 
-uIdCockpit01::~uIdCockpit01() { sResMan.release(); }
+uIdCockpit01::~uIdCockpit01() {
+    cPlayer::forgetScreen(this);
+    sResMan.release();
+}
 
 void uIdCockpit01::registerProperties(ZePropertyList& list) {
     uSprLayout::registerProperties(list);

@@ -1,5 +1,6 @@
 #include "uSprLayout.h"
 
+#include "ZeError.h"
 #include "ZeProperty.h"
 #include "cSprAnm.h"
 #include "sCamera.h"
@@ -82,8 +83,11 @@ void uSprLayout::registerProperties(ZePropertyList& list) {
 }
 
 void uSprLayout::move() {
-    if (!mpResource)
+    // A screen without its layout ends, as a unit whose data is missing does, so no owner waits on it.
+    if (!mpResource) {
+        kill();
         return;
+    }
     const u32 first = getRno() & 0xFF;
     if (first == 0) {
         onFirstFrame();
@@ -139,11 +143,15 @@ bool uSprLayout::loadLayout(u32 number) {
     mpSprAnm->load(path(first), path(first + 1));
     if (mpResource)
         mpResource->release();
-    cResource* loaded =
-        velderLoadOptional(&rSprLayout::sClassRecord, path(first + 2), sResource::RequestLoad);
+    const char* layout = path(first + 2);
+    cResource* loaded = velderLoadOptional(&rSprLayout::sClassRecord, layout, sResource::RequestLoad);
     mpResource = zeCast<rSprLayout>(loaded);
     if (loaded && !mpResource)
         loaded->release();
+    if (!mpResource) {
+        debugPrintf("sprite layout %u \"%s\": missing, the screen ends\n", unsigned(first), layout);
+        return false;
+    }
     return true;
 }
 

@@ -46,8 +46,8 @@ public:
     ~uSprLayout() override;
 
     void registerProperties(ZePropertyList& list) override;
-    /// Nothing without a layout; the first move runs `onFirstFrame`, every later one `update`, while byte 0
-    /// of `mRno` stays below 2.
+    /// Without a layout the unit ends (it is killed); the first move runs `onFirstFrame`, every later one
+    /// `update`, while byte 0 of `mRno` stays below 2.
     void move() override;
     /// The items in index order, then `drawExtra`, when a layout is held and `canDraw` allows.
     void draw(cTrans* context) override;
@@ -61,8 +61,9 @@ public:
     virtual void update();
 
     /// Layout `number` (row x 3, as a byte) of the current language's table: the drawer loads the row's
-    /// definition and texture and the layout resource is held. False without a table or a drawer. A
-    /// layout held before is released.
+    /// definition and texture and the layout resource is held. False without a table or a drawer, and
+    /// when the layout file is missing (with a debug message naming it). A layout held before is
+    /// released.
     bool loadLayout(u32 number);
     /// The working items as copies of the layout's; false without a layout.
     bool buildItems();

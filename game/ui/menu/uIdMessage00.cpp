@@ -215,6 +215,7 @@ static_assert(sizeof(kMessageVoiceLines) / sizeof(kMessageVoiceLines[0]) ==
 uIdMessage00::uIdMessage00() { setup(); }
 
 uIdMessage00::~uIdMessage00() {
+    cPlayer::forgetScreen(this);
     if (mIsRegistered)
         sResMan.release();
 }

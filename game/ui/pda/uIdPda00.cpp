@@ -184,6 +184,7 @@ uIdPda00::uIdPda00(cPlayer* owner) : mpPlayer(owner) {
 }
 
 uIdPda00::~uIdPda00() {
+    cPlayer::forgetScreen(this);
     releaseMapTexture();
     if (sInfoManager* info = sInfoManager::spInstance)
         info->clearExposition();

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -466,6 +467,25 @@ TEST_F(UnitManager, addAndRemoveKeepTheLineLinked) {
     EXPECT_EQ(unit[1]->getPrev(), nullptr);
     for (TestUnit* loose : {unit[0], unit[3]})
         delete loose;
+}
+
+TEST_F(UnitManager, aUnitDeletedWhileOnItsLineLeavesItSoTheNextUnitAtItsAddressLinksOnlyOnce) {
+    TestUnit* before = add(6, newProbe());
+    // Two units in turn in the same storage, as a stack or a heap gives the next one the freed place.
+    alignas(TestUnit) unsigned char place[sizeof(TestUnit)];
+    auto* gone = new (place) TestUnit;
+    gone->mpProbe = &newProbe();
+    ASSERT_TRUE(mUnits.addUnit(6, gone));
+    gone->~TestUnit();
+    EXPECT_EQ(lineUnits(6), std::vector<cUnit*>{before}) << "taken off its line";
+    EXPECT_EQ(before->getNext(), nullptr);
+    auto* next = new (place) TestUnit;
+    next->mpProbe = &newProbe();
+    ASSERT_TRUE(mUnits.addUnit(6, next));
+    ASSERT_NE(next->getPrev(), next) << "linked to itself";
+    EXPECT_EQ(lineUnits(6), (std::vector<cUnit*>{before, next}));
+    next->~TestUnit();
+    EXPECT_EQ(lineUnits(6), std::vector<cUnit*>{before});
 }
 
 TEST_F(UnitManager, killLineAndKillAllRequestTheEndOfTheirUnits) {

@@ -118,6 +118,7 @@ TEST(CampaignFlow, theMissionSelectScreenGivesTheChosenWordOrACancelBackToTheMen
         rig.parkAreas();
         rig.areas().mDemoParam = c.mItem;
         aVelderGame::mMissionStageNo = 0;
+        holdUnitLines({cDemoBase::kScreenLine});
         cDemoCampaign flow;
         rig.run(flow, 4);
         uIdMissionSelect00* screen = findOn<uIdMissionSelect00>(cDemoBase::kScreenLine);
@@ -134,6 +135,28 @@ TEST(CampaignFlow, theMissionSelectScreenGivesTheChosenWordOrACancelBackToTheMen
         EXPECT_EQ(aVelderGame::mMissionStageNo,
                   c.mStatus == uIdMissionSelect00::StatusChosen ? 0x03330500u : 0u);
         EXPECT_EQ(findOn<uIdMissionSelect00>(cDemoBase::kScreenLine), nullptr) << "killed";
+    }
+}
+
+TEST(CampaignFlow, aMissionSelectScreenWithoutItsLayoutEndsAndTheFlowTakesItAsACancel) {
+    const struct {
+        u8 mItem;
+        s32 mMode;
+    } cases[] = {{2, 0}, {4, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mItem));
+        FrontEndRig rig;
+        rig.parkAreas();
+        rig.areas().mDemoParam = c.mItem;
+        aVelderGame::mMissionStageNo = 0;
+        cDemoCampaign flow;
+        for (u32 i = 0; i < 20 && rig.areas().mDemoType != 2; ++i)
+            rig.run(flow, 1);
+        EXPECT_EQ(rig.areas().mDemoType, 2) << "back to the start-up menu";
+        EXPECT_EQ(rig.areas().mGameMode, c.mMode);
+        EXPECT_EQ(aVelderGame::mMissionStageNo, 0u);
+        EXPECT_EQ(flow.mpMissionSelect, nullptr);
+        EXPECT_EQ(findOn<uIdMissionSelect00>(cDemoBase::kScreenLine), nullptr) << "opened once";
     }
 }
 
@@ -306,6 +329,7 @@ TEST(RecordFlow, theLocalRecordsIgnoreTheLinkAndTheRankingClosesBackToTheMenu) {
         FwLiveNetConfig& net = vdNet::programModule().mLive.config();
         net.mLink = c.mRanking ? 1 : 0;
         sNetwork::spInstance->mNetFlags = c.mRanking ? 0x4 : 0;
+        holdUnitLines({cDemoRecord::kScreenLine});
         cDemoRecord flow;
         rig.run(flow, 6);
         EXPECT_EQ(flow.phase(), u32(cDemoRecord::PhaseScreen)) << "no connection check for the local records";
@@ -329,6 +353,32 @@ TEST(RecordFlow, theLocalRecordsIgnoreTheLinkAndTheRankingClosesBackToTheMenu) {
         EXPECT_EQ(rig.areas().mDemoType, 2);
         EXPECT_EQ(rig.areas().mDemoParam, c.mParam);
         net.mLink = 1;
+        sNetwork::spInstance->mNetFlags = 0;
+    }
+}
+
+TEST(RecordFlow, aRecordOrRankingScreenWithoutItsLayoutEndsAndTheFlowReturnsToTheMenu) {
+    const struct {
+        u8 mParam;
+        u8 mOnline;
+    } cases[] = {{0, 0}, {3, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mParam));
+        FrontEndRig rig;
+        rig.parkAreas();
+        rig.areas().mDemoParam = c.mParam;
+        rig.areas().mRecordOnline = c.mOnline;
+        rig.areas().mDemoType = 6;
+        vdNet::programModule().mLive.config().mLink = 1;
+        sNetwork::spInstance->mNetFlags = c.mOnline ? 0x4 : 0;
+        gRecordStepDone = 0;
+        cDemoRecord flow;
+        for (u32 i = 0; i < 120 && rig.areas().mDemoType != 2; ++i)
+            rig.run(flow, 1);
+        EXPECT_EQ(rig.areas().mDemoType, 2) << "back to the start-up menu";
+        EXPECT_EQ(flow.phase(), u32(cDemoRecord::PhaseLeave));
+        EXPECT_EQ(flow.mpRecord, nullptr);
+        EXPECT_EQ(flow.mpRanking, nullptr);
         sNetwork::spInstance->mNetFlags = 0;
     }
 }
@@ -424,6 +474,7 @@ TEST(RecordFlow, aLostLinkInTheRankingGoesThroughTheAlertBackToTheMenu) {
     rig.areas().mRecordOnline = 1;
     rig.areas().mDemoType = 6;
     sNetwork::spInstance->mNetFlags = 0x4;
+    holdUnitLines({cDemoRecord::kScreenLine});
     cDemoRecord flow;
     rig.run(flow, 6);
     ASSERT_NE(flow.mpRanking, nullptr);

@@ -33,8 +33,11 @@ public:
         for (u32 i = 0; i < 400 && (queue->isBusy() || queue->getState() != 0); ++i)
             queue->move();
     }
-    /// The chapter in the lobby with its screen up.
+    static void holdScreens() { holdUnitLines({cChapter0E::kScreenLine, cChapter0E::kRetryLine}); }
+    /// The chapter in the lobby with its screen up. The screen line stands still, so the lobby keeps the
+    /// exit code the test sets and never ends by itself, as one without its layout would.
     uIdNetLobby00* enterLobby() {
+        holdScreens();
         mpChapter->init();
         drainQueue();
         for (u32 i = 0;
@@ -159,6 +162,16 @@ TEST_F(OnlineChapterTest, theLobbysOtherExitCodesLeaveOrEnterTheErrorPath) {
     }
 }
 
+TEST_F(OnlineChapterTest, aLobbyWithoutItsLayoutEndsAndTheChapterLeavesTheOnlineGame) {
+    mpChapter->init();
+    drainQueue();
+    for (u32 i = 0; i < 20 && mpChapter->mEndCode == 0; ++i)
+        frame();
+    EXPECT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseLeave));
+    EXPECT_EQ(mpChapter->mEndCode, 1);
+    EXPECT_EQ(mpChapter->mpIdNetLobby00, nullptr);
+}
+
 TEST_F(OnlineChapterTest, theFinalAnswerWaitsForEveryValidPlayerAndRaisesErrorFourteenAfterItsTime) {
     join(0, 0);
     join(1, 1);
@@ -185,11 +198,13 @@ TEST_F(OnlineChapterTest, theFinalAnswerWaitsForEveryValidPlayerAndRaisesErrorFo
     }
 }
 
-/// Three players in the match phase, this machine in slot 0.
+/// Three players in the match phase, this machine in slot 0. The screen line stands still, so the
+/// chapter's screens keep what the tests set and never end by themselves, as ones without layouts would.
 class MatchStepTest : public OnlineChapterTest {
 public:
     void SetUp() override {
         OnlineChapterTest::SetUp();
+        holdScreens();
         drainQueue();
         join(0, 0);
         join(1, 1);

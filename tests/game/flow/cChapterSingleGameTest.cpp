@@ -1,4 +1,5 @@
 #include "cChapterSingleGame.h"
+#include "FlowShared.h"
 #include "GameAreaSupport.h"
 #include "StageTestSupport.h"
 #include "cChapterScoreAttackGame.h"
@@ -208,6 +209,7 @@ T* screen() {
 }
 
 TEST_F(StoryStepTest, anInterMissionStepShowsItsScreenUntilItClosesAndTakesTheNextStepsWord) {
+    holdUnitLines({flow::kScreenLine});
     sStorage::spInstance->mUserIndex = 0;
     vdNet::state().mPresenceContext = 9;
     auto* chapter = start<cChapterSingleGame>(0x05110400);  // "InterMission01"
@@ -235,6 +237,7 @@ TEST_F(StoryStepTest, anInterMissionStepShowsItsScreenUntilItClosesAndTakesTheNe
 }
 
 TEST_F(StoryStepTest, theStaffRollEndsOnItsFirstStateAndTheStoryEndsAfterIt) {
+    holdUnitLines({flow::kScreenLine});
     auto* chapter = start<cChapterSingleGame>(0x38B00000);  // "StaffRoll"
     frame(*chapter);
     frame(*chapter);

@@ -1,4 +1,5 @@
 #include "cChapterTrialBattleGame.h"
+#include "FlowShared.h"
 #include "GameAreaSupport.h"
 #include "StageTestSupport.h"
 #include "cInfoGame.h"
@@ -77,8 +78,10 @@ protected:
         }
         return nullptr;
     }
-    /// Frames until the battle is playing with its get-ready screen answered; false when it never was.
+    /// Frames until the battle is playing with its get-ready screen answered; false when it never was. The
+    /// screens stand still, so the get-ready screen waits for the test's answer.
     bool startBattle() {
+        holdUnitLines({flow::kScreenLine});
         for (u32 i = 0; i < 40; ++i) {
             frame();
             auto* ready = zeCast<uIdGetReady00>(chapter().mpIdGetReady00);
@@ -243,6 +246,7 @@ TEST_F(TrialBattleTest, aSelectionAccumulatesEnergyAndWholeSecondsWithTheirCaps)
 }
 
 TEST_F(TrialBattleTest, theTotalResultGivesTheMedalsOnceAndEndsOnTheFinalBriefing) {
+    holdUnitLines({flow::kScreenLine});
     const struct {
         u16 mRoute;
         u8 mDifficulty;
@@ -321,6 +325,14 @@ TEST_F(TrialBattleTest, theGetReadyCountDownStartsTheClockAndTheBattleEndsByItsS
         EXPECT_NEAR(f32(frames), f32(c.mCountDown + 1), 1.0f);
         EXPECT_TRUE(missionEndRaised());
     }
+}
+
+TEST_F(TrialBattleTest, aGetReadyScreenWithoutItsLayoutEndsAndTheBattleStartsWithoutIt) {
+    restart(0x06130101);
+    for (u32 i = 0; i < 40 && chapter().mBattlePhase != 2; ++i)
+        frame();
+    EXPECT_EQ(chapter().mBattlePhase, 2) << "the count-down counts as done";
+    EXPECT_EQ(chapter().mpIdGetReady00, nullptr);
 }
 
 TEST_F(TrialBattleTest, theEndWaitIsBoundedAndTheBattleTimeClamped) {

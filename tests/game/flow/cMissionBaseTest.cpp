@@ -1,4 +1,5 @@
 #include "cMissionBase.h"
+#include "FlowShared.h"
 #include "GameAreaSupport.h"
 #include "StageTestSupport.h"
 #include "aVelderGame.h"
@@ -109,11 +110,13 @@ public:
     s32 mLastStatus = -1;
 };
 
-/// The game area running a runner chapter with a local player.
+/// The game area running a runner chapter with a local player. The screens stand still: the test gives
+/// their answers.
 class RunnerTest : public testing::Test {
 protected:
     void SetUp() override {
         mpMain.reset(makeStageMain());
+        holdUnitLines({flow::kScreenLine, cMissionBase::kPauseLine});
         mpAreas = sAreaManager::getInstance();
         ASSERT_TRUE(enterGameArea(*mpAreas));
         mpAreas->mGameMode = 0;

@@ -2,7 +2,10 @@
 // The game's main object on a simulated clock, and a unit that records its moves.
 #include "GameTestRig.h"
 #include "cUnit.h"
+#include "sUnit.h"
 #include "sVelderMain.h"
+
+#include <initializer_list>
 
 class VelderTestMain : public sVelderMain {
 public:
@@ -32,6 +35,13 @@ public:
 private:
     mutable u64 mNow = 1000000;
 };
+
+/// The units of `lines` stand still, so a screen there keeps what the test sets and never ends by itself,
+/// as one without its layout would.
+inline void holdUnitLines(std::initializer_list<u32> lines) {
+    for (const u32 line : lines)
+        sUnit::spInstance->getLine(line).setPause(true);
+}
 
 /// A unit on a line of its own that records the main object's remaining turbo time at each move.
 class RecordingUnit : public cUnit {

@@ -235,8 +235,11 @@ TEST_F(ShellModel0ATest, aMissileDeletedWithoutDyingLeavesNoVoiceOnIt) {
         sSoundN& voices = *sVelderSound::spInstance->getSoundN();
         if (isStarted)
             voices.move();
+        // Its effects, which follow it, go with it: no unit may point at a deleted one.
+        takeEffects(kEffectLine);
         sUnit::spInstance->removeUnit(missile);
         delete missile;
+        takeEffects(uShellModel::kMoveLine);
         for (u32 move = 0; move < 2; ++move) {
             for (u32 v = 0; v < voices.getSeVoiceNum(); ++v)
                 EXPECT_NE(voices.getSeVoice(v).mpAttach, gone) << "voice " << v << ", move " << move;

@@ -135,11 +135,17 @@ TEST(SprLayout, spinningItemsTurnByTheirSpeedAndOnlyWhenShown) {
     EXPECT_EQ(layout.mFirst, 1u);
 }
 
-TEST(SprLayout, aLayoutUnitWithoutALayoutStaysInert) {
+TEST(SprLayout, aLayoutUnitWithoutItsLayoutFailsItsLoadAndEndsAtItsFirstMove) {
     SpriteData data;
     CountingLayout layout;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(layout.loadLayout(63)) << "the layout file is missing";
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("tool\\SprLayout\\title00"), std::string::npos) << said;
     EXPECT_FALSE(layout.setup());
+    layout.setState(cUnit::StateAlive);
     layout.move();
+    EXPECT_EQ(layout.getState(), u32(cUnit::StateKillRequested)) << "ended, so no owner waits on it";
     layout.draw(nullptr);
     EXPECT_EQ(layout.mFirst, 0u);
     EXPECT_EQ(layout.getItemNum(), 0u);
