@@ -108,16 +108,8 @@ std::string ribbonBlock(u16 n) {
     d.mType = 1;
     d.mShapeKind = 1;
     d.mNames = {{192, "cells"}};
-    std::string b = elementBlock(d);
+    std::string b = emittingBlock(d, n);
     b[ElementParam::kTrailPointNum] = kTrailPoints;
-    putValue<u16>(b, ElementParam::kParticleMax, n);
-    putValue<u16>(b, ElementParam::kBurstRange, n);
-    putValue<u16>(b, ElementParam::kPeriodRange, 1);
-    putValue<u16>(b, ElementParam::kRepeatRange, 1);
-    putValue<u32>(b, ElementParam::kColorPair, 0xFFFFFFFF);
-    putValue<u32>(b, ElementParam::kColorPair + 4, 0xFFFFFFFF);
-    b[ElementParam::kPassMask] = 1;
-    putValue<u32>(b, ElementParam::kDrawFlag, 0x20);
     putValue<f32>(b, 0x130, 1.0f);  // head width
     return b;
 }
