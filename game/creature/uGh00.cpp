@@ -73,10 +73,10 @@ constexpr u32 kGh00EventDown2 = 1u << 6;  // "EFC_DOWN2"
 }  // namespace
 
 const GharlModelFiles uGh00::sFiles = {0,
-                                       "model\\gh\\gh00\\gh00",
-                                       "motion\\gh\\gh00\\gh00_mot",
-                                       "collision\\gh\\gh00\\gh00",
-                                       "GH\\GH_0000\\GH_0000",
+                                       cGharlFiles::kGh00Model,
+                                       cGharlFiles::kGh00Motion,
+                                       cGharlFiles::kGh00Collision,
+                                       cGharlFiles::kGh00Bank,
                                        kGh00Effects.data(),
                                        u32(kGh00Effects.size()),
                                        kGh00SpawnRequest,

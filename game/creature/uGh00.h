@@ -109,12 +109,7 @@ public:
     static constexpr f32 kChargeFrames = 30.0f;
     static constexpr u32 kMomentCoreHit = 0x1000000;
     /// The class's effect ids; the player form's and the skins' lists start with them.
-    static constexpr u32 kEffectIds[38] = {
-        0x00000033, 0x00000034, 0x00000035, 0x00000036, 0x00000037, 0x0400003B, 0x0400003C, 0x0400003D,
-        0x0400003E, 0x0400003F, 0x04000040, 0x04000041, 0x04000043, 0x04000044, 0x04000045, 0x04000046,
-        0x04000047, 0x04000048, 0x04000049, 0x0400004A, 0x0400004B, 0x0500000C, 0x07000000, 0x07000001,
-        0x07000002, 0x07000003, 0x08000000, 0x08000001, 0x08000002, 0x08000003, 0x08000004, 0x08000005,
-        0x08000006, 0x08000007, 0x05000112, 0x05000110, 0x05000111, 0x04000042};
+    static constexpr const u32 (&kEffectIds)[38] = cGharlFiles::kGh00Effects;
     static const GharlModelFiles sFiles;
     static cResMan sResMan;
     static const cCharParamData sParam;

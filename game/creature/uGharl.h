@@ -1,6 +1,7 @@
 #pragma once
 // The hostile creature: the fighter family of group 3, with its own parameter block, the damage tint of
 // its body parts and the pad vibration of a player-controlled creature.
+#include "GharlFiles.h"
 #include "cCharParam.h"
 #include "cResMan.h"
 #include "sVelderMain.h"
@@ -39,7 +40,7 @@ public:
     static constexpr u32 kStatusBusy = 1u << 8;  // the action runs; thinks request no other
     static constexpr f32 kJumpFall = -2.15f;     // the jump's gravity and starting speed
     static constexpr u32 kCommonSoundSlot = 3;
-    static constexpr const char* kCommonBank = "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00";
+    static constexpr const char* kCommonBank = cGharlFiles::kCommonBank;
     static constexpr u32 kMomentReleased = 1u << 13;  // the chain's sets are released
     static constexpr u32 kNoJoint = 0xFF;             // a joint number no model maps
 

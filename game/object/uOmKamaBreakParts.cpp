@@ -19,9 +19,9 @@
 namespace {
 
 constexpr uOmInitParam kOmKamaBreakPartsInitParam = {0, 0, 0, 0x4000000, 12, 0};
-constexpr const char* kOmKamaBreakPartsCommonBank = "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00";
+constexpr const char* kOmKamaBreakPartsCommonBank = cGharlFiles::kCommonBank;
 constexpr const char* kGroundBank = "GH\\GH_1600\\GH_1600";
-constexpr const char* kOmKamaBreakPartsLayout = "tool\\Havok\\Constraint\\om4007";
+constexpr const char* kOmKamaBreakPartsLayout = cGharlFiles::kArmLayout;
 constexpr u8 kOmKamaBreakPartsModeDie = 4;
 constexpr u8 kOmKamaBreakPartsActionDie = 14;
 constexpr u8 kOmKamaBreakPartsActionVanish = 15;
@@ -252,8 +252,7 @@ uOm4007::uOm4007() { mpResMan = &sResMan; }
 uOm4007::~uOm4007() { releaseHeldSet(sResMan); }
 
 bool uOm4007::requestResources() {
-    constexpr u32 kEffects[4] = {0x07000004, 0x08000008, 0x08000009, 0x33};
-    return requestArmSet(sResMan, kModel, kEffects, nullptr);
+    return requestArmSet(sResMan, kModel, cGharlFiles::kArmEffects[0], nullptr);
 }
 
 bool uOm4007::bindResources() { return bindArmSet(sResMan, requestResources, false); }
@@ -263,8 +262,7 @@ uOm4008::uOm4008() { mpResMan = &sResMan; }
 uOm4008::~uOm4008() { releaseHeldSet(sResMan); }
 
 bool uOm4008::requestResources() {
-    constexpr u32 kEffects[4] = {0x07000005, 0x0800000A, 0x0800000B, 0x33};
-    return requestArmSet(sResMan, kModel, kEffects, nullptr);
+    return requestArmSet(sResMan, kModel, cGharlFiles::kArmEffects[1], nullptr);
 }
 
 bool uOm4008::bindResources() { return bindArmSet(sResMan, requestResources, false); }

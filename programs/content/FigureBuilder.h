@@ -14,6 +14,7 @@ namespace figure_file {
 struct FigureJoint {
     u8 mParent = 0xFF;
     ZeVector3 mPos;
+    u8 mNumber = 0xFF;  // the number the code asks for; 0xFF: its index
 };
 
 /// A box of half extents `mHalf` around `mCentre` (model space) that moves with `mJoint`, in mesh part
@@ -61,7 +62,8 @@ inline ModelDesc buildFigure(const FigureDesc& d) {
         const ZeVector3 offset =
             joint.mParent == 0xFF ? joint.mPos : joint.mPos - d.mJoints[joint.mParent].mPos;
         cModelData::Joint record = {};
-        record.mNo = u8(j);
+        const u8 number = joint.mNumber == 0xFF ? u8(j) : joint.mNumber;
+        record.mNo = number;
         record.mParent = joint.mParent;
         record.mSymmetry = 0xFF;
         record.mLength = length(offset);
@@ -73,7 +75,7 @@ inline ModelDesc buildFigure(const FigureDesc& d) {
         ZeMatrix inverse = ZeMatrix::identity();
         inverse.setRow(3, -joint.mPos, 1.0f);
         m.mInverse.push_back(inverse);
-        m.mJointMap[j] = u8(j);
+        m.mJointMap[number] = u8(j);
         palette.mJoint[palette.mJointNum++] = u8(j);
     }
     if (palette.mJointNum)

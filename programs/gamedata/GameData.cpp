@@ -1,6 +1,7 @@
 #include "GameData.h"
 
 #include "CharacterData.h"
+#include "CreatureData.h"
 #include "ScreenData.h"
 #include "ShaderPackageBuilder.h"
 #include "ShaderPackageBuilderDx9.h"
@@ -219,6 +220,8 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
     for (DataFile& file : weaponFiles())
         files.push_back(std::move(file));
     for (DataFile& file : enemySoldierFiles())
+        files.push_back(std::move(file));
+    for (DataFile& file : clawedCreatureFiles())
         files.push_back(std::move(file));
     for (DataFile& file : stageFiles())
         files.push_back(std::move(file));

@@ -571,7 +571,7 @@ DataFile routeGraph(const std::vector<StageFace>& faces) {
 
 /// The object set of the stage group 0x220: every entry in group 0, which the stage spawns at its start.
 /// Three enemy soldiers with machine guns patrol: one ahead of the start, one by the pit and one on the
-/// raised block.
+/// raised block; the clawed creature waits on its own.
 DataFile objectSet() {
     auto* set = new rObjSetXml;
     const auto place = [](cObjSetDataBase& entry, s32 kind, u8 group, u8 id, u8 type, const ZeVector3& at,
@@ -604,6 +604,10 @@ DataFile objectSet() {
         soldier.mRightArm.mGroup = 4;
         soldier.mRightArm.mId = 0x01;
     }
+    // The clawed creature waits on the far side of the pit.
+    cGhSetData& creature = set->mGhSetData[0];
+    place(creature, 0, 3, 0x00, 0, {3200, 0, -2600}, -45);
+    think(creature, 0x08, 0x1A030000);
     set->buildImage();
     DataFile file{nativeDataPath("tool\\mission00\\s220", "osf"), savedBytes(*set, true)};
     delete set;

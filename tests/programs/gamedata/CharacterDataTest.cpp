@@ -1,4 +1,6 @@
 #include "CharacterData.h"
+#include "CreatureData.h"
+#include "GharlFiles.h"
 #include "HumanFiles.h"
 #include "HumanMotions.h"
 #include "WeaponData.h"
@@ -8,6 +10,7 @@
 #include "rCloth.h"
 #include "rEffectSetDataList.h"
 #include "rHavokConstraintLayout.h"
+#include "rHavokLinkCollisionLayout.h"
 #include "rHit.h"
 #include "rMotion.h"
 #include "rMotionList.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -372,5 +376,138 @@ TEST(CharacterData, theEnemySoldierHasTheSoldiersSkeletonInItsOwnColoursItsTwoBa
         EXPECT_TRUE(loadInto(*requests, enemy.at(std::string("SoundN\\se\\") + voice, "srq"))) << voice;
         EXPECT_EQ(requests->getRecordNum(), u32(kVoiceRequestNum)) << voice;
         requests->release();
+    }
+}
+
+TEST(CharacterData, theClawedCreaturesFigureMapsEveryJointNumberItsCodeUsesAndStandsOnItsFeet) {
+    SoldierFiles files(clawedCreatureFiles());
+    SoldierModelData model;
+    ASSERT_TRUE(model.read(files.at(cGharlFiles::kGh00Model, "mod")));
+    ASSERT_EQ(model.getJointNum(), u32(std::size(kClawedJointNumbers)));
+    // Feet 4 and 8, the head the shots start from (11), the arms 34-41 the broken arms copy, the tail the
+    // down effect rises at (43), and the first points of both feelers.
+    for (u32 number : {0u, 4u, 8u, 11u, 12u, 34u, 37u, 38u, 41u, 43u, 44u, 52u}) {
+        const u8 index = model.getJointMap()[number];
+        ASSERT_LT(index, model.getJointNum()) << number;
+        EXPECT_EQ(model.getJoints()[index].mNo, number);
+    }
+    const auto at = [&](u32 number) { return bindPosition(model, model.getJointMap()[number]); };
+    EXPECT_LT(at(4).y, 10.0f);
+    EXPECT_LT(at(8).y, 10.0f);
+    EXPECT_GT(at(11).z, at(0).z) << "the head leads";
+    EXPECT_LT(at(37).x, 0.0f) << "the right claw on the right";
+    EXPECT_GT(at(41).x, 0.0f);
+    EXPECT_EQ(model.getJointMap()[48], 0xFF) << "feeler points past the fourth are left out";
+    std::set<u32> colours;
+    for (u32 v = 0; v < model.getVertexNum(); ++v) {
+        const u8* vertex = model.mVertices.data() + v * 32;
+        EXPECT_LT(vertex[8], model.getJointNum()) << "vertex " << v;
+        colours.insert(u32(vertex[28]) << 16 | u32(vertex[29]) << 8 | vertex[30]);
+    }
+    EXPECT_GE(colours.size(), 4u);
+}
+
+TEST(CharacterData,
+     theClawedCreaturesWalksMoveByTheirRootTrackItsStandsAndWalksMayBeCutShortAndItsAttacksPlayOut) {
+    SoldierFiles files(clawedCreatureFiles());
+    auto* list = new rMotionList;
+    ASSERT_TRUE(loadInto(*list, files.at(cGharlFiles::kGh00Motion, "lmt")));
+    ASSERT_EQ(list->getMotionNum(), kClawedClipNum);
+    const struct {
+        u32 mClip;
+        f32 mStep;  // root travel per frame
+        bool mIsLoop;
+        bool mIsFree;
+    } cases[] = {{0, 0, true, true},
+                 {1, kClawedSlowStep, true, true},
+                 {8, kClawedWalkStep, true, true},
+                 {50, 0, false, false},
+                 {88, 0, false, false},
+                 {129, 0, false, false},
+                 {3, 0, false, false}};
+    const std::set<u8> numbers(std::begin(kClawedJointNumbers), std::end(kClawedJointNumbers));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mClip);
+        const rMotionList::Motion* clip = list->getMotion(c.mClip);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->getLoopFrame(), c.mIsLoop ? 0 : -1);
+        EXPECT_FLOAT_EQ(clip->mpHeader->mBaseTrans[2], c.mStep * f32(clip->getFrameNum()));
+        u32 rootTracks = 0;
+        for (u32 t = 0; t < clip->getTrackNum(); ++t) {
+            const rMotion::Track& track = *clip->mpTracks[t].mpRecord;
+            if (track.mUsage == rMotion::UsageRootTranslation)
+                ++rootTracks;
+            else
+                EXPECT_EQ(numbers.count(track.mJointNo), 1u) << "joint " << u32(track.mJointNo);
+        }
+        EXPECT_EQ(rootTracks, c.mStep != 0.0f ? 1u : 0u);
+        EXPECT_EQ(clip->mpHeader->mSequence[0].mEntryNum, c.mIsFree ? 1u : 0u);
+    }
+    list->release();
+}
+
+TEST(CharacterData, theClawedCreaturesHitNodesSitWhereItsCodeReadsCoreArmsAndFeelers) {
+    SoldierFiles files(clawedCreatureFiles());
+    auto* adjust = new rObjAdj;
+    ASSERT_TRUE(loadInto(*adjust, files.at(cGharlFiles::kGh00Collision, "oba")));
+    EXPECT_EQ(adjust->getNodeNum(), 1u);
+    adjust->release();
+    auto* hit = new rHit;
+    ASSERT_TRUE(loadInto(*hit, files.at(cGharlFiles::kGh00Collision, "hit")));
+    ASSERT_EQ(hit->getNodeNum(), 18u);
+    const struct {
+        u32 mNode;
+        s8 mFirst, mLast;  // the joints the node spans
+    } nodes[] = {{0, 0, 12}, {8, 38, 39}, {12, 34, 35}, {16, 44, 47}, {17, 52, 55}};
+    for (const auto& n : nodes) {
+        const rVelderTree::Node* node = hit->getNode(n.mNode);
+        ASSERT_NE(node, nullptr) << n.mNode;
+        EXPECT_EQ(node->mJnt0, n.mFirst) << n.mNode;
+        EXPECT_EQ(node->mJnt1, n.mLast) << n.mNode;
+    }
+    hit->release();
+}
+
+TEST(CharacterData, theClawedCreaturesBanksSpawnedPiecesAndEffectListsLoadWithTheirReaders) {
+    SoldierFiles files(clawedCreatureFiles());
+    for (const char* bank : {cGharlFiles::kGh00Bank, cGharlFiles::kCommonBank}) {
+        const std::string path = std::string("SoundN\\se\\") + bank;
+        auto* package = new rSoundPackage;
+        EXPECT_TRUE(loadInto(*package, files.at(path, "spc"))) << bank;
+        package->release();
+        auto* requests = new rSoundRequest;
+        EXPECT_TRUE(loadInto(*requests, files.at(path, "srq"))) << bank;
+        EXPECT_GE(requests->getRecordNum(), 21u) << bank << ": the common requests reach 20";
+        requests->release();
+    }
+    const struct {
+        const char* mpModel;
+        u32 mJointNum;
+    } models[] = {{cGharlFiles::kArmModels[0], 4},
+                  {cGharlFiles::kArmModels[1], 4},
+                  {cGharlFiles::kShardModels[0], cGharlFiles::kShardPieceNum},
+                  {cGharlFiles::kShardModels[1], cGharlFiles::kShardPieceNum}};
+    for (const auto& m : models) {
+        SoldierModelData model;
+        ASSERT_TRUE(model.read(files.at(m.mpModel, "mod"))) << m.mpModel;
+        EXPECT_EQ(model.getJointNum(), m.mJointNum) << m.mpModel;
+    }
+    auto* ragdoll = new rHavokConstraintLayout;
+    ASSERT_TRUE(
+        loadInto(*ragdoll, files.at(cGharlFiles::kArmLayout, rHavokConstraintLayout::kForm.mpExtension)));
+    EXPECT_EQ(ragdoll->getInfoNum(), 3u) << "no more bodies than an arm holds";
+    ragdoll->release();
+    for (u32 i = 0; i < cGharlFiles::kShardPieceNum; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof(name), cGharlFiles::kShardLayoutPattern, i);
+        auto* piece = new rHavokLinkCollisionLayout;
+        EXPECT_TRUE(loadInto(*piece, files.at(name, rHavokLinkCollisionLayout::kForm.mpExtension))) << name;
+        EXPECT_EQ(piece->getInfoNum(), 1u) << name;
+        piece->release();
+    }
+    for (u32 id : clawedCreatureEffectIds()) {
+        const char* path = sVelderEffect::getFilePath(id);
+        if (path)
+            expectEffectArchive(files.at(std::string("arcXml\\") + path, "arc"), path);
     }
 }

@@ -1,5 +1,6 @@
 #include "GameData.h"
 #include "CharacterData.h"
+#include "CreatureData.h"
 #include "ScreenData.h"
 #include "StageData.h"
 #include "WeaponData.h"
@@ -82,6 +83,8 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
         for (const DataFile& file : weaponFiles())
             paths.push_back(file.mPath);
         for (const DataFile& file : enemySoldierFiles())
+            paths.push_back(file.mPath);
+        for (const DataFile& file : clawedCreatureFiles())
             paths.push_back(file.mPath);
         for (const DataFile& file : stageFiles())
             paths.push_back(file.mPath);

@@ -1,0 +1,23 @@
+#pragma once
+// The creatures' files that the build makes: the creatures' common set, the heavy two-clawed creature
+// (figure, motion list, push-apart and hit data, sound bank, effect lists) and the pieces it spawns.
+#include "GameFiles.h"
+
+#include <vector>
+
+/// The joint numbers of the clawed creature's figure that its code asks for, in the figure's order.
+constexpr u8 kClawedJointNumbers[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 34, 35,
+                                      36, 37, 38, 39, 40, 41, 43, 44, 45, 46, 47, 52, 53, 54, 55};
+/// The clips of the creature's motion list: each motion number below it has one.
+constexpr u32 kClawedClipNum = 160;
+/// Root travel per frame of the creature's slow walk (motion 1) and its walk (motion 8), forward (+z).
+constexpr f32 kClawedSlowStep = 3.0f;
+constexpr f32 kClawedWalkStep = 6.0f;
+
+/// The effect-list ids of the clawed creature, of the common set and of the pieces it spawns, each once.
+std::vector<u32> clawedCreatureEffectIds();
+
+/// Every file of the clawed creature's resource chain: its figure, motion list, push-apart and hit data,
+/// its bank and the common bank, the broken arms' figures and their shared ragdoll, the ice shards' figures
+/// and their six piece layouts, and each effect list as a one-entry archive.
+std::vector<DataFile> clawedCreatureFiles();
