@@ -606,7 +606,7 @@ DataFile objectSet() {
     }
     // The clawed creature waits on the far side of the pit.
     cGhSetData& creature = set->mGhSetData[0];
-    place(creature, 0, 3, 0x00, 0, {3200, 0, -2600}, -45);
+    place(creature, 2, 3, 0x00, 0, {3200, 0, -2600}, -45);
     think(creature, 0x08, 0x1A030000);
     set->buildImage();
     DataFile file{nativeDataPath("tool\\mission00\\s220", "osf"), savedBytes(*set, true)};

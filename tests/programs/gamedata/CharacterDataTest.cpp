@@ -3,6 +3,7 @@
 #include "GharlFiles.h"
 #include "HumanFiles.h"
 #include "HumanMotions.h"
+#include "StageData.h"
 #include "WeaponData.h"
 #include "ZeMemoryStream.h"
 #include "cModelData.h"
@@ -15,6 +16,7 @@
 #include "rMotion.h"
 #include "rMotionList.h"
 #include "rObjAdj.h"
+#include "rObjSet.h"
 #include "rSoundPackage.h"
 #include "rSoundRequest.h"
 #include "sVelderEffect.h"
@@ -510,4 +512,14 @@ TEST(CharacterData, theClawedCreaturesBanksSpawnedPiecesAndEffectListsLoadWithTh
         if (path)
             expectEffectArchive(files.at(std::string("arcXml\\") + path, "arc"), path);
     }
+}
+
+TEST(CharacterData, theStagesObjectSetHoldsTheClawedCreatureBesideTheThreeSoldiers) {
+    SoldierFiles files(stageFiles());
+    auto* set = new rObjSet;
+    ASSERT_TRUE(loadInto(*set, files.at("tool\\mission00\\s220", "osf")));
+    EXPECT_EQ(set->getHmSetNum(), 3u) << "soldiers";
+    EXPECT_EQ(set->countEntries(2, 0), 1u) << "the creature in the group the stage spawns at its start";
+    EXPECT_EQ(set->getGhSetNum(), 1u) << "creatures";
+    set->release();
 }
