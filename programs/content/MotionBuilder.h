@@ -3,6 +3,7 @@
 // use, and encodes keys of every kind.
 #include "ByteBuilder.h"
 #include "ZeVector.h"
+#include "rMotion.h"
 
 #include <array>
 #include <string>
@@ -87,6 +88,19 @@ struct TrackDesc {
     std::array<f32, 4> mEnd = {0, 0, 0, 1};
     s32 mShareKeysOf = -1;  // use the key block of this earlier track of the same array
 };
+
+/// A root-translation track moving `step` along z in each of `frameNum` frames: a gait moves by it alone.
+inline TrackDesc rootTravelTrack(f32 step, u32 frameNum) {
+    TrackDesc travel;
+    travel.mKind = rMotion::KindVectorFrames;
+    travel.mUsage = rMotion::UsageRootTranslation;
+    std::vector<ZeVector3> steps;
+    for (u32 f = 0; f < frameNum; ++f)
+        steps.push_back({0.0f, 0.0f, step * f32(f)});
+    travel.mKeys = samples(steps);
+    travel.mEnd = {0.0f, 0.0f, step * f32(frameNum), 0.0f};
+    return travel;
+}
 
 /// Writes a record; the key-data offset is filled in later at `recordAt + 12`.
 inline void putRecord(std::string& out, const TrackDesc& track) {

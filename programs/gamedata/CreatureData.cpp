@@ -225,17 +225,8 @@ motion_file::EntryDesc clawedEntry(const ClawedClip& clip) {
         root.mEnd = {0.0f, 150.0f - clip.mpSink(timeOf(clip.mFrameNum)), 0.0f, 0.0f};
         entry.mTracks.push_back(root);
     }
-    if (clip.mStep != 0.0f) {
-        motion_file::TrackDesc travel;
-        travel.mKind = rMotion::KindVectorFrames;
-        travel.mUsage = rMotion::UsageRootTranslation;
-        std::vector<ZeVector3> steps;
-        for (u32 f = 0; f < clip.mFrameNum; ++f)
-            steps.push_back({0.0f, 0.0f, clip.mStep * f32(f)});
-        travel.mKeys = motion_file::samples(steps);
-        travel.mEnd = {0.0f, 0.0f, clip.mStep * f32(clip.mFrameNum), 0.0f};
-        entry.mTracks.push_back(travel);
-    }
+    if (clip.mStep != 0.0f)
+        entry.mTracks.push_back(motion_file::rootTravelTrack(clip.mStep, clip.mFrameNum));
     return entry;
 }
 

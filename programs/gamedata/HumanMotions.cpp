@@ -289,17 +289,8 @@ motion_file::EntryDesc clipEntry(const ClipShape& shape) {
         hips.mEnd = {0.0f, kHipsHeight - poses[shape.mFrameNum].mHipsDrop, 0.0f, 0.0f};
         entry.mTracks.push_back(hips);
     }
-    if (shape.mStep != 0.0f) {
-        motion_file::TrackDesc root;
-        root.mKind = rMotion::KindVectorFrames;
-        root.mUsage = rMotion::UsageRootTranslation;
-        std::vector<ZeVector3> travel;
-        for (u32 f = 0; f < shape.mFrameNum; ++f)
-            travel.push_back({0.0f, 0.0f, shape.mStep * f32(f)});
-        root.mKeys = motion_file::samples(travel);
-        root.mEnd = {0.0f, 0.0f, shape.mStep * f32(shape.mFrameNum), 0.0f};
-        entry.mTracks.push_back(root);
-    }
+    if (shape.mStep != 0.0f)
+        entry.mTracks.push_back(motion_file::rootTravelTrack(shape.mStep, shape.mFrameNum));
     return entry;
 }
 
