@@ -89,8 +89,11 @@ struct TrackDesc {
     s32 mShareKeysOf = -1;  // use the key block of this earlier track of the same array
 };
 
-/// A root-translation track moving `step` along z in each of `frameNum` frames: a gait moves by it alone.
-inline TrackDesc rootTravelTrack(f32 step, u32 frameNum) {
+/// A root-translation track moving `step` along z in each of `frameNum` frames: a gait moves by it alone. A
+/// clip that loops at `loopFrame` ends on the value it continues from there (its entry's base translation,
+/// step x (frameNum - loopFrame), carries the travel over the loop); one played once ends a step past its
+/// last sample.
+inline TrackDesc rootTravelTrack(f32 step, u32 frameNum, s32 loopFrame) {
     TrackDesc travel;
     travel.mKind = rMotion::KindVectorFrames;
     travel.mUsage = rMotion::UsageRootTranslation;
@@ -98,7 +101,7 @@ inline TrackDesc rootTravelTrack(f32 step, u32 frameNum) {
     for (u32 f = 0; f < frameNum; ++f)
         steps.push_back({0.0f, 0.0f, step * f32(f)});
     travel.mKeys = samples(steps);
-    travel.mEnd = {0.0f, 0.0f, step * f32(frameNum), 0.0f};
+    travel.mEnd = {0.0f, 0.0f, step * f32(loopFrame < 0 ? frameNum : u32(loopFrame)), 0.0f};
     return travel;
 }
 

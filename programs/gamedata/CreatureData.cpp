@@ -226,7 +226,7 @@ motion_file::EntryDesc clawedEntry(const ClawedClip& clip) {
         entry.mTracks.push_back(root);
     }
     if (clip.mStep != 0.0f)
-        entry.mTracks.push_back(motion_file::rootTravelTrack(clip.mStep, clip.mFrameNum));
+        entry.mTracks.push_back(motion_file::rootTravelTrack(clip.mStep, clip.mFrameNum, entry.mLoopFrame));
     return entry;
 }
 

@@ -290,7 +290,7 @@ motion_file::EntryDesc clipEntry(const ClipShape& shape) {
         entry.mTracks.push_back(hips);
     }
     if (shape.mStep != 0.0f)
-        entry.mTracks.push_back(motion_file::rootTravelTrack(shape.mStep, shape.mFrameNum));
+        entry.mTracks.push_back(motion_file::rootTravelTrack(shape.mStep, shape.mFrameNum, entry.mLoopFrame));
     return entry;
 }
 

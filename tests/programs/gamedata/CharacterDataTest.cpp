@@ -178,7 +178,11 @@ TEST(CharacterData, eachMotionBankHasAClipForEveryNumberAndTheGaitsAndTheRollMov
                 EXPECT_LT(track.mJointNo, kHumanJointNum) << i;
                 if (track.mUsage == rMotion::UsageRootTranslation) {
                     ++rootTracks;
-                    EXPECT_FLOAT_EQ(track.mEnd[2], clip->mpHeader->mBaseTrans[2]) << i;
+                    // A loop's travel ends where it goes on from (its start), the base translation carrying
+                    // it across the loop; a clip played once ends on its whole travel.
+                    EXPECT_FLOAT_EQ(track.mEnd[2],
+                                    clip->getLoopFrame() < 0 ? clip->mpHeader->mBaseTrans[2] : 0.0f)
+                        << i;
                 }
             }
             const auto gait = gaits.find(i);
@@ -437,10 +441,12 @@ TEST(CharacterData,
         u32 rootTracks = 0;
         for (u32 t = 0; t < clip->getTrackNum(); ++t) {
             const rMotion::Track& track = *clip->mpTracks[t].mpRecord;
-            if (track.mUsage == rMotion::UsageRootTranslation)
+            if (track.mUsage == rMotion::UsageRootTranslation) {
                 ++rootTracks;
-            else
+                EXPECT_FLOAT_EQ(track.mEnd[2], c.mIsLoop ? 0.0f : clip->mpHeader->mBaseTrans[2]);
+            } else {
                 EXPECT_EQ(numbers.count(track.mJointNo), 1u) << "joint " << u32(track.mJointNo);
+            }
         }
         EXPECT_EQ(rootTracks, c.mStep != 0.0f ? 1u : 0u);
         EXPECT_EQ(clip->mpHeader->mSequence[0].mEntryNum, c.mIsFree ? 1u : 0u);
