@@ -1,6 +1,8 @@
 #include "ScreenData.h"
 
 #include "GameData.h"
+#include "GameFiles.h"
+#include "MessageVoiceFiles.h"
 #include "SystemTextures.h"
 #include "ZeMemoryStream.h"
 #include "cSprAnmWriter.h"
@@ -2064,6 +2066,13 @@ void addMessageWindow(std::vector<DataFile>& files) {
                {"007_voicegraph", 20, 320, 656, 96, 16, 0xFF60C060},
                {"008_call_0", 1, 312, 544, 96, 24, kOrange},
                {"009_call_1", 0, 312, 568, 96, 4, kOrange}});
+    // The missions' voice banks, without which the window does not set up: a short tone for every line and
+    // the window's own cues, each bank a pitch of its own.
+    for (u32 bank = 0; bank < cMessageVoiceFiles::kBankNum; ++bank) {
+        for (DataFile& file : toneBankFiles(cMessageVoiceFiles::kBanks[bank], 300.0f + 20.0f * f32(bank),
+                                            4800, u16(cMessageVoiceFiles::kHighestSound + 1)))
+            files.push_back(std::move(file));
+    }
 }
 
 // The online lobby (row 7) on the online sheet: its frames, windows, menus, list rows, hints' arrows and

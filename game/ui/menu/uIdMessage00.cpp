@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "MessageVoiceFiles.h"
 #include "aVelderGame.h"
 #include "cPlayer.h"
 #include "rSoundRequest.h"
@@ -17,11 +18,6 @@ cResMan uIdMessage00::sResMan;
 
 namespace {
 
-constexpr const char* kBankNames[uIdMessage00::kBankNum] = {
-    "RV\\RV_0000\\RV_0000", "RV\\RV_0100\\RV_0100", "RV\\RV_0200\\RV_0200", "RV\\RV_0300\\RV_0300",
-    "RV\\RV_0400\\RV_0400", "RV\\RV_0500\\RV_0500", "RV\\RV_0600\\RV_0600", "RV\\RV_0700\\RV_0700",
-    "RV\\RV_0800\\RV_0800", "RV\\RV_0801\\RV_0801", "RV\\RV_0900\\RV_0900", "RV\\RV_1000\\RV_1000",
-    "RV\\RV_1001\\RV_1001"};
 constexpr const char* kMessageItemNames[uIdMessage00::kItemNum] = {
     "000_kurowaku",   "003_textwindow_1", "004_voicewindow_0", "006_char_name",
     "007_voicegraph", "008_call_0",       "009_call_1"};
@@ -210,6 +206,15 @@ constexpr Line kMessageVoiceLines[] = {
 static_assert(sizeof(kMessageVoiceLines) / sizeof(kMessageVoiceLines[0]) ==
               uIdMessage00::kVoiceRowNum + uIdMessage00::kBankNum);
 
+constexpr bool messageLinesWithinTheirBanks() {
+    for (const Line& line : kMessageVoiceLines) {
+        if (line.mSound > cMessageVoiceFiles::kHighestSound)
+            return false;
+    }
+    return true;
+}
+static_assert(messageLinesWithinTheirBanks());
+
 }  // namespace
 
 uIdMessage00::uIdMessage00() { setup(); }
@@ -227,7 +232,7 @@ bool uIdMessage00::registerBanks() {
         return false;
     mIsRegistered = true;
     for (u32 i = 0; i < kBankNum; ++i) {
-        if (!sResMan.setOtherSe(i, kBankNames[i]))
+        if (!sResMan.setOtherSe(i, cMessageVoiceFiles::kBanks[i]))
             return false;
     }
     return true;

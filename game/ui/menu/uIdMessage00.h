@@ -2,6 +2,7 @@
 // The sprite frame around the local player's radio message window: the frames open with a growing
 // animation, the speaker's portrait, the voice graph and the call icon, and the spoken line of each message
 // from the voice bank of the current mission. The message system draws the text.
+#include "MessageVoiceFiles.h"
 #include "cResMan.h"
 #include "uSprLayout.h"
 
@@ -11,7 +12,7 @@ class uIdMessage00 : public uSprLayout {
     ZE_CLASS(uIdMessage00, uSprLayout)
 public:
     static constexpr u32 kLayoutNumber = 36;
-    static constexpr u32 kBankNum = 13;
+    static constexpr u32 kBankNum = cMessageVoiceFiles::kBankNum;
     static constexpr u32 kItemNum = 7;
     static constexpr u32 kVoiceRowNum = 148;
 

@@ -1,6 +1,7 @@
 #include "GameData.h"
 #include "CharacterData.h"
 #include "CreatureData.h"
+#include "MessageVoiceFiles.h"
 #include "ScreenData.h"
 #include "StageData.h"
 #include "WeaponData.h"
@@ -173,6 +174,35 @@ TEST(GameData, eachSoldierBankIsAPackageOfOneToneAndATableOfItsRequestsOverIt) {
             EXPECT_EQ(record->mSplitNo, 1) << number;
             EXPECT_EQ(record->mPackageIndex, 0) << number;
         }
+        requests->release();
+    }
+}
+
+TEST(GameData, eachMissionsVoiceBankLoadsWithARequestForTheWindowsCuesAndEveryLine) {
+    std::vector<DataFile> files = screenDataFiles();
+    const auto bytesOf = [&](const std::string& path) -> std::vector<u8>* {
+        for (DataFile& file : files) {
+            if (file.mPath == path)
+                return &file.mBytes;
+        }
+        return nullptr;
+    };
+    for (const char* bank : cMessageVoiceFiles::kBanks) {
+        const std::string path = std::string("SoundN\\se\\") + bank;
+        SCOPED_TRACE(path);
+        std::vector<u8>* package = bytesOf(nativeDataPath(path, "spc"));
+        std::vector<u8>* table = bytesOf(nativeDataPath(path, "srq"));
+        ASSERT_NE(package, nullptr);
+        ASSERT_NE(table, nullptr);
+        auto* sounds = new rSoundPackage;
+        ZeMemoryStream packageIn(package->data(), u32(package->size()), ZeMemoryStream::AccessRead);
+        EXPECT_TRUE(sounds->load(packageIn));
+        sounds->release();
+        auto* requests = new rSoundRequest;
+        ZeMemoryStream tableIn(table->data(), u32(table->size()), ZeMemoryStream::AccessRead);
+        ASSERT_TRUE(requests->load(tableIn));
+        for (s32 number = 1; number <= cMessageVoiceFiles::kHighestSound; ++number)
+            EXPECT_NE(requests->findRequest(u16(number)), nullptr) << number;
         requests->release();
     }
 }
