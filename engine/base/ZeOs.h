@@ -9,6 +9,7 @@ void* zeOsCommit(size_t size, size_t alignment = 0x10000);
 /// Releases a whole region returned by `zeOsCommit`.
 void zeOsRelease(void* base);
 u32 zeOsThreadId();
+u32 zeOsProcessId();
 /// Passes text to an attached debugger.
 void zeOsDebugOutput(const char* text);
 /// Converts up to `length` UTF-16 units of `text` (stopping at a zero) into the ANSI code page with a

@@ -53,7 +53,7 @@ bool cMissionBase::writeLiveView(u32 kind, u32 viewId, const FwLiveProperty* pro
     live.setContext(user, kGameModeContext, 1);
     live.setContext(user, kGameKindContext, kind);
     ZeSemaphore semaphore;
-    if (!semaphore.open(vdNet::kSemaphoreName))
+    if (!semaphore.open(vdNet::semaphoreName()))
         return false;
     semaphore.wait();
     bool written = false;

@@ -27,6 +27,8 @@ void zeOsRelease(void* base) { std::free(base); }
 
 u32 zeOsThreadId() { return u32(syscall(SYS_gettid)); }
 
+u32 zeOsProcessId() { return u32(getpid()); }
+
 void zeOsDebugOutput(const char*) {}
 
 bool zeOsWideToAnsi(const u16* text, u32 length, char* out, u32 size) {

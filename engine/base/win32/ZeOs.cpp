@@ -10,6 +10,8 @@ void zeOsRelease(void* base) { VirtualFree(base, 0, MEM_RELEASE); }
 
 u32 zeOsThreadId() { return GetCurrentThreadId(); }
 
+u32 zeOsProcessId() { return GetCurrentProcessId(); }
+
 void zeOsDebugOutput(const char* text) { OutputDebugStringA(text); }
 
 bool zeOsWideToAnsi(const u16* text, u32 length, char* out, u32 size) {

@@ -1,6 +1,7 @@
 #include "vdNet.h"
 
 #include "ZeMemory.h"
+#include "ZeOs.h"
 #include "ZeThread.h"
 #include "sApp.h"
 #include "vdNetModule.h"
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace vdNet {
 
@@ -71,8 +73,13 @@ ScopedModule::ScopedModule(Module& module) : mpPrevious(sCurrent) { sCurrent = &
 
 ScopedModule::~ScopedModule() { sCurrent = mpPrevious; }
 
+const char* semaphoreName() {
+    static const std::string sName = "vdNet Semaphore " + std::to_string(zeOsProcessId());
+    return sName.c_str();
+}
+
 Lock::Lock() {
-    if (mSemaphore.open(kSemaphoreName))
+    if (mSemaphore.open(semaphoreName()))
         mIsHeld = mSemaphore.wait();
 }
 
@@ -141,7 +148,7 @@ void waitOwnAddress(Module& m) {
 
 void init() {
     Module& m = current();
-    m.mSemaphore.create(kSemaphoreName, 1, 1);
+    m.mSemaphore.create(semaphoreName(), 1, 1);
     Lock lock;
     clearModuleData(m);
     m.mpPeerJoined = nullptr;

@@ -56,7 +56,10 @@ enum : s32 {
 constexpr s32 kErrorHostLeft = ErrorHostLeft;
 constexpr u32 kPeerMax = 16;
 constexpr u32 kSearchResultMax = 16;
-constexpr const char* kSemaphoreName = "vdNet Semaphore";
+/// The name of this process's semaphore: "vdNet Semaphore" and the process id. It serialises one program's
+/// network thread and its main thread; shared by the programs of a machine, it made each wait on the others,
+/// and for good once one ended while it held the count.
+const char* semaphoreName();
 
 using PeerJoinedHandler = void (*)(s32 peer);
 using PeerLeftHandler = void (*)(s32 peer, s32 host);

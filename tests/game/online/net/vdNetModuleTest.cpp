@@ -147,7 +147,7 @@ bool sWasHeld = false;
 
 void peekSemaphore(s32) {
     ZeSemaphore semaphore;
-    sWasHeld = semaphore.open(vdNet::kSemaphoreName) && !semaphore.wait(0);
+    sWasHeld = semaphore.open(vdNet::semaphoreName()) && !semaphore.wait(0);
 }
 
 }  // namespace
@@ -158,8 +158,7 @@ TEST(vdNetModule, theSemaphoreIsHeldWhileAHandlerRunsAndFreeBetweenTicks) {
     ASSERT_TRUE(net.formSession(2, 1));
     EXPECT_TRUE(sWasHeld) << "the peer-joined handler runs inside the pump";
     ZeSemaphore semaphore;
-    ASSERT_TRUE(semaphore.open(vdNet::kSemaphoreName));
-    // The name is the machine's: the pumps of other test processes running side by side hold it for a tick.
+    ASSERT_TRUE(semaphore.open(vdNet::semaphoreName()));
     ASSERT_TRUE(semaphore.wait(5000)) << "never held across ticks";
     semaphore.release();
 }

@@ -3,6 +3,7 @@
 // layer on a 21 ms thread as the program does. 200 reliable game messages go each way in order under 10 %
 // loss; and a match is found, checked, joined, started and ended.
 #include "PeerProcess.h"
+#include "ZeSemaphore.h"
 #include "ZeThread.h"
 #include "ZeWaitableTimer.h"
 #include "cSessionSearchList.h"
@@ -292,4 +293,33 @@ TEST(vdNetProcess, twoProcessesExchangeReliableMessagesInOrderUnderLoss) {
     EXPECT_TRUE(isDone);
     EXPECT_EQ(peer.exitCode(deadline), 0) << peer.output();
     vdNet::programModule().mLive.config() = FwLiveNetConfig{};
+}
+
+namespace {
+
+constexpr const char* kHoldingLine = "HOLDING ";
+
+}  // namespace
+
+TEST(DISABLED_vdNetProcessHoldingPeer, holdsItsNetworkLockUntilItIsEnded) {
+    ZeSemaphore semaphore;
+    ASSERT_TRUE(semaphore.create(vdNet::semaphoreName(), 1, 1));
+    vdNet::Lock lock;
+    std::printf("%s%s\n", kHoldingLine, vdNet::semaphoreName());
+    std::fflush(stdout);
+    Sleep(INFINITE);
+}
+
+// Each program's network lock is its own: a process that holds its lock for good, as one ended at a time
+// limit inside it does, leaves another's free.
+TEST(vdNetProcess, anotherProcessHoldingItsNetworkLockLeavesThisOnesFree) {
+    Peer peer;
+    ASSERT_TRUE(peer.start(L"DISABLED_vdNetProcessHoldingPeer"));
+    const std::string held = peer.line(kHoldingLine, milliseconds() + kLimitMs);
+    ASSERT_FALSE(held.empty()) << peer.output();
+    EXPECT_NE(held, vdNet::semaphoreName());
+    ZeSemaphore semaphore;
+    ASSERT_TRUE(semaphore.create(vdNet::semaphoreName(), 1, 1));
+    EXPECT_TRUE(semaphore.wait(10000)) << "the other process's lock holds this one's";
+    semaphore.release();
 }

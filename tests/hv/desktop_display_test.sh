@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# usage: desktop_display_test.sh DESKTOP_LAUNCHER: a command that cmake/wine-run runs on a display and desktop of
+# its own leaves the prefix's default desktop on the run's display, also when it is the first process of the
+# prefix's Wine server (as after the server ended). Started on the command's display, the default desktop's
+# window would be missing on the run's display, and every later process there would end on an X error.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+source "$root/cmake/wine-env"
+# A prefix whose server has not started any desktop yet: the checkout's, linked file by file (Wine writes its
+# registry anew and renames it over the old file, so the checkout's own files stay as they are).
+scratch=$(mktemp -d "$WINEPREFIX.desktop-test.XXXXXX")
+cp -al "$WINEPREFIX/." "$scratch/"
+export HV_WINEPREFIX="$scratch"
+number_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 </dev/null &
+xvfb=$!
+run=""
+finish() {
+    [[ -n "$run" ]] && kill "$run" 2>/dev/null
+    WINEPREFIX="$scratch" wineserver -k 2>/dev/null || true
+    WINEPREFIX="$scratch" wineserver -w 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+    rm -rf "$scratch" "$number_file" "$scratch.users"
+}
+trap finish EXIT
+while [[ ! -s "$number_file" ]]; do
+    kill -0 "$xvfb" 2>/dev/null || {
+        echo "Xvfb did not start"
+        exit 1
+    }
+    sleep 0.05
+done
+export DISPLAY=":$(tr -d '[:space:]' <"$number_file")"
+# The run on a desktop of its own, the first of the prefix's server.
+HV_OWN_DISPLAY="$1" "$root/cmake/wine-run" ping.exe -n 600 127.0.0.1 >/dev/null 2>&1 </dev/null &
+run=$!
+# The default desktop's window belongs to the explorer that serves it, over the display that explorer was started on.
+desktops() {
+    local pid
+    for pid in $(pgrep -f 'explorer.exe /desktop'); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$scratch" && echo "$pid"
+    done
+}
+for _ in $(seq 1200); do
+    [[ -n "$(desktops)" ]] && break
+    kill -0 "$run" 2>/dev/null || {
+        echo "the run ended before a desktop started"
+        exit 1
+    }
+    sleep 0.1
+done
+[[ -n "$(desktops)" ]] || {
+    echo "no desktop started"
+    exit 1
+}
+# A process on the run's display and the default desktop asks for the pointer over that desktop's window.
+errors=$("$root/cmake/wine-run" rundll32.exe user32.dll,GetCursorPos 2>&1 >/dev/null </dev/null || true)
+if grep -q "X Error" <<<"$errors"; then
+    echo "the default desktop is not on the run's display:"
+    echo "$errors"
+    exit 1
+fi
+echo "the default desktop is on the run's display"
