@@ -35,15 +35,24 @@ option(HV_UNITY_TESTS "Compile the test executables in unity batches" ON)
 set(HV_UNITY_BATCH 16 CACHE STRING "source files per unity batch of a library")
 set(HV_UNITY_TEST_BATCH 24 CACHE STRING "source files per unity batch of a test executable")
 
-# hv_unity(target batch enabled): `target` compiles its sources so far in batches of `batch` files, in their
-# order. The batches are written here rather than by CMake, whose batches include each source by its absolute
-# path: ours name a source by its path from the checkout's root (found through -iquote), so a batch, its line
-# marks and every __FILE__ in it read the same in every checkout, and the compiler cache serves a clone in
-# another folder. Sources outside the checkout or in the build folder (generated ones) are compiled alone.
+# hv_unity(target batch enabled): `target` compiles its sources in batches of `batch` files, in their order,
+# once its folder has added them all. The batches are written here rather than by CMake, whose batches include
+# each source by its absolute path: ours name a source by its path from the checkout's root (found through
+# -iquote), so a batch, its line marks and every __FILE__ in it read the same in every checkout, and the
+# compiler cache serves a clone in another folder.
 function(hv_unity target batch enabled)
-    if(NOT enabled)
-        return()
+    if(enabled)
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL hv_unity_batches [[${target}]] [[${batch}]])")
+        target_compile_options(${target} PRIVATE -iquote ${CMAKE_SOURCE_DIR})
+        # A batch's later files are "headers" to GCC, which then warns of every class built on a file-local
+        # one (test fixtures in anonymous namespaces): within one batch that is not the fault it warns of.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
+endfunction()
+
+# Sources outside the checkout or in the build folder (generated ones) and other targets' objects are
+# compiled alone.
+function(hv_unity_batches target batch)
     get_target_property(sources ${target} SOURCES)
     set(compiled "")
     set(batches "")
@@ -53,7 +62,7 @@ function(hv_unity target batch enabled)
         get_filename_component(path ${source} ABSOLUTE)
         cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${path} generated)
         file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${path})
-        if(generated OR NOT path MATCHES "\\.cpp$" OR path MATCHES "^\\.\\./")
+        if(generated OR source MATCHES "^\\$<" OR NOT path MATCHES "\\.cpp$" OR path MATCHES "^\\.\\./")
             list(APPEND compiled ${source})
             continue()
         endif()
@@ -76,10 +85,6 @@ function(hv_unity target batch enabled)
         math(EXPR index "${index} + 1")
     endforeach()
     set_property(TARGET ${target} PROPERTY SOURCES ${compiled})
-    target_compile_options(${target} PRIVATE -iquote ${CMAKE_SOURCE_DIR})
-    # A batch's later files are "headers" to GCC, which then warns of every class built on a file-local one
-    # (test fixtures in anonymous namespaces): within one batch that is not the fault it warns of.
-    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 function(hv_flavour_definitions target flavour)
