@@ -8,3 +8,5 @@ const char* hv_shader_fixtures();
 const char* hv_game_shaders();
 const char* hv_engine_shaders();
 const char* hv_engine_shaders_dx9();
+const char* hv_test_shaders();
+const char* hv_fuzz_corpus();

@@ -50,8 +50,8 @@ function(hv_unity target batch enabled)
     endif()
 endfunction()
 
-# Sources outside the checkout or in the build folder (generated ones) and other targets' objects are
-# compiled alone.
+# Sources outside the checkout or in the build folder (generated ones), sources marked
+# SKIP_UNITY_BUILD_INCLUSION and other targets' objects are compiled alone.
 function(hv_unity_batches target batch)
     get_target_property(sources ${target} SOURCES)
     set(compiled "")
@@ -59,10 +59,15 @@ function(hv_unity_batches target batch)
     set(text "")
     set(count 0)
     foreach(source ${sources})
+        if(source MATCHES "^\\$<")
+            list(APPEND compiled ${source})
+            continue()
+        endif()
         get_filename_component(path ${source} ABSOLUTE)
         cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${path} generated)
+        get_source_file_property(alone ${source} SKIP_UNITY_BUILD_INCLUSION)
         file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${path})
-        if(generated OR source MATCHES "^\\$<" OR NOT path MATCHES "\\.cpp$" OR path MATCHES "^\\.\\./")
+        if(generated OR alone OR NOT path MATCHES "\\.cpp$" OR path MATCHES "^\\.\\./")
             list(APPEND compiled ${source})
             continue()
         endif()

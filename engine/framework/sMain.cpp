@@ -41,8 +41,6 @@ constexpr u32 kRunMax = 32;
 constexpr char kSceneDocument[] = "Corvane Scene 1.0";
 constexpr char kConfigDocument[] = "Corvane Config 1.0";
 
-const char* const sBuildVersion = "ZidodoRE10 " __DATE__ " " __TIME__;
-
 }  // namespace
 
 sMain::sMain() {
@@ -159,7 +157,7 @@ void sMain::registerProperties(ZePropertyList& list) {
                zePropertyGetter<&sMain::getJobThreadNum>, zePropertySetter<&sMain::setJobThreadNum>));
     list.add(P("mStaticJobScheduling", P::TypeBool, 0, this, &mStaticJobScheduling));
     list.add(P("mBuildVersion", P::TypeCString, P::FlagReadOnly | P::FlagNoWrite, this,
-               const_cast<const char**>(&sBuildVersion)));
+               const_cast<const char**>(&spBuildVersion)));
     list.add(P("mCPUCaps", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this, &mCPUCaps));
     list.add(P("mCPUCoreNum", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this, &mCPUCoreNum));
     list.add(P("mCPULogicalProcessorNum", P::TypeU32, P::FlagReadOnly | P::FlagNoWrite, this,

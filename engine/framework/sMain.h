@@ -151,6 +151,9 @@ public:
     static sMain* spInstance;
 
 protected:
+    /// The build's date and time; defined in a source of its own, the one that changes with every build.
+    static const char* const spBuildVersion;
+
     // The clock; tests stand in their own.
     virtual u64 readCounter() const;
     virtual u64 readFrequency() const;
