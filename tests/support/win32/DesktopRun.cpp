@@ -43,9 +43,23 @@ int wmain() {
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     startup.lpDesktop = name;
+    // The command runs in a job that ends with this process: the command is no child of this one to the
+    // system, so a test rig that ends this process at a time limit would otherwise leave the command running,
+    // holding what it held (files, ports, its own display's windows).
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (job && !SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits))) {
+        CloseHandle(job);
+        job = nullptr;
+    }
     PROCESS_INFORMATION process = {};
     DWORD code = 3;
-    if (CreateProcessW(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    if (CreateProcessW(nullptr, command, nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
+                       &process)) {
+        if (job)
+            AssignProcessToJobObject(job, process.hProcess);
+        ResumeThread(process.hThread);
         WaitForSingleObject(process.hProcess, INFINITE);
         GetExitCodeProcess(process.hProcess, &code);
         CloseHandle(process.hThread);
@@ -53,6 +67,8 @@ int wmain() {
     } else {
         std::fprintf(stderr, "DesktopRun: cannot start %ls (error %lu)\n", command, GetLastError());
     }
+    if (job)
+        CloseHandle(job);
     RegDeleteValueW(desktops, name);
     RegCloseKey(desktops);
     return int(code);
