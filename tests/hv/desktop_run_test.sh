@@ -11,6 +11,7 @@ count=$((100000 + $$))
 command="ping.exe -n $count 127.0.0.1"
 HV_OWN_DISPLAY="$1" "$root/cmake/wine-run" $command >/dev/null 2>&1 </dev/null &
 run=$!
+disown "$run"
 running() { pgrep -f "^$command" >/dev/null; }
 # A process and its children's children, as ctest finds the processes of a test to end.
 tree() {
