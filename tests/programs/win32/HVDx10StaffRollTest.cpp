@@ -117,7 +117,7 @@ protected:
     /// Waits for the roll's backgrounds over the whole screen.
     bool backgroundsShown() {
         return waitForFrames(
-            mWindow, [&] { return isBackground(at(1200, 700)) && isBackground(at(8, 8)); }, 3000, 180000);
+            mWindow, [&] { return isBackground(at(1200, 700)) && isBackground(at(8, 8)); }, 3000, 120000);
     }
 
     std::unique_ptr<SharedStart> mpFirst;
