@@ -96,12 +96,14 @@ protected:
         mWindow = mpProgram->findWindow();
         ASSERT_NE(mWindow, nullptr);
         ASSERT_TRUE(waitFor([&] { return at(8, 8) == kTitleBackdrop; }, 120000)) << std::hex << at(8, 8);
-        // The save loads (its alert answered) and the start-up menu offers the campaign; Enter opens it on
-        // its continue entry and Enter decides it: the staff roll's first rows show their pages where no
-        // background is drawn.
+        // The save loads (its alert answered) and the start-up menu offers the campaign; Enter opens it with
+        // the ring on its continue entry and Enter decides it: the staff roll's first rows show their pages
+        // where no background is drawn.
         ASSERT_GE(answerAlertsUntil(mWindow, [&] { return at(200, 200) == kHighlightA; }), 1);
-        ASSERT_TRUE(pressUntil(
-            mWindow, VK_RETURN, [&] { return at(8, 8) == kClear && at(1200, 700) == kClear; }, 4, 600, 30000))
+        ASSERT_TRUE(pressAndWait(mWindow, VK_RETURN, [&] { return at(516, 166) == kListRing; }))
+            << std::hex << at(516, 166);
+        ASSERT_TRUE(
+            pressAndWait(mWindow, VK_RETURN, [&] { return at(8, 8) == kClear && at(1200, 700) == kClear; }))
             << std::hex << at(8, 8);
     }
     void TearDown() override {
