@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <string>
 
 namespace vdNet {
 
@@ -74,8 +73,12 @@ ScopedModule::ScopedModule(Module& module) : mpPrevious(sCurrent) { sCurrent = &
 ScopedModule::~ScopedModule() { sCurrent = mpPrevious; }
 
 const char* semaphoreName() {
-    static const std::string sName = "vdNet Semaphore " + std::to_string(zeOsProcessId());
-    return sName.c_str();
+    // Kept in place: a name on a heap would go with the game's heaps, which the layer outlives.
+    static const struct Name {
+        Name() { std::snprintf(mText, sizeof(mText), "vdNet Semaphore %u", zeOsProcessId()); }
+        char mText[32];
+    } sName;
+    return sName.mText;
 }
 
 Lock::Lock() {
