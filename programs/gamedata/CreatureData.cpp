@@ -101,15 +101,17 @@ figure_file::FigureDesc clawedFigure() {
     return d;
 }
 
-/// A joint's turn in degrees about x, then about z.
+/// A joint's turn in degrees about x, then about z, then about the upright y.
 struct ClawedTurn {
     u8 mNumber;
     f32 mX, mZ;
+    f32 mY = 0.0f;
 };
 
-ZeQuaternion clawedQuat(f32 x, f32 z) {
-    const f32 hx = x * kZeDegree * 0.5f, hz = z * kZeDegree * 0.5f;
-    ZeQuaternion q = ZeQuaternion(std::sin(hx), 0.0f, 0.0f, std::cos(hx)) *
+ZeQuaternion clawedQuat(f32 x, f32 z, f32 y) {
+    const f32 hx = x * kZeDegree * 0.5f, hz = z * kZeDegree * 0.5f, hy = y * kZeDegree * 0.5f;
+    ZeQuaternion q = ZeQuaternion(0.0f, std::sin(hy), 0.0f, std::cos(hy)) *
+                     ZeQuaternion(std::sin(hx), 0.0f, 0.0f, std::cos(hx)) *
                      ZeQuaternion(0.0f, 0.0f, std::sin(hz), std::cos(hz));
     if (q.w < 0.0f)
         q = ZeQuaternion(-q.x, -q.y, -q.z, -q.w);  // the frame encoding rebuilds a positive w
@@ -156,25 +158,31 @@ std::vector<ClawedTurn> clawedStride(f32 t) {
             {7, -w * 0.4f, 0}, {35, w * 0.3f, 0}, {39, -w * 0.3f, 0}};
 }
 
-/// One arm raised to the wind-up's end `from`, struck down and forward by `to`, back at rest by the end.
+/// One arm raised and drawn out to the wind-up's end `from`, struck down and swept in across the front by
+/// `to`, back at rest by the end.
 std::vector<ClawedTurn> clawedStrikePose(f32 t, bool left, f32 from, f32 to) {
-    f32 shoulder, elbow, spine;
+    f32 sweep, shoulder, elbow, spine;
     if (t < from) {
         const f32 k = t / from;
-        shoulder = -70 * k, elbow = -40 * k, spine = -8 * k;
+        sweep = -25 * k, shoulder = -70 * k, elbow = -40 * k, spine = -8 * k;
     } else if (t < to) {
         const f32 k = (t - from) / (to - from);
-        shoulder = -70 + 95 * k, elbow = -40 + 50 * k, spine = -8 + 14 * k;
+        sweep = -25 + 60 * k, shoulder = -70 + 95 * k, elbow = -40 + 50 * k, spine = -8 + 14 * k;
     } else {
         const f32 k = 1.0f - (t - to) / (1.0f - to);
-        shoulder = 25 * k, elbow = 10 * k, spine = 6 * k;
+        sweep = 35 * k, shoulder = 25 * k, elbow = 10 * k, spine = 6 * k;
     }
+    // The right arm sweeps in turning to +y, the left to -y.
     const u8 arm = left ? 38 : 34;
-    return {{u8(arm + 1), shoulder, 0}, {u8(arm + 2), elbow, 0}, {9, spine, 0}};
+    return {{arm, 0, 0, left ? -sweep : sweep},
+            {u8(arm + 1), shoulder, 0},
+            {u8(arm + 2), elbow, 0},
+            {9, spine, 0}};
 }
 
 const ClawedStrike kClawedSwingLeft = {true, 0, 30, 45, 40}, kClawedSwingRight = {false, 0, 30, 45, 40};
 const ClawedStrike kClawedSlamLeft = {true, 1, 45, 80, 76}, kClawedSlamRight = {false, 1, 45, 80, 76};
+const ClawedStrike kClawedSweepNear = {true, 2, 30, 45, 40};
 constexpr u32 kClawedSwingFrames = 70, kClawedSlamFrames = 100;
 
 std::vector<ClawedTurn> clawedSwingLeft(f32 t) { return clawedStrikePose(t, true, 30.0f / 70, 45.0f / 70); }
@@ -206,6 +214,8 @@ const ClawedClip kClawedClawLeft = {kClawedSwingFrames, false, 0.0f, false, claw
                                     &kClawedSwingLeft};
 const ClawedClip kClawedClawRight = {kClawedSwingFrames, false, 0.0f, false, clawedSwingRight, clawedNoSink,
                                      &kClawedSwingRight};
+const ClawedClip kClawedSweepNearClip = {
+    kClawedSwingFrames, false, 0.0f, false, clawedSwingLeft, clawedNoSink, &kClawedSweepNear};
 const ClawedClip kClawedSlamLeftClip = {kClawedSlamFrames, false,           0.0f, false, clawedSlamLeft,
                                         clawedNoSink,      &kClawedSlamLeft};
 const ClawedClip kClawedSlamRightClip = {kClawedSlamFrames, false, 0.0f, false, clawedSlamRight, clawedNoSink,
@@ -216,19 +226,19 @@ const ClawedClip kClawedDown = {60, false, 0.0f, false, clawedCollapse, clawedSi
 const ClawedClip kClawedStill = {30, false, 0.0f, false, clawedBreathe, clawedNoSink};
 
 /// The clip of each motion number the creature plays by its own name: the stand, the two walks, the claw
-/// swings (left arm on the even numbers, right on the odd) and slams, the flinches and knock-backs, the
-/// electric downs and the deaths; every other number stands.
+/// swings (left arm on the even numbers, right on the odd), the close sweep and the slams, the flinches and
+/// knock-backs, the electric downs and the deaths; every other number stands.
 const ClawedClip& clawedClipOf(u32 motion) {
     static const std::map<u32, const ClawedClip*> kRoles = [] {
         std::map<u32, const ClawedClip*> roles = {
             {0, &kClawedStand},          {1, &kClawedSlow},           {8, &kClawedWalk},
             {50, &kClawedClawLeft},      {51, &kClawedClawRight},     {54, &kClawedClawLeft},
             {52, &kClawedSlamLeftClip},  {53, &kClawedSlamRightClip}, {55, &kClawedSlamRightClip},
-            {87, &kClawedSlamRightClip}, {88, &kClawedSlamLeftClip},  {89, &kClawedSlamRightClip},
-            {90, &kClawedSlamLeftClip},  {110, &kClawedKnocked},      {111, &kClawedKnocked},
-            {122, &kClawedKnocked},      {125, &kClawedKnocked},      {104, &kClawedDown},
-            {128, &kClawedDown},         {129, &kClawedDown},         {114, &kClawedDown},
-            {116, &kClawedDown},         {117, &kClawedDown}};
+            {69, &kClawedSweepNearClip}, {87, &kClawedSlamRightClip}, {88, &kClawedSlamLeftClip},
+            {89, &kClawedSlamRightClip}, {90, &kClawedSlamLeftClip},  {110, &kClawedKnocked},
+            {111, &kClawedKnocked},      {122, &kClawedKnocked},      {125, &kClawedKnocked},
+            {104, &kClawedDown},         {128, &kClawedDown},         {129, &kClawedDown},
+            {114, &kClawedDown},         {116, &kClawedDown},         {117, &kClawedDown}};
         for (u32 flinch : {96, 97, 98, 99, 100, 101, 102, 103, 106, 107, 108, 109, 118, 119, 120, 121})
             roles[flinch] = &kClawedHurt;
         return roles;
@@ -282,7 +292,7 @@ motion_file::EntryDesc clawedEntry(const ClawedClip& clip) {
         track.mJointNo = shape[j].mNumber;
         for (u32 f = 0; f <= clip.mFrameNum; ++f) {
             const ClawedTurn turn = clip.mpPose(timeOf(f))[j];
-            const ZeQuaternion q = clawedQuat(turn.mX, turn.mZ);
+            const ZeQuaternion q = clawedQuat(turn.mX, turn.mZ, turn.mY);
             if (f < clip.mFrameNum)
                 track.mKeys += motion_file::samples({ZeVector3(q.x, q.y, q.z)});
             else
@@ -330,11 +340,13 @@ std::vector<u8> clawedMotionList() {
 }
 
 /// A capsule of the creature's collision between two joint numbers, its radius at the drawn measures,
-/// and for the hit data whether it strikes (a contact attack) rather than takes damage.
+/// for the hit data whether it strikes (a contact attack) rather than takes damage, and how far below the
+/// joints its ends hang.
 struct ClawedCapsule {
     s8 mFrom, mTo;
     f32 mRadius;
     bool mIsAttack = false;
+    f32 mDrop = 0.0f;
 };
 
 template <class Tree>
@@ -348,6 +360,7 @@ std::vector<u8> clawedTree(std::initializer_list<ClawedCapsule> capsules) {
         node->mJnt0 = capsule.mFrom;
         node->mJnt1 = capsule.mTo;
         node->mRadius = capsule.mRadius * kClawedScale;
+        node->mY0 = node->mY1 = -capsule.mDrop * kClawedScale;
         if constexpr (std::is_same_v<Tree, rHit>)
             node->mType = s8(capsule.mIsAttack ? 0 : 1);
     }
@@ -403,10 +416,11 @@ std::vector<u8> clawedHitData() {
                              {40, 41, 70, kStrikes}});
 }
 
-/// The push-apart capsules: 0 the body, 1 the tail, 2 and 5 the legs, 3 and 7 the arm at joint 34, 4 and
-/// 8 the arm at joint 38 (off while that arm strikes), 6 the head.
+/// The push-apart capsules: 0 the body, hung low so that nobody slips under the belly, 1 the tail, 2 and 5
+/// the legs, 3 and 7 the arm at joint 34, 4 and 8 the arm at joint 38 (off while that arm strikes), 6 the
+/// head.
 std::vector<u8> clawedPushApart() {
-    return clawedTree<rObjAdj>({{0, 11, 120},
+    return clawedTree<rObjAdj>({{0, 11, 90, false, 80},
                                 {1, 43, 50},
                                 {2, 4, 35},
                                 {34, 36, 35},

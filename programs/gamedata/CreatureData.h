@@ -17,7 +17,7 @@ constexpr u32 kClawedClipNum = 160;
 constexpr f32 kClawedSlowStep = 5.0f;
 constexpr f32 kClawedWalkStep = 10.0f;
 /// How far a claw swing or slam carries the creature forward.
-constexpr f32 kClawedLunge = 300.0f;
+constexpr f32 kClawedLunge = 150.0f;
 
 /// The effect-list ids of the clawed creature, of the common set and of the pieces it spawns, each once.
 std::vector<u32> clawedCreatureEffectIds();

@@ -470,6 +470,11 @@ TEST(CharacterData, theClawedCreaturesHitNodesSitWhereItsCodeReadsCoreArmsFeeler
     ASSERT_EQ(adjust->getNodeNum(), 9u) << "the arms' push-apart nodes 3, 4, 7 and 8 and the head's 6";
     EXPECT_EQ(adjust->getNode(4)->mJnt0, 38) << "an arm's strike and its break switch its own nodes";
     EXPECT_EQ(adjust->getNode(3)->mJnt0, 34);
+    // The body's capsule reaches down to a man's knees under the belly, so a soldier is pushed aside rather
+    // than walking in under it.
+    const rVelderTree::Node* body = adjust->getNode(0);
+    EXPECT_EQ(body->mJnt0, 0);
+    EXPECT_LT(150.0f * kClawedScale + body->mY0 - body->mRadius, 50.0f);
     adjust->release();
     auto* hit = new rHit;
     ASSERT_TRUE(loadInto(*hit, files.at(cGharlFiles::kGh00Collision, "hit")));
