@@ -1,6 +1,6 @@
 #pragma once
 // Skinned low-polygon models made of coloured boxes and faces: a skeleton whose joint numbers are its
-// indices, each box or face bound whole to one joint, in one palette, with vertex colours.
+// indices, each box or face bound whole to one joint, in palettes of 32 joints, with vertex colours.
 #include "ModelBuilder.h"
 #include "ZeVector.h"
 
@@ -37,7 +37,7 @@ struct FigureQuad {
 };
 
 struct FigureDesc {
-    std::vector<FigureJoint> mJoints;  // at most 32, the palette's size
+    std::vector<FigureJoint> mJoints;  // joints 32p to 32p + 31 make palette p
     std::vector<FigureBox> mBoxes;
     std::vector<FigureQuad> mQuads;  // after the boxes' faces
     u32 mTechnique = 0;              // the material's technique hash
@@ -51,12 +51,13 @@ inline u8 unitByte(f32 v) { return u8(std::lround(std::clamp(v * 0.5f + 0.5f, 0.
 
 inline s16 snorm(f32 v) { return s16(std::lround(std::clamp(v, 0.0f, 1.0f) * 32767.0f)); }
 
-/// The model of the description: its joints with their bind matrices, one primitive per mesh part of the
-/// faces of its boxes and its faces as a triangle strip, each face's corners in the order (lower left,
-/// lower right, upper left, upper right) seen from outside, with one bound record per joint it moves with.
+/// The model of the description: its joints with their bind matrices, one primitive per mesh part and
+/// palette of the faces of its boxes and its faces as a triangle strip, each face's corners in the order
+/// (lower left, lower right, upper left, upper right) seen from outside, with one bound record per joint it
+/// moves with.
 inline ModelDesc buildFigure(const FigureDesc& d) {
     ModelDesc m;
-    cModelData::Palette palette = {};
+    constexpr u32 kSlots = cModelData::kPaletteJointMax;
     for (size_t j = 0; j < d.mJoints.size(); ++j) {
         const FigureJoint& joint = d.mJoints[j];
         const ZeVector3 offset =
@@ -76,10 +77,11 @@ inline ModelDesc buildFigure(const FigureDesc& d) {
         inverse.setRow(3, -joint.mPos, 1.0f);
         m.mInverse.push_back(inverse);
         m.mJointMap[number] = u8(j);
+        if (j % kSlots == 0)
+            m.mPalettes.push_back({});
+        cModelData::Palette& palette = m.mPalettes.back();
         palette.mJoint[palette.mJointNum++] = u8(j);
     }
-    if (palette.mJointNum)
-        m.mPalettes.push_back(palette);
 
     // Each box face: its outward normal and an upward axis on it; right = up x normal.
     static const ZeVector3 kFaces[6][2] = {{{0, 0, 1}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}},
@@ -98,8 +100,10 @@ inline ModelDesc buildFigure(const FigureDesc& d) {
         }
     }
     quads.insert(quads.end(), d.mQuads.begin(), d.mQuads.end());
+    const auto paletteOf = [&](const FigureQuad& quad) { return u32(quad.mJoint) / kSlots; };
+    const auto batchOf = [&](const FigureQuad& quad) { return u32(quad.mPart) << 8 | paletteOf(quad); };
     std::stable_sort(quads.begin(), quads.end(),
-                     [](const FigureQuad& a, const FigureQuad& b) { return a.mPart < b.mPart; });
+                     [&](const FigureQuad& a, const FigureQuad& b) { return batchOf(a) < batchOf(b); });
 
     ZeVector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
     for (const FigureQuad& quad : quads) {
@@ -119,7 +123,7 @@ inline ModelDesc buildFigure(const FigureDesc& d) {
                                  quantise(p.z, lo.z, size.z), 32767};
         const u8* bytes = reinterpret_cast<const u8*>(position);
         out.insert(out.end(), bytes, bytes + sizeof(position));
-        out.insert(out.end(), {joint, 0, 0, 0, 255, 0, 0, 0});
+        out.insert(out.end(), {u8(joint % kSlots), 0, 0, 0, 255, 0, 0, 0});
         out.insert(out.end(), {unitByte(n.x), unitByte(n.y), unitByte(n.z), 255});
         out.insert(out.end(), {unitByte(t.x), unitByte(t.y), unitByte(t.z), 255});
         out.insert(out.end(), {0, 0, 0, 0});  // coordinates: the neutral maps ignore them
@@ -129,7 +133,7 @@ inline ModelDesc buildFigure(const FigureDesc& d) {
     u32 vertex = 0;
     for (size_t first = 0; first < quads.size();) {
         size_t end = first;
-        while (end < quads.size() && quads[end].mPart == quads[first].mPart)
+        while (end < quads.size() && batchOf(quads[end]) == batchOf(quads[first]))
             ++end;
         const u32 firstIndex = u32(m.mIndices.size()), firstVertex = vertex;
         // The box of the part's faces around each joint, in that joint's space.
@@ -185,6 +189,7 @@ inline ModelDesc buildFigure(const FigureDesc& d) {
                            u16(firstVertex), u16(vertex - 1), boundNum);
         primitive.mStride[0] = kFigureStride;
         primitive.mFlags = 0x60;  // casts and receives shadows
+        primitive.mPalette = u8(paletteOf(quads[first]));
         m.mPrimitives.push_back(primitive);
         first = end;
     }

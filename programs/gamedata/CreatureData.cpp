@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <iterator>
 #include <map>
+#include <type_traits>
 
 namespace {
 
@@ -30,10 +31,13 @@ u8 clawedIndex(u8 number) {
     return u8(at - std::begin(kClawedJointNumbers));
 }
 
+/// A point of the drawn measures at the figure's size.
+ZeVector3 clawedSized(const ZeVector3& v) { return v * kClawedScale; }
+
 /// The creature's skeleton, four-legged no more than a beetle: the root over the hips, the right legs on
 /// joints 2-4 (foot 4), the left on 5-8 (foot 8), the spine, neck and head (11, where its shots start),
-/// the chest, the right arm on 34-37 and the left on 38-41 ending in claws, the tail (43) and the first
-/// four points of each feeler (44-47, 52-55); facing +z, centimetres.
+/// the chest, the right arm on 34-37 and the left on 38-41 ending in claws, the tail (43) and the eight
+/// points of each feeler (44-51 on the right, 52-59 on the left) arching up and forward; facing +z.
 std::vector<figure_file::FigureJoint> clawedSkeleton() {
     struct Placed {
         u8 mNumber, mParent;
@@ -48,13 +52,17 @@ std::vector<figure_file::FigureJoint> clawedSkeleton() {
         {36, 35, {-140, 130, 190}}, {37, 36, {-140, 90, 270}}, {38, 12, {70, 185, 80}},
         {39, 38, {120, 170, 110}},  {40, 39, {140, 130, 190}}, {41, 40, {140, 90, 270}},
         {43, 1, {0, 140, -170}},    {44, 11, {-20, 205, 175}}, {45, 44, {-30, 225, 200}},
-        {46, 45, {-40, 240, 230}},  {47, 46, {-50, 250, 265}}, {52, 11, {20, 205, 175}},
-        {53, 52, {30, 225, 200}},   {54, 53, {40, 240, 230}},  {55, 54, {50, 250, 265}},
+        {46, 45, {-40, 240, 230}},  {47, 46, {-50, 250, 265}}, {48, 47, {-55, 255, 300}},
+        {49, 48, {-58, 255, 335}},  {50, 49, {-60, 250, 370}}, {51, 50, {-60, 240, 400}},
+        {52, 11, {20, 205, 175}},   {53, 52, {30, 225, 200}},  {54, 53, {40, 240, 230}},
+        {55, 54, {50, 250, 265}},   {56, 55, {55, 255, 300}},  {57, 56, {58, 255, 335}},
+        {58, 57, {60, 250, 370}},   {59, 58, {60, 240, 400}},
     };
     static_assert(std::size(kPlaced) == std::size(kClawedJointNumbers), "one joint per number");
     std::vector<figure_file::FigureJoint> joints;
     for (const Placed& p : kPlaced)
-        joints.push_back({p.mParent == 0xFF ? u8(0xFF) : clawedIndex(p.mParent), p.mPos, p.mNumber});
+        joints.push_back(
+            {p.mParent == 0xFF ? u8(0xFF) : clawedIndex(p.mParent), clawedSized(p.mPos), p.mNumber});
     return joints;
 }
 
@@ -64,7 +72,7 @@ figure_file::FigureDesc clawedFigure() {
     figure_file::FigureDesc d;
     d.mJoints = clawedSkeleton();
     const auto box = [&](u8 number, const ZeVector3& centre, const ZeVector3& half, u32 colour) {
-        d.mBoxes.push_back({clawedIndex(number), centre, half, colour});
+        d.mBoxes.push_back({clawedIndex(number), clawedSized(centre), clawedSized(half), colour});
     };
     box(0, {0, 165, 0}, {80, 35, 90}, kShell);
     box(0, {0, 130, 0}, {65, 12, 75}, kBelly);
@@ -85,31 +93,48 @@ figure_file::FigureDesc clawedFigure() {
         box(arm + 2, {140 * side, 110, 230}, {12, 20, 40}, kShell);
         box(arm + 3, {140 * side, 80, 285}, {6, 18, 20}, kClaw);
         const u8 feeler = right ? 44 : 52;
-        for (u8 k = 0; k < 4; ++k) {
-            const ZeVector3 at = d.mJoints[clawedIndex(u8(feeler + k))].mPos;
+        for (u8 k = 0; k < 8; ++k) {
+            const ZeVector3 at = d.mJoints[clawedIndex(u8(feeler + k))].mPos * (1.0f / kClawedScale);
             box(u8(feeler + k), at, {2, 2, 10}, kBelly);
         }
     }
     return d;
 }
 
-/// A joint's turn in degrees about x, then about z.
+/// A joint's turn in degrees about x, then about z, then about the upright y.
 struct ClawedTurn {
     u8 mNumber;
     f32 mX, mZ;
+    f32 mY = 0.0f;
 };
 
-ZeQuaternion clawedQuat(f32 x, f32 z) {
-    const f32 hx = x * kZeDegree * 0.5f, hz = z * kZeDegree * 0.5f;
-    ZeQuaternion q = ZeQuaternion(std::sin(hx), 0.0f, 0.0f, std::cos(hx)) *
+ZeQuaternion clawedQuat(f32 x, f32 z, f32 y) {
+    const f32 hx = x * kZeDegree * 0.5f, hz = z * kZeDegree * 0.5f, hy = y * kZeDegree * 0.5f;
+    ZeQuaternion q = ZeQuaternion(0.0f, std::sin(hy), 0.0f, std::cos(hy)) *
+                     ZeQuaternion(std::sin(hx), 0.0f, 0.0f, std::cos(hx)) *
                      ZeQuaternion(0.0f, 0.0f, std::sin(hz), std::cos(hz));
     if (q.w < 0.0f)
         q = ZeQuaternion(-q.x, -q.y, -q.z, -q.w);  // the frame encoding rebuilds a positive w
     return q;
 }
 
+// Sequence bits of the creature's clips: the first word's "HOMING" and its two claws' attack windows,
+// the effect word's claw-down bits (the left claw at joint 41, the right at joint 37).
+constexpr u32 kClawedHoming = 0x2, kClawedAttackLeft = 0x100, kClawedAttackRight = 0x200;
+constexpr u32 kClawedDownLeft = 0x40, kClawedDownRight = 0x80;
+constexpr u32 kClawedAnyActionCancels = 0xF0000000;
+
+/// A claw strike: which arm, the attack record its window strikes with, and its frames: the wind-up to
+/// `mStrikeFrom` (turning toward the target), the window to `mStrikeTo` (lunging forward) and the frame
+/// the claw meets the ground.
+struct ClawedStrike {
+    bool mIsLeft;
+    u16 mRecord;
+    u32 mStrikeFrom, mStrikeTo, mDownAt;
+};
+
 /// A clip of the creature: its length, looping, root travel per frame, whether any action may cut it
-/// short, the joints it turns and their turns at t in [0, 1), and how far the root sinks at t.
+/// short, the joints it turns and their turns at t in [0, 1), how far the root sinks at t, and its strike.
 struct ClawedClip {
     u32 mFrameNum;
     bool mIsLoop;
@@ -117,6 +142,7 @@ struct ClawedClip {
     bool mIsFree;
     std::vector<ClawedTurn> (*mpPose)(f32 t);
     f32 (*mpSink)(f32 t);
+    const ClawedStrike* mpStrike = nullptr;
 };
 
 f32 clawedWave(f32 t) { return std::sin(t * 2.0f * kZePi); }
@@ -132,15 +158,37 @@ std::vector<ClawedTurn> clawedStride(f32 t) {
             {7, -w * 0.4f, 0}, {35, w * 0.3f, 0}, {39, -w * 0.3f, 0}};
 }
 
-std::vector<ClawedTurn> clawedSwing(f32 t) {
-    // Raised over the first half, struck down and forward over the second.
-    const f32 lift = t < 0.5f ? t * 2.0f : 2.0f - t * 2.0f;
-    return {{35, -70 * lift, 0},
-            {36, -40 * lift, 0},
-            {39, -70 * lift, 0},
-            {40, -40 * lift, 0},
-            {9, -8 * lift, 0}};
+/// One arm raised and drawn out to the wind-up's end `from`, struck down and swept in across the front by
+/// `to`, back at rest by the end.
+std::vector<ClawedTurn> clawedStrikePose(f32 t, bool left, f32 from, f32 to) {
+    f32 sweep, shoulder, elbow, spine;
+    if (t < from) {
+        const f32 k = t / from;
+        sweep = -25 * k, shoulder = -70 * k, elbow = -40 * k, spine = -8 * k;
+    } else if (t < to) {
+        const f32 k = (t - from) / (to - from);
+        sweep = -25 + 60 * k, shoulder = -70 + 95 * k, elbow = -40 + 50 * k, spine = -8 + 14 * k;
+    } else {
+        const f32 k = 1.0f - (t - to) / (1.0f - to);
+        sweep = 35 * k, shoulder = 25 * k, elbow = 10 * k, spine = 6 * k;
+    }
+    // The right arm sweeps in turning to +y, the left to -y.
+    const u8 arm = left ? 38 : 34;
+    return {{arm, 0, 0, left ? -sweep : sweep},
+            {u8(arm + 1), shoulder, 0},
+            {u8(arm + 2), elbow, 0},
+            {9, spine, 0}};
 }
+
+const ClawedStrike kClawedSwingLeft = {true, 0, 30, 45, 40}, kClawedSwingRight = {false, 0, 30, 45, 40};
+const ClawedStrike kClawedSlamLeft = {true, 1, 45, 80, 76}, kClawedSlamRight = {false, 1, 45, 80, 76};
+const ClawedStrike kClawedSweepNear = {true, 2, 30, 45, 40};
+constexpr u32 kClawedSwingFrames = 70, kClawedSlamFrames = 100;
+
+std::vector<ClawedTurn> clawedSwingLeft(f32 t) { return clawedStrikePose(t, true, 30.0f / 70, 45.0f / 70); }
+std::vector<ClawedTurn> clawedSwingRight(f32 t) { return clawedStrikePose(t, false, 30.0f / 70, 45.0f / 70); }
+std::vector<ClawedTurn> clawedSlamLeft(f32 t) { return clawedStrikePose(t, true, 0.45f, 0.8f); }
+std::vector<ClawedTurn> clawedSlamRight(f32 t) { return clawedStrikePose(t, false, 0.45f, 0.8f); }
 
 std::vector<ClawedTurn> clawedFlinch(f32 t) {
     const f32 k = std::sin(t * kZePi);
@@ -157,35 +205,74 @@ std::vector<ClawedTurn> clawedCollapse(f32 t) {
 }
 
 f32 clawedNoSink(f32) { return 0.0f; }
-f32 clawedSinkDown(f32 t) { return 90.0f * std::min(t * 1.5f, 1.0f); }
+f32 clawedSinkDown(f32 t) { return 90.0f * kClawedScale * std::min(t * 1.5f, 1.0f); }
 
 const ClawedClip kClawedStand = {60, true, 0.0f, true, clawedBreathe, clawedNoSink};
 const ClawedClip kClawedSlow = {40, true, kClawedSlowStep, true, clawedStride, clawedNoSink};
 const ClawedClip kClawedWalk = {30, true, kClawedWalkStep, true, clawedStride, clawedNoSink};
-const ClawedClip kClawedAttack = {40, false, 0.0f, false, clawedSwing, clawedNoSink};
+const ClawedClip kClawedClawLeft = {kClawedSwingFrames, false, 0.0f, false, clawedSwingLeft, clawedNoSink,
+                                    &kClawedSwingLeft};
+const ClawedClip kClawedClawRight = {kClawedSwingFrames, false, 0.0f, false, clawedSwingRight, clawedNoSink,
+                                     &kClawedSwingRight};
+const ClawedClip kClawedSweepNearClip = {
+    kClawedSwingFrames, false, 0.0f, false, clawedSwingLeft, clawedNoSink, &kClawedSweepNear};
+const ClawedClip kClawedSlamLeftClip = {kClawedSlamFrames, false,           0.0f, false, clawedSlamLeft,
+                                        clawedNoSink,      &kClawedSlamLeft};
+const ClawedClip kClawedSlamRightClip = {kClawedSlamFrames, false, 0.0f, false, clawedSlamRight, clawedNoSink,
+                                         &kClawedSlamRight};
 const ClawedClip kClawedHurt = {20, false, 0.0f, false, clawedFlinch, clawedNoSink};
+const ClawedClip kClawedKnocked = {30, false, 0.0f, false, clawedFlinch, clawedNoSink};
 const ClawedClip kClawedDown = {60, false, 0.0f, false, clawedCollapse, clawedSinkDown};
 const ClawedClip kClawedStill = {30, false, 0.0f, false, clawedBreathe, clawedNoSink};
 
 /// The clip of each motion number the creature plays by its own name: the stand, the two walks, the claw
-/// swings and slams, the flinches and knock-backs, and the downs and deaths; every other number stands.
+/// swings (left arm on the even numbers, right on the odd), the close sweep and the slams, the flinches and
+/// knock-backs, the electric downs and the deaths; every other number stands.
 const ClawedClip& clawedClipOf(u32 motion) {
-    static const std::map<u32, const ClawedClip*> kRoles = {
-        {0, &kClawedStand},   {1, &kClawedSlow},    {8, &kClawedWalk},    {50, &kClawedAttack},
-        {51, &kClawedAttack}, {52, &kClawedAttack}, {53, &kClawedAttack}, {54, &kClawedAttack},
-        {55, &kClawedAttack}, {87, &kClawedAttack}, {88, &kClawedAttack}, {89, &kClawedAttack},
-        {90, &kClawedAttack}, {12, &kClawedHurt},   {14, &kClawedHurt},   {16, &kClawedHurt},
-        {73, &kClawedHurt},   {104, &kClawedDown},  {108, &kClawedDown},  {109, &kClawedDown},
-        {128, &kClawedDown},  {129, &kClawedDown},  {130, &kClawedDown},  {131, &kClawedDown},
-        {144, &kClawedDown}};
+    static const std::map<u32, const ClawedClip*> kRoles = [] {
+        std::map<u32, const ClawedClip*> roles = {
+            {0, &kClawedStand},          {1, &kClawedSlow},           {8, &kClawedWalk},
+            {50, &kClawedClawLeft},      {51, &kClawedClawRight},     {54, &kClawedClawLeft},
+            {52, &kClawedSlamLeftClip},  {53, &kClawedSlamRightClip}, {55, &kClawedSlamRightClip},
+            {69, &kClawedSweepNearClip}, {87, &kClawedSlamRightClip}, {88, &kClawedSlamLeftClip},
+            {89, &kClawedSlamRightClip}, {90, &kClawedSlamLeftClip},  {110, &kClawedKnocked},
+            {111, &kClawedKnocked},      {122, &kClawedKnocked},      {125, &kClawedKnocked},
+            {104, &kClawedDown},         {128, &kClawedDown},         {129, &kClawedDown},
+            {114, &kClawedDown},         {116, &kClawedDown},         {117, &kClawedDown}};
+        for (u32 flinch : {96, 97, 98, 99, 100, 101, 102, 103, 106, 107, 108, 109, 118, 119, 120, 121})
+            roles[flinch] = &kClawedHurt;
+        return roles;
+    }();
     const auto found = kRoles.find(motion);
     return found == kRoles.end() ? kClawedStill : *found->second;
 }
 
-constexpr u32 kClawedAnyActionCancels = 0xF0000000;
+/// The root's travel at frame f of a strike: still through the wind-up, the lunge over the window.
+f32 clawedLungeAt(const ClawedStrike& strike, u32 f) {
+    if (f <= strike.mStrikeFrom)
+        return 0.0f;
+    if (f >= strike.mStrikeTo)
+        return kClawedLunge;
+    const f32 k = f32(f - strike.mStrikeFrom) / f32(strike.mStrikeTo - strike.mStrikeFrom);
+    return kClawedLunge * (0.5f - 0.5f * std::cos(k * kZePi));
+}
+
+/// A strike's sequences: "HOMING" through the wind-up, the arm's attack window with its record, and the
+/// claw-down bit on the frame it meets the ground.
+void clawedStrikeSequences(motion_file::EntryDesc& entry, const ClawedStrike& strike) {
+    const u32 window = strike.mIsLeft ? kClawedAttackLeft : kClawedAttackRight;
+    motion_file::SequenceDesc& first = entry.mSequence[0];
+    first.mParam[strike.mIsLeft ? 8 : 9] = strike.mRecord;
+    first.mEntries = {{kClawedHoming, strike.mStrikeFrom},
+                      {window, strike.mStrikeTo - strike.mStrikeFrom},
+                      {0, entry.mFrameNum - strike.mStrikeTo}};
+    entry.mSequence[1].mEntries = {{0, strike.mDownAt},
+                                   {strike.mIsLeft ? kClawedDownLeft : kClawedDownRight, 1},
+                                   {0, entry.mFrameNum - strike.mDownAt - 1}};
+}
 
 /// One clip sampled frame by frame: a rotation track per joint it turns, the root joint's height when it
-/// sinks, and the root's travel when it walks.
+/// sinks, and the root's travel when it walks or lunges.
 motion_file::EntryDesc clawedEntry(const ClawedClip& clip) {
     motion_file::EntryDesc entry;
     entry.mFrameNum = clip.mFrameNum;
@@ -205,7 +292,7 @@ motion_file::EntryDesc clawedEntry(const ClawedClip& clip) {
         track.mJointNo = shape[j].mNumber;
         for (u32 f = 0; f <= clip.mFrameNum; ++f) {
             const ClawedTurn turn = clip.mpPose(timeOf(f))[j];
-            const ZeQuaternion q = clawedQuat(turn.mX, turn.mZ);
+            const ZeQuaternion q = clawedQuat(turn.mX, turn.mZ, turn.mY);
             if (f < clip.mFrameNum)
                 track.mKeys += motion_file::samples({ZeVector3(q.x, q.y, q.z)});
             else
@@ -213,6 +300,7 @@ motion_file::EntryDesc clawedEntry(const ClawedClip& clip) {
         }
         entry.mTracks.push_back(track);
     }
+    const f32 rootHeight = 150.0f * kClawedScale;
     if (clip.mpSink != clawedNoSink) {
         motion_file::TrackDesc root;
         root.mKind = rMotion::KindVectorFrames;
@@ -220,13 +308,26 @@ motion_file::EntryDesc clawedEntry(const ClawedClip& clip) {
         root.mJointNo = 0;
         std::vector<ZeVector3> heights;
         for (u32 f = 0; f < clip.mFrameNum; ++f)
-            heights.push_back({0.0f, 150.0f - clip.mpSink(timeOf(f)), 0.0f});
+            heights.push_back({0.0f, rootHeight - clip.mpSink(timeOf(f)), 0.0f});
         root.mKeys = motion_file::samples(heights);
-        root.mEnd = {0.0f, 150.0f - clip.mpSink(timeOf(clip.mFrameNum)), 0.0f, 0.0f};
+        root.mEnd = {0.0f, rootHeight - clip.mpSink(timeOf(clip.mFrameNum)), 0.0f, 0.0f};
         entry.mTracks.push_back(root);
     }
     if (clip.mStep != 0.0f)
         entry.mTracks.push_back(motion_file::rootTravelTrack(clip.mStep, clip.mFrameNum, entry.mLoopFrame));
+    if (const ClawedStrike* strike = clip.mpStrike) {
+        clawedStrikeSequences(entry, *strike);
+        motion_file::TrackDesc lunge;
+        lunge.mKind = rMotion::KindVectorFrames;
+        lunge.mUsage = rMotion::UsageRootTranslation;
+        std::vector<ZeVector3> travel;
+        for (u32 f = 0; f < clip.mFrameNum; ++f)
+            travel.push_back({0.0f, 0.0f, clawedLungeAt(*strike, f)});
+        lunge.mKeys = motion_file::samples(travel);
+        lunge.mEnd = {0.0f, 0.0f, kClawedLunge, 0.0f};
+        entry.mBaseTrans = {0.0f, 0.0f, kClawedLunge};
+        entry.mTracks.push_back(lunge);
+    }
     return entry;
 }
 
@@ -238,27 +339,96 @@ std::vector<u8> clawedMotionList() {
     return std::vector<u8>(list.begin(), list.end());
 }
 
-/// The damage capsules by the node numbers the creature's code reads: 0 the core, 8-11 the left arm, 12-15
-/// the right arm, 16 and 17 the feelers; the head, tail, legs and chest between.
+/// A capsule of the creature's collision between two joint numbers, its radius at the drawn measures,
+/// for the hit data whether it strikes (a contact attack) rather than takes damage, and how far below the
+/// joints its ends hang.
+struct ClawedCapsule {
+    s8 mFrom, mTo;
+    f32 mRadius;
+    bool mIsAttack = false;
+    f32 mDrop = 0.0f;
+};
+
+template <class Tree>
+std::vector<u8> clawedTree(std::initializer_list<ClawedCapsule> capsules) {
+    Tree tree;
+    tree.resizeNodes(u32(capsules.size()));
+    u32 i = 0;
+    for (const ClawedCapsule& capsule : capsules) {
+        auto* node = static_cast<typename Tree::Node*>(tree.getNode(i++));
+        node->mShape = 1;
+        node->mJnt0 = capsule.mFrom;
+        node->mJnt1 = capsule.mTo;
+        node->mRadius = capsule.mRadius * kClawedScale;
+        node->mY0 = node->mY1 = -capsule.mDrop * kClawedScale;
+        if constexpr (std::is_same_v<Tree, rHit>)
+            node->mType = s8(capsule.mIsAttack ? 0 : 1);
+    }
+    return savedBytes(tree, false);
+}
+
+/// The hit capsules by the node numbers the creature's code reads. Damage: 0 and 35 the core, 8-11 the
+/// arm at joint 34, 12-15 the arm at joint 38, 16 and 17 the feelers, the head, tail, legs, chest and
+/// shoulders between. Attacks, off until a clip's window turns them on: 18-20, 25 and 26 along the arm at
+/// joint 34, 21-23, 27 and 28 along the arm at joint 38, 24 and 37 the head, 36 the whole body, 38 and 39
+/// the two claws' slam reach.
 std::vector<u8> clawedHitData() {
-    return capsuleTree<rHit>({{{0, 12, 110}},
-                              {{10, 11, 60}},
-                              {{1, 43, 60}},
-                              {{2, 3, 35}},
-                              {{3, 4, 30}},
-                              {{5, 7, 35}},
-                              {{7, 8, 30}},
-                              {{9, 12, 90}},
-                              {{38, 39, 35}},
-                              {{39, 40, 35}},
-                              {{40, 41, 40}},
-                              {{38, 41, 30}},
-                              {{34, 35, 35}},
-                              {{35, 36, 35}},
-                              {{36, 37, 40}},
-                              {{34, 37, 30}},
-                              {{44, 47, 10}},
-                              {{52, 55, 10}}});
+    constexpr bool kStrikes = true;
+    return clawedTree<rHit>({{0, 12, 110},
+                             {10, 11, 60},
+                             {1, 43, 60},
+                             {2, 3, 35},
+                             {3, 4, 30},
+                             {5, 7, 35},
+                             {7, 8, 30},
+                             {9, 12, 90},
+                             {34, 35, 35},
+                             {35, 36, 35},
+                             {36, 37, 40},
+                             {34, 37, 30},
+                             {38, 39, 35},
+                             {39, 40, 35},
+                             {40, 41, 40},
+                             {38, 41, 30},
+                             {44, 51, 10},
+                             {52, 59, 10},
+                             {34, 35, 40, kStrikes},
+                             {35, 36, 40, kStrikes},
+                             {36, 37, 50, kStrikes},
+                             {38, 39, 40, kStrikes},
+                             {39, 40, 40, kStrikes},
+                             {40, 41, 50, kStrikes},
+                             {10, 11, 70, kStrikes},
+                             {37, 37, 45, kStrikes},
+                             {35, 37, 40, kStrikes},
+                             {41, 41, 45, kStrikes},
+                             {39, 41, 40, kStrikes},
+                             {1, 2, 40},
+                             {1, 5, 40},
+                             {9, 10, 50},
+                             {12, 34, 40},
+                             {12, 38, 40},
+                             {1, 9, 70},
+                             {0, 1, 80},
+                             {0, 12, 130, kStrikes},
+                             {10, 11, 80, kStrikes},
+                             {36, 37, 70, kStrikes},
+                             {40, 41, 70, kStrikes}});
+}
+
+/// The push-apart capsules: 0 the body, hung low so that nobody slips under the belly, 1 the tail, 2 and 5
+/// the legs, 3 and 7 the arm at joint 34, 4 and 8 the arm at joint 38 (off while that arm strikes), 6 the
+/// head.
+std::vector<u8> clawedPushApart() {
+    return clawedTree<rObjAdj>({{0, 11, 90, false, 80},
+                                {1, 43, 50},
+                                {2, 4, 35},
+                                {34, 36, 35},
+                                {38, 40, 35},
+                                {5, 8, 35},
+                                {10, 11, 60},
+                                {36, 37, 35},
+                                {40, 41, 35}});
 }
 
 /// A broken arm: its four joints at the creature arm's bind places (`first` the shoulder's number), the
@@ -269,9 +439,9 @@ figure_file::FigureDesc brokenArmFigure(u8 first) {
     for (u8 k = 0; k < 4; ++k)
         d.mJoints.push_back({k == 0 ? u8(0xFF) : u8(k - 1), creature[clawedIndex(u8(first + k))].mPos});
     const f32 side = first == 34 ? -1.0f : 1.0f;
-    d.mBoxes = {{1, {130 * side, 150, 150}, {14, 22, 40}, kShell},
-                {2, {140 * side, 110, 230}, {12, 20, 40}, kShell},
-                {3, {140 * side, 80, 285}, {6, 18, 20}, kClaw}};
+    d.mBoxes = {{1, clawedSized({130 * side, 150, 150}), clawedSized({14, 22, 40}), kShell},
+                {2, clawedSized({140 * side, 110, 230}), clawedSized({12, 20, 40}), kShell},
+                {3, clawedSized({140 * side, 80, 285}), clawedSized({6, 18, 20}), kClaw}};
     return d;
 }
 
@@ -284,7 +454,7 @@ std::vector<u8> brokenArmRagdoll() {
         Info entry;
         entry.mShape = rHavokConstraintLayout::ShapeBox;
         entry.mReference = s8(i);
-        entry.mSize = {14, 20, 30};
+        entry.mSize = clawedSized({14, 20, 30});
         entry.mMass = 30;
         entry.mLinearDamping = 0.1f;
         entry.mAngularDamping = 0.3f;
@@ -339,8 +509,7 @@ std::vector<DataFile> clawedCreatureFiles() {
     std::vector<DataFile> files;
     files.push_back(figureFile(cGharlFiles::kGh00Model, clawedFigure()));
     files.push_back({nativeDataPath(cGharlFiles::kGh00Motion, "lmt"), clawedMotionList()});
-    files.push_back(
-        {nativeDataPath(cGharlFiles::kGh00Collision, "oba"), capsuleTree<rObjAdj>({{{0, 11, 120}}})});
+    files.push_back({nativeDataPath(cGharlFiles::kGh00Collision, "oba"), clawedPushApart()});
     files.push_back({nativeDataPath(cGharlFiles::kGh00Collision, "hit"), clawedHitData()});
     const struct {
         const char* mpName;

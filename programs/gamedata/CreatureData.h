@@ -6,13 +6,18 @@
 #include <vector>
 
 /// The joint numbers of the clawed creature's figure that its code asks for, in the figure's order.
-constexpr u8 kClawedJointNumbers[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 34, 35,
-                                      36, 37, 38, 39, 40, 41, 43, 44, 45, 46, 47, 52, 53, 54, 55};
+constexpr u8 kClawedJointNumbers[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                      34, 35, 36, 37, 38, 39, 40, 41, 43, 44, 45, 46, 47,
+                                      48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59};
+/// The figure's size against its drawn measures (centimetres): a creature twice a man's height.
+constexpr f32 kClawedScale = 2.5f;
 /// The clips of the creature's motion list: each motion number below it has one.
 constexpr u32 kClawedClipNum = 160;
 /// Root travel per frame of the creature's slow walk (motion 1) and its walk (motion 8), forward (+z).
-constexpr f32 kClawedSlowStep = 3.0f;
-constexpr f32 kClawedWalkStep = 6.0f;
+constexpr f32 kClawedSlowStep = 5.0f;
+constexpr f32 kClawedWalkStep = 10.0f;
+/// How far a claw swing or slam carries the creature forward.
+constexpr f32 kClawedLunge = 150.0f;
 
 /// The effect-list ids of the clawed creature, of the common set and of the pieces it spawns, each once.
 std::vector<u32> clawedCreatureEffectIds();

@@ -391,8 +391,11 @@ TEST(CharacterData, theClawedCreaturesFigureMapsEveryJointNumberItsCodeUsesAndSt
     ASSERT_TRUE(model.read(files.at(cGharlFiles::kGh00Model, "mod")));
     ASSERT_EQ(model.getJointNum(), u32(std::size(kClawedJointNumbers)));
     // Feet 4 and 8, the head the shots start from (11), the arms 34-41 the broken arms copy, the tail the
-    // down effect rises at (43), and the first points of both feelers.
-    for (u32 number : {0u, 4u, 8u, 11u, 12u, 34u, 37u, 38u, 41u, 43u, 44u, 52u}) {
+    // down effect rises at (43), and the sixteen points of the two feelers.
+    std::vector<u32> numbers = {0, 4, 8, 11, 12, 34, 37, 38, 41, 43};
+    for (u32 feeler = 44; feeler < 60; ++feeler)
+        numbers.push_back(feeler);
+    for (u32 number : numbers) {
         const u8 index = model.getJointMap()[number];
         ASSERT_LT(index, model.getJointNum()) << number;
         EXPECT_EQ(model.getJoints()[index].mNo, number);
@@ -403,13 +406,24 @@ TEST(CharacterData, theClawedCreaturesFigureMapsEveryJointNumberItsCodeUsesAndSt
     EXPECT_GT(at(11).z, at(0).z) << "the head leads";
     EXPECT_LT(at(37).x, 0.0f) << "the right claw on the right";
     EXPECT_GT(at(41).x, 0.0f);
-    EXPECT_EQ(model.getJointMap()[48], 0xFF) << "feeler points past the fourth are left out";
-    std::set<u32> colours;
-    for (u32 v = 0; v < model.getVertexNum(); ++v) {
-        const u8* vertex = model.mVertices.data() + v * 32;
-        EXPECT_LT(vertex[8], model.getJointNum()) << "vertex " << v;
-        colours.insert(u32(vertex[28]) << 16 | u32(vertex[29]) << 8 | vertex[30]);
+    EXPECT_GT(at(51).z, at(47).z) << "the feelers reach on past their fourth points";
+    // A palette holds 32 joints: each vertex names a slot of its primitive's palette, and every joint with
+    // a box, the feeler tips past the first palette too, moves vertices.
+    std::set<u32> colours, skinned;
+    for (u32 p = 0; p < model.getPrimitiveNum(); ++p) {
+        const cModelData::Primitive& primitive = model.getPrimitives()[p];
+        ASSERT_LT(primitive.mPalette, model.getPaletteNum());
+        const cModelData::Palette& palette = model.getPalettes()[primitive.mPalette];
+        for (u32 v = primitive.mFirstVertex; v <= primitive.mLastVertex; ++v) {
+            const u8* vertex = model.mVertices.data() + v * 32;
+            ASSERT_LT(vertex[8], palette.mJointNum) << "vertex " << v;
+            skinned.insert(model.getJoints()[palette.mJoint[vertex[8]]].mNo);
+            colours.insert(u32(vertex[28]) << 16 | u32(vertex[29]) << 8 | vertex[30]);
+        }
     }
+    EXPECT_GE(model.getPaletteNum(), 2u);
+    for (u32 number : {11u, 37u, 41u, 44u, 51u, 52u, 59u})
+        EXPECT_EQ(skinned.count(number), 1u) << "joint " << number;
     EXPECT_GE(colours.size(), 4u);
 }
 
@@ -421,23 +435,24 @@ TEST(CharacterData,
     ASSERT_EQ(list->getMotionNum(), kClawedClipNum);
     const struct {
         u32 mClip;
-        f32 mStep;  // root travel per frame
+        f32 mTravel;  // root travel over the clip
         bool mIsLoop;
-        bool mIsFree;
-    } cases[] = {{0, 0, true, true},
-                 {1, kClawedSlowStep, true, true},
-                 {8, kClawedWalkStep, true, true},
-                 {50, 0, false, false},
-                 {88, 0, false, false},
-                 {129, 0, false, false},
-                 {3, 0, false, false}};
+        u32 mSequenceNum;  // a stand or walk is one span any action cuts; a strike three
+    } cases[] = {{0, 0, true, 1},
+                 {1, kClawedSlowStep * 40, true, 1},
+                 {8, kClawedWalkStep * 30, true, 1},
+                 {50, kClawedLunge, false, 3},
+                 {88, kClawedLunge, false, 3},
+                 {117, 0, false, 0},
+                 {129, 0, false, 0},
+                 {3, 0, false, 0}};
     const std::set<u8> numbers(std::begin(kClawedJointNumbers), std::end(kClawedJointNumbers));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mClip);
         const rMotionList::Motion* clip = list->getMotion(c.mClip);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->getLoopFrame(), c.mIsLoop ? 0 : -1);
-        EXPECT_FLOAT_EQ(clip->mpHeader->mBaseTrans[2], c.mStep * f32(clip->getFrameNum()));
+        EXPECT_FLOAT_EQ(clip->mpHeader->mBaseTrans[2], c.mTravel);
         u32 rootTracks = 0;
         for (u32 t = 0; t < clip->getTrackNum(); ++t) {
             const rMotion::Track& track = *clip->mpTracks[t].mpRecord;
@@ -448,32 +463,78 @@ TEST(CharacterData,
                 EXPECT_EQ(numbers.count(track.mJointNo), 1u) << "joint " << u32(track.mJointNo);
             }
         }
-        EXPECT_EQ(rootTracks, c.mStep != 0.0f ? 1u : 0u);
-        EXPECT_EQ(clip->mpHeader->mSequence[0].mEntryNum, c.mIsFree ? 1u : 0u);
+        EXPECT_EQ(rootTracks, c.mTravel != 0.0f ? 1u : 0u);
+        EXPECT_EQ(clip->mpHeader->mSequence[0].mEntryNum, c.mSequenceNum);
     }
     list->release();
 }
 
-TEST(CharacterData, theClawedCreaturesHitNodesSitWhereItsCodeReadsCoreArmsAndFeelers) {
+TEST(CharacterData, theClawedCreaturesHitNodesSitWhereItsCodeReadsCoreArmsFeelersAndAttacks) {
     SoldierFiles files(clawedCreatureFiles());
     auto* adjust = new rObjAdj;
     ASSERT_TRUE(loadInto(*adjust, files.at(cGharlFiles::kGh00Collision, "oba")));
-    EXPECT_EQ(adjust->getNodeNum(), 1u);
+    ASSERT_EQ(adjust->getNodeNum(), 9u) << "the arms' push-apart nodes 3, 4, 7 and 8 and the head's 6";
+    EXPECT_EQ(adjust->getNode(4)->mJnt0, 38) << "an arm's strike and its break switch its own nodes";
+    EXPECT_EQ(adjust->getNode(3)->mJnt0, 34);
+    // The body's capsule reaches down to a man's knees under the belly, so a soldier is pushed aside rather
+    // than walking in under it.
+    const rVelderTree::Node* body = adjust->getNode(0);
+    EXPECT_EQ(body->mJnt0, 0);
+    EXPECT_LT(150.0f * kClawedScale + body->mY0 - body->mRadius, 50.0f);
     adjust->release();
     auto* hit = new rHit;
     ASSERT_TRUE(loadInto(*hit, files.at(cGharlFiles::kGh00Collision, "hit")));
-    ASSERT_EQ(hit->getNodeNum(), 18u);
+    ASSERT_EQ(hit->getNodeNum(), 40u);
     const struct {
         u32 mNode;
         s8 mFirst, mLast;  // the joints the node spans
-    } nodes[] = {{0, 0, 12}, {8, 38, 39}, {12, 34, 35}, {16, 44, 47}, {17, 52, 55}};
+        s8 mType;          // 0 strikes, 1 takes damage
+    } nodes[] = {{0, 0, 12, 1},   {35, 0, 1, 1},   {8, 34, 35, 1},  {12, 38, 39, 1}, {16, 44, 51, 1},
+                 {17, 52, 59, 1}, {18, 34, 35, 0}, {20, 36, 37, 0}, {21, 38, 39, 0}, {23, 40, 41, 0},
+                 {24, 10, 11, 0}, {25, 37, 37, 0}, {27, 41, 41, 0}, {38, 36, 37, 0}, {39, 40, 41, 0}};
     for (const auto& n : nodes) {
-        const rVelderTree::Node* node = hit->getNode(n.mNode);
-        ASSERT_NE(node, nullptr) << n.mNode;
-        EXPECT_EQ(node->mJnt0, n.mFirst) << n.mNode;
-        EXPECT_EQ(node->mJnt1, n.mLast) << n.mNode;
+        SCOPED_TRACE(n.mNode);
+        const auto* node = static_cast<const rHit::Node*>(hit->getNode(n.mNode));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->mJnt0, n.mFirst);
+        EXPECT_EQ(node->mJnt1, n.mLast);
+        EXPECT_EQ(node->mType, n.mType);
     }
     hit->release();
+}
+
+TEST(CharacterData, theClawedCreaturesStrikesOpenTheirArmsAttackWindowAfterTurningAndStrikeTheGround) {
+    SoldierFiles files(clawedCreatureFiles());
+    auto* list = new rMotionList;
+    ASSERT_TRUE(loadInto(*list, files.at(cGharlFiles::kGh00Motion, "lmt")));
+    // The window bit of the arm of part 0 (joint 38) is 0x100 with its record in parameter 8, of the arm of
+    // part 1 (joint 34) 0x200 in parameter 9; the claw meets the ground at joint 41 (0x40) or 37 (0x80).
+    const struct {
+        u32 mClip;
+        bool mIsLeft;
+        u16 mRecord;
+    } strikes[] = {{50, true, 0},  {51, false, 0}, {52, true, 1},
+                   {53, false, 1}, {55, false, 1}, {88, true, 1}};
+    for (const auto& c : strikes) {
+        SCOPED_TRACE(c.mClip);
+        const rMotionList::Motion* clip = list->getMotion(c.mClip);
+        ASSERT_NE(clip, nullptr);
+        const rMotionList::EntryHeader& header = *clip->mpHeader;
+        EXPECT_EQ(header.mSequence[0].mParam[c.mIsLeft ? 8 : 9], c.mRecord);
+        ASSERT_EQ(header.mSequence[0].mEntryNum, 3u);
+        const rMotionList::SequenceEntry* first = clip->mpSequence[0];
+        EXPECT_EQ(first[0].mFlags, 0x2u) << "it turns toward its target while it winds up";
+        EXPECT_EQ(first[1].mFlags, c.mIsLeft ? 0x100u : 0x200u);
+        EXPECT_GT(first[1].mLength, 0u);
+        EXPECT_EQ(first[0].mLength + first[1].mLength + first[2].mLength, clip->getFrameNum());
+        ASSERT_EQ(header.mSequence[1].mEntryNum, 3u);
+        const rMotionList::SequenceEntry* effect = clip->mpSequence[1];
+        EXPECT_EQ(effect[1].mFlags, c.mIsLeft ? 0x40u : 0x80u);
+        EXPECT_EQ(effect[1].mLength, 1u) << "one blast per strike";
+        EXPECT_GT(effect[0].mLength, first[0].mLength) << "the claw comes down inside the window";
+        EXPECT_LT(effect[0].mLength, first[0].mLength + first[1].mLength);
+    }
+    list->release();
 }
 
 TEST(CharacterData, theClawedCreaturesBanksSpawnedPiecesAndEffectListsLoadWithTheirReaders) {
