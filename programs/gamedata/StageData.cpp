@@ -38,6 +38,10 @@ constexpr f32 kWallHeight = 700.0f, kWallThick = 200.0f;
 // The pit, its floor above the stage's lowest floor height of -434, and the ramp up out of it along +z.
 constexpr f32 kPitMinX = 1500.0f, kPitMaxX = 3500.0f, kPitMinZ = -500.0f, kPitMaxZ = 1500.0f;
 constexpr f32 kPitFloor = -400.0f, kPitRampZ = 500.0f;
+// The trench along the south wall behind the start: no ground, its walls down to the stage's lowest floor
+// height, and the physics world's abyss plane between.
+constexpr f32 kTrenchMaxZ = -3500.0f, kTrenchBottom = -434.0f, kAbyssY = -300.0f;
+constexpr u8 kAbyssMaterial = 254, kGroundMaterial = 1;
 // The raised block and the goal's platform.
 constexpr f32 kBlockTop = 300.0f, kPlatformTop = 150.0f;
 
@@ -89,8 +93,10 @@ constexpr StageRamp kRamps[] = {
     {-600, 600, 4000, 4800, 0, kPlatformTop, 0, true},
 };
 
-/// Whether the ground tile with its lower corner at (x, z) lies in the pit.
-bool isPitTile(f32 x, f32 z) { return x >= kPitMinX && x < kPitMaxX && z >= kPitMinZ && z < kPitMaxZ; }
+/// Whether the ground tile with its lower corner at (x, z) lies in the pit or the trench.
+bool isPitTile(f32 x, f32 z) {
+    return (x >= kPitMinX && x < kPitMaxX && z >= kPitMinZ && z < kPitMaxZ) || z < kTrenchMaxZ;
+}
 
 void addBoxFaces(std::vector<StageFace>& faces, const ZeVector3& lo, const ZeVector3& hi, u32 colour) {
     const f32 x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
@@ -274,26 +280,34 @@ DataFile stageCollision(const std::vector<StageFace>& faces) {
     return {nativeDataPath(kStageModel, "sbc"), asBytes(builder.build())};
 }
 
-/// The physics world's stage: one fixed mesh of every face in metres, each triangle of one material.
+/// The physics world's stage: one fixed mesh of every face in metres, each triangle of the ground's
+/// material, and below the trench the abyss plane of its own material.
 std::vector<DataFile> stagePhysics(const std::vector<StageFace>& faces) {
     std::vector<ZeFloat3> vertices;
     std::vector<u32> indices;
-    for (const StageFace& face : faces) {
+    std::vector<u8> materials;
+    const auto addFace = [&](const StageFace& face, u8 material) {
         forEachTriangle(face, [&](const ZeVector3& a, const ZeVector3& b, const ZeVector3& c) {
             for (const ZeVector3& p : {a, b, c}) {
                 indices.push_back(u32(vertices.size()));
                 vertices.push_back({p.x * 0.01f, p.y * 0.01f, p.z * 0.01f});
             }
+            materials.insert(materials.end(), {material, 0, 0, 0});
         });
-    }
+    };
+    for (const StageFace& face : faces)
+        addFace(face, kGroundMaterial);
+    addFace({{{kStageMinX, kAbyssY, kTrenchMaxZ},
+              {kStageMaxX, kAbyssY, kTrenchMaxZ},
+              {kStageMinX, kAbyssY, kStageMinZ},
+              {kStageMaxX, kAbyssY, kStageMinZ}},
+             0},
+            kAbyssMaterial);
     const u32 triangles = u32(indices.size() / 3);
     cPhysicsPackWriter writer;
     writer.setWorld({{0.0f, -9.8f, 0.0f}, 2000.0f, 0.1f, 4, 1, 1});
     const u32 mesh = writer.mesh(vertices.data(), u32(vertices.size()), indices.data(), triangles);
     writer.addBody(writer.addSystem(), {}, mesh);
-    std::vector<u8> materials(triangles * 4);
-    for (u32 i = 0; i < triangles; ++i)
-        materials[i * 4] = 1;
     return {{nativeDataPath("havokdata\\havs223", "hkx"), writer.finish()},
             {nativeDataPath("havokdata\\havs223", "hkm"), materials}};
 }
@@ -633,6 +647,16 @@ std::vector<StageFace> stageFaces() {
     faces.push_back({{{x0, y0, z1}, {x0, y0, z0}, {x0, 0, z1}, {x0, 0, z0}}, kEarth});
     faces.push_back({{{x1, y0, z0}, {x1, y0, z1}, {x1, 0, z0}, {x1, 0, z1}}, kEarth});
     faces.push_back({{{x0, y0, z0}, {x1, y0, z0}, {x0, 0, z0}, {x1, 0, z0}}, kEarth});
+    // The trench: its walls facing in, from its bottom up to the ground.
+    const f32 t0 = kStageMinZ, t1 = kTrenchMaxZ, b = kTrenchBottom;
+    faces.push_back(
+        {{{kStageMaxX, b, t1}, {kStageMinX, b, t1}, {kStageMaxX, 0, t1}, {kStageMinX, 0, t1}}, kEarth});
+    faces.push_back(
+        {{{kStageMinX, b, t0}, {kStageMaxX, b, t0}, {kStageMinX, 0, t0}, {kStageMaxX, 0, t0}}, kEarth});
+    faces.push_back(
+        {{{kStageMinX, b, t1}, {kStageMinX, b, t0}, {kStageMinX, 0, t1}, {kStageMinX, 0, t0}}, kEarth});
+    faces.push_back(
+        {{{kStageMaxX, b, t0}, {kStageMaxX, b, t1}, {kStageMaxX, 0, t0}, {kStageMaxX, 0, t1}}, kEarth});
     for (const StageSolid& solid : kSolids)
         addBoxFaces(faces, solid.mMin, solid.mMax, solid.mColour);
     for (const StageRamp& ramp : kRamps)

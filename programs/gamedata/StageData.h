@@ -1,8 +1,9 @@
 #pragma once
 // The first mission's stage 0x223: a walled yard of grass tiles with a pit, a raised block and the goal's
-// platform, each reached by a ramp, low walls and crates for cover, under a sky; its light, fog, start
-// point, bounds, collision for characters and for the physics world, route graph, sounds, trigger areas and
-// the object set that places its enemies and breakable props.
+// platform, each reached by a ramp, low walls and crates for cover, and behind the start a trench over the
+// physics world's abyss, under a sky; its light, fog, start point, bounds, collision for characters and for
+// the physics world, route graph, sounds, trigger areas and the object set that places its enemies and
+// breakable props.
 #include "DataFiles.h"
 #include "ZeVector.h"
 

@@ -7,6 +7,7 @@
 #include "WeaponData.h"
 #include "ZeMemoryStream.h"
 #include "cModelData.h"
+#include "cPhysicsPack.h"
 #include "rArchive.h"
 #include "rCloth.h"
 #include "rEffectSetDataList.h"
@@ -589,4 +590,49 @@ TEST(CharacterData, theStagesObjectSetHoldsTheClawedCreatureBesideTheThreeSoldie
     EXPECT_EQ(set->countEntries(2, 0), 1u) << "the creature in the group the stage spawns at its start";
     EXPECT_EQ(set->getGhSetNum(), 1u) << "creatures";
     set->release();
+}
+
+TEST(CharacterData, thePhysicsWorldsMaterialsMarkOnlyThePlaneUnderTheTrenchBehindTheStartAsAbyss) {
+    SoldierFiles files(stageFiles());
+    std::vector<u8>& image = files.at("havokdata\\havs223", "hkx");
+    const std::vector<u8>& materials = files.at("havokdata\\havs223", "hkm");
+    cPhysicsPack pack;
+    ASSERT_TRUE(pack.open(image.data(), u32(image.size()))) << pack.getError();
+    ASSERT_EQ(pack.getSystemNum(), 1u);
+    ASSERT_EQ(pack.getBodyNum(0), 1u);
+    const auto& mesh = pack.get<cPhysicsPack::Mesh>(pack.getBody(0, 0).mShape);
+    const ZeFloat3* vertex = pack.get(mesh.mVertex, mesh.mVertexNum);
+    const cPhysicsPack::Triangle* triangle = pack.get(mesh.mTriangle, mesh.mTriangleNum);
+    ASSERT_TRUE(vertex && triangle);
+    ASSERT_EQ(materials.size(), size_t(mesh.mTriangleNum) * 4) << "one 32-bit entry per triangle";
+    // In metres: the trench spans the yard's width from the south wall to 1.5 m behind the start.
+    constexpr f32 kTrenchNorth = -35.0f, kSouth = -40.0f, kWest = -40.0f, kEast = 40.0f;
+    f32 abyssArea = 0.0f;
+    for (u32 i = 0; i < mesh.mTriangleNum; ++i) {
+        ZeVector3 p[3];
+        for (u32 k = 0; k < 3; ++k) {
+            const ZeFloat3& v = vertex[triangle[i].mIndex[k]];
+            p[k] = ZeVector3(v.x, v.y, v.z);
+        }
+        const ZeVector3 centre = (p[0] + p[1] + p[2]) * (1.0f / 3.0f);
+        const ZeVector3 normal = cross(p[1] - p[0], p[2] - p[1]);
+        const bool overTrench =
+            centre.z > kSouth && centre.z < kTrenchNorth && centre.x > kWest && centre.x < kEast;
+        const u32 entry = materials[i * 4] | materials[i * 4 + 1] << 8 | materials[i * 4 + 2] << 16 |
+                          u32(materials[i * 4 + 3]) << 24;
+        if (entry == 254u) {
+            EXPECT_TRUE(overTrench) << "triangle " << i << " at z " << centre.z;
+            EXPECT_TRUE(normal.y > 0.0f && std::fabs(p[0].y + 3.0f) < 0.01f &&
+                        std::fabs(p[1].y + 3.0f) < 0.01f && std::fabs(p[2].y + 3.0f) < 0.01f)
+                << "triangle " << i << ": the plane faces up 3 m under the ground";
+            abyssArea += length(normal) * 0.5f;
+            continue;
+        }
+        EXPECT_EQ(entry, 1u) << "triangle " << i << " of the ground's material";
+        // Over the trench nothing faces up: a fall there meets the abyss first.
+        if (overTrench) {
+            EXPECT_LE(normal.y, 0.01f * length(normal)) << "triangle " << i << " at y " << centre.y;
+        }
+    }
+    EXPECT_NEAR(abyssArea, (kEast - kWest) * (kTrenchNorth - kSouth), 0.1f) << "the trench's whole floor";
 }

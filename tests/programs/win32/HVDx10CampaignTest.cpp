@@ -1,6 +1,8 @@
 // A new campaign in the program over the generated data: the first stage starts with the local player's
 // soldier and its cockpit; the enemy soldiers' bullets hurt it, the mouse fires its machine gun and W runs it
-// across the yard to the goal, which clears the mission: the next one's briefing comes.
+// across the yard to the goal, which clears the mission: the next one's briefing comes. A soldier run back
+// over the edge of the trench behind the start falls into the abyss and is lost: the continue prompt comes,
+// and Retry plays the stage again.
 #include "TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +18,8 @@
 namespace {
 
 /// Colours of the generated data (0x00RRGGBB): the menus' ring at the chosen entry, and the continue
-/// prompt's red line across the screen at y 296-303.
-constexpr uint32_t kRing = 0xFFA500, kRedLine = 0xC02010;
+/// prompt's red line across the screen at y 296-303 and its cursor square in the ring's orange.
+constexpr uint32_t kRing = 0xFFA500, kRedLine = 0xC02010, kCursor = kRing;
 /// The start-up menu's ground at its top-left corner and the panel of its start confirmation.
 constexpr uint32_t kMenuGround = 0x101418, kConfirmPanel = 0x0C1116;
 
@@ -39,8 +41,9 @@ bool showsRedLine(HWND window) {
 }
 
 /// Whether the cockpit's life gauge (x 40 to 232 at y 664 to 676) is green from end to end: a full life.
+/// Its green runs to x 231, so one enemy bullet (47 of the 1000) takes the samples from x 224 on.
 bool showsFullLifeGauge(HWND window) {
-    const std::vector<uint32_t> row = sampleClient(window, 44, 669, 184, 2, 8);
+    const std::vector<uint32_t> row = sampleClient(window, 44, 669, 188, 2, 4);
     const auto green = [](uint32_t p) {
         const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
         return g > r + 60 && g > b + 60;
@@ -73,19 +76,14 @@ double differingShare(const std::vector<uint32_t>& now, const std::vector<uint32
     return double(differing) / double(now.size());
 }
 
-}  // namespace
-
-TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKeyToTheGoal) {
-    HWND window = mpStart->window();
-    ASSERT_NE(window, nullptr);
-    expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
-    ASSERT_FALSE(HasFatalFailure());
+/// From the start-up menu: the campaign's list with the ring on its new game, the difficulties with the ring
+/// on normal, the confirmation, then the start, each key once the screen shows what the one before did;
+/// then the first stage with the soldier's full life gauge.
+void campaignStartNewGame(HWND window) {
     RECT client = {};
     GetClientRect(window, &client);
     const int cw = client.right, ch = client.bottom;
     const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
-    // The campaign's list with the ring on its new game, the difficulties with the ring on normal, the
-    // confirmation, then the start: each key once the screen shows what the one before did.
     ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(516, 134) == kRing; }))
         << std::hex << at(516, 134);
     ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(870, 174) == kRing; }))
@@ -98,6 +96,17 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKe
     ASSERT_TRUE(waitForFrames(
         window, [&] { return showsFullLifeGauge(window); }, 3000, 240000))
         << "the soldier's cockpit";
+}
+
+}  // namespace
+
+TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKeyToTheGoal) {
+    HWND window = mpStart->window();
+    ASSERT_NE(window, nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
+    ASSERT_FALSE(HasFatalFailure());
+    campaignStartNewGame(window);
+    ASSERT_FALSE(HasFatalFailure()) << mpStart->program().output();
     // The enemy soldiers fire at once: each hit the soldier takes is healed from its energy, so the energy
     // count above the gauge falls (or, for a moment, the gauge itself).
     const std::vector<uint32_t> energy = energyDigits(window);
@@ -130,5 +139,38 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKe
     EXPECT_FALSE(showsRedLine(window)) << "the continue prompt";
     const std::string& output = mpStart->program().output();
     EXPECT_EQ(output.find("cResMan: rModel"), std::string::npos) << output;
+    EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
+}
+
+TEST_F(HVDx10Campaign, aNewGamesSoldierRunIntoTheAbyssIsLostAndRetryPlaysTheStageAgain) {
+    HWND window = mpStart->window();
+    ASSERT_NE(window, nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
+    ASSERT_FALSE(HasFatalFailure());
+    campaignStartNewGame(window);
+    ASSERT_FALSE(HasFatalFailure()) << mpStart->program().output();
+    RECT client = {};
+    GetClientRect(window, &client);
+    const auto at = [&](int x, int y) {
+        return clientPixel(window, x * client.right / 1280, y * client.bottom / 720);
+    };
+    // S runs the soldier back over the trench's edge behind the start: it falls into the abyss and is lost,
+    // and the continue prompt comes.
+    setKey(window, 'S', true);
+    const bool prompt = waitForFrames(
+        window, [&] { return showsRedLine(window); }, 3000, 180000);
+    setKey(window, 'S', false);
+    ASSERT_TRUE(prompt) << "the continue prompt\n" << mpStart->program().output();
+    // Its menu opens after its wait with the cursor on Retry; there the A key decides it: the stage fades
+    // out and is played again from the start (no checkpoint was passed), with the soldier's life full.
+    ASSERT_TRUE(waitForFrames(
+        window, [&] { return at(454, 374) == kCursor; }, 600, 120000))
+        << std::hex << at(454, 374);
+    EXPECT_TRUE(pressUntil(
+        window, 'A', [&] { return !showsRedLine(window); }, 3, 600, 40000))
+        << "the prompt gone";
+    EXPECT_TRUE(waitForFrames(
+        window, [&] { return showsFullLifeGauge(window) && !showsRedLine(window); }, 600, 120000))
+        << "the stage again";
     EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
 }
