@@ -158,9 +158,15 @@ std::vector<ClawedTurn> clawedStride(f32 t) {
             {7, -w * 0.4f, 0}, {35, w * 0.3f, 0}, {39, -w * 0.3f, 0}};
 }
 
-/// One arm raised and drawn out to the wind-up's end `from`, struck down and swept in across the front by
-/// `to`, back at rest by the end.
-std::vector<ClawedTurn> clawedStrikePose(f32 t, bool left, f32 from, f32 to) {
+const ClawedStrike kClawedSwingLeft = {true, 0, 30, 45, 40}, kClawedSwingRight = {false, 0, 30, 45, 40};
+const ClawedStrike kClawedSlamLeft = {true, 1, 45, 80, 76}, kClawedSlamRight = {false, 1, 45, 80, 76};
+const ClawedStrike kClawedSweepNear = {true, 2, 30, 45, 40};
+constexpr u32 kClawedSwingFrames = 70, kClawedSlamFrames = 100;
+
+/// The strike's arm raised and drawn out through its wind-up, struck down and swept in across the front
+/// through its window, back at rest by the clip's end (of `frames` frames).
+std::vector<ClawedTurn> clawedStrikePose(f32 t, const ClawedStrike& strike, u32 frames) {
+    const f32 from = f32(strike.mStrikeFrom) / f32(frames), to = f32(strike.mStrikeTo) / f32(frames);
     f32 sweep, shoulder, elbow, spine;
     if (t < from) {
         const f32 k = t / from;
@@ -173,22 +179,25 @@ std::vector<ClawedTurn> clawedStrikePose(f32 t, bool left, f32 from, f32 to) {
         sweep = 35 * k, shoulder = 25 * k, elbow = 10 * k, spine = 6 * k;
     }
     // The right arm sweeps in turning to +y, the left to -y.
-    const u8 arm = left ? 38 : 34;
-    return {{arm, 0, 0, left ? -sweep : sweep},
+    const u8 arm = strike.mIsLeft ? 38 : 34;
+    return {{arm, 0, 0, strike.mIsLeft ? -sweep : sweep},
             {u8(arm + 1), shoulder, 0},
             {u8(arm + 2), elbow, 0},
             {9, spine, 0}};
 }
 
-const ClawedStrike kClawedSwingLeft = {true, 0, 30, 45, 40}, kClawedSwingRight = {false, 0, 30, 45, 40};
-const ClawedStrike kClawedSlamLeft = {true, 1, 45, 80, 76}, kClawedSlamRight = {false, 1, 45, 80, 76};
-const ClawedStrike kClawedSweepNear = {true, 2, 30, 45, 40};
-constexpr u32 kClawedSwingFrames = 70, kClawedSlamFrames = 100;
-
-std::vector<ClawedTurn> clawedSwingLeft(f32 t) { return clawedStrikePose(t, true, 30.0f / 70, 45.0f / 70); }
-std::vector<ClawedTurn> clawedSwingRight(f32 t) { return clawedStrikePose(t, false, 30.0f / 70, 45.0f / 70); }
-std::vector<ClawedTurn> clawedSlamLeft(f32 t) { return clawedStrikePose(t, true, 0.45f, 0.8f); }
-std::vector<ClawedTurn> clawedSlamRight(f32 t) { return clawedStrikePose(t, false, 0.45f, 0.8f); }
+std::vector<ClawedTurn> clawedSwingLeft(f32 t) {
+    return clawedStrikePose(t, kClawedSwingLeft, kClawedSwingFrames);
+}
+std::vector<ClawedTurn> clawedSwingRight(f32 t) {
+    return clawedStrikePose(t, kClawedSwingRight, kClawedSwingFrames);
+}
+std::vector<ClawedTurn> clawedSlamLeft(f32 t) {
+    return clawedStrikePose(t, kClawedSlamLeft, kClawedSlamFrames);
+}
+std::vector<ClawedTurn> clawedSlamRight(f32 t) {
+    return clawedStrikePose(t, kClawedSlamRight, kClawedSlamFrames);
+}
 
 std::vector<ClawedTurn> clawedFlinch(f32 t) {
     const f32 k = std::sin(t * kZePi);

@@ -93,8 +93,9 @@ constexpr StageRamp kRamps[] = {
     {-600, 600, 4000, 4800, 0, kPlatformTop, 0, true},
 };
 
-/// Whether the ground tile with its lower corner at (x, z) lies in the pit or the trench.
-bool isPitTile(f32 x, f32 z) {
+/// Whether the yard's ground tile with its lower corner at (x, z) is cut away: it lies in the pit, whose
+/// floor is lower, or in the trench, which has none.
+bool isCutTile(f32 x, f32 z) {
     return (x >= kPitMinX && x < kPitMaxX && z >= kPitMinZ && z < kPitMaxZ) || z < kTrenchMaxZ;
 }
 
@@ -634,7 +635,7 @@ std::vector<StageFace> stageFaces() {
     std::vector<StageFace> faces;
     for (f32 x = kStageMinX; x < kStageMaxX; x += kTile) {
         for (f32 z = kStageMinZ; z < kStageMaxZ; z += kTile) {
-            if (isPitTile(x, z))
+            if (isCutTile(x, z))
                 continue;
             const bool odd = (s32((x - kStageMinX) / kTile) + s32((z - kStageMinZ) / kTile)) % 2 != 0;
             faces.push_back({{{x, 0, z + kTile}, {x + kTile, 0, z + kTile}, {x, 0, z}, {x + kTile, 0, z}},
