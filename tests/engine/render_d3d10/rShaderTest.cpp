@@ -1,9 +1,9 @@
 #include "rShader.h"
+#include "../render/ShaderPackageFixture.h"
 #include "ShaderTestPackage.h"
 #include "ZeProperty.h"
 #include "cTransTechnique.h"
 #include "sShaderNames.h"
-#include "shared/ShaderPackageFixture.h"
 
 #include <gtest/gtest.h>
 

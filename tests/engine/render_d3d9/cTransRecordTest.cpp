@@ -1,5 +1,5 @@
 // Camera, viewport, shader, target and resolve records as the Direct3D 9 executor reads them.
-#include "../render_d3d10/shared/ShaderPackageFixture.h"
+#include "../render/ShaderPackageFixture.h"
 #include "ShaderPackageDx9Fixture.h"
 #include "cTransTechnique.h"
 #include "cTransTexture.h"

@@ -1,6 +1,6 @@
 #include "rShader.h"
 
-#include "../render_d3d10/shared/ShaderPackageFixture.h"
+#include "../render/ShaderPackageFixture.h"
 #include "ShaderPackageDx9Fixture.h"
 #include "cTransTechnique.h"
 #include "sShaderNames.h"

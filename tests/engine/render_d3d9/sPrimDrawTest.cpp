@@ -1,7 +1,7 @@
 // Chunks of sorted primitives drawn as merged indexed draws with degenerate joins, read back from the
 // recorded draws, their indices and their copied vertices.
+#include "../render/ShaderPackageFixture.h"
 #include "../render_d3d10/PrimTestWriter.h"
-#include "../render_d3d10/shared/ShaderPackageFixture.h"
 #include "ShaderPackageDx9Fixture.h"
 #include "sPrim.h"
 #include "sShaderNames.h"

@@ -1,5 +1,5 @@
 #include "rTexture.h"
-#include "../../shared/TextureFileFixture.h"
+#include "../../render/TextureFileFixture.h"
 #include "RenderTestDevice.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"

@@ -1,5 +1,5 @@
 #include "rTexture.h"
-#include "../../render_d3d10/shared/TextureFileFixture.h"
+#include "../../render/TextureFileFixture.h"
 #include "RenderTestDevice.h"
 #include "ZeHeapAllocator.h"
 #include "cTransTexture.h"

@@ -1,7 +1,7 @@
 #pragma once
-// A compiled shader package ("bfx"): techniques with their shaders' byte code, the tables that pick the
-// shaders of every pass and pipeline, and the constant buffers and parameters those shaders read. Loading
-// merges them into the shader system by name hash.
+// A compiled shader package of the Direct3D 10 program ("bfx"): techniques with their shaders' byte code, the
+// tables that pick the shaders of every pass and pipeline, and the constant buffers and parameters those
+// shaders read. Loading merges them into the shader system by name hash.
 #include "cResource.h"
 #include "cShaderPackageReader.h"
 #include "cTrans.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Textures on the device: 2D textures and render targets, 2D arrays, cube maps and volumes, each with
-// optional staging copies and, for render targets under "SLI", a second copy of every device object.
+// Textures on the Direct3D 10 device: 2D textures and render targets, 2D arrays, cube maps and volumes, each
+// with optional staging copies and, for render targets under "SLI", a second copy of every device object.
 #include "ZeVector.h"
 #include "cTransElement.h"
 

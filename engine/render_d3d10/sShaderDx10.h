@@ -1,6 +1,7 @@
 #pragma once
-// The shader system: the tables of shader parameters, techniques and constant buffers addressed by the
-// small indices it hands out per name hash, the parameters' default values and their sampler descriptors.
+// The shader system of the Direct3D 10 program: the tables of shader parameters, techniques and constant
+// buffers addressed by the small indices it hands out per name hash, the parameters' default values and their
+// sampler descriptors.
 #include "ZeVector.h"
 #include "cSystem.h"
 #include "cTrans.h"

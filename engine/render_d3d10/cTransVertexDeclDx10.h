@@ -1,6 +1,6 @@
 #pragma once
-// A vertex declaration made from a zero-terminated list of element words, and the element writer that packs
-// values into vertex memory by the element's format code.
+// A vertex declaration on the Direct3D 10 device made from a zero-terminated list of element words, and the
+// element writer that packs values into vertex memory by the element's format code.
 #include "cTransElement.h"
 #include "cVertexWord.h"
 

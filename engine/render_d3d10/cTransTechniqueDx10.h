@@ -1,6 +1,6 @@
 #pragma once
-// A technique of a loaded shader package: its descriptor block and code block as read from the file, and
-// beside them what the loader derives (the shaders' byte code, their binding words with the shader
+// A technique of a loaded Direct3D 10 shader package: its descriptor block and code block as read from the
+// file, and beside them what the loader derives (the shaders' byte code, their binding words with the shader
 // system's indices, and the device objects made for them).
 #include "ZeOffset.h"
 #include "cTechniqueOptions.h"

@@ -108,7 +108,11 @@ public:
         u32 mCount = 0;
     };
     // The device objects records name, the shader record and the target record of this program.
-#include "cTransRecords.inl"
+#if ZE_DX10
+#include "cTransRecordsDx10.inl"
+#else
+#include "cTransRecordsDx9.inl"
+#endif
 
     /// One vertex stream: the device buffer, byte offset, stride, and the vertex count from the offset
     /// (model buffers) or the next free vertex (the dynamic memory).

@@ -1,5 +1,6 @@
 #pragma once
-// Vertex and index buffers on the device, with an optional staging copy that is mapped in their place.
+// Vertex and index buffers on the Direct3D 10 device, with an optional staging copy that is mapped in their
+// place.
 #include "cTransElement.h"
 
 struct ID3D10Buffer;
