@@ -207,7 +207,8 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierPausesOpensItsPdaAndTurnsByMouse) {
     EXPECT_TRUE(pressUntil(
         window, '5', [&] { return !showsPda(window); }, 3, 120, 10000))
         << "the PDA closed";
-    // The mouse turns the view: moved right, the walls on the horizon move; moved left, they move again.
+    // The mouse turns the view: moved right, the walls on the horizon move; moved left, they move again. The
+    // cursor starts at the left, so that the moves stay on the screen.
     placeCursor(window, 160, 360);
     const std::vector<uint32_t> ahead = horizonBand(window);
     for (int step = 0; step < 20 && differingShare(horizonBand(window), ahead) < 0.25; ++step)
