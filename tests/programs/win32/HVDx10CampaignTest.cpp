@@ -2,7 +2,8 @@
 // soldier and its cockpit; the enemy soldiers' bullets hurt it, the mouse fires its machine gun and W runs it
 // across the yard to the goal, which clears the mission: the next one's briefing comes. A soldier run back
 // over the edge of the trench behind the start falls into the abyss and is lost: the continue prompt comes,
-// and Retry plays the stage again.
+// and Retry plays the stage again. In a third, Escape opens and closes the pause menu, the PDA's key its
+// screen, and the mouse turns the view.
 #include "TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,17 @@ double differingShare(const std::vector<uint32_t>& now, const std::vector<uint32
     for (size_t i = 0; i < now.size(); ++i)
         differing += !isNear(now[i], before[i], 24);
     return double(differing) / double(now.size());
+}
+
+/// Whether the pause menu shows: its title's orange rule under "PAUSE" and the right half of its cursor
+/// beside the first entry, back to the game.
+bool showsPauseMenu(HWND window) {
+    return clientPixel(window, 640, 253) == kRing && clientPixel(window, 824, 344) == kRing;
+}
+
+/// Whether the PDA shows: its red rule across the top and the blue one under its tabs.
+bool showsPda(HWND window) {
+    return clientPixel(window, 640, 42) == kRedLine && clientPixel(window, 640, 102) == 0x2060C0;
 }
 
 /// From the start-up menu: the campaign's list with the ring on its new game, the difficulties with the ring
@@ -172,5 +184,39 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierRunIntoTheAbyssIsLostAndRetryPlaysTheStag
     EXPECT_TRUE(waitForFrames(
         window, [&] { return showsFullLifeGauge(window) && !showsRedLine(window); }, 600, 120000))
         << "the stage again";
+    EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
+}
+
+TEST_F(HVDx10Campaign, aNewGamesSoldierPausesOpensItsPdaAndTurnsByMouse) {
+    HWND window = mpStart->window();
+    ASSERT_NE(window, nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
+    ASSERT_FALSE(HasFatalFailure());
+    campaignStartNewGame(window);
+    ASSERT_FALSE(HasFatalFailure()) << mpStart->program().output();
+    // Escape opens the pause menu once the stage's start has run (pausing is blocked until then, so the key
+    // is pressed again until the menu shows); Escape again closes it after its closing frames.
+    ASSERT_TRUE(pressUntil(
+        window, VK_ESCAPE, [&] { return showsPauseMenu(window); }, 40, 60, 3000))
+        << "the pause menu";
+    EXPECT_TRUE(pressUntil(
+        window, VK_ESCAPE, [&] { return !showsPauseMenu(window); }, 3, 120, 10000))
+        << "the pause menu closed";
+    // The mission goes on: the PDA opens by its key from the soldier's own input, and closes by it again.
+    ASSERT_TRUE(pressAndWait(window, '5', [&] { return showsPda(window); })) << "the PDA";
+    EXPECT_TRUE(pressUntil(
+        window, '5', [&] { return !showsPda(window); }, 3, 120, 10000))
+        << "the PDA closed";
+    // The mouse turns the view: moved right, the walls on the horizon move; moved left, they move again. The
+    // cursor starts at the left, so that the moves stay on the screen.
+    placeCursor(window, 160, 360);
+    const std::vector<uint32_t> ahead = horizonBand(window);
+    for (int step = 0; step < 20 && differingShare(horizonBand(window), ahead) < 0.25; ++step)
+        moveMouse(window, 20, 0);
+    EXPECT_GE(differingShare(horizonBand(window), ahead), 0.25) << "the view turned right by the mouse";
+    const std::vector<uint32_t> turned = horizonBand(window);
+    for (int step = 0; step < 20 && differingShare(horizonBand(window), turned) < 0.25; ++step)
+        moveMouse(window, -20, 0);
+    EXPECT_GE(differingShare(horizonBand(window), turned), 0.25) << "the view turned left by the mouse";
     EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
 }

@@ -301,6 +301,33 @@ inline void setLeftButton(HWND window, bool isDown) {
     TestProgram::waitForTurns(window, kPressTurns);
 }
 
+/// Puts the cursor at (x, y) of the window's client area in 1280 x 720 units, brought in front first, and
+/// lets frames run with it there.
+inline void placeCursor(HWND window, int x, int y) {
+    focusWindow(window);
+    RECT client = {};
+    GetClientRect(window, &client);
+    POINT at = {x * client.right / 1280, y * client.bottom / 720};
+    ClientToScreen(window, &at);
+    SetCursorPos(at.x, at.y);
+    Sleep(50);
+    TestProgram::waitForTurns(window, kPressTurns);
+}
+
+/// Moves the mouse by (dx, dy) pixels over the window, brought in front first, as one relative motion, which
+/// DirectInput reads as the mouse's movement of a frame, and lets frames run after it.
+inline void moveMouse(HWND window, int dx, int dy) {
+    focusWindow(window);
+    INPUT motion = {};
+    motion.type = INPUT_MOUSE;
+    motion.mi.dx = dx;
+    motion.mi.dy = dy;
+    motion.mi.dwFlags = MOUSEEVENTF_MOVE;
+    SendInput(1, &motion, sizeof(motion));
+    Sleep(50);
+    TestProgram::waitForTurns(window, kPressTurns);
+}
+
 /// Presses the key of virtual-key `code` for the window: it is held until the program has run frames with
 /// it down, and the press returns once frames have seen it up, so no press is missed and none runs into the
 /// next.
