@@ -55,8 +55,7 @@ void kitFree(void* block) {
 void* kitAllocPlain(size_t size) { return kitAlloc(size, 16); }
 
 constexpr int kJointIterations = 40;
-constexpr f32 kGameStep = 1.0f / 29.9699f;  // seconds of one game step, as sHavok steps the world
-constexpr u32 kGameSubSteps = 4;            // sub-steps of one game step
+constexpr f32 kSubStep = 1.0f / 120.0f;
 constexpr u32 kSubStepMax = 16;
 
 cPhysicsBody* bodyOf(const btCollisionObject* object) {
@@ -564,11 +563,10 @@ void cPhysicsWorld::removeVehicle(cPhysicsVehicle* vehicle) {
 }
 
 void cPhysicsWorld::step(f32 deltaTime) {
-    // Equal sub-steps, four to a game step, keep joints near their limits and pivots; a step a thousandth
-    // of a sub-step longer than a whole number of them takes no sub-step more.
+    // Equal sub-steps of at most kSubStep seconds keep joints near their limits and pivots.
     mSubStepNum = 0;
     if (deltaTime > 0.0f) {
-        mSubStepNum = u32(std::ceil(deltaTime / kGameStep * f32(kGameSubSteps) - 1e-3f));
+        mSubStepNum = u32(std::ceil(deltaTime / kSubStep - 1e-3f));
         mSubStepNum = std::clamp(mSubStepNum, 1u, kSubStepMax);
         for (u32 i = 0; i < mSubStepNum; ++i)
             mpWorld->stepSimulation(deltaTime / f32(mSubStepNum), 0);

@@ -246,8 +246,8 @@ public:
 
     void setFilter(Filter* filter);
     Filter* getFilter() const { return mpFilter; }
-    /// One step of `deltaTime` seconds in equal sub-steps, four to a game step of 1/29.9699 s (at least
-    /// one, at most 16), then the contact callbacks of the bodies' listeners.
+    /// One step of `deltaTime` seconds in equal sub-steps of at most 1/120 s, then the contact callbacks
+    /// of the bodies' listeners.
     void step(f32 deltaTime);
     u32 getSubStepNum() const { return mSubStepNum; }
     void addBody(cPhysicsBody* body);

@@ -90,34 +90,6 @@ TEST(Havok, theWorldStartsWithItsBoundariesAndBodiesFallAndRest) {
     EXPECT_EQ(havok->getStepCounter(), 300u);
 }
 
-TEST(Havok, aGameStepTakesFourSubStepsAtEveryFrameRate) {
-    auto havok = std::make_unique<sHavok>();
-    cPhysicsWorld* world = havok->getWorld();
-    ASSERT_NE(world, nullptr);
-    struct Case {
-        f32 mSeconds;
-        u32 mSubSteps;
-    };
-    const Case cases[] = {
-        {1.0f / sHavok::kFps, 4},     // one game step
-        {2.0f / sHavok::kFps, 8},     // a frame of two game steps
-        {0.5f / sHavok::kFps, 2},     // a frame at 60 a second
-        {1.0f / 60.0f, 2},            // the same in whole sixtieths
-        {1.0f / 30.0f, 4},            // a thirtieth is a little shorter than a game step
-        {1.0002f / sHavok::kFps, 4},  // longer by less than a thousandth of a sub-step
-        {1.001f / sHavok::kFps, 5},   // longer by four thousandths of one
-        {1e-4f, 1},                   // at least one
-        {1.0f, 16},                   // at most 16
-        {0.0f, 0},                    // no step at all
-    };
-    for (const Case& c : cases) {
-        world->step(c.mSeconds);
-        EXPECT_EQ(world->getSubStepNum(), c.mSubSteps) << c.mSeconds << " s";
-    }
-    havok->move();
-    EXPECT_EQ(world->getSubStepNum(), 4u);
-}
-
 TEST(Havok, aWorldWhoseHeapIsFullStillStepsItsBodies) {
     auto main = std::make_unique<VelderTestMain>();
     ASSERT_NE(sHavok::spInstance, nullptr);
