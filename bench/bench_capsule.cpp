@@ -94,9 +94,9 @@ int main() {
         const double tree = walk(system, walkers, kCapsules, kFrames, treeAnswers);
         const double brute =
             walk(flat, walkers, kBruteCapsules, kBruteFrames, bruteAnswers) * kCapsules / kBruteCapsules;
-        std::printf(
-            "capsules: %u triangles, %u capsules (radius 40, ends 140 apart), 10 units a frame, %u frames\n",
-            stage.getTriangleNum(), kCapsules, kFrames);
+        std::printf("capsules: %u triangles, %u capsules (radius 40, ends 140 apart), every one moving 10 "
+                    "across and 6 down a frame, %u frames\n",
+                    stage.getTriangleNum(), kCapsules, kFrames);
         std::printf("  trees:          %10.0f us per frame (%u answered moves)\n", tree, treeAnswers);
         std::printf("  every triangle: %10.0f us per frame (from %u capsules over %u frames)\n", brute,
                     kBruteCapsules, kBruteFrames);

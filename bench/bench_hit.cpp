@@ -1,7 +1,8 @@
 // Hit detection in a crowd: every character carries 12 damage volumes and swings 2 capsule attacks with a
 // new attack id every frame. One frame is every hit set's update, the collision move and every resolve,
-// timed on 1 and 4 job threads and against a loop that tests every attack against every damage node of
-// every other character with the same shape tests and pair rules, then resolves the same way. Two runs:
+// timed on 1 and 4 job threads, on 1 thread with the contact pass scanning every target instead of its
+// grid, and against a loop that tests every attack against every damage node of every other character with
+// the same shape tests and pair rules, then resolves the same way. Two runs:
 // without stage tests, and with them against the collision benchmarks' stage of about 200,000 triangles.
 #include "CollisionBenchScene.h"
 #include "ZeCollide.h"
@@ -132,13 +133,14 @@ private:
     std::vector<Node*> mAttacks;
 };
 
-enum Mode { OneThread, FourThreads, Brute, ModeNum };
+enum Mode { OneThread, FourThreads, Scan, Brute, ModeNum };
 
 /// Microseconds per frame, the best of five blocks of `frames` frames after two to warm up, so that other
 /// programs' bursts on a busy machine show less; `fold` gathers what the first three frames hurt, which
 /// every mode must agree on. One thread runs the collision move on the calling thread.
 double time(Crowd& crowd, sVelderCollision& collision, BenchMain& main, Mode mode, u32 frames, u64& fold) {
     collision.mMultiThreaded = mode == FourThreads;
+    collision.mUseTargetGrid = mode != Scan;
     main.setFrameThreads(mode == FourThreads ? 4 : 1);
     double best = 0.0;
     u32 frame = 0;
@@ -179,8 +181,8 @@ int main() {
     }
     std::printf("stage: %u triangles; %u damage nodes and %u capsule attacks per character\n",
                 stage.getTriangleNum(), kDamageNodes, kAttacks);
-    std::printf("%-6s %-9s %12s %12s %12s %9s %9s\n", "N", "stage", "1 thread us", "4 threads us", "brute us",
-                "brute/1", "brute/4");
+    std::printf("%-6s %-9s %12s %12s %12s %12s %9s %9s\n", "N", "stage", "1 thread us", "4 threads us",
+                "scan us", "brute us", "scan/1", "brute/4");
     for (const bool isStageTested : {false, true}) {
         for (const u32 count : {32u, 128u, 512u}) {
             sVelderCollision collision;
@@ -195,10 +197,11 @@ int main() {
             for (u32 m = 0; m < ModeNum; ++m)
                 us[m] =
                     time(crowd, collision, main, Mode(m), m == Brute && count >= 512 ? 3 : frames, folds[m]);
-            const bool isSame = folds[OneThread] == folds[Brute] && folds[FourThreads] == folds[Brute];
-            std::printf("%-6u %-9s %12.1f %12.1f %12.1f %9.2f %9.2f%s\n", count,
-                        isStageTested ? "tested" : "off", us[OneThread], us[FourThreads], us[Brute],
-                        us[Brute] / us[OneThread], us[Brute] / us[FourThreads],
+            const bool isSame = folds[OneThread] == folds[Brute] && folds[FourThreads] == folds[Brute] &&
+                                folds[Scan] == folds[Brute];
+            std::printf("%-6u %-9s %12.1f %12.1f %12.1f %12.1f %9.2f %9.2f%s\n", count,
+                        isStageTested ? "tested" : "off", us[OneThread], us[FourThreads], us[Scan], us[Brute],
+                        us[Scan] / us[OneThread], us[Brute] / us[FourThreads],
                         isSame ? "" : "  (hits differ!)");
             collision.clearLists();
         }

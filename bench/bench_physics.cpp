@@ -1,5 +1,6 @@
 // The game's physics world against the rigid-body engine alone: 500 boxes and spheres falling onto a mesh
-// of 20,000 triangles, half of them with contact listeners, for 300 steps; and 10,000 ray casts.
+// of 20,000 triangles, half of them with contact listeners, for 300 steps, the engine taking as many
+// sub-steps of each step as the game's world; and 10,000 ray casts.
 #include "ZeRandom.h"
 #include "sHavok.h"
 #include "uHavokModel.h"
@@ -71,6 +72,7 @@ int main() {
     double gameStep = 0.0;
     double gameRays = 0.0;
     u32 records = 0;
+    u32 subSteps = 0;
     {
         auto havok = std::make_unique<sHavok>();
         cPhysicsShape* shape =
@@ -97,6 +99,7 @@ int main() {
         for (u32 step = 0; step < kSteps; ++step)
             havok->move();
         gameStep = seconds(start) / kSteps;
+        subSteps = havok->getWorld()->getSubStepNum();
         for (const CountingModel& unit : units)
             records += unit.mRecords;
 
@@ -145,8 +148,10 @@ int main() {
             world.addRigidBody(bodies.back().get());
         }
         const auto start = std::chrono::steady_clock::now();
-        for (u32 step = 0; step < kSteps; ++step)
-            world.stepSimulation(1.0f / 29.9699f, 0);
+        for (u32 step = 0; step < kSteps; ++step) {
+            for (u32 i = 0; i < subSteps; ++i)
+                world.stepSimulation(1.0f / sHavok::kFps / f32(subSteps), 0);
+        }
         engineStep = seconds(start) / kSteps;
 
         ZeRandom random(5);
@@ -164,9 +169,10 @@ int main() {
         world.removeRigidBody(&ground);
     }
 
-    std::printf(
-        "physics step, %u bodies on %u triangles: game %.1f us, engine %.1f us, ratio %.2f (%u records)\n",
-        kBodies, kGrid * kGrid * 2, gameStep * 1e6, engineStep * 1e6, gameStep / engineStep, records);
+    std::printf("physics step of %u sub-steps, %u bodies on %u triangles: game %.1f us, engine %.1f us, "
+                "ratio %.2f (%u records)\n",
+                subSteps, kBodies, kGrid * kGrid * 2, gameStep * 1e6, engineStep * 1e6, gameStep / engineStep,
+                records);
     std::printf("%u ray casts: game %.1f us, engine %.1f us, ratio %.2f\n", kRays, gameRays * 1e6,
                 engineRays * 1e6, gameRays / engineRays);
     return 0;

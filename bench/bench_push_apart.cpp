@@ -1,7 +1,8 @@
 // Push-apart in a crowd: fighters about one body radius apart, each with two capsule nodes and the swept
 // fighter node. One frame is every set's update, the collision move, every resolve and every push, timed
-// on 1 and 4 job threads and against a loop that tests every pair of nodes of different owners with the
-// same shape test and pair callback, then resolves and pushes the same way.
+// on 1 and 4 job threads, on 1 thread with the contact pass scanning every target instead of its grid, and
+// against a loop that tests every pair of nodes of different owners with the same shape test and pair
+// callback, then resolves and pushes the same way.
 #include "ZeCollide.h"
 #include "ZeGeometry.h"
 #include "ZeRandom.h"
@@ -128,13 +129,14 @@ private:
     std::vector<std::unique_ptr<uFighter>> mUnits;
 };
 
-enum Mode { OneThread, FourThreads, Brute, ModeNum };
+enum Mode { OneThread, FourThreads, Scan, Brute, ModeNum };
 
 /// Microseconds per frame over `frames` frames of a fresh crowd; `fold` is where the crowd ends. One thread
 /// runs the collision move on the calling thread.
 double time(u32 count, rObjAdj* data, sVelderCollision& collision, BenchMain& main, Mode mode, u32 frames,
             u64& fold) {
     collision.mMultiThreaded = mode == FourThreads;
+    collision.mUseTargetGrid = mode != Scan;
     main.setFrameThreads(mode == FourThreads ? 4 : 1);
     Crowd crowd(count, data);
     ZeRandom random(count);
@@ -160,8 +162,8 @@ double time(u32 count, rObjAdj* data, sVelderCollision& collision, BenchMain& ma
 int main() {
     BenchMain main;
     rObjAdj* data = makeData();
-    std::printf("%-6s %12s %12s %12s %9s %9s\n", "N", "1 thread us", "4 threads us", "brute us", "brute/1",
-                "brute/4");
+    std::printf("%-6s %12s %12s %12s %12s %9s %9s\n", "N", "1 thread us", "4 threads us", "scan us",
+                "brute us", "scan/1", "brute/4");
     for (const u32 count : {64u, 256u, 1024u}) {
         sVelderCollision collision;
         // The game sizes the push-apart list for its own scenes; the crowd needs room for all of its nodes.
@@ -171,9 +173,10 @@ int main() {
         const u32 frames = count >= 1024 ? 10 : 30;
         for (u32 m = 0; m < ModeNum; ++m)
             us[m] = time(count, data, collision, main, Mode(m), frames, folds[m]);
-        const bool isSame = folds[OneThread] == folds[Brute] && folds[FourThreads] == folds[Brute];
-        std::printf("%-6u %12.1f %12.1f %12.1f %9.2f %9.2f%s\n", count, us[OneThread], us[FourThreads],
-                    us[Brute], us[Brute] / us[OneThread], us[Brute] / us[FourThreads],
+        const bool isSame = folds[OneThread] == folds[Brute] && folds[FourThreads] == folds[Brute] &&
+                            folds[Scan] == folds[Brute];
+        std::printf("%-6u %12.1f %12.1f %12.1f %12.1f %9.2f %9.2f%s\n", count, us[OneThread], us[FourThreads],
+                    us[Scan], us[Brute], us[Scan] / us[OneThread], us[Brute] / us[FourThreads],
                     isSame ? "" : "  (pushes differ!)");
     }
     data->release();

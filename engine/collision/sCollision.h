@@ -208,6 +208,7 @@ public:
     f32 mWallDegree = 80.0f;
     ZeCollisionTree* mpCollisionTree[kTreeNum] = {};  // refreshed by the move; not owned
     bool mMultiThreaded = true;
+    bool mUseTargetGrid = true;  // the contact pass finds each request's targets in a grid; off, it scans all
 
 private:
     u32 getSbcCount() const { return mSbcNum; }
@@ -283,6 +284,8 @@ public:
     Node* getNode(u32 slot, u32 index) const { return mppNode[slot][index]; }
     u32 getRequestNum(u32 slot) const { return mRequestNum[slot]; }
     const Request& getRequest(u32 slot, u32 index) const { return mpRequest[slot][index]; }
+    /// Whether the last contact pass found this list's targets through its grid.
+    bool isTargetGridBuilt() const { return mGrid.mIsBuilt; }
 
 private:
     friend class sCollision;
@@ -292,6 +295,27 @@ private:
         ZeAabb mBox;
         uintptr_t mGroup = 0;
         Node* mpNode = nullptr;
+    };
+    /// The targets bucketed on the ground plane by the cell of their box's minimum corner, so that a
+    /// request visits only the cells its box can reach; each cell keeps its targets in list order. Targets
+    /// with a box too large, empty or not finite stay outside the cells and every request tests them.
+    struct Grid {
+        static constexpr u32 kCellMax = 4096;
+        static constexpr u32 kTargetMin = 32;  // fewer targets are scanned
+
+        /// Buckets the list's targets; false (no grid this step) for too few targets or requests.
+        bool build(const Target* targets, u32 targetNum, u32 requestNum);
+        /// The cell column or row of coordinate `v` on `axis` (0 x, 1 z), clamped to [-1, dim].
+        s32 cellOf(f32 v, u32 axis) const;
+
+        u32* mpCellStart = nullptr;  // kCellMax + 1 entries; cell c holds mpIndex[start[c], start[c + 1])
+        u32* mpIndex = nullptr;      // target indices, by cell; the large targets after the cells' own
+        u32 mCellTargetNum = 0;      // targets in cells; the rest of mpIndex up to the target count are large
+        f32 mMin[2] = {};            // the cells' origin on x and z
+        f32 mInvCell = 0.0f;         // cells per unit length
+        f32 mReach = 0.0f;           // the widest box in a cell, on x or z
+        u32 mDim[2] = {};            // cells on x and z
+        bool mIsBuilt = false;
     };
 
     Node** mppNode[kThreadNum] = {};  // "TotalSize" entries each, from the "System" heap
@@ -304,6 +328,7 @@ private:
     bool mDisp = false;
     Target* mpTarget = nullptr;  // room for every slot's targets, filled by each pass
     u32 mTargetNum = 0;
+    Grid mGrid;  // its arrays from the "System" heap, sized with the targets
 };
 
 /// The parameters of a capsule move.

@@ -4,6 +4,9 @@
 #include "ZeProperty.h"
 #include "sMain.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 // Node lists are written from every thread at once: each thread only touches its own slot's arrays.
@@ -93,6 +96,19 @@ bool testShapes(const ZeGeometry* r, const ZeGeometry* n, ZeContact& contact) {
     return false;
 }
 
+constexpr u32 kGridCandidateMax = 256;  // more box overlaps than this and a request scans every target
+
+/// The wider of a box's x and z extents; -1 for a box the grid does not take (not finite or inverted on
+/// x or z; the empty box is inverted).
+f32 gridBoxWidth(const ZeAabb& box) {
+    const f32 x = box.max.x - box.min.x;
+    const f32 z = box.max.z - box.min.z;
+    if (!std::isfinite(box.min.x) || !std::isfinite(box.min.z) || !std::isfinite(x) || !std::isfinite(z) ||
+        x < 0.0f || z < 0.0f)
+        return -1.0f;
+    return std::max(x, z);
+}
+
 }  // namespace
 
 void sCollision::Node::registerProperties(ZePropertyList& list) {
@@ -109,6 +125,101 @@ sCollision::NodeList::~NodeList() {
     reallocate(mppNode, 0);
     reallocate(mpRequest, 0);
     zeFree(mpTarget);
+    zeFree(mGrid.mpCellStart);
+    zeFree(mGrid.mpIndex);
+}
+
+s32 sCollision::NodeList::Grid::cellOf(f32 v, u32 axis) const {
+    // Clamped while still a float, so that far coordinates never overflow the conversion.
+    const f32 cell = std::floor((v - mMin[axis]) * mInvCell);
+    if (!(cell >= 0.0f))
+        return -1;
+    return cell >= f32(mDim[axis]) ? s32(mDim[axis]) : s32(cell);
+}
+
+bool sCollision::NodeList::Grid::build(const Target* targets, u32 targetNum, u32 requestNum) {
+    mIsBuilt = false;
+    if (!mpCellStart || !mpIndex || targetNum < kTargetMin || requestNum < 2)
+        return false;
+    f64 widthSum = 0.0;
+    u32 widthNum = 0;
+    for (u32 i = 0; i < targetNum; ++i) {
+        const f32 width = gridBoxWidth(targets[i].mBox);
+        if (width >= 0.0f) {
+            widthSum += width;
+            ++widthNum;
+        }
+    }
+    if (widthNum == 0)
+        return false;
+    // Cells as wide as the targets on average; a box four times as wide is tested by every request.
+    const f32 large = 4.0f * f32(widthSum / widthNum);
+    f32 lo[2] = {FLT_MAX, FLT_MAX};
+    f32 hi[2] = {-FLT_MAX, -FLT_MAX};
+    f32 widest = 0.0f;
+    for (u32 i = 0; i < targetNum; ++i) {
+        const ZeAabb& box = targets[i].mBox;
+        const f32 width = gridBoxWidth(box);
+        if (width < 0.0f || width > large)
+            continue;
+        widest = std::max(widest, width);
+        lo[0] = std::min(lo[0], box.min.x);
+        lo[1] = std::min(lo[1], box.min.z);
+        hi[0] = std::max(hi[0], box.min.x);
+        hi[1] = std::max(hi[1], box.min.z);
+    }
+    const f32 span = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+    if (!std::isfinite(span))
+        return false;
+    // The reach is widened beyond rounding, so that a request's first cell never misses a target whose
+    // box starts one cell further back.
+    const f32 magnitude = std::max({std::fabs(lo[0]), std::fabs(lo[1]), std::fabs(hi[0]), std::fabs(hi[1])});
+    mReach = widest + 1e-5f * (magnitude + widest) + FLT_MIN;
+    const u32 cellMax = std::min(kCellMax, 2 * targetNum);
+    f32 cell = std::max({large * 0.25f, span / f32(cellMax), 1e-5f * magnitude, FLT_MIN});
+    for (;;) {
+        mMin[0] = lo[0];
+        mMin[1] = lo[1];
+        mInvCell = 1.0f / cell;
+        mDim[0] = mDim[1] = cellMax;
+        const s32 x = cellOf(hi[0], 0);
+        const s32 z = cellOf(hi[1], 1);
+        mDim[0] = u32(x) + 1;
+        mDim[1] = u32(z) + 1;
+        if (x < s32(cellMax) && z < s32(cellMax) && mDim[0] * mDim[1] <= cellMax)
+            break;
+        cell *= 1.5f;
+    }
+    // A counting sort by cell keeps each cell's targets in list order.
+    const u32 cellNum = mDim[0] * mDim[1];
+    std::memset(mpCellStart, 0, sizeof(u32) * (cellNum + 1));
+    auto cellIndex = [&](const ZeAabb& box) {
+        return u32(cellOf(box.min.z, 1)) * mDim[0] + u32(cellOf(box.min.x, 0));
+    };
+    auto isLarge = [&](const ZeAabb& box) {
+        const f32 width = gridBoxWidth(box);
+        return width < 0.0f || width > large;
+    };
+    for (u32 i = 0; i < targetNum; ++i) {
+        if (!isLarge(targets[i].mBox))
+            ++mpCellStart[cellIndex(targets[i].mBox) + 1];
+    }
+    for (u32 c = 0; c < cellNum; ++c)
+        mpCellStart[c + 1] += mpCellStart[c];
+    mCellTargetNum = mpCellStart[cellNum];
+    u32 largeNum = 0;
+    for (u32 i = 0; i < targetNum; ++i) {
+        if (isLarge(targets[i].mBox))
+            mpIndex[mCellTargetNum + largeNum++] = i;
+        else
+            mpIndex[mpCellStart[cellIndex(targets[i].mBox)]++] = i;
+    }
+    // The placing moved every start to the next cell's.
+    for (u32 c = cellNum; c > 0; --c)
+        mpCellStart[c] = mpCellStart[c - 1];
+    mpCellStart[0] = 0;
+    mIsBuilt = true;
+    return true;
 }
 
 void sCollision::NodeList::registerProperties(ZePropertyList& list) {
@@ -133,7 +244,10 @@ void sCollision::NodeList::setTotalSize(u32 n) {
     // Entries entered before belonged to the freed arrays.
     std::memset(mNodeNum, 0, sizeof(mNodeNum));
     zeFree(mpTarget);
+    zeFree(mGrid.mpCellStart);
+    zeFree(mGrid.mpIndex);
     mpTarget = nullptr;
+    mGrid = Grid();
     mTargetNum = 0;
     mTotalSize = reallocate(mppNode, n) ? n : 0;
     if (mTotalSize) {
@@ -142,7 +256,13 @@ void sCollision::NodeList::setTotalSize(u32 n) {
         if (!mpTarget) {
             reallocate(mppNode, 0);
             mTotalSize = 0;
+            return;
         }
+        // Without room for the grid every request scans the targets.
+        mGrid.mpCellStart =
+            static_cast<u32*>(zeAlloc(ZeHeapSlot::System, sizeof(u32) * (Grid::kCellMax + 1), 16));
+        mGrid.mpIndex =
+            static_cast<u32*>(zeAlloc(ZeHeapSlot::System, sizeof(u32) * kThreadNum * size_t(n), 16));
     }
 }
 
@@ -227,6 +347,9 @@ bool sCollision::setNodeListSize(u32 mask, u32 total, u32 request, u32) {
 }
 
 void sCollision::testNodeContacts(const NodeList& list, u32 first, u32 count) const {
+    const NodeList::Grid& grid = list.mGrid;
+    const bool isGridUsed = mUseTargetGrid && grid.mIsBuilt;
+    u32 candidates[kGridCandidateMax];
     u32 number = 0;  // request number across the slots
     for (u32 slot = 0; slot < kThreadNum && count > 0; ++slot) {
         for (u32 i = 0; i < list.mRequestNum[slot] && count > 0; ++i, ++number) {
@@ -241,17 +364,57 @@ void sCollision::testNodeContacts(const NodeList& list, u32 first, u32 count) co
             const ZeAabb box = node->mBBox;
             const uintptr_t group = node->mGroup;
             bool isTouched = false;
-            const NodeList::Target* end = list.mpTarget + list.mTargetNum;
-            for (const NodeList::Target* target = list.mpTarget; target < end; ++target) {
-                if (target->mGroup == group || !colOverlaps(target->mBox, box))
-                    continue;
+            auto test = [&](const NodeList::Target& target) {
                 ZeContact contact;
-                if (!testShapes(node->mpGeometry, target->mpNode->mpGeometry, contact))
-                    continue;
+                if (!testShapes(node->mpGeometry, target.mpNode->mpGeometry, contact))
+                    return;
                 contact.dist = -contact.dist;  // the penetration depth
-                request.mpCallback(request.mpObject, EventContact, node, target->mpNode, &contact,
+                request.mpCallback(request.mpObject, EventContact, node, target.mpNode, &contact,
                                    request.mValue);
                 isTouched = true;
+            };
+            auto isMet = [&](const NodeList::Target& target) {
+                return target.mGroup != group && colOverlaps(target.mBox, box);
+            };
+            // The grid's targets that the box meets, in list order; a box that reaches too many (or one
+            // the grid cannot place) scans the whole list instead.
+            u32 candidateNum = 0;
+            bool isScanned = !isGridUsed || !std::isfinite(box.min.x) || !std::isfinite(box.min.z) ||
+                             !std::isfinite(box.max.x) || !std::isfinite(box.max.z);
+            if (!isScanned) {
+                const s32 x0 = std::max(grid.cellOf(box.min.x - grid.mReach, 0), 0);
+                const s32 z0 = std::max(grid.cellOf(box.min.z - grid.mReach, 1), 0);
+                const s32 x1 = std::min(grid.cellOf(box.max.x, 0), s32(grid.mDim[0]) - 1);
+                const s32 z1 = std::min(grid.cellOf(box.max.z, 1), s32(grid.mDim[1]) - 1);
+                auto gather = [&](u32 from, u32 to) {
+                    for (u32 k = from; k < to; ++k) {
+                        const u32 index = grid.mpIndex[k];
+                        if (!isMet(list.mpTarget[index]))
+                            continue;
+                        if (candidateNum == kGridCandidateMax)
+                            return false;
+                        candidates[candidateNum++] = index;
+                    }
+                    return true;
+                };
+                isScanned = !gather(grid.mCellTargetNum, list.mTargetNum);
+                for (s32 z = z0; z <= z1 && !isScanned; ++z) {
+                    const u32 row = u32(z) * grid.mDim[0];
+                    if (x0 <= x1)
+                        isScanned =
+                            !gather(grid.mpCellStart[row + u32(x0)], grid.mpCellStart[row + u32(x1) + 1]);
+                }
+            }
+            if (isScanned) {
+                const NodeList::Target* end = list.mpTarget + list.mTargetNum;
+                for (const NodeList::Target* target = list.mpTarget; target < end; ++target) {
+                    if (isMet(*target))
+                        test(*target);
+                }
+            } else {
+                std::sort(candidates, candidates + candidateNum);
+                for (u32 k = 0; k < candidateNum; ++k)
+                    test(list.mpTarget[candidates[k]]);
             }
             if (isTouched)
                 request.mpCallback(request.mpObject, EventTouched, node, nullptr, nullptr, request.mValue);
@@ -281,6 +444,8 @@ void sCollision::move() {
                 node->mBBox = getGeometryBox(node->mpGeometry);
             }
         }
+        if (mUseTargetGrid)
+            list.mGrid.build(list.mpTarget, list.mTargetNum, list.getRequestTotal());
     }
 
     mRangeNum = 0;

@@ -64,7 +64,7 @@ bool isDrawnAlive(const uCharacter* unit) {
 }
 
 /// The nearest character of `record` on `line` other than `c` that `accept` takes: 3D distance, the first on
-/// a tie.
+/// a tie; with `sight`, the nearest that `c` also sees.
 template <typename Accept>
 uCharacter* findNearestOnLine(const uCharacter* c, u32 line, const ZeClassInfo* record, f32& out, bool sight,
                               bool flag, Accept accept) {
@@ -72,8 +72,59 @@ uCharacter* findNearestOnLine(const uCharacter* c, u32 line, const ZeClassInfo* 
     const sUnit* units = sUnit::spInstance;
     if (!c || !units)
         return nullptr;
-    uCharacter* best = nullptr;
     const bool sightMode = (c->mUCharFlag0 & uCharacter::Flag0SightMode) != 0;
+    // The sight test is the dear part: the walk keeps the nearest candidates in order (equal distances in
+    // line order), and they are asked from the nearest on, so that the first who is seen is the answer.
+    constexpr u32 kNearMax = 16;
+    struct Near {
+        f32 mDistance;
+        uCharacter* mpChar;
+    } nearest[kNearMax];
+    u32 nearNum = 0;
+    bool isNearFull = false;  // a candidate fell off the end: the nearest list may miss the answer
+    uCharacter* best = nullptr;
+    for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext()) {
+        if (!ZeClassInfo::isKindOf(unit, record))
+            continue;
+        auto* other = static_cast<uCharacter*>(unit);
+        if (other == c)
+            continue;
+        const f32 distance = length(other->getPos() - c->getPos());
+        if (!sight) {
+            if (distance >= out || !accept(other))
+                continue;
+            out = distance;
+            best = other;
+            continue;
+        }
+        if ((nearNum == kNearMax && distance >= nearest[kNearMax - 1].mDistance) || !accept(other)) {
+            isNearFull = isNearFull || nearNum == kNearMax;
+            continue;
+        }
+        if (std::isnan(distance)) {
+            isNearFull = true;
+            break;
+        }
+        u32 at = nearNum;
+        while (at > 0 && nearest[at - 1].mDistance > distance)
+            --at;
+        isNearFull = isNearFull || nearNum == kNearMax;
+        nearNum = std::min(nearNum + 1, kNearMax);
+        for (u32 k = nearNum - 1; k > at; --k)
+            nearest[k] = nearest[k - 1];
+        nearest[at] = {distance, other};
+    }
+    if (!sight)
+        return best;
+    for (u32 k = 0; k < nearNum; ++k) {
+        if (c->canSee(nearest[k].mpChar, sightMode, flag)) {
+            out = nearest[k].mDistance;
+            return nearest[k].mpChar;
+        }
+    }
+    if (!isNearFull)
+        return nullptr;
+    // Every one of the nearest is out of sight: the whole line, every candidate nearer than the best seen.
     for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext()) {
         if (!ZeClassInfo::isKindOf(unit, record))
             continue;
@@ -81,9 +132,7 @@ uCharacter* findNearestOnLine(const uCharacter* c, u32 line, const ZeClassInfo* 
         if (other == c || !accept(other))
             continue;
         const f32 distance = length(other->getPos() - c->getPos());
-        if (distance >= out)
-            continue;
-        if (sight && !c->canSee(other, sightMode, flag))
+        if (distance >= out || !c->canSee(other, sightMode, flag))
             continue;
         out = distance;
         best = other;

@@ -249,6 +249,7 @@ public:
     /// One step of `deltaTime` seconds in equal sub-steps of at most 1/120 s, then the contact callbacks
     /// of the bodies' listeners.
     void step(f32 deltaTime);
+    u32 getSubStepNum() const { return mSubStepNum; }
     void addBody(cPhysicsBody* body);
     /// Removes the body with the constraints and vehicles that use it.
     void removeBody(cPhysicsBody* body);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <tuple>
@@ -268,4 +269,79 @@ TEST(CollisionNodes, jobThreadsFindTheContactsOfTheCallingThread) {
               20);
     EXPECT_EQ(threaded, alone);
     EXPECT_GT(system.getRangeNum(), 4u);
+}
+
+TEST(CollisionNodes, theTargetGridFindsWhatEveryTargetScanFinds) {
+    struct Crowd {
+        const char* mName;
+        u32 mNodes;
+        f32 mSpread;        // of the centres on x and z
+        u32 mHuge;          // every mHuge-th node is a hundred times as wide (0: none)
+        bool mIsOnLattice;  // boxes start and end on multiples of 4: on cell borders, touching each other
+        bool mHasOdd;       // a few nodes without a shape, of a shape the pass never meets, or not finite
+    };
+    const Crowd crowds[] = {
+        {"a mixed crowd", 600, 400.0f, 0, false, false},
+        {"a dense crowd", 400, 60.0f, 0, false, false},
+        {"huge shapes among small ones", 500, 500.0f, 37, false, false},
+        {"boxes on the cell borders", 400, 80.0f, 0, true, false},
+        {"nodes without a usable shape", 500, 300.0f, 53, false, true},
+    };
+    for (const Crowd& crowd : crowds) {
+        SCOPED_TRACE(crowd.mName);
+        sCollision system;
+        system.mMultiThreaded = false;
+        system.setNodeListSize(0x3, crowd.mNodes, crowd.mNodes, 0);
+        Shapes shapes;
+        ZeRandom random(crowd.mNodes + u32(crowd.mSpread));
+        auto spread = [&] { return (random.nextFloat() - 0.5f) * crowd.mSpread; };
+        auto onLattice = [&](f32 v) { return crowd.mIsOnLattice ? std::round(v / 4.0f) * 4.0f : v; };
+        std::vector<Node*> nodes;
+        for (u32 i = 0; i < crowd.mNodes; ++i) {
+            const ZeVector3 c(onLattice(spread()), onLattice(spread() * 0.1f), onLattice(spread()));
+            const f32 size = (crowd.mHuge && i % crowd.mHuge == 0 ? 100.0f : 1.0f) *
+                             (crowd.mIsOnLattice ? 4.0f : 2.0f + random.nextFloat() * 6.0f);
+            // On the lattice: boxes and spheres whose boxes span one lattice step.
+            const u32 kind = crowd.mIsOnLattice ? 2 * (i % 2) : i % 4;
+            const ZeVector3 middle = crowd.mIsOnLattice ? c + ZeVector3(2, 2, 2) : c;
+            if (crowd.mHasOdd && i % 41 == 0) {
+                nodes.push_back(i % 3 == 0   ? shapes.add(nullptr)
+                                : i % 3 == 1 ? shapes.add(new ZeGeomPlane)
+                                             : shapes.sphere({NAN, 0, 0}, size));
+            } else if (kind == 0) {
+                nodes.push_back(shapes.sphere(middle, crowd.mIsOnLattice ? 2.0f : size));
+            } else if (kind == 1) {
+                nodes.push_back(shapes.capsule(c, c + ZeVector3(spread(), spread(), spread()) * 0.05f, size));
+            } else if (kind == 2) {
+                nodes.push_back(shapes.aabb(c, c + ZeVector3(size, size, size)));
+            } else {
+                nodes.push_back(shapes.obb(c, ZeVector3(size, size * 0.5f, size * 1.5f)));
+            }
+            // Neighbours in the list now and then share a group.
+            if (i % 7 == 1)
+                nodes.back()->mGroup = nodes[i - 1]->mGroup;
+        }
+        auto pass = [&](bool isGridUsed) {
+            system.mUseTargetGrid = isGridUsed;
+            EventLog log;
+            system.beginFrame();
+            for (u32 i = 0; i < nodes.size(); ++i) {
+                EXPECT_TRUE(sCollision::requestNode(nodes[i], 1u << (i % 2)));
+                if (i % 3 != 2)
+                    system.addContact(system.getThreadWork(), nodes[i], 0x3, &log, EventLog::record, i);
+            }
+            system.move();
+            EXPECT_EQ(system.getNodeList(0)->isTargetGridBuilt(), isGridUsed);
+            std::vector<std::tuple<u32, u32, const Node*, f32>> events;
+            for (const Event& e : log.mEvents)
+                events.emplace_back(e.mEvent, e.mValue, e.mpOther, e.mDepth);
+            return events;
+        };
+        const auto scanned = pass(false);
+        const auto found = pass(true);
+        EXPECT_GT(
+            std::count_if(scanned.begin(), scanned.end(), [](const auto& e) { return std::get<0>(e) == 0; }),
+            50);
+        EXPECT_EQ(found, scanned);
+    }
 }

@@ -1,6 +1,7 @@
 #include "CharacterWorldSupport.h"
 #include "GameAreaSupport.h"
 #include "GameShared.h"
+#include "ZeRandom.h"
 #include "rSprLayout.h"
 #include "sBattle.h"
 #include "sHavok.h"
@@ -8,7 +9,10 @@
 #include "sUnit.h"
 #include "uIdCockpit00.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -204,6 +208,122 @@ TEST_F(CharacterFamilyTest, eachSearchTakesItsKindFromAMixedLineWithAndWithoutSi
     for (const auto& c : selfCases) {
         SCOPED_TRACE(c.mpName);
         EXPECT_EQ(c.mSearch(c.mpCaller, distance, false, false), c.mpFound);
+    }
+}
+
+TEST_F(CharacterFamilyTest, aSearchWithSightFindsTheNearestSeenOfRandomCrowds) {
+    // The answer with sight, checked against the searches without it: the nearest that is not seen is
+    // hidden and the search asked again, until the nearest is seen or none is left.
+    using Search = uCharacter* (*)(const uCharacter*, f32&, bool, bool);
+    const struct {
+        const char* mpName;
+        Search mSearch;
+    } searches[] = {
+        {"findNearestChar2", &uCharacter::findNearestChar2},
+        {"findNearestHuman", &uCharacter::findNearestHuman},
+        {"findNearestRigant", &uCharacter::findNearestRigant},
+        {"findNearestGharl", &uCharacter::findNearestGharl},
+    };
+    const struct {
+        const char* mpName;
+        u32 mCount;
+        f32 mSpread;
+        bool mIsSeerOutside;  // the seers stand off the crowd's edge, facing away from it, each with four
+                              // characters far ahead, beyond more than 16 of the crowd
+    } crowds[] = {
+        {"a small crowd", 30, 800.0f, false},
+        {"a large crowd", 300, 4000.0f, false},
+        {"a crowd behind the seers", 300, 2000.0f, true},
+        {"a crowd on a few spots", 120, 0.0f, false},  // every distance ties with others
+    };
+    cCharParam block;
+    setSenses(block);
+    for (const auto& crowd : crowds) {
+        SCOPED_TRACE(crowd.mpName);
+        ZeRandom random(crowd.mCount);
+        auto spread = [&] {
+            return crowd.mSpread > 0.0f ? (random.nextFloat() - 0.5f) * crowd.mSpread
+                                        : f32(random.next() % 3) * 150.0f;
+        };
+        std::vector<uCharacter*> crowdUnits;
+        for (u32 i = 0; i < crowd.mCount; ++i) {
+            const ZeVector3 at(spread(), spread() * 0.05f, spread());
+            const u8 control = i % 5 == 0 ? uCharacter::ControlNpc : uCharacter::ControlEnemy;
+            uCharacter* unit =
+                i % 3 == 0
+                    ? static_cast<uCharacter*>(place<TestMech>(sBattle::kCharacterLine, at, 0, control))
+                : i % 3 == 1
+                    ? static_cast<uCharacter*>(place<TestCreature>(sBattle::kCharacterLine, at, 0, control))
+                    : static_cast<uCharacter*>(place<TestHuman>(sBattle::kCharacterLine, at, 0, control));
+            unit->mDemoMode = i % 17 == 3;
+            crowdUnits.push_back(unit);
+        }
+        std::vector<uCharacter*> seers;
+        for (u32 i = 0; i < 6; ++i) {
+            const f32 angle = f32(i) * 1.047f;
+            const f32 off = crowd.mIsSeerOutside ? crowd.mSpread * 0.75f : spread() * 0.5f;
+            const ZeVector3 out(std::cos(angle), 0.0f, std::sin(angle));
+            TestHuman* seer = place<TestHuman>(sBattle::kCharacterLine, out * off, 0,
+                                               i % 2 ? uCharacter::ControlEnemy : uCharacter::ControlNpc);
+            if (crowd.mIsSeerOutside) {
+                const ZeVector3 ahead = out * (off + 950.0f);
+                crowdUnits.push_back(
+                    place<TestHuman>(sBattle::kCharacterLine, ahead, 0, uCharacter::ControlEnemy));
+                crowdUnits.push_back(
+                    place<TestHuman>(sBattle::kCharacterLine, ahead, 0, uCharacter::ControlNpc));
+                crowdUnits.push_back(
+                    place<TestMech>(sBattle::kCharacterLine, ahead, 0, uCharacter::ControlEnemy));
+                crowdUnits.push_back(
+                    place<TestCreature>(sBattle::kCharacterLine, ahead, 0, uCharacter::ControlEnemy));
+            }
+            seer->mpCharParam = &block;
+            // Facing its own direction from the middle, or any way.
+            seer->setAngleY(crowd.mIsSeerOutside ? 1.5708f - angle : random.nextFloat() * 6.2832f);
+            seer->updateLocalMatrix();
+            seer->updateWorldMatrix();
+            seers.push_back(seer);
+        }
+        u32 unseen = 0;
+        for (const auto& search : searches) {
+            SCOPED_TRACE(search.mpName);
+            for (uCharacter* seer : seers) {
+                f32 seenDistance = 0.0f;
+                uCharacter* seen = search.mSearch(seer, seenDistance, true, false);
+                std::vector<uCharacter*> hidden;
+                uCharacter* expected = nullptr;
+                f32 expectedDistance = FLT_MAX;
+                for (;;) {
+                    f32 distance = 0.0f;
+                    uCharacter* nearest = search.mSearch(seer, distance, false, false);
+                    if (!nearest)
+                        break;
+                    if (seer->canSee(nearest, false, false)) {
+                        expected = nearest;
+                        expectedDistance = distance;
+                        break;
+                    }
+                    nearest->setDrawEnable(false);
+                    hidden.push_back(nearest);
+                }
+                for (uCharacter* unit : hidden)
+                    unit->setDrawEnable(true);
+                if (expected)
+                    unseen = std::max(unseen, u32(hidden.size()));
+                EXPECT_EQ(seen, expected);
+                EXPECT_EQ(seenDistance, expectedDistance);
+            }
+        }
+        if (crowd.mIsSeerOutside) {
+            EXPECT_GT(unseen, 16u) << "one was seen beyond more than 16 that were not";
+        }
+        for (uCharacter* unit : crowdUnits) {
+            sUnit::spInstance->removeUnit(unit);
+            delete unit;
+        }
+        for (uCharacter* unit : seers) {
+            sUnit::spInstance->removeUnit(unit);
+            delete unit;
+        }
     }
 }
 
