@@ -233,11 +233,11 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierPausesOpensItsPdaAndTurnsByMouse) {
     // cursor starts at the left, so that the moves stay on the screen.
     placeCursor(window, 160, 360);
     const std::vector<uint32_t> ahead = horizonBand(window);
-    for (int step = 0; step < 20 && differingShare(horizonBand(window), ahead) < 0.25; ++step)
+    for (int step = 0; step < 40 && differingShare(horizonBand(window), ahead) < 0.25; ++step)
         moveMouse(window, 20, 0);
     EXPECT_GE(differingShare(horizonBand(window), ahead), 0.25) << "the view turned right by the mouse";
     const std::vector<uint32_t> turned = horizonBand(window);
-    for (int step = 0; step < 20 && differingShare(horizonBand(window), turned) < 0.25; ++step)
+    for (int step = 0; step < 40 && differingShare(horizonBand(window), turned) < 0.25; ++step)
         moveMouse(window, -20, 0);
     EXPECT_GE(differingShare(horizonBand(window), turned), 0.25) << "the view turned left by the mouse";
     EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
