@@ -112,6 +112,14 @@ inline ModelDesc buildFigure(const FigureDesc& d) {
             hi = ZeVector3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
         }
     }
+    // Each joint's bound radius reaches the farthest corner bound to it: the unit's bounds are made of these.
+    for (const FigureQuad& quad : quads) {
+        if (quad.mJoint >= d.mJoints.size())
+            continue;
+        f32& radius = m.mJoints[quad.mJoint].mRadius;
+        for (const ZeVector3& p : quad.mCorner)
+            radius = std::max(radius, length(p - d.mJoints[quad.mJoint].mPos));
+    }
     const ZeVector3 size = hi - lo;
     const auto quantise = [&](f32 v, f32 low, f32 extent) {
         return snorm(extent > 0.0f ? (v - low) / extent : 0.0f);

@@ -132,6 +132,57 @@ TEST(CharacterData, theSoldiersFigureHoldsEveryJointTheCodeAsksForInOnePaletteIn
         EXPECT_LE(index, primitive.mLastVertex);
 }
 
+TEST(CharacterData, everyFiguresJointsReachEveryCornerBoundToThemSoThatTheUnitsBoundsHoldTheWholeFigure) {
+    // The unit's bounds are its joints' positions widened by their bound radii: a joint whose radius
+    // misses its corners lets the view cull what it still sees (the stage's one joint at the origin).
+    const struct {
+        const char* mpName;
+        std::vector<DataFile> mFiles;
+    } sets[] = {{"stage", stageFiles()},
+                {"soldier", soldierFiles()},
+                {"enemy soldier", enemySoldierFiles()},
+                {"clawed creature", clawedCreatureFiles()},
+                {"weapons", weaponFiles()}};
+    for (const auto& set : sets) {
+        SoldierFiles files(set.mFiles);
+        u32 figures = 0;
+        for (auto& [path, bytes] : files.mFiles) {
+            if (!path.ends_with(".mod"))
+                continue;
+            SoldierModelData model;
+            ASSERT_TRUE(model.read(bytes)) << path;
+            if (model.getJointNum() == 0)
+                continue;
+            ++figures;
+            const ZeVector4& origin = model.getBoxOrigin();
+            const ZeVector4& size = model.getBoxSize();
+            // The farthest any vertex lies outside its joint's radius, past the quantisation's step.
+            f32 beyond = 0.0f;
+            u32 farVertex = 0;
+            for (u32 p = 0; p < model.getPrimitiveNum(); ++p) {
+                const cModelData::Primitive& primitive = model.getPrimitives()[p];
+                const cModelData::Palette& palette = model.getPalettes()[primitive.mPalette];
+                for (u32 v = primitive.mFirstVertex; v <= primitive.mLastVertex; ++v) {
+                    const u8* vertex = model.mVertices.data() + (size_t(primitive.mBaseVertex) + v) * 32;
+                    s16 quantised[3];
+                    std::memcpy(quantised, vertex, sizeof(quantised));
+                    const ZeVector3 at(origin.x + size.x * f32(quantised[0]) / 32767.0f,
+                                       origin.y + size.y * f32(quantised[1]) / 32767.0f,
+                                       origin.z + size.z * f32(quantised[2]) / 32767.0f);
+                    const u32 joint = palette.mJoint[vertex[8]];
+                    const f32 out =
+                        length(at - bindPosition(model, joint)) - model.getJoints()[joint].mRadius;
+                    if (out > beyond)
+                        beyond = out, farVertex = v;
+                }
+            }
+            EXPECT_LE(beyond, 1.0f + length(ZeVector3(size.x, size.y, size.z)) / 32767.0f)
+                << set.mpName << " " << path << " vertex " << farVertex;
+        }
+        EXPECT_GT(figures, 0u) << set.mpName;
+    }
+}
+
 TEST(CharacterData, eachMotionBankHasAClipForEveryNumberAndTheGaitsAndTheRollMoveOnlyThroughTheirRootTrack) {
     SoldierFiles files;
     const struct {

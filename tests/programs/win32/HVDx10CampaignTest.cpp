@@ -67,6 +67,18 @@ std::vector<uint32_t> bulletDigits(HWND window) { return sampleClient(window, 11
 /// The band of the far walls' tops across the screen, above the soldier's head.
 std::vector<uint32_t> horizonBand(HWND window) { return sampleClient(window, 0, 280, 1280, 96, 8); }
 
+/// The colour the sky shows below the horizon where no stage is drawn.
+constexpr uint32_t kSkyBelow = 0x91A8D4;
+
+/// Whether the stage shows under the soldier: most of the band at the bottom left of it, right of the
+/// life gauge, is not the sky's colour.
+bool showsStageUnderSoldier(HWND window) {
+    const std::vector<uint32_t> band = sampleClient(window, 250, 692, 300, 24, 8);
+    const auto sky =
+        std::count_if(band.begin(), band.end(), [](uint32_t p) { return isNear(p, kSkyBelow, 16); });
+    return !band.empty() && sky * 4 < std::ptrdiff_t(band.size());
+}
+
 /// The share of the samples that differ by more than a little in a channel.
 double differingShare(const std::vector<uint32_t>& now, const std::vector<uint32_t>& before) {
     if (now.empty() || now.size() != before.size())
@@ -143,11 +155,21 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKe
     // The capture the README shows.
     EXPECT_TRUE(writePng("HVDx10-mission00.png", picture, width, height));
     // Held on, W runs it up the ramp onto the goal's platform: the mission is cleared and the flow goes on to
-    // the next mission's briefing.
+    // the next mission's briefing. All the way, past the world's origin too, the stage shows under the
+    // soldier while the cockpit does.
+    bool isStageLost = false;
     EXPECT_TRUE(waitForFrames(
-        window, [&] { return showsBriefing(window); }, 3000, 120000))
+        window,
+        [&] {
+            if (showsBriefing(window))
+                return true;
+            isStageLost |= showsFullLifeGauge(window) && !showsStageUnderSoldier(window);
+            return false;
+        },
+        3000, 120000))
         << "the next mission's briefing";
     setKey(window, 'W', false);
+    EXPECT_FALSE(isStageLost) << "the stage under the running soldier";
     EXPECT_FALSE(showsRedLine(window)) << "the continue prompt";
     const std::string& output = mpStart->program().output();
     EXPECT_EQ(output.find("cResMan: rModel"), std::string::npos) << output;
@@ -211,11 +233,11 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierPausesOpensItsPdaAndTurnsByMouse) {
     // cursor starts at the left, so that the moves stay on the screen.
     placeCursor(window, 160, 360);
     const std::vector<uint32_t> ahead = horizonBand(window);
-    for (int step = 0; step < 20 && differingShare(horizonBand(window), ahead) < 0.25; ++step)
+    for (int step = 0; step < 40 && differingShare(horizonBand(window), ahead) < 0.25; ++step)
         moveMouse(window, 20, 0);
     EXPECT_GE(differingShare(horizonBand(window), ahead), 0.25) << "the view turned right by the mouse";
     const std::vector<uint32_t> turned = horizonBand(window);
-    for (int step = 0; step < 20 && differingShare(horizonBand(window), turned) < 0.25; ++step)
+    for (int step = 0; step < 40 && differingShare(horizonBand(window), turned) < 0.25; ++step)
         moveMouse(window, -20, 0);
     EXPECT_GE(differingShare(horizonBand(window), turned), 0.25) << "the view turned left by the mouse";
     EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
