@@ -146,7 +146,8 @@ public:
     bool waitForOutput(size_t from, const std::string& text, DWORD limit) {
         const DWORD start = GetTickCount();
         while (output().find(text, from) == std::string::npos) {
-            if (GetTickCount() - start >= limit || WaitForSingleObject(mProcess.hProcess, 2) == WAIT_OBJECT_0)
+            if (GetTickCount() - start >= limit ||
+                WaitForSingleObject(mProcess.hProcess, 10) == WAIT_OBJECT_0)
                 return output().find(text, from) != std::string::npos;
         }
         return true;
