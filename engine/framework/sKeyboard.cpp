@@ -89,6 +89,11 @@ void sKeyboard::update(const u8* state, bool isVirtual, u64 now) {
         zeSetGenericModifiers(mKey);
     }
     mKey.computeEdges();
+    // Each change once, in the frame that read it: the debug output tells what the program took and when.
+    for (u32 code = 0; code < ZeKeyBits::kBitNum; ++code) {
+        if (ZeKeyBits::test(mKey.Chg, code))
+            debugPrintf("sKeyboard: key 0x%02X %s\n", code, mKey.isOn(code) ? "down" : "up");
+    }
     mKey.applyRepeat(now, mRepeatStamp, mRepeatStartTime, mRepeatTime);
 }
 

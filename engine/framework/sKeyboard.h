@@ -19,7 +19,8 @@ public:
     void move() override;
 
     /// One frame's bits from a read: `deviceState` holds the 256 DirectInput key bytes, or with
-    /// `isVirtual` the 256 virtual-key state bytes; null when the read failed.
+    /// `isVirtual` the 256 virtual-key state bytes; null when the read failed. Prints a debug line
+    /// "sKeyboard: key 0xNN down" (or "up") for each virtual key that changed.
     void update(const u8* state, bool isVirtual, u64 now);
     /// Keeps the Windows keys from the system (full screen) or lets them through.
     void setWindowsKeyLock(bool on);

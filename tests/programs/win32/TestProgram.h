@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -58,10 +59,13 @@ public:
             if (mJob)
                 AssignProcessToJobObject(mJob, mProcess.hProcess);
             ResumeThread(mProcess.hThread);
+            started().push_back(this);
         }
         CloseHandle(write);
     }
     ~TestProgram() {
+        std::vector<TestProgram*>& programs = started();
+        programs.erase(std::remove(programs.begin(), programs.end(), this), programs.end());
         if (mOutput)
             CloseHandle(mOutput);
         if (mIsStarted) {
@@ -127,6 +131,27 @@ public:
         }
         return true;
     }
+    /// The started program whose process owns `window`; null when none does.
+    static TestProgram* owning(HWND window) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        for (TestProgram* program : started()) {
+            if (program->mProcess.dwProcessId == owner)
+                return program;
+        }
+        return nullptr;
+    }
+    /// Waits up to `limit` milliseconds for `text` in what the program prints after its first `from`
+    /// bytes; false when it did not come or the program ended.
+    bool waitForOutput(size_t from, const std::string& text, DWORD limit) {
+        const DWORD start = GetTickCount();
+        while (output().find(text, from) == std::string::npos) {
+            if (GetTickCount() - start >= limit ||
+                WaitForSingleObject(mProcess.hProcess, 10) == WAIT_OBJECT_0)
+                return output().find(text, from) != std::string::npos;
+        }
+        return true;
+    }
     /// What the program has printed so far.
     const std::string& output() {
         DWORD available = 0;
@@ -141,6 +166,11 @@ public:
     }
 
 private:
+    static std::vector<TestProgram*>& started() {
+        static std::vector<TestProgram*> programs;
+        return programs;
+    }
+
     const wchar_t* mpName;
     PROCESS_INFORMATION mProcess = {};
     HANDLE mOutput = nullptr;
@@ -257,8 +287,9 @@ inline bool writePng(const std::filesystem::path& path, const std::vector<uint32
     return bool(out);
 }
 
-/// Main-loop turns a key is held and then left released: each turn answers one message and lets a frame
-/// run before the next, so a frame reads the key down and one reads it up again however slowly frames come.
+/// Main-loop turns a mouse button is held and then left released: each turn answers one message and lets
+/// a frame run before the next, so a frame reads the button down and one reads it up again however slowly
+/// frames come.
 constexpr int kPressTurns = 3;
 
 /// Brings the window in front with the keyboard's focus.
@@ -271,11 +302,18 @@ inline void focusWindow(HWND window) {
     AttachThreadInput(self, target, FALSE);
 }
 
+/// Longest wait (ms) for a program's frame to read a key: a loaded machine may take seconds for a frame.
+constexpr DWORD kKeyReadLimit = 30000;
+
 /// Puts the key of virtual-key `code` down or lets it up on the keyboard for the window, brought in front
-/// first, and lets frames run with it so. The key carries its scan code, by which DirectInput reads the
-/// keyboard (the arrow and page keys as extended keys).
+/// first, and returns once a frame of the program has read it so (its keyboard prints each change), so a
+/// press is held for the frames a user's press would be: held across frames of a loaded machine, a key
+/// would repeat. The key carries its scan code, by which DirectInput reads the keyboard (the arrow and page
+/// keys as extended keys).
 inline void setKey(HWND window, WORD code, bool isDown) {
     focusWindow(window);
+    TestProgram* program = TestProgram::owning(window);
+    const size_t printed = program ? program->output().size() : 0;
     INPUT key = {};
     key.type = INPUT_KEYBOARD;
     key.ki.wVk = code;
@@ -285,8 +323,10 @@ inline void setKey(HWND window, WORD code, bool isDown) {
     if (!isDown)
         key.ki.dwFlags |= KEYEVENTF_KEYUP;
     SendInput(1, &key, sizeof(key));
-    Sleep(50);
-    TestProgram::waitForTurns(window, kPressTurns);
+    char line[32];
+    std::snprintf(line, sizeof(line), "sKeyboard: key 0x%02X %s", code, isDown ? "down" : "up");
+    if (program)
+        program->waitForOutput(printed, line, kKeyReadLimit);
 }
 
 /// Puts the left mouse button down or lets it up over the window, brought in front first, and lets frames
@@ -328,9 +368,9 @@ inline void moveMouse(HWND window, int dx, int dy) {
     TestProgram::waitForTurns(window, kPressTurns);
 }
 
-/// Presses the key of virtual-key `code` for the window: it is held until the program has run frames with
-/// it down, and the press returns once frames have seen it up, so no press is missed and none runs into the
-/// next.
+/// Presses the key of virtual-key `code` for the window: it is held until a frame of the program has read
+/// it down, and the press returns once a frame has read it up, so no press is missed, none runs into the
+/// next and none repeats.
 inline void pressKey(HWND window, WORD code) {
     setKey(window, code, true);
     setKey(window, code, false);

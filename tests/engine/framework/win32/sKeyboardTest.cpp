@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +59,13 @@ void sendKey(WORD key, bool isDown) {
 }
 
 bool isOn(const sKeyboard& keyboard, u32 key) { return ZeKeyBits::test(keyboard.mKey.On, key); }
+
+/// What standard output took since its capture began, with line ends as "\n".
+std::string printedLines() {
+    std::string text = testing::internal::GetCapturedStdout();
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
 
 }  // namespace
 
@@ -128,4 +138,38 @@ TEST(Keyboard, shortcutKeysAreSwitchedOffAndRestoredExactly) {
     zeInputReadAccessibility(after);
     EXPECT_EQ(std::memcmp(&before, &after, sizeof(before)), 0);
     zeInputWriteAccessibility(original);
+}
+
+TEST(Keyboard, printsEachKeyChangeOnceInTheFrameThatReadsIt) {
+    sKeyboard keyboard;
+    // Virtual-key states frame by frame, and the lines each frame prints.
+    struct Frame {
+        std::vector<u8> mHeld;
+        const char* mpPrinted;
+    };
+    const Frame frames[] = {
+        {{}, ""},
+        {{VK_DOWN}, "sKeyboard: key 0x28 down\n"},
+        {{VK_DOWN}, ""},
+        {{VK_DOWN, VK_RETURN}, "sKeyboard: key 0x0D down\n"},
+        {{}, "sKeyboard: key 0x0D up\nsKeyboard: key 0x28 up\n"},
+        {{VK_RSHIFT}, "sKeyboard: key 0x10 down\nsKeyboard: key 0xA1 down\n"},
+        {{}, "sKeyboard: key 0x10 up\nsKeyboard: key 0xA1 up\n"},
+    };
+    u64 now = 1000;
+    for (const Frame& frame : frames) {
+        u8 state[256] = {};
+        for (u8 key : frame.mHeld)
+            state[key] = 0x80;
+        testing::internal::CaptureStdout();
+        keyboard.update(state, true, now += 16);
+        EXPECT_EQ(printedLines(), frame.mpPrinted) << "frame at " << now;
+    }
+    // A failed read lets every held key go.
+    u8 state[256] = {};
+    state['A'] = 0x80;
+    keyboard.update(state, true, now += 16);
+    testing::internal::CaptureStdout();
+    keyboard.update(nullptr, true, now += 16);
+    EXPECT_EQ(printedLines(), "sKeyboard: key 0x41 up\n");
 }
