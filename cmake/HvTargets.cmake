@@ -313,6 +313,12 @@ function(hv_test name)
     endif()
     # A crash ends the process through Wine's debugger, which may still report success.
     set_tests_properties(${tests} PROPERTIES TIMEOUT 300 FAIL_REGULAR_EXPRESSION "Unhandled (page fault|exception)")
+    if(NOT HV_NATIVE)
+        # wined3d's command thread spins while it waits for work, and the thread that feeds it spins while
+        # it waits for the thread: with the commands run on the calling thread a test takes a quarter less
+        # processor time, and tests run side by side.
+        set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT WINE_D3D_CONFIG=csmt=0)
+    endif()
     if(ARG_DISPLAY)
         hv_own_display(${tests})
     endif()
