@@ -90,22 +90,11 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         share(640, 480);
-        // The shader package, fur table and system textures the shader system loads at construction: linked
-        // to the data folder's files, as copying them would take a third of a short test's time, or copied
-        // where the folders lie on file systems that cannot link across. Nothing writes through a link:
-        // writeFile replaces a file.
+        // The shader package, fur table and system textures the shader system loads at construction.
         const std::filesystem::path system = mFolder.path() / "nativePC" / "system";
-        const std::string data = dataFolder() + "\\nativePC\\system";
         std::filesystem::create_directories(system);
-        std::error_code unlinked;
-        std::filesystem::copy(data, system,
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::create_hard_links,
-                              unlinked);
-        if (unlinked) {
-            std::filesystem::remove_all(system);
-            std::filesystem::copy(data, system, std::filesystem::copy_options::recursive);
-        }
+        std::filesystem::copy(dataFolder() + "\\nativePC\\system", system,
+                              std::filesystem::copy_options::recursive);
         mpResources = new sResource();
         mpResources->setRootDirectory(mFolder.path().string().c_str());
         mpShader = new sShader();
@@ -125,7 +114,6 @@ protected:
         }
         const std::filesystem::path file = mFolder.path() / path;
         std::filesystem::create_directories(file.parent_path());
-        std::filesystem::remove(file);
         std::ofstream(file, std::ios::binary).write(bytes.data(), long(bytes.size()));
     }
     /// A 4 x 4 texture file of one colour byte.
