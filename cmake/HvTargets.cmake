@@ -262,16 +262,19 @@ function(hv_own_display)
     endif()
 endfunction()
 
-# hv_test(name [FLAVOUR dx10|dx9] [DISPLAY] [CASES | SHARDS n] [LOCK resource...] [INCLUDES dir...] [LIBS lib...]
-#         [SHARED folder...] [DEPS lib...] [ARGS arg...]): every .cpp of the current test folder and of its
-# win32/ folder (and of each SHARED test folder, whose tests run in more than one flavour), linked
-# with the flavour's libraries (default dx10) and outside libraries LIBS, and run by ctest (through Wine in
-# the Windows build) with the arguments ARGS. DISPLAY gives it a display of its own (hv_own_display); LOCK
-# keeps it apart from the other tests holding the same resource. CASES makes each test case of its sources a
-# ctest test of its own (listed in <name>_CASES), so that long cases run side by side and each has its own
-# time limit; SHARDS n runs its tests as n ctest tests (<name>_shard0 …), each a share of them, side by side.
+# hv_test(name [FLAVOUR dx10|dx9] [DISPLAY] [RENDER_THREAD] [CASES | SHARDS n] [LOCK resource...]
+#         [INCLUDES dir...] [LIBS lib...] [SHARED folder...] [DEPS lib...] [ARGS arg...]): every .cpp of the
+# current test folder and of its win32/ folder (and of each SHARED test folder, whose tests run in more than
+# one flavour), linked with the flavour's libraries (default dx10) and outside libraries LIBS, and run by
+# ctest (through Wine in the Windows build) with the arguments ARGS. DISPLAY gives it a display of its own
+# (hv_own_display); RENDER_THREAD says that it draws on the renderer's own thread (which keeps wined3d's
+# command thread); LOCK keeps it apart from the other tests holding the same resource. CASES makes each test
+# case of its sources a ctest test of its own (listed in <name>_CASES), so that long cases run side by side
+# and each has its own time limit; SHARDS n runs its tests as n ctest tests (<name>_shard0 …), each a share
+# of them, side by side.
 function(hv_test name)
-    cmake_parse_arguments(ARG "DISPLAY;CASES" "FLAVOUR;SHARDS" "DEPS;INCLUDES;LIBS;LOCK;ARGS;SHARED" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;CASES;RENDER_THREAD" "FLAVOUR;SHARDS" "DEPS;INCLUDES;LIBS;LOCK;ARGS;SHARED"
+                          ${ARGN})
     if(NOT ARG_FLAVOUR)
         set(ARG_FLAVOUR dx10)
     endif()
@@ -313,6 +316,13 @@ function(hv_test name)
     endif()
     # A crash ends the process through Wine's debugger, which may still report success.
     set_tests_properties(${tests} PROPERTIES TIMEOUT 300 FAIL_REGULAR_EXPRESSION "Unhandled (page fault|exception)")
+    if(NOT HV_NATIVE AND NOT ARG_RENDER_THREAD)
+        # wined3d's command thread spins while it waits for work, and the thread that feeds it spins while
+        # it waits for the thread: with the commands run on the calling thread a test takes a quarter less
+        # processor time, and tests run side by side. Tests that draw on the renderer's own thread keep the
+        # command thread, through which that thread's frames reach the test's read-backs in order.
+        set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT WINE_D3D_CONFIG=csmt=0)
+    endif()
     if(ARG_DISPLAY)
         hv_own_display(${tests})
     endif()

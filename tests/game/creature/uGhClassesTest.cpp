@@ -58,11 +58,16 @@ const ZeClassInfo* findRecord(const char* name) {
     return record ? record : ZeClassInfo::top().findChild(name);
 }
 
-/// The names of the listed records among the registry's children of `parent`, in the registry's order.
-std::vector<std::string> listedChildren(const char* parent) {
+/// The names of the listed records.
+std::set<std::string> listedNames() {
     std::set<std::string> listed;
     for (const Row& row : kRows)
         listed.insert(row.mpName);
+    return listed;
+}
+
+/// The names of the `listed` records among the registry's children of `parent`, in the registry's order.
+std::vector<std::string> listedChildren(const char* parent, const std::set<std::string>& listed) {
     std::vector<std::string> names;
     const ZeClassInfo* record = findRecord(parent);
     for (const ZeClassInfo* child = record ? record->getFirstChild() : nullptr; child;
@@ -88,9 +93,10 @@ std::vector<std::string> expectedChildren(const std::string& parent) {
 class CreatureRegistrationOrder : public testing::Environment {
 public:
     void SetUp() override {
+        const std::set<std::string> listed = listedNames();
         for (const Row& row : kRows) {
             if (row.mpParent)
-                sChildren[row.mpParent] = listedChildren(row.mpParent);
+                sChildren[row.mpParent] = listedChildren(row.mpParent, listed);
         }
     }
     static inline std::map<std::string, std::vector<std::string>> sChildren;

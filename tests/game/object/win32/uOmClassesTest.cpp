@@ -236,11 +236,16 @@ const Row kRows[] = {
     {"cThinkOm8312", "cThinkOm8301", 0x1B068312, false},
 };
 
-/// The names of the listed records among the registry's children of `parent`, in the registry's order.
-std::vector<std::string> listedChildren(const char* parent) {
+/// The names of the listed records.
+std::set<std::string> listedNames() {
     std::set<std::string> listed;
     for (const Row& row : kRows)
         listed.insert(row.mpName);
+    return listed;
+}
+
+/// The names of the `listed` records among the registry's children of `parent`, in the registry's order.
+std::vector<std::string> listedChildren(const char* parent, const std::set<std::string>& listed) {
     std::vector<std::string> names;
     const ZeClassInfo* record = ZeClassInfo::findByName(parent);
     for (const ZeClassInfo* child = record ? record->getFirstChild() : nullptr; child;
@@ -266,8 +271,9 @@ std::vector<std::string> expectedChildren(const char* parent) {
 class RegistrationOrder : public testing::Environment {
 public:
     void SetUp() override {
+        const std::set<std::string> listed = listedNames();
         for (const Row& row : kRows)
-            sChildren[row.mpParent] = listedChildren(row.mpParent);
+            sChildren[row.mpParent] = listedChildren(row.mpParent, listed);
         sChildren["uOmRgParts"].clear();
         for (const ZeClassInfo* child = uOmRgParts::sClassRecord.getFirstChild(); child;
              child = child->getNextSibling())
