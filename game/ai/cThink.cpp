@@ -304,7 +304,7 @@ bool cThink::onDown(uCharacter* character) {
         else
             character->requestAction(4, u8(action));
         character->saveKeySeed();
-        if (isOnline())
+        if (sNetwork::isOnlinePlay())
             character->releaseReservedWeapon();
         if (!(character->mStatus & kStatusDownHit))
             identifyAttacker(character, record);
@@ -336,9 +336,9 @@ void cThink::applyReaction(uCharacter* character, const cHit::DmgInfo* record, c
         }
     }
     const bool blown = (character->mUCharFlag0 & uCharacter::Flag0BlownOut) != 0;
-    const bool hitBack =
-        down ? !blown && (!character->isHitBackPermitted() || mActKind == ActKnockOff)
-             : !isOnline() && (!character->isHitBackPermitted() || blown || mActKind == ActKnockOff);
+    const bool hitBack = down ? !blown && (!character->isHitBackPermitted() || mActKind == ActKnockOff)
+                              : !sNetwork::isOnlinePlay() &&
+                                    (!character->isHitBackPermitted() || blown || mActKind == ActKnockOff);
     if (hitBack) {
         character->mHitBackSetTime = values.mHitBackTime;
         character->mHitBackTimer = values.mHitBackTime;
@@ -413,7 +413,8 @@ bool cThink::tryPickUp(uCharacter* character, u32 slot) {
         const bool same = character->isSameWeapon(slot, candidate);
         if (same) {
             const sAreaManager* area = sAreaManager::getInstance();
-            if (!held || !held->canAddBullets() || (!isOnline() && area && area->mGameMode == 4))
+            if (!held || !held->canAddBullets() ||
+                (!sNetwork::isOnlinePlay() && area && area->mGameMode == 4))
                 return false;
         }
         auto* weapon = zeCast<uWeapon>(candidate);
@@ -1096,7 +1097,7 @@ void cThink::identifyAttacker(uCharacter* character, const cHit::DmgInfo* record
     } else if (const auto* model = zeCast<uShellModel>(attacker)) {
         classifyShellModel(model);
         attacker = model->mpHitParent;
-    } else if (isOnline() && attacker != character && zeCast<uCharacter>(attacker)) {
+    } else if (sNetwork::isOnlinePlay() && attacker != character && zeCast<uCharacter>(attacker)) {
         classifyHitUnit(character, record);
     }
     if (isAlive(attacker)) {

@@ -79,8 +79,6 @@ public:
     static cThink* createById(u32 id);
     /// Shot request `slot` with the character's shot-hold byte cleared.
     static void requestShotClear(uCharacter* character, u32 slot);
-    /// The unit exists and is in its alive state (created is not enough).
-    static bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
     /// The character's current action is `action` of mode `mode`.
     static bool inAction(const uCharacter* character, u8 mode, u8 action);
     /// `v` turned by `radians` about the Y axis (+Z toward +X).

@@ -35,7 +35,7 @@ constexpr s32 kBodyLava = 19;
 constexpr s32 kBodyWater = 254;
 
 bool isAliveNotDead(const cUnit* unit) {
-    if (!unit || unit->getState() != cUnit::StateAlive)
+    if (!isAlive(unit))
         return false;
     const auto* character = zeCast<uCharacter>(unit);
     return !character || !character->isDeadState();

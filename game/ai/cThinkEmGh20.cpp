@@ -1,4 +1,5 @@
 #include "cThinkEmGh20.h"
+#include "GameShared.h"
 #include "cCharParam.h"
 #include "cThinkEmGhCommon.h"
 #include "uGh30.h"
@@ -166,7 +167,7 @@ u8 cThinkEmGh31::checkCondition(uCharacter* character, u32 code, s32 argument) {
         const auto* unit = zeCast<uGh31>(character);
         if (!unit || !unit->canSpawn())
             return 0;
-        mShotTimer -= uCharacter::getFrameStep();
+        mShotTimer -= frameStep();
         if (mShotTimer > 0.0f)
             return 0;
         mShotTimer = mShotPeriod;

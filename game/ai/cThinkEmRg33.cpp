@@ -1,5 +1,6 @@
 #include "cThinkEmRg33.h"
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeAngle.h"
 #include "sPathFind.h"
 #include "sVelderMain.h"
@@ -468,7 +469,7 @@ void cThinkEmRg33::actBattle(uCharacter* character) {
     const uCharacter* player = localChar();
     const s32 life = player && player->isEnable() ? s32(player->mLife) : 0;
     if (life == mLastPlayerLife)
-        mUnchangedTime += uCharacter::getFrameStep();
+        mUnchangedTime += frameStep();
     else
         mUnchangedTime = 0.0f;
     runMainWithInterrupt(character, thinkRg33::battleProgram(), thinkRg33::battleInterruptProgram());
@@ -584,7 +585,7 @@ u8 cThinkEmRg33::execCommand(uCharacter* character, u32 code, s32 argument) {
         return 1;
     case 6:
         if (mHoldTimer > 0)
-            mHoldTimer = s16(f32(mHoldTimer) - uCharacter::getFrameStep());
+            mHoldTimer = s16(f32(mHoldTimer) - frameStep());
         return 1;
     case 7:
         mAttackCount = s8(argument);

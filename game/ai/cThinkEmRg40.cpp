@@ -1,5 +1,6 @@
 #include "cThinkEmRg40.h"
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cThinkEmGhCommon.h"
 #include "sVelderSound.h"
@@ -1240,7 +1241,7 @@ u8 cThinkEmRg41::execCommand(uCharacter* character, u32 code, s32 argument) {
         break;
     case cWaitCount:
         if (mech)
-            mech->mWaitTimer += uCharacter::getFrameStep();
+            mech->mWaitTimer += frameStep();
         break;
     case cDrawA:
         mPickA = u8(cThinkEmGhCommon::drawRandom() % 11);

@@ -1,4 +1,5 @@
 #include "cThinkEmRgCommon.h"
+#include "GameShared.h"
 #include "ZeAngle.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
@@ -126,7 +127,7 @@ void weaponCheck(cThinkAsm& a) {
 }
 
 void countDown(f32& timer) {
-    timer -= uCharacter::getFrameStep();
+    timer -= frameStep();
     if (timer < 0.0f)
         timer = 0.0f;
 }

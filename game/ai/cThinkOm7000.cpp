@@ -1,4 +1,5 @@
 #include "cThinkOm7000.h"
+#include "GameShared.h"
 
 #include "cPlayer.h"
 #include "sUnit.h"
@@ -22,8 +23,6 @@ constexpr u8 kTallMechModel = 0x07;
 
 f32 stickReach(const uOm7000& blob) { return blob.getScale().x * kStickReachScale + kStickReachBase; }
 
-bool isUnitAlive(const cUnit& unit) { return unit.getState() == cUnit::StateAlive; }
-
 }  // namespace
 
 void cThinkOm7000::lateUpdate(uCharacter* character) {
@@ -37,7 +36,7 @@ void cThinkOm7000::updatePickup(uOm7000& blob) {
         f32 nearestDist = 0.0f;
         for (cUnit* u = sUnit::spInstance->getLine(blob.getMoveLine()).getTop(); u; u = u->getNext()) {
             auto* other = zeCast<uOm7000>(u);
-            if (!other || other == &blob || !other->mIsStickEnable || !isUnitAlive(*other))
+            if (!other || other == &blob || !other->mIsStickEnable || !isAlive(other))
                 continue;
             const f32 d = length(other->getPos() - blob.getPos());
             if (d < stickReach(blob) + stickReach(*other) && (!nearest || d < nearestDist)) {
@@ -68,7 +67,7 @@ void cThinkOm7000::updatePickup(uOm7000& blob) {
     for (s32 slot = 0; slot < s32(cPlayer::kSlotNum); ++slot) {
         const cPlayer* player = cPlayer::getSlot(slot);
         uCharacter* character = player ? player->getChar() : nullptr;
-        if (!character || !isUnitAlive(*character) || (character->mStatus & uCharacter::StatusAbyss))
+        if (!character || !isAlive(character) || (character->mStatus & uCharacter::StatusAbyss))
             continue;
         const ZeVector3 d = blob.getPos() - character->getPos();
         const f32 horizontal = std::sqrt(d.x * d.x + d.z * d.z);

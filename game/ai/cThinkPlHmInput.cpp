@@ -78,7 +78,7 @@ bool cThinkPlHm::runInput(uCharacter* character, bool large) {
         mFTimer0 -= sVelderMain::getStepDelta();
     cPlayer* local = cPlayer::getLocal();
     sVelderMain* main = sVelderMain::getInstance();
-    if (!large && !isOnline() && main && main->isSpChar0(character) && local &&
+    if (!large && !sNetwork::isOnlinePlay() && main && main->isSpChar0(character) && local &&
         local->getChar() == character && !local->isPdaOpen()) {
         const auto* pad = zeCast<sVelderPad>(sPad::spInstance);
         if ((cPlayer::getSlot(0) && (cPlayer::getSlot(0)->mPad.mOn & 0x100)) ||
@@ -282,7 +282,7 @@ bool cThinkPlHm::runMove(uCharacter* character) {
     if (!local || !(motionFlags(character) & kCancelLv1))
         return false;
     const bool crouched = (character->mStatus & uHuman::kStatusCrouch) != 0;
-    if (isOnline() && !(character->mStatus & kStatusReloading) && isOn(0x80)) {
+    if (sNetwork::isOnlinePlay() && !(character->mStatus & kStatusReloading) && isOn(0x80)) {
         const uWeapon* weapon = zeCast<uWeapon>(character->mpWp[0]);
         if (!weapon || !weapon->isParamFlag0()) {
             static constexpr u32 kEmoteButtons[] = {0x400000, 0x800000, 0x1000000, 0x2000000};

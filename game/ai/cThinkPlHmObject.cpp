@@ -86,7 +86,7 @@ void cThinkPlHm::findActionObject(uCharacter* character) {
             return;
     }
     const sVelderMain* main = sVelderMain::getInstance();
-    if (!isOnline() && main && main->isSpChar2(character))
+    if (!sNetwork::isOnlinePlay() && main && main->isSpChar2(character))
         return;
     uCharacter* mech = uCharacter::findRigantInReach(character, kMechReach);
     const sCollision* collision = sCollision::spInstance;
@@ -112,7 +112,7 @@ bool cThinkPlHm::findWeaponObject(uCharacter* character, uCharacter* item) {
         held = true;
         const auto* weapon = zeCast<uWeapon>(character->mpWp[slot]);
         const sAreaManager* area = sAreaManager::getInstance();
-        const bool modeAllows = isOnline() || !area || area->mGameMode != kFreeFireMode;
+        const bool modeAllows = sNetwork::isOnlinePlay() || !area || area->mGameMode != kFreeFireMode;
         if (weapon && weapon->canAddBullets() && modeAllows) {
             mpActionObject = item;
             mActObjFlag |= FlagTake | (slot == 1 ? FlagSlot1 : slot == 7 ? FlagSlot7 : FlagSlotOther);

@@ -110,7 +110,7 @@ void cThinkPlRg::findActionObject(uCharacter* character) {
     if (!character->canTakeWeapon(slot, weapon))
         return;
     const sAreaManager* area = sAreaManager::getInstance();
-    if (!isOnline() && area && area->mGameMode == 4 && character->isSameWeapon(slot, weapon))
+    if (!sNetwork::isOnlinePlay() && area && area->mGameMode == 4 && character->isSameWeapon(slot, weapon))
         return;
     if (!character->mpWp[slot] || !hasFlag4(character->mpWp[slot])) {
         mpActionObject = weapon;
@@ -220,7 +220,7 @@ u16 cThinkPlRg::classifyMechHit(uCharacter* character, const cHit::DmgInfo* reco
 
 u16 cThinkPlRg::applyPartHit(uCharacter* character, const cHit::DmgInfo* record, u16 answer) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (isOnline() && rules && u32(rules->mSessionRule.gameRule) == kRuleNoPartHit)
+    if (sNetwork::isOnlinePlay() && rules && u32(rules->mSessionRule.gameRule) == kRuleNoPartHit)
         return answer;
     if (character->isPartHit(record->NodeNo)) {
         character->mMomentFlag |= 1u << 19;

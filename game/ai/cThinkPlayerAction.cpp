@@ -28,9 +28,7 @@ constexpr u8 kFireHold = 1;
 constexpr u8 kFireCharge = 2;
 constexpr u8 kFlameWeapon = 0x0F;
 
-bool isHooked(const uCharacter* anchor) {
-    return cThink::isAlive(anchor) && (anchor->mStatus & kActionAnchorOut);
-}
+bool isHooked(const uCharacter* anchor) { return isAlive(anchor) && (anchor->mStatus & kActionAnchorOut); }
 
 bool isInAir(const uCharacter* character) {
     return character->mJump.mRno == cJump::PhaseRise || character->mJump.mRno == cJump::PhaseFall;

@@ -148,8 +148,7 @@ void cThinkPlayer::multiLockOn(uCharacter* character, uWeapon* weapon, f32 range
     ZeVector3 point(kFarDist, kFarDist, kFarDist);
     f32 best = kFarDist;
     s32 joint = 0;
-    const sNetwork* network = sNetwork::spInstance;
-    uCharacter* target = network && network->isOnlineMode()
+    uCharacter* target = sNetwork::isOnlinePlay()
                              ? findScoredTargetOnline(character, weapon, range, point, best, joint)
                              : findScoredTarget(character, weapon, range, point, best, joint);
     if (isAlive(target)) {

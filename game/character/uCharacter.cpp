@@ -103,7 +103,10 @@ uCharacter* uCharacter::dynamicCast(cUnit* unit, const ZeClassInfo* record) {
     return static_cast<uCharacter*>(ZeClassInfo::dynamicCast(unit, record));
 }
 
-f32 uCharacter::getFrameStep() { return sVelderMain::getStepDelta(); }
+void uCharacter::tickDownTimer() {
+    const f32 left = mDownTimer - frameStep();
+    mDownTimer = left > 0.0f ? left : 0.0f;
+}
 
 void uCharacter::setControlStatus(u8 value) {
     mControlStatus = value;
@@ -120,7 +123,7 @@ void uCharacter::kill() {
         return;
     cUnit::kill();
     for (uCharacter*& weapon : mpWp) {
-        if (weapon && !isOnline() && weapon->isEnable())
+        if (weapon && !sNetwork::isOnlinePlay() && weapon->isEnable())
             weapon->kill();
         weapon = nullptr;
     }

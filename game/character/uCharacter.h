@@ -307,8 +307,6 @@ public:
 
     bool isCulled() const { return (mUCharFlag0 & Flag0Culling) != 0; }
     bool isPuppet() const { return (mUCharFlag0 & Flag0Puppet) != 0; }
-    /// The frame step: 1 with the main object's fixed step, else its frame delta.
-    static f32 getFrameStep();
 
     // Existing family queries.
     /// Whether the character takes the player's input now.
@@ -597,10 +595,7 @@ public:
     virtual void afterGuarded() {}
     virtual void setDownTimer(f32 time) { mDownTimer = time; }
     /// `mDownTimer` lower by the frame step, not below 0.
-    void tickDownTimer() {
-        const f32 left = mDownTimer - getFrameStep();
-        mDownTimer = left > 0.0f ? left : 0.0f;
-    }
+    void tickDownTimer();
     /// `n` shots fewer in weapon slot `slot`, never below 0: the count before when fewer than `n` were left,
     /// else the new count; 0, and nothing changed, for a slot past the table.
     u8 decShotCount(u8 n, u32 slot) {

@@ -1,5 +1,6 @@
 // Drawing: the draw's gates, the transparency with the parent's and the near fade, and the per-material
 // opacity and light-map scale.
+#include "GameShared.h"
 #include "uCharacter.h"
 
 #include "cFreezeLook.h"
@@ -36,7 +37,7 @@ void uCharacter::draw(cTrans* ctx) {
     if (!mpModel || (mUCharFlag1 & Flag1NoDraw))
         return;
     if (mDrawWaitTimer > 0.0f)
-        mDrawWaitTimer -= getFrameStep();
+        mDrawWaitTimer -= frameStep();
     if (mDrawWaitTimer > 0.0f && mControlStatus == ControlEnemy &&
         (mGroup == GroupHuman || mGroup == GroupMech || mGroup == GroupCreature))
         return;
@@ -121,7 +122,7 @@ void uCharacter::drawDissolve(cTrans* ctx) {
 void uCharacter::setDrawAlpha(f32 transparency, bool near) {
     f32 parentAlpha = 1.0f;
     ZeVector3 point = getPos();
-    if (const auto* parent = zeCast<uCharacter>(getParent()); parent && parent->getState() == StateAlive) {
+    if (const auto* parent = zeCast<uCharacter>(getParent()); isAlive(parent)) {
         parentAlpha = parent->mRenderInfo.getTransparency();
         point = parent->getPos();
     }

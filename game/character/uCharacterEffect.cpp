@@ -291,7 +291,7 @@ void uCharacter::updateFootContacts() {
 
 void uCharacter::updateWaterEffects() {
     const sAreaManager* areas = sAreaManager::getInstance();
-    if (!isOnline() || !areas || !areas->hasWater())
+    if (!sNetwork::isOnlinePlay() || !areas || !areas->hasWater())
         return;
     if (mGroup == GroupMech && (!(mStatus & StatusAboard) || mId == kUnwetMech))
         return;
@@ -301,7 +301,7 @@ void uCharacter::updateWaterEffects() {
     if (!isNearLocalCamera(getPos()))
         return;
     sVelderEffect* fx = effects();
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     static u32 (uCharacter::*const kEnter[])() const = {
         &uCharacter::getSplashEnterId0, &uCharacter::getSplashEnterId1, &uCharacter::getSplashEnterId2};
     static u32 (uCharacter::*const kStay[])()

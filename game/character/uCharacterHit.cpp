@@ -163,7 +163,7 @@ void uCharacter::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUni
             applyDamage(damage, attacker, calcDamage(damage, attack, attacker, true), true);
         }
     } else {
-        if (counted && isOnline() && cPlayer::isLocalChar(this)) {
+        if (counted && sNetwork::isOnlinePlay() && cPlayer::isLocalChar(this)) {
             if (uCtrlPlayer* controller = localCtrlPl()) {
                 const u32 id = getAttackNetId(attacker);
                 if (controller->hasHitId(id))
@@ -388,7 +388,7 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
     if (cPlayer::isLocalChar(this) && !isDeadState() &&
         (mGroup == GroupMech || hitDifficulty() == kHitHardest)) {
         const sVelderMain* main = sVelderMain::getInstance();
-        if (isOnline() || !main || !main->isSpChar2(this))
+        if (sNetwork::isOnlinePlay() || !main || !main->isSpChar2(this))
             addEnergy(-f32(damage) * kEnergyLoss);
     }
     if (!remote) {

@@ -54,7 +54,7 @@ bool hasSystemFlag(u32 flag) {
 
 bool isMechRuleFree() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    return isOnline() && rules && rules->mSessionRule.gameRule == kRuleMechFree;
+    return sNetwork::isOnlinePlay() && rules && rules->mSessionRule.gameRule == kRuleMechFree;
 }
 
 bool isAbyssBody(s32 body) { return body == uCharacter::kAbyssBody || body == uCharacter::kAbyssBody2; }
@@ -63,7 +63,7 @@ bool isAbyssBody(s32 body) { return body == uCharacter::kAbyssBody || body == uC
 
 bool uCharacter::isPlayerInvincible(bool checkLava) const {
     const sInfoManager* info = sInfoManager::spInstance;
-    return mControlStatus == ControlPlayer && !isOnline() && info &&
+    return mControlStatus == ControlPlayer && !sNetwork::isOnlinePlay() && info &&
            info->mGame.mSingleWork.mDifficulty == 0 && aVelderGame::getStageNo() != kInvincibleStage &&
            hasSystemFlag(sVelderMain::SystemPlayerInvincible) && cPlayer::getLocal() &&
            !(checkLava && (mUCharFlag0 & Flag0Lava));
@@ -74,7 +74,7 @@ bool uCharacter::isLifeKept() const {
         return false;
     if (isPlayerInvincible(true))
         return true;
-    if (!isOnline() && sAreaManager::getGameMode() == kGameModeTrial &&
+    if (!sNetwork::isOnlinePlay() && sAreaManager::getGameMode() == kGameModeTrial &&
         hasSystemFlag(sVelderMain::SystemKeepLifeEnergy))
         return true;
     return getUserWork(kUserWorkGuard) != 0 && hasSystemFlag(sVelderMain::SystemPlayerInvincible) &&
@@ -119,7 +119,7 @@ bool uCharacter::addEnergy(f32 amount) {
 
 void uCharacter::gainEnergy(f32 amount) {
     mAddEnergy += amount;
-    if (isOnline() && isPuppet())
+    if (sNetwork::isOnlinePlay() && isPuppet())
         return;
     if (sInfoManager* info = sInfoManager::spInstance) {
         cSystemLock guard(*info);
@@ -130,7 +130,7 @@ void uCharacter::gainEnergy(f32 amount) {
 f32 uCharacter::getActionSpeedRate() const {
     if (mActionCategory >= kLifeCategoryNum)
         return 1.0f;
-    return kSpeedRate[isOnline() ? 1 : 0][mActionCategory];
+    return kSpeedRate[sNetwork::isOnlinePlay() ? 1 : 0][mActionCategory];
 }
 
 f32 uCharacter::scaleEnergyUse(f32 value) { return cInfoGame::scaleNone(value); }
@@ -146,7 +146,7 @@ void uCharacter::updateEnergy(bool cold) {
         mAddEnergy = 0.0f;
     } else {
         if (mAddEnergy > 0.0f) {
-            const f32 most = kEnergyTransfer * getFrameStep();
+            const f32 most = kEnergyTransfer * frameStep();
             const f32 share = mAddEnergy < most ? mAddEnergy : most;
             addEnergy(share);
             mAddEnergy -= share;
@@ -157,7 +157,7 @@ void uCharacter::updateEnergy(bool cold) {
     }
     // Offline the special character of mode 3, on foot or piloting, uses no energy.
     const sVelderMain* main = sVelderMain::getInstance();
-    const bool special = !isOnline() && main && main->isSpChar2(this);
+    const bool special = !sNetwork::isOnlinePlay() && main && main->isSpChar2(this);
     if (drains && !special && mGroup != GroupCreature && mpCharParam && cPlayer::isLocalChar(this)) {
         const s32 use = mpCharParam->stepEnergyDecay(cold, getActionSpeedRate());
         addEnergy(scaleEnergyUse(f32(use)));
@@ -172,7 +172,7 @@ void uCharacter::updateEnergyOutLife(bool cold) {
     const bool aboard = (mStatus & StatusAboard) != 0;
     if ((mGroup == GroupHuman && aboard) || (mGroup == GroupMech && !aboard))
         return;
-    addLife(f32(mpCharParam->stepLifeDecay(cold)) * getFrameStep());
+    addLife(f32(mpCharParam->stepLifeDecay(cold)) * frameStep());
 }
 
 bool uCharacter::damageShrink(s16 amount, cHitTree::Node* /*node*/) {
@@ -265,7 +265,7 @@ void uCharacter::tickElectric() {
         return;
     }
     mSynchroFlag |= kLifeSynchroElectric;
-    mElectricTimer -= getFrameStep();
+    mElectricTimer -= frameStep();
 }
 
 void uCharacter::startAdhesion() {
@@ -283,7 +283,7 @@ void uCharacter::tickAdhesion() {
         return;
     }
     const bool fast = zeCast<uFighter>(this) && mActionCategory != 0;
-    mAdhesionTimer -= getFrameStep() * (fast ? kAdhesionFighterRate : 1.0f);
+    mAdhesionTimer -= frameStep() * (fast ? kAdhesionFighterRate : 1.0f);
 }
 
 void uCharacter::onDamageEffect(u32 flags, u32 /*flags2*/) {
@@ -319,7 +319,7 @@ void uCharacter::updateHitBack() {
     const f32 ratio = mHitBackSetTime != 0.0f ? mHitBackTimer / mHitBackSetTime : 0.0f;
     const f32 speed = mpCharParam && mpCharParam->mWeight != 0 ? mHitBackSpeed : 1.0f;
     setPos(getPos() + mHitBackVec * (speed * ratio));
-    mHitBackTimer -= getFrameStep();
+    mHitBackTimer -= frameStep();
 }
 
 void uCharacter::setEnvironment(bool warm) {
@@ -375,7 +375,7 @@ void uCharacter::updateLava() {
     if (mGroup == GroupHuman && (mStatus & StatusAboard))
         return;
     const bool first = !(mUCharFlag0 & Flag0Lava);
-    if (addLife(getLavaDamage() * getFrameStep())) {
+    if (addLife(getLavaDamage() * frameStep())) {
         if (first)
             mUCharFlag0 |= Flag0Damaged;
     } else {

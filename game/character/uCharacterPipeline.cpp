@@ -162,7 +162,7 @@ void uCharacter::updateCulling() {
         if (mDemoMode)
             return;
         mUCharFlag0 &= ~Flag0Culling;
-        if (isOnline() || (mUCharFlag0 & Flag0NoCull))
+        if (sNetwork::isOnlinePlay() || (mUCharFlag0 & Flag0NoCull))
             return;
         if (mControlStatus == ControlPlayer) {
             mPlayerStageNo[1] = mPlayerStageNo[0];
@@ -187,7 +187,7 @@ void uCharacter::updateCulling() {
         mUCharFlag0 |= Flag0Culling;
         return;
     }
-    if (isOnline() && (mGroup == GroupMech || mGroup == GroupWeapon)) {
+    if (sNetwork::isOnlinePlay() && (mGroup == GroupMech || mGroup == GroupWeapon)) {
         if (parent) {
             mUCharFlag0 |= Flag0Culling;
             return;
@@ -308,7 +308,7 @@ void uCharacter::updateOcclusion() {
 void uCharacter::updateTimers() {
     if (mDemoMode)
         return;
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     mMutekiTimer -= step;
     if (mMutekiTimer < 0.0f)
         mMutekiTimer = 0.0f;
@@ -385,7 +385,7 @@ void uCharacter::preUpdate() {
 void uCharacter::updateHitStop() {
     if (mDemoMode)
         return;
-    mHitStopTimer -= getFrameStep();
+    mHitStopTimer -= frameStep();
     if (mHitStopTimer < 0.0f)
         mHitStopTimer = 0.0f;
     mUCharFlag0 &= ~Flag0HitStopNoFreeze;
@@ -424,7 +424,7 @@ void uCharacter::integrateMove() {
     }
     if (!zeCast<uShellModel01>(this) && !isPuppet() && isHitStop())
         return;
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (const uFighter* fighter = isPuppet() ? zeCast<uFighter>(this) : nullptr) {
         // The puppet think hands the fighter its share of the other machine's movement.
         if (fighter->mIsPuppetMoveInCharacter)

@@ -178,7 +178,7 @@ void uCharacter::runMode() {
             mMomentFlag |= MomentMode4;
             modeHandler4();
         } else if (mControlStatus == ControlNone) {
-            if (isOnline() && mGroup == GroupMech) {
+            if (sNetwork::isOnlinePlay() && mGroup == GroupMech) {
                 mStatus &= ~(StatusDeathHandled | StatusAbyss);
                 mRno1 = ModeMechIdle;
                 mRno2 = 0;
@@ -250,7 +250,7 @@ void uCharacter::end() {
     };
     switch (mControlStatus) {
     case ControlNone:
-        if (isOnline() && mGroup == GroupMech) {
+        if (sNetwork::isOnlinePlay() && mGroup == GroupMech) {
             mStatus &= ~(StatusDeathHandled | StatusAbyss | StatusMechDied);
             mRno2 = 0;
             mRno1 = ModeMechIdle;
@@ -330,7 +330,7 @@ void uCharacter::startDieFade(f32 radius, f32 time) {
 }
 
 bool uCharacter::updateDieFade() {
-    mFreezeTimeNow -= getFrameStep();
+    mFreezeTimeNow -= frameStep();
     const bool carbon = (mStatus & StatusCarbon) != 0;
     if (mFreezeTimeNow <= 0.0f) {
         mStatus = (mStatus & ~StatusDissolving) | StatusDead;
@@ -349,7 +349,7 @@ void uCharacter::actDie(f32 radius, f32 time, f32 waitA, f32 waitB) {
     const auto waiting = [this] {
         if (mFTimer0 <= 0.0f)
             return false;
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         return true;
     };
     switch (mRno3) {
@@ -415,7 +415,7 @@ void uCharacter::actDie(f32 radius, f32 time, f32 waitA, f32 waitB) {
             mSpd.y = mFTimer1;
             mRate = ZeVector3();
         }
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f)
             end();
         break;
@@ -451,7 +451,7 @@ void uCharacter::actVanish() {
     case 2:
         mStatus |= StatusBodyHidden;
         if (mFTimer0 > 0.0f) {
-            mFTimer0 -= getFrameStep();
+            mFTimer0 -= frameStep();
             break;
         }
         end();
@@ -473,7 +473,7 @@ bool uCharacter::deleteFade() {
         return true;
     case 1:
         // The clock runs first, so the last frame of the fade shows nothing.
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 < 0.0f)
             mFTimer0 = 0.0f;
         mTransparency = mFTimer0 / kDeleteFadeFrames;

@@ -16,7 +16,7 @@ constexpr u32 kAxisNum = 3;
 /// Radians of a 12-bit step, times the frame step when scaled.
 f32 stepRadians(s32 step, bool scaled) {
     const f32 radians = f32(step) * kZeAngleStep;
-    return scaled ? radians * uCharacter::getFrameStep() : radians;
+    return scaled ? radians * frameStep() : radians;
 }
 
 /// A quaternion turned about its own axis `axis` (0 X, 1 Y, 2 Z) by `angle` radians.
@@ -154,7 +154,7 @@ void uCharacter::rotateBodyKeepJoint(u32 axis, s32 angle) {
 }
 
 void uCharacter::moveForward(f32 distance) {
-    setPos(getPos() + rootAxis(getQuat(), 2) * (distance * getFrameStep()));
+    setPos(getPos() + rootAxis(getQuat(), 2) * (distance * frameStep()));
 }
 
 void uCharacter::setMoveDirTo(const ZeVector3& point) {
@@ -164,7 +164,7 @@ void uCharacter::setMoveDirTo(const ZeVector3& point) {
 }
 
 void uCharacter::moveSide(f32 distance) {
-    setPos(getPos() + rootAxis(getQuat(), 0) * (distance * getFrameStep()));
+    setPos(getPos() + rootAxis(getQuat(), 0) * (distance * frameStep()));
 }
 
 u32 uCharacter::getAngleTo(const ZeVector3& point) const { return getYawGap(getQuat(), getPos(), point); }

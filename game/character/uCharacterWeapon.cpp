@@ -102,7 +102,7 @@ void uCharacter::equipWeapon(uCharacter* weapon, u32 slot) {
             }
         }
     }
-    if (isOnline() && isLive(weapon->getParent()))
+    if (sNetwork::isOnlinePlay() && isLive(weapon->getParent()))
         return;
     mpWp[slot] = weapon;
     weapon->mUCharFlag1 &= ~Flag1Bit10;
@@ -207,7 +207,7 @@ void uCharacter::releaseWeapon(u32 slot, bool remember) {
     }
 
     ZeVector3 position = getPos();
-    if (!isOnline() || isMove()) {
+    if (!sNetwork::isOnlinePlay() || isMove()) {
         if (mGroup == GroupHuman && slot < 2) {
             if (const Joint* joint = getJointNum() ? getJoint(kHandJoints[slot]) : nullptr)
                 position = joint->mWorldMat.translation();
@@ -362,7 +362,7 @@ uCharacter* uCharacter::findNearestWeapon(const uCharacter* c, f32& out, bool ne
         return nullptr;
     if (mech && isWeaponListed(kNoWeaponMechs, c->mId))
         return nullptr;
-    const bool online = isOnline();
+    const bool online = sNetwork::isOnlinePlay();
     const sVelderMain* main = sVelderMain::getInstance();
     if (!online && main && main->isSpChar2(c))
         return nullptr;
@@ -415,8 +415,8 @@ uCharacter* uCharacter::findWeaponInReach(const uCharacter* c, f32 range, bool i
     uCharacter* weapon = findNearestWeapon(c, distance, false, kAnySlot, false, ignoreTeam);
     if (!weapon)
         return nullptr;
-    if (isOnline() && c->mControlStatus == ControlPlayer && aVelderGame::getStageNo() == kDigStage &&
-        weapon->mItemDigCnt)
+    if (sNetwork::isOnlinePlay() && c->mControlStatus == ControlPlayer &&
+        aVelderGame::getStageNo() == kDigStage && weapon->mItemDigCnt)
         range = kWeaponDigReach;
     return distance < range ? weapon : nullptr;
 }

@@ -52,7 +52,7 @@ bool isKeepPilot(const uCharacter* mech) {
 }  // namespace
 
 uControl::uControl() {
-    if (!isOnline())
+    if (!sNetwork::isOnlinePlay())
         return;
     for (u8*& block : mpMessage)
         block = static_cast<u8*>(zeAlloc(ZeHeapSlot::Unit, kMessageSize, 32));
@@ -159,7 +159,7 @@ void uControl::move() {
             mpThink->mIsDmgReqFromPuppet = 0;
         clearSlotRequests(mpChar);
         clearSlotRequests(mpSubChar);
-        if (!isOnline()) {
+        if (!sNetwork::isOnlinePlay()) {
             thinkStep();
         } else {
             receiveStep();
@@ -233,7 +233,7 @@ void uControl::thinkStep() {
 }
 
 void uControl::endStep() {
-    if (isOnline() && (!mpChar || mpChar->mControlStatus == uCharacter::ControlPlayer))
+    if (sNetwork::isOnlinePlay() && (!mpChar || mpChar->mControlStatus == uCharacter::ControlPlayer))
         return;
     killAndClear(mpChar);
     killAndClear(mpSubChar);
@@ -270,7 +270,7 @@ void uControl::bindThink() {
         mpChar->mControlStatus = status;
         mpChar->mStatus |= uCharacter::StatusControlled;
     }
-    if (isOnline()) {
+    if (sNetwork::isOnlinePlay()) {
         mpChar->setTinyRandom(&mTinyRandom);
         if (mpSubChar)
             mpSubChar->setTinyRandom(&mTinyRandom);
@@ -298,7 +298,7 @@ void uControl::bindThink() {
 }
 
 bool uControl::isEnergyDeathStage() const {
-    if (isOnline() || (mpChar && mpChar->mControlStatus != uCharacter::ControlPlayer))
+    if (sNetwork::isOnlinePlay() || (mpChar && mpChar->mControlStatus != uCharacter::ControlPlayer))
         return false;
     const u32 stage = aVelderGame::getStageNo();
     if (stage == 0x222 || stage == 0x224) {
@@ -358,9 +358,9 @@ void uControl::checkCharacterState(bool flag) {
     constexpr u32 kEnemyDrop = (1u << 16) | (1u << 23);
     const bool isEnemyDrop = mpChar->mControlStatus == uCharacter::ControlEnemy &&
                              (mpChar->mUCharFlag0 & kEnemyDrop) == kEnemyDrop;
-    if (isDeathHandled && (isOnline() || isEnemyDrop))
+    if (isDeathHandled && (sNetwork::isOnlinePlay() || isEnemyDrop))
         releaseWeapons();
-    else if (!isDeathHandled && isOnline() && mpChar->isPuppet())
+    else if (!isDeathHandled && sNetwork::isOnlinePlay() && mpChar->isPuppet())
         releaseWeapons();
 }
 
@@ -374,7 +374,7 @@ void uControl::releaseWeapons() {
         return;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const s32 plNo = getPlayerNo();
-    const bool isFox = isOnline() && rules && plNo >= 0 && rules->isFoxTeamPlayer(u32(plNo));
+    const bool isFox = sNetwork::isOnlinePlay() && rules && plNo >= 0 && rules->isFoxTeamPlayer(u32(plNo));
     for (u32 slot = 0; slot < uCharacter::kWeaponSlotNum; ++slot) {
         uCharacter* held = mpChar->mpWp[slot];
         if (slot == 6 || !held)

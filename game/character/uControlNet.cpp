@@ -757,7 +757,7 @@ bool uControl::followRemoteRide(const u8* message) {
     }
     if (group == uCharacter::GroupMech && character->mGroup == uCharacter::GroupHuman) {
         auto* mech = zeCast<uRigant>(rideRG < 0 ? nullptr : getItem(sItemManager::TableMech, u8(rideRG)));
-        if (!mech || mech->getState() != cUnit::StateAlive)
+        if (!isAlive(mech))
             return false;
         const s32 owner = cPlayer::findNoByChar(mech);
         if (owner >= 0)
@@ -968,7 +968,7 @@ void uControl::sendAnchor(u8* block) {
             break;
         case 6: {
             const auto* aimed = zeCast<uCharacter>(anchor->mpTarget);
-            if (aimed && aimed->getState() == cUnit::StateAlive) {
+            if (isAlive(aimed)) {
                 if (aimed->mGroup == uCharacter::GroupMech && getItemIndex(aimed) != M::kNone)
                     target = 1, index = getItemIndex(aimed);
                 else if (aimed->mGroup == uCharacter::GroupWeapon && getItemIndex(aimed) != M::kNone)
@@ -1030,7 +1030,7 @@ void uControl::sendState() {
     M out(block);
     for (u32 slot = 0; slot < 2; ++slot) {
         const auto* weapon = zeCast<uWeapon>(character->mpWp[slot]);
-        if (weapon && weapon->getState() == cUnit::StateAlive)
+        if (isAlive(weapon))
             character->mWepChargeLevel[slot] = weapon->mChargeLevel;
     }
     sVelderNetwork::packState(block, character);

@@ -111,7 +111,7 @@ void uControl::rideOn() {
     const bool isPlayer = zeCast<uCtrlPlayer>(this) != nullptr;
     if (isPlayer)
         refreshCockpit();
-    if (isPlayer && !isOnline() && mech->mId == 7 && mech->getUserWork(11) == 0) {
+    if (isPlayer && !sNetwork::isOnlinePlay() && mech->mId == 7 && mech->getUserWork(11) == 0) {
         if (sVelderMain* main = sVelderMain::getInstance())
             main->setGlobalEvent1Flag(0x1000000);
     }
@@ -128,7 +128,7 @@ void uControl::rideOn() {
     moveToLine(pilot, LinePilot);
     pointCamera(mech, 0.0f);
 
-    if (isPlayer && !isOnline() && (mech->mMomentFlag & kMomentRideEvent)) {
+    if (isPlayer && !sNetwork::isOnlinePlay() && (mech->mMomentFlag & kMomentRideEvent)) {
         const u32 bit = getRideEventBit(mech->mId);
         sVelderMain* main = sVelderMain::getInstance();
         if (bit && main)

@@ -94,8 +94,7 @@ void uCtrlCamera::initStep() {
     mpModel = nullptr;
     mpFireUnit = nullptr;
     mpEnvMap = nullptr;
-    const sNetwork* network = sNetwork::spInstance;
-    mEnvMapType = network && network->isOnlineMode() ? 1 : 2;
+    mEnvMapType = sNetwork::isOnlinePlay() ? 1 : 2;
     mPosDist = 400.0f;
     mTgtDist = 500.0f;
     mFireRange = 1.0f;

@@ -129,7 +129,7 @@ void uCtrlCamera::startTurn(f32 frames, f32 yawOffset, bool level) {
     f32 maxYaw = 0.17453292f;
     f32 maxPitch = 0.5235988f;
     const sInfoManager* info = sInfoManager::spInstance;
-    if (info && info->mConfig.mTmpData.mIsAutoLock && !isOnline()) {
+    if (info && info->mConfig.mTmpData.mIsAutoLock && !sNetwork::isOnlinePlay()) {
         maxYaw = 0.5235988f;
         maxPitch = 0.6981317f;
     }

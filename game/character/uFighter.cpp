@@ -1,5 +1,6 @@
 #include "uFighter.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cCharParam.h"
@@ -119,7 +120,7 @@ void uFighter::move() {
     uCharacter::move();
     if (mObjAdjStartTimer <= 0.0f)
         return;
-    mObjAdjStartTimer -= getFrameStep();
+    mObjAdjStartTimer -= frameStep();
     if (mObjAdj.getNum() == 0)
         return;
     if (cObjAdjTree::Node* last = setObjAdjNodeActive(mObjAdj.getNum() - 1, mObjAdjStartTimer <= 0.0f))
@@ -441,7 +442,7 @@ void uFighter::setWaitTimer(u32 n) {
 bool uFighter::tickWaitTimer() {
     if (mSetWaitTimer <= 0.0f)
         return false;
-    mSetWaitTimer -= getFrameStep();
+    mSetWaitTimer -= frameStep();
     return true;
 }
 

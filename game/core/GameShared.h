@@ -31,12 +31,6 @@ inline const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 /// The sound bank of the lava's steps, splashes and burns.
 constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
 
-/// True in an online match (the network layer is in its online mode).
-inline bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 /// True for a unit that exists and is alive.
 inline bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
 

@@ -252,7 +252,7 @@ void uGh00::initRoutine() {
     if (mId == 0x16 || mId == 0x96 || mId == 0xA1) {
         setLightMapScale(0, 255.0f, 255.0f, 255.0f, 5.0f);
         setLightMapScale(1, 255.0f, 255.0f, 255.0f, 5.0f);
-        if (isOnline()) {
+        if (sNetwork::isOnlinePlay()) {
             for (u32 part : {6u, 4u, 5u})
                 setPartsLife(part, 1);
         }
@@ -283,7 +283,7 @@ void uGh00::update() {
     if (!isDyingOrDead())
         updateTints();
     if (isShowing)
-        mAliveTimer += getFrameStep();
+        mAliveTimer += frameStep();
     mSlopeAdj.move(*this, mScrAdj.mCollisionAttr, true);
 }
 
@@ -316,7 +316,7 @@ void uGh00::updateCharge() {
                 break;
             }
             mSynchroFlag |= kSynchroCharging[n];
-            timer = std::min(timer + getFrameStep(), kChargeFrames);
+            timer = std::min(timer + frameStep(), kChargeFrames);
             if (timer < kChargeFrames)
                 break;
             if (sVelderEffect* fx = effects())
@@ -378,7 +378,7 @@ bool uGh00::isCoreHit(u32 node) const {
     default:
         return false;
     }
-    return !(isArmored() && !isOnline() && !isPartsBreak(plate));
+    return !(isArmored() && !sNetwork::isOnlinePlay() && !isPartsBreak(plate));
 }
 
 bool uGh00::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 /*flags2*/) {
@@ -750,13 +750,13 @@ void uGh00::turnBody(f32 radians) {
 }
 
 void uGh00::turnBodyStep(f32 total) {
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f) {
         mFTimer0 = 0.0f;
         return;
     }
     const f32 share = mFTimer1 != 0.0f ? mFTimer0 * kTurnCurveStep / mFTimer1 * total : 0.0f;
-    turnBody(share * getFrameStep());
+    turnBody(share * frameStep());
 }
 
 void uGh00::turnInPlace(const ZeVector3& point) {

@@ -100,7 +100,7 @@ void uGh00::modeHandler3() {
             mStatus &= ~kStatusBusy;
             mRno3 = 4;
         } else if (mRno3 == 3) {
-            mFTimer0 -= getFrameStep();
+            mFTimer0 -= frameStep();
             if (mFTimer0 <= 0.0f || isMotionEnded()) {
                 mStatus &= ~kStatusBusy;
                 mRno3 = 4;
@@ -122,7 +122,7 @@ void uGh00::modeHandler3() {
         if (mRno3 > 2)
             break;
         const KnockBack& kind = kKnockBacks[u32(mWork[1]) & 3];
-        mFTimer0 = mFTimer0 >= 1.0f ? mFTimer0 - getFrameStep() : 0.0f;
+        mFTimer0 = mFTimer0 >= 1.0f ? mFTimer0 - frameStep() : 0.0f;
         const f32 share = mFTimer1 > 0.0f ? std::max(mFTimer0, 0.0f) / mFTimer1 : 0.0f;
         const f32 d = kind.mSign * (share * kind.mScale + kind.mBase);
         if (kind.mIsSideways)
@@ -194,7 +194,7 @@ void uGh00::onAction7A() {
     }
     if (mRno3 != 1)
         return;
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f || isMotionEnded()) {
         mStatus &= ~kStatusBusy;
         mUCharFlag0 &= ~kFlag0InLava;

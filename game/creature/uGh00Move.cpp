@@ -128,7 +128,7 @@ void uGh00::modeHandler2() {
             mStatus |= kStatusBusy;
         else if (isMotionEnded())
             mStatus &= ~kStatusBusy;
-        rotateTowardPointAboutAxis(1, 2, mInitPos, 8.0f * getFrameStep() * 3.14159265f / 2048.0f, 0.0f);
+        rotateTowardPointAboutAxis(1, 2, mInitPos, 8.0f * frameStep() * 3.14159265f / 2048.0f, 0.0f);
         mMomentFlag |= kMomentSlowWalk;
         break;
     case 15:
@@ -246,8 +246,8 @@ void uGh00::travelUnderGround() {
     }
     if (mRno3 != 1)
         return;
-    stuck = (mScrAdj.mHitFlag & kWallContact) ? stuck + getFrameStep() : 0.0f;
-    const f32 step = getFrameStep();
+    stuck = (mScrAdj.mHitFlag & kWallContact) ? stuck + frameStep() : 0.0f;
+    const f32 step = frameStep();
     ZeVector3 direction;
     bool isOver = false;
     if (isHoming) {
@@ -337,7 +337,7 @@ void uGh00::surface(bool isAttack) {
         return;
     }
     if (mFTimer1 > 0.0f) {
-        mFTimer1 -= getFrameStep();
+        mFTimer1 -= frameStep();
         if (mFTimer1 <= 0.0f) {
             const ZeMatrix& frame = *getWorldMatrix(-1);
             const ZeVector3 at =
@@ -409,11 +409,11 @@ void uGh00::entranceSequence() {
     };
     f32& wait = mFTimer0;
     if (mRno3 >= 1 && mRno3 <= 6) {
-        wait -= getFrameStep();
+        wait -= frameStep();
         if (wait > 0.0f)
             return;
     } else if (mRno3 == 9) {
-        wait -= getFrameStep();
+        wait -= frameStep();
     }
     switch (mRno3) {
     case 0:

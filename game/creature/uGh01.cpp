@@ -193,7 +193,7 @@ void uGh01::setTargetAroundTarget() {
 void uGh01::updateWingPattern() {
     for (u32 i = 0; i < kWingPartNum; ++i)
         setPartsDisp(kWingPartFirst + i, false);
-    mWingPatternTimer += mWingPatternSpeed * getFrameStep();
+    mWingPatternTimer += mWingPatternSpeed * frameStep();
     const s64 whole = s64(mWingPatternTimer) % s64(kWingPartNum);
     const u32 n = u32(whole < 0 ? whole + s64(kWingPartNum) : whole);  // a clock running backwards too
     setPartsDisp(kWingPartFirst + n, true);

@@ -62,7 +62,7 @@ void uGh01::aimAt(const ZeVector3& point) { mMoveVec = unitOrSame(point - mPos);
 
 void uGh01::pitchTo(const ZeVector3& point, f32 step) {
     const f32 sign = mMoveVec.z < 0.0f ? -1.0f : 1.0f;
-    turnQuatPitchToward(mQuat, mPos, point, sign * step * getFrameStep(), 0.0f);
+    turnQuatPitchToward(mQuat, mPos, point, sign * step * frameStep(), 0.0f);
 }
 
 bool uGh01::isBlocked() const { return (mScrAdj.mHitFlag & kHitStage) != 0 || mObjAdj.mAdjNum != 0; }
@@ -74,7 +74,7 @@ void uGh01::wakeMembers() {
 }
 
 void uGh01::renewAttackId() {
-    mFTimer1 -= getFrameStep();
+    mFTimer1 -= frameStep();
     if (mFTimer1 > 0.0f)
         return;
     if (cHitTree::Node* node = mHit.getNode(kAttackNode))
@@ -111,7 +111,7 @@ void uGh01::act1() {
         mRno3 = 1;
         return;
     }
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f || isBlocked() || isMotionEnded())
         mStatus &= ~kStatusBusy;
 }
@@ -126,7 +126,7 @@ void uGh01::act2() {
         mRno3 = 1;
         return;
     }
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f) {
         aimAt(mTargetPoint);
         turnToward(mTargetPoint, 16, 0);
@@ -152,7 +152,7 @@ void uGh01::flyTo(f32 speed, f32 radius, f32 pitch, bool isWander) {
         mRno3 = 1;
         return;
     }
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f || isBlocked()) {
         mStatus &= ~kStatusBusy;
         mIsReturn = false;
@@ -199,7 +199,7 @@ void uGh01::act11() {
         mRno3 = 1;
         return;
     }
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f)
         mStatus &= ~kStatusBusy;
 }
@@ -218,9 +218,9 @@ void uGh01::act12() {
         mRno3 = 1;
         return;
     }
-    mSpd = mSpd + (mSpd * 0.97f - mSpd) * getFrameStep();
+    mSpd = mSpd + (mSpd * 0.97f - mSpd) * frameStep();
     if (mFTimer0 > 0.0f) {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f)
             wakeMembers();
     }
@@ -261,7 +261,7 @@ void uGh01::climb() {
         mRno3 = 1;
         return;
     }
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f || isBlocked() || std::fabs(mPos.y - (mTargetPos.y + 150.0f)) < 500.0f) {
         mStatus &= ~kStatusBusy;
         mSpd = ZeVector3();
@@ -303,7 +303,7 @@ void uGh01::swoop() {
         break;
     case 2: {
         setTargetOffsetPoint(false);
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         const bool isDetected =
             mpCharParam && mpCharParam->isInDetectionRange(mPos, mTargetPoint, true, false);
         const bool isFlying = !(mScrAdj.mHitFlag & kWallContact) &&
@@ -339,7 +339,7 @@ void uGh01::dive() {
         return;
     }
     if (mRno3 == 1) {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             mFTimer0 = 600.0f;
             wakeMembers();
@@ -353,7 +353,7 @@ void uGh01::dive() {
         return;
     }
     if (mRno3 == 2) {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             mFTimer0 = 600.0f;
             mTargetPoint.y -= 1000.0f;
@@ -363,11 +363,11 @@ void uGh01::dive() {
     renewAttackId();
     turnToward(mTargetPoint, 32, 0);
     const f32 sign = mSpd.z < 0.0f ? -1.0f : 1.0f;
-    turnQuatPitchToward(mQuat, mPos, mTargetPoint, sign * kPitchDive * getFrameStep(), 0.0f);
+    turnQuatPitchToward(mQuat, mPos, mTargetPoint, sign * kPitchDive * frameStep(), 0.0f);
 }
 
 void uGh01::ambush() {
-    const f32 dt = getFrameStep();
+    const f32 dt = frameStep();
     switch (mRno3) {
     case 0: {
         mSpd = ZeVector3();
@@ -466,10 +466,10 @@ void uGh01::knockBack() {
         mRno3 = 1;
         return;
     }
-    mSpd = mSpd * (1.0f - 0.01f * getFrameStep());
-    levelOut(1.0f - 0.01f * getFrameStep());
+    mSpd = mSpd * (1.0f - 0.01f * frameStep());
+    levelOut(1.0f - 0.01f * frameStep());
     if (mFTimer0 > 0.0f) {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f)
             mJump.mRno = cJump::PhaseOff;
     }
@@ -490,7 +490,7 @@ void uGh01::dieAtOnce(u8 action) {
 }
 
 void uGh01::shotDown() {
-    const f32 dt = getFrameStep();
+    const f32 dt = frameStep();
     switch (mRno3) {
     case 0:
         mSpd = ZeVector3();
@@ -618,7 +618,7 @@ void uGh01::blastDeath() {
         }
         break;
     case 2:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f)
             end();
         break;

@@ -341,7 +341,7 @@ void uGh02::update() {
         mSynchroFlag |= kSynchroAlive;
     if (mIsAppearanceEfc) {
         mSynchroFlag |= kSynchroAppear;
-        mAppearSeTimer -= getFrameStep();
+        mAppearSeTimer -= frameStep();
         if (mAppearSeTimer <= 0.0f) {
             mAppearSeTimer += kAppearSePeriod;
             playOwnSeAt(155, getPos());
@@ -366,7 +366,7 @@ void uGh02::update() {
 void uGh02::updateCamRestore() {
     if (!mIsCamRestoreReq)
         return;
-    mCamRestoreTimer -= getFrameStep();
+    mCamRestoreTimer -= frameStep();
     if (mCamRestoreTimer > 0.0f)
         return;
     const cPlayer* local = cPlayer::getLocal();
@@ -400,7 +400,7 @@ void uGh02::updateTailShot() {
             mTailShotRno = 2;
             break;
         }
-        mTailShotTimer -= getFrameStep();
+        mTailShotTimer -= frameStep();
         if (mTailShotTimer > 0.0f)
             break;
         mTailShotTimer += kTailShotGap;
@@ -457,7 +457,7 @@ void uGh02::updateHitFlash() {
         mPartsTransparency = 0.0f;
         return;
     }
-    const f32 step = kFlashStep * getFrameStep();
+    const f32 step = kFlashStep * frameStep();
     switch (mHitRno) {
     case 0:
         mPartsTransparency += step;

@@ -131,7 +131,7 @@ void uGh02::actHide() {
         mRno3 = 1;
         return;
     }
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f)
         mStatus &= ~kStatusBusy;
 }
@@ -209,7 +209,7 @@ void uGh02::actExcursion() {
     if (mMutekiTimer < 1.0f)
         mMutekiTimer = 1.0f;
     mMomentFlag |= kMomentUnder;
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     switch (mRno3) {
     case 0:
         mStatus |= kStatusBusy;
@@ -305,7 +305,7 @@ void uGh02::actExcursion() {
 
 void uGh02::actAppear() {
     const bool isTail = mRno2 == 8;
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (mRno3 <= 3)
         mMomentFlag |= kMomentAppear;
     const auto rumble = [this] {
@@ -501,7 +501,7 @@ void uGh02::actTailShotLong() {
         mFTimer0 = 190.0f;
         mRno3 = 1;
     } else if (mRno3 == 1) {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             playMotion(81, 10.0f, 0.0f, kAttrAction);
             mRno3 = 2;
@@ -550,7 +550,7 @@ void uGh02::actEat() {
                 nullptr, nullptr, 0, kGh02SegmentMask)) {
             setPos(hit);
             if (sLungeDist < 100.0f)
-                sLungeDist += 5.0f * getFrameStep();
+                sLungeDist += 5.0f * frameStep();
         }
     }
     if (mIsEatSuccess && mIsEatPlayer) {
@@ -637,7 +637,7 @@ bool uGh02::actDeath() {
         }
         break;
     case 3: {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 > 0.0f)
             break;
         if (!isValidSpot(getPos(), 7000.0f)) {

@@ -236,7 +236,7 @@ void uGh04::update() {
         for (cChain& chain : mChain)
             chain.mEntry = true;
     }
-    mIdleSeTimer -= getFrameStep();
+    mIdleSeTimer -= frameStep();
     const bool isIdleTick = mIdleSeTimer <= 0.0f;
     if (isIdleTick)
         mIdleSeTimer += kIdleSePeriod;
@@ -254,7 +254,7 @@ void uGh04::update() {
         }
     }
     if (mVoiceTimer > 0.0f)
-        mVoiceTimer -= getFrameStep();
+        mVoiceTimer -= frameStep();
 }
 
 void uGh04::updateWorldMatrix() {
@@ -295,7 +295,7 @@ void uGh04::updateShell() {
         mIsShell = false;
         return;
     }
-    mFTimer1 -= getFrameStep();
+    mFTimer1 -= frameStep();
     if (mFTimer1 > 0.0f)
         return;
     const bool isFast = isPlaying(kMotionVolleyFast);
@@ -444,7 +444,7 @@ void uGh04::waitRemove() {
         mRno3 = 1;
         break;
     case 1:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         break;
     case 2:
         kill();
@@ -480,7 +480,7 @@ void uGh04::placedMotion() {
         mRno3 = 2;
         break;
     case 2:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f)
             end();
         break;

@@ -120,7 +120,7 @@ cObjSetRecord childRecord(u8 id) {
 f32 moveUpTo(f32 now, f32 target) {
     if (now >= target)
         return now;
-    return std::min(now + 0.1f * (target - now) * uCharacter::getFrameStep(), target);
+    return std::min(now + 0.1f * (target - now) * frameStep(), target);
 }
 
 }  // namespace
@@ -337,7 +337,7 @@ void uGh05::update() {
     if (!isDeadState()) {
         mSynchroFlag |= kSynchroBody;
         if (mIsSelfBomb) {
-            mSelfBombTimer -= getFrameStep();
+            mSelfBombTimer -= frameStep();
             if (mSelfBombTimer <= 0.0f) {
                 explode();
                 end();
@@ -371,7 +371,7 @@ void uGh05::updateContacts() {
             flag = false;
             return;
         }
-        timer += getFrameStep();
+        timer += frameStep();
         if (timer > limit)
             flag = true;
     };
@@ -385,7 +385,7 @@ void uGh05::beforeJointUpdate() {
     if (mStatus & StatusDead)
         return;
     if (Joint* joint = getJoint(kJointScale))
-        joint->mScale += (joint->mScale * mNowScale - joint->mScale) * getFrameStep();
+        joint->mScale += (joint->mScale * mNowScale - joint->mScale) * frameStep();
     mNowScale = moveUpTo(mNowScale, mTargetScale);
     mMaterialTransparency[kMaterialBody] = u8(std::clamp(mNowAlpha, 0.0f, 1.0f) * 255.0f);
     mNowAlpha = moveUpTo(mNowAlpha, mTargetAlpha);
@@ -495,7 +495,7 @@ void uGh25::registerProperties(ZePropertyList& list) {
 }
 
 void uGh25::updateBodyLight() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     mNeonTimer -= step;
     const bool isPulse = mNeonTimer <= 0.0f;
     if (isPulse)

@@ -82,7 +82,7 @@ void uGh05::modeAction() {
             mScrAdj.mSleep = true;
             mRno3 = 1;
         } else {
-            mFTimer0 -= getFrameStep();
+            mFTimer0 -= frameStep();
             if (mFTimer0 <= 0.0f) {
                 mStatus &= ~kStatusBusy;
                 mObjAdj.mSleep = false;
@@ -117,7 +117,7 @@ void uGh05::timedWait() {
         mRno3 = 1;
     }
     if (mRno3 <= 1) {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f)
             mStatus &= ~kStatusBusy;
     }
@@ -198,7 +198,7 @@ void uGh05::dash() {
             d = d * (1.0f / len);
         mMoveVec = d;
         mSpd = d * kGh05DashSpeed;
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             mStatus &= ~kStatusBusy;
             mSpd = ZeVector3();
@@ -224,7 +224,7 @@ void uGh05::dash() {
 }
 
 bool uGh05::keepLiveHost() {
-    if (mpHost && mpHost->getState() != StateCreated && mpHost->getState() != StateAlive)
+    if (mpHost && !isLive(mpHost))
         mpHost = nullptr;  // a dying host is let go
     return mpHost != nullptr;
 }
@@ -272,7 +272,7 @@ void uGh05::drain() {
         mStatus &= ~kStatusBusy;
         return;
     }
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 > 0.0f)
         return;
     mFTimer0 += 30.0f;
@@ -386,7 +386,7 @@ void uGh05::onAction7A() {
     updateSizeFromLife();
     updateAlphaFromLife();
     if (mFTimer0 > 0.0f)
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f || isMotionEnded()) {
         mStatus &= ~kStatusBusy;
         mUCharFlag0 &= ~kFlag0InLava;
@@ -478,7 +478,7 @@ void uGh05::fallDeath() {
         }
         break;
     case 3:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f)
             setDieState();
         break;

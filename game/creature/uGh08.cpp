@@ -354,7 +354,7 @@ void uGh08::afterJointUpdate() {
         mDrawPassReq &= u8(~kDrawPassWing);
         for (WingFlap& flap : mWingFlap)
             flap.update(*this);
-        mFlapSeTimer -= getFrameStep();
+        mFlapSeTimer -= frameStep();
         if (mFlapSeTimer <= 0.0f) {
             mFlapSeTimer += kFlapSePeriod;
             const sCollision* collision = sCollision::spInstance;

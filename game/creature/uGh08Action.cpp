@@ -332,7 +332,7 @@ void uGh08::volley() {
     const f32 frame = getMotion(0).mFrame;
     if (frame >= kVolleyFirst && frame <= kVolleyLast) {
         if (mFTimer0 > 0.0f) {
-            mFTimer0 -= getFrameStep();
+            mFTimer0 -= frameStep();
         } else {
             firePattern(mBulletType);
             ++mBulletNo;
@@ -371,7 +371,7 @@ void uGh08::tackle() {
         }
         break;
     case 2: {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         bool isEnd = mFTimer0 <= 0.0f;
         if (mScrAdj.mHitFlag & kWallContact) {
             const ZeVector3 normal(mScrAdj.mHitPlane.x, mScrAdj.mHitPlane.y, mScrAdj.mHitPlane.z);

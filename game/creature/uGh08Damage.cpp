@@ -223,7 +223,7 @@ void uGh08::regrow() {
         mRno3 = 1;
         break;
     case 1:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 > 0.0f)
             break;
         for (u32 i = 0; i < kWingLifeNum; ++i) {
@@ -314,7 +314,7 @@ void uGh08::hitReaction(u16 front, u16 side, f32 end) {
 }
 
 void uGh08::fall() {
-    const f32 dt = getFrameStep();
+    const f32 dt = frameStep();
     switch (mRno3) {
     case 0:
         playMotion(109, 15.0f, 0.0f, kAttrAction);
@@ -436,7 +436,7 @@ void uGh08::modeHandler4() {
 }
 
 void uGh08::fallDeath() {
-    const f32 dt = getFrameStep();
+    const f32 dt = frameStep();
     switch (mRno3) {
     case 0:
         setFallAdjuster();

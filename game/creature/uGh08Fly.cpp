@@ -142,7 +142,7 @@ ZeVector3 uGh08::Fly::getHomingPoint(const uCharacter* target) const {
 }
 
 void uGh08::Fly::move(ZeVector3& position, ZeQuaternion& orientation, const uCharacter* target) {
-    const f32 dt = uCharacter::getFrameStep();
+    const f32 dt = frameStep();
     switch (mRno) {
     case StateIdle:
         break;

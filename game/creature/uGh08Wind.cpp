@@ -48,7 +48,7 @@ void uGh08::updateDowndraft() {
             mSynchroFlag |= isFlapping ? kWindBand : kDustMove;
     }
     setHitNodeState(kWindNode, 0, false, false, 0);
-    mGroundWindTimer -= getFrameStep();
+    mGroundWindTimer -= frameStep();
     if (mGroundWindTimer <= 0.0f) {
         mGroundWindTimer += kDustPeriod;
         spawnDust();
@@ -96,7 +96,7 @@ void uGh08::spawnDust() {
     if (fx)
         fx->requestEffectKind4(kWindEffect, testGround(ground, -100.0f, 100.0f), &ground, &dir, nullptr, 0,
                                0x10, 0, 0);
-    mGroundWindSeTimer -= getFrameStep();
+    mGroundWindSeTimer -= frameStep();
     if (mGroundWindSeTimer <= 0.0f) {
         mGroundWindSeTimer += kWindSePeriod;
         if (sVelderSound* sound = sVelderSound::spInstance)

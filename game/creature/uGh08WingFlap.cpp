@@ -77,7 +77,7 @@ f32 uGh08::WingFlap::getAngle(f32 phase) const {
 void uGh08::WingFlap::update(uModel& owner) {
     if (!mIsInit)
         return;
-    mRateNow += mRateAdd * uCharacter::getFrameStep();
+    mRateNow += mRateAdd * frameStep();
     while (mRateNow > kZePi)
         mRateNow -= kTwoPi;
     while (mRateNow < -kZePi)

@@ -302,7 +302,7 @@ void uGh09::spawnRollHitShells() {
 }
 
 void uGh09::updateRollGroundEffect() {
-    mRollEffectTimer -= getFrameStep();
+    mRollEffectTimer -= frameStep();
     if (mRollEffectTimer > 0.0f || !(mScrAdj.mHitFlag & 0xF))
         return;
     const ZeVector3 dir = transformVector(ZeVector3(0.0f, 0.0f, 1.0f), quatToMatrix(getQuat()));
@@ -319,7 +319,7 @@ void uGh09::updateRollGroundEffect() {
 }
 
 void uGh09::updateRollRumble() {
-    mRollRumbleTimer -= getFrameStep();
+    mRollRumbleTimer -= frameStep();
     if (mRollRumbleTimer > 0.0f)
         return;
     if (isPlayerForm()) {
@@ -495,7 +495,9 @@ void uGh09::onHit(cHitTree::Node* node) {
     }
 }
 
-u32 uGh09::getCollisionMask() const { return isOnline() ? kCollisionOnline : kCollisionOffline; }
+u32 uGh09::getCollisionMask() const {
+    return sNetwork::isOnlinePlay() ? kCollisionOnline : kCollisionOffline;
+}
 
 void uGh09::onShock() {
     if (sVelderEffect* fx = effects()) {

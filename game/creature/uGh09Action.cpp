@@ -1,6 +1,7 @@
 // The rolling creature's actions of modes 0 to 2: walks, turns and the drop-in, attacks and shock waves,
 // the rolls, roll ends and turns, the rolling entrances and the short motions.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -81,7 +82,7 @@ void uGh09::randomWalk() {
         mRno3 = 1;
     }
     turnToward(mTargetPos, 8, 0);
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     const f32 dx = mTargetPos.x - mPos.x, dz = mTargetPos.z - mPos.z;
     if (mFTimer0 <= 0.0f || dx * dx + dz * dz < 1000.0f || isBlocked())
         mStatus &= ~kStatusBusy;
@@ -412,7 +413,7 @@ void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCha
             }
         }
         if (isBlocked()) {
-            mFTimer0 += getFrameStep();
+            mFTimer0 += frameStep();
             if (mFTimer0 >= blockedLimit) {
                 restartAppear(3);
                 break;
@@ -420,7 +421,7 @@ void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCha
         } else {
             mFTimer0 = 0.0f;
         }
-        mFTimerGh09 -= getFrameStep();
+        mFTimerGh09 -= frameStep();
         if (mFTimerGh09 <= 0.0f)
             restartAppear(2);
         break;

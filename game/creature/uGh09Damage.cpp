@@ -1,4 +1,5 @@
 // The rolling creature's damage reactions (mode 3) and deaths (mode 4).
+#include "GameShared.h"
 #include "aVelderGame.h"
 #include "sVelderMain.h"
 #include "uGh09.h"
@@ -153,11 +154,11 @@ void uGh09::onAction7A() {
         static constexpr u16 kMotions[] = {100, 101, 102, 103};
         playRollMotion(kMotions[nextRandomOr10() & 3], 20.0f, 0.0f, 0);
         mStatus |= kStatusBusy;
-        mFTimer0 = f32(10 + nextRandomOr10() % 15) * getFrameStep();
+        mFTimer0 = f32(10 + nextRandomOr10() % 15) * frameStep();
         mRno3 = 1;
     } else if (mRno3 == 1) {
         if (mFTimer0 != 0.0f)
-            mFTimer0 -= getFrameStep();
+            mFTimer0 -= frameStep();
         if (mFTimer0 < 0.0f || isMotionEnded()) {
             mStatus &= ~kStatusBusy;
             mUCharFlag0 &= ~kFlag0InLava;

@@ -291,7 +291,7 @@ void uGh0A::update() {
     uGharl::update();
     applyActionRequest();
     runMode();
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     updateCore();
     if (!isLeftClawIntact()) {
         setSynchroFlag(2);
@@ -339,7 +339,7 @@ void uGh0A::update() {
 }
 
 void uGh0A::updateCore() {
-    mCoreOpenTimer += getFrameStep();
+    mCoreOpenTimer += frameStep();
     if (mCoreOpenTimer >= kCoreStepFrames) {
         mCoreOpenTimer = 0.0f;
         if (mCoreOpenLevel < kCoreOpenMax) {

@@ -183,7 +183,7 @@ void uGh0A::modeHandler1() {
     else if ((sequence & kSeqHoming) && homing != 0)
         turnToward(mTargetPos, homing, row->mOffset);
     if (mWaitWindTimer > 0.0f) {
-        mWaitWindTimer -= getFrameStep();
+        mWaitWindTimer -= frameStep();
     } else if (getMotSeq2(0) & kSeqNearWind) {
         ZeVector3 dir;
         s32 body = -1;
@@ -239,7 +239,7 @@ void uGh0A::updateSickleAttack(u32 record) {
 
 void uGh0A::updateSwingEffect(u32 kind) {
     if (mWaitEfcTimer > 0.0f) {
-        mWaitEfcTimer -= getFrameStep();
+        mWaitEfcTimer -= frameStep();
         return;
     }
     const u32 events = getMotSeq5(1);
@@ -749,7 +749,7 @@ bool uGh0A::findIcicle(ZeVector3& out, u32 arc) const {
     u32 bestAngle = arc / 2;
     for (cUnit* u = units->getLine(kIcicleLine).getTop(); u; u = u->getNext()) {
         const auto* icicle = zeCast<uOm8305>(u);
-        if (!icicle || icicle->getState() != cUnit::StateAlive || icicle->mLife <= 0.0f)
+        if (!isAlive(icicle) || icicle->mLife <= 0.0f)
             continue;
         const u32 angle = getAngleTo(icicle->getPos());
         if (angle < bestAngle) {
@@ -995,7 +995,7 @@ void uGh0A::actStagger() {
         }
         turnToward(mTargetPos, 24, 0);
     } else if (mRno3 == 2) {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             mStatus &= ~kStatusBusy;
             mRno3 = 3;
@@ -1013,7 +1013,7 @@ void uGh0A::actStaggerHold() {
         mFTimer0 = mStaggerTimerMax;
         mRno3 = 1;
     } else if (mRno3 == 1) {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             mStatus &= ~kStatusBusy;
             mRno3 = 2;

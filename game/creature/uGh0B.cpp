@@ -1,4 +1,5 @@
 #include "uGh0B.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "sVelderEffect.h"
 #include "uGh0BVariants.h"
@@ -250,7 +251,7 @@ void uGh0B::update() {
         push0->mEntry = !isSwapped;
         push1->mEntry = isSwapped;
     }
-    mAliveTimer += getFrameStep();
+    mAliveTimer += frameStep();
 }
 
 void uGh0B::updateCollision() {

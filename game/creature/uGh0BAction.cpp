@@ -66,7 +66,7 @@ bool uGh0B::turnOnSurface(s32 step, bool toHome) {
     const ZeMatrix rot = quatToMatrix(mQuat);
     const ZeVector3 up = unitOrSame(rot.row(1));
     const ZeVector3 forward = unitOrSame(rot.row(2));
-    const f32 f = getFrameStep();
+    const f32 f = frameStep();
     const f32 limit = f32(step) * kAngle12 * f;
     const f32 lean = dot(up, d);
     if (lean >= -kInPlane && lean <= kInPlane)
@@ -258,7 +258,7 @@ void uGh0B::swell() {
     }
     case 1:
         if (mFTimer0 > 0.0f)
-            mFTimer0 -= getFrameStep();
+            mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             if (mTimer0 < kPulseLast) {
                 mFTimer0 = 0.0f;
@@ -311,7 +311,7 @@ void uGh0B::modeHandler2() {
             mFTimer0 = f32(nextRandom() % 60);
             mRno3 = 1;
         } else if (mRno3 == 1) {
-            mFTimer0 -= getFrameStep();
+            mFTimer0 -= frameStep();
             if (mFTimer0 <= 0.0f) {
                 mStatus &= ~kStatusBusy;
                 mRno3 = 2;

@@ -221,7 +221,7 @@ void uGh0B::onAction7A() {
     }
     if (mRno3 != 1)
         return;
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f || isMotionEnded()) {
         mStatus &= ~kStatusBusy;
         mUCharFlag0 &= ~Flag0Lava;
@@ -248,7 +248,7 @@ void uGh0B::shock() {
         }
         break;
     case 2:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             setMotion(0, 20.0f, 0.0f, mBaseMotSpd, 0);
             mFTimer0 = drawUnit() * 60.0f + 30.0f;
@@ -256,7 +256,7 @@ void uGh0B::shock() {
         }
         break;
     default:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f)
             mStatus &= ~kStatusBusy;
         break;
@@ -520,7 +520,7 @@ void uGh0B::blastDeath() {
         mRno3 = 1;
         break;
     case 1:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             setDrawEnable(false);
             mRno3 = 2;

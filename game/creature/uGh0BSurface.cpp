@@ -99,7 +99,7 @@ void uGh0B::beforeJointUpdate() {
     if ((mMomentFlag & kMomentNoSurface) || mScrAdj.mSleep || (mUCharFlag1 & Flag1Alive) ||
         mScrAdjRno == SurfaceOff)
         return;
-    const f32 f = getFrameStep();
+    const f32 f = frameStep();
     ZeMatrix m = bodyMatrix();
     refreshProbes(m);
     const auto refresh = [&] {
@@ -321,7 +321,7 @@ void uGh0B::turnUpToward(const ZeMatrix& m, const ZeVector3& direction) {
     if (k > 1.0f || k >= kAligned)
         return;
     const f32 a = std::acos(k);
-    const f32 step = a > mFallRotSpd ? mFallRotSpd * getFrameStep() : a;
+    const f32 step = a > mFallRotSpd ? mFallRotSpd * frameStep() : a;
     ZeQuaternion arc = ZeQuaternion::identity();
     rotateQuatTowards(arc, u, direction, 2.0f * kZePi);
     mQuat = normalize(slerp(mQuat, arc * mQuat, step / a));
@@ -333,17 +333,17 @@ void uGh0B::rotateAboutEdge(const ZeVector3& pivot, const ZeVector3& a, const Ze
     if (move)
         mPos = pivot + rotated(q, mPos - pivot);
     mQuat = normalize(q * mQuat);
-    mRotTimer += getFrameStep();
+    mRotTimer += frameStep();
 }
 
-void uGh0B::stepToward(const ZeVector3& v) { mPos = mPos + unitOrSame(v) * (1.0f + 3.5f * getFrameStep()); }
+void uGh0B::stepToward(const ZeVector3& v) { mPos = mPos + unitOrSame(v) * (1.0f + 3.5f * frameStep()); }
 
 void uGh0B::pushOffEdge(const ZeMatrix& m, const ZeVector3& point, const ZeVector3& a, const ZeVector3& b) {
     SegmentHit hit;
     if (!castProbe(transformPoint(kLocalCentre, m), point, kProbeMask, hit))
         return;
     const ZeQuaternion turn = aboutAxis(gh0BUnitOrZero(a - b), kEdgePushTurn);
-    mPos = mPos + rotated(turn, hit.mNormal) * (1.0f + 29.0f * getFrameStep());
+    mPos = mPos + rotated(turn, hit.mNormal) * (1.0f + 29.0f * frameStep());
 }
 
 void uGh0B::checkClearance(u32 which) {

@@ -187,7 +187,7 @@ void dieInPlace(uGharl& nest, f32& timer, ZeVector3& diePos, u32 flashId, u32 gl
         return;
     }
     if (nest.mRno3 == 1) {
-        timer -= kDieGlowStep * uCharacter::getFrameStep();
+        timer -= kDieGlowStep * frameStep();
         if (timer > 0.0f) {
             const f32 c = (kGlowFull - timer) * 0.1f * timer;
             nest.uModel::setLightMapScale(ZeVector3(timer, c, c));
@@ -389,7 +389,7 @@ void uGh0D::burst() {
         }
         break;
     case 1:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 > 0.0f)
             break;
         if (nextRandom() % 7 == kBurstStopDraw) {

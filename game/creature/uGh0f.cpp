@@ -355,7 +355,7 @@ void uGh0f::actChargeOpen() {
         mRno3 = 1;
     }
     if (mRno3 <= 1) {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             // Only a ground burst lets the shell open.
             if (mIsGroundBurst) {
@@ -459,7 +459,7 @@ void uGh0f::actDying() {
     case 1:
         if (mIsDieWithElectric)
             mSynchroFlag |= kGh0fSynchroElectric;
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 > 0.0f)
             break;
         mRno3 = 2;

@@ -416,7 +416,7 @@ void uGh10::update() {
         if (main && (main->mMissionEventFlag[5] & (1u << 25)) && !(main->mMissionEventFlag[3] & (1u << 26)))
             mMomentFlag |= kMomentHidden;
     }
-    mAliveTimer += getFrameStep();
+    mAliveTimer += frameStep();
     if (mIsS223)
         updateContactNodes();
 }

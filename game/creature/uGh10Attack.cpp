@@ -197,7 +197,7 @@ void uGh10::checkAttackWindow() {
 
 void uGh10::countAttackReset(f32 period) {
     if (mAtckUniqueIdResetTimer > 0.0f) {
-        mAtckUniqueIdResetTimer -= getFrameStep();
+        mAtckUniqueIdResetTimer -= frameStep();
         return;
     }
     mMomentFlag |= kMomentNewAttackId;
@@ -205,7 +205,7 @@ void uGh10::countAttackReset(f32 period) {
 }
 
 void uGh10::updateContactNodes() {
-    mContactResetTimer -= getFrameStep();
+    mContactResetTimer -= frameStep();
     if (mContactResetTimer > 0.0f)
         return;
     mContactResetTimer += kContactPeriod;
@@ -267,7 +267,7 @@ void uGh10::tailBlast() {
         mRno3 = 1;
         break;
     case 1: {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 > 0.0f)
             break;
         const ZeVector3 p = jointPos(9);
@@ -300,7 +300,7 @@ void uGh10::stomp(bool isStrong) {
         break;
     case 2:
         if (mFTimer0 > 0.0f) {
-            mFTimer0 -= getFrameStep();
+            mFTimer0 -= frameStep();
         } else {
             mFTimer0 = 10.0f;
             requestQuakeAtHigh(mPos, 20, isStrong ? 60.0f : 40.0f, isStrong ? 20000 : 10000, 10000);
@@ -331,7 +331,7 @@ void uGh10::aimBreath() {
     const Motion& layer = getMotion(0);
     f32 r = layer.mInterWeight * layer.mInterFrame;
     if (r > 0.0f)
-        r = std::max(r - getFrameStep(), 0.0f);
+        r = std::max(r - frameStep(), 0.0f);
     const f32 frame = layer.mFrame;
     uModel::setMotion(0, 57, r, frame, mBaseMotSpd, 4);
     if (getBlendNum() < 2)
@@ -399,7 +399,7 @@ void uGh10::breathAtTarget(bool withIcicles) {
         // Two rows take turns over icicle numbers 0-3, five frames apart.
         const auto row = [this](f32& timer, s16& counter, u32 kind) {
             if (timer > 0.0f) {
-                timer -= getFrameStep();
+                timer -= frameStep();
                 return;
             }
             dropIcicle(kind, u32(counter));
@@ -450,7 +450,7 @@ void uGh10::breathSweep(const BreathPoint* table, u32 count) {
         }
         break;
     case 2: {
-        mBreathMoveLenNow += mBreathMoveSpd * getFrameStep();
+        mBreathMoveLenNow += mBreathMoveSpd * frameStep();
         while (mBreathMoveLenNow > mBreathMoveLenNext) {
             ++mBreathMoveNo;
             mBreathMoveLenNow -= mBreathMoveLenNext;
@@ -484,7 +484,7 @@ void uGh10::breathSweep(const BreathPoint* table, u32 count) {
         [[fallthrough]];
     case 4:
         if (mFTimer0 > 0.0f)
-            mFTimer0 -= getFrameStep();
+            mFTimer0 -= frameStep();
         else
             mRno3 = 5;
         aimBreath();
@@ -533,7 +533,7 @@ void uGh10::breathSide() {
             mRno3 = 3;
             break;
         }
-        mFTimer0 = std::max(mFTimer0 - getFrameStep(), 0.0f);
+        mFTimer0 = std::max(mFTimer0 - frameStep(), 0.0f);
         const f32 a = -kGh10QuarterPi * (1.0f - mFTimer0 / mFTimer1);
         ZeQuaternion turn = ZeQuaternion::identity();
         rotateQuatY(turn, a);
@@ -592,7 +592,7 @@ void uGh10::icicleVolley(u16 motion) {
     case 2:
         mMomentFlag |= kMomentIcicle;
         if (mFTimer0 > 0.0f) {
-            mFTimer0 -= getFrameStep();
+            mFTimer0 -= frameStep();
         } else {
             mFTimer0 = 5.0f;
             if (mTimer1 <= 5) {
@@ -611,7 +611,7 @@ void uGh10::icicleVolley(u16 motion) {
 
 void uGh10::dropAimed(u32 kind, bool isLong) {
     if (mFTimer0 > 0.0f) {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         return;
     }
     mFTimer0 = 5.0f;
@@ -677,7 +677,7 @@ void uGh10::longAimedIcicles(u16 motion, u32 kind) {
         if (motionFrame() > 95.0f) {
             setMotion(motion, 20.0f, 25.0f, mBaseMotSpd, 4);
             mTimer1 = 0;
-            mFTimer0 = -getFrameStep();
+            mFTimer0 = -frameStep();
             mRno3 = 3;
         }
         break;
@@ -693,7 +693,7 @@ void uGh10::longAimedIcicles(u16 motion, u32 kind) {
 }
 
 void uGh10::updateAngerIcicles() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (mAngerIcicleInterval > 0.0f) {
         mAngerIcicleInterval -= step;
     } else if (mAngerIcicleWaitTimer > 0.0f) {
@@ -803,7 +803,7 @@ void uGh10::beamEvent(bool isB) {
         break;
     }
     case 5:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f)
             mRno3 = 6;
         break;

@@ -1,5 +1,6 @@
 // The walks, turns and wall climbs of the model-10 creature and its stage-collision adjusters.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "sVelderHavok.h"
 #include "uGh10.h"
 
@@ -79,7 +80,7 @@ void uGh10::walkBack() {
         mRno3 = 1;
     } else if (mRno3 == 1) {
         if (mFTimer0 > 0.0f)
-            mFTimer0 -= getFrameStep();
+            mFTimer0 -= frameStep();
         if (length(mPos - mWalkBackOldPos) > kWalkBackRange || mFTimer0 <= 0.0f)
             mStatus &= ~kStatusBusy;
     }
@@ -246,7 +247,7 @@ void uGh10::wallClimb(u16 motion, s32 angle) {
     }
     case 1:
         if (mFTimer0 > 0.0f) {
-            mFTimer0 -= getFrameStep();
+            mFTimer0 -= frameStep();
             setPos(mPos + mClimbWallAdjustPos);
             ZeQuaternion facing = ZeQuaternion::identity();
             rotateQuatY(facing, mClimbWallDir * kGh10AngleUnit);

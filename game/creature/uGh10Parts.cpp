@@ -85,7 +85,7 @@ void uGh10::DmgPartsBreakControl::update(uGh10& owner) {
     if (!mIsMove)
         return;
     if (mWaitTimer > 0.0f) {
-        mWaitTimer -= getFrameStep();
+        mWaitTimer -= frameStep();
         return;
     }
     mIsMove = false;
@@ -120,7 +120,7 @@ void uGh10::FootEffectControl::update(uGh10& owner) {
     const f32 d = length(p - mOldPos);
     const f32 dy = p.y - mOldPos.y;
     if (mSetOffTimer > 0.0f)
-        mSetOffTimer -= getFrameStep();
+        mSetOffTimer -= frameStep();
     if (mIsGround) {
         if ((dy > kLiftRise && d > kStillDistance) || p.y > mCheckHeight)
             mIsGround = false;
@@ -228,7 +228,7 @@ u32 uGh10::countIntactOuterParts() const {
 }
 
 bool uGh10::updateCoreOpen() {
-    mCoreOpenTimer += getFrameStep();
+    mCoreOpenTimer += frameStep();
     if (mCoreOpenTimer >= 2.0f) {
         if (mCoreOpenLevel < kCoreOpenMax)
             ++mCoreOpenLevel;

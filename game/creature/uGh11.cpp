@@ -184,7 +184,8 @@ uGh11::uGh11() : uGh11(sResMan) {}
 uGh11::uGh11(cResMan& set) {
     mpResMan = &set;
     setBlendNum(2);
-    mScrAdj.setup(300.0f, 0.0f, ZeVector3(0.0f, 0.0f, -30.0f), isOnline() ? 0x6000u : kGroundMask, 1);
+    mScrAdj.setup(300.0f, 0.0f, ZeVector3(0.0f, 0.0f, -30.0f),
+                  sNetwork::isOnlinePlay() ? 0x6000u : kGroundMask, 1);
     mScrOfsZTarget = -30.0f;
     applyCharParam(&sParam);
     mpAtkParamList = sAttack;
@@ -280,7 +281,7 @@ void uGh11::update() {
             chain.mEntry = true;
     }
     mSlopeAdj.move(*this, mScrAdj.mCollisionAttr, true);
-    if (!isOnline() && std::fabs(mScrOfsZTarget - mScrAdj.OfsZ) >= 1.0f)
+    if (!sNetwork::isOnlinePlay() && std::fabs(mScrOfsZTarget - mScrAdj.OfsZ) >= 1.0f)
         mScrAdj.OfsZ += (mScrOfsZTarget - mScrAdj.OfsZ) * kEase;
     setHitNodeState(kDownNode, 0, mDownTimer > 0.0f, false, 0);
 }
@@ -655,7 +656,7 @@ void uGh11::actBlowAway() {
 
 void uGh11::actStun() {
     mMomentFlag |= 0x200;
-    mDownTimer = std::max(0.0f, mDownTimer - getFrameStep());
+    mDownTimer = std::max(0.0f, mDownTimer - frameStep());
     if (mDownTimer == 0.0f && mMutekiTimer < 1.0f)
         mMutekiTimer = 1.0f;
     if (mRno3 == 0) {
@@ -723,7 +724,7 @@ void uGh11::onAction7A() {
         playMagmaSe(25, lava);
         mRno3 = 1;
     } else if (mRno3 == 1) {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f || isMotionEnded()) {
             mStatus &= ~kStatusBusy;
             mUCharFlag0 &= ~Flag0Lava;
@@ -799,7 +800,8 @@ const CameraViewParam uGhA4::sCameraViews[kCameraViewNum] = {
     {sCameraParam[5], sCameraParam[6], sCameraParam[7], sCameraParam[8], sCameraParam[9]}};
 
 uGhA4::uGhA4() : uGh11(sResManA4) {
-    mScrAdj.setup(240.0f, 0.0f, ZeVector3(0.0f, 0.0f, -30.0f), isOnline() ? 0x6000u : kGroundMask, 1);
+    mScrAdj.setup(240.0f, 0.0f, ZeVector3(0.0f, 0.0f, -30.0f),
+                  sNetwork::isOnlinePlay() ? 0x6000u : kGroundMask, 1);
     applyCharParam(&sParamA4);
 }
 

@@ -425,7 +425,7 @@ void uGh11::actLunge(bool isBack, bool turn) {
 // The airborne probe.
 
 void uGh11::wallProbe(bool isPounce) {
-    mProbeTimer -= getFrameStep();
+    mProbeTimer -= frameStep();
     if (mProbeTimer > 0.0f)
         return;
     mProbeTimer += 3.0f;
@@ -656,8 +656,8 @@ void uGh11::actPounce() {
         if (mJump.mRno != cJump::PhaseGround) {
             turnBy(8);
             forward(180.0f);
-            mFTimer0 = std::max(0.0f, mFTimer0 - getFrameStep());
-            mFTimer1 = std::max(0.0f, mFTimer1 - getFrameStep());
+            mFTimer0 = std::max(0.0f, mFTimer0 - frameStep());
+            mFTimer1 = std::max(0.0f, mFTimer1 - frameStep());
             wallProbe(true);
             break;
         }

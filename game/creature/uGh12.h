@@ -234,7 +234,6 @@ private:
     void stopMove() { mSpd = ZeVector3(); }
     void setLayerMotion(u32 layer, u16 motion, f32 blend, f32 weight);
     bool isMotionNearEnd(f32 frames) const;
-    f32 frameStep() const { return getFrameStep(); }
 
     uVelderEffectLaserSight* mpSight = nullptr;  // on the effect line; not owned
 };

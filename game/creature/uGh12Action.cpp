@@ -1,4 +1,5 @@
 #include "GameMath.h"
+#include "GameShared.h"
 #include "uGh12.h"
 
 #include <cmath>

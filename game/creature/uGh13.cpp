@@ -187,7 +187,7 @@ uGh13::uGh13() {
     mpResMan = &sResMan;
     mIsDieForceCarbon = true;
     setBlendNum(3);
-    mScrAdj.setup(2600.0f, 0.0f, ZeVector3(), isOnline() ? 0x6000u : 0x18F400u, 1);
+    mScrAdj.setup(2600.0f, 0.0f, ZeVector3(), sNetwork::isOnlinePlay() ? 0x6000u : 0x18F400u, 1);
     applyCharParam(&sParam);
     mpAtkParamList = sAttack;
     mAtkParamNum = 1;
@@ -242,7 +242,7 @@ bool uGh13::acceptContact(const Contact& contact, const ZeVector3& /*ground*/) {
         return false;
     // The contact is the foot adjustment's own record of this foot: moving it moves where the foot lands.
     auto& moved = const_cast<Contact&>(contact);
-    mIKTimer = std::max(0.0f, mIKTimer - getFrameStep());
+    mIKTimer = std::max(0.0f, mIKTimer - frameStep());
     const f32 t = 1.0f - mIKTimer * mIKRate;
     ZeVector3& p = moved.mPos;
     switch (mIKFlag) {
@@ -328,10 +328,10 @@ void uGh13::update() {
     applyActionRequest();
     mAnchorCmd = 0;
     mIsHeavyReaction = false;
-    mThinkTimer = std::max(0.0f, mThinkTimer - getFrameStep());
+    mThinkTimer = std::max(0.0f, mThinkTimer - frameStep());
     if (mIsAttackNodeOn)
         setFootAttackNode(kNoAttackNode);
-    mAttackNodeCooldown = std::max(0.0f, mAttackNodeCooldown - getFrameStep());
+    mAttackNodeCooldown = std::max(0.0f, mAttackNodeCooldown - frameStep());
     runMode();
     if (!isDyingOrDead()) {
         for (cChain& chain : mChain)
@@ -410,7 +410,7 @@ void uGh13::updateCrippledRows() {
         setSynchroFlag(kCrippledSynchro[u32(row.mLeg) & 3]);
         if (mDownTimer > 0.0f || mIsLegPain)
             continue;
-        row.mTimer += getFrameStep();
+        row.mTimer += frameStep();
         if (row.mTimer >= kLegPainTime) {
             row.mTimer = kLegPainTime;
             mIsLegPain = true;
@@ -425,7 +425,7 @@ void uGh13::updateWoundTimers() {
             timer = 0.0f;
         } else {
             const f32 before = timer;
-            timer -= getFrameStep();
+            timer -= frameStep();
             if (timer < kWoundWarningTime) {
                 if (before >= kWoundWarningTime) {
                     if (sVelderEffect* fx = effects())

@@ -220,7 +220,7 @@ void uGh13::actEmerge() {
         mRno3 = 1;
         break;
     case 1:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             playMotion(14, 0.0f, 0.0f, kAttrAction);
             mRno3 = 2;

@@ -287,7 +287,7 @@ void uGh24::registerProperties(ZePropertyList& list) {
 f32 uGh24::getNeonPeak(u8 type) { return type == 1 ? 0.7f : type == 2 ? 0.5f : 1.0f; }
 
 void uGh24::updateBodyLight() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     switch (mNeonRno) {
     case 0:
         mNeonRatio += kNeonStep * step;

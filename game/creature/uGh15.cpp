@@ -115,7 +115,7 @@ uGh15::uGh15() : uGh15(sResMan15) {}
 uGh15::uGh15(cResMan& set) {
     mpResMan = &set;
     setBlendNum(3);
-    mScrAdj.setup(360.0f, 0.0f, ZeVector3(), isOnline() ? 0x6000u : 0x18F400u, 1);
+    mScrAdj.setup(360.0f, 0.0f, ZeVector3(), sNetwork::isOnlinePlay() ? 0x6000u : 0x18F400u, 1);
     applyCharParam(&sParam15);
     setWaterProbes(sWaterProbes15, u32(sizeof(sWaterProbes15)));
     mDmgDir = 0;
@@ -424,7 +424,7 @@ void uGh15::onAction7A() {
         mRno3 = 1;
         return;
     }
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f || isMotionEnded()) {
         mUCharFlag0 &= ~kFlag0InLava;
         mStatus &= ~kStatusBusy;
@@ -470,7 +470,7 @@ void uGh15::spawnRollHitShells() {
 }
 
 void uGh15::updateRollGroundEffect() {
-    mFTimer1 -= getFrameStep();
+    mFTimer1 -= frameStep();
     if (mFTimer1 > 0.0f || !(mScrAdj.mHitFlag & 0xF))
         return;
     const s32 material = effectMaterial(testGround(mScrAdj.mHitPos, 800.0f, -800.0f));
@@ -483,7 +483,7 @@ void uGh15::updateRollGroundEffect() {
 }
 
 void uGh15::updateRollRumble() {
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 > 0.0f)
         return;
     if (mControlStatus == ControlPlayer) {
@@ -496,7 +496,7 @@ void uGh15::updateRollRumble() {
 }
 
 void uGh15::lavaQuake() {
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 > 0.0f)
         return;
     requestCamQuakeAt(kUp, 10, 60.0f, mPos, 4, 500.0f);
@@ -546,7 +546,7 @@ const CameraViewParam uGhA3::sCameraViews[kCameraViewNum] = {{400.0f, 400.0f, 30
                                                              {1000.0f, 0.0f, 300.0f, 0.0f, 410.0f}};
 
 uGhA3::uGhA3() : uGh15(sResManA3) {
-    mScrAdj.setup(240.0f, 0.0f, ZeVector3(), isOnline() ? 0x6000u : 0x18F400u, 1);
+    mScrAdj.setup(240.0f, 0.0f, ZeVector3(), sNetwork::isOnlinePlay() ? 0x6000u : 0x18F400u, 1);
     applyCharParam(&sParamA3);
 }
 
@@ -592,7 +592,7 @@ void uGhA3::fireFromJoint(u32 joint, u32 effect) {
 }
 
 void uGhA3::updateRollGroundEffect() {
-    mFTimer1 -= getFrameStep();
+    mFTimer1 -= frameStep();
     if (mFTimer1 > 0.0f || !(mScrAdj.mHitFlag & 0xF))
         return;
     const s32 material = testGround(mScrAdj.mHitPos, 800.0f, -800.0f);

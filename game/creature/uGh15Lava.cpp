@@ -77,7 +77,7 @@ void uGh15::actAppearRollA() {
             turnTowardPlayer(5, 0);
         }
         if (isBlocked()) {
-            mContactCounter += getFrameStep();
+            mContactCounter += frameStep();
             if (mContactCounter >= 15.0f) {
                 mIsAppearRolling = false;
                 mAppearRno = 3;
@@ -87,7 +87,7 @@ void uGh15::actAppearRollA() {
         } else {
             mContactCounter = 0.0f;
         }
-        mFTimerGh09 -= getFrameStep();
+        mFTimerGh09 -= frameStep();
         if (mFTimerGh09 <= 0.0f) {
             mAppearRno = 2;
             mIsAppearRolling = false;
@@ -127,7 +127,7 @@ void uGh15::actAppearRollB() {
         [[fallthrough]];
     case 1:
         rollAttack(7);
-        mFTimerGh09 -= getFrameStep();
+        mFTimerGh09 -= frameStep();
         if (isBlocked() || mFTimerGh09 <= 0.0f) {
             mAppearRno = 2;
             mIsAppearRolling = false;
@@ -226,13 +226,13 @@ void uGh15::actSwim() {
     updateRollGroundEffect();
     lavaQuake();
     crawlMove();
-    mContactCounter += getFrameStep();
+    mContactCounter += frameStep();
     if (mContactCounter >= 10.0f) {
         renewRollAttackId();
         mContactCounter = 0.0f;
     }
     if (isCockpitChar()) {
-        mStoneTimer -= getFrameStep();
+        mStoneTimer -= frameStep();
         if (mStoneTimer <= 0.0f) {
             mStoneTimer += 30.0f;
             dropStone();
@@ -261,7 +261,7 @@ void uGh15::actSurface() {
         [[fallthrough]];
     case 1:
         actHidden();
-        mFTimerGh09 -= getFrameStep();
+        mFTimerGh09 -= frameStep();
         if (mFTimerGh09 <= 0.0f) {
             mAppearRno = 2;
             mFTimerGh09 = 300.0f;
@@ -272,7 +272,7 @@ void uGh15::actSurface() {
         actSwim();
         if (const auto* target = zeCast<uCoord>(mpTarget); target && getAngleTo(target->getPos()) > 60)
             turnTowardPlayer(6, 0);
-        mFTimerGh09 -= getFrameStep();
+        mFTimerGh09 -= frameStep();
         if (mFTimerGh09 <= 0.0f) {
             mAppearRno = 3;
             mIsAppearRolling = false;
@@ -296,7 +296,7 @@ void uGh15::actSurface() {
         break;
     default:
         act0();
-        mFTimerGh09 -= getFrameStep();
+        mFTimerGh09 -= frameStep();
         if (mFTimerGh09 <= 0.0f)
             mStatus &= ~kStatusBusy;
         break;
@@ -334,7 +334,7 @@ void uGh15::tiltToward(const ZeVector3& direction, const ZeVector3& normal) {
 void uGh15::crawlMove() {
     ZePlane plane;
     ZeVector3 direction;
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (!probeCrawl(1.0f, 1, &plane, direction)) {
         dampTilt(1.0f - 0.5f * step, 1.0f - 0.05f * step);
         mJump.mRno = cJump::PhaseFall;

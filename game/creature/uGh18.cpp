@@ -607,7 +607,7 @@ void uGh18::advanceVertex() {
 void uGh18::routeStep() {
     cMoveRout::VertexData& data = mMoveRout.mVertexData;
     RouteVertex& move = data.MoveData;
-    move.mTime -= getFrameStep();
+    move.mTime -= frameStep();
     if (move.mTime <= 0.0f) {
         move.mTime = 0.0f;
         advanceVertex();
@@ -653,7 +653,7 @@ void uGh18::integrateFlight() {
         push = info->DmgVec * k;
     }
     mSpd = mSpd + mSteerDir * mSteerAccel + push;
-    mSpd = mSpd + (mSpd * mSpeedDamp - mSpd) * getFrameStep();
+    mSpd = mSpd + (mSpd * mSpeedDamp - mSpd) * frameStep();
     const f32 speed = length(mSpd);
     if (speed >= mMoveRout.mVertexData.MoveData.mTopSpeed && speed >= kTiny)
         mSpd = mSpd * (mMaxSpeed / speed);
@@ -740,7 +740,7 @@ void uGh18::groundEffect(u32 id, const ZeVector3& at, const ZeVector3* dir, s32 
 void uGh18::advanceFlap() {
     if (!mFlap.isRunning())
         return;
-    mFlap.mFlapPhase += mFlap.mFlapSpeed * getFrameStep();
+    mFlap.mFlapPhase += mFlap.mFlapSpeed * frameStep();
     if (mFlap.mFlapPhase > 360.0f)
         mFlap.mFlapPhase -= 360.0f;
 }

@@ -278,7 +278,7 @@ void uGh18::actReturnHome() {
     mMoveRout.mVertexData.MoveData.mTopSpeed = 100.0f;
     mSpeedDamp = 0.97f;
     turnTowardFrom(getPos(), mInitPos, 32, 0);
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f)
         mStatus &= ~kStatusBusy;
 }
@@ -296,7 +296,7 @@ void uGh18::actSwoop() {
     case 1:
         routeStep();
         mSynchroFlag |= 4;
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             if (sVelderEffect* fx = effects())
                 fx->requestEffectKind5(0x0500018C, nullptr, nullptr, this, 0, 4, 0, 0, -1);
@@ -756,7 +756,7 @@ void uGh18::actDieFall() {
         }
         break;
     default:
-        mFTimer0 += getFrameStep();
+        mFTimer0 += frameStep();
         if (isMotionEnded() && mFTimer0 >= kDeathWait) {
             mEffectVariant = 0;
             setDieState();

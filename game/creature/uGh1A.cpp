@@ -364,7 +364,7 @@ void uGh1A::stepLaunchPaths() {
                 slot = BreedSlot();
                 continue;
             }
-            slot.mTime += getFrameStep();
+            slot.mTime += frameStep();
             const PathPoint& point = sPath[slot.mPath][slot.mStep];
             if (point.mCommand == 1) {
                 unit->mTargetPoint = mTargetPos + ZeVector3(0.0f, 200.0f, 0.0f);
@@ -450,7 +450,7 @@ void uGh1A::updateMusic() {
         mFTimer1 = kBgmFade;
         mBgmState = 1;
     } else if (mBgmState == 1) {
-        mFTimer1 = std::max(0.0f, mFTimer1 - getFrameStep());
+        mFTimer1 = std::max(0.0f, mFTimer1 - frameStep());
         if (mFTimer1 > 0.0f)
             return;
         if (sound && sound->prepareBgm(-1, kBgmNo)) {
@@ -470,7 +470,7 @@ void uGh1A::update() {
         setHitNodeState(kCoverNode, 0, !open, false, 0);
     }
     runMode();
-    mCoreOpenTimer = std::max(0.0f, mCoreOpenTimer - getFrameStep());
+    mCoreOpenTimer = std::max(0.0f, mCoreOpenTimer - frameStep());
     if (mRno1 == 4) {
         for (u32 n : {2u, 9u, 3u, 4u})
             setLightMapScale(n, mBodyFade, mBodyFade, mBodyFade, 1.0f);
@@ -565,7 +565,7 @@ void uGh1A::scaleMouth(u32 i) {
         break;
     }
     case MouthBreaking:
-        mMouthTimer[i] -= getFrameStep();
+        mMouthTimer[i] -= frameStep();
         if (mMouthTimer[i] <= 0.0f) {
             mMouthState[i] = MouthBroken;
             mMouthTimer[i] = kMouthBrokenTime;
@@ -575,7 +575,7 @@ void uGh1A::scaleMouth(u32 i) {
         size = kMouthSizeMin;
         break;
     case MouthBroken:
-        mMouthTimer[i] -= getFrameStep();
+        mMouthTimer[i] -= frameStep();
         if (mMouthTimer[i] > 0.0f) {
             size = kMouthSizeMin;
             break;
@@ -590,7 +590,7 @@ void uGh1A::scaleMouth(u32 i) {
         mMouthTimer[i] = kMouthRegrowTime;
         return;
     case MouthRegrowing:
-        mMouthTimer[i] -= getFrameStep();
+        mMouthTimer[i] -= frameStep();
         if (mMouthTimer[i] <= 0.0f) {
             mMouthState[i] = MouthWhole;
             setPartsDisp(kFirstMouthPart + i, true);
@@ -743,7 +743,7 @@ void uGh1A::actRise() {
         return;
     }
     if (mRno3 == 2) {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             getMotion(0).mAttr &= ~kGh1AHoldBit;
             if (cMissionBase* mission = cMissionBase::getRunning()) {
@@ -1018,7 +1018,7 @@ void uGh1A::actDissolve(bool withFade) {
         mRno3 = 2;
         break;
     case 2:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 > 0.0f)
             break;
         mObjAdj.mSleep = true;
@@ -1033,7 +1033,7 @@ void uGh1A::actDissolve(bool withFade) {
         mRno3 = 3;
         break;
     case 3:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 > 0.0f)
             break;
         if (sVelderMain* m = sVelderMain::getInstance())
@@ -1048,7 +1048,7 @@ void uGh1A::actDissolve(bool withFade) {
 }
 
 void uGh1A::modeHandler4() {
-    mBodyFade = std::max(0.0f, mBodyFade - 1.0f / (90.0f * getFrameStep()));
+    mBodyFade = std::max(0.0f, mBodyFade - 1.0f / (90.0f * frameStep()));
     switch (mRno2) {
     case 0:
     case 1:

@@ -1,6 +1,7 @@
 #include "uGh1B.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "cMissionBase.h"
@@ -628,7 +629,7 @@ void uGh1B::actDanger() {
         return;
     }
     if (mRno3 == 1) {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 > 0.0f)
             return;
         getMotion(0).mAttr &= ~kGh1BHoldBit;
@@ -729,7 +730,7 @@ void uGh1B::actDissolve() {
         mRno3 = 3;
         break;
     case 3:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 > 0.0f)
             break;
         onDieBody(nullptr);

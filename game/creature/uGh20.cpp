@@ -171,7 +171,7 @@ void uGh20::update() {
         fire();
         mShotReq &= u8(~1u);
     }
-    mFTimer1 -= getFrameStep();
+    mFTimer1 -= frameStep();
     if (mFTimer1 <= 0.0f) {
         if (!mpPartner) {
             mpPartner = findPartner();
@@ -355,7 +355,7 @@ void uGh20::pause() {
         return;
     }
     if (mFTimer0 > 0.0f) {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         return;
     }
     stopPitchSe();
@@ -376,7 +376,7 @@ void uGh20::destroy() {
         mRno3 = 1;
         return;
     }
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f)
         end();
 }

@@ -1,4 +1,5 @@
 #include "uGh21.h"
+#include "GameShared.h"
 #include "GharlModel.h"
 #include "cHitParam.h"
 #include "sVelderEffect.h"
@@ -129,7 +130,7 @@ void uGh21::runStand(uCharacter& unit) {
         unit.mRno3 = 1;
         return;
     }
-    unit.mFTimer0 -= getFrameStep();
+    unit.mFTimer0 -= frameStep();
     if (unit.mFTimer0 < 0.0f) {
         unit.mStatus &= ~kStatusBusy;
         unit.mFTimer0 = kStandCycle;
@@ -171,7 +172,7 @@ void uGh21::burst() {
         mRno3 = 1;
         return;
     }
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f)
         end();
 }

@@ -1,5 +1,6 @@
 #include "uGh40.h"
 #include "GameMath.h"
+#include "GameShared.h"
 #include "aVelderGame.h"
 #include "cObjSetControl.h"
 #include "cPlayer.h"
@@ -128,7 +129,7 @@ void uGh40::update() {
 }
 
 void uGh40::stoneTick() {
-    mStoneTimer -= getFrameStep();
+    mStoneTimer -= frameStep();
     if (mStoneTimer <= 0.0f) {
         mStoneTimer += 30.0f;
         dropStone();
@@ -167,7 +168,7 @@ void uGh40::actEntrance() {
         stoneTick();
         mSynchroFlag |= kSynchroSlopeOff;
         mJump.mRno = cJump::PhaseOff;
-        mFTimerGh09 -= getFrameStep();
+        mFTimerGh09 -= frameStep();
         if (mFTimerGh09 <= 0.0f) {
             getMotion(0).mAttr &= u16(~1u);
             mFTimerGh09 = 240.0f;
@@ -192,10 +193,10 @@ void uGh40::actEntrance() {
             break;
         }
         crawlMove();
-        mFTimerGh09 -= getFrameStep();
+        mFTimerGh09 -= frameStep();
         if (mFTimerGh09 <= 0.0f) {
             ZeQuaternion q = mQuat;
-            turnQuatYawToward(q, mPos, kLandingPoint, kLandingTurn * getFrameStep(), 0.0f);
+            turnQuatYawToward(q, mPos, kLandingPoint, kLandingTurn * frameStep(), 0.0f);
             setQuat(q);
         }
         break;
@@ -234,7 +235,7 @@ void uGh40::actEntrance() {
         }
         break;
     default:
-        mFTimerGh09 -= getFrameStep();
+        mFTimerGh09 -= frameStep();
         if (mFTimerGh09 <= 0.0f) {
             mStatus &= ~kStatusBusy;
             mFTimerGh09 = 0.0f;
@@ -285,7 +286,7 @@ void uGh40::actFrozenDeath() {
     case 1:
     case 2:
         if (mRno3 == 1) {
-            mFTimer0 -= getFrameStep();
+            mFTimer0 -= frameStep();
             if (mFTimer0 <= 0.0f) {
                 freezeSetUp();
                 mRno3 = 2;
@@ -322,11 +323,11 @@ void uGh40::actFrozenDeath() {
         crawlMove();
         if (mRno3 == 4) {
             if (mScrAdj.mHitFlag & kScrAdjWalls) {
-                mWallTimer -= getFrameStep();
+                mWallTimer -= frameStep();
                 if (mWallTimer <= 0.0f)
                     mRno3 = 5;
             } else {
-                mFTimerGh09 -= getFrameStep();
+                mFTimerGh09 -= frameStep();
                 if (mFTimerGh09 <= 0.0f) {
                     mJump.mRno = cJump::PhaseFall;
                     mJump.mFallContinueTimer = 0.0f;
@@ -336,7 +337,7 @@ void uGh40::actFrozenDeath() {
             break;
         }
         turnTowardPlayer(10, 0);
-        mFTimerGh09 -= getFrameStep();
+        mFTimerGh09 -= frameStep();
         if ((mScrAdj.mHitFlag & kScrAdjGround) || mFTimerGh09 <= 0.0f) {
             turnTowardPlayer(128, 0);
             const bool isRight = getSignedAngleTo(mTargetPos) < 1;
@@ -348,7 +349,7 @@ void uGh40::actFrozenDeath() {
         break;
     }
     default:
-        mFTimerGh09 += getFrameStep();
+        mFTimerGh09 += frameStep();
         twins();
         turnTowardPlayer(48, 0);
         if (isMotionEnded() || length(mTargetPos - mPos) < 1000.0f) {
@@ -371,7 +372,7 @@ void uGh40::actVanish40() {
         mRno3 = 1;
         return;
     }
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f) {
         if (sInfoManager* info = sInfoManager::spInstance)
             info->addKill();
@@ -424,7 +425,7 @@ void uGh40::spawnIceBody() {
 void uGh40::crawlMove() {
     ZePlane plane;
     ZeVector3 direction;
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (!probeCrawl(1.0f, 1, &plane, direction)) {
         mNoGroundCounter += step;
         if (mNoGroundCounter >= 6.0f) {

@@ -234,9 +234,11 @@ ZeVector3 uGharl::getMaterialLightMapScale(u32 part) const {
     return {tint.mRed * scale, tint.mGreen * scale, tint.mBlue * scale};
 }
 
-void uGharl::setDownTimer(f32 time) { mDownTimer = isOnline() ? time * 0.5f : time; }
+void uGharl::setDownTimer(f32 time) { mDownTimer = sNetwork::isOnlinePlay() ? time * 0.5f : time; }
 
-u32 uGharl::getCollisionMask() const { return isOnline() ? kOnlineCollisionMask : kScrAdjAttribute; }
+u32 uGharl::getCollisionMask() const {
+    return sNetwork::isOnlinePlay() ? kOnlineCollisionMask : kScrAdjAttribute;
+}
 
 bool uGharl::allowCameraControl() const {
     return !(mStatus & StatusAdhesion) && !(mControlStatus == ControlPlayer && mRno1 == kCreatureMode);

@@ -111,7 +111,7 @@ void uGharl::turnWhileAirborne() {
 bool uGharl::isPlaying(u16 n) const { return getMotion(0).mMotionNo == getMotionNo(n); }
 
 void uGharl::tickStep(f32 interval) {
-    mStepTimer += getFrameStep();
+    mStepTimer += frameStep();
     if (mStepTimer < interval)
         return;
     onStepTick();
@@ -312,7 +312,7 @@ bool uGharl::sinkIntoWater() {
         }
     }
     if (mFTimer0 > 0.0f) {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         return false;
     }
     setTrans(true);

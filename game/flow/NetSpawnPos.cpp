@@ -100,7 +100,7 @@ ZeVector3 withOffset(const rObjSet::Record& record, u32 offset) {
 /// The mech and stage-object pickers: the entries of key 1, else those of key 0.
 const rObjSet::Record* pickKeyed(ZeVector3& out, u32 mode, u32 table, u32 offset) {
     const rObjSet* set = currentObjSet();
-    if (!set || !isOnline() || mode > 4)
+    if (!set || !sNetwork::isOnlinePlay() || mode > 4)
         return nullptr;
     const s32 key = set->countEntries(table, 1) ? 1 : 0;
     const u32 count = set->countEntries(table, key);
@@ -194,7 +194,7 @@ void placeNetPlayer(u32 mode, bool respawn) {
 
 const rObjSet::Record* pickNetSpawnPos(ZeVector3& out, u32 mode) {
     const rObjSet* set = currentObjSet();
-    if (!set || !isOnline() || mode > 4)
+    if (!set || !sNetwork::isOnlinePlay() || mode > 4)
         return nullptr;
     if (mode <= 1) {
         const u32 count = set->getWpSetNum();

@@ -1,5 +1,6 @@
 #include "cDemoBase.h"
 
+#include "GameShared.h"
 #include "cUnit.h"
 #include "sInfoManager.h"
 #include "sUnit.h"
@@ -18,9 +19,7 @@ bool cDemoBase::addUnit(u32 line, cUnit* unit) {
     return sUnit::spInstance && sUnit::spInstance->addUnit(line, unit);
 }
 
-bool cDemoBase::isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
+bool cDemoBase::isGone(const cUnit* unit) { return unit && !isLive(unit); }
 
 void cDemoBase::closeUnit(cUnit* unit) {
     if (isLive(unit))

@@ -35,10 +35,11 @@ public:
     /// Forgets a unit that is no longer created or alive.
     template <class T>
     static void forgetGone(T*& unit) {
-        if (unit && !isLive(unit))
+        if (isGone(unit))
             unit = nullptr;
     }
-    static bool isLive(const cUnit* unit);
+    /// True for a unit that exists but is no longer created or alive.
+    static bool isGone(const cUnit* unit);
     /// Music `bgm` on the music channel at volume 127, unless the channel plays.
     static void startMusic(s32 bgm);
     /// The alert and the notice closed.

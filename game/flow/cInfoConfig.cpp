@@ -56,7 +56,7 @@ void cInfoConfig::setDefaults(u32 kind) {
                 mTmpData.mKeyB[set][i] = pad->getKeyAssign(set + 1, kKeyTableB[i]);
         }
     }
-    const bool online = sNetwork::spInstance && sNetwork::spInstance->isOnlineMode();
+    const bool online = sNetwork::isOnlinePlay();
     Options& now = mTmpData;
     auto keepScalars = [&] {
         const Options defaults = now;

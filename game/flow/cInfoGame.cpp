@@ -567,7 +567,7 @@ void cInfoGame::updateMissionTimer() {
     const sVelderMain* main = sVelderMain::getInstance();
     if (flow::isFrozen())
         return;
-    if (isOnline()) {
+    if (sNetwork::isOnlinePlay()) {
         if (infoGameRule() == 9)
             return;
         mSingleWork.mMissionTimer += netStep();
@@ -800,7 +800,7 @@ void cInfoGame::removeDataBox(const uCharacter* box) {
 }
 
 u8 cInfoGame::getNearDataBoxKind(const ZeVector3& position) const {
-    if (isOnline() || !cPlayer::getLocal())
+    if (sNetwork::isOnlinePlay() || !cPlayer::getLocal())
         return 255;
     s32 best = -1;
     for (const uCharacter* box : mSingleWork.mpDataBox) {
@@ -829,7 +829,7 @@ bool cInfoGame::isNearFriendlyBox(const ZeVector3& position) const {
     if (local < 0)
         return false;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    const bool online = isOnline();
+    const bool online = sNetwork::isOnlinePlay();
     if (online && rules && rules->mSessionRule.gameRule == 7 && isRuleTarget(u32(local)))
         return true;
     const s32 team = rules ? rules->getPersonalRule(u32(local)).teamKind : 0;
@@ -1089,7 +1089,7 @@ u8 cInfoGame::getWeaponKill(u32 player, u32 counter) const {
 // Other.
 
 bool cInfoGame::checkStageCondition() const {
-    if (isOnline() && infoGameRule() == 4)
+    if (sNetwork::isOnlinePlay() && infoGameRule() == 4)
         return false;
     if (!gameArea())
         return true;
@@ -1116,8 +1116,7 @@ u32 cInfoGame::getSubAreaOnStage622() const {
 u8 cInfoGame::getLoadoutCode(u32 index) { return index < sizeof(kLoadoutCode) ? u8(kLoadoutCode[index]) : 0; }
 
 u8 cInfoGame::getNearObjectiveOrder(const ZeVector3& pos) const {
-    const sNetwork* network = sNetwork::spInstance;
-    if (network && network->isOnlineMode())
+    if (sNetwork::isOnlinePlay())
         return kNoObjective;
     u8 highest = kNoObjective;
     for (const ObjectiveMarker& marker : mObjectiveMarker) {

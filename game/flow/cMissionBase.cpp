@@ -207,7 +207,7 @@ bool cMissionBase::init() {
         main->clearMissionFlags();
     if (info)
         info->mGame.resetMissionMarks();
-    const bool online = sNetwork::spInstance && sNetwork::spInstance->isOnlineMode();
+    const bool online = sNetwork::isOnlinePlay();
     if (!online) {
         cPlayer* local = cPlayer::getLocal();
         if (local && sAreaManager::getGameMode() != 2)

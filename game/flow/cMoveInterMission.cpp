@@ -1,5 +1,6 @@
 #include "cMoveInterMission.h"
 #include "FlowShared.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -44,7 +45,7 @@ void closeScreen(cUnit*& screen) {
 
 /// Forgets a screen that is no longer created or alive.
 void forgetScreen(cUnit*& screen) {
-    if (screen && screen->getState() != cUnit::StateCreated && screen->getState() != cUnit::StateAlive)
+    if (screen && !isLive(screen))
         screen = nullptr;
 }
 

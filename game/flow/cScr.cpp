@@ -190,8 +190,7 @@ bool cScr::init() {
     if (list)
         list->release();
     const u32 group = stage >> 8;
-    if ((group == 8 || group == 9) && (stage & 0xFF0) < 0x930 && sNetwork::spInstance &&
-        sNetwork::spInstance->isOnlineMode())
+    if ((group == 8 || group == 9) && (stage & 0xFF0) < 0x930 && sNetwork::isOnlinePlay())
         placeNetPlayer(0, false);
     mHasWater = 0;
     if (sCollision* collision = sCollision::spInstance)
@@ -260,8 +259,7 @@ bool cScr::loadScheduler(u32 slot, const char* path) {
 bool cScr::getWaterHeight(f32& height) {
     if (!mHasWater)
         return false;
-    const sNetwork* network = sNetwork::spInstance;
-    if (network && network->isOnlineMode()) {
+    if (sNetwork::isOnlinePlay()) {
         if (!mpWaterUnit)
             return false;
         height = mpWaterUnit->getWaveHeight();

@@ -378,7 +378,7 @@ void uRealEventCtrl::move() {
     }
     const sVelderMain* main = sVelderMain::getInstance();
     for (Context& context : mContext) {
-        if (getState() != StateAlive && getState() != StateCreated)
+        if (!isLive(this))
             return;
         mpContext = &context;
         if (context.mState & StatePause)

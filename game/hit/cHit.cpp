@@ -446,9 +446,8 @@ void cHit::testContactPair(cHitTree::Node* a, cHitTree::Node* d, const ZeVector3
         ((highA & HighNoPlayerCreature) && statusD == 1 && group == 3) ||
         ((highA & HighExclusive100000) && (highD & HighExclusive100000)))
         return;
-    const sNetwork* network = sNetwork::spInstance;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (network && network->isOnlineMode() && rules && !rules->isTeamAtckValid() && isSameOnlineTeam(a, d))
+    if (sNetwork::isOnlinePlay() && rules && !rules->isTeamAtckValid() && isSameOnlineTeam(a, d))
         return;
     if ((highD & HighOtherStatus) && (statusA == statusD || unitAs<uShellEffectA0>(attacker)))
         return;

@@ -1,5 +1,6 @@
 #include "uHm04.h"
 
+#include "GameShared.h"
 #include "cHmResources.h"
 #include "cResMan.h"
 #include "sVelderEffect.h"
@@ -392,7 +393,7 @@ bool uHm41::actDieDissolve() {
         }
         break;
     default:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f)
             requestAction(ModeDeath, 18);
         break;

@@ -1,6 +1,7 @@
 #include "uHm05.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "cHmResources.h"
 #include "cResMan.h"
 
@@ -124,7 +125,7 @@ void uHm05::modeHandler2() {
             break;
         case 132:
             actRun();
-            mFTimer0 += getFrameStep();
+            mFTimer0 += frameStep();
             if (mFTimer0 >= 3.0f) {
                 mFTimer0 = 0.0f;
                 if (turns)
@@ -188,7 +189,7 @@ void uHm05::runDyingReplay() {
         mRno3 = 1;
         return;
     }
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 > 0.0f && isLayerEnded(0)) {
         startMotion(358, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
         ++mTimer1;

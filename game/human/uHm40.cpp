@@ -1,5 +1,6 @@
 #include "uHm40.h"
 
+#include "GameShared.h"
 #include "HumanFiles.h"
 #include "cHit.h"
 #include "cHmResources.h"
@@ -518,7 +519,7 @@ void uHm40::modeHandler4() {
             mRno3 = 1;
             return;
         }
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 > 0.0f && isLayerEnded(0)) {
             startMotion(870, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
             ++mTimer1;
@@ -603,7 +604,7 @@ bool uHm40::actDieRagdoll() {
         mRno3 = 1;
         return false;
     }
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 > 0.0f)
         return false;
     mStatus &= ~kStatusBusy;

@@ -196,7 +196,7 @@ const CameraViewParam* uHuman::getCameraViewTable(u32& count) const {
 
 uCharacter* uHuman::getPrimaryWeapon() const {
     uCharacter* weapon = mpWp[0];
-    return weapon && weapon->getState() == StateAlive ? weapon : nullptr;
+    return isAlive(weapon) ? weapon : nullptr;
 }
 
 bool uHuman::isThrowing() const {
@@ -256,7 +256,7 @@ void uHuman::initRoutine() {
         mUCharFlag1 &= ~kFlag1StageCollision;
         hideInVehicle();
         auto* mech = zeCast<uRigant>(getParent());
-        const bool alive = mech && mech->getState() == StateAlive;
+        const bool alive = isAlive(mech);
         motion = alive ? mech->getPilotMotion() : kPilotMotionNone;
         if (alive && mControlStatus == ControlPlayer)
             mech->refreshStageNumbers();
@@ -299,7 +299,7 @@ void uHuman::update() {
     if (!isDeadState()) {
         mSynchroFlag |= kSynchroAlive;
         const sAreaManager* area = sAreaManager::getInstance();
-        if (!isOnline() || (area && area->hasWater() && area->isDeepUnderWater(getPos())))
+        if (!sNetwork::isOnlinePlay() || (area && area->hasWater() && area->isDeepUnderWater(getPos())))
             periodicHook();
     }
     updateAppearEffect();
@@ -376,11 +376,11 @@ void uHuman::updateUpperJointFlag() {
 }
 
 void uHuman::updateAppearEffect() {
-    if (mControlStatus != ControlPlayer || !isOnline() || mAppearEffectTimer <= 0.0f)
+    if (mControlStatus != ControlPlayer || !sNetwork::isOnlinePlay() || mAppearEffectTimer <= 0.0f)
         return;
     const sNetwork* network = sNetwork::spInstance;
     if (network && network->mIsSynchronized) {
-        mAppearEffectTimer = mAppearEffectTimer - getFrameStep();
+        mAppearEffectTimer = mAppearEffectTimer - frameStep();
         if (mAppearEffectTimer < 0.0f)
             mAppearEffectTimer = 0.0f;
         if ((mStatus & (kStatusFiring | kStatusInMech)) || (mMomentFlag & kMomentAppearEnd)) {
@@ -396,7 +396,7 @@ void uHuman::updateAppearEffect() {
 void uHuman::updateRideOff() {
     if (!mIsRideOffSpAct)
         return;
-    mRideOffSpTimer -= getFrameStep();
+    mRideOffSpTimer -= frameStep();
     if (mRideOffSpTimer > 0.0f)
         return;
     if (!(mMomentFlag & kMomentNoCollisionBack)) {
@@ -412,7 +412,7 @@ void uHuman::onAppear() {
 }
 
 void uHuman::startAppearEffect() {
-    if (mControlStatus != ControlPlayer || !isOnline())
+    if (mControlStatus != ControlPlayer || !sNetwork::isOnlinePlay())
         return;
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
     const f32 time = rule && rule->mSessionRule.gameRule != 0 ? kAppearTimeRule : kAppearTime;
@@ -441,7 +441,7 @@ bool uHuman::setExternalPose(const ZeVector3& position, const ZeQuaternion& turn
 }
 
 void uHuman::periodicHook() {
-    mIdleHookTimer += getFrameStep();
+    mIdleHookTimer += frameStep();
     if (mIdleHookTimer <= kPeriodicHookTime)
         return;
     mIdleHookTimer = 0.0f;

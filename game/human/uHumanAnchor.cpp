@@ -1,5 +1,6 @@
 // The on-foot human's side of the anchor: the anchor shot, being pulled and arriving, hanging on the rope
 // and climbing it.
+#include "GameShared.h"
 #include "uHuman.h"
 
 #include "ZeShapes.h"
@@ -203,11 +204,11 @@ void uHuman::actRopeClimbUp() {
         playWireSound(kWireRun, true);
     faceRope();
     if (mAnchorLength >= kRopeMin)
-        mAnchorLength -= kClimbUpStep * getFrameStep();
+        mAnchorLength -= kClimbUpStep * frameStep();
     if (mAnchorLength < kRopeMin) {
         stopWireSound();
         mAnchorLength = kRopeMin;
-        mRappelClimbStartTimer += getFrameStep();
+        mRappelClimbStartTimer += frameStep();
     } else {
         mRappelClimbStartTimer = 0.0f;
     }
@@ -222,7 +223,7 @@ void uHuman::actRopeClimbDown() {
     faceRope();
     const auto* anchor = zeCast<uWeapon>(getAnchorWeapon());
     const f32 range = anchor ? anchor->getRange() : kRopeMin;
-    mAnchorLength += kClimbDownStep * getFrameStep();
+    mAnchorLength += kClimbDownStep * frameStep();
     if (mAnchorLength >= range) {
         mAnchorLength = range;
         stopWireSound();
@@ -239,7 +240,7 @@ void uHuman::actRopeRetract() {
         mFTimer0 = kRetractTime;
     if (mFTimer0 < 0.0f)
         return;
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f)
         mStatus &= ~kStatusBusy;
 }
@@ -402,7 +403,7 @@ void uHuman::updateAnchorFlight(const ZeVector3& hook) {
         endAnchorFlight(kFlyNone, hook);
         return;
     }
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     mSpd = d * kFlySpeed;
 }
 
@@ -647,7 +648,7 @@ void uHuman::actAnchorLeap() {
         return;
     }
     if (isPuppet() && mRno3 == 1 && mFTimer0 > 0.0f)
-        mFTimer0 = std::max(mFTimer0 - getFrameStep(), 0.0f);
+        mFTimer0 = std::max(mFTimer0 - frameStep(), 0.0f);
     updateRopeLanding();
 }
 
@@ -765,7 +766,7 @@ void uHuman::runHookJump(bool throwing) {
         stopWireSound();
         releaseAnchor();
         auto* grenade = zeCast<uWeapon>(mpWp[1]);
-        if (throwing && !isPuppet() && grenade && grenade->getState() == StateAlive) {
+        if (throwing && !isPuppet() && isAlive(grenade)) {
             grenade->requestShot(1);
             mShootTargetPos = hook;
             grenade->mTargetPos = hook;

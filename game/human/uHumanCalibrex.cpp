@@ -39,8 +39,9 @@ bool isSpecialMode() {
 }  // namespace
 
 bool uHuman::calibrexNeedsHeal() const {
-    return mControlStatus == ControlPlayer && !isOnline() && !isTrialKeep() && !isSpecialMode() &&
-           !isDeadState() && mLifeMax > 0.0f && mLife / mLifeMax < 1.0f && mEnergy != 0.0f;
+    return mControlStatus == ControlPlayer && !sNetwork::isOnlinePlay() && !isTrialKeep() &&
+           !isSpecialMode() && !isDeadState() && mLifeMax > 0.0f && mLife / mLifeMax < 1.0f &&
+           mEnergy != 0.0f;
 }
 
 void uHuman::calibrexStart() {
@@ -60,7 +61,8 @@ void uHuman::calibrexStart() {
 }
 
 bool uHuman::calibrexTick() {
-    if (isDeadState() || mControlStatus != ControlPlayer || mEnergy == 0.0f || (!isOnline() && isTrialKeep()))
+    if (isDeadState() || mControlStatus != ControlPlayer || mEnergy == 0.0f ||
+        (!sNetwork::isOnlinePlay() && isTrialKeep()))
         return false;
     const bool low = mLifeMax <= 0.0f || mLife / mLifeMax < kLowLife;
     f32 cost = low ? (mCalibrexEnergyOdd + 1.0f) * 0.5f : mCalibrexEnergyOdd + 3.5f;
@@ -92,7 +94,7 @@ void uHuman::updateCalibrex() {
         }
         break;
     case CalibrexBoot:
-        mCalibrexBootTimer -= getFrameStep();
+        mCalibrexBootTimer -= frameStep();
         if (mCalibrexBootTimer <= 0.0f)
             calibrexStart();
         break;
@@ -103,7 +105,7 @@ void uHuman::updateCalibrex() {
         }
         break;
     default:
-        mCalibrexIdleTimer -= getFrameStep();
+        mCalibrexIdleTimer -= frameStep();
         if (mCalibrexIdleTimer <= 0.0f)
             mCalibrexRno = CalibrexIdle;
         break;
@@ -113,7 +115,7 @@ void uHuman::updateCalibrex() {
 bool uHuman::calibrexRescue(f32 oldLife, const cHitParam& attack) {
     if (attack.mParam.Attribute & kAttackLethal)
         return false;
-    if (mControlStatus != ControlPlayer || isOnline() || isSpecialMode() || mLifeMax <= 0.0f ||
+    if (mControlStatus != ControlPlayer || sNetwork::isOnlinePlay() || isSpecialMode() || mLifeMax <= 0.0f ||
         oldLife / mLifeMax < kLowLife || mEnergy == 0.0f)
         return false;
     calibrexStart();

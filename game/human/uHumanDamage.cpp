@@ -128,7 +128,7 @@ bool uHuman::actDieFadeOut() {
         mHit.mSleep = true;
         mFTimer0 = kFadeOutTime;
     } else {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 < 0.0f)
             mFTimer0 = 0.0f;
     }
@@ -169,8 +169,7 @@ bool uHuman::actPushBack(s32 motion) {
 }
 
 s32 uHuman::getDamageTableIndex(u32 node) const {
-    const sNetwork* network = sNetwork::spInstance;
-    if (!network || !network->isOnlineMode())
+    if (!sNetwork::isOnlinePlay())
         return uFighter::getDamageTableIndex(node);
     return isRolling() ? kRollZone : -1;
 }
@@ -256,7 +255,7 @@ bool uHuman::runLying(bool enemyProtected, bool checkDying) {
         return false;
     }
     mMutekiTimer = std::max(mMutekiTimer, 1.0f);
-    mDownTimer -= getFrameStep();
+    mDownTimer -= frameStep();
     if (mDownTimer > 0.0f)
         return false;
     if (checkDying && u8(mActReqNo) == ModeDeath)
@@ -368,7 +367,7 @@ bool uHuman::actKnockBack() {
         return false;
     }
     if (mFTimer0 > 0.0f) {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f)
             mSpd = ZeVector3();
     }
@@ -479,7 +478,7 @@ bool uHuman::actDieWater() {
             mRno3 = 2;
         }
     }
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 > 0.0f)
         return false;
     setDrawEnable(false);
@@ -543,12 +542,12 @@ bool uHuman::actDieRagdoll() {
         mRno3 = 1;
         return false;
     }
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     return mFTimer0 <= 0.0f;
 }
 
 bool uHuman::damagePartHook(u32 node, s32 damage, u32 flags, u32 /*flags2*/) {
-    const bool online = sNetwork::spInstance && sNetwork::spInstance->isOnlineMode();
+    const bool online = sNetwork::isOnlinePlay();
     if (!(online || mControlStatus == ControlEnemy) || !(flags & kAttackCritical) ||
         node != getCriticalPart() || !mpCharParam)
         return true;

@@ -224,7 +224,7 @@ void uHuman::swingOnRope() {
         return;
     if (mScrAdj.mHitFlag & kScrAdjContact)
         mSpd = ZeVector3();
-    mSpd.y += kRopeGravity * getFrameStep();
+    mSpd.y += kRopeGravity * frameStep();
     const s32 joint = mpWepJointTable ? s32(mpWepJointTable[kRopeHandSlot * 2]) : -1;
     if (joint < 0 || !getJoint(u32(joint)))
         return;

@@ -379,7 +379,7 @@ void uHuman::actRun() {
     if (mStatus & (kStatusReloading | kStatusStanceReload))
         mRunTurnTimer = 0.0f;
     else
-        mRunTurnTimer -= getFrameStep();
+        mRunTurnTimer -= frameStep();
     const f32 a = getAngleYDiff(getAngleToPos(mTargetPos));
     if (mControlStatus == ControlPlayer && std::fabs(a) > kQuickTurnAngle && mRunTurnTimer > 0.0f &&
         !isCrouching()) {

@@ -361,7 +361,7 @@ void uHuman::actRideMech() {
     auto* mech = zeCast<uRigant>(getParent());
     if (mRno3 == 0) {
         mRno3 = 1;
-        const bool alive = mech && mech->getState() == StateAlive;
+        const bool alive = isAlive(mech);
         startMotion(alive ? s32(mech->getPilotMotion()) : s32(kNoMotion), 0.0f, 0.0f, mBaseMotSpd, 0);
     }
     if (mech)
@@ -488,7 +488,7 @@ void uHuman::actWarp() {
     mOldPos = to;
     setYawDegrees(getUseAngle());
     mJump.mRno = cJump::PhaseOff;
-    startMotion(0, 0.0f, 0.0f, mBaseMotSpd * getFrameStep(), 0);
+    startMotion(0, 0.0f, 0.0f, mBaseMotSpd * frameStep(), 0);
     releaseAnchor();
     if (uCharacter* anchor = getAnchorWeapon())
         anchor->requestAction(0, 10);

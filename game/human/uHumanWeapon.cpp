@@ -505,7 +505,7 @@ void uHuman::runShootStance(bool quick) {
         return;
     }
     const bool facing = faceTarget(mTargetPos);
-    mFTimer0 = std::max(mFTimer0 - kHumanFadeStep * getFrameStep(), 0.0f);
+    mFTimer0 = std::max(mFTimer0 - kHumanFadeStep * frameStep(), 0.0f);
     const bool frozen = reaction == 3 && !class14;
     getMotion(2).mBlend = frozen ? e : e - mFTimer0 * e;
     const f32 frame = getMotion(0).mFrame;
@@ -656,7 +656,7 @@ void uHuman::runAimEnter(s32 motion, s32 crouchMotion, f32 standStart) {
         startStance(crouch ? crouchMotion : motion, crouch ? 0.0f : standStart, kHold);
         mFTimer0 = 4.0f;
     } else {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
     }
     if (faceTarget(mTargetPos) || mFTimer0 <= 0.0f)
         mStatus &= ~kStatusBusy;
@@ -687,7 +687,7 @@ s32 uHuman::getThrowMotion() const {
 
 void uHuman::releaseGrenade(u8 style) {
     uWeapon* grenade = getGrenadeWeapon();
-    if (isPuppet() || !grenade || grenade->getState() != StateAlive)
+    if (isPuppet() || !isAlive(grenade))
         return;
     grenade->requestShot(1);
     grenade->mTargetPos = mShootTargetPos;

@@ -72,11 +72,6 @@ constexpr ChargeCost kChargeCosts[] = {
 
 }  // namespace
 
-bool uWeapon::isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 uWeapon::uWeapon() {
     mpCharParam = &mCharParam;
     mpResMan = &sResMan;
@@ -84,7 +79,7 @@ uWeapon::uWeapon() {
     setJumpRno4();
     mUCharFlag0 &= ~Flag0Abyss;
     setBlendNum(1);
-    if (isOnline())
+    if (sNetwork::isOnlinePlay())
         mUCharFlag1 |= kFlag1Online;
     mMomentFlag |= kMomentSetReleased;  // no load of the sets is held until the first frame binds them
 }
@@ -155,7 +150,7 @@ void uWeapon::registerProperties(ZePropertyList& list) {
 const cWeaponParam* uWeapon::pickParam(const cWeaponParam* table) const {
     if (!table)
         return nullptr;
-    if (isOnline())
+    if (sNetwork::isOnlinePlay())
         return &table[cWeaponParam::RecordOnline];
     if (mControlStatus == ControlEnemy)
         return &table[cWeaponParam::RecordEnemy];
@@ -327,7 +322,7 @@ f32 uWeapon::getLockCountScore(const uCharacter* owner, const cUnit* target) con
 
 f32 uWeapon::getDistanceToPlayer() const {
     const uCharacter* player = getLocalChar();
-    if (!player || player->getState() != StateAlive)
+    if (!isAlive(player))
         return 0.0f;
     return length(player->getPos() - getPos());
 }
@@ -412,7 +407,7 @@ bool uWeapon::isHidden() const {
 f32 uWeapon::getChargeCost(u8 weapon, u8 level) {
     if (level > 4)
         return 0.0f;
-    const bool online = isOnline();
+    const bool online = sNetwork::isOnlinePlay();
     if (!online && weaponGameMode() == 4)
         return 0.0f;
     const u32 column = level <= 1 ? 0 : level - 1u;
@@ -426,7 +421,7 @@ f32 uWeapon::getChargeCost(u8 weapon, u8 level) {
 f32 uWeapon::getHoldCost(u8 weapon, u8 level) {
     if (level == 0)
         return 0.0f;
-    const bool online = isOnline();
+    const bool online = sNetwork::isOnlinePlay();
     if (!online && weaponGameMode() == 4)
         return 0.0f;
     const bool pays = (level == 2 && (weapon == 0x03 || weapon == 0x42 || weapon == 0x46)) ||
@@ -439,7 +434,7 @@ void uWeapon::consumeChargeEnergy(uCharacter* holder) {
         return;
     const sVelderMain* main = sVelderMain::getInstance();
     const bool turbo = !main || main->mIsUseTurbo;
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     f32 amount = getChargeCost(mId, mChargeLevel);
     if (mId == 0x0F) {
         amount *= 0.2f;
@@ -460,7 +455,7 @@ void uWeapon::consumeHoldEnergy(uCharacter* holder) {
     const sVelderMain* main = sVelderMain::getInstance();
     f32 amount = getHoldCost(mId, mChargeLevel);
     if (main && !main->mIsUseTurbo)
-        amount *= getFrameStep();
+        amount *= frameStep();
     holder->addEnergy(-amount);
 }
 
@@ -618,7 +613,7 @@ void uWeapon::updateNormalMode() {
 }
 
 void uWeapon::recordShot() {
-    const bool online = isOnline();
+    const bool online = sNetwork::isOnlinePlay();
     const sVelderMain* main = sVelderMain::getInstance();
     const sInfoManager* info = sInfoManager::spInstance;
     const uCharacter* holder = getHolderChar();
@@ -648,7 +643,7 @@ void uWeapon::recordShot() {
 }
 
 void uWeapon::tickMuzzleAndCartridge() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (mMuzzleNum > 0) {
         mMuzzleInterval -= step;
         if (mMuzzleInterval <= 0.0f) {
@@ -705,7 +700,7 @@ void uWeapon::updateHeld() {
             setDrawEnable(false);
     } else {
         const sNetwork* network = sNetwork::spInstance;
-        if (!isOnline() || (network && network->mIsInNetPlay)) {
+        if (!sNetwork::isOnlinePlay() || (network && network->mIsInNetPlay)) {
             mRno0 = RoutineDie;
             return;
         }
@@ -822,13 +817,13 @@ bool uWeapon::isEmptyOf(s16 count) const {
     if (mpParam->BulletMax >= 0)
         return count < 1;
     const auto* owner = zeCast<uFighter>(getParent());
-    return owner && owner->getState() == StateAlive && mId != 0 && owner->mEnergy <= 0.0f;
+    return isAlive(owner) && mId != 0 && owner->mEnergy <= 0.0f;
 }
 
 bool uWeapon::isReloadDone() {
     if (!isTimedReload())
         return false;
-    mReloadTimer -= getFrameStep();
+    mReloadTimer -= frameStep();
     if (mReloadTimer > 0.0f)
         return false;
     const Motion& layer = getMotion(0);
@@ -896,7 +891,7 @@ void uWeapon::onEquip() {
     setHitEnable(false, 1);
     if (isParamFlag2())
         switchLargeHitParts();
-    if (!isOnline()) {
+    if (!sNetwork::isOnlinePlay()) {
         mLieTimer = kDisposableLieTime;
         mIsBlinking = false;
         mIsDisposable = true;

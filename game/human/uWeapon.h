@@ -257,8 +257,6 @@ public:
         return mpSubTable && index < mSubTableNum ? mpSubTable[index] : -1;
     }
 
-    /// Online play: a network session runs.
-    static bool isOnline();
     static bool requestCommonResources();
     static void releaseCommonResources();
     static cResMan& getCommonResources() { return sResMan; }

@@ -181,8 +181,8 @@ void uWeapon::turnMountedWeapon(uCharacter* holder) {
         return;
     }
     ZeQuaternion quat = getQuat();
-    const bool reached = turnQuatPitchToward(quat, ZeVector3(), ZeVector3(0.0f, height, flat),
-                                             kMountTurn * getFrameStep(), 0.0f);
+    const bool reached =
+        turnQuatPitchToward(quat, ZeVector3(), ZeVector3(0.0f, height, flat), kMountTurn * frameStep(), 0.0f);
     setQuat(quat);
     notifyAimTurning(!reached);
 }

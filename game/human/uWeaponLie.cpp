@@ -87,7 +87,7 @@ void uWeapon::updateFree() {
         updateFreeHook();
         adjustToGround(1, 0);
     }
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (mIsBlinking) {
         mBlinkTimer -= step;
         if (mBlinkTimer <= 0.0f) {
@@ -110,8 +110,7 @@ void uWeapon::updateFree() {
         }
     } else if (mIsDisposable) {
         const uCharacter* player = getLocalChar();
-        if (player && player->getState() == StateAlive &&
-            length(player->getPos() - getPos()) >= kVanishDistance) {
+        if (isAlive(player) && length(player->getPos() - getPos()) >= kVanishDistance) {
             kill();
             return;
         }
@@ -143,7 +142,7 @@ bool uWeapon::checkEmptyDrop() {
     }
     if (!mIsPuppetLastReleaser && (mBulletMax == -1 || mBulletMax > 0))
         return false;
-    if (isOnline())
+    if (sNetwork::isOnlinePlay())
         toReset();
     else
         kill();
@@ -154,7 +153,7 @@ void uWeapon::updateMarker() {
     if (mMarkerPartsNo >= 0)
         setPartsDisp(u32(mMarkerPartsNo), mIsDispMarker);
     if (Joint* joint = getJointNum() ? getJoint(kMarkerJoint) : nullptr) {
-        const f32 half = 0.5f * kMarkerTurn * getFrameStep();
+        const f32 half = 0.5f * kMarkerTurn * frameStep();
         joint->mQuat = joint->mQuat * ZeQuaternion(0.0f, std::sin(half), 0.0f, std::cos(half));
     }
 }
@@ -193,7 +192,7 @@ void uWeapon::updateTakeablePosition() {
         mTakeableStep = 0;
         mScrAdj.mSleep = true;
     };
-    if (!isOnline() || (mRno1 == ModeAction && mRno2 == ActionHeld)) {
+    if (!sNetwork::isOnlinePlay() || (mRno1 == ModeAction && mRno2 == ActionHeld)) {
         close();
         return;
     }
@@ -269,7 +268,7 @@ void uWeapon::onDrop() {
 }
 
 void uWeapon::updateReset() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     switch (mResetRno) {
     case 0:
         mIsResetWait = true;

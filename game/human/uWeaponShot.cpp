@@ -106,14 +106,14 @@ void uWeapon::setMechHitEnable(const cHitParamRecord* records, bool enable, u32 
     if (!node)
         return;
     node->mEntry = enable;
-    const u32 index = isOnline() ? 1 : mControlStatus == ControlPlayer ? 0 : 2;
+    const u32 index = sNetwork::isOnlinePlay() ? 1 : mControlStatus == ControlPlayer ? 0 : 2;
     node->setAtckParam(&records[index + (mode ? 0 : 3)]);
     if (node->mUniqueID == 0)
         node->mUniqueID = cHitUniqueID::newId();
 }
 
 u8 uWeapon::getNetMode() const {
-    if (isOnline())
+    if (sNetwork::isOnlinePlay())
         return 1;
     return mControlStatus == ControlEnemy ? 2 : 0;
 }
@@ -167,7 +167,7 @@ void uWeapon::stopClassSe(s32 no) {
 
 bool uWeapon::isRefusedForEnergy(const uCharacter& holder) {
     const sAreaManager* area = sAreaManager::getInstance();
-    const bool addictive = !isOnline() && area && area->mGameMode == 4;
+    const bool addictive = !sNetwork::isOnlinePlay() && area && area->mGameMode == 4;
     return !addictive && holder.mControlStatus != ControlEnemy && holder.mEnergy <= 0.0f;
 }
 
@@ -212,14 +212,16 @@ void uWeapon::requestMuzzleEffect(u32 id, bool remoteVariant, u32 synchro) {
                                     remoteVariant ? 1 : 0, 0, kMuzzlePriority, -1);
 }
 
-bool uWeapon::isMuzzleRemoteVariant() const { return isOnline() || mControlStatus != ControlPlayer; }
+bool uWeapon::isMuzzleRemoteVariant() const {
+    return sNetwork::isOnlinePlay() || mControlStatus != ControlPlayer;
+}
 
 void uWeapon::setHitEnableFrom(const cHitParamRecord* records, bool enable) {
     cHitTree::Node* node = mHit.getNode(0);
     if (!node)
         return;
     node->mEntry = enable;
-    const u32 index = isOnline() ? 1 : mControlStatus == ControlPlayer ? 0 : 2;
+    const u32 index = sNetwork::isOnlinePlay() ? 1 : mControlStatus == ControlPlayer ? 0 : 2;
     node->setAtckParam(&records[index]);
     if (node->mUniqueID == 0 && enable)
         node->mUniqueID = cHitUniqueID::newId();

@@ -477,7 +477,7 @@ void uWp00::onAttackContact(cHitTree::Node* /*attack*/, cHitTree::Node* damage, 
     if (!damage || !victim)
         return;
     auto* target = zeCast<uCharacter>(victim);
-    if (target && target->getState() == StateAlive) {
+    if (isAlive(target)) {
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeFromTable(s32(target->mCharMaterial), kHitSoundSet, kHitSoundVolume, getPos());
     }
@@ -528,16 +528,16 @@ void uWp00::updateFollow() {
     }
     auto* target = zeCast<uCharacter>(mpAnchorHook);
     const Joint* hooked = target ? target->getJoint(mAnchorJoint) : nullptr;
-    const bool lost = !target || target->getState() != StateAlive || target->mLife <= 0.0f ||
-                      (target->mUCharFlag0 & kWp00Flag0Dying) || target->mRno0 != RoutineUpdate || !hooked ||
-                      (!isOyaPuppet() && target->mHit.mSleep) || !(target->mStatus & kStatusHooked);
+    const bool lost = !isAlive(target) || target->mLife <= 0.0f || (target->mUCharFlag0 & kWp00Flag0Dying) ||
+                      target->mRno0 != RoutineUpdate || !hooked || (!isOyaPuppet() && target->mHit.mSleep) ||
+                      !(target->mStatus & kStatusHooked);
     if (lost) {
         reelIn();
         return;
     }
     setPos(transformPoint(mAnchorHookPos, hooked->mWorldMat));
     auto* holder = zeCast<uHuman>(mpOya);
-    if (!holder || holder->getState() != StateAlive)
+    if (!isAlive(holder))
         return;
     const cObjAdjTree::Node* push = holder->mObjAdj.getNode(0);
     const f32 radius = push ? push->mRadius : holder->mScrAdj.mRadius;
@@ -552,7 +552,7 @@ void uWp00::updateReelIn() {
         mRno3 = 1;
     }
     mRope.mMode = cClothSim::ModeSimulate;
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     mClawState = ClawClose;
     if (!mRope.mpVertex)
         return;
@@ -581,7 +581,7 @@ void uWp00::updateReelIn() {
 void uWp00::updateFinish() {
     setDrawEnable(false);
     if (mReelElapsed < mReelTime) {
-        mReelElapsed += getFrameStep();
+        mReelElapsed += frameStep();
         return;
     }
     requestActionForce(ModeAction, ActionIdle);
@@ -691,7 +691,7 @@ void uWp00::applyTransparency() {
         mRenderInfo.setTransparency(1.0f);
     bool close = false;
     const auto* holder = zeCast<uCharacter>(getParent());
-    if (holder && holder->getState() == StateAlive) {
+    if (isAlive(holder)) {
         const s32 slot = cPlayer::findNoByChar(holder);
         const cPlayer* player = slot >= 0 ? cPlayer::getSlot(slot) : nullptr;
         const uCtrlCamera* camera = player ? player->getCtrlCam() : nullptr;

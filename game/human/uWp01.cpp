@@ -1,5 +1,6 @@
 #include "uWp01.h"
 
+#include "GameShared.h"
 #include "cResMan.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -103,7 +104,7 @@ void uWp01::updateHeld() {
 bool uWp01::isHeldBySpecial(bool mode3) const {
     const sVelderMain* main = sVelderMain::getInstance();
     const uCharacter* holder = getHolderChar();
-    if (isOnline() || !main || !holder)
+    if (sNetwork::isOnlinePlay() || !main || !holder)
         return false;
     return mode3 ? main->isSpChar2(holder) : main->isSpChar1(holder);
 }
@@ -173,7 +174,7 @@ void uWp01::fireSpecialBolt(uCharacter& holder, const ZeVector3& to) {
         bolt->mNetUniqueId = takeShotIds(1);
     bolt->mControlStatus = mControlStatus;
     sUnit::spInstance->addUnit(kShotLine, bolt);
-    holder.addEnergy(-kBoltEnergy * getFrameStep());
+    holder.addEnergy(-kBoltEnergy * frameStep());
 }
 
 void uWp01::fireMuzzle() {

@@ -90,7 +90,8 @@ void uWp02::fireMuzzle() {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
     const sAreaManager* area = sAreaManager::getInstance();
-    const bool underWater = isOnline() && area && area->hasWater() && area->isUnderWater(muzzle);
+    const bool underWater =
+        sNetwork::isOnlinePlay() && area && area->hasWater() && area->isUnderWater(muzzle);
     requestMuzzleEffect(underWater ? 0x2000064 : 0x200003F, isMuzzleRemoteVariant());
 }
 

@@ -1,5 +1,6 @@
 #include "uWp03.h"
 
+#include "GameShared.h"
 #include "cResMan.h"
 #include "sUnit.h"
 #include "uShellEffect04.h"
@@ -89,7 +90,7 @@ void uWp03::onEquip() {
 
 bool uWp03::isHolderRemote() const {
     const uCharacter* holder = getHolderChar();
-    return isOnline() || !holder || holder->mControlStatus != ControlPlayer;
+    return sNetwork::isOnlinePlay() || !holder || holder->mControlStatus != ControlPlayer;
 }
 
 void uWp03::beginSustainedShot() {
@@ -105,7 +106,7 @@ void uWp03::beginSustainedShot() {
 void uWp03::updateSustainedShot() {
     if (mShotReadyReq) {
         if (mFTimer1 <= kChargeLimit)
-            mFTimer1 += getFrameStep();
+            mFTimer1 += frameStep();
         setSynchroFlag(kChargeSynchro);
     } else {
         mRno3 = StepSustainEnd;

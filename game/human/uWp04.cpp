@@ -1,4 +1,5 @@
 #include "uWp04.h"
+#include "GameShared.h"
 
 #include "cResMan.h"
 #include "sAreaManager.h"
@@ -95,7 +96,7 @@ void uWp04::updateHeld() {
 
 s32 uWp04::getWaterDepth(const ZeVector3& origin) {
     const sAreaManager* area = sAreaManager::getInstance();
-    if (!isOnline() || !area || !area->hasWater() || !area->isUnderWater(origin))
+    if (!sNetwork::isOnlinePlay() || !area || !area->hasWater() || !area->isUnderWater(origin))
         return 0;
     ZeVector3 crossing;
     if (!area->getWaterCrossing(crossing, origin + ZeVector3(0.0f, 100.0f, 0.0f), origin))
@@ -130,7 +131,7 @@ void uWp04::playMotion(u32 motion) {
 
 void uWp04::playReloadSound() {
     const uCharacter* holder = getHolderChar();
-    const bool alive = holder && (holder->getState() == StateCreated || holder->getState() == StateAlive);
+    const bool alive = isLive(holder);
     playClassSe(alive && (holder->mUCharFlag0 & (1u << 29)) ? 6 : 5);
 }
 

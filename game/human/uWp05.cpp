@@ -1,4 +1,5 @@
 #include "uWp05.h"
+#include "GameShared.h"
 
 #include "cResMan.h"
 #include "sAreaManager.h"
@@ -140,7 +141,7 @@ void uWp05::fireMuzzle() {
 
 void uWp05::playReloadSound() {
     const uCharacter* holder = getHolderChar();
-    const bool alive = holder && (holder->getState() == StateCreated || holder->getState() == StateAlive);
+    const bool alive = isLive(holder);
     playClassSe(alive && (holder->mUCharFlag0 & kFlag0RunReload) ? 6 : 5);
 }
 

@@ -125,7 +125,7 @@ uWp08::~uWp08() {
 
 void uWp08::releaseResources() {
     sResMan.release();
-    releaseShells(isOnline());
+    releaseShells(sNetwork::isOnlinePlay());
     releaseCommonResources();
 }
 
@@ -136,7 +136,7 @@ void uWp08::registerProperties(ZePropertyList& list) {
 u8 uWp08::getEffectiveKind(u8 kind) {
     if (!findKind(kind) || kind == 2 || kind == 3 || kind == 6)
         return 0;
-    if ((kind == kOnlineKindA || kind == kOnlineKindB) && !isOnline())
+    if ((kind == kOnlineKindA || kind == kOnlineKindB) && !sNetwork::isOnlinePlay())
         return 0;
     return kind;
 }
@@ -169,7 +169,7 @@ u8 uWp08::getKindShotType(u8 kind, bool& addsNetMode) {
 s32 uWp08::getShellValue(u32 type) { return type < kShellValueNum ? kShellValue[type] : 0; }
 
 bool uWp08::requestResources() {
-    const bool online = isOnline();
+    const bool online = sNetwork::isOnlinePlay();
     if (!sResMan.create(online ? kOtherNumOnline : kOtherNumOffline) || !sResMan.setArchive("wp08"))
         return false;
     for (const Wp08Kind& entry : kWp08Kinds) {

@@ -1,5 +1,6 @@
 #include "uWp0C.h"
 
+#include "GameShared.h"
 #include "cResMan.h"
 #include "sAreaManager.h"
 #include "uOm8201.h"
@@ -88,7 +89,7 @@ void uWp0C::startReload() {
 
 void uWp0C::updateReload() {
     if (mDropStep == 0) {
-        mDropTime += getFrameStep();
+        mDropTime += frameStep();
         if (mDropTime > kMagazineDropTime)
             mDropStep = 1;
     } else if (mDropStep == 1) {
@@ -120,7 +121,8 @@ void uWp0C::fireMuzzle() {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
     const sAreaManager* area = sAreaManager::getInstance();
-    const bool underWater = isOnline() && area && area->hasWater() && area->isUnderWater(muzzle);
+    const bool underWater =
+        sNetwork::isOnlinePlay() && area && area->hasWater() && area->isUnderWater(muzzle);
     requestMuzzleEffect(underWater ? 0x2000064 : 0x200007D, isMuzzleRemoteVariant());
 }
 

@@ -1,4 +1,5 @@
 #include "uWp0D.h"
+#include "GameShared.h"
 
 #include "cResMan.h"
 #include "sAreaManager.h"
@@ -85,7 +86,7 @@ void uWp0D::startReload() {
 
 void uWp0D::updateReload() {
     if (mDropStep == 0) {
-        mDropTime += getFrameStep();
+        mDropTime += frameStep();
         if (mDropTime > kCasingDropTime)
             mDropStep = 1;
     } else if (mDropStep == 1) {
@@ -116,7 +117,8 @@ void uWp0D::fireMuzzle() {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
     const sAreaManager* area = sAreaManager::getInstance();
-    const bool underWater = isOnline() && area && area->hasWater() && area->isUnderWater(muzzle);
+    const bool underWater =
+        sNetwork::isOnlinePlay() && area && area->hasWater() && area->isUnderWater(muzzle);
     requestMuzzleEffect(underWater ? 0x2000064 : 0x200007E, isMuzzleRemoteVariant());
 }
 
@@ -124,7 +126,7 @@ void uWp0D::ejectCartridge() { ejectDebris(0); }
 
 void uWp0D::playReloadSound() {
     const uCharacter* holder = getHolderChar();
-    const bool alive = holder && (holder->getState() == StateCreated || holder->getState() == StateAlive);
+    const bool alive = isLive(holder);
     playClassSe(alive && (holder->mUCharFlag0 & kFlag0RunReload) ? 6 : 5);
 }
 

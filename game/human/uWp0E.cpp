@@ -98,6 +98,7 @@ void uWp0E::fireMuzzle() {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
     const sAreaManager* area = sAreaManager::getInstance();
-    const bool underWater = isOnline() && area && area->hasWater() && area->isUnderWater(muzzle);
+    const bool underWater =
+        sNetwork::isOnlinePlay() && area && area->hasWater() && area->isUnderWater(muzzle);
     requestMuzzleEffect(underWater ? 0x2000080 : 0x200007F, false);
 }

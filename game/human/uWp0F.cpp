@@ -1,5 +1,6 @@
 #include "uWp0F.h"
 
+#include "GameShared.h"
 #include "cResMan.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -115,7 +116,7 @@ void uWp0F::updateSustainedShot() {
             return;
         }
         consumeChargeEnergy(holder);
-        mFlameTime += getFrameStep();
+        mFlameTime += frameStep();
         const bool burning = holder->isPuppet()
                                  ? mFlameTime < kPuppetFlameTime
                                  : holder->mEnergy != 0.0f && (holder->mStatus & kTriggerStatus) &&

@@ -1,5 +1,6 @@
 #include "uWp40.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "sCollision.h"
 
@@ -111,7 +112,7 @@ void uWp40::updateFlight() {
         return;
     }
     // The character pipeline moves no weapon but the one of id 0, so the anchor flies itself.
-    setPos(getPos() + mSpd * getFrameStep());
+    setPos(getPos() + mSpd * frameStep());
     if (!mpParentJoint)
         return;
     const ZeVector3 root = mpParentJoint->mWorldMat.translation();

@@ -1,6 +1,7 @@
 #include "uWp41.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "cResMan.h"
 #include "sAreaManager.h"
 #include "sVelderEffect.h"
@@ -143,7 +144,7 @@ void uWp41::updateBarrel() {
     } else {
         if (mSpinSpeed < kSpinDownSpeed)
             stopSpin();
-        mSpinSpeed -= kSlowDown * getFrameStep();
+        mSpinSpeed -= kSlowDown * frameStep();
         if (mSpinSpeed <= kSlowDown)
             mSpinSpeed = 0.0f;
     }
@@ -194,7 +195,7 @@ void uWp41::fire() {
 void uWp41::fireMuzzle() {
     u32 id = 0x2000005;
     bool remote = true;
-    if (isOnline()) {
+    if (sNetwork::isOnlinePlay()) {
         ZeVector3 muzzle;
         getMuzzlePos(muzzle);
         const sAreaManager* area = sAreaManager::getInstance();

@@ -1,5 +1,6 @@
 #include "uWp42.h"
 
+#include "GameShared.h"
 #include "cResMan.h"
 #include "sAreaManager.h"
 #include "sUnit.h"
@@ -129,7 +130,7 @@ void uWp42::beginSustainedShot() {
 void uWp42::updateSustainedShot() {
     if (mShotReadyReq) {
         if (mFTimer1 <= kChargedTime)
-            mFTimer1 += getFrameStep();
+            mFTimer1 += frameStep();
         setSynchroFlag(kChargeSynchro);
     } else {
         mRno3 = StepSustainEnd;
@@ -194,7 +195,7 @@ void uWp42::finishSustainedShot() {
         if (layer.getMotionNo() == 8 && layer.mFrame >= 7.0f)
             layer.mAttr |= 1u << 4;
         if (mRecoverTimer > 0.0f)
-            mRecoverTimer -= getFrameStep();
+            mRecoverTimer -= frameStep();
         if (mRecoverTimer > 0.0f)
             break;
         mRno3 = StepIdle;
@@ -239,7 +240,7 @@ void uWp42::fire() {
     if (!holder)
         return;
     if (isRefusedForEnergy(*holder)) {
-        if (isOnline())
+        if (sNetwork::isOnlinePlay())
             mSkipShotRecord = true;
         return;
     }

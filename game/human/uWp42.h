@@ -50,7 +50,7 @@ public:
 private:
     /// The effect variant of the charge: online, not local or not a soldier's.
     bool isChargeRemote() const {
-        return isOnline() || mControlStatus != ControlPlayer || mOwnerKind != OwnerHuman;
+        return sNetwork::isOnlinePlay() || mControlStatus != ControlPlayer || mOwnerKind != OwnerHuman;
     }
     void startMotion(u32 motion, f32 blend = 0.0f) { setMotion(0, motion, blend, 0.0f, mBaseMotSpd, 0); }
 };

@@ -1,5 +1,6 @@
 #include "uWp46.h"
 
+#include "GameShared.h"
 #include "cResMan.h"
 #include "sAreaManager.h"
 #include "sUnit.h"
@@ -127,7 +128,7 @@ void uWp46::beginSustainedShot() {
     mFTimer1 = 1.0f;
     mChargeLevel = 0;
     const u32 side = getHoldSide();
-    const bool remote = side != 0 || isOnline() || mControlStatus != ControlPlayer;
+    const bool remote = side != 0 || sNetwork::isOnlinePlay() || mControlStatus != ControlPlayer;
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind2(kWp46HoldSets[side].mCharge, nullptr, nullptr, this, 0, kChargeSynchro,
                                     remote ? 1 : 0, 0, 18, -1);
@@ -142,7 +143,7 @@ void uWp46::beginSustainedShot() {
 void uWp46::updateSustainedShot() {
     if (mShotReadyReq) {
         if (mFTimer1 <= kChargeLimit)
-            mFTimer1 += getFrameStep();
+            mFTimer1 += frameStep();
         setSynchroFlag(kChargeSynchro);
     } else {
         mRno3 = StepSustainEnd;
@@ -206,7 +207,7 @@ void uWp46::finishSustainedShot() {
         if (holder && holder->isEnable() && slot < kWeaponSlotNum)
             holder->mWepChargeLevel[slot] = 0;
     }
-    mRecoverTimer -= getFrameStep();
+    mRecoverTimer -= frameStep();
     if (mRecoverTimer > 0.0f)
         return;
     mRno3 = StepIdle;
@@ -241,7 +242,7 @@ void uWp46::fire() {
     if (!holder)
         return;
     if (isRefusedForEnergy(*holder)) {
-        if (isOnline())
+        if (sNetwork::isOnlinePlay())
             mSkipShotRecord = true;
         return;
     }
@@ -261,6 +262,6 @@ void uWp46::fire() {
 void uWp46::fireMuzzle() {
     const u32 side = getHoldSide();
     const Wp46HoldSet& set = kWp46HoldSets[side];
-    const bool remote = side != 0 || isOnline() || mControlStatus != ControlPlayer;
+    const bool remote = side != 0 || sNetwork::isOnlinePlay() || mControlStatus != ControlPlayer;
     requestMuzzleEffect(mChargeLevel == 2 ? set.mChargedFlash : set.mMuzzleFlash, remote);
 }

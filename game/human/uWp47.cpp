@@ -1,4 +1,5 @@
 #include "uWp47.h"
+#include "GameShared.h"
 
 #include "ZeShapes.h"
 #include "cPlayer.h"
@@ -202,7 +203,7 @@ void uWp47::openTube(u32 tube) {
     playNamedSe(16, tube, true);
     const u32 side = getHoldSide();
     if (tube == 1) {
-        const bool remote = side != 0 || isOnline() || mControlStatus != ControlPlayer;
+        const bool remote = side != 0 || sNetwork::isOnlinePlay() || mControlStatus != ControlPlayer;
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffectKind2(kLockEffects[side], nullptr, nullptr, this, 0, kLockSynchro,
                                         remote ? 1 : 0, 0, 18, -1);
@@ -223,7 +224,7 @@ void uWp47::openTube(u32 tube) {
 void uWp47::updateSustainedShot() {
     if (mShotReadyReq) {
         if (mFTimer1 <= 60.0f)
-            mFTimer1 += getFrameStep();
+            mFTimer1 += frameStep();
         setSynchroFlag(kLockSynchro);
     }
     if (mLockState < 2 * kTubeNum) {
@@ -261,7 +262,7 @@ void uWp47::updateLockMarkers() {
     sCamera* camera = sCamera::spInstance;
     for (u32 i = 0; i < kMultiLockNum; ++i) {
         const auto* target = zeCast<uCoord>(parent->mpMultiLockTarget[slot][i]);
-        if (!target || target->getState() != StateAlive)
+        if (!isAlive(target))
             continue;
         const ZeVector3 at = target->getWorldPos();
         if (!camera ||
@@ -298,7 +299,7 @@ void uWp47::finishSustainedShot() {
         clearHolderLocks();
         return;
     }
-    mRecoverTimer -= getFrameStep();
+    mRecoverTimer -= frameStep();
     if (mRecoverTimer > 0.0f)
         return;
     mRno3 = StepIdle;
@@ -345,7 +346,7 @@ void uWp47::fire() {
     if (!holder)
         return;
     if (isRefusedForEnergy(*holder)) {
-        if (isOnline())
+        if (sNetwork::isOnlinePlay())
             mSkipShotRecord = true;
         return;
     }
@@ -376,7 +377,7 @@ void uWp47::fire() {
             joint = slot < kWeaponSlotNum ? holder->mMultiLockJntNo[slot][tube - 1] : -1;
         }
         // A target that died since its tube locked it is no target.
-        if (target && target->getState() != StateAlive && target->getState() != StateCreated)
+        if (target && !isLive(target))
             target = nullptr;
         if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect09))) {
             auto* missile = new (memory)
@@ -392,7 +393,7 @@ void uWp47::fire() {
 
 void uWp47::fireMuzzle() {
     const u32 side = getHoldSide();
-    const bool remote = side != 0 || isOnline() || mControlStatus != ControlPlayer;
+    const bool remote = side != 0 || sNetwork::isOnlinePlay() || mControlStatus != ControlPlayer;
     const u32 tubes = std::min<u32>(mChargeLevel, kTubeNum);
     for (u32 tube = 1; tube <= tubes; ++tube) {
         const s32 joint = getTubeMuzzleJoint(tube);

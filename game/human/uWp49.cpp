@@ -1,6 +1,7 @@
 #include "uWp49.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "cResMan.h"
 #include "sUnit.h"
@@ -196,7 +197,7 @@ void uWp49::updateSustainedShot() {
     ZeQuaternion q = getQuat();
     q.x = q.z = 0.0f;
     setQuat(q);
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     switch (mChargeRno) {
     case 0:
         if (getMotion(0).mState & Motion::StateEndPassed) {

@@ -91,8 +91,9 @@ void uWp4D::fire() {
     setMotion(0, barrel + 1, 10.0f, 0.0f, mBaseMotSpd, 0);
     const ZeVector3 direction = normalize(to - from);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind2(0x200000D, &from, &direction, this, 0, 0,
-                                    isOnline() || holder->mControlStatus != ControlPlayer ? 1 : 0, 0, 18, -1);
+        effects->requestEffectKind2(
+            0x200000D, &from, &direction, this, 0, 0,
+            sNetwork::isOnlinePlay() || holder->mControlStatus != ControlPlayer ? 1 : 0, 0, 18, -1);
     mBarrelNo = u8((barrel + 1) % 3);
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect12))) {
         auto* beam = new (memory) uShellEffect12(from, to, holder, getParent(), getNetMode());

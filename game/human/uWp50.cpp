@@ -1,4 +1,5 @@
 #include "uWp50.h"
+#include "GameShared.h"
 #include "uShellModelB2.h"
 
 #include "cResMan.h"
@@ -131,7 +132,7 @@ void uWp50::updateReload() {
             mReloadStep = 1;
         break;
     case 1:
-        mFTimer0 += getFrameStep();
+        mFTimer0 += frameStep();
         if (mFTimer0 >= kShellShowFrames)
             mReloadStep = 2;
         break;
@@ -181,7 +182,8 @@ void uWp50::fireMuzzle() {
     if (area && area->isUnderWater(muzzle))
         requestMuzzleEffect(main ? 0x2000073 : 0x2000074, false);
     else
-        requestMuzzleEffect(main ? 0x200005F : 0x2000061, isOnline() || mControlStatus != ControlPlayer);
+        requestMuzzleEffect(main ? 0x200005F : 0x2000061,
+                            sNetwork::isOnlinePlay() || mControlStatus != ControlPlayer);
 }
 
 void uWp50::ejectCartridge() {

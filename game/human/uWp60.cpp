@@ -1,5 +1,6 @@
 #include "uWp60.h"
 
+#include "GameShared.h"
 #include "cHitParam.h"
 #include "cResMan.h"
 #include "sAreaManager.h"
@@ -150,7 +151,7 @@ void uWp60::startReload() {
 
 void uWp60::updateReload() {
     if (mLoadStep == 0) {
-        mLoadTime += getFrameStep();
+        mLoadTime += frameStep();
         if (mLoadTime > kCaseFrames)
             mLoadStep = 1;
     } else if (mLoadStep == 1) {

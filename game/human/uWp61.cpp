@@ -1,5 +1,6 @@
 #include "uWp61.h"
 
+#include "GameShared.h"
 #include "cResMan.h"
 #include "sAreaManager.h"
 #include "sUnit.h"
@@ -119,7 +120,7 @@ void uWp61::fire() {
 void uWp61::updateHeldIdle() {
     uWeapon::updateHeldIdle();
     mSkipShotRecord = false;
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (mLaunchStep == 0) {
         if (!mIsLaunchReq)
             return;

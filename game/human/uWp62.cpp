@@ -1,5 +1,6 @@
 #include "uWp62.h"
 
+#include "GameShared.h"
 #include "cResMan.h"
 #include "sAreaManager.h"
 #include "sVelderEffect.h"
@@ -133,7 +134,7 @@ void uWp62::updateSustainedShot() {
         }
         return;
     case 3:
-        mChargeTime += getFrameStep();
+        mChargeTime += frameStep();
         if (mChargeTime >= kChargeFrames) {
             requestLanceEffect(*this, wet ? 0x60000FA : 0x60000F7, 0x8);
             playClassSe(0, mMuzzleJntNo);
@@ -154,7 +155,7 @@ void uWp62::updateSustainedShot() {
     if (holder) {
         if (mBeamStep == 4)
             consumeChargeEnergy(holder);
-        mBeamTime += getFrameStep();
+        mBeamTime += frameStep();
         goesOn = holder->isPuppet() ? mBeamTime < kBeamFrames
                                     : mIsTriggerHold && holder->mEnergy != 0.0f && mBeamTime < kBeamFrames;
     }

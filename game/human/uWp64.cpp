@@ -1,5 +1,6 @@
 #include "uWp64.h"
 
+#include "GameShared.h"
 #include "aVelderGame.h"
 #include "cHitParam.h"
 #include "cPlayer.h"
@@ -186,8 +187,8 @@ void uWp64::updateFreeHook() {
         mHomeCheck = HomeResting;
     }
     requestTeamEffect(0x4);
-    if (isOnline() && !isNoRecord())
-        mKeepTime += getFrameStep();
+    if (sNetwork::isOnlinePlay() && !isNoRecord())
+        mKeepTime += frameStep();
 }
 
 void uWp64::onEquip() {
@@ -215,8 +216,8 @@ void uWp64::receiveItemState(u32 kind, f32 x, f32 y, f32 z, s32 status, u32 pack
     uWeapon::receiveItemState(kind, x, y, z, status, packed);
     if (status == 1 || ((packed >> 16) & 1))
         mKeepTime = 0.0f;
-    else if (status == 0 && isOnline() && !isNoRecord())
-        mKeepTime += getFrameStep();
+    else if (status == 0 && sNetwork::isOnlinePlay() && !isNoRecord())
+        mKeepTime += frameStep();
 }
 
 void uWp64::notifyCarry(u32 player) {

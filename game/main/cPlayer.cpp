@@ -339,7 +339,7 @@ s32 cPlayer::getLocalNo() {
 }
 
 cPlayer* cPlayer::getLocal() {
-    if (isOnline()) {
+    if (sNetwork::isOnlinePlay()) {
         cPlayer* slot = getSlot(sNetwork::spInstance->getMyIndex());
         return slot && slot->isActive() ? slot : nullptr;
     }
@@ -426,7 +426,7 @@ void cPlayer::createControllers(s32 plNo) {
 
 void cPlayer::applyOnlineRules(s32 index) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (!rules || !isOnline())
+    if (!rules || !sNetwork::isOnlinePlay())
         return;
     const cPersonalRule& rule = rules->getPersonalRule(u32(index));
     if (rules->mSessionRule.gameRule == 7 && rule.teamKind == rules->mSessionRule.foxTeam) {

@@ -154,8 +154,8 @@ bool sBattle::isObstacleCandidate(const uCharacter* unit) {
 }
 
 void sBattle::registerObstacle(uCharacter* unit) {
-    if (isOnline() || !isObstacleCandidate(unit) || (unit->mUCharFlag1 & uCharacter::Flag1NoObstacle) ||
-        !unit->isEnable())
+    if (sNetwork::isOnlinePlay() || !isObstacleCandidate(unit) ||
+        (unit->mUCharFlag1 & uCharacter::Flag1NoObstacle) || !unit->isEnable())
         return;
     const cPlayer* local = cPlayer::getLocal();
     const uCharacter* player = local ? local->getChar() : nullptr;
@@ -179,7 +179,7 @@ void sBattle::registerObstacle(uCharacter* unit) {
 }
 
 bool sBattle::isSegmentBlocked(const ZeVector3& from, const ZeVector3& to) const {
-    if (isOnline())
+    if (sNetwork::isOnlinePlay())
         return false;
     const u32 side = (mObjMaskListSetSide ^ 1) & 1;
     const ZeLineSegment segment(from, to);

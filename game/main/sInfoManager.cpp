@@ -180,8 +180,7 @@ void sInfoManager::setExposition(u32 kind, bool dispFlag, bool isFromPda) {
 
 bool sInfoManager::isMapAvailable(const ZeVector3& position) {
     cSystemLock guard(*this);
-    const sNetwork* network = sNetwork::spInstance;
-    const bool online = network && network->isOnlineMode();
+    const bool online = sNetwork::isOnlinePlay();
     const s32 local = cPlayer::getLocalNo();
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const sItemManager* items = sItemManager::spInstance;

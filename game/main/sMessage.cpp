@@ -1,6 +1,7 @@
 #include "sMessage.h"
 
 #include "FwOs.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "cSprAnm.h"
@@ -668,8 +669,6 @@ sMessage::Box sMessage::windowBox(u32 window) {
     return {x, y, w.mCellW, w.mCellH};
 }
 
-f32 sMessage::stepDelta() { return sVelderMain::getStepDelta(); }
-
 void sMessage::countDown(f32& timer, f32 step) {
     if (timer <= 0.0f)
         return;
@@ -727,7 +726,7 @@ void sMessage::moveWindow(u32 window) {
     state.mNormalColour = w.mNormalColour;
     state.mHighlightColour = w.mHighlightColour;
     state.mDepth = w.mDepth;
-    const f32 step = stepDelta();
+    const f32 step = frameStep();
     for (bool again = true; again;) {
         again = false;
         switch (w.mStateNo) {

@@ -293,8 +293,6 @@ private:
     void startPage(Window& window, const Instruction* start, bool isNew);
     /// Drops the entry at the read position.
     void dropEntry(Window& window);
-    /// The frame step of the timers: 1.0 under fixed steps, else the frame's delta.
-    static f32 stepDelta();
     /// Counts down twice while positive.
     static void countDown(f32& timer, f32 step);
 

@@ -114,7 +114,7 @@ void sVelderEffect::prepareStep() {
         else if (aVelderGame::getStageNo() == kStageFarReduction)
             dist = 5000.0f;
         else
-            dist = isOnline() ? 1000.0f : 500.0f;
+            dist = sNetwork::isOnlinePlay() ? 1000.0f : 500.0f;
         sPrim::spInstance->setReductionDist(u32(dist));
     }
     tickThrottle();

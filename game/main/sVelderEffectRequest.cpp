@@ -399,9 +399,7 @@ RequestRow findRow(const RequestRow (&rows)[N], u32 index) {
 }
 
 /// A given owner must be created or alive.
-bool ownerGone(const cUnit* owner) {
-    return owner && owner->getState() != cUnit::StateCreated && owner->getState() != cUnit::StateAlive;
-}
+bool ownerGone(const cUnit* owner) { return owner && !isLive(owner); }
 
 /// The loaded list of the id's path when the owner (if any) is still there; one reference taken.
 rEffectSetDataList* lookup(const cUnit* owner, u32 id) {
@@ -415,7 +413,7 @@ s32 rowGroup(const RequestRow& row, u32 index, const cUnit* owner, s32 callerGro
     if (row.mFlags & RowCallerGroup)
         return callerGroup;
     if (row.mFlags & RowOnline)
-        return isOnline() ? 50 : 0;
+        return sNetwork::isOnlinePlay() ? 50 : 0;
     if (row.mFlags & RowMech) {
         const uCharacter* character = zeCast<uCharacter>(owner);
         return character && character->mGroup == 2 ? s32(character->mId) : -1;
@@ -493,7 +491,7 @@ u32 requestThrottled(sVelderEffect& fx, const RequestRow& row, u32 id, const ZeV
         return 0;
     const u32 index = id & 0xFFFFFF;
     s32 group = rowGroup(row, index, owner, -1);
-    if (isOnline()) {
+    if (sNetwork::isOnlinePlay()) {
         if (row.mFlags & RowOnlineAdd)
             group += 50;
         if (row.mFlags & RowThrottle) {

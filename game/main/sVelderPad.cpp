@@ -1,5 +1,6 @@
 #include "sVelderPad.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cAppRenderer.h"
@@ -184,8 +185,6 @@ void sVelderPad::registerProperties(ZePropertyList& list) {
     }
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
 }
-
-f32 sVelderPad::frameStep() { return sVelderMain::getStepDelta(); }
 
 void sVelderPad::clearPcInput() {
     for (u32 code = 0; code < kKeyCodeNum; ++code)

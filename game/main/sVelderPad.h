@@ -190,8 +190,6 @@ private:
     /// Clears every keyboard and mouse field and resets the keyboard-and-mouse record.
     void clearPcInput();
     void fillOutput(Output& output, const Pad& pad, u32 controlType) const;
-    /// The frame step of the timers.
-    static f32 frameStep();
     /// The output is windowed and the mouse is above the window.
     bool isMouseAboveWindow() const;
     /// The mouse (and a layout rectangle) in pixels.

@@ -166,8 +166,7 @@ void sVelderSound::updateUnderWater() {
 }
 
 void sVelderSound::stepUnderWater() {
-    const sNetwork* network = sNetwork::spInstance;
-    if (!network || !network->isOnlineMode())
+    if (!sNetwork::isOnlinePlay())
         return;
     if (mpSoundN)
         mpSoundN->setVolume(nullptr, -1, reinterpret_cast<const void*>(kUnderWaterKey), mMusicLevel);

@@ -328,7 +328,7 @@ void sVelderStorage::leavePlay(bool restore, u8 demoParam) {
         if ((main->mSystemFlag & kSystemExpositionFlag) && sInfoManager::spInstance)
             sInfoManager::spInstance->clearExposition();
     }
-    if (sNetwork::spInstance && sNetwork::spInstance->isOnlineMode())
+    if (sNetwork::isOnlinePlay())
         vdNet::reset();
     sAreaManager* areas = sAreaManager::getInstance();
     if (restore && areas && areas->mGameMode >= 1 && areas->mGameMode <= 4)

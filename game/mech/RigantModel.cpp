@@ -48,7 +48,7 @@ bool RigantEngineSe::update(uRigant& mech, s32 joint) {
         stop(mech);
         return false;
     }
-    const f32 step = uCharacter::getFrameStep();
+    const f32 step = frameStep();
     const u8 category = mech.mActionCategory;
     if (category == 2 || category == 3 || category == 9) {
         if (mLevel < kTop)
@@ -171,7 +171,7 @@ void moveTimed(uRigant& mech, f32 time, bool run) {
         mech.actRun();
     else
         mech.actWalk();
-    mech.mFTimer0 -= uCharacter::getFrameStep();
+    mech.mFTimer0 -= frameStep();
     if (mech.mFTimer0 > 0.0f)
         mech.mStatus |= uRigant::kStatusLocked;
     else
@@ -193,8 +193,7 @@ void endPages(uRigant& mech, ZePropertyList& list, cResMan& set) {
 
 void applyParams(uRigant& mech, const cCharParamData& record) {
     const sAreaManager* areas = sAreaManager::getInstance();
-    const sNetwork* network = sNetwork::spInstance;
-    const bool online = network && network->isOnlineMode();
+    const bool online = sNetwork::isOnlinePlay();
     if (areas && areas->mGameMode == kRigantModelAddictiveMode && !online) {
         cCharParamData copy = record;
         copy.mEnergyNmlDecTimerMax = s16(copy.mEnergyNmlDecTimerMax * 2);

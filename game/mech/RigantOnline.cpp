@@ -55,7 +55,7 @@ void RigantOnline::updateOnline2(uRigant& mech, const RigantOnlineLights& lights
         mTeamLightEfcType = kNoTeamLight;
     }
     if (mTeamLightEfcChangeTimer > 0.0f)
-        mTeamLightEfcChangeTimer -= uCharacter::getFrameStep();
+        mTeamLightEfcChangeTimer -= frameStep();
     if (mIsTeamLightEfc)
         mech.mSynchroFlag |= lights.mTeamLightBit;
 }

@@ -224,7 +224,7 @@ const cCharParamData kRg08Param = sawRecord(9000, 1800);
 bool isSpecialPlayer() {
     const cPlayer* slot = cPlayer::getSlot(0);
     const uCtrlPlayer* control = slot ? slot->mpCtrlPl : nullptr;
-    if (!control || (control->getState() != cUnit::StateCreated && control->getState() != cUnit::StateAlive))
+    if (!isLive(control))
         return false;
     const sVelderMain* main = sVelderMain::getInstance();
     return main && control->mpSubChar && main->isSpChar2(control->mpSubChar);
@@ -325,7 +325,7 @@ u8 uRg00::getSawWeaponId() const {
 
 void uRg00::init() {
     uRigant::init();
-    if (getState() != StateCreated && getState() != StateAlive)
+    if (!isLive(this))
         return;
     mRno0 = RoutineUpdate;
     if (mControlStatus != ControlNone)
@@ -448,13 +448,13 @@ void uRg00::drainSawEnergy() {
     if (!mIsOpenChainSaw)
         return;
     f32 rate = 4.0f;
-    if (!isOnline()) {
+    if (!sNetwork::isOnlinePlay()) {
         const sAreaManager* area = sAreaManager::getInstance();
         if (isSpecialPlayer())
             return;
         rate = area && area->mGameMode == kRg00AddictiveMode ? 0.0f : 3.0f;
     }
-    addEnergy(-rate * getFrameStep());
+    addEnergy(-rate * frameStep());
 }
 
 void uRg00::updateChainDashEffects() {
@@ -995,7 +995,7 @@ void uRg00::actSawDash() {
         lavaSplash();
         break;
     case 1: {
-        const f32 step = getFrameStep();
+        const f32 step = frameStep();
         mFTimer0 -= step;
         if (mFTimer0 <= 0.0f && !isPuppet())
             requestChainAtkEnd();
@@ -1038,7 +1038,7 @@ void uRg00::actSawThrust() {
         }
         return;
     }
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (mRno3 == 1 && (getMotion(0).mPrevSequence[0] & kSeqStrike)) {
         mRno3 = 2;
         startMotion(146, kBlend, 0.0f, mBaseMotSpd, kAttrPlayStop);

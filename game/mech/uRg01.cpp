@@ -295,7 +295,7 @@ void uRg01::setupModelParams() { rigant_model::applyParams(*this, kRg01Param); }
 
 void uRg01::init() {
     uRigant::init();
-    if (getState() != StateCreated && getState() != StateAlive)
+    if (!isLive(this))
         return;
     mRno0 = RoutineUpdate;
     if (mControlStatus == ControlNone)
@@ -642,7 +642,7 @@ void uRg01::requestBeam() {
 
 void uRg01::updateModelTimer1() {
     if (mBeamInterval > 0.0f)
-        mBeamInterval -= getFrameStep();
+        mBeamInterval -= frameStep();
 }
 
 void uRg01::runSubAction1() {
@@ -965,7 +965,7 @@ void uRg30::registerProperties(ZePropertyList& list) {
 
 void uRg30::setupModelParams() { rigant_model::applyParams(*this, kRg30Param); }
 
-u32 uRg30::getCollisionMask() const { return isOnline() ? 0x106000 : 0x18B400; }
+u32 uRg30::getCollisionMask() const { return sNetwork::isOnlinePlay() ? 0x106000 : 0x18B400; }
 
 void uRg30::init() {
     uRg01::init();
@@ -1004,7 +1004,7 @@ void uRg30::runMode() {
     uRg01::runMode();
     if (mHitReactionTimer > 0.0f) {
         mMomentFlag |= kMomentReaction;
-        mHitReactionTimer = std::max(0.0f, mHitReactionTimer - getFrameStep());
+        mHitReactionTimer = std::max(0.0f, mHitReactionTimer - frameStep());
     }
 }
 

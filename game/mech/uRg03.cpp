@@ -288,7 +288,7 @@ u32 uRg03::countKind3() {
     for (u32 line = 0; line < sUnit::kLineNum; ++line) {
         for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext()) {
             const auto* mech = zeCast<uRg03>(unit);
-            if (!mech || (mech->getState() != StateCreated && mech->getState() != StateAlive))
+            if (!isLive(mech))
                 continue;
             const bool family = mech->mId == 0x03 || mech->mId == 0x13 || mech->mId == 0x53;
             if (mech->mGroup == GroupMech && family && !mech->mDemoMode && mech->mKind == 3)
@@ -356,7 +356,7 @@ void uRg03::setupPushApart() {
 
 void uRg03::init() {
     uRigant::init();
-    if (getState() != StateCreated && getState() != StateAlive)
+    if (!isLive(this))
         return;
     if (mKind == 1) {
         if (mMutekiTimer < 5.0f)
@@ -428,7 +428,7 @@ void uRg03::resetModelState() {
 }
 
 void uRg03::update() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     mIsNotTargetMove = false;
     mIsNotTargetTurn = mMode == kModeCaterpillar;
     mIsDrillAtck = mIsUpdateDrillAtck = mIsMoveAtck = mIsUpdateMoveAtck = false;
@@ -502,7 +502,7 @@ void uRg03::update() {
 }
 
 bool uRg03::takesShell() const {
-    if (isOnline())
+    if (sNetwork::isOnlinePlay())
         return true;
     const sAreaManager* areas = sAreaManager::getInstance();
     if (areas && areas->mGameMode == 4)

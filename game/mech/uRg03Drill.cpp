@@ -89,7 +89,7 @@ void uRg03::requestMechEffect(u32 id, u32 synchro) {
 
 void uRg03::drillTick() {
     mIsMoveAtck = mIsDrillAtck = true;
-    mFTimer1 -= getFrameStep();
+    mFTimer1 -= frameStep();
     if (mFTimer1 <= 0.0f) {
         mFTimer1 += kTickTime;
         mIsUpdateMoveAtck = mIsUpdateDrillAtck = true;
@@ -140,7 +140,7 @@ void uRg03::actDrillInPlace() {
     if (!isPuppet())
         turnToward(mTargetPos, mTurnSpeed, 0);
     mIsDrillAtck = true;
-    mFTimer1 -= getFrameStep();
+    mFTimer1 -= frameStep();
     if (mFTimer1 <= 0.0f) {
         mFTimer1 += kTickTime;
         mIsUpdateDrillAtck = true;
@@ -148,7 +148,7 @@ void uRg03::actDrillInPlace() {
 }
 
 void uRg03::actDrillDash() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     const bool derived = mId == 0x33;
     switch (mRno3) {
     case 0:
@@ -268,7 +268,7 @@ void uRg03::actDrillDash() {
 }
 
 void uRg03::actDrillCharge() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (mDrillQuakeOn) {
         mDrillQuakeTimer -= step;
         if (mDrillQuakeTimer <= 0.0f) {
@@ -389,7 +389,7 @@ void uRg03::actDrillCharge() {
 }
 
 void uRg03::actRouteDrill() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     const bool derived = mId == 0x33;
     const auto faceNext = [&] {
         ZeVector3 next = mGoalPos;
@@ -522,7 +522,7 @@ void uRg03::routeToGoal(bool restart) {
 }
 
 void uRg03::actJumpHover() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     const bool derived = mId == 0x33;
     if (mId == 0x13 || derived)
         mMomentFlag |= kMomentDrill;
@@ -642,7 +642,7 @@ void uRg03::actJumpHover() {
 }
 
 void uRg03::steerToGoal13(bool countTimer) {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     const ZeVector3 pos = getPos();
     ZeVector3 offset = mGoalPos - pos;
     offset.y = 0.0f;
@@ -681,7 +681,7 @@ void uRg03::steerToGoal13(bool countTimer) {
 
 void uRg03::updateDrillHits() {
     const DrillNodes nodes = drillNodes(mId);
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     sVelderEffect* effect = effects();
     bool grinding = false;
     const ZeVector3 move = unit3(mMoveVec);

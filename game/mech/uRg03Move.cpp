@@ -57,7 +57,7 @@ void uRg03::lavaSplash(u32 id, s32 se) {
 
 void uRg03::rammingTick(bool lavaEffect) {
     mIsMoveAtck = true;
-    mFTimer1 -= getFrameStep();
+    mFTimer1 -= frameStep();
     if (mFTimer1 > 0.0f)
         return;
     mFTimer1 += kTickTime;
@@ -157,7 +157,7 @@ bool uRg03::actWait() {
     }
     if ((mIsWaitR || mIsWaitL) && !isPuppet())
         turnToward(mTargetPos, mTurnSpeed, 0);
-    mOffTimer -= getFrameStep();
+    mOffTimer -= frameStep();
     if (mOffTimer < 0.0f) {
         mStatus &= ~kStatusLocked;
         mOffTimer = kOffTime;
@@ -188,7 +188,7 @@ void uRg03::actWalk() {
         const u16 ground = getGroundMotion();
         if (getMotion(0).mMotionNo != ground)
             startMotion(ground, kBlend, 0.0f, mBaseMotSpd, 0);
-        mOffTimer -= getFrameStep();
+        mOffTimer -= frameStep();
         if (mOffTimer < 0.0f) {
             mStatus &= ~kStatusLocked;
             mOffTimer = kOffTime;
@@ -241,7 +241,7 @@ void uRg03::actFall() {
         }
         break;
     default:
-        mOffTimer -= getFrameStep();
+        mOffTimer -= frameStep();
         if (mOffTimer < 0.0f)
             mStatus &= ~kStatusLocked;
         break;
@@ -269,13 +269,13 @@ void uRg03::actRamDrive() {
             startMotion(ground, kBlend, 0.0f, mBaseMotSpd, 0);
         const f32 gain = slow ? 1.0f : 2.0f;
         const f32 top = slow ? 30.0f : 60.0f;
-        mHoverAcc += gain * getFrameStep();
+        mHoverAcc += gain * frameStep();
         if (mHoverAcc > top)
             mHoverAcc = top;
     }
     mCalcSpeed = getTurnedMoveDir() * mHoverAcc;
     rammingTick(mRno2 == 145);
-    mOffTimer -= getFrameStep();
+    mOffTimer -= frameStep();
     if (mOffTimer < 0.0f) {
         mStatus &= ~kStatusLocked;
         mOffTimer = kOffTime;
@@ -315,7 +315,7 @@ void uRg03::updateVelocityFollow() {
         mSpd = ZeVector3();
         return;
     }
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (mRno1 == 0 && (mRno2 == 1 || mRno2 == 2)) {
         if (mMoveVec.z > 0.0f) {
             mCalcSpeed.x = -mCalcSpeed.x;
@@ -370,7 +370,7 @@ void uRg03::updateCaterpillarRotation() {
         }
         return;
     }
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     for (f32& speed : mCaterRotSpd)
         speed += (0.5f * speed - speed) * step;
 }
@@ -392,7 +392,7 @@ void uRg03::updateCaterpillarDust() {
                                        (mRno2 >= 112 && mRno2 <= 123) || (mRno2 >= 144 && mRno2 <= 146));
     if (!moving && !mIsWaitR && !mIsWaitL && !isAction(1, 0))
         return;
-    mCaterEfcInterval -= getFrameStep();
+    mCaterEfcInterval -= frameStep();
     if (mCaterEfcInterval > 0.0f)
         return;
     mCaterEfcInterval += 12.0f;

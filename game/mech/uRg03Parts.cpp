@@ -201,7 +201,7 @@ void uRg03::addDamageTotal(s32 amount) {
 }
 
 bool uRg03::dmgHeavy() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     switch (mRno3) {
     case 0: {
         mStatus |= kStatusLocked;
@@ -317,7 +317,7 @@ bool uRg03::holdStill(f32 frames, bool electric) {
             startMotion(2, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         return false;
     }
-    mFTimer1 -= getFrameStep();
+    mFTimer1 -= frameStep();
     if (mFTimer1 > 0.0f)
         return false;
     mStatus &= ~(kStatusLocked | kStatusDamageKeep);

@@ -77,13 +77,13 @@ void uRg03::fireLaserVulcan() {
     }
     if (sVelderEffect* effect = effects(); effect && (family || mId == 0x33)) {
         const ZeVector3 direction = normalize(target - fire);
-        const u8 variation = family && (isOnline() || mControlStatus != ControlPlayer) ? 1 : 0;
+        const u8 variation = family && (sNetwork::isOnlinePlay() || mControlStatus != ControlPlayer) ? 1 : 0;
         effect->requestEffectKind2(0x200000D, &fire, &direction, this, 0, 0, variation, 0, kEffectLine, -1);
     }
     recordShot(0, fire, target);
     mShootInterval[0] += kTimerAdd[0];
     const sAreaManager* areas = sAreaManager::getInstance();
-    if (isOnline() || !areas || areas->mGameMode != 4)
+    if (sNetwork::isOnlinePlay() || !areas || areas->mGameMode != 4)
         addEnergy(-10.0f);
     requestPadVibIfPlayer(0, 10000, 5000, 5, 0);
 }
@@ -96,7 +96,7 @@ bool uRg03::fireShell() {
     uShellModel* shell = nullptr;
     if (mShellKind == 0) {
         u8 kind = 1;
-        if (!isOnline()) {
+        if (!sNetwork::isOnlinePlay()) {
             if (mId == 0x33)
                 kind = 5;
             else if (mControlStatus == ControlEnemy)
@@ -122,7 +122,7 @@ bool uRg03::fireShell() {
                 const sAreaManager* areas = sAreaManager::getInstance();
                 const bool wet = areas && areas->isUnderWater(fire);
                 id = caterpillar ? (wet ? 0x2000078 : 0x200000F) : (wet ? 0x2000077 : 0x200000E);
-                variation = isOnline() || mControlStatus != ControlPlayer ? 1 : 0;
+                variation = sNetwork::isOnlinePlay() || mControlStatus != ControlPlayer ? 1 : 0;
             } else if (mId == 0x33) {
                 id = caterpillar ? 0x2000014 : 0x2000013;
             }
@@ -194,7 +194,7 @@ void uRg03::runSubAction2() {
 }
 
 void uRg03::updateWeaponTimers() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     for (f32& timer : mShootInterval) {
         if (timer > 0.0f)
             timer -= step;
@@ -300,5 +300,5 @@ void uRg03::updateLaserSight() {
     }
     mSynchroFlag |= kSynchroLaserSight;
     if (mLaserSightLength < kLaserSightMax)
-        mLaserSightLength += 10.0f * getFrameStep();
+        mLaserSightLength += 10.0f * frameStep();
 }

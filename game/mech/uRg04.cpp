@@ -246,7 +246,7 @@ void uRg04::applyKindTurnSpeed() {
 
 void uRg04::init() {
     uRigant::init();
-    if (getState() != StateCreated && getState() != StateAlive)
+    if (!isLive(this))
         return;
     mRno0 = RoutineUpdate;
     if (mControlStatus == ControlNone)
@@ -650,7 +650,7 @@ void uRg04::setHoverThrust(u32 direction) {
 
 void uRg04::updateHoverThrust(u32 direction) {
     (void)direction;
-    mHoverThrustTimer -= getFrameStep();
+    mHoverThrustTimer -= frameStep();
     if (mHoverThrustTimer > 0.0f) {
         mSynchroFlag |= kSynchroHoverThrust;
     } else {

@@ -129,7 +129,7 @@ void uRg05::setupModelParams() { rigant_model::applyParams(*this, kRg05Param); }
 
 void uRg05::startLight() {
     uRigant::init();
-    if (getState() != StateCreated && getState() != StateAlive)
+    if (!isLive(this))
         return;
     mRno0 = RoutineUpdate;
     if (mControlStatus == ControlNone)

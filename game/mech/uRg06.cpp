@@ -401,7 +401,7 @@ void uRg06::applyStartForm() {
 
 void uRg06::init() {
     uRigant::init();
-    if (getState() != StateCreated && getState() != StateAlive)
+    if (!isLive(this))
         return;
     ++mRno0;
     if (mControlStatus == ControlNone)
@@ -447,7 +447,7 @@ void uRg06::update() {
         mScrAdj.mPreciseCheck = mControlStatus == ControlPlayer;
     }
     if (mBackFireInterval > 0.0f)
-        mBackFireInterval -= getFrameStep();
+        mBackFireInterval -= frameStep();
     mScrAdj.OfsX = 0.0f;
     mScrAdj.OfsY = -mSinkDepth;
     mScrAdj.OfsZ = 0.0f;
@@ -503,7 +503,7 @@ void uRg06::setSteerInput(s32 direction) {
 }
 
 void uRg06::updateSpeed() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     const auto follow = [&] {
         const auto toward = [](f32 goal, f32& value) {
             const f32 difference = goal - value;
@@ -972,7 +972,7 @@ void uRg06::actChangeFormStand() {
         mFTimer1 = mFTimer0 = kGrowTime;
     }
     if (mFTimer0 > 0.0f) {
-        mFTimer0 = std::max(0.0f, mFTimer0 - getFrameStep());
+        mFTimer0 = std::max(0.0f, mFTimer0 - frameStep());
         const f32 g = mFTimer1 > 0.0f ? mFTimer0 / mFTimer1 : 0.0f;
         mScrAdj.mHeight = (1.0f - g) * kRobotHeight + g;
     } else {
@@ -1012,7 +1012,7 @@ bool uRg06::actWait() {
         if (!isPuppet() && mControlStatus != ControlNone)
             turnToward(mTargetPos, mTurnSpeed, 0);
     }
-    mOffTimer -= getFrameStep();
+    mOffTimer -= frameStep();
     if (mOffTimer <= 0.0f) {
         mStatus &= ~kStatusLocked;
         mOffTimer += kDriveBusy;
@@ -1023,7 +1023,7 @@ bool uRg06::actWait() {
 void uRg06::tickRam() {
     mIsNotTargetMove = true;
     mIsMoveAtck = true;
-    mFTimer1 -= getFrameStep();
+    mFTimer1 -= frameStep();
     if (mFTimer1 <= 0.0f) {
         mFTimer1 += kRamRepeat;
         mIsUpdateMoveAtck = true;
@@ -1305,7 +1305,7 @@ bool uRg06::holdDamage(f32 frames, u16 carMotion, bool slides, bool electric) {
             playNamedSe(kCommonBank, kElectricSe, -1, -1.0f);
         return false;
     }
-    mFTimer1 -= getFrameStep();
+    mFTimer1 -= frameStep();
     if (mFTimer1 > 0.0f)
         return false;
     mStatus &= ~(kStatusLocked | kStatusDamageKeep);
@@ -1319,7 +1319,7 @@ bool uRg06::dmgCaptured() { return holdDamage(kCaptureTime, 1, false, false); }
 bool uRg06::dmgElectric() { return holdDamage(kRg06ElectricTime, 3, true, true); }
 
 bool uRg06::tickOffTimer() {
-    mOffTimer -= getFrameStep();
+    mOffTimer -= frameStep();
     return mOffTimer <= 0.0f;
 }
 
@@ -1531,7 +1531,7 @@ void uRg06::startEnemyDrive() {
 }
 
 void uRg06::stepEnemyDrive() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     const ZeVector3 dir = enemyDriveDir();
     const bool driving = mRno2 == 1 || mRno2 == 2 || mRno2 == 19 || mRno2 == 20;
     if (mComBrake > 0.0f) {
@@ -1549,7 +1549,7 @@ void uRg06::stepEnemyDrive() {
 
 void uRg06::requestDriveDust() {
     if (mRunEfcTimer > 0.0f) {
-        mRunEfcTimer -= getFrameStep();
+        mRunEfcTimer -= frameStep();
         return;
     }
     mRunEfcTimer += kDustTime;
@@ -1579,7 +1579,7 @@ void uRg06::drive(bool run) {
         else
             uRigant::actWalk();
     } else {
-        const f32 step = getFrameStep();
+        const f32 step = frameStep();
         if (mControlStatus != ControlEnemy)
             mStatus |= kStatusLocked;
         if (mRno3 == 0) {
@@ -1604,7 +1604,7 @@ void uRg06::drive(bool run) {
         requestDriveDust();
     }
     mIsMoveAtck = true;
-    mFTimer1 -= getFrameStep();
+    mFTimer1 -= frameStep();
     if (mFTimer1 <= 0.0f) {
         mFTimer1 += kRamRepeat;
         mIsUpdateMoveAtck = true;
@@ -1630,7 +1630,7 @@ void uRg06::driveToDestination(bool run) {
             mStatus &= ~kStatusLocked;
         return;
     }
-    mTraceTimer -= getFrameStep();
+    mTraceTimer -= frameStep();
     if (distance < kRg06Arrival || mTraceTimer <= 0.0f) {
         mStatus &= ~kStatusLocked;
     } else if ((distance < kBrakeRange || mTraceTimer < kBrakeLimit) && mComBrake > kBrakeLimit &&

@@ -279,7 +279,7 @@ void uRg07::init() {
     if (mDemoMode)
         return;
     uRigant::init();
-    if (getState() != StateCreated && getState() != StateAlive)
+    if (!isLive(this))
         return;
     mEngine.mHandle.reset();
     ++mRno0;
@@ -351,7 +351,7 @@ void uRg07::update() {
         mIsArmPtclEfc = false;
     }
     if (mScrAdj.mHitFlag & kWallContact) {
-        mHitScrEfcInterval -= getFrameStep();
+        mHitScrEfcInterval -= frameStep();
         if (mHitScrEfcInterval <= 0.0f)
             mHitScrEfcInterval += kWallTime;
     } else {
@@ -484,7 +484,7 @@ bool uRg07::actWait() {
         startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         mOffTimer = kOffTime;
     }
-    mOffTimer -= getFrameStep();
+    mOffTimer -= frameStep();
     if (mOffTimer <= 0.0f) {
         mStatus &= ~kStatusLocked;
         mOffTimer += kOffTime;
@@ -536,13 +536,13 @@ void uRg07::actWalk() {
             playLayer(layer, wanted[1][layer], kSwitchBlend, getMotion(layer).mFrame, speed, kAttrLoop);
         }
         setBlends();
-        mHoverAcc = std::min(mHoverAcc + kAccStep * getFrameStep(), kDriftTop);
+        mHoverAcc = std::min(mHoverAcc + kAccStep * frameStep(), kDriftTop);
         applyDriftSpeed();
         updateHoverDashThrust(getMoveDirClass());
         break;
     }
     }
-    mOffTimer -= getFrameStep();
+    mOffTimer -= frameStep();
     if (mOffTimer <= 0.0f) {
         mStatus &= ~kStatusLocked;
         mOffTimer += kOffTime;
@@ -624,7 +624,7 @@ void uRg07::riseOrDrop(const u16 (&motions)[3], u32 effect, u32 link, bool risin
         requestOnMech(effect, link);
         break;
     case 2:
-        mHoverAcc = std::min(mHoverAcc + kAccStep * getFrameStep(), kRiseTop);
+        mHoverAcc = std::min(mHoverAcc + kAccStep * frameStep(), kRiseTop);
         applyDriftSpeed();
         mSynchroFlag |= link;
         if (rising ? isRiseEnd() : isDropEnd()) {
@@ -665,7 +665,7 @@ bool uRg07::dieStandard() {
         }
         return false;
     case 2:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f || mJump.mMomentLand) {
             mRno3 = 3;
             mFTimer0 = 30.0f;
@@ -673,7 +673,7 @@ bool uRg07::dieStandard() {
         }
         return false;
     case 3:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             mJump.mRno = cJump::PhaseOff;
             mRno3 = 4;
@@ -683,7 +683,7 @@ bool uRg07::dieStandard() {
         }
         return false;
     default:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         return mFTimer0 <= 0.0f;
     }
 }
@@ -699,7 +699,7 @@ void uRg07::explode() {
 }
 
 void uRg07::rotateRing() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     for (u32 i = 0; i < kRingNum; ++i) {
         if (!hasJoint(kRingJoints[i]))
             continue;
@@ -775,7 +775,7 @@ void uRg07::keepPilotedEffects() {
 
 void uRg07::updateModelTimer2() {
     if (mValcanInterval > 0.0f)
-        mValcanInterval -= getFrameStep();
+        mValcanInterval -= frameStep();
 }
 
 void uRg07::requestValcan() {

@@ -77,10 +77,7 @@ bool isLockStage() { return aVelderGame::getStageNo() == uRg07::kLockStage; }
 uCtrlCamera* rg07LocalCamera() {
     const cPlayer* local = cPlayer::getLocal();
     uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
-    return camera && camera->getState() == cUnit::StateAlive && camera->mpCam &&
-                   camera->mpCam->getState() == cUnit::StateAlive
-               ? camera
-               : nullptr;
+    return isAlive(camera) && isAlive(camera->mpCam) ? camera : nullptr;
 }
 
 /// A shell of the mech onto the shot line with its control status; false when its set-up killed it.
@@ -364,7 +361,7 @@ void uRg07::requestSearchLockOn() {
 }
 
 void uRg07::updateSearchLockOn() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (mIsSearchLockOnReq) {
         mSearchLockOnTimer -= step;
         if (mSearchLockOnTimer <= 0.0f) {

@@ -193,7 +193,7 @@ void uRg20::setupModelParams() { applyCharParam(&kRg20Param); }
 
 void uRg20::init() {
     startLight();
-    if (getState() != StateCreated && getState() != StateAlive)
+    if (!isLive(this))
         return;
     mWaistOffset = -5.0f;
     mWaistAdjustFactor = 180.0f;
@@ -615,7 +615,7 @@ void uRg20::actAlight() {
         mActTimer = kActTime;
         return;
     }
-    mActTimer -= getFrameStep();
+    mActTimer -= frameStep();
     if ((mStatus & kStatusLocked) && mActTimer <= 0.0f) {
         mRideWaitType = 0;
         setRideCheckRange(getRideCheckTable());
@@ -635,7 +635,7 @@ void uRg20::actKneel() {
         mActTimer = kActTime;
         return;
     }
-    mActTimer -= getFrameStep();
+    mActTimer -= frameStep();
     if (mActTimer <= 0.0f) {
         mStatus &= ~kStatusLocked;
         mRideWaitType = 0;

@@ -111,10 +111,6 @@ bool requestOthers(cResMan& set) {
            set.setOtherSoundRrd(4, "EG_RG3300") && set.setOtherSe(5, "RG_ENGINE\\RG33_ENGINE\\EG_RG3300");
 }
 
-bool isLiveUnit(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
 /// The signed angle in degrees from `a` to `b` on the XZ plane.
 f32 signedAngle(ZeVector3 a, ZeVector3 b) {
     a.y = b.y = 0.0f;
@@ -621,7 +617,7 @@ void uRg33::updateDrillLoad() {
             continue;
         for (u32 c = 0; c < node->getContactNum(); ++c) {
             const auto* other = zeCast<uCharacter>(node->getContact(c)->mpOther);
-            if (isLiveUnit(other) && (other->mControlStatus == 0 || other->mControlStatus == 5)) {
+            if (isLive(other) && (other->mControlStatus == 0 || other->mControlStatus == 5)) {
                 mDrillLoad += 1.0f;
                 return;
             }

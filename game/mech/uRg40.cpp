@@ -181,7 +181,7 @@ void uRg40::setupModelParams() { rigant_model::applyParams(*this, kRg40Param); }
 
 void uRg40::init() {
     uRigant::init();
-    if (getState() != StateCreated && getState() != StateAlive)
+    if (!isLive(this))
         return;
     ++mRno0;
     if (mControlStatus == ControlNone)
@@ -240,7 +240,7 @@ void uRg40::update() {
         mScrAdj.mSleep = false;
     }
     if (mBurstTimer > 0.0f)
-        mBurstTimer -= getFrameStep();
+        mBurstTimer -= frameStep();
 }
 
 bool uRg40::isInFront(const ZeVector3& from, const ZeVector3& to) const {
@@ -406,7 +406,7 @@ void uRg40::timedPose(f32 time, bool turn, s32 startSe, bool waitsAgain) {
             playSlotSeAt(1, startSe, getPos());
         mRno3 = 1;
     }
-    mFTimer0 -= getFrameStep();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f) {
         if (waitsAgain && mRno3 == 1) {
             mFTimer0 += 60.0f;
@@ -440,7 +440,7 @@ void uRg40::laserPose() {
         }
         break;
     case 2:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             startMotion(210, 0.0f, 0.0f, mBaseMotSpd, kAttrHold);
             if (sVelderSound* sound = sounds(); sound && mpResMan && mpResMan->getItem())

@@ -266,7 +266,7 @@ void uRg41::resetParts() {
 
 void uRg41::init() {
     uRigant::init();
-    if (getState() != StateCreated && getState() != StateAlive)
+    if (!isLive(this))
         return;
     ++mRno0;
     if (mControlStatus == ControlNone)
@@ -407,7 +407,7 @@ bool uRg41::isBattleStarted() const {
 
 void uRg41::updateBattleGate(bool started) {
     if (!started && mControlStatus == ControlEnemy && isBattleAllowed() && mStartDelay < kStartDelay)
-        mStartDelay += getFrameStep();
+        mStartDelay += frameStep();
 }
 
 void uRg41::updateBattleMusic(bool started) {
@@ -556,7 +556,7 @@ void uRg41::requestImpactEffect(const ZeVector3& position, const ZeVector3& dire
 }
 
 void uRg41::updateWeaponTimers() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     for (f32* timer :
          {&mGranadeInterval, &mMissileInterval, &mValcanInterval, &mMineInterval, &mStangunInterval,
           &mMissileDanceInterval, &mMissileDanceActInterval, &mValcanRestTimer}) {

@@ -60,7 +60,7 @@ void uRg41::travel() {
 }
 
 void uRg41::decay() {
-    mHoverAcc += (0.9f * mHoverAcc - mHoverAcc) * getFrameStep();
+    mHoverAcc += (0.9f * mHoverAcc - mHoverAcc) * frameStep();
     travel();
 }
 
@@ -70,7 +70,7 @@ void uRg41::beginGlideCycle() {
 }
 
 void uRg41::endGlideCycle() {
-    mOffTimer -= getFrameStep();
+    mOffTimer -= frameStep();
     if (mOffTimer <= 0.0f) {
         mStatus &= ~kStatusLocked;
         mOffTimer += kOffTime;
@@ -123,7 +123,7 @@ void uRg41::actWalk() {
             playLayer(layer, loop[layer], 0.0f, getMotion(layer).mFrame, speed, kAttrLoop);
         }
         weigh();
-        mHoverAcc = std::min(mHoverAcc + 5.0f * getFrameStep(), 100.0f);
+        mHoverAcc = std::min(mHoverAcc + 5.0f * frameStep(), 100.0f);
         travel();
         break;
     }
@@ -162,8 +162,8 @@ void uRg41::actFixedGlide() {
         break;
     default:
         playLayer(0, boost ? 145 : kLoop[index], 0.0f, getMotion(0).mFrame, speed, kAttrLoop);
-        mHoverAcc = boost ? std::min(mHoverAcc + 20.0f * getFrameStep(), 150.0f)
-                          : std::min(mHoverAcc + 5.0f * getFrameStep(), 100.0f);
+        mHoverAcc = boost ? std::min(mHoverAcc + 20.0f * frameStep(), 150.0f)
+                          : std::min(mHoverAcc + 5.0f * frameStep(), 100.0f);
         travel();
         break;
     }
@@ -352,7 +352,7 @@ void uRg41::drillCharge() {
         break;
     default:
         startMotion(65, 0.0f, getMotion(0).mFrame, getMoveSpeed(), kAttrLoop);
-        mHoverAcc = std::min(mHoverAcc + 10.0f * getFrameStep(), 150.0f);
+        mHoverAcc = std::min(mHoverAcc + 10.0f * frameStep(), 150.0f);
         travel();
         mSynchroFlag |= kLinkDrill | kLinkThrust;
         if (isDrillEnd()) {
@@ -381,7 +381,7 @@ void uRg41::drillEnd() {
         }
         break;
     default:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f)
             mStatus &= ~kStatusLocked;
         break;
@@ -411,7 +411,7 @@ void uRg41::aimedDrillCharge() {
         break;
     case 2:
         mSynchroFlag |= kLinkDrill | kLinkThrust;
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             startMotion(66, kBlend, 0.0f, mBaseMotSpd, kAttrEnd);
             startDrillStop();
@@ -452,7 +452,7 @@ void uRg41::stunGun() {
             sound->playSeByNameJoint(kBank, kStunLoopSe, this, this, -1, this, 1);
         break;
     case 2:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             mRno3 = 3;
             startMotion(71, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
@@ -488,7 +488,7 @@ void uRg41::modeHandler3() {
 
 void uRg41::rearmHitNodes() {
     const auto rearm = [&](f32& interval, f32 period, std::initializer_list<u32> nodes) {
-        interval -= getFrameStep();
+        interval -= frameStep();
         if (interval > 0.0f)
             return;
         interval += period;

@@ -389,7 +389,7 @@ void uRg42::spawnBarrier() {
 }
 
 void uRg42::update() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     mIsGuard = false;
     uRigant::update();
     updateShots();
@@ -641,7 +641,7 @@ bool uRg42::keepsAliveOnLethalHit(u32 flags, u32 flags2) {
 }
 
 bool uRg42::dieStandard() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     const bool landed = mJump.mRno == cJump::PhaseGround;
     const auto fall = [&] {
         play(109);
@@ -744,7 +744,7 @@ void uRg42::updateDeathCamera() {
         if (sVelderMain* main = sVelderMain::getInstance())
             main->setStatusFlag(0x8000000 | 0x1000000);
     }
-    mDieRotY += getFrameStep();
+    mDieRotY += frameStep();
     if (mDieRotY > 360.0f)
         mDieRotY -= 360.0f;
 }

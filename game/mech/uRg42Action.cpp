@@ -41,7 +41,7 @@ void uRg42::offCycle(bool start) {
         mOffTimer = kOffTime;
     if (mControlStatus != 2 && mControlStatus != 3)
         mStatus |= kStatusLocked;
-    mOffTimer -= getFrameStep();
+    mOffTimer -= frameStep();
     if (mOffTimer <= 0.0f) {
         mStatus &= ~kStatusLocked;
         mOffTimer += kOffTime;
@@ -300,7 +300,7 @@ void uRg42::actForwardDash() {
     default:
         offCycle(false);
         playLayer(0, 2, 0.0f, getMotion(0).mFrame, mBaseMotSpd, kAttrLoop);
-        mHoverAcc = std::fmin(mHoverAcc + 30.0f * getFrameStep(), 400.0f);
+        mHoverAcc = std::fmin(mHoverAcc + 30.0f * frameStep(), 400.0f);
         setHoverCommand();
         return;
     }
@@ -378,7 +378,7 @@ void uRg42::actPose70() {
         }
         return;
     case 2:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             mStatus &= ~kStatusLocked;
             mRno3 = 3;
@@ -395,7 +395,7 @@ void uRg42::actGuardPose(bool second) {
         mRno3 = 1;
         mStatus |= kStatusLocked;
         if (second)
-            startMotion(157, 0.0f, 0.0f, mBaseMotSpd * getFrameStep(), kAttrLoop);
+            startMotion(157, 0.0f, 0.0f, mBaseMotSpd * frameStep(), kAttrLoop);
         else
             play(156);
         return;
@@ -588,9 +588,9 @@ void uRg42::actCharge(bool b) {
         return;
     }
     if (mRno3 == 1) {
-        mHoverAcc = std::fmin(mHoverAcc + 50.0f * getFrameStep(), 500.0f);
+        mHoverAcc = std::fmin(mHoverAcc + 50.0f * frameStep(), 500.0f);
         setHoverCommand();
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             mRno3 = 2;
             play(149);
@@ -667,7 +667,7 @@ void uRg42::startHoverMove(u32 kind) {
 }
 
 void uRg42::accelerateHoverMove(u32 kind) {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     const auto rise = [&](f32 add, f32 top) { mHoverAcc = std::fmin(mHoverAcc + add * step, top); };
     switch (kind) {
     case 0:

@@ -226,7 +226,7 @@ void uRg42::fireCarried(u32 slot) {
 }
 
 void uRg42::updateTimers() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     for (f32* timer : {&mSpreadInterval, &mShotInterval[0], &mShotInterval[1], &mMissileInterval,
                        &mMineInterval, &mHomingLaserInterval, &mIntMissileInterval, &mIntMineInterval}) {
         if (*timer > 0.0f)
@@ -235,7 +235,7 @@ void uRg42::updateTimers() {
 }
 
 void uRg42::updateGuard() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (mGuardTimer > 0.0f) {
         mGuardTimer -= step;
         mIsGuard = true;

@@ -90,7 +90,7 @@ void uRgE0::setupModelParams() { rigant_model::applyParams(*this, kRgE0Param); }
 
 void uRgE0::init() {
     uRigant::init();
-    if (getState() != StateCreated && getState() != StateAlive)
+    if (!isLive(this))
         return;
     mRno0 = RoutineUpdate;
     if (mControlStatus == ControlNone)
@@ -145,7 +145,7 @@ bool uRgE0::actWait() {
         mFTimer0 = kCycle;
         mRno3 = 1;
     } else {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             mStatus &= ~kStatusLocked;
             mFTimer0 += kCycle;
@@ -257,7 +257,7 @@ bool uRgE0::dmgElectric() {
             sound->playSeByNameAt(kCommonBank, 84, this, getPos(), this, 0);
         return false;
     }
-    mFTimer1 -= getFrameStep();
+    mFTimer1 -= frameStep();
     if (mFTimer1 > 0.0f)
         return false;
     mStatus &= ~(kStatusDamageKeep | kStatusLocked);

@@ -1,4 +1,5 @@
 #include "uRgE1.h"
+#include "GameShared.h"
 
 #include "cCharParam.h"
 
@@ -97,7 +98,7 @@ void uRgE1::setupModelParams() { applyCharParam(&kE1Param); }
 
 void uRgE1::init() {
     uRigant::init();
-    if (getState() != StateCreated && getState() != StateAlive)
+    if (!isLive(this))
         return;
     mRno0 = RoutineUpdate;
     if (mControlStatus == ControlNone)
@@ -146,7 +147,7 @@ void uRgE2::setupModelParams() { rigant_model::applyParams(*this, kE2Param); }
 
 void uRgE2::init() {
     uRigant::init();
-    if (getState() != StateCreated && getState() != StateAlive)
+    if (!isLive(this))
         return;
     mRno0 = RoutineUpdate;
     if (mControlStatus == ControlNone)

@@ -1,4 +1,5 @@
 #include "uRgE3.h"
+#include "GameShared.h"
 
 constinit ZeClassRecord<uRgE3> uRgE3::sClassRecord{"uRgE3", &uRigant::sClassRecord, ZeHeapSlot::Unit,
                                                    uRgE3::kClassId, 0};
@@ -57,7 +58,7 @@ void uRgE3::registerProperties(ZePropertyList& list) {
 
 void uRgE3::init() {
     uCharacter::init();
-    if (getState() != StateCreated && getState() != StateAlive)
+    if (!isLive(this))
         return;
     mRno0 = RoutineUpdate;
     mStatus |= kStatusBoardable;
@@ -73,7 +74,7 @@ void uRgE3::move() {
     updateOcclusion();
     stepState();
     if (!mDemoMode) {
-        mHitStopTimer = std::max(0.0f, mHitStopTimer - getFrameStep());
+        mHitStopTimer = std::max(0.0f, mHitStopTimer - frameStep());
         mUCharFlag0 &= ~Flag0HitStopNoFreeze;
     }
     updateObjAdjMove();

@@ -1,4 +1,5 @@
 #include "uRgFB.h"
+#include "GameShared.h"
 
 #include "cCharParam.h"
 
@@ -51,7 +52,7 @@ void uRgFB::setupModelParams() { applyCharParam(&kRgFBParam); }
 
 void uRgFB::init() {
     uRigant::init();
-    if (getState() != StateCreated && getState() != StateAlive)
+    if (!isLive(this))
         return;
     mRno0 = RoutineUpdate;
     if (mControlStatus == ControlNone) {

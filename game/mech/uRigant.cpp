@@ -164,7 +164,7 @@ void uRigant::start() {
     if (!hasModel(mId, {0xE1, 0xE3, 0xE4, 0xE7, 0xE8}))
         setAngle(ZeVector3(0.0f, getAngle().y, 0.0f));
     uFighter::start();
-    if (getState() != StateCreated && getState() != StateAlive)
+    if (!isLive(this))
         return;
     mItemDigCnt = s16(mUserWork[3] & 0xFFFF);
     if (mItemDigCnt == 0)
@@ -184,7 +184,7 @@ void uRigant::start() {
 
 void uRigant::init() {
     uFighter::init();
-    if (getState() != StateCreated && getState() != StateAlive)
+    if (!isLive(this))
         return;
     mInitQuat = getQuat();
     if (mControlStatus != ControlNone) {
@@ -200,7 +200,8 @@ void uRigant::init() {
     if (mControlStatus == ControlPlayer)
         mScrAdj.mPreciseCheck = true;  // the player's byte of the screen adjuster
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
-    const bool ruleKeepsEnergy = rule && rule->mSessionRule.gameRule == s32(kRuleNoStartEnergy) && isOnline();
+    const bool ruleKeepsEnergy =
+        rule && rule->mSessionRule.gameRule == s32(kRuleNoStartEnergy) && sNetwork::isOnlinePlay();
     if (!ruleKeepsEnergy && mUserWork[0] != 0)
         mEnergy = std::min(f32(mUserWork[0]), mEnergyMax);
     if (s32(mUserWork[2]) > kTerritoryFloor)
@@ -494,7 +495,7 @@ void uRigant::finishDeath() {
 }
 
 bool uRigant::actDieBlowUp() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     switch (mRno3) {
     case 0: {
         mStatus |= kStatusLocked;

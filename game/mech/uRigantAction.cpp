@@ -32,8 +32,6 @@ bool isDeepUnderWater(const ZeVector3& point) {
     return area && area->isDeepUnderWater(point);
 }
 
-bool isRigantAliveUnit(const uCharacter* unit) { return unit && unit->getState() == cUnit::StateAlive; }
-
 }  // namespace
 
 void uRigant::dispatchAction() {
@@ -229,7 +227,7 @@ void uRigant::actDash() {
     mSynchroFlag |= kSynchroDash;
     keepBoostEffect();
     if (mUCharFlag0 & kFlag0Lava) {
-        mLavaEffectTimer += getFrameStep();
+        mLavaEffectTimer += frameStep();
         if (mLavaEffectTimer >= kLavaSplashInterval) {
             mLavaEffectTimer = 0.0f;
             requestMagmaSplash(0x4000164, kLavaSe);
@@ -279,7 +277,7 @@ bool uRigant::moveToward(const ZeVector3& point, bool walk, bool restart) {
         strafe = true;
     } else if (facesLocalPlayer()) {
         const uCharacter* player = getLocalChar();
-        if (isRigantAliveUnit(player)) {
+        if (isAlive(player)) {
             look = player->getPos();
             strafe = true;
         }
@@ -367,7 +365,7 @@ bool uRigant::moveToward(const ZeVector3& point, bool walk, bool restart) {
 void uRigant::actFireAnchor() {
     uCharacter* anchor = mpWp[2];
     uCharacter* second = mpWp[3];
-    if (!isRigantAliveUnit(anchor)) {
+    if (!isAlive(anchor)) {
         mStatus &= ~kStatusLocked;
         return;
     }

@@ -137,7 +137,7 @@ void uRigant::updatePartSmokeEffect(u32 joint, u32 slot, u32 synchroBits) {
         getJointWorldPos(point, joint);
         mPartInWater[slot] = area && area->isUnderWater(point) ? 1 : 0;
     }
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (mPartInWater[slot]) {
         u32 level = 0;
         ZeVector3 cross = point;
@@ -179,7 +179,7 @@ void uRigant::rotateRing() {
         mRingCnt = mRingInc = 0.0f;
         return;
     }
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (mActionCategory != 0) {
         mRingInc = std::min(mRingInc + step, kRingMax);
     } else if (mRingInc > kRingSettle) {
@@ -236,7 +236,7 @@ void uRigant::updateBodyHit() {
     if (!mIsBodyHit)
         return;
     node->setAtckParam(&getBodyAttackRecord());
-    mBodyHitTimer -= getFrameStep();
+    mBodyHitTimer -= frameStep();
     if (mBodyHitTimer <= 0.0f) {
         mBodyHitTimer += getBodyHitInterval();
         node->mUniqueID = cHitUniqueID::newId();
@@ -327,7 +327,7 @@ void uRigant::updateHoverDashEffect() {
         mSynchroFlag |= kSynchroHoverDash;
         return;
     }
-    mLavaEffectTimer += getFrameStep();
+    mLavaEffectTimer += frameStep();
     if (mLavaEffectTimer < 10.0f)
         return;
     mLavaEffectTimer = 0.0f;

@@ -69,7 +69,9 @@ bool isDrillLine(u8 id) { return rigant_model::isAnyOf(id, {0x03, 0x13, 0x53}); 
 
 /// The factor of every filter: online the player's model table, else 1.
 f32 playerFactor(const uRigant& mech) {
-    return mech.mControlStatus == uCharacter::ControlPlayer && isOnline() ? onlineFactor(mech.mId) : 1.0f;
+    return mech.mControlStatus == uCharacter::ControlPlayer && sNetwork::isOnlinePlay()
+               ? onlineFactor(mech.mId)
+               : 1.0f;
 }
 
 /// The damage as 16 bits, raised on broken durability parts.
@@ -105,7 +107,8 @@ f32 pointFactor(const uRigant& mech, const cHitParam& record, bool shrink) {
 s32 uRigant::filterLifeDamage(s32 damage, u32 /*node*/, const cHitParam& record) const {
     const f32 d = f32(mIsDurabilityPartsBreak ? s32(f32(damage) * kBrokenBonus) : damage);
     f32 m = playerFactor(*this);
-    if (mControlStatus == ControlPlayer && !isOnline() && mId == 0x07 && (mUCharFlag0 & kFlag0EnergyEmpty))
+    if (mControlStatus == ControlPlayer && !sNetwork::isOnlinePlay() && mId == 0x07 &&
+        (mUCharFlag0 & kFlag0EnergyEmpty))
         m = kExtraDamage;
     if (mControlStatus != ControlEnemy)
         return s32(d * m);

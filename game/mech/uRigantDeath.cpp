@@ -58,7 +58,7 @@ bool uRigant::dieStandard() {
     const bool motion = hasDeathMotion7();
     const bool boss = isBossDeath();
     if (mRno3 <= 3)
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
     if (mRno3 != 4 && mJump.mMomentLand && (mStatus & kStatusPiloted))
         requestCamQuakeAt(ZeVector3(0.0f, 1.0f, 0.0f), 15, 100.0f, getPos(), 3, 500.0f);
     switch (mRno3) {
@@ -83,7 +83,7 @@ bool uRigant::dieStandard() {
             return false;
         mFTimer1 = getDeathDelay();
         mRno3 = 2;
-        if (boss && mId == 0x40 && (isOnline() || !isRigantTrialBattle())) {
+        if (boss && mId == 0x40 && (sNetwork::isOnlinePlay() || !isRigantTrialBattle())) {
             reportDefeat();
             mRno3 = 5;
         }
@@ -105,7 +105,7 @@ bool uRigant::dieStandard() {
         if (boss || (mStatus & kStatusReportDefeat))
             reportDefeat();
         mRno3 = boss ? 5 : 4;
-        if (!isOnline() && isRigantTrialBattle()) {
+        if (!sNetwork::isOnlinePlay() && isRigantTrialBattle()) {
             dropPickups(ZeVector3(), mpCharParam ? f32(mpCharParam->mDieEnergyValue) : 0.0f);
             finishDeath();
         }
@@ -119,7 +119,7 @@ bool uRigant::dieStandard() {
 
 bool uRigant::dieFallDown() {
     if (mRno3 <= 2)
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
     switch (mRno3) {
     case 0: {
         mStatus |= kStatusLocked;
@@ -160,7 +160,7 @@ bool uRigant::dieFallDown() {
 bool uRigant::dieAirborne() {
     const bool motion = hasDeathMotion7();
     if (mRno3 <= 3)
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
     switch (mRno3) {
     case 0: {
         mStatus |= kStatusLocked;
@@ -228,7 +228,7 @@ void uRigant::setRespawnFade(f32 transparency) {
 }
 
 void uRigant::actRespawn() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     switch (mResetRno) {
     case 0:
         mUCharFlag1 &= ~kFlag1RespawnStart;
@@ -256,7 +256,7 @@ void uRigant::actRespawn() {
         mHit.mSleep = true;
         mScrAdj.mSleep = true;
         mObjAdj.mSleep = true;
-        if (!isOnline()) {
+        if (!sNetwork::isOnlinePlay()) {
             mStatus &= ~kStatusBoardable;
             mResetRno = 6;
         } else if (mId == 0xE0 || mId == 0xE2) {
@@ -330,7 +330,7 @@ bool uRigant::dieAbyss() {
         mFTimer0 = kAbyssFrames;
         mRno3 = 1;
         mSpd = ZeVector3();
-        if (!isOnline())
+        if (!sNetwork::isOnlinePlay())
             mScrAdj.mRadius = kAbyssRadius;
         for (u32 layer = 0; layer < getBlendNum(); ++layer)
             getMotion(layer).mAttr |= u16(kAttrHold);
@@ -353,7 +353,7 @@ bool uRigant::dieAbyss() {
         [[fallthrough]];
     case 2:
         if (mFTimer0 > 0.0f)
-            mFTimer0 -= getFrameStep();
+            mFTimer0 -= frameStep();
         if (mFTimer0 > 0.0f)
             return false;
         mRno3 = 3;

@@ -255,7 +255,7 @@ void uRigant::actHighJumpCharge() {
         mSynchroFlag |= 1u << 24;
         break;
     case 2:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 > 0.0f) {
             mSynchroFlag |= 1u << 24;
             break;
@@ -570,7 +570,7 @@ void uRigant::actJumpStomp() {
         mSynchroFlag |= 1u << 24;
         break;
     case 2:
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             mRno3 = 3;
             startMotion(34, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
@@ -660,7 +660,7 @@ void uRigant::actHover() {
         updateHoverMotion();
         followPushApart(mAdjVec);
         mAdjVec = ZeVector3();
-        mHoverTime -= getFrameStep();
+        mHoverTime -= frameStep();
         if (mHoverTime <= 0.0f && !isPuppet())
             requestHoveringEnd();
         if (isHoveringEnd()) {
@@ -748,9 +748,9 @@ void uRigant::actHoverDash() {
         if (changed)
             mHoverAcc = kHoverDashStartSpeed;
         else
-            mHoverAcc = std::min(mHoverAcc + kHoverDashGain * getFrameStep(), kHoverDashTopSpeed);
+            mHoverAcc = std::min(mHoverAcc + kHoverDashGain * frameStep(), kHoverDashTopSpeed);
         followPushApart(getHoverDashVelocity(mHoverAcc));
-        mHoverTime -= getFrameStep();
+        mHoverTime -= frameStep();
         if (mHoverTime <= 0.0f && !isPuppet())
             requestHoverEnd();
         if (isHoverEnd()) {

@@ -1,5 +1,6 @@
 // The mech's motion layers: the action request, the after-glow of layers 4-7, the walk, hover and
 // hover-dash motion sets, and the arm weapons' poses and requests.
+#include "GameShared.h"
 #include "uRg04.h"
 #include "uRigant.h"
 #include "uWeapon.h"
@@ -106,7 +107,7 @@ void uRigant::updateAfterGlow() {
             mAfterGlowBlendTimer[k] = 0.0f;
             continue;
         }
-        mAfterGlowBlendTimer[k] -= kAfterGlowFade * getFrameStep();
+        mAfterGlowBlendTimer[k] -= kAfterGlowFade * frameStep();
         if (mAfterGlowBlendTimer[k] <= 0.0f)
             stopLayer(layer, kBlend);
         else

@@ -271,18 +271,17 @@ void uRigant::actAbandoned() {
         break;
     case 1: {
         const bool fall = hasFallMotion();
-        if (fall ? !isLayer0Ended() : (mFTimer1 -= getFrameStep()) > 0.0f)
+        if (fall ? !isLayer0Ended() : (mFTimer1 -= frameStep()) > 0.0f)
             break;
         mRideWaitType = 2;
         if (fall)
             playStandUpMotion();
-        const sNetwork* network = sNetwork::spInstance;
-        mFTimer1 = network && network->isOnlineMode() ? kAbandonWaitOnline : kAbandonWaitOffline;
+        mFTimer1 = sNetwork::isOnlinePlay() ? kAbandonWaitOnline : kAbandonWaitOffline;
         mRno3 = 2;
         break;
     }
     case 2:
-        mFTimer1 -= getFrameStep();
+        mFTimer1 -= frameStep();
         if (mFTimer1 > 0.0f)
             break;
         setRideCheckRange(getRideCheckTable());

@@ -50,7 +50,7 @@ void uRigant::playLayerIfNew(u32 layer, u16 motion, f32 blend, u32 attr) {
 }
 
 bool uRigant::tickTimer1() {
-    mFTimer1 -= getFrameStep();
+    mFTimer1 -= frameStep();
     return mFTimer1 <= 0.0f;
 }
 

@@ -180,7 +180,7 @@ void uRigant::updateWarning(u32 index, bool ok, u32 voice) {
 }
 
 void uRigant::updateWarningVoices() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     for (f32& timer : mWarnTimer) {
         if (timer > 0.0f)
             timer -= step;
@@ -360,7 +360,7 @@ void uRigant::updateDamageSmoke() {
             }
             mBubbleTimer = 0.0f;
         }
-        mBubbleTimer += getFrameStep();
+        mBubbleTimer += frameStep();
     }
     mIsUnderWaterOld = mIsUnderWater;
 }

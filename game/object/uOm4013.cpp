@@ -144,7 +144,7 @@ void uOm4013::initRoutine() {
 }
 
 void uOm4013::update() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     mSpd.y += mGravity * step;
     mLife -= step;
     if (mLife <= 0.0f)
@@ -161,7 +161,7 @@ void uOm4013::move() {
     updateOcclusion();
     stepState();
     if (!mDemoMode) {
-        setPos(getPos() + (mSpd + mAdjVec) * getFrameStep());
+        setPos(getPos() + (mSpd + mAdjVec) * frameStep());
         setAngle(getAngle());
     }
     updateDrawFlags();

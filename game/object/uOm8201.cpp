@@ -212,7 +212,7 @@ void uOm8201::moveDebris(uCharacter& piece) {
     piece.updateOcclusion();
     piece.stepState();
     if (!piece.mDemoMode)
-        piece.setPos(piece.getPos() + (piece.mSpd + piece.mAdjVec) * getFrameStep());
+        piece.setPos(piece.getPos() + (piece.mSpd + piece.mAdjVec) * frameStep());
     piece.updateObjAdjMove();
     piece.updateDrawFlags();
     piece.updateTransform();
@@ -229,7 +229,7 @@ void uOm8201::update() {
     mSpd.y += mGravity;
     if ((mIsVirtualHit ? bounceFloor() : bounceStage()) && mBoundNum > 0)
         --mBoundNum;
-    mDebrisLife -= getFrameStep();
+    mDebrisLife -= frameStep();
     if (mDebrisLife <= 0.0f || (mBoundNum == 0 && mDebrisType != kTypeLifeOnly)) {
         kill();
         return;

@@ -96,8 +96,7 @@ void uOm8666::initRoutine() {
 }
 
 void uOm8666::update() {
-    if (mpScheduler && mpScheduler->getState() != cUnit::StateCreated &&
-        mpScheduler->getState() != cUnit::StateAlive)
+    if (mpScheduler && !isLive(mpScheduler))
         mpScheduler = nullptr;
     uOm::update();
 }

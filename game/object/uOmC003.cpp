@@ -1,4 +1,5 @@
 #include "uOmC003.h"
+#include "GameShared.h"
 
 #include "HumanFiles.h"
 #include "cResMan.h"
@@ -26,7 +27,7 @@ void uOmC003::initRoutine() {
 
 void uOmC003::update() {
     uOmEtc::update();
-    if (mpOwner && mpOwner->getState() != StateAlive && mpOwner->getState() != StateCreated)
+    if (mpOwner && !isLive(mpOwner))
         mpOwner = nullptr;
     if (!mpOwner) {
         kill();

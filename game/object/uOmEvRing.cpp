@@ -197,7 +197,7 @@ void uOmEvRing::update() {
     if (mDemoMode)
         return;
     if (mIsMove) {
-        const f32 step = getFrameStep();
+        const f32 step = frameStep();
         if (mShootInterval > 0.0f)
             mShootInterval -= step;
         if (mWepRingStopTimer > 0.0f)

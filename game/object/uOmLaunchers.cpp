@@ -72,7 +72,7 @@ void uOm830a::move() {
     }
     saveOldState();
     updateOcclusion();
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (!mDemoMode)
         mMutekiTimer = std::max(mMutekiTimer - step, 0.0f);
     if ((mUCharFlag0 & Flag0HitStopNoFreeze) || mHitStopTimer <= 0.0f) {

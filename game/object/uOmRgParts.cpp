@@ -1,6 +1,7 @@
 #include "uOmRgParts.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cObjSetControl.h"
 #include "uOm8201.h"
@@ -181,7 +182,7 @@ void uOmRgParts::update() {
     mSpd.y += mGravity;
     if (bounce() && mBoundNum > 0)
         --mBoundNum;
-    mPieceLife -= getFrameStep();
+    mPieceLife -= frameStep();
     if (mBoundNum == 0 || mPieceLife <= 0.0f) {
         kill();
         return;

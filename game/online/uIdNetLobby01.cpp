@@ -581,7 +581,7 @@ void uIdNetLobby01::uLobbyModel::updateDrift() {
     }
     if (mDriftTimer <= 0.0f)
         return;
-    mDriftTimer = std::max(mDriftTimer - getFrameStep(), 0.0f);
+    mDriftTimer = std::max(mDriftTimer - frameStep(), 0.0f);
     const f32 from = driftParam(mpOwner->mGlobePosPrev), to = driftParam(mpOwner->mGlobePosNext);
     setPos(driftPosition((1.0f - mDriftTimer * 0.1f) * (to - from) + from));
     if (mDriftTimer <= 0.0f)
@@ -607,7 +607,7 @@ void uIdNetLobby01::uLobbyModel::updateStageView() {
     if (mIsFaded) {
         mFadeFactor = 0.3f;
     } else {
-        mFadeTimer -= getFrameStep();
+        mFadeTimer -= frameStep();
         mFadeFactor = std::clamp(mFadeTimer / 6.0f, 0.3f, 1.0f);
         if (mFadeTimer <= 0.0f) {
             // Faded out for the rest of the view; the timer serves the turn back.
@@ -626,7 +626,7 @@ void uIdNetLobby01::uLobbyModel::updateStageView() {
     if (mTargetIndex < 2 || mTargetIndex >= s32(kStageNum))
         return;
     const ZeQuaternion target = stageOrientation(mTargetIndex);
-    mOrientation = slerp(mOrientation, target, 0.2f * getFrameStep());
+    mOrientation = slerp(mOrientation, target, 0.2f * frameStep());
     setQuat(mOrientation);
     if (std::fabs(dot(mOrientation, target)) > 0.99999f)
         mpOwner->mIsArrived = true;
@@ -634,11 +634,11 @@ void uIdNetLobby01::uLobbyModel::updateStageView() {
 
 void uIdNetLobby01::uLobbyModel::updateTurnBack() {
     mFadeState = 2;
-    mReturnTimer -= getFrameStep();
+    mReturnTimer -= frameStep();
     if (mReturnTimer > 0.0f) {
-        mFadeTimer -= getFrameStep();
+        mFadeTimer -= frameStep();
         mFadeFactor = mFadeTimer > 0.0f ? std::clamp(1.0f - mFadeTimer / 6.0f, 0.3f, 1.0f) : 1.0f;
-        mOrientation = slerp(mOrientation, ZeQuaternion::identity(), 0.2f * getFrameStep());
+        mOrientation = slerp(mOrientation, ZeQuaternion::identity(), 0.2f * frameStep());
     } else {
         mOrientation = ZeQuaternion::identity();
         mFadeFactor = 1.0f;

@@ -532,7 +532,7 @@ void uShellEffect00::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal
     const bool wet = fx00IsUnderWaterAt(pos);
     const u8 m = wet ? kFx00WaterMaterial : material;
     const bool soft = wet || material == kSoftMaterial;
-    const bool online = sNetwork::spInstance && sNetwork::spInstance->isOnlineMode();
+    const bool online = sNetwork::isOnlinePlay();
     const bool nearHit = online || mIsLocalShot;
     const bool bit0 = (attr & 1u) != 0;
     const auto kind4 = [&](u32 set, u32 clear) {

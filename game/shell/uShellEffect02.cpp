@@ -308,7 +308,7 @@ void uShellEffect02::move3() {
     const cAtckParam* record = node ? node->getAtckParam() : nullptr;
     if (mShellType == 27 && node && node->mActiveOld && node->mResult && record)
         stopAt(record->mPos);
-    const bool online = sNetwork::spInstance && sNetwork::spInstance->isOnlineMode();
+    const bool online = sNetwork::isOnlinePlay();
     if (mBeamState == BeamFlight && !online && sBattle::spInstance) {
         sBattle::Shot shot;
         shot.mpOwner = mpOwner;

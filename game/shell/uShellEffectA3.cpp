@@ -268,7 +268,7 @@ void uShellEffectA3::spawnChain() {
     void* memory = allocUnit(sizeof(uShellEffectA3));
     if (!memory)
         return;
-    const bool online = sNetwork::spInstance && sNetwork::spInstance->isOnlineMode();
+    const bool online = sNetwork::isOnlinePlay();
     auto* wave = new (memory)
         uShellEffectA3(mPos, mPos, mpOwner, this, &kChainRows[online ? 1 : 0], 1, 0, 0, getRadius());
     wave->mControlStatus = mControlStatus;

@@ -256,8 +256,6 @@ void uShellModel01::releaseCommonResources() { sCommonSets.release(0); }
 
 f32 uShellModel01::getFuse(u8 type) { return f32(uWp08::getShellValue(type)); }
 
-bool uShellModel01::isOnlinePlay() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
-
 bool uShellModel01::hasFamilyBody(u8 type) { return info(type).mBodyKind >= 0; }
 
 bool uShellModel01::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
@@ -304,7 +302,7 @@ bool uShellModel01::setup(const ZeVector3& start, const ZeVector3& target, cUnit
         mUCharFlag0 |= Flag0Puppet;
     else
         mUCharFlag0 &= ~Flag0Puppet;
-    if (isOnlinePlay() && !isCopy) {
+    if (sNetwork::isOnlinePlay() && !isCopy) {
         const s32 me = sNetwork::spInstance->getMyIndex();
         if (sItemManager* items = sItemManager::spInstance) {
             items->registerItem(this, me, -1);
@@ -484,7 +482,7 @@ void uShellModel01::initRoutine() {
 }
 
 void uShellModel01::update() {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     const u8 type = mShellType;
     if (!isExploding()) {
         if (mMoveTimer > 0.0f)
@@ -534,7 +532,7 @@ void uShellModel01::updateCollision() {
 
 void uShellModel01::reportShot() {
     sBattle* battle = sBattle::spInstance;
-    if (isOnlinePlay() || !battle)
+    if (sNetwork::isOnlinePlay() || !battle)
         return;
     sBattle::Shot shot;
     shot.mpOwner = mpHitParent;
@@ -570,7 +568,7 @@ void uShellModel01::stepBallistic(f32 step, ZeVector3& out) {
     out = ZeVector3();
     const auto gravityStep = [&] {
         if (mFTimer0 > 0.0f)
-            mFTimer0 -= getFrameStep();
+            mFTimer0 -= frameStep();
         else
             mRate.y = getGravity();
     };
@@ -644,7 +642,7 @@ void uShellModel01::land(const cAtckParam& block, bool toWater) {
     mSpd = ZeVector3();
     mMoveTimer = getFuse(mShellType);
     sItemManager* items = sItemManager::spInstance;
-    if (!isOnlinePlay() || !items)
+    if (!sNetwork::isOnlinePlay() || !items)
         return;
     if (toWater)
         items->requestBombTrigger(this, 3, 0, 0, getPos(), 0);
@@ -653,7 +651,7 @@ void uShellModel01::land(const cAtckParam& block, bool toWater) {
 }
 
 void uShellModel01::actFall(bool simple) {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (simple) {
         if (mFTimer0 > 0.0f)
             mFTimer0 -= step;
@@ -687,7 +685,7 @@ void uShellModel01::actPhysics() {
     const u8 type = mShellType;
     if (isExploding() || !(sh01InRange(type, 12, 14) || type == 22))
         return;
-    const f32 threshold = type == 22 ? 30.0f * getFrameStep() : 30.0f;
+    const f32 threshold = type == 22 ? 30.0f * frameStep() : 30.0f;
     if (mRno3 == 0) {
         if (mMoveTimer > threshold) {
             mSynchroFlag |= kSynchroFirst;
@@ -700,7 +698,8 @@ void uShellModel01::actPhysics() {
 }
 
 void uShellModel01::actLie() {
-    if (const auto* target = zeCast<uCharacter>(mpTarget); target && isOnlinePlay() && target->isDestroyed())
+    if (const auto* target = zeCast<uCharacter>(mpTarget);
+        target && sNetwork::isOnlinePlay() && target->isDestroyed())
         requestAction(ModeAction, ActExplode);
     ZeVector3 ground = getPos();
     const s32 material = checkGround(ground, -100.0f, 100.0f);
@@ -743,7 +742,7 @@ void uShellModel01::actStick() {
         if (const ZeMatrix* joint = coord->getWorldMatrix(mEmHitJntNo))
             setPos(transformPoint(mEmHitJntOfs, *joint));
     }
-    if (!isOnlinePlay() || !target || (target->mGroup != GroupHuman && target->mGroup != GroupMech))
+    if (!sNetwork::isOnlinePlay() || !target || (target->mGroup != GroupHuman && target->mGroup != GroupMech))
         return;
     if (target->mControlStatus == ControlPlayer) {
         // The bomb goes off when the player it sticks to has left the session.
@@ -769,12 +768,12 @@ void uShellModel01::actExplode(u8 kind) {
             target->mStatus &= ~kStatusStuck;
         spawnExplosionEffects(kind);
         spawnBlast(kind);
-        if (sItemManager* items = sItemManager::spInstance; items && isOnlinePlay())
+        if (sItemManager* items = sItemManager::spInstance; items && sNetwork::isOnlinePlay())
             items->requestBombTrigger(this, 3, 0, 0, getPos(), kind);
         return;
     }
     if (mFTimer0 > 0.0f) {
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         return;
     }
     mStatus &= ~StatusControlled;
@@ -910,7 +909,7 @@ bool uShellModel01::throwBody(u32 glow) {
 }
 
 void uShellModel01::updateThrown(u32 warning) {
-    const f32 step = getFrameStep();
+    const f32 step = frameStep();
     if (!isExploding()) {
         if (mMoveTimer > 0.0f)
             mMoveTimer -= step;
@@ -961,13 +960,13 @@ void uShellModel01::actField(u8 kind, u32 field) {
         spawnBlast(kind);
         requestFuseEffect(field, kSynchroField, kEffectLine);
         mSynchroFlag |= kSynchroField;
-        if (sItemManager* items = sItemManager::spInstance; items && isOnlinePlay())
+        if (sItemManager* items = sItemManager::spInstance; items && sNetwork::isOnlinePlay())
             items->requestBombTrigger(this, 3, 0, 0, getPos(), kind);
         return;
     }
     if (mFTimer0 > 0.0f) {
         mSynchroFlag |= kSynchroField;
-        mFTimer0 -= getFrameStep();
+        mFTimer0 -= frameStep();
         return;
     }
     mStatus &= ~StatusControlled;
@@ -1159,7 +1158,7 @@ void uShellModel01::stick(cHitTree::Node* damage, const ZeVector3& point, s32 ma
     mEmHitJntNo = jointNo;
     if (target)
         target->mStatus |= kStatusStuck;
-    if (isOnlinePlay())
+    if (sNetwork::isOnlinePlay())
         sendStickUpdate(unit, jointNo);
 }
 

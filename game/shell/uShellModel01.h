@@ -156,7 +156,6 @@ protected:
     void spawnTurnedBlast(u8 kind, u8 blastType, u8 isChain);
     /// The damage node takes the family's destruction mask.
     void maskDamageNode();
-    static bool isOnlinePlay();
 
     /// The splash and sounds where the segment from `from` to `to` crosses the water surface.
     void crossWater(const ZeVector3& from, const ZeVector3& to);

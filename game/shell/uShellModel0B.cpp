@@ -143,7 +143,7 @@ void uShellModel0B::setup(const ZeVector3& start, const ZeVector3& target, cUnit
         mUCharFlag0 |= Flag0Puppet;
     else
         mUCharFlag0 &= ~Flag0Puppet;
-    if (isOnline() && !isCopy) {
+    if (sNetwork::isOnlinePlay() && !isCopy) {
         const s32 me = sNetwork::spInstance->getMyIndex();
         if (sItemManager* items = sItemManager::spInstance) {
             items->registerItem(this, me, -1);
@@ -244,7 +244,7 @@ void uShellModel0B::initRoutine() {
     uModel::setMotion(0, kDeployMotion, 10.0f, 0.0f, 0.0f, 4);
     // The owner byte and the host's number exist only in a session; offline every mine shows variant 0.
     mTexNo = 0;
-    if (isOnline()) {
+    if (sNetwork::isOnlinePlay()) {
         const u32 host =
             sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.hostRandom : 0;
         mTexNo = u8((mItemStatus.mOwner + (host & 0xFF)) & 3);
@@ -348,7 +348,7 @@ void uShellModel0B::actFly() {
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw))));
     attack->mUniqueID = cHitUniqueID::newId();
     sItemManager* items = sItemManager::spInstance;
-    if (!isOnline() || !items)
+    if (!sNetwork::isOnlinePlay() || !items)
         return;
     if (toWater)
         items->requestBombTrigger(this, 3, 0, 0, getPos(), 1);
@@ -466,7 +466,7 @@ void uShellModel0B::actCrawl() {
     } else {
         requestAction(ModeAction, ActExplode);
     }
-    if (!isOnline())
+    if (!sNetwork::isOnlinePlay())
         wander();
 }
 
@@ -498,7 +498,7 @@ void uShellModel0B::calcGroundPush() {
     const f32 factor = low < 10 ? 0.0f : low <= 12 ? 0.04f : 0.06f;
     const ZeVector4& plane = mScrAdj.mHitPlane;
     mGroundPush = ZeVector3(plane.x, plane.y, plane.z) * factor;
-    if (isOnline()) {
+    if (sNetwork::isOnlinePlay()) {
         mGroundPush.x = 0.0f;
         mGroundPush.z = 0.0f;
     }
@@ -511,7 +511,7 @@ void uShellModel0B::actExplode(u8 kind) {
         mFTimer0 = 10.0f;
         mObjAdj.mSleep = true;
         spawnExplosionEffects(kind);
-        if (sItemManager* items = sItemManager::spInstance; items && isOnline())
+        if (sItemManager* items = sItemManager::spInstance; items && sNetwork::isOnlinePlay())
             items->requestBombTrigger(this, 3, 0, 0, getPos(), 1);
         return;
     }
@@ -629,7 +629,7 @@ void uShellModel0B::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
         mSpeed = 0.0f;
         const f32 yaw = getAngle().y;
         setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw))));
-        if (sItemManager* items = sItemManager::spInstance; items && isOnline())
+        if (sItemManager* items = sItemManager::spInstance; items && sNetwork::isOnlinePlay())
             items->requestBombUpdate(this, 3, 0, 0, getPos(), getQuat());
         return;
     }

@@ -129,7 +129,7 @@ bool uShellModel40::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
         }
     }
     mpHitParent = owner;
-    const bool online = isOnline();
+    const bool online = sNetwork::isOnlinePlay();
     if (!mHit.init(this, online ? 1 : 2, !online))
         return false;
     cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
@@ -245,7 +245,7 @@ void uShellModel40::update() {
                 at = at + normalisedOrSelf(block->mScrNormal) * 50.0f;
         }
     }
-    if (isOnline()) {
+    if (sNetwork::isOnlinePlay()) {
         if (expired) {
             mIsExplosionReq = 1;
             onHitCharacter(at, vec, nullptr, u8(-1));
@@ -284,7 +284,7 @@ void uShellModel40::update() {
         if (attack->mType != cHitTree::Node::TypeDamage && attack->mpAtckParam)
             attack->mpAtckParam->mVec = normalisedOrSelf(mDir);
     }
-    if (!isOnline()) {
+    if (!sNetwork::isOnlinePlay()) {
         if (cHitTree::Node* body = mHit.getNode(1)) {
             body->setPoint(0, from);
             body->setPoint(1, to);
@@ -338,7 +338,7 @@ void uShellModel40::explode(const ZeVector3& at) {
 
 void uShellModel40::updateCollision() {
     uShellModel::updateCollision();
-    if (mRno2 != 1 || isOnline() || !sBattle::spInstance)
+    if (mRno2 != 1 || sNetwork::isOnlinePlay() || !sBattle::spInstance)
         return;
     sBattle::Shot shot;
     shot.mpOwner = mpHitParent;

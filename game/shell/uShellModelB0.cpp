@@ -173,7 +173,7 @@ void uShellModelB0::burst(const ZeVector3& at, const ZeVector3& dir) {
 }
 
 bool uShellModelB0::isOwnerAlive() const {
-    if (!mpHitParent || mpHitParent->getState() != cUnit::StateAlive)
+    if (!isAlive(mpHitParent))
         return false;
     const auto* owner = zeCast<uCharacter>(mpHitParent);
     return !owner || !(owner->mStatus & StatusDeathHandled);

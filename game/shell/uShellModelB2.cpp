@@ -120,7 +120,7 @@ bool uShellModelB2::setup(const ZeVector3& start, const ZeVector3& target, cUnit
         tail = ZeVector3(root.x, start.y, root.z);
     }
     mpHitParent = owner;
-    const bool online = sNetwork::spInstance && sNetwork::spInstance->isOnlineMode();
+    const bool online = sNetwork::isOnlinePlay();
     if (!mHit.init(this, 1, !online))
         return false;
     cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);

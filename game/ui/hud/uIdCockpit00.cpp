@@ -237,11 +237,6 @@ bool uIdCockpit00::setup() {
     return uSprLayout::setup();
 }
 
-bool uIdCockpit00::isOnline() const {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 void uIdCockpit00::show(uSprMap* item, bool on) {
     if (item)
         item->mIsDisp = on ? 1 : 0;
@@ -271,7 +266,7 @@ void uIdCockpit00::onFirstFrame() {
 }
 
 void uIdCockpit00::prepareModePanels() {
-    if (isOnline()) {
+    if (sNetwork::isOnlinePlay()) {
         initTeamPanel();
         return;
     }
@@ -495,7 +490,7 @@ void uIdCockpit00::update() {
     updateEnergyFrame(energy, pda);
     updateWeaponPanel(shown && !pda && !(s & StatusNoWeaponPanel) && !creature);
     updateActionPrompt(shown && !pda && !(s & StatusNoActionPrompt));
-    if (isOnline()) {
+    if (sNetwork::isOnlinePlay()) {
         updateTeamPanel(shown && !pda && !(s & StatusNoTeamPanel));
     } else {
         const bool panel = shown && !pda && !(s & StatusNoGauges);
@@ -529,7 +524,7 @@ bool uIdCockpit00::canDraw(cTrans* context) {
         drawLockMarks(context, true);
         drawAimMarks(context, true);
     }
-    if (isOnline()) {
+    if (sNetwork::isOnlinePlay()) {
         drawTeamPanel(context, !pda && !(s & (StatusNoCockpit | StatusNoTeamPanel)));
     } else if (!pda && !(s & (StatusNoCockpit | StatusNoGauges))) {
         // The panels draw their layout items here; hidden again, the layout's own pass skips them. The
@@ -734,7 +729,7 @@ void uIdCockpit00::drawMarks(cTrans* context) {
                 drawSprMap(context, this, mpSprAnm, &mark.mItem, mode, nullptr, 0.0f);
         }
     }
-    if (isOnline()) {
+    if (sNetwork::isOnlinePlay()) {
         if (sMessage* message = sMessage::spInstance) {
             sMessage::TextStyle style;
             style.mColour = 0xFF000000 | menu::kYellowRgb;
@@ -914,7 +909,7 @@ void uIdCockpit00::updateReticle(bool visible) {
         return;
     }
     if (mIsRg03Family) {
-        if (!isOnline() && cockpitGameMode() == 4) {
+        if (!sNetwork::isOnlinePlay() && cockpitGameMode() == 4) {
             for (u32 i : {TargetRight, TargetRight1, TargetLeft, LaserLeft0, LaserLeft1})
                 show(mpMechReticle[i], false);
         } else {
@@ -971,9 +966,9 @@ void uIdCockpit00::updateReticle(bool visible) {
             show(mpMechReticle[i], false);
     }
     const auto* right = zeCast<uWeapon>(mpChar->mpWp[kRightHand]);
-    if (isOnline() && right && right->mId == 100)
+    if (sNetwork::isOnlinePlay() && right && right->mId == 100)
         return;
-    if (!isOnline() && cockpitGameMode() == 4) {
+    if (!sNetwork::isOnlinePlay() && cockpitGameMode() == 4) {
         for (uSprMap* bar : mpBars[BarsLeft])
             show(bar, false);
         show(mpSoldierReticle[1], false);
@@ -1115,7 +1110,7 @@ void uIdCockpit00::updateRadar(bool visible) {
     mpCompass->mRot = u16(4096 - to12Bit(mpChar->getAngleToPos(sight)));
 
     const s32 timer = systemTimer();
-    const bool online = isOnline();
+    const bool online = sNetwork::isOnlinePlay();
     Mark* block = mMark[1 - mMarkBlock];
     const s32 count = std::min<s32>(mMarkNum[1 - mMarkBlock], kMarkNum);
     for (s32 i = 0; i < count; ++i) {
@@ -1196,7 +1191,7 @@ bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
     if (!info)
         return false;
     const ZeVector3 pos = mpChar->getPos();
-    if (!isOnline())
+    if (!sNetwork::isOnlinePlay())
         return info->getNextObjectivePos(target, pos);
     const s32 rule = ruleMode();
     if (rule == 6) {
@@ -1248,7 +1243,7 @@ void uIdCockpit00::updateObjectiveArrow() {
     ZeVector3 target;
     f32 q = 1.0f;
     const bool found = findObjective(target, q);
-    if (isOnline()) {
+    if (sNetwork::isOnlinePlay()) {
         if (!found)
             return;
         mObjectiveAlpha = u8(std::clamp(s32(q * 255.0f), 0, 255));
@@ -1664,9 +1659,10 @@ void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visibl
         if (const auto* mech = zeCast<uRg03>(mpChar))
             value = mech->mBulletNum;
     }
-    bool unlimited = value == -1 || (!isOnline() && cockpitGameMode() == 4) || (drill && slot == PanelRight);
+    bool unlimited =
+        value == -1 || (!sNetwork::isOnlinePlay() && cockpitGameMode() == 4) || (drill && slot == PanelRight);
     // Under rule 3 the fox team's right-hand weapon 12 never runs out.
-    if (slot == PanelRight && weapon->mId == kCockpitFoxWeapon && isOnline()) {
+    if (slot == PanelRight && weapon->mId == kCockpitFoxWeapon && sNetwork::isOnlinePlay()) {
         const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
         const u32 me = sNetwork::spInstance->getMyIndex();
         unlimited = unlimited || (rules && me < kPanelRowNum && rules->isFoxTeamPlayer(me));
@@ -1680,7 +1676,8 @@ void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visibl
     const s32 limit = weapon->mpParam ? weapon->mpParam->BulletMax : 0;
     // The special characters of modes 2 and 3 carry weapon 1 without its panel; mode 3 hides its count too.
     const sVelderMain* main = cockpitVelderMain();
-    if (main && !isOnline() && weapon->mId == 1 && (main->isSpChar1(mpChar) || main->isSpChar2(mpChar))) {
+    if (main && !sNetwork::isOnlinePlay() && weapon->mId == 1 &&
+        (main->isSpChar1(mpChar) || main->isSpChar2(mpChar))) {
         show(panel.mpPicture, false);
         show(panel.mpName, false);
         if (main->isSpChar2(mpChar)) {

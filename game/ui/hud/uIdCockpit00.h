@@ -231,7 +231,6 @@ private:
     void prepareCopies();
     void prepareRadar();
     void prepareGauges();
-    bool isOnline() const;
     static void show(uSprMap* item, bool on);
     /// The item at its base position, or moved by the PDA offset.
     static void placeBase(uSprMap* item, bool pda);

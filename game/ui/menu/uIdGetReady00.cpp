@@ -70,10 +70,7 @@ void uIdGetReady00::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
 }
 
-bool uIdGetReady00::isSession() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
+bool uIdGetReady00::isSession() { return sNetwork::isOnlinePlay(); }
 
 bool uIdGetReady00::setup() {
     loadLayout(isSession() ? kSessionLayout : kLayout);

@@ -103,7 +103,7 @@ bool uIdInterMission00::setup() {
 }
 
 void uIdInterMission00::move3() {
-    if (mpFade && mpFade->getState() != cUnit::StateCreated && mpFade->getState() != cUnit::StateAlive)
+    if (mpFade && !isLive(mpFade))
         mpFade = nullptr;
 }
 

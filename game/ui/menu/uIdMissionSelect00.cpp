@@ -215,7 +215,7 @@ bool uIdMissionSelect00::setup() {
 }
 
 void uIdMissionSelect00::move3() {
-    if (mpFade && mpFade->getState() != cUnit::StateCreated && mpFade->getState() != cUnit::StateAlive)
+    if (mpFade && !isLive(mpFade))
         mpFade = nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "uIdNowLoading00.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "sCamera.h"
@@ -82,7 +83,7 @@ bool uIdNowLoading00::setup() {
 }
 
 void uIdNowLoading00::move3() {
-    if (mpCamera && mpCamera->getState() != cUnit::StateCreated && mpCamera->getState() != cUnit::StateAlive)
+    if (mpCamera && !isLive(mpCamera))
         mpCamera = nullptr;
 }
 

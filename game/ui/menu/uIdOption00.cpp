@@ -192,7 +192,7 @@ bool uIdOption00::setup() {
 }
 
 void uIdOption00::move3() {
-    if (mpFade && mpFade->getState() != cUnit::StateCreated && mpFade->getState() != cUnit::StateAlive)
+    if (mpFade && !isLive(mpFade))
         mpFade = nullptr;
     for (u32 group = 0; group < kGroupNum; ++group) {
         if (!mKeyCommitReq[group])

@@ -357,7 +357,7 @@ void uIdOption01::reloadRow(u32 row) {
 }
 
 void uIdOption01::move3() {
-    if (mpFade && mpFade->getState() != cUnit::StateCreated && mpFade->getState() != cUnit::StateAlive)
+    if (mpFade && !isLive(mpFade))
         mpFade = nullptr;
     if (mIsReloadReq) {
         const s32 resolution = mRowValue[kResolutionRow];

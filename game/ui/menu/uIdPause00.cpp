@@ -120,8 +120,7 @@ bool uIdPause00::setup() {
 }
 
 void uIdPause00::move3() {
-    if (mpOption01 && mpOption01->getState() != cUnit::StateCreated &&
-        mpOption01->getState() != cUnit::StateAlive)
+    if (mpOption01 && !isLive(mpOption01))
         mpOption01 = nullptr;
 }
 
@@ -540,8 +539,8 @@ void uIdPause00::clearCode() {
 
 void uIdPause00::updateCode() {
     const sInfoManager* info = sInfoManager::spInstance;
-    if ((info && info->mGame.mSingleWork.mDifficulty != 0) ||
-        (sNetwork::spInstance && sNetwork::spInstance->isOnlineMode()) || mIsCodeFailed || mIsCodeApplied)
+    if ((info && info->mGame.mSingleWork.mDifficulty != 0) || sNetwork::isOnlinePlay() || mIsCodeFailed ||
+        mIsCodeApplied)
         return;
     if (mIsCodeArmed) {
         if (mCodeTimer > 0.0f) {

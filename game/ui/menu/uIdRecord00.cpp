@@ -153,7 +153,7 @@ bool uIdRecord00::setup() {
 }
 
 void uIdRecord00::move3() {
-    if (mpFade && mpFade->getState() != cUnit::StateCreated && mpFade->getState() != cUnit::StateAlive)
+    if (mpFade && !isLive(mpFade))
         mpFade = nullptr;
 }
 

@@ -195,9 +195,7 @@ void uIdResult00::bindCopies() {
 }
 
 void uIdResult00::move3() {
-    const auto gone = [](const cUnit* unit) {
-        return unit && unit->getState() != cUnit::StateCreated && unit->getState() != cUnit::StateAlive;
-    };
+    const auto gone = [](const cUnit* unit) { return unit && !isLive(unit); };
     if (gone(mpFade))
         mpFade = nullptr;
     if (gone(mpIdResultFailed00))

@@ -1,4 +1,5 @@
 #include "uIdTitle00.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "cTrans.h"
@@ -60,7 +61,7 @@ bool uIdTitle00::setup() {
 }
 
 void uIdTitle00::move3() {
-    if (mpFade && mpFade->getState() != cUnit::StateCreated && mpFade->getState() != cUnit::StateAlive)
+    if (mpFade && !isLive(mpFade))
         mpFade = nullptr;
 }
 

@@ -223,7 +223,7 @@ bool uIdTrialBattle00::setup() {
 }
 
 void uIdTrialBattle00::move3() {
-    if (mpFade && mpFade->getState() != cUnit::StateCreated && mpFade->getState() != cUnit::StateAlive)
+    if (mpFade && !isLive(mpFade))
         mpFade = nullptr;
 }
 

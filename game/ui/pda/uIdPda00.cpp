@@ -299,7 +299,7 @@ void uIdPda00::update() {
     }
     updateLatches();
     pdaCountDown(mMouseWaitTimer);
-    if (isOnline())
+    if (sNetwork::isOnlinePlay())
         updateMenuOnline();
     else if (pdaIsTrialBattle()) {
         if (!(menu::systemFlag() & sVelderMain::SystemPauseScreen))
@@ -538,7 +538,7 @@ void uIdPda00::commitKeys() {
 }
 
 bool uIdPda00::updateCommon() {
-    const bool online = isOnline();
+    const bool online = sNetwork::isOnlinePlay();
     bool onExit = false;
     if (!online) {
         uSprMap* exitItem = item("009_exit");
@@ -781,7 +781,7 @@ bool uIdPda00::shrinkPadOptions() {
 }
 
 bool uIdPda00::growMap() {
-    if (isOnline())
+    if (sNetwork::isOnlinePlay())
         return true;
     mMapScale += kPdaGrowRate * frameStep();
     const bool done = mMapScale >= 1.0f;
@@ -800,7 +800,7 @@ bool uIdPda00::growMap() {
 }
 
 bool uIdPda00::shrinkMap() {
-    if (isOnline())
+    if (sNetwork::isOnlinePlay())
         return true;
     mMapScale -= kShrinkRate * frameStep();
     const bool done = mMapScale <= kShrinkDone;
@@ -962,7 +962,7 @@ void uIdPda00::backToTabs() {
 
 bool uIdPda00::isAutoLockOffered() {
     const sAreaManager* areas = sAreaManager::getInstance();
-    return !isOnline() && !(areas && areas->mGameMode == 3);
+    return !sNetwork::isOnlinePlay() && !(areas && areas->mGameMode == 3);
 }
 
 void uIdPda00::updateConfigPage() {
@@ -978,7 +978,7 @@ void uIdPda00::updateConfigPage() {
         menu::show(item("036_option_sentaku"), false);
         return;
     }
-    if (isOnline())
+    if (sNetwork::isOnlinePlay())
         updatePlayerList();
     if (mIsHeaderFocus) {
         for (const char* name : kPdaCircles) {
@@ -1001,7 +1001,7 @@ void uIdPda00::updateConfigPage() {
 }
 
 void uIdPda00::updateConfigHeader() {
-    const bool online = isOnline();
+    const bool online = sNetwork::isOnlinePlay();
     if (!(mStatus & (StatusAnim | StatusSwitch))) {
         const u32 repeat = menu::padRepeat();
         bool onBody = false;
@@ -1049,7 +1049,7 @@ void uIdPda00::updateConfigHeader() {
 
 s32 uIdPda00::stepRow(s32 row) {
     const u32 repeat = menu::padRepeat();
-    const bool online = isOnline();
+    const bool online = sNetwork::isOnlinePlay();
     const u32 downBits = online ? 0x400000u : kPadDown;
     const u32 upBits = online ? 0x100000u : (0x10u | 0x10000u | 0x100000u);
     s32 step = (repeat & downBits) ? 1 : (repeat & upBits) ? -1 : 0;
@@ -1065,7 +1065,7 @@ void uIdPda00::updatePadOptions() {
     const uSprMap* panel = item("032_option_bg0");
     if (!panel)
         return;
-    const bool online = isOnline();
+    const bool online = sNetwork::isOnlinePlay();
     const s32 before = mConfigNo;
     s32 row = stepRow(mConfigNo);
     if (row == before && menu::mouseActive()) {
@@ -1686,7 +1686,7 @@ void uIdPda00::getMapSize(f32& width, f32& height) const {
 
 void uIdPda00::updateMapMarkers() {
     const uCharacter* character = mpPlayer ? mpPlayer->getChar() : nullptr;
-    if (isOnline() || pdaIsTrialBattle() || !character)
+    if (sNetwork::isOnlinePlay() || pdaIsTrialBattle() || !character)
         return;
     const bool visible = mMapScale >= 1.0f;
     const ZeVector3 p = character->getPos();
@@ -1752,7 +1752,7 @@ void uIdPda00::updateMapMarkers() {
 }
 
 void uIdPda00::drawMap(cTrans* context) {
-    if (isOnline() || !mpMapTex)
+    if (sNetwork::isOnlinePlay() || !mpMapTex)
         return;
     if (!mIsMapDraw) {
         const u32 lang = pdaLanguage();
@@ -1923,7 +1923,7 @@ void uIdPda00::drawListSprite(cTrans* context, u32 sprite, f32 x, f32 y) {
 }
 
 void uIdPda00::drawPlayerList(cTrans* context) {
-    if (!isOnline())
+    if (!sNetwork::isOnlinePlay())
         return;
     const u32 flags = netFlags();
     if (!(flags & 0x8))
@@ -2115,7 +2115,7 @@ bool uIdPda00::shrinkPcKeys() {
 }
 
 void uIdPda00::updatePcKeys() {
-    const bool online = isOnline();
+    const bool online = sNetwork::isOnlinePlay();
     if (uSprMap* warning = item("064_error")) {
         warning->mIsDisp = mIsKeyConflict ? 1 : 0;
         warning->mPrio = 8;

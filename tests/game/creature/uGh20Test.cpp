@@ -326,7 +326,7 @@ TEST_F(Gh20Test, bothDeathsBurstAndEndAfterTenFrames) {
 
 TEST_F(Gh20Test, thePauseRunsTwoSecondsThenStopsTheTurningLoopsAndStaysDisabled) {
     ASSERT_NE(sMain::spInstance, nullptr);
-    const f32 step = uCharacter::getFrameStep();
+    const f32 step = frameStep();
     ASSERT_GT(step, 0.0f);
     const u32 frames = u32(std::ceil(2.0f * sMain::spInstance->getFps() / step));  // two seconds of frames
     ASSERT_GT(frames, 0u);

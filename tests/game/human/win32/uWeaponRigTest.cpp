@@ -599,7 +599,7 @@ TEST_F(WeaponRigTest, anOfflineRocketUsesTheDryEffectsEvenUnderWaterAndAnOnlineO
         ZeVector3 muzzle;
         gun->getAimPos(muzzle);
         setStageWater(c.mIsWater, muzzle.y + 50.0f);  // the surface within reach of the depth probe
-        ASSERT_EQ(uWeapon::isOnline(), c.mIsOnline) << c.mpName;
+        ASSERT_EQ(sNetwork::isOnlinePlay(), c.mIsOnline) << c.mpName;
         ASSERT_EQ(sAreaManager::getInstance()->isUnderWater(muzzle), c.mIsWater) << c.mpName;
         gun->fireMuzzle();
         gun->playMotion(0);
