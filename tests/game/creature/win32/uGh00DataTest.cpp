@@ -41,11 +41,11 @@ TEST_F(Gh00DataTest, eachClawStrikeSwitchesItsArmsStrikeNodesOnForItsWindowWithI
         u8 mAction;  // of the attack mode
         u32 mRecord;
         std::set<u32> mNodes;
+        u8 mEndStep;  // the action's step once its motion ended
     } strikes[] = {
-        {"right swing", 0, 0, {18, 19, 20, 25, 26}},
-        {"left swing", 1, 0, {21, 22, 23, 27, 28}},
-        {"right slam", 2, 1, {18, 19, 20, 25, 26, 38}},
-        {"left slam", 3, 1, {21, 22, 23, 27, 28, 39}},
+        {"right swing", 0, 0, {18, 19, 20, 25, 26}, 3},    {"left swing", 1, 0, {21, 22, 23, 27, 28}, 3},
+        {"right slam", 2, 1, {18, 19, 20, 25, 26, 38}, 3}, {"left slam", 3, 1, {21, 22, 23, 27, 28, 39}, 3},
+        {"close sweep", 9, 2, {21, 22, 23, 27, 28}, 2},
     };
     for (const auto& c : strikes) {
         SCOPED_TRACE(c.mName);
@@ -58,7 +58,7 @@ TEST_F(Gh00DataTest, eachClawStrikeSwitchesItsArmsStrikeNodesOnForItsWindowWithI
         // window, then nothing again.
         u32 windows = 0;
         bool wasOpen = false, isWholeArm = true, isRecordRight = true;
-        const auto isStriking = [&] { return unit->mRno1 == 1 && unit->mRno3 < 3; };
+        const auto isStriking = [&] { return unit->mRno1 == 1 && unit->mRno3 < c.mEndStep; };
         for (u32 f = 0; f < 400 && isStriking(); ++f) {
             frame();
             const std::set<u32> nodes = strikingNodes(*unit);
