@@ -679,6 +679,15 @@ std::vector<StageFace> stageFaces() {
     return faces;
 }
 
+bool facesMeetSegment(const std::vector<StageFace>& faces, const ZeVector3& from, const ZeVector3& to) {
+    bool meets = false;
+    for (const StageFace& face : faces)
+        forEachTriangle(face, [&](const ZeVector3& a, const ZeVector3& b, const ZeVector3& c) {
+            meets = meets || segmentMeets(from, to, a, b, c) <= 1.0f;
+        });
+    return meets;
+}
+
 std::vector<DataFile> stageFiles() {
     const std::vector<StageFace> faces = stageFaces();
     std::vector<DataFile> files = {stageModel(faces)};

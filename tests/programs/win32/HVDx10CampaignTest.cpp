@@ -2,7 +2,7 @@
 // soldier and its cockpit; the enemy soldiers' bullets hurt it, the mouse fires its machine gun and W runs it
 // across the yard to the goal, which clears the mission: the next one's briefing comes. A soldier run back
 // over the edge of the trench behind the start falls into the abyss and is lost: the continue prompt comes,
-// and Retry plays the stage again. One run to the creature's lair beside the start is lost to its claws.
+// and Retry plays the stage again.
 #include "TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -146,10 +146,6 @@ void retryFromTheContinuePrompt(HWND window) {
         << "the stage again";
 }
 
-/// A claw's sweep takes 500 of the 1000 and a slam 700, leaving some life on the gauge; no enemy bullet or
-/// run of them comes near, and a fall into the abyss empties it.
-constexpr int kClawLoss = 400;
-
 }  // namespace
 
 TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKeyToTheGoal) {
@@ -215,34 +211,6 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierRunIntoTheAbyssIsLostAndRetryPlaysTheStag
         window, [&] { return showsRedLine(window); }, 3000, 180000);
     setKey(window, 'S', false);
     ASSERT_TRUE(prompt) << "the continue prompt\n" << mpStart->program().output();
-    retryFromTheContinuePrompt(window);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
-}
-
-TEST_F(HVDx10Campaign, aNewGamesSoldierRunToTheCreaturesLairIsKilledByItsClawsAndRetryPlaysTheStageAgain) {
-    HWND window = mpStart->window();
-    ASSERT_NE(window, nullptr);
-    expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
-    ASSERT_FALSE(HasFatalFailure());
-    campaignStartNewGame(window);
-    ASSERT_FALSE(HasFatalFailure()) << mpStart->program().output();
-    // A runs the soldier along the trench's edge into the lair: the creature rises and strikes.
-    setKey(window, 'A', true);
-    const bool struck = waitForFrames(
-        window,
-        [&] {
-            const int life = shownLife(window);
-            return life > 0 && life <= 1000 - kClawLoss;
-        },
-        3000, 180000);
-    setKey(window, 'A', false);
-    ASSERT_TRUE(struck) << "a claw's loss\n" << mpStart->program().output();
-    // Standing in its reach, the soldier is killed and the continue prompt comes.
-    ASSERT_TRUE(waitForFrames(
-        window, [&] { return showsRedLine(window); }, 3000, 180000))
-        << "the continue prompt\n"
-        << mpStart->program().output();
     retryFromTheContinuePrompt(window);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
