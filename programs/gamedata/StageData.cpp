@@ -42,6 +42,11 @@ constexpr f32 kPitFloor = -400.0f, kPitRampZ = 500.0f;
 // height, and the physics world's abyss plane between.
 constexpr f32 kTrenchMaxZ = -3500.0f, kTrenchBottom = -434.0f, kAbyssY = -300.0f;
 constexpr u8 kAbyssMaterial = 254, kGroundMaterial = 1;
+// The creature's lair: the ground east of the start, walled off to the north so the soldiers' fire down the
+// yard does not reach it; the creature lies buried there until the player comes near.
+constexpr f32 kLairMinX = 1400.0f, kLairNorthZ = -2440.0f;
+constexpr ZeVector3 kLairCreature = {3000.0f, 0.0f, -3000.0f};
+constexpr u8 kBuriedUntilNear = 7;
 // The raised block and the goal's platform.
 constexpr f32 kBlockTop = 300.0f, kPlatformTop = 150.0f;
 
@@ -55,7 +60,8 @@ struct StageSolid {
 };
 
 /// The solids standing on the ground: the walls around the yard, the raised block, the goal's platform, the
-/// low walls and crates that give cover, and two pillars.
+/// low walls and crates that give cover, two pillars, and the wall that shuts the creature's lair east of the
+/// start off from the yard's north.
 constexpr StageSolid kSolids[] = {
     {{kStageMinX - kWallThick, 0, kStageMinZ - kWallThick},
      {kStageMaxX + kWallThick, kWallHeight, kStageMinZ},
@@ -78,6 +84,7 @@ constexpr StageSolid kSolids[] = {
     {{2940, 0, 4740}, {3060, 120, 4860}, kWood},
     {{-2675, 0, 4125}, {-2525, 600, 4275}, kConcreteDark},
     {{2525, 0, 4125}, {2675, 600, 4275}, kConcreteDark},
+    {{kLairMinX, 0, kLairNorthZ - 60}, {kStageMaxX, kWallHeight, kLairNorthZ}, kConcrete},
 };
 
 /// A ramp over x from `mMinX` to `mMaxX` whose surface runs from height `mLowY` at z `mLowZ` to `mHighY` at
@@ -586,7 +593,7 @@ DataFile routeGraph(const std::vector<StageFace>& faces) {
 
 /// The object set of the stage group 0x220: every entry in group 0, which the stage spawns at its start.
 /// Three enemy soldiers with machine guns patrol: one ahead of the start, one by the pit and one on the
-/// raised block; the clawed creature waits on its own.
+/// raised block; the clawed creature lies buried in its lair.
 DataFile objectSet() {
     auto* set = new rObjSetXml;
     const auto place = [](cObjSetDataBase& entry, s32 kind, u8 group, u8 id, u8 type, const ZeVector3& at,
@@ -619,9 +626,10 @@ DataFile objectSet() {
         soldier.mRightArm.mGroup = 4;
         soldier.mRightArm.mId = 0x01;
     }
-    // The clawed creature waits on the far side of the pit.
+    // The clawed creature rises when the player comes near, facing the start.
     cGhSetData& creature = set->mGhSetData[0];
-    place(creature, 2, 3, 0x00, 0, {3200, 0, -2600}, -45);
+    place(creature, 2, 3, 0x00, 0, kLairCreature, -90);
+    creature.mUcharParam.mKind = kBuriedUntilNear;
     think(creature, 0x08, 0x1A030000);
     set->buildImage();
     DataFile file{nativeDataPath("tool\\mission00\\s220", "osf"), savedBytes(*set, true)};
@@ -669,6 +677,15 @@ std::vector<StageFace> stageFaces() {
                       {kGoalMaxX, kPlatformTop + 1, kGoalMinZ}},
                      kGoalPaint});
     return faces;
+}
+
+bool facesMeetSegment(const std::vector<StageFace>& faces, const ZeVector3& from, const ZeVector3& to) {
+    bool meets = false;
+    for (const StageFace& face : faces)
+        forEachTriangle(face, [&](const ZeVector3& a, const ZeVector3& b, const ZeVector3& c) {
+            meets = meets || segmentMeets(from, to, a, b, c) <= 1.0f;
+        });
+    return meets;
 }
 
 std::vector<DataFile> stageFiles() {

@@ -26,6 +26,9 @@ struct StageFace {
 /// and its physics mesh.
 std::vector<StageFace> stageFaces();
 
+/// Whether the segment from `from` to `to` meets any of the faces.
+bool facesMeetSegment(const std::vector<StageFace>& faces, const ZeVector3& from, const ZeVector3& to);
+
 /// Every file of the stage: its model and sky, collision, physics data, script list, light timeline,
 /// scene boxes, trigger areas, route graph, sound segments and bank, and the object set.
 std::vector<DataFile> stageFiles();

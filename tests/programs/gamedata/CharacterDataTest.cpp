@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -640,6 +641,31 @@ TEST(CharacterData, theStagesObjectSetHoldsTheClawedCreatureBesideTheThreeSoldie
     EXPECT_EQ(set->getHmSetNum(), 3u) << "soldiers";
     EXPECT_EQ(set->countEntries(2, 0), 1u) << "the creature in the group the stage spawns at its start";
     EXPECT_EQ(set->getGhSetNum(), 1u) << "creatures";
+    set->release();
+}
+
+TEST(CharacterData, theCreatureLiesBuriedOutOfTheRunToTheGoalsReachWithAWallBetweenItAndEachSoldier) {
+    SoldierFiles files(stageFiles());
+    auto* set = new rObjSet;
+    ASSERT_TRUE(loadInto(*set, files.at("tool\\mission00\\s220", "osf")));
+    const auto placeOf = [](const rObjSet::Record& record) {
+        return ZeVector3(record.mPosition[0], record.mPosition[1], record.mPosition[2]);
+    };
+    rObjSet::Record creature = {};
+    ASSERT_TRUE(set->getTable(2).read(0, creature));
+    // Buried, it rises only for a player within 1500 of it: the straight run from the start at x 0 to the
+    // goal stays farther off, and a run aside from the start comes that near.
+    EXPECT_EQ(creature.mCharKind, 7u);
+    EXPECT_GT(std::fabs(creature.mPosition[0]), 1500.0f);
+    EXPECT_LT(creature.mPosition[2], kStageStartZ + 1500.0f);
+    const std::vector<StageFace> faces = stageFaces();
+    const ZeVector3 body = placeOf(creature) + ZeVector3(0, 100, 0);
+    for (u32 i = 0; i < set->getHmSetNum(); ++i) {
+        rObjSet::HmRecord soldier = {};
+        ASSERT_TRUE(set->getTable(0).read(i * u32(sizeof(soldier)), soldier));
+        EXPECT_TRUE(facesMeetSegment(faces, placeOf(soldier.mCommon) + ZeVector3(0, 140, 0), body))
+            << "soldier " << i << "'s line of fire";
+    }
     set->release();
 }
 

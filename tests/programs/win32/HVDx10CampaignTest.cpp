@@ -122,6 +122,54 @@ void campaignStartNewGame(HWND window) {
         << "the soldier's cockpit";
 }
 
+/// The life the cockpit's gauge shows, in thousandths of the full life: the length of its bar from x 40,
+/// 192 pixels when full, along y 669. The bar is green (flashing yellow below three tenths) over the loss
+/// in red; it runs unbroken from the left, so its end is found by halving.
+int shownLife(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    const auto isBar = [&](int x) {
+        const uint32_t p = clientPixel(window, (40 + x) * client.right / 1280, 669 * client.bottom / 720);
+        return (p >> 8 & 0xFF) >= 0xA0 && (p & 0xFF) < 0x80;
+    };
+    if (isBar(191))
+        return 1000;
+    int bar = 0, past = 191;  // the bar covers pixels below `bar` and not `past`
+    while (past - bar > 1) {
+        const int mid = (bar + past) / 2;
+        (isBar(mid) ? bar : past) = mid;
+    }
+    return isBar(bar) ? (bar + 1) * 1000 / 192 : 0;
+}
+
+/// An enemy soldier's bullet takes 47 or 48 of the 1000 from 1900 away; a little less allows for the gauge's
+/// steps of about 5.
+constexpr int kBulletLoss = 40;
+
+/// Whether the gauge shows at least `lost` of the full life gone: a hit read before the arm device heals it
+/// from the energy (after 10 frames, 7 a frame).
+bool showsLifeLost(HWND window, int lost) { return shownLife(window) <= 1000 - lost; }
+
+/// From the continue prompt: its menu opens after its wait with the cursor on Retry; there the A key
+/// decides it: the stage fades out and is played again from the start (no checkpoint was passed), with the
+/// soldier's life full.
+void retryFromTheContinuePrompt(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    const auto at = [&](int x, int y) {
+        return clientPixel(window, x * client.right / 1280, y * client.bottom / 720);
+    };
+    ASSERT_TRUE(waitForFrames(
+        window, [&] { return at(454, 374) == kCursor; }, 600, 120000))
+        << std::hex << at(454, 374);
+    EXPECT_TRUE(pressUntil(
+        window, 'A', [&] { return !showsRedLine(window); }, 3, 600, 40000))
+        << "the prompt gone";
+    EXPECT_TRUE(waitForFrames(
+        window, [&] { return showsFullLifeGauge(window) && !showsRedLine(window); }, 600, 120000))
+        << "the stage again";
+}
+
 }  // namespace
 
 TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKeyToTheGoal) {
@@ -183,29 +231,22 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierRunIntoTheAbyssIsLostAndRetryPlaysTheStag
     ASSERT_FALSE(HasFatalFailure());
     campaignStartNewGame(window);
     ASSERT_FALSE(HasFatalFailure()) << mpStart->program().output();
-    RECT client = {};
-    GetClientRect(window, &client);
-    const auto at = [&](int x, int y) {
-        return clientPixel(window, x * client.right / 1280, y * client.bottom / 720);
-    };
-    // S runs the soldier back over the trench's edge behind the start: it falls into the abyss and is lost,
-    // and the continue prompt comes.
+    // W runs the soldier ahead toward the enemy soldiers' fire, which does not reach it at the start: a
+    // bullet that lands shows on the gauge before it is healed.
+    setKey(window, 'W', true);
+    EXPECT_TRUE(waitForFrames(
+        window, [&] { return showsLifeLost(window, kBulletLoss); }, 3000, 120000))
+        << "an enemy bullet's loss";
+    setKey(window, 'W', false);
+    // S runs the soldier back over the edge of the trench behind the start: it falls into the abyss and is
+    // lost, and the continue prompt comes.
     setKey(window, 'S', true);
     const bool prompt = waitForFrames(
         window, [&] { return showsRedLine(window); }, 3000, 180000);
     setKey(window, 'S', false);
     ASSERT_TRUE(prompt) << "the continue prompt\n" << mpStart->program().output();
-    // Its menu opens after its wait with the cursor on Retry; there the A key decides it: the stage fades
-    // out and is played again from the start (no checkpoint was passed), with the soldier's life full.
-    ASSERT_TRUE(waitForFrames(
-        window, [&] { return at(454, 374) == kCursor; }, 600, 120000))
-        << std::hex << at(454, 374);
-    EXPECT_TRUE(pressUntil(
-        window, 'A', [&] { return !showsRedLine(window); }, 3, 600, 40000))
-        << "the prompt gone";
-    EXPECT_TRUE(waitForFrames(
-        window, [&] { return showsFullLifeGauge(window) && !showsRedLine(window); }, 600, 120000))
-        << "the stage again";
+    retryFromTheContinuePrompt(window);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
 }
 

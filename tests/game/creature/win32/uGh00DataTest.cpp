@@ -1,0 +1,82 @@
+// The clawed creature over the data the build makes for the program, read the program's way: effect lists
+// as archives.
+#include "../GharlRig.h"
+#include "cHitParam.h"
+#include "uGh00.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+class Gh00DataTest : public GharlResourceTest {
+protected:
+    void SetUp() override {
+        GharlResourceTest::SetUp();
+        mpMain->getResource()->setRootDirectory((std::string("Z:") + HV_DATA_FOLDER).c_str());
+        sDvdQueue::spInstance->mArchiveAllMode = true;
+    }
+    /// The creature on its feet, every file of its chain bound.
+    uGh00* creature() {
+        auto* unit = OmTestRig::place<uGh00>(ZeVector3());
+        unit->setControlStatus(uCharacter::ControlEnemy);
+        frame(2);
+        EXPECT_EQ(unit->getState(), cUnit::StateAlive) << "every file of its chain found";
+        return unit;
+    }
+    /// The creature's hit nodes that strike (the attack nodes switched on).
+    static std::set<u32> strikingNodes(uGh00& unit) {
+        std::set<u32> nodes;
+        for (u32 i = 0; i < unit.mHit.getNum(); ++i) {
+            const cHitTree::Node* node = unit.mHit.getNode(i);
+            if (node && node->mEntry && node->mType == cHitTree::Node::TypeContact)
+                nodes.insert(i);
+        }
+        return nodes;
+    }
+};
+
+TEST_F(Gh00DataTest, eachClawStrikeSwitchesItsArmsStrikeNodesOnForItsWindowWithItsRecordAndOffAgain) {
+    const struct {
+        const char* mName;
+        u8 mAction;  // of the attack mode
+        u32 mRecord;
+        std::set<u32> mNodes;
+        u8 mEndStep;  // the action's step once its motion ended
+    } strikes[] = {
+        {"right swing", 0, 0, {18, 19, 20, 25, 26}, 3},    {"left swing", 1, 0, {21, 22, 23, 27, 28}, 3},
+        {"right slam", 2, 1, {18, 19, 20, 25, 26, 38}, 3}, {"left slam", 3, 1, {21, 22, 23, 27, 28, 39}, 3},
+        {"close sweep", 9, 2, {21, 22, 23, 27, 28}, 2},
+    };
+    for (const auto& c : strikes) {
+        SCOPED_TRACE(c.mName);
+        uGh00* unit = creature();
+        ASSERT_TRUE(strikingNodes(*unit).empty()) << "no strike before its window";
+        unit->mRno1 = 1;
+        unit->mRno2 = c.mAction;
+        unit->mRno3 = 0;
+        // Frame by frame: nothing, then the whole arm's nodes with the strike's record for one unbroken
+        // window, then nothing again.
+        u32 windows = 0;
+        bool wasOpen = false, isWholeArm = true, isRecordRight = true;
+        const auto isStriking = [&] { return unit->mRno1 == 1 && unit->mRno3 < c.mEndStep; };
+        for (u32 f = 0; f < 400 && isStriking(); ++f) {
+            frame();
+            const std::set<u32> nodes = strikingNodes(*unit);
+            const bool isOpen = !nodes.empty();
+            isWholeArm = isWholeArm && (!isOpen || nodes == c.mNodes);
+            for (u32 node : nodes) {
+                const cAtckParam* record = unit->mHit.getNode(node)->getAtckParam();
+                isRecordRight =
+                    isRecordRight && record && record->mParam.Point == uGh00::sAttack[c.mRecord].Point;
+            }
+            windows += isOpen && !wasOpen;
+            wasOpen = isOpen;
+        }
+        EXPECT_EQ(windows, 1u);
+        EXPECT_TRUE(isWholeArm);
+        EXPECT_TRUE(isRecordRight);
+        EXPECT_FALSE(wasOpen) << "the window closed before the strike's end";
+        EXPECT_FALSE(isStriking()) << "the strike played out";
+        removeCharacters();
+    }
+}
