@@ -60,8 +60,7 @@ bool showsBriefing(HWND window) {
            std::count(rule.begin(), rule.end(), kRedLine) * 4 >= std::ptrdiff_t(rule.size()) * 3;
 }
 
-/// The cockpit's energy count above the life gauge and the machine gun's bullet count in the weapon panel.
-std::vector<uint32_t> energyDigits(HWND window) { return sampleClient(window, 40, 634, 56, 14, 1); }
+/// The machine gun's bullet count in the cockpit's weapon panel.
 std::vector<uint32_t> bulletDigits(HWND window) { return sampleClient(window, 1180, 670, 50, 16, 1); }
 
 /// The band of the far walls' tops across the screen, above the soldier's head.
@@ -179,12 +178,6 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKe
     ASSERT_FALSE(HasFatalFailure());
     campaignStartNewGame(window);
     ASSERT_FALSE(HasFatalFailure()) << mpStart->program().output();
-    // The enemy soldiers fire at once: each hit the soldier takes is healed from its energy, so the energy
-    // count above the gauge falls (or, for a moment, the gauge itself).
-    const std::vector<uint32_t> energy = energyDigits(window);
-    EXPECT_TRUE(waitForFrames(
-        window, [&] { return energyDigits(window) != energy || !showsFullLifeGauge(window); }, 3000, 120000))
-        << "the enemies' bullets hurting the soldier";
     // The left button fires the machine gun: its bullet count falls.
     const std::vector<uint32_t> bullets = bulletDigits(window);
     setLeftButton(window, true);
@@ -204,20 +197,23 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKe
     EXPECT_TRUE(writePng("HVDx10-mission00.png", picture, width, height));
     // Held on, W runs it up the ramp onto the goal's platform: the mission is cleared and the flow goes on to
     // the next mission's briefing. All the way, past the world's origin too, the stage shows under the
-    // soldier while the cockpit does.
-    bool isStageLost = false;
+    // soldier while the cockpit does. On the way the enemy soldiers' bullets hit it: a bullet's loss shows
+    // on the life gauge until the arm device heals it.
+    bool isStageLost = false, isHit = false;
     EXPECT_TRUE(waitForFrames(
         window,
         [&] {
             if (showsBriefing(window))
                 return true;
             isStageLost |= showsFullLifeGauge(window) && !showsStageUnderSoldier(window);
+            isHit |= showsLifeLost(window, kBulletLoss);
             return false;
         },
         3000, 120000))
         << "the next mission's briefing";
     setKey(window, 'W', false);
     EXPECT_FALSE(isStageLost) << "the stage under the running soldier";
+    EXPECT_TRUE(isHit) << "an enemy bullet's loss on the life gauge";
     EXPECT_FALSE(showsRedLine(window)) << "the continue prompt";
     const std::string& output = mpStart->program().output();
     EXPECT_EQ(output.find("cResMan: rModel"), std::string::npos) << output;
