@@ -563,10 +563,11 @@ void cPhysicsWorld::removeVehicle(cPhysicsVehicle* vehicle) {
 }
 
 void cPhysicsWorld::step(f32 deltaTime) {
-    // Equal sub-steps of at most kSubStep seconds keep joints near their limits and pivots.
+    // Equal sub-steps of about kSubStep seconds keep joints near their limits and pivots. A step up to
+    // 1 % longer than a whole count of them takes that count: the game's 1/29.97 s step takes 4.
     mSubStepNum = 0;
     if (deltaTime > 0.0f) {
-        mSubStepNum = u32(std::ceil(deltaTime / kSubStep - 1e-3f));
+        mSubStepNum = u32(std::ceil(deltaTime / kSubStep - 1e-2f));
         mSubStepNum = std::clamp(mSubStepNum, 1u, kSubStepMax);
         for (u32 i = 0; i < mSubStepNum; ++i)
             mpWorld->stepSimulation(deltaTime / f32(mSubStepNum), 0);

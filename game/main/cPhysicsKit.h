@@ -246,8 +246,8 @@ public:
 
     void setFilter(Filter* filter);
     Filter* getFilter() const { return mpFilter; }
-    /// One step of `deltaTime` seconds in equal sub-steps of at most 1/120 s, then the contact callbacks
-    /// of the bodies' listeners.
+    /// One step of `deltaTime` seconds in the fewest equal sub-steps of at most 1/120 s (1 % over counts as
+    /// within), then the contact callbacks of the bodies' listeners.
     void step(f32 deltaTime);
     u32 getSubStepNum() const { return mSubStepNum; }
     void addBody(cPhysicsBody* body);

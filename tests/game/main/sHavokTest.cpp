@@ -90,6 +90,23 @@ TEST(Havok, theWorldStartsWithItsBoundariesAndBodiesFallAndRest) {
     EXPECT_EQ(havok->getStepCounter(), 300u);
 }
 
+TEST(Havok, aStepIsCutIntoTheFewestSubStepsOfAboutA120thOfASecond) {
+    auto havok = std::make_unique<sHavok>();
+    cPhysicsWorld* world = havok->getWorld();
+    ASSERT_NE(world, nullptr);
+    havok->move();
+    EXPECT_EQ(world->getSubStepNum(), 4u) << "the game's step of 1/29.97 s";
+    const struct {
+        f32 mDelta;
+        u32 mSubSteps;
+    } kCases[] = {{1.0f / 30.0f, 4}, {1.0f / 59.94f, 2}, {1.0f / 120.0f, 1}, {1.0f / 100.0f, 2},
+                  {1.0f / 20.0f, 6}, {0.25f, 16},        {0.0f, 0}};
+    for (const auto& c : kCases) {
+        world->step(c.mDelta);
+        EXPECT_EQ(world->getSubStepNum(), c.mSubSteps) << c.mDelta;
+    }
+}
+
 TEST(Havok, aWorldWhoseHeapIsFullStillStepsItsBodies) {
     auto main = std::make_unique<VelderTestMain>();
     ASSERT_NE(sHavok::spInstance, nullptr);

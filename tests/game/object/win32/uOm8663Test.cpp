@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Om8663Test : public OmTestRig {
 protected:
@@ -32,10 +33,14 @@ protected:
         mpStriker.reset();
         OmTestRig::TearDown();
     }
-    /// Loose joints 10 apart along x: joint 0 holds the base body, joint i + 1 fragment i.
+    /// Loose joints 30 apart along x, so that no two pieces' boxes (with the physics world's convex
+    /// radius) touch: joint 0 holds the base body, joint i + 1 fragment i.
     /// Hit nodes `crush` and `crush` + 1 are the contact attacks of the falling rubble.
     void writeProp(const std::string& name, u32 pieces, u32 nodes, u32 crush) {
-        writeModel("model\\om\\" + name + "\\" + name, pieces + 1, false);
+        std::vector<ZeVector3> offsets;
+        for (u32 j = 0; j <= pieces; ++j)
+            offsets.push_back({30.0f * f32(j), 0.0f, 0.0f});
+        writeJointModel("model\\om\\" + name + "\\" + name, std::vector<u8>(pieces + 1, 0xFF), offsets);
         const std::string file = "collision\\om\\" + name + "\\" + name;
         writeCollision(file, nodes);
         rHit hit;
