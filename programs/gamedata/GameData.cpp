@@ -65,15 +65,6 @@ std::vector<u8> screenTarget() {
     return std::vector<u8>(bytes, bytes + sizeof(header));
 }
 
-/// The texture of the system font's file, which holds the printable characters from 32 on, 16 to a row.
-std::vector<u8> systemFont() {
-    for (DataFile& file : systemTextures()) {
-        if (file.mPath == "nativePC/system/texture/font.tex")
-            return std::move(file.mBytes);
-    }
-    return {};
-}
-
 /// A fade's timeline: its length only; what a fade shows comes with the unit that draws it.
 std::vector<u8> fadeTimeline() {
     rSchedulerWriter writer;
@@ -111,6 +102,27 @@ u32 argb(s32 r, s32 g, s32 b) {
 }
 
 }  // namespace
+
+std::vector<u8> messageFont() {
+    constexpr u32 kWidth = 128, kHeight = 64, kCell = 8;
+    std::vector<u8> texels(kWidth * kHeight * 4);
+    for (u32 i = 0; i < kWidth * kHeight; ++i)
+        texels[i * 4 + 0] = texels[i * 4 + 1] = texels[i * 4 + 2] = 0xFF;
+    for (u32 character = 32; character < 128; ++character) {
+        const u8* glyph = debugGlyph(character);
+        const u32 x0 = (character - 32) % 16 * kCell, y0 = (character - 32) / 16 * kCell;
+        // The glyph's blank top row goes, so its ink ends a row above the cell's last.
+        for (u32 y = 0; y + 1 < kCell; ++y) {
+            for (u32 x = 0; x < kCell; ++x) {
+                if (glyph[y + 1] & (0x80u >> x))
+                    texels[((y0 + y) * kWidth + x0 + x) * 4 + 3] = 0xFF;
+            }
+        }
+    }
+    cTextureWriter writer(rTexture::Kind2D, kA8R8G8B8, kWidth, kHeight, 1, 1);
+    writer.setLevel(0, 0, texels.data(), u32(texels.size()));
+    return writer.bytes();
+}
 
 std::vector<DataFile> coatingTextures() {
     const auto flatNormal = [](u32, u32) { return argb(128, 128, 255); };
@@ -205,7 +217,7 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
     files.insert(files.end(), {{nativeDataPath("system\\filter\\thermo", "tex"), ramp.bytes()},
                                {nativeDataPath("system\\filter\\CvTempTexture00", "rtex"), screenTarget()},
                                {nativeDataPath("movie\\fullscreen", "rtex"), screenTarget()},
-                               {nativeDataPath("message\\font_tex\\font_eng_BM", "tex"), systemFont()},
+                               {nativeDataPath("message\\font_tex\\font_eng_BM", "tex"), messageFont()},
                                {nativeDataPath("message\\mes_usa\\msg_eng_00", "msg"), englishMessages()},
                                {nativeDataPath("etc\\fade\\fade_in", "sdl"), fadeTimeline()},
                                {nativeDataPath("etc\\fade\\fade_out", "sdl"), fadeTimeline()}});

@@ -20,6 +20,11 @@ std::vector<u8> englishMessages();
 /// A message set of the system font's characters and `texts`.
 std::vector<u8> englishMessages(const std::map<s32, std::string>& texts);
 
+/// The English font "message\font_tex\font_eng_BM": the system font's characters from 32 on, 16 to a row
+/// in cells of 8 x 8 texels, white with the ink in alpha, each glyph a row higher than in the system font,
+/// so that its ink lies inside the cell less its last row and column, which is what a message glyph shows.
+std::vector<u8> messageFont();
+
 /// The 256 x 1 colour ramp from cold to hot: black, blue, red, yellow, white at even steps; B, G, R, A.
 std::vector<u8> thermalRamp();
 

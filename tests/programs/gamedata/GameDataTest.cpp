@@ -4,6 +4,7 @@
 #include "MessageVoiceFiles.h"
 #include "ScreenData.h"
 #include "StageData.h"
+#include "SystemTextures.h"
 #include "WeaponData.h"
 #include "ZeMemoryStream.h"
 #include "cMessageSet.h"
@@ -239,6 +240,44 @@ TEST(GameData, theEnglishMessagesHoldOneGlyphPerCharacterOnTheSystemFontsCell) {
     for (size_t i = 0; i < quit.size(); ++i)
         EXPECT_EQ(text[i].value(), u32(u8(quit[i]) - 32)) << i;
     EXPECT_TRUE(set.isEnd(text + quit.size()));
+}
+
+TEST(GameData, everyCharactersInkLiesInsideTheTexelsItsMessageGlyphShowsOfTheFont) {
+    const std::vector<u8> bytes = englishMessages();
+    auto* resource = new rMessage;
+    ZeMemoryStream stream(const_cast<u8*>(bytes.data()), u32(bytes.size()), ZeMemoryStream::AccessRead);
+    ASSERT_TRUE(resource->load(stream));
+    cMessageSet set;
+    ASSERT_TRUE(set.attach(resource));
+    const std::vector<u8> font = messageFont();
+    rTexture::Header header;
+    ASSERT_GE(font.size(), sizeof(header) + 128u * 64u * 4u);
+    std::memcpy(&header, font.data(), sizeof(header));
+    ASSERT_EQ(header.mWidth, 128u);
+    ASSERT_EQ(header.mHeight, 64u);
+    const u8* texels = font.data() + font.size() - 128u * 64u * 4u;
+    const auto isInk = [&](u32 x, u32 y) { return texels[(y * 128u + x) * 4 + 3] != 0; };
+    for (u32 character = 33; character < 127; ++character) {
+        SCOPED_TRACE(character);
+        const cMessageSet::Box box =
+            set.glyphTexels(*set.getMessageStart(cMessageSet::charMessage(u8(character))));
+        const u32 x0 = (character - 32) % 16 * 8, y0 = (character - 32) / 16 * 8;
+        EXPECT_EQ(box.x, f32(x0));
+        EXPECT_EQ(box.y, f32(y0));
+        u32 ink = 0, outside = 0;
+        for (u32 y = y0; y < y0 + 8; ++y) {
+            for (u32 x = x0; x < x0 + 8; ++x) {
+                const bool isShown = f32(x) < box.x + box.w && f32(y) < box.y + box.h;
+                ink += isInk(x, y);
+                outside += isInk(x, y) && !isShown;
+            }
+        }
+        u32 glyphInk = 0;
+        for (u32 row = 0; row < 8; ++row)
+            glyphInk += u32(__builtin_popcount(debugGlyph(character)[row]));
+        EXPECT_EQ(ink, glyphInk) << "the whole glyph is in its cell";
+        EXPECT_EQ(outside, 0u) << "the message shows all of it";
+    }
 }
 
 TEST(GameData, theScreensLayoutsHoldTheItemsTheyLookUpUnderEveryLanguagesPaths) {
