@@ -91,7 +91,7 @@ TEST_F(PlayerMechTest, theStickWalksFromTwelveThousandAndRunsFromTwentyTwoThousa
     }
 }
 
-TEST_F(PlayerMechTest, theHoverSteersInTheAirOnlyAboveElevenThousandNineHundredNinetyNine) {
+TEST_F(PlayerMechTest, theHoverButtonSteersInTheAirOnlyAboveElevenThousandNineHundredNinetyNine) {
     const ZeVector3 side(1.0f, 0.0f, 0.0f);
     for (const s32 magnitude : {11999, 12000}) {
         makeMech(0x00, 0x18020000);
@@ -99,15 +99,33 @@ TEST_F(PlayerMechTest, theHoverSteersInTheAirOnlyAboveElevenThousandNineHundredN
         mpMech->mJump.mRno = 2;
         mpMech->mRno1 = 0;
         mpMech->mRno2 = 3;
-        EXPECT_EQ(frame(0, magnitude, side), uCharacter::kNoAction);
+        EXPECT_EQ(frame(0x2, magnitude, side), request(0, 9)) << magnitude;
         EXPECT_FLOAT_EQ(mpMech->mMoveVec.x, magnitude > 11999 ? 1.0f : 0.0f) << magnitude;
         EXPECT_FLOAT_EQ(mpMech->mMoveVec.z, magnitude > 11999 ? 0.0f : -1.0f) << magnitude;
     }
-    makeMech(0x00, 0x18020000);
-    mpThink->setSpec(0x100);
-    mpMech->mJump.mRno = 2;
-    mpMech->mRno2 = 3;
-    EXPECT_EQ(frame(0x2, 20000), request(0, 9)) << "the hover button";
+}
+
+TEST_F(PlayerMechTest, withoutTheHoverButtonARisingMechKeepsItsOtherAirActions) {
+    const struct {
+        const char* mName;
+        u32 mSpec;
+        u32 mTrigger;
+        u16 mRequest;
+    } kRows[] = {
+        {"the side air action", 0x100 | 0x400, 0x10, request(0, 12)},
+        {"the air attack", 0x100 | 0x10000000, 0x4, request(1, 3)},
+    };
+    const ZeVector3 side(1.0f, 0.0f, 0.0f);
+    for (const auto& row : kRows) {
+        makeMech(0x04, 0x18020400);
+        mpThink->setSpec(row.mSpec);
+        mpMech->mJump.mRno = 2;
+        mpMech->mRno1 = 0;
+        mpMech->mRno2 = 3;
+        EXPECT_EQ(frame(0, 12000, side), request(0, 0)) << row.mName << ": no button, no hover";
+        EXPECT_FLOAT_EQ(mpMech->mMoveVec.x, 0.0f) << row.mName << ": no steering without the hover button";
+        EXPECT_EQ(frame(row.mTrigger, 12000, side), row.mRequest) << row.mName;
+    }
 }
 
 TEST_F(PlayerMechTest, theDashSpeedIsTheStickOverThreeThousandInWholeNumbers) {
