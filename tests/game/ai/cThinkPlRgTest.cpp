@@ -537,18 +537,26 @@ TEST_F(PlayerMechTest, theMechFiresItsFirstTwoSlotsOnTheGroundForcedUnlessLocked
         bool mIsFireWindow;
         bool mIsLocked;
         u32 mShots;
+        bool mIsVehicle;
     } kRows[] = {
-        {"on the ground, both buttons", 0x40, 1, 0x300, true, true, 0x3},
-        {"on the ground, slot 1's button", 0x40, 1, 0x200, true, true, 0x2},
-        {"on the ground without the fire bit", 0x0, 1, 0x300, true, true, 0x0},
-        {"locked, outside the fire window", 0x40, 1, 0x300, false, true, 0x0},
-        {"unlocked the shots are forced", 0x40, 1, 0x300, false, false, 0x3},
-        {"in the air the shots are forced", 0x80, 2, 0x300, false, true, 0x3},
-        {"in the air without the air fire bit", 0x40, 2, 0x300, true, true, 0x0},
+        {"on the ground, both buttons", 0x40, 1, 0x300, true, true, 0x3, false},
+        {"on the ground, slot 1's button", 0x40, 1, 0x200, true, true, 0x2, false},
+        {"on the ground without the fire bit", 0x0, 1, 0x300, true, true, 0x0, false},
+        {"locked, outside the fire window", 0x40, 1, 0x300, false, true, 0x0, false},
+        {"unlocked the shots are forced", 0x40, 1, 0x300, false, false, 0x3, false},
+        {"in the air the shots are forced", 0x80, 2, 0x300, false, true, 0x3, false},
+        {"in the air without the air fire bit", 0x40, 2, 0x300, true, true, 0x0, false},
+        {"the vehicle form on the ground", 0x40, 1, 0x300, false, false, 0x3, true},
+        {"the vehicle form locked outside the fire window", 0x40, 1, 0x300, false, true, 0x0, true},
+        {"the vehicle form in the air", 0x80, 2, 0x300, false, true, 0x3, true},
+        {"the vehicle form without the fire bit", 0x0, 1, 0x300, true, false, 0x0, true},
     };
     for (const auto& row : kRows) {
         SCOPED_TRACE(row.mpName);
-        makeMech(0x00, 0x18020000);
+        if (row.mIsVehicle)
+            makeMech<PartMech<uRg06>>(0x06, 0x18020600)->mMode = 0;
+        else
+            makeMech(0x00, 0x18020000);
         mpThink->setSpec(row.mSpec);
         mpMech->mJump.mRno = row.mJump;
         mpMech->mMotSeq[0] = row.mIsFireWindow ? 0x10000000u : 0u;
