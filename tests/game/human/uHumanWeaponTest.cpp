@@ -186,11 +186,14 @@ TEST_F(HumanWeaponTest, theStanceReloadPlaysItsRowOrMotion130AloneForAHeavyWeapo
         if (c.mIsCrouching)
             unit->mStatus |= uHuman::kStatusCrouch;
         unit->mStatus |= uHuman::kStatusFiring;
-        unit->mUCharFlag0 |= uHuman::kFlag0StanceReloadReq;
+        unit->mUCharFlag0 |= uHuman::kFlag0StanceReloadReq | uHuman::Flag0Damaged;
         unit->updateStanceReload();
         EXPECT_NE(unit->mStatus & uHuman::kStatusStanceReload, 0u);
         EXPECT_EQ(unit->mStatus & uHuman::kStatusFiring, 0u);
-        EXPECT_EQ(unit->mUCharFlag0 & uHuman::kFlag0StanceReloadReq, 0u);
+        EXPECT_EQ(unit->mUCharFlag0 & uHuman::Flag0Damaged, 0u) << "the damage mark goes at the start";
+        EXPECT_NE(unit->mUCharFlag0 & uHuman::kFlag0StanceReloadReq, 0u)
+            << "the controller clears the request";
+        unit->mUCharFlag0 &= ~uHuman::kFlag0StanceReloadReq;
         EXPECT_EQ(unit->getMotion(4).mMotionNo, c.mLayer4);
         EXPECT_EQ(unit->getMotion(5).mMotionNo, c.mLayer5);
         unit->updateStanceReload();
