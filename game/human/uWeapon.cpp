@@ -623,9 +623,10 @@ void uWeapon::recordShot() {
                   (main->mSystemFlag & kSystemNoBullets)) ||
                  (mId == 0x01 && main && main->isSpChar2(holder)) || weaponGameMode() == 4;
     } else if (mId == 0x0C) {
+        // The hand gun keeps its rounds on the machine of a fox-team player, whoever fires it.
         const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
-        const s32 player = rule && rule->mSessionRule.gameRule == 3 ? cPlayer::findNoByChar(holder) : -1;
-        exempt = player >= 0 && rule->isFoxTeamPlayer(u32(player));
+        const s32 local = rule && rule->mSessionRule.gameRule == 3 ? cPlayer::getLocalNo() : -1;
+        exempt = local >= 0 && rule->isFoxTeamPlayer(u32(local));
     }
     if (!exempt)
         addBullets(-1);

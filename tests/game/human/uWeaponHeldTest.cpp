@@ -1,5 +1,6 @@
 #include "WeaponTestSupport.h"
 #include "sInfoManager.h"
+#include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sVelderMain.h"
 
@@ -100,6 +101,43 @@ TEST_F(WeaponHeldTest, theBulletExemptionsKeepTheMagazine) {
     }
     mpMain->mSystemFlag = 0;
     mpMain->game().mSingleWork.mDifficulty = 1;
+}
+
+TEST_F(WeaponHeldTest, onlineTheHandGunKeepsItsRoundsWhereTheLocalPlayerIsOfTheFoxTeam) {
+    const struct {
+        const char* mName;
+        s32 mRule;
+        s32 mLocalTeam;
+        bool mIsTaken;
+    } cases[] = {
+        {"the local player is a fox under rule 3", 3, 0, false},
+        {"the local player is of the other team", 3, 1, true},
+        {"another rule", 0, 0, true},
+    };
+    makePlayer(0);
+    TestFighter* shooter = running();
+    sNetRuleMediator* rule = sNetRuleMediator::spInstance;
+    ASSERT_NE(rule, nullptr);
+    setOnline(true);
+    for (const auto& c : cases) {
+        rule->mSessionRule.gameRule = c.mRule;
+        rule->mSessionRule.foxTeam = 0;
+        cPersonalRule personal;
+        personal.teamKind = c.mLocalTeam;
+        rule->setPersonalRule(personal, 0);
+        TestGun* weapon = gun(0x0C);
+        shooter->equipWeapon(weapon, 0);
+        step(weapon);
+        const s16 before = weapon->mBulletNum;
+        weapon->mShotReq = 1;
+        step(weapon);
+        EXPECT_EQ(weapon->mBulletNum, c.mIsTaken ? before - 1 : before) << c.mName;
+        weapon->kill();
+        shooter->mpWp[0] = nullptr;
+    }
+    setOnline(false);
+    rule->mSessionRule.gameRule = 0;
+    rule->setPersonalRule(cPersonalRule{}, 0);
 }
 
 TEST_F(WeaponHeldTest, anEnemyShotTakesMagazineRoundsButNotTheTotal) {
