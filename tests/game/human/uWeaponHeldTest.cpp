@@ -1,4 +1,5 @@
 #include "WeaponTestSupport.h"
+#include "cHitTree.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -138,6 +139,48 @@ TEST_F(WeaponHeldTest, onlineTheHandGunKeepsItsRoundsWhereTheLocalPlayerIsOfTheF
     setOnline(false);
     rule->mSessionRule.gameRule = 0;
     rule->setPersonalRule(cPersonalRule{}, 0);
+}
+
+TEST_F(WeaponHeldTest, anUnmannedLargeWeaponTakesNoHitsWhileItsHolderIsInModeTen) {
+    const struct {
+        const char* mName;
+        u8 mId;
+        bool mIsLarge;
+        u8 mControl;
+        u8 mHolderMode;
+        bool mIsOff;
+    } cases[] = {
+        {"large, unmanned, mode 10", 0x20, true, uCharacter::ControlNone, 10, true},
+        {"another mode", 0x20, true, uCharacter::ControlNone, 0, false},
+        {"a manned holder", 0x20, true, uCharacter::ControlEnemy, 10, false},
+        {"a small weapon", 0x20, false, uCharacter::ControlNone, 10, false},
+        {"the claw", 0x4F, true, uCharacter::ControlNone, 10, false},
+    };
+    for (const auto& c : cases) {
+        TestFighter* holder = running();
+        holder->mpWepJointTable = kWeaponHeldJointTable;
+        holder->setControlStatus(c.mControl);
+        TestGun* weapon = gun(c.mId);
+        if (c.mIsLarge) {
+            for (cWeaponParam& record : weapon->mTable)
+                record.Status |= cWeaponParam::StatusLarge;
+            weapon->setParamTable(weapon->mTable);
+        }
+        ASSERT_TRUE(weapon->mHit.init(weapon, 3, false));
+        for (u32 n = 0; n < 3; ++n)
+            weapon->mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere)->mEntry = true;
+        holder->equipWeapon(weapon, 0);
+        weapon->mRno3 = uWeapon::StepIdle;
+        weapon->mAppliedOwnerKind = weapon->mOwnerKind;
+        weapon->mAppliedHandType = weapon->mHandType;
+        weapon->setControlStatus(c.mControl);
+        holder->mRno1 = c.mHolderMode;
+        weapon->updateHeld();
+        for (u32 n = 0; n < 3; ++n)
+            EXPECT_EQ(weapon->mHit.getNode(n)->mEntry, !c.mIsOff) << c.mName << ", part " << n;
+        weapon->kill();
+        holder->kill();
+    }
 }
 
 TEST_F(WeaponHeldTest, anEnemyShotTakesMagazineRoundsButNotTheTotal) {
