@@ -383,7 +383,7 @@ bool uHuman::actKnockBack() {
 }
 
 bool uHuman::actHardBlow() {
-    mMutekiTimer = std::max(mMutekiTimer, 1.0f);
+    mMutekiTimer = 1.0f;
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
         mDownDir = 1;

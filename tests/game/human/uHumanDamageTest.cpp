@@ -158,6 +158,20 @@ TEST_F(HumanDamageTest, theOtherReactionsPlayTheirMotions) {
     }
 }
 
+TEST_F(HumanDamageTest, aHardBlowHoldsTheInvincibilityAtOneAndLaunchesTheHumanAlongItsFacing) {
+    HurtHuman* unit = soldier();
+    unit->mMutekiTimer = 50.0f;
+    request(unit, uHuman::ModeDamage, 12);
+    EXPECT_EQ(unit->mMutekiTimer, 1.0f);
+    EXPECT_EQ(unit->mDownDir, 1);
+    EXPECT_EQ(unit->mIsBlownDown, 1);
+    EXPECT_NEAR(length(ZeVector3(unit->mSpd.x, 0.0f, unit->mSpd.z)), 30.0f, 1e-3f);
+    unit->mMutekiTimer = 7.0f;
+    unit->runMode();
+    EXPECT_EQ(unit->mMutekiTimer, 1.0f) << "every frame of the action";
+    unit->kill();
+}
+
 TEST_F(HumanDamageTest, aKnockBackSlidesForTwentyFramesAndGoesOnWithItsSecondMotion) {
     const struct {
         s32 mHitAngle;  // where the hit came from
