@@ -459,7 +459,7 @@ bool uHuman::actDieWater() {
         mStatus |= kStatusBusy;
         mFTimer0 = kWaterDeathTime;
         mSpd = ZeVector3();
-        mJump.mRno = cJump::PhaseOff;
+        mJump.mRno = cJump::PhaseFall;
         for (u32 layer = 0; layer < kLayerNum; ++layer)
             getMotion(layer).mAttr |= Motion::AttrHold;
         removeRagdollBodies();

@@ -287,6 +287,7 @@ TEST_F(HumanDamageTest, eachDeathEndsWithItsFinish) {
     HurtHuman* drowned = soldier();
     request(drowned, uHuman::ModeDeath, 11);
     EXPECT_NE(drowned->getMotion(0).mAttr & uModel::Motion::AttrHold, 0);
+    EXPECT_EQ(drowned->mJump.mRno, u32(cJump::PhaseFall)) << "the body sinks";
     for (int frame = 1; frame < 30; ++frame)
         drowned->runMode();
     EXPECT_FALSE(drowned->isDrawEnable());
