@@ -117,15 +117,16 @@ bool cThinkPlRg::runAirInput(uRigant* mech, bool hold, s32 magnitude) {
         fireMechWeapons(mech, true, false);
     if (isSpec(0x100)) {
         if (mech->isAct3()) {
-            if (isTrg(0x2))
+            // Only the hover button takes the frame: without it the air actions below stay open.
+            if (isTrg(0x2)) {
                 requestAct(mech, 0, 9);
-            if (magnitude > 11999)
-                steerByStick(mech, 0);
-            else
-                mech->mMoveVec = ZeVector3(0.0f, 0.0f, -1.0f);
-            return true;
-        }
-        if (mech->isAct9Start()) {
+                if (magnitude > 11999)
+                    steerByStick(mech, 0);
+                else
+                    mech->mMoveVec = ZeVector3(0.0f, 0.0f, -1.0f);
+                return true;
+            }
+        } else if (mech->isAct9Start()) {
             if (isTrg(0x2)) {
                 mech->onHoverCancel();
                 requestAct(mech, 0, 10);

@@ -126,6 +126,15 @@ void cThinkPlRg06::operateMech(uCharacter* c) {
         camera->mMode = 7;
     if (runCommonSteps(car))
         return;
+    if (!car->isWeaponHold()) {
+        const u32 jump = car->mJump.mRno;
+        if (jump == 2 || jump == 3) {
+            if (isSpec(0x80))
+                fireMechWeapons(car, true, false);
+        } else if (isSpec(0x40)) {
+            fireMechWeapons(car, false, locked);
+        }
+    }
     if (allowActions(car) || (motion & kCancelLv2) || !locked) {
         const ZeVector3& v = car->mSpd;
         if (isSpec(0x800) && isTrg(0x40) && !car->isDashBlocked() &&

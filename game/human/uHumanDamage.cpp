@@ -383,7 +383,7 @@ bool uHuman::actKnockBack() {
 }
 
 bool uHuman::actHardBlow() {
-    mMutekiTimer = std::max(mMutekiTimer, 1.0f);
+    mMutekiTimer = 1.0f;
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
         mDownDir = 1;
@@ -459,7 +459,7 @@ bool uHuman::actDieWater() {
         mStatus |= kStatusBusy;
         mFTimer0 = kWaterDeathTime;
         mSpd = ZeVector3();
-        mJump.mRno = cJump::PhaseOff;
+        mJump.mRno = cJump::PhaseFall;
         for (u32 layer = 0; layer < kLayerNum; ++layer)
             getMotion(layer).mAttr |= Motion::AttrHold;
         removeRagdollBodies();

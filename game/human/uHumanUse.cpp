@@ -487,7 +487,7 @@ void uHuman::actWarp() {
     setPos(to);
     mOldPos = to;
     setYawDegrees(getUseAngle());
-    mJump.mRno = cJump::PhaseOff;
+    mJump.mRno = cJump::PhaseFall;
     startMotion(0, 0.0f, 0.0f, mBaseMotSpd * frameStep(), 0);
     releaseAnchor();
     if (uCharacter* anchor = getAnchorWeapon())

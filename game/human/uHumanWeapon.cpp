@@ -411,7 +411,7 @@ bool uHuman::updateStanceReloadLayers() {
     if (!weapon)
         return true;
     if (mUpperRno == 0) {
-        mUCharFlag0 &= ~kFlag0StanceReloadReq;
+        mUCharFlag0 &= ~Flag0Damaged;
         if (weapon->isParamFlag2()) {
             stopUpperLayers();
             startMotionOnLayer(4, 130, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);

@@ -12,9 +12,11 @@
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sUnit.h"
+#include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "uCtrlCamera.h"
 #include "uFighter.h"
+#include "uHuman.h"
 
 #include <algorithm>
 
@@ -28,6 +30,9 @@ constexpr u32 kLightGroupHeld = 0x2002;
 constexpr u32 kLightGroupFree = 0x4000;
 constexpr u32 kHolderDrawBit = 1u << 14;  // of the holder's unit word
 constexpr u32 kHumanSightStatus = 1u << 13;
+constexpr u8 kHolderModeNoHits = 10;  // a large unmanned weapon's holder in this mode takes no hits on it
+constexpr u32 kSynchroHeldEffect = 1u << 2;
+constexpr u32 kHeldEffectLine = 18;
 constexpr u32 kSystemNoBullets = 0x200;
 constexpr u32 kItemKindWeapon = 4;
 constexpr u32 kWeaponPartNum = 128;
@@ -286,6 +291,23 @@ void uWeapon::dropAt(const ZeVector3& position) {
     mUCharFlag1 |= kFlag1DropPending;
     if (!mIsPuppetLastReleaser)
         mUCharFlag1 &= ~kFlag1ResetBullets;
+}
+
+void uWeapon::updateHeldEffect(const uCharacter& holder) {
+    if (!sNetwork::isOnlinePlay() || holder.mControlStatus != ControlPlayer || holder.mGroup != GroupHuman ||
+        !holder.isPuppet())
+        return;
+    const auto* human = zeCast<uHuman>(&holder);
+    if (holder.mpWp[kSpareSlot] == this || !human || !human->getLightEfcReq()) {
+        mIsHeldEffectOn = false;
+    } else if (!mIsHeldEffectOn) {
+        const u32 id = getHeldEffectId();
+        sVelderEffect* effects = sVelderEffect::getInstance();
+        if (id != kNoHeldEffect && effects)
+            effects->requestEffect(id, nullptr, nullptr, this, 0, kSynchroHeldEffect, 0, kHeldEffectLine);
+        mIsHeldEffectOn = true;
+    }
+    mSynchroFlag |= kSynchroHeldEffect;
 }
 
 void uWeapon::setHitPartEnable(bool enable, u32 part) {
@@ -623,9 +645,10 @@ void uWeapon::recordShot() {
                   (main->mSystemFlag & kSystemNoBullets)) ||
                  (mId == 0x01 && main && main->isSpChar2(holder)) || weaponGameMode() == 4;
     } else if (mId == 0x0C) {
+        // The hand gun keeps its rounds on the machine of a fox-team player, whoever fires it.
         const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
-        const s32 player = rule && rule->mSessionRule.gameRule == 3 ? cPlayer::findNoByChar(holder) : -1;
-        exempt = player >= 0 && rule->isFoxTeamPlayer(u32(player));
+        const s32 local = rule && rule->mSessionRule.gameRule == 3 ? cPlayer::getLocalNo() : -1;
+        exempt = local >= 0 && rule->isFoxTeamPlayer(u32(local));
     }
     if (!exempt)
         addBullets(-1);
@@ -696,8 +719,14 @@ void uWeapon::updateHeld() {
             if (isParamFlag2() && mControlStatus != ControlNone && mRno3 != StepEquip)
                 onEquip();
         }
+        if (isParamFlag2() && mControlStatus == ControlNone && mId != 0x4F && mId != 0x5F &&
+            holder->mRno1 == kHolderModeNoHits) {
+            for (u32 part = 0; part < mHit.getNum(); ++part)
+                setHitPartEnable(false, part);
+        }
         if (holder->mpWp[kSpareSlot] == this && mId >= 0x0C && mId <= 0x0E)
             setDrawEnable(false);
+        updateHeldEffect(*holder);
     } else {
         const sNetwork* network = sNetwork::spInstance;
         if (!sNetwork::isOnlinePlay() || (network && network->mIsInNetPlay)) {

@@ -435,6 +435,8 @@ private:
     void recordShot();
     void tickMuzzleAndCartridge();
     void switchLargeHitParts();
+    /// Another player's soldier mirrored here shows its lit weapon's held effect once.
+    void updateHeldEffect(const uCharacter& holder);
     void pickResetPos();
     /// The egg lying long enough and farther than its reach from its team's spawn point.
     bool isEggAwayFromSpawn() const;

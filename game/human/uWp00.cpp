@@ -24,6 +24,7 @@ constexpr f32 kStickBack = 21.0f;
 constexpr u32 kEffectHit = 0x040000CC;
 constexpr s32 kIgnoredMaterial = 19;
 constexpr u32 kRopeMask = 0x43800;
+constexpr u32 kAnchorSlot = 6;  // the holder's weapon slot whose shot the throw records
 constexpr u32 kWp00Flag0Dying = 1u << 2;
 constexpr u32 kStatusDied = 1u << 0;
 constexpr u32 kStatusUnhookable = 1u << 1;
@@ -269,8 +270,11 @@ void uWp00::update() {
     }
     if (mRno2 != ActionIdle && mRno2 != ActionFinish)
         updateRope();
-    if (mShotActReq && holder)
-        holder->setShootFirePos(mFirePos, 6);
+    if (mShotActReq && holder) {
+        holder->mShotReq2 |= u8(1u << kAnchorSlot);
+        holder->setShootFirePos(mFirePos, kAnchorSlot);
+        holder->mShootTargetDir = mFireTgt;
+    }
 }
 
 void uWp00::onStuck() {

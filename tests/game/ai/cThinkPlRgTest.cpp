@@ -91,7 +91,7 @@ TEST_F(PlayerMechTest, theStickWalksFromTwelveThousandAndRunsFromTwentyTwoThousa
     }
 }
 
-TEST_F(PlayerMechTest, theHoverSteersInTheAirOnlyAboveElevenThousandNineHundredNinetyNine) {
+TEST_F(PlayerMechTest, theHoverButtonSteersInTheAirOnlyAboveElevenThousandNineHundredNinetyNine) {
     const ZeVector3 side(1.0f, 0.0f, 0.0f);
     for (const s32 magnitude : {11999, 12000}) {
         makeMech(0x00, 0x18020000);
@@ -99,15 +99,33 @@ TEST_F(PlayerMechTest, theHoverSteersInTheAirOnlyAboveElevenThousandNineHundredN
         mpMech->mJump.mRno = 2;
         mpMech->mRno1 = 0;
         mpMech->mRno2 = 3;
-        EXPECT_EQ(frame(0, magnitude, side), uCharacter::kNoAction);
+        EXPECT_EQ(frame(0x2, magnitude, side), request(0, 9)) << magnitude;
         EXPECT_FLOAT_EQ(mpMech->mMoveVec.x, magnitude > 11999 ? 1.0f : 0.0f) << magnitude;
         EXPECT_FLOAT_EQ(mpMech->mMoveVec.z, magnitude > 11999 ? 0.0f : -1.0f) << magnitude;
     }
-    makeMech(0x00, 0x18020000);
-    mpThink->setSpec(0x100);
-    mpMech->mJump.mRno = 2;
-    mpMech->mRno2 = 3;
-    EXPECT_EQ(frame(0x2, 20000), request(0, 9)) << "the hover button";
+}
+
+TEST_F(PlayerMechTest, withoutTheHoverButtonARisingMechKeepsItsOtherAirActions) {
+    const struct {
+        const char* mName;
+        u32 mSpec;
+        u32 mTrigger;
+        u16 mRequest;
+    } kRows[] = {
+        {"the side air action", 0x100 | 0x400, 0x10, request(0, 12)},
+        {"the air attack", 0x100 | 0x10000000, 0x4, request(1, 3)},
+    };
+    const ZeVector3 side(1.0f, 0.0f, 0.0f);
+    for (const auto& row : kRows) {
+        makeMech(0x04, 0x18020400);
+        mpThink->setSpec(row.mSpec);
+        mpMech->mJump.mRno = 2;
+        mpMech->mRno1 = 0;
+        mpMech->mRno2 = 3;
+        EXPECT_EQ(frame(0, 12000, side), request(0, 0)) << row.mName << ": no button, no hover";
+        EXPECT_FLOAT_EQ(mpMech->mMoveVec.x, 0.0f) << row.mName << ": no steering without the hover button";
+        EXPECT_EQ(frame(row.mTrigger, 12000, side), row.mRequest) << row.mName;
+    }
 }
 
 TEST_F(PlayerMechTest, theDashSpeedIsTheStickOverThreeThousandInWholeNumbers) {
@@ -519,18 +537,26 @@ TEST_F(PlayerMechTest, theMechFiresItsFirstTwoSlotsOnTheGroundForcedUnlessLocked
         bool mIsFireWindow;
         bool mIsLocked;
         u32 mShots;
+        bool mIsVehicle;
     } kRows[] = {
-        {"on the ground, both buttons", 0x40, 1, 0x300, true, true, 0x3},
-        {"on the ground, slot 1's button", 0x40, 1, 0x200, true, true, 0x2},
-        {"on the ground without the fire bit", 0x0, 1, 0x300, true, true, 0x0},
-        {"locked, outside the fire window", 0x40, 1, 0x300, false, true, 0x0},
-        {"unlocked the shots are forced", 0x40, 1, 0x300, false, false, 0x3},
-        {"in the air the shots are forced", 0x80, 2, 0x300, false, true, 0x3},
-        {"in the air without the air fire bit", 0x40, 2, 0x300, true, true, 0x0},
+        {"on the ground, both buttons", 0x40, 1, 0x300, true, true, 0x3, false},
+        {"on the ground, slot 1's button", 0x40, 1, 0x200, true, true, 0x2, false},
+        {"on the ground without the fire bit", 0x0, 1, 0x300, true, true, 0x0, false},
+        {"locked, outside the fire window", 0x40, 1, 0x300, false, true, 0x0, false},
+        {"unlocked the shots are forced", 0x40, 1, 0x300, false, false, 0x3, false},
+        {"in the air the shots are forced", 0x80, 2, 0x300, false, true, 0x3, false},
+        {"in the air without the air fire bit", 0x40, 2, 0x300, true, true, 0x0, false},
+        {"the vehicle form on the ground", 0x40, 1, 0x300, false, false, 0x3, true},
+        {"the vehicle form locked outside the fire window", 0x40, 1, 0x300, false, true, 0x0, true},
+        {"the vehicle form in the air", 0x80, 2, 0x300, false, true, 0x3, true},
+        {"the vehicle form without the fire bit", 0x0, 1, 0x300, true, false, 0x0, true},
     };
     for (const auto& row : kRows) {
         SCOPED_TRACE(row.mpName);
-        makeMech(0x00, 0x18020000);
+        if (row.mIsVehicle)
+            makeMech<PartMech<uRg06>>(0x06, 0x18020600)->mMode = 0;
+        else
+            makeMech(0x00, 0x18020000);
         mpThink->setSpec(row.mSpec);
         mpMech->mJump.mRno = row.mJump;
         mpMech->mMotSeq[0] = row.mIsFireWindow ? 0x10000000u : 0u;

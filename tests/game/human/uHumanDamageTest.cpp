@@ -158,6 +158,20 @@ TEST_F(HumanDamageTest, theOtherReactionsPlayTheirMotions) {
     }
 }
 
+TEST_F(HumanDamageTest, aHardBlowHoldsTheInvincibilityAtOneAndLaunchesTheHumanAlongItsFacing) {
+    HurtHuman* unit = soldier();
+    unit->mMutekiTimer = 50.0f;
+    request(unit, uHuman::ModeDamage, 12);
+    EXPECT_EQ(unit->mMutekiTimer, 1.0f);
+    EXPECT_EQ(unit->mDownDir, 1);
+    EXPECT_EQ(unit->mIsBlownDown, 1);
+    EXPECT_NEAR(length(ZeVector3(unit->mSpd.x, 0.0f, unit->mSpd.z)), 30.0f, 1e-3f);
+    unit->mMutekiTimer = 7.0f;
+    unit->runMode();
+    EXPECT_EQ(unit->mMutekiTimer, 1.0f) << "every frame of the action";
+    unit->kill();
+}
+
 TEST_F(HumanDamageTest, aKnockBackSlidesForTwentyFramesAndGoesOnWithItsSecondMotion) {
     const struct {
         s32 mHitAngle;  // where the hit came from
@@ -273,6 +287,7 @@ TEST_F(HumanDamageTest, eachDeathEndsWithItsFinish) {
     HurtHuman* drowned = soldier();
     request(drowned, uHuman::ModeDeath, 11);
     EXPECT_NE(drowned->getMotion(0).mAttr & uModel::Motion::AttrHold, 0);
+    EXPECT_EQ(drowned->mJump.mRno, u32(cJump::PhaseFall)) << "the body sinks";
     for (int frame = 1; frame < 30; ++frame)
         drowned->runMode();
     EXPECT_FALSE(drowned->isDrawEnable());

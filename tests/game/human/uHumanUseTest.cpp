@@ -127,7 +127,7 @@ TEST_F(HumanUseTest, aWarpMovesTheHumanAndKeepsItInvincible) {
     EXPECT_EQ(unit->mOldPos, ZeVector3(100.0f, 20.0f, -50.0f));
     EXPECT_GE(unit->mMutekiTimer, 5.0f);
     EXPECT_NEAR(unit->getDirAngle(), 1024, 1) << "a quarter turn";
-    EXPECT_EQ(unit->mJump.mRno, u32(cJump::PhaseOff));
+    EXPECT_EQ(unit->mJump.mRno, u32(cJump::PhaseFall)) << "falls from the warp point";
     EXPECT_EQ(unit->mStatus & (uHuman::kStatusFiring | uHuman::kStatusReloading), 0u);
     EXPECT_FALSE(unit->mHit.mSleep);
     EXPECT_NE(unit->mStatus & uHuman::kStatusBusy, 0u);

@@ -60,6 +60,46 @@ protected:
     TestGun* mpGun = nullptr;
 };
 
+TEST_F(HumanWeaponTest, anotherPlayersLitSoldierShowsItsWeaponsHeldEffectOnline) {
+    const struct {
+        const char* mName;
+        bool mIsOnline;
+        bool mIsPuppet;
+        u8 mLight;
+        u32 mSlot;
+        bool mWasOn;
+        bool mIsOn;
+        bool mIsSynchro;
+    } cases[] = {
+        {"lit", true, true, 1, 0, false, true, true},
+        {"stays on", true, true, 1, 0, true, true, true},
+        {"light off", true, true, 0, 0, true, false, true},
+        {"the spare weapon", true, true, 1, 7, true, false, true},
+        {"this machine's own soldier", true, false, 1, 0, false, false, false},
+        {"offline", false, true, 1, 0, false, false, false},
+    };
+    for (const auto& c : cases) {
+        ArmedHuman* unit = soldier();
+        unit->mpWp[0] = nullptr;
+        unit->setControlStatus(uCharacter::ControlPlayer);
+        if (c.mIsPuppet)
+            unit->mUCharFlag0 |= uCharacter::Flag0Puppet;
+        unit->mIsLightEfcReq = c.mLight;
+        static const u8 kJoints[16] = {0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0};
+        unit->mpWepJointTable = kJoints;
+        unit->equipWeapon(mpGun, c.mSlot);
+        mpGun->mRno3 = uWeapon::StepIdle;
+        mpGun->mIsHeldEffectOn = c.mWasOn;
+        mpGun->mSynchroFlag = 0;
+        setOnline(c.mIsOnline);
+        mpGun->updateHeld();
+        setOnline(false);
+        EXPECT_EQ(mpGun->mIsHeldEffectOn, c.mIsOn) << c.mName;
+        EXPECT_EQ((mpGun->mSynchroFlag & (1u << 2)) != 0, c.mIsSynchro) << c.mName;
+        unit->kill();
+    }
+}
+
 TEST_F(HumanWeaponTest, theRequestsReachThePrimaryWeaponReloadFirstAndTheShotCountStopsAtZero) {
     ArmedHuman* unit = soldier();
     unit->mReloadReq = 1;
@@ -186,11 +226,14 @@ TEST_F(HumanWeaponTest, theStanceReloadPlaysItsRowOrMotion130AloneForAHeavyWeapo
         if (c.mIsCrouching)
             unit->mStatus |= uHuman::kStatusCrouch;
         unit->mStatus |= uHuman::kStatusFiring;
-        unit->mUCharFlag0 |= uHuman::kFlag0StanceReloadReq;
+        unit->mUCharFlag0 |= uHuman::kFlag0StanceReloadReq | uHuman::Flag0Damaged;
         unit->updateStanceReload();
         EXPECT_NE(unit->mStatus & uHuman::kStatusStanceReload, 0u);
         EXPECT_EQ(unit->mStatus & uHuman::kStatusFiring, 0u);
-        EXPECT_EQ(unit->mUCharFlag0 & uHuman::kFlag0StanceReloadReq, 0u);
+        EXPECT_EQ(unit->mUCharFlag0 & uHuman::Flag0Damaged, 0u) << "the damage mark goes at the start";
+        EXPECT_NE(unit->mUCharFlag0 & uHuman::kFlag0StanceReloadReq, 0u)
+            << "the controller clears the request";
+        unit->mUCharFlag0 &= ~uHuman::kFlag0StanceReloadReq;
         EXPECT_EQ(unit->getMotion(4).mMotionNo, c.mLayer4);
         EXPECT_EQ(unit->getMotion(5).mMotionNo, c.mLayer5);
         unit->updateStanceReload();

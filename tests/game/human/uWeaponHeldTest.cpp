@@ -1,5 +1,7 @@
 #include "WeaponTestSupport.h"
+#include "cHitTree.h"
 #include "sInfoManager.h"
+#include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sVelderMain.h"
 
@@ -100,6 +102,85 @@ TEST_F(WeaponHeldTest, theBulletExemptionsKeepTheMagazine) {
     }
     mpMain->mSystemFlag = 0;
     mpMain->game().mSingleWork.mDifficulty = 1;
+}
+
+TEST_F(WeaponHeldTest, onlineTheHandGunKeepsItsRoundsWhereTheLocalPlayerIsOfTheFoxTeam) {
+    const struct {
+        const char* mName;
+        s32 mRule;
+        s32 mLocalTeam;
+        bool mIsTaken;
+    } cases[] = {
+        {"the local player is a fox under rule 3", 3, 0, false},
+        {"the local player is of the other team", 3, 1, true},
+        {"another rule", 0, 0, true},
+    };
+    makePlayer(0);
+    TestFighter* shooter = running();
+    sNetRuleMediator* rule = sNetRuleMediator::spInstance;
+    ASSERT_NE(rule, nullptr);
+    setOnline(true);
+    for (const auto& c : cases) {
+        rule->mSessionRule.gameRule = c.mRule;
+        rule->mSessionRule.foxTeam = 0;
+        cPersonalRule personal;
+        personal.teamKind = c.mLocalTeam;
+        rule->setPersonalRule(personal, 0);
+        TestGun* weapon = gun(0x0C);
+        shooter->equipWeapon(weapon, 0);
+        step(weapon);
+        const s16 before = weapon->mBulletNum;
+        weapon->mShotReq = 1;
+        step(weapon);
+        EXPECT_EQ(weapon->mBulletNum, c.mIsTaken ? before - 1 : before) << c.mName;
+        weapon->kill();
+        shooter->mpWp[0] = nullptr;
+    }
+    setOnline(false);
+    rule->mSessionRule.gameRule = 0;
+    rule->setPersonalRule(cPersonalRule{}, 0);
+}
+
+TEST_F(WeaponHeldTest, anUnmannedLargeWeaponTakesNoHitsWhileItsHolderIsInModeTen) {
+    const struct {
+        const char* mName;
+        u8 mId;
+        bool mIsLarge;
+        u8 mControl;
+        u8 mHolderMode;
+        bool mIsOff;
+    } cases[] = {
+        {"large, unmanned, mode 10", 0x20, true, uCharacter::ControlNone, 10, true},
+        {"another mode", 0x20, true, uCharacter::ControlNone, 0, false},
+        {"a manned holder", 0x20, true, uCharacter::ControlEnemy, 10, false},
+        {"a small weapon", 0x20, false, uCharacter::ControlNone, 10, false},
+        {"the claw", 0x4F, true, uCharacter::ControlNone, 10, false},
+    };
+    for (const auto& c : cases) {
+        TestFighter* holder = running();
+        holder->mpWepJointTable = kWeaponHeldJointTable;
+        holder->setControlStatus(c.mControl);
+        TestGun* weapon = gun(c.mId);
+        if (c.mIsLarge) {
+            for (cWeaponParam& record : weapon->mTable)
+                record.Status |= cWeaponParam::StatusLarge;
+            weapon->setParamTable(weapon->mTable);
+        }
+        ASSERT_TRUE(weapon->mHit.init(weapon, 3, false));
+        for (u32 n = 0; n < 3; ++n)
+            weapon->mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeSphere)->mEntry = true;
+        holder->equipWeapon(weapon, 0);
+        weapon->mRno3 = uWeapon::StepIdle;
+        weapon->mAppliedOwnerKind = weapon->mOwnerKind;
+        weapon->mAppliedHandType = weapon->mHandType;
+        weapon->setControlStatus(c.mControl);
+        holder->mRno1 = c.mHolderMode;
+        weapon->updateHeld();
+        for (u32 n = 0; n < 3; ++n)
+            EXPECT_EQ(weapon->mHit.getNode(n)->mEntry, !c.mIsOff) << c.mName << ", part " << n;
+        weapon->kill();
+        holder->kill();
+    }
 }
 
 TEST_F(WeaponHeldTest, anEnemyShotTakesMagazineRoundsButNotTheTotal) {

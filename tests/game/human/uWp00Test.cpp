@@ -93,6 +93,10 @@ TEST_F(Wp00AnchorTest, aThrowShowsOnItsSecondFrameAndReelsInBeyondTheRange) {
     EXPECT_EQ(unit->mSpd, ZeVector3(0.0f, 0.0f, 120.0f));
     EXPECT_EQ(unit->mFirePos, ZeVector3(0.0f, 0.0f, 1.0f));
     EXPECT_EQ(unit->mFireTgt, ZeVector3(0.0f, 0.0f, 121.0f));
+    const auto* holder = static_cast<const uCharacter*>(unit->mpOya);
+    EXPECT_EQ(holder->mShotReq2, 1u << 6) << "the shot is recorded on the holder's anchor slot";
+    EXPECT_EQ(holder->mShootFirePos[6], unit->mFirePos);
+    EXPECT_EQ(holder->mShootTargetDir, unit->mFireTgt);
     unit->update();
     EXPECT_TRUE(unit->isDrawEnable());
     unit->setPos(ZeVector3(0.0f, 0.0f, 1200.0f));
