@@ -10,8 +10,9 @@
 
 ZeText::Record* ZeText::makeRecord(const char* first, u32 firstLength, const char* second, u32 secondLength) {
     const u32 length = firstLength + secondLength;
-    auto* record =
-        static_cast<Record*>(zeAlloc(ZeHeapSlot::Text, offsetof(Record, mChars) + size_t(length) + 1, 16));
+    // Count, length, the characters and a terminator padded to a word.
+    auto* record = static_cast<Record*>(
+        zeAlloc(ZeHeapSlot::Text, offsetof(Record, mChars) + size_t(length) + sizeof(u32), 16));
     if (!record)
         return nullptr;
     record->mCount = 1;

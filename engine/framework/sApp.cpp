@@ -91,9 +91,11 @@ void sApp::releaseObjects() {
 }
 
 void sApp::runFrame() {
-    // Without a renderer the frame still runs; it only draws nothing.
-    if (cAppRenderer::spInstance)
-        cAppRenderer::spInstance->warmUpShaders();
+    // Frames start once the renderer exists.
+    cAppRenderer* renderer = cAppRenderer::spInstance;
+    if (!renderer)
+        return;
+    renderer->warmUpShaders();
     if (mpMain)
         mpMain->move();
     mInSizeMove = 0;

@@ -297,16 +297,15 @@ cResource* sResource::createInstance(const ZeClassInfo* record, u64 key, const c
 
 cResource* sResource::registerOrShare(cResource* resource) {
     cResource* other = nullptr;
-    bool isRegistered = false;
     {
         cSystemLock lock(*this);
         other = find(resource->mID);
         if (other)
             ++other->mRefCount;
         else
-            isRegistered = registerResource(resource);
+            registerResource(resource);  // refused when its key's probe slots are full: used, not found again
     }
-    if (isRegistered)
+    if (!other)
         return resource;
     delete resource;
     return other;
@@ -365,22 +364,21 @@ cResource* sResource::queue(const ZeClassInfo* record, u64 key, const char* name
         resource->setAttr(cResource::AttrUnpackHere);
     for (;;) {
         cResource* other = nullptr;
-        bool isRefused = false;
         {
             cSystemLock lock(*this);
             other = find(key);
             if (other) {
                 ++other->mRefCount;
             } else if (!mpLoader->isQueueFull()) {
-                isRefused = !registerResource(resource);
-                if (!isRefused) {
-                    mpLoader->push(resource);
-                    resource->mRefCount = 2;
-                    return resource;
-                }
+                // A key whose probe slots are full leaves it unregistered; it is loaded and used all the
+                // same.
+                registerResource(resource);
+                mpLoader->push(resource);
+                resource->mRefCount = 2;
+                return resource;
             }
         }
-        if (other || isRefused) {
+        if (other) {
             delete resource;
             return other;
         }

@@ -1,5 +1,7 @@
 #include "ZeText.h"
 
+#include "ZeHeapAllocator.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,4 +69,20 @@ TEST(Text, concatJoinsTwoTexts) {
     EXPECT_STREQ(joined.c_str(), "path\\name");
     EXPECT_EQ(joined.length(), 9u);
     EXPECT_EQ(joined.getRefCount(), 1u);
+}
+
+TEST(Text, recordsComeFromTheTextSlotWithTwelveBytesBesideTheCharacters) {
+    ZeHeapAllocator heap("Array", 3, 0x10000);
+    ZeAllocator* previous = zeGetSlot(ZeHeapSlot::Text);
+    zeSetSlot(ZeHeapSlot::Text, &heap);
+    {
+        ZeText one("a");
+        ZeText five("abcde");
+        ZeText joined = ZeText::concat(one, five);
+        EXPECT_EQ(heap.getSize(const_cast<void*>(one.record())), 13u);
+        EXPECT_EQ(heap.getSize(const_cast<void*>(five.record())), 17u);
+        EXPECT_EQ(heap.getSize(const_cast<void*>(joined.record())), 18u);
+    }
+    EXPECT_EQ(heap.getUsedSize(), 0u);
+    zeSetSlot(ZeHeapSlot::Text, previous);
 }

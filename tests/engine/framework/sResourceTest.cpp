@@ -234,7 +234,7 @@ TEST_F(ResTest, hasFileLooksInTheClassesFolderWithItsExtensionAndOpensNothing) {
     EXPECT_EQ(rTestText::sLive.load(), 0);
 }
 
-TEST_F(ResTest, aKeyWhoseProbeSlotsAreAllTakenIsRefusedUntilOneIsFree) {
+TEST_F(ResTest, aKeyWhoseProbeSlotsAreAllTakenGivesResourcesThatAreUsedButNotFoundAgain) {
     writeFile("crowded", "ttx", textFile("c"));
     makeManager();
     // Every probe bucket of the key filled by resources whose first bucket it is.
@@ -258,13 +258,35 @@ TEST_F(ResTest, aKeyWhoseProbeSlotsAreAllTakenIsRefusedUntilOneIsFree) {
     }
 
     testing::internal::CaptureStdout();
-    EXPECT_EQ(mpManager->createFromEntry(&rTestText::sClassRecord, "crowded", 0, 2), nullptr);
-    EXPECT_EQ(mpManager->getResource(&rTestText::sClassRecord, "crowded", sResource::RequestLoad), nullptr);
-    EXPECT_EQ(mpManager->getResource(&rTestText::sClassRecord, "crowded", sResource::RequestQueue), nullptr);
-    EXPECT_FALSE(mpManager->isLoading());
+    const s32 fillerNum = s32(fillers.size());
+    // Each request makes its own copy: nothing finds the earlier one.
+    cResource* entry = mpManager->createFromEntry(&rTestText::sClassRecord, "crowded", 0, 2);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->getRefCount(), 1);
+    cResource* loaded = mpManager->getResource(&rTestText::sClassRecord, "crowded", sResource::RequestLoad);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(loaded, entry);
+    EXPECT_TRUE(loaded->isLoaded());
+    EXPECT_EQ(loaded->getRefCount(), 1);
+    cResource* queued = mpManager->getResource(&rTestText::sClassRecord, "crowded", sResource::RequestQueue);
+    ASSERT_NE(queued, nullptr);
+    EXPECT_NE(queued, loaded);
+    waitIdle();
+    EXPECT_TRUE(queued->isLoaded());
+    EXPECT_EQ(queued->getRefCount(), 1);
+    EXPECT_EQ(mpManager->getResourceById(key), nullptr);
+    EXPECT_EQ(mpManager->getResource(&rTestText::sClassRecord, "crowded", sResource::RequestFindOnly),
+              nullptr);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("crowded"), std::string::npos);
-    EXPECT_EQ(rTestText::sLive.load(), s32(fillers.size()));
+    EXPECT_EQ(rTestText::sLive.load(), fillerNum + 3);
+    // Released, they go without touching the fillers' slots.
+    for (cResource* copy : {entry, loaded, queued})
+        copy->release();
+    EXPECT_EQ(rTestText::sLive.load(), fillerNum);
+    for (cResource* filler : fillers)
+        EXPECT_EQ(mpManager->getResourceById(filler->getID()), filler);
 
+    fillers.back()->release();
     fillers.back()->release();
     fillers.pop_back();
     cResource* admitted = mpManager->getResource(&rTestText::sClassRecord, "crowded", sResource::RequestLoad);
@@ -272,8 +294,10 @@ TEST_F(ResTest, aKeyWhoseProbeSlotsAreAllTakenIsRefusedUntilOneIsFree) {
     EXPECT_EQ(mpManager->getResourceById(key), admitted);
     admitted->release();
     admitted->release();
-    for (cResource* filler : fillers)
+    for (cResource* filler : fillers) {
         filler->release();
+        filler->release();
+    }
 }
 
 TEST_F(ResTest, namesKeepSixtyThreeCharacters) {

@@ -107,6 +107,7 @@ protected:
     /// `deactivateAt`, and a helper reads the frame count `waitMs` later and ends the loop.
     u32 framesAfterDeactivation(bool backgroundMove, u32 deactivateAt, u32 waitMs) {
         sApp app;
+        FakeRenderer renderer;
         if (!init(app))
             return 0;
         app.setBackgroundMove(backgroundMove);
@@ -145,6 +146,7 @@ TEST_F(WindowFixture, withBackgroundMoveFramesNeverStop) {
 
 TEST_F(WindowFixture, framesResumeWhenTheApplicationIsActiveAgain) {
     sApp app;
+    FakeRenderer renderer;
     ASSERT_TRUE(init(app));
     HWND handle = window();
     std::atomic<u32> resumedFrom = 0;
@@ -170,6 +172,7 @@ TEST_F(WindowFixture, framesResumeWhenTheApplicationIsActiveAgain) {
 TEST_F(WindowFixture, aRefusedCloseKeepsTheLoopRunning) {
     LoopMain::sAllowClose = false;
     sApp app;
+    FakeRenderer renderer;
     ASSERT_TRUE(init(app));
     app.setBackgroundMove(true);
     HWND handle = window();
@@ -182,6 +185,22 @@ TEST_F(WindowFixture, aRefusedCloseKeepsTheLoopRunning) {
     EXPECT_EQ(app.run(), 0);
     EXPECT_EQ(LoopMain::sCloseRequests, 1u);
     EXPECT_EQ(LoopMain::sFrames.load(), 20u);
+    EXPECT_TRUE(app.getMain()->isExit());
+}
+
+TEST_F(WindowFixture, withoutARendererTheLoopHandlesMessagesButRunsNoFrame) {
+    sApp app;
+    ASSERT_TRUE(init(app));
+    app.setBackgroundMove(true);
+    HWND handle = window();
+    std::thread helper([&] {
+        Sleep(100);
+        PostMessageW(handle, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(app.run(), 0);
+    helper.join();
+    EXPECT_EQ(LoopMain::sCloseRequests, 1u);
+    EXPECT_EQ(LoopMain::sFrames.load(), 0u);
     EXPECT_TRUE(app.getMain()->isExit());
 }
 
