@@ -18,6 +18,7 @@ constexpr u32 kFlag0Under = 1u << 1;
 constexpr u32 kMomentAppear = (1u << 1) | (1u << 2);
 constexpr u32 kMomentUnder = 1u << 2;
 constexpr u32 kSynchroExcursion = 1u << 0;
+constexpr f32 kExcursionTrail = -720.0f;  // the trail's offset along the creature's Z
 constexpr u32 kGh02SegmentMask = 0x18F400;
 constexpr u32 kSeqLunge = 1u << 0;
 constexpr f32 kCircle = 3000.0f;
@@ -220,9 +221,14 @@ void uGh02::actExcursion() {
         break;
     case 1:
         if (isValidSpot(getPos(), 2000.0f)) {
+            // Behind the creature, kept alive by the circling's synchro bit.
             const ZeMatrix* root = getWorldMatrix(u32(-1));
             const ZeVector3 rootZ = root ? root->row(2) : ZeVector3(0.0f, 0.0f, 1.0f);
-            groundEffect(0x4000050, getPos() + ZeVector3(0.0f, 0.0f, -720.0f), &rootZ);
+            const ZeVector3 behind(0.0f, 0.0f, kExcursionTrail);
+            ZeVector3 ground = getPos();
+            const s32 code = checkGroundWithin(ground, 2000.0f);
+            if (sVelderEffect* fx = effects(); fx && code != -1)
+                fx->requestEffectKind4(0x4000050, code, &behind, &rootZ, this, 0, kSynchroExcursion, 0, 0);
         }
         mRno3 = 2;
         mFTimer1 = 120.0f;

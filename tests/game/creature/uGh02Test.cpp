@@ -9,6 +9,7 @@
 #include "uCtrlPlayer.h"
 #include "uHuman.h"
 #include "uOm.h"
+#include "uVelderEffectEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -209,6 +211,26 @@ TEST_F(Gh02Test, theFifthTryLooksBehindTheTargetAndTheSixthGivesUp) {
     EXPECT_EQ(creature->mAppearRetryCnt, 5u);
     EXPECT_LT(length(creature->getPos() - ZeVector3(0.0f, 0.0f, kStageZ - 3000.0f)), 1.0f);
     EXPECT_EQ(creature->mRno3, 4);
+}
+
+TEST_F(Gh02Test, theCirclingTrailFollowsTheCreatureBehindItOnTheCirclingsSynchroBit) {
+    writeEffects({0x4000050});
+    addGround(kStageZ);
+    auto creature = makeCreature();
+    creature->setPos(ZeVector3(0.0f, 0.0f, kStageZ));
+    creature->mRno1 = 0;
+    creature->mRno2 = 3;
+    creature->mRno3 = 0;
+    creature->modeAction();
+    takeEffects();
+    creature->modeAction();
+    EXPECT_EQ(creature->mRno3, 2);
+    const std::vector<uVelderEffectEdit*> trails = unitsOf<uVelderEffectEdit>();
+    ASSERT_EQ(trails.size(), 1u);
+    EXPECT_EQ(trails[0]->getModel(), creature.get());
+    EXPECT_EQ(trails[0]->mSynchroFlag, 1u);
+    EXPECT_LT(length(trails[0]->getOffsetVec() - ZeVector3(0.0f, 0.0f, -720.0f)), 0.01f);
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(0x4000050)});
 }
 
 TEST_F(Gh02Test, aTargetOfIdSixIsSurfacedUnderDirectly) {
