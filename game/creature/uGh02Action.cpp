@@ -57,6 +57,14 @@ void uGh02::groundEffect(u32 id, const ZeVector3& position, const ZeVector3* dir
         fx->requestEffectKind4(id, code, &position, direction, nullptr, 0, 0, 0, 0);
 }
 
+void uGh02::attachedGroundEffect(u32 id, const ZeVector3* offset, const ZeVector3* direction, u32 joint,
+                                 u32 synchro) {
+    ZeVector3 ground = getPos();
+    const s32 code = checkGroundWithin(ground, 2000.0f);
+    if (sVelderEffect* fx = effects(); fx && code != -1)
+        fx->requestEffectKind4(id, code, offset, direction, this, joint, synchro, 0, 0);
+}
+
 void uGh02::spawnBlast(const ZeVector3& position, const cShellA3Param& record) {
     auto* blast =
         new uShellEffectA3(position, position, this, this, &record, 9, 0, 0, uShellEffectA3::kOwnRadius);
@@ -225,10 +233,7 @@ void uGh02::actExcursion() {
             const ZeMatrix* root = getWorldMatrix(u32(-1));
             const ZeVector3 rootZ = root ? root->row(2) : ZeVector3(0.0f, 0.0f, 1.0f);
             const ZeVector3 behind(0.0f, 0.0f, kExcursionTrail);
-            ZeVector3 ground = getPos();
-            const s32 code = checkGroundWithin(ground, 2000.0f);
-            if (sVelderEffect* fx = effects(); fx && code != -1)
-                fx->requestEffectKind4(0x4000050, code, &behind, &rootZ, this, 0, kSynchroExcursion, 0, 0);
+            attachedGroundEffect(0x4000050, &behind, &rootZ, 0, kSynchroExcursion);
         }
         mRno3 = 2;
         mFTimer1 = 120.0f;
@@ -403,8 +408,7 @@ void uGh02::actAppear() {
         if (getMotion(0).mFrame < 20.0f)
             break;
         mIsAppearanceEfc = true;
-        if (sVelderEffect* fx = effects())
-            fx->requestEffectKind4(isTail ? 0x4000058 : 0x4000057, 0, nullptr, nullptr, this, 0, 255, 4, 0);
+        attachedGroundEffect(isTail ? 0x4000058 : 0x4000057, nullptr, nullptr, kNoJoint, kSynchroAppear);
         mSynchroFlag |= kSynchroAppear;
         mRno3 = 6;
         [[fallthrough]];

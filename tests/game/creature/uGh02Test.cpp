@@ -213,24 +213,45 @@ TEST_F(Gh02Test, theFifthTryLooksBehindTheTargetAndTheSixthGivesUp) {
     EXPECT_EQ(creature->mRno3, 4);
 }
 
-TEST_F(Gh02Test, theCirclingTrailFollowsTheCreatureBehindItOnTheCirclingsSynchroBit) {
-    writeEffects({0x4000050});
+TEST_F(Gh02Test, theCirclingTrailAndTheSurfacingDustRideOnTheCreatureWhileItRaisesTheirOwnBits) {
+    writeEffects({0x4000050, 0x4000057});
     addGround(kStageZ);
-    auto creature = makeCreature();
-    creature->setPos(ZeVector3(0.0f, 0.0f, kStageZ));
-    creature->mRno1 = 0;
-    creature->mRno2 = 3;
-    creature->mRno3 = 0;
-    creature->modeAction();
+    const auto attached = [](const uGh02& creature, u32 id) -> const uVelderEffectEdit* {
+        for (const uVelderEffectEdit* effect : unitsOf<uVelderEffectEdit>()) {
+            if (effect->getUnitName() == effectFile(id) && effect->getModel() == &creature)
+                return effect;
+        }
+        return nullptr;
+    };
+    auto circling = makeCreature();
+    circling->setPos(ZeVector3(0.0f, 0.0f, kStageZ));
+    circling->mRno1 = 0;
+    circling->mRno2 = 3;
+    circling->mRno3 = 0;
+    circling->modeAction();
+    circling->modeAction();
+    EXPECT_EQ(circling->mRno3, 2);
+    const uVelderEffectEdit* trail = attached(*circling, 0x4000050);
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(trail->mSynchroFlag, 1u) << "the circling's bit";
+    EXPECT_LT(length(trail->getOffsetVec() - ZeVector3(0.0f, 0.0f, -720.0f)), 0.01f) << "behind it";
     takeEffects();
-    creature->modeAction();
-    EXPECT_EQ(creature->mRno3, 2);
-    const std::vector<uVelderEffectEdit*> trails = unitsOf<uVelderEffectEdit>();
-    ASSERT_EQ(trails.size(), 1u);
-    EXPECT_EQ(trails[0]->getModel(), creature.get());
-    EXPECT_EQ(trails[0]->mSynchroFlag, 1u);
-    EXPECT_LT(length(trails[0]->getOffsetVec() - ZeVector3(0.0f, 0.0f, -720.0f)), 0.01f);
-    EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(0x4000050)});
+
+    TestGharl target;
+    target.mId = 6;
+    target.setPos(ZeVector3(0.0f, 0.0f, kStageZ));
+    auto rising = makeCreature();
+    rising->mpTarget = &target;
+    runAppear(*rising, 4);
+    ASSERT_EQ(rising->mRno3, 4);
+    rising->modeAction();
+    rising->getMotion(0).mFrame = 20.0f;
+    rising->modeAction();
+    EXPECT_TRUE(rising->mIsAppearanceEfc);
+    const uVelderEffectEdit* dust = attached(*rising, 0x4000057);
+    ASSERT_NE(dust, nullptr);
+    EXPECT_EQ(dust->mSynchroFlag, uGh02::kSynchroAppear) << "it ends with the appearance, not with the body";
+    takeEffects();
 }
 
 TEST_F(Gh02Test, aTargetOfIdSixIsSurfacedUnderDirectly) {
