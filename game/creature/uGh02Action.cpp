@@ -266,7 +266,7 @@ void uGh02::actExcursion() {
         if (const sCollision* collision = sCollision::spInstance;
             collision && collision->checkSegment(ZeLineSegment(p + ZeVector3(0.0f, 5000.0f, 0.0f),
                                                                p - ZeVector3(0.0f, 5000.0f, 0.0f)),
-                                                 &hit, nullptr, nullptr, 0, kGh02SegmentMask))
+                                                 &hit, nullptr, nullptr, kStageList, kGh02SegmentMask))
             setPos(hit);
         mExcursionY += f32(mExcursionDir) * 16.0f * step;
         while (mExcursionY >= 4096.0f)
@@ -541,7 +541,7 @@ void uGh02::actEat() {
             ZeVector3 hit;
             if (const sCollision* collision = sCollision::spInstance;
                 collision && collision->checkSegment(ZeLineSegment(from, from - down), &hit, nullptr, nullptr,
-                                                     0, kGh02SegmentMask)) {
+                                                     kStageList, kGh02SegmentMask)) {
                 if (sVelderEffect* fx = effects())
                     fx->requestEffectKind4(0x400013D, 0, &hit, nullptr, nullptr, 0, 0, 0, 0);
             }
@@ -557,7 +557,7 @@ void uGh02::actEat() {
         if (isValidSpot(c, 1500.0f) && collision &&
             collision->checkSegment(
                 ZeLineSegment(c + ZeVector3(0.0f, 700.0f, 0.0f), c - ZeVector3(0.0f, 700.0f, 0.0f)), &hit,
-                nullptr, nullptr, 0, kGh02SegmentMask)) {
+                nullptr, nullptr, kStageList, kGh02SegmentMask)) {
             setPos(hit);
             if (sLungeDist < 100.0f)
                 sLungeDist += 5.0f * frameStep();
