@@ -86,7 +86,12 @@ void combatMain(Asm& a) {
 HV_GH_PROGRAM(idleProgram, idleMain)
 HV_GH_PROGRAM(combatProgram, combatMain)
 
-bool draw(u32 table) { return drawRandom() % 100 < kDrawOdds[table][difficulty() & 3]; }
+/// Draw `table` by the difficulty; never above the last difficulty.
+bool draw(u32 table) {
+    const u32 roll = drawRandom() % 100;
+    const u32 level = difficulty();
+    return level < 4 && roll < kDrawOdds[table][level];
+}
 
 }  // namespace thinkGh02
 }  // namespace

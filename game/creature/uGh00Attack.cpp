@@ -20,7 +20,6 @@ namespace {
 
 constexpr u32 kMomentStuck = 0x4C0;
 constexpr u32 kGh00Flag0NoAttack = 1u << 2;
-constexpr u32 kGroundType = 1;
 constexpr f32 kClawTurn = 125.0f * kPi / 180.0f;
 constexpr u32 kEfcShake = 1u << 23;
 constexpr u32 kShotSlot = 7;
@@ -461,7 +460,7 @@ bool uGh00::groundImpact(u32 type, ZeVector3* outPoint) {
     ZeVector3 point;
     ZePlane plane;
     if (!collision || !collision->checkSegment(ZeLineSegment(top, bottom), &point, &plane, nullptr,
-                                               kGroundType, kScrAdjAttribute))
+                                               kStageList, kScrAdjAttribute))
         return false;
     const ZeVector3 normal(plane.nx, plane.ny, plane.nz);
     if (outPoint)

@@ -156,6 +156,10 @@ private:
     void sleepAll();
     void wakeAll();
     void groundEffect(u32 id, const ZeVector3& position, const ZeVector3* direction);
+    /// Effect `id` of the ground under the creature, attached to it at `offset` of `joint` and kept while the
+    /// creature raises the bits of `synchro`; none without ground.
+    void attachedGroundEffect(u32 id, const ZeVector3* offset, const ZeVector3* direction, u32 joint,
+                              u32 synchro);
     void spawnBlast(const ZeVector3& position, const cShellA3Param& record);
     void startMusic();
     void stopMusic();

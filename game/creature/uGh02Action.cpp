@@ -18,6 +18,7 @@ constexpr u32 kFlag0Under = 1u << 1;
 constexpr u32 kMomentAppear = (1u << 1) | (1u << 2);
 constexpr u32 kMomentUnder = 1u << 2;
 constexpr u32 kSynchroExcursion = 1u << 0;
+constexpr f32 kExcursionTrail = -720.0f;  // the trail's offset along the creature's Z
 constexpr u32 kGh02SegmentMask = 0x18F400;
 constexpr u32 kSeqLunge = 1u << 0;
 constexpr f32 kCircle = 3000.0f;
@@ -54,6 +55,14 @@ void uGh02::groundEffect(u32 id, const ZeVector3& position, const ZeVector3* dir
         return;
     if (sVelderEffect* fx = effects())
         fx->requestEffectKind4(id, code, &position, direction, nullptr, 0, 0, 0, 0);
+}
+
+void uGh02::attachedGroundEffect(u32 id, const ZeVector3* offset, const ZeVector3* direction, u32 joint,
+                                 u32 synchro) {
+    ZeVector3 ground = getPos();
+    const s32 code = checkGroundWithin(ground, 2000.0f);
+    if (sVelderEffect* fx = effects(); fx && code != -1)
+        fx->requestEffectKind4(id, code, offset, direction, this, joint, synchro, 0, 0);
 }
 
 void uGh02::spawnBlast(const ZeVector3& position, const cShellA3Param& record) {
@@ -220,9 +229,11 @@ void uGh02::actExcursion() {
         break;
     case 1:
         if (isValidSpot(getPos(), 2000.0f)) {
+            // Behind the creature, kept alive by the circling's synchro bit.
             const ZeMatrix* root = getWorldMatrix(u32(-1));
             const ZeVector3 rootZ = root ? root->row(2) : ZeVector3(0.0f, 0.0f, 1.0f);
-            groundEffect(0x4000050, getPos() + ZeVector3(0.0f, 0.0f, -720.0f), &rootZ);
+            const ZeVector3 behind(0.0f, 0.0f, kExcursionTrail);
+            attachedGroundEffect(0x4000050, &behind, &rootZ, 0, kSynchroExcursion);
         }
         mRno3 = 2;
         mFTimer1 = 120.0f;
@@ -255,7 +266,7 @@ void uGh02::actExcursion() {
         if (const sCollision* collision = sCollision::spInstance;
             collision && collision->checkSegment(ZeLineSegment(p + ZeVector3(0.0f, 5000.0f, 0.0f),
                                                                p - ZeVector3(0.0f, 5000.0f, 0.0f)),
-                                                 &hit, nullptr, nullptr, 0, kGh02SegmentMask))
+                                                 &hit, nullptr, nullptr, kStageList, kGh02SegmentMask))
             setPos(hit);
         mExcursionY += f32(mExcursionDir) * 16.0f * step;
         while (mExcursionY >= 4096.0f)
@@ -397,8 +408,7 @@ void uGh02::actAppear() {
         if (getMotion(0).mFrame < 20.0f)
             break;
         mIsAppearanceEfc = true;
-        if (sVelderEffect* fx = effects())
-            fx->requestEffectKind4(isTail ? 0x4000058 : 0x4000057, 0, nullptr, nullptr, this, 0, 255, 4, 0);
+        attachedGroundEffect(isTail ? 0x4000058 : 0x4000057, nullptr, nullptr, kNoJoint, kSynchroAppear);
         mSynchroFlag |= kSynchroAppear;
         mRno3 = 6;
         [[fallthrough]];
@@ -531,7 +541,7 @@ void uGh02::actEat() {
             ZeVector3 hit;
             if (const sCollision* collision = sCollision::spInstance;
                 collision && collision->checkSegment(ZeLineSegment(from, from - down), &hit, nullptr, nullptr,
-                                                     0, kGh02SegmentMask)) {
+                                                     kStageList, kGh02SegmentMask)) {
                 if (sVelderEffect* fx = effects())
                     fx->requestEffectKind4(0x400013D, 0, &hit, nullptr, nullptr, 0, 0, 0, 0);
             }
@@ -547,7 +557,7 @@ void uGh02::actEat() {
         if (isValidSpot(c, 1500.0f) && collision &&
             collision->checkSegment(
                 ZeLineSegment(c + ZeVector3(0.0f, 700.0f, 0.0f), c - ZeVector3(0.0f, 700.0f, 0.0f)), &hit,
-                nullptr, nullptr, 0, kGh02SegmentMask)) {
+                nullptr, nullptr, kStageList, kGh02SegmentMask)) {
             setPos(hit);
             if (sLungeDist < 100.0f)
                 sLungeDist += 5.0f * frameStep();

@@ -361,7 +361,8 @@ void uGh08::afterJointUpdate() {
             const ZeLineSegment probe(getPos() + ZeVector3(0.0f, kFlapProbeUp, 0.0f),
                                       getPos() - ZeVector3(0.0f, kGroundReach, 0.0f));
             ZeVector3 ground;
-            if (collision && collision->checkSegment(probe, &ground, nullptr, nullptr, 0, kScrAdjAttribute) &&
+            if (collision &&
+                collision->checkSegment(probe, &ground, nullptr, nullptr, kStageList, kScrAdjAttribute) &&
                 sound)
                 sound->playSeAt(bank, kGroundNoiseSe, this, ground, this, 0);
         }

@@ -135,7 +135,7 @@ ZeVector3 uGh08::Fly::getHomingPoint(const uCharacter* target) const {
     ZeVector3 hit;
     const ZeLineSegment probe(point + ZeVector3(0.0f, kHomingProbe, 0.0f),
                               point - ZeVector3(0.0f, kHomingProbe, 0.0f));
-    if (collision && collision->checkSegment(probe, &hit, nullptr, nullptr, 0, kHomingMask))
+    if (collision && collision->checkSegment(probe, &hit, nullptr, nullptr, uGharl::kStageList, kHomingMask))
         point = hit;
     point.y += target->mGroup == uCharacter::GroupHuman ? kHomingRiseHuman : kHomingRise;
     return point;

@@ -36,7 +36,8 @@ bool uGh08::probeGround(const ZeVector3& point, ZeVector3& ground) {
     const sCollision* collision = sCollision::spInstance;
     const ZeLineSegment probe(point + ZeVector3(0.0f, kGh08ProbeUp, 0.0f),
                               point - ZeVector3(0.0f, kGh08ProbeDown, 0.0f));
-    return collision && collision->checkSegment(probe, &ground, nullptr, nullptr, 0, kScrAdjAttribute);
+    return collision &&
+           collision->checkSegment(probe, &ground, nullptr, nullptr, kStageList, kScrAdjAttribute);
 }
 
 void uGh08::updateDowndraft() {

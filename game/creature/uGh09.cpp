@@ -28,6 +28,12 @@ constexpr u32 kMomentPartBroken = 1u << 5;
 constexpr u32 kGh09BodyEffect = 0x600004F;
 constexpr f32 kLandingDepth = 100.0f;
 constexpr f32 kLandingRise = 200.0f;
+constexpr s32 kGh09Lava = 19;
+constexpr s32 kGh09Surface = 9;  // the material of the effects on the water surface
+constexpr s32 kGh09Deep = 33;    // and of those deep under it
+// The segment around the rolling body that looks for the water surface.
+const ZeVector3 kRollWaterAbove(0.0f, 250.0f, 0.0f);
+const ZeVector3 kRollWaterBelow(0.0f, 50.0f, 0.0f);
 
 constexpr u32 kGh09EffectIdsA[] = {0x4000062, 0x40000FE, 0x600004F, 0x400005E, 0x400005F, 0x4000060,
                                    0x75,      0x76,      0x2,       0x74,      0x73,      0x4000067,
@@ -263,16 +269,17 @@ void uGh09::spawnShockWave(u32 joint, u32 effect) {
             delete blast;
     }
     ZeVector3 ground = foot;
-    const s32 material =
-        castRay(foot + ZeVector3(0.0f, 200.0f, 0.0f), foot - ZeVector3(0.0f, kLandingDepth, 0.0f), &ground);
+    const ZeVector3 rayFrom = foot + ZeVector3(0.0f, 200.0f, 0.0f);
+    const ZeVector3 rayTo = foot - ZeVector3(0.0f, kLandingDepth, 0.0f);
+    const s32 material = castRay(rayFrom, rayTo, &ground);
     const ZeVector3 dir = transformVector(ZeVector3(0.0f, 0.0f, 1.0f), quatToMatrix(getQuat()));
     sVelderEffect* fx = effects();
     if (isPlayerForm()) {
         if (fx) {
-            if (material == 19) {
+            if (material == kGh09Lava) {
                 const ZeVector3 at = ground + ZeVector3(0.0f, 80.0f, 0.0f);
                 fx->requestEffectKind4(0x4000162, material, &at, &dir, nullptr, 0, 0, 0, 0);
-            } else {
+            } else if (!spawnWaterEffects(ground, 0x400011D, kGh09Surface, 0x4000113, rayFrom, rayTo, dir)) {
                 fx->requestEffectKind4(effect, material, &ground, &dir, nullptr, 0, 0, 0, 0);
             }
         }
@@ -284,6 +291,20 @@ void uGh09::spawnShockWave(u32 joint, u32 effect) {
         fx->requestEffectKind4(effect, material, &ground, &dir, nullptr, 0, 0, 0, 0);
     requestCamQuakeAt(ZeVector3(0.0f, 1.0f, 0.0f), 10, 35.0f, getPos(), 4, 500.0f);
     requestPadVibAt(1, 30000, 20000, 10, foot, 0, 500.0f);
+}
+
+bool uGh09::spawnWaterEffects(const ZeVector3& at, u32 deep, s32 deepMaterial, u32 surface,
+                              const ZeVector3& from, const ZeVector3& to, const ZeVector3& dir) {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    if (!areas || !areas->isUnderWater(at))
+        return false;
+    sVelderEffect* fx = effects();
+    if (fx && areas->isDeepUnderWater(at))
+        fx->requestEffectKind4(deep, deepMaterial, &at, &dir, nullptr, 0, 0, 0, 0);
+    ZeVector3 crossing;
+    if (fx && areas->getWaterCrossing(crossing, from, to))
+        fx->requestEffectKind4(surface, kGh09Surface, &crossing, &dir, nullptr, 0, 0, 0, 0);
+    return true;
 }
 
 void uGh09::spawnRollHitShells() {
@@ -308,10 +329,12 @@ void uGh09::updateRollGroundEffect() {
     const ZeVector3 dir = transformVector(ZeVector3(0.0f, 0.0f, 1.0f), quatToMatrix(getQuat()));
     const s32 material = mScrAdj.mFloorMaterial;
     if (sVelderEffect* fx = effects()) {
-        if (isPlayerForm() && material == 19) {
+        if (isPlayerForm() && material == kGh09Lava) {
             const ZeVector3 offset(0.0f, 200.0f, 0.0f);
             fx->requestEffectKind4(0x400018C, material, &offset, &dir, this, 0, 0, 0, 0);
-        } else {
+        } else if (!isPlayerForm() ||
+                   !spawnWaterEffects(mPos, 0x400018A, kGh09Deep, 0x4000189, mPos + kRollWaterAbove,
+                                      mPos - kRollWaterBelow, dir)) {
             fx->requestEffectKind4(0x4000065, material, nullptr, &dir, this, 0, 255, 0, 0);
         }
     }
@@ -338,10 +361,11 @@ void uGh09::spawnRollLanding() {
     sVelderEffect* fx = effects();
     if (isPlayerForm()) {
         if (fx) {
-            if (material == 19) {
+            if (material == kGh09Lava) {
                 const ZeVector3 raised = at + ZeVector3(0.0f, kLandingRise, 0.0f);
                 fx->requestEffectKind4(0x400018D, material, &raised, &normal, nullptr, 0, 0, 0, 0);
-            } else {
+            } else if (!spawnWaterEffects(at, 0x400011F, kGh09Deep, 0x400018B, mPos + kRollWaterAbove,
+                                          mPos - kRollWaterBelow, normal)) {
                 fx->requestEffectKind4(0x4000066, material, &at, &normal, nullptr, 0, 0, 0, 0);
             }
         }

@@ -164,6 +164,11 @@ public:
 protected:
     bool isDeepUnderWater() const;
     void spawnShockWave(u32 joint, u32 effect);
+    /// Under water at `at`: effect `deep` of material `deepMaterial` there when deep under water, and
+    /// effect `surface` of material 9 where the segment from `from` to `to` crosses the water, both along
+    /// `dir`; false above the water.
+    bool spawnWaterEffects(const ZeVector3& at, u32 deep, s32 deepMaterial, u32 surface,
+                           const ZeVector3& from, const ZeVector3& to, const ZeVector3& dir);
     void playRollMotion(u16 motion, f32 blend, f32 from, u32 attr);
     /// A fall without delay and the orientation reduced to its yaw.
     void levelBody();

@@ -93,6 +93,8 @@ public:
     bool getEffectOffset(u32 kind, ZeVector3& out) const override;
     bool isCockpitChar() const override { return mKind == 0; }
     bool countsBossDefeat() const override { return true; }
+    /// Hits never push it back.
+    bool acceptsHitBack() const override { return false; }
     bool isCoreHit(u32 node) const override;
     /// The "COUNTER" window: value 0 the left claw's nodes, value 1 the right's.
     bool isTableNode(u32 value, u32 node) const override;

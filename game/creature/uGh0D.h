@@ -48,6 +48,8 @@ public:
     u32 getFootJointR() const override { return 4; }
     f32 getFootEffectScale() const override { return 100.0f; }
     f32 getDownEffectRange() const override { return 200.0f; }
+    /// A nest takes no hit stop.
+    bool acceptsHitBack() const override { return false; }
     /// Sixteen pick-ups of amount / 16 flying up and away from `direction`.
     void dropPickups(const ZeVector3& direction, f32 amount) override;
 
@@ -109,6 +111,8 @@ public:
     u32 getFootJointR() const override { return 4; }
     f32 getFootEffectScale() const override { return 100.0f; }
     f32 getDownEffectRange() const override { return 200.0f; }
+    /// A nest takes no hit stop.
+    bool acceptsHitBack() const override { return false; }
     void dropPickups(const ZeVector3& direction, f32 amount) override;
 
     u8 mGeneratorType = 0;

@@ -160,6 +160,8 @@ public:
     bool isCoreHit(u32 node) const override { return isCoreNode(node); }
     static bool isCoreNode(u32 node) { return node >= 48 && node <= 61; }
     bool countsBossDefeat() const override { return true; }
+    /// Hits never push it back.
+    bool acceptsHitBack() const override { return false; }
     bool isCockpitChar() const override;
     bool isPaused() const override;
     f32 getDieFadeValueCarbon() const override { return 5.6f; }

@@ -193,7 +193,7 @@ void uGh15::actDive() {
 void uGh15::actHidden() {
     mMomentFlag |= kMomentHidden;
     if (mRno3 == 0) {
-        uModel::setMotion(0, 63, 4.0f, 0.0f, mBaseMotSpd * 1.5f, 0);
+        uModel::setMotion(0, 63, 4.0f, 0.0f, mBaseMotSpd * 1.5f, Motion::AttrNoRoot);
         mFTimer0 = mFTimer1 = 0.0f;
         updateRollGroundEffect();
         lavaQuake();

@@ -252,7 +252,8 @@ void uGh16::beforeJointUpdate() {
                                 at - ZeVector3(0.0f, kSnapRange, 0.0f));
     ZeVector3 hit;
     ZePlane plane;
-    if (collision->checkSegment(segment, &hit, &plane, nullptr, 0, mScrAdj.mCollisionAttr) && plane.ny > 0.0f)
+    if (collision->checkSegment(segment, &hit, &plane, nullptr, kStageList, mScrAdj.mCollisionAttr) &&
+        plane.ny > 0.0f)
         setPos(ZeVector3(at.x, hit.y, at.z));
 }
 

@@ -153,7 +153,7 @@ void uGh40::actEntrance() {
         mHit.mSleep = true;
         const f32 s = std::sin(kEntranceTurn), c = std::cos(kEntranceTurn);
         setQuat(matrixToQuat(quatToMatrix(normalize(ZeQuaternion(0.0f, 0.0f, -s, c)))));
-        uModel::setMotion(0, 63, 4.0f, 0.0f, mBaseMotSpd * 1.5f, 0);
+        uModel::setMotion(0, 63, 4.0f, 0.0f, mBaseMotSpd * 1.5f, Motion::AttrNoRoot);
         mFTimer0 = mFTimer1 = 0.0f;
         updateRollRumble();
         updateRollGroundEffect();
@@ -170,7 +170,7 @@ void uGh40::actEntrance() {
         mJump.mRno = cJump::PhaseOff;
         mFTimerGh09 -= frameStep();
         if (mFTimerGh09 <= 0.0f) {
-            getMotion(0).mAttr &= u16(~1u);
+            getMotion(0).mAttr &= u16(~Motion::AttrNoRoot);
             mFTimerGh09 = 240.0f;
             mStoneTimer = 30.0f;
             mRno3 = 2;

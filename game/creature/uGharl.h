@@ -43,6 +43,7 @@ public:
     static constexpr const char* kCommonBank = cGharlFiles::kCommonBank;
     static constexpr u32 kMomentReleased = 1u << 13;  // the chain's sets are released
     static constexpr u32 kNoJoint = 0xFF;             // a joint number no model maps
+    static constexpr u32 kStageList = 1;              // the collision lists of the stage that the probes test
 
     // The members' shared motion attributes, sequence bits, flags and effect words.
     static constexpr u32 kAttrAction = Motion::AttrNoLoop;  // a motion that plays once

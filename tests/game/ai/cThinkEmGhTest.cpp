@@ -369,6 +369,26 @@ TEST_F(CreatureFamilyTest, burrowerReactsByItsTailAndActsAtOnce) {
     EXPECT_FALSE(unit->mIsInitThreat);
 }
 
+TEST_F(CreatureFamilyTest, burrowersThreeDrawsFollowTheDifficultyAndNeverWinAboveTheLast) {
+    auto* unit = makeCreature<uGh02>(0x02, 1);
+    auto* think = makeThink<cThinkEmGh02>(0x1A030200);
+    // Percent by difficulty 0-4 of conditions 7, 8 and 9.
+    const u32 kOdds[3][5] = {{60, 40, 70, 70, 0}, {40, 90, 80, 90, 0}, {40, 70, 80, 90, 0}};
+    mpMain->mSystemFlag &= ~kFixedRandom;
+    mpMain->reseed(11);
+    constexpr u32 kDraws = 2000;
+    for (u8 difficulty = 0; difficulty <= 4; ++difficulty) {
+        mpMain->game().mSingleWork.mDifficulty = difficulty;
+        for (u32 draw = 0; draw < 3; ++draw) {
+            u32 wins = 0;
+            for (u32 i = 0; i < kDraws; ++i)
+                wins += think->checkCondition(unit, 7 + draw, 0) ? 1 : 0;
+            const f32 percent = f32(wins) * 100.0f / f32(kDraws);
+            EXPECT_NEAR(percent, f32(kOdds[draw][difficulty]), 4.0f) << int(difficulty) << ' ' << draw;
+        }
+    }
+}
+
 TEST_F(CreatureFamilyTest, shellCarrierNeverReacts) {
     makeCreature<uGh00>(0x04);
     auto* think = makeThink<cThinkEmGh04>(0x1A030400);

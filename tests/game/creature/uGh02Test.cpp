@@ -9,6 +9,7 @@
 #include "uCtrlPlayer.h"
 #include "uHuman.h"
 #include "uOm.h"
+#include "uVelderEffectEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -209,6 +211,47 @@ TEST_F(Gh02Test, theFifthTryLooksBehindTheTargetAndTheSixthGivesUp) {
     EXPECT_EQ(creature->mAppearRetryCnt, 5u);
     EXPECT_LT(length(creature->getPos() - ZeVector3(0.0f, 0.0f, kStageZ - 3000.0f)), 1.0f);
     EXPECT_EQ(creature->mRno3, 4);
+}
+
+TEST_F(Gh02Test, theCirclingTrailAndTheSurfacingDustRideOnTheCreatureWhileItRaisesTheirOwnBits) {
+    writeEffects({0x4000050, 0x4000057});
+    addGround(kStageZ);
+    const auto attached = [](const uGh02& creature, u32 id) -> const uVelderEffectEdit* {
+        for (const uVelderEffectEdit* effect : unitsOf<uVelderEffectEdit>()) {
+            if (effect->getUnitName() == effectFile(id) && effect->getModel() == &creature)
+                return effect;
+        }
+        return nullptr;
+    };
+    auto circling = makeCreature();
+    circling->setPos(ZeVector3(0.0f, 0.0f, kStageZ));
+    circling->mRno1 = 0;
+    circling->mRno2 = 3;
+    circling->mRno3 = 0;
+    circling->modeAction();
+    circling->modeAction();
+    EXPECT_EQ(circling->mRno3, 2);
+    const uVelderEffectEdit* trail = attached(*circling, 0x4000050);
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(trail->mSynchroFlag, 1u) << "the circling's bit";
+    EXPECT_LT(length(trail->getOffsetVec() - ZeVector3(0.0f, 0.0f, -720.0f)), 0.01f) << "behind it";
+    takeEffects();
+
+    TestGharl target;
+    target.mId = 6;
+    target.setPos(ZeVector3(0.0f, 0.0f, kStageZ));
+    auto rising = makeCreature();
+    rising->mpTarget = &target;
+    runAppear(*rising, 4);
+    ASSERT_EQ(rising->mRno3, 4);
+    rising->modeAction();
+    rising->getMotion(0).mFrame = 20.0f;
+    rising->modeAction();
+    EXPECT_TRUE(rising->mIsAppearanceEfc);
+    const uVelderEffectEdit* dust = attached(*rising, 0x4000057);
+    ASSERT_NE(dust, nullptr);
+    EXPECT_EQ(dust->mSynchroFlag, uGh02::kSynchroAppear) << "it ends with the appearance, not with the body";
+    takeEffects();
 }
 
 TEST_F(Gh02Test, aTargetOfIdSixIsSurfacedUnderDirectly) {

@@ -81,6 +81,25 @@ protected:
     cResMan mSet;
 };
 
+TEST_F(Gh08GroundTest, theProbesFindOnlyTheStagesListsAndNotTheOthers) {
+    TestGharl target;
+    target.setPos(ZeVector3(0.0f, 800.0f, 0.0f));
+    const uGh08::Fly fly;
+    const struct {
+        u32 mType;
+        bool mIsFound;
+    } cases[] = {{1, true}, {3, true}, {2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mType);
+        mpMain->getCollision()->clearLists();
+        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), c.mType, false), nullptr);
+        ZeVector3 ground;
+        EXPECT_EQ(uGh08::probeGround(ZeVector3(0.0f, 800.0f, 0.0f), ground), c.mIsFound);
+        EXPECT_EQ(fly.getHomingPoint(&target).y, c.mIsFound ? 750.0f : 1550.0f)
+            << "750 above the ground found";
+    }
+}
+
 TEST_F(Gh08GroundTest, theGroundNoiseSoundsEveryNinthFrameOnlyOverGroundWithin4500) {
     const std::vector<u32> everyNinth{0, 8, 17, 26};  // the timer starts at 0
     const struct {

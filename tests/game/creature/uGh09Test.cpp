@@ -1,7 +1,9 @@
 #include "uGh09.h"
+#include "GameAreaSupport.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
+#include "sHavok.h"
 #include "uGh05.h"
 #include "uGh15.h"
 
@@ -281,6 +283,57 @@ TEST_F(Gh09Test, thePlayersFormBreaksNoPartsAndItsStepsInLavaSplash) {
     plain->mUCharFlag0 |= uCharacter::Flag0Lava;
     plain->onStepTick();
     EXPECT_TRUE(takeEffects().empty()) << "the other forms keep the base's silence";
+}
+
+TEST_F(Gh09Test, thePlayersFormSplashesInTheWaterWhereEveryFormRaisesItsDustOnLand) {
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    ASSERT_NE(sHavok::spInstance->createBoxBody(1, {3000.0f, 50.0f, 3000.0f}, 0.0f, {0.0f, -50.0f, 0.0f}, 2,
+                                                0.0f, 0.0f, 0.5f, 0.0f),
+              nullptr);
+    writeEffects(
+        {0x4000067, 0x400011D, 0x4000113, 0x4000065, 0x400018A, 0x4000189, 0x4000066, 0x400011F, 0x400018B});
+    using Files = std::vector<std::string>;
+    const auto files = [](std::initializer_list<u32> ids) {
+        Files names;
+        for (u32 id : ids)
+            names.push_back(effectFile(id));
+        return names;
+    };
+    // The creature stands on the ground at height 0: a surface at 100 crosses the probes of the shock
+    // wave (200 above to 100 below) and of the rolling body (250 above to 50 below); one at 1000 is deep.
+    const struct {
+        const char* mpName;
+        bool mIsPlayer;
+        bool mHasWater;
+        f32 mHeight;
+        Files mShock, mRoll, mLanding;
+    } cases[] = {
+        {"on land", true, false, 0.0f, files({0x4000067}), files({0x4000065}), files({0x4000066})},
+        {"shallow water", true, true, 100.0f, files({0x4000113}), files({0x4000189}), files({0x400018B})},
+        {"deep water", true, true, 1000.0f, files({0x400011D}), files({0x400018A}), files({0x400011F})},
+        {"another form in water", false, true, 100.0f, files({0x4000067}), files({0x4000065}),
+         files({0x4000066})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        setStageWater(c.mHasWater, c.mHeight);
+        std::unique_ptr<uGh09> creature;
+        if (c.mIsPlayer)
+            creature = makeCreature<uGhA2>();
+        else
+            creature = makeCreature();
+        creature->mScrAdj.mHitFlag = 1;
+        creature->mScrAdj.mFloorMaterial = 2;
+        creature->mScrAdj.mHitPos = ZeVector3();
+        takeEffects();
+        creature->spawnShockWave0();
+        EXPECT_EQ(takeEffects(), c.mShock);
+        creature->updateRollGroundEffect();
+        EXPECT_EQ(takeEffects(), c.mRoll);
+        creature->spawnRollLanding();
+        EXPECT_EQ(takeEffects(), c.mLanding);
+        takeEffects(kShellLine);
+    }
 }
 
 TEST_F(Gh09Test, onlyTheFourPartNodesWearTheirParts) {

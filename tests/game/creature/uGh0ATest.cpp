@@ -143,6 +143,7 @@ TEST(Gh0A, theClassItsRecordsAndItsDefaults) {
     EXPECT_TRUE(creature->mBeHelmet);
     EXPECT_EQ(creature->getPartsNum(), 27u);
     EXPECT_EQ(creature->getDieFadeValueCarbon(), 3.8f);
+    EXPECT_FALSE(creature->acceptsHitBack());
     struct Attack {
         s32 mPoint;
         s16 mBlown;

@@ -105,6 +105,7 @@ TEST(Gh0D, theNestsRecordsPagesAndFixedAnswers) {
         EXPECT_EQ(unit->getFootJointL(), 8u);
         EXPECT_EQ(unit->getFootJointR(), 4u);
         EXPECT_EQ(unit->getFootEffectScale(), 100.0f);
+        EXPECT_FALSE(unit->acceptsHitBack());
     }
     EXPECT_EQ(d->mRestNum, 255u);
     EXPECT_EQ(e->mTotalNum, 255u);

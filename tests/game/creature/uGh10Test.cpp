@@ -67,6 +67,7 @@ TEST(Gh10, theRecordsTheParameterBlockAndTheAttackTable) {
     }
     EXPECT_FLOAT_EQ(unit->getDieFadeValueCarbon(), 5.6f);
     EXPECT_TRUE(unit->countsBossDefeat());
+    EXPECT_FALSE(unit->acceptsHitBack());
     EXPECT_EQ(unit->getDownEffectRange(), 200.0f);
     for (u32 node : {47u, 48u, 61u, 62u})
         EXPECT_EQ(unit->isCoreHit(node), node >= 48 && node <= 61) << node;

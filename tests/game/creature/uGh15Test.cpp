@@ -259,6 +259,16 @@ TEST_F(Gh15Test, onlyABossDropsStonesWhileItSwims) {
     }
 }
 
+TEST_F(Gh15Test, theHiddenCreatureHoldsItsRootWhileTheSwimmerFollowsIt) {
+    for (const auto& [action, isRootHeld] : {std::pair{u8(65), true}, std::pair{u8(66), false}}) {
+        auto unit = creature();
+        setAct(*unit, 1, action);
+        unit->modeHandler1();
+        EXPECT_EQ(unit->getMotion(0).mMotionNo, 63) << int(action);
+        EXPECT_EQ((unit->getMotion(0).mAttr & uModel::Motion::AttrNoRoot) != 0, isRootHeld) << int(action);
+    }
+}
+
 TEST_F(Gh15Test, theHiddenRollEndsOnFifteenFramesOfContactElseAfter900) {
     for (bool isBlocked : {true, false}) {
         auto unit = creature();
@@ -614,9 +624,12 @@ TEST_F(Gh15Test, theEntranceDropsStonesEvery30FramesUntilItLands) {
     boss->modeHandler2();
     EXPECT_TRUE(boss->mHit.mSleep);
     EXPECT_EQ(boss->mJump.mRno, u32(cJump::PhaseOff));
+    EXPECT_EQ(boss->getMotion(0).mMotionNo, 63);
+    EXPECT_TRUE(boss->getMotion(0).mAttr & uModel::Motion::AttrNoRoot) << "the launch ignores the root";
     for (u32 frame = 0; frame < 45; ++frame)
         boss->modeHandler2();
     EXPECT_EQ(boss->mRno3, 2) << "45 frames in the air";
+    EXPECT_FALSE(boss->getMotion(0).mAttr & uModel::Motion::AttrNoRoot) << "the flight follows the root";
     EXPECT_EQ(countStones(boss.get()), 1u);
     for (u32 frame = 0; frame < 30; ++frame)
         boss->modeHandler2();
