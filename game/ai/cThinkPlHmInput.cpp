@@ -83,7 +83,7 @@ bool cThinkPlHm::runInput(uCharacter* character, bool large) {
         const auto* pad = zeCast<sVelderPad>(sPad::spInstance);
         if ((cPlayer::getSlot(0) && (cPlayer::getSlot(0)->mPad.mOn & 0x100)) ||
             (pad && pad->getAssignInput(kSpecialInput) != 0))
-            main->mSpCharRequest = 2;
+            main->mSlowRequest = 2;
     }
     if (runAnchorRescue(character))
         return true;

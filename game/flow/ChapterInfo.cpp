@@ -185,8 +185,8 @@ const StepInfo kOnlineSteps[] = {
 
 const StepInfo kTestSteps[] = {
     {"Test Etc", nullptr, 0x80F00000},       {"Test Effect Test", nullptr, 0x84F00000},
-    {"Test Em Set", nullptr, 0x81F09000},    {"Test Em Simple", nullptr, 0x82F08000},
-    {"Test Om Simple", nullptr, 0x83F08000}, {"Test Live", kOnline, 0x40E00000},
+    {"Test Em Set", nullptr, 0x81F00000},    {"Test Em Simple", nullptr, 0x82F00000},
+    {"Test Om Simple", nullptr, 0x83F00000}, {"Test Live", kOnline, 0x40E00000},
     {"Convert", nullptr, 0x80F00000},        kStepInfoEnd,
 };
 

@@ -231,6 +231,7 @@ bool cChapter0E::init() {
     }
     if (main) {
         main->mSpCharMode = 0;
+        main->mSlowRequest = 0;
         main->clearSystemFlag(0x8 | 0x4);
         main->setFrameWait(false);
     }

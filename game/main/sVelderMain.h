@@ -278,7 +278,7 @@ public:
     bool mStartStageEnable = false;
     bool mIsHiDef = false;
     u8 mHdTvMode = 0;
-    u8 mSlowRequest = 0;  // set to 2 while the slow-motion trigger is held; halved every frame
+    u8 mSlowRequest = 0;  // 2 from the player think while its slow-motion trigger is held; halved every frame
     u8 mInputBlock = 0;   // frames during which the pads ignore new presses
     f32 mWorkRate = 1.0f;
     u32 mNetTimerTickDelta = 0;
@@ -305,7 +305,6 @@ public:
     f32 mSlowFrameTime = 0.0f;
     bool mIsUseLinkData = false;
     u8 mSpCharMode = 0;
-    u8 mSpCharRequest = 0;  // the special character's request from the player think
     bool mIsOpenSp00 = false;
     bool mIsOpenSp01 = false;
     bool mIsOpenSp02 = false;

@@ -107,6 +107,24 @@ TEST_F(PlayerHumanInputTest, withTheAnchorHookedTheSwingRunsInsteadOfTheInputAnd
     EXPECT_FALSE(mpChar->mStatus & (1u << 23));
 }
 
+TEST_F(PlayerHumanInputTest, theSlowMotionTriggerOfTheSpecialCharacterRaisesTheMainObjectsRequest) {
+    mpChar->mControlStatus = 1;
+    const struct {
+        u8 mSpCharMode;
+        u32 mHeld;
+        u8 mRequest;
+    } kCases[] = {{1, 0x100, 2}, {1, 0, 0}, {0, 0x100, 0}, {2, 0x100, 0}};
+    for (const auto& row : kCases) {
+        mpMain->mSpCharMode = row.mSpCharMode;
+        mpMain->mSlowRequest = 0;
+        mpThink->resetAction();
+        pad(row.mHeld);
+        frame();
+        EXPECT_EQ(mpMain->mSlowRequest, row.mRequest) << int(row.mSpCharMode) << " " << row.mHeld;
+    }
+    mpMain->mSpCharMode = 0;
+}
+
 TEST_F(PlayerHumanInputTest, theRescueGrabsAWallBehindBeforeOneAhead) {
     SbcBuilder builder;
     builder.addPart();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +155,24 @@ TEST(StepTables, everyChapterRowStartsAndCountsAsListed) {
     EXPECT_STREQ(kTrialChapters[0].mpName, "TrialBattle NONE");
     EXPECT_STREQ(kScoreAttackChapters[11].mpName, "ScoreAttack 11");
     EXPECT_EQ(kTestSteps[5].mpStages, kOnlineSteps[1].mpStages) << "Test Live uses the online list";
+}
+
+TEST_F(GameAreaTest, theTestStepsCarryTheirOwnWordsAndLoadByTheirStepField) {
+    const struct {
+        const char* mpName;
+        u32 mWord;
+    } rows[] = {{"Test Etc", 0x80F00000},       {"Test Effect Test", 0x84F00000}, {"Test Em Set", 0x81F00000},
+                {"Test Em Simple", 0x82F00000}, {"Test Om Simple", 0x83F00000},   {"Test Live", 0x40E00000},
+                {"Convert", 0x80F00000}};
+    for (u32 i = 0; i < std::size(rows); ++i) {
+        EXPECT_STREQ(kTestSteps[i].mpName, rows[i].mpName);
+        EXPECT_EQ(kTestSteps[i].mWord, rows[i].mWord) << rows[i].mpName;
+    }
+    EXPECT_EQ(kTestSteps[std::size(rows)].mpName, nullptr);
+    // A mode-2 word loads the row its step field indexes, whatever step that row's own word names.
+    aVelderGame::mMissionStageNo = 0x82000000u | 0x12345;
+    aVelderGame::loadStepWord();
+    EXPECT_EQ(aVelderGame::mMissionStageNo, 0x81F00000u);
 }
 
 TEST_F(GameAreaTest, aStepWordLoadsOnlyWithinItsModesSteps) {

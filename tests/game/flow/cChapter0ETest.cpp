@@ -64,7 +64,11 @@ TEST_F(OnlineChapterTest, constructionMarksTheOnlineChapterAndDestructionClearsT
     EXPECT_EQ(chapter->mDataPostDistanceVioceSendMin, 1000.0f);
     EXPECT_EQ(chapter->mSchedulerAddFrame, 1.0f);
     EXPECT_EQ(chapter->mPlInstanceNum, 0u);
+    mpMain->mSlowRequest = 2;
+    mpMain->mSpCharMode = 3;
     EXPECT_TRUE(chapter->init());
+    EXPECT_EQ(mpMain->mSlowRequest, 0) << "the player think's slow-motion request is dropped";
+    EXPECT_EQ(mpMain->mSpCharMode, 0);
     EXPECT_NE(mpNetwork->mpNetMessage, nullptr);
     EXPECT_TRUE(mpMain->mSystemFlag & 0x100000);
     mpRules->mSessionRule.gameRule = 9;

@@ -633,6 +633,35 @@ TEST(PdaMission, theMissionTextFollowsTheChapter) {
     }
 }
 
+TEST(PdaMission, theMissionTextSitsUnderItsThreeOrangeHeadersInSilverRows) {
+    constexpr u32 kOrange = 0xFFFF8C00, kSilver = 0xFFC0C0C0;
+    const ListeningPda::Text expected[] = {
+        {0, 422, 616, 132, kOrange}, {0, 426, 600, 172, kSilver}, {0, 427, 600, 204, kSilver},
+        {0, 428, 600, 236, kSilver}, {0, 429, 600, 268, kSilver}, {0, 423, 616, 332, kOrange},
+        {0, 430, 600, 372, kSilver}, {0, 425, 616, 436, kOrange}, {0, 431, 600, 476, kSilver},
+        {0, 432, 600, 508, kSilver}, {0, 433, 600, 540, kSilver}, {0, 434, 600, 572, kSilver},
+    };
+    PdaFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    const u32 saved = aVelderGame::mMissionStageNo;
+    aVelderGame::mMissionStageNo = 0x00110400;
+    fixture.open();
+    cTrans trans;
+    pda.canDraw(&trans);
+    aVelderGame::mMissionStageNo = saved;
+    for (const ListeningPda::Text& want : expected) {
+        SCOPED_TRACE(want.mNumber);
+        const auto found =
+            std::find_if(pda.mTexts.begin(), pda.mTexts.end(), [&](const ListeningPda::Text& t) {
+                return t.mSet == want.mSet && t.mNumber == want.mNumber;
+            });
+        ASSERT_NE(found, pda.mTexts.end());
+        EXPECT_EQ(found->x, want.x);
+        EXPECT_EQ(found->y, want.y);
+        EXPECT_EQ(found->mColour, want.mColour);
+    }
+}
+
 namespace {
 
 /// The PDA on a stage word, open on the mission page, its player at `position`.
