@@ -2,6 +2,7 @@
 #include "GameShared.h"
 #include "ZeClassInfo.h"
 #include "ZeProperty.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitTree.h"
 #include "cInfoGame.h"
@@ -9,7 +10,6 @@
 #include "cPlayer.h"
 #include "cSystem.h"
 #include "cThinkEnemy.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -412,7 +412,7 @@ bool cThink::tryPickUp(uCharacter* character, u32 slot) {
         const auto* held = zeCast<uWeapon>(character->mpWp[slot]);
         const bool same = character->isSameWeapon(slot, candidate);
         if (same) {
-            const sAreaManager* area = sAreaManager::getInstance();
+            const cGameAreas* area = cGameAreas::getInstance();
             if (!held || !held->canAddBullets() ||
                 (!sNetwork::isOnlinePlay() && area && area->mGameMode == 4))
                 return false;

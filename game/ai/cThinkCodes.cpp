@@ -3,8 +3,8 @@
 #include "GameShared.h"
 #include "ZeAngle.h"
 #include "ZeShapes.h"
-#include "aVelderGame.h"
 #include "cCharParam.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "cThink.h"
 #include "sAreaManager.h"
@@ -615,7 +615,7 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
     case 0x5E: {
         const sAreaManager* area = sAreaManager::getInstance();
-        return area && area->getGameArea() && aVelderGame::getStageNo() == (u32(argument) & 0xFFFF);
+        return area && area->getGameArea() && cMissionStage::getStageNo() == (u32(argument) & 0xFFFF);
     }
     case 0x5F:
         return s32(c->getAngleTo(c->mInitPos)) <= argument;

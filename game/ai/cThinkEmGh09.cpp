@@ -1,6 +1,6 @@
 #include "cThinkEmGh09.h"
-#include "aVelderGame.h"
 #include "cCharParam.h"
+#include "cMissionStage.h"
 #include "cThinkEmGhCommon.h"
 #include "sVelderMain.h"
 #include "uGh09.h"
@@ -161,7 +161,7 @@ u16 cThinkEmGh09::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 
 void cThinkEmGh09::raiseChapterFlags() {
     sVelderMain* main = sVelderMain::getInstance();
-    if (!main || (aVelderGame::mMissionStageNo >> 20) != 0)
+    if (!main || (cMissionStage::mMissionStageNo >> 20) != 0)
         return;
     main->setMissionEventFlag(0x10000, 5);
     main->setMissionEventFlag(0x40000000, 11);

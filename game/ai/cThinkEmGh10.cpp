@@ -4,10 +4,10 @@
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
-#include "aVelderGame.h"
 #include "cCharParam.h"
+#include "cGameAreas.h"
+#include "cMissionStage.h"
 #include "cThinkEmGhCommon.h"
-#include "sAreaManager.h"
 #include "sCollision.h"
 #include "sInfoManager.h"
 #include "sVelderMain.h"
@@ -613,7 +613,7 @@ const cThinkProgram* phaseProgram(s32 n) {
 
 cThinkEmGh10::cThinkEmGh10() {
     using namespace thinkGh10;
-    const u32 stage = aVelderGame::getStageNo();
+    const u32 stage = cMissionStage::getStageNo();
     if (stage == 0x223) {
         mpRootTbl = kRoot223;
         mRootNum = 7;
@@ -1060,7 +1060,7 @@ void cThinkEmGh10::modeBattle(uCharacter* character) {
             mIsLostSight = !character->canSee(target, false, false);
         if (!mIsLostSight) {
             mLostTimer = 0;
-            const sAreaManager* area = sAreaManager::getInstance();
+            const cGameAreas* area = cGameAreas::getInstance();
             if (area && area->mGameMode == 2) {
                 if (uCharacter* best = selectBestTarget()) {
                     mpTarget = best;

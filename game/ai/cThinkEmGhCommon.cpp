@@ -1,6 +1,6 @@
 #include "cThinkEmGhCommon.h"
 #include "GameMath.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "sInfoManager.h"
 #include "sVelderMain.h"
 #include "uFighter.h"
@@ -41,7 +41,7 @@ bool isJumping(const uCharacter* c) { return c->mJump.mRno >= 2 && c->mJump.mRno
 
 f32 lifeRatio(const uCharacter* c) { return c->mLifeMax > 0.0f ? c->mLife / c->mLifeMax : 0.0f; }
 
-bool isStage(u32 stage) { return aVelderGame::getStageNo() == stage; }
+bool isStage(u32 stage) { return cMissionStage::getStageNo() == stage; }
 
 u32 difficulty() {
     const sInfoManager* info = sInfoManager::spInstance;

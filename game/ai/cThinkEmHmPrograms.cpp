@@ -2,6 +2,7 @@
 #include "cThinkAsm.h"
 
 namespace {
+namespace hmPrograms {
 
 using Op = cThinkProgram::Op;
 using Cond = cThinkProgram::Cond;
@@ -627,9 +628,12 @@ void stationaryInterruptMain(Asm& a) {
     a.end().end().giveWay();
 }
 
+}  // namespace hmPrograms
 }  // namespace
 
 namespace cThinkEmHmPrograms {
+
+using namespace hmPrograms;
 
 #define HV_PROGRAM(Name, Main)                                                                               \
     const cThinkProgram& Name() {                                                                            \

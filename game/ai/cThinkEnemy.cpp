@@ -3,8 +3,8 @@
 #include "GameShared.h"
 #include "ZeAngle.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cCharParam.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sBattle.h"
@@ -32,7 +32,7 @@ constexpr u8 kMechNoCaution = 0xE0;
 constexpr f32 kLoseAhead = 1000.0f;
 
 /// The stage number lies in bits 8 to 19 of the mission word.
-bool isMissionStage(u32 stage) { return ((aVelderGame::mMissionStageNo >> 8) & 0xFFF) == stage; }
+bool isMissionStage(u32 stage) { return ((cMissionStage::mMissionStageNo >> 8) & 0xFFF) == stage; }
 
 ZeVector3 flatUnit(const ZeVector3& v) {
     const ZeVector3 flat(v.x, 0.0f, v.z);

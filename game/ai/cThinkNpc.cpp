@@ -4,8 +4,8 @@
 #include "ZeClassInfo.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cEventExecute.h"
+#include "cMissionStage.h"
 #include "cObjAdjTree.h"
 #include "cPlayer.h"
 #include "cThinkNpcPrograms.h"
@@ -491,7 +491,7 @@ u8 cThinkNpcHm41::execCommand(uCharacter* character, u32 code, s32 argument) {
 }
 
 void cThinkNpcHm41::runProgram(uCharacter* character) {
-    if (((aVelderGame::mMissionStageNo >> 8) & 0xFFF) == 0x81) {
+    if (((cMissionStage::mMissionStageNo >> 8) & 0xFFF) == 0x81) {
         mThinkScript.exec(character, cThinkNpcPrograms::hm41Stage());
         return;
     }

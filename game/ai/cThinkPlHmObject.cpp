@@ -1,9 +1,9 @@
 // The human player think's action object: what the action button would use, pick up or board.
 #include "GameMath.h"
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cPlayer.h"
 #include "cThinkPlHm.h"
-#include "sAreaManager.h"
 #include "sCollision.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -111,7 +111,7 @@ bool cThinkPlHm::findWeaponObject(uCharacter* character, uCharacter* item) {
             continue;
         held = true;
         const auto* weapon = zeCast<uWeapon>(character->mpWp[slot]);
-        const sAreaManager* area = sAreaManager::getInstance();
+        const cGameAreas* area = cGameAreas::getInstance();
         const bool modeAllows = sNetwork::isOnlinePlay() || !area || area->mGameMode != kFreeFireMode;
         if (weapon && weapon->canAddBullets() && modeAllows) {
             mpActionObject = item;

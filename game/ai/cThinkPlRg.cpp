@@ -1,9 +1,9 @@
 #include "cThinkPlRg.h"
 #include "GameShared.h"
 #include "ZeClassInfo.h"
+#include "cGameAreas.h"
 #include "cPlayer.h"
 #include "cThinkEmRgCommon.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -109,7 +109,7 @@ void cThinkPlRg::findActionObject(uCharacter* character) {
     }
     if (!character->canTakeWeapon(slot, weapon))
         return;
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     if (!sNetwork::isOnlinePlay() && area && area->mGameMode == 4 && character->isSameWeapon(slot, weapon))
         return;
     if (!character->mpWp[slot] || !hasFlag4(character->mpWp[slot])) {

@@ -1,8 +1,8 @@
 // The player think's fire routine: shots, charges, reloads and the zoom of one weapon slot.
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cPlayer.h"
 #include "cThinkPlayer.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sNetwork.h"
 #include "sVelderNetwork.h"
@@ -28,7 +28,7 @@ constexpr u32 kFireButton[2][uCharacter::kWeaponSlotNum] = {
 };
 
 bool isFreeFire() {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     return area && area->mGameMode == cThinkPlayer::kFreeFireMode && !sNetwork::isOnlinePlay();
 }
 

@@ -5,10 +5,10 @@
 #include "uCharacter.h"
 
 #include "cCharParam.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cMissionBase.h"
 #include "cPlayer.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sNetwork.h"
 #include "sUnit.h"
@@ -344,7 +344,7 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
         else if (mControlStatus != ControlPlayer && mGroup == GroupCreature)
             dropPickups(direction, mEnergy);
         setPlayerDeadFlags(false);
-        if (isCockpitChar() && sAreaManager::getGameMode() == kGameModeCockpit) {
+        if (isCockpitChar() && cGameAreas::getGameMode() == kGameModeCockpit) {
             if (sVelderMain* main = sVelderMain::getInstance())
                 main->setStatusFlag(kStatusCockpitKill);
         }

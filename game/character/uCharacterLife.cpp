@@ -3,10 +3,10 @@
 #include "GameShared.h"
 #include "uCharacter.h"
 
-#include "aVelderGame.h"
 #include "cCharParam.h"
+#include "cGameAreas.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -64,7 +64,7 @@ bool isAbyssBody(s32 body) { return body == uCharacter::kAbyssBody || body == uC
 bool uCharacter::isPlayerInvincible(bool checkLava) const {
     const sInfoManager* info = sInfoManager::spInstance;
     return mControlStatus == ControlPlayer && !sNetwork::isOnlinePlay() && info &&
-           info->mGame.mSingleWork.mDifficulty == 0 && aVelderGame::getStageNo() != kInvincibleStage &&
+           info->mGame.mSingleWork.mDifficulty == 0 && cMissionStage::getStageNo() != kInvincibleStage &&
            hasSystemFlag(sVelderMain::SystemPlayerInvincible) && cPlayer::getLocal() &&
            !(checkLava && (mUCharFlag0 & Flag0Lava));
 }
@@ -74,7 +74,7 @@ bool uCharacter::isLifeKept() const {
         return false;
     if (isPlayerInvincible(true))
         return true;
-    if (!sNetwork::isOnlinePlay() && sAreaManager::getGameMode() == kGameModeTrial &&
+    if (!sNetwork::isOnlinePlay() && cGameAreas::getGameMode() == kGameModeTrial &&
         hasSystemFlag(sVelderMain::SystemKeepLifeEnergy))
         return true;
     return getUserWork(kUserWorkGuard) != 0 && hasSystemFlag(sVelderMain::SystemPlayerInvincible) &&
@@ -343,7 +343,7 @@ bool uCharacter::isOnLava() {
     if (mControlStatus < ControlPlayer || mControlStatus > ControlEnemy)
         return false;
     const ZeVector3 feet = getPos();
-    const bool lavaStage = aVelderGame::getStageNo() == kLavaStage;
+    const bool lavaStage = cMissionStage::getStageNo() == kLavaStage;
     ZeVector3 point;
     if (lavaStage && castRay(feet + ZeVector3(0.0f, kLavaProbeDown, 0.0f), feet - ZeVector3(0.0f, 1.0f, 0.0f),
                              &point) == kLavaBody) {

@@ -6,8 +6,8 @@
 #include "GameMath.h"
 #include "NetSpawnPos.h"
 #include "ZeShapes.h"
-#include "aVelderGame.h"
 #include "cCharParam.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sAreaHit.h"
 #include "sBattle.h"
@@ -58,7 +58,7 @@ constexpr u32 kStaticAreaStage[] = {0x411, 0x412};
 
 template <size_t N>
 bool isStageListed(const u32 (&stages)[N]) {
-    const u32 stage = aVelderGame::getStageNo();
+    const u32 stage = cMissionStage::getStageNo();
     for (u32 listed : stages) {
         if (listed == stage)
             return true;
@@ -113,7 +113,7 @@ void uCharacter::move() {
     moveCloth();
 }
 
-s8 uCharacter::getCurrentArea() { return s8((aVelderGame::mMissionStageNo >> 8) & kAreaMask); }
+s8 uCharacter::getCurrentArea() { return s8((cMissionStage::mMissionStageNo >> 8) & kAreaMask); }
 
 bool uCharacter::isInCullRange() const {
     if (mControlStatus == ControlPlayer)

@@ -4,7 +4,7 @@
 #include "uCharacter.h"
 
 #include "NetSpawnPos.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sCollision.h"
 #include "sNetRuleMediator.h"
@@ -416,7 +416,7 @@ uCharacter* uCharacter::findWeaponInReach(const uCharacter* c, f32 range, bool i
     if (!weapon)
         return nullptr;
     if (sNetwork::isOnlinePlay() && c->mControlStatus == ControlPlayer &&
-        aVelderGame::getStageNo() == kDigStage && weapon->mItemDigCnt)
+        cMissionStage::getStageNo() == kDigStage && weapon->mItemDigCnt)
         range = kWeaponDigReach;
     return distance < range ? weapon : nullptr;
 }

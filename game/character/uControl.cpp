@@ -2,11 +2,11 @@
 #include "GameShared.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
 #include "cItemMediate.h"
 #include "cItemPost.h"
+#include "cMissionStage.h"
 #include "cThink.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sNetRuleMediator.h"
@@ -300,14 +300,14 @@ void uControl::bindThink() {
 bool uControl::isEnergyDeathStage() const {
     if (sNetwork::isOnlinePlay() || (mpChar && mpChar->mControlStatus != uCharacter::ControlPlayer))
         return false;
-    const u32 stage = aVelderGame::getStageNo();
+    const u32 stage = cMissionStage::getStageNo();
     if (stage == 0x222 || stage == 0x224) {
-        const sAreaManager* area = sAreaManager::getInstance();
+        const cGameAreas* area = cGameAreas::getInstance();
         return !(area && area->mGameMode == 2);
     }
     if (stage == 0x223) {
         const sVelderMain* main = sVelderMain::getInstance();
-        const u32 chapter = (aVelderGame::mMissionStageNo >> 20) & 0xF;
+        const u32 chapter = (cMissionStage::mMissionStageNo >> 20) & 0xF;
         return chapter == 0 && main && (main->mMissionEventFlag[5] & 0x800000u);
     }
     return false;

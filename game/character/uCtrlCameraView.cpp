@@ -1,5 +1,5 @@
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sVelderMain.h"
@@ -253,7 +253,7 @@ f32 uCtrlCamera::TransControl::calcAlpha(const ZeVector3& cameraPos, const ZeVec
     f32 d = length(cameraPos - centre);
     f32 m = mCenterAdjScale * centreDrop;
     const sAreaManager* area = sAreaManager::getInstance();
-    if (area && area->getGameArea() && aVelderGame::getStageNo() == 0x850)
+    if (area && area->getGameArea() && cMissionStage::getStageNo() == 0x850)
         m = std::fmin(m, mCenterAdjScale * centreLen * 0.1f);
     if (scopeShown) {
         mRno = StateHidden;

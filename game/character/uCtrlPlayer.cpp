@@ -3,15 +3,15 @@
 #include "NetPlayerLoadout.h"
 #include "NetSpawnPos.h"
 #include "ZeMemory.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
 #include "cItemMediate.h"
 #include "cKeyCommand.h"
 #include "cMaterial.h"
+#include "cMissionStage.h"
 #include "cNetGameMessage.h"
 #include "cPlayer.h"
 #include "cThinkNetPuppet.h"
 #include "cThinkPlayer.h"
-#include "sAreaManager.h"
 #include "sCamera.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
@@ -141,8 +141,8 @@ bool uCtrlPlayer::createCharacters(bool reuseWeapons, uWeapon* weapon0, uWeapon*
         character->setUserWork(0, info.mUserValue);
 
     bool copyStats = !info.mStart;
-    const u32 stage = aVelderGame::getStageNo();
-    const sAreaManager* area = sAreaManager::getInstance();
+    const u32 stage = cMissionStage::getStageNo();
+    const cGameAreas* area = cGameAreas::getInstance();
     if (!online && area && area->mGameMode == 2 && stage == 0x622)
         copyStats = false;
     else if (stage == 0x222)
@@ -662,7 +662,7 @@ void uCtrlPlayer::respawn(sVelderMain* main) {
         mpChar->mMutekiTimer = std::max(mpChar->mMutekiTimer, 150.0f);
         mpChar->setPos(oldPos);
         placeNetPlayer(0, true);
-        const sAreaManager* area = sAreaManager::getInstance();
+        const cGameAreas* area = cGameAreas::getInstance();
         if (cMaterial* second = area && area->mGameMode == 2 ? mpChar->getMaterial(1) : nullptr)
             second->setTransparency(1.0f);
         if (main)

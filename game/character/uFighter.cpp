@@ -2,8 +2,8 @@
 
 #include "GameShared.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cCharParam.h"
+#include "cMissionStage.h"
 #include "cPathMesh.h"
 #include "rMotionList.h"
 #include "sHavok.h"
@@ -447,7 +447,7 @@ bool uFighter::tickWaitTimer() {
 }
 
 bool uFighter::isSpecialSightStage() const {
-    const u32 stage = aVelderGame::getStageNo();
+    const u32 stage = cMissionStage::getStageNo();
     return stage == 0x132 || stage == 0x413;
 }
 

@@ -2,8 +2,8 @@
 // nodes of the arms' windows.
 #include "GameMath.h"
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cTinyRandom.h"
-#include "sAreaManager.h"
 #include "sCollision.h"
 #include "sHavok.h"
 #include "sUnit.h"
@@ -451,7 +451,7 @@ bool uGh00::groundImpact(u32 type, ZeVector3* outPoint) {
     const ZeVector3 onPlane = at - up * dot(at - getPos(), up);
     const ZeVector3 top = at + ZeVector3(0.0f, 200.0f * m, 0.0f);
     const ZeVector3 bottom = onPlane - ZeVector3(0.0f, 200.0f * m, 0.0f);
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     ZeVector3 crossing;
     if (areas && areas->getWaterCrossing(crossing, top, bottom) && fx)
         fx->requestEffectKind4(type == 0 ? 0x04000183 : 0x04000113, 9, &crossing, nullptr, nullptr, 0, 0, 0,

@@ -1,8 +1,8 @@
 #include "uGh01.h"
 #include "GameShared.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cHitParam.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -117,7 +117,7 @@ void uGh01::releaseResources() {
 void uGh01::initRoutine() {
     const sVelderMain* main = sVelderMain::getInstance();
     if (main && (main->mSystemFlag & sVelderMain::SystemBenchmark) &&
-        aVelderGame::getStageNo() == kStageFixedKill) {
+        cMissionStage::getStageNo() == kStageFixedKill) {
         kill();
         return;
     }

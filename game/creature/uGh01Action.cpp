@@ -2,9 +2,9 @@
 // to hits and its deaths, with its hit and death effects.
 #include "GameMath.h"
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cHitUniqueID.h"
 #include "cPlayer.h"
-#include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -510,7 +510,7 @@ void uGh01::shotDown() {
             ZeVector3 ground = mPos;
             s32 attribute = 0;
             if (findGroundBelow(ground, attribute, getScale().y * 100.0f)) {
-                const sAreaManager* area = sAreaManager::getInstance();
+                const cGameAreas* area = cGameAreas::getInstance();
                 const s32 material = area && area->isDeepUnderWater(ground) ? 33 : attribute;
                 if (sVelderEffect* fx = effects())
                     fx->requestEffectKind4(0x40000FD, material, &ground, nullptr, nullptr, 0, 0, 0, 0);

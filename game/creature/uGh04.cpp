@@ -2,7 +2,7 @@
 #include "GameMath.h"
 #include "GameShared.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "sInfoManager.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -351,7 +351,7 @@ void uGh04::fireShell(u32 joint) {
         }
         return;
     }
-    const u32 stage = aVelderGame::getStageNo();
+    const u32 stage = cMissionStage::getStageNo();
     auto* blast = new uShellEffectA3(start, target, this, this, &sShell[isFast ? 3 : 2], 12, 0, 0,
                                      uShellEffectA3::kOwnRadius);
     if (!blast)
@@ -574,7 +574,7 @@ void uGh04::stagedDeath() {
 }
 
 bool uGh04::survivesKill(u32 /*flags*/, u32 /*flags2*/) {
-    if (aVelderGame::getStageNo() != kStageDrain)
+    if (cMissionStage::getStageNo() != kStageDrain)
         return true;
     for (u32 part = 0; part < kPartNum; ++part) {
         if (!mIsPartsBreakEnd[part])

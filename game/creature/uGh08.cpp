@@ -3,7 +3,7 @@
 #include "GameShared.h"
 #include "GharlModel.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "sCollision.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -206,7 +206,7 @@ void uGh08::initRoutine() {
         fx->requestEffectKind5(kGh08GlowEffect, nullptr, nullptr, this, 0, 1, 0, 0, -1);
     setupWingFlaps(getJointNum());
     mRenderInfo.mMotionBlurDist = kMotionBlurDist;
-    if (aVelderGame::getStageNo() == kStageBox) {
+    if (cMissionStage::getStageNo() == kStageBox) {
         if (sVelderSound* sound = sVelderSound::spInstance) {
             if (sound->prepareBgm(kBgmChannel, kBgm)) {
                 sound->setBgmVolume(kBgmChannel, kBgmVolume, 0, 0);
@@ -248,7 +248,7 @@ void uGh08::update() {
 }
 
 void uGh08::keepInStageBox() {
-    if (aVelderGame::getStageNo() != kStageBox || getState() != StateAlive || !(getAttr() & AttrTrans) ||
+    if (cMissionStage::getStageNo() != kStageBox || getState() != StateAlive || !(getAttr() & AttrTrans) ||
         !(getAttr() & AttrDrawEnable) || (mRno1 == kAppearMode && mRno2 == kAppearAction))
         return;
     const ZeVector3& p = mPos;

@@ -1,9 +1,9 @@
 #include "uGh09.h"
 #include "GameShared.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
 #include "cHitUniqueID.h"
-#include "sAreaManager.h"
+#include "cMissionStage.h"
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -253,7 +253,7 @@ void uGh09::downEffect() {
 }
 
 bool uGh09::isDeepUnderWater() const {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     return area && area->isDeepUnderWater(mPos);
 }
 
@@ -421,7 +421,7 @@ void uGh09::initRoutine() {
         kill();
         return;
     }
-    if (aVelderGame::getStageNo() == kStageEntrance && !mDemoMode) {
+    if (cMissionStage::getStageNo() == kStageEntrance && !mDemoMode) {
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeByName("EF\\EF_GH09_TOJO\\EF_GH09_TOJO", 0, this, this, 1);
     }

@@ -1,6 +1,6 @@
 // The rolling creature's damage reactions (mode 3) and deaths (mode 4).
 #include "GameShared.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "sVelderMain.h"
 #include "uGh09.h"
 
@@ -171,7 +171,7 @@ f32 uGh09::getDieWait() const {
     const f32 wait = mControlStatus == ControlPlayer ? 15.0f : 450.0f;
     if (isHeavyForm())
         return wait;
-    const u32 chapter = (aVelderGame::mMissionStageNo >> 20) & 0xF;
+    const u32 chapter = (cMissionStage::mMissionStageNo >> 20) & 0xF;
     return chapter != 0 ? wait : 15.0f;
 }
 

@@ -1,8 +1,8 @@
 #include "uGh10.h"
 #include "GameShared.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cHitUniqueID.h"
+#include "cMissionStage.h"
 #include "cObjSetControl.h"
 #include "sInfoManager.h"
 #include "sUnit.h"
@@ -286,7 +286,7 @@ void uGh10::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
     }
 }
 
-u32 uGh10::getStage() { return aVelderGame::getStageNo(); }
+u32 uGh10::getStage() { return cMissionStage::getStageNo(); }
 
 sVelderHavok* uGh10::getHavok() { return zeCast<sVelderHavok>(sHavok::spInstance); }
 
@@ -425,7 +425,7 @@ bool uGh10::isCockpitChar() const { return getStage() == kStage224 && mAliveTime
 
 bool uGh10::isPaused() const {
     const sVelderMain* main = sVelderMain::getInstance();
-    return ((aVelderGame::mMissionStageNo >> 20) & 0xF) == kChapterPaused && main &&
+    return ((cMissionStage::mMissionStageNo >> 20) & 0xF) == kChapterPaused && main &&
            (main->mSystemFlag & kSystemPause);
 }
 

@@ -1,9 +1,9 @@
 #include "uGh11.h"
 #include "GameShared.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
+#include "cMissionStage.h"
 #include "cObjSetControl.h"
-#include "sAreaManager.h"
 #include "sCollision.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
@@ -244,7 +244,7 @@ void uGh11::initRoutine() {
     }
     if (cHitTree::Node* stream = mHit.getNode(kStreamNode))
         stream->mZ0 = stream->mZ1 = -100.0f;
-    const u32 stage = aVelderGame::getStageNo();
+    const u32 stage = cMissionStage::getStageNo();
     if (stage == kStageTerritoryA)
         setTerritory(50000);
     else if (stage == kStageTerritoryB && getTerritory() <= 1500)
@@ -421,7 +421,7 @@ void uGh11::downEffect() {
                                    0, 0);
     }
     const rMotionList::Motion* motion = findMotion(getMotion(0).mMotionNo);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     for (u32 foot = 0; foot < 4; ++foot) {
         if (!(bits & kEventFeet[foot]))
             continue;

@@ -1,6 +1,6 @@
 #include "GameShared.h"
-#include "aVelderGame.h"
-#include "sAreaManager.h"
+#include "cGameAreas.h"
+#include "cMissionStage.h"
 #include "sCollision.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
@@ -373,7 +373,7 @@ void uGh11::actLedgeDrop() {
     stand();
     mJump.mRno = cJump::PhaseOff;
     ZeVector3 v = getPos();
-    if (aVelderGame::getStageNo() == kStageTerritoryA && v.z < -74000.0f) {
+    if (cMissionStage::getStageNo() == kStageTerritoryA && v.z < -74000.0f) {
         v = v.x < -13000.0f ? ZeVector3(-14215.0f, -5169.0f, -75699.0f)
                             : ZeVector3(-12439.0f, -6792.0f, -75326.0f);
         setDetectionRange(7000);
@@ -448,7 +448,7 @@ void uGh11::wallProbe(bool isPounce) {
         mIsWallHit = 1;
     if (!mIsWallHit)
         return;
-    if (isPounce && aVelderGame::getStageNo() == kStagePounce && mKind >= 16)
+    if (isPounce && cMissionStage::getStageNo() == kStagePounce && mKind >= 16)
         return;
     mStatus &= ~kStatusBusy;
 }
@@ -547,7 +547,7 @@ void uGh11::streamContact(bool isLava) {
     playLayer(1, aim, 5.0f, 4, mAimBlend, kStreamRestart);
     const ZeVector3 at = record->mScrHitPos;
     const ZeVector3 normal = record->mScrNormal;
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     if (!isLava) {
         effect4(0x4000089, record->mScrMaterial, at, &normal);
         return;
@@ -590,7 +590,7 @@ void uGh11::dripStep() {
     up = l > 0.0f ? up * (1.0f / l) : kUp;
     const ZeVector3 q = j - up * dot(j - getPos(), up);
     const ZeVector3 top = q + ZeVector3(0.0f, 200.0f, 0.0f), bottom = q - ZeVector3(0.0f, 200.0f, 0.0f);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     ZeVector3 cross;
     if (area && area->getWaterCrossing(cross, top, bottom))
         effect4(0x4000183, kGh11WaterMaterial, cross, &kUp);
@@ -614,7 +614,7 @@ void uGh11::dripStep() {
 void uGh11::actPounce() {
     switch (mRno3) {
     case 0:
-        if (aVelderGame::getStageNo() == kStagePounce && mKind == 18)
+        if (cMissionStage::getStageNo() == kStagePounce && mKind == 18)
             setPos(getPos() - ZeVector3(0.0f, 500.0f, 0.0f));
         mSpd = ZeVector3();
         mUCharFlag0 &= ~kFlag0Leap;
@@ -794,7 +794,7 @@ void uGh11::actBodySlam() {
 }
 
 void uGh11::landingEffect() {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     if (area && area->isUnderWater(getPos())) {
         effect4(0x400011F, kDeepMaterial, getPos());
     } else if (mUCharFlag0 & Flag0Lava) {

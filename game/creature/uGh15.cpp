@@ -1,9 +1,9 @@
 #include "uGh15.h"
 #include "GameShared.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
 #include "cHitUniqueID.h"
-#include "sAreaManager.h"
+#include "cMissionStage.h"
 #include "sCollision.h"
 #include "sNetwork.h"
 #include "sUnit.h"
@@ -147,7 +147,7 @@ bool uGh15::isRollAttack() const {
 }
 
 void uGh15::applyStageScale() {
-    const u32 stage = aVelderGame::getStageNo();
+    const u32 stage = cMissionStage::getStageNo();
     if (stage == kStageBoss)
         setScale(1.2f, 1.2f, 1.2f, 1.2f);
     else if (stage == kStageSmall)
@@ -321,7 +321,7 @@ s32 uGh15::getEffectId(u32 kind) const {
     }
     if (kind != 7 && kind != 11 && kind != 15 && kind != 19 && kind != 25 && kind != 29)
         return -1;
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     if (mControlStatus == ControlPlayer && area && area->isDeepUnderWater(mPos))
         return 0x400011C;
     return 0x4000096;
@@ -346,7 +346,7 @@ void uGh15::onEffectRequested(u32 kind, const ZeVector3& position, const ZeVecto
 }
 
 s32 uGh15::getDownEffectId(u32 /*param*/) const {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     return area && area->isDeepUnderWater(mPos) ? 0x4000120 : 0x40000FF;
 }
 
@@ -572,7 +572,7 @@ void uGhA3::fireFromJoint(u32 joint, u32 effect) {
     const s32 material =
         castRay(at + ZeVector3(0.0f, 200.0f, 0.0f), at - ZeVector3(0.0f, 100.0f, 0.0f), &ground);
     const ZeVector3 dir = forwardOf(mQuat);
-    sAreaManager* area = sAreaManager::getInstance();
+    cGameAreas* area = cGameAreas::getInstance();
     if (sVelderEffect* fx = effects()) {
         if (material == s32(kLavaMaterial)) {
             const ZeVector3 raised = at + ZeVector3(0.0f, 200.0f, 0.0f);
@@ -597,7 +597,7 @@ void uGhA3::updateRollGroundEffect() {
         return;
     const s32 material = testGround(mScrAdj.mHitPos, 800.0f, -800.0f);
     const ZeVector3 dir = forwardOf(mQuat);
-    sAreaManager* area = sAreaManager::getInstance();
+    cGameAreas* area = cGameAreas::getInstance();
     if (sVelderEffect* fx = effects()) {
         if (material == s32(kLavaMaterial)) {
             const ZeVector3 offset(0.0f, 200.0f, 0.0f);
@@ -624,7 +624,7 @@ void uGhA3::spawnRollLanding() {
         material = testGround(mPos, 500.0f, -500.0f);
     const ZeVector3 at = mScrAdj.mHitPos;
     const ZeVector3 normal(mScrAdj.mHitPlane.x, mScrAdj.mHitPlane.y, mScrAdj.mHitPlane.z);
-    sAreaManager* area = sAreaManager::getInstance();
+    cGameAreas* area = cGameAreas::getInstance();
     if (sVelderEffect* fx = effects()) {
         if (material == s32(kLavaMaterial)) {
             const ZeVector3 raised = at + ZeVector3(0.0f, 200.0f, 0.0f);

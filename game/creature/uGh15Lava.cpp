@@ -1,7 +1,7 @@
 // The lava creature's lava actions: the rolling entrances, the dive, hiding and swimming under the lava,
 // the surfacing, the crawl along the surface and the boss's falling stones.
 #include "GameShared.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "cObjSetControl.h"
 #include "cPlayer.h"
 #include "sCollision.h"
@@ -71,7 +71,7 @@ void uGh15::actAppearRollA() {
         } else {
             keepRolling();
         }
-        if (aVelderGame::getStageNo() == 0x402 && mpTarget) {
+        if (cMissionStage::getStageNo() == 0x402 && mpTarget) {
             if (const auto* target = zeCast<uCoord>(mpTarget))
                 mTargetPos = target->getPos();
             turnTowardPlayer(5, 0);

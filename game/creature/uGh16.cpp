@@ -2,7 +2,7 @@
 #include "GameShared.h"
 
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "sAreaManager.h"
 #include "sCollision.h"
 #include "sVelderEffect.h"
@@ -84,7 +84,7 @@ constexpr u32 kLavaTouchEffect = 0x0400013A;
 
 bool isOnStage611() {
     const sAreaManager* areas = sAreaManager::getInstance();
-    return areas && areas->getGameArea() && aVelderGame::getStageNo() == uGh16::kStage611;
+    return areas && areas->getGameArea() && cMissionStage::getStageNo() == uGh16::kStage611;
 }
 
 }  // namespace

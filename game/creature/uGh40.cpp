@@ -1,7 +1,7 @@
 #include "uGh40.h"
 #include "GameMath.h"
 #include "GameShared.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "cObjSetControl.h"
 #include "cPlayer.h"
 #include "rCollision.h"
@@ -114,7 +114,7 @@ void uGh40::initRoutine() {
     uModel::setMotion(2, 81, 10.0f, 0.0f, 1.0f, uModel::Motion::AttrHold);
     setScale(1.2f, 1.2f, 1.2f, 1.2f);
     mSlopeAdj.setup(sSlopeProbe40, 0.7853982f, 0.02617994f);
-    if (aVelderGame::getStageNo() == kStageBoss) {
+    if (cMissionStage::getStageNo() == kStageBoss) {
         if (sVelderMain* main = sVelderMain::getInstance())
             main->setMissionEventFlag(kBossEventBit, kBossEventWord);
     }

@@ -3,7 +3,7 @@
 
 #include "GharlModel.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sNetwork.h"
@@ -380,7 +380,7 @@ void uGharl::setRandomSize() {
     case 0x16:
     case 0x96: {
         const sAreaManager* areas = sAreaManager::getInstance();
-        if (areas && areas->getGameArea() && aVelderGame::getStageNo() == 0x611)
+        if (areas && areas->getGameArea() && cMissionStage::getStageNo() == 0x611)
             setScale(2.0f, 2.0f, 2.0f, 2.0f * s);
         else
             setScale(2.0f * s, 2.0f * s, 2.0f * s, 2.0f * s * s);

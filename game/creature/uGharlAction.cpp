@@ -1,7 +1,7 @@
 // The creature's damage and die modes, its throw sequences, the water death and the landing and
 // take-off effects.
 #include "GameShared.h"
-#include "sAreaManager.h"
+#include "cGameAreas.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uGharl.h"
@@ -324,7 +324,7 @@ bool uGharl::sinkIntoWater() {
 }
 
 void uGharl::spawnLandingEffects() {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     const ZeVector3 position = getPos();
     if (areas && areas->isUnderWater(position)) {
         requestVariation(kLandWaterEffect, kVariationWater, position);
@@ -343,7 +343,7 @@ void uGharl::spawnTakeoffEffects() {
         requestVariation(getLavaEffectId(), kVariationLava, mLavaPos);
         playByName(kMagmaBank, kMagmaSe, *this, mLavaPos);
     }
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     for (const u32 joint : {getFootJointL(), getFootJointR()}) {
         const Joint* record = getJoint(joint);
         if (!record)

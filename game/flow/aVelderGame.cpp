@@ -17,8 +17,6 @@
 
 ZE_CLASS_DEFINE(aVelderGame, cAreaBase, Area)
 
-u32 aVelderGame::mMissionStageNo = 0;
-
 namespace {
 
 constexpr u32 kStepMask = 0x3F000000;

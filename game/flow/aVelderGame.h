@@ -1,15 +1,16 @@
 #pragma once
-// The game area: runs the chapter of the current game mode and holds the mission-stage word through
-// which the whole game reaches the running chapter, its mission's stage and the stage's water.
+// The game area: runs the chapter of the current game mode and sets the mission-stage word (cMissionStage)
+// through which the whole game reaches the running chapter, its mission's stage and the stage's water.
 #include "ZeVector.h"
 #include "cAreaBase.h"
+#include "cMissionStage.h"
 
 struct ChapterInfo;
 struct StepInfo;
 class cChapterBase;
 class uFlatWater;
 
-class aVelderGame : public cAreaBase {
+class aVelderGame : public cAreaBase, public cMissionStage {
     ZE_CLASS(aVelderGame, cAreaBase)
 public:
     /// Leave codes of step 3, in the sub-step byte: the front-end flow the area returns to.
@@ -60,8 +61,6 @@ public:
     /// The chapters' code words, spelled by the stage's letter plates.
     static constexpr u32 kCodeWordNum = 12;
     static const char* const kCodeWords[kCodeWordNum];
-    /// Stage number of the mission-stage word (bits 8-19).
-    static u32 getStageNo() { return (mMissionStageNo >> 8) & 0xFFF; }
 
     // The running stage script's water; false or null when a link of chapter, mission, stage, script is
     // missing.
@@ -77,9 +76,6 @@ public:
 
     /// Deletes the chapter and creates the one of `word` a few frames later, without leaving the area.
     static void restartWithWord(u32 word);
-
-    /// Mode bits 30-31, step 24-29, chapter 20-23, stage 8-19, sub-area 0-7.
-    static u32 mMissionStageNo;
 
     cChapterBase* mpChapter = nullptr;  // owned
 

@@ -189,6 +189,8 @@ sAreaManager::~sAreaManager() { destroyPlayers(); }
 
 sAreaManager* sAreaManager::getInstance() { return zeCast<sAreaManager>(spInstance); }
 
+cGameAreas* cGameAreas::getInstance() { return sAreaManager::getInstance(); }
+
 void sAreaManager::registerProperties(ZePropertyList& list) {
     sAreaBase::registerProperties(list);
     using P = ZeProperty;

@@ -2,6 +2,7 @@
 // The game's area manager: the area table, the player slots, the resident resources and the accessors
 // through which the game finds the game area and asks the stage about water.
 #include "ZeText.h"
+#include "cGameAreas.h"
 #include "cResidentResourceManager.h"
 #include "sAreaBase.h"
 
@@ -12,7 +13,7 @@ class cUnit;
 class uFlatWater;
 struct ZeVector3;
 
-class sAreaManager : public sAreaBase {
+class sAreaManager : public sAreaBase, public cGameAreas {
     ZE_CLASS(sAreaManager, sAreaBase)
 public:
     static constexpr u32 kPlayerNum = 16;
@@ -36,27 +37,21 @@ public:
 
     /// The manager of the switcher's global pointer, or null.
     static sAreaManager* getInstance();
-    /// The game mode of the area manager; 0 without one.
-    static s32 getGameMode() {
-        const sAreaManager* areas = getInstance();
-        return areas ? areas->mGameMode : 0;
-    }
 
     /// The current area when it is a game area, else null.
     aVelderGame* getGameArea() const;
     /// The current area when it is the front-end area, else null.
     aVelderDemo* getDemoArea() const;
 
-    // The current stage's water; false or null outside the game area.
-    bool isUnderWater(const ZeVector3& position) const;
-    /// Under water at `position` and 250 above it.
-    bool isDeepUnderWater(const ZeVector3& position) const;
-    /// The point where the segment crosses the water surface; false when it does not.
-    bool getWaterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) const;
-    bool hasWater() const;
+    // cGameAreas: the current stage's water.
+    bool isUnderWater(const ZeVector3& position) const override;
+    bool isDeepUnderWater(const ZeVector3& position) const override;
+    bool getWaterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) const override;
+    bool hasWater() const override;
     /// A ripple of the stage water between the two points for a character of `group`; nothing while the
     /// stage has no water unit.
     void addWaterRipple(const ZeVector3& from, const ZeVector3& to, u8 group) const;
+    // False or null outside the game area.
     bool getWaterHeight(f32& height) const;
     uFlatWater* getWaterUnit() const;
 
@@ -77,7 +72,6 @@ public:
     ZeText mText;
     bool mPlAlloc = false;
     s32 mTitleMenuNo = 0;  // 0 campaign, 1 online, 2 settings, 3 records
-    s32 mGameMode = 0;     // 0 campaign, 1 mission select, 2 trial battle, 3 score attack, 4 addictive
     s32 mDemoType = 0;     // the front-end flow the front-end area creates next
     u8 mDemoParam = 0;     // handed to that flow; 255 none
     u8 mRecordOnline = 0;  // the records show the online rankings

@@ -7,7 +7,6 @@
 #include "sCollision.h"
 #include "sRender.h"
 #include "sVelderMain.h"
-#include "uCtrlCamera.h"
 
 #include <cmath>
 
@@ -427,11 +426,9 @@ bool bounceOnCollision(ZeVector3& position, ZeVector3& velocity, f32 restitution
 bool getCameraDistanceFade(u8& outValue, f32& outFactor, const ZeVector3& point, f32 farDist, f32 nearDist,
                            u8 farValue, u8 nearValue) {
     const cPlayer* local = cPlayer::getLocal();
-    const uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
-    if (!camera)
-        return false;
     ZeVector3 eye;
-    camera->getCameraPos(eye);
+    if (!local || !local->getCameraPos(eye))
+        return false;
     const f32 distance = length(point - eye);
     if (farDist <= distance)
         return false;

@@ -2,9 +2,9 @@
 
 #include "HumanFiles.h"
 #include "ZeProperty.h"
+#include "cGameAreas.h"
 #include "cHmResources.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 
@@ -48,7 +48,7 @@ uHm00::uHm00() {
     mpResMan = &sResMan;
     cHmResources::construct(*this, cHmResources::kRecordA, cHmResources::kJoints2928,
                             cHmResources::EnergyFixed);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     mBaseMotSpd = area && area->mGameMode == kAddictiveMode ? 1.5f : 1.0f;
 }
 

@@ -3,11 +3,11 @@
 #include "HumanFiles.h"
 
 #include "aVelderGame.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "rHavokConstraintLayout.h"
-#include "sAreaManager.h"
 #include "sHavok.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -298,7 +298,7 @@ void uHuman::update() {
     updateUpperJointFlag();
     if (!isDeadState()) {
         mSynchroFlag |= kSynchroAlive;
-        const sAreaManager* area = sAreaManager::getInstance();
+        const cGameAreas* area = cGameAreas::getInstance();
         if (!sNetwork::isOnlinePlay() || (area && area->hasWater() && area->isDeepUnderWater(getPos())))
             periodicHook();
     }

@@ -1,9 +1,9 @@
 #include "GameShared.h"
 #include "uHuman.h"
 
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -26,7 +26,7 @@ constexpr u32 kStartSound = 32;
 
 /// Trial battle while the player keeps life and energy.
 bool isTrialKeep() {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const sVelderMain* main = sVelderMain::getInstance();
     return area && main && area->mGameMode == kTrialMode && (main->mSystemFlag & kSystemTrialKeep);
 }

@@ -2,10 +2,10 @@
 // effects.
 #include "uHuman.h"
 
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cPlayer.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 
@@ -23,7 +23,7 @@ constexpr u32 kDownEffect = 0x4000029;
 constexpr u32 kFlag0Contact = 1u << 5;
 
 bool isDeep(const ZeVector3& position) {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     return area && area->isDeepUnderWater(position);
 }
 

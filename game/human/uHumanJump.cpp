@@ -2,7 +2,7 @@
 #include "GameShared.h"
 #include "uHuman.h"
 
-#include "sAreaManager.h"
+#include "cGameAreas.h"
 #include "sVelderEffect.h"
 
 namespace {
@@ -52,7 +52,7 @@ void uHuman::requestJumpEffect(bool landing, bool deepOnly) {
     sVelderEffect* effect = sVelderEffect::getInstance();
     if (!effect)
         return;
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const ZeVector3 position = getPos();
     const bool deep = area && area->isDeepUnderWater(position);
     const u32 id = selectJumpEffect(landing, deepOnly, area && area->isUnderWater(position), deep);

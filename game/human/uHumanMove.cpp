@@ -1,7 +1,7 @@
 #include "GameShared.h"
 #include "uHuman.h"
 
-#include "sAreaManager.h"
+#include "cGameAreas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -453,7 +453,7 @@ void uHuman::actRoll() {
     if (getMotSeq0(0) & kMotSeqInvincible)
         mMutekiTimer = 1.0f;
     if (getMotSeq2(0) & kMotSeqRollDust) {
-        const sAreaManager* area = sAreaManager::getInstance();
+        const cGameAreas* area = cGameAreas::getInstance();
         const bool deep = area && area->isDeepUnderWater(getPos());
         requestGroundEffect(kRollGroundKind, s32(deep ? kRollWaterEffect : kRollEffect),
                             getDownEffectJoint(0), getDownEffectRange());

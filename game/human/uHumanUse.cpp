@@ -3,9 +3,9 @@
 #include "GameShared.h"
 #include "uHuman.h"
 
-#include "aVelderGame.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
+#include "cMissionStage.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uCloth.h"
@@ -432,7 +432,7 @@ void uHuman::runMeleeRepeat(s32 motion, const cHitParamRecord& record, bool effe
     if (effects) {
         static constexpr u32 kEffects[4] = {0x400002C, 0x400002D, 0x400002E, 0x400002F};
         static constexpr u32 kStageEffects[4] = {0x400016C, 0x400016D, 0x400016E, 0x400016F};
-        const u32* ids = aVelderGame::getStageNo() == kMeleeEffectStage ? kStageEffects : kEffects;
+        const u32* ids = cMissionStage::getStageNo() == kMeleeEffectStage ? kStageEffects : kEffects;
         const u32 fresh = getMotSeq2(0);
         sVelderEffect* effect = sVelderEffect::getInstance();
         const ZeVector3 position = getPos();

@@ -3,11 +3,11 @@
 
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
 #include "cHitTree.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -42,7 +42,7 @@ constexpr u32 kDesertStage = 0x905;
 constexpr u32 kMoundLine = 13;
 
 s32 weaponGameMode() {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     return area ? area->mGameMode : 0;
 }
 
@@ -505,7 +505,7 @@ void uWeapon::start() {
     mItemDigCnt = s16(mUserWork[3] & 0xFFFF);
     if (mItemDigCnt == 0)
         return;
-    uCharacter* mound = create(kMoundGroup, kMoundId, aVelderGame::getStageNo() == kDesertStage ? 1 : 0, 0);
+    uCharacter* mound = create(kMoundGroup, kMoundId, cMissionStage::getStageNo() == kDesertStage ? 1 : 0, 0);
     if (!mound)
         return;
     mound->mpTarget = this;

@@ -1,11 +1,11 @@
 // What the weapon classes share when they fire: shot types, network ids, bullets, debris, sounds,
 // muzzle effects, the attack records of hit node 0 and the class page.
 #include "ZeProperty.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitTree.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -166,7 +166,7 @@ void uWeapon::stopClassSe(s32 no) {
 }
 
 bool uWeapon::isRefusedForEnergy(const uCharacter& holder) {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool addictive = !sNetwork::isOnlinePlay() && area && area->mGameMode == 4;
     return !addictive && holder.mControlStatus != ControlEnemy && holder.mEnergy <= 0.0f;
 }

@@ -1,7 +1,7 @@
 #include "uWp02.h"
 
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
 
@@ -89,7 +89,7 @@ void uWp02::fire() {
 void uWp02::fireMuzzle() {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool underWater =
         sNetwork::isOnlinePlay() && area && area->hasWater() && area->isUnderWater(muzzle);
     requestMuzzleEffect(underWater ? 0x2000064 : 0x200003F, isMuzzleRemoteVariant());

@@ -1,8 +1,8 @@
 #include "uWp04.h"
 #include "GameShared.h"
 
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -95,7 +95,7 @@ void uWp04::updateHeld() {
 }
 
 s32 uWp04::getWaterDepth(const ZeVector3& origin) {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     if (!sNetwork::isOnlinePlay() || !area || !area->hasWater() || !area->isUnderWater(origin))
         return 0;
     ZeVector3 crossing;

@@ -1,8 +1,8 @@
 #include "uWp05.h"
 #include "GameShared.h"
 
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sUnit.h"
 #include "sVelderSound.h"
 #include "uOm8201.h"
@@ -134,7 +134,7 @@ void uWp05::fire() {
 void uWp05::fireMuzzle() {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool underWater = area && area->isUnderWater(muzzle);
     requestMuzzleEffect(underWater ? 0x2000066 : 0x2000065, false);
 }

@@ -1,8 +1,8 @@
 #include "uWp0C.h"
 
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
 
@@ -120,7 +120,7 @@ void uWp0C::fire() {
 void uWp0C::fireMuzzle() {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool underWater =
         sNetwork::isOnlinePlay() && area && area->hasWater() && area->isUnderWater(muzzle);
     requestMuzzleEffect(underWater ? 0x2000064 : 0x200007D, isMuzzleRemoteVariant());

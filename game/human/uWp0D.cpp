@@ -1,8 +1,8 @@
 #include "uWp0D.h"
 #include "GameShared.h"
 
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
 
@@ -116,7 +116,7 @@ void uWp0D::fire() {
 void uWp0D::fireMuzzle() {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool underWater =
         sNetwork::isOnlinePlay() && area && area->hasWater() && area->isUnderWater(muzzle);
     requestMuzzleEffect(underWater ? 0x2000064 : 0x200007E, isMuzzleRemoteVariant());

@@ -1,8 +1,8 @@
 #include "uWp0E.h"
 #include "uShellModelB2.h"
 
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sUnit.h"
 #include "uOm8201.h"
 #include "uShellModel.h"
@@ -97,7 +97,7 @@ void uWp0E::fire() {
 void uWp0E::fireMuzzle() {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool underWater =
         sNetwork::isOnlinePlay() && area && area->hasWater() && area->isUnderWater(muzzle);
     requestMuzzleEffect(underWater ? 0x2000080 : 0x200007F, false);

@@ -2,8 +2,8 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uOm8201.h"
@@ -198,7 +198,7 @@ void uWp41::fireMuzzle() {
     if (sNetwork::isOnlinePlay()) {
         ZeVector3 muzzle;
         getMuzzlePos(muzzle);
-        const sAreaManager* area = sAreaManager::getInstance();
+        const cGameAreas* area = cGameAreas::getInstance();
         if (area && area->isUnderWater(muzzle)) {
             id = 0x200006F;
             remote = false;

@@ -1,8 +1,8 @@
 #include "uWp42.h"
 
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -143,7 +143,7 @@ void uWp42::updateSustainedShot() {
         requestMuzzleEffect(0x2000009, isChargeRemote(), kChargeSynchro);
         ZeVector3 muzzle;
         getMuzzlePos(muzzle);
-        const sAreaManager* area = sAreaManager::getInstance();
+        const cGameAreas* area = cGameAreas::getInstance();
         if (area && area->isUnderWater(muzzle)) {
             if (sVelderSound* sound = sVelderSound::spInstance)
                 sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 27, this, muzzle, this, 0);

@@ -1,7 +1,7 @@
 #include "uWp43.h"
 
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -144,7 +144,7 @@ void uWp43::fire() {
 void uWp43::fireMuzzle() {
     if (mMuzzleJntNo < 0 || u32(mMuzzleJntNo) >= getJointNum())
         return;
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool wet = area && area->isUnderWater(getJoint(u32(mMuzzleJntNo))->mWorldMat.translation());
     requestMuzzleEffect(wet ? 0x2000070 : 0x2000016, false);
 }
@@ -160,7 +160,7 @@ void uWp43::playMotion(u32 motion) {
     setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 0);
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool wet = area && area->isUnderWater(muzzle);
     const Wp43HoldSet& set = kWp43HoldSets[getHoldSide()];
     if (sVelderEffect* effects = sVelderEffect::getInstance())

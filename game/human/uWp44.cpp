@@ -1,7 +1,7 @@
 #include "uWp44.h"
 
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -198,7 +198,7 @@ void uWp44::fire() {
 
 void uWp44::fireMuzzle() {
     const Joint* joint = mMuzzleJntNo >= 0 && getJointNum() ? getJoint(u32(mMuzzleJntNo)) : nullptr;
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool wet = joint && area && area->isUnderWater(joint->mWorldMat.translation());
     requestMuzzleEffect(wet ? 0x2000071 : 0x2000017, false);
 }
@@ -218,7 +218,7 @@ void uWp44::playMotion(u32 motion) {
     setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 4);
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     if (!area || !area->isUnderWater(muzzle))
         return;
     if (sVelderEffect* effects = sVelderEffect::getInstance())

@@ -1,7 +1,7 @@
 #include "uWp45.h"
 
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -143,7 +143,7 @@ void uWp45::fire() {
 
 void uWp45::fireMuzzle() {
     const Joint* joint = mMuzzleJntNo >= 0 && getJointNum() ? getJoint(u32(mMuzzleJntNo)) : nullptr;
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool wet = joint && area && area->isUnderWater(joint->mWorldMat.translation());
     requestMuzzleEffect(wet ? 0x2000072 : 0x2000018, false);
 }
@@ -173,7 +173,7 @@ void uWp45::playMotion(u32 motion) {
     setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 4);
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool wet = area && area->isUnderWater(muzzle);
     requestSmoke(wet, wet ? &muzzle : nullptr);
     if (wet) {

@@ -1,8 +1,8 @@
 #include "uWp46.h"
 
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -156,7 +156,7 @@ void uWp46::updateSustainedShot() {
         requestMuzzleEffect(0x200001C, false, kChargeSynchro);
         ZeVector3 muzzle;
         getMuzzlePos(muzzle);
-        const sAreaManager* area = sAreaManager::getInstance();
+        const cGameAreas* area = cGameAreas::getInstance();
         if (area && area->isUnderWater(muzzle)) {
             if (sVelderEffect* effects = sVelderEffect::getInstance())
                 effects->requestEffectKind5(kWp46HoldSets[getHoldSide()].mWetComplete, &muzzle, nullptr, this,

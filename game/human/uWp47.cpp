@@ -2,9 +2,9 @@
 #include "GameShared.h"
 
 #include "ZeShapes.h"
+#include "cGameAreas.h"
 #include "cPlayer.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sCamera.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -210,7 +210,7 @@ void uWp47::openTube(u32 tube) {
     }
     const s32 muzzle = getTubeMuzzleJoint(tube);
     const Joint* joint = muzzle >= 0 && getJointNum() ? getJoint(u32(muzzle)) : nullptr;
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     if (joint && area && area->isUnderWater(joint->mWorldMat.translation())) {
         const ZeVector3 at = joint->mWorldMat.translation();
         if (sVelderEffect* effects = sVelderEffect::getInstance())

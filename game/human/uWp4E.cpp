@@ -1,7 +1,7 @@
 #include "uWp4E.h"
 
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "uShellModelBA.h"
@@ -110,7 +110,7 @@ void uWp4E::fire() {
     ZeVector3 flash = getPos();
     if (u32(mMuzzleJntNo) < getJointNum())
         flash = getJoint(u32(mMuzzleJntNo))->mWorldMat.translation();
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind2(area && area->isDeepUnderWater(from) ? 0x2000076 : 0x200006A, &flash,
                                     &direction, this, 0, 0, 0, 0, 18, -1);
@@ -124,7 +124,7 @@ void uWp4E::fire() {
 }
 
 void uWp4E::playReloadEffect() {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool wet = area && area->isUnderWater(getPos());
     const bool main = mHandType == 1;
     const u32 id = wet ? (main ? 0x50001A7 : 0x50001A8) : (main ? 0x5000137 : 0x5000138);

@@ -2,8 +2,8 @@
 #include "GameShared.h"
 #include "uShellModelB2.h"
 
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -177,7 +177,7 @@ void uWp50::fire() {
 void uWp50::fireMuzzle() {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool main = mHandType == 1;
     if (area && area->isUnderWater(muzzle))
         requestMuzzleEffect(main ? 0x2000073 : 0x2000074, false);
@@ -207,7 +207,7 @@ void uWp50::playReloadSound() {
 void uWp50::playMotion(u32 /*motion*/) {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool main = mHandType == 1;
     if (area && area->isUnderWater(muzzle)) {
         if (sVelderSound* sound = sVelderSound::spInstance)

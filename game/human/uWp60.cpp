@@ -1,9 +1,9 @@
 #include "uWp60.h"
 
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
@@ -118,7 +118,7 @@ void uWp60::fire() {
 void uWp60::fireMuzzle() {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool wet = area && area->hasWater() && area->isUnderWater(muzzle);
     requestMuzzleEffect(wet ? 0x2000082 : 0x2000081, isMuzzleRemoteVariant());
 }
@@ -137,7 +137,7 @@ void uWp60::playMotion(u32 motion) {
     setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 0);
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool wet = area && area->isUnderWater(muzzle);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind5(wet ? 0x50001BA : 0x50001B9, &muzzle, nullptr, this, 0, 0, 0, 18, -1);

@@ -1,8 +1,8 @@
 #include "uWp61.h"
 
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "uShellModelB4.h"
@@ -159,7 +159,7 @@ void uWp61::updateHeldIdle() {
 void uWp61::fireMuzzle() {
     if (mMuzzleJntNo < 0 || u32(mMuzzleJntNo) >= getJointNum())
         return;
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool wet = area && area->isUnderWater(getJoint(u32(mMuzzleJntNo))->mWorldMat.translation());
     requestMuzzleEffect(wet ? 0x2000084 : 0x2000083, isMuzzleRemoteVariant());
 }
@@ -168,7 +168,7 @@ void uWp61::playMotion(u32 motion) {
     setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 0);
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool wet = area && area->isUnderWater(muzzle);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind5(wet ? 0x50001BC : 0x50001BB, &muzzle, nullptr, this, 0, 0, 0, 18, -1);

@@ -1,8 +1,8 @@
 #include "uWp62.h"
 
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "uShellEffect00.h"
 
@@ -112,7 +112,7 @@ void requestLanceEffect(uWp62& lance, u32 id, u32 synchro) {
 void uWp62::updateSustainedShot() {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool wet = area && area->hasWater() && area->isUnderWater(muzzle);
     switch (mBeamStep) {
     case 0:

@@ -1,7 +1,7 @@
 #include "uWp63.h"
 
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
@@ -103,7 +103,7 @@ void uWp63::fire() {
 void uWp63::fireMuzzle() {
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool wet = area && area->hasWater() && area->isUnderWater(muzzle);
     requestMuzzleEffect(wet ? 0x2000086 : 0x2000085, isMuzzleRemoteVariant());
 }
@@ -119,7 +119,7 @@ void uWp63::playMotion(u32 motion) {
     setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 0);
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool wet = area && area->isUnderWater(muzzle);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind5(wet ? 0x50001BE : 0x50001BD, &muzzle, nullptr, this, 0, 0, 0, 18, -1);

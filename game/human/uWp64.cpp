@@ -1,8 +1,8 @@
 #include "uWp64.h"
 
 #include "GameShared.h"
-#include "aVelderGame.h"
 #include "cHitParam.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "cResMan.h"
 #include "cSystem.h"
@@ -50,7 +50,7 @@ constexpr f32 kMoveReach = 20.0f;
 constexpr f32 kRefReach = 500.0f;
 constexpr u8 kHitBulletType = 4;
 
-u32 wp64MissionMode() { return aVelderGame::mMissionStageNo >> 30; }
+u32 wp64MissionMode() { return cMissionStage::mMissionStageNo >> 30; }
 
 bool isNoRecord() {
     const sVelderMain* main = sVelderMain::getInstance();

@@ -360,6 +360,14 @@ uCtrlPlayer* cPlayer::getCtrlPl() const { return isLive(mpCtrlPl) ? mpCtrlPl : n
 
 uCtrlCamera* cPlayer::getCtrlCam() const { return isLive(mpCtrlCam) ? mpCtrlCam : nullptr; }
 
+bool cPlayer::getCameraPos(ZeVector3& out) const {
+    const uCtrlCamera* camera = getCtrlCam();
+    if (!camera)
+        return false;
+    camera->getCameraPos(out);
+    return true;
+}
+
 bool cPlayer::isLocalChar(const cUnit* unit) {
     const cPlayer* local = getLocal();
     return unit && local && local->getChar() == unit;

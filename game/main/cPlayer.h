@@ -75,8 +75,8 @@ public:
         u16 mSubAmmoA[kEquipNum] = {};
         u16 mSubAmmoB[kEquipNum] = {};
         u32 mViewportNo = 0;
-        u32 mUserValue = 0;   // online: the character's user work 0
-        u8 mColour = 0;       // the team colour
+        u32 mUserValue = 0;  // online: the character's user work 0
+        u8 mColour = 0;      // the team colour
 
     private:
         void setWeapons(u32* slots, std::initializer_list<std::pair<u32, u32>> weapons);
@@ -143,6 +143,8 @@ public:
     uCharacter* getChar() const;
     uCtrlPlayer* getCtrlPl() const;
     uCtrlCamera* getCtrlCam() const;
+    /// The position of this player's game camera; false while it has none.
+    bool getCameraPos(ZeVector3& out) const;
     bool isActive() const { return (mInfo.mPlayStatus & StatusActive) != 0; }
     bool isPdaOpen() const;
     void createControllers(s32 plNo);

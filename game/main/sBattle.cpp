@@ -5,7 +5,7 @@
 #include "ZeDistance.h"
 #include "ZeGeometry.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sNetwork.h"
 #include "sUnit.h"
@@ -199,7 +199,7 @@ bool sBattle::isSegmentBlocked(const ZeVector3& from, const ZeVector3& to) const
 }
 
 void sBattle::updateCautionMode() {
-    const u32 stage = aVelderGame::getStageNo();
+    const u32 stage = cMissionStage::getStageNo();
     const sVelderMain* main = sVelderMain::getInstance();
     if (stage == 0x123 || (stage == 0x124 && main && (main->mMissionEventFlag[7] & 0x80000000u)))
         mIsModeCaution = true;

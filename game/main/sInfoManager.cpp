@@ -3,9 +3,9 @@
 #include "FwLive.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
-#include "sAreaManager.h"
 #include "sAreaSet.h"
 #include "sItemManager.h"
 #include "sNetRuleMediator.h"
@@ -587,7 +587,7 @@ void sInfoManager::addDataPostBootCount(u32 player) {
 }
 
 void sInfoManager::addBossDefeat() {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     cSystemLock guard(*this);
     if (areas && areas->mGameMode == 2)
         mIsBossDefeated = true;
@@ -599,7 +599,7 @@ void sInfoManager::addKill() {
     constexpr u32 kModeShift = 30;
     constexpr u32 kModeOnline = 1;
     cSystemLock guard(*this);
-    if ((aVelderGame::mMissionStageNo >> kModeShift) == kModeOnline)
+    if ((cMissionStage::mMissionStageNo >> kModeShift) == kModeOnline)
         mIsOnlineKill = 1;
     else
         ++mKillNum;
@@ -617,7 +617,7 @@ void sInfoManager::setGh04Defeated() {
 
 void sInfoManager::countStageEvent() {
     cSystemLock guard(*this);
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     if (areas && areas->mGameMode == 2)
         mGame.mTrialEventFlag = 1;
     else

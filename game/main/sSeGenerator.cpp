@@ -5,7 +5,7 @@
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "ZoneOutline.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "rSoundRequest.h"
 #include "rSoundSeq.h"
@@ -221,7 +221,7 @@ rSoundSeg* sSeGenerator::setLayout(rSoundSeg* layout) {
     mItemNum = n;
     mOccluderMax = m;
     mpLayout = layout;
-    const u32 stage = aVelderGame::getStageNo();
+    const u32 stage = cMissionStage::getStageNo();
     correctStage(stage);
     mTriangleNum = stage >= 0x920 && stage <= 0x923 ? 12 : 8;
     buildOccluders();
@@ -423,10 +423,10 @@ void sSeGenerator::runEntry(Item& item, sVelderSound& sound) {
 void sSeGenerator::runStream(Item& item, sVelderSound& sound) {
     rSoundStreamRequest* stream = findLoaded<rSoundStreamRequest>(item.mStreamFileId);
     const sVelderMain* main = sVelderMain::getInstance();
-    const u32 step = (aVelderGame::mMissionStageNo >> 24) & 0x3F;
+    const u32 step = (cMissionStage::mMissionStageNo >> 24) & 0x3F;
     const bool event = item.mStreamFileId == kEventStreamKey && main &&
                        (main->mMissionEventFlag[0] & kEventStreamBit) && step == 0x09 &&
-                       aVelderGame::getStageNo() == 0x124;
+                       cMissionStage::getStageNo() == 0x124;
     const s32 low = item.mTemp[0] & 0xFFFF, high = s32(u32(item.mTemp[0]) >> 16);
     const s32 fade = item.mTemp[1], mode = item.mTemp[2];
     s32 ch = item.mTemp[3];

@@ -2,7 +2,7 @@
 #include "GameShared.h"
 
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "cResMan.h"
 #include "rEffectSetDataList.h"
@@ -111,7 +111,7 @@ void sVelderEffect::prepareStep() {
         f32 dist;
         if (main && (main->mSystemFlag & sVelderMain::SystemPuppetDemo))
             dist = 400.0f;
-        else if (aVelderGame::getStageNo() == kStageFarReduction)
+        else if (cMissionStage::getStageNo() == kStageFarReduction)
             dist = 5000.0f;
         else
             dist = sNetwork::isOnlinePlay() ? 1000.0f : 500.0f;

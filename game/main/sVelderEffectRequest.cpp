@@ -2,7 +2,7 @@
 #include "GameShared.h"
 #include "sVelderEffect.h"
 
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "rEffectSetDataList.h"
 #include "sNetwork.h"
@@ -790,7 +790,7 @@ u32 sVelderEffect::requestWeatherSet(const char* path, bool nearLine) {
 u32 sVelderEffect::requestStageEffect(const StageEffect& record) {
     if (!record.mpPath)
         return 0;
-    const u32 stage = aVelderGame::getStageNo();
+    const u32 stage = cMissionStage::getStageNo();
     for (const StageSkip& skip : kStageSkips) {
         if (skip.mStage == stage && std::strcmp(skip.mpPath, record.mpPath) == 0)
             return 0;

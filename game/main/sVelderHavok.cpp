@@ -1,7 +1,7 @@
 #include "sVelderHavok.h"
 
 #include "ZeError.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "rHkCollision.h"
 #include "rHkMaterial.h"
 #include "sResource.h"
@@ -36,7 +36,7 @@ void sVelderHavok::destroyWorld() {
 }
 
 void sVelderHavok::getStageName(char* name, u32 size) {
-    u32 stage = aVelderGame::getStageNo();
+    u32 stage = cMissionStage::getStageNo();
     if (stage == 0x151)
         stage = 0x131;
     const sVelderMain* main = sVelderMain::getInstance();

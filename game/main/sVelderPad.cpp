@@ -2,8 +2,8 @@
 
 #include "GameShared.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cAppRenderer.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sApp.h"
 #include "sInfoManager.h"
@@ -648,7 +648,7 @@ void sVelderPad::convertPcInput(Pad* record) {
                      {KeyAnchor, 0x8000},
                      {KeySquat, 0x2},
                      {KeyView, 0x10}});
-            if (((aVelderGame::mMissionStageNo >> 20) & 0xF) == 14)
+            if (((cMissionStage::mMissionStageNo >> 20) & 0xF) == 14)
                 addKeys({{KeyPersonal00, 0x18},
                          {KeyPersonal01, 0x48},
                          {KeyPersonal02, 0x88},

@@ -1,6 +1,7 @@
 #include "sVelderSound.h"
 
-#include "aVelderGame.h"
+#include "cGameAreas.h"
+#include "cMissionStage.h"
 #include "rReverb.h"
 #include "rSoundCurveSet.h"
 #include "rSoundDirectionalSet.h"
@@ -9,7 +10,6 @@
 #include "rSoundSeq.h"
 #include "rSoundStreamRequest.h"
 #include "rSoundWed.h"
-#include "sAreaManager.h"
 #include "sCamera.h"
 #include "sInfoManager.h"
 #include "sResource.h"
@@ -628,7 +628,7 @@ void sVelderSound::stopSeHandle(rSoundRequest* request, const void* emitter, SeH
 
 void sVelderSound::stopStageSound() {
     stopAllSequencePlayers();
-    if (aVelderGame::getStageNo() == kStageAllSe)
+    if (cMissionStage::getStageNo() == kStageAllSe)
         stopAllSe();
 }
 
@@ -712,7 +712,7 @@ void sVelderSound::updateVoicePosition(uintptr_t owner) {
     }
     const ZeVector3 position = sound->getCurrentPosition();
     f32 factor = generator ? generator->getOcclusion(position) : 1.0f;
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     const bool emitterUnderWater = areas && areas->hasWater() && areas->isUnderWater(position);
     const sVelderSound* self = spInstance;
     if (self && self->mIsListenerUnderWater)

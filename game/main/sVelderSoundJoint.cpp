@@ -1,5 +1,5 @@
+#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sSoundN.h"
 #include "sVelderSound.h"
 #include "uCharacter.h"
@@ -93,7 +93,7 @@ void sVelderSound::playJointSounds(uCharacter* character) {
 }
 
 void sVelderSound::playJointWater(uCharacter* character, const ZeVector3& at) {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     if (!areas || !areas->hasWater())
         return;
     const f32 feet = character->getPos().y;

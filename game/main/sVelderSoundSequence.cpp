@@ -1,8 +1,8 @@
+#include "cGameAreas.h"
 #include "rReverb.h"
 #include "rSoundCurveSet.h"
 #include "rSoundRequest.h"
 #include "rSoundSeq.h"
-#include "sAreaManager.h"
 #include "sNetwork.h"
 #include "sResource.h"
 #include "sSoundN.h"
@@ -161,7 +161,7 @@ void sVelderSound::resetCurveSets() {
 }
 
 void sVelderSound::updateUnderWater() {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     mIsListenerUnderWater = areas && areas->hasWater() && areas->isUnderWater(getListenerPosition(0));
 }
 

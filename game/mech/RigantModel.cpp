@@ -4,10 +4,10 @@
 
 #include "ZeProperty.h"
 #include "cCharParam.h"
+#include "cGameAreas.h"
 #include "rHavokConstraintLayout.h"
 #include "rSoundRequest.h"
 #include "rSoundWed.h"
-#include "sAreaManager.h"
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "uShellEffect.h"
@@ -192,7 +192,7 @@ void endPages(uRigant& mech, ZePropertyList& list, cResMan& set) {
 }
 
 void applyParams(uRigant& mech, const cCharParamData& record) {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     const bool online = sNetwork::isOnlinePlay();
     if (areas && areas->mGameMode == kRigantModelAddictiveMode && !online) {
         cCharParamData copy = record;

@@ -1,7 +1,7 @@
 #pragma once
 // The pattern every mech model class follows: its files, its resource chain, its binding, its property
 // pages and its parameter record, over the class's own resource set.
-#include "sAreaManager.h"
+#include "cGameAreas.h"
 #include "sVelderSound.h"
 #include "uRigant.h"
 
@@ -80,7 +80,7 @@ struct RigantEngineSe {
 
 namespace rigant_model {
 
-inline sAreaManager* areas() { return sAreaManager::getInstance(); }
+inline cGameAreas* areas() { return cGameAreas::getInstance(); }
 /// `id` is one of `models`.
 inline bool isAnyOf(u8 id, std::initializer_list<u8> models) {
     for (u8 model : models) {

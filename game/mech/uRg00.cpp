@@ -3,10 +3,10 @@
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cPlayer.h"
 #include "rHavokConstraintLayout.h"
-#include "sAreaManager.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -449,7 +449,7 @@ void uRg00::drainSawEnergy() {
         return;
     f32 rate = 4.0f;
     if (!sNetwork::isOnlinePlay()) {
-        const sAreaManager* area = sAreaManager::getInstance();
+        const cGameAreas* area = cGameAreas::getInstance();
         if (isSpecialPlayer())
             return;
         rate = area && area->mGameMode == kRg00AddictiveMode ? 0.0f : 3.0f;
@@ -577,7 +577,7 @@ bool uRg00::damageOwnParts(u32 node, s32 damage, u32 flags) {
 
 void uRg00::breakParts() {
     sVelderEffect* effect = effects();
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     for (u32 part = 0; part < kPartNum; ++part) {
         if (!mIsPartsBreakReq[part])
             continue;
@@ -628,7 +628,7 @@ void uRg00::breakParts() {
 }
 
 void uRg00::updateBrokenPartSmoke() {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool water = area && area->hasWater();
     for (u32 part = 0; part < kPartNum - 1; ++part) {
         if (!mIsPartsBreakEnd[part])

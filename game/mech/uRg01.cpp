@@ -3,9 +3,9 @@
 
 #include "GameMath.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
+#include "cMissionStage.h"
 #include "rHavokConstraintLayout.h"
-#include "sAreaManager.h"
 #include "sCollision.h"
 #include "sNetwork.h"
 #include "sUnit.h"
@@ -481,7 +481,7 @@ bool uRg01::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 
 void uRg01::breakParts() {
     sVelderEffect* effect = effects();
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     for (u32 part = 0; part < kPartNum; ++part) {
         if (!mIsPartsBreakReq[part])
             continue;
@@ -555,7 +555,7 @@ void uRg01::breakParts() {
 }
 
 void uRg01::updateBrokenPartSmoke() {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool water = area && area->hasWater();
     for (u32 part = 0; part < 5; ++part) {
         if (!mIsPartsBreakEnd[part])
@@ -664,7 +664,7 @@ void uRg01::runSubAction1() {
     mShotReq2 |= kBeamShotBit;
     mShootFirePos[kWeaponSlotNum - 1] = start;
     mBeamEnd = end;
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool deep = area && area->isDeepUnderWater(getPos());
     const ZeVector3 beam = end - start;
     if (sVelderEffect* effect = effects())
@@ -797,7 +797,7 @@ void uRg01::actKneel() {
         playModelSe(getPos());
         if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
             playCommonVoice(6);
-        const sAreaManager* area = sAreaManager::getInstance();
+        const cGameAreas* area = cGameAreas::getInstance();
         if (area && area->hasWater() && area->isDeepUnderWater(getPos())) {
             if (sVelderEffect* effect = effects())
                 effect->requestEffectKind5(0x05000121, nullptr, nullptr, this, 0, 0, 0, kEffectLine, -1);
@@ -969,7 +969,7 @@ u32 uRg30::getCollisionMask() const { return sNetwork::isOnlinePlay() ? 0x106000
 
 void uRg30::init() {
     uRg01::init();
-    if (mControlStatus != ControlEnemy || aVelderGame::getStageNo() != kSpecialStage) {
+    if (mControlStatus != ControlEnemy || cMissionStage::getStageNo() != kSpecialStage) {
         mUCharFlag0 &= ~(1u << 30);
         return;
     }

@@ -3,8 +3,8 @@
 #include "GameShared.h"
 #include "uRg03.h"
 
+#include "cGameAreas.h"
 #include "cPlayer.h"
-#include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "uCtrlPlayer.h"
 
@@ -398,7 +398,7 @@ void uRg03::updateCaterpillarDust() {
     mCaterEfcInterval += 12.0f;
     ZeVector3 probe = getPos();
     const s32 material = checkGroundWithin(probe, 200.0f);
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     const bool wet = areas && areas->isUnderWater(getPos());
     if (!wet) {
         requestGroundDust(u32(material));

@@ -3,8 +3,8 @@
 #include "GameShared.h"
 #include "uRg03.h"
 
+#include "cGameAreas.h"
 #include "cHitTree.h"
-#include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "uOmRgParts.h"
 
@@ -143,7 +143,7 @@ void uRg03::breakParts() {
 }
 
 void uRg03::updateBrokenPartSmoke() {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     const bool water = areas && areas->hasWater();
     for (u32 part = 0; part < 6 && part < getPartsNum(); ++part) {
         if (!mIsPartsBreakEnd[part])

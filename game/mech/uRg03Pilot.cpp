@@ -3,7 +3,7 @@
 #include "GameShared.h"
 #include "uRg03.h"
 
-#include "sAreaManager.h"
+#include "cGameAreas.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 
@@ -169,7 +169,7 @@ void uRg03::actKneel() {
         startMotion(getKneelMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         mObjAdj.setNodeType(1);
         resetWeaponCharge();
-        const sAreaManager* areas = sAreaManager::getInstance();
+        const cGameAreas* areas = cGameAreas::getInstance();
         if (areas && areas->hasWater() && areas->isDeepUnderWater(getPos())) {
             if (sVelderEffect* effect = sVelderEffect::getInstance())
                 effect->requestEffectKind5(0x50001AA, nullptr, nullptr, this, 0, 0, 0, kEffectLine, -1);

@@ -6,7 +6,7 @@
 #include "uShellModelB2.h"
 
 #include "GameMath.h"
-#include "sAreaManager.h"
+#include "cGameAreas.h"
 #include "sCollision.h"
 #include "sHavok.h"
 #include "sNetwork.h"
@@ -82,7 +82,7 @@ void uRg03::fireLaserVulcan() {
     }
     recordShot(0, fire, target);
     mShootInterval[0] += kTimerAdd[0];
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     if (sNetwork::isOnlinePlay() || !areas || areas->mGameMode != 4)
         addEnergy(-10.0f);
     requestPadVibIfPlayer(0, 10000, 5000, 5, 0);
@@ -119,7 +119,7 @@ bool uRg03::fireShell() {
             u32 id = 0;
             u8 variation = 0;
             if (isFamily(mId)) {
-                const sAreaManager* areas = sAreaManager::getInstance();
+                const cGameAreas* areas = cGameAreas::getInstance();
                 const bool wet = areas && areas->isUnderWater(fire);
                 id = caterpillar ? (wet ? 0x2000078 : 0x200000F) : (wet ? 0x2000077 : 0x200000E);
                 variation = sNetwork::isOnlinePlay() || mControlStatus != ControlPlayer ? 1 : 0;

@@ -2,10 +2,10 @@
 #include "GameShared.h"
 
 #include "ZeProperty.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "rHavokConstraintLayout.h"
-#include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "uOmRgParts.h"
 #include "uWp50.h"
@@ -408,7 +408,7 @@ bool uRg04::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 
 void uRg04::breakParts() {
     sVelderEffect* effect = effects();
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const u32 parts = getPartsNum() < kPartNum ? getPartsNum() : kPartNum;
     for (u32 part = 0; part < parts; ++part) {
         if (!mIsPartsBreakReq[part])
@@ -481,7 +481,7 @@ void uRg04::breakParts() {
 }
 
 void uRg04::updateBrokenPartSmoke() {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool water = area && area->hasWater();
     const u32 parts = getPartsNum() < 7 ? getPartsNum() : 7;
     for (u32 part = 0; part < parts; ++part) {

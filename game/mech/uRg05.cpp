@@ -2,8 +2,8 @@
 #include "GameShared.h"
 
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cCharParam.h"
+#include "cMissionStage.h"
 #include "sVelderEffect.h"
 #include "uRg04.h"
 
@@ -140,7 +140,7 @@ void uRg05::startLight() {
 
 void uRg05::init() {
     startLight();
-    if (aVelderGame::getStageNo() == kDetectionStage)
+    if (cMissionStage::getStageNo() == kDetectionStage)
         mCharParam.mDetectionRange = kRg05StageDetection;
 }
 

@@ -3,11 +3,11 @@
 
 #include "ZeProperty.h"
 #include "cCharParam.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "rHavokConstraintLayout.h"
 #include "rSoundRequest.h"
-#include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "uOmRgParts.h"
@@ -675,7 +675,7 @@ bool uRg06::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 
 void uRg06::breakParts() {
     sVelderEffect* effect = effects();
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     for (u32 part = 0; part < kPartNum; ++part) {
         if (!mIsPartsBreakReq[part])
             continue;
@@ -738,7 +738,7 @@ void uRg06::breakParts() {
 }
 
 void uRg06::updateBrokenPartSmoke() {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool water = area && area->hasWater();
     for (u32 part = 0; part < 6; ++part) {
         if (!mIsPartsBreakEnd[part])
@@ -927,7 +927,7 @@ void uRg06::dispatchAction() {
 }
 
 void uRg06::requestFormEffect(u32 id, u32 deepId) {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool deep = area && area->isDeepUnderWater(getPos());
     ZeVector3 point = getPos();
     const s32 kind = deep ? 33 : checkGround(point, -500.0f, 500.0f);
@@ -1033,7 +1033,7 @@ void uRg06::tickRam() {
 void uRg06::landCar() {
     mMomentFlag |= kMomentLanded;
     startMotion(172, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool deep = area && area->isDeepUnderWater(getPos());
     const ZeVector3 at = getPos();
     const ZeVector3 contact = mScrAdj.mAdjVec;
@@ -1062,7 +1062,7 @@ void uRg06::actJump() {
         const f32 yaw = f32(getDirAngle()) * 6.28318531f / 4096.0f;
         const f32 speed = mMoveVec.z > 0.0f ? kJetBack : kJetAhead;
         mCalcSpeed = ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw)) * speed;
-        const sAreaManager* area = sAreaManager::getInstance();
+        const cGameAreas* area = cGameAreas::getInstance();
         const bool deep = area && area->isDeepUnderWater(getPos());
         const ZeMatrix* world = getWorldMatrix(-1);
         ZeVector3 forward =
@@ -1560,7 +1560,7 @@ void uRg06::requestDriveDust() {
         world ? ZeVector3(world->m[2][0], world->m[2][1], world->m[2][2]) : ZeVector3(0, 0, 1);
     if (length(forward) > kZeEpsilon)
         forward = normalize(forward);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const ZeVector3 at = getPos();
     sVelderEffect* effect = effects();
     if (!effect)

@@ -4,9 +4,9 @@
 #include "CreatureQueries.h"
 #include "GameMath.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cCharParam.h"
 #include "cHitParam.h"
+#include "cMissionStage.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -161,7 +161,7 @@ bool requestEngineSlots(cResMan& set) {
            set.setOtherSe(2, "RG_ENGINE\\RG07_ENGINE\\EG_RG0700");
 }
 
-bool isRg07Stage(u32 stage) { return aVelderGame::getStageNo() == stage; }
+bool isRg07Stage(u32 stage) { return cMissionStage::getStageNo() == stage; }
 
 /// (x, z) of `v` turned by a half turn about the vertical axis, scaled by `scale`.
 ZeVector3 halfTurned(const ZeVector3& v, f32 scale) {

@@ -4,7 +4,7 @@
 #include "uRg07.h"
 
 #include "CreatureQueries.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "cThinkPlayer.h"
 #include "sUnit.h"
@@ -71,7 +71,7 @@ constexpr BladeAttack kBladeAttacks[7] = {
 constexpr u32 kThrustEffects[4][2] = {
     {0x06000015, 0x100000}, {0x06000016, 0x40}, {0x06000013, 0x800}, {0x06000014, 0x1000}};
 
-bool isLockStage() { return aVelderGame::getStageNo() == uRg07::kLockStage; }
+bool isLockStage() { return cMissionStage::getStageNo() == uRg07::kLockStage; }
 
 /// The local player's camera controller while it and its camera are alive.
 uCtrlCamera* rg07LocalCamera() {

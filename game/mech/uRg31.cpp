@@ -2,10 +2,10 @@
 #include "GameShared.h"
 
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cCharParam.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
-#include "sAreaManager.h"
+#include "cMissionStage.h"
 #include "uWeapon.h"
 #include "uWp41.h"
 
@@ -147,7 +147,7 @@ void uRg31::setupModelParams() { rigant_model::applyParams(*this, kRg31Param); }
 
 void uRg31::init() {
     uRg04::init();
-    if (mControlStatus == ControlEnemy && aVelderGame::getStageNo() == kWeaponStage) {
+    if (mControlStatus == ControlEnemy && cMissionStage::getStageNo() == kWeaponStage) {
         for (uCharacter* carried : mpWp) {
             auto* weapon = zeCast<uWeapon>(carried);
             if (weapon && weapon->mId == kStageWeapon) {
@@ -157,7 +157,7 @@ void uRg31::init() {
         }
         mCharParam.mDetectionRange = kRg31StageDetection;
     }
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     if (area && area->mGameMode == kTrialBattle && mControlStatus == ControlPlayer)
         mTurnSpeed = kTrialTurnSpeed;
 }

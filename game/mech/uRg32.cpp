@@ -2,9 +2,9 @@
 #include "GameShared.h"
 
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cCharParam.h"
 #include "cHitParam.h"
+#include "cMissionStage.h"
 #include "sVelderEffect.h"
 #include "uOmRgParts.h"
 
@@ -217,7 +217,7 @@ void uRg32::setupModelParams() { rigant_model::applyParams(*this, kRg32Param); }
 
 void uRg32::start() {
     uRigant::start();
-    if (mControlStatus == ControlEnemy && aVelderGame::getStageNo() == kGuardStage)
+    if (mControlStatus == ControlEnemy && cMissionStage::getStageNo() == kGuardStage)
         mUCharFlag0 |= kRg32Flag0Guard;
 }
 

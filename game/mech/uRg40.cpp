@@ -5,8 +5,8 @@
 
 #include "GameMath.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cCharParam.h"
+#include "cMissionStage.h"
 #include "cObjSetControl.h"
 #include "rSoundRequest.h"
 #include "sCollision.h"
@@ -201,7 +201,7 @@ void uRg40::init() {
     if (sVelderMain* main = sVelderMain::getInstance())
         main->setMissionEventFlag(0x80000000u, 7);
     sVelderSound* sound = sounds();
-    if (sound && aVelderGame::getStageNo() == kMusicStage && sound->getBgmNumber(-1) == 68) {
+    if (sound && cMissionStage::getStageNo() == kMusicStage && sound->getBgmNumber(-1) == 68) {
         sound->setBgmVolume(-1, 70, 0, 0);
         if (sound->prepareBgm(2, 65))
             sound->startBgm(2, nullptr);

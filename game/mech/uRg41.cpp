@@ -4,10 +4,10 @@
 #include "uShellModel0A.h"
 
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cCharParam.h"
+#include "cGameAreas.h"
+#include "cMissionStage.h"
 #include "rSoundRequest.h"
-#include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -389,8 +389,8 @@ void uRg41::updateEngineSe() {
 }
 
 bool uRg41::isBattleAllowed() const {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    if ((areas && areas->mGameMode == 2) || aVelderGame::getStageNo() != kBattleStage)
+    const cGameAreas* areas = cGameAreas::getInstance();
+    if ((areas && areas->mGameMode == 2) || cMissionStage::getStageNo() != kBattleStage)
         return true;
     const sVelderMain* main = sVelderMain::getInstance();
     return main && (main->mMissionEventFlag[7] & kMissionReady);

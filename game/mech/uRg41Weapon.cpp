@@ -6,7 +6,7 @@
 #include "uShellModel0A.h"
 
 #include "GameMath.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "cObjSetControl.h"
 #include "cPlayer.h"
 #include "sUnit.h"
@@ -104,7 +104,7 @@ ZeVector3 uRg41::liftAim(const ZeVector3& aim, const cUnit* target) {
 }
 
 cUnit* uRg41::getShotTarget(bool anyControl) const {
-    if ((anyControl || mControlStatus == ControlEnemy) && aVelderGame::getStageNo() == kPlayerStage) {
+    if ((anyControl || mControlStatus == ControlEnemy) && cMissionStage::getStageNo() == kPlayerStage) {
         const cPlayer* local = cPlayer::getLocal();
         uCharacter* player = local ? local->getChar() : nullptr;
         return player && isLive(player) ? player : nullptr;

@@ -5,11 +5,11 @@
 #include "uShellModel0A.h"
 
 #include "ZeProperty.h"
+#include "cGameAreas.h"
 #include "cObjSetControl.h"
 #include "cObjSetRecord.h"
 #include "cPlayer.h"
 #include "rSoundRequest.h"
-#include "sAreaManager.h"
 #include "sCamera.h"
 #include "sInfoManager.h"
 #include "sUnit.h"
@@ -170,7 +170,7 @@ constexpr cHitParamRecord kAttacks[2][6] = {{rg42Attack(5000, 10000, 10000, 6, 2
                                              rg42Attack(5000, 10000, 31000, 6, 30, 0x100000004ull, 0x200)}};
 
 bool isRg42TrialBattle() {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     return areas && areas->mGameMode == 2;
 }
 

@@ -4,8 +4,8 @@
 #include "uRg42.h"
 
 #include "GameMath.h"
+#include "cGameAreas.h"
 #include "cHitUniqueID.h"
-#include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"

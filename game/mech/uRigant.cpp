@@ -3,8 +3,8 @@
 #include "GameShared.h"
 
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cHit.h"
+#include "cMissionStage.h"
 #include "rHavokConstraintLayout.h"
 #include "sAreaManager.h"
 #include "sHavok.h"
@@ -171,7 +171,7 @@ void uRigant::start() {
         return;
     if (const sAreaManager* areas = sAreaManager::getInstance())
         areas->getGameArea();
-    const u32 stage = (aVelderGame::mMissionStageNo >> 8) & 0xFFF;
+    const u32 stage = (cMissionStage::mMissionStageNo >> 8) & 0xFFF;
     uCharacter* companion = uCharacter::create(kCompanionGroup, kCompanionId, stage == kStageDig ? 1 : 0, 0);
     if (!companion)
         return;

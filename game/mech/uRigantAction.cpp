@@ -2,7 +2,7 @@
 // step, the boost dashes, the anchors and the weapon action of every number without a routine.
 #include "GameShared.h"
 #include "RigantModel.h"
-#include "sAreaManager.h"
+#include "cGameAreas.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uRigant.h"
@@ -28,7 +28,7 @@ constexpr u32 kRigantUnderWaterMaterial = 33;
 constexpr u32 kDashJoints[] = {5, 10};
 
 bool isDeepUnderWater(const ZeVector3& point) {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     return area && area->isDeepUnderWater(point);
 }
 

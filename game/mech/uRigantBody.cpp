@@ -3,9 +3,9 @@
 #include "GameMath.h"
 #include "GameShared.h"
 #include "RigantModel.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
-#include "sAreaManager.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -130,7 +130,7 @@ void uRigant::updateEngineSe() {
 void uRigant::updatePartSmokeEffect(u32 joint, u32 slot, u32 synchroBits) {
     if (slot >= kSmokeSlotNum)
         return;
-    sAreaManager* area = rigant_model::areas();
+    cGameAreas* area = rigant_model::areas();
     ZeVector3 point;
     const bool hasJointNo = hasJoint(joint);
     if (hasJointNo) {
@@ -270,7 +270,7 @@ void uRigant::onShock() {
 }
 
 void uRigant::requestImpactEffect(const ZeVector3& position, const ZeVector3& direction) {
-    sAreaManager* area = rigant_model::areas();
+    cGameAreas* area = rigant_model::areas();
     sVelderEffect* effect = effects();
     if (!effect)
         return;
@@ -312,7 +312,7 @@ void uRigant::startHoverDashEffect() {
             sound->playSeByNameAt("MT\\MT_MAGMA\\MT_MAGMA", 25, this, mLavaPos, this, 0);
         return;
     }
-    const sAreaManager* area = rigant_model::areas();
+    const cGameAreas* area = rigant_model::areas();
     const u32 id = area && area->isDeepUnderWater(getPos()) ? 0x4000121 : 0x4000006;
     if (effect) {
         for (u32 joint : {4u, 8u})
@@ -347,12 +347,12 @@ void uRigant::endHoverDashEffect() {
 
 s32 uRigant::getFootEffectId(u32 foot) const {
     (void)foot;
-    const sAreaManager* area = rigant_model::areas();
+    const cGameAreas* area = rigant_model::areas();
     return area && area->isDeepUnderWater(getPos()) ? 0x0400001C : 0x04000000;
 }
 
 s32 uRigant::getFootEffectId2() const {
-    const sAreaManager* area = rigant_model::areas();
+    const cGameAreas* area = rigant_model::areas();
     return area && area->isUnderWater(getPos()) ? 0 : 0x04000001;
 }
 

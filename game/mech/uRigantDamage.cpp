@@ -2,10 +2,10 @@
 // the enemy models' rows) and the sparks and sounds of its hits.
 #include "GameShared.h"
 #include "RigantModel.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitTree.h"
-#include "sAreaManager.h"
+#include "cMissionStage.h"
 #include "sNetwork.h"
 #include "uRigant.h"
 
@@ -91,7 +91,7 @@ f32 pointFactor(const uRigant& mech, const cHitParam& record, bool shrink) {
         m *= 0.78f;
         if (mech.isCaterpillarForm())
             m *= 0.7f;
-        return shrink && aVelderGame::getStageNo() == kStageLowFactor ? m * 0.5f : m;
+        return shrink && cMissionStage::getStageNo() == kStageLowFactor ? m * 0.5f : m;
     }
     if (id == 0x33)
         return mech.isCaterpillarForm() ? m * 0.5f * 0.5f : m * 0.5f;
@@ -118,9 +118,9 @@ s32 uRigant::filterLifeDamage(s32 damage, u32 /*node*/, const cHitParam& record)
         m *= 0.78f;
         if (isCaterpillarForm())
             m *= 0.7f;
-        if (aVelderGame::getStageNo() == kStageLowFactor)
+        if (cMissionStage::getStageNo() == kStageLowFactor)
             m *= 0.35f;
-        return aVelderGame::getStageNo() == kStageTriple ? s32(d * m * 3.0f) : s32(d * m);
+        return cMissionStage::getStageNo() == kStageTriple ? s32(d * m * 3.0f) : s32(d * m);
     }
     if (mId == 0x33) {
         m *= 0.7f;
@@ -183,7 +183,7 @@ uRigant::HitLook uRigant::chooseHitLook(u32 node, u32 level, const ZeVector3& po
                   : medium ? HitSoundMedium
                   : small  ? HitSoundSmall
                            : HitSoundNone;
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     if (areas && areas->isUnderWater(position))
         look.mEffect = look.mEffect == kRigantSparkHeavy ? kSparkHeavyWater : kSparkWater;
     return look;

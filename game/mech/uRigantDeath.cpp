@@ -3,7 +3,7 @@
 #include "GameMath.h"
 #include "GameShared.h"
 #include "NetSpawnPos.h"
-#include "sAreaManager.h"
+#include "cGameAreas.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sNetwork.h"
@@ -36,7 +36,7 @@ constexpr u32 kAbyssSplash = 0x4000008;
 constexpr s32 kSplashSe = 14;
 
 bool isRigantTrialBattle() {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     return areas && areas->mGameMode == uRigant::kTrialBattle;
 }
 

@@ -2,7 +2,7 @@
 // stomps, the hover flight and the hover dash.
 #include "GameShared.h"
 #include "RigantModel.h"
-#include "sAreaManager.h"
+#include "cGameAreas.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uRigant.h"
@@ -39,15 +39,15 @@ bool isLightLanding(u8 id) {
     return rigant_model::isAnyOf(id, {0x04, 0x05, 0x20, 0x31, 0x32, 0x37, 0x54, 0x55, 0x81, 0x82});
 }
 
-const sAreaManager* rigantAreas() { return sAreaManager::getInstance(); }
+const cGameAreas* rigantAreas() { return cGameAreas::getInstance(); }
 
 bool isRigantUnderWaterAt(const ZeVector3& point) {
-    const sAreaManager* area = rigantAreas();
+    const cGameAreas* area = rigantAreas();
     return area && area->isUnderWater(point);
 }
 
 bool isDeepUnderWaterAt(const ZeVector3& point) {
-    const sAreaManager* area = rigantAreas();
+    const cGameAreas* area = rigantAreas();
     return area && area->isDeepUnderWater(point);
 }
 
@@ -523,7 +523,7 @@ void uRigant::stompLanding(bool enemyCannon) {
         requestMagmaSplash(0x4000162, 8);
     } else if (isCannonLine(mId)) {
         const s32 attribute = testGround(position, 200.0f, -200.0f);
-        const sAreaManager* area = rigantAreas();
+        const cGameAreas* area = rigantAreas();
         const bool water = area && area->hasWater() && isRigantUnderWaterAt(position);
         if (effect) {
             if (!water)

@@ -1,7 +1,7 @@
 // The mech's side of piloting: the seated pilot, the empty mech's ride wait, the boarding and
 // alighting actions, and the empty mech's wait, start-up, kneel and abandoned actions.
 #include "GameShared.h"
-#include "sAreaManager.h"
+#include "cGameAreas.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -238,7 +238,7 @@ void uRigant::actKneel() {
         resetWeaponCharge();
         if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
             playCommonVoice(6);
-        const sAreaManager* areas = sAreaManager::getInstance();
+        const cGameAreas* areas = cGameAreas::getInstance();
         if (isKneelModel(mId) && areas && areas->isUnderWater(getPos())) {
             const ZeVector3 position = getPos() + ZeVector3(0.0f, kKneelWaterHeight, 0.0f);
             if (sVelderEffect* effect = sVelderEffect::getInstance())

@@ -3,8 +3,8 @@
 #include "GameMath.h"
 #include "GameShared.h"
 #include "RigantModel.h"
-#include "aVelderGame.h"
-#include "sAreaManager.h"
+#include "cGameAreas.h"
+#include "cMissionStage.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -71,7 +71,7 @@ bool listed(const u8 (&table)[N], u8 id) {
 /// The depth count of the bubbles at `point`: 12 deep, else 0.06 × the depth of a surface more than 20
 /// above; 0 without one.
 u32 bubbleCount(const ZeVector3& point) {
-    sAreaManager* area = rigant_model::areas();
+    cGameAreas* area = rigant_model::areas();
     if (!area)
         return 0;
     if (area->isDeepUnderWater(point))
@@ -202,7 +202,7 @@ void uRigant::requestBlastEffect(bool skip, u32 kind) {
     if ((mUCharFlag0 & kFlag0Abyss) || skip)
         return;
     sVelderEffect* effect = effects();
-    sAreaManager* area = rigant_model::areas();
+    cGameAreas* area = rigant_model::areas();
     if (!effect)
         return;
     const ZeVector3 position = getPos();
@@ -230,7 +230,7 @@ void uRigant::requestDeathExplosion() {
         return;
     sVelderEffect* effect = effects();
     sVelderSound* sound = sounds();
-    sAreaManager* area = rigant_model::areas();
+    cGameAreas* area = rigant_model::areas();
     const ZeVector3 position = getPos();
     if (area && area->isDeepUnderWater(position)) {
         ZeVector3 surface;
@@ -283,7 +283,7 @@ void uRigant::playLandingSequence(u32 variant, u32 padRow) {
     mSpd = ZeVector3();
     playMotion(getLandingMotion(), 0, false);
     sVelderEffect* effect = effects();
-    sAreaManager* area = rigant_model::areas();
+    cGameAreas* area = rigant_model::areas();
     const ZeVector3 position = getPos();
     if (effect && (variant & LandingDust)) {
         const bool water = area && ((variant & LandingShallow) ? area->isUnderWater(position)
@@ -332,7 +332,7 @@ void uRigant::updateDamageSmoke() {
     const u8* map = getJointMap();
     if (map && map[kSmokeJoint] != 0xFF)
         getJointWorldPos(point, kSmokeJoint);
-    sAreaManager* area = rigant_model::areas();
+    cGameAreas* area = rigant_model::areas();
     mIsUnderWater = area && area->isUnderWater(point);
     const bool low = mLifeMax > 0.0f && mLife < mLifeMax * kRigantLowLife;
     sVelderEffect* effect = effects();
@@ -375,7 +375,7 @@ void uRigant::onWaitLoop() {
 }
 
 void uRigant::updateAreaGroup() {
-    const bool bridgeStage = mId == 0x31 && ((aVelderGame::mMissionStageNo >> 8) & 0xFFF) == 0x106;
+    const bool bridgeStage = mId == 0x31 && ((cMissionStage::mMissionStageNo >> 8) & 0xFFF) == 0x106;
     constexpr u32 kBridgeAttr = 1u << 14;
     if (mControlStatus == ControlPlayer) {
         mAreaGroup = -1;

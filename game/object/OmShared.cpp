@@ -2,11 +2,11 @@
 
 #include "GameShared.h"
 #include "Om86Family.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "cResMan.h"
 #include "rHavokLinkCollisionLayout.h"
-#include "sAreaManager.h"
 #include "sHavok.h"
 #include "sNetwork.h"
 #include "sUnit.h"
@@ -209,7 +209,7 @@ void contactImpactSoundEffect(const uOm& object, const void* record, f32 volume)
 }
 
 bool towerSplash(uOm& object, bool isSecondSound) {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     const ZeVector3 base = object.getPos();
     ZeVector3 crossing;
     if (!areas || !areas->hasWater() ||
@@ -241,7 +241,7 @@ void startBlast(uOm& object, const ZeVector3& at, const cShellA3Param& offline, 
         delete blast;
 }
 
-u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
+u32 stageNumber() { return (cMissionStage::mMissionStageNo >> 8) & 0xFFF; }
 
 bool missionBit(u32 word, u32 bit) {
     const sVelderMain* main = sVelderMain::getInstance();

@@ -3,10 +3,10 @@
 #include "GameMath.h"
 #include "GameShared.h"
 #include "OmShared.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
 #include "cMissionBase.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sNetRuleMediator.h"
@@ -118,8 +118,8 @@ bool bindSet(cResMan& set, uOm7100& post, bool commonSound) {
            (!commonSound || set.applySound(&post, 3)) && set.registerOtherSe(0, &post, kOm7100MaterialTable);
 }
 
-u32 om7100MissionMode() { return aVelderGame::mMissionStageNo >> 30; }
-u32 chapter() { return (aVelderGame::mMissionStageNo >> 20) & 0xF; }
+u32 om7100MissionMode() { return cMissionStage::mMissionStageNo >> 30; }
+u32 chapter() { return (cMissionStage::mMissionStageNo >> 20) & 0xF; }
 bool isOnlineMission() { return om7100MissionMode() == 1; }
 s32 om7100SessionRule() {
     return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.gameRule : 0;
@@ -128,7 +128,7 @@ bool isGameFinished() {
     return sNetRuleMediator::spInstance && sNetRuleMediator::spInstance->isGameFinished();
 }
 bool om7100IsTrialBattle() {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     return areas && areas->mGameMode == 2;
 }
 bool isRuleWithoutTeams() { return om7100SessionRule() == 1 || om7100SessionRule() == 10; }

@@ -2,7 +2,7 @@
 
 #include "GameShared.h"
 #include "Om86Family.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "cResMan.h"
 #include "cThinkOm.h"
 #include "rScrEditData.h"
@@ -109,7 +109,7 @@ void uOm8212::initRoutine() {
 }
 
 void uOm8212::update() {
-    const u32 stage = (aVelderGame::mMissionStageNo >> 8) & 0xFFF;
+    const u32 stage = (cMissionStage::mMissionStageNo >> 8) & 0xFFF;
     const sScrEditData* edit = sScrEditData::spInstance;
     const rScrEditData* layout = edit ? edit->getLayout() : nullptr;
     rScrEditData::LayoutInfo* region = nullptr;

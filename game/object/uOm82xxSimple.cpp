@@ -3,7 +3,6 @@
 #include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
-#include "aVelderGame.h"
 #include "cObjAdj.h"
 #include "cPlayer.h"
 #include "cResMan.h"

@@ -4,7 +4,6 @@
 #include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
-#include "aVelderGame.h"
 #include "cObjAdjTree.h"
 #include "cPlayer.h"
 #include "cResMan.h"

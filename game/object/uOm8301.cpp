@@ -3,7 +3,6 @@
 #include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
-#include "aVelderGame.h"
 #include "cResMan.h"
 #include "cThinkOm.h"
 #include "rCollision.h"

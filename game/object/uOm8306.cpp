@@ -4,12 +4,11 @@
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeMatrix.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
 #include "cMissionBase.h"
 #include "cObjAdj.h"
 #include "cPlayer.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sScrEditData.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -287,7 +286,7 @@ void uOm830c::update() {
         if (mIsStarted)
             break;
         mIsStarted = 1;
-        const sAreaManager* area = sAreaManager::getInstance();
+        const cGameAreas* area = cGameAreas::getInstance();
         if (area && u32(area->mGameMode) == kGameModeTop) {
             om8306SetHeight(*this, kTop);
             mSynchroFlag = 2;

@@ -3,9 +3,9 @@
 #include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
-#include "aVelderGame.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
+#include "cMissionStage.h"
 #include "cResMan.h"
 #include "cThinkOm.h"
 #include "rHavokLinkCollisionLayout.h"
@@ -278,7 +278,7 @@ bool uOm830e::bindResources() {
 }
 
 void uOm830e::updateAreaWords() {
-    const s8 area = s8((aVelderGame::mMissionStageNo >> 8) & 0xF);
+    const s8 area = s8((cMissionStage::mMissionStageNo >> 8) & 0xF);
     mPlayerStageNo[0] = mPlayerStageNo[1] = area;
     mAreaStageNo = 2;
 }

@@ -4,7 +4,6 @@
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeMatrix.h"
-#include "aVelderGame.h"
 #include "cResMan.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"

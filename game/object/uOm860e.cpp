@@ -3,10 +3,10 @@
 #include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
-#include "aVelderGame.h"
 #include "cHit.h"
 #include "cHitTree.h"
 #include "cHitUniqueID.h"
+#include "cMissionStage.h"
 #include "cResMan.h"
 #include "cThinkOm.h"
 #include "cTrans.h"
@@ -95,7 +95,7 @@ bool isMissionBit(u32 word, u32 number) {
 
 template <size_t N>
 void setShadowByStage(uOm86XX& prop, const u32 (&stages)[N]) {
-    const u32 stage = (aVelderGame::mMissionStageNo >> 8) & 0xFFF;
+    const u32 stage = (cMissionStage::mMissionStageNo >> 8) & 0xFFF;
     bool isListed = false;
     for (u32 s : stages)
         isListed = isListed || s == stage;

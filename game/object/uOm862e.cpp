@@ -3,7 +3,6 @@
 #include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
-#include "aVelderGame.h"
 #include "cHit.h"
 #include "cHitTree.h"
 #include "cHitUniqueID.h"

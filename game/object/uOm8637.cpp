@@ -3,10 +3,10 @@
 #include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
-#include "aVelderGame.h"
 #include "cHit.h"
 #include "cHitTree.h"
 #include "cHitUniqueID.h"
+#include "cMissionStage.h"
 #include "cResMan.h"
 #include "cThinkOm.h"
 #include "rHavokLinkCollisionLayout.h"
@@ -113,7 +113,7 @@ void uOm8637::initRoutine() {
 void uOm8637::update() { OmShared::updateModesOnly(*this); }
 
 void uOm8637::modeAction() {
-    const u32 chapter = (aVelderGame::mMissionStageNo >> 20) & 0xF;
+    const u32 chapter = (cMissionStage::mMissionStageNo >> 20) & 0xF;
     const sVelderMain* main = sVelderMain::getInstance();
     if (chapter == 0 && main && (main->mMissionEventFlag[kEventWord] & kEventBit))
         end();

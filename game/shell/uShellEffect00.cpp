@@ -1,10 +1,10 @@
 #include "uShellEffect00.h"
 
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cPlayer.h"
 #include "cShellResSets.h"
 #include "rEffectSetDataList.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sNetwork.h"
 #include "sResource.h"
@@ -186,12 +186,12 @@ ZeQuaternion turnFromZ(const ZeVector3& dir) {
 }
 
 bool fx00IsUnderWaterAt(const ZeVector3& pos) {
-    const sAreaManager* areas = uShellEffect::water();
+    const cGameAreas* areas = uShellEffect::water();
     return areas && areas->isUnderWater(pos);
 }
 
 bool waterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) {
-    const sAreaManager* areas = uShellEffect::water();
+    const cGameAreas* areas = uShellEffect::water();
     return areas && areas->getWaterCrossing(out, from, to);
 }
 

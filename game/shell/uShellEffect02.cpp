@@ -2,10 +2,10 @@
 
 #include "EffectDirection.h"
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cShellResSets.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
-#include "sAreaManager.h"
 #include "sBattle.h"
 #include "sNetwork.h"
 #include "sPrim.h"
@@ -270,7 +270,7 @@ bool uShellEffect02::moveShell() {
             node->setAtckVec(mDir);
         }
         const ZeVector3 before = head - mDir * (r.mSpeed * dt);
-        const sAreaManager* areas = sAreaManager::getInstance();
+        const cGameAreas* areas = cGameAreas::getInstance();
         ZeVector3 at;
         if (areas && areas->hasWater() && areas->getWaterCrossing(at, before, head)) {
             const u32 water = effectsOf(mShellType).mWater;
@@ -330,7 +330,7 @@ void uShellEffect02::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
     sVelderSound* sound = sVelderSound::spInstance;
     if (!sound)
         return;
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     if (areas && areas->hasWater() && areas->isUnderWater(pos))
         sound->playSeByNameAt(kShellWaterBank, 28, this, pos, nullptr, 0);
     rSoundRequest* request = mpResSet && mpResSet->getItem() ? mpResSet->getSound(0) : nullptr;

@@ -1,9 +1,9 @@
 #include "uShellEffect04.h"
 
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cShellResSets.h"
 #include "rEffectSetDataList.h"
-#include "sAreaManager.h"
 #include "sResource.h"
 #include "sSoundN.h"
 #include "sVelderEffect.h"
@@ -230,7 +230,7 @@ bool uShellEffect04::moveHoming() {
     }
     setPos(next);
     ZeVector3 at;
-    if (sAreaManager* areas = uShellEffect::water(); areas && areas->getWaterCrossing(at, old, next)) {
+    if (cGameAreas* areas = uShellEffect::water(); areas && areas->getWaterCrossing(at, old, next)) {
         if (sVelderEffect* effect = sVelderEffect::getInstance())
             effect->requestEffectKind4(fx04LookOf(mShellType).mWater, kFx04WaterMaterial, &at, nullptr,
                                        nullptr, 0, 0, 0, kEffectLine);
@@ -257,7 +257,7 @@ void uShellEffect04::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
     (void)unit;
     (void)material;
     stopLoopSound();
-    const sAreaManager* areas = uShellEffect::water();
+    const cGameAreas* areas = uShellEffect::water();
     const bool underWater = areas && areas->isUnderWater(pos);
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(fx04LookOf(mShellType).mUnitHit, &pos, &reversed, nullptr, 0, 0, 0,
@@ -268,7 +268,7 @@ void uShellEffect04::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
 void uShellEffect04::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)attr;
     stopLoopSound();
-    const sAreaManager* areas = uShellEffect::water();
+    const cGameAreas* areas = uShellEffect::water();
     const bool underWater = areas && areas->isUnderWater(pos);
     if (underWater)
         material = kFx04UnderWaterMaterial;

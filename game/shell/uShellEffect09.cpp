@@ -2,10 +2,10 @@
 
 #include "EffectDirection.h"
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cShellResSets.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
-#include "sAreaManager.h"
 #include "sBattle.h"
 #include "sNetwork.h"
 #include "sPrim.h"
@@ -342,7 +342,7 @@ void uShellEffect09::flyStep() {
         node->setAtckVec(mDir);
     }
     setPos(next);
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     ZeVector3 at;
     if (areas && areas->hasWater() && areas->getWaterCrossing(at, old, next)) {
         if (sVelderEffect* effect = sVelderEffect::getInstance())
@@ -401,7 +401,7 @@ void uShellEffect09::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
     (void)material;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(kFx09ImpactEffect, &pos, &reversed, nullptr, 0, 0, 0, kEffectLine);
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     if (areas && areas->hasWater() && areas->isUnderWater(pos)) {
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeByNameAt(kShellWaterBank, 28, this, pos + ZeVector3(0, 1, 0), nullptr, 0);

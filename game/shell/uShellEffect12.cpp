@@ -2,10 +2,10 @@
 
 #include "EffectDirection.h"
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cShellResSets.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
-#include "sAreaManager.h"
 #include "sPrim.h"
 #include "sResource.h"
 #include "sVelderEffect.h"
@@ -143,7 +143,7 @@ bool uShellEffect12::moveShell() {
         }
         setPos(to);
         mVelocity = mDir * kFx12Rows[mShellType].mSpeed;
-        const sAreaManager* areas = sAreaManager::getInstance();
+        const cGameAreas* areas = cGameAreas::getInstance();
         ZeVector3 at;
         if (areas && areas->hasWater() && areas->getWaterCrossing(at, from, to)) {
             if (sVelderEffect* effect = sVelderEffect::getInstance())
@@ -181,7 +181,7 @@ void uShellEffect12::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
 
 void uShellEffect12::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)attr;
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     const bool underWater = areas && areas->hasWater() && areas->isUnderWater(pos);
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4(kSceneEffect, underWater ? kUnderWaterGroup : s32(material), &pos, &normal,

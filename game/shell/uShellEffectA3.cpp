@@ -2,8 +2,8 @@
 
 #include "GameShared.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cHitUniqueID.h"
+#include "cMissionStage.h"
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -277,7 +277,7 @@ void uShellEffectA3::spawnChain() {
 }
 
 void uShellEffectA3::onHitGeometry(const ZeVector3& pos, const ZeVector3&, u32, u8) {
-    if (mShellType != 12 || ((aVelderGame::mMissionStageNo >> 8) & 0xFFF) != kContactStage)
+    if (mShellType != 12 || ((cMissionStage::mMissionStageNo >> 8) & 0xFFF) != kContactStage)
         return;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4(kFxA3ContactEffect, 0, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);

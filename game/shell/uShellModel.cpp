@@ -1,8 +1,8 @@
 #include "uShellModel.h"
 
 #include "ZeProperty.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
-#include "sAreaManager.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 
@@ -73,7 +73,7 @@ ZeQuaternion uShellModel::arcRotation(const ZeVector3& axis, const ZeVector3& to
 }
 
 bool uShellModel::isUnderWater(const ZeVector3& point) {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     return area && area->isUnderWater(point);
 }
 

@@ -4,13 +4,13 @@
 #include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cPlayer.h"
 #include "cResMan.h"
 #include "cShellResSets.h"
 #include "rHavokLinkCollisionLayout.h"
-#include "sAreaManager.h"
 #include "sBattle.h"
 #include "sCollision.h"
 #include "sHavok.h"
@@ -622,7 +622,7 @@ void uShellModel01::modeAction() {
 }
 
 void uShellModel01::crossWater(const ZeVector3& from, const ZeVector3& to) {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     ZeVector3 crossing;
     if (!area || !area->hasWater() || !area->getWaterCrossing(crossing, from, to))
         return;
@@ -789,7 +789,7 @@ void uShellModel01::spawnExplosionEffects(u8 kind) {
     const ZeVector3 pos = getPos();
     sVelderEffect* effect = effects();
     sVelderSound* sound = sVelderSound::spInstance;
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     if (area && area->isUnderWater(pos)) {
         const u32 id = kind ? 0x04000124 : 0x04000123;
         if (effect)

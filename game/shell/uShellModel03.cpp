@@ -3,11 +3,11 @@
 #include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "cShellResSets.h"
-#include "sAreaManager.h"
 #include "sCollision.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -268,7 +268,7 @@ void uShellModel03::update() {
             push->setPoint(0, from);
             push->setPoint(1, end);
         }
-        const sAreaManager* area = sAreaManager::getInstance();
+        const cGameAreas* area = cGameAreas::getInstance();
         ZeVector3 surface;
         if (area && area->hasWater() && area->getWaterCrossing(surface, from, end)) {
             if (sVelderEffect* effect = sVelderEffect::getInstance())
@@ -388,7 +388,7 @@ void uShellModel03::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, c
 }
 
 void uShellModel03::splashAbove(const ZeVector3& point) {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     ZeVector3 surface;
     if (!area || !area->getWaterCrossing(surface, getPos() + ZeVector3(0.0f, 10000.0f, 0.0f), point))
         return;

@@ -3,11 +3,11 @@
 #include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "cShellResSets.h"
-#include "sAreaManager.h"
 #include "sCollision.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -236,7 +236,7 @@ void uShellModel06::update() {
             body->setPoint(0, from);
             body->setPoint(1, end);
         }
-        const sAreaManager* area = sAreaManager::getInstance();
+        const cGameAreas* area = cGameAreas::getInstance();
         ZeVector3 surface;
         if (area && area->hasWater() && area->getWaterCrossing(surface, from, end)) {
             if (sVelderEffect* effect = sVelderEffect::getInstance())

@@ -4,13 +4,13 @@
 #include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "cShellResSets.h"
 #include "cTrans.h"
 #include "rTexture.h"
-#include "sAreaManager.h"
 #include "sCollision.h"
 #include "sItemManager.h"
 #include "sNetRuleMediator.h"
@@ -377,7 +377,7 @@ void uShellModel0B::actDeploy() {
         mFTimer0 = 0.0f;
         if (sensor)
             sensor->mEntry = true;
-        const sAreaManager* area = sAreaManager::getInstance();
+        const cGameAreas* area = cGameAreas::getInstance();
         u32 unfold = 0x03000021;
         if (area && area->isDeepUnderWater(pos))
             unfold = 0x03000022;
@@ -533,7 +533,7 @@ void uShellModel0B::spawnExplosionEffects(u8 kind) {
     if (sound && crawlSe)
         sound->stopSe(crawlSe, 1, this);
     sVelderEffect* effect = sVelderEffect::getInstance();
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const bool onWater = material == s32(kWaterMaterial);
     if (area && area->isUnderWater(pos)) {
         const u32 id = kind ? 0x04000129 : 0x04000125;

@@ -2,10 +2,10 @@
 
 #include "GameMath.h"
 #include "ZeProperty.h"
+#include "cGameAreas.h"
 #include "cResMan.h"
 #include "cShellResSets.h"
 #include "rHavokLinkCollisionLayout.h"
-#include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 
@@ -79,7 +79,7 @@ void uShellModel18::spawnExplosionEffects(u8 kind) {
     const u32 line = getMoveLine() + 1;
     sVelderEffect* effect = sVelderEffect::getInstance();
     sVelderSound* sound = sVelderSound::spInstance;
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     if (area && area->isUnderWater(pos)) {
         u32 id = kind ? 0x03000053 : 0x04000180;
         if (material != s32(kWaterMaterial) && (flags & 1))

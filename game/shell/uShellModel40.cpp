@@ -1,10 +1,10 @@
 #include "uShellModel40.h"
 
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cShellResSets.h"
-#include "sAreaManager.h"
 #include "sBattle.h"
 #include "sNetwork.h"
 #include "sUnit.h"
@@ -295,7 +295,7 @@ void uShellModel40::update() {
         setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     else if (taken > 0)
         setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), normalisedOrSelf(to - from)));
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     ZeVector3 surface;
     if (mEffectSet != 2 && area && area->hasWater() && area->getWaterCrossing(surface, from, to)) {
         if (sVelderEffect* effect = sVelderEffect::getInstance())
@@ -355,7 +355,7 @@ void uShellModel40::splashUnderWater(u32 effect, const ZeVector3& surfaceOffset,
     if (effects)
         effects->requestEffectKind4(effect, 33, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
     uShellModel::playAt(kShellWaterBank, 25, this, pos, this);
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     ZeVector3 surface;
     if (!area || !area->getWaterCrossing(surface, pos + ZeVector3(0.0f, 10000.0f, 0.0f), pos))
         return;

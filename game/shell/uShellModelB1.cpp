@@ -1,10 +1,10 @@
 #include "uShellModelB1.h"
 
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
-#include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"

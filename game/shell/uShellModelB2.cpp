@@ -1,11 +1,11 @@
 #include "uShellModelB2.h"
 
 #include "GameShared.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "cShellResSets.h"
-#include "sAreaManager.h"
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -312,7 +312,7 @@ void uShellModelB2::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
 void uShellModelB2::onNoContact() { splashCheck(mNextPos, mPrevPos); }
 
 void uShellModelB2::splashCheck(const ZeVector3& from, const ZeVector3& to) {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     ZeVector3 surface;
     if (!area || !area->hasWater() || !area->getWaterCrossing(surface, from, to))
         return;
@@ -324,7 +324,7 @@ void uShellModelB2::splashCheck(const ZeVector3& from, const ZeVector3& to) {
 }
 
 void uShellModelB2::splashAtSurface(bool flat) {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     ZeVector3 surface;
     if (!area || !area->getWaterCrossing(surface, getPos() + ZeVector3(0.0f, 10000.0f, 0.0f), getPos()))
         return;

@@ -1,7 +1,7 @@
 #include "uVelderEffectGenerator.h"
 
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "rEffectSetDataList.h"
 #include "sCamera.h"
 #include "sSceneBox.h"
@@ -93,7 +93,7 @@ uEffectEdit* uVelderEffectFieldGenerator::createChild(const ZeVector3& pos, cons
         }
         const sVelderMain* main = sVelderMain::getInstance();
         const sSceneBox* boxes = main ? main->getSceneBox() : nullptr;
-        if (aVelderGame::getStageNo() == 0x204 && boxes && boxes->getWeatherType() == 0)
+        if (cMissionStage::getStageNo() == 0x204 && boxes && boxes->getWeatherType() == 0)
             return nullptr;
         cullingDist = 0.0f;
     }

@@ -4,7 +4,7 @@
 #include "EffectSprite.h"
 #include "ElementParam.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "rEffectSetDataList.h"
 #include "sAreaManager.h"
 #include "sCamera.h"
@@ -47,7 +47,7 @@ uVelderEffectWeather::uVelderEffectWeather(rEffectSetDataList* list, u32 blockNo
 }
 
 void uVelderEffectWeather::reset() {
-    mStageNo = inGameArea() ? u16(aVelderGame::getStageNo()) : 0;
+    mStageNo = inGameArea() ? u16(cMissionStage::getStageNo()) : 0;
     mCenterPos = ZeVector3();
     mQuat = ZeQuaternion::identity();
     mBlockMatrix = ZeMatrix::identity();
@@ -122,7 +122,7 @@ void uVelderEffectWeather::registerProperties(ZePropertyList& list) {
 }
 
 bool uVelderEffectWeather::testWeather() {
-    if (aVelderGame::getStageNo() != mStageNo) {
+    if (cMissionStage::getStageNo() != mStageNo) {
         finish();
         setSchedulerMode(false);
         setLoopFrame(1);

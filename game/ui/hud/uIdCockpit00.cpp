@@ -1,11 +1,11 @@
 #include "uIdCockpit00.h"
 
 #include "MenuInput.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "cThink.h"
 #include "cTrans.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sMessage.h"
@@ -169,7 +169,7 @@ u8 hdTvMode() {
 }
 
 u32 cockpitGameMode() {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     return area ? area->mGameMode : 0;
 }
 
@@ -1100,9 +1100,9 @@ void uIdCockpit00::updateRadar(bool visible) {
         return;
     }
     const bool mech = mpChar->mGroup == uCharacter::GroupMech;
-    const RadarRange& range = !mech                                          ? kRangeOther
-                              : aVelderGame::getStageNo() == kWideRadarStage ? kRangeMechWide
-                                                                             : kRangeMech;
+    const RadarRange& range = !mech                                            ? kRangeOther
+                              : cMissionStage::getStageNo() == kWideRadarStage ? kRangeMechWide
+                                                                               : kRangeMech;
     mRadarRange = range.mRange;
     mRadarScale = kRadarPixels / range.mRange;
     const uCtrlCamera* camera = mpPlayer->getCtrlCam();
@@ -1183,8 +1183,8 @@ void uIdCockpit00::updateRadar(bool visible) {
 
 bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
     q = 1.0f;
-    const u32 word = aVelderGame::mMissionStageNo;
-    const u32 stage = aVelderGame::getStageNo();
+    const u32 word = cMissionStage::mMissionStageNo;
+    const u32 stage = cMissionStage::getStageNo();
     if (((word >> 20) & 0xF) == 0 || stage == 0x401 || stage == 0x402)
         return false;
     sInfoManager* info = sInfoManager::spInstance;

@@ -3,8 +3,8 @@
 #include "GameShared.h"
 #include "MenuInput.h"
 #include "ZeProperty.h"
+#include "cGameAreas.h"
 #include "cTrans.h"
-#include "sAreaManager.h"
 #include "sMessage.h"
 #include "sPrim.h"
 #include "sRender.h"
@@ -93,7 +93,7 @@ void uIdContinue00::playSound(s32 number) {
 }
 
 bool uIdContinue00::isTrialBattle() const {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     return areas && areas->mGameMode == 2;
 }
 
@@ -335,7 +335,7 @@ bool uIdContinue00::canDraw(cTrans* context) {
     }
     if (mIsWarningDisp) {
         coverViewport(context, this, 0xC0000000);
-        const sAreaManager* areas = sAreaManager::getInstance();
+        const cGameAreas* areas = cGameAreas::getInstance();
         const auto* storage = zeCast<sVelderStorage>(sStorage::spInstance);
         f32 y = 0.0f;
         const s32 text =

@@ -4,7 +4,7 @@
 #include "GameShared.h"
 #include "MenuInput.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "cTrans.h"
 #include "rTexture.h"
 #include "sMessage.h"
@@ -144,7 +144,7 @@ void uIdInterMission00::onFirstFrame() {
     for (u32 i = 0; i < mDataNum; ++i)
         setItemDisp(i, false);
     briefing::placeGrid(*this, mDataVLine, kVLineNum, mDataHLine, kHLineNum, false);
-    mMissionNo = u16((aVelderGame::mMissionStageNo >> 20) & 0xF);
+    mMissionNo = u16((cMissionStage::mMissionStageNo >> 20) & 0xF);
     if (uSprMap* tens = findItem(ZeText("020_suuji2")))
         tens->mSprId = u16(mMissionNo / 10 + 17);
     if (uSprMap* ones = findItem(ZeText("021_suuji1")))

@@ -3,7 +3,7 @@
 #include "GameShared.h"
 #include "MenuInput.h"
 #include "MessageVoiceFiles.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "rSoundRequest.h"
 #include "sMessage.h"
@@ -302,7 +302,7 @@ void uIdMessage00::onFirstFrame() {
 
 void uIdMessage00::update() {
     uSprLayout::update();
-    mMissionNo = u8((aVelderGame::mMissionStageNo >> 20) & 0xF);
+    mMissionNo = u8((cMissionStage::mMissionStageNo >> 20) & 0xF);
 }
 
 bool uIdMessage00::canDraw(cTrans*) {
@@ -326,13 +326,13 @@ bool uIdMessage00::isVoiceSounding(rSoundRequest* bank, s32 number) {
 }
 
 rSoundRequest* uIdMessage00::missionBank() const {
-    return getBank(u32(findBank(aVelderGame::mMissionStageNo)));
+    return getBank(u32(findBank(cMissionStage::mMissionStageNo)));
 }
 
 void uIdMessage00::startLine(s32 message, u32 page) {
     if (page != 0)
         return;
-    const s32 bank = findBank(aVelderGame::mMissionStageNo);
+    const s32 bank = findBank(cMissionStage::mMissionStageNo);
     const VoiceLine* line = findVoiceLine(bank, message);
     if (!line || !mpBank[bank])
         return;

@@ -5,9 +5,9 @@
 #include "MenuInput.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
+#include "cGameAreas.h"
 #include "cTrans.h"
 #include "rTexture.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sPrim.h"
@@ -249,7 +249,7 @@ void uIdMissionSelect00::playSound(s32 number) {
 }
 
 u32 uIdMissionSelect00::gameMode() const {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     return areas ? u32(areas->mGameMode) : 0;
 }
 

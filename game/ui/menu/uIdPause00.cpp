@@ -3,12 +3,12 @@
 #include "GameShared.h"
 #include "MenuInput.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
 #include "cInfoGame.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "cTrans.h"
 #include "sApp.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sNetwork.h"
@@ -54,7 +54,7 @@ bool windowAway() {
     return app && (!app->isActive() || app->isMinimized());
 }
 s32 pauseGameMode() {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     return area ? area->mGameMode : 0;
 }
 
@@ -594,7 +594,7 @@ void uIdPause00::updateCode() {
 
 void uIdPause00::applyCode() {
     mIsCodeApplied = 1;
-    const u32 stage = aVelderGame::getStageNo();
+    const u32 stage = cMissionStage::getStageNo();
     bool applied = false;
     sVelderMain* main = menu::mainObject();
     switch (mCodeNo) {

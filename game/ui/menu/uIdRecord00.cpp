@@ -3,9 +3,9 @@
 #include "GameShared.h"
 #include "MenuInput.h"
 #include "ZeProperty.h"
+#include "cGameAreas.h"
 #include "cTrans.h"
 #include "rTexture.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
@@ -90,7 +90,7 @@ uIdRecord00::uIdRecord00() {
         item.clear();
     mSelectBg.clear();
     setup();
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     switch (areas ? areas->mGameMode : 0) {
     case 1:
         mPage = PageProfile;

@@ -3,9 +3,9 @@
 #include "GameShared.h"
 #include "MenuInput.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
+#include "cMissionStage.h"
 #include "cTrans.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sPrim.h"
@@ -122,7 +122,7 @@ void uIdResultFailed00::update() {
 }
 
 uIdResult00::uIdResult00(u32 type) : mType(u8(type)) {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     mIsScoreAttack = areas && areas->mGameMode == 3;
     forEachCopy([](uSprMap& copy) { copy.clear(); });
     setup();
@@ -255,7 +255,7 @@ void uIdResult00::onFirstFrame() {
         setPhase(PhaseDone);
         return;
     }
-    mMissionNo = s32((aVelderGame::mMissionStageNo >> 20) & 0xF);
+    mMissionNo = s32((cMissionStage::mMissionStageNo >> 20) & 0xF);
     const sInfoManager* info = sInfoManager::spInstance;
     mDifficulty = info ? info->mGame.mSingleWork.mDifficulty : 0;
     if (uSprMap* bar = item("003_mc_bluebar")) {

@@ -5,10 +5,10 @@
 #include "MenuInput.h"
 #include "ZeHsl.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "rTexture.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sMouse.h"
@@ -139,7 +139,7 @@ u32 pdaStatusFlag() { return menu::mainObject() ? menu::mainObject()->mStatusFla
 u32 pdaLanguage() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0; }
 
 bool pdaIsTrialBattle() {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     return areas && areas->mGameMode == 2;
 }
 
@@ -159,7 +159,7 @@ void pdaCountDown(f32& value) { value = std::max(0.0f, value - frameStep()); }
 uIdPda00::uIdPda00() : uIdPda00(nullptr) {}
 
 uIdPda00::uIdPda00(cPlayer* owner) : mpPlayer(owner) {
-    mMapNo = findMapNo(aVelderGame::getStageNo());
+    mMapNo = findMapNo(cMissionStage::getStageNo());
     setup();
     if (mDataNum) {
         if (const uSprMap* tile = item("002_koushiBG")) {
@@ -961,7 +961,7 @@ void uIdPda00::backToTabs() {
 }
 
 bool uIdPda00::isAutoLockOffered() {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     return !sNetwork::isOnlinePlay() && !(areas && areas->mGameMode == 3);
 }
 
@@ -1610,13 +1610,13 @@ void uIdPda00::drawMissionText(cTrans* context) {
     drawText(context, 0, 422, 616.0f, 132.0f, 24.0f, 0x4000, kDarkOrange);
     drawText(context, 0, 423, 616.0f, 332.0f, 24.0f, 0x4000, kDarkOrange);
     drawText(context, 0, 425, 616.0f, 436.0f, 24.0f, 0x4000, kDarkOrange);
-    const u32 chapter = (aVelderGame::mMissionStageNo >> 20) & 0xF;
+    const u32 chapter = (cMissionStage::mMissionStageNo >> 20) & 0xF;
     if (chapter < 1 || chapter > 11)
         return;
     s32 lines[9];
     for (s32 i = 0; i < 9; ++i)
         lines[i] = 9 * s32(chapter) - 3 + i;
-    if (chapter == 7 && aVelderGame::getStageNo() != 0x132) {
+    if (chapter == 7 && cMissionStage::getStageNo() != 0x132) {
         for (s32 i = 0; i < 9; ++i)
             lines[i] = i < 4 ? -1 : 105 + (i - 4);
     }
@@ -1690,7 +1690,7 @@ void uIdPda00::updateMapMarkers() {
         return;
     const bool visible = mMapScale >= 1.0f;
     const ZeVector3 p = character->getPos();
-    if (((aVelderGame::mMissionStageNo >> 20) & 0xF) == 0) {
+    if (((cMissionStage::mMissionStageNo >> 20) & 0xF) == 0) {
         const sVelderMain* main = menu::mainObject();
         mIsMapDraw =
             main && ((main->mGlobalEventFlag[2] & 0x80000000u) || (main->mMissionEventFlag[5] & 0x200000u));

@@ -1,0 +1,30 @@
+#pragma once
+// What the folders below the flow ask of the running areas: the current stage's water and the game mode. The
+// area manager (sAreaManager) implements it.
+#include "ZeTypes.h"
+
+struct ZeVector3;
+
+class cGameAreas {
+public:
+    /// The area manager, or null.
+    static cGameAreas* getInstance();
+    /// The game mode of the area manager; 0 without one.
+    static s32 getGameMode() {
+        const cGameAreas* areas = getInstance();
+        return areas ? areas->mGameMode : 0;
+    }
+
+    // The current stage's water; false outside the game area.
+    virtual bool isUnderWater(const ZeVector3& position) const = 0;
+    /// Under water at `position` and 250 above it.
+    virtual bool isDeepUnderWater(const ZeVector3& position) const = 0;
+    /// The point where the segment crosses the water surface; false when it does not.
+    virtual bool getWaterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) const = 0;
+    virtual bool hasWater() const = 0;
+
+    s32 mGameMode = 0;  // 0 campaign, 1 mission select, 2 trial battle, 3 score attack, 4 addictive
+
+protected:
+    ~cGameAreas() = default;
+};
