@@ -97,7 +97,7 @@ bool isAct13(const uCharacter* c) {
     return zeCast<uHuman>(c) && c->mRno0 == C::RoutineUpdate && c->mRno1 == 0 && c->mRno2 == 13;
 }
 
-bool hasCancelLv4(const uCharacter* c) { return (c->getMotSeq0(0) & cThink::kCancelLv4) != 0; }
+bool hasCancelLv4(const uCharacter* c) { return (c->getMotSeq(0) & cThink::kCancelLv4) != 0; }
 
 void setPos(uCharacter* c, const ZeVector3* point) {
     if (point)

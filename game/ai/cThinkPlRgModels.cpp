@@ -43,7 +43,7 @@ bool isArmMoveMotion(u32 motion) {
 // The drill mech fires its built-in weapons by their own timers: no reload and no zoom.
 u32 cThinkPlRg03::shootWeapon(uCharacter* c, u32 slot, bool force) {
     auto* drill = zeCast<uRg03>(c);
-    if (!drill || (drill->mStatus & kDrillNoFire) || (!(drill->getMotSeq0(0) & kCancelLv4) && !force))
+    if (!drill || (drill->mStatus & kDrillNoFire) || (!(drill->getMotSeq(0) & kCancelLv4) && !force))
         return kFireNone;
     bool fires = false;
     switch (slot) {
@@ -226,7 +226,7 @@ bool cThinkPlRg41::allowMove(uCharacter* c) { return isArmMoveMotion(mechMotion(
 // shot bits in its own step.
 u32 cThinkPlRg41::shootWeapon(uCharacter* c, u32 slot, bool force) {
     auto* mech = zeCast<uRg41>(c);
-    if (!mech || (!(mech->getMotSeq0(0) & kCancelLv4) && !force))
+    if (!mech || (!(mech->getMotSeq(0) & kCancelLv4) && !force))
         return kFireNone;
     const bool pressed = slot == 2 ? isOn(0x100) : slot == 4 && isTrg(0x200);
     if (!pressed || !mech->isWeaponEmpty(s32(slot)))

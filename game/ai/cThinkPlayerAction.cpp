@@ -282,7 +282,7 @@ bool cThinkPlayer::runHoldFallback(uCharacter* character) {
 }
 
 void cThinkPlayer::collectAnchorInput(uCharacter* character) {
-    if (!(character->getMotSeq0(0) & kCancelLv3))
+    if (!(character->getMotSeq(0) & kCancelLv3))
         return;
     const uWeapon* weapon = zeCast<uWeapon>(character->mpWp[0]);
     if (weapon && !weapon->isParamFlag2() && !(mAnchorInput & AnchorFire0)) {

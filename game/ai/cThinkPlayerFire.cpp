@@ -114,7 +114,7 @@ u32 cThinkPlayer::shootWeapon(uCharacter* character, u32 slot, bool force) {
     if (!weapon || (character->mUCharFlag0 & kFlag0NoFire) || (character->mStatus & kStatusNoFire) ||
         !weapon->isReady())
         return kFireNone;
-    if (!(character->getMotSeq0(0) & kCancelLv4) && !force)
+    if (!(character->getMotSeq(0) & kCancelLv4) && !force)
         return kFireNone;
     const bool altButtons = character->mGroup == uCharacter::GroupMech && character->mId == kMechAltButtons;
     const u32 mask = kFireButton[altButtons ? 1 : 0][slot];

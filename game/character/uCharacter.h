@@ -454,12 +454,12 @@ public:
     virtual void onActionChange();
     virtual void updateMotSeq() {}
     // The motion-sequence queries; the fighter answers them.
-    virtual u32 getMotSeq0(u32 /*argument*/) const { return 0; }
-    virtual u32 getMotSeq1(u32 /*argument*/) const { return 0; }
-    virtual u32 getMotSeq2(u32 /*argument*/) const { return 0; }
-    virtual u32 getMotSeq3(u32 /*argument*/) const { return 0; }
-    virtual u32 getMotSeq4(u32 /*argument*/) const { return 0; }
-    virtual u32 getMotSeq5(u32 /*argument*/) const { return 0; }
+    virtual u32 getMotSeq(u32 /*argument*/) const { return 0; }
+    virtual u32 getMotSeqOld(u32 /*argument*/) const { return 0; }
+    virtual u32 getMotSeqTri(u32 /*argument*/) const { return 0; }
+    virtual u32 getMotPrevSeq(u32 /*argument*/) const { return 0; }
+    virtual u32 getMotPrevSeqOld(u32 /*argument*/) const { return 0; }
+    virtual u32 getMotPrevSeqTri(u32 /*argument*/) const { return 0; }
     /// Element `index` of the user work; an index past it stores nothing and reads 0.
     virtual void setUserWork(u32 index, u32 value) {
         if (index < kUserWorkNum)

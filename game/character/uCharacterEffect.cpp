@@ -201,7 +201,7 @@ void uCharacter::requestGroundEffect(u32 kind, s32 id, u32 joint, f32 range) {
 }
 
 void uCharacter::downEffect() {
-    if ((mStatus & StatusMechDied) || !(getMotSeq5(kEventQuery) & kEventDown))
+    if ((mStatus & StatusMechDied) || !(getMotPrevSeqTri(kEventQuery) & kEventDown))
         return;
     const rMotionList::Motion* motion = findMotion(getMotion(0).mMotionNo);
     const u32 param = motion ? motion->mpHeader->mSequence[kEventTable].mParam[3] : 0;

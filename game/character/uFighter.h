@@ -181,12 +181,12 @@ public:
     /// Layer 0's sequence and previous-sequence words, the last frame's and the bits that came on.
     void updateMotSeq() override;
     // Word `i` (0 or 1) of the sequence words; 0 past them.
-    u32 getMotSeq0(u32 i) const override { return word(mMotSeq, i); }
-    u32 getMotSeq1(u32 i) const override { return word(mMotSeqOld, i); }
-    u32 getMotSeq2(u32 i) const override { return word(mMotSeqTri, i); }
-    u32 getMotSeq3(u32 i) const override { return word(mMotPrevSeq, i); }
-    u32 getMotSeq4(u32 i) const override { return word(mMotPrevSeqOld, i); }
-    u32 getMotSeq5(u32 i) const override { return word(mMotPrevSeqTri, i); }
+    u32 getMotSeq(u32 i) const override { return word(mMotSeq, i); }
+    u32 getMotSeqOld(u32 i) const override { return word(mMotSeqOld, i); }
+    u32 getMotSeqTri(u32 i) const override { return word(mMotSeqTri, i); }
+    u32 getMotPrevSeq(u32 i) const override { return word(mMotPrevSeq, i); }
+    u32 getMotPrevSeqOld(u32 i) const override { return word(mMotPrevSeqOld, i); }
+    u32 getMotPrevSeqTri(u32 i) const override { return word(mMotPrevSeqTri, i); }
     /// A random wait of up to `n` frames plus 4 for each thousand; nothing for 0.
     void setWaitTimer(u32 n) override;
     /// Runs the wait down by the frame step; false once it is out.

@@ -633,7 +633,7 @@ void uGh00::onGroundEffect(u32 kind, s32 /*id*/, const ZeVector3& point) {
 }
 
 void uGh00::downEffect() {
-    if (getMotSeq5(kEventWord) & kGh00EventDown2) {
+    if (getMotPrevSeqTri(kEventWord) & kGh00EventDown2) {
         const u32 code = getMotionEventParam(kEventDown2Code);
         requestGroundEffect(kGroundHit, getDownEffectId(code), getDownEffectJoint(code),
                             getDownEffectRange());

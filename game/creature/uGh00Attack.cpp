@@ -140,7 +140,7 @@ void uGh00::modeHandler1() {
         break;
     case 9:
         motionAttack(69, 10.0f);
-        if (mControlStatus == ControlPlayer && (getMotSeq2(1) & kEfcShake))
+        if (mControlStatus == ControlPlayer && (getMotSeqTri(1) & kEfcShake))
             requestShake(getPos(), 18, 30.0f, 30000, 10000);
         break;
     case 10:
@@ -229,8 +229,8 @@ void uGh00::modeHandler1() {
             turnTowardRaw(mTargetPos, mTurnSpeed, 0);
         return;
     }
-    if (action < 32 && kTurns[action].mStep != 0 && (getMotSeq0(0) & kSeqHoming)) {
-        const s16 offset = action == 7 && (getMotSeq0(0) & kSeqAction) ? s16(3646) : kTurns[action].mOffset;
+    if (action < 32 && kTurns[action].mStep != 0 && (getMotSeq(0) & kSeqHoming)) {
+        const s16 offset = action == 7 && (getMotSeq(0) & kSeqAction) ? s16(3646) : kTurns[action].mOffset;
         turnTowardTargetScaled(kTurns[action].mStep, offset);
     }
 }
@@ -277,7 +277,7 @@ void uGh00::shotAttack(u32 routine) {
     ZeVector3 aim = getShotTarget();
     if (shot.mIsAimed)
         aim = aimWeapon(muzzle, aim);
-    if (!(getMotSeq2(0) & kSeqAction))
+    if (!(getMotSeqTri(0) & kSeqAction))
         return;
     if (!shot.mIsAimed) {
         // A target beside or behind the muzzle gives way to the point straight ahead.
@@ -388,7 +388,7 @@ void uGh00::clawAttack(u16 motion, f32 blend, u32 type) {
                     fx->requestEffectKind4(motion == 52 ? getStickEffectIdA() : getStickEffectIdB(), 0,
                                            &contact, &forward, nullptr, 0, 0, 0, 0);
             }
-            if (mIsTateStick && (getMotSeq0(0) & kSeqAction)) {
+            if (mIsTateStick && (getMotSeq(0) & kSeqAction)) {
                 playMotion(motion == 52 ? 76 : 75, 10.0f);
                 const bool isA = motion == 52;
                 const u32 joint = isA ? 41 : 37;
@@ -400,7 +400,7 @@ void uGh00::clawAttack(u16 motion, f32 blend, u32 type) {
         }
     } else {
         mMomentFlag |= kMomentStuck;
-        if (getMotSeq0(0) & kSeqAction)
+        if (getMotSeq(0) & kSeqAction)
             mIsTateStick = false;
     }
     if (isMotionEnded()) {
@@ -429,7 +429,7 @@ void uGh00::slamAttack(u16 motion, f32 blend, u32 type) {
 }
 
 bool uGh00::groundImpact(u32 type, ZeVector3* outPoint) {
-    const u32 w = getMotSeq0(1), fired = getMotSeq2(1);
+    const u32 w = getMotSeq(1), fired = getMotSeqTri(1);
     const f32 m = isArmored() ? 2.0f : 1.0f;
     sVelderEffect* fx = effects();
     if (w & (kEfcFree4 | kEfcFree5)) {

@@ -64,7 +64,7 @@ void uGh00::modeHandler2() {
             mStatus |= kStatusBusy;
         else if (getMotion(0).mFrame >= 60.0f)
             mStatus &= ~kStatusBusy;
-        if (getMotSeq0(0) & kSeqHoming)
+        if (getMotSeq(0) & kSeqHoming)
             turnTowardTargetScaled(16, 0);
         break;
     case 1:
@@ -143,7 +143,7 @@ void uGh00::modeHandler2() {
             mWork[2] = 0.0f;
             break;
         }
-        if (mWork[2] == 0.0f && (getMotSeq0(0) & kSeqAction))
+        if (mWork[2] == 0.0f && (getMotSeq(0) & kSeqAction))
             mWork[2] = 1.0f;
         if (mWork[2] >= 1.0f && mWork[2] <= 3.0f) {
             static constexpr u32 kPlates[] = {6, 4, 5};
@@ -186,11 +186,11 @@ void uGh00::burrow() {
     }
     if (mRno3 > 2)
         return;
-    if (getMotSeq0(0) & kSeqAction)
+    if (getMotSeq(0) & kSeqAction)
         mRno3 = 2;
     if (mRno3 == 2)
         mMutekiTimer = std::max(mMutekiTimer, 2.0f);
-    const u32 fired = getMotSeq2(1);
+    const u32 fired = getMotSeqTri(1);
     for (u32 i = 0; i < 2; ++i) {
         if (!(fired & (i == 0 ? kEfcDown2 : kEfcFree3)))
             continue;
@@ -308,7 +308,7 @@ void uGh00::travelUnderGround() {
 }
 
 void uGh00::surface(bool isAttack) {
-    const u32 fired = getMotSeq2(1);
+    const u32 fired = getMotSeqTri(1);
     if (mRno3 == 0) {
         playMotion(isAttack ? 74 : 15, 0.0f, Motion::AttrNoLoop, 6.0f);
         setTrans(true);
@@ -357,12 +357,12 @@ void uGh00::surface(bool isAttack) {
         } else if (mRno3 == 1) {
             mMutekiTimer = std::max(mMutekiTimer, 2.0f);
         }
-        if (getMotSeq0(0) & kSeqAction) {
+        if (getMotSeq(0) & kSeqAction) {
             mRno3 = 2;
             if (!isAttack)
                 mUCharFlag0 &= ~kGh00Flag0Hidden;
         }
-        if (getMotSeq0(0) & kSeqIkChange)
+        if (getMotSeq(0) & kSeqIkChange)
             mTimer0 = 1;
         if (mTimer0 == 0)
             mFootAdjust = false;

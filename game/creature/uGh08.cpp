@@ -281,7 +281,7 @@ void uGh08::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
 }
 
 void uGh08::downEffect() {
-    if (getMotSeq5(kEventWord) & kGh08EventDown2) {
+    if (getMotPrevSeqTri(kEventWord) & kGh08EventDown2) {
         const u32 kind = getMotionEventParam(kEventDown2Code);
         requestGroundEffect(kGroundHit, getDownEffectId(kind), getDownEffectJoint(kind),
                             getDownEffectRange());

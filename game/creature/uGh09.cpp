@@ -244,7 +244,7 @@ u32 uGh09::getDownEffectJoint(u32 kind) const {
 
 void uGh09::downEffect() {
     uGharl::downEffect();
-    const u32 bits = getMotSeq5(kEventWord);
+    const u32 bits = getMotPrevSeqTri(kEventWord);
     for (u32 foot = 0; foot < std::size(kFootEventJoints); ++foot) {
         if (bits & (kFootEventFirst << foot))
             requestGroundEffect(foot, getEffectId(getMotionEventParam(kFootEventCode + foot)),

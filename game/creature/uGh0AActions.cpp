@@ -173,7 +173,7 @@ void uGh0A::modeHandler1() {
             break;
         }
     }
-    const u32 sequence = getMotSeq0(0);
+    const u32 sequence = getMotSeq(0);
     const s32 quick = row ? row->mQuick : 0;
     const s32 homing = !row                   ? 0
                        : row->mSide == kFixed ? row->mAway
@@ -184,7 +184,7 @@ void uGh0A::modeHandler1() {
         turnToward(mTargetPos, homing, row->mOffset);
     if (mWaitWindTimer > 0.0f) {
         mWaitWindTimer -= frameStep();
-    } else if (getMotSeq2(0) & kSeqNearWind) {
+    } else if (getMotSeqTri(0) & kSeqNearWind) {
         ZeVector3 dir;
         s32 body = -1;
         spawnBlast(9, findSwingGround(9, 21, ZeVector3(), dir, body));
@@ -218,8 +218,8 @@ void uGh0A::updateSickleAttack(u32 record) {
         setSickleAttack(0, false, false, 0, record);
         return;
     }
-    const u32 sequence = getMotSeq0(0);
-    const bool isAction = (getMotSeq2(0) & kSeqAction) != 0;
+    const u32 sequence = getMotSeq(0);
+    const bool isAction = (getMotSeqTri(0) & kSeqAction) != 0;
     const auto side = [&](bool on, u32 joint, u16 time, f32 strength, u32 keyNode, bool intact, u32 set) {
         if (on && isAction)
             quake(jointPos(joint), time, strength, 25000, 10000);
@@ -242,7 +242,7 @@ void uGh0A::updateSwingEffect(u32 kind) {
         mWaitEfcTimer -= frameStep();
         return;
     }
-    const u32 events = getMotSeq5(1);
+    const u32 events = getMotPrevSeqTri(1);
     if (!(events & (kEvSwingL | kEvSwingR)))
         return;
     const bool isLeft = (events & kEvSwingL) != 0;
@@ -579,7 +579,7 @@ void uGh0A::actClawStuck(u8 action) {
             setMotion(second, 30.0f, 0.0f, mBaseMotSpd, kAttrAttack);
             mRno3 = 2;
         }
-        if (getMotSeq5(1) & (kEvSwingL | kEvSwingR)) {
+        if (getMotPrevSeqTri(1) & (kEvSwingL | kEvSwingR)) {
             ZeVector3 ground = getPos();
             const s32 body = checkGround(ground, 300.0f, -1000.0f);
             const ZeVector3 local(-70.0f, 0.0f, 4000.0f);
@@ -628,7 +628,7 @@ void uGh0A::actStamp(u32 number) {
         mRno3 = 1;
         return;
     }
-    if (getMotSeq2(0) & kSeqAction) {
+    if (getMotSeqTri(0) & kSeqAction) {
         const s16 n = mTimer0;
         ++mTimer0;
         ++mTimer1;
@@ -651,7 +651,7 @@ void uGh0A::actSlam() {
         mStatus |= kStatusBusy;
         mRno3 = 1;
     } else if (mRno3 == 1) {
-        if (getMotSeq2(0) & kSeqAction)
+        if (getMotSeqTri(0) & kSeqAction)
             quake(getPos(), 60, 30.0f, 5000, 1000);
         if (isMotionEnded()) {
             mStatus &= ~kStatusBusy;
@@ -857,7 +857,7 @@ bool uGh0A::regrowBlade(u32 part, u32 bit, u32 nodeA, u32 nodeB, u32 joint, u32 
 
 void uGh0A::actRegrowBlades() {
     mMomentFlag |= kGh0AMomentNoReaction | kMomentRegrowing;
-    const u32 sequence = getMotSeq0(0);
+    const u32 sequence = getMotSeq(0);
     switch (mRno3) {
     case 0:
         motion(10, 20.0f, 0.0f, kAttrAttack);
@@ -906,7 +906,7 @@ void uGh0A::actAwaken() {
     }
     if (mRno3 != 1)
         return;
-    if (getMotSeq2(0) & kSeqAction) {
+    if (getMotSeqTri(0) & kSeqAction) {
         auto* blast = new uShellEffectA3(getPos(), getPos(), this, this, &sBlast[6], 1, 0, 0,
                                          uShellEffectA3::kOwnRadius);
         sUnit* units = sUnit::spInstance;

@@ -404,7 +404,7 @@ void uGh0f::actGroundSlam() {
         mStatus |= kStatusBusy;
         mRno3 = 1;
     }
-    if (getMotSeq5(0) & kSeqShoot) {
+    if (getMotPrevSeqTri(0) & kSeqShoot) {
         ZeVector3 ground = getPos();
         const s32 body = checkGround(ground, -2000.0f, 2000.0f);
         const ZeVector3 dir = quatToMatrix(getQuat()).row(2);

@@ -254,7 +254,7 @@ void uGh10::bodyBlast(u32 joint) {
     default:
         break;
     }
-    if (getMotSeq5(0) & kSeqAction)
+    if (getMotPrevSeqTri(0) & kSeqAction)
         fireBodyBlast(joint, joint == 0 ? 0x4000103 : 0x4000069);
 }
 

@@ -405,7 +405,7 @@ void uGh11::hitSparks(cHitTree::Node* node, bool isAlt) {
 void uGh11::downEffect() {
     if (mStatus & StatusDead)
         return;
-    const u32 bits = getMotSeq5(1);
+    const u32 bits = getMotPrevSeqTri(1);
     sVelderEffect* fx = effects();
     if ((bits & kEventBodyDown) && getJoint(0)) {
         ZeVector3 joint;

@@ -574,7 +574,7 @@ void uGh11::actLavaDrip(u16 motion) {
         mRno3 = 1;
         return;
     }
-    if (getMotSeq3(1) & kDripWindow)
+    if (getMotPrevSeq(1) & kDripWindow)
         dripStep();
     if (isMotionEnded())
         mStatus &= ~kStatusBusy;

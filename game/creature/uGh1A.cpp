@@ -216,7 +216,7 @@ void uGh1A::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
     sequence[0].mpName = "CORE ON";
 }
 
-bool uGh1A::isCoreOn() const { return (getMotSeq0(0) & 1u) != 0; }
+bool uGh1A::isCoreOn() const { return (getMotSeq(0) & 1u) != 0; }
 
 void uGh1A::forgetDeadUnits() {
     for (auto& launcher : mBreedSlots) {

@@ -244,7 +244,7 @@ void uGh1B::updateCollision() {
 }
 
 void uGh1B::updateAttackWindow(u32 entry) {
-    if (!(getMotSeq0(0) & 1u))
+    if (!(getMotSeq(0) & 1u))
         return;
     for (u32 n = kFirstAttackNode; n <= kLastAttackNode; ++n) {
         cHitTree::Node* node = mHit.getNode(n);

@@ -347,7 +347,7 @@ void uHm41::actRopeRetract() {
         if (uCharacter* anchor = getAnchorWeapon())
             anchor->requestAction(0, 10);
     }
-    if (getMotSeq0(0) & kMotSeqEnd) {
+    if (getMotSeq(0) & kMotSeqEnd) {
         mUCharFlag0 |= kFlag0RopeHang;
         mStatus &= ~kStatusBusy;
     }

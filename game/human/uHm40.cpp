@@ -246,7 +246,7 @@ void uHm40::update() {
     if (!isDeadState())
         mSynchroFlag |= kSynchroStart;
     if (auto* weapon = zeCast<uWeapon>(mpWp[0]); weapon && weapon->isEnable())
-        weapon->setHitEnable(isAiming() && (getMotSeq0(0) & kHm40MotSeqAim), isCrouching() ? 0 : 1);
+        weapon->setHitEnable(isAiming() && (getMotSeq(0) & kHm40MotSeqAim), isCrouching() ? 0 : 1);
     if (mJump.mRno == 3 && mRno1 != ModeDeath && mIsFallCheck) {
         if (mFallCount <= kFallFrames) {
             ++mFallCount;
@@ -319,7 +319,7 @@ void uHm40::actRopeRetract() {
         if (uCharacter* anchor = getAnchorWeapon())
             anchor->requestAction(0, 10);
     }
-    if (getMotSeq0(0) & kMotSeqTurn) {
+    if (getMotSeq(0) & kMotSeqTurn) {
         mUCharFlag0 |= kFlag0RopeHang;
         mStatus &= ~kStatusBusy;
     }
@@ -373,7 +373,7 @@ void uHm40::runTurnMotion(bool busy) {
         mRno3 = 1;
         return;
     }
-    if (getMotSeq0(0) & kMotSeqTurn)
+    if (getMotSeq(0) & kMotSeqTurn)
         turnToward(mTargetPos, s32(mTimer0), 0);
     if (isLayerEnded(0))
         mStatus &= ~kStatusBusy;
@@ -437,7 +437,7 @@ void uHm40::modeHandler3() {
                 requestAction(kMoveMode, kFreeAction);
             }
         }
-        if (getMotSeq0(0) & kMotSeqTurn) {
+        if (getMotSeq(0) & kMotSeqTurn) {
             mMomentFlag |= kMomentDown;
             mDownDir = 1;
         }
@@ -488,7 +488,7 @@ bool uHm40::runDeathAction() {
         return playAction(front ? 872 : 873, true, kBlend, mBaseMotSpd, kPlayOnce, true);
     }
     case 197:
-        if (mRno3 == 1 && (getMotSeq0(0) & kMotSeqTurn))
+        if (mRno3 == 1 && (getMotSeq(0) & kMotSeqTurn))
             fireDyingShot();
         return playAction(889, true, kBlend, mBaseMotSpd, kPlayOnce, true);
     default: {

@@ -324,7 +324,7 @@ void uHuman::updatePrimaryWeapon() {
     if (!weapon)
         return;
     const s32 handJoint = mpWepJointTable ? s32(mpWepJointTable[0]) : -1;
-    const bool onBody = (getMotSeq0(0) & kMotSeqBody) != 0;
+    const bool onBody = (getMotSeq(0) & kMotSeqBody) != 0;
     if (onBody && weapon->getParentNo() == handJoint) {
         mObjAdj.setNodeType(1);
         weapon->setParent(this, -1);
@@ -345,7 +345,7 @@ void uHuman::updatePrimaryWeapon() {
         weapon->setPos(ZeVector3());
         weapon->setQuat(ZeQuaternion::identity());
     }
-    weapon->setHitEnable(isAiming() && (getMotSeq0(0) & kHumanMotSeqAim), isCrouching() ? 0 : 1);
+    weapon->setHitEnable(isAiming() && (getMotSeq(0) & kHumanMotSeqAim), isCrouching() ? 0 : 1);
 }
 
 void uHuman::updateBodyNode() {

@@ -204,7 +204,7 @@ void uHuman::updateRunUpperLayers(bool keepFrame) { updateUpperLayers(GaitRunnin
 
 bool uHuman::canBlendUpperBody() const {
     return (mEnvironment & kEnvironmentUpper) && !(mStatus & kUpperBlockStatus) &&
-           !(getMotSeq0(0) & kMotSeqNoUpper);
+           !(getMotSeq(0) & kMotSeqNoUpper);
 }
 
 void uHuman::updateGaitLayers(HumanGait gait, bool keepFrame) {
@@ -450,9 +450,9 @@ void uHuman::actRoll() {
         runMotionAction(42, kLayerBlend, kPlayOnce, kCategoryRoll);
         return;
     }
-    if (getMotSeq0(0) & kMotSeqInvincible)
+    if (getMotSeq(0) & kMotSeqInvincible)
         mMutekiTimer = 1.0f;
-    if (getMotSeq2(0) & kMotSeqRollDust) {
+    if (getMotSeqTri(0) & kMotSeqRollDust) {
         const cGameAreas* area = cGameAreas::getInstance();
         const bool deep = area && area->isDeepUnderWater(getPos());
         requestGroundEffect(kRollGroundKind, s32(deep ? kRollWaterEffect : kRollEffect),
@@ -470,7 +470,7 @@ void uHuman::actGetUp() {
         runMotionAction(motion, 0.0f, kPlayOnce, kCategoryGetUp);
     if (mControlStatus != ControlEnemy && mMutekiTimer < 3.0f)
         mMutekiTimer = 3.0f;
-    if (mControlStatus != ControlEnemy || (getMotSeq0(0) & kMotSeqInvincible))
+    if (mControlStatus != ControlEnemy || (getMotSeq(0) & kMotSeqInvincible))
         mMomentFlag |= kMomentDown;
 }
 

@@ -426,14 +426,14 @@ void uHuman::runMeleeRepeat(s32 motion, const cHitParamRecord& record, bool effe
     startUse(motion, 5, kCategoryTake);
     getMotion(0).mSpeed =
         isPuppet() ? mBaseMotSpd : mBaseMotSpd * (2.0f / 3.0f) + kMeleeSpeedUpStep * mMeleeSpeedUp;
-    const u32 seq = getMotSeq0(0);
+    const u32 seq = getMotSeq(0);
     setMeleeNode(getMeleeNodeA(), (seq & kMotSeqNodeA) != 0, record);
     setMeleeNode(getMeleeNodeB(), (seq & kMotSeqNodeB) != 0, record);
     if (effects) {
         static constexpr u32 kEffects[4] = {0x400002C, 0x400002D, 0x400002E, 0x400002F};
         static constexpr u32 kStageEffects[4] = {0x400016C, 0x400016D, 0x400016E, 0x400016F};
         const u32* ids = cMissionStage::getStageNo() == kMeleeEffectStage ? kStageEffects : kEffects;
-        const u32 fresh = getMotSeq2(0);
+        const u32 fresh = getMotSeqTri(0);
         sVelderEffect* effect = sVelderEffect::getInstance();
         const ZeVector3 position = getPos();
         for (u32 i = 0; i < 4 && effect; ++i) {

@@ -210,7 +210,7 @@ void uHuman::updateUpperWeapon() {
         mStatus &= ~kStatusReloading;
         mStatus |= kStatusFiring;
     }
-    if (!(getMotSeq0(0) & kMotSeqUpper)) {
+    if (!(getMotSeq(0) & kMotSeqUpper)) {
         mStatus &= ~(kStatusFiring | kStatusReloading);
         mUpperRno = 0;
         stopUpperLayers();
@@ -396,7 +396,7 @@ void uHuman::updateStanceReload() {
         mStatus |= kStatusStanceReload;
         mStatus &= ~(kStatusFiring | kStatusReloading);
     }
-    if (!(getMotSeq0(0) & kMotSeqUpper)) {
+    if (!(getMotSeq(0) & kMotSeqUpper)) {
         mStatus &= ~(kStatusStanceReload | kStatusFiring | kStatusReloading);
         mUpperRno = 0;
         stopUpperLayers();
@@ -717,7 +717,7 @@ void uHuman::actThrowAim() {
     if (mRno3 == 0)
         startStance(getThrowMotion(), 0.0f, kPlayOnce);
     faceTarget(mTargetPos);
-    if ((getMotSeq0(0) & kMotSeqRelease) || isLayerEnded(0))
+    if ((getMotSeq(0) & kMotSeqRelease) || isLayerEnded(0))
         mStatus &= ~kStatusBusy;
 }
 
@@ -741,7 +741,7 @@ void uHuman::actAirThrowStart() {
         startStance(173, 0.0f, kPlayOnce);
     }
     faceTarget(mTargetPos);
-    if ((getMotSeq0(0) & kMotSeqRelease) || isLayerEnded(0))
+    if ((getMotSeq(0) & kMotSeqRelease) || isLayerEnded(0))
         mStatus &= ~kStatusBusy;
 }
 

@@ -272,7 +272,7 @@ void uRg20::fireShell() {
 }
 
 void uRg20::updateStompShock() {
-    const u32 trigger = getMotSeq5(1) & 0xFFu;
+    const u32 trigger = getMotPrevSeqTri(1) & 0xFFu;
     if (trigger < 64)
         return;
     const u32 claw = (trigger & 0x40u) ? 41 : 37;

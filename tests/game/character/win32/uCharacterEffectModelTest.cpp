@@ -91,7 +91,7 @@ public:
         s32 mMaterial;
         bool mIsNoWater;
     };
-    u32 getMotSeq5(u32 argument) const override { return argument == 1 ? mEvents : 0; }
+    u32 getMotPrevSeqTri(u32 argument) const override { return argument == 1 ? mEvents : 0; }
     s32 getDownEffectId(u32 param) const override {
         mDownParam = param;
         return kDownId;

@@ -98,13 +98,13 @@ TEST_F(FighterMotionTest, theSequenceWordsGiveEachRisingEdgeOnce) {
     u32 rises = 0;
     for (u32 i = 0; i < 30; ++i) {
         frame();
-        on += (fighter->getMotSeq0(0) & kStepBit) ? 1 : 0;
-        rises += (fighter->getMotSeq2(0) & kStepBit) ? 1 : 0;
+        on += (fighter->getMotSeq(0) & kStepBit) ? 1 : 0;
+        rises += (fighter->getMotSeqTri(0) & kStepBit) ? 1 : 0;
         EXPECT_EQ(fighter->mMotSeqTri[0], fighter->mMotSeq[0] & ~fighter->mMotSeqOld[0]) << i;
     }
     EXPECT_EQ(on, 3u);
     EXPECT_EQ(rises, 1u);
-    EXPECT_EQ(fighter->getMotSeq0(2), 0u) << "no third word";
+    EXPECT_EQ(fighter->getMotSeq(2), 0u) << "no third word";
 }
 
 TEST_F(FighterMotionTest, aDemoMotionIsDoneWhenItEnds) {
