@@ -295,7 +295,7 @@ void uGh09::spawnShockWave(u32 joint, u32 effect) {
 
 bool uGh09::spawnWaterEffects(const ZeVector3& at, u32 deep, s32 deepMaterial, u32 surface,
                               const ZeVector3& from, const ZeVector3& to, const ZeVector3& dir) {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     if (!areas || !areas->isUnderWater(at))
         return false;
     sVelderEffect* fx = effects();
