@@ -330,6 +330,10 @@ const std::vector<ClipRole> kCrouchRoles = {
     {&kCrouchRun, {8, 9, 10}},
     {&kAim, {224, 226, 233, 250, 251, 252, 253, 254, 255}},
 };
+/// Bank 3: the enemy soldier's deaths fall onto its back; its other own actions are still.
+const std::vector<ClipRole> kEnemyRoles = {
+    {&kKnockDown, {103, 104, 105, 106, 107, 121, 127, 128}},
+};
 
 }  // namespace
 
@@ -348,6 +352,7 @@ std::string humanMotionBank(HumanBank bank) {
         rest = &kAim;
         break;
     case HumanBank::Enemy:
+        roles = &kEnemyRoles;
         break;
     case HumanBank::Ride:
         rest = &kSit;

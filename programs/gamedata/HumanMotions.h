@@ -45,7 +45,7 @@ constexpr f32 kHumanRollStep = 4.0f;
 
 /// The motion banks of the shared human set and of the soldiers: 0 (gaits, jumps, turns and the upper-body
 /// layers), 1 (the crouch), 2 (the aim layers), 3 (the enemy soldier's own actions, each a short still
-/// clip) and 8 (the ride poses).
+/// clip but its deaths) and 8 (the ride poses).
 enum class HumanBank : u8 { Main = 0, Crouch = 1, Aim = 2, Enemy = 3, Ride = 8 };
 
 /// The motion-list file of a bank.

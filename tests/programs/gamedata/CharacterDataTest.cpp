@@ -425,6 +425,17 @@ TEST(CharacterData, theEnemySoldierHasTheSoldiersSkeletonInItsOwnColoursItsTwoBa
         auto* list = new rMotionList;
         EXPECT_TRUE(loadInto(*list, enemy.at(cHumanFiles::kHm40Motions[bank], "lmt"))) << bank;
         EXPECT_EQ(list->getMotionNum(), kHumanBankClipNum) << bank;
+        if (bank == 1) {
+            // Its own deaths fall once onto its back; the hit it replays before one stays still.
+            for (u32 death : {103, 104, 105, 106, 107, 121, 127, 128}) {
+                const rMotionList::Motion* clip = list->getMotion(death);
+                ASSERT_NE(clip, nullptr) << death;
+                EXPECT_GT(clip->getTrackNum(), 0u) << death;
+                EXPECT_EQ(clip->getLoopFrame(), -1) << death;
+            }
+            ASSERT_NE(list->getMotion(102), nullptr);
+            EXPECT_EQ(list->getMotion(102)->getTrackNum(), 0u);
+        }
         list->release();
     }
     auto* hit = new rHit;
