@@ -4,6 +4,7 @@
 #include "cDemoStartUp.h"
 #include "sInfoManager.h"
 #include "sVelderMain.h"
+#include "sVelderPad.h"
 #include "sVelderStorage.h"
 #include "uIdStartUp00.h"
 #include "vdNetModule.h"
@@ -318,5 +319,44 @@ TEST(StartUpFlow, aClickOnTheScreensHelpMarkOpensTheGuideAndTheMenuStaysWhereItI
     flow->move();
     EXPECT_EQ(flow->subState(), cDemoStartUp::SubItem) << "a click elsewhere decides";
     EXPECT_EQ(fwLiveLastGuide().mCount, before + 1);
+    delete flow;
+}
+
+TEST(StartUpFlow, theEntryUnderTheMouseTakesTheCursorOnlyInFramesTheMouseIsUsed) {
+    MenuRig rig;
+    sResource::spInstance->setRootDirectory(HV_DATA_FOLDER);  // the screen's layout
+    rig.areas().mDemoParam = cDemoStartUp::kNone;
+    cDemoStartUp* flow = rig.start();
+    rig.run(*flow, 20);  // the fade-in
+    uIdStartUp00* screen = flow->mpScreen;
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(flow->subState(), cDemoStartUp::SubCategory);
+    // Each step is one frame with the mouse over the third entry; the frame's clicks or movement count as
+    // the mouse used.
+    const struct {
+        const char* mName;
+        bool mIsMouseUsed;
+        u32 mKey;  // 0: none
+        u8 mMenu;
+    } steps[] = {
+        {"a key with the mouse at rest over an entry moves from the cursor", false, kDown, 1},
+        {"the mouse at rest leaves the cursor", false, 0, 1},
+        {"the mouse used puts the cursor on its entry", true, 0, 2},
+        {"a key in the same frame moves on from there", true, kDown, 3},
+        {"the mouse at rest again", false, 0, 3},
+        {"a key with the mouse at rest again", false, kUp, 2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.mName);
+        if (step.mKey)
+            rig.press(step.mKey);
+        rig.frame();
+        // The screen raises its hover in its own update; the test raises it between.
+        screen->mIsMainHover = true;
+        screen->mMainHoverNo = 2;
+        sVelderPad::spVelderInstance->mIsNowMouseInput = step.mIsMouseUsed;
+        flow->move();
+        EXPECT_EQ(flow->mMenuNo, step.mMenu);
+    }
     delete flow;
 }
