@@ -360,3 +360,38 @@ TEST(StartUpFlow, theEntryUnderTheMouseTakesTheCursorOnlyInFramesTheMouseIsUsed)
     }
     delete flow;
 }
+
+TEST(StartUpFlow, aDecideCountsFromTheCategoryListsThirdFrameAfterTheFadeIn) {
+    const struct {
+        const char* mName;
+        s32 mListFrame;  // the frame of the list the key comes in; -1: during the fade-in
+        u8 mSub;
+    } cases[] = {
+        {"during the fade-in", -1, cDemoStartUp::SubCategory},
+        {"in the list's first frame", 0, cDemoStartUp::SubCategory},
+        {"in its second", 1, cDemoStartUp::SubCategory},
+        {"in its third", 2, cDemoStartUp::SubItem},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        MenuRig rig;
+        sResource::spInstance->setRootDirectory(HV_DATA_FOLDER);  // the screen's layout and the fade
+        rig.areas().mDemoParam = cDemoStartUp::kNone;
+        cDemoStartUp* flow = rig.start();
+        if (c.mListFrame < 0) {
+            ASSERT_EQ(flow->subState(), cDemoStartUp::SubFadeIn);
+            rig.keys(*flow, {kEnter});
+        }
+        for (u32 frame = 0; frame < 30 && flow->subState() != cDemoStartUp::SubCategory; ++frame)
+            rig.run(*flow, 1);
+        ASSERT_EQ(flow->subState(), cDemoStartUp::SubCategory);
+        if (c.mListFrame >= 0) {
+            rig.run(*flow, u32(c.mListFrame));
+            rig.keys(*flow, {kEnter});
+        }
+        rig.run(*flow, 3);
+        EXPECT_EQ(flow->subState(), c.mSub);
+        EXPECT_EQ(flow->mMenuNo, 0);
+        delete flow;
+    }
+}
