@@ -4,6 +4,7 @@
 #include "cDemoStartUp.h"
 #include "sInfoManager.h"
 #include "sVelderMain.h"
+#include "sVelderPad.h"
 #include "sVelderStorage.h"
 #include "uIdStartUp00.h"
 #include "vdNetModule.h"
@@ -319,4 +320,78 @@ TEST(StartUpFlow, aClickOnTheScreensHelpMarkOpensTheGuideAndTheMenuStaysWhereItI
     EXPECT_EQ(flow->subState(), cDemoStartUp::SubItem) << "a click elsewhere decides";
     EXPECT_EQ(fwLiveLastGuide().mCount, before + 1);
     delete flow;
+}
+
+TEST(StartUpFlow, theEntryUnderTheMouseTakesTheCursorOnlyInFramesTheMouseIsUsed) {
+    MenuRig rig;
+    sResource::spInstance->setRootDirectory(HV_DATA_FOLDER);  // the screen's layout
+    rig.areas().mDemoParam = cDemoStartUp::kNone;
+    cDemoStartUp* flow = rig.start();
+    rig.run(*flow, 20);  // the fade-in
+    uIdStartUp00* screen = flow->mpScreen;
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(flow->subState(), cDemoStartUp::SubCategory);
+    // Each step is one frame with the mouse over the third entry; the frame's clicks or movement count as
+    // the mouse used.
+    const struct {
+        const char* mName;
+        bool mIsMouseUsed;
+        u32 mKey;  // 0: none
+        u8 mMenu;
+    } steps[] = {
+        {"a key with the mouse at rest over an entry moves from the cursor", false, kDown, 1},
+        {"the mouse at rest leaves the cursor", false, 0, 1},
+        {"the mouse used puts the cursor on its entry", true, 0, 2},
+        {"a key in the same frame moves on from there", true, kDown, 3},
+        {"the mouse at rest again", false, 0, 3},
+        {"a key with the mouse at rest again", false, kUp, 2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.mName);
+        if (step.mKey)
+            rig.press(step.mKey);
+        rig.frame();
+        // The screen raises its hover in its own update; the test raises it between.
+        screen->mIsMainHover = true;
+        screen->mMainHoverNo = 2;
+        sVelderPad::spVelderInstance->mIsNowMouseInput = step.mIsMouseUsed;
+        flow->move();
+        EXPECT_EQ(flow->mMenuNo, step.mMenu);
+    }
+    delete flow;
+}
+
+TEST(StartUpFlow, aDecideCountsFromTheCategoryListsThirdFrameAfterTheFadeIn) {
+    const struct {
+        const char* mName;
+        s32 mListFrame;  // the frame of the list the key comes in; -1: during the fade-in
+        u8 mSub;
+    } cases[] = {
+        {"during the fade-in", -1, cDemoStartUp::SubCategory},
+        {"in the list's first frame", 0, cDemoStartUp::SubCategory},
+        {"in its second", 1, cDemoStartUp::SubCategory},
+        {"in its third", 2, cDemoStartUp::SubItem},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        MenuRig rig;
+        sResource::spInstance->setRootDirectory(HV_DATA_FOLDER);  // the screen's layout and the fade
+        rig.areas().mDemoParam = cDemoStartUp::kNone;
+        cDemoStartUp* flow = rig.start();
+        if (c.mListFrame < 0) {
+            ASSERT_EQ(flow->subState(), cDemoStartUp::SubFadeIn);
+            rig.keys(*flow, {kEnter});
+        }
+        for (u32 frame = 0; frame < 30 && flow->subState() != cDemoStartUp::SubCategory; ++frame)
+            rig.run(*flow, 1);
+        ASSERT_EQ(flow->subState(), cDemoStartUp::SubCategory);
+        if (c.mListFrame >= 0) {
+            rig.run(*flow, u32(c.mListFrame));
+            rig.keys(*flow, {kEnter});
+        }
+        rig.run(*flow, 3);
+        EXPECT_EQ(flow->subState(), c.mSub);
+        EXPECT_EQ(flow->mMenuNo, 0);
+        delete flow;
+    }
 }

@@ -472,9 +472,12 @@ int answerAlertsUntil(HWND window, Done done) {
     const int cw = client.right, ch = client.bottom;
     const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
     const auto titleShown = [&] { return at(8, 8) == kTitleBackdrop && at(116, 100) == kTitleLogoGround; };
-    // Where the alert's text line shows white glyph pixels.
+    // Where the alert's text line, which starts at x 256, shows white glyph pixels: its first 128 units
+    // only. Further right the start-up menu shows white labels on the same line (its campaign list's last
+    // two entries), which taken for an alert while the menu faded in were answered with an Enter that the
+    // menu took, once it had come, as a decide.
     const auto alertText = [&] {
-        std::vector<uint32_t> white = sampleClient(window, 256, 226, 984, 36, 2);
+        std::vector<uint32_t> white = sampleClient(window, 256, 226, 128, 36, 2);
         for (uint32_t& pixel : white)
             pixel = pixel == 0xFFFFFF ? 1 : 0;
         return white;
