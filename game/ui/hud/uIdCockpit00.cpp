@@ -439,6 +439,8 @@ void uIdCockpit00::prepareGauges() {
     mpEnergyFrame[1] = item("126_k-flx_waku2");
     for (u32 i = 0; i < 3; ++i)
         mpBossItem[i] = item(kBossItems[i]);
+    mpBoost[0] = item("135_boostgage_0");
+    mpBoost[1] = item("136_boostgage_1");
     mpPrompt[0] = item("101_renda");
     mpPrompt[1] = item("053_b-button-action");
     mpPrompt[2] = item("117_noteq_right_0");
@@ -500,6 +502,7 @@ void uIdCockpit00::update() {
             updateScorePanel(panel);
     }
     updateBossGauge(gauges && !pda);
+    updateBoostGauge(gauges);
 
     if (mFlashTimer > 0)
         --mFlashTimer;
@@ -1506,6 +1509,19 @@ void uIdCockpit00::updateEnergyFrame(bool visible, bool pda) {
     } else {
         frame->mColor = frame->mBaseColor;
     }
+}
+
+void uIdCockpit00::updateBoostGauge(bool visible) {
+    const auto* mech = zeCast<uRigant>(mpChar);
+    const bool shown = visible && mech && !mech->isDeadState();
+    for (uSprMap* gauge : mpBoost)
+        show(gauge, shown);
+    uSprMap* fill = mpBoost[1];
+    if (!shown || !fill)
+        return;
+    const f32 full =
+        mech->mHoverTimeMax > 0.0f ? std::clamp(mech->mHoverTime / mech->mHoverTimeMax, 0.0f, 1.0f) : 0.0f;
+    fill->mScaleHDTV.mH = s32(f32(fill->mBaseScaleHDTV.mH) * full);
 }
 
 void uIdCockpit00::updateWeaponPanel(bool visible) {

@@ -259,6 +259,8 @@ private:
     void updateEnergyDigits(bool visible, bool pda);
     void updateEnergyFrame(bool visible, bool pda);
     void updateBossGauge(bool visible);
+    // The mech's boost: the fill's height follows the hover time left.
+    void updateBoostGauge(bool visible);
     void updateActionPrompt(bool visible);
     void prepareWeaponPanel();
     void updateWeaponPanel(bool visible);
@@ -300,6 +302,7 @@ private:
     uSprMap* mpEnergy[4] = {};  // thousands to units
     uSprMap* mpEnergyFrame[2] = {};
     uSprMap* mpBossItem[3] = {};  // frame, bar, lag bar
+    uSprMap* mpBoost[2] = {};     // frame, fill
     uSprMap* mpSoldierReticle[5] = {};
     uSprMap* mpMechReticle[10] = {};
     uSprMap* mpBars[3][10] = {};  // soldier, left, right; bar 0 first

@@ -502,8 +502,9 @@ bool uIdPda00::testMouseEntry() {
                 if (isCursorOn(name))
                     return true;
             }
+            return false;
         }
-        return false;
+        return optionRowUnderMouse() >= 0;
     case PageMessage: {
         if (!allowed)
             return false;
@@ -1061,6 +1062,18 @@ s32 uIdPda00::stepRow(s32 row) {
     return next;
 }
 
+s32 uIdPda00::optionRowUnderMouse() const {
+    const uSprMap* panel = item("032_option_bg0");
+    s32 hovered = -1;
+    for (s32 r = 0; panel && r < s32(kOptionNum); ++r) {
+        if (r == kAutoLockRow && !isAutoLockOffered())
+            continue;
+        if (menu::mouseIn(f32(panel->mPosHDTV.mX), f32(kOptionRowY[r]), 600.0f, 24.0f))
+            hovered = r;
+    }
+    return hovered;
+}
+
 void uIdPda00::updatePadOptions() {
     const uSprMap* panel = item("032_option_bg0");
     if (!panel)
@@ -1070,14 +1083,11 @@ void uIdPda00::updatePadOptions() {
     s32 row = stepRow(mConfigNo);
     if (row == before && menu::mouseActive()) {
         if (online || mMouseWaitTimer <= 0.0f) {
-            for (s32 r = 0; r < s32(kOptionNum); ++r) {
-                if (r == kAutoLockRow && !isAutoLockOffered())
-                    continue;
-                if (menu::mouseIn(f32(panel->mPosHDTV.mX), f32(kOptionRowY[r]), 600.0f, 24.0f)) {
-                    if (r != row)
-                        playSound(17);
-                    row = r;
-                }
+            const s32 hovered = optionRowUnderMouse();
+            if (hovered >= 0) {
+                if (hovered != row)
+                    playSound(17);
+                row = hovered;
             }
         }
         if (!online && !pdaIsTrialBattle()) {

@@ -242,6 +242,8 @@ private:
     /// The status sprite of a slot, its counter held 3 updates after the peer stops talking.
     u32 updateStatusIcon(u32 slot);
     void updatePadOptions();
+    // The pad option row under the mouse, -1 for none; the auto-lock row only where it is offered.
+    s32 optionRowUnderMouse() const;
     /// The row one step on by the pad, held at 8 and -1, over the auto-lock row when it is not offered.
     s32 stepRow(s32 row);
     void updateVolumeGauges(bool shown);

@@ -1729,6 +1729,51 @@ TEST(CockpitWeaponPanel, theDrillMechsRightGunIsUnlimitedAndItsLeftCountsTheMech
     mech.mpWp[1] = nullptr;
 }
 
+TEST(CockpitBoostGauge, theFillFollowsTheHoverTimeLeftOnlyForALiveMechAndStaysWithThePda) {
+    CockpitFixture fixture(
+        0, {{"135_boostgage_0", 0, 244, 600, 256, 256}, {"136_boostgage_1", 0, 246, 602, 256, 19456}});
+    auto unit = std::make_unique<uRg03>();
+    uRg03& mech = *unit;
+    mech.setState(cUnit::StateAlive);
+    mech.mGroup = uCharacter::GroupMech;
+    mech.mId = 0x03;
+    fixture.mpControl->mpChar = &mech;
+    const struct {
+        const char* mpName;
+        f32 mTime, mTimeMax;
+        s32 mHeight;
+    } kCases[] = {{"full", 90.0f, 90.0f, 19456},
+                  {"a third left", 30.0f, 90.0f, 6485},
+                  {"more than the limit", 120.0f, 90.0f, 19456},
+                  {"no hover", 0.0f, 0.0f, 0},
+                  {"a negative time", -5.0f, 90.0f, 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        mech.mHoverTime = c.mTime;
+        mech.mHoverTimeMax = c.mTimeMax;
+        fixture.frame();
+        EXPECT_EQ(fixture.item("135_boostgage_0").mIsDisp, 1);
+        EXPECT_EQ(fixture.item("136_boostgage_1").mIsDisp, 1);
+        EXPECT_EQ(fixture.item("136_boostgage_1").mScaleHDTV.mH, c.mHeight);
+    }
+    fixture.mPda.mStatus = uIdPda00::StatusOpen;
+    fixture.frame();
+    EXPECT_EQ(fixture.item("136_boostgage_1").mIsDisp, 1) << "the PDA leaves the boost gauge";
+    EXPECT_EQ(fixture.item("136_boostgage_1").mPosHDTV.mX, 246) << "and in its place";
+    fixture.mPda.mStatus = 0;
+    fixture.mMain.mStatusFlag = uIdCockpit00::StatusNoGauges;
+    fixture.frame();
+    EXPECT_EQ(fixture.item("136_boostgage_1").mIsDisp, 0);
+    fixture.mMain.mStatusFlag = 0;
+    mech.mRno1 = uCharacter::ModeDie;
+    fixture.frame();
+    EXPECT_EQ(fixture.item("135_boostgage_0").mIsDisp, 0) << "a dead mech";
+    fixture.mpControl->mpChar = fixture.mpChar.get();
+    fixture.frame();
+    EXPECT_EQ(fixture.item("135_boostgage_0").mIsDisp, 0) << "a soldier";
+    EXPECT_EQ(fixture.item("136_boostgage_1").mIsDisp, 0);
+}
+
 TEST(CockpitWeaponPanel, underRuleThreeTheFoxTeamsWeapon12IsUnlimited) {
     PanelFixture fixture(3);
     auto weapon = makeWeapon(12, 50);

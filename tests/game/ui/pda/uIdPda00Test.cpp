@@ -829,6 +829,38 @@ struct ConfigFixture : PdaFixture {
 
 }  // namespace
 
+TEST(PdaConfig, onTheTabsTheMouseOnAPadOptionRowEntersThePageAndTheAutoLockRowOnlyWhereItIsOffered) {
+    const struct {
+        const char* mpName;
+        s32 mGameMode, x, y;
+        bool mIsEntered;
+    } kCases[] = {{"row 2", 0, 600, 236, true},
+                  {"the restore row", 0, 1100, 540, true},
+                  {"the auto-lock row", 0, 600, 268, true},
+                  {"the auto-lock row in score attack", 3, 600, 268, false},
+                  {"between rows 3 and 4", 0, 600, 300, false},
+                  {"left of the panel", 0, 560, 236, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        PdaFixture fixture;
+        sAreaManager::getInstance()->mGameMode = c.mGameMode;
+        ListeningPda& pda = *fixture.mpPda;
+        fixture.open();
+        for (u32 tab = 0; tab < 2; ++tab) {
+            fixture.frame(kPadRight);
+            fixture.settle();
+        }
+        for (u32 i = 0; i < 12; ++i)
+            fixture.frame();
+        ASSERT_EQ(pda.getPage(), u32(uIdPda00::PageConfig));
+        ASSERT_EQ(pda.getMenu(), u32(uIdPda00::MenuTabs));
+        pda.mSounds.clear();
+        fixture.mouse(c.x, c.y, 0);
+        EXPECT_EQ(pda.getMenu(), u32(c.mIsEntered ? uIdPda00::MenuPage : uIdPda00::MenuTabs));
+        EXPECT_EQ(std::count(pda.mSounds.begin(), pda.mSounds.end(), 4), c.mIsEntered ? 1 : 0);
+    }
+}
+
 TEST(PdaConfig, inScoreAttackTheAutoLockRowIsSkippedUnselectableAndDrawnDarkWithZero) {
     ConfigFixture fixture(3);
     ListeningPda& pda = *fixture.mpPda;
