@@ -388,8 +388,9 @@ protected:
     rSoundRequest* getBank() const;
     /// Whether the player's shell request takes a shell.
     bool takesShell() const;
-    /// Outside the game area's bounds (always without a game area).
-    bool isOutsideGameArea() const;
+    /// Whether the slope follows the ground: always without a game area, else outside its stage zone for
+    /// the mech's control status.
+    bool usesSlopeGround() const;
     /// Deep under the stage's water at `point`.
     static bool isDeepWater(const ZeVector3& point);
     const char* getDrillBankName() const;

@@ -837,4 +837,42 @@ TEST_F(MechTest, DrillMechBadInputStaysInsideTheMech) {
     }
 }
 
+/// The drill mech with its slope's ground switch in reach.
+struct SlopeRg03 : uRg03 {
+    using uRg03::usesSlopeGround;
+};
+
+TEST_F(MechTest, DrillMechSlopeFollowsTheGroundOutsideTheStageZone) {
+    sAreaManager* areas = sAreaManager::getInstance();
+    ASSERT_NE(areas, nullptr);
+    cAreaBase* const before = areas->mpArea;
+    const ZeVector3 zone(-90000.0f, -11000.0f, 0.0f);
+    const struct {
+        const char* mName;
+        bool mHasArea;
+        u32 mStage;
+        u8 mControl;
+        ZeVector3 mPos;
+        bool mGround;
+    } cases[] = {
+        {"no game area", false, 0x502, U::ControlPlayer, zone, true},
+        {"another stage", true, 0x501, U::ControlPlayer, zone, true},
+        {"the player in the zone", true, 0x502, U::ControlPlayer, zone, false},
+        {"an enemy in the zone", true, 0x502, U::ControlEnemy, zone, true},
+        {"the player beside the zone", true, 0x502, U::ControlPlayer, ZeVector3(-80000.0f, -11000.0f, 0.0f),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto game = std::make_unique<aVelderGame>(c.mStage << 8);
+        areas->mpArea = c.mHasArea ? game.get() : nullptr;
+        setStage(c.mStage);
+        SlopeRg03 mech;
+        mech.mControlStatus = c.mControl;
+        mech.setPos(c.mPos);
+        EXPECT_EQ(mech.usesSlopeGround(), c.mGround);
+        areas->mpArea = before;
+    }
+}
+
 }  // namespace
