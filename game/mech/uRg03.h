@@ -244,8 +244,9 @@ public:
     void checkJumpPartsBreak() override;
     void checkDurabilityPartsBreak() override;
     void onStartUp() override;
-    /// The base's hit, then a mech's hit counted (at most 40) and the count's 40-frame timer restarted.
-    void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) override;
+    /// The push share unchanged; a push from another mech is counted (at most 40) and restarts the count's
+    /// 40-frame timer.
+    f32 filterDamage(cVelderTree::Node* own, cVelderTree::Node* otherNode, cUnit* other, f32 value) override;
     /// The game info's total, then the damage taken in the current form.
     void addDamageTotal(s32 amount) override;
     bool dmgHeavy() override;

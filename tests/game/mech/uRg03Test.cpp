@@ -426,11 +426,17 @@ TEST_F(MechTest, DrillMechSidePartsBreakTogetherUnlessAPuppet) {
 TEST_F(MechTest, DrillMechCountsMechHitsAndRepairsItsCoreOnBoarding) {
     uRg03 mech;
     TestRigMech other;
+    TestRigMech walker;
+    walker.mGroup = U::GroupHuman;
+    EXPECT_FLOAT_EQ(mech.filterDamage(nullptr, nullptr, &walker, 0.25f), 0.25f);
+    EXPECT_EQ(mech.mMechHitCount, 0) << "a push from another group is not counted";
+    mech.receiveHit(nullptr, nullptr, &other);
+    EXPECT_EQ(mech.mMechHitCount, 0) << "an attack hit is not a push";
     for (u32 i = 0; i < 50; ++i)
-        mech.receiveHit(nullptr, nullptr, &other);
+        EXPECT_FLOAT_EQ(mech.filterDamage(nullptr, nullptr, &other, 0.5f), 0.5f);
     EXPECT_EQ(mech.mMechHitCount, 40);
-    mech.receiveHit(nullptr, nullptr, &mech);
-    EXPECT_EQ(mech.mMechHitCount, 40) << "its own hit is not counted";
+    mech.filterDamage(nullptr, nullptr, &mech, 0.5f);
+    EXPECT_EQ(mech.mMechHitCount, 40) << "its own push is not counted";
     for (u32 frame = 1; frame <= 40; ++frame) {
         mech.update();
         EXPECT_EQ(mech.mMechHitCount, frame < 40 ? 40 : 0) << frame;
