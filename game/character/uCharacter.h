@@ -1471,6 +1471,10 @@ public:
     u8 mIsDataBoxOpened = 0;
     u8 mWepDropReq[kWeaponSlotNum] = {};  // 1: the slot's weapon is dropped and the others told
 
+protected:
+    /// The local player's pad and camera shake for a hit that broke `breaks` points.
+    virtual void requestDamageVib(u32 breaks);
+
 private:
     struct GlassPass;
 
@@ -1508,8 +1512,6 @@ private:
     void alertOnAttack(cUnit* attacker);
     /// A stage object's core hit of `damage` throws energy pick-ups out of hit node `node`'s hit.
     void drainEnergy(s32 damage, const cHitTree::Node* node);
-    /// The local player's pad and camera shake for a hit that broke `breaks` points.
-    void requestDamageVib(u32 breaks);
 
     /// Counts every character made, from any thread.
     static std::atomic<u32> sUniqueIdCounter;

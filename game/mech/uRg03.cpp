@@ -4,6 +4,7 @@
 #include "uShellModelB2.h"
 
 #include "ZeProperty.h"
+#include "aVelderGame.h"
 #include "rHavokConstraintLayout.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
@@ -482,7 +483,7 @@ void uRg03::update() {
     updateEngineLevels();
     mIsAimReq = false;
     if (mId != 0x33 && !(mControlStatus == ControlEnemy && mKind == 3))
-        mSlopeAdj.move(*this, getCollisionMask(), isOutsideGameArea());
+        mSlopeAdj.move(*this, getCollisionMask(), usesSlopeGround());
     const bool pivot = !isStanding() && (mIsWaitR || mIsWaitL);
     rSoundRequest* bank = getBank();
     if (pivot) {
@@ -514,9 +515,9 @@ bool uRg03::takesShell() const {
     return !free;
 }
 
-bool uRg03::isOutsideGameArea() const {
+bool uRg03::usesSlopeGround() const {
     const sAreaManager* areas = sAreaManager::getInstance();
-    return !areas || !areas->getGameArea();
+    return !areas || !areas->getGameArea() || !aVelderGame::isInStageZone(s32(mControlStatus), getPos());
 }
 
 bool uRg03::isDeepWater(const ZeVector3& point) {

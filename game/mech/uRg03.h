@@ -244,8 +244,9 @@ public:
     void checkJumpPartsBreak() override;
     void checkDurabilityPartsBreak() override;
     void onStartUp() override;
-    /// The base's hit, then a mech's hit counted (at most 40) and the count's 40-frame timer restarted.
-    void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) override;
+    /// The push share unchanged; a push from another mech is counted (at most 40) and restarts the count's
+    /// 40-frame timer.
+    f32 filterDamage(cVelderTree::Node* own, cVelderTree::Node* otherNode, cUnit* other, f32 value) override;
     /// The game info's total, then the damage taken in the current form.
     void addDamageTotal(s32 amount) override;
     bool dmgHeavy() override;
@@ -388,8 +389,9 @@ protected:
     rSoundRequest* getBank() const;
     /// Whether the player's shell request takes a shell.
     bool takesShell() const;
-    /// Outside the game area's bounds (always without a game area).
-    bool isOutsideGameArea() const;
+    /// Whether the slope follows the ground: always without a game area, else outside its stage zone for
+    /// the mech's control status.
+    bool usesSlopeGround() const;
     /// Deep under the stage's water at `point`.
     static bool isDeepWater(const ZeVector3& point);
     const char* getDrillBankName() const;

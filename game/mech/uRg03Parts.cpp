@@ -185,14 +185,14 @@ void uRg03::onStartUp() {
     setPartsLife(kCorePart, getPartsLifeMax(kCorePart));
 }
 
-void uRg03::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
-    uRigant::receiveHit(damage, attack, attacker);
-    const auto* other = zeCast<uCharacter>(attacker);
-    if (!other || other == this || other->mGroup != GroupMech)
-        return;
-    if (mMechHitCount < 40)
-        ++mMechHitCount;
-    mMechHitTimer = 40.0f;
+f32 uRg03::filterDamage(cVelderTree::Node* own, cVelderTree::Node* otherNode, cUnit* other, f32 value) {
+    const auto* mech = zeCast<uCharacter>(other);
+    if (mech && mech != this && mech->mGroup == GroupMech) {
+        if (mMechHitCount < 40)
+            ++mMechHitCount;
+        mMechHitTimer = 40.0f;
+    }
+    return uRigant::filterDamage(own, otherNode, other, value);
 }
 
 void uRg03::addDamageTotal(s32 amount) {

@@ -583,7 +583,8 @@ public:
     bool isJumpAction() const { return isAction(0, 3); }
 
     // Body services.
-    void requestDamageVibration(s32 value);
+    /// A hit's vibration is the damage row of the mech's class, whatever broke.
+    void requestDamageVib(u32 breaks) override;
     void playZoomToggleSe();
     virtual s32 getFootEffectId(u32 foot) const;
     virtual s32 getFootEffectId2() const;

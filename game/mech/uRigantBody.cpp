@@ -93,8 +93,8 @@ void uRigant::requestPadVibration(u32 row) {
     requestPadVibIfPlayer(entry.mKind, entry.mStrength1, entry.mStrength2, entry.mFrames, 0);
 }
 
-void uRigant::requestDamageVibration(s32 value) {
-    (void)value;
+void uRigant::requestDamageVib(u32 breaks) {
+    (void)breaks;
     requestPadVibration(5);
 }
 

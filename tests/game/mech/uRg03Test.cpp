@@ -426,11 +426,17 @@ TEST_F(MechTest, DrillMechSidePartsBreakTogetherUnlessAPuppet) {
 TEST_F(MechTest, DrillMechCountsMechHitsAndRepairsItsCoreOnBoarding) {
     uRg03 mech;
     TestRigMech other;
+    TestRigMech walker;
+    walker.mGroup = U::GroupHuman;
+    EXPECT_FLOAT_EQ(mech.filterDamage(nullptr, nullptr, &walker, 0.25f), 0.25f);
+    EXPECT_EQ(mech.mMechHitCount, 0) << "a push from another group is not counted";
+    mech.receiveHit(nullptr, nullptr, &other);
+    EXPECT_EQ(mech.mMechHitCount, 0) << "an attack hit is not a push";
     for (u32 i = 0; i < 50; ++i)
-        mech.receiveHit(nullptr, nullptr, &other);
+        EXPECT_FLOAT_EQ(mech.filterDamage(nullptr, nullptr, &other, 0.5f), 0.5f);
     EXPECT_EQ(mech.mMechHitCount, 40);
-    mech.receiveHit(nullptr, nullptr, &mech);
-    EXPECT_EQ(mech.mMechHitCount, 40) << "its own hit is not counted";
+    mech.filterDamage(nullptr, nullptr, &mech, 0.5f);
+    EXPECT_EQ(mech.mMechHitCount, 40) << "its own push is not counted";
     for (u32 frame = 1; frame <= 40; ++frame) {
         mech.update();
         EXPECT_EQ(mech.mMechHitCount, frame < 40 ? 40 : 0) << frame;
@@ -834,6 +840,44 @@ TEST_F(MechTest, DrillMechBadInputStaysInsideTheMech) {
         }
         mech.routeToGoal(true);
         EXPECT_NE(mech.mUCharFlag0 & (1u << 21), 0u) << "the route ends";
+    }
+}
+
+/// The drill mech with its slope's ground switch in reach.
+struct SlopeRg03 : uRg03 {
+    using uRg03::usesSlopeGround;
+};
+
+TEST_F(MechTest, DrillMechSlopeFollowsTheGroundOutsideTheStageZone) {
+    sAreaManager* areas = sAreaManager::getInstance();
+    ASSERT_NE(areas, nullptr);
+    cAreaBase* const before = areas->mpArea;
+    const ZeVector3 zone(-90000.0f, -11000.0f, 0.0f);
+    const struct {
+        const char* mName;
+        bool mHasArea;
+        u32 mStage;
+        u8 mControl;
+        ZeVector3 mPos;
+        bool mGround;
+    } cases[] = {
+        {"no game area", false, 0x502, U::ControlPlayer, zone, true},
+        {"another stage", true, 0x501, U::ControlPlayer, zone, true},
+        {"the player in the zone", true, 0x502, U::ControlPlayer, zone, false},
+        {"an enemy in the zone", true, 0x502, U::ControlEnemy, zone, true},
+        {"the player beside the zone", true, 0x502, U::ControlPlayer, ZeVector3(-80000.0f, -11000.0f, 0.0f),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto game = std::make_unique<aVelderGame>(c.mStage << 8);
+        areas->mpArea = c.mHasArea ? game.get() : nullptr;
+        setStage(c.mStage);
+        SlopeRg03 mech;
+        mech.mControlStatus = c.mControl;
+        mech.setPos(c.mPos);
+        EXPECT_EQ(mech.usesSlopeGround(), c.mGround);
+        areas->mpArea = before;
     }
 }
 

@@ -133,20 +133,33 @@ TEST_F(MechTest, ArmPosesAndTheirEnd) {
 }
 
 TEST_F(MechTest, DamageVibrationByClassAndOnlyForThePlayer) {
+    // A hit that breaks both gauges still takes the damage row of the mech's class, with no camera shake.
+    cHit::DmgInfo info;
+    info.Flag = true;
+    info.ShrinkPoint = info.BlownPoint = 30000;
+    const auto hurt = [&](U& m) {
+        m.mHit.mpDmgInfo = &info;
+        m.mLifeMax = m.mLife = 1000.0f;
+        EXPECT_EQ(m.applyScriptDamage(10, 0), 10);
+        m.mHit.mpDmgInfo = nullptr;
+    };
     const std::pair<u8, u16> cases[] = {{0x00, 45000}, {0x01, 30000}, {0x03, 50000}, {0x04, 45000},
                                         {0x20, 45000}, {0x06, 35000}, {0x07, 35000}};
     for (const auto& [id, strength] : cases) {
+        SCOPED_TRACE(int(id));
         auto m = mech(id);
         m->mControlStatus = U::ControlPlayer;
-        m->requestDamageVibration(0);
-        EXPECT_EQ(m->mPadRequest.mStart, strength) << int(id);
-        EXPECT_EQ(m->mPadRequest.mActive, 1) << int(id);
+        hurt(*m);
+        EXPECT_EQ(m->mPadRequest.mActive, 1);
+        EXPECT_EQ(m->mPadRequest.mStart, strength);
+        EXPECT_EQ(m->mCamRequest.mActive, 0);
     }
     for (u8 control : {U::ControlEnemy, U::ControlNone}) {
         auto m = mech(0x00);
         m->mControlStatus = control;
-        m->requestDamageVibration(0);
+        hurt(*m);
         EXPECT_EQ(m->mPadRequest.mActive, 0);
+        EXPECT_EQ(m->mCamRequest.mActive, 0);
     }
 }
 
