@@ -288,10 +288,6 @@ bool aVelderGame::isListedStage() {
     return false;
 }
 
-bool aVelderGame::isInStageZone(s32 kind, const ZeVector3& position) {
-    return kind == 1 && getStageNo() == 0x502 && position.x < -80200.0f && position.y < -10400.0f;
-}
-
 const char* const aVelderGame::kCodeWords[kCodeWordNum] = {"OSTREL",  "EARTH",   "STORM",    "MIRAGE",
                                                            "METEOR",  "AURORA",  "THUNDER",  "TORNADO",
                                                            "VOLCANO", "RAINBOW", "BLIZZARD", "STARDUST"};

@@ -53,8 +53,6 @@ public:
     static u32 getNextChapterWord();
     /// Whether the mission stage is one of the listed stages.
     static bool isListedStage();
-    /// Only kind 1 on stage 0x502 beyond x -80200 and y -10400.
-    static bool isInStageZone(s32 kind, const ZeVector3& position);
     /// Letter `position` (1-based) of the chapter's code word as 0-25; -1 for a chapter past the table or a
     /// position outside its word.
     static s32 getCodeLetter(u32 chapter, u32 position);

@@ -2,9 +2,9 @@
 #include "GameShared.h"
 
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cGameAreas.h"
 #include "cHitParam.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "rHavokConstraintLayout.h"
 #include "sNetwork.h"
@@ -508,7 +508,7 @@ void uRg00::updateEngineSound() {
 }
 
 void uRg00::updateSlope() {
-    const bool probes = !aVelderGame::isInStageZone(s32(mControlStatus), getPos());
+    const bool probes = !cMissionStage::isInStageZone(s32(mControlStatus), getPos());
     if (mIsNowHover)
         mSlopeAdjSp.moveLimited(*this, 0.5f, 0.6f, getCollisionMask(), probes);
     else

@@ -4,7 +4,7 @@
 #include "uShellModelB2.h"
 
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "rHavokConstraintLayout.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
@@ -517,7 +517,7 @@ bool uRg03::takesShell() const {
 
 bool uRg03::usesSlopeGround() const {
     const sAreaManager* areas = sAreaManager::getInstance();
-    return !areas || !areas->getGameArea() || !aVelderGame::isInStageZone(s32(mControlStatus), getPos());
+    return !areas || !areas->getGameArea() || !cMissionStage::isInStageZone(s32(mControlStatus), getPos());
 }
 
 bool uRg03::isDeepWater(const ZeVector3& point) {
