@@ -83,8 +83,11 @@ public:
     /// another class.
     template <class T = D>
     void setInfo(const typename T::LayoutInfo* record, u32 index) {
-        if (!mpLayoutInfoList || index >= mInfoNum || !record ||
-            record->getClassInfo() != &T::LayoutInfo::sClassRecord)
+        // The property setter hands over any record: its class is asked as a ZeObject, before anything
+        // reads it as this table's record.
+        const ZeObject* object = record;
+        if (!mpLayoutInfoList || index >= mInfoNum || !object ||
+            object->getClassInfo() != &T::LayoutInfo::sClassRecord)
             return;
         D::assignInfo(*getInfo(index), *record);
     }

@@ -295,7 +295,8 @@ TEST(GamePacket, packetsWithoutALayoutOrTooShortAreRefusedUnchanged) {
             u32 direction = c.mDirection;
             if (received && direction == PacketSending) {
                 // The same packet as it arrives: its type word and count in network order.
-                std::reverse(packet.begin() + 24, packet.begin() + 28);
+                if (packet.size() >= 28)
+                    std::reverse(packet.begin() + 24, packet.begin() + 28);
                 if (packet.size() >= 44)
                     std::reverse(packet.begin() + 40, packet.begin() + 44);
                 direction = PacketReceived;
