@@ -101,6 +101,7 @@ void uOm4006::initRoutine() {
         joint->mAttr &= u8(~kJointAnimated);
     }
     mSpd = ZeVector3();
+    setBlendNum(0);
     mUCharFlag0 &= ~kFlag0NoBlend;
     mFTimer0 = kLifetime;
     solveJointConstraints();
@@ -179,6 +180,7 @@ void uOm4006::modeHandler4() {
     switch (mRno3) {
     case 0:
         startDieFade(kDieRadius, kDieTime);
+        onDieStart();
         mStatus |= StatusDeathAction;
         mRno3 = 1;
         break;

@@ -218,12 +218,13 @@ void uOm4012::initRoutine() {
         mSlotPart[slot] = kFreeSlot;
     }
     const auto* creature = zeCast<uModel>(static_cast<cUnit*>(mpGenerator));
-    if (!creature || !isKnownType()) {
+    if (!isKnownType()) {
         kill();
         return;
     }
+    // A failed piece ends the object, but its bodies and break effect still come this frame.
     const PartType& type = kOm4012Types[mSetPartsNo];
-    if (takePieces(*creature)) {
+    if (creature && takePieces(*creature)) {
         for (u32 i = 0; i < kGroupParts[type.mGroup][1]; ++i)
             setPartsDisp(kGroupParts[type.mGroup][0] + i, true);
     } else {

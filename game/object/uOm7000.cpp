@@ -464,7 +464,6 @@ bool uOm7000::updateStick() {
             mLobeEnd = scaled(mLobeSaved + (mPartnerPos - world));
             mStickPhase = 1;
         } else {
-            mStickTimerMax *= kGlideFactor;
             mStickPhase = 2;
         }
     }

@@ -233,8 +233,9 @@ void uOm7103::modeAction() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     for (u32 i = 0; i < kPlayerNum; ++i) {
         uCharacter* character = uOm7002::getPlayerChar(i);
+        const auto* fighter = zeCast<uFighter>(character);
         if (!character || !rules || !rules->isValidPlayer(i) || character->mGroup == GroupCreature ||
-            !zeCast<uFighter>(character))
+            !fighter || fighter->isMainMode4())
             continue;
         if (length(character->getPos() - getPos()) > kPourRange) {
             mEffectTimer[i] = 0.0f;

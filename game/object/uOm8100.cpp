@@ -125,8 +125,10 @@ void uOm8100::modeHandler3() {
     const s32 sector = (getYawDiff(getQuat(), getPos(), hit) >> 9) & 7;
     if (Joint* joint = getJoint(kDentJoint - u32(sector)))
         joint->mOffset = joint->mOffset * kDentFactor;
+    // Only a cover over a mech, a weapon or an object shrinks with its life.
+    const bool shrinks = mTargetGroup == 2 || mTargetGroup == 4 || mTargetGroup == 6;
     const f32 ratio = mLifeMax > 0.0f ? mLife / mLifeMax * 0.02f + 0.98f : 0.0f;
-    const f32 scale = ratio * groupScale();
+    const f32 scale = shrinks ? ratio * groupScale() : 1.0f;
     setScale(ZeVector3(scale, scale, scale));
     mRno1 = mRno2 = 0;
 }

@@ -160,10 +160,10 @@ void uOm8201::registerProperties(ZePropertyList& list) {
     constexpr u16 kParamFlags = 2;
     list.add(P("Om8201", P::TypePageBegin, kOuterFlags, this));
     list.add(P("Om8201 Param", P::TypePageBegin, kParamFlags, this));
-    list.add(P("mDebrisType", P::TypeU8, 0, this, &mDebrisType));
+    list.add(P("mType", P::TypeU8, 0, this, &mDebrisType));
     list.add(P("mBoundNum", P::TypeU8, 0, this, &mBoundNum));
     list.add(P("mIsVirtualHit", P::TypeBool, 0, this, &mIsVirtualHit));
-    list.add(P("mDebrisLife", P::TypeF32, 0, this, &mDebrisLife));
+    list.add(P("mLife", P::TypeF32, 0, this, &mDebrisLife));
     list.add(P("mResist", P::TypeF32, 0, this, &mResist));
     list.add(P("mGravity", P::TypeF32, 0, this, &mGravity));
     list.add(P("mFloorHeight", P::TypeF32, 0, this, &mFloorHeight));

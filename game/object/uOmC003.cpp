@@ -5,7 +5,16 @@
 #include "cResMan.h"
 #include "uHuman.h"
 
-uOmC003::uOmC003(uHuman* owner, s32 joint) : mpOwner(owner) {
+uOmC003::uOmC003() {
+    mUCharFlag1 &= ~Flag1Alive;
+    mGroup = GroupObject;
+    mId = u8(kClassId >> 16);
+    mType = u8(kClassId >> 8);
+    mKind = 0;
+}
+
+uOmC003::uOmC003(uHuman* owner, s32 joint) : uOmC003() {
+    mpOwner = owner;
     setParent(owner);
     setParentNo(joint);
 }
@@ -35,7 +44,7 @@ void uOmC003::update() {
     }
     // The local human's marker shows while it dies.
     if (mpOwner->mControlStatus == ControlPlayer && mpOwner->mGroup == GroupHuman)
-        setDrawEnable(mpOwner->mRno0 == RoutineUpdate && mpOwner->mRno1 == ModeDie);
+        setTrans(mpOwner->mRno0 == RoutineUpdate && mpOwner->mRno1 == ModeDie);
 }
 
 bool uOmC003::requestResources() {

@@ -1,6 +1,5 @@
 #pragma once
-// The small model the player's human carries: shown only while its owner rushes in the second melee
-// series.
+// The small marker the player's human carries at a joint: drawn only while its owner dies.
 #include "uOmBases.h"
 
 class cResMan;
@@ -11,7 +10,7 @@ class uOmC003 : public uOmEtc {
 public:
     static constexpr u32 kClassId = 0x06C00300;
 
-    uOmC003() = default;
+    uOmC003();
     /// Carried by `owner` at its joint `joint`.
     uOmC003(uHuman* owner, s32 joint);
     ~uOmC003() override;
@@ -19,8 +18,8 @@ public:
     /// Held at (3, 0, 2) from the owner's joint, turned to lie along it; draw bit 5 off.
     void initRoutine() override;
 
-    /// Forgets an owner that is no longer alive and then ends; otherwise shows itself only while a
-    /// player-controlled human owner rushes.
+    /// Forgets an owner that is no longer alive and then ends; otherwise draws itself only while a
+    /// player-controlled human owner is in its death mode.
     void update() override;
 
     static bool requestResources();

@@ -257,8 +257,8 @@ void uOmMovePillar::moveRoutine() {
 bool uOmMovePillar::glide(const ZeVector3& target) {
     const ZeVector3 to = target - getPos();
     const f32 distance = length(to);
-    const f32 limit = kGlideSpeed * om86::gameSpeed();
-    mSpd = distance > limit ? to * (limit / distance) : to;
+    // The move scales the speed by the frame step.
+    mSpd = distance > kGlideSpeed ? to * (kGlideSpeed / distance) : to;
     if (distance >= kSnapDistance)
         return false;
     setPos(target);

@@ -114,6 +114,10 @@ TEST_F(HumanTest, thePlayersHumanCarriesItsCompanionAtJointTwenty) {
     EXPECT_EQ(companion->getQuat().x, uOmC003::kLocalQuat.x);
     EXPECT_EQ(companion->getQuat().z, uOmC003::kLocalQuat.z);
     EXPECT_EQ(companion->getTransMode() & 0x20, 0);
+    EXPECT_EQ(companion->mUCharFlag1 & uCharacter::Flag1Alive, 0u) << "no fall or stage-collision step";
+    EXPECT_EQ(companion->mGroup, uCharacter::GroupObject);
+    EXPECT_EQ(companion->mId, 0xC0);
+    EXPECT_EQ(companion->mType, 3);
     // Shown only while its local human dies; a remote human's marker keeps its state.
     const struct {
         u8 mControl;
@@ -128,14 +132,15 @@ TEST_F(HumanTest, thePlayersHumanCarriesItsCompanionAtJointTwenty) {
         player->mControlStatus = s.mControl;
         player->mRno0 = s.mRoutine;
         player->mRno1 = s.mMode;
-        companion->setDrawEnable(false);
+        companion->setTrans(false);
         companion->update();
-        EXPECT_EQ(companion->isDrawEnable(), s.mShown) << int(s.mControl) << ' ' << int(s.mRoutine);
+        EXPECT_EQ((companion->getAttr() & cUnit::AttrTrans) != 0, s.mShown)
+            << int(s.mControl) << ' ' << int(s.mRoutine);
     }
     player->mControlStatus = uCharacter::ControlEnemy;
-    companion->setDrawEnable(true);
+    companion->setTrans(true);
     companion->update();
-    EXPECT_TRUE(companion->isDrawEnable()) << "a remote human's marker never changes";
+    EXPECT_TRUE(companion->getAttr() & cUnit::AttrTrans) << "a remote human's marker never changes";
     player->mControlStatus = uCharacter::ControlPlayer;
     player->kill();
     frame();

@@ -75,6 +75,7 @@ TEST_F(uOm4006Test, thePiecesStartAtTheCreaturesJointsFallRestAndTheObjectEndsAf
     ASSERT_NE(debris, nullptr);
     frame();
     EXPECT_EQ(debris->mFTimer0, 240.0f);
+    EXPECT_EQ(debris->getBlendNum(), 0u) << "the pieces take no motion blend";
     ZeVector3 start[uOm4006::kPieceNum];
     for (u32 i = 0; i < uOm4006::kPieceNum; ++i) {
         mpSource->getJointWorldPos(start[i], uOm4006::kGeneratorJoints[i]);

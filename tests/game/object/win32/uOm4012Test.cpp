@@ -119,18 +119,23 @@ TEST_F(uOm4012Test, eachPartTypeTakesItsCreatureJointsShowsItsGroupAndGetsItsLay
     }
 }
 
-TEST_F(uOm4012Test, anUnknownTypeOrAMissingCreatureKillsThePieceWithoutPhysicsOrBreakEffect) {
+TEST_F(uOm4012Test,
+       anUnknownTypeOrAMissingCreatureKillsThePieceAndOnlyTheUnknownTypeBuildsNoPhysicsOrEffect) {
     const u32 bodies = bodyNum();
     uOm4012* unknown = spawnPiece(12);
-    uOm4012* alone = spawnPiece(2, false);
-    ASSERT_TRUE(unknown && alone);
+    ASSERT_TRUE(unknown);
     frame();
-    for (const uOm4012* piece : {unknown, alone})
-        EXPECT_GE(piece->getState(), u32(cUnit::StateKillRequested));
+    EXPECT_GE(unknown->getState(), u32(cUnit::StateKillRequested));
     EXPECT_EQ(bodyNum(), bodies);
     const std::vector<std::string> files = effects();
     EXPECT_FALSE(has(files, 0x2C));
     EXPECT_FALSE(has(files, 0x77));
+
+    uOm4012* alone = spawnPiece(2, false);
+    ASSERT_TRUE(alone);
+    frame();
+    EXPECT_GE(alone->getState(), u32(cUnit::StateKillRequested));
+    EXPECT_GT(bodyNum(), bodies) << "the set-up still builds the bodies in its frame";
 }
 
 TEST_F(uOm4012Test, aPlateFollowsItsSingleBody) {

@@ -160,9 +160,10 @@ TEST_F(uOm7000Test, twoRestingBlobsMergeIntoTheLargerWithTheSum) {
         uOm7000* absorbed = survivor == a ? b : a;
         EXPECT_EQ(survivor->getAmount(), c.mA + c.mB);
         EXPECT_TRUE(absorbed->mIsStickDie);
-        EXPECT_EQ(absorbed->mStickTimerMax, 13.5f);  // 3 frames, glided 4.5 times as long
+        // Without lobes that reach out, the blob glides for the call's 3 frames only.
+        EXPECT_EQ(absorbed->mStickTimerMax, 3.0f);
         const u32 glide = frameUntil([&] { return !isOnLine(absorbed); });
-        EXPECT_EQ(glide, 17u);  // the request's frame, 14 frames of glide, the arrival and the end
+        EXPECT_EQ(glide, 6u);  // the request's frame, 3 frames of glide, the arrival and the end
         EXPECT_EQ(survivor->getAmount(), c.mA + c.mB);
         EXPECT_EQ(survivor->isGrown(), c.mIsLarge);
         EXPECT_EQ(survivor->getSizeForm(), c.mIsLarge ? 1 : 0);

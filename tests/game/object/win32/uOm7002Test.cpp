@@ -180,6 +180,16 @@ TEST_F(uOm7002Test, anEnergyPostPoursOnlyToPlayersWhoStayedTheWholeInterval) {
     EXPECT_EQ(hums[2] - hums[1], 15u);  // every 15 frames once the first has played
     EXPECT_GE(pours, 5u);               // the effect and its sound every 12 frames for each player
     EXPECT_EQ(stays->mPreSteps, 2u);
+
+    // A dying player in reach gets nothing.
+    for (u32 f = 0; f < 24; ++f) {
+        stays->mRno0 = uCharacter::RoutineUpdate;
+        stays->mRno1 = uCharacter::ModeDie;
+        stays->mActNo = stays->mActReqNo = uCharacter::ModeDie;
+        frame();
+    }
+    EXPECT_EQ(stays->mAddEnergy, 80.0f);
+    EXPECT_EQ(leaves->mAddEnergy, 120.0f) << "while the other one still receives its portions";
 }
 
 TEST_F(uOm7002Test, aDeliveryPostShowsItsColourAndMarksItsTeamsEggOncePerVisitUnderTheDeliveryRule) {

@@ -93,13 +93,21 @@ TEST_F(Om8100Test, snowOverAWeaponIsDrawnAtThreeTenthsShrinksInThatRatioAndMelts
     struct Case {
         u8 mGroup;
         f32 mScale;
+        bool mIsShrinking;
     };
-    for (const Case c : {Case{0, 1.0f}, {2, 1.0f}, {4, 0.3f}, {6, 0.3f}, {1, 1.0f}}) {
+    // Without a target the group stays 2; over a human or a creature the size stays whole.
+    for (const Case c : {Case{0, 1.0f, true},
+                         {2, 1.0f, true},
+                         {4, 0.3f, true},
+                         {6, 0.3f, true},
+                         {1, 1.0f, false},
+                         {3, 1.0f, false}}) {
         uOm8100* snow = cover<uOm8100>(c.mGroup);
         EXPECT_FLOAT_EQ(snow->getScale().x, c.mScale) << int(c.mGroup);
         damage(*snow, 5.0f);
         frame(1);
-        EXPECT_NEAR(snow->getScale().y, c.mScale * (0.5f * 0.02f + 0.98f), 1e-5f) << int(c.mGroup);
+        const f32 ratio = c.mIsShrinking ? 0.5f * 0.02f + 0.98f : 1.0f;
+        EXPECT_NEAR(snow->getScale().y, c.mScale * ratio, 1e-5f) << int(c.mGroup);
         sUnit::spInstance->removeUnit(snow);
         delete snow;
         mpTarget.reset();

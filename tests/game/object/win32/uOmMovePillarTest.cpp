@@ -64,6 +64,13 @@ TEST_F(OmMovePillarTest, aPillarGlidesAt20ToItsFirstPlaceSnapsWithin10AndReports
     liftOff(p, 4);  // pillar 5 of formation 4 stands on (5, 2) in both places
     const ZeVector3 target = uOmMovePillar::formationPos(4, 5, 0);
     EXPECT_EQ(p->mRno2, uOmMovePillar::ActionToFirst);
+    // The speed is 20 at any frame step: the move scales it by the step.
+    mpMain->mIsUseTurbo = false;
+    mpMain->setDelta(0.5f);
+    p->update();
+    EXPECT_NEAR(length(p->mSpd), 20.0f, 1e-3f);
+    mpMain->setDelta(1.0f);
+    mpMain->mIsUseTurbo = true;
     ZeVector3 last = p->getPos();
     for (s32 i = 0; i < 100 && !p->mIsRetreated; ++i) {
         step(*p);

@@ -258,8 +258,8 @@ TEST_F(uOmRgPartsTest, theDebrisAndPartsPagesFollowTheObjectsPageInTheirOrder) {
         std::vector<std::string> mNames;
     } kCases[] = {
         {&debris,
-         {"Om8201", "Om8201 Param", "mDebrisType", "mBoundNum", "mIsVirtualHit", "mDebrisLife", "mResist",
-          "mGravity", "mFloorHeight", "mRot", "", "mResMan", ""}},
+         {"Om8201", "Om8201 Param", "mType", "mBoundNum", "mIsVirtualHit", "mLife", "mResist", "mGravity",
+          "mFloorHeight", "mRot", "", "mResMan", ""}},
         {&part,
          {"OmRgParts", "OmRgParts Param", "mRgType", "mPartsNo", "mSize", "mBoundNum", "mLife", "mResist",
           "mGravity", "mRotA[0]", "mRotA[1]", "", "", "uOmRgParts3b", "uOmRgParts3b Param", "", "mResMan",
