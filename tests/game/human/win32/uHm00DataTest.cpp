@@ -3,6 +3,7 @@
 #include "HumanFiles.h"
 #include "OmTestRig.h"
 #include "cResMan.h"
+#include "cThinkEmHm.h"
 #include "rArchive.h"
 #include "uHm00.h"
 #include "uHm40.h"
@@ -115,4 +116,54 @@ TEST_F(Hm00DataTest, theSoldiersMachineGunFiresWithItsShotSoundAndItsMuzzleEffec
     const std::vector<std::string> muzzle = takeEffects(kMuzzleEffectLine);
     EXPECT_NE(std::find(muzzle.begin(), muzzle.end(), effectFile(kMuzzleFlash)), muzzle.end())
         << "the flash's list, found in its archive";
+}
+
+TEST_F(Hm00DataTest, anEnemySoldierShotDeadFallsLiesAndFadesOutBeforeItEnds) {
+    auto* enemy = place<uHm40>(ZeVector3());
+    enemy->setControlStatus(uCharacter::ControlEnemy);
+    auto* gun = new uWp01;
+    enemy->equipWeapon(gun, 0);
+    cThinkEmHm40 think;
+    const auto step = [&] {
+        frame();
+        think.think(enemy);
+    };
+    step();
+    step();
+    ASSERT_EQ(enemy->getState(), cUnit::StateAlive) << "every file of its chain found";
+    cHit::DmgInfo* record = enemy->mHit.mpDmgInfo;
+    ASSERT_NE(record, nullptr);
+    record->Flag = true;  // a bullet from the front, through the chest
+    record->NodeNo = 3;
+    record->DmgVec = ZeVector3(0.0f, 0.0f, -1.0f);
+    record->DmgPoint = 300;
+    enemy->mLife = 0.0f;
+    step();
+    step();
+    ASSERT_EQ(enemy->mRno1, uHuman::ModeDeath) << "the hit takes it down";
+    const s16 fall = enemy->getMotion(0).mMotionNo;
+    EXPECT_EQ(fall, 118) << "the collapse";
+    u32 frames = 0;
+    while (enemy->mRno2 != 18 && enemy->getState() == cUnit::StateAlive && frames < 200) {
+        EXPECT_EQ(enemy->mTransparency, 1.0f) << "whole while it falls, frame " << frames;
+        step();
+        ++frames;
+    }
+    EXPECT_GT(frames, 10u) << "the fall is played, not skipped";
+    ASSERT_EQ(enemy->mRno2, 18) << "an enemy fades out after its fall";
+    ASSERT_EQ(enemy->getState(), cUnit::StateAlive);
+    step();
+    const f32 start = enemy->mTransparency;
+    EXPECT_LT(start, 1.0f);
+    EXPECT_GT(start, 0.9f);
+    EXPECT_EQ(gun->mTransparency, enemy->mTransparency) << "its gun fades with it";
+    frames = 0;
+    while (!(enemy->mStatus & uCharacter::StatusDeathHandled) && frames < 200) {
+        EXPECT_LE(enemy->mTransparency, start);
+        EXPECT_EQ(enemy->getMotion(0).mMotionNo, fall) << "it lies as it fades";
+        step();
+        ++frames;
+    }
+    EXPECT_NEAR(f32(frames), 90.0f, 2.0f) << "the fade lasts 90 frames, then its controller ends it";
+    EXPECT_EQ(enemy->mTransparency, 0.0f);
 }
