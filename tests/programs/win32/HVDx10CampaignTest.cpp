@@ -184,12 +184,12 @@ struct ScreenBox {
     }
 };
 
-/// The reticle at the screen's middle, the sight's square at its lower right (white over what lies behind,
-/// red at times while an enemy is in the line), the local player's own figure below it, the cockpit's gauges
+/// The reticle at the screen's middle, the sight's square centred on it (white over what lies behind, red
+/// at times while an enemy is in the line), the local player's own figure below it, the cockpit's gauges
 /// and panels along the bottom and its map at the top right: where the screen hides or tints what lies
 /// behind.
 constexpr int kReticleX = 640, kReticleY = 360;
-constexpr ScreenBox kSight = {641, 358, 667, 386}, kPlayerFigure = {560, 384, 730, 720},
+constexpr ScreenBox kSight = {626, 346, 654, 374}, kPlayerFigure = {560, 384, 730, 720},
                     kCockpitBottom = {0, 620, 1279, 719}, kCockpitMap = {1100, 130, 1250, 270};
 
 bool isSoldierArmour(uint32_t p) {
