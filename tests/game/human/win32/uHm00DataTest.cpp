@@ -158,6 +158,9 @@ TEST_F(Hm00DataTest, anEnemySoldierShotDeadFallsLiesAndFadesOutBeforeItEnds) {
     EXPECT_LT(start, 1.0f);
     EXPECT_GT(start, 0.9f);
     EXPECT_EQ(gun->mTransparency, enemy->mTransparency) << "its gun fades with it";
+    // Blended, a material shows at its base map's alpha factor times the transparency.
+    for (u32 i = 0; i < enemy->getMaterialNum(); ++i)
+        EXPECT_EQ(enemy->getMaterial(i)->getBaseMapFactor().w, 1.0f) << "seen as it fades, material " << i;
     frames = 0;
     while (!(enemy->mStatus & uCharacter::StatusDeathHandled) && frames < 200) {
         EXPECT_LE(enemy->mTransparency, start);
