@@ -474,7 +474,7 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierAimsByMouseAtAnEnemySoldierAndShootsItDea
     // keeps aiming. The figure is standing while it is taller than wide; one that shows lower than half that
     // may be partly hidden, so the view turns until it shows clear of the local player's figure, above the
     // reticle. Hit to death the soldier falls on its back and shows lying, lower than half its standing
-    // height and wider than tall, or is gone from the screen between two looks.
+    // height and wider than tall, then fades out; fading, it may be gone from the screen between two looks.
     int standing = 0;
     ScreenBox lying, shot;  // the figure lying, and where it last showed under fire
     std::vector<uint32_t> shotPicture;
