@@ -202,7 +202,9 @@ inline ModelDesc buildFigure(const FigureDesc& d) {
         first = end;
     }
     m.mVertexNum = vertex;
-    m.mMaterials.push_back(modelMaterial(d.mTechnique, kFigureVertexKind, kFigureVertexKind));
+    cModelData::Material material = modelMaterial(d.mTechnique, kFigureVertexKind, kFigureVertexKind);
+    material.mBaseMapAlpha = 1.0f;  // a faded figure blends at its transparency, not at none
+    m.mMaterials.push_back(material);
 
     const ZeVector3 centre = (lo + hi) * 0.5f;
     const f32 sphere[4] = {centre.x, centre.y, centre.z, length(size) * 0.5f};

@@ -27,6 +27,7 @@ struct Cell {
     u16 w, h;
     const char* label;     // null: a flat cell
     bool centred = false;  // its sprite sits centred on the item's place, not from its corner
+    s16 dx = 0, dy = 0;    // its sprite's corner from the item's place, for items placed at a point
 };
 
 /// One item of a screen's layout: its cell, its place and size in 1280 x 720 units, colour and priority.
@@ -101,8 +102,8 @@ struct Sheet {
         cSprAnmWriter::Piece piece;
         piece.mTexX = u16(mX);
         piece.mTexY = u16(mY);
-        piece.mX = u16(kSheetSize / 2 - (cell.centred ? cell.w / 2u : 0u));
-        piece.mY = u16(kSheetSize / 2 - (cell.centred ? cell.h / 2u : 0u));
+        piece.mX = u16(s32(kSheetSize / 2 - (cell.centred ? cell.w / 2u : 0u)) + cell.dx);
+        piece.mY = u16(s32(kSheetSize / 2 - (cell.centred ? cell.h / 2u : 0u)) + cell.dy);
         piece.mWidth = s16(cell.w);
         piece.mHeight = s16(cell.h);
         mDefinition.addSprite({piece});
@@ -534,6 +535,38 @@ std::vector<Item> cockpitElementItems() {
     return items;
 }
 
+// The reticles and their bars are moved to the aiming point as they are drawn: each gets a cell of its
+// own size whose sprite keeps the item's authored offset from the point it is placed at, and starts at
+// that point, so the centre of the 1280 x 720 screen stays the centre of the sight.
+void pinReticleItems(std::vector<Cell>& cells, std::vector<Item>& items) {
+    struct Pin {
+        const char* prefix;  // the items whose names start with it
+        s32 x, y;            // where the cockpit places them while aiming at the screen's centre
+    };
+    static const Pin kPins[] = {
+        {"target_hm", 640, 360},          {"074_target_hm_1", 640, 360},    {"108_hm_reloadguide", 640, 360},
+        {"137_hm_laser_", 640, 360},      {"138_hm_laser_", 640, 360},      {"target_left", 624, 360},
+        {"153_centmark_left", 624, 360},  {"131_lasertarget_l_", 624, 360}, {"132_lasertarget_l_", 624, 360},
+        {"target_right", 656, 360},       {"154_centmark_right", 656, 360}, {"133_lasertarget_r_", 656, 360},
+        {"134_lasertarget_r_", 656, 360}, {"085_tamagire_", 640, 352},      {"086_tamagire_", 640, 352},
+        {"_hm_reload_", 640, 386},        {"_l_reload_", 584, 360},         {"_r_reload_", 696, 360},
+    };
+    for (Item& item : items) {
+        const std::string name = item.name;
+        for (const Pin& pin : kPins) {
+            const size_t at = name.find(pin.prefix);
+            if (at == std::string::npos || (pin.prefix[0] != '_' && at != 0))
+                continue;
+            cells.push_back(
+                {u16(item.w), u16(item.h), nullptr, false, s16(item.x - pin.x), s16(item.y - pin.y)});
+            item.cell = u32(cells.size() - 1);
+            item.x = pin.x;
+            item.y = pin.y;
+            break;
+        }
+    }
+}
+
 // The cockpit's online panels, pick-up panels, change items, extra slot and objective arrow.
 std::vector<Item> cockpitPanelItems() {
     std::vector<Item> items = {{"148_datapost_0", 38, 540, 40, 16, 16, 0xFF808080, 65},
@@ -649,6 +682,7 @@ void addOption00(std::vector<DataFile>& files) {
     items.push_back({"045_Pkando", 0, 134, 607, 1048, 32, kFrame, 95});
     items.push_back({"046_error", 4, 320, 300, 640, 160, kPanel, 8});
     std::vector<Item> cockpit = cockpitElementItems();
+    pinReticleItems(cells, cockpit);
     const std::vector<Item> panels = cockpitPanelItems();
     cockpit.insert(cockpit.end(), panels.begin(), panels.end());
     addScreens(files, cells, {{9, items}, {5, pdaItems()}, {8, lobbyBackdropItems()}, {2, cockpit}});

@@ -184,12 +184,12 @@ struct ScreenBox {
     }
 };
 
-/// The reticle at the screen's middle, the sight's square at its lower right (white over what lies behind,
-/// red at times while an enemy is in the line), the local player's own figure below it, the cockpit's gauges
+/// The reticle at the screen's middle, the sight's square centred on it (white over what lies behind, red
+/// at times while an enemy is in the line), the local player's own figure below it, the cockpit's gauges
 /// and panels along the bottom and its map at the top right: where the screen hides or tints what lies
 /// behind.
 constexpr int kReticleX = 640, kReticleY = 360;
-constexpr ScreenBox kSight = {641, 358, 667, 386}, kPlayerFigure = {560, 384, 730, 720},
+constexpr ScreenBox kSight = {626, 346, 654, 374}, kPlayerFigure = {560, 384, 730, 720},
                     kCockpitBottom = {0, 620, 1279, 719}, kCockpitMap = {1100, 130, 1250, 270};
 
 bool isSoldierArmour(uint32_t p) {
@@ -474,7 +474,7 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierAimsByMouseAtAnEnemySoldierAndShootsItDea
     // keeps aiming. The figure is standing while it is taller than wide; one that shows lower than half that
     // may be partly hidden, so the view turns until it shows clear of the local player's figure, above the
     // reticle. Hit to death the soldier falls on its back and shows lying, lower than half its standing
-    // height and wider than tall, or is gone from the screen between two looks.
+    // height and wider than tall, then fades out; fading, it may be gone from the screen between two looks.
     int standing = 0;
     ScreenBox lying, shot;  // the figure lying, and where it last showed under fire
     std::vector<uint32_t> shotPicture;
