@@ -867,9 +867,9 @@ void addInterMission(std::vector<DataFile>& files) {
     cells[2] = {128, 16, "OPERATION"};
     cells[3] = {96, 16, "MISSION"};
     cells[4] = {128, 16, "PRESS START"};
-    cells[5] = {96, 16, "OBJECTIVE"};
-    cells[6] = {96, 16, "SITUATION"};
-    cells[7] = {96, 16, "ORDERS"};
+    cells[5] = {96, 16, "OPERATION"};
+    cells[6] = {96, 16, "OBJECTIVE"};
+    cells[7] = {96, 16, "NOTES"};
     static const char* const kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     for (u32 digit = 0; digit < 10; ++digit)
         cells[kBriefingDigitSprite + digit] = {16, 16, kDigits[digit]};
@@ -1471,6 +1471,75 @@ std::map<s32, std::string> withVersusTexts(std::map<s32, std::string> texts) {
     return texts;
 }
 
+// The missions' briefings, which the PDA's mission page shows too: per chapter four lines of the
+// operation, one of the objective and four of notes (base 426, nine a chapter), then the objective and
+// notes of chapter 7's second stage.
+std::map<s32, std::string> withMissionTexts(std::map<s32, std::string> texts) {
+    static const char* const kChapters[11][9] = {
+        {"Operation Cold Road", "The supply road through the valley is cut.",
+         "Creatures have nested under the river ice.", "Our convoy waits at the pass.",
+         "Clear the road up to the pass.", "Creatures rush at anything warm.",
+         "Pick up the energy the dead creatures leave.", "Data posts on the road open the area map.",
+         "Keep moving: standing still draws them in."},
+        {"Operation Lantern", "The outpost on the ridge went silent.", "Its beacon still calls for help.",
+         "Enemy soldiers hold the lower town.", "Reach the outpost and switch on its beacon.",
+         "Snipers watch the main street.", "Move from cover to cover.",
+         "Open the data posts to see the town.", "Keep your energy up: the cold drains it."},
+        {"Operation High Gate", "The mountain base guards the only bridge.",
+         "Its guns hold back our main force.", "Mechs patrol the base's inner yard.",
+         "Open the base's gate from the inside.", "A mech can be boarded when its pilot falls.",
+         "Explosive barrels break walls and mechs.", "The yard's towers see far: stay low.",
+         "Heavy weapons slow you down."},
+        {"Operation Iron Works", "The enemy builds its mechs in the old plant.",
+         "Its furnaces keep the whole valley warm.", "Creatures gather at the heat.",
+         "Shut down the plant's four furnaces.", "Each furnace has a switch on its platform.",
+         "The assembly line carries mechs: watch out.", "Creatures and soldiers fight each other.",
+         "Let them, then take what is left."},
+        {"Operation Deep Shaft", "A survey team went down the old mine.",
+         "Their last call came from the lowest level.", "The lifts still run on reserve power.",
+         "Find the survey team in the mine.", "The tunnels are dark: use the thermal view.",
+         "Creatures hide in the side shafts.", "Grenades bring down loose rock.",
+         "Do not stay under a cracked roof."},
+        {"Operation White Wood", "The enemy's supply line runs through the wood.",
+         "Its trucks cross the frozen lake.", "Our scouts lost sight of them in the snow.",
+         "Cut the supply line at the lake.", "Break the trucks before they reach the shore.",
+         "The ice does not hold a mech.", "Fog lifts near the shore: mind the snipers.",
+         "The wood's old ruins give good cover."},
+        {"Operation Stronghold", "The enemy's command sits in the fortress.",
+         "Its walls have never been broken.", "Tonight we go in through the sewers.",
+         "Take the fortress's command room.", "Guards change their rounds on the hour.",
+         "Alarms bring the whole garrison.", "Take out the guards one at a time.",
+         "A data post holds the fortress plan."},
+        {"Operation Long Fall", "The enemy fleet gathers over the sea ice.",
+         "Its flagship carries their leader.", "A lift takes us up to its deck.",
+         "Get on board the flagship.", "The lift stops at every deck.", "Each deck has its own guard.",
+         "Mechs on deck can fire on the lift.", "Clear a deck before the lift goes on."},
+        {"Operation Hollow", "The creatures come from one great nest.",
+         "It lies under the glacier to the north.", "Its heat melts the ice around it.",
+         "Destroy the heart of the nest.", "The nest sends more creatures as you go.",
+         "Its walls burn: keep clear of the vents.", "The heart is weak only when it opens.",
+         "Save your heavy weapons for it."},
+        {"Operation Last Light", "The enemy's last fortress holds the pass.", "Beyond it lies their capital.",
+         "Both of our armies meet here.", "Break through the fortress's defences.",
+         "Guns on the walls cover the road.", "Mechs wait behind the gate.",
+         "Take the guns, then turn them on the gate.", "Stay with the main force."},
+        {"Operation Core", "The enemy's power core lies under the capital.",
+         "It feeds every machine they have.", "If it falls, the war ends.", "Shut down the power core.",
+         "The core's guard is their best pilot.", "Its mech is fast and heavily armed.",
+         "Strike its back while it turns.", "This is the last fight."},
+    };
+    static const char* const kSecondStage[5] = {
+        "Escape from the fortress with the plan.", "The garrison is on full alert now.",
+        "Every way out is guarded.", "The roof leads to the landing zone.", "Do not stop to fight."};
+    for (s32 chapter = 0; chapter < 11; ++chapter) {
+        for (s32 line = 0; line < 9; ++line)
+            texts.emplace(426 + 9 * chapter + line, kChapters[chapter][line]);
+    }
+    for (s32 line = 0; line < 5; ++line)
+        texts.emplace(525 + line, kSecondStage[line]);
+    return texts;
+}
+
 const std::map<s32, std::string>& screenTexts() {
     static const std::map<s32, std::string> kTexts = withVersusTexts(withOnlineResultTexts(withHostRuleTexts({
         // The online lobby: its hints, the team screen and the values of the search conditions.
@@ -1996,7 +2065,7 @@ const std::map<s32, std::string>& screenTexts() {
         {2146, "Medal 19 of the online matches"},
         {2147, "Medal 20 of the online matches"},
     })));
-    static const std::map<s32, std::string> kWithLobby = withLobbyMenuTexts(kTexts);
+    static const std::map<s32, std::string> kWithLobby = withLobbyMenuTexts(withMissionTexts(kTexts));
     return kWithLobby;
 }
 

@@ -280,6 +280,44 @@ TEST(GameData, everyCharactersInkLiesInsideTheTexelsItsMessageGlyphShowsOfTheFon
     }
 }
 
+TEST(GameData, everyMissionLineThePdaAndTheBriefingDrawIsOneLineInsideItsPanel) {
+    const std::vector<u8> bytes = englishMessages();
+    auto* resource = new rMessage;
+    ZeMemoryStream stream(const_cast<u8*>(bytes.data()), u32(bytes.size()), ZeMemoryStream::AccessRead);
+    ASSERT_TRUE(resource->load(stream));
+    cMessageSet set;
+    ASSERT_TRUE(set.attach(resource));
+    // Nine lines for each of the chapters 1 to 11, then the five of chapter 7's second stage.
+    std::vector<s32> lines;
+    for (s32 chapter = 1; chapter <= 11; ++chapter) {
+        for (s32 line = 0; line < 9; ++line)
+            lines.push_back(420 + 9 * chapter - 3 + line);
+    }
+    for (s32 line = 105; line <= 109; ++line)
+        lines.push_back(420 + line);
+    // Where each screen starts its lines and where its panel ends: the PDA's title bars, the briefing's
+    // frame.
+    const struct {
+        const char* mpScreen;
+        f32 mX, mRight;
+        std::vector<s32> mNumbers;
+    } cases[] = {{"PDA headers", 616.0f, 1196.0f, {422, 423, 425}},
+                 {"PDA mission page", 600.0f, 1196.0f, lines},
+                 {"briefing", 352.0f, 1220.0f, lines}};
+    for (const auto& c : cases) {
+        for (s32 number : c.mNumbers) {
+            SCOPED_TRACE(std::string(c.mpScreen) + " " + std::to_string(number));
+            ASSERT_TRUE(set.hasMessage(number));
+            cMessageSet::Box out;
+            set.layout(set.getMessageStart(number), {c.mX, 100.0f, 24.0f, 24.0f}, cMessageSet::FlagFlat,
+                       nullptr, cMessageSet::ModeWhole, out);
+            EXPECT_GT(out.w, 24.0f);
+            EXPECT_LE(out.x + out.w, c.mRight);
+            EXPECT_LE(out.y + out.h, 100.0f + 24.0f) << "one line";
+        }
+    }
+}
+
 TEST(GameData, theScreensLayoutsHoldTheItemsTheyLookUpUnderEveryLanguagesPaths) {
     const std::vector<DataFile> files = screenDataFiles();
     const auto find = [&](const std::string& path) -> const DataFile* {
