@@ -153,6 +153,35 @@ TEST_F(MechTest, EightPartWaitTurnsOutsideItsDeadZone) {
     }
 }
 
+TEST_F(MechTest, EightPartWaitingEnemyOfKindThreeKeepsItsHeadingInTheArmShootPose) {
+    struct Case {
+        u8 control;
+        u8 kind;
+        bool armShoot;
+        bool turns;
+    };
+    const Case cases[] = {{U::ControlEnemy, 3, true, false},
+                          {U::ControlEnemy, 3, false, true},
+                          {U::ControlEnemy, 0, true, true},
+                          {U::ControlPlayer, 3, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "control " << int(c.control) << " kind " << int(c.kind)
+                                        << " arm shoot " << c.armShoot);
+        uRg04 mech;
+        mech.mKind = c.kind;
+        mech.mControlStatus = c.control;
+        mech.mTurnSpeed = 64;
+        if (c.armShoot)
+            mech.mStatus |= uRigant::kStatusArmShoot;
+        mech.mTargetPos = {1000.0f, 0.0f, 0.0f};
+        const s32 before = mech.getSignedAngleTo(mech.mTargetPos);
+        mech.mRno3 = 0;
+        mech.actWait();
+        const s32 after = mech.getSignedAngleTo(mech.mTargetPos);
+        EXPECT_EQ(after != before, c.turns);
+    }
+}
+
 TEST_F(MechTest, EightPartArmourShowsThirdsAndItsBreak) {
     struct Case {
         u8 model;
