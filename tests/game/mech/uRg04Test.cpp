@@ -198,6 +198,7 @@ TEST_F(MechTest, EightPartArmourShowsThirdsAndItsBreak) {
         EXPECT_EQ(mech.isPartsDisp(54), c.state == 0);
         EXPECT_EQ(mech.isPartsDisp(56), c.state == 1);
         EXPECT_EQ(mech.isPartsDisp(57), c.state == 2);
+        EXPECT_TRUE(rg04Shows(mech, {5, 43}, true)) << "kept by the damaged looks";
     }
     for (const u8 model : {u8(0x04), u8(0x32)}) {
         SCOPED_TRACE(int(model));
@@ -208,7 +209,8 @@ TEST_F(MechTest, EightPartArmourShowsThirdsAndItsBreak) {
         mech.mIsPartsBreakReq[0] = true;
         mech.mSynchroFlag = 0;
         mech.breakParts();
-        EXPECT_TRUE(rg04Shows(mech, {5, 43, 54, 56}, false));
+        EXPECT_TRUE(rg04Shows(mech, {54, 56}, false));
+        EXPECT_TRUE(rg04Shows(mech, {5, 43}, model == 0x32)) << "the whole group goes only in state 3";
         EXPECT_EQ(mech.isPartsDisp(57), model == 0x32) << "removed look of the light body";
         EXPECT_EQ(mech.mSynchroFlag & 0x400u, 0x400u);
         // A hit on the broken part changes nothing and still reaches the body.
