@@ -663,7 +663,7 @@ void uRg01::runSubAction1() {
     }
     mShotReq2 |= kBeamShotBit;
     mShootFirePos[kWeaponSlotNum - 1] = start;
-    mBeamEnd = end;
+    setShootAimPoint(end);
     const cGameAreas* area = cGameAreas::getInstance();
     const bool deep = area && area->isDeepUnderWater(getPos());
     const ZeVector3 beam = end - start;

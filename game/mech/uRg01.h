@@ -129,7 +129,6 @@ public:
     ZeVector3 mLaserSightStart;
     ZeVector3 mLaserSightEnd;
     cChain2 mChain[kChainNum];
-    ZeVector3 mBeamEnd;  // where the last beam ended
 
 protected:
     static constexpr u16 kPilotSeat = 2128;

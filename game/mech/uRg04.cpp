@@ -313,10 +313,12 @@ void uRg04::showBits(const u8* bits, bool on) {
 }
 
 void uRg04::setPart0Display(u8 state) {
-    const bool intact = state == 0;
-    setPartsDisp(5, intact);
-    setPartsDisp(43, intact);
-    setPartsDisp(54, intact);
+    // Bits 5 and 43 stay with the damaged looks and go only with the whole group.
+    if (state == 0 || state == 3) {
+        setPartsDisp(5, state == 0);
+        setPartsDisp(43, state == 0);
+    }
+    setPartsDisp(54, state == 0);
     setPartsDisp(56, state == 1);
     setPartsDisp(57, state == 2);
 }

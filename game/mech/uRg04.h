@@ -71,6 +71,10 @@ public:
     s16 getRingJoint() const override { return 55; }
     u8 getCockpitJoint() const override { return 62; }
     s16 getTurnDeadZone() const override { return mKind == 3 ? 8 : 16; }
+    /// An enemy of kind 3 holding its arm-shoot pose keeps its heading while it waits.
+    bool skipsWaitFacing() const override {
+        return mControlStatus == ControlEnemy && mKind == 3 && (mStatus & kStatusArmShoot) != 0;
+    }
     void getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const override {
         getBodyBoarding(mRideWaitType, sides, motion, offset);
     }

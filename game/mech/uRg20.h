@@ -73,7 +73,6 @@ public:
     u32 getFootJointR() const override { return 4; }
     u8 getCockpitJoint() const override { return 10; }
     s16 getTurnDeadZone() const override { return 8; }
-    bool skipsWaitFacing() const override { return false; }
     void getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const override;
     u16 getRideWaitMotion() const override { return mRideWaitType == 2 ? 105 : 0; }
     u16 getStandUpMotion() const override { return 105; }

@@ -301,8 +301,10 @@ TEST_F(MechTest, BeamRequestsAddTheirIntervalAndTheBeamEndsAtItsRange) {
 
     mech.mTargetPos = {0.0f, 0.0f, 3000.0f};
     mech.runSubAction1();  // over open ground, from the origin without a model
-    EXPECT_NEAR(mech.mBeamEnd.z, 1500.0f, 1e-3f);
-    EXPECT_NEAR(mech.mBeamEnd.x, 0.0f, 1e-3f);
+    // The end travels to the peers in the vector beside the target position, which stays the target.
+    EXPECT_NEAR(mech.mShootTargetDir.z, 1500.0f, 1e-3f);
+    EXPECT_NEAR(mech.mShootTargetDir.x, 0.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(mech.mShootTargetPos.z, 0.0f);
     EXPECT_EQ(mech.mShotReq2 & 0x80, 0x80);
     cUnit* shellUnit = sUnit::spInstance->getLine(17).getTop();
     ASSERT_NE(shellUnit, nullptr);
@@ -491,9 +493,9 @@ TEST_F(CannonRigTest, BeamStopsOneFiftyOffAWallAlongItsNormal) {
     uRg01 mech;
     mech.mTargetPos = {0.0f, 0.0f, 3000.0f};
     mech.runSubAction1();
-    EXPECT_NEAR(mech.mBeamEnd.z, -140.0f, 1e-2f) << "10 away, then 150 along the normal";
-    EXPECT_NEAR(mech.mBeamEnd.x, 0.0f, 1e-3f);
-    EXPECT_NEAR(mech.mBeamEnd.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(mech.mShootTargetDir.z, -140.0f, 1e-2f) << "10 away, then 150 along the normal";
+    EXPECT_NEAR(mech.mShootTargetDir.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(mech.mShootTargetDir.y, 0.0f, 1e-3f);
 }
 
 TEST_F(CannonRigTest, DeepUnderWaterEachModelRequestsOneBeamEffect) {

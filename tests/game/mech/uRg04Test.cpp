@@ -153,6 +153,35 @@ TEST_F(MechTest, EightPartWaitTurnsOutsideItsDeadZone) {
     }
 }
 
+TEST_F(MechTest, EightPartWaitingEnemyOfKindThreeKeepsItsHeadingInTheArmShootPose) {
+    struct Case {
+        u8 control;
+        u8 kind;
+        bool armShoot;
+        bool turns;
+    };
+    const Case cases[] = {{U::ControlEnemy, 3, true, false},
+                          {U::ControlEnemy, 3, false, true},
+                          {U::ControlEnemy, 0, true, true},
+                          {U::ControlPlayer, 3, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "control " << int(c.control) << " kind " << int(c.kind)
+                                        << " arm shoot " << c.armShoot);
+        uRg04 mech;
+        mech.mKind = c.kind;
+        mech.mControlStatus = c.control;
+        mech.mTurnSpeed = 64;
+        if (c.armShoot)
+            mech.mStatus |= uRigant::kStatusArmShoot;
+        mech.mTargetPos = {1000.0f, 0.0f, 0.0f};
+        const s32 before = mech.getSignedAngleTo(mech.mTargetPos);
+        mech.mRno3 = 0;
+        mech.actWait();
+        const s32 after = mech.getSignedAngleTo(mech.mTargetPos);
+        EXPECT_EQ(after != before, c.turns);
+    }
+}
+
 TEST_F(MechTest, EightPartArmourShowsThirdsAndItsBreak) {
     struct Case {
         u8 model;
@@ -169,6 +198,7 @@ TEST_F(MechTest, EightPartArmourShowsThirdsAndItsBreak) {
         EXPECT_EQ(mech.isPartsDisp(54), c.state == 0);
         EXPECT_EQ(mech.isPartsDisp(56), c.state == 1);
         EXPECT_EQ(mech.isPartsDisp(57), c.state == 2);
+        EXPECT_TRUE(rg04Shows(mech, {5, 43}, true)) << "kept by the damaged looks";
     }
     for (const u8 model : {u8(0x04), u8(0x32)}) {
         SCOPED_TRACE(int(model));
@@ -179,7 +209,8 @@ TEST_F(MechTest, EightPartArmourShowsThirdsAndItsBreak) {
         mech.mIsPartsBreakReq[0] = true;
         mech.mSynchroFlag = 0;
         mech.breakParts();
-        EXPECT_TRUE(rg04Shows(mech, {5, 43, 54, 56}, false));
+        EXPECT_TRUE(rg04Shows(mech, {54, 56}, false));
+        EXPECT_TRUE(rg04Shows(mech, {5, 43}, model == 0x32)) << "the whole group goes only in state 3";
         EXPECT_EQ(mech.isPartsDisp(57), model == 0x32) << "removed look of the light body";
         EXPECT_EQ(mech.mSynchroFlag & 0x400u, 0x400u);
         // A hit on the broken part changes nothing and still reaches the body.

@@ -207,6 +207,39 @@ TEST_F(MechTest, CreatureBodyGlowsByItsLife) {
     EXPECT_TRUE(nearVec(mech.getMaterialLightMapScale(0), mech.getLightMapScale(), 1e-6f));
 }
 
+/// Whether a waiting mech turned toward a target on its side.
+template <class Mech>
+bool waitTurnsToTheSide(u8 control, bool armShoot) {
+    Mech mech;
+    mech.mKind = 0;
+    mech.mControlStatus = control;
+    mech.mTurnSpeed = 64;
+    if (armShoot)
+        mech.mStatus |= uRigant::kStatusArmShoot;
+    mech.mTargetPos = {1000.0f, 0.0f, 0.0f};
+    const s32 before = mech.getSignedAngleTo(mech.mTargetPos);
+    mech.mRno3 = 0;
+    mech.actWait();
+    return mech.getSignedAngleTo(mech.mTargetPos) != before;
+}
+
+TEST_F(MechTest, LightAndCreatureWaitingEnemiesKeepTheirHeadingInTheArmShootPose) {
+    struct Case {
+        u8 control;
+        bool armShoot;
+        bool turns;
+    };
+    const Case cases[] = {{U::ControlEnemy, true, false},
+                          {U::ControlEnemy, false, true},
+                          {U::ControlPlayer, true, true},
+                          {U::ControlNone, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "control " << int(c.control) << " arm shoot " << c.armShoot);
+        EXPECT_EQ(waitTurnsToTheSide<uRg05>(c.control, c.armShoot), c.turns) << "light";
+        EXPECT_EQ(waitTurnsToTheSide<uRg20>(c.control, c.armShoot), c.turns) << "creature";
+    }
+}
+
 TEST_F(MechTest, CreatureBodyBacksAwayFromAWalkBehindIt) {
     struct Case {
         ZeVector3 move;
