@@ -161,6 +161,11 @@ void uEffectGenerator::move() {
         end();
 }
 
+void uEffectGenerator::move3() {
+    if (!(mEditFlag & EditSleep))
+        advanceTimer();
+}
+
 void uEffectGenerator::emitStep() {
     Element& emitter = mpElement[0];
     emitter.mFlag ^= FlagParity;

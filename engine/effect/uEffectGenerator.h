@@ -11,6 +11,8 @@ public:
     void registerProperties(ZePropertyList& list) override;
     /// Build, placement, life, then the mover once and the emitter once per step.
     void move() override;
+    /// The timer only: the element passes belong to the children.
+    void move3() override;
     /// A generator draws nothing; its children do.
     void draw(cTrans*) override {}
     void resetFrames() override;

@@ -23,8 +23,14 @@ public:
         return child;
     }
 
+    void onElement(Element&) override { ++mElementCalls; }
+    /// The late passes as a game unit asks for them.
+    void setPostInMove3() { mEditFlag |= EditPostInMove3; }
+    using uEffectEdit::setSleep;
+
     std::vector<uEffectEdit*> mChildren;
     bool mRefuse = false;
+    u32 mElementCalls = 0;
 };
 
 /// Counts the element draws per unit.
@@ -209,6 +215,22 @@ TEST_F(EffectGeneratorTest, theGeneratorIsNeverDrawnItsChildrenAre) {
     child->draw(nullptr);
     cEffectRenderer::spInstance = nullptr;
     EXPECT_EQ(renderer.mDraws, std::vector<uEffectEdit*>{child});
+}
+
+TEST_F(EffectGeneratorTest, theLateMoveAdvancesTheTimerWithoutElementPasses) {
+    uChildRecorder* generator = addGenerator(generatorList("late", 1));
+    generator->setPostInMove3();
+    generator->setLoopFrame(3);
+    generator->resetFrames();
+    generator->move();
+    EXPECT_EQ(generator->mElementCalls, 4u) << "the mover once and the emitter on each of three steps";
+    generator->mElementCalls = 0;
+    generator->move3();
+    EXPECT_EQ(generator->mElementCalls, 0u) << "no refresh or quad pass over the generator's records";
+    EXPECT_EQ(generator->getTimer(), 3u);
+    generator->setSleep(true);
+    generator->move3();
+    EXPECT_EQ(generator->getTimer(), 3u) << "asleep, the timer stands";
 }
 
 TEST_F(EffectGeneratorTest, theSystemAndHitEffectsStartGenerators) {
