@@ -141,6 +141,33 @@ TEST_F(VfrTrailDrawTest, interpolatedTrailsBlendBothHistories) {
     EXPECT_EQ(ZeVector3(v.x, v.y, v.z), ZeVector3(1, 2, 1));
 }
 
+TEST_F(VfrTrailDrawTest, interpolatedMovingRunsAreFoundOnTheBlendedPoints) {
+    // The previous history stands still at 0; the current one puts its last two points at x2 and x3.
+    const struct {
+        const char* mName;
+        f32 mX2, mX3;
+        u32 mCount;
+    } cases[] = {
+        {"halfway the last two segments move a unit", 2.0f, 4.0f, 3},
+        {"halfway the last segment moves 0.3, at or below the limit", 0.0f, 0.6f, 0},
+    };
+    for (const auto& c : cases) {
+        U::Generator& g = lines(4, 0, 0, 0x20000);
+        fraction(0.5f);
+        auto& p = trail<U::LineParticle>(g, 4, {{0, 0, 0}});
+        auto* history = reinterpret_cast<ZeVector4*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+        history[2].x = c.mX2;
+        history[3].x = c.mX3;
+        const auto records = draw(&vfrDrawTrailPlainLinesLerp, g, slice());
+        ASSERT_EQ(records.size(), c.mCount ? 1u : 0u) << c.mName;
+        if (c.mCount == 0)
+            continue;
+        ASSERT_EQ(records[0]->mCount, c.mCount) << c.mName;
+        for (u32 i = 0; i < c.mCount; ++i)
+            EXPECT_EQ(records[0]->getVertices()[i].x, f32(i)) << c.mName << " point " << i;
+    }
+}
+
 class VfrCurveRibbonTest : public VfrDrawTest {
 protected:
     U::Generator& ribbons(u8 capacity = 8, u8 steps = 4) {
