@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace effect_test;
 using namespace effect_file;
 using U = uEffectVFR;
@@ -165,6 +167,32 @@ TEST_F(VfrTrailDrawTest, interpolatedMovingRunsAreFoundOnTheBlendedPoints) {
         ASSERT_EQ(records[0]->mCount, c.mCount) << c.mName;
         for (u32 i = 0; i < c.mCount; ++i)
             EXPECT_EQ(records[0]->getVertices()[i].x, f32(i)) << c.mName << " point " << i;
+    }
+}
+
+TEST_F(VfrTrailDrawTest, ribbonWidthsRunFromHeadToTailByTheirFade) {
+    // Side B of a ribbon point is offset by +width in 16ths, biased by 32768.
+    const struct {
+        const char* mName;
+        u8 mFade;
+        f32 mWidths[3];
+    } cases[] = {
+        {"no fade: the head width throughout", 0x00, {2, 2, 2}},
+        {"linear", 0x01, {2, 3, 4}},
+        {"rise then fall over span 1", 0x02, {2, 4, 2}},
+    };
+    for (const auto& c : cases) {
+        U::Generator& g =
+            generator(1, [&c](VfrEntry& e) { e.type<u8>(353, 3).type<u8>(356, c.mFade).type<u8>(357, 1); });
+        auto& p = trail<U::RibbonParticle>(g, 3, straight(3));
+        p.mDraw[0] = p.mDraw[1] = {0.0f, 2.0f, 4.0f, 0.0f};
+        const auto records = draw(&vfrDrawTrailRibbons, g, slice());
+        ASSERT_EQ(records.size(), 1u) << c.mName;
+        for (u32 i = 0; i < 3; ++i) {
+            u16 offset;
+            std::memcpy(&offset, records[0]->getVertices()[2 * i + 1].mOptions, 2);
+            EXPECT_EQ(offset, u16(32768 + c.mWidths[i] * 16)) << c.mName << " point " << i;
+        }
     }
 }
 
