@@ -190,6 +190,34 @@ TEST_F(VfrDrawTest, spritesTakeThePreviousSlotOrTheBlendAndTheirCell) {
     }
 }
 
+TEST_F(VfrDrawTest, anchoredSpritesHangFromTheirAnchorTexel) {
+    // A 16 x 16 cell; corner offsets are in quarter texels from the particle's position.
+    const struct {
+        const char* mName;
+        u32 mFlags;
+        s32 mLeft, mRight, mTop, mBottom;
+    } cases[] = {
+        {"centred on the position", 0x0, -2, 2, 2, -2},
+        {"the anchor texel (4, 12) on the position", 0x10000, -1, 3, 3, -1},
+    };
+    for (const auto& c : cases) {
+        U::Generator& g =
+            generator(0, [&c](VfrEntry& e) { e.type<u32>(4, c.mFlags).type<s32>(80, 4).type<s32>(84, 12); });
+        auto& p = particle<U::SpriteParticle>(g, {0, 0, 0});
+        p.mDraw[0] = p.mDraw[1] = {1, 1, 0, 1};
+        p.mPattern = {0, 1, 4, 3, 0.0f, 0.0f};
+        p.mKey[0] = 0x4;
+        camera({0, 0, 10});
+        const auto records = draw(&vfrDrawSprites, g);
+        ASSERT_EQ(records.size(), 1u) << c.mName;
+        const sPrim::Vertex* v = records[0]->getVertices();
+        EXPECT_EQ(s32(v[0].mExtra[0]) - 128, c.mLeft) << c.mName;
+        EXPECT_EQ(s32(v[0].mExtra[1]) - 128, c.mTop) << c.mName;
+        EXPECT_EQ(s32(v[3].mExtra[0]) - 128, c.mRight) << c.mName;
+        EXPECT_EQ(s32(v[3].mExtra[1]) - 128, c.mBottom) << c.mName;
+    }
+}
+
 TEST_F(VfrDrawTest, perSpriteKeysDropSpritesBehindThePlane) {
     U::Generator& g = generator(0, [](VfrEntry& e) { e.type<u32>(4, 0x41); });
     for (f32 z : {4.0f, 20.0f, 1.0f})

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace effect_test;
 using namespace effect_file;
 using U = uEffectVFR;
@@ -139,6 +141,59 @@ TEST_F(VfrTrailDrawTest, interpolatedTrailsBlendBothHistories) {
     ASSERT_EQ(records.size(), 1u);
     const sPrim::Vertex& v = records[0]->getVertices()[1];
     EXPECT_EQ(ZeVector3(v.x, v.y, v.z), ZeVector3(1, 2, 1));
+}
+
+TEST_F(VfrTrailDrawTest, interpolatedMovingRunsAreFoundOnTheBlendedPoints) {
+    // The previous history stands still at 0; the current one puts its last two points at x2 and x3.
+    const struct {
+        const char* mName;
+        f32 mX2, mX3;
+        u32 mCount;
+    } cases[] = {
+        {"halfway the last two segments move a unit", 2.0f, 4.0f, 3},
+        {"halfway the last segment moves 0.3, at or below the limit", 0.0f, 0.6f, 0},
+    };
+    for (const auto& c : cases) {
+        U::Generator& g = lines(4, 0, 0, 0x20000);
+        fraction(0.5f);
+        auto& p = trail<U::LineParticle>(g, 4, {{0, 0, 0}});
+        auto* history = reinterpret_cast<ZeVector4*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+        history[2].x = c.mX2;
+        history[3].x = c.mX3;
+        const auto records = draw(&vfrDrawTrailPlainLinesLerp, g, slice());
+        ASSERT_EQ(records.size(), c.mCount ? 1u : 0u) << c.mName;
+        if (c.mCount == 0)
+            continue;
+        ASSERT_EQ(records[0]->mCount, c.mCount) << c.mName;
+        for (u32 i = 0; i < c.mCount; ++i)
+            EXPECT_EQ(records[0]->getVertices()[i].x, f32(i)) << c.mName << " point " << i;
+    }
+}
+
+TEST_F(VfrTrailDrawTest, ribbonWidthsRunFromHeadToTailByTheirFade) {
+    // Side B of a ribbon point is offset by +width in 16ths, biased by 32768.
+    const struct {
+        const char* mName;
+        u8 mFade;
+        f32 mWidths[3];
+    } cases[] = {
+        {"no fade: the head width throughout", 0x00, {2, 2, 2}},
+        {"linear", 0x01, {2, 3, 4}},
+        {"rise then fall over span 1", 0x02, {2, 4, 2}},
+    };
+    for (const auto& c : cases) {
+        U::Generator& g =
+            generator(1, [&c](VfrEntry& e) { e.type<u8>(353, 3).type<u8>(356, c.mFade).type<u8>(357, 1); });
+        auto& p = trail<U::RibbonParticle>(g, 3, straight(3));
+        p.mDraw[0] = p.mDraw[1] = {0.0f, 2.0f, 4.0f, 0.0f};
+        const auto records = draw(&vfrDrawTrailRibbons, g, slice());
+        ASSERT_EQ(records.size(), 1u) << c.mName;
+        for (u32 i = 0; i < 3; ++i) {
+            u16 offset;
+            std::memcpy(&offset, records[0]->getVertices()[2 * i + 1].mOptions, 2);
+            EXPECT_EQ(offset, u16(32768 + c.mWidths[i] * 16)) << c.mName << " point " << i;
+        }
+    }
 }
 
 class VfrCurveRibbonTest : public VfrDrawTest {
