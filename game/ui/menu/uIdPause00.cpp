@@ -428,7 +428,8 @@ void uIdPause00::updateMenu() {
             hovered = s32(entry);
     }
     const bool moved = pad() && (pad()->mMouseMove[0] != 0 || pad()->mMouseMove[1] != 0);
-    if (hovered >= 0 && moved)
+    const bool mouseConfirm = hovered >= 0 && menu::action(0);
+    if (hovered >= 0 && (moved || mouseConfirm))
         select = s8(hovered);
     if ((menu::padTrigger() & kPauseUp) || menu::keyTriggered(menu::kKeyUp))
         select = s8(select == 0 ? 3 : select - 1);
@@ -438,7 +439,6 @@ void uIdPause00::updateMenu() {
         mSelect = select;
         menu::playSound(menu::kSoundCursor);
     }
-    const bool mouseConfirm = hovered >= 0 && hovered == mSelect && menu::action(0);
     if ((menu::padTrigger() & kPauseDecide) || mouseConfirm || menu::keyTriggered(menu::kKeyEnter)) {
         const bool restartDenied = (menu::systemFlag() & SystemRestartDenied) != 0;
         switch (mSelect) {
@@ -551,7 +551,7 @@ void uIdPause00::updateCode() {
             const u32 held = pausePadHeld();
             if (held == kCodeChord)
                 applyCode();
-            else if (held != 0)
+            else if (held & ~kCodeChord)
                 mIsCodeFailed = 1;
         } else if (menu::keyTriggered(kCodeConfirmKey)) {
             applyCode();

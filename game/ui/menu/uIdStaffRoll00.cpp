@@ -585,6 +585,9 @@ void uIdStaffRoll00::endGame() {
 
 void uIdStaffRoll00::updateEnd() {
     if (getStep() == 0) {
+        // The row's fade holds where it is while the closing fade runs.
+        if (mpRowFade)
+            mpRowFade->mIsStop = true;
         mpEndFade = startFade(uFade::TypeOut, kEndFadeFrames);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->stopBgm(menu::kMusicChannel, 0, 30, 0);

@@ -1051,7 +1051,7 @@ void uIdPda00::updateConfigHeader() {
 s32 uIdPda00::stepRow(s32 row) {
     const u32 repeat = menu::padRepeat();
     const bool online = sNetwork::isOnlinePlay();
-    const u32 downBits = online ? 0x400000u : kPadDown;
+    const u32 downBits = online ? 0x400000u : kPadDown | 0x400000u;
     const u32 upBits = online ? 0x100000u : (0x10u | 0x10000u | 0x100000u);
     s32 step = (repeat & downBits) ? 1 : (repeat & upBits) ? -1 : 0;
     s32 next = std::clamp(row + step, -1, kRestoreRow);

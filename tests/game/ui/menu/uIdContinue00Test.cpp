@@ -166,6 +166,16 @@ TEST(ContinuePrompt, aRestingMouseDoesNotSelectButAClickSelectsAndDecides) {
     EXPECT_EQ(screen.mStatus, 1);
 }
 
+TEST(ContinuePrompt, inTrialBattleAClickInRetrysPlaceTakesRestartThatSitsThere) {
+    ContinueFixture fixture(2);
+    ListeningContinue& screen = *fixture.mpScreen;
+    fixture.toMenu();
+    fixture.mouse(600, 370, sVelderPad::MouseLeft, false);  // the hidden Retry lies under Restart
+    EXPECT_EQ(screen.mSelect, 1);
+    EXPECT_EQ(screen.mStatus, 1);
+    EXPECT_FALSE(screen.mIsWarningDisp);
+}
+
 TEST(ContinuePrompt, theWarningTextFollowsTheChoiceTheGameModeAndTheNoSaveMark) {
     const struct {
         u32 mSelect;

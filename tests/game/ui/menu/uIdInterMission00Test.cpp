@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,6 +92,43 @@ TEST(InterMission, theGridArrivesAt160AMoveWhateverTheFrameStep) {
         EXPECT_EQ(fixture.framesToStep(4, 40), 10u) << "1280 at 128";
         EXPECT_EQ(screen.mSounds, std::vector<s32>({25}));
     }
+}
+
+TEST(InterMission, theTitlesMarksSubtitlesAndLinesComeAtTheirDelaysAndTheStartPromptBlinks) {
+    BriefingFixture fixture(1);
+    ListeningBriefing& screen = *fixture.mpScreen;
+    ASSERT_NE(fixture.framesToStep(4, 100), 0u);
+    screen.mSounds.clear();
+    // Each sound with the frames since the one before (the number's sound counted from the titles).
+    std::vector<std::pair<s32, u32>> heard;
+    u32 since = 0;
+    for (u32 i = 0; i < 400 && screen.mStatus == 0; ++i) {
+        fixture.frame();
+        ++since;
+        if (screen.mSounds.size() > heard.size()) {
+            heard.push_back({screen.mSounds.back(), since});
+            since = 0;
+        }
+    }
+    const std::vector<std::pair<s32, u32>> expected = {
+        {28, 17},                                               // titles, then 16 frames
+        {26, 16}, {26, 8}, {27, 8}, {27, 4}, {27, 4}, {27, 4},  // block 0
+        {26, 20}, {26, 8}, {27, 8},                             // block 1
+        {26, 20}, {26, 8}, {27, 8}, {27, 4}, {27, 4}, {27, 4},  // block 2
+        {28, 24},                                               // the start prompt
+    };
+    EXPECT_EQ(heard, expected);
+    ASSERT_EQ(screen.mStatus, uIdInterMission00::StatusWaiting);
+    const uSprMap& start = *screen.findItem(ZeText("002_start"));
+    EXPECT_EQ(start.mIsDisp, 1);
+    u32 low = 255, high = 0;
+    for (u32 i = 0; i < 40; ++i) {
+        fixture.frame();
+        low = std::min(low, start.mColor >> 24);
+        high = std::max(high, start.mColor >> 24);
+    }
+    EXPECT_EQ(high, 0xC0u) << "up to the item's own alpha";
+    EXPECT_EQ(low, 64u);
 }
 
 TEST(InterMission, theMissionNumberSpritesShowItsDigits) {

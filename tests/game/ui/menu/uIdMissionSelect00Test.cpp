@@ -155,6 +155,34 @@ TEST(MissionSelect, theScrollBarAndItsArrowsNeedMoreThanThreeMissions) {
     }
 }
 
+TEST(MissionSelect, theRowsMarkTheSelectionAndMedalsAndTheMouseOnARowSelectsItAndAClickDecides) {
+    SelectFixture fixture(1, 5, 4);
+    for (u32 d = 0; d < 4; ++d)
+        fixture.info().mGame.setClearFlag(2, d, 0x1FF);  // every letter on every difficulty
+    fixture.info().mGame.setClearFlag(3, 1, 0x1FF);
+    ListeningSelect& screen = fixture.open();
+    // Row items: 0 frame, 14 left arrow, 18-21 medals, 22 the all-difficulties medal.
+    const auto& rows = screen.mRow;
+    EXPECT_EQ(rows[0].mItem[0].mColor, 0xFFA04B00u) << "the selected row";
+    EXPECT_EQ(rows[1].mItem[0].mColor, 0xFF303030u);
+    EXPECT_EQ(rows[0].mItem[14].mIsDisp, 1);
+    EXPECT_EQ(rows[1].mItem[14].mIsDisp, 0) << "arrows only on the selected row";
+    EXPECT_EQ(rows[1].mItem[22].mIsDisp, 1);
+    EXPECT_EQ(rows[2].mItem[19].mIsDisp, 1);
+    EXPECT_EQ(rows[2].mItem[18].mIsDisp, 0);
+    EXPECT_EQ(rows[2].mItem[22].mIsDisp, 0);
+    fixture.mouse(120, 350);  // on row 1's frame, left of its labels
+    EXPECT_EQ(screen.mSelect, 2);
+    EXPECT_EQ(screen.mSelectDisp, 1);
+    EXPECT_EQ(screen.mSounds, std::vector<s32>({0, 40}));
+    EXPECT_EQ(rows[1].mItem[0].mColor, 0xFFA04B00u);
+    EXPECT_EQ(rows[0].mItem[0].mColor, 0xFF303030u);
+    screen.mSounds.clear();
+    fixture.mouse(120, 350, sVelderPad::MouseLeft);
+    EXPECT_EQ(screen.getRoutine(), u32(uIdMissionSelect00::RoutineModeChoice));
+    EXPECT_EQ(screen.mSounds, std::vector<s32>({9}));
+}
+
 TEST(MissionSelect, draggingTheBarPicksTheMissionByItsPlaceOnTheTrack) {
     SelectFixture fixture(3);
     ListeningSelect& screen = fixture.open();

@@ -112,3 +112,22 @@ TEST(NetRetry, yesTakesASessionBetweenMatchesBackToItsMemberStateAndNoLeavesIt) 
         EXPECT_EQ(module->mPeer[1].mReadyValue, yes ? 0u : 3u);
     }
 }
+
+TEST(NetRetry, aClientAsksAtOnceWithoutThePanel) {
+    auto module = std::make_unique<vdNet::Module>();
+    vdNet::ScopedModule scope(*module);
+    RetryFixture fixture(true);
+    module->mMemberCount = 2;
+    module->mHostIndex = 0;
+    module->mMyIndex = 1;
+    fixture.mpScreen = std::make_unique<ListeningRetry>();
+    ListeningRetry& retry = *fixture.mpScreen;
+    retry.move();  // the first frame
+    EXPECT_EQ(retry.mStatus, uIdNetRetry00::StatusWaiting);
+    EXPECT_EQ(retry.findItem(ZeText("019_keikoku"))->mIsDisp, 0) << "no waiting panel on a client";
+    fixture.frame();
+    EXPECT_EQ(retry.mStatus, uIdNetRetry00::StatusAsking);
+    EXPECT_EQ(retry.findItem(ZeText("006_retry00"))->mIsDisp, 1);
+    EXPECT_EQ(retry.findItem(ZeText("022_circle0"))->mIsDisp, 0);
+    EXPECT_FLOAT_EQ(retry.mWaitTimer, uIdNetRetry00::kHostWait) << "a client does not count the wait";
+}

@@ -174,6 +174,25 @@ TEST(PcSettings, anAppliedResolutionWithoutAnAnswerRevertsAfterFifteenSeconds) {
     EXPECT_EQ(fixture.state(), 2u) << "then the pending leave closes the screen";
 }
 
+TEST(PcSettings, theResolutionTestKeepsTheModeOnYesAndPutsItBackAtOnceOnNo) {
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        PcSettingsFixture fixture;
+        uIdOption01& screen = fixture.screen();
+        screen.mRowNo = 13;
+        fixture.keys({kOption01Right});
+        fixture.keys({kOption01Back});
+        fixture.keys({kOption01Enter});
+        ASSERT_EQ(screen.mIsModeTest, 1);
+        fixture.keys({keep ? kOption01Enter : kOption01Back});
+        EXPECT_EQ(screen.mIsModeTest, 0);
+        EXPECT_EQ(fixture.mSettings.mResolution, keep ? 2 : 1);
+        EXPECT_EQ(screen.mRowDirty[13], 0);
+        fixture.frame();
+        EXPECT_EQ(fixture.state(), 2u) << "the pending leave closes the screen";
+    }
+}
+
 TEST(PcSettings, optionRowsWrapAndTheVoiceCountStaysWithinItsScreenRange) {
     PcSettingsFixture fixture;
     uIdOption01& screen = fixture.screen();

@@ -28,6 +28,14 @@ std::vector<ItemSpec> pauseItems() {
           "015_menubar01", "016_menubar02", "011_casor00",      "012_casor01",      "013_casor02",
           "020_casor10",   "021_casor11",   "022_textarea",     "019_keikoku"})
         items.push_back({name, 0, 40, 40, 256, 256, 0, 0xFF808080});
+    // The entries' first labels 256 x 32 one under the other, for the mouse.
+    const std::string labels[4] = {"024_back00", "026_PCsettings00", "007_restart00", "009_quit00"};
+    for (ItemSpec& item : items) {
+        for (s32 entry = 0; entry < 4; ++entry) {
+            if (item.mpName == labels[entry])
+                item = {item.mpName, 0, 512, 324 + 48 * entry, 256 * 256, 256 * 32, 0, 0xFF808080};
+        }
+    }
     return items;
 }
 
@@ -144,7 +152,18 @@ TEST(PauseMenu, underAnExplanationWindowTheGameIsNotFrozenAndLeavingClearsTheWin
 }
 
 TEST(PauseMenu, aPadSequenceIsConfirmedByTheChordAndFailsOnAnyOtherButtons) {
-    for (const bool chord : {true, false}) {
+    const struct {
+        std::vector<u32> mHeld;  // the pad's words after the wait, a frame each
+        bool mApplied;
+    } cases[] = {
+        {{uIdPause00::kCodeChord}, true},
+        {{0x100, 0x100, uIdPause00::kCodeChord}, true},  // one shoulder first
+        {{0x1000, uIdPause00::kCodeChord}, false},
+        {{uIdPause00::kCodeChord | 0x1000, uIdPause00::kCodeChord}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mHeld.front());
+        const bool chord = c.mApplied;
         PauseFixture fixture;
         fixture.info().mGame.mSingleWork.mDifficulty = 0;
         aVelderGame::mMissionStageNo = 12 << 8;
@@ -165,8 +184,10 @@ TEST(PauseMenu, aPadSequenceIsConfirmedByTheChordAndFailsOnAnyOtherButtons) {
             fixture.frame();
         }
         EXPECT_EQ(menu.mIsCodeApplied, 0) << "held during the wait";
-        pad.hold(chord ? uIdPause00::kCodeChord : 0x100);
-        fixture.frame();
+        for (u32 word : c.mHeld) {
+            pad.hold(word);
+            fixture.frame();
+        }
         EXPECT_EQ(menu.mIsCodeApplied, chord ? 1 : 0);
         EXPECT_EQ(menu.mIsCodeFailed, chord ? 0 : 1);
         EXPECT_EQ((fixture.mMain.mSystemFlag & 0x400) != 0, chord);
@@ -305,6 +326,22 @@ TEST(PauseMenu, noOnTheRestartQuestionKeepsTheSelectionAndYesEndsInStateThree) {
     fixture.keys({kPauseEnter});
     EXPECT_EQ(menu.mStatus, uIdPause00::kStatusChosen);
     EXPECT_EQ(menu.mSelect, uIdPause00::SelectRestart);
+}
+
+TEST(PauseMenu, aRestingMouseSelectsNothingAndAClickConfirmsTheEntryUnderIt) {
+    PauseFixture fixture;
+    uIdPause00& menu = fixture.menu();
+    fixture.open();
+    fixture.waitDelay();
+    fixture.pad().mIsNowMouseInput = true;
+    fixture.press({}, 600, 440);  // on Restart, the mouse at rest
+    fixture.frame();
+    EXPECT_EQ(menu.mSelect, uIdPause00::SelectBack);
+    fixture.press({}, 600, 440, sVelderPad::MouseLeft);
+    fixture.frame();
+    EXPECT_EQ(menu.mSelect, uIdPause00::SelectRestart);
+    EXPECT_EQ(menu.mStatus, uIdPause00::StatusConfirm);
+    fixture.pad().mIsNowMouseInput = false;
 }
 
 TEST(PauseMenu, thePcSettingsOpenWithTheFlatCurveAndLeavingThemRestoresIt) {

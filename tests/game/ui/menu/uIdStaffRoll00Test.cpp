@@ -61,7 +61,7 @@ TEST(StaffRoll, theTimelineHas104RowsEndingOnTheLogoAndBlack) {
 }
 
 TEST(StaffRoll, startDuringAnyRowEndsWithA30FrameFade) {
-    for (const u32 rows : {0u, 5u, 40u}) {
+    for (const u32 rows : {0u, 4u, 5u, 40u}) {
         SCOPED_TRACE(rows);
         RollFixture fixture;
         uIdStaffRoll00& roll = *fixture.mpScreen;
@@ -75,6 +75,10 @@ TEST(StaffRoll, startDuringAnyRowEndsWithA30FrameFade) {
         fixture.frame();
         ASSERT_NE(roll.mpEndFade, nullptr);
         EXPECT_EQ(roll.mpEndFade->mType, uFade::TypeOut);
+        if (rows == 4) {  // a fade-in row
+            ASSERT_NE(roll.mpRowFade, nullptr);
+            EXPECT_TRUE(roll.mpRowFade->mIsStop) << "the row's fade held";
+        }
         for (u32 i = 0; i < 40 && roll.mStatus == 0; ++i)
             fixture.frame();
         EXPECT_EQ(roll.mStatus, 1);

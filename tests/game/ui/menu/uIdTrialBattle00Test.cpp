@@ -286,6 +286,32 @@ TEST(TrialBattle, theRouteMapShowsTheClearedBattlesAndOnTheLastScreenOnlyWhenOne
     EXPECT_EQ(screen.mDataRoot[5].mIsDisp, 1) << "the next battle blinks";
 }
 
+TEST(TrialBattle, eachClearedBattleShowsItsRouteLinkAndTheForksFollowTheEarlierBattle) {
+    const struct {
+        u16 mCleared;
+        std::vector<u32> mLinks;
+    } cases[] = {
+        {0x2, {1}},   {0x4, {0}},      {0x8, {5}},   {0x10, {4}},     {0x14, {0, 3}},
+        {0x20, {2}},  {0x40, {12}},    {0x80, {11}}, {0x90, {4, 10}}, {0x100, {9}},
+        {0x200, {8}}, {0x220, {2, 7}}, {0x400, {6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mCleared);
+        TrialFixture fixture(3, c.mCleared, 1u << 12);
+        ListeningTrial& screen = *fixture.mpScreen;
+        fixture.frame();
+        for (uSprMap& link : screen.mDataLine)
+            link.mIsDisp = 0;
+        screen.canDraw(nullptr);
+        std::vector<u32> shown;
+        for (u32 i = 0; i < uIdTrialBattle00::kBattleNum; ++i) {
+            if (screen.mDataLine[i].mIsDisp)
+                shown.push_back(i);
+        }
+        EXPECT_EQ(shown, c.mLinks);
+    }
+}
+
 TEST(TrialBattle, killingTakesTheFadeAlong) {
     TrialFixture fixture(2, 1, 2);
     ListeningTrial& screen = *fixture.mpScreen;

@@ -943,6 +943,39 @@ TEST(PdaConfig, upFromRowZeroGoesToTheHeaderAndCancelThereBackToTheTabs) {
     EXPECT_EQ(pda.getMenu(), u32(uIdPda00::MenuTabs));
 }
 
+TEST(PdaConfig, theRightStickStepsTheRowsBothWaysAndTheArrowsAndLeftStickOnlyOutsideOnlineMatches) {
+    enum Input { Arrow, LeftStick, RightStick };
+    const struct {
+        bool mOnline;
+        Input mInput;
+        bool mMoves;
+    } cases[] = {{true, Arrow, false}, {true, LeftStick, false}, {true, RightStick, true},
+                 {false, Arrow, true}, {false, LeftStick, true}, {false, RightStick, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "online " << c.mOnline << " input " << c.mInput);
+        ConfigFixture fixture;
+        ListeningPda& pda = *fixture.mpPda;
+        if (c.mOnline)
+            sNetwork::spInstance->mNetFlags = 0x2;
+        const auto tilt = [&](s16 y) {
+            TestPad& pad = fixture.mPad;
+            pad.mDriver.mState.mThumbLY = c.mInput == LeftStick ? y : 0;
+            pad.mDriver.mState.mThumbRY = c.mInput == RightStick ? y : 0;
+            pad.hold(c.mInput == Arrow ? (y < 0 ? kPadDown : kPadUp) : 0);
+            pda.move();
+            pad.mDriver.mState.mThumbLY = pad.mDriver.mState.mThumbRY = 0;
+            pad.hold(0);
+        };
+        pda.mConfigNo = 1;
+        tilt(-32000);
+        EXPECT_EQ(pda.mConfigNo, c.mMoves ? 2 : 1) << "down";
+        pda.mConfigNo = 1;
+        tilt(32000);
+        EXPECT_EQ(pda.mConfigNo, c.mMoves ? 0 : 1) << "up";
+        sNetwork::spInstance->mNetFlags = 0;
+    }
+}
+
 TEST(PdaConfig, choiceRowsWrapAndEachChangeReachesTheOptionBlock) {
     ConfigFixture fixture;
     ListeningPda& pda = *fixture.mpPda;
