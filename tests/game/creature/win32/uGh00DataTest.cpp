@@ -3,11 +3,15 @@
 #include "../GharlRig.h"
 #include "SbcBuilder.h"
 #include "cHitParam.h"
+#include "cPlayer.h"
 #include "rCollision.h"
+#include "uCtrlEnemy.h"
+#include "uCtrlPlayer.h"
 #include "uGh00.h"
 #include "uHm00.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -156,4 +160,55 @@ INSTANTIATE_TEST_SUITE_P(Distances, Gh00StrikeTest, testing::ValuesIn([] {
                          [](const testing::TestParamInfo<Gh00StrikeCase>& info) {
                              return std::string(info.param.mName) + "At" +
                                     std::to_string(int(info.param.mDistance));
+                         });
+
+/// The local player's soldier at a distance in front of the buried creature.
+class Gh00ThinkTest : public Gh00DataTest, public testing::WithParamInterface<f32> {
+protected:
+    void TearDown() override {
+        if (cPlayer* slot = cPlayer::getLocal())
+            slot->mpCtrlPl = nullptr;
+        mpControl.reset();
+        Gh00DataTest::TearDown();
+    }
+
+    std::unique_ptr<uCtrlPlayer> mpControl;
+};
+
+TEST_P(Gh00ThinkTest, theBuriedCreatureRisesForTheLocalPlayersSoldierAndItsThinkLandsAClawStrikeOnIt) {
+    cPlayer* slot = cPlayer::activate(0);
+    ASSERT_NE(slot, nullptr);
+    auto* soldier = OmTestRig::place<uHm00>(ZeVector3(0.0f, 0.0f, GetParam()));
+    sUnit::spInstance->removeUnit(soldier);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kPlayerLine, soldier));  // where thinks look for players
+    soldier->setControlStatus(uCharacter::ControlPlayer);
+    soldier->setAngleY(kZePi);
+    mpControl = std::make_unique<uCtrlPlayer>();
+    mpControl->mpChar = soldier;
+    mpControl->setState(cUnit::StateAlive);
+    slot->mpCtrlPl = mpControl.get();
+    // As the stage sets it: buried until the player comes near, with its think.
+    auto* unit = OmTestRig::place<uGh00>(ZeVector3());
+    unit->mKind = 7;
+    unit->setControlStatus(uCharacter::ControlEnemy);
+    auto* brain = new uCtrlEnemy;
+    brain->mpChar = unit;
+    brain->bindThink();
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kControlLine, brain));
+    frame(2);
+    // Frame by frame until a loss of life by a claw strike's record while the creature attacks.
+    bool isClawed = false;
+    for (u32 f = 0; f < 2000 && !isClawed; ++f) {
+        const f32 life = soldier->mLife;
+        frame();
+        const f32 loss = life - soldier->mLife;
+        for (u32 record : {0u, 1u, 2u})
+            isClawed = isClawed || (unit->mRno1 == 1 && loss == f32(uGh00::sAttack[record].Point));
+    }
+    EXPECT_TRUE(isClawed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, Gh00ThinkTest, testing::Values(300.0f, 1200.0f),
+                         [](const testing::TestParamInfo<f32>& info) {
+                             return "At" + std::to_string(int(info.param));
                          });
