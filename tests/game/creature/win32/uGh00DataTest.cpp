@@ -1,9 +1,17 @@
 // The clawed creature over the data the build makes for the program, read the program's way: effect lists
 // as archives.
 #include "../GharlRig.h"
+#include "SbcBuilder.h"
 #include "cHitParam.h"
+#include "cPlayer.h"
+#include "rCollision.h"
+#include "uCtrlEnemy.h"
+#include "uCtrlPlayer.h"
 #include "uGh00.h"
+#include "uHm00.h"
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,3 +88,127 @@ TEST_F(Gh00DataTest, eachClawStrikeSwitchesItsArmsStrikeNodesOnForItsWindowWithI
         removeCharacters();
     }
 }
+
+/// A claw strike played against the player's soldier standing at a distance in front of the creature.
+struct Gh00StrikeCase {
+    const char* mName;
+    u8 mAction;  // of the attack mode
+    u32 mRecord;
+    u8 mEndStep;  // the action's step once its motion ended
+    f32 mDistance;
+};
+
+/// The creature and the soldier on a stage floor, as in the program.
+class Gh00StrikeTest : public Gh00DataTest, public testing::WithParamInterface<Gh00StrikeCase> {
+protected:
+    static constexpr u32 kGh00FloorAttr = 0x1000;  // as the stage's ground
+
+    void SetUp() override {
+        Gh00DataTest::SetUp();
+        SbcBuilder floor;
+        floor.addPart();
+        floor.addQuad({-3000, 0, -3000}, {-3000, 0, 3000}, {3000, 0, 3000}, {3000, 0, -3000}, kGh00FloorAttr);
+        mpFloor = new rCollision;
+        ASSERT_TRUE(floor.load(*mpFloor));
+        ASSERT_NE(sCollision::spInstance->addList(mpFloor, 3, false), nullptr);
+    }
+    void TearDown() override {
+        sCollision::spInstance->clearLists();
+        mpFloor->release();
+        Gh00DataTest::TearDown();
+    }
+
+    rCollision* mpFloor = nullptr;
+};
+
+TEST_P(Gh00StrikeTest, theStrikeTakesItsRecordsLifeFromASoldierStandingWithinItsReach) {
+    const Gh00StrikeCase& c = GetParam();
+    uGh00* unit = creature();
+    auto* soldier = OmTestRig::place<uHm00>(ZeVector3(0.0f, 0.0f, c.mDistance));
+    soldier->setControlStatus(uCharacter::ControlPlayer);
+    soldier->setAngleY(kZePi);
+    frame(2);
+    ASSERT_EQ(soldier->getState(), cUnit::StateAlive);
+    const f32 life = soldier->mLife;
+    unit->mRno1 = 1;
+    unit->mRno2 = c.mAction;
+    unit->mRno3 = 0;
+    // The lowest life over the strike: the soldier's gauge refills a little once the blow has landed.
+    f32 lowest = life;
+    for (u32 f = 0; f < 400 && unit->mRno1 == 1 && unit->mRno3 < c.mEndStep; ++f) {
+        frame();
+        lowest = std::min(lowest, soldier->mLife);
+    }
+    EXPECT_EQ(life - lowest, f32(uGh00::sAttack[c.mRecord].Point)) << "one blow with the strike's record";
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, Gh00StrikeTest, testing::ValuesIn([] {
+                             std::vector<Gh00StrikeCase> cases;
+                             const Gh00StrikeCase strikes[] = {
+                                 {"rightSwing", 0, 0, 3, 0}, {"leftSwing", 1, 0, 3, 0},
+                                 {"rightSlam", 2, 1, 3, 0},  {"leftSlam", 3, 1, 3, 0},
+                                 {"closeSweep", 9, 2, 2, 0},
+                             };
+                             for (Gh00StrikeCase c : strikes) {
+                                 for (f32 distance : {150.0f, 300.0f, 500.0f, 700.0f}) {
+                                     c.mDistance = distance;
+                                     cases.push_back(c);
+                                 }
+                             }
+                             return cases;
+                         }()),
+                         [](const testing::TestParamInfo<Gh00StrikeCase>& info) {
+                             return std::string(info.param.mName) + "At" +
+                                    std::to_string(int(info.param.mDistance));
+                         });
+
+/// The local player's soldier at a distance in front of the buried creature.
+class Gh00ThinkTest : public Gh00DataTest, public testing::WithParamInterface<f32> {
+protected:
+    void TearDown() override {
+        if (cPlayer* slot = cPlayer::getLocal())
+            slot->mpCtrlPl = nullptr;
+        mpControl.reset();
+        Gh00DataTest::TearDown();
+    }
+
+    std::unique_ptr<uCtrlPlayer> mpControl;
+};
+
+TEST_P(Gh00ThinkTest, theBuriedCreatureRisesForTheLocalPlayersSoldierAndItsThinkLandsAClawStrikeOnIt) {
+    cPlayer* slot = cPlayer::activate(0);
+    ASSERT_NE(slot, nullptr);
+    auto* soldier = OmTestRig::place<uHm00>(ZeVector3(0.0f, 0.0f, GetParam()));
+    sUnit::spInstance->removeUnit(soldier);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kPlayerLine, soldier));  // where thinks look for players
+    soldier->setControlStatus(uCharacter::ControlPlayer);
+    soldier->setAngleY(kZePi);
+    mpControl = std::make_unique<uCtrlPlayer>();
+    mpControl->mpChar = soldier;
+    mpControl->setState(cUnit::StateAlive);
+    slot->mpCtrlPl = mpControl.get();
+    // As the stage sets it: buried until the player comes near, with its think.
+    auto* unit = OmTestRig::place<uGh00>(ZeVector3());
+    unit->mKind = 7;
+    unit->setControlStatus(uCharacter::ControlEnemy);
+    auto* brain = new uCtrlEnemy;
+    brain->mpChar = unit;
+    brain->bindThink();
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kControlLine, brain));
+    frame(2);
+    // Frame by frame until a loss of life by a claw strike's record while the creature attacks.
+    bool isClawed = false;
+    for (u32 f = 0; f < 2000 && !isClawed; ++f) {
+        const f32 life = soldier->mLife;
+        frame();
+        const f32 loss = life - soldier->mLife;
+        for (u32 record : {0u, 1u, 2u})
+            isClawed = isClawed || (unit->mRno1 == 1 && loss == f32(uGh00::sAttack[record].Point));
+    }
+    EXPECT_TRUE(isClawed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, Gh00ThinkTest, testing::Values(300.0f, 1200.0f),
+                         [](const testing::TestParamInfo<f32>& info) {
+                             return "At" + std::to_string(int(info.param));
+                         });
