@@ -237,8 +237,10 @@ void uOm8220::initRoutine() {
     mBoxSize = ZeVector3(f32(getUserWork(1)), f32(getUserWork(2)), f32(getUserWork(3)));
     for (u32 i = 0; i < 3; ++i)
         mColour[i] = u8(getUserWork(4 + i));
-    if (!mColour[0] && !mColour[1] && !mColour[2])
-        mColour[2] = 0xFF;
+    if (!mColour[0] && !mColour[1] && !mColour[2]) {
+        for (u32 i = 0; i < 3; ++i)
+            mColour[i] = u8(kDefaultColour >> (8 * i));
+    }
     mFTimer0 = f32(getUserWork(kTimerWord));
     mIsTimed = mFTimer0 != 0.0f;
     if (!mObjAdj.init(this, 1)) {
@@ -326,7 +328,7 @@ void uOm831b::update() {
     case 2:
         mFTimer0 -= om86::gameSpeed();
         if (mFTimer0 > 0.0f) {
-            angles.y += kOm82xxSimpleTurnStep;
+            angles.y += kTurnStep;
             setAngle(angles);
         } else {
             mRno3 = 3;

@@ -131,13 +131,12 @@ bool uOm8300::playerRelation(f32& h, f32& f) const {
     return true;
 }
 
-bool uOm8300::facesPlayer(bool& faces) const {
+bool uOm8300::playerYaw(s32& yaw) const {
     const cPlayer* local = cPlayer::getLocal();
     const uCharacter* unit = local ? local->getChar() : nullptr;
     if (!unit)
         return false;
-    const s32 a = (getYawDiff(getQuat(), getPos(), unit->getPos()) - 1024) & 0xFFF;
-    faces = a < kYawFacing;
+    yaw = (getYawDiff(getQuat(), getPos(), unit->getPos()) - 1024) & 0xFFF;
     return true;
 }
 
@@ -190,7 +189,7 @@ void uOm8300::modeAction() {
 
 void uOm8300::stepNear() {
     const u32 stage = OmShared::stageNumber();
-    bool faces = false;
+    s32 yaw = 0;
     switch (mRno2) {
     case 0: {
         bool opens = false;
@@ -200,7 +199,7 @@ void uOm8300::stepNear() {
             const sScrEditData* edit = sScrEditData::spInstance;
             if (opens && edit && edit->mpEditData[kEventEditEntry])
                 edit->mpEditData[kEventEditEntry]->setTrans(true);
-        } else if (facesPlayer(faces) && faces) {
+        } else if (playerYaw(yaw) && yaw < kYawFacing) {
             const uCharacter* unit = cPlayer::getLocal()->getChar();
             const ZeVector3 to = unit->getPos() - getPos();
             if (stage == kStageWindow) {
@@ -223,7 +222,7 @@ void uOm8300::stepNear() {
         }
         break;
     case 2:
-        if (stage != kStageEvent && facesPlayer(faces) && !faces) {
+        if (stage != kStageEvent && playerYaw(yaw) && yaw > kYawFacing) {
             close();
             mRno2 = 0;
         }

@@ -48,8 +48,9 @@ public:
 private:
     /// (h, f) toward the local player's unit: the horizontal distance and the facing; false without one.
     bool playerRelation(f32& h, f32& f) const;
-    /// The yaw test toward the local player's character: true when the nest faces it.
-    bool facesPlayer(bool& faces) const;
+    /// The turn toward the local player's character, 0-0xFFF: below 0x800 the nest faces it, above it is
+    /// turned away; false without a character.
+    bool playerYaw(s32& yaw) const;
     void open();
     void close();
     void startPush();

@@ -113,7 +113,7 @@ void uOm8301::modeHandler3() {
             mRno2 = 2;
         [[fallthrough]];
     case 2:
-        if (mRno2 == 2 && OmShared::motionEnded(*this)) {
+        if (OmShared::motionEnded(*this)) {
             mRno1 = ModeDie;
             mRno2 = 0;
             mRno3 = 0;

@@ -209,7 +209,7 @@ void uOm830d::modeHandler4() {
         mFTimer0 -= step;
         if (mFTimer0 <= 0.0f) {
             end();
-            setDrawEnable(false);
+            setTrans(false);
         } else if (mFTimer0 < om86::kFadeFrames) {
             scaleTransparency(kFadeScale);
         }

@@ -20,6 +20,7 @@ constexpr u8 kOmRgPartsMembers[uOmRgParts::kPartTypeNum] = {0x30, 0x32, 0x31, 0x
                                                             0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x39,
                                                             0x3A, 0x3B, 0x3C, 0x3D, 0x3E};
 
+constexpr s32 kOmRgPartsSetId = 3;
 constexpr u8 kOmRgPartsControlStatus = 5;
 constexpr u32 kOmRgPartsFlag0Debris = 1u << 30;
 constexpr u32 kOmRgPartsPartWordNum = 8;  // the 256 parts-display bits
@@ -106,6 +107,7 @@ bool uOmRgParts::spawn(u8 partType, u8 partsNo, u8 size, const ZeMatrix& matrix)
     if (partType >= kPartTypeNum || size >= kSizeNum)
         return false;
     cObjSetRecord record;
+    record.mState = kOmRgPartsSetId;
     record.mAreaGroup = 0;
     record.mControlStatus = kOmRgPartsControlStatus;
     record.mHasController = 0;

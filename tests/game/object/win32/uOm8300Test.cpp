@@ -123,6 +123,11 @@ TEST_F(Om8300Test, theNearNestClosesWhenThePlayerTurnsUpOnItsOtherSideButNeverOn
     frame(40);
     ASSERT_EQ(n->mRno2, 2);
     EXPECT_EQ(n->mDmgHmEfc, uOm8300::kOpenEffect);
+    for (const f32 x : {500.0f, -500.0f}) {
+        player->setPos({x, 0.0f, 0.0f});
+        frame(1);
+        EXPECT_EQ(n->mRno2, 2) << "a side-on player, turned by 0x800 at most, keeps it open: " << x;
+    }
     player->setPos({0.0f, 0.0f, 500.0f});
     frame(1);
     EXPECT_EQ(n->mRno2, 0);

@@ -106,9 +106,8 @@ TEST_F(Om8301Test, theRockReactsOnceToAQualifyingHitAndKeepsItsFinalPose) {
     EXPECT_EQ(rock->getMotion(0).getMotionNo(), 0u);
 
     frame(75);
-    EXPECT_EQ(rock->mRno1, 3) << "the motion has ended, but 80 frames have not passed";
-    frame(10);
-    EXPECT_EQ(rock->mRno1, uCharacter::ModeDie);
+    EXPECT_EQ(rock->mRno1, uCharacter::ModeDie) << "the motion's end counts before 80 frames have passed";
+    EXPECT_LT(rock->mFTimer0, uOm8301::kReactFrames);
     frame(30);
     EXPECT_EQ(rock->mRno1, uCharacter::ModeDie);
     EXPECT_EQ(rock->mRno2, 1);

@@ -89,7 +89,8 @@ TEST_F(Om830dTest, thePipeStandsFixedThenTopplesAwayFromTheDamageHurtsFor120Fram
         EXPECT_EQ(pipe->mRno0, uCharacter::RoutineUpdate);
         frame(2);
         EXPECT_EQ(pipe->mRno0, uCharacter::RoutineDie) << "gone 540 frames after the fall began";
-        EXPECT_FALSE(pipe->isDrawEnable());
+        EXPECT_FALSE(pipe->getAttr() & cUnit::AttrTrans) << "the unit's draw bit";
+        EXPECT_TRUE(pipe->isDrawEnable()) << "draw-enable is left alone";
         frame(2);
     }
 }
