@@ -392,6 +392,9 @@ void cHit::testContactStage(cHitTree::Node* node, cAtckParam* block) {
     block->mScrMaterial = material;
     block->mScrLen = length(hit - start);
     block->mScrHitFlag = true;
+    // The next frame's sweep starts where the joint was, not where the stage cut it.
+    node->mMotionEnd = end;
+    node->mIsMotionEndCut = true;
     node->setShape(node->mRadius, nullptr, &hit);
     node->mResult = true;
 }

@@ -97,6 +97,9 @@ void cHitTree::Node::updateMotionDir() {
         break;
     case ShapeCapsule:
         getShapeEnds(nullptr, &before);
+        if (mIsMotionEndCut)
+            before = mMotionEnd;
+        mIsMotionEndCut = false;
         getJointPos(0, now);
         if (isFirst)
             before = now;

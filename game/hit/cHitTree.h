@@ -53,4 +53,8 @@ public:
     u8 mIsScript = 0;
     u32 mScriptNo = 0;
     ZeVector3 mScriptTgt;
+    // A swept capsule's end before the stage test cut it back to a face: the joint's place last frame,
+    // where the next sweep starts (from the cut point it would meet the face again at once). Not published.
+    ZeVector3 mMotionEnd;
+    bool mIsMotionEndCut = false;
 };

@@ -348,6 +348,35 @@ TEST(HitResolution, aCapsuleStopsAtTheWallItRunsInto) {
     }
 }
 
+TEST(HitResolution, aSweptCapsuleCutAtAWallSweepsOnFromItsJointNotFromTheWall) {
+    SbcBuilder builder;
+    builder.addPart();
+    builder.addQuad(ZeVector3(50, -100, -100), ZeVector3(50, 100, -100), ZeVector3(50, 100, 100),
+                    ZeVector3(50, -100, 100), 0x1000);
+    MeshRef mesh = loadMesh(builder);
+    HitScene scene;
+    ASSERT_NE(scene.mCollision.addList(mesh.get(), 2, false), nullptr);
+    Owners o = npcAgainstCreature(scene);
+    // Attribute 0x4: the capsule spans the joint's place last frame to this frame's.
+    ResolveNode* a = scene.capsule(o.mpAttacker, 0, ZeVector3(0, 0, 0), ZeVector3(0, 0, 0), 5.0f, 0x4);
+    ResolveNode* d = scene.sphere(o.mpVictim, 1, ZeVector3(100, 0, 150), 20.0f);
+    scene.frame();
+    // Through the wall: the sweep stops on it.
+    a->setPoint(0, ZeVector3(100, 0, 0));
+    scene.frame();
+    const cAtckParam* block = a->getAtckParam();
+    EXPECT_TRUE(block->mScrHitFlag);
+    EXPECT_TRUE(nearVector(zeCast<ZeGeomCapsule>(a->mpGeometry)->mCapsule.p1, ZeVector3(50, 0, 0)));
+    EXPECT_EQ(d->getDmgParam()->mNum, 0);
+    // Along the far side, past the wall's edge: from where the joint was, it meets the target.
+    a->setPoint(0, ZeVector3(100, 0, 200));
+    scene.frame();
+    const ZeGeomCapsule& swept = *zeCast<ZeGeomCapsule>(a->mpGeometry);
+    EXPECT_TRUE(nearVector(swept.mCapsule.p0, ZeVector3(100, 0, 0)));
+    EXPECT_FALSE(block->mScrHitFlag) << "the sweep does not start on the wall";
+    EXPECT_EQ(d->getDmgParam()->mNum, 1);
+}
+
 TEST(HitResolution, spheresPreferPriorityNodesWithinAThirdOfTheirRadius) {
     const struct {
         const char* mpName;
