@@ -104,24 +104,8 @@ u32 argb(s32 r, s32 g, s32 b) {
 }  // namespace
 
 std::vector<u8> messageFont() {
-    constexpr u32 kWidth = 128, kHeight = 64, kCell = 8;
-    std::vector<u8> texels(kWidth * kHeight * 4);
-    for (u32 i = 0; i < kWidth * kHeight; ++i)
-        texels[i * 4 + 0] = texels[i * 4 + 1] = texels[i * 4 + 2] = 0xFF;
-    for (u32 character = 32; character < 128; ++character) {
-        const u8* glyph = debugGlyph(character);
-        const u32 x0 = (character - 32) % 16 * kCell, y0 = (character - 32) / 16 * kCell;
-        // The glyph's blank top row goes, so its ink ends a row above the cell's last.
-        for (u32 y = 0; y + 1 < kCell; ++y) {
-            for (u32 x = 0; x < kCell; ++x) {
-                if (glyph[y + 1] & (0x80u >> x))
-                    texels[((y0 + y) * kWidth + x0 + x) * 4 + 3] = 0xFF;
-            }
-        }
-    }
-    cTextureWriter writer(rTexture::Kind2D, kA8R8G8B8, kWidth, kHeight, 1, 1);
-    writer.setLevel(0, 0, texels.data(), u32(texels.size()));
-    return writer.bytes();
+    // A message glyph shows its cell less the last row, so the glyphs lose their blank top row.
+    return glyphFont(1);
 }
 
 std::vector<DataFile> coatingTextures() {

@@ -138,28 +138,6 @@ std::vector<u8> fill(u32 kind, u32 size, u32 levelNum, const u8 (&bgra)[4]) {
     return writer.bytes();
 }
 
-std::vector<u8> font() {
-    constexpr u32 kWidth = 128, kHeight = 64;
-    cTextureWriter writer(2, kA8R8G8B8, kWidth, kHeight, 1, 1);
-    std::vector<u8> texels(kWidth * kHeight * 4);
-    for (u32 i = 0; i < kWidth * kHeight; ++i) {
-        texels[i * 4 + 0] = 0xFF;
-        texels[i * 4 + 1] = 0xFF;
-        texels[i * 4 + 2] = 0xFF;
-    }
-    for (u32 g = 0; g < 96; ++g) {
-        const u32 x0 = (g % 16) * 8, y0 = (g / 16) * 8;
-        for (u32 y = 0; y < 8; ++y) {
-            for (u32 x = 0; x < 8; ++x) {
-                if (kGlyphs[g][y] & (0x80u >> x))
-                    texels[((y0 + y) * kWidth + x0 + x) * 4 + 3] = 0xFF;
-            }
-        }
-    }
-    writer.setLevel(0, 0, texels.data(), u32(texels.size()));
-    return writer.bytes();
-}
-
 /// Random bytes in a texture of `kind` (2D or volume) with `size` texels on a side and `depth` slices.
 std::vector<u8> noise(u32 kind, u32 size, u32 depth) {
     cTextureWriter writer(kind, kA8R8G8B8, size, size, depth, 1);
@@ -236,13 +214,35 @@ const u8* debugGlyph(u32 character) {
     return (character >= 32 && character < 128) ? kGlyphs[character - 32] : nullptr;
 }
 
+std::vector<u8> glyphFont(u32 raise) {
+    constexpr u32 kWidth = 128, kHeight = 64;
+    cTextureWriter writer(2, kA8R8G8B8, kWidth, kHeight, 1, 1);
+    std::vector<u8> texels(kWidth * kHeight * 4);
+    for (u32 i = 0; i < kWidth * kHeight; ++i) {
+        texels[i * 4 + 0] = 0xFF;
+        texels[i * 4 + 1] = 0xFF;
+        texels[i * 4 + 2] = 0xFF;
+    }
+    for (u32 g = 0; g < 96; ++g) {
+        const u32 x0 = (g % 16) * 8, y0 = (g / 16) * 8;
+        for (u32 y = 0; y + raise < 8; ++y) {
+            for (u32 x = 0; x < 8; ++x) {
+                if (kGlyphs[g][y + raise] & (0x80u >> x))
+                    texels[((y0 + y) * kWidth + x0 + x) * 4 + 3] = 0xFF;
+            }
+        }
+    }
+    writer.setLevel(0, 0, texels.data(), u32(texels.size()));
+    return writer.bytes();
+}
+
 std::vector<DataFile> systemTextures() {
     const std::string folder = "nativePC/system/texture/";
     return {{folder + "NullWhite.tex", fill(2, 4, 3, {0xFF, 0xFF, 0xFF, 0xFF})},
             {folder + "NullBlack.tex", fill(2, 4, 3, {0x00, 0x00, 0x00, 0xFF})},
             {folder + "NullNormal_NM.tex", fill(2, 4, 3, {0xFF, 0x80, 0x80, 0xFF})},
             {folder + "DefaultCube_CM.tex", fill(3, 4, 3, {0x80, 0x80, 0x80, 0xFF})},
-            {folder + "font.tex", font()},
+            {folder + "font.tex", glyphFont(0)},
             {folder + "CvPCFNoise.tex", noise(2, 64, 1)},
             {folder + "LightShaftNoise.tex", noise(4, 16, 16)}};
 }

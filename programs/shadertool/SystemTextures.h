@@ -18,3 +18,7 @@ DataFile envCubeTarget();
 
 /// The 8 × 8 glyph of a character from 32 to 127: one byte per row, bit 7 the leftmost texel.
 const u8* debugGlyph(u32 character);
+
+/// The debug font as a 128 × 64 texture of 16 × 6 cells, white, the glyphs' ink in alpha, each glyph drawn
+/// `raise` rows higher in its cell (its top rows cut).
+std::vector<u8> glyphFont(u32 raise);
