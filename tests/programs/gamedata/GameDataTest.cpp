@@ -31,6 +31,20 @@ public:
     using rSoundRequest::getPackagePath;
 };
 
+/// The build's English message set, attached.
+class GameDataMessages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::vector<u8> bytes = englishMessages();
+        auto* resource = new rMessage;
+        ZeMemoryStream stream(const_cast<u8*>(bytes.data()), u32(bytes.size()), ZeMemoryStream::AccessRead);
+        ASSERT_TRUE(resource->load(stream));
+        ASSERT_TRUE(mSet.attach(resource));
+    }
+
+    cMessageSet mSet;
+};
+
 }  // namespace
 
 TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) {
@@ -208,47 +222,35 @@ TEST(GameData, eachMissionsVoiceBankLoadsWithARequestForTheWindowsCuesAndEveryLi
     }
 }
 
-TEST(GameData, theEnglishMessagesHoldOneGlyphPerCharacterOnTheSystemFontsCell) {
-    const std::vector<u8> bytes = englishMessages();
-    auto* resource = new rMessage;
-    ZeMemoryStream stream(const_cast<u8*>(bytes.data()), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    ASSERT_TRUE(resource->load(stream));
-    cMessageSet set;
-    ASSERT_TRUE(set.attach(resource));
-    EXPECT_EQ(set.getMessageNum(), u32(screenTexts().rbegin()->first + 1));
-    EXPECT_EQ(set.getTextureWidth(), 128);
+TEST_F(GameDataMessages, theEnglishMessagesHoldOneGlyphPerCharacterOnTheSystemFontsCell) {
+    EXPECT_EQ(mSet.getMessageNum(), u32(screenTexts().rbegin()->first + 1));
+    EXPECT_EQ(mSet.getTextureWidth(), 128);
     u32 glyphs = 0;
     for (u32 byte = 0; byte < 256; ++byte) {
         const s32 number = cMessageSet::charMessage(u8(byte));
         if (number < 0)
             continue;
         ++glyphs;
-        ASSERT_TRUE(set.hasMessage(number)) << byte;
-        const cMessageSet::Instruction& glyph = *set.getMessageStart(number);
+        ASSERT_TRUE(mSet.hasMessage(number)) << byte;
+        const cMessageSet::Instruction& glyph = *mSet.getMessageStart(number);
         EXPECT_EQ(glyph.value(), byte - 32) << byte;
         EXPECT_EQ(glyph.mSize, 118);
         EXPECT_TRUE(glyph.isHalf());
-        EXPECT_TRUE(set.isEnd(&glyph + 1));
+        EXPECT_TRUE(mSet.isEnd(&glyph + 1));
     }
     EXPECT_EQ(glyphs, 94u) << "every printable character but the space";
-    EXPECT_FALSE(set.hasMessage(1018)) << "numbers between are empty";
-    EXPECT_NE(set.getMessageStart(1018), nullptr);
+    EXPECT_FALSE(mSet.hasMessage(1018)) << "numbers between are empty";
+    EXPECT_NE(mSet.getMessageStart(1018), nullptr);
     // A screen text: the glyphs of its characters.
     const std::string quit = screenTexts().at(2183);
-    const cMessageSet::Instruction* text = set.getMessageStart(2183);
+    const cMessageSet::Instruction* text = mSet.getMessageStart(2183);
     ASSERT_NE(text, nullptr);
     for (size_t i = 0; i < quit.size(); ++i)
         EXPECT_EQ(text[i].value(), u32(u8(quit[i]) - 32)) << i;
-    EXPECT_TRUE(set.isEnd(text + quit.size()));
+    EXPECT_TRUE(mSet.isEnd(text + quit.size()));
 }
 
-TEST(GameData, everyCharactersInkLiesInsideTheTexelsItsMessageGlyphShowsOfTheFont) {
-    const std::vector<u8> bytes = englishMessages();
-    auto* resource = new rMessage;
-    ZeMemoryStream stream(const_cast<u8*>(bytes.data()), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    ASSERT_TRUE(resource->load(stream));
-    cMessageSet set;
-    ASSERT_TRUE(set.attach(resource));
+TEST_F(GameDataMessages, everyCharactersInkLiesInsideTheTexelsItsMessageGlyphShowsOfTheFont) {
     const std::vector<u8> font = messageFont();
     rTexture::Header header;
     ASSERT_GE(font.size(), sizeof(header) + 128u * 64u * 4u);
@@ -260,7 +262,7 @@ TEST(GameData, everyCharactersInkLiesInsideTheTexelsItsMessageGlyphShowsOfTheFon
     for (u32 character = 33; character < 127; ++character) {
         SCOPED_TRACE(character);
         const cMessageSet::Box box =
-            set.glyphTexels(*set.getMessageStart(cMessageSet::charMessage(u8(character))));
+            mSet.glyphTexels(*mSet.getMessageStart(cMessageSet::charMessage(u8(character))));
         const u32 x0 = (character - 32) % 16 * 8, y0 = (character - 32) / 16 * 8;
         EXPECT_EQ(box.x, f32(x0));
         EXPECT_EQ(box.y, f32(y0));
@@ -280,13 +282,7 @@ TEST(GameData, everyCharactersInkLiesInsideTheTexelsItsMessageGlyphShowsOfTheFon
     }
 }
 
-TEST(GameData, everyMissionLineThePdaAndTheBriefingDrawIsOneLineInsideItsPanel) {
-    const std::vector<u8> bytes = englishMessages();
-    auto* resource = new rMessage;
-    ZeMemoryStream stream(const_cast<u8*>(bytes.data()), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    ASSERT_TRUE(resource->load(stream));
-    cMessageSet set;
-    ASSERT_TRUE(set.attach(resource));
+TEST_F(GameDataMessages, everyMissionLineThePdaAndTheBriefingDrawIsOneLineInsideItsPanel) {
     // Nine lines for each of the chapters 1 to 11, then the five of chapter 7's second stage.
     std::vector<s32> lines;
     for (s32 chapter = 1; chapter <= 11; ++chapter) {
@@ -307,10 +303,10 @@ TEST(GameData, everyMissionLineThePdaAndTheBriefingDrawIsOneLineInsideItsPanel) 
     for (const auto& c : cases) {
         for (s32 number : c.mNumbers) {
             SCOPED_TRACE(std::string(c.mpScreen) + " " + std::to_string(number));
-            ASSERT_TRUE(set.hasMessage(number));
+            ASSERT_TRUE(mSet.hasMessage(number));
             cMessageSet::Box out;
-            set.layout(set.getMessageStart(number), {c.mX, 100.0f, 24.0f, 24.0f}, cMessageSet::FlagFlat,
-                       nullptr, cMessageSet::ModeWhole, out);
+            mSet.layout(mSet.getMessageStart(number), {c.mX, 100.0f, 24.0f, 24.0f}, cMessageSet::FlagFlat,
+                        nullptr, cMessageSet::ModeWhole, out);
             EXPECT_GT(out.w, 24.0f);
             EXPECT_LE(out.x + out.w, c.mRight);
             EXPECT_LE(out.y + out.h, 100.0f + 24.0f) << "one line";
