@@ -537,7 +537,9 @@ std::vector<Item> cockpitElementItems() {
 
 // The reticles and their bars are moved to the aiming point as they are drawn: each gets a cell of its
 // own size whose sprite keeps the item's authored offset from the point it is placed at, and starts at
-// that point, so the centre of the 1280 x 720 screen stays the centre of the sight.
+// that point, so the centre of the 1280 x 720 screen stays the centre of the sight. The marks placed at a
+// point (the auto-aim halves, the lock-on mark, the radar's hit mark, the damage cursors) sit centred on it,
+// so that they turn and scale about it.
 void pinReticleItems(std::vector<Cell>& cells, std::vector<Item>& items) {
     struct Pin {
         const char* prefix;  // the items whose names start with it
@@ -550,6 +552,8 @@ void pinReticleItems(std::vector<Cell>& cells, std::vector<Item>& items) {
         {"target_right", 656, 360},       {"154_centmark_right", 656, 360}, {"133_lasertarget_r_", 656, 360},
         {"134_lasertarget_r_", 656, 360}, {"085_tamagire_", 640, 352},      {"086_tamagire_", 640, 352},
         {"_hm_reload_", 640, 386},        {"_l_reload_", 584, 360},         {"_r_reload_", 696, 360},
+        {"center01", 640, 360},           {"center02", 640, 360},           {"124_lockon", 640, 360},
+        {"125_hitmark", 1112, 136},       {"150_damage_cursole", 8, 8},     {"151_l_damage_cursole", 12, 12},
     };
     for (Item& item : items) {
         const std::string name = item.name;

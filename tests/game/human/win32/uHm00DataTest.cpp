@@ -172,7 +172,7 @@ TEST_F(Hm00DataTest, anEnemySoldierShotDeadFallsLiesAndFadesOutBeforeItEnds) {
     EXPECT_EQ(enemy->mTransparency, 0.0f);
 }
 
-TEST_F(Hm00DataTest, theSoldiersSightAndItsBarsSitAroundTheAimingPointTheCockpitPlacesThemAt) {
+TEST_F(Hm00DataTest, theSightItsBarsAndTheMarksSitAroundThePointsTheCockpitPlacesThemAt) {
     uSprLayout cockpit;
     ASSERT_TRUE(cockpit.loadLayout(2 * 3)) << "the cockpit's row";
     ASSERT_TRUE(cockpit.setup());
@@ -184,11 +184,20 @@ TEST_F(Hm00DataTest, theSoldiersSightAndItsBarsSitAroundTheAimingPointTheCockpit
         s32 mLeft, mTop;
         u32 mWidth, mHeight;
     } cases[] = {
-        {"target_hm", 0, 0, 628, 348, 24, 24},      {"074_target_hm_1", 0, 0, 638, 358, 4, 4},
-        {"138_hm_laser_1", 0, 0, 638, 356, 4, 4},   {"075_hm_reload_0", 0, 26, 620, 380, 3, 4},
-        {"084_hm_reload_9", 0, 26, 656, 380, 3, 4}, {"085_tamagire_0", 0, -8, 616, 320, 48, 8},
-        {"target_left", -16, 0, 600, 344, 24, 32},  {"134_lasertarget_r_1", 16, 0, 666, 358, 4, 4},
+        {"target_hm", 0, 0, 628, 348, 24, 24},
+        {"074_target_hm_1", 0, 0, 638, 358, 4, 4},
+        {"138_hm_laser_1", 0, 0, 638, 356, 4, 4},
+        {"075_hm_reload_0", 0, 26, 620, 380, 3, 4},
+        {"084_hm_reload_9", 0, 26, 656, 380, 3, 4},
+        {"085_tamagire_0", 0, -8, 616, 320, 48, 8},
+        {"target_left", -16, 0, 600, 344, 24, 32},
+        {"134_lasertarget_r_1", 16, 0, 666, 358, 4, 4},
         {"063_l_reload_9", -56, 0, 584, 340, 4, 3},
+        {"center01", 0, -24, 628, 324, 24, 24},
+        {"center02", 0, 24, 636, 380, 8, 8},
+        {"124_lockon", 0, 0, 624, 344, 32, 32},
+        {"125_hitmark", 472, -224, 1040, 64, 144, 144},
+        {"151_l_damage_cursole", 0, -100, 628, 248, 24, 24},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
