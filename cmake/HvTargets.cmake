@@ -22,8 +22,12 @@ function(hv_link_project target scope)
     endforeach()
 endfunction()
 
+# Clang (the native build) also refuses a virtual override without `override` and unused private fields,
+# file-local constants and templates.
 function(hv_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-invalid-offsetof)
+    set(clang_only -Wsuggest-override -Wunused-const-variable -Wunused-template -Wunused-private-field)
+    target_compile_options(${target} PRIVATE "$<$<CXX_COMPILER_ID:Clang>:${clang_only}>")
 endfunction()
 
 # Unity builds: a target's sources are compiled in batches, each batch one translation unit, so the common
