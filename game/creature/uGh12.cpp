@@ -345,7 +345,7 @@ void uGh12::update() {
         }
         formationStep();
     }
-    updateTimers();
+    updateSentryTimers();
     bool isFacing = false;
     if (mIsTurnToPlayer) {
         const uCharacter* player = getLocalPlayerUnit();
@@ -381,7 +381,7 @@ void uGh12::updateShots() {
     --mShellCnt;
 }
 
-void uGh12::updateTimers() {
+void uGh12::updateSentryTimers() {
     const f32 step = frameStep();
     mHitLookTimer = std::max(mHitLookTimer - step, 0.0f);
     if (mAlertTimer < 0.0f)

@@ -145,7 +145,7 @@ public:
     /// A shot request loads the burst (5 for the gunless kinds, else 1); one shell a frame while it lasts.
     void updateShots();
     /// The hit look and the alert delay.
-    void updateTimers();
+    void updateSentryTimers();
     void updateSight();
     void fireEnergyShell();
     void fireMissile();

@@ -393,7 +393,7 @@ void uRg42::update() {
     mIsGuard = false;
     uRigant::update();
     updateShots();
-    updateTimers();
+    updateReadyTimers();
     updateHoverSpeed();
     mUpdateHitInterval -= step;
     if (mUpdateHitInterval <= 0.0f) {

@@ -133,7 +133,8 @@ public:
     void fireMines();
     void fireHomingLasers();
     void fireCarried(u32 slot);
-    void updateTimers();
+    /// The weapons' ready timers.
+    void updateReadyTimers();
     void updateGuard();
     /// The first live creature partner not in a demo; null for none.
     uGh30* findPartner() const;

@@ -225,7 +225,7 @@ void uRg42::fireCarried(u32 slot) {
     weapon->mTargetPos = mTargetPos;
 }
 
-void uRg42::updateTimers() {
+void uRg42::updateReadyTimers() {
     const f32 step = frameStep();
     for (f32* timer : {&mSpreadInterval, &mShotInterval[0], &mShotInterval[1], &mMissileInterval,
                        &mMineInterval, &mHomingLaserInterval, &mIntMissileInterval, &mIntMineInterval}) {

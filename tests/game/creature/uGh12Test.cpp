@@ -491,7 +491,7 @@ TEST_F(Gh12Test, aHitByTheLocalPlayerRaisesTheAlertAfterTenFramesUnlessPassive) 
         unit->notifyHitDirection(nullptr, mpHuman.get());
         for (u32 frame = 1; frame <= 10; ++frame) {
             EXPECT_FALSE(unit->mIsAttackedByPlayer) << int(mode) << " frame " << frame;
-            unit->updateTimers();
+            unit->updateSentryTimers();
         }
         EXPECT_EQ(unit->mIsAttackedByPlayer, mode == 0) << int(mode);
         EXPECT_EQ(unit->mAlertTimer, -1.0f);
@@ -501,6 +501,23 @@ TEST_F(Gh12Test, aHitByTheLocalPlayerRaisesTheAlertAfterTenFramesUnlessPassive) 
     enemy->mControlStatus = uCharacter::ControlEnemy;
     unit->notifyHitDirection(nullptr, enemy.get());
     EXPECT_EQ(unit->mAlertTimer, -1.0f) << "another's hit";
+}
+
+TEST_F(Gh12Test, theCharactersTimerStepCountsItsOwnTimersAndLeavesTheSentrysToItsUpdate) {
+    auto unit = sentry(0);
+    unit->mMutekiTimer = 5.0f;
+    unit->mDamageRemain = 5.0f;
+    unit->mHitLookTimer = 250.0f;
+    unit->mAlertTimer = 10.0f;
+    uCharacter& character = *unit;
+    character.updateTimers();
+    EXPECT_EQ(unit->mMutekiTimer, 4.0f);
+    EXPECT_EQ(unit->mDamageRemain, 4.0f);
+    EXPECT_EQ(unit->mHitLookTimer, 250.0f) << "the sentry's own timers step once a frame, in its update";
+    EXPECT_EQ(unit->mAlertTimer, 10.0f);
+    unit->updateSentryTimers();
+    EXPECT_EQ(unit->mHitLookTimer, 249.0f);
+    EXPECT_EQ(unit->mAlertTimer, 9.0f);
 }
 
 TEST_F(Gh12Test, theDeathFallsEightyFiveUnitsInEightyFiveFramesThenEnds) {

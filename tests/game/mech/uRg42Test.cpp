@@ -759,13 +759,27 @@ TEST_F(LargeMechFortyTwoTest, ArmGunAimsAtTheTargetPlusTheFixedDraw) {
     EXPECT_FLOAT_EQ(mpMech->mShotInterval[1], 2.0f);
 }
 
+TEST_F(LargeMechFortyTwoTest, TheCharactersTimerStepCountsItsOwnTimersAndLeavesTheReadyTimersToTheUpdate) {
+    mpMech->mMutekiTimer = 5.0f;
+    mpMech->mShotInterval[0] = 5.0f;
+    mpMech->mMissileInterval = 5.0f;
+    U& character = *mpMech;
+    character.updateTimers();
+    EXPECT_EQ(mpMech->mMutekiTimer, 4.0f);
+    EXPECT_EQ(mpMech->mShotInterval[0], 5.0f) << "the ready timers step once a frame, in the mech's update";
+    EXPECT_EQ(mpMech->mMissileInterval, 5.0f);
+    mpMech->updateReadyTimers();
+    EXPECT_EQ(mpMech->mShotInterval[0], 4.0f);
+    EXPECT_EQ(mpMech->mMissileInterval, 4.0f);
+}
+
 TEST_F(LargeMechFortyTwoTest, MissileSeriesOneEveryTenFramesCancelledOutsideModeZero) {
     const Difficulty level(2);
     mpMech->mShotReq = 0x04;
     std::vector<std::pair<u32, f32>> fired;
     for (u32 frame = 1; frame <= 45; ++frame) {
         mpMech->updateShots();
-        mpMech->updateTimers();
+        mpMech->updateReadyTimers();
         for (const uShellModel0A* missile : only<uShellModel0A>(takeShots()))
             fired.emplace_back(frame, missile->getPos().x);
     }
@@ -774,7 +788,7 @@ TEST_F(LargeMechFortyTwoTest, MissileSeriesOneEveryTenFramesCancelledOutsideMode
     // A switch to mode 2 in between drops the rest.
     mpMech->mShotReq = 0x04;
     mpMech->updateShots();
-    mpMech->updateTimers();
+    mpMech->updateReadyTimers();
     EXPECT_EQ(only<uShellModel0A>(takeShots()).size(), 1u);
     mpMech->mMode = 2;
     mpMech->updateShots();
