@@ -19,9 +19,6 @@ ZE_CLASS_DEFINE(uOceanWater, uWater, Unit)
 namespace {
 
 using P = ZeProperty;
-#if ZE_DX10
-#else
-#endif
 constexpr u32 kDefaultRaster = 0x27D042A3;
 constexpr u32 kAlphaOnlyScreen = 0x060842A0;
 constexpr u32 kAlphaOnlyDepthTest = 0x060842A1;

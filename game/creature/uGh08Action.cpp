@@ -70,6 +70,10 @@ cShellA8BurstParam makeBurst() {
     r.mChildLifeMin = 120;
     r.mChildLifeMax = 150;
     r.mChildSpeedMin = 20.0f;
+    r.mChildSpeedMax = 25.0f;
+    r.mChildAccel = 0.01f;
+    r.mChildRadius = 40.0f;
+    r.mBounceGap = 4000.0f;
     return r;
 }
 cShellA8BurstParam sBurst = makeBurst();

@@ -1,5 +1,6 @@
 #include "uShellEffect.h"
 
+#include "EffectDirection.h"
 #include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
@@ -82,6 +83,10 @@ bool uShellEffect::setupHit(const ZeVector3& start, const cShellParam* row, u8 t
 void uShellEffect::applyHitParam(cHitTree::Node* node) const {
     if (node && mpHitParam)
         node->setAtckParam(&mpHitParam->mParam);
+}
+
+u32 uShellEffect::getSpriteKey() const {
+    return effectPackKey(0, 4, 1, 0, 0, (getNoReductionMode() ? 0x2u : 0u) | (getNoFogMode() ? 0x1000u : 0u));
 }
 
 void uShellEffect::init() {

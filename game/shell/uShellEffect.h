@@ -86,6 +86,9 @@ public:
     /// Copies the shell's row into an attack node; nothing for null.
     void applyHitParam(cHitTree::Node* node) const;
     void setStartPos(const ZeVector3& pos) { mStartPos = pos; }
+    /// The sort key of the sprite bars that members draw themselves: additive blending, with the unit's
+    /// no-reduction (2) and no-fog (0x1000) blend flags.
+    u32 getSpriteKey() const;
     /// The set-up every member runs: the row, type and owner, one capsule attack node at `start` grouped
     /// with `group`, a fresh attack id; false when the hit set or its node cannot be made.
     bool setupHit(const ZeVector3& start, const cShellParam* row, u8 type, cUnit* owner, cUnit* group);

@@ -1,6 +1,5 @@
 #include "uShellEffect12.h"
 
-#include "EffectDirection.h"
 #include "GameShared.h"
 #include "cGameAreas.h"
 #include "cShellResSets.h"
@@ -209,7 +208,7 @@ void uShellEffect12::draw(cTrans* context) {
     const u32 argb = getColor(mShellType);
     const u32 color = (argb & 0x0000FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16 |
                       u32(f32(argb >> 24) * mAlpha) << 24;
-    const u32 key = effectPackKey(0, 4, 1, 0, 0, getNoFogMode() ? 0x1000 : 0);
+    const u32 key = getSpriteKey();
     forEachSprite(
         [&](const ZeVector3& at) { batch->addSprite(at, 0, rect, color, 256, 0.32f, 1.0f, key, 0, 0, -1); });
 }

@@ -1,6 +1,5 @@
 #include "uShellEffect13.h"
 
-#include "EffectDirection.h"
 #include "GameShared.h"
 #include "cShellResSets.h"
 #include "rEffectAnimation.h"
@@ -232,7 +231,7 @@ void uShellEffect13::draw(cTrans* context) {
     const u32 argb = getColor(mColorNo);
     const u32 color = (argb & 0x0000FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16 |
                       u32(f32(argb >> 24) * mAlpha) << 24;
-    const u32 key = effectPackKey(0, 4, 1, 0, 0, getNoFogMode() ? 0x1000 : 0);
+    const u32 key = getSpriteKey();
     forEachSprite([&](const ZeVector3& at) {
         batch->addSprite(at, 0, rect, color, 256, style.mSpriteSize, 1.0f, key, 0, 0, -1);
     });

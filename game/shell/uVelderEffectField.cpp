@@ -21,8 +21,9 @@ constexpr const char* kFireball = "EF\\EF_FIREBALL\\EF_FIREBALL";
 
 uVelderEffectField::uVelderEffectField(rEffectSetDataList* list, f32 cullingDist, u32 cullingFlag,
                                        const ZeVector3* pos, const ZeVector3* dir, s32 groupNo,
-                                       s32 materialNo, s32 startNo)
-    : uVelderEffectEdit(list, pos, dir, nullptr, 0, 0, groupNo, materialNo, startNo, kNoParts, 0) {
+                                       s32 materialNo, s32 startNo) {
+    // The engine's list set-up alone: the tint keeps the game unit's grey defaults.
+    mIsReady = setup(nullptr, 0, pos, dir, 0, list, groupNo, materialNo, startNo);
     mCullingDist = cullingDist;
     mCullingFlag = cullingFlag;
 }

@@ -54,10 +54,6 @@ void testZero(cTrans& trans) {
 
 void stencilOff(cTrans& trans) { trans.addStencilField(StencilEnable, 0); }
 
-#if ZE_DX10
-/// The index of a texture parameter of the point passes, made when it is missing.
-#endif
-
 }  // namespace
 
 uMotionBlurFilter::uMotionBlurFilter() {

@@ -100,7 +100,7 @@ const char* poolName(uintptr_t address) {
     };
     static Name* sNames = nullptr;
     char text[20];
-    std::snprintf(text, sizeof(text), "%" PRIxPTR, address);
+    std::snprintf(text, sizeof(text), "%8" PRIxPTR, address);
     for (Name* name = sNames; name; name = name->mpNext) {
         if (std::strcmp(name->mText, text) == 0)
             return name->mText;
@@ -115,8 +115,6 @@ const char* poolName(uintptr_t address) {
 }
 
 uToneMapFilter& filterOf(uintptr_t filter) { return *reinterpret_cast<uToneMapFilter*>(filter); }
-
-/// Copies `count` float4 values into the context's command memory as an array parameter.
 
 }  // namespace
 

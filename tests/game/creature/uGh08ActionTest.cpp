@@ -103,6 +103,38 @@ TEST_F(Gh08Action, eachPatternFiresItsShotsAndNothingPastTwelve) {
     EXPECT_EQ(zeCast<uShellModelA8>(takeShells()[0])->mKind, 1u);
 }
 
+TEST_F(Gh08Action, theClusterCarrierCarriesTheCreaturesBurstRecord) {
+    mpCreature->mTargetPos = ZeVector3(0.0f, 0.0f, 8000.0f);
+    mpCreature->firePattern(5);
+    const std::vector<cUnit*> line = takeShells();
+    ASSERT_EQ(line.size(), 1u);
+    const auto* carrier = zeCast<uShellEffectA8>(line[0]);
+    ASSERT_NE(carrier, nullptr);
+    ASSERT_NE(carrier->mpBurst, nullptr);
+    EXPECT_EQ(carrier->mpHoming, nullptr);
+    const cShellA8BurstParam& b = *carrier->mpBurst;
+    EXPECT_EQ(b.mReserved[0], 5);
+    EXPECT_EQ(b.mReserved[1], 5);
+    EXPECT_EQ(b.mBurstAngle, 165);
+    EXPECT_EQ(b.mFallNum, 16);
+    EXPECT_EQ(b.mBounceNum, 0);
+    EXPECT_EQ(b.mHomingNum, 0);
+    EXPECT_EQ(b.mCarrierSpeed, 150.0f);
+    EXPECT_EQ(b.mCarrierAccel, 0.0f);
+    EXPECT_EQ(b.mCarrierRadius, 15.0f);
+    EXPECT_EQ(b.mChildLifeMin, 120);
+    EXPECT_EQ(b.mChildLifeMax, 150);
+    EXPECT_EQ(b.mChildSpeedMin, 20.0f);
+    EXPECT_EQ(b.mChildSpeedMax, 25.0f);
+    EXPECT_EQ(b.mChildAccel, 0.01f);
+    EXPECT_EQ(b.mChildRadius, 40.0f);
+    EXPECT_EQ(b.mBounceGap, 4000.0f);
+    // The carrier flies its whole frames to 300 short of the point 2000 above the ground under the target.
+    const ZeVector3 way = mpCreature->getGroundBelow(mpCreature->mTargetPos) +
+                          ZeVector3(0.0f, 2000.0f, 0.0f) - mpCreature->getMuzzlePos(0);
+    EXPECT_EQ(b.mCarrierLife, f32(s32((length(way) - 300.0f) / 150.0f)));
+}
+
 TEST_F(Gh08Action, aLineVolleyEndsAfterSixShotsAndALaterRequestReusesItsAimFrame) {
     mpCreature->mTargetPos = ZeVector3(0.0f, 0.0f, 8000.0f);
     u32 shots = 0;

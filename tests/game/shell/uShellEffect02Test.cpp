@@ -1,5 +1,6 @@
 #include "uShellEffect02.h"
 
+#include "EffectDirection.h"
 #include "ShellTestRig.h"
 
 #include <algorithm>
@@ -158,6 +159,17 @@ TEST_F(ShellEffect02Test, theSpriteBarHasDensityTimesLengthPlusOneSpritesFromThe
     uShellEffect02* shot = beam(0);
     shot->mLength = 1e9f;
     EXPECT_EQ(shot->getSpriteNum(), uShellEffect02::kSpriteMax);
+}
+
+TEST_F(ShellEffect02Test, theSpriteKeyBlendsAdditivelyWithTheNoFogAndNoReductionFlagsOfTheUnit) {
+    uShellEffect02* shot = beam(0);
+    EXPECT_EQ(shot->getSpriteKey(), effectPackKey(0, 4, 1, 0, 0, 0x1000)) << "no fog from the set-up";
+    shot->setNoReductionMode(true);
+    EXPECT_EQ(shot->getSpriteKey(), effectPackKey(0, 4, 1, 0, 0, 0x1002));
+    shot->setNoFogMode(false);
+    EXPECT_EQ(shot->getSpriteKey(), effectPackKey(0, 4, 1, 0, 0, 0x2));
+    EXPECT_NE(effectPackKey(0, 4, 1, 0, 0, 0x2), effectPackKey(0, 4, 1, 0, 0, 0))
+        << "the flag reaches the key";
 }
 
 namespace {

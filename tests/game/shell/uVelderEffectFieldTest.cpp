@@ -4,6 +4,8 @@
 #include "aVelderGame.h"
 #include "uVelderEffectGenerator.h"
 
+#include <vector>
+
 namespace {
 
 constexpr u16 kShown = uEffectEdit::StateUpdate | uEffectEdit::StateDraw;
@@ -77,6 +79,20 @@ TEST_F(VelderEffectFieldTest, elementsBeyondTheDistanceFromViewportZerosCameraSw
     empty.fetchForce();
     EXPECT_TRUE(sleeps(empty));
     EXPECT_EQ(empty.mCullingNum, 0u);
+}
+
+TEST_F(VelderEffectFieldTest, aFieldKeepsTheGreyTintOfTheGameUnit) {
+    auto unit = field(100.0f, 0);
+    ASSERT_TRUE(unit->isReady());
+    EXPECT_EQ(std::vector<u8>(unit->mLightColor, unit->mLightColor + 3), (std::vector<u8>{128, 128, 128}));
+    EXPECT_EQ(unit->mLightIntensity, 1.0f);
+    EXPECT_EQ(unit->mLightRate, 1.0f);
+    EXPECT_EQ(unit->mIsLight, 0);
+    EXPECT_EQ(unit->mPartsNo, uVelderEffectEdit::kNoParts);
+    u32 colors[2] = {0x11223344u, 0xFF000000u};
+    EXPECT_TRUE(unit->colorHook(uVelderEffectEdit::LightTint, colors, 2, 0.0f, ZeVector3()));
+    EXPECT_EQ(colors[0], 0x11808080u);
+    EXPECT_EQ(colors[1], 0xFF808080u);
 }
 
 TEST_F(VelderEffectFieldTest, noCameraNoCulling) {

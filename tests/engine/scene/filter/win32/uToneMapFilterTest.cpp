@@ -12,6 +12,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -101,8 +102,9 @@ TEST_F(ToneMapTest, aNewFilterHasTheCameraPresetWithItsStarAndTheLuminanceTextur
     expectVector(f->mGhostColors[4], {0.2f, 0.2f, 1.0f, 1.0f}, "ghost colour 4");
     EXPECT_NE(f->mpGhostMask, nullptr);
     char pool[20];
-    std::snprintf(pool, sizeof(pool), "%" PRIxPTR, reinterpret_cast<uintptr_t>(f.mpFilter.get()));
-    EXPECT_STREQ(f->getPoolName(), pool) << "the whole address";
+    std::snprintf(pool, sizeof(pool), "%8" PRIxPTR, reinterpret_cast<uintptr_t>(f.mpFilter.get()));
+    EXPECT_STREQ(f->getPoolName(), pool) << "the whole address, at least eight places";
+    EXPECT_GE(std::strlen(f->getPoolName()), 8u);
 
     // One float, then two floats a texel, in each program's formats.
     constexpr u32 kOne = ZE_DX10 ? 41 : 114, kTwo = ZE_DX10 ? 16 : 115;
