@@ -701,11 +701,11 @@ void sVelderMain::step(bool first) {
 }
 
 void sVelderMain::cleanup() {
-    cSystem* const order[] = {mpNetwork,  mpAreaManager, mpPathFind, mpRender,    mpSound,
-                              mpDvdQueue, mpUnit,        mpCamera,   mpPad,       mpKeyboard,
-                              mpMouse,    mpVibMgr,      mpEffect,   mpCollision, mpItemManager,
-                              mpResource, mpMessage,     mpShader,   mpAreaHit,   mpAreaSet,
-                              mpSceneBox, mpHavok,       mpStorage,  mpBattle,    mpInfoManager};
+    cSystem* const order[] = {mpNetwork, mpAreaManager, mpPathFind,    mpRender,   mpSound, mpDvdQueue,
+                              mpUnit,    mpCamera,      mpPad,         mpKeyboard, mpMouse, mpVibMgr,
+                              mpEffect,  mpCollision,   mpItemManager, mpResource, mpLight, mpMessage,
+                              mpShader,  mpAreaHit,     mpAreaSet,     mpSceneBox, mpHavok, mpStorage,
+                              mpBattle,  mpInfoManager};
     for (cSystem* system : order) {
         if (system)
             system->cleanup();

@@ -4,6 +4,7 @@
 #include "sAreaManager.h"
 #include "sCamera.h"
 #include "sDvdQueue.h"
+#include "sLight.h"
 #include "sNetwork.h"
 #include "sPad.h"
 #include "sResource.h"
@@ -11,6 +12,7 @@
 #include "sVelderSound.h"
 #include "sVelderUnit.h"
 #include "uCharacter.h"
+#include "uLight.h"
 
 #include <gtest/gtest.h>
 
@@ -557,4 +559,20 @@ TEST(VelderMain, failedSystemAllocationsLeaveNullMembersThatEveryWalkSkips) {
         const sVelderMain::HeapUse use = sVelderMain::getHeapUse(sVelderMain::Heap(i));
         EXPECT_EQ(use.mReleased, use.mCreated);
     }
+}
+
+TEST(VelderMain, cleanupEmptiesTheLightSystemsList) {
+    u32 before = 0;
+    u32 after = 0;
+    {
+        auto* main = new VelderTestMain;
+        auto* light = new uInfiniteLight;
+        before = sLight::spInstance->getLightNum();
+        main->cleanup();
+        after = sLight::spInstance->getLightNum();
+        delete light;
+        delete main;
+    }
+    EXPECT_EQ(before, 1u);
+    EXPECT_EQ(after, 0u);
 }
