@@ -1008,7 +1008,8 @@ bool sVelderMain::isSpChar(const cUnit* unit, u8 mode) const {
     if (unit && (getNetworkState() & sNetwork::NetFlagOnline)) {
         static constexpr const char* kClassName[] = {"uHm67", "uHm68", "uHm69"};
         const ZeClassInfo* record = ZeClassInfo::findByName(kClassName[mode - 1]);
-        return record && ZeClassInfo::isKindOf(unit, record);
+        if (record && ZeClassInfo::isKindOf(unit, record))
+            return true;
     }
     if (mSpCharMode != mode)
         return false;

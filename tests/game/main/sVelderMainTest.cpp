@@ -340,6 +340,7 @@ TEST(VelderMain, randomValuesAreFixedInBenchmarkModeAndTheSpecialCharactersFollo
         bool otherMode;
         bool onlineNull;
         bool onlinePlain;
+        bool onlineRemote;
         s32 rating;
     } r = {};
     auto* main = zeCast<sVelderMain>(sVelderMain::sClassRecord.create());
@@ -356,8 +357,9 @@ TEST(VelderMain, randomValuesAreFixedInBenchmarkModeAndTheSpecialCharactersFollo
     r.otherMode = main->isSpChar0(local) || main->isSpChar2(local);
     sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
     r.onlineNull = main->isSpChar1(nullptr);
-    // Online, a plain character is none of the special classes, whatever the mode says.
+    // Online, a character of none of the special classes gets the offline answer.
     r.onlinePlain = main->isSpChar1(local);
+    r.onlineRemote = main->isSpChar1(remote);
     r.rating = main->getRatingSystem();
     delete local;
     delete remote;
@@ -369,7 +371,8 @@ TEST(VelderMain, randomValuesAreFixedInBenchmarkModeAndTheSpecialCharactersFollo
     EXPECT_FALSE(r.offlineRemote);
     EXPECT_FALSE(r.otherMode);
     EXPECT_FALSE(r.onlineNull);
-    EXPECT_FALSE(r.onlinePlain);
+    EXPECT_TRUE(r.onlinePlain);
+    EXPECT_FALSE(r.onlineRemote);
     // The platform reports no rating system: "other".
     EXPECT_EQ(r.rating, 2);
 }
