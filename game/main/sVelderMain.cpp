@@ -674,6 +674,9 @@ void sVelderMain::step(bool first) {
         mpGpuParticle->beginFrame();
     if (first && mpEffect)
         mpEffect->move();
+    // A camera that ended this step leaves its viewport before anything below reads it.
+    if (mpCamera)
+        mpCamera->dropEndedCameras();
     if (mpAreaHit)
         mpAreaHit->move();
     if (mpAreaSet)
