@@ -622,10 +622,10 @@ void sVelderMain::step(bool first) {
         mpEffect->prepareStep();
     if (first && mpRender)
         mpRender->refreshSettings();
-    if (mpPrim)
-        mpPrim->resetFrame();
     if (mpMessage)
         mpMessage->clearGlyphLists();
+    if (mpPrim)
+        mpPrim->resetFrame();
     if (mpInfoManager)
         mpInfoManager->preStep();
     if (mpBattle)
