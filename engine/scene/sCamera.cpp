@@ -209,6 +209,17 @@ uCamera* sCamera::getCamera(u32 index) {
     return mViewport[index].mpCamera;
 }
 
+void sCamera::dropEndedCameras() {
+    for (u32 i = 0; i < kViewportNum; ++i) {
+        const uCamera* camera = getCamera(i);
+        if (!camera || camera->isEnable())
+            continue;
+        cSystemLock lock(*this);
+        if (mViewport[i].mpCamera == camera)
+            mViewport[i].mpCamera = nullptr;
+    }
+}
+
 bool sCamera::isSphereVisible(u32 index, const ZeSphere& sphere) {
     if (!getCamera(index))
         return false;

@@ -116,6 +116,8 @@ public:
     /// Sets `mMode` of viewport `index` (0 to 7, unchecked).
     void setViewportMode(u32 index, u8 mode);
     uCamera* getCamera(u32 index);
+    /// Detaches, under the lock, every camera that is neither created nor alive any more.
+    void dropEndedCameras();
     /// False without a camera, and when the sphere lies wholly outside one of the viewport's planes.
     bool isSphereVisible(u32 index, const ZeSphere& sphere);
 

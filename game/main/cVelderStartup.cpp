@@ -18,8 +18,8 @@ void parseStartupCommandLine(const char* commandLine, s32 showCommand, cVelderSt
     startup.mIsSaveContainerStart = false;
     if (!commandLine || !*commandLine)
         return;
-    // Both keywords are plain ASCII below 0x40, which no double-byte character uses as its second byte,
-    // so a byte search is a character search.
+    // Both keywords start with a byte below 0x40, which no double-byte character uses as its second byte,
+    // so a byte match is a character match.
     startup.mIsMediaCenter = std::strstr(commandLine, "-mce") != nullptr;
     if (showCommand < 1)
         return;

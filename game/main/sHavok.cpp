@@ -104,6 +104,8 @@ void sHavok::ContactListener::record(const cPhysicsContactPoint& point, bool pro
         ZeVector3 mLinear;
         ZeVector3 mAngular;
     } side[2];
+    const s32 steps = s32(havok->mStepCounter) - s32(mLastReportStep);
+    mLastReportStep = f32(havok->mStepCounter);
     u32 meshFlags = 0;
     for (u32 i = 0; i < 2; ++i) {
         const cPhysicsBody* body = point.mpBody[i];
@@ -121,8 +123,6 @@ void sHavok::ContactListener::record(const cPhysicsContactPoint& point, bool pro
     }
     if (process && lengthSq(side[0].mLinear) < kSlowContact && lengthSq(side[1].mLinear) < kSlowContact)
         return;
-    const s32 steps = s32(havok->mStepCounter) - s32(mLastReportStep);
-    mLastReportStep = f32(havok->mStepCounter);
     ContactRecord* record = havok->findRecord(point.mpBody[0], point.mpBody[1]);
     if (!record)
         return;

@@ -622,10 +622,10 @@ void sVelderMain::step(bool first) {
         mpEffect->prepareStep();
     if (first && mpRender)
         mpRender->refreshSettings();
-    if (mpPrim)
-        mpPrim->resetFrame();
     if (mpMessage)
         mpMessage->clearGlyphLists();
+    if (mpPrim)
+        mpPrim->resetFrame();
     if (mpInfoManager)
         mpInfoManager->preStep();
     if (mpBattle)
@@ -674,6 +674,9 @@ void sVelderMain::step(bool first) {
         mpGpuParticle->beginFrame();
     if (first && mpEffect)
         mpEffect->move();
+    // A camera that ended this step leaves its viewport before anything below reads it.
+    if (mpCamera)
+        mpCamera->dropEndedCameras();
     if (mpAreaHit)
         mpAreaHit->move();
     if (mpAreaSet)
@@ -701,11 +704,11 @@ void sVelderMain::step(bool first) {
 }
 
 void sVelderMain::cleanup() {
-    cSystem* const order[] = {mpNetwork,  mpAreaManager, mpPathFind, mpRender,    mpSound,
-                              mpDvdQueue, mpUnit,        mpCamera,   mpPad,       mpKeyboard,
-                              mpMouse,    mpVibMgr,      mpEffect,   mpCollision, mpItemManager,
-                              mpResource, mpMessage,     mpShader,   mpAreaHit,   mpAreaSet,
-                              mpSceneBox, mpHavok,       mpStorage,  mpBattle,    mpInfoManager};
+    cSystem* const order[] = {mpNetwork, mpAreaManager, mpPathFind,    mpRender,   mpSound, mpDvdQueue,
+                              mpUnit,    mpCamera,      mpPad,         mpKeyboard, mpMouse, mpVibMgr,
+                              mpEffect,  mpCollision,   mpItemManager, mpResource, mpLight, mpMessage,
+                              mpShader,  mpAreaHit,     mpAreaSet,     mpSceneBox, mpHavok, mpStorage,
+                              mpBattle,  mpInfoManager};
     for (cSystem* system : order) {
         if (system)
             system->cleanup();
@@ -1008,7 +1011,8 @@ bool sVelderMain::isSpChar(const cUnit* unit, u8 mode) const {
     if (unit && (getNetworkState() & sNetwork::NetFlagOnline)) {
         static constexpr const char* kClassName[] = {"uHm67", "uHm68", "uHm69"};
         const ZeClassInfo* record = ZeClassInfo::findByName(kClassName[mode - 1]);
-        return record && ZeClassInfo::isKindOf(unit, record);
+        if (record && ZeClassInfo::isKindOf(unit, record))
+            return true;
     }
     if (mSpCharMode != mode)
         return false;

@@ -522,12 +522,12 @@ u32 sVelderPad::updateMouse() {
     const bool rightPressed = (mMouseButtonTri & MouseRight) != 0;
     if (mIsWaitRight) {
         mRightClickTimer -= step;
-        if (rightPressed) {
-            mMouseButtonTri |= MouseRightDouble;
+        if (mRightClickTimer <= 0.0f) {
+            mMouseButtonTri |= MouseRightClick;
             mIsWaitRight = 0;
             mRightClickTimer = 0.0f;
-        } else if (mRightClickTimer <= 0.0f) {
-            mMouseButtonTri |= MouseRightClick;
+        } else if (rightPressed) {
+            mMouseButtonTri |= MouseRightDouble;
             mIsWaitRight = 0;
             mRightClickTimer = 0.0f;
         }
@@ -538,18 +538,16 @@ u32 sVelderPad::updateMouse() {
     return activity;
 }
 
-s32 sVelderPad::stickValue(u32 set, u32 negative, u32 positive, s32 tilt, s32* side) const {
-    const s32 minus = getAssignInput(getKeyAssign(set, negative));
-    if (minus != 0) {
+s32 sVelderPad::stickValue(u32 set, u32 first, u32 second, bool isFirstPositive, s32 tilt, s32* side) const {
+    for (u32 i = 0; i < 2; ++i) {
+        const s32 input = getAssignInput(getKeyAssign(set, i == 0 ? first : second));
+        if (input == 0)
+            continue;
+        const bool positive = (i == 0) == isFirstPositive;
         if (side)
-            *side = -1;
-        return minus == -1 ? -tilt : -std::abs(minus);
-    }
-    const s32 plus = getAssignInput(getKeyAssign(set, positive));
-    if (plus != 0) {
-        if (side)
-            *side = 1;
-        return plus == -1 ? tilt : std::abs(plus);
+            *side = positive ? 1 : -1;
+        const s32 amount = input == -1 ? tilt : std::abs(input);
+        return positive ? amount : -amount;
     }
     return 0;
 }
@@ -618,12 +616,12 @@ void sVelderPad::convertPcInput(Pad* record) {
         const u32 set = character && character->mKind >= 1 && character->mKind <= 3 ? character->mKind : 1;
         const s32 tilt = isPressed(set, KeyWalk) ? kWalkTilt : kFullTilt;
         s32 side = 0;
-        record->Ly = stickValue(set, KeyBack, KeyFront, tilt, nullptr);
-        record->Lx = stickValue(set, KeyLeft, KeyRight, tilt, &side);
+        record->Ly = stickValue(set, KeyFront, KeyBack, true, tilt, nullptr);
+        record->Lx = stickValue(set, KeyLeft, KeyRight, false, tilt, &side);
         if (record->Lx == 0 && record->Ly < 0)
             record->Lx = 1000;
-        record->Rx = stickValue(set, KeyCursorLeft, KeyCursorRight, kFullTilt, nullptr);
-        record->Ry = stickValue(set, KeyCursorDown, KeyCursorUp, kFullTilt, nullptr);
+        record->Rx = stickValue(set, KeyCursorRight, KeyCursorLeft, true, kFullTilt, nullptr);
+        record->Ry = stickValue(set, KeyCursorUp, KeyCursorDown, true, kFullTilt, nullptr);
 
         struct KeyBit {
             u32 mEntry;

@@ -194,8 +194,10 @@ private:
     bool isMouseAboveWindow() const;
     /// The mouse (and a layout rectangle) in pixels.
     bool isPointInRect(const s32* pos, f32 x, f32 y, f32 w, f32 h) const;
-    /// A left stick from the assignment entries of `set`; `side` remembers left (-1) or right (1).
-    s32 stickValue(u32 set, u32 negative, u32 positive, s32 tilt, s32* side) const;
+    /// A stick axis from the assignment entries of `set`: entry `first` wins over `second`, and
+    /// `isFirstPositive` says which of them points the positive way; `side` remembers which was taken
+    /// (-1 the negative entry, 1 the positive one).
+    s32 stickValue(u32 set, u32 first, u32 second, bool isFirstPositive, s32 tilt, s32* side) const;
     bool isPressed(u32 set, u32 entry) const { return getAssignInput(getKeyAssign(set, entry)) != 0; }
 
     Output mOutput[2];

@@ -715,7 +715,11 @@ void sVelderSound::updateVoicePosition(uintptr_t owner) {
     const cGameAreas* areas = cGameAreas::getInstance();
     const bool emitterUnderWater = areas && areas->hasWater() && areas->isUnderWater(position);
     const sVelderSound* self = spInstance;
-    if (self && self->mIsListenerUnderWater)
-        factor *= emitterUnderWater ? kWetEmitterScale : kDryEmitterScale;
+    // Sound crossing the water surface is muffled, more so from below it.
+    const bool listenerUnderWater = self && self->mIsListenerUnderWater;
+    if (listenerUnderWater && !emitterUnderWater)
+        factor *= kDryEmitterScale;
+    else if (!listenerUnderWater && emitterUnderWater)
+        factor *= kWetEmitterScale;
     sound->setCurrentVolumeScale(factor);
 }

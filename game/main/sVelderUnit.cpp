@@ -44,8 +44,8 @@ constexpr const char* kLineName[sUnit::kLineNum] = {
 const char* sVelderUnit::getLineName(u32 lineNo) const { return lineNo < kLineNum ? kLineName[lineNo] : ""; }
 
 void sVelderUnit::setPauseLines(bool pause) {
-    for (u32 i = 1; i < kLineNum; ++i) {
-        if (i <= 25 || i >= 30)
+    for (u32 i = 0; i < kLineNum; ++i) {
+        if (i <= 24 || i == 29 || i == 30)
             getLine(i).setPause(pause);
     }
 }

@@ -10,6 +10,6 @@ public:
 
     const char* getLineName(u32 lineNo) const override;
 
-    /// Pauses or releases the game lines 1-25, 30 and 31 together; lines 0 and 26-29 keep moving.
+    /// Pauses or releases the game lines 0-24, 29 and 30 together; lines 25-28 and 31 keep moving.
     void setPauseLines(bool pause);
 };

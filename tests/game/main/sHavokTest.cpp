@@ -256,6 +256,26 @@ TEST(Havok, contactsMakeOneRecordPerPairAndStepForTheFirstListener) {
     EXPECT_TRUE(boxUnit.mRecords.empty() && groundUnit.mRecords.empty());
 }
 
+TEST(Havok, aDroppedSlowContactStillCountsAsTheListenersLastReport) {
+    auto havok = std::make_unique<sHavok>();
+    cPhysicsBody* a = fixedBox(*havok, {10.0f, 10.0f, 10.0f}, {0.0f, 1000.0f, 0.0f});
+    cPhysicsBody* b = fixedBox(*havok, {10.0f, 10.0f, 10.0f}, {0.0f, 1020.0f, 0.0f});
+    RecordingModel unit;
+    sHavok::ContactListener listener(nullptr, &unit, 0, 0);
+    cPhysicsContactPoint point;
+    point.mpBody[0] = a;
+    point.mpBody[1] = b;
+    for (u32 step = 0; step < 3; ++step)
+        havok->move();
+    // Both bodies are fixed, so the process callback is dropped as slow.
+    listener.contactProcessCallback(point);
+    EXPECT_EQ(havok->getContactNum(), 0u);
+    havok->move();
+    listener.contactPointAddedCallback(point);
+    ASSERT_EQ(havok->getContactNum(), 1u);
+    EXPECT_EQ(havok->findRecord(a, b)->mStepsSinceReport, 1);
+}
+
 TEST(Havok, theTableKeepsAtMost127PairsAndFindsPairsInEitherOrder) {
     auto havok = std::make_unique<sHavok>();
     std::vector<cPhysicsBody*> bodies;

@@ -240,14 +240,14 @@ TEST_F(SeGeneratorTest, positionedVoicesTakeTheOcclusionWithTheWaterScales) {
     frames(2);
     for (const Voice* voice : liveVoices())
         EXPECT_FLOAT_EQ(voice->mVolumeScale, 0.5f) << voice->mRequestNo;
-    // The listener under water: the dry voice at 0.2 of that, the wet one at 0.05.
+    // The listener under water: the dry voice at 0.2 of that, the wet one as it was.
     ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
     setStageWater(true, ear.y + 50.0f);
     mpSound->refreshListener();
     ASSERT_TRUE(mpSound->isListenerUnderWater());
     frames(2);
     for (const Voice* voice : liveVoices())
-        EXPECT_FLOAT_EQ(voice->mVolumeScale, voice->mRequestNo == 1 ? 0.1f : 0.025f) << voice->mRequestNo;
+        EXPECT_FLOAT_EQ(voice->mVolumeScale, voice->mRequestNo == 1 ? 0.1f : 0.5f) << voice->mRequestNo;
     setStageWater(false);
 }
 

@@ -1,8 +1,10 @@
 #include "VelderTestMain.h"
 #include "ZeGeometry.h"
+#include "sCamera.h"
 #include "sCollision.h"
 #include "sNetwork.h"
 #include "sUnit.h"
+#include "uVelderCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -440,4 +442,34 @@ TEST(VelderMainFrame, everyStepEmptiesTheCollisionListsFirstAndRunsTheContactPas
     // One request per step: each step's pass reports exactly the request of that step's move.
     for (u32 i = 0; i < 3; ++i)
         EXPECT_EQ(reading.ends[i], 1u) << "step " << i;
+}
+
+TEST(VelderMainFrame, aCameraThatEndedLeavesItsViewportBeforeTheCamerasMove) {
+    bool keptAlive = false;
+    bool dropped = false;
+    bool identity = false;
+    {
+        FrameFixture fixture;
+        auto* camera = new uVelderCamera;
+        camera->setState(cUnit::StateAlive);
+        sCamera& cameras = *sCamera::spInstance;
+        cameras.setCamera(0, camera);
+        fixture.mpMain->frame(1.0);
+        keptAlive = cameras.getCamera(0) == camera;
+        camera->mCameraPos = ZeVector3(50.0f, 200.0f, -700.0f);
+        camera->kill();
+        fixture.mpMain->frame(1.0);
+        dropped = cameras.getCamera(0) == nullptr;
+        // Dropped before the camera system moved: the viewport never took the ended camera's matrices.
+        const ZeMatrix& view = cameras.getViewport(0).mView;
+        const ZeMatrix unit = ZeMatrix::identity();
+        identity = true;
+        for (u32 r = 0; r < 4; ++r)
+            for (u32 c = 0; c < 4; ++c)
+                identity = identity && view.m[r][c] == unit.m[r][c];
+        delete camera;
+    }
+    EXPECT_TRUE(keptAlive);
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(identity);
 }

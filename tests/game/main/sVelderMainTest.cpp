@@ -4,6 +4,7 @@
 #include "sAreaManager.h"
 #include "sCamera.h"
 #include "sDvdQueue.h"
+#include "sLight.h"
 #include "sNetwork.h"
 #include "sPad.h"
 #include "sResource.h"
@@ -11,6 +12,7 @@
 #include "sVelderSound.h"
 #include "sVelderUnit.h"
 #include "uCharacter.h"
+#include "uLight.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +340,7 @@ TEST(VelderMain, randomValuesAreFixedInBenchmarkModeAndTheSpecialCharactersFollo
         bool otherMode;
         bool onlineNull;
         bool onlinePlain;
+        bool onlineRemote;
         s32 rating;
     } r = {};
     auto* main = zeCast<sVelderMain>(sVelderMain::sClassRecord.create());
@@ -354,8 +357,9 @@ TEST(VelderMain, randomValuesAreFixedInBenchmarkModeAndTheSpecialCharactersFollo
     r.otherMode = main->isSpChar0(local) || main->isSpChar2(local);
     sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
     r.onlineNull = main->isSpChar1(nullptr);
-    // Online, a plain character is none of the special classes, whatever the mode says.
+    // Online, a character of none of the special classes gets the offline answer.
     r.onlinePlain = main->isSpChar1(local);
+    r.onlineRemote = main->isSpChar1(remote);
     r.rating = main->getRatingSystem();
     delete local;
     delete remote;
@@ -367,7 +371,8 @@ TEST(VelderMain, randomValuesAreFixedInBenchmarkModeAndTheSpecialCharactersFollo
     EXPECT_FALSE(r.offlineRemote);
     EXPECT_FALSE(r.otherMode);
     EXPECT_FALSE(r.onlineNull);
-    EXPECT_FALSE(r.onlinePlain);
+    EXPECT_TRUE(r.onlinePlain);
+    EXPECT_FALSE(r.onlineRemote);
     // The platform reports no rating system: "other".
     EXPECT_EQ(r.rating, 2);
 }
@@ -557,4 +562,20 @@ TEST(VelderMain, failedSystemAllocationsLeaveNullMembersThatEveryWalkSkips) {
         const sVelderMain::HeapUse use = sVelderMain::getHeapUse(sVelderMain::Heap(i));
         EXPECT_EQ(use.mReleased, use.mCreated);
     }
+}
+
+TEST(VelderMain, cleanupEmptiesTheLightSystemsList) {
+    u32 before = 0;
+    u32 after = 0;
+    {
+        auto* main = new VelderTestMain;
+        auto* light = new uInfiniteLight;
+        before = sLight::spInstance->getLightNum();
+        main->cleanup();
+        after = sLight::spInstance->getLightNum();
+        delete light;
+        delete main;
+    }
+    EXPECT_EQ(before, 1u);
+    EXPECT_EQ(after, 0u);
 }

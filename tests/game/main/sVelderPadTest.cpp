@@ -79,6 +79,8 @@ TEST(VelderPad, keyboardSticksFollowTheAssignmentSet) {
         {"S alone", {'S'}, 1000, -32000, 0x40000 | 0x20000},
         {"W", {'W'}, 0, 32000, 0x10000},
         {"W with WALK", {'W', 164}, 0, 16000, 0x10000},
+        {"W and S: FRONT wins", {'W', 'S'}, 0, 32000, 0x10000},
+        {"A and D: LEFT wins", {'A', 'D'}, -32000, 0, 0x80000},
         {"A and space", {'A', ' '}, -32000, 0, 0x80000 | 0x4000},
         {"D with TURN", {'D', 160}, 32000, 0, 0x20000 | 0x200},
         {"A with TURN", {'A', 160}, -32000, 0, 0x80000 | 0x100},
@@ -100,6 +102,20 @@ TEST(VelderPad, keyboardSticksFollowTheAssignmentSet) {
         EXPECT_EQ(out.mOn, c.buttons);
         EXPECT_TRUE(pad.mIsNowKeyBoardInput);
     }
+}
+
+TEST(VelderPad, cursorKeysHeldTogetherGiveTheRightAndTheUpEntry) {
+    PadFixture fixture;
+    sVelderPad& pad = *fixture.mpPad;
+    ASSERT_TRUE(pad.setKeyAssign(1, sVelderPad::KeyCursorUp, 'I'));
+    ASSERT_TRUE(pad.setKeyAssign(1, sVelderPad::KeyCursorDown, 'K'));
+    ASSERT_TRUE(pad.setKeyAssign(1, sVelderPad::KeyCursorLeft, 'J'));
+    ASSERT_TRUE(pad.setKeyAssign(1, sVelderPad::KeyCursorRight, 'L'));
+    for (u32 key : {'I', 'K', 'J', 'L'})
+        fixture.setKey(key, true);
+    fixture.frame();
+    EXPECT_EQ(pad.getOutput(0).mRx, 32000);
+    EXPECT_EQ(pad.getOutput(0).mRy, 32000);
 }
 
 TEST(VelderPad, altCombinationsNeverReachTheGameAndAltStaysHiddenTenFrames) {
@@ -125,36 +141,52 @@ TEST(VelderPad, altCombinationsNeverReachTheGameAndAltStaysHiddenTenFrames) {
     EXPECT_FALSE(pad.isSystemKey());
 }
 
-TEST(VelderPad, leftClicksBecomeSingleOrDoubleAfterTheirWait) {
+TEST(VelderPad, clicksBecomeSingleOrDoubleAfterTheirWait) {
     PadFixture fixture;
     sVelderPad& pad = *fixture.mpPad;
+    struct Button {
+        const char* name;
+        u8 press;
+        u32 single;
+        u32 twice;
+    };
+    const Button buttons[] = {{"left", 0x1, sVelderPad::MouseLeftClick, sVelderPad::MouseLeftDouble},
+                              {"right", 0x2, sVelderPad::MouseRightClick, sVelderPad::MouseRightDouble}};
     struct Reading {
         u32 single = 0;
         u32 doubles = 0;
         s32 singleFrame = -1;
     };
-    auto run = [&](std::vector<u32> pressFrames) {
-        Reading reading;
-        for (u32 frame = 0; frame < 40; ++frame) {
-            bool press = false;
-            for (u32 at : pressFrames)
-                press = press || at == frame;
-            fixture.frame(0, 0, press ? 0x1 : 0x0);
-            if (pad.mMouseButtonTri & sVelderPad::MouseLeftClick) {
-                ++reading.single;
-                reading.singleFrame = s32(frame);
+    for (const Button& button : buttons) {
+        SCOPED_TRACE(button.name);
+        auto run = [&](std::vector<u32> pressFrames) {
+            Reading reading;
+            for (u32 frame = 0; frame < 40; ++frame) {
+                bool press = false;
+                for (u32 at : pressFrames)
+                    press = press || at == frame;
+                fixture.frame(0, 0, press ? button.press : 0x0);
+                if (pad.mMouseButtonTri & button.single) {
+                    ++reading.single;
+                    reading.singleFrame = s32(frame);
+                }
+                reading.doubles += (pad.mMouseButtonTri & button.twice) ? 1 : 0;
             }
-            reading.doubles += (pad.mMouseButtonTri & sVelderPad::MouseLeftDouble) ? 1 : 0;
-        }
-        return reading;
-    };
-    const Reading twice = run({2, 12});
-    EXPECT_EQ(twice.doubles, 1u);
-    EXPECT_EQ(twice.single, 0u);
-    const Reading once = run({2});
-    EXPECT_EQ(once.single, 1u);
-    EXPECT_EQ(once.singleFrame, 17);
-    EXPECT_EQ(once.doubles, 0u);
+            return reading;
+        };
+        const Reading twice = run({2, 12});
+        EXPECT_EQ(twice.doubles, 1u);
+        EXPECT_EQ(twice.single, 0u);
+        const Reading once = run({2});
+        EXPECT_EQ(once.single, 1u);
+        EXPECT_EQ(once.singleFrame, 17);
+        EXPECT_EQ(once.doubles, 0u);
+        // A press on the frame the wait runs out comes too late for a double click.
+        const Reading late = run({2, 17});
+        EXPECT_EQ(late.single, 1u);
+        EXPECT_EQ(late.singleFrame, 17);
+        EXPECT_EQ(late.doubles, 0u);
+    }
 }
 
 TEST(VelderPad, mouseMovementAssignedToTheCursorGivesTheScaledAmount) {

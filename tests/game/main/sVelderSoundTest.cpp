@@ -234,22 +234,23 @@ TEST_F(VelderSoundTest, waterAndTheGeneratorsPositionKeyShapeVoices) {
     frames(2);
     std::vector<const Voice*> voices = liveVoices();
     ASSERT_EQ(voices.size(), 2u);
+    // Above the water a dry emitter plays plainly and one under the surface at 0.05.
     EXPECT_FLOAT_EQ(findVoice(voices, 1)->mVolumeScale, 1.0f);
-    EXPECT_FLOAT_EQ(findVoice(voices, 2)->mVolumeScale, 1.0f);
+    EXPECT_FLOAT_EQ(findVoice(voices, 2)->mVolumeScale, 0.05f);
 
     // The generator's voice follows the position its key points at.
     key = ZeVector3(300.0f, 100.0f, 0.0f);
     frames(2);
     EXPECT_FLOAT_EQ(findVoice(liveVoices(), 1)->mPosition.x, 300.0f);
 
-    // With the listener under water, a dry emitter plays at 0.2 and a wet one at 0.05.
+    // With the listener under water, a dry emitter plays at 0.2 and a wet one plainly.
     setStageWater(true, 10.0f);
     mpSound->refreshListener();
     EXPECT_TRUE(mpSound->isListenerUnderWater());
     frames(2);
     voices = liveVoices();
     EXPECT_FLOAT_EQ(findVoice(voices, 1)->mVolumeScale, 0.2f);
-    EXPECT_FLOAT_EQ(findVoice(voices, 2)->mVolumeScale, 0.05f);
+    EXPECT_FLOAT_EQ(findVoice(voices, 2)->mVolumeScale, 1.0f);
     setStageWater(false);
 }
 

@@ -61,28 +61,31 @@ ZE_CLASS_DEFINE(CountingUnit, cUnit, Unit)
 
 }  // namespace
 
-TEST(VelderUnit, gamePauseHoldsLinesOneToTwentyFiveThirtyAndThirtyOne) {
+TEST(VelderUnit, gamePauseHoldsLinesZeroToTwentyFourTwentyNineAndThirty) {
     ZeObject* object = sVelderUnit::sClassRecord.create();
     sVelderUnit* units = zeCast<sVelderUnit>(object);
     ASSERT_NE(units, nullptr);
     EXPECT_EQ(sUnit::spInstance, units);
     EXPECT_EQ(sVelderUnit::sClassRecord.getSlot(), ZeHeapSlot::System);
 
-    // A message unit and a character; the first move starts them.
+    // A message unit, a sound unit and a character; the first move starts them.
     auto* message = new CountingUnit;
+    auto* sound = new CountingUnit;
     auto* character = new CountingUnit;
     units->addUnit(28, message);
+    units->addUnit(31, sound);
     units->addUnit(12, character);
     units->move();
-    const u32 messageMoves = message->mMoves, characterMoves = character->mMoves;
+    const u32 messageMoves = message->mMoves, soundMoves = sound->mMoves, characterMoves = character->mMoves;
 
     units->setPauseLines(true);
     for (u32 i = 0; i < sUnit::kLineNum; ++i) {
-        const bool keepsMoving = i == 0 || (i >= 26 && i <= 29);
+        const bool keepsMoving = (i >= 25 && i <= 28) || i == 31;
         EXPECT_EQ(units->getLine(i).isPause(), !keepsMoving) << "line " << i;
     }
     units->move();
     EXPECT_EQ(message->mMoves, messageMoves + 1) << "28:MESSAGE keeps moving";
+    EXPECT_EQ(sound->mMoves, soundMoves + 1) << "31:SOUND keeps moving";
     EXPECT_EQ(character->mMoves, characterMoves);
 
     units->setPauseLines(false);

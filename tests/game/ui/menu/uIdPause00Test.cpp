@@ -254,7 +254,8 @@ TEST(PauseMenu, aPauseRequestFreezesTheGameAndCancelIsIgnoredForTenFrames) {
     EXPECT_NE(main.mSystemFlag & 0x4000000u, 0u);
     sUnit& units = *sUnit::spInstance;
     EXPECT_TRUE(units.getLine(1).isPause());
-    EXPECT_TRUE(units.getLine(31).isPause());
+    EXPECT_TRUE(units.getLine(30).isPause());
+    EXPECT_FALSE(units.getLine(31).isPause()) << "the sound line keeps moving";
     EXPECT_FALSE(units.getLine(26).isPause()) << "the interface line keeps moving";
     fixture.keys({kPauseBack});
     EXPECT_EQ(menu.mStatus, uIdPause00::StatusMenu) << "within the delay";
