@@ -36,7 +36,7 @@ static_assert(sizeof(FwLiveAddress) == 36 && sizeof(FwLiveSessionInfo) == 60);
 /// The network start record (13 bytes).
 struct FwLiveNetStartup {
     u8 mSize = 13;
-    u8 mFlags = 0;
+    u8 mFlags = 2;
     u8 mDatagramSockets = 4;
     u8 mStreamSockets = 32;
     u8 mReceiveKb = 32;  // receive queue of each socket

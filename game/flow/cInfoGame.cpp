@@ -1067,7 +1067,8 @@ void cInfoGame::setBestStreak(s32 value) {
 }
 
 s32 cInfoGame::weaponKillIndex(u32 kind) {
-    static constexpr u32 kOwnCounter[] = {1, 2, 3, 4, 5, 6, 8, 12, 13, 14, 15, 48};
+    // Counters 0-11 by weapon kind; the medals of the result screen follow this order.
+    static constexpr u32 kOwnCounter[] = {12, 13, 14, 15, 1, 2, 4, 5, 3, 6, 8, 48};
     for (u32 i = 0; i < std::size(kOwnCounter); ++i) {
         if (kOwnCounter[i] == kind)
             return s32(i);

@@ -274,17 +274,17 @@ public:
     void countRankedKill();
     void setBestStreak(s32 value);
     /// The weapon-kind kill counters: one setter per counter, each capped at 99.
-    void setKillKind1(u32 player, u32 value) { setWeaponKill(player, 0, value); }
-    void setKillKind2(u32 player, u32 value) { setWeaponKill(player, 1, value); }
-    void setKillKind3(u32 player, u32 value) { setWeaponKill(player, 2, value); }
-    void setKillKind4(u32 player, u32 value) { setWeaponKill(player, 3, value); }
-    void setKillKind5(u32 player, u32 value) { setWeaponKill(player, 4, value); }
-    void setKillKind6(u32 player, u32 value) { setWeaponKill(player, 5, value); }
-    void setKillKind8(u32 player, u32 value) { setWeaponKill(player, 6, value); }
-    void setKillKind12(u32 player, u32 value) { setWeaponKill(player, 7, value); }
-    void setKillKind13(u32 player, u32 value) { setWeaponKill(player, 8, value); }
-    void setKillKind14(u32 player, u32 value) { setWeaponKill(player, 9, value); }
-    void setKillKind15(u32 player, u32 value) { setWeaponKill(player, 10, value); }
+    void setKillKind1(u32 player, u32 value) { setWeaponKill(player, 4, value); }
+    void setKillKind2(u32 player, u32 value) { setWeaponKill(player, 5, value); }
+    void setKillKind3(u32 player, u32 value) { setWeaponKill(player, 8, value); }
+    void setKillKind4(u32 player, u32 value) { setWeaponKill(player, 6, value); }
+    void setKillKind5(u32 player, u32 value) { setWeaponKill(player, 7, value); }
+    void setKillKind6(u32 player, u32 value) { setWeaponKill(player, 9, value); }
+    void setKillKind8(u32 player, u32 value) { setWeaponKill(player, 10, value); }
+    void setKillKind12(u32 player, u32 value) { setWeaponKill(player, 0, value); }
+    void setKillKind13(u32 player, u32 value) { setWeaponKill(player, 1, value); }
+    void setKillKind14(u32 player, u32 value) { setWeaponKill(player, 2, value); }
+    void setKillKind15(u32 player, u32 value) { setWeaponKill(player, 3, value); }
     void setKillKind48(u32 player, u32 value) { setWeaponKill(player, 11, value); }
     void setKillKindOther(u32 player, u32 value) { setWeaponKill(player, 12, value); }
     /// The counter of weapon kind `kind`, or -1 for a kind without one.

@@ -724,14 +724,14 @@ bool uIdNetLobby02::canDraw(cTrans* context) {
             }
             const u32 step = getStep();
             if (step == StepConfirm || step == StepNotice)
-                batch->addQuad(x0, y0, w, h, 1.0f, 0xB0000000, sPrim::sDefaultQuadHeader, 20, 256);
+                batch->addQuad(x0, y0, w, h, 1.0f, 0xB0000000, {menu::kFlatQuadState, 0}, 20, 256);
             if (mIsGlow) {
                 const sVelderMain* main = sVelderMain::getInstance();
                 const s32 t = main ? s32(main->mSystemTimerVF) : 0;
                 const s32 alpha = s32(std::sin(f32((t % 90) * 22) * 6.28318531f / 4096.0f) * 119.0f + 40.0f);
                 batch->addQuad(scaleX(mGlowRect[0]), scaleY(mGlowRect[1]), scaleX(mGlowRect[2]),
                                scaleY(mGlowRect[3]), 1.0f, u32(alpha) << 24 | 0x805200,
-                               sPrim::sDefaultQuadHeader, mGlowPrio, 256);
+                               {menu::kFlatQuadState, 0}, mGlowPrio, 256);
             }
         }
     }

@@ -1339,7 +1339,7 @@ bool uIdNetResult00::canDraw(cTrans* context) {
         const cTrans::Rect& v = context->getBlock().mViewportRect;
         if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
             batch->addQuad(f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0), 1.0f, 0x80000000,
-                           sPrim::sDefaultQuadHeader, 4095, 100);
+                           {menu::kFlatQuadState, 0}, 4095, 100);
     }
     if (mIsExiting)
         return true;
@@ -1355,7 +1355,7 @@ bool uIdNetResult00::canDraw(cTrans* context) {
         const u32 colour = getGlowAlpha(main ? main->getFrameTimer() : 0) << 24 | 0x805200;
         if (sPrim::Batch* batch = sPrim::spInstance->beginSimple(context, 2, this))
             batch->addQuad(mGlowRect[0], mGlowRect[1], mGlowRect[2], mGlowRect[3], 1.0f, colour,
-                           sPrim::sDefaultQuadHeader, 4095, 10);
+                           {menu::kFlatQuadState, 0}, 4095, 10);
     }
     for (uSprMap* set : {mAwardIcon, mTeamWin, mTeamLose}) {
         const u32 count = set == mAwardIcon ? kAwardNum : kTeamNum;

@@ -91,7 +91,7 @@ void uIdRanking::drawHighlight(cTrans* context) const {
     const s32 alpha = s32(std::sin(f32((tick % 90) * 22) * 6.28318531f / 4096.0f) * 119.0f + 40.0f);
     if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
         batch->addQuad(scaleX(mHoverRect.fx), scaleY(mHoverRect.fy), scaleX(mHoverRect.fw),
-                       scaleY(mHoverRect.fh), 1.0f, u32(alpha) << 24 | 0x805200, sPrim::sDefaultQuadHeader, 5,
+                       scaleY(mHoverRect.fh), 1.0f, u32(alpha) << 24 | 0x805200, {menu::kFlatQuadState, 0}, 5,
                        256);
 }
 

@@ -66,7 +66,9 @@ constexpr Layout kLayouts[GamePacketLayout::kTypeNum] = {
     {"fi16f16c16c16c16c16c16i4c16c16c16c16cbbb", 288},
 };
 
-constexpr const char* kListTails[GamePacketLayout::kListCountNum] = {"c", "ib", "4ib", "4i", "3fisb", "ib"};
+// Count 7 carries a movement block's head, as much of it as the 20-byte tail holds.
+constexpr const char* kListTails[GamePacketLayout::kListCountNum] = {"c",     "ib", "4ib",   "4i",
+                                                                     "3fisb", "ib", nullptr, "3i2f"};
 
 constexpr const char* kTypeLayout = "i4c";
 constexpr const char* kListHead = "cccccccc";

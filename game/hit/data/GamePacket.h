@@ -18,7 +18,7 @@ constexpr u32 kListType = 46;  // a body of eight bytes, a count and a tail chos
 constexpr u32 kListCount = 40;
 constexpr u32 kListTail = 44;
 constexpr u32 kListEnd = 64;
-constexpr u32 kListCountNum = 6;  // counts 0-5 have a tail layout
+constexpr u32 kListCountNum = 8;  // counts 0-5 and 7 have a tail layout
 
 /// The type in bits 2-7 of a host-order type word.
 constexpr u32 typeOf(u32 word) { return (word >> 2) & 0x3F; }
@@ -27,7 +27,7 @@ const char* descriptor(u32 type);
 /// The bytes after kBody that type `type` converts (kListEnd − kBody for the list type); 0 outside the
 /// table.
 u32 bodyLength(u32 type);
-/// The descriptor of the list type's tail for count 0-5; null otherwise.
+/// The descriptor of the list type's tail for count 0-5 or 7; null otherwise.
 const char* listTail(u32 count);
 }  // namespace GamePacketLayout
 
@@ -43,6 +43,6 @@ enum GamePacketDirection : u32 { PacketSending = 0, PacketReceived = 1 };
 /// Converts a game packet of `size` bytes in place: its type word and four bytes, then its body by its
 /// type's layout. The type (and the list type's count) is read in host order: before conversion when
 /// sending, after it when received. False, with the packet unchanged, for a type without a layout, a
-/// list count outside 0-5, a packet shorter than its body or a direction other than the two: the
+/// list count without a tail, a packet shorter than its body or a direction other than the two: the
 /// receiver drops such a packet.
 bool convertGamePacket(void* packet, u32 size, u32 direction);

@@ -575,6 +575,8 @@ private:
     s32 hoverRow(s32 row, s32 hovered);
     /// The selection bar on menu row `row`; hidden for -1.
     void placeSelectBar(s32 row);
+    /// The backdrop's circle cursor beside top-menu row `row`, 24 lower on the main-menu row.
+    void placeTopCircle(s32 row, s32 mainMenuRow);
     /// True when there is no fade or it has ended (then it is killed).
     bool waitFadeEnd();
     /// The top menu's state by lobby mode.

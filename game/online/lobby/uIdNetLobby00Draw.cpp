@@ -415,7 +415,7 @@ void uIdNetLobby00::drawCursor(cTrans* context) {
     const u32 tick = main ? u32(main->mSystemTimerVF) : 0;
     if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
         batch->addQuad(scaleX(mHoverRect[0]), scaleY(mHoverRect[1]), scaleX(mHoverRect[2]),
-                       scaleY(mHoverRect[3]), 1.0f, cursorColour(tick), sPrim::sDefaultQuadHeader,
+                       scaleY(mHoverRect[3]), 1.0f, cursorColour(tick), {menu::kFlatQuadState, 0},
                        kCursorLayer, kCursorPriority);
 }
 

@@ -22,6 +22,7 @@ namespace {
 constexpr u32 kHeaderRank = 0x2, kHeaderPlayer = 0x4, kHeaderServer = 0x10;
 constexpr f32 kTopRowWidth = 640.0f, kTopRowHeight = 56.0f;
 constexpr f32 kMenuRowX = 528.0f, kMenuRowY = 94.0f, kMenuRowStep = 32.0f, kMenuRowHeight = 32.0f;
+constexpr s32 kTopCircleX = 568, kMenuCircleX = 564;
 
 u32 lobbyMenusUserIndex() {
     const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
@@ -90,7 +91,9 @@ void uIdNetLobby00::runTopMenu() {
             resetCursorItems();
         Status = StatusRunning;
         enterState(StateMenu);
-    } else if (isCancelInput()) {
+        return;
+    }
+    if (isCancelInput()) {
         playSound(SoundCancel);
         LobbyMenu = 3;
         Status = StatusRunning;
@@ -101,6 +104,7 @@ void uIdNetLobby00::runTopMenu() {
         showTopMenu(true, LobbyMenu);
         showMenuFrame(-1);
     }
+    placeTopCircle(s32(LobbyMenu), 3);
 }
 
 void uIdNetLobby00::runLinkTopMenu() {
@@ -122,7 +126,9 @@ void uIdNetLobby00::runLinkTopMenu() {
             resetCursorItems();
         Status = StatusRunning;
         enterState(StateMenu);
-    } else if (isCancelInput()) {
+        return;
+    }
+    if (isCancelInput()) {
         playSound(SoundCancel);
         LobbyMenu = 3;
         Status = StatusRunning;
@@ -133,6 +139,7 @@ void uIdNetLobby00::runLinkTopMenu() {
         showTopMenu(true, LobbyMenu);
         showMenuFrame(-1);
     }
+    setCircleCursor(kTopCircleX, 100 + 64 * s32(LobbyMenu) + (LobbyMenu == 3 ? 88 : 0), true);
 }
 
 void uIdNetLobby00::runServerTopMenu() {
@@ -170,12 +177,14 @@ void uIdNetLobby00::runServerTopMenu() {
         mServerMenuRow = LobbyMenu = 4;
         Status = StatusRunning;
         enterState(StateMenu);
+        placeTopCircle(s32(mServerMenuRow), 4);
         return;
     }
     if (!isDecideInput()) {
         mServerMenuRow = u32(listCursor(row, 4, 0, true));
         showTopMenu(true, mServerMenuRow);
         showMenuFrame(-1);
+        placeTopCircle(s32(mServerMenuRow), 4);
         return;
     }
     const bool signedIn = lobbyMenusSignInState() == 3;
@@ -256,6 +265,15 @@ void uIdNetLobby00::placeSelectBar(s32 row) {
         bar->mColor = bar->mBaseColor;
         bar->mScaleHDTV = bar->mBaseScaleHDTV;
     }
+    // The backdrop's circle cursor follows the bar.
+    if (row >= 0)
+        setCircleCursor(kMenuCircleX, 112 + 32 * row, true);
+    else
+        setCircleCursor(0, 0, false);
+}
+
+void uIdNetLobby00::placeTopCircle(s32 row, s32 mainMenuRow) {
+    setCircleCursor(kTopCircleX, 164 + 64 * row + (row == mainMenuRow ? 24 : 0), true);
 }
 
 void uIdNetLobby00::leaderboardMenu() {
@@ -522,7 +540,7 @@ void uIdNetLobby00::customSearch() {
             mDrawMode = 3;
             placeSelectBar(s32(kMenuRowX), 96 + 32 * s32(CustomMenu), true, false);
             placeSideArrows(96 + 32 * s32(CustomMenu), true, 6);
-            setCircleCursor(564, 112 + 32 * s32(CustomMenu), true);
+            setCircleCursor(kMenuCircleX, 112 + 32 * s32(CustomMenu), true);
             setStep(1);
             if (isLobbyMode(ModeServer))
                 setRefreshFlag(false);

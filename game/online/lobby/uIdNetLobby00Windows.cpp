@@ -9,6 +9,7 @@
 #include "sVelderMain.h"
 #include "sVelderPad.h"
 #include "uIdNetLobby00.h"
+#include "uIdNetStgSelect.h"
 #include "vdNet.h"
 
 #include <algorithm>
@@ -176,6 +177,9 @@ void uIdNetLobby00::resetCursorItems() {
     showItem("021_kakunin_window", false);
     mIsSelectYes = false;
     showBusyCircles(false);
+    setCircleCursor(0, 0, false);
+    if (auto* stages = zeCast<uIdNetStgSelect>(mpStageSelect))
+        stages->updatePanel(false);
     showTopMenu(false, 0);
     mDrawMode = 0;
 }

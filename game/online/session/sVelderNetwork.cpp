@@ -344,12 +344,14 @@ void sVelderNetwork::packMove(u8* message, const uCharacter* character) {
     out.setS16(NetMsg::OffMoveVec + 2, s16(dir.y * kVelderNetworkDirScale));
     out.setS16(NetMsg::OffMoveVec + 4, s16(dir.z * kVelderNetworkDirScale));
 
-    u32 word = out.getU32(NetMsg::OffWord40) &
-               ~u32(NetMsg::WordStatusBit9 | NetMsg::WordLight | NetMsg::WordMechByte);
+    u32 word = out.getU32(NetMsg::OffWord40) & ~u32(NetMsg::WordStatusBit9 | NetMsg::WordLight |
+                                                    NetMsg::WordHumanHook | NetMsg::WordMechByte);
     if (character->mStatus & (1u << 9))
         word |= NetMsg::WordStatusBit9;
-    const cPlayer* slot = cPlayer::getSlot(cPlayer::findNoByChar(character));
-    const uCtrlPlayer* controller = slot ? slot->getCtrlPl() : nullptr;
+    if (character->mStatus & uCharacter::StatusAnchorPull)
+        word |= NetMsg::WordHumanHook;
+    const cPlayer* local = cPlayer::getLocal();
+    const uCtrlPlayer* controller = local ? local->getCtrlPl() : nullptr;
     if (controller && controller->mIsLightOn)
         word |= NetMsg::WordLight;
     const auto* mech = zeCast<uRigant>(character);

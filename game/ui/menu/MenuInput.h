@@ -86,6 +86,8 @@ constexpr u32 kOrange = 0xFFFFA500;
 /// Colours without alpha.
 constexpr u32 kWhiteRgb = 0x00FFFFFF;
 constexpr u32 kYellowRgb = 0x00FFFF00;
+/// The state word of the untextured menu quads (highlights, dimming): drawn without the depth test.
+constexpr u32 kFlatQuadState = 0x54000800;
 
 /// The first pad's buttons pressed this frame, and those repeating while held; 0 without the pad system.
 inline u32 padTrigger() {

@@ -63,6 +63,10 @@ TEST(FwLiveNet, theOwnAddressHoldsTheRealEndpointAndAMachineIdOnceTheSocketIsBou
     FwLiveNet idle;
     FwLiveAddress address;
     EXPECT_EQ(idle.getTitleAddress(address), u32(kFwLiveAddressNone));
+    // The record the network layer starts with, field by field.
+    const FwLiveNetStartup start;
+    const u8 expected[sizeof(FwLiveNetStartup)] = {13, 2, 4, 32, 32, 16, 16, 32, 0, 2, 3, 8, 2};
+    EXPECT_EQ(std::memcmp(&start, expected, sizeof(expected)), 0);
     FwLiveNetStartup bad;
     bad.mSize = 12;
     EXPECT_EQ(idle.startup(bad), -1);

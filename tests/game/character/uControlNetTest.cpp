@@ -291,6 +291,18 @@ TEST_F(NetControlTest, TheMovementBlockNamesNoItemsForABareCharacterAndNormalise
         for (u32 i = 0; i < 3; ++i)
             EXPECT_EQ(M::getS16(block.data(), M::OffMoveVec + 2 * i), c.expected[i]) << c.dir.x << " " << i;
     }
+
+    // Status bits 9 and 23 travel as state-word bits 26 and 28; the stamp's bits stay.
+    const u32 stamped = M::getWord40(block.data()) & M::WordStampMask;
+    for (const u32 status :
+         {0u, 1u << 9, u32(uCharacter::StatusAnchorPull), (1u << 9) | uCharacter::StatusAnchorPull}) {
+        body->mStatus = status;
+        sVelderNetwork::packMove(block.data(), body);
+        const u32 word = M::getWord40(block.data());
+        EXPECT_EQ((word & M::WordStatusBit9) != 0, (status & (1u << 9)) != 0) << status;
+        EXPECT_EQ((word & M::WordHumanHook) != 0, (status & uCharacter::StatusAnchorPull) != 0) << status;
+        EXPECT_EQ(word & M::WordStampMask, stamped) << status;
+    }
     mpA->leave();
 }
 

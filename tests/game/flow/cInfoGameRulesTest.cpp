@@ -369,7 +369,8 @@ TEST(InfoGameRules, matchCountersStopAt999AndTheWeaponKindCountersAt99) {
     const struct {
         u32 kind;
         s32 counter;
-    } kinds[] = {{1, 0},   {8, 6},   {48, 11}, {65, 12},  {74, 12}, {75, -1}, {77, 12},
+    } kinds[] = {{12, 0},  {13, 1},  {14, 2},  {15, 3},   {1, 4},   {2, 5},   {4, 6},   {5, 7},
+                 {3, 8},   {6, 9},   {8, 10},  {48, 11},  {65, 12}, {74, 12}, {75, -1}, {77, 12},
                  {83, 12}, {95, 12}, {99, 12}, {100, -1}, {7, -1},  {0, -1}};
     for (const auto& k : kinds)
         EXPECT_EQ(cInfoGame::weaponKillIndex(k.kind), k.counter) << k.kind;

@@ -7,7 +7,7 @@
 #include <vector>
 
 /// A packet of `type` (0-51) exactly as long as its layout needs, its bytes drawn from `random`; the list
-/// type gets `listCount` (0-5) as its count.
+/// type gets `listCount` (0-5 or 7) as its count.
 inline std::vector<u8> buildGamePacket(u32 type, ZeRandom& random, u32 listCount = 0) {
     std::vector<u8> packet(GamePacketLayout::kBody + GamePacketLayout::bodyLength(type));
     for (u8& byte : packet)

@@ -79,10 +79,15 @@ TEST(GamePacket, everyTypesLayoutCoversAtMostItsBodyAndTheKnownTypesTheirExactBy
         EXPECT_EQ(covered(L::descriptor(c.mType), c.mBody), c.mCovered) << c.mType;
     }
     for (u32 count = 0; count < L::kListCountNum; ++count) {
+        if (count == 6)
+            continue;
         const s64 bytes = covered(L::listTail(count), L::kListEnd - L::kListTail);
         EXPECT_GE(bytes, 1) << count;
         EXPECT_LE(bytes, s64(L::kListEnd - L::kListTail)) << count;
     }
+    // Count 6 has no tail; count 7's five words fill the tail exactly.
+    EXPECT_EQ(L::listTail(6), nullptr);
+    EXPECT_EQ(covered(L::listTail(7), L::kListEnd - L::kListTail), s64(L::kListEnd - L::kListTail));
     EXPECT_EQ(L::listTail(L::kListCountNum), nullptr);
     EXPECT_EQ(L::descriptor(L::kTypeNum), nullptr);
     EXPECT_EQ(L::bodyLength(L::kTypeNum), 0u);
@@ -214,6 +219,8 @@ TEST(GamePacket, sendingThenReceivingGivesEveryTypeBack) {
     for (u32 type = 0; type < L::kTypeNum; ++type) {
         const u32 counts = type == L::kListType ? L::kListCountNum : 1;
         for (u32 count = 0; count < counts; ++count) {
+            if (type == L::kListType && !L::listTail(count))
+                continue;
             SCOPED_TRACE(testing::Message() << "type " << type << " count " << count);
             const std::vector<u8> packet = buildGamePacket(type, random, count);
             Fenced record(packet);
@@ -245,6 +252,8 @@ TEST(GamePacket, aSentPacketHasItsHeadAndBodyConvertedByItsTypesLayout) {
 TEST(GamePacket, theListTypesTailFollowsItsCountInBothDirections) {
     ZeRandom random(46);
     for (u32 count = 0; count < L::kListCountNum; ++count) {
+        if (!L::listTail(count))
+            continue;
         SCOPED_TRACE(count);
         const std::vector<u8> packet = buildGamePacket(L::kListType, random, count);
         std::vector<u8> expected = reversedAt(packet, {{24, 4}, {40, 4}});
@@ -269,6 +278,7 @@ TEST(GamePacket, packetsWithoutALayoutOrTooShortAreRefusedUnchanged) {
         return packet;
     };
     std::vector<u8> badCount = buildGamePacket(L::kListType, random, 6);
+    std::vector<u8> pastCounts = buildGamePacket(L::kListType, random, 8);
     std::vector<u8> hugeCount = buildGamePacket(L::kListType, random, 0x01000000);
     std::vector<u8> oneShort = good;
     oneShort.pop_back();
@@ -282,6 +292,7 @@ TEST(GamePacket, packetsWithoutALayoutOrTooShortAreRefusedUnchanged) {
         {"type 52", withType(52), PacketSending},
         {"type 63", withType(63), PacketSending},
         {"list count 6", badCount, PacketSending},
+        {"list count 8", pastCounts, PacketSending},
         {"list count 2^24", hugeCount, PacketSending},
         {"one byte short", oneShort, PacketSending},
         {"a list packet one byte short", listShort, PacketSending},

@@ -96,6 +96,9 @@ struct LobbyFixture : ScreenSystems {
     /// for the rematch after a match.
     explicit LobbyFixture(u32 mode = uIdNetLobby00::ModeLive, bool retry = false) {
         mData.writeLayout("tool\\SprLayout\\online00", lobbyItems());
+        // The backdrop's circle cursor, which the menus move.
+        mData.writeLayout("tool\\SprLayout\\online01",
+                          {{"003_circle0", 0, 0, 0}, {"004_circle1", 0, 0, 0}, {"005_circle_back", 0, 0, 0}});
         mData.writeDefinition("etc\\online\\online_00", cellDefinition({{0, 0, 40, 40}}));
         start({{67, 2}, {1153, 3}, {33, 2}, {34, 2}, {35, 2}, {63, 2}, {1638, 2}});
         beAlone();

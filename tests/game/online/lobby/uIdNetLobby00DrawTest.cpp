@@ -1,12 +1,16 @@
 // The lobby's pages: the session list, the rows of a rule and the member list with its bandwidth line.
 #include "LobbyTestSupport.h"
+#include "cTrans.h"
 #include "sMessage.h"
+#include "sPrim.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -338,6 +342,26 @@ TEST(NetLobbyDraw, theHintHighlightPulsesOverNinetyFrames) {
         EXPECT_EQ(uIdNetLobby00::cursorColour(tick) >> 24, alpha) << tick;
         EXPECT_EQ(uIdNetLobby00::cursorColour(tick) & 0xFFFFFF, 0x805200u);
     }
+}
+
+TEST(NetLobbyDraw, theHintHighlightIsOneFlatQuadDrawnWithoutTheDepthTest) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    sPrim prim;
+    std::vector<u8> command(0x80000), vertices(0x40000), indices(0x8000);
+    cTrans trans;
+    trans.setCommandMemory(command.data(), u32(command.size()), command.data(), nullptr, vertices.data(), 0,
+                           u32(vertices.size()), nullptr, indices.data(), 0, u32(indices.size() / 2));
+    prim.resetFrame();
+    const f32 rect[4] = {100.0f, 200.0f, 80.0f, 30.0f};
+    std::copy(std::begin(rect), std::end(rect), lobby.mHoverRect);
+    lobby.drawCursor(&trans);
+    const sPrim::Batch& batch = prim.getBatch(trans.getIndex());
+    ASSERT_EQ(batch.getCount(), 1u);
+    const auto* record =
+        reinterpret_cast<const sPrim::Record*>(trans.getFrameBase() + batch.getItems()[0].mOffset);
+    EXPECT_EQ(record->mFlags & sPrim::FlagNoDepthTest, u32(sPrim::FlagNoDepthTest));
+    EXPECT_EQ(record->mFlags >> 24, 0x54u) << "the menu quads' blend";
 }
 
 TEST(NetLobbyDraw, theSearchConditionsPageDrawsEachRowsValueAndDimsTheRowsTheRuleLocks) {

@@ -333,6 +333,49 @@ TEST(NetLobbyMenus, theLinkTopMenuNeverReachesRowZero) {
     EXPECT_EQ(lobby.LobbyMenu, 1u);
 }
 
+TEST(NetLobbyMenus, theCircleCursorFollowsTheTopMenuRowAndTheMenuBar) {
+    struct Case {
+        const char* mWhat;
+        u32 mMode, mState, mLobbyMenu, mDowns;
+        s32 mX, mY;
+    };
+    const Case cases[] = {
+        {"top menu, first row", uIdNetLobby00::ModeLive, uIdNetLobby00::StateTopMenu, 0, 0, 568, 164},
+        {"top menu, main-menu row", uIdNetLobby00::ModeLive, uIdNetLobby00::StateTopMenu, 0, 3, 568, 380},
+        {"system link, player match", uIdNetLobby00::ModeLink, uIdNetLobby00::StateTopMenuLink, 0, 0, 568,
+         164},
+        {"system link, main-menu row", uIdNetLobby00::ModeLink, uIdNetLobby00::StateTopMenuLink, 0, 2, 568,
+         380},
+        {"server list, custom match", uIdNetLobby00::ModeServer, uIdNetLobby00::StateTopMenuServer, 0, 2, 568,
+         292},
+        {"server list, main-menu row", uIdNetLobby00::ModeServer, uIdNetLobby00::StateTopMenuServer, 0, 4,
+         568, 444},
+        {"match type, second row", uIdNetLobby00::ModeLink, uIdNetLobby00::StateMenu, 1, 1, 564, 144},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        LobbyFixture fixture(c.mMode);
+        ListeningLobby& lobby = fixture.lobby();
+        auto* backdrop = zeCast<uIdNetLobby01>(lobby.mpBackdrop);
+        ASSERT_NE(backdrop, nullptr);
+        lobby.LobbyMenu = c.mLobbyMenu;
+        lobby.enterState(c.mState);
+        fixture.frame();
+        for (u32 i = 0; i < c.mDowns; ++i)
+            fixture.frame({kKeyDown});
+        fixture.frame();
+        for (const char* name : {"003_circle0", "004_circle1", "005_circle_back"}) {
+            const uSprMap* item = backdrop->findItem(ZeText(name));
+            ASSERT_NE(item, nullptr) << name;
+            EXPECT_EQ(item->mIsDisp, 1) << name;
+            EXPECT_EQ(item->mPosHDTV.mX, c.mX) << name;
+            EXPECT_EQ(item->mPosHDTV.mY, c.mY) << name;
+        }
+        lobby.resetCursorItems();
+        EXPECT_EQ(backdrop->findItem(ZeText("003_circle0"))->mIsDisp, 0) << "the reset hides it";
+    }
+}
+
 TEST(NetLobbyMenus, playerMatchWithoutHostingAlternatesBetweenQuickSearchAndHosting) {
     LobbyFixture fixture(uIdNetLobby00::ModeLink);
     ListeningLobby& lobby = fixture.lobby();

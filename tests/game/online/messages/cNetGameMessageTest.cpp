@@ -217,11 +217,16 @@ TEST(NetGameMessageTest, TypeTableHoldsEveryTypesDestinationBodyAndLayout) {
             EXPECT_EQ(widths(GamePacketLayout::descriptor(row.mType)), widths(row.mpLayout)) << row.mType;
         }
     }
-    // The object data's sub-codes 0-5 choose the 20-byte block's layout; 7 would run past the body.
-    const char* tails[] = {"c", "ib", "4ib", "4i", "3fisb", "ib"};
-    for (u32 code = 0; code < std::size(tails); ++code)
-        EXPECT_EQ(widths(GamePacketLayout::listTail(code)), widths(tails[code])) << code;
-    EXPECT_EQ(GamePacketLayout::listTail(7), nullptr);
+    // The object data's sub-codes 0-5 and 7 choose the 20-byte block's layout; 7 keeps the five words of a
+    // movement block's head that fit.
+    const char* tails[] = {"c", "ib", "4ib", "4i", "3fisb", "ib", nullptr, "3i2f"};
+    for (u32 code = 0; code < std::size(tails); ++code) {
+        if (tails[code])
+            EXPECT_EQ(widths(GamePacketLayout::listTail(code)), widths(tails[code])) << code;
+        else
+            EXPECT_EQ(GamePacketLayout::listTail(code), nullptr) << code;
+    }
+    EXPECT_EQ(GamePacketLayout::listTail(8), nullptr);
     EXPECT_EQ(M::getBodyLength(52), 0u);
     EXPECT_EQ(M::getTypeDestination(52), u32(M::DestIgnored));
 }
@@ -249,7 +254,9 @@ TEST(NetGameMessageTest, SystemMessagesCarryTheirControlBits) {
 TEST(NetGameMessageTest, ConversionToTheWireAndBackRestoresEveryType) {
     std::mt19937 random(172);
     for (u32 type = 0; type < M::kTypeNum; ++type) {
-        for (u32 code = 0; code < (type == 46 ? 6u : 1u); ++code) {
+        for (u32 code = 0; code < (type == 46 ? 8u : 1u); ++code) {
+            if (type == 46 && code == 6)
+                continue;
             Block block;
             for (u8& byte : block.mBytes)
                 byte = u8(random());
@@ -278,10 +285,21 @@ TEST(NetGameMessageTest, ConversionToTheWireAndBackRestoresEveryType) {
     const std::vector<u8> before = unknown.mBytes;
     EXPECT_FALSE(M::convert(unknown.mBytes.data(), false));
     EXPECT_EQ(unknown.mBytes, before);
+    // Sub-code 7's block is five big-endian words; sub-code 6 has no block.
     Block subCode7;
     subCode7.writer().setControl(1, 46, 4, true);
     subCode7.writer().setU32(M::kBody + 8, 7);
-    EXPECT_FALSE(M::convert(subCode7.mBytes.data(), false)) << "sub-code 7 has no block here";
+    for (u32 i = 0; i < 5; ++i)
+        subCode7.writer().setU32(M::kBody + 12 + 4 * i, 0x01020304 + i);
+    ASSERT_TRUE(M::convert(subCode7.mBytes.data(), false));
+    for (u32 i = 0; i < 5; ++i) {
+        const u8* word = subCode7.mBytes.data() + M::kBody + 12 + 4 * i;
+        EXPECT_EQ(std::vector<u8>(word, word + 4), (std::vector<u8>{1, 2, 3, u8(4 + i)})) << i;
+    }
+    Block subCode6;
+    subCode6.writer().setControl(1, 46, 4, true);
+    subCode6.writer().setU32(M::kBody + 8, 6);
+    EXPECT_FALSE(M::convert(subCode6.mBytes.data(), false)) << "sub-code 6 has no block";
 }
 
 }  // namespace

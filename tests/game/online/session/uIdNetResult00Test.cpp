@@ -88,8 +88,8 @@ TEST_F(NetResultTest, medalsAtTheirThresholdsAndNotBelow) {
     e.killCountHeadShot[0] = 3;
     e.dataPostBootCount[0] = 3;
     e.dieCountPerson[1] = 1;
-    mpInfo->mGame.setKillKind1(0, 3);
-    mpInfo->mGame.setKillKind1(1, 2);
+    mpInfo->mGame.setKillKind12(0, 3);  // counter 0: medal 7
+    mpInfo->mGame.setKillKind12(1, 2);
     mpResult->takeSnapshot();
     mpResult->decideMedals();
     for (u32 k = 0; k < 8; ++k)
