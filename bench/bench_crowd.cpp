@@ -13,6 +13,7 @@
 #include "MissionWay.h"
 #include "ModelUnitTestSupport.h"
 #include "cObjSetControl.h"
+#include "cPhysicsKit.h"
 #include "cStageBase.h"
 #include "cVelderStartup.h"
 #include "sApp.h"
@@ -25,6 +26,8 @@
 #include "sVelderUnit.h"
 
 #include <gtest/gtest.h>
+
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
@@ -183,6 +186,16 @@ u32 crowdSpawn(cObjSetControl& control, u32 first, u32 count) {
     return made;
 }
 
+/// The physics world's bodies, and how many of them are awake.
+void crowdBodies(u32& bodies, u32& awake) {
+    bodies = awake = 0;
+    const cPhysicsWorld* world = sHavok::spInstance->getWorld();
+    for (u32 i = 0; world && i < world->getBodyNum(); ++i) {
+        ++bodies;
+        awake += world->getBody(i)->getEngineBody()->isActive() ? 1 : 0;
+    }
+}
+
 /// Alive units on lines `first` to `last`.
 u32 crowdLiveUnits(u32 first, u32 last) {
     u32 live = 0;
@@ -260,10 +273,14 @@ TEST_F(CrowdBench, theFirstStageWithAGrowingCrowdOnOneAndFourJobThreads) {
             passes[t] = crowdPassTimes(*rig.mpMain, kCrowdPassFrames);
         }
         ASSERT_EQ(missionway::mission(rig)->mStatus, cMissionBase::StatusPlaying);
-        std::printf("N %4u (%u made, %u characters alive, %u controllers): 1 thread %8.2f ms, 4 threads "
-                    "%8.2f ms, x%.2f\n",
-                    crowd, spawned, crowdLiveUnits(12, 12), crowdLiveUnits(11, 11), step[0], step[1],
-                    step[1] > 0.0 ? step[0] / step[1] : 0.0);
+        u32 bodies = 0;
+        u32 awake = 0;
+        crowdBodies(bodies, awake);
+        std::printf(
+            "N %4u (%u made, %u characters alive, %u controllers, %u bodies, %u awake): 1 thread %8.2f "
+            "ms, 4 threads %8.2f ms, x%.2f\n",
+            crowd, spawned, crowdLiveUnits(12, 12), crowdLiveUnits(11, 11), bodies, awake, step[0], step[1],
+            step[1] > 0.0 ? step[0] / step[1] : 0.0);
         f64 sum[2] = {};
         for (u32 t = 0; t < 2; ++t) {
             for (f64 pass : passes[t])
