@@ -731,9 +731,8 @@ void cInfoGame::countEnemies() {
     const sUnit* units = sUnit::spInstance;
     if (!units)
         return;
-    const sUnit::MoveLine& line = units->getLine(kEnemyLine);
-    for (u32 i = 0; i < line.getUnitNum(); ++i) {
-        const auto* fighter = zeCast<uFighter>(line.getUnit(i));
+    for (cUnit* unit = units->getLine(kEnemyLine).getTop(); unit; unit = unit->getNext()) {
+        const auto* fighter = zeCast<uFighter>(unit);
         if (!isLive(fighter) || fighter->mGroup < 1 || fighter->mGroup > 3 || fighter->mControlStatus != 3 ||
             fighter->mRno1 == 4)
             continue;
