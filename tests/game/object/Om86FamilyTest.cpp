@@ -172,6 +172,12 @@ TEST_F(Om86FamilyTest, thePlainPreFracturedMembersTakeTheirTableValuesAndNoStage
         EXPECT_EQ(prop->mpInitParam->mDestructionLevel, c.mDestructionLevel);
         EXPECT_EQ(prop->mpInitParam->mScore, 5);
     }
+    // Of the single-body members only the wire mesh sweeps no stage, and it takes part in network sync.
+    const uOm862f mesh;
+    EXPECT_FALSE(mesh.mUCharFlag1 & uCharacter::Flag1Alive);
+    EXPECT_TRUE(mesh.mNetFlag);
+    EXPECT_TRUE(uOm8632().mUCharFlag1 & uCharacter::Flag1Alive);
+    EXPECT_TRUE(uOm8635().mUCharFlag1 & uCharacter::Flag1Alive);
 }
 
 TEST_F(Om86FamilyTest, theStandardBrainRequestsIdleAReactionOrTheBreakAndSendsTheBreakOnline) {
