@@ -52,5 +52,13 @@ inline ZeMatrix pieceWorld(const ZeVector3& position, const ZeQuaternion& rotati
 inline void setPieceLocal(uModel::Joint& joint, const ZeMatrix& toFrame) {
     joint.setMatrix(joint.mWorldMat * toFrame);
 }
+/// As `setPieceLocal`, in the frame of the joint's parent joint, or in the object's (`toObject`, the inverse
+/// of its world matrix) for a joint hanging under the model itself.
+inline void setPieceLocalUnderParent(const uModel& model, uModel::Joint& joint, const ZeMatrix& toObject) {
+    if (joint.mParent < model.getJointNum())
+        setPieceLocal(joint, inverse(model.getJoints()[joint.mParent].mWorldMat));
+    else
+        setPieceLocal(joint, toObject);
+}
 
 }  // namespace om86

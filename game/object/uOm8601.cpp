@@ -142,7 +142,7 @@ void uOm8601::modeHandler3() {
         ZeQuaternion rotation;
         havok->getBodyTransform(position, rotation, mpPieceBody[i]);
         joint->mWorldMat = om86::pieceWorld(position, rotation);
-        om86::setPieceLocal(*joint, toObject);
+        om86::setPieceLocalUnderParent(*this, *joint, toObject);
     }
 }
 
@@ -156,7 +156,7 @@ void uOm8601::onPhysicsContact(const void* record, u32 /*step*/) {
     const u32 material = (contact->mMeshFlags & 1) ? contact->mMaterialA : contact->mMaterialB;
     const ZeVector3 up(0.0f, 1.0f, 0.0f);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind4(kOm8601DustEffect, s32(material), &contact->mPosition, &up, nullptr, 0, 0, 0,
-                                    kEffectLine);
+        effects->requestEffectKind4(kOm8601DustEffect, s32(material), &contact->mPosition, &up, nullptr, 0, 0,
+                                    0, kEffectLine);
     OmShared::playSetSound(*this, kOm8601LandingSound, getPos(), 0);
 }

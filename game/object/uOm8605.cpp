@@ -23,7 +23,6 @@ uOm8605::uOm8605() {
     mpResMan = &sResMan;
     mScrAdj.setup(10.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
     mGITK = sClassRecord.getId();
-    mUCharFlag1 &= ~Flag1Alive;
 }
 
 uOm8605::~uOm8605() { releaseHeldSet(sResMan); }

@@ -97,6 +97,7 @@ void followBreakBody(uOm86xx& prop) {
 uOm862f::uOm862f() {
     setupSingle(*this, sResMan, InitShowFirst, k862fParam, sClassRecord.getId());
     setNetFlag(1);
+    mUCharFlag1 &= ~Flag1Alive;
 }
 
 uOm862f::~uOm862f() { releaseHeldSet(sResMan); }

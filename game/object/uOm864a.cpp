@@ -276,7 +276,7 @@ void uOm864a::modeHandler4() {
         ZeQuaternion rotation;
         havok->getBodyTransform(position, rotation, mpPieceBody[k]);
         joint->mWorldMat = om86::pieceWorld(position, rotation);
-        om86::setPieceLocal(*joint, toObject);
+        om86::setPieceLocalUnderParent(*this, *joint, toObject);
     }
 }
 

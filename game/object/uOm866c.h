@@ -27,6 +27,8 @@ public:
     bool survivesKill(u32 flags, u32 flags2) override;
     /// A fresh sounding refills the life and is marked to be sent.
     void notifyHitDirection(cHitTree::Node* node, cUnit* attacker) override;
+    /// Hits give it no hit-stop or hit-back.
+    bool acceptsHitBack() const override { return false; }
     /// Starts a sounding unless the cool-down runs; true when it did.
     bool trigger();
 

@@ -122,6 +122,7 @@ void setupPlain(uOm86xx& member, const Om86xxPlain& desc, cResMan& set) {
     member.mSwayScale = desc.mSwayScale;
     member.mLastPieceNo = desc.mLastPieceNo;
     member.mDrawOffBits = desc.mDrawOffBits;
+    member.mUCharFlag1 &= ~uCharacter::Flag1Alive;
     member.mpInitParam = &desc.mInitParam;
     member.mGITK = desc.mId;
 }

@@ -132,6 +132,54 @@ TEST_F(Om86FamilyTest, eachMemberIsCreatedByItsIdAndTheFamilyRecordsCreateNothin
     }
 }
 
+TEST_F(Om86FamilyTest, thePlainPreFracturedMembersTakeTheirTableValuesAndNoStageCollisionSweep) {
+    const struct {
+        u32 mId;
+        u32 mLastPieceNo;
+        f32 mSwayScale;
+        u32 mDrawOffBits;
+        s16 mLife;
+        u8 mAnchorReaction;
+        u32 mMaterial;
+        u32 mDestructionLevel;
+    } cases[] = {
+        {0x06861B00, 5, 1.0f, 1, 1, 1, 21, 0x04017FFF},    {0x06861C00, 3, 0.8f, 1, 1, 1, 21, 0x04017FFF},
+        {0x06861D00, 2, 0.7f, 1, 1, 1, 21, 0x04017FFF},    {0x06861E00, 2, 0.6f, 1, 1, 1, 21, 0x04017FFF},
+        {0x06861F00, 19, 0.0f, 1, 1, 1, 21, 0x04017FFF},   {0x06862000, 6, 1.0f, 0, 1, 1, 22, 0x04017FFF},
+        {0x06862100, 6, 1.0f, 0, 1, 1, 3, 0x04017FFF},     {0x06862200, 4, 1.0f, 0, 1, 1, 3, 0x04017FFF},
+        {0x06862300, 4, 1.0f, 0, 1, 1, 3, 0x04017FFF},     {0x06862400, 4, 1.0f, 0, 1, 1, 3, 0x04017FFF},
+        {0x06862500, 3, 1.0f, 0, 1, 1, 3, 0x04017FFF},     {0x06862600, 4, 1.0f, 0, 1, 1, 3, 0x04017FFF},
+        {0x06862700, 3, 1.0f, 0, 1, 1, 3, 0x04017FFF},     {0x06862800, 4, 1.0f, 0, 1, 1, 3, 0x04017FFF},
+        {0x06862900, 3, 1.0f, 0, 1, 1, 22, 0x04017FFF},    {0x06862A00, 6, 1.0f, 0, 1, 3, 3, 0x04017FFF},
+        {0x06862B00, 9, 1.0f, 0, 1000, 1, 21, 0x00017FFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mId);
+        const ZeClassInfo* record = ZeClassInfo::findById(c.mId);
+        ASSERT_NE(record, nullptr);
+        std::unique_ptr<uOm86xx> prop(zeCast<uOm86xx>(record->create()));
+        ASSERT_NE(prop, nullptr);
+        EXPECT_EQ(prop->mLastPieceNo, c.mLastPieceNo);
+        EXPECT_EQ(prop->mSwayScale, c.mSwayScale);
+        EXPECT_EQ(prop->mDrawOffBits, c.mDrawOffBits);
+        EXPECT_EQ(prop->mGITK, c.mId);
+        EXPECT_FALSE(prop->mUCharFlag1 & uCharacter::Flag1Alive) << "the screen adjust sweeps no stage";
+        ASSERT_NE(prop->mpInitParam, nullptr);
+        EXPECT_EQ(prop->mpInitParam->mLife, c.mLife);
+        EXPECT_EQ(prop->mpInitParam->mEnergy, 0);
+        EXPECT_EQ(prop->mpInitParam->mAnchorReaction, c.mAnchorReaction);
+        EXPECT_EQ(prop->mpInitParam->mMaterial, c.mMaterial);
+        EXPECT_EQ(prop->mpInitParam->mDestructionLevel, c.mDestructionLevel);
+        EXPECT_EQ(prop->mpInitParam->mScore, 5);
+    }
+    // Of the single-body members only the wire mesh sweeps no stage, and it takes part in network sync.
+    const uOm862f mesh;
+    EXPECT_FALSE(mesh.mUCharFlag1 & uCharacter::Flag1Alive);
+    EXPECT_TRUE(mesh.mNetFlag);
+    EXPECT_TRUE(uOm8632().mUCharFlag1 & uCharacter::Flag1Alive);
+    EXPECT_TRUE(uOm8635().mUCharFlag1 & uCharacter::Flag1Alive);
+}
+
 TEST_F(Om86FamilyTest, theStandardBrainRequestsIdleAReactionOrTheBreakAndSendsTheBreakOnline) {
     constexpr u16 kNone = uCharacter::kNoAction;
     const struct {

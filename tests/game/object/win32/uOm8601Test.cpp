@@ -3,6 +3,7 @@
 #include "cHitParam.h"
 #include "cHitTree.h"
 #include "cThink.h"
+#include "sHavok.h"
 
 #include <vector>
 
@@ -187,6 +188,30 @@ TEST_F(Om8601Test, thePiecesFallFor150FramesFadingInTheLast20ThenItEnds) {
     EXPECT_FALSE(prop->mStatus & uCharacter::StatusDeathHandled);
     frame(1);
     EXPECT_TRUE(prop->mStatus & uCharacter::StatusDeathHandled) << "150 frames after the break's own";
+}
+
+TEST_F(Om8601Test, aPieceJointUnderAnotherJointTakesItsBodysPoseInItsParentsFrame) {
+    // Joints 3 to 8 hang under joint 1, which stands 100 above the object.
+    std::vector<u8> parents = {0xFF, 0xFF, 0xFF};
+    std::vector<ZeVector3> offsets = {{}, {0.0f, 100.0f, 0.0f}, {}};
+    for (u32 j = 3; j <= 8; ++j) {
+        parents.push_back(1);
+        offsets.push_back({10.0f * f32(j), 0.0f, 0.0f});
+    }
+    writeJointModel("model\\om\\om8601\\om8601", parents, offsets);
+    uOm8601* prop = standing();
+    hit(*prop, 0);
+    frame(3);
+    ASSERT_NE(prop->mpPieceBody[0], nullptr);
+    ZeVector3 body;
+    ZeQuaternion turn;
+    sHavok::spInstance->getBodyTransform(body, turn, prop->mpPieceBody[0]);
+    prop->modeHandler3();
+    const uModel::Joint* piece = prop->getJoint(uOm8601::kFirstPieceJoint);
+    const ZeVector3 parent = prop->getJoint(1)->mWorldMat.translation();
+    EXPECT_NEAR(piece->mTrans.x, body.x - parent.x, 1e-2f);
+    EXPECT_NEAR(piece->mTrans.y, body.y - parent.y, 1e-2f) << "local to joint 1, not to the object";
+    EXPECT_NEAR(piece->mTrans.z, body.z - parent.z, 1e-2f);
 }
 
 TEST_F(Om8601Test, aHiddenPlacementAppearsAndBreaksOnItsEventBitAndOutlivesItsEnd) {

@@ -1,6 +1,9 @@
 #include "uOm8605.h"
 #include "../OmTestRig.h"
+#include "CollisionTestSupport.h"
 #include "cHit.h"
+
+#include <memory>
 
 class Om8605Test : public OmTestRig {
 protected:
@@ -83,4 +86,32 @@ TEST_F(Om8605Test, modeFourEndsAtOnce) {
     EXPECT_TRUE(b->mStatus & uCharacter::StatusDeathAction);
     frame(1);
     EXPECT_NE(b->getState(), cUnit::StateAlive);
+}
+
+TEST_F(Om8605Test, aBlockOverStageGroundFallsOntoItAndEnds) {
+    SbcBuilder floor;
+    floor.addPart();
+    addFloor(floor, 0, 0, 5000, 0.0f, false, 0x400);
+    const auto mesh = std::make_unique<MeshRef>(loadMesh(floor));
+    ASSERT_NE(mpMain->getCollision()->addList(mesh->get(), 1, false), nullptr);
+    auto* b = spawnFromRecord<uOm8605>({0.0f, 300.0f, 0.0f});
+    ASSERT_NE(b, nullptr);
+    const auto standing = [b] {
+        for (const cUnit* u = sUnit::spInstance->getLine(kSpawnLine).getTop(); u; u = u->getNext()) {
+            if (u == b)
+                return b->getState() == cUnit::StateAlive;
+        }
+        return false;
+    };
+    frame(1);
+    u32 frames = 1;
+    f32 lastHeight = b->getPos().y;
+    while (standing() && frames < 600) {
+        lastHeight = b->getPos().y;
+        frame(1);
+        ++frames;
+    }
+    EXPECT_LT(frames, 600u) << "the jump member never reported the ground";
+    EXPECT_LT(lastHeight, 50.0f) << "it fell onto the floor before it ended";
+    mpMain->getCollision()->clearLists();
 }

@@ -78,6 +78,7 @@ TEST_F(Om866cTest, spawnedItGetsItsBrainAndOneSphereNodeOfTheRadiusItsWordSets) 
     EXPECT_EQ(prop->mLifeMax, 50.0f);
     EXPECT_EQ(prop->mCharMaterial, 3u);
     EXPECT_TRUE(prop->mNetFlag);
+    EXPECT_FALSE(prop->acceptsHitBack()) << "hits knock it back in no way";
     const cHitTree::Node* node = prop->mHit.getNode(0);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(prop->mHit.getNode(1), nullptr);
