@@ -223,7 +223,9 @@ void uInteractiveWater::fillSurfaceVertices(SurfaceVertex* vertices) {
     for (u32 r = 0; r < kMeshSide; ++r) {
         for (u32 c = 0; c < kMeshSide; ++c) {
             const f32 x = f32(c) / 64.0f - 1.0f, z = f32(r) / 64.0f - 1.0f;
-            const u32 w = u32(borderFade(std::fabs(x)) * borderFade(std::fabs(z)) * 255.0f);
+            const f32 weight = borderFade(std::fabs(x)) * borderFade(std::fabs(z)) * 255.0f;
+            // Direct3D 9 takes the nearest byte; the other program truncates.
+            const u32 w = ZE_DX10 ? u32(weight) : u32(weight + 0.5f);
             vertices[r * kMeshSide + c] = {x * 1000.0f,     0.0f,           z * 1000.0f, w * 0x01010101u,
                                            f32(c) / 128.0f, f32(r) / 128.0f};
         }

@@ -220,7 +220,7 @@ void vfrShapeJaggedBow(U::PathRecord& r, const ZeByteSpan& modeBlock, u8* x, con
                        const ZeVector3& e, u32 s, f32 t) {
     vfrShapeBow(s, e, h, t, r, modeBlock, x);
     const u32 n = r.mPointNum;
-    if (n < 3 || !r.mpPoints)
+    if (n == 0 || !r.mpPoints)
         return;
     ZeVector3* p = points(r);
     ZeVector3* o = second(r);
@@ -241,7 +241,8 @@ void vfrShapeJaggedBow(U::PathRecord& r, const ZeByteSpan& modeBlock, u8* x, con
             f32 g = 0.0f;
             for (u32 i = 0; i + 1 < n; ++i)
                 g += length(p[i + 1] - p[i]);
-            az = std::min(az, g / f32(n - 1));
+            if (n > 1)
+                az = std::min(az, g / f32(n - 1));
         }
         const ZeEaseCurve curve{vfrRead<f32>(modeBlock, 112), vfrRead<f32>(modeBlock, 116)};
         const f32 c = f32(n - 1) * 0.5f;

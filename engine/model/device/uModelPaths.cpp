@@ -52,6 +52,17 @@ f32 floatParameter(const cTrans* ctx, u32 parameter) {
     return value;
 }
 
+/// Whether group bits hold the pass's shadow group ("CvShadowGroup" truncated). Direct3D 9 takes the group
+/// modulo 32; the other program knows groups 0 to 31 only.
+bool isInShadowGroup(const cTrans* ctx, u32 bits) {
+    const s32 group = s32(floatParameter(ctx, CvShadowGroup));
+#if ZE_DX10
+    return group >= 0 && group <= 31 && (bits >> group & 1);
+#else
+    return (bits >> (u32(group) & 31) & 1) != 0;
+#endif
+}
+
 }  // namespace
 
 bool uModel::PrimitivePass::isTranslucent(const cMaterial& material) {
@@ -386,8 +397,7 @@ struct uModel::ShadowReceiverPass final : PrimitivePass {
 s32 uModel::drawShadowReceiver(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     if (!mpModel)
         return 0;
-    const s32 group = s32(floatParameter(ctx, CvShadowGroup));
-    if (group < 0 || group > 31 || !(mShadowRecvGroup >> group & 1))
+    if (!isInShadowGroup(ctx, mShadowRecvGroup))
         return 0;
     cTrans::Block& block = ctx->getBlock();
     block.mBlend = kReceiverBlend;
@@ -423,8 +433,7 @@ s32 uModel::drawShadowReceiver(cTrans* ctx, const ZeVector3& pos, s32 mask) {
 s32 uModel::drawShadowCaster(cTrans* ctx, const ZeVector3& pos, s32 mask) {
     if (!mpModel)
         return 0;
-    const s32 group = s32(floatParameter(ctx, CvShadowGroup));
-    if (group < 0 || group > 31 || !(mShadowCastGroup >> group & 1))
+    if (!isInShadowGroup(ctx, mShadowCastGroup))
         return 0;
     cTrans::Block& block = ctx->getBlock();
     block.mBlend = cTrans::kDefaultBlend;

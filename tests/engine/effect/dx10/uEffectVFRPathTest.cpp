@@ -138,3 +138,25 @@ TEST_F(EffectVFRTest, jaggedBowsKeepTheirOffsetsUntilAsked) {
     EXPECT_EQ(f.second()[1], offset) << "no new draws";
     near(f.points()[1], ZeVector3(0, 0, -2) + offset, "the same offset on the new bow");
 }
+
+TEST_F(EffectVFRTest, aJaggedBowWithoutInnerPointsStillTakesTheRequest) {
+    std::string block(128, '\0');
+    const u32 word = (1u << 24) | (1u << 25);
+    std::memcpy(&block[48], &word, 4);
+    for (u8 n : {u8(1), u8(2)}) {
+        PathFixture f(n);
+        f.put<f32>(80, 1.0f);
+        f.put<u16>(62, 1);
+        f.put<u32>(84, 7);
+        vfrShapeJaggedBow(f.mRecord, span(block), f.mBlock, {1, 2, 3}, {0, 0, -4}, 0, 0.0f);
+        u16 flags = 0;
+        u32 counter = 0;
+        std::memcpy(&flags, f.mBlock + 62, 2);
+        std::memcpy(&counter, f.mBlock + 84, 4);
+        EXPECT_EQ(flags & 1, 0) << "the request is taken, N = " << u32(n);
+        EXPECT_EQ(counter, 7u) << "no inner point, no draw, N = " << u32(n);
+        near(f.points()[n - 1], {0, 0, -4}, "the last point is the end");
+        if (n == 2)
+            near(f.points()[0], {1, 2, 3}, "the first point is the start");
+    }
+}

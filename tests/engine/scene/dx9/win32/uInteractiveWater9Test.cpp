@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 class InteractiveWater9Test : public FilterTest {};
 
@@ -38,6 +39,20 @@ TEST_F(InteractiveWater9Test, theMapsAreR32FAndA8R8G8B8Targets) {
         EXPECT_EQ(map.mpTexture->getFormat(), map.mFormat) << map.mpName;
         EXPECT_EQ(map.mpTexture->getWidth(), 512u) << map.mpName;
     }
+}
+
+TEST(InteractiveWater9Mesh, theBorderWeightIsTheNearestByte) {
+    std::vector<uInteractiveWater::SurfaceVertex> vertices(129 * 129);
+    uInteractiveWater::fillSurfaceVertices(vertices.data());
+    const struct {
+        u32 mColumn, mColour;
+        const char* mpWhat;
+    } cases[] = {{64, 0xFFFFFFFFu, "full at the centre"},
+                 {104, 0xAAAAAAAAu, "f(0.625) x 255 = 169.99998 gives 170"},
+                 {110, 0x6A6A6A6Au, "f(0.71875) x 255 = 106.25 gives 106"},
+                 {128, 0u, "faded out at the edge"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(vertices[64 * 129 + c.mColumn].mColour, c.mColour) << c.mpWhat;
 }
 
 TEST_F(InteractiveWater9Test, theFirstFrameClearsAndMirrorsAndTheSurfaceIsOneStripOfPrimitives) {

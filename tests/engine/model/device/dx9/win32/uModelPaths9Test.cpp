@@ -559,6 +559,37 @@ TEST_F(ModelPath9, shadowReceiversTakeTheirGroupTheirLayersAndTheirVariation) {
     mTrans.setModelStream(1, nullptr, 0, 0);
 }
 
+TEST_F(ModelPath9, shadowGroupsCountModuloThirtyTwo) {
+    // Groups 35, 67.5 and -29 are group 3; 0x8 takes part in its passes, 0x4 does not.
+    const struct {
+        f32 mGroup;
+        u32 mBits;
+        bool mIsDrawn;
+    } cases[] = {{35.0f, 0x8, true}, {67.5f, 0x8, true}, {-29.0f, 0x8, true}, {35.0f, 0x4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "group " << c.mGroup << ", bits " << c.mBits);
+        uModel unit;
+        place(unit, {0, 0, -100});
+        unit.mShadowRecvGroup = c.mBits;
+        unit.mShadowCastGroup = c.mBits;
+        unit.setTransMode(unit.getTransMode() | 4);
+        mTrans.setFloat(CvShadowGroup, c.mGroup);
+        mTrans.setFloat(CvShadowType, 0.0f);
+        mTrans.setFloat(CvShadowPCF, 0.0f);
+        ZeVector3 pos;
+        unit.getDrawPos(pos);
+        u32 before = mTrans.getTagNum();
+        unit.drawShadowReceiver(&mTrans, pos, 63);
+        EXPECT_EQ(!records(before).empty(), c.mIsDrawn) << "receivers";
+        setPassKind(8);
+        before = mTrans.getTagNum();
+        unit.drawShadowCaster(&mTrans, pos, 63);
+        EXPECT_EQ(!records(before).empty(), c.mIsDrawn) << "casters";
+        setPassKind(1);
+        unit.setModel(nullptr);
+    }
+}
+
 TEST_F(ModelPath9, rigidReceiversReadTheirBakedShadowMapsUnderTheShadowMask) {
     writeTexture("texture\\baked", 0x80);
     writeTexture("texture\\bump", 0x80);
