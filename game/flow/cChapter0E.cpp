@@ -169,7 +169,7 @@ cChapter0E::~cChapter0E() {
             0;
         rule->mEggTimeSetting[0] = rule->mEggTimeSetting[1] = 0;
         rule->mKfpGoalSetting = rule->mCarryGoalSetting = 0;
-        rule->mIsHostVerdict = 0;
+        rule->mSessionRule.netMode = 0;
     }
     vdNet::clearSession();
     if (sVelderMain* main = sVelderMain::getInstance()) {

@@ -177,7 +177,8 @@ s32 cMissionE0::getEndReason() {
         return EndStall;
     if (!isEnvFinished() && vdNet::getMemberCount() < 2)
         return EndSession;
-    if (rule && !rule->mIsHostVerdict && !isEnvFinished() && !vdNet::isPeerConnected(vdNet::getHostIndex()))
+    if (rule && rule->mSessionRule.netMode == 0 && !isEnvFinished() &&
+        !vdNet::isPeerConnected(vdNet::getHostIndex()))
         return EndSession;
     if (sNetwork::spInstance && sNetwork::spInstance->mIsOwnDrop == 1)
         return EndDropped;
@@ -238,7 +239,7 @@ bool cMissionE0::checkTimeLimit() {
         return false;
     const s32 rule = missionGameRule();
     const bool eggRule = rule == 6 || rule == 10 || rule == 11;
-    if (eggRule && !flow::isHost() && flow::rules() && flow::rules()->mIsHostVerdict) {
+    if (eggRule && !flow::isHost() && flow::rules() && flow::rules()->mSessionRule.netMode != 0) {
         auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
         if (network && network->isAppError() && network->getAppError() == EndSession) {
             network->mIsAppliErrorOccured = 0;

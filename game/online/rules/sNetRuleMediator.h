@@ -114,7 +114,6 @@ public:
     s32 mEggTimeSetting[2] = {};  // the team keep time, the player keep time
     s32 mKfpGoalSetting = 0;
     s32 mCarryGoalSetting = 0;
-    u8 mIsHostVerdict = 0;  // the match outlives its host, clients wait for it
 
     /// Per team, the members active in the match.
     s32 mActiveMemberNum[kTeamNum] = {};

@@ -1955,7 +1955,7 @@ void uIdPda00::drawPlayerList(cTrans* context) {
             drawListText(context, name, 192.0f, y, colour);
             if (rule.isValid && rule.isHeadsetPresent)
                 drawListSprite(context, updateStatusIcon(u32(slot)), 142.0f, y - 2.0f);
-            if (rules->mIsHostVerdict) {
+            if (rules->mSessionRule.netMode != 0) {
                 const u32 v = getConnectionGrey(u32(slot));
                 drawListText(context, "!", 92.0f, y, 0xFF000000 | v << 16 | v << 8 | v);
             }

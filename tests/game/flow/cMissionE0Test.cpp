@@ -145,10 +145,10 @@ TEST_F(OnlineMissionTest, endReasonsComeInTheirOrderAndEachIsRaisedOnce) {
          },
          0},
         {"the host gone", [](OnlineMissionTest&) { vdNet::current().mHostIndex = 5; }, 7},
-        {"the host gone while the match outlives it",
+        {"the host gone on a mesh session",
          [](OnlineMissionTest& t) {
              vdNet::current().mHostIndex = 5;
-             t.mpRules->mIsHostVerdict = 1;
+             t.mpRules->mSessionRule.netMode = 1;
          },
          0},
         {"dropped", [](OnlineMissionTest& t) { t.mpNetwork->mIsOwnDrop = 1; }, 15},
@@ -469,7 +469,7 @@ TEST_F(EndConditionTest, underRuleSixTheTimeIsHeldWhileATeamOtherThanTheLeaderHo
 TEST_F(EndConditionTest, aClientUnderAnEggRuleWaitsForTheHostAtTheTimeLimit) {
     vdNet::current().mHostIndex = 1;
     mpRules->mSessionRule.gameRule = 6;
-    mpRules->mIsHostVerdict = 1;
+    mpRules->mSessionRule.netMode = 2;
     mpInfo->mGame.mTeamKeepTime[0] = mpInfo->mGame.mTeamKeepTime[1] = 500.0f;
     mArrange = [](EndConditionTest& t) { t.work().gameTimerMax = 1.0f; };
     mpNetwork->setAppError(7);
@@ -477,7 +477,7 @@ TEST_F(EndConditionTest, aClientUnderAnEggRuleWaitsForTheHostAtTheTimeLimit) {
     EXPECT_FALSE(mission->mIsFinished);
     EXPECT_FALSE(mpNetwork->isAppError()) << "the pending error 7 is cleared";
 
-    mpRules->mIsHostVerdict = 0;
+    mpRules->mSessionRule.netMode = 0;
     mArrange = [](EndConditionTest& t) { t.work().gameTimerMax = 1.0f; };
     mission = play(3);
     EXPECT_TRUE(mission->mIsFinished && mission->mIsTimeOut);

@@ -1075,7 +1075,7 @@ struct PlayerListFixture : PdaFixture {
     ~PlayerListFixture() {
         cPlayer::releaseAll();
         sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
-        sNetRuleMediator::spInstance->mIsHostVerdict = 0;
+        sNetRuleMediator::spInstance->mSessionRule.netMode = 0;
     }
     void drawFrame() {
         mpPda->mTexts.clear();
@@ -1124,9 +1124,13 @@ TEST(PdaPlayerList, theConnectionMarkGoesFromWhiteForTheOwnRowToBlackAtOneSecond
     fixture.drawFrame();
     EXPECT_EQ(std::count(fixture.mpPda->mListTexts.begin(), fixture.mpPda->mListTexts.end(), "!"), 0)
         << "only with the session's mark";
-    sNetRuleMediator::spInstance->mIsHostVerdict = 1;
-    fixture.drawFrame();
-    EXPECT_EQ(std::count(fixture.mpPda->mListTexts.begin(), fixture.mpPda->mListTexts.end(), "!"), 3);
+    // The session's topology byte: the marks show on the mesh topologies 1 and 2, not through the host (0).
+    for (const u8 mode : {1, 2}) {
+        sNetRuleMediator::spInstance->mSessionRule.netMode = mode;
+        fixture.drawFrame();
+        EXPECT_EQ(std::count(fixture.mpPda->mListTexts.begin(), fixture.mpPda->mListTexts.end(), "!"), 3)
+            << int(mode);
+    }
 }
 
 TEST(PdaPlayerList, theStatusIconStaysThreeUpdatesAfterThePeerStopsTalking) {
