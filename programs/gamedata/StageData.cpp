@@ -43,8 +43,9 @@ constexpr f32 kPitFloor = -400.0f, kPitRampZ = 500.0f;
 constexpr f32 kTrenchMaxZ = -3500.0f, kTrenchBottom = -434.0f, kAbyssY = -300.0f;
 constexpr u8 kAbyssMaterial = 254, kGroundMaterial = 1;
 // The creature's lair: the ground east of the start, walled off to the north so the soldiers' fire down the
-// yard does not reach it; the creature lies buried there until the player comes near.
-constexpr f32 kLairMinX = 1400.0f, kLairNorthZ = -2440.0f;
+// yard does not reach it; the creature lies buried there until the player comes near. A rail along the
+// trench's edge keeps a run from the start to the lair out of the trench.
+constexpr f32 kLairMinX = 1400.0f, kLairNorthZ = -2440.0f, kRailMinX = 300.0f, kRailTop = 240.0f;
 constexpr ZeVector3 kLairCreature = {3000.0f, 0.0f, -3000.0f};
 constexpr u8 kBuriedUntilNear = 7;
 // The raised block and the goal's platform.
@@ -60,8 +61,8 @@ struct StageSolid {
 };
 
 /// The solids standing on the ground: the walls around the yard, the raised block, the goal's platform, the
-/// low walls and crates that give cover, two pillars, and the wall that shuts the creature's lair east of the
-/// start off from the yard's north.
+/// low walls and crates that give cover, two pillars, the wall that shuts the creature's lair east of the
+/// start off from the yard's north, and the rail along the trench's edge from beside the start to the lair.
 constexpr StageSolid kSolids[] = {
     {{kStageMinX - kWallThick, 0, kStageMinZ - kWallThick},
      {kStageMaxX + kWallThick, kWallHeight, kStageMinZ},
@@ -85,6 +86,7 @@ constexpr StageSolid kSolids[] = {
     {{-2675, 0, 4125}, {-2525, 600, 4275}, kConcreteDark},
     {{2525, 0, 4125}, {2675, 600, 4275}, kConcreteDark},
     {{kLairMinX, 0, kLairNorthZ - 60}, {kStageMaxX, kWallHeight, kLairNorthZ}, kConcrete},
+    {{kRailMinX, 0, kTrenchMaxZ}, {kStageMaxX, kRailTop, kTrenchMaxZ + 60}, kConcreteDark},
 };
 
 /// A ramp over x from `mMinX` to `mMaxX` whose surface runs from height `mLowY` at z `mLowZ` to `mHighY` at

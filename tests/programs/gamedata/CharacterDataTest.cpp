@@ -680,6 +680,16 @@ TEST(CharacterData, theCreatureLiesBuriedOutOfTheRunToTheGoalsReachWithAWallBetw
     set->release();
 }
 
+TEST(CharacterData, aRunAsideFromTheStartToTheLairMeetsTheRailBeforeTheTrenchAndTheRunBackDoesNot) {
+    // Waist high, from the start's line toward the trench's edge 100 behind it and a little beyond.
+    const std::vector<StageFace> faces = stageFaces();
+    constexpr f32 kWaist = 100.0f, kBeyondEdge = kStageStartZ - 200.0f;
+    for (f32 x = 400.0f; x < kStageMaxX - 50.0f; x += 100.0f)
+        EXPECT_TRUE(facesMeetSegment(faces, {x, kWaist, kStageStartZ}, {x, kWaist, kBeyondEdge})) << x;
+    EXPECT_FALSE(facesMeetSegment(faces, {0, kWaist, kStageStartZ}, {0, kWaist, kBeyondEdge}))
+        << "the run back from the start into the trench";
+}
+
 TEST(CharacterData, thePhysicsWorldsMaterialsMarkOnlyThePlaneUnderTheTrenchBehindTheStartAsAbyss) {
     SoldierFiles files(stageFiles());
     std::vector<u8>& image = files.at("havokdata\\havs223", "hkx");
