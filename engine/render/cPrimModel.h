@@ -11,8 +11,7 @@ public:
     cPrimModel& operator=(const cPrimModel&) = delete;
 
     /// `sPrim::prepareLit`.
-    virtual void prepareLit(const ZeVector3& position, sPrim::Batch& batch, const rModel* model,
-                            u32 mask) = 0;
+    virtual void prepareLit(const ZeVector4& sphere, sPrim::Batch& batch, const rModel* model, u32 mask) = 0;
     /// `sPrim::drawModel` of `prim`: the sort key the primitive was recorded with.
     virtual u32 drawModel(sPrim& prim, const ZeMatrix& world, sPrim::Batch& batch, u32 primitive, u32 colour,
                           u8 colourScale, u32 blendFlags, u32 count, const f32 (&uvScroll)[2]) = 0;

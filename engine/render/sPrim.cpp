@@ -252,9 +252,9 @@ u32 sPrim::blendVariant(u32 flags) {
     return (flags & FlagHalfDepth) ? 3 : 0;
 }
 
-void sPrim::prepareLit(const ZeVector3& position, Batch* batch, const rModel* model, u32 mask) {
+void sPrim::prepareLit(const ZeVector4& sphere, Batch* batch, const rModel* model, u32 mask) {
     if (cPrimModel::spInstance)
-        cPrimModel::spInstance->prepareLit(position, *batch, model, mask);
+        cPrimModel::spInstance->prepareLit(sphere, *batch, model, mask);
 }
 
 u32 sPrim::drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 colour, u8 colourScale,

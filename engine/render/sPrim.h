@@ -370,9 +370,9 @@ public:
     }
 
     // Model primitives, recorded at once through a batch by the installed `cPrimModel`.
-    /// Lights the batch's context for the position and group mask, binds the depth texture and takes the
-    /// model's index buffer when the model changes.
-    void prepareLit(const ZeVector3& position, Batch* batch, const rModel* model, u32 mask);
+    /// Lights the batch's context with the lights of the group mask that reach the sphere (centre x, y, z,
+    /// radius w), binds the depth texture and takes the model's index buffer when the model changes.
+    void prepareLit(const ZeVector4& sphere, Batch* batch, const rModel* model, u32 mask);
     /// One primitive of the batch's model; the sort key it was recorded with (the context's key when
     /// nothing was recorded).
     u32 drawModel(const ZeMatrix& world, Batch* batch, u32 primitive, u32 colour, u8 colourScale,

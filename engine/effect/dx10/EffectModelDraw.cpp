@@ -30,9 +30,10 @@ void drawModels(uEffectEdit& unit, cTrans* context, Element& element, bool inter
         return;
     const u8* block = element.mpParam;
     sPrim::Batch* batch = prim->begin(context, element.mDrawKind, &unit);
-    const ZeVector3 world(element.mWorldMat.m[3][0], element.mWorldMat.m[3][1], element.mWorldMat.m[3][2]);
-    // The lights of the element's place, once for all its particles.
-    prim->prepareLit(world, batch, model, read<u16>(block, ElementParam::kLightMask));
+    // The lights reaching the element's sphere, once for all its particles.
+    const ZeVector4 sphere(element.mWorldMat.m[3][0], element.mWorldMat.m[3][1], element.mWorldMat.m[3][2],
+                           read<f32>(block, ElementParam::kRadius));
+    prim->prepareLit(sphere, batch, model, read<u16>(block, ElementParam::kLightMask));
     const bool turned = (read<u32>(block, ElementParam::kDrawFlag) & MP::kTurnKeyFlag) != 0;
     const ZeMatrix& viewI = context->getBlock().mViewI;
     const ZeVector3 eye(viewI.m[3][0], viewI.m[3][1], viewI.m[3][2]);

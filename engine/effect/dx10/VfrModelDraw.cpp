@@ -34,7 +34,10 @@ void drawVfrModels(U& unit, cTrans* context, U::Generator& g) {
     sPrim::Batch& batch = *opened;
     // Only for the option record: the model draw keys itself.
     vfrElementDepthKey(g, unit, batch);
-    prim->prepareLit(g.getPos(), &batch, model, vfrRead<u32>(block, 8));
+    // The generator's place with the bounding radius of its common block.
+    const ZeVector3 centre = g.getPos();
+    prim->prepareLit(ZeVector4(centre.x, centre.y, centre.z, vfrRead<f32>(g.mCommon, 0xc8)), &batch, model,
+                     vfrRead<u32>(block, 8));
     const u32 axis = (vfrRead<u32>(block, kAxisWord) >> 8) & 15;
     ZeMatrix basis = context->getBlock().mViewI;
     vfrAxisBasis(axis, basis);

@@ -37,7 +37,7 @@ public:
             spInstance = nullptr;
     }
 
-    void prepareLit(const ZeVector3& position, sPrim::Batch& batch, const rModel* model, u32 mask) override;
+    void prepareLit(const ZeVector4& sphere, sPrim::Batch& batch, const rModel* model, u32 mask) override;
     u32 drawModel(sPrim& system, const ZeMatrix& world, sPrim::Batch& batch, u32 primitive, u32 colour,
                   u8 colourScale, u32 blendFlags, u32 count, const f32 (&uvScroll)[2]) override;
 };
@@ -46,12 +46,10 @@ PrimModelDraw sDrawer;
 
 }  // namespace
 
-void PrimModelDraw::prepareLit(const ZeVector3& position, sPrim::Batch& batch, const rModel* model,
-                               u32 mask) {
+void PrimModelDraw::prepareLit(const ZeVector4& sphere, sPrim::Batch& batch, const rModel* model, u32 mask) {
     cTrans& trans = *batch.getTrans();
-    // A point: a sphere of radius 0.
     if (sLight::spInstance)
-        sLight::spInstance->applyLights(&trans, ZeVector4(position.x, position.y, position.z, 0.0f), mask);
+        sLight::spInstance->applyLights(&trans, sphere, mask);
     const cTrans::Block& block = trans.getBlock();
     trans.setTexture(CvDepthSampler, block.mpSecondDepth ? block.mpSecondDepth : block.mpSceneDepth);
     if (model != batch.getModel()) {

@@ -420,11 +420,11 @@ TEST_F(PrimTest, litRunsHandEachNewLightRecordToTheLightSystem) {
 
 TEST_F(PrimTest, modelPrimitivesGoToTheInstalledDrawerAndWithoutOneRecordNothing) {
     struct Drawer : cPrimModel {
-        void prepareLit(const ZeVector3& position, sPrim::Batch& batch, const rModel* model,
+        void prepareLit(const ZeVector4& sphere, sPrim::Batch& batch, const rModel* model,
                         u32 mask) override {
             mpBatch = &batch;
             mpModel = model;
-            mPosition = position;
+            mSphere = sphere;
             mMask = mask;
         }
         u32 drawModel(sPrim& prim, const ZeMatrix& world, sPrim::Batch&, u32 primitive, u32 colour, u8 scale,
@@ -437,7 +437,7 @@ TEST_F(PrimTest, modelPrimitivesGoToTheInstalledDrawerAndWithoutOneRecordNothing
         }
         sPrim::Batch* mpBatch = nullptr;
         const rModel* mpModel = nullptr;
-        ZeVector3 mPosition;
+        ZeVector4 mSphere;
         u32 mMask = 0;
         sPrim* mpPrim = nullptr;
         ZeMatrix mWorld;
@@ -450,18 +450,19 @@ TEST_F(PrimTest, modelPrimitivesGoToTheInstalledDrawerAndWithoutOneRecordNothing
     world.setRow(3, {1, 2, 3}, 1.0f);
     sPrim::Batch* batch = mpPrim->begin(&mTrans[0], 6, this);
     const u32 used = mTrans[0].getUsed();
-    mpPrim->prepareLit({1, 2, 3}, batch, model, 5);
+    mpPrim->prepareLit({1, 2, 3, 4}, batch, model, 5);
     EXPECT_EQ(mpPrim->drawModel(world, batch, 3, 0x80FF00FF, 128, kOpaque, 2, scroll), mTrans[0].getKey());
     EXPECT_EQ(mTrans[0].getUsed(), used) << "no drawer: nothing recorded";
     EXPECT_EQ(batch->getModel(), nullptr);
 
     cPrimModel::spInstance = &drawer;
-    mpPrim->prepareLit({1, 2, 3}, batch, model, 5);
+    mpPrim->prepareLit({1, 2, 3, 4}, batch, model, 5);
     EXPECT_EQ(mpPrim->drawModel(world, batch, 3, 0x80FF00FF, 128, kOpaque, 2, scroll), 0x123456u);
     cPrimModel::spInstance = nullptr;
     EXPECT_EQ(drawer.mpBatch, batch);
     EXPECT_EQ(drawer.mpModel, model);
-    EXPECT_EQ(drawer.mPosition.z, 3.0f);
+    EXPECT_EQ(drawer.mSphere.z, 3.0f);
+    EXPECT_EQ(drawer.mSphere.w, 4.0f);
     EXPECT_EQ(drawer.mMask, 5u);
     EXPECT_EQ(drawer.mpPrim, mpPrim);
     EXPECT_EQ(drawer.mWorld.m[3][1], 2.0f);

@@ -5,10 +5,12 @@
 #include "ModelUnitTestSupport.h"
 #include "rEffectList.h"
 #include "sEffectVFR.h"
+#include "sLight.h"
 #include "sMain.h"
 #include "sPrim.h"
 #include "sShaderNames.h"
 #include "uEffectVFR.h"
+#include "uPointLight.h"
 
 #include <cstring>
 
@@ -114,3 +116,27 @@ TEST_F(VfrModelDraw, primitivesTheModelDoesNotHaveAreNotDrawn) {
 }
 
 }  // namespace
+
+TEST_F(VfrModelDraw, theLightsAreThoseOfItsGroupsThatReachTheGeneratorsBoundingSphere) {
+    sLight lights;
+    uPointLight lamp;
+    lamp.setState(cUnit::StateAlive);
+    lamp.setGroup(0x2);
+    lamp.mPos = ZeVector3(60.0f, 0.0f, 0.0f);
+    lamp.mStart = 10.0f;
+    lamp.mEnd = 50.0f;
+    lamp.move();
+    // The generator sits at the origin, 60 from the light that reaches 50.
+    for (const f32 radius : {0.0f, 20.0f}) {
+        U::Generator& g = generator([&](VfrEntry& e) {
+            e.common(0xc8, radius);
+            e.mTypeBlock.put(8, 0x2u);
+        });
+        particle(g, {0, 0, 0}, 0xFFFFFFFF, 1.0f).mFrameWord = 0;
+        vfrDrawModels(*mpUnit, &mTrans, g, nullptr);
+        EXPECT_EQ(mTrans.getSlot(gCvLightEnable0) != 0, radius > 0.0f) << radius;
+        mpUnit.reset();
+        mpList->release();
+        mpList = nullptr;
+    }
+}

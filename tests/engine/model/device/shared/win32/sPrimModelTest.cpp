@@ -162,7 +162,7 @@ TEST_F(PrimModel, theMaterialIsAppliedOnceUntilAnotherModelIsPrepared) {
     other->release();
 }
 
-TEST_F(PrimModel, preparingLightsTheContextAtThePointForItsGroups) {
+TEST_F(PrimModel, preparingLightsTheContextWithTheLightsOfItsGroupsThatReachTheSphere) {
     sLight lights;
     uPointLight lamp;
     lamp.setState(cUnit::StateAlive);
@@ -173,18 +173,20 @@ TEST_F(PrimModel, preparingLightsTheContextAtThePointForItsGroups) {
     lamp.move();
     sPrim::Batch& batch = *mpPrim->begin(&mTrans, 6, this);
     struct Case {
-        ZeVector3 mAt;
+        ZeVector4 mSphere;
         u32 mMask;
         bool mIsLit;
     };
     const Case cases[] = {
-        {{60.0f, 0.0f, 0.0f}, 0x2, true},
-        {{49.0f, 0.0f, 0.0f}, 0x2, false},  // out of reach: the point has no radius
-        {{60.0f, 0.0f, 0.0f}, 0x1, false},  // another group
+        {{60.0f, 0.0f, 0.0f, 0.0f}, 0x2, true},
+        {{49.0f, 0.0f, 0.0f, 0.0f}, 0x2, false},  // out of reach: a point
+        {{49.0f, 0.0f, 0.0f, 5.0f}, 0x2, true},   // the sphere reaches the light, its centre does not
+        {{60.0f, 0.0f, 0.0f, 0.0f}, 0x1, false},  // another group
     };
     for (const Case& c : cases) {
-        mpPrim->prepareLit(c.mAt, &batch, mpModel, c.mMask);
-        EXPECT_EQ(mTrans.getSlot(gCvLightEnable0) != 0, c.mIsLit) << c.mAt.x << " " << c.mMask;
+        mpPrim->prepareLit(c.mSphere, &batch, mpModel, c.mMask);
+        EXPECT_EQ(mTrans.getSlot(gCvLightEnable0) != 0, c.mIsLit)
+            << c.mSphere.x << " " << c.mSphere.w << " " << c.mMask;
     }
 }
 
