@@ -273,11 +273,13 @@ void sGpuParticle::setBlendState(cTrans& trans, u32 flags) { trans.getBlock().mB
 void sGpuParticle::addParticles(Batch& batch, u32 n, u32 flags, s32 key) {
     List* list = batch.mpList;
     cTrans* trans = batch.mpTrans;
-    // A list without a slice this frame has no points of its own: nothing is drawn or counted.
-    if (n == 0 || key < 0 || !list || !list->mpData || !trans)
+    if (n == 0 || key < 0 || !list || !trans)
         return;
     n = n < list->mCount ? n : list->mCount;
     batch.mTotal += n;
+    // A list without a slice this frame has no points of its own: it is counted but not drawn.
+    if (!list->mpData)
+        return;
     if (mPrimEmulation)
         return emulate(batch, n, flags, key);
     const u32 mode = mForceReduction ? kReductionMode : batch.mMode;

@@ -86,19 +86,21 @@ SampleBufferList* sSoundN::AdpcmReadUnit::process(u32 frames) {
                 leaveLoop();
             continue;
         }
+        if (mPosition < mLength) {
+            const u64 limit =
+                mPosition < loopEnd && loopEnd <= u64(mPosition) + remaining ? loopEnd : mLength;
+            const u32 count = u32(limit - mPosition < remaining ? limit - mPosition : remaining);
+            decode(kHistory + done, count);
+            mPosition += count;
+            done += count;
+        }
+        // Finished on the block that reaches the end: the rest of it is silence, the next pull gets nothing.
         if (mPosition >= mLength) {
-            // Finished: the rest of the block is silence.
             mIsFinished = true;
             for (u32 c = 0; c < mChannelNum; ++c)
-                std::memset(mpOutput->mBuffer[c].ints() + kHistory + done, 0, remaining * sizeof(s32));
-            done = frames;
+                std::memset(mpOutput->mBuffer[c].ints() + kHistory + done, 0, (frames - done) * sizeof(s32));
             break;
         }
-        const u64 limit = mPosition < loopEnd && loopEnd <= u64(mPosition) + remaining ? loopEnd : mLength;
-        const u32 count = u32(limit - mPosition < remaining ? limit - mPosition : remaining);
-        decode(kHistory + done, count);
-        mPosition += count;
-        done += count;
     }
     for (u32 c = 0; c < mChannelNum; ++c)
         std::memcpy(mHistory[c], mpOutput->mBuffer[c].ints() + frames, sizeof(mHistory[c]));

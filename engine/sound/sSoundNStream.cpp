@@ -392,11 +392,12 @@ void sSoundN::runStreamChain(const StreamRequest& command, s32 number) {
         if (entry->mCommand == 4) {
             rSoundRandom* random = request->getRandom();
             const s32 picked = random ? random->pickRequest(entry->mRandomReqNo) : -1;
-            const rSoundStreamRequest::Record* sub =
+            const rSoundStreamRequest::Record* first =
                 picked >= 0 ? request->findRequest(u32(picked)) : nullptr;
-            for (u32 subStep = 0; sub && sub->mCommand != 0 && sub->mCommand != 4 && sub->mCommand <= 10 &&
-                                  subStep < request->getRecordNum();
-                 ++subStep) {
+            // Linked entries of other commands do nothing; their links are still followed.
+            const rSoundStreamRequest::Record* sub =
+                first && first->mCommand != 0 && first->mCommand != 4 ? first : nullptr;
+            for (u32 subStep = 0; sub && subStep < request->getRecordNum(); ++subStep) {
                 runStreamEntry(command, *sub, entry);
                 if (sub->mLink == -1 || sub->mLink == s16(sub->mReqNo))
                     break;

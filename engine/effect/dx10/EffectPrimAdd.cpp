@@ -207,7 +207,7 @@ s32 effectElementKey(EffectBatch& batch, u32 lightMask, u32 keyFlags, u32 fixedK
     } else if (keyFlags & 0x1) {
         return -1;
     }
-    if ((batch.getKeyBase() & 0xF) == 5)
+    if (batch.getKeyBase() == 5)
         return 4095;
     if (keyFlags & 0x20)
         return s32(fixedKey);

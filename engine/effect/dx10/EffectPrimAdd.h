@@ -47,8 +47,8 @@ void effectAddRect(EffectBatch& batch, f32 x, f32 y, const s32 (&pivot)[2], u8 b
                    s32 key, s16 wordB);
 
 /// The key of an element draw: a non-zero light mask first carves the light record into option word 0;
-/// key flag bit 0 (without lights) -1, batch mode 5 4,095, key flag bit 5 the fixed key, else the view
-/// depth of `position` (negative clamped to 0 only with key flag bit 1).
+/// key flag bit 0 (without lights) -1, mode 5 of sub-scene 0 4,095, key flag bit 5 the fixed key, else the
+/// view depth of `position` (negative clamped to 0 only with key flag bit 1).
 s32 effectElementKey(EffectBatch& batch, u32 lightMask, u32 keyFlags, u32 fixedKey,
                      const ZeVector3& position);
 /// The same from the element's block and world position.

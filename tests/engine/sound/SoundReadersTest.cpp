@@ -58,12 +58,15 @@ std::vector<std::vector<s32>> readBlocks(sSoundN::AdpcmReadUnit& reader, u32 cha
 }  // namespace
 
 TEST(SoundReadUnit, adpcmReadsWhatTheDecoderGivesAndEndsInSilence) {
-    for (u32 channels : {1u, 2u, 6u}) {
-        SCOPED_TRACE(testing::Message() << channels << " channels");
+    // 1,000 frames end inside the fifth block; 960 end with the fourth, which is then the last.
+    const struct { u32 mChannels, mLength; } cases[] = {{1, 1000}, {2, 1000}, {6, 1000}, {1, 960}};
+    for (const auto& k : cases) {
+        const u32 channels = k.mChannels, length = k.mLength;
+        SCOPED_TRACE(testing::Message() << channels << " channels, " << length << " frames");
         std::vector<f32> hz;
         for (u32 c = 0; c < channels; ++c)
             hz.push_back(200.0f + 150.0f * f32(c));
-        const std::string fwse = buildFwse(sineSignal(1000, hz, 0.6f), {48000, -1, -1, 0});
+        const std::string fwse = buildFwse(sineSignal(length, hz, 0.6f), {48000, -1, -1, 0});
         const SampleDescriptor descriptor = describeFwse(fwse);
         const auto direct = decodeDirect(fwse);
         TestBuffers buffers(channels, 4096);
@@ -76,18 +79,18 @@ TEST(SoundReadUnit, adpcmReadsWhatTheDecoderGivesAndEndsInSilence) {
         bool finished = false;
         const auto read = readBlocks(reader, channels, 10, finished);
         EXPECT_TRUE(finished);
-        ASSERT_EQ(read[0].size(), 5u * kFrames);  // 1000 frames end inside the fifth block
+        ASSERT_EQ(read[0].size(), (length + kFrames - 1) / kFrames * kFrames);
         for (u32 c = 0; c < channels; ++c) {
             for (u32 i = 0; i < read[c].size(); ++i)
-                ASSERT_EQ(read[c][i], i < 1000 ? direct[c][i] : 0) << "channel " << c << " frame " << i;
+                ASSERT_EQ(read[c][i], i < length ? direct[c][i] : 0) << "channel " << c << " frame " << i;
         }
         // Both conversion paths give the same floats, the decoded values × 1/491520.
-        std::vector<f32> scalar(1000);
-        std::vector<f32> vector(1000);
-        soundIntToFloatScalar(scalar.data(), read[0].data(), 1000);
-        soundIntToFloatSse2(vector.data(), read[0].data(), 1000);
+        std::vector<f32> scalar(length);
+        std::vector<f32> vector(length);
+        soundIntToFloatScalar(scalar.data(), read[0].data(), length);
+        soundIntToFloatSse2(vector.data(), read[0].data(), length);
         EXPECT_EQ(scalar, vector);
-        for (u32 i = 0; i < 1000; ++i)
+        for (u32 i = 0; i < length; ++i)
             ASSERT_EQ(scalar[i], f32(direct[0][i]) * (1.0f / 491520.0f)) << i;
     }
 }

@@ -2,6 +2,7 @@
 #include "SoundSystemSupport.h"
 #include "SoundTestSupport.h"
 #include "ZeProperty.h"
+#include "rSoundRandom.h"
 #include "rSoundSourceOggVorbis.h"
 #include "rSoundStreamRequest.h"
 #include "sResource.h"
@@ -189,6 +190,34 @@ TEST_F(SoundStreams, musicPlaysAtItsVolumeAndPreparedStreamsWaitPaused) {
     frames(1);
     EXPECT_EQ(voice().mState, Voice::StatePlaying);
     EXPECT_EQ(mpSound->getStreamState(mpTable, 2, sSoundN::anyOwner()), Voice::StatePlaying);
+}
+
+TEST_F(SoundStreams, aRandomPicksLinksRunPastEntriesThatDoNothing) {
+    const OggFile ogg = buildOgg(sineSignal(9600, {1000.0f}, 0.5f), 48000, {});
+    rSoundSource* source = addSource("bgm\\pick", ogg.mBytes);
+    auto* random = new rSoundRandomXml;
+    random->mElementList.setAutoDelete(true);
+    auto* set = new rSoundRandomXml::ElementData;
+    set->mReqNo = 1;
+    set->mRandomReqNo[0] = 11;
+    set->mPercent[0] = 100;
+    set->mIsSimpleRandomMode = true;
+    random->mElementList.add(set);
+    random->convert();
+    soundHold(mpTable->mpRandomRequestTable, random);
+    random->release();
+    auto* entry = addRequest(5, nullptr, 4);
+    entry->mRandomReqNo = 1;
+    addRequest(11, source)->mLink = 12;
+    addRequest(12, nullptr, 0)->mLink = 13;
+    addRequest(13, source);
+    mpTable->convert();
+    mpSound->playStream(mpTable, 5, nullptr);
+    frames(1);
+    for (u32 i = 0; i < 2; ++i) {
+        EXPECT_TRUE(voice(i).isAlive()) << i;
+        EXPECT_EQ(voice(i).mAnswerNo, 5) << "found by the random entry's number";
+    }
 }
 
 TEST_F(SoundStreams, fadesMoveTheVolumeFrameByFrame) {

@@ -276,16 +276,20 @@ TEST_F(EffectPrimAdd, elementKeysFollowLightsModeFixedKeyAndClamp) {
         u32 mMode, mLight, mFlags;
         ZeVector3 mPos;
         s32 mKey;
+        u32 mSubScene = 0;
     } cases[] = {
         {"per primitive", 6, 0, 0x1, {0, 0, -5}, -1},
         {"lights never per primitive", 6, 3, 0x1, {0, 0, -5}, 5},
         {"mode 5", 5, 0, 0x20, {0, 0, -5}, 4095},
+        {"mode 5 of another sub-scene", 5, 0, 0x20, {0, 0, -5}, 33, 1},
+        {"mode 5 of another sub-scene by depth", 5, 0, 0, {0, 0, -7.5f}, 7, 2},
         {"fixed", 6, 0, 0x20, {0, 0, -5}, 33},
         {"depth", 6, 0, 0, {0, 0, -7.5f}, 7},
         {"behind", 6, 0, 0, {0, 0, 7}, -7},
         {"behind clamped", 6, 0, 0x2, {0, 0, 7}, 0},
     };
     for (const Case& k : cases) {
+        mTrans.setKey(k.mSubScene << 24);
         sPrim::Batch& batch = *mpPrim->begin(&mTrans, k.mMode, this);
         batch.setOptionWord(0, 0);
         EXPECT_EQ(effectElementKey(batch, k.mLight, k.mFlags, 33, k.mPos), k.mKey) << k.mName;

@@ -108,6 +108,27 @@ TEST_F(GpuParticleDraws, aListIsDrawnFromItsSliceUnderItsKeyBlendAndDepthState) 
     EXPECT_EQ(system.getParticleCount(), 25005u);
 }
 
+TEST_F(GpuParticleDraws, aListWithoutASliceCountsItsParticlesButDrawsNothing) {
+    G system;
+    ASSERT_TRUE(system.resize(1000));
+    system.beginFrame();
+    G::List* first = system.createList(300);
+    G::List* second = system.createList(200);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(system.resize(450));
+    ASSERT_EQ(second->mpData, nullptr) << "300 + 200 is not below 450";
+    for (G::List* list : {first, second})
+        system.addParticles(list->beginBatch(mTrans, 6), 50, 0, 10);
+#if ZE_DX10
+    const u32 drawType = cTrans::CommandDrawInstanced;
+#else
+    const u32 drawType = cTrans::CommandDrawIndexed;
+#endif
+    EXPECT_EQ(records<cTrans::DrawHeader>(drawType).size(), 1u) << "only the list with a slice is drawn";
+    system.endFrame();
+    EXPECT_EQ(system.getParticleCount(), 100u);
+}
+
 TEST_F(GpuParticleDraws, withoutATextureThePatternIsOneCellAtTheOrigin) {
     G system;
     system.beginFrame();

@@ -175,14 +175,14 @@ TEST_F(GpuSpriteFrame, aListIsWrittenOnceAndDrawnInEveryView) {
     mpGpu->endFrame();
     EXPECT_EQ(mpGpu->getParticleCount(), 2u) << "counted in both views";
 
-    // Without a slice the list draws nothing.
+    // Without a slice the list draws nothing but its particle is counted.
     ASSERT_TRUE(mpGpu->resize(4));
     mpGpu->beginFrame();
     const u32 before = views[0].getTagNum();
     mpDraw->drawElement(*unit, &views[0], *unit->getElement(0), nullptr, false);
     EXPECT_EQ(views[0].getTagNum(), before);
     mpGpu->endFrame();
-    EXPECT_EQ(mpGpu->getParticleCount(), 0u);
+    EXPECT_EQ(mpGpu->getParticleCount(), 1u);
 }
 
 }  // namespace
