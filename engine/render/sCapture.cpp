@@ -5,6 +5,7 @@
 #include "ZeMemory.h"
 #include "ZeMemoryStream.h"
 #include "ZeProperty.h"
+#include "ZeRandom.h"
 #include "ZeStreamWriter.h"
 #include "cRenderCamera.h"
 #include "sMain.h"
@@ -270,8 +271,8 @@ void sCapture::move() {
     }
     if (mAntiAliasing > 1) {
         const u32 q = u32(std::sqrt(f64(mAntiAliasing)));
-        const f32 u1 = f32(f64(mRandom.next()) * (1.0 / 4294967296.0));
-        const f32 u2 = f32(f64(mRandom.next()) * (1.0 / 4294967296.0));
+        const f32 u1 = f32(f64(gZeRandom.next()) * (1.0 / 4294967296.0));
+        const f32 u2 = f32(f64(gZeRandom.next()) * (1.0 / 4294967296.0));
         x += cell * (f32(a % q) + u1) / f32(q);
         y += cell * (f32(a / q) + u2) / f32(q);
     }

@@ -2,7 +2,6 @@
 // Screen capture: the rendered frames as a BMP or TGA sequence or an AVI file, each output frame the
 // average of several samples taken while the game holds still, with sub-pixel jitter, camera blur and
 // down-scaling or tiled super-sampling.
-#include "ZeRandom.h"
 #include "ZeText.h"
 #include "cSystem.h"
 
@@ -109,5 +108,4 @@ private:
     ZeFile* mpTempFile = nullptr;
     ZeStream* mpAccumStream = nullptr;
     u8* mpRowDone = nullptr;
-    ZeRandom mRandom;
 };

@@ -281,8 +281,7 @@ bool sPrim::Batch::addLine(const ZeVector3& from, const ZeVector3& to, u32 colou
     if (!record)
         return false;
     record->mTextureSet = textureSet;
-    // The vertex colour holds red and blue the other way round from ARGB.
-    const u32 swapped = (colour & 0xFF00FF00u) | (colour >> 16 & 0xFF) | (colour & 0xFF) << 16;
+    const u32 deviceColour = packColour(colour);
     Vertex* v = record->getVertices();
     const ZeVector3* ends[2] = {&from, &to};
     for (u32 i = 0; i < 2; ++i) {
@@ -290,7 +289,7 @@ bool sPrim::Batch::addLine(const ZeVector3& from, const ZeVector3& to, u32 colou
         v[i].x = ends[i]->x;
         v[i].y = ends[i]->y;
         v[i].z = ends[i]->z;
-        v[i].mColour = swapped;
+        v[i].mColour = deviceColour;
         v[i].mUV[0] = s16(i * 256);
     }
     return true;

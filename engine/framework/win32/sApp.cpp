@@ -408,6 +408,13 @@ intptr_t sApp::handleMessage(void* handle, u32 message, uintptr_t wParam, intptr
         return 0;
     case WM_SYSKEYDOWN:
         return onSysKeyDown(window, message, wParam, lParam);
+#if !ZE_DX10
+    case WM_SYSCOMMAND:
+        // Full screen has no window menu to open.
+        if (renderer && renderer->isFullScreen() && (wParam & 0xFFF0) == SC_KEYMENU)
+            return 0;
+        return standard();
+#endif
     case WM_MENUCHAR:
         return MNC_CLOSE << 16;
     case WM_ENTERMENULOOP:

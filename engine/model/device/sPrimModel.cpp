@@ -78,7 +78,7 @@ u32 PrimModelDraw::drawModel(sPrim& system, const ZeMatrix& world, sPrim::Batch&
     const f32 x = world.m[3][0], y = world.m[3][1], z = world.m[3][2];
     const f32 depth =
         -(x * view.m[0][2] + y * view.m[1][2] + z * view.m[2][2] + view.m[3][2]) * block.mDepthScale;
-    const u32 d = depth < 0.0f ? 0 : depth > f32(kDepthMax - 1) ? kDepthMax : u32(depth);
+    const u32 d = depth < 0.0f ? 0 : depth >= f32(kDepthMax) ? kDepthMax : u32(depth);
     const u32 depthOrder = (4094 - d) << 8 | (primitive & 0xFF) | (batch.getOwnerTag() & 0xFF);
 
     const u32 alpha = colour >> 24;

@@ -306,13 +306,20 @@ TEST_F(PrimDraw9, drawsThatDoNotFitAreDroppedAndAShortChunkStops) {
     EXPECT_TRUE(draws().empty());
 }
 
-TEST_F(PrimDraw9, screenQuadsKeepTheColourWordAsGiven) {
+TEST_F(PrimDraw9, screenQuadsAndLinesKeepTheColourWordAsGiven) {
     ASSERT_TRUE(mpBatch->addQuad(0, 0, 4, 4, 0, 0x80FF0000, sPrim::sDefaultQuadHeader, 0, 0));
-    const auto* record =
-        reinterpret_cast<const sPrim::Record*>(mTrans.getFrameBase() + mpBatch->getItems()[0].mOffset);
+    ASSERT_TRUE(mpBatch->addLine({0, 0, 0}, {4, 4, 0}, 0x80FF0000, 0, 0));
     const u8 want[4] = {0x00, 0x00, 0xFF, 0x80};  // half-transparent red
-    for (u32 i = 0; i < 4; ++i)
-        EXPECT_EQ(std::memcmp(&record->getVertices()[i].mColour, want, 4), 0) << i;
+    const struct {
+        const char* mName;
+        u32 mVertexNum;
+    } records[] = {{"quad", 4}, {"line", 2}};
+    for (u32 r = 0; r < 2; ++r) {
+        const auto* record =
+            reinterpret_cast<const sPrim::Record*>(mTrans.getFrameBase() + mpBatch->getItems()[r].mOffset);
+        for (u32 i = 0; i < records[r].mVertexNum; ++i)
+            EXPECT_EQ(std::memcmp(&record->getVertices()[i].mColour, want, 4), 0) << records[r].mName << i;
+    }
 }
 
 }  // namespace

@@ -411,6 +411,14 @@ TEST_F(WindowFixture, theDirect3D9WindowCoversTheScreenInFullScreenAndTakesTheRe
     SendMessageW(window(), WM_NCACTIVATE, FALSE, 0);
     EXPECT_FALSE(app.isActive());
 
+    // The key menu does not open in full screen; an Escape waits in the queue to end it if it did.
+    PostMessageW(window(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(SendMessageW(window(), WM_SYSCOMMAND, SC_KEYMENU | 0x3, 0), 0);
+    EXPECT_FALSE(app.isMenuLoop());
+    MSG message;
+    while (PeekMessageW(&message, window(), 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+
     renderer.mIsFullScreen = false;
     app.applyWindowStyle();
     EXPECT_EQ(DWORD(GetWindowLongW(window(), GWL_STYLE)) & ~DWORD(WS_VISIBLE | WS_CLIPSIBLINGS),

@@ -3,6 +3,7 @@
 #include "sCapture.h"
 #include "../../render_d3d10/RenderTestCamera.h"
 #include "RenderTestDevice.h"
+#include "ZeRandom.h"
 #include "ZeTestFolder.h"
 #include "sMain.h"
 
@@ -142,6 +143,24 @@ TEST_F(Capture9, twoByTwoTilesTakeOneSamplePerPixelOfTwiceTheSize) {
     for (u32 y = 0; y < h; ++y) {
         for (u32 x = 0; x < w; ++x)
             ASSERT_EQ(bmpPixel(bmp, w, h, x, y), colours[x % 2 + 2 * (y % 2)] & 0xFFFFFF) << x << "," << y;
+    }
+}
+
+TEST_F(Capture9, antiAliasedSamplesJitterInTheirCellsByTheEnginesGenerator) {
+    mpCapture->setAntiAliasing(4);
+    mpCapture->setCaptureFrame(1);
+    ASSERT_TRUE(mpCapture->start());
+    ASSERT_EQ(mpCapture->getSampleNum(), 4);
+    while (mpCapture->getSampleCounter() < 0)
+        mpCapture->move();
+    gZeRandom.seed(1234);
+    ZeRandom expected(1234);
+    for (u32 n = 0; n < 4; ++n) {
+        mpCapture->move();
+        const f32 r1 = f32(f64(expected.next()) * (1.0 / 4294967296.0));
+        const f32 r2 = f32(f64(expected.next()) * (1.0 / 4294967296.0));
+        EXPECT_EQ(mCamera.mAAOffsetX, (f32(n % 2) + r1) / 2.0f) << n;
+        EXPECT_EQ(mCamera.mAAOffsetY, (f32(n / 2) + r2) / 2.0f) << n;
     }
 }
 

@@ -197,6 +197,8 @@ TEST_F(PrimModel, aTranslationBehindTheCameraGetsTheLargestDepthOrder) {
     EXPECT_EQ(draw(batch, 0, 0xFFFFFFFF, kAdditiveFlags, 0, 10.0f) & 0xFFFFF, (4094u << 8 | tag) & 0xFFFFF);
     EXPECT_EQ(draw(batch, 0, 0xFFFFFFFF, kAdditiveFlags, 0, -1e6f) & 0xFFFFF, (1u << 8 | tag) & 0xFFFFF)
         << "far away the depth value stops at 4,093";
+    EXPECT_EQ(draw(batch, 0, 0xFFFFFFFF, kAdditiveFlags, 0, -4092.5f) & 0xFFFFF, (2u << 8 | tag) & 0xFFFFF)
+        << "a depth just short of 4,093 is truncated";
 }
 
 TEST_F(PrimModel, aPrimitiveIsOneIndexedStripDrawOverItsVertexRange) {
