@@ -1311,7 +1311,7 @@ protected:
 
 TEST_F(Gh00GroundTest, ASlamSticksOnlyOnTheGroundBodiesItMayAndTheStickEffectFollows) {
     writeModel("model\\test\\gh00claws", 60, false);  // joint j at (10 j, 0, 0)
-    writeEffects({0x04000048});                       // the stick effect of the claw swing of motion 53
+    writeEffects({0x04000048, 0x04000049});           // the stick effects of motions 53 and 52
     const struct {
         const char* mName;
         s32 mBody;
@@ -1344,9 +1344,9 @@ TEST_F(Gh00GroundTest, ASlamSticksOnlyOnTheGroundBodiesItMayAndTheStickEffectFol
         creature->modeHandler1();
         EXPECT_EQ(creature->mIsTateStick, c.mIsStuck);
         const std::vector<std::string> names = takeAllEffects();
-        const bool isStickShown =
-            std::find(names.begin(), names.end(), effectFile(0x04000048)) != names.end();
-        EXPECT_EQ(isStickShown, c.mIsStuck);
+        // Once, the claw's own: the slam's contact adds none of its own while stuck.
+        EXPECT_EQ(std::count(names.begin(), names.end(), effectFile(0x04000048)), c.mIsStuck ? 1 : 0);
+        EXPECT_EQ(std::count(names.begin(), names.end(), effectFile(0x04000049)), 0);
         creature.reset();
         removeGround();
     }
