@@ -499,11 +499,9 @@ bool uGh00::groundImpact(u32 type, ZeVector3* outPoint) {
     if (type == 1 && mCheckTateStick && (body == 0 || body == 1))
         mIsTateStick = true;
     const bool isSlamDown2 = type == 1 ? isDown2 : (fired & kEfcDown2) != 0;
+    // A stuck claw shows the claw routine's stick effect instead of the slam's.
     if (!mIsTateStick || type == 2)
         impact(0x04000186, 25, isSlamDown2 ? getSlamEffectIdB() : getSlamEffectId());
-    else if (fx)
-        fx->requestEffectKind4(isDown2 ? getStickEffectIdA() : getStickEffectIdB(), body, &point, &normal,
-                               nullptr, 0, 0, 0, 0);
     return true;
 }
 

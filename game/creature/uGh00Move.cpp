@@ -234,7 +234,7 @@ void uGh00::travelUnderGround() {
         mRno3 = 1;
         if (isHoming) {
             budget = kHomingFrames;
-            mGroundPos = mpTarget ? mGroundPos - targetPosition() : ZeVector3();
+            mGroundPos = mpTarget ? mGroundPos - mTargetPos : ZeVector3();
         } else {
             budget = length(mGroundPos - getPos()) / kTravelStep;
         }
@@ -422,6 +422,7 @@ void uGh00::entranceSequence() {
         if (main)
             main->setMissionEventFlag(0x10000000, kMissionBank);
         mInitPos.y = -17160.0f;
+        mWork[2] = 0.0f;  // the last step's shake is still to come
         wait = 26.0f;
         mRno3 = 1;
         break;

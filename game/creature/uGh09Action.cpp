@@ -257,13 +257,10 @@ void uGh09::rollAttack(u8 action) {
             ZeVector3 d = mTargetPos - mPos;
             const f32 len = length(d);
             d = len > 0.0f ? d * (1.0f / len) : ZeVector3(0.0f, 0.0f, 1.0f);
-            // The side of the line to the target: (0, 0, 1) turned onto d takes (1, 0, 0) across it.
-            ZeVector3 side(d.z, 0.0f, -d.x);
-            if (length(side) < 1e-6f)
-                side = ZeVector3(1.0f, 0.0f, 0.0f) * (d.z < -0.999f ? -1.0f : 1.0f);
-            else
-                side = normalize(side);
-            mTgtPoint = mTargetPos + side * (action == 8 ? -kPassAside : kPassAside);
+            // The aside offset, carried by the shortest arc that takes (0, 0, 1) onto the way to the target.
+            ZeVector3 aside(action == 8 ? -kPassAside : kPassAside, 0.0f, 0.0f);
+            rotateVecTowards(aside, ZeVector3(0.0f, 0.0f, 1.0f), d, kZePi * 2.0f);
+            mTgtPoint = mTargetPos + aside;
         }
         mRno3 = 1;
         return;
@@ -279,6 +276,7 @@ void uGh09::rollAttack(u8 action) {
 }
 
 void uGh09::rollEnd(bool isLandingChecked) {
+    mMomentFlag |= kMomentRolling;
     Motion& layer = getMotion(0);
     switch (mRno3) {
     case 0:

@@ -115,8 +115,8 @@ ZeVector3 rotate(const ZeQuaternion& q, const ZeVector3& v) { return transformVe
 bool gh0AStaticHit(const ZeVector3& from, const ZeVector3& to, ZeVector3& point, ZeVector3& normal) {
     const sCollision* collision = sCollision::spInstance;
     ZePlane plane;
-    if (!collision ||
-        !collision->checkSegment(ZeLineSegment(from, to), &point, &plane, nullptr, 0, kScrAdjAttribute))
+    if (!collision || !collision->checkSegment(ZeLineSegment(from, to), &point, &plane, nullptr,
+                                               uGharl::kStageList, kScrAdjAttribute))
         return false;
     normal = ZeVector3(plane.nx, plane.ny, plane.nz);
     return true;

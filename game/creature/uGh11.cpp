@@ -99,6 +99,7 @@ cObjSetRecord dropRecord() {
     r.mControlStatus = 5;
     r.mHasController = 1;
     r.mControllerType = 0x20;
+    r.mThinkId = uGh11::kDropBrainId;
     r.mEnabled = 1;
     r.mGroup = u8(uGh11::kDropObjectId >> 24);
     r.mId = u8(uGh11::kDropObjectId >> 16);

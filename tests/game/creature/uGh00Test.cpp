@@ -726,6 +726,20 @@ TEST(Gh00, TravelUnderTheGroundMovesThirtyAFrameAndArmouredHomingNeedsATarget) {
     armored->modeHandler2();
     EXPECT_EQ(armored->mRno3, 2) << "no target: over on the first step-1 frame";
     EXPECT_TRUE(armored->getPos() == ZeVector3());
+
+    // The homing keeps the offset of the ground point from the aimed point, around the target's place.
+    uCoord target;
+    target.setPos(ZeVector3(1000.0f, 0.0f, 0.0f));
+    auto homing = makeGh00Creature<ArmoredGh00>();
+    homing->mpTarget = &target;
+    homing->mTargetPos = ZeVector3(400.0f, 0.0f, 0.0f);
+    homing->mGroundPos = ZeVector3(500.0f, 0.0f, 0.0f);
+    homing->mRno1 = 2;
+    homing->mRno2 = 4;
+    for (u32 frame = 0; frame < 20 && homing->mRno3 < 2; ++frame)
+        homing->modeHandler2();
+    EXPECT_EQ(homing->mRno3, 2);
+    EXPECT_NEAR(homing->getPos().x, 1100.0f, 1e-2f);
 }
 
 TEST_F(Gh00NodeTest, TheModeTwoPosesHidingsAndTheSheddingOfThePlates) {
@@ -859,6 +873,7 @@ TEST_F(Gh00NodeTest, TheEntranceRaisesTheThreeEventFlagsAndLandsWithTheLandingBl
     sVelderMain* main = sVelderMain::getInstance();
     ASSERT_NE(main, nullptr);
     main->mMissionEventFlag[5] = 0;
+    creature->mWork[2] = 10.0f;  // left by an earlier travel under the ground
     u32 frames = 0;
     while (creature->mRno3 < 7) {
         creature->modeHandler2();
@@ -885,6 +900,15 @@ TEST_F(Gh00NodeTest, TheEntranceRaisesTheThreeEventFlagsAndLandsWithTheLandingBl
         sUnit::spInstance->removeUnit(unit);
         delete unit;
     }
+    creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+    creature->modeHandler2();
+    EXPECT_EQ(creature->mRno3, 9);
+    creature->mCamRequestAt.mActive = 0;
+    for (u32 wait = 0; wait < 26 && !creature->mCamRequestAt.mActive; ++wait)
+        creature->modeHandler2();
+    EXPECT_EQ(creature->mCamRequestAt.mActive, 1) << "the closing shake after 25 frames";
+    EXPECT_EQ(creature->mCamRequestAt.mTime, 40);
+    EXPECT_EQ(creature->mCamRequestAt.mVector.y, 5.0f);
 }
 
 TEST(Gh00, BadInputTouchesNothingOutsideTheCreature) {
@@ -1311,7 +1335,7 @@ protected:
 
 TEST_F(Gh00GroundTest, ASlamSticksOnlyOnTheGroundBodiesItMayAndTheStickEffectFollows) {
     writeModel("model\\test\\gh00claws", 60, false);  // joint j at (10 j, 0, 0)
-    writeEffects({0x04000048});                       // the stick effect of the claw swing of motion 53
+    writeEffects({0x04000048, 0x04000049});           // the stick effects of motions 53 and 52
     const struct {
         const char* mName;
         s32 mBody;
@@ -1344,9 +1368,9 @@ TEST_F(Gh00GroundTest, ASlamSticksOnlyOnTheGroundBodiesItMayAndTheStickEffectFol
         creature->modeHandler1();
         EXPECT_EQ(creature->mIsTateStick, c.mIsStuck);
         const std::vector<std::string> names = takeAllEffects();
-        const bool isStickShown =
-            std::find(names.begin(), names.end(), effectFile(0x04000048)) != names.end();
-        EXPECT_EQ(isStickShown, c.mIsStuck);
+        // Once, the claw's own: the slam's contact adds none of its own while stuck.
+        EXPECT_EQ(std::count(names.begin(), names.end(), effectFile(0x04000048)), c.mIsStuck ? 1 : 0);
+        EXPECT_EQ(std::count(names.begin(), names.end(), effectFile(0x04000049)), 0);
         creature.reset();
         removeGround();
     }

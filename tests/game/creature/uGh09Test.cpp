@@ -381,6 +381,8 @@ TEST(Gh09Action, theHomingRollTurnsOnlyBeyond150AndTheSideRollsSteerAside) {
         {8, {0.0f, 0.0f, 1000.0f}, {-5000.0f, 0.0f, 1000.0f}},
         {9, {0.0f, 0.0f, 1000.0f}, {5000.0f, 0.0f, 1000.0f}},
         {9, {0.0f, 0.0f, -1000.0f}, {-5000.0f, 0.0f, -1000.0f}},  // straight behind: a half-turn
+        // Up and to the side: the arc from (0, 0, 1) carries (5000, 0, 0) to (2500, -2500, -3535.53).
+        {9, {1000.0f, 1000.0f, 0.0f}, {3500.0f, -1500.0f, -3535.534f}},
     };
     for (const auto& c : cases) {
         auto creature = makeRoller(1, c.mAction);
@@ -391,6 +393,15 @@ TEST(Gh09Action, theHomingRollTurnsOnlyBeyond150AndTheSideRollsSteerAside) {
 }
 
 TEST(Gh09Action, theRollEndHoldsItsPoseInTheAirAndLandsOnce) {
+    for (u8 action : {11, 12}) {
+        auto ending = makeRoller(1, action);
+        for (u32 frame = 0; frame < 2; ++frame) {
+            ending->mMomentFlag = 0;
+            ending->modeHandler1();
+            EXPECT_TRUE(ending->mMomentFlag & (1u << 11))
+                << "still a rolling routine, action " << int(action);
+        }
+    }
     auto creature = makeRoller(1, 11);
     creature->modeHandler1();
     EXPECT_EQ(creature->mJump.mRno, u32(cJump::PhaseFall));

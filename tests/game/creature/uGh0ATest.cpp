@@ -526,6 +526,25 @@ TEST_F(Gh0ATest, swingWavesNeedTheirClawAndOnlyKindZeroSkipsTheLockout) {
         EXPECT_EQ(blast->mpOwner, creature.get());
 }
 
+TEST_F(Gh0ATest, theGroundAndCeilingProbesFindOnlyTheStagesLists) {
+    SbcBuilder b;
+    addFloor(b, 0.0f, 0.0f, 30000.0f, -100.0f, false, 0x400);
+    mpMesh = std::make_unique<MeshRef>(loadMesh(b));
+    const struct {
+        u32 mType;
+        bool mIsFound;
+    } cases[] = {{1, true}, {3, true}, {2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mType);
+        mpMain->getCollision()->clearLists();
+        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), c.mType, false), nullptr);
+        auto creature = loaded();
+        ZeVector3 dir;
+        s32 body = -1;
+        EXPECT_EQ(creature->findSwingGround(0, 13, ZeVector3(), dir, body).y, c.mIsFound ? -100.0f : 0.0f);
+    }
+}
+
 TEST_F(Gh0ATest, theThirdStampSetsThreeIcicleFallsAndAFourthAddsNone) {
     auto creature = loaded();
     creature->mRno1 = 1;

@@ -202,6 +202,8 @@ TEST(Gh11, theRecordsTablesAndHooksOfBothForms) {
     EXPECT_EQ(drop.mControlStatus, 5);
     EXPECT_EQ(drop.mHasController, 1);
     EXPECT_EQ(drop.mControllerType, 0x20);
+    EXPECT_EQ(drop.mThinkId, 0x1B06401Au) << "the dropped shell's own think";
+    EXPECT_EQ(drop.mEnabled, 1);
     EXPECT_EQ((u32(drop.mGroup) << 24) | (u32(drop.mId) << 16) | (u32(drop.mType) << 8), 0x06401A00u);
 }
 
