@@ -1414,7 +1414,8 @@ TEST_F(CreatureFamilyTest, routeBossTakesItsStageTablesAndStandsOnAnotherStage) 
     // Without tables every route test answers no and the programs stand.
     auto* think = zeCast<cThinkEmGh10>(mpThink.get());
     think->execCommand(mpCreature.get(), 1, 0);
-    EXPECT_TRUE(think->checkCondition(mpCreature.get(), 14, 0)) << "no route point";
+    EXPECT_FALSE(think->checkCondition(mpCreature.get(), 14, 0)) << "no route to miss a point of";
+    EXPECT_FALSE(think->checkCondition(mpCreature.get(), 13, 0));
     EXPECT_FALSE(think->checkCondition(mpCreature.get(), 25, 0));
     EXPECT_FALSE(think->isLineBlocked(ZeVector3(), ZeVector3(0.0f, 0.0f, 100000.0f)));
     fightPlayer();
