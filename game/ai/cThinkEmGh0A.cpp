@@ -70,6 +70,7 @@ void pauseByDifficulty(Asm& a, const u32 (&ticks)[4]) {
 constexpr u32 kPause1Short[4] = {60, 40, 20, 1};
 constexpr u32 kPause1Long[4] = {100, 80, 40, 1};
 constexpr u32 kPause2Short[4] = {50, 30, 15, 1};
+constexpr u32 kPause2Middle[4] = {60, 30, 15, 1};
 constexpr u32 kPause2Long[4] = {100, 70, 30, 1};
 constexpr u32 kPause3Short[4] = {30, 10, 7, 1};
 constexpr u32 kPause3Long[4] = {90, 60, 30, 1};
@@ -108,7 +109,7 @@ void phase2(Asm& a) {
     a.otherwise().chance(10, 65).call(slash);
     a.otherwise().chance(20, 55).act(1, 7);
     a.otherwise().chance(10, 35).act(1, 2).otherwise().act(1, 8).act(1, 8).end().end().end().end();
-    pauseByDifficulty(a, kPause2Short);
+    pauseByDifficulty(a, kPause2Middle);
     a.chance(70, 100).act(1, 9).otherwise().call(slash).end();
     pauseByDifficulty(a, kPause2Long);
 }

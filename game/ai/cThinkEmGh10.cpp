@@ -726,7 +726,10 @@ void cThinkEmGh10::copyRootTarget(uCharacter* character, s32 index) const {
 }
 
 void cThinkEmGh10::selectNextRoot(uCharacter* character) {
-    if (!character || !mpRootTbl || mRootTarget < 0 || mRootTarget >= mRootNum) {
+    // Off the boss's stages there is no route: nothing changes.
+    if (!character || !mpRootTbl)
+        return;
+    if (mRootTarget < 0 || mRootTarget >= mRootNum) {
         mRootNotFound = true;
         return;
     }

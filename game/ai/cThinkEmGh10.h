@@ -49,7 +49,8 @@ public:
     /// Whether the way from `a` to `b` is blocked: by the wall triangles in order, or by static collision
     /// raised by 100 with `mScrCheckNormal`.
     bool isLineBlocked(const ZeVector3& a, const ZeVector3& b) const;
-    /// Command 1: `mRootTarget` or its neighbour in the travel direction; `mRootNotFound` without one.
+    /// Command 1: `mRootTarget` or its neighbour in the travel direction; `mRootNotFound` without one
+    /// (nothing without a route table).
     void selectNextRoot(uCharacter* character);
     /// Whether `position` lies inside `zone` of the boss.
     static bool isInZone(const uCharacter* boss, Zone zone, const ZeVector3& position);

@@ -687,6 +687,34 @@ TEST_F(CreatureFamilyTest, armouredBossStartsItsPhasesWithItsWaitingTimeAndScale
     EXPECT_EQ(think->mThinkScript.getFree(0), 2) << "no phase 9";
 }
 
+TEST_F(CreatureFamilyTest, armouredBossPausesAfterEachStepOfItsSecondPhaseByDifficulty) {
+    // With the fixed random number the cycle is the slash (1,5), the charge (1,6) and the core attack
+    // (1,9); the target stands ahead, so every pause is (0,0) a tick.
+    const struct {
+        u8 mDifficulty;
+        u32 mPauses[3];
+    } kCases[] = {{0, {50, 60, 100}}, {1, {30, 30, 70}}, {2, {15, 15, 30}}, {3, {1, 1, 1}}};
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(int(row.mDifficulty));
+        mpMain->game().mSingleWork.mDifficulty = row.mDifficulty;
+        auto* unit = makeCreature<uGh0A>(0x0A);
+        auto* think = makeThink<cThinkEmGh0A>(0x1A030A00);
+        think->execCommand(unit, 0, 2);
+        fightPlayer();
+        std::string request = step();
+        for (u32 i = 0; i < 10 && request != "1,5"; ++i)
+            request = step();
+        ASSERT_EQ(request, "1,5");
+        for (u32 n = 0; n < 3; ++n) {
+            u32 pause = 0;
+            while ((request = step()) == "0,0")
+                ++pause;
+            EXPECT_EQ(pause, row.mPauses[n]) << "pause " << n;
+            EXPECT_EQ(request, n == 0 ? "1,6" : n == 1 ? "1,9" : "1,5") << "after pause " << n;
+        }
+    }
+}
+
 TEST_F(CreatureFamilyTest, armouredBossDamageByItsPartBreaksAndHits) {
     const struct {
         const char* mpName;
@@ -1414,7 +1442,8 @@ TEST_F(CreatureFamilyTest, routeBossTakesItsStageTablesAndStandsOnAnotherStage) 
     // Without tables every route test answers no and the programs stand.
     auto* think = zeCast<cThinkEmGh10>(mpThink.get());
     think->execCommand(mpCreature.get(), 1, 0);
-    EXPECT_TRUE(think->checkCondition(mpCreature.get(), 14, 0)) << "no route point";
+    EXPECT_FALSE(think->checkCondition(mpCreature.get(), 14, 0)) << "no route to miss a point of";
+    EXPECT_FALSE(think->checkCondition(mpCreature.get(), 13, 0));
     EXPECT_FALSE(think->checkCondition(mpCreature.get(), 25, 0));
     EXPECT_FALSE(think->isLineBlocked(ZeVector3(), ZeVector3(0.0f, 0.0f, 100000.0f)));
     fightPlayer();
