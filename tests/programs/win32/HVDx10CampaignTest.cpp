@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -389,16 +390,33 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierPausesOpensItsPdaAndTurnsByMouse) {
         window, '5', [&] { return !showsPda(window); }, 3, 120, 10000))
         << "the PDA closed";
     // The mouse turns the view: moved right, the walls on the horizon move; moved left, they move again. The
-    // cursor starts at the left, so that the moves stay on the screen.
-    placeCursor(window, 160, 360);
-    const std::vector<uint32_t> ahead = horizonBand(window);
-    for (int step = 0; step < 40 && differingShare(horizonBand(window), ahead) < 0.25; ++step)
-        moveMouse(window, 20, 0);
-    EXPECT_GE(differingShare(horizonBand(window), ahead), 0.25) << "the view turned right by the mouse";
-    const std::vector<uint32_t> turned = horizonBand(window);
-    for (int step = 0; step < 40 && differingShare(horizonBand(window), turned) < 0.25; ++step)
-        moveMouse(window, -20, 0);
-    EXPECT_GE(differingShare(horizonBand(window), turned), 0.25) << "the view turned left by the mouse";
+    // game reads the placing of the cursor as a move too, and a move turns the view over the frames that
+    // follow, so each turn is judged on bands read once the view has come to rest.
+    placeCursor(window, 640, 360);
+    const auto restingBand = [&] {
+        std::vector<uint32_t> band = horizonBand(window);
+        waitForFrames(
+            window,
+            [&] {
+                std::vector<uint32_t> next = horizonBand(window);
+                const bool isStill = differingShare(next, band) < 0.02;
+                band = std::move(next);
+                return isStill;
+            },
+            30, 10000);
+        return band;
+    };
+    const auto turnedShare = [&](int dx) {
+        const std::vector<uint32_t> before = restingBand();
+        double share = 0.0;
+        for (int step = 0; step < 20 && share < 0.25; ++step) {
+            moveMouse(window, dx, 0);
+            share = differingShare(restingBand(), before);
+        }
+        return share;
+    };
+    EXPECT_GE(turnedShare(20), 0.25) << "the view turned right by the mouse";
+    EXPECT_GE(turnedShare(-20), 0.25) << "the view turned left by the mouse";
     EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
 }
 

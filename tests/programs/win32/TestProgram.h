@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,31 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+/// Milliseconds this test may still wait: the time limit that the test run gives it (HV_TEST_TIME_LIMIT, in
+/// seconds, from the process's start) less a margin in which a failed wait still reports and the program
+/// closes; no bound when no limit is given. Every wait ends by then, so a walk that fails tells why instead
+/// of being ended by force.
+inline DWORD testTimeLeft() {
+    constexpr ULONGLONG kReportMargin = 45;   // seconds
+    constexpr ULONGLONG kTicksPerMs = 10000;  // a file time counts 100 ns
+    static const ULONGLONG deadline = [] {
+        char value[16] = {};
+        const DWORD length = GetEnvironmentVariableA("HV_TEST_TIME_LIMIT", value, sizeof(value));
+        const ULONGLONG limit = length > 0 && length < sizeof(value) ? std::strtoull(value, nullptr, 10) : 0;
+        FILETIME created = {}, ended = {}, kernel = {}, user = {};
+        if (limit == 0 || !GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user))
+            return ~0ull;
+        const ULONGLONG start = ULONGLONG(created.dwHighDateTime) << 32 | created.dwLowDateTime;
+        return start + (limit > kReportMargin ? limit - kReportMargin : 0) * 1000 * kTicksPerMs;
+    }();
+    if (deadline == ~0ull)
+        return INFINITE;
+    FILETIME now = {};
+    GetSystemTimeAsFileTime(&now);
+    const ULONGLONG at = ULONGLONG(now.dwHighDateTime) << 32 | now.dwLowDateTime;
+    return at >= deadline ? 0 : DWORD(std::min<ULONGLONG>((deadline - at) / kTicksPerMs, INFINITE - 1));
+}
 
 /// One started program (`name`.exe of `folder`, whose window class is `name`); ended by force if a test
 /// leaves it running. Its standard output, where the engine's debug text goes, is kept for the test.
@@ -141,9 +167,10 @@ public:
         }
         return nullptr;
     }
-    /// Waits up to `limit` milliseconds for `text` in what the program prints after its first `from`
-    /// bytes; false when it did not come or the program ended.
+    /// Waits up to `limit` milliseconds (and the test's time left) for `text` in what the program prints
+    /// after its first `from` bytes; false when it did not come or the program ended.
     bool waitForOutput(size_t from, const std::string& text, DWORD limit) {
+        limit = std::min(limit, testTimeLeft());
         const DWORD start = GetTickCount();
         while (output().find(text, from) == std::string::npos) {
             if (GetTickCount() - start >= limit ||
@@ -399,10 +426,12 @@ constexpr uint32_t kQuitPanel = 0x283848;
 constexpr int kSomeFrames = 5;
 
 /// Waits up to `limit` milliseconds (two minutes unless given: a loaded machine may take long to draw what a
-/// wait looks for) for `done`, checking every 100 ms.
+/// wait looks for) and the test's time left for `done`, checking every 100 ms. The time is the clock's, also
+/// what the checks themselves take.
 template <class Check>
 bool waitFor(Check done, int limit = 120000) {
-    for (int waited = 0; waited < limit; waited += 100) {
+    const DWORD start = GetTickCount(), bound = std::min(DWORD(limit), testTimeLeft());
+    while (GetTickCount() - start < bound) {
         if (done())
             return true;
         Sleep(100);
@@ -410,13 +439,14 @@ bool waitFor(Check done, int limit = 120000) {
     return done();
 }
 
-/// Waits for `done`, looking once per main-loop turn of the program, and gives up only once the program
-/// has run `frames` frames and `limit` milliseconds have passed, so that neither slow nor fast frames cut
-/// the wait short; false when `done` did not come or the window went.
+/// Waits for `done`, looking once per main-loop turn of the program, and gives up once the program has run
+/// `frames` frames and `limit` milliseconds have passed, so that neither slow nor fast frames cut the wait
+/// short, or once the test's time runs out; false when `done` did not come or the window went.
 template <class Check>
 bool waitForFrames(HWND window, Check done, int frames, DWORD limit = 5000) {
-    const DWORD start = GetTickCount();
-    for (int frame = 0; frame < frames || GetTickCount() - start < limit; ++frame) {
+    const DWORD start = GetTickCount(), bound = testTimeLeft();
+    for (int frame = 0; (frame < frames || GetTickCount() - start < limit) && GetTickCount() - start < bound;
+         ++frame) {
         if (done())
             return true;
         if (!TestProgram::waitForTurns(window, 1))
