@@ -574,8 +574,8 @@ void uRg06::updateSpeed() {
         if (!mIsJetEfc && !mIsBrakeEfc) {
             mIsJetEfc = true;
             if (effect)
-                effect->requestEffectKind5(0x050000D0, nullptr, nullptr, this, 0, kSynchroJet, 0, kEffectLine,
-                                           255);
+                effect->requestEffectKind5(0x050000D0, nullptr, nullptr, this, 0, kSynchroJet, 255,
+                                           kEffectLine, -1);
         }
         mSynchroFlag |= kSynchroJet;
     } else {
