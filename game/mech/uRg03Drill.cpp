@@ -3,6 +3,7 @@
 #include "GameShared.h"
 #include "uRg03.h"
 
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitTree.h"
 #include "cHitUniqueID.h"
@@ -555,9 +556,10 @@ void uRg03::actJumpHover() {
         mJump.mSpd = mJumpSpeed * (mIsJumpPartsBreak ? 0.7f : 1.0f);
         mUCharFlag0 |= kFlag0Falling;
         if (sVelderEffect* effect = effects()) {
-            const bool deep = isDeepWater(getPos());
+            const cGameAreas* areas = cGameAreas::getInstance();
+            const bool wet = areas && areas->isUnderWater(getPos());
             for (u32 joint : {getFootJointL(), getFootJointR()})
-                effect->requestEffectKind4(deep ? 0x400011D : 0x4000002, deep ? 33 : mScrAdj.mFloorMaterial,
+                effect->requestEffectKind4(wet ? 0x400011D : 0x4000002, wet ? 33 : mScrAdj.mFloorMaterial,
                                            nullptr, nullptr, this, joint, 0, 0, kEffectLine);
         }
         playBankLoopSe(kLoopJump, getBank(), 78, 21, -1.0f);

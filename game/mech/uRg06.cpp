@@ -574,8 +574,8 @@ void uRg06::updateSpeed() {
         if (!mIsJetEfc && !mIsBrakeEfc) {
             mIsJetEfc = true;
             if (effect)
-                effect->requestEffectKind5(0x050000D0, nullptr, nullptr, this, 0, kSynchroJet, 0, kEffectLine,
-                                           255);
+                effect->requestEffectKind5(0x050000D0, nullptr, nullptr, this, 0, kSynchroJet, 255,
+                                           kEffectLine, -1);
         }
         mSynchroFlag |= kSynchroJet;
     } else {
@@ -660,9 +660,8 @@ void uRg06::setPartDisplay(u32 part, u8 state) {
 bool uRg06::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
     (void)flags2;
     if (node == 11) {
-        if (isPartsBreak(kCockpitPart))
-            return true;
-        damagePart(kCockpitPart, -damage);
+        if (!isPartsBreak(kCockpitPart))
+            damagePart(kCockpitPart, -damage);
         return (flags & 3u) != 0;
     }
     const s32 part = rg06PartOfNode(node);

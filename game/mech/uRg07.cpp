@@ -286,8 +286,8 @@ void uRg07::init() {
     if (mControlStatus == ControlNone) {
         uCharacter::requestAction(5, 0);
     } else if (sVelderMain* main = sVelderMain::getInstance();
-               main && getUserWork(11) == 0 && !(main->mGlobalEventFlag[0] & 0x1000000u)) {
-        main->setGlobalEvent0Flag(0x1000000u);
+               main && getUserWork(11) == 0 && !(main->mGlobalEventFlag[1] & 0x1000000u)) {
+        main->setGlobalEvent1Flag(0x1000000u);
     }
     startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrLoop);
     requestOnMech(0x06000011, kSynchroBody);

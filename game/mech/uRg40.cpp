@@ -364,6 +364,18 @@ void uRg40::turnToFace() {
         turnToward(mTargetPos, 8, 0);
 }
 
+void uRg40::dispatchAction() {
+    if (mRno2 != 22 && mRno2 != 23) {
+        uRigant::dispatchAction();
+        return;
+    }
+    if (mRno2 == 22)
+        actWalkTimed();
+    else
+        actRunTimed();
+    afterAction();
+}
+
 void uRg40::modeHandler1() {
     switch (mRno2) {
     case 0:

@@ -10,6 +10,7 @@ class uRg40 : public uRigant {
     ZE_CLASS(uRg40, uRigant)
 public:
     static constexpr u32 kClassId = 0x02400000;
+    static constexpr f32 kTimedMoveTime = 90.0f;
     static cResMan sResMan;
 
     uRg40();
@@ -39,6 +40,10 @@ public:
     bool isInFront(const ZeVector3& from, const ZeVector3& to) const;
 
     // Actions and hits.
+    /// Actions 22 and 23, the walk and the run held for 90 frames; the rest as the base.
+    void dispatchAction() override;
+    void actWalkTimed() { rigant_model::moveTimed(*this, kTimedMoveTime, false); }
+    void actRunTimed() { rigant_model::moveTimed(*this, kTimedMoveTime, true); }
     /// The timed poses 0-3, the laser poses 4 and 5 and the scripted arrivals 6-10.
     void modeHandler1() override;
     void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) override;

@@ -11,6 +11,7 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "uGh12.h"
 #include "uOmMovePillar.h"
 #include "uOmRgParts.h"
 #include "uShellEffect.h"
@@ -131,13 +132,15 @@ const cCharParamData kRg41Param = bossRecord();
 
 bool requestRg41Extra() {
     return uOmRgParts36::requestResources() && uOmMovePillar::requestResources() &&
-           uShellEffect00::requestResources(23) && uShellModel06::requestResources(3) &&
-           uShellModel0A::requestResources(1) && uShellModel10::requestResources();
+           uGh12::requestResources() && uShellEffect00::requestResources(23) &&
+           uShellModel06::requestResources(3) && uShellModel0A::requestResources(1) &&
+           uShellModel10::requestResources();
 }
 
 void releaseRg41Extra() {
     uOmRgParts36::releaseResources();
     uOmMovePillar::releaseResources();
+    uGh12::releaseResources();
     uShellEffect00::releaseResources(23);
     uShellModel06::releaseResources(3);
     uShellModel0A::releaseResources(1);

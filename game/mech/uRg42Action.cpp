@@ -585,8 +585,8 @@ void uRg42::actCharge(bool b) {
             playSe(115);
         startHoverDashEffect();
         mRno3 = 1;
-        return;
     }
+    // The first frame already accelerates and counts down.
     if (mRno3 == 1) {
         mHoverAcc = std::fmin(mHoverAcc + 50.0f * frameStep(), 500.0f);
         setHoverCommand();

@@ -423,8 +423,13 @@ void uOm8654::updateWorldMatrix() {
         for (u32 k = 0; k < r.mPieceNum; ++k) {
             if (!r.mIsReanchored && !mpPieceBody[k])
                 continue;
-            if (Joint* joint = getJoint(k))
-                om86::setPieceLocal(*joint, toObject);
+            Joint* joint = getJoint(k);
+            if (!joint)
+                continue;
+            // The larger form keeps its pieces under their parent joints.
+            const Joint* parent =
+                r.mIsReanchored || joint->mParent == kNoJoint ? nullptr : getJoint(joint->mParent);
+            om86::setPieceLocal(*joint, parent ? inverse(parent->mWorldMat) : toObject);
         }
     }
     uOm86XX::updateWorldMatrix();

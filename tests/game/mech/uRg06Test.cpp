@@ -200,6 +200,11 @@ TEST_F(MechTest, WheeledMechPartsShowBreakAndFlagTheirLoss) {
     EXPECT_FALSE(mech.damagePartHook(11, 100, 0, 0));
     EXPECT_TRUE(mech.damagePartHook(11, 100, 2, 0));
     EXPECT_EQ(mech.getPartsLife(6), 200);
+    mech.setPartsBreak(6, true);
+    EXPECT_FALSE(mech.damagePartHook(11, 100, 0, 0)) << "a broken cockpit still answers the flags";
+    EXPECT_TRUE(mech.damagePartHook(11, 100, 1, 0));
+    EXPECT_EQ(mech.getPartsLife(6), 200);
+    mech.setPartsBreak(6, false);
     struct Flags {
         std::initializer_list<u32> broken;
         bool move;

@@ -193,7 +193,7 @@ TEST_F(BladeMechTest, DemoMechRunsNoStartWhileAPlayedOneStartsItsUnits) {
     sVelderMain* main = sVelderMain::getInstance();
     for (const bool demo : {true, false}) {
         SCOPED_TRACE(demo ? "demo" : "played");
-        main->mGlobalEventFlag[0] = 0;
+        main->mGlobalEventFlag[0] = main->mGlobalEventFlag[1] = 0;
         auto unit = mech();
         unit->mDemoMode = demo;
         const u8 routine = unit->mRno0;
@@ -206,7 +206,7 @@ TEST_F(BladeMechTest, DemoMechRunsNoStartWhileAPlayedOneStartsItsUnits) {
             EXPECT_TRUE(blurs.empty());
             EXPECT_EQ(unit->getMotion(0).mMotionNo, U::kNoMotion);
             EXPECT_FALSE(unit->mIsBladeOffReq[0] || unit->mIsArmEfc);
-            EXPECT_EQ(main->mGlobalEventFlag[0], 0u);
+            EXPECT_EQ(main->mGlobalEventFlag[1], 0u);
         } else {
             EXPECT_EQ(trails, (std::vector<std::string>{"uShellEffect15", "uShellEffect15"}));
             EXPECT_GE(blurs.size(), 5u) << "four blurs and the body effect";
@@ -214,7 +214,8 @@ TEST_F(BladeMechTest, DemoMechRunsNoStartWhileAPlayedOneStartsItsUnits) {
             EXPECT_TRUE(unit->mIsBladeOffReq[0] && unit->mIsBladeBlurOffReq[1] && !unit->mIsBladeOn[0]);
             EXPECT_TRUE(unit->mIsArmEfc && unit->mIsArmPtclEfc);
             EXPECT_NE(unit->mSynchroFlag & 0x10000000u, 0u);
-            EXPECT_NE(main->mGlobalEventFlag[0] & 0x1000000u, 0u) << "a controlled start sets the event bit";
+            EXPECT_NE(main->mGlobalEventFlag[1] & 0x1000000u, 0u) << "a controlled start sets the event bit";
+            EXPECT_EQ(main->mGlobalEventFlag[0], 0u) << "and in no other word";
             EXPECT_NE(unit->getJoint(56)->mAttr & 1u, 0);
         }
     }

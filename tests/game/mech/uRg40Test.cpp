@@ -139,6 +139,23 @@ TEST_F(OptionMechTest, ArrivalSixPlacesTheMechAtTheOriginFacingZero) {
     EXPECT_EQ(mpMech->mStatus & uRigant::kStatusLocked, 0u);
 }
 
+TEST_F(OptionMechTest, TimedWalkAndRunHoldTheControllerForNinetyFrames) {
+    for (const u8 action : {u8(22), u8(23)}) {
+        SCOPED_TRACE(int(action));
+        mpMech->mRno1 = 0;
+        mpMech->mRno2 = action;
+        mpMech->mRno3 = 0;
+        mpMech->mStatus &= ~uRigant::kStatusLocked;
+        u32 frames = 0;
+        do {
+            mpMech->dispatchAction();
+            ++frames;
+        } while ((mpMech->mStatus & uRigant::kStatusLocked) && frames < 200);
+        EXPECT_EQ(frames, 90u);
+        EXPECT_NE(mpMech->mRno3, 0) << "the walk or the run itself ran";
+    }
+}
+
 TEST_F(OptionMechTest, BeamStopsAtSixteenHundredAndOneFiftyBeforeAWall) {
     mpMech->mTargetPos = ZeVector3(150.0f, 0.0f, 5000.0f);  // ahead of joint 15 at x 150
     mpMech->runSubAction1();

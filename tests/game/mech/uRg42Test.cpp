@@ -335,10 +335,10 @@ TEST_F(MechTest, LargeMechFortyTwoChargeLastsByDifficulty) {
         mech.mRno1 = 1;
         mech.mRno2 = 16;
         mech.modeHandler1();
-        EXPECT_FLOAT_EQ(mech.mHoverAcc, 200.0f);
+        EXPECT_FLOAT_EQ(mech.mHoverAcc, 250.0f) << "200, then the first frame's rise";
         EXPECT_EQ(mech.getMotion(0).mMotionNo, 151);
-        u32 frames = 0;
-        f32 expected = 200.0f;
+        u32 frames = 1;
+        f32 expected = 250.0f;
         while (mech.mRno3 == 1 && frames < 200) {
             mech.modeHandler1();
             expected = std::fmin(expected + 50.0f, 500.0f);

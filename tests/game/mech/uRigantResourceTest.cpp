@@ -7,6 +7,7 @@
 #include "uOmRgParts.h"
 #include "uRg00.h"
 #include "uRg02.h"
+#include "uRg03.h"
 #include "uRg04.h"
 #include "uRgE0.h"
 #include "uRgE3.h"
@@ -726,3 +727,46 @@ TEST_F(MechResourceTest, HitSoundsPlayTheirCommonEntriesAndTheBladeMechsOwnEntry
 }
 
 }  // namespace
+
+TEST_F(MechResourceTest, DrillMechStandingJumpDustTakesItsWaterFormInAnyWater) {
+    writeEffects({0x4000002, 0x400011D});
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    struct Case {
+        const char* name;
+        bool water;
+        f32 surface;
+        u32 effect;
+        u32 ground;  // the ground code asked for
+    };
+    const Case cases[] = {{"dry", false, 0.0f, 0x4000002, 2},
+                          {"shallow", true, 50.0f, 0x400011D, 33},
+                          {"deep", true, 500.0f, 0x400011D, 33}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setStageWater(c.water, c.surface);
+        uRg03 mech;
+        mech.mScrAdj.mFloorMaterial = 2;
+        mech.mMode = 1;
+        mech.mRno1 = 1;
+        mech.mRno2 = 3;
+        mech.mRno3 = 0;
+        mech.modeHandler1();
+        mech.getMotion(0).mState |= 1u;  // the crouch ended
+        mech.modeHandler1();
+        ASSERT_EQ(mech.mRno3, 2);
+        std::vector<std::pair<std::string, s32>> dust;
+        while (cUnit* unit = sUnit::spInstance->getLine(kMechEffectLine).getTop()) {
+            if (auto* edit = zeCast<uVelderEffectEdit>(unit)) {
+                ZePropertyList list;
+                edit->registerProperties(list);
+                const ZeProperty* material = list.find("mMaterialNo");
+                dust.emplace_back(edit->getUnitName(), material ? material->getInteger() : -1);
+            }
+            remove(unit);
+        }
+        const std::pair<std::string, s32> foot{effectFile(c.effect),
+                                               sVelderEffect::groundMaterialFull(c.ground, false)};
+        EXPECT_EQ(dust, (std::vector<std::pair<std::string, s32>>{foot, foot})) << "one at each foot";
+    }
+    setStageWater(false);
+}

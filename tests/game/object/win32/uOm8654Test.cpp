@@ -239,3 +239,29 @@ TEST_F(Om8654Test, theLargerFormsPiecesFollowTheirBodiesAtHalfScale) {
     EXPECT_FALSE(rock->isPieceAlive(10));
     EXPECT_TRUE(rock->isPieceAlive(3));
 }
+
+TEST_F(Om8654Test, theLargerFormsFlyingPieceUnderAStandingJointStaysWhereItsBodyIs) {
+    // Piece 9 hangs under piece 3, which stays standing away from the object's origin.
+    std::vector<u8> parents(18, 0xFF);
+    std::vector<ZeVector3> offsets(18);
+    for (u32 j = 0; j < 18; ++j)
+        offsets[j] = ZeVector3(10.0f * f32(j), 0.0f, 0.0f);
+    parents[9] = 3;
+    offsets[9] = ZeVector3(0.0f, 40.0f, 0.0f);
+    writeJointModel("model\\om\\om8655\\om8655", parents, offsets);
+    uOm8655* rock = standing<uOm8655>();
+    hit(*rock, 12, 1200, 0x1);
+    ASSERT_EQ(rock->mSectionState[8], uOm8654::SectionFlying);
+    ASSERT_NE(rock->mpPieceBody[9], nullptr);
+    ASSERT_EQ(rock->mpPieceBody[3], nullptr);
+    frame(10);
+    ZeVector3 position;
+    ZeQuaternion rotation;
+    sHavok::spInstance->getBodyTransform(position, rotation, rock->mpPieceBody[9]);
+    rock->followSectionBodies(8);
+    rock->updateWorldMatrix();
+    const ZeMatrix& world = rock->getJoint(9)->mWorldMat;
+    EXPECT_NEAR(world.m[3][0], position.x, 1e-2f);
+    EXPECT_NEAR(world.m[3][1], position.y, 1e-2f);
+    EXPECT_NEAR(world.m[3][2], position.z, 1e-2f);
+}
