@@ -570,6 +570,8 @@ public:
     f32 getHitSideAngle() const { return measureHitSide(true).mAngle; }
     /// Whether the cockpit shows the mech's life on the boss gauge.
     virtual bool hasBossGauge() const { return false; }
+    /// The character query that the cockpit's boss report and the trial battle's defeat read.
+    bool isCockpitChar() const override { return hasBossGauge(); }
     /// The wading splash on the mech.
     virtual u32 getSplashEffectId8() const { return 0; }
     /// The smoke and link bits of the broken parts, before the frame's update unless hit-stopped.

@@ -92,10 +92,13 @@ TEST_F(MechTest, LargeMechFortyTwoRecordFilesPagesAndAnswers) {
     EXPECT_EQ(names[names.size() - 3], "");
     EXPECT_EQ(names[names.size() - 4], "mIsGuardEfc");
     // Boss use by placement word 11, and the handshakes.
+    const uCharacter& asCharacter = *mech;
     EXPECT_TRUE(mech->hasBossGauge());
+    EXPECT_TRUE(asCharacter.isCockpitChar()) << "the boss report follows the gauge";
     for (const u32 word : {1u, 7u, 0xFFFFFFFFu}) {
         mech->setUserWork(11, word);
         EXPECT_FALSE(mech->hasBossGauge()) << word;
+        EXPECT_FALSE(asCharacter.isCockpitChar()) << word;
     }
     mech->requestRiseEnd();
     mech->setRiseEnd();
