@@ -11,6 +11,7 @@
 #include "rTexture.h"
 #include "sprLayoutPathTable.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -552,11 +553,20 @@ void pinReticleItems(std::vector<Cell>& cells, std::vector<Item>& items) {
         {"target_right", 656, 360},       {"154_centmark_right", 656, 360}, {"133_lasertarget_r_", 656, 360},
         {"134_lasertarget_r_", 656, 360}, {"085_tamagire_", 640, 352},      {"086_tamagire_", 640, 352},
         {"_hm_reload_", 640, 386},        {"_l_reload_", 584, 360},         {"_r_reload_", 696, 360},
-        {"center01", 640, 360},           {"center02", 640, 360},           {"124_lockon", 640, 360},
-        {"125_hitmark", 1112, 136},       {"150_damage_cursole", 8, 8},     {"151_l_damage_cursole", 12, 12},
     };
+    static const char* const kCentred[] = {"center01",    "center02",           "124_lockon",
+                                           "125_hitmark", "150_damage_cursole", "151_l_damage_cursole"};
+    // The centred marks share one small flat cell, scaled to each.
+    const u32 centred = u32(cells.size());
+    cells.push_back({8, 8, nullptr, true});
     for (Item& item : items) {
         const std::string name = item.name;
+        if (std::find(std::begin(kCentred), std::end(kCentred), name) != std::end(kCentred)) {
+            item.cell = centred;
+            item.x += item.w / 2;
+            item.y += item.h / 2;
+            continue;
+        }
         for (const Pin& pin : kPins) {
             const size_t at = name.find(pin.prefix);
             if (at == std::string::npos || (pin.prefix[0] != '_' && at != 0))
