@@ -4,11 +4,13 @@
 #include "rHavokConstraintLayout.h"
 #include "rSoundWed.h"
 #include "sInfoManager.h"
+#include "uGh12.h"
 #include "uOmRgParts.h"
 #include "uRg00.h"
 #include "uRg02.h"
 #include "uRg03.h"
 #include "uRg04.h"
+#include "uRg41.h"
 #include "uRgE0.h"
 #include "uRgE3.h"
 #include "uRgFB.h"
@@ -770,3 +772,31 @@ TEST_F(MechResourceTest, DrillMechStandingJumpDustTakesItsWaterFormInAnyWater) {
     }
     setStageWater(false);
 }
+
+namespace {
+
+/// The large boss mech whose request chain completed its extra sets.
+struct BossMechHoldingExtras : uRg41 {
+    BossMechHoldingExtras() { mHeldSets = kHeldExtraSets; }
+};
+
+TEST_F(MechResourceTest, LargeBossMechReleasesTheSetOfTheCreatureItSummons) {
+    writeModel("model\\gh\\gh12\\gh12");
+    cResMan& creature = uGh12::sResMan;
+    // One load for a live creature, one for the mech.
+    for (u32 load = 0; load < 2; ++load)
+        ASSERT_TRUE(creature.create(0) && creature.setModel("model\\gh\\gh12\\gh12"));
+    const cResItem* set = creature.getItem();
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->mLoadModelNum, 2u);
+    delete new uRg41;  // never bound: holds none of it
+    ASSERT_EQ(creature.getItem(), set);
+    EXPECT_EQ(set->mLoadModelNum, 2u);
+    delete new BossMechHoldingExtras;
+    ASSERT_EQ(creature.getItem(), set) << "the creature's load stays";
+    EXPECT_EQ(set->mLoadModelNum, 1u);
+    creature.release();
+    EXPECT_EQ(creature.getItem(), nullptr);
+}
+
+}  // namespace
