@@ -14,6 +14,7 @@
 #include "uCtrlPlayer.h"
 #include "uFighter.h"
 #include "uRg03.h"
+#include "uRg41.h"
 #include "uShellEffect02.h"
 #include "uShellEffectB9.h"
 #include "uShellModelB3.h"
@@ -100,6 +101,14 @@ ZeVector3 gh12JointPos(const uCharacter& unit, u32 no) {
 
 /// The gun of a kind: 0 the energy shell, 1 the missile, 2 none; kinds past 9 have none.
 u32 gunOf(u8 kind) { return kind == uGh12::kKindMax ? 0 : kind < uGh12::kKindMax ? kind % 3u : 2u; }
+
+/// The large boss mech summons sentries and takes their resource set through these.
+struct Gh12SummonedByRg41 {
+    Gh12SummonedByRg41() {
+        uRg41::spRequestSummoned = &uGh12::requestResources;
+        uRg41::spReleaseSummoned = &uGh12::releaseResources;
+    }
+} sGh12SummonedByRg41;
 
 }  // namespace
 

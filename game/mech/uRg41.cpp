@@ -11,7 +11,6 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
-#include "uGh12.h"
 #include "uOmMovePillar.h"
 #include "uOmRgParts.h"
 #include "uShellEffect.h"
@@ -25,6 +24,8 @@
 constinit ZeClassRecord<uRg41> uRg41::sClassRecord{"uRg41", &uRigant::sClassRecord, ZeHeapSlot::Unit,
                                                    uRg41::kClassId, 0};
 cResMan uRg41::sResMan;
+bool (*uRg41::spRequestSummoned)() = nullptr;
+void (*uRg41::spReleaseSummoned)() = nullptr;
 
 namespace {
 
@@ -132,7 +133,7 @@ const cCharParamData kRg41Param = bossRecord();
 
 bool requestRg41Extra() {
     return uOmRgParts36::requestResources() && uOmMovePillar::requestResources() &&
-           uGh12::requestResources() && uShellEffect00::requestResources(23) &&
+           uRg41::spRequestSummoned && uRg41::spRequestSummoned() && uShellEffect00::requestResources(23) &&
            uShellModel06::requestResources(3) && uShellModel0A::requestResources(1) &&
            uShellModel10::requestResources();
 }
@@ -140,7 +141,8 @@ bool requestRg41Extra() {
 void releaseRg41Extra() {
     uOmRgParts36::releaseResources();
     uOmMovePillar::releaseResources();
-    uGh12::releaseResources();
+    if (uRg41::spReleaseSummoned)
+        uRg41::spReleaseSummoned();
     uShellEffect00::releaseResources(23);
     uShellModel06::releaseResources(3);
     uShellModel0A::releaseResources(1);

@@ -32,6 +32,9 @@ public:
 
     static RigantModelFiles files();
     static bool requestResources();
+    /// The summoned sentries' resource set: the creatures' code, which sits above the mechs, gives these.
+    static bool (*spRequestSummoned)();
+    static void (*spReleaseSummoned)();
     bool bindResources() override;
     void registerProperties(ZePropertyList& list) override;
     void setupModelParams() override;
