@@ -380,7 +380,8 @@ std::vector<u8> clawedTree(std::initializer_list<ClawedCapsule> capsules) {
 /// arm at joint 34, 12-15 the arm at joint 38, 16 and 17 the feelers, the head, tail, legs, chest and
 /// shoulders between. Attacks, off until a clip's window turns them on: 18-20, 25 and 26 along the arm at
 /// joint 34, 21-23, 27 and 28 along the arm at joint 38, 24 and 37 the head, 36 the whole body, 38 and 39
-/// the two claws' slam reach.
+/// the two claws' slam reach. The claws' own nodes, 25 and 27, reach as far as the creature stands off to
+/// strike.
 std::vector<u8> clawedHitData() {
     constexpr bool kStrikes = true;
     return clawedTree<rHit>({{0, 12, 110},
@@ -408,9 +409,9 @@ std::vector<u8> clawedHitData() {
                              {39, 40, 40, kStrikes},
                              {40, 41, 50, kStrikes},
                              {10, 11, 70, kStrikes},
-                             {37, 37, 45, kStrikes},
+                             {37, 37, 190, kStrikes},
                              {35, 37, 40, kStrikes},
-                             {41, 41, 45, kStrikes},
+                             {41, 41, 190, kStrikes},
                              {39, 41, 40, kStrikes},
                              {1, 2, 40},
                              {1, 5, 40},

@@ -149,8 +149,13 @@ INSTANTIATE_TEST_SUITE_P(Distances, Gh00StrikeTest, testing::ValuesIn([] {
                                  {"rightSlam", 2, 1, 3, 0},  {"leftSlam", 3, 1, 3, 0},
                                  {"closeSweep", 9, 2, 2, 0},
                              };
+                             // The think swings and slams from as far as it stands off a target, the
+                             // close sweep only near.
                              for (Gh00StrikeCase c : strikes) {
-                                 for (f32 distance : {150.0f, 300.0f, 500.0f, 700.0f}) {
+                                 const bool isNearOnly = c.mAction == 9;
+                                 for (f32 distance : {150.0f, 300.0f, 500.0f, 700.0f, 1000.0f, 1150.0f}) {
+                                     if (isNearOnly && distance > 700.0f)
+                                         continue;
                                      c.mDistance = distance;
                                      cases.push_back(c);
                                  }
