@@ -294,7 +294,8 @@ ScreenBox chosenFigure(const std::vector<ScreenBox>& figures, const ScreenBox& p
     return best;
 }
 
-/// A claw's sweep takes 500 of the 1000 and a slam 700; no enemy bullet comes near, nor the heal of a frame.
+/// A claw's swing takes 400 of the 1000, the close sweep 500 and a slam 700; no enemy bullet comes near, nor
+/// the heal of a frame.
 constexpr int kClawLoss = 400;
 
 /// The claws' strikes the life gauge shows between its reads, each a fall of a claw's loss or more from the
