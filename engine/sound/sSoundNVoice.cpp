@@ -24,7 +24,7 @@ void sSoundN::MovieVoice::readBlock(f32* const* channels) {
     if (!isKnown || !mpRing)
         return;
     const u32 channelNum = mChannelNum < kChannelMax ? mChannelNum : kChannelMax;
-    const f32 volume = f32(mVolume) / 127.0f;
+    const f32 volume = f32(mVolume);
     u32 at = mReadPosition;
     for (u32 f = 0; f < kBlockFrames; ++f) {
         for (u32 c = 0; c < mChannelNum; ++c) {
@@ -36,13 +36,13 @@ void sSoundN::MovieVoice::readBlock(f32* const* channels) {
             if (bytes == 2) {
                 s16 sample;
                 std::memcpy(&sample, mpRing + at, 2);
-                value = f32(sample) * volume / 32768.0f;
+                value = f32(sample) * volume / 127.0f / 32768.0f;
             } else if (bytes == 3) {
                 s32 sample = 0;
                 for (u32 b = 0; b < 3; ++b)
                     sample |= s32(mpRing[(at + b) % kRingBytes]) << (8 * b);
                 sample = (sample << 8) >> 8;
-                value = f32(sample) * volume / 8388608.0f;
+                value = f32(sample) * volume / 127.0f / 8388608.0f;
             } else {
                 std::memcpy(&value, mpRing + at, 4);
             }

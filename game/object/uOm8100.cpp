@@ -83,10 +83,12 @@ void uOm8100::initRoutine() {
         if (cVelderTree::Node* node = mObjAdj.getNode(0)) {
             node->setPoint(0, ZeVector3(0.0f, -40.0f, 0.0f));
             node->mRadius = 10.0f;
+            node->mRadiusTimeNow = 0;
         }
         if (cVelderTree::Node* node = mHit.getNode(0)) {
             node->setPoint(0, ZeVector3(0.0f, -40.0f, 0.0f));
             node->mRadius = 110.0f;
+            node->mRadiusTimeNow = 0;
         }
     }
 }

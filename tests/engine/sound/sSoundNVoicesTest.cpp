@@ -721,6 +721,93 @@ TEST_F(SoundVoices, theMovieVoiceReadsItsRingAtTheMusicVolume) {
     mpSound->closeMovieAudio(&player);
 }
 
+TEST(SoundMovieRing, aBlockConvertsEachSampleSizeWrapsByItsRuleAndAdvancesByTheFullBlock) {
+    constexpr u32 kRing = sSoundN::kRingBytes;
+    constexpr u32 kFrames = sSoundN::kBlockFrames;
+    struct Case {
+        const char* mName;
+        u32 mBits, mChannels, mVolume, mRead;
+        std::vector<std::pair<u32, u8>> mBytes;  // ring offset, byte
+        std::vector<f32> mFirstFrame;            // per data channel, in the order of the scaling steps
+        u32 mReadAfter;
+    };
+    const Case cases[] = {
+        {"16-bit stereo",
+         16,
+         2,
+         76,
+         0,
+         {{0, 0xE8}, {1, 0x03}, {2, 0x00}, {3, 0xC0}},
+         {1000.0f * 76.0f / 127.0f / 32768.0f, -16384.0f * 76.0f / 127.0f / 32768.0f},
+         2 * 2 * kFrames},
+        {"16-bit, one byte left: from the start",
+         16,
+         1,
+         127,
+         kRing - 1,
+         {{kRing - 1, 0x7F}, {0, 0x00}, {1, 0x40}},
+         {0.5f},
+         kFrames * 2 - 1},
+        {"24-bit sign-extended",
+         24,
+         1,
+         76,
+         0,
+         {{0, 0x9E}, {1, 0x3C}, {2, 0xFE}},
+         {-115554.0f * 76.0f / 127.0f / 8388608.0f},
+         3 * kFrames},
+        {"24-bit across the end",
+         24,
+         1,
+         127,
+         kRing - 1,
+         {{kRing - 1, 0x00}, {0, 0x00}, {1, 0x40}},
+         {0.5f},
+         3 * kFrames - 1},
+        {"32-bit float unscaled",
+         32,
+         1,
+         0,
+         kRing - 2,
+         {{0, 0x00}, {1, 0x00}, {2, 0x80}, {3, 0xBE}},
+         {-0.25f},
+         4 * kFrames - 2},
+        {"six channels in order",
+         16,
+         6,
+         127,
+         0,
+         {{1, 0x08}, {3, 0x10}, {5, 0x18}, {7, 0x20}, {9, 0x28}, {11, 0x30}},
+         {0.0625f, 0.125f, 0.1875f, 0.25f, 0.3125f, 0.375f},
+         6 * 2 * kFrames},
+        {"unknown size: silence, nothing consumed", 8, 1, 127, 40, {{40, 0x7F}, {41, 0x7F}}, {0.0f}, 40},
+    };
+    std::vector<u8> ring(kRing);
+    std::vector<f32> buffers(sSoundN::kChannelMax * kFrames);
+    f32* channels[sSoundN::kChannelMax];
+    for (u32 c = 0; c < sSoundN::kChannelMax; ++c)
+        channels[c] = buffers.data() + c * kFrames;
+    for (const Case& c : cases) {
+        std::fill(ring.begin(), ring.end(), u8(0));
+        std::fill(buffers.begin(), buffers.end(), 9.0f);
+        for (const auto& [at, byte] : c.mBytes)
+            ring[at] = byte;
+        sSoundN::MovieVoice voice;
+        voice.mpRing = ring.data();
+        voice.mBitsPerSample = c.mBits;
+        voice.mChannelNum = c.mChannels;
+        voice.mVolume = c.mVolume;
+        voice.mReadPosition = c.mRead;
+        voice.readBlock(channels);
+        for (u32 ch = 0; ch < sSoundN::kChannelMax; ++ch) {
+            const f32 first = ch < c.mFirstFrame.size() ? c.mFirstFrame[ch] : 0.0f;
+            EXPECT_EQ(channels[ch][0], first) << c.mName << ", channel " << ch;
+            EXPECT_EQ(channels[ch][1], 0.0f) << c.mName << ", channel " << ch;
+        }
+        EXPECT_EQ(voice.mReadPosition, c.mReadAfter % kRing) << c.mName;
+    }
+}
+
 /// The same requests on a system without a device, paced by the clock.
 class SoundNoDeviceRequests : public SoundVoices {
 protected:

@@ -441,6 +441,26 @@ TEST_F(OnlineStatisticsTest, theLeaderboardViewsOfOnePlayer) {
     ASSERT_EQ(mpChapter->writeLeaderboards(0), 5u);
     EXPECT_DOUBLE_EQ(mpChapter->mStatsView[2].mpProperties[0].mValue.mDouble, 99.99);
     EXPECT_EQ(u64(mpChapter->mStatsView[2].mpProperties[5].mValue.mInt64), u64(19999) << 32 | 1);
+    // The won view of every rule, after the own player's views; rule 8 has none.
+    const struct {
+        s32 mRule;
+        u32 mView, mProperty;
+    } wonViews[] = {{0, 197, 0x20000006}, {1, 196, 0x20000005}, {2, 198, 0x20000007},
+                    {3, 199, 0x20000008}, {4, 74, 0x2000001A},  {5, 73, 0x20000019},
+                    {6, 67, 0x20000013},  {7, 75, 0x20000012},  {8, 0, 0},
+                    {9, 72, 0x20000018},  {10, 68, 0x20000015}, {11, 69, 0x20000016}};
+    for (const auto& w : wonViews) {
+        mpRules->mSessionRule.gameRule = w.mRule;
+        const u32 own = w.mRule == 0 || w.mRule == 1 ? 4 : 2;
+        ASSERT_EQ(mpChapter->writeLeaderboards(0), own + (w.mView ? 1 : 0)) << w.mRule;
+        if (!w.mView)
+            continue;
+        const FwLiveStatsWrite& view = mpChapter->mStatsView[own];
+        EXPECT_EQ(view.mViewId, w.mView) << w.mRule;
+        EXPECT_EQ(view.mpProperties[0].mId, w.mProperty) << w.mRule;
+        EXPECT_EQ(view.mpProperties[0].mValue.mType, FwLiveData::Int64) << w.mRule;
+        EXPECT_EQ(view.mpProperties[0].mValue.mInt64, 1) << w.mRule;
+    }
     vdNet::current().mMatchType = 0;
 }
 

@@ -278,6 +278,50 @@ TEST(InfoGameRules, killsMoveTheMatchCountersAndTheWarPotential) {
     }
 }
 
+TEST(InfoGameRules, aRankedMatchCountsTheLocalPlayersKillsDeathsAndBestStreakInTheSaveData) {
+    struct Case {
+        const char* name;
+        s32 rule;
+        u32 matchType;
+        u32 victim, killer;
+        s32 victimRank;  // the killer's is 5
+        s32 deaths, ruleDeaths, kills, ruleKills, higherKills, bestStreak;
+    };
+    // Slot 0 is local; the saved best streak starts at 7 and the killer's streak at 8.
+    const Case cases[] = {
+        {"kill under rule 0 of a higher rank", 0, 1, 2, 0, 6, 0, 0, 1, 1, 1, 9},
+        {"kill under rule 2 of the same rank", 2, 1, 2, 0, 5, 0, 0, 1, 0, 0, 9},
+        {"kill under rule 1 of a lower rank", 1, 1, 1, 0, 4, 0, 0, 1, 1, 0, 9},
+        {"death under rule 1", 1, 1, 0, 2, 6, 1, 1, 0, 0, 0, 7},
+        {"death under rule 3", 3, 1, 0, 2, 6, 1, 0, 0, 0, 0, 7},
+        {"unranked kill", 0, 0, 2, 0, 6, 0, 0, 0, 0, 0, 9},
+        {"unranked death", 0, 0, 0, 2, 6, 0, 0, 0, 0, 0, 7},
+        {"another player's kill", 0, 1, 3, 1, 6, 0, 0, 0, 0, 0, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchFixture f;
+        cInfoGame& game = *f.mpGame;
+        f.mpRules->mSessionRule.gameRule = c.rule;
+        f.mpRules->mSessionRule.foxTeam = 3;  // no player is the rule's target
+        vdNet::current().mMatchType = c.matchType;
+        for (const auto& [slot, rank] : {std::pair{c.victim, c.victimRank}, std::pair{c.killer, 5}}) {
+            cPersonalRule rule = f.mpRules->getPersonalRule(slot);
+            rule.skarrowRank = rank;
+            f.mpRules->setPersonalRule(rule, slot);
+        }
+        game.writeSave<s32>(cInfoGame::kBestStreak, 7);
+        game.mNetWork.killContinuous[c.killer] = 8;
+        game.recordKill(c.victim, c.killer, c.victim / 2, 1, 0, 0, 0, 0);
+        EXPECT_EQ(game.readSave<s32>(cInfoGame::kRankedDeaths), c.deaths);
+        EXPECT_EQ(game.readSave<s32>(cInfoGame::kRankedRuleDeaths), c.ruleDeaths);
+        EXPECT_EQ(game.readSave<s32>(cInfoGame::kRankedKills), c.kills);
+        EXPECT_EQ(game.readSave<s32>(cInfoGame::kRankedRuleKills), c.ruleKills);
+        EXPECT_EQ(game.readSave<s32>(cInfoGame::kRankedHigherKills), c.higherKills);
+        EXPECT_EQ(game.readSave<s32>(cInfoGame::kBestStreak), c.bestStreak);
+    }
+}
+
 TEST(InfoGameRules, matchRulesCountFoxKillsAndMoveCarriedPointsAndAFinishedMatchCountsNothing) {
     {
         MatchFixture f;

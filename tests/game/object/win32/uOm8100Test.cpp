@@ -125,6 +125,39 @@ TEST_F(Om8100Test, snowOverAWeaponIsDrawnAtThreeTenthsShrinksInThatRatioAndMelts
     EXPECT_NE(snow->getState(), cUnit::StateAlive);
 }
 
+TEST_F(Om8100Test, snowOverAWeaponMovesItsFirstNodesDownAndEndsAnyTimedRadiusChange) {
+    struct Case {
+        u8 mGroup;
+        bool mIsMoved;
+    };
+    for (const Case c : {Case{4, true}, {6, true}, {2, false}, {3, false}}) {
+        uOm8100* snow = cover<uOm8100>(c.mGroup);
+        cVelderTree::Node* push = snow->mObjAdj.getNode(0);
+        cVelderTree::Node* hit = snow->mHit.getNode(0);
+        ASSERT_TRUE(push && hit);
+        for (cVelderTree::Node* node : {push, hit}) {
+            node->mRadius = 1.0f;
+            node->mRadiusBase = 1.0f;
+            node->mRadiusChange = 500.0f;
+            node->mRadiusTimeMax = 8;
+            node->mRadiusTimeNow = 4;  // a change under way would overwrite the set radius
+        }
+        snow->initRoutine();
+        const s16 left = c.mIsMoved ? 0 : 4;
+        EXPECT_EQ(push->mRadiusTimeNow, left) << int(c.mGroup);
+        EXPECT_EQ(hit->mRadiusTimeNow, left) << int(c.mGroup);
+        if (c.mIsMoved) {
+            EXPECT_TRUE(push->mX0 == 0.0f && push->mY0 == -40.0f && push->mZ0 == 0.0f);
+            EXPECT_TRUE(hit->mX0 == 0.0f && hit->mY0 == -40.0f && hit->mZ0 == 0.0f);
+            EXPECT_EQ(push->getRadius(), 10.0f);
+            EXPECT_EQ(hit->getRadius(), 110.0f);
+        }
+        sUnit::spInstance->removeUnit(snow);
+        delete snow;
+        mpTarget.reset();
+    }
+}
+
 TEST_F(Om8100Test, onlineLocalDamageIsSentOnceAndAReceivedBlockAppliesWithoutEcho) {
     setOnline(true);
     sItemManager& items = *sItemManager::spInstance;

@@ -435,6 +435,49 @@ TEST(Pda, inTrialBattleTheConfigurationPageHasTheExitItem) {
     EXPECT_EQ(pda.getMenu(), u32(uIdPda00::MenuPage)) << "held while paused";
 }
 
+TEST(Pda, theOnlineAndTrialVariantsCloseOnCancelAfterTenFramesAndOnlyOnlineOnANetworkError) {
+    for (const bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "trial battle");
+        PdaFixture fixture;
+        ListeningPda& pda = *fixture.mpPda;
+        auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+        ASSERT_NE(network, nullptr);
+        if (online)
+            network->mNetFlags = 0x2;
+        else
+            sAreaManager::getInstance()->mGameMode = 2;
+        fixture.frame();
+        pda.mStatus |= uIdPda00::StatusOpen;
+        fixture.frame();
+        EXPECT_EQ(pda.mSounds, std::vector<s32>({3}));
+        EXPECT_EQ(pda.getMenu(), u32(uIdPda00::MenuPage));
+        EXPECT_TRUE(fixture.mMain.mSystemFlag & kPadOff);
+        fixture.settle();
+        pda.mSounds.clear();
+        fixture.frame(menu::kPadCancel);
+        ASSERT_EQ(pda.getMenu(), u32(uIdPda00::MenuClosing));
+        u32 frames = 0;
+        while (pda.isOpen() && frames < 20) {
+            fixture.frame();
+            ++frames;
+        }
+        EXPECT_EQ(frames, 10u);
+        EXPECT_EQ(pda.mSounds, std::vector<s32>({5}));
+        EXPECT_FALSE(fixture.mMain.mSystemFlag & kPadOff);
+
+        pda.mStatus |= uIdPda00::StatusOpen;
+        fixture.frame();
+        network->mIsAppliErrorOccured = true;
+        fixture.frame();
+        network->mIsAppliErrorOccured = false;
+        EXPECT_EQ(pda.isOpen(), !online) << "a network error";
+        fixture.mMain.mStatusFlag |= 0x80000000u;
+        fixture.frame();
+        fixture.mMain.mStatusFlag &= ~0x80000000u;
+        EXPECT_FALSE(pda.isOpen()) << "status bit 31";
+    }
+}
+
 TEST(Pda, theGridFlashesGreenOnDamageAndFadesBack) {
     PdaFixture fixture;
     ListeningPda& pda = *fixture.mpPda;
