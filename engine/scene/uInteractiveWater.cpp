@@ -622,8 +622,15 @@ void uInteractiveWater::draw(cTrans* context) {
     const bool inReach = mUpdateLimitDistance > length(mPos - camera->mCameraPos);
     const sMain* main = sMain::spInstance;
     const bool paused = main && main->isPause() && main->getStepFrame() == 0;  // a single step still runs
-    if (isMove() && !paused && inReach)
+    const bool isUpdate = isMove() && !paused && inReach;
+    if (isUpdate)
         drawUpdate(trans, first);
+#if ZE_DX10
+    const u32 mirrors = first + 1;
+#else
+    // The mirrors follow the sub-scenes recorded so far.
+    const u32 mirrors = isUpdate ? first + 1 : first;
+#endif
     // The eye strictly above the surface plane, the surface's box in view.
     ZeMatrix view;
     camera->getViewMatrix(&view);
@@ -639,8 +646,8 @@ void uInteractiveWater::draw(cTrans* context) {
             return;
     }
     if (inReach) {
-        drawRefraction(trans, first + 1);
-        drawReflection(trans, first + 2);
+        drawRefraction(trans, mirrors);
+        drawReflection(trans, mirrors + 1);
     }
     drawSurface(trans, *camera);
 }

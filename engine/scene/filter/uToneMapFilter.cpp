@@ -351,7 +351,7 @@ void uToneMapFilter::createTargets() {
             if (getFlag(FlagAftImg) && render) {
                 mpAftImg = new cTrans::Texture(mSizeAftImg, mSizeAftImg, 1, kTargetFormat,
                                                cTrans::Element::FlagRenderTarget, uFilter::kBlack);
-                mClearRequest.fetch_or(ClearAftImg, std::memory_order_relaxed);
+                mClearMask.fetch_or(ClearAftImg, std::memory_order_relaxed);
             }
         }
         if (ghost)
@@ -385,7 +385,7 @@ void uToneMapFilter::resetMeasureStep(uintptr_t filter, uintptr_t) {
 }
 
 void uToneMapFilter::setClearRequests(uintptr_t filter, uintptr_t mask) {
-    filterOf(filter).mClearRequest.store(u32(mask), std::memory_order_relaxed);
+    filterOf(filter).mClearMask.store(u32(mask), std::memory_order_relaxed);
 }
 
 void uToneMapFilter::clearEvent(ZeObject* owner, u32 mask) {

@@ -123,7 +123,7 @@ public:
     u32 getMeasureCount() const { return mMeasureCount.load(std::memory_order_relaxed); }
     /// The adapted texture the last recorded adaptation wrote.
     u32 getAdaptedIndex() const { return mAdaptedIndex; }
-    u32 getClearRequests() const { return mClearRequest.load(std::memory_order_relaxed); }
+    u32 getClearRequests() const { return mClearMask.load(std::memory_order_relaxed); }
     const char* getPoolName() const { return mPoolName; }
     cTrans::Texture* getLuminance(u32 index) const { return mpLuminance[index]; }
     cTrans::Texture* getTarget(u32 index) const { return mpTarget[index]; }
@@ -237,7 +237,7 @@ private:
     // recorded one writes, not the texture the next one writes.
     u32 mAdaptedIndex = 0;
     std::atomic<u32> mMeasureCount{0};
-    std::atomic<u32> mClearRequest{ClearAll};
+    std::atomic<u32> mClearMask{ClearAll};
     cTrans::Texture* mpLuminance[LuminanceNum] = {};  // owned
     cTrans::Texture* mpTarget[TargetNum] = {};        // pooled under mPoolName
     cTrans::Texture* mpAftImg = nullptr;              // owned: it keeps the after-image between frames

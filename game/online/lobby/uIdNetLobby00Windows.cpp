@@ -351,12 +351,14 @@ bool uIdNetLobby00::hitTestHints() {
         }
     } else if (mDrawMode == 8) {
         y = 620.0f;
-        if (live && (isSelectedPlayerValid() || (host && closed)) && hint(880, 63, &mHintFlag[HintReview]))
+        const bool link = isLobbyMode(ModeLink);
+        if (live && (isSelectedPlayerValid() || (!link && host && closed)) &&
+            hint(880, 63, &mHintFlag[HintReview]))
             return true;
         const s32 openSlot =
             sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.openSlot : 0;
-        if (!isLobbyMode(ModeLink) && LobbyMenu == 1 && mTermsCnt + 1 < openSlot && host && closed &&
-            hint(kLobbyWindowsBase, 30, &mHintFlag[HintInvite]))
+        const bool closedRoomInvites = !link && LobbyMenu == 1 && mTermsCnt + 1 < openSlot && host && closed;
+        if ((canInvite() || closedRoomInvites) && hint(kLobbyWindowsBase, 30, &mHintFlag[HintInvite]))
             return true;
         if (host && !(closed && !hasPromptFlags(0x20000, 0))) {
             if (hint(kLobbyWindowsBase, 34, &mHintFlag[HintBack]))

@@ -609,6 +609,12 @@ TEST(NetLobbyMenus, invitingNeedsThePrivilegePlayerMatchTheOwnEntryAndAFreeSlot)
         const u32 before = fixture.net().mLive.getInviteScreens();
         lobby.openInviteScreen();
         EXPECT_EQ(fixture.net().mLive.getInviteScreens() - before, c.allowed ? 1u : 0u) << c.what;
+        // The member list's first hint of its row, at the right edge, is the invite hint.
+        lobby.mDrawMode = 8;
+        lobby.mMessageA = 0;
+        fixture.press({}, 1150, 620, 0);
+        lobby.hitTestHints();
+        EXPECT_EQ(lobby.mHintFlag[uIdNetLobby00::HintInvite], c.allowed ? 1 : 0) << c.what;
     }
 }
 

@@ -125,12 +125,13 @@ TEST_F(InteractiveWater9Test, thePauseTheDistanceLimitAndTheEyeDecideWhatRuns) {
         f32 mLimit, mEyeY;
         Names mSubScenes;
         size_t mSurfaces;
+        u32 mMirrorFrom;  // the refraction's number past the frame's first one
     } kCases[] = {
-        {"running", false, false, 1e6f, 500.0f, all, 1},
-        {"paused: the maps kept, the surface drawn", true, false, 1e6f, 500.0f, mirrors, 1},
-        {"paused with a frame to step", true, true, 1e6f, 500.0f, all, 1},
-        {"at the distance limit", false, false, 0.0f, 500.0f, {}, 1},
-        {"the eye in the surface plane", false, false, 1e6f, 0.0f, {"IWaterUpdate"}, 0},
+        {"running", false, false, 1e6f, 500.0f, all, 1, 1},
+        {"paused: the maps kept, the surface drawn", true, false, 1e6f, 500.0f, mirrors, 1, 0},
+        {"paused with a frame to step", true, true, 1e6f, 500.0f, all, 1, 1},
+        {"at the distance limit", false, false, 0.0f, 500.0f, {}, 1, 0},
+        {"the eye in the surface plane", false, false, 1e6f, 0.0f, {"IWaterUpdate"}, 0, 0},
     };
     eye.mCameraPos = {0.0f, 500.0f, -500.0f};
     eye.mTargetPos = {0.0f, 0.0f, 0.0f};
@@ -147,6 +148,16 @@ TEST_F(InteractiveWater9Test, thePauseTheDistanceLimitAndTheEyeDecideWhatRuns) {
         water->draw(&start(0x20000, 0x4000));
         EXPECT_EQ(subScenes(), c.mSubScenes);
         EXPECT_EQ(itemsOf(cTrans::CommandDrawIndexed).size(), c.mSurfaces);
+        const u32 first = u32(cTrans::getSubSceneCounter());
+        for (u32 item : itemsOf(cTrans::CommandSubScene)) {
+            const auto& scene = record<cTrans::SubSceneRecord>(item);
+            if (!scene.mEnd && std::strcmp(scene.mpName, "IWaterReflaction") == 0) {
+                EXPECT_EQ(scene.mNumber, first + c.mMirrorFrom);
+            }
+            if (!scene.mEnd && std::strcmp(scene.mpName, "IWaterReflection") == 0) {
+                EXPECT_EQ(scene.mNumber, first + c.mMirrorFrom + 1);
+            }
+        }
     }
 }
 
