@@ -508,10 +508,9 @@ void uHm40::modeHandler4() {
         constexpr u32 kReplayMax = 3;
         if (mRno3 == 0) {
             mStatus |= kStatusBusy;
-            if (getMotion(0).mMotionNo != 870) {
+            if (getMotion(0).mMotionNo != 870)
                 startMotion(870, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
-                mTimer1 = 0;
-            }
+            mTimer1 = 0;
             if (mMutekiTimer < 0.0f)
                 mMutekiTimer = 0.0f;
             mUCharFlag0 &= ~kFlag0Dying;

@@ -449,7 +449,8 @@ public:
     u8 mAnchorFlyKind = 0;
     f32 mAnchorYaw = 0.0f;  // radians: the swing's heading from the player think
     ZeVector3 mWarpPos;
-    f32 mWarpAngle = 0.0f;  // degrees
+    f32 mWarpAngle = 0.0f;   // degrees
+    ZeVector3 mBoardOffset;  // the boarding place in the mech's space
     u32 mCalibrexRno = 0;
     f32 mCalibrexDecTimer = -1.0f;
     f32 mCalibrexIdleTimer = -1.0f;

@@ -234,10 +234,12 @@ void uHuman::actBoard() {
     auto* mech = zeCast<uRigant>(mpRideReservedRg);
     const u8 model = mech ? mech->mId : 0xFF;
     const bool wheeled = model == 0x06 || model == 0x16 || model == 0x56 || model == 0x66;
-    const u32 sides = mech && mech->getSignedAngleTo(getPos()) < 0 ? 0u : 1u;
+    // The signed yaw difference: bit 15 tells the mech which side the human comes from.
+    const u32 sides = mech ? u32(mech->getSignedAngleTo(getPos())) : 0u;
     u16 motion = 0;
     ZeVector3 offset;
-    if (mRno3 == 0) {
+    const bool starting = mRno3 == 0;
+    if (starting) {
         startUse(-1, 0, kCategoryTake);
         hideInVehicle();
         resetWeaponCharge();
@@ -248,8 +250,7 @@ void uHuman::actBoard() {
                 if (n > 0.0f)
                     mech->setQuat(ZeQuaternion(0.0f, turn.y / n, 0.0f, turn.w / n));
             }
-            mech->getBoardingMotion(motion, offset, sides);
-            setPos(transformPoint(offset, quatToMatrix(mech->getQuat())) + mech->getPos());
+            mech->getBoardingMotion(motion, mBoardOffset, sides);
             startMotion(motion, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
         }
     }
@@ -257,8 +258,11 @@ void uHuman::actBoard() {
         endUseAtMotionEnd();
         return;
     }
-    if (model != 0xE0)
-        setQuat(mech->getQuat());
+    if (starting || model != 0xE0) {
+        setPos(transformPoint(mBoardOffset, quatToMatrix(mech->getQuat())) + mech->getPos());
+        if (model != 0xE0)
+            setQuat(mech->getQuat());
+    }
     const bool ended = isLayerEnded(0);
     if (model == 0x00 || model == 0x08 || model == 0x50) {
         if (mech->mRideWaitType == kRideWaitKneel && (ended || getMotion(0).mFrame >= kBoardWaitFrame)) {

@@ -239,20 +239,31 @@ TEST_F(HmVariantTest, theDamageFiltersFollowThePoseAndTheDownState) {
 }
 
 TEST_F(HmVariantTest, theDyingReplayEndsAfterThreeReplaysIntoTheNextDeath) {
-    auto* soldier = make<uHm40>(0x01400000);
-    soldier->mRno1 = uHuman::ModeDeath;
-    soldier->mRno2 = 193;
-    soldier->mRno3 = 0;
-    soldier->mMutekiTimer = -5.0f;
-    soldier->modeHandler4();
-    EXPECT_EQ(soldier->mMutekiTimer, 0.0f);
-    EXPECT_NE(soldier->mStatus & uHuman::kStatusBusy, 0u);
-    for (u32 i = 0; i < 2; ++i) {
+    const struct {
+        const char* mName;
+        bool mIsPlaying;  // layer 0 already plays 870, with the count of an earlier run left over
+    } cases[] = {{"a fresh start", false}, {"870 already playing", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto* soldier = make<uHm40>(0x01400000);
+        soldier->mRno1 = uHuman::ModeDeath;
+        soldier->mRno2 = 193;
+        soldier->mRno3 = 0;
+        soldier->mMutekiTimer = -5.0f;
+        if (c.mIsPlaying) {
+            soldier->getMotion(0).mMotionNo = 870;
+            soldier->mTimer1 = 3;
+        }
         soldier->modeHandler4();
-        EXPECT_NE(soldier->mActReqNo, packed(4, 194)) << "replay " << i + 1;
+        EXPECT_EQ(soldier->mMutekiTimer, 0.0f);
+        EXPECT_NE(soldier->mStatus & uHuman::kStatusBusy, 0u);
+        for (u32 i = 0; i < 2; ++i) {
+            soldier->modeHandler4();
+            EXPECT_NE(soldier->mActReqNo, packed(4, 194)) << "replay " << i + 1;
+        }
+        soldier->modeHandler4();  // without the motion every frame ends it: the third replay
+        EXPECT_EQ(soldier->mActReqNo, packed(4, 194));
     }
-    soldier->modeHandler4();  // without the motion every frame ends it: the third replay
-    EXPECT_EQ(soldier->mActReqNo, packed(4, 194));
 }
 
 TEST_F(HmVariantTest, anAnchorSoldierGetsOneAnchorOnly) {

@@ -174,11 +174,13 @@ TEST_F(HumanUseTest, theRushRunsFasterWithTheMeleeSpeedUpExceptOnAPuppet) {
 class BoardMech : public uRigant {
     ZE_CLASS(BoardMech, uRigant)
 public:
-    void getBoardingMotion(u16& motion, ZeVector3& offset, u32 /*sides*/) const override {
+    void getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const override {
         motion = u16(0x0B01 + mAsked++);
         offset = ZeVector3(0.0f, 0.0f, 10.0f);
+        mSides = sides;
     }
     mutable u16 mAsked = 0;
+    mutable u32 mSides = 0;
 };
 ZE_CLASS_DEFINE_EX(BoardMech, uRigant, Unit, 0x02F80000, 0)
 
@@ -227,6 +229,49 @@ TEST_F(HumanUseTest, boardingFollowsTheMechModelsRideWaitRules) {
         if (c.mIsBusy) {
             unit->runMode();
             EXPECT_EQ(unit->mStatus & uHuman::kStatusBusy, 0u) << "the second motion ended";
+        }
+        unit->kill();
+        mech->kill();
+    }
+}
+
+TEST_F(HumanUseTest, aBoardingHumanTellsItsSideAndKeepsItsPlaceOnTheMovingMech) {
+    const struct {
+        const char* mName;
+        u8 mModel;
+        f32 mHumanX;   // beside a mech at the origin facing +z
+        bool mIsLeft;  // bit 15 of the side flags
+        bool mIsFollowing;
+    } cases[] = {
+        {"from the left", 0x03, -10.0f, true, true},
+        {"from the right", 0x03, 10.0f, false, true},
+        {"a mech the human does not follow", 0xE0, -10.0f, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto* mech = new BoardMech;
+        mech->mGroup = uCharacter::GroupMech;
+        mech->mId = c.mModel;
+        mech->setState(cUnit::StateAlive);
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, mech));
+        UseHuman* unit = soldier();
+        unit->setPos(ZeVector3(c.mHumanX, 0.0f, -50.0f));
+        unit->mpRideReservedRg = mech;
+        request(unit, 14);
+        EXPECT_EQ((mech->mSides & 0x8000) != 0, c.mIsLeft);
+        EXPECT_TRUE(nearVec(unit->getPos(), ZeVector3(0.0f, 0.0f, 10.0f), 1e-3f))
+            << "the offset in the mech's space";
+        const ZeVector3 placed = unit->getPos();
+        mech->setPos(ZeVector3(100.0f, 0.0f, 0.0f));
+        mech->setYawDegrees(90.0f);
+        const ZeVector3 onMech =
+            transformPoint(ZeVector3(0.0f, 0.0f, 10.0f), quatToMatrix(mech->getQuat())) + mech->getPos();
+        unit->runMode();
+        EXPECT_TRUE(nearVec(unit->getPos(), c.mIsFollowing ? onMech : placed, 1e-3f));
+        if (c.mIsFollowing) {
+            EXPECT_LT(std::abs(unit->getQuat().y - mech->getQuat().y) +
+                          std::abs(unit->getQuat().w - mech->getQuat().w),
+                      1e-4f);
         }
         unit->kill();
         mech->kill();
