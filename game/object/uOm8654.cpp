@@ -427,9 +427,10 @@ void uOm8654::updateWorldMatrix() {
             if (!joint)
                 continue;
             // The larger form keeps its pieces under their parent joints.
-            const Joint* parent =
-                r.mIsReanchored || joint->mParent == kNoJoint ? nullptr : getJoint(joint->mParent);
-            om86::setPieceLocal(*joint, parent ? inverse(parent->mWorldMat) : toObject);
+            if (r.mIsReanchored)
+                om86::setPieceLocal(*joint, toObject);
+            else
+                om86::setPieceLocalUnderParent(*this, *joint, toObject);
         }
     }
     uOm86XX::updateWorldMatrix();
