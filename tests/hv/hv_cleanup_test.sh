@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The set-up script's clean-up ends the prefix's Wine server, and with it every process in the prefix, only
-# when no other run holds the prefix's users lock (as cmake/wine-run does while its program runs).
+# The set-up script's clean-up ends each prefix's Wine server (the checkout's and the walk lanes'), and with it
+# every process in that prefix, only when no other run holds the prefix's users lock (as cmake/wine-run does
+# while its program runs).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -9,18 +10,20 @@ holder=""
 trap '[[ -n "$holder" ]] && kill "$holder" 2>/dev/null; rm -rf "$scratch"' EXIT
 failures=0
 
-# A wineserver that only records how it was called.
+# A wineserver that only records how it was called and for which prefix.
 mkdir "$scratch/bin"
-printf '#!/usr/bin/env bash\necho "$*" >>"%s/calls"\n' "$scratch" >"$scratch/bin/wineserver"
+printf '#!/usr/bin/env bash\necho "${WINEPREFIX##*/} $*" >>"%s/calls"\n' "$scratch" >"$scratch/bin/wineserver"
 chmod +x "$scratch/bin/wineserver"
 export HV_WINEPREFIX="$scratch/prefix"
-users="$HV_WINEPREFIX.users"
+lane="$scratch/prefix.lane1"
 
-# clean_up WHAT EXPECTED: runs the clean-up and compares the recorded wineserver calls.
+# clean_up WHAT EXPECTED: runs the clean-up after a run that used the walk lane and compares the recorded
+# wineserver calls.
 clean_up() {
     rm -f "$scratch/calls"
     # Its status is that of its last step, which hv, running it on exit, does not read.
-    PATH="$scratch/bin:$PATH" bash -c 'source "$1" && { cleanup || true; }' _ "$root/hv"
+    PATH="$scratch/bin:$PATH" bash -c 'source "$1" && lane_prefixes=("$2") && { cleanup || true; }' _ \
+        "$root/hv" "$lane"
     local calls=""
     [[ -f "$scratch/calls" ]] && calls=$(tr '\n' ' ' <"$scratch/calls")
     if [[ "$calls" != "$2" ]]; then
@@ -29,23 +32,34 @@ clean_up() {
     fi
 }
 
-clean_up "with no other run" "-k "
+# hold USERS: another run holds the prefix whose users lock is USERS, as a benchmark started by hand through
+# cmake/wine-run does.
+hold() {
+    bash -c 'exec 9>>"$1" && flock -s 9 && exec sleep 60' _ "$1" &
+    holder=$!
+    for _ in $(seq 100); do
+        flock -n -x "$1" true || break
+        sleep 0.05
+    done
+}
 
-# Another run holds the prefix, as a benchmark started by hand through cmake/wine-run does.
-bash -c 'exec 9>>"$1" && flock -s 9 && exec sleep 60' _ "$users" &
-holder=$!
-for _ in $(seq 100); do
-    flock -n -x "$users" true || break
-    sleep 0.05
-done
-clean_up "while another run holds the prefix" ""
-kill "$holder"
-wait "$holder" 2>/dev/null || true
-holder=""
-clean_up "once that run has ended" "-k "
+release() {
+    kill "$holder"
+    wait "$holder" 2>/dev/null || true
+    holder=""
+}
+
+clean_up "with no other run" "prefix.lane1 -k prefix -k "
+hold "$HV_WINEPREFIX.users"
+clean_up "while another run holds the prefix" "prefix.lane1 -k "
+release
+clean_up "once that run has ended" "prefix.lane1 -k prefix -k "
+hold "$lane.users"
+clean_up "while another run holds the lane" "prefix -k "
+release
 
 if [[ $failures -ne 0 ]]; then
     echo "$failures failures"
     exit 1
 fi
-echo "the clean-up ends the Wine server only when no other run uses the prefix"
+echo "the clean-up ends each Wine server only when no other run uses its prefix"
