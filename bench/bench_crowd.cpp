@@ -5,14 +5,16 @@
 // whole step. N = 64, 256, 512 and 1,024 (the crowd grows from one to the next), on 1 and 4 job threads in
 // alternate frames: the step's median time over the frames after a warm-up, in milliseconds, without
 // rendering.
-// What the game's heaps and tables refuse is not made: soldiers past the item manager's weapon table come
-// unarmed, and the "Unit" heap holds a few hundred characters with their drops; the line shows how many
-// were made and how many are alive. Each system's share comes from frames that call the step's main
-// passes one by one in the step's order, each timed: the unit lines by group, the contact pass (hit
+// The game's 20 MB "Unit" heap holds a few hundred characters with their drops, so the crowd's units come
+// from a larger heap of the benchmark's own in that slot; soldiers past the item manager's weapon table
+// come unarmed. Every fighter is kept at full life, so the crowd stays whole while it fights; the line
+// shows how many were made and how many are alive. Each system's share comes from frames that call the step's
+// main passes one by one in the step's order, each timed: the unit lines by group, the contact pass (hit
 // detection and push-apart), physics, the third pass, the effect, battle, area and sound systems; the
 // rest of the step is what the whole step's median leaves.
 #include "MissionWay.h"
 #include "ModelUnitTestSupport.h"
+#include "ZeHeapAllocator.h"
 #include "cObjSetControl.h"
 #include "cPhysicsKit.h"
 #include "cStageBase.h"
@@ -41,7 +43,8 @@ namespace {
 constexpr u32 kCrowdWarmUp = 20;
 constexpr u32 kCrowdFrames = 40;
 constexpr u32 kCrowdPassFrames = 10;
-constexpr f32 kCrowdSpacing = 160.0f;  // centimetres between neighbours on the grid
+constexpr f32 kCrowdSpacing = 160.0f;          // centimetres between neighbours on the grid
+constexpr u32 kCrowdUnitHeapSize = 0x8000000;  // 128 MB: 1,024 characters with their weapons and drops
 
 f64 crowdNowMs() {
     return std::chrono::duration<f64, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
@@ -101,12 +104,16 @@ CrowdPass crowdLinePass(u32 line) {
     return PassOtherLines;
 }
 
-/// The player stays in play at full life, so the crowd keeps fighting it.
-void crowdKeepThePlayer() {
+/// The player and every character stay in play at full life, so the crowd keeps fighting at its size.
+void crowdKeepTheFighters() {
     missionway::standInTheCharacter();
     const cPlayer* local = cPlayer::getLocal();
     if (uCharacter* player = local && local->mpCtrlPl ? local->mpCtrlPl->mpChar : nullptr)
         player->mLife = player->mLifeMax;
+    for (cUnit* unit = sUnit::spInstance->getLine(12).getTop(); unit; unit = unit->getNext()) {
+        if (uCharacter* character = zeCast<uCharacter>(unit))
+            character->mLife = character->mLifeMax;
+    }
 }
 
 /// One step's passes, by group, called one by one in the step's order, each timed.
@@ -118,7 +125,7 @@ std::vector<f64> crowdPassFrame(sVelderMain& main) {
         run();
         frame[pass] += crowdNowMs() - start;
     };
-    crowdKeepThePlayer();
+    crowdKeepTheFighters();
     main.getCollision()->beginFrame();
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->prepareStep();
@@ -224,11 +231,13 @@ protected:
         mpShader = nullptr;
         sResource::spInstance = resources;
         mpRig.reset();
+        mpCrowdHeap.reset();
         sResource::spInstance = mpResources;
         mpResources = nullptr;
         ModelUnitTest::TearDown();
     }
     std::unique_ptr<FrontEndRig> mpRig;
+    std::unique_ptr<ZeHeapAllocator> mpCrowdHeap;  // outlives the main object's units
 };
 
 TEST_F(CrowdBench, theFirstStageWithAGrowingCrowdOnOneAndFourJobThreads) {
@@ -246,12 +255,16 @@ TEST_F(CrowdBench, theFirstStageWithAGrowingCrowdOnOneAndFourJobThreads) {
     ASSERT_TRUE(stage && stage->mpObjSetControl);
     const auto frame = [&] {
         missionway::runMissionUntil(
-            rig, [] { return true; }, 1, crowdKeepThePlayer);
+            rig, [] { return true; }, 1, crowdKeepTheFighters);
     };
     ASSERT_TRUE(missionway::runMissionUntil(
-        rig, [&] { return (missionway::mission(rig)->mRno & 0xFF) == 1; }, 600, crowdKeepThePlayer));
+        rig, [&] { return (missionway::mission(rig)->mRno & 0xFF) == 1; }, 600, crowdKeepTheFighters));
     for (u32 i = 0; i < kCrowdWarmUp; ++i)
         frame();
+    // Units made from here on come from the crowd's heap; the main object's release empties the slot.
+    mpCrowdHeap = std::make_unique<ZeHeapAllocator>("Unit", 3, kCrowdUnitHeapSize);
+    mpCrowdHeap->setAttr(mpCrowdHeap->getAttr() | ZeAllocator::AttrZeroFill);
+    zeSetSlot(ZeHeapSlot::Unit, mpCrowdHeap.get());
     std::printf("crowd frame: milliseconds of the game step, median of %u frames after %u\n", kCrowdFrames,
                 kCrowdWarmUp);
     u32 spawned = 0;
