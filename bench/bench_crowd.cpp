@@ -1,7 +1,7 @@
 // A crowded frame of the real game on the shared device (the soldiers' textures need one): the campaign
 // walked from its first frame into the first mission's stage over the build's data, then N more enemies
 // spawned from the stage's own object-set records (seven machine-gun soldiers to one clawed creature, awake)
-// on a grid around the start, fighting the player (kept at full life) and each other through the game's
+// on a grid around the start, fighting the player and each other through the game's
 // whole step. N = 64, 256, 512 and 1,024 (the crowd grows from one to the next), on 1 and 4 job threads in
 // alternate frames: the step's median time over the frames after a warm-up, in milliseconds, without
 // rendering.
