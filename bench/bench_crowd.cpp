@@ -1,17 +1,20 @@
 // A crowded frame of the real game on the shared device (the soldiers' textures need one): the campaign
 // walked from its first frame into the first mission's stage over the build's data, then N more enemies
 // spawned from the stage's own object-set records (seven machine-gun soldiers to one clawed creature, awake)
-// on a grid around the start, fighting the player (kept at full life) and each other through the game's
-// whole step. N = 64, 256, 512 and 1,024 (the crowd grows from one to the next), each on 1 and 4 job
-// threads: the step's median time over the frames after a warm-up, in milliseconds, without rendering.
-// What the game's heaps and tables refuse is not made: soldiers past the item manager's weapon table come
-// unarmed, and the "Unit" heap holds a few hundred characters with their drops; the line shows how many
-// were made and how many are alive. Each system's share comes from frames that call the step's main
-// passes one by one in the step's order, each timed: the unit lines by group, the contact pass (hit
+// on a grid around the start, fighting the player and each other through the game's
+// whole step. N = 64, 256, 512 and 1,024 (the crowd grows from one to the next), on 1 and 4 job threads in
+// alternate frames: the step's median time over the frames after a warm-up, in milliseconds, without
+// rendering.
+// The game's 20 MB "Unit" heap holds a few hundred characters with their drops, so the crowd's units come
+// from a larger heap of the benchmark's own in that slot; soldiers past the item manager's weapon table
+// come unarmed. Every fighter is kept at full life, so the crowd stays whole while it fights; the line
+// shows how many were made and how many are alive. Each system's share comes from frames that call the step's
+// main passes one by one in the step's order, each timed: the unit lines by group, the contact pass (hit
 // detection and push-apart), physics, the third pass, the effect, battle, area and sound systems; the
 // rest of the step is what the whole step's median leaves.
 #include "MissionWay.h"
 #include "ModelUnitTestSupport.h"
+#include "ZeHeapAllocator.h"
 #include "cObjSetControl.h"
 #include "cPhysicsKit.h"
 #include "cStageBase.h"
@@ -40,7 +43,8 @@ namespace {
 constexpr u32 kCrowdWarmUp = 20;
 constexpr u32 kCrowdFrames = 40;
 constexpr u32 kCrowdPassFrames = 10;
-constexpr f32 kCrowdSpacing = 160.0f;  // centimetres between neighbours on the grid
+constexpr f32 kCrowdSpacing = 160.0f;          // centimetres between neighbours on the grid
+constexpr u32 kCrowdUnitHeapSize = 0x8000000;  // 128 MB: 1,024 characters with their weapons and drops
 
 f64 crowdNowMs() {
     return std::chrono::duration<f64, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
@@ -100,54 +104,62 @@ CrowdPass crowdLinePass(u32 line) {
     return PassOtherLines;
 }
 
-/// The player stays in play at full life, so the crowd keeps fighting it.
-void crowdKeepThePlayer() {
+/// The player and every character stay in play at full life, so the crowd keeps fighting at its size.
+void crowdKeepTheFighters() {
     missionway::standInTheCharacter();
     const cPlayer* local = cPlayer::getLocal();
     if (uCharacter* player = local && local->mpCtrlPl ? local->mpCtrlPl->mpChar : nullptr)
         player->mLife = player->mLifeMax;
+    for (cUnit* unit = sUnit::spInstance->getLine(12).getTop(); unit; unit = unit->getNext()) {
+        if (uCharacter* character = zeCast<uCharacter>(unit))
+            character->mLife = character->mLifeMax;
+    }
 }
 
-/// Median time of one step's passes, by group, over `frames` frames that call them in the step's order.
-std::vector<f64> crowdPassTimes(sVelderMain& main, u32 frames) {
+/// One step's passes, by group, called one by one in the step's order, each timed.
+std::vector<f64> crowdPassFrame(sVelderMain& main) {
     sVelderUnit& units = *main.getUnit();
-    std::vector<std::vector<f64>> times(PassNum);
-    for (u32 f = 0; f < frames; ++f) {
-        std::vector<f64> frame(PassNum, 0.0);
-        const auto timed = [&](CrowdPass pass, auto&& run) {
-            const f64 start = crowdNowMs();
-            run();
-            frame[pass] += crowdNowMs() - start;
-        };
-        crowdKeepThePlayer();
-        main.getCollision()->beginFrame();
-        if (sVelderEffect* effect = sVelderEffect::getInstance())
-            effect->prepareStep();
-        timed(PassBattleAreas, [&] {
-            main.getBattle()->preStep();
-            main.getBattle()->move();
-        });
-        timed(PassFlow, [&] {
-            main.getInfoManager()->move();
-            sAreaManager::getInstance()->move();
-        });
-        for (u32 line = 0; line < sUnit::kLineNum; ++line)
-            timed(crowdLinePass(line), [&] { units.moveLine(line); });
-        timed(PassContact, [&] { main.getCollision()->move(); });
-        timed(PassPhysics, [&] { sHavok::spInstance->move(); });
-        timed(PassThird, [&] { units.move3(); });
-        timed(PassEffects, [&] { sEffect::spInstance->move(); });
-        timed(PassBattleAreas, [&] {
-            if (sAreaHit::spInstance)
-                sAreaHit::spInstance->move();
-        });
-        timed(PassSound, [&] { sVelderSound::spInstance->move(); });
-        for (u32 pass = 0; pass < PassNum; ++pass)
-            times[pass].push_back(frame[pass]);
-    }
+    std::vector<f64> frame(PassNum, 0.0);
+    const auto timed = [&](CrowdPass pass, auto&& run) {
+        const f64 start = crowdNowMs();
+        run();
+        frame[pass] += crowdNowMs() - start;
+    };
+    crowdKeepTheFighters();
+    main.getCollision()->beginFrame();
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->prepareStep();
+    timed(PassBattleAreas, [&] {
+        main.getBattle()->preStep();
+        main.getBattle()->move();
+    });
+    timed(PassFlow, [&] {
+        main.getInfoManager()->move();
+        sAreaManager::getInstance()->move();
+    });
+    for (u32 line = 0; line < sUnit::kLineNum; ++line)
+        timed(crowdLinePass(line), [&] { units.moveLine(line); });
+    timed(PassContact, [&] { main.getCollision()->move(); });
+    timed(PassPhysics, [&] { sHavok::spInstance->move(); });
+    timed(PassThird, [&] { units.move3(); });
+    timed(PassEffects, [&] { sEffect::spInstance->move(); });
+    timed(PassBattleAreas, [&] {
+        if (sAreaHit::spInstance)
+            sAreaHit::spInstance->move();
+    });
+    timed(PassSound, [&] { sVelderSound::spInstance->move(); });
+    return frame;
+}
+
+/// Each pass's median over frames of passes.
+std::vector<f64> crowdPassMedians(const std::vector<std::vector<f64>>& frames) {
     std::vector<f64> medians;
-    for (const std::vector<f64>& pass : times)
-        medians.push_back(crowdMedian(pass));
+    for (u32 pass = 0; pass < PassNum; ++pass) {
+        std::vector<f64> times;
+        for (const std::vector<f64>& frame : frames)
+            times.push_back(frame[pass]);
+        medians.push_back(crowdMedian(times));
+    }
     return medians;
 }
 
@@ -219,11 +231,13 @@ protected:
         mpShader = nullptr;
         sResource::spInstance = resources;
         mpRig.reset();
+        mpCrowdHeap.reset();
         sResource::spInstance = mpResources;
         mpResources = nullptr;
         ModelUnitTest::TearDown();
     }
     std::unique_ptr<FrontEndRig> mpRig;
+    std::unique_ptr<ZeHeapAllocator> mpCrowdHeap;  // outlives the main object's units
 };
 
 TEST_F(CrowdBench, theFirstStageWithAGrowingCrowdOnOneAndFourJobThreads) {
@@ -241,12 +255,16 @@ TEST_F(CrowdBench, theFirstStageWithAGrowingCrowdOnOneAndFourJobThreads) {
     ASSERT_TRUE(stage && stage->mpObjSetControl);
     const auto frame = [&] {
         missionway::runMissionUntil(
-            rig, [] { return true; }, 1, crowdKeepThePlayer);
+            rig, [] { return true; }, 1, crowdKeepTheFighters);
     };
     ASSERT_TRUE(missionway::runMissionUntil(
-        rig, [&] { return (missionway::mission(rig)->mRno & 0xFF) == 1; }, 600, crowdKeepThePlayer));
+        rig, [&] { return (missionway::mission(rig)->mRno & 0xFF) == 1; }, 600, crowdKeepTheFighters));
     for (u32 i = 0; i < kCrowdWarmUp; ++i)
         frame();
+    // Units made from here on come from the crowd's heap; the main object's release empties the slot.
+    mpCrowdHeap = std::make_unique<ZeHeapAllocator>("Unit", 3, kCrowdUnitHeapSize);
+    mpCrowdHeap->setAttr(mpCrowdHeap->getAttr() | ZeAllocator::AttrZeroFill);
+    zeSetSlot(ZeHeapSlot::Unit, mpCrowdHeap.get());
     std::printf("crowd frame: milliseconds of the game step, median of %u frames after %u\n", kCrowdFrames,
                 kCrowdWarmUp);
     u32 spawned = 0;
@@ -255,21 +273,29 @@ TEST_F(CrowdBench, theFirstStageWithAGrowingCrowdOnOneAndFourJobThreads) {
         spawned += crowdSpawn(*stage->mpObjSetControl, cells, crowd - cells);
         cells = crowd;
         ASSERT_GT(spawned, 0u);
+        // Frames alternate between the thread counts, so both meet the same crowd as it fights on.
+        const u32 threads[2] = {1, 4};
+        for (u32 i = 0; i < kCrowdWarmUp; ++i) {
+            rig.mpMain->setJobThreadNum(threads[i % 2]);
+            frame();
+        }
+        std::vector<f64> times[2];
+        std::vector<std::vector<f64>> passFrames[2];
+        for (u32 i = 0; i < 2 * kCrowdFrames; ++i) {
+            const u32 t = i % 2;
+            rig.mpMain->setJobThreadNum(threads[t]);
+            const f64 start = crowdNowMs();
+            frame();
+            times[t].push_back(crowdNowMs() - start);
+            // The passes run on the job threads of the frame just stepped.
+            if (i < 2 * kCrowdPassFrames)
+                passFrames[t].push_back(crowdPassFrame(*rig.mpMain));
+        }
         f64 step[2] = {};
         std::vector<f64> passes[2];
-        const u32 threads[2] = {1, 4};
         for (u32 t = 0; t < 2; ++t) {
-            rig.mpMain->setJobThreadNum(threads[t]);
-            for (u32 i = 0; i < kCrowdWarmUp; ++i)
-                frame();
-            std::vector<f64> times;
-            for (u32 i = 0; i < kCrowdFrames; ++i) {
-                const f64 start = crowdNowMs();
-                frame();
-                times.push_back(crowdNowMs() - start);
-            }
-            step[t] = crowdMedian(times);
-            passes[t] = crowdPassTimes(*rig.mpMain, kCrowdPassFrames);
+            step[t] = crowdMedian(times[t]);
+            passes[t] = crowdPassMedians(passFrames[t]);
         }
         ASSERT_EQ(missionway::mission(rig)->mStatus, cMissionBase::StatusPlaying);
         u32 bodies = 0;

@@ -3,6 +3,7 @@
 #include "sApp.h"
 
 #include <dsound.h>
+#include <mmdeviceapi.h>
 #include <mmreg.h>
 #include <mmsystem.h>
 #include <windows.h>
@@ -40,9 +41,36 @@ SoundOutput* SoundOutput::createDefault() { return new SoundOutputDs; }
 
 u32 soundMilliseconds() { return timeGetTime(); }
 
-SoundOutputDs::~SoundOutputDs() { releaseDevice(); }
+SoundOutputDs::~SoundOutputDs() {
+    releaseDevice();
+    if (mpEndpoints)
+        static_cast<IMMDeviceEnumerator*>(mpEndpoints)->Release();
+    if (mIsComStarted)
+        CoUninitialize();
+}
+
+bool SoundOutputDs::hasDefaultEndpoint() {
+    if (!mIsEndpointsAsked) {
+        mIsEndpointsAsked = true;
+        mIsComStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        if (FAILED(CoCreateInstance(__uuidof(MMDeviceEnumerator), nullptr, CLSCTX_ALL,
+                                    __uuidof(IMMDeviceEnumerator), &mpEndpoints)))
+            mpEndpoints = nullptr;
+    }
+    // Without the endpoint list DirectSound alone decides.
+    if (!mpEndpoints)
+        return true;
+    IMMDevice* endpoint = nullptr;
+    if (FAILED(static_cast<IMMDeviceEnumerator*>(mpEndpoints)
+                   ->GetDefaultAudioEndpoint(eRender, eConsole, &endpoint)))
+        return false;
+    endpoint->Release();
+    return true;
+}
 
 bool SoundOutputDs::createDevice() {
+    if (!hasDefaultEndpoint())
+        return false;
     IDirectSound8* created = nullptr;
     if (FAILED(DirectSoundCreate8(nullptr, &created, nullptr)))
         return false;

@@ -1,5 +1,7 @@
 #pragma once
-// The DirectSound 8 output. Tests derive from it to report other speaker layouts and failures.
+// The DirectSound 8 output. Tests derive from it to report other speaker layouts and failures. A device is
+// created only while the system has a default output endpoint: asking the kept endpoint list costs far less
+// than a DirectSound creation that fails, which the system retries every frame while it has no device.
 #include "SoundOutput.h"
 
 class SoundOutputDs : public SoundOutput {
@@ -28,6 +30,11 @@ public:
     bool hasBuffer() const override { return mpBuffer != nullptr; }
 
 private:
+    bool hasDefaultEndpoint();
+
+    void* mpEndpoints = nullptr;  // IMMDeviceEnumerator, made at the first creation
+    bool mIsEndpointsAsked = false;
+    bool mIsComStarted = false;
     void* mpDevice = nullptr;  // IDirectSound8
     void* mpBuffer = nullptr;  // IDirectSoundBuffer8
 };

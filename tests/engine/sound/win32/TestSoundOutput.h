@@ -4,6 +4,14 @@
 /// The real output, with a speaker configuration and failures the test chooses.
 class TestSoundOutput : public SoundOutputDs {
 public:
+    bool createDevice() override {
+        ++mCreateNum;
+        if (mCreateFailNum > 0) {
+            --mCreateFailNum;
+            return false;
+        }
+        return SoundOutputDs::createDevice();
+    }
     bool getSpeakerConfig(u32& config) override {
         if (mSpeakerConfig == 0)
             return SoundOutputDs::getSpeakerConfig(config);
@@ -31,6 +39,8 @@ public:
     }
 
     u32 mSpeakerConfig = 0;  // 0: the device's own
+    u32 mCreateFailNum = 0;  // creations that fail before the real one runs
+    u32 mCreateNum = 0;
     bool mIsStatusFailing = false;
     bool mIsPositionFailing = false;
     bool mIsBufferLost = false;  // reported once

@@ -257,6 +257,29 @@ TEST_F(SoundDevice, failingStatusOrPositionLosesTheDeviceUntilTheNextMoves) {
     }
 }
 
+TEST(SoundSystem, withoutADeviceEachMoveTriesOnceUntilOneIsMadeAndPlays) {
+    SoundTestMain main;
+    auto* output = new TestSoundOutput;
+    output->mCreateFailNum = 3;
+    sSoundN sound(true, output);
+    holdWorkers(sound);
+    EXPECT_EQ(output->mCreateNum, 1u);
+    for (u32 tries = 2; tries <= 3; ++tries) {
+        sound.move();
+        EXPECT_EQ(output->mCreateNum, tries);
+        EXPECT_FALSE(sound.hasDevice());
+    }
+    sound.move();
+    ASSERT_TRUE(sound.hasDevice()) << "no sound device: the run's audio server is missing";
+    EXPECT_EQ(sound.getWriteCursor(), sound.getChannelNum() * 4800u);
+    u32 status = 0;
+    ASSERT_TRUE(sound.getOutput().getStatus(status));
+    EXPECT_TRUE(status & SoundOutput::StatusPlaying);
+    sound.move();
+    sound.move();
+    EXPECT_EQ(output->mCreateNum, 4u);
+}
+
 TEST_F(SoundDevice, aLostBufferIsRestoredInPlace) {
     holdWorkers(*mpSound);
     mpOutput->mIsBufferLost = true;
