@@ -4,6 +4,7 @@
 #include "HumanFiles.h"
 #include "HumanMotions.h"
 #include "StageData.h"
+#include "TrialStageData.h"
 #include "WeaponData.h"
 #include "ZeMemoryStream.h"
 #include "cModelData.h"
@@ -140,6 +141,7 @@ TEST(CharacterData, everyFiguresJointsReachEveryCornerBoundToThemSoThatTheUnitsB
         const char* mpName;
         std::vector<DataFile> mFiles;
     } sets[] = {{"stage", stageFiles()},
+                {"trial stage", trialStageFiles()},
                 {"soldier", soldierFiles()},
                 {"enemy soldier", enemySoldierFiles()},
                 {"clawed creature", clawedCreatureFiles()},
