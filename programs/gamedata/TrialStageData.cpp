@@ -44,7 +44,7 @@ constexpr TrialSolid kTrialSolids[] = {
     {{kTrialMinX - kTrialWallThick, kG, kTrialMinZ}, {kTrialMinX, kG + kTrialWallHeight, kTrialMaxZ}, kRock},
     {{kTrialMaxX, kG, kTrialMinZ}, {kTrialMaxX + kTrialWallThick, kG + kTrialWallHeight, kTrialMaxZ}, kRock},
     {{kLedgeMinX, kG, kLedgeMinZ}, {kLedgeMaxX, kLedgeTop, kLedgeMaxZ}, kRock},
-    {{-700, kG, -32600}, {300, kG + 120, -32540}, kAsh},
+    {{1500, kG, -32260}, {2500, kG + 120, -32200}, kAsh},
     {{1500, kG, -33400}, {2500, kG + 120, -33340}, kAsh},
     {{2900, kG, -34900}, {3020, kG + 240, -34780}, kAsh},
     {{-240, kG, -35200}, {-120, kG + 120, -35080}, kAsh},
@@ -72,15 +72,15 @@ DataFile trialTriggerAreas() {
     return {nativeDataPath(std::string(kTrialLayout) + "t", "ahl"), savedBytes(layout, true)};
 }
 
-/// The object-set area: the shelf's far half, which places object set 1, the boss, once.
+/// The object-set area: the shelf's far half, which places object set 1, the creature, once.
 DataFile trialSetAreas() {
     cLayoutResourceXml<rAreaSetLayout> layout;
     layout.resizeInfo(1);
     rAreaSetLayout::LayoutInfo beyond;
     beyond.mShape = 1;
     beyond.mSetPos[0] = {kTrialMinX, 0, kTrialMinZ};
-    beyond.mSetPos[1] = {kTrialMinX, 0, kTrialBossAreaZ};
-    beyond.mSetPos[2] = {kTrialMaxX, 0, kTrialBossAreaZ};
+    beyond.mSetPos[1] = {kTrialMinX, 0, kTrialCreatureAreaZ};
+    beyond.mSetPos[2] = {kTrialMaxX, 0, kTrialCreatureAreaZ};
     beyond.mSetPos[3] = {kTrialMaxX, 0, kTrialMinZ};
     beyond.mPosY = kG - 500;
     beyond.mHeight = 2000;
@@ -90,12 +90,13 @@ DataFile trialSetAreas() {
     return {nativeDataPath(kTrialSets, "asl"), savedBytes(layout, true)};
 }
 
-/// The object sets: two enemy soldiers with machine guns in set 0, which the stage spawns at its start, and
-/// the clawed creature in set 1 under a boss's controller: its fall clears the battle.
+/// The object sets: in set 0, which the stage spawns at its start, two enemy soldiers with machine guns, the
+/// first their leader under a boss's controller 1900 ahead of the start, facing it: its fall clears the
+/// battle; in set 1 the clawed creature at the shelf's far end.
 DataFile trialObjectSet() {
     auto* set = new rObjSetXml;
-    const ZeVector3 soldiers[] = {{1800, kG, -33800}, {-900, kG, -34600}};
-    const f32 soldierYaw[] = {20, -10};
+    const ZeVector3 soldiers[] = {{kTrialBossX, kG, kTrialBossZ}, {1800, kG, -34400}};
+    const f32 soldierYaw[] = {33, -20};
     for (u32 i = 0; i < std::size(soldiers); ++i) {
         cHmSetData& soldier = set->mHmSetData[i];
         placeSetEntry(soldier, 0, 1, 0x40, 0, soldiers[i], soldierYaw[i]);
@@ -104,11 +105,11 @@ DataFile trialObjectSet() {
         soldier.mRightArm.mGroup = 4;
         soldier.mRightArm.mId = 0x01;
     }
-    cGhSetData& boss = set->mGhSetData[0];
-    placeSetEntry(boss, 2, 3, 0x00, 0, {600, kG, -35600}, 0);
-    thinkSetEntry(boss, 0x08, 0x1A030000);
-    boss.mGroupNo = 1;
-    boss.mUctrlParam.mIsBoss = true;
+    set->mHmSetData[0].mUctrlParam.mIsBoss = true;
+    cGhSetData& creature = set->mGhSetData[0];
+    placeSetEntry(creature, 2, 3, 0x00, 0, {600, kG, -35800}, 0);
+    thinkSetEntry(creature, 0x08, 0x1A030000);
+    creature.mGroupNo = 1;
     set->buildImage();
     DataFile file{nativeDataPath(kTrialSets, "osf"), savedBytes(*set, true)};
     delete set;

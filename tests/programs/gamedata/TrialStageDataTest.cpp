@@ -155,21 +155,31 @@ TEST(TrialStageData, thePlayerStartsOnTheShelfInsideItsBoundsOverARouteNodeWithT
     set->release();
 }
 
-TEST(TrialStageData, theSoldiersComeWithTheStageAndTheBossOnlyWithTheAreaOfTheShelfsFarHalf) {
+TEST(TrialStageData, theSoldiersAndTheirLeaderTheBattlesBossComeWithTheStageAndTheCreatureWithTheFarArea) {
     auto files = trialFilesByPath();
     auto* set = loadTrialFile<rObjSet>(files["nativePC/tool/mission10/s110t.osf"]);
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->countEntries(0, 0), 2u) << "soldiers the stage places at its start";
     EXPECT_EQ(set->countEntries(2, 0), 0u);
     ASSERT_EQ(set->countEntries(2, 1), 1u) << "the creature in set 1";
-    rObjSet::Record boss = {};
-    ASSERT_TRUE(set->getTable(2).read(0, boss));
-    EXPECT_EQ(boss.mIsBoss, 1u) << "its fall clears the battle";
+    rObjSet::Record creature = {};
+    ASSERT_TRUE(set->getTable(2).read(0, creature));
+    EXPECT_EQ(creature.mIsBoss, 0u);
+    u32 bosses = 0;
     for (u32 i = 0; i < set->getHmSetNum(); ++i) {
         rObjSet::HmRecord soldier = {};
         ASSERT_TRUE(set->getTable(0).read(i * u32(sizeof(soldier)), soldier));
-        EXPECT_EQ(soldier.mCommon.mIsBoss, 0u) << i;
+        if (!soldier.mCommon.mIsBoss)
+            continue;
+        ++bosses;
+        // Its fall clears the battle: it stands where the player sees it, ahead of the start.
+        const f32 dx = soldier.mCommon.mPosition[0] - kTrialStartX,
+                  dz = soldier.mCommon.mPosition[2] - kTrialStartZ;
+        const f32 yaw = -2.565634f;
+        EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 1900.0f, 10.0f);
+        EXPECT_NEAR(dx * std::sin(yaw) + dz * std::cos(yaw), 1900.0f, 10.0f) << "straight ahead";
     }
+    EXPECT_EQ(bosses, 1u);
     set->release();
 
     auto* areas = loadTrialFile<rAreaSetLayout>(files["nativePC/tool/mission10/s110t.asl"]);
@@ -179,7 +189,7 @@ TEST(TrialStageData, theSoldiersComeWithTheStageAndTheBossOnlyWithTheAreaOfTheSh
     EXPECT_EQ(area.mSuccess, 0x80u);
     EXPECT_EQ(area.mObjSetNo, 1u);
     EXPECT_EQ(area.mObjSetCtrl, 0u) << "placed, not removed";
-    EXPECT_TRUE(isInsideCorners(area.mSetPos, boss.mPosition[0], boss.mPosition[2]));
+    EXPECT_TRUE(isInsideCorners(area.mSetPos, creature.mPosition[0], creature.mPosition[2]));
     EXPECT_FALSE(isInsideCorners(area.mSetPos, kTrialStartX, kTrialStartZ));
     EXPECT_TRUE(area.mPosY <= kTrialGroundY && kTrialGroundY <= area.mPosY + area.mHeight);
     areas->release();
