@@ -590,7 +590,7 @@ void sInfoManager::addBossDefeat() {
     const cGameAreas* areas = cGameAreas::getInstance();
     cSystemLock guard(*this);
     if (areas && areas->mGameMode == 2)
-        mIsBossDefeated = true;
+        mGame.mTrialWork.mIsBattleCleared = 1;
     else
         ++mBossDefeatNum;
 }

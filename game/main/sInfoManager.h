@@ -122,7 +122,7 @@ public:
     /// The war potential a kill moves, under the lock.
     void reportEventB(u32 victim, u32 killer, u32 weaponClass, u32 weaponKind);
     void setKillContinuous(u32 slot, s32 value);
-    /// A boss was defeated, under the lock: counted, or in trial battle marked.
+    /// A boss was defeated, under the lock: counted, or in trial battle the battle is marked cleared.
     void addBossDefeat();
     /// One defeated unit, under the lock: counted, or in an online mission only marked.
     void addKill();
@@ -237,7 +237,6 @@ public:
     s32 mTotal[3] = {};
     u32 mLimitedUse[2] = {};  // uses taken
     s32 mBounty[kBountyEntryNum] = {};
-    bool mIsBossDefeated = false;  // the trial battle's mark
     u8 mIsGh02Defeated = 0;
     u8 mIsGh04Defeated = 0;
     s32 mSelection[kSelectionNum] = {};

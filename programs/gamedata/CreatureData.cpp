@@ -492,17 +492,6 @@ figure_file::FigureDesc shardFigure() {
     return d;
 }
 
-/// A shard's body: one box.
-std::vector<u8> shardLayout() {
-    cLayoutResourceXml<rHavokLinkCollisionLayout> layout;
-    layout.resizeInfo(1);
-    rHavokLinkCollisionLayout::LayoutInfo entry;
-    entry.mShape = rHavokLinkCollisionLayout::ShapeBox;
-    entry.mSize = {18, 18, 18};
-    layout.setInfo(&entry, 0);
-    return savedBytes(layout, true);
-}
-
 }  // namespace
 
 std::vector<u32> clawedCreatureEffectIds() {
@@ -538,7 +527,8 @@ std::vector<DataFile> clawedCreatureFiles() {
     for (u32 i = 0; i < cGharlFiles::kShardPieceNum; ++i) {
         char name[64];
         std::snprintf(name, sizeof(name), cGharlFiles::kShardLayoutPattern, i);
-        files.push_back({nativeDataPath(name, rHavokLinkCollisionLayout::kForm.mpExtension), shardLayout()});
+        files.push_back({nativeDataPath(name, rHavokLinkCollisionLayout::kForm.mpExtension),
+                         boxLinkLayout({18, 18, 18})});  // a shard's body
     }
     for (u32 id : clawedCreatureEffectIds()) {
         DataFile file = effectArchiveFile(id);

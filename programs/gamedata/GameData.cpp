@@ -7,6 +7,7 @@
 #include "ShaderPackageBuilderDx9.h"
 #include "StageData.h"
 #include "SystemTextures.h"
+#include "TrialStageData.h"
 #include "WeaponData.h"
 #include "ZeMemoryStream.h"
 #include "cMessageWriter.h"
@@ -220,6 +221,8 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
     for (DataFile& file : clawedCreatureFiles())
         files.push_back(std::move(file));
     for (DataFile& file : stageFiles())
+        files.push_back(std::move(file));
+    for (DataFile& file : trialStageFiles())
         files.push_back(std::move(file));
     return true;
 }

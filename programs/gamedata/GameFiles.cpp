@@ -5,6 +5,7 @@
 #include "ZeMemoryStream.h"
 #include "rArchiveWriter.h"
 #include "rEffectSetDataList.h"
+#include "rHavokLinkCollisionLayout.h"
 #include "sShader.h"
 #include "sVelderEffect.h"
 
@@ -60,4 +61,14 @@ std::vector<u8> savedBytes(cResource& resource, bool isNative) {
     if (!(isNative ? resource.saveNative(out) : resource.save(out)))
         return {};
     return streamBytes(out);
+}
+
+std::vector<u8> boxLinkLayout(const ZeVector3& size) {
+    cLayoutResourceXml<rHavokLinkCollisionLayout> layout;
+    layout.resizeInfo(1);
+    rHavokLinkCollisionLayout::LayoutInfo entry;
+    entry.mShape = rHavokLinkCollisionLayout::ShapeBox;
+    entry.mSize = size;
+    layout.setInfo(&entry, 0);
+    return savedBytes(layout, true);
 }

@@ -89,13 +89,6 @@ constexpr StageSolid kSolids[] = {
     {{kRailMinX, 0, kTrenchMaxZ}, {kStageMaxX, kRailTop, kTrenchMaxZ + 60}, kConcreteDark},
 };
 
-/// A ramp over x from `mMinX` to `mMaxX` whose surface runs from height `mLowY` at z `mLowZ` to `mHighY` at
-/// `mHighZ`, standing on `mBaseY`; without sides it lies between walls of its own.
-struct StageRamp {
-    f32 mMinX, mMaxX, mLowZ, mHighZ, mLowY, mHighY, mBaseY;
-    bool mHasSides;
-};
-
 constexpr StageRamp kRamps[] = {
     {kPitMinX, kPitMaxX, kPitRampZ, kPitMaxZ, kPitFloor, 0, kPitFloor, false},
     {-3500, -2500, 3700, 2500, 0, kBlockTop, 0, true},
@@ -107,6 +100,8 @@ constexpr StageRamp kRamps[] = {
 bool isCutTile(f32 x, f32 z) {
     return (x >= kPitMinX && x < kPitMaxX && z >= kPitMinZ && z < kPitMaxZ) || z < kTrenchMaxZ;
 }
+
+}  // namespace
 
 void addBoxFaces(std::vector<StageFace>& faces, const ZeVector3& lo, const ZeVector3& hi, u32 colour) {
     const f32 x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
@@ -140,6 +135,8 @@ void addRampFaces(std::vector<StageFace>& faces, const StageRamp& r) {
              kSteel});
 }
 
+namespace {
+
 /// Twice the area of the triangle (a, b, c).
 f32 doubleArea(const ZeVector3& a, const ZeVector3& b, const ZeVector3& c) {
     return length(cross(b - a, c - a));
@@ -158,15 +155,18 @@ void forEachTriangle(const StageFace& face, Emit emit) {
 
 std::vector<u8> asBytes(const std::string& text) { return std::vector<u8>(text.begin(), text.end()); }
 
-/// The stage model: one joint at the origin, every face in its colour.
-DataFile stageModel(const std::vector<StageFace>& faces) {
+}  // namespace
+
+DataFile stageModelFile(const char* path, const std::vector<StageFace>& faces) {
     figure_file::FigureDesc d;
     d.mJoints = {{0xFF, {0, 0, 0}}};
     for (const StageFace& face : faces)
         d.mQuads.push_back(
             {0, {face.mCorner[0], face.mCorner[1], face.mCorner[2], face.mCorner[3]}, face.mColour});
-    return figureFile(kStageModel, d);
+    return figureFile(path, d);
 }
+
+namespace {
 
 /// An IEEE half of `v` (0 to 65504, no denormals), as the sky's texture coordinates are stored.
 u16 halfOf(f32 v) {
@@ -272,8 +272,9 @@ std::vector<DataFile> skyFiles() {
             {nativeDataPath(kSkyTexture, "tex"), writer.bytes()}};
 }
 
-/// The static collision of every face, one part per 500 triangles.
-DataFile stageCollision(const std::vector<StageFace>& faces) {
+}  // namespace
+
+DataFile stageCollisionFile(const char* path, const std::vector<StageFace>& faces) {
     SbcBuilder builder;
     u32 inPart = 0;
     builder.addPart();
@@ -287,12 +288,11 @@ DataFile stageCollision(const std::vector<StageFace>& faces) {
             ++inPart;
         });
     }
-    return {nativeDataPath(kStageModel, "sbc"), asBytes(builder.build())};
+    return {nativeDataPath(path, "sbc"), asBytes(builder.build())};
 }
 
-/// The physics world's stage: one fixed mesh of every face in metres, each triangle of the ground's
-/// material, and below the trench the abyss plane of its own material.
-std::vector<DataFile> stagePhysics(const std::vector<StageFace>& faces) {
+std::vector<DataFile> stagePhysicsFiles(const char* name, const std::vector<StageFace>& faces,
+                                        const std::vector<StageFace>& abyss) {
     std::vector<ZeFloat3> vertices;
     std::vector<u32> indices;
     std::vector<u8> materials;
@@ -307,42 +307,21 @@ std::vector<DataFile> stagePhysics(const std::vector<StageFace>& faces) {
     };
     for (const StageFace& face : faces)
         addFace(face, kGroundMaterial);
-    addFace({{{kStageMinX, kAbyssY, kTrenchMaxZ},
-              {kStageMaxX, kAbyssY, kTrenchMaxZ},
-              {kStageMinX, kAbyssY, kStageMinZ},
-              {kStageMaxX, kAbyssY, kStageMinZ}},
-             0},
-            kAbyssMaterial);
+    for (const StageFace& face : abyss)
+        addFace(face, kAbyssMaterial);
     const u32 triangles = u32(indices.size() / 3);
     cPhysicsPackWriter writer;
     writer.setWorld({{0.0f, -9.8f, 0.0f}, 2000.0f, 0.1f, 4, 1, 1});
     const u32 mesh = writer.mesh(vertices.data(), u32(vertices.size()), indices.data(), triangles);
     writer.addBody(writer.addSystem(), {}, mesh);
-    return {{nativeDataPath("havokdata\\havs223", "hkx"), writer.finish()},
-            {nativeDataPath("havokdata\\havs223", "hkm"), materials}};
+    const std::string path = std::string("havokdata\\") + name;
+    return {{nativeDataPath(path, "hkx"), writer.finish()}, {nativeDataPath(path, "hkm"), materials}};
 }
 
-/// The script list: the stage model and sky, the collision, the start, the bounds with the bottom 1000
-/// below the lowest floor, and the stage's bank.
-DataFile scriptList() {
+DataFile stageScriptFile(const char* layout, const std::vector<StageScript>& entries) {
     rScrList list;
     list.create();
-    struct Entry {
-        u32 mType;
-        const char* mpName;
-        s32 mPara[4];
-    };
-    const Entry entries[] = {
-        {1, kStageModel, {0, 0, 0, 0}},
-        {1, kSkyModel, {1, 0, 1, 0}},
-        {2, kStageModel, {0, 3, 0, 0}},
-        {5, "", {0, 0, s32(kStageStartZ), 0}},
-        {6, "", {0, 0, 0, 0}},
-        {7, "", {s32(kStageMinX) - 400, -434 - 1000, s32(kStageMinZ) - 400, 0}},
-        {8, "", {s32(kStageMaxX) + 400, 6000, s32(kStageMaxZ) + 400, 0}},
-        {9, kStageBank, {0, 0, 0, 0}},
-    };
-    for (u32 i = 0; i < std::size(entries); ++i) {
+    for (u32 i = 0; i < entries.size(); ++i) {
         auto* entry = static_cast<rScrList::ScrListTable*>(list.mScrListTable.get(i));
         entry->mType = entries[i].mType;
         entry->mListName.set(entries[i].mpName);
@@ -351,12 +330,10 @@ DataFile scriptList() {
         entry->mPara3 = entries[i].mPara[2];
         entry->mPara4 = entries[i].mPara[3];
     }
-    return {nativeDataPath(kStageLayout, "rsl"), savedBytes(list, false)};
+    return {nativeDataPath(layout, "rsl"), savedBytes(list, false)};
 }
 
-/// The script timeline: a sun from the upper left behind the start and a sky-and-ground ambient light,
-/// set once at its first frame.
-DataFile lightTimeline() {
+DataFile stageLightFile(const char* layout) {
     using W = rSchedulerWriter;
     W writer;
     writer.mFrameNum = 1;
@@ -386,14 +363,13 @@ DataFile lightTimeline() {
     vectorTrack(ambientTrack, "mColor", ZeProperty::TypeVector4, {0.42f, 0.46f, 0.54f, 0.0f});
     vectorTrack(ambientTrack, "mRevColor", ZeProperty::TypeVector3, {0.24f, 0.22f, 0.18f, 0.0f});
     vectorTrack(ambientTrack, "mDir", ZeProperty::TypeVector3, {0.0f, 1.0f, 0.0f, 0.0f});
-    return {nativeDataPath(std::string(kStageLayout) + "scr", "sdl"), asBytes(writer.build())};
+    return {nativeDataPath(std::string(layout) + "scr", "sdl"), asBytes(writer.build())};
 }
 
-/// The scene boxes: one zone over every point that fogs the distance toward the sky's horizon.
-DataFile sceneBoxes() {
+DataFile stageSceneBoxFile(const char* path, const StagePlan& plan) {
     cLayoutResourceXml<rSceneBoxLayout> layout;
-    layout.mGridPoint0 = {kStageMinX, 0, kStageMinZ};
-    layout.mGridPoint1 = {kStageMaxX, 0, kStageMaxZ};
+    layout.mGridPoint0 = {plan.mMinX, plan.mGroundY, plan.mMinZ};
+    layout.mGridPoint1 = {plan.mMaxX, plan.mGroundY, plan.mMaxZ};
     layout.resizeInfo(1);
     rSceneBoxLayout::LayoutInfo zone;
     zone.mShape = 5;
@@ -402,8 +378,10 @@ DataFile sceneBoxes() {
     zone.mFogEnd = 20000.0f;
     zone.mFogColor = {0.84f, 0.86f, 0.9f, 1.0f};
     layout.setInfo(&zone, 0);
-    return {nativeDataPath(kStageLayout, "sbl"), savedBytes(layout, true)};
+    return {nativeDataPath(path, "sbl"), savedBytes(layout, true)};
 }
+
+namespace {
 
 /// The trigger areas: a checkpoint halfway down the yard and the goal, which sets the mission's clear flag
 /// (bit 0x1 of mission word 7: flag kind 15, bit 31).
@@ -485,17 +463,17 @@ f32 segmentMeets(const ZeVector3& from, const ZeVector3& to, const ZeVector3& a,
     return u < 0.0f || v < 0.0f || u + v > 1.0f || t < 0.0f || t > 1.0f ? 2.0f : t;
 }
 
-/// The route graph: a node over every 500 cm cell whose ground lies open, linked to each of its eight
-/// neighbours that can be walked to without meeting a wall; nodes beside cover are marked 0x1000000.
-DataFile routeGraph(const std::vector<StageFace>& faces) {
+}  // namespace
+
+DataFile stageRouteFile(const char* path, const std::vector<StageFace>& faces, const StagePlan& plan) {
     struct Cell {
         f32 mX, mZ, mY;
         bool mIsOpen;
         u32 mNode;
         bool mIsCover;
     };
-    constexpr s32 kColumns = s32((kStageMaxX - kStageMinX) / kTile),
-                  kRows = s32((kStageMaxZ - kStageMinZ) / kTile);
+    const s32 kColumns = s32((plan.mMaxX - plan.mMinX) / kTile),
+              kRows = s32((plan.mMaxZ - plan.mMinZ) / kTile);
     const auto firstHit = [&](const ZeVector3& from, const ZeVector3& to, bool floors, f32& at) {
         at = 2.0f;
         for (const StageFace& face : faces) {
@@ -512,16 +490,17 @@ DataFile routeGraph(const std::vector<StageFace>& faces) {
     std::vector<Cell> cells;
     for (s32 row = 0; row < kRows; ++row) {
         for (s32 column = 0; column < kColumns; ++column) {
-            Cell cell{kStageMinX + (f32(column) + 0.5f) * kTile,
-                      kStageMinZ + (f32(row) + 0.5f) * kTile,
+            Cell cell{plan.mMinX + (f32(column) + 0.5f) * kTile,
+                      plan.mMinZ + (f32(row) + 0.5f) * kTile,
                       0,
                       false,
                       0,
                       false};
             f32 at = 0;
-            const ZeVector3 top(cell.mX, 1000, cell.mZ), bottom(cell.mX, -1000, cell.mZ);
+            const ZeVector3 top(cell.mX, plan.mGroundY + 1000, cell.mZ),
+                bottom(cell.mX, plan.mGroundY - 1000, cell.mZ);
             if (firstHit(top, bottom, true, at)) {
-                cell.mY = 1000.0f - at * 2000.0f;
+                cell.mY = plan.mGroundY + 1000.0f - at * 2000.0f;
                 // Open ground: nothing stands in the cell up to head height.
                 f32 wall = 0;
                 const ZeVector3 foot(cell.mX, cell.mY + 20, cell.mZ), head(cell.mX, cell.mY + 180, cell.mZ);
@@ -590,49 +569,52 @@ DataFile routeGraph(const std::vector<StageFace>& faces) {
         route.setNode(&node, n);
         route.getNode(n)->mAttribute = cell.mIsCover ? 0x1000000 : 0;
     }
-    return {nativeDataPath("tool\\route\\route_0223", "route"), savedBytes(route, true)};
+    return {nativeDataPath(path, "route"), savedBytes(route, true)};
 }
+
+void placeSetEntry(cObjSetDataBase& entry, s32 kind, u8 group, u8 id, u8 type, const ZeVector3& at, f32 yaw) {
+    entry.mId = kind;
+    entry.mGroupNo = 0;
+    entry.mControlStatus = 3;
+    entry.mUcharParam.mIsEnable = true;
+    entry.mUcharParam.mGroup = group;
+    entry.mUcharParam.mId = id;
+    entry.mUcharParam.mType = type;
+    entry.mPosition = at;
+    entry.mAngle = {0, yaw, 0};
+}
+
+void thinkSetEntry(cObjSetDataBase& entry, u8 controller, u32 thinkId) {
+    entry.mUctrlParam.mIsEnable = true;
+    entry.mUctrlParam.mId = controller;
+    entry.mUctrlParam.mThinkGroup = u8(thinkId >> 24);
+    entry.mUctrlParam.mThinkId = u8(thinkId >> 16);
+    entry.mUctrlParam.mThinkType = u8(thinkId >> 8);
+    entry.mUctrlParam.mThinkKind = u8(thinkId);
+}
+
+namespace {
 
 /// The object set of the stage group 0x220: every entry in group 0, which the stage spawns at its start.
 /// Three enemy soldiers with machine guns patrol: one ahead of the start, one by the pit and one on the
 /// raised block; the clawed creature lies buried in its lair.
 DataFile objectSet() {
     auto* set = new rObjSetXml;
-    const auto place = [](cObjSetDataBase& entry, s32 kind, u8 group, u8 id, u8 type, const ZeVector3& at,
-                          f32 yaw) {
-        entry.mId = kind;
-        entry.mGroupNo = 0;
-        entry.mControlStatus = 3;
-        entry.mUcharParam.mIsEnable = true;
-        entry.mUcharParam.mGroup = group;
-        entry.mUcharParam.mId = id;
-        entry.mUcharParam.mType = type;
-        entry.mPosition = at;
-        entry.mAngle = {0, yaw, 0};
-    };
-    const auto think = [](cObjSetDataBase& entry, u8 controller, u32 thinkId) {
-        entry.mUctrlParam.mIsEnable = true;
-        entry.mUctrlParam.mId = controller;
-        entry.mUctrlParam.mThinkGroup = u8(thinkId >> 24);
-        entry.mUctrlParam.mThinkId = u8(thinkId >> 16);
-        entry.mUctrlParam.mThinkType = u8(thinkId >> 8);
-        entry.mUctrlParam.mThinkKind = u8(thinkId);
-    };
     const ZeVector3 soldiers[] = {{0, 0, -1500}, {2600, 0, 2300}, {-2500, kBlockTop, 1800}};
     const f32 soldierYaw[] = {180, -90, 180};
     for (u32 i = 0; i < std::size(soldiers); ++i) {
         cHmSetData& soldier = set->mHmSetData[i];
-        place(soldier, 0, 1, 0x40, 0, soldiers[i], soldierYaw[i]);
-        think(soldier, 0x08, 0x1A014000);
+        placeSetEntry(soldier, 0, 1, 0x40, 0, soldiers[i], soldierYaw[i]);
+        thinkSetEntry(soldier, 0x08, 0x1A014000);
         soldier.mRightArm.mIsEnable = true;
         soldier.mRightArm.mGroup = 4;
         soldier.mRightArm.mId = 0x01;
     }
     // The clawed creature rises when the player comes near, facing the start.
     cGhSetData& creature = set->mGhSetData[0];
-    place(creature, 2, 3, 0x00, 0, kLairCreature, -90);
+    placeSetEntry(creature, 2, 3, 0x00, 0, kLairCreature, -90);
     creature.mUcharParam.mKind = kBuriedUntilNear;
-    think(creature, 0x08, 0x1A030000);
+    thinkSetEntry(creature, 0x08, 0x1A030000);
     set->buildImage();
     DataFile file{nativeDataPath("tool\\mission00\\s220", "osf"), savedBytes(*set, true)};
     delete set;
@@ -692,14 +674,33 @@ bool facesMeetSegment(const std::vector<StageFace>& faces, const ZeVector3& from
 
 std::vector<DataFile> stageFiles() {
     const std::vector<StageFace> faces = stageFaces();
-    std::vector<DataFile> files = {stageModel(faces)};
+    constexpr StagePlan plan = {kStageMinX, kStageMinZ, kStageMaxX, kStageMaxZ, 0.0f};
+    std::vector<DataFile> files = {stageModelFile(kStageModel, faces)};
     for (DataFile& file : skyFiles())
         files.push_back(std::move(file));
-    files.push_back(stageCollision(faces));
-    for (DataFile& file : stagePhysics(faces))
+    files.push_back(stageCollisionFile(kStageModel, faces));
+    const std::vector<StageFace> abyss = {{{{kStageMinX, kAbyssY, kTrenchMaxZ},
+                                            {kStageMaxX, kAbyssY, kTrenchMaxZ},
+                                            {kStageMinX, kAbyssY, kStageMinZ},
+                                            {kStageMaxX, kAbyssY, kStageMinZ}},
+                                           0}};
+    for (DataFile& file : stagePhysicsFiles("havs223", faces, abyss))
         files.push_back(std::move(file));
-    files.insert(files.end(), {objectSet(), routeGraph(faces), scriptList(), lightTimeline(), sceneBoxes(),
-                               triggerAreas(), soundSegments()});
+    // The script list: the stage model and sky, the collision, the start, the bounds with the bottom 1000
+    // below the lowest floor, and the stage's bank.
+    const std::vector<StageScript> scripts = {
+        {1, kStageModel, {0, 0, 0, 0}},
+        {1, kSkyModel, {1, 0, 1, 0}},
+        {2, kStageModel, {0, 3, 0, 0}},
+        {5, "", {0, 0, s32(kStageStartZ), 0}},
+        {6, "", {0, 0, 0, 0}},
+        {7, "", {s32(kStageMinX) - 400, -434 - 1000, s32(kStageMinZ) - 400, 0}},
+        {8, "", {s32(kStageMaxX) + 400, 6000, s32(kStageMaxZ) + 400, 0}},
+        {9, kStageBank, {0, 0, 0, 0}},
+    };
+    files.insert(files.end(), {objectSet(), stageRouteFile("tool\\route\\route_0223", faces, plan),
+                               stageScriptFile(kStageLayout, scripts), stageLightFile(kStageLayout),
+                               stageSceneBoxFile(kStageLayout, plan), triggerAreas(), soundSegments()});
     for (DataFile& file : toneBankFiles(kStageBank, 110.0f, 48000, 2))
         files.push_back(std::move(file));
     return files;

@@ -29,6 +29,57 @@ std::vector<StageFace> stageFaces();
 /// Whether the segment from `from` to `to` meets any of the faces.
 bool facesMeetSegment(const std::vector<StageFace>& faces, const ZeVector3& from, const ZeVector3& to);
 
+/// A ramp over x from `mMinX` to `mMaxX` whose surface runs from height `mLowY` at z `mLowZ` to `mHighY` at
+/// `mHighZ`, standing on `mBaseY`; without sides it lies between walls of its own.
+struct StageRamp {
+    f32 mMinX, mMaxX, mLowZ, mHighZ, mLowY, mHighY, mBaseY;
+    bool mHasSides;
+};
+
+/// The five faces of a box from `lo` to `hi` that can be seen (all but its bottom).
+void addBoxFaces(std::vector<StageFace>& faces, const ZeVector3& lo, const ZeVector3& hi, u32 colour);
+/// The ramp's surface and, with sides, its two sides and its high end.
+void addRampFaces(std::vector<StageFace>& faces, const StageRamp& ramp);
+
+/// A stage's ground plan: its corners and the height its ground lies about (the route graph looks for
+/// ground within 1000 of it).
+struct StagePlan {
+    f32 mMinX, mMinZ, mMaxX, mMaxZ, mGroundY;
+};
+
+/// One entry of a stage's script list: its type, name and four parameters.
+struct StageScript {
+    u32 mType;
+    const char* mpName;
+    s32 mPara[4];
+};
+
+class cObjSetDataBase;
+
+/// "<path>.mod": the stage model, one joint at the origin, every face in its colour.
+DataFile stageModelFile(const char* path, const std::vector<StageFace>& faces);
+/// "<path>.sbc": the static collision of every face, one part per 500 triangles.
+DataFile stageCollisionFile(const char* path, const std::vector<StageFace>& faces);
+/// "havokdata\<name>.hkx" and ".hkm": the physics world's stage, one fixed mesh of every face in metres,
+/// each triangle of the ground's material, then the `abyss` faces of the abyss material.
+std::vector<DataFile> stagePhysicsFiles(const char* name, const std::vector<StageFace>& faces,
+                                        const std::vector<StageFace>& abyss);
+/// "<layout>.rsl": the script list of `entries`.
+DataFile stageScriptFile(const char* layout, const std::vector<StageScript>& entries);
+/// "<layout>scr.sdl": the script timeline, a sun from the upper left behind the start and a sky-and-ground
+/// ambient light, set once at its first frame.
+DataFile stageLightFile(const char* layout);
+/// "<path>.sbl": the scene boxes, one zone over every point that fogs the distance toward the horizon.
+DataFile stageSceneBoxFile(const char* path, const StagePlan& plan);
+/// "<path>.route": the route graph, a node over every 500 cm cell of the plan whose ground lies open, linked
+/// to each of its eight neighbours that can be walked to without meeting a wall; nodes beside cover are
+/// marked 0x1000000.
+DataFile stageRouteFile(const char* path, const std::vector<StageFace>& faces, const StagePlan& plan);
+/// An object-set entry of `kind` (0 human, 2 creature) for the character (group, id, type) in group 0 of
+/// the set, at `at` turned `yaw` degrees; and its controller with its think.
+void placeSetEntry(cObjSetDataBase& entry, s32 kind, u8 group, u8 id, u8 type, const ZeVector3& at, f32 yaw);
+void thinkSetEntry(cObjSetDataBase& entry, u8 controller, u32 thinkId);
+
 /// Every file of the stage: its model and sky, collision, physics data, script list, light timeline,
 /// scene boxes, trigger areas, route graph, sound segments and bank, and the object set.
 std::vector<DataFile> stageFiles();

@@ -1,6 +1,6 @@
 #pragma once
 // The player's soldier's weapons that the build makes: the machine gun with its bullet, bolt, tracer and
-// debris sets, and the anchor.
+// debris sets, the anchor, and the hand grenade with its shells.
 #include "DataFiles.h"
 
 #include <vector>
@@ -9,5 +9,6 @@
 std::vector<u32> weaponEffectIds();
 
 /// The machine gun's model (muzzle joint 1) and hit data, the anchor's model of its rope points and claws,
-/// the debris models, the weapons' and shells' sound banks and their effect lists as archives.
+/// the debris models, the grenade's shells with their bodies, the weapons' and shells' sound banks and their
+/// effect lists as archives.
 std::vector<DataFile> weaponFiles();

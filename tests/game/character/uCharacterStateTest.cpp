@@ -289,7 +289,7 @@ TEST_F(CharacterTest, dyingRemovesTheBodyCountsABossOnceAndKillsUnlessTheUnitIsK
     trial->mStatus = uCharacter::StatusBoss;
     trial->mRno0 = 2;
     frame();
-    EXPECT_TRUE(info.mIsBossDefeated);
+    EXPECT_EQ(info.mGame.mTrialWork.mIsBattleCleared, 1u);
     EXPECT_EQ(info.mBossDefeatNum, 1u);
     EXPECT_EQ(trial->getState(), u32(cUnit::StateKillRequested));
     sAreaManager::getInstance()->mGameMode = 0;

@@ -9,6 +9,7 @@
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
 #include "sNetwork.h"
+#include "uCtrlEnemy.h"
 #include "uCtrlPlayer.h"
 #include "uIdGetReady00.h"
 #include "uIdRanking.h"
@@ -325,6 +326,31 @@ TEST_F(TrialBattleTest, theGetReadyCountDownStartsTheClockAndTheBattleEndsByItsS
         EXPECT_NEAR(f32(frames), f32(c.mCountDown + 1), 1.0f);
         EXPECT_TRUE(missionEndRaised());
     }
+}
+
+TEST_F(TrialBattleTest, theBattleIsClearedWhenABossControllersEnemyDiesAndNotByAnyOtherEnemy) {
+    restart(0x06111101);  // step 6 on stage 0x111
+    ASSERT_TRUE(startBattle());
+    for (const bool isBoss : {false, true}) {
+        SCOPED_TRACE(isBoss);
+        auto* enemy = new uCharacter;
+        ASSERT_TRUE(sUnit::spInstance->addUnit(uControl::LineChar, enemy));
+        auto* control = static_cast<uCtrlEnemy*>(uControl::create(uControl::TypeEnemy));
+        ASSERT_NE(control, nullptr);
+        control->mIsBoss = isBoss;
+        control->mpChar = enemy;
+        control->bindThink();
+        ASSERT_TRUE(sUnit::spInstance->addUnit(uControl::LinePlayerCtrl, control));
+        frame();
+        enemy->mStatus |= uCharacter::StatusDeathHandled;
+        u32 frames = 0;
+        for (; frames < 10 && !missionEndRaised(); ++frames)
+            frame();
+        EXPECT_NE(control->getState(), u32(cUnit::StateAlive));
+        EXPECT_EQ(trial().mIsBattleCleared, isBoss ? 1u : 0u);
+        EXPECT_EQ(missionEndRaised(), isBoss);
+    }
+    EXPECT_EQ(sInfoManager::spInstance->mBossDefeatNum, 0u) << "marked, not counted";
 }
 
 TEST_F(TrialBattleTest, aGetReadyScreenWithoutItsLayoutEndsAndTheBattleStartsWithoutIt) {

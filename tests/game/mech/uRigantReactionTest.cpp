@@ -297,7 +297,7 @@ TEST_F(MechTest, TrialBattleDeathOfflineFinishesAtOnce) {
     boss->mStatus |= uRigant::kStatusReportDefeat;
     const DeathRun bossRun = runDeath(*boss, 1u + 1u + 45u + 30u);
     EXPECT_EQ(bossRun.shells, 1u);
-    EXPECT_TRUE(sInfoManager::spInstance->mIsBossDefeated);
+    EXPECT_EQ(sInfoManager::spInstance->mGame.mTrialWork.mIsBattleCleared, 1u);
     EXPECT_EQ(boss->takeCalls(), "end");
 }
 

@@ -4,6 +4,7 @@
 #include "HumanFiles.h"
 #include "HumanMotions.h"
 #include "StageData.h"
+#include "TrialStageData.h"
 #include "WeaponData.h"
 #include "ZeMemoryStream.h"
 #include "cModelData.h"
@@ -20,6 +21,7 @@
 #include "rObjSet.h"
 #include "rSoundPackage.h"
 #include "rSoundRequest.h"
+#include "rTexture.h"
 #include "sVelderEffect.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +142,7 @@ TEST(CharacterData, everyFiguresJointsReachEveryCornerBoundToThemSoThatTheUnitsB
         const char* mpName;
         std::vector<DataFile> mFiles;
     } sets[] = {{"stage", stageFiles()},
+                {"trial stage", trialStageFiles()},
                 {"soldier", soldierFiles()},
                 {"enemy soldier", enemySoldierFiles()},
                 {"clawed creature", clawedCreatureFiles()},
@@ -361,7 +364,7 @@ TEST(CharacterData, everyEffectListOfTheSoldiersAndTheWeaponsIsAOneEntryArchiveO
         std::vector<u32> mIds;
         size_t mCount;
     } cases[] = {{soldierFiles(), soldierEffectIds(), 33},
-                 {weaponFiles(), weaponEffectIds(), 36},
+                 {weaponFiles(), weaponEffectIds(), 69},
                  {enemySoldierFiles(), enemySoldierEffectIds(), 3}};
     for (const auto& c : cases) {
         SoldierFiles files(c.mFiles);
@@ -406,6 +409,52 @@ TEST(CharacterData, theWeaponsModelsHoldTheJointsTheirCodeMovesAndTheirHitDataAn
         EXPECT_EQ(requests->getRecordNum(), u32(kBankRequestNum)) << bank;
         requests->release();
     }
+}
+
+TEST(CharacterData, theGrenadesShellsModelsBanksBodiesMineTexturesAndMotionsLoadWithTheirReaders) {
+    SoldierFiles files(weaponFiles());
+    for (const char* shell : {"model\\sh\\sh01\\sh01", "model\\sh\\sh14\\sh14", "model\\sh\\sh16\\sh16",
+                              "model\\sh\\sh08\\sh08", "model\\sh\\sh0B\\sh0B"}) {
+        SoldierModelData model;
+        ASSERT_TRUE(model.read(files.at(shell, "mod"))) << shell;
+        EXPECT_EQ(model.getJointNum(), 1u) << shell;
+        EXPECT_GT(model.getVertexNum(), 0u) << shell;
+    }
+    for (const char* bank :
+         {"WP\\WP_0801\\WP_0801", "WP\\WP_0808\\WP_0808", "WP\\WP_080B\\WP_080B", "WP\\WP_0814\\WP_0814",
+          "WP\\WP_0816\\WP_0816", "SH\\SH_0108\\SH_0108", "SH\\SH_0808\\SH_0808", "SH\\SH_0B08\\SH_0B08",
+          "SH\\SH_AE00\\SH_AE00", "MT\\MT_HAVOK_WP_0814\\MT_HAVOK_WP_0814",
+          "MT\\MT_HAVOK_WP_0816\\MT_HAVOK_WP_0816", "MT\\MT_HAVOK_WP_0808\\MT_HAVOK_WP_0808",
+          "MT\\MT_HAVOK_WP_080B\\MT_HAVOK_WP_080B"}) {
+        const std::string path = std::string("SoundN\\se\\") + bank;
+        auto* package = new rSoundPackage;
+        EXPECT_TRUE(loadInto(*package, files.at(path, "spc"))) << bank;
+        package->release();
+        auto* requests = new rSoundRequest;
+        EXPECT_TRUE(loadInto(*requests, files.at(path, "srq"))) << bank;
+        requests->release();
+    }
+    for (const char* body : {"ShMod01_Heavy", "ShMod01_Disc", "ShMod01_Plasma"}) {
+        auto* layout = new rHavokLinkCollisionLayout;
+        EXPECT_TRUE(loadInto(*layout, files.at(std::string("tool\\Havok\\LinkCollision\\") + body,
+                                               rHavokLinkCollisionLayout::kForm.mpExtension)))
+            << body;
+        EXPECT_EQ(layout->getInfoNum(), 1u) << body;
+        layout->release();
+    }
+    for (const char variant : {'A', 'B', 'C', 'D'}) {
+        std::vector<u8>& bytes = files.at(std::string("model\\sh\\sh0b\\sh0b_BM-01_") + variant, "tex");
+        ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+        rTexture::FileLayout layout;
+        EXPECT_TRUE(rTexture::readLayout(stream, 0, 0, layout)) << variant;
+    }
+    auto* motions = new rMotionList;
+    EXPECT_TRUE(loadInto(*motions, files.at("motion\\sh\\sh0B\\sh0B", "lmt")));
+    EXPECT_GT(motions->getMotionNum(), 0u);
+    motions->release();
+    auto* pushApart = new rObjAdj;
+    EXPECT_TRUE(loadInto(*pushApart, files.at("collision\\sh\\sh0b\\sh0b", "oba")));
+    pushApart->release();
 }
 
 TEST(CharacterData, theEnemySoldierHasTheSoldiersSkeletonInItsOwnColoursItsTwoBanksHitDataAndFiveVoices) {

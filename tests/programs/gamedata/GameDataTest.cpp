@@ -5,6 +5,7 @@
 #include "ScreenData.h"
 #include "StageData.h"
 #include "SystemTextures.h"
+#include "TrialStageData.h"
 #include "WeaponData.h"
 #include "ZeMemoryStream.h"
 #include "cMessageSet.h"
@@ -103,6 +104,8 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
         for (const DataFile& file : clawedCreatureFiles())
             paths.push_back(file.mPath);
         for (const DataFile& file : stageFiles())
+            paths.push_back(file.mPath);
+        for (const DataFile& file : trialStageFiles())
             paths.push_back(file.mPath);
         ASSERT_EQ(files.size(), paths.size());
         for (size_t i = 0; i < files.size(); ++i) {

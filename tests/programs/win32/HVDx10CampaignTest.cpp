@@ -6,7 +6,8 @@
 // lair is killed by its claws, the gauge falling in steps to empty, and retries. In a fourth, Escape opens
 // and closes the pause menu, the PDA's key its screen, and the mouse turns the view. In a fifth, the mouse
 // aims at the enemy soldier ahead, found on the screen by its colours, and the machine gun fires at it until
-// it goes down and stays down.
+// it goes down and stays down. In a sixth, Trial Battle from the menu plays its first battle: the leader of
+// the enemy soldiers, shot dead the same way, clears it, and the screen between the battles comes.
 #include "TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -321,6 +323,134 @@ bool showsCreature(HWND window) {
     return !picture.empty() && purple * 50 >= std::ptrdiff_t(picture.size());
 }
 
+/// What the mouse aiming at the enemy soldier ahead and the machine gun firing at it saw: whether it went
+/// down under fire, its standing height, where it last showed under fire, the picture of it lying (or of the
+/// last look at it under fire) and what the looks saw.
+struct SoldierShot {
+    bool mIsDown = false;
+    int mStanding = 0;
+    ScreenBox mShot;
+    std::vector<uint32_t> mPicture;
+    int mWidth = 0, mHeight = 0;
+    std::string mTrace;
+};
+
+/// With the soldier's cockpit showing, the mouse aims at the enemy soldier straight ahead, found on the
+/// screen by its colours, and the left button fires the machine gun at it until it goes down.
+SoldierShot shootTheSoldierAhead(HWND window) {
+    SoldierShot result;
+    int& width = result.mWidth;
+    int& height = result.mHeight;
+    std::vector<uint32_t> picture;
+    std::string& trace = result.mTrace;  // what the looks saw
+    ScreenBox target, last;              // the figure of the last look, and the last one found
+    const auto look = [&] {
+        picture = grabClient(window, width, height);
+        target = chosenFigure(soldierFigures(picture, width, height), last);
+        if (target.isFound())
+            last = target;
+        char line[64];
+        std::snprintf(line, sizeof(line), "%lu: %d,%d %dx%d\n", GetTickCount(), target.mLeft, target.mTop,
+                      target.width(), target.height());
+        trace += line;
+    };
+    // The mouse moved once toward `dx` and `dy`: a short move turns the view by too little to tell, a long
+    // one (the pointer's speed-up doubles it) too far, so it moves by one of two lengths, the shorter near
+    // the aim. The cursor moves with it from the middle of the client area, where it is put once at the
+    // start: a cursor put anywhere later would turn the view as far.
+    const auto turn = [&](int dx, int dy) {
+        const auto step = [](int d) { return d == 0 ? 0 : (d < 0 ? -1 : 1) * (std::abs(d) > 20 ? 10 : 7); };
+        moveMouse(window, step(dx), step(dy));
+    };
+    // The view turned so that the figure covers the point (x, y) by a margin; whether it does.
+    const auto aimAt = [&](int x, int y) {
+        const int ex = target.mLeft > x - 2    ? target.mLeft - x + 2
+                       : target.mRight < x + 2 ? target.mRight - x - 2
+                                               : 0;
+        const int ey = target.mTop > y - 4      ? target.mTop - y + 4
+                       : target.mBottom < y + 4 ? target.mBottom - y - 4
+                                                : 0;
+        if (ex != 0 || ey != 0)
+            turn(ex, ey);
+        return ex == 0 && ey == 0;
+    };
+    // The soldier ahead stands behind the local player's head: the mouse pitches the view down until its
+    // figure shows above it.
+    placeCursor(window, 640, 360);
+    for (int step = 0; step < 30; ++step) {
+        turn(0, 10);
+        look();
+        if (target.isFound() && std::abs(target.centreX() - kReticleX) < 200 && target.height() >= 16)
+            break;
+        target = last = {};
+    }
+    if (!target.isFound())
+        return result;
+    // A figure lost below the reticle, behind the local player's head, shows again as the view pitches down,
+    // which raises it on the screen.
+    int lost = 0;
+    bool isLostBelow = false;  // lost below the reticle, where the local player's head hides
+    constexpr int kLostLooks = 8;
+    const auto follow = [&] {
+        look();
+        lost = target.isFound() ? 0 : lost + 1;
+        if (lost == 1)
+            isLostBelow = last.mBottom >= kReticleY;
+        if (!target.isFound() && lost <= kLostLooks && isLostBelow) {
+            turn(0, 10);
+            last = {last.mLeft, last.mTop - 6, last.mRight, last.mBottom - 6};
+        }
+        return target.isFound();
+    };
+    // With the figure over the reticle the left button is held down, the machine gun firing, while the mouse
+    // keeps aiming. The figure is standing while it is taller than wide; one that shows lower than half that
+    // may be partly hidden, so the view turns until it shows clear of the local player's figure, above the
+    // reticle. Hit to death the soldier falls on its back and shows lying, lower than half its standing
+    // height and wider than tall, then fades out; fading, it may be gone from the screen between two looks.
+    int standing = 0;
+    ScreenBox lying, shot;  // the figure lying, and where it last showed under fire
+    std::vector<uint32_t> shotPicture;
+    bool isHeld = false;
+    const auto hold = [&](bool isDown) {
+        if (isDown != isHeld)
+            setLeftButton(window, isDown);
+        isHeld = isDown;
+    };
+    const bool isDown = waitForFrames(
+        window,
+        [&] {
+            if (!follow()) {
+                hold(false);
+                return shot.isFound() && lost > kLostLooks;
+            }
+            if (target.height() >= target.width())
+                standing = std::max(standing, target.height());
+            if (!target.touches(kPlayerFigure, 2) && standing >= 16 && target.height() * 2 <= standing &&
+                target.width() >= target.height()) {
+                lying = target;
+                return true;
+            }
+            if (target.height() * 2 <= standing) {
+                hold(false);
+                aimAt(kReticleX, kReticleY - 40);
+                return false;
+            }
+            hold(aimAt(kReticleX - 2, kReticleY) || isHeld);
+            if (isHeld) {
+                shot = target;
+                shotPicture = picture;
+            }
+            return false;
+        },
+        3000, 240000);
+    hold(false);
+    result.mIsDown = isDown && shot.isFound();
+    result.mStanding = standing;
+    result.mShot = shot;
+    result.mPicture = lying.isFound() ? picture : shotPicture;
+    return result;
+}
+
 }  // namespace
 
 TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKeyToTheGoal) {
@@ -497,124 +627,104 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierAimsByMouseAtAnEnemySoldierAndShootsItDea
     ASSERT_FALSE(HasFatalFailure());
     campaignStartNewGame(window);
     ASSERT_FALSE(HasFatalFailure()) << mpStart->program().output();
-    int width = 0, height = 0;
-    std::vector<uint32_t> picture;
-    std::string trace;       // what the looks saw
-    ScreenBox target, last;  // the figure of the last look, and the last one found
-    const auto look = [&] {
-        picture = grabClient(window, width, height);
-        target = chosenFigure(soldierFigures(picture, width, height), last);
-        if (target.isFound())
-            last = target;
-        char line[64];
-        std::snprintf(line, sizeof(line), "%lu: %d,%d %dx%d\n", GetTickCount(), target.mLeft, target.mTop,
-                      target.width(), target.height());
-        trace += line;
-    };
-    // The mouse moved once toward `dx` and `dy`: a short move turns the view by too little to tell, a long
-    // one (the pointer's speed-up doubles it) too far, so it moves by one of two lengths, the shorter near
-    // the aim. The cursor moves with it from the middle of the client area, where it is put once at the
-    // start: a cursor put anywhere later would turn the view as far.
-    const auto turn = [&](int dx, int dy) {
-        const auto step = [](int d) { return d == 0 ? 0 : (d < 0 ? -1 : 1) * (std::abs(d) > 20 ? 10 : 7); };
-        moveMouse(window, step(dx), step(dy));
-    };
-    // The view turned so that the figure covers the point (x, y) by a margin; whether it does.
-    const auto aimAt = [&](int x, int y) {
-        const int ex = target.mLeft > x - 2    ? target.mLeft - x + 2
-                       : target.mRight < x + 2 ? target.mRight - x - 2
-                                               : 0;
-        const int ey = target.mTop > y - 4      ? target.mTop - y + 4
-                       : target.mBottom < y + 4 ? target.mBottom - y - 4
-                                                : 0;
-        if (ex != 0 || ey != 0)
-            turn(ex, ey);
-        return ex == 0 && ey == 0;
-    };
-    // The soldier ahead stands behind the local player's head: the mouse pitches the view down until its
-    // figure shows above it.
-    placeCursor(window, 640, 360);
-    for (int step = 0; step < 30; ++step) {
-        turn(0, 10);
-        look();
-        if (target.isFound() && std::abs(target.centreX() - kReticleX) < 200 && target.height() >= 16)
-            break;
-        target = last = {};
-    }
-    ASSERT_TRUE(target.isFound()) << trace;
-    // A figure lost below the reticle, behind the local player's head, shows again as the view pitches down,
-    // which raises it on the screen.
-    int lost = 0;
-    bool isLostBelow = false;  // lost below the reticle, where the local player's head hides
-    constexpr int kLostLooks = 8;
-    const auto follow = [&] {
-        look();
-        lost = target.isFound() ? 0 : lost + 1;
-        if (lost == 1)
-            isLostBelow = last.mBottom >= kReticleY;
-        if (!target.isFound() && lost <= kLostLooks && isLostBelow) {
-            turn(0, 10);
-            last = {last.mLeft, last.mTop - 6, last.mRight, last.mBottom - 6};
-        }
-        return target.isFound();
-    };
-    // With the figure over the reticle the left button is held down, the machine gun firing, while the mouse
-    // keeps aiming. The figure is standing while it is taller than wide; one that shows lower than half that
-    // may be partly hidden, so the view turns until it shows clear of the local player's figure, above the
-    // reticle. Hit to death the soldier falls on its back and shows lying, lower than half its standing
-    // height and wider than tall, then fades out; fading, it may be gone from the screen between two looks.
-    int standing = 0;
-    ScreenBox lying, shot;  // the figure lying, and where it last showed under fire
-    std::vector<uint32_t> shotPicture;
-    bool isHeld = false;
-    const auto hold = [&](bool isDown) {
-        if (isDown != isHeld)
-            setLeftButton(window, isDown);
-        isHeld = isDown;
-    };
-    const bool isDown = waitForFrames(
-        window,
-        [&] {
-            if (!follow()) {
-                hold(false);
-                return shot.isFound() && lost > kLostLooks;
-            }
-            if (target.height() >= target.width())
-                standing = std::max(standing, target.height());
-            if (!target.touches(kPlayerFigure, 2) && standing >= 16 && target.height() * 2 <= standing &&
-                target.width() >= target.height()) {
-                lying = target;
-                return true;
-            }
-            if (target.height() * 2 <= standing) {
-                hold(false);
-                aimAt(kReticleX, kReticleY - 40);
-                return false;
-            }
-            hold(aimAt(kReticleX - 2, kReticleY) || isHeld);
-            if (isHeld) {
-                shot = target;
-                shotPicture = picture;
-            }
-            return false;
-        },
-        3000, 240000);
-    hold(false);
-    ASSERT_TRUE(isDown && shot.isFound()) << "the soldier down under fire\n" << trace;
+    const SoldierShot down = shootTheSoldierAhead(window);
+    const std::string& trace = down.mTrace;
+    ASSERT_TRUE(down.mIsDown) << "the soldier down under fire\n" << trace;
     // The capture of the kill: the soldier lying, or the last look at it under fire.
-    EXPECT_TRUE(writePng("HVDx10-kill.png", lying.isFound() ? picture : shotPicture, width, height));
+    int width = down.mWidth, height = down.mHeight;
+    EXPECT_TRUE(writePng("HVDx10-kill.png", down.mPicture, width, height));
     // Dead, it stands nowhere near where it was shot for ten seconds, while the other soldiers still show.
     std::vector<ScreenBox> figures;
     const bool isStanding = waitForFrames(
         window,
         [&] {
-            picture = grabClient(window, width, height);
+            const std::vector<uint32_t> picture = grabClient(window, width, height);
             figures = soldierFigures(picture, width, height);
-            const ScreenBox there = chosenFigure(figures, shot);
-            return there.isFound() && there.height() * 2 > standing;
+            const ScreenBox there = chosenFigure(figures, down.mShot);
+            return there.isFound() && there.height() * 2 > down.mStanding;
         },
         100, 10000);
     EXPECT_FALSE(isStanding) << "the soldier standing again\n" << trace;
     EXPECT_FALSE(figures.empty()) << "the other soldiers";
+    EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
+}
+
+namespace {
+
+/// Whether the trial battle's screen shows: its title's ring at the top left and its red rules across the
+/// screen at y 150 and 596.
+bool showsTrialScreen(HWND window) {
+    return clientPixel(window, 68, 64) == kRing && clientPixel(window, 640, 150) == kRedLine &&
+           clientPixel(window, 640, 596) == kRedLine;
+}
+
+/// Whether the trial's screen shows a battle after the first as the next: the route map's node of the second
+/// battle in the nodes' amber, blinking over the frame's ground (its alpha at least a quarter).
+bool showsSecondBattleNext(HWND window) {
+    const uint32_t p = clientPixel(window, 978, 358);
+    return int(p >> 16 & 0xFF) > int(p & 0xFF) + 24;
+}
+
+/// From the start-up menu: the campaign's list with the ring on its new game, Down to its trial battle,
+/// Enter through the offline note to the difficulties with the ring on normal, the confirmation, then the
+/// trial's first screen, each key once the screen shows what the one before did.
+void trialStart(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    const int cw = client.right, ch = client.bottom;
+    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(516, 134) == kRing; }))
+        << std::hex << at(516, 134);
+    ASSERT_TRUE(pressUntil(
+        window, VK_DOWN, [&] { return at(516, 230) == kRing; }, 4))
+        << std::hex << at(516, 230);
+    ASSERT_TRUE(pressUntil(
+        window, VK_RETURN, [&] { return at(870, 174) == kRing; }, 4))
+        << std::hex << at(870, 174);
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(640, 400) == kConfirmPanel; }))
+        << std::hex << at(640, 400);
+    ASSERT_TRUE(pressAndWait(
+        window, VK_RETURN, [&] { return showsTrialScreen(window); }, 3000, 240000))
+        << std::hex << at(68, 64) << " " << at(640, 150);
+}
+
+}  // namespace
+
+TEST_F(HVDx10Campaign, aTrialBattlesFirstBattleIsWonByShootingTheLeaderAndTheScreenBetweenBattlesComes) {
+    HWND window = mpStart->window();
+    ASSERT_NE(window, nullptr);
+    const DWORD begun = GetTickCount();
+    expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
+    ASSERT_FALSE(HasFatalFailure());
+    trialStart(window);
+    ASSERT_FALSE(HasFatalFailure()) << mpStart->program().output();
+    const DWORD briefed = GetTickCount();
+    // Enter goes on from the trial's screen to the first battle: the get-ready count, then the cockpit.
+    ASSERT_TRUE(pressUntil(
+        window, VK_RETURN, [&] { return !showsTrialScreen(window); }, 8))
+        << "the first battle";
+    ASSERT_TRUE(waitForFrames(
+        window, [&] { return showsFullLifeGauge(window); }, 3000, 240000))
+        << "the soldier's cockpit\n"
+        << mpStart->program().output();
+    const DWORD started = GetTickCount();
+    // The leader of the enemy soldiers stands ahead: shot dead, it clears the battle, which ends, and the
+    // screen between the battles comes.
+    const SoldierShot down = shootTheSoldierAhead(window);
+    ASSERT_TRUE(down.mIsDown) << "the leader down under fire\n" << down.mTrace;
+    const DWORD cleared = GetTickCount();
+    EXPECT_TRUE(waitForFrames(
+        window, [&] { return showsTrialScreen(window) && showsSecondBattleNext(window); }, 3000, 120000))
+        << "the screen between the battles\n"
+        << mpStart->program().output();
+    std::printf(
+        "trial walk: menu to the trial's screen %lu ms, to the battle %lu ms, battle %lu ms, to the next "
+        "screen %lu ms\n",
+        briefed - begun, started - briefed, cleared - started, GetTickCount() - cleared);
+    int width = 0, height = 0;
+    const std::vector<uint32_t> picture = grabClient(window, width, height);
+    EXPECT_TRUE(writePng("HVDx10-trial.png", picture, width, height));
+    const std::string& output = mpStart->program().output();
+    EXPECT_EQ(output.find("cResMan: rModel"), std::string::npos) << output;
     EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
 }

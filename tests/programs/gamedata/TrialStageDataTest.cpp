@@ -1,0 +1,206 @@
+#include "TrialStageData.h"
+#include "ZeMemoryStream.h"
+#include "cPhysicsPack.h"
+#include "rAreaHitLayout.h"
+#include "rAreaSetLayout.h"
+#include "rCollision.h"
+#include "rObjSet.h"
+#include "rRouteNode.h"
+#include "rSceneBoxLayout.h"
+#include "rScheduler.h"
+#include "rScrList.h"
+#include "rSoundPackage.h"
+#include "rSoundRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+/// The trial stage's files by their path under the data folder.
+std::map<std::string, std::vector<u8>> trialFilesByPath() {
+    std::map<std::string, std::vector<u8>> files;
+    for (DataFile& file : trialStageFiles())
+        files[file.mPath] = std::move(file.mBytes);
+    return files;
+}
+
+/// Loads `bytes` into a new `T` with its own reader; null when it does not load.
+template <class T>
+T* loadTrialFile(std::vector<u8>& bytes) {
+    auto* resource = new T;
+    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+    if (!bytes.empty() && resource->load(stream))
+        return resource;
+    resource->release();
+    return nullptr;
+}
+
+/// Whether (x, z) lies in the four-corner area going round from `p[0]`, as the area tests take it.
+bool isInsideCorners(const ZeVector3 (&p)[4], f32 x, f32 z) {
+    f32 minX = p[0].x, maxX = p[0].x, minZ = p[0].z, maxZ = p[0].z;
+    for (const ZeVector3& corner : p) {
+        minX = std::min(minX, corner.x), maxX = std::max(maxX, corner.x);
+        minZ = std::min(minZ, corner.z), maxZ = std::max(maxZ, corner.z);
+    }
+    return x >= minX && x <= maxX && z >= minZ && z <= maxZ;
+}
+
+}  // namespace
+
+TEST(TrialStageData, everyFileOfTheTrialStageLoadsWithItsOwnReaderAtThePathTheStageAsksFor) {
+    auto files = trialFilesByPath();
+    const auto loads = [&files](const char* path, const std::function<bool(std::vector<u8>&)>& read) {
+        SCOPED_TRACE(path);
+        auto found = files.find(std::string("nativePC/") + path);
+        ASSERT_NE(found, files.end());
+        EXPECT_TRUE(read(found->second));
+        files.erase(found);
+    };
+    const auto with = [](auto* resource) {
+        const bool loaded = resource != nullptr;
+        if (resource)
+            resource->release();
+        return loaded;
+    };
+    for (const char* collision : {"scr/stage1/s111/s111.sbc", "scr/stage1/s111/ataris111_e3.sbc"}) {
+        loads(collision, [&](std::vector<u8>& bytes) {
+            auto* read = loadTrialFile<rCollision>(bytes);
+            const bool ok = read && read->check();
+            with(read);
+            return ok;
+        });
+    }
+    loads("tool/mission10/s111.rsl", [&](auto& bytes) { return with(loadTrialFile<rScrList>(bytes)); });
+    loads("tool/mission10/s111t.ahl",
+          [&](auto& bytes) { return with(loadTrialFile<rAreaHitLayout>(bytes)); });
+    loads("tool/mission10/s110t.asl",
+          [&](auto& bytes) { return with(loadTrialFile<rAreaSetLayout>(bytes)); });
+    loads("tool/mission10/s110t.osf", [&](auto& bytes) { return with(loadTrialFile<rObjSet>(bytes)); });
+    loads("tool/mission10/s111.sbl",
+          [&](auto& bytes) { return with(loadTrialFile<rSceneBoxLayout>(bytes)); });
+    loads("tool/mission10/s111scr.sdl", [&](auto& bytes) { return with(loadTrialFile<rScheduler>(bytes)); });
+    loads("tool/route/route_0111.route", [&](auto& bytes) {
+        auto* route = loadTrialFile<rRouteNode>(bytes);
+        const bool ok = route && route->getNodeNum() > 0;
+        with(route);
+        return ok;
+    });
+    loads("havokdata/havs111.hkx", [&](auto& bytes) {
+        cPhysicsPack pack;
+        return pack.open(bytes.data(), u32(bytes.size())) && pack.getSystemNum() == 1;
+    });
+    loads("havokdata/havs111.hkm", [](auto& bytes) { return !bytes.empty() && bytes.size() % 4 == 0; });
+    loads("SoundN/se/ST/ST_0111/ST_0111.spc",
+          [&](auto& bytes) { return with(loadTrialFile<rSoundPackage>(bytes)); });
+    loads("SoundN/se/ST/ST_0111/ST_0111.srq",
+          [&](auto& bytes) { return with(loadTrialFile<rSoundRequest>(bytes)); });
+    files.erase("nativePC/scr/stage1/s111/s111.mod");  // read with the other figures' models
+    for (const auto& [path, bytes] : files)
+        ADD_FAILURE() << path << " is not read here";
+}
+
+TEST(TrialStageData, thePlayerStartsOnTheShelfInsideItsBoundsOverARouteNodeWithTheBattleAhead) {
+    auto files = trialFilesByPath();
+    auto* list = loadTrialFile<rScrList>(files["nativePC/tool/mission10/s111.rsl"]);
+    ASSERT_NE(list, nullptr);
+    ZeVector3 start, low, high;
+    for (u32 i = 0; i < list->getEntryNum(); ++i) {
+        rScrList::ScrListTable entry;
+        ASSERT_TRUE(list->getEntry(i, entry));
+        const ZeVector3 at(f32(entry.mPara1), f32(entry.mPara2), f32(entry.mPara3));
+        if (entry.mType == 5)
+            start = at;
+        else if (entry.mType == 7)
+            low = at;
+        else if (entry.mType == 8)
+            high = at;
+    }
+    list->release();
+    EXPECT_EQ(start, ZeVector3(kTrialStartX, kTrialStartY, kTrialStartZ));
+    EXPECT_LT(low.y, -2179.0f) << "the bounds' bottom lies under the stage's lowest floor";
+    EXPECT_TRUE(low.x < start.x && start.x < high.x && low.z < start.z && start.z < high.z &&
+                start.y < high.y);
+
+    // A route node stands over the ground at the start.
+    auto* route = loadTrialFile<rRouteNode>(files["nativePC/tool/route/route_0111.route"]);
+    ASSERT_NE(route, nullptr);
+    bool onRoute = false;
+    for (u32 n = 0; n < route->getNodeNum(); ++n) {
+        const nodeData* node = route->getNode(n);
+        onRoute = onRoute || (node->mMinPos.x <= start.x && start.x <= node->mMaxPos.x &&
+                              node->mMinPos.z <= start.z && start.z <= node->mMaxPos.z &&
+                              node->mMinPos.y <= kTrialGroundY && kTrialGroundY <= node->mMaxPos.y);
+    }
+    route->release();
+    EXPECT_TRUE(onRoute);
+
+    // The start faces -z, and every enemy of the battle stands ahead of it on the shelf.
+    auto* set = loadTrialFile<rObjSet>(files["nativePC/tool/mission10/s110t.osf"]);
+    ASSERT_NE(set, nullptr);
+    for (u32 kind : {0u, 2u}) {
+        const u32 size = kind == 0 ? u32(sizeof(rObjSet::HmRecord)) : u32(sizeof(rObjSet::Record));
+        for (u32 i = 0; i < (kind == 0 ? set->getHmSetNum() : set->getGhSetNum()); ++i) {
+            rObjSet::Record record = {};
+            ASSERT_TRUE(set->getTable(kind).read(i * size, record));
+            EXPECT_LT(record.mPosition[2], start.z - 1000.0f) << kind << " " << i;
+            EXPECT_TRUE(record.mPosition[0] > kTrialMinX && record.mPosition[0] < kTrialMaxX);
+            EXPECT_FLOAT_EQ(record.mPosition[1], kTrialGroundY);
+        }
+    }
+    set->release();
+}
+
+TEST(TrialStageData, theSoldiersAndTheirLeaderTheBattlesBossComeWithTheStageAndTheCreatureWithTheFarArea) {
+    auto files = trialFilesByPath();
+    auto* set = loadTrialFile<rObjSet>(files["nativePC/tool/mission10/s110t.osf"]);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->countEntries(0, 0), 2u) << "soldiers the stage places at its start";
+    EXPECT_EQ(set->countEntries(2, 0), 0u);
+    ASSERT_EQ(set->countEntries(2, 1), 1u) << "the creature in set 1";
+    rObjSet::Record creature = {};
+    ASSERT_TRUE(set->getTable(2).read(0, creature));
+    EXPECT_EQ(creature.mIsBoss, 0u);
+    u32 bosses = 0;
+    for (u32 i = 0; i < set->getHmSetNum(); ++i) {
+        rObjSet::HmRecord soldier = {};
+        ASSERT_TRUE(set->getTable(0).read(i * u32(sizeof(soldier)), soldier));
+        if (!soldier.mCommon.mIsBoss)
+            continue;
+        ++bosses;
+        // Its fall clears the battle: it stands where the player sees it, ahead of the start.
+        const f32 dx = soldier.mCommon.mPosition[0] - kTrialStartX,
+                  dz = soldier.mCommon.mPosition[2] - kTrialStartZ;
+        const f32 yaw = -2.565634f;
+        EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 1900.0f, 10.0f);
+        EXPECT_NEAR(dx * std::sin(yaw) + dz * std::cos(yaw), 1900.0f, 10.0f) << "straight ahead";
+    }
+    EXPECT_EQ(bosses, 1u);
+    set->release();
+
+    auto* areas = loadTrialFile<rAreaSetLayout>(files["nativePC/tool/mission10/s110t.asl"]);
+    ASSERT_NE(areas, nullptr);
+    ASSERT_EQ(areas->getInfoNum(), 1u);
+    const auto& area = *areas->getInfo(0);
+    EXPECT_EQ(area.mSuccess, 0x80u);
+    EXPECT_EQ(area.mObjSetNo, 1u);
+    EXPECT_EQ(area.mObjSetCtrl, 0u) << "placed, not removed";
+    EXPECT_TRUE(isInsideCorners(area.mSetPos, creature.mPosition[0], creature.mPosition[2]));
+    EXPECT_FALSE(isInsideCorners(area.mSetPos, kTrialStartX, kTrialStartZ));
+    EXPECT_TRUE(area.mPosY <= kTrialGroundY && kTrialGroundY <= area.mPosY + area.mHeight);
+    areas->release();
+
+    // The trial's trigger area keeps the start as the continue point.
+    auto* hits = loadTrialFile<rAreaHitLayout>(files["nativePC/tool/mission10/s111t.ahl"]);
+    ASSERT_NE(hits, nullptr);
+    ASSERT_EQ(hits->getInfoNum(), 1u);
+    const auto& start = *hits->getInfo(0);
+    EXPECT_EQ(start.mSuccess, 0x200u);
+    EXPECT_TRUE(isInsideCorners(start.mSetPos, kTrialStartX, kTrialStartZ));
+    EXPECT_EQ(start.mContinuePos, ZeVector3(kTrialStartX, kTrialStartY, kTrialStartZ));
+    hits->release();
+}
