@@ -267,9 +267,10 @@ function(hv_own_display)
 endfunction()
 
 # hv_test(name [FLAVOUR dx10|dx9] [DISPLAY] [RENDER_THREAD] [CASES | SHARDS n] [LOCK resource...]
-#         [INCLUDES dir...] [LIBS lib...] [SHARED folder...] [DEPS lib...] [ARGS arg...]): every .cpp of the
-# current test folder and of its win32/ folder (and of each SHARED test folder, whose tests run in more than
-# one flavour), linked with the flavour's libraries (default dx10) and outside libraries LIBS, and run by
+#         [INCLUDES dir...] [SUPPORT lib...] [LIBS lib...] [SHARED folder...] [DEPS lib...] [ARGS arg...]):
+# every .cpp of the current test folder and of its win32/ folder (and of each SHARED test folder, whose tests
+# run in more than one flavour, with its headers), linked with the flavour's libraries (default dx10), test
+# support libraries SUPPORT (hv_test_link) and outside libraries LIBS, and run by
 # ctest (through Wine in the Windows build) with the arguments ARGS. DISPLAY gives it a display of its own
 # (hv_own_display); RENDER_THREAD says that it draws on the renderer's own thread (which keeps wined3d's
 # command thread); LOCK keeps it apart from the other tests holding the same resource. CASES makes each test
@@ -277,8 +278,8 @@ endfunction()
 # and each has its own time limit; SHARDS n runs its tests as n ctest tests (<name>_shard0 …), each a share
 # of them, side by side.
 function(hv_test name)
-    cmake_parse_arguments(ARG "DISPLAY;CASES;RENDER_THREAD" "FLAVOUR;SHARDS" "DEPS;INCLUDES;LIBS;LOCK;ARGS;SHARED"
-                          ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;CASES;RENDER_THREAD" "FLAVOUR;SHARDS"
+                          "DEPS;INCLUDES;SUPPORT;LIBS;LOCK;ARGS;SHARED" ${ARGN})
     if(NOT ARG_FLAVOUR)
         set(ARG_FLAVOUR dx10)
     endif()
@@ -302,6 +303,10 @@ function(hv_test name)
     # The test bodies need no more than -O1: the code under test keeps the build type's optimisation.
     target_compile_options(${name} PRIVATE -O1)
     target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+    foreach(folder ${ARG_SHARED})
+        target_include_directories(${name} PRIVATE ${folder} ${folder}/win32)
+    endforeach()
+    hv_test_link(${name} ${ARG_SUPPORT})
     if(ARG_CASES)
         gtest_add_tests(TARGET ${name} SOURCES ${sources} EXTRA_ARGS ${ARG_ARGS} TEST_PREFIX ${name}. TEST_LIST tests)
         set(${name}_CASES ${tests} PARENT_SCOPE)
@@ -339,19 +344,75 @@ function(hv_test name)
     endif()
 endfunction()
 
-# hv_test_library(name SOURCES source... [INCLUDES dir...] [DEPS lib...] [LIBS lib...]): test support that
-# several test executables share, compiled once per flavour (name for dx10, name_dx9) as an object library;
-# a test executable takes its objects, its INCLUDES and its outside libraries LIBS with hv_test_link. It
-# compiles against DEPS but links nothing itself: the test executable links the project libraries whole.
-function(hv_test_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDES;DEPS;LIBS" ${ARGN})
-    set(flavours dx10 dx9)
+# Test support: the headers (fixtures, rigs, builders) of a test folder that other folders' tests use are a
+# support library of that folder, declared in tests/support. A support library carries its folders as include
+# directories and names the support libraries below it (SUPPORT), so a test that links one gets them all, in
+# the order of the layers (a support library may name only those declared before it). hv_test_support makes
+# one of headers only; hv_test_library one with sources, compiled once per flavour. Both come in each flavour
+# (name for dx10, name_dx9).
+
+# hv_test_support_flavours(out): the flavours this build has test support for.
+function(hv_test_support_flavours out)
     if(HV_NATIVE)
-        set(flavours dx10)
+        set(${out} dx10 PARENT_SCOPE)
+    else()
+        set(${out} dx10 dx9 PARENT_SCOPE)
     endif()
+endfunction()
+
+# hv_test_support_closure(out target...): the support targets `target...` with every support target below
+# them, each once, each before those it names.
+function(hv_test_support_closure out)
+    set(result "")
+    set(pending ${ARGN})
+    while(pending)
+        list(POP_FRONT pending lib)
+        if(lib IN_LIST result)
+            continue()
+        endif()
+        list(APPEND result ${lib})
+        get_target_property(below ${lib} HV_TEST_SUPPORT)
+        if(below)
+            list(PREPEND pending ${below})
+        endif()
+    endwhile()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# hv_test_support(name FOLDERS dir... [DX9_FOLDERS dir...] [SUPPORT lib...]): a support library of headers
+# in the test folders `dir...` (in the Direct3D 9 flavour those of DX9_FOLDERS, when given).
+function(hv_test_support name)
+    cmake_parse_arguments(ARG "" "" "FOLDERS;DX9_FOLDERS;SUPPORT" ${ARGN})
+    hv_test_support_flavours(flavours)
+    foreach(flavour ${flavours})
+        hv_flavour_deps(support ${flavour} ${name} ${ARG_SUPPORT})
+        set(target ${name})
+        set(folders ${ARG_FOLDERS})
+        if(flavour STREQUAL "dx9")
+            set(target ${name}_dx9)
+            if(ARG_DX9_FOLDERS)
+                set(folders ${ARG_DX9_FOLDERS})
+            endif()
+        endif()
+        add_library(${target} INTERFACE)
+        target_include_directories(${target} INTERFACE ${folders})
+        set_target_properties(${target} PROPERTIES HV_TEST_SUPPORT "${support}")
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY HV_LIBRARIES ${name})
+endfunction()
+
+# hv_test_library(name SOURCES source... [INCLUDES dir...] [SUPPORT lib...] [DEPS lib...] [LIBS lib...]):
+# test support with sources that several test executables share, compiled once per flavour as an object
+# library; a test executable takes its objects, its INCLUDES, its support libraries and its outside libraries
+# LIBS with hv_test_link. It compiles against DEPS but links nothing itself: the test executable links the
+# project libraries whole.
+function(hv_test_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;INCLUDES;SUPPORT;DEPS;LIBS" ${ARGN})
+    hv_test_support_flavours(flavours)
     foreach(flavour ${flavours})
         hv_flavour_deps(deps ${flavour} ${name} ${ARG_DEPS})
-        hv_all_targets(present ${deps})
+        hv_flavour_deps(support ${flavour} ${name} ${ARG_SUPPORT})
+        hv_all_targets(present ${deps} ${support})
         if(NOT present)
             continue()
         endif()
@@ -361,9 +422,14 @@ function(hv_test_library name)
         endif()
         add_library(${target} OBJECT ${ARG_SOURCES})
         target_include_directories(${target} PUBLIC ${ARG_INCLUDES})
+        hv_test_support_closure(below ${support})
+        foreach(lib ${below})
+            get_target_property(dirs ${lib} INTERFACE_INCLUDE_DIRECTORIES)
+            target_include_directories(${target} PRIVATE ${dirs})
+        endforeach()
         hv_link_project(${target} PRIVATE ${deps})
         target_link_libraries(${target} PRIVATE ${ARG_LIBS} gtest)
-        set_target_properties(${target} PROPERTIES HV_TEST_LIBS "${ARG_LIBS}")
+        set_target_properties(${target} PROPERTIES HV_TEST_LIBS "${ARG_LIBS}" HV_TEST_SUPPORT "${support}")
         hv_flavour_definitions(${target} ${flavour})
         hv_warnings(${target})
         target_compile_options(${target} PRIVATE -O1)
@@ -371,22 +437,39 @@ function(hv_test_library name)
     set_property(GLOBAL APPEND PROPERTY HV_LIBRARIES ${name})
 endfunction()
 
-# hv_test_link(test lib...): the test executable `test` (when this build has it) takes the objects, includes
-# and outside libraries of the test libraries `lib...` of its flavour.
+# hv_test_link(test lib...): the test executable `test` (when this build has it) takes the include directories
+# of the support libraries `lib...` of its flavour and of those below them, and the objects and outside
+# libraries of the compiled ones; each once, however many of its support libraries name it.
 function(hv_test_link test)
     if(NOT TARGET ${test})
         return()
     endif()
     get_target_property(flavour ${test} HV_FLAVOUR)
     hv_flavour_deps(libs ${flavour} ${test} ${ARGN})
+    hv_test_support_closure(libs ${libs})
+    get_target_property(linked ${test} HV_TEST_LINKED)
+    if(NOT linked)
+        set(linked "")
+    endif()
     foreach(lib ${libs})
-        target_sources(${test} PRIVATE $<TARGET_OBJECTS:${lib}>)
-        target_include_directories(${test} PRIVATE $<TARGET_PROPERTY:${lib},INTERFACE_INCLUDE_DIRECTORIES>)
-        get_target_property(outside ${lib} HV_TEST_LIBS)
-        if(outside)
-            target_link_libraries(${test} PRIVATE ${outside})
+        if(lib IN_LIST linked)
+            continue()
+        endif()
+        list(APPEND linked ${lib})
+        get_target_property(dirs ${lib} INTERFACE_INCLUDE_DIRECTORIES)
+        if(dirs)
+            target_include_directories(${test} PRIVATE ${dirs})
+        endif()
+        get_target_property(type ${lib} TYPE)
+        if(type STREQUAL "OBJECT_LIBRARY")
+            target_sources(${test} PRIVATE $<TARGET_OBJECTS:${lib}>)
+            get_target_property(outside ${lib} HV_TEST_LIBS)
+            if(outside)
+                target_link_libraries(${test} PRIVATE ${outside})
+            endif()
         endif()
     endforeach()
+    set_target_properties(${test} PROPERTIES HV_TEST_LINKED "${linked}")
 endfunction()
 
 # hv_program(name flavour source... DEPS lib...): a game program (Windows GUI executable), built into its
