@@ -159,13 +159,13 @@ void forEachTriangle(const StageFace& face, Emit emit) {
 std::vector<u8> asBytes(const std::string& text) { return std::vector<u8>(text.begin(), text.end()); }
 
 /// The stage model: one joint at the origin, every face in its colour.
-DataFile stageModel(const std::vector<StageFace>& faces) {
+DataFile stageModel(const std::vector<StageFace>& faces, DataFlavour flavour) {
     figure_file::FigureDesc d;
     d.mJoints = {{0xFF, {0, 0, 0}}};
     for (const StageFace& face : faces)
         d.mQuads.push_back(
             {0, {face.mCorner[0], face.mCorner[1], face.mCorner[2], face.mCorner[3]}, face.mColour});
-    return figureFile(kStageModel, d);
+    return figureFile(flavour, kStageModel, d);
 }
 
 /// An IEEE half of `v` (0 to 65504, no denormals), as the sky's texture coordinates are stored.
@@ -690,9 +690,9 @@ bool facesMeetSegment(const std::vector<StageFace>& faces, const ZeVector3& from
     return meets;
 }
 
-std::vector<DataFile> stageFiles() {
+std::vector<DataFile> stageFiles(DataFlavour flavour) {
     const std::vector<StageFace> faces = stageFaces();
-    std::vector<DataFile> files = {stageModel(faces)};
+    std::vector<DataFile> files = {stageModel(faces, flavour)};
     for (DataFile& file : skyFiles())
         files.push_back(std::move(file));
     files.push_back(stageCollision(faces));

@@ -31,4 +31,4 @@ bool facesMeetSegment(const std::vector<StageFace>& faces, const ZeVector3& from
 
 /// Every file of the stage: its model and sky, collision, physics data, script list, light timeline,
 /// scene boxes, trigger areas, route graph, sound segments and bank, and the object set.
-std::vector<DataFile> stageFiles();
+std::vector<DataFile> stageFiles(DataFlavour flavour);

@@ -92,15 +92,15 @@ std::vector<u32> weaponEffectIds() {
     return ids;
 }
 
-std::vector<DataFile> weaponFiles() {
+std::vector<DataFile> weaponFiles(DataFlavour flavour) {
     std::vector<DataFile> files = {
-        figureFile("model\\wp\\wp01\\wp01", machineGun()),
-        figureFile("model\\wp\\wp00\\wp00", anchor()),
-        figureFile("model\\om\\om8201\\om8201", piece({0.6f, 0.6f, 1.6f}, 0xB89040)),
-        figureFile("model\\om\\om8206\\om8206", piece({1.5f, 5, 3}, kGunMetal)),
-        figureFile("model\\om\\om8202\\om8202", piece({2, 2, 4}, kGunLight)),
-        figureFile("model\\sh\\sh17\\sh17", piece({0.5f, 0.5f, 6}, 0xFFD060)),
-        figureFile("model\\om\\om7000\\om7000", piece({4, 4, 4}, kEnergyAmber)),
+        figureFile(flavour, "model\\wp\\wp01\\wp01", machineGun()),
+        figureFile(flavour, "model\\wp\\wp00\\wp00", anchor()),
+        figureFile(flavour, "model\\om\\om8201\\om8201", piece({0.6f, 0.6f, 1.6f}, 0xB89040)),
+        figureFile(flavour, "model\\om\\om8206\\om8206", piece({1.5f, 5, 3}, kGunMetal)),
+        figureFile(flavour, "model\\om\\om8202\\om8202", piece({2, 2, 4}, kGunLight)),
+        figureFile(flavour, "model\\sh\\sh17\\sh17", piece({0.5f, 0.5f, 6}, 0xFFD060)),
+        figureFile(flavour, "model\\om\\om7000\\om7000", piece({4, 4, 4}, kEnergyAmber)),
         {nativeDataPath("collision\\wp\\wp01\\wp01", "hit"), capsuleTree<rHit>({{{0, 1, 6}}})},
     };
     for (const WeaponBank& bank : kWeaponBanks) {
