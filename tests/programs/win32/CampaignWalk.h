@@ -153,6 +153,33 @@ inline void retryFromTheContinuePrompt(HWND window) {
         << "the stage again";
 }
 
+/// A claw's swing takes 400 of the 1000, the close sweep 500 and a slam 700; no enemy bullet comes near, nor
+/// the heal of a frame.
+constexpr int kClawLoss = 400;
+
+/// The claws' strikes the life gauge shows between its reads, each a fall of a claw's loss or more from the
+/// read before, and the life of its last read.
+struct ClawStrikes {
+    int mLast = 1000, mCount = 0;
+
+    void read(HWND window) {
+        const int life = shownLife(window);
+        mCount += life <= mLast - kClawLoss;
+        mLast = life;
+    }
+};
+
+/// Whether the clawed creature shows beside the soldier: a share of the picture, left of the radar and above
+/// the cockpit, in its shell's purple (red and blue over green, darker than the sky).
+inline bool showsCreature(HWND window) {
+    const std::vector<uint32_t> picture = sampleClient(window, 0, 0, 1100, 560, 16);
+    const auto purple = std::count_if(picture.begin(), picture.end(), [](uint32_t p) {
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        return r > g + 12 && b > g + 24 && r < 0xB0;
+    });
+    return !picture.empty() && purple * 50 >= std::ptrdiff_t(picture.size());
+}
+
 /// What differs between the programs' walks: the program's name (the captures' prefix), and whether a
 /// block copy of the screen misses its picture (under this Wine a Direct3D 9 one), which is then read pixel
 /// by pixel at half size.
@@ -304,5 +331,49 @@ inline void expectANewGamesSoldierPausedWithItsPdaAndTurnedByMouse(SharedStart& 
     };
     EXPECT_GE(turnedShare(20), 0.25) << "the view turned right by the mouse";
     EXPECT_GE(turnedShare(-20), 0.25) << "the view turned left by the mouse";
+    EXPECT_EQ(closeAndConfirm(start.program(), window), 0u);
+}
+
+/// From the title: a new game's soldier run aside along the rail beside the trench into the creature's lair
+/// is struck by its claws until its life is gone, the gauge falling in steps to empty; Retry plays the stage
+/// again from the start, the creature out of sight.
+inline void expectANewGamesSoldierKilledInTheCreaturesLairAndRetried(SharedStart& start) {
+    HWND window = start.window();
+    ASSERT_NE(window, nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(window, start.folder());
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    campaignStartNewGame(window);
+    ASSERT_FALSE(testing::Test::HasFatalFailure()) << start.program().output();
+    // A runs the soldier aside along the rail at the trench's edge into the lair: the buried creature rises.
+    // Held on, it keeps the soldier pressed to the rail in the creature's reach.
+    ClawStrikes strikes;
+    setKey(window, 'A', true);
+    const bool struck = waitForFrames(
+        window,
+        [&] {
+            strikes.read(window);
+            return strikes.mCount > 0 || showsCreature(window);
+        },
+        600, 120000);
+    ASSERT_TRUE(struck) << "the creature\n" << start.program().output();
+    // Standing in its reach, the soldier is struck again until its life is gone, the heal between the strikes
+    // spending its energy; then the continue prompt comes.
+    const bool prompt = waitForFrames(
+        window,
+        [&] {
+            if (showsRedLine(window))
+                return true;
+            strikes.read(window);
+            return false;
+        },
+        1500, 300000);
+    setKey(window, 'A', false);
+    ASSERT_TRUE(prompt) << "the continue prompt after " << strikes.mCount << " strikes\n"
+                        << start.program().output();
+    EXPECT_GE(strikes.mCount, 2) << "the claws' strikes in steps";
+    EXPECT_EQ(strikes.mLast, 0) << "the life gauge empty before the prompt";
+    retryFromTheContinuePrompt(window);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_FALSE(showsCreature(window)) << "the soldier back at the start, the creature out of sight";
     EXPECT_EQ(closeAndConfirm(start.program(), window), 0u);
 }

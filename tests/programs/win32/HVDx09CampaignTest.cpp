@@ -1,6 +1,7 @@
 // A new campaign in the Direct3D 9 program over the generated data, walked as in the Direct3D 10 one: the
-// soldier runs to the goal and the next briefing comes; run into the abyss it is lost and Retry plays the
-// stage again; the pause menu, the PDA and the mouse's turns.
+// soldier runs to the goal and the next briefing comes; run into the abyss, or into the creature's lair
+// where its claws kill it, it is lost and Retry plays the stage again; the pause menu, the PDA and the
+// mouse's turns.
 #include "CampaignWalk.h"
 #include "TestProgram.h"
 
@@ -29,4 +30,8 @@ TEST_F(HVDx09Campaign, aNewGamesSoldierRunIntoTheAbyssIsLostAndRetryPlaysTheStag
 
 TEST_F(HVDx09Campaign, aNewGamesSoldierPausesOpensItsPdaAndTurnsByMouse) {
     expectANewGamesSoldierPausedWithItsPdaAndTurnedByMouse(*mpStart);
+}
+
+TEST_F(HVDx09Campaign, aNewGamesSoldierRunIntoTheCreaturesLairIsKilledByItsClawsAndRetryPlaysTheStageAgain) {
+    expectANewGamesSoldierKilledInTheCreaturesLairAndRetried(*mpStart);
 }
