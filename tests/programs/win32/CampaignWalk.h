@@ -180,6 +180,17 @@ inline bool showsCreature(HWND window) {
     return !picture.empty() && purple * 50 >= std::ptrdiff_t(picture.size());
 }
 
+/// Whether the soldier's head shows in its skin's colour (the data's 0xD6A27C, red over green over blue)
+/// behind the sight, where the camera behind the soldier holds it: a share of the samples there.
+inline bool showsSoldiersHead(HWND window) {
+    const std::vector<uint32_t> head = sampleClient(window, 600, 370, 80, 80, 4);
+    const auto skin = std::count_if(head.begin(), head.end(), [](uint32_t p) {
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        return r >= 0xA0 && r > g + 20 && g > b + 10;
+    });
+    return !head.empty() && skin * 20 >= std::ptrdiff_t(head.size());
+}
+
 /// What differs between the programs' walks: the program's name (the captures' prefix), and whether a
 /// block copy of the screen misses its picture (under this Wine a Direct3D 9 one), which is then read pixel
 /// by pixel at half size.
@@ -201,9 +212,9 @@ inline std::vector<uint32_t> capturedClient(HWND window, const CampaignProgram& 
     return sampleClient(window, 0, 0, 1280, 720, 2);
 }
 
-/// From the title: a new game's soldier shows with its cockpit; the left button fires the machine gun and W
-/// runs it across the yard, hurt by the enemy soldiers' bullets, to the goal, which clears the mission: the
-/// next mission's briefing comes.
+/// From the title: a new game's soldier shows in its colours with its cockpit; the left button fires the
+/// machine gun and W runs it across the yard, hurt by the enemy soldiers' bullets, to the goal, which clears
+/// the mission: the next mission's briefing comes.
 inline void expectANewGamesSoldierRunToTheGoal(SharedStart& start, const CampaignProgram& program) {
     HWND window = start.window();
     ASSERT_NE(window, nullptr);
@@ -211,6 +222,10 @@ inline void expectANewGamesSoldierRunToTheGoal(SharedStart& start, const Campaig
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     campaignStartNewGame(window);
     ASSERT_FALSE(testing::Test::HasFatalFailure()) << start.program().output();
+    // Over the cockpit the soldier shows in its own colours.
+    EXPECT_TRUE(waitForFrames(
+        window, [&] { return showsSoldiersHead(window); }, 60, 5000))
+        << "the soldier's head";
     // The left button fires the machine gun: its bullet count falls.
     const std::vector<uint32_t> bullets = bulletDigits(window);
     setLeftButton(window, true);
