@@ -41,11 +41,17 @@ struct FigureDesc {
     std::vector<FigureBox> mBoxes;
     std::vector<FigureQuad> mQuads;  // after the boxes' faces
     u32 mTechnique = 0;              // the material's technique hash
+    /// The vertex colours' bytes blue, green, red, alpha, as a colour element reading the word 0xAARRGGBB
+    /// takes them; otherwise red, green, blue, alpha, as one of four unsigned bytes does.
+    bool mIsBlueFirst = false;
 };
 
 /// The vertex kind with one palette of four joints per vertex and a vertex colour.
 constexpr u32 kFigureVertexKind = 5;
 constexpr u32 kFigureStride = 32;
+
+/// Byte offset of a figure vertex's colour, after its position, joints, normal, tangent and coordinates.
+constexpr u32 kFigureColourOffset = 28;
 
 inline u8 unitByte(f32 v) { return u8(std::lround(std::clamp(v * 0.5f + 0.5f, 0.0f, 1.0f) * 255.0f)); }
 
@@ -135,7 +141,10 @@ inline ModelDesc buildFigure(const FigureDesc& d) {
         out.insert(out.end(), {unitByte(n.x), unitByte(n.y), unitByte(n.z), 255});
         out.insert(out.end(), {unitByte(t.x), unitByte(t.y), unitByte(t.z), 255});
         out.insert(out.end(), {0, 0, 0, 0});  // coordinates: the neutral maps ignore them
-        out.insert(out.end(), {u8(colour >> 16), u8(colour >> 8), u8(colour), 255});
+        if (d.mIsBlueFirst)
+            out.insert(out.end(), {u8(colour), u8(colour >> 8), u8(colour >> 16), 255});
+        else
+            out.insert(out.end(), {u8(colour >> 16), u8(colour >> 8), u8(colour), 255});
     };
 
     u32 vertex = 0;

@@ -208,9 +208,9 @@ std::vector<u32> soldierEffectIds() {
     return ids;
 }
 
-std::vector<DataFile> soldierFiles() {
+std::vector<DataFile> soldierFiles(DataFlavour flavour) {
     std::vector<DataFile> files;
-    files.push_back(figureFile(cHumanFiles::kHm00Model, soldierFigure(kPlayerColours)));
+    files.push_back(figureFile(flavour, cHumanFiles::kHm00Model, soldierFigure(kPlayerColours)));
     rClothXml* cloth = scarfCloth();
     files.push_back({nativeDataPath(cHumanFiles::kHm00Model, "cdf"), savedBytes(*cloth, true)});
     cloth->release();
@@ -226,7 +226,7 @@ std::vector<DataFile> soldierFiles() {
     files.push_back({nativeDataPath(cHumanFiles::kHm00Collision, "hit"), soldierHitData()});
     files.push_back(
         {nativeDataPath(cHumanFiles::kRagdoll, rHavokConstraintLayout::kForm.mpExtension), humanRagdoll()});
-    files.push_back(figureFile(cHumanFiles::kCompanionModel, companionFigure()));
+    files.push_back(figureFile(flavour, cHumanFiles::kCompanionModel, companionFigure()));
     for (u32 id : soldierEffectIds())
         files.push_back(effectArchiveFile(id));
     return files;
@@ -236,9 +236,9 @@ std::vector<u32> enemySoldierEffectIds() {
     return std::vector<u32>(std::begin(cHumanFiles::kHm40Effects), std::end(cHumanFiles::kHm40Effects));
 }
 
-std::vector<DataFile> enemySoldierFiles() {
+std::vector<DataFile> enemySoldierFiles(DataFlavour flavour) {
     std::vector<DataFile> files;
-    files.push_back(figureFile(cHumanFiles::kHm40Model, soldierFigure(kEnemyColours)));
+    files.push_back(figureFile(flavour, cHumanFiles::kHm40Model, soldierFigure(kEnemyColours)));
     files.push_back(
         {nativeDataPath(cHumanFiles::kHm40Motions[0], "lmt"), asBytes(humanMotionBank(HumanBank::Main))});
     files.push_back(

@@ -17,7 +17,7 @@ std::vector<u32> soldierEffectIds();
 /// banks 0 (its own), 1, 2 and 8 (shared), the push-apart and hit data, the ragdoll layout, the
 /// companion's model, and each effect list as a one-entry archive under "arcXml", the way the program
 /// asks for effects.
-std::vector<DataFile> soldierFiles();
+std::vector<DataFile> soldierFiles(DataFlavour flavour);
 
 /// The effect-list ids of the enemy soldier.
 std::vector<u32> enemySoldierEffectIds();
@@ -25,4 +25,4 @@ std::vector<u32> enemySoldierEffectIds();
 /// The enemy soldier's own files: its figure (the soldiers' skeleton in its own colours), its motion banks 0
 /// and 3, its hit data, its bank, footstep bank and five voice banks, and its effect lists; its push-apart
 /// data and the shared set are the player's soldier's.
-std::vector<DataFile> enemySoldierFiles();
+std::vector<DataFile> enemySoldierFiles(DataFlavour flavour);

@@ -504,9 +504,9 @@ std::vector<u32> clawedCreatureEffectIds() {
     return ids;
 }
 
-std::vector<DataFile> clawedCreatureFiles() {
+std::vector<DataFile> clawedCreatureFiles(DataFlavour flavour) {
     std::vector<DataFile> files;
-    files.push_back(figureFile(cGharlFiles::kGh00Model, clawedFigure()));
+    files.push_back(figureFile(flavour, cGharlFiles::kGh00Model, clawedFigure()));
     files.push_back({nativeDataPath(cGharlFiles::kGh00Motion, "lmt"), clawedMotionList()});
     files.push_back({nativeDataPath(cGharlFiles::kGh00Collision, "oba"), clawedPushApart()});
     files.push_back({nativeDataPath(cGharlFiles::kGh00Collision, "hit"), clawedHitData()});
@@ -518,12 +518,12 @@ std::vector<DataFile> clawedCreatureFiles() {
         for (DataFile& file : toneBankFiles(bank.mpName, bank.mHz, kClawedBankRate / 6, kClawedBankRequests))
             files.push_back(std::move(file));
     }
-    files.push_back(figureFile(cGharlFiles::kArmModels[0], brokenArmFigure(34)));
-    files.push_back(figureFile(cGharlFiles::kArmModels[1], brokenArmFigure(38)));
+    files.push_back(figureFile(flavour, cGharlFiles::kArmModels[0], brokenArmFigure(34)));
+    files.push_back(figureFile(flavour, cGharlFiles::kArmModels[1], brokenArmFigure(38)));
     files.push_back({nativeDataPath(cGharlFiles::kArmLayout, rHavokConstraintLayout::kForm.mpExtension),
                      brokenArmRagdoll()});
     for (const char* model : cGharlFiles::kShardModels)
-        files.push_back(figureFile(model, shardFigure()));
+        files.push_back(figureFile(flavour, model, shardFigure()));
     for (u32 i = 0; i < cGharlFiles::kShardPieceNum; ++i) {
         char name[64];
         std::snprintf(name, sizeof(name), cGharlFiles::kShardLayoutPattern, i);

@@ -25,4 +25,4 @@ std::vector<u32> clawedCreatureEffectIds();
 /// Every file of the clawed creature's resource chain: its figure, motion list, push-apart and hit data,
 /// its bank and the common bank, the broken arms' figures and their shared ragdoll, the ice shards' figures
 /// and their six piece layouts, and each effect list as a one-entry archive.
-std::vector<DataFile> clawedCreatureFiles();
+std::vector<DataFile> clawedCreatureFiles(DataFlavour flavour);

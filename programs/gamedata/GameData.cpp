@@ -212,17 +212,17 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
         files.push_back(std::move(file));
     for (DataFile& file : soldierSoundFiles())
         files.push_back(std::move(file));
-    for (DataFile& file : soldierFiles())
+    for (DataFile& file : soldierFiles(flavour))
         files.push_back(std::move(file));
-    for (DataFile& file : weaponFiles())
+    for (DataFile& file : weaponFiles(flavour))
         files.push_back(std::move(file));
-    for (DataFile& file : enemySoldierFiles())
+    for (DataFile& file : enemySoldierFiles(flavour))
         files.push_back(std::move(file));
-    for (DataFile& file : clawedCreatureFiles())
+    for (DataFile& file : clawedCreatureFiles(flavour))
         files.push_back(std::move(file));
-    for (DataFile& file : stageFiles())
+    for (DataFile& file : stageFiles(flavour))
         files.push_back(std::move(file));
-    for (DataFile& file : trialStageFiles())
+    for (DataFile& file : trialStageFiles(flavour))
         files.push_back(std::move(file));
     return true;
 }

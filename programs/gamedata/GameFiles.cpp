@@ -22,8 +22,9 @@ std::vector<u8> textBytes(const std::string& text) { return std::vector<u8>(text
 
 }  // namespace
 
-DataFile figureFile(const char* path, figure_file::FigureDesc figure) {
+DataFile figureFile(DataFlavour flavour, const char* path, figure_file::FigureDesc figure) {
     figure.mTechnique = sShader::hashName("tCvMaterialStandard");
+    figure.mIsBlueFirst = flavour == DataFlavour::Dx9;
     return {nativeDataPath(path, "mod"), textBytes(buildModel(figure_file::buildFigure(figure)))};
 }
 

@@ -17,8 +17,9 @@ constexpr u16 kBankRequestNum = 32;
 /// The requests of each generated voice bank: the soldiers' voice lines reach past 50.
 constexpr u16 kVoiceRequestNum = 64;
 
-/// "<path>.mod": the figure as a model of the standard material.
-DataFile figureFile(const char* path, figure_file::FigureDesc figure);
+/// "<path>.mod": the figure as a model of the standard material, its vertex colours in the byte order the
+/// flavour's program reads them: the Direct3D 9 one reads a colour element as the word 0xAARRGGBB.
+DataFile figureFile(DataFlavour flavour, const char* path, figure_file::FigureDesc figure);
 /// "SoundN\se\<name>.spc" and ".srq": a package of one tone of `hz` lasting `frames` at 48 kHz, and a table
 /// of requests 0 to `requests` - 1 over it.
 std::vector<DataFile> toneBankFiles(const char* name, f32 hz, u32 frames, u16 requests = kBankRequestNum);

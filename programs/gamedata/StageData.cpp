@@ -157,13 +157,13 @@ std::vector<u8> asBytes(const std::string& text) { return std::vector<u8>(text.b
 
 }  // namespace
 
-DataFile stageModelFile(const char* path, const std::vector<StageFace>& faces) {
+DataFile stageModelFile(DataFlavour flavour, const char* path, const std::vector<StageFace>& faces) {
     figure_file::FigureDesc d;
     d.mJoints = {{0xFF, {0, 0, 0}}};
     for (const StageFace& face : faces)
         d.mQuads.push_back(
             {0, {face.mCorner[0], face.mCorner[1], face.mCorner[2], face.mCorner[3]}, face.mColour});
-    return figureFile(path, d);
+    return figureFile(flavour, path, d);
 }
 
 namespace {
@@ -672,10 +672,10 @@ bool facesMeetSegment(const std::vector<StageFace>& faces, const ZeVector3& from
     return meets;
 }
 
-std::vector<DataFile> stageFiles() {
+std::vector<DataFile> stageFiles(DataFlavour flavour) {
     const std::vector<StageFace> faces = stageFaces();
     constexpr StagePlan plan = {kStageMinX, kStageMinZ, kStageMaxX, kStageMaxZ, 0.0f};
-    std::vector<DataFile> files = {stageModelFile(kStageModel, faces)};
+    std::vector<DataFile> files = {stageModelFile(flavour, kStageModel, faces)};
     for (DataFile& file : skyFiles())
         files.push_back(std::move(file));
     files.push_back(stageCollisionFile(kStageModel, faces));

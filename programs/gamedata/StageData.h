@@ -57,7 +57,7 @@ struct StageScript {
 class cObjSetDataBase;
 
 /// "<path>.mod": the stage model, one joint at the origin, every face in its colour.
-DataFile stageModelFile(const char* path, const std::vector<StageFace>& faces);
+DataFile stageModelFile(DataFlavour flavour, const char* path, const std::vector<StageFace>& faces);
 /// "<path>.sbc": the static collision of every face, one part per 500 triangles.
 DataFile stageCollisionFile(const char* path, const std::vector<StageFace>& faces);
 /// "havokdata\<name>.hkx" and ".hkm": the physics world's stage, one fixed mesh of every face in metres,
@@ -82,4 +82,4 @@ void thinkSetEntry(cObjSetDataBase& entry, u8 controller, u32 thinkId);
 
 /// Every file of the stage: its model and sky, collision, physics data, script list, light timeline,
 /// scene boxes, trigger areas, route graph, sound segments and bank, and the object set.
-std::vector<DataFile> stageFiles();
+std::vector<DataFile> stageFiles(DataFlavour flavour);

@@ -137,7 +137,7 @@ std::vector<StageFace> trialStageFaces() {
     return faces;
 }
 
-std::vector<DataFile> trialStageFiles() {
+std::vector<DataFile> trialStageFiles(DataFlavour flavour) {
     const std::vector<StageFace> faces = trialStageFaces();
     constexpr StagePlan plan = {kTrialMinX, kTrialMinZ, kTrialMaxX, kTrialMaxZ, kTrialGroundY};
     // The second collision: the walls alone; the script loads it switched off.
@@ -155,7 +155,8 @@ std::vector<DataFile> trialStageFiles() {
         {8, "", {s32(kTrialMaxX) + 400, s32(kTrialGroundY) + 6000, s32(kTrialMaxZ) + 400, 0}},
         {9, kTrialBank, {0, 0, 0, 0}},
     };
-    std::vector<DataFile> files = {stageModelFile(kTrialModel, faces), stageCollisionFile(kTrialModel, faces),
+    std::vector<DataFile> files = {stageModelFile(flavour, kTrialModel, faces),
+                                   stageCollisionFile(kTrialModel, faces),
                                    stageCollisionFile(kTrialSecondCollision, walls)};
     for (DataFile& file : stagePhysicsFiles("havs111", faces, {}))
         files.push_back(std::move(file));

@@ -23,4 +23,4 @@ constexpr f32 kTrialCreatureAreaZ = -34000.0f;
 std::vector<StageFace> trialStageFaces();
 
 /// Every file of the stage in the trial battle.
-std::vector<DataFile> trialStageFiles();
+std::vector<DataFile> trialStageFiles(DataFlavour flavour);

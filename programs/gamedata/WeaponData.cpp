@@ -136,13 +136,13 @@ std::vector<u8> mineTexture(u32 colour) {
 
 /// The grenade's kinds' shells and the mine's four textures, its motion bank of still clips, its push-apart
 /// data and the link collision bodies of the heavy, disc and plasma shells.
-std::vector<DataFile> grenadeFiles() {
+std::vector<DataFile> grenadeFiles(DataFlavour flavour) {
     std::vector<DataFile> files = {
-        figureFile("model\\sh\\sh01\\sh01", stickGrenade()),
-        figureFile("model\\sh\\sh14\\sh14", piece({2.5f, 2.5f, 3.5f}, kGunMetal)),
-        figureFile("model\\sh\\sh16\\sh16", piece({4, 0.8f, 4}, kGunLight)),
-        figureFile("model\\sh\\sh08\\sh08", piece({2.5f, 2.5f, 2.5f}, kPlasmaBlue)),
-        figureFile("model\\sh\\sh0B\\sh0B", piece({4, 1.5f, 4}, kMineGrey)),
+        figureFile(flavour, "model\\sh\\sh01\\sh01", stickGrenade()),
+        figureFile(flavour, "model\\sh\\sh14\\sh14", piece({2.5f, 2.5f, 3.5f}, kGunMetal)),
+        figureFile(flavour, "model\\sh\\sh16\\sh16", piece({4, 0.8f, 4}, kGunLight)),
+        figureFile(flavour, "model\\sh\\sh08\\sh08", piece({2.5f, 2.5f, 2.5f}, kPlasmaBlue)),
+        figureFile(flavour, "model\\sh\\sh0B\\sh0B", piece({4, 1.5f, 4}, kMineGrey)),
         {nativeDataPath("motion\\sh\\sh0B\\sh0B", "lmt"),
          [] {
              const std::string bank = motion_file::buildLmt(std::vector<motion_file::EntryDesc>(4));
@@ -172,22 +172,22 @@ std::vector<u32> weaponEffectIds() {
     return ids;
 }
 
-std::vector<DataFile> weaponFiles() {
+std::vector<DataFile> weaponFiles(DataFlavour flavour) {
     std::vector<DataFile> files = {
-        figureFile("model\\wp\\wp01\\wp01", machineGun()),
-        figureFile("model\\wp\\wp00\\wp00", anchor()),
-        figureFile("model\\om\\om8201\\om8201", piece({0.6f, 0.6f, 1.6f}, 0xB89040)),
-        figureFile("model\\om\\om8206\\om8206", piece({1.5f, 5, 3}, kGunMetal)),
-        figureFile("model\\om\\om8202\\om8202", piece({2, 2, 4}, kGunLight)),
-        figureFile("model\\sh\\sh17\\sh17", piece({0.5f, 0.5f, 6}, 0xFFD060)),
-        figureFile("model\\om\\om7000\\om7000", piece({4, 4, 4}, kEnergyAmber)),
+        figureFile(flavour, "model\\wp\\wp01\\wp01", machineGun()),
+        figureFile(flavour, "model\\wp\\wp00\\wp00", anchor()),
+        figureFile(flavour, "model\\om\\om8201\\om8201", piece({0.6f, 0.6f, 1.6f}, 0xB89040)),
+        figureFile(flavour, "model\\om\\om8206\\om8206", piece({1.5f, 5, 3}, kGunMetal)),
+        figureFile(flavour, "model\\om\\om8202\\om8202", piece({2, 2, 4}, kGunLight)),
+        figureFile(flavour, "model\\sh\\sh17\\sh17", piece({0.5f, 0.5f, 6}, 0xFFD060)),
+        figureFile(flavour, "model\\om\\om7000\\om7000", piece({4, 4, 4}, kEnergyAmber)),
         {nativeDataPath("collision\\wp\\wp01\\wp01", "hit"), capsuleTree<rHit>({{{0, 1, 6}}})},
     };
     for (const WeaponBank& bank : kWeaponBanks) {
         for (DataFile& file : toneBankFiles(bank.mpName, bank.mHz, kBankRate / 16))
             files.push_back(std::move(file));
     }
-    for (DataFile& file : grenadeFiles())
+    for (DataFile& file : grenadeFiles(flavour))
         files.push_back(std::move(file));
     for (u32 id : weaponEffectIds()) {
         DataFile file = effectArchiveFile(id);

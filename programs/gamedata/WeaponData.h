@@ -11,4 +11,4 @@ std::vector<u32> weaponEffectIds();
 /// The machine gun's model (muzzle joint 1) and hit data, the anchor's model of its rope points and claws,
 /// the debris models, the grenade's shells with their bodies, the weapons' and shells' sound banks and their
 /// effect lists as archives.
-std::vector<DataFile> weaponFiles();
+std::vector<DataFile> weaponFiles(DataFlavour flavour);

@@ -39,7 +39,7 @@ namespace {
 /// Generated files by their resource path (backslashes) with the extension.
 class SoldierFiles {
 public:
-    explicit SoldierFiles(std::vector<DataFile> files = soldierFiles()) {
+    explicit SoldierFiles(std::vector<DataFile> files = soldierFiles(DataFlavour::Dx10)) {
         for (DataFile& file : files) {
             std::string path = file.mPath.substr(std::string("nativePC/").size());
             for (char& c : path) {
@@ -141,12 +141,12 @@ TEST(CharacterData, everyFiguresJointsReachEveryCornerBoundToThemSoThatTheUnitsB
     const struct {
         const char* mpName;
         std::vector<DataFile> mFiles;
-    } sets[] = {{"stage", stageFiles()},
-                {"trial stage", trialStageFiles()},
-                {"soldier", soldierFiles()},
-                {"enemy soldier", enemySoldierFiles()},
-                {"clawed creature", clawedCreatureFiles()},
-                {"weapons", weaponFiles()}};
+    } sets[] = {{"stage", stageFiles(DataFlavour::Dx10)},
+                {"trial stage", trialStageFiles(DataFlavour::Dx10)},
+                {"soldier", soldierFiles(DataFlavour::Dx10)},
+                {"enemy soldier", enemySoldierFiles(DataFlavour::Dx10)},
+                {"clawed creature", clawedCreatureFiles(DataFlavour::Dx10)},
+                {"weapons", weaponFiles(DataFlavour::Dx10)}};
     for (const auto& set : sets) {
         SoldierFiles files(set.mFiles);
         u32 figures = 0;
@@ -363,9 +363,9 @@ TEST(CharacterData, everyEffectListOfTheSoldiersAndTheWeaponsIsAOneEntryArchiveO
         std::vector<DataFile> mFiles;
         std::vector<u32> mIds;
         size_t mCount;
-    } cases[] = {{soldierFiles(), soldierEffectIds(), 33},
-                 {weaponFiles(), weaponEffectIds(), 69},
-                 {enemySoldierFiles(), enemySoldierEffectIds(), 3}};
+    } cases[] = {{soldierFiles(DataFlavour::Dx10), soldierEffectIds(), 33},
+                 {weaponFiles(DataFlavour::Dx10), weaponEffectIds(), 69},
+                 {enemySoldierFiles(DataFlavour::Dx10), enemySoldierEffectIds(), 3}};
     for (const auto& c : cases) {
         SoldierFiles files(c.mFiles);
         EXPECT_EQ(c.mIds.size(), c.mCount);
@@ -378,7 +378,7 @@ TEST(CharacterData, everyEffectListOfTheSoldiersAndTheWeaponsIsAOneEntryArchiveO
 }
 
 TEST(CharacterData, theWeaponsModelsHoldTheJointsTheirCodeMovesAndTheirHitDataAndBanksLoad) {
-    SoldierFiles files(weaponFiles());
+    SoldierFiles files(weaponFiles(DataFlavour::Dx10));
     const struct {
         const char* mpPath;
         u32 mJointNum;
@@ -412,7 +412,7 @@ TEST(CharacterData, theWeaponsModelsHoldTheJointsTheirCodeMovesAndTheirHitDataAn
 }
 
 TEST(CharacterData, theGrenadesShellsModelsBanksBodiesMineTexturesAndMotionsLoadWithTheirReaders) {
-    SoldierFiles files(weaponFiles());
+    SoldierFiles files(weaponFiles(DataFlavour::Dx10));
     for (const char* shell : {"model\\sh\\sh01\\sh01", "model\\sh\\sh14\\sh14", "model\\sh\\sh16\\sh16",
                               "model\\sh\\sh08\\sh08", "model\\sh\\sh0B\\sh0B"}) {
         SoldierModelData model;
@@ -459,7 +459,7 @@ TEST(CharacterData, theGrenadesShellsModelsBanksBodiesMineTexturesAndMotionsLoad
 
 TEST(CharacterData, theEnemySoldierHasTheSoldiersSkeletonInItsOwnColoursItsTwoBanksHitDataAndFiveVoices) {
     SoldierFiles player;
-    SoldierFiles enemy(enemySoldierFiles());
+    SoldierFiles enemy(enemySoldierFiles(DataFlavour::Dx10));
     SoldierModelData own, players;
     ASSERT_TRUE(own.read(enemy.at(cHumanFiles::kHm40Model, "mod")));
     ASSERT_TRUE(players.read(player.at(cHumanFiles::kHm00Model, "mod")));
@@ -499,7 +499,7 @@ TEST(CharacterData, theEnemySoldierHasTheSoldiersSkeletonInItsOwnColoursItsTwoBa
 }
 
 TEST(CharacterData, theClawedCreaturesFigureMapsEveryJointNumberItsCodeUsesAndStandsOnItsFeet) {
-    SoldierFiles files(clawedCreatureFiles());
+    SoldierFiles files(clawedCreatureFiles(DataFlavour::Dx10));
     SoldierModelData model;
     ASSERT_TRUE(model.read(files.at(cGharlFiles::kGh00Model, "mod")));
     ASSERT_EQ(model.getJointNum(), u32(std::size(kClawedJointNumbers)));
@@ -542,7 +542,7 @@ TEST(CharacterData, theClawedCreaturesFigureMapsEveryJointNumberItsCodeUsesAndSt
 
 TEST(CharacterData,
      theClawedCreaturesWalksMoveByTheirRootTrackItsStandsAndWalksMayBeCutShortAndItsAttacksPlayOut) {
-    SoldierFiles files(clawedCreatureFiles());
+    SoldierFiles files(clawedCreatureFiles(DataFlavour::Dx10));
     auto* list = new rMotionList;
     ASSERT_TRUE(loadInto(*list, files.at(cGharlFiles::kGh00Motion, "lmt")));
     ASSERT_EQ(list->getMotionNum(), kClawedClipNum);
@@ -583,7 +583,7 @@ TEST(CharacterData,
 }
 
 TEST(CharacterData, theClawedCreaturesHitNodesSitWhereItsCodeReadsCoreArmsFeelersAndAttacks) {
-    SoldierFiles files(clawedCreatureFiles());
+    SoldierFiles files(clawedCreatureFiles(DataFlavour::Dx10));
     auto* adjust = new rObjAdj;
     ASSERT_TRUE(loadInto(*adjust, files.at(cGharlFiles::kGh00Collision, "oba")));
     ASSERT_EQ(adjust->getNodeNum(), 9u) << "the arms' push-apart nodes 3, 4, 7 and 8 and the head's 6";
@@ -617,7 +617,7 @@ TEST(CharacterData, theClawedCreaturesHitNodesSitWhereItsCodeReadsCoreArmsFeeler
 }
 
 TEST(CharacterData, theClawedCreaturesStrikesOpenTheirArmsAttackWindowAfterTurningAndStrikeTheGround) {
-    SoldierFiles files(clawedCreatureFiles());
+    SoldierFiles files(clawedCreatureFiles(DataFlavour::Dx10));
     auto* list = new rMotionList;
     ASSERT_TRUE(loadInto(*list, files.at(cGharlFiles::kGh00Motion, "lmt")));
     // The window bit of the arm of part 0 (joint 38) is 0x100 with its record in parameter 8, of the arm of
@@ -651,7 +651,7 @@ TEST(CharacterData, theClawedCreaturesStrikesOpenTheirArmsAttackWindowAfterTurni
 }
 
 TEST(CharacterData, theClawedCreaturesBanksSpawnedPiecesAndEffectListsLoadWithTheirReaders) {
-    SoldierFiles files(clawedCreatureFiles());
+    SoldierFiles files(clawedCreatureFiles(DataFlavour::Dx10));
     for (const char* bank : {cGharlFiles::kGh00Bank, cGharlFiles::kCommonBank}) {
         const std::string path = std::string("SoundN\\se\\") + bank;
         auto* package = new rSoundPackage;
@@ -695,7 +695,7 @@ TEST(CharacterData, theClawedCreaturesBanksSpawnedPiecesAndEffectListsLoadWithTh
 }
 
 TEST(CharacterData, theStagesObjectSetHoldsTheClawedCreatureBesideTheThreeSoldiers) {
-    SoldierFiles files(stageFiles());
+    SoldierFiles files(stageFiles(DataFlavour::Dx10));
     auto* set = new rObjSet;
     ASSERT_TRUE(loadInto(*set, files.at("tool\\mission00\\s220", "osf")));
     EXPECT_EQ(set->getHmSetNum(), 3u) << "soldiers";
@@ -705,7 +705,7 @@ TEST(CharacterData, theStagesObjectSetHoldsTheClawedCreatureBesideTheThreeSoldie
 }
 
 TEST(CharacterData, theCreatureLiesBuriedOutOfTheRunToTheGoalsReachWithAWallBetweenItAndEachSoldier) {
-    SoldierFiles files(stageFiles());
+    SoldierFiles files(stageFiles(DataFlavour::Dx10));
     auto* set = new rObjSet;
     ASSERT_TRUE(loadInto(*set, files.at("tool\\mission00\\s220", "osf")));
     const auto placeOf = [](const rObjSet::Record& record) {
@@ -740,7 +740,7 @@ TEST(CharacterData, aRunAsideFromTheStartToTheLairMeetsTheRailBeforeTheTrenchAnd
 }
 
 TEST(CharacterData, thePhysicsWorldsMaterialsMarkOnlyThePlaneUnderTheTrenchBehindTheStartAsAbyss) {
-    SoldierFiles files(stageFiles());
+    SoldierFiles files(stageFiles(DataFlavour::Dx10));
     std::vector<u8>& image = files.at("havokdata\\havs223", "hkx");
     const std::vector<u8>& materials = files.at("havokdata\\havs223", "hkm");
     cPhysicsPack pack;

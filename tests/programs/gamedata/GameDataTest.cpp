@@ -1,6 +1,7 @@
 #include "GameData.h"
 #include "CharacterData.h"
 #include "CreatureData.h"
+#include "HumanFiles.h"
 #include "MessageVoiceFiles.h"
 #include "ScreenData.h"
 #include "StageData.h"
@@ -9,6 +10,7 @@
 #include "WeaponData.h"
 #include "ZeMemoryStream.h"
 #include "cMessageSet.h"
+#include "cModelData.h"
 #include "rMessage.h"
 #include "rScheduler.h"
 #include "rSoundPackage.h"
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -95,17 +98,17 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
         for (const DataFile& sound : soldierSoundFiles())
             paths.push_back(sound.mPath);
         // Then the soldier's own files.
-        for (const DataFile& file : soldierFiles())
+        for (const DataFile& file : soldierFiles(c.mFlavour))
             paths.push_back(file.mPath);
-        for (const DataFile& file : weaponFiles())
+        for (const DataFile& file : weaponFiles(c.mFlavour))
             paths.push_back(file.mPath);
-        for (const DataFile& file : enemySoldierFiles())
+        for (const DataFile& file : enemySoldierFiles(c.mFlavour))
             paths.push_back(file.mPath);
-        for (const DataFile& file : clawedCreatureFiles())
+        for (const DataFile& file : clawedCreatureFiles(c.mFlavour))
             paths.push_back(file.mPath);
-        for (const DataFile& file : stageFiles())
+        for (const DataFile& file : stageFiles(c.mFlavour))
             paths.push_back(file.mPath);
-        for (const DataFile& file : trialStageFiles())
+        for (const DataFile& file : trialStageFiles(c.mFlavour))
             paths.push_back(file.mPath);
         ASSERT_EQ(files.size(), paths.size());
         for (size_t i = 0; i < files.size(); ++i) {
@@ -151,6 +154,63 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
         EXPECT_EQ(timeline->getTrackNum(), 0u) << files[i].mPath;
         timeline->release();
     }
+}
+
+TEST(GameData, theDirect3D9ModelsHoldEachFiguresVertexColourBlueFirstAndAreOtherwiseTheSame) {
+    // The Direct3D 9 program reads a vertex colour as the word 0xAARRGGBB, the Direct3D 10 one as the bytes
+    // red, green, blue, alpha: a figure's model of the one is that of the other with red and blue swapped
+    // in each vertex, and a model without vertex colours (the sky's) is the same in both.
+    std::vector<DataFile> dx10, dx9;
+    std::string error;
+    ASSERT_TRUE(
+        gameDataFiles(DataFlavour::Dx10, folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), dx10, error))
+        << error;
+    ASSERT_TRUE(
+        gameDataFiles(DataFlavour::Dx9, folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), dx9, error))
+        << error;
+    ASSERT_EQ(dx10.size(), dx9.size());
+    size_t figures = 0, same = 0;
+    for (size_t i = 0; i < dx10.size(); ++i) {
+        const std::string& path = dx10[i].mPath;
+        ASSERT_EQ(path, dx9[i].mPath);
+        if (!path.ends_with(".mod"))
+            continue;
+        SCOPED_TRACE(path);
+        std::vector<u8> swapped = dx9[i].mBytes;
+        cModelData::Header h = {};
+        ASSERT_GE(swapped.size(), sizeof(h));
+        std::memcpy(&h, swapped.data(), sizeof(h));
+        ASSERT_LE(size_t(h.mVertexOffset[0]) + h.mVertexSize[0], swapped.size());
+        if (swapped == dx10[i].mBytes) {
+            ++same;
+            continue;
+        }
+        ++figures;
+        for (size_t at = h.mVertexOffset[0] + figure_file::kFigureColourOffset;
+             at < size_t(h.mVertexOffset[0]) + h.mVertexSize[0]; at += figure_file::kFigureStride)
+            std::swap(swapped[at], swapped[at + 2]);
+        EXPECT_EQ(swapped, dx10[i].mBytes);
+    }
+    EXPECT_EQ(same, 1u) << "the sky's model";
+    EXPECT_GE(figures, 10u) << "the characters', weapons' and stage's models";
+    // The soldier's skin: its red the first byte of its colour in the one, the third in the other.
+    const auto skinVertices = [](const std::vector<DataFile>& files, u8 first, u8 third) {
+        for (const DataFile& file : files) {
+            if (file.mPath != nativeDataPath(cHumanFiles::kHm00Model, "mod"))
+                continue;
+            cModelData::Header h = {};
+            std::memcpy(&h, file.mBytes.data(), sizeof(h));
+            size_t count = 0;
+            for (size_t at = h.mVertexOffset[0] + figure_file::kFigureColourOffset;
+                 at < size_t(h.mVertexOffset[0]) + h.mVertexSize[0]; at += figure_file::kFigureStride)
+                count += file.mBytes[at] == first && file.mBytes[at + 2] == third;
+            return count;
+        }
+        return size_t(0);
+    };
+    constexpr u32 kGeneratedSoldierSkin = 0xD6A27C;
+    EXPECT_GT(skinVertices(dx10, u8(kGeneratedSoldierSkin >> 16), u8(kGeneratedSoldierSkin)), 0u);
+    EXPECT_GT(skinVertices(dx9, u8(kGeneratedSoldierSkin), u8(kGeneratedSoldierSkin >> 16)), 0u);
 }
 
 TEST(GameData, eachSoldierBankIsAPackageOfOneToneAndATableOfItsRequestsOverIt) {

@@ -24,7 +24,7 @@ namespace {
 /// The trial stage's files by their path under the data folder.
 std::map<std::string, std::vector<u8>> trialFilesByPath() {
     std::map<std::string, std::vector<u8>> files;
-    for (DataFile& file : trialStageFiles())
+    for (DataFile& file : trialStageFiles(DataFlavour::Dx10))
         files[file.mPath] = std::move(file.mBytes);
     return files;
 }

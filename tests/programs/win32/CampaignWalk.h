@@ -1,0 +1,394 @@
+#pragma once
+// The campaign's first stage walked in a program over the generated data: what the screens of the walk show
+// and the walks that both programs play.
+#include "TestProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+/// Colours of the generated data (0x00RRGGBB): the menus' ring at the chosen entry, and the continue
+/// prompt's red line across the screen at y 296-303 and its cursor square in the ring's orange.
+constexpr uint32_t kRing = 0xFFA500, kRedLine = 0xC02010, kCursor = kRing;
+/// The start-up menu's ground at its top-left corner and the panel of its start confirmation.
+constexpr uint32_t kMenuGround = 0x101418, kConfirmPanel = 0x0C1116;
+
+/// Whether most of the line's row reads back in the line's colour.
+inline bool showsRedLine(HWND window) {
+    const std::vector<uint32_t> row = sampleClient(window, 16, 299, 1248, 2, 16);
+    return !row.empty() && std::count(row.begin(), row.end(), kRedLine) * 4 >= std::ptrdiff_t(row.size()) * 3;
+}
+
+/// Whether the cockpit's life gauge (x 40 to 232 at y 664 to 676) is green from end to end: a full life.
+/// Its green runs to x 231, so one enemy bullet (47 of the 1000) takes the samples from x 224 on.
+inline bool showsFullLifeGauge(HWND window) {
+    const std::vector<uint32_t> row = sampleClient(window, 44, 669, 188, 2, 4);
+    const auto green = [](uint32_t p) {
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        return g > r + 60 && g > b + 60;
+    };
+    return !row.empty() && std::all_of(row.begin(), row.end(), green);
+}
+
+/// Whether the briefing shows: its title's mark at the top left in the ring's colour and its upper red rule
+/// across the screen at y 196-197.
+inline bool showsBriefing(HWND window) {
+    const std::vector<uint32_t> rule = sampleClient(window, 16, 196, 1248, 2, 16);
+    return clientPixel(window, 66, 64) == kRing && !rule.empty() &&
+           std::count(rule.begin(), rule.end(), kRedLine) * 4 >= std::ptrdiff_t(rule.size()) * 3;
+}
+
+/// The machine gun's bullet count in the cockpit's weapon panel.
+inline std::vector<uint32_t> bulletDigits(HWND window) { return sampleClient(window, 1180, 670, 50, 16, 1); }
+
+/// The band of the far walls' tops across the screen, above the soldier's head.
+inline std::vector<uint32_t> horizonBand(HWND window) { return sampleClient(window, 0, 280, 1280, 96, 8); }
+
+/// The colour the sky shows below the horizon where no stage is drawn.
+constexpr uint32_t kSkyBelow = 0x91A8D4;
+
+/// Whether the stage shows under the soldier: most of the band at the bottom left of it, right of the
+/// life gauge, is not the sky's colour.
+inline bool showsStageUnderSoldier(HWND window) {
+    const std::vector<uint32_t> band = sampleClient(window, 250, 692, 300, 24, 8);
+    const auto sky =
+        std::count_if(band.begin(), band.end(), [](uint32_t p) { return isNear(p, kSkyBelow, 16); });
+    return !band.empty() && sky * 4 < std::ptrdiff_t(band.size());
+}
+
+/// The share of the samples that differ by more than a little in a channel.
+inline double differingShare(const std::vector<uint32_t>& now, const std::vector<uint32_t>& before) {
+    if (now.empty() || now.size() != before.size())
+        return 0.0;
+    size_t differing = 0;
+    for (size_t i = 0; i < now.size(); ++i)
+        differing += !isNear(now[i], before[i], 24);
+    return double(differing) / double(now.size());
+}
+
+/// Whether the pause menu shows: its title's orange rule under "PAUSE" and the right half of its cursor
+/// beside the first entry, back to the game.
+inline bool showsPauseMenu(HWND window) {
+    return clientPixel(window, 640, 253) == kRing && clientPixel(window, 824, 344) == kRing;
+}
+
+/// Whether the PDA shows: its red rule across the top and the blue one under its tabs.
+inline bool showsPda(HWND window) {
+    return clientPixel(window, 640, 42) == kRedLine && clientPixel(window, 640, 102) == 0x2060C0;
+}
+
+/// From the start-up menu: the campaign's list with the ring on its new game, the difficulties with the ring
+/// on normal, the confirmation, then the start, each key once the screen shows what the one before did;
+/// then the first stage with the soldier's full life gauge.
+inline void campaignStartNewGame(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    const int cw = client.right, ch = client.bottom;
+    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(516, 134) == kRing; }))
+        << std::hex << at(516, 134);
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(870, 174) == kRing; }))
+        << std::hex << at(870, 174);
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(640, 400) == kConfirmPanel; }))
+        << std::hex << at(640, 400);
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN,
+                             [&] { return at(640, 400) != kConfirmPanel && at(8, 8) != kMenuGround; }))
+        << std::hex << at(640, 400);
+    ASSERT_TRUE(waitForFrames(
+        window, [&] { return showsFullLifeGauge(window); }, 3000, 240000))
+        << "the soldier's cockpit";
+}
+
+/// The life the cockpit's gauge shows, in thousandths of the full life: the length of its bar from x 40,
+/// 192 pixels when full, along y 669. The bar is green (flashing yellow below three tenths) over the loss
+/// in red; it runs unbroken from the left, so its end is found by halving.
+inline int shownLife(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    const auto isBar = [&](int x) {
+        const uint32_t p = clientPixel(window, (40 + x) * client.right / 1280, 669 * client.bottom / 720);
+        return (p >> 8 & 0xFF) >= 0xA0 && (p & 0xFF) < 0x80;
+    };
+    if (isBar(191))
+        return 1000;
+    int bar = 0, past = 191;  // the bar covers pixels below `bar` and not `past`
+    while (past - bar > 1) {
+        const int mid = (bar + past) / 2;
+        (isBar(mid) ? bar : past) = mid;
+    }
+    return isBar(bar) ? (bar + 1) * 1000 / 192 : 0;
+}
+
+/// An enemy soldier's bullet takes 47 or 48 of the 1000 from 1900 away; a little less allows for the gauge's
+/// steps of about 5.
+constexpr int kBulletLoss = 40;
+
+/// Whether the gauge shows at least `lost` of the full life gone: a hit read before the arm device heals it
+/// from the energy (after 10 frames, 7 a frame).
+inline bool showsLifeLost(HWND window, int lost) { return shownLife(window) <= 1000 - lost; }
+
+/// From the continue prompt: its menu opens after its wait with the cursor on Retry; there the A key
+/// decides it: the stage fades out and is played again from the start (no checkpoint was passed), with the
+/// soldier's life full.
+inline void retryFromTheContinuePrompt(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    const auto at = [&](int x, int y) {
+        return clientPixel(window, x * client.right / 1280, y * client.bottom / 720);
+    };
+    ASSERT_TRUE(waitForFrames(
+        window, [&] { return at(454, 374) == kCursor; }, 600, 120000))
+        << std::hex << at(454, 374);
+    EXPECT_TRUE(pressUntil(
+        window, 'A', [&] { return !showsRedLine(window); }, 3, 600, 40000))
+        << "the prompt gone";
+    EXPECT_TRUE(waitForFrames(
+        window, [&] { return showsFullLifeGauge(window) && !showsRedLine(window); }, 600, 120000))
+        << "the stage again";
+}
+
+/// A claw's swing takes 400 of the 1000, the close sweep 500 and a slam 700; no enemy bullet comes near, nor
+/// the heal of a frame.
+constexpr int kClawLoss = 400;
+
+/// The claws' strikes the life gauge shows between its reads, each a fall of a claw's loss or more from the
+/// read before, and the life of its last read.
+struct ClawStrikes {
+    int mLast = 1000, mCount = 0;
+
+    void read(HWND window) {
+        const int life = shownLife(window);
+        mCount += life <= mLast - kClawLoss;
+        mLast = life;
+    }
+};
+
+/// Whether the clawed creature shows beside the soldier: a share of the picture, left of the radar and above
+/// the cockpit, in its shell's purple (red and blue over green, darker than the sky).
+inline bool showsCreature(HWND window) {
+    const std::vector<uint32_t> picture = sampleClient(window, 0, 0, 1100, 560, 16);
+    const auto purple = std::count_if(picture.begin(), picture.end(), [](uint32_t p) {
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        return r > g + 12 && b > g + 24 && r < 0xB0;
+    });
+    return !picture.empty() && purple * 50 >= std::ptrdiff_t(picture.size());
+}
+
+/// Whether the soldier's head shows in its skin's colour (the data's 0xD6A27C, red over green over blue)
+/// behind the sight, where the camera behind the soldier holds it: a share of the samples there.
+inline bool showsSoldiersHead(HWND window) {
+    const std::vector<uint32_t> head = sampleClient(window, 600, 370, 80, 80, 4);
+    const auto skin = std::count_if(head.begin(), head.end(), [](uint32_t p) {
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        return r >= 0xA0 && r > g + 20 && g > b + 10;
+    });
+    return !head.empty() && skin * 20 >= std::ptrdiff_t(head.size());
+}
+
+/// What differs between the programs' walks: the program's name (the captures' prefix), and whether a
+/// block copy of the screen misses its picture (under this Wine a Direct3D 9 one), which is then read pixel
+/// by pixel at half size.
+struct CampaignProgram {
+    const char* mpName;
+    bool mIsReadPixelByPixel;
+};
+
+/// The window's client area as the screen shows it, as the program's picture can be read; `width` and
+/// `height` are the picture's.
+inline std::vector<uint32_t> capturedClient(HWND window, const CampaignProgram& program, int& width,
+                                            int& height) {
+    if (!program.mIsReadPixelByPixel)
+        return grabClient(window, width, height);
+    RECT client = {};
+    GetClientRect(window, &client);
+    width = (client.right + 1) / 2;
+    height = (client.bottom + 1) / 2;
+    return sampleClient(window, 0, 0, 1280, 720, 2);
+}
+
+/// From the title: a new game's soldier shows in its colours with its cockpit; the left button fires the
+/// machine gun and W runs it across the yard, hurt by the enemy soldiers' bullets, to the goal, which clears
+/// the mission: the next mission's briefing comes.
+inline void expectANewGamesSoldierRunToTheGoal(SharedStart& start, const CampaignProgram& program) {
+    HWND window = start.window();
+    ASSERT_NE(window, nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(window, start.folder());
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    campaignStartNewGame(window);
+    ASSERT_FALSE(testing::Test::HasFatalFailure()) << start.program().output();
+    // Over the cockpit the soldier shows in its own colours.
+    EXPECT_TRUE(waitForFrames(
+        window, [&] { return showsSoldiersHead(window); }, 60, 5000))
+        << "the soldier's head";
+    // The left button fires the machine gun: its bullet count falls.
+    const std::vector<uint32_t> bullets = bulletDigits(window);
+    setLeftButton(window, true);
+    EXPECT_TRUE(waitForFrames(
+        window, [&] { return bulletDigits(window) != bullets; }, 600, 60000))
+        << "the machine gun's bullets";
+    setLeftButton(window, false);
+    // W runs the soldier ahead: the walls on the horizon move.
+    const std::vector<uint32_t> horizon = horizonBand(window);
+    setKey(window, 'W', true);
+    EXPECT_TRUE(waitForFrames(
+        window, [&] { return differingShare(horizonBand(window), horizon) >= 0.25; }, 600, 60000))
+        << "the view moving as the soldier runs";
+    int width = 0, height = 0;
+    const std::vector<uint32_t> picture = capturedClient(window, program, width, height);
+    // The capture the README shows.
+    EXPECT_TRUE(writePng(std::string(program.mpName) + "-mission00.png", picture, width, height));
+    // Held on, W runs it up the ramp onto the goal's platform: the mission is cleared and the flow goes on to
+    // the next mission's briefing. All the way, past the world's origin too, the stage shows under the
+    // soldier while the cockpit does. On the way the enemy soldiers' bullets hit it: a bullet's loss shows
+    // on the life gauge until the arm device heals it.
+    bool isStageLost = false, isHit = false;
+    EXPECT_TRUE(waitForFrames(
+        window,
+        [&] {
+            if (showsBriefing(window))
+                return true;
+            isStageLost |= showsFullLifeGauge(window) && !showsStageUnderSoldier(window);
+            isHit |= showsLifeLost(window, kBulletLoss);
+            return false;
+        },
+        3000, 120000))
+        << "the next mission's briefing";
+    setKey(window, 'W', false);
+    EXPECT_FALSE(isStageLost) << "the stage under the running soldier";
+    EXPECT_TRUE(isHit) << "an enemy bullet's loss on the life gauge";
+    EXPECT_FALSE(showsRedLine(window)) << "the continue prompt";
+    const std::string& output = start.program().output();
+    EXPECT_EQ(output.find("cResMan: rModel"), std::string::npos) << output;
+    EXPECT_EQ(closeAndConfirm(start.program(), window), 0u);
+}
+
+/// From the title: a new game's soldier run back over the edge of the trench behind the start falls into
+/// the abyss and is lost; the continue prompt comes and Retry plays the stage again.
+inline void expectANewGamesSoldierLostInTheAbyssAndRetried(SharedStart& start) {
+    HWND window = start.window();
+    ASSERT_NE(window, nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(window, start.folder());
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    campaignStartNewGame(window);
+    ASSERT_FALSE(testing::Test::HasFatalFailure()) << start.program().output();
+    // W runs the soldier ahead toward the enemy soldiers' fire, which does not reach it at the start: a
+    // bullet that lands shows on the gauge before it is healed.
+    setKey(window, 'W', true);
+    EXPECT_TRUE(waitForFrames(
+        window, [&] { return showsLifeLost(window, kBulletLoss); }, 3000, 120000))
+        << "an enemy bullet's loss";
+    setKey(window, 'W', false);
+    // S runs the soldier back over the edge of the trench behind the start: it falls into the abyss and is
+    // lost, and the continue prompt comes.
+    setKey(window, 'S', true);
+    const bool prompt = waitForFrames(
+        window, [&] { return showsRedLine(window); }, 3000, 180000);
+    setKey(window, 'S', false);
+    ASSERT_TRUE(prompt) << "the continue prompt\n" << start.program().output();
+    retryFromTheContinuePrompt(window);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_EQ(closeAndConfirm(start.program(), window), 0u);
+}
+
+/// From the title: in a new game's first stage Escape opens and closes the pause menu, the PDA's key its
+/// screen, and the mouse turns the view both ways.
+inline void expectANewGamesSoldierPausedWithItsPdaAndTurnedByMouse(SharedStart& start) {
+    HWND window = start.window();
+    ASSERT_NE(window, nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(window, start.folder());
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    campaignStartNewGame(window);
+    ASSERT_FALSE(testing::Test::HasFatalFailure()) << start.program().output();
+    // Escape opens the pause menu once the stage's start has run (pausing is blocked until then, so the key
+    // is pressed again until the menu shows); Escape again closes it after its closing frames.
+    ASSERT_TRUE(pressUntil(
+        window, VK_ESCAPE, [&] { return showsPauseMenu(window); }, 40, 60, 3000))
+        << "the pause menu";
+    EXPECT_TRUE(pressUntil(
+        window, VK_ESCAPE, [&] { return !showsPauseMenu(window); }, 3, 120, 10000))
+        << "the pause menu closed";
+    // The mission goes on: the PDA opens by its key from the soldier's own input, and closes by it again.
+    ASSERT_TRUE(pressAndWait(window, '5', [&] { return showsPda(window); })) << "the PDA";
+    EXPECT_TRUE(pressUntil(
+        window, '5', [&] { return !showsPda(window); }, 3, 120, 10000))
+        << "the PDA closed";
+    // The mouse turns the view: moved right, the walls on the horizon move; moved left, they move again. The
+    // game reads the placing of the cursor as a move too, and a move turns the view over the frames that
+    // follow, so each turn is judged on bands read once the view has come to rest.
+    placeCursor(window, 640, 360);
+    const auto restingBand = [&] {
+        std::vector<uint32_t> band = horizonBand(window);
+        waitForFrames(
+            window,
+            [&] {
+                std::vector<uint32_t> next = horizonBand(window);
+                const bool isStill = differingShare(next, band) < 0.02;
+                band = std::move(next);
+                return isStill;
+            },
+            30, 10000);
+        return band;
+    };
+    const auto turnedShare = [&](int dx) {
+        const std::vector<uint32_t> before = restingBand();
+        double share = 0.0;
+        for (int step = 0; step < 20 && share < 0.25; ++step) {
+            moveMouse(window, dx, 0);
+            share = differingShare(restingBand(), before);
+        }
+        return share;
+    };
+    EXPECT_GE(turnedShare(20), 0.25) << "the view turned right by the mouse";
+    EXPECT_GE(turnedShare(-20), 0.25) << "the view turned left by the mouse";
+    EXPECT_EQ(closeAndConfirm(start.program(), window), 0u);
+}
+
+/// From the title: a new game's soldier run aside along the rail beside the trench into the creature's lair
+/// is struck by its claws until its life is gone, the gauge falling in steps to empty; Retry plays the stage
+/// again from the start, the creature out of sight.
+inline void expectANewGamesSoldierKilledInTheCreaturesLairAndRetried(SharedStart& start) {
+    HWND window = start.window();
+    ASSERT_NE(window, nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(window, start.folder());
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    campaignStartNewGame(window);
+    ASSERT_FALSE(testing::Test::HasFatalFailure()) << start.program().output();
+    // A runs the soldier aside along the rail at the trench's edge into the lair: the buried creature rises.
+    // Held on, it keeps the soldier pressed to the rail in the creature's reach.
+    ClawStrikes strikes;
+    setKey(window, 'A', true);
+    const bool struck = waitForFrames(
+        window,
+        [&] {
+            strikes.read(window);
+            return strikes.mCount > 0 || showsCreature(window);
+        },
+        600, 120000);
+    ASSERT_TRUE(struck) << "the creature\n" << start.program().output();
+    // Standing in its reach, the soldier is struck again until its life is gone, the heal between the strikes
+    // spending its energy; then the continue prompt comes.
+    const bool prompt = waitForFrames(
+        window,
+        [&] {
+            if (showsRedLine(window))
+                return true;
+            strikes.read(window);
+            return false;
+        },
+        1500, 300000);
+    setKey(window, 'A', false);
+    ASSERT_TRUE(prompt) << "the continue prompt after " << strikes.mCount << " strikes\n"
+                        << start.program().output();
+    EXPECT_GE(strikes.mCount, 2) << "the claws' strikes in steps";
+    EXPECT_EQ(strikes.mLast, 0) << "the life gauge empty before the prompt";
+    retryFromTheContinuePrompt(window);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    EXPECT_FALSE(showsCreature(window)) << "the soldier back at the start, the creature out of sight";
+    EXPECT_EQ(closeAndConfirm(start.program(), window), 0u);
+}

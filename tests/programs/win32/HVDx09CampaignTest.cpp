@@ -1,0 +1,37 @@
+// A new campaign in the Direct3D 9 program over the generated data, walked as in the Direct3D 10 one: the
+// soldier runs to the goal and the next briefing comes; run into the abyss, or into the creature's lair
+// where its claws kill it, it is lost and Retry plays the stage again; the pause menu, the PDA and the
+// mouse's turns.
+#include "CampaignWalk.h"
+#include "TestProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class HVDx09Campaign : public testing::Test {
+protected:
+    void SetUp() override {
+        mpStart = std::make_unique<SharedStart>(L"HVDx09", HV_DATA_FOLDER_DX9,
+                                                "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
+    }
+    void TearDown() override { mpStart.reset(); }
+
+    std::unique_ptr<SharedStart> mpStart;
+};
+
+TEST_F(HVDx09Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKeyToTheGoal) {
+    expectANewGamesSoldierRunToTheGoal(*mpStart, {"HVDx09", true});
+}
+
+TEST_F(HVDx09Campaign, aNewGamesSoldierRunIntoTheAbyssIsLostAndRetryPlaysTheStageAgain) {
+    expectANewGamesSoldierLostInTheAbyssAndRetried(*mpStart);
+}
+
+TEST_F(HVDx09Campaign, aNewGamesSoldierPausesOpensItsPdaAndTurnsByMouse) {
+    expectANewGamesSoldierPausedWithItsPdaAndTurnedByMouse(*mpStart);
+}
+
+TEST_F(HVDx09Campaign, aNewGamesSoldierRunIntoTheCreaturesLairIsKilledByItsClawsAndRetryPlaysTheStageAgain) {
+    expectANewGamesSoldierKilledInTheCreaturesLairAndRetried(*mpStart);
+}
