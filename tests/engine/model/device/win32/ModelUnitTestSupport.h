@@ -91,10 +91,7 @@ protected:
         RenderTest::SetUp();
         share(640, 480);
         // The shader package, fur table and system textures the shader system loads at construction.
-        const std::filesystem::path system = mFolder.path() / "nativePC" / "system";
-        std::filesystem::create_directories(system);
-        std::filesystem::copy(dataFolder() + "\\nativePC\\system", system,
-                              std::filesystem::copy_options::recursive);
+        linkFolder(systemFiles(), mFolder.path() / "nativePC" / "system");
         mpResources = new sResource();
         mpResources->setRootDirectory(mFolder.path().string().c_str());
         mpShader = new sShader();
@@ -105,6 +102,30 @@ protected:
         RenderTest::TearDown();
     }
 
+    /// The system files of the program's data folder, copied once for the process. Each test's folder takes
+    /// hard links to them, far cheaper under Wine than a copy; writeFile replaces a link, never writes
+    /// through it.
+    static const std::filesystem::path& systemFiles() {
+        struct Copy {
+            Copy() {
+                std::filesystem::copy(dataFolder() + "\\nativePC\\system", mFolder.path(),
+                                      std::filesystem::copy_options::recursive);
+            }
+            ZeTestFolder mFolder;
+        };
+        static const Copy sCopy;
+        return sCopy.mFolder.path();
+    }
+    /// The folder `to` with a hard link to every file of `from`, folder by folder.
+    static void linkFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+        std::filesystem::create_directories(to);
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(from)) {
+            if (entry.is_directory())
+                linkFolder(entry.path(), to / entry.path().filename());
+            else
+                std::filesystem::create_hard_link(entry.path(), to / entry.path().filename());
+        }
+    }
     /// Writes `bytes` as the native file of a resource name and extension.
     void writeFile(const std::string& name, const char* extension, const std::string& bytes) {
         std::string path = "nativePC/" + name + "." + extension;
@@ -114,6 +135,7 @@ protected:
         }
         const std::filesystem::path file = mFolder.path() / path;
         std::filesystem::create_directories(file.parent_path());
+        std::filesystem::remove(file);
         std::ofstream(file, std::ios::binary).write(bytes.data(), long(bytes.size()));
     }
     /// A 4 x 4 texture file of one colour byte.
