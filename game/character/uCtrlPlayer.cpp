@@ -614,7 +614,7 @@ void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
     setRespawnStep(RespawnDeathWait);
     mReEquipTimeStamp = kRetryNum;
     const s32 rule = sessionGameRule();
-    mDeathTimer = rule == 1 || rule == 10 ? kDeathWaitShort : kDeathWaitLong;
+    mDeathTimer = isFreeForAllRule(rule) ? kDeathWaitShort : kDeathWaitLong;
     if (network)
         network->resetVersusMessages();
     clearReEquipped();

@@ -309,7 +309,7 @@ u32 uOm7100::hitStep(s32 player) {
             return;
         rewardOnline(player);
         const s32 rule = om7100SessionRule();
-        versusMessage(kMessageCaptured, player, rule == 3 || rule == 7 ? 0 : kWarPotentialStep);
+        versusMessage(kMessageCaptured, player, isFoxRule(rule) ? 0 : kWarPotentialStep);
         if (sInfoManager* info = sInfoManager::spInstance; info && om7100IsPlayerNo(player))
             info->addDataPostBootCount(u32(player));
     };

@@ -1197,14 +1197,14 @@ bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
     if (!sNetwork::isOnlinePlay())
         return info->getNextObjectivePos(target, pos);
     const s32 rule = ruleMode();
-    if (rule == 6) {
+    if (rule == kRuleTeamEggPost) {
         if (!info->getObjectivePos(target, 0))
             return false;
         const f32 h = std::fabs(pos.y - target.y);
         q = h < 800.0f ? 1.0f : h > 5000.0f ? 0.2f : std::clamp(1.0f - (h - 800.0f) / 4200.0f, 0.2f, 1.0f);
         return true;
     }
-    if (rule < 9 || rule > 11)
+    if (rule < kRuleEggCarry || rule > kRuleTeamEggKeep)
         return false;
     const sItemManager* items = sItemManager::spInstance;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
@@ -1216,7 +1216,7 @@ bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
     const uWeapon* held = zeCast<uWeapon>(mpChar->mpWp[0]);
     const bool carrying = held && held->mId == kDataPostWeapon;
     const auto isMyTeam = [&](const uCharacter* unit) { return s32(unit->getUserWork(0)) - 1 == myTeam; };
-    if (rule == 9 && carrying) {
+    if (rule == kRuleEggCarry && carrying) {
         for (s32 n = 0; n < 64; ++n) {
             const auto* goal = zeCast<uCharacter>(items->getItem(sItemManager::TableObject, n, 0, true));
             if (goal && goal->mId == kGoalId && goal->mType == kGoalType && isMyTeam(goal)) {
@@ -1230,9 +1230,9 @@ bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
         const auto* post = zeCast<uWeapon>(items->getItem(sItemManager::TableWeapon, n, 0, true));
         if (!post || post->mId != kDataPostWeapon)
             continue;
-        if (post->mpHolder && rule != 9 && carrying)
+        if (post->mpHolder && rule != kRuleEggCarry && carrying)
             return false;
-        if (rule == 9 && !isMyTeam(post))
+        if (rule == kRuleEggCarry && !isMyTeam(post))
             continue;
         target = post->getPos();
         return true;
@@ -1898,7 +1898,7 @@ s32 uIdCockpit00::dataPostTeam(u32 post) const {
 
 void uIdCockpit00::initDataPostItems() {
     const s32 rule = ruleMode();
-    const bool egg = rule >= 9 && rule <= 11;
+    const bool egg = rule >= kRuleEggCarry && rule <= kRuleTeamEggKeep;
     const uSprMap* first = item(egg ? "202_Egg_0" : "148_datapost_0");
     const uSprMap* second = item(egg ? "201_Egg_1" : "149_datapost_1");
     for (u32 row = 0; row < 2; ++row) {
@@ -1919,7 +1919,7 @@ void uIdCockpit00::initDataPostItems() {
 void uIdCockpit00::initTeamPanel() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const s32 rule = ruleMode();
-    mPanelRule = rule >= 0 && rule < s32(kRuleModeNum) ? rule : -1;
+    mPanelRule = rule >= 0 && rule < kGameRuleNum ? rule : -1;
     const uSprMap* slot = item("142_gage_team");
     for (uSprMap& team : mTeamSlot)
         copyItem(team, slot);
@@ -1928,7 +1928,7 @@ void uIdCockpit00::initTeamPanel() {
         copyItem(mTeamTime[i], item(kTimeItems[i]));
     f32 gauge = 1.0f;
     if (rules) {
-        gauge = rule == 10 || rule == 11
+        gauge = rule == kRulePersonalEggKeep || rule == kRuleTeamEggKeep
                     ? f32(rules->mEggTimeSetting[1])
                     : f32(sNetRuleMediator::getWarPotential(rules->mSessionRule.warPotentialGauge));
     }
@@ -1977,30 +1977,30 @@ void uIdCockpit00::initTeamPanel() {
         }
     };
     switch (mPanelRule) {
-    case 0:
-    case 1:
-    case 3:
-    case 4:
-    case 7:
-    case 8:
+    case kRuleTeamWarPotential:
+    case kRulePersonalWarPotential:
+    case kRuleFox:
+    case kRuleLeaderMech:
+    case kRuleFoxCreature:
+    case kRuleUnlisted:
         mpPanelItem[0] = item("152_team_mark_carpet");
         mpPanelItem[1] = item("153_gage_limit_l");
         teamRows("141_mark_team", "158_team_gage", true);
         frameAndRows("146_mark_tanin", "147_gage_tanin", "156_stock_kojin");
         break;
-    case 5:
+    case kRuleKfp:
         mpPanelItem[0] = item("209_KFP_msg");
         mpPanelItem[1] = item("200_Trial_Time_Gage");
         teamRows("141_mark_team", "158_team_gage", true);
         break;
-    case 6:
-    case 11:
+    case kRuleTeamEggPost:
+    case kRuleTeamEggKeep:
         teamRows("159_gage_limit_s", "158_team_gage", false);
         break;
-    case 9:
+    case kRuleEggCarry:
         teamRows("203_gage_limit_m", "158_team_gage", false);
         break;
-    case 10:
+    case kRulePersonalEggKeep:
         frameAndRows("206_egg_time_waku", "208_egg_time_gage", "207_egg_time_sheet");
         break;
     default:
@@ -2115,12 +2115,12 @@ void uIdCockpit00::updateTeamPanel(bool visible) {
     };
 
     switch (mPanelRule) {
-    case 1:
+    case kRulePersonalWarPotential:
         playerRows(net.warPotentialPerson, false);
         for (uSprMap& frame : mTeamFrame)
             frame.mIsDisp = 1;
         break;
-    case 10: {
+    case kRulePersonalEggKeep: {
         s32 egg[kPanelRowNum];
         for (u32 r = 0; r < kPanelRowNum; ++r)
             egg[r] = wholeFrames(net.GHEggKeepTime[r]);
@@ -2129,7 +2129,7 @@ void uIdCockpit00::updateTeamPanel(bool visible) {
             frame.mIsDisp = 1;
         break;
     }
-    case 2: {
+    case kRuleDataPost: {
         const u32 n = std::min(dataPostNum(), kDataPostPairNum);
         s32 held[kTeamNum] = {};
         s32 team[kDataPostPairNum];
@@ -2166,8 +2166,8 @@ void uIdCockpit00::updateTeamPanel(bool visible) {
         }
         break;
     }
-    case 3:
-    case 7: {
+    case kRuleFox:
+    case kRuleFoxCreature: {
         const f32 gauge = rules->mFoxGoal != 0.0f ? rules->mFoxGoal : 1.0f;
         const f32 v = f32(info->getTeamWarPotential());
         static constexpr u32 kColours[4] = {0xFFE04040, 0xFFDC7800, 0xFF000000, 0xFF48A0B4};
@@ -2180,7 +2180,7 @@ void uIdCockpit00::updateTeamPanel(bool visible) {
         show(mpFoxFlag, true);
         break;
     }
-    case 5: {
+    case kRuleKfp: {
         teamRows(net.kfpCountTeam, false, 18, true);
         const bool items = !(cockpitStatusFlag() & StatusNoGauges);
         for (u32 k = 0; k < kTeamNum; ++k) {
@@ -2191,16 +2191,16 @@ void uIdCockpit00::updateTeamPanel(bool visible) {
             show(single, true);
         break;
     }
-    case 6:
-    case 11:
-    case 9: {
+    case kRuleTeamEggPost:
+    case kRuleTeamEggKeep:
+    case kRuleEggCarry: {
         s32 value[kTeamNum] = {};
         for (u32 k = 0; k < kTeamNum; ++k) {
-            value[k] = mPanelRule == 9 ? net.GHEggCarryNumTeam[k] - net.dataPostCountTeam[k]
-                                       : wholeFrames(info->mGame.mTeamKeepTime[k]);
+            value[k] = mPanelRule == kRuleEggCarry ? net.GHEggCarryNumTeam[k] - net.dataPostCountTeam[k]
+                                                   : wholeFrames(info->mGame.mTeamKeepTime[k]);
         }
         teamRows(value, true, 32, false);
-        if (mPanelRule == 6) {
+        if (mPanelRule == kRuleTeamEggPost) {
             const s32 holder = dataPostNum() > 0 ? dataPostTeam(0) : -1;
             if (holder != mBlinkTeam && holder >= 0)
                 mPanelBlinkTimer = kPanelBlinkTime;
@@ -2214,9 +2214,9 @@ void uIdCockpit00::updateTeamPanel(bool visible) {
         }
         break;
     }
-    case 0:
-    case 4:
-    case 8: {
+    case kRuleTeamWarPotential:
+    case kRuleLeaderMech:
+    case kRuleUnlisted: {
         teamRows(net.warPotentialTeam, false, 18, true);
         if (myTeam >= 0 && myTeam < s32(kTeamNum) && present[myTeam])
             mTeamItem[myTeam][TeamMarkItem].mColor = panelTeamColour(myTeam);
@@ -2349,24 +2349,24 @@ void uIdCockpit00::drawTeamPanel(cTrans* context, bool visible) {
     const cInfoGame::NetWork& net = info->mGame.mNetWork;
     constexpr u32 kWhiteText = 0xFFFFFFFF;
     switch (mPanelRule) {
-    case 1:
-    case 10:
+    case kRulePersonalWarPotential:
+    case kRulePersonalEggKeep:
         for (u32 r = 0; r < kPanelRowNum; ++r) {
             const uSprMap& row = mPanelRow[r][PanelFrame0];
             if (row.mIsDisp != 1)
                 continue;
             const f32 x = f32(row.mPosHDTV.mX), y = f32(row.mPosHDTV.mY);
-            if (mPanelRule == 1)
+            if (mPanelRule == kRulePersonalWarPotential)
                 drawPlayerName(context, r, x, y);
             drawPanelNumber(context, x, y, s32(mPlayerRank[r]) + 1, kWhiteText, 16.0f);
-            if (mPanelRule == 1 && mStock[r] > 0)
+            if (mPanelRule == kRulePersonalWarPotential && mStock[r] > 0)
                 drawPanelNumber(context, f32(mPanelRow[r][PanelStock].mPosHDTV.mX), y, mStock[r], kWhiteText,
                                 12.0f);
-            if (mPanelRule == 10)
+            if (mPanelRule == kRulePersonalEggKeep)
                 drawTeamTime(context, f32(mPanelRow[r][PanelStock].mPosHDTV.mX), y, net.GHEggKeepTime[r]);
         }
         break;
-    case 2:
+    case kRuleDataPost:
         for (u32 i = 0; i < kDataPostPairNum; ++i) {
             const uSprMap& post = mDataPost[0][i * 2];
             if (post.mIsDisp == 1)
@@ -2374,31 +2374,31 @@ void uIdCockpit00::drawTeamPanel(cTrans* context, bool visible) {
                                 12.0f);
         }
         break;
-    case 3:
-    case 7: {
+    case kRuleFox:
+    case kRuleFoxCreature: {
         const uSprMap& team = mTeamFrame[PanelGauge1];
         drawPanelNumber(context, f32(team.mPosHDTV.mX + 184), f32(team.mPosHDTV.mY),
                         info->getTeamWarPotential(), kWhiteText, 12.0f);
         break;
     }
-    case 0:
-    case 4:
-    case 5:
-    case 8:
-    case 9:
+    case kRuleTeamWarPotential:
+    case kRuleLeaderMech:
+    case kRuleKfp:
+    case kRuleUnlisted:
+    case kRuleEggCarry:
         for (u32 k = 0; k < kTeamNum; ++k) {
             const uSprMap& row = mTeamItem[k][TeamMarkItem];
             if (row.mIsDisp != 1)
                 continue;
-            const s32 value = mPanelRule == 5   ? net.kfpCountTeam[k]
-                              : mPanelRule == 9 ? net.GHEggCarryNumTeam[k]
-                                                : net.warPotentialTeam[k];
+            const s32 value = mPanelRule == kRuleKfp        ? net.kfpCountTeam[k]
+                              : mPanelRule == kRuleEggCarry ? net.GHEggCarryNumTeam[k]
+                                                            : net.warPotentialTeam[k];
             drawSignedNumber(context, f32(row.mPosHDTV.mX), f32(row.mPosHDTV.mY), value, kWhiteText, 12.0f,
                              -1, false);
         }
         break;
-    case 6:
-    case 11:
+    case kRuleTeamEggPost:
+    case kRuleTeamEggKeep:
         for (u32 k = 0; k < kTeamNum; ++k) {
             const uSprMap& row = mTeamItem[k][TeamMarkItem];
             if (row.mIsDisp != 1)

@@ -33,7 +33,6 @@ public:
     static constexpr u32 kDataPostPairNum = 8;
     static constexpr u32 kDataPostCopyNum = kDataPostPairNum * 2;
     static constexpr f32 kPanelBlinkTime = 150.0f;
-    static constexpr u32 kRuleModeNum = 12;
 
     /// The items of the team frame and of each player row of the online panel.
     enum PanelItem : u32 {

@@ -1832,7 +1832,7 @@ u32 uIdPda00::getPlayerColour(u32 slot) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (!rules)
         return 0xFFFFFFFF;
-    if (rules->mSessionRule.gameRule == 1 || rules->mSessionRule.gameRule == 10)
+    if (isFreeForAllRule(rules->mSessionRule.gameRule))
         return 0xFFFFFFFF;
     const s32 team = rules->getPersonalRule(slot).teamKind;
     return team >= 0 && team < 4 ? menu::kTeamColours[team] : menu::kDarkGrey;
@@ -1850,11 +1850,11 @@ u32 uIdPda00::getConnectionGrey(u32 slot) {
 u32 uIdPda00::updateStatusIcon(u32 slot) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const s32 rule = rules ? rules->mSessionRule.gameRule : 0;
-    if (rule == 8 || rule > 11)
+    if (rule == kRuleUnlisted || rule >= kGameRuleNum)
         return 15;
     const u8 peer = rules ? rules->getPersonalRule(slot).id : 0;
     bool talking = vdNet::isTalking(peer);
-    if (rule != 1 && rule != 10 && rules && pdaMyIndex() >= 0)
+    if (!isFreeForAllRule(rule) && rules && pdaMyIndex() >= 0)
         talking = talking && rules->isSameTeam(u32(pdaMyIndex()), slot, true);
     s32& counter = mStatusIconCount[slot % kStatusIconNum];
     if (talking) {
