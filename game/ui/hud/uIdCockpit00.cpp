@@ -98,6 +98,10 @@ constexpr u8 kDataPostWeapon = 100;
 constexpr u8 kCockpitFoxWeapon = 12;
 constexpr u32 kDrillGunPicture = 81;
 constexpr u8 kGoalId = 0x71;
+constexpr u8 kNumberedMarkKind = 10;  // online: the yellow radar mark drawn with its number
+constexpr u8 kSpCharWeapon = 1;       // the special characters' weapon, shown without its panel
+// The action-object bit whose prompt also pulses the "117_noteq_right_0" warning.
+constexpr u32 kWarningPromptBit = 0x800;
 constexpr u8 kGoalType = 7;
 constexpr u8 kObjectiveAlphaMax = 224;
 constexpr u16 kAmmoDigits = 40;
@@ -166,11 +170,6 @@ s32 systemTimer() {
 u8 hdTvMode() {
     const sVelderMain* main = cockpitVelderMain();
     return main ? main->mHdTvMode : 0;
-}
-
-u32 cockpitGameMode() {
-    const cGameAreas* area = cGameAreas::getInstance();
-    return area ? area->mGameMode : 0;
 }
 
 s32 ruleMode() {
@@ -270,7 +269,7 @@ void uIdCockpit00::prepareModePanels() {
         initTeamPanel();
         return;
     }
-    if (cockpitGameMode() == 3) {
+    if (cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack) {
         static constexpr const char* kNames[ScoreItemNum] = {
             "170_Score_ScoreWin", "171_Score_ScoreMsg", "172_Score_ComboMsg",
             "173_Score_ComboWin", "174_Score_AddWin",   "175_Score_Plus",
@@ -289,7 +288,7 @@ void uIdCockpit00::prepareModePanels() {
             mpComboDigit[i] = item(name);
         }
         mScoreFadeA = mScoreFadeB = 0;
-    } else if (cockpitGameMode() == 2) {
+    } else if (cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle) {
         static constexpr const char* kNames[4] = {"200_Trial_Time_Gage", "199_Trial_Time_Msg",
                                                   "211_Trial_Total_Time_Gage", "210_Trial_Total_Time"};
         static constexpr const char* kTimes[2][5] = {
@@ -487,7 +486,7 @@ void uIdCockpit00::update() {
     updateDamageCursors(shown && !pda);
     updateHitMark(radar);
     updateLifeGauge(gauges, pda);
-    const bool energy = gauges && !creature && !(ruleMode() == 4 && mech);
+    const bool energy = gauges && !creature && !(ruleMode() == kRuleLeaderMech && mech);
     updateEnergyDigits(energy, pda);
     updateEnergyFrame(energy, pda);
     updateWeaponPanel(shown && !pda && !(s & StatusNoWeaponPanel) && !creature);
@@ -496,9 +495,9 @@ void uIdCockpit00::update() {
         updateTeamPanel(shown && !pda && !(s & StatusNoTeamPanel));
     } else {
         const bool panel = shown && !pda && !(s & StatusNoGauges);
-        if (cockpitGameMode() == 2)
+        if (cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle)
             updateTrialPanel(panel);
-        else if (cockpitGameMode() == 3)
+        else if (cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack)
             updateScorePanel(panel);
     }
     updateBossGauge(gauges && !pda);
@@ -532,10 +531,10 @@ bool uIdCockpit00::canDraw(cTrans* context) {
     } else if (!pda && !(s & (StatusNoCockpit | StatusNoGauges))) {
         // The panels draw their layout items here; hidden again, the layout's own pass skips them. The
         // next update shows them anew.
-        if (cockpitGameMode() == 2) {
+        if (cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle) {
             drawTrialPanel(context);
             updateTrialPanel(false);
-        } else if (cockpitGameMode() == 3) {
+        } else if (cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack) {
             drawScorePanel(context);
             updateScorePanel(false);
         }
@@ -739,7 +738,7 @@ void uIdCockpit00::drawMarks(cTrans* context) {
             style.mFlags = 0x4000;
             for (u32 i = 0; i < kMarkNum; ++i) {
                 const Mark& mark = block[i];
-                if (mark.mKind != 10 || mark.mItem.mIsDisp != 1)
+                if (mark.mKind != kNumberedMarkKind || mark.mItem.mIsDisp != 1)
                     continue;
                 const sMessage::Box box = {f32(mark.mItem.mPosHDTV.mX) - 6.0f,
                                            correctAspect(f32(mark.mItem.mPosHDTV.mY) - 18.0f), 18.0f, 18.0f};
@@ -912,7 +911,7 @@ void uIdCockpit00::updateReticle(bool visible) {
         return;
     }
     if (mIsRg03Family) {
-        if (!sNetwork::isOnlinePlay() && cockpitGameMode() == 4) {
+        if (!sNetwork::isOnlinePlay() && cGameAreas::getGameMode() == cGameAreas::GameModeAddictive) {
             for (u32 i : {TargetRight, TargetRight1, TargetLeft, LaserLeft0, LaserLeft1})
                 show(mpMechReticle[i], false);
         } else {
@@ -969,9 +968,9 @@ void uIdCockpit00::updateReticle(bool visible) {
             show(mpMechReticle[i], false);
     }
     const auto* right = zeCast<uWeapon>(mpChar->mpWp[kRightHand]);
-    if (sNetwork::isOnlinePlay() && right && right->mId == 100)
+    if (sNetwork::isOnlinePlay() && right && right->mId == kDataPostWeapon)
         return;
-    if (!sNetwork::isOnlinePlay() && cockpitGameMode() == 4) {
+    if (!sNetwork::isOnlinePlay() && cGameAreas::getGameMode() == cGameAreas::GameModeAddictive) {
         for (uSprMap* bar : mpBars[BarsLeft])
             show(bar, false);
         show(mpSoldierReticle[1], false);
@@ -1676,7 +1675,9 @@ void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visibl
             value = mech->mBulletNum;
     }
     bool unlimited =
-        value == -1 || (!sNetwork::isOnlinePlay() && cockpitGameMode() == 4) || (drill && slot == PanelRight);
+        value == -1 ||
+        (!sNetwork::isOnlinePlay() && cGameAreas::getGameMode() == cGameAreas::GameModeAddictive) ||
+        (drill && slot == PanelRight);
     // Under rule 3 the fox team's right-hand weapon 12 never runs out.
     if (slot == PanelRight && weapon->mId == kCockpitFoxWeapon && sNetwork::isOnlinePlay()) {
         const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
@@ -1692,7 +1693,7 @@ void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visibl
     const s32 limit = weapon->mpParam ? weapon->mpParam->BulletMax : 0;
     // The special characters of modes 2 and 3 carry weapon 1 without its panel; mode 3 hides its count too.
     const sVelderMain* main = cockpitVelderMain();
-    if (main && !sNetwork::isOnlinePlay() && weapon->mId == 1 &&
+    if (main && !sNetwork::isOnlinePlay() && weapon->mId == kSpCharWeapon &&
         (main->isSpChar1(mpChar) || main->isSpChar2(mpChar))) {
         show(panel.mpPicture, false);
         show(panel.mpName, false);
@@ -1726,7 +1727,7 @@ void uIdCockpit00::updateActionPrompt(bool visible) {
         prompt->mPosHDTV.mY = prompt->mBasePosHDTV.mY - (window ? 96 : 0);
     }
     uSprMap* renda = mpPrompt[0];
-    if (renda && !(cockpitSystemFlag() & 0x4000000)) {
+    if (renda && !(cockpitSystemFlag() & sVelderMain::SystemPauseScreen)) {
         mRendaTimer -= sVelderMain::getStepDelta();
         if (mRendaTimer <= 0.0f) {
             mRendaTimer += 2.0f;
@@ -1767,7 +1768,7 @@ void uIdCockpit00::updateActionPrompt(bool visible) {
     button->mIsDisp = 1;
     button->mSprId = found->mSprite;
     show(renda, found->mIsRenda);
-    if (found->mBits == 0x800 && mpPrompt[2]) {
+    if (found->mBits == kWarningPromptBit && mpPrompt[2]) {
         const s32 c = systemTimer() % 32;
         const u32 red = u32(c < 16 ? 16 * c : 255 - 16 * (c - 16));
         mpPrompt[2]->mIsDisp = 1;
