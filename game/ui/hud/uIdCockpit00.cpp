@@ -2020,7 +2020,18 @@ void uIdCockpit00::initTeamPanel() {
         mTeamRowOffset[k] = 0;
 }
 
-void uIdCockpit00::updateTeamPanel(bool visible) {
+struct uIdCockpit00::TeamPanelFrame {
+    const sNetRuleMediator& mRules;
+    const sInfoManager& mInfo;
+    const cInfoGame::NetWork& mNet;
+    u32 mMe = 0;
+    s32 mMyTeam = -1;
+    bool mIsHiDef = false;
+    bool mIsBlinkOn = false;
+    bool mIsPresent[kTeamNum] = {};
+};
+
+void uIdCockpit00::hideTeamPanel() {
     for (auto& team : mTeamItem) {
         for (uSprMap& copy : team)
             copy.mIsDisp = 0;
@@ -2042,198 +2053,209 @@ void uIdCockpit00::updateTeamPanel(bool visible) {
     for (uSprMap* single : mpPanelItem)
         show(single, false);
     show(mpFoxFlag, false);
+}
+
+void uIdCockpit00::updateTeamPanel(bool visible) {
+    hideTeamPanel();
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const sInfoManager* info = sInfoManager::spInstance;
     const sNetwork* network = sNetwork::spInstance;
-    if (!visible || !rules || !info || mPanelRule < 0)
+    if (!visible || !rules || !info || mPanelRule < 0 || mPanelRule >= kGameRuleNum)
         return;
-    const cInfoGame::NetWork& net = info->mGame.mNetWork;
-    const u32 me = network ? network->getMyIndex() : 0;
-    const s32 myTeam = me < kPanelRowNum ? rules->getTeamKind(me) : -1;
+    TeamPanelFrame frame{*rules, *info, info->mGame.mNetWork};
+    frame.mMe = network ? network->getMyIndex() : 0;
+    frame.mMyTeam = frame.mMe < kPanelRowNum ? rules->getTeamKind(frame.mMe) : -1;
     const sVelderMain* main = cockpitVelderMain();
-    const bool hiDef = main && main->mIsHiDef;
-    const f32 step = sVelderMain::getStepDelta();
+    frame.mIsHiDef = main && main->mIsHiDef;
     const bool blinking = mPanelBlinkTimer > 0.0f;
-    const bool blinkOn = blinking && s32(mPanelBlinkTimer) % 10 > 5;
+    frame.mIsBlinkOn = blinking && s32(mPanelBlinkTimer) % 10 > 5;
     if (blinking)
-        mPanelBlinkTimer = std::max(0.0f, mPanelBlinkTimer - step);
-
-    const auto playerRows = [&](const s32* value, bool egg) {
-        s32 points[kPanelRowNum];
-        for (u32 r = 0; r < kPanelRowNum; ++r)
-            points[r] = rules->isValidPlayer(r) ? std::max(value[r], 0) : -1;
-        rankValues(points, kPanelRowNum, false, mPlayerRank);
-        const u32 myRank = me < kPanelRowNum ? mPlayerRank[me] : kPanelRowNum;
-        const s32 h = hiDef ? 14 : 20;
-        for (u32 r = 0; r < kPanelRowNum; ++r) {
-            if (points[r] < 0)
-                continue;
-            const s32 p = points[r];
-            s32 bar = 0;
-            if (egg) {
-                mStock[r] = 0;
-                bar = s32(std::min(f32(p) / mGaugeMax[r], 1.0f) * 768.0f);
-            } else {
-                mStock[r] = s32(f32(p) * 1.9996e-4f);
-                bar = s32(f32(p - mStock[r] * 5001) * 1.9996e-4f * 768.0f);
-            }
-            const s32 e = mPlayerRank[r] > myRank ? 6 + (hiDef ? 0 : 6) : 0;
-            easeRow(mRowOffset[r], s32(mPlayerRank[r]) * h + e);
-            const bool local = r == me;
-            uSprMap* row = mPanelRow[r];
-            for (u32 i = 0; i < PanelItemNum; ++i) {
-                row[i].mIsDisp = 1;
-                placeRow(row[i], mRowOffset[r]);
-            }
-            const u32 frame = local ? 0xFFDC7800 : 0xFFA85800;
-            row[PanelFrame0].mColor = row[PanelFrame1].mColor = frame;
-            row[PanelGauge].mColor = 0xFF000000;
-            row[PanelGauge1].mColor = local ? 0xFF48A0B4 : 0xFF507098;
-            row[PanelGauge1].mScaleHDTV.mW = bar;
-            if (mStock[r] == 0)
-                row[PanelStock].mIsDisp = 0;
-        }
-    };
-    s32 present[kTeamNum];
+        mPanelBlinkTimer = std::max(0.0f, mPanelBlinkTimer - sVelderMain::getStepDelta());
     for (u32 k = 0; k < kTeamNum; ++k)
-        present[k] = rules->mSessionRule.teamMemberNum[k] > 0 ? 1 : 0;
-    const auto teamRows = [&](const s32* value, bool lowFirst, s32 spacing, bool below) {
-        s32 ranked[kTeamNum];
-        for (u32 k = 0; k < kTeamNum; ++k)
-            ranked[k] = present[k] ? value[k] : (lowFirst ? std::numeric_limits<s32>::max() : kNoTeam);
-        rankValues(ranked, kTeamNum, lowFirst, mTeamRank);
-        const u32 myRank = myTeam >= 0 && myTeam < 4 ? mTeamRank[myTeam] : kTeamNum;
-        for (u32 k = 0; k < kTeamNum; ++k) {
-            if (!present[k])
-                continue;
-            const s32 e = below && mTeamRank[k] > myRank ? 6 : 0;
-            easeRow(mTeamRowOffset[k], s32(mTeamRank[k]) * spacing + e);
-            for (uSprMap& copy : mTeamItem[k]) {
-                copy.mIsDisp = 1;
-                placeRow(copy, mTeamRowOffset[k]);
-            }
-        }
-    };
+        frame.mIsPresent[k] = rules->mSessionRule.teamMemberNum[k] > 0;
 
-    switch (mPanelRule) {
-    case kRulePersonalWarPotential:
-        playerRows(net.warPotentialPerson, false);
-        for (uSprMap& frame : mTeamFrame)
-            frame.mIsDisp = 1;
-        break;
-    case kRulePersonalEggKeep: {
-        s32 egg[kPanelRowNum];
-        for (u32 r = 0; r < kPanelRowNum; ++r)
-            egg[r] = wholeFrames(net.GHEggKeepTime[r]);
-        playerRows(egg, true);
-        for (uSprMap& frame : mTeamFrame)
-            frame.mIsDisp = 1;
-        break;
+    using Update = void (uIdCockpit00::*)(const TeamPanelFrame&);
+    static constexpr Update kUpdates[kGameRuleNum] = {
+        &uIdCockpit00::updateTeamWarPotentialPanel,      // kRuleTeamWarPotential
+        &uIdCockpit00::updatePersonalWarPotentialPanel,  // kRulePersonalWarPotential
+        &uIdCockpit00::updateDataPostPanel,              // kRuleDataPost
+        &uIdCockpit00::updateFoxPanel,                   // kRuleFox
+        &uIdCockpit00::updateTeamWarPotentialPanel,      // kRuleLeaderMech
+        &uIdCockpit00::updateKfpPanel,                   // kRuleKfp
+        &uIdCockpit00::updateTeamTimePanel,              // kRuleTeamEggPost
+        &uIdCockpit00::updateFoxPanel,                   // kRuleFoxCreature
+        &uIdCockpit00::updateTeamWarPotentialPanel,      // kRuleUnlisted
+        &uIdCockpit00::updateTeamTimePanel,              // kRuleEggCarry
+        &uIdCockpit00::updateEggTimePanel,               // kRulePersonalEggKeep
+        &uIdCockpit00::updateTeamTimePanel,              // kRuleTeamEggKeep
+    };
+    (this->*kUpdates[mPanelRule])(frame);
+}
+
+void uIdCockpit00::updatePlayerRows(const TeamPanelFrame& frame, const s32* value, bool egg) {
+    s32 points[kPanelRowNum];
+    for (u32 r = 0; r < kPanelRowNum; ++r)
+        points[r] = frame.mRules.isValidPlayer(r) ? std::max(value[r], 0) : -1;
+    rankValues(points, kPanelRowNum, false, mPlayerRank);
+    const u32 myRank = frame.mMe < kPanelRowNum ? mPlayerRank[frame.mMe] : kPanelRowNum;
+    const s32 h = frame.mIsHiDef ? 14 : 20;
+    for (u32 r = 0; r < kPanelRowNum; ++r) {
+        if (points[r] < 0)
+            continue;
+        const s32 p = points[r];
+        s32 bar = 0;
+        if (egg) {
+            mStock[r] = 0;
+            bar = s32(std::min(f32(p) / mGaugeMax[r], 1.0f) * 768.0f);
+        } else {
+            mStock[r] = s32(f32(p) * 1.9996e-4f);
+            bar = s32(f32(p - mStock[r] * 5001) * 1.9996e-4f * 768.0f);
+        }
+        const s32 e = mPlayerRank[r] > myRank ? 6 + (frame.mIsHiDef ? 0 : 6) : 0;
+        easeRow(mRowOffset[r], s32(mPlayerRank[r]) * h + e);
+        const bool local = r == frame.mMe;
+        uSprMap* row = mPanelRow[r];
+        for (u32 i = 0; i < PanelItemNum; ++i) {
+            row[i].mIsDisp = 1;
+            placeRow(row[i], mRowOffset[r]);
+        }
+        const u32 rowFrame = local ? 0xFFDC7800 : 0xFFA85800;
+        row[PanelFrame0].mColor = row[PanelFrame1].mColor = rowFrame;
+        row[PanelGauge].mColor = 0xFF000000;
+        row[PanelGauge1].mColor = local ? 0xFF48A0B4 : 0xFF507098;
+        row[PanelGauge1].mScaleHDTV.mW = bar;
+        if (mStock[r] == 0)
+            row[PanelStock].mIsDisp = 0;
     }
-    case kRuleDataPost: {
-        const u32 n = std::min(dataPostNum(), kDataPostPairNum);
-        s32 held[kTeamNum] = {};
-        s32 team[kDataPostPairNum];
-        for (u32 i = 0; i < n; ++i) {
-            team[i] = dataPostTeam(i);
-            if (team[i] >= 0 && team[i] < s32(kTeamNum))
-                ++held[team[i]];
+    for (uSprMap& teamFrame : mTeamFrame)
+        teamFrame.mIsDisp = 1;
+}
+
+void uIdCockpit00::updateTeamRows(const TeamPanelFrame& frame, const s32* value, bool lowFirst, s32 spacing,
+                                  bool below) {
+    s32 ranked[kTeamNum];
+    for (u32 k = 0; k < kTeamNum; ++k)
+        ranked[k] = frame.mIsPresent[k] ? value[k] : (lowFirst ? std::numeric_limits<s32>::max() : kNoTeam);
+    rankValues(ranked, kTeamNum, lowFirst, mTeamRank);
+    const u32 myRank = frame.mMyTeam >= 0 && frame.mMyTeam < 4 ? mTeamRank[frame.mMyTeam] : kTeamNum;
+    for (u32 k = 0; k < kTeamNum; ++k) {
+        if (!frame.mIsPresent[k])
+            continue;
+        const s32 e = below && mTeamRank[k] > myRank ? 6 : 0;
+        easeRow(mTeamRowOffset[k], s32(mTeamRank[k]) * spacing + e);
+        for (uSprMap& copy : mTeamItem[k]) {
+            copy.mIsDisp = 1;
+            placeRow(copy, mTeamRowOffset[k]);
         }
-        s32 leader = -1;
-        for (u32 k = 0; k < kTeamNum; ++k) {
-            if (n >= 2 && u32(held[k]) == n - 1)
-                leader = s32(k);
-        }
-        if (leader >= 0 && leader != mBlinkTeam)
-            mPanelBlinkTimer = kPanelBlinkTime;
-        mBlinkTeam = leader;
-        for (u32 i = 0; i < n; ++i) {
-            const bool isHeld = team[i] >= 0;
-            const u32 colour =
-                isHeld ? (blinkOn ? kBlinkColour : panelTeamColour(team[i])) : kPanelNoTeamColour;
-            for (u32 j = 0; j < 2; ++j) {
-                uSprMap& post = mDataPost[0][i * 2 + j];
-                post.mIsDisp = 1;
-                post.mSprId = u16(isHeld ? 216 + j : 38 + j);
-                post.mColor = colour;
-                uSprMap& below = mDataPost[1][i * 2 + j];
-                below.mIsDisp = 1;
-                below.mColor = panelTeamShade(team[i]);
-            }
-        }
-        for (u32 k = 0; k < kTeamNum; ++k) {
-            mTeamSlot[k].mIsDisp = 1;
-            mTeamSlot[k].mColor = present[k] ? panelTeamShade(s32(k)) : kPanelNoTeamShade;
-        }
-        break;
     }
-    case kRuleFox:
-    case kRuleFoxCreature: {
-        const f32 gauge = rules->mFoxGoal != 0.0f ? rules->mFoxGoal : 1.0f;
-        const f32 v = f32(info->getTeamWarPotential());
-        static constexpr u32 kColours[4] = {0xFFE04040, 0xFFDC7800, 0xFF000000, 0xFF48A0B4};
-        static constexpr PanelItem kItems[4] = {PanelFrame0, PanelFrame1, PanelGauge, PanelGauge1};
-        for (u32 i = 0; i < 4; ++i) {
-            mTeamFrame[kItems[i]].mIsDisp = 1;
-            mTeamFrame[kItems[i]].mColor = kColours[i];
-        }
-        mTeamFrame[PanelGauge1].mScaleHDTV.mW = s32(std::fabs(v / (gauge * 0.01f)) * 768.0f);
-        show(mpFoxFlag, true);
-        break;
+}
+
+void uIdCockpit00::updatePersonalWarPotentialPanel(const TeamPanelFrame& frame) {
+    updatePlayerRows(frame, frame.mNet.warPotentialPerson, false);
+}
+
+void uIdCockpit00::updateEggTimePanel(const TeamPanelFrame& frame) {
+    s32 egg[kPanelRowNum];
+    for (u32 r = 0; r < kPanelRowNum; ++r)
+        egg[r] = wholeFrames(frame.mNet.GHEggKeepTime[r]);
+    updatePlayerRows(frame, egg, true);
+}
+
+void uIdCockpit00::updateDataPostPanel(const TeamPanelFrame& frame) {
+    const u32 n = std::min(dataPostNum(), kDataPostPairNum);
+    s32 held[kTeamNum] = {};
+    s32 team[kDataPostPairNum];
+    for (u32 i = 0; i < n; ++i) {
+        team[i] = dataPostTeam(i);
+        if (team[i] >= 0 && team[i] < s32(kTeamNum))
+            ++held[team[i]];
     }
-    case kRuleKfp: {
-        teamRows(net.kfpCountTeam, false, 18, true);
-        const bool items = !(cockpitStatusFlag() & StatusNoGauges);
-        for (u32 k = 0; k < kTeamNum; ++k) {
-            if (!items)
-                mTeamItem[k][TeamMarkItem].mIsDisp = mTeamItem[k][TeamGaugeItem].mIsDisp = 0;
-        }
-        for (uSprMap* single : mpPanelItem)
-            show(single, true);
-        break;
+    s32 leader = -1;
+    for (u32 k = 0; k < kTeamNum; ++k) {
+        if (n >= 2 && u32(held[k]) == n - 1)
+            leader = s32(k);
     }
-    case kRuleTeamEggPost:
-    case kRuleTeamEggKeep:
-    case kRuleEggCarry: {
-        s32 value[kTeamNum] = {};
-        for (u32 k = 0; k < kTeamNum; ++k) {
-            value[k] = mPanelRule == kRuleEggCarry ? net.GHEggCarryNumTeam[k] - net.dataPostCountTeam[k]
-                                                   : wholeFrames(info->mGame.mTeamKeepTime[k]);
+    if (leader >= 0 && leader != mBlinkTeam)
+        mPanelBlinkTimer = kPanelBlinkTime;
+    mBlinkTeam = leader;
+    for (u32 i = 0; i < n; ++i) {
+        const bool isHeld = team[i] >= 0;
+        const u32 colour =
+            isHeld ? (frame.mIsBlinkOn ? kBlinkColour : panelTeamColour(team[i])) : kPanelNoTeamColour;
+        for (u32 j = 0; j < 2; ++j) {
+            uSprMap& post = mDataPost[0][i * 2 + j];
+            post.mIsDisp = 1;
+            post.mSprId = u16(isHeld ? 216 + j : 38 + j);
+            post.mColor = colour;
+            uSprMap& below = mDataPost[1][i * 2 + j];
+            below.mIsDisp = 1;
+            below.mColor = panelTeamShade(team[i]);
         }
-        teamRows(value, true, 32, false);
-        if (mPanelRule == kRuleTeamEggPost) {
-            const s32 holder = dataPostNum() > 0 ? dataPostTeam(0) : -1;
-            if (holder != mBlinkTeam && holder >= 0)
-                mPanelBlinkTimer = kPanelBlinkTime;
-            mBlinkTeam = holder;
-            for (u32 k = 0; k < kTeamNum; ++k) {
-                mTeamItem[k][TeamMarkItem].mSprId = u16(s32(k) == holder ? 216 : 38);
-                mTeamItem[k][TeamGaugeItem].mSprId = u16(s32(k) == holder ? 217 : 39);
-                uSprMap& mark = mTeamItem[k][TeamMarkItem];
-                mark.mColor = s32(k) == holder && blinkOn ? kBlinkColour : mark.mBaseColor;
-            }
-        }
-        break;
     }
-    case kRuleTeamWarPotential:
-    case kRuleLeaderMech:
-    case kRuleUnlisted: {
-        teamRows(net.warPotentialTeam, false, 18, true);
-        if (myTeam >= 0 && myTeam < s32(kTeamNum) && present[myTeam])
-            mTeamItem[myTeam][TeamMarkItem].mColor = panelTeamColour(myTeam);
-        for (u32 k = 0; k < kTeamNum; ++k) {
-            s32& w = mTeamItem[k][TeamGaugeItem].mScaleHDTV.mW;
-            const s32 target =
-                s32(std::clamp(f32(net.warPotentialTeam[k]) / mGaugeMax[k], 0.0f, 1.0f) * 768.0f);
-            w += s32(f32(target - w) * 0.4f);
-        }
-        for (uSprMap* single : mpPanelItem)
-            show(single, true);
-        break;
+    for (u32 k = 0; k < kTeamNum; ++k) {
+        mTeamSlot[k].mIsDisp = 1;
+        mTeamSlot[k].mColor = frame.mIsPresent[k] ? panelTeamShade(s32(k)) : kPanelNoTeamShade;
     }
-    default:
-        break;
+}
+
+void uIdCockpit00::updateFoxPanel(const TeamPanelFrame& frame) {
+    const f32 gauge = frame.mRules.mFoxGoal != 0.0f ? frame.mRules.mFoxGoal : 1.0f;
+    const f32 v = f32(frame.mInfo.getTeamWarPotential());
+    static constexpr u32 kColours[4] = {0xFFE04040, 0xFFDC7800, 0xFF000000, 0xFF48A0B4};
+    static constexpr PanelItem kItems[4] = {PanelFrame0, PanelFrame1, PanelGauge, PanelGauge1};
+    for (u32 i = 0; i < 4; ++i) {
+        mTeamFrame[kItems[i]].mIsDisp = 1;
+        mTeamFrame[kItems[i]].mColor = kColours[i];
     }
+    mTeamFrame[PanelGauge1].mScaleHDTV.mW = s32(std::fabs(v / (gauge * 0.01f)) * 768.0f);
+    show(mpFoxFlag, true);
+}
+
+void uIdCockpit00::updateKfpPanel(const TeamPanelFrame& frame) {
+    updateTeamRows(frame, frame.mNet.kfpCountTeam, false, 18, true);
+    if (cockpitStatusFlag() & StatusNoGauges) {
+        for (u32 k = 0; k < kTeamNum; ++k)
+            mTeamItem[k][TeamMarkItem].mIsDisp = mTeamItem[k][TeamGaugeItem].mIsDisp = 0;
+    }
+    for (uSprMap* single : mpPanelItem)
+        show(single, true);
+}
+
+void uIdCockpit00::updateTeamTimePanel(const TeamPanelFrame& frame) {
+    s32 value[kTeamNum] = {};
+    for (u32 k = 0; k < kTeamNum; ++k) {
+        value[k] = mPanelRule == kRuleEggCarry
+                       ? frame.mNet.GHEggCarryNumTeam[k] - frame.mNet.dataPostCountTeam[k]
+                       : wholeFrames(frame.mInfo.mGame.mTeamKeepTime[k]);
+    }
+    updateTeamRows(frame, value, true, 32, false);
+    if (mPanelRule != kRuleTeamEggPost)
+        return;
+    const s32 holder = dataPostNum() > 0 ? dataPostTeam(0) : -1;
+    if (holder != mBlinkTeam && holder >= 0)
+        mPanelBlinkTimer = kPanelBlinkTime;
+    mBlinkTeam = holder;
+    for (u32 k = 0; k < kTeamNum; ++k) {
+        mTeamItem[k][TeamMarkItem].mSprId = u16(s32(k) == holder ? 216 : 38);
+        mTeamItem[k][TeamGaugeItem].mSprId = u16(s32(k) == holder ? 217 : 39);
+        uSprMap& mark = mTeamItem[k][TeamMarkItem];
+        mark.mColor = s32(k) == holder && frame.mIsBlinkOn ? kBlinkColour : mark.mBaseColor;
+    }
+}
+
+void uIdCockpit00::updateTeamWarPotentialPanel(const TeamPanelFrame& frame) {
+    updateTeamRows(frame, frame.mNet.warPotentialTeam, false, 18, true);
+    const s32 myTeam = frame.mMyTeam;
+    if (myTeam >= 0 && myTeam < s32(kTeamNum) && frame.mIsPresent[myTeam])
+        mTeamItem[myTeam][TeamMarkItem].mColor = panelTeamColour(myTeam);
+    for (u32 k = 0; k < kTeamNum; ++k) {
+        s32& w = mTeamItem[k][TeamGaugeItem].mScaleHDTV.mW;
+        const s32 target =
+            s32(std::clamp(f32(frame.mNet.warPotentialTeam[k]) / mGaugeMax[k], 0.0f, 1.0f) * 768.0f);
+        w += s32(f32(target - w) * 0.4f);
+    }
+    for (uSprMap* single : mpPanelItem)
+        show(single, true);
 }
 
 void uIdCockpit00::drawPanelNumber(cTrans* context, f32 x, f32 y, s32 value, u32 colour, f32 size,
