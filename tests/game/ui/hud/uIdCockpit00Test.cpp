@@ -1586,20 +1586,18 @@ TEST(CockpitTeamPanel, eggTimesFillThePlayerBarsAndEggsStillToDeliverRankTheTeam
     {
         PanelFixture fixture(10, 3);
         PanelCockpit& panel = fixture.panel();
-        const f32 keep[3] = {100.0f, 400.0f, 200.0f};
+        for (f32& max : panel.mGaugeMax)
+            max = 1000.0f;
+        const f32 keep[3] = {100.0f, 400.0f, 2000.0f};
         std::copy(keep, keep + 3, fixture.info().mGame.mNetWork.GHEggKeepTime);
         fixture.step();
-        const u8 kRanks[3] = {2, 0, 1};
+        const u8 kRanks[3] = {2, 1, 0};
+        const s32 kBars[3] = {76, 307, 768};  // a share of the gauge, full past it
         for (u32 r = 0; r < 3; ++r) {
             EXPECT_EQ(panel.mPlayerRank[r], kRanks[r]) << r;
-            EXPECT_EQ(panel.mPanelRow[r][uIdCockpit00::PanelFrame0].mIsDisp, 1) << r;
+            EXPECT_EQ(panel.mPanelRow[r][uIdCockpit00::PanelGauge1].mScaleHDTV.mW, kBars[r]) << r;
             EXPECT_EQ(panel.mPanelRow[r][uIdCockpit00::PanelStock].mIsDisp, 0) << "egg times have no stocks";
         }
-        const auto bar = [&](u32 r) { return panel.mPanelRow[r][uIdCockpit00::PanelGauge1].mScaleHDTV.mW; };
-        EXPECT_GT(bar(1), bar(2));
-        EXPECT_GT(bar(2), bar(0));
-        EXPECT_GT(bar(0), 0);
-        EXPECT_LE(bar(1), 768);
         for (f32& time : fixture.info().mGame.mNetWork.GHEggKeepTime)
             time = 0.0f;
     }
