@@ -31,6 +31,17 @@ enum Layer : u32 {
 };
 constexpr u32 kLayerMiddle = 0x80000;
 constexpr u32 kLayerEnd = 0xFFFFF;
+// Target bits of the scene's block flags: bit 9, the colour range (10-12) and the sample mode (13-16).
+constexpr u32 kTargetBit9 = 0x200;
+constexpr u32 kTargetRangeMask = 0x1C00;
+constexpr u32 kTargetRangeFloat = 0xC00;   // a 16-bit float colour target
+constexpr u32 kTargetRangeMedium = 0x400;  // the viewport's medium-range colour
+constexpr u32 kSampleModeMask = 0x1E000;
+constexpr u32 kSampleModeNone = 0x2000, kSampleMode2 = 0x4000, kSampleMode4 = 0x8000, kSampleMode8 = 0x10000;
+// The screen vertex declaration and the draw state of the copy quad.
+constexpr u32 kCameraCopyDecl = 3;
+constexpr u32 kCameraCopyDrawState = 0x47C80440;
+constexpr u32 kCameraCopyColour = 0xFFFFFFFF;
 #if ZE_DX10
 constexpr f32 kTexelCentre = 0.0f;
 #else
@@ -44,9 +55,10 @@ void at(cTrans& trans, u32 layer, u32 order) {
 
 /// One screen quad over the context's viewport showing `region` of a `width` × `height` texture.
 void drawCopyQuad(const cTrans::Rect& region, u32 width, u32 height, cTrans& trans, u32 colour) {
-    if (sShader::spInstance && trans.getBlock().mStream.mpDecl != sShader::spInstance->getDecl(3))
-        trans.setVertexDecl(sShader::spInstance->getDecl(3));
-    trans.getBlock().mDrawState = 0x47C80440;
+    if (sShader::spInstance &&
+        trans.getBlock().mStream.mpDecl != sShader::spInstance->getDecl(kCameraCopyDecl))
+        trans.setVertexDecl(sShader::spInstance->getDecl(kCameraCopyDecl));
+    trans.getBlock().mDrawState = kCameraCopyDrawState;
     u32 start = 0;
     auto* v = static_cast<f32*>(trans.allocVertices(4, start));
     if (!v)
@@ -72,12 +84,12 @@ void drawCopyQuad(const cTrans::Rect& region, u32 width, u32 height, cTrans& tra
 /// The render state's multisample bit (13 to 16) of target flags.
 u32 sampleBit(u32 flags) {
     if (flags & cTrans::TargetSamples8)
-        return 0x10000;
+        return kSampleMode8;
     if (flags & cTrans::TargetSamples4)
-        return 0x8000;
+        return kSampleMode4;
     if (flags & cTrans::TargetSamples2)
-        return 0x4000;
-    return 0x2000;
+        return kSampleMode2;
+    return kSampleModeNone;
 }
 
 /// Red, green and blue halved, alpha kept.
@@ -155,11 +167,11 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
     }
 
     cTrans::Block& block = trans->getBlock();
-    u32 flags = block.mFlags & ~(0x200u | 0x1C00u | 0x1E000u);
+    u32 flags = block.mFlags & ~(kTargetBit9 | kTargetRangeMask | kSampleModeMask);
     if (colour->getFormat() == uFilter::kHalfFloatFormat)
-        flags |= 0xC00;
+        flags |= kTargetRangeFloat;
     else if (mAttr & AttrMediumRange)
-        flags |= 0x400;
+        flags |= kTargetRangeMedium;
     block.mFlags = flags | sampleBit(samples);
     block.mpSceneTexture = colour;
     block.mTargetWidth = s32(colour->getWidth());
@@ -236,9 +248,9 @@ void sCamera::Viewport::drawScene(cTrans* trans, s32 context) {
     trans->setTechnique(tCvLDR2Copy, 0);
     trans->setTexture(CvBaseSampler, colour);
     block.mBlend = cTrans::kDefaultBlend;
-    drawCopyQuad(region, colour->getWidth(), colour->getHeight(), *trans, 0xFFFFFFFF);
+    drawCopyQuad(region, colour->getWidth(), colour->getHeight(), *trans, kCameraCopyColour);
     trans->resolve(colour, 0, &block.mViewportRect, point, 0);
-    block.mDrawState = 0x07C842A0;
+    block.mDrawState = cTrans::kCopyDrawState;
     trans->setRenderTarget(colour, nullptr, 0, 0, 0, -1, -1);
     at(*trans, LayerScreen, 0);
     trans->setRenderTarget(colour, nullptr, 0, 0, 0, -1, -1);

@@ -70,7 +70,6 @@ constexpr u64 kAttributeKnockOff = 1ull << 21;
 constexpr u64 kAttributeKnockOffTest = 1ull << 27;
 constexpr u64 kAttributeAttackerHitStop = 1ull << 32;
 constexpr u32 kDestructionLevel17 = 1u << 17;
-constexpr u32 kRuleModeNoKnockOff = 4;
 constexpr u16 kActObjForced = 0x400F;  // bits 0 to 3 and 14
 constexpr u16 kActObjSlotPick = 1u << 0;
 constexpr u16 kActObjGive = 1u << 1;
@@ -235,7 +234,7 @@ bool cThink::onDamage(uCharacter* character) {
     if (!(character->mMomentFlag & kMomentThinkNoReaction))
         action = selectDamageAction(character, record);
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    const bool knockOffRule = !rules || u32(rules->mSessionRule.gameRule) != kRuleModeNoKnockOff;
+    const bool knockOffRule = !rules || rules->mSessionRule.gameRule != kRuleLeaderMech;
     if (knockOffRule && character->mGroup == uCharacter::GroupMech && record) {
         if (record->Attribute & kAttributeKnockOff) {
             if (!(character->mStatus & kStatusNoKnockOff) && character->mId != 7 && character->mId != 49)

@@ -253,6 +253,13 @@ public:
     cPathTrace mPathTrace;
 
 private:
+    // The base conditions by family, `n` the code less 0x60000000: the action, the goal, the ground probes,
+    // the held weapons and the stage hits (0x00-0x19); the target, the sight, the ranges and the stage hits
+    // by mask (0x1A-0x2F); life, weapons, flags, environment, difficulty, modes and route searches
+    // (0x30-0x60).
+    u8 checkMoveCondition(uCharacter* character, u32 n, s32 argument);
+    u8 checkTargetCondition(uCharacter* character, u32 n, s32 argument);
+    u8 checkStateCondition(uCharacter* character, u32 n, s32 argument);
     struct Reaction {
         f32 mMuteki = 1.0f;
         f32 mHitStop = 0.0f;

@@ -418,13 +418,19 @@ bool cThink::searchRoutePoint(uCharacter* character, u32 filter, const ZeVector3
 u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (!character || code < kCodeBase || code > kCodeBase + 0x60)
         return 0;
+    const u32 n = code - kCodeBase;
+    if (n < 0x1A)
+        return checkMoveCondition(character, n, argument);
+    if (n < 0x30)
+        return checkTargetCondition(character, n, argument);
+    return checkStateCondition(character, n, argument);
+}
+
+u8 cThink::checkMoveCondition(uCharacter* character, u32 n, s32 argument) {
     using C = uCharacter;
     C* c = character;
     const ZeVector3& pos = c->getPos();
-    const cCharParam* param = c->mpCharParam;
-    const auto* target = zeCast<uCharacter>(mpTarget);
-    const u32 slot = u32(argument);
-    switch (code - kCodeBase) {
+    switch (n) {
     case 0x00:
         // The flag is the running action's: with another (or a forced) request not yet applied it speaks
         // for the action about to be replaced.
@@ -463,7 +469,7 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return isBlockedFromAbove(moveProbePoint(c, argument, true));
     case 0x10:
     case 0x11: {
-        const C* held = c->mpWp[code - kCodeBase - 0x10];
+        const C* held = c->mpWp[n - 0x10];
         return held && held->mId == u8(argument);
     }
     case 0x12: {
@@ -479,11 +485,22 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case 0x16:
         return (c->mScrAdj.mHitFlag & 0x4) != 0;
     case 0x17:
-    case 0x22:
         return (c->mScrAdj.mHitFlag & u32(argument)) != 0;
     case 0x18:
     case 0x19:
-        return paramByteIs(c, code - kCodeBase - 0x18, argument);
+        return paramByteIs(c, n - 0x18, argument);
+    default:
+        return 0;
+    }
+}
+
+u8 cThink::checkTargetCondition(uCharacter* character, u32 n, s32 argument) {
+    using C = uCharacter;
+    C* c = character;
+    const ZeVector3& pos = c->getPos();
+    const cCharParam* param = c->mpCharParam;
+    const auto* target = zeCast<uCharacter>(mpTarget);
+    switch (n) {
     case 0x1A: {
         const sBattle::Shot* shot = nearestShot(c);
         return shot && length(shot->mPosition - pos) < f32(argument);
@@ -504,6 +521,8 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
     }
     case 0x21:
         return isTargetSphereVisible(mpTarget, argument);
+    case 0x22:
+        return (c->mScrAdj.mHitFlag & u32(argument)) != 0;
     case 0x23:
         return target && c->canSee(target, argument != 0, false);
     case 0x24:
@@ -531,6 +550,17 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return param && c->isInTerritory();
     case 0x2F:
         return param && param->isInTerritory(c->mTargetPos, c->mInitPos);
+    default:
+        return 0;
+    }
+}
+
+u8 cThink::checkStateCondition(uCharacter* character, u32 n, s32 argument) {
+    using C = uCharacter;
+    C* c = character;
+    const ZeVector3& pos = c->getPos();
+    const u32 slot = u32(argument);
+    switch (n) {
     case 0x30:
         return c->mLife >= f32(argument);
     case 0x31:
@@ -571,14 +601,14 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case 0x3E:
     case 0x3F:
     case 0x40:
-        return (c->mUCharFlag0 & (1u << (code - kCodeBase - 0x3D + 9))) != 0;
+        return (c->mUCharFlag0 & (1u << (n - 0x3D + 9))) != 0;
     case 0x41:
         return (c->mEnvironment & 0x7) == 0;
     case 0x42:
     case 0x43:
     case 0x44:
     case 0x45:
-        return (c->mEnvironment & (1u << (code - kCodeBase - 0x42))) != 0;
+        return (c->mEnvironment & (1u << (n - 0x42))) != 0;
     case 0x46:
         return c->isPartsBreak(u32(argument));
     case 0x47:
@@ -587,7 +617,7 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case 0x53:
     case 0x54:
     case 0x55:
-        return singleDifficulty() == code - kCodeBase - 0x52;
+        return singleDifficulty() == n - 0x52;
     case 0x56:
         return s32(c->mRno1) == argument;
     case 0x57:
@@ -611,7 +641,7 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case 0x5D: {
         static constexpr u8 kGroup[] = {C::GroupMech, C::GroupHuman, C::GroupCreature};
         const auto* own = zeCast<uCharacter>(c->mpTarget);
-        return own && own->mGroup == kGroup[code - kCodeBase - 0x5B];
+        return own && own->mGroup == kGroup[n - 0x5B];
     }
     case 0x5E: {
         const sAreaManager* area = sAreaManager::getInstance();
@@ -622,8 +652,8 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case 0x60:
         return length(c->mInitPos - pos) < f32(argument);
     default:
-        if (code - kCodeBase >= 0x48 && code - kCodeBase <= 0x51)
-            return runRouteSearch(c, code - kCodeBase - 0x48);
+        if (n >= 0x48 && n <= 0x51)
+            return runRouteSearch(c, n - 0x48);
         return 0;
     }
 }

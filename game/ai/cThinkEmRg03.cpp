@@ -1111,39 +1111,27 @@ u8 cThinkEmRg03::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmRg03::execCommand(uCharacter* character, u32 code, s32 argument) {
-    using namespace thinkRg03;
-    if (code >= cCmdNum || !character)
+    if (code >= thinkRg03::cCmdNum || !character)
         return cThinkEnemy::execCommand(character, code, argument);
-    auto* drill = zeCast<uRg03>(character);
-    const auto* target = zeCast<uCharacter>(mpTarget);
-    const ZeVector3& pos = character->getPos();
-    const auto setGoal = [&](f32 x, f32 y, f32 z) { character->setGoalPos(ZeVector3(x, y, z)); };
-    const auto toRally = [&](u32 lane) {
-        if (isAtRally(pos, lane))
-            lane = fallBackLane(lane + 1);
-        character->setGoalPos(rallyPoint(lane));
-    };
+    if (!execScriptCommand(character, code, argument) && !execTimerCommand(code, argument) &&
+        !execAimCommand(character, code, argument) && !execMoveCommand(character, code, argument))
+        execDrillCommand(character, code, argument);
+    return 0;
+}
+
+bool cThinkEmRg03::execScriptCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg03;
     switch (code) {
-    case cCtrl:
-        if (mSkipCount == 0) {
-            if (drill)
-                drill->setCtrlCommand(s8(argument));
-        } else {
-            if (drill)
-                drill->setCtrlCommand(0);
-            --mSkipCount;
-        }
-        break;
     case cStart:
         mStartFlag = u8(argument);
-        break;
+        return true;
     case cChoiceByLife: {
         const f32 life = lifePercent(character);
         const u32 r = roll() % 100;
         const u32 three = life >= 80.0f ? 5 : life >= 50.0f ? 10 : 30;
         const u32 two = life >= 80.0f ? 25 : life >= 50.0f ? 40 : 70;
         mAttackChoice = r < three ? 3 : r < two ? 2 : 1;
-        break;
+        return true;
     }
     case cChoiceByCount: {
         const u32 n = uRg03::countKind3();
@@ -1154,133 +1142,98 @@ u8 cThinkEmRg03::execCommand(uCharacter* character, u32 code, s32 argument) {
             mAttackChoice = r < 30 ? 1 : r > 70 ? 3 : 2;
         else
             mAttackChoice = r > 60 ? 3 : 2;
-        break;
+        return true;
     }
     case cChoiceDown:
         if (mAttackChoice > 0)
             --mAttackChoice;
-        break;
+        return true;
     case cSelector:
         mSelector = u8(argument);
-        break;
+        return true;
+    case cOctant:
+        mOctant = u8(roll() & 7);
+        return true;
+    case cOddsWord:
+        mOdds = u16(argument);
+        return true;
+    case cArena: {
+        const u32 r = roll() % 10;
+        mThinkScriptInt.mFree[0] = r <= 2 ? 0.0f : r <= 7 ? 2.0f : 1.0f;
+        return true;
+    }
+    case cDrive:
+        if (u32(argument) <= 2)
+            mDriveStyle = u8(argument);
+        return true;
+    case cFreeRange:
+        mThinkScript.mFree[0] = f32(randomRange(argument));
+        return true;
+    case cSkip:
+        mSkipCount = u8(argument);
+        return true;
+    case cStep:
+        ++mStepCount;
+        return true;
+    case cStepClear:
+        mStepCount = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool cThinkEmRg03::execTimerCommand(u32 code, s32 argument) {
+    using namespace thinkRg03;
+    switch (code) {
     case cTimerF:
         mTimerF = f32(argument);
-        break;
+        return true;
     case cCountF:
         if (mTimerF > 0.0f)
             countDown(mTimerF);
-        break;
-    case cOctant:
-        mOctant = u8(roll() & 7);
-        break;
+        return true;
     case cTimerA:
         mTimerA = f32(randomRange(argument)) * 30.0f;
-        break;
+        return true;
     case cTimerB:
         mTimerB = f32(randomRange(argument)) * 30.0f;
-        break;
+        return true;
     case cCountA:
         countDown(mTimerA);
-        break;
+        return true;
     case cCountB:
         countDown(mTimerB);
-        break;
-    case cCountReq:
-        if (drill) {
-            drill->mIsCountReq = 1;
-            drill->mCountWord = s16(argument);
-        }
-        break;
+        return true;
+    case cTimerC:
+        mSpare = 0;
+        mTimerC = f32(randomRange(argument));
+        return true;
+    case cCountC:
+        countDown(mTimerC);
+        return true;
+    case cTimerD:
+        mTimerD = 380.0f;
+        return true;
+    case cTimerE:
+        mTimerE = f32(argument);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool cThinkEmRg03::execAimCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg03;
+    auto* drill = zeCast<uRg03>(character);
+    const auto* target = zeCast<uCharacter>(mpTarget);
+    switch (code) {
     case cAimRaise:
         character->mShootTargetPos = character->mTargetPos + ZeVector3(0.0f, f32(argument), 0.0f);
-        break;
+        return true;
     case cAimSpread:
         character->mShootTargetPos = spreadAround(character->mTargetPos, argument);
-        break;
-    case cSpeed: {
-        if (drill)
-            drill->mMoveSpeed = f32(argument);
-        ZeVector3 goal;
-        character->getGoalPos(goal);
-        const ZeVector3 way = goal - pos;
-        const f32 l = length(way);
-        character->mSpd = l > 0.0f ? way * (f32(argument) / l) : ZeVector3();
-        break;
-    }
-    case cGoalTable:
-        if (u32(argument) < 3)
-            setGoal(kGoalTable[argument][0], kGoalTable[argument][1], kGoalTable[argument][2]);
-        break;
-    case cOddsWord:
-        mOdds = u16(argument);
-        break;
-    case cChoice:
-        if (drill)
-            drill->mChoice = (argument & 0xFF) < 2 ? u8(argument) : 0;
-        break;
-    case cFloatsG:
-        if (drill) {
-            drill->mFloatG1 = f32(argument & 0xFF);
-            drill->mFloatG2 = f32((argument >> 8) & 0xFF);
-        }
-        break;
-    case cFlag1:
-        if (drill)
-            drill->mIsFlag1 = argument != 0;
-        break;
-    case cGoalX:
-        setGoal(f32(argument), pos.y, pos.z);
-        break;
-    case cFloatH:
-        if (drill)
-            drill->mFloatH = f32(argument);
-        break;
-    case cLane:
-        if (u32(argument) < kRallyNum)
-            toRally(u32(argument));
-        break;
-    case cTargetLane:
-        if (target) {
-            const f32 z = target->getPos().z;
-            toRally(z <= kLaneZ0 ? 0 : z >= kLaneZ2 ? 2 : 1);
-        }
-        break;
-    case cGoalRally:
-        if (target && u32(argument) < kRallyNum)
-            character->setGoalPos(rallyPoint(u32(argument)));
-        break;
-    case cContact:
-        if (drill)
-            ++drill->mCounterK;
-        break;
-    case cPulse:
-        if (drill)
-            drill->mIsPulse = argument != 0;
-        break;
-    case cState2:
-        if (drill)
-            drill->mState2 = u8(argument);
-        break;
-    case cState3:
-        if (drill)
-            drill->mIsState3 = argument != 0;
-        break;
-    case cHalf:
-        if (drill) {
-            if (!target)
-                drill->mHalf = 0;
-            else if (target->getPos().x > kDivideX)
-                drill->mHalf = u8((roll() & 1) + 2);
-            else
-                drill->mHalf = u8(roll() & 1);
-        }
-        break;
-    case cHalfGoal:
-        if (drill) {
-            const f32 x = drill->mHalf <= 1 ? kHalfGoalEast : drill->mHalf <= 3 ? kHalfGoalWest : 0.0f;
-            setGoal(x, pos.y, pos.z);
-        }
-        break;
+        return true;
     case cLead:
         if (argument == 5) {
             const bool aboard = target && (target->mStatus & kStatusAboard);
@@ -1292,54 +1245,73 @@ u8 cThinkEmRg03::execCommand(uCharacter* character, u32 code, s32 argument) {
             character->mShootTargetPos =
                 gun + facingOf(character) * dist + ZeVector3(0.0f, mAimPoint.y - gun.y, 0.0f);
         }
-        break;
-    case cScriptFlag:
-        if (drill)
-            drill->mIsScriptFlag = argument != 0;
-        break;
+        return true;
     case cAimPoint:
         mAimPoint = target ? target->getPos() : ZeVector3();
-        break;
-    case cTimerC:
-        mSpare = 0;
-        mTimerC = f32(randomRange(argument));
-        break;
-    case cCountC:
-        countDown(mTimerC);
-        break;
-    case cArena: {
-        const u32 r = roll() % 10;
-        mThinkScriptInt.mFree[0] = r <= 2 ? 0.0f : r <= 7 ? 2.0f : 1.0f;
-        break;
-    }
-    case cDrive:
-        if (u32(argument) <= 2)
-            mDriveStyle = u8(argument);
-        break;
-    case cTimerD:
-        mTimerD = 380.0f;
-        break;
-    case cFreeRange:
-        mThinkScript.mFree[0] = f32(randomRange(argument));
-        break;
-    case cSkip:
-        mSkipCount = u8(argument);
-        break;
-    case cStep:
-        ++mStepCount;
-        break;
-    case cStepClear:
-        mStepCount = 0;
-        break;
+        return true;
     case cAimLow: {
         const ZeVector3 low = character->mTargetPos - ZeVector3(0.0f, 300.0f, 0.0f);
         const ZeVector3 spread = spreadAround(ZeVector3(), argument, false);
         character->mShootTargetPos = low + spread;
-        break;
+        return true;
     }
+    default:
+        return false;
+    }
+}
+
+bool cThinkEmRg03::execMoveCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg03;
+    auto* drill = zeCast<uRg03>(character);
+    const auto* target = zeCast<uCharacter>(mpTarget);
+    const ZeVector3& pos = character->getPos();
+    const auto setGoal = [&](f32 x, f32 y, f32 z) { character->setGoalPos(ZeVector3(x, y, z)); };
+    const auto toRally = [&](u32 lane) {
+        if (isAtRally(pos, lane))
+            lane = fallBackLane(lane + 1);
+        character->setGoalPos(rallyPoint(lane));
+    };
+    switch (code) {
+    case cSpeed: {
+        if (drill)
+            drill->mMoveSpeed = f32(argument);
+        ZeVector3 goal;
+        character->getGoalPos(goal);
+        const ZeVector3 way = goal - pos;
+        const f32 l = length(way);
+        character->mSpd = l > 0.0f ? way * (f32(argument) / l) : ZeVector3();
+        return true;
+    }
+    case cGoalTable:
+        if (u32(argument) < 3)
+            setGoal(kGoalTable[argument][0], kGoalTable[argument][1], kGoalTable[argument][2]);
+        return true;
+    case cGoalX:
+        setGoal(f32(argument), pos.y, pos.z);
+        return true;
+    case cLane:
+        if (u32(argument) < kRallyNum)
+            toRally(u32(argument));
+        return true;
+    case cTargetLane:
+        if (target) {
+            const f32 z = target->getPos().z;
+            toRally(z <= kLaneZ0 ? 0 : z >= kLaneZ2 ? 2 : 1);
+        }
+        return true;
+    case cGoalRally:
+        if (target && u32(argument) < kRallyNum)
+            character->setGoalPos(rallyPoint(u32(argument)));
+        return true;
+    case cHalfGoal:
+        if (drill) {
+            const f32 x = drill->mHalf <= 1 ? kHalfGoalEast : drill->mHalf <= 3 ? kHalfGoalWest : 0.0f;
+            setGoal(x, pos.y, pos.z);
+        }
+        return true;
     case cGoalFixed:
         setGoal(kGoalFixed[0], kGoalFixed[1], kGoalFixed[2]);
-        break;
+        return true;
     case cJumpState:
         if (argument != 0) {
             character->mJump.mRno = 4;
@@ -1347,12 +1319,82 @@ u8 cThinkEmRg03::execCommand(uCharacter* character, u32 code, s32 argument) {
             character->mJump.mRno = 3;
             character->mJump.mFallContinueTimer = 0.0f;
         }
-        break;
-    case cTimerE:
-        mTimerE = f32(argument);
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
-    return 0;
+}
+
+bool cThinkEmRg03::execDrillCommand(uCharacter* character, u32 code, s32 argument) {
+    using namespace thinkRg03;
+    auto* drill = zeCast<uRg03>(character);
+    const auto* target = zeCast<uCharacter>(mpTarget);
+    switch (code) {
+    case cCtrl:
+        if (mSkipCount == 0) {
+            if (drill)
+                drill->setCtrlCommand(s8(argument));
+        } else {
+            if (drill)
+                drill->setCtrlCommand(0);
+            --mSkipCount;
+        }
+        return true;
+    case cCountReq:
+        if (drill) {
+            drill->mIsCountReq = 1;
+            drill->mCountWord = s16(argument);
+        }
+        return true;
+    case cChoice:
+        if (drill)
+            drill->mChoice = (argument & 0xFF) < 2 ? u8(argument) : 0;
+        return true;
+    case cFloatsG:
+        if (drill) {
+            drill->mFloatG1 = f32(argument & 0xFF);
+            drill->mFloatG2 = f32((argument >> 8) & 0xFF);
+        }
+        return true;
+    case cFlag1:
+        if (drill)
+            drill->mIsFlag1 = argument != 0;
+        return true;
+    case cFloatH:
+        if (drill)
+            drill->mFloatH = f32(argument);
+        return true;
+    case cContact:
+        if (drill)
+            ++drill->mCounterK;
+        return true;
+    case cPulse:
+        if (drill)
+            drill->mIsPulse = argument != 0;
+        return true;
+    case cState2:
+        if (drill)
+            drill->mState2 = u8(argument);
+        return true;
+    case cState3:
+        if (drill)
+            drill->mIsState3 = argument != 0;
+        return true;
+    case cHalf:
+        if (drill) {
+            if (!target)
+                drill->mHalf = 0;
+            else if (target->getPos().x > kDivideX)
+                drill->mHalf = u8((roll() & 1) + 2);
+            else
+                drill->mHalf = u8(roll() & 1);
+        }
+        return true;
+    case cScriptFlag:
+        if (drill)
+            drill->mIsScriptFlag = argument != 0;
+        return true;
+    default:
+        return false;
+    }
 }

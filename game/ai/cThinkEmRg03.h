@@ -35,6 +35,15 @@ public:
     /// Whether `pos` stands at rally point `index` (0 to 2).
     static bool isAtRally(const ZeVector3& pos, u32 index);
     static ZeVector3 rallyPoint(u32 index);
+    // The commands by family; each answers whether `code` is one of its own.
+    /// The script's own words: start flag, attack choice, selector, octant, odds, drive style, skips, steps.
+    bool execScriptCommand(uCharacter* character, u32 code, s32 argument);
+    bool execTimerCommand(u32 code, s32 argument);
+    bool execAimCommand(uCharacter* character, u32 code, s32 argument);
+    /// Goals, lanes, rally points, speed and the jump state.
+    bool execMoveCommand(uCharacter* character, u32 code, s32 argument);
+    /// The drill mech's own fields.
+    bool execDrillCommand(uCharacter* character, u32 code, s32 argument);
 
     u8 mSkipCount = 0;  // further command-0 calls that send 0
     f32 mTimerA = 140.0f;

@@ -28,7 +28,6 @@ constexpr u32 kStatusBodyOff = 1u << 1;
 constexpr u32 kFlag0Falling = 1u << 15;
 constexpr u32 kFlag0Lock = 1u << 26;
 constexpr u32 kWeaponTimedReload = 0x4;
-constexpr u32 kRuleNoPartHit = 4;
 
 bool hasFlag4(const uCharacter* unit) {
     const auto* weapon = zeCast<uWeapon>(unit);
@@ -220,7 +219,7 @@ u16 cThinkPlRg::classifyMechHit(uCharacter* character, const cHit::DmgInfo* reco
 
 u16 cThinkPlRg::applyPartHit(uCharacter* character, const cHit::DmgInfo* record, u16 answer) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (sNetwork::isOnlinePlay() && rules && u32(rules->mSessionRule.gameRule) == kRuleNoPartHit)
+    if (sNetwork::isOnlinePlay() && rules && rules->mSessionRule.gameRule == kRuleLeaderMech)
         return answer;
     if (character->isPartHit(record->NodeNo)) {
         character->mMomentFlag |= 1u << 19;

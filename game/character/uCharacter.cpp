@@ -271,27 +271,49 @@ void uCharacter::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
     }
 }
 
+namespace {
+
+/// The section markers and the vector and unit fields of a character's property pages.
+struct CharacterPages {
+    using P = ZeProperty;
+    static constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
+    ZePropertyList& mList;
+    uCharacter* mpOwner;
+
+    CharacterPages(ZePropertyList& list, uCharacter* owner) : mList(list), mpOwner(owner) {}
+    void page(const char* caption) { mList.add(P(caption, P::TypePageBegin, kSection, mpOwner)); }
+    void pageEnd() { mList.add(P("", P::TypePageEnd, P::FlagNoWrite, mpOwner)); }
+    void group(const char* caption) { mList.add(P(caption, P::TypeGroup, kSection, mpOwner)); }
+    void groupEnd() { mList.add(P("", P::TypeGroupEnd, P::FlagNoWrite, mpOwner)); }
+    void vector(const char* name, ZeVector3* field, u32 count = 0) {
+        mList.add(P(name, P::TypeVector3, count ? u16(P::FlagArray) : u16(0), mpOwner, field, count));
+    }
+    template <typename T>
+    void unit(const char* name, T** field, u16 flags = 0, u32 count = 0) {
+        mList.add(P(name, P::TypeClassRef, u16(flags | (count ? P::FlagArray : 0)), mpOwner, field, count));
+    }
+};
+
+}  // namespace
+
 void uCharacter::registerProperties(ZePropertyList& list) {
+    registerStatePages(list);
+    registerCombatPages(list);
+    registerPlacePages(list);
+    registerWorkPages(list);
+    registerSeqHitPage(list);
+    registerLookPages(list);
+}
+
+void uCharacter::registerStatePages(ZePropertyList& list) {
     using P = ZeProperty;
     using U = uCharacter;
-    constexpr u16 kPage = P::FlagNoWrite | P::FlagSection;
-    constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
-    const auto page = [&](const char* caption) { list.add(P(caption, P::TypePageBegin, kPage, this)); };
-    const auto pageEnd = [&] { list.add(P("", P::TypePageEnd, P::FlagNoWrite, this)); };
-    const auto group = [&](const char* caption) { list.add(P(caption, P::TypeGroup, kGroup, this)); };
-    const auto groupEnd = [&] { list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this)); };
-    const auto vector = [&](const char* name, ZeVector3* field, u32 count = 0) {
-        list.add(P(name, P::TypeVector3, count ? u16(P::FlagArray) : u16(0), this, field, count));
-    };
-    const auto unit = [&](const char* name, auto** field, u16 flags = 0, u32 count = 0) {
-        list.add(P(name, P::TypeClassRef, u16(flags | (count ? P::FlagArray : 0)), this, field, count));
-    };
-
-    page("Model");
+    CharacterPages pages(list, this);
+    pages.page("Model");
     uHavokModel::registerProperties(list);
-    pageEnd();
+    pages.pageEnd();
 
-    page("Basic");
+    pages.page("Basic");
     list.add(P("mRno", P::TypeU32, P::FlagReadOnly, this, zePropertyGetter<&U::getRnoWord>, nullptr));
     list.add(P("mRno0", P::TypeU32, 0, this, zePropertyGetter<&U::getRno0>, zePropertySetter<&U::setRno0>));
     list.add(P("mRno1", P::TypeU32, 0, this, zePropertyGetter<&U::getRno1>, zePropertySetter<&U::setRno1>));
@@ -319,58 +341,62 @@ void uCharacter::registerProperties(ZePropertyList& list) {
     list.add(P("mSynchroOldFlag", P::TypeU32, 0, this, &mSynchroOldFlag));
     list.add(P("mAllyType", P::TypeU8, 0, this, &mAllyType));
     list.add(P("mTransparency", P::TypeF32, 0, this, &mTransparency));
-    pageEnd();
+    pages.pageEnd();
 
-    page("Status");
+    pages.page("Status");
     list.add(P("mStatus", P::TypeU32, 0, this, &mStatus));
-    pageEnd();
-    page("MomentFlag");
+    pages.pageEnd();
+    pages.page("MomentFlag");
     list.add(P("mMomentFlag", P::TypeU32, 0, this, &mMomentFlag));
     list.add(P("mMomentFlagBit", P::TypeU32, 0, this, &mMomentFlag));
     list.add(P("mMomentOldFlag", P::TypeU32, 0, this, &mMomentOldFlag));
     list.add(P("mMomentOldFlagBit", P::TypeU32, 0, this, &mMomentOldFlag));
-    pageEnd();
-    page("UCharFlag");
+    pages.pageEnd();
+    pages.page("UCharFlag");
     list.add(P("mUCharFlag0Bit", P::TypeU32, 0, this, &mUCharFlag0));
     list.add(P("mUCharFlag1Bit", P::TypeU32, 0, this, &mUCharFlag1));
-    pageEnd();
+    pages.pageEnd();
 
-    page("Culling");
+    pages.page("Culling");
     list.add(P("IsCulling", P::TypeBool, 0, this, zePropertyGetter<&U::isCullingFlag>,
                zePropertySetter<&U::setCullingFlag>));
     list.add(P("CullingForceOff", P::TypeBool, 0, this, zePropertyGetter<&U::isCullingForceOff>,
                zePropertySetter<&U::setCullingForceOff>));
     list.add(P("AreaOverForceOff", P::TypeBool, 0, this, zePropertyGetter<&U::isAreaOverForceOff>,
                zePropertySetter<&U::setAreaOverForceOff>));
-    pageEnd();
+    pages.pageEnd();
+}
 
-    page("Shot");
+void uCharacter::registerCombatPages(ZePropertyList& list) {
+    using P = ZeProperty;
+    CharacterPages pages(list, this);
+    pages.page("Shot");
     list.add(P("mShotReq", P::TypeU8, 0, this, &mShotReq));
     list.add(P("mShotCnt", P::TypeU8, P::FlagArray, this, &mShotCnt[0], kWeaponSlotNum));
     list.add(P("mReloadReq", P::TypeU8, 0, this, &mReloadReq));
     list.add(P("mChargeReq", P::TypeU8, 0, this, &mChargeReq));
     list.add(P("mWepChargeLevel", P::TypeU8, P::FlagArray, this, &mWepChargeLevel[0], kWeaponSlotNum));
-    unit("mpLockTarget", &mpLockTarget);
+    pages.unit("mpLockTarget", &mpLockTarget);
     list.add(P("mLockTargetJntNo", P::TypeS32, 0, this, &mLockTargetJntNo));
-    unit("mpMultiLockTarget", &mpMultiLockTarget[0][0], 0, kWeaponSlotNum * kMultiLockNum);
-    pageEnd();
+    pages.unit("mpMultiLockTarget", &mpMultiLockTarget[0][0], 0, kWeaponSlotNum * kMultiLockNum);
+    pages.pageEnd();
 
-    page("Life & Energy");
+    pages.page("Life & Energy");
     list.add(P("mLifeMax", P::TypeF32, 0, this, &mLifeMax));
     list.add(P("mLife", P::TypeF32, 0, this, &mLife));
     list.add(P("mOldLife", P::TypeF32, 0, this, &mOldLife));
     list.add(P("mEnergyMax", P::TypeF32, 0, this, &mEnergyMax));
     list.add(P("mEnergy", P::TypeF32, 0, this, &mEnergy));
     list.add(P("mAddEnergy", P::TypeF32, 0, this, &mAddEnergy));
-    pageEnd();
-    unit("mpCharParam", &mpCharParam, P::FlagReadOnly);
+    pages.pageEnd();
+    pages.unit("mpCharParam", &mpCharParam, P::FlagReadOnly);
 
-    page("Bit Flag");
+    pages.page("Bit Flag");
     list.add(P("mUCharFlag0", P::TypeU32, 0, this, &mUCharFlag0));
     list.add(P("mUCharFlag1", P::TypeU32, 0, this, &mUCharFlag1));
-    pageEnd();
+    pages.pageEnd();
 
-    page("Damage");
+    pages.page("Damage");
     list.add(P("mDownDir", P::TypeU8, 0, this, &mDownDir));
     list.add(P("mDownTimer", P::TypeF32, 0, this, &mDownTimer));
     list.add(P("mMutekiTimer", P::TypeF32, 0, this, &mMutekiTimer));
@@ -378,7 +404,7 @@ void uCharacter::registerProperties(ZePropertyList& list) {
     list.add(P("mHitBackSetTime", P::TypeF32, 0, this, &mHitBackSetTime));
     list.add(P("mHitBackTimer", P::TypeF32, 0, this, &mHitBackTimer));
     list.add(P("mHitBackSpeed", P::TypeF32, 0, this, &mHitBackSpeed));
-    vector("mHitBackVec", &mHitBackVec);
+    pages.vector("mHitBackVec", &mHitBackVec);
     list.add(P("mAbyssType", P::TypeS32, 0, this, &mAbyssType));
     list.add(P("mSmokeTimer", P::TypeF32, 0, this, &mSmokeTimer));
     list.add(P("mExplosionTimer", P::TypeF32, 0, this, &mExplosionTimer));
@@ -387,133 +413,149 @@ void uCharacter::registerProperties(ZePropertyList& list) {
     list.add(P("mDamageRemain", P::TypeF32, 0, this, &mDamageRemain));
     list.add(P("mAttackRemain", P::TypeF32, 0, this, &mAttackRemain));
     list.add(P("mHitInfoRemain", P::TypeF32, 0, this, &mHitInfoRemain));
-    unit("mpHitInfoChar", &mpHitInfoChar, P::FlagReadOnly);
-    page("Parts Break");
+    pages.unit("mpHitInfoChar", &mpHitInfoChar, P::FlagReadOnly);
+    pages.page("Parts Break");
     list.add(P("mIsPartsBreakReq", P::TypeBool, P::FlagArray, this, &mIsPartsBreakReq[0], kPartsNum));
     list.add(P("mIsPartsBreakEnd", P::TypeBool, P::FlagArray, this, &mIsPartsBreakEnd[0], kPartsNum));
     list.add(P("mPartsBreakNo", P::TypeS32, 0, this, &mPartsBreakNo));
-    pageEnd();
-    pageEnd();
+    pages.pageEnd();
+    pages.pageEnd();
+}
 
-    page("Move");
-    vector("mOldPos", &mOldPos);
-    vector("mSpd", &mSpd);
-    vector("mRate", &mRate);
-    vector("mMoveVec", &mMoveVec);
-    vector("mAdjVec", &mAdjVec);
+void uCharacter::registerPlacePages(ZePropertyList& list) {
+    using P = ZeProperty;
+    CharacterPages pages(list, this);
+    pages.page("Move");
+    pages.vector("mOldPos", &mOldPos);
+    pages.vector("mSpd", &mSpd);
+    pages.vector("mRate", &mRate);
+    pages.vector("mMoveVec", &mMoveVec);
+    pages.vector("mAdjVec", &mAdjVec);
     list.add(P("mBaseMotSpd", P::TypeF32, 0, this, &mBaseMotSpd));
     list.add(P("mTurnSpeed", P::TypeS16, 0, this, &mTurnSpeed));
-    pageEnd();
+    pages.pageEnd();
 
-    page("Target");
-    unit("mpTarget", &mpTarget);
-    vector("mTargetPos", &mTargetPos);
-    vector("mTargetDir", &mTargetDir);
-    vector("mShootFirePos", &mShootFirePos[0], kWeaponSlotNum);
-    vector("mShootTargetPos", &mShootTargetPos);
-    vector("mShootTargetDir", &mShootTargetDir);
+    pages.page("Target");
+    pages.unit("mpTarget", &mpTarget);
+    pages.vector("mTargetPos", &mTargetPos);
+    pages.vector("mTargetDir", &mTargetDir);
+    pages.vector("mShootFirePos", &mShootFirePos[0], kWeaponSlotNum);
+    pages.vector("mShootTargetPos", &mShootTargetPos);
+    pages.vector("mShootTargetDir", &mShootTargetDir);
     list.add(P("mElevationAngle", P::TypeF32, 0, this, &mElevationAngle));
-    pageEnd();
+    pages.pageEnd();
 
-    page("Area");
-    vector("mInitPos", &mInitPos);
+    pages.page("Area");
+    pages.vector("mInitPos", &mInitPos);
     list.add(P("mAreaGroup", P::TypeS8, 0, this, &mAreaGroup));
     list.add(P("mAreaStageNo", P::TypeS8, 0, this, &mAreaStageNo));
     list.add(P("mPlayerStageNo[1]", P::TypeS8, 0, this, &mPlayerStageNo[1]));
     list.add(P("mPlayerStageNo[0]", P::TypeS8, 0, this, &mPlayerStageNo[0]));
     list.add(P("mCullingRangeY", P::TypeF32, 0, this, &mCullingRangeY));
-    pageEnd();
+    pages.pageEnd();
 
-    page("Weapon");
-    unit("mpWp", &mpWp[0], 0, kWeaponSlotNum);
-    unit("mpGetReservedWep", &mpGetReservedWep);
+    pages.page("Weapon");
+    pages.unit("mpWp", &mpWp[0], 0, kWeaponSlotNum);
+    pages.unit("mpGetReservedWep", &mpGetReservedWep);
     // The same bytes as on page "Shot"; a document carries them once.
     list.add(P("mWepChargeLevel", P::TypeU8, P::FlagArray | P::FlagNoWrite, this, &mWepChargeLevel[0],
                kWeaponSlotNum));
-    pageEnd();
+    pages.pageEnd();
 
-    page("RIDE");
+    pages.page("RIDE");
     list.add(P("mRideWaitType", P::TypeU16, 0, this, &mRideWaitType));
-    unit("mpRideReservedRg", &mpRideReservedRg);
-    pageEnd();
+    pages.unit("mpRideReservedRg", &mpRideReservedRg);
+    pages.pageEnd();
 
-    page("OTHER");
+    pages.page("OTHER");
     list.add(P("mItemDigCnt", P::TypeS16, 0, this, &mItemDigCnt));
     list.add(P("mHitFlag", P::TypeU32, 0, this, &mHitFlag));
-    unit("mpHitParent", &mpHitParent);
-    unit("mpGenerator", &mpGenerator);
+    pages.unit("mpHitParent", &mpHitParent);
+    pages.unit("mpGenerator", &mpGenerator);
     list.add(P("mPublicReq", P::TypeU32, 0, this, &mPublicReq));
     list.add(P("mGetItemId", P::TypeS8, 0, this, &mGetItemId));
-    pageEnd();
+    pages.pageEnd();
+}
 
-    page("Anchor Infomation");
+void uCharacter::registerWorkPages(ZePropertyList& list) {
+    using P = ZeProperty;
+    CharacterPages pages(list, this);
+    pages.page("Anchor Infomation");
     list.add(P("mAnchorLength", P::TypeF32, 0, this, &mAnchorLength));
-    pageEnd();
-    page("Real time demo");
-    vector("mRtdData", &mRtdData);
-    pageEnd();
+    pages.pageEnd();
+    pages.page("Real time demo");
+    pages.vector("mRtdData", &mRtdData);
+    pages.pageEnd();
     list.add(P("mJump", P::TypeClass, 0, this, &mJump));
-    page("Collision");
+    pages.page("Collision");
     list.add(P("mObjAdj", P::TypeClass, 0, this, &mObjAdj));
     list.add(P("mScrAdj", P::TypeClass, 0, this, &mScrAdj));
     list.add(P("mHit", P::TypeClass, 0, this, &mHit));
-    pageEnd();
+    pages.pageEnd();
     list.add(P("mNetUniqueId", P::TypeU32, 0, this, &mNetUniqueId));
     list.add(P("mNetDmgUniqueId", P::TypeU32, 0, this, &mNetDmgUniqueId));
 
-    page("Delete Unit");
+    pages.page("Delete Unit");
     list.add(P("mIsDeleteUnitReq", P::TypeBool, 0, this, &mIsDeleteUnitReq));
     list.add(P("mDeleteUnitRno", P::TypeU8, 0, this, &mDeleteUnitRno));
-    pageEnd();
-    page("Reset");
+    pages.pageEnd();
+    pages.page("Reset");
     list.add(P("mResetRno", P::TypeU8, P::FlagReadOnly, this, &mResetRno));
-    vector("mResetPos", &mResetPos);
+    pages.vector("mResetPos", &mResetPos);
     list.add(P("mResetTimer", P::TypeF32, 0, this, &mResetTimer));
-    pageEnd();
+    pages.pageEnd();
+}
 
-    page("SeqHit");
+void uCharacter::registerSeqHitPage(ZePropertyList& list) {
+    using P = ZeProperty;
+    CharacterPages pages(list, this);
+    pages.page("SeqHit");
     static const char* const kSlotName[kSeqHitNum] = {"No.0", "No.1", "No.2", "No.3",
                                                       "No.4", "No.5", "No.6", "No.7"};
-    group("IsUse");
+    pages.group("IsUse");
     for (u32 i = 0; i < kSeqHitNum; ++i)
         list.add(P(kSlotName[i], P::TypeBool, 0, this, &mSeqHitIsUse[i]));
-    groupEnd();
+    pages.groupEnd();
     // The slots' records repeat their names, which a document could not tell apart; they are the frame's
     // work and are never written.
     for (u32 i = 0; i < kSeqHitNum; ++i) {
-        group(kSlotName[i]);
+        pages.group(kSlotName[i]);
         list.add(P("Type", P::TypeU32, P::FlagNoWrite, this, &mSeqHit[i].mType));
         list.add(P("IsOn", P::TypeBool, P::FlagNoWrite, this, &mSeqHit[i].mIsOn));
         list.add(P("HitNo", P::TypeU16, P::FlagNoWrite, this, &mSeqHit[i].mHitNo));
         list.add(P("AttackNo", P::TypeU16, P::FlagNoWrite, this, &mSeqHit[i].mAttackNo));
-        groupEnd();
+        pages.groupEnd();
     }
-    pageEnd();
+    pages.pageEnd();
     list.add(P("mItemStatus", P::TypeClass, P::FlagReadOnly, this, &mItemStatus));
+}
 
-    page("Random");
-    unit("mpTinyRandom", &mpTinyRandom, P::FlagReadOnly);
+void uCharacter::registerLookPages(ZePropertyList& list) {
+    using P = ZeProperty;
+    CharacterPages pages(list, this);
+    pages.page("Random");
+    pages.unit("mpTinyRandom", &mpTinyRandom, P::FlagReadOnly);
     list.add(P("mKeySeed", P::TypeU32, P::FlagReadOnly, this, &mKeySeed));
-    pageEnd();
-    page("Cloth");
-    unit("mpCloth", &mpCloth, P::FlagReadOnly);
-    pageEnd();
+    pages.pageEnd();
+    pages.page("Cloth");
+    pages.unit("mpCloth", &mpCloth, P::FlagReadOnly);
+    pages.pageEnd();
 
     registerFreezePage(list);
 
-    page("Thermo");
+    pages.page("Thermo");
     list.add(P("mThermoCurve", P::TypeEaseCurve, 0, this, &mThermoCurve));
     list.add(P("mThermoScale", P::TypeF32, 0, this, &mThermoScale));
     list.add(P("mThermoOffset", P::TypeF32, 0, this, &mThermoOffset));
     list.add(P("mThermoCoreScale", P::TypeF32, 0, this, &mThermoCoreScale));
-    pageEnd();
+    pages.pageEnd();
 
-    page("Material Transparency");
+    pages.page("Material Transparency");
     list.add(
         P("mMaterialTransparency", P::TypeU8, P::FlagArray, this, &mMaterialTransparency[0], kMaterialNum));
-    pageEnd();
-    page("Foot");
-    pageEnd();
+    pages.pageEnd();
+    pages.page("Foot");
+    pages.pageEnd();
 }
 
 void uCharacter::registerFreezePage(ZePropertyList& list) {

@@ -1499,6 +1499,15 @@ private:
     static void setBit(u32& word, u32 bit, bool on) { word = on ? word | bit : word & ~bit; }
     /// One of the dissolve textures by name, or null when its file is missing.
     static rTexture* loadTexture(const char* name);
+    // The property pages in list order: model, basic, status and flag words, culling; shot, life, damage;
+    // move, target, area, weapon, ride and other; anchor, demo, collision, network ids, deletion and reset;
+    // the sequence hits; random, cloth, freeze, thermo, transparency and foot.
+    void registerStatePages(ZePropertyList& list);
+    void registerCombatPages(ZePropertyList& list);
+    void registerPlacePages(ZePropertyList& list);
+    void registerWorkPages(ZePropertyList& list);
+    void registerSeqHitPage(ZePropertyList& list);
+    void registerLookPages(ZePropertyList& list);
     void registerFreezePage(ZePropertyList& list);
     /// The damage's steps for the characters but stage objects: spirit, table, shield, guard, part and
     /// life; true when the hit ended the life.

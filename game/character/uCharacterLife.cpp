@@ -22,7 +22,6 @@ constexpr f32 kSpeedRate[2][kLifeCategoryNum] = {
 };
 constexpr f32 kEnergyTransfer = 4.5f;  // per frame step
 constexpr u8 kEnergyFreeMech = 0x42;
-constexpr s32 kRuleMechFree = 4;  // the online rule under which mechs use no energy
 constexpr u32 kInvincibleStage = 0x223;
 constexpr u32 kLavaStage = 0x402;
 constexpr s32 kGameModeTrial = 2;
@@ -54,7 +53,7 @@ bool hasSystemFlag(u32 flag) {
 
 bool isMechRuleFree() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    return sNetwork::isOnlinePlay() && rules && rules->mSessionRule.gameRule == kRuleMechFree;
+    return sNetwork::isOnlinePlay() && rules && rules->mSessionRule.gameRule == kRuleLeaderMech;
 }
 
 bool isAbyssBody(s32 body) { return body == uCharacter::kAbyssBody || body == uCharacter::kAbyssBody2; }

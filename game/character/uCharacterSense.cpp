@@ -165,7 +165,7 @@ uCharacter* findFirstObject(const uCharacter* c, u32 line, const ZeClassInfo* re
 
 bool isTeamMatch() {
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
-    return rule && rule->mSessionRule.gameRule != 1 && rule->mSessionRule.gameRule != 10;
+    return rule && !isFreeForAllRule(rule->mSessionRule.gameRule);
 }
 
 uIdCockpit00* localCockpitOf() {

@@ -34,8 +34,6 @@ constexpr u8 kNoWeaponMechs[] = {3, 19, 51, 83};
 constexpr u8 kEnemySkippedMechs[] = {0, 8, 80};
 constexpr u32 kDigStage = 0x905;
 constexpr f32 kWeaponDigReach = 400.0f;
-constexpr u32 kFoxRule = 3;
-constexpr s32 kVersusRule = 9;
 // The versus messages of a weapon change.
 constexpr u32 kMsgWeapon = 80;
 constexpr u32 kMsgRuleItem = 60;
@@ -174,7 +172,7 @@ void uCharacter::changeWeapon(uCharacter* weapon, u32 slot, bool quiet) {
         return;
     u32 no = kMsgRuleItem;
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
-    if (rule && rule->mSessionRule.gameRule == kVersusRule)
+    if (rule && rule->mSessionRule.gameRule == kRuleEggCarry)
         no = weapon->getUserWork(0) == 1 ? kMsgRuleItemTeamA : kMsgRuleItemTeamB;
     if (isPuppet() && player >= 0)
         ++no;
@@ -368,7 +366,7 @@ uCharacter* uCharacter::findNearestWeapon(const uCharacter* c, f32& out, bool ne
         return nullptr;
     const s32 player = cPlayer::findNoByChar(c);
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
-    if (online && human && rule && player >= 0 && u32(rule->mSessionRule.gameRule) == kFoxRule &&
+    if (online && human && rule && player >= 0 && rule->mSessionRule.gameRule == kRuleFox &&
         rule->isFoxTeamPlayer(u32(player)))
         return nullptr;
     const bool sightMode = (c->mUCharFlag0 & Flag0SightMode) != 0;

@@ -190,6 +190,18 @@ protected:
     void applyMovement(const u8* message, bool isMoveMessage);
     /// The shooting state of kinds 5 and 6.
     void applyShot(const u8* message);
+    /// Whether `message` applies to the character: in range, not to a held or idle mech, a puppet's ride
+    /// followed, and after a death only the death kinds (another sets the message error).
+    bool admitMessage(const u8* message);
+    // The bodies of the message kinds that do more than apply the state.
+    void applyHit(uCharacter& character, const u8* message);
+    /// The ammunition of the two weapons a death message names.
+    void applyDeathAmmunition(const u8* message);
+    void applyAnchor(uCharacter& character, const u8* message);
+    void applyWeaponDrop(uCharacter& character, const u8* message);
+    bool applyMechWeapon(uCharacter& character, const u8* message);
+    void applyPlace(uCharacter& character, const u8* message);
+    bool applyDamage(const u8* message);
     /// Whether the indices the message names lie within the tables and the character's ranges.
     bool isMessageInRange(const u8* message) const;
     /// Whether a damage report is one its attacker can have made: another player, a hit id of the

@@ -354,8 +354,8 @@ bool uControl::isPossibleDamage(const u8* message) const {
     return false;
 }
 
-bool uControl::applyMessage(u8* message) {
-    uCharacter* character = mpChar;
+bool uControl::admitMessage(const u8* message) {
+    const uCharacter* character = mpChar;
     if (!message || !character || !isMessageInRange(message))
         return false;
     const u8 group = M::getU8(message, M::OffGroup);
@@ -376,6 +376,14 @@ bool uControl::applyMessage(u8* message) {
             network->setAppError(sVelderNetwork::AppErrorMessage);
         return false;
     }
+    return true;
+}
+
+bool uControl::applyMessage(u8* message) {
+    if (!admitMessage(message))
+        return false;
+    uCharacter* character = mpChar;
+    const u32 kind = M::getKind(message);
     auto* puppet = zeCast<cThinkNetPuppet>(mpThink);
     const u8 byte100 = M::getU8(message, M::OffPayload);
     switch (kind) {
@@ -412,19 +420,9 @@ bool uControl::applyMessage(u8* message) {
         character->mUCharFlag0 =
             byte100 ? character->mUCharFlag0 | kFlag0Reload : character->mUCharFlag0 & ~kFlag0Reload;
         return true;
-    case M::KindHit: {
-        if (character->mRno1 == uCharacter::ModeDie || character->mRno1 == uCharacter::ModeMechIdle)
-            return true;
-        applyState(message);
-        if (cHit::DmgInfo* info = character->mHit.mpDmgInfo) {
-            info->Flag = true;
-            info->DmgVec = ZeVector3(f32(M::getS16(message, M::OffPayload)),
-                                     f32(M::getS16(message, kPayloadC)), f32(M::getS16(message, kPayloadD))) *
-                           (1.0f / kNetDirScale);
-            info->Attribute = M::getU32(message, kPayloadE);
-        }
+    case M::KindHit:
+        applyHit(*character, message);
         return true;
-    }
     case M::KindThrownOut:
         if (puppet)
             puppet->startThrownOut();
@@ -435,19 +433,7 @@ bool uControl::applyMessage(u8* message) {
         mIsDieReceived = true;
         return true;
     case M::KindDeath:
-        for (u32 i = 0; i < 2; ++i) {
-            auto* weapon =
-                zeCast<uWeapon>(getItem(sItemManager::TableWeapon, M::getU8(message, M::OffWeapon + i)));
-            if (!weapon || !weapon->mpParam)
-                continue;
-            const s32 count = M::getU16(message, M::OffPayload + 2 * i);
-            const s32 limit = weapon->mpParam->BulletMax;
-            weapon->mBulletMax = s16(limit < 0 ? -1 : std::min(count, limit));
-            if (!(weapon->mpParam->Status & 0x4)) {
-                const s32 cap = limit < 0 ? weapon->mpParam->BulletReload : weapon->mBulletMax;
-                weapon->mBulletNum = s16(std::min(count, cap));
-            }
-        }
+        applyDeathAmmunition(message);
         setStep(StepEnd);
         return true;
     case M::KindGiveUp:
@@ -457,21 +443,7 @@ bool uControl::applyMessage(u8* message) {
         return true;
     case M::KindAnchor:
         applyState(message);
-        if (auto* anchor = zeCast<uWp00>(character->getAnchorWeapon())) {
-            const ZeVector3 position = M::getVector(message, M::OffPayload);
-            const ZeQuaternion turn(M::getF32(message, kPayloadF), M::getF32(message, kPayloadF + 4),
-                                    M::getF32(message, kPayloadF + 8), M::getF32(message, kPayloadF + 12));
-            const u32 target = M::getU32(message, 128);
-            const u8 index = M::getU8(message, 132);
-            if (target == 4 || target == 5 || target == 3) {
-                anchor->placeAnchor(u8(target == 4 ? 3 : target == 5 ? 4 : 5), position, turn);
-            } else {
-                const cPlayer* slot = cPlayer::getSlot(index);
-                cUnit* unit = target == 6 ? (slot ? slot->getChar() : nullptr) : getItem(s32(target), index);
-                if (unit)
-                    anchor->hookAnchor(unit, M::getU8(message, 133), position, turn);
-            }
-        }
+        applyAnchor(*character, message);
         return true;
     case M::KindItemGet:
         applyMovement(message, false);
@@ -508,56 +480,19 @@ bool uControl::applyMessage(u8* message) {
     case M::KindWeapons:
         setPuppetWeapons(M::getU8(message, 45), M::getU8(message, 47), M::getU8(message, 49));
         return true;
-    case M::KindWeaponDrop: {
+    case M::KindWeaponDrop:
         if (!puppet)
             return false;
-        const u8 slot = M::getU8(message, 46);
-        cUnit* item = getItem(M::getU8(message, M::OffPos), M::getU8(message, 45));
-        if (item && item == character->mpWp[slot])
-            character->dropWeaponSlot(slot);
+        applyWeaponDrop(*character, message);
         return true;
-    }
-    case M::KindMechWeapon: {
-        auto* mech = zeCast<uCharacter>(getItem(sItemManager::TableMech, M::getU8(message, 45)));
-        auto* weapon = zeCast<uCharacter>(getItem(sItemManager::TableWeapon, M::getU8(message, 47)));
-        if (!mech || !weapon)
-            return false;
-        const cUnit* holder = weapon->getParent();
-        if (holder && holder != character)
-            return false;
-        if (holder == character && character->mpWp[0] == weapon)
-            character->dropWeaponSlot(0);
-        mech->changeWeapon(weapon, M::getU8(message, 48), true);
-        return true;
-    }
-    case M::KindPlace: {
+    case M::KindMechWeapon:
+        return applyMechWeapon(*character, message);
+    case M::KindPlace:
         applyState(message);
-        const ZeVector3 position = M::getVector(message, M::OffPayload);
-        character->setPos(position);
-        if (auto* human = zeCast<uHuman>(character)) {
-            human->setUsePos(position);
-            human->setUseAngle(M::getF32(message, kPayloadF));
-        }
-        character->requestAction(2, 27);
+        applyPlace(*character, message);
         return true;
-    }
-    case M::KindDamage: {
-        const sVelderNetwork* network = getNetwork();
-        const u8 attacker = M::getU8(message, 66);
-        if (!isPossibleDamage(message))
-            return false;
-        if (!mpThink || (network && network->getDelayLevel(attacker) == sVelderNetwork::DelayPoor))
-            return true;
-        mpThink->mIsDmgReqFromPuppet = 1;
-        cThink::DamageRequest& request = mpThink->mDamageReq;
-        request.mVector = M::getVector(message, M::OffPos);
-        request.mWord0 = M::getU32(message, M::OffAngle);
-        request.mWord1 = M::getU32(message, 60);
-        request.mHitNo = u32(s32(M::getS16(message, 64)));
-        request.mByte0 = attacker;
-        request.mByte1 = M::getU8(message, 67);
-        return true;
-    }
+    case M::KindDamage:
+        return applyDamage(message);
     default:
         if (kind >= M::KindMechEvent1 && kind <= M::KindMechEvent6) {
             if (auto* mech = zeCast<uRigant>(character))
@@ -566,6 +501,103 @@ bool uControl::applyMessage(u8* message) {
         }
         return false;
     }
+}
+
+void uControl::applyHit(uCharacter& character, const u8* message) {
+    if (character.mRno1 == uCharacter::ModeDie || character.mRno1 == uCharacter::ModeMechIdle)
+        return;
+    applyState(message);
+    if (cHit::DmgInfo* info = character.mHit.mpDmgInfo) {
+        info->Flag = true;
+        info->DmgVec = ZeVector3(f32(M::getS16(message, M::OffPayload)), f32(M::getS16(message, kPayloadC)),
+                                 f32(M::getS16(message, kPayloadD))) *
+                       (1.0f / kNetDirScale);
+        info->Attribute = M::getU32(message, kPayloadE);
+    }
+}
+
+void uControl::applyDeathAmmunition(const u8* message) {
+    for (u32 i = 0; i < 2; ++i) {
+        auto* weapon =
+            zeCast<uWeapon>(getItem(sItemManager::TableWeapon, M::getU8(message, M::OffWeapon + i)));
+        if (!weapon || !weapon->mpParam)
+            continue;
+        const s32 count = M::getU16(message, M::OffPayload + 2 * i);
+        const s32 limit = weapon->mpParam->BulletMax;
+        weapon->mBulletMax = s16(limit < 0 ? -1 : std::min(count, limit));
+        if (!(weapon->mpParam->Status & 0x4)) {
+            const s32 cap = limit < 0 ? weapon->mpParam->BulletReload : weapon->mBulletMax;
+            weapon->mBulletNum = s16(std::min(count, cap));
+        }
+    }
+}
+
+void uControl::applyAnchor(uCharacter& character, const u8* message) {
+    auto* anchor = zeCast<uWp00>(character.getAnchorWeapon());
+    if (!anchor)
+        return;
+    const ZeVector3 position = M::getVector(message, M::OffPayload);
+    const ZeQuaternion turn(M::getF32(message, kPayloadF), M::getF32(message, kPayloadF + 4),
+                            M::getF32(message, kPayloadF + 8), M::getF32(message, kPayloadF + 12));
+    const u32 target = M::getU32(message, 128);
+    const u8 index = M::getU8(message, 132);
+    if (target == 4 || target == 5 || target == 3) {
+        anchor->placeAnchor(u8(target == 4 ? 3 : target == 5 ? 4 : 5), position, turn);
+    } else {
+        const cPlayer* slot = cPlayer::getSlot(index);
+        cUnit* unit = target == 6 ? (slot ? slot->getChar() : nullptr) : getItem(s32(target), index);
+        if (unit)
+            anchor->hookAnchor(unit, M::getU8(message, 133), position, turn);
+    }
+}
+
+void uControl::applyWeaponDrop(uCharacter& character, const u8* message) {
+    const u8 slot = M::getU8(message, 46);
+    cUnit* item = getItem(M::getU8(message, M::OffPos), M::getU8(message, 45));
+    if (item && item == character.mpWp[slot])
+        character.dropWeaponSlot(slot);
+}
+
+bool uControl::applyMechWeapon(uCharacter& character, const u8* message) {
+    auto* mech = zeCast<uCharacter>(getItem(sItemManager::TableMech, M::getU8(message, 45)));
+    auto* weapon = zeCast<uCharacter>(getItem(sItemManager::TableWeapon, M::getU8(message, 47)));
+    if (!mech || !weapon)
+        return false;
+    const cUnit* holder = weapon->getParent();
+    if (holder && holder != &character)
+        return false;
+    if (holder == &character && character.mpWp[0] == weapon)
+        character.dropWeaponSlot(0);
+    mech->changeWeapon(weapon, M::getU8(message, 48), true);
+    return true;
+}
+
+void uControl::applyPlace(uCharacter& character, const u8* message) {
+    const ZeVector3 position = M::getVector(message, M::OffPayload);
+    character.setPos(position);
+    if (auto* human = zeCast<uHuman>(&character)) {
+        human->setUsePos(position);
+        human->setUseAngle(M::getF32(message, kPayloadF));
+    }
+    character.requestAction(2, 27);
+}
+
+bool uControl::applyDamage(const u8* message) {
+    const sVelderNetwork* network = getNetwork();
+    const u8 attacker = M::getU8(message, 66);
+    if (!isPossibleDamage(message))
+        return false;
+    if (!mpThink || (network && network->getDelayLevel(attacker) == sVelderNetwork::DelayPoor))
+        return true;
+    mpThink->mIsDmgReqFromPuppet = 1;
+    cThink::DamageRequest& request = mpThink->mDamageReq;
+    request.mVector = M::getVector(message, M::OffPos);
+    request.mWord0 = M::getU32(message, M::OffAngle);
+    request.mWord1 = M::getU32(message, 60);
+    request.mHitNo = u32(s32(M::getS16(message, 64)));
+    request.mByte0 = attacker;
+    request.mByte1 = M::getU8(message, 67);
+    return true;
 }
 
 void uControl::applyShot(const u8* message) {

@@ -173,7 +173,7 @@ bool uCtrlPlayer::createCharacters(bool reuseWeapons, uWeapon* weapon0, uWeapon*
     }
     if (!isMech)
         return true;
-    const bool rule4 = online && sessionGameRule() == 4;
+    const bool rule4 = online && sessionGameRule() == kRuleLeaderMech;
     if (rule4) {
         character->mLifeMax = 10.0f * std::trunc(character->mLifeMax);
         character->mLife = character->mLifeMax;
@@ -277,7 +277,7 @@ void uCtrlPlayer::thinkStep() {
     uControl::thinkStep();
     viewInput();
     lightStep();
-    if (sessionGameRule() == 0 && mpChar) {
+    if (sessionGameRule() == kRuleTeamWarPotential && mpChar) {
         const cPlayer* slot = cPlayer::getSlot(mPlNo);
         if (auto* human = zeCast<uHuman>(mpChar); human && slot)
             human->setTeamColour(slot->mInfo.mColour);
@@ -571,7 +571,7 @@ void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
     if (isPuppet)
         mpChar->mStatus |= uCharacter::StatusDeathHandled;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (sessionGameRule() == 5 && !(rules && rules->mGameEnvironment.isGameFinished))
+    if (sessionGameRule() == kRuleKfp && !(rules && rules->mGameEnvironment.isGameFinished))
         transferBounty();
     auto* mech = zeCast<uRigant>(mpChar);
     if (mpChar->mGroup == uCharacter::GroupHuman && sVelderSound::spInstance)
@@ -614,7 +614,7 @@ void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
     setRespawnStep(RespawnDeathWait);
     mReEquipTimeStamp = kRetryNum;
     const s32 rule = sessionGameRule();
-    mDeathTimer = rule == 1 || rule == 10 ? kDeathWaitShort : kDeathWaitLong;
+    mDeathTimer = isFreeForAllRule(rule) ? kDeathWaitShort : kDeathWaitLong;
     if (network)
         network->resetVersusMessages();
     clearReEquipped();

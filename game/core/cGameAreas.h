@@ -7,6 +7,15 @@ struct ZeVector3;
 
 class cGameAreas {
 public:
+    /// The game modes of `mGameMode`.
+    enum GameMode : s32 {
+        GameModeCampaign = 0,
+        GameModeMissionSelect = 1,
+        GameModeTrialBattle = 2,
+        GameModeScoreAttack = 3,
+        GameModeAddictive = 4,
+    };
+
     /// The area manager, or null.
     static cGameAreas* getInstance();
     /// The game mode of the area manager; 0 without one.
@@ -23,7 +32,7 @@ public:
     virtual bool getWaterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) const = 0;
     virtual bool hasWater() const = 0;
 
-    s32 mGameMode = 0;  // 0 campaign, 1 mission select, 2 trial battle, 3 score attack, 4 addictive
+    s32 mGameMode = GameModeCampaign;
 
 protected:
     ~cGameAreas() = default;

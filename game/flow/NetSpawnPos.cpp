@@ -141,18 +141,19 @@ s32 getNetStartKind(bool respawn) {
     if (rules->mSessionRule.isSecondBattle)
         team = secondBattleTeam(team, rules->mSessionRule.teamNum);
     switch (rules->mSessionRule.gameRule) {
-    case 1:
-    case 10:
+    case kRulePersonalWarPotential:
+    case kRulePersonalEggKeep:
         return free;
-    case 3:
+    case kRuleFox:
         return rules->isFoxTeamPlayer(own) ? free : kTeamKind + team;
-    case 4:
+    case kRuleLeaderMech:
         return (rules->getPersonalRule(own).isLeader ? kMarkTeamKind : kTeamKind) + team;
-    case 7:
+    case kRuleFoxCreature:
         return rules->isFoxRule7Player(own) ? free : kTeamKind + team;
     default:
-        return rules->mSessionRule.gameRule >= 0 && rules->mSessionRule.gameRule <= 11 ? kTeamKind + team
-                                                                                       : kSlotKind;
+        return rules->mSessionRule.gameRule >= 0 && rules->mSessionRule.gameRule < kGameRuleNum
+                   ? kTeamKind + team
+                   : kSlotKind;
     }
 }
 
@@ -174,13 +175,13 @@ void placeNetPlayer(u32 mode, bool respawn) {
         record = farthest(*set, kHumanTable, kind);
     } else {
         const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-        const s32 rule = rules ? rules->mSessionRule.gameRule : 12;
+        const s32 rule = rules ? rules->mSessionRule.gameRule : kGameRuleNum;
         bool byIndex = !respawn;
-        if (rule == 1 || rule == 10 || rule < 0 || rule > 11)
+        if (isFreeForAllRule(rule) || rule < 0 || rule >= kGameRuleNum)
             byIndex = false;
-        else if (rule == 7)
+        else if (rule == kRuleFoxCreature)
             byIndex = byIndex && !rules->isFoxRule7Player(own);
-        else if (rule == 3)
+        else if (rule == kRuleFox)
             byIndex = byIndex && !rules->isFoxTeamPlayer(own);
         const u32 k = byIndex ? own : spawnRandom();
         record = nthWithKey(*set, kHumanTable, kind, k % count);

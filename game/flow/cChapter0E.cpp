@@ -652,8 +652,8 @@ void cChapter0E::setUpCounters() {
             count = 0;
     }
     switch (rule->mSessionRule.gameRule) {
-    case 3:
-    case 7: {
+    case kRuleFox:
+    case kRuleFoxCreature: {
         const cStageBase* stage = mpMission ? mpMission->mpStage : nullptr;
         const rObjSet* set = stage ? stage->getObjSet() : nullptr;
         s32 start = 0;
@@ -676,11 +676,11 @@ void cChapter0E::setUpCounters() {
                                       start < kWarPotentialCap ? start : kWarPotentialCap);
         break;
     }
-    case 6:
+    case kRuleTeamEggPost:
         for (f32& time : info->mGame.mTeamKeepTime)
             time = eggKeepTime(rule->mEggTimeSetting[0]);
         break;
-    case 9: {
+    case kRuleEggCarry: {
         cSystemLock guard(*info);
         for (s32& count : work.GHEggCarryNumPerson)
             count = 0;
@@ -688,8 +688,8 @@ void cChapter0E::setUpCounters() {
             count = 0;
         break;
     }
-    case 10:
-    case 11: {
+    case kRulePersonalEggKeep:
+    case kRuleTeamEggKeep: {
         const f32 time = eggKeepTime(rule->mEggTimeSetting[1]);
         for (f32& team : info->mGame.mTeamKeepTime)
             team = time;
@@ -1316,7 +1316,8 @@ s32 eggScore(f32 keep, s32 potential) {
 }
 
 bool isTeamGameRule(s32 rule) {
-    return rule == 0 || rule == 2 || rule == 4 || rule == 5 || rule == 6 || rule == 9 || rule == 11;
+    return rule == kRuleTeamWarPotential || rule == kRuleDataPost || rule == kRuleLeaderMech ||
+           rule == kRuleKfp || rule == kRuleTeamEggPost || rule == kRuleEggCarry || rule == kRuleTeamEggKeep;
 }
 
 /// The team of `slot`, within the four teams.
@@ -1355,7 +1356,7 @@ void cChapter0E::buildRanking(s32 rule) {
         return;
     const cInfoGame::NetWork& work = info->mGame.mNetWork;
     const bool teams = isTeamGameRule(rule);
-    if (!teams && rule != 1 && rule != 10)
+    if (!teams && !isFreeForAllRule(rule))
         return;
     const u32 count = teams ? sNetRuleMediator::kTeamNum : kPlayerNum;
     for (u32 id = 0; id < count; ++id) {
@@ -1364,33 +1365,33 @@ void cChapter0E::buildRanking(s32 rule) {
         const s64 potential = teams ? positiveOrZero(work.warPotentialTeam[id]) : 0;
         s64 score = 0;
         switch (rule) {
-        case 0:
+        case kRuleTeamWarPotential:
             score = potential;
             break;
-        case 1:
+        case kRulePersonalWarPotential:
             score = positiveOrZero(mRankPointGain[id]);
             break;
-        case 2: {
+        case kRuleDataPost: {
             s64 posts = positiveOrZero(work.dataPostCountTeam[id]);
             if (mIsHalfTimeMatch)
                 posts += positiveOrZero(mFirstHalfNetWork.dataPostCountTeam[id]);
             score = kScoreUnit * posts + potential;
             break;
         }
-        case 4:
+        case kRuleLeaderMech:
             score = potential;
             break;
-        case 5:
+        case kRuleKfp:
             score = kScoreUnit * positiveOrZero(work.kfpCountTeam[id]) + potential;
             break;
-        case 6:
-        case 11:
+        case kRuleTeamEggPost:
+        case kRuleTeamEggKeep:
             score = eggScore(info->mGame.mTeamKeepTime[id], work.warPotentialTeam[id]);
             break;
-        case 9:
+        case kRuleEggCarry:
             score = kScoreUnit * positiveOrZero(work.GHEggCarryNumTeam[id]) + potential;
             break;
-        case 10:
+        case kRulePersonalEggKeep:
             score = eggScore(work.GHEggKeepTime[id], work.warPotentialPerson[id]);
             break;
         default:
@@ -1416,7 +1417,7 @@ void cChapter0E::updatePersonalRanking() {
     if (!rule)
         return;
     if (flow::isHost() || !rule->mGameEnvironment.isGameFinished) {
-        buildRanking(rule->mSessionRule.gameRule == 10 ? 10 : 1);
+        buildRanking(rule->mSessionRule.gameRule == kRulePersonalEggKeep ? 10 : 1);
         assignRanks();
         for (s32 i = 0; i < mRankingNum; ++i) {
             const u32 id = u32(mRanking[i].mId) % kPlayerNum;
@@ -1442,16 +1443,16 @@ void cChapter0E::updateTeamRanking() {
             rule->mGameEnvironment.teamRanking[u32(mRanking[i].mId) % sNetRuleMediator::kTeamNum] =
                 s8(mRanking[i].mRank);
         updatePersonalRanking();
-    } else if (gameRule == 3 || gameRule == 7) {
+    } else if (isFoxRule(gameRule)) {
         const bool foxDown = sInfoManager::spInstance && sInfoManager::spInstance->getTeamWarPotential() <= 0;
         for (s8& rank : rule->mGameEnvironment.teamRanking)
             rank = foxDown ? 0 : 1;
         if (rule->mSessionRule.foxTeam >= 0 && rule->mSessionRule.foxTeam < s32(sNetRuleMediator::kTeamNum))
             rule->mGameEnvironment.teamRanking[rule->mSessionRule.foxTeam] = foxDown ? 1 : 0;
         updatePersonalRanking();
-    } else if (gameRule == 1) {
+    } else if (gameRule == kRulePersonalWarPotential) {
         updatePersonalRanking();
-    } else if (gameRule == 10) {
+    } else if (gameRule == kRulePersonalEggKeep) {
         buildRanking(10);
         assignRanks();
         for (s32 i = 0; i < mRankingNum; ++i)
@@ -1476,9 +1477,10 @@ void cChapter0E::calcRankPoints() {
     const s32 potential =
         sNetRuleMediator::getWarPotential(rule->mSessionRule.warPotentialGauge) * (mIsHalfTimeMatch ? 2 : 1);
     f32 factor = 0.125f;
-    if (gameRule == 0 || gameRule == 1 || gameRule == 3 || gameRule == 7 || gameRule == 8)
+    if (gameRule == kRuleTeamWarPotential || gameRule == kRulePersonalWarPotential || isFoxRule(gameRule) ||
+        gameRule == kRuleUnlisted)
         factor = 0.5f;
-    else if (gameRule == 5)
+    else if (gameRule == kRuleKfp)
         factor = 0.25f;
     constexpr s32 kFoxWin[17] = {0,    0,    500,  1000, 1500, 2000, 1000, 1250, 1500,
                                  1750, 2000, 1350, 1500, 1650, 1850, 1400, 1500};
@@ -1489,9 +1491,9 @@ void cChapter0E::calcRankPoints() {
     constexpr s32 kPlace[3][4] = {{800, 80, 0, 0}, {600, 300, 60, 0}, {500, 250, 125, 50}};
     constexpr s32 kPersonal[16] = {2000, 1600, 1300, 1100, 1000, 900, 800, 700,
                                    600,  500,  400,  300,  200,  100, 50,  0};
-    if (gameRule == 1 || gameRule == 10)
+    if (isFreeForAllRule(gameRule))
         updatePersonalRanking();
-    const bool foxRule = gameRule == 3 || gameRule == 7;
+    const bool foxRule = isFoxRule(gameRule);
     const u32 fox =
         rule->mSessionRule.foxTeam >= 0 && rule->mSessionRule.foxTeam < s32(sNetRuleMediator::kTeamNum)
             ? u32(rule->mSessionRule.foxTeam)
@@ -1512,7 +1514,7 @@ void cChapter0E::calcRankPoints() {
         gain += getLifeTenths(slot, false);
         if (mIsHalfTimeMatch)
             gain += mFirstHalfNetWork.lifePoint[slot];
-        if (gameRule == 2) {
+        if (gameRule == kRuleDataPost) {
             for (const cInfoGame::NetWork* half :
                  {&work, static_cast<const cInfoGame::NetWork*>(&mFirstHalfNetWork)}) {
                 if (half == &mFirstHalfNetWork && !mIsHalfTimeMatch)
@@ -1527,7 +1529,7 @@ void cChapter0E::calcRankPoints() {
                 if (team == fox)
                     gain += kFoxWin[t] + (foxPotential >= limit ? 1000 : 0);
             } else if (team != fox) {
-                gain += (gameRule == 3 ? kHunt3 : kHunt7)[t] + (foxPotential <= 0 ? 1000 : 0);
+                gain += (gameRule == kRuleFox ? kHunt3 : kHunt7)[t] + (foxPotential <= 0 ? 1000 : 0);
             }
         }
         if (isTeamGameRule(gameRule)) {
@@ -1539,7 +1541,7 @@ void cChapter0E::calcRankPoints() {
                                   : 0;
             const s32 members = membersOf(*rule, team);
             gain += s64(others) * place / (members > 1 ? members : 1);
-        } else if (gameRule == 1 || gameRule == 10) {
+        } else if (isFreeForAllRule(gameRule)) {
             s32 index = s32(mPersonalRanking[slot]) - s32(t) + 16;
             index = index < 0 ? 0 : index > 15 ? 15 : index;
             gain += kPersonal[index];
@@ -1559,7 +1561,7 @@ s64 cChapter0E::ruleSpecial(u32 slot, u32 team) const {
     const bool first = placeOf(u32(rule->mGameEnvironment.teamRanking[team])) == 0;
     const bool two = mIsHalfTimeMatch;
     switch (rule->mSessionRule.gameRule) {
-    case 4: {
+    case kRuleLeaderMech: {
         // The first-ranked team's bonus, once one of its players has a versus kill.
         if (!first)
             return 0;
@@ -1580,30 +1582,30 @@ s64 cChapter0E::ruleSpecial(u32 slot, u32 team) const {
         const s32 base = vdNet::getMatchType() == 0 || opponent < 0 ? 0 : opponent;
         return s64(1.5 * f64(sInfoManager::calcBasePoint(base)));
     }
-    case 5: {
+    case kRuleKfp: {
         const s64 now = positiveOrZero(work.kfpCountTeam[team]);
         const s64 before = two ? positiveOrZero(mFirstHalfNetWork.kfpCountTeam[team]) : 0;
         return (first ? 20 : 2) * (now + before);
     }
-    case 6: {
+    case kRuleTeamEggPost: {
         f32 limit = eggKeepLimit(rule->mEggTimeSetting[0]);
         if (two)
             limit *= 2.0f;
         const f32 held = (limit - info->mGame.mTeamKeepTime[team] * kToThirtyFrames) / 30.0f;
         return 500 * positiveOrZero(work.dataPostBootCount[slot]) + s64((first ? 10.0f : 1.0f) * held);
     }
-    case 9: {
+    case kRuleEggCarry: {
         const s64 now = positiveOrZero(work.GHEggCarryNumTeam[team]);
         const s64 before = two ? positiveOrZero(mFirstHalfNetWork.GHEggCarryNumTeam[team]) : 0;
         return 500 * positiveOrZero(work.GHEggCarryNumPerson[slot]) + (first ? 250 : 25) * (now + before);
     }
-    case 10:
-    case 11: {
+    case kRulePersonalEggKeep:
+    case kRuleTeamEggKeep: {
         const f32 limit = eggKeepLimit(rule->mEggTimeSetting[1]);
         const f32 kept = work.GHEggKeepTime[slot] * kToThirtyFrames;
         const f32 before = two ? mFirstHalfNetWork.GHEggKeepTime[slot] * kToThirtyFrames : limit;
         const f32 now = two ? kept - before : kept;
-        const bool ten = rule->mSessionRule.gameRule == 10;
+        const bool ten = rule->mSessionRule.gameRule == kRulePersonalEggKeep;
         const f32 m = ten ? (mPersonalRanking[slot] == 0 ? 40.0f : 4.0f) : 10.0f;
         s64 gain = s64(m * (limit - now) / 30.0f) + s64(m * (limit - before) / 30.0f);
         if (!ten) {
@@ -1635,9 +1637,9 @@ void cChapter0E::countResult() {
                             game.readSave<f32>(cInfoGame::kRankedEnergy) + game.mSingleWork.mEnergy);
     }
     // `mResultFlag` order: rules 1, 0, 2, 3, 4, 5, 6, 7, 9, 10, 11.
-    constexpr s32 kFlagOfRule[12] = {1, 0, 2, 3, 4, 5, 6, 7, -1, 8, 9, 10};
+    constexpr s32 kFlagOfRule[kGameRuleNum] = {1, 0, 2, 3, 4, 5, 6, 7, -1, 8, 9, 10};
     const s32 gameRule = rule->mSessionRule.gameRule;
-    const s32 flag = gameRule >= 0 && gameRule < 12 ? kFlagOfRule[gameRule] : -1;
+    const s32 flag = gameRule >= 0 && gameRule < kGameRuleNum ? kFlagOfRule[gameRule] : -1;
     const bool won = flag >= 0 && isWinner(u32(localNetIndex()) % kPlayerNum, false);
     if (won) {
         mResultFlag[flag] = true;
@@ -1649,7 +1651,7 @@ void cChapter0E::countResult() {
     }
     if (!ranked)
         return;
-    if (gameRule == 0 || gameRule == 1) {
+    if (gameRule == kRuleTeamWarPotential || gameRule == kRulePersonalWarPotential) {
         cSystemLock guard(*info);
         game.writeSave<s32>(cInfoGame::kRankedRuleMatches,
                             game.readSave<s32>(cInfoGame::kRankedRuleMatches) + 1);
@@ -1712,7 +1714,7 @@ s32 cChapter0E::getLifeTenths(u32 slot, bool forStore) const {
     if (!player || !rule || !info)
         return 0;
     const uCharacter* character = player->getChar();
-    if (rule->mSessionRule.gameRule == 4 && rule->getPersonalRule(slot).isLeader) {
+    if (rule->mSessionRule.gameRule == kRuleLeaderMech && rule->getPersonalRule(slot).isLeader) {
         // The leader's life is its mech's, kept in the slot while it has none.
         f32 maximum = character ? character->mLifeMax : player->mInfo.mLifeMax;
         s32 tenths = 0;
@@ -1797,11 +1799,11 @@ bool cChapter0E::isWinner(u32 slot, bool plainFox) const {
     const cGameEnvironment& env = rule->mGameEnvironment;
     const s32 gameRule = rule->mSessionRule.gameRule;
     const u32 team = teamOfSlot(*rule, slot % kPlayerNum);
-    if (gameRule == 1 || gameRule == 10)
+    if (isFreeForAllRule(gameRule))
         return env.personalRanking[slot % kPlayerNum] == 0;
-    if (isTeamGameRule(gameRule) || (plainFox && (gameRule == 3 || gameRule == 7)))
+    if (isTeamGameRule(gameRule) || (plainFox && isFoxRule(gameRule)))
         return env.teamRanking[team] == 0;
-    if (gameRule == 3 || gameRule == 7) {
+    if (isFoxRule(gameRule)) {
         const s32 foxTeam = rule->mSessionRule.foxTeam;
         const u32 fox = foxTeam >= 0 && foxTeam < s32(sNetRuleMediator::kTeamNum) ? u32(foxTeam) : 0;
         return (team == fox) == (env.teamRanking[fox] == 0);
@@ -1833,7 +1835,7 @@ void cChapter0E::setVoiceByTeam() {
     if (!rule)
         return;
     const s32 gameRule = rule->mSessionRule.gameRule;
-    const bool teamsOnly = gameRule == 0 || (gameRule >= 2 && gameRule <= 9) || gameRule == 11;
+    const bool teamsOnly = isTeamPlayRule(gameRule);
     const u32 own = u32(localNetIndex()) % kPlayerNum;
     for (u32 peer = 0; peer < kPlayerNum; ++peer) {
         if (!flow::isSlotActive(peer))
@@ -1881,10 +1883,10 @@ constexpr u32 kSkillTeam = 0x1000800B;
 struct WonView {
     u32 mView, mProperty;
 };
-constexpr WonView kWonView[12] = {{197, 0x20000006}, {196, 0x20000005}, {198, 0x20000007},
-                                  {199, 0x20000008}, {74, 0x2000001A},  {73, 0x20000019},
-                                  {67, 0x20000013},  {75, 0x20000012},  {0, 0},
-                                  {72, 0x20000018},  {68, 0x20000015},  {69, 0x20000016}};
+constexpr WonView kWonView[kGameRuleNum] = {{197, 0x20000006}, {196, 0x20000005}, {198, 0x20000007},
+                                            {199, 0x20000008}, {74, 0x2000001A},  {73, 0x20000019},
+                                            {67, 0x20000013},  {75, 0x20000012},  {0, 0},
+                                            {72, 0x20000018},  {68, 0x20000015},  {69, 0x20000016}};
 
 }  // namespace
 
@@ -1900,7 +1902,7 @@ void cChapter0E::writeSkill(s32 rule) {
     for (u32 slot = 0; slot < kPlayerNum; ++slot) {
         if (!flow::isSlotActive(slot))
             continue;
-        const s32 side = rule == 1 || rule == 10 ? s32(slot) : rules0->getTeamKind(slot);
+        const s32 side = isFreeForAllRule(rule) ? s32(slot) : rules0->getTeamKind(slot);
         mSkillProperty[0] = int32Property(kSkillScore, lowest - s32(mPersonalRanking[slot]));
         mSkillProperty[1] = int32Property(kSkillTeam, side);
         mSkillView.mViewId = kSkillView;
@@ -1954,12 +1956,12 @@ u32 cChapter0E::writeLeaderboards(u32 slot) {
     if (own) {
         addView(1, int64Property(0x20000002, points));
         addView(131, int64Property(0x20000002, points));
-        if (gameRule == 0 || gameRule == 1) {
+        if (gameRule == kRuleTeamWarPotential || gameRule == kRulePersonalWarPotential) {
             addView(76, doubleProperty(0x30000017, ratio));
             addView(70, doubleProperty(0x30000017, ratio));
         }
     }
-    if (won && gameRule >= 0 && gameRule < 12 && kWonView[gameRule].mView != 0)
+    if (won && gameRule >= 0 && gameRule < kGameRuleNum && kWonView[gameRule].mView != 0)
         addView(kWonView[gameRule].mView, int64Property(kWonView[gameRule].mProperty, 1));
     if (count != 0)
         vdNet::writeStats(s32(slot), count, mStatsView);

@@ -88,18 +88,15 @@ bool isRuleTarget(u32 slot) {
         return false;
     const cPersonalRule& rule = rules->getPersonalRule(slot);
     switch (rules->mSessionRule.gameRule) {
-    case 3:
-    case 7:
+    case kRuleFox:
+    case kRuleFoxCreature:
         return rule.teamKind == rules->mSessionRule.foxTeam;
-    case 4:
+    case kRuleLeaderMech:
         return rule.isLeader != 0;
     default:
         return false;
     }
 }
-
-/// Rules 0, 2-9 and 11 play in teams.
-bool hasTeams(s32 rule) { return rule == 0 || rule == 11 || (rule >= 2 && rule <= 9); }
 
 s32 capped(s64 value, s64 cap) { return s32(std::min(value, cap)); }
 
@@ -829,7 +826,7 @@ bool cInfoGame::isNearFriendlyBox(const ZeVector3& position) const {
         return false;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const bool online = sNetwork::isOnlinePlay();
-    if (online && rules && rules->mSessionRule.gameRule == 7 && isRuleTarget(u32(local)))
+    if (online && rules && rules->mSessionRule.gameRule == kRuleFoxCreature && isRuleTarget(u32(local)))
         return true;
     const s32 team = rules ? rules->getPersonalRule(u32(local)).teamKind : 0;
     const sItemManager* items = sItemManager::spInstance;
@@ -905,7 +902,7 @@ void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32
     const s32 rule = infoGameRule();
     const s32 local = cPlayer::getLocalNo();
     const bool ranked = vdNet::getMatchType() == 1;
-    const bool basicRule = rule == 0 || rule == 1;
+    const bool basicRule = rule == kRuleTeamWarPotential || rule == kRulePersonalWarPotential;
     NetWork& net = mNetWork;
     net.dieCountPerson[victim] = std::min(net.dieCountPerson[victim] + 1, kCounterCap);
     if (team < kTeamNum)
@@ -917,7 +914,7 @@ void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32
             addCapped(kRankedRuleDeaths, 1);
     }
     if (killer < kPlayerNum && killer != victim) {
-        const bool teamKill = rules && hasTeams(rule) && team < kTeamNum &&
+        const bool teamKill = rules && isTeamPlayRule(rule) && team < kTeamNum &&
                               rules->getPersonalRule(killer).teamKind == s32(team);
         const bool localRanked = s32(killer) == local && ranked;
         if (teamKill) {
@@ -953,9 +950,9 @@ void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32
         }
     }
     transferWarPotential(victim, killer, item, killKind);
-    if ((rule == 3 || rule == 7) && team < kTeamNum && isRuleTarget(victim))
+    if ((isFoxRule(rule)) && team < kTeamNum && isRuleTarget(victim))
         net.killCountFox[team] = std::min(net.killCountFox[team] + 1, kCounterCap);
-    if (rule == 5 && killer < kPlayerNum && killer != victim) {
+    if (rule == kRuleKfp && killer < kPlayerNum && killer != victim) {
         const s32 carried = net.kfpCountPersonal[victim];
         net.kfpCountPersonal[killer] += carried + 1;
         const s32 killerTeam = rules ? rules->getPersonalRule(killer).teamKind : -1;
@@ -986,11 +983,11 @@ void cInfoGame::transferWarPotential(u32 victim, u32 killer, u32 weaponClass, u3
     const bool hasKiller = killer < kPlayerNum && killer != victim;
     f32 loss = weaponKind == 0 ? base * 1.1f : base;
     f32 gain = base;
-    if (rule == 7 && hasKiller && isRuleTarget(killer)) {
+    if (rule == kRuleFoxCreature && hasKiller && isRuleTarget(killer)) {
         loss *= 0.5f;
         gain *= 0.5f;
     }
-    if (weaponKind == 1 && rule == 4 && isRuleTarget(victim))
+    if (weaponKind == 1 && rule == kRuleLeaderMech && isRuleTarget(victim))
         loss = gain = 10000.0f;
     NetWork& net = mNetWork;
     const s32 victimTeam = rules ? rules->getPersonalRule(victim).teamKind : -1;
@@ -1005,7 +1002,7 @@ void cInfoGame::transferWarPotential(u32 victim, u32 killer, u32 weaponClass, u3
     if (!hasKiller)
         return;
     const s32 killerTeam = rules ? rules->getPersonalRule(killer).teamKind : -1;
-    const bool enemy = !rules || !hasTeams(rule) || killerTeam != victimTeam;
+    const bool enemy = !rules || !isTeamPlayRule(rule) || killerTeam != victimTeam;
     if (enemy) {
         const s32 before = net.warPotentialPerson[killer];
         net.warPotentialPerson[killer] = std::min(before + s32(gain), kWarPotentialCap);

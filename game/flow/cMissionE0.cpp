@@ -201,21 +201,21 @@ s32 cMissionE0::getEndReason() {
         otherTeams += teamOf(slot) != ownTeam;
     }
     switch (rule->mSessionRule.gameRule) {
-    case 0:
-    case 2:
-    case 5:
-    case 6:
-    case 8:
-    case 9:
-    case 11:
+    case kRuleTeamWarPotential:
+    case kRuleDataPost:
+    case kRuleKfp:
+    case kRuleTeamEggPost:
+    case kRuleUnlisted:
+    case kRuleEggCarry:
+    case kRuleTeamEggKeep:
         return otherTeams ? EndNone : EndSession;
-    case 1:
-    case 10:
+    case kRulePersonalWarPotential:
+    case kRulePersonalEggKeep:
         return others ? EndNone : EndSession;
-    case 3:
-    case 7:
+    case kRuleFox:
+    case kRuleFoxCreature:
         return fox && fox != active ? EndNone : EndSession;
-    case 4:
+    case kRuleLeaderMech:
         return entries == 2 ? EndNone : EndSession;
     default:
         return EndNone;
@@ -225,7 +225,7 @@ s32 cMissionE0::getEndReason() {
 bool cMissionE0::checkEndConditions() {
     if (checkTimeLimit())
         return true;
-    if (missionGameRule() == 2)
+    if (missionGameRule() == kRuleDataPost)
         storeDataPostTeams();
     if (flow::isHost() && checkHostFirst())
         return true;
@@ -238,7 +238,7 @@ bool cMissionE0::checkTimeLimit() {
     if (!info || info->mNetWork.gameTimerMax > info->mSingleWork.mMissionTimer || mIsTimeHold)
         return false;
     const s32 rule = missionGameRule();
-    const bool eggRule = rule == 6 || rule == 10 || rule == 11;
+    const bool eggRule = rule == kRuleTeamEggPost || rule == kRulePersonalEggKeep || rule == kRuleTeamEggKeep;
     if (eggRule && !flow::isHost() && flow::rules() && flow::rules()->mSessionRule.netMode != 0) {
         auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
         if (network && network->isAppError() && network->getAppError() == EndSession) {
@@ -279,7 +279,7 @@ bool cMissionE0::checkHostFirst() {
         return false;
     cInfoGame::NetWork& work = info->mNetWork;
     switch (rule->mSessionRule.gameRule) {
-    case 2: {
+    case kRuleDataPost: {
         const sItemManager* items = sItemManager::spInstance;
         const u32 posts = items ? items->getDataPostNum() : 0;
         if (posts == 0)
@@ -292,10 +292,10 @@ bool cMissionE0::checkHostFirst() {
         }
         return true;
     }
-    case 3:
-    case 7:
+    case kRuleFox:
+    case kRuleFoxCreature:
         return sInfoManager::spInstance->getTeamWarPotential() >= s32(rule->mFoxGoal * 0.01f);
-    case 4: {
+    case kRuleLeaderMech: {
         for (s32& potential : work.warPotentialTeam) {
             if (potential < 1)
                 potential = 0;
@@ -312,7 +312,7 @@ bool cMissionE0::checkHostFirst() {
         }
         return false;
     }
-    case 5: {
+    case kRuleKfp: {
         constexpr s32 kGoals[] = {20, 30, 40};
         const s32 goal = goalOf(rule->mKfpGoalSetting, kGoals, 3, 10);
         for (const s32 count : work.kfpCountTeam) {
@@ -332,7 +332,7 @@ void cMissionE0::moveEggTimes() {
     if (!rule || !info)
         return;
     const s32 gameRuleNo = rule->mSessionRule.gameRule;
-    if (gameRuleNo == 6) {
+    if (gameRuleNo == kRuleTeamEggPost) {
         mIsTimeHold = false;
         const f32 delta = netDelta();
         s32 best = -1;
@@ -351,7 +351,7 @@ void cMissionE0::moveEggTimes() {
         }
         if (best >= 0 && rule->mTeamOccupiedDataPostNum[best] > 0)
             mIsTimeHold = false;
-    } else if (gameRuleNo == 10 || gameRuleNo == 11) {
+    } else if (gameRuleNo == kRulePersonalEggKeep || gameRuleNo == kRuleTeamEggKeep) {
         mIsTimeHold = false;
         bool carrier[kSlotNum] = {};
         bool teamCarrier[sNetRuleMediator::kTeamNum] = {};
@@ -361,10 +361,10 @@ void cMissionE0::moveEggTimes() {
             carrier[slot] = teamCarrier[teamOf(slot)] = true;
             mIsTimeHold = true;
             countDownTime(info->mNetWork.GHEggKeepTime[slot]);
-            if (gameRuleNo == 11)
+            if (gameRuleNo == kRuleTeamEggKeep)
                 countDownTime(info->mTeamKeepTime[teamOf(slot)]);
         }
-        if (gameRuleNo == 10) {
+        if (gameRuleNo == kRulePersonalEggKeep) {
             s32 best = -1;
             for (u32 slot = 0; slot < kSlotNum; ++slot) {
                 if (rule->isValidPlayer(slot) &&
@@ -395,23 +395,23 @@ bool cMissionE0::checkHostSecond() {
     for (u32 slot = 0; slot < kSlotNum; ++slot)
         manned[teamOf(slot)] |= flow::isSlotActive(slot);
     switch (rule->mSessionRule.gameRule) {
-    case 0:
-    case 4:
+    case kRuleTeamWarPotential:
+    case kRuleLeaderMech:
         for (s32& potential : work.warPotentialTeam) {
             if (potential <= 0) {
                 potential = 0;
-                if (rule->mSessionRule.gameRule == 0 || !mIsDown)
+                if (rule->mSessionRule.gameRule == kRuleTeamWarPotential || !mIsDown)
                     return true;
             }
         }
         return false;
-    case 1:
+    case kRulePersonalWarPotential:
         for (u32 slot = 0; slot < kSlotNum; ++slot) {
             if (flow::isSlotActive(slot) && work.warPotentialPerson[slot] <= 0)
                 return true;
         }
         return false;
-    case 2: {
+    case kRuleDataPost: {
         const sItemManager* items = sItemManager::spInstance;
         const s32 posts = items ? s32(items->getDataPostNum()) : 0;
         for (u32 team = 0; posts > 0 && team < sNetRuleMediator::kTeamNum; ++team) {
@@ -420,17 +420,17 @@ bool cMissionE0::checkHostSecond() {
         }
         return false;
     }
-    case 3:
-    case 7:
+    case kRuleFox:
+    case kRuleFoxCreature:
         return sInfoManager::spInstance->getTeamWarPotential() <= 0;
-    case 6:
-    case 11:
+    case kRuleTeamEggPost:
+    case kRuleTeamEggKeep:
         for (u32 team = 0; team < sNetRuleMediator::kTeamNum; ++team) {
             if (manned[team] && info->mTeamKeepTime[team] <= 0.0f)
                 return true;
         }
         return false;
-    case 9: {
+    case kRuleEggCarry: {
         constexpr s32 kGoals[] = {5, 10, 15, 20};
         const s32 goal = goalOf(rule->mCarryGoalSetting, kGoals, 4, 3);
         for (const s32 count : work.GHEggCarryNumTeam) {
@@ -439,7 +439,7 @@ bool cMissionE0::checkHostSecond() {
         }
         return false;
     }
-    case 10:
+    case kRulePersonalEggKeep:
         for (u32 slot = 0; slot < kSlotNum; ++slot) {
             if (flow::isSlotActive(slot) && work.GHEggKeepTime[slot] <= 0.0f)
                 return true;

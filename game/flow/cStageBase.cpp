@@ -246,9 +246,10 @@ void cStageBase::placeRuleObjects() {
     if (!rules || !mpObjSetControl)
         return;
     const bool second = rules->mSessionRule.isSecondBattle != 0;
-    if (rules->mSessionRule.gameRule == 10 || rules->mSessionRule.gameRule == 11) {
+    if (rules->mSessionRule.gameRule == kRulePersonalEggKeep ||
+        rules->mSessionRule.gameRule == kRuleTeamEggKeep) {
         placeRuleObject(kRuleItem, cObjSetRecord::FamilyWeapon, 50, 0);
-    } else if (rules->mSessionRule.gameRule == 9) {
+    } else if (rules->mSessionRule.gameRule == kRuleEggCarry) {
         placeRuleObject(kRuleItem, cObjSetRecord::FamilyWeapon, second ? 52 : 51, 1);
         placeRuleObject(kRuleItem, cObjSetRecord::FamilyWeapon, second ? 51 : 52, 2);
         placeRuleObject(kRulePost, cObjSetRecord::FamilyObject, second ? 62 : 61, 1);

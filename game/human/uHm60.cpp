@@ -285,7 +285,7 @@ u32 uHmOnline::getAppearEffect() const {
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
     const s32 gameRule = rule ? rule->mSessionRule.gameRule : 0;
     const u32 colour = getUserWork(0);
-    return gameRule == 1 || gameRule == 10 || colour > 3 ? mData.mAppear[4] : mData.mAppear[colour];
+    return isFreeForAllRule(gameRule) || colour > 3 ? mData.mAppear[4] : mData.mAppear[colour];
 }
 
 void uHmOnline::modeHandler2() {

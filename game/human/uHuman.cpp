@@ -415,7 +415,8 @@ void uHuman::startAppearEffect() {
     if (mControlStatus != ControlPlayer || !sNetwork::isOnlinePlay())
         return;
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
-    const f32 time = rule && rule->mSessionRule.gameRule != 0 ? kAppearTimeRule : kAppearTime;
+    const f32 time =
+        rule && rule->mSessionRule.gameRule != kRuleTeamWarPotential ? kAppearTimeRule : kAppearTime;
     mAppearEffectTimer = mMutekiTimer = time;
     if (!(mSynchroFlag & kHumanSynchroAppear)) {
         if (sVelderEffect* effect = sVelderEffect::getInstance())

@@ -647,7 +647,7 @@ void uWeapon::recordShot() {
     } else if (mId == 0x0C) {
         // The hand gun keeps its rounds on the machine of a fox-team player, whoever fires it.
         const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
-        const s32 local = rule && rule->mSessionRule.gameRule == 3 ? cPlayer::getLocalNo() : -1;
+        const s32 local = rule && rule->mSessionRule.gameRule == kRuleFox ? cPlayer::getLocalNo() : -1;
         exempt = local >= 0 && rule->isFoxTeamPlayer(u32(local));
     }
     if (!exempt)

@@ -437,10 +437,10 @@ void cPlayer::applyOnlineRules(s32 index) {
     if (!rules || !sNetwork::isOnlinePlay())
         return;
     const cPersonalRule& rule = rules->getPersonalRule(u32(index));
-    if (rules->mSessionRule.gameRule == 7 && rule.teamKind == rules->mSessionRule.foxTeam) {
+    if (rules->mSessionRule.gameRule == kRuleFoxCreature && rule.teamKind == rules->mSessionRule.foxTeam) {
         static constexpr u32 kSpecialClass[] = {0x3A00000, 0x3A10000, 0x3A20000, 0x3A30000};
         mInfo.mClassWord = rule.roleNo >= 0 && rule.roleNo < 4 ? kSpecialClass[rule.roleNo] : 0x3A40000;
-    } else if (rules->mSessionRule.gameRule == 4 && rule.isLeader) {
+    } else if (rules->mSessionRule.gameRule == kRuleLeaderMech && rule.isLeader) {
         const u32 mech = mechForStage(rules->mSessionRule.playStage);
         mInfo.mSubClassWord = mInfo.mClassWord;
         mInfo.mClassWord = (mech + 512) << 16;

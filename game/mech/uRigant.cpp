@@ -39,7 +39,6 @@ static_assert(sizeof(kRigantCommonEffects) == 42 * 4, "the 42 common effect ids"
 
 constexpr f32 kMuteki = 1.0f;
 constexpr u32 kCompanionLine = 13;
-constexpr u32 kRuleNoStartEnergy = 4;
 constexpr s32 kTerritoryFloor = 100;
 constexpr u32 kStageDig = 0x905;
 constexpr u8 kCompanionGroup = 6;
@@ -201,7 +200,7 @@ void uRigant::init() {
         mScrAdj.mPreciseCheck = true;  // the player's byte of the screen adjuster
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
     const bool ruleKeepsEnergy =
-        rule && rule->mSessionRule.gameRule == s32(kRuleNoStartEnergy) && sNetwork::isOnlinePlay();
+        rule && rule->mSessionRule.gameRule == kRuleLeaderMech && sNetwork::isOnlinePlay();
     if (!ruleKeepsEnergy && mUserWork[0] != 0)
         mEnergy = std::min(f32(mUserWork[0]), mEnergyMax);
     if (s32(mUserWork[2]) > kTerritoryFloor)

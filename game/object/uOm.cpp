@@ -19,7 +19,6 @@ std::atomic<u32> uOm::sSpawnLogNum{0};
 
 namespace {
 
-constexpr s32 kRuleNoPickups = 7;
 constexpr u32 kSystemPickupsAllowed = 0x1000000;  // pick-ups under rule 7; special pick-ups stay alive
 constexpr f32 kSpreadRadius = 0.6f;
 constexpr f32 kDropSpeedY = 3.0f;
@@ -137,7 +136,7 @@ bool uOm::spawnOne(const ZeVector3& position, u32 amount, const ZeVector3& veloc
     const sVelderMain* main = sVelderMain::getInstance();
     const bool online = sNetwork::isOnlinePlay();
     if (online && sNetRuleMediator::spInstance &&
-        sNetRuleMediator::spInstance->mSessionRule.gameRule == kRuleNoPickups &&
+        sNetRuleMediator::spInstance->mSessionRule.gameRule == kRuleFoxCreature &&
         !(main && (main->mSystemFlag & kSystemPickupsAllowed)))
         return false;
     if (amount == 0)

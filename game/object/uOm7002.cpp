@@ -53,7 +53,6 @@ constexpr f32 kOm7002RotorStep = 0.012271847f;  // 8/4096 of a turn
 constexpr u32 kEffectGoal = 0x050001BF;
 constexpr u32 kEffectGoalSecond = 0x050001C0;
 constexpr u32 kEffectsGoal[] = {kEffectGoal, kEffectGoalSecond};
-constexpr u32 kDeliveryRule = 9;
 constexpr f32 kDeliveryRange = 200.0f;
 constexpr u32 kStatusNoDelivery = 0x20;
 constexpr u8 kEggId = 0x64;
@@ -338,7 +337,7 @@ void uOm7107::update() {
 
 void uOm7107::modeAction() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (!rules || rules->mSessionRule.gameRule != kDeliveryRule || rules->isGameFinished())
+    if (!rules || rules->mSessionRule.gameRule != kRuleEggCarry || rules->isGameFinished())
         return;
     for (u32 i = 0; i < kPlayerNum; ++i) {
         uCharacter* character = uOm7002::getPlayerChar(i);

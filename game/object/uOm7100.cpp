@@ -131,7 +131,7 @@ bool om7100IsTrialBattle() {
     const cGameAreas* areas = cGameAreas::getInstance();
     return areas && areas->mGameMode == 2;
 }
-bool isRuleWithoutTeams() { return om7100SessionRule() == 1 || om7100SessionRule() == 10; }
+bool isRuleWithoutTeams() { return isFreeForAllRule(om7100SessionRule()); }
 bool om7100IsPlayerNo(s32 player) { return player >= 0 && player < s32(cPlayer::kSlotNum); }
 
 u32 teamIndex(s32 player) {
@@ -242,7 +242,7 @@ void uOm7100::initRoutine() {
     }
     mRendaCnt = 2;
     if (isOnlineMission()) {
-        mRendaCnt = om7100SessionRule() == 6 ? 1 : 4;
+        mRendaCnt = om7100SessionRule() == kRuleTeamEggPost ? 1 : 4;
         if (const Joint* joint = getJoint(kRotorJointOnline))
             mRotor = joint->mQuat;
     } else if (om7100IsTrialBattle()) {
@@ -253,7 +253,7 @@ void uOm7100::initRoutine() {
 
 void uOm7100::reloadHits() {
     if (isOnlineMission())
-        mRendaCnt = om7100SessionRule() == 6 ? 1 : 4;
+        mRendaCnt = om7100SessionRule() == kRuleTeamEggPost ? 1 : 4;
     else
         mRendaCnt = om7100IsTrialBattle() ? 6 : 2;
 }
@@ -309,7 +309,7 @@ u32 uOm7100::hitStep(s32 player) {
             return;
         rewardOnline(player);
         const s32 rule = om7100SessionRule();
-        versusMessage(kMessageCaptured, player, rule == 3 || rule == 7 ? 0 : kWarPotentialStep);
+        versusMessage(kMessageCaptured, player, isFoxRule(rule) ? 0 : kWarPotentialStep);
         if (sInfoManager* info = sInfoManager::spInstance; info && om7100IsPlayerNo(player))
             info->addDataPostBootCount(u32(player));
     };
@@ -474,7 +474,7 @@ void uOm7100::update() {
         mSynchroFlag |= kOptionContested;
         mRule6State = mDestOccupiesLevel < kLevelNeutral ? 1 : 0;
     }
-    if (om7100SessionRule() != 6)
+    if (om7100SessionRule() != kRuleTeamEggPost)
         mRule6State = 0;
     mOldOccupiesLevel = mNowOccupiesLevel;
 }

@@ -1,4 +1,5 @@
 #include "cNetMessageScript.h"
+#include "GameRule.h"
 
 namespace {
 
@@ -122,7 +123,8 @@ bool netMessageScriptIsPlayerNo(s32 player) { return player >= 0 && u32(player) 
 
 /// Rules whose messages never show points.
 bool hidesPoints(s32 rule) {
-    return rule == 2 || rule == 5 || rule == 6 || rule == 9 || rule == 10 || rule == 11;
+    return rule == kRuleDataPost || rule == kRuleKfp || rule == kRuleTeamEggPost || rule == kRuleEggCarry ||
+           rule == kRulePersonalEggKeep || rule == kRuleTeamEggKeep;
 }
 
 }  // namespace
@@ -208,7 +210,7 @@ void cNetMessageScript::run(const u16* script, const s32 (&params)[kParamNum], s
                 skipTo(EndPoints, Score, Signed);
             break;
         case IfLastPost:
-            if (gameRule != 2 || !sink.isLastDataPost(peek()))
+            if (gameRule != kRuleDataPost || !sink.isLastDataPost(peek()))
                 skipTo(EndPost, PlayerTeam, PlayerTeam);
             break;
         case EndMany:

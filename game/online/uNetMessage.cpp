@@ -49,7 +49,7 @@ constexpr u32 kLanguageNoPersonal = (1u << 3) | (1u << 4) | (1u << 5) | (1u << 6
 
 /// Bit r set: the message weighs 1 in rule r.
 u32 weightRules(s32 msgNo) {
-    constexpr u32 kEvery = (1u << uNetMessage::kRuleNum) - 1;
+    constexpr u32 kEvery = (1u << kGameRuleNum) - 1;
     switch (msgNo) {
     case 1:
     case 3:
@@ -362,14 +362,14 @@ void uNetMessage::checkWarnings() {
     const s32 rule = rules->mSessionRule.gameRule;
     const u32 teams = std::min<u32>(rules->mSessionRule.teamNum, 4);
     switch (rule) {
-    case 0:
+    case kRuleTeamWarPotential:
         for (u32 t = 0; t < teams; ++t) {
             if (work.warPotentialTeam[t] <= kLowPoints)
                 warn(t, s32(t) == localTeam, MsgLowPointsOwn, MsgLowPointsTeam, s32(t));
         }
         break;
-    case 1:
-    case 8: {
+    case kRulePersonalWarPotential:
+    case kRuleUnlisted: {
         bool everyone = true;
         for (u32 i = 0; i < kPlayerNum; ++i) {
             const cPersonalRule& record = rules->getPersonalRule(i);
@@ -385,7 +385,7 @@ void uNetMessage::checkWarnings() {
             mWPGRno = WarnDone;
         break;
     }
-    case 4: {
+    case kRuleLeaderMech: {
         bool fighting[4] = {};
         for (u32 i = 0; i < kPlayerNum; ++i) {
             const s32 team = rules->getPersonalRule(i).teamKind;
@@ -404,9 +404,9 @@ void uNetMessage::checkWarnings() {
         }
         break;
     }
-    case 6:
-    case 11: {
-        const s32 msgNo = rule == 6 ? MsgEggKeepTeam : MsgEggKeepTeamShared;
+    case kRuleTeamEggPost:
+    case kRuleTeamEggKeep: {
+        const s32 msgNo = rule == kRuleTeamEggPost ? MsgEggKeepTeam : MsgEggKeepTeamShared;
         for (u32 t = 0; t < teams; ++t) {
             if (f32(s32(info->mGame.mTeamKeepTime[t])) <= kEggKeepWarning)
                 warn(t, s32(t) == localTeam, msgNo, msgNo, s32(t));
@@ -414,7 +414,7 @@ void uNetMessage::checkWarnings() {
         checkOvertime();
         break;
     }
-    case 9: {
+    case kRuleEggCarry: {
         constexpr s32 kCarryGoals[] = {5, 10, 15, 20};
         const s32 setting = rules->mCarryGoalSetting;
         const s32 goal = setting >= 1 && setting <= 4 ? kCarryGoals[setting - 1] : 3;
@@ -424,7 +424,7 @@ void uNetMessage::checkWarnings() {
         }
         break;
     }
-    case 10:
+    case kRulePersonalEggKeep:
         for (u32 i = 0; i < kPlayerNum; ++i) {
             if (rules->getPersonalRule(i).isValid && f32(s32(work.GHEggKeepTime[i])) <= kEggKeepWarning)
                 warn(i, s32(i) == local, MsgEggKeepPlayer, MsgEggKeepPlayer, s32(i));
@@ -554,7 +554,8 @@ void uNetMessage::postDeathMessage(u32 victim, u32 killer, s32 cause) {
         return;
     }
     const s32 streak = work.killContinuous[killer];
-    const bool teamKill = rule != 1 && rule != 5 && rule != 8 && rule != 10 &&
+    const bool teamKill = rule != kRulePersonalWarPotential && rule != kRuleKfp && rule != kRuleUnlisted &&
+                          rule != kRulePersonalEggKeep &&
                           rules->getTeamKind(killer) == rules->getTeamKind(victim);
     const bool localKiller = killer == u32(local);
     const s32 k = s32(killer), v = s32(victim);
@@ -570,7 +571,7 @@ void uNetMessage::postDeathMessage(u32 victim, u32 killer, s32 cause) {
         }
         return;
     }
-    const bool rule5 = rule == 5;
+    const bool rule5 = rule == kRuleKfp;
     if (me) {
         const bool carrier = work.keepStolenKfpPersonal[local] >= 1;
         const s32 msgNo = rule5 ? (byMech ? (carrier ? 75 : 74) : (carrier ? 68 : 52)) : (byMech ? 4 : 3);
@@ -641,7 +642,7 @@ void uNetMessage::animateEntries(f32 step) {
 
 void uNetMessage::computeRanks() {
     std::fill(std::begin(mRank), std::end(mRank), 0);
-    if (!isFreeForAllRule(netMessageSessionRule()))
+    if (!isFreeForAllRule(s32(netMessageSessionRule())))
         return;
     const sInfoManager* info = sInfoManager::spInstance;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
@@ -678,7 +679,7 @@ void uNetMessage::computeRanks() {
 }
 
 s32 uNetMessage::getWeight(s32 msgNo, u32 gameRule) {
-    if (msgNo < 0 || u32(msgNo) >= kMsgNum || gameRule >= kRuleNum)
+    if (msgNo < 0 || u32(msgNo) >= kMsgNum || gameRule >= u32(kGameRuleNum))
         return 0;
     return s32(weightRules(msgNo) >> gameRule & 1);
 }
@@ -774,7 +775,7 @@ s32 uNetMessage::getObjectCauseMessage(s32 cause) {
     return sub == 46 ? 1140 : 0;
 }
 
-bool uNetMessage::isFreeForAll() { return isFreeForAllRule(netMessageSessionRule()); }
+bool uNetMessage::isFreeForAll() { return isFreeForAllRule(s32(netMessageSessionRule())); }
 
 bool uNetMessage::isLastDataPost(s32 player) {
     const sItemManager* items = sItemManager::spInstance;
@@ -886,7 +887,7 @@ public:
         char name[cPersonalRule::kNameLength + 8] = {};
         if (mEntry.mMsgNo == MsgNameTag) {
             u32 length = 0;
-            if (uNetMessage::isFreeForAllRule(u32(mRule)))
+            if (isFreeForAllRule(mRule))
                 length =
                     u32(std::snprintf(name, sizeof(name), "%2d : ", std::clamp(mEntry.mParams[3], -9, 99)));
             std::memcpy(name + length, record.name, strnlen(record.name, cPersonalRule::kNameLength));
@@ -896,14 +897,14 @@ public:
             mIsSentenceStart = false;
             return;
         }
-        const bool freeForAll = uNetMessage::isFreeForAllRule(u32(mRule));
+        const bool freeForAll = isFreeForAllRule(mRule);
         const u32 colour = freeForAll ? mColour : teamColourOf(record.teamKind);
         const bool foxTeam = mpRules && record.teamKind == mpRules->mSessionRule.foxTeam;
         const bool notLeft = mEntry.mMsgNo != 40;
-        if (foxTeam && notLeft && ((mRule == 3 && mLanguage != 7) || mRule == 7)) {
+        if (foxTeam && notLeft && ((mRule == kRuleFox && mLanguage != 7) || mRule == kRuleFoxCreature)) {
             const u32 row = mLanguage < std::size(kFoxName) ? mLanguage : 0;
-            const u16 id = mRule == 3 ? (mIsSentenceStart ? kFoxNameStart[row] : kFoxName[row])
-                                      : (mIsSentenceStart ? kFoxRule7NameStart : kFoxRule7Name);
+            const u16 id = mRule == kRuleFox ? (mIsSentenceStart ? kFoxNameStart[row] : kFoxName[row])
+                                             : (mIsSentenceStart ? kFoxRule7NameStart : kFoxRule7Name);
             mIsSentenceStart = false;
             drawId(id, colour);
             return;
@@ -944,7 +945,8 @@ public:
             return;
         const u32 value = mUnit.mMsgCol[index];
         if (value == 7) {
-            const bool teamRule = mRule != 1 && mRule != 8 && mRule != 10;
+            const bool teamRule =
+                mRule != kRulePersonalWarPotential && mRule != kRuleUnlisted && mRule != kRulePersonalEggKeep;
             const s32 local = cPlayer::getLocalNo();
             const s32 team = mpRules && netMessageIsPlayerNo(local) ? mpRules->getTeamKind(u32(local)) : -1;
             mColour = teamRule && team >= 0 && team < 4 ? uNetMessage::getColourSlot(28 + u32(team))

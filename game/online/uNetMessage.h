@@ -1,6 +1,7 @@
 #pragma once
 // The versus message list of an online match: a two-entry ring of pending messages with their weights,
 // the repeat block, the entry animation and the free-for-all ranks.
+#include "GameRule.h"
 #include "cUnit.h"
 
 class uCharacter;
@@ -15,7 +16,6 @@ public:
     static constexpr u32 kParamNum = 8;
     static constexpr u32 kLineNum = 5;
     static constexpr u32 kMsgNum = 96;
-    static constexpr u32 kRuleNum = 12;
     static constexpr u32 kPlayerNum = 16;
     static constexpr u32 kColourSlotNum = 32;
     static constexpr u32 kMsgColNum = 5;
@@ -142,7 +142,6 @@ public:
     static bool isSpecialItemKind(s32 kind) { return kind == 224 || kind == 226; }
     static s32 getObjectCauseMessage(s32 cause);
     static bool isFreeForAll();
-    static bool isFreeForAllRule(u32 gameRule) { return gameRule == 1 || gameRule == 10; }
     /// True when exactly one data post is not owned by `player`'s team.
     static bool isLastDataPost(s32 player);
     static bool isBattleRunning();

@@ -350,14 +350,14 @@ s32 uIdNetLobby00::stepStage(s32 value, s32 min, s32 rule, const char* rightItem
         value = value < kStageMax ? value + 1 : min;
         if (value == 1)
             value = 2;
-        if (rule == 7) {
+        if (rule == kRuleFoxCreature) {
             if (value == 5 || value == 12 || value == 15)
                 ++value;
             else if (value == 9 || value == 10)
                 value = 13;
             else if (value == 11 || value == 14)
                 value += 2;
-        } else if (rule == 4 && (value == 14 || value == 15)) {
+        } else if (rule == kRuleLeaderMech && (value == 14 || value == 15)) {
             value = 16;
         }
         return value;
@@ -365,14 +365,14 @@ s32 uIdNetLobby00::stepStage(s32 value, s32 min, s32 rule, const char* rightItem
     value = value > min ? value - 1 : kStageMax;
     if (value == 1)
         value = 0;
-    if (rule == 7) {
+    if (rule == kRuleFoxCreature) {
         if (value == 5 || value == 9 || value == 14)
             --value;
         else if (value == 11 || value == 12)
             value = 8;
         else if (value == 10 || value == 15)
             value -= 2;
-    } else if (rule == 4 && (value == 14 || value == 15)) {
+    } else if (rule == kRuleLeaderMech && (value == 14 || value == 15)) {
         value = 13;
     }
     return value;

@@ -241,8 +241,7 @@ public:
         s32 mDescription;  // message of base 720
         s32 mRows;         // custom items always shown
     };
-    static constexpr u32 kRuleCount = 12;
-    static const RuleEntry kRuleTable[kRuleCount];
+    static const RuleEntry kRuleTable[kGameRuleNum];
     /// The custom items of `rule` in display order; their count into `count`.
     static const u8* ruleItems(s32 rule, u32& count);
     /// The rule of row `row` of rule menu `list`; -1 past the lists.

@@ -54,11 +54,11 @@ u32 absentColour(u32 colour) {
 }
 
 s32 ruleNameMessage(s32 rule) {
-    if (rule == 10)
+    if (rule == kRulePersonalEggKeep)
         return 1379;
-    if (rule == 11)
+    if (rule == kRuleTeamEggKeep)
         return 1380;
-    return rule >= 0 && rule < s32(uIdNetLobby00::kRuleCount) ? uIdNetLobby00::kRuleTable[rule].mName : -1;
+    return rule >= 0 && rule < kGameRuleNum ? uIdNetLobby00::kRuleTable[rule].mName : -1;
 }
 
 cSessionRule currentRule() {
@@ -110,14 +110,14 @@ u32 uIdNetLobby00::bandwidthColour(s32 upstream, u32 frame) {
 
 bool uIdNetLobby00::isRuleRowLocked(const cSessionRule& rule, u32 item) const {
     const bool retry = (rule.isRetry || mIsRetryMem) && mDrawMode != 4 && item >= 19 && item <= 22;
-    return (item == 7 && rule.gameRule == 5) || (item >= 16 && item <= 18 && LobbyMenu != 0) ||
+    return (item == 7 && rule.gameRule == kRuleKfp) || (item >= 16 && item <= 18 && LobbyMenu != 0) ||
            (item == 21 && isLobbyMode(ModeLink)) || retry;
 }
 
 s32 uIdNetLobby00::drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x, f32 y, f32 valueOffset,
                                 f32 pitch, u32 selector, bool help) {
     sMessage* m = sMessage::spInstance;
-    if (!m || rule.gameRule < 0 || rule.gameRule >= s32(kRuleCount))
+    if (!m || rule.gameRule < 0 || rule.gameRule >= kGameRuleNum)
         return 0;
     u32 listed = 0;
     const u8* items = ruleItems(rule.gameRule, listed);
@@ -140,7 +140,7 @@ s32 uIdNetLobby00::drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x
         if (item >= std::size(kItemLabel))
             continue;
         const bool locked = unavailable || isRuleRowLocked(rule, item);
-        const bool fox = rule.gameRule == 3 && item == 3;
+        const bool fox = rule.gameRule == kRuleFox && item == 3;
         f32 height = kLobbyDrawCell;
         if ((language == 11 && item == 17) || (fox && language >= 4 && language <= 6))
             height = language == 11 && item == 17 ? 21.6f : 16.8f;
@@ -155,7 +155,7 @@ s32 uIdNetLobby00::drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x
     const u32 item = items[mMenuIdx];
     f32 helpY = 540.0f, cell = kLobbyDrawCell;
     s32 base = kLobbyDrawBase, message = kItemLabel[item][1];
-    if (rule.gameRule == 3 && item == 3) {
+    if (rule.gameRule == kRuleFox && item == 3) {
         base = 0;
         message = 2017;
     } else if (item == 21) {

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <iterator>
 
-const uIdNetLobby00::RuleEntry uIdNetLobby00::kRuleTable[kRuleCount] = {
+const uIdNetLobby00::RuleEntry uIdNetLobby00::kRuleTable[kGameRuleNum] = {
     {0, 120, 133, 9},    {1, 121, 134, 6},   {2, 131, 135, 7},    {3, 132, 136, 5},
     {4, 1097, 1105, 9},  {5, 1098, 1106, 8}, {6, 1099, 1107, 8},  {7, 1100, 1108, 5},
     {8, 1101, 1109, 11}, {9, 1102, 1110, 8}, {10, 1103, 1111, 6}, {11, 1104, 1112, 9},
@@ -79,7 +79,9 @@ u32 randomDraw() {
     return main ? main->rand() : 0;
 }
 
-bool isNoHalfTimeRule(s32 rule) { return rule == 1 || rule == 3 || rule == 7 || rule == 10; }
+bool isNoHalfTimeRule(s32 rule) {
+    return rule == kRulePersonalWarPotential || isFoxRule(rule) || rule == kRulePersonalEggKeep;
+}
 
 /// The arrows' width kind of an item in the waiting room.
 u32 arrowWidthKind(u32 item) {
@@ -111,7 +113,7 @@ u32 arrowWidthKind(u32 item) {
 }  // namespace
 
 const u8* uIdNetLobby00::ruleItems(s32 rule, u32& count) {
-    if (rule < 0 || rule >= s32(kRuleCount)) {
+    if (rule < 0 || rule >= kGameRuleNum) {
         count = 0;
         return nullptr;
     }
@@ -136,9 +138,9 @@ u32 uIdNetLobby00::ruleMenuRows(u32 list) { return list == 0 ? 7 : list <= 2 ? 2
 
 s32 uIdNetLobby00::getObjectSetCount(s32 stage) {
     const s32 rule = online::sessionRule().gameRule;
-    if (rule >= 0 && rule <= 2)
+    if (rule >= kRuleTeamWarPotential && rule <= kRuleDataPost)
         return stage < 18 ? 6 : 4;
-    if (rule == 3 || rule == 7 || rule == 8)
+    if (isFoxRule(rule) || rule == kRuleUnlisted)
         return 2;
     return 4;
 }
@@ -146,7 +148,7 @@ s32 uIdNetLobby00::getObjectSetCount(s32 stage) {
 s32 uIdNetLobby00::editRuleRows() const { return ruleRowCount(online::sessionRule().gameRule); }
 
 s32 uIdNetLobby00::ruleRowCount(s32 rule) const {
-    if (rule < 0 || rule >= s32(kRuleCount))
+    if (rule < 0 || rule >= kGameRuleNum)
         return 0;
     const s32 rows = kRuleTable[rule].mRows;
     const bool team = !isNoHalfTimeRule(rule);
@@ -159,7 +161,7 @@ s32 uIdNetLobby00::ruleRowCount(s32 rule) const {
 }
 
 bool uIdNetLobby00::isRuleItemLocked(u32 item, bool waiting) const {
-    if (item == 7 && online::sessionRule().gameRule == 5)
+    if (item == 7 && online::sessionRule().gameRule == kRuleKfp)
         return true;
     if (item >= 16 && item <= 18 && LobbyMenu != 0)
         return true;
@@ -318,7 +320,7 @@ void uIdNetLobby00::editRuleItem(u32 item, bool waiting, bool server) {
         rule.warPotentialGauge = u8(step(rule.warPotentialGauge, 3, 0));
         break;
     case 7:
-        rule.isTeamAtckValid = rule.gameRule == 5 ? 0 : toggle(rule.isTeamAtckValid);
+        rule.isTeamAtckValid = rule.gameRule == kRuleKfp ? 0 : toggle(rule.isTeamAtckValid);
         break;
     case 8:
         rule.groupMethod = step(rule.groupMethod, 1, 0);
@@ -333,7 +335,7 @@ void uIdNetLobby00::editRuleItem(u32 item, bool waiting, bool server) {
         rule.isSuddenDeath = toggle(rule.isSuddenDeath);
         break;
     case 13:
-        if (rule.gameRule == 5)
+        if (rule.gameRule == kRuleKfp)
             rule.customValue13b = step(rule.customValue13b, 3, 0);
         else
             rule.customValue13 = step(rule.customValue13, 4, 0);
@@ -397,20 +399,20 @@ bool uIdNetLobby00::completeRule(bool rematch) {
     if (rule.isRandomStage) {
         const s32 set = rule.objSetNo % 10;
         const u32 k = !rule.isRandomObjSetNo && (set == 4 || set == 5) ? 4 : 0;
-        if (rule.gameRule == 7)
+        if (rule.gameRule == kRuleFoxCreature)
             rule.playStage = kRule7Stages[randomDraw() % (std::size(kRule7Stages) - k)];
-        else if (rule.gameRule == 4)
+        else if (rule.gameRule == kRuleLeaderMech)
             rule.playStage = kRule4Stages[randomDraw() % (std::size(kRule4Stages) - k)];
         else
             rule.playStage = s32(randomDraw() % (20 - k)) + 2;
     }
-    static constexpr s32 kObjSetBase[kRuleCount] = {-1, -1, -1, 70, 50, 10, 60, 80, 20, 30, 40, 40};
-    const s32 base = rule.gameRule >= 0 && rule.gameRule < s32(kRuleCount) ? kObjSetBase[rule.gameRule] : -1;
+    static constexpr s32 kObjSetBase[kGameRuleNum] = {-1, -1, -1, 70, 50, 10, 60, 80, 20, 30, 40, 40};
+    const s32 base = rule.gameRule >= 0 && rule.gameRule < kGameRuleNum ? kObjSetBase[rule.gameRule] : -1;
     if (base < 0) {
         if (rule.isRandomObjSetNo)
             rule.objSetNo = s32(randomDraw() % u32(getObjectSetCount(rule.playStage)));
     } else if (rule.isRandomObjSetNo) {
-        const bool pair = rule.gameRule == 3 || rule.gameRule == 7;
+        const bool pair = isFoxRule(rule.gameRule);
         rule.objSetNo = base + s32(randomDraw() & (pair ? 1 : 3));
     } else if (rule.objSetNo < base) {
         rule.objSetNo += base;
@@ -478,7 +480,7 @@ void uIdNetLobby00::ruleMenuStep() {
         if (isNoHalfTimeRule(rule.gameRule)) {
             rule.isHalfTimeBattle = 0;
             storeRule(rule);
-        } else if (rule.gameRule == 5) {
+        } else if (rule.gameRule == kRuleKfp) {
             rule.isTeamAtckValid = 0;
             storeRule(rule);
         }

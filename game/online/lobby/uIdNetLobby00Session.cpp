@@ -68,9 +68,9 @@ s32 uIdNetLobby00::getRuleOrder(s32 rule) {
 }
 
 s32 uIdNetLobby00::getRuleCode(s32 gameRule) {
-    if (gameRule >= 1 && gameRule <= 7)
+    if (gameRule >= kRulePersonalWarPotential && gameRule <= kRuleFoxCreature)
         return gameRule;
-    if (gameRule >= 9 && gameRule <= 11)
+    if (gameRule >= kRuleEggCarry && gameRule <= kRuleTeamEggKeep)
         return gameRule - 1;
     return 0;
 }
@@ -146,10 +146,13 @@ void uIdNetLobby00::setConditionSearch() {
     };
     add(kStageProperty, filter.stage, 1, false);
     add(kTimeProperty, filter.timeLimit, 2, false);
-    add(kWeaponProperty, filter.startWeapon, 3, rule == 7);
-    add(kWarPotentialProperty, filter.warPotential, 4, lobbySessionIsAnyOf(rule, {2, 3, 5, 6, 7, 9, 10, 11}));
-    add(kTeamAttackProperty, filter.teamAttack, 5, lobbySessionIsAnyOf(rule, {1, 3, 10}));
-    add(kObjSetProperty, filter.objSet, 6, lobbySessionIsAnyOf(rule, {3, 7}));
+    add(kWeaponProperty, filter.startWeapon, 3, rule == kRuleFoxCreature);
+    add(kWarPotentialProperty, filter.warPotential, 4,
+        lobbySessionIsAnyOf(rule, {kRuleDataPost, kRuleFox, kRuleKfp, kRuleTeamEggPost, kRuleFoxCreature,
+                                   kRuleEggCarry, kRulePersonalEggKeep, kRuleTeamEggKeep}));
+    add(kTeamAttackProperty, filter.teamAttack, 5,
+        lobbySessionIsAnyOf(rule, {kRulePersonalWarPotential, kRuleFox, kRulePersonalEggKeep}));
+    add(kObjSetProperty, filter.objSet, 6, lobbySessionIsAnyOf(rule, {kRuleFox, kRuleFoxCreature}));
     add(kHalfTimeProperty, filter.halfTime, 7, false);
     add(kTopologyProperty, filter.netMode, 8, false);
     vdNet::setSearchParameters(1, count, contextCount, properties, contexts, fields, nullptr);
@@ -173,25 +176,25 @@ void uIdNetLobby00::describeSession(const cSessionRule& rule) {
     add(0x10008213, rule.hostUpstream);
     // Each rule's own setting.
     switch (rule.gameRule) {
-    case 0:
+    case kRuleTeamWarPotential:
         add(0x10008215, rule.customValue11);
         break;
-    case 3:
-    case 4:
-    case 7:
+    case kRuleFox:
+    case kRuleLeaderMech:
+    case kRuleFoxCreature:
         add(0x10008217, rule.customValue15);
         break;
-    case 5:
-    case 9:
+    case kRuleKfp:
+    case kRuleEggCarry:
         add(0x10008216, rule.customValue13);
         break;
-    case 6:
+    case kRuleTeamEggPost:
         add(0x10008218, rule.customValue13b);
         break;
-    case 10:
+    case kRulePersonalEggKeep:
         add(0x10008219, rule.customValue16);
         break;
-    case 11:
+    case kRuleTeamEggKeep:
         add(0x10008215, rule.customValue11);
         add(0x10008219, rule.customValue16);
         break;
@@ -245,14 +248,14 @@ s32 uIdNetLobby00::sumFoundPlayers() {
 bool uIdNetLobby00::isTeamRule(s32 rule) const {
     if (rule == -1)
         rule = online::sessionRule().gameRule;
-    return rule == 0 || (rule >= 2 && rule <= 9) || rule == 11;
+    return isTeamPlayRule(rule);
 }
 
 s32 uIdNetLobby00::getColumnCount(s32 n) const {
     const s32 rule = online::sessionRule().gameRule;
-    if (rule >= 0 && rule <= 2)
+    if (rule >= kRuleTeamWarPotential && rule <= kRuleDataPost)
         return n < 18 ? 6 : 4;
-    if (rule == 3 || rule == 7 || rule == 8)
+    if (isFoxRule(rule) || rule == kRuleUnlisted)
         return 2;
     return 4;
 }
@@ -291,16 +294,30 @@ void uIdNetLobby00::publishSessionProperties(const cSessionRule& rule) {
     addIntSessionProperty(0, code);
     publish(kStageProperty, 1, rule.isRandomStage ? 0 : rule.playStage);
     publish(kTimeProperty, 2, rule.maxMinutes);
-    publish(kWeaponProperty, 3, gameRule == 7 ? 11 : rule.isRandomWeapon ? 0 : rule.startWeapon);
-    publish(kWarPotentialProperty, 4,
-            lobbySessionIsAnyOf(gameRule, {2, 3, 5, 6, 7, 9, 10, 11}) ? 4 : rule.warPotentialGauge);
+    publish(kWeaponProperty, 3,
+            gameRule == kRuleFoxCreature ? 11
+            : rule.isRandomWeapon        ? 0
+                                         : rule.startWeapon);
+    publish(
+        kWarPotentialProperty, 4,
+        lobbySessionIsAnyOf(gameRule, {kRuleDataPost, kRuleFox, kRuleKfp, kRuleTeamEggPost, kRuleFoxCreature,
+                                       kRuleEggCarry, kRulePersonalEggKeep, kRuleTeamEggKeep})
+            ? 4
+            : rule.warPotentialGauge);
     publish(kGroupingProperty, 13, rule.groupMethod);
-    publish(kTeamAttackProperty, 5, lobbySessionIsAnyOf(gameRule, {1, 3, 10}) ? 2 : rule.isTeamAtckValid);
+    publish(kTeamAttackProperty, 5,
+            lobbySessionIsAnyOf(gameRule, {kRulePersonalWarPotential, kRuleFox, kRulePersonalEggKeep})
+                ? 2
+                : rule.isTeamAtckValid);
     s32 objSet = rule.isRandomObjSetNo ? 0 : (rule.objSetNo % 10 + 10) % 10 + 1;
-    if (lobbySessionIsAnyOf(gameRule, {3, 7}))
+    if (lobbySessionIsAnyOf(gameRule, {kRuleFox, kRuleFoxCreature}))
         objSet = 82;
     publish(kObjSetProperty, 6, objSet);
-    publish(kHalfTimeProperty, 7, lobbySessionIsAnyOf(gameRule, {1, 3, 7, 10}) ? 2 : rule.isHalfTimeBattle);
+    publish(kHalfTimeProperty, 7,
+            lobbySessionIsAnyOf(gameRule,
+                                {kRulePersonalWarPotential, kRuleFox, kRuleFoxCreature, kRulePersonalEggKeep})
+                ? 2
+                : rule.isHalfTimeBattle);
     publish(kTopologyProperty, 8, rule.netMode);
     describeSession(rule);
 }

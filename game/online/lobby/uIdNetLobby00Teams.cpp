@@ -181,14 +181,16 @@ void uIdNetLobby00::assignTeams() {
         if (!rule.isValid)
             continue;
         players.push_back(i);
-        const bool drawn = (gameRule == 3 || gameRule == 4 || gameRule == 7) && method == 0;
+        const bool drawn =
+            (gameRule == kRuleFox || gameRule == kRuleLeaderMech || gameRule == kRuleFoxCreature) &&
+            method == 0;
         const s32 value = drawn ? s32(random() % 200) : rule.skarrowRank + s32(random() % 10) - 5;
         strength[i] = std::clamp(value, 1, 199);
     }
     std::vector<u32> order = strengthOrder(players, strength, method == 2);
     s32 team[sNetRuleMediator::kPlayerNum] = {};
     s32 role[sNetRuleMediator::kPlayerNum] = {};
-    if (gameRule == 3 || gameRule == 7) {
+    if (isFoxRule(gameRule)) {
         const u32 count = u32(order.size());
         const u32 k = count <= 5 ? 1 : count <= 10 ? 2 : count <= 14 ? 3 : 4;
         const s32* deal = roleDeal(session.playStage);
@@ -196,7 +198,7 @@ void uIdNetLobby00::assignTeams() {
         for (u32 n = 0; n < count; ++n) {
             const u32 slot = order[n];
             team[slot] = n < k ? 0 : 1;
-            if (gameRule == 7 && n < k) {
+            if (gameRule == kRuleFoxCreature && n < k) {
                 role[slot] = deal[entry];
                 entry = (entry + 1) % 4;
             }

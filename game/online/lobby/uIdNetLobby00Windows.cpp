@@ -511,7 +511,7 @@ uIdNetLobby00::RuleValue uIdNetLobby00::ruleValue(const cSessionRule& rule, u32 
         break;
     case 7:
         choice(rule.isTeamAtckValid != 0, 46, 45);
-        v.mIsLocked = rule.gameRule == 5;
+        v.mIsLocked = rule.gameRule == kRuleKfp;
         break;
     case 8:
         choice(rule.groupMethod == 0, 58, 59);
@@ -529,8 +529,8 @@ uIdNetLobby00::RuleValue uIdNetLobby00::ruleValue(const cSessionRule& rule, u32 
         choice(rule.isSuddenDeath == 0, 59, 58);
         break;
     case 13:
-        v.mNumber = rule.gameRule == 5 ? pick({10, 20, 30, 40}, rule.customValue13b)
-                                       : pick({3, 5, 10, 15, 20}, rule.customValue13);
+        v.mNumber = rule.gameRule == kRuleKfp ? pick({10, 20, 30, 40}, rule.customValue13b)
+                                              : pick({3, 5, 10, 15, 20}, rule.customValue13);
         break;
     case 15:
         v.mNumber = pick({1, 2, 3, 5}, rule.customValue15);

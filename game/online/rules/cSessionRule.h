@@ -1,6 +1,7 @@
 #pragma once
 // The session rule: the 112-byte record the host chooses and every machine of the match shares, little-endian
 // in memory and sent whole.
+#include "GameRule.h"
 #include "ZeTypes.h"
 
 #include <cstddef>

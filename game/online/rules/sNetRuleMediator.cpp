@@ -207,12 +207,12 @@ void sNetRuleMediator::publishRuleValues() {
     cSystemLock infoGuard(*info);
     cSystemLock guard(*this);
     switch (mSessionRule.gameRule) {
-    case 0:
-    case 4:
+    case kRuleTeamWarPotential:
+    case kRuleLeaderMech:
         for (u32 t = 0; t < kTeamNum; ++t)
             value[t] = f32(std::max(work.warPotentialTeam[t], 0));
         break;
-    case 5:
+    case kRuleKfp:
         for (u32 i = 0; i < kPlayerNum; ++i) {
             if (netRuleMediatorIsSlotActive(i)) {
                 value[i] = f32(std::max(work.kfpCountPersonal[i], 0));
@@ -227,16 +227,16 @@ void sNetRuleMediator::publishRuleValues() {
             value[i] = 0.0f;
         }
         break;
-    case 6:
-    case 11:
+    case kRuleTeamEggPost:
+    case kRuleTeamEggKeep:
         for (u32 t = 0; t < kTeamNum; ++t)
             value[t] = toWireFrames(info->mGame.mTeamKeepTime[t]);
         break;
-    case 9:
+    case kRuleEggCarry:
         for (u32 i = 0; i < kPlayerNum; ++i)
             value[i] = f32(work.GHEggCarryNumPerson[i]);
         break;
-    case 10:
+    case kRulePersonalEggKeep:
         for (u32 i = 0; i < kPlayerNum; ++i)
             value[i] = toWireFrames(work.GHEggKeepTime[i]);
         break;
@@ -251,12 +251,12 @@ void sNetRuleMediator::applyRuleValues() {
         return;
     const f32* value = mGameEnvironment.ghEggTimer;
     switch (mSessionRule.gameRule) {
-    case 0:
-    case 4:
+    case kRuleTeamWarPotential:
+    case kRuleLeaderMech:
         for (u32 t = 0; t < kTeamNum; ++t)
             info->setTeamWarPotential(t, std::max(s32(value[t]), 0));
         break;
-    case 5: {
+    case kRuleKfp: {
         s32 sum[kTeamNum] = {};
         for (u32 i = 0; i < kPlayerNum; ++i) {
             if (!netRuleMediatorIsSlotActive(i))
@@ -272,12 +272,12 @@ void sNetRuleMediator::applyRuleValues() {
         }
         break;
     }
-    case 6:
-    case 11:
+    case kRuleTeamEggPost:
+    case kRuleTeamEggKeep:
         for (u32 t = 0; t < kTeamNum; ++t)
             info->setTeamKeepTime(t, fromWireFrames(value[t]));
         break;
-    case 9: {
+    case kRuleEggCarry: {
         s32 sum[kTeamNum] = {};
         for (u32 i = 0; i < kPlayerNum; ++i) {
             if (!mPersonalRule[i].isJoinedAtStart)
@@ -294,7 +294,7 @@ void sNetRuleMediator::applyRuleValues() {
         }
         break;
     }
-    case 10:
+    case kRulePersonalEggKeep:
         for (u32 i = 0; i < kPlayerNum; ++i)
             info->setPlayerKeepTime(i, fromWireFrames(value[i]));
         break;
@@ -479,7 +479,7 @@ bool sNetRuleMediator::isSameTeam(u32 a, u32 b, bool self) const {
         return self;
     // Rules 1 and 10 and those past the table are every player for themself.
     const s32 rule = mSessionRule.gameRule;
-    if (rule == 1 || rule == 10 || rule < 0 || rule > 11)
+    if (isFreeForAllRule(rule) || rule < 0 || rule >= kGameRuleNum)
         return false;
     return mPersonalRule[a].teamKind == mPersonalRule[b].teamKind;
 }

@@ -14,7 +14,6 @@ public:
     static constexpr u32 kPlayerNum = 16;
 
     static constexpr u32 kTeamNum = 4;
-    static constexpr u32 kRuleNum = 12;
     static constexpr u32 kReceivedMax = 68;
     /// The rule messages.
     enum Type : u32 { TypeSessionRule = 49, TypePersonalRule = 50, TypeGameEnvironment = 51 };
@@ -94,11 +93,12 @@ public:
     s32 getTeamKind(u32 slot) const { return getPersonalRule(slot).teamKind; }
     /// Under rule 3, whether the player of `slot` is on the fox team.
     bool isFoxTeamPlayer(u32 slot) const {
-        return mSessionRule.gameRule == 3 && getPersonalRule(slot).teamKind == mSessionRule.foxTeam;
+        return mSessionRule.gameRule == kRuleFox && getPersonalRule(slot).teamKind == mSessionRule.foxTeam;
     }
     /// Under rule 7, whether the player of `slot` is on the fox team.
     bool isFoxRule7Player(u32 slot) const {
-        return mSessionRule.gameRule == 7 && getPersonalRule(slot).teamKind == mSessionRule.foxTeam;
+        return mSessionRule.gameRule == kRuleFoxCreature &&
+               getPersonalRule(slot).teamKind == mSessionRule.foxTeam;
     }
     /// The war potential of gauge setting `gauge`: 5000, 10000, 15000 or 20000; another setting takes the
     /// first.

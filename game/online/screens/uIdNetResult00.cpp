@@ -106,7 +106,7 @@ uIdNetResult00::uIdNetResult00() {
 uIdNetResult00::uIdNetResult00(const bool (&awards)[kAwardNum]) {
     mIsTeamBattle = true;
     if (const sNetRuleMediator* rules = sNetRuleMediator::spInstance)
-        mIsTeamBattle = rules->mSessionRule.gameRule != 1 && rules->mSessionRule.gameRule != 10;
+        mIsTeamBattle = !isFreeForAllRule(rules->mSessionRule.gameRule);
     setup();
     setMainStatus(kStatusHideCockpit | kStatusHoldControl, true);
     std::copy(std::begin(awards), std::end(awards), mIsGetMedal);
@@ -225,7 +225,7 @@ void uIdNetResult00::onFirstFrame() {
 }
 
 u16 uIdNetResult00::getCharacterMark(const cPersonalRule& record, s32 gameRule, s32 foxTeam) {
-    if (gameRule == 7 && record.teamKind == foxTeam)
+    if (gameRule == kRuleFoxCreature && record.teamKind == foxTeam)
         return record.roleNo >= 0 && record.roleNo < s32(std::size(kFoxMarks)) ? kFoxMarks[record.roleNo] : 0;
     return record.modelNo < std::size(kNetResultCharacterMarks) ? kNetResultCharacterMarks[record.modelNo]
                                                                 : 0;
@@ -427,7 +427,7 @@ void uIdNetResult00::showWinBanners() {
     }
     for (u32 t = 0; t < kTeamNum; ++t)
         mTeamWin[t].mIsDisp = mTeamLose[t].mIsDisp = 0;
-    if (mResultMode != PageRanking || mGameRule < 0 || mGameRule > kMaxGameRule)
+    if (mResultMode != PageRanking || mGameRule < 0 || mGameRule >= kGameRuleNum)
         return;
     const s32 own = ownSlot();
     const s32 ownTeam = mRecord[own].teamKind;
@@ -453,12 +453,12 @@ void uIdNetResult00::showWinBanners() {
         mTeamLose[t].mSprId = lost ? kTeamLoseSprites[1] : mWinSprite[1];
         mTeamWin[t].mIsDisp = mTeamLose[t].mIsDisp = 1;
     };
-    if (mGameRule == 1 || mGameRule == 10) {
+    if (isFreeForAllRule(mGameRule)) {
         personal(mEnvironment.personalRanking[own] == 0 ? kPersonalWin : kPersonalLose,
                  mEnvironment.personalRanking[own] != 0);
         return;
     }
-    if (mGameRule == 3 || mGameRule == 7) {
+    if (isFoxRule(mGameRule)) {
         if (ownTeam >= 0 && ownTeam < s32(kTeamNum))
             personal(kNetResultTeamColours[ownTeam], mEnvironment.teamRanking[ownTeam] != 0);
         return;
@@ -1275,7 +1275,7 @@ void uIdNetResult00::drawRightPanel(cTrans* context) {
         return;
     sMessage::TextStyle style;
     style.mFlags = kLeftAligned;
-    const s32 rule = mGameRule >= 1 && mGameRule <= kMaxGameRule ? mGameRule : 0;
+    const s32 rule = mGameRule >= 1 && mGameRule < kGameRuleNum ? mGameRule : 0;
     m->drawMessageOffset(context, 2069, 20 + rule, {240.0f, 46.0f, 24.0f, 24.0f}, style);
     if (mResultMode == PageTitles) {
         m->drawMessageOffset(context, 2069, 4, {612.0f, 152.0f, 24.0f, 24.0f}, style);
@@ -1451,7 +1451,7 @@ s32 uIdNetResult00::getRankValue(u32 slot) const {
 
 void uIdNetResult00::buildRankList() {
     mRankNum = 0;
-    if (mGameRule > kMaxGameRule)
+    if (mGameRule >= kGameRuleNum)
         return;
     for (u32 slot = 0; slot < kPlayerNum; ++slot) {
         if (isListed(slot))

@@ -13,7 +13,6 @@ public:
     static constexpr u32 kMedalNum = 20;
     static constexpr u32 kWeaponKillNum = 13;
     static constexpr u32 kRankTypeNum = 8;
-    static constexpr s32 kMaxGameRule = 11;
     static constexpr u32 kMaxClassRank = 199;
     static constexpr s32 kCreditSound = 26;
     static constexpr const char* kSystemBank = "SYSTEM\\SYSTEM_01\\SYSTEM_01";

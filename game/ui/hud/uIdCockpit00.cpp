@@ -98,6 +98,10 @@ constexpr u8 kDataPostWeapon = 100;
 constexpr u8 kCockpitFoxWeapon = 12;
 constexpr u32 kDrillGunPicture = 81;
 constexpr u8 kGoalId = 0x71;
+constexpr u8 kNumberedMarkKind = 10;  // online: the yellow radar mark drawn with its number
+constexpr u8 kSpCharWeapon = 1;       // the special characters' weapon, shown without its panel
+// The action-object bit whose prompt also pulses the "117_noteq_right_0" warning.
+constexpr u32 kWarningPromptBit = 0x800;
 constexpr u8 kGoalType = 7;
 constexpr u8 kObjectiveAlphaMax = 224;
 constexpr u16 kAmmoDigits = 40;
@@ -166,11 +170,6 @@ s32 systemTimer() {
 u8 hdTvMode() {
     const sVelderMain* main = cockpitVelderMain();
     return main ? main->mHdTvMode : 0;
-}
-
-u32 cockpitGameMode() {
-    const cGameAreas* area = cGameAreas::getInstance();
-    return area ? area->mGameMode : 0;
 }
 
 s32 ruleMode() {
@@ -270,7 +269,7 @@ void uIdCockpit00::prepareModePanels() {
         initTeamPanel();
         return;
     }
-    if (cockpitGameMode() == 3) {
+    if (cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack) {
         static constexpr const char* kNames[ScoreItemNum] = {
             "170_Score_ScoreWin", "171_Score_ScoreMsg", "172_Score_ComboMsg",
             "173_Score_ComboWin", "174_Score_AddWin",   "175_Score_Plus",
@@ -289,7 +288,7 @@ void uIdCockpit00::prepareModePanels() {
             mpComboDigit[i] = item(name);
         }
         mScoreFadeA = mScoreFadeB = 0;
-    } else if (cockpitGameMode() == 2) {
+    } else if (cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle) {
         static constexpr const char* kNames[4] = {"200_Trial_Time_Gage", "199_Trial_Time_Msg",
                                                   "211_Trial_Total_Time_Gage", "210_Trial_Total_Time"};
         static constexpr const char* kTimes[2][5] = {
@@ -487,7 +486,7 @@ void uIdCockpit00::update() {
     updateDamageCursors(shown && !pda);
     updateHitMark(radar);
     updateLifeGauge(gauges, pda);
-    const bool energy = gauges && !creature && !(ruleMode() == 4 && mech);
+    const bool energy = gauges && !creature && !(ruleMode() == kRuleLeaderMech && mech);
     updateEnergyDigits(energy, pda);
     updateEnergyFrame(energy, pda);
     updateWeaponPanel(shown && !pda && !(s & StatusNoWeaponPanel) && !creature);
@@ -496,9 +495,9 @@ void uIdCockpit00::update() {
         updateTeamPanel(shown && !pda && !(s & StatusNoTeamPanel));
     } else {
         const bool panel = shown && !pda && !(s & StatusNoGauges);
-        if (cockpitGameMode() == 2)
+        if (cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle)
             updateTrialPanel(panel);
-        else if (cockpitGameMode() == 3)
+        else if (cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack)
             updateScorePanel(panel);
     }
     updateBossGauge(gauges && !pda);
@@ -532,10 +531,10 @@ bool uIdCockpit00::canDraw(cTrans* context) {
     } else if (!pda && !(s & (StatusNoCockpit | StatusNoGauges))) {
         // The panels draw their layout items here; hidden again, the layout's own pass skips them. The
         // next update shows them anew.
-        if (cockpitGameMode() == 2) {
+        if (cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle) {
             drawTrialPanel(context);
             updateTrialPanel(false);
-        } else if (cockpitGameMode() == 3) {
+        } else if (cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack) {
             drawScorePanel(context);
             updateScorePanel(false);
         }
@@ -739,7 +738,7 @@ void uIdCockpit00::drawMarks(cTrans* context) {
             style.mFlags = 0x4000;
             for (u32 i = 0; i < kMarkNum; ++i) {
                 const Mark& mark = block[i];
-                if (mark.mKind != 10 || mark.mItem.mIsDisp != 1)
+                if (mark.mKind != kNumberedMarkKind || mark.mItem.mIsDisp != 1)
                     continue;
                 const sMessage::Box box = {f32(mark.mItem.mPosHDTV.mX) - 6.0f,
                                            correctAspect(f32(mark.mItem.mPosHDTV.mY) - 18.0f), 18.0f, 18.0f};
@@ -912,7 +911,7 @@ void uIdCockpit00::updateReticle(bool visible) {
         return;
     }
     if (mIsRg03Family) {
-        if (!sNetwork::isOnlinePlay() && cockpitGameMode() == 4) {
+        if (!sNetwork::isOnlinePlay() && cGameAreas::getGameMode() == cGameAreas::GameModeAddictive) {
             for (u32 i : {TargetRight, TargetRight1, TargetLeft, LaserLeft0, LaserLeft1})
                 show(mpMechReticle[i], false);
         } else {
@@ -969,9 +968,9 @@ void uIdCockpit00::updateReticle(bool visible) {
             show(mpMechReticle[i], false);
     }
     const auto* right = zeCast<uWeapon>(mpChar->mpWp[kRightHand]);
-    if (sNetwork::isOnlinePlay() && right && right->mId == 100)
+    if (sNetwork::isOnlinePlay() && right && right->mId == kDataPostWeapon)
         return;
-    if (!sNetwork::isOnlinePlay() && cockpitGameMode() == 4) {
+    if (!sNetwork::isOnlinePlay() && cGameAreas::getGameMode() == cGameAreas::GameModeAddictive) {
         for (uSprMap* bar : mpBars[BarsLeft])
             show(bar, false);
         show(mpSoldierReticle[1], false);
@@ -1197,14 +1196,14 @@ bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
     if (!sNetwork::isOnlinePlay())
         return info->getNextObjectivePos(target, pos);
     const s32 rule = ruleMode();
-    if (rule == 6) {
+    if (rule == kRuleTeamEggPost) {
         if (!info->getObjectivePos(target, 0))
             return false;
         const f32 h = std::fabs(pos.y - target.y);
         q = h < 800.0f ? 1.0f : h > 5000.0f ? 0.2f : std::clamp(1.0f - (h - 800.0f) / 4200.0f, 0.2f, 1.0f);
         return true;
     }
-    if (rule < 9 || rule > 11)
+    if (rule < kRuleEggCarry || rule > kRuleTeamEggKeep)
         return false;
     const sItemManager* items = sItemManager::spInstance;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
@@ -1216,7 +1215,7 @@ bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
     const uWeapon* held = zeCast<uWeapon>(mpChar->mpWp[0]);
     const bool carrying = held && held->mId == kDataPostWeapon;
     const auto isMyTeam = [&](const uCharacter* unit) { return s32(unit->getUserWork(0)) - 1 == myTeam; };
-    if (rule == 9 && carrying) {
+    if (rule == kRuleEggCarry && carrying) {
         for (s32 n = 0; n < 64; ++n) {
             const auto* goal = zeCast<uCharacter>(items->getItem(sItemManager::TableObject, n, 0, true));
             if (goal && goal->mId == kGoalId && goal->mType == kGoalType && isMyTeam(goal)) {
@@ -1230,9 +1229,9 @@ bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
         const auto* post = zeCast<uWeapon>(items->getItem(sItemManager::TableWeapon, n, 0, true));
         if (!post || post->mId != kDataPostWeapon)
             continue;
-        if (post->mpHolder && rule != 9 && carrying)
+        if (post->mpHolder && rule != kRuleEggCarry && carrying)
             return false;
-        if (rule == 9 && !isMyTeam(post))
+        if (rule == kRuleEggCarry && !isMyTeam(post))
             continue;
         target = post->getPos();
         return true;
@@ -1676,7 +1675,9 @@ void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visibl
             value = mech->mBulletNum;
     }
     bool unlimited =
-        value == -1 || (!sNetwork::isOnlinePlay() && cockpitGameMode() == 4) || (drill && slot == PanelRight);
+        value == -1 ||
+        (!sNetwork::isOnlinePlay() && cGameAreas::getGameMode() == cGameAreas::GameModeAddictive) ||
+        (drill && slot == PanelRight);
     // Under rule 3 the fox team's right-hand weapon 12 never runs out.
     if (slot == PanelRight && weapon->mId == kCockpitFoxWeapon && sNetwork::isOnlinePlay()) {
         const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
@@ -1692,7 +1693,7 @@ void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visibl
     const s32 limit = weapon->mpParam ? weapon->mpParam->BulletMax : 0;
     // The special characters of modes 2 and 3 carry weapon 1 without its panel; mode 3 hides its count too.
     const sVelderMain* main = cockpitVelderMain();
-    if (main && !sNetwork::isOnlinePlay() && weapon->mId == 1 &&
+    if (main && !sNetwork::isOnlinePlay() && weapon->mId == kSpCharWeapon &&
         (main->isSpChar1(mpChar) || main->isSpChar2(mpChar))) {
         show(panel.mpPicture, false);
         show(panel.mpName, false);
@@ -1726,7 +1727,7 @@ void uIdCockpit00::updateActionPrompt(bool visible) {
         prompt->mPosHDTV.mY = prompt->mBasePosHDTV.mY - (window ? 96 : 0);
     }
     uSprMap* renda = mpPrompt[0];
-    if (renda && !(cockpitSystemFlag() & 0x4000000)) {
+    if (renda && !(cockpitSystemFlag() & sVelderMain::SystemPauseScreen)) {
         mRendaTimer -= sVelderMain::getStepDelta();
         if (mRendaTimer <= 0.0f) {
             mRendaTimer += 2.0f;
@@ -1767,7 +1768,7 @@ void uIdCockpit00::updateActionPrompt(bool visible) {
     button->mIsDisp = 1;
     button->mSprId = found->mSprite;
     show(renda, found->mIsRenda);
-    if (found->mBits == 0x800 && mpPrompt[2]) {
+    if (found->mBits == kWarningPromptBit && mpPrompt[2]) {
         const s32 c = systemTimer() % 32;
         const u32 red = u32(c < 16 ? 16 * c : 255 - 16 * (c - 16));
         mpPrompt[2]->mIsDisp = 1;
@@ -1898,7 +1899,7 @@ s32 uIdCockpit00::dataPostTeam(u32 post) const {
 
 void uIdCockpit00::initDataPostItems() {
     const s32 rule = ruleMode();
-    const bool egg = rule >= 9 && rule <= 11;
+    const bool egg = rule >= kRuleEggCarry && rule <= kRuleTeamEggKeep;
     const uSprMap* first = item(egg ? "202_Egg_0" : "148_datapost_0");
     const uSprMap* second = item(egg ? "201_Egg_1" : "149_datapost_1");
     for (u32 row = 0; row < 2; ++row) {
@@ -1919,7 +1920,7 @@ void uIdCockpit00::initDataPostItems() {
 void uIdCockpit00::initTeamPanel() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const s32 rule = ruleMode();
-    mPanelRule = rule >= 0 && rule < s32(kRuleModeNum) ? rule : -1;
+    mPanelRule = rule >= 0 && rule < kGameRuleNum ? rule : -1;
     const uSprMap* slot = item("142_gage_team");
     for (uSprMap& team : mTeamSlot)
         copyItem(team, slot);
@@ -1928,7 +1929,7 @@ void uIdCockpit00::initTeamPanel() {
         copyItem(mTeamTime[i], item(kTimeItems[i]));
     f32 gauge = 1.0f;
     if (rules) {
-        gauge = rule == 10 || rule == 11
+        gauge = rule == kRulePersonalEggKeep || rule == kRuleTeamEggKeep
                     ? f32(rules->mEggTimeSetting[1])
                     : f32(sNetRuleMediator::getWarPotential(rules->mSessionRule.warPotentialGauge));
     }
@@ -1977,30 +1978,30 @@ void uIdCockpit00::initTeamPanel() {
         }
     };
     switch (mPanelRule) {
-    case 0:
-    case 1:
-    case 3:
-    case 4:
-    case 7:
-    case 8:
+    case kRuleTeamWarPotential:
+    case kRulePersonalWarPotential:
+    case kRuleFox:
+    case kRuleLeaderMech:
+    case kRuleFoxCreature:
+    case kRuleUnlisted:
         mpPanelItem[0] = item("152_team_mark_carpet");
         mpPanelItem[1] = item("153_gage_limit_l");
         teamRows("141_mark_team", "158_team_gage", true);
         frameAndRows("146_mark_tanin", "147_gage_tanin", "156_stock_kojin");
         break;
-    case 5:
+    case kRuleKfp:
         mpPanelItem[0] = item("209_KFP_msg");
         mpPanelItem[1] = item("200_Trial_Time_Gage");
         teamRows("141_mark_team", "158_team_gage", true);
         break;
-    case 6:
-    case 11:
+    case kRuleTeamEggPost:
+    case kRuleTeamEggKeep:
         teamRows("159_gage_limit_s", "158_team_gage", false);
         break;
-    case 9:
+    case kRuleEggCarry:
         teamRows("203_gage_limit_m", "158_team_gage", false);
         break;
-    case 10:
+    case kRulePersonalEggKeep:
         frameAndRows("206_egg_time_waku", "208_egg_time_gage", "207_egg_time_sheet");
         break;
     default:
@@ -2019,7 +2020,18 @@ void uIdCockpit00::initTeamPanel() {
         mTeamRowOffset[k] = 0;
 }
 
-void uIdCockpit00::updateTeamPanel(bool visible) {
+struct uIdCockpit00::TeamPanelFrame {
+    const sNetRuleMediator& mRules;
+    const sInfoManager& mInfo;
+    const cInfoGame::NetWork& mNet;
+    u32 mMe = 0;
+    s32 mMyTeam = -1;
+    bool mIsHiDef = false;
+    bool mIsBlinkOn = false;
+    bool mIsPresent[kTeamNum] = {};
+};
+
+void uIdCockpit00::hideTeamPanel() {
     for (auto& team : mTeamItem) {
         for (uSprMap& copy : team)
             copy.mIsDisp = 0;
@@ -2041,198 +2053,209 @@ void uIdCockpit00::updateTeamPanel(bool visible) {
     for (uSprMap* single : mpPanelItem)
         show(single, false);
     show(mpFoxFlag, false);
+}
+
+void uIdCockpit00::updateTeamPanel(bool visible) {
+    hideTeamPanel();
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const sInfoManager* info = sInfoManager::spInstance;
     const sNetwork* network = sNetwork::spInstance;
-    if (!visible || !rules || !info || mPanelRule < 0)
+    if (!visible || !rules || !info || mPanelRule < 0 || mPanelRule >= kGameRuleNum)
         return;
-    const cInfoGame::NetWork& net = info->mGame.mNetWork;
-    const u32 me = network ? network->getMyIndex() : 0;
-    const s32 myTeam = me < kPanelRowNum ? rules->getTeamKind(me) : -1;
+    TeamPanelFrame frame{*rules, *info, info->mGame.mNetWork};
+    frame.mMe = network ? network->getMyIndex() : 0;
+    frame.mMyTeam = frame.mMe < kPanelRowNum ? rules->getTeamKind(frame.mMe) : -1;
     const sVelderMain* main = cockpitVelderMain();
-    const bool hiDef = main && main->mIsHiDef;
-    const f32 step = sVelderMain::getStepDelta();
+    frame.mIsHiDef = main && main->mIsHiDef;
     const bool blinking = mPanelBlinkTimer > 0.0f;
-    const bool blinkOn = blinking && s32(mPanelBlinkTimer) % 10 > 5;
+    frame.mIsBlinkOn = blinking && s32(mPanelBlinkTimer) % 10 > 5;
     if (blinking)
-        mPanelBlinkTimer = std::max(0.0f, mPanelBlinkTimer - step);
-
-    const auto playerRows = [&](const s32* value, bool egg) {
-        s32 points[kPanelRowNum];
-        for (u32 r = 0; r < kPanelRowNum; ++r)
-            points[r] = rules->isValidPlayer(r) ? std::max(value[r], 0) : -1;
-        rankValues(points, kPanelRowNum, false, mPlayerRank);
-        const u32 myRank = me < kPanelRowNum ? mPlayerRank[me] : kPanelRowNum;
-        const s32 h = hiDef ? 14 : 20;
-        for (u32 r = 0; r < kPanelRowNum; ++r) {
-            if (points[r] < 0)
-                continue;
-            const s32 p = points[r];
-            s32 bar = 0;
-            if (egg) {
-                mStock[r] = 0;
-                bar = s32(std::min(f32(p) / mGaugeMax[r], 1.0f) * 768.0f);
-            } else {
-                mStock[r] = s32(f32(p) * 1.9996e-4f);
-                bar = s32(f32(p - mStock[r] * 5001) * 1.9996e-4f * 768.0f);
-            }
-            const s32 e = mPlayerRank[r] > myRank ? 6 + (hiDef ? 0 : 6) : 0;
-            easeRow(mRowOffset[r], s32(mPlayerRank[r]) * h + e);
-            const bool local = r == me;
-            uSprMap* row = mPanelRow[r];
-            for (u32 i = 0; i < PanelItemNum; ++i) {
-                row[i].mIsDisp = 1;
-                placeRow(row[i], mRowOffset[r]);
-            }
-            const u32 frame = local ? 0xFFDC7800 : 0xFFA85800;
-            row[PanelFrame0].mColor = row[PanelFrame1].mColor = frame;
-            row[PanelGauge].mColor = 0xFF000000;
-            row[PanelGauge1].mColor = local ? 0xFF48A0B4 : 0xFF507098;
-            row[PanelGauge1].mScaleHDTV.mW = bar;
-            if (mStock[r] == 0)
-                row[PanelStock].mIsDisp = 0;
-        }
-    };
-    s32 present[kTeamNum];
+        mPanelBlinkTimer = std::max(0.0f, mPanelBlinkTimer - sVelderMain::getStepDelta());
     for (u32 k = 0; k < kTeamNum; ++k)
-        present[k] = rules->mSessionRule.teamMemberNum[k] > 0 ? 1 : 0;
-    const auto teamRows = [&](const s32* value, bool lowFirst, s32 spacing, bool below) {
-        s32 ranked[kTeamNum];
-        for (u32 k = 0; k < kTeamNum; ++k)
-            ranked[k] = present[k] ? value[k] : (lowFirst ? std::numeric_limits<s32>::max() : kNoTeam);
-        rankValues(ranked, kTeamNum, lowFirst, mTeamRank);
-        const u32 myRank = myTeam >= 0 && myTeam < 4 ? mTeamRank[myTeam] : kTeamNum;
-        for (u32 k = 0; k < kTeamNum; ++k) {
-            if (!present[k])
-                continue;
-            const s32 e = below && mTeamRank[k] > myRank ? 6 : 0;
-            easeRow(mTeamRowOffset[k], s32(mTeamRank[k]) * spacing + e);
-            for (uSprMap& copy : mTeamItem[k]) {
-                copy.mIsDisp = 1;
-                placeRow(copy, mTeamRowOffset[k]);
-            }
-        }
-    };
+        frame.mIsPresent[k] = rules->mSessionRule.teamMemberNum[k] > 0;
 
-    switch (mPanelRule) {
-    case 1:
-        playerRows(net.warPotentialPerson, false);
-        for (uSprMap& frame : mTeamFrame)
-            frame.mIsDisp = 1;
-        break;
-    case 10: {
-        s32 egg[kPanelRowNum];
-        for (u32 r = 0; r < kPanelRowNum; ++r)
-            egg[r] = wholeFrames(net.GHEggKeepTime[r]);
-        playerRows(egg, true);
-        for (uSprMap& frame : mTeamFrame)
-            frame.mIsDisp = 1;
-        break;
+    using Update = void (uIdCockpit00::*)(const TeamPanelFrame&);
+    static constexpr Update kUpdates[kGameRuleNum] = {
+        &uIdCockpit00::updateTeamWarPotentialPanel,      // kRuleTeamWarPotential
+        &uIdCockpit00::updatePersonalWarPotentialPanel,  // kRulePersonalWarPotential
+        &uIdCockpit00::updateDataPostPanel,              // kRuleDataPost
+        &uIdCockpit00::updateFoxPanel,                   // kRuleFox
+        &uIdCockpit00::updateTeamWarPotentialPanel,      // kRuleLeaderMech
+        &uIdCockpit00::updateKfpPanel,                   // kRuleKfp
+        &uIdCockpit00::updateTeamTimePanel,              // kRuleTeamEggPost
+        &uIdCockpit00::updateFoxPanel,                   // kRuleFoxCreature
+        &uIdCockpit00::updateTeamWarPotentialPanel,      // kRuleUnlisted
+        &uIdCockpit00::updateTeamTimePanel,              // kRuleEggCarry
+        &uIdCockpit00::updateEggTimePanel,               // kRulePersonalEggKeep
+        &uIdCockpit00::updateTeamTimePanel,              // kRuleTeamEggKeep
+    };
+    (this->*kUpdates[mPanelRule])(frame);
+}
+
+void uIdCockpit00::updatePlayerRows(const TeamPanelFrame& frame, const s32* value, bool egg) {
+    s32 points[kPanelRowNum];
+    for (u32 r = 0; r < kPanelRowNum; ++r)
+        points[r] = frame.mRules.isValidPlayer(r) ? std::max(value[r], 0) : -1;
+    rankValues(points, kPanelRowNum, false, mPlayerRank);
+    const u32 myRank = frame.mMe < kPanelRowNum ? mPlayerRank[frame.mMe] : kPanelRowNum;
+    const s32 h = frame.mIsHiDef ? 14 : 20;
+    for (u32 r = 0; r < kPanelRowNum; ++r) {
+        if (points[r] < 0)
+            continue;
+        const s32 p = points[r];
+        s32 bar = 0;
+        if (egg) {
+            mStock[r] = 0;
+            bar = s32(std::min(f32(p) / mGaugeMax[r], 1.0f) * 768.0f);
+        } else {
+            mStock[r] = s32(f32(p) * 1.9996e-4f);
+            bar = s32(f32(p - mStock[r] * 5001) * 1.9996e-4f * 768.0f);
+        }
+        const s32 e = mPlayerRank[r] > myRank ? 6 + (frame.mIsHiDef ? 0 : 6) : 0;
+        easeRow(mRowOffset[r], s32(mPlayerRank[r]) * h + e);
+        const bool local = r == frame.mMe;
+        uSprMap* row = mPanelRow[r];
+        for (u32 i = 0; i < PanelItemNum; ++i) {
+            row[i].mIsDisp = 1;
+            placeRow(row[i], mRowOffset[r]);
+        }
+        const u32 rowFrame = local ? 0xFFDC7800 : 0xFFA85800;
+        row[PanelFrame0].mColor = row[PanelFrame1].mColor = rowFrame;
+        row[PanelGauge].mColor = 0xFF000000;
+        row[PanelGauge1].mColor = local ? 0xFF48A0B4 : 0xFF507098;
+        row[PanelGauge1].mScaleHDTV.mW = bar;
+        if (mStock[r] == 0)
+            row[PanelStock].mIsDisp = 0;
     }
-    case 2: {
-        const u32 n = std::min(dataPostNum(), kDataPostPairNum);
-        s32 held[kTeamNum] = {};
-        s32 team[kDataPostPairNum];
-        for (u32 i = 0; i < n; ++i) {
-            team[i] = dataPostTeam(i);
-            if (team[i] >= 0 && team[i] < s32(kTeamNum))
-                ++held[team[i]];
+    for (uSprMap& teamFrame : mTeamFrame)
+        teamFrame.mIsDisp = 1;
+}
+
+void uIdCockpit00::updateTeamRows(const TeamPanelFrame& frame, const s32* value, bool lowFirst, s32 spacing,
+                                  bool below) {
+    s32 ranked[kTeamNum];
+    for (u32 k = 0; k < kTeamNum; ++k)
+        ranked[k] = frame.mIsPresent[k] ? value[k] : (lowFirst ? std::numeric_limits<s32>::max() : kNoTeam);
+    rankValues(ranked, kTeamNum, lowFirst, mTeamRank);
+    const u32 myRank = frame.mMyTeam >= 0 && frame.mMyTeam < 4 ? mTeamRank[frame.mMyTeam] : kTeamNum;
+    for (u32 k = 0; k < kTeamNum; ++k) {
+        if (!frame.mIsPresent[k])
+            continue;
+        const s32 e = below && mTeamRank[k] > myRank ? 6 : 0;
+        easeRow(mTeamRowOffset[k], s32(mTeamRank[k]) * spacing + e);
+        for (uSprMap& copy : mTeamItem[k]) {
+            copy.mIsDisp = 1;
+            placeRow(copy, mTeamRowOffset[k]);
         }
-        s32 leader = -1;
-        for (u32 k = 0; k < kTeamNum; ++k) {
-            if (n >= 2 && u32(held[k]) == n - 1)
-                leader = s32(k);
-        }
-        if (leader >= 0 && leader != mBlinkTeam)
-            mPanelBlinkTimer = kPanelBlinkTime;
-        mBlinkTeam = leader;
-        for (u32 i = 0; i < n; ++i) {
-            const bool isHeld = team[i] >= 0;
-            const u32 colour =
-                isHeld ? (blinkOn ? kBlinkColour : panelTeamColour(team[i])) : kPanelNoTeamColour;
-            for (u32 j = 0; j < 2; ++j) {
-                uSprMap& post = mDataPost[0][i * 2 + j];
-                post.mIsDisp = 1;
-                post.mSprId = u16(isHeld ? 216 + j : 38 + j);
-                post.mColor = colour;
-                uSprMap& below = mDataPost[1][i * 2 + j];
-                below.mIsDisp = 1;
-                below.mColor = panelTeamShade(team[i]);
-            }
-        }
-        for (u32 k = 0; k < kTeamNum; ++k) {
-            mTeamSlot[k].mIsDisp = 1;
-            mTeamSlot[k].mColor = present[k] ? panelTeamShade(s32(k)) : kPanelNoTeamShade;
-        }
-        break;
     }
-    case 3:
-    case 7: {
-        const f32 gauge = rules->mFoxGoal != 0.0f ? rules->mFoxGoal : 1.0f;
-        const f32 v = f32(info->getTeamWarPotential());
-        static constexpr u32 kColours[4] = {0xFFE04040, 0xFFDC7800, 0xFF000000, 0xFF48A0B4};
-        static constexpr PanelItem kItems[4] = {PanelFrame0, PanelFrame1, PanelGauge, PanelGauge1};
-        for (u32 i = 0; i < 4; ++i) {
-            mTeamFrame[kItems[i]].mIsDisp = 1;
-            mTeamFrame[kItems[i]].mColor = kColours[i];
-        }
-        mTeamFrame[PanelGauge1].mScaleHDTV.mW = s32(std::fabs(v / (gauge * 0.01f)) * 768.0f);
-        show(mpFoxFlag, true);
-        break;
+}
+
+void uIdCockpit00::updatePersonalWarPotentialPanel(const TeamPanelFrame& frame) {
+    updatePlayerRows(frame, frame.mNet.warPotentialPerson, false);
+}
+
+void uIdCockpit00::updateEggTimePanel(const TeamPanelFrame& frame) {
+    s32 egg[kPanelRowNum];
+    for (u32 r = 0; r < kPanelRowNum; ++r)
+        egg[r] = wholeFrames(frame.mNet.GHEggKeepTime[r]);
+    updatePlayerRows(frame, egg, true);
+}
+
+void uIdCockpit00::updateDataPostPanel(const TeamPanelFrame& frame) {
+    const u32 n = std::min(dataPostNum(), kDataPostPairNum);
+    s32 held[kTeamNum] = {};
+    s32 team[kDataPostPairNum];
+    for (u32 i = 0; i < n; ++i) {
+        team[i] = dataPostTeam(i);
+        if (team[i] >= 0 && team[i] < s32(kTeamNum))
+            ++held[team[i]];
     }
-    case 5: {
-        teamRows(net.kfpCountTeam, false, 18, true);
-        const bool items = !(cockpitStatusFlag() & StatusNoGauges);
-        for (u32 k = 0; k < kTeamNum; ++k) {
-            if (!items)
-                mTeamItem[k][TeamMarkItem].mIsDisp = mTeamItem[k][TeamGaugeItem].mIsDisp = 0;
-        }
-        for (uSprMap* single : mpPanelItem)
-            show(single, true);
-        break;
+    s32 leader = -1;
+    for (u32 k = 0; k < kTeamNum; ++k) {
+        if (n >= 2 && u32(held[k]) == n - 1)
+            leader = s32(k);
     }
-    case 6:
-    case 11:
-    case 9: {
-        s32 value[kTeamNum] = {};
-        for (u32 k = 0; k < kTeamNum; ++k) {
-            value[k] = mPanelRule == 9 ? net.GHEggCarryNumTeam[k] - net.dataPostCountTeam[k]
-                                       : wholeFrames(info->mGame.mTeamKeepTime[k]);
+    if (leader >= 0 && leader != mBlinkTeam)
+        mPanelBlinkTimer = kPanelBlinkTime;
+    mBlinkTeam = leader;
+    for (u32 i = 0; i < n; ++i) {
+        const bool isHeld = team[i] >= 0;
+        const u32 colour =
+            isHeld ? (frame.mIsBlinkOn ? kBlinkColour : panelTeamColour(team[i])) : kPanelNoTeamColour;
+        for (u32 j = 0; j < 2; ++j) {
+            uSprMap& post = mDataPost[0][i * 2 + j];
+            post.mIsDisp = 1;
+            post.mSprId = u16(isHeld ? 216 + j : 38 + j);
+            post.mColor = colour;
+            uSprMap& below = mDataPost[1][i * 2 + j];
+            below.mIsDisp = 1;
+            below.mColor = panelTeamShade(team[i]);
         }
-        teamRows(value, true, 32, false);
-        if (mPanelRule == 6) {
-            const s32 holder = dataPostNum() > 0 ? dataPostTeam(0) : -1;
-            if (holder != mBlinkTeam && holder >= 0)
-                mPanelBlinkTimer = kPanelBlinkTime;
-            mBlinkTeam = holder;
-            for (u32 k = 0; k < kTeamNum; ++k) {
-                mTeamItem[k][TeamMarkItem].mSprId = u16(s32(k) == holder ? 216 : 38);
-                mTeamItem[k][TeamGaugeItem].mSprId = u16(s32(k) == holder ? 217 : 39);
-                uSprMap& mark = mTeamItem[k][TeamMarkItem];
-                mark.mColor = s32(k) == holder && blinkOn ? kBlinkColour : mark.mBaseColor;
-            }
-        }
-        break;
     }
-    case 0:
-    case 4:
-    case 8: {
-        teamRows(net.warPotentialTeam, false, 18, true);
-        if (myTeam >= 0 && myTeam < s32(kTeamNum) && present[myTeam])
-            mTeamItem[myTeam][TeamMarkItem].mColor = panelTeamColour(myTeam);
-        for (u32 k = 0; k < kTeamNum; ++k) {
-            s32& w = mTeamItem[k][TeamGaugeItem].mScaleHDTV.mW;
-            const s32 target =
-                s32(std::clamp(f32(net.warPotentialTeam[k]) / mGaugeMax[k], 0.0f, 1.0f) * 768.0f);
-            w += s32(f32(target - w) * 0.4f);
-        }
-        for (uSprMap* single : mpPanelItem)
-            show(single, true);
-        break;
+    for (u32 k = 0; k < kTeamNum; ++k) {
+        mTeamSlot[k].mIsDisp = 1;
+        mTeamSlot[k].mColor = frame.mIsPresent[k] ? panelTeamShade(s32(k)) : kPanelNoTeamShade;
     }
-    default:
-        break;
+}
+
+void uIdCockpit00::updateFoxPanel(const TeamPanelFrame& frame) {
+    const f32 gauge = frame.mRules.mFoxGoal != 0.0f ? frame.mRules.mFoxGoal : 1.0f;
+    const f32 v = f32(frame.mInfo.getTeamWarPotential());
+    static constexpr u32 kColours[4] = {0xFFE04040, 0xFFDC7800, 0xFF000000, 0xFF48A0B4};
+    static constexpr PanelItem kItems[4] = {PanelFrame0, PanelFrame1, PanelGauge, PanelGauge1};
+    for (u32 i = 0; i < 4; ++i) {
+        mTeamFrame[kItems[i]].mIsDisp = 1;
+        mTeamFrame[kItems[i]].mColor = kColours[i];
     }
+    mTeamFrame[PanelGauge1].mScaleHDTV.mW = s32(std::fabs(v / (gauge * 0.01f)) * 768.0f);
+    show(mpFoxFlag, true);
+}
+
+void uIdCockpit00::updateKfpPanel(const TeamPanelFrame& frame) {
+    updateTeamRows(frame, frame.mNet.kfpCountTeam, false, 18, true);
+    if (cockpitStatusFlag() & StatusNoGauges) {
+        for (u32 k = 0; k < kTeamNum; ++k)
+            mTeamItem[k][TeamMarkItem].mIsDisp = mTeamItem[k][TeamGaugeItem].mIsDisp = 0;
+    }
+    for (uSprMap* single : mpPanelItem)
+        show(single, true);
+}
+
+void uIdCockpit00::updateTeamTimePanel(const TeamPanelFrame& frame) {
+    s32 value[kTeamNum] = {};
+    for (u32 k = 0; k < kTeamNum; ++k) {
+        value[k] = mPanelRule == kRuleEggCarry
+                       ? frame.mNet.GHEggCarryNumTeam[k] - frame.mNet.dataPostCountTeam[k]
+                       : wholeFrames(frame.mInfo.mGame.mTeamKeepTime[k]);
+    }
+    updateTeamRows(frame, value, true, 32, false);
+    if (mPanelRule != kRuleTeamEggPost)
+        return;
+    const s32 holder = dataPostNum() > 0 ? dataPostTeam(0) : -1;
+    if (holder != mBlinkTeam && holder >= 0)
+        mPanelBlinkTimer = kPanelBlinkTime;
+    mBlinkTeam = holder;
+    for (u32 k = 0; k < kTeamNum; ++k) {
+        mTeamItem[k][TeamMarkItem].mSprId = u16(s32(k) == holder ? 216 : 38);
+        mTeamItem[k][TeamGaugeItem].mSprId = u16(s32(k) == holder ? 217 : 39);
+        uSprMap& mark = mTeamItem[k][TeamMarkItem];
+        mark.mColor = s32(k) == holder && frame.mIsBlinkOn ? kBlinkColour : mark.mBaseColor;
+    }
+}
+
+void uIdCockpit00::updateTeamWarPotentialPanel(const TeamPanelFrame& frame) {
+    updateTeamRows(frame, frame.mNet.warPotentialTeam, false, 18, true);
+    const s32 myTeam = frame.mMyTeam;
+    if (myTeam >= 0 && myTeam < s32(kTeamNum) && frame.mIsPresent[myTeam])
+        mTeamItem[myTeam][TeamMarkItem].mColor = panelTeamColour(myTeam);
+    for (u32 k = 0; k < kTeamNum; ++k) {
+        s32& w = mTeamItem[k][TeamGaugeItem].mScaleHDTV.mW;
+        const s32 target =
+            s32(std::clamp(f32(frame.mNet.warPotentialTeam[k]) / mGaugeMax[k], 0.0f, 1.0f) * 768.0f);
+        w += s32(f32(target - w) * 0.4f);
+    }
+    for (uSprMap* single : mpPanelItem)
+        show(single, true);
 }
 
 void uIdCockpit00::drawPanelNumber(cTrans* context, f32 x, f32 y, s32 value, u32 colour, f32 size,
@@ -2349,24 +2372,24 @@ void uIdCockpit00::drawTeamPanel(cTrans* context, bool visible) {
     const cInfoGame::NetWork& net = info->mGame.mNetWork;
     constexpr u32 kWhiteText = 0xFFFFFFFF;
     switch (mPanelRule) {
-    case 1:
-    case 10:
+    case kRulePersonalWarPotential:
+    case kRulePersonalEggKeep:
         for (u32 r = 0; r < kPanelRowNum; ++r) {
             const uSprMap& row = mPanelRow[r][PanelFrame0];
             if (row.mIsDisp != 1)
                 continue;
             const f32 x = f32(row.mPosHDTV.mX), y = f32(row.mPosHDTV.mY);
-            if (mPanelRule == 1)
+            if (mPanelRule == kRulePersonalWarPotential)
                 drawPlayerName(context, r, x, y);
             drawPanelNumber(context, x, y, s32(mPlayerRank[r]) + 1, kWhiteText, 16.0f);
-            if (mPanelRule == 1 && mStock[r] > 0)
+            if (mPanelRule == kRulePersonalWarPotential && mStock[r] > 0)
                 drawPanelNumber(context, f32(mPanelRow[r][PanelStock].mPosHDTV.mX), y, mStock[r], kWhiteText,
                                 12.0f);
-            if (mPanelRule == 10)
+            if (mPanelRule == kRulePersonalEggKeep)
                 drawTeamTime(context, f32(mPanelRow[r][PanelStock].mPosHDTV.mX), y, net.GHEggKeepTime[r]);
         }
         break;
-    case 2:
+    case kRuleDataPost:
         for (u32 i = 0; i < kDataPostPairNum; ++i) {
             const uSprMap& post = mDataPost[0][i * 2];
             if (post.mIsDisp == 1)
@@ -2374,31 +2397,31 @@ void uIdCockpit00::drawTeamPanel(cTrans* context, bool visible) {
                                 12.0f);
         }
         break;
-    case 3:
-    case 7: {
+    case kRuleFox:
+    case kRuleFoxCreature: {
         const uSprMap& team = mTeamFrame[PanelGauge1];
         drawPanelNumber(context, f32(team.mPosHDTV.mX + 184), f32(team.mPosHDTV.mY),
                         info->getTeamWarPotential(), kWhiteText, 12.0f);
         break;
     }
-    case 0:
-    case 4:
-    case 5:
-    case 8:
-    case 9:
+    case kRuleTeamWarPotential:
+    case kRuleLeaderMech:
+    case kRuleKfp:
+    case kRuleUnlisted:
+    case kRuleEggCarry:
         for (u32 k = 0; k < kTeamNum; ++k) {
             const uSprMap& row = mTeamItem[k][TeamMarkItem];
             if (row.mIsDisp != 1)
                 continue;
-            const s32 value = mPanelRule == 5   ? net.kfpCountTeam[k]
-                              : mPanelRule == 9 ? net.GHEggCarryNumTeam[k]
-                                                : net.warPotentialTeam[k];
+            const s32 value = mPanelRule == kRuleKfp        ? net.kfpCountTeam[k]
+                              : mPanelRule == kRuleEggCarry ? net.GHEggCarryNumTeam[k]
+                                                            : net.warPotentialTeam[k];
             drawSignedNumber(context, f32(row.mPosHDTV.mX), f32(row.mPosHDTV.mY), value, kWhiteText, 12.0f,
                              -1, false);
         }
         break;
-    case 6:
-    case 11:
+    case kRuleTeamEggPost:
+    case kRuleTeamEggKeep:
         for (u32 k = 0; k < kTeamNum; ++k) {
             const uSprMap& row = mTeamItem[k][TeamMarkItem];
             if (row.mIsDisp != 1)

@@ -33,7 +33,6 @@ public:
     static constexpr u32 kDataPostPairNum = 8;
     static constexpr u32 kDataPostCopyNum = kDataPostPairNum * 2;
     static constexpr f32 kPanelBlinkTime = 150.0f;
-    static constexpr u32 kRuleModeNum = 12;
 
     /// The items of the team frame and of each player row of the online panel.
     enum PanelItem : u32 {
@@ -118,6 +117,7 @@ public:
     void initTeamPanel();
     /// Eight pairs of data-post (or egg) copies, 24 pixels apart, and a second row 50 lower; all hidden.
     void initDataPostItems();
+    /// Hides the panel's copies, then updates those of the session's rule mode.
     void updateTeamPanel(bool visible);
     void drawTeamPanel(cTrans* context, bool visible);
     /// Under rule 1, the player's name in its row, scrolling in 15 characters; rows ranked 3 and lower show
@@ -228,6 +228,23 @@ private:
     /// An item of the layout by name, or null.
     uSprMap* item(const char* name) const { return findItem(ZeText(name)); }
     void prepareMarks();
+    /// What the team panel's updates of one frame share.
+    struct TeamPanelFrame;
+    void hideTeamPanel();
+    /// The 16 player rows ranked by `value`, highest first: stocks of 5001 and a bar, or an egg-time bar.
+    void updatePlayerRows(const TeamPanelFrame& frame, const s32* value, bool egg);
+    /// The rows of the present teams ranked by `value`, easing toward rank x `spacing` (6 lower below the
+    /// local team with `below`).
+    void updateTeamRows(const TeamPanelFrame& frame, const s32* value, bool lowFirst, s32 spacing,
+                        bool below);
+    void updatePersonalWarPotentialPanel(const TeamPanelFrame& frame);
+    void updateEggTimePanel(const TeamPanelFrame& frame);
+    void updateDataPostPanel(const TeamPanelFrame& frame);
+    void updateFoxPanel(const TeamPanelFrame& frame);
+    void updateKfpPanel(const TeamPanelFrame& frame);
+    /// Team times lowest first (rules 6 and 11) or the eggs still to deliver (rule 9).
+    void updateTeamTimePanel(const TeamPanelFrame& frame);
+    void updateTeamWarPotentialPanel(const TeamPanelFrame& frame);
     void prepareCopies();
     void prepareRadar();
     void prepareGauges();

@@ -48,6 +48,9 @@ constexpr u32 kKeyX = 88;
 constexpr u32 kKeyY = 89;
 
 /// Mouse actions.
+constexpr u32 kActionDecide = 0;  // also a press of mouse button 1
+constexpr u32 kActionButton1Held = 3;
+constexpr u32 kActionButton2Held = 4;
 constexpr u32 kActionWheelUp = 12;
 constexpr u32 kActionWheelDown = 13;
 constexpr u32 kActionLeftClick = 14;

@@ -37,7 +37,8 @@ ZE_CLASS_DEFINE(uIdPda00, uSprLayout, Unit)
 namespace {
 
 constexpr u32 kPadClose = 0x1;
-constexpr u32 kPadDown = 0x40 | 0x40000 | 0x400000;
+constexpr u32 kPdaDownBits = menu::kPadDown | menu::kStickDown;
+constexpr u32 kPdaUpBits = menu::kPadUp | menu::kStickUp;
 constexpr u32 kPadRight = 0x20 | 0x20000 | 0x200000, kPadLeft = 0x80 | 0x80000 | 0x800000;
 constexpr u32 kValueRight = 0x200000, kValueLeft = 0x800000;
 constexpr u32 kStatusClosed = 0x80000000;
@@ -47,7 +48,7 @@ constexpr f32 kPdaGrowRate = 1.85f, kShrinkRate = 2.1f, kShrinkDone = 0.03f;
 constexpr f32 kMapPanelWidth = 432.0f, kMapPanelHeight = 256.0f;
 constexpr s32 kListTitleBase = 465, kListNameTitle = 466, kExpositionBody = 930, kExpositionBodyIntro = 931;
 constexpr u32 kLanguageJapanese = 2, kLanguageFrench = 4, kLanguageSpanish = 5, kLanguageItalian = 6,
-              kLanguageKorean = 7;
+              kLanguageKorean = 7, kLanguagePolish = 11;
 
 constexpr const char* kTabs[3][2] = {{"006_mission", "010_mission_back"},
                                      {"007_message", "011_message_back"},
@@ -140,7 +141,7 @@ u32 pdaLanguage() { return sMessage::spInstance ? sMessage::spInstance->getLangu
 
 bool pdaIsTrialBattle() {
     const cGameAreas* areas = cGameAreas::getInstance();
-    return areas && areas->mGameMode == 2;
+    return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle;
 }
 
 void pdaSetRgb(uSprMap* entry, u32 rgb) {
@@ -349,7 +350,7 @@ void uIdPda00::updateMenu() {
         openSingle();
         releaseMapTexture();
         loadMapTexture();
-        playSound(3);
+        playSound(SoundOpen);
         setMenu(MenuTabs);
         break;
     case MenuTabs: {
@@ -359,18 +360,18 @@ void uIdPda00::updateMenu() {
             break;
         const u32 trigger = menu::padTrigger();
         const u32 page = getPage();
-        if ((trigger & (menu::kPadDecide | kPadDown)) || entry) {
-            if (page == PageConfig && (trigger & kPadDown)) {
+        if ((trigger & (menu::kPadDecide | kPdaDownBits)) || entry) {
+            if (page == PageConfig && (trigger & kPdaDownBits)) {
                 mIsHeaderFocus = 1;
                 mKeyFocus = 0;
                 mConfigNo = 0;
             }
             if (page != PageMission) {
                 setMenu(MenuPage);
-                playSound(4);
+                playSound(SoundEnter);
                 common = false;
             }
-        } else if ((trigger & menu::kPadCancel) || menu::action(15)) {
+        } else if ((trigger & menu::kPadCancel) || menu::action(menu::kActionRightClick)) {
             if (!tryCommitKeys())
                 break;
             setMenu(MenuClosing);
@@ -393,11 +394,12 @@ void uIdPda00::updateMenu() {
     }
     case MenuPage:
         common = true;
-        if (!(mStatus & StatusAnim) && ((menu::padTrigger() & menu::kPadCancel) || menu::action(15))) {
-            if (menu::action(15))
+        if (!(mStatus & StatusAnim) &&
+            ((menu::padTrigger() & menu::kPadCancel) || menu::action(menu::kActionRightClick))) {
+            if (menu::action(menu::kActionRightClick))
                 mMouseWaitTimer = 10.0f;
             if (tryCommitKeys()) {
-                playSound(5);
+                playSound(SoundClose);
                 setMenu(MenuTabs);
             }
         }
@@ -406,7 +408,7 @@ void uIdPda00::updateMenu() {
         mWaitTimer -= frameStep();
         if (mWaitTimer <= 0.0f) {
             close();
-            playSound(5);
+            playSound(SoundClose);
         } else {
             menu::claimMenuInput();
         }
@@ -446,11 +448,12 @@ void uIdPda00::updateMenuConfigOnly(bool online) {
             openOnline();
         else
             openTrialBattle();
-        playSound(3);
+        playSound(SoundOpen);
         setMenu(MenuPage);
         break;
     case MenuPage:
-        if (!(mStatus & StatusAnim) && ((menu::padTrigger() & menu::kPadCancel) || menu::action(15)) &&
+        if (!(mStatus & StatusAnim) &&
+            ((menu::padTrigger() & menu::kPadCancel) || menu::action(menu::kActionRightClick)) &&
             tryCommitKeys()) {
             setMenu(MenuClosing);
             break;
@@ -464,7 +467,7 @@ void uIdPda00::updateMenuConfigOnly(bool online) {
         mWaitTimer -= frameStep();
         if (mWaitTimer <= 0.0f) {
             close();
-            playSound(5);
+            playSound(SoundClose);
         } else {
             menu::claimMenuInput();
         }
@@ -484,13 +487,14 @@ bool uIdPda00::isMouseOnLogRow(s32 row, f32 width, f32 left) const {
 }
 
 bool uIdPda00::testMouseEntry() {
-    const bool allowed = menu::mouseActive() && !menu::action(4) && mMouseWaitTimer <= 0.0f;
+    const bool allowed =
+        menu::mouseActive() && !menu::action(menu::kActionButton2Held) && mMouseWaitTimer <= 0.0f;
     switch (getPage()) {
     case PageConfig:
         mWaitTimer = std::max(0.0f, mWaitTimer - frameStep());
         if (mWaitTimer > 0.0f)
             return false;
-        if (menu::action(14) && menu::mouseActive() && isCursorOn("056_P01")) {
+        if (menu::action(menu::kActionLeftClick) && menu::mouseActive() && isCursorOn("056_P01")) {
             mConfigNo = 0;
             return true;
         }
@@ -547,14 +551,15 @@ bool uIdPda00::updateCommon() {
         if (onExit) {
             pdaSetRgb(exitItem, menu::kYellowRgb);
             if (mIsExitCursorOff)
-                playSound(3);
+                playSound(SoundOpen);
             mIsExitCursorOff = false;
         } else {
             pdaSetRgb(exitItem, menu::kWhiteRgb);
             mIsExitCursorOff = true;
         }
     }
-    if (((menu::padTrigger() & kPadClose) || (onExit && menu::action(14))) && tryCommitKeys())
+    if (((menu::padTrigger() & kPadClose) || (onExit && menu::action(menu::kActionLeftClick))) &&
+        tryCommitKeys())
         return false;
     updateMapMarkers();
     switch (getPage()) {
@@ -569,8 +574,8 @@ bool uIdPda00::updateCommon() {
         break;
     }
     if ((mStatus & StatusSwitch) && !(mStatus & StatusAnim)) {
-        playSound(17);
-        playSound(3);
+        playSound(SoundCursor);
+        playSound(SoundOpen);
         setPage(mNextMenuNo);
         setAnimStep(0);
         mStatus = (mStatus & ~u32(StatusSwitch)) | StatusOpening;
@@ -840,7 +845,7 @@ void uIdPda00::updateMessagePage() {
                 if (menu::mouseActive() && isCursorOn(tab[0])) {
                     setMenu(MenuTabs);
                     mWaitTimer = 10.0f;
-                    playSound(17);
+                    playSound(SoundCursor);
                     break;
                 }
             }
@@ -856,8 +861,8 @@ void uIdPda00::updateMessagePage() {
         placeScrollThumb();
         if (getMenu() == MenuPage && mLogNo >= 0 && mLogNo < mMessNum) {
             const s32 kind = findExpositionKind(mMessData[mLogNo].MessId);
-            const bool click =
-                menu::mouseActive() && menu::action(0) && isMouseOnLogRow(mLogDispNo, 528.0f, -24.0f);
+            const bool click = menu::mouseActive() && menu::action(menu::kActionDecide) &&
+                               isMouseOnLogRow(mLogDispNo, 528.0f, -24.0f);
             if (kind != 0 && ((menu::padTrigger() & menu::kPadDecide) || click)) {
                 if (sInfoManager* info = sInfoManager::spInstance)
                     info->setExposition(u32(kind), true, true);
@@ -872,20 +877,20 @@ void uIdPda00::updateMessagePage() {
 bool uIdPda00::updateMessageList() {
     const u32 repeat = menu::padRepeat();
     const u32 trigger = menu::padTrigger();
-    if ((repeat & (0x40 | 0x40000)) || (trigger & 0x400000)) {
+    if ((repeat & menu::kPadDown) || (trigger & menu::kStickDown)) {
         if (mLogNo < mMessNum - 1) {
             ++mLogNo;
             mLogDispNo = std::min(mLogDispNo + 1, s32(kLogRows) - 1);
-            playSound(17);
+            playSound(SoundCursor);
         }
-    } else if ((repeat & (0x10 | 0x10000)) || (trigger & 0x100000)) {
+    } else if ((repeat & menu::kPadUp) || (trigger & menu::kStickUp)) {
         if (mLogNo <= 0) {
-            playSound(17);
+            playSound(SoundCursor);
             return false;
         }
         --mLogNo;
         mLogDispNo = std::max(mLogDispNo - 1, 0);
-        playSound(17);
+        playSound(SoundCursor);
     }
     const s32 first = mLogNo - mLogDispNo;
     const s32 rows = std::min(mMessNum - first, s32(kLogRows));
@@ -893,12 +898,12 @@ bool uIdPda00::updateMessageList() {
     for (s32 k = 0; k < rows; ++k)
         inList = inList || isMouseOnLogRow(k, 528.0f, -24.0f);
     if (inList) {
-        if (menu::action(13) && first + s32(kLogRows) < mMessNum) {
+        if (menu::action(menu::kActionWheelDown) && first + s32(kLogRows) < mMessNum) {
             ++mLogNo;
-            playSound(17);
-        } else if (menu::action(12) && first > 0) {
+            playSound(SoundCursor);
+        } else if (menu::action(menu::kActionWheelUp) && first > 0) {
             --mLogNo;
-            playSound(17);
+            playSound(SoundCursor);
         }
     }
     if (menu::mouseActive()) {
@@ -906,14 +911,14 @@ bool uIdPda00::updateMessageList() {
         for (s32 k = 0; k < std::min(mMessNum - top, s32(kLogRows)); ++k) {
             if (isMouseOnLogRow(k, 575.0f, 0.0f)) {
                 if (top + k != mLogNo)
-                    playSound(17);
+                    playSound(SoundCursor);
                 mLogNo = top + k;
                 mLogDispNo = std::min(k, s32(kLogRows) - 1);
                 break;
             }
         }
     }
-    if (mMessNum > s32(kLogRows) && menu::action(3)) {
+    if (mMessNum > s32(kLogRows) && menu::action(menu::kActionButton1Held)) {
         const s32 top = mLogNo - mLogDispNo;
         const s32 old = mLogNo;
         const uSprMap* track = item("043_meslist_scrback");
@@ -925,13 +930,13 @@ bool uIdPda00::updateMessageList() {
             const s32 offset = g < 0.0f ? 0 : g >= 1.0f ? mMessNum - 5 : s32(f32(mMessNum - 4) * g);
             mLogNo = mLogDispNo + offset;
             if (mLogNo != old)
-                playSound(17);
+                playSound(SoundCursor);
         } else if (isCursorOn("024_scrmark00") && top > 0) {
             --mLogNo;
-            playSound(17);
+            playSound(SoundCursor);
         } else if (isCursorOn("026_scrmark10") && top + s32(kLogRows) < mMessNum) {
             ++mLogNo;
-            playSound(17);
+            playSound(SoundCursor);
         }
     }
     return true;
@@ -957,13 +962,13 @@ void uIdPda00::backToTabs() {
     setMenu(MenuTabs);
     resetBlink();
     mMouseWaitTimer = 0.0f;
-    playSound(17);
+    playSound(SoundCursor);
     menu::show(item("036_option_sentaku"), false);
 }
 
 bool uIdPda00::isAutoLockOffered() {
     const cGameAreas* areas = cGameAreas::getInstance();
-    return !sNetwork::isOnlinePlay() && !(areas && areas->mGameMode == 3);
+    return !sNetwork::isOnlinePlay() && !(areas && areas->mGameMode == cGameAreas::GameModeScoreAttack);
 }
 
 void uIdPda00::updateConfigPage() {
@@ -1015,17 +1020,17 @@ void uIdPda00::updateConfigHeader() {
             for (const auto& tab : kTabs)
                 onTab = onTab || isCursorOn(tab[0]);
         }
-        const bool down = online ? (repeat & 0x400000) != 0 : (repeat & kPadDown) != 0;
+        const bool down = online ? (repeat & menu::kStickDown) != 0 : (repeat & kPdaDownBits) != 0;
         if (onBody || down) {
             mConfigNo = 0;
             mKeyFocus = 0;
             mIsHeaderFocus = 0;
-            playSound(17);
+            playSound(SoundCursor);
         } else if (onTab) {
             backToTabs();
         } else if (!online && !pdaIsTrialBattle() &&
-                   ((menu::padTrigger() & menu::kPadCancel) || menu::action(15) ||
-                    (repeat & (0x10 | 0x10000 | 0x100000)))) {
+                   ((menu::padTrigger() & menu::kPadCancel) || menu::action(menu::kActionRightClick) ||
+                    (repeat & kPdaUpBits))) {
             backToTabs();
         } else {
             const s32 next =
@@ -1036,7 +1041,7 @@ void uIdPda00::updateConfigHeader() {
             }
         }
     }
-    const bool polish = pdaLanguage() == 11;
+    const bool polish = pdaLanguage() == kLanguagePolish;
     for (u32 i = 0; i < 4; ++i) {
         uSprMap* arrow = item(kValueArrows[i]);
         if (!arrow)
@@ -1051,14 +1056,14 @@ void uIdPda00::updateConfigHeader() {
 s32 uIdPda00::stepRow(s32 row) {
     const u32 repeat = menu::padRepeat();
     const bool online = sNetwork::isOnlinePlay();
-    const u32 downBits = online ? 0x400000u : kPadDown | 0x400000u;
-    const u32 upBits = online ? 0x100000u : (0x10u | 0x10000u | 0x100000u);
+    const u32 downBits = online ? menu::kStickDown : kPdaDownBits;
+    const u32 upBits = online ? menu::kStickUp : kPdaUpBits;
     s32 step = (repeat & downBits) ? 1 : (repeat & upBits) ? -1 : 0;
     s32 next = std::clamp(row + step, -1, kRestoreRow);
     if (next == kAutoLockRow && !isAutoLockOffered())
         next = std::clamp(next + step, -1, kRestoreRow);
     if (next != row)
-        playSound(17);
+        playSound(SoundCursor);
     return next;
 }
 
@@ -1086,7 +1091,7 @@ void uIdPda00::updatePadOptions() {
             const s32 hovered = optionRowUnderMouse();
             if (hovered >= 0) {
                 if (hovered != row)
-                    playSound(17);
+                    playSound(SoundCursor);
                 row = hovered;
             }
         }
@@ -1094,7 +1099,7 @@ void uIdPda00::updatePadOptions() {
             for (const auto& tab : kTabs) {
                 if (isCursorOn(tab[0])) {
                     row = -1;
-                    playSound(17);
+                    playSound(SoundCursor);
                 }
             }
         }
@@ -1102,7 +1107,7 @@ void uIdPda00::updatePadOptions() {
             mIsHeaderFocus = 1;
             resetBlink();
             mMouseWaitTimer = 0.0f;
-            playSound(17);
+            playSound(SoundCursor);
         }
     }
     if (row == -1) {
@@ -1114,9 +1119,9 @@ void uIdPda00::updatePadOptions() {
         const OptionRow& option = kOptionRows[row];
         s32 value = mConfigValue[row];
         if (row == kRestoreRow) {
-            if ((menu::padTrigger() & menu::kPadDecide) || menu::action(14)) {
+            if ((menu::padTrigger() & menu::kPadDecide) || menu::action(menu::kActionLeftClick)) {
                 resetOptions();
-                playSound(4);
+                playSound(SoundEnter);
             }
         } else if (option.mKind != 0) {
             value = online ? stepValueWrap(value, option.mMax, option.mMin, true)
@@ -1126,7 +1131,8 @@ void uIdPda00::updatePadOptions() {
                            : stepValueClamp3(value, option.mMax, option.mMin);
             const uSprMap* frame = row == 6 ? item(kGauges[0][0]) : row == 7 ? item(kGauges[1][0]) : nullptr;
             u32 w = 0, h = 0;
-            if (value == mConfigValue[row] && menu::action(3) && frame && getItemSize(frame, w, h) && w > 0) {
+            if (value == mConfigValue[row] && menu::action(menu::kActionButton1Held) && frame &&
+                getItemSize(frame, w, h) && w > 0) {
                 s32 fx = 0, fy = 0;
                 getItemPos(frame, fx, fy, true);
                 const s32 mx = pad()->mMousePos[0], my = pad()->mMousePos[1];
@@ -1239,7 +1245,7 @@ void uIdPda00::updateConfigSwitch() {
 
 void uIdPda00::drawConfigText(cTrans* context) {
     updateConfigSwitch();
-    const bool polish = pdaLanguage() == 11;
+    const bool polish = pdaLanguage() == kLanguagePolish;
     drawText(context, 0, 2313 + mIsPcConfig, 885.0f, 100.0f, polish ? 20.0f : 24.0f, 0x5000, menu::kSilver);
     if (mIsPcConfig)
         drawPcKeys(context);
@@ -1427,7 +1433,7 @@ s32 uIdPda00::stepTab(s32 value, s32 max, s32 min, bool sound) {
     const u32 repeat = menu::padRepeat();
     const auto clicked = [&](const char* name) {
         const uSprMap* arrow = item(name);
-        return menu::action(14) && arrow && arrow->mIsDisp == 1 && isCursorOnItem(arrow);
+        return menu::action(menu::kActionLeftClick) && arrow && arrow->mIsDisp == 1 && isCursorOnItem(arrow);
     };
     s32 step = 0;
     if ((repeat & kPadRight) || clicked("037_opcasor_right0"))
@@ -1442,7 +1448,7 @@ s32 uIdPda00::stepTab(s32 value, s32 max, s32 min, bool sound) {
     else if (value < min)
         value = max;
     if (sound)
-        playSound(17);
+        playSound(SoundCursor);
     return value;
 }
 
@@ -1457,7 +1463,7 @@ s32 uIdPda00::stepValueWrap(s32 value, s32 max, s32 min, bool sound) {
     else if (value < min)
         value = max;
     if (sound)
-        playSound(17);
+        playSound(SoundCursor);
     return value;
 }
 
@@ -1466,7 +1472,7 @@ s32 uIdPda00::stepValueClamp(s32 value, s32 max, s32 min) {
     const s32 step = (repeat & kValueRight) ? 1 : (repeat & kValueLeft) ? -1 : 0;
     const s32 next = std::clamp(value + step, min, max);
     if (next != value)
-        playSound(17);
+        playSound(SoundCursor);
     return next;
 }
 
@@ -1475,7 +1481,7 @@ s32 uIdPda00::stepValueClamp3(s32 value, s32 max, s32 min) {
     const s32 step = (repeat & kPadRight) ? 1 : (repeat & kPadLeft) ? -1 : 0;
     const s32 next = std::clamp(value + step, min, max);
     if (next != value)
-        playSound(17);
+        playSound(SoundCursor);
     return next;
 }
 
@@ -1832,7 +1838,7 @@ u32 uIdPda00::getPlayerColour(u32 slot) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (!rules)
         return 0xFFFFFFFF;
-    if (rules->mSessionRule.gameRule == 1 || rules->mSessionRule.gameRule == 10)
+    if (isFreeForAllRule(rules->mSessionRule.gameRule))
         return 0xFFFFFFFF;
     const s32 team = rules->getPersonalRule(slot).teamKind;
     return team >= 0 && team < 4 ? menu::kTeamColours[team] : menu::kDarkGrey;
@@ -1850,11 +1856,11 @@ u32 uIdPda00::getConnectionGrey(u32 slot) {
 u32 uIdPda00::updateStatusIcon(u32 slot) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const s32 rule = rules ? rules->mSessionRule.gameRule : 0;
-    if (rule == 8 || rule > 11)
+    if (rule == kRuleUnlisted || rule >= kGameRuleNum)
         return 15;
     const u8 peer = rules ? rules->getPersonalRule(slot).id : 0;
     bool talking = vdNet::isTalking(peer);
-    if (rule != 1 && rule != 10 && rules && pdaMyIndex() >= 0)
+    if (!isFreeForAllRule(rule) && rules && pdaMyIndex() >= 0)
         talking = talking && rules->isSameTeam(u32(pdaMyIndex()), slot, true);
     s32& counter = mStatusIconCount[slot % kStatusIconNum];
     if (talking) {
@@ -1870,31 +1876,31 @@ u32 uIdPda00::updateStatusIcon(u32 slot) {
 
 void uIdPda00::updatePlayerList() {
     const u32 flags = netFlags();
-    const bool decide = (menu::padTrigger() & 0x1000) != 0;
+    const bool decide = (menu::padTrigger() & menu::kPadY) != 0;
     const bool keyY = pad() && pad()->isKeyTriggered(menu::kKeyY);
     const s32 n = (flags & kLobbyBits) ? activeSlotNum() : 0;
     bool click = false;
     for (s32 i = 0; i < n; ++i) {
         if (!menu::mouseIn(78.0f, 200.0f + 24.0f * f32(i), 490.0f, 24.0f))
             continue;
-        click = click || menu::action(14);
+        click = click || menu::action(menu::kActionLeftClick);
         if (menu::mouseActive()) {
             if (mPlayerCursor != i)
-                playSound(17);
+                playSound(SoundCursor);
             mPlayerCursor = i;
             break;
         }
     }
     const u32 repeat = menu::padRepeat();
-    if (repeat & (0x40 | 0x40000)) {
+    if (repeat & menu::kPadDown) {
         if (mPlayerCursor < n - 1) {
             ++mPlayerCursor;
-            playSound(17);
+            playSound(SoundCursor);
         }
-    } else if (repeat & (0x10 | 0x10000)) {
+    } else if (repeat & menu::kPadUp) {
         if (mPlayerCursor > 0) {
             --mPlayerCursor;
-            playSound(17);
+            playSound(SoundCursor);
         }
     } else {
         mPlayerCursor = std::min(std::max(mPlayerCursor, 0), n - 1);
@@ -2095,7 +2101,7 @@ void uIdPda00::leaveKeysToHeader() {
     mIsHeaderFocus = 1;
     resetBlink();
     mMouseWaitTimer = 0.0f;
-    playSound(17);
+    playSound(SoundCursor);
     for (const char* name : kValueArrows)
         menu::show(item(name), false);
 }
@@ -2133,15 +2139,16 @@ void uIdPda00::updatePcKeys() {
     }
     if (mIsKeyConflict) {
         mWaitTimer -= frameStep();
-        if (mWaitTimer < 0.0f && ((menu::padTrigger() & menu::kPadDecide) || menu::action(14))) {
+        if (mWaitTimer < 0.0f &&
+            ((menu::padTrigger() & menu::kPadDecide) || menu::action(menu::kActionLeftClick))) {
             mIsKeyConflict = 0;
-            playSound(1);
+            playSound(menu::kSoundDecide);
         }
         return;
     }
     const u32 repeat = menu::padRepeat();
-    const u32 downBits = online ? 0x400000u : (0x40u | 0x40000u | 0x400000u);
-    const u32 upBits = online ? 0x100000u : (0x10u | 0x10000u | 0x100000u);
+    const u32 downBits = online ? menu::kStickDown : kPdaDownBits;
+    const u32 upBits = online ? menu::kStickUp : kPdaUpBits;
     if (mKeyCapture) {
         mKeyFocus = kFocusGrid;
     } else {
@@ -2156,21 +2163,21 @@ void uIdPda00::updatePcKeys() {
             for (u32 i = 0; i < 8; ++i) {
                 if (isCursorOn(kKeyPanels[i]) && kKeyPanelFocus[i] != mKeyFocus) {
                     mKeyFocus = kKeyPanelFocus[i];
-                    playSound(17);
+                    playSound(SoundCursor);
                 }
             }
         }
         if (mKeyFocus == kFocusGroup || mKeyFocus == kFocusColumn || mKeyFocus == kFocusMouse) {
             if (repeat & downBits) {
                 ++mKeyFocus;
-                playSound(17);
+                playSound(SoundCursor);
             } else if (repeat & upBits) {
                 if (mKeyFocus == kFocusGroup) {
                     leaveKeysToHeader();
                     return;
                 }
                 --mKeyFocus;
-                playSound(17);
+                playSound(SoundCursor);
             }
         }
     }
@@ -2212,10 +2219,10 @@ void uIdPda00::updatePcKeys() {
     case kFocusDefaults:
         if (repeat & upBits) {
             mKeyFocus = kFocusMouse;
-            playSound(17);
-        } else if ((menu::padTrigger() & menu::kPadDecide) || menu::action(14)) {
+            playSound(SoundCursor);
+        } else if ((menu::padTrigger() & menu::kPadDecide) || menu::action(menu::kActionLeftClick)) {
             resetAllKeys();
-            playSound(4);
+            playSound(SoundEnter);
         }
         break;
     default:
@@ -2250,11 +2257,11 @@ void uIdPda00::updateKeyGroupCursor(bool online) {
     s32& row = mKeyRow[group];
     if (!mKeyCapture) {
         const u32 repeat = menu::padRepeat();
-        const u32 downBits = online ? 0x400000u : (0x40u | 0x40000u | 0x400000u);
-        const u32 upBits = online ? 0x100000u : (0x10u | 0x10000u | 0x100000u);
+        const u32 downBits = online ? menu::kStickDown : kPdaDownBits;
+        const u32 upBits = online ? menu::kStickUp : kPdaUpBits;
         const s32 dir = (repeat & downBits) ? 1 : (repeat & upBits) ? -1 : 0;
         if (dir != 0) {
-            playSound(17);
+            playSound(SoundCursor);
             s32 next = row + dir;
             while (next >= 0 && next <= last && !editable(group, next, mKeySetNo))
                 next += dir;
@@ -2275,7 +2282,7 @@ void uIdPda00::updateKeyGroupCursor(bool online) {
                 continue;
             if (moved && r != row) {
                 row = r;
-                playSound(17);
+                playSound(SoundCursor);
             }
             break;
         }
@@ -2300,7 +2307,7 @@ void uIdPda00::updateKeyCapture() {
             return;
         if (s32(code) == cell) {
             mKeyCapture = 0;
-            playSound(2);
+            playSound(menu::kSoundCancel);
             return;
         }
         if (!uIdOption00::isCapturedInputDown())
@@ -2308,7 +2315,7 @@ void uIdPda00::updateKeyCapture() {
         cell = s32(code);
         mKeyDirty[group][column][row] = 1;
         mKeyCapture = 0;
-        playSound(1);
+        playSound(menu::kSoundDecide);
         // The duplicate mark goes once its code is left in one cell of this column.
         u32 count = 0;
         for (u32 g = 0; g < kKeyGroupNum; ++g) {
@@ -2321,8 +2328,8 @@ void uIdPda00::updateKeyCapture() {
     }
     const bool onRow = menu::mouseActive() && menu::mouseIn(569.0f, 238.0f + 29.0f * f32(row), 618.0f, 32.0f);
     if (editable(group, row, column) &&
-        ((menu::action(14) && onRow) || (pad() && pad()->isKeyTriggered(13)))) {
-        playSound(1);
+        ((menu::action(menu::kActionLeftClick) && onRow) || (pad() && pad()->isKeyTriggered(13)))) {
+        playSound(menu::kSoundDecide);
         mKeyCapture = 1;
         mWaitTimer = 15.0f;
         mCaptureAlpha = 191;

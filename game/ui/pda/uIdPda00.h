@@ -63,6 +63,8 @@ public:
     void onFirstFrame() override;
     void update() override;
 
+    /// The PDA's sounds of "SYSTEM\SYSTEM_00\SYSTEM_00".
+    enum Sound : s32 { SoundOpen = 3, SoundEnter = 4, SoundClose = 5, SoundCursor = 17 };
     /// A sound of "SYSTEM\SYSTEM_00\SYSTEM_00".
     virtual void playSound(s32 number);
     /// A plain string of the player list at (x, y) with characters 20 x 20.

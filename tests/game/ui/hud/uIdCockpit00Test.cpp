@@ -1582,6 +1582,40 @@ TEST(CockpitObjective, onlineUnderRuleSixTheArrowPointsAtOrderZeroWithItsHeightF
     sNetwork::spInstance->mNetFlags = 0;
 }
 
+TEST(CockpitTeamPanel, eggTimesFillThePlayerBarsAndEggsStillToDeliverRankTheTeamsLowestFirst) {
+    {
+        PanelFixture fixture(10, 3);
+        PanelCockpit& panel = fixture.panel();
+        for (f32& max : panel.mGaugeMax)
+            max = 1000.0f;
+        const f32 keep[3] = {100.0f, 400.0f, 2000.0f};
+        std::copy(keep, keep + 3, fixture.info().mGame.mNetWork.GHEggKeepTime);
+        fixture.step();
+        const u8 kRanks[3] = {2, 1, 0};
+        const s32 kBars[3] = {76, 307, 768};  // a share of the gauge, full past it
+        for (u32 r = 0; r < 3; ++r) {
+            EXPECT_EQ(panel.mPlayerRank[r], kRanks[r]) << r;
+            EXPECT_EQ(panel.mPanelRow[r][uIdCockpit00::PanelGauge1].mScaleHDTV.mW, kBars[r]) << r;
+            EXPECT_EQ(panel.mPanelRow[r][uIdCockpit00::PanelStock].mIsDisp, 0) << "egg times have no stocks";
+        }
+        for (f32& time : fixture.info().mGame.mNetWork.GHEggKeepTime)
+            time = 0.0f;
+    }
+    PanelFixture fixture(9, 4);
+    PanelCockpit& panel = fixture.panel();
+    cInfoGame::NetWork& net = fixture.info().mGame.mNetWork;
+    const s32 carried[4] = {3, 1, 3, 5}, delivered[4] = {0, 0, 2, 0};
+    std::copy(carried, carried + 4, net.GHEggCarryNumTeam);
+    std::copy(delivered, delivered + 4, net.dataPostCountTeam);
+    for (s32 i = 0; i < 200; ++i)
+        fixture.step();
+    const u8 kRanks[4] = {2, 0, 1, 3};  // 3, 1, 1 and 5 still to deliver; equals keep their order
+    for (u32 k = 0; k < 4; ++k)
+        EXPECT_EQ(panel.mTeamRank[k], kRanks[k]) << k;
+    EXPECT_EQ(panel.mTeamRowOffset[0], 2 * 32);
+    EXPECT_EQ(panel.mTeamRowOffset[1], 0);
+}
+
 TEST(CockpitTeamPanel, teamTimesRankLowestFirstAndANewHolderOfPostZeroBlinks) {
     PanelFixture fixture(6, 4);
     PanelCockpit& panel = fixture.panel();
