@@ -436,8 +436,8 @@ struct sCollision::SegmentHit {
 /// their parts and transforms stay as they were.
 class sCollision::TriangleCache {
 public:
-    static constexpr u32 kPartMax = 32;
-    static constexpr u32 kTriangleMax = 512;
+    static constexpr u32 kPartMax = 16;
+    static constexpr u32 kTriangleMax = 256;
 
     TriangleCache() = default;
     TriangleCache(const TriangleCache&) = delete;
@@ -458,11 +458,12 @@ private:
         u32 mFirst = 0;
         u32 mCount = 0;
     };
+    /// Plain data, left unset until gathered: a cache on the stack costs nothing to make.
     struct Triangle {
-        const rCollision::Polygon* mpTriangle = nullptr;
-        ZeVector3 mMin;  // the greatest minimum bound tested on the way, per axis
-        ZeVector3 mMax;  // the least maximum bound tested
-        u8 mTested = 0;  // bit i: a minimum on axis i was tested; bit 3 + i: a maximum
+        const rCollision::Polygon* mpTriangle;
+        f32 mMin[3];  // the greatest minimum bound tested on the way, per axis
+        f32 mMax[3];  // the least maximum bound tested
+        u32 mTested;  // bit i: a minimum on axis i was tested; bit 3 + i: a maximum
     };
 
     Part mPart[kPartMax];

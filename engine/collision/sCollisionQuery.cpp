@@ -365,14 +365,14 @@ void sCollision::gatherTriangles(const ZeAabb& box, u32 listMask, TriangleCache&
                         const bool isFirst = !(bounds.mTested & 1u << i);
                         bounds.mMin[i] =
                             isFirst ? childBox.min[i] : std::max(bounds.mMin[i], childBox.min[i]);
-                        bounds.mTested |= u8(1u << i);
+                        bounds.mTested |= 1u << i;
                     }
                     if (isReached && (record.mFlags >> (3 + i) & 1u) == child) {
                         isReached = childBox.max[i] - mReach.min[i] > 0.0f;
                         const bool isFirst = !(bounds.mTested & 8u << i);
                         bounds.mMax[i] =
                             isFirst ? childBox.max[i] : std::min(bounds.mMax[i], childBox.max[i]);
-                        bounds.mTested |= u8(8u << i);
+                        bounds.mTested |= 8u << i;
                     }
                 }
                 if (!isReached)

@@ -264,7 +264,7 @@ TEST(CollisionRandom, aTriangleCacheAnswersAsTheWalksAndWalksWhereItCannot) {
         }
     }
     // Both ways of answering were taken often enough for the comparison to mean something.
-    EXPECT_GT(cached, 1000u);
+    EXPECT_GT(cached, 800u);
     EXPECT_GT(walked, 200u);
     EXPECT_GT(overflowed, 0u);
     EXPECT_GT(hits, 400u);
