@@ -23,7 +23,7 @@ constexpr u32 kScrAdjWallMask = 0x18F400;
 constexpr u32 kQueryList = 1;
 constexpr u64 kAnyStep = 0x4000;  // a push-apart node stood on from any height
 constexpr f32 kDampDot = -0.42f;
-constexpr f32 kCacheReach = 2.0f;  // the gathered stage's margin around the sweep, in radii
+constexpr f32 kCacheReach = 1.0f;  // the gathered stage's margin around the sweep, in radii
 
 bool isFinite(const ZeVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
