@@ -211,8 +211,8 @@ u32 cScrAdj::adjust(const ZeVector3& old, ZeVector3& position, const ZeQuaternio
     const ZeVector3 from = old + sweep.mOffset, to = sweep.mRequested + sweep.mOffset;
     const ZeVector3 probeFrom = from + up * 50.0f, probeTo = to - up * 10.0f;
 
-    // One walk of the stage around the probe and both capsules, wide enough for the capsule move's push
-    // and the path checks after it; the checks that reach further walk the stage themselves.
+    // One walk of the stage around the probe and both capsules, a radius wider than the capsule move's
+    // own box; the checks after a push that reach further walk the stage themselves.
     sCollision::TriangleCache cache;
     const sCollision* collision = sCollision::spInstance;
     if (collision && collision->mUseTriangleCache) {
