@@ -21,6 +21,15 @@ inline bool colOverlaps(const ZeAabb& a, const ZeAabb& b) {
     return true;
 }
 
+/// Whether `inner` lies inside `outer`, touching counting; false for bounds that are not numbers.
+inline bool colContains(const ZeAabb& outer, const ZeAabb& inner) {
+    for (u32 i = 0; i < 3; ++i) {
+        if (!(outer.min[i] <= inner.min[i] && inner.max[i] <= outer.max[i]))
+            return false;
+    }
+    return true;
+}
+
 inline ZeAabb colBounds(const ZeVector3& a, const ZeVector3& b) {
     return ZeAabb(minimum(a, b), maximum(a, b));
 }

@@ -36,6 +36,7 @@ public:
     struct CheckParam;
     struct SegmentHit;
     struct MoveParam;
+    class TriangleCache;
     /// Called for every triangle that passes the tree and the attribute filter; the results are ORed.
     using TriangleCallback = u32 (*)(const HitInfo& info, void* user);
     /// Called for every enabled part whose box is reached, before its triangles; may rewrite the query
@@ -134,11 +135,18 @@ public:
     /// the triangle callback's results.
     u32 queryLists(const ZeAabb& box, const Query& query, u32 mask) const;
 
+    /// Fills `cache` with the triangles of the active slots whose type shares a bit with `listMask` that a
+    /// walk of `box` reaches; one walk of the lists. Queries over it rely on their part callbacks, for a
+    /// part whose transforms are the identity, narrowing the box they are given.
+    void gatherTriangles(const ZeAabb& box, u32 listMask, TriangleCache& cache) const;
+
     /// Nearest hit of a segment; the OR of the classes of every hit that became the nearest so far.
     /// The outputs (each may be null) hold the nearest hit when the result is not 0. `notify`'s triangle
-    /// callback sees each new nearest hit. A list mask of 0 means `mDefaultType`.
+    /// callback sees each new nearest hit. A list mask of 0 means `mDefaultType`. With `cache` the
+    /// triangles come from it, with the same answer, when the segment stays inside its box.
     u32 checkSegment(const ZeLineSegment& segment, ZeVector3* hitPoint, ZePlane* hitPlane,
-                     const Query* notify, u32 listMask, u32 attrMask) const;
+                     const Query* notify, u32 listMask, u32 attrMask,
+                     const TriangleCache* cache = nullptr) const;
     /// Whether the segment meets any passing triangle, in the stored coordinates.
     bool isSegmentHit(const ZeLineSegment& segment, const Query* notify, u32 listMask, u32 attrMask) const;
     /// The surface point nearest to the sphere; the class of that contact, or 0.
@@ -159,9 +167,10 @@ public:
     /// Moves `capsule` (the wanted new pose) out of the static collision it sinks into, coming from `old`:
     /// stands it on floors, pushes it off walls, slopes, edges and corners. The OR of the response bits
     /// (`MoveResult`) of every contact answered; 0 leaves `capsule` as it was. The radius never changes.
-    /// With `approach` false a contact is ignored while the first end moves away from its plane.
+    /// With `approach` false a contact is ignored while the first end moves away from its plane. With
+    /// `cache` the triangles come from it, with the same answer, when both capsules stay inside its box.
     u32 moveCapsule(const ZeCapsule& old, ZeCapsule& capsule, u32 reserved, const MoveParam& param,
-                    u32 attrMask, bool approach) const;
+                    u32 attrMask, bool approach, const TriangleCache* cache = nullptr) const;
 
     /// The calling thread's work record; null on a thread that is not the main or a job thread.
     Collider* getThreadWork();
@@ -209,8 +218,13 @@ public:
     ZeCollisionTree* mpCollisionTree[kTreeNum] = {};  // refreshed by the move; not owned
     bool mMultiThreaded = true;
     bool mUseTargetGrid = true;  // the contact pass finds each request's targets in a grid; off, it scans all
+    bool mUseTriangleCache = true;  // queries given a triangle cache take its triangles; off, they walk
 
 private:
+    /// Runs `query` over the cached triangles of the slots `mask` selects as a walk of `box` would; false,
+    /// with the callbacks possibly called, when the cache cannot stand in for the walk.
+    bool queryCache(const TriangleCache& cache, const ZeAabb& box, const Query& query, u32 mask,
+                    u32& result) const;
     u32 getSbcCount() const { return mSbcNum; }
     ZeObject* getSbcObject(u32 index) const;
     ZeObject* getNodeListObject(u32 index) const;
@@ -414,4 +428,48 @@ struct sCollision::SegmentHit {
     ZePlane mPlane;        // part space
     ZeVector3 mPoint;      // world space
     f32 mT = 0;            // along the segment
+};
+
+/// The triangles a walk of one box reaches, each with the tree bounds tested on the way to it, in the
+/// walk's order. A query whose box, in every part's space, lies inside the gathered one meets the same
+/// triangles in the same order as its own walk; other queries walk the lists. Valid while the slots,
+/// their parts and transforms stay as they were.
+class sCollision::TriangleCache {
+public:
+    static constexpr u32 kPartMax = 16;
+    static constexpr u32 kTriangleMax = 256;
+
+    TriangleCache() = default;
+    TriangleCache(const TriangleCache&) = delete;
+    TriangleCache& operator=(const TriangleCache&) = delete;
+
+    /// False before a gather and after one that found more parts or triangles than the cache holds.
+    bool isValid() const { return mIsValid; }
+    u32 getTriangleNum() const { return mTriangleNum; }
+
+private:
+    friend class sCollision;
+
+    struct Part {
+        HitInfo mInfo;          // without a triangle
+        ZeAabb mBox;            // the part's box in its tree
+        ZeAabb mReach;          // the gathered box in the part's space
+        bool mIsFixed = false;  // both transforms are the identity
+        u32 mFirst = 0;
+        u32 mCount = 0;
+    };
+    /// Plain data, left unset until gathered: a cache on the stack costs nothing to make.
+    struct Triangle {
+        const rCollision::Polygon* mpTriangle;
+        f32 mMin[3];  // the greatest minimum bound tested on the way, per axis
+        f32 mMax[3];  // the least maximum bound tested
+        u32 mTested;  // bit i: a minimum on axis i was tested; bit 3 + i: a maximum
+    };
+
+    Part mPart[kPartMax];
+    Triangle mTriangle[kTriangleMax];
+    u32 mPartNum = 0;
+    u32 mTriangleNum = 0;
+    u32 mListMask = 0;
+    bool mIsValid = false;
 };

@@ -182,11 +182,12 @@ u32 resolveCapsuleContact(const Contact& contact, CapsuleWork& work, u32 pass) {
 }  // namespace
 
 u32 sCollision::moveCapsule(const ZeCapsule& old, ZeCapsule& capsule, u32, const MoveParam& param,
-                            u32 attrMask, bool approach) const {
+                            u32 attrMask, bool approach, const TriangleCache* cache) const {
     if (getListNum() == 0)
         return 0;
     CapsuleWork work(*this, old, capsule, param, approach);
-    const ZeAabb oldBox = colWiden(colBounds(old.p0, old.p1), old.r);
+    // Both boxes with the radius the part callback widens by, so that its box stays inside this one.
+    const ZeAabb oldBox = colWiden(colBounds(old.p0, old.p1), capsule.r);
     const ZeAabb newBox = colWiden(colBounds(capsule.p0, capsule.p1), capsule.r);
     Query query;
     initQuery(query);
@@ -194,8 +195,12 @@ u32 sCollision::moveCapsule(const ZeCapsule& old, ZeCapsule& capsule, u32, const
     query.mpTriangleCallback = capsuleContactCallback;
     query.mpUser = &work;
     query.mAttrMask = attrMask;
-    queryLists(ZeAabb(minimum(oldBox.min, newBox.min), maximum(oldBox.max, newBox.max)), query,
-               param.mListMask);
+    const ZeAabb box(minimum(oldBox.min, newBox.min), maximum(oldBox.max, newBox.max));
+    u32 found = 0;
+    if (!cache || !queryCache(*cache, box, query, param.mListMask, found)) {
+        work.mContactNum = 0;
+        queryLists(box, query, param.mListMask);
+    }
     if (work.mContactNum == 0)
         return 0;
     // The least penetrated contact first.

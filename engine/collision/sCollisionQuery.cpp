@@ -3,7 +3,9 @@
 #include "ZeCollide.h"
 #include "sCollision.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 // Every query keeps its state in a work record on the caller's stack and takes no lock.
 
@@ -339,8 +341,169 @@ u32 sCollision::queryLists(const ZeAabb& box, const Query& query, u32 mask) cons
     return result;
 }
 
+void sCollision::gatherTriangles(const ZeAabb& box, u32 listMask, TriangleCache& cache) const {
+    using Triangle = TriangleCache::Triangle;
+    // The walk of `queryLists` that keeps, instead of testing, every triangle the box reaches.
+    struct Gather {
+        const rCollision& mMesh;
+        TriangleCache& mCache;
+        const ZeAabb& mReach;
+
+        void part(const ZeAabb& parentBox, u32 nodeBase, u32 node, const Triangle& path) {
+            const MeshNode& record = mMesh.getNodes()[nodeBase + node];
+            for (u32 child = 0; child < 2 && mCache.mIsValid; ++child) {
+                const u32 value = record.mChild[child];
+                const bool isLeaf = rCollision::isLeaf(record, child);
+                if (!isLeaf && value == 0)
+                    continue;
+                const ZeAabb childBox = rCollision::getChildBox(parentBox, record, child);
+                Triangle bounds = path;
+                bool isReached = true;
+                for (u32 i = 0; i < 3 && isReached; ++i) {
+                    if ((record.mFlags >> i & 1u) == child) {
+                        isReached = mReach.max[i] - childBox.min[i] > 0.0f;
+                        const bool isFirst = !(bounds.mTested & 1u << i);
+                        bounds.mMin[i] =
+                            isFirst ? childBox.min[i] : std::max(bounds.mMin[i], childBox.min[i]);
+                        bounds.mTested |= 1u << i;
+                    }
+                    if (isReached && (record.mFlags >> (3 + i) & 1u) == child) {
+                        isReached = childBox.max[i] - mReach.min[i] > 0.0f;
+                        const bool isFirst = !(bounds.mTested & 8u << i);
+                        bounds.mMax[i] =
+                            isFirst ? childBox.max[i] : std::min(bounds.mMax[i], childBox.max[i]);
+                        bounds.mTested |= 8u << i;
+                    }
+                }
+                if (!isReached)
+                    continue;
+                if (!isLeaf) {
+                    part(childBox, nodeBase, value, bounds);
+                } else if (mCache.mTriangleNum == TriangleCache::kTriangleMax) {
+                    mCache.mIsValid = false;
+                } else {
+                    const rCollision::Part& owner = *mCache.mPart[mCache.mPartNum - 1].mInfo.mpPart;
+                    bounds.mpTriangle = &mMesh.getPolygons()[owner.mPolygon + value];
+                    mCache.mTriangle[mCache.mTriangleNum++] = bounds;
+                }
+            }
+        }
+    };
+    sQueryNum.fetch_add(1, std::memory_order_relaxed);
+    cache.mPartNum = 0;
+    cache.mTriangleNum = 0;
+    cache.mListMask = listMask;
+    cache.mIsValid = true;
+    for (const List& list : mSbcList) {
+        if (!list.isActive() || !(list.mType & listMask) || !list.mpSbc || list.mpSbc->getNodeNum() == 0)
+            continue;
+        const rCollision& mesh = *list.mpSbc;
+        const Sbc* sbc = getSbc(u32(list.mSbcIndex) & 0xFFFFu);
+        // The tree over the parts: every leaf is a part.
+        const auto visitParts = [&](const auto& self, const ZeAabb& parentBox, u32 node) -> void {
+            const MeshNode& record = mesh.getNodes()[node];
+            for (u32 child = 0; child < 2 && cache.mIsValid; ++child) {
+                const u32 value = record.mChild[child];
+                const bool isLeaf = rCollision::isLeaf(record, child);
+                if (!isLeaf && value == 0)
+                    continue;
+                const ZeAabb partBox = rCollision::getChildBox(parentBox, record, child);
+                if (!isLeaf) {
+                    self(self, partBox, value);
+                    continue;
+                }
+                if (!list.isPartEnabled(value))
+                    continue;
+                if (cache.mPartNum == TriangleCache::kPartMax) {
+                    cache.mIsValid = false;
+                    return;
+                }
+                TriangleCache::Part& part = cache.mPart[cache.mPartNum++];
+                HitInfo& info = part.mInfo;
+                const rCollision::Part& partRecord = mesh.getParts()[value];
+                info.mpList = &list;
+                info.mPartNo = value;
+                info.mpPart = &partRecord;
+                info.mpTriangle = nullptr;
+                info.mpVertex = mesh.getVertices() + partRecord.mVertex;
+                info.mpExtra = mesh.getAuxes() + partRecord.mAux;
+                const Sbc::Parts* transforms = sbc ? sbc->getParts(value) : nullptr;
+                info.mMatrix = transforms ? transforms->mMatrix : ZeMatrix::identity();
+                info.mPrevMatrix = transforms ? transforms->mPrevMatrix : ZeMatrix::identity();
+                const ZeMatrix identity = ZeMatrix::identity();
+                part.mIsFixed = std::memcmp(&info.mMatrix, &identity, sizeof(ZeMatrix)) == 0 &&
+                                std::memcmp(&info.mPrevMatrix, &identity, sizeof(ZeMatrix)) == 0;
+                part.mBox = partBox;
+                part.mReach = box;
+                if (!part.mIsFixed) {
+                    const ZeMatrix toPart = inverse(info.mMatrix);
+                    ZeVector3 lo = transformPoint(box.min, toPart), hi = lo;
+                    for (u32 c = 1; c < 8; ++c) {
+                        const ZeVector3 corner(c & 1 ? box.max.x : box.min.x, c & 2 ? box.max.y : box.min.y,
+                                               c & 4 ? box.max.z : box.min.z);
+                        const ZeVector3 p = transformPoint(corner, toPart);
+                        lo = minimum(lo, p);
+                        hi = maximum(hi, p);
+                    }
+                    part.mReach = ZeAabb(lo, hi);
+                }
+                part.mFirst = cache.mTriangleNum;
+                if (colOverlaps(part.mReach, partBox))
+                    Gather{mesh, cache, part.mReach}.part(partBox, partRecord.mNode, 0, Triangle{});
+                part.mCount = cache.mTriangleNum - part.mFirst;
+            }
+        };
+        visitParts(visitParts, mesh.getBox(), 0);
+        if (!cache.mIsValid)
+            return;
+    }
+}
+
+bool sCollision::queryCache(const TriangleCache& cache, const ZeAabb& box, const Query& query, u32 mask,
+                            u32& result) const {
+    if (!mUseTriangleCache || !cache.mIsValid || (mask & ~cache.mListMask) != 0)
+        return false;
+    const ZeAabb wide = colWiden(box, 1.0f);
+    result = 0;
+    for (u32 p = 0; p < cache.mPartNum; ++p) {
+        const TriangleCache::Part& part = cache.mPart[p];
+        if (!(part.mInfo.mpList->mType & mask))
+            continue;
+        // An untransformed part's callback box lies inside the box it is given: inside the gathered
+        // box, a part without gathered triangles or out of reach has nothing to test.
+        if (part.mIsFixed && colContains(part.mReach, wide) &&
+            (part.mCount == 0 || !colOverlaps(wide, part.mBox)))
+            continue;
+        HitInfo info = part.mInfo;
+        ZeAabb queryBox = wide;
+        if (query.mpPartCallback)
+            query.mpPartCallback(queryBox, info, query.mpUser);
+        if (!colContains(part.mReach, queryBox))
+            return false;
+        if (!colOverlaps(queryBox, part.mBox))
+            continue;
+        for (u32 t = part.mFirst; t < part.mFirst + part.mCount; ++t) {
+            const TriangleCache::Triangle& triangle = cache.mTriangle[t];
+            bool isReached = true;
+            for (u32 i = 0; i < 3 && isReached; ++i) {
+                if (triangle.mTested & 1u << i)
+                    isReached = queryBox.max[i] - triangle.mMin[i] > 0.0f;
+                if (isReached && triangle.mTested & 8u << i)
+                    isReached = triangle.mMax[i] - queryBox.min[i] > 0.0f;
+            }
+            if (!isReached || !rCollision::testType(triangle.mpTriangle->mAttr, query.mAttrMask))
+                continue;
+            info.mpTriangle = triangle.mpTriangle;
+            if (query.mpTriangleCallback)
+                result |= query.mpTriangleCallback(info, query.mpUser);
+        }
+    }
+    return true;
+}
+
 u32 sCollision::checkSegment(const ZeLineSegment& segment, ZeVector3* hitPoint, ZePlane* hitPlane,
-                             const Query* notify, u32 listMask, u32 attrMask) const {
+                             const Query* notify, u32 listMask, u32 attrMask,
+                             const TriangleCache* cache) const {
     if (getListNum() == 0)
         return 0;
     SegmentWork work(*this, segment);
@@ -351,8 +514,14 @@ u32 sCollision::checkSegment(const ZeLineSegment& segment, ZeVector3* hitPoint, 
     query.mpPartCallback = segmentPartCallback;
     query.mpUser = &work;
     query.mAttrMask = attrMask;
-    const u32 result =
-        queryLists(colBounds(segment.p0, segment.p1), query, listMask ? listMask : mDefaultType);
+    const ZeAabb box = colBounds(segment.p0, segment.p1);
+    const u32 mask = listMask ? listMask : mDefaultType;
+    u32 result = 0;
+    // A notified caller sees every new nearest hit once: the cache is tried only without one.
+    if (!cache || notify || !queryCache(*cache, box, query, mask, result)) {
+        work.mBest = kZeFloatMax;
+        result = queryLists(box, query, mask);
+    }
     if (result && hitPoint)
         *hitPoint = work.mPoint;
     if (result && hitPlane)

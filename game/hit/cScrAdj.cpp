@@ -23,6 +23,7 @@ constexpr u32 kScrAdjWallMask = 0x18F400;
 constexpr u32 kQueryList = 1;
 constexpr u64 kAnyStep = 0x4000;  // a push-apart node stood on from any height
 constexpr f32 kDampDot = -0.42f;
+constexpr f32 kCacheReach = 1.0f;  // the gathered stage's margin around the sweep, in radii
 
 bool isFinite(const ZeVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -38,11 +39,12 @@ uCharacter* characterCast(cUnit* unit) { return zeCast<uCharacter>(static_cast<Z
 
 struct cScrAdj::Sweep {
     ZeVector3 mUp;
-    ZeVector3 mOffset;     // the foot offset in world space
-    ZeVector3 mRequested;  // the new position asked for
-    ZeVector3 mMove;       // new - old
-    ZeCapsule mStart;      // foot (p0) and top (p1) at the old place
-    ZeCapsule mEnd;        // and at the new one, moved by the capsule move
+    ZeVector3 mOffset;                                   // the foot offset in world space
+    ZeVector3 mRequested;                                // the new position asked for
+    ZeVector3 mMove;                                     // new - old
+    ZeCapsule mStart;                                    // foot (p0) and top (p1) at the old place
+    ZeCapsule mEnd;                                      // and at the new one, moved by the capsule move
+    const sCollision::TriangleCache* mpCache = nullptr;  // the stage near the sweep, when gathered
 };
 
 cScrAdj::cScrAdj() { mQueryNode.mpGeometry = &mQueryCapsule; }
@@ -145,13 +147,14 @@ cVelderTree::Node* cScrAdj::setObjAdj(cVelderTree::Node* query, cVelderTree::Nod
 
 // The sweeps.
 
-u32 cScrAdj::check(const ZeVector3& from, const ZeVector3& to, ZeVector3* hit, ZeVector3* normal) const {
+u32 cScrAdj::check(const Sweep& sweep, const ZeVector3& from, const ZeVector3& to, ZeVector3* hit,
+                   ZeVector3* normal) const {
     const sCollision* collision = sCollision::spInstance;
     if (!collision)
         return 0;
     ZePlane plane;
     const u32 flags = collision->checkSegment(ZeLineSegment(from, to), hit, &plane, nullptr, mCollisionType,
-                                              mCollisionAttr);
+                                              mCollisionAttr, sweep.mpCache);
     if (flags && normal)
         *normal = normalize(plane.normal());
     return flags;
@@ -189,7 +192,7 @@ u32 cScrAdj::moveSweep(Sweep& sweep, u32 state) const {
     sCollision::MoveParam param;
     param.mMode = state;
     param.mListMask = mCollisionType;
-    return collision->moveCapsule(sweep.mStart, sweep.mEnd, 0, param, mCollisionAttr, true);
+    return collision->moveCapsule(sweep.mStart, sweep.mEnd, 0, param, mCollisionAttr, true, sweep.mpCache);
 }
 
 void cScrAdj::finishSweep(const Sweep& sweep, ZeVector3& position, const ZeVector3& foot, u32 flags) {
@@ -206,9 +209,28 @@ u32 cScrAdj::adjust(const ZeVector3& old, ZeVector3& position, const ZeQuaternio
         return 0;
     const ZeVector3& up = sweep.mUp;
     const ZeVector3 from = old + sweep.mOffset, to = sweep.mRequested + sweep.mOffset;
+    const ZeVector3 probeFrom = from + up * 50.0f, probeTo = to - up * 10.0f;
+
+    // One walk of the stage around the probe and both capsules, a radius wider than the capsule move's
+    // own box; the checks after a push that reach further walk the stage themselves.
+    sCollision::TriangleCache cache;
+    const sCollision* collision = sCollision::spInstance;
+    if (collision && collision->mUseTriangleCache) {
+        const ZeVector3 lo =
+            minimum(minimum(probeFrom, probeTo), minimum(minimum(sweep.mStart.p0, sweep.mStart.p1),
+                                                         minimum(sweep.mEnd.p0, sweep.mEnd.p1)));
+        const ZeVector3 hi =
+            maximum(maximum(probeFrom, probeTo), maximum(maximum(sweep.mStart.p0, sweep.mStart.p1),
+                                                         maximum(sweep.mEnd.p0, sweep.mEnd.p1)));
+        const f32 reach = kCacheReach * mRadius + 2.0f;
+        const ZeVector3 margin(reach, reach, reach);
+        collision->gatherTriangles(ZeAabb(lo - margin, hi + margin),
+                                   mCollisionType ? mCollisionType : collision->mDefaultType, cache);
+        sweep.mpCache = &cache;
+    }
 
     ZeVector3 ground, normal;
-    u32 probe = check(from + up * 50.0f, to - up * 10.0f, &ground, &normal);
+    u32 probe = check(sweep, probeFrom, probeTo, &ground, &normal);
     u32 state = kProbeHit;
     if (probe) {
         mHitPlane = ZeVector4(normal.x, normal.y, normal.z, -dot(normal, ground));
@@ -236,9 +258,9 @@ ZeVector3 cScrAdj::simplePath(const Sweep& sweep, bool isPrecise) {
     const ZeVector3 dir = normalize(sweep.mEnd.p0 - sweep.mStart.p0);
     ZeVector3 foot = sweep.mEnd.p0;
     ZeVector3 hit, normal;
-    if (check(sweep.mStart.p0, sweep.mEnd.p0 + dir * r, &hit, &normal) && dot(normal, dir) < 0.0f) {
+    if (check(sweep, sweep.mStart.p0, sweep.mEnd.p0 + dir * r, &hit, &normal) && dot(normal, dir) < 0.0f) {
         const ZeVector3 q = hit - dir;
-        foot = check(q, q + normal * (2.0f * r), nullptr, nullptr) ? hit - dir * r : q + normal * r;
+        foot = check(sweep, q, q + normal * (2.0f * r), nullptr, nullptr) ? hit - dir * r : q + normal * r;
         if (isPrecise)
             mIsPreciseAdjust = true;
     }
@@ -259,7 +281,7 @@ ZeVector3 cScrAdj::precisePath(Sweep& sweep) {
     // The head against a ceiling edge in the way.
     ZeVector3 dir = normalize(end.p0 - sweep.mStart.p0);
     const ZeVector3 headTo = end.p1 + dir * r;
-    if (check(sweep.mStart.p1, headTo, &hit, &normal) && dot(normal, dir) < 0.0f) {
+    if (check(sweep, sweep.mStart.p1, headTo, &hit, &normal) && dot(normal, dir) < 0.0f) {
         moveEnd(hit - headTo - dir);
         mIsPreciseAdjust = true;
     }
@@ -268,20 +290,20 @@ ZeVector3 cScrAdj::precisePath(Sweep& sweep) {
     ZeVector3 upper = end.p1 + dir * r, lower = end.p0 + dir * r;
     upper.y = std::max(upper.y, end.p1.y);
     lower.y = std::min(lower.y, end.p0.y);
-    if (check(upper, lower, &hit, &normal)) {
+    if (check(sweep, upper, lower, &hit, &normal)) {
         const ZeVector3 front = hit + normal;
         const ZeVector3 from(sweep.mStart.p0.x, std::clamp(front.y, sweep.mStart.p0.y, sweep.mStart.p1.y),
                              sweep.mStart.p0.z);
         ZeVector3 second, secondNormal;
-        if (check(from, front, &second, &secondNormal)) {
+        if (check(sweep, from, front, &second, &secondNormal)) {
             if (dot(secondNormal, dir) < 0.0f) {
                 const ZeVector3 by = second - front - dir;
                 moveEnd(ZeVector3(by.x, 0.0f, by.z));
                 mIsPreciseAdjust = true;
             }
-        } else if (check(lower, upper, &hit, &normal) && normal.y < 0.0f) {
+        } else if (check(sweep, lower, upper, &hit, &normal) && normal.y < 0.0f) {
             moveEnd(hit - upper - kUp * r);
-            if (check(end.p1, end.p0 - kUp * r, &hit, &normal) && normal.y >= 0.0f) {
+            if (check(sweep, end.p1, end.p0 - kUp * r, &hit, &normal) && normal.y >= 0.0f) {
                 moveEnd(hit + kUp * (r + 1.0f) - end.p0);
                 mIsPreciseAdjust = true;
             }
@@ -305,8 +327,8 @@ u32 cScrAdj::adjustSweepWall(const ZeVector3& old, ZeVector3& position, const Ze
         const ZeVector3 normal = normalize(plane.normal());
         if (dot(normal, dir) <= 0.0f) {
             const ZeVector3 q = hit - dir;
-            foot =
-                check(q, q + normal * mRadius, nullptr, nullptr) ? hit - dir * mRadius : q + normal * mRadius;
+            foot = check(sweep, q, q + normal * mRadius, nullptr, nullptr) ? hit - dir * mRadius
+                                                                           : q + normal * mRadius;
         }
     }
     finishSweep(sweep, position, foot, moved);
@@ -320,7 +342,7 @@ u32 cScrAdj::adjustSweep(const ZeVector3& old, ZeVector3& position, const ZeQuat
     const u32 moved = moveSweep(sweep, 0);
     ZeVector3 foot = sweep.mEnd.p0;
     ZeVector3 hit, normal;
-    if (check(sweep.mStart.p0, foot, &hit, &normal))
+    if (check(sweep, sweep.mStart.p0, foot, &hit, &normal))
         foot = hit + normal;
     finishSweep(sweep, position, foot, moved);
     return moved;

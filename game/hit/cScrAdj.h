@@ -94,6 +94,8 @@ private:
     void finishSweep(const Sweep& sweep, ZeVector3& position, const ZeVector3& foot, u32 flags);
     ZeVector3 simplePath(const Sweep& sweep, bool isPrecise);
     ZeVector3 precisePath(Sweep& sweep);
-    /// `checkSegment` with the unit's own type and mask; the normal normalised.
-    u32 check(const ZeVector3& from, const ZeVector3& to, ZeVector3* hit, ZeVector3* normal) const;
+    /// `checkSegment` with the unit's own type and mask, over the sweep's gathered stage when it has one;
+    /// the normal normalised.
+    u32 check(const Sweep& sweep, const ZeVector3& from, const ZeVector3& to, ZeVector3* hit,
+              ZeVector3* normal) const;
 };

@@ -1,3 +1,4 @@
+#include "ColQuery.h"
 #include "CollisionTestSupport.h"
 #include "FwTestMain.h"
 #include "ZeRandom.h"
@@ -200,4 +201,72 @@ TEST(CollisionRandom, jobThreadsGiveTheSameAnswersAsTheMainThread) {
                 << "probe " << i << " on job thread " << batches[b].mThreads[k];
         }
     }
+}
+
+TEST(CollisionRandom, aTriangleCacheAnswersAsTheWalksAndWalksWhereItCannot) {
+    ZeRandom random(4242);
+    const SbcBuilder builder = randomScene(random);
+    SceneSystem scene(builder, false);
+    const sCollision& system = scene.mSystem;
+    auto coordinate = [&](f32 range) { return (random.nextFloat() - 0.5f) * range; };
+    u32 cached = 0, walked = 0, overflowed = 0, hits = 0, contacts = 0;
+    for (u32 place = 0; place < 400; ++place) {
+        // Mostly unit-sized boxes; now and then one over most of the scene, more than a cache holds.
+        const f32 half = place % 20 == 0 ? 700.0f : 40.0f + random.nextFloat() * 200.0f;
+        const ZeVector3 centre(coordinate(1300), coordinate(200), coordinate(1300));
+        const ZeVector3 extent(half, half, half);
+        sCollision::TriangleCache cache;
+        system.gatherTriangles(ZeAabb(centre - extent, centre + extent), 1, cache);
+        overflowed += !cache.isValid();
+        for (u32 q = 0; q < 8; ++q) {
+            // Queries around the box's centre, some reaching out of it.
+            const f32 spread = half * (q < 6 ? 0.8f : 2.5f);
+            const ZeVector3 a =
+                centre + ZeVector3(coordinate(spread), coordinate(spread), coordinate(spread));
+            const ZeVector3 b =
+                q % 2 ? a - ZeVector3(0, 200, 0)
+                      : a + ZeVector3(coordinate(spread), coordinate(spread), coordinate(spread));
+            const u32 attr = q % 3 ? 0x3FFFFF00u : 0x300u;
+            // The default list mask reaches past the gathered slots' type: those segments walk.
+            const u32 lists = q % 4 == 3 ? 0u : 1u;
+            const u32 before = colQueryNum();
+            ZeVector3 point[2];
+            ZePlane plane[2];
+            const u32 hit0 =
+                system.checkSegment(ZeLineSegment(a, b), &point[0], &plane[0], nullptr, lists, attr, &cache);
+            (colQueryNum() == before ? cached : walked) += 1;
+            const u32 hit1 =
+                system.checkSegment(ZeLineSegment(a, b), &point[1], &plane[1], nullptr, lists, attr);
+            ASSERT_EQ(hit0, hit1) << "segment " << place << "." << q;
+            hits += hit0 != 0;
+            if (hit0) {
+                ASSERT_TRUE(same(point[0], point[1]) && same(plane[0], plane[1]))
+                    << "segment " << place << "." << q;
+            }
+
+            const f32 r = 10.0f + random.nextFloat() * 30.0f;
+            const ZeCapsule old(a + ZeVector3(0, 60, 0), a + ZeVector3(0, 140, 0), r);
+            const ZeVector3 move(coordinate(120), coordinate(120) - 30.0f, coordinate(120));
+            ZeCapsule moved[2];
+            u32 flags[2];
+            sCollision::MoveParam param;
+            param.mMode = q % 3;
+            param.mListMask = 1;
+            for (u32 k = 0; k < 2; ++k) {
+                moved[k] = ZeCapsule(old.p0 + move, old.p1 + move, r);
+                flags[k] =
+                    system.moveCapsule(old, moved[k], 0, param, attr, q % 4 != 0, k ? nullptr : &cache);
+            }
+            ASSERT_EQ(flags[0], flags[1]) << "capsule " << place << "." << q;
+            contacts += flags[0] != 0;
+            ASSERT_TRUE(same(moved[0].p0, moved[1].p0) && same(moved[0].p1, moved[1].p1))
+                << "capsule " << place << "." << q;
+        }
+    }
+    // Both ways of answering were taken often enough for the comparison to mean something.
+    EXPECT_GT(cached, 800u);
+    EXPECT_GT(walked, 200u);
+    EXPECT_GT(overflowed, 0u);
+    EXPECT_GT(hits, 400u);
+    EXPECT_GT(contacts, 200u);
 }

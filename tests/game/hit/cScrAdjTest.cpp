@@ -1,12 +1,15 @@
 #include "cScrAdj.h"
+#include "ColQuery.h"
 #include "CollisionTestSupport.h"
 #include "ObjAdjSceneSupport.h"
 #include "VelderTreeTestSupport.h"
 #include "ZeProperty.h"
+#include "ZeRandom.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -223,6 +226,59 @@ TEST(StageAdjust, preciseChecksMarkTheFramesTheyCorrect) {
         }
         EXPECT_NEAR(position.y, 0.0f, 0.1f);
     }
+}
+
+TEST(StageAdjust, theGatheredStageGivesTheAnswersOfWalkingItForEveryQuery) {
+    // Besides the floor and the wall: a flight of steps, a raised platform with its edge, a low
+    // ceiling to walk under, a ramp and a second part of posts.
+    Stage stage([](SbcBuilder& builder) {
+        for (u32 s = 0; s < 6; ++s)
+            addBox(builder, ZeVector3(-400 + 40.0f * f32(s), 0, -400),
+                   ZeVector3(-360 + 40.0f * f32(s), 15.0f * f32(s + 1), -250));
+        addBox(builder, ZeVector3(-300, 0, 50), ZeVector3(-100, 60, 300));
+        addBox(builder, ZeVector3(0, 110, -300), ZeVector3(90, 140, -100));
+        builder.addQuad(ZeVector3(150, 0, -400), ZeVector3(150, 0, 0), ZeVector3(400, 120, 0),
+                        ZeVector3(400, 120, -400));
+        builder.addPart();
+        for (u32 p = 0; p < 8; ++p) {
+            const ZeVector3 at(-350 + 90.0f * f32(p), 0, 380 - 70.0f * f32(p % 3));
+            addBox(builder, at, at + ZeVector3(20, 160, 20));
+        }
+    });
+    ZeRandom random(90210);
+    auto coordinate = [&](f32 range) { return (random.nextFloat() - 0.5f) * range; };
+    u32 walks[2] = {};
+    u32 corrected = 0;
+    for (u32 walker = 0; walker < 300; ++walker) {
+        cScrAdj adjuster[2] = {setUp(walker % 2 == 0), setUp(walker % 2 == 0)};
+        ZeVector3 at(coordinate(900), random.nextFloat() * 80.0f, coordinate(900));
+        const ZeQuaternion tilt = walker % 5 == 0 ? normalize(ZeQuaternion(0.1f, 0, 0.05f, 1)) : kUpright;
+        for (u32 step = 0; step < 12; ++step) {
+            // Mostly walking steps, now and then a long jump through whatever is in the way.
+            const f32 stride = step % 6 == 5 ? 400.0f : 60.0f;
+            const ZeVector3 wanted =
+                at + ZeVector3(coordinate(stride), coordinate(40.0f), coordinate(stride));
+            ZeVector3 position[2] = {wanted, wanted};
+            u32 flags[2];
+            for (u32 k = 0; k < 2; ++k) {
+                stage.mCollision.mUseTriangleCache = k == 0;
+                const u32 before = colQueryNum();
+                flags[k] = adjuster[k].adjust(at, position[k], tilt);
+                walks[k] += colQueryNum() - before;
+            }
+            SCOPED_TRACE(testing::Message() << "walker " << walker << " step " << step);
+            ASSERT_EQ(flags[0], flags[1]);
+            ASSERT_EQ(std::memcmp(&position[0], &position[1], sizeof(ZeVector3)), 0);
+            ASSERT_EQ(std::memcmp(&adjuster[0].mHitPlane, &adjuster[1].mHitPlane, sizeof(ZeVector4)), 0);
+            ASSERT_EQ(std::memcmp(&adjuster[0].mAdjVec, &adjuster[1].mAdjVec, sizeof(ZeVector3)), 0);
+            ASSERT_EQ(adjuster[0].mIsPreciseAdjust, adjuster[1].mIsPreciseAdjust);
+            corrected += lengthSq(adjuster[0].mAdjVec) > 1.0f;
+            at = position[0];
+        }
+    }
+    // The walks met the stage, and the gathered stage spared most of the walks.
+    EXPECT_GT(corrected, 600u);
+    EXPECT_LT(walks[0] * 2, walks[1]);
 }
 
 TEST(StageAdjust, sweepVariantsEndInTheirOwnFinalTests) {
