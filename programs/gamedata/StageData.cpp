@@ -60,6 +60,91 @@ struct StageSolid {
     u32 mColour;
 };
 
+/// The values a stage's files differ by: their paths, the ground's corners and height, the lowest floor
+/// under it, the start on the ground's centre line and the model slot of the sky.
+struct StagePlan {
+    const char* mpModel;
+    const char* mpSky;
+    const char* mpSkyTexture;
+    const char* mpLayout;  // script list, trigger areas, scene boxes; the light timeline adds "scr"
+    const char* mpBank;
+    const char* mpPhysics;
+    const char* mpRoute;
+    const char* mpSegment;
+    f32 mMinX, mMaxX, mMinZ, mMaxZ;
+    f32 mGround, mFloor;
+    f32 mStartZ;
+    s32 mSkySlot;
+};
+
+constexpr StagePlan kYardPlan = {kStageModel,
+                                 kSkyModel,
+                                 kSkyTexture,
+                                 kStageLayout,
+                                 kStageBank,
+                                 "havokdata\\havs223",
+                                 "tool\\route\\route_0223",
+                                 "SoundN\\seg\\m00s223",
+                                 kStageMinX,
+                                 kStageMaxX,
+                                 kStageMinZ,
+                                 kStageMaxZ,
+                                 0.0f,
+                                 -434.0f,
+                                 kStageStartZ,
+                                 1};
+
+// Stage 0x104, the quay town. Its script shows model slot 0 or 1 by a mission flag, so the sky takes slot 2.
+constexpr StagePlan kQuayPlan = {"scr\\stage1\\s104\\s104",
+                                 "scr\\stage1\\s104\\s104sky",
+                                 "scr\\stage1\\s104\\s104sky_BM",
+                                 "tool\\mission10\\s104",
+                                 "ST\\ST_0104\\ST_0104",
+                                 "havokdata\\havs104",
+                                 "tool\\route\\route_0104",
+                                 "SoundN\\seg\\m01s104",
+                                 kQuayMinX,
+                                 kQuayMaxX,
+                                 kQuayMinZ,
+                                 kQuayMaxZ,
+                                 kQuayGround,
+                                 kQuayFloor,
+                                 kQuayStartZ,
+                                 2};
+// The sea wall drops from the ground to the seabed, which lies above the lowest floor and reaches out under
+// the water; a parapet runs round the quay's edge.
+constexpr f32 kSeabed = -22000.0f, kSeaReach = 3000.0f, kParapetHeight = 240.0f, kParapetThick = 60.0f;
+// The beacon's platform at the street's north end, its ramp, and the beacon's mast behind the goal.
+constexpr f32 kOutpostTop = 300.0f, kOutpostRampZ = 4600.0f, kOutpostMinZ = 5600.0f, kOutpostMaxZ = 6800.0f;
+constexpr u32 kPavingA = 0x8A8478, kPavingB = 0x7C766C, kSeaWall = 0x5E5A52, kSand = 0x6E6450,
+              kWater = 0x2C5A78, kBrick = 0x9A6E56, kPlaster = 0x8C9AA0;
+
+/// The quay's solids, their heights over its ground: the parapets round its edge, four houses along the
+/// street, crates and low walls for cover beside it, the beacon's platform and its mast.
+constexpr StageSolid kQuaySolids[] = {
+    {{kQuayMinX - kParapetThick, 0, kQuayMinZ - kParapetThick},
+     {kQuayMaxX + kParapetThick, kParapetHeight, kQuayMinZ},
+     kSeaWall},
+    {{kQuayMinX - kParapetThick, 0, kQuayMaxZ},
+     {kQuayMaxX + kParapetThick, kParapetHeight, kQuayMaxZ + kParapetThick},
+     kSeaWall},
+    {{kQuayMinX - kParapetThick, 0, kQuayMinZ}, {kQuayMinX, kParapetHeight, kQuayMaxZ}, kSeaWall},
+    {{kQuayMaxX, 0, kQuayMinZ}, {kQuayMaxX + kParapetThick, kParapetHeight, kQuayMaxZ}, kSeaWall},
+    {{-3000, 0, -1000}, {-1800, 600, 500}, kBrick},
+    {{-3000, 0, 1500}, {-1800, 700, 3200}, kPlaster},
+    {{1800, 0, -500}, {3000, 600, 1200}, kPlaster},
+    {{1800, 0, 2400}, {3000, 650, 3800}, kBrick},
+    {{-600, 0, -800}, {-480, 120, -680}, kWood},
+    {{300, 0, 1000}, {1200, 120, 1060}, kConcrete},
+    {{-1200, 0, 2600}, {-400, 120, 2660}, kConcrete},
+    {{600, 0, 3800}, {720, 120, 3920}, kWood},
+    {{-1000, 0, 4600}, {-880, 240, 4720}, kWood},
+    {{-1200, 0, kOutpostMinZ}, {1200, kOutpostTop, kOutpostMaxZ}, kConcreteDark},
+    {{-75, kOutpostTop, 6700}, {75, kOutpostTop + 600, 6800}, kGoalPaint},
+};
+// The creature lies buried between the east houses, off the street.
+constexpr ZeVector3 kQuayCreature = {2400.0f, kQuayGround, 1800.0f};
+
 /// The solids standing on the ground: the walls around the yard, the raised block, the goal's platform, the
 /// low walls and crates that give cover, two pillars, the wall that shuts the creature's lair east of the
 /// start off from the yard's north, and the rail along the trench's edge from beside the start to the lair.
@@ -101,6 +186,7 @@ constexpr StageRamp kRamps[] = {
     {-3500, -2500, 3700, 2500, 0, kBlockTop, 0, true},
     {-600, 600, 4000, 4800, 0, kPlatformTop, 0, true},
 };
+constexpr StageRamp kQuayRamp = {-500, 500, kOutpostRampZ, kOutpostMinZ, 0, kOutpostTop, 0, true};
 
 /// Whether the yard's ground tile with its lower corner at (x, z) is cut away: it lies in the pit, whose
 /// floor is lower, or in the trench, which has none.
@@ -108,9 +194,11 @@ bool isCutTile(f32 x, f32 z) {
     return (x >= kPitMinX && x < kPitMaxX && z >= kPitMinZ && z < kPitMaxZ) || z < kTrenchMaxZ;
 }
 
-void addBoxFaces(std::vector<StageFace>& faces, const ZeVector3& lo, const ZeVector3& hi, u32 colour) {
+void addBoxFaces(std::vector<StageFace>& faces, const ZeVector3& lo, const ZeVector3& hi, u32 colour,
+                 bool hasTop = true) {
     const f32 x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
-    faces.push_back({{{x0, y1, z1}, {x1, y1, z1}, {x0, y1, z0}, {x1, y1, z0}}, colour});  // top
+    if (hasTop)
+        faces.push_back({{{x0, y1, z1}, {x1, y1, z1}, {x0, y1, z0}, {x1, y1, z0}}, colour});
     faces.push_back({{{x0, y0, z1}, {x1, y0, z1}, {x0, y1, z1}, {x1, y1, z1}}, colour});  // +z
     faces.push_back({{{x1, y0, z0}, {x0, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}, colour});  // -z
     faces.push_back({{{x1, y0, z1}, {x1, y0, z0}, {x1, y1, z1}, {x1, y1, z0}}, colour});  // +x
@@ -159,13 +247,13 @@ void forEachTriangle(const StageFace& face, Emit emit) {
 std::vector<u8> asBytes(const std::string& text) { return std::vector<u8>(text.begin(), text.end()); }
 
 /// The stage model: one joint at the origin, every face in its colour.
-DataFile stageModel(const std::vector<StageFace>& faces) {
+DataFile stageModel(const StagePlan& plan, const std::vector<StageFace>& faces) {
     figure_file::FigureDesc d;
     d.mJoints = {{0xFF, {0, 0, 0}}};
     for (const StageFace& face : faces)
         d.mQuads.push_back(
             {0, {face.mCorner[0], face.mCorner[1], face.mCorner[2], face.mCorner[3]}, face.mColour});
-    return figureFile(kStageModel, d);
+    return figureFile(plan.mpModel, d);
 }
 
 /// An IEEE half of `v` (0 to 65504, no denormals), as the sky's texture coordinates are stored.
@@ -180,9 +268,9 @@ u16 halfOf(f32 v) {
     return u16(u32(exponent) << 10 | ((bits >> 13) & 0x3FF));
 }
 
-/// The sky: a box 60 km wide around the yard seen from inside, its sides running from the zenith's blue
-/// down to the pale horizon of a gradient texture, the models' vertex without joints.
-std::vector<DataFile> skyFiles() {
+/// The sky: a box 60 km wide around the stage seen from inside, its sides running from the zenith's blue
+/// down to the pale horizon of a gradient texture at the ground's height, the models' vertex without joints.
+std::vector<DataFile> skyFiles(const StagePlan& plan) {
     constexpr u32 kWidth = 4, kHeight = 32;
     std::vector<u8> texels(kWidth * kHeight * 4);
     for (u32 y = 0; y < kHeight; ++y) {
@@ -196,7 +284,8 @@ std::vector<DataFile> skyFiles() {
     cTextureWriter writer(rTexture::Kind2D, 21, kWidth, kHeight, 1, 1);
     writer.setLevel(0, 0, texels.data(), u32(texels.size()));
 
-    constexpr f32 kHalf = 30000.0f, kCentreZ = 1000.0f;
+    constexpr f32 kHalf = 30000.0f;
+    const f32 centreZ = (plan.mMinZ + plan.mMaxZ) * 0.5f, base = plan.mGround;
     ModelDesc m;
     const auto put = [&](const ZeVector3& p, const ZeVector3& n, f32 v) {
         std::vector<u8>& out = m.mVertex[0];
@@ -214,8 +303,10 @@ std::vector<DataFile> skyFiles() {
     // Four walls from the zenith's row at their tops to the horizon's at ground level, a lid above and a
     // floor below, each seen from inside.
     const f32 lo = -kHalf, hi = kHalf, top = kHalf, low = -2000.0f;
-    const ZeVector3 corners[4] = {
-        {lo, 0, lo + kCentreZ}, {hi, 0, lo + kCentreZ}, {hi, 0, hi + kCentreZ}, {lo, 0, hi + kCentreZ}};
+    const ZeVector3 corners[4] = {{lo, base, lo + centreZ},
+                                  {hi, base, lo + centreZ},
+                                  {hi, base, hi + centreZ},
+                                  {lo, base, hi + centreZ}};
     u32 vertex = 0;
     const auto strip = [&](const ZeVector3 quad[4], f32 vLow, f32 vHigh) {
         const ZeVector3 n = normalize(cross(quad[1] - quad[0], quad[2] - quad[0]));
@@ -243,14 +334,14 @@ std::vector<DataFile> skyFiles() {
                                 corners[0] + ZeVector3(0, low, 0), corners[1] + ZeVector3(0, low, 0)};
     strip(floor, 1.0f, 1.0f);
     m.mVertexNum = vertex;
-    m.mTextures = {kSkyTexture};
+    m.mTextures = {plan.mpSkyTexture};
     constexpr u32 kSkyVertexKind = 2;
     m.mMaterials.push_back(
         modelMaterial(sShader::hashName("tCvMaterialStandard"), kSkyVertexKind, kSkyVertexKind, {1}));
     cModelData::Bound bound = {};
-    const f32 boundSphere[4] = {0, 0, kCentreZ, kHalf * 1.8f};
+    const f32 boundSphere[4] = {0, base, centreZ, kHalf * 1.8f};
     std::copy(boundSphere, boundSphere + 4, bound.mSphere);
-    const f32 boundMin[3] = {lo, low, lo + kCentreZ}, boundMax[3] = {hi, top, hi + kCentreZ};
+    const f32 boundMin[3] = {lo, base + low, lo + centreZ}, boundMax[3] = {hi, base + top, hi + centreZ};
     std::copy(boundMin, boundMin + 3, bound.mMin);
     std::copy(boundMax, boundMax + 3, bound.mMax);
     for (u32 axis = 0; axis < 3; ++axis) {
@@ -268,12 +359,12 @@ std::vector<DataFile> skyFiles() {
     std::copy(boundMin, boundMin + 3, m.mBoxMin);
     std::copy(boundMax, boundMax + 3, m.mBoxMax);
     m.mLightGroup = 1;
-    return {{nativeDataPath(kSkyModel, "mod"), asBytes(buildModel(m))},
-            {nativeDataPath(kSkyTexture, "tex"), writer.bytes()}};
+    return {{nativeDataPath(plan.mpSky, "mod"), asBytes(buildModel(m))},
+            {nativeDataPath(plan.mpSkyTexture, "tex"), writer.bytes()}};
 }
 
 /// The static collision of every face, one part per 500 triangles.
-DataFile stageCollision(const std::vector<StageFace>& faces) {
+DataFile stageCollision(const StagePlan& plan, const std::vector<StageFace>& faces) {
     SbcBuilder builder;
     u32 inPart = 0;
     builder.addPart();
@@ -287,12 +378,13 @@ DataFile stageCollision(const std::vector<StageFace>& faces) {
             ++inPart;
         });
     }
-    return {nativeDataPath(kStageModel, "sbc"), asBytes(builder.build())};
+    return {nativeDataPath(plan.mpModel, "sbc"), asBytes(builder.build())};
 }
 
 /// The physics world's stage: one fixed mesh of every face in metres, each triangle of the ground's
-/// material, and below the trench the abyss plane of its own material.
-std::vector<DataFile> stagePhysics(const std::vector<StageFace>& faces) {
+/// material, and the abyss faces of their own material.
+std::vector<DataFile> stagePhysics(const StagePlan& plan, const std::vector<StageFace>& faces,
+                                   const std::vector<StageFace>& abyss) {
     std::vector<ZeFloat3> vertices;
     std::vector<u32> indices;
     std::vector<u8> materials;
@@ -307,24 +399,20 @@ std::vector<DataFile> stagePhysics(const std::vector<StageFace>& faces) {
     };
     for (const StageFace& face : faces)
         addFace(face, kGroundMaterial);
-    addFace({{{kStageMinX, kAbyssY, kTrenchMaxZ},
-              {kStageMaxX, kAbyssY, kTrenchMaxZ},
-              {kStageMinX, kAbyssY, kStageMinZ},
-              {kStageMaxX, kAbyssY, kStageMinZ}},
-             0},
-            kAbyssMaterial);
+    for (const StageFace& face : abyss)
+        addFace(face, kAbyssMaterial);
     const u32 triangles = u32(indices.size() / 3);
     cPhysicsPackWriter writer;
     writer.setWorld({{0.0f, -9.8f, 0.0f}, 2000.0f, 0.1f, 4, 1, 1});
     const u32 mesh = writer.mesh(vertices.data(), u32(vertices.size()), indices.data(), triangles);
     writer.addBody(writer.addSystem(), {}, mesh);
-    return {{nativeDataPath("havokdata\\havs223", "hkx"), writer.finish()},
-            {nativeDataPath("havokdata\\havs223", "hkm"), materials}};
+    return {{nativeDataPath(plan.mpPhysics, "hkx"), writer.finish()},
+            {nativeDataPath(plan.mpPhysics, "hkm"), materials}};
 }
 
 /// The script list: the stage model and sky, the collision, the start, the bounds with the bottom 1000
 /// below the lowest floor, and the stage's bank.
-DataFile scriptList() {
+DataFile scriptList(const StagePlan& plan) {
     rScrList list;
     list.create();
     struct Entry {
@@ -333,14 +421,14 @@ DataFile scriptList() {
         s32 mPara[4];
     };
     const Entry entries[] = {
-        {1, kStageModel, {0, 0, 0, 0}},
-        {1, kSkyModel, {1, 0, 1, 0}},
-        {2, kStageModel, {0, 3, 0, 0}},
-        {5, "", {0, 0, s32(kStageStartZ), 0}},
+        {1, plan.mpModel, {0, 0, 0, 0}},
+        {1, plan.mpSky, {plan.mSkySlot, 0, 1, 0}},
+        {2, plan.mpModel, {0, 3, 0, 0}},
+        {5, "", {0, s32(plan.mGround), s32(plan.mStartZ), 0}},
         {6, "", {0, 0, 0, 0}},
-        {7, "", {s32(kStageMinX) - 400, -434 - 1000, s32(kStageMinZ) - 400, 0}},
-        {8, "", {s32(kStageMaxX) + 400, 6000, s32(kStageMaxZ) + 400, 0}},
-        {9, kStageBank, {0, 0, 0, 0}},
+        {7, "", {s32(plan.mMinX) - 400, s32(plan.mFloor) - 1000, s32(plan.mMinZ) - 400, 0}},
+        {8, "", {s32(plan.mMaxX) + 400, s32(plan.mGround) + 6000, s32(plan.mMaxZ) + 400, 0}},
+        {9, plan.mpBank, {0, 0, 0, 0}},
     };
     for (u32 i = 0; i < std::size(entries); ++i) {
         auto* entry = static_cast<rScrList::ScrListTable*>(list.mScrListTable.get(i));
@@ -351,12 +439,12 @@ DataFile scriptList() {
         entry->mPara3 = entries[i].mPara[2];
         entry->mPara4 = entries[i].mPara[3];
     }
-    return {nativeDataPath(kStageLayout, "rsl"), savedBytes(list, false)};
+    return {nativeDataPath(plan.mpLayout, "rsl"), savedBytes(list, false)};
 }
 
 /// The script timeline: a sun from the upper left behind the start and a sky-and-ground ambient light,
 /// set once at its first frame.
-DataFile lightTimeline() {
+DataFile lightTimeline(const StagePlan& plan) {
     using W = rSchedulerWriter;
     W writer;
     writer.mFrameNum = 1;
@@ -386,14 +474,14 @@ DataFile lightTimeline() {
     vectorTrack(ambientTrack, "mColor", ZeProperty::TypeVector4, {0.42f, 0.46f, 0.54f, 0.0f});
     vectorTrack(ambientTrack, "mRevColor", ZeProperty::TypeVector3, {0.24f, 0.22f, 0.18f, 0.0f});
     vectorTrack(ambientTrack, "mDir", ZeProperty::TypeVector3, {0.0f, 1.0f, 0.0f, 0.0f});
-    return {nativeDataPath(std::string(kStageLayout) + "scr", "sdl"), asBytes(writer.build())};
+    return {nativeDataPath(std::string(plan.mpLayout) + "scr", "sdl"), asBytes(writer.build())};
 }
 
 /// The scene boxes: one zone over every point that fogs the distance toward the sky's horizon.
-DataFile sceneBoxes() {
+DataFile sceneBoxes(const StagePlan& plan) {
     cLayoutResourceXml<rSceneBoxLayout> layout;
-    layout.mGridPoint0 = {kStageMinX, 0, kStageMinZ};
-    layout.mGridPoint1 = {kStageMaxX, 0, kStageMaxZ};
+    layout.mGridPoint0 = {plan.mMinX, plan.mGround, plan.mMinZ};
+    layout.mGridPoint1 = {plan.mMaxX, plan.mGround, plan.mMaxZ};
     layout.resizeInfo(1);
     rSceneBoxLayout::LayoutInfo zone;
     zone.mShape = 5;
@@ -402,70 +490,94 @@ DataFile sceneBoxes() {
     zone.mFogEnd = 20000.0f;
     zone.mFogColor = {0.84f, 0.86f, 0.9f, 1.0f};
     layout.setInfo(&zone, 0);
-    return {nativeDataPath(kStageLayout, "sbl"), savedBytes(layout, true)};
+    return {nativeDataPath(plan.mpLayout, "sbl"), savedBytes(layout, true)};
 }
 
-/// The trigger areas: a checkpoint halfway down the yard and the goal, which sets the mission's clear flag
-/// (bit 0x1 of mission word 7: flag kind 15, bit 31).
-DataFile triggerAreas() {
-    cLayoutResourceXml<rAreaHitLayout> layout;
-    layout.resizeInfo(2);
-    const auto prism = [](rAreaHitLayout::LayoutInfo& area, f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h) {
-        // The corners go round from the near left one along +z first: the way round the area test takes.
-        area.mShape = 1;
-        area.mSetPos[0] = {x0, 0, z0};
-        area.mSetPos[1] = {x0, 0, z1};
-        area.mSetPos[2] = {x1, 0, z1};
-        area.mSetPos[3] = {x1, 0, z0};
-        area.mPosY = y;
-        area.mHeight = h;
-    };
-    rAreaHitLayout::LayoutInfo checkpoint;
-    prism(checkpoint, kStageMinX, 1500, kStageMaxX, 2000, -500, 1500);
-    checkpoint.mSuccess = 0x200;
-    checkpoint.mContinuePos = {0, 0, 1750};
-    layout.setInfo(&checkpoint, 0);
-    rAreaHitLayout::LayoutInfo goal;
-    prism(goal, kGoalMinX, kGoalMinZ, kGoalMaxX, kGoalMaxZ, kPlatformTop - 50, 600);
+/// An upright prism over the rectangle from (x0, z0) to (x1, z1), from height y up by h. The corners go
+/// round from the near left one along +z first: the way round the area and zone tests take.
+template <class Area>
+void setPrism(Area& area, f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h, f32 cornerY) {
+    area.mShape = 1;
+    area.mSetPos[0] = {x0, cornerY, z0};
+    area.mSetPos[1] = {x0, cornerY, z1};
+    area.mSetPos[2] = {x1, cornerY, z1};
+    area.mSetPos[3] = {x1, cornerY, z0};
+    area.mPosY = y;
+    area.mHeight = h;
+}
+
+/// A trigger area's prism; its corners lie at height 0, the prism's own height is its test.
+rAreaHitLayout::LayoutInfo areaHit(f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h) {
+    rAreaHitLayout::LayoutInfo area;
+    setPrism(area, x0, z0, x1, z1, y, h, 0.0f);
+    return area;
+}
+
+/// The goal's area, which sets the mission's clear flag (bit 0x1 of mission word 7: flag kind 15, bit 31).
+rAreaHitLayout::LayoutInfo goalArea(f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h) {
+    rAreaHitLayout::LayoutInfo goal = areaHit(x0, z0, x1, z1, y, h);
     goal.mSuccess = 0x40;
     goal.mSuccessFlag1Ctrl = 1;
     goal.mSuccessFlag1Kind = 15;
     goal.mSuccessFlag1No = 31;
-    layout.setInfo(&goal, 1);
-    return {nativeDataPath(kStageLayout, "ahl"), savedBytes(layout, true)};
+    return goal;
 }
 
-/// The sound segments: the pit hums from its nearest point, and the goal chimes once on entering.
-DataFile soundSegments() {
+/// A checkpoint across the stage from z0 to z1 that continues play at its middle.
+rAreaHitLayout::LayoutInfo checkpointArea(const StagePlan& plan, f32 z0, f32 z1) {
+    rAreaHitLayout::LayoutInfo checkpoint = areaHit(plan.mMinX, z0, plan.mMaxX, z1, plan.mGround - 500, 1500);
+    checkpoint.mSuccess = 0x200;
+    checkpoint.mContinuePos = {0, plan.mGround, (z0 + z1) * 0.5f};
+    return checkpoint;
+}
+
+DataFile triggerAreaFile(const StagePlan& plan, const std::vector<rAreaHitLayout::LayoutInfo>& areas) {
+    cLayoutResourceXml<rAreaHitLayout> layout;
+    layout.resizeInfo(u32(areas.size()));
+    for (u32 i = 0; i < areas.size(); ++i)
+        layout.setInfo(&areas[i], i);
+    return {nativeDataPath(plan.mpLayout, "ahl"), savedBytes(layout, true)};
+}
+
+/// The yard's trigger areas: a checkpoint halfway down the yard and the goal on the platform.
+DataFile yardTriggerAreas() {
+    return triggerAreaFile(kYardPlan,
+                           {checkpointArea(kYardPlan, 1500, 2000),
+                            goalArea(kGoalMinX, kGoalMinZ, kGoalMaxX, kGoalMaxZ, kPlatformTop - 50, 600)});
+}
+
+/// The quay's trigger areas: a checkpoint halfway up the street and the beacon's goal.
+DataFile quayTriggerAreas() {
+    return triggerAreaFile(kQuayPlan, {checkpointArea(kQuayPlan, 2000, 2500),
+                                       goalArea(kBeaconMinX, kBeaconMinZ, kBeaconMaxX, kBeaconMaxZ,
+                                                kQuayGround + kOutpostTop - 50, 600)});
+}
+
+/// A sound zone's prism, its centre in the middle.
+rSoundSeg::LayoutInfo soundZone(f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h) {
+    rSoundSeg::LayoutInfo item;
+    setPrism(item, x0, z0, x1, z1, y, h, y);
+    item.mSetPosC = {(x0 + x1) * 0.5f, y + h * 0.5f, (z0 + z1) * 0.5f};
+    return item;
+}
+
+/// The sound segments: a hum from the nearest point of the first prism, and a chime once on entering the
+/// second, both from the stage's bank.
+DataFile soundSegments(const StagePlan& plan, rSoundSeg::LayoutInfo hum, rSoundSeg::LayoutInfo chime) {
     cLayoutResourceXml<rSoundSeg> layout;
     layout.resizeInfo(2);
     const u64 bank =
-        sResource::makeKey(&rSoundRequest::sClassRecord, (std::string("SoundN\\se\\") + kStageBank).c_str());
-    const auto prism = [](rSoundSeg::LayoutInfo& item, f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h) {
-        // Round the way the zone test takes them, as the trigger areas' corners.
-        item.mShape = 1;
-        item.mSetPos[0] = {x0, y, z0};
-        item.mSetPos[1] = {x0, y, z1};
-        item.mSetPos[2] = {x1, y, z1};
-        item.mSetPos[3] = {x1, y, z0};
-        item.mSetPosC = {(x0 + x1) * 0.5f, y + h * 0.5f, (z0 + z1) * 0.5f};
-        item.mPosY = y;
-        item.mHeight = h;
-    };
-    rSoundSeg::LayoutInfo hum;
-    prism(hum, kPitMinX, kPitMinZ, kPitMaxX, kPitMaxZ, kPitFloor, 600);
+        sResource::makeKey(&rSoundRequest::sClassRecord, (std::string("SoundN\\se\\") + plan.mpBank).c_str());
     hum.mCheck = 0xC0000001;
     hum.mSeRequestSndFileId = bank;
     hum.mSeRequestNo = 0;
     layout.setInfo(&hum, 0);
-    rSoundSeg::LayoutInfo chime;
-    prism(chime, kGoalMinX, kGoalMinZ, kGoalMaxX, kGoalMaxZ, kPlatformTop - 50, 600);
     chime.mCheck = 0xC0000010;
     chime.mSuccess = 0x1;
     chime.mSeRequestSndFileId = bank;
     chime.mSeRequestNo = 1;
     layout.setInfo(&chime, 1);
-    return {nativeDataPath("SoundN\\seg\\m00s223", "seg"), savedBytes(layout, true)};
+    return {nativeDataPath(plan.mpSegment, "seg"), savedBytes(layout, true)};
 }
 
 /// Where the segment from `from` to `to` first meets the triangle (a, b, c), as a fraction of its length;
@@ -487,15 +599,15 @@ f32 segmentMeets(const ZeVector3& from, const ZeVector3& to, const ZeVector3& a,
 
 /// The route graph: a node over every 500 cm cell whose ground lies open, linked to each of its eight
 /// neighbours that can be walked to without meeting a wall; nodes beside cover are marked 0x1000000.
-DataFile routeGraph(const std::vector<StageFace>& faces) {
+DataFile routeGraph(const StagePlan& plan, const std::vector<StageFace>& faces) {
     struct Cell {
         f32 mX, mZ, mY;
         bool mIsOpen;
         u32 mNode;
         bool mIsCover;
     };
-    constexpr s32 kColumns = s32((kStageMaxX - kStageMinX) / kTile),
-                  kRows = s32((kStageMaxZ - kStageMinZ) / kTile);
+    const s32 kColumns = s32((plan.mMaxX - plan.mMinX) / kTile),
+              kRows = s32((plan.mMaxZ - plan.mMinZ) / kTile);
     const auto firstHit = [&](const ZeVector3& from, const ZeVector3& to, bool floors, f32& at) {
         at = 2.0f;
         for (const StageFace& face : faces) {
@@ -512,16 +624,17 @@ DataFile routeGraph(const std::vector<StageFace>& faces) {
     std::vector<Cell> cells;
     for (s32 row = 0; row < kRows; ++row) {
         for (s32 column = 0; column < kColumns; ++column) {
-            Cell cell{kStageMinX + (f32(column) + 0.5f) * kTile,
-                      kStageMinZ + (f32(row) + 0.5f) * kTile,
+            Cell cell{plan.mMinX + (f32(column) + 0.5f) * kTile,
+                      plan.mMinZ + (f32(row) + 0.5f) * kTile,
                       0,
                       false,
                       0,
                       false};
             f32 at = 0;
-            const ZeVector3 top(cell.mX, 1000, cell.mZ), bottom(cell.mX, -1000, cell.mZ);
+            const f32 probeTop = plan.mGround + 1000.0f;
+            const ZeVector3 top(cell.mX, probeTop, cell.mZ), bottom(cell.mX, plan.mGround - 1000.0f, cell.mZ);
             if (firstHit(top, bottom, true, at)) {
-                cell.mY = 1000.0f - at * 2000.0f;
+                cell.mY = probeTop - at * 2000.0f;
                 // Open ground: nothing stands in the cell up to head height.
                 f32 wall = 0;
                 const ZeVector3 foot(cell.mX, cell.mY + 20, cell.mZ), head(cell.mX, cell.mY + 180, cell.mZ);
@@ -590,13 +703,20 @@ DataFile routeGraph(const std::vector<StageFace>& faces) {
         route.setNode(&node, n);
         route.getNode(n)->mAttribute = cell.mIsCover ? 0x1000000 : 0;
     }
-    return {nativeDataPath("tool\\route\\route_0223", "route"), savedBytes(route, true)};
+    return {nativeDataPath(plan.mpRoute, "route"), savedBytes(route, true)};
 }
 
-/// The object set of the stage group 0x220: every entry in group 0, which the stage spawns at its start.
-/// Three enemy soldiers with machine guns patrol: one ahead of the start, one by the pit and one on the
-/// raised block; the clawed creature lies buried in its lair.
-DataFile objectSet() {
+/// An enemy's place in an object set: where it stands, its yaw in degrees and, for a creature, its kind.
+struct StageEnemy {
+    ZeVector3 mAt;
+    f32 mYaw;
+    u8 mKind;
+};
+
+/// An object set at `path` whose every entry is in group 0, which the stage spawns at its start: enemy
+/// soldiers with machine guns who patrol, and clawed creatures.
+DataFile objectSet(const char* path, const std::vector<StageEnemy>& soldiers,
+                   const std::vector<StageEnemy>& creatures) {
     auto* set = new rObjSetXml;
     const auto place = [](cObjSetDataBase& entry, s32 kind, u8 group, u8 id, u8 type, const ZeVector3& at,
                           f32 yaw) {
@@ -618,30 +738,47 @@ DataFile objectSet() {
         entry.mUctrlParam.mThinkType = u8(thinkId >> 8);
         entry.mUctrlParam.mThinkKind = u8(thinkId);
     };
-    const ZeVector3 soldiers[] = {{0, 0, -1500}, {2600, 0, 2300}, {-2500, kBlockTop, 1800}};
-    const f32 soldierYaw[] = {180, -90, 180};
-    for (u32 i = 0; i < std::size(soldiers); ++i) {
+    for (u32 i = 0; i < soldiers.size(); ++i) {
         cHmSetData& soldier = set->mHmSetData[i];
-        place(soldier, 0, 1, 0x40, 0, soldiers[i], soldierYaw[i]);
+        place(soldier, 0, 1, 0x40, 0, soldiers[i].mAt, soldiers[i].mYaw);
         think(soldier, 0x08, 0x1A014000);
         soldier.mRightArm.mIsEnable = true;
         soldier.mRightArm.mGroup = 4;
         soldier.mRightArm.mId = 0x01;
     }
-    // The clawed creature rises when the player comes near, facing the start.
-    cGhSetData& creature = set->mGhSetData[0];
-    place(creature, 2, 3, 0x00, 0, kLairCreature, -90);
-    creature.mUcharParam.mKind = kBuriedUntilNear;
-    think(creature, 0x08, 0x1A030000);
+    for (u32 i = 0; i < creatures.size(); ++i) {
+        cGhSetData& creature = set->mGhSetData[i];
+        place(creature, 2, 3, 0x00, 0, creatures[i].mAt, creatures[i].mYaw);
+        creature.mUcharParam.mKind = creatures[i].mKind;
+        think(creature, 0x08, 0x1A030000);
+    }
     set->buildImage();
-    DataFile file{nativeDataPath("tool\\mission00\\s220", "osf"), savedBytes(*set, true)};
+    DataFile file{nativeDataPath(path, "osf"), savedBytes(*set, true)};
     delete set;
     return file;
 }
 
-}  // namespace
+/// The yard's enemies (stage group 0x220): three soldiers, one ahead of the start, one by the pit and one
+/// on the raised block; the creature lies buried in its lair and rises facing the start when the player
+/// comes near.
+DataFile yardObjectSet() {
+    return objectSet("tool\\mission00\\s220",
+                     {{{0, 0, -1500}, 180, 0}, {{2600, 0, 2300}, -90, 0}, {{-2500, kBlockTop, 1800}, 180, 0}},
+                     {{kLairCreature, -90, kBuriedUntilNear}});
+}
 
-std::vector<StageFace> stageFaces() {
+/// The quay's enemies (stage group 0x100): a soldier in the street, one by the west houses and one on the
+/// beacon's platform; the creature lies buried between the east houses and rises facing the street.
+DataFile quayObjectSet() {
+    return objectSet("tool\\mission10\\s100",
+                     {{{0, kQuayGround, 1000}, 180, 0},
+                      {{-1200, kQuayGround, 3800}, 180, 0},
+                      {{600, kQuayGround + kOutpostTop, 6300}, 180, 0}},
+                     {{kQuayCreature, -90, kBuriedUntilNear}});
+}
+
+/// The yard's faces: its ground tiles, the pit and the trench, its solids and ramps and the goal's mark.
+std::vector<StageFace> yardFaces() {
     std::vector<StageFace> faces;
     for (f32 x = kStageMinX; x < kStageMaxX; x += kTile) {
         for (f32 z = kStageMinZ; z < kStageMaxZ; z += kTile) {
@@ -681,6 +818,49 @@ std::vector<StageFace> stageFaces() {
     return faces;
 }
 
+/// The quay's faces: its paving, the sea wall down to the seabed, which reaches out under the water all
+/// round, its solids, the ramp up to the beacon's platform and the goal's mark there.
+std::vector<StageFace> quayFaces() {
+    std::vector<StageFace> faces;
+    const f32 g = kQuayGround;
+    for (f32 x = kQuayMinX; x < kQuayMaxX; x += kTile) {
+        for (f32 z = kQuayMinZ; z < kQuayMaxZ; z += kTile) {
+            const bool odd = (s32((x - kQuayMinX) / kTile) + s32((z - kQuayMinZ) / kTile)) % 2 != 0;
+            faces.push_back({{{x, g, z + kTile}, {x + kTile, g, z + kTile}, {x, g, z}, {x + kTile, g, z}},
+                             odd ? kPavingB : kPavingA});
+        }
+    }
+    addBoxFaces(faces, {kQuayMinX - kParapetThick, kSeabed, kQuayMinZ - kParapetThick},
+                {kQuayMaxX + kParapetThick, g, kQuayMaxZ + kParapetThick}, kSeaWall, false);
+    const f32 x0 = kQuayMinX - kSeaReach, x1 = kQuayMaxX + kSeaReach, z0 = kQuayMinZ - kSeaReach,
+              z1 = kQuayMaxZ + kSeaReach;
+    faces.push_back({{{x0, kSeabed, z1}, {x1, kSeabed, z1}, {x0, kSeabed, z0}, {x1, kSeabed, z0}}, kSand});
+    const ZeVector3 up(0, g, 0);
+    for (const StageSolid& solid : kQuaySolids)
+        addBoxFaces(faces, solid.mMin + up, solid.mMax + up, solid.mColour);
+    StageRamp ramp = kQuayRamp;
+    ramp.mLowY += g, ramp.mHighY += g, ramp.mBaseY += g;
+    addRampFaces(faces, ramp);
+    const f32 mark = g + kOutpostTop + 1;
+    faces.push_back({{{kBeaconMinX, mark, kBeaconMaxZ},
+                      {kBeaconMaxX, mark, kBeaconMaxZ},
+                      {kBeaconMinX, mark, kBeaconMinZ},
+                      {kBeaconMaxX, mark, kBeaconMinZ}},
+                     kGoalPaint});
+    return faces;
+}
+
+/// The water's surface round the quay, as far as the sky: seen, not stood on.
+StageFace quayWater() {
+    constexpr f32 kReach = 25000.0f;
+    const f32 x0 = -kReach, x1 = kReach, z0 = 2000.0f - kReach, z1 = 2000.0f + kReach, y = kQuayWater;
+    return {{{x0, y, z1}, {x1, y, z1}, {x0, y, z0}, {x1, y, z0}}, kWater};
+}
+
+}  // namespace
+
+std::vector<StageFace> stageFaces(u32 stage) { return stage == 0x104 ? quayFaces() : yardFaces(); }
+
 bool facesMeetSegment(const std::vector<StageFace>& faces, const ZeVector3& from, const ZeVector3& to) {
     bool meets = false;
     for (const StageFace& face : faces)
@@ -691,16 +871,45 @@ bool facesMeetSegment(const std::vector<StageFace>& faces, const ZeVector3& from
 }
 
 std::vector<DataFile> stageFiles() {
-    const std::vector<StageFace> faces = stageFaces();
-    std::vector<DataFile> files = {stageModel(faces)};
-    for (DataFile& file : skyFiles())
-        files.push_back(std::move(file));
-    files.push_back(stageCollision(faces));
-    for (DataFile& file : stagePhysics(faces))
-        files.push_back(std::move(file));
-    files.insert(files.end(), {objectSet(), routeGraph(faces), scriptList(), lightTimeline(), sceneBoxes(),
-                               triggerAreas(), soundSegments()});
-    for (DataFile& file : toneBankFiles(kStageBank, 110.0f, 48000, 2))
-        files.push_back(std::move(file));
+    std::vector<DataFile> files;
+    const auto add = [&](std::vector<DataFile> more) {
+        for (DataFile& file : more)
+            files.push_back(std::move(file));
+    };
+    // The yard: the abyss plane lies under the trench behind the start.
+    const std::vector<StageFace> yard = yardFaces();
+    files.push_back(stageModel(kYardPlan, yard));
+    add(skyFiles(kYardPlan));
+    files.push_back(stageCollision(kYardPlan, yard));
+    add(stagePhysics(kYardPlan, yard,
+                     {{{{kStageMinX, kAbyssY, kTrenchMaxZ},
+                        {kStageMaxX, kAbyssY, kTrenchMaxZ},
+                        {kStageMinX, kAbyssY, kStageMinZ},
+                        {kStageMaxX, kAbyssY, kStageMinZ}},
+                       0}}));
+    files.insert(
+        files.end(),
+        {yardObjectSet(), routeGraph(kYardPlan, yard), scriptList(kYardPlan), lightTimeline(kYardPlan),
+         sceneBoxes(kYardPlan), yardTriggerAreas(),
+         soundSegments(kYardPlan, soundZone(kPitMinX, kPitMinZ, kPitMaxX, kPitMaxZ, kPitFloor, 600),
+                       soundZone(kGoalMinX, kGoalMinZ, kGoalMaxX, kGoalMaxZ, kPlatformTop - 50, 600))});
+    add(toneBankFiles(kYardPlan.mpBank, 110.0f, 48000, 2));
+    // The quay: its model shows the water too; the seabed is the physics world's ground.
+    const std::vector<StageFace> quay = quayFaces();
+    std::vector<StageFace> seen = quay;
+    seen.push_back(quayWater());
+    files.push_back(stageModel(kQuayPlan, seen));
+    add(skyFiles(kQuayPlan));
+    files.push_back(stageCollision(kQuayPlan, quay));
+    add(stagePhysics(kQuayPlan, quay, {}));
+    // The water laps along the sea wall behind the start; the beacon chimes on reaching it.
+    files.insert(files.end(),
+                 {quayObjectSet(), routeGraph(kQuayPlan, quay), scriptList(kQuayPlan),
+                  lightTimeline(kQuayPlan), sceneBoxes(kQuayPlan), quayTriggerAreas(),
+                  soundSegments(kQuayPlan,
+                                soundZone(kQuayMinX, kQuayMinZ - 500, kQuayMaxX, kQuayMinZ, kQuayWater, 600),
+                                soundZone(kBeaconMinX, kBeaconMinZ, kBeaconMaxX, kBeaconMaxZ,
+                                          kQuayGround + kOutpostTop - 50, 600))});
+    add(toneBankFiles(kQuayPlan.mpBank, 82.0f, 48000, 2));
     return files;
 }
