@@ -626,12 +626,11 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierAimsByMouseAtAnEnemySoldierAndShootsItDea
 constexpr u32 kSecondMissionWord = 0x06110403;
 
 /// Whether the quay's paving shows under the soldier: most of the band at the bottom left of it, right of
-/// the life gauge, is grey, beige or the ramp's steel, where the sky and the void before the stage is drawn
-/// are bluer.
+/// the life gauge, is its grey or beige, where the sky and the void before the stage is drawn are blue.
 bool showsQuayUnderSoldier(HWND window) {
     const std::vector<uint32_t> band = sampleClient(window, 250, 692, 300, 24, 8);
     const auto ground = std::count_if(band.begin(), band.end(),
-                                      [](uint32_t p) { return int(p & 0xFF) <= int(p >> 16 & 0xFF) + 36; });
+                                      [](uint32_t p) { return int(p & 0xFF) <= int(p >> 16 & 0xFF) + 8; });
     return !band.empty() && ground * 4 >= std::ptrdiff_t(band.size()) * 3;
 }
 
