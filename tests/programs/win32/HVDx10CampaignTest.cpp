@@ -652,8 +652,7 @@ bool showsResultRows(HWND window) {
     return true;
 }
 
-TEST_F(HVDx10Campaign,
-       aSaveAtTheSecondMissionContinuesOnTheQuayWhoseBeaconClearsItAndTheResultCountsItsRows) {
+TEST_F(HVDx10Campaign, aSaveAtTheSecondMissionContinuesOnTheQuayWhoseBeaconClearsItToTheCountedResult) {
     // The program writes its save and quits; the save is moved to the second mission's step.
     ASSERT_NE(mpStart->window(), nullptr);
     expectWalkFromTheTitleToTheStartUpMenu(mpStart->window(), mpStart->folder());
