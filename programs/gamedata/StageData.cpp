@@ -60,6 +60,83 @@ struct StageSolid {
     u32 mColour;
 };
 
+/// The values a campaign stage's files differ by: their paths, its ground plan, the lowest floor under it,
+/// the start on the ground's centre line and the model slot of the sky.
+struct CampaignStage {
+    const char* mpModel;
+    const char* mpSky;
+    const char* mpSkyTexture;
+    const char* mpLayout;  // script list, trigger areas, scene boxes; the light timeline adds "scr"
+    const char* mpBank;
+    const char* mpPhysics;
+    const char* mpRoute;
+    const char* mpSegment;
+    StagePlan mPlan;
+    f32 mFloor;
+    f32 mStartZ;
+    s32 mSkySlot;
+};
+
+constexpr CampaignStage kYardStage = {kStageModel,
+                                      kSkyModel,
+                                      kSkyTexture,
+                                      kStageLayout,
+                                      kStageBank,
+                                      "havs223",
+                                      "tool\\route\\route_0223",
+                                      "SoundN\\seg\\m00s223",
+                                      {kStageMinX, kStageMinZ, kStageMaxX, kStageMaxZ, 0.0f},
+                                      -434.0f,
+                                      kStageStartZ,
+                                      1};
+
+// Stage 0x104, the quay town. Its script shows model slot 0 or 1 by a mission flag, so the sky takes slot 2.
+constexpr CampaignStage kQuayStage = {"scr\\stage1\\s104\\s104",
+                                      "scr\\stage1\\s104\\s104sky",
+                                      "scr\\stage1\\s104\\s104sky_BM",
+                                      "tool\\mission10\\s104",
+                                      "ST\\ST_0104\\ST_0104",
+                                      "havs104",
+                                      "tool\\route\\route_0104",
+                                      "SoundN\\seg\\m01s104",
+                                      {kQuayMinX, kQuayMinZ, kQuayMaxX, kQuayMaxZ, kQuayGround},
+                                      kQuayFloor,
+                                      kQuayStartZ,
+                                      2};
+// The sea wall drops from the ground to the seabed, which lies above the lowest floor and reaches out under
+// the water; a parapet runs round the quay's edge.
+constexpr f32 kSeabed = -22000.0f, kSeaReach = 3000.0f, kParapetHeight = 240.0f, kParapetThick = 60.0f;
+// The beacon's platform at the street's north end, its ramp, and the beacon's mast behind the goal.
+constexpr f32 kOutpostTop = 300.0f, kOutpostRampZ = 4600.0f, kOutpostMinZ = 5600.0f, kOutpostMaxZ = 6800.0f;
+constexpr u32 kPavingA = 0x8A8478, kPavingB = 0x7C766C, kSeaWall = 0x5E5A52, kSand = 0x6E6450,
+              kWater = 0x2C5A78, kBrick = 0x9A6E56, kPlaster = 0x8C9AA0;
+
+/// The quay's solids, their heights over its ground: the parapets round its edge, four houses along the
+/// street, crates and low walls for cover beside it, the beacon's platform and its mast.
+constexpr StageSolid kQuaySolids[] = {
+    {{kQuayMinX - kParapetThick, 0, kQuayMinZ - kParapetThick},
+     {kQuayMaxX + kParapetThick, kParapetHeight, kQuayMinZ},
+     kSeaWall},
+    {{kQuayMinX - kParapetThick, 0, kQuayMaxZ},
+     {kQuayMaxX + kParapetThick, kParapetHeight, kQuayMaxZ + kParapetThick},
+     kSeaWall},
+    {{kQuayMinX - kParapetThick, 0, kQuayMinZ}, {kQuayMinX, kParapetHeight, kQuayMaxZ}, kSeaWall},
+    {{kQuayMaxX, 0, kQuayMinZ}, {kQuayMaxX + kParapetThick, kParapetHeight, kQuayMaxZ}, kSeaWall},
+    {{-3000, 0, -1000}, {-1800, 600, 500}, kBrick},
+    {{-3000, 0, 1500}, {-1800, 700, 3200}, kPlaster},
+    {{1800, 0, -500}, {3000, 600, 1200}, kPlaster},
+    {{1800, 0, 2400}, {3000, 650, 3800}, kBrick},
+    {{-600, 0, -800}, {-480, 120, -680}, kWood},
+    {{300, 0, 1000}, {1200, 120, 1060}, kConcrete},
+    {{-1200, 0, 2600}, {-400, 120, 2660}, kConcrete},
+    {{600, 0, 3800}, {720, 120, 3920}, kWood},
+    {{-1000, 0, 4600}, {-880, 240, 4720}, kWood},
+    {{-1200, 0, kOutpostMinZ}, {1200, kOutpostTop, kOutpostMaxZ}, kConcreteDark},
+    {{-75, kOutpostTop, 6700}, {75, kOutpostTop + 600, 6800}, kGoalPaint},
+};
+// The creature lies buried between the east houses, off the street.
+constexpr ZeVector3 kQuayCreature = {2400.0f, kQuayGround, 1800.0f};
+
 /// The solids standing on the ground: the walls around the yard, the raised block, the goal's platform, the
 /// low walls and crates that give cover, two pillars, the wall that shuts the creature's lair east of the
 /// start off from the yard's north, and the rail along the trench's edge from beside the start to the lair.
@@ -94,6 +171,7 @@ constexpr StageRamp kRamps[] = {
     {-3500, -2500, 3700, 2500, 0, kBlockTop, 0, true},
     {-600, 600, 4000, 4800, 0, kPlatformTop, 0, true},
 };
+constexpr StageRamp kQuayRamp = {-500, 500, kOutpostRampZ, kOutpostMinZ, 0, kOutpostTop, 0, true};
 
 /// Whether the yard's ground tile with its lower corner at (x, z) is cut away: it lies in the pit, whose
 /// floor is lower, or in the trench, which has none.
@@ -103,9 +181,11 @@ bool isCutTile(f32 x, f32 z) {
 
 }  // namespace
 
-void addBoxFaces(std::vector<StageFace>& faces, const ZeVector3& lo, const ZeVector3& hi, u32 colour) {
+void addBoxFaces(std::vector<StageFace>& faces, const ZeVector3& lo, const ZeVector3& hi, u32 colour,
+                 bool hasTop) {
     const f32 x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
-    faces.push_back({{{x0, y1, z1}, {x1, y1, z1}, {x0, y1, z0}, {x1, y1, z0}}, colour});  // top
+    if (hasTop)
+        faces.push_back({{{x0, y1, z1}, {x1, y1, z1}, {x0, y1, z0}, {x1, y1, z0}}, colour});
     faces.push_back({{{x0, y0, z1}, {x1, y0, z1}, {x0, y1, z1}, {x1, y1, z1}}, colour});  // +z
     faces.push_back({{{x1, y0, z0}, {x0, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}, colour});  // -z
     faces.push_back({{{x1, y0, z1}, {x1, y0, z0}, {x1, y1, z1}, {x1, y1, z0}}, colour});  // +x
@@ -180,9 +260,9 @@ u16 halfOf(f32 v) {
     return u16(u32(exponent) << 10 | ((bits >> 13) & 0x3FF));
 }
 
-/// The sky: a box 60 km wide around the yard seen from inside, its sides running from the zenith's blue
-/// down to the pale horizon of a gradient texture, the models' vertex without joints.
-std::vector<DataFile> skyFiles() {
+/// The sky: a box 60 km wide around the stage seen from inside, its sides running from the zenith's blue
+/// down to the pale horizon of a gradient texture at the ground's height, the models' vertex without joints.
+std::vector<DataFile> skyFiles(const CampaignStage& stage) {
     constexpr u32 kWidth = 4, kHeight = 32;
     std::vector<u8> texels(kWidth * kHeight * 4);
     for (u32 y = 0; y < kHeight; ++y) {
@@ -196,7 +276,8 @@ std::vector<DataFile> skyFiles() {
     cTextureWriter writer(rTexture::Kind2D, 21, kWidth, kHeight, 1, 1);
     writer.setLevel(0, 0, texels.data(), u32(texels.size()));
 
-    constexpr f32 kHalf = 30000.0f, kCentreZ = 1000.0f;
+    constexpr f32 kHalf = 30000.0f;
+    const f32 centreZ = (stage.mPlan.mMinZ + stage.mPlan.mMaxZ) * 0.5f, base = stage.mPlan.mGroundY;
     ModelDesc m;
     const auto put = [&](const ZeVector3& p, const ZeVector3& n, f32 v) {
         std::vector<u8>& out = m.mVertex[0];
@@ -214,8 +295,10 @@ std::vector<DataFile> skyFiles() {
     // Four walls from the zenith's row at their tops to the horizon's at ground level, a lid above and a
     // floor below, each seen from inside.
     const f32 lo = -kHalf, hi = kHalf, top = kHalf, low = -2000.0f;
-    const ZeVector3 corners[4] = {
-        {lo, 0, lo + kCentreZ}, {hi, 0, lo + kCentreZ}, {hi, 0, hi + kCentreZ}, {lo, 0, hi + kCentreZ}};
+    const ZeVector3 corners[4] = {{lo, base, lo + centreZ},
+                                  {hi, base, lo + centreZ},
+                                  {hi, base, hi + centreZ},
+                                  {lo, base, hi + centreZ}};
     u32 vertex = 0;
     const auto strip = [&](const ZeVector3 quad[4], f32 vLow, f32 vHigh) {
         const ZeVector3 n = normalize(cross(quad[1] - quad[0], quad[2] - quad[0]));
@@ -243,14 +326,14 @@ std::vector<DataFile> skyFiles() {
                                 corners[0] + ZeVector3(0, low, 0), corners[1] + ZeVector3(0, low, 0)};
     strip(floor, 1.0f, 1.0f);
     m.mVertexNum = vertex;
-    m.mTextures = {kSkyTexture};
+    m.mTextures = {stage.mpSkyTexture};
     constexpr u32 kSkyVertexKind = 2;
     m.mMaterials.push_back(
         modelMaterial(sShader::hashName("tCvMaterialStandard"), kSkyVertexKind, kSkyVertexKind, {1}));
     cModelData::Bound bound = {};
-    const f32 boundSphere[4] = {0, 0, kCentreZ, kHalf * 1.8f};
+    const f32 boundSphere[4] = {0, base, centreZ, kHalf * 1.8f};
     std::copy(boundSphere, boundSphere + 4, bound.mSphere);
-    const f32 boundMin[3] = {lo, low, lo + kCentreZ}, boundMax[3] = {hi, top, hi + kCentreZ};
+    const f32 boundMin[3] = {lo, base + low, lo + centreZ}, boundMax[3] = {hi, base + top, hi + centreZ};
     std::copy(boundMin, boundMin + 3, bound.mMin);
     std::copy(boundMax, boundMax + 3, bound.mMax);
     for (u32 axis = 0; axis < 3; ++axis) {
@@ -268,8 +351,8 @@ std::vector<DataFile> skyFiles() {
     std::copy(boundMin, boundMin + 3, m.mBoxMin);
     std::copy(boundMax, boundMax + 3, m.mBoxMax);
     m.mLightGroup = 1;
-    return {{nativeDataPath(kSkyModel, "mod"), asBytes(buildModel(m))},
-            {nativeDataPath(kSkyTexture, "tex"), writer.bytes()}};
+    return {{nativeDataPath(stage.mpSky, "mod"), asBytes(buildModel(m))},
+            {nativeDataPath(stage.mpSkyTexture, "tex"), writer.bytes()}};
 }
 
 }  // namespace
@@ -383,67 +466,92 @@ DataFile stageSceneBoxFile(const char* path, const StagePlan& plan) {
 
 namespace {
 
-/// The trigger areas: a checkpoint halfway down the yard and the goal, which sets the mission's clear flag
-/// (bit 0x1 of mission word 7: flag kind 15, bit 31).
-DataFile triggerAreas() {
-    cLayoutResourceXml<rAreaHitLayout> layout;
-    layout.resizeInfo(2);
-    const auto prism = [](rAreaHitLayout::LayoutInfo& area, f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h) {
-        // The corners go round from the near left one along +z first: the way round the area test takes.
-        area.mShape = 1;
-        area.mSetPos[0] = {x0, 0, z0};
-        area.mSetPos[1] = {x0, 0, z1};
-        area.mSetPos[2] = {x1, 0, z1};
-        area.mSetPos[3] = {x1, 0, z0};
-        area.mPosY = y;
-        area.mHeight = h;
-    };
-    rAreaHitLayout::LayoutInfo checkpoint;
-    prism(checkpoint, kStageMinX, 1500, kStageMaxX, 2000, -500, 1500);
-    checkpoint.mSuccess = 0x200;
-    checkpoint.mContinuePos = {0, 0, 1750};
-    layout.setInfo(&checkpoint, 0);
-    rAreaHitLayout::LayoutInfo goal;
-    prism(goal, kGoalMinX, kGoalMinZ, kGoalMaxX, kGoalMaxZ, kPlatformTop - 50, 600);
+/// An upright prism over the rectangle from (x0, z0) to (x1, z1), from height y up by h. The corners go
+/// round from the near left one along +z first: the way round the area and zone tests take.
+template <class Area>
+void setPrism(Area& area, f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h, f32 cornerY) {
+    area.mShape = 1;
+    area.mSetPos[0] = {x0, cornerY, z0};
+    area.mSetPos[1] = {x0, cornerY, z1};
+    area.mSetPos[2] = {x1, cornerY, z1};
+    area.mSetPos[3] = {x1, cornerY, z0};
+    area.mPosY = y;
+    area.mHeight = h;
+}
+
+/// A trigger area's prism; its corners lie at height 0, the prism's own height is its test.
+rAreaHitLayout::LayoutInfo areaHit(f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h) {
+    rAreaHitLayout::LayoutInfo area;
+    setPrism(area, x0, z0, x1, z1, y, h, 0.0f);
+    return area;
+}
+
+/// The goal's area, which sets the mission's clear flag (bit 0x1 of mission word 7: flag kind 15, bit 31).
+rAreaHitLayout::LayoutInfo goalArea(f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h) {
+    rAreaHitLayout::LayoutInfo goal = areaHit(x0, z0, x1, z1, y, h);
     goal.mSuccess = 0x40;
     goal.mSuccessFlag1Ctrl = 1;
     goal.mSuccessFlag1Kind = 15;
     goal.mSuccessFlag1No = 31;
-    layout.setInfo(&goal, 1);
-    return {nativeDataPath(kStageLayout, "ahl"), savedBytes(layout, true)};
+    return goal;
 }
 
-/// The sound segments: the pit hums from its nearest point, and the goal chimes once on entering.
-DataFile soundSegments() {
+/// A checkpoint across the stage from z0 to z1 that continues play at its middle.
+rAreaHitLayout::LayoutInfo checkpointArea(const CampaignStage& stage, f32 z0, f32 z1) {
+    rAreaHitLayout::LayoutInfo checkpoint =
+        areaHit(stage.mPlan.mMinX, z0, stage.mPlan.mMaxX, z1, stage.mPlan.mGroundY - 500, 1500);
+    checkpoint.mSuccess = 0x200;
+    checkpoint.mContinuePos = {0, stage.mPlan.mGroundY, (z0 + z1) * 0.5f};
+    return checkpoint;
+}
+
+DataFile triggerAreaFile(const CampaignStage& stage, const std::vector<rAreaHitLayout::LayoutInfo>& areas) {
+    cLayoutResourceXml<rAreaHitLayout> layout;
+    layout.resizeInfo(u32(areas.size()));
+    for (u32 i = 0; i < areas.size(); ++i)
+        layout.setInfo(&areas[i], i);
+    return {nativeDataPath(stage.mpLayout, "ahl"), savedBytes(layout, true)};
+}
+
+/// The yard's trigger areas: a checkpoint halfway down the yard and the goal on the platform.
+DataFile yardTriggerAreas() {
+    return triggerAreaFile(kYardStage,
+                           {checkpointArea(kYardStage, 1500, 2000),
+                            goalArea(kGoalMinX, kGoalMinZ, kGoalMaxX, kGoalMaxZ, kPlatformTop - 50, 600)});
+}
+
+/// The quay's trigger areas: a checkpoint halfway up the street and the beacon's goal.
+DataFile quayTriggerAreas() {
+    return triggerAreaFile(kQuayStage, {checkpointArea(kQuayStage, 2000, 2500),
+                                        goalArea(kBeaconMinX, kBeaconMinZ, kBeaconMaxX, kBeaconMaxZ,
+                                                 kQuayGround + kOutpostTop - 50, 600)});
+}
+
+/// A sound zone's prism, its centre in the middle.
+rSoundSeg::LayoutInfo soundZone(f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h) {
+    rSoundSeg::LayoutInfo item;
+    setPrism(item, x0, z0, x1, z1, y, h, y);
+    item.mSetPosC = {(x0 + x1) * 0.5f, y + h * 0.5f, (z0 + z1) * 0.5f};
+    return item;
+}
+
+/// The sound segments: a hum from the nearest point of the first prism, and a chime once on entering the
+/// second, both from the stage's bank.
+DataFile soundSegments(const CampaignStage& stage, rSoundSeg::LayoutInfo hum, rSoundSeg::LayoutInfo chime) {
     cLayoutResourceXml<rSoundSeg> layout;
     layout.resizeInfo(2);
-    const u64 bank =
-        sResource::makeKey(&rSoundRequest::sClassRecord, (std::string("SoundN\\se\\") + kStageBank).c_str());
-    const auto prism = [](rSoundSeg::LayoutInfo& item, f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h) {
-        // Round the way the zone test takes them, as the trigger areas' corners.
-        item.mShape = 1;
-        item.mSetPos[0] = {x0, y, z0};
-        item.mSetPos[1] = {x0, y, z1};
-        item.mSetPos[2] = {x1, y, z1};
-        item.mSetPos[3] = {x1, y, z0};
-        item.mSetPosC = {(x0 + x1) * 0.5f, y + h * 0.5f, (z0 + z1) * 0.5f};
-        item.mPosY = y;
-        item.mHeight = h;
-    };
-    rSoundSeg::LayoutInfo hum;
-    prism(hum, kPitMinX, kPitMinZ, kPitMaxX, kPitMaxZ, kPitFloor, 600);
+    const u64 bank = sResource::makeKey(&rSoundRequest::sClassRecord,
+                                        (std::string("SoundN\\se\\") + stage.mpBank).c_str());
     hum.mCheck = 0xC0000001;
     hum.mSeRequestSndFileId = bank;
     hum.mSeRequestNo = 0;
     layout.setInfo(&hum, 0);
-    rSoundSeg::LayoutInfo chime;
-    prism(chime, kGoalMinX, kGoalMinZ, kGoalMaxX, kGoalMaxZ, kPlatformTop - 50, 600);
     chime.mCheck = 0xC0000010;
     chime.mSuccess = 0x1;
     chime.mSeRequestSndFileId = bank;
     chime.mSeRequestNo = 1;
     layout.setInfo(&chime, 1);
-    return {nativeDataPath("SoundN\\seg\\m00s223", "seg"), savedBytes(layout, true)};
+    return {nativeDataPath(stage.mpSegment, "seg"), savedBytes(layout, true)};
 }
 
 /// Where the segment from `from` to `to` first meets the triangle (a, b, c), as a fraction of its length;
@@ -595,35 +703,59 @@ void thinkSetEntry(cObjSetDataBase& entry, u8 controller, u32 thinkId) {
 
 namespace {
 
-/// The object set of the stage group 0x220: every entry in group 0, which the stage spawns at its start.
-/// Three enemy soldiers with machine guns patrol: one ahead of the start, one by the pit and one on the
-/// raised block; the clawed creature lies buried in its lair.
-DataFile objectSet() {
+/// An enemy's place in an object set: where it stands, its yaw in degrees and, for a creature, its kind.
+struct StageEnemy {
+    ZeVector3 mAt;
+    f32 mYaw;
+    u8 mKind;
+};
+
+/// An object set at `path` whose every entry is in group 0, which the stage spawns at its start: enemy
+/// soldiers with machine guns who patrol, and clawed creatures.
+DataFile objectSet(const char* path, const std::vector<StageEnemy>& soldiers,
+                   const std::vector<StageEnemy>& creatures) {
     auto* set = new rObjSetXml;
-    const ZeVector3 soldiers[] = {{0, 0, -1500}, {2600, 0, 2300}, {-2500, kBlockTop, 1800}};
-    const f32 soldierYaw[] = {180, -90, 180};
-    for (u32 i = 0; i < std::size(soldiers); ++i) {
+    for (u32 i = 0; i < soldiers.size(); ++i) {
         cHmSetData& soldier = set->mHmSetData[i];
-        placeSetEntry(soldier, 0, 1, 0x40, 0, soldiers[i], soldierYaw[i]);
+        placeSetEntry(soldier, 0, 1, 0x40, 0, soldiers[i].mAt, soldiers[i].mYaw);
         thinkSetEntry(soldier, 0x08, 0x1A014000);
         soldier.mRightArm.mIsEnable = true;
         soldier.mRightArm.mGroup = 4;
         soldier.mRightArm.mId = 0x01;
     }
-    // The clawed creature rises when the player comes near, facing the start.
-    cGhSetData& creature = set->mGhSetData[0];
-    placeSetEntry(creature, 2, 3, 0x00, 0, kLairCreature, -90);
-    creature.mUcharParam.mKind = kBuriedUntilNear;
-    thinkSetEntry(creature, 0x08, 0x1A030000);
+    for (u32 i = 0; i < creatures.size(); ++i) {
+        cGhSetData& creature = set->mGhSetData[i];
+        placeSetEntry(creature, 2, 3, 0x00, 0, creatures[i].mAt, creatures[i].mYaw);
+        creature.mUcharParam.mKind = creatures[i].mKind;
+        thinkSetEntry(creature, 0x08, 0x1A030000);
+    }
     set->buildImage();
-    DataFile file{nativeDataPath("tool\\mission00\\s220", "osf"), savedBytes(*set, true)};
+    DataFile file{nativeDataPath(path, "osf"), savedBytes(*set, true)};
     delete set;
     return file;
 }
 
-}  // namespace
+/// The yard's enemies (stage group 0x220): three soldiers, one ahead of the start, one by the pit and one
+/// on the raised block; the creature lies buried in its lair and rises facing the start when the player
+/// comes near.
+DataFile yardObjectSet() {
+    return objectSet("tool\\mission00\\s220",
+                     {{{0, 0, -1500}, 180, 0}, {{2600, 0, 2300}, -90, 0}, {{-2500, kBlockTop, 1800}, 180, 0}},
+                     {{kLairCreature, -90, kBuriedUntilNear}});
+}
 
-std::vector<StageFace> stageFaces() {
+/// The quay's enemies (stage group 0x100): a soldier in the street, one by the west houses and one on the
+/// beacon's platform; the creature lies buried between the east houses and rises facing the street.
+DataFile quayObjectSet() {
+    return objectSet("tool\\mission10\\s100",
+                     {{{0, kQuayGround, 1000}, 180, 0},
+                      {{-1200, kQuayGround, 3800}, 180, 0},
+                      {{600, kQuayGround + kOutpostTop, 6300}, 180, 0}},
+                     {{kQuayCreature, -90, kBuriedUntilNear}});
+}
+
+/// The yard's faces: its ground tiles, the pit and the trench, its solids and ramps and the goal's mark.
+std::vector<StageFace> yardFaces() {
     std::vector<StageFace> faces;
     for (f32 x = kStageMinX; x < kStageMaxX; x += kTile) {
         for (f32 z = kStageMinZ; z < kStageMaxZ; z += kTile) {
@@ -663,6 +795,49 @@ std::vector<StageFace> stageFaces() {
     return faces;
 }
 
+/// The quay's faces: its paving, the sea wall down to the seabed, which reaches out under the water all
+/// round, its solids, the ramp up to the beacon's platform and the goal's mark there.
+std::vector<StageFace> quayFaces() {
+    std::vector<StageFace> faces;
+    const f32 g = kQuayGround;
+    for (f32 x = kQuayMinX; x < kQuayMaxX; x += kTile) {
+        for (f32 z = kQuayMinZ; z < kQuayMaxZ; z += kTile) {
+            const bool odd = (s32((x - kQuayMinX) / kTile) + s32((z - kQuayMinZ) / kTile)) % 2 != 0;
+            faces.push_back({{{x, g, z + kTile}, {x + kTile, g, z + kTile}, {x, g, z}, {x + kTile, g, z}},
+                             odd ? kPavingB : kPavingA});
+        }
+    }
+    addBoxFaces(faces, {kQuayMinX - kParapetThick, kSeabed, kQuayMinZ - kParapetThick},
+                {kQuayMaxX + kParapetThick, g, kQuayMaxZ + kParapetThick}, kSeaWall, false);
+    const f32 x0 = kQuayMinX - kSeaReach, x1 = kQuayMaxX + kSeaReach, z0 = kQuayMinZ - kSeaReach,
+              z1 = kQuayMaxZ + kSeaReach;
+    faces.push_back({{{x0, kSeabed, z1}, {x1, kSeabed, z1}, {x0, kSeabed, z0}, {x1, kSeabed, z0}}, kSand});
+    const ZeVector3 up(0, g, 0);
+    for (const StageSolid& solid : kQuaySolids)
+        addBoxFaces(faces, solid.mMin + up, solid.mMax + up, solid.mColour);
+    StageRamp ramp = kQuayRamp;
+    ramp.mLowY += g, ramp.mHighY += g, ramp.mBaseY += g;
+    addRampFaces(faces, ramp);
+    const f32 mark = g + kOutpostTop + 1;
+    faces.push_back({{{kBeaconMinX, mark, kBeaconMaxZ},
+                      {kBeaconMaxX, mark, kBeaconMaxZ},
+                      {kBeaconMinX, mark, kBeaconMinZ},
+                      {kBeaconMaxX, mark, kBeaconMinZ}},
+                     kGoalPaint});
+    return faces;
+}
+
+/// The water's surface round the quay, as far as the sky: seen, not stood on.
+StageFace quayWater() {
+    constexpr f32 kReach = 25000.0f;
+    const f32 x0 = -kReach, x1 = kReach, z0 = 2000.0f - kReach, z1 = 2000.0f + kReach, y = kQuayWater;
+    return {{{x0, y, z1}, {x1, y, z1}, {x0, y, z0}, {x1, y, z0}}, kWater};
+}
+
+}  // namespace
+
+std::vector<StageFace> stageFaces(u32 stage) { return stage == 0x104 ? quayFaces() : yardFaces(); }
+
 bool facesMeetSegment(const std::vector<StageFace>& faces, const ZeVector3& from, const ZeVector3& to) {
     bool meets = false;
     for (const StageFace& face : faces)
@@ -672,36 +847,76 @@ bool facesMeetSegment(const std::vector<StageFace>& faces, const ZeVector3& from
     return meets;
 }
 
-std::vector<DataFile> stageFiles(DataFlavour flavour) {
-    const std::vector<StageFace> faces = stageFaces();
-    constexpr StagePlan plan = {kStageMinX, kStageMinZ, kStageMaxX, kStageMaxZ, 0.0f};
-    std::vector<DataFile> files = {stageModelFile(flavour, kStageModel, faces)};
-    for (DataFile& file : skyFiles())
-        files.push_back(std::move(file));
-    files.push_back(stageCollisionFile(kStageModel, faces));
-    const std::vector<StageFace> abyss = {{{{kStageMinX, kAbyssY, kTrenchMaxZ},
-                                            {kStageMaxX, kAbyssY, kTrenchMaxZ},
-                                            {kStageMinX, kAbyssY, kStageMinZ},
-                                            {kStageMaxX, kAbyssY, kStageMinZ}},
-                                           0}};
-    for (DataFile& file : stagePhysicsFiles("havs223", faces, abyss))
-        files.push_back(std::move(file));
+namespace {
+
+/// A campaign stage's files: its model of the faces `seen`, its sky, the collision and physics mesh of
+/// `faces` with the `abyss` faces below, the route graph, script list, light timeline and scene boxes, and
+/// the stage's object set, trigger areas and sound segments with its bank's tone at `toneHz`.
+std::vector<DataFile> campaignStageFiles(DataFlavour flavour, const CampaignStage& stage,
+                                         const std::vector<StageFace>& faces,
+                                         const std::vector<StageFace>& seen,
+                                         const std::vector<StageFace>& abyss, std::vector<DataFile> own,
+                                         f32 toneHz) {
+    std::vector<DataFile> files;
+    const auto add = [&](std::vector<DataFile> more) {
+        for (DataFile& file : more)
+            files.push_back(std::move(file));
+    };
+    files.push_back(stageModelFile(flavour, stage.mpModel, seen));
+    add(skyFiles(stage));
+    files.push_back(stageCollisionFile(stage.mpModel, faces));
+    add(stagePhysicsFiles(stage.mpPhysics, faces, abyss));
     // The script list: the stage model and sky, the collision, the start, the bounds with the bottom 1000
     // below the lowest floor, and the stage's bank.
+    const StagePlan& plan = stage.mPlan;
     const std::vector<StageScript> scripts = {
-        {1, kStageModel, {0, 0, 0, 0}},
-        {1, kSkyModel, {1, 0, 1, 0}},
-        {2, kStageModel, {0, 3, 0, 0}},
-        {5, "", {0, 0, s32(kStageStartZ), 0}},
+        {1, stage.mpModel, {0, 0, 0, 0}},
+        {1, stage.mpSky, {stage.mSkySlot, 0, 1, 0}},
+        {2, stage.mpModel, {0, 3, 0, 0}},
+        {5, "", {0, s32(plan.mGroundY), s32(stage.mStartZ), 0}},
         {6, "", {0, 0, 0, 0}},
-        {7, "", {s32(kStageMinX) - 400, -434 - 1000, s32(kStageMinZ) - 400, 0}},
-        {8, "", {s32(kStageMaxX) + 400, 6000, s32(kStageMaxZ) + 400, 0}},
-        {9, kStageBank, {0, 0, 0, 0}},
+        {7, "", {s32(plan.mMinX) - 400, s32(stage.mFloor) - 1000, s32(plan.mMinZ) - 400, 0}},
+        {8, "", {s32(plan.mMaxX) + 400, s32(plan.mGroundY) + 6000, s32(plan.mMaxZ) + 400, 0}},
+        {9, stage.mpBank, {0, 0, 0, 0}},
     };
-    files.insert(files.end(), {objectSet(), stageRouteFile("tool\\route\\route_0223", faces, plan),
-                               stageScriptFile(kStageLayout, scripts), stageLightFile(kStageLayout),
-                               stageSceneBoxFile(kStageLayout, plan), triggerAreas(), soundSegments()});
-    for (DataFile& file : toneBankFiles(kStageBank, 110.0f, 48000, 2))
+    files.insert(files.end(),
+                 {stageRouteFile(stage.mpRoute, faces, plan), stageScriptFile(stage.mpLayout, scripts),
+                  stageLightFile(stage.mpLayout), stageSceneBoxFile(stage.mpLayout, plan)});
+    add(std::move(own));
+    add(toneBankFiles(stage.mpBank, toneHz, 48000, 2));
+    return files;
+}
+
+}  // namespace
+
+std::vector<DataFile> stageFiles(DataFlavour flavour) {
+    // The yard: the abyss plane lies under the trench behind the start.
+    const std::vector<StageFace> yard = yardFaces();
+    std::vector<DataFile> files = campaignStageFiles(
+        flavour, kYardStage, yard, yard,
+        {{{{kStageMinX, kAbyssY, kTrenchMaxZ},
+           {kStageMaxX, kAbyssY, kTrenchMaxZ},
+           {kStageMinX, kAbyssY, kStageMinZ},
+           {kStageMaxX, kAbyssY, kStageMinZ}},
+          0}},
+        {yardObjectSet(), yardTriggerAreas(),
+         soundSegments(kYardStage, soundZone(kPitMinX, kPitMinZ, kPitMaxX, kPitMaxZ, kPitFloor, 600),
+                       soundZone(kGoalMinX, kGoalMinZ, kGoalMaxX, kGoalMaxZ, kPlatformTop - 50, 600))},
+        110.0f);
+    // The quay: its model shows the water too; the seabed is the physics world's ground. The water laps along
+    // the sea wall behind the start; the beacon chimes on reaching it.
+    const std::vector<StageFace> quay = quayFaces();
+    std::vector<StageFace> seen = quay;
+    seen.push_back(quayWater());
+    std::vector<DataFile> quayFiles = campaignStageFiles(
+        flavour, kQuayStage, quay, seen, {},
+        {quayObjectSet(), quayTriggerAreas(),
+         soundSegments(kQuayStage,
+                       soundZone(kQuayMinX, kQuayMinZ - 500, kQuayMaxX, kQuayMinZ, kQuayWater, 600),
+                       soundZone(kBeaconMinX, kBeaconMinZ, kBeaconMaxX, kBeaconMaxZ,
+                                 kQuayGround + kOutpostTop - 50, 600))},
+        82.0f);
+    for (DataFile& file : quayFiles)
         files.push_back(std::move(file));
     return files;
 }

@@ -159,7 +159,7 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
 TEST(GameData, theDirect3D9ModelsHoldEachFiguresVertexColourBlueFirstAndAreOtherwiseTheSame) {
     // The Direct3D 9 program reads a vertex colour as the word 0xAARRGGBB, the Direct3D 10 one as the bytes
     // red, green, blue, alpha: a figure's model of the one is that of the other with red and blue swapped
-    // in each vertex, and a model without vertex colours (the sky's) is the same in both.
+    // in each vertex, and a model without vertex colours (a stage's sky) is the same in both.
     std::vector<DataFile> dx10, dx9;
     std::string error;
     ASSERT_TRUE(
@@ -191,7 +191,7 @@ TEST(GameData, theDirect3D9ModelsHoldEachFiguresVertexColourBlueFirstAndAreOther
             std::swap(swapped[at], swapped[at + 2]);
         EXPECT_EQ(swapped, dx10[i].mBytes);
     }
-    EXPECT_EQ(same, 1u) << "the sky's model";
+    EXPECT_EQ(same, 2u) << "the yard's and the quay's skies";
     EXPECT_GE(figures, 10u) << "the characters', weapons' and stage's models";
     // The soldier's skin: its red the first byte of its colour in the one, the third in the other.
     const auto skinVertices = [](const std::vector<DataFile>& files, u8 first, u8 third) {

@@ -1,18 +1,12 @@
 // The campaign's last story step in the program over the generated data: a save moved to the staff roll's
 // step is continued from the start-up menu.
-#include "FwLive.h"
+#include "SavedStory.h"
 #include "TestProgram.h"
-#include "cInfoGame.h"
-#include "cSaveFile.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,47 +15,6 @@ namespace {
 
 /// The mission-stage word of the story's staff-roll step.
 constexpr u32 kStaffRollWord = 0x38B00000;
-
-/// The path of the save the program wrote for its user below `folder`; empty when there is none.
-std::filesystem::path savePath(const ZeTestFolder& folder) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path(), error)) {
-        if (entry.is_regular_file() && entry.path().filename() == "HVVestra.HVVestraSave-brannoc" &&
-            entry.path().parent_path() != folder.path())
-            return entry.path();
-    }
-    return {};
-}
-
-/// Rewrites the save at `path` with its saved story word set to `word`: the block unprotected, changed,
-/// summed again and protected as the program writes it.
-bool moveSaveToStoryWord(const std::filesystem::path& path, u32 word) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<u8> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    intptr_t context = kFwLiveNoHandle;
-    if (fwLiveOpenProtectedContext(0, context) < 0)
-        return false;
-    std::vector<u8> work(cSaveFile::kProtectedMax);
-    u8 block[cSaveFile::kBlockSize] = {};
-    if (!cSaveFile::decode(file.data(), u32(file.size()), context, work.data(), u32(work.size()), block))
-        return false;
-    std::memcpy(block + cSaveFile::kGameOffset + cInfoGame::kCheckpointStageNo, &word, sizeof(word));
-    const u32 sum = cSaveFile::checksum(block);
-    std::memcpy(block + cSaveFile::kChecksumOffset, &sum, sizeof(sum));
-    u32 size = 0;
-    if (fwLiveProtect(block, sizeof(block), nullptr, size, context) < 0)
-        return false;
-    std::vector<u8> sealed(size);
-    if (fwLiveProtect(block, sizeof(block), sealed.data(), size, context) < 0)
-        return false;
-    fwLiveCloseProtectedContext(context);
-    file.resize(cSaveFile::kHeaderSize);
-    file.insert(file.end(), sealed.begin(), sealed.begin() + size);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-    return bool(out);
-}
 
 /// The staff roll's backgrounds in the generated data, drawn at half strength: background i of shade
 /// s = 0x20 + 6 i shows (s / 2, s / 4, 0x18) (0x00RRGGBB).

@@ -1,0 +1,265 @@
+#include "StageData.h"
+#include "ZeMemoryStream.h"
+#include "cModelData.h"
+#include "cPhysicsPack.h"
+#include "rAreaHitLayout.h"
+#include "rCollision.h"
+#include "rObjSet.h"
+#include "rRouteNode.h"
+#include "rSceneBoxLayout.h"
+#include "rScheduler.h"
+#include "rScrList.h"
+#include "rSoundRequest.h"
+#include "rSoundSeg.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// The stages' generated files by resource path (backslashes) with the extension.
+class GeneratedStageFiles {
+public:
+    GeneratedStageFiles() {
+        for (DataFile& file : stageFiles(DataFlavour::Dx10)) {
+            std::string path = file.mPath.substr(std::string("nativePC/").size());
+            for (char& c : path) {
+                if (c == '/')
+                    c = '\\';
+            }
+            mFiles[path] = std::move(file.mBytes);
+        }
+    }
+    /// Loads "<path>.<extension>" into `resource` with its own reader; false when there is no such file.
+    bool load(cResource& resource, const std::string& path, const char* extension) {
+        std::vector<u8>& bytes = at(path, extension);
+        ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+        return !bytes.empty() && resource.load(stream);
+    }
+    std::vector<u8>& at(const std::string& path, const char* extension) {
+        return mFiles[path + "." + extension];
+    }
+
+private:
+    std::map<std::string, std::vector<u8>> mFiles;
+};
+
+/// The model reader without a device: no textures, techniques kept as they are.
+class StageModelReader : public cModelData {
+public:
+    bool read(std::vector<u8>& bytes) {
+        ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+        return readModel(stream, "stage");
+    }
+    ~StageModelReader() override { freeTables(); }
+
+protected:
+    const char* whyNotLoadable() const override { return nullptr; }
+    cResource* takeTexture(const char*) override { return nullptr; }
+    bool resolveTechniques(Material*, u32) override { return true; }
+    void createVertexBuffer(u32, const void*, u32) override {}
+    void createIndexBuffer(const void*, u32) override {}
+};
+
+template <class T>
+struct StageReleaser {
+    void operator()(T* resource) const { resource->release(); }
+};
+template <class T>
+using StageResource = std::unique_ptr<T, StageReleaser<T>>;
+
+/// Each stage's files: its layout's folder and name, its object set, route, physics data and sound
+/// segments, and the lowest floor its bounds reach 1000 below.
+struct StageCase {
+    u32 mStage;
+    const char* mpLayout;
+    const char* mpObjSet;
+    const char* mpRoute;
+    const char* mpPhysics;
+    const char* mpSegment;
+    f32 mFloor;
+    u32 mSoldiers, mCreatures;
+};
+
+constexpr StageCase kStageCases[] = {
+    {0x223, "tool\\mission00\\s223", "tool\\mission00\\s220", "tool\\route\\route_0223", "havokdata\\havs223",
+     "SoundN\\seg\\m00s223", -434.0f, 3, 1},
+    {0x104, "tool\\mission10\\s104", "tool\\mission10\\s100", "tool\\route\\route_0104", "havokdata\\havs104",
+     "SoundN\\seg\\m01s104", kQuayFloor, 3, 1},
+};
+
+ZeVector3 placeOfRecord(const rObjSet::Record& record) {
+    return {record.mPosition[0], record.mPosition[1], record.mPosition[2]};
+}
+
+bool isInsideBox(const ZeVector3& p, const ZeVector3& lo, const ZeVector3& hi) {
+    return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
+}
+
+/// Whether the faces hold ground within a metre under `p`.
+bool standsOnGround(const std::vector<StageFace>& faces, const ZeVector3& p) {
+    return facesMeetSegment(faces, p + ZeVector3(0, 50, 0), p - ZeVector3(0, 100, 0));
+}
+
+}  // namespace
+
+TEST(StageData, eachStagesFilesLoadWithTheirReadersAndEveryoneStandsOnItsGroundInsideItsBounds) {
+    GeneratedStageFiles files;
+    for (const StageCase& c : kStageCases) {
+        SCOPED_TRACE(c.mpLayout);
+        const std::vector<StageFace> faces = stageFaces(c.mStage);
+        // The script list: the models and collision it names load; the start stands on the ground inside
+        // the bounds, which reach 1000 below the lowest floor.
+        StageResource<rScrList> list(new rScrList);
+        ASSERT_TRUE(files.load(*list, c.mpLayout, "rsl"));
+        ZeVector3 start, boundsMin, boundsMax;
+        u32 models = 0, collisions = 0, banks = 0;
+        for (u32 i = 0; i < list->getEntryNum(); ++i) {
+            rScrList::ScrListTable entry;
+            if (!list->getEntry(i, entry))
+                continue;
+            const ZeVector3 para(f32(entry.mPara1), f32(entry.mPara2), f32(entry.mPara3));
+            const std::string name = entry.mListName.c_str();
+            if (entry.mType == 1) {
+                StageModelReader model;
+                EXPECT_TRUE(model.read(files.at(name, "mod"))) << name;
+                ++models;
+            } else if (entry.mType == 2) {
+                StageResource<rCollision> collision(new rCollision);
+                EXPECT_TRUE(files.load(*collision, name, "sbc")) << name;
+                EXPECT_GT(collision->getPartNum(), 0u) << name;
+                ++collisions;
+            } else if (entry.mType == 9) {
+                StageResource<rSoundRequest> bank(new rSoundRequest);
+                EXPECT_TRUE(files.load(*bank, "SoundN\\se\\" + name, "srq")) << name;
+                ++banks;
+            }
+            start = entry.mType == 5 ? para : start;
+            boundsMin = entry.mType == 7 ? para : boundsMin;
+            boundsMax = entry.mType == 8 ? para : boundsMax;
+        }
+        EXPECT_EQ(models, 2u) << "the stage and its sky";
+        EXPECT_EQ(collisions, 1u);
+        EXPECT_EQ(banks, 1u);
+        EXPECT_EQ(boundsMin.y, c.mFloor - 1000.0f);
+        EXPECT_TRUE(isInsideBox(start, boundsMin, boundsMax));
+        EXPECT_TRUE(standsOnGround(faces, start));
+
+        // Its light timeline, fog zone and sound segments.
+        StageResource<rScheduler> light(new rScheduler);
+        ASSERT_TRUE(files.load(*light, std::string(c.mpLayout) + "scr", "sdl"));
+        EXPECT_GT(light->getTrackNum(), 0u);
+        StageResource<rSceneBoxLayout> fog(new rSceneBoxLayout);
+        ASSERT_TRUE(files.load(*fog, c.mpLayout, "sbl"));
+        EXPECT_EQ(fog->getInfoNum(), 1u);
+        StageResource<rSoundSeg> segments(new rSoundSeg);
+        ASSERT_TRUE(files.load(*segments, c.mpSegment, "seg"));
+        EXPECT_EQ(segments->getInfoNum(), 2u);
+
+        // The physics world's mesh, a material for each of its triangles.
+        std::vector<u8>& image = files.at(c.mpPhysics, "hkx");
+        cPhysicsPack pack;
+        ASSERT_TRUE(pack.open(image.data(), u32(image.size()))) << pack.getError();
+        ASSERT_EQ(pack.getBodyNum(0), 1u);
+        const auto& mesh = pack.get<cPhysicsPack::Mesh>(pack.getBody(0, 0).mShape);
+        EXPECT_EQ(files.at(c.mpPhysics, "hkm").size(), size_t(mesh.mTriangleNum) * 4);
+
+        // Each enemy of the object set stands on the ground inside the bounds.
+        StageResource<rObjSet> set(new rObjSet);
+        ASSERT_TRUE(files.load(*set, c.mpObjSet, "osf"));
+        EXPECT_EQ(set->getHmSetNum(), c.mSoldiers);
+        EXPECT_EQ(set->getGhSetNum(), c.mCreatures);
+        for (u32 i = 0; i < set->getHmSetNum(); ++i) {
+            rObjSet::HmRecord soldier = {};
+            ASSERT_TRUE(set->getTable(0).read(i * u32(sizeof(soldier)), soldier));
+            const ZeVector3 at = placeOfRecord(soldier.mCommon);
+            EXPECT_TRUE(isInsideBox(at, boundsMin, boundsMax)) << "soldier " << i;
+            EXPECT_TRUE(standsOnGround(faces, at)) << "soldier " << i;
+        }
+        for (u32 i = 0; i < set->getGhSetNum(); ++i) {
+            rObjSet::Record creature = {};
+            ASSERT_TRUE(set->getTable(2).read(i * u32(sizeof(creature)), creature));
+            EXPECT_TRUE(standsOnGround(faces, placeOfRecord(creature))) << "creature " << i;
+        }
+    }
+}
+
+TEST(StageData, theRouteGraphLeadsFromEachStagesStartToTheAreaThatClearsItsMission) {
+    GeneratedStageFiles files;
+    for (const StageCase& c : kStageCases) {
+        SCOPED_TRACE(c.mpLayout);
+        StageResource<rScrList> list(new rScrList);
+        ASSERT_TRUE(files.load(*list, c.mpLayout, "rsl"));
+        ZeVector3 start;
+        for (u32 i = 0; i < list->getEntryNum(); ++i) {
+            rScrList::ScrListTable entry;
+            if (list->getEntry(i, entry) && entry.mType == 5)
+                start = {f32(entry.mPara1), f32(entry.mPara2), f32(entry.mPara3)};
+        }
+        // The clear: the one area that sets bit 0x1 of mission word 7 (flag kind 15, bit 31).
+        StageResource<rAreaHitLayout> areas(new rAreaHitLayout);
+        ASSERT_TRUE(files.load(*areas, c.mpLayout, "ahl"));
+        const rAreaHitLayout::LayoutData* goal = nullptr;
+        for (u32 i = 0; i < areas->getInfoNum(); ++i) {
+            const auto* area = areas->getInfo(i);
+            if ((area->mSuccess & 0x40) && area->mSuccessFlag1Ctrl == 1 && area->mSuccessFlag1Kind == 15 &&
+                area->mSuccessFlag1No == 31) {
+                EXPECT_EQ(goal, nullptr) << "one goal";
+                goal = area;
+            }
+        }
+        ASSERT_NE(goal, nullptr);
+        const ZeVector3 goalCentre((goal->mSetPos[0].x + goal->mSetPos[2].x) * 0.5f,
+                                   goal->mPosY + goal->mHeight * 0.5f,
+                                   (goal->mSetPos[0].z + goal->mSetPos[2].z) * 0.5f);
+        StageResource<rRouteNode> route(new rRouteNode);
+        ASSERT_TRUE(files.load(*route, c.mpRoute, "route"));
+        ASSERT_GT(route->getNodeNum(), 0u);
+        const auto nodeAt = [&](const ZeVector3& p) {
+            for (u32 n = 0; n < route->getNodeNum(); ++n) {
+                if (isInsideBox(p, route->getNode(n)->mMinPos, route->getNode(n)->mMaxPos))
+                    return s32(n);
+            }
+            return -1;
+        };
+        const s32 from = nodeAt(start + ZeVector3(0, 1, 0)), to = nodeAt(goalCentre);
+        ASSERT_GE(from, 0) << "a node holds the start";
+        ASSERT_GE(to, 0) << "a node holds the goal";
+        std::vector<bool> reached(route->getNodeNum());
+        std::deque<u32> open = {u32(from)};
+        reached[u32(from)] = true;
+        while (!open.empty()) {
+            const nodeData& node = *route->getNode(open.front());
+            open.pop_front();
+            for (u32 l = 0; l < node.mLinkNum; ++l) {
+                const u32 next = node.mNodeLink[l].mLinkId;
+                if (!reached[next])
+                    reached[next] = true, open.push_back(next);
+            }
+        }
+        EXPECT_TRUE(reached[u32(to)]) << "the goal's node from the start's";
+    }
+}
+
+TEST(StageData, theQuaysGroundStandsAboveItsWaterOverASeabedAboveTheLowestFloor) {
+    GeneratedStageFiles files;
+    // Every node of the route lies on ground above the water; the seabed under the water lies above the
+    // lowest floor.
+    StageResource<rRouteNode> route(new rRouteNode);
+    ASSERT_TRUE(files.load(*route, "tool\\route\\route_0104", "route"));
+    for (u32 n = 0; n < route->getNodeNum(); ++n)
+        EXPECT_GT(route->getNode(n)->mMinPos.y + 50.0f, kQuayWater) << "node " << n;
+    const std::vector<StageFace> faces = stageFaces(0x104);
+    const ZeVector3 offshore(0, 0, kQuayMinZ - 1000.0f);
+    EXPECT_TRUE(facesMeetSegment(faces, offshore + ZeVector3(0, kQuayWater, 0),
+                                 offshore + ZeVector3(0, kQuayFloor, 0)))
+        << "the seabed between the water and the lowest floor";
+    EXPECT_FALSE(facesMeetSegment(faces, offshore + ZeVector3(0, kQuayGround + 500.0f, 0),
+                                  offshore + ZeVector3(0, kQuayWater, 0)))
+        << "nothing to stand on above the water off the quay";
+}
