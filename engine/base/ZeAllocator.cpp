@@ -1,7 +1,6 @@
 #include "ZeAllocator.h"
 
 #include "ZeDefaultAllocator.h"
-#include "ZeOs.h"
 #include "ZeProperty.h"
 
 #include <atomic>
@@ -48,8 +47,7 @@ constinit ZeAllocator* sSlot[size_t(ZeHeapSlot::Count)] = {};
 
 }  // namespace
 
-ZeAllocator::ZeAllocator(const char* name, u16 type)
-    : mpName(name), mType(type), mOwnerThread(zeOsThreadId()) {
+ZeAllocator::ZeAllocator(const char* name, u16 type) : mpName(name), mType(type) {
     AllocatorList& list = allocatorList();
     ZeScopedLock lock(list.mLock);
     if (list.mCount < kListMax)

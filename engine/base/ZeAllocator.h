@@ -38,10 +38,8 @@ public:
     u16 getAttr() const { return mAttr; }
     void setAttr(u16 attr) { mAttr = attr; }
     u32 getUsedSize() const { return mUsedSize; }
-    u32 getMaxUsedSize() const { return mMaxUsedSize; }
     u32 getTotalSize() const { return mTotalSize; }
     u32 getAvailSize() const { return mTotalSize - mUsedSize; }
-    u32 getOwnerThread() const { return mOwnerThread; }
 
     /// The process-wide switch that the main system turns on during parallel job dispatches.
     static void setLockSwitch(bool on);
@@ -71,7 +69,6 @@ protected:
     const char* mpName = nullptr;
     u16 mType = 0;
     u16 mAttr = AttrSwitchLock;
-    u32 mOwnerThread = 0;
     ZeCriticalSection mLock;
 
 private:

@@ -14,8 +14,6 @@ public:
     u32 getSize(void* block) override;
     void registerProperties(ZePropertyList& list) override;
 
-    u32 getBlockSize() const { return mBlockSize; }
-    u32 getBlockNum() const { return mBlockNum; }
     u32 getEmptyPt() const { return mEmptyPt; }
 
 private:

@@ -120,8 +120,6 @@ public:
     u64 getSize() const { return mSize; }
     const ZeText& getName() const { return mName; }
     u32 getAttr() const { return mAttr; }
-    ZeTime getCreation() const { return mCreation; }
-    ZeTime getLastAccess() const { return mLastAccess; }
     ZeTime getLastWrite() const { return mLastWrite; }
 
 private:

@@ -39,9 +39,7 @@ public:
 
     /// False once the search index has turned off and the heap walks its free list.
     bool isIndexed() const { return mIndex.isOn(); }
-    u32 getRealSize() const { return mRealSize; }
     u32 getBreakNo() const { return mBreakNo; }
-    void setBreakNo(u32 value) { mBreakNo = value; }
     u32 getCalledNo() const { return mpRegion ? first()->mCallCount : 0; }
     /// Walks the free list in order; `visit(block)` for every block that has a free tail.
     template <class F>

@@ -34,7 +34,6 @@ public:
     /// the window out and loads the window that holds the target.
     u32 seek(s32 offset, u32 origin) override;
 
-    const char* getBackingPath() const { return mBackingPath.c_str(); }
     u32 getWindowSize() const { return mWindowSize; }
     /// The scratch file, once the first window has been written out.
     ZeFile* getBackingFile() const { return mpFile; }

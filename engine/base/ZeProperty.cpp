@@ -234,10 +234,6 @@ ZePropertyCustomType* ZeProperty::findCustomType(const char* name) {
     return handler && std::strcmp(handler->getName(), name) == 0 ? handler : nullptr;
 }
 
-ZePropertyCustomType* ZeProperty::getCustomTypeAt(u32 slot) {
-    return slot < kCustomSlotNum ? sCustomType[slot] : nullptr;
-}
-
 u32 ZeProperty::getValueStride() const {
     switch (mType) {
     case TypeClass:  // embedded objects: the size in their class record

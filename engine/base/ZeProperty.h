@@ -163,7 +163,6 @@ public:
     /// Empties the handler's slot.
     static void removeCustomType(const ZePropertyCustomType* handler);
     static ZePropertyCustomType* findCustomType(const char* name);
-    static ZePropertyCustomType* getCustomTypeAt(u32 slot);
 
     u32 getValueSize() const { return valueSize(mType); }
     /// Bytes between two elements in memory; differs from the value size for pointers and embedded objects.
@@ -232,11 +231,8 @@ public:
     bool isArray() const { return (mFlags & FlagArray) != 0; }
     ZeObject* getOwner() const { return mpOwner; }
     void* getAddress() const { return mpAddress; }
-    Getter getGetter() const { return mpGetter; }
     Setter getSetter() const { return mpSetter; }
-    CountGetter getCountGetter() const { return mpCountGetter; }
     CountSetter getCountSetter() const { return mpCountSetter; }
-    Event getEvent() const { return mpEvent; }
     u32 getIndex() const { return mIndex; }
     void setIndex(u32 index) { mIndex = index; }
     /// Neighbours in a list: the entry added after this one, and the one added before it.

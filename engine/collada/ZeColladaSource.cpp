@@ -275,8 +275,6 @@ const ParamType& paramType(u32 type) { return kParamType[type < ZeCollada::Param
 
 }  // namespace
 
-const char* ZeCollada::Param::getTypeName(u32 type) { return paramType(type).mpName; }
-
 u32 ZeCollada::Param::getTypeValueNum(u32 type) { return paramType(type).mValueNum; }
 
 ZeCollada::Param::ValueKind ZeCollada::Param::getTypeValueKind(u32 type) { return paramType(type).mKind; }

@@ -70,7 +70,6 @@ public:
     void registerProperties(ZePropertyList& list) override;
 
     u32 getCount() const { return mCount; }
-    u32 getOffset() const { return mOffset; }
     u32 getStride() const { return mStride; }
     const ZeText& getSource() const { return mSource; }
 
@@ -101,14 +100,11 @@ public:
     bool setText(const char* text, u32 length) override;
     void registerProperties(ZePropertyList& list) override;
 
-    /// The type's name ("" for type 0), its value count and the kind of its values.
-    static const char* getTypeName(u32 type);
+    /// The type's value count and the kind of its values.
     static u32 getTypeValueNum(u32 type);
     static ValueKind getTypeValueKind(u32 type);
 
-    u32 getFlow() const { return mFlow; }
     u32 getType() const { return mType; }
-    const ZeText& getSemantic() const { return mSemantic; }
     /// Null until a text was accepted: bytes (bool), f32, s32 or a zero-terminated text.
     const void* getValue() const { return mpValue; }
     /// The type the value was read as.
@@ -131,7 +127,6 @@ public:
     void registerProperties(ZePropertyList& list) override;
 
     u32 getIndex() const { return mIndex; }
-    const ZeText& getSemantic() const { return mSemantic; }
     const ZeText& getSource() const { return mSource; }
 
 private:

@@ -17,8 +17,6 @@ public:
     /// fields without a value keep theirs.
     bool setText(const char* text, u32 length) override;
 
-    const ZeText& getSid() const { return mSid; }
-
 protected:
     static constexpr u32 kValueMax = 16;
 

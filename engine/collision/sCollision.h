@@ -207,7 +207,6 @@ public:
     void setSlopeLimits(f32 slopeDegree, f32 wallDegree);
     /// The material tag of surfaces without one (at most four characters).
     void setDefaultMaterial(const char* tag);
-    const char* getDefaultMaterial() const { return mDefaultMaterial; }
     f32 getWallCos() const { return mWallCos; }
 
     static sCollision* spInstance;

@@ -52,7 +52,6 @@ public:
     void unload() override;
 
     u32 getSetDataNum() const { return mSetDataNum; }
-    u32 getSetAreaSize() const { return mSetAreaSize; }
     u32 getParamBuffSize() const { return mParamBuffSize; }
     bool getGeneratorMode() const { return mGeneratorMode; }
     ZeByteSpan getData() const { return ZeByteSpan(mpBuffer, mParamBuffSize); }

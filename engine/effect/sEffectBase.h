@@ -142,7 +142,6 @@ public:
     f32 getForcePower() const { return mForcePower; }
     u32 getFrameCount() const { return mFrameCount; }
     const u32* getCollisionFilter() const { return mCollisionFilter; }
-    u32 getTempBuffSize() const { return mTempBuffSize; }
 
 protected:
     /// The base part's resets: occlusion on, no force, frame count 0.

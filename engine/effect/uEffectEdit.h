@@ -391,7 +391,6 @@ public:
     u32 getDrawWorkSize() const { return mDrawWorkSize; }
     bool isBuilt() const { return mIsBuilt != 0; }
     u32 getRandomIndex() const { return mRandomIndex; }
-    const u32* getRandomCursor() const { return mpRandomIndex; }
     ZeRandom* getRandomGenerator() const { return mpRandom; }
     const ZeVector3& getPos() const { return mPos; }
     const ZeVector3& getDir() const { return mDir; }
@@ -409,7 +408,6 @@ public:
     u16 getLoopCount() const { return mLoopCount; }
     u16 getLifeCount() const { return mLifeCount; }
     f32 getTimeInterpolationRate() const { return mTimeInterpolationRate; }
-    f32 getFrameStep() const { return mFrameStep; }
 
     u8 mDirectionFlag = 0;
     u8 mFlagCtrlFlag = 0;

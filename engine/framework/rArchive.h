@@ -82,7 +82,6 @@ public:
     cResource* getResource(u32 index) const;
     /// The sum of the entries' unpacked sizes.
     u32 getTotalSize() const { return mTotalSize; }
-    u32 getLoadedSize() const { return mLoadedSize; }
     /// The sum of the held resources' sizes; a held archive counts its key list (8 + 8 per entry).
     u32 getHeldSize() const;
     /// Quality of an entry's resource: archive quality + entry quality − 2, clamped to 0-4.

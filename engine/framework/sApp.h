@@ -101,7 +101,6 @@ public:
     const Rect& getWindowRect() const { return mWindowRect; }
     const Size& getWindowSize() const { return mWindowSize; }
     const Size& getScreenSize() const { return mScreenSize; }
-    u32 getWindowStyle() const { return mWindowStyle; }
     sMain* getMain() const { return mpMain; }
     rConfig* getConfig() const { return mpConfig; }
 

@@ -124,8 +124,6 @@ public:
     void setFps(f32 fps) { mFps = fps; }
     f32 getMaxFps() const { return mMaxFps; }
     void setMaxFps(f32 fps) { mMaxFps = fps; }
-    void setDeltaTimeBorder(f32 frames) { mDeltaTimeBorder = frames; }
-    void setDeltaTimeLimite(f32 frames) { mDeltaTimeLimite = frames; }
     f32 getSpeed() const { return mSpeed; }
     void setSpeed(f32 speed) { mSpeed = speed; }
     f32 getDelayFrame() const { return mDelayFrame; }

@@ -17,7 +17,6 @@ public:
 
     /// One hook for the whole program; null clears it.
     static void setDestroyHook(DestroyHook hook) { spDestroyHook = hook; }
-    static DestroyHook getDestroyHook() { return spDestroyHook; }
 
     void registerProperties(ZePropertyList& list) override;
 

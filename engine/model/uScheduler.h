@@ -88,7 +88,6 @@ private:
     void writeObject(Track& record, u32 key);
     void writeResource(Track& record, u32 key);
     void fireEvent(Track& record, u32 key);
-    rScheduler* getResourceValue() const { return mpTimeline; }
 
     u32 mTrackNum = 0;
     f32 mFrame = 0.0f;       // "FrameF"

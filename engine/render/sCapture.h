@@ -37,9 +37,7 @@ public:
     s32 getSampleNum() const { return mSampleNum; }
     s32 getSampleCounter() const { return mSampleCounter; }
     u32 getFileNo() const { return mFileNo; }
-    u32 getFrameNo() const { return mFrameNo; }
     void setFilePath(const char* path) { mFilePath.assign(path); }
-    void setFileName(const char* name) { mFileName.assign(name); }
     void setFormat(u32 format) { mFormat = format; }
     /// 4: the renderer's scene texture (Direct3D 9); else the back buffer.
     void setTarget(u32 target) { mTarget = target; }

@@ -328,7 +328,6 @@ public:
     /// The 1-based index of the set of three textures; 0 once the table is full.
     u32 getTextureSetId(rTexture* base, rTexture* normal, rTexture* mask);
     const TextureSet& getTextureSet(u32 id) const { return mTextureSet[id - 1]; }
-    u32 getTextureSetNum() const { return mTextureSetNum.load(); }
     void setDepthBlend(f32 nearStart, f32 nearEnd, f32 farStart, f32 farEnd);
     /// The four depth-blend distances as they were set.
     ZeVector4 getDepthBlend() const { return {mNearStart, mNearEnd, mFarStart, mFarEnd}; }
@@ -384,8 +383,6 @@ public:
     u32 getDrawPrimitiveNum() const { return mDrawPrimitiveNum; }
     u32 getDrawSplitNum() const { return mDrawSplitNum; }
     u32 getDepthSplitNum() const { return mDepthSplitNum; }
-    u32 getStateChangeNum() const { return mStateChangeNum; }
-    u32 getTextureChangeNum() const { return mTextureChangeNum; }
     Batch& getBatch(u32 index) { return *mpBatch[index]; }
     const Snapshot& getSnapshot(u32 subScene) const { return mSnapshot[subScene]; }
     u32 getMergedNum(u32 index) const { return mMergedNum[index]; }

@@ -103,7 +103,6 @@ public:
     static u32 makeLightVariant(const u32 (&values)[6]);
 
     const u8* getDesc() const { return mpDesc; }
-    u32 getDescSize() const { return mDescSize; }
     const u8* getCode() const { return mpCode; }
     u32 getCodeSize() const { return mCodeSize; }
 

@@ -38,7 +38,6 @@ public:
     u32 getCopy() const { return (isDoubleBuffered() ? 1u : 0u) & cTrans::getSLIIndex(); }
 
     ID3D10Resource* getTexture(u32 copy) const { return mpTexture[copy]; }
-    ID3D10Resource* getManaged(u32 copy) const { return mpManaged[copy]; }
     /// The shader-resource view of the copy in use.
     ID3D10ShaderResourceView* getView() const { return mpSRView[getCopy()]; }
     ID3D10ShaderResourceView* getView(u32 copy) const { return mpSRView[copy]; }
@@ -93,9 +92,6 @@ public:
     void* lock(u32& pitch);
     /// With 0x40 the staging copy is copied whole into the copy in use.
     void unlock();
-
-    f32 getWidthRatio() const { return mWidthRatio; }
-    f32 getHeightRatio() const { return mHeightRatio; }
 
 private:
     f32 mWidthRatio = 1.0f;  // width / back-buffer width at creation with 0x4000

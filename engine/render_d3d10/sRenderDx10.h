@@ -196,7 +196,6 @@ public:
     using ShaderLogHeader = cShaderLog::Header;
     using ShaderLogEntry = cShaderLog::Entry;
     static constexpr u32 kShaderLogMagic = cShaderLog::kMagic;
-    static constexpr u32 kShaderLogVersion = cShaderLog::kVersion;
     static constexpr u32 kShaderLogColumnMax = 256;  // the column is one byte
 
     // The frame, on the main thread: start, build, end.
@@ -239,7 +238,6 @@ public:
     bool isFrameInFlight() const { return mFrameInFlight != 0; }
     bool isRenderingThread() const { return mParallelRendering != 0; }
     void setRenderingThread(bool on) { mParallelRendering = on ? 1 : 0; }
-    bool isShowFps() const { return mFPS != 0; }
     u32 getQuality() const { return mQuality; }
     void setQualityRange(u32 minimum, u32 maximum) {
         mMinQuality = minimum;
@@ -353,13 +351,10 @@ public:
     static void describeSampler(const u32 (&words)[5], D3D10_SAMPLER_DESC& desc);
     /// Forgets what the submission set on the device.
     void forgetAppliedStates();
-    u32 getStencilA() const { return mStencilA; }
-    u32 getStencilB() const { return mStencilB; }
     void setStencilWords(u32 a, u32 b) {
         mStencilA = a;
         mStencilB = b;
     }
-    bool isReductionTarget() const { return mReductionTarget != 0; }
     void setReductionTarget(bool on) { mReductionTarget = on ? 1 : 0; }
     u32 getStateObjectNum() const { return mStateCombination.num(); }
     u32 getVertexDeclNum() const { return mVertexDecl.num(); }
@@ -372,16 +367,12 @@ public:
     ID3D10RenderTargetView* getOffScreenTarget() const { return mpOffScreenTarget; }
     ID3D10DepthStencilView* getOffScreenDepth() const { return mpOffScreenDepth; }
     ID3D10DepthStencilView* getDepthStencilSurface() const { return mpDepthStencilSurface; }
-    ID3D10ShaderResourceView* getOffScreenTargetResource() const { return mpOffScreenTargetResource; }
-    ID3D10ShaderResourceView* getOffScreenDepthResource() const { return mpOffScreenDepthResource; }
     u32 getOffScreenSampleCount() const { return mOffScreenSampleCount; }
-    u32 getOffScreenSampleQuality() const { return mOffScreenSampleQuality; }
     cTrans::Texture* getScreenTexture() const { return mpScreenTexture; }
     cTrans::Texture* getScreenZTexture() const { return mpScreenZTexture; }
     cTrans::Texture* getReductionScreenTexture() const { return mpReductionScreenTexture; }
     cTrans::Texture* getScreenReductionZTexture() const { return mpScreenReductionZTexture; }
     cTrans::Texture* getCacheFrameTexture() const { return mpCacheFrameTexture; }
-    cTrans::VertexBuffer* getQuadVertexBuffer() const { return mpQuadVertexBuffer; }
     Pass& getPass(u32 index) { return mPass[index]; }
     /// The off-screen colour format of an HDR level (28, 24, 26, 10, 2).
     static u32 getHDRFormat(u32 level);

@@ -96,7 +96,6 @@ public:
     void describe(cShaderPackageWriterDx9::Technique& out, const ParameterLookup& parameter) const;
 
     const u8* getDesc() const { return mpDesc; }
-    u32 getDescSize() const { return mDescSize; }
     const u8* getCode() const { return mpCode; }
     u32 getCodeSize() const { return mCodeSize; }
 

@@ -87,9 +87,6 @@ public:
     void* lock(u32& pitch, u32 level = 0);
     void unlock(u32 level = 0);
 
-    f32 getWidthRatio() const { return mWidthRatio; }
-    f32 getHeightRatio() const { return mHeightRatio; }
-
 private:
     f32 mWidthRatio = 1.0f;  // width / render width at creation with 0x4000
     f32 mHeightRatio = 1.0f;

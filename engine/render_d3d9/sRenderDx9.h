@@ -86,7 +86,6 @@ public:
     u32 getBackBufferFormatIndex() const { return 0; }
     bool isRenderingThread() const { return mParallelRendering != 0; }
     void setRenderingThread(bool on) { mParallelRendering = on ? 1 : 0; }
-    bool isShowFps() const { return mFPS != 0; }
     const u8* getCommandBuffer(u32 half) const { return mpCommandBuffer[half]; }
     u32 getCommandBufferSize() const { return mCommandBufferSize; }
     /// The merged command list of a frame half and its length.

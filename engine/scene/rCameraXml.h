@@ -43,8 +43,6 @@ public:
     /// Elements each array holds.
     u32 getPosNum() const { return mPosNum; }
     u32 getTargetNum() const { return mTargetNum; }
-    u32 getQuatNum() const { return mQuatNum; }
-    u32 getFovNum() const { return mFovNum; }
     u32 getFrameNum() const { return mFrameNum; }
 
     ZeText mName;

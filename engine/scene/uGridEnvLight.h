@@ -19,7 +19,6 @@ public:
     bool overlapsBox(const ZeAabb&) const override { return false; }
     bool overlapsSphere(const ZeSphere&) const override { return false; }
 
-    rGridEnvLight* getGridEnvLight() const { return mpGridEnvLight; }
     /// Holds one reference to `resource`; the resource held already changes nothing.
     void setGridEnvLight(rGridEnvLight* resource);
 

@@ -123,7 +123,6 @@ public:
     cTrans::Texture* getRefractionTexture() const { return mpRefractionTexture; }
     cTrans::Texture* getDepthTexture() const { return mpDepthTexture; }
     cTrans::VertexBuffer* getSurfaceVertexBuffer() const { return mpSurfaceVertexBuffer; }
-    cTrans::IndexBuffer* getSurfaceIndexBuffer() const { return mpSurfaceIndexBuffer; }
     rShader* getShader() const { return mpShader; }
     static u32 getTechnique(Technique technique) { return sTechnique[technique]; }
 

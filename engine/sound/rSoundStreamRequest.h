@@ -174,7 +174,6 @@ public:
     s32 getLoopEnd() const { return mLoopEnd; }
     const u8* getData() const { return mpData; }
     bool isOwnData() const { return mIsOwnData; }
-    bool isPrepared() const { return mIsPrepared; }
     u32 getReadType() const { return mReadType; }
     u32 getOpenCount() const { return mOpenCount; }
     u32 getSeekCount() const { return mSeekCount; }

@@ -215,7 +215,6 @@ public:
                             const RequestParam& param, s32 command, s32 kind, Callback callback,
                             uintptr_t argument);
     u32 getRequestNum() const { return mSeQueueNum; }
-    u32 getStreamRequestNum() const { return mStreamQueueNum; }
 
     // Immediate calls.
     /// Forgets `object` (a unit being destroyed): its queued attached starts play at its last world
@@ -292,10 +291,8 @@ public:
     void updateSeVoices();
     /// The loudness tables T and U laid end to end (256 entries).
     static const f32* getLoudnessTable();
-    u32 getSpeakerAzimuth(u32 index) const { return mSpeakerAzimuth[index]; }
     const ZeVector3& getSpeakerDirection(u32 index) const { return mSpeakerDirection[index]; }
     Voice* getCurrentVoice() const { return mpCurrentVoice; }
-    u32 getStartSerial() const { return mStartSerial; }
 
     /// One step of the mixing thread: under the channel lock, output upkeep and, while a frame is due, mix
     /// frames into the buses and the output buffer (one frame with a device; up to four (20 ms) without, for
@@ -340,9 +337,6 @@ public:
     void setMasterVolume(u32 category, u32 volume);
     f32 getDopplerMasterScaler() const { return mDopplerMasterScaler; }
     void setDopplerMasterScaler(f32 scaler);
-    f32 getMsPerFrame() const { return mMsPerFrame; }
-    f32 getLimitterThreshold() const { return mLimitterThreshold; }
-    f32 getLimitterResponseRate() const { return mLimitterResponseRate; }
     f32 getCurrentLimitterScale() const { return mCurrentLimitterScale; }
     rSoundCurveSet* getCurveSet() const { return mpCurveSet; }
     void setCurveSet(rSoundCurveSet* set);
@@ -360,7 +354,6 @@ public:
     /// The main bus (six channels) and the main reverb send, as the mix frame leaves them.
     const SampleBufferList& getMainBus() const { return mMainBus; }
     const Listener& getListener(u32 index) const { return mListener[index]; }
-    u32 getActiveListener() const { return mActiveListener; }
     f32 getSpeakerAngle(u32 index) const { return mSpeakerAngle[index]; }
     ZeCriticalSection& getChannelLock() { return mChannelLock; }
     ZeCriticalSection& getStreamLock() { return mStreamLock; }

@@ -79,7 +79,6 @@ public:
     void setCoefficient(f32 a);
     void setBypass(u32 index, bool bypass) { mIsBypass[index] = bypass; }
     bool isBypass() const { return mIsBypass[0] || mIsBypass[1]; }
-    f32 getCoefficient() const { return mCoefficient; }
 
 private:
     f32 mState[kChannelMax] = {};  // the last output per channel
@@ -105,7 +104,6 @@ public:
     void setGain(u32 index, f32 gain) { mGain[index] = gain; }
     f32 getGain(u32 index) const { return mGain[index]; }
     void setMasterGain(f32 gain) { mMasterGain = gain; }
-    f32 getMasterGain() const { return mMasterGain; }
     void setChannelNum(u32 count) { mChannelNum = count; }
     u32 getMixInputNum() const { return mInputNum; }
 
@@ -148,7 +146,6 @@ public:
     /// Tap delays in samples take effect at once.
     void setTap(u32 index, s32 delay, f32 gain);
     s32 getTapDelay(u32 index) const { return mTapDelay[index]; }
-    f32 getTapGain(u32 index) const { return mTapGain[index]; }
 
 private:
     s32 mTapDelay[kTapNum] = {};

@@ -47,7 +47,6 @@ public:
     bool isBandEnable(u32 band) const { return (mBandMask >> band) & 1; }
     f32 getFrequency(u32 band) const { return mFrequency[band]; }
     f32 getGain(u32 band) const { return mGain[band]; }
-    f32 getQ(u32 band) const { return mQ[band]; }
     s32 getType(u32 band) const {
         return band == BandLow ? mLowType : (band == BandHigh ? mHighType : TypePeaking);
     }

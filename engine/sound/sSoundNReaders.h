@@ -68,7 +68,6 @@ public:
     u32 getCurrentHalf() const { return mCurrentHalf; }
     bool isFinished() const { return mIsFinished; }
     f32* getRing(u32 channel) const { return mRing[channel].mpData; }
-    u32 getHalfSamples() const { return mRingSamples / 2; }
 
 private:
     SampleBuffer mRing[kChannelMax];

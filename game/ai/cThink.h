@@ -200,7 +200,6 @@ public:
         return u32(mRno[0]) | u32(mRno[1]) << 8 | u32(mRno[2]) << 16 | u32(mRno[3]) << 24;
     }
     void setRnoWord(u32 word);
-    u32 getTimerS32() const { return u32(s32(mTimer0)); }
 
     /// The damage a puppet's hit asks of this machine's character.
     struct DamageRequest {

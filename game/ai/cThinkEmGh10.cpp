@@ -206,7 +206,6 @@ constexpr u32 kSetSystemBit = 0x6000002D;
 constexpr u32 kClearSystemBit = 0x6000002E;
 constexpr u32 kSetMission5 = 0x6000002B;
 constexpr u32 kMission3 = 0x4000000B;
-constexpr u32 kMission5Bit = 0x4000000C;
 constexpr u32 kTargetLeftSide = 0x6000002C;
 constexpr u32 kPauseVar4 = 4;
 

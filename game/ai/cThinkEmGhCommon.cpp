@@ -58,8 +58,6 @@ u32 motionSequenceWord(const uCharacter* c) {
     return fighter ? fighter->mMotSeq[0] : 0;
 }
 
-const uCharacter* targetOf(const uCharacter* c) { return c ? zeCast<uCharacter>(c->mpTarget) : nullptr; }
-
 s16 classifyCreatureDown(const uCharacter* c, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return -1;
@@ -68,11 +66,6 @@ s16 classifyCreatureDown(const uCharacter* c, const cHit::DmgInfo* record) {
     if (isMedium(c))
         return 2;
     return (c->mUCharFlag0 & C::Flag0Damaged) ? 1 : 0;
-}
-
-f32 flatDistToTargetPos(const uCharacter* c) {
-    const ZeVector3 d = c->mTargetPos - c->getPos();
-    return length(ZeVector3(d.x, 0.0f, d.z));
 }
 
 void pause(cThinkAsm& a, u32 ticks) { a.act(0, 0).w({cThinkProgram::OpWaitTime, ticks}); }

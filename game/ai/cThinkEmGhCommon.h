@@ -88,13 +88,9 @@ u32 difficulty();
 u32 drawRandom();
 /// The word of layer 0's current motion sequence; 0 without a model.
 u32 motionSequenceWord(const uCharacter* c);
-/// The target of the think's character, or null.
-const uCharacter* targetOf(const uCharacter* c);
 /// The down level of the charging creatures: none without an active record, 3 while jumping or for a
 /// heavy hit, 2 for a medium one, 1 for a plain damage, else 0.
 s16 classifyCreatureDown(const uCharacter* c, const cHit::DmgInfo* record);
-/// Horizontal distance from the character to `mTargetPos`.
-f32 flatDistToTargetPos(const uCharacter* c);
 
 /// The character line.
 constexpr u32 kCharLine = 12;

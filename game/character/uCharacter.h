@@ -210,7 +210,6 @@ public:
     };
 
     static constexpr u32 kUnitTableNum = 16;
-    static constexpr u32 kMotionSoundNum = 16;
     static constexpr u32 kWeaponSlotNum = 8;
     static constexpr u32 kMultiLockNum = 4;
     static constexpr u32 kUserWorkNum = 16;

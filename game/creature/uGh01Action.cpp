@@ -24,7 +24,6 @@ constexpr u32 kAttackNode = 1;
 constexpr f32 kAttackIdFrames = 20.0f;
 constexpr f32 kAmbushReach2 = 4.9e7f;
 constexpr u16 kKnockMotions[4] = {96, 97, 103, 104};
-constexpr s32 kCommonSeBank = 3;
 constexpr u32 kMagmaEffects[] = {0x4000138, 0x400013B};
 constexpr u32 kStatusDeadBits = (1u << 1) | (1u << 3) | (1u << 5);
 constexpr u32 kFlag1DieFade = 1u << 13;

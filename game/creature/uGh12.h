@@ -125,7 +125,6 @@ public:
     void actDodge();
     void actSpin();
     void actClose();
-    void setForwardSpeed();
     /// Travel near the player (2) or around `mTargetPos` (3).
     void actTravel();
     void actPatrolTravel();

@@ -185,11 +185,6 @@ void uGh12::actMotionUntilEnd(u16 motion, bool open, bool turnToPlayer) {
     }
 }
 
-void uGh12::setForwardSpeed() {
-    const ZeMatrix* world = getWorldMatrix(-1);
-    mSpd = (world ? world->row(2) : ZeVector3(0.0f, 0.0f, 1.0f)) * 10.0f;
-}
-
 void uGh12::actAim() {
     const bool isNoGun = mKind == 2 || mKind == 5 || mKind == 8;
     if (mRno3 == 0) {

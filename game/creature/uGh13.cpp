@@ -452,8 +452,6 @@ void uGh13::updateSynchroBits() {
 
 bool uGh13::isWoundOpen(u32 leg) const { return leg < kLegNum && isPartsDisp(sLegs[leg].mWoundBits[0]); }
 
-bool uGh13::isArmourBroken(u32 leg) const { return leg < kLegNum && !isPartsDisp(sArmour[leg].mHiddenBit); }
-
 void uGh13::openWound(u32 leg) {
     const Leg& l = sLegs[leg];
     setPartsLife(l.mWoundPart, kWoundLife);

@@ -137,7 +137,6 @@ public:
 
     // The legs.
     bool isWoundOpen(u32 leg) const;
-    bool isArmourBroken(u32 leg) const;
     void openWound(u32 leg);
     void closeWound(u32 leg);
     /// Row `row`'s leg gets its armour back.

@@ -34,7 +34,6 @@ public:
     virtual bool exec();
 
     const Work& getWork(u32 index) const { return mWork[index % kWorkNum]; }
-    s32 getSerial() const { return mSerial; }
 
 private:
     static void freeWork(Work& work);

@@ -72,8 +72,7 @@ public:
     static constexpr u32 kOnlineStats = 1052;                // 9 x s32
     static constexpr u32 kRankedOpponents = kOnlineStats;    // word 0: the opponents met in ranked matches
     static constexpr u32 kRankedEnergy = kOnlineStats + 20;  // word 5: the energy of ranked matches, f32
-    static constexpr u32 kOnlineStatNum = 9;
-    static constexpr u32 kRankedWins = 1088;  // 11 x s32
+    static constexpr u32 kRankedWins = 1088;                 // 11 x s32
     static constexpr u32 kRuleKindNum = 11;
     static constexpr u32 kMedalCounts = 1132;  // 20 x u16
     static constexpr u32 kMedalKindNum = 20;

@@ -126,7 +126,6 @@ private:
     static bool tryHints();
     /// The first message of the word's chapter table that fires.
     bool tryChapterMessages();
-    void firePending();
     void moveStage();
     void createPause();
     /// Status 2: the continue screen until its choice: continue (the retry counted and the checkpoint copy

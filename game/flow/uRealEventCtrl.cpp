@@ -71,8 +71,6 @@ enum EventOp : u32 {
     OpTimedWait,
 };
 
-constexpr u32 kSpawnFirst = OpSpawnHuman;
-constexpr u32 kSpawnLast = OpSpawnUnit;
 constexpr u32 kKillLines[] = {11, 12, 13};
 constexpr u32 kImpactLine = 18;
 constexpr const char* kQuakeSound = "EF\\EF_QUAKE\\EF_QUAKE";

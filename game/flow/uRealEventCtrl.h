@@ -63,7 +63,6 @@ public:
         const u32* mpWords = nullptr;
         u32 mWordNum = 0;
     };
-    static constexpr u32 kEventKindNum = 5;
     static constexpr u32 kEventTableNum = 3;  // kind 0: trial battle, score attack, the other modes
 
     uRealEventCtrl() = default;

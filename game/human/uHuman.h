@@ -150,11 +150,9 @@ public:
     /// `releaseSharedResources` once per human (`mMomentFlag` bit 13), and only when it holds the loads.
     void releaseSharedResourcesOnce();
 
-    u8 getBlownDown() const { return mIsBlownDown; }
     void setBlownDown(u8 value) { mIsBlownDown = value; }
     bool getCallFlag() const override { return mIsBlownDown != 0; }
     void setCallFlag(u8 value) override { mIsBlownDown = value; }
-    void setAppearEffectTimer(f32 frames) { mAppearEffectTimer = frames; }
     /// The light the player controller asks for; the weapons show their held effect by it.
     virtual u8 getLightEfcReq() const { return mIsLightEfcReq; }
     /// The online spawn protection's start for a player-controlled human.

@@ -245,7 +245,6 @@ public:
     ~cPhysicsWorld();
 
     void setFilter(Filter* filter);
-    Filter* getFilter() const { return mpFilter; }
     /// One step of `deltaTime` seconds in the fewest equal sub-steps of at most 1/120 s (1 % over counts as
     /// within), then the contact callbacks of the bodies' listeners.
     void step(f32 deltaTime);
@@ -322,7 +321,6 @@ public:
     /// Replaces a basis parameter; the constraints made from the data follow at once.
     void setParameter(u32 index, const ZeMatrix& basis);
     const ZeMatrix& getParameter(u32 index) const;
-    u32 getBasisIndex(u32 side) const { return mBasisIndex[side]; }
     bool getLinearLimit(u32 axis, f32& min, f32& max) const;
 
     void addReference() { ++mReferences; }
@@ -365,8 +363,6 @@ public:
     const cPhysicsRagdollInfo& getRagdollInfo() const { return mRagdoll; }
     void addReference() { ++mReferences; }
     void removeReference();
-
-    btTypedConstraint* getEngineConstraint() const { return mpConstraint; }
 
 private:
     friend class cPhysicsGenericData;
@@ -491,12 +487,9 @@ public:
 
     const cPhysicsVehicleData& getData() const { return mData; }
     cPhysicsDriverInput& getInput() { return mInput; }
-    cPhysicsBody* getChassis() const { return mpChassis; }
     cPhysicsWorld* getWorld() const { return mpWorld; }
     /// 0 to the gear count - 1; -1 while reversing.
     s32 getCurrentGear() const { return mGear; }
-    f32 getRPM() const { return mRPM; }
-    f32 getSteeringAngle() const { return mSteeringAngle; }
     /// The wheel's world pose in metres.
     void getWheelTransform(u32 wheel, ZeVector3& position, ZeQuaternion& rotation) const;
     void addReference() { ++mReferences; }

@@ -625,14 +625,3 @@ bool cPlayer::applyLoadoutAndCamera(u32 type) {
         camera->setupForChar(first->getChar(), 255, 0.0f);
     return true;
 }
-
-cUnit* cPlayer::getCharTableUnit(u32 index) const {
-    const uCharacter* character = getChar();
-    return character && index < uCharacter::kUnitTableNum ? character->mpUnitTable[index] : nullptr;
-}
-
-cUnit* cPlayer::getSecondTableUnit(u32 index) const {
-    const uCtrlPlayer* controller = getCtrlPl();
-    const uCharacter* second = controller && isLive(controller->mpSubChar) ? controller->mpSubChar : nullptr;
-    return second && index < uCharacter::kUnitTableNum ? second->mpUnitTable[index] : nullptr;
-}

@@ -149,9 +149,6 @@ public:
     bool isPdaOpen() const;
     void createControllers(s32 plNo);
     bool applyLoadoutAndCamera(u32 type);
-    /// Entry `index` of the unit table of the character, or of the controller's second unit.
-    cUnit* getCharTableUnit(u32 index) const;
-    cUnit* getSecondTableUnit(u32 index) const;
 
     PlInfo mInfo;
     PlPad mPad;

@@ -56,7 +56,6 @@ public:
     static constexpr f32 kToGame = 100.0f;
     static constexpr u32 kRayFilter = 0x0FFFFF00;
     static constexpr u32 kRayFilterStage = 0x400;
-    static constexpr u32 kDefaultFilter = 0x100;
 
     /// One pair of bodies in one step.
     struct ContactRecord {
@@ -262,7 +261,6 @@ public:
     u32 getStepCounter() const { return mStepCounter; }
     u32 getContactNum() const { return mContactNum; }
     const ContactRecord& getContact(u32 index) const { return mContact[index]; }
-    f32 getDestroyCountdown() const { return mDestroyCountdown; }
     cPhysicsBody* getBoundary(u32 index) const { return mpBoundary[index]; }
     /// The stage materials: entries of 32 bits; the contacts and rays of mesh sides read them by shape key.
     void setStageMaterials(const u32* materials, u32 count);

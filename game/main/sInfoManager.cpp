@@ -502,12 +502,6 @@ void sInfoManager::setKillContinuous(u32 slot, s32 value) {
     mGame.mNetWork.killContinuous[slot] = value;
 }
 
-void sInfoManager::addTotal(u32 total, s32 value) {
-    cSystemLock guard(*this);
-    if (total < 3)
-        mTotal[total] += value;
-}
-
 s32 sInfoManager::getBounty(u32 entry) {
     cSystemLock guard(*this);
     return entry < kBountyEntryNum ? mBounty[entry] : 0;

@@ -144,8 +144,6 @@ public:
     void setWarPotentialTeamDelta(u32 team, s32 value);
     /// One more data-post boot of `player`, under the lock: at most 999, none while the counters are frozen.
     void addDataPostBootCount(u32 player);
-    /// Adds `value` to one of the three totals, under the lock.
-    void addTotal(u32 total, s32 value);
     /// Takes one use of the counter limited to 3 uses (0) or to 2 uses (1), under the lock; false when used
     /// up or for another counter.
     bool takeLimitedUse(u32 counter);
@@ -233,8 +231,7 @@ public:
     u32 mAimOption = 0;          // 0 the camera swings with side and back steps, 1 and 2 toward the target
     u32 mBossDefeatNum = 0;
     u32 mKillNum = 0;
-    u8 mIsOnlineKill = 0;  // a unit was defeated in an online mission
-    s32 mTotal[3] = {};
+    u8 mIsOnlineKill = 0;     // a unit was defeated in an online mission
     u32 mLimitedUse[2] = {};  // uses taken
     s32 mBounty[kBountyEntryNum] = {};
     u8 mIsGh02Defeated = 0;

@@ -268,7 +268,6 @@ public:
     Window& getWindow(u32 window) { return mWindow[window]; }
     const cMessageSet& getSet(u32 set) const { return mWindow[set].mSet; }
     rTexture* getFont() const { return mpFont; }
-    static f32 getStartDelay() { return sStartDelay; }
 
     /// The message system; set by the constructor, cleared by the destructor.
     static sMessage* spInstance;

@@ -80,8 +80,6 @@ public:
     static constexpr u32 kDebugDispNum = 2;
     static constexpr u32 kNetPeriodMs = 21;
     static constexpr u32 kResourceRingSize = 0x200000;
-    static constexpr u32 kPrimNum = 0x10000;
-    static constexpr u32 kGpuParticleNum = 0x10000;
     static constexpr u32 kSeedStart = 35325;
     static constexpr u32 kSeedFirstFrame = 5619760;
 

@@ -25,7 +25,6 @@ constexpr u32 kSystemInvitationFlag = 0x80;  // `mSystemFlag`: an accepted invit
 constexpr u32 kSystemExpositionFlag = 0x80000;
 constexpr u32 kSystemFileWorkFlag = 0x10000;
 constexpr u32 kStatusPlayFlag = 0x4000;
-constexpr u32 kBoxStyle = 3;
 
 constexpr const wchar_t* kInvitation[kLanguageNum] = {
     L"",

@@ -31,7 +31,6 @@ const RigantOnlineLights uRg50::kLights = {
 
 namespace {
 
-constexpr f32 kFrontHalf = 0.5f;
 constexpr f32 kBoardMarkerRange = 500.0f;
 constexpr u32 kRg00EngineJoint = 22;
 constexpr u8 kRg00AddictiveMode = 4;

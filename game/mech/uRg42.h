@@ -206,7 +206,6 @@ private:
     /// The move actions' 10-frame cycle of the busy bit; `start` begins it.
     void offCycle(bool start);
     void turnToTarget42();
-    bool isMoveMode0Action(u8 action) const;
     // The mode-0 routines.
     void actWait42(bool plain);
     void actHoverMove();

@@ -102,10 +102,6 @@ uOm8201::uOm8201() { mpResMan = &sResMan; }
 
 uOm8201::~uOm8201() { releaseHeldSet(sResMan); }
 
-const uOm8201::TypeRow* uOm8201::getTypeRow(u8 type) {
-    return type < kTypeNum ? &kOm8201Types[type] : nullptr;
-}
-
 bool uOm8201::spawn(u8 type, const ZeMatrix& matrix, bool virtualHit, f32 floorHeight) {
     // A type past the table would be read past it at the launch.
     if (type >= kTypeNum)

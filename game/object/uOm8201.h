@@ -35,8 +35,6 @@ public:
     /// The class set: four other models, a fifth online, and the glow effect.
     static bool requestResources();
     static void releaseResources();
-    /// Row `type` of the type table; null past it.
-    static const TypeRow* getTypeRow(u8 type);
 
     /// The `uOm` pages, then "Om8201" with "Om8201 Param".
     void registerProperties(ZePropertyList& list) override;

@@ -28,7 +28,6 @@ struct Om864Window {
 class uOm864a : public uOm86XX {
     ZE_CLASS(uOm864a, uOm86XX)
 public:
-    static constexpr u32 kPaneMax = 8;
     static constexpr u32 kShardMax = 10;  // entries; shards 1 to 9 at most
     static constexpr u32 kQualifyingAttacks = 0x16F77;
     static constexpr f32 kShatterFrames = 50.0f;

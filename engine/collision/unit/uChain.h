@@ -140,7 +140,6 @@ public:
     rChain* getChain() const { return mpChain; }
     rChainCol* getCollision() const { return mpCollision; }
     u32 getChainInfoNum() const { return mChainInfoNum; }
-    u32 getColInfoNum() const { return mColInfoNum; }
     bool isCollisionEnable() const { return mCollisionEnable; }
 
     uModel* mpChainModel = nullptr;  // not owned

@@ -14,7 +14,6 @@ public:
     static constexpr u32 kVersion = 0x20070402;
     static constexpr u32 kHeaderSize = 32;
     static constexpr u32 kEntrySize = 16;
-    static constexpr u32 kUnitTypeNum = 17;
     static constexpr u32 kMoveTypeNum = 7;
 
     struct Header {

@@ -82,7 +82,6 @@ public:
     u32 getProjectedNum() const { return mProjectedNum; }
     u32 getTriangleNum() const { return mTriangleNum; }
     const ProjectedPart& getProjected(u32 index) const { return mpProjected[index]; }
-    const TrianglePart& getTriangle(u32 index) const { return mpTriangle[index]; }
     rShader* getShader() const { return mpShader; }
     u32 getTechnique() const { return mTechnique; }
     u32 getParam(Param param) const { return mParam[param]; }

@@ -293,14 +293,12 @@ public:
     bool getMaterial(u32 index) const { return index < 32 && ((mMaterialMask >> index) & 1); }
     void setMaterial(bool on, u32 index) { setMaskBit(mMaterialMask, on, index); }
     u32 getGroupMask() const { return mGroupMask; }
-    u32 getMaterialMask() const { return mMaterialMask; }
     u32 getGeneratorNum() const { return mGeneratorNum; }
     u32 getGeneratorMoveNum() const { return mGeneratorMoveNum; }
     u32 getGeneratorBuffSize() const { return mGeneratorBuffSize; }
     u32 getRTBaseMapColor() const { return mRTBaseMapColor; }
     u32 getRTMaskMapAlpha() const { return mRTMaskMapAlpha; }
     void setRTMaskMapAlpha(u32 alpha) { mRTMaskMapAlpha = alpha; }
-    u32* getActiveCursor() const { return mpActiveCursor; }
     void setActiveCursor(u32* cursor) { mpActiveCursor = cursor; }
     /// The next entries of the effect system's integer and float random tables on the active cursor.
     u32 randomWord();

@@ -725,7 +725,6 @@ public:
     void useRandomIndex(u32* cursor) { mpRandomIndex = cursor; }
     u32 getRandomIndex() const { return mRandomIndex; }
     void setRandomIndex(u32 value) { mRandomIndex = value; }
-    ZeRandom* getRandomSource() const { return mpRandom; }
 
     // Modes and properties. The setters are the ones the emitter uses too.
     u32 getModeFlags() const { return mModeFlags; }
@@ -809,7 +808,6 @@ public:
     Particle* getChildParticle() const;
     uEffectVFR* getParentEffect() const { return mpParentEffect; }
     void setParentEffect(uEffectVFR* host) { mpParentEffect = host; }
-    u32 getSetupStamp() const { return mSetupStamp; }
     u32 getChildAliveNum() const { return mChildAliveNum; }
     u32 getChildBirthNo() const { return mChildBirthNo; }
     void setChildBirthNo(u32 no) { mChildBirthNo = no; }

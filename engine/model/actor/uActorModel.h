@@ -117,7 +117,6 @@ public:
     EffectEmitter* getEmitter(u32 index) const;
 
     Constraint& getConstraint(u32 index) { return mConstraint[index]; }
-    cResource* getMontage() const { return mpMontage; }
     /// Releases the old montage and takes a reference to the new one.
     void setMontage(cResource* montage);
 

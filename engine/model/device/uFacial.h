@@ -12,8 +12,7 @@ class uModel;
 class uFacial : public cUnit {
     ZE_CLASS(uFacial, cUnit)
 public:
-    static constexpr u32 kBaseTrack = 3;    // the track whose pass sets the base values
-    static constexpr u32 kFirstWeight = 4;  // the weight of pattern value 1; track t weighs value t - 3
+    static constexpr u32 kBaseTrack = 3;  // the track whose pass sets the base values
 
     /// The base values a pattern entry set, by its channel.
     struct WorkSlot {

@@ -81,7 +81,6 @@ public:
 
     Player* getPlayer() const { return mpPlayer; }
     cTrans::Texture* getFrameTexture(u32 set, u32 plane) const { return mpFrameTexture[set][plane]; }
-    u32 getCurrentSet() const { return mCurrentSet; }
     const ClipDesc& getDesc() const { return mDesc; }
 
     bool mLoop = false;

@@ -19,7 +19,6 @@ public:
     /// The reduction, `mBlurCount` blur passes and the final draw straight into the screen texture.
     void draw(cTrans* context) override;
 
-    rTexture* getMaskTexture() const { return mpMaskTexture; }
     /// Holds `texture` (may be null) with a reference of its own and releases the one held.
     void setMaskTexture(rTexture* texture);
     cTrans::Texture* getTarget(u32 index) const { return mpTarget[index]; }

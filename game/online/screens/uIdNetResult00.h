@@ -12,7 +12,6 @@ public:
     static constexpr u32 kPlayerNum = 16;
     static constexpr u32 kMedalNum = 20;
     static constexpr u32 kWeaponKillNum = 13;
-    static constexpr u32 kRankTypeNum = 8;
     static constexpr u32 kMaxClassRank = 199;
     static constexpr s32 kCreditSound = 26;
     static constexpr const char* kSystemBank = "SYSTEM\\SYSTEM_01\\SYSTEM_01";

@@ -64,7 +64,6 @@ public:
         void release();
         bool isReady() const { return mReady[1] != 0; }
 
-        u32 getTextureSizeCode() const { return mTextureSizeCode; }
         u32 getSpriteNum() const { return isReady() ? mSpriteNum : 0; }
         u32 getFrameNum() const { return mFrameNum; }
         u32 getSequenceNum() const { return mSequenceNum; }
@@ -142,7 +141,6 @@ public:
     const Definition& getDefinition() const { return mDefinition; }
     rTexture* getTexture() const { return mpTexture; }
     u32 getSlotNum() const { return mSlotNum; }
-    const Slot* getSlots() const { return mpSlot; }
 
 private:
     bool mIsTextureOwned = false;

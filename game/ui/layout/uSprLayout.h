@@ -107,7 +107,6 @@ private:
     void freeItems();
     uSprMap* getDataItem(u32 index) const { return index < mDataNum ? mpData + index : nullptr; }
     u32 getDataCount() const { return mDataNum; }
-    void setDataItem(const uSprMap*, u32) {}
 };
 
 /// Draws one item (steps of the item drawing: display mode, offset, viewport scale, aspect, the last screen

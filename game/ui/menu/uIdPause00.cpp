@@ -35,7 +35,6 @@ constexpr u32 kStart = 0x8, kPauseDecide = 0x4000, kNo = 0x2000, kPauseCancel = 
               kPauseDown = 0x40040;
 constexpr u32 kSelectedColour = 0xDCC86400, kBarColour = 0x90C02010, kGreyOut = 0xFF404040;
 constexpr u32 kStageNoCode = 547, kStageGuarded[2] = {546, 548};
-constexpr u32 kCodeLine = 26;
 
 constexpr const char* kEntries[4][3] = {{"024_back00", "025_back01", "023_menubar03"},
                                         {"026_PCsettings00", "027_PCsettings01", "014_menubar00"},

@@ -83,7 +83,6 @@ public:
     static const u32 kCodePad[3][27];
     static const u32 kCodeKey[3][6];
     static constexpr u32 kCodeChord = 0x0300;  // both shoulder buttons held
-    static constexpr u32 kCodeConfirm = 0x4000;
     static constexpr u32 kCodeConfirmKey = 'Z';
 
 private:

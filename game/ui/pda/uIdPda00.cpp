@@ -62,8 +62,6 @@ constexpr const char* kMissionMarks[] = {"053_missionmark1", "054_missionmark2",
 constexpr const char* kMessagePanels[] = {"019_meslist_bg", "020_mes_bg", "021_meslist_titl", "022_mes_titl"};
 constexpr const char* kScrollItems[] = {"024_scrmark00", "025_scrmark01", "026_scrmark10", "027_scrmark11",
                                         "043_meslist_scrback"};
-constexpr const char* kConfigPanels[] = {"032_option_bg0",     "033_option_bg1",     "034_optiontitl_bg0",
-                                         "035_optiontitl_bg1", "044_optiontitl_bg2", "056_P01"};
 constexpr const char* kValueArrows[] = {"039_opcasor_left0", "040_opcasor_left1", "037_opcasor_right0",
                                         "038_opcasor_right1"};
 constexpr const char* kMapMarkers[] = {"041_map_player0", "042_map_player1"};

@@ -308,7 +308,7 @@ TEST_F(GameAreaTest, theJumpMenuOffersEveryStepAndListedStageOfARow) {
         }
     }
     const ZeProperty* stage = list.at(4);
-    stage->getEvent()(mpGame, stage->getCount());
+    stage->callEvent();
     EXPECT_EQ(aVelderGame::mMissionStageNo, 0x02022300u) << "an entry restarts with its word";
     EXPECT_EQ(mpGame->mRno & 0xFF, 2u);
 }
