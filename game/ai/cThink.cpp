@@ -413,7 +413,7 @@ bool cThink::tryPickUp(uCharacter* character, u32 slot) {
         if (same) {
             const cGameAreas* area = cGameAreas::getInstance();
             if (!held || !held->canAddBullets() ||
-                (!sNetwork::isOnlinePlay() && area && area->mGameMode == 4))
+                (!sNetwork::isOnlinePlay() && area && area->mGameMode == cGameAreas::GameModeAddictive))
                 return false;
         }
         auto* weapon = zeCast<uWeapon>(candidate);

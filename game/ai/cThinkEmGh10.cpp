@@ -1063,7 +1063,7 @@ void cThinkEmGh10::modeBattle(uCharacter* character) {
         if (!mIsLostSight) {
             mLostTimer = 0;
             const cGameAreas* area = cGameAreas::getInstance();
-            if (area && area->mGameMode == 2) {
+            if (area && area->mGameMode == cGameAreas::GameModeTrialBattle) {
                 if (uCharacter* best = selectBestTarget()) {
                     mpTarget = best;
                     copyTargetInfo(character);

@@ -112,7 +112,8 @@ bool cThinkPlHm::findWeaponObject(uCharacter* character, uCharacter* item) {
         held = true;
         const auto* weapon = zeCast<uWeapon>(character->mpWp[slot]);
         const cGameAreas* area = cGameAreas::getInstance();
-        const bool modeAllows = sNetwork::isOnlinePlay() || !area || area->mGameMode != kFreeFireMode;
+        const bool modeAllows =
+            sNetwork::isOnlinePlay() || !area || area->mGameMode != cGameAreas::GameModeAddictive;
         if (weapon && weapon->canAddBullets() && modeAllows) {
             mpActionObject = item;
             mActObjFlag |= FlagTake | (slot == 1 ? FlagSlot1 : slot == 7 ? FlagSlot7 : FlagSlotOther);

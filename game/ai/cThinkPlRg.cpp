@@ -109,7 +109,8 @@ void cThinkPlRg::findActionObject(uCharacter* character) {
     if (!character->canTakeWeapon(slot, weapon))
         return;
     const cGameAreas* area = cGameAreas::getInstance();
-    if (!sNetwork::isOnlinePlay() && area && area->mGameMode == 4 && character->isSameWeapon(slot, weapon))
+    if (!sNetwork::isOnlinePlay() && area && area->mGameMode == cGameAreas::GameModeAddictive &&
+        character->isSameWeapon(slot, weapon))
         return;
     if (!character->mpWp[slot] || !hasFlag4(character->mpWp[slot])) {
         mpActionObject = weapon;

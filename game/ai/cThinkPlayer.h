@@ -33,8 +33,6 @@ public:
     static constexpr u32 kStatusHold = 1u << 14;
     static constexpr u32 kFlag0NoFire = 1u << 25;
     static constexpr u32 kWeaponCharging = 1u << 11;
-    /// The game mode of the free-fire areas.
-    static constexpr s32 kFreeFireMode = 4;
 
     /// The character's action runs (`kStatusBusy`).
     static bool isBusy(const uCharacter* character);

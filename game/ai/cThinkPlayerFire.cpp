@@ -29,7 +29,7 @@ constexpr u32 kFireButton[2][uCharacter::kWeaponSlotNum] = {
 
 bool isFreeFire() {
     const cGameAreas* area = cGameAreas::getInstance();
-    return area && area->mGameMode == cThinkPlayer::kFreeFireMode && !sNetwork::isOnlinePlay();
+    return area && area->mGameMode == cGameAreas::GameModeAddictive && !sNetwork::isOnlinePlay();
 }
 
 /// The weapon may go on to a reload: not while a shot is pending or its interval runs.

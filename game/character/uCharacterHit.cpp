@@ -51,7 +51,6 @@ constexpr f32 kAttackRemain = 90.0f;
 constexpr f32 kDamageRemainStep = 150.0f;
 constexpr f32 kEnergyLoss = 0.01f;
 constexpr u8 kHitHardest = 3;
-constexpr s32 kGameModeCockpit = 2;
 constexpr u32 kStatusCockpitKill = 0x2000;
 constexpr f32 kCockpitMarkLength = -500.0f;
 constexpr u8 kPerceptionWeapon0 = 2;
@@ -344,7 +343,7 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
         else if (mControlStatus != ControlPlayer && mGroup == GroupCreature)
             dropPickups(direction, mEnergy);
         setPlayerDeadFlags(false);
-        if (isCockpitChar() && cGameAreas::getGameMode() == kGameModeCockpit) {
+        if (isCockpitChar() && cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle) {
             if (sVelderMain* main = sVelderMain::getInstance())
                 main->setStatusFlag(kStatusCockpitKill);
         }

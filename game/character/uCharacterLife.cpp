@@ -24,7 +24,6 @@ constexpr f32 kEnergyTransfer = 4.5f;  // per frame step
 constexpr u8 kEnergyFreeMech = 0x42;
 constexpr u32 kInvincibleStage = 0x223;
 constexpr u32 kLavaStage = 0x402;
-constexpr s32 kGameModeTrial = 2;
 constexpr u32 kUserWorkGuard = 11;
 constexpr f32 kLifeElectricTime = 90.0f;
 constexpr f32 kAdhesionTime = 150.0f;
@@ -73,7 +72,7 @@ bool uCharacter::isLifeKept() const {
         return false;
     if (isPlayerInvincible(true))
         return true;
-    if (!sNetwork::isOnlinePlay() && cGameAreas::getGameMode() == kGameModeTrial &&
+    if (!sNetwork::isOnlinePlay() && cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle &&
         hasSystemFlag(sVelderMain::SystemKeepLifeEnergy))
         return true;
     return getUserWork(kUserWorkGuard) != 0 && hasSystemFlag(sVelderMain::SystemPlayerInvincible) &&

@@ -303,7 +303,7 @@ bool uControl::isEnergyDeathStage() const {
     const u32 stage = cMissionStage::getStageNo();
     if (stage == 0x222 || stage == 0x224) {
         const cGameAreas* area = cGameAreas::getInstance();
-        return !(area && area->mGameMode == 2);
+        return !(area && area->mGameMode == cGameAreas::GameModeTrialBattle);
     }
     if (stage == 0x223) {
         const sVelderMain* main = sVelderMain::getInstance();

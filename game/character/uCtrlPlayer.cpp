@@ -143,7 +143,7 @@ bool uCtrlPlayer::createCharacters(bool reuseWeapons, uWeapon* weapon0, uWeapon*
     bool copyStats = !info.mStart;
     const u32 stage = cMissionStage::getStageNo();
     const cGameAreas* area = cGameAreas::getInstance();
-    if (!online && area && area->mGameMode == 2 && stage == 0x622)
+    if (!online && area && area->mGameMode == cGameAreas::GameModeTrialBattle && stage == 0x622)
         copyStats = false;
     else if (stage == 0x222)
         copyStats = true;
@@ -663,7 +663,8 @@ void uCtrlPlayer::respawn(sVelderMain* main) {
         mpChar->setPos(oldPos);
         placeNetPlayer(0, true);
         const cGameAreas* area = cGameAreas::getInstance();
-        if (cMaterial* second = area && area->mGameMode == 2 ? mpChar->getMaterial(1) : nullptr)
+        if (cMaterial* second =
+                area && area->mGameMode == cGameAreas::GameModeTrialBattle ? mpChar->getMaterial(1) : nullptr)
             second->setTransparency(1.0f);
         if (main)
             main->clearStatusFlag(kDeadStatus);

@@ -16,12 +16,16 @@ public:
         GameModeAddictive = 4,
     };
 
+    /// True for the modes that play a mission chosen on the mission-select screen.
+    static constexpr bool isSelectedMissionMode(s32 mode) {
+        return mode == GameModeMissionSelect || mode == GameModeScoreAttack || mode == GameModeAddictive;
+    }
     /// The area manager, or null.
     static cGameAreas* getInstance();
-    /// The game mode of the area manager; 0 without one.
+    /// The game mode of the area manager; the campaign without one.
     static s32 getGameMode() {
         const cGameAreas* areas = getInstance();
-        return areas ? areas->mGameMode : 0;
+        return areas ? areas->mGameMode : GameModeCampaign;
     }
 
     // The current stage's water; false outside the game area.

@@ -141,13 +141,13 @@ void aVelderGame::createChapter() {
     const char* name = nullptr;
     if (mode == 0) {
         switch (sAreaManager::getGameMode()) {
-        case 2:
+        case cGameAreas::GameModeTrialBattle:
             name = "cChapterTrialBattleGame";
             break;
-        case 3:
+        case cGameAreas::GameModeScoreAttack:
             name = "cChapterScoreAttackGame";
             break;
-        case 4:
+        case cGameAreas::GameModeAddictive:
             name = "cChapterAddictiveGame";
             break;
         default:
@@ -214,9 +214,9 @@ u8 aVelderGame::getChapterMark() {
 
 const ChapterInfo* aVelderGame::getChapterTable() {
     switch (sAreaManager::getGameMode()) {
-    case 2:
+    case cGameAreas::GameModeTrialBattle:
         return kTrialChapters;
-    case 3:
+    case cGameAreas::GameModeScoreAttack:
         return kScoreAttackChapters;
     default:
         return kStoryChapters;
@@ -225,16 +225,18 @@ const ChapterInfo* aVelderGame::getChapterTable() {
 
 const StepInfo* aVelderGame::getStepArray() {
     switch (sAreaManager::getGameMode()) {
-    case 2:
+    case cGameAreas::GameModeTrialBattle:
         return kTrialSteps;
-    case 3:
+    case cGameAreas::GameModeScoreAttack:
         return kScoreAttackSteps;
     default:
         return kStorySteps;
     }
 }
 
-u32 aVelderGame::getStepCount() { return sAreaManager::getGameMode() == 2 ? 60 : 57; }
+u32 aVelderGame::getStepCount() {
+    return sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle ? 60 : 57;
+}
 
 void aVelderGame::loadStepWord() {
     const u32 step = stepOfWord(mMissionStageNo);

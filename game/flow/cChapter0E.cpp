@@ -236,7 +236,7 @@ bool cChapter0E::init() {
         main->setFrameWait(false);
     }
     if (sAreaManager* areas = sAreaManager::getInstance())
-        areas->mGameMode = 0;
+        areas->mGameMode = cGameAreas::GameModeCampaign;
     if (sInfoManager* info = sInfoManager::spInstance)
         info->mGame.updateMissionTimer();
     return true;

@@ -119,7 +119,7 @@ void cChapterBase::finishMission() {
         main->setSystemFlag(sVelderMain::SystemWarmUp);
     switch (mpMission->mStatus) {
     case cMissionBase::StatusRestart:
-        if (sAreaManager::getGameMode() == 2) {
+        if (sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle) {
             aVelderGame::setStep(0);
             if (info) {
                 info->mGame.resetRankState();
@@ -151,8 +151,7 @@ void cChapterBase::finishMission() {
         break;
     }
     case cMissionBase::StatusQuit: {
-        const s32 mode = sAreaManager::getGameMode();
-        mEndCode = mode == 1 || mode == 3 || mode == 4 ? 2 : 1;
+        mEndCode = cGameAreas::isSelectedMissionMode(sAreaManager::getGameMode()) ? 2 : 1;
         resetChapterFlags();
         if (queue)
             queue->releaseAllArchives();
@@ -161,7 +160,8 @@ void cChapterBase::finishMission() {
     case cMissionBase::StatusCleared:
     case cMissionBase::StatusClearedShort:
     case cMissionBase::StatusEndedShort:
-        if (sAreaManager::getGameMode() == 3 && info && info->mGame.mTrialWork.mIsEndByDeath) {
+        if (sAreaManager::getGameMode() == cGameAreas::GameModeScoreAttack && info &&
+            info->mGame.mTrialWork.mIsEndByDeath) {
             mEndCode = 2;
             break;
         }
@@ -184,6 +184,7 @@ void cChapterBase::updatePresence() {
     if (user == -1)
         return;
     const u32 chapter = (aVelderGame::mMissionStageNo >> 20) & 0xF;
-    const u32 context = sAreaManager::getGameMode() == 2 ? 15 : chapter <= 11 ? chapter + 1 : 0;
+    const bool trial = sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle;
+    const u32 context = trial ? 15 : chapter <= 11 ? chapter + 1 : 0;
     vdNet::setPresence(u32(user), context);
 }

@@ -285,7 +285,8 @@ bool cChapterSingleGame::init() {
 void cChapterSingleGame::move() {
     const sVelderMain* main = sVelderMain::getInstance();
     const bool benchmark = main && (main->mSystemFlag & sVelderMain::SystemBenchmark);
-    runStory(*this, benchmark ? kBenchStepNum : kStoryStepNum, sAreaManager::getGameMode() == 1, true);
+    runStory(*this, benchmark ? kBenchStepNum : kStoryStepNum,
+             sAreaManager::getGameMode() == cGameAreas::GameModeMissionSelect, true);
 }
 
 cChapterAddictiveGame::cChapterAddictiveGame() {

@@ -8,8 +8,8 @@ class cMovePuppetDemo;
 class cMoveStaffRoll;
 class cMoveTrialInterMission;
 
-/// Game modes 0 and 1. Ends with code 1 past the last story step (59 with the benchmark bit), and in game
-/// mode 1 with code 2 once the story leaves the chapter it was in.
+/// The campaign and mission select. Ends with code 1 past the last story step (59 with the benchmark bit),
+/// and in mission select with code 2 once the story leaves the chapter it was in.
 class cChapterSingleGame : public cChapterBase {
     ZE_CLASS(cChapterSingleGame, cChapterBase)
 public:

@@ -75,7 +75,7 @@ void cDemoCampaign::choose() {
     case ItemContinue: {
         aVelderGame::mMissionStageNo = info ? info->getSavedStoryWord() : 0;
         if (areas)
-            areas->mGameMode = 0;
+            areas->mGameMode = cGameAreas::GameModeCampaign;
         if (item == ItemContinue) {
             releaseArchives();
         } else if (sVelderMain* main = sVelderMain::getInstance(); main && main->mDevSwitch == 1) {
@@ -91,17 +91,17 @@ void cDemoCampaign::choose() {
         break;
     }
     case ItemMissionSelect:
-        selectMission(1);
+        selectMission(cGameAreas::GameModeMissionSelect);
         break;
     case ItemTrialBattle:
         aVelderGame::mMissionStageNo = kTrialWord;
         if (areas)
-            areas->mGameMode = 2;
+            areas->mGameMode = cGameAreas::GameModeTrialBattle;
         releaseArchives();
         finish(CampaignPhaseGame);
         break;
     case ItemScoreAttack:
-        selectMission(3);
+        selectMission(cGameAreas::GameModeScoreAttack);
         break;
     default:
         finish(CampaignPhaseBack);
@@ -124,15 +124,15 @@ void cDemoCampaign::selectMission(s32 mode) {
     const u8 status = mpMissionSelect ? mpMissionSelect->mStatus : u8(uIdMissionSelect00::StatusCancelled);
     if (status == uIdMissionSelect00::StatusChosen) {
         aVelderGame::mMissionStageNo = mpMissionSelect->mStageNo;
-        if (areas && mode == 1 && mpMissionSelect->mModeRequest)
-            areas->mGameMode = 4;
+        if (areas && mode == cGameAreas::GameModeMissionSelect && mpMissionSelect->mModeRequest)
+            areas->mGameMode = cGameAreas::GameModeAddictive;
         close(mpMissionSelect);
         releaseArchives();
         finish(CampaignPhaseGame);
     } else if (status == uIdMissionSelect00::StatusCancelled) {
         close(mpMissionSelect);
-        if (areas && mode == 1)
-            areas->mGameMode = 0;
+        if (areas && mode == cGameAreas::GameModeMissionSelect)
+            areas->mGameMode = cGameAreas::GameModeCampaign;
         finish(CampaignPhaseBack);
     }
 }

@@ -295,7 +295,7 @@ void cDemoStartUp::moveMenu() {
         aVelderGame::mMissionStageNo = kBenchmarkWord;
         if (sAreaManager* areas = sAreaManager::getInstance()) {
             areas->mTitleMenuNo = 0;
-            areas->mGameMode = 0;
+            areas->mGameMode = cGameAreas::GameModeCampaign;
             areas->mDemoType = 7;
         }
         closeAlertAndNotice();

@@ -122,7 +122,7 @@ void cDemoTitle::move() {
             aVelderGame::mMissionStageNo = kBenchmarkWord;
             if (areas) {
                 areas->mTitleMenuNo = 0;
-                areas->mGameMode = 0;
+                areas->mGameMode = cGameAreas::GameModeCampaign;
                 areas->mDemoType = 7;
             }
             if (sVelderMain* main = sVelderMain::getInstance())

@@ -81,7 +81,8 @@ bool cEventExecMessage::exec() {
     if (flow::chapterNo() != 0 && number == 7)
         return false;
     const sAreaManager* areas = sAreaManager::getInstance();
-    if (areas && (areas->mGameMode == 2 || areas->mGameMode == 3))
+    if (areas && (areas->mGameMode == cGameAreas::GameModeTrialBattle ||
+                  areas->mGameMode == cGameAreas::GameModeScoreAttack))
         return false;
     const cPlayer* local = cPlayer::getLocal();
     uIdPda00* pda = local ? local->mpPda : nullptr;

@@ -407,7 +407,7 @@ void cInfoGame::onMissionClear() {
     }
     const u32 difficulty = getDifficultyIndex();
     addMissionResult(chapter, difficulty);
-    if (sAreaManager::getGameMode() != 0) {
+    if (sAreaManager::getGameMode() != cGameAreas::GameModeCampaign) {
         if (auto* storage = zeCast<sVelderStorage>(sStorage::spInstance))
             std::memcpy(mSaveData, storage->getSaveBlock() + sVelderStorage::kGameOffset, kCheckpointSize);
         return;
@@ -439,13 +439,13 @@ void cInfoGame::addMissionResult(u32 chapter, u32 difficulty) {
     const SingleWork& work = mSingleWork;
     const u32 record = kMissionRecordOffset + kMissionRecordSize * chapter;
     switch (sAreaManager::getGameMode()) {
-    case 2:
+    case cGameAreas::GameModeTrialBattle:
         addCappedTime(kTrialTime, work.mMissionTimer);
         addCapped(kTrialKills, work.mKillEmGh);
         addCapped(kTrialKills + 4, work.mKillEmHm);
         addCapped(kTrialKills + 8, work.mKillEmRg);
         break;
-    case 3: {
+    case cGameAreas::GameModeScoreAttack: {
         // Score attack: the records of each mission and difficulty in the save data's score block.
         const u32 block = kScoreAttackOffset + kScoreAttackSize * (chapter * kDifficultyNum + difficulty);
         addCappedTime(block, work.mMissionTimer);
@@ -854,7 +854,7 @@ u32 cInfoGame::addChainScore(u32 points) {
     if (points == 0)
         return 0;
     const u32 value = std::min<u32>(scaleScore(points), u32(kCountCap));
-    if (sAreaManager::getGameMode() != 3)
+    if (sAreaManager::getGameMode() != cGameAreas::GameModeScoreAttack)
         return value;
     Chain& chain = mChain;
     u32 score = value;
@@ -1093,7 +1093,7 @@ bool cInfoGame::checkStageCondition() const {
     switch (aVelderGame::getStageNo()) {
     case 0x222:
     case 0x224:
-        return sAreaManager::getGameMode() == 2;
+        return sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle;
     case 0x223: {
         const cPlayer* local = cPlayer::getLocal();
         const uCharacter* character = local ? local->getChar() : nullptr;

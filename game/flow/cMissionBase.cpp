@@ -210,7 +210,7 @@ bool cMissionBase::init() {
     const bool online = sNetwork::isOnlinePlay();
     if (!online) {
         cPlayer* local = cPlayer::getLocal();
-        if (local && sAreaManager::getGameMode() != 2)
+        if (local && sAreaManager::getGameMode() != cGameAreas::GameModeTrialBattle)
             local->mInfo.setDefaults();
         createPause();
         if (main)
@@ -351,10 +351,10 @@ void cMissionBase::movePlaying() {
         }
     } else if (local) {
         const s32 mode = sAreaManager::getGameMode();
-        if (mode == 2 || mode == 3) {
+        if (mode == cGameAreas::GameModeTrialBattle || mode == cGameAreas::GameModeScoreAttack) {
             if (info)
                 info->mGame.mTrialWork.mIsEndByDeath = 1;
-            mStatus = mode == 2 ? StatusEndedShort : StatusCleared;
+            mStatus = mode == cGameAreas::GameModeTrialBattle ? StatusEndedShort : StatusCleared;
             resetWindows();
         } else {
             mStatus = StatusContinueScreen;
@@ -378,7 +378,7 @@ void cMissionBase::movePlaying() {
 
 bool cMissionBase::tryHints() {
     sVelderMain* main = sVelderMain::getInstance();
-    if (!main || sAreaManager::getGameMode() == 2)
+    if (!main || sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle)
         return false;
     for (const Hint& hint : kHints) {
         if (requestExposition(hint.mShown, hint.mCondition, hint.mKind))
@@ -798,7 +798,8 @@ bool cMissionBase::moveQuit() {
         mpResult = openScreen<uIdResult00>(2u);
         stopVibration();
         deleteStage();
-        if ((main && (main->mSystemFlag & kNoSave)) || sAreaManager::getGameMode() != 0) {
+        if ((main && (main->mSystemFlag & kNoSave)) ||
+            sAreaManager::getGameMode() != cGameAreas::GameModeCampaign) {
             restoreGameData();
             setSubState(3);
         } else {
@@ -880,10 +881,10 @@ bool cMissionBase::moveResult() {
         u32 next = 4;
         if (mStatus == StatusCleared && !(main && (main->mSystemFlag & kNoSave))) {
             const s32 mode = sAreaManager::getGameMode();
-            if (mode == 4) {
+            if (mode == cGameAreas::GameModeAddictive) {
                 restoreGameData();
                 next = 3;
-            } else if (mode != 2) {
+            } else if (mode != cGameAreas::GameModeTrialBattle) {
                 requestSave();
                 next = 3;
             }

@@ -111,7 +111,7 @@ void cMissionBase::checkAchievements() {
     if (!manager || liveUserIndex() < 0)
         return;
     const sAreaManager* areas = sAreaManager::getInstance();
-    if (areas && areas->mGameMode == 4)
+    if (areas && areas->mGameMode == cGameAreas::GameModeAddictive)
         return;
     const cInfoGame& info = manager->mGame;
     u32 cleared = 0;  // difficulties up to this one have every mission cleared

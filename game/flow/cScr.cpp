@@ -136,8 +136,8 @@ bool cScr::init() {
     char name[128];
     if (sAreaHit* areaHits = sAreaHit::spInstance) {
         const sAreaManager* areas = sAreaManager::getInstance();
-        const bool trial =
-            areas && areas->mGameMode == 2 && chapter != flow::kOnlineChapter && stage != 0x603;
+        const bool trial = areas && areas->mGameMode == cGameAreas::GameModeTrialBattle &&
+                           chapter != flow::kOnlineChapter && stage != 0x603;
         formatStageName(name, sizeof(name), "tool", chapter, stage, trial ? "t" : "");
         if (stage < 0x800) {
             if (auto* layout = flow::loadOptional<rAreaHitLayout>(name))

@@ -194,7 +194,7 @@ constexpr u32 kSwapMask = 0x80000000;
 
 bool isTrialBattleMode() {
     const sAreaManager* areas = sAreaManager::getInstance();
-    return areas && areas->mGameMode == 2;
+    return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle;
 }
 
 void start(const ZeVector3& position, f32 rotY) { cPlayer::setStartPos(position, {0.0f, rotY, 0.0f}, 0); }

@@ -33,7 +33,6 @@ ZE_CLASS_DEFINE_ALIGNED(cStageBase, ZeObject, Area, 16)
 
 namespace {
 
-constexpr u32 kTrialBattleMode = 2;
 constexpr f32 kSlopeDegree = 30.0f;
 constexpr f32 kWallDegree = 55.0f;
 constexpr u32 kKillLineEnd = 25;
@@ -62,7 +61,8 @@ u32 stageNo() { return aVelderGame::getStageNo(); }
 /// Trial battle outside the online chapter.
 bool isTrialNames() {
     const sAreaManager* areas = sAreaManager::getInstance();
-    return areas && areas->mGameMode == kTrialBattleMode && flow::chapterNo() != flow::kOnlineChapter;
+    return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle &&
+           flow::chapterNo() != flow::kOnlineChapter;
 }
 
 s32 objSetNo() {

@@ -272,9 +272,11 @@ void sAreaHit::realTimeEvent(u32 number) {
     if (kind == 0 && index < 12) {
         if (index == 4 && sDvdQueue::spInstance)
             sDvdQueue::spInstance->releaseArchive(0x611);
-        const sAreaManager* areas = sAreaManager::getInstance();
-        const s32 mode = areas ? areas->mGameMode : 0;
-        script = uRealEventCtrl::getEventScript(0, index, mode == 2 ? 0 : mode == 3 ? 1 : 2);
+        const s32 mode = cGameAreas::getGameMode();
+        script = uRealEventCtrl::getEventScript(0, index,
+                                                mode == cGameAreas::GameModeTrialBattle   ? 0
+                                                : mode == cGameAreas::GameModeScoreAttack ? 1
+                                                                                          : 2);
     } else if (kind == 1 && index < 24) {
         const u32 mask = 0x80000000u >> index;
         if (main->mBulletSetFlag[0] & mask)

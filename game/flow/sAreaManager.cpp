@@ -355,7 +355,7 @@ bool sAreaManager::skipStoryStep(s32 how) {
         return false;
     if (how == -1)
         return true;
-    mGameMode = 0;
+    mGameMode = GameModeCampaign;
     const u32 step = (aVelderGame::mMissionStageNo >> 24) & 0x3F;
     u32 word = 0;
     for (const StorySkip& skip : kStorySkips) {

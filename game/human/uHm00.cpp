@@ -17,7 +17,6 @@ constexpr u32 kStatusDying = (1u << 2) | (1u << 3) | (1u << 4);
 constexpr u32 kEnvironmentFade = 1u << 2;
 constexpr u32 kFirstEnvironmentPart = 45;
 constexpr u32 kLastEnvironmentPart = 51;
-constexpr s32 kAddictiveMode = 4;
 
 constexpr cHmFiles kHm00Files = {cHumanFiles::kHm00Model,
                                  {cHumanFiles::kHm00Motion, nullptr},
@@ -49,7 +48,7 @@ uHm00::uHm00() {
     cHmResources::construct(*this, cHmResources::kRecordA, cHmResources::kJoints2928,
                             cHmResources::EnergyFixed);
     const cGameAreas* area = cGameAreas::getInstance();
-    mBaseMotSpd = area && area->mGameMode == kAddictiveMode ? 1.5f : 1.0f;
+    mBaseMotSpd = area && area->mGameMode == cGameAreas::GameModeAddictive ? 1.5f : 1.0f;
 }
 
 uHm00::~uHm00() { cHmResources::release(sResMan, *this); }

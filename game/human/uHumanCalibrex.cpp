@@ -16,7 +16,6 @@ enum CalibrexState : u32 { CalibrexIdle = 0, CalibrexBoot = 1, CalibrexHeal = 2,
 constexpr u32 kSynchroStarted = 1u << 3;
 constexpr u32 kSynchroFastHeal = 1u << 5;
 constexpr u32 kSystemTrialKeep = 1u << 21;
-constexpr s32 kTrialMode = 2;
 constexpr u32 kAttackLethal = 1u << 28;
 constexpr f32 kBootTime = 10.0f;  // frames
 constexpr f32 kDecTime = 2.0f;
@@ -28,7 +27,8 @@ constexpr u32 kStartSound = 32;
 bool isTrialKeep() {
     const cGameAreas* area = cGameAreas::getInstance();
     const sVelderMain* main = sVelderMain::getInstance();
-    return area && main && area->mGameMode == kTrialMode && (main->mSystemFlag & kSystemTrialKeep);
+    return area && main && area->mGameMode == cGameAreas::GameModeTrialBattle &&
+           (main->mSystemFlag & kSystemTrialKeep);
 }
 
 bool isSpecialMode() {

@@ -41,11 +41,6 @@ constexpr u8 kMoundId = 0x81;
 constexpr u32 kDesertStage = 0x905;
 constexpr u32 kMoundLine = 13;
 
-s32 weaponGameMode() {
-    const cGameAreas* area = cGameAreas::getInstance();
-    return area ? area->mGameMode : 0;
-}
-
 const u8 kCommonEffectList[] = {u8(uWeapon::kCommonEffect), u8(uWeapon::kCommonEffect >> 8),
                                 u8(uWeapon::kCommonEffect >> 16), u8(uWeapon::kCommonEffect >> 24)};
 
@@ -159,10 +154,10 @@ const cWeaponParam* uWeapon::pickParam(const cWeaponParam* table) const {
         return &table[cWeaponParam::RecordOnline];
     if (mControlStatus == ControlEnemy)
         return &table[cWeaponParam::RecordEnemy];
-    switch (weaponGameMode()) {
-    case 3:
+    switch (cGameAreas::getGameMode()) {
+    case cGameAreas::GameModeScoreAttack:
         return &table[cWeaponParam::RecordScoreAttack];
-    case 4:
+    case cGameAreas::GameModeAddictive:
         return &table[cWeaponParam::RecordAddictive];
     default:
         return &table[cWeaponParam::RecordStandard];
@@ -430,7 +425,7 @@ f32 uWeapon::getChargeCost(u8 weapon, u8 level) {
     if (level > 4)
         return 0.0f;
     const bool online = sNetwork::isOnlinePlay();
-    if (!online && weaponGameMode() == 4)
+    if (!online && cGameAreas::getGameMode() == cGameAreas::GameModeAddictive)
         return 0.0f;
     const u32 column = level <= 1 ? 0 : level - 1u;
     for (const ChargeCost& cost : kChargeCosts) {
@@ -444,7 +439,7 @@ f32 uWeapon::getHoldCost(u8 weapon, u8 level) {
     if (level == 0)
         return 0.0f;
     const bool online = sNetwork::isOnlinePlay();
-    if (!online && weaponGameMode() == 4)
+    if (!online && cGameAreas::getGameMode() == cGameAreas::GameModeAddictive)
         return 0.0f;
     const bool pays = (level == 2 && (weapon == 0x03 || weapon == 0x42 || weapon == 0x46)) ||
                       (level == 4 && weapon == 0x47);
@@ -643,7 +638,8 @@ void uWeapon::recordShot() {
     if (!online) {
         exempt = (info && info->mGame.mSingleWork.mDifficulty == 0 && main &&
                   (main->mSystemFlag & kSystemNoBullets)) ||
-                 (mId == 0x01 && main && main->isSpChar2(holder)) || weaponGameMode() == 4;
+                 (mId == 0x01 && main && main->isSpChar2(holder)) ||
+                 cGameAreas::getGameMode() == cGameAreas::GameModeAddictive;
     } else if (mId == 0x0C) {
         // The hand gun keeps its rounds on the machine of a fox-team player, whoever fires it.
         const sNetRuleMediator* rule = sNetRuleMediator::spInstance;

@@ -167,7 +167,8 @@ void uWeapon::stopClassSe(s32 no) {
 
 bool uWeapon::isRefusedForEnergy(const uCharacter& holder) {
     const cGameAreas* area = cGameAreas::getInstance();
-    const bool addictive = !sNetwork::isOnlinePlay() && area && area->mGameMode == 4;
+    const bool addictive =
+        !sNetwork::isOnlinePlay() && area && area->mGameMode == cGameAreas::GameModeAddictive;
     return !addictive && holder.mControlStatus != ControlEnemy && holder.mEnergy <= 0.0f;
 }
 

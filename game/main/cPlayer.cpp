@@ -157,10 +157,8 @@ void cPlayer::PlInfo::setMechDefault() {
 }
 
 void cPlayer::PlInfo::applyStageLoadout() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    const s32 mode = areas ? areas->mGameMode : 0;
     const u32 stage = aVelderGame::getStageNo();
-    if (mode == 2) {
+    if (sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle) {
         if (stage == 0x622) {
             setMechDefault();
             mLife = mLifeMax;
@@ -206,7 +204,7 @@ void cPlayer::PlInfo::applyStageLoadout() {
 bool cPlayer::PlInfo::resetForMode(u32 mode) {
     const sAreaManager* areas = sAreaManager::getInstance();
     bool changed = false;
-    if (mode == 2 && !(areas && areas->mGameMode == 2)) {
+    if (mode == 2 && !(areas && areas->mGameMode == cGameAreas::GameModeTrialBattle)) {
         mClassWord = kHuman;
         setWeapons(mEquip, {{0, 0x4010000}, {1, 0x4080004}, {6, 0x4000000}});
         mSubClassWord = 0;

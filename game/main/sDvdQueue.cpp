@@ -57,11 +57,6 @@ bool isBenchmarkMode() {
     return main && (main->mSystemFlag & sVelderMain::SystemBenchmark);
 }
 
-s32 areaGameMode() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas ? areas->mGameMode : 0;
-}
-
 }  // namespace
 
 sDvdQueue::sDvdQueue() { spInstance = this; }
@@ -191,9 +186,8 @@ bool sDvdQueue::requestStageArchive(s32 offset) {
     const sAreaManager* areas = sAreaManager::getInstance();
     const bool inGame = areas && areas->getGameArea();
     const s32 step = s32((aVelderGame::mMissionStageNo >> 24) & 0x3F) + offset;
-    const s32 mode = areaGameMode();
     if (!inGame || step < 0 || u32(step) >= aVelderGame::getStepCount()) {
-        if (mode == 1 || mode == 3 || mode == 4)
+        if (cGameAreas::isSelectedMissionMode(sAreaManager::getGameMode()))
             return requestTitleArchive();
         return true;
     }
@@ -244,8 +238,8 @@ bool sDvdQueue::requestBossArchive(u32 stage) {
         if (isPresent(1, name, -1) || isPresent(2, name, -1))
             return true;
     } else if (stage == 0x612) {
-        const s32 mode = areaGameMode();
-        if (mode == 2 || mode == 3)
+        const s32 mode = sAreaManager::getGameMode();
+        if (mode == cGameAreas::GameModeTrialBattle || mode == cGameAreas::GameModeScoreAttack)
             return true;
         formName(name, "d60x01", true);
         flags |= SlotExtra;

@@ -583,7 +583,7 @@ void sInfoManager::addDataPostBootCount(u32 player) {
 void sInfoManager::addBossDefeat() {
     const cGameAreas* areas = cGameAreas::getInstance();
     cSystemLock guard(*this);
-    if (areas && areas->mGameMode == 2)
+    if (areas && areas->mGameMode == cGameAreas::GameModeTrialBattle)
         mGame.mTrialWork.mIsBattleCleared = 1;
     else
         ++mBossDefeatNum;
@@ -612,7 +612,7 @@ void sInfoManager::setGh04Defeated() {
 void sInfoManager::countStageEvent() {
     cSystemLock guard(*this);
     const cGameAreas* areas = cGameAreas::getInstance();
-    if (areas && areas->mGameMode == 2)
+    if (areas && areas->mGameMode == cGameAreas::GameModeTrialBattle)
         mGame.mTrialEventFlag = 1;
     else
         ++mGame.mStageEventCount;

@@ -330,7 +330,8 @@ void sVelderStorage::leavePlay(bool restore, u8 demoParam) {
     if (sNetwork::isOnlinePlay())
         vdNet::reset();
     sAreaManager* areas = sAreaManager::getInstance();
-    if (restore && areas && areas->mGameMode >= 1 && areas->mGameMode <= 4)
+    if (restore && areas && areas->mGameMode >= cGameAreas::GameModeMissionSelect &&
+        areas->mGameMode <= cGameAreas::GameModeAddictive)
         restoreGameData();
     setLeaveMark(1);
     if (areas) {

@@ -81,8 +81,6 @@ void launch(uShellModel* shell, u8 control) {
 
 namespace {
 
-constexpr s32 kRigantModelAddictiveMode = 4;
-
 /// The class set's part of the chain.
 bool requestClassSet(cResMan& set, const RigantModelFiles& files) {
     if (!set.create(files.mOtherNum))
@@ -194,7 +192,7 @@ void endPages(uRigant& mech, ZePropertyList& list, cResMan& set) {
 void applyParams(uRigant& mech, const cCharParamData& record) {
     const cGameAreas* areas = cGameAreas::getInstance();
     const bool online = sNetwork::isOnlinePlay();
-    if (areas && areas->mGameMode == kRigantModelAddictiveMode && !online) {
+    if (areas && areas->mGameMode == cGameAreas::GameModeAddictive && !online) {
         cCharParamData copy = record;
         copy.mEnergyNmlDecTimerMax = s16(copy.mEnergyNmlDecTimerMax * 2);
         copy.mEnergyColdDecTimerMax = s16(copy.mEnergyColdDecTimerMax * 2);

@@ -33,7 +33,6 @@ namespace {
 
 constexpr f32 kBoardMarkerRange = 500.0f;
 constexpr u32 kRg00EngineJoint = 22;
-constexpr u8 kRg00AddictiveMode = 4;
 constexpr f32 kDashTime = 60.0f;
 constexpr f32 kRg00DashStart = 30.0f;
 constexpr f32 kDashTop = 60.0f;
@@ -451,7 +450,7 @@ void uRg00::drainSawEnergy() {
         const cGameAreas* area = cGameAreas::getInstance();
         if (isSpecialPlayer())
             return;
-        rate = area && area->mGameMode == kRg00AddictiveMode ? 0.0f : 3.0f;
+        rate = area && area->mGameMode == cGameAreas::GameModeAddictive ? 0.0f : 3.0f;
     }
     addEnergy(-rate * frameStep());
 }

@@ -506,7 +506,7 @@ bool uRg03::takesShell() const {
     if (sNetwork::isOnlinePlay())
         return true;
     const sAreaManager* areas = sAreaManager::getInstance();
-    if (areas && areas->mGameMode == 4)
+    if (areas && areas->mGameMode == cGameAreas::GameModeAddictive)
         return false;
     const sVelderMain* main = sVelderMain::getInstance();
     const sInfoManager* info = sInfoManager::spInstance;

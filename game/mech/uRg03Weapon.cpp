@@ -83,7 +83,7 @@ void uRg03::fireLaserVulcan() {
     recordShot(0, fire, target);
     mShootInterval[0] += kTimerAdd[0];
     const cGameAreas* areas = cGameAreas::getInstance();
-    if (sNetwork::isOnlinePlay() || !areas || areas->mGameMode != 4)
+    if (sNetwork::isOnlinePlay() || !areas || areas->mGameMode != cGameAreas::GameModeAddictive)
         addEnergy(-10.0f);
     requestPadVibIfPlayer(0, 10000, 5000, 5, 0);
 }

@@ -158,7 +158,7 @@ void uRg31::init() {
         mCharParam.mDetectionRange = kRg31StageDetection;
     }
     const cGameAreas* area = cGameAreas::getInstance();
-    if (area && area->mGameMode == kTrialBattle && mControlStatus == ControlPlayer)
+    if (area && area->mGameMode == cGameAreas::GameModeTrialBattle && mControlStatus == ControlPlayer)
         mTurnSpeed = kTrialTurnSpeed;
 }
 

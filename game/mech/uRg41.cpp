@@ -395,7 +395,8 @@ void uRg41::updateEngineSe() {
 
 bool uRg41::isBattleAllowed() const {
     const cGameAreas* areas = cGameAreas::getInstance();
-    if ((areas && areas->mGameMode == 2) || cMissionStage::getStageNo() != kBattleStage)
+    if ((areas && areas->mGameMode == cGameAreas::GameModeTrialBattle) ||
+        cMissionStage::getStageNo() != kBattleStage)
         return true;
     const sVelderMain* main = sVelderMain::getInstance();
     return main && (main->mMissionEventFlag[7] & kMissionReady);

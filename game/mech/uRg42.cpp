@@ -171,7 +171,7 @@ constexpr cHitParamRecord kAttacks[2][6] = {{rg42Attack(5000, 10000, 10000, 6, 2
 
 bool isRg42TrialBattle() {
     const cGameAreas* areas = cGameAreas::getInstance();
-    return areas && areas->mGameMode == 2;
+    return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle;
 }
 
 cObjSetRecord setRg42Record(u8 type) {

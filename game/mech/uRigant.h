@@ -83,7 +83,6 @@ public:
     static constexpr u32 kMomentAirborne = 1u << 21;
     static constexpr u32 kStatusShellOwned = 1u << 31;  // of a shot: fired by a controlled unit
     static constexpr u32 kSynchroPilotedBit = 0x1;
-    static constexpr s32 kTrialBattle = 2;  // the battle kind of the trial
     static constexpr f32 kOffTime = 10.0f;
     static constexpr f32 kFollowBand = 0.2f;
     static constexpr f32 kBrokenPartsSpeed = 0.7f;

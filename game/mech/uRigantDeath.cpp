@@ -37,7 +37,7 @@ constexpr s32 kSplashSe = 14;
 
 bool isRigantTrialBattle() {
     const cGameAreas* areas = cGameAreas::getInstance();
-    return areas && areas->mGameMode == uRigant::kTrialBattle;
+    return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle;
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ bool isGameFinished() {
 }
 bool om7100IsTrialBattle() {
     const cGameAreas* areas = cGameAreas::getInstance();
-    return areas && areas->mGameMode == 2;
+    return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle;
 }
 bool isRuleWithoutTeams() { return isFreeForAllRule(om7100SessionRule()); }
 bool om7100IsPlayerNo(s32 player) { return player >= 0 && player < s32(cPlayer::kSlotNum); }

@@ -28,7 +28,6 @@ constexpr u64 kNodeAttrBit14 = 1u << 14;
 constexpr u16 kMotionHeld = 4;
 constexpr u32 kOm8306EventWord = 7;
 constexpr u32 kOm8306EventBit = 0x80000000;
-constexpr u32 kGameModeTop = 2;
 
 f32 om8306YawOf(const ZeQuaternion& rotation) { return quatToMatrix(rotation).getEulerZXY().y; }
 
@@ -287,7 +286,7 @@ void uOm830c::update() {
             break;
         mIsStarted = 1;
         const cGameAreas* area = cGameAreas::getInstance();
-        if (area && u32(area->mGameMode) == kGameModeTop) {
+        if (area && area->mGameMode == cGameAreas::GameModeTrialBattle) {
             om8306SetHeight(*this, kTop);
             mSynchroFlag = 2;
             mObjAdj.mSleep = false;

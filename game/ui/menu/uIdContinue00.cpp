@@ -94,7 +94,7 @@ void uIdContinue00::playSound(s32 number) {
 
 bool uIdContinue00::isTrialBattle() const {
     const cGameAreas* areas = cGameAreas::getInstance();
-    return areas && areas->mGameMode == 2;
+    return areas && areas->mGameMode == cGameAreas::GameModeTrialBattle;
 }
 
 uSprMap* uIdContinue00::item(const char* name) const { return findItem(ZeText(name)); }
@@ -305,12 +305,12 @@ s32 uIdContinue00::warningMessage(u32 select, s32 gameMode, bool noSave, f32& y)
     }
     if (select != 2)
         return -1;
-    if (gameMode == 0) {
+    if (gameMode == cGameAreas::GameModeCampaign) {
         y = noSave ? 308.0f : 298.0f;
         return noSave ? 534 : 538;
     }
     y = 308.0f;
-    return gameMode == 1 || gameMode == 3 || gameMode == 4 ? 539 : -1;
+    return cGameAreas::isSelectedMissionMode(gameMode) ? 539 : -1;
 }
 
 bool uIdContinue00::canDraw(cTrans* context) {
@@ -335,11 +335,10 @@ bool uIdContinue00::canDraw(cTrans* context) {
     }
     if (mIsWarningDisp) {
         coverViewport(context, this, 0xC0000000);
-        const cGameAreas* areas = cGameAreas::getInstance();
         const auto* storage = zeCast<sVelderStorage>(sStorage::spInstance);
         f32 y = 0.0f;
         const s32 text =
-            warningMessage(mSelect, areas ? areas->mGameMode : 0, storage && storage->mIsSaveDeclined, y);
+            warningMessage(mSelect, cGameAreas::getGameMode(), storage && storage->mIsSaveDeclined, y);
         if (text >= 0)
             m->drawMessageNo(context, text, {640.0f, y, 24.0f, 24.0f}, style);
         style.mFlags = menu::kPlain;

@@ -248,11 +248,6 @@ void uIdMissionSelect00::playSound(s32 number) {
         sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
-u32 uIdMissionSelect00::gameMode() const {
-    const cGameAreas* areas = cGameAreas::getInstance();
-    return areas ? u32(areas->mGameMode) : 0;
-}
-
 u32 uIdMissionSelect00::stageWord(u32 mission) const {
     const ChapterInfo* table = aVelderGame::getChapterTable();
     for (u32 row = 0; table && (table[row].mpSteps || table[row].mStepCount != -1); ++row) {
@@ -287,7 +282,7 @@ u32 uIdMissionSelect00::openDifficulties(u32 mission) const {
 
 void uIdMissionSelect00::buildMissionTable() {
     const sInfoManager* info = sInfoManager::spInstance;
-    const bool scoreAttack = gameMode() == 3;
+    const bool scoreAttack = cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack;
     mClearStageMax = 0;
     for (u32 m = 1; m <= kMissionNum; ++m) {
         const u32 n = u32(std::strlen(kMissionSelectBonusWords[m - 1]));
@@ -648,13 +643,13 @@ s32 uIdMissionSelect00::selectDifficulty(s32 current, s32 max, s32 min) {
 
 void uIdMissionSelect00::decide() {
     playSound(9);
-    const u32 mode = gameMode();
-    if (mode == 1) {
+    const s32 mode = cGameAreas::getGameMode();
+    if (mode == cGameAreas::GameModeMissionSelect) {
         setRoutine(RoutineModeChoice);
         showConfirmWindow(true);
         menu::show(findItem(ZeText("047_ring1")), false);
         menu::show(findItem(ZeText("048_ring2")), false);
-    } else if (mode == 3 && mDifficulty == 0) {
+    } else if (mode == cGameAreas::GameModeScoreAttack && mDifficulty == 0) {
         setRoutine(RoutineEasyConfirm);
         showConfirmWindow(true);
     } else {
@@ -976,7 +971,7 @@ void uIdMissionSelect00::drawInfoLine(cTrans* context, u32 lang) {
     plain.mFlags = menu::kPlain;
     sMessage::TextStyle centred = plain;
     centred.mFlags = menu::kCentred;
-    const bool scoreAttack = gameMode() == 3;
+    const bool scoreAttack = cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack;
     const s32 difficultyName = s32(kMissionSelectMessageBase) + std::clamp<s32>(mDifficulty, 0, 3);
     if (lang == 2) {
         if (scoreAttack) {
@@ -1066,7 +1061,7 @@ void uIdMissionSelect00::drawDialog(cTrans* context) {
 }
 
 void uIdMissionSelect00::drawScore(cTrans* context) {
-    if (gameMode() != 3)
+    if (cGameAreas::getGameMode() != cGameAreas::GameModeScoreAttack)
         return;
     if (uSprMap* back = findItem(ZeText("050_score_back"))) {
         back->mIsDisp = 1;

@@ -112,7 +112,6 @@ private:
     void killFade();
     bool isFadeEnd() const;
     u32 stageWord(u32 mission) const;
-    u32 gameMode() const;
 
     void updateSelect();
     s32 selectMission(s32 current, s32 max, s32 min);

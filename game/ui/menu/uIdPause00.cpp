@@ -44,17 +44,13 @@ constexpr const char* kPauseFrame[] = {"001_barbg_top", "002_barbg_bottom", "003
                                        "011_casor00",   "012_casor01",      "013_casor02", "020_casor10",
                                        "021_casor11",   "022_textarea"};
 constexpr const char* kCursor[3] = {"011_casor00", "012_casor01", "013_casor02"};
-/// Help lines by game mode 2, 3 and the others, offsets from 420.
+/// Help lines in trial battle, in score attack and in the other modes, offsets from 420.
 constexpr s32 kHelpOffset[3][4] = {{115, 1216, 1334, 1335}, {115, 1216, 1342, 1343}, {115, 1216, 111, 112}};
 
 u32 pausePadHeld() { return pad() ? pad()->getOutput(0).mOn : 0; }
 bool windowAway() {
     const sApp* app = sApp::spInstance;
     return app && (!app->isActive() || app->isMinimized());
-}
-s32 pauseGameMode() {
-    const cGameAreas* area = cGameAreas::getInstance();
-    return area ? area->mGameMode : 0;
 }
 
 void backgroundOff() {
@@ -512,20 +508,22 @@ void uIdPause00::updateConfirm() {
 }
 
 s32 uIdPause00::getHelpMessage() const {
-    const s32 mode = pauseGameMode();
-    const u32 table = mode == 2 ? 0 : mode == 3 ? 1 : 2;
+    const s32 mode = cGameAreas::getGameMode();
+    const u32 table = mode == cGameAreas::GameModeTrialBattle   ? 0
+                      : mode == cGameAreas::GameModeScoreAttack ? 1
+                                                                : 2;
     return 420 + kHelpOffset[table][mShownSelect & 3];
 }
 
 s32 uIdPause00::getQuestionMessage() const {
-    const s32 mode = pauseGameMode();
+    const s32 mode = cGameAreas::getGameMode();
     if (mSelect == SelectRestart)
-        return mode == 2 || mode == 3 ? 533 : 537;
-    const bool play = mode >= 1 && mode <= 4;
+        return mode == cGameAreas::GameModeTrialBattle || mode == cGameAreas::GameModeScoreAttack ? 533 : 537;
+    const bool play = mode >= cGameAreas::GameModeMissionSelect && mode <= cGameAreas::GameModeAddictive;
     const u8 saveable = sStorage::spInstance ? sStorage::spInstance->mIsSaveAvailable : 0;
     if (!play && saveable == 0)
         return 538;
-    if (mode == 2 || (!play && mode != 3))
+    if (mode == cGameAreas::GameModeTrialBattle || (!play && mode != cGameAreas::GameModeScoreAttack))
         return 534;
     return 539;
 }

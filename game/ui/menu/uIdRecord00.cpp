@@ -90,15 +90,14 @@ uIdRecord00::uIdRecord00() {
         item.clear();
     mSelectBg.clear();
     setup();
-    const cGameAreas* areas = cGameAreas::getInstance();
-    switch (areas ? areas->mGameMode : 0) {
-    case 1:
+    switch (cGameAreas::getGameMode()) {
+    case cGameAreas::GameModeMissionSelect:
         mPage = PageProfile;
         break;
-    case 2:
+    case cGameAreas::GameModeTrialBattle:
         mRecordMode = RecordTrial;
         break;
-    case 3:
+    case cGameAreas::GameModeScoreAttack:
         mRecordMode = RecordScore;
         break;
     default:

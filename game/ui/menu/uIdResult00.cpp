@@ -123,7 +123,7 @@ void uIdResultFailed00::update() {
 
 uIdResult00::uIdResult00(u32 type) : mType(u8(type)) {
     const cGameAreas* areas = cGameAreas::getInstance();
-    mIsScoreAttack = areas && areas->mGameMode == 3;
+    mIsScoreAttack = areas && areas->mGameMode == cGameAreas::GameModeScoreAttack;
     forEachCopy([](uSprMap& copy) { copy.clear(); });
     setup();
     if (mType == 0)
