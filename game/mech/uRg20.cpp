@@ -75,7 +75,7 @@ const ZeVector3 kChainAngles[uRg20::kChainNum][kChainJointNum] = {
      ZeVector3(-0.5236f, 0.0f, 0.0f), ZeVector3(-0.5236f, 0.0f, 0.0f), ZeVector3(-0.2618f, 0.0f, 0.0f),
      ZeVector3(), ZeVector3()}};
 
-/// Record 0 strikes for 1000.
+/// The stomps' hit nodes take record 0, which strikes for 1000.
 const std::array<cHitParamRecord, 1> kRg20AttackRecords = [] {
     std::array<cHitParamRecord, 1> records{};
     records[0].Point = 1000;
@@ -150,6 +150,8 @@ uRg20::uRg20() {
     mpResMan = &sResMan;
     mScrAdj.setup(380.0f, 0.0f, ZeVector3(0.0f, 0.0f, 236.0f), 0x106000, 1);
     setupModelParams();
+    mpAtkParamList = kRg20AttackRecords.data();
+    mAtkParamNum = u32(kRg20AttackRecords.size());
     mpStompShockParam = &kShockRow;
     mpWepJointTable = kRg20WeaponJoints;
 }

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -269,6 +270,39 @@ TEST_F(MechTest, CreatureBodyFiresItsShellFromJointElevenOnly) {
     EXPECT_EQ(mech.mShotReq & 1u, 0u);
     EXPECT_EQ(mech.mShotReq2 & 1u, 0u) << "no joint 11, no shell";
     EXPECT_EQ(sUnit::spInstance->getLine(17).getTop(), nullptr);
+}
+
+TEST_F(MechTest, CreatureBodyStompNodesTakeTheFirstAttackRecordAsTheirSequenceBitRises) {
+    constexpr u32 kBack[] = {21, 22, 23, 28, 27};
+    constexpr u32 kFront[] = {18, 19, 20, 26, 25};
+    struct Case {
+        u32 bit;
+        std::span<const u32> on;
+        std::span<const u32> off;
+    };
+    const Case cases[] = {{8, kBack, kFront}, {9, kFront, kBack}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bit);
+        uRg20 mech;
+        ASSERT_TRUE(mech.mHit.init(&mech, 29, true));
+        for (u32 i = 0; i < 29; ++i)
+            ASSERT_NE(mech.mHit.addNode(cHitTree::Node::TypeContact, cVelderTree::Node::ShapeSphere),
+                      nullptr);
+        mech.getMotion(0).mSequence[0] = 1u << c.bit;
+        mech.getMotion(0).mPrevSequence[0] = 0;
+        mech.updateSeqHit();
+        for (u32 n : c.on) {
+            const cHitTree::Node* node = mech.mHit.getNode(n);
+            EXPECT_TRUE(node->mEntry) << n;
+            EXPECT_EQ(node->getAtckParam()->mParam.Point, 1000) << n;
+            EXPECT_EQ(node->getAtckParam()->mParam.ShrinkPoint, 500) << n;
+            EXPECT_EQ(node->getAtckParam()->mParam.HitStopTimer, 4) << n;
+        }
+        for (u32 n : c.off) {
+            EXPECT_FALSE(mech.mHit.getNode(n)->mEntry) << n;
+            EXPECT_EQ(mech.mHit.getNode(n)->getAtckParam()->mParam.Point, 0) << n;
+        }
+    }
 }
 
 TEST_F(MechTest, CreatureBodyGroundCheckAndItsTimedGettingOff) {
