@@ -157,6 +157,12 @@ void cChapterBase::finishMission() {
             queue->releaseAllArchives();
         break;
     }
+    case cMissionBase::StatusNoData:
+        mEndCode = 1;
+        resetChapterFlags();
+        if (queue)
+            queue->releaseAllArchives();
+        break;
     case cMissionBase::StatusCleared:
     case cMissionBase::StatusClearedShort:
     case cMissionBase::StatusEndedShort:

@@ -358,7 +358,7 @@ bool cChapterTrialBattleGame::runBattle() {
     }
     const s32 status = mpMission->mStatus;
     finishMission();
-    if (status == cMissionBase::StatusQuit && main)
+    if ((status == cMissionBase::StatusQuit || status == cMissionBase::StatusNoData) && main)
         main->clearSystemFlag(kBattleSetting | flow::kTrialFlag);
     killTrialUnit(mpIdGetReady00);
     delete mpMission;

@@ -3,6 +3,7 @@
 #include "GameShared.h"
 
 #include "RankingStep.h"
+#include "ZeError.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cChapterBase.h"
@@ -509,7 +510,10 @@ void cMissionBase::moveStageChange() {
     case ChangeCreate:
         aVelderGame::mMissionStageNo = (aVelderGame::mMissionStageNo & ~0xFFF00u) | u32(mNextStageNo & 0xFFF)
                                                                                         << 8;
-        createStage();
+        if (!createStage() && mStatus == StatusNoData) {
+            killFade();
+            break;
+        }
         cPlayer::setStartPos(mNextPos, mNextRot, cPlayer::getLocalNo());
         fullBgmVolume();
         killFade();
@@ -559,7 +563,27 @@ bool cMissionBase::isStageChangeFadingIn() const {
     return mStatus == StatusStageChange && getSubState() >= ChangeFadeIn;
 }
 
+bool cMissionBase::checkStageData() {
+    const u32 stage = aVelderGame::getStageNo();
+    sVelderMain* main = sVelderMain::getInstance();
+    // Online stages, the benchmark's flights and group 7 run on whatever data they have.
+    if (stage >= 0x800 || (stage >> 8) == 7 || flow::chapterNo() == flow::kOnlineChapter ||
+        isBenchmarkRun(main))
+        return true;
+    char path[128];
+    if (cStageBase::hasScrList(path, sizeof(path)))
+        return true;
+    debugPrintf("stage 0x%03X: \"%s\" missing, the mission ends\n", unsigned(stage), path);
+    mStatus = StatusNoData;
+    mRno = 1;
+    if (main)
+        holdPlay(*main);
+    return false;
+}
+
 cStageBase* cMissionBase::createStage() {
+    if (!checkStageData())
+        return nullptr;
     const u32 stage = aVelderGame::getStageNo();
     char name[16];
     const u32 hundreds = (stage >> 8) & 0xF;
@@ -692,6 +716,8 @@ bool cMissionBase::moveEnding() {
         return moveContinue();
     case StatusQuit:
         return moveQuit();
+    case StatusNoData:
+        return moveNoData();
     default:
         return moveResult();
     }
@@ -827,6 +853,24 @@ bool cMissionBase::moveQuit() {
         resumeVibration();
         return true;
     }
+}
+
+bool cMissionBase::moveNoData() {
+    sInfoManager* info = sInfoManager::spInstance;
+    // Without the alert screen nothing can answer: the mission ends at once.
+    const bool shown = info && info->canConfirmQuit();
+    if (shown && getSubState() == 0) {
+        resetWindows();
+        info->requestNotice(1);
+        info->requestAlert(kAlertLoadFailed, true);
+        setSubState(1);
+        return false;
+    }
+    if (shown && (info->mAlertState != 0 || info->mAlertResult == 0))
+        return false;
+    closeMissionAlerts();
+    releaseAllArchives();
+    return true;
 }
 
 bool cMissionBase::moveResult() {

@@ -22,11 +22,14 @@ public:
         StatusQuit,
         StatusClearedShort,
         StatusEndedShort,
+        StatusNoData,  // the stage has no data: the failed-load alert, then the start-up menu
     };
 
     static constexpr u32 kPauseLine = 27;
     static constexpr u32 kFadeLine = 30;
     static constexpr f32 kFadeLength = 30.0f;
+    /// The alert type of a failed load.
+    static constexpr s32 kAlertLoadFailed = 18;
 
     /// Every field cleared; outside the benchmark the play flags are back on; the game info is in a
     /// mission.
@@ -74,7 +77,8 @@ public:
     /// 31 - `shownBit`; true when it was shown.
     static bool requestExposition(u32 shownBit, u32 conditionBit, u32 kind);
     /// The stage of the word's stage number ("cStage8xx" for the 0x800 and 0x900 ranges, else "cStage%03X"
-    /// of the stage rounded down to 16) in `mpStage` and initialised; null when no stage class has it.
+    /// of the stage rounded down to 16) in `mpStage` and initialised; null when no stage class has it, or
+    /// when an offline stage has no script list, which ends the mission (`StatusNoData`).
     cStageBase* createStage();
     void deleteStage();
 
@@ -137,6 +141,11 @@ private:
     bool moveContinue();
     /// Status 6: the result screen of type 2 and the save (or the last save restored), then a fade-out.
     bool moveQuit();
+    /// False, with the mission ended on the missing data and its file named in the debug output, when an
+    /// offline stage outside the benchmark and group 7 has no script list.
+    bool checkStageData();
+    /// Status 9: the failed-load alert until it is answered (at once without the alert screen).
+    bool moveNoData();
     /// Statuses 3, 7 and 8: the mission recorded, the result screen until its choice, the save of a cleared
     /// mission, then a fade-out.
     bool moveResult();

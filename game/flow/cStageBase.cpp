@@ -10,6 +10,7 @@
 #include "rAreaSetLayout.h"
 #include "rObjSet.h"
 #include "rScheduler.h"
+#include "rScrList.h"
 #include "sAreaManager.h"
 #include "sAreaSet.h"
 #include "sCamera.h"
@@ -79,6 +80,19 @@ void resetSlopeLimits() {
 
 void formatStageName(char* out, u32 size, const char* folder, u32 chapter, u32 stage, const char* suffix) {
     std::snprintf(out, size, "%s\\mission%x0\\s%03x%s", folder, chapter & 0xF, stage & 0xFFF, suffix);
+}
+
+bool cStageBase::hasScrList(char* path, u32 size) {
+    formatStageName(path, size, "tool", flow::chapterNo(), stageNo(), "");
+    sResource* resources = sResource::spInstance;
+    if (!resources)
+        return false;
+    if (cResource* found =
+            resources->getResource(&rScrList::sClassRecord, path, sResource::RequestFindOnly)) {
+        found->release();
+        return true;
+    }
+    return resources->hasFile(&rScrList::sClassRecord, path, sResource::RequestLoad);
 }
 
 cStageBase::cStageBase() { resetSlopeLimits(); }

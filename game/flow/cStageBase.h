@@ -45,6 +45,9 @@ public:
     /// A new timeline unit of `path` on move line 2, running: only when the file queue makes archives or
     /// the timeline has tracks; null otherwise.
     static uScheduler* makeTimeline(const char* path);
+    /// Whether the current stage's script list "tool\mission<c>0\s<stage>" is loaded or on disc; its name
+    /// is in `path` either way.
+    static bool hasScrList(char* path, u32 size);
     bool loadScheduler(u32 slot, const char* path);
     void loadToolSchedulers();
     void loadObjSet();

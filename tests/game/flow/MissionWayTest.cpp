@@ -1,5 +1,6 @@
 // The campaign from the first frame past its first mission: a game over and its retry, then the mission's
-// end, its result screen and the next story step.
+// end, its result screen and the next story step; past the generated data, a mission without its stage's
+// data ends on the failed-load alert and the start-up menu comes back.
 #include "MissionWay.h"
 #include "aVelderDemo.h"
 #include "aVelderGame.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -109,5 +111,72 @@ TEST(MissionWay, aGameOverRetriesTheMissionAndItsEndShowsTheResultAndTakesTheNex
     EXPECT_EQ(chapterstep::current(), kFirstMissionStep + 1);
     EXPECT_EQ(steps, std::vector<u32>({firstStep, 3, 4, 5, 6})) << "every step on the way";
     main.mMissionEventFlag[7] = 0;
+    gVelderStartup = startup;
+}
+
+TEST(MissionWay, pastTheGeneratedDataTheThirdMissionEndsOnTheFailedLoadAlertAndTheMenuComesBack) {
+    const cVelderStartup startup = gVelderStartup;
+    FrontEndRig rig;
+    std::snprintf(gVelderStartup.mSaveFolder, sizeof(gVelderStartup.mSaveFolder), "%s",
+                  rig.mFolder.path().string().c_str());
+    std::snprintf(gVelderStartup.mSaveName, sizeof(gVelderStartup.mSaveName), "%s", "HVVestraSave-nodata");
+    missionway::walkToTheFirstStage(rig);
+    ASSERT_FALSE(HasFatalFailure());
+    // The first mission cleared; once its result screen is answered the story stands at the second
+    // mission, so its end takes the story's next steps: the movie, the third mission's briefing and the
+    // third mission, whose stage has no data.
+    constexpr u32 kSecondMissionWord = 0x06110403;
+    constexpr u32 kThirdMissionStep = 9;
+    sVelderMain& main = *rig.mpMain;
+    sInfoManager& info = *sInfoManager::spInstance;
+    bool moved = false;
+    s32 alert = 0;
+    u32 alertStage = 0;
+    u32 endedAt = 0;
+    bool staged = true;
+    u32 frame = 0;
+    u16 briefingMission = 0;
+    testing::internal::CaptureStdout();
+    const bool back = missionway::runMissionUntil(
+        rig,
+        [&] {
+            const cMissionBase* running = missionway::mission(rig);
+            if (running && running->mStatus == cMissionBase::StatusNoData && info.mAlertState != 0) {
+                alert = info.mType;
+                alertStage = aVelderGame::getStageNo();
+            }
+            if (running && running->mStatus == cMissionBase::StatusNoData && !endedAt) {
+                endedAt = chapterstep::current();
+                staged = running->mpStage != nullptr;
+            }
+            return flowOf<cDemoStartUp>(rig) != nullptr;
+        },
+        6000,
+        [&] {
+            missionway::standInTheCharacter();
+            if (const auto* briefing = interMission(rig))
+                briefingMission = briefing->mMissionNo;
+            cMissionBase* running = missionway::mission(rig);
+            if (running && running->mStatus == cMissionBase::StatusPlaying && (running->mRno & 0xFF) == 1 &&
+                !moved)
+                main.mMissionEventFlag[7] |= 1;
+            const auto* result = running ? zeCast<uIdResult00>(running->mpResult) : nullptr;
+            if (result && (result->mStatus == 1 || result->mStatus == 2) && !moved) {
+                aVelderGame::mMissionStageNo = kSecondMissionWord;
+                main.mMissionEventFlag[7] = 0;
+                moved = true;
+            }
+            if ((!running || result) && ++frame % 20 == 0)
+                rig.press(FrontEndRig::kEnter);
+        });
+    const std::string output = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(back) << "the start-up menu after the alert";
+    EXPECT_EQ(briefingMission, 2) << "the third mission's briefing";
+    EXPECT_EQ(endedAt, kThirdMissionStep);
+    EXPECT_FALSE(staged) << "no stage is made without its data";
+    EXPECT_EQ(alertStage, 0x102u);
+    EXPECT_EQ(alert, cMissionBase::kAlertLoadFailed);
+    EXPECT_NE(output.find("stage 0x102: \"tool\\mission20\\s102\" missing"), std::string::npos);
+    EXPECT_EQ(missionway::mission(rig), nullptr);
     gVelderStartup = startup;
 }

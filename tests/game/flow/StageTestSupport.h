@@ -6,6 +6,7 @@
 #include "ZeMemoryStream.h"
 #include "cScr.h"
 #include "rObjSet.h"
+#include "rScrList.h"
 #include "sApp.h"
 #include "sResource.h"
 #include "sUnit.h"
@@ -70,8 +71,28 @@ class cScr301 : public cScr {
     ZE_CLASS(cScr301, cScr)
 };
 
-/// The main object with the systems the stage uses and no renderer.
-class StageMain : public VelderTestMain {};
+/// The main object with the systems the stage uses and no renderer. Each stage has its script list, as
+/// the game's data gives every stage it has: an empty one is registered when a list is first looked up.
+class StageMain : public VelderTestMain {
+public:
+    StageMain() { sResource::spLookupHook = standInScrList; }
+    ~StageMain() override {
+        if (sResource::spLookupHook == standInScrList)
+            sResource::spLookupHook = nullptr;
+    }
+
+private:
+    /// The stand-in stays registered until the main object and its heaps go.
+    static void standInScrList(const ZeClassInfo* record, const char* name) {
+        sResource* resources = sResource::spInstance;
+        if (record != &rScrList::sClassRecord || !resources)
+            return;
+        if (cResource* found = resources->getResourceById(sResource::makeKey(record, name)))
+            found->release();
+        else
+            resources->createFromEntry(record, name, 0, 2);
+    }
+};
 
 inline StageMain* makeStageMain() {
     sApp::spMainWindow = nullptr;

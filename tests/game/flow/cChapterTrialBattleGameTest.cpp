@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -359,6 +360,26 @@ TEST_F(TrialBattleTest, aGetReadyScreenWithoutItsLayoutEndsAndTheBattleStartsWit
         frame();
     EXPECT_EQ(chapter().mBattlePhase, 2) << "the count-down counts as done";
     EXPECT_EQ(chapter().mpIdGetReady00, nullptr);
+}
+
+TEST_F(TrialBattleTest, aBattleWhoseStageHasNoDataEndsOnItsFirstFrameAndTheChapterGoesToTheMenu) {
+    sResource::spLookupHook = nullptr;  // no stand-in script lists: stage 0x123 has no data
+    restart(0x09212301);                // "Mission02"
+    testing::internal::CaptureStdout();
+    u32 frames = 0;
+    for (; frames < 20 && chapter().mEndCode == 0; ++frames) {
+        frame();
+        if (const cMissionBase* mission = chapter().mpMission) {
+            EXPECT_EQ(mission->mpStage, nullptr);
+            EXPECT_EQ(mission->mStatus, cMissionBase::StatusNoData);
+        }
+    }
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(chapter().mEndCode, 1) << "the start-up menu";
+    EXPECT_LE(frames, 6u) << "ended at once: no alert screen here to answer";
+    EXPECT_EQ(chapter().mpMission, nullptr);
+    EXPECT_EQ(mpMain->mSystemFlag & 0x200000u, 0u) << "the trial bit is cleared";
+    EXPECT_NE(output.find("stage 0x123: \"tool\\mission20\\s123\" missing"), std::string::npos) << output;
 }
 
 TEST_F(TrialBattleTest, theEndWaitIsBoundedAndTheBattleTimeClamped) {

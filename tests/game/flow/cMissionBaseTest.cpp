@@ -407,6 +407,35 @@ TEST_F(RunnerTest, aStageChangeFadesOutWaitsLoadsTheNewScriptAndFadesIn) {
     EXPECT_EQ(mpMain->mSystemFlag & (0x10000000 | 0x2000000 | 0x10), 0x10u);
 }
 
+TEST_F(RunnerTest, aStageWithoutItsScriptListEndsTheMissionAtItsStartOrItsChangeAndTheChapterGoesToTheMenu) {
+    const struct {
+        const char* mName;
+        u32 mWord;
+        u16 mChangeTo;  // 0: the mission's own stage has no data
+    } cases[] = {{"at a stage change", 0x09230003, 0x301}, {"at the start", 0x09230203, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        if (!c.mChangeTo)
+            sResource::spLookupHook = nullptr;  // no stand-in script lists from here on
+        aVelderGame::mMissionStageNo = c.mWord;
+        mpChapter->mEndCode = 0;
+        ASSERT_TRUE(startMission());
+        cMissionBase& mission = *mpChapter->mpMission;
+        if (c.mChangeTo) {
+            ASSERT_NE(mission.mpStage, nullptr);
+            sResource::spLookupHook = nullptr;
+            mission.requestStageChange(c.mChangeTo, {}, {});
+            for (u32 i = 0; i < 20 && mission.mStatus == cMissionBase::StatusStageChange; ++i)
+                frame();
+        }
+        EXPECT_EQ(mission.mStatus, cMissionBase::StatusNoData);
+        EXPECT_EQ(mission.mpStage, nullptr);
+        EXPECT_GT(runToEnd(), 0u) << "no alert screen here: the mission ends at once";
+        EXPECT_EQ(mpChapter->mEndCode, 1) << "the start-up menu";
+        EXPECT_EQ(mpMain->mStatusFlag & 0x80000000u, 0u) << "the play status released";
+    }
+}
+
 TEST_F(MissionTest, delayedMessagesWaitAndANewerOneMakesThePendingOneFire) {
     cMissionBase& mission = *cMissionBase::getRunning();
     mission.mpEventExecute = new cEventExecute;

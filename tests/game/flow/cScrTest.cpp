@@ -201,6 +201,7 @@ TEST_F(ScrTest, withoutBoundsTheBoxIsWideWithItsBottomBelowTheFloor) {
     EXPECT_EQ(script.getStartRot(), ZeVector3()) << "this one mission-stage word starts unrotated";
 
     aVelderGame::mMissionStageNo = 0x00230400;
+    sResource::spLookupHook = nullptr;  // no stand-in list: this one is missing
     EXPECT_EQ(script.loadScrList("tool\\mission20\\s304"), nullptr);
     EXPECT_EQ(script.getStartPos(), ZeVector3());
     EXPECT_EQ(sAreaHit::spInstance->mBoxMin, ZeVector3(-300000.0f, -301000.0f, -300000.0f));

@@ -10,7 +10,8 @@
 // the enemy soldiers, shot dead the same way, clears it, and the screen between the battles comes. In a
 // seventh, a save moved to the second mission's step is continued on the quay: W runs the soldier up its
 // street to the beacon, which clears it; the result counts its rows and the story goes on to the third
-// mission's briefing.
+// mission's briefing. In an eighth, a save moved to the third mission's step, whose stage the generated data
+// does not have, is continued: the failed-load alert comes, and its answer brings the start-up menu back.
 #include "CampaignWalk.h"
 #include "SavedStory.h"
 #include "TestProgram.h"
@@ -419,6 +420,8 @@ namespace {
 
 /// The mission-stage word of the story's second mission: step 6, chapter 1, stage 0x104, sub-area 3.
 constexpr u32 kSecondMissionWord = 0x06110403;
+/// The third mission's: step 9, chapter 2, stage 0x102, sub-area 3; the generated data has no such stage.
+constexpr u32 kThirdMissionWord = 0x09210203;
 
 /// Whether the quay's paving shows under the soldier: most of the band at the bottom left of it, right of
 /// the life gauge, is its grey or beige, where the sky and the void before the stage is drawn are blue.
@@ -495,4 +498,28 @@ TEST_F(HVDx10Campaign, aSaveAtTheSecondMissionContinuesOnTheQuayWhoseBeaconClear
     EXPECT_EQ(closeAndConfirm(program, window), 0u);
     EXPECT_GT(savedStoryWord(savePath(mpStart->folder())) >> 24 & 0x3F, kSecondMissionWord >> 24)
         << "the save past the second mission's step";
+}
+
+TEST_F(HVDx10Campaign, aSaveAtTheThirdMissionWhoseStageHasNoDataShowsTheFailedLoadAlertAndTheMenuComesBack) {
+    ASSERT_NE(mpStart->window(), nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(mpStart->window(), mpStart->folder());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(closeAndConfirm(mpStart->program(), mpStart->window()), 0u);
+    ASSERT_TRUE(moveSaveToStoryWord(savePath(mpStart->folder()), kThirdMissionWord));
+    TestProgram program(L"HVDx10", HV_DATA_FOLDER_DX10, mpStart->arguments());
+    ASSERT_TRUE(program.isStarted());
+    HWND window = program.findWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitFor([&] { return clientPixel(window, 8, 8) == kTitleBackdrop; }, 120000));
+    const auto menuShown = [&] { return clientPixel(window, 200, 200) == kHighlightA; };
+    ASSERT_GE(answerAlertsUntil(window, menuShown), 1);
+    // The campaign's continue entry decided: the menu goes.
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) == kListRing; }));
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) != kListRing; }));
+    ASSERT_TRUE(waitFor([&] { return !menuShown(); }, 60000)) << "the menu left";
+    // The mission finds no stage data: its alert is answered and the start-up menu is back.
+    EXPECT_GE(answerAlertsUntil(window, menuShown), 1) << "the failed-load alert";
+    EXPECT_NE(program.output().find("stage 0x102: \"tool\\mission20\\s102\" missing"), std::string::npos)
+        << program.output();
+    EXPECT_EQ(closeAndConfirm(program, window), 0u);
 }
