@@ -21,8 +21,8 @@ public:
     static constexpr u32 kNodeListMin = 8;  // lists addressed by mask bits
     static constexpr u32 kContactMax = 64;  // contacts one capsule move keeps
     static constexpr u32 kRangeMax = 64;    // contact ranges one step queues
-    static constexpr u32 kBoxBatchSize =
-        256;  // node entries whose boxes one job of the contact pass computes
+    /// Node entries whose boxes one job of the contact pass computes.
+    static constexpr u32 kBoxBatchSize = 256;
     /// Response bits of a capsule move.
     enum MoveResult : u32 { MoveSnap = 1, MovePushSlope = 2, MovePushWall = 4 };
     /// Events of a contact request's callback.
