@@ -7,11 +7,12 @@
 // rendering.
 // The game's 20 MB "Unit" heap holds a few hundred characters with their drops, so the crowd's units come
 // from a larger heap of the benchmark's own in that slot; soldiers past the item manager's weapon table
-// come unarmed. Every fighter is kept at full life, so the crowd stays whole while it fights; the line
-// shows how many were made and how many are alive. Each system's share comes from frames that call the step's
-// main passes one by one in the step's order, each timed: the unit lines by group, the contact pass (hit
-// detection and push-apart), physics, the third pass, the effect, battle, area and sound systems; the
-// rest of the step is what the whole step's median leaves.
+// come unarmed. The collision system's node lists take the whole crowd in any one thread's arrays, so
+// both thread counts test every contact. Every fighter is kept at full life, so the crowd stays whole while
+// it fights; the line shows how many were made and how many are alive. Each system's share comes from frames
+// that call the step's main passes one by one in the step's order, each timed: the unit lines by group, the
+// contact pass (hit detection and push-apart), physics, the third pass, the effect, battle, area and sound
+// systems; the rest of the step is what the whole step's median leaves.
 #include "MissionWay.h"
 #include "ModelUnitTestSupport.h"
 #include "ZeHeapAllocator.h"
@@ -45,6 +46,8 @@ constexpr u32 kCrowdFrames = 40;
 constexpr u32 kCrowdPassFrames = 10;
 constexpr f32 kCrowdSpacing = 160.0f;          // centimetres between neighbours on the grid
 constexpr u32 kCrowdUnitHeapSize = 0x8000000;  // 128 MB: 1,024 characters with their weapons and drops
+/// Targets and requests of one thread slot in lists 0-3, room for the whole crowd in any one slot.
+constexpr u32 kCrowdNodeListSize[4][2] = {{256, 2048}, {4096, 4096}, {256, 512}, {8192, 512}};
 
 f64 crowdNowMs() {
     return std::chrono::duration<f64, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
@@ -261,6 +264,17 @@ TEST_F(CrowdBench, theFirstStageWithAGrowingCrowdOnOneAndFourJobThreads) {
         rig, [&] { return (missionway::mission(rig)->mRno & 0xFF) == 1; }, 600, crowdKeepTheFighters));
     for (u32 i = 0; i < kCrowdWarmUp; ++i)
         frame();
+    // The game sizes its node lists for far fewer fighters, spread over the job threads: the crowd would
+    // overflow one thread's arrays, most of all when a line's moves all run on the calling thread, and
+    // each thread count would test a different share of the contacts.
+    sCollision& collision = *rig.mpMain->getCollision();
+    for (u32 list = 0; list < 4; ++list) {
+        const u32 total = kCrowdNodeListSize[list][0];
+        const u32 requests = kCrowdNodeListSize[list][1];
+        collision.setNodeListSize(1u << list, total, requests, 0);
+        ASSERT_EQ(collision.getNodeList(list)->getTotalSize(), total);
+        ASSERT_EQ(collision.getNodeList(list)->getRequestSize(), requests);
+    }
     // Units made from here on come from the crowd's heap; the main object's release empties the slot.
     mpCrowdHeap = std::make_unique<ZeHeapAllocator>("Unit", 3, kCrowdUnitHeapSize);
     mpCrowdHeap->setAttr(mpCrowdHeap->getAttr() | ZeAllocator::AttrZeroFill);

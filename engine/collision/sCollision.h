@@ -21,6 +21,8 @@ public:
     static constexpr u32 kNodeListMin = 8;  // lists addressed by mask bits
     static constexpr u32 kContactMax = 64;  // contacts one capsule move keeps
     static constexpr u32 kRangeMax = 64;    // contact ranges one step queues
+    /// Node entries whose boxes one job of the contact pass computes.
+    static constexpr u32 kBoxBatchSize = 256;
     /// Response bits of a capsule move.
     enum MoveResult : u32 { MoveSnap = 1, MovePushSlope = 2, MovePushWall = 4 };
     /// Events of a contact request's callback.
@@ -227,6 +229,21 @@ private:
     u32 getSbcCount() const { return mSbcNum; }
     ZeObject* getSbcObject(u32 index) const;
     ZeObject* getNodeListObject(u32 index) const;
+    /// A run of one thread slot's targets or requests in one list, whose boxes one job computes.
+    struct BoxBatch {
+        u32 mList = 0;
+        u32 mSlot = 0;
+        u32 mFirst = 0;
+        u32 mCount = 0;
+        bool mIsRequest = false;
+    };
+    static constexpr u32 kBoxBatchMax = 256;  // batches one pass queues; the rest run on the caller
+
+    /// The boxes of every list's targets and requests, into the lists' own records (on the job threads
+    /// when the pass is multithreaded), then into the nodes.
+    void computeBoxes();
+    void computeBatchBoxes(const BoxBatch& batch) const;
+    static void boxJob(void* object, uintptr_t argument, uintptr_t batch);
     /// Tests requests [first, first + count) of `list` against its targets and reports the contacts.
     void testNodeContacts(const NodeList& list, u32 first, u32 count) const;
     static void contactJob(void* object, uintptr_t argument, uintptr_t range);
@@ -246,6 +263,7 @@ private:
     Collider mCollider[kThreadNum];
     Range mRange[kRangeMax];
     u32 mRangeNum = 0;
+    BoxBatch mBoxBatch[kBoxBatchMax];
 };
 
 /// A shape that clients enter into node lists each step, as a target or with a contact request.
@@ -336,12 +354,14 @@ private:
     u32 mTotalSize = 0;
     u32 mUsed = 0;
     u32 mRequestNum[kThreadNum] = {};
-    Request* mpRequest[kThreadNum] = {};  // "RequestSize" entries each, from the "System" heap
+    Request* mpRequest[kThreadNum] = {};    // "RequestSize" entries each, from the "System" heap
+    ZeAabb* mpRequestBox[kThreadNum] = {};  // the same; the boxes of the requests' nodes in this pass
     u32 mRequestSize = 0;
     bool mDisp = false;
     Target* mpTarget = nullptr;  // room for every slot's targets, filled by each pass
     u32 mTargetNum = 0;
-    Grid mGrid;  // its arrays from the "System" heap, sized with the targets
+    u32 mTargetFirst[kThreadNum] = {};  // where each slot's targets start in mpTarget
+    Grid mGrid;                         // its arrays from the "System" heap, sized with the targets
 };
 
 /// The parameters of a capsule move.

@@ -124,6 +124,7 @@ void sCollision::Node::registerProperties(ZePropertyList& list) {
 sCollision::NodeList::~NodeList() {
     reallocate(mppNode, 0);
     reallocate(mpRequest, 0);
+    reallocate(mpRequestBox, 0);
     zeFree(mpTarget);
     zeFree(mGrid.mpCellStart);
     zeFree(mGrid.mpIndex);
@@ -268,7 +269,11 @@ void sCollision::NodeList::setTotalSize(u32 n) {
 
 void sCollision::NodeList::setRequestSize(u32 n) {
     std::memset(mRequestNum, 0, sizeof(mRequestNum));
-    mRequestSize = reallocate(mpRequest, n) ? n : 0;
+    mRequestSize = reallocate(mpRequest, n) && reallocate(mpRequestBox, n) ? n : 0;
+    if (mRequestSize == 0) {
+        reallocate(mpRequest, 0);
+        reallocate(mpRequestBox, 0);
+    }
 }
 
 u32 sCollision::NodeList::getRequestTotal() const {
@@ -347,6 +352,9 @@ bool sCollision::setNodeListSize(u32 mask, u32 total, u32 request, u32) {
 }
 
 void sCollision::testNodeContacts(const NodeList& list, u32 first, u32 count) const {
+    // Without targets no request has a contact to report.
+    if (list.mTargetNum == 0)
+        return;
     const NodeList::Grid& grid = list.mGrid;
     const bool isGridUsed = mUseTargetGrid && grid.mIsBuilt;
     u32 candidates[kGridCandidateMax];
@@ -361,7 +369,7 @@ void sCollision::testNodeContacts(const NodeList& list, u32 first, u32 count) co
             if (!request.mpCallback)
                 continue;
             Node* node = request.mpNode;
-            const ZeAabb box = node->mBBox;
+            const ZeAabb box = list.mpRequestBox[slot][i];
             const uintptr_t group = node->mGroup;
             bool isTouched = false;
             auto test = [&](const NodeList::Target& target) {
@@ -428,24 +436,76 @@ void sCollision::contactJob(void* object, uintptr_t, uintptr_t range) {
     system.testNodeContacts(*system.mppNodeList[r.mList], r.mFirst, r.mCount);
 }
 
-void sCollision::move() {
-    // Every box is computed before any job reads one.
+void sCollision::computeBatchBoxes(const BoxBatch& batch) const {
+    const NodeList& list = *mppNodeList[batch.mList];
+    const u32 end = batch.mFirst + batch.mCount;
+    if (batch.mIsRequest) {
+        const NodeList::Request* requests = list.mpRequest[batch.mSlot];
+        ZeAabb* boxes = list.mpRequestBox[batch.mSlot];
+        for (u32 i = batch.mFirst; i < end; ++i)
+            boxes[i] = getGeometryBox(requests[i].mpNode->mpGeometry);
+        return;
+    }
+    Node* const* nodes = list.mppNode[batch.mSlot];
+    NodeList::Target* targets = list.mpTarget + list.mTargetFirst[batch.mSlot];
+    for (u32 i = batch.mFirst; i < end; ++i) {
+        Node* node = nodes[i];
+        targets[i] = {getGeometryBox(node->mpGeometry), node->mGroup, node};
+    }
+}
+
+void sCollision::boxJob(void* object, uintptr_t, uintptr_t batch) {
+    const sCollision& system = *static_cast<const sCollision*>(object);
+    system.computeBatchBoxes(system.mBoxBatch[batch]);
+}
+
+void sCollision::computeBoxes() {
+    sMain* main = sMain::spInstance;
+    const bool isThreaded = mMultiThreaded && main && main->getJobThreadNumFrame() > 1;
+    u32 batchNum = 0;
     for (u32 k = 0; k < mNodeListNum; ++k) {
         NodeList& list = *mppNodeList[k];
         list.mTargetNum = 0;
         for (u32 slot = 0; slot < kThreadNum; ++slot) {
-            for (u32 i = 0; i < list.mNodeNum[slot]; ++i) {
-                Node* node = list.mppNode[slot][i];
-                node->mBBox = getGeometryBox(node->mpGeometry);
-                list.mpTarget[list.mTargetNum++] = {node->mBBox, node->mGroup, node};
-            }
-            for (u32 i = 0; i < list.mRequestNum[slot]; ++i) {
-                Node* node = list.mpRequest[slot][i].mpNode;
-                node->mBBox = getGeometryBox(node->mpGeometry);
+            list.mTargetFirst[slot] = list.mTargetNum;
+            list.mTargetNum += list.mNodeNum[slot];
+            for (const bool isRequest : {false, true}) {
+                const u32 count = isRequest ? list.mRequestNum[slot] : list.mNodeNum[slot];
+                for (u32 first = 0; first < count; first += kBoxBatchSize) {
+                    const BoxBatch batch{k, slot, first, std::min(count - first, kBoxBatchSize), isRequest};
+                    if (!isThreaded || batchNum == kBoxBatchMax) {
+                        computeBatchBoxes(batch);
+                        continue;
+                    }
+                    mBoxBatch[batchNum] = batch;
+                    main->addJob(this, boxJob, batchNum++);
+                }
             }
         }
-        if (mUseTargetGrid)
+    }
+    if (batchNum > 0)
+        main->runJobs(sMain::JobExtra);
+    // A node entered in several lists has one box in each of their records: the nodes take theirs here,
+    // on one thread, in the order of the records.
+    for (u32 k = 0; k < mNodeListNum; ++k) {
+        NodeList& list = *mppNodeList[k];
+        for (u32 i = 0; i < list.mTargetNum; ++i)
+            list.mpTarget[i].mpNode->mBBox = list.mpTarget[i].mBox;
+        for (u32 slot = 0; slot < kThreadNum; ++slot) {
+            for (u32 i = 0; i < list.mRequestNum[slot]; ++i)
+                list.mpRequest[slot][i].mpNode->mBBox = list.mpRequestBox[slot][i];
+        }
+    }
+}
+
+void sCollision::move() {
+    // Every box is computed before any contact job reads one.
+    computeBoxes();
+    if (mUseTargetGrid) {
+        for (u32 k = 0; k < mNodeListNum; ++k) {
+            NodeList& list = *mppNodeList[k];
             list.mGrid.build(list.mpTarget, list.mTargetNum, list.getRequestTotal());
+        }
     }
 
     mRangeNum = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <tuple>
@@ -343,5 +344,108 @@ TEST(CollisionNodes, theTargetGridFindsWhatEveryTargetScanFinds) {
             std::count_if(scanned.begin(), scanned.end(), [](const auto& e) { return std::get<0>(e) == 0; }),
             50);
         EXPECT_EQ(found, scanned);
+    }
+}
+
+TEST(CollisionNodes, jobThreadsGiveTheBoxesAndContactsOfTheSerialPassOnARandomCrowd) {
+    FwTestMain main;
+    main.setFrameThreads(4);
+    main.setStaticJobScheduling(true);
+    sCollision system;
+    system.setNodeListSize(0xF, 1200, 600, 0);
+    Shapes shapes;
+    ZeRandom random(4242);
+    auto spread = [&](f32 width) { return (random.nextFloat() - 0.5f) * width; };
+    std::vector<Node*> nodes;
+    for (u32 i = 0; i < 1200; ++i) {
+        const ZeVector3 c(spread(300.0f), spread(20.0f), spread(300.0f));
+        const f32 size = 2.0f + random.nextFloat() * 6.0f;
+        switch (i % 4) {
+        case 0:
+            nodes.push_back(shapes.sphere(c, size));
+            break;
+        case 1:
+            nodes.push_back(
+                shapes.capsule(c, c + ZeVector3(spread(10.0f), spread(10.0f), spread(10.0f)), size));
+            break;
+        case 2:
+            nodes.push_back(shapes.aabb(c, c + ZeVector3(size, size, size)));
+            break;
+        default:
+            nodes.push_back(shapes.obb(c, ZeVector3(size, size * 0.5f, size * 1.5f)));
+            break;
+        }
+    }
+    // Every node is a target of list 1, so each slot's run there is cut into more than one box batch; some
+    // are targets of other lists as well, and every third one asks for contacts in the lists it is in.
+    struct Share {
+        sCollision* mpSystem;
+        const std::vector<Node*>* mpNodes;
+        EventLog* mpLog;
+        u32 mFirst;
+        u32 mEnd;
+        bool mIsReversed;
+    };
+    struct Pass {
+        std::map<u32, std::vector<std::tuple<u32, const Node*, f32>>> mContacts;  // by request, in order
+        std::vector<u32> mEnds;                                                   // the requests of event 2
+        std::vector<ZeAabb> mBoxes;
+    };
+    auto pass = [&](bool threaded, bool reversed) {
+        EventLog log;
+        system.mMultiThreaded = threaded;
+        system.beginFrame();
+        // Static jobs: each quarter of the crowd enters from a slot of its own.
+        std::vector<Share> shares;
+        for (u32 j = 0; j < 4; ++j)
+            shares.push_back({&system, &nodes, &log, j * 300, (j + 1) * 300, reversed});
+        for (Share& share : shares) {
+            main.addJob(&share, [](void* object, uintptr_t, uintptr_t) {
+                const Share& share = *static_cast<Share*>(object);
+                for (u32 i = share.mFirst; i < share.mEnd; ++i) {
+                    const std::vector<Node*>& all = *share.mpNodes;
+                    Node* node = all[share.mIsReversed ? all.size() - 1 - i : i];
+                    const u32 mask = 0x2 | (1u << (i % 4)) | (i % 5 == 0 ? 0x8 : 0);
+                    sCollision::requestNode(node, mask);
+                    if (i % 3 == 0)
+                        share.mpSystem->addContact(share.mpSystem->getThreadWork(), node, mask, share.mpLog,
+                                                   EventLog::record, i);
+                }
+            });
+        }
+        main.runJobs(sMain::JobPlain);
+        for (Node* node : nodes)
+            node->mBBox = ZeAabb();
+        system.move();
+        Pass out;
+        for (const Event& e : log.mEvents) {
+            if (e.mEvent == sCollision::EventEnd)
+                out.mEnds.push_back(e.mValue);
+            else
+                out.mContacts[e.mValue].emplace_back(e.mEvent, e.mpOther, e.mDepth);
+        }
+        for (const Node* node : nodes)
+            out.mBoxes.push_back(node->mBBox);
+        return out;
+    };
+    // Between the two, a serial pass over the crowd entered the other way round leaves every record of the
+    // lists different from what the threaded pass must write.
+    const Pass alone = pass(false, false);
+    pass(false, true);
+    const Pass threaded = pass(true, false);
+    for (u32 slot = 0; slot < 4; ++slot)
+        ASSERT_GT(system.getNodeList(1)->getNodeNum(slot), sCollision::kBoxBatchSize) << "slot " << slot;
+    EXPECT_GT(system.getRangeNum(), 4u);
+    EXPECT_GT(alone.mContacts.size(), 100u);
+    EXPECT_EQ(threaded.mContacts, alone.mContacts);
+    EXPECT_EQ(threaded.mEnds, alone.mEnds);
+    for (u32 i = 0; i < nodes.size(); ++i) {
+        const ZeAabb expected = getGeometryBox(nodes[i]->mpGeometry);
+        for (const Pass* p : {&alone, &threaded}) {
+            ASSERT_EQ(p->mBoxes[i].min, expected.min)
+                << "node " << i << (p == &alone ? " alone" : " threaded");
+            ASSERT_EQ(p->mBoxes[i].max, expected.max)
+                << "node " << i << (p == &alone ? " alone" : " threaded");
+        }
     }
 }
