@@ -14,7 +14,7 @@ std::vector<DataFile> screenDataFiles();
 
 /// The English texts of message set 0 that the screens draw, by message number.
 const std::map<s32, std::string>& screenTexts();
-/// The English texts of message set 2 that the screens draw.
+/// The English texts of message set 2 that the screens and the message window draw.
 const std::map<s32, std::string>& screenTexts2();
 
 /// A texture of `width` x `height` A8R8G8B8 texels (bytes B, G, R, A) with `text` in the system font,
