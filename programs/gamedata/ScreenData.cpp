@@ -1198,8 +1198,8 @@ const std::map<s32, std::string>& screenTexts2() {
     static const std::map<s32, std::string> kTexts = {
         // The second mission's messages in the message window: its first data post taken, the snipers over
         // the street and the beacon ahead; one line of the window each.
-        {42, "Data post open: map on your PDA."},
-        {50, "Snipers on the roofs: use cover."},
+        {42, "Data post open. Map on your PDA."},
+        {50, "Snipers on the roofs. Use cover."},
         {60, "The beacon is up the ramp ahead."},
         // The PDA's message log titles and the map panel without a map.
         {465, "MESSAGE LOG"},

@@ -2,7 +2,7 @@
 // The screens' starter data, the project's own: for the alert, loading, title, start-up, settings, PC
 // settings and pause layouts a sprite definition, a texture of flat and labelled cells and the layout,
 // under every language's paths; the title logo, the maker's start-up logo, the benchmark logo, the settings
-// background and control diagrams, and the English texts the screens draw.
+// background and control diagrams, and the English texts the screens and the message window draw.
 #include "DataFiles.h"
 
 #include <map>

@@ -4,7 +4,7 @@
 // Stage 0x223: a walled yard of grass tiles with a pit, a raised block and the goal's platform, each reached
 // by a ramp, low walls and crates for cover, and behind the start a trench over the physics world's abyss,
 // under a sky. Stage 0x104: a quay town standing on its sea wall above the water, its street between
-// houses running north to the beacon's platform.
+// houses running north to the beacon's platform, areas up it cueing the second mission's messages.
 #include "DataFiles.h"
 #include "ZeVector.h"
 
