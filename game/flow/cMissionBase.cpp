@@ -11,6 +11,7 @@
 #include "cInfoGame.h"
 #include "cPlayer.h"
 #include "cStageBase.h"
+#include "sAreaHit.h"
 #include "sAreaManager.h"
 #include "sBattle.h"
 #include "sDvdQueue.h"
@@ -217,6 +218,9 @@ bool cMissionBase::init() {
         if (main)
             main->setSystemFlag(0x2000000);
     }
+    // A mission begun from its start continues from no checkpoint that an earlier one left.
+    if (!aVelderGame::getChapterMark() && sAreaHit::spInstance)
+        sAreaHit::spInstance->mHasRestart = false;
     restoreCheckpoint();
     dropUnshownHints();
     cPlayer::startAll();

@@ -359,6 +359,7 @@ bool sAreaHit::releaseEntry(u32 index) {
 void sAreaHit::setContinuePoint(const ZeVector3& position, const ZeVector3& degrees) {
     mRestartPos = position;
     mRestartRot = degrees * kDegree;
+    mHasRestart = true;
     sVelderMain* main = sVelderMain::getInstance();
     if (sInfoManager* info = main ? main->getInfoManager() : nullptr) {
         info->setContinuePos(mRestartPos);

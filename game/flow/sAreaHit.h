@@ -74,7 +74,8 @@ public:
     /// A sphere around corner 0, or the prism over the four corners in the x-z plane (edges inside).
     static bool testVolume(u32 shape, const ZeVector3* corners, f32 posY, f32 height, f32 radius,
                            const ZeVector3& position);
-    /// The restart position and rotation (radians) the last checkpoint left.
+    /// The restart position and rotation (radians) the last checkpoint left; `mHasRestart` says whether a
+    /// checkpoint of the running mission left them.
     void getContinuePoint(ZeVector3& position, ZeVector3& rotation) const {
         position = mRestartPos;
         rotation = mRestartRot;
@@ -85,6 +86,7 @@ public:
 
     ZeVector3 mRestartPos;
     ZeVector3 mRestartRot;
+    bool mHasRestart = false;  // set by a checkpoint, cleared when a mission begins from its start
     ZeVector3 mPlayerPos;
     ZeVector3 mPlayerRot;  // radians
     ZeVector3 mBoxMin{-kBoxDefault, -kBoxDefault, -kBoxDefault};

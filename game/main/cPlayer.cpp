@@ -597,7 +597,9 @@ bool cPlayer::setStartPos(const ZeVector3& position, const ZeVector3& rotation, 
     }
     ZeVector3 pos = position;
     ZeVector3 rot = rotation;
-    if (chapterMark() == 1 && sAreaHit::spInstance) {
+    // A continue starts at the checkpoint's restart point; before the mission's first checkpoint of this
+    // run there is none and the given start stands.
+    if (chapterMark() == 1 && sAreaHit::spInstance && sAreaHit::spInstance->mHasRestart) {
         pos = sAreaHit::spInstance->mRestartPos;
         rot = sAreaHit::spInstance->mRestartRot;
     }

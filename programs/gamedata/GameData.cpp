@@ -131,22 +131,23 @@ std::vector<DataFile> coatingTextures() {
             {nativeDataPath("model\\carbon_MM-01", "tex"), coatTexture(maskRamp)}};
 }
 
-std::vector<u8> englishMessages() { return englishMessages(screenTexts()); }
+namespace {
 
-std::vector<u8> englishMessages(const std::map<s32, std::string>& texts) {
+/// The message set of `texts`, each as the glyphs of its characters; with `hasCharacters` the character
+/// table's glyph messages first, whose numbers no text takes.
+std::vector<u8> messageSet(const std::map<s32, std::string>& texts, bool hasCharacters) {
     cMessageWriter writer(128, 8, 8, 1);
-    const s32 last =
-        texts.empty() ? kLastCharacterMessage : std::max(kLastCharacterMessage, texts.rbegin()->first);
+    const s32 lastText = texts.empty() ? 0 : texts.rbegin()->first;
+    const s32 last = hasCharacters ? std::max(kLastCharacterMessage, lastText) : lastText;
     for (s32 number = 0; number <= last; ++number) {
         writer.beginMessage();
         bool isCharacter = false;
-        for (u32 byte = 32; byte < 128; ++byte) {
+        for (u32 byte = 32; hasCharacters && byte < 128; ++byte) {
             if (cMessageSet::charMessage(u8(byte)) == number) {
                 writer.glyph(u16(byte - 32), 118, true);
                 isCharacter = true;
             }
         }
-        // A text takes a number no character uses: its characters' glyphs one after another.
         const auto text = texts.find(number);
         if (isCharacter || text == texts.end())
             continue;
@@ -157,6 +158,14 @@ std::vector<u8> englishMessages(const std::map<s32, std::string>& texts) {
     }
     return writer.bytes();
 }
+
+}  // namespace
+
+std::vector<u8> englishMessages() { return englishMessages(screenTexts()); }
+
+std::vector<u8> englishMessages(const std::map<s32, std::string>& texts) { return messageSet(texts, true); }
+
+std::vector<u8> textMessages(const std::map<s32, std::string>& texts) { return messageSet(texts, false); }
 
 std::vector<u8> thermalRamp() {
     static constexpr f32 kStops[5][3] = {{0, 0, 0}, {0, 0, 255}, {255, 0, 0}, {255, 255, 0}, {255, 255, 255}};

@@ -19,6 +19,9 @@ constexpr s32 kLastCharacterMessage = 1606;
 std::vector<u8> englishMessages();
 /// A message set of the system font's characters and `texts`.
 std::vector<u8> englishMessages(const std::map<s32, std::string>& texts);
+/// A message set of `texts` alone, any number free for a text, the others empty: a set other than 0, in
+/// which no character's glyph is looked up.
+std::vector<u8> textMessages(const std::map<s32, std::string>& texts);
 
 /// The English font "message\font_tex\font_eng_BM": the system font's characters from 32 on, 16 to a row
 /// in cells of 8 x 8 texels, white with the ink in alpha, each glyph a row higher than in the system font,

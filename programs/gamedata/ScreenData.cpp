@@ -1196,6 +1196,11 @@ void addStaffRoll(std::vector<DataFile>& files) {
 
 const std::map<s32, std::string>& screenTexts2() {
     static const std::map<s32, std::string> kTexts = {
+        // The second mission's messages in the message window: its first data post taken, the snipers over
+        // the street and the beacon ahead; one line of the window each.
+        {42, "Data post open. Map on your PDA."},
+        {50, "Snipers on the roofs. Use cover."},
+        {60, "The beacon is up the ramp ahead."},
         // The PDA's message log titles and the map panel without a map.
         {465, "MESSAGE LOG"},
         {466, "FROM"},
@@ -2646,7 +2651,7 @@ std::vector<DataFile> screenDataFiles() {
     for (const char* suffix : {"_u", "", "_g", "_f", "_s", "_i", "_k", "_p", "_r"})
         files.push_back(
             {nativeDataPath(std::string("etc\\option\\control") + suffix + "_BM", "tex"), diagram});
-    files.push_back({nativeDataPath("message\\mes_usa\\msg_eng_02", "msg"), englishMessages(screenTexts2())});
+    files.push_back({nativeDataPath("message\\mes_usa\\msg_eng_02", "msg"), textMessages(screenTexts2())});
     for (const char* suffix : {"u", "j", "g"})
         files.push_back({nativeDataPath(std::string("etc\\controls_") + suffix + "_BM", "tex"),
                          textTexture("PAD  A B X Y  LB RB  START", 512, 256, 2, kWhite, 0xFF203048)});

@@ -496,13 +496,26 @@ rAreaHitLayout::LayoutInfo goalArea(f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h
     return goal;
 }
 
+/// An area across the stage from z0 to z1, from below its ground to above a soldier's head.
+rAreaHitLayout::LayoutInfo bandArea(const CampaignStage& stage, f32 z0, f32 z1) {
+    return areaHit(stage.mPlan.mMinX, z0, stage.mPlan.mMaxX, z1, stage.mPlan.mGroundY - 500, 1500);
+}
+
 /// A checkpoint across the stage from z0 to z1 that continues play at its middle.
 rAreaHitLayout::LayoutInfo checkpointArea(const CampaignStage& stage, f32 z0, f32 z1) {
-    rAreaHitLayout::LayoutInfo checkpoint =
-        areaHit(stage.mPlan.mMinX, z0, stage.mPlan.mMaxX, z1, stage.mPlan.mGroundY - 500, 1500);
+    rAreaHitLayout::LayoutInfo checkpoint = bandArea(stage, z0, z1);
     checkpoint.mSuccess = 0x200;
     checkpoint.mContinuePos = {0, stage.mPlan.mGroundY, (z0 + z1) * 0.5f};
     return checkpoint;
+}
+
+/// An area across the stage from z0 to z1 that sends message `number` once; the mission's chapter may take
+/// the number as a cue for a message of its own.
+rAreaHitLayout::LayoutInfo messageArea(const CampaignStage& stage, f32 z0, f32 z1, u32 number) {
+    rAreaHitLayout::LayoutInfo area = bandArea(stage, z0, z1);
+    area.mSuccess = 0x1;
+    area.mMessageNo = number;
+    return area;
 }
 
 DataFile triggerAreaFile(const CampaignStage& stage, const std::vector<rAreaHitLayout::LayoutInfo>& areas) {
@@ -520,11 +533,14 @@ DataFile yardTriggerAreas() {
                             goalArea(kGoalMinX, kGoalMinZ, kGoalMaxX, kGoalMaxZ, kPlatformTop - 50, 600)});
 }
 
-/// The quay's trigger areas: a checkpoint halfway up the street and the beacon's goal.
+/// The quay's trigger areas up the street: the cue of the snipers' message past the start, a checkpoint
+/// halfway, the cue of the beacon's message before the ramp and the beacon's goal.
 DataFile quayTriggerAreas() {
-    return triggerAreaFile(kQuayStage, {checkpointArea(kQuayStage, 2000, 2500),
-                                        goalArea(kBeaconMinX, kBeaconMinZ, kBeaconMaxX, kBeaconMaxZ,
-                                                 kQuayGround + kOutpostTop - 50, 600)});
+    return triggerAreaFile(
+        kQuayStage,
+        {messageArea(kQuayStage, -2000, -1500, kQuaySnipersCue), checkpointArea(kQuayStage, 2000, 2500),
+         messageArea(kQuayStage, 4000, 4500, kQuayBeaconCue),
+         goalArea(kBeaconMinX, kBeaconMinZ, kBeaconMaxX, kBeaconMaxZ, kQuayGround + kOutpostTop - 50, 600)});
 }
 
 /// A sound zone's prism, its centre in the middle.

@@ -4,7 +4,7 @@
 // Stage 0x223: a walled yard of grass tiles with a pit, a raised block and the goal's platform, each reached
 // by a ramp, low walls and crates for cover, and behind the start a trench over the physics world's abyss,
 // under a sky. Stage 0x104: a quay town standing on its sea wall above the water, its street between
-// houses running north to the beacon's platform.
+// houses running north to the beacon's platform, areas up it cueing the second mission's messages.
 #include "DataFiles.h"
 #include "ZeVector.h"
 
@@ -24,6 +24,9 @@ constexpr f32 kQuayGround = -20650.0f, kQuayWater = -21000.0f, kQuayFloor = -220
 constexpr f32 kQuayStartZ = -2400.0f;
 /// The beacon's area on the platform at the street's north end: the mission is cleared there.
 constexpr f32 kBeaconMinX = -600.0f, kBeaconMaxX = 600.0f, kBeaconMinZ = 6000.0f, kBeaconMaxZ = 6600.0f;
+/// The messages the quay's areas send up the street, which the second mission takes as its cues to show,
+/// some frames later, its messages of the same numbers: the snipers' and the beacon's.
+constexpr u32 kQuaySnipersCue = 50, kQuayBeaconCue = 60;
 
 /// One flat face of the stage seen from outside: lower left, lower right, upper left, upper right.
 struct StageFace {

@@ -8,6 +8,7 @@
 #include "cPlayer.h"
 #include "cScr.h"
 #include "cStageBase.h"
+#include "sAreaHit.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sNetwork.h"
@@ -289,6 +290,24 @@ TEST_F(RunnerTest, continuingFromTheCheckpointMarksTheChapterToRestoreIt) {
     frame();
     ASSERT_NE(mpChapter->mpMission, nullptr) << "the next mission";
     EXPECT_EQ(mpChapter->mIsContinue, 0) << "used by the mission's start";
+}
+
+TEST_F(RunnerTest, aContinueStartsAtTheRestartPointOnlyWhenACheckpointOfTheMissionLeftOne) {
+    sAreaHit& areaHits = *sAreaHit::spInstance;
+    areaHits.setContinuePoint({7.0f, 8.0f, 9.0f}, {});  // an earlier mission's checkpoint
+    ASSERT_TRUE(startMission());
+    EXPECT_FALSE(areaHits.mHasRestart) << "forgotten by a mission begun from its start";
+    uCharacter* character = mpLocal->getChar();
+    ASSERT_NE(character, nullptr);
+    mpChapter->mIsContinue = 1;
+    EXPECT_TRUE(cPlayer::setStartPos({1.0f, 2.0f, 3.0f}, {}, 0));
+    EXPECT_EQ(character->getPos(), ZeVector3(1.0f, 2.0f, 3.0f)) << "no checkpoint yet: the given start";
+    areaHits.setContinuePoint({7.0f, 8.0f, 9.0f}, {0.0f, 90.0f, 0.0f});
+    EXPECT_TRUE(cPlayer::setStartPos({1.0f, 2.0f, 3.0f}, {}, 0));
+    EXPECT_EQ(character->getPos(), ZeVector3(7.0f, 8.0f, 9.0f)) << "the checkpoint's restart point";
+    mpChapter->mIsContinue = 0;
+    EXPECT_TRUE(cPlayer::setStartPos({1.0f, 2.0f, 3.0f}, {}, 0));
+    EXPECT_EQ(character->getPos(), ZeVector3(1.0f, 2.0f, 3.0f)) << "without the chapter mark";
 }
 
 TEST_F(RunnerTest, aRetryRestoresTheCommittedCheckpointOrWithoutOneStartsTheMissionAgainFromItsStep) {

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -374,6 +375,39 @@ TEST_F(GameDataMessages, everyMissionLineThePdaAndTheBriefingDrawIsOneLineInside
             EXPECT_LE(out.x + out.w, c.mRight);
             EXPECT_LE(out.y + out.h, 100.0f + 24.0f) << "one line";
         }
+    }
+}
+
+TEST(GameData, theSecondMissionsMessagesAreTextsOfSetTwoEachOnOneLineOfTheMessageWindow) {
+    // Set 2 as the data tool writes it, loaded and attached by its readers.
+    const std::vector<DataFile> files = screenDataFiles();
+    const auto file = std::find_if(files.begin(), files.end(), [](const DataFile& f) {
+        return f.mPath == "nativePC/message/mes_usa/msg_eng_02.msg";
+    });
+    ASSERT_NE(file, files.end());
+    std::vector<u8> bytes = file->mBytes;
+    auto* resource = new rMessage;
+    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+    ASSERT_TRUE(resource->load(stream));
+    cMessageSet set;
+    ASSERT_TRUE(set.attach(resource));
+    // Characters' glyphs are set 0's: here their numbers are free, and empty without a text.
+    for (const s32 number : {0, 10, 36, 61})
+        EXPECT_FALSE(set.hasMessage(number)) << number;
+    // The data post's message and those the quay's areas cue, each its text's glyphs and one line inside
+    // the window: from the text's origin (474, 590) in cells of 20, 340 wide.
+    for (const s32 number : {42, s32(kQuaySnipersCue), s32(kQuayBeaconCue)}) {
+        SCOPED_TRACE(number);
+        const std::string& text = screenTexts2().at(number);
+        ASSERT_TRUE(set.hasMessage(number));
+        const cMessageSet::Instruction* glyph = set.getMessageStart(number);
+        for (size_t i = 0; i < text.size(); ++i)
+            EXPECT_EQ(glyph[i].value(), u32(u8(text[i]) - 32)) << i;
+        EXPECT_TRUE(set.isEnd(glyph + text.size()));
+        cMessageSet::Box out;
+        set.layout(glyph, {474.0f, 590.0f, 20.0f, 20.0f}, 0, nullptr, cMessageSet::ModeWhole, out);
+        EXPECT_LE(out.x + out.w, 814.0f);
+        EXPECT_LE(out.y + out.h, 610.0f) << "one line";
     }
 }
 

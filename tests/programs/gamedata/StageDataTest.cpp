@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
@@ -149,6 +150,19 @@ TEST(StageData, eachStagesFilesLoadWithTheirReadersAndEveryoneStandsOnItsGroundI
         EXPECT_EQ(boundsMin.y, c.mFloor - 1000.0f);
         EXPECT_TRUE(isInsideBox(start, boundsMin, boundsMax));
         EXPECT_TRUE(standsOnGround(faces, start));
+        // A checkpoint's continue point, where a continue starts once it fired, stands on the ground too.
+        StageResource<rAreaHitLayout> areas(new rAreaHitLayout);
+        ASSERT_TRUE(files.load(*areas, c.mpLayout, "ahl"));
+        u32 checkpoints = 0;
+        for (u32 i = 0; i < areas->getInfoNum(); ++i) {
+            const auto* area = areas->getInfo(i);
+            if (!(area->mSuccess & 0x200))
+                continue;
+            ++checkpoints;
+            EXPECT_TRUE(isInsideBox(area->mContinuePos, boundsMin, boundsMax)) << "area " << i;
+            EXPECT_TRUE(standsOnGround(faces, area->mContinuePos)) << "area " << i;
+        }
+        EXPECT_EQ(checkpoints, 1u);
 
         // Its light timeline, fog zone and sound segments.
         StageResource<rScheduler> light(new rScheduler);
@@ -262,4 +276,35 @@ TEST(StageData, theQuaysGroundStandsAboveItsWaterOverASeabedAboveTheLowestFloor)
     EXPECT_FALSE(facesMeetSegment(faces, offshore + ZeVector3(0, kQuayGround + 500.0f, 0),
                                   offshore + ZeVector3(0, kQuayWater, 0)))
         << "nothing to stand on above the water off the quay";
+}
+
+TEST(StageData, theQuaysAreasCueTheMissionsMessagesOnceEachUpTheStreetBetweenTheStartAndTheBeacon) {
+    GeneratedStageFiles files;
+    StageResource<rAreaHitLayout> areas(new rAreaHitLayout);
+    ASSERT_TRUE(files.load(*areas, "tool\\mission10\\s104", "ahl"));
+    // Each cue lies across the whole street, ahead of the last one, holds a soldier standing on the paving
+    // and sends its number once.
+    std::vector<u32> cues;
+    f32 behind = kQuayStartZ;
+    for (u32 i = 0; i < areas->getInfoNum(); ++i) {
+        const auto* area = areas->getInfo(i);
+        if (!(area->mSuccess & 0x1))
+            continue;
+        SCOPED_TRACE(area->mMessageNo);
+        cues.push_back(area->mMessageNo);
+        EXPECT_EQ(area->mSuccess, 0x1u) << "a message alone";
+        EXPECT_EQ(area->mCheck & 0x2, 0u) << "without the action button";
+        const f32 x0 = std::min(area->mSetPos[0].x, area->mSetPos[2].x),
+                  x1 = std::max(area->mSetPos[0].x, area->mSetPos[2].x),
+                  z0 = std::min(area->mSetPos[0].z, area->mSetPos[2].z),
+                  z1 = std::max(area->mSetPos[0].z, area->mSetPos[2].z);
+        EXPECT_LE(x0, kQuayMinX);
+        EXPECT_GE(x1, kQuayMaxX);
+        EXPECT_GT(z0, behind);
+        EXPECT_LT(z1, kBeaconMinZ);
+        EXPECT_LE(area->mPosY, kQuayGround);
+        EXPECT_GE(area->mPosY + area->mHeight, kQuayGround + 180.0f);
+        behind = z1;
+    }
+    EXPECT_EQ(cues, (std::vector<u32>{kQuaySnipersCue, kQuayBeaconCue}));
 }

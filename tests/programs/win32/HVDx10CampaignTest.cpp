@@ -8,10 +8,11 @@
 // aims at the enemy soldier ahead, found on the screen by its colours, and the machine gun fires at it until
 // it goes down and stays down. In a sixth, Trial Battle from the menu plays its first battle: the leader of
 // the enemy soldiers, shot dead the same way, clears it, and the screen between the battles comes. In a
-// seventh, a save moved to the second mission's step is continued on the quay: W runs the soldier up its
-// street to the beacon, which clears it; the result counts its rows and the story goes on to the third
-// mission's briefing. In an eighth, a save moved to the third mission's step, whose stage the generated data
-// does not have, is continued: the failed-load alert comes, and its answer brings the start-up menu back.
+// seventh, a save moved to the second mission's step is continued on the quay, the soldier standing on its
+// paving from the first frame: W runs the soldier up its street, where the mission's messages show, to the
+// beacon, which clears it; the result counts its rows and the story goes on to the third mission's
+// briefing. In an eighth, a save moved to the third mission's step, whose stage the generated data does not
+// have, is continued: the failed-load alert comes, and its answer brings the start-up menu back.
 #include "CampaignWalk.h"
 #include "SavedStory.h"
 #include "TestProgram.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -423,13 +425,34 @@ constexpr u32 kSecondMissionWord = 0x06110403;
 /// The third mission's: step 9, chapter 2, stage 0x102, sub-area 3; the generated data has no such stage.
 constexpr u32 kThirdMissionWord = 0x09210203;
 
-/// Whether the quay's paving shows under the soldier: most of the band at the bottom left of it, right of
-/// the life gauge, is its grey or beige, where the sky and the void before the stage is drawn are blue.
-bool showsQuayUnderSoldier(HWND window) {
-    const std::vector<uint32_t> band = sampleClient(window, 250, 692, 300, 24, 8);
+/// Whether most of the band from (x, y), w by h, is the quay's grey or beige paving, where the sky, the sea
+/// and the void before the stage is drawn are blue.
+bool showsPaving(HWND window, int x, int y, int w, int h) {
+    const std::vector<uint32_t> band = sampleClient(window, x, y, w, h, 8);
     const auto ground = std::count_if(band.begin(), band.end(),
                                       [](uint32_t p) { return int(p & 0xFF) <= int(p >> 16 & 0xFF) + 8; });
     return !band.empty() && ground * 4 >= std::ptrdiff_t(band.size()) * 3;
+}
+
+/// Whether the quay's paving shows under the soldier: the band at the bottom left of it, right of the life
+/// gauge.
+bool showsQuayUnderSoldier(HWND window) { return showsPaving(window, 250, 692, 300, 24); }
+
+/// Whether the paving reaches across the screen on both sides of the soldier, above the cockpit's panels,
+/// as it does with the soldier standing on it; from high above the quay the sea shows around it.
+bool showsPavingAround(HWND window) {
+    return showsPaving(window, 40, 552, 480, 16) && showsPaving(window, 760, 552, 480, 16);
+}
+
+/// Whether the message window shows text: its letters are light greys, which neither the paving's warmer
+/// greys nor the window's dark panel are, in the line its text stands on.
+bool showsMessageText(HWND window) {
+    const std::vector<uint32_t> line = sampleClient(window, 474, 590, 340, 20, 2);
+    const auto letters = std::count_if(line.begin(), line.end(), [](uint32_t p) {
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        return r >= 150 && std::abs(r - g) <= 2 && std::abs(r - b) <= 2;
+    });
+    return letters >= 40;
 }
 
 /// Whether the result shows: its bars across the top and the bottom and the rule under its title in the
@@ -473,17 +496,25 @@ TEST_F(HVDx10Campaign, aSaveAtTheSecondMissionContinuesOnTheQuayWhoseBeaconClear
         window, [&] { return showsFullLifeGauge(window) && showsQuayUnderSoldier(window); }, 3000, 240000))
         << "the quay under the soldier with its cockpit\n"
         << program.output();
+    EXPECT_TRUE(showsPavingAround(window)) << "the soldier standing on the paving from the first frame";
     int width = 0, height = 0;
     const std::vector<uint32_t> quay = grabClient(window, width, height);
     EXPECT_TRUE(writePng("HVDx10-mission01.png", quay, width, height));
     // Held on, W runs the soldier up the street between the houses and the ramp onto the beacon's platform:
     // the mission is cleared and its result comes.
     setKey(window, 'W', true);
+    bool isMessageSeen = false;
     EXPECT_TRUE(waitForFrames(
-        window, [&] { return showsResult(window); }, 3000, 150000))
+        window,
+        [&] {
+            isMessageSeen = isMessageSeen || showsMessageText(window);
+            return showsResult(window);
+        },
+        3000, 150000))
         << "the result " << std::hex << clientPixel(window, 640, 100) << " " << clientPixel(window, 640, 660)
         << " " << clientPixel(window, 640, 177);
     setKey(window, 'W', false);
+    EXPECT_TRUE(isMessageSeen) << "the areas up the street cue the mission's messages";
     // Its rows are counted in one after another.
     EXPECT_TRUE(waitForFrames(
         window, [&] { return showsResultRows(window); }, 1200, 60000))
