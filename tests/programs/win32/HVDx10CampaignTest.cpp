@@ -212,10 +212,16 @@ SoldierShot shootTheSoldierAhead(HWND window) {
         return ex == 0 && ey == 0;
     };
     // The soldier ahead stands behind the local player's head: the mouse pitches the view down until its
-    // figure shows above it.
+    // figure shows above it. When none shows so, the search widens: the view pitched back up half way turns
+    // left, then right past where it began, until a figure comes near the reticle.
     placeCursor(window, 640, 360);
-    for (int step = 0; step < 30; ++step) {
-        turn(0, 10);
+    constexpr int kPitchLooks = 30, kPitchBackLooks = 15, kSweepLooks = 30;
+    for (int step = 0; step < kPitchLooks + kPitchBackLooks + 3 * kSweepLooks && testTimeLeft() > 0; ++step) {
+        const int sweep = step - kPitchLooks - kPitchBackLooks;
+        if (sweep < 0)
+            turn(0, step < kPitchLooks ? 10 : -10);
+        else
+            turn(sweep < kSweepLooks ? -30 : 30, 0);
         look();
         if (target.isFound() && std::abs(target.centreX() - kReticleX) < 200 && target.height() >= 16)
             break;
