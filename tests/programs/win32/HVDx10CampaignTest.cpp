@@ -6,11 +6,11 @@
 // lair is killed by its claws, the gauge falling in steps to empty, and retries. In a fourth, Escape opens
 // and closes the pause menu, the PDA's key its screen, and the mouse turns the view. In a fifth, the mouse
 // aims at the enemy soldier ahead, found on the screen by its colours, and the machine gun fires at it until
-// it goes down and stays down. In a sixth, Trial Battle from the menu plays its first battle: the leader of
-// the enemy soldiers, shot dead the same way, clears it, and the screen between the battles comes. In a
-// seventh, a save moved to the second mission's step is continued on the quay: W runs the soldier up its
-// street to the beacon, which clears it; the result counts its rows and the story goes on to the third
-// mission's briefing.
+// it goes down and stays down. In a sixth, Trial Battle from the menu plays its first battle: once its
+// get-ready count has gone, the leader of the enemy soldiers, shot dead the same way, clears it, and the
+// screen between the battles comes. In a seventh, a save moved to the second mission's step is continued on
+// the quay: W runs the soldier up its street to the beacon, which clears it; the result counts its rows and
+// the story goes on to the third mission's briefing.
 #include "CampaignWalk.h"
 #include "SavedStory.h"
 #include "TestProgram.h"
@@ -357,6 +357,28 @@ bool showsSecondBattleNext(HWND window) {
     return int(p >> 16 & 0xFF) > int(p & 0xFF) + 24;
 }
 
+/// Whether the get-ready count's line shows across the far wall ahead at a battle's start, along y 358 to 361
+/// from x 560 to 764 under its letters: over half of its length blue above red by `margin` or more, where
+/// the wall's blue is below its red; the soldier straight ahead covers less.
+bool showsGetReadyLine(HWND window, int margin) {
+    const std::vector<uint32_t> line = sampleClient(window, 562, 358, 200, 4, 2);
+    const auto blue = std::count_if(
+        line.begin(), line.end(), [&](uint32_t p) { return int(p & 0xFF) >= int(p >> 16 & 0xFF) + margin; });
+    return !line.empty() && blue * 2 > std::ptrdiff_t(line.size());
+}
+
+/// At a battle's start the get-ready count shows, its input blanked, and ends with its line and "GO" fading
+/// over the soldiers ahead, the line in their armour's colours: the soldiers are looked for once the line
+/// has shown and gone to the last trace.
+void waitForTheGetReadyCount(HWND window) {
+    ASSERT_TRUE(waitForFrames(
+        window, [&] { return showsGetReadyLine(window, 24); }, 600, 60000))
+        << "the get-ready count";
+    ASSERT_TRUE(waitForFrames(
+        window, [&] { return !showsGetReadyLine(window, 1); }, 600, 60000))
+        << "the get-ready count gone";
+}
+
 /// From the start-up menu: the campaign's list with the ring on its new game, Down to its trial battle,
 /// Enter through the offline note to the difficulties with the ring on normal, the confirmation, then the
 /// trial's first screen, each key once the screen shows what the one before did.
@@ -399,19 +421,32 @@ TEST_F(HVDx10Campaign, aTrialBattlesFirstBattleIsWonByShootingTheLeaderAndTheScr
         window, [&] { return showsFullLifeGauge(window); }, 3000, 240000))
         << "the soldier's cockpit\n"
         << mpStart->program().output();
+    waitForTheGetReadyCount(window);
+    ASSERT_FALSE(HasFatalFailure()) << mpStart->program().output();
     const DWORD started = GetTickCount();
     // The leader of the enemy soldiers stands ahead: shot dead, it clears the battle, which ends, and the
-    // screen between the battles comes.
-    const SoldierShot down = shootTheSoldierAhead(window);
-    ASSERT_TRUE(down.mIsDown) << "the leader down under fire\n" << down.mTrace;
+    // screen between the battles comes. A soldier that went down without ending it was the other one, or
+    // one only lost from sight: the next soldier ahead is shot.
+    std::string trace;
+    bool isEnded = false;
+    for (int shot = 0; shot < 3 && !isEnded; ++shot) {
+        const SoldierShot down = shootTheSoldierAhead(window);
+        trace += down.mTrace + (down.mIsDown ? "down\n" : "none down\n");
+        isEnded = waitForFrames(
+            window, [&] { return showsTrialScreen(window); }, 600, 30000);
+        if (!down.mIsDown)
+            break;
+    }
+    ASSERT_TRUE(isEnded) << "the battle ended by a soldier down under fire\n"
+                         << trace << mpStart->program().output();
     const DWORD cleared = GetTickCount();
     EXPECT_TRUE(waitForFrames(
         window, [&] { return showsTrialScreen(window) && showsSecondBattleNext(window); }, 3000, 120000))
         << "the screen between the battles\n"
         << mpStart->program().output();
     std::printf(
-        "trial walk: menu to the trial's screen %lu ms, to the battle %lu ms, battle %lu ms, to the next "
-        "screen %lu ms\n",
+        "trial walk: menu to the trial's screen %lu ms, to the battle %lu ms, battle %lu ms, to the second "
+        "battle's node %lu ms\n",
         briefed - begun, started - briefed, cleared - started, GetTickCount() - cleared);
     int width = 0, height = 0;
     const std::vector<uint32_t> picture = grabClient(window, width, height);
