@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -173,8 +174,10 @@ struct SoldierShot {
 };
 
 /// With the soldier's cockpit showing, the mouse aims at the enemy soldier straight ahead, found on the
-/// screen by its colours, and the left button fires the machine gun at it until it goes down.
-SoldierShot shootTheSoldierAhead(HWND window) {
+/// screen by its colours, and the left button fires the machine gun at it until it goes down; it stops, no
+/// soldier down, once `isOver` holds (the stage gone from the screen).
+SoldierShot shootTheSoldierAhead(
+    HWND window, const std::function<bool()>& isOver = [] { return false; }) {
     SoldierShot result;
     int& width = result.mWidth;
     int& height = result.mHeight;
@@ -216,7 +219,8 @@ SoldierShot shootTheSoldierAhead(HWND window) {
     // left, then right past where it began, until a figure comes near the reticle.
     placeCursor(window, 640, 360);
     constexpr int kPitchLooks = 30, kPitchBackLooks = 15, kSweepLooks = 30;
-    for (int step = 0; step < kPitchLooks + kPitchBackLooks + 3 * kSweepLooks && testTimeLeft() > 0; ++step) {
+    for (int step = 0;
+         step < kPitchLooks + kPitchBackLooks + 3 * kSweepLooks && testTimeLeft() > 0 && !isOver(); ++step) {
         const int sweep = step - kPitchLooks - kPitchBackLooks;
         if (sweep < 0)
             turn(0, step < kPitchLooks ? 10 : -10);
@@ -259,9 +263,13 @@ SoldierShot shootTheSoldierAhead(HWND window) {
             setLeftButton(window, isDown);
         isHeld = isDown;
     };
+    bool isStopped = false;
     const bool isDown = waitForFrames(
         window,
         [&] {
+            isStopped = isOver();
+            if (isStopped)
+                return true;
             if (!follow()) {
                 hold(false);
                 return shot.isFound() && lost > kLostLooks;
@@ -287,7 +295,7 @@ SoldierShot shootTheSoldierAhead(HWND window) {
         },
         3000, 240000);
     hold(false);
-    result.mIsDown = isDown && shot.isFound();
+    result.mIsDown = isDown && !isStopped && shot.isFound();
     result.mStanding = standing;
     result.mShot = shot;
     result.mPicture = lying.isFound() ? picture : shotPicture;
@@ -430,7 +438,7 @@ TEST_F(HVDx10Campaign, aTrialBattlesFirstBattleIsWonByShootingTheLeaderAndTheScr
     std::string trace;
     bool isEnded = false;
     for (int shot = 0; shot < 3 && !isEnded; ++shot) {
-        const SoldierShot down = shootTheSoldierAhead(window);
+        const SoldierShot down = shootTheSoldierAhead(window, [&] { return showsTrialScreen(window); });
         trace += down.mTrace + (down.mIsDown ? "down\n" : "none down\n");
         isEnded = waitForFrames(
             window, [&] { return showsTrialScreen(window); }, 600, 30000);
