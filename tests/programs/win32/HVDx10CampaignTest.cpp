@@ -6,13 +6,14 @@
 // lair is killed by its claws, the gauge falling in steps to empty, and retries. In a fourth, Escape opens
 // and closes the pause menu, the PDA's key its screen, and the mouse turns the view. In a fifth, the mouse
 // aims at the enemy soldier ahead, found on the screen by its colours, and the machine gun fires at it until
-// it goes down and stays down. In a sixth, Trial Battle from the menu plays its first battle: the leader of
-// the enemy soldiers, shot dead the same way, clears it, and the screen between the battles comes. In a
-// seventh, a save moved to the second mission's step is continued on the quay, the soldier standing on its
-// paving from the first frame: W runs the soldier up its street, where the mission's messages show, to the
-// beacon, which clears it; the result counts its rows and the story goes on to the third mission's
-// briefing. In an eighth, a save moved to the third mission's step, whose stage the generated data does not
-// have, is continued: the failed-load alert comes, and its answer brings the start-up menu back.
+// it goes down and stays down. In a sixth, Trial Battle from the menu plays its first battle: once its
+// get-ready count has gone, the leader of the enemy soldiers, shot dead the same way, clears it, and the
+// screen between the battles comes. In a seventh, a save moved to the second mission's step is continued on
+// the quay, the soldier standing on its paving from the first frame: W runs the soldier up its street, where
+// the mission's messages show, to the beacon, which clears it; the result counts its rows and the story goes
+// on to the third mission's briefing. In an eighth, a save moved to the third mission's step, whose stage
+// the generated data does not have, is continued: the failed-load alert comes, and its answer brings the
+// start-up menu back.
 #include "CampaignWalk.h"
 #include "SavedStory.h"
 #include "TestProgram.h"
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -176,8 +178,10 @@ struct SoldierShot {
 };
 
 /// With the soldier's cockpit showing, the mouse aims at the enemy soldier straight ahead, found on the
-/// screen by its colours, and the left button fires the machine gun at it until it goes down.
-SoldierShot shootTheSoldierAhead(HWND window) {
+/// screen by its colours, and the left button fires the machine gun at it until it goes down; it stops, no
+/// soldier down, once `isOver` holds (the stage gone from the screen).
+SoldierShot shootTheSoldierAhead(
+    HWND window, const std::function<bool()>& isOver = [] { return false; }) {
     SoldierShot result;
     int& width = result.mWidth;
     int& height = result.mHeight;
@@ -215,10 +219,17 @@ SoldierShot shootTheSoldierAhead(HWND window) {
         return ex == 0 && ey == 0;
     };
     // The soldier ahead stands behind the local player's head: the mouse pitches the view down until its
-    // figure shows above it.
+    // figure shows above it. When none shows so, the search widens: the view pitched back up half way turns
+    // left, then right past where it began, until a figure comes near the reticle.
     placeCursor(window, 640, 360);
-    for (int step = 0; step < 30; ++step) {
-        turn(0, 10);
+    constexpr int kPitchLooks = 30, kPitchBackLooks = 15, kSweepLooks = 30;
+    for (int step = 0;
+         step < kPitchLooks + kPitchBackLooks + 3 * kSweepLooks && testTimeLeft() > 0 && !isOver(); ++step) {
+        const int sweep = step - kPitchLooks - kPitchBackLooks;
+        if (sweep < 0)
+            turn(0, step < kPitchLooks ? 10 : -10);
+        else
+            turn(sweep < kSweepLooks ? -30 : 30, 0);
         look();
         if (target.isFound() && std::abs(target.centreX() - kReticleX) < 200 && target.height() >= 16)
             break;
@@ -256,9 +267,13 @@ SoldierShot shootTheSoldierAhead(HWND window) {
             setLeftButton(window, isDown);
         isHeld = isDown;
     };
+    bool isStopped = false;
     const bool isDown = waitForFrames(
         window,
         [&] {
+            isStopped = isOver();
+            if (isStopped)
+                return true;
             if (!follow()) {
                 hold(false);
                 return shot.isFound() && lost > kLostLooks;
@@ -284,7 +299,7 @@ SoldierShot shootTheSoldierAhead(HWND window) {
         },
         3000, 240000);
     hold(false);
-    result.mIsDown = isDown && shot.isFound();
+    result.mIsDown = isDown && !isStopped && shot.isFound();
     result.mStanding = standing;
     result.mShot = shot;
     result.mPicture = lying.isFound() ? picture : shotPicture;
@@ -354,6 +369,28 @@ bool showsSecondBattleNext(HWND window) {
     return int(p >> 16 & 0xFF) > int(p & 0xFF) + 24;
 }
 
+/// Whether the get-ready count's line shows across the far wall ahead at a battle's start, along y 358 to 361
+/// from x 560 to 764 under its letters: over half of its length blue above red by `margin` or more, where
+/// the wall's blue is below its red; the soldier straight ahead covers less.
+bool showsGetReadyLine(HWND window, int margin) {
+    const std::vector<uint32_t> line = sampleClient(window, 562, 358, 200, 4, 2);
+    const auto blue = std::count_if(
+        line.begin(), line.end(), [&](uint32_t p) { return int(p & 0xFF) >= int(p >> 16 & 0xFF) + margin; });
+    return !line.empty() && blue * 2 > std::ptrdiff_t(line.size());
+}
+
+/// At a battle's start the get-ready count shows, its input blanked, and ends with its line and "GO" fading
+/// over the soldiers ahead, the line in their armour's colours: the soldiers are looked for once the line
+/// has shown and gone to the last trace.
+void waitForTheGetReadyCount(HWND window) {
+    ASSERT_TRUE(waitForFrames(
+        window, [&] { return showsGetReadyLine(window, 24); }, 600, 60000))
+        << "the get-ready count";
+    ASSERT_TRUE(waitForFrames(
+        window, [&] { return !showsGetReadyLine(window, 1); }, 600, 60000))
+        << "the get-ready count gone";
+}
+
 /// From the start-up menu: the campaign's list with the ring on its new game, Down to its trial battle,
 /// Enter through the offline note to the difficulties with the ring on normal, the confirmation, then the
 /// trial's first screen, each key once the screen shows what the one before did.
@@ -396,19 +433,32 @@ TEST_F(HVDx10Campaign, aTrialBattlesFirstBattleIsWonByShootingTheLeaderAndTheScr
         window, [&] { return showsFullLifeGauge(window); }, 3000, 240000))
         << "the soldier's cockpit\n"
         << mpStart->program().output();
+    waitForTheGetReadyCount(window);
+    ASSERT_FALSE(HasFatalFailure()) << mpStart->program().output();
     const DWORD started = GetTickCount();
     // The leader of the enemy soldiers stands ahead: shot dead, it clears the battle, which ends, and the
-    // screen between the battles comes.
-    const SoldierShot down = shootTheSoldierAhead(window);
-    ASSERT_TRUE(down.mIsDown) << "the leader down under fire\n" << down.mTrace;
+    // screen between the battles comes. A soldier that went down without ending it was the other one, or
+    // one only lost from sight: the next soldier ahead is shot.
+    std::string trace;
+    bool isEnded = false;
+    for (int shot = 0; shot < 3 && !isEnded; ++shot) {
+        const SoldierShot down = shootTheSoldierAhead(window, [&] { return showsTrialScreen(window); });
+        trace += down.mTrace + (down.mIsDown ? "down\n" : "none down\n");
+        isEnded = waitForFrames(
+            window, [&] { return showsTrialScreen(window); }, 600, 30000);
+        if (!down.mIsDown)
+            break;
+    }
+    ASSERT_TRUE(isEnded) << "the battle ended by a soldier down under fire\n"
+                         << trace << mpStart->program().output();
     const DWORD cleared = GetTickCount();
     EXPECT_TRUE(waitForFrames(
         window, [&] { return showsTrialScreen(window) && showsSecondBattleNext(window); }, 3000, 120000))
         << "the screen between the battles\n"
         << mpStart->program().output();
     std::printf(
-        "trial walk: menu to the trial's screen %lu ms, to the battle %lu ms, battle %lu ms, to the next "
-        "screen %lu ms\n",
+        "trial walk: menu to the trial's screen %lu ms, to the battle %lu ms, battle %lu ms, to the second "
+        "battle's node %lu ms\n",
         briefed - begun, started - briefed, cleared - started, GetTickCount() - cleared);
     int width = 0, height = 0;
     const std::vector<uint32_t> picture = grabClient(window, width, height);
