@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The set-up script's clean-up ends each prefix's Wine server (the checkout's and the walk lanes'), and with it
 # every process in that prefix, only when no other run holds the prefix's users lock (as cmake/wine-run does
-# while its program runs).
+# while its program runs); the desktops' holders end with their inputs.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -58,8 +58,26 @@ hold "$lane.users"
 clean_up "while another run holds the lane" "prefix -k "
 release
 
+# A desktop's holder ends when hv closes its input, also when hv started a process after the holder that
+# outlives the run, as a walk lane's Wine server does (a daemon here): that process has no copy of the input.
+holder_ended=$(bash -c 'source "$1"
+    exec {input}> >(cat >/dev/null; echo ended >"$2")
+    desktop_inputs=("$input")
+    without_holder_inputs bash -c '"'"'sleep 120 >/dev/null & echo $! >"$1.pid"'"'"' _ "$2"
+    exec {input}>&-
+    for _ in $(seq 1200); do
+        [[ -s "$2" ]] && break
+        sleep 0.05
+    done
+    cat "$2" 2>/dev/null || true
+    kill "$(cat "$2.pid")"' _ "$root/hv" "$scratch/ended")
+if [[ "$holder_ended" != ended ]]; then
+    echo "a holder whose input hv closed still runs while a process started after it lives"
+    failures=$((failures + 1))
+fi
+
 if [[ $failures -ne 0 ]]; then
     echo "$failures failures"
     exit 1
 fi
-echo "the clean-up ends each Wine server only when no other run uses its prefix"
+echo "the clean-up ends each Wine server only when no other run uses its prefix, and each holder with its input"
