@@ -13,7 +13,8 @@
 // the mission's messages show, to the beacon, which clears it; the result counts its rows and the story goes
 // on to the third mission's briefing. In an eighth, a save moved to the third mission's step, whose stage
 // the generated data does not have, is continued: the failed-load alert comes, and its answer brings the
-// start-up menu back.
+// start-up menu back. The first four and the seventh are CampaignWalk.h's, which the Direct3D 9 program plays
+// too.
 #include "CampaignWalk.h"
 #include "SavedStory.h"
 #include "TestProgram.h"
