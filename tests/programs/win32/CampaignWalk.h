@@ -1,6 +1,7 @@
 #pragma once
-// The campaign's first stage walked in a program over the generated data: what the screens of the walk show
-// and the walks that both programs play.
+// The campaign walked in a program over the generated data, its first stage and, from a moved save, the
+// second mission's quay: what the screens of the walks show and the walks that both programs play.
+#include "SavedStory.h"
 #include "TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -391,4 +393,117 @@ inline void expectANewGamesSoldierKilledInTheCreaturesLairAndRetried(SharedStart
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     EXPECT_FALSE(showsCreature(window)) << "the soldier back at the start, the creature out of sight";
     EXPECT_EQ(closeAndConfirm(start.program(), window), 0u);
+}
+
+/// The mission-stage word of the story's second mission: step 6, chapter 1, stage 0x104, sub-area 3.
+constexpr u32 kSecondMissionWord = 0x06110403;
+
+/// Whether most of the band from (x, y), w by h, is the quay's grey or beige paving, where the sky, the sea
+/// and the void before the stage is drawn are blue.
+inline bool showsPaving(HWND window, int x, int y, int w, int h) {
+    const std::vector<uint32_t> band = sampleClient(window, x, y, w, h, 8);
+    const auto ground = std::count_if(band.begin(), band.end(),
+                                      [](uint32_t p) { return int(p & 0xFF) <= int(p >> 16 & 0xFF) + 8; });
+    return !band.empty() && ground * 4 >= std::ptrdiff_t(band.size()) * 3;
+}
+
+/// Whether the quay's paving shows under the soldier: the band at the bottom left of it, right of the life
+/// gauge.
+inline bool showsQuayUnderSoldier(HWND window) { return showsPaving(window, 250, 692, 300, 24); }
+
+/// Whether the paving reaches across the screen on both sides of the soldier, above the cockpit's panels,
+/// as it does with the soldier standing on it; from high above the quay the sea shows around it.
+inline bool showsPavingAround(HWND window) {
+    return showsPaving(window, 40, 552, 480, 16) && showsPaving(window, 760, 552, 480, 16);
+}
+
+/// Whether the message window shows text: its letters are light greys, which neither the paving's warmer
+/// greys nor the window's dark panel are, in the line its text stands on.
+inline bool showsMessageText(HWND window) {
+    const std::vector<uint32_t> line = sampleClient(window, 474, 590, 340, 20, 2);
+    const auto letters = std::count_if(line.begin(), line.end(), [](uint32_t p) {
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        return r >= 150 && std::abs(r - g) <= 2 && std::abs(r - b) <= 2;
+    });
+    return letters >= 40;
+}
+
+/// Whether the result shows: its bars across the top and the bottom and the rule under its title in the
+/// ring's colour.
+inline bool showsResult(HWND window) {
+    return clientPixel(window, 640, 100) == kHighlightA && clientPixel(window, 640, 660) == kHighlightA &&
+           clientPixel(window, 640, 177) == kRing;
+}
+
+/// Whether every row of the result has been counted in: each label, from the energy's at y 232 to the
+/// bonus's at y 484, shows white letters at x 380 to 508.
+inline bool showsResultRows(HWND window) {
+    for (const int y : {232, 280, 328, 376, 424, 484}) {
+        const std::vector<uint32_t> label = sampleClient(window, 380, y, 128, 24, 2);
+        if (std::none_of(label.begin(), label.end(), [](uint32_t p) { return isNear(p, 0xFFFFFF, 40); }))
+            return false;
+    }
+    return true;
+}
+
+/// From the title: the program writes its save and quits; the save moved to the second mission's step is
+/// continued on the quay, the soldier standing on its paving from the first frame. W runs the soldier up its
+/// street, where the mission's messages show, to the beacon, which clears it; the result counts its rows and
+/// the story goes on to the third mission's briefing. `dataFolder` is the program's data.
+inline void expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(SharedStart& start,
+                                                                              const CampaignProgram& program,
+                                                                              const char* dataFolder) {
+    ASSERT_NE(start.window(), nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(start.window(), start.folder());
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_EQ(closeAndConfirm(start.program(), start.window()), 0u);
+    ASSERT_TRUE(moveSaveToStoryWord(savePath(start.folder()), kSecondMissionWord));
+    const std::string name = program.mpName;
+    TestProgram again(std::wstring(name.begin(), name.end()).c_str(), dataFolder, start.arguments());
+    ASSERT_TRUE(again.isStarted());
+    HWND window = again.findWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitFor([&] { return clientPixel(window, 8, 8) == kTitleBackdrop; }, 120000));
+    // The save loads (its alert answered); Enter opens the campaign with the ring on its continue entry and
+    // Enter decides it: the quay with the soldier's cockpit.
+    ASSERT_GE(answerAlertsUntil(window, [&] { return clientPixel(window, 200, 200) == kHighlightA; }), 1);
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) == kListRing; }));
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) != kListRing; }));
+    ASSERT_TRUE(waitForFrames(
+        window, [&] { return showsFullLifeGauge(window) && showsQuayUnderSoldier(window); }, 3000, 240000))
+        << "the quay under the soldier with its cockpit\n"
+        << again.output();
+    EXPECT_TRUE(showsPavingAround(window)) << "the soldier standing on the paving from the first frame";
+    int width = 0, height = 0;
+    const std::vector<uint32_t> quay = capturedClient(window, program, width, height);
+    EXPECT_TRUE(writePng(name + "-mission01.png", quay, width, height));
+    // Held on, W runs the soldier up the street between the houses and the ramp onto the beacon's platform:
+    // the mission is cleared and its result comes.
+    setKey(window, 'W', true);
+    bool isMessageSeen = false;
+    EXPECT_TRUE(waitForFrames(
+        window,
+        [&] {
+            isMessageSeen = isMessageSeen || showsMessageText(window);
+            return showsResult(window);
+        },
+        3000, 150000))
+        << "the result " << std::hex << clientPixel(window, 640, 100) << " " << clientPixel(window, 640, 660)
+        << " " << clientPixel(window, 640, 177);
+    setKey(window, 'W', false);
+    EXPECT_TRUE(isMessageSeen) << "the areas up the street cue the mission's messages";
+    // Its rows are counted in one after another.
+    EXPECT_TRUE(waitForFrames(
+        window, [&] { return showsResultRows(window); }, 1200, 60000))
+        << "the result's rows";
+    EXPECT_FALSE(showsRedLine(window)) << "the continue prompt";
+    const std::vector<uint32_t> result = capturedClient(window, program, width, height);
+    EXPECT_TRUE(writePng(name + "-mission01-result.png", result, width, height));
+    // Enter goes on: the game is saved and the story's next step comes, the third mission's briefing.
+    EXPECT_TRUE(pressUntil(
+        window, VK_RETURN, [&] { return showsBriefing(window); }, 20, 300, 20000))
+        << "the third mission's briefing";
+    EXPECT_EQ(closeAndConfirm(again, window), 0u);
+    EXPECT_GT(savedStoryWord(savePath(start.folder())) >> 24 & 0x3F, kSecondMissionWord >> 24)
+        << "the save past the second mission's step";
 }

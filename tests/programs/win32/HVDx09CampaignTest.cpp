@@ -1,7 +1,8 @@
 // A new campaign in the Direct3D 9 program over the generated data, walked as in the Direct3D 10 one: the
 // soldier runs to the goal and the next briefing comes; run into the abyss, or into the creature's lair
 // where its claws kill it, it is lost and Retry plays the stage again; the pause menu, the PDA and the
-// mouse's turns.
+// mouse's turns; a save moved to the second mission's step continued on the quay, whose beacon clears it to
+// the counted result and the third mission's briefing.
 #include "CampaignWalk.h"
 #include "TestProgram.h"
 
@@ -34,4 +35,9 @@ TEST_F(HVDx09Campaign, aNewGamesSoldierPausesOpensItsPdaAndTurnsByMouse) {
 
 TEST_F(HVDx09Campaign, aNewGamesSoldierRunIntoTheCreaturesLairIsKilledByItsClawsAndRetryPlaysTheStageAgain) {
     expectANewGamesSoldierKilledInTheCreaturesLairAndRetried(*mpStart);
+}
+
+TEST_F(HVDx09Campaign, aSaveAtTheSecondMissionContinuesOnTheQuayWhoseBeaconClearsItToTheCountedResult) {
+    expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(*mpStart, {"HVDx09", true},
+                                                                      HV_DATA_FOLDER_DX9);
 }

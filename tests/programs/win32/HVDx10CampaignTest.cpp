@@ -13,7 +13,8 @@
 // the mission's messages show, to the beacon, which clears it; the result counts its rows and the story goes
 // on to the third mission's briefing. In an eighth, a save moved to the third mission's step, whose stage
 // the generated data does not have, is continued: the failed-load alert comes, and its answer brings the
-// start-up menu back.
+// start-up menu back. The first four and the seventh are CampaignWalk.h's, which the Direct3D 9 program plays
+// too.
 #include "CampaignWalk.h"
 #include "SavedStory.h"
 #include "TestProgram.h"
@@ -470,115 +471,15 @@ TEST_F(HVDx10Campaign, aTrialBattlesFirstBattleIsWonByShootingTheLeaderAndTheScr
 
 namespace {
 
-/// The mission-stage word of the story's second mission: step 6, chapter 1, stage 0x104, sub-area 3.
-constexpr u32 kSecondMissionWord = 0x06110403;
-/// The third mission's: step 9, chapter 2, stage 0x102, sub-area 3; the generated data has no such stage.
+/// The mission-stage word of the story's third mission: step 9, chapter 2, stage 0x102, sub-area 3; the
+/// generated data has no such stage.
 constexpr u32 kThirdMissionWord = 0x09210203;
-
-/// Whether most of the band from (x, y), w by h, is the quay's grey or beige paving, where the sky, the sea
-/// and the void before the stage is drawn are blue.
-bool showsPaving(HWND window, int x, int y, int w, int h) {
-    const std::vector<uint32_t> band = sampleClient(window, x, y, w, h, 8);
-    const auto ground = std::count_if(band.begin(), band.end(),
-                                      [](uint32_t p) { return int(p & 0xFF) <= int(p >> 16 & 0xFF) + 8; });
-    return !band.empty() && ground * 4 >= std::ptrdiff_t(band.size()) * 3;
-}
-
-/// Whether the quay's paving shows under the soldier: the band at the bottom left of it, right of the life
-/// gauge.
-bool showsQuayUnderSoldier(HWND window) { return showsPaving(window, 250, 692, 300, 24); }
-
-/// Whether the paving reaches across the screen on both sides of the soldier, above the cockpit's panels,
-/// as it does with the soldier standing on it; from high above the quay the sea shows around it.
-bool showsPavingAround(HWND window) {
-    return showsPaving(window, 40, 552, 480, 16) && showsPaving(window, 760, 552, 480, 16);
-}
-
-/// Whether the message window shows text: its letters are light greys, which neither the paving's warmer
-/// greys nor the window's dark panel are, in the line its text stands on.
-bool showsMessageText(HWND window) {
-    const std::vector<uint32_t> line = sampleClient(window, 474, 590, 340, 20, 2);
-    const auto letters = std::count_if(line.begin(), line.end(), [](uint32_t p) {
-        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
-        return r >= 150 && std::abs(r - g) <= 2 && std::abs(r - b) <= 2;
-    });
-    return letters >= 40;
-}
-
-/// Whether the result shows: its bars across the top and the bottom and the rule under its title in the
-/// ring's colour.
-bool showsResult(HWND window) {
-    return clientPixel(window, 640, 100) == kHighlightA && clientPixel(window, 640, 660) == kHighlightA &&
-           clientPixel(window, 640, 177) == kRing;
-}
-
-/// Whether every row of the result has been counted in: each label, from the energy's at y 232 to the
-/// bonus's at y 484, shows white letters at x 380 to 508.
-bool showsResultRows(HWND window) {
-    for (const int y : {232, 280, 328, 376, 424, 484}) {
-        const std::vector<uint32_t> label = sampleClient(window, 380, y, 128, 24, 2);
-        if (std::none_of(label.begin(), label.end(), [](uint32_t p) { return isNear(p, 0xFFFFFF, 40); }))
-            return false;
-    }
-    return true;
-}
 
 }  // namespace
 
 TEST_F(HVDx10Campaign, aSaveAtTheSecondMissionContinuesOnTheQuayWhoseBeaconClearsItToTheCountedResult) {
-    // The program writes its save and quits; the save is moved to the second mission's step.
-    ASSERT_NE(mpStart->window(), nullptr);
-    expectWalkFromTheTitleToTheStartUpMenu(mpStart->window(), mpStart->folder());
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(closeAndConfirm(mpStart->program(), mpStart->window()), 0u);
-    ASSERT_TRUE(moveSaveToStoryWord(savePath(mpStart->folder()), kSecondMissionWord));
-    TestProgram program(L"HVDx10", HV_DATA_FOLDER_DX10, mpStart->arguments());
-    ASSERT_TRUE(program.isStarted());
-    HWND window = program.findWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitFor([&] { return clientPixel(window, 8, 8) == kTitleBackdrop; }, 120000));
-    // The save loads (its alert answered); Enter opens the campaign with the ring on its continue entry and
-    // Enter decides it: the quay with the soldier's cockpit.
-    ASSERT_GE(answerAlertsUntil(window, [&] { return clientPixel(window, 200, 200) == kHighlightA; }), 1);
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) == kListRing; }));
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) != kListRing; }));
-    ASSERT_TRUE(waitForFrames(
-        window, [&] { return showsFullLifeGauge(window) && showsQuayUnderSoldier(window); }, 3000, 240000))
-        << "the quay under the soldier with its cockpit\n"
-        << program.output();
-    EXPECT_TRUE(showsPavingAround(window)) << "the soldier standing on the paving from the first frame";
-    int width = 0, height = 0;
-    const std::vector<uint32_t> quay = grabClient(window, width, height);
-    EXPECT_TRUE(writePng("HVDx10-mission01.png", quay, width, height));
-    // Held on, W runs the soldier up the street between the houses and the ramp onto the beacon's platform:
-    // the mission is cleared and its result comes.
-    setKey(window, 'W', true);
-    bool isMessageSeen = false;
-    EXPECT_TRUE(waitForFrames(
-        window,
-        [&] {
-            isMessageSeen = isMessageSeen || showsMessageText(window);
-            return showsResult(window);
-        },
-        3000, 150000))
-        << "the result " << std::hex << clientPixel(window, 640, 100) << " " << clientPixel(window, 640, 660)
-        << " " << clientPixel(window, 640, 177);
-    setKey(window, 'W', false);
-    EXPECT_TRUE(isMessageSeen) << "the areas up the street cue the mission's messages";
-    // Its rows are counted in one after another.
-    EXPECT_TRUE(waitForFrames(
-        window, [&] { return showsResultRows(window); }, 1200, 60000))
-        << "the result's rows";
-    EXPECT_FALSE(showsRedLine(window)) << "the continue prompt";
-    const std::vector<uint32_t> result = grabClient(window, width, height);
-    EXPECT_TRUE(writePng("HVDx10-mission01-result.png", result, width, height));
-    // Enter goes on: the game is saved and the story's next step comes, the third mission's briefing.
-    EXPECT_TRUE(pressUntil(
-        window, VK_RETURN, [&] { return showsBriefing(window); }, 20, 300, 20000))
-        << "the third mission's briefing";
-    EXPECT_EQ(closeAndConfirm(program, window), 0u);
-    EXPECT_GT(savedStoryWord(savePath(mpStart->folder())) >> 24 & 0x3F, kSecondMissionWord >> 24)
-        << "the save past the second mission's step";
+    expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(*mpStart, {"HVDx10", false},
+                                                                      HV_DATA_FOLDER_DX10);
 }
 
 TEST_F(HVDx10Campaign, aSaveAtTheThirdMissionWhoseStageHasNoDataShowsTheFailedLoadAlertAndTheMenuComesBack) {
