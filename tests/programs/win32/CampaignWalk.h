@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -446,6 +447,31 @@ inline bool showsResultRows(HWND window) {
     return true;
 }
 
+/// The program's window class and process name, as the programs' own tests name them.
+inline const wchar_t* wideProgramName(const CampaignProgram& program) {
+    return std::string(program.mpName) == "HVDx09" ? L"HVDx09" : L"HVDx10";
+}
+
+/// From the title: the program writes its save and quits; the save is moved to the story's step `word`, and
+/// the program, started again (`again`, its window `window`), loads it, its alert answered; Enter opens the
+/// campaign with the ring on its continue entry and Enter decides it. `dataFolder` is the program's data.
+inline void continueASaveMovedTo(SharedStart& start, const CampaignProgram& program, const char* dataFolder,
+                                 u32 word, std::unique_ptr<TestProgram>& again, HWND& window) {
+    ASSERT_NE(start.window(), nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(start.window(), start.folder());
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_EQ(closeAndConfirm(start.program(), start.window()), 0u);
+    ASSERT_TRUE(moveSaveToStoryWord(savePath(start.folder()), word));
+    again = std::make_unique<TestProgram>(wideProgramName(program), dataFolder, start.arguments());
+    ASSERT_TRUE(again->isStarted());
+    window = again->findWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitFor([&] { return clientPixel(window, 8, 8) == kTitleBackdrop; }, 120000));
+    ASSERT_GE(answerAlertsUntil(window, [&] { return clientPixel(window, 200, 200) == kHighlightA; }), 1);
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) == kListRing; }));
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) != kListRing; }));
+}
+
 /// From the title: the program writes its save and quits; the save moved to the second mission's step is
 /// continued on the quay, the soldier standing on its paving from the first frame. W runs the soldier up its
 /// street, where the mission's messages show, to the beacon, which clears it; the result counts its rows and
@@ -453,26 +479,16 @@ inline bool showsResultRows(HWND window) {
 inline void expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(SharedStart& start,
                                                                               const CampaignProgram& program,
                                                                               const char* dataFolder) {
-    ASSERT_NE(start.window(), nullptr);
-    expectWalkFromTheTitleToTheStartUpMenu(start.window(), start.folder());
+    std::unique_ptr<TestProgram> again;
+    HWND window = nullptr;
+    continueASaveMovedTo(start, program, dataFolder, kSecondMissionWord, again, window);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
-    ASSERT_EQ(closeAndConfirm(start.program(), start.window()), 0u);
-    ASSERT_TRUE(moveSaveToStoryWord(savePath(start.folder()), kSecondMissionWord));
     const std::string name = program.mpName;
-    TestProgram again(std::wstring(name.begin(), name.end()).c_str(), dataFolder, start.arguments());
-    ASSERT_TRUE(again.isStarted());
-    HWND window = again.findWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitFor([&] { return clientPixel(window, 8, 8) == kTitleBackdrop; }, 120000));
-    // The save loads (its alert answered); Enter opens the campaign with the ring on its continue entry and
-    // Enter decides it: the quay with the soldier's cockpit.
-    ASSERT_GE(answerAlertsUntil(window, [&] { return clientPixel(window, 200, 200) == kHighlightA; }), 1);
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) == kListRing; }));
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) != kListRing; }));
+    // The quay with the soldier's cockpit.
     ASSERT_TRUE(waitForFrames(
         window, [&] { return showsFullLifeGauge(window) && showsQuayUnderSoldier(window); }, 3000, 240000))
         << "the quay under the soldier with its cockpit\n"
-        << again.output();
+        << again->output();
     EXPECT_TRUE(showsPavingAround(window)) << "the soldier standing on the paving from the first frame";
     int width = 0, height = 0;
     const std::vector<uint32_t> quay = capturedClient(window, program, width, height);
@@ -503,7 +519,30 @@ inline void expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(Sh
     EXPECT_TRUE(pressUntil(
         window, VK_RETURN, [&] { return showsBriefing(window); }, 20, 300, 20000))
         << "the third mission's briefing";
-    EXPECT_EQ(closeAndConfirm(again, window), 0u);
+    EXPECT_EQ(closeAndConfirm(*again, window), 0u);
     EXPECT_GT(savedStoryWord(savePath(start.folder())) >> 24 & 0x3F, kSecondMissionWord >> 24)
         << "the save past the second mission's step";
+}
+
+/// The mission-stage word of the story's third mission: step 9, chapter 2, stage 0x102, sub-area 3; the
+/// generated data has no such stage.
+constexpr u32 kThirdMissionWord = 0x09210203;
+
+/// From the title: the program writes its save and quits; the save moved to the third mission's step, whose
+/// stage the generated data does not have, is continued: the failed-load alert comes, and its answer brings
+/// the start-up menu back. `dataFolder` is the program's data.
+inline void expectASaveAtTheThirdMissionBroughtBackToTheMenuByTheFailedLoad(SharedStart& start,
+                                                                            const CampaignProgram& program,
+                                                                            const char* dataFolder) {
+    std::unique_ptr<TestProgram> again;
+    HWND window = nullptr;
+    continueASaveMovedTo(start, program, dataFolder, kThirdMissionWord, again, window);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const auto menuShown = [&] { return clientPixel(window, 200, 200) == kHighlightA; };
+    ASSERT_TRUE(waitFor([&] { return !menuShown(); }, 60000)) << "the menu left";
+    // The mission finds no stage data: its alert is answered and the start-up menu is back.
+    EXPECT_GE(answerAlertsUntil(window, menuShown), 1) << "the failed-load alert";
+    EXPECT_NE(again->output().find("stage 0x102: \"tool\\mission20\\s102\" missing"), std::string::npos)
+        << again->output();
+    EXPECT_EQ(closeAndConfirm(*again, window), 0u);
 }

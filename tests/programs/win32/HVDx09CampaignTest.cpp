@@ -2,7 +2,8 @@
 // soldier runs to the goal and the next briefing comes; run into the abyss, or into the creature's lair
 // where its claws kill it, it is lost and Retry plays the stage again; the pause menu, the PDA and the
 // mouse's turns; a save moved to the second mission's step continued on the quay, whose beacon clears it to
-// the counted result and the third mission's briefing.
+// the counted result and the third mission's briefing; a save moved to the third mission's step, whose stage
+// has no data, brought back to the start-up menu by the failed-load alert.
 #include "CampaignWalk.h"
 #include "TestProgram.h"
 
@@ -40,4 +41,9 @@ TEST_F(HVDx09Campaign, aNewGamesSoldierRunIntoTheCreaturesLairIsKilledByItsClaws
 TEST_F(HVDx09Campaign, aSaveAtTheSecondMissionContinuesOnTheQuayWhoseBeaconClearsItToTheCountedResult) {
     expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(*mpStart, {"HVDx09", true},
                                                                       HV_DATA_FOLDER_DX9);
+}
+
+TEST_F(HVDx09Campaign, aSaveAtTheThirdMissionWhoseStageHasNoDataShowsTheFailedLoadAlertAndTheMenuComesBack) {
+    expectASaveAtTheThirdMissionBroughtBackToTheMenuByTheFailedLoad(*mpStart, {"HVDx09", true},
+                                                                    HV_DATA_FOLDER_DX9);
 }

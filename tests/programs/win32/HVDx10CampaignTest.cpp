@@ -13,10 +13,9 @@
 // the mission's messages show, to the beacon, which clears it; the result counts its rows and the story goes
 // on to the third mission's briefing. In an eighth, a save moved to the third mission's step, whose stage
 // the generated data does not have, is continued: the failed-load alert comes, and its answer brings the
-// start-up menu back. The first four and the seventh are CampaignWalk.h's, which the Direct3D 9 program plays
-// too.
+// start-up menu back. The first four, the seventh and the eighth are CampaignWalk.h's, which the Direct3D 9
+// program plays too.
 #include "CampaignWalk.h"
-#include "SavedStory.h"
 #include "TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -469,39 +468,12 @@ TEST_F(HVDx10Campaign, aTrialBattlesFirstBattleIsWonByShootingTheLeaderAndTheScr
     EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
 }
 
-namespace {
-
-/// The mission-stage word of the story's third mission: step 9, chapter 2, stage 0x102, sub-area 3; the
-/// generated data has no such stage.
-constexpr u32 kThirdMissionWord = 0x09210203;
-
-}  // namespace
-
 TEST_F(HVDx10Campaign, aSaveAtTheSecondMissionContinuesOnTheQuayWhoseBeaconClearsItToTheCountedResult) {
     expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(*mpStart, {"HVDx10", false},
                                                                       HV_DATA_FOLDER_DX10);
 }
 
 TEST_F(HVDx10Campaign, aSaveAtTheThirdMissionWhoseStageHasNoDataShowsTheFailedLoadAlertAndTheMenuComesBack) {
-    ASSERT_NE(mpStart->window(), nullptr);
-    expectWalkFromTheTitleToTheStartUpMenu(mpStart->window(), mpStart->folder());
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(closeAndConfirm(mpStart->program(), mpStart->window()), 0u);
-    ASSERT_TRUE(moveSaveToStoryWord(savePath(mpStart->folder()), kThirdMissionWord));
-    TestProgram program(L"HVDx10", HV_DATA_FOLDER_DX10, mpStart->arguments());
-    ASSERT_TRUE(program.isStarted());
-    HWND window = program.findWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitFor([&] { return clientPixel(window, 8, 8) == kTitleBackdrop; }, 120000));
-    const auto menuShown = [&] { return clientPixel(window, 200, 200) == kHighlightA; };
-    ASSERT_GE(answerAlertsUntil(window, menuShown), 1);
-    // The campaign's continue entry decided: the menu goes.
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) == kListRing; }));
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) != kListRing; }));
-    ASSERT_TRUE(waitFor([&] { return !menuShown(); }, 60000)) << "the menu left";
-    // The mission finds no stage data: its alert is answered and the start-up menu is back.
-    EXPECT_GE(answerAlertsUntil(window, menuShown), 1) << "the failed-load alert";
-    EXPECT_NE(program.output().find("stage 0x102: \"tool\\mission20\\s102\" missing"), std::string::npos)
-        << program.output();
-    EXPECT_EQ(closeAndConfirm(program, window), 0u);
+    expectASaveAtTheThirdMissionBroughtBackToTheMenuByTheFailedLoad(*mpStart, {"HVDx10", false},
+                                                                    HV_DATA_FOLDER_DX10);
 }
