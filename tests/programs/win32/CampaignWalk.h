@@ -447,22 +447,17 @@ inline bool showsResultRows(HWND window) {
     return true;
 }
 
-/// The program's window class and process name, as the programs' own tests name them.
-inline const wchar_t* wideProgramName(const CampaignProgram& program) {
-    return std::string(program.mpName) == "HVDx09" ? L"HVDx09" : L"HVDx10";
-}
-
 /// From the title: the program writes its save and quits; the save is moved to the story's step `word`, and
 /// the program, started again (`again`, its window `window`), loads it, its alert answered; Enter opens the
 /// campaign with the ring on its continue entry and Enter decides it. `dataFolder` is the program's data.
-inline void continueASaveMovedTo(SharedStart& start, const CampaignProgram& program, const char* dataFolder,
-                                 u32 word, std::unique_ptr<TestProgram>& again, HWND& window) {
+inline void continueASaveMovedTo(SharedStart& start, const char* dataFolder, u32 word,
+                                 std::unique_ptr<TestProgram>& again, HWND& window) {
     ASSERT_NE(start.window(), nullptr);
     expectWalkFromTheTitleToTheStartUpMenu(start.window(), start.folder());
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     ASSERT_EQ(closeAndConfirm(start.program(), start.window()), 0u);
     ASSERT_TRUE(moveSaveToStoryWord(savePath(start.folder()), word));
-    again = std::make_unique<TestProgram>(wideProgramName(program), dataFolder, start.arguments());
+    again = std::make_unique<TestProgram>(start.program().name(), dataFolder, start.arguments());
     ASSERT_TRUE(again->isStarted());
     window = again->findWindow();
     ASSERT_NE(window, nullptr);
@@ -481,7 +476,7 @@ inline void expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(Sh
                                                                               const char* dataFolder) {
     std::unique_ptr<TestProgram> again;
     HWND window = nullptr;
-    continueASaveMovedTo(start, program, dataFolder, kSecondMissionWord, again, window);
+    continueASaveMovedTo(start, dataFolder, kSecondMissionWord, again, window);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     const std::string name = program.mpName;
     // The quay with the soldier's cockpit.
@@ -532,11 +527,10 @@ constexpr u32 kThirdMissionWord = 0x09210203;
 /// stage the generated data does not have, is continued: the failed-load alert comes, and its answer brings
 /// the start-up menu back. `dataFolder` is the program's data.
 inline void expectASaveAtTheThirdMissionBroughtBackToTheMenuByTheFailedLoad(SharedStart& start,
-                                                                            const CampaignProgram& program,
                                                                             const char* dataFolder) {
     std::unique_ptr<TestProgram> again;
     HWND window = nullptr;
-    continueASaveMovedTo(start, program, dataFolder, kThirdMissionWord, again, window);
+    continueASaveMovedTo(start, dataFolder, kThirdMissionWord, again, window);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     const auto menuShown = [&] { return clientPixel(window, 200, 200) == kHighlightA; };
     ASSERT_TRUE(waitFor([&] { return !menuShown(); }, 60000)) << "the menu left";

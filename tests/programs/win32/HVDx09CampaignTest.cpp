@@ -44,6 +44,5 @@ TEST_F(HVDx09Campaign, aSaveAtTheSecondMissionContinuesOnTheQuayWhoseBeaconClear
 }
 
 TEST_F(HVDx09Campaign, aSaveAtTheThirdMissionWhoseStageHasNoDataShowsTheFailedLoadAlertAndTheMenuComesBack) {
-    expectASaveAtTheThirdMissionBroughtBackToTheMenuByTheFailedLoad(*mpStart, {"HVDx09", true},
-                                                                    HV_DATA_FOLDER_DX9);
+    expectASaveAtTheThirdMissionBroughtBackToTheMenuByTheFailedLoad(*mpStart, HV_DATA_FOLDER_DX9);
 }

@@ -474,6 +474,5 @@ TEST_F(HVDx10Campaign, aSaveAtTheSecondMissionContinuesOnTheQuayWhoseBeaconClear
 }
 
 TEST_F(HVDx10Campaign, aSaveAtTheThirdMissionWhoseStageHasNoDataShowsTheFailedLoadAlertAndTheMenuComesBack) {
-    expectASaveAtTheThirdMissionBroughtBackToTheMenuByTheFailedLoad(*mpStart, {"HVDx10", false},
-                                                                    HV_DATA_FOLDER_DX10);
+    expectASaveAtTheThirdMissionBroughtBackToTheMenuByTheFailedLoad(*mpStart, HV_DATA_FOLDER_DX10);
 }

@@ -107,6 +107,8 @@ public:
     TestProgram& operator=(const TestProgram&) = delete;
 
     bool isStarted() const { return mIsStarted; }
+    /// The program's name, which is its window class.
+    const wchar_t* name() const { return mpName; }
     /// The exit code, or STILL_ACTIVE when the process did not end within `timeout` milliseconds.
     DWORD waitForExit(DWORD timeout = kTimeoutMs) {
         if (WaitForSingleObject(mProcess.hProcess, timeout) != WAIT_OBJECT_0)
