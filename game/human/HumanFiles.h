@@ -37,4 +37,16 @@ struct cHumanFiles {
         "HM_VOICE\\HM4002_VOICE\\HM4002_VOICE", "HM_VOICE\\HM4003_VOICE\\HM4003_VOICE",
         "HM_VOICE\\HM4004_VOICE\\HM4004_VOICE"};
     static constexpr u32 kHm40Effects[3] = {0x0600008D, 0x00000019, 0x000000FD};
+
+    // The first online soldier, model 0: its figure, one texture per colour pattern A to D, its second
+    // motion bank (slot 7; slot 0 is the player's soldier's), banks and effects.
+    static constexpr const char* kHm60Model = "model\\hm\\hm60\\hm60";
+    static constexpr const char* kHm60Textures[4] = {
+        "model\\hm\\hm60\\hm60-00_BM_A", "model\\hm\\hm60\\hm60-00_BM_B", "model\\hm\\hm60\\hm60-00_BM_C",
+        "model\\hm\\hm60\\hm60-00_BM_D"};
+    static constexpr const char* kHm01Motion = "motion\\hm\\hm01\\hm01_motion";
+    static constexpr const char* kHm60Bank = "HM\\HM_6000\\HM_6000";
+    static constexpr const char* kHm60FootBank = "MT_FOOT\\MT_FOOT_HM60\\MT_FOOT_HM60";
+    static constexpr u32 kHm60Effects[7] = {0xFA,       0x06000090, 0x06000091, 0x06000092,
+                                            0x06000093, 0x060000CB, 0x060000CC};
 };

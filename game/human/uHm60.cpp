@@ -1,5 +1,6 @@
 #include "uHm60.h"
 
+#include "HumanFiles.h"
 #include "ZeProperty.h"
 #include "cResMan.h"
 #include "cTrans.h"
@@ -19,14 +20,13 @@ constexpr u32 kPartJoint = 10;
 constexpr u32 kPartSound = 12;
 constexpr u32 kDroppedPart = 4;
 
-constexpr const char* kMotion00 = "motion\\hm\\hm00\\hm00_motion";
-constexpr const char* kMotion01 = "motion\\hm\\hm01\\hm01_motion";
+constexpr const char* kMotion00 = cHumanFiles::kHm00Motion;
+constexpr const char* kMotion01 = cHumanFiles::kHm01Motion;
 constexpr const char* kMotion70 = "motion\\hm\\hm70\\hm70_motion";
 constexpr const char* kMotion02 = "motion\\hm\\hm02\\hm02_motion";
 
 #define HM_FOUR(path) path "A", path "B", path "C", path "D"
 #define HM_SAME(path) path, path, path, path
-constexpr const char* kTex60[] = {HM_FOUR("model\\hm\\hm60\\hm60-00_BM_")};
 constexpr const char* kTex61[] = {HM_FOUR("model\\hm\\hm61\\hm61-01_BM_")};
 constexpr const char* kTex62[] = {HM_FOUR("model\\hm\\hm62\\hm62-00_BM_")};
 constexpr const char* kTex63[] = {HM_FOUR("model\\hm\\hm63\\hm63-00_BM_")};
@@ -53,7 +53,6 @@ constexpr const char* kTex73[] = {HM_FOUR("model\\hm\\hm73\\hm73_BM-00_"),
 #undef HM_FOUR
 #undef HM_SAME
 
-constexpr u32 kFx60[] = {0xFA, 0x06000090, 0x06000091, 0x06000092, 0x06000093, 0x060000CB, 0x060000CC};
 constexpr u32 kFx61[] = {0xFB, 0x0600007F, 0x06000080, 0x06000081, 0x06000082, 0x0600008C, 0x060000CD};
 constexpr u32 kFx62[] = {0xFD,       0x06000077, 0x06000078, 0x06000079,
                          0x0600007A, 0x0600008D, 0x060000CE, 0x050001AC};
@@ -98,8 +97,8 @@ constexpr s8 N = -1;
 
 // clang-format off
 const cHmOnlineClass uHm60::kData = {
-    files("model\\hm\\hm60\\hm60", kMotion00, kMotion01, 5, 4, 4, "HM\\HM_6000\\HM_6000",
-          "MT_FOOT\\MT_FOOT_HM60\\MT_FOOT_HM60", kFx60, kTex60),
+    files(cHumanFiles::kHm60Model, kMotion00, kMotion01, 5, 4, 4, cHumanFiles::kHm60Bank,
+          cHumanFiles::kHm60FootBank, cHumanFiles::kHm60Effects, cHumanFiles::kHm60Textures),
     cHmResources::kJoints2021, {2279, 2283, 2278, 2275}, {0, 2052, 0, 0},
     {0x06000090, 0x06000091, 0x06000092, 0x06000093, 0x060000CB}, 0x060000CC, 250,
     HM_PARTS(N, N, 0, N, N, N, N, N, N, N, N, N, N, N, N, N), N, false, -1, 4, nullptr};

@@ -65,16 +65,13 @@ std::vector<figure_file::FigureJoint> humanSkeleton() {
     return joints;
 }
 
-/// A soldier's colours (0xRRGGBB).
-struct SoldierColours {
-    u32 mUniform, mUniformDark, mBoot, mFace, mAccent;
-};
 // The player's soldier in olive fatigues with a red scarf; the enemy soldier in grey armour with a red
 // visor and a yellow tail.
 constexpr SoldierColours kPlayerColours = {kFatigue, kFatigueDark, kBoot, kSkin, kScarf};
 constexpr SoldierColours kEnemyColours = {0x4C5058, 0x34373D, 0x1E1E22, 0xA02828, 0xD8B030};
 
-/// A soldier's figure: boxes for the pelvis, torso, head, limbs, boots, hands and the tail on the head.
+}  // namespace
+
 figure_file::FigureDesc soldierFigure(const SoldierColours& c) {
     figure_file::FigureDesc d;
     d.mJoints = humanSkeleton();
@@ -102,6 +99,8 @@ figure_file::FigureDesc soldierFigure(const SoldierColours& c) {
     }
     return d;
 }
+
+namespace {
 
 /// The scarf's tail swings as one cloth chain of its two joints.
 rClothXml* scarfCloth() {

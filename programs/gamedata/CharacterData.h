@@ -6,6 +6,15 @@
 
 #include <vector>
 
+/// A soldier's colours (0xRRGGBB).
+struct SoldierColours {
+    u32 mUniform, mUniformDark, mBoot, mFace, mAccent;
+};
+
+/// A soldier's figure over the humans' skeleton: boxes for the pelvis, torso, head, limbs, boots, hands and
+/// the tail on the head.
+figure_file::FigureDesc soldierFigure(const SoldierColours& colours);
+
 /// The soldier's footstep bank, its own bank and the humans' common bank, each a package of one short
 /// tone of its own pitch under "SoundN\se" with its request table beside it.
 std::vector<DataFile> soldierSoundFiles();

@@ -2,6 +2,8 @@
 
 #include "CharacterData.h"
 #include "CreatureData.h"
+#include "GameFiles.h"
+#include "OnlineStageData.h"
 #include "ScreenData.h"
 #include "ShaderPackageBuilder.h"
 #include "ShaderPackageBuilderDx9.h"
@@ -20,7 +22,6 @@
 
 namespace {
 
-constexpr u32 kA8R8G8B8 = 21;
 constexpr u32 kRampWidth = 256;
 constexpr u32 kFadeFrames = 30;
 constexpr u32 kCoatSize = 16;  // the coating textures' side
@@ -61,7 +62,7 @@ std::vector<u8> screenTarget() {
     header.mWidth = 4096;
     header.mHeight = 4096;
     header.mDepth = 1;
-    header.mFormat = kA8R8G8B8;
+    header.mFormat = kTextureA8R8G8B8;
     const u8* bytes = reinterpret_cast<const u8*>(&header);
     return std::vector<u8>(bytes, bytes + sizeof(header));
 }
@@ -72,22 +73,6 @@ std::vector<u8> fadeTimeline() {
     writer.mFrameNum = kFadeFrames;
     const std::string bytes = writer.build();
     return std::vector<u8>(bytes.begin(), bytes.end());
-}
-
-/// A texture of `kCoatSize` squared texels, B, G, R, A each, from `texel` (x, y) -> A8R8G8B8 word.
-template <typename Texel>
-std::vector<u8> coatTexture(Texel texel) {
-    std::vector<u8> texels(kCoatSize * kCoatSize * 4);
-    for (u32 y = 0; y < kCoatSize; ++y) {
-        for (u32 x = 0; x < kCoatSize; ++x) {
-            const u32 word = texel(x, y);
-            for (u32 c = 0; c < 4; ++c)
-                texels[(y * kCoatSize + x) * 4 + c] = u8(word >> (8 * c));
-        }
-    }
-    cTextureWriter writer(rTexture::Kind2D, kA8R8G8B8, kCoatSize, kCoatSize, 1, 1);
-    writer.setLevel(0, 0, texels.data(), u32(texels.size()));
-    return writer.bytes();
 }
 
 /// Noise of -`range` to `range` for texel (x, y), the same on every run.
@@ -123,12 +108,12 @@ std::vector<DataFile> coatingTextures() {
         const s32 n = noise(x, y, 8);
         return argb(56 + n, 56 + n, 60 + n);
     };
-    return {{nativeDataPath("model\\ice_BM-01", "tex"), coatTexture(ice)},
-            {nativeDataPath("model\\ice_NM-01", "tex"), coatTexture(flatNormal)},
-            {nativeDataPath("model\\ice_MM-01", "tex"), coatTexture(maskRamp)},
-            {nativeDataPath("model\\carbon_CMM-01", "tex"), coatTexture(carbon)},
-            {nativeDataPath("model\\carbon_NM-01", "tex"), coatTexture(flatNormal)},
-            {nativeDataPath("model\\carbon_MM-01", "tex"), coatTexture(maskRamp)}};
+    return {{nativeDataPath("model\\ice_BM-01", "tex"), squareTexture(kCoatSize, ice)},
+            {nativeDataPath("model\\ice_NM-01", "tex"), squareTexture(kCoatSize, flatNormal)},
+            {nativeDataPath("model\\ice_MM-01", "tex"), squareTexture(kCoatSize, maskRamp)},
+            {nativeDataPath("model\\carbon_CMM-01", "tex"), squareTexture(kCoatSize, carbon)},
+            {nativeDataPath("model\\carbon_NM-01", "tex"), squareTexture(kCoatSize, flatNormal)},
+            {nativeDataPath("model\\carbon_MM-01", "tex"), squareTexture(kCoatSize, maskRamp)}};
 }
 
 namespace {
@@ -205,7 +190,7 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
             return false;
         }
     }
-    cTextureWriter ramp(rTexture::Kind2D, kA8R8G8B8, kRampWidth, 1, 1, 1);
+    cTextureWriter ramp(rTexture::Kind2D, kTextureA8R8G8B8, kRampWidth, 1, 1, 1);
     const std::vector<u8> texels = thermalRamp();
     ramp.setLevel(0, 0, texels.data(), u32(texels.size()));
     files.insert(files.end(), {{nativeDataPath("system\\filter\\thermo", "tex"), ramp.bytes()},
@@ -232,6 +217,10 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
     for (DataFile& file : stageFiles(flavour))
         files.push_back(std::move(file));
     for (DataFile& file : trialStageFiles(flavour))
+        files.push_back(std::move(file));
+    for (DataFile& file : arenaFiles(flavour))
+        files.push_back(std::move(file));
+    for (DataFile& file : onlineSoldierFiles(flavour))
         files.push_back(std::move(file));
     return true;
 }

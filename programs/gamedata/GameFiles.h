@@ -4,6 +4,8 @@
 // file a resource writes.
 #include "DataFiles.h"
 #include "FigureBuilder.h"
+#include "cTextureWriter.h"
+#include "rTexture.h"
 
 #include <array>
 #include <initializer_list>
@@ -12,6 +14,8 @@
 
 class cResource;
 
+/// The texture format of 32-bit texels, A8R8G8B8.
+constexpr u32 kTextureA8R8G8B8 = 21;
 /// The number of requests of each generated bank: numbers 0 upward.
 constexpr u16 kBankRequestNum = 32;
 /// The requests of each generated voice bank: the soldiers' voice lines reach past 50.
@@ -30,6 +34,21 @@ DataFile effectArchiveFile(u32 id);
 std::vector<u8> boxLinkLayout(const ZeVector3& size);
 /// The bytes `resource` writes: its native form, or for an editable twin the native file it builds.
 std::vector<u8> savedBytes(cResource& resource, bool isNative);
+/// A texture of `side` squared texels from `texel` (x, y) -> A8R8G8B8 word, stored B, G, R, A.
+template <typename Texel>
+std::vector<u8> squareTexture(u32 side, Texel texel) {
+    std::vector<u8> texels(side * side * 4);
+    for (u32 y = 0; y < side; ++y) {
+        for (u32 x = 0; x < side; ++x) {
+            const u32 word = texel(x, y);
+            for (u32 c = 0; c < 4; ++c)
+                texels[(y * side + x) * 4 + c] = u8(word >> (8 * c));
+        }
+    }
+    cTextureWriter writer(rTexture::Kind2D, kTextureA8R8G8B8, side, side, 1, 1);
+    writer.setLevel(0, 0, texels.data(), u32(texels.size()));
+    return writer.bytes();
+}
 /// A tree of capsules as `Tree` writes it (hit or push-apart data): (joint 0, joint 1, radius) each.
 template <class Tree>
 std::vector<u8> capsuleTree(std::initializer_list<std::array<s8, 3>> capsules) {

@@ -260,9 +260,9 @@ u16 halfOf(f32 v) {
     return u16(u32(exponent) << 10 | ((bits >> 13) & 0x3FF));
 }
 
-/// The sky: a box 60 km wide around the stage seen from inside, its sides running from the zenith's blue
-/// down to the pale horizon of a gradient texture at the ground's height, the models' vertex without joints.
-std::vector<DataFile> skyFiles(const CampaignStage& stage) {
+}  // namespace
+
+std::vector<DataFile> stageSkyFiles(const char* model, const char* texture, const StagePlan& plan) {
     constexpr u32 kWidth = 4, kHeight = 32;
     std::vector<u8> texels(kWidth * kHeight * 4);
     for (u32 y = 0; y < kHeight; ++y) {
@@ -277,7 +277,7 @@ std::vector<DataFile> skyFiles(const CampaignStage& stage) {
     writer.setLevel(0, 0, texels.data(), u32(texels.size()));
 
     constexpr f32 kHalf = 30000.0f;
-    const f32 centreZ = (stage.mPlan.mMinZ + stage.mPlan.mMaxZ) * 0.5f, base = stage.mPlan.mGroundY;
+    const f32 centreZ = (plan.mMinZ + plan.mMaxZ) * 0.5f, base = plan.mGroundY;
     ModelDesc m;
     const auto put = [&](const ZeVector3& p, const ZeVector3& n, f32 v) {
         std::vector<u8>& out = m.mVertex[0];
@@ -326,7 +326,7 @@ std::vector<DataFile> skyFiles(const CampaignStage& stage) {
                                 corners[0] + ZeVector3(0, low, 0), corners[1] + ZeVector3(0, low, 0)};
     strip(floor, 1.0f, 1.0f);
     m.mVertexNum = vertex;
-    m.mTextures = {stage.mpSkyTexture};
+    m.mTextures = {texture};
     constexpr u32 kSkyVertexKind = 2;
     m.mMaterials.push_back(
         modelMaterial(sShader::hashName("tCvMaterialStandard"), kSkyVertexKind, kSkyVertexKind, {1}));
@@ -351,11 +351,9 @@ std::vector<DataFile> skyFiles(const CampaignStage& stage) {
     std::copy(boundMin, boundMin + 3, m.mBoxMin);
     std::copy(boundMax, boundMax + 3, m.mBoxMax);
     m.mLightGroup = 1;
-    return {{nativeDataPath(stage.mpSky, "mod"), asBytes(buildModel(m))},
-            {nativeDataPath(stage.mpSkyTexture, "tex"), writer.bytes()}};
+    return {{nativeDataPath(model, "mod"), asBytes(buildModel(m))},
+            {nativeDataPath(texture, "tex"), writer.bytes()}};
 }
-
-}  // namespace
 
 DataFile stageCollisionFile(const char* path, const std::vector<StageFace>& faces) {
     SbcBuilder builder;
@@ -416,7 +414,7 @@ DataFile stageScriptFile(const char* layout, const std::vector<StageScript>& ent
     return {nativeDataPath(layout, "rsl"), savedBytes(list, false)};
 }
 
-DataFile stageLightFile(const char* layout) {
+DataFile stageLightFile(const char* layout, const char* suffix) {
     using W = rSchedulerWriter;
     W writer;
     writer.mFrameNum = 1;
@@ -446,7 +444,7 @@ DataFile stageLightFile(const char* layout) {
     vectorTrack(ambientTrack, "mColor", ZeProperty::TypeVector4, {0.42f, 0.46f, 0.54f, 0.0f});
     vectorTrack(ambientTrack, "mRevColor", ZeProperty::TypeVector3, {0.24f, 0.22f, 0.18f, 0.0f});
     vectorTrack(ambientTrack, "mDir", ZeProperty::TypeVector3, {0.0f, 1.0f, 0.0f, 0.0f});
-    return {nativeDataPath(std::string(layout) + "scr", "sdl"), asBytes(writer.build())};
+    return {nativeDataPath(std::string(layout) + suffix, "sdl"), asBytes(writer.build())};
 }
 
 DataFile stageSceneBoxFile(const char* path, const StagePlan& plan) {
@@ -879,7 +877,7 @@ std::vector<DataFile> campaignStageFiles(DataFlavour flavour, const CampaignStag
             files.push_back(std::move(file));
     };
     files.push_back(stageModelFile(flavour, stage.mpModel, seen));
-    add(skyFiles(stage));
+    add(stageSkyFiles(stage.mpSky, stage.mpSkyTexture, stage.mPlan));
     files.push_back(stageCollisionFile(stage.mpModel, faces));
     add(stagePhysicsFiles(stage.mpPhysics, faces, abyss));
     // The script list: the stage model and sky, the collision, the start, the bounds with the bottom 1000

@@ -80,9 +80,12 @@ std::vector<DataFile> stagePhysicsFiles(const char* name, const std::vector<Stag
                                         const std::vector<StageFace>& abyss);
 /// "<layout>.rsl": the script list of `entries`.
 DataFile stageScriptFile(const char* layout, const std::vector<StageScript>& entries);
-/// "<layout>scr.sdl": the script timeline, a sun from the upper left behind the start and a sky-and-ground
-/// ambient light, set once at its first frame.
-DataFile stageLightFile(const char* layout);
+/// "<layout><suffix>.sdl": the script timeline, a sun from the upper left behind the start and a
+/// sky-and-ground ambient light, set once at its first frame.
+DataFile stageLightFile(const char* layout, const char* suffix = "scr");
+/// "<model>.mod" and "<texture>.tex": the sky, a box 60 km wide around the plan seen from inside, its sides
+/// running from the zenith's blue down to the pale horizon of a gradient texture at the ground's height.
+std::vector<DataFile> stageSkyFiles(const char* model, const char* texture, const StagePlan& plan);
 /// "<path>.sbl": the scene boxes, one zone over every point that fogs the distance toward the horizon.
 DataFile stageSceneBoxFile(const char* path, const StagePlan& plan);
 /// "<path>.route": the route graph, a node over every 500 cm cell of the plan whose ground lies open, linked

@@ -3,6 +3,7 @@
 #include "GharlFiles.h"
 #include "HumanFiles.h"
 #include "HumanMotions.h"
+#include "OnlineStageData.h"
 #include "StageData.h"
 #include "TrialStageData.h"
 #include "WeaponData.h"
@@ -358,6 +359,44 @@ void expectEffectArchive(std::vector<u8>& bytes, const char* path) {
     effect->release();
 }
 
+TEST(CharacterData, theOnlineSoldierHasTheSoldiersSkeletonInItsOwnColoursATextureForEachPatternAndItsBanks) {
+    SoldierFiles player;
+    SoldierFiles online(onlineSoldierFiles(DataFlavour::Dx10));
+    SoldierModelData own, players;
+    ASSERT_TRUE(own.read(online.at(cHumanFiles::kHm60Model, "mod")));
+    ASSERT_TRUE(players.read(player.at(cHumanFiles::kHm00Model, "mod")));
+    ASSERT_EQ(own.getJointNum(), players.getJointNum());
+    for (u32 j = 0; j < own.getJointNum(); ++j)
+        EXPECT_EQ(std::memcmp(&own.getJoints()[j], &players.getJoints()[j], sizeof(cModelData::Joint)), 0)
+            << j;
+    EXPECT_NE(own.mVertices, players.mVertices) << "other colours";
+    // The four patterns' textures, each of one colour of its own.
+    std::set<u32> colours;
+    for (const char* texture : cHumanFiles::kHm60Textures) {
+        std::vector<u8>& bytes = online.at(texture, "tex");
+        ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+        rTexture::FileLayout layout;
+        ASSERT_TRUE(rTexture::readLayout(stream, 0, 0, layout)) << texture;
+        EXPECT_EQ(layout.mKind, u32(rTexture::Kind2D)) << texture;
+        u32 texel = 0;
+        std::memcpy(&texel, bytes.data() + bytes.size() - 4, 4);
+        colours.insert(texel);
+    }
+    EXPECT_EQ(colours.size(), 4u);
+    auto* list = new rMotionList;
+    EXPECT_TRUE(loadInto(*list, online.at(cHumanFiles::kHm01Motion, "lmt")));
+    EXPECT_EQ(list->getMotionNum(), kHumanBankClipNum);
+    list->release();
+    for (const char* bank : {cHumanFiles::kHm60Bank, cHumanFiles::kHm60FootBank}) {
+        auto* package = new rSoundPackage;
+        EXPECT_TRUE(loadInto(*package, online.at(std::string("SoundN\\se\\") + bank, "spc"))) << bank;
+        package->release();
+        auto* requests = new rSoundRequest;
+        EXPECT_TRUE(loadInto(*requests, online.at(std::string("SoundN\\se\\") + bank, "srq"))) << bank;
+        requests->release();
+    }
+}
+
 TEST(CharacterData, everyEffectListOfTheSoldiersAndTheWeaponsIsAOneEntryArchiveOfItsListAtItsOwnPath) {
     const struct {
         std::vector<DataFile> mFiles;
@@ -365,7 +404,10 @@ TEST(CharacterData, everyEffectListOfTheSoldiersAndTheWeaponsIsAOneEntryArchiveO
         size_t mCount;
     } cases[] = {{soldierFiles(DataFlavour::Dx10), soldierEffectIds(), 33},
                  {weaponFiles(DataFlavour::Dx10), weaponEffectIds(), 69},
-                 {enemySoldierFiles(DataFlavour::Dx10), enemySoldierEffectIds(), 3}};
+                 {enemySoldierFiles(DataFlavour::Dx10), enemySoldierEffectIds(), 3},
+                 {onlineSoldierFiles(DataFlavour::Dx10),
+                  {std::begin(cHumanFiles::kHm60Effects), std::end(cHumanFiles::kHm60Effects)},
+                  7}};
     for (const auto& c : cases) {
         SoldierFiles files(c.mFiles);
         EXPECT_EQ(c.mIds.size(), c.mCount);

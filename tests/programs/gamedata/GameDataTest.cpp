@@ -3,6 +3,7 @@
 #include "CreatureData.h"
 #include "HumanFiles.h"
 #include "MessageVoiceFiles.h"
+#include "OnlineStageData.h"
 #include "ScreenData.h"
 #include "StageData.h"
 #include "SystemTextures.h"
@@ -111,6 +112,10 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
             paths.push_back(file.mPath);
         for (const DataFile& file : trialStageFiles(c.mFlavour))
             paths.push_back(file.mPath);
+        for (const DataFile& file : arenaFiles(c.mFlavour))
+            paths.push_back(file.mPath);
+        for (const DataFile& file : onlineSoldierFiles(c.mFlavour))
+            paths.push_back(file.mPath);
         ASSERT_EQ(files.size(), paths.size());
         for (size_t i = 0; i < files.size(); ++i) {
             EXPECT_EQ(files[i].mPath, paths[i]);
@@ -192,7 +197,7 @@ TEST(GameData, theDirect3D9ModelsHoldEachFiguresVertexColourBlueFirstAndAreOther
             std::swap(swapped[at], swapped[at + 2]);
         EXPECT_EQ(swapped, dx10[i].mBytes);
     }
-    EXPECT_EQ(same, 2u) << "the yard's and the quay's skies";
+    EXPECT_EQ(same, 3u) << "the yard's, the quay's and the arena's skies";
     EXPECT_GE(figures, 10u) << "the characters', weapons' and stage's models";
     // The soldier's skin: its red the first byte of its colour in the one, the third in the other.
     const auto skinVertices = [](const std::vector<DataFile>& files, u8 first, u8 third) {
