@@ -222,5 +222,7 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
         files.push_back(std::move(file));
     for (DataFile& file : onlineSoldierFiles(flavour))
         files.push_back(std::move(file));
+    for (DataFile& file : onlineWeaponFiles(flavour))
+        files.push_back(std::move(file));
     return true;
 }

@@ -4,11 +4,13 @@
 #include "GameFiles.h"
 #include "HumanFiles.h"
 #include "HumanMotions.h"
+#include "WeaponData.h"
 #include "rObjSet.h"
 
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -66,8 +68,13 @@ ArenaSolid mirrored(const ArenaSolid& solid, u32 colour) {
         {-solid.mMax.x, solid.mMin.y, -solid.mMax.z}, {-solid.mMin.x, solid.mMax.y, -solid.mMin.z}, colour};
 }
 
+/// Where a weapon lying about is put back: on the flanks, before each base and at the far corners.
+constexpr ZeVector3 kWeaponSpawns[] = {{-1200, kG, 0}, {1200, kG, 0},      {0, kG, -1200},
+                                       {0, kG, 1200},  {-2000, kG, -2000}, {2000, kG, 2000}};
+
 /// The object set's start points: each end team's across its base facing the middle, the third and fourth
-/// teams' on the west and east sides facing across; none in a set group that spawns, nothing placed.
+/// teams' on the west and east sides facing across; and the weapons' spawn positions. None is in a set
+/// group that spawns: nothing is placed.
 DataFile arenaObjectSet(u32 number) {
     auto* set = new rObjSetXml;
     u32 slot = 0;
@@ -87,6 +94,12 @@ DataFile arenaObjectSet(u32 number) {
         point(kArenaTeamStartKind + 2, {kArenaMinX + 500.0f, kG, z}, 90);
         point(kArenaTeamStartKind + 3, {kArenaMaxX - 500.0f, kG, -z}, -90);
     }
+    for (u32 i = 0; i < std::size(kWeaponSpawns); ++i) {
+        cWpSetData& entry = set->mWpSetData[i];
+        entry.mId = 4;
+        entry.mGroupNo = -1;
+        entry.mPosition = kWeaponSpawns[i];
+    }
     set->buildImage();
     char suffix[8];
     std::snprintf(suffix, sizeof(suffix), "-%02u", number);
@@ -99,6 +112,12 @@ DataFile arenaObjectSet(u32 number) {
 /// red, blue, yellow and green.
 constexpr SoldierColours kOnlineColours = {0x6A7078, 0x4A4F56, 0x1C1C1E, 0xD6A27C, 0xE8E8E0};
 constexpr u32 kPatternColours[4] = {0xB83A30, 0x3A62B0, 0xD0B040, 0x4A9A48};
+
+// The heavy shell's and the plasma shell's sets but those the campaign's grenade has already.
+constexpr u32 kOnlineShellEffects[] = {0x060000EE, 0x060000EF, 0x03000050, 0x03000051, 0x03000052,
+                                       0x03000053, 0x0400017D, 0x0400017E, 0x0400017F, 0x04000180,
+                                       0x060000F0, 0x060000F1, 0x060000EC, 0x060000ED, 0x04000181,
+                                       0x04000182, 0x03000054, 0x03000055};
 
 }  // namespace
 
@@ -177,6 +196,31 @@ std::vector<DataFile> onlineSoldierFiles(DataFlavour flavour) {
     for (DataFile& file : toneBankFiles(cHumanFiles::kHm60FootBank, 170.0f, 48000 / 12))
         files.push_back(std::move(file));
     for (u32 id : cHumanFiles::kHm60Effects)
+        files.push_back(effectArchiveFile(id));
+    return files;
+}
+
+std::vector<u32> onlineWeaponEffectIds() {
+    return std::vector<u32>(std::begin(kOnlineShellEffects), std::end(kOnlineShellEffects));
+}
+
+std::vector<DataFile> onlineWeaponFiles(DataFlavour flavour) {
+    std::vector<DataFile> files = {
+        figureFile(flavour, "model\\om\\om8224\\om8224", weaponPiece({0.6f, 0.6f, 1.6f}, 0xC8C8D0)),
+        figureFile(flavour, "model\\sh\\sh18\\sh18", weaponPiece({3, 3, 3}, 0x3C4436)),
+        figureFile(flavour, "model\\sh\\sh19\\sh19", weaponPiece({2.5f, 2.5f, 2.5f}, 0xC050E0)),
+    };
+    const std::pair<const char*, f32> banks[] = {{"SH\\SH_0818\\SH_0818", 190.0f},
+                                                 {"WP\\WP_0818\\WP_0818", 290.0f},
+                                                 {"MT\\MT_HAVOK_WP_0818\\MT_HAVOK_WP_0818", 340.0f},
+                                                 {"SH\\SH_0819\\SH_0819", 200.0f},
+                                                 {"WP\\WP_0819\\WP_0819", 295.0f},
+                                                 {"MT\\MT_HAVOK_WP_0819\\MT_HAVOK_WP_0819", 350.0f}};
+    for (const auto& [name, hz] : banks) {
+        for (DataFile& file : toneBankFiles(name, hz, 48000 / 16))
+            files.push_back(std::move(file));
+    }
+    for (u32 id : onlineWeaponEffectIds())
         files.push_back(effectArchiveFile(id));
     return files;
 }

@@ -3,7 +3,8 @@
 // base at each end for the two teams (the south one painted red, the north one blue), low walls in front of
 // each base, crates on the flanks and a block in the middle for cover, under a sky. Its light, fog, bounds,
 // collision for characters and for the physics world, and the object sets a match picks one of, which hold
-// the teams' start points. And the online soldier of model 0, whom both players play by default.
+// the teams' start points. And the online soldier of model 0, whom both players play by default, with what
+// its loadout asks for online.
 #include "DataFiles.h"
 #include "StageData.h"
 
@@ -34,3 +35,11 @@ std::vector<DataFile> arenaFiles(DataFlavour flavour);
 /// pattern A to D, its second motion bank, its bank, footstep bank and effect lists; its first motion bank,
 /// push-apart and hit data and the shared set are the player's soldier's.
 std::vector<DataFile> onlineSoldierFiles(DataFlavour flavour);
+
+/// The effect ids of the online loadout beyond the campaign's weapons, each once.
+std::vector<u32> onlineWeaponEffectIds();
+
+/// What the weapons ask for online beyond the campaign's files: the online model of the machine gun's
+/// casings, the grenade's two online kinds (the heavy and the plasma shell) with their sound banks, and
+/// their effect lists.
+std::vector<DataFile> onlineWeaponFiles(DataFlavour flavour);

@@ -106,14 +106,6 @@ figure_file::FigureDesc anchor() {
     return d;
 }
 
-/// A small piece that falls off a weapon: a cartridge, a magazine or a part.
-figure_file::FigureDesc piece(const ZeVector3& half, u32 colour) {
-    figure_file::FigureDesc d;
-    d.mJoints = {{0xFF, {0, 0, 0}}};
-    d.mBoxes = {{0, {0, 0, 0}, half, colour}};
-    return d;
-}
-
 /// The stick grenade: its handle and its head along +z from the grip at joint 0.
 figure_file::FigureDesc stickGrenade() {
     figure_file::FigureDesc d;
@@ -139,10 +131,10 @@ std::vector<u8> mineTexture(u32 colour) {
 std::vector<DataFile> grenadeFiles(DataFlavour flavour) {
     std::vector<DataFile> files = {
         figureFile(flavour, "model\\sh\\sh01\\sh01", stickGrenade()),
-        figureFile(flavour, "model\\sh\\sh14\\sh14", piece({2.5f, 2.5f, 3.5f}, kGunMetal)),
-        figureFile(flavour, "model\\sh\\sh16\\sh16", piece({4, 0.8f, 4}, kGunLight)),
-        figureFile(flavour, "model\\sh\\sh08\\sh08", piece({2.5f, 2.5f, 2.5f}, kPlasmaBlue)),
-        figureFile(flavour, "model\\sh\\sh0B\\sh0B", piece({4, 1.5f, 4}, kMineGrey)),
+        figureFile(flavour, "model\\sh\\sh14\\sh14", weaponPiece({2.5f, 2.5f, 3.5f}, kGunMetal)),
+        figureFile(flavour, "model\\sh\\sh16\\sh16", weaponPiece({4, 0.8f, 4}, kGunLight)),
+        figureFile(flavour, "model\\sh\\sh08\\sh08", weaponPiece({2.5f, 2.5f, 2.5f}, kPlasmaBlue)),
+        figureFile(flavour, "model\\sh\\sh0B\\sh0B", weaponPiece({4, 1.5f, 4}, kMineGrey)),
         {nativeDataPath("motion\\sh\\sh0B\\sh0B", "lmt"),
          [] {
              const std::string bank = motion_file::buildLmt(std::vector<motion_file::EntryDesc>(4));
@@ -164,6 +156,13 @@ std::vector<DataFile> grenadeFiles(DataFlavour flavour) {
 
 }  // namespace
 
+figure_file::FigureDesc weaponPiece(const ZeVector3& half, u32 colour) {
+    figure_file::FigureDesc d;
+    d.mJoints = {{0xFF, {0, 0, 0}}};
+    d.mBoxes = {{0, {0, 0, 0}, half, colour}};
+    return d;
+}
+
 std::vector<u32> weaponEffectIds() {
     std::vector<u32> ids(std::begin(kWeaponEffects), std::end(kWeaponEffects));
     ids.insert(ids.end(), std::begin(kGrenadeEffects), std::end(kGrenadeEffects));
@@ -176,11 +175,11 @@ std::vector<DataFile> weaponFiles(DataFlavour flavour) {
     std::vector<DataFile> files = {
         figureFile(flavour, "model\\wp\\wp01\\wp01", machineGun()),
         figureFile(flavour, "model\\wp\\wp00\\wp00", anchor()),
-        figureFile(flavour, "model\\om\\om8201\\om8201", piece({0.6f, 0.6f, 1.6f}, 0xB89040)),
-        figureFile(flavour, "model\\om\\om8206\\om8206", piece({1.5f, 5, 3}, kGunMetal)),
-        figureFile(flavour, "model\\om\\om8202\\om8202", piece({2, 2, 4}, kGunLight)),
-        figureFile(flavour, "model\\sh\\sh17\\sh17", piece({0.5f, 0.5f, 6}, 0xFFD060)),
-        figureFile(flavour, "model\\om\\om7000\\om7000", piece({4, 4, 4}, kEnergyAmber)),
+        figureFile(flavour, "model\\om\\om8201\\om8201", weaponPiece({0.6f, 0.6f, 1.6f}, 0xB89040)),
+        figureFile(flavour, "model\\om\\om8206\\om8206", weaponPiece({1.5f, 5, 3}, kGunMetal)),
+        figureFile(flavour, "model\\om\\om8202\\om8202", weaponPiece({2, 2, 4}, kGunLight)),
+        figureFile(flavour, "model\\sh\\sh17\\sh17", weaponPiece({0.5f, 0.5f, 6}, 0xFFD060)),
+        figureFile(flavour, "model\\om\\om7000\\om7000", weaponPiece({4, 4, 4}, kEnergyAmber)),
         {nativeDataPath("collision\\wp\\wp01\\wp01", "hit"), capsuleTree<rHit>({{{0, 1, 6}}})},
     };
     for (const WeaponBank& bank : kWeaponBanks) {

@@ -2,8 +2,13 @@
 // The player's soldier's weapons that the build makes: the machine gun with its bullet, bolt, tracer and
 // debris sets, the anchor, and the hand grenade with its shells.
 #include "DataFiles.h"
+#include "FigureBuilder.h"
 
 #include <vector>
+
+/// A small piece of one joint and one box of half extents `half`: a cartridge, a magazine, a part or a
+/// shell.
+figure_file::FigureDesc weaponPiece(const ZeVector3& half, u32 colour);
 
 /// The effect ids of the weapons' sets, each once.
 std::vector<u32> weaponEffectIds();

@@ -147,7 +147,10 @@ TEST(CharacterData, everyFiguresJointsReachEveryCornerBoundToThemSoThatTheUnitsB
                 {"soldier", soldierFiles(DataFlavour::Dx10)},
                 {"enemy soldier", enemySoldierFiles(DataFlavour::Dx10)},
                 {"clawed creature", clawedCreatureFiles(DataFlavour::Dx10)},
-                {"weapons", weaponFiles(DataFlavour::Dx10)}};
+                {"weapons", weaponFiles(DataFlavour::Dx10)},
+                {"arena", arenaFiles(DataFlavour::Dx10)},
+                {"online soldier", onlineSoldierFiles(DataFlavour::Dx10)},
+                {"online weapons", onlineWeaponFiles(DataFlavour::Dx10)}};
     for (const auto& set : sets) {
         SoldierFiles files(set.mFiles);
         u32 figures = 0;
@@ -397,6 +400,27 @@ TEST(CharacterData, theOnlineSoldierHasTheSoldiersSkeletonInItsOwnColoursATextur
     }
 }
 
+TEST(CharacterData, theOnlineCasingAndTheGrenadesOnlineShellsModelsAndBanksLoadWithTheirReaders) {
+    SoldierFiles files(onlineWeaponFiles(DataFlavour::Dx10));
+    for (const char* model :
+         {"model\\om\\om8224\\om8224", "model\\sh\\sh18\\sh18", "model\\sh\\sh19\\sh19"}) {
+        SoldierModelData read;
+        ASSERT_TRUE(read.read(files.at(model, "mod"))) << model;
+        EXPECT_EQ(read.getJointNum(), 1u) << model;
+    }
+    for (const char* bank :
+         {"SH\\SH_0818\\SH_0818", "WP\\WP_0818\\WP_0818", "MT\\MT_HAVOK_WP_0818\\MT_HAVOK_WP_0818",
+          "SH\\SH_0819\\SH_0819", "WP\\WP_0819\\WP_0819", "MT\\MT_HAVOK_WP_0819\\MT_HAVOK_WP_0819"}) {
+        const std::string path = std::string("SoundN\\se\\") + bank;
+        auto* package = new rSoundPackage;
+        EXPECT_TRUE(loadInto(*package, files.at(path, "spc"))) << bank;
+        package->release();
+        auto* requests = new rSoundRequest;
+        EXPECT_TRUE(loadInto(*requests, files.at(path, "srq"))) << bank;
+        requests->release();
+    }
+}
+
 TEST(CharacterData, everyEffectListOfTheSoldiersAndTheWeaponsIsAOneEntryArchiveOfItsListAtItsOwnPath) {
     const struct {
         std::vector<DataFile> mFiles;
@@ -407,7 +431,8 @@ TEST(CharacterData, everyEffectListOfTheSoldiersAndTheWeaponsIsAOneEntryArchiveO
                  {enemySoldierFiles(DataFlavour::Dx10), enemySoldierEffectIds(), 3},
                  {onlineSoldierFiles(DataFlavour::Dx10),
                   {std::begin(cHumanFiles::kHm60Effects), std::end(cHumanFiles::kHm60Effects)},
-                  7}};
+                  7},
+                 {onlineWeaponFiles(DataFlavour::Dx10), onlineWeaponEffectIds(), 18}};
     for (const auto& c : cases) {
         SoldierFiles files(c.mFiles);
         EXPECT_EQ(c.mIds.size(), c.mCount);

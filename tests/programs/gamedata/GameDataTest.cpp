@@ -116,6 +116,8 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
             paths.push_back(file.mPath);
         for (const DataFile& file : onlineSoldierFiles(c.mFlavour))
             paths.push_back(file.mPath);
+        for (const DataFile& file : onlineWeaponFiles(c.mFlavour))
+            paths.push_back(file.mPath);
         ASSERT_EQ(files.size(), paths.size());
         for (size_t i = 0; i < files.size(); ++i) {
             EXPECT_EQ(files[i].mPath, paths[i]);

@@ -121,7 +121,7 @@ TEST(OnlineStageData, everyFileOfTheArenaLoadsWithItsOwnReaderAtThePathTheMatchA
 }
 
 TEST(OnlineStageData,
-     eachTeamStartsOnItsOwnSideInsideTheBoundsFacingTheOtherWithCoverBetweenAndNothingSpawns) {
+     eachTeamStartsOnItsOwnSideFacingTheOtherWithCoverBetweenWeaponsReturnToOpenGroundAndNothingSpawns) {
     auto files = arenaFilesByPath();
     auto* list = loadArenaFile<rScrList>(files[layoutPath("", "rsl")]);
     ASSERT_NE(list, nullptr);
@@ -159,6 +159,15 @@ TEST(OnlineStageData,
             ASSERT_TRUE(set->getTable(0).read(i * u32(sizeof(rObjSet::HmRecord)), record));
             EXPECT_EQ(record.mCharEnable, 0u) << "a point, no character";
             points[record.mGroupNo].push_back(record);
+        }
+        // The weapons' spawn positions, each on open ground.
+        ASSERT_GT(set->getWpSetNum(), 0u);
+        for (u32 i = 0; i < set->getWpSetNum(); ++i) {
+            rObjSet::Record record = {};
+            ASSERT_TRUE(set->getTable(4).read(i * u32(sizeof(rObjSet::Record)), record));
+            const ZeVector3 at(record.mPosition[0], record.mPosition[1], record.mPosition[2]);
+            EXPECT_TRUE(facesMeetSegment(faces, at + ZeVector3(0, 10, 0), at - ZeVector3(0, 10, 0))) << i;
+            EXPECT_FALSE(facesMeetSegment(faces, at + ZeVector3(0, 10, 0), at + ZeVector3(0, 200, 0))) << i;
         }
         set->release();
         ASSERT_EQ(points.size(), std::size(teams));
