@@ -102,6 +102,8 @@ bool cMissionE0::init() {
         if (flow::isSlotActive(slot))
             setNetPlayerLoadout(s32(slot));
     }
+    // The players start with the stage, as every mission's do.
+    cPlayer::startAll();
     createStage();
     if (sVibMgr* vib = sVibMgr::spInstance) {
         vib->stopPad();
@@ -139,6 +141,9 @@ bool cMissionE0::move() {
         }
         if (mpFade && (!isLive(mpFade) || static_cast<uFade*>(mpFade)->mIsEnd))
             killFade();
+        // As in every mission's start: a slot lets go of a controller that ended (its character never came)
+        // before the unit system deletes it.
+        cPlayer::moveAll();
     } else if (phase == 1 && mStatus == StatusPlaying) {
         cPlayer::moveAll();
         if (!mIsFinished) {
