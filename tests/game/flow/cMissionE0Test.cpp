@@ -62,6 +62,30 @@ TEST_F(OnlineMissionTest, theMissionTimerRunsByTheOnlineStepExceptWithTheLongest
     }
 }
 
+TEST_F(OnlineMissionTest, theInitStartsTheJoinedPlayersAndTheStartingMissionLetsGoOfControllersThatEnded) {
+    join(0, 0);
+    join(2, 1);
+    auto* mission = new cMissionE0;
+    mpChapter->mpMission = mission;
+    ASSERT_TRUE(mission->init());
+    for (s32 slot : {0, 2}) {
+        EXPECT_NE(cPlayer::getSlot(slot)->mpCtrlPl, nullptr) << slot;
+        EXPECT_TRUE(cPlayer::getSlot(slot)->mInfo.mPlayStatus & cPlayer::StatusControllers) << slot;
+    }
+    EXPECT_EQ(cPlayer::getSlot(1)->mpCtrlPl, nullptr) << "not in the match";
+    // No class here answers the soldiers' class word: each controller ends without its character, and the
+    // slots let go of it while the mission starts, before the unit system deletes it.
+    for (u32 i = 0; i < 4; ++i) {
+        sUnit::spInstance->move();
+        mission->move();
+    }
+    EXPECT_EQ(mission->mRno & 0xFF, 0u) << "still starting";
+    for (s32 slot : {0, 2})
+        EXPECT_EQ(cPlayer::getSlot(slot)->mpCtrlPl, nullptr) << slot;
+    delete mission;
+    mpChapter->mpMission = nullptr;
+}
+
 TEST_F(OnlineMissionTest, theMissionWaitsForTheChaptersPlayingStep) {
     join(0, 0);
     join(1, 1);
