@@ -3,8 +3,8 @@
 // base at each end for the two teams (the south one painted red, the north one blue), low walls in front of
 // each base, crates on the flanks and a block in the middle for cover, under a sky. Its light, fog, bounds,
 // collision for characters and for the physics world, and the object sets a match picks one of, which hold
-// the teams' start points. And the online soldier of model 0, whom both players play by default, with what
-// its loadout asks for online.
+// the teams' start points and the weapons' spawn positions. And the online soldier of model 0, whom both
+// players play by default, with what its loadout asks for online.
 #include "DataFiles.h"
 #include "StageData.h"
 
