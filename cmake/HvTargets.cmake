@@ -12,7 +12,14 @@
 # never form a cycle; the configure step stops on a link to a library that is not declared yet.
 
 include(GoogleTest)
+include(ProcessorCount)
 set_property(GLOBAL PROPERTY HV_LIBRARIES "")
+# The processors the tests run on (./hv runs as many tests at once): a test split into more shards than
+# that spends them on starting processes.
+ProcessorCount(HV_TEST_PROCESSORS)
+if(HV_TEST_PROCESSORS LESS 1)
+    set(HV_TEST_PROCESSORS 1)
+endif()
 
 # Project libraries are linked whole: classes register themselves from static initialisers and are often
 # created only by name, so no symbol would pull their object files in.
@@ -276,7 +283,8 @@ endfunction()
 # command thread); LOCK keeps it apart from the other tests holding the same resource. CASES makes each test
 # case of its sources a ctest test of its own (listed in <name>_CASES), so that long cases run side by side
 # and each has its own time limit; SHARDS n runs its tests as n ctest tests (<name>_shard0 …), each a share
-# of them, side by side.
+# of them, side by side: as many as the machine has processors when that is fewer, each share then with a
+# time limit as many times longer as it holds more tests.
 function(hv_test name)
     cmake_parse_arguments(ARG "DISPLAY;CASES;RENDER_THREAD" "FLAVOUR;SHARDS"
                           "DEPS;INCLUDES;SUPPORT;LIBS;LOCK;ARGS;SHARED" ${ARGN})
@@ -307,15 +315,21 @@ function(hv_test name)
         target_include_directories(${name} PRIVATE ${folder} ${folder}/win32)
     endforeach()
     hv_test_link(${name} ${ARG_SUPPORT})
+    set(timeout 300)
     if(ARG_CASES)
         gtest_add_tests(TARGET ${name} SOURCES ${sources} EXTRA_ARGS ${ARG_ARGS} TEST_PREFIX ${name}. TEST_LIST tests)
         set(${name}_CASES ${tests} PARENT_SCOPE)
     elseif(ARG_SHARDS)
         set(tests "")
-        math(EXPR last "${ARG_SHARDS} - 1")
+        set(shards ${ARG_SHARDS})
+        if(shards GREATER HV_TEST_PROCESSORS)
+            set(shards ${HV_TEST_PROCESSORS})
+        endif()
+        math(EXPR timeout "300 * ((${ARG_SHARDS} + ${shards} - 1) / ${shards})")
+        math(EXPR last "${shards} - 1")
         foreach(shard RANGE ${last})
             add_test(NAME ${name}_shard${shard} COMMAND ${name} ${ARG_ARGS})
-            set_property(TEST ${name}_shard${shard} APPEND PROPERTY ENVIRONMENT GTEST_TOTAL_SHARDS=${ARG_SHARDS}
+            set_property(TEST ${name}_shard${shard} APPEND PROPERTY ENVIRONMENT GTEST_TOTAL_SHARDS=${shards}
                                                                                GTEST_SHARD_INDEX=${shard})
             list(APPEND tests ${name}_shard${shard})
         endforeach()
@@ -324,7 +338,8 @@ function(hv_test name)
         set(tests ${name})
     endif()
     # A crash ends the process through Wine's debugger, which may still report success.
-    set_tests_properties(${tests} PROPERTIES TIMEOUT 300 FAIL_REGULAR_EXPRESSION "Unhandled (page fault|exception)")
+    set_tests_properties(${tests} PROPERTIES TIMEOUT ${timeout} FAIL_REGULAR_EXPRESSION
+                                                                "Unhandled (page fault|exception)")
     if(NOT HV_NATIVE AND NOT ARG_RENDER_THREAD)
         # wined3d's command thread spins while it waits for work, and the thread that feeds it spins while
         # it waits for the thread: with the commands run on the calling thread a test takes a quarter less

@@ -49,6 +49,7 @@ void ZeThread::stop() {
         if (mIsStopRequested)
             return;
         mIsStopRequested = true;
+        mStopSignal.set();
         // A thread that never started, or was suspended, is let go so that it can end.
         if (!mIsResumed) {
             mIsResumed = true;

@@ -1,6 +1,7 @@
 #pragma once
 // Engine worker thread with an orderly stop, and the system thread handle beneath it.
 #include "ZeCriticalSection.h"
+#include "ZeEvent.h"
 #include "ZeText.h"
 
 #include <atomic>
@@ -84,6 +85,9 @@ public:
     void setPriority(ZeThreadPriority priority) { mThread.setPriority(priority); }
     void setArgument(u32 argument) { mArgument = argument; }
     bool isStopRequested() const { return mIsStopRequested; }
+    /// On the thread: waits `milliseconds` or until a stop is asked, whichever comes first; true when a
+    /// stop was asked.
+    bool pauseUntilStop(u32 milliseconds) { return mStopSignal.wait(milliseconds) || isStopRequested(); }
     u32 getState();
     const char* getName() const { return mName.c_str(); }
 
@@ -95,6 +99,7 @@ private:
     u32 mArgument = 0;
     ZeText mName;
     std::atomic<bool> mIsStopRequested = false;
+    ZeEvent mStopSignal{true};  // set with the stop flag
     u32 mState = StateCreated;
     bool mIsResumed = false;                // the system thread is let run
     std::atomic<bool> mHasEntered = false;  // the system thread has reached the entry routine

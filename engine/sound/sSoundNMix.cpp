@@ -40,7 +40,7 @@ void sSoundN::StreamThread::run(u32) {
             if (!mOwner.mIsWorkersHeld)
                 mOwner.decodeStreams();
         }
-        ZeOsThread::sleep(50);
+        pauseUntilStop(50);
     }
 }
 

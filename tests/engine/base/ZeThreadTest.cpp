@@ -79,6 +79,35 @@ TEST(Thread, aWorkThatReturnsLeavesTheThreadFinished) {
     EXPECT_EQ(thread.mRunCount, 1u);
 }
 
+namespace {
+
+// Pauses briefly, then for good: only a stop ends the second pause.
+class PausingThread : public ZeThread {
+public:
+    ~PausingThread() override { stop(); }
+    void run(u32) override {
+        mIsShortPauseStopped = pauseUntilStop(1);
+        mPaused.set();
+        mIsEndlessPauseStopped = pauseUntilStop(ZeEvent::kInfinite);
+    }
+
+    std::atomic<bool> mIsShortPauseStopped = true;
+    std::atomic<bool> mIsEndlessPauseStopped = false;
+    ZeEvent mPaused{true};
+};
+
+}  // namespace
+
+TEST(Thread, aPauseLastsItsTimeUnlessAStopEndsItEarly) {
+    PausingThread thread;
+    thread.start();
+    ASSERT_TRUE(thread.mPaused.wait(5000));
+    thread.stop();
+    EXPECT_FALSE(thread.mIsShortPauseStopped);
+    EXPECT_TRUE(thread.mIsEndlessPauseStopped);
+    EXPECT_EQ(thread.getState(), ZeThread::StateFinished);
+}
+
 TEST(Thread, secondStopReturnsAtOnceAndStartAfterStopDoesNothing) {
     RecordingThread thread;
     thread.start();

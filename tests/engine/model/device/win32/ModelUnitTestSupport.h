@@ -91,7 +91,10 @@ protected:
         RenderTest::SetUp();
         share(640, 480);
         // The shader package, fur table and system textures the shader system loads at construction.
-        linkFolder(systemFiles(), mFolder.path() / "nativePC" / "system");
+        const std::filesystem::path system = mFolder.path() / "nativePC" / "system";
+        std::filesystem::create_directories(system.parent_path());
+        if (!systemFiles().takeSpare(system))
+            linkFolder(systemFiles().copy(), system);
         mpResources = new sResource();
         mpResources->setRootDirectory(mFolder.path().string().c_str());
         mpShader = new sShader();
@@ -99,22 +102,48 @@ protected:
     void TearDown() override {
         delete mpShader;
         delete mpResources;
+        // The links go on to the next test unless this one replaced one of them.
+        if (!mIsSystemWritten)
+            systemFiles().keepSpare(mFolder.path() / "nativePC" / "system");
         RenderTest::TearDown();
     }
 
     /// The system files of the program's data folder, copied once for the process. Each test's folder takes
-    /// hard links to them, far cheaper under Wine than a copy; writeFile replaces a link, never writes
-    /// through it.
-    static const std::filesystem::path& systemFiles() {
-        struct Copy {
-            Copy() {
-                std::filesystem::copy(dataFolder() + "\\nativePC\\system", mFolder.path(),
-                                      std::filesystem::copy_options::recursive);
-            }
-            ZeTestFolder mFolder;
-        };
-        static const Copy sCopy;
-        return sCopy.mFolder.path();
+    /// a folder of hard links to them, far cheaper under Wine than a copy; writeFile replaces a link, never
+    /// writes through it. A test hands its links on to the next by moving them, one step where linking
+    /// takes one per file.
+    class SystemFiles {
+    public:
+        SystemFiles() {
+            std::filesystem::copy(dataFolder() + "\\nativePC\\system", copy(),
+                                  std::filesystem::copy_options::recursive);
+        }
+        std::filesystem::path copy() const { return mFolder.path() / "copy"; }
+        /// Moves the links a test left to `to`; false when there are none.
+        bool takeSpare(const std::filesystem::path& to) {
+            std::error_code error;
+            if (mHasSpare)
+                std::filesystem::rename(spare(), to, error);
+            const bool isTaken = mHasSpare && !error;
+            mHasSpare = false;
+            return isTaken;
+        }
+        /// Keeps a test's links at `from` for the next test.
+        void keepSpare(const std::filesystem::path& from) {
+            std::error_code error;
+            std::filesystem::rename(from, spare(), error);
+            mHasSpare = !error;
+        }
+
+    private:
+        std::filesystem::path spare() const { return mFolder.path() / "spare"; }
+
+        ZeTestFolder mFolder;
+        bool mHasSpare = false;
+    };
+    static SystemFiles& systemFiles() {
+        static SystemFiles sFiles;
+        return sFiles;
     }
     /// The folder `to` with a hard link to every file of `from`, folder by folder.
     static void linkFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -137,6 +166,7 @@ protected:
         std::filesystem::create_directories(file.parent_path());
         std::filesystem::remove(file);
         std::ofstream(file, std::ios::binary).write(bytes.data(), long(bytes.size()));
+        mIsSystemWritten |= path.rfind("nativePC/system/", 0) == 0;
     }
     /// A 4 x 4 texture file of one colour byte.
     void writeTexture(const std::string& name, u8 value) {
@@ -198,6 +228,8 @@ protected:
     }
 
     sResource* mpResources = nullptr;
+    /// Whether writeFile replaced a system file, whose folder then goes with the test's.
+    bool mIsSystemWritten = false;
     sShader* mpShader = nullptr;
 };
 
