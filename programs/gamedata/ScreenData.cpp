@@ -1074,7 +1074,7 @@ std::vector<Item> missionSelectItems() {
         {"047_ring1", 0, 664, 424, 8, 8, kOrange, 4},
         {"048_ring2", 0, 676, 424, 8, 8, kOrange, 4},
         {"049_kakunin_window", 0, 340, 280, 600, 200, kPanel, 8},
-        {"050_score_back", 0, 848, 120, 368, 90, 0xC0101010, 6},
+        {"050_score_back", 0, 848, 120, 368, 90, 0x40101010, 6},
     };
 }
 

@@ -726,7 +726,8 @@ void uIdResult00::drawLabels(cTrans* context) {
             continue;
         sMessage::TextStyle style;
         style.mFlags = menu::kPlain;
-        style.mColour = i == 9 ? u32(mBlinkAlpha) << 24 | 0x00FFFFFF : 0x00FFFFFF;
+        // White, opaque but for the go-on choice, which blinks.
+        style.mColour = u32(i == 9 ? mBlinkAlpha : 0xFF) << 24 | menu::kWhiteRgb;
         if (i != 8 || (ranking && getPhase() == PhasePrompt))
             m->drawMessageOffset(context, kResultMessageBase, kLabelMessage[i], {x, y, 24.0f, 24.0f}, style);
         y += 48.0f;

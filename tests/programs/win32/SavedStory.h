@@ -22,9 +22,10 @@ inline std::filesystem::path savePath(const ZeTestFolder& folder) {
     return {};
 }
 
-/// Rewrites the save at `path` with its saved story word set to `word`: the block unprotected, changed,
-/// summed again and protected as the program writes it.
-inline bool moveSaveToStoryWord(const std::filesystem::path& path, u32 word) {
+/// Rewrites the save at `path` with `edit` applied to its game block: the block unprotected, changed, summed
+/// again and protected as the program writes it.
+template <class Edit>
+bool editSave(const std::filesystem::path& path, Edit edit) {
     std::ifstream in(path, std::ios::binary);
     std::vector<u8> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
@@ -35,7 +36,7 @@ inline bool moveSaveToStoryWord(const std::filesystem::path& path, u32 word) {
     u8 block[cSaveFile::kBlockSize] = {};
     if (!cSaveFile::decode(file.data(), u32(file.size()), context, work.data(), u32(work.size()), block))
         return false;
-    std::memcpy(block + cSaveFile::kGameOffset + cInfoGame::kCheckpointStageNo, &word, sizeof(word));
+    edit(block + cSaveFile::kGameOffset);
     const u32 sum = cSaveFile::checksum(block);
     std::memcpy(block + cSaveFile::kChecksumOffset, &sum, sizeof(sum));
     u32 size = 0;
@@ -50,6 +51,25 @@ inline bool moveSaveToStoryWord(const std::filesystem::path& path, u32 word) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     return bool(out);
+}
+
+/// Rewrites the save at `path` with its saved story word set to `word`.
+inline bool moveSaveToStoryWord(const std::filesystem::path& path, u32 word) {
+    return editSave(
+        path, [&](u8* game) { std::memcpy(game + cInfoGame::kCheckpointStageNo, &word, sizeof(word)); });
+}
+
+/// Rewrites the save at `path` with missions 1 to `last` of the mission select cleared on `difficulty` (bit 0
+/// of each one's clear flag) and its saved story word set to `word`.
+inline bool moveSaveToClearedMissions(const std::filesystem::path& path, u32 last, u32 difficulty, u32 word) {
+    return editSave(path, [&](u8* game) {
+        for (u32 mission = 1; mission <= last; ++mission) {
+            u8* flag = game + cInfoGame::kMissionRecordOffset + cInfoGame::kMissionRecordSize * mission +
+                       cInfoGame::kClearFlagOffset + 2 * difficulty;
+            flag[0] |= 1;
+        }
+        std::memcpy(game + cInfoGame::kCheckpointStageNo, &word, sizeof(word));
+    });
 }
 
 /// The saved story word of the save at `path`; 0 when the save does not decode.

@@ -1,0 +1,296 @@
+// The missions played again from the start-up menu over the generated data. Score Attack opens the mission
+// select in its score mode with every mission open; its first mission's briefing leads to the quay with the
+// score panel of the cockpit: the enemy soldier in the street shot dead raises the score, the beacon ends the
+// mission with its result, and the mission select then shows the score as the mission's high score, as the
+// records' Score Attack page does. A save that has cleared the first two missions opens the mission select
+// of the campaign on the cleared one, which plays from its briefing.
+#include "CampaignWalk.h"
+#include "SavedStory.h"
+#include "SoldierAim.h"
+#include "TestProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+class HVDx10ScoreAttack : public testing::Test {
+protected:
+    void SetUp() override {
+        mpStart = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
+                                                "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
+    }
+    void TearDown() override { mpStart.reset(); }
+
+    std::unique_ptr<SharedStart> mpStart;
+};
+
+/// The orange of the mission select's bars across the top and the bottom.
+constexpr uint32_t kSelectBar = 0xA04B00;
+
+/// Whether the mission select shows: its bars and the selected mission's frame in the bars' orange.
+bool showsMissionSelect(HWND window) {
+    return clientPixel(window, 640, 20) == kSelectBar && clientPixel(window, 640, 700) == kSelectBar &&
+           clientPixel(window, 90, 122) == kSelectBar;
+}
+
+/// Whether the pixel is a grey of at least `least`, as the screens' text is over their dark panels.
+bool isLetter(uint32_t p, int least = 150) {
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return r >= least && std::abs(r - g) <= 8 && std::abs(r - b) <= 8;
+}
+
+/// The width of the text in the box from (x, y), w by h, in greys of at least `least`: from its first
+/// column with letter pixels to its last; 0 without any.
+int textWidth(HWND window, int x, int y, int w, int h, int least = 150) {
+    const std::vector<uint32_t> box = sampleClient(window, x, y, w, h, 1);
+    int first = w, last = -1;
+    for (size_t i = 0; i < box.size(); ++i) {
+        if (isLetter(box[i], least)) {
+            first = std::min(first, int(i % size_t(w)));
+            last = std::max(last, int(i % size_t(w)));
+        }
+    }
+    return last >= first ? last - first + 1 : 0;
+}
+
+/// The mission select's high score of the selected mission, right-aligned under its label in silver under
+/// the panel's light shade: one digit of the text's 24 units for a score of 0, more for a kill's.
+int highScoreWidth(HWND window) { return textWidth(window, 860, 168, 140, 28, 120); }
+
+/// Whether the result of the score shows: its bars across the top and the bottom and the rule under its
+/// title, which stands higher than in the campaign's.
+bool showsScoreResult(HWND window) {
+    return clientPixel(window, 640, 100) == kHighlightA && clientPixel(window, 640, 660) == kHighlightA &&
+           clientPixel(window, 640, 136) == kRing;
+}
+
+/// The cockpit's score: where its ten digits at the top right show their white, apart from the orange marks
+/// around them.
+std::vector<bool> scoreDigits(HWND window) {
+    const std::vector<uint32_t> box = sampleClient(window, 896, 24, 184, 16, 1);
+    std::vector<bool> digits(box.size());
+    std::transform(box.begin(), box.end(), digits.begin(), [](uint32_t p) { return isLetter(p); });
+    return digits;
+}
+
+/// The middle of the beacon's mast in its yellow paint across the upper half of the screen, in 1280 units;
+/// -1 when it does not show.
+int mastX(HWND window) {
+    constexpr int kStep = 4;
+    const std::vector<uint32_t> band = sampleClient(window, 0, 0, 1280, 360, kStep);
+    const size_t columns = 1280 / kStep;
+    long sum = 0, count = 0;
+    for (size_t i = 0; i < band.size(); ++i) {
+        const int r = int(band[i] >> 16 & 0xFF), g = int(band[i] >> 8 & 0xFF), b = int(band[i] & 0xFF);
+        if (r >= 0x90 && g >= 0x78 && b < 0x48 && r > g && g > b + 0x30) {
+            sum += long(i % columns) * kStep;
+            ++count;
+        }
+    }
+    return count > 0 ? int(sum / count) : -1;
+}
+
+/// From the start-up menu: the campaign's list with the ring on its new game, Down to its Score Attack,
+/// Enter through the offline note to the mission select.
+void scoreAttackStart(HWND window) {
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 134) == kRing; }))
+        << std::hex << clientPixel(window, 516, 134);
+    ASSERT_TRUE(pressUntil(
+        window, VK_DOWN, [&] { return clientPixel(window, 516, 262) == kRing; }, 6))
+        << std::hex << clientPixel(window, 516, 262);
+    ASSERT_TRUE(
+        pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 640, 400) == kConfirmPanel; }))
+        << std::hex << clientPixel(window, 640, 400);
+    ASSERT_TRUE(pressAndWait(
+        window, VK_RETURN, [&] { return showsMissionSelect(window); }, 3000, 120000))
+        << std::hex << clientPixel(window, 640, 20);
+}
+
+/// From the mission select: Enter decides the selected mission, whose briefing comes; Enter goes on from it
+/// to the quay, where the soldier's cockpit shows.
+void playTheSelectedMission(HWND window, const std::string& output) {
+    ASSERT_TRUE(pressAndWait(
+        window, VK_RETURN, [&] { return showsBriefing(window); }, 3000, 120000))
+        << "the briefing";
+    ASSERT_TRUE(pressUntil(
+        window, VK_RETURN, [&] { return !showsBriefing(window); }, 10, 300, 20000))
+        << "the briefing left";
+    ASSERT_TRUE(waitForFrames(
+        window, [&] { return showsFullLifeGauge(window) && showsQuayUnderSoldier(window); }, 3000, 240000))
+        << "the quay under the soldier with its cockpit\n"
+        << output;
+}
+
+/// The window's picture beside the walk, named after what it shows.
+void capture(HWND window, const char* name) {
+    int width = 0, height = 0;
+    const std::vector<uint32_t> picture = grabClient(window, width, height);
+    writePng(std::string("HVDx10-") + name + ".png", picture, width, height);
+}
+
+TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheRecordsShow) {
+    HWND window = mpStart->window();
+    ASSERT_NE(window, nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
+    ASSERT_FALSE(HasFatalFailure());
+    scoreAttackStart(window);
+    ASSERT_FALSE(HasFatalFailure()) << mpStart->program().output();
+    // Nothing scored yet: the high score shows its one digit.
+    const int noScore = highScoreWidth(window);
+    EXPECT_GT(noScore, 0) << "the high score";
+    playTheSelectedMission(window, mpStart->program().output());
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<bool> score = scoreDigits(window);
+    EXPECT_TRUE(std::count(score.begin(), score.end(), true) > 0) << "the score's digits";
+    // W runs the soldier up the street until an enemy soldier shows tall enough to aim at near the reticle.
+    const auto tallest = [&] {
+        int width = 0, height = 0;
+        const std::vector<uint32_t> picture = grabClient(window, width, height);
+        return chosenFigure(soldierFigures(picture, width, height), {});
+    };
+    setKey(window, 'W', true);
+    waitForFrames(
+        window,
+        [&] {
+            const ScreenBox ahead = tallest();
+            return ahead.isFound() && ahead.height() >= 40 && std::abs(ahead.centreX() - kReticleX) < 200;
+        },
+        30, 20000);
+    setKey(window, 'W', false);
+    // The mouse turns the view toward the tallest soldier on the screen, its chest onto the reticle, and the
+    // left button fires the machine gun while the soldier covers the reticle: shot dead, it raises the score.
+    placeCursor(window, kReticleX, kReticleY);
+    bool isHeld = false;
+    const auto hold = [&](bool isDown) {
+        if (isDown != isHeld)
+            setLeftButton(window, isDown);
+        isHeld = isDown;
+    };
+    const auto step = [](int d) { return d == 0 ? 0 : (d < 0 ? -1 : 1) * (std::abs(d) > 20 ? 10 : 7); };
+    std::string trace;
+    const bool isScored = waitForFrames(
+        window,
+        [&] {
+            if (scoreDigits(window) != score)
+                return true;
+            const ScreenBox target = tallest();
+            trace += std::to_string(target.mLeft) + "," + std::to_string(target.mTop) + " " +
+                     std::to_string(target.width()) + "x" + std::to_string(target.height()) + "\n";
+            if (!target.isFound()) {
+                hold(false);
+                return false;
+            }
+            const int dx = target.centreX() - kReticleX, dy = target.mTop + target.height() / 3 - kReticleY;
+            if (std::abs(dx) > 2 || std::abs(dy) > 2)
+                moveMouse(window, step(dx), step(dy));
+            hold(target.mLeft <= kReticleX && target.mRight >= kReticleX && target.mTop <= kReticleY &&
+                 target.mBottom >= kReticleY);
+            return false;
+        },
+        100, 150000);
+    hold(false);
+    capture(window, "score-attack-kill");
+    ASSERT_TRUE(isScored) << "the score raised by a soldier shot dead\n" << trace;
+    // W runs the soldier up the street to the beacon, the mouse turning the view back toward its mast while
+    // it shows: the beacon ends the mission and its result comes.
+    setKey(window, 'W', true);
+    const bool isResult = waitForFrames(
+        window,
+        [&] {
+            if (showsScoreResult(window))
+                return true;
+            const int dx = mastX(window) - kReticleX;
+            if (dx > -kReticleX && std::abs(dx) > 8)
+                moveMouse(window, step(dx), 0);
+            return false;
+        },
+        3000, 150000);
+    setKey(window, 'W', false);
+    ASSERT_TRUE(isResult) << "the result\n" << mpStart->program().output();
+    // Its rows are counted in under their labels, the score's first: more than the one digit of a 0.
+    EXPECT_TRUE(waitForFrames(
+        window,
+        [&] {
+            return textWidth(window, 360, 160, 160, 24) > 40 && textWidth(window, 700, 160, 180, 24) > 20;
+        },
+        600, 30000))
+        << "the score's label and the kill's score on the result";
+    capture(window, "score-attack-result");
+    // Enter goes on: the score is saved, and the mission select comes back with it as the high score.
+    EXPECT_TRUE(answerAlertsUntil(window,
+                                  [&] {
+                                      if (showsMissionSelect(window))
+                                          return true;
+                                      if (showsScoreResult(window))
+                                          pressEnter(window);
+                                      return false;
+                                  }) >= 0)
+        << "the mission select again";
+    EXPECT_TRUE(waitForFrames(
+        window, [&] { return highScoreWidth(window) > noScore; }, 300, 10000))
+        << "the kill's score as the high score";
+    capture(window, "score-attack-high-score");
+    // Backspace leaves for the start-up menu, back in the campaign's list; Backspace again to its
+    // categories, Down to the records and Enter on its Score Attack opens the records of the score.
+    ASSERT_TRUE(pressAndWait(window, VK_BACK, [&] { return clientPixel(window, 516, 262) == kRing; }))
+        << "the start-up menu";
+    ASSERT_TRUE(pressAndWait(window, VK_BACK, [&] { return clientPixel(window, 516, 262) != kRing; }))
+        << "the categories";
+    ASSERT_TRUE(pressUntil(
+        window, VK_DOWN, [&] { return clientPixel(window, 200, 500) == kHighlightA; }, 4))
+        << "the records";
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 396) == kRing; }))
+        << "the records' list";
+    ASSERT_TRUE(pressUntil(
+        window, VK_DOWN, [&] { return clientPixel(window, 516, 492) == kRing; }, 4))
+        << "the records' Score Attack";
+    EXPECT_TRUE(pressUntil(
+        window, VK_RETURN, [&] { return clientPixel(window, 8, 8) != kMenuGround; }, 4, 300, 10000))
+        << "the records of the score";
+    // They open on the easy records, none played yet: Right picks the normal ones, with the kill's score.
+    EXPECT_TRUE(pressUntil(
+        window, VK_RIGHT, [&] { return textWidth(window, 900, 144, 190, 28) > 30; }, 4, 120, 10000))
+        << "the kill's score in the records";
+    capture(window, "score-attack-records");
+    EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
+}
+
+TEST_F(HVDx10ScoreAttack, aSaveWithTheFirstMissionsClearedOpensTheMissionSelectWhichPlaysTheChosenOne) {
+    ASSERT_NE(mpStart->window(), nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(mpStart->window(), mpStart->folder());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(closeAndConfirm(mpStart->program(), mpStart->window()), 0u);
+    ASSERT_TRUE(moveSaveToClearedMissions(savePath(mpStart->folder()), 1, 1, kThirdMissionWord));
+    TestProgram again(mpStart->program().name(), HV_DATA_FOLDER_DX10, mpStart->arguments());
+    ASSERT_TRUE(again.isStarted());
+    HWND window = again.findWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitFor([&] { return clientPixel(window, 8, 8) == kTitleBackdrop; }, 120000));
+    ASSERT_GE(answerAlertsUntil(window, [&] { return clientPixel(window, 200, 200) == kHighlightA; }), 1);
+    // The campaign's list, Down to its missions, open now, and Enter: the mission select of the campaign,
+    // its first mission selected.
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) == kRing; }));
+    ASSERT_TRUE(pressUntil(
+        window, VK_DOWN, [&] { return clientPixel(window, 516, 198) == kRing; }, 4));
+    ASSERT_TRUE(pressAndWait(
+        window, VK_RETURN, [&] { return showsMissionSelect(window); }, 3000, 120000))
+        << std::hex << clientPixel(window, 640, 20);
+    capture(window, "mission-select");
+    // Enter decides it: the question of the play's kind comes over the list; Enter answers it and the
+    // mission plays.
+    const uint32_t list = clientPixel(window, 640, 300);
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 640, 300) != list; }))
+        << std::hex << clientPixel(window, 640, 300);
+    pressKey(window, VK_RETURN);
+    playTheSelectedMission(window, again.output());
+    EXPECT_EQ(closeAndConfirm(again, window), 0u);
+}
+}  // namespace

@@ -1,0 +1,278 @@
+#pragma once
+// The enemy soldiers as the screen shows them, and the mouse aiming the soldier's machine gun at the one
+// ahead until it goes down.
+#include "TestProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+/// A box on the screen in 1280 x 720 units, its edges included.
+struct ScreenBox {
+    int mLeft = 0, mTop = 0, mRight = -1, mBottom = -1;
+    int width() const { return mRight - mLeft + 1; }
+    int height() const { return mBottom - mTop + 1; }
+    int centreX() const { return (mLeft + mRight) / 2; }
+    bool isFound() const { return mRight >= mLeft; }
+    /// Whether it comes within `margin` of `other`.
+    bool touches(const ScreenBox& other, int margin) const {
+        return mRight + margin >= other.mLeft && mLeft - margin <= other.mRight &&
+               mBottom + margin >= other.mTop && mTop - margin <= other.mBottom;
+    }
+};
+
+/// The reticle at the screen's middle, the sight's square centred on it (white over what lies behind, red
+/// at times while an enemy is in the line), the local player's own figure below it, the cockpit's gauges
+/// and panels along the bottom and its map at the top right: where the screen hides or tints what lies
+/// behind.
+constexpr int kReticleX = 640, kReticleY = 360;
+constexpr ScreenBox kSight = {626, 346, 654, 374}, kPlayerFigure = {560, 384, 730, 720},
+                    kCockpitBottom = {0, 620, 1279, 719}, kCockpitMap = {1100, 130, 1250, 270};
+
+inline bool isSoldierArmour(uint32_t p) {
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return std::max({r, g, b}) <= 0x60 && b >= r + 2 && b <= r + 18 && g + 2 >= r && g <= b;
+}
+
+inline bool isSoldierHead(uint32_t p) {
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return r >= 0x50 && r >= 2 * g && r >= 2 * b;
+}
+
+/// The colour behind the sight's square, which shows it at half strength over white or, while an enemy is in
+/// the line, over red: a channel below the half is no white's, green and blue below it no red's.
+inline uint32_t behindSight(uint32_t p) {
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    const int tint = std::min({r, g, b}) >= 0x7F ? 0xFFFFFF : r >= 0x7F ? 0xFF0000 : -1;
+    if (tint < 0)
+        return p;
+    uint32_t behind = 0;
+    for (uint32_t shift : {0u, 8u, 16u})
+        behind |= uint32_t(std::max(0, 2 * int(p >> shift & 0xFF) - int(uint32_t(tint) >> shift & 0xFF)))
+                  << shift;
+    return behind;
+}
+
+/// The enemy soldiers' figures in a picture of the client area (`width` x `height`, from `grabClient`), in
+/// 1280 x 720 units, seen where the cockpit and the local player's figure hide none and through the sight's
+/// square: each the box of a joined patch of the colours of its lit armour, dark grey a little blue (the
+/// data's 0x4C5058, 0x34373D and 0x1E1E22), and of its red head (0xA02828), with some of both, more armour
+/// than head (an effect's red is no head).
+inline std::vector<ScreenBox> soldierFigures(const std::vector<uint32_t>& picture, int width, int height) {
+    std::vector<uint8_t> kind(picture.size(), 0);  // 1 armour, 2 head, 5 and 6 those queued, 3 taken
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const ScreenBox at = {x * 1280 / width, y * 720 / height, x * 1280 / width, y * 720 / height};
+            if (at.touches(kPlayerFigure, 0) || at.touches(kCockpitBottom, 0) || at.touches(kCockpitMap, 0))
+                continue;
+            uint32_t p = picture[size_t(y) * size_t(width) + size_t(x)];
+            if (at.touches(kSight, 0))
+                p = behindSight(p);
+            kind[size_t(y) * size_t(width) + size_t(x)] = isSoldierArmour(p) ? 1 : isSoldierHead(p) ? 2 : 0;
+        }
+    }
+    std::vector<ScreenBox> figures;
+    std::vector<size_t> open;
+    for (size_t start = 0; start < kind.size(); ++start) {
+        if (kind[start] != 1 && kind[start] != 2)
+            continue;
+        ScreenBox figure = {width, height, -1, -1};
+        int armour = 0, head = 0;
+        open.assign(1, start);
+        kind[start] += 4;
+        while (!open.empty()) {
+            const size_t at = open.back();
+            open.pop_back();
+            (kind[at] == 5 ? armour : head) += 1;
+            kind[at] = 3;
+            const int x = int(at % size_t(width)), y = int(at / size_t(width));
+            figure = {std::min(figure.mLeft, x), std::min(figure.mTop, y), std::max(figure.mRight, x),
+                      std::max(figure.mBottom, y)};
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                        continue;
+                    uint8_t& next = kind[size_t(ny) * size_t(width) + size_t(nx)];
+                    if (next == 1 || next == 2) {
+                        next += 4;
+                        open.push_back(size_t(ny) * size_t(width) + size_t(nx));
+                    }
+                }
+            }
+        }
+        figure = {figure.mLeft * 1280 / width, figure.mTop * 720 / height, figure.mRight * 1280 / width,
+                  figure.mBottom * 720 / height};
+        if (head >= 2 && armour >= 3 * head && armour >= 6)
+            figures.push_back(figure);
+    }
+    return figures;
+}
+
+/// The figure nearest to `previous`'s foot within a reach of its height and more, or the tallest when
+/// `previous` is none; none when there is no such figure.
+inline ScreenBox chosenFigure(const std::vector<ScreenBox>& figures, const ScreenBox& previous) {
+    ScreenBox best;
+    long bestScore = 0;
+    const long reach = previous.height() + previous.width() + 40;
+    for (const ScreenBox& f : figures) {
+        const long dx = f.centreX() - previous.centreX(), dy = f.mBottom - previous.mBottom;
+        if (previous.isFound() && dx * dx + dy * dy > reach * reach)
+            continue;
+        const long score = previous.isFound() ? -(dx * dx + dy * dy) : f.height();
+        if (!best.isFound() || score > bestScore) {
+            best = f;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+/// What the mouse aiming at the enemy soldier ahead and the machine gun firing at it saw: whether it went
+/// down under fire, its standing height, where it last showed under fire, the picture of it lying (or of the
+/// last look at it under fire) and what the looks saw.
+struct SoldierShot {
+    bool mIsDown = false;
+    int mStanding = 0;
+    ScreenBox mShot;
+    std::vector<uint32_t> mPicture;
+    int mWidth = 0, mHeight = 0;
+    std::string mTrace;
+};
+
+/// With the soldier's cockpit showing, the mouse aims at the enemy soldier straight ahead, found on the
+/// screen by its colours, and the left button fires the machine gun at it until it goes down; it stops, no
+/// soldier down, once `isOver` holds (the stage gone from the screen).
+inline SoldierShot shootTheSoldierAhead(
+    HWND window, const std::function<bool()>& isOver = [] { return false; }) {
+    SoldierShot result;
+    int& width = result.mWidth;
+    int& height = result.mHeight;
+    std::vector<uint32_t> picture;
+    std::string& trace = result.mTrace;  // what the looks saw
+    ScreenBox target, last;              // the figure of the last look, and the last one found
+    const auto look = [&] {
+        picture = grabClient(window, width, height);
+        target = chosenFigure(soldierFigures(picture, width, height), last);
+        if (target.isFound())
+            last = target;
+        char line[64];
+        std::snprintf(line, sizeof(line), "%lu: %d,%d %dx%d\n", GetTickCount(), target.mLeft, target.mTop,
+                      target.width(), target.height());
+        trace += line;
+    };
+    // The mouse moved once toward `dx` and `dy`: a short move turns the view by too little to tell, a long
+    // one (the pointer's speed-up doubles it) too far, so it moves by one of two lengths, the shorter near
+    // the aim. The cursor moves with it from the middle of the client area, where it is put once at the
+    // start: a cursor put anywhere later would turn the view as far.
+    const auto turn = [&](int dx, int dy) {
+        const auto step = [](int d) { return d == 0 ? 0 : (d < 0 ? -1 : 1) * (std::abs(d) > 20 ? 10 : 7); };
+        moveMouse(window, step(dx), step(dy));
+    };
+    // The view turned so that the figure covers the point (x, y) by a margin; whether it does.
+    const auto aimAt = [&](int x, int y) {
+        const int ex = target.mLeft > x - 2    ? target.mLeft - x + 2
+                       : target.mRight < x + 2 ? target.mRight - x - 2
+                                               : 0;
+        const int ey = target.mTop > y - 4      ? target.mTop - y + 4
+                       : target.mBottom < y + 4 ? target.mBottom - y - 4
+                                                : 0;
+        if (ex != 0 || ey != 0)
+            turn(ex, ey);
+        return ex == 0 && ey == 0;
+    };
+    // The soldier ahead stands behind the local player's head: the mouse pitches the view down until its
+    // figure shows above it. When none shows so, the search widens: the view pitched back up half way turns
+    // left, then right past where it began, until a figure comes near the reticle.
+    placeCursor(window, 640, 360);
+    constexpr int kPitchLooks = 30, kPitchBackLooks = 15, kSweepLooks = 30;
+    for (int step = 0;
+         step < kPitchLooks + kPitchBackLooks + 3 * kSweepLooks && testTimeLeft() > 0 && !isOver(); ++step) {
+        const int sweep = step - kPitchLooks - kPitchBackLooks;
+        if (sweep < 0)
+            turn(0, step < kPitchLooks ? 10 : -10);
+        else
+            turn(sweep < kSweepLooks ? -30 : 30, 0);
+        look();
+        if (target.isFound() && std::abs(target.centreX() - kReticleX) < 200 && target.height() >= 16)
+            break;
+        target = last = {};
+    }
+    if (!target.isFound())
+        return result;
+    // A figure lost below the reticle, behind the local player's head, shows again as the view pitches down,
+    // which raises it on the screen.
+    int lost = 0;
+    bool isLostBelow = false;  // lost below the reticle, where the local player's head hides
+    constexpr int kLostLooks = 8;
+    const auto follow = [&] {
+        look();
+        lost = target.isFound() ? 0 : lost + 1;
+        if (lost == 1)
+            isLostBelow = last.mBottom >= kReticleY;
+        if (!target.isFound() && lost <= kLostLooks && isLostBelow) {
+            turn(0, 10);
+            last = {last.mLeft, last.mTop - 6, last.mRight, last.mBottom - 6};
+        }
+        return target.isFound();
+    };
+    // With the figure over the reticle the left button is held down, the machine gun firing, while the mouse
+    // keeps aiming. The figure is standing while it is taller than wide; one that shows lower than half that
+    // may be partly hidden, so the view turns until it shows clear of the local player's figure, above the
+    // reticle. Hit to death the soldier falls on its back and shows lying, lower than half its standing
+    // height and wider than tall, then fades out; fading, it may be gone from the screen between two looks.
+    int standing = 0;
+    ScreenBox lying, shot;  // the figure lying, and where it last showed under fire
+    std::vector<uint32_t> shotPicture;
+    bool isHeld = false;
+    const auto hold = [&](bool isDown) {
+        if (isDown != isHeld)
+            setLeftButton(window, isDown);
+        isHeld = isDown;
+    };
+    bool isStopped = false;
+    const bool isDown = waitForFrames(
+        window,
+        [&] {
+            isStopped = isOver();
+            if (isStopped)
+                return true;
+            if (!follow()) {
+                hold(false);
+                return shot.isFound() && lost > kLostLooks;
+            }
+            if (target.height() >= target.width())
+                standing = std::max(standing, target.height());
+            if (!target.touches(kPlayerFigure, 2) && standing >= 16 && target.height() * 2 <= standing &&
+                target.width() >= target.height()) {
+                lying = target;
+                return true;
+            }
+            if (target.height() * 2 <= standing) {
+                hold(false);
+                aimAt(kReticleX, kReticleY - 40);
+                return false;
+            }
+            hold(aimAt(kReticleX - 2, kReticleY) || isHeld);
+            if (isHeld) {
+                shot = target;
+                shotPicture = picture;
+            }
+            return false;
+        },
+        3000, 240000);
+    hold(false);
+    result.mIsDown = isDown && !isStopped && shot.isFound();
+    result.mStanding = standing;
+    result.mShot = shot;
+    result.mPicture = lying.isFound() ? picture : shotPicture;
+    return result;
+}
