@@ -2,6 +2,7 @@
 
 #include "CharacterData.h"
 #include "CreatureData.h"
+#include "PropData.h"
 #include "ScreenData.h"
 #include "ShaderPackageBuilder.h"
 #include "ShaderPackageBuilderDx9.h"
@@ -232,6 +233,8 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
     for (DataFile& file : stageFiles(flavour))
         files.push_back(std::move(file));
     for (DataFile& file : trialStageFiles(flavour))
+        files.push_back(std::move(file));
+    for (DataFile& file : quayPropFiles(flavour))
         files.push_back(std::move(file));
     return true;
 }

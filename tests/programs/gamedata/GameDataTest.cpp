@@ -3,6 +3,7 @@
 #include "CreatureData.h"
 #include "HumanFiles.h"
 #include "MessageVoiceFiles.h"
+#include "PropData.h"
 #include "ScreenData.h"
 #include "StageData.h"
 #include "SystemTextures.h"
@@ -110,6 +111,8 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
         for (const DataFile& file : stageFiles(c.mFlavour))
             paths.push_back(file.mPath);
         for (const DataFile& file : trialStageFiles(c.mFlavour))
+            paths.push_back(file.mPath);
+        for (const DataFile& file : quayPropFiles(c.mFlavour))
             paths.push_back(file.mPath);
         ASSERT_EQ(files.size(), paths.size());
         for (size_t i = 0; i < files.size(); ++i) {
