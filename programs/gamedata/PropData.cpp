@@ -24,6 +24,8 @@ constexpr u32 kBallOrange = 0xD8742C, kConcreteGrey = 0x9A968C, kConcreteLight =
 /// The wall's pieces: four rows of 40 cm blocks, five in each of the lower three and four on top.
 constexpr u32 kWallPieceNum = 19;
 constexpr f32 kBlockHalf = 20.0f;
+/// A block's mass: 40 cm of concrete. A break's push, 30 times its force, throws it a few metres.
+constexpr f32 kBlockMass = 150.0f;
 /// Joint 20 stands over the wall's middle: its push-apart and hit capsules reach up to it from joint 0.
 constexpr u8 kWallTopJoint = 20;
 
@@ -115,7 +117,7 @@ std::vector<DataFile> quayPropFiles(DataFlavour flavour) {
         char name[64];
         std::snprintf(name, sizeof(name), "tool\\Havok\\LinkCollision\\om860c_%u", i);
         files.push_back({nativeDataPath(name, rHavokLinkCollisionLayout::kForm.mpExtension),
-                         boxLinkLayout({kBlockHalf, kBlockHalf, kBlockHalf})});
+                         boxLinkLayout({kBlockHalf, kBlockHalf, kBlockHalf}, kBlockMass)});
     }
     const struct {
         const char* mpName;
