@@ -18,7 +18,7 @@ constexpr u32 kWallBrain = 0x1B06860C, kGlassBrain = 0x1B06864C, kContainerBrain
 // The wall's break, the glass's shatter, and the container's hit, vanish and glow.
 constexpr u32 kPropEffects[] = {206, 213, 197, 198, 0x0500010A};
 
-constexpr u32 kBallOrange = 0xD8742C, kConcreteGrey = 0x9A968C, kConcreteLight = 0xAAA69C,
+constexpr u32 kBallOrange = 0xD8742C, kConcreteSand = 0xA08A50, kConcreteLight = 0xB09858,
               kGlassBlue = 0xB4DCEC, kContainerGlow = 0x3CC8B4, kContainerRim = 0x2C5A50;
 
 /// The wall's pieces: four rows of 40 cm blocks, five in each of the lower three and four on top.
@@ -44,7 +44,7 @@ figure_file::FigureDesc ballFigure() {
 }
 
 /// The wall: the whole wall in part 19 on joint 0; piece i + 1 the block of joint i + 1 in part i, the
-/// blocks checkered in two greys.
+/// blocks checkered in two tones of sand-coloured concrete, which the paving does not have.
 figure_file::FigureDesc wallFigure() {
     figure_file::FigureDesc d;
     d.mJoints.push_back({0xFF, {0, 0, 0}});
@@ -53,7 +53,7 @@ figure_file::FigureDesc wallFigure() {
     d.mJoints.push_back({0xFF, {0, 160, 0}});
     const ZeVector3 half(kBlockHalf, kBlockHalf, kBlockHalf);
     for (u32 i = 0; i < kWallPieceNum; ++i) {
-        const u32 colour = (i + i / 5) % 2 ? kConcreteLight : kConcreteGrey;
+        const u32 colour = (i + i / 5) % 2 ? kConcreteLight : kConcreteSand;
         d.mBoxes.push_back({0, wallBlock(i), half, colour, u16(kWallPieceNum)});
         d.mBoxes.push_back({u8(i + 1), wallBlock(i), half, colour, u16(i)});
     }
