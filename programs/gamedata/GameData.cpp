@@ -4,6 +4,7 @@
 #include "CreatureData.h"
 #include "GameFiles.h"
 #include "OnlineStageData.h"
+#include "PropData.h"
 #include "ScreenData.h"
 #include "ShaderPackageBuilder.h"
 #include "ShaderPackageBuilderDx9.h"
@@ -223,6 +224,8 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
     for (DataFile& file : onlineSoldierFiles(flavour))
         files.push_back(std::move(file));
     for (DataFile& file : onlineWeaponFiles(flavour))
+        files.push_back(std::move(file));
+    for (DataFile& file : quayPropFiles(flavour))
         files.push_back(std::move(file));
     return true;
 }

@@ -64,12 +64,13 @@ std::vector<u8> savedBytes(cResource& resource, bool isNative) {
     return streamBytes(out);
 }
 
-std::vector<u8> boxLinkLayout(const ZeVector3& size) {
+std::vector<u8> boxLinkLayout(const ZeVector3& size, f32 mass) {
     cLayoutResourceXml<rHavokLinkCollisionLayout> layout;
     layout.resizeInfo(1);
     rHavokLinkCollisionLayout::LayoutInfo entry;
     entry.mShape = rHavokLinkCollisionLayout::ShapeBox;
     entry.mSize = size;
+    entry.mWeight = mass;
     layout.setInfo(&entry, 0);
     return savedBytes(layout, true);
 }

@@ -30,8 +30,8 @@ std::vector<DataFile> toneBankFiles(const char* name, f32 hz, u32 frames, u16 re
 /// "arcXml\<path>.arc" of effect `id`: an archive whose one entry is a list of one short line trail at the
 /// effect's own path; an empty file for an id without a path.
 DataFile effectArchiveFile(u32 id);
-/// A physics body's layout of one box of `size` as a link collision file holds it.
-std::vector<u8> boxLinkLayout(const ZeVector3& size);
+/// A physics body's layout of one box of `size` and `mass` (kilograms) as a link collision file holds it.
+std::vector<u8> boxLinkLayout(const ZeVector3& size, f32 mass = 1.0f);
 /// The bytes `resource` writes: its native form, or for an editable twin the native file it builds.
 std::vector<u8> savedBytes(cResource& resource, bool isNative);
 /// A texture of `side` squared texels from `texel` (x, y) -> A8R8G8B8 word, stored B, G, R, A.

@@ -1,6 +1,7 @@
 #include "StageData.h"
 
 #include "GameFiles.h"
+#include "PropData.h"
 #include "SbcBuilder.h"
 #include "ZeClassInfo.h"
 #include "cPhysicsPack.h"
@@ -725,9 +726,10 @@ struct StageEnemy {
 };
 
 /// An object set at `path` whose every entry is in group 0, which the stage spawns at its start: enemy
-/// soldiers with machine guns who patrol, and clawed creatures.
+/// soldiers with machine guns who patrol, clawed creatures and stage objects, those with a brain under a
+/// stage-object controller.
 DataFile objectSet(const char* path, const std::vector<StageEnemy>& soldiers,
-                   const std::vector<StageEnemy>& creatures) {
+                   const std::vector<StageEnemy>& creatures, const std::vector<StageProp>& props = {}) {
     auto* set = new rObjSetXml;
     for (u32 i = 0; i < soldiers.size(); ++i) {
         cHmSetData& soldier = set->mHmSetData[i];
@@ -742,6 +744,14 @@ DataFile objectSet(const char* path, const std::vector<StageEnemy>& soldiers,
         placeSetEntry(creature, 2, 3, 0x00, 0, creatures[i].mAt, creatures[i].mYaw);
         creature.mUcharParam.mKind = creatures[i].mKind;
         thinkSetEntry(creature, 0x08, 0x1A030000);
+    }
+    for (u32 i = 0; i < props.size(); ++i) {
+        cOmSetData& prop = set->mOmSetData[i];
+        const u32 id = props[i].mClassId;
+        placeSetEntry(prop, 3, u8(id >> 24), u8(id >> 16), u8(id >> 8), props[i].mAt, props[i].mYaw);
+        prop.mControlStatus = 0;
+        if (props[i].mBrainId)
+            thinkSetEntry(prop, 0x20, props[i].mBrainId);  // the stage-object controller
     }
     set->buildImage();
     DataFile file{nativeDataPath(path, "osf"), savedBytes(*set, true)};
@@ -765,7 +775,7 @@ DataFile quayObjectSet() {
                      {{{0, kQuayGround, 1000}, 180, 0},
                       {{-1200, kQuayGround, 3800}, 180, 0},
                       {{600, kQuayGround + kOutpostTop, 6300}, 180, 0}},
-                     {{kQuayCreature, -90, kBuriedUntilNear}});
+                     {{kQuayCreature, -90, kBuriedUntilNear}}, quayProps());
 }
 
 /// The yard's faces: its ground tiles, the pit and the trench, its solids and ramps and the goal's mark.

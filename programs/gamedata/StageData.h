@@ -1,6 +1,6 @@
 #pragma once
 // The campaign's stages, each with its light, fog, start point, bounds, collision for characters and for the
-// physics world, route graph, sounds, trigger areas and the object set that places its enemies.
+// physics world, route graph, sounds, trigger areas and the object set that places its enemies and props.
 // Stage 0x223: a walled yard of grass tiles with a pit, a raised block and the goal's platform, each reached
 // by a ramp, low walls and crates for cover, and behind the start a trench over the physics world's abyss,
 // under a sky. Stage 0x104: a quay town standing on its sea wall above the water, its street between

@@ -4,6 +4,7 @@
 #include "HumanFiles.h"
 #include "HumanMotions.h"
 #include "OnlineStageData.h"
+#include "PropData.h"
 #include "StageData.h"
 #include "TrialStageData.h"
 #include "WeaponData.h"
@@ -432,7 +433,8 @@ TEST(CharacterData, everyEffectListOfTheSoldiersAndTheWeaponsIsAOneEntryArchiveO
                  {onlineSoldierFiles(DataFlavour::Dx10),
                   {std::begin(cHumanFiles::kHm60Effects), std::end(cHumanFiles::kHm60Effects)},
                   7},
-                 {onlineWeaponFiles(DataFlavour::Dx10), onlineWeaponEffectIds(), 18}};
+                 {onlineWeaponFiles(DataFlavour::Dx10), onlineWeaponEffectIds(), 18},
+                 {quayPropFiles(DataFlavour::Dx10), quayPropEffectIds(), 5}};
     for (const auto& c : cases) {
         SoldierFiles files(c.mFiles);
         EXPECT_EQ(c.mIds.size(), c.mCount);
@@ -849,4 +851,79 @@ TEST(CharacterData, thePhysicsWorldsMaterialsMarkOnlyThePlaneUnderTheTrenchBehin
         }
     }
     EXPECT_NEAR(abyssArea, (kEast - kWest) * (kTrenchNorth - kSouth), 0.1f) << "the trench's whole floor";
+}
+
+TEST(PropData, eachPropsModelHoldsTheJointsItsCodeMovesAndThePartsItShowsAndHides) {
+    SoldierFiles files(quayPropFiles(DataFlavour::Dx10));
+    const struct {
+        const char* mpPath;
+        u32 mJointNum;
+        u32 mPartNum;  // parts 0 to this one less
+    } models[] = {
+        {"model\\om\\om8603\\om8603", 1, 1},    // the ball about its body
+        {"model\\om\\om860c\\om860c", 21, 20},  // 19 pieces on joints 1-19, the whole wall in part 19
+        {"model\\om\\om864a\\om864c", 2, 2},    // the glass's two halves
+        {"model\\om\\om860f\\om860f", 2, 1},    // the container
+    };
+    for (const auto& m : models) {
+        SCOPED_TRACE(m.mpPath);
+        SoldierModelData model;
+        ASSERT_TRUE(model.read(files.at(m.mpPath, "mod")));
+        EXPECT_EQ(model.getJointNum(), m.mJointNum);
+        for (u32 j = 0; j < m.mJointNum; ++j)
+            EXPECT_EQ(model.getJointMap()[j], j) << "joint " << j;
+        std::set<u32> parts;
+        for (u32 i = 0; i < model.getPrimitiveNum(); ++i)
+            parts.insert(model.getPrimitives()[i].mPart);
+        EXPECT_EQ(parts.size(), size_t(m.mPartNum));
+        EXPECT_EQ(parts.empty() ? 0u : *parts.rbegin() + 1, m.mPartNum);
+    }
+}
+
+TEST(PropData, thePropsCollisionTheWallsPieceBodiesAndTheirBanksLoadWithTheirReaders) {
+    SoldierFiles files(quayPropFiles(DataFlavour::Dx10));
+    // One node each, between joints of the prop's model.
+    const struct {
+        const char* mpPath;
+        s8 mTopJoint;
+    } collisions[] = {{"collision\\om\\om8603\\om8603", 0},
+                      {"collision\\om\\om860c\\om860c", 20},
+                      {"collision\\om\\om864c\\om864c", 1},
+                      {"collision\\om\\om860f\\om860f", 1}};
+    for (const auto& c : collisions) {
+        SCOPED_TRACE(c.mpPath);
+        auto* pushApart = new rObjAdj;
+        EXPECT_TRUE(loadInto(*pushApart, files.at(c.mpPath, "oba")));
+        EXPECT_EQ(pushApart->getNodeNum(), 1u);
+        pushApart->release();
+        auto* hit = new rHit;
+        ASSERT_TRUE(loadInto(*hit, files.at(c.mpPath, "hit")));
+        ASSERT_EQ(hit->getNodeNum(), 1u);
+        EXPECT_EQ(hit->getNode(0)->mJnt0, 0);
+        EXPECT_EQ(hit->getNode(0)->mJnt1, c.mTopJoint);
+        EXPECT_GT(hit->getNode(0)->mRadius, 0.0f);
+        hit->release();
+    }
+    // The wall's pieces: the bodies of joints 1 to 19, named 0 to 18.
+    for (u32 i = 0; i < 19; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "tool\\Havok\\LinkCollision\\om860c_%u", i);
+        auto* layout = new rHavokLinkCollisionLayout;
+        EXPECT_TRUE(loadInto(*layout, files.at(name, rHavokLinkCollisionLayout::kForm.mpExtension))) << name;
+        ASSERT_EQ(layout->getInfoNum(), 1u) << name;
+        EXPECT_EQ(layout->getInfo(0)->mShape, u32(rHavokLinkCollisionLayout::ShapeBox)) << name;
+        layout->release();
+    }
+    // Their own banks, whose break sound is request 12, and those of their materials.
+    for (const char* bank : {"OM\\om_860c\\om_860c", "MT\\MT_CONC\\MT_CONC", "OM\\OM_864A\\OM_864A",
+                             "MT\\MT_GLASS\\MT_GLASS", "OM\\om_860f\\om_860f"}) {
+        const std::string path = std::string("SoundN\\se\\") + bank;
+        auto* package = new rSoundPackage;
+        EXPECT_TRUE(loadInto(*package, files.at(path, "spc"))) << bank;
+        package->release();
+        auto* requests = new rSoundRequest;
+        EXPECT_TRUE(loadInto(*requests, files.at(path, "srq"))) << bank;
+        EXPECT_GT(requests->getRecordNum(), 12u) << bank;
+        requests->release();
+    }
 }

@@ -4,6 +4,7 @@
 #include "HumanFiles.h"
 #include "MessageVoiceFiles.h"
 #include "OnlineStageData.h"
+#include "PropData.h"
 #include "ScreenData.h"
 #include "StageData.h"
 #include "SystemTextures.h"
@@ -117,6 +118,8 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
         for (const DataFile& file : onlineSoldierFiles(c.mFlavour))
             paths.push_back(file.mPath);
         for (const DataFile& file : onlineWeaponFiles(c.mFlavour))
+            paths.push_back(file.mPath);
+        for (const DataFile& file : quayPropFiles(c.mFlavour))
             paths.push_back(file.mPath);
         ASSERT_EQ(files.size(), paths.size());
         for (size_t i = 0; i < files.size(); ++i) {

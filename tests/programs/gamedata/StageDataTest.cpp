@@ -84,14 +84,14 @@ struct StageCase {
     const char* mpPhysics;
     const char* mpSegment;
     f32 mFloor;
-    u32 mSoldiers, mCreatures;
+    u32 mSoldiers, mCreatures, mProps;
 };
 
 constexpr StageCase kStageCases[] = {
     {0x223, "tool\\mission00\\s223", "tool\\mission00\\s220", "tool\\route\\route_0223", "havokdata\\havs223",
-     "SoundN\\seg\\m00s223", -434.0f, 3, 1},
+     "SoundN\\seg\\m00s223", -434.0f, 3, 1, 0},
     {0x104, "tool\\mission10\\s104", "tool\\mission10\\s100", "tool\\route\\route_0104", "havokdata\\havs104",
-     "SoundN\\seg\\m01s104", kQuayFloor, 3, 1},
+     "SoundN\\seg\\m01s104", kQuayFloor, 3, 1, 4},
 };
 
 ZeVector3 placeOfRecord(const rObjSet::Record& record) {
@@ -199,6 +199,22 @@ TEST(StageData, eachStagesFilesLoadWithTheirReadersAndEveryoneStandsOnItsGroundI
             rObjSet::Record creature = {};
             ASSERT_TRUE(set->getTable(2).read(i * u32(sizeof(creature)), creature));
             EXPECT_TRUE(standsOnGround(faces, placeOfRecord(creature))) << "creature " << i;
+        }
+        // Each stage object stands in the open, and one with a brain has the stage-object controller
+        // running its own brain (group 0x1B, the member's id and type).
+        EXPECT_EQ(set->getOmSetNum(), c.mProps);
+        for (u32 i = 0; i < set->getOmSetNum(); ++i) {
+            SCOPED_TRACE(testing::Message() << "stage object " << i);
+            rObjSet::Record prop = {};
+            ASSERT_TRUE(set->getTable(3).read(i * u32(sizeof(prop)), prop));
+            const ZeVector3 at = placeOfRecord(prop);
+            EXPECT_TRUE(standsOnGround(faces, at));
+            EXPECT_FALSE(facesMeetSegment(faces, at + ZeVector3(0, 20, 0), at + ZeVector3(0, 200, 0)));
+            EXPECT_EQ(prop.mCharGroup, 6);
+            if (prop.mCtrlEnable) {
+                EXPECT_EQ(prop.mCtrlId, 0x20);
+                EXPECT_EQ(prop.mThinkId, 0x1B060000u | u32(prop.mCharId) << 8 | prop.mCharType);
+            }
         }
     }
 }
