@@ -482,8 +482,8 @@ inline void continueASaveMovedTo(SharedStart& start, const char* dataFolder, u32
 
 /// From the title: the program writes its save and quits; the save moved to the second mission's step is
 /// continued on the quay, the soldier standing on its paving from the first frame. W runs the soldier up its
-/// street, where the mission's messages show, to the beacon, which clears it; the result counts its rows and
-/// the story goes on to the third mission's briefing. `dataFolder` is the program's data.
+/// street, where the mission's messages show, to the beacon, which clears it; the result counts its rows, the
+/// game is saved and the story goes on to the third mission's briefing. `dataFolder` is the program's data.
 inline void expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(SharedStart& start,
                                                                               const CampaignProgram& program,
                                                                               const char* dataFolder) {
@@ -523,14 +523,14 @@ inline void expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(Sh
     EXPECT_FALSE(showsRedLine(window)) << "the continue prompt";
     const std::vector<uint32_t> result = capturedClient(window, program, width, height);
     EXPECT_TRUE(writePng(name + "-mission01-result.png", result, width, height));
-    // Once its bonus is revealed it asks to go on; Enter goes on: the game is saved and the story's next step
-    // comes, the third mission's briefing.
-    EXPECT_TRUE(waitForFrames(
+    // Once its bonus is revealed it asks to go on, and Enter goes on: the game is saved, its alert answered,
+    // and the story's next step comes, the third mission's briefing.
+    ASSERT_TRUE(waitForFrames(
         window, [&] { return showsNextMissionPrompt(window); }, 600, 30000))
         << "the prompt to go on";
-    EXPECT_TRUE(pressUntil(
-        window, VK_RETURN, [&] { return showsBriefing(window); }, 20, 300, 20000))
-        << "the third mission's briefing";
+    pressEnter(window);
+    EXPECT_GE(answerAlertsUntil(window, [&] { return showsBriefing(window); }), 1)
+        << "the third mission's briefing after the saved game's alert";
     EXPECT_EQ(closeAndConfirm(*again, window), 0u);
     EXPECT_GT(savedStoryWord(savePath(start.folder())) >> 24 & 0x3F, kSecondMissionWord >> 24)
         << "the save past the second mission's step";
