@@ -94,7 +94,8 @@ inline void campaignStartNewGame(HWND window) {
     GetClientRect(window, &client);
     const int cw = client.right, ch = client.bottom;
     const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(516, 134) == kRing; }))
+    ASSERT_TRUE(pressUntil(
+        window, VK_RETURN, [&] { return at(516, 134) == kRing; }, 3))
         << std::hex << at(516, 134);
     ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(870, 174) == kRing; }))
         << std::hex << at(870, 174);
@@ -447,6 +448,17 @@ inline bool showsResultRows(HWND window) {
     return true;
 }
 
+/// Whether the result's prompt to go on shows at the lower right: its light grey letters, which blink down
+/// to a quarter, at a bright turn.
+inline bool showsNextMissionPrompt(HWND window) {
+    const std::vector<uint32_t> line = sampleClient(window, 848, 606, 210, 22, 2);
+    const auto letters = std::count_if(line.begin(), line.end(), [](uint32_t p) {
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        return r >= 150 && std::abs(r - g) <= 4 && b <= r && b + 24 >= r;
+    });
+    return letters >= 40;
+}
+
 /// From the title: the program writes its save and quits; the save is moved to the story's step `word`, and
 /// the program, started again (`again`, its window `window`), loads it, its alert answered; Enter opens the
 /// campaign with the ring on its continue entry and Enter decides it. `dataFolder` is the program's data.
@@ -463,14 +475,15 @@ inline void continueASaveMovedTo(SharedStart& start, const char* dataFolder, u32
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(waitFor([&] { return clientPixel(window, 8, 8) == kTitleBackdrop; }, 120000));
     ASSERT_GE(answerAlertsUntil(window, [&] { return clientPixel(window, 200, 200) == kHighlightA; }), 1);
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) == kListRing; }));
+    ASSERT_TRUE(pressUntil(
+        window, VK_RETURN, [&] { return clientPixel(window, 516, 166) == kListRing; }, 3));
     ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) != kListRing; }));
 }
 
 /// From the title: the program writes its save and quits; the save moved to the second mission's step is
 /// continued on the quay, the soldier standing on its paving from the first frame. W runs the soldier up its
-/// street, where the mission's messages show, to the beacon, which clears it; the result counts its rows and
-/// the story goes on to the third mission's briefing. `dataFolder` is the program's data.
+/// street, where the mission's messages show, to the beacon, which clears it; the result counts its rows, the
+/// game is saved and the story goes on to the third mission's briefing. `dataFolder` is the program's data.
 inline void expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(SharedStart& start,
                                                                               const CampaignProgram& program,
                                                                               const char* dataFolder) {
@@ -510,10 +523,14 @@ inline void expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(Sh
     EXPECT_FALSE(showsRedLine(window)) << "the continue prompt";
     const std::vector<uint32_t> result = capturedClient(window, program, width, height);
     EXPECT_TRUE(writePng(name + "-mission01-result.png", result, width, height));
-    // Enter goes on: the game is saved and the story's next step comes, the third mission's briefing.
-    EXPECT_TRUE(pressUntil(
-        window, VK_RETURN, [&] { return showsBriefing(window); }, 20, 300, 20000))
-        << "the third mission's briefing";
+    // Once its bonus is revealed it asks to go on, and Enter goes on: the game is saved, its alert answered,
+    // and the story's next step comes, the third mission's briefing.
+    ASSERT_TRUE(waitForFrames(
+        window, [&] { return showsNextMissionPrompt(window); }, 600, 30000))
+        << "the prompt to go on";
+    pressEnter(window);
+    EXPECT_GE(answerAlertsUntil(window, [&] { return showsBriefing(window); }), 1)
+        << "the third mission's briefing after the saved game's alert";
     EXPECT_EQ(closeAndConfirm(*again, window), 0u);
     EXPECT_GT(savedStoryWord(savePath(start.folder())) >> 24 & 0x3F, kSecondMissionWord >> 24)
         << "the save past the second mission's step";

@@ -137,7 +137,8 @@ void trialStart(HWND window) {
     GetClientRect(window, &client);
     const int cw = client.right, ch = client.bottom;
     const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(516, 134) == kRing; }))
+    ASSERT_TRUE(pressUntil(
+        window, VK_RETURN, [&] { return at(516, 134) == kRing; }, 3))
         << std::hex << at(516, 134);
     ASSERT_TRUE(pressUntil(
         window, VK_DOWN, [&] { return at(516, 230) == kRing; }, 4))

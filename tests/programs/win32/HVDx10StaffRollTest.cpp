@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,13 +52,17 @@ protected:
         ASSERT_TRUE(waitFor([&] { return at(8, 8) == kTitleBackdrop; }, 120000)) << std::hex << at(8, 8);
         // The save loads (its alert answered) and the start-up menu offers the campaign; Enter opens it with
         // the ring on its continue entry and Enter decides it: the staff roll's first rows show their pages
-        // where no background is drawn.
+        // where no background is drawn, the first page's title at the top left once the roll has loaded.
         ASSERT_GE(answerAlertsUntil(mWindow, [&] { return at(200, 200) == kHighlightA; }), 1);
-        ASSERT_TRUE(pressAndWait(mWindow, VK_RETURN, [&] { return at(516, 166) == kListRing; }))
+        ASSERT_TRUE(pressUntil(
+            mWindow, VK_RETURN, [&] { return at(516, 166) == kListRing; }, 3))
             << std::hex << at(516, 166);
         ASSERT_TRUE(
             pressAndWait(mWindow, VK_RETURN, [&] { return at(8, 8) == kClear && at(1200, 700) == kClear; }))
             << std::hex << at(8, 8);
+        ASSERT_TRUE(waitForFrames(
+            mWindow, [&] { return firstPageShown() && at(8, 8) == kClear; }, 600, 60000))
+            << std::hex << at(320, 64);
     }
     void TearDown() override {
         mpProgram.reset();
@@ -68,6 +73,11 @@ protected:
         RECT client = {};
         GetClientRect(mWindow, &client);
         return clientPixel(mWindow, x * client.right / 1280, y * client.bottom / 720);
+    }
+    /// Whether the first page's title shows in its white letters, over the clear colour at the top left.
+    bool firstPageShown() const {
+        const std::vector<uint32_t> title = sampleClient(mWindow, 200, 52, 240, 24, 2);
+        return std::any_of(title.begin(), title.end(), [](uint32_t p) { return isNear(p, 0xFFFFFF, 64); });
     }
     /// Waits for the roll's backgrounds over the whole screen.
     bool backgroundsShown() {

@@ -587,9 +587,12 @@ inline bool isNear(uint32_t pixel, uint32_t want, int tolerance) {
 
 /// Presses `code` until `shown` holds, waiting after each press for at least `frames` frames and `limit`
 /// milliseconds; false after `presses`. A press that a screen does not take yet (while it opens) is pressed
-/// again, so `shown` must be what the last press needed shows, never an earlier step's.
+/// again, so `shown` must be what the last press needed shows, never an earlier step's. A screen that has
+/// just shown takes presses only some frames on (a menu from the third after its fade), so a few frames
+/// pass before the first press.
 template <class Shown>
 bool pressUntil(HWND window, WORD code, Shown shown, int presses, int frames = 120, DWORD limit = 5000) {
+    TestProgram::waitForTurns(window, kSomeFrames);
     for (int press = 0; press < presses && !shown(); ++press) {
         pressKey(window, code);
         waitForFrames(window, shown, frames, limit);
@@ -622,7 +625,8 @@ inline void openTheOptionsList(HWND window) {
     ASSERT_TRUE(pressUntil(
         window, VK_DOWN, [&] { return at(200, 400) == kHighlightA; }, 4))
         << std::hex << at(200, 300) << " " << at(200, 400);
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(516, 321) == kListRing; }))
+    ASSERT_TRUE(pressUntil(
+        window, VK_RETURN, [&] { return at(516, 321) == kListRing; }, 3))
         << std::hex << at(516, 321);
 }
 
