@@ -273,7 +273,7 @@ function(hv_own_display)
     endif()
 endfunction()
 
-# hv_test(name [FLAVOUR dx10|dx9] [DISPLAY] [RENDER_THREAD] [CASES | SHARDS n] [LOCK resource...]
+# hv_test(name [FLAVOUR dx10|dx9] [DISPLAY] [RENDER_THREAD] [CASES | SHARDS n | DRIVEN] [LOCK resource...]
 #         [INCLUDES dir...] [SUPPORT lib...] [LIBS lib...] [SHARED folder...] [DEPS lib...] [ARGS arg...]):
 # every .cpp of the current test folder and of its win32/ folder (and of each SHARED test folder, whose tests
 # run in more than one flavour, with its headers), linked with the flavour's libraries (default dx10), test
@@ -284,9 +284,10 @@ endfunction()
 # case of its sources a ctest test of its own (listed in <name>_CASES), so that long cases run side by side
 # and each has its own time limit; SHARDS n runs its tests as n ctest tests (<name>_shard0 …), each a share
 # of them, side by side: as many as the machine has processors when that is fewer, each share then with a
-# time limit as many times longer as it holds more tests.
+# time limit as many times longer as it holds more tests. DRIVEN builds the executable only, for a test of its
+# own that runs it.
 function(hv_test name)
-    cmake_parse_arguments(ARG "DISPLAY;CASES;RENDER_THREAD" "FLAVOUR;SHARDS"
+    cmake_parse_arguments(ARG "DISPLAY;CASES;RENDER_THREAD;DRIVEN" "FLAVOUR;SHARDS"
                           "DEPS;INCLUDES;SUPPORT;LIBS;LOCK;ARGS;SHARED" ${ARGN})
     if(NOT ARG_FLAVOUR)
         set(ARG_FLAVOUR dx10)
@@ -315,6 +316,9 @@ function(hv_test name)
         target_include_directories(${name} PRIVATE ${folder} ${folder}/win32)
     endforeach()
     hv_test_link(${name} ${ARG_SUPPORT})
+    if(ARG_DRIVEN)
+        return()
+    endif()
     set(timeout 300)
     if(ARG_CASES)
         gtest_add_tests(TARGET ${name} SOURCES ${sources} EXTRA_ARGS ${ARG_ARGS} TEST_PREFIX ${name}. TEST_LIST tests)

@@ -67,6 +67,12 @@ void fwOsSetNotAllowedCursor() {
 u64 fwOsAccountId() {
     HANDLE token = nullptr;
     u64 hash = 14695981039346656037ull;
+    const auto add = [&hash](const char* text) {
+        for (const char* c = text; *c; ++c) {
+            hash ^= u8(*c);
+            hash *= 1099511628211ull;
+        }
+    };
     bool isRead = false;
     if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
         alignas(8) unsigned char buffer[256];
@@ -74,16 +80,20 @@ u64 fwOsAccountId() {
         if (GetTokenInformation(token, TokenUser, buffer, sizeof(buffer), &size)) {
             char* text = nullptr;
             if (ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) {
-                for (const char* c = text; *c; ++c) {
-                    hash ^= u8(*c);
-                    hash *= 1099511628211ull;
-                }
+                add(text);
                 isRead = true;
                 LocalFree(text);
             }
         }
         CloseHandle(token);
     }
+    // Under Wine every account has the same SID on every machine: the installation's machine id tells two
+    // machines' accounts apart.
+    char machine[64] = {};
+    DWORD machineSize = sizeof(machine);
+    if (isRead && RegGetValueA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Cryptography", "MachineGuid",
+                               RRF_RT_REG_SZ, nullptr, machine, &machineSize) == ERROR_SUCCESS)
+        add(machine);
     return isRead && hash != 0 ? hash : 1;
 }
 

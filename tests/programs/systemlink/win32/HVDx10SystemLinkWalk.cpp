@@ -1,0 +1,252 @@
+// The two sides of a system-link match between two HVDx10 programs, each run by system_link_test.sh on a
+// machine of its own (HVDx10SystemLink.host and HVDx10SystemLink.guest at once). Both walk from the title
+// into the online lobby by keys alone; the host hosts a session, the guest finds and joins it. The sides
+// tell each other how far they came by marks in the folder they share (HV_SYSTEM_LINK_SHARED).
+#include "TestProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string sharedFolder() {
+    const char* folder = std::getenv("HV_SYSTEM_LINK_SHARED");
+    return folder ? std::string("Z:") + folder : std::string(".");
+}
+
+bool isMarked(const char* name) { return std::filesystem::exists(sharedFolder() + "/" + name); }
+void mark(const char* name) { std::ofstream(sharedFolder() + "/" + name) << name; }
+
+/// Waits, bound by the test's time left, for the other side's mark `name`; false also once the other side
+/// has ended (its mark `<peer>-ended`), which a failed side does at once.
+bool waitForMark(const char* name, const char* peer) {
+    const std::string ended = std::string(peer) + "-ended";
+    waitFor([&] { return isMarked(name) || isMarked(ended.c_str()); },
+            int(std::min<DWORD>(testTimeLeft(), 600000)));
+    return isMarked(name);
+}
+
+/// Marks `<role>-ended` when the side's test ends, however it ends.
+struct EndMark {
+    const char* mpRole;
+    ~EndMark() { mark((std::string(mpRole) + "-ended").c_str()); }
+};
+
+/// Colours of the generated data (0x00RRGGBB) where the lobby's screens are told apart: the window panel of
+/// the lobby's notices and of the character's confirmation at (640, 375), the character select's and the
+/// lobby's ground there, the frame's bar at (20, 700) (dimmer under a window), a highlighted menu row.
+constexpr uint32_t kPanel = 0x283848, kCharSelectGround = 0x161D27, kLobbyGround = 0x1C265A;
+constexpr uint32_t kFrameBar = 0xA04B00, kRowHighlight = 0x6C431F, kMatchRowHighlight = 0x644124;
+/// The highlight of a menu's second row, over the slot bar.
+constexpr uint32_t kSecondRowHighlight = 0x8D5616;
+/// The colour of the host's name in the session list.
+constexpr uint32_t kHostName = 0x00FF00;
+
+/// One side's program, windowed at 1280 x 720 over the generated data with no save yet.
+class Side {
+public:
+    explicit Side(const char* role)
+        : mpRole(role),
+          mStart(L"HVDx10", HV_DATA_FOLDER_DX10, "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n") {}
+
+    /// A side that failed leaves what its window showed last and what its program printed.
+    ~Side() {
+        if (!testing::Test::HasFailure() || !window())
+            return;
+        capture("failed");
+        const std::string& output = program().output();
+        size_t at = 0;
+        while (at < output.size()) {
+            const size_t end = std::min(output.find('\n', at), output.size());
+            const std::string line = output.substr(at, end - at);
+            if (line.find("sKeyboard:") == std::string::npos)
+                std::printf("%s\n", line.c_str());
+            at = end + 1;
+        }
+    }
+
+    HWND window() const { return mStart.window(); }
+    TestProgram& program() { return mStart.program(); }
+    uint32_t at(int x, int y) const {
+        RECT client = {};
+        GetClientRect(window(), &client);
+        return clientPixel(window(), x * client.right / 1280, y * client.bottom / 720);
+    }
+    /// Saves what the window shows to the shared folder as `<role>-<step>.png`.
+    void capture(const char* step) const {
+        int width = 0, height = 0;
+        const std::vector<uint32_t> picture = grabClient(window(), width, height);
+        writePng(sharedFolder() + "/" + mpRole + "-" + step + ".png", picture, width, height);
+    }
+
+    /// From the title to the lobby's top menu: the start-up menu's online entry, its system link, the
+    /// lobby's first notice, the character select with its confirmation and the save's alert.
+    void walkIntoTheLobby() {
+        HWND w = window();
+        expectWalkFromTheTitleToTheStartUpMenu(w, mStart.folder());
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        ASSERT_TRUE(pressUntil(
+            w, VK_DOWN, [&] { return at(200, 300) == kHighlightA && at(200, 400) != kHighlightA; }, 4))
+            << std::hex << at(200, 300);
+        // The online entries' ring, first at its first entry, then at system link, the third.
+        ASSERT_TRUE(pressAndWait(w, VK_RETURN, [&] { return at(516, 259) == kListRing; }))
+            << std::hex << at(516, 259);
+        ASSERT_TRUE(pressUntil(
+            w, VK_DOWN, [&] { return at(516, 323) == kListRing; }, 4))
+            << std::hex << at(516, 323);
+        // The lobby opens with its notice over the dimmed character select.
+        const auto notice = [&] { return at(640, 375) == kPanel && at(20, 700) != kFrameBar; };
+        ASSERT_TRUE(pressAndWait(w, VK_RETURN, notice, 1200, 120000)) << std::hex << at(640, 375);
+        capture("notice");
+        const auto choosing = [&] { return at(640, 375) == kCharSelectGround && at(20, 700) == kFrameBar; };
+        ASSERT_TRUE(pressAndWait(w, VK_RETURN, choosing)) << std::hex << at(640, 375);
+        ASSERT_TRUE(pressAndWait(w, VK_RETURN, notice)) << std::hex << at(640, 375);
+        // The confirmation saves the chosen character: its alert is answered on the way.
+        const auto topMenu = [&] { return at(640, 375) == kLobbyGround && at(300, 184) == kRowHighlight; };
+        pressKey(w, VK_RETURN);
+        ASSERT_GE(answerAlertsUntil(w, topMenu), 0) << std::hex << at(640, 375) << " " << at(300, 184);
+        capture("top-menu");
+        // The player match's menu, its quick match highlighted.
+        ASSERT_TRUE(pressAndWait(w, VK_RETURN, [&] { return at(800, 112) == kMatchRowHighlight; }))
+            << std::hex << at(800, 112);
+    }
+
+    /// Whether the menu column of depth `depth` (0 the lobby's top menu) shows its white edge.
+    bool showsMenuColumn(int depth) const {
+        // Unbroken, where the member list's edge shows a row of squares.
+        const std::vector<uint32_t> edge = sampleClient(window(), 96 + 300 * depth, 300, 1, 200, 1);
+        return !edge.empty() &&
+               std::count(edge.begin(), edge.end(), 0xFFFFFFu) == std::ptrdiff_t(edge.size());
+    }
+    /// Whether the whole window shows black, as between the lobby and the match.
+    bool showsBlack() const {
+        const std::vector<uint32_t> samples = sampleClient(window(), 0, 0, 1280, 720, 40);
+        return !samples.empty() &&
+               std::count(samples.begin(), samples.end(), 0u) == std::ptrdiff_t(samples.size());
+    }
+    /// The count of the samples in the rectangle (x, y, w, h) that are `colour`.
+    std::ptrdiff_t countOf(int x, int y, int w, int h, uint32_t colour) const {
+        const std::vector<uint32_t> samples = sampleClient(window(), x, y, w, h, 1);
+        return std::count(samples.begin(), samples.end(), colour);
+    }
+    /// The count of the samples in the rectangle that are not `ground`.
+    std::ptrdiff_t countOtherThan(int x, int y, int w, int h, uint32_t ground) const {
+        const std::vector<uint32_t> samples = sampleClient(window(), x, y, w, h, 1);
+        return std::ptrdiff_t(samples.size()) - std::count(samples.begin(), samples.end(), ground);
+    }
+    /// Whether the member list shows with its first row highlighted and a second member's row under it.
+    bool showsTwoMembers() const {
+        return !showsMenuColumn(0) && at(300, 270) == kMatchRowHighlight &&
+               countOtherThan(176, 294, 160, 20, kPanel) > 20;
+    }
+
+private:
+    const char* mpRole;
+    SharedStart mStart;
+};
+
+/// Whether a lobby alert or question shows its text line in light glyphs (as an empty search's notice and
+/// the start's question do) over the dark lobby.
+bool showsLobbyAlert(const Side& side) {
+    const std::vector<uint32_t> line = sampleClient(side.window(), 512, 316, 256, 26, 1);
+    return std::count_if(line.begin(), line.end(), [](uint32_t p) {
+               return (p >> 16 & 0xFF) >= 0xC0 && (p >> 8 & 0xFF) >= 0xC0 && (p & 0xFF) >= 0xC0;
+           }) > 25;
+}
+
+}  // namespace
+
+TEST(HVDx10SystemLink, host) {
+    const EndMark ended{"host"};
+    Side side("host");
+    ASSERT_NE(side.window(), nullptr);
+    side.walkIntoTheLobby();
+    ASSERT_FALSE(HasFatalFailure());
+    HWND w = side.window();
+    // Host a match; solo rules; free for all; the rule editor's page (its wider column); its confirmation
+    // opens the session and its member list.
+    ASSERT_TRUE(pressUntil(
+        w, VK_DOWN, [&] { return side.at(800, 144) == kSecondRowHighlight; }, 4))
+        << std::hex << side.at(800, 144);
+    ASSERT_TRUE(pressAndWait(
+        w, VK_RETURN, [&] { return side.showsMenuColumn(1) && side.at(800, 112) == kMatchRowHighlight; }))
+        << std::hex << side.at(800, 112);
+    ASSERT_TRUE(pressUntil(
+        w, VK_DOWN, [&] { return side.at(800, 144) == kSecondRowHighlight; }, 4))
+        << std::hex << side.at(800, 144);
+    ASSERT_TRUE(pressAndWait(w, VK_RETURN, [&] { return side.showsMenuColumn(2); }));
+    ASSERT_TRUE(pressAndWait(w, VK_RETURN, [&] { return side.showsMenuColumn(3); }));
+    ASSERT_TRUE(pressAndWait(
+        w, VK_RETURN, [&] { return !side.showsMenuColumn(0) && side.at(300, 270) == kMatchRowHighlight; }))
+        << std::hex << side.at(300, 270);
+    side.capture("hosting");
+    mark("hosting");
+    // The guest joins: its row comes under the host's.
+    EXPECT_TRUE(waitFor([&] { return side.showsTwoMembers(); }, int(std::min<DWORD>(testTimeLeft(), 600000))))
+        << std::hex << side.at(300, 270);
+    side.capture("two-members");
+    mark("host-saw-two");
+    waitForMark("guest-saw-two", "guest");
+    // The start: its question, then the lobby fades out to the match on both machines.
+    ASSERT_TRUE(pressAndWait(w, VK_RETURN, [&] { return showsLobbyAlert(side); }));
+    side.capture("start-asked");
+    EXPECT_TRUE(pressAndWait(
+        w, VK_RETURN, [&] { return side.showsBlack(); }, 1200, 120000));
+    side.capture("started");
+    mark("host-started");
+    waitForMark("guest-started", "guest");
+    EXPECT_EQ(closeAndConfirm(side.program(), w), 0u);
+}
+
+TEST(HVDx10SystemLink, guest) {
+    const EndMark ended{"guest"};
+    Side side("guest");
+    ASSERT_NE(side.window(), nullptr);
+    side.walkIntoTheLobby();
+    ASSERT_FALSE(HasFatalFailure());
+    HWND w = side.window();
+    ASSERT_TRUE(waitForMark("hosting", "host"));
+    // Quick match searches the network and lists what it found: the host's session, its player's name in
+    // green. An empty search (its notice) is answered and the search made again.
+    const auto listed = [&] {
+        return side.at(300, 270) == kMatchRowHighlight && side.countOf(176, 262, 100, 20, kHostName) > 5;
+    };
+    bool isListed = false;
+    for (int search = 0; search < 5 && !isListed && testTimeLeft() > 0; ++search) {
+        ASSERT_TRUE(waitFor([&] {
+            return side.at(800, 112) == kMatchRowHighlight && !showsLobbyAlert(side);
+        })) << std::hex
+            << side.at(800, 112);
+        pressKey(w, VK_RETURN);
+        waitFor([&] { return listed() || showsLobbyAlert(side); }, 60000);
+        isListed = listed();
+        if (!isListed && showsLobbyAlert(side)) {
+            EXPECT_TRUE(pressAndWait(w, VK_RETURN, [&] { return !showsLobbyAlert(side); }));
+        }
+    }
+    ASSERT_TRUE(isListed) << std::hex << side.at(300, 270);
+    side.capture("found");
+    // Joining opens the session's member list, with the host and this player.
+    EXPECT_TRUE(pressAndWait(w, VK_RETURN, [&] { return side.showsTwoMembers(); }))
+        << std::hex << side.at(300, 270);
+    side.capture("two-members");
+    mark("guest-saw-two");
+    waitForMark("host-saw-two", "host");
+    // The host starts the match: the lobby fades out here too.
+    EXPECT_TRUE(waitFor([&] { return side.showsBlack(); }, int(std::min<DWORD>(testTimeLeft(), 600000))));
+    side.capture("started");
+    mark("guest-started");
+    waitForMark("host-started", "host");
+    EXPECT_EQ(closeAndConfirm(side.program(), w), 0u);
+}
