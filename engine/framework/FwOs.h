@@ -16,8 +16,8 @@ void fwOsProcessorName(char* buffer, u32 size);
 void fwOsSendDestroy(void* window);
 /// Sets the mouse cursor to the system's not-allowed cursor.
 void fwOsSetNotAllowedCursor();
-/// A 64-bit FNV-1a hash of the Windows account's SID text followed by the machine id (MachineGuid) when there
-/// is one; never 0 (1 when the SID cannot be read).
+/// A 64-bit FNV-1a hash of the Windows account's SID text, followed by the machine id (MachineGuid) when the
+/// SID is the one every account has under Wine; never 0 (1 when the SID cannot be read).
 u64 fwOsAccountId();
 /// Protects `size` bytes with the system's data protection, bound to the account; false on failure.
 bool fwOsProtect(const void* data, u32 size, std::vector<u8>& out);

@@ -64,6 +64,11 @@ void fwOsSetNotAllowedCursor() {
     SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32648)));
 }
 
+namespace {
+// The machine part of the SID that every account has under Wine; a real machine's part is random.
+constexpr char kSharedSidDomain[] = "S-1-5-21-0-0-0-";
+}  // namespace
+
 u64 fwOsAccountId() {
     HANDLE token = nullptr;
     u64 hash = 14695981039346656037ull;
@@ -74,6 +79,7 @@ u64 fwOsAccountId() {
         }
     };
     bool isRead = false;
+    bool isSharedSid = false;
     if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
         alignas(8) unsigned char buffer[256];
         DWORD size = 0;
@@ -82,17 +88,19 @@ u64 fwOsAccountId() {
             if (ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) {
                 add(text);
                 isRead = true;
+                isSharedSid = std::strncmp(text, kSharedSidDomain, sizeof(kSharedSidDomain) - 1) == 0;
                 LocalFree(text);
             }
         }
         CloseHandle(token);
     }
-    // Under Wine every account has the same SID on every machine: the installation's machine id tells two
-    // machines' accounts apart.
+    // Under Wine every account has the same SID on every machine: there the installation's machine id tells
+    // two machines' accounts apart. A real account's SID already does, and keeps the id its saves were
+    // written with.
     char machine[64] = {};
     DWORD machineSize = sizeof(machine);
-    if (isRead && RegGetValueA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Cryptography", "MachineGuid",
-                               RRF_RT_REG_SZ, nullptr, machine, &machineSize) == ERROR_SUCCESS)
+    if (isSharedSid && RegGetValueA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Cryptography", "MachineGuid",
+                                    RRF_RT_REG_SZ, nullptr, machine, &machineSize) == ERROR_SUCCESS)
         add(machine);
     return isRead && hash != 0 ? hash : 1;
 }
