@@ -27,6 +27,8 @@ constexpr u16 kFlierBankRequests = 64;
 /// The first joint of each wing's three fingers (four joints each): the right wing reaches out along -x,
 /// the left along +x; front, middle and back finger.
 constexpr u8 kRightFingers[3] = {28, 36, 44}, kLeftFingers[3] = {32, 40, 48};
+/// How much higher each finger joint lies than the one before it, 500 farther out.
+constexpr f32 kFingerRise = 180.0f;
 /// The two tail streamers' first joints, nine joints each.
 constexpr u8 kStreamers[2] = {54, 63};
 constexpr u8 kStreamerJoints = 9;
@@ -76,12 +78,15 @@ std::vector<figure_file::FigureJoint> flierSkeleton() {
     place(kFlierMouth, 12, {0, 30, 1000});
     place(14, 0, {-250, 80, 150});
     place(15, 0, {250, 80, 150});
+    // The fingers rise outward by about 20 degrees: the code's wing beat strokes mostly downward from the
+    // bind pose, so the beat stays about level.
     const f32 fingerZ[3] = {150, -100, -350};
     for (u32 f = 0; f < 3; ++f) {
         for (u8 k = 0; k < 4; ++k) {
-            const f32 x = 400.0f + 500.0f * k, z = 200.0f + fingerZ[f] - 80.0f * k;
-            place(u8(kRightFingers[f] + k), k == 0 ? 14 : u8(kRightFingers[f] + k - 1), {-x, 80, z});
-            place(u8(kLeftFingers[f] + k), k == 0 ? 15 : u8(kLeftFingers[f] + k - 1), {x, 80, z});
+            const f32 x = 400.0f + 500.0f * k, y = 80.0f + kFingerRise * k,
+                      z = 200.0f + fingerZ[f] - 80.0f * k;
+            place(u8(kRightFingers[f] + k), k == 0 ? 14 : u8(kRightFingers[f] + k - 1), {-x, y, z});
+            place(u8(kLeftFingers[f] + k), k == 0 ? 15 : u8(kLeftFingers[f] + k - 1), {x, y, z});
         }
     }
     for (u32 s = 0; s < 2; ++s) {

@@ -717,6 +717,9 @@ TEST(CharacterData, theFliersFigureHoldsTheJointsItsCodeMovesAndEachWingPieceInA
         const f32 out = first % 8 == 4 ? -1.0f : 1.0f;
         for (u32 k = 1; k < 4; ++k)
             EXPECT_GT(out * (at(first + k).x - at(first + k - 1).x), 300.0f) << first + k;
+        // Risen outward by 15 degrees or more: the code's beat strokes from there mostly downward.
+        const ZeVector3 span = at(first + 3) - at(first);
+        EXPECT_GT(span.y, std::fabs(span.x) * std::tan(15.0f * kZeDegree)) << first;
     }
     // The parts the breaking wing pieces hide: 12-18, 20-26, 28-34, 36-42, 44-50 and 52-58.
     std::set<u32> parts;
