@@ -1,6 +1,7 @@
 #pragma once
 // The file paths and effect lists of the creatures' common set, of the heavy clawed creature and of the
-// pieces it spawns, read by the creature and object classes and by the data tool that makes the files.
+// pieces it spawns, and of the flying creature of model 08, read by the creature and object classes and by
+// the data tool that makes the files.
 #include "ZeTypes.h"
 
 struct cGharlFiles {
@@ -35,4 +36,23 @@ struct cGharlFiles {
     static constexpr const char* kShardModels[2] = {"model\\om\\om4016\\om4016", "model\\om\\om4021\\om4021"};
     static constexpr const char* kShardLayoutPattern = "tool\\Havok\\LinkCollision\\om4016_%u";
     static constexpr u32 kShardPieceNum = 6;
+
+    // The flying creature of model 08.
+    static constexpr const char* kGh08Model = "model\\gh\\gh08\\gh08";
+    static constexpr const char* kGh08Motion = "motion\\gh\\gh08\\gh08";
+    static constexpr const char* kGh08Collision = "collision\\gh\\gh08\\gh08";
+    static constexpr const char* kGh08Bank = "GH\\GH_0800\\GH_0800";
+    static constexpr u32 kGh08EffectNum = 99;
+    /// Entry `i` of its effect list: general 0x46-0x72, then the kinds 2 and 3, 0x400005A-0x400005D,
+    /// 0x5000022-0x500004E and three more.
+    static constexpr u32 gh08EffectId(u32 i) {
+        return i < 45    ? 0x46 + i
+               : i == 45 ? 0x2000004
+               : i == 46 ? 0x3000004
+               : i < 51  ? 0x400005A + (i - 47)
+               : i < 96  ? 0x5000022 + (i - 51)
+               : i == 96 ? 0x400010A
+               : i == 97 ? 0x700002C
+                         : 0x8000046;
+    }
 };

@@ -81,21 +81,9 @@ bool (*const kGh08SpawnRequest[])() = {uShellEffectA8::requestResources, uShellM
 void (*const kGh08SpawnRelease[])() = {uShellEffectA8::releaseResources, uShellModelA8::releaseResources,
                                        uShellModelBC::releaseResources, uOm4024::releaseResources};
 
-constexpr u32 makeGh08EffectIds(u32 i) {
-    // General 0x46-0x72, then the kinds 2 and 3, 0x400005A-0x400005D, 0x5000022-0x500004E and three more.
-    return i < 45    ? 0x46 + i
-           : i == 45 ? 0x2000004
-           : i == 46 ? 0x3000004
-           : i < 51  ? 0x400005A + (i - 47)
-           : i < 96  ? 0x5000022 + (i - 51)
-           : i == 96 ? 0x400010A
-           : i == 97 ? 0x700002C
-                     : 0x8000046;
-}
-
 template <size_t... I>
 constexpr std::array<u32, sizeof...(I)> effectTable(std::index_sequence<I...>) {
-    return {makeGh08EffectIds(u32(I))...};
+    return {cGharlFiles::gh08EffectId(u32(I))...};
 }
 
 constexpr std::array<u32, uGh08::kEffectNum> kGh08EffectTable =
@@ -157,10 +145,10 @@ cCharParamData makeGh08Param() {
 
 cResMan uGh08::sResMan;
 const GharlModelFiles uGh08::sFiles = {0,
-                                       "model\\gh\\gh08\\gh08",
-                                       "motion\\gh\\gh08\\gh08",
-                                       "collision\\gh\\gh08\\gh08",
-                                       "GH\\GH_0800\\GH_0800",
+                                       cGharlFiles::kGh08Model,
+                                       cGharlFiles::kGh08Motion,
+                                       cGharlFiles::kGh08Collision,
+                                       cGharlFiles::kGh08Bank,
                                        kGh08Effects.data(),
                                        u32(kGh08Effects.size()),
                                        kGh08SpawnRequest,

@@ -1,5 +1,6 @@
 #pragma once
 // The flying boss creature of model 08: its data, resources and pages, its flight and its wing beats.
+#include "GharlFiles.h"
 #include "GharlModel.h"
 #include "cChain.h"
 #include "cHitParam.h"
@@ -14,7 +15,7 @@ public:
     static constexpr u32 kTintNum = 4;
     static constexpr u32 kChainNum = 2;
     static constexpr u32 kAttackNum = 2;
-    static constexpr u32 kEffectNum = 99;
+    static constexpr u32 kEffectNum = cGharlFiles::kGh08EffectNum;
     static constexpr u32 kMomentFlapping = 1u << 28;  // flapping flight, set by the actions
     static constexpr u32 kMomentFlight = 1u << 24;    // the flight model runs this frame
     static constexpr u32 kMomentHover = 1u << 30;     // the same, from the hovering actions

@@ -108,16 +108,6 @@ struct ClawedTurn {
     f32 mY = 0.0f;
 };
 
-ZeQuaternion clawedQuat(f32 x, f32 z, f32 y) {
-    const f32 hx = x * kZeDegree * 0.5f, hz = z * kZeDegree * 0.5f, hy = y * kZeDegree * 0.5f;
-    ZeQuaternion q = ZeQuaternion(0.0f, std::sin(hy), 0.0f, std::cos(hy)) *
-                     ZeQuaternion(std::sin(hx), 0.0f, 0.0f, std::cos(hx)) *
-                     ZeQuaternion(0.0f, 0.0f, std::sin(hz), std::cos(hz));
-    if (q.w < 0.0f)
-        q = ZeQuaternion(-q.x, -q.y, -q.z, -q.w);  // the frame encoding rebuilds a positive w
-    return q;
-}
-
 // Sequence bits of the creature's clips: the first word's "HOMING" and its two claws' attack windows,
 // the effect word's claw-down bits (the left claw at joint 41, the right at joint 37).
 constexpr u32 kClawedHoming = 0x2, kClawedAttackLeft = 0x100, kClawedAttackRight = 0x200;
@@ -301,7 +291,7 @@ motion_file::EntryDesc clawedEntry(const ClawedClip& clip) {
         track.mJointNo = shape[j].mNumber;
         for (u32 f = 0; f <= clip.mFrameNum; ++f) {
             const ClawedTurn turn = clip.mpPose(timeOf(f))[j];
-            const ZeQuaternion q = clawedQuat(turn.mX, turn.mZ, turn.mY);
+            const ZeQuaternion q = creatureTurn(turn.mX, turn.mZ, turn.mY);
             if (f < clip.mFrameNum)
                 track.mKeys += motion_file::samples({ZeVector3(q.x, q.y, q.z)});
             else
@@ -493,6 +483,16 @@ figure_file::FigureDesc shardFigure() {
 }
 
 }  // namespace
+
+ZeQuaternion creatureTurn(f32 x, f32 z, f32 y) {
+    const f32 hx = x * kZeDegree * 0.5f, hz = z * kZeDegree * 0.5f, hy = y * kZeDegree * 0.5f;
+    ZeQuaternion q = ZeQuaternion(0.0f, std::sin(hy), 0.0f, std::cos(hy)) *
+                     ZeQuaternion(std::sin(hx), 0.0f, 0.0f, std::cos(hx)) *
+                     ZeQuaternion(0.0f, 0.0f, std::sin(hz), std::cos(hz));
+    if (q.w < 0.0f)
+        q = ZeQuaternion(-q.x, -q.y, -q.z, -q.w);  // the frame encoding rebuilds a positive w
+    return q;
+}
 
 std::vector<u32> clawedCreatureEffectIds() {
     std::vector<u32> ids(std::begin(cGharlFiles::kGh00Effects), std::end(cGharlFiles::kGh00Effects));

@@ -19,6 +19,9 @@ constexpr f32 kClawedWalkStep = 10.0f;
 /// How far a claw swing or slam carries the creature forward.
 constexpr f32 kClawedLunge = 150.0f;
 
+/// A joint's turn of `x` degrees about x, then `z` about z, then `y` about the upright y, with a positive w.
+ZeQuaternion creatureTurn(f32 x, f32 z, f32 y = 0.0f);
+
 /// The effect-list ids of the clawed creature, of the common set and of the pieces it spawns, each once.
 std::vector<u32> clawedCreatureEffectIds();
 

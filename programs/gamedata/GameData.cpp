@@ -2,6 +2,7 @@
 
 #include "CharacterData.h"
 #include "CreatureData.h"
+#include "FlierData.h"
 #include "GameFiles.h"
 #include "OnlineStageData.h"
 #include "PropData.h"
@@ -214,6 +215,8 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
     for (DataFile& file : enemySoldierFiles(flavour))
         files.push_back(std::move(file));
     for (DataFile& file : clawedCreatureFiles(flavour))
+        files.push_back(std::move(file));
+    for (DataFile& file : flierFiles(flavour))
         files.push_back(std::move(file));
     for (DataFile& file : stageFiles(flavour))
         files.push_back(std::move(file));

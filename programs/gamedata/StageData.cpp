@@ -137,6 +137,10 @@ constexpr StageSolid kQuaySolids[] = {
 };
 // The creature lies buried between the east houses, off the street.
 constexpr ZeVector3 kQuayCreature = {2400.0f, kQuayGround, 1800.0f};
+// The flier hovers high over the middle of the street.
+constexpr ZeVector3 kQuayFlier = {0.0f, kQuayGround + 1800.0f, 3000.0f};
+constexpr u8 kQuayFlierClass = 0x08;
+constexpr u32 kQuayFlierThink = 0x1A030800;
 
 /// The solids standing on the ground: the walls around the yard, the raised block, the goal's platform, the
 /// low walls and crates that give cover, two pillars, the wall that shuts the creature's lair east of the
@@ -718,11 +722,15 @@ void thinkSetEntry(cObjSetDataBase& entry, u8 controller, u32 thinkId) {
 
 namespace {
 
-/// An enemy's place in an object set: where it stands, its yaw in degrees and, for a creature, its kind.
+/// An enemy's place in an object set: where it stands, its yaw in degrees and, for a creature, its kind,
+/// its class's id byte, its think and user word 11 (non-zero: the individual fights where it is placed).
 struct StageEnemy {
     ZeVector3 mAt;
     f32 mYaw;
     u8 mKind;
+    u8 mClass = 0x00;
+    u32 mThink = 0x1A030000;
+    u32 mStanding = 0;
 };
 
 /// An object set at `path` whose every entry is in group 0, which the stage spawns at its start: enemy
@@ -741,9 +749,10 @@ DataFile objectSet(const char* path, const std::vector<StageEnemy>& soldiers,
     }
     for (u32 i = 0; i < creatures.size(); ++i) {
         cGhSetData& creature = set->mGhSetData[i];
-        placeSetEntry(creature, 2, 3, 0x00, 0, creatures[i].mAt, creatures[i].mYaw);
+        placeSetEntry(creature, 2, 3, creatures[i].mClass, 0, creatures[i].mAt, creatures[i].mYaw);
         creature.mUcharParam.mKind = creatures[i].mKind;
-        thinkSetEntry(creature, 0x08, 0x1A030000);
+        creature.mUserData[11] = creatures[i].mStanding;
+        thinkSetEntry(creature, 0x08, creatures[i].mThink);
     }
     for (u32 i = 0; i < props.size(); ++i) {
         cOmSetData& prop = set->mOmSetData[i];
@@ -769,13 +778,16 @@ DataFile yardObjectSet() {
 }
 
 /// The quay's enemies (stage group 0x100): a soldier in the street, one by the west houses and one on the
-/// beacon's platform; the creature lies buried between the east houses and rises facing the street.
+/// beacon's platform; the creature lies buried between the east houses and rises facing the street; the
+/// flier hovers over the street's far end facing down it and fights from there.
 DataFile quayObjectSet() {
-    return objectSet("tool\\mission10\\s100",
-                     {{{0, kQuayGround, 1000}, 180, 0},
-                      {{-1200, kQuayGround, 3800}, 180, 0},
-                      {{600, kQuayGround + kOutpostTop, 6300}, 180, 0}},
-                     {{kQuayCreature, -90, kBuriedUntilNear}}, quayProps());
+    return objectSet(
+        "tool\\mission10\\s100",
+        {{{0, kQuayGround, 1000}, 180, 0},
+         {{-1200, kQuayGround, 3800}, 180, 0},
+         {{600, kQuayGround + kOutpostTop, 6300}, 180, 0}},
+        {{kQuayCreature, -90, kBuriedUntilNear}, {kQuayFlier, 180, 0, kQuayFlierClass, kQuayFlierThink, 1}},
+        quayProps());
 }
 
 /// The yard's faces: its ground tiles, the pit and the trench, its solids and ramps and the goal's mark.

@@ -1,5 +1,6 @@
 #include "CharacterData.h"
 #include "CreatureData.h"
+#include "FlierData.h"
 #include "GharlFiles.h"
 #include "HumanFiles.h"
 #include "HumanMotions.h"
@@ -148,6 +149,7 @@ TEST(CharacterData, everyFiguresJointsReachEveryCornerBoundToThemSoThatTheUnitsB
                 {"soldier", soldierFiles(DataFlavour::Dx10)},
                 {"enemy soldier", enemySoldierFiles(DataFlavour::Dx10)},
                 {"clawed creature", clawedCreatureFiles(DataFlavour::Dx10)},
+                {"flier", flierFiles(DataFlavour::Dx10)},
                 {"weapons", weaponFiles(DataFlavour::Dx10)},
                 {"arena", arenaFiles(DataFlavour::Dx10)},
                 {"online soldier", onlineSoldierFiles(DataFlavour::Dx10)},
@@ -761,6 +763,171 @@ TEST(CharacterData, theClawedCreaturesBanksSpawnedPiecesAndEffectListsLoadWithTh
         if (path)
             expectEffectArchive(files.at(std::string("arcXml\\") + path, "arc"), path);
     }
+}
+
+TEST(CharacterData, theFliersFigureHoldsTheJointsItsCodeMovesAndEachWingPieceInAMeshPartOfItsOwn) {
+    SoldierFiles files(flierFiles(DataFlavour::Dx10));
+    SoldierModelData model;
+    ASSERT_TRUE(model.read(files.at(cGharlFiles::kGh08Model, "mod")));
+    // Every wing beat's last joint (51 the farthest) and both streamers of nine joints from 54 and 63.
+    ASSERT_EQ(model.getJointNum(), u32(kFlierJointNum));
+    for (u32 number = 0; number < kFlierJointNum; ++number)
+        EXPECT_EQ(model.getJoints()[model.getJointMap()[number]].mNo, number);
+    const auto at = [&](u32 number) { return bindPosition(model, model.getJointMap()[number]); };
+    for (u32 first : {54u, 63u}) {
+        for (u32 k = 1; k < 9; ++k)
+            EXPECT_EQ(model.getJoints()[first + k].mParent, first + k - 1) << first + k;
+    }
+    EXPECT_GT(at(kFlierMouth).z, at(0).z + 500.0f) << "the shots leave ahead of the body";
+    EXPECT_GT(at(kFlierMouth).z, at(kFlierChest).z);
+    // One wing reaches out along -x on 28-31, 36-39 and 44-47, the other along +x on 32-35, 40-43, 48-51,
+    // each finger farther out joint by joint.
+    for (u32 first : {28u, 36u, 44u, 32u, 40u, 48u}) {
+        const f32 out = first % 8 == 4 ? -1.0f : 1.0f;
+        for (u32 k = 1; k < 4; ++k)
+            EXPECT_GT(out * (at(first + k).x - at(first + k - 1).x), 300.0f) << first + k;
+        // Risen outward by 15 degrees or more: the code's beat strokes from there mostly downward.
+        const ZeVector3 span = at(first + 3) - at(first);
+        EXPECT_GT(span.y, std::fabs(span.x) * std::tan(15.0f * kZeDegree)) << first;
+    }
+    // The parts the breaking wing pieces hide: 12-18, 20-26, 28-34, 36-42, 44-50 and 52-58.
+    std::set<u32> parts;
+    for (u32 p = 0; p < model.getPrimitiveNum(); ++p)
+        parts.insert(model.getPrimitives()[p].mPart);
+    for (u32 first : {12u, 20u, 28u, 36u, 44u, 52u}) {
+        for (u32 part = first; part < first + 7; ++part)
+            EXPECT_EQ(parts.count(part), 1u) << "part " << part;
+    }
+    EXPECT_EQ(parts.size(), 1u + kFlierPieceNum) << "the body and one part a piece";
+}
+
+TEST(CharacterData, theFliersFlightLoopsItsShotsTurnToTheTargetBeforeTheyFireAndItsReactionsPlayOut) {
+    SoldierFiles files(flierFiles(DataFlavour::Dx10));
+    auto* list = new rMotionList;
+    ASSERT_TRUE(loadInto(*list, files.at(cGharlFiles::kGh08Motion, "lmt")));
+    ASSERT_EQ(list->getMotionNum(), kFlierClipNum);
+    const struct {
+        u32 mClip;
+        bool mIsLoop;
+        u32 mLeast;   // the frames its action waits for
+        u32 mHoming;  // frames of "HOMING" from its start; 0 for none
+    } cases[] = {{0, true, 1, 0},    {16, true, 1, 0},    {17, true, 1, 0},    {18, true, 1, 0},
+                 {19, true, 1, 0},   {49, false, 56, 28}, {48, false, 56, 28}, {50, false, 37, 36},
+                 {96, false, 40, 0}, {101, false, 86, 0}, {109, false, 1, 0},  {111, false, 1, 0},
+                 {113, false, 1, 0}, {114, false, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mClip);
+        const rMotionList::Motion* clip = list->getMotion(c.mClip);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->getLoopFrame(), c.mIsLoop ? 0 : -1);
+        EXPECT_GE(clip->getFrameNum(), c.mLeast);
+        EXPECT_FLOAT_EQ(clip->mpHeader->mBaseTrans[2], 0.0f) << "the flight moves it, not its clips";
+        for (u32 t = 0; t < clip->getTrackNum(); ++t)
+            EXPECT_LT(clip->mpTracks[t].mpRecord->mJointNo, kFlierJointNum);
+        if (c.mHoming == 0) {
+            EXPECT_EQ(clip->mpHeader->mSequence[0].mEntryNum, 0u);
+            continue;
+        }
+        // The volley's first shot leaves at frame 28 and the tackle's dash at 37.
+        ASSERT_EQ(clip->mpHeader->mSequence[0].mEntryNum, 2u);
+        EXPECT_EQ(clip->mpSequence[0][0].mFlags, 0x2u);
+        EXPECT_EQ(clip->mpSequence[0][0].mLength, c.mHoming);
+    }
+    list->release();
+}
+
+TEST(CharacterData, theFliersHitNodesSitWhereItsCodeReadsCoreWingSegmentsAndDowndraft) {
+    SoldierFiles files(flierFiles(DataFlavour::Dx10));
+    auto* adjust = new rObjAdj;
+    ASSERT_TRUE(loadInto(*adjust, files.at(cGharlFiles::kGh08Collision, "oba")));
+    EXPECT_GE(adjust->getNodeNum(), 1u);
+    adjust->release();
+    auto* hit = new rHit;
+    ASSERT_TRUE(loadInto(*hit, files.at(cGharlFiles::kGh08Collision, "hit")));
+    ASSERT_EQ(hit->getNodeNum(), 40u);
+    // The core 0-2 on the body, each wing segment 20-35 on its wing's joints, the downdraft 39 strikes.
+    for (u32 n = 0; n < 40; ++n) {
+        SCOPED_TRACE(n);
+        const auto* node = static_cast<const rHit::Node*>(hit->getNode(n));
+        ASSERT_NE(node, nullptr);
+        const bool isWing = n >= 20 && n <= 35;
+        EXPECT_EQ(node->mType, n >= 36 ? 0 : 1);
+        if (n <= 2) {
+            EXPECT_LE(std::max(node->mJnt0, node->mJnt1), 13);
+        }
+        if (isWing) {
+            EXPECT_GE(node->mJnt0, 28);
+            EXPECT_LE(node->mJnt1, 51);
+        }
+    }
+    hit->release();
+}
+
+TEST(CharacterData, theFliersBankItsShotsAndItsBrokenBodyLoadWithTheirReaders) {
+    SoldierFiles files(flierFiles(DataFlavour::Dx10));
+    for (const char* bank : {cGharlFiles::kGh08Bank, cFlierShotFiles::kBurstBank,
+                             cFlierShotFiles::kHomingBank, cFlierShotFiles::kStraightBank}) {
+        const std::string path = std::string("SoundN\\se\\") + bank;
+        auto* package = new rSoundPackage;
+        EXPECT_TRUE(loadInto(*package, files.at(path, "spc"))) << bank;
+        package->release();
+        auto* requests = new rSoundRequest;
+        EXPECT_TRUE(loadInto(*requests, files.at(path, "srq"))) << bank;
+        EXPECT_GE(requests->getRecordNum(), 54u) << bank << ": the flier's shot sound is 53";
+        requests->release();
+    }
+    for (const char* shot : {cFlierShotFiles::kHomingModel, cFlierShotFiles::kStraightModel}) {
+        SoldierModelData model;
+        ASSERT_TRUE(model.read(files.at(shot, "mod"))) << shot;
+        EXPECT_EQ(model.getJointNum(), 1u) << shot;
+    }
+    // The body hides the parts of the pieces the wings had lost: 102 to 139.
+    SoldierModelData body;
+    ASSERT_TRUE(body.read(files.at(cFlierShotFiles::kBodyModel, "mod")));
+    EXPECT_EQ(body.getJointNum(), kFlierBodyPieceNum);
+    std::set<u32> parts;
+    for (u32 p = 0; p < body.getPrimitiveNum(); ++p)
+        parts.insert(body.getPrimitives()[p].mPart);
+    for (u32 part = 102; part <= 139; ++part)
+        EXPECT_EQ(parts.count(part), 1u) << "part " << part;
+    for (u32 i = 0; i < kFlierBodyPieceNum; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof(name), cFlierShotFiles::kBodyLayoutPattern, i);
+        auto* piece = new rHavokLinkCollisionLayout;
+        EXPECT_TRUE(loadInto(*piece, files.at(name, rHavokLinkCollisionLayout::kForm.mpExtension))) << name;
+        EXPECT_EQ(piece->getInfoNum(), 1u) << name;
+        piece->release();
+    }
+    u32 archives = 0;
+    for (u32 id : flierEffectIds()) {
+        if (const char* path = sVelderEffect::getFilePath(id)) {
+            expectEffectArchive(files.at(std::string("arcXml\\") + path, "arc"), path);
+            ++archives;
+        }
+    }
+    EXPECT_GT(archives, 0u);
+}
+
+TEST(CharacterData, theQuaysObjectSetHoldsTheFlierWithItsThinkFightingWhereItHovers) {
+    SoldierFiles files(stageFiles(DataFlavour::Dx10));
+    auto* set = new rObjSet;
+    ASSERT_TRUE(loadInto(*set, files.at("tool\\mission10\\s100", "osf")));
+    u32 fliers = 0;
+    for (u32 i = 0; i < set->getGhSetNum(); ++i) {
+        rObjSet::Record creature = {};
+        ASSERT_TRUE(set->getTable(2).read(i * u32(sizeof(creature)), creature));
+        if (creature.mCharGroup != 3 || creature.mCharId != 0x08)
+            continue;
+        ++fliers;
+        EXPECT_EQ(creature.mThinkId, 0x1A030800u);
+        EXPECT_NE(creature.mUserData[11], 0u)
+            << "it fights where it is placed, with no flight table of its own";
+        EXPECT_EQ(creature.mGroupNo, 0) << "spawned at the stage's start";
+        EXPECT_GT(creature.mPosition[2], kQuayStartZ + 3000.0f) << "up the street from the start";
+        EXPECT_GT(creature.mPosition[1], kQuayGround + 1000.0f);
+    }
+    EXPECT_EQ(fliers, 1u);
+    set->release();
 }
 
 TEST(CharacterData, theStagesObjectSetHoldsTheClawedCreatureBesideTheThreeSoldiers) {

@@ -1,6 +1,7 @@
 #include "GameData.h"
 #include "CharacterData.h"
 #include "CreatureData.h"
+#include "FlierData.h"
 #include "HumanFiles.h"
 #include "MessageVoiceFiles.h"
 #include "OnlineStageData.h"
@@ -108,6 +109,8 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
         for (const DataFile& file : enemySoldierFiles(c.mFlavour))
             paths.push_back(file.mPath);
         for (const DataFile& file : clawedCreatureFiles(c.mFlavour))
+            paths.push_back(file.mPath);
+        for (const DataFile& file : flierFiles(c.mFlavour))
             paths.push_back(file.mPath);
         for (const DataFile& file : stageFiles(c.mFlavour))
             paths.push_back(file.mPath);

@@ -91,7 +91,7 @@ constexpr StageCase kStageCases[] = {
     {0x223, "tool\\mission00\\s223", "tool\\mission00\\s220", "tool\\route\\route_0223", "havokdata\\havs223",
      "SoundN\\seg\\m00s223", -434.0f, 3, 1, 0},
     {0x104, "tool\\mission10\\s104", "tool\\mission10\\s100", "tool\\route\\route_0104", "havokdata\\havs104",
-     "SoundN\\seg\\m01s104", kQuayFloor, 3, 1, 4},
+     "SoundN\\seg\\m01s104", kQuayFloor, 3, 2, 4},
 };
 
 ZeVector3 placeOfRecord(const rObjSet::Record& record) {
@@ -195,10 +195,18 @@ TEST(StageData, eachStagesFilesLoadWithTheirReadersAndEveryoneStandsOnItsGroundI
             EXPECT_TRUE(isInsideBox(at, boundsMin, boundsMax)) << "soldier " << i;
             EXPECT_TRUE(standsOnGround(faces, at)) << "soldier " << i;
         }
+        // A flier (class 0x0308) hovers inside the bounds with the ground below it; the others stand on it.
         for (u32 i = 0; i < set->getGhSetNum(); ++i) {
             rObjSet::Record creature = {};
             ASSERT_TRUE(set->getTable(2).read(i * u32(sizeof(creature)), creature));
-            EXPECT_TRUE(standsOnGround(faces, placeOfRecord(creature))) << "creature " << i;
+            const ZeVector3 at = placeOfRecord(creature);
+            if (creature.mCharGroup == 3 && creature.mCharId == 0x08) {
+                EXPECT_TRUE(isInsideBox(at, boundsMin, boundsMax)) << "creature " << i;
+                EXPECT_TRUE(facesMeetSegment(faces, at, at - ZeVector3(0, 4500, 0))) << "creature " << i;
+                EXPECT_FALSE(standsOnGround(faces, at)) << "creature " << i;
+            } else {
+                EXPECT_TRUE(standsOnGround(faces, at)) << "creature " << i;
+            }
         }
         // Each stage object stands in the open, and one with a brain has the stage-object controller
         // running its own brain (group 0x1B, the member's id and type).
