@@ -2,6 +2,7 @@
 
 #include "CharacterData.h"
 #include "CreatureData.h"
+#include "MechData.h"
 #include "ScreenData.h"
 #include "ShaderPackageBuilder.h"
 #include "ShaderPackageBuilderDx9.h"
@@ -228,6 +229,8 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
     for (DataFile& file : enemySoldierFiles(flavour))
         files.push_back(std::move(file));
     for (DataFile& file : clawedCreatureFiles(flavour))
+        files.push_back(std::move(file));
+    for (DataFile& file : lightMechFiles(flavour))
         files.push_back(std::move(file));
     for (DataFile& file : stageFiles(flavour))
         files.push_back(std::move(file));

@@ -727,9 +727,9 @@ struct StageEnemy {
 };
 
 /// An object set at `path` whose every entry is in group 0, which the stage spawns at its start: enemy
-/// soldiers with machine guns who patrol, and clawed creatures.
+/// soldiers with machine guns who patrol, clawed creatures, and empty light mechs a soldier may board.
 DataFile objectSet(const char* path, const std::vector<StageEnemy>& soldiers,
-                   const std::vector<StageEnemy>& creatures) {
+                   const std::vector<StageEnemy>& creatures, const std::vector<StageEnemy>& mechs = {}) {
     auto* set = new rObjSetXml;
     for (u32 i = 0; i < soldiers.size(); ++i) {
         cHmSetData& soldier = set->mHmSetData[i];
@@ -744,6 +744,11 @@ DataFile objectSet(const char* path, const std::vector<StageEnemy>& soldiers,
         placeSetEntry(creature, 2, 3, 0x00, 0, creatures[i].mAt, creatures[i].mYaw);
         creature.mUcharParam.mKind = creatures[i].mKind;
         thinkSetEntry(creature, 0x08, 0x1A030000);
+    }
+    for (u32 i = 0; i < mechs.size(); ++i) {
+        cRgSetData& mech = set->mRgSetData[i];
+        placeSetEntry(mech, 1, 2, 0x05, 0, mechs[i].mAt, mechs[i].mYaw);
+        mech.mControlStatus = 0;  // empty: no controller, waiting for a rider
     }
     set->buildImage();
     DataFile file{nativeDataPath(path, "osf"), savedBytes(*set, true)};
@@ -761,13 +766,14 @@ DataFile yardObjectSet() {
 }
 
 /// The quay's enemies (stage group 0x100): a soldier in the street, one by the west houses and one on the
-/// beacon's platform; the creature lies buried between the east houses and rises facing the street.
+/// beacon's platform; the creature lies buried between the east houses and rises facing the street. An
+/// empty light mech waits beside the street ahead of the start, facing up it.
 DataFile quayObjectSet() {
     return objectSet("tool\\mission10\\s100",
                      {{{0, kQuayGround, 1000}, 180, 0},
                       {{-1200, kQuayGround, 3800}, 180, 0},
                       {{600, kQuayGround + kOutpostTop, 6300}, 180, 0}},
-                     {{kQuayCreature, -90, kBuriedUntilNear}});
+                     {{kQuayCreature, -90, kBuriedUntilNear}}, {{kQuayMech, 0, 0}});
 }
 
 /// The yard's faces: its ground tiles, the pit and the trench, its solids and ramps and the goal's mark.

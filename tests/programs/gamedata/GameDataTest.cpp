@@ -2,6 +2,7 @@
 #include "CharacterData.h"
 #include "CreatureData.h"
 #include "HumanFiles.h"
+#include "MechData.h"
 #include "MessageVoiceFiles.h"
 #include "ScreenData.h"
 #include "StageData.h"
@@ -106,6 +107,8 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
         for (const DataFile& file : enemySoldierFiles(c.mFlavour))
             paths.push_back(file.mPath);
         for (const DataFile& file : clawedCreatureFiles(c.mFlavour))
+            paths.push_back(file.mPath);
+        for (const DataFile& file : lightMechFiles(c.mFlavour))
             paths.push_back(file.mPath);
         for (const DataFile& file : stageFiles(c.mFlavour))
             paths.push_back(file.mPath);
