@@ -2,6 +2,7 @@
 
 #include "MotionBuilder.h"
 #include "RigantFiles.h"
+#include "WeaponData.h"
 #include "ZeMath.h"
 #include "rHavokConstraintLayout.h"
 #include "rHit.h"
@@ -19,6 +20,14 @@ namespace {
 
 // The mech's colours (0xRRGGBB): olive plates over a dark frame, a glazed cockpit and an amber lamp.
 constexpr u32 kPlate = 0x6B7042, kFrame = 0x3A3D32, kGlass = 0x8FB8C8, kLamp = 0xE8A030, kGun = 0x2A2A2A;
+
+// The mech vulcan on the light mech's arms: its own sets, and those of its bullets (shell group 3).
+constexpr const char* kVulcanModel = "model\\wp\\wp41\\wp41";
+constexpr const char* kVulcanCollision = "collision\\wp\\wp41\\wp41";
+constexpr const char* kVulcanBank = "WP\\WP_4100\\WP_4100";
+constexpr u32 kVulcanEffects[] = {0x02000005, 0x02000006, 0x0200006F, 0x05000159, 0x0B000004,
+                                  0x0300001A, 0x040000C4, 0x040000C5, 0x040000C6, 0x040000C7,
+                                  0x040000F3, 0x03000045, 0x04000152, 0x04000153};
 
 constexpr u32 kMechBankRate = 48000;
 constexpr u16 kMechBankRequests = 128;  // the banks' sounds reach past 80
@@ -233,11 +242,32 @@ std::vector<u8> engineCurve() {
     return bytes;
 }
 
+/// The vulcan: three guns in one figure, each a set of parts with its own joints, of which the weapon
+/// shows the one of how it is held: parts 0-2 with the grip 0, the barrel 1 and the muzzle 2 in one mech
+/// hand, parts 3-5 with joints 3-5 in the other, parts 6-8 with joints 6-8 for a soldier; joints 9-12 are
+/// the casings' ports. Each barrel runs along +z from its grip.
+figure_file::FigureDesc vulcanFigure() {
+    figure_file::FigureDesc d;
+    for (u8 set = 0; set < 3; ++set) {
+        const u8 grip = u8(set * 3);
+        d.mJoints.push_back({0xFF, {0, 0, 0}});
+        d.mJoints.push_back({grip, {0, 0, 20}});
+        d.mJoints.push_back({u8(grip + 1), {0, 0, 70}});
+        d.mBoxes.push_back({grip, {0, 0, 10}, {9, 9, 14}, kGun, u16(grip)});
+        d.mBoxes.push_back({u8(grip + 1), {0, 0, 45}, {5, 5, 25}, kFrame, u16(grip + 1)});
+        d.mBoxes.push_back({u8(grip + 2), {0, 0, 70}, {6, 6, 2}, kGun, u16(grip + 2)});
+    }
+    for (u8 port = 0; port < 4; ++port)
+        d.mJoints.push_back({0, {10, 0, 10}});
+    return d;
+}
+
 }  // namespace
 
 std::vector<u32> lightMechEffectIds() {
     std::vector<u32> ids(std::begin(cRigantFiles::kRg05Effects), std::end(cRigantFiles::kRg05Effects));
     ids.insert(ids.end(), std::begin(cRigantFiles::kCommonEffects), std::end(cRigantFiles::kCommonEffects));
+    ids.insert(ids.end(), std::begin(kVulcanEffects), std::end(kVulcanEffects));
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
@@ -261,10 +291,19 @@ std::vector<DataFile> lightMechFiles(DataFlavour flavour) {
         for (DataFile& file : toneBankFiles(bank.mpName, bank.mHz, kMechBankRate / 6, kMechBankRequests))
             files.push_back(std::move(file));
     }
+    files.push_back(figureFile(flavour, kVulcanModel, vulcanFigure()));
+    files.push_back(
+        {nativeDataPath(kVulcanCollision, "hit"), capsuleTree<rHit>({{{0, 2, 12}}, {{3, 5, 12}}})});
+    for (DataFile& file : toneBankFiles(kVulcanBank, 240.0f, kMechBankRate / 16))
+        files.push_back(std::move(file));
     const std::string rave = std::string("SoundN\\rave\\") + cRigantFiles::kRg04Engine;
     files.push_back({nativeDataPath(rave, "wed"), engineEnvelope()});
     files.push_back({nativeDataPath(rave, "rrd"), engineCurve()});
+    // The soldier's weapons make the archives the vulcan's bullets share with the machine gun's.
+    const std::vector<u32> made = weaponEffectIds();
     for (u32 id : lightMechEffectIds()) {
+        if (std::binary_search(made.begin(), made.end(), id))
+            continue;
         DataFile file = effectArchiveFile(id);
         if (!file.mPath.empty())
             files.push_back(std::move(file));

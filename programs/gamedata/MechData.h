@@ -1,6 +1,6 @@
 #pragma once
-// The mechs' files that the build makes: the mechs' common set and the light mech (figure, motion list,
-// push-apart and hit data, ragdoll, banks, engine sound and effect lists).
+// The mechs' files that the build makes: the mechs' common set, the light mech (figure, motion list,
+// push-apart and hit data, ragdoll, banks, engine sound and effect lists) and the vulcan on its arms.
 #include "GameFiles.h"
 
 #include <vector>
@@ -12,10 +12,10 @@ constexpr u32 kLightMechClipNum = 140;
 /// Root travel per frame of the light mech's walk (motions 16-19) and run (20-23).
 constexpr f32 kLightMechWalkStep = 6.0f, kLightMechRunStep = 12.0f;
 
-/// The effect-list ids of the light mech and of the common set, each once.
+/// The effect-list ids of the light mech, of the common set and of the vulcan with its bullets, each once.
 std::vector<u32> lightMechEffectIds();
 
 /// Every file of the light mech's resource chain: its figure, motion list, push-apart and hit data, its
-/// ragdoll, its bank and the common bank, the engine's envelope, curve and bank, and each effect list as a
-/// one-entry archive.
+/// ragdoll, its bank and the common bank, the vulcan's figure, hit data and bank, the engine's envelope,
+/// curve and bank, and each effect list as a one-entry archive that the soldier's weapons do not make.
 std::vector<DataFile> lightMechFiles(DataFlavour flavour);

@@ -727,7 +727,8 @@ struct StageEnemy {
 };
 
 /// An object set at `path` whose every entry is in group 0, which the stage spawns at its start: enemy
-/// soldiers with machine guns who patrol, clawed creatures, and empty light mechs a soldier may board.
+/// soldiers with machine guns who patrol, clawed creatures, and empty light mechs with a vulcan in each hand
+/// that a soldier may board.
 DataFile objectSet(const char* path, const std::vector<StageEnemy>& soldiers,
                    const std::vector<StageEnemy>& creatures, const std::vector<StageEnemy>& mechs = {}) {
     auto* set = new rObjSetXml;
@@ -749,6 +750,11 @@ DataFile objectSet(const char* path, const std::vector<StageEnemy>& soldiers,
         cRgSetData& mech = set->mRgSetData[i];
         placeSetEntry(mech, 1, 2, 0x05, 0, mechs[i].mAt, mechs[i].mYaw);
         mech.mControlStatus = 0;  // empty: no controller, waiting for a rider
+        for (cUcharcterCreateParam* arm : {&mech.mRightArm, &mech.mLeftArm}) {
+            arm->mIsEnable = true;  // a vulcan in each hand
+            arm->mGroup = 4;
+            arm->mId = 0x41;
+        }
     }
     set->buildImage();
     DataFile file{nativeDataPath(path, "osf"), savedBytes(*set, true)};
@@ -767,7 +773,7 @@ DataFile yardObjectSet() {
 
 /// The quay's enemies (stage group 0x100): a soldier in the street, one by the west houses and one on the
 /// beacon's platform; the creature lies buried between the east houses and rises facing the street. An
-/// empty light mech waits beside the street ahead of the start, facing up it.
+/// empty light mech armed with two vulcans waits beside the street ahead of the start, facing up it.
 DataFile quayObjectSet() {
     return objectSet("tool\\mission10\\s100",
                      {{{0, kQuayGround, 1000}, 180, 0},

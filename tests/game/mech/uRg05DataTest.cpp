@@ -5,6 +5,7 @@
 #include "rObjSet.h"
 #include "sDvdQueue.h"
 #include "uRg05.h"
+#include "uWp41.h"
 
 #include <fstream>
 #include <iterator>
@@ -58,6 +59,13 @@ TEST_F(LightMechDataTest, theQuaysEmptyMechStartsFromTheProgramsDataAndWaitsToBe
     EXPECT_NE(mech->mEngine.mpWed, nullptr);
     EXPECT_NE(mech->mEngine.mpRrd, nullptr);
     EXPECT_NE(mech->mEngine.mpRequest, nullptr);
+    // A vulcan in each hand, bound from the data too.
+    for (u32 arm : {0u, 1u}) {
+        const auto* gun = zeCast<uWp41>(mech->mpWp[arm]);
+        ASSERT_NE(gun, nullptr) << arm;
+        EXPECT_EQ(gun->getState(), cUnit::StateAlive) << arm;
+        EXPECT_EQ(gun->getJointNum(), 13u) << arm;
+    }
     // Empty: not piloted, waiting in its ride-wait action, boardable and not to be hurt.
     EXPECT_EQ(mech->mStatus & uRigant::kStatusPiloted, 0u);
     EXPECT_TRUE(mech->isBoardable());

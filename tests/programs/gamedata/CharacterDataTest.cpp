@@ -826,8 +826,7 @@ TEST(CharacterData, theLightMechsRagdollBanksEngineSoundAndEffectListsLoadWithTh
         }
     }
     ragdoll->release();
-    // The body's bank and the common bank reach the common requests past 80; the engine's bank plays its
-    // one loop.
+    // Each bank reaches the highest request the mech plays of it.
     for (const char* bank :
          {cRigantFiles::kRg04Bank, cRigantFiles::kCommonBank, cRigantFiles::kRg04EngineBank}) {
         const std::string path = std::string("SoundN\\se\\") + bank;
@@ -851,12 +850,44 @@ TEST(CharacterData, theLightMechsRagdollBanksEngineSoundAndEffectListsLoadWithTh
     for (u32 k = 1; k < rSoundRrd::kPointNum; ++k)
         EXPECT_GT(curve->getPoint(k).mInput, curve->getPoint(k - 1).mInput) << "inputs ascend";
     curve->release();
-    // Each id of the mech's and the common list has an archive: the set stops at the first it misses.
+    // Each id of the mech's, the common and the vulcan's lists has an archive, some made with the soldier's
+    // weapons: a set stops at the first it misses.
+    SoldierFiles weapons(weaponFiles(DataFlavour::Dx10));
     for (u32 id : lightMechEffectIds()) {
         const char* path = sVelderEffect::getFilePath(id);
         ASSERT_NE(path, nullptr) << std::hex << id;
-        expectEffectArchive(files.at(std::string("arcXml\\") + path, "arc"), path);
+        const std::string archive = std::string("arcXml\\") + path + ".arc";
+        ASSERT_NE(files.mFiles.count(archive) + weapons.mFiles.count(archive), 0u) << archive;
+        expectEffectArchive(files.mFiles.count(archive) ? files.mFiles[archive] : weapons.mFiles[archive],
+                            path);
     }
+}
+
+TEST(CharacterData, theVulcansFigureHoldsAGunForEachWayOfHoldingItEachInItsOwnPartsWithItsMuzzleAhead) {
+    SoldierFiles files(lightMechFiles(DataFlavour::Dx10));
+    SoldierModelData model;
+    ASSERT_TRUE(model.read(files.at("model\\wp\\wp41\\wp41", "mod")));
+    ASSERT_EQ(model.getJointNum(), 13u) << "the three guns' joints and the casings' ports 9-12";
+    const auto at = [&](u32 number) { return bindPosition(model, model.getJointMap()[number]); };
+    // The hold sets' grip, barrel and muzzle joints: (0, 1, 2), (3, 4, 5) and (6, 7, 8).
+    for (u32 grip : {0u, 3u, 6u}) {
+        SCOPED_TRACE(grip);
+        EXPECT_GT(at(grip + 2).z, at(grip + 1).z);
+        EXPECT_GT(at(grip + 1).z, at(grip).z);
+    }
+    // Each hold shows its own parts: the mech's two holds parts 0-2 and 3-5, the soldier's 6-8.
+    std::set<u32> parts;
+    for (u32 p = 0; p < model.getPrimitiveNum(); ++p)
+        parts.insert(model.getPrimitives()[p].mPart);
+    EXPECT_EQ(parts, (std::set<u32>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    auto* hit = new rHit;
+    ASSERT_TRUE(loadInto(*hit, files.at("collision\\wp\\wp41\\wp41", "hit")));
+    EXPECT_EQ(hit->getNodeNum(), 2u);
+    hit->release();
+    auto* requests = new rSoundRequest;
+    EXPECT_TRUE(loadInto(*requests, files.at("SoundN\\se\\WP\\WP_4100\\WP_4100", "srq")));
+    EXPECT_GT(requests->getRecordNum(), 20u) << "the spin's requests reach 20";
+    requests->release();
 }
 
 TEST(CharacterData, theQuaysObjectSetHoldsAnEmptyLightMechBesideTheStreetAheadOfTheStart) {
@@ -871,6 +902,12 @@ TEST(CharacterData, theQuaysObjectSetHoldsAnEmptyLightMechBesideTheStreetAheadOf
     EXPECT_EQ(mech.mCommon.mControlStatus, 0u) << "empty, waiting for a rider";
     EXPECT_EQ(mech.mCommon.mCtrlEnable, 0u) << "no controller";
     EXPECT_EQ(mech.mRider, -1);
+    for (u32 arm : {0u, 1u}) {
+        // enable, group, id: a vulcan in each hand
+        EXPECT_EQ(mech.mWeapon[arm][0], 1u) << arm;
+        EXPECT_EQ(mech.mWeapon[arm][1], 4u) << arm;
+        EXPECT_EQ(mech.mWeapon[arm][2], 0x41u) << arm;
+    }
     // Off the soldier's straight run up the street (x 0), its body clear of the soldier's way, and a few
     // steps ahead of the start.
     EXPECT_GT(std::fabs(mech.mCommon.mPosition[0]), 200.0f);
