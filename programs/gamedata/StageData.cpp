@@ -30,9 +30,10 @@ constexpr const char* kSkyTexture = "scr\\stage2\\s223\\s223sky_BM";
 constexpr const char* kStageLayout = "tool\\mission00\\s223";  // script list, trigger areas, scene boxes
 constexpr const char* kStageBank = "ST\\ST_0223\\ST_0223";
 
-/// The attribute of every stage triangle: a bit that both the characters' mask (0x18F400) and the foot and
-/// ground probes' (0x63000) take.
-constexpr u32 kStageAttr = 0x1000;
+/// The attribute of every stage triangle: the soldiers' bit, which both the characters' mask (0x18F400) and
+/// the foot and ground probes' (0x63000) take, and the mechs' bit, which the mechs' own mask (0x106000) takes
+/// too: without it a mech sinks through the ground.
+constexpr u32 kStageAttr = 0x1000 | 0x2000;
 constexpr f32 kTile = 500.0f;
 constexpr f32 kWallHeight = 700.0f, kWallThick = 200.0f;
 // The pit, its floor above the stage's lowest floor height of -434, and the ramp up out of it along +z.

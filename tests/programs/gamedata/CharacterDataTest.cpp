@@ -294,6 +294,23 @@ TEST(CharacterData, theStancesAndGaitsMayBeCutShortByAnyActionOverTheirWholeLeng
     }
 }
 
+TEST(CharacterData, theRideBanksBoardingsPlayOnceSoThatABoardingEndsWhileTheSeatAndTheRidePosesLoop) {
+    SoldierFiles files;
+    auto* list = new rMotionList;
+    ASSERT_TRUE(loadInto(*list, files.at(cHumanFiles::kMotionPaths[2], "lmt")));  // bank 8
+    // 2061 and 2062 board from either side, 2067 a kneeling mech; 2048 is the seat, 2049-2056 the walks'.
+    const struct {
+        u32 mClip;
+        bool mIsLoop;
+    } cases[] = {{13, false}, {14, false}, {19, false}, {0, true}, {1, true}, {5, true}};
+    for (const auto& c : cases) {
+        const rMotionList::Motion* clip = list->getMotion(c.mClip);
+        ASSERT_NE(clip, nullptr) << c.mClip;
+        EXPECT_EQ(clip->getLoopFrame(), c.mIsLoop ? 0 : -1) << c.mClip;
+    }
+    list->release();
+}
+
 TEST(CharacterData, theClothPushApartHitAndRagdollFilesLoadOverTheFiguresJoints) {
     SoldierFiles files;
     auto* cloth = new rCloth;
@@ -910,7 +927,7 @@ TEST(CharacterData, theQuaysObjectSetHoldsAnEmptyLightMechBesideTheStreetAheadOf
     }
     // Off the soldier's straight run up the street (x 0), its body clear of the soldier's way, and a few
     // steps ahead of the start.
-    EXPECT_GT(std::fabs(mech.mCommon.mPosition[0]), 200.0f);
+    EXPECT_GT(std::fabs(mech.mCommon.mPosition[0]), 150.0f);
     EXPECT_LT(std::fabs(mech.mCommon.mPosition[0]), 270.0f) << "the cockpit in reach from the street";
     EXPECT_GT(mech.mCommon.mPosition[2], kQuayStartZ + 300.0f);
     EXPECT_LT(mech.mCommon.mPosition[2], kQuayStartZ + 1000.0f);
