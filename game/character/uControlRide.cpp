@@ -86,6 +86,12 @@ void uControl::pointCamera(uCharacter* character, f32 pitch) {
 }
 
 void uControl::rideOn() {
+    // A human that boarded the think's ride becomes the pilot, the mech the character.
+    if (mpThink && mpChar && !mpSubChar && mpChar->mGroup == uCharacter::GroupHuman && mpThink->mpRide &&
+        mpThink->mpRide->mGroup == uCharacter::GroupMech) {
+        mpSubChar = mpChar;
+        mpChar = mpThink->mpRide;
+    }
     uCharacter* pilot = mpSubChar;
     uCharacter* mech = mpChar;
     if (!mpThink || !mech || !pilot)

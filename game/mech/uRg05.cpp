@@ -22,15 +22,12 @@ constexpr u32 kLightBit = 2;
 constexpr u32 kDetectionStage = 0x124;
 constexpr s32 kRg05StageDetection = 2700;
 
-constexpr u32 kRg05EffectIds[] = {effectId(0, 1),   effectId(0, 20),  effectId(5, 275), effectId(5, 276),
-                                  effectId(4, 261), effectId(4, 262), effectId(4, 263), effectId(4, 264),
-                                  effectId(4, 260), effectId(4, 275), effectId(5, 389), effectId(5, 406)};
 constexpr u32 kRg55EffectIds[] = {effectId(0, 1),   effectId(0, 20),  effectId(5, 275), effectId(5, 276),
                                   effectId(4, 261), effectId(4, 262), effectId(4, 263), effectId(4, 264),
                                   effectId(4, 260), effectId(4, 275), effectId(5, 389), effectId(6, 181),
                                   effectId(6, 182), effectId(6, 183), effectId(6, 184), effectId(6, 185),
                                   effectId(5, 406)};
-constexpr RigantEffectList kRg05Effects(kRg05EffectIds);
+constexpr RigantEffectList kRg05Effects(cRigantFiles::kRg05Effects);
 constexpr RigantEffectList kRg55Effects(kRg55EffectIds);
 
 constexpr u8 kRg05WeaponJoints[] = {37,  38,  35,  36,  255, 255, 255, 255,
@@ -100,15 +97,15 @@ uRg05::~uRg05() {
 RigantModelFiles uRg05::files() {
     RigantModelFiles list;
     list.mOtherNum = 4;
-    list.mpModel = "model\\rg\\rg05\\rg05";
-    list.mpMotion = "motion\\rg\\rg05\\rg05_mot";
-    list.mpObjAdj = "collision\\rg\\rg05\\rg05";
-    list.mpHit = "collision\\rg\\rg05\\rg05";
-    list.mpSound[0] = "RG\\RG04\\RG_0400";
-    list.mpConstraint = "tool\\Havok\\Constraint\\rg05";
-    list.mpEngineWed = "EG_RG0400";
-    list.mpEngineRrd = "EG_RG0400";
-    list.mpEngineSe = "RG_ENGINE\\RG04_ENGINE\\EG_RG0400";
+    list.mpModel = cRigantFiles::kRg05Model;
+    list.mpMotion = cRigantFiles::kRg05Motion;
+    list.mpObjAdj = cRigantFiles::kRg05Collision;
+    list.mpHit = cRigantFiles::kRg05Collision;
+    list.mpSound[0] = cRigantFiles::kRg04Bank;
+    list.mpConstraint = cRigantFiles::kRg05Constraint;
+    list.mpEngineWed = cRigantFiles::kRg04Engine;
+    list.mpEngineRrd = cRigantFiles::kRg04Engine;
+    list.mpEngineSe = cRigantFiles::kRg04EngineBank;
     list.mpEffects = kRg05Effects.mBytes;
     list.mEffectSize = sizeof(kRg05Effects.mBytes);
     return list;

@@ -2,6 +2,7 @@
 // The piloted mech: the fighter family of group 2. The base holds what every model shares (the common
 // resources, its own parameter block, hover state, the after-glow layers, the death, damage and respawn
 // modes) and the per-model operations through which each model states its facts and adds behaviour.
+#include "RigantFiles.h"
 #include "cCharParam.h"
 #include "cResMan.h"
 #include "uFighter.h"
@@ -22,7 +23,7 @@ public:
     static constexpr u32 kAfterGlowNum = 4;
     static constexpr u32 kMechLayerNum = 8;
     static constexpr u32 kCommonSoundSlot = 3;
-    static constexpr const char* kCommonBank = "RG_COMMON\\RG_COMMON";
+    static constexpr const char* kCommonBank = cRigantFiles::kCommonBank;
     static constexpr s32 kNoEffect = 99999;
     static constexpr u16 kPilotRestMotion = 2048;
 

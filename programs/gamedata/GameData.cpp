@@ -4,6 +4,7 @@
 #include "CreatureData.h"
 #include "FlierData.h"
 #include "GameFiles.h"
+#include "MechData.h"
 #include "OnlineStageData.h"
 #include "PropData.h"
 #include "ScreenData.h"
@@ -215,6 +216,8 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
     for (DataFile& file : enemySoldierFiles(flavour))
         files.push_back(std::move(file));
     for (DataFile& file : clawedCreatureFiles(flavour))
+        files.push_back(std::move(file));
+    for (DataFile& file : lightMechFiles(flavour))
         files.push_back(std::move(file));
     for (DataFile& file : flierFiles(flavour))
         files.push_back(std::move(file));

@@ -174,14 +174,17 @@ const ClipShape kCrouchRun = {28,
                                   p.mTurn[kHumanRightThigh].mX -= 25.0f * s;
                                   p.mTurn[kHumanLeftThigh].mX += 25.0f * s;
                               }};
-const ClipShape kSit = {30, true, 0.0f, joined({kLegJoints, kArmJoints}), false, [](f32, HumanPose& p) {
-                            for (u8 thigh : {kHumanRightThigh, kHumanLeftThigh}) {
-                                p.mTurn[thigh].mX = -90.0f;
-                                p.mTurn[thigh + 1].mX = 90.0f;
-                            }
-                            p.mTurn[kHumanRightArm].mX = p.mTurn[kHumanLeftArm].mX = -45.0f;
-                            p.mTurn[kHumanRightForearm].mX = p.mTurn[kHumanLeftForearm].mX = -30.0f;
-                        }};
+void sitting(f32, HumanPose& p) {
+    for (u8 thigh : {kHumanRightThigh, kHumanLeftThigh}) {
+        p.mTurn[thigh].mX = -90.0f;
+        p.mTurn[thigh + 1].mX = 90.0f;
+    }
+    p.mTurn[kHumanRightArm].mX = p.mTurn[kHumanLeftArm].mX = -45.0f;
+    p.mTurn[kHumanRightForearm].mX = p.mTurn[kHumanLeftForearm].mX = -30.0f;
+}
+const ClipShape kSit = {30, true, 0.0f, joined({kLegJoints, kArmJoints}), false, sitting};
+/// Climbing into a mech's seat: the sit played once, so that the boarding ends with it.
+const ClipShape kClimbIn = {30, false, 0.0f, joined({kLegJoints, kArmJoints}), false, sitting};
 
 const ClipShape kFire = {6, true, 0.0f, joined({{kHumanSpine}, kArmJoints}), false, [](f32 t, HumanPose& p) {
                              aimingArms(p);
@@ -330,6 +333,8 @@ const std::vector<ClipRole> kCrouchRoles = {
     {&kCrouchRun, {8, 9, 10}},
     {&kAim, {224, 226, 233, 250, 251, 252, 253, 254, 255}},
 };
+/// Bank 8: the boardings from the left, from the right and into a kneeling mech play once.
+const std::vector<ClipRole> kRideRoles = {{&kClimbIn, {13, 14, 19}}};
 /// Bank 3: the enemy soldier's deaths fall onto its back; its other own actions are still.
 const std::vector<ClipRole> kEnemyRoles = {
     {&kKnockDown, {103, 104, 105, 106, 107, 121, 127, 128}},
@@ -355,6 +360,7 @@ std::string humanMotionBank(HumanBank bank) {
         roles = &kEnemyRoles;
         break;
     case HumanBank::Ride:
+        roles = &kRideRoles;
         rest = &kSit;
         break;
     }

@@ -91,8 +91,8 @@ std::vector<StageProp> quayProps() {
     const f32 g = kQuayGround;
     return {{kBall, {250, g + 10, -2000}, 0, 0},
             {kWall, {450, g, -1500}, 0, kWallBrain},
-            {kGlass, {-450, g, -1500}, 0, kGlassBrain},
-            {kContainer, {-300, g, -1900}, 0, kContainerBrain}};
+            {kGlass, {-800, g, -1300}, 0, kGlassBrain},
+            {kContainer, {-700, g, -1750}, 0, kContainerBrain}};
 }
 
 std::vector<u32> quayPropEffectIds() {

@@ -31,9 +31,10 @@ constexpr const char* kSkyTexture = "scr\\stage2\\s223\\s223sky_BM";
 constexpr const char* kStageLayout = "tool\\mission00\\s223";  // script list, trigger areas, scene boxes
 constexpr const char* kStageBank = "ST\\ST_0223\\ST_0223";
 
-/// The attribute of every stage triangle: a bit that both the characters' mask (0x18F400) and the foot and
-/// ground probes' (0x63000) take.
-constexpr u32 kStageAttr = 0x1000;
+/// The attribute of every stage triangle: the soldiers' bit, which both the characters' mask (0x18F400) and
+/// the foot and ground probes' (0x63000) take, and the mechs' bit, which the mechs' own mask (0x106000) takes
+/// too: without it a mech sinks through the ground.
+constexpr u32 kStageAttr = 0x1000 | 0x2000;
 constexpr f32 kTile = 500.0f;
 constexpr f32 kWallHeight = 700.0f, kWallThick = 200.0f;
 // The pit, its floor above the stage's lowest floor height of -434, and the ramp up out of it along +z.
@@ -734,10 +735,11 @@ struct StageEnemy {
 };
 
 /// An object set at `path` whose every entry is in group 0, which the stage spawns at its start: enemy
-/// soldiers with machine guns who patrol, clawed creatures and stage objects, those with a brain under a
-/// stage-object controller.
+/// soldiers with machine guns who patrol, clawed creatures, empty light mechs with a vulcan in each hand that
+/// a soldier may board, and stage objects, those with a brain under a stage-object controller.
 DataFile objectSet(const char* path, const std::vector<StageEnemy>& soldiers,
-                   const std::vector<StageEnemy>& creatures, const std::vector<StageProp>& props = {}) {
+                   const std::vector<StageEnemy>& creatures, const std::vector<StageEnemy>& mechs = {},
+                   const std::vector<StageProp>& props = {}) {
     auto* set = new rObjSetXml;
     for (u32 i = 0; i < soldiers.size(); ++i) {
         cHmSetData& soldier = set->mHmSetData[i];
@@ -762,6 +764,16 @@ DataFile objectSet(const char* path, const std::vector<StageEnemy>& soldiers,
         if (props[i].mBrainId)
             thinkSetEntry(prop, 0x20, props[i].mBrainId);  // the stage-object controller
     }
+    for (u32 i = 0; i < mechs.size(); ++i) {
+        cRgSetData& mech = set->mRgSetData[i];
+        placeSetEntry(mech, 1, 2, 0x05, 0, mechs[i].mAt, mechs[i].mYaw);
+        mech.mControlStatus = 0;  // empty: no controller, waiting for a rider
+        for (cUcharcterCreateParam* arm : {&mech.mRightArm, &mech.mLeftArm}) {
+            arm->mIsEnable = true;  // a vulcan in each hand
+            arm->mGroup = 4;
+            arm->mId = 0x41;
+        }
+    }
     set->buildImage();
     DataFile file{nativeDataPath(path, "osf"), savedBytes(*set, true)};
     delete set;
@@ -779,7 +791,8 @@ DataFile yardObjectSet() {
 
 /// The quay's enemies (stage group 0x100): a soldier in the street, one by the west houses and one on the
 /// beacon's platform; the creature lies buried between the east houses and rises facing the street; the
-/// flier hovers over the street's far end facing down it and fights from there.
+/// flier hovers over the street's far end facing down it and fights from there. An empty light mech armed
+/// with two vulcans waits beside the street ahead of the start, facing up it.
 DataFile quayObjectSet() {
     return objectSet(
         "tool\\mission10\\s100",
@@ -787,7 +800,7 @@ DataFile quayObjectSet() {
          {{-1200, kQuayGround, 3800}, 180, 0},
          {{600, kQuayGround + kOutpostTop, 6300}, 180, 0}},
         {{kQuayCreature, -90, kBuriedUntilNear}, {kQuayFlier, 180, 0, kQuayFlierClass, kQuayFlierThink, 1}},
-        quayProps());
+        {{kQuayMech, 0, 0}}, quayProps());
 }
 
 /// The yard's faces: its ground tiles, the pit and the trench, its solids and ramps and the goal's mark.

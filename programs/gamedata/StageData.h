@@ -22,6 +22,9 @@ constexpr f32 kQuayMinX = -3000.0f, kQuayMaxX = 3000.0f, kQuayMinZ = -3000.0f, k
 constexpr f32 kQuayGround = -20650.0f, kQuayWater = -21000.0f, kQuayFloor = -22066.0f;
 /// Where the player starts on the quay, facing +z up the street.
 constexpr f32 kQuayStartZ = -2400.0f;
+/// Where the empty light mech waits, facing up the street: beside the soldier's way up it, its cockpit in
+/// boarding reach of a soldier who has run a few steps from the start.
+constexpr ZeVector3 kQuayMech = {-200.0f, kQuayGround, -1700.0f};
 /// The beacon's area on the platform at the street's north end: the mission is cleared there.
 constexpr f32 kBeaconMinX = -600.0f, kBeaconMaxX = 600.0f, kBeaconMinZ = 6000.0f, kBeaconMaxZ = 6600.0f;
 /// The messages the quay's areas send up the street, which the second mission takes as its cues to show,

@@ -668,6 +668,28 @@ TEST_F(ControlTest, OfflineBoardingSetsTheMechsEventBitByItsId) {
     main->mGlobalEventFlag[1] = 0;
 }
 
+TEST_F(ControlTest, AHumanWhoBoardedTheThinksRideBecomesThePilotOfTheMechItsControllerNowHas) {
+    TestFighter* pilot = character();
+    pilot->mType = 0x20;  // the riding think
+    pilot->mEnergy = 40.0f;
+    TestFighter* mech = character(uCharacter::GroupMech);
+    auto* player = controller<uCtrlPlayer>(pilot);
+    ASSERT_NE(zeCast<TestThinkRide>(player->mpThink), nullptr);
+    player->setStep(uControl::StepRun);
+    // The think's boarding leaves the human the character and the mech its ride.
+    player->mpThink->mpRide = mech;
+    player->thinkStep();
+    EXPECT_EQ(player->mpChar, mech);
+    EXPECT_EQ(player->mpSubChar, pilot);
+    EXPECT_EQ(mech->mEnergy, 40.0f);
+    EXPECT_EQ(mech->mControlStatus, pilot->mControlStatus);
+    EXPECT_EQ(pilot->getMoveLine(), u32(uControl::LinePilot));
+    EXPECT_EQ(mech->getMoveLine(), 7u);
+    player->mpChar = player->mpSubChar = nullptr;
+    sUnit::spInstance->removeUnit(player);
+    delete player;
+}
+
 TEST_F(ControlTest, EjectingThrowsThePilotOutAtTheMech) {
     TestFighter* pilot = character();
     TestFighter* mech = character(uCharacter::GroupMech);

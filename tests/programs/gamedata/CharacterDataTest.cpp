@@ -4,8 +4,10 @@
 #include "GharlFiles.h"
 #include "HumanFiles.h"
 #include "HumanMotions.h"
+#include "MechData.h"
 #include "OnlineStageData.h"
 #include "PropData.h"
+#include "RigantFiles.h"
 #include "StageData.h"
 #include "TrialStageData.h"
 #include "WeaponData.h"
@@ -24,6 +26,7 @@
 #include "rObjSet.h"
 #include "rSoundPackage.h"
 #include "rSoundRequest.h"
+#include "rSoundWed.h"
 #include "rTexture.h"
 #include "sVelderEffect.h"
 
@@ -149,6 +152,7 @@ TEST(CharacterData, everyFiguresJointsReachEveryCornerBoundToThemSoThatTheUnitsB
                 {"soldier", soldierFiles(DataFlavour::Dx10)},
                 {"enemy soldier", enemySoldierFiles(DataFlavour::Dx10)},
                 {"clawed creature", clawedCreatureFiles(DataFlavour::Dx10)},
+                {"light mech", lightMechFiles(DataFlavour::Dx10)},
                 {"flier", flierFiles(DataFlavour::Dx10)},
                 {"weapons", weaponFiles(DataFlavour::Dx10)},
                 {"arena", arenaFiles(DataFlavour::Dx10)},
@@ -295,6 +299,23 @@ TEST(CharacterData, theStancesAndGaitsMayBeCutShortByAnyActionOverTheirWholeLeng
         }
         list->release();
     }
+}
+
+TEST(CharacterData, theRideBanksBoardingsPlayOnceSoThatABoardingEndsWhileTheSeatAndTheRidePosesLoop) {
+    SoldierFiles files;
+    auto* list = new rMotionList;
+    ASSERT_TRUE(loadInto(*list, files.at(cHumanFiles::kMotionPaths[2], "lmt")));  // bank 8
+    // 2061 and 2062 board from either side, 2067 a kneeling mech; 2048 is the seat, 2049-2056 the walks'.
+    const struct {
+        u32 mClip;
+        bool mIsLoop;
+    } cases[] = {{13, false}, {14, false}, {19, false}, {0, true}, {1, true}, {5, true}};
+    for (const auto& c : cases) {
+        const rMotionList::Motion* clip = list->getMotion(c.mClip);
+        ASSERT_NE(clip, nullptr) << c.mClip;
+        EXPECT_EQ(clip->getLoopFrame(), c.mIsLoop ? 0 : -1) << c.mClip;
+    }
+    list->release();
 }
 
 TEST(CharacterData, theClothPushApartHitAndRagdollFilesLoadOverTheFiguresJoints) {
@@ -927,6 +948,226 @@ TEST(CharacterData, theQuaysObjectSetHoldsTheFlierWithItsThinkFightingWhereItHov
         EXPECT_GT(creature.mPosition[1], kQuayGround + 1000.0f);
     }
     EXPECT_EQ(fliers, 1u);
+    set->release();
+}
+
+TEST(CharacterData,
+     theLightMechsFigureHasEveryJointNumberItsCodeUsesAndStandsOnItsFeetWithTheCockpitInItsChest) {
+    SoldierFiles files(lightMechFiles(DataFlavour::Dx10));
+    SoldierModelData model;
+    ASSERT_TRUE(model.read(files.at(cRigantFiles::kRg05Model, "mod")));
+    ASSERT_EQ(model.getJointNum(), u32(kLightMechLastJoint) + 1);
+    // The water probes' legs and body (0-14), the aimed pairs (29-30, 33-34), the weapon slots (35-38), the
+    // engine (55) and the cockpit (62), each by its number.
+    for (u32 number = 0; number <= kLightMechLastJoint; ++number) {
+        const u8 index = model.getJointMap()[number];
+        ASSERT_LT(index, model.getJointNum()) << number;
+        EXPECT_EQ(model.getJoints()[index].mNo, number);
+    }
+    const auto at = [&](u32 number) { return bindPosition(model, model.getJointMap()[number]); };
+    EXPECT_LT(at(5).y, 10.0f) << "the right foot";
+    EXPECT_LT(at(10).y, 10.0f) << "the left foot";
+    EXPECT_LT(at(5).x, 0.0f) << "the right foot on the right (-x, facing +z)";
+    EXPECT_LT(at(37).x, 0.0f) << "the right arm's gun hand";
+    EXPECT_GT(at(38).x, 0.0f);
+    EXPECT_GT(at(37).z, at(29).z) << "the arms reach forward";
+    EXPECT_LT(at(55).z, at(12).z) << "the engine at the back";
+    // A soldier boards within reach of the cockpit: above a man's height over the ground, inside the body.
+    EXPECT_GT(at(62).y, 180.0f);
+    EXPECT_LT(std::fabs(at(62).x), 1.0f);
+    // Every joint with a box, the second palette's too, moves vertices.
+    std::set<u32> skinned;
+    for (u32 p = 0; p < model.getPrimitiveNum(); ++p) {
+        const cModelData::Primitive& primitive = model.getPrimitives()[p];
+        ASSERT_LT(primitive.mPalette, model.getPaletteNum());
+        const cModelData::Palette& palette = model.getPalettes()[primitive.mPalette];
+        for (u32 v = primitive.mFirstVertex; v <= primitive.mLastVertex; ++v) {
+            const u8* vertex = model.mVertices.data() + v * 32;
+            ASSERT_LT(vertex[8], palette.mJointNum) << "vertex " << v;
+            skinned.insert(model.getJoints()[palette.mJoint[vertex[8]]].mNo);
+        }
+    }
+    for (u32 number : {2u, 5u, 10u, 12u, 29u, 35u, 37u, 38u, 55u})
+        EXPECT_EQ(skinned.count(number), 1u) << "joint " << number;
+}
+
+TEST(CharacterData, theLightMechsWalksAndRunsMoveEachWayByTheirRootTrackAndEveryClipMayBeCutShort) {
+    SoldierFiles files(lightMechFiles(DataFlavour::Dx10));
+    auto* list = new rMotionList;
+    ASSERT_TRUE(loadInto(*list, files.at(cRigantFiles::kRg05Motion, "lmt")));
+    ASSERT_EQ(list->getMotionNum(), kLightMechClipNum);
+    const f32 walk = kLightMechWalkStep * 40, run = kLightMechRunStep * 30;
+    const struct {
+        u32 mClip;
+        ZeVector3 mTravel;  // root travel over the clip
+        bool mIsLoop;
+    } cases[] = {{0, {}, true},
+                 {16, {0, 0, walk}, true},
+                 {17, {0, 0, -walk}, true},
+                 {18, {walk, 0, 0}, true},
+                 {19, {-walk, 0, 0}, true},
+                 {20, {0, 0, run}, true},
+                 {23, {-run, 0, 0}, true},
+                 {114, {}, false},
+                 {115, {}, false},
+                 {119, {}, false},
+                 {5, {}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mClip);
+        const rMotionList::Motion* clip = list->getMotion(c.mClip);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->getLoopFrame(), c.mIsLoop ? 0 : -1);
+        u32 rootTracks = 0;
+        for (u32 t = 0; t < clip->getTrackNum(); ++t) {
+            const rMotion::Track& track = *clip->mpTracks[t].mpRecord;
+            if (track.mUsage != rMotion::UsageRootTranslation) {
+                EXPECT_LE(track.mJointNo, kLightMechLastJoint);
+                continue;
+            }
+            ++rootTracks;
+            EXPECT_FLOAT_EQ(track.mEnd[0], c.mTravel.x);
+            EXPECT_FLOAT_EQ(track.mEnd[2], c.mTravel.z);
+        }
+        EXPECT_EQ(rootTracks, c.mTravel != ZeVector3() ? 1u : 0u);
+        EXPECT_FLOAT_EQ(clip->mpHeader->mBaseTrans[0], c.mTravel.x);
+        EXPECT_FLOAT_EQ(clip->mpHeader->mBaseTrans[2], c.mTravel.z);
+        ASSERT_EQ(clip->mpHeader->mSequence[0].mEntryNum, 1u);
+        EXPECT_EQ(clip->mpSequence[0][0].mFlags, 0xF0000000u) << "any action cuts it short";
+    }
+    list->release();
+}
+
+TEST(CharacterData, theLightMechsHitNodesSitWhereItsCodeReadsLegsArmourCoreAndBody) {
+    SoldierFiles files(lightMechFiles(DataFlavour::Dx10));
+    auto* hit = new rHit;
+    ASSERT_TRUE(loadInto(*hit, files.at(cRigantFiles::kRg05Collision, "hit")));
+    ASSERT_EQ(hit->getNodeNum(), 20u);
+    const struct {
+        u32 mNode;
+        s8 mFirst, mLast;  // the joints the node spans
+    } nodes[] = {{1, 1, 3},  {2, 3, 5},    {4, 5, 5},    {5, 6, 8},    {6, 8, 10},  {7, 10, 10},
+                 {3, 0, 11}, {14, 29, 29}, {15, 33, 33}, {13, 55, 55}, {16, 12, 13}};
+    for (const auto& n : nodes) {
+        SCOPED_TRACE(n.mNode);
+        const auto* node = static_cast<const rHit::Node*>(hit->getNode(n.mNode));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->mJnt0, n.mFirst);
+        EXPECT_EQ(node->mJnt1, n.mLast);
+        EXPECT_GT(node->mRadius, 0.0f);
+    }
+    hit->release();
+    auto* adjust = new rObjAdj;
+    ASSERT_TRUE(loadInto(*adjust, files.at(cRigantFiles::kRg05Collision, "oba")));
+    ASSERT_EQ(adjust->getNodeNum(), 3u);
+    EXPECT_EQ(adjust->getNode(0)->mJnt0, 0) << "the body";
+    EXPECT_GE(adjust->getNode(0)->mRadius, 80.0f) << "a soldier is held off the body's width";
+    adjust->release();
+}
+
+TEST(CharacterData, theLightMechsRagdollBanksEngineSoundAndEffectListsLoadWithTheirReaders) {
+    SoldierFiles files(lightMechFiles(DataFlavour::Dx10));
+    auto* ragdoll = new rHavokConstraintLayout;
+    ASSERT_TRUE(loadInto(*ragdoll,
+                         files.at(cRigantFiles::kRg05Constraint, rHavokConstraintLayout::kForm.mpExtension)));
+    ASSERT_EQ(ragdoll->getInfoNum(), 6u);
+    for (u32 i = 0; i < ragdoll->getInfoNum(); ++i) {
+        const rHavokConstraintLayout::LayoutInfo* body = ragdoll->getInfo(i);
+        ASSERT_NE(body, nullptr);
+        EXPECT_LE(body->mReference, s8(kLightMechLastJoint)) << i;
+        if (i > 0) {
+            EXPECT_LT(body->mParent, s8(i)) << "each body held by one before it";
+        }
+    }
+    ragdoll->release();
+    // Each bank reaches the highest request the mech plays of it.
+    for (const char* bank :
+         {cRigantFiles::kRg04Bank, cRigantFiles::kCommonBank, cRigantFiles::kRg04EngineBank}) {
+        const std::string path = std::string("SoundN\\se\\") + bank;
+        auto* package = new rSoundPackage;
+        EXPECT_TRUE(loadInto(*package, files.at(path, "spc"))) << bank;
+        package->release();
+        auto* requests = new rSoundRequest;
+        EXPECT_TRUE(loadInto(*requests, files.at(path, "srq"))) << bank;
+        EXPECT_GT(requests->getRecordNum(), 93u) << bank;
+        requests->release();
+    }
+    const std::string rave = std::string("SoundN\\rave\\") + cRigantFiles::kRg04Engine;
+    auto* envelope = new rSoundWed;
+    ASSERT_TRUE(loadInto(*envelope, files.at(rave, "wed")));
+    EXPECT_TRUE(envelope->hasData());
+    EXPECT_GT(envelope->getLayer(0).mVol[3], envelope->getLayer(0).mVol[0]) << "louder as the engine runs up";
+    envelope->release();
+    auto* curve = new rSoundRrd;
+    ASSERT_TRUE(loadInto(*curve, files.at(rave, "rrd")));
+    ASSERT_TRUE(curve->hasData());
+    for (u32 k = 1; k < rSoundRrd::kPointNum; ++k)
+        EXPECT_GT(curve->getPoint(k).mInput, curve->getPoint(k - 1).mInput) << "inputs ascend";
+    curve->release();
+    // Each id of the mech's, the common and the vulcan's lists has an archive, some made with the soldier's
+    // weapons: a set stops at the first it misses.
+    SoldierFiles weapons(weaponFiles(DataFlavour::Dx10));
+    for (u32 id : lightMechEffectIds()) {
+        const char* path = sVelderEffect::getFilePath(id);
+        ASSERT_NE(path, nullptr) << std::hex << id;
+        const std::string archive = std::string("arcXml\\") + path + ".arc";
+        ASSERT_NE(files.mFiles.count(archive) + weapons.mFiles.count(archive), 0u) << archive;
+        expectEffectArchive(files.mFiles.count(archive) ? files.mFiles[archive] : weapons.mFiles[archive],
+                            path);
+    }
+}
+
+TEST(CharacterData, theVulcansFigureHoldsAGunForEachWayOfHoldingItEachInItsOwnPartsWithItsMuzzleAhead) {
+    SoldierFiles files(lightMechFiles(DataFlavour::Dx10));
+    SoldierModelData model;
+    ASSERT_TRUE(model.read(files.at("model\\wp\\wp41\\wp41", "mod")));
+    ASSERT_EQ(model.getJointNum(), 13u) << "the three guns' joints and the casings' ports 9-12";
+    const auto at = [&](u32 number) { return bindPosition(model, model.getJointMap()[number]); };
+    // The hold sets' grip, barrel and muzzle joints: (0, 1, 2), (3, 4, 5) and (6, 7, 8).
+    for (u32 grip : {0u, 3u, 6u}) {
+        SCOPED_TRACE(grip);
+        EXPECT_GT(at(grip + 2).z, at(grip + 1).z);
+        EXPECT_GT(at(grip + 1).z, at(grip).z);
+    }
+    // Each hold shows its own parts: the mech's two holds parts 0-2 and 3-5, the soldier's 6-8.
+    std::set<u32> parts;
+    for (u32 p = 0; p < model.getPrimitiveNum(); ++p)
+        parts.insert(model.getPrimitives()[p].mPart);
+    EXPECT_EQ(parts, (std::set<u32>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    auto* hit = new rHit;
+    ASSERT_TRUE(loadInto(*hit, files.at("collision\\wp\\wp41\\wp41", "hit")));
+    EXPECT_EQ(hit->getNodeNum(), 2u);
+    hit->release();
+    auto* requests = new rSoundRequest;
+    EXPECT_TRUE(loadInto(*requests, files.at("SoundN\\se\\WP\\WP_4100\\WP_4100", "srq")));
+    EXPECT_GT(requests->getRecordNum(), 20u) << "the spin's requests reach 20";
+    requests->release();
+}
+
+TEST(CharacterData, theQuaysObjectSetHoldsAnEmptyLightMechBesideTheStreetAheadOfTheStart) {
+    SoldierFiles files(stageFiles(DataFlavour::Dx10));
+    auto* set = new rObjSet;
+    ASSERT_TRUE(loadInto(*set, files.at("tool\\mission10\\s100", "osf")));
+    ASSERT_EQ(set->getRgSetNum(), 1u);
+    EXPECT_EQ(set->countEntries(1, 0), 1u) << "the mech in the group the stage spawns at its start";
+    rObjSet::RgRecord mech = {};
+    ASSERT_TRUE(set->getTable(1).read(0, mech));
+    EXPECT_EQ(u32(mech.mCommon.mCharGroup) << 24 | u32(mech.mCommon.mCharId) << 16, 0x02050000u);
+    EXPECT_EQ(mech.mCommon.mControlStatus, 0u) << "empty, waiting for a rider";
+    EXPECT_EQ(mech.mCommon.mCtrlEnable, 0u) << "no controller";
+    EXPECT_EQ(mech.mRider, -1);
+    for (u32 arm : {0u, 1u}) {
+        // enable, group, id: a vulcan in each hand
+        EXPECT_EQ(mech.mWeapon[arm][0], 1u) << arm;
+        EXPECT_EQ(mech.mWeapon[arm][1], 4u) << arm;
+        EXPECT_EQ(mech.mWeapon[arm][2], 0x41u) << arm;
+    }
+    // Off the soldier's straight run up the street (x 0), its body clear of the soldier's way, and a few
+    // steps ahead of the start.
+    EXPECT_GT(std::fabs(mech.mCommon.mPosition[0]), 150.0f);
+    EXPECT_LT(std::fabs(mech.mCommon.mPosition[0]), 270.0f) << "the cockpit in reach from the street";
+    EXPECT_GT(mech.mCommon.mPosition[2], kQuayStartZ + 300.0f);
+    EXPECT_LT(mech.mCommon.mPosition[2], kQuayStartZ + 1000.0f);
+    EXPECT_FLOAT_EQ(mech.mCommon.mPosition[1], kQuayGround);
     set->release();
 }
 

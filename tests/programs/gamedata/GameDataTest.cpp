@@ -3,6 +3,7 @@
 #include "CreatureData.h"
 #include "FlierData.h"
 #include "HumanFiles.h"
+#include "MechData.h"
 #include "MessageVoiceFiles.h"
 #include "OnlineStageData.h"
 #include "PropData.h"
@@ -109,6 +110,8 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
         for (const DataFile& file : enemySoldierFiles(c.mFlavour))
             paths.push_back(file.mPath);
         for (const DataFile& file : clawedCreatureFiles(c.mFlavour))
+            paths.push_back(file.mPath);
+        for (const DataFile& file : lightMechFiles(c.mFlavour))
             paths.push_back(file.mPath);
         for (const DataFile& file : flierFiles(c.mFlavour))
             paths.push_back(file.mPath);

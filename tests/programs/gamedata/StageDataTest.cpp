@@ -134,6 +134,12 @@ TEST(StageData, eachStagesFilesLoadWithTheirReadersAndEveryoneStandsOnItsGroundI
                 StageResource<rCollision> collision(new rCollision);
                 EXPECT_TRUE(files.load(*collision, name, "sbc")) << name;
                 EXPECT_GT(collision->getPartNum(), 0u) << name;
+                // Soldiers (mask 0x185000) and mechs (0x106000) alike stand on every triangle.
+                for (u32 p = 0; p < collision->getPolygonNum(); ++p) {
+                    const u32 attr = collision->getPolygons()[p].mAttr;
+                    ASSERT_NE(attr & 0x185000u, 0u) << name << " triangle " << p;
+                    ASSERT_NE(attr & 0x106000u, 0u) << name << " triangle " << p;
+                }
                 ++collisions;
             } else if (entry.mType == 9) {
                 StageResource<rSoundRequest> bank(new rSoundRequest);
