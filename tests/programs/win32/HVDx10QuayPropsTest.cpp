@@ -79,8 +79,8 @@ TEST_F(HVDx10CampaignQuayProps, aSaveContinuedOnTheQuayShowsItsPropsStandingOnTh
         int mHalfX0, mHalfX1;    // the half of the screen it stands on
     } props[] = {{"the concrete wall", isSandConcrete, 280, 360, 450, 490, 0, 560},
                  {"the ball", isBall, 360, 510, 420, 560, 0, 560},
-                 {"the glass sheet", isGlass, 850, 340, 980, 480, 730, 1280},
-                 {"the container", isContainer, 870, 470, 950, 540, 730, 1280}};
+                 {"the glass sheet", isGlass, 1000, 340, 1130, 480, 730, 1280},
+                 {"the container", isContainer, 1130, 450, 1220, 520, 730, 1280}};
     for (const auto& prop : props) {
         const int shown = countIn(quay, width, height, prop.mX0, prop.mY0, prop.mX1, prop.mY1, prop.mpIs);
         const int half = countIn(quay, width, height, prop.mHalfX0, 300, prop.mHalfX1, 600, prop.mpIs);
