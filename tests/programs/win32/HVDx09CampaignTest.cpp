@@ -11,16 +11,7 @@
 
 #include <memory>
 
-class HVDx09Campaign : public testing::Test {
-protected:
-    void SetUp() override {
-        mpStart = std::make_unique<SharedStart>(L"HVDx09", HV_DATA_FOLDER_DX9,
-                                                "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
-    }
-    void TearDown() override { mpStart.reset(); }
-
-    std::unique_ptr<SharedStart> mpStart;
-};
+class HVDx09Campaign : public WindowedStart<Dx9Program> {};
 
 TEST_F(HVDx09Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKeyToTheGoal) {
     expectANewGamesSoldierRunToTheGoal(*mpStart, {"HVDx09", true});

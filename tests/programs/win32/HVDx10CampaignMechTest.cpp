@@ -17,16 +17,7 @@
 
 namespace {
 
-class HVDx10CampaignMech : public testing::Test {
-protected:
-    void SetUp() override {
-        mpStart = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
-                                                "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
-    }
-    void TearDown() override { mpStart.reset(); }
-
-    std::unique_ptr<SharedStart> mpStart;
-};
+class HVDx10CampaignMech : public WindowedStart<Dx10Program> {};
 
 /// Whether the action prompt shows: its white panel below the screen's centre, or 96 higher over the
 /// message window.

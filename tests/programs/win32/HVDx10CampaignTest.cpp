@@ -34,16 +34,7 @@
 #include <vector>
 
 namespace {
-class HVDx10Campaign : public testing::Test {
-protected:
-    void SetUp() override {
-        mpStart = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
-                                                "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
-    }
-    void TearDown() override { mpStart.reset(); }
-
-    std::unique_ptr<SharedStart> mpStart;
-};
+class HVDx10Campaign : public WindowedStart<Dx10Program> {};
 }  // namespace
 
 TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKeyToTheGoal) {

@@ -55,16 +55,7 @@ constexpr int kFlierSeen = 40;
 
 }  // namespace
 
-class HVDx10CampaignFlier : public testing::Test {
-protected:
-    void SetUp() override {
-        mpStart = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
-                                                "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
-    }
-    void TearDown() override { mpStart.reset(); }
-
-    std::unique_ptr<SharedStart> mpStart;
-};
+class HVDx10CampaignFlier : public WindowedStart<Dx10Program> {};
 
 TEST_F(HVDx10CampaignFlier, onTheQuayTheMouseAimsTheMachineGunAtTheFlierAheadWhichShootsTheSoldier) {
     std::unique_ptr<TestProgram> again;

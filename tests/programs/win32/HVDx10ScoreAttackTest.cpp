@@ -21,16 +21,7 @@
 #include <vector>
 
 namespace {
-class HVDx10ScoreAttack : public testing::Test {
-protected:
-    void SetUp() override {
-        mpStart = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
-                                                "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
-    }
-    void TearDown() override { mpStart.reset(); }
-
-    std::unique_ptr<SharedStart> mpStart;
-};
+class HVDx10ScoreAttack : public WindowedStart<Dx10Program> {};
 
 /// The orange of the mission select's bars across the top and the bottom.
 constexpr uint32_t kSelectBar = 0xA04B00;

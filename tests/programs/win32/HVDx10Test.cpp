@@ -150,16 +150,7 @@ TEST_F(HVDx10OnTheRenderingThread, closingAsksFirstAndEnterEndsItWithZero) {
 }
 
 /// HVDx10 started for each test windowed at 1280 x 720 over the generated data.
-class HVDx10FrontEnd : public testing::Test {
-protected:
-    void SetUp() override {
-        mpStart = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
-                                                "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
-    }
-    void TearDown() override { mpStart.reset(); }
-
-    std::unique_ptr<SharedStart> mpStart;
-};
+class HVDx10FrontEnd : public WindowedStart<Dx10Program> {};
 
 TEST_F(HVDx10FrontEnd, showsTheTitleAfterItsLogosAndAsksBeforeClosing) {
     HWND window = mpStart->window();
@@ -171,16 +162,7 @@ TEST_F(HVDx10FrontEnd, showsTheTitleAfterItsLogosAndAsksBeforeClosing) {
 }
 
 /// HVDx10 started for each test windowed at 1280 x 720 over the generated data, with no save yet.
-class HVDx10FirstPlay : public testing::Test {
-protected:
-    void SetUp() override {
-        mpStart = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
-                                                "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
-    }
-    void TearDown() override { mpStart.reset(); }
-
-    std::unique_ptr<SharedStart> mpStart;
-};
+class HVDx10FirstPlay : public WindowedStart<Dx10Program> {};
 
 TEST_F(HVDx10FirstPlay, walksFromTheTitleThroughTheSaveAlertsToTheStartUpMenu) {
     HWND window = mpStart->window();

@@ -799,6 +799,34 @@ private:
     HWND mWindow = nullptr;
 };
 
+/// A suite's fixture: `Program` started for each test windowed at 1280 x 720 over its data folder.
+template <class Program>
+class WindowedStart : public testing::Test {
+protected:
+    void SetUp() override {
+        mpStart = std::make_unique<SharedStart>(Program::kName, Program::dataFolder(),
+                                                "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
+    }
+    void TearDown() override { mpStart.reset(); }
+
+    std::unique_ptr<SharedStart> mpStart;
+};
+
+#ifdef HV_DATA_FOLDER_DX10
+/// The Direct3D 10 program over the data the build made for it.
+struct Dx10Program {
+    static constexpr const wchar_t* kName = L"HVDx10";
+    static const char* dataFolder() { return HV_DATA_FOLDER_DX10; }
+};
+#endif
+#ifdef HV_DATA_FOLDER_DX9
+/// The Direct3D 9 program over the data the build made for it.
+struct Dx9Program {
+    static constexpr const wchar_t* kName = L"HVDx09";
+    static const char* dataFolder() { return HV_DATA_FOLDER_DX9; }
+};
+#endif
+
 /// Checks a started program's shader packages: the package loader (whose lines begin "rShader:") refused
 /// none in `output`, every package of the data folder `folder` is one of `version`, and `expected` (paths
 /// below "nativePC") are exactly the packages there.
