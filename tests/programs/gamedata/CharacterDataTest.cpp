@@ -68,6 +68,22 @@ bool loadInto(cResource& resource, std::vector<u8>& bytes) {
     return !bytes.empty() && resource.load(stream);
 }
 
+/// Loads the bank "SoundN\se\<bank>" of `files`, its package and its request table each with its own
+/// reader, and gives the table's request count (0 when either does not load).
+u32 expectBankLoads(SoldierFiles& files, const std::string& bank) {
+    const std::string path = "SoundN\\se\\" + bank;
+    auto* package = new rSoundPackage;
+    const bool isPackage = loadInto(*package, files.at(path, "spc"));
+    package->release();
+    auto* requests = new rSoundRequest;
+    const bool isTable = loadInto(*requests, files.at(path, "srq"));
+    const u32 num = isPackage && isTable ? requests->getRecordNum() : 0;
+    requests->release();
+    EXPECT_TRUE(isPackage) << bank;
+    EXPECT_TRUE(isTable) << bank;
+    return num;
+}
+
 /// The model reader over a file without a device: no textures, techniques kept as they are, the vertex
 /// block kept for reading back.
 class SoldierModelData : public cModelData {
@@ -415,12 +431,7 @@ TEST(CharacterData, theOnlineSoldierHasTheSoldiersSkeletonInItsOwnColoursATextur
     EXPECT_EQ(list->getMotionNum(), kHumanBankClipNum);
     list->release();
     for (const char* bank : {cHumanFiles::kHm60Bank, cHumanFiles::kHm60FootBank}) {
-        auto* package = new rSoundPackage;
-        EXPECT_TRUE(loadInto(*package, online.at(std::string("SoundN\\se\\") + bank, "spc"))) << bank;
-        package->release();
-        auto* requests = new rSoundRequest;
-        EXPECT_TRUE(loadInto(*requests, online.at(std::string("SoundN\\se\\") + bank, "srq"))) << bank;
-        requests->release();
+        expectBankLoads(online, bank);
     }
 }
 
@@ -435,13 +446,7 @@ TEST(CharacterData, theOnlineCasingAndTheGrenadesOnlineShellsModelsAndBanksLoadW
     for (const char* bank :
          {"SH\\SH_0818\\SH_0818", "WP\\WP_0818\\WP_0818", "MT\\MT_HAVOK_WP_0818\\MT_HAVOK_WP_0818",
           "SH\\SH_0819\\SH_0819", "WP\\WP_0819\\WP_0819", "MT\\MT_HAVOK_WP_0819\\MT_HAVOK_WP_0819"}) {
-        const std::string path = std::string("SoundN\\se\\") + bank;
-        auto* package = new rSoundPackage;
-        EXPECT_TRUE(loadInto(*package, files.at(path, "spc"))) << bank;
-        package->release();
-        auto* requests = new rSoundRequest;
-        EXPECT_TRUE(loadInto(*requests, files.at(path, "srq"))) << bank;
-        requests->release();
+        expectBankLoads(files, bank);
     }
 }
 
@@ -492,14 +497,7 @@ TEST(CharacterData, theWeaponsModelsHoldTheJointsTheirCodeMovesAndTheirHitDataAn
     hit->release();
     for (const char* bank : {"WP\\WP_0100\\WP_0100", "WP\\WP_0300\\WP_0300", "WP\\WP_0000\\WP_0000",
                              "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", "SH\\SH_0403\\SH_0403"}) {
-        const std::string path = std::string("SoundN\\se\\") + bank;
-        auto* package = new rSoundPackage;
-        EXPECT_TRUE(loadInto(*package, files.at(path, "spc"))) << bank;
-        package->release();
-        auto* requests = new rSoundRequest;
-        EXPECT_TRUE(loadInto(*requests, files.at(path, "srq"))) << bank;
-        EXPECT_EQ(requests->getRecordNum(), u32(kBankRequestNum)) << bank;
-        requests->release();
+        EXPECT_EQ(expectBankLoads(files, bank), u32(kBankRequestNum)) << bank;
     }
 }
 
@@ -518,13 +516,7 @@ TEST(CharacterData, theGrenadesShellsModelsBanksBodiesMineTexturesAndMotionsLoad
           "SH\\SH_AE00\\SH_AE00", "MT\\MT_HAVOK_WP_0814\\MT_HAVOK_WP_0814",
           "MT\\MT_HAVOK_WP_0816\\MT_HAVOK_WP_0816", "MT\\MT_HAVOK_WP_0808\\MT_HAVOK_WP_0808",
           "MT\\MT_HAVOK_WP_080B\\MT_HAVOK_WP_080B"}) {
-        const std::string path = std::string("SoundN\\se\\") + bank;
-        auto* package = new rSoundPackage;
-        EXPECT_TRUE(loadInto(*package, files.at(path, "spc"))) << bank;
-        package->release();
-        auto* requests = new rSoundRequest;
-        EXPECT_TRUE(loadInto(*requests, files.at(path, "srq"))) << bank;
-        requests->release();
+        expectBankLoads(files, bank);
     }
     for (const char* body : {"ShMod01_Heavy", "ShMod01_Disc", "ShMod01_Plasma"}) {
         auto* layout = new rHavokLinkCollisionLayout;
@@ -745,14 +737,7 @@ TEST(CharacterData, theClawedCreaturesStrikesOpenTheirArmsAttackWindowAfterTurni
 TEST(CharacterData, theClawedCreaturesBanksSpawnedPiecesAndEffectListsLoadWithTheirReaders) {
     SoldierFiles files(clawedCreatureFiles(DataFlavour::Dx10));
     for (const char* bank : {cGharlFiles::kGh00Bank, cGharlFiles::kCommonBank}) {
-        const std::string path = std::string("SoundN\\se\\") + bank;
-        auto* package = new rSoundPackage;
-        EXPECT_TRUE(loadInto(*package, files.at(path, "spc"))) << bank;
-        package->release();
-        auto* requests = new rSoundRequest;
-        EXPECT_TRUE(loadInto(*requests, files.at(path, "srq"))) << bank;
-        EXPECT_GE(requests->getRecordNum(), 21u) << bank << ": the common requests reach 20";
-        requests->release();
+        EXPECT_GE(expectBankLoads(files, bank), 21u) << bank << ": the common requests reach 20";
     }
     const struct {
         const char* mpModel;
@@ -888,14 +873,7 @@ TEST(CharacterData, theFliersBankItsShotsAndItsBrokenBodyLoadWithTheirReaders) {
     SoldierFiles files(flierFiles(DataFlavour::Dx10));
     for (const char* bank : {cGharlFiles::kGh08Bank, cFlierShotFiles::kBurstBank,
                              cFlierShotFiles::kHomingBank, cFlierShotFiles::kStraightBank}) {
-        const std::string path = std::string("SoundN\\se\\") + bank;
-        auto* package = new rSoundPackage;
-        EXPECT_TRUE(loadInto(*package, files.at(path, "spc"))) << bank;
-        package->release();
-        auto* requests = new rSoundRequest;
-        EXPECT_TRUE(loadInto(*requests, files.at(path, "srq"))) << bank;
-        EXPECT_GE(requests->getRecordNum(), 54u) << bank << ": the flier's shot sound is 53";
-        requests->release();
+        EXPECT_GE(expectBankLoads(files, bank), 54u) << bank << ": the flier's shot sound is 53";
     }
     for (const char* shot : {cFlierShotFiles::kHomingModel, cFlierShotFiles::kStraightModel}) {
         SoldierModelData model;
@@ -1082,14 +1060,7 @@ TEST(CharacterData, theLightMechsRagdollBanksEngineSoundAndEffectListsLoadWithTh
     // Each bank reaches the highest request the mech plays of it.
     for (const char* bank :
          {cRigantFiles::kRg04Bank, cRigantFiles::kCommonBank, cRigantFiles::kRg04EngineBank}) {
-        const std::string path = std::string("SoundN\\se\\") + bank;
-        auto* package = new rSoundPackage;
-        EXPECT_TRUE(loadInto(*package, files.at(path, "spc"))) << bank;
-        package->release();
-        auto* requests = new rSoundRequest;
-        EXPECT_TRUE(loadInto(*requests, files.at(path, "srq"))) << bank;
-        EXPECT_GT(requests->getRecordNum(), 93u) << bank;
-        requests->release();
+        EXPECT_GT(expectBankLoads(files, bank), 93u) << bank;
     }
     const std::string rave = std::string("SoundN\\rave\\") + cRigantFiles::kRg04Engine;
     auto* envelope = new rSoundWed;
@@ -1137,10 +1108,7 @@ TEST(CharacterData, theVulcansFigureHoldsAGunForEachWayOfHoldingItEachInItsOwnPa
     ASSERT_TRUE(loadInto(*hit, files.at("collision\\wp\\wp41\\wp41", "hit")));
     EXPECT_EQ(hit->getNodeNum(), 2u);
     hit->release();
-    auto* requests = new rSoundRequest;
-    EXPECT_TRUE(loadInto(*requests, files.at("SoundN\\se\\WP\\WP_4100\\WP_4100", "srq")));
-    EXPECT_GT(requests->getRecordNum(), 20u) << "the spin's requests reach 20";
-    requests->release();
+    EXPECT_GT(expectBankLoads(files, "WP\\WP_4100\\WP_4100"), 20u) << "the spin's requests reach 20";
 }
 
 TEST(CharacterData, theQuaysObjectSetHoldsAnEmptyLightMechBesideTheStreetAheadOfTheStart) {
@@ -1325,13 +1293,6 @@ TEST(PropData, thePropsCollisionTheWallsPieceBodiesAndTheirBanksLoadWithTheirRea
     // Their own banks, whose break sound is request 12, and those of their materials.
     for (const char* bank : {"OM\\om_860c\\om_860c", "MT\\MT_CONC\\MT_CONC", "OM\\OM_864A\\OM_864A",
                              "MT\\MT_GLASS\\MT_GLASS", "OM\\om_860f\\om_860f"}) {
-        const std::string path = std::string("SoundN\\se\\") + bank;
-        auto* package = new rSoundPackage;
-        EXPECT_TRUE(loadInto(*package, files.at(path, "spc"))) << bank;
-        package->release();
-        auto* requests = new rSoundRequest;
-        EXPECT_TRUE(loadInto(*requests, files.at(path, "srq"))) << bank;
-        EXPECT_GT(requests->getRecordNum(), 12u) << bank;
-        requests->release();
+        EXPECT_GT(expectBankLoads(files, bank), 12u) << bank;
     }
 }
