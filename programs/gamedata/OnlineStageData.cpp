@@ -30,15 +30,10 @@ constexpr f32 kBaseDepth = 1000.0f;
 constexpr u32 kConcreteA = 0x8E8A82, kConcreteB = 0x7E7A73, kWall = 0x55534F, kRed = 0x9A3B32,
               kRedCover = 0x7A2E28, kBlue = 0x36578E, kBlueCover = 0x2B4570, kSteel = 0x5E6670;
 
-struct ArenaSolid {
-    ZeVector3 mMin, mMax;
-    u32 mColour;
-};
-
 constexpr f32 kG = kArenaGroundY;
 
 /// The walls round the arena.
-constexpr ArenaSolid kArenaWalls[] = {
+constexpr StageSolid kArenaWalls[] = {
     {{kArenaMinX - kWallThick, kG, kArenaMinZ - kWallThick},
      {kArenaMaxX + kWallThick, kG + kWallHeight, kArenaMinZ},
      kWall},
@@ -51,7 +46,7 @@ constexpr ArenaSolid kArenaWalls[] = {
 
 /// The south half's cover, which the north half mirrors through the middle: the base's two low walls with a
 /// gap between, the crates on the flanks and half of the middle block.
-constexpr ArenaSolid kSouthCover[] = {
+constexpr StageSolid kSouthCover[] = {
     {{-1300, kG, -2060}, {-300, kG + 120, -2000}, kRedCover},
     {{300, kG, -2060}, {1300, kG + 120, -2000}, kRedCover},
     {{-1900, kG, -1100}, {-1660, kG + 240, -860}, kSteel},
@@ -60,10 +55,10 @@ constexpr ArenaSolid kSouthCover[] = {
 };
 
 /// The middle block, full cover from either end.
-constexpr ArenaSolid kMiddleBlock = {{-400, kG, -400}, {400, kG + 300, 400}, kWall};
+constexpr StageSolid kMiddleBlock = {{-400, kG, -400}, {400, kG + 300, 400}, kWall};
 
 /// `solid` turned half round the middle, onto the north half.
-ArenaSolid mirrored(const ArenaSolid& solid, u32 colour) {
+StageSolid mirrored(const StageSolid& solid, u32 colour) {
     return {
         {-solid.mMax.x, solid.mMin.y, -solid.mMax.z}, {-solid.mMin.x, solid.mMax.y, -solid.mMin.z}, colour};
 }
@@ -135,11 +130,11 @@ std::vector<StageFace> arenaFaces() {
                 {{{x, kG, z + kTile}, {x + kTile, kG, z + kTile}, {x, kG, z}, {x + kTile, kG, z}}, colour});
         }
     }
-    for (const ArenaSolid& wall : kArenaWalls)
+    for (const StageSolid& wall : kArenaWalls)
         addBoxFaces(faces, wall.mMin, wall.mMax, wall.mColour);
-    for (const ArenaSolid& cover : kSouthCover) {
+    for (const StageSolid& cover : kSouthCover) {
         addBoxFaces(faces, cover.mMin, cover.mMax, cover.mColour);
-        const ArenaSolid north = mirrored(cover, cover.mColour == kRedCover ? kBlueCover : cover.mColour);
+        const StageSolid north = mirrored(cover, cover.mColour == kRedCover ? kBlueCover : cover.mColour);
         addBoxFaces(faces, north.mMin, north.mMax, north.mColour);
     }
     addBoxFaces(faces, kMiddleBlock.mMin, kMiddleBlock.mMax, kMiddleBlock.mColour);

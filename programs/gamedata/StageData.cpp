@@ -57,11 +57,6 @@ constexpr f32 kBlockTop = 300.0f, kPlatformTop = 150.0f;
 constexpr u32 kGrassA = 0x587034, kGrassB = 0x4C622D, kConcrete = 0x9A968C, kConcreteDark = 0x6C6A64,
               kEarth = 0x7A5C3A, kWood = 0x8C6238, kSteel = 0x5A6470, kGoalPaint = 0xC8A030;
 
-struct StageSolid {
-    ZeVector3 mMin, mMax;
-    u32 mColour;
-};
-
 /// The values a campaign stage's files differ by: their paths, its ground plan, the lowest floor under it,
 /// the start on the ground's centre line and the model slot of the sky.
 struct CampaignStage {

@@ -51,6 +51,12 @@ struct StageRamp {
     bool mHasSides;
 };
 
+/// A box standing on the stage, from `mMin` to `mMax` in its colour (0xRRGGBB): a wall, a house, a crate.
+struct StageSolid {
+    ZeVector3 mMin, mMax;
+    u32 mColour;
+};
+
 /// The five faces of a box from `lo` to `hi` that can be seen (all but its bottom); without its top, the
 /// four sides.
 void addBoxFaces(std::vector<StageFace>& faces, const ZeVector3& lo, const ZeVector3& hi, u32 colour,

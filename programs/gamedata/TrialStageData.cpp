@@ -26,15 +26,10 @@ constexpr f32 kLedgeMinX = -3000.0f, kLedgeMaxX = -1500.0f, kLedgeMinZ = -36500.
 // Colours (0xRRGGBB): two basalts, a dark rock for the walls and the ledge, and ash-grey blocks.
 constexpr u32 kBasaltA = 0x4A4440, kBasaltB = 0x3E3935, kRock = 0x2C2826, kAsh = 0x8A847C;
 
-struct TrialSolid {
-    ZeVector3 mMin, mMax;
-    u32 mColour;
-};
-
 constexpr f32 kG = kTrialGroundY;
 
 /// The walls around the shelf, the ledge and the blocks that give cover on the way across.
-constexpr TrialSolid kTrialSolids[] = {
+constexpr StageSolid kTrialSolids[] = {
     {{kTrialMinX - kTrialWallThick, kG, kTrialMinZ - kTrialWallThick},
      {kTrialMaxX + kTrialWallThick, kG + kTrialWallHeight, kTrialMinZ},
      kRock},
@@ -131,7 +126,7 @@ std::vector<StageFace> trialStageFaces() {
                              odd ? kBasaltB : kBasaltA});
         }
     }
-    for (const TrialSolid& solid : kTrialSolids)
+    for (const StageSolid& solid : kTrialSolids)
         addBoxFaces(faces, solid.mMin, solid.mMax, solid.mColour);
     addRampFaces(faces, kTrialRamp);
     return faces;
