@@ -10,7 +10,7 @@ source "$root/cmake/wine-env"
 # A prefix whose server has not started any desktop yet: the checkout's, linked file by file (Wine writes its
 # registry anew and renames it over the old file, so the checkout's own files stay as they are).
 scratch=$(mktemp -d "$WINEPREFIX.desktop-test.XXXXXX")
-cp -al "$WINEPREFIX/." "$scratch/"
+hv_copy_prefix "$WINEPREFIX" "$scratch" -l
 export HV_WINEPREFIX="$scratch"
 number_file=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 </dev/null &

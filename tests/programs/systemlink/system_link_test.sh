@@ -89,7 +89,7 @@ work=$(folder $$)
 mkdir -p "$work"
 for side in "${sides[@]}"; do
     mkdir -p "$work/$side"
-    cp -a "$main_prefix" "$work/$side/prefix"
+    hv_copy_prefix "$main_prefix" "$work/$side/prefix"
     # Two machines, two installations: each copy gets a machine id of its own, as a prefix made anew would.
     sed -i "s/^\"MachineGuid\"=\".*\"/\"MachineGuid\"=\"$(cat /proc/sys/kernel/random/uuid)\"/" \
         "$work/$side/prefix/system.reg"
