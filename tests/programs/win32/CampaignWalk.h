@@ -28,17 +28,6 @@ inline bool showsRedLine(HWND window) {
     return !row.empty() && std::count(row.begin(), row.end(), kRedLine) * 4 >= std::ptrdiff_t(row.size()) * 3;
 }
 
-/// Whether the cockpit's life gauge (x 40 to 232 at y 664 to 676) is green from end to end: a full life.
-/// Its green runs to x 231, so one enemy bullet (47 of the 1000) takes the samples from x 224 on.
-inline bool showsFullLifeGauge(HWND window) {
-    const std::vector<uint32_t> row = sampleClient(window, 44, 669, 188, 2, 4);
-    const auto green = [](uint32_t p) {
-        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
-        return g > r + 60 && g > b + 60;
-    };
-    return !row.empty() && std::all_of(row.begin(), row.end(), green);
-}
-
 /// Whether the briefing shows: its title's mark at the top left in the ring's colour and its upper red rule
 /// across the screen at y 196-197.
 inline bool showsBriefing(HWND window) {

@@ -774,6 +774,17 @@ inline std::vector<InstalledPackage> installedPackages(const char* folder) {
     return packages;
 }
 
+/// Whether the game's cockpit shows its life gauge (x 40 to 232 at y 664 to 676) green from end to end: a
+/// full life. Its green runs to x 231, so one enemy bullet (47 of the 1000) takes the samples from x 224 on.
+inline bool showsFullLifeGauge(HWND window) {
+    const std::vector<uint32_t> row = sampleClient(window, 44, 669, 188, 2, 4);
+    const auto green = [](uint32_t p) {
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        return g > r + 60 && g > b + 60;
+    };
+    return !row.empty() && std::all_of(row.begin(), row.end(), green);
+}
+
 /// A program started once with "+game" over a test folder whose "config.ini" holds `settings` (and any more
 /// arguments after), shared by the tests of a suite.
 class SharedStart {

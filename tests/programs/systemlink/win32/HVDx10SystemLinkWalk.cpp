@@ -129,12 +129,6 @@ public:
         return !edge.empty() &&
                std::count(edge.begin(), edge.end(), 0xFFFFFFu) == std::ptrdiff_t(edge.size());
     }
-    /// Whether the whole window shows black, as between the lobby and the match.
-    bool showsBlack() const {
-        const std::vector<uint32_t> samples = sampleClient(window(), 0, 0, 1280, 720, 40);
-        return !samples.empty() &&
-               std::count(samples.begin(), samples.end(), 0u) == std::ptrdiff_t(samples.size());
-    }
     /// The count of the samples in the rectangle (x, y, w, h) that are `colour`.
     std::ptrdiff_t countOf(int x, int y, int w, int h, uint32_t colour) const {
         const std::vector<uint32_t> samples = sampleClient(window(), x, y, w, h, 1);
@@ -198,11 +192,11 @@ TEST(HVDx10SystemLink, host) {
     side.capture("two-members");
     mark("host-saw-two");
     waitForMark("guest-saw-two", "guest");
-    // The start: its question, then the lobby fades out to the match on both machines.
+    // The start: its question, then the lobby fades out to the match and its cockpit on both machines.
     ASSERT_TRUE(pressAndWait(w, VK_RETURN, [&] { return showsLobbyAlert(side); }));
     side.capture("start-asked");
     EXPECT_TRUE(pressAndWait(
-        w, VK_RETURN, [&] { return side.showsBlack(); }, 1200, 120000));
+        w, VK_RETURN, [&] { return showsFullLifeGauge(w); }, 1200, 120000));
     side.capture("started");
     mark("host-started");
     waitForMark("guest-started", "guest");
@@ -243,8 +237,8 @@ TEST(HVDx10SystemLink, guest) {
     side.capture("two-members");
     mark("guest-saw-two");
     waitForMark("host-saw-two", "host");
-    // The host starts the match: the lobby fades out here too.
-    EXPECT_TRUE(waitFor([&] { return side.showsBlack(); }, int(std::min<DWORD>(testTimeLeft(), 600000))));
+    // The host starts the match: the lobby fades out and the match's cockpit comes here too.
+    EXPECT_TRUE(waitFor([&] { return showsFullLifeGauge(w); }, int(std::min<DWORD>(testTimeLeft(), 600000))));
     side.capture("started");
     mark("guest-started");
     waitForMark("host-started", "host");
