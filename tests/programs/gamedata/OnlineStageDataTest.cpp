@@ -1,4 +1,5 @@
 #include "OnlineStageData.h"
+#include "GeneratedFiles.h"
 #include "ZeMemoryStream.h"
 #include "cPhysicsPack.h"
 #include "rCollision.h"
@@ -19,25 +20,6 @@
 #include <string>
 
 namespace {
-
-/// The arena's files by their path under the data folder.
-std::map<std::string, std::vector<u8>> arenaFilesByPath() {
-    std::map<std::string, std::vector<u8>> files;
-    for (DataFile& file : arenaFiles(DataFlavour::Dx10))
-        files[file.mPath] = std::move(file.mBytes);
-    return files;
-}
-
-/// Loads `bytes` into a new `T` with its own reader; null when it does not load.
-template <class T>
-T* loadArenaFile(std::vector<u8>& bytes) {
-    auto* resource = new T;
-    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    if (!bytes.empty() && resource->load(stream))
-        return resource;
-    resource->release();
-    return nullptr;
-}
 
 /// "tool/missione0/s810<suffix>.<extension>" under the data folder: where a match on the arena looks.
 std::string layoutPath(const char* suffix, const char* extension) {
@@ -65,7 +47,7 @@ u32 groundColourAt(const std::vector<StageFace>& faces, f32 x, f32 z) {
 }  // namespace
 
 TEST(OnlineStageData, everyFileOfTheArenaLoadsWithItsOwnReaderAtThePathTheMatchAsksFor) {
-    auto files = arenaFilesByPath();
+    auto files = filesByPath(arenaFiles(DataFlavour::Dx10));
     const auto loads = [&files](const std::string& path, const std::function<bool(std::vector<u8>&)>& read) {
         SCOPED_TRACE(path);
         auto found = files.find(path);
@@ -80,19 +62,20 @@ TEST(OnlineStageData, everyFileOfTheArenaLoadsWithItsOwnReaderAtThePathTheMatchA
         return loaded;
     };
     loads("nativePC/scr/stage8/s810/s810.sbc", [&](std::vector<u8>& bytes) {
-        auto* read = loadArenaFile<rCollision>(bytes);
+        auto* read = loadGeneratedFile<rCollision>(bytes);
         const bool ok = read && read->check();
         with(read);
         return ok;
     });
-    loads(layoutPath("", "rsl"), [&](auto& bytes) { return with(loadArenaFile<rScrList>(bytes)); });
-    loads(layoutPath("", "sbl"), [&](auto& bytes) { return with(loadArenaFile<rSceneBoxLayout>(bytes)); });
+    loads(layoutPath("", "rsl"), [&](auto& bytes) { return with(loadGeneratedFile<rScrList>(bytes)); });
+    loads(layoutPath("", "sbl"),
+          [&](auto& bytes) { return with(loadGeneratedFile<rSceneBoxLayout>(bytes)); });
     // A match of the team rules picks any of the object sets, and its light timeline by the same number.
     for (u32 number = 0; number < kArenaObjectSetNum; ++number) {
         loads(layoutPath(numbered("-", number).c_str(), "osf"),
-              [&](auto& bytes) { return with(loadArenaFile<rObjSet>(bytes)); });
+              [&](auto& bytes) { return with(loadGeneratedFile<rObjSet>(bytes)); });
         loads(layoutPath(numbered("scr-", number).c_str(), "sdl"), [&](auto& bytes) {
-            auto* timeline = loadArenaFile<rScheduler>(bytes);
+            auto* timeline = loadGeneratedFile<rScheduler>(bytes);
             const bool ok = timeline && timeline->getTrackNum() > 0;
             with(timeline);
             return ok;
@@ -105,9 +88,9 @@ TEST(OnlineStageData, everyFileOfTheArenaLoadsWithItsOwnReaderAtThePathTheMatchA
     loads("nativePC/havokdata/havs810.hkm",
           [](auto& bytes) { return !bytes.empty() && bytes.size() % 4 == 0; });
     loads("nativePC/SoundN/se/ST/ST_0810/ST_0810.spc",
-          [&](auto& bytes) { return with(loadArenaFile<rSoundPackage>(bytes)); });
+          [&](auto& bytes) { return with(loadGeneratedFile<rSoundPackage>(bytes)); });
     loads("nativePC/SoundN/se/ST/ST_0810/ST_0810.srq",
-          [&](auto& bytes) { return with(loadArenaFile<rSoundRequest>(bytes)); });
+          [&](auto& bytes) { return with(loadGeneratedFile<rSoundRequest>(bytes)); });
     loads("nativePC/scr/stage8/s810/s810sky_BM.tex", [](auto& bytes) {
         ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
         rTexture::FileLayout layout;
@@ -122,8 +105,8 @@ TEST(OnlineStageData, everyFileOfTheArenaLoadsWithItsOwnReaderAtThePathTheMatchA
 
 TEST(OnlineStageData,
      eachTeamStartsOnItsOwnSideFacingTheOtherWithCoverBetweenWeaponsReturnToOpenGroundAndNothingSpawns) {
-    auto files = arenaFilesByPath();
-    auto* list = loadArenaFile<rScrList>(files[layoutPath("", "rsl")]);
+    auto files = filesByPath(arenaFiles(DataFlavour::Dx10));
+    auto* list = loadGeneratedFile<rScrList>(files[layoutPath("", "rsl")]);
     ASSERT_NE(list, nullptr);
     ZeVector3 low, high;
     for (u32 i = 0; i < list->getEntryNum(); ++i) {
@@ -150,7 +133,7 @@ TEST(OnlineStageData,
                  {kArenaTeamStartKind + 3, 2, -90.0f}};
     for (u32 number = 0; number < kArenaObjectSetNum; ++number) {
         SCOPED_TRACE(number);
-        auto* set = loadArenaFile<rObjSet>(files[layoutPath(numbered("-", number).c_str(), "osf")]);
+        auto* set = loadGeneratedFile<rObjSet>(files[layoutPath(numbered("-", number).c_str(), "osf")]);
         ASSERT_NE(set, nullptr);
         EXPECT_EQ(set->countEntries(0, 0), 0u) << "the stage spawns no one at its start";
         std::map<s32, std::vector<rObjSet::Record>> points;

@@ -1,4 +1,5 @@
 #include "TrialStageData.h"
+#include "GeneratedFiles.h"
 #include "ZeMemoryStream.h"
 #include "cPhysicsPack.h"
 #include "rAreaHitLayout.h"
@@ -21,25 +22,6 @@
 
 namespace {
 
-/// The trial stage's files by their path under the data folder.
-std::map<std::string, std::vector<u8>> trialFilesByPath() {
-    std::map<std::string, std::vector<u8>> files;
-    for (DataFile& file : trialStageFiles(DataFlavour::Dx10))
-        files[file.mPath] = std::move(file.mBytes);
-    return files;
-}
-
-/// Loads `bytes` into a new `T` with its own reader; null when it does not load.
-template <class T>
-T* loadTrialFile(std::vector<u8>& bytes) {
-    auto* resource = new T;
-    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    if (!bytes.empty() && resource->load(stream))
-        return resource;
-    resource->release();
-    return nullptr;
-}
-
 /// Whether (x, z) lies in the four-corner area going round from `p[0]`, as the area tests take it.
 bool isInsideCorners(const ZeVector3 (&p)[4], f32 x, f32 z) {
     f32 minX = p[0].x, maxX = p[0].x, minZ = p[0].z, maxZ = p[0].z;
@@ -53,7 +35,7 @@ bool isInsideCorners(const ZeVector3 (&p)[4], f32 x, f32 z) {
 }  // namespace
 
 TEST(TrialStageData, everyFileOfTheTrialStageLoadsWithItsOwnReaderAtThePathTheStageAsksFor) {
-    auto files = trialFilesByPath();
+    auto files = filesByPath(trialStageFiles(DataFlavour::Dx10));
     const auto loads = [&files](const char* path, const std::function<bool(std::vector<u8>&)>& read) {
         SCOPED_TRACE(path);
         auto found = files.find(std::string("nativePC/") + path);
@@ -69,23 +51,24 @@ TEST(TrialStageData, everyFileOfTheTrialStageLoadsWithItsOwnReaderAtThePathTheSt
     };
     for (const char* collision : {"scr/stage1/s111/s111.sbc", "scr/stage1/s111/ataris111_e3.sbc"}) {
         loads(collision, [&](std::vector<u8>& bytes) {
-            auto* read = loadTrialFile<rCollision>(bytes);
+            auto* read = loadGeneratedFile<rCollision>(bytes);
             const bool ok = read && read->check();
             with(read);
             return ok;
         });
     }
-    loads("tool/mission10/s111.rsl", [&](auto& bytes) { return with(loadTrialFile<rScrList>(bytes)); });
+    loads("tool/mission10/s111.rsl", [&](auto& bytes) { return with(loadGeneratedFile<rScrList>(bytes)); });
     loads("tool/mission10/s111t.ahl",
-          [&](auto& bytes) { return with(loadTrialFile<rAreaHitLayout>(bytes)); });
+          [&](auto& bytes) { return with(loadGeneratedFile<rAreaHitLayout>(bytes)); });
     loads("tool/mission10/s110t.asl",
-          [&](auto& bytes) { return with(loadTrialFile<rAreaSetLayout>(bytes)); });
-    loads("tool/mission10/s110t.osf", [&](auto& bytes) { return with(loadTrialFile<rObjSet>(bytes)); });
+          [&](auto& bytes) { return with(loadGeneratedFile<rAreaSetLayout>(bytes)); });
+    loads("tool/mission10/s110t.osf", [&](auto& bytes) { return with(loadGeneratedFile<rObjSet>(bytes)); });
     loads("tool/mission10/s111.sbl",
-          [&](auto& bytes) { return with(loadTrialFile<rSceneBoxLayout>(bytes)); });
-    loads("tool/mission10/s111scr.sdl", [&](auto& bytes) { return with(loadTrialFile<rScheduler>(bytes)); });
+          [&](auto& bytes) { return with(loadGeneratedFile<rSceneBoxLayout>(bytes)); });
+    loads("tool/mission10/s111scr.sdl",
+          [&](auto& bytes) { return with(loadGeneratedFile<rScheduler>(bytes)); });
     loads("tool/route/route_0111.route", [&](auto& bytes) {
-        auto* route = loadTrialFile<rRouteNode>(bytes);
+        auto* route = loadGeneratedFile<rRouteNode>(bytes);
         const bool ok = route && route->getNodeNum() > 0;
         with(route);
         return ok;
@@ -96,17 +79,17 @@ TEST(TrialStageData, everyFileOfTheTrialStageLoadsWithItsOwnReaderAtThePathTheSt
     });
     loads("havokdata/havs111.hkm", [](auto& bytes) { return !bytes.empty() && bytes.size() % 4 == 0; });
     loads("SoundN/se/ST/ST_0111/ST_0111.spc",
-          [&](auto& bytes) { return with(loadTrialFile<rSoundPackage>(bytes)); });
+          [&](auto& bytes) { return with(loadGeneratedFile<rSoundPackage>(bytes)); });
     loads("SoundN/se/ST/ST_0111/ST_0111.srq",
-          [&](auto& bytes) { return with(loadTrialFile<rSoundRequest>(bytes)); });
+          [&](auto& bytes) { return with(loadGeneratedFile<rSoundRequest>(bytes)); });
     files.erase("nativePC/scr/stage1/s111/s111.mod");  // read with the other figures' models
     for (const auto& [path, bytes] : files)
         ADD_FAILURE() << path << " is not read here";
 }
 
 TEST(TrialStageData, thePlayerStartsOnTheShelfInsideItsBoundsOverARouteNodeWithTheBattleAhead) {
-    auto files = trialFilesByPath();
-    auto* list = loadTrialFile<rScrList>(files["nativePC/tool/mission10/s111.rsl"]);
+    auto files = filesByPath(trialStageFiles(DataFlavour::Dx10));
+    auto* list = loadGeneratedFile<rScrList>(files["nativePC/tool/mission10/s111.rsl"]);
     ASSERT_NE(list, nullptr);
     ZeVector3 start, low, high;
     for (u32 i = 0; i < list->getEntryNum(); ++i) {
@@ -127,7 +110,7 @@ TEST(TrialStageData, thePlayerStartsOnTheShelfInsideItsBoundsOverARouteNodeWithT
                 start.y < high.y);
 
     // A route node stands over the ground at the start.
-    auto* route = loadTrialFile<rRouteNode>(files["nativePC/tool/route/route_0111.route"]);
+    auto* route = loadGeneratedFile<rRouteNode>(files["nativePC/tool/route/route_0111.route"]);
     ASSERT_NE(route, nullptr);
     bool onRoute = false;
     for (u32 n = 0; n < route->getNodeNum(); ++n) {
@@ -140,7 +123,7 @@ TEST(TrialStageData, thePlayerStartsOnTheShelfInsideItsBoundsOverARouteNodeWithT
     EXPECT_TRUE(onRoute);
 
     // The start faces -z, and every enemy of the battle stands ahead of it on the shelf.
-    auto* set = loadTrialFile<rObjSet>(files["nativePC/tool/mission10/s110t.osf"]);
+    auto* set = loadGeneratedFile<rObjSet>(files["nativePC/tool/mission10/s110t.osf"]);
     ASSERT_NE(set, nullptr);
     for (u32 kind : {0u, 2u}) {
         const u32 size = kind == 0 ? u32(sizeof(rObjSet::HmRecord)) : u32(sizeof(rObjSet::Record));
@@ -156,8 +139,8 @@ TEST(TrialStageData, thePlayerStartsOnTheShelfInsideItsBoundsOverARouteNodeWithT
 }
 
 TEST(TrialStageData, theSoldiersAndTheirLeaderTheBattlesBossComeWithTheStageAndTheCreatureWithTheFarArea) {
-    auto files = trialFilesByPath();
-    auto* set = loadTrialFile<rObjSet>(files["nativePC/tool/mission10/s110t.osf"]);
+    auto files = filesByPath(trialStageFiles(DataFlavour::Dx10));
+    auto* set = loadGeneratedFile<rObjSet>(files["nativePC/tool/mission10/s110t.osf"]);
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->countEntries(0, 0), 2u) << "soldiers the stage places at its start";
     EXPECT_EQ(set->countEntries(2, 0), 0u);
@@ -182,7 +165,7 @@ TEST(TrialStageData, theSoldiersAndTheirLeaderTheBattlesBossComeWithTheStageAndT
     EXPECT_EQ(bosses, 1u);
     set->release();
 
-    auto* areas = loadTrialFile<rAreaSetLayout>(files["nativePC/tool/mission10/s110t.asl"]);
+    auto* areas = loadGeneratedFile<rAreaSetLayout>(files["nativePC/tool/mission10/s110t.asl"]);
     ASSERT_NE(areas, nullptr);
     ASSERT_EQ(areas->getInfoNum(), 1u);
     const auto& area = *areas->getInfo(0);
@@ -195,7 +178,7 @@ TEST(TrialStageData, theSoldiersAndTheirLeaderTheBattlesBossComeWithTheStageAndT
     areas->release();
 
     // The trial's trigger area keeps the start as the continue point.
-    auto* hits = loadTrialFile<rAreaHitLayout>(files["nativePC/tool/mission10/s111t.ahl"]);
+    auto* hits = loadGeneratedFile<rAreaHitLayout>(files["nativePC/tool/mission10/s111t.ahl"]);
     ASSERT_NE(hits, nullptr);
     ASSERT_EQ(hits->getInfoNum(), 1u);
     const auto& start = *hits->getInfo(0);
