@@ -1235,9 +1235,9 @@ const std::map<s32, std::string>& screenTexts2() {
 std::map<s32, std::string> withLobbyMenuTexts(std::map<s32, std::string> texts) {
     static const std::pair<s32, const char*> kLobby[] = {
         {141, "The session offers a stage this game does not have."},
-        {744, "Leave the session?"},
-        {745, "Start the match?"},
-        {746, "Close the session?"},
+        {744, "Start the match?"},
+        {745, "Close the session?"},
+        {746, "Leave the session?"},
         {764, "A new character is available."},
         {787, "A new pattern is available."},
         {800, "Searching for sessions..."},
