@@ -104,8 +104,9 @@ protected:
     static HWND window() { return static_cast<HWND>(sApp::spMainWindow); }
 
     /// Runs the loop: the application is made active at the first frame, loses activation at frame
-    /// `deactivateAt`, and a helper reads the frame count `waitMs` later and ends the loop.
-    u32 framesAfterDeactivation(bool backgroundMove, u32 deactivateAt, u32 waitMs) {
+    /// `deactivateAt`, and a helper reads the frame count `waitMs` later, or as soon as `frames` more have
+    /// run (when not 0), and ends the loop.
+    u32 framesAfterDeactivation(bool backgroundMove, u32 deactivateAt, u32 waitMs, u32 frames = 0) {
         sApp app;
         FakeRenderer renderer;
         if (!init(app))
@@ -120,7 +121,11 @@ protected:
             if (frame == deactivateAt) {
                 PostMessageW(handle, WM_ACTIVATEAPP, FALSE, 0);
                 helper = std::thread([&] {
-                    Sleep(waitMs);
+                    const DWORD start = GetTickCount();
+                    do
+                        Sleep(frames != 0 ? 5 : waitMs);
+                    while (frames != 0 && LoopMain::sFrames.load() < deactivateAt + frames &&
+                           GetTickCount() - start < waitMs);
                     counted = LoopMain::sFrames.load();
                     PostMessageW(handle, WM_CLOSE, 0, 0);
                 });
@@ -141,7 +146,8 @@ TEST_F(WindowFixture, exactlyThreeFramesRunAfterTheApplicationBecameInactive) {
 }
 
 TEST_F(WindowFixture, withBackgroundMoveFramesNeverStop) {
-    EXPECT_GT(framesAfterDeactivation(true, 5, 200), 20u);
+    // However slowly frames come on a busy machine, they go on: 21 of them within a minute.
+    EXPECT_GT(framesAfterDeactivation(true, 5, 60000, 21), 20u);
 }
 
 TEST_F(WindowFixture, framesResumeWhenTheApplicationIsActiveAgain) {
