@@ -172,12 +172,12 @@ std::vector<u8> humanRagdoll() {
 
 /// Damage capsules over a soldier's torso, head and limbs.
 std::vector<u8> soldierHitData() {
-    return capsuleTree<rHit>({{{kHumanHips, kHumanChest, 18}},
-                              {{kHumanHead, kHumanEye, 11}},
-                              {{kHumanRightArm, kHumanRightHand, 6}},
-                              {{kHumanLeftArm, kHumanLeftHand, 6}},
-                              {{kHumanRightThigh, kHumanRightFoot, 8}},
-                              {{kHumanLeftThigh, kHumanLeftFoot, 8}}});
+    return capsuleTree<rHit>({{kHumanHips, kHumanChest, 18},
+                              {kHumanHead, kHumanEye, 11},
+                              {kHumanRightArm, kHumanRightHand, 6},
+                              {kHumanLeftArm, kHumanLeftHand, 6},
+                              {kHumanRightThigh, kHumanRightFoot, 8},
+                              {kHumanLeftThigh, kHumanLeftFoot, 8}});
 }
 
 /// The companion's model: a small drone of two boxes on one joint.
@@ -221,7 +221,7 @@ std::vector<DataFile> soldierFiles(DataFlavour flavour) {
             {nativeDataPath(cHumanFiles::kMotionPaths[i], "lmt"), asBytes(humanMotionBank(shared[i]))});
     // The push-apart body from the hips to the head; damage capsules over the torso, head and limbs.
     files.push_back({nativeDataPath(cHumanFiles::kHm00Collision, "oba"),
-                     capsuleTree<rObjAdj>({{{kHumanHips, kHumanHead, 30}}})});
+                     capsuleTree<rObjAdj>({{kHumanHips, kHumanHead, 30}})});
     files.push_back({nativeDataPath(cHumanFiles::kHm00Collision, "hit"), soldierHitData()});
     files.push_back(
         {nativeDataPath(cHumanFiles::kRagdoll, rHavokConstraintLayout::kForm.mpExtension), humanRagdoll()});

@@ -348,36 +348,13 @@ std::vector<u8> flierMotionList() {
     return std::vector<u8>(list.begin(), list.end());
 }
 
-/// A capsule between two joint numbers, and whether it strikes rather than takes damage.
-struct FlierCapsule {
-    s8 mFrom, mTo;
-    f32 mRadius;
-    bool mIsAttack = false;
-};
-
-template <class Tree>
-std::vector<u8> flierTree(const std::vector<FlierCapsule>& capsules) {
-    Tree tree;
-    tree.resizeNodes(u32(capsules.size()));
-    for (u32 i = 0; i < capsules.size(); ++i) {
-        auto* node = static_cast<typename Tree::Node*>(tree.getNode(i));
-        node->mShape = 1;
-        node->mJnt0 = capsules[i].mFrom;
-        node->mJnt1 = capsules[i].mTo;
-        node->mRadius = capsules[i].mRadius;
-        if constexpr (std::is_same_v<Tree, rHit>)
-            node->mType = s8(capsules[i].mIsAttack ? 0 : 1);
-    }
-    return savedBytes(tree, false);
-}
-
 /// The hit capsules by the node numbers the flier's code reads: 0-2 the core (body, chest, neck), 3-19 the
 /// head, tail, legs, streamers, shoulders and finger bones, 20-35 the sixteen wing segments, then the
 /// strikes: 36-38 the body, tail and wings of the tackle, and 39 the downdraft, which the code lays along the
 /// ground.
 std::vector<u8> flierHitData() {
     constexpr bool kStrikes = true;
-    std::vector<FlierCapsule> nodes = {
+    std::vector<Capsule> nodes = {
         {0, 1, 260},  {0, 2, 200},  {3, 12, 130}, {12, 13, 110}, {1, 11, 110}, {6, 7, 70},   {8, 9, 70},
         {54, 58, 40}, {58, 62, 40}, {63, 67, 40}, {67, 71, 40},  {14, 28, 60}, {15, 32, 60}, {28, 31, 40},
         {36, 39, 40}, {44, 47, 40}, {32, 35, 40}, {40, 43, 40},  {48, 51, 40}, {3, 5, 100},
@@ -389,11 +366,11 @@ std::vector<u8> flierHitData() {
     nodes.push_back({1, 11, 150, kStrikes});
     nodes.push_back({14, 15, 600, kStrikes});
     nodes.push_back({0, 0, 500, kStrikes});
-    return flierTree<rHit>(nodes);
+    return capsuleTree<rHit>(nodes);
 }
 
 /// The push-apart capsules: the body and the neck with the head.
-std::vector<u8> flierPushApart() { return flierTree<rObjAdj>({{0, 1, 260}, {3, 13, 120}}); }
+std::vector<u8> flierPushApart() { return capsuleTree<rObjAdj>({{0, 1, 260}, {3, 13, 120}}); }
 
 /// A shot: one joint and a glowing box of `half`.
 figure_file::FigureDesc shotFigure(const ZeVector3& half, u32 colour) {

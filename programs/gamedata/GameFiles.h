@@ -5,11 +5,11 @@
 #include "DataFiles.h"
 #include "FigureBuilder.h"
 #include "cTextureWriter.h"
+#include "rHit.h"
 #include "rTexture.h"
 
-#include <array>
-#include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class cResource;
@@ -49,18 +49,26 @@ std::vector<u8> squareTexture(u32 side, Texel texel) {
     writer.setLevel(0, 0, texels.data(), u32(texels.size()));
     return writer.bytes();
 }
-/// A tree of capsules as `Tree` writes it (hit or push-apart data): (joint 0, joint 1, radius) each.
+/// A capsule of hit or push-apart data between two joint numbers, its radius, and for hit data whether it
+/// strikes (a contact attack) rather than takes damage.
+struct Capsule {
+    s8 mFrom, mTo;
+    f32 mRadius;
+    bool mIsAttack = false;
+};
+/// A tree of `capsules` as `Tree` writes it (hit or push-apart data).
 template <class Tree>
-std::vector<u8> capsuleTree(std::initializer_list<std::array<s8, 3>> capsules) {
+std::vector<u8> capsuleTree(const std::vector<Capsule>& capsules) {
     Tree tree;
     tree.resizeNodes(u32(capsules.size()));
-    u32 i = 0;
-    for (const auto& [from, to, radius] : capsules) {
-        auto* node = static_cast<typename Tree::Node*>(tree.getNode(i++));
+    for (u32 i = 0; i < capsules.size(); ++i) {
+        auto* node = static_cast<typename Tree::Node*>(tree.getNode(i));
         node->mShape = 1;
-        node->mJnt0 = from;
-        node->mJnt1 = to;
-        node->mRadius = f32(radius);
+        node->mJnt0 = capsules[i].mFrom;
+        node->mJnt1 = capsules[i].mTo;
+        node->mRadius = capsules[i].mRadius;
+        if constexpr (std::is_same_v<Tree, rHit>)
+            node->mType = s8(capsules[i].mIsAttack ? 0 : 1);
     }
     return savedBytes(tree, false);
 }

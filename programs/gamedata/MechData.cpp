@@ -292,8 +292,7 @@ std::vector<DataFile> lightMechFiles(DataFlavour flavour) {
             files.push_back(std::move(file));
     }
     files.push_back(figureFile(flavour, kVulcanModel, vulcanFigure()));
-    files.push_back(
-        {nativeDataPath(kVulcanCollision, "hit"), capsuleTree<rHit>({{{0, 2, 12}}, {{3, 5, 12}}})});
+    files.push_back({nativeDataPath(kVulcanCollision, "hit"), capsuleTree<rHit>({{0, 2, 12}, {3, 5, 12}})});
     for (DataFile& file : toneBankFiles(kVulcanBank, 240.0f, kMechBankRate / 16))
         files.push_back(std::move(file));
     const std::string rave = std::string("SoundN\\rave\\") + cRigantFiles::kRg04Engine;

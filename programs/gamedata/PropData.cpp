@@ -80,9 +80,9 @@ figure_file::FigureDesc containerFigure() {
 }
 
 /// The push-apart and hit data of one capsule (joint 0 to `top`, of `radius`) at `path`.
-void addCapsule(std::vector<DataFile>& files, const char* path, u8 top, s8 radius) {
-    files.push_back({nativeDataPath(path, "oba"), capsuleTree<rObjAdj>({{{0, s8(top), radius}}})});
-    files.push_back({nativeDataPath(path, "hit"), capsuleTree<rHit>({{{0, s8(top), radius}}})});
+void addCapsule(std::vector<DataFile>& files, const char* path, u8 top, f32 radius) {
+    files.push_back({nativeDataPath(path, "oba"), capsuleTree<rObjAdj>({{0, s8(top), radius}})});
+    files.push_back({nativeDataPath(path, "hit"), capsuleTree<rHit>({{0, s8(top), radius}})});
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ std::vector<DataFile> grenadeFiles(DataFlavour flavour) {
              const std::string bank = motion_file::buildLmt(std::vector<motion_file::EntryDesc>(4));
              return std::vector<u8>(bank.begin(), bank.end());
          }()},
-        {nativeDataPath("collision\\sh\\sh0b\\sh0b", "oba"), capsuleTree<rObjAdj>({{{0, 0, 5}}})},
+        {nativeDataPath("collision\\sh\\sh0b\\sh0b", "oba"), capsuleTree<rObjAdj>({{0, 0, 5}})},
     };
     const char variants[] = {'A', 'B', 'C', 'D'};
     const u32 variantColours[] = {0x50565C, 0x5C5040, 0x405C48, 0x484C64};
@@ -180,7 +180,7 @@ std::vector<DataFile> weaponFiles(DataFlavour flavour) {
         figureFile(flavour, "model\\om\\om8202\\om8202", weaponPiece({2, 2, 4}, kGunLight)),
         figureFile(flavour, "model\\sh\\sh17\\sh17", weaponPiece({0.5f, 0.5f, 6}, 0xFFD060)),
         figureFile(flavour, "model\\om\\om7000\\om7000", weaponPiece({4, 4, 4}, kEnergyAmber)),
-        {nativeDataPath("collision\\wp\\wp01\\wp01", "hit"), capsuleTree<rHit>({{{0, 1, 6}}})},
+        {nativeDataPath("collision\\wp\\wp01\\wp01", "hit"), capsuleTree<rHit>({{0, 1, 6}})},
     };
     for (const WeaponBank& bank : kWeaponBanks) {
         for (DataFile& file : toneBankFiles(bank.mpName, bank.mHz, kBankRate / 16))
