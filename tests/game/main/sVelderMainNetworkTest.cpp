@@ -43,11 +43,16 @@ public:
 class CountingMediator : public sNetRuleMediator {
 public:
     void move() override {
-        // The network system moves first in every tick.
-        if (!sNetworkMoved.exchange(false))
+        // The network system moves first in every tick; in the first tick this mediator sees, the network may
+        // have moved before the counting one was made.
+        if (!sNetworkMoved.exchange(false) && mHasMoved)
             ++sOutOfOrder;
+        mHasMoved = true;
         ++sMediatorMoves;
     }
+
+private:
+    bool mHasMoved = false;
 };
 
 /// Polls `done` every millisecond until it holds; gives up after ten seconds.
