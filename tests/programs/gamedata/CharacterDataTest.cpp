@@ -1,6 +1,7 @@
 #include "CharacterData.h"
 #include "CreatureData.h"
 #include "FlierData.h"
+#include "GeneratedFiles.h"
 #include "GharlFiles.h"
 #include "HumanFiles.h"
 #include "HumanMotions.h"
@@ -45,7 +46,7 @@ namespace {
 /// Generated files by their resource path (backslashes) with the extension.
 class SoldierFiles {
 public:
-    explicit SoldierFiles(std::vector<DataFile> files = soldierFiles(DataFlavour::Dx10)) {
+    explicit SoldierFiles(std::vector<DataFile> files = madeOnce(soldierFiles, DataFlavour::Dx10)) {
         for (DataFile& file : files) {
             std::string path = file.mPath.substr(std::string("nativePC/").size());
             for (char& c : path) {
@@ -163,17 +164,17 @@ TEST(CharacterData, everyFiguresJointsReachEveryCornerBoundToThemSoThatTheUnitsB
     const struct {
         const char* mpName;
         std::vector<DataFile> mFiles;
-    } sets[] = {{"stage", stageFiles(DataFlavour::Dx10)},
-                {"trial stage", trialStageFiles(DataFlavour::Dx10)},
-                {"soldier", soldierFiles(DataFlavour::Dx10)},
-                {"enemy soldier", enemySoldierFiles(DataFlavour::Dx10)},
-                {"clawed creature", clawedCreatureFiles(DataFlavour::Dx10)},
-                {"light mech", lightMechFiles(DataFlavour::Dx10)},
-                {"flier", flierFiles(DataFlavour::Dx10)},
-                {"weapons", weaponFiles(DataFlavour::Dx10)},
-                {"arena", arenaFiles(DataFlavour::Dx10)},
-                {"online soldier", onlineSoldierFiles(DataFlavour::Dx10)},
-                {"online weapons", onlineWeaponFiles(DataFlavour::Dx10)}};
+    } sets[] = {{"stage", madeOnce(stageFiles, DataFlavour::Dx10)},
+                {"trial stage", madeOnce(trialStageFiles, DataFlavour::Dx10)},
+                {"soldier", madeOnce(soldierFiles, DataFlavour::Dx10)},
+                {"enemy soldier", madeOnce(enemySoldierFiles, DataFlavour::Dx10)},
+                {"clawed creature", madeOnce(clawedCreatureFiles, DataFlavour::Dx10)},
+                {"light mech", madeOnce(lightMechFiles, DataFlavour::Dx10)},
+                {"flier", madeOnce(flierFiles, DataFlavour::Dx10)},
+                {"weapons", madeOnce(weaponFiles, DataFlavour::Dx10)},
+                {"arena", madeOnce(arenaFiles, DataFlavour::Dx10)},
+                {"online soldier", madeOnce(onlineSoldierFiles, DataFlavour::Dx10)},
+                {"online weapons", madeOnce(onlineWeaponFiles, DataFlavour::Dx10)}};
     for (const auto& set : sets) {
         SoldierFiles files(set.mFiles);
         u32 figures = 0;
@@ -404,7 +405,7 @@ void expectEffectArchive(std::vector<u8>& bytes, const char* path) {
 
 TEST(CharacterData, theOnlineSoldierHasTheSoldiersSkeletonInItsOwnColoursATextureForEachPatternAndItsBanks) {
     SoldierFiles player;
-    SoldierFiles online(onlineSoldierFiles(DataFlavour::Dx10));
+    SoldierFiles online(madeOnce(onlineSoldierFiles, DataFlavour::Dx10));
     SoldierModelData own, players;
     ASSERT_TRUE(own.read(online.at(cHumanFiles::kHm60Model, "mod")));
     ASSERT_TRUE(players.read(player.at(cHumanFiles::kHm00Model, "mod")));
@@ -436,7 +437,7 @@ TEST(CharacterData, theOnlineSoldierHasTheSoldiersSkeletonInItsOwnColoursATextur
 }
 
 TEST(CharacterData, theOnlineCasingAndTheGrenadesOnlineShellsModelsAndBanksLoadWithTheirReaders) {
-    SoldierFiles files(onlineWeaponFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(onlineWeaponFiles, DataFlavour::Dx10));
     for (const char* model :
          {"model\\om\\om8224\\om8224", "model\\sh\\sh18\\sh18", "model\\sh\\sh19\\sh19"}) {
         SoldierModelData read;
@@ -455,14 +456,14 @@ TEST(CharacterData, everyEffectListOfTheSoldiersAndTheWeaponsIsAOneEntryArchiveO
         std::vector<DataFile> mFiles;
         std::vector<u32> mIds;
         size_t mCount;
-    } cases[] = {{soldierFiles(DataFlavour::Dx10), soldierEffectIds(), 33},
-                 {weaponFiles(DataFlavour::Dx10), weaponEffectIds(), 69},
-                 {enemySoldierFiles(DataFlavour::Dx10), enemySoldierEffectIds(), 3},
-                 {onlineSoldierFiles(DataFlavour::Dx10),
+    } cases[] = {{madeOnce(soldierFiles, DataFlavour::Dx10), soldierEffectIds(), 33},
+                 {madeOnce(weaponFiles, DataFlavour::Dx10), weaponEffectIds(), 69},
+                 {madeOnce(enemySoldierFiles, DataFlavour::Dx10), enemySoldierEffectIds(), 3},
+                 {madeOnce(onlineSoldierFiles, DataFlavour::Dx10),
                   {std::begin(cHumanFiles::kHm60Effects), std::end(cHumanFiles::kHm60Effects)},
                   7},
-                 {onlineWeaponFiles(DataFlavour::Dx10), onlineWeaponEffectIds(), 18},
-                 {quayPropFiles(DataFlavour::Dx10), quayPropEffectIds(), 5}};
+                 {madeOnce(onlineWeaponFiles, DataFlavour::Dx10), onlineWeaponEffectIds(), 18},
+                 {madeOnce(quayPropFiles, DataFlavour::Dx10), quayPropEffectIds(), 5}};
     for (const auto& c : cases) {
         SoldierFiles files(c.mFiles);
         EXPECT_EQ(c.mIds.size(), c.mCount);
@@ -475,7 +476,7 @@ TEST(CharacterData, everyEffectListOfTheSoldiersAndTheWeaponsIsAOneEntryArchiveO
 }
 
 TEST(CharacterData, theWeaponsModelsHoldTheJointsTheirCodeMovesAndTheirHitDataAndBanksLoad) {
-    SoldierFiles files(weaponFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(weaponFiles, DataFlavour::Dx10));
     const struct {
         const char* mpPath;
         u32 mJointNum;
@@ -502,7 +503,7 @@ TEST(CharacterData, theWeaponsModelsHoldTheJointsTheirCodeMovesAndTheirHitDataAn
 }
 
 TEST(CharacterData, theGrenadesShellsModelsBanksBodiesMineTexturesAndMotionsLoadWithTheirReaders) {
-    SoldierFiles files(weaponFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(weaponFiles, DataFlavour::Dx10));
     for (const char* shell : {"model\\sh\\sh01\\sh01", "model\\sh\\sh14\\sh14", "model\\sh\\sh16\\sh16",
                               "model\\sh\\sh08\\sh08", "model\\sh\\sh0B\\sh0B"}) {
         SoldierModelData model;
@@ -543,7 +544,7 @@ TEST(CharacterData, theGrenadesShellsModelsBanksBodiesMineTexturesAndMotionsLoad
 
 TEST(CharacterData, theEnemySoldierHasTheSoldiersSkeletonInItsOwnColoursItsTwoBanksHitDataAndFiveVoices) {
     SoldierFiles player;
-    SoldierFiles enemy(enemySoldierFiles(DataFlavour::Dx10));
+    SoldierFiles enemy(madeOnce(enemySoldierFiles, DataFlavour::Dx10));
     SoldierModelData own, players;
     ASSERT_TRUE(own.read(enemy.at(cHumanFiles::kHm40Model, "mod")));
     ASSERT_TRUE(players.read(player.at(cHumanFiles::kHm00Model, "mod")));
@@ -583,7 +584,7 @@ TEST(CharacterData, theEnemySoldierHasTheSoldiersSkeletonInItsOwnColoursItsTwoBa
 }
 
 TEST(CharacterData, theClawedCreaturesFigureMapsEveryJointNumberItsCodeUsesAndStandsOnItsFeet) {
-    SoldierFiles files(clawedCreatureFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(clawedCreatureFiles, DataFlavour::Dx10));
     SoldierModelData model;
     ASSERT_TRUE(model.read(files.at(cGharlFiles::kGh00Model, "mod")));
     ASSERT_EQ(model.getJointNum(), u32(std::size(kClawedJointNumbers)));
@@ -626,7 +627,7 @@ TEST(CharacterData, theClawedCreaturesFigureMapsEveryJointNumberItsCodeUsesAndSt
 
 TEST(CharacterData,
      theClawedCreaturesWalksMoveByTheirRootTrackItsStandsAndWalksMayBeCutShortAndItsAttacksPlayOut) {
-    SoldierFiles files(clawedCreatureFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(clawedCreatureFiles, DataFlavour::Dx10));
     auto* list = new rMotionList;
     ASSERT_TRUE(loadInto(*list, files.at(cGharlFiles::kGh00Motion, "lmt")));
     ASSERT_EQ(list->getMotionNum(), kClawedClipNum);
@@ -667,7 +668,7 @@ TEST(CharacterData,
 }
 
 TEST(CharacterData, theClawedCreaturesHitNodesSitWhereItsCodeReadsCoreArmsFeelersAndAttacks) {
-    SoldierFiles files(clawedCreatureFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(clawedCreatureFiles, DataFlavour::Dx10));
     auto* adjust = new rObjAdj;
     ASSERT_TRUE(loadInto(*adjust, files.at(cGharlFiles::kGh00Collision, "oba")));
     ASSERT_EQ(adjust->getNodeNum(), 9u) << "the arms' push-apart nodes 3, 4, 7 and 8 and the head's 6";
@@ -701,7 +702,7 @@ TEST(CharacterData, theClawedCreaturesHitNodesSitWhereItsCodeReadsCoreArmsFeeler
 }
 
 TEST(CharacterData, theClawedCreaturesStrikesOpenTheirArmsAttackWindowAfterTurningAndStrikeTheGround) {
-    SoldierFiles files(clawedCreatureFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(clawedCreatureFiles, DataFlavour::Dx10));
     auto* list = new rMotionList;
     ASSERT_TRUE(loadInto(*list, files.at(cGharlFiles::kGh00Motion, "lmt")));
     // The window bit of the arm of part 0 (joint 38) is 0x100 with its record in parameter 8, of the arm of
@@ -735,7 +736,7 @@ TEST(CharacterData, theClawedCreaturesStrikesOpenTheirArmsAttackWindowAfterTurni
 }
 
 TEST(CharacterData, theClawedCreaturesBanksSpawnedPiecesAndEffectListsLoadWithTheirReaders) {
-    SoldierFiles files(clawedCreatureFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(clawedCreatureFiles, DataFlavour::Dx10));
     for (const char* bank : {cGharlFiles::kGh00Bank, cGharlFiles::kCommonBank}) {
         EXPECT_GE(expectBankLoads(files, bank), 21u) << bank << ": the common requests reach 20";
     }
@@ -772,7 +773,7 @@ TEST(CharacterData, theClawedCreaturesBanksSpawnedPiecesAndEffectListsLoadWithTh
 }
 
 TEST(CharacterData, theFliersFigureHoldsTheJointsItsCodeMovesAndEachWingPieceInAMeshPartOfItsOwn) {
-    SoldierFiles files(flierFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(flierFiles, DataFlavour::Dx10));
     SoldierModelData model;
     ASSERT_TRUE(model.read(files.at(cGharlFiles::kGh08Model, "mod")));
     // Every wing beat's last joint (51 the farthest) and both streamers of nine joints from 54 and 63.
@@ -808,7 +809,7 @@ TEST(CharacterData, theFliersFigureHoldsTheJointsItsCodeMovesAndEachWingPieceInA
 }
 
 TEST(CharacterData, theFliersFlightLoopsItsShotsTurnToTheTargetBeforeTheyFireAndItsReactionsPlayOut) {
-    SoldierFiles files(flierFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(flierFiles, DataFlavour::Dx10));
     auto* list = new rMotionList;
     ASSERT_TRUE(loadInto(*list, files.at(cGharlFiles::kGh08Motion, "lmt")));
     ASSERT_EQ(list->getMotionNum(), kFlierClipNum);
@@ -843,7 +844,7 @@ TEST(CharacterData, theFliersFlightLoopsItsShotsTurnToTheTargetBeforeTheyFireAnd
 }
 
 TEST(CharacterData, theFliersHitNodesSitWhereItsCodeReadsCoreWingSegmentsAndDowndraft) {
-    SoldierFiles files(flierFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(flierFiles, DataFlavour::Dx10));
     auto* adjust = new rObjAdj;
     ASSERT_TRUE(loadInto(*adjust, files.at(cGharlFiles::kGh08Collision, "oba")));
     EXPECT_GE(adjust->getNodeNum(), 1u);
@@ -870,7 +871,7 @@ TEST(CharacterData, theFliersHitNodesSitWhereItsCodeReadsCoreWingSegmentsAndDown
 }
 
 TEST(CharacterData, theFliersBankItsShotsAndItsBrokenBodyLoadWithTheirReaders) {
-    SoldierFiles files(flierFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(flierFiles, DataFlavour::Dx10));
     for (const char* bank : {cGharlFiles::kGh08Bank, cFlierShotFiles::kBurstBank,
                              cFlierShotFiles::kHomingBank, cFlierShotFiles::kStraightBank}) {
         EXPECT_GE(expectBankLoads(files, bank), 54u) << bank << ": the flier's shot sound is 53";
@@ -908,7 +909,7 @@ TEST(CharacterData, theFliersBankItsShotsAndItsBrokenBodyLoadWithTheirReaders) {
 }
 
 TEST(CharacterData, theQuaysObjectSetHoldsTheFlierWithItsThinkFightingWhereItHovers) {
-    SoldierFiles files(stageFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(stageFiles, DataFlavour::Dx10));
     auto* set = new rObjSet;
     ASSERT_TRUE(loadInto(*set, files.at("tool\\mission10\\s100", "osf")));
     u32 fliers = 0;
@@ -931,7 +932,7 @@ TEST(CharacterData, theQuaysObjectSetHoldsTheFlierWithItsThinkFightingWhereItHov
 
 TEST(CharacterData,
      theLightMechsFigureHasEveryJointNumberItsCodeUsesAndStandsOnItsFeetWithTheCockpitInItsChest) {
-    SoldierFiles files(lightMechFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(lightMechFiles, DataFlavour::Dx10));
     SoldierModelData model;
     ASSERT_TRUE(model.read(files.at(cRigantFiles::kRg05Model, "mod")));
     ASSERT_EQ(model.getJointNum(), u32(kLightMechLastJoint) + 1);
@@ -970,7 +971,7 @@ TEST(CharacterData,
 }
 
 TEST(CharacterData, theLightMechsWalksAndRunsMoveEachWayByTheirRootTrackAndEveryClipMayBeCutShort) {
-    SoldierFiles files(lightMechFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(lightMechFiles, DataFlavour::Dx10));
     auto* list = new rMotionList;
     ASSERT_TRUE(loadInto(*list, files.at(cRigantFiles::kRg05Motion, "lmt")));
     ASSERT_EQ(list->getMotionNum(), kLightMechClipNum);
@@ -1016,7 +1017,7 @@ TEST(CharacterData, theLightMechsWalksAndRunsMoveEachWayByTheirRootTrackAndEvery
 }
 
 TEST(CharacterData, theLightMechsHitNodesSitWhereItsCodeReadsLegsArmourCoreAndBody) {
-    SoldierFiles files(lightMechFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(lightMechFiles, DataFlavour::Dx10));
     auto* hit = new rHit;
     ASSERT_TRUE(loadInto(*hit, files.at(cRigantFiles::kRg05Collision, "hit")));
     ASSERT_EQ(hit->getNodeNum(), 20u);
@@ -1043,7 +1044,7 @@ TEST(CharacterData, theLightMechsHitNodesSitWhereItsCodeReadsLegsArmourCoreAndBo
 }
 
 TEST(CharacterData, theLightMechsRagdollBanksEngineSoundAndEffectListsLoadWithTheirReaders) {
-    SoldierFiles files(lightMechFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(lightMechFiles, DataFlavour::Dx10));
     auto* ragdoll = new rHavokConstraintLayout;
     ASSERT_TRUE(loadInto(*ragdoll,
                          files.at(cRigantFiles::kRg05Constraint, rHavokConstraintLayout::kForm.mpExtension)));
@@ -1076,7 +1077,7 @@ TEST(CharacterData, theLightMechsRagdollBanksEngineSoundAndEffectListsLoadWithTh
     curve->release();
     // Each id of the mech's, the common and the vulcan's lists has an archive, some made with the soldier's
     // weapons: a set stops at the first it misses.
-    SoldierFiles weapons(weaponFiles(DataFlavour::Dx10));
+    SoldierFiles weapons(madeOnce(weaponFiles, DataFlavour::Dx10));
     for (u32 id : lightMechEffectIds()) {
         const char* path = sVelderEffect::getFilePath(id);
         ASSERT_NE(path, nullptr) << std::hex << id;
@@ -1088,7 +1089,7 @@ TEST(CharacterData, theLightMechsRagdollBanksEngineSoundAndEffectListsLoadWithTh
 }
 
 TEST(CharacterData, theVulcansFigureHoldsAGunForEachWayOfHoldingItEachInItsOwnPartsWithItsMuzzleAhead) {
-    SoldierFiles files(lightMechFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(lightMechFiles, DataFlavour::Dx10));
     SoldierModelData model;
     ASSERT_TRUE(model.read(files.at("model\\wp\\wp41\\wp41", "mod")));
     ASSERT_EQ(model.getJointNum(), 13u) << "the three guns' joints and the casings' ports 9-12";
@@ -1112,7 +1113,7 @@ TEST(CharacterData, theVulcansFigureHoldsAGunForEachWayOfHoldingItEachInItsOwnPa
 }
 
 TEST(CharacterData, theQuaysObjectSetHoldsAnEmptyLightMechBesideTheStreetAheadOfTheStart) {
-    SoldierFiles files(stageFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(stageFiles, DataFlavour::Dx10));
     auto* set = new rObjSet;
     ASSERT_TRUE(loadInto(*set, files.at("tool\\mission10\\s100", "osf")));
     ASSERT_EQ(set->getRgSetNum(), 1u);
@@ -1140,7 +1141,7 @@ TEST(CharacterData, theQuaysObjectSetHoldsAnEmptyLightMechBesideTheStreetAheadOf
 }
 
 TEST(CharacterData, theStagesObjectSetHoldsTheClawedCreatureBesideTheThreeSoldiers) {
-    SoldierFiles files(stageFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(stageFiles, DataFlavour::Dx10));
     auto* set = new rObjSet;
     ASSERT_TRUE(loadInto(*set, files.at("tool\\mission00\\s220", "osf")));
     EXPECT_EQ(set->getHmSetNum(), 3u) << "soldiers";
@@ -1150,7 +1151,7 @@ TEST(CharacterData, theStagesObjectSetHoldsTheClawedCreatureBesideTheThreeSoldie
 }
 
 TEST(CharacterData, theCreatureLiesBuriedOutOfTheRunToTheGoalsReachWithAWallBetweenItAndEachSoldier) {
-    SoldierFiles files(stageFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(stageFiles, DataFlavour::Dx10));
     auto* set = new rObjSet;
     ASSERT_TRUE(loadInto(*set, files.at("tool\\mission00\\s220", "osf")));
     const auto placeOf = [](const rObjSet::Record& record) {
@@ -1185,7 +1186,7 @@ TEST(CharacterData, aRunAsideFromTheStartToTheLairMeetsTheRailBeforeTheTrenchAnd
 }
 
 TEST(CharacterData, thePhysicsWorldsMaterialsMarkOnlyThePlaneUnderTheTrenchBehindTheStartAsAbyss) {
-    SoldierFiles files(stageFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(stageFiles, DataFlavour::Dx10));
     std::vector<u8>& image = files.at("havokdata\\havs223", "hkx");
     const std::vector<u8>& materials = files.at("havokdata\\havs223", "hkm");
     cPhysicsPack pack;
@@ -1230,7 +1231,7 @@ TEST(CharacterData, thePhysicsWorldsMaterialsMarkOnlyThePlaneUnderTheTrenchBehin
 }
 
 TEST(PropData, eachPropsModelHoldsTheJointsItsCodeMovesAndThePartsItShowsAndHides) {
-    SoldierFiles files(quayPropFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(quayPropFiles, DataFlavour::Dx10));
     const struct {
         const char* mpPath;
         u32 mJointNum;
@@ -1257,7 +1258,7 @@ TEST(PropData, eachPropsModelHoldsTheJointsItsCodeMovesAndThePartsItShowsAndHide
 }
 
 TEST(PropData, thePropsCollisionTheWallsPieceBodiesAndTheirBanksLoadWithTheirReaders) {
-    SoldierFiles files(quayPropFiles(DataFlavour::Dx10));
+    SoldierFiles files(madeOnce(quayPropFiles, DataFlavour::Dx10));
     // One node each, between joints of the prop's model.
     const struct {
         const char* mpPath;

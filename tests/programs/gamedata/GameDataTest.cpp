@@ -2,6 +2,7 @@
 #include "CharacterData.h"
 #include "CreatureData.h"
 #include "FlierData.h"
+#include "GeneratedFiles.h"
 #include "HumanFiles.h"
 #include "MechData.h"
 #include "MessageVoiceFiles.h"
@@ -28,11 +29,27 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <utility>
 
 namespace {
 
 std::string folder(const char* path) { return std::string("Z:") + path; }
+
+/// The data folder's files for `flavour` as `gameDataFiles` gives them, built once in this process; each call
+/// hands out a copy of its own.
+bool builtGameData(DataFlavour flavour, std::vector<DataFile>& files, std::string& error) {
+    static std::map<DataFlavour, std::vector<DataFile>> built;
+    auto found = built.find(flavour);
+    if (found == built.end()) {
+        std::vector<DataFile> made;
+        if (!gameDataFiles(flavour, folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), made, error))
+            return false;
+        found = built.emplace(flavour, std::move(made)).first;
+    }
+    files = found->second;
+    return true;
+}
 
 /// A loaded request table with the package paths its records name.
 class GeneratedRequestTable : public rSoundRequest {
@@ -82,9 +99,8 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
         SCOPED_TRACE(c.mpFolder);
         std::vector<DataFile> again;
         std::string error;
-        ASSERT_TRUE(
-            gameDataFiles(c.mFlavour, folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), files, error))
-            << error;
+        ASSERT_TRUE(builtGameData(c.mFlavour, files, error)) << error;
+        // A build of its own, to hold against the one every case shares.
         ASSERT_TRUE(
             gameDataFiles(c.mFlavour, folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), again, error))
             << error;
@@ -103,29 +119,29 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
         for (const DataFile& sound : soldierSoundFiles())
             paths.push_back(sound.mPath);
         // Then the soldier's own files.
-        for (const DataFile& file : soldierFiles(c.mFlavour))
+        for (const DataFile& file : madeOnce(soldierFiles, c.mFlavour))
             paths.push_back(file.mPath);
-        for (const DataFile& file : weaponFiles(c.mFlavour))
+        for (const DataFile& file : madeOnce(weaponFiles, c.mFlavour))
             paths.push_back(file.mPath);
-        for (const DataFile& file : enemySoldierFiles(c.mFlavour))
+        for (const DataFile& file : madeOnce(enemySoldierFiles, c.mFlavour))
             paths.push_back(file.mPath);
-        for (const DataFile& file : clawedCreatureFiles(c.mFlavour))
+        for (const DataFile& file : madeOnce(clawedCreatureFiles, c.mFlavour))
             paths.push_back(file.mPath);
-        for (const DataFile& file : lightMechFiles(c.mFlavour))
+        for (const DataFile& file : madeOnce(lightMechFiles, c.mFlavour))
             paths.push_back(file.mPath);
-        for (const DataFile& file : flierFiles(c.mFlavour))
+        for (const DataFile& file : madeOnce(flierFiles, c.mFlavour))
             paths.push_back(file.mPath);
-        for (const DataFile& file : stageFiles(c.mFlavour))
+        for (const DataFile& file : madeOnce(stageFiles, c.mFlavour))
             paths.push_back(file.mPath);
-        for (const DataFile& file : trialStageFiles(c.mFlavour))
+        for (const DataFile& file : madeOnce(trialStageFiles, c.mFlavour))
             paths.push_back(file.mPath);
-        for (const DataFile& file : arenaFiles(c.mFlavour))
+        for (const DataFile& file : madeOnce(arenaFiles, c.mFlavour))
             paths.push_back(file.mPath);
-        for (const DataFile& file : onlineSoldierFiles(c.mFlavour))
+        for (const DataFile& file : madeOnce(onlineSoldierFiles, c.mFlavour))
             paths.push_back(file.mPath);
-        for (const DataFile& file : onlineWeaponFiles(c.mFlavour))
+        for (const DataFile& file : madeOnce(onlineWeaponFiles, c.mFlavour))
             paths.push_back(file.mPath);
-        for (const DataFile& file : quayPropFiles(c.mFlavour))
+        for (const DataFile& file : madeOnce(quayPropFiles, c.mFlavour))
             paths.push_back(file.mPath);
         ASSERT_EQ(files.size(), paths.size());
         for (size_t i = 0; i < files.size(); ++i) {
@@ -179,12 +195,8 @@ TEST(GameData, theDirect3D9ModelsHoldEachFiguresVertexColourBlueFirstAndAreOther
     // in each vertex, and a model without vertex colours (a stage's sky) is the same in both.
     std::vector<DataFile> dx10, dx9;
     std::string error;
-    ASSERT_TRUE(
-        gameDataFiles(DataFlavour::Dx10, folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), dx10, error))
-        << error;
-    ASSERT_TRUE(
-        gameDataFiles(DataFlavour::Dx9, folder(HV_GAME_SHADERS), folder(HV_ENGINE_SHADERS), dx9, error))
-        << error;
+    ASSERT_TRUE(builtGameData(DataFlavour::Dx10, dx10, error)) << error;
+    ASSERT_TRUE(builtGameData(DataFlavour::Dx9, dx9, error)) << error;
     ASSERT_EQ(dx10.size(), dx9.size());
     size_t figures = 0, same = 0;
     for (size_t i = 0; i < dx10.size(); ++i) {

@@ -9,6 +9,17 @@
 #include <utility>
 #include <vector>
 
+/// The files `make` gives for `flavour`, made once in this process (they are the same on every run); each
+/// call hands out a copy of its own, so that what a case does to its files stays in that case.
+inline std::vector<DataFile> madeOnce(std::vector<DataFile> (*make)(DataFlavour), DataFlavour flavour) {
+    static std::map<std::pair<std::vector<DataFile> (*)(DataFlavour), DataFlavour>, std::vector<DataFile>>
+        made;
+    auto [at, isNew] = made.try_emplace({make, flavour});
+    if (isNew)
+        at->second = make(flavour);
+    return at->second;
+}
+
 /// `files` by their path under the data folder.
 inline std::map<std::string, std::vector<u8>> filesByPath(std::vector<DataFile> files) {
     std::map<std::string, std::vector<u8>> byPath;

@@ -47,7 +47,7 @@ u32 groundColourAt(const std::vector<StageFace>& faces, f32 x, f32 z) {
 }  // namespace
 
 TEST(OnlineStageData, everyFileOfTheArenaLoadsWithItsOwnReaderAtThePathTheMatchAsksFor) {
-    auto files = filesByPath(arenaFiles(DataFlavour::Dx10));
+    auto files = filesByPath(madeOnce(arenaFiles, DataFlavour::Dx10));
     const auto loads = [&files](const std::string& path, const std::function<bool(std::vector<u8>&)>& read) {
         SCOPED_TRACE(path);
         auto found = files.find(path);
@@ -105,7 +105,7 @@ TEST(OnlineStageData, everyFileOfTheArenaLoadsWithItsOwnReaderAtThePathTheMatchA
 
 TEST(OnlineStageData,
      eachTeamStartsOnItsOwnSideFacingTheOtherWithCoverBetweenWeaponsReturnToOpenGroundAndNothingSpawns) {
-    auto files = filesByPath(arenaFiles(DataFlavour::Dx10));
+    auto files = filesByPath(madeOnce(arenaFiles, DataFlavour::Dx10));
     auto* list = loadGeneratedFile<rScrList>(files[layoutPath("", "rsl")]);
     ASSERT_NE(list, nullptr);
     ZeVector3 low, high;

@@ -1,4 +1,5 @@
 #include "StageData.h"
+#include "GeneratedFiles.h"
 #include "ZeMemoryStream.h"
 #include "cModelData.h"
 #include "cPhysicsPack.h"
@@ -27,7 +28,7 @@ namespace {
 class GeneratedStageFiles {
 public:
     GeneratedStageFiles() {
-        for (DataFile& file : stageFiles(DataFlavour::Dx10)) {
+        for (DataFile& file : madeOnce(stageFiles, DataFlavour::Dx10)) {
             std::string path = file.mPath.substr(std::string("nativePC/").size());
             for (char& c : path) {
                 if (c == '/')

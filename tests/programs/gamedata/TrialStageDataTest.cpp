@@ -35,7 +35,7 @@ bool isInsideCorners(const ZeVector3 (&p)[4], f32 x, f32 z) {
 }  // namespace
 
 TEST(TrialStageData, everyFileOfTheTrialStageLoadsWithItsOwnReaderAtThePathTheStageAsksFor) {
-    auto files = filesByPath(trialStageFiles(DataFlavour::Dx10));
+    auto files = filesByPath(madeOnce(trialStageFiles, DataFlavour::Dx10));
     const auto loads = [&files](const char* path, const std::function<bool(std::vector<u8>&)>& read) {
         SCOPED_TRACE(path);
         auto found = files.find(std::string("nativePC/") + path);
@@ -88,7 +88,7 @@ TEST(TrialStageData, everyFileOfTheTrialStageLoadsWithItsOwnReaderAtThePathTheSt
 }
 
 TEST(TrialStageData, thePlayerStartsOnTheShelfInsideItsBoundsOverARouteNodeWithTheBattleAhead) {
-    auto files = filesByPath(trialStageFiles(DataFlavour::Dx10));
+    auto files = filesByPath(madeOnce(trialStageFiles, DataFlavour::Dx10));
     auto* list = loadGeneratedFile<rScrList>(files["nativePC/tool/mission10/s111.rsl"]);
     ASSERT_NE(list, nullptr);
     ZeVector3 start, low, high;
@@ -139,7 +139,7 @@ TEST(TrialStageData, thePlayerStartsOnTheShelfInsideItsBoundsOverARouteNodeWithT
 }
 
 TEST(TrialStageData, theSoldiersAndTheirLeaderTheBattlesBossComeWithTheStageAndTheCreatureWithTheFarArea) {
-    auto files = filesByPath(trialStageFiles(DataFlavour::Dx10));
+    auto files = filesByPath(madeOnce(trialStageFiles, DataFlavour::Dx10));
     auto* set = loadGeneratedFile<rObjSet>(files["nativePC/tool/mission10/s110t.osf"]);
     ASSERT_NE(set, nullptr);
     EXPECT_EQ(set->countEntries(0, 0), 2u) << "soldiers the stage places at its start";
