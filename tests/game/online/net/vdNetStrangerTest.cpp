@@ -189,6 +189,10 @@ TEST(vdNetStranger, underAFloodOf375KilobytesASecondEveryMembersMessageArrives) 
         {"keep-alives of a free slot", datagram(keepAlives), 8},
         {"empty datagrams", {}, 180},
     };
+    // Each tick's flood is more than the stranger's whole burst, so the shares are spent from the first tick
+    // on and every later one repeats it: the ticks of 30 messages a member are over a second of clock, a
+    // whole refill of every share.
+    const u32 messages = 30;
     for (const u8 mode : {0, 1}) {
         for (const Flood& flood : floods) {
             SCOPED_TRACE(std::string(mode ? "mesh: " : "star: ") + flood.name);
@@ -200,18 +204,18 @@ TEST(vdNetStranger, underAFloodOf375KilobytesASecondEveryMembersMessageArrives) 
                         bytes += s.stranger.send(s.net[i], flood.datagram) + 28;
                 }
             };
-            s.sendGame(1, 100, true, blast);
-            s.sendGame(2, 100, false, blast);
+            s.sendGame(1, messages, true, blast);
+            s.sendGame(2, messages, false, blast);
             s.net.run(1.0f);
             // Per machine: what the stranger put on the network toward it, per second of clock.
-            EXPECT_GE(f32(bytes) / 3.0f / (200.0f * kTickMs * 0.001f), 375.0f * 1024.0f * 0.98f);
+            EXPECT_GE(f32(bytes) / 3.0f / (2.0f * messages * kTickMs * 0.001f), 375.0f * 1024.0f * 0.98f);
             for (u32 i = 0; i < 3; ++i) {
                 EXPECT_TRUE(s.isIntact(i)) << "machine " << i;
                 EXPECT_GT(s.net[i].live().getFloodCount(), 0u) << "machine " << i;
             }
             for (u32 to = 0; to < 3; ++to) {
-                EXPECT_EQ(s.receivedFrom(to, 1), to == 1 ? 0u : 100u) << "machine " << to;
-                EXPECT_EQ(s.receivedFrom(to, 2), to == 2 ? 0u : 100u) << "machine " << to;
+                EXPECT_EQ(s.receivedFrom(to, 1), to == 1 ? 0u : messages) << "machine " << to;
+                EXPECT_EQ(s.receivedFrom(to, 2), to == 2 ? 0u : messages) << "machine " << to;
             }
         }
     }
