@@ -321,21 +321,23 @@ motion_file::EntryDesc flierEntry(const FlierClip& clip) {
         return clip.mIsLoop ? f32(f % clip.mFrameNum) / f32(clip.mFrameNum)
                             : f32(std::min(f, clip.mFrameNum - 1)) / f32(std::max(clip.mFrameNum - 1, 1u));
     };
+    // Each frame's pose once, over the track of every joint it turns.
     const FlierPose shape = clip.mpPose(0.0f);
-    for (size_t j = 0; j < shape.size(); ++j) {
-        motion_file::TrackDesc track;
+    for (const FlierTurn& turn : shape) {
+        motion_file::TrackDesc& track = entry.mTracks.emplace_back();
         track.mKind = rMotion::KindRotationFrames;
         track.mUsage = rMotion::UsageRotation;
-        track.mJointNo = shape[j].mNumber;
-        for (u32 f = 0; f <= clip.mFrameNum; ++f) {
-            const FlierTurn turn = clip.mpPose(timeOf(f))[j];
-            const ZeQuaternion q = creatureTurn(turn.mX, turn.mZ, turn.mY);
+        track.mJointNo = turn.mNumber;
+    }
+    for (u32 f = 0; f <= clip.mFrameNum; ++f) {
+        const FlierPose pose = clip.mpPose(timeOf(f));
+        for (size_t j = 0; j < shape.size(); ++j) {
+            const ZeQuaternion q = creatureTurn(pose[j].mX, pose[j].mZ, pose[j].mY);
             if (f < clip.mFrameNum)
-                track.mKeys += motion_file::samples({ZeVector3(q.x, q.y, q.z)});
+                entry.mTracks[j].mKeys += motion_file::samples({ZeVector3(q.x, q.y, q.z)});
             else
-                track.mEnd = {q.x, q.y, q.z, q.w};
+                entry.mTracks[j].mEnd = {q.x, q.y, q.z, q.w};
         }
-        entry.mTracks.push_back(track);
     }
     return entry;
 }
