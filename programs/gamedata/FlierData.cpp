@@ -152,13 +152,7 @@ figure_file::FigureDesc flierFigure() {
     return d;
 }
 
-/// A joint's turn in degrees about x, then about z, then about the upright y.
-struct FlierTurn {
-    u8 mNumber;
-    f32 mX, mZ;
-    f32 mY = 0.0f;
-};
-using FlierPose = std::vector<FlierTurn>;
+using FlierPose = CreaturePose;
 
 f32 flierWave(f32 t, f32 cycles) { return std::sin(t * cycles * 2.0f * kZePi); }
 
@@ -317,26 +311,7 @@ motion_file::EntryDesc flierEntry(const FlierClip& clip) {
     if (clip.mHomingFrames != 0)
         entry.mSequence[0].mEntries = {{kFlierHoming, clip.mHomingFrames},
                                        {0, clip.mFrameNum - clip.mHomingFrames}};
-    const auto timeOf = [&](u32 f) {
-        return clip.mIsLoop ? f32(f % clip.mFrameNum) / f32(clip.mFrameNum)
-                            : f32(std::min(f, clip.mFrameNum - 1)) / f32(std::max(clip.mFrameNum - 1, 1u));
-    };
-    const FlierPose shape = clip.mpPose(0.0f);
-    for (size_t j = 0; j < shape.size(); ++j) {
-        motion_file::TrackDesc track;
-        track.mKind = rMotion::KindRotationFrames;
-        track.mUsage = rMotion::UsageRotation;
-        track.mJointNo = shape[j].mNumber;
-        for (u32 f = 0; f <= clip.mFrameNum; ++f) {
-            const FlierTurn turn = clip.mpPose(timeOf(f))[j];
-            const ZeQuaternion q = creatureTurn(turn.mX, turn.mZ, turn.mY);
-            if (f < clip.mFrameNum)
-                track.mKeys += motion_file::samples({ZeVector3(q.x, q.y, q.z)});
-            else
-                track.mEnd = {q.x, q.y, q.z, q.w};
-        }
-        entry.mTracks.push_back(track);
-    }
+    addCreatureTurnTracks(entry, clip.mpPose);
     return entry;
 }
 
