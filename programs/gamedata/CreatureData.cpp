@@ -298,11 +298,7 @@ motion_file::EntryDesc clawedEntry(const ClawedClip& clip) {
 }
 
 std::vector<u8> clawedMotionList() {
-    std::vector<motion_file::EntryDesc> clips(kClawedClipNum);
-    for (u32 motion = 0; motion < kClawedClipNum; ++motion)
-        clips[motion] = clawedEntry(clawedClipOf(motion));
-    const std::string list = motion_file::buildLmt(clips);
-    return std::vector<u8>(list.begin(), list.end());
+    return motionListFile(kClawedClipNum, [](u32 motion) { return clawedEntry(clawedClipOf(motion)); });
 }
 
 /// A capsule of the creature's collision between two joint numbers, its radius at the drawn measures,

@@ -316,11 +316,7 @@ motion_file::EntryDesc flierEntry(const FlierClip& clip) {
 }
 
 std::vector<u8> flierMotionList() {
-    std::vector<motion_file::EntryDesc> clips(kFlierClipNum);
-    for (u32 motion = 0; motion < kFlierClipNum; ++motion)
-        clips[motion] = flierEntry(flierClipOf(motion));
-    const std::string list = motion_file::buildLmt(clips);
-    return std::vector<u8>(list.begin(), list.end());
+    return motionListFile(kFlierClipNum, [](u32 motion) { return flierEntry(flierClipOf(motion)); });
 }
 
 /// The hit capsules by the node numbers the flier's code reads: 0-2 the core (body, chest, neck), 3-19 the
