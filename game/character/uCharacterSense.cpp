@@ -17,7 +17,6 @@
 #include "uOm8320.h"
 #include "uRigant.h"
 #include "uShellModel.h"
-#include "uWeapon.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -2,8 +2,8 @@
 #include "GameShared.h"
 #include "uCharacter.h"
 
-#include "aVelderGame.h"
 #include "cCharParam.h"
+#include "cMissionStage.h"
 #include "sHavok.h"
 #include "sInfoManager.h"
 #include "sNetwork.h"
@@ -312,7 +312,7 @@ void uCharacter::startDieFade(f32 radius, f32 time) {
         if (cObjAdjTree::Node* node = mObjAdj.getNode(i))
             node->mEntry = false;
     }
-    if (aVelderGame::isListedStage() || mIsDieForceCarbon) {
+    if (cMissionStage::isListedStage() || mIsDieForceCarbon) {
         mpFreezeTexBase = mpCarbonBase;
         mpFreezeTexNormal = mpCarbonNormal;
         mpFreezeTexMask = mpCarbonMask;

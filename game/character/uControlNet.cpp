@@ -15,7 +15,6 @@
 #include "uCtrlPlayer.h"
 #include "uHuman.h"
 #include "uRigant.h"
-#include "uShellModel.h"
 #include "uShellModel0B.h"
 #include "uWeapon.h"
 #include "uWp00.h"

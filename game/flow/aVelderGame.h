@@ -51,8 +51,6 @@ public:
     static u32 nextStep(s32 how);
     /// The first step's word of the next chapter row; 0 outside the game area or from chapter 11 on.
     static u32 getNextChapterWord();
-    /// Whether the mission stage is one of the listed stages.
-    static bool isListedStage();
     /// Letter `position` (1-based) of the chapter's code word as 0-25; -1 for a chapter past the table or a
     /// position outside its word.
     static s32 getCodeLetter(u32 chapter, u32 position);

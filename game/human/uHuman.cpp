@@ -2,10 +2,10 @@
 #include "GameShared.h"
 #include "HumanFiles.h"
 
-#include "aVelderGame.h"
 #include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
+#include "cMissionStage.h"
 #include "cResMan.h"
 #include "rHavokConstraintLayout.h"
 #include "sHavok.h"
@@ -446,7 +446,7 @@ void uHuman::periodicHook() {
     if (mIdleHookTimer <= kPeriodicHookTime)
         return;
     mIdleHookTimer = 0.0f;
-    if (!aVelderGame::isListedStage() && !isDeadState() && !isInMech())
+    if (!cMissionStage::isListedStage() && !isDeadState() && !isInMech())
         onPeriodicHook();
 }
 

@@ -3,7 +3,7 @@
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "ZoneOutline.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sCamera.h"
@@ -346,9 +346,9 @@ bool sSceneBox::query(Result& out, u32 mask, const ZeVector3& point) const {
 }
 
 bool sSceneBox::isWeatherActive() const {
-    if (aVelderGame::isListedStage())
+    if (cMissionStage::isListedStage())
         return false;
-    switch (aVelderGame::getStageNo()) {
+    switch (cMissionStage::getStageNo()) {
     case 0x104:
     case 0x141:
     case 0x204:

@@ -10,14 +10,12 @@
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sMouse.h"
-#include "sNetwork.h"
 #include "sRender.h"
 #include "sResource.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderPad.h"
 #include "uFade.h"
-#include "vdNet.h"
 
 #include <cstdio>
 #include <cstring>

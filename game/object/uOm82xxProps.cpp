@@ -4,7 +4,6 @@
 #include "Om86Family.h"
 #include "cMissionStage.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "rScrEditData.h"
 #include "sAreaHit.h"
 #include "sScrEditData.h"

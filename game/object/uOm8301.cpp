@@ -4,7 +4,6 @@
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "rCollision.h"
 #include "rHkCollision.h"
 #include "rHkMaterial.h"

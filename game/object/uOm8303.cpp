@@ -7,7 +7,6 @@
 #include "cHitTree.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 

@@ -7,7 +7,6 @@
 #include "cHitUniqueID.h"
 #include "cMissionStage.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"

@@ -4,7 +4,6 @@
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeMatrix.h"
-#include "cThinkOm.h"
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"

@@ -101,13 +101,6 @@ figure_file::FigureDesc clawedFigure() {
     return d;
 }
 
-/// A joint's turn in degrees about x, then about z, then about the upright y.
-struct ClawedTurn {
-    u8 mNumber;
-    f32 mX, mZ;
-    f32 mY = 0.0f;
-};
-
 // Sequence bits of the creature's clips: the first word's "HOMING" and its two claws' attack windows,
 // the effect word's claw-down bits (the left claw at joint 41, the right at joint 37).
 constexpr u32 kClawedHoming = 0x2, kClawedAttackLeft = 0x100, kClawedAttackRight = 0x200;
@@ -130,19 +123,19 @@ struct ClawedClip {
     bool mIsLoop;
     f32 mStep;
     bool mIsFree;
-    std::vector<ClawedTurn> (*mpPose)(f32 t);
+    CreaturePose (*mpPose)(f32 t);
     f32 (*mpSink)(f32 t);
     const ClawedStrike* mpStrike = nullptr;
 };
 
 f32 clawedWave(f32 t) { return std::sin(t * 2.0f * kZePi); }
 
-std::vector<ClawedTurn> clawedBreathe(f32 t) {
+CreaturePose clawedBreathe(f32 t) {
     const f32 w = clawedWave(t);
     return {{9, 2 * w, 0}, {11, -2 * w, 0}, {35, 4 * w, 0}, {39, 4 * w, 0}};
 }
 
-std::vector<ClawedTurn> clawedStride(f32 t) {
+CreaturePose clawedStride(f32 t) {
     const f32 w = clawedWave(t) * 22.0f;
     return {{2, -w, 0},        {5, w, 0},         {3, w * 0.4f, 0},
             {7, -w * 0.4f, 0}, {35, w * 0.3f, 0}, {39, -w * 0.3f, 0}};
@@ -155,7 +148,7 @@ constexpr u32 kClawedSwingFrames = 70, kClawedSlamFrames = 100;
 
 /// The strike's arm raised and drawn out through its wind-up, struck down and swept in across the front
 /// through its window, back at rest by the clip's end (of `frames` frames).
-std::vector<ClawedTurn> clawedStrikePose(f32 t, const ClawedStrike& strike, u32 frames) {
+CreaturePose clawedStrikePose(f32 t, const ClawedStrike& strike, u32 frames) {
     const f32 from = f32(strike.mStrikeFrom) / f32(frames), to = f32(strike.mStrikeTo) / f32(frames);
     f32 sweep, shoulder, elbow, spine;
     if (t < from) {
@@ -176,25 +169,17 @@ std::vector<ClawedTurn> clawedStrikePose(f32 t, const ClawedStrike& strike, u32 
             {9, spine, 0}};
 }
 
-std::vector<ClawedTurn> clawedSwingLeft(f32 t) {
-    return clawedStrikePose(t, kClawedSwingLeft, kClawedSwingFrames);
-}
-std::vector<ClawedTurn> clawedSwingRight(f32 t) {
-    return clawedStrikePose(t, kClawedSwingRight, kClawedSwingFrames);
-}
-std::vector<ClawedTurn> clawedSlamLeft(f32 t) {
-    return clawedStrikePose(t, kClawedSlamLeft, kClawedSlamFrames);
-}
-std::vector<ClawedTurn> clawedSlamRight(f32 t) {
-    return clawedStrikePose(t, kClawedSlamRight, kClawedSlamFrames);
-}
+CreaturePose clawedSwingLeft(f32 t) { return clawedStrikePose(t, kClawedSwingLeft, kClawedSwingFrames); }
+CreaturePose clawedSwingRight(f32 t) { return clawedStrikePose(t, kClawedSwingRight, kClawedSwingFrames); }
+CreaturePose clawedSlamLeft(f32 t) { return clawedStrikePose(t, kClawedSlamLeft, kClawedSlamFrames); }
+CreaturePose clawedSlamRight(f32 t) { return clawedStrikePose(t, kClawedSlamRight, kClawedSlamFrames); }
 
-std::vector<ClawedTurn> clawedFlinch(f32 t) {
+CreaturePose clawedFlinch(f32 t) {
     const f32 k = std::sin(t * kZePi);
     return {{9, 12 * k, 0}, {11, 15 * k, 0}, {35, 20 * k, 0}, {39, 20 * k, 0}};
 }
 
-std::vector<ClawedTurn> clawedCollapse(f32 t) {
+CreaturePose clawedCollapse(f32 t) {
     const f32 k = std::min(t * 1.5f, 1.0f);
     return {{2, -40 * k, -20 * k},
             {5, -40 * k, 20 * k},
@@ -279,28 +264,8 @@ motion_file::EntryDesc clawedEntry(const ClawedClip& clip) {
     if (clip.mIsFree)
         entry.mSequence[0].mEntries = {{kClawedAnyActionCancels, clip.mFrameNum}};
     entry.mBaseTrans = {0.0f, 0.0f, clip.mStep * f32(clip.mFrameNum)};
-    const auto timeOf = [&](u32 f) {
-        return clip.mIsLoop ? f32(f % clip.mFrameNum) / f32(clip.mFrameNum)
-                            : f32(std::min(f, clip.mFrameNum - 1)) / f32(std::max(clip.mFrameNum - 1, 1u));
-    };
-    // Each frame's pose once, over the track of every joint it turns.
-    const std::vector<ClawedTurn> shape = clip.mpPose(0.0f);
-    for (const ClawedTurn& turn : shape) {
-        motion_file::TrackDesc& track = entry.mTracks.emplace_back();
-        track.mKind = rMotion::KindRotationFrames;
-        track.mUsage = rMotion::UsageRotation;
-        track.mJointNo = turn.mNumber;
-    }
-    for (u32 f = 0; f <= clip.mFrameNum; ++f) {
-        const std::vector<ClawedTurn> pose = clip.mpPose(timeOf(f));
-        for (size_t j = 0; j < shape.size(); ++j) {
-            const ZeQuaternion q = creatureTurn(pose[j].mX, pose[j].mZ, pose[j].mY);
-            if (f < clip.mFrameNum)
-                entry.mTracks[j].mKeys += motion_file::samples({ZeVector3(q.x, q.y, q.z)});
-            else
-                entry.mTracks[j].mEnd = {q.x, q.y, q.z, q.w};
-        }
-    }
+    const auto timeOf = [&](u32 f) { return creatureClipTime(f, clip.mFrameNum, clip.mIsLoop); };
+    addCreatureTurnTracks(entry, clip.mpPose);
     const f32 rootHeight = 150.0f * kClawedScale;
     if (clip.mpSink != clawedNoSink) {
         motion_file::TrackDesc root;
@@ -333,11 +298,7 @@ motion_file::EntryDesc clawedEntry(const ClawedClip& clip) {
 }
 
 std::vector<u8> clawedMotionList() {
-    std::vector<motion_file::EntryDesc> clips(kClawedClipNum);
-    for (u32 motion = 0; motion < kClawedClipNum; ++motion)
-        clips[motion] = clawedEntry(clawedClipOf(motion));
-    const std::string list = motion_file::buildLmt(clips);
-    return std::vector<u8>(list.begin(), list.end());
+    return motionListFile(kClawedClipNum, [](u32 motion) { return clawedEntry(clawedClipOf(motion)); });
 }
 
 /// A capsule of the creature's collision between two joint numbers, its radius at the drawn measures,
@@ -494,6 +455,35 @@ ZeQuaternion creatureTurn(f32 x, f32 z, f32 y) {
     if (q.w < 0.0f)
         q = ZeQuaternion(-q.x, -q.y, -q.z, -q.w);  // the frame encoding rebuilds a positive w
     return q;
+}
+
+f32 creatureClipTime(u32 f, u32 frameNum, bool isLoop) {
+    return isLoop ? f32(f % frameNum) / f32(frameNum)
+                  : f32(std::min(f, frameNum - 1)) / f32(std::max(frameNum - 1, 1u));
+}
+
+void addCreatureTurnTracks(motion_file::EntryDesc& entry, CreaturePose (*pose)(f32 t)) {
+    const bool isLoop = entry.mLoopFrame == 0;
+    // Each frame's pose once, over the track of every joint it turns.
+    const CreaturePose shape = pose(0.0f);
+    const size_t first = entry.mTracks.size();
+    for (const CreatureTurn& turn : shape) {
+        motion_file::TrackDesc& track = entry.mTracks.emplace_back();
+        track.mKind = rMotion::KindRotationFrames;
+        track.mUsage = rMotion::UsageRotation;
+        track.mJointNo = turn.mNumber;
+    }
+    for (u32 f = 0; f <= entry.mFrameNum; ++f) {
+        const CreaturePose frame = pose(creatureClipTime(f, entry.mFrameNum, isLoop));
+        for (size_t j = 0; j < shape.size(); ++j) {
+            const ZeQuaternion q = creatureTurn(frame[j].mX, frame[j].mZ, frame[j].mY);
+            motion_file::TrackDesc& track = entry.mTracks[first + j];
+            if (f < entry.mFrameNum)
+                track.mKeys += motion_file::samples({ZeVector3(q.x, q.y, q.z)});
+            else
+                track.mEnd = {q.x, q.y, q.z, q.w};
+        }
+    }
 }
 
 std::vector<u32> clawedCreatureEffectIds() {

@@ -2,6 +2,7 @@
 // The creatures' files that the build makes: the creatures' common set, the heavy two-clawed creature
 // (figure, motion list, push-apart and hit data, sound bank, effect lists) and the pieces it spawns.
 #include "GameFiles.h"
+#include "MotionBuilder.h"
 
 #include <vector>
 
@@ -21,6 +22,23 @@ constexpr f32 kClawedLunge = 150.0f;
 
 /// A joint's turn of `x` degrees about x, then `z` about z, then `y` about the upright y, with a positive w.
 ZeQuaternion creatureTurn(f32 x, f32 z, f32 y = 0.0f);
+
+/// A joint's turn in degrees about x, then about z, then about the upright y.
+struct CreatureTurn {
+    u8 mNumber;
+    f32 mX, mZ;
+    f32 mY = 0.0f;
+};
+/// The turns of a pose, one per joint it moves, the same joints in the same order at every time.
+using CreaturePose = std::vector<CreatureTurn>;
+
+/// The time (0 to 1) of frame `f` of a clip of `frameNum` frames: a loop wraps to its start, a clip played
+/// once holds its last frame.
+f32 creatureClipTime(u32 f, u32 frameNum, bool isLoop);
+
+/// Adds to `entry` (its frame count and loop frame set) a rotation track for each joint `pose` turns,
+/// sampled at each of its frames, whose end is the turn one frame past the last.
+void addCreatureTurnTracks(motion_file::EntryDesc& entry, CreaturePose (*pose)(f32 t));
 
 /// The effect-list ids of the clawed creature, of the common set and of the pieces it spawns, each once.
 std::vector<u32> clawedCreatureEffectIds();

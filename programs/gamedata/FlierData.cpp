@@ -152,13 +152,7 @@ figure_file::FigureDesc flierFigure() {
     return d;
 }
 
-/// A joint's turn in degrees about x, then about z, then about the upright y.
-struct FlierTurn {
-    u8 mNumber;
-    f32 mX, mZ;
-    f32 mY = 0.0f;
-};
-using FlierPose = std::vector<FlierTurn>;
+using FlierPose = CreaturePose;
 
 f32 flierWave(f32 t, f32 cycles) { return std::sin(t * cycles * 2.0f * kZePi); }
 
@@ -317,37 +311,12 @@ motion_file::EntryDesc flierEntry(const FlierClip& clip) {
     if (clip.mHomingFrames != 0)
         entry.mSequence[0].mEntries = {{kFlierHoming, clip.mHomingFrames},
                                        {0, clip.mFrameNum - clip.mHomingFrames}};
-    const auto timeOf = [&](u32 f) {
-        return clip.mIsLoop ? f32(f % clip.mFrameNum) / f32(clip.mFrameNum)
-                            : f32(std::min(f, clip.mFrameNum - 1)) / f32(std::max(clip.mFrameNum - 1, 1u));
-    };
-    // Each frame's pose once, over the track of every joint it turns.
-    const FlierPose shape = clip.mpPose(0.0f);
-    for (const FlierTurn& turn : shape) {
-        motion_file::TrackDesc& track = entry.mTracks.emplace_back();
-        track.mKind = rMotion::KindRotationFrames;
-        track.mUsage = rMotion::UsageRotation;
-        track.mJointNo = turn.mNumber;
-    }
-    for (u32 f = 0; f <= clip.mFrameNum; ++f) {
-        const FlierPose pose = clip.mpPose(timeOf(f));
-        for (size_t j = 0; j < shape.size(); ++j) {
-            const ZeQuaternion q = creatureTurn(pose[j].mX, pose[j].mZ, pose[j].mY);
-            if (f < clip.mFrameNum)
-                entry.mTracks[j].mKeys += motion_file::samples({ZeVector3(q.x, q.y, q.z)});
-            else
-                entry.mTracks[j].mEnd = {q.x, q.y, q.z, q.w};
-        }
-    }
+    addCreatureTurnTracks(entry, clip.mpPose);
     return entry;
 }
 
 std::vector<u8> flierMotionList() {
-    std::vector<motion_file::EntryDesc> clips(kFlierClipNum);
-    for (u32 motion = 0; motion < kFlierClipNum; ++motion)
-        clips[motion] = flierEntry(flierClipOf(motion));
-    const std::string list = motion_file::buildLmt(clips);
-    return std::vector<u8>(list.begin(), list.end());
+    return motionListFile(kFlierClipNum, [](u32 motion) { return flierEntry(flierClipOf(motion)); });
 }
 
 /// The hit capsules by the node numbers the flier's code reads: 0-2 the core (body, chest, neck), 3-19 the

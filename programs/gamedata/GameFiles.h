@@ -4,6 +4,7 @@
 // file a resource writes.
 #include "DataFiles.h"
 #include "FigureBuilder.h"
+#include "MotionBuilder.h"
 #include "cTextureWriter.h"
 #include "rHit.h"
 #include "rTexture.h"
@@ -48,6 +49,15 @@ std::vector<u8> squareTexture(u32 side, Texel texel) {
     cTextureWriter writer(rTexture::Kind2D, kTextureA8R8G8B8, side, side, 1, 1);
     writer.setLevel(0, 0, texels.data(), u32(texels.size()));
     return writer.bytes();
+}
+/// A motion list of `clipNum` clips, clip n being `entry(n)`, as its file holds it.
+template <typename Entry>
+std::vector<u8> motionListFile(u32 clipNum, Entry entry) {
+    std::vector<motion_file::EntryDesc> clips(clipNum);
+    for (u32 motion = 0; motion < clipNum; ++motion)
+        clips[motion] = entry(motion);
+    const std::string list = motion_file::buildLmt(clips);
+    return std::vector<u8>(list.begin(), list.end());
 }
 /// A capsule of hit or push-apart data between two joint numbers, its radius, and for hit data whether it
 /// strikes (a contact attack) rather than takes damage.

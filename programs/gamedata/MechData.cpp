@@ -162,11 +162,7 @@ motion_file::EntryDesc mechEntry(const MechClip& clip) {
 }
 
 std::vector<u8> mechMotionList() {
-    std::vector<motion_file::EntryDesc> clips(kLightMechClipNum);
-    for (u32 motion = 0; motion < kLightMechClipNum; ++motion)
-        clips[motion] = mechEntry(mechClipOf(motion));
-    const std::string list = motion_file::buildLmt(clips);
-    return std::vector<u8>(list.begin(), list.end());
+    return motionListFile(kLightMechClipNum, [](u32 motion) { return mechEntry(mechClipOf(motion)); });
 }
 
 /// The hit capsules by the node kinds the mech's code reads: 0 the hips, 1, 2 and 4 the right leg and 5, 6

@@ -121,6 +121,22 @@ ZeVector3 bindPosition(const cModelData& model, u32 joint) {
     return pos;
 }
 
+/// Expects the figure `model` of `files` to have the player's soldier's skeleton, joint for joint, with
+/// vertices of other colours.
+void expectSoldiersSkeletonInOwnColours(SoldierFiles& files, const char* model) {
+    SCOPED_TRACE(model);
+    SoldierFiles player;
+    SoldierModelData own, players;
+    ASSERT_TRUE(own.read(files.at(model, "mod")));
+    ASSERT_TRUE(players.read(player.at(cHumanFiles::kHm00Model, "mod")));
+    ASSERT_EQ(own.getJointNum(), players.getJointNum());
+    for (u32 j = 0; j < own.getJointNum(); ++j)
+        EXPECT_EQ(std::memcmp(&own.getJoints()[j], &players.getJoints()[j], sizeof(cModelData::Joint)), 0)
+            << j;
+    ASSERT_EQ(own.mVertices.size(), players.mVertices.size());
+    EXPECT_NE(own.mVertices, players.mVertices) << "other colours";
+}
+
 }  // namespace
 
 TEST(CharacterData, theSoldiersFigureHoldsEveryJointTheCodeAsksForInOnePaletteInThreeColoursAtLeast) {
@@ -404,16 +420,8 @@ void expectEffectArchive(std::vector<u8>& bytes, const char* path) {
 }
 
 TEST(CharacterData, theOnlineSoldierHasTheSoldiersSkeletonInItsOwnColoursATextureForEachPatternAndItsBanks) {
-    SoldierFiles player;
     SoldierFiles online(madeOnce(onlineSoldierFiles, DataFlavour::Dx10));
-    SoldierModelData own, players;
-    ASSERT_TRUE(own.read(online.at(cHumanFiles::kHm60Model, "mod")));
-    ASSERT_TRUE(players.read(player.at(cHumanFiles::kHm00Model, "mod")));
-    ASSERT_EQ(own.getJointNum(), players.getJointNum());
-    for (u32 j = 0; j < own.getJointNum(); ++j)
-        EXPECT_EQ(std::memcmp(&own.getJoints()[j], &players.getJoints()[j], sizeof(cModelData::Joint)), 0)
-            << j;
-    EXPECT_NE(own.mVertices, players.mVertices) << "other colours";
+    expectSoldiersSkeletonInOwnColours(online, cHumanFiles::kHm60Model);
     // The four patterns' textures, each of one colour of its own.
     std::set<u32> colours;
     for (const char* texture : cHumanFiles::kHm60Textures) {
@@ -543,17 +551,8 @@ TEST(CharacterData, theGrenadesShellsModelsBanksBodiesMineTexturesAndMotionsLoad
 }
 
 TEST(CharacterData, theEnemySoldierHasTheSoldiersSkeletonInItsOwnColoursItsTwoBanksHitDataAndFiveVoices) {
-    SoldierFiles player;
     SoldierFiles enemy(madeOnce(enemySoldierFiles, DataFlavour::Dx10));
-    SoldierModelData own, players;
-    ASSERT_TRUE(own.read(enemy.at(cHumanFiles::kHm40Model, "mod")));
-    ASSERT_TRUE(players.read(player.at(cHumanFiles::kHm00Model, "mod")));
-    ASSERT_EQ(own.getJointNum(), players.getJointNum());
-    for (u32 j = 0; j < own.getJointNum(); ++j)
-        EXPECT_EQ(std::memcmp(&own.getJoints()[j], &players.getJoints()[j], sizeof(cModelData::Joint)), 0)
-            << j;
-    ASSERT_EQ(own.mVertices.size(), players.mVertices.size());
-    EXPECT_NE(own.mVertices, players.mVertices) << "other colours";
+    expectSoldiersSkeletonInOwnColours(enemy, cHumanFiles::kHm40Model);
 
     for (u32 bank = 0; bank < 2; ++bank) {
         auto* list = new rMotionList;

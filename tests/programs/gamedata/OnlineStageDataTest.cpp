@@ -1,29 +1,24 @@
 #include "OnlineStageData.h"
 #include "GeneratedFiles.h"
 #include "ZeMemoryStream.h"
-#include "cPhysicsPack.h"
-#include "rCollision.h"
 #include "rObjSet.h"
 #include "rSceneBoxLayout.h"
 #include "rScheduler.h"
 #include "rScrList.h"
-#include "rSoundPackage.h"
-#include "rSoundRequest.h"
 #include "rTexture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <string>
 
 namespace {
 
-/// "tool/missione0/s810<suffix>.<extension>" under the data folder: where a match on the arena looks.
-std::string layoutPath(const char* suffix, const char* extension) {
-    return std::string("nativePC/tool/missione0/s810") + suffix + "." + extension;
+/// "tool/missione0/s810<suffix>.<extension>" under nativePC/: where a match on the arena looks.
+std::string layoutPath(const std::string& suffix, const char* extension) {
+    return "tool/missione0/s810" + suffix + "." + extension;
 }
 
 std::string numbered(const char* prefix, u32 number) {
@@ -47,66 +42,35 @@ u32 groundColourAt(const std::vector<StageFace>& faces, f32 x, f32 z) {
 }  // namespace
 
 TEST(OnlineStageData, everyFileOfTheArenaLoadsWithItsOwnReaderAtThePathTheMatchAsksFor) {
-    auto files = filesByPath(madeOnce(arenaFiles, DataFlavour::Dx10));
-    const auto loads = [&files](const std::string& path, const std::function<bool(std::vector<u8>&)>& read) {
-        SCOPED_TRACE(path);
-        auto found = files.find(path);
-        ASSERT_NE(found, files.end());
-        EXPECT_TRUE(read(found->second));
-        files.erase(found);
-    };
-    const auto with = [](auto* resource) {
-        const bool loaded = resource != nullptr;
-        if (resource)
-            resource->release();
-        return loaded;
-    };
-    loads("nativePC/scr/stage8/s810/s810.sbc", [&](std::vector<u8>& bytes) {
-        auto* read = loadGeneratedFile<rCollision>(bytes);
-        const bool ok = read && read->check();
-        with(read);
-        return ok;
-    });
-    loads(layoutPath("", "rsl"), [&](auto& bytes) { return with(loadGeneratedFile<rScrList>(bytes)); });
-    loads(layoutPath("", "sbl"),
-          [&](auto& bytes) { return with(loadGeneratedFile<rSceneBoxLayout>(bytes)); });
+    EveryFileRead files(madeOnce(arenaFiles, DataFlavour::Dx10));
+    files.readStage(0x810);
+    files.read(layoutPath("", "rsl"), loadsAs<rScrList>);
+    files.read(layoutPath("", "sbl"), loadsAs<rSceneBoxLayout>);
     // A match of the team rules picks any of the object sets, and its light timeline by the same number.
     for (u32 number = 0; number < kArenaObjectSetNum; ++number) {
-        loads(layoutPath(numbered("-", number).c_str(), "osf"),
-              [&](auto& bytes) { return with(loadGeneratedFile<rObjSet>(bytes)); });
-        loads(layoutPath(numbered("scr-", number).c_str(), "sdl"), [&](auto& bytes) {
+        files.read(layoutPath(numbered("-", number), "osf"), loadsAs<rObjSet>);
+        files.read(layoutPath(numbered("scr-", number), "sdl"), [](auto& bytes) {
             auto* timeline = loadGeneratedFile<rScheduler>(bytes);
             const bool ok = timeline && timeline->getTrackNum() > 0;
-            with(timeline);
+            if (timeline)
+                timeline->release();
             return ok;
         });
     }
-    loads("nativePC/havokdata/havs810.hkx", [&](auto& bytes) {
-        cPhysicsPack pack;
-        return pack.open(bytes.data(), u32(bytes.size())) && pack.getSystemNum() == 1;
-    });
-    loads("nativePC/havokdata/havs810.hkm",
-          [](auto& bytes) { return !bytes.empty() && bytes.size() % 4 == 0; });
-    loads("nativePC/SoundN/se/ST/ST_0810/ST_0810.spc",
-          [&](auto& bytes) { return with(loadGeneratedFile<rSoundPackage>(bytes)); });
-    loads("nativePC/SoundN/se/ST/ST_0810/ST_0810.srq",
-          [&](auto& bytes) { return with(loadGeneratedFile<rSoundRequest>(bytes)); });
-    loads("nativePC/scr/stage8/s810/s810sky_BM.tex", [](auto& bytes) {
+    files.read("scr/stage8/s810/s810sky_BM.tex", [](auto& bytes) {
         ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
         rTexture::FileLayout layout;
         return rTexture::readLayout(stream, 0, 0, layout);
     });
     // Read with the other models.
-    files.erase("nativePC/scr/stage8/s810/s810.mod");
-    files.erase("nativePC/scr/stage8/s810/s810sky.mod");
-    for (const auto& [path, bytes] : files)
-        ADD_FAILURE() << path << " is not read here";
+    files.readElsewhere("scr/stage8/s810/s810.mod");
+    files.readElsewhere("scr/stage8/s810/s810sky.mod");
 }
 
 TEST(OnlineStageData,
      eachTeamStartsOnItsOwnSideFacingTheOtherWithCoverBetweenWeaponsReturnToOpenGroundAndNothingSpawns) {
     auto files = filesByPath(madeOnce(arenaFiles, DataFlavour::Dx10));
-    auto* list = loadGeneratedFile<rScrList>(files[layoutPath("", "rsl")]);
+    auto* list = loadGeneratedFile<rScrList>(files["nativePC/" + layoutPath("", "rsl")]);
     ASSERT_NE(list, nullptr);
     ZeVector3 low, high;
     for (u32 i = 0; i < list->getEntryNum(); ++i) {
@@ -133,7 +97,7 @@ TEST(OnlineStageData,
                  {kArenaTeamStartKind + 3, 2, -90.0f}};
     for (u32 number = 0; number < kArenaObjectSetNum; ++number) {
         SCOPED_TRACE(number);
-        auto* set = loadGeneratedFile<rObjSet>(files[layoutPath(numbered("-", number).c_str(), "osf")]);
+        auto* set = loadGeneratedFile<rObjSet>(files["nativePC/" + layoutPath(numbered("-", number), "osf")]);
         ASSERT_NE(set, nullptr);
         EXPECT_EQ(set->countEntries(0, 0), 0u) << "the stage spawns no one at its start";
         std::map<s32, std::vector<rObjSet::Record>> points;

@@ -1,22 +1,17 @@
 #include "TrialStageData.h"
 #include "GeneratedFiles.h"
 #include "ZeMemoryStream.h"
-#include "cPhysicsPack.h"
 #include "rAreaHitLayout.h"
 #include "rAreaSetLayout.h"
-#include "rCollision.h"
 #include "rObjSet.h"
 #include "rRouteNode.h"
 #include "rSceneBoxLayout.h"
 #include "rScheduler.h"
 #include "rScrList.h"
-#include "rSoundPackage.h"
-#include "rSoundRequest.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <map>
 #include <string>
 
@@ -35,56 +30,23 @@ bool isInsideCorners(const ZeVector3 (&p)[4], f32 x, f32 z) {
 }  // namespace
 
 TEST(TrialStageData, everyFileOfTheTrialStageLoadsWithItsOwnReaderAtThePathTheStageAsksFor) {
-    auto files = filesByPath(madeOnce(trialStageFiles, DataFlavour::Dx10));
-    const auto loads = [&files](const char* path, const std::function<bool(std::vector<u8>&)>& read) {
-        SCOPED_TRACE(path);
-        auto found = files.find(std::string("nativePC/") + path);
-        ASSERT_NE(found, files.end());
-        EXPECT_TRUE(read(found->second));
-        files.erase(found);
-    };
-    const auto with = [](auto* resource) {
-        const bool loaded = resource != nullptr;
-        if (resource)
-            resource->release();
-        return loaded;
-    };
-    for (const char* collision : {"scr/stage1/s111/s111.sbc", "scr/stage1/s111/ataris111_e3.sbc"}) {
-        loads(collision, [&](std::vector<u8>& bytes) {
-            auto* read = loadGeneratedFile<rCollision>(bytes);
-            const bool ok = read && read->check();
-            with(read);
-            return ok;
-        });
-    }
-    loads("tool/mission10/s111.rsl", [&](auto& bytes) { return with(loadGeneratedFile<rScrList>(bytes)); });
-    loads("tool/mission10/s111t.ahl",
-          [&](auto& bytes) { return with(loadGeneratedFile<rAreaHitLayout>(bytes)); });
-    loads("tool/mission10/s110t.asl",
-          [&](auto& bytes) { return with(loadGeneratedFile<rAreaSetLayout>(bytes)); });
-    loads("tool/mission10/s110t.osf", [&](auto& bytes) { return with(loadGeneratedFile<rObjSet>(bytes)); });
-    loads("tool/mission10/s111.sbl",
-          [&](auto& bytes) { return with(loadGeneratedFile<rSceneBoxLayout>(bytes)); });
-    loads("tool/mission10/s111scr.sdl",
-          [&](auto& bytes) { return with(loadGeneratedFile<rScheduler>(bytes)); });
-    loads("tool/route/route_0111.route", [&](auto& bytes) {
+    EveryFileRead files(madeOnce(trialStageFiles, DataFlavour::Dx10));
+    files.readStage(0x111);
+    files.readCollision("scr/stage1/s111/ataris111_e3");
+    files.read("tool/mission10/s111.rsl", loadsAs<rScrList>);
+    files.read("tool/mission10/s111t.ahl", loadsAs<rAreaHitLayout>);
+    files.read("tool/mission10/s110t.asl", loadsAs<rAreaSetLayout>);
+    files.read("tool/mission10/s110t.osf", loadsAs<rObjSet>);
+    files.read("tool/mission10/s111.sbl", loadsAs<rSceneBoxLayout>);
+    files.read("tool/mission10/s111scr.sdl", loadsAs<rScheduler>);
+    files.read("tool/route/route_0111.route", [](auto& bytes) {
         auto* route = loadGeneratedFile<rRouteNode>(bytes);
         const bool ok = route && route->getNodeNum() > 0;
-        with(route);
+        if (route)
+            route->release();
         return ok;
     });
-    loads("havokdata/havs111.hkx", [&](auto& bytes) {
-        cPhysicsPack pack;
-        return pack.open(bytes.data(), u32(bytes.size())) && pack.getSystemNum() == 1;
-    });
-    loads("havokdata/havs111.hkm", [](auto& bytes) { return !bytes.empty() && bytes.size() % 4 == 0; });
-    loads("SoundN/se/ST/ST_0111/ST_0111.spc",
-          [&](auto& bytes) { return with(loadGeneratedFile<rSoundPackage>(bytes)); });
-    loads("SoundN/se/ST/ST_0111/ST_0111.srq",
-          [&](auto& bytes) { return with(loadGeneratedFile<rSoundRequest>(bytes)); });
-    files.erase("nativePC/scr/stage1/s111/s111.mod");  // read with the other figures' models
-    for (const auto& [path, bytes] : files)
-        ADD_FAILURE() << path << " is not read here";
+    files.readElsewhere("scr/stage1/s111/s111.mod");  // read with the other figures' models
 }
 
 TEST(TrialStageData, thePlayerStartsOnTheShelfInsideItsBoundsOverARouteNodeWithTheBattleAhead) {
