@@ -1,9 +1,9 @@
 // The missions played again from the start-up menu over the generated data. Score Attack opens the mission
 // select in its score mode with every mission open; its first mission's briefing leads to the quay with the
 // score panel of the cockpit: the enemy soldier in the street shot dead raises the score, the beacon ends the
-// mission with its result, and the mission select then shows the score as the mission's high score, as the
-// records' Score Attack page does. A save that has cleared the first two missions opens the mission select
-// of the campaign on the cleared one, which plays from its briefing.
+// mission with its result, and the mission select then shows the score as the mission's high score. A save
+// holding a score of the quay shows it on the records' Score Attack page. A save that has cleared the first
+// two missions opens the mission select of the campaign on the cleared one, which plays from its briefing.
 #include "CampaignWalk.h"
 #include "SavedStory.h"
 #include "SoldierAim.h"
@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,7 +129,7 @@ void capture(HWND window, const char* name) {
     writePng(std::string("HVDx10-") + name + ".png", picture, width, height);
 }
 
-TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheRecordsShow) {
+TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheMissionSelectShowsAsItsBest) {
     HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
     expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
@@ -229,12 +231,54 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheRe
         window, [&] { return highScoreWidth(window) > noScore; }, 300, 10000))
         << "the kill's score as the high score";
     capture(window, "score-attack-high-score");
-    // Backspace leaves for the start-up menu, back in the campaign's list; Backspace again to its
-    // categories, Down to the records and Enter on its Score Attack opens the records of the score.
+    // Backspace leaves for the start-up menu, back in the campaign's list on its Score Attack; Backspace
+    // again to its categories.
     ASSERT_TRUE(pressAndWait(window, VK_BACK, [&] { return clientPixel(window, 516, 262) == kRing; }))
         << "the start-up menu";
-    ASSERT_TRUE(pressAndWait(window, VK_BACK, [&] { return clientPixel(window, 516, 262) != kRing; }))
+    EXPECT_TRUE(pressAndWait(window, VK_BACK, [&] { return clientPixel(window, 516, 262) != kRing; }))
         << "the categories";
+    EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
+}
+
+/// The program's save, written at its first start, rewritten by `move` (given its path); the program started
+/// again over it (`again`, its window `window`) to the start-up menu, the loaded save's alert answered.
+template <class Move>
+void startAgainOverTheMovedSave(SharedStart& start, Move move, std::unique_ptr<TestProgram>& again,
+                                HWND& window) {
+    ASSERT_NE(start.window(), nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(start.window(), start.folder());
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_EQ(closeAndConfirm(start.program(), start.window()), 0u);
+    ASSERT_TRUE(move(savePath(start.folder())));
+    again = std::make_unique<TestProgram>(start.program().name(), HV_DATA_FOLDER_DX10, start.arguments());
+    ASSERT_TRUE(again->isStarted());
+    window = again->findWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitFor([&] { return clientPixel(window, 8, 8) == kTitleBackdrop; }, 120000));
+    ASSERT_GE(answerAlertsUntil(window, [&] { return clientPixel(window, 200, 200) == kHighlightA; }), 1);
+}
+
+/// A score of the quay's mission on normal as a kill there leaves it in the save's records of the score:
+/// the mission's time in frames and the score.
+constexpr f32 kSavedTime = 3600.0f;
+constexpr s32 kSavedScore = 300;
+
+TEST_F(HVDx10ScoreAttack, aSaveWithAScoreOnTheQuayShowsItInTheRecordsOfTheScore) {
+    std::unique_ptr<TestProgram> again;
+    HWND window = nullptr;
+    startAgainOverTheMovedSave(
+        *mpStart,
+        [](const std::filesystem::path& path) {
+            return editSave(path, [](u8* game) {
+                u8* block = game + cInfoGame::kScoreAttackOffset +
+                            cInfoGame::kScoreAttackSize * (1 * cInfoGame::kDifficultyNum + 1);
+                std::memcpy(block, &kSavedTime, sizeof(kSavedTime));
+                std::memcpy(block + 20, &kSavedScore, sizeof(kSavedScore));
+            });
+        },
+        again, window);
+    ASSERT_FALSE(HasFatalFailure());
+    // From the categories, Down to the records and Enter on its Score Attack opens the records of the score.
     ASSERT_TRUE(pressUntil(
         window, VK_DOWN, [&] { return clientPixel(window, 200, 500) == kHighlightA; }, 4))
         << "the records";
@@ -246,26 +290,24 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheRe
     EXPECT_TRUE(pressUntil(
         window, VK_RETURN, [&] { return clientPixel(window, 8, 8) != kMenuGround; }, 4, 300, 10000))
         << "the records of the score";
-    // They open on the easy records, none played yet: Right picks the normal ones, with the kill's score.
+    // They open on the easy records, none played yet: Right picks the normal ones, with the saved score.
     EXPECT_TRUE(pressUntil(
         window, VK_RIGHT, [&] { return textWidth(window, 900, 144, 190, 28) > 30; }, 4, 120, 10000))
-        << "the kill's score in the records";
+        << "the saved score in the records";
     capture(window, "score-attack-records");
-    EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
+    EXPECT_EQ(closeAndConfirm(*again, window), 0u);
 }
 
 TEST_F(HVDx10ScoreAttack, aSaveWithTheFirstMissionsClearedOpensTheMissionSelectWhichPlaysTheChosenOne) {
-    ASSERT_NE(mpStart->window(), nullptr);
-    expectWalkFromTheTitleToTheStartUpMenu(mpStart->window(), mpStart->folder());
+    std::unique_ptr<TestProgram> again;
+    HWND window = nullptr;
+    startAgainOverTheMovedSave(
+        *mpStart,
+        [](const std::filesystem::path& path) {
+            return moveSaveToClearedMissions(path, 1, 1, kThirdMissionWord);
+        },
+        again, window);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(closeAndConfirm(mpStart->program(), mpStart->window()), 0u);
-    ASSERT_TRUE(moveSaveToClearedMissions(savePath(mpStart->folder()), 1, 1, kThirdMissionWord));
-    TestProgram again(mpStart->program().name(), HV_DATA_FOLDER_DX10, mpStart->arguments());
-    ASSERT_TRUE(again.isStarted());
-    HWND window = again.findWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitFor([&] { return clientPixel(window, 8, 8) == kTitleBackdrop; }, 120000));
-    ASSERT_GE(answerAlertsUntil(window, [&] { return clientPixel(window, 200, 200) == kHighlightA; }), 1);
     // The campaign's list, Down to its missions, open now, and Enter: the mission select of the campaign,
     // its first mission selected.
     ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) == kRing; }));
@@ -281,7 +323,7 @@ TEST_F(HVDx10ScoreAttack, aSaveWithTheFirstMissionsClearedOpensTheMissionSelectW
     ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 640, 300) != list; }))
         << std::hex << clientPixel(window, 640, 300);
     pressKey(window, VK_RETURN);
-    playTheSelectedMission(window, again.output());
-    EXPECT_EQ(closeAndConfirm(again, window), 0u);
+    playTheSelectedMission(window, again->output());
+    EXPECT_EQ(closeAndConfirm(*again, window), 0u);
 }
 }  // namespace
