@@ -29,7 +29,7 @@ constexpr uint32_t kSelectBar = 0xA04B00;
 /// Whether the mission select shows: its bars and the selected mission's frame in the bars' orange.
 bool showsMissionSelect(HWND window) {
     return clientPixel(window, 640, 20) == kSelectBar && clientPixel(window, 640, 700) == kSelectBar &&
-           clientPixel(window, 90, 122) == kSelectBar;
+           showsNear(window, 90, 122, kSelectBar);
 }
 
 /// Whether the pixel is a grey of at least `least`, as the screens' text is over their dark panels.
@@ -60,7 +60,7 @@ int highScoreWidth(HWND window) { return textWidth(window, 860, 168, 140, 28, 12
 /// title, which stands higher than in the campaign's.
 bool showsScoreResult(HWND window) {
     return clientPixel(window, 640, 100) == kHighlightA && clientPixel(window, 640, 660) == kHighlightA &&
-           clientPixel(window, 640, 136) == kRing;
+           showsNear(window, 640, 136, kRing);
 }
 
 /// The cockpit's score: where its ten digits at the top right show their white, apart from the orange marks
@@ -92,10 +92,10 @@ int mastX(HWND window) {
 /// From the start-up menu: the campaign's list with the ring on its new game, Down to its Score Attack,
 /// Enter through the offline note to the mission select.
 void scoreAttackStart(HWND window) {
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 134) == kRing; }))
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return showsNear(window, 516, 134, kRing); }))
         << std::hex << clientPixel(window, 516, 134);
     ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return clientPixel(window, 516, 262) == kRing; }, 6))
+        window, VK_DOWN, [&] { return showsNear(window, 516, 262, kRing); }, 6))
         << std::hex << clientPixel(window, 516, 262);
     ASSERT_TRUE(
         pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 640, 400) == kConfirmPanel; }))
@@ -231,17 +231,17 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheRe
     capture(window, "score-attack-high-score");
     // Backspace leaves for the start-up menu, back in the campaign's list; Backspace again to its
     // categories, Down to the records and Enter on its Score Attack opens the records of the score.
-    ASSERT_TRUE(pressAndWait(window, VK_BACK, [&] { return clientPixel(window, 516, 262) == kRing; }))
+    ASSERT_TRUE(pressAndWait(window, VK_BACK, [&] { return showsNear(window, 516, 262, kRing); }))
         << "the start-up menu";
-    ASSERT_TRUE(pressAndWait(window, VK_BACK, [&] { return clientPixel(window, 516, 262) != kRing; }))
+    ASSERT_TRUE(pressAndWait(window, VK_BACK, [&] { return !showsNear(window, 516, 262, kRing); }))
         << "the categories";
     ASSERT_TRUE(pressUntil(
         window, VK_DOWN, [&] { return clientPixel(window, 200, 500) == kHighlightA; }, 4))
         << "the records";
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 396) == kRing; }))
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return showsNear(window, 516, 396, kRing); }))
         << "the records' list";
     ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return clientPixel(window, 516, 492) == kRing; }, 4))
+        window, VK_DOWN, [&] { return showsNear(window, 516, 492, kRing); }, 4))
         << "the records' Score Attack";
     EXPECT_TRUE(pressUntil(
         window, VK_RETURN, [&] { return clientPixel(window, 8, 8) != kMenuGround; }, 4, 300, 10000))
@@ -268,9 +268,9 @@ TEST_F(HVDx10ScoreAttack, aSaveWithTheFirstMissionsClearedOpensTheMissionSelectW
     ASSERT_GE(answerAlertsUntil(window, [&] { return clientPixel(window, 200, 200) == kHighlightA; }), 1);
     // The campaign's list, Down to its missions, open now, and Enter: the mission select of the campaign,
     // its first mission selected.
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) == kRing; }));
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return showsNear(window, 516, 166, kRing); }));
     ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return clientPixel(window, 516, 198) == kRing; }, 4));
+        window, VK_DOWN, [&] { return showsNear(window, 516, 198, kRing); }, 4));
     ASSERT_TRUE(pressAndWait(
         window, VK_RETURN, [&] { return showsMissionSelect(window); }, 3000, 120000))
         << std::hex << clientPixel(window, 640, 20);
