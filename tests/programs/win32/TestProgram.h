@@ -807,9 +807,9 @@ private:
     HWND mWindow = nullptr;
 };
 
-/// The display settings of a program walked through its screens: windowed at the 1280 x 720 of the layout,
-/// in whose units the checks read the screen.
-constexpr char kWalkDisplay[] = "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n";
+/// The display settings of a program walked through its screens: windowed at 640 x 360, a quarter of the
+/// layout's pixels, which the checks read in 1280 x 720 units.
+constexpr char kWalkDisplay[] = "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=640x360\r\n";
 
 /// A suite's fixture: `Program` started for each test with the walks' display settings over its data
 /// folder.
