@@ -35,6 +35,9 @@
 
 namespace {
 class HVDx10Campaign : public WindowedStart<Dx10Program> {};
+/// Trial Battle at the layout's 16:9 size: in the smaller window's 4:3 view the aim at its leader did not
+/// end the battle.
+class HVDx10CampaignTrial : public WindowedStart<Dx10Program, kWideDisplay> {};
 }  // namespace
 
 TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKeyToTheGoal) {
@@ -143,7 +146,7 @@ void trialStart(HWND window) {
 
 }  // namespace
 
-TEST_F(HVDx10Campaign, aTrialBattlesFirstBattleIsWonByShootingTheLeaderAndTheScreenBetweenBattlesComes) {
+TEST_F(HVDx10CampaignTrial, aTrialBattlesFirstBattleIsWonByShootingTheLeaderAndTheScreenBetweenBattlesComes) {
     HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
     const DWORD begun = GetTickCount();

@@ -21,7 +21,9 @@
 #include <vector>
 
 namespace {
-class HVDx10ScoreAttack : public WindowedStart<Dx10Program> {};
+// At the layout's 16:9 size: in the smaller window's 4:3 view the walk up the street found no enemy soldier
+// to shoot.
+class HVDx10ScoreAttack : public WindowedStart<Dx10Program, kWideDisplay> {};
 
 /// The orange of the mission select's bars across the top and the bottom.
 constexpr uint32_t kSelectBar = 0xA04B00;

@@ -807,17 +807,22 @@ private:
     HWND mWindow = nullptr;
 };
 
-/// The display settings of a program walked through its screens: windowed at 640 x 360, a quarter of the
-/// layout's pixels, which the checks read in 1280 x 720 units.
-constexpr char kWalkDisplay[] = "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=640x360\r\n";
+/// The display settings of a program walked through its screens: windowed at 800 x 600, the smallest of the
+/// programs' display modes (a smaller size asked for opens at it), about half the pixels of the 1280 x 720
+/// layout, in whose units the checks read the screen. Its 4:3 view shows less of a stage across than the
+/// layout's 16:9.
+constexpr char kWalkDisplay[] = "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=800x600\r\n";
+/// Windowed at the layout's 1280 x 720, for a walk that looks for a stage's things where its 16:9 view
+/// shows them.
+constexpr char kWideDisplay[] = "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n";
 
-/// A suite's fixture: `Program` started for each test with the walks' display settings over its data
+/// A suite's fixture: `Program` started for each test with the display settings `kDisplay` over its data
 /// folder.
-template <class Program>
+template <class Program, const char* kDisplay = kWalkDisplay>
 class WindowedStart : public testing::Test {
 protected:
     void SetUp() override {
-        mpStart = std::make_unique<SharedStart>(Program::kName, Program::dataFolder(), kWalkDisplay);
+        mpStart = std::make_unique<SharedStart>(Program::kName, Program::dataFolder(), kDisplay);
     }
     void TearDown() override { mpStart.reset(); }
 
