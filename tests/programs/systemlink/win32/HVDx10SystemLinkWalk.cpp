@@ -53,10 +53,11 @@ constexpr uint32_t kSecondRowHighlight = 0x8D5616;
 /// The colour of the host's name in the session list.
 constexpr uint32_t kHostName = 0x00FF00;
 
-/// One side's program, with the walks' display settings over the generated data with no save yet.
+/// One side's program, windowed at the layout's 1280 x 720 over the generated data with no save yet: in the
+/// smaller walks' 4:3 window the lobby's rows stand where the checks of its 16:9 layout do not find them.
 class Side {
 public:
-    explicit Side(const char* role) : mpRole(role), mStart(L"HVDx10", HV_DATA_FOLDER_DX10, kWalkDisplay) {}
+    explicit Side(const char* role) : mpRole(role), mStart(L"HVDx10", HV_DATA_FOLDER_DX10, kWideDisplay) {}
 
     /// A side that failed leaves what its window showed last and what its program printed.
     ~Side() {
