@@ -32,7 +32,7 @@ inline bool showsRedLine(HWND window) {
 /// across the screen at y 196-197.
 inline bool showsBriefing(HWND window) {
     const std::vector<uint32_t> rule = sampleClient(window, 16, 196, 1248, 2, 16);
-    return clientPixel(window, 66, 64) == kRing && !rule.empty() &&
+    return showsNear(window, 66, 64, kRing) && !rule.empty() &&
            std::count(rule.begin(), rule.end(), kRedLine) * 4 >= std::ptrdiff_t(rule.size()) * 3;
 }
 
@@ -67,26 +67,23 @@ inline double differingShare(const std::vector<uint32_t>& now, const std::vector
 /// Whether the pause menu shows: its title's orange rule under "PAUSE" and the right half of its cursor
 /// beside the first entry, back to the game.
 inline bool showsPauseMenu(HWND window) {
-    return clientPixel(window, 640, 253) == kRing && clientPixel(window, 824, 344) == kRing;
+    return showsNear(window, 640, 253, kRing) && showsNear(window, 824, 344, kRing);
 }
 
 /// Whether the PDA shows: its red rule across the top and the blue one under its tabs.
 inline bool showsPda(HWND window) {
-    return clientPixel(window, 640, 42) == kRedLine && clientPixel(window, 640, 102) == 0x2060C0;
+    return showsNear(window, 640, 42, kRedLine) && showsNear(window, 640, 102, 0x2060C0);
 }
 
 /// From the start-up menu: the campaign's list with the ring on its new game, the difficulties with the ring
 /// on normal, the confirmation, then the start, each key once the screen shows what the one before did;
 /// then the first stage with the soldier's full life gauge.
 inline void campaignStartNewGame(HWND window) {
-    RECT client = {};
-    GetClientRect(window, &client);
-    const int cw = client.right, ch = client.bottom;
-    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    const auto at = [&](int x, int y) { return clientPixel(window, x, y); };
     ASSERT_TRUE(pressUntil(
-        window, VK_RETURN, [&] { return at(516, 134) == kRing; }, 3))
+        window, VK_RETURN, [&] { return showsNear(window, 516, 134, kRing); }, 3))
         << std::hex << at(516, 134);
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(870, 174) == kRing; }))
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return showsNear(window, 870, 174, kRing); }))
         << std::hex << at(870, 174);
     ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(640, 400) == kConfirmPanel; }))
         << std::hex << at(640, 400);
@@ -102,10 +99,8 @@ inline void campaignStartNewGame(HWND window) {
 /// 192 pixels when full, along y 669. The bar is green (flashing yellow below three tenths) over the loss
 /// in red; it runs unbroken from the left, so its end is found by halving.
 inline int shownLife(HWND window) {
-    RECT client = {};
-    GetClientRect(window, &client);
     const auto isBar = [&](int x) {
-        const uint32_t p = clientPixel(window, (40 + x) * client.right / 1280, 669 * client.bottom / 720);
+        const uint32_t p = clientPixel(window, 40 + x, 669);
         return (p >> 8 & 0xFF) >= 0xA0 && (p & 0xFF) < 0x80;
     };
     if (isBar(191))
@@ -130,13 +125,9 @@ inline bool showsLifeLost(HWND window, int lost) { return shownLife(window) <= 1
 /// decides it: the stage fades out and is played again from the start (no checkpoint was passed), with the
 /// soldier's life full.
 inline void retryFromTheContinuePrompt(HWND window) {
-    RECT client = {};
-    GetClientRect(window, &client);
-    const auto at = [&](int x, int y) {
-        return clientPixel(window, x * client.right / 1280, y * client.bottom / 720);
-    };
+    const auto at = [&](int x, int y) { return clientPixel(window, x, y); };
     ASSERT_TRUE(waitForFrames(
-        window, [&] { return at(454, 374) == kCursor; }, 600, 120000))
+        window, [&] { return showsNear(window, 454, 374, kCursor); }, 600, 120000))
         << std::hex << at(454, 374);
     EXPECT_TRUE(pressUntil(
         window, 'A', [&] { return !showsRedLine(window); }, 3, 600, 40000))
@@ -186,7 +177,7 @@ inline bool showsSoldiersHead(HWND window) {
 
 /// What differs between the programs' walks: the program's name (the captures' prefix), and whether a
 /// block copy of the screen misses its picture (under this Wine a Direct3D 9 one), which is then read pixel
-/// by pixel at half size.
+/// by pixel, 640 x 360 of the layout's every second unit.
 struct CampaignProgram {
     const char* mpName;
     bool mIsReadPixelByPixel;
@@ -198,10 +189,8 @@ inline std::vector<uint32_t> capturedClient(HWND window, const CampaignProgram& 
                                             int& height) {
     if (!program.mIsReadPixelByPixel)
         return grabClient(window, width, height);
-    RECT client = {};
-    GetClientRect(window, &client);
-    width = (client.right + 1) / 2;
-    height = (client.bottom + 1) / 2;
+    width = 1280 / 2;
+    height = 720 / 2;
     return sampleClient(window, 0, 0, 1280, 720, 2);
 }
 
@@ -423,7 +412,7 @@ inline bool showsMessageText(HWND window) {
 /// ring's colour.
 inline bool showsResult(HWND window) {
     return clientPixel(window, 640, 100) == kHighlightA && clientPixel(window, 640, 660) == kHighlightA &&
-           clientPixel(window, 640, 177) == kRing;
+           showsNear(window, 640, 177, kRing);
 }
 
 /// Whether every row of the result has been counted in: each label, from the energy's at y 232 to the
@@ -465,8 +454,8 @@ inline void continueASaveMovedTo(SharedStart& start, const char* dataFolder, u32
     ASSERT_TRUE(waitFor([&] { return clientPixel(window, 8, 8) == kTitleBackdrop; }, 120000));
     ASSERT_GE(answerAlertsUntil(window, [&] { return clientPixel(window, 200, 200) == kHighlightA; }), 1);
     ASSERT_TRUE(pressUntil(
-        window, VK_RETURN, [&] { return clientPixel(window, 516, 166) == kListRing; }, 3));
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) != kListRing; }));
+        window, VK_RETURN, [&] { return showsNear(window, 516, 166, kListRing); }, 3));
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return !showsNear(window, 516, 166, kListRing); }));
 }
 
 /// From the title: the program writes its save and quits; the save moved to the second mission's step is

@@ -54,8 +54,6 @@ protected:
 
 constexpr char kWindowed[] = "FullScreen=OFF\r\nResolution=1280x720\r\n";
 constexpr char kFullScreen[] = "FullScreen=ON\r\nResolution=1280x720\r\n";
-constexpr char kFrontEnd[] = "FullScreen=OFF\r\nResolution=1280x720\r\n";
-constexpr char kFirstPlay[] = "FullScreen=OFF\r\nResolution=1280x720\r\n";
 constexpr char kRenderingThread[] =
     "FullScreen=OFF\r\nResolution=1280x720\r\n[CPU]\r\nRenderingThread=ON\r\n[GRAPHICS]\r\nFPS=ON\r\n";
 
@@ -67,10 +65,10 @@ using HVDx09Windowed = HVDx09Start<kWindowed>;
 using HVDx09FullScreen = HVDx09Start<kFullScreen>;
 /// Windowed, its frames on the rendering thread with the frame-rate line on.
 using HVDx09OnTheRenderingThread = HVDx09Start<kRenderingThread>;
-/// Windowed at 1280 x 720, for the front end over the generated data.
-using HVDx09FrontEnd = HVDx09Start<kFrontEnd>;
+/// With the walks' display settings, for the front end over the generated data.
+class HVDx09FrontEnd : public WindowedStart<Dx9Program> {};
 /// The same, for a first play over the generated data with no save yet.
-using HVDx09FirstPlay = HVDx09Start<kFirstPlay>;
+class HVDx09FirstPlay : public WindowedStart<Dx9Program> {};
 
 TEST_F(HVDx09Windowed, opensItsOwnClassWithItsTitle) {
     ASSERT_NE(mpStart->window(), nullptr);

@@ -35,6 +35,9 @@
 
 namespace {
 class HVDx10Campaign : public WindowedStart<Dx10Program> {};
+/// Trial Battle at the layout's 16:9 size: in the smaller window's 4:3 view the aim at its leader did not
+/// end the battle.
+class HVDx10CampaignTrial : public WindowedStart<Dx10Program, kWideDisplay> {};
 }  // namespace
 
 TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKeyToTheGoal) {
@@ -87,8 +90,8 @@ namespace {
 /// Whether the trial battle's screen shows: its title's ring at the top left and its red rules across the
 /// screen at y 150 and 596.
 bool showsTrialScreen(HWND window) {
-    return clientPixel(window, 68, 64) == kRing && clientPixel(window, 640, 150) == kRedLine &&
-           clientPixel(window, 640, 596) == kRedLine;
+    return showsNear(window, 68, 64, kRing) && showsNear(window, 640, 150, kRedLine) &&
+           showsNear(window, 640, 596, kRedLine);
 }
 
 /// Whether the trial's screen shows a battle after the first as the next: the route map's node of the second
@@ -124,18 +127,15 @@ void waitForTheGetReadyCount(HWND window) {
 /// Enter through the offline note to the difficulties with the ring on normal, the confirmation, then the
 /// trial's first screen, each key once the screen shows what the one before did.
 void trialStart(HWND window) {
-    RECT client = {};
-    GetClientRect(window, &client);
-    const int cw = client.right, ch = client.bottom;
-    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    const auto at = [&](int x, int y) { return clientPixel(window, x, y); };
     ASSERT_TRUE(pressUntil(
-        window, VK_RETURN, [&] { return at(516, 134) == kRing; }, 3))
+        window, VK_RETURN, [&] { return showsNear(window, 516, 134, kRing); }, 3))
         << std::hex << at(516, 134);
     ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return at(516, 230) == kRing; }, 4))
+        window, VK_DOWN, [&] { return showsNear(window, 516, 230, kRing); }, 4))
         << std::hex << at(516, 230);
     ASSERT_TRUE(pressUntil(
-        window, VK_RETURN, [&] { return at(870, 174) == kRing; }, 4))
+        window, VK_RETURN, [&] { return showsNear(window, 870, 174, kRing); }, 4))
         << std::hex << at(870, 174);
     ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(640, 400) == kConfirmPanel; }))
         << std::hex << at(640, 400);
@@ -146,7 +146,7 @@ void trialStart(HWND window) {
 
 }  // namespace
 
-TEST_F(HVDx10Campaign, aTrialBattlesFirstBattleIsWonByShootingTheLeaderAndTheScreenBetweenBattlesComes) {
+TEST_F(HVDx10CampaignTrial, aTrialBattlesFirstBattleIsWonByShootingTheLeaderAndTheScreenBetweenBattlesComes) {
     HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
     const DWORD begun = GetTickCount();

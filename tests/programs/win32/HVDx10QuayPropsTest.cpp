@@ -15,7 +15,8 @@
 
 namespace quay_props {
 
-class HVDx10CampaignQuayProps : public WindowedStart<Dx10Program> {};
+// The props right of the street are outside the 4:3 view of the walks' smaller window.
+class HVDx10CampaignQuayProps : public WindowedStart<Dx10Program, kWideDisplay> {};
 
 int red(uint32_t p) { return int(p >> 16 & 0xFF); }
 int green(uint32_t p) { return int(p >> 8 & 0xFF); }

@@ -23,7 +23,9 @@
 #include <vector>
 
 namespace {
-class HVDx10ScoreAttack : public WindowedStart<Dx10Program> {};
+// At the layout's 16:9 size: in the smaller window's 4:3 view the walk up the street found no enemy soldier
+// to shoot.
+class HVDx10ScoreAttack : public WindowedStart<Dx10Program, kWideDisplay> {};
 
 /// The orange of the mission select's bars across the top and the bottom.
 constexpr uint32_t kSelectBar = 0xA04B00;
@@ -31,7 +33,7 @@ constexpr uint32_t kSelectBar = 0xA04B00;
 /// Whether the mission select shows: its bars and the selected mission's frame in the bars' orange.
 bool showsMissionSelect(HWND window) {
     return clientPixel(window, 640, 20) == kSelectBar && clientPixel(window, 640, 700) == kSelectBar &&
-           clientPixel(window, 90, 122) == kSelectBar;
+           showsNear(window, 90, 122, kSelectBar);
 }
 
 /// Whether the pixel is a grey of at least `least`, as the screens' text is over their dark panels.
@@ -62,7 +64,7 @@ int highScoreWidth(HWND window) { return textWidth(window, 860, 168, 140, 28, 12
 /// title, which stands higher than in the campaign's.
 bool showsScoreResult(HWND window) {
     return clientPixel(window, 640, 100) == kHighlightA && clientPixel(window, 640, 660) == kHighlightA &&
-           clientPixel(window, 640, 136) == kRing;
+           showsNear(window, 640, 136, kRing);
 }
 
 /// The cockpit's score: where its ten digits at the top right show their white, apart from the orange marks
@@ -94,10 +96,10 @@ int mastX(HWND window) {
 /// From the start-up menu: the campaign's list with the ring on its new game, Down to its Score Attack,
 /// Enter through the offline note to the mission select.
 void scoreAttackStart(HWND window) {
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 134) == kRing; }))
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return showsNear(window, 516, 134, kRing); }))
         << std::hex << clientPixel(window, 516, 134);
     ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return clientPixel(window, 516, 262) == kRing; }, 6))
+        window, VK_DOWN, [&] { return showsNear(window, 516, 262, kRing); }, 6))
         << std::hex << clientPixel(window, 516, 262);
     ASSERT_TRUE(
         pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 640, 400) == kConfirmPanel; }))
@@ -233,9 +235,9 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheMi
     capture(window, "score-attack-high-score");
     // Backspace leaves for the start-up menu, back in the campaign's list on its Score Attack; Backspace
     // again to its categories.
-    ASSERT_TRUE(pressAndWait(window, VK_BACK, [&] { return clientPixel(window, 516, 262) == kRing; }))
+    ASSERT_TRUE(pressAndWait(window, VK_BACK, [&] { return showsNear(window, 516, 262, kRing); }))
         << "the start-up menu";
-    EXPECT_TRUE(pressAndWait(window, VK_BACK, [&] { return clientPixel(window, 516, 262) != kRing; }))
+    EXPECT_TRUE(pressAndWait(window, VK_BACK, [&] { return !showsNear(window, 516, 262, kRing); }))
         << "the categories";
     EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
 }
@@ -282,10 +284,10 @@ TEST_F(HVDx10ScoreAttack, aSaveWithAScoreOnTheQuayShowsItInTheRecordsOfTheScore)
     ASSERT_TRUE(pressUntil(
         window, VK_DOWN, [&] { return clientPixel(window, 200, 500) == kHighlightA; }, 4))
         << "the records";
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 396) == kRing; }))
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return showsNear(window, 516, 396, kRing); }))
         << "the records' list";
     ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return clientPixel(window, 516, 492) == kRing; }, 4))
+        window, VK_DOWN, [&] { return showsNear(window, 516, 492, kRing); }, 4))
         << "the records' Score Attack";
     EXPECT_TRUE(pressUntil(
         window, VK_RETURN, [&] { return clientPixel(window, 8, 8) != kMenuGround; }, 4, 300, 10000))
@@ -310,9 +312,9 @@ TEST_F(HVDx10ScoreAttack, aSaveWithTheFirstMissionsClearedOpensTheMissionSelectW
     ASSERT_FALSE(HasFatalFailure());
     // The campaign's list, Down to its missions, open now, and Enter: the mission select of the campaign,
     // its first mission selected.
-    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 516, 166) == kRing; }));
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return showsNear(window, 516, 166, kRing); }));
     ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return clientPixel(window, 516, 198) == kRing; }, 4));
+        window, VK_DOWN, [&] { return showsNear(window, 516, 198, kRing); }, 4));
     ASSERT_TRUE(pressAndWait(
         window, VK_RETURN, [&] { return showsMissionSelect(window); }, 3000, 120000))
         << std::hex << clientPixel(window, 640, 20);

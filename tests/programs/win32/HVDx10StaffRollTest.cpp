@@ -33,13 +33,12 @@ constexpr uint32_t kClear = 0x404040;
 
 }  // namespace
 
-/// HVDx10 windowed at 1280 x 720 over the generated data, for each test: started to write its save, then
-/// again over the save moved to the staff roll's step, continued from the start-up menu into the roll.
+/// HVDx10 with the walks' display settings over the generated data, for each test: started to write its save,
+/// then again over the save moved to the staff roll's step, continued from the start-up menu into the roll.
 class HVDx10StaffRoll : public testing::Test {
 protected:
     void SetUp() override {
-        mpFirst = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
-                                                "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
+        mpFirst = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10, kWalkDisplay);
         ASSERT_NE(mpFirst->window(), nullptr);
         expectWalkFromTheTitleToTheStartUpMenu(mpFirst->window(), mpFirst->folder());
         ASSERT_FALSE(HasFatalFailure());
@@ -55,7 +54,7 @@ protected:
         // where no background is drawn, the first page's title at the top left once the roll has loaded.
         ASSERT_GE(answerAlertsUntil(mWindow, [&] { return at(200, 200) == kHighlightA; }), 1);
         ASSERT_TRUE(pressUntil(
-            mWindow, VK_RETURN, [&] { return at(516, 166) == kListRing; }, 3))
+            mWindow, VK_RETURN, [&] { return showsNear(mWindow, 516, 166, kListRing); }, 3))
             << std::hex << at(516, 166);
         ASSERT_TRUE(
             pressAndWait(mWindow, VK_RETURN, [&] { return at(8, 8) == kClear && at(1200, 700) == kClear; }))
@@ -69,11 +68,7 @@ protected:
         mpFirst.reset();
     }
     /// The client pixel at (x, y) of the 1280 x 720 layout.
-    uint32_t at(int x, int y) const {
-        RECT client = {};
-        GetClientRect(mWindow, &client);
-        return clientPixel(mWindow, x * client.right / 1280, y * client.bottom / 720);
-    }
+    uint32_t at(int x, int y) const { return clientPixel(mWindow, x, y); }
     /// Whether the first page's title shows in its white letters, over the clear colour at the top left.
     bool firstPageShown() const {
         const std::vector<uint32_t> title = sampleClient(mWindow, 200, 52, 240, 24, 2);

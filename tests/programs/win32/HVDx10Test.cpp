@@ -149,7 +149,7 @@ TEST_F(HVDx10OnTheRenderingThread, closingAsksFirstAndEnterEndsItWithZero) {
     expectQuitConfirmation(mpStart->program(), window);
 }
 
-/// HVDx10 started for each test windowed at 1280 x 720 over the generated data.
+/// HVDx10 started for each test with the walks' display settings over the generated data.
 class HVDx10FrontEnd : public WindowedStart<Dx10Program> {};
 
 TEST_F(HVDx10FrontEnd, showsTheTitleAfterItsLogosAndAsksBeforeClosing) {
@@ -161,7 +161,7 @@ TEST_F(HVDx10FrontEnd, showsTheTitleAfterItsLogosAndAsksBeforeClosing) {
     expectQuitConfirmation(mpStart->program(), window);
 }
 
-/// HVDx10 started for each test windowed at 1280 x 720 over the generated data, with no save yet.
+/// HVDx10 started for each test with the walks' display settings over the generated data, with no save yet.
 class HVDx10FirstPlay : public WindowedStart<Dx10Program> {};
 
 TEST_F(HVDx10FirstPlay, walksFromTheTitleThroughTheSaveAlertsToTheStartUpMenu) {

@@ -111,6 +111,9 @@ inline std::vector<ScreenBox> soldierFigures(const std::vector<uint32_t>& pictur
         }
         figure = {figure.mLeft * 1280 / width, figure.mTop * 720 / height, figure.mRight * 1280 / width,
                   figure.mBottom * 720 / height};
+        // The counts in the layout's pixels, which a smaller picture's each cover several of.
+        armour = armour * 1280 / width * 720 / height;
+        head = head * 1280 / width * 720 / height;
         if (head >= 2 && armour >= 3 * head && armour >= 6)
             figures.push_back(figure);
     }

@@ -208,9 +208,12 @@ private:
     bool mIsStarted = false;
 };
 
-/// One pixel of the window's client area as the screen shows it: 0x00RRGGBB.
+/// The pixel of the window's client area under (x, y) of the 1280 x 720 layout as the screen shows it:
+/// 0x00RRGGBB.
 inline uint32_t clientPixel(HWND window, int x, int y) {
-    POINT origin = {x, y};
+    RECT client = {};
+    GetClientRect(window, &client);
+    POINT origin = {x * client.right / 1280, y * client.bottom / 720};
     ClientToScreen(window, &origin);
     HDC screen = GetDC(nullptr);
     const COLORREF pixel = GetPixel(screen, origin.x, origin.y);
@@ -218,9 +221,9 @@ inline uint32_t clientPixel(HWND window, int x, int y) {
     return uint32_t(GetRValue(pixel)) << 16 | uint32_t(GetGValue(pixel)) << 8 | GetBValue(pixel);
 }
 
-/// Every `step`-th pixel across and down of the rectangle (x, y, w, h) in 1280 x 720 units of the client
-/// area as the screen shows it (0x00RRGGBB), read one by one: under this Wine a block copy of the screen
-/// misses a Direct3D 9 picture.
+/// The rectangle (x, y, w, h) of the client area as the screen shows it (0x00RRGGBB), sampled every `step`
+/// across and down, all in 1280 x 720 units: each sample the client pixel under it, read one by one (under
+/// this Wine a block copy of the screen misses a Direct3D 9 picture).
 inline std::vector<uint32_t> sampleClient(HWND window, int x, int y, int w, int h, int step) {
     RECT client = {};
     GetClientRect(window, &client);
@@ -228,15 +231,40 @@ inline std::vector<uint32_t> sampleClient(HWND window, int x, int y, int w, int 
     ClientToScreen(window, &origin);
     std::vector<uint32_t> pixels;
     HDC screen = GetDC(nullptr);
-    for (int py = y * client.bottom / 720; py < (y + h) * client.bottom / 720; py += step) {
-        for (int px = x * client.right / 1280; px < (x + w) * client.right / 1280; px += step) {
-            const COLORREF pixel = GetPixel(screen, origin.x + px, origin.y + py);
+    for (int ly = y; ly < y + h; ly += step) {
+        for (int lx = x; lx < x + w; lx += step) {
+            const COLORREF pixel =
+                GetPixel(screen, origin.x + lx * client.right / 1280, origin.y + ly * client.bottom / 720);
             pixels.push_back(uint32_t(GetRValue(pixel)) << 16 | uint32_t(GetGValue(pixel)) << 8 |
                              GetBValue(pixel));
         }
     }
     ReleaseDC(nullptr, screen);
     return pixels;
+}
+
+/// True when each of red, green and blue of `pixel` and `want` (0x00RRGGBB) differ by at most `tolerance`.
+inline bool isNear(uint32_t pixel, uint32_t want, int tolerance) {
+    for (uint32_t shift : {0u, 8u, 16u}) {
+        const int d = int((pixel >> shift) & 0xFF) - int((want >> shift) & 0xFF);
+        if (d < -tolerance || d > tolerance)
+            return false;
+    }
+    return true;
+}
+
+/// How far a channel of a thin line's pixel may be off its colour where a client smaller than the layout
+/// blends the line's edge with its ground.
+constexpr int kThinLineTolerance = 24;
+
+/// Whether a pixel of the client area within `reach` units of (x, y) of the 1280 x 720 layout shows
+/// `colour`, each channel within `tolerance`: a thin line drawn at a client smaller than the layout may
+/// move by a pixel and blend with its ground.
+inline bool showsNear(HWND window, int x, int y, uint32_t colour, int tolerance = kThinLineTolerance,
+                      int reach = 2) {
+    const std::vector<uint32_t> box =
+        sampleClient(window, x - reach, y - reach, 2 * reach + 1, 2 * reach + 1, 1);
+    return std::any_of(box.begin(), box.end(), [&](uint32_t p) { return isNear(p, colour, tolerance); });
 }
 
 /// The window's client area as the screen shows it: 0x00RRGGBB per pixel, rows from the top.
@@ -461,11 +489,8 @@ bool waitForFrames(HWND window, Check done, int frames, DWORD limit = 5000) {
 /// the program waits; Enter then ends it with 0.
 inline void expectQuitConfirmation(TestProgram& program, HWND window) {
     PostMessageW(window, WM_CLOSE, 0, 0);
-    RECT client = {};
-    GetClientRect(window, &client);
-    const int x = 340 * client.right / 1280, y = 280 * client.bottom / 720;
-    EXPECT_TRUE(waitFor([&] { return clientPixel(window, x, y) == kQuitPanel; }))
-        << std::hex << clientPixel(window, x, y);
+    EXPECT_TRUE(waitFor([&] { return clientPixel(window, 340, 280) == kQuitPanel; }))
+        << std::hex << clientPixel(window, 340, 280);
     EXPECT_EQ(program.waitForExit(0), DWORD(STILL_ACTIVE)) << "the window stays until answered";
     EXPECT_EQ(closeAndConfirm(program, window), 0u);
 }
@@ -477,11 +502,7 @@ constexpr uint32_t kTitleBackdrop = 0x252527, kTitleLogoGround = 0x1C2C4C;
 /// The front end over the generated data alone: after the logos the title shows its logo on its backdrop;
 /// closing then asks and Enter ends the program with 0.
 inline void expectTitleThenQuitConfirmation(TestProgram& program, HWND window) {
-    RECT client = {};
-    GetClientRect(window, &client);
-    const auto at = [&](int x, int y) {
-        return clientPixel(window, x * client.right / 1280, y * client.bottom / 720);
-    };
+    const auto at = [&](int x, int y) { return clientPixel(window, x, y); };
     EXPECT_TRUE(
         waitFor([&] { return at(8, 8) == kTitleBackdrop && at(116, 100) == kTitleLogoGround; }, 120000))
         << std::hex << at(8, 8) << " " << at(116, 100);
@@ -499,10 +520,7 @@ constexpr uint32_t kHighlightA = 0xA04B00, kHighlightB = 0xF0F0F0;
 /// the screen after.
 template <class Done>
 int answerAlertsUntil(HWND window, Done done) {
-    RECT client = {};
-    GetClientRect(window, &client);
-    const int cw = client.right, ch = client.bottom;
-    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    const auto at = [&](int x, int y) { return clientPixel(window, x, y); };
     const auto titleShown = [&] { return at(8, 8) == kTitleBackdrop && at(116, 100) == kTitleLogoGround; };
     // Where the alert's text line, which starts at x 256, shows white glyph pixels: its first 128 units
     // only. Further right the start-up menu shows white labels on the same line (its campaign list's last
@@ -559,10 +577,7 @@ inline std::string writtenSave(const ZeTestFolder& folder) {
 /// button; so the save is written and the start-up menu shows its first entry selected: the background in
 /// highlight A with the label in highlight B on it.
 inline void expectWalkFromTheTitleToTheStartUpMenu(HWND window, const ZeTestFolder& folder) {
-    RECT client = {};
-    GetClientRect(window, &client);
-    const int cw = client.right, ch = client.bottom;
-    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    const auto at = [&](int x, int y) { return clientPixel(window, x, y); };
     ASSERT_TRUE(waitFor([&] { return at(8, 8) == kTitleBackdrop; }, 120000)) << std::hex << at(8, 8);
     const auto menuShown = [&] { return at(200, 200) == kHighlightA; };
     const int answered = answerAlertsUntil(window, menuShown);
@@ -573,16 +588,6 @@ inline void expectWalkFromTheTitleToTheStartUpMenu(HWND window, const ZeTestFold
     const std::vector<uint32_t> label = sampleClient(window, 96, 120, 256, 80, 2);
     EXPECT_GT(std::count(label.begin(), label.end(), kHighlightB), 12);
     EXPECT_EQ(at(440, 280), kHighlightA) << std::hex << at(440, 280);
-}
-
-/// True when each of red, green and blue of `pixel` and `want` (0x00RRGGBB) differ by at most `tolerance`.
-inline bool isNear(uint32_t pixel, uint32_t want, int tolerance) {
-    for (uint32_t shift : {0u, 8u, 16u}) {
-        const int d = int((pixel >> shift) & 0xFF) - int((want >> shift) & 0xFF);
-        if (d < -tolerance || d > tolerance)
-            return false;
-    }
-    return true;
 }
 
 /// Presses `code` until `shown` holds, waiting after each press for at least `frames` frames and `limit`
@@ -615,10 +620,7 @@ bool pressAndWait(HWND window, WORD code, Shown shown, int frames = 600, DWORD l
 /// would reach the screen opened.
 constexpr uint32_t kListRing = 0xFFA500;
 inline void openTheOptionsList(HWND window) {
-    RECT client = {};
-    GetClientRect(window, &client);
-    const int cw = client.right, ch = client.bottom;
-    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    const auto at = [&](int x, int y) { return clientPixel(window, x, y); };
     ASSERT_TRUE(pressUntil(
         window, VK_DOWN, [&] { return at(200, 300) == kHighlightA && at(200, 400) != kHighlightA; }, 4))
         << std::hex << at(200, 200) << " " << at(200, 300) << " " << at(200, 400);
@@ -626,7 +628,7 @@ inline void openTheOptionsList(HWND window) {
         window, VK_DOWN, [&] { return at(200, 400) == kHighlightA; }, 4))
         << std::hex << at(200, 300) << " " << at(200, 400);
     ASSERT_TRUE(pressUntil(
-        window, VK_RETURN, [&] { return at(516, 321) == kListRing; }, 3))
+        window, VK_RETURN, [&] { return showsNear(window, 516, 321, kListRing); }, 3))
         << std::hex << at(516, 321);
 }
 
@@ -636,10 +638,7 @@ inline void openTheOptionsList(HWND window) {
 /// changed settings are saved (the save's bytes change) once the save question is answered, and the
 /// start-up menu shows again with the options entry selected.
 inline void expectSettingsSavedOnLeaving(HWND window, const ZeTestFolder& folder) {
-    RECT client = {};
-    GetClientRect(window, &client);
-    const int cw = client.right, ch = client.bottom;
-    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    const auto at = [&](int x, int y) { return clientPixel(window, x, y); };
     const std::string before = writtenSave(folder);
     ASSERT_FALSE(before.empty());
     // Each key once the screen shows what the one before did: the settings screen's red lines, the selection
@@ -647,8 +646,9 @@ inline void expectSettingsSavedOnLeaving(HWND window, const ZeTestFolder& folder
     constexpr uint32_t kRedLine = 0xC02010, kBar = 0x715216;
     openTheOptionsList(window);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
-    ASSERT_TRUE(
-        pressAndWait(window, VK_RETURN, [&] { return at(640, 61) == kRedLine && at(640, 681) == kRedLine; }))
+    ASSERT_TRUE(pressAndWait(
+        window, VK_RETURN,
+        [&] { return showsNear(window, 640, 61, kRedLine) && showsNear(window, 640, 681, kRedLine); }))
         << std::hex << at(640, 61);
     ASSERT_TRUE(pressUntil(
         window, VK_DOWN, [&] { return isNear(at(700, 445), kBar, 8); }, 9, 30, 1000))
@@ -671,15 +671,12 @@ inline void expectSettingsSavedOnLeaving(HWND window, const ZeTestFolder& folder
 /// quarter of 0x283848 over its 0x181818 ground) where the menu shows its selected entry's highlight and its
 /// list's ground. Backspace leaves it unchanged, straight back to the menu.
 inline void expectPcSettingsShownAloneAndLeft(HWND window) {
-    RECT client = {};
-    GetClientRect(window, &client);
-    const int cw = client.right, ch = client.bottom;
-    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    const auto at = [&](int x, int y) { return clientPixel(window, x, y); };
     openTheOptionsList(window);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     constexpr uint32_t kFrame = 0x1C2024;
     ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return at(516, 353) == kListRing; }, 4))
+        window, VK_DOWN, [&] { return showsNear(window, 516, 353, kListRing); }, 4))
         << std::hex << at(516, 353);
     EXPECT_TRUE(
         pressAndWait(window, VK_RETURN,
@@ -810,13 +807,22 @@ private:
     HWND mWindow = nullptr;
 };
 
-/// A suite's fixture: `Program` started for each test windowed at 1280 x 720 over its data folder.
-template <class Program>
+/// The display settings of a program walked through its screens: windowed at 800 x 600, the smallest of the
+/// programs' display modes (a smaller size asked for opens at it), about half the pixels of the 1280 x 720
+/// layout, in whose units the checks read the screen. Its 4:3 view shows less of a stage across than the
+/// layout's 16:9.
+constexpr char kWalkDisplay[] = "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=800x600\r\n";
+/// Windowed at the layout's 1280 x 720, for a walk that looks for a stage's things where its 16:9 view
+/// shows them.
+constexpr char kWideDisplay[] = "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n";
+
+/// A suite's fixture: `Program` started for each test with the display settings `kDisplay` over its data
+/// folder.
+template <class Program, const char* kDisplay = kWalkDisplay>
 class WindowedStart : public testing::Test {
 protected:
     void SetUp() override {
-        mpStart = std::make_unique<SharedStart>(Program::kName, Program::dataFolder(),
-                                                "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
+        mpStart = std::make_unique<SharedStart>(Program::kName, Program::dataFolder(), kDisplay);
     }
     void TearDown() override { mpStart.reset(); }
 

@@ -53,12 +53,11 @@ constexpr uint32_t kSecondRowHighlight = 0x8D5616;
 /// The colour of the host's name in the session list.
 constexpr uint32_t kHostName = 0x00FF00;
 
-/// One side's program, windowed at 1280 x 720 over the generated data with no save yet.
+/// One side's program, windowed at the layout's 1280 x 720 over the generated data with no save yet: in the
+/// smaller walks' 4:3 window the lobby's rows stand where the checks of its 16:9 layout do not find them.
 class Side {
 public:
-    explicit Side(const char* role)
-        : mpRole(role),
-          mStart(L"HVDx10", HV_DATA_FOLDER_DX10, "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n") {}
+    explicit Side(const char* role) : mpRole(role), mStart(L"HVDx10", HV_DATA_FOLDER_DX10, kWideDisplay) {}
 
     /// A side that failed leaves what its window showed last and what its program printed.
     ~Side() {
@@ -78,11 +77,7 @@ public:
 
     HWND window() const { return mStart.window(); }
     TestProgram& program() { return mStart.program(); }
-    uint32_t at(int x, int y) const {
-        RECT client = {};
-        GetClientRect(window(), &client);
-        return clientPixel(window(), x * client.right / 1280, y * client.bottom / 720);
-    }
+    uint32_t at(int x, int y) const { return clientPixel(window(), x, y); }
     /// Saves what the window shows to the shared folder as `<role>-<step>.png`.
     void capture(const char* step) const {
         int width = 0, height = 0;
@@ -100,10 +95,10 @@ public:
             w, VK_DOWN, [&] { return at(200, 300) == kHighlightA && at(200, 400) != kHighlightA; }, 4))
             << std::hex << at(200, 300);
         // The online entries' ring, first at its first entry, then at system link, the third.
-        ASSERT_TRUE(pressAndWait(w, VK_RETURN, [&] { return at(516, 259) == kListRing; }))
+        ASSERT_TRUE(pressAndWait(w, VK_RETURN, [&] { return showsNear(w, 516, 259, kListRing); }))
             << std::hex << at(516, 259);
         ASSERT_TRUE(pressUntil(
-            w, VK_DOWN, [&] { return at(516, 323) == kListRing; }, 4))
+            w, VK_DOWN, [&] { return showsNear(w, 516, 323, kListRing); }, 4))
             << std::hex << at(516, 323);
         // The lobby opens with its notice over the dimmed character select.
         const auto notice = [&] { return at(640, 375) == kPanel && at(20, 700) != kFrameBar; };
@@ -124,10 +119,17 @@ public:
 
     /// Whether the menu column of depth `depth` (0 the lobby's top menu) shows its white edge.
     bool showsMenuColumn(int depth) const {
-        // Unbroken, where the member list's edge shows a row of squares.
-        const std::vector<uint32_t> edge = sampleClient(window(), 96 + 300 * depth, 300, 1, 200, 1);
-        return !edge.empty() &&
-               std::count(edge.begin(), edge.end(), 0xFFFFFFu) == std::ptrdiff_t(edge.size());
+        // Unbroken, where the member list's edge shows a row of squares: white in every row of the box
+        // around the thin edge, which a client smaller than the layout may draw a pixel aside.
+        constexpr int kReach = 2, kWide = 2 * kReach + 1;
+        const std::vector<uint32_t> box =
+            sampleClient(window(), 96 + 300 * depth - kReach, 300, kWide, 200, 1);
+        for (size_t row = 0; row < box.size(); row += kWide) {
+            if (std::none_of(box.begin() + std::ptrdiff_t(row), box.begin() + std::ptrdiff_t(row + kWide),
+                             [](uint32_t p) { return isNear(p, 0xFFFFFF, kThinLineTolerance); }))
+                return false;
+        }
+        return !box.empty();
     }
     /// The count of the samples in the rectangle (x, y, w, h) that are `colour`.
     std::ptrdiff_t countOf(int x, int y, int w, int h, uint32_t colour) const {
