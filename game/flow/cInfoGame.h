@@ -218,6 +218,8 @@ public:
     void updateBestAmmo();
     /// The saved equipment back into the first player's record, with full life.
     void applyEquipment();
+    /// Whether the save data holds a player's equipment: the checkpoint a mission's clear writes has none.
+    bool hasSavedEquipment() const { return readSave<u32>(kEquipMainClass) != 0; }
 
     // Difficulty scales; a difficulty outside 0-3 acts as 1.
     f32 scaleStartValue(f32 value) const;

@@ -236,15 +236,17 @@ bool cMissionBase::restoreCheckpoint() {
     if (!info)
         return false;
     if (aVelderGame::getChapterMark()) {
-        info->mGame.restoreCheckpoint(0);
+        info->restoreFromSave(0);
     } else if ((aVelderGame::mMissionStageNo & 8) &&
                flow::chapterNo() == ((info->getSavedStoryWord() >> 20) & 0xF) &&
                info->mGame.mSaveData[cInfoGame::kCheckpointValid] == 1) {
-        info->mGame.restoreCheckpoint(1);
+        info->restoreFromSave(1);
     } else {
         return false;
     }
-    if (cPlayer* local = cPlayer::getLocal())
+    // The saved weapons keep their saved rounds; without saved equipment the defaults come full.
+    cPlayer* local = cPlayer::getLocal();
+    if (local && info->mGame.hasSavedEquipment())
         local->mInfo.mStart = 0;
     return true;
 }

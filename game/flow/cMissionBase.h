@@ -86,8 +86,8 @@ public:
     /// `clearPending` the pending message is dropped first.
     void setChapterEventBit(u32 n, u32 chapter, bool clearPending);
     /// The start's checkpoint restore: the chapter's continue copy, else the mid-mission checkpoint of the
-    /// word's chapter on a step that has one; the local player's record then no longer holds the defaults.
-    /// True when one was restored.
+    /// word's chapter on a step that has one; with saved equipment the local player's record then holds it
+    /// instead of the defaults. True when one was restored.
     static bool restoreCheckpoint();
     /// Global hint conditions raised but not yet shown are cleared, to be raised again where they apply.
     static void dropUnshownHints();

@@ -373,7 +373,7 @@ void sInfoManager::storeNewGame() {
 
 void sInfoManager::restoreFromSave(u32 mode) {
     std::memcpy(mGame.mSaveData, mGame.mCommittedSaveData, sizeof(mGame.mSaveData));
-    {
+    if (mGame.hasSavedEquipment()) {
         cSystemLock guard(*this);
         mGame.applyEquipment();
     }

@@ -91,7 +91,8 @@ public:
     void storeForSave();
     /// Default options and fresh game data, into their save images too.
     void storeNewGame();
-    /// The saved game data back into the live one; mode 0 continues, 1 restarts the mission.
+    /// The saved game data back into the live one, with the saved equipment when it holds one; mode 0
+    /// continues, 1 restarts the mission.
     void restoreFromSave(u32 mode);
 
     /// 750 + 4n, at most 1150 (compared unsigned).

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -365,7 +366,7 @@ TEST_F(RunnerTest, aMidMissionCheckpointOfTheSameChapterIsRestoredOnlyOnItsSteps
     for (const auto& c : cases) {
         game.mSaveData[cInfoGame::kCheckpointValid] = c.mValid;
         const s32 damage = 1234;
-        std::memcpy(&game.mSaveData[cInfoGame::kCheckpointDamage], &damage, sizeof(damage));
+        std::memcpy(&game.mCommittedSaveData[cInfoGame::kCheckpointDamage], &damage, sizeof(damage));
         std::memcpy(&game.mCommittedSaveData[cInfoGame::kCheckpointStageNo], &c.mSavedWord,
                     sizeof(c.mSavedWord));
         game.mSingleWork.mDamage = 0;
@@ -524,8 +525,9 @@ TEST_F(RunnerTest, aRestoredCheckpointTakesTheDefaultsMarkOffTheLocalPlayersReco
         {false, 0x00230103, 1, false},  // a step without one
         {false, 0x0023010B, 0, false},  // none valid
     };
-    const u32 saved = 0x00200000;
+    const u32 saved = 0x00200000, human = 0x01000000;
     std::memcpy(&game.mCommittedSaveData[cInfoGame::kCheckpointStageNo], &saved, sizeof(saved));
+    std::memcpy(&game.mCommittedSaveData[cInfoGame::kEquipMainClass], &human, sizeof(human));
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.mWord << " continue " << c.mContinue);
         mpChapter->mIsContinue = c.mContinue;
@@ -535,6 +537,54 @@ TEST_F(RunnerTest, aRestoredCheckpointTakesTheDefaultsMarkOffTheLocalPlayersReco
         ASSERT_EQ(local->mInfo.mStart, 1u);
         EXPECT_EQ(cMissionBase::restoreCheckpoint(), c.mRestored);
         EXPECT_EQ(local->mInfo.mStart, c.mRestored ? 0u : 1u);
+    }
+    mpChapter->mIsContinue = 0;
+}
+
+TEST_F(RunnerTest, aContinuedCheckpointGivesTheSavedLoadoutAndWithoutOneTheNewGamesFullWeapons) {
+    cInfoGame& game = sInfoManager::spInstance->mGame;
+    cPlayer::PlInfo& info = mpLocal->mInfo;
+    // A continue point saves the soldier with the machine gun's 120 rounds, 30 of them loaded, no grenades,
+    // 300 of 800 life and 1500 energy.
+    info.setDefaults();
+    info.mEquip[1] = 0;
+    info.mAmmoA[0] = 120;
+    info.mAmmoB[0] = 30;
+    info.mLife = 300.0f;
+    info.mLifeMax = 800.0f;
+    info.mEnergy = 1500.0f;
+    game.storeEquipment();
+    game.mSaveData[cInfoGame::kCheckpointValid] = 1;
+    std::memcpy(game.mCommittedSaveData, game.mSaveData, cInfoGame::kSaveDataSize);
+    const struct {
+        const char* mpName;
+        bool mIsSaved;
+        u16 mAmmoA, mAmmoB;
+        u32 mEquip1;
+        f32 mLife, mEnergy;
+        u8 mStart;  // 1: the weapons come with their full rounds
+    } cases[] = {
+        {"a continue point's save", true, 120, 30, 0, 800.0f, 1500.0f, 0},
+        {"a clear's checkpoint, without equipment", false, 0, 0, 0x4080004, 1000.0f, 1000.0f, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        if (!c.mIsSaved)
+            std::fill(game.mCommittedSaveData + cInfoGame::kEquipMainClass,
+                      game.mCommittedSaveData + cInfoGame::kEquipSubAmmoB + 2 * cInfoGame::kEquipNum, u8(0));
+        mpChapter->mIsContinue = 1;
+        info.setDefaults();
+        EXPECT_TRUE(cMissionBase::restoreCheckpoint());
+        EXPECT_EQ(info.mClassWord, 0x01000000u);
+        EXPECT_EQ(info.mEquip[0], 0x4010000u);
+        EXPECT_EQ(info.mEquip[1], c.mEquip1);
+        EXPECT_EQ(info.mEquip[6], 0x4000000u);
+        EXPECT_EQ(info.mAmmoA[0], c.mAmmoA);
+        EXPECT_EQ(info.mAmmoB[0], c.mAmmoB);
+        EXPECT_EQ(info.mLife, c.mLife) << "full life";
+        EXPECT_EQ(info.mLifeMax, c.mLife);
+        EXPECT_EQ(info.mEnergy, c.mEnergy);
+        EXPECT_EQ(info.mStart, c.mStart);
     }
     mpChapter->mIsContinue = 0;
 }
