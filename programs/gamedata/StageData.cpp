@@ -137,9 +137,9 @@ constexpr ZeVector3 kQuayCreature = {2400.0f, kQuayGround, 1800.0f};
 constexpr ZeVector3 kQuayFlier = {0.0f, kQuayGround + 1800.0f, 3000.0f};
 constexpr u8 kQuayFlierClass = 0x08;
 constexpr u32 kQuayFlierThink = 0x1A030800;
-// The enemy's light mech stands in the street facing the start, straight ahead of the empty one and short of
-// the soldier; its think is the light mech's own.
-constexpr ZeVector3 kQuayEnemyMech = {-200.0f, kQuayGround, 0.0f};
+// The enemy's light mech stands up the street facing the start, straight ahead of the empty one and past the
+// soldier, beyond its guns' reach of the start; its think is the light mech's own.
+constexpr ZeVector3 kQuayEnemyMech = {-200.0f, kQuayGround, 2200.0f};
 constexpr u32 kEnemyMechThink = 0x1A020500;
 
 /// The solids standing on the ground: the walls around the yard, the raised block, the goal's platform, the
