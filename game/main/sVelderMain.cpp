@@ -589,6 +589,9 @@ void sVelderMain::step(bool first) {
         mRemainRate += mDeltaTime;
         mDeltaTime = 1.0f;
     }
+    // Online timers run on the frame's own time, which every machine of a match shares: neither slow
+    // motion nor the clamp of slow frames holds them back.
+    mNetDeltaTime = mDeltaTime;
 
     // Slow motion ramps the rate up while requested and back down after.
     const f32 d = mIsUseTurbo ? 1.0f : mDeltaTime;

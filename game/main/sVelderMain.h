@@ -280,7 +280,8 @@ public:
     u8 mInputBlock = 0;   // frames during which the pads ignore new presses
     f32 mWorkRate = 1.0f;
     u32 mNetTimerTickDelta = 0;
-    f32 mNetDeltaTime = 1.0f;  // the frame step of online play
+    f32 mNetDeltaTime = 1.0f;  // the frame step of online play: the frame's time before slow motion and the
+                               // clamp of slow frames
     u8 mFrameRate = 0;
     bool mIsUseTurbo = false;
     bool mIsFakeVariableFrame = true;

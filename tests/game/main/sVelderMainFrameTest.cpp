@@ -225,6 +225,44 @@ TEST(VelderMainFrame, theLimitBreakNeverRisesInDemosBenchmarksOnlineOrWhenCancel
     }
 }
 
+TEST(VelderMainFrame, theOnlineStepIsTheFramesTimeBeyondTheClampOfSlowFramesAndSlowMotion) {
+    struct Case {
+        const char* name;
+        f64 frames;
+        bool slowMotion;
+        f32 delta;
+    };
+    const Case cases[] = {
+        {"a quick frame", 0.5, false, 0.5f},
+        {"a slow frame", 2.5, false, 2.0f},
+        {"a very slow frame", 6.0, false, 2.0f},
+        {"slow motion", 1.0, true, 0.0f},
+    };
+    struct Reading {
+        f32 delta = 0.0f;
+        f32 online = 0.0f;
+    } reading[4];
+    for (u32 i = 0; i < 4; ++i) {
+        FrameFixture fixture;
+        VelderTestMain& main = *fixture.mpMain;
+        sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
+        for (u32 frame = 0; frame < 3; ++frame) {
+            main.mSlowRequest = cases[i].slowMotion ? 2 : 0;
+            main.frame(cases[i].frames);
+        }
+        reading[i] = {main.getDeltaTime(), main.mNetDeltaTime};
+        sNetwork::spInstance->mNetFlags = 0;
+    }
+    for (u32 i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_NEAR(reading[i].online, f32(cases[i].frames), 0.01f);
+        if (cases[i].slowMotion)
+            EXPECT_LT(reading[i].delta, 0.9f);
+        else
+            EXPECT_NEAR(reading[i].delta, cases[i].delta, 0.01f);
+    }
+}
+
 TEST(VelderMainFrame, slowMotionRampsTheRateUpWhileHeldAndDownAfterRelease) {
     struct Step {
         bool held;
