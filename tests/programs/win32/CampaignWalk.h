@@ -458,6 +458,17 @@ inline void continueASaveMovedTo(SharedStart& start, const char* dataFolder, u32
     ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return !showsNear(window, 516, 166, kListRing); }));
 }
 
+/// `continueASaveMovedTo` the second mission's step: the quay under the soldier with its cockpit, waited for.
+inline void continueOnTheQuay(SharedStart& start, const char* dataFolder, std::unique_ptr<TestProgram>& again,
+                              HWND& window) {
+    continueASaveMovedTo(start, dataFolder, kSecondMissionWord, again, window);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    ASSERT_TRUE(waitForFrames(
+        window, [&] { return showsFullLifeGauge(window) && showsQuayUnderSoldier(window); }, 3000, 240000))
+        << "the quay under the soldier with its cockpit\n"
+        << again->output();
+}
+
 /// From the title: the program writes its save and quits; the save moved to the second mission's step is
 /// continued on the quay, the soldier standing on its paving from the first frame. W runs the soldier up its
 /// street, where the mission's messages show, to the beacon, which clears it; the result counts its rows, the
@@ -467,14 +478,9 @@ inline void expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(Sh
                                                                               const char* dataFolder) {
     std::unique_ptr<TestProgram> again;
     HWND window = nullptr;
-    continueASaveMovedTo(start, dataFolder, kSecondMissionWord, again, window);
+    continueOnTheQuay(start, dataFolder, again, window);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     const std::string name = program.mpName;
-    // The quay with the soldier's cockpit.
-    ASSERT_TRUE(waitForFrames(
-        window, [&] { return showsFullLifeGauge(window) && showsQuayUnderSoldier(window); }, 3000, 240000))
-        << "the quay under the soldier with its cockpit\n"
-        << again->output();
     EXPECT_TRUE(showsPavingAround(window)) << "the soldier standing on the paving from the first frame";
     int width = 0, height = 0;
     const std::vector<uint32_t> quay = capturedClient(window, program, width, height);

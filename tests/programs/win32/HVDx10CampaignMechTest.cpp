@@ -21,12 +21,8 @@ class HVDx10CampaignMech : public WindowedStart<Dx10Program> {};
 TEST_F(HVDx10CampaignMech, theSoldierBoardsTheQuaysLightMechFiresItsVulcansWalksItAndAlights) {
     std::unique_ptr<TestProgram> again;
     HWND window = nullptr;
-    continueASaveMovedTo(*mpStart, HV_DATA_FOLDER_DX10, kSecondMissionWord, again, window);
+    continueOnTheQuay(*mpStart, HV_DATA_FOLDER_DX10, again, window);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
-    ASSERT_TRUE(waitForFrames(
-        window, [&] { return showsFullLifeGauge(window) && showsQuayUnderSoldier(window); }, 3000, 240000))
-        << "the quay under the soldier with its cockpit\n"
-        << again->output();
     // W runs the soldier up the street to the mech beside it, and the action key boards it.
     boardTheQuaysMech(window);
     ASSERT_FALSE(testing::Test::HasFatalFailure()) << again->output();

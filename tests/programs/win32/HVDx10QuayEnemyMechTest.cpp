@@ -62,12 +62,8 @@ class HVDx10CampaignEnemyMech : public WindowedStart<Dx10Program> {};
 TEST_F(HVDx10CampaignEnemyMech, fromTheBoardedMechAimingItsVulcansTheEnemysMechShowsStraightUpTheStreet) {
     std::unique_ptr<TestProgram> again;
     HWND window = nullptr;
-    continueASaveMovedTo(*mpStart, HV_DATA_FOLDER_DX10, kSecondMissionWord, again, window);
+    continueOnTheQuay(*mpStart, HV_DATA_FOLDER_DX10, again, window);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(waitForFrames(
-        window, [&] { return showsFullLifeGauge(window) && showsQuayUnderSoldier(window); }, 3000, 240000))
-        << "the quay under the soldier with its cockpit\n"
-        << again->output();
     boardTheQuaysMech(window);
     ASSERT_FALSE(HasFatalFailure()) << again->output();
     // The left button held fires the vulcans, and the view comes up behind the cockpit to aim; the enemy's

@@ -60,12 +60,8 @@ class HVDx10CampaignFlier : public WindowedStart<Dx10Program> {};
 TEST_F(HVDx10CampaignFlier, onTheQuayTheMouseAimsTheMachineGunAtTheFlierAheadWhichShootsTheSoldier) {
     std::unique_ptr<TestProgram> again;
     HWND window = nullptr;
-    continueASaveMovedTo(*mpStart, HV_DATA_FOLDER_DX10, kSecondMissionWord, again, window);
+    continueOnTheQuay(*mpStart, HV_DATA_FOLDER_DX10, again, window);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(waitForFrames(
-        window, [&] { return showsFullLifeGauge(window) && showsQuayUnderSoldier(window); }, 3000, 240000))
-        << "the quay under the soldier with its cockpit\n"
-        << again->output();
     // The view pitched up until the flier shows over the street ahead.
     placeCursor(window, 640, 360);
     FlierOnScreen flier;

@@ -78,12 +78,8 @@ int countIn(const std::vector<uint32_t>& picture, int width, int height, int x0,
 TEST_F(HVDx10CampaignQuayProps, onTheQuayThePropsStandAndTheMachineGunsFireBreaksTheWallIntoItsBlocks) {
     std::unique_ptr<TestProgram> again;
     HWND window = nullptr;
-    continueASaveMovedTo(*mpStart, HV_DATA_FOLDER_DX10, kSecondMissionWord, again, window);
+    continueOnTheQuay(*mpStart, HV_DATA_FOLDER_DX10, again, window);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
-    ASSERT_TRUE(waitForFrames(
-        window, [&] { return showsFullLifeGauge(window) && showsQuayUnderSoldier(window); }, 3000, 240000))
-        << "the quay under the soldier with its cockpit\n"
-        << again->output();
     int width = 0, height = 0;
     const std::vector<uint32_t> quay = grabClient(window, width, height);
     EXPECT_TRUE(writePng("HVDx10-quay-props.png", quay, width, height));
