@@ -7,8 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 source "$root/cmake/wine-env"
-# A prefix whose server has not started any desktop yet: the checkout's, linked file by file (Wine writes its
-# registry anew and renames it over the old file, so the checkout's own files stay as they are).
+# A prefix whose server has not started any desktop yet: a copy of the checkout's that links its system folder.
 scratch=$(mktemp -d "$WINEPREFIX.desktop-test.XXXXXX")
 hv_copy_prefix "$WINEPREFIX" "$scratch" -l
 export HV_WINEPREFIX="$scratch"
