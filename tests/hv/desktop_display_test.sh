@@ -38,18 +38,21 @@ run=$!
 desktops() {
     local pid
     for pid in $(pgrep -f 'explorer.exe /desktop'); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$scratch" && echo "$pid"
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$scratch" && echo "$pid"
     done
 }
+# A desktop seen once has started (asked again, an explorer that was just read may be gone: the look fails).
+started=""
 for _ in $(seq 1200); do
-    [[ -n "$(desktops)" ]] && break
+    started=$(desktops) || true
+    [[ -n "$started" ]] && break
     kill -0 "$run" 2>/dev/null || {
         echo "the run ended before a desktop started"
         exit 1
     }
     sleep 0.1
 done
-[[ -n "$(desktops)" ]] || {
+[[ -n "$started" ]] || {
     echo "no desktop started"
     exit 1
 }
