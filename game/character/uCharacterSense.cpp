@@ -62,8 +62,32 @@ bool isDrawnAlive(const uCharacter* unit) {
            (unit->getAttr() & uCharacter::kDrawn) == uCharacter::kDrawn;
 }
 
+/// Whether a unit is of `record`: a line holds units of a few classes, so the answer for the last class met
+/// on each side saves walking the class chain for most units.
+class KindFilter {
+public:
+    explicit KindFilter(const ZeClassInfo* record) : mpRecord(record) {}
+    bool takes(const cUnit* unit) {
+        const ZeClassInfo* info = unit->getClassInfo();
+        if (info == mpLastTaken)
+            return true;
+        if (info == mpLastRefused)
+            return false;
+        const bool taken = info->derivesFrom(mpRecord);
+        (taken ? mpLastTaken : mpLastRefused) = info;
+        return taken;
+    }
+
+private:
+    const ZeClassInfo* mpRecord;
+    const ZeClassInfo* mpLastTaken = nullptr;
+    const ZeClassInfo* mpLastRefused = nullptr;
+};
+
 /// The nearest character of `record` on `line` other than `c` that `accept` takes: 3D distance, the first on
 /// a tie; with `sight`, the nearest that `c` also sees.
+/// A squared distance at or past the squared distance of the one to beat has a length at or past its
+/// length, so the length and the tests behind it are left out for most of the line.
 template <typename Accept>
 uCharacter* findNearestOnLine(const uCharacter* c, u32 line, const ZeClassInfo* record, f32& out, bool sight,
                               bool flag, Accept accept) {
@@ -72,30 +96,43 @@ uCharacter* findNearestOnLine(const uCharacter* c, u32 line, const ZeClassInfo* 
     if (!c || !units)
         return nullptr;
     const bool sightMode = (c->mUCharFlag0 & uCharacter::Flag0SightMode) != 0;
+    const ZeVector3 from = c->getPos();
+    KindFilter kind(record);
     // The sight test is the dear part: the walk keeps the nearest candidates in order (equal distances in
     // line order), and they are asked from the nearest on, so that the first who is seen is the answer.
     constexpr u32 kNearMax = 16;
     struct Near {
         f32 mDistance;
+        f32 mDistanceSq;
         uCharacter* mpChar;
     } nearest[kNearMax];
     u32 nearNum = 0;
     bool isNearFull = false;  // a candidate fell off the end: the nearest list may miss the answer
     uCharacter* best = nullptr;
+    f32 bestSq = INFINITY;
     for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext()) {
-        if (!ZeClassInfo::isKindOf(unit, record))
+        if (!kind.takes(unit))
             continue;
         auto* other = static_cast<uCharacter*>(unit);
         if (other == c)
             continue;
-        const f32 distance = length(other->getPos() - c->getPos());
+        const f32 distanceSq = lengthSq(other->getPos() - from);
         if (!sight) {
+            if (distanceSq >= bestSq)
+                continue;
+            const f32 distance = zeSqrt(distanceSq);
             if (distance >= out || !accept(other))
                 continue;
             out = distance;
+            bestSq = distanceSq;
             best = other;
             continue;
         }
+        if (nearNum == kNearMax && distanceSq >= nearest[kNearMax - 1].mDistanceSq) {
+            isNearFull = true;
+            continue;
+        }
+        const f32 distance = zeSqrt(distanceSq);
         if ((nearNum == kNearMax && distance >= nearest[kNearMax - 1].mDistance) || !accept(other)) {
             isNearFull = isNearFull || nearNum == kNearMax;
             continue;
@@ -111,7 +148,7 @@ uCharacter* findNearestOnLine(const uCharacter* c, u32 line, const ZeClassInfo* 
         nearNum = std::min(nearNum + 1, kNearMax);
         for (u32 k = nearNum - 1; k > at; --k)
             nearest[k] = nearest[k - 1];
-        nearest[at] = {distance, other};
+        nearest[at] = {distance, distanceSq, other};
     }
     if (!sight)
         return best;
@@ -125,15 +162,19 @@ uCharacter* findNearestOnLine(const uCharacter* c, u32 line, const ZeClassInfo* 
         return nullptr;
     // Every one of the nearest is out of sight: the whole line, every candidate nearer than the best seen.
     for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext()) {
-        if (!ZeClassInfo::isKindOf(unit, record))
+        if (!kind.takes(unit))
             continue;
         auto* other = static_cast<uCharacter*>(unit);
-        if (other == c || !accept(other))
+        if (other == c)
             continue;
-        const f32 distance = length(other->getPos() - c->getPos());
+        const f32 distanceSq = lengthSq(other->getPos() - from);
+        if (distanceSq >= bestSq || !accept(other))
+            continue;
+        const f32 distance = zeSqrt(distanceSq);
         if (distance >= out || !c->canSee(other, sightMode, flag))
             continue;
         out = distance;
+        bestSq = distanceSq;
         best = other;
     }
     return best;
