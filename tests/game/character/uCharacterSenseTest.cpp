@@ -235,8 +235,8 @@ TEST_F(CharacterFamilyTest, eachSearchTakesItsKindFromAMixedLineWithAndWithoutSi
 
 TEST_F(CharacterFamilyTest, aSearchWithSightFindsTheNearestSeenOfRandomCrowds) {
     // The answer with sight, checked against the searches without it: the nearest that is not seen is
-    // hidden and the search asked again, until the nearest is seen or none is left. Each answer without
-    // sight is checked against a walk of the whole line.
+    // hidden or taken off the line and the search asked again, until the nearest is seen or none is left.
+    // Each answer without sight is checked against a walk of the whole line.
     using Search = uCharacter* (*)(const uCharacter*, f32&, bool, bool);
     const struct {
         const char* mpName;
@@ -333,11 +333,19 @@ TEST_F(CharacterFamilyTest, aSearchWithSightFindsTheNearestSeenOfRandomCrowds) {
                         expectedDistance = distance;
                         break;
                     }
-                    nearest->setDrawEnable(false);
+                    // Every other one leaves the line instead, and comes back at its end.
+                    if (hidden.size() % 2)
+                        sUnit::spInstance->removeUnit(nearest);
+                    else
+                        nearest->setDrawEnable(false);
                     hidden.push_back(nearest);
                 }
-                for (uCharacter* unit : hidden)
-                    unit->setDrawEnable(true);
+                for (u32 k = 0; k < hidden.size(); ++k) {
+                    if (k % 2)
+                        sUnit::spInstance->addUnit(sBattle::kCharacterLine, hidden[k]);
+                    else
+                        hidden[k]->setDrawEnable(true);
+                }
                 if (expected)
                     unseen = std::max(unseen, u32(hidden.size()));
                 EXPECT_EQ(seen, expected);
