@@ -94,7 +94,7 @@ struct KindMembers {
     uCharacter* mpUnit[kMax];
 };
 
-/// Each thread keeps its own lists, one for each search of a think's round.
+/// Each thread keeps its own lists, room for the five lines and classes that the searches ask for.
 constexpr u32 kKindMembersNum = 6;
 thread_local KindMembers tKindMembers[kKindMembersNum];
 thread_local u32 tKindMembersNext = 0;
