@@ -6,6 +6,7 @@
 #include "sMain.h"
 
 #include <algorithm>
+#include <atomic>
 
 ZE_CLASS_DEFINE(sUnit, cSystem, System)
 ZE_CLASS_DEFINE(sUnit::MoveLine, ZeObject, Default)
@@ -47,6 +48,11 @@ cUnit* sUnit::MoveLine::getUnit(u32 index) const {
     for (; unit && index > 0; --index)
         unit = unit->getNext();
     return unit;
+}
+
+u64 sUnit::MoveLine::newMembersStamp() {
+    static std::atomic<u64> last{0};
+    return ++last;
 }
 
 void sUnit::MoveLine::appendUnit(ZeObject* unit, u32) {
@@ -96,6 +102,7 @@ void sUnit::cleanup() {
         cUnit* unit = line.mpTop;
         line.mpTop = nullptr;
         line.mpBottom = nullptr;
+        line.noteMembersChange();
         while (unit) {
             cUnit* next = unit->mpNext;
             // Off the line before it goes, so its destructor finds nothing to unlink.
@@ -309,6 +316,7 @@ bool sUnit::addUnit(u32 lineNo, cUnit* unit) {
     else
         line.mpTop = unit;
     line.mpBottom = unit;
+    line.noteMembersChange();
     unit->setMoveLine(lineNo);
     return true;
 }
@@ -329,6 +337,7 @@ bool sUnit::removeUnit(cUnit* unit) {
         unit->mpNext->mpPrev = unit->mpPrev;
     else
         line.mpBottom = unit->mpPrev;
+    line.noteMembersChange();
     unit->setMoveLine(cUnit::kNoLine);
     unit->mpNext = nullptr;
     unit->mpPrev = nullptr;

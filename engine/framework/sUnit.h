@@ -86,11 +86,16 @@ public:
         u32 getUnitNum() const;
         /// The unit `index` places from the top, or null.
         cUnit* getUnit(u32 index) const;
+        /// Changes whenever a unit joins or leaves the line and differs from every other line's, so a copy
+        /// of the line's units stays true while the stamp is the same.
+        u64 getMembersStamp() const { return mMembersStamp; }
 
     private:
         friend class sUnit;
 
         void setFlag(u32 bit, bool on) { mFlags = on ? mFlags | bit : mFlags & ~bit; }
+        void noteMembersChange() { mMembersStamp = newMembersStamp(); }
+        static u64 newMembersStamp();
         /// The "Unit" entry's setter: appends the unit to this line.
         void appendUnit(ZeObject* unit, u32 index);
 
@@ -100,6 +105,7 @@ public:
         cUnit* mpBottom = nullptr;
         f32 mDeltaTime = 1.0f;
         MoveCost mCost[2];  // first and second move pass
+        u64 mMembersStamp = newMembersStamp();
     };
 
     sUnit();

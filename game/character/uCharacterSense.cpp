@@ -62,47 +62,144 @@ bool isDrawnAlive(const uCharacter* unit) {
            (unit->getAttr() & uCharacter::kDrawn) == uCharacter::kDrawn;
 }
 
+/// Whether a unit is of `record`: a line holds units of a few classes, so the answer for the last class met
+/// on each side saves walking the class chain for most units.
+class KindFilter {
+public:
+    explicit KindFilter(const ZeClassInfo* record) : mpRecord(record) {}
+    bool takes(const cUnit* unit) {
+        const ZeClassInfo* info = unit->getClassInfo();
+        if (info == mpLastTaken)
+            return true;
+        if (info == mpLastRefused)
+            return false;
+        const bool taken = info->derivesFrom(mpRecord);
+        (taken ? mpLastTaken : mpLastRefused) = info;
+        return taken;
+    }
+
+private:
+    const ZeClassInfo* mpRecord;
+    const ZeClassInfo* mpLastTaken = nullptr;
+    const ZeClassInfo* mpLastRefused = nullptr;
+};
+
+/// The units of one class on one line in line order, as the line's members stamp found them.
+struct KindMembers {
+    static constexpr u32 kMax = 2048;
+    const sUnit::MoveLine* mpLine = nullptr;
+    const ZeClassInfo* mpRecord = nullptr;
+    u64 mStamp = 0;
+    u32 mNum = 0;
+    uCharacter* mpUnit[kMax];
+};
+
+/// Each thread keeps its own lists, room for the five lines and classes that the searches ask for.
+constexpr u32 kKindMembersNum = 6;
+thread_local KindMembers tKindMembers[kKindMembersNum];
+thread_local u32 tKindMembersNext = 0;
+
+/// The units of `record` on `line` in line order, made again when the line's members have changed; null
+/// when there are more than a list holds.
+const KindMembers* findKindMembers(const sUnit::MoveLine& line, const ZeClassInfo* record) {
+    KindMembers* members = nullptr;
+    for (KindMembers& kept : tKindMembers) {
+        if (kept.mpLine == &line && kept.mpRecord == record)
+            members = &kept;
+    }
+    if (members && members->mStamp == line.getMembersStamp())
+        return members;
+    if (!members) {
+        members = &tKindMembers[tKindMembersNext];
+        tKindMembersNext = (tKindMembersNext + 1) % kKindMembersNum;
+    }
+    members->mpLine = nullptr;
+    members->mNum = 0;
+    KindFilter kind(record);
+    for (cUnit* unit = line.getTop(); unit; unit = unit->getNext()) {
+        if (!kind.takes(unit))
+            continue;
+        if (members->mNum == KindMembers::kMax)
+            return nullptr;
+        members->mpUnit[members->mNum++] = static_cast<uCharacter*>(unit);
+    }
+    members->mpLine = &line;
+    members->mpRecord = record;
+    members->mStamp = line.getMembersStamp();
+    return members;
+}
+
+/// Calls `visit` for each unit of `record` on `line` in line order until it returns false; the kept list
+/// saves the walk of the line's links and the class tests.
+template <typename Visit>
+void forEachOfKind(const sUnit::MoveLine& line, const ZeClassInfo* record, Visit visit) {
+    if (const KindMembers* members = findKindMembers(line, record)) {
+        for (u32 i = 0; i < members->mNum; ++i) {
+            if (!visit(members->mpUnit[i]))
+                return;
+        }
+        return;
+    }
+    KindFilter kind(record);
+    for (cUnit* unit = line.getTop(); unit; unit = unit->getNext()) {
+        if (kind.takes(unit) && !visit(static_cast<uCharacter*>(unit)))
+            return;
+    }
+}
+
 /// The nearest character of `record` on `line` other than `c` that `accept` takes: 3D distance, the first on
 /// a tie; with `sight`, the nearest that `c` also sees.
+/// A squared distance at or past the squared distance of the one to beat has a length at or past its
+/// length, so the length and the tests behind it are left out for most of the line.
 template <typename Accept>
-uCharacter* findNearestOnLine(const uCharacter* c, u32 line, const ZeClassInfo* record, f32& out, bool sight,
-                              bool flag, Accept accept) {
+uCharacter* findNearestOnLine(const uCharacter* c, u32 lineNo, const ZeClassInfo* record, f32& out,
+                              bool sight, bool flag, Accept accept) {
     out = FLT_MAX;
     const sUnit* units = sUnit::spInstance;
     if (!c || !units)
         return nullptr;
+    const sUnit::MoveLine& line = units->getLine(lineNo);
     const bool sightMode = (c->mUCharFlag0 & uCharacter::Flag0SightMode) != 0;
+    const ZeVector3 from = c->getPos();
     // The sight test is the dear part: the walk keeps the nearest candidates in order (equal distances in
     // line order), and they are asked from the nearest on, so that the first who is seen is the answer.
     constexpr u32 kNearMax = 16;
     struct Near {
         f32 mDistance;
+        f32 mDistanceSq;
         uCharacter* mpChar;
     } nearest[kNearMax];
     u32 nearNum = 0;
     bool isNearFull = false;  // a candidate fell off the end: the nearest list may miss the answer
     uCharacter* best = nullptr;
-    for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext()) {
-        if (!ZeClassInfo::isKindOf(unit, record))
-            continue;
-        auto* other = static_cast<uCharacter*>(unit);
+    f32 bestSq = INFINITY;
+    forEachOfKind(line, record, [&](uCharacter* other) {
         if (other == c)
-            continue;
-        const f32 distance = length(other->getPos() - c->getPos());
+            return true;
+        const f32 distanceSq = lengthSq(other->getPos() - from);
         if (!sight) {
+            if (distanceSq >= bestSq)
+                return true;
+            const f32 distance = zeSqrt(distanceSq);
             if (distance >= out || !accept(other))
-                continue;
+                return true;
             out = distance;
+            bestSq = distanceSq;
             best = other;
-            continue;
+            return true;
         }
+        if (nearNum == kNearMax && distanceSq >= nearest[kNearMax - 1].mDistanceSq) {
+            isNearFull = true;
+            return true;
+        }
+        const f32 distance = zeSqrt(distanceSq);
         if ((nearNum == kNearMax && distance >= nearest[kNearMax - 1].mDistance) || !accept(other)) {
             isNearFull = isNearFull || nearNum == kNearMax;
-            continue;
+            return true;
         }
         if (std::isnan(distance)) {
             isNearFull = true;
-            break;
+            return false;
         }
         u32 at = nearNum;
         while (at > 0 && nearest[at - 1].mDistance > distance)
@@ -111,8 +208,9 @@ uCharacter* findNearestOnLine(const uCharacter* c, u32 line, const ZeClassInfo* 
         nearNum = std::min(nearNum + 1, kNearMax);
         for (u32 k = nearNum - 1; k > at; --k)
             nearest[k] = nearest[k - 1];
-        nearest[at] = {distance, other};
-    }
+        nearest[at] = {distance, distanceSq, other};
+        return true;
+    });
     if (!sight)
         return best;
     for (u32 k = 0; k < nearNum; ++k) {
@@ -124,18 +222,20 @@ uCharacter* findNearestOnLine(const uCharacter* c, u32 line, const ZeClassInfo* 
     if (!isNearFull)
         return nullptr;
     // Every one of the nearest is out of sight: the whole line, every candidate nearer than the best seen.
-    for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext()) {
-        if (!ZeClassInfo::isKindOf(unit, record))
-            continue;
-        auto* other = static_cast<uCharacter*>(unit);
-        if (other == c || !accept(other))
-            continue;
-        const f32 distance = length(other->getPos() - c->getPos());
+    forEachOfKind(line, record, [&](uCharacter* other) {
+        if (other == c)
+            return true;
+        const f32 distanceSq = lengthSq(other->getPos() - from);
+        if (distanceSq >= bestSq || !accept(other))
+            return true;
+        const f32 distance = zeSqrt(distanceSq);
         if (distance >= out || !c->canSee(other, sightMode, flag))
-            continue;
+            return true;
         out = distance;
+        bestSq = distanceSq;
         best = other;
-    }
+        return true;
+    });
     return best;
 }
 

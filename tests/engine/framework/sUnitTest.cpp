@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -486,6 +487,51 @@ TEST_F(UnitManager, aUnitDeletedWhileOnItsLineLeavesItSoTheNextUnitAtItsAddressL
     EXPECT_EQ(lineUnits(6), (std::vector<cUnit*>{before, next}));
     next->~TestUnit();
     EXPECT_EQ(lineUnits(6), std::vector<cUnit*>{before});
+}
+
+TEST_F(UnitManager, aLinesMembersStampChangesWheneverAUnitJoinsOrLeavesAndIsNeverReused) {
+    std::vector<u64> stamps;
+    // Whether line 8's stamp changed to one that no line had before, and no other line's changed.
+    auto changes = [&] {
+        const u64 stamp = mUnits.getLine(8).getMembersStamp();
+        const bool isNew = std::find(stamps.begin(), stamps.end(), stamp) == stamps.end();
+        const bool othersKept = mUnits.getLine(9).getMembersStamp() == stamps[9];
+        stamps[8] = stamp;
+        stamps.push_back(stamp);
+        return isNew && othersKept;
+    };
+    for (u32 i = 0; i < sUnit::kLineNum; ++i)
+        stamps.push_back(mUnits.getLine(i).getMembersStamp());
+    ASSERT_EQ(std::set<u64>(stamps.begin(), stamps.end()).size(), size_t(sUnit::kLineNum));
+
+    TestUnit* first = add(8, newProbe());
+    EXPECT_TRUE(changes()) << "joined";
+    TestUnit* second = add(8, newProbe());
+    EXPECT_TRUE(changes()) << "joined";
+    EXPECT_FALSE(mUnits.addUnit(8, first));
+    first->setState(cUnit::StateAlive);
+    frame();
+    EXPECT_FALSE(changes()) << "a refused add and a move keep the members";
+    EXPECT_TRUE(mUnits.removeUnit(first));
+    EXPECT_TRUE(changes()) << "left";
+    delete first;
+    second->setState(cUnit::StateDying);
+    frame();
+    EXPECT_TRUE(changes()) << "left at the end of its life";
+    add(8, newProbe());
+    EXPECT_TRUE(changes()) << "joined";
+    mUnits.cleanup();
+    for (u32 line : {8u, 9u})
+        EXPECT_EQ(std::find(stamps.begin(), stamps.end(), mUnits.getLine(line).getMembersStamp()),
+                  stamps.end())
+            << "line " << line << " emptied";
+    {
+        const sUnit other;
+        for (u32 i = 0; i < sUnit::kLineNum; ++i)
+            EXPECT_EQ(std::find(stamps.begin(), stamps.end(), other.getLine(i).getMembersStamp()),
+                      stamps.end());
+    }
+    sUnit::spInstance = &mUnits;
 }
 
 TEST_F(UnitManager, killLineAndKillAllRequestTheEndOfTheirUnits) {

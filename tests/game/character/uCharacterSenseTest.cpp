@@ -36,6 +36,28 @@ public:
     const Mark& mark() const { return mMark[mMarkBlock][0]; }
 };
 
+/// The answer of a search for `kind` and `control` (any for 0xFF) by a walk of the whole line: the nearest
+/// active one in play, the first of equal distances.
+uCharacter* nearestOnTheWholeLine(const uCharacter* seer, const ZeClassInfo* kind, u8 control, f32& out) {
+    out = FLT_MAX;
+    uCharacter* best = nullptr;
+    for (cUnit* unit = sUnit::spInstance->getLine(sBattle::kCharacterLine).getTop(); unit;
+         unit = unit->getNext()) {
+        auto* other = static_cast<uCharacter*>(unit);
+        if (!ZeClassInfo::isKindOf(unit, kind) || other == seer ||
+            (control != 0xFF && other->mControlStatus != control) || other->mDemoMode ||
+            other->isDeadState() || other->getState() != cUnit::StateAlive ||
+            (other->getAttr() & uCharacter::kDrawn) != uCharacter::kDrawn)
+            continue;
+        const f32 distance = length(other->getPos() - seer->getPos());
+        if (distance < out) {
+            out = distance;
+            best = other;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 TEST_F(CharacterFamilyTest, theBlocksQueriesWithoutABlockAndWithUnlimitedValues) {
@@ -213,16 +235,21 @@ TEST_F(CharacterFamilyTest, eachSearchTakesItsKindFromAMixedLineWithAndWithoutSi
 
 TEST_F(CharacterFamilyTest, aSearchWithSightFindsTheNearestSeenOfRandomCrowds) {
     // The answer with sight, checked against the searches without it: the nearest that is not seen is
-    // hidden and the search asked again, until the nearest is seen or none is left.
+    // hidden or taken off the line and the search asked again, until the nearest is seen or none is left.
+    // Each answer without sight is checked against a walk of the whole line.
     using Search = uCharacter* (*)(const uCharacter*, f32&, bool, bool);
     const struct {
         const char* mpName;
         Search mSearch;
+        const ZeClassInfo* mpKind;
+        u8 mControl;
     } searches[] = {
-        {"findNearestChar2", &uCharacter::findNearestChar2},
-        {"findNearestHuman", &uCharacter::findNearestHuman},
-        {"findNearestRigant", &uCharacter::findNearestRigant},
-        {"findNearestGharl", &uCharacter::findNearestGharl},
+        {"findNearestChar2", &uCharacter::findNearestChar2, &uCharacter::sClassRecord,
+         uCharacter::ControlNpc},
+        {"findNearestHuman", &uCharacter::findNearestHuman, &uHuman::sClassRecord, uCharacter::ControlEnemy},
+        {"findNearestRigant", &uCharacter::findNearestRigant, &uRigant::sClassRecord,
+         uCharacter::ControlEnemy},
+        {"findNearestGharl", &uCharacter::findNearestGharl, &uGharl::sClassRecord, 0xFF},
     };
     const struct {
         const char* mpName;
@@ -295,6 +322,10 @@ TEST_F(CharacterFamilyTest, aSearchWithSightFindsTheNearestSeenOfRandomCrowds) {
                 for (;;) {
                     f32 distance = 0.0f;
                     uCharacter* nearest = search.mSearch(seer, distance, false, false);
+                    f32 wholeLineDistance = 0.0f;
+                    EXPECT_EQ(nearest,
+                              nearestOnTheWholeLine(seer, search.mpKind, search.mControl, wholeLineDistance));
+                    EXPECT_EQ(distance, wholeLineDistance);
                     if (!nearest)
                         break;
                     if (seer->canSee(nearest, false, false)) {
@@ -302,11 +333,19 @@ TEST_F(CharacterFamilyTest, aSearchWithSightFindsTheNearestSeenOfRandomCrowds) {
                         expectedDistance = distance;
                         break;
                     }
-                    nearest->setDrawEnable(false);
+                    // Every other one leaves the line instead, and comes back at its end.
+                    if (hidden.size() % 2)
+                        sUnit::spInstance->removeUnit(nearest);
+                    else
+                        nearest->setDrawEnable(false);
                     hidden.push_back(nearest);
                 }
-                for (uCharacter* unit : hidden)
-                    unit->setDrawEnable(true);
+                for (u32 k = 0; k < hidden.size(); ++k) {
+                    if (k % 2)
+                        sUnit::spInstance->addUnit(sBattle::kCharacterLine, hidden[k]);
+                    else
+                        hidden[k]->setDrawEnable(true);
+                }
                 if (expected)
                     unseen = std::max(unseen, u32(hidden.size()));
                 EXPECT_EQ(seen, expected);
