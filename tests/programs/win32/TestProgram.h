@@ -436,22 +436,6 @@ inline void pressKey(HWND window, WORD code) {
 /// Presses Enter for the window.
 inline void pressEnter(HWND window) { pressKey(window, VK_RETURN); }
 
-/// Asks the window to close, which brings up the game's quit confirmation, and answers it with Enter until
-/// the program ends; its exit code, or STILL_ACTIVE when it did not end in time.
-inline DWORD closeAndConfirm(TestProgram& program, HWND window) {
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    for (int press = 0; press < 100; ++press) {
-        const DWORD code = program.waitForExit(200);
-        if (code != STILL_ACTIVE)
-            return code;
-        pressEnter(window);
-    }
-    return program.waitForExit();
-}
-
-/// The quit window's panel colour in the starter data (0x00RRGGBB).
-constexpr uint32_t kQuitPanel = 0x283848;
-
 /// Main-loop turns that let a few frames pass between two looks at a program's window.
 constexpr int kSomeFrames = 5;
 
@@ -483,6 +467,28 @@ bool waitForFrames(HWND window, Check done, int frames, DWORD limit = 5000) {
             break;
     }
     return done();
+}
+
+/// The quit window's panel colour in the starter data (0x00RRGGBB).
+constexpr uint32_t kQuitPanel = 0x283848;
+
+/// Asks the window to close, which brings up the game's quit confirmation, and once its panel shows at
+/// (340, 280) of the 1280 x 720 layout answers it with Enter until the program ends; its exit code, or
+/// STILL_ACTIVE when it did not end in time. A program whose window has just opened reads no key until it
+/// has made its systems and runs frames, and the panel shows only then: a key pressed before is lost, its
+/// press waiting out the key's read limit twice.
+inline DWORD closeAndConfirm(TestProgram& program, HWND window) {
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    waitFor([&] {
+        return program.waitForExit(0) != STILL_ACTIVE || clientPixel(window, 340, 280) == kQuitPanel;
+    });
+    for (int press = 0; press < 100; ++press) {
+        const DWORD code = program.waitForExit(200);
+        if (code != STILL_ACTIVE)
+            return code;
+        pressEnter(window);
+    }
+    return program.waitForExit();
 }
 
 /// Asks the window to close: the quit window shows its panel at (340, 280) of the 1280 x 720 layout and
