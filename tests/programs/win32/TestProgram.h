@@ -436,22 +436,6 @@ inline void pressKey(HWND window, WORD code) {
 /// Presses Enter for the window.
 inline void pressEnter(HWND window) { pressKey(window, VK_RETURN); }
 
-/// Asks the window to close, which brings up the game's quit confirmation, and answers it with Enter until
-/// the program ends; its exit code, or STILL_ACTIVE when it did not end in time.
-inline DWORD closeAndConfirm(TestProgram& program, HWND window) {
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    for (int press = 0; press < 100; ++press) {
-        const DWORD code = program.waitForExit(200);
-        if (code != STILL_ACTIVE)
-            return code;
-        pressEnter(window);
-    }
-    return program.waitForExit();
-}
-
-/// The quit window's panel colour in the starter data (0x00RRGGBB).
-constexpr uint32_t kQuitPanel = 0x283848;
-
 /// Main-loop turns that let a few frames pass between two looks at a program's window.
 constexpr int kSomeFrames = 5;
 
@@ -483,6 +467,28 @@ bool waitForFrames(HWND window, Check done, int frames, DWORD limit = 5000) {
             break;
     }
     return done();
+}
+
+/// The quit window's panel colour in the starter data (0x00RRGGBB).
+constexpr uint32_t kQuitPanel = 0x283848;
+
+/// Asks the window to close, which brings up the game's quit confirmation, and once its panel shows at
+/// (340, 280) of the 1280 x 720 layout answers it with Enter until the program ends; its exit code, or
+/// STILL_ACTIVE when it did not end in time. A program whose window has just opened reads no key until it
+/// has made its systems and runs frames, and the panel shows only then: a key pressed before is lost, its
+/// press waiting out the key's read limit twice.
+inline DWORD closeAndConfirm(TestProgram& program, HWND window) {
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    waitFor([&] {
+        return program.waitForExit(0) != STILL_ACTIVE || clientPixel(window, 340, 280) == kQuitPanel;
+    });
+    for (int press = 0; press < 100; ++press) {
+        const DWORD code = program.waitForExit(200);
+        if (code != STILL_ACTIVE)
+            return code;
+        pressEnter(window);
+    }
+    return program.waitForExit();
 }
 
 /// Asks the window to close: the quit window shows its panel at (340, 280) of the 1280 x 720 layout and
@@ -605,6 +611,22 @@ bool pressUntil(HWND window, WORD code, Shown shown, int presses, int frames = 1
     return shown();
 }
 
+/// Presses `code`, a key that steps what a screen shows by one (a selection, a value), until `done` holds, at
+/// most `steps` times; each press waits for `reading` (what the screen shows of it) to change and the next
+/// follows at once, so that no press comes before the screen took the one before and none waits longer. A
+/// press that changes nothing is made once more after `pressUntil`'s wait; false when that changed nothing
+/// either or `done` did not come.
+template <class Reading, class Done>
+bool stepUntil(HWND window, WORD code, Reading reading, Done done, int steps) {
+    for (int step = 0; step < steps && !done(); ++step) {
+        const auto from = reading();
+        if (!pressUntil(
+                window, code, [&] { return reading() != from; }, 2))
+            return false;
+    }
+    return done();
+}
+
 /// Presses `code`, for a key that opens a screen, and waits for `shown`: pressed again (up to three times)
 /// only once `frames` frames and `limit` milliseconds have passed without it, longer than any screen takes
 /// to open, so that a press the screen before did not take is made again and one it took never is.
@@ -633,16 +655,16 @@ inline void openTheOptionsList(HWND window) {
 }
 
 /// From the start-up menu with its first entry selected: the options' list opened, Enter opens its first
-/// entry, the settings screen (its red lines at y 60 and 680). Down six times picks the BGM row,
-/// whose meter (from x 920, 256 wide) shows 75; Left lowers it below 73. Backspace leaves: the
-/// changed settings are saved (the save's bytes change) once the save question is answered, and the
-/// start-up menu shows again with the options entry selected.
+/// entry, the settings screen (its red lines at y 60 and 680). Down steps the selection bar (at x 700) over
+/// the rows to the BGM row, whose meter (from x 920, 256 wide) shows 75; Left lowers it below 73. Backspace
+/// leaves: the changed settings are saved (the save's bytes change) once the save question is answered, and
+/// the start-up menu shows again with the options entry selected.
 inline void expectSettingsSavedOnLeaving(HWND window, const ZeTestFolder& folder) {
     const auto at = [&](int x, int y) { return clientPixel(window, x, y); };
     const std::string before = writtenSave(folder);
     ASSERT_FALSE(before.empty());
     // Each key once the screen shows what the one before did: the settings screen's red lines, the selection
-    // bar on the BGM row.
+    // bar a row on, the meter shorter.
     constexpr uint32_t kRedLine = 0xC02010, kBar = 0x715216;
     openTheOptionsList(window);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
@@ -650,14 +672,27 @@ inline void expectSettingsSavedOnLeaving(HWND window, const ZeTestFolder& folder
         window, VK_RETURN,
         [&] { return showsNear(window, 640, 61, kRedLine) && showsNear(window, 640, 681, kRedLine); }))
         << std::hex << at(640, 61);
-    ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return isNear(at(700, 445), kBar, 8); }, 9, 30, 1000))
-        << std::hex << at(700, 445);
+    // Where the bar shows: the top of its pixels down x 700, between above the first row (the bar's top at
+    // y 166) and below the BGM row (at 438); -1 where there is none.
+    const auto barTop = [&] {
+        const std::vector<uint32_t> column = sampleClient(window, 700, 150, 1, 310, 1);
+        const auto bar =
+            std::find_if(column.begin(), column.end(), [&](uint32_t p) { return isNear(p, kBar, 8); });
+        return bar == column.end() ? -1 : 150 + int(bar - column.begin());
+    };
+    ASSERT_TRUE(stepUntil(
+        window, VK_DOWN, barTop, [&] { return isNear(at(700, 445), kBar, 8); }, 9))
+        << barTop() << std::hex << " " << at(700, 445);
     constexpr uint32_t kMeter = 0xFFA500, kMeterGround = 0x404040;
     EXPECT_TRUE(waitFor([&] { return at(1105, 452) == kMeter; })) << std::hex << at(1105, 452);
-    EXPECT_TRUE(pressUntil(
-        window, VK_LEFT, [&] { return at(1105, 452) == kMeterGround; }, 10, 30, 1000))
-        << std::hex << at(1105, 452);
+    // The meter's length: its pixels in the meter's colour along its row.
+    const auto meterLength = [&] {
+        const std::vector<uint32_t> row = sampleClient(window, 920, 452, 256, 1, 1);
+        return std::count(row.begin(), row.end(), kMeter);
+    };
+    EXPECT_TRUE(stepUntil(
+        window, VK_LEFT, meterLength, [&] { return at(1105, 452) == kMeterGround; }, 10))
+        << meterLength() << std::hex << " " << at(1105, 452);
     pressKey(window, VK_BACK);
     const int answered = answerAlertsUntil(window, [&] { return at(200, 400) == kHighlightA; });
     ASSERT_GE(answered, 1) << std::hex << at(200, 400);
