@@ -56,8 +56,7 @@ void ZeThread::stop() {
             mThread.resume();
         }
     }
-    while (mThread.isRunning())
-        ZeOsThread::sleep(1);
+    mThread.wait(ZeEvent::kInfinite);
     ZeScopedLock lock(mLock);
     mState = StateFinished;
 }

@@ -126,3 +126,5 @@ public:
 
 /// The system's controller services.
 ZePadDriver& zeSystemPadDriver();
+/// Services that find no controller and answer every query with a failure.
+ZePadDriver& zeNoPadDriver();

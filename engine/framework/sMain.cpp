@@ -565,12 +565,14 @@ void sMain::startJobThreads() {
     if (!mIsJobThreadIdle)
         return;
     mIsJobThreadIdle = 0;
+    // All are let go before the first is waited for: they start side by side.
     for (u32 i = 1; i < kJobThreadMax; ++i) {
-        JobThread& record = mJobThread[i];
-        if (!record.mIsEnabled)
-            continue;
-        record.mThread.resume();
-        record.mDone.wait();
+        if (mJobThread[i].mIsEnabled)
+            mJobThread[i].mThread.resume();
+    }
+    for (u32 i = 1; i < kJobThreadMax; ++i) {
+        if (mJobThread[i].mIsEnabled)
+            mJobThread[i].mDone.wait();
     }
 }
 
@@ -580,10 +582,8 @@ void sMain::stopJobThreads() {
     startJobThreads();
     mIsJobThreadQuit = true;
     startDispatch(kJobThreadMax);
-    for (u32 i = 1; i < kJobThreadMax; ++i) {
-        while (mJobThread[i].mThread.isRunning())
-            ZeOsThread::sleep(1);
-    }
+    for (u32 i = 1; i < kJobThreadMax; ++i)
+        mJobThread[i].mThread.wait(ZeEvent::kInfinite);
 }
 
 void sMain::runJobList(JobThread& record) {

@@ -3,6 +3,7 @@
 #include "FwLive.h"
 #include "FwOs.h"
 #include "ZeHeapAllocator.h"
+#include "ZeInputDevice.h"
 #include "aVelderGame.h"
 #include "cEffectDraw.h"
 #include "cModelEffectSource.h"
@@ -48,6 +49,8 @@
 #include "uEffectEdit.h"
 #include "vdNet.h"
 
+#include <functional>
+
 ZE_CLASS_DEFINE(sVelderMain, sMain, Static)
 
 namespace {
@@ -92,6 +95,7 @@ constexpr u32 kGpuParticleCapacity = 65536;
 }  // namespace
 
 u32 sVelderMain::sSystemAllocLimit = ~0u;
+ZePadDriver* sVelderMain::spPadDriver = nullptr;
 
 template <class T, class... Args>
 T* sVelderMain::createSystem(Args... args) {
@@ -168,7 +172,7 @@ void sVelderMain::createSystems() {
     mpDvdQueue = createSystem<sDvdQueue>();
     mpTool = createSystem<sVelderTool>();
     mpCamera = createSystem<sCamera>();
-    mpPad = createSystem<sVelderPad>();
+    mpPad = createSystem<sVelderPad>(std::ref(spPadDriver ? *spPadDriver : zeSystemPadDriver()));
     mpKeyboard = createSystem<sVelderKeyboard>();
     mpMouse = createSystem<sVelderMouse>();
     mpVibMgr = createSystem<sVibMgr>();

@@ -9,6 +9,7 @@
 #include <atomic>
 
 class ZeHeapAllocator;
+class ZePadDriver;
 class cEffectModelSource;
 class cEffectRenderer;
 class cResource;
@@ -251,6 +252,8 @@ public:
 
     /// Test setting: system allocations after this many fail (the heaps are made inside the constructor).
     static u32 sSystemAllocLimit;
+    /// Test setting: the controllers the pad system is made over; the system's when null.
+    static ZePadDriver* spPadDriver;
 
     // Flag banks, in declaration order.
     u32 mSystemFlag = 0;

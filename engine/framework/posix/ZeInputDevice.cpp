@@ -15,24 +15,6 @@ NullDevice sNullInput;
 NullDevice sNullKeyboard;
 NullDevice sNullMouse;
 
-class NoPadDriver final : public ZePadDriver {
-public:
-    bool isXInputSystem() override { return false; }
-    bool xinputCapabilities(u32, u8&, u16&) override { return false; }
-    bool xinputState(u32, ZeXInputGamepad&) override { return false; }
-    bool xinputVibrate(u32, u16, u16) override { return false; }
-    bool openDirectInput() override { return false; }
-    void closeDirectInput() override {}
-    void enumJoysticks(bool, bool (*)(const ZeJoystickInfo&, void*), void*) override {}
-    void* createJoystick(const ZeJoystickInfo&) override { return nullptr; }
-    bool setupJoystick(void*, void*) override { return false; }
-    bool joystickName(void*, char*, u32) override { return false; }
-    ZeInputPoll pollJoystick(void*) override { return ZeInputPoll::Unplugged; }
-    bool readJoystick(void*, u8*) override { return false; }
-    void releaseJoystick(void*) override {}
-    bool isXInputDevice(u32) override { return false; }
-};
-
 }  // namespace
 
 ZeDirectInput* zeDirectInputCreate() { return reinterpret_cast<ZeDirectInput*>(&sNullInput); }
@@ -97,7 +79,4 @@ bool zeInputClientRect(void*, ZeInputRect&, ZeInputRect&) { return false; }
 
 void zeInputClipCursor(const ZeInputRect*) {}
 
-ZePadDriver& zeSystemPadDriver() {
-    static NoPadDriver driver;
-    return driver;
-}
+ZePadDriver& zeSystemPadDriver() { return zeNoPadDriver(); }

@@ -4,8 +4,10 @@
 // framework's per-thread state made on a first use then, would be read after that. Every game test
 // program includes this through the main object's test header: it installs a listener that makes that
 // state before each test and reports each failure with global allocations from the system. It also keeps
-// the main object's network layer on loopback.
+// the main object's network layer on loopback and its pad system off the system's controllers.
 #include "ZeAllocator.h"
+#include "ZeInputDevice.h"
+#include "sVelderMain.h"
 #include "vdNetModule.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +72,10 @@ inline const bool gInstalled = [] {
     net.mIsSystemLinkPortBound = false;
     net.mPort = 0;
     net.mLink = 1;
+    // No test plays on a controller of the system's, and asking the system for them costs every main
+    // object more than the rest of its systems; a test of the pads makes a pad system over a driver of its
+    // own.
+    sVelderMain::spPadDriver = &zeNoPadDriver();
     return true;
 }();
 

@@ -1,3 +1,4 @@
+#include "TestPadDriver.h"
 #include "VelderTestMain.h"
 #include "ZeHeapAllocator.h"
 #include "ZeText.h"
@@ -562,6 +563,22 @@ TEST(VelderMain, failedSystemAllocationsLeaveNullMembersThatEveryWalkSkips) {
         const sVelderMain::HeapUse use = sVelderMain::getHeapUse(sVelderMain::Heap(i));
         EXPECT_EQ(use.mReleased, use.mCreated);
     }
+}
+
+TEST(VelderMain, thePadSystemIsMadeOverTheTestSettingsControllers) {
+    TestPadDriver driver;             // one XInput pad
+    driver.mVibrations->reserve(16);  // room outside the heaps for the stops sent at the end
+    ZePadDriver* const previous = sVelderMain::spPadDriver;
+    sVelderMain::spPadDriver = &driver;
+    auto* main = new VelderTestMain;
+    sVelderMain::spPadDriver = previous;
+    const u8 kind = sPad::spInstance->getPad(0).Kind;
+    delete main;
+
+    EXPECT_EQ(kind, sPad::KindGamepad);
+    ASSERT_FALSE(driver.mVibrations->empty());
+    EXPECT_EQ(driver.mVibrations->front().mUser, 0u);
+    EXPECT_EQ(driver.mVibrations->front().mLeft, 0u);
 }
 
 TEST(VelderMain, cleanupEmptiesTheLightSystemsList) {
