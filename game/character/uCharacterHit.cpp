@@ -31,11 +31,11 @@
 namespace {
 
 // The attack record's first flag word.
-constexpr u32 kFlagNet = 1u << 2;  // the hit is counted by the attacker's machine
 constexpr u32 kFlagNoHook = 0x10;
 constexpr u32 kFlagLethal = 0x10000000;
 constexpr u32 kFlagKill = 0x40000000;
 // Its second flag word.
+constexpr u32 kFlag2Net = 1u << 2;  // the hit is counted by the attacker's machine (the online shots')
 constexpr u32 kFlag2NoMechNode = 0x10;
 constexpr u32 kFlag2NoReaction = 0x4000;
 constexpr u32 kFlag2HitFlag = 0x80000;
@@ -154,7 +154,7 @@ void uCharacter::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUni
         return;
     }
     const cDmgParam* record = damage->getDmgParam();
-    const bool counted = record && (lowWord(record->mParam.Attribute) & kFlagNet);
+    const bool counted = record && (highWord(record->mParam.Attribute) & kFlag2Net);
     if (isPuppet() && cPlayer::findNoByChar(this) >= 0) {
         // Another machine's player: the local player's hits are computed here and sent.
         if (counted && cPlayer::isLocalChar(resolveAttacker(attacker))) {

@@ -67,9 +67,13 @@ StageSolid mirrored(const StageSolid& solid, u32 colour) {
 constexpr ZeVector3 kWeaponSpawns[] = {{-1200, kG, 0}, {1200, kG, 0},      {0, kG, -1200},
                                        {0, kG, 1200},  {-2000, kG, -2000}, {2000, kG, 2000}};
 
+/// The depths of the free-for-all pairs, the first two players' first: clear of the cover between them.
+constexpr f32 kPairZ[kArenaPlayerNum / 2] = {-1200, 1200, -1800, 1800, -600, 600, -2400, 2400};
+
 /// The object set's start points: each end team's across its base facing the middle, the third and fourth
-/// teams' on the west and east sides facing across; and the weapons' spawn positions. None is in a set
-/// group that spawns: nothing is placed.
+/// teams' on the west and east sides facing across, the free-for-all players' in pairs across the open
+/// ground, where each comes back too; and the weapons' spawn positions. None is in a set group that spawns:
+/// nothing is placed.
 DataFile arenaObjectSet(u32 number) {
     auto* set = new rObjSetXml;
     u32 slot = 0;
@@ -88,6 +92,12 @@ DataFile arenaObjectSet(u32 number) {
     for (const f32 z : {-500.0f, 500.0f}) {
         point(kArenaTeamStartKind + 2, {kArenaMinX + 500.0f, kG, z}, 90);
         point(kArenaTeamStartKind + 3, {kArenaMaxX - 500.0f, kG, -z}, -90);
+    }
+    for (u32 player = 0; player < kArenaPlayerNum; ++player) {
+        const bool west = player % 2 == 0;
+        const ZeVector3 at = {west ? -kArenaPairX : kArenaPairX, kG, kPairZ[player / 2]};
+        point(kArenaPlayerStartKind + s32(player), at, west ? 90 : -90);
+        point(kArenaRespawnKind, at, west ? 90 : -90);
     }
     for (u32 i = 0; i < std::size(kWeaponSpawns); ++i) {
         cWpSetData& entry = set->mWpSetData[i];

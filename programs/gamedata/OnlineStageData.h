@@ -3,8 +3,8 @@
 // base at each end for the two teams (the south one painted red, the north one blue), low walls in front of
 // each base, crates on the flanks and a block in the middle for cover, under a sky. Its light, fog, bounds,
 // collision for characters and for the physics world, and the object sets a match picks one of, which hold
-// the teams' start points and the weapons' spawn positions. And the online soldier of model 0, whom both
-// players play by default, with what its loadout asks for online.
+// the teams' and the free-for-all players' start points and the weapons' spawn positions. And the online
+// soldier of model 0, whom both players play by default, with what its loadout asks for online.
 #include "DataFiles.h"
 #include "StageData.h"
 
@@ -23,6 +23,12 @@ constexpr u32 kArenaTeamNum = 4;
 constexpr u32 kArenaEndStartNum = 4;
 /// The line each end team starts on, its distance from the middle.
 constexpr f32 kArenaStartLineZ = 3000.0f;
+/// The free-for-all start points: player n starts at kind 1 + n; a player comes back at any point of kind 40.
+constexpr s32 kArenaPlayerStartKind = 1, kArenaRespawnKind = 40;
+constexpr u32 kArenaPlayerNum = 16;
+/// The free-for-all points stand in pairs across the open ground, each facing the other of its pair from
+/// this far from the middle.
+constexpr f32 kArenaPairX = 1500.0f;
 
 /// Every face of the arena's ground, walls and cover.
 std::vector<StageFace> arenaFaces();

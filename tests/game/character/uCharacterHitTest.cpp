@@ -16,17 +16,20 @@
 #include "uOm864a.h"
 #include "uOmMovePillar.h"
 #include "uShellEffect.h"
+#include "uShellEffect00.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr u64 kNetFlag = 1u << 2;
+/// Bit 2 of the attack record's second flag word: the hit is counted by the attacker's machine.
+constexpr u64 kNetFlag = u64(1) << 34;
 
 /// A family whose core nodes, damage-table nodes and hit answers the test sets, logging its hooks.
 template <class Base>
@@ -622,6 +625,15 @@ TEST_F(CharacterHitTest, onlineHitsAreCountedOnceAndPuppetsAreComputedForTheirMa
     puppet->mHit.mpDmgInfo->Flag = false;
     strike(puppet, mine, 40, 0, nullptr, 0);
     EXPECT_FALSE(puppet->mUCharFlag0 & uCharacter::Flag0DamageSent) << "not counted by the network";
+    // The machine gun's bullets: the records of the type it fires in an online match are counted by the
+    // network, those of its offline and its computer-controlled types are not.
+    for (const auto& [type, counted] :
+         {std::pair{u8(1), true}, std::pair{u8(0), false}, std::pair{u8(2), false}}) {
+        puppet->mUCharFlag0 &= ~uCharacter::Flag0DamageSent;
+        puppet->mHit.mpDmgInfo->Flag = false;
+        strike(puppet, mine, 40, 0, nullptr, uShellEffect00::getRow(type).mParam.Attribute);
+        EXPECT_EQ((puppet->mUCharFlag0 & uCharacter::Flag0DamageSent) != 0, counted) << int(type);
+    }
     controller->mpChar = self;
     setOnline(false);
 }

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -117,18 +119,50 @@ TEST(OnlineStageData,
             EXPECT_FALSE(facesMeetSegment(faces, at + ZeVector3(0, 10, 0), at + ZeVector3(0, 200, 0))) << i;
         }
         set->release();
-        ASSERT_EQ(points.size(), std::size(teams));
+        ASSERT_EQ(points.size(), std::size(teams) + kArenaPlayerNum + 1);
+        const auto expectOpenGround = [&](const rObjSet::Record& point) {
+            const ZeVector3 at(point.mPosition[0], point.mPosition[1], point.mPosition[2]);
+            EXPECT_TRUE(at.x > kArenaMinX && at.x < kArenaMaxX && at.z > kArenaMinZ && at.z < kArenaMaxZ);
+            EXPECT_TRUE(at.x > low.x && at.x < high.x && at.z > low.z && at.z < high.z);
+            // Ground under it, nothing standing on it.
+            EXPECT_TRUE(facesMeetSegment(faces, at + ZeVector3(0, 10, 0), at - ZeVector3(0, 10, 0)));
+            EXPECT_FALSE(facesMeetSegment(faces, at + ZeVector3(0, 10, 0), at + ZeVector3(0, 200, 0)));
+        };
         for (const auto& team : teams) {
             SCOPED_TRACE(team.mKind);
             ASSERT_EQ(points[team.mKind].size(), team.mCount);
             for (const rObjSet::Record& point : points[team.mKind]) {
-                const ZeVector3 at(point.mPosition[0], point.mPosition[1], point.mPosition[2]);
                 EXPECT_FLOAT_EQ(point.mAngle[1], team.mYaw);
-                EXPECT_TRUE(at.x > kArenaMinX && at.x < kArenaMaxX && at.z > kArenaMinZ && at.z < kArenaMaxZ);
-                EXPECT_TRUE(at.x > low.x && at.x < high.x && at.z > low.z && at.z < high.z);
-                // Ground under it, nothing standing on it.
-                EXPECT_TRUE(facesMeetSegment(faces, at + ZeVector3(0, 10, 0), at - ZeVector3(0, 10, 0)));
-                EXPECT_FALSE(facesMeetSegment(faces, at + ZeVector3(0, 10, 0), at + ZeVector3(0, 200, 0)));
+                expectOpenGround(point);
+            }
+        }
+        // Every free-for-all player has a start point of its own, where players come back too; the points
+        // stand in pairs, each facing the other of its pair with nothing between them.
+        ASSERT_EQ(points[kArenaRespawnKind].size(), kArenaPlayerNum);
+        for (u32 player = 0; player < kArenaPlayerNum; player += 2) {
+            SCOPED_TRACE(player);
+            const s32 kind = kArenaPlayerStartKind + s32(player);
+            ASSERT_EQ(points[kind].size(), 1u);
+            ASSERT_EQ(points[kind + 1].size(), 1u);
+            const rObjSet::Record& west = points[kind][0];
+            const rObjSet::Record& east = points[kind + 1][0];
+            expectOpenGround(west);
+            expectOpenGround(east);
+            EXPECT_FLOAT_EQ(west.mAngle[1], 90.0f);
+            EXPECT_FLOAT_EQ(east.mAngle[1], -90.0f);
+            EXPECT_LT(west.mPosition[0], east.mPosition[0]);
+            EXPECT_FLOAT_EQ(west.mPosition[2], east.mPosition[2]);
+            for (const f32 height : {50.0f, 130.0f, 170.0f}) {
+                EXPECT_FALSE(facesMeetSegment(faces, {west.mPosition[0], height, west.mPosition[2]},
+                                              {east.mPosition[0], height, east.mPosition[2]}))
+                    << height;
+            }
+            for (const rObjSet::Record* start : {&west, &east}) {
+                const auto& respawns = points[kArenaRespawnKind];
+                EXPECT_TRUE(std::any_of(respawns.begin(), respawns.end(), [&](const rObjSet::Record& back) {
+                    return std::equal(std::begin(back.mPosition), std::end(back.mPosition),
+                                      std::begin(start->mPosition));
+                }));
             }
         }
         // The two end teams on their bases of two colours; each point faces the other team's point opposite

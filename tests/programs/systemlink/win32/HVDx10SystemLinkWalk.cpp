@@ -1,7 +1,9 @@
 // The two sides of a system-link match between two HVDx10 programs, each run by system_link_test.sh on a
 // machine of its own (HVDx10SystemLink.host and HVDx10SystemLink.guest at once). Both walk from the title
-// into the online lobby by keys alone; the host hosts a session, the guest finds and joins it. The sides
-// tell each other how far they came by marks in the folder they share (HV_SYSTEM_LINK_SHARED).
+// into the online lobby by keys alone; the host hosts a free-for-all on the arena, the guest finds and joins
+// it, and both see the match's arena, the guest in the host's sight. The sides tell each other how far they
+// came by marks in the folder they share (HV_SYSTEM_LINK_SHARED).
+#include "SoldierAim.h"
 #include "TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -141,6 +144,21 @@ public:
         const std::vector<uint32_t> samples = sampleClient(window(), x, y, w, h, 1);
         return std::ptrdiff_t(samples.size()) - std::count(samples.begin(), samples.end(), ground);
     }
+    /// Whether the match's arena shows behind the cockpit: its sky above, its ground left of the player.
+    bool showsArena() const {
+        return countOf(400, 30, 480, 60, 0) == 0 && countOf(260, 540, 260, 70, 0) == 0;
+    }
+    /// What the rule editor shows as the value of its row `row`.
+    std::vector<uint32_t> ruleValue(int row) const {
+        return sampleClient(window(), 950, 104 + 32 * row, 100, 20, 2);
+    }
+    /// Whether the rule editor's row `row` shows the light arrow of the selected row at its left.
+    bool showsRowArrow(int row) const {
+        const std::vector<uint32_t> box = sampleClient(window(), 540, 100 + 32 * row, 22, 26, 1);
+        return std::count_if(box.begin(), box.end(), [](uint32_t p) {
+                   return (p >> 16 & 0xFF) >= 0xC0 && (p >> 8 & 0xFF) >= 0xC0 && (p & 0xFF) >= 0xC0;
+               }) > 5;
+    }
     /// Whether the member list shows with its first row highlighted and a second member's row under it.
     bool showsTwoMembers() const {
         return !showsMenuColumn(0) && at(300, 270) == kMatchRowHighlight &&
@@ -161,6 +179,45 @@ bool showsLobbyAlert(const Side& side) {
            }) > 25;
 }
 
+/// Whether the cockpit shows the sight: the white dot at its middle, which the get-ready count-down hides.
+bool showsSight(HWND window) {
+    const std::vector<uint32_t> dot = sampleClient(window, kReticleX - 1, kReticleY - 2, 3, 4, 1);
+    return std::count(dot.begin(), dot.end(), 0xFFFFFFu) > 0;
+}
+
+/// The lit skin of a soldier's head (the data's 0xD6A27C), which neither the arena's concrete and paints nor
+/// the cockpit show.
+bool isSkin(uint32_t p) {
+    const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+    return r >= 0x50 && r - g >= 0x18 && r - g <= 0x50 && g - b >= 0x14 && g - b <= 0x40;
+}
+
+/// The box of the other player's head in a picture of the client area, in 1280 x 720 units: the skin seen
+/// where the own figure, the cockpit and its player list hide none, and through the sight's square; none
+/// when too little shows.
+ScreenBox otherHead(const std::vector<uint32_t>& picture, int width, int height) {
+    constexpr ScreenBox kPlayerList = {30, 90, 300, 190};
+    ScreenBox head = {1280, 720, -1, -1};
+    int count = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const ScreenBox at = {x * 1280 / width, y * 720 / height, x * 1280 / width, y * 720 / height};
+            if (at.touches(kPlayerFigure, 0) || at.touches(kCockpitBottom, 0) || at.touches(kCockpitMap, 0) ||
+                at.touches(kPlayerList, 0))
+                continue;
+            uint32_t p = picture[size_t(y) * size_t(width) + size_t(x)];
+            if (at.touches(kSight, 0))
+                p = behindSight(p);
+            if (!isSkin(p))
+                continue;
+            head = {std::min(head.mLeft, at.mLeft), std::min(head.mTop, at.mTop),
+                    std::max(head.mRight, at.mLeft), std::max(head.mBottom, at.mTop)};
+            ++count;
+        }
+    }
+    return count >= 2 ? head : ScreenBox();
+}
+
 }  // namespace
 
 TEST(HVDx10SystemLink, host) {
@@ -170,8 +227,7 @@ TEST(HVDx10SystemLink, host) {
     side.walkIntoTheLobby();
     ASSERT_FALSE(HasFatalFailure());
     HWND w = side.window();
-    // Host a match; solo rules; free for all; the rule editor's page (its wider column); its confirmation
-    // opens the session and its member list.
+    // Host a match; solo rules; free for all; the rule editor's page (its wider column).
     ASSERT_TRUE(pressUntil(
         w, VK_DOWN, [&] { return side.at(800, 144) == kSecondRowHighlight; }, 4))
         << std::hex << side.at(800, 144);
@@ -183,6 +239,27 @@ TEST(HVDx10SystemLink, host) {
         << std::hex << side.at(800, 144);
     ASSERT_TRUE(pressAndWait(w, VK_RETURN, [&] { return side.showsMenuColumn(2); }));
     ASSERT_TRUE(pressAndWait(w, VK_RETURN, [&] { return side.showsMenuColumn(3); }));
+    // Rows by Down, one at a time: each shows its arrow once selected. Right steps the stage (row 2) from
+    // random to the first, the arena; Left steps the war potential (row 4) down to its least.
+    int selected = 0;
+    const auto select = [&](int row) {
+        for (; selected < row; ++selected) {
+            if (!pressUntil(
+                    w, VK_DOWN,
+                    [&] { return side.showsRowArrow(selected + 1) && !side.showsRowArrow(selected); }, 2))
+                return false;
+        }
+        return true;
+    };
+    for (const auto& [row, key] : {std::pair{2, WORD(VK_RIGHT)}, std::pair{4, WORD(VK_LEFT)}}) {
+        ASSERT_TRUE(select(row)) << "row " << row;
+        const std::vector<uint32_t> before = side.ruleValue(row);
+        ASSERT_TRUE(pressUntil(
+            w, key, [&] { return side.ruleValue(row) != before; }, 1, 600, 30000))
+            << "row " << row;
+        side.capture(row == 2 ? "arena-picked" : "war-potential");
+    }
+    // Its confirmation opens the session and its member list.
     ASSERT_TRUE(pressAndWait(
         w, VK_RETURN, [&] { return !side.showsMenuColumn(0) && side.at(300, 270) == kMatchRowHighlight; }))
         << std::hex << side.at(300, 270);
@@ -202,6 +279,21 @@ TEST(HVDx10SystemLink, host) {
     side.capture("started");
     mark("host-started");
     waitForMark("guest-started", "guest");
+    // The arena on both machines, and the guest across the open ground from the host, where the first two
+    // players of a free-for-all start facing each other: once the get-ready count-down is over and the
+    // sight shows, the guest's head shows in it.
+    EXPECT_TRUE(waitFor([&] { return side.showsArena(); }));
+    side.capture("arena");
+    EXPECT_TRUE(waitFor([&] { return showsSight(w); }));
+    const auto guestInSight = [&] {
+        int width = 0, height = 0;
+        const std::vector<uint32_t> picture = grabClient(w, width, height);
+        return otherHead(picture, width, height).touches(kSight, 0);
+    };
+    EXPECT_TRUE(waitFor(guestInSight, 30000));
+    side.capture("facing");
+    mark("host-facing");
+    waitForMark("guest-arena", "guest");
     EXPECT_EQ(closeAndConfirm(side.program(), w), 0u);
 }
 
@@ -244,5 +336,9 @@ TEST(HVDx10SystemLink, guest) {
     side.capture("started");
     mark("guest-started");
     waitForMark("host-started", "host");
+    EXPECT_TRUE(waitFor([&] { return side.showsArena(); }));
+    side.capture("arena");
+    mark("guest-arena");
+    waitForMark("host-facing", "host");
     EXPECT_EQ(closeAndConfirm(side.program(), w), 0u);
 }
