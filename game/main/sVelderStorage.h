@@ -145,6 +145,12 @@ private:
     void endEvent();
     /// The step of the running event; `flags` the frame's notification bits.
     void eventStep(u32 flags);
+    /// The steps of each event state, by its name.
+    void confirmEventStep(u32 flags);
+    void moveEventStep();
+    void leaveSessionEventStep();
+    void waitFilesEventStep();
+    void leaveUserEventStep();
     /// Asks for a title update and starts the updater; true when it started (exit requested).
     bool startUpdater();
     /// The pads' controllers read again; with `pause`, the pad in use without an XInput controller pauses.
