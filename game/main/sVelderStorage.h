@@ -157,6 +157,14 @@ private:
     void detectPads(bool pause);
     void scanStep();
     void saveLoadStep();
+    /// Steps 0 to 3: the notice, the save block built and the question before a save.
+    void saveLoadBeginStep();
+    /// Steps 10 to 17: whether a save is there, then its read and its check; 15 ends the operation.
+    void saveLoadReadStep();
+    /// Steps 18 to 25: the question to write, the free space, then the write.
+    void saveLoadWriteStep();
+    /// Steps 28 to 35: a failed read or write and its retry, and the warning before a first save.
+    void saveLoadFailStep();
     /// Opens alert `id`.
     static void alert(s32 id);
     /// The answer of the open alert (0 while open).
