@@ -501,7 +501,6 @@ void uIdNetLobby00::enterSession() {
         vdNet::clearSession();
         setStep(4);
     };
-    const auto tick = [this] { mFTimer0 = std::max(0.0f, mFTimer0 - frameStep()); };
     switch (getStep()) {
     case 0:
         setSessionMode();
@@ -514,7 +513,7 @@ void uIdNetLobby00::enterSession() {
         mSearchDataTemp = mSearchData;
         break;
     case 1: {
-        tick();
+        countDownTimer0();
         if (!hasEntry) {
             mMessageB |= 0x20;
             fail();
@@ -556,7 +555,7 @@ void uIdNetLobby00::enterSession() {
         break;
     }
     case 2: {
-        tick();
+        countDownTimer0();
         u8 id[sizeof(mSessionId)];
         std::memcpy(id, &mSessionId, sizeof(id));
         const s32 answer = vdNet::joinSession(id, 0);
@@ -578,7 +577,7 @@ void uIdNetLobby00::enterSession() {
     }
     case 3:
         // A join answered at once still shows its message for the whole wait.
-        tick();
+        countDownTimer0();
         if (mFTimer0 > 0.0f)
             break;
         mDetailFlag = 1;
