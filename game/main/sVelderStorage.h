@@ -134,6 +134,9 @@ private:
     /// `withActions` their alerts and resets too.
     void testStateChange(bool withActions);
     void cancelEvent();
+    /// Steps 0-5 of leaving play: `leavePlay`, its waits and its notice; true at step 5 once the notice is
+    /// gone.
+    bool leavePlayStep(bool restore, u8 demoParam);
     /// Steps 1-4 of leaving play: three frames, then the play flag cleared again and the notice asked for.
     void leaveWait();
     /// Step 7 of leaving play once the fade ended: alerts, notice and leave mark closed.

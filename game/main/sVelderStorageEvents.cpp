@@ -473,21 +473,24 @@ void sVelderStorage::moveEventStep() {
     mEventStep = 0;
 }
 
-void sVelderStorage::leaveSessionEventStep() {
-    switch (mEventStep) {
-    case 0:
-        leavePlay(true, mWantedUserIndex == mUserIndex ? 0 : 1);
+bool sVelderStorage::leavePlayStep(bool restore, u8 demoParam) {
+    if (mEventStep == 0) {
+        leavePlay(restore, demoParam);
         mEventStep = 1;
-        return;
-    case 1:
-    case 2:
-    case 3:
-    case 4:
+        return false;
+    }
+    if (mEventStep <= 4) {
         leaveWait();
+        return false;
+    }
+    return !isNoticePending();
+}
+
+void sVelderStorage::leaveSessionEventStep() {
+    if (mEventStep <= 5 && !leavePlayStep(true, mWantedUserIndex == mUserIndex ? 0 : 1))
         return;
+    switch (mEventStep) {
     case 5:
-        if (isNoticePending())
-            return;
         alert(mSessionRequestKind == 1 ? 27 : 41);
         if (mWantedUserIndex != mUserIndex) {
             mIsSessionUserChange = 1;
@@ -556,20 +559,10 @@ void sVelderStorage::waitFilesEventStep() {
 }
 
 void sVelderStorage::leaveUserEventStep() {
+    if (mEventStep <= 5 && !leavePlayStep(false, 1))
+        return;
     switch (mEventStep) {
-    case 0:
-        leavePlay(false, 1);
-        mEventStep = 1;
-        return;
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-        leaveWait();
-        return;
     case 5:
-        if (isNoticePending())
-            return;
         alert(7);
         mEventStep = 6;
         return;
