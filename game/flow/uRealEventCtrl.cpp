@@ -31,9 +31,6 @@ namespace {
 /// Instruction sizes in words, the opcode included.
 constexpr u8 kOpSize[uRealEventCtrl::kOpNum] = {1, 2, 2, 5, 4, 4, 4, 4, 4, 4, 4, 2, 2, 1, 2, 3, 2,
                                                 2, 2, 3, 4, 4, 6, 7, 2, 5, 2, 1, 2, 2, 1, 1, 1, 2};
-/// Operation sizes of the event think's scripts.
-constexpr u32 kThinkOpNum = 16;
-constexpr u8 kThinkOpSize[kThinkOpNum] = {1, 2, 1, 1, 4, 4, 5, 1, 4, 2, 3, 2, 2, 2, 1, 2};
 
 enum EventOp : u32 {
     OpEnd,
@@ -106,13 +103,14 @@ bool validateThink(const u32* script, u32 wordNum) {
         if (seen[at])
             continue;
         seen[at] = 1;
+        using T = cThinkEventScript;
         const u32 op = script[at];
-        if (op >= kThinkOpNum || kThinkOpSize[op] > wordNum - at)
+        if (op >= T::EvNum || T::kOpSize[op] > wordNum - at)
             return false;
-        if (op == 12 || op == 13)
+        if (op == T::EvJump || op == T::EvCall)
             pending.push_back(script[at + 1]);
-        if (op != 0 && op != 12 && op != 14)
-            pending.push_back(at + kThinkOpSize[op]);
+        if (op != T::EvEnd && op != T::EvJump && op != T::EvReturn)
+            pending.push_back(at + T::kOpSize[op]);
     }
     return true;
 }
