@@ -570,6 +570,12 @@ private:
     void sampleInputs();
     /// Timer 0 counted down by the frame's step, to 0 at the least.
     void countDownTimer0();
+    /// The chosen entry's (`entry`, -1 none) session data asked for and checked; its rule taken to join.
+    void querySessionEntry(s32 entry, bool custom);
+    /// The layer's join of the found session awaited; its error's message on a failure.
+    void joinFoundSession();
+    /// The found session's entry fails: the busy circles off, the session cleared, its message shown.
+    void failSessionEntry();
     /// Steps of a value cursor: which of the two arrows the mouse is on (+1 right, -1 left, 0 none).
     s32 arrowUnderMouse(const char* rightItem, const char* leftItem);
     /// Outside lists a released direction or a clicked arrow marks the rule changed.
