@@ -70,6 +70,12 @@ private:
         mpToken[mFill++] = c;
         return true;
     }
+    /// The step in a processing instruction, the declaration, a comment or other "<!" markup.
+    bool stepMarkup(u8 c);
+    /// The step in a start tag after its first byte: its name and attributes.
+    bool stepTag(u8 c);
+    /// The step in an entity of a value or a text.
+    bool stepEntity(u8 c);
     bool putText(u8 c);
     void appendText(char c);
     /// A decoded character goes into the value or the text the entity stands in, never collapsed.
@@ -136,6 +142,59 @@ bool Tokenizer::step(u8 c) {
         }
         return true;
     case State::PiStart:
+    case State::Declaration:
+    case State::DeclarationQuote:
+    case State::PiTarget:
+    case State::PiData:
+    case State::PiEnd:
+    case State::Bang:
+    case State::CommentOpen:
+    case State::Comment:
+    case State::CommentDash:
+    case State::CommentClose:
+    case State::SkipTag:
+        return stepMarkup(c);
+    case State::EndTag:
+        if (c == '>') {
+            mState = State::Outside;
+            return put('\0') && endElement();
+        }
+        return isBlank(c) || put(char(c));
+    case State::StartName:
+    case State::InTag:
+    case State::TagSlash:
+    case State::AttributeName:
+    case State::AttributeSeek:
+    case State::AttributeValue:
+        return stepTag(c);
+    case State::Entity:
+    case State::EntityA:
+    case State::EntitySkip:
+    case State::EntityNumber:
+    case State::EntityDecimal:
+    case State::EntityHex:
+        return stepEntity(c);
+    case State::Text:
+        if (c == '<') {
+            if (mFill > 0 && !(mFill == 1 && mpToken[0] == ' '))
+                passText(mFill);
+            mFill = 0;
+            mState = State::TagOpen;
+            return true;
+        }
+        if (c == '&') {
+            mEntityOwner = State::Text;
+            mState = State::Entity;
+            return true;
+        }
+        return putText(c);
+    }
+    return true;
+}
+
+bool Tokenizer::stepMarkup(u8 c) {
+    switch (mState) {
+    case State::PiStart:
         if (c == 'x') {
             mHandler.declaration();
             mState = State::Declaration;
@@ -188,12 +247,13 @@ bool Tokenizer::step(u8 c) {
     case State::CommentDash:
         mState = c == '-' ? State::CommentClose : State::Comment;
         return true;
-    case State::EndTag:
-        if (c == '>') {
-            mState = State::Outside;
-            return put('\0') && endElement();
-        }
-        return isBlank(c) || put(char(c));
+    default:
+        return true;
+    }
+}
+
+bool Tokenizer::stepTag(u8 c) {
+    switch (mState) {
     case State::StartName:
         if (c == '/' || c == '>' || isBlank(c)) {
             if (!put('\0'))
@@ -251,6 +311,13 @@ bool Tokenizer::step(u8 c) {
             return true;
         }
         return put(char(c));
+    default:
+        return true;
+    }
+}
+
+bool Tokenizer::stepEntity(u8 c) {
+    switch (mState) {
     case State::Entity:
         mState = State::EntitySkip;
         switch (c) {
@@ -296,22 +363,9 @@ bool Tokenizer::step(u8 c) {
         return c == ';' ? putEntityCode() : addEntityDigit(c, 10);
     case State::EntityHex:
         return c == ';' ? putEntityCode() : addEntityDigit(c, 16);
-    case State::Text:
-        if (c == '<') {
-            if (mFill > 0 && !(mFill == 1 && mpToken[0] == ' '))
-                passText(mFill);
-            mFill = 0;
-            mState = State::TagOpen;
-            return true;
-        }
-        if (c == '&') {
-            mEntityOwner = State::Text;
-            mState = State::Entity;
-            return true;
-        }
-        return putText(c);
+    default:
+        return true;
     }
-    return true;
 }
 
 bool Tokenizer::putText(u8 c) {

@@ -131,6 +131,11 @@ private:
     /// One frame of the loop.
     void runFrame();
     intptr_t handleMessage(void* window, u32 message, uintptr_t wParam, intptr_t lParam);
+    /// The program gains (`active`) or loses the focus: full screen, shortcut keys, screen saver, pads.
+    void onActivateApp(void* window, bool active);
+    /// The frame's activation in full screen: its loss marks the program inactive (Direct3D 9) or
+    /// minimises the window (Direct3D 10), where its return takes the full-screen style back.
+    intptr_t onNcActivate(void* window, u32 message, uintptr_t wParam, intptr_t lParam);
     void onSizeOrMove(u32 message, uintptr_t wParam);
     void onSizing(uintptr_t edge, Rect& proposed);
     intptr_t onSysKeyDown(void* window, u32 message, uintptr_t wParam, intptr_t lParam);

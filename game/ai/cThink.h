@@ -259,6 +259,11 @@ private:
     u8 checkMoveCondition(uCharacter* character, u32 n, s32 argument);
     u8 checkTargetCondition(uCharacter* character, u32 n, s32 argument);
     u8 checkStateCondition(uCharacter* character, u32 n, s32 argument);
+    // The base commands by family, `n` the code less 0x60000000: status, move vectors, targets, goals, route
+    // points and route searches (0x00-0x1F); charges, shots, boarding, target picks, reloads, pick-ups, the
+    // enemy mode and the mission and system flags (0x20-0x2E), which answer 1 where the think waits.
+    void execMoveCommand(uCharacter* character, u32 n, s32 argument);
+    u8 execActionCommand(uCharacter* character, u32 n, s32 argument);
     struct Reaction {
         f32 mMuteki = 1.0f;
         f32 mHitStop = 0.0f;

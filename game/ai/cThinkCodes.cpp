@@ -661,10 +661,18 @@ u8 cThink::checkStateCondition(uCharacter* character, u32 n, s32 argument) {
 u8 cThink::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (!character || code < kCodeBase || code > kCodeBase + 0x2E)
         return 0;
-    using C = uCharacter;
-    C* c = character;
+    const u32 n = code - kCodeBase;
+    if (n < 0x20) {
+        execMoveCommand(character, n, argument);
+        return 0;
+    }
+    return execActionCommand(character, n, argument);
+}
+
+void cThink::execMoveCommand(uCharacter* character, u32 n, s32 argument) {
+    uCharacter* c = character;
     const u32 a = u32(argument);
-    switch (code - kCodeBase) {
+    switch (n) {
     case 0x00:
         c->mStatus |= a;
         break;
@@ -734,13 +742,26 @@ u8 cThink::execCommand(uCharacter* character, u32 code, s32 argument) {
     case 0x1F:
         c->turnTowardRaw(c->mGoalPos, 4096, 0);
         break;
+    default:
+        for (u32 i = 0; i < std::size(kRouteCommand); ++i) {
+            if (n == kRouteCommand[i])
+                runRouteSearch(c, i);
+        }
+        break;
+    }
+}
+
+u8 cThink::execActionCommand(uCharacter* character, u32 n, s32 argument) {
+    uCharacter* c = character;
+    const u32 a = u32(argument);
+    switch (n) {
     case 0x20:
         c->mChargeReq |= u8(1u << (a & 31));
-        break;
+        return 0;
     case 0x21: {
         const uWeapon* weapon = weaponIn(c, a & 0xFF);
         if (!weapon || weapon->mShootInterval > 0.0f)
-            break;
+            return 0;
         [[fallthrough]];
     }
     case 0x22:
@@ -748,7 +769,7 @@ u8 cThink::execCommand(uCharacter* character, u32 code, s32 argument) {
         c->saveKeySeed();
         c->mShotReqNo = u8(a >> 8);
         c->mShotHold = 0;
-        break;
+        return 0;
     case 0x23:
         tryBoard(c);
         return 1;
@@ -758,21 +779,21 @@ u8 cThink::execCommand(uCharacter* character, u32 code, s32 argument) {
     case 0x25: {
         const u32 kind = a & 0xFF;
         if (kind >= TargetNum || !mpTargetChar[kind])
-            break;
+            return 0;
         mpTarget = mpTargetChar[kind];
         mTargetBitEx = u8(a >> 8) ? u8(mTargetBitEx | u8(a >> 8)) : u8(0);
         c->mTargetPos = mpTarget->getPos();
         c->mpTarget = mpTarget;
         c->mTargetDir = mpTarget->getAngle();
-        break;
+        return 0;
     }
     case 0x26:
         c->mChargeVariant = 0;
         c->mReloadReq |= u8(1u << (a & 31));
-        break;
+        return 0;
     case 0x27:
         refreshTargetOfKind(c, a, 0);
-        break;
+        return 0;
     case 0x28:
         tryPickUp(c, a);
         return 1;
@@ -784,23 +805,18 @@ u8 cThink::execCommand(uCharacter* character, u32 code, s32 argument) {
     case 0x2C:
         if (sVelderMain* main = sVelderMain::getInstance()) {
             static constexpr u32 kIndex[] = {3, 5, 6};
-            main->setMissionEventFlag(0x80000000u >> (a & 31), kIndex[code - kCodeBase - 0x2A]);
+            main->setMissionEventFlag(0x80000000u >> (a & 31), kIndex[n - 0x2A]);
         }
-        break;
+        return 0;
     case 0x2D:
         if (sVelderMain* main = sVelderMain::getInstance())
             main->setSystemFlag(0x80000000u >> (a & 31));
-        break;
+        return 0;
     case 0x2E:
         if (sVelderMain* main = sVelderMain::getInstance())
             main->clearSystemFlag(0x80000000u >> (a & 31));
-        break;
+        return 0;
     default:
-        for (u32 i = 0; i < std::size(kRouteCommand); ++i) {
-            if (code - kCodeBase == kRouteCommand[i])
-                runRouteSearch(c, i);
-        }
-        break;
+        return 0;
     }
-    return 0;
 }

@@ -88,6 +88,35 @@ bool hasGroundBelow(const uCharacter* c) {
                                                 nullptr, nullptr, nullptr, 0, ~0u) != 0;
 }
 
+/// Commands 0 and 1: the shot's target point toward the target point, `spread` its distance factor and
+/// `radius` its scatter; nearer than 200, a point 1000 ahead. On a target it is raised: by 150 when
+/// `narrow`, else, for a radius under 100, by the target's kind.
+void aimScattered(uCharacter* character, f32 spread, bool narrow, s32 radius) {
+    const ZeVector3& pos = character->getPos();
+    const ZeVector3 d = character->mTargetPos - pos;
+    const f32 l = length(d);
+    if (l < 200.0f) {
+        const ZeVector3 unit = l > 0.0f ? d * (1.0f / l) : ZeVector3();
+        character->mShootTargetPos = pos + unit * 1000.0f + ZeVector3(0.0f, 100.0f, 0.0f);
+        return;
+    }
+    ZeVector3 direction(0.0f, 0.0f, 1.0f);
+    getScatterPoint(character->mShootTargetPos, pos, character->mTargetPos, direction, spread, f32(radius));
+    const auto* target = zeCast<uCharacter>(character->mpTarget);
+    if (!target)
+        return;
+    if (narrow) {
+        character->mShootTargetPos.y += 150.0f;
+    } else if (radius < 100) {
+        const u8 id = target->mId;
+        if (target->mGroup == C::GroupHuman)
+            character->mShootTargetPos.y += 100.0f;
+        else if (target->mGroup == C::GroupMech)
+            character->mShootTargetPos.y +=
+                id == 0x06 || id == 0x16 || id == 0x56 || id == 0x66 ? 100.0f : 200.0f;
+    }
+}
+
 }  // namespace
 
 // ---- cThinkEmHm05
@@ -602,38 +631,12 @@ u8 cThinkEmHm40::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code > 24 || !character)
         return cThinkEnemy::execCommand(character, code, argument);
     auto* soldier = zeCast<uHm40>(character);
-    const auto aim = [&](f32 spread, bool narrow) {
-        const ZeVector3& pos = character->getPos();
-        const ZeVector3 d = character->mTargetPos - pos;
-        const f32 l = length(d);
-        if (l < 200.0f) {
-            const ZeVector3 unit = l > 0.0f ? d * (1.0f / l) : ZeVector3();
-            character->mShootTargetPos = pos + unit * 1000.0f + ZeVector3(0.0f, 100.0f, 0.0f);
-            return;
-        }
-        ZeVector3 direction(0.0f, 0.0f, 1.0f);
-        getScatterPoint(character->mShootTargetPos, pos, character->mTargetPos, direction, spread,
-                        f32(argument));
-        const auto* target = zeCast<uCharacter>(character->mpTarget);
-        if (!target)
-            return;
-        if (narrow) {
-            character->mShootTargetPos.y += 150.0f;
-        } else if (argument < 100) {
-            const u8 id = target->mId;
-            if (target->mGroup == C::GroupHuman)
-                character->mShootTargetPos.y += 100.0f;
-            else if (target->mGroup == C::GroupMech)
-                character->mShootTargetPos.y +=
-                    id == 0x06 || id == 0x16 || id == 0x56 || id == 0x66 ? 100.0f : 200.0f;
-        }
-    };
     switch (code) {
     case 0:
-        aim(0.15f, false);
+        aimScattered(character, 0.15f, false, argument);
         return 0;
     case 1:
-        aim(0.05f, true);
+        aimScattered(character, 0.05f, true, argument);
         return 0;
     case 2:
         mThinkScript.mFree[0] = f32(argument);

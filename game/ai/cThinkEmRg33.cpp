@@ -561,11 +561,16 @@ u8 cThinkEmRg33::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg33;
     if (code > 29 || !character)
         return cThinkEnemy::execCommand(character, code, argument);
-    auto* model33 = zeCast<uRg33>(character);
+    // Every command draws, whether it uses the draw or not.
     const u32 r = roll();
+    if (code < 15)
+        return execStateCommand(character, code, argument, r);
+    return execActionCommand(character, code, argument, r);
+}
+
+u8 cThinkEmRg33::execStateCommand(uCharacter* character, u32 code, s32 argument, u32 r) {
+    using namespace thinkRg33;
     const f32 life = lifePercent(character);
-    const u32 hi = u32(argument) >> 16;
-    const u32 lo = u32(argument) & 0xFFFF;
     switch (code) {
     case 0:
         mPhase = u8(argument);
@@ -625,6 +630,17 @@ u8 cThinkEmRg33::execCommand(uCharacter* character, u32 code, s32 argument) {
     case 14:
         mFlagP1 = 1;
         return 1;
+    default:
+        return 0;
+    }
+}
+
+u8 cThinkEmRg33::execActionCommand(uCharacter* character, u32 code, s32 argument, u32 r) {
+    using namespace thinkRg33;
+    auto* model33 = zeCast<uRg33>(character);
+    const u32 hi = u32(argument) >> 16;
+    const u32 lo = u32(argument) & 0xFFFF;
+    switch (code) {
     case 15:
         if (argument == 0) {
             const uCharacter* player = localChar();

@@ -20,6 +20,11 @@ public:
     u8 checkCondition(uCharacter* character, u32 code, s32 argument) override;
     /// Codes 0 to 29; the others go to the enemy.
     u8 execCommand(uCharacter* character, u32 code, s32 argument) override;
+    // The commands by family, `r` the command's draw of 0 to 99: the phase, the flags, the pattern, the hold
+    // timer and the attack count (0-14), which answer 1 but for code 7; dashes, goals, moves, waits, aims,
+    // the pattern's pick, the side angle and the walk (15-29), which answer 0 but for a goal found (16).
+    u8 execStateCommand(uCharacter* character, u32 code, s32 argument, u32 r);
+    u8 execActionCommand(uCharacter* character, u32 code, s32 argument, u32 r);
     void onAlive(uCharacter* character) override;
     /// Action (0, 147) every frame.
     void actStandby(uCharacter* character) override;

@@ -63,32 +63,9 @@ void cThinkEventScript::step() {
             return;
         }
         u32 w[4] = {};
-        u32 operands = 0;
-        switch (mOp) {
-        case EvWait:
-        case EvDemo4:
-        case EvJump:
-        case EvCall:
-        case EvSkip:
-        case EvSetYaw:
-            operands = 1;
-            break;
-        case EvLand:
-            operands = 2;
-            break;
-        case EvDemo2:
-        case EvDemo1:
-        case EvSetPos:
-            operands = 3;
-            break;
-        case EvDemo:
-            operands = 4;
-            break;
-        default:
-            break;
-        }
         if (mOp >= EvNum)
             return;  // an unknown word holds the script
+        const u32 operands = kOpSize[mOp] - 1u;
         bool isCut = false;
         for (u32 i = 0; i < operands && !isCut; ++i)
             isCut = mOp != EvSkip && !operand(i + 1, w[i]);

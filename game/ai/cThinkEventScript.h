@@ -27,6 +27,8 @@ public:
         EvSkip,
         EvNum,
     };
+    /// Operation sizes in words, the operation's own word included.
+    static constexpr u8 kOpSize[EvNum] = {1, 2, 1, 1, 4, 4, 5, 1, 4, 2, 3, 2, 2, 2, 1, 2};
     static constexpr u32 kReturnNum = 4;
     /// Operations one frame runs at most; a script that never waits goes on in the next frame.
     static constexpr u32 kStepMax = 4096;

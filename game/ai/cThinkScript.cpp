@@ -7,6 +7,7 @@
 #include "uCharacter.h"
 
 #include <cmath>
+#include <iterator>
 
 ZE_CLASS_DEFINE(cThinkScript, ZeObject, Unit)
 
@@ -351,165 +352,226 @@ bool cThinkScript::skip(u32 op, u32 at) {
     return false;
 }
 
+const cThinkScript::OpStep cThinkScript::kOpSteps[] = {
+    &cThinkScript::opRestartRoutine,  // OpRestartRoutine
+    &cThinkScript::opIf,              // OpIf
+    &cThinkScript::opIf,              // OpIfNot
+    &cThinkScript::opClose,           // OpElse
+    &cThinkScript::opClose,           // OpEndIf
+    &cThinkScript::opWhile,           // OpWhile
+    &cThinkScript::opWhile,           // OpWhileNot
+    &cThinkScript::opClose,           // OpEndWhile
+    &cThinkScript::opWaitFrames,      // OpWaitFrames
+    &cThinkScript::opAction,          // OpAction
+    &cThinkScript::opAction,          // OpActionForce
+    &cThinkScript::opCommand,         // OpCommand
+    &cThinkScript::opNothing,         // OpNop
+    &cThinkScript::opCall,            // OpCall
+    &cThinkScript::opReturn,          // OpReturn
+    &cThinkScript::opRestart,         // OpRestart
+    &cThinkScript::opLoop,            // OpRepeat
+    &cThinkScript::opClose,           // OpEndRepeat
+    &cThinkScript::opBreak,           // OpBreak
+    &cThinkScript::opWaitFrames,      // OpWaitFramesNoInterrupt
+    &cThinkScript::opEndInterrupt,    // OpEndInterrupt
+    &cThinkScript::opSetFree,         // OpSetFree
+    &cThinkScript::opRandomFree,      // OpRandomFree
+    &cThinkScript::opAddFree,         // OpAddFree
+    &cThinkScript::opSubFree,         // OpSubFree
+    &cThinkScript::opSwitch,          // OpSwitch
+    &cThinkScript::opClose,           // OpEndSwitch
+    &cThinkScript::opOutsideSwitch,   // OpCase
+    &cThinkScript::opOutsideSwitch,   // OpDefault
+    &cThinkScript::opNothing,         // OpNote
+    &cThinkScript::opBreak,           // OpContinue
+    &cThinkScript::opWaitTime,        // OpWaitTime
+    &cThinkScript::opWaitTime,        // OpWaitTimeNoInterrupt
+    &cThinkScript::opAddFreeTime,     // OpAddFreeTime
+    &cThinkScript::opSubFreeTime,     // OpSubFreeTime
+    &cThinkScript::opLoop,            // OpTimedLoop
+    &cThinkScript::opClose,           // OpEndTimedLoop
+};
 bool cThinkScript::execute(u32 op, u32 at) {
+    static_assert(std::size(kOpSteps) == OpNum);
     if (op >= OpNum)
         return fail();
-    u32 a = 0;
-    u32 b = 0;
+    Operation operation{op, at};
     const s32 fixed = cThinkProgram::fixedOperands(op);
-    if (fixed >= 1 && !fetch(a))
+    if (fixed >= 1 && !fetch(operation.a))
         return fail();
-    if (fixed >= 2 && !fetch(b))
+    if (fixed >= 2 && !fetch(operation.b))
         return fail();
     mLastExecOp = op;
-    const f32 step = frameStep();
+    return (this->*kOpSteps[op])(operation);
+}
+
+bool cThinkScript::opRestartRoutine(const Operation&) {
+    resetBlocks();
+    mPc = mRoutineStart;
+    return false;
+}
+
+bool cThinkScript::opIf(const Operation& o) {
     bool holds = false;
-    switch (op) {
-    case OpRestartRoutine:
-        resetBlocks();
-        mPc = mRoutineStart;
-        return false;
-    case OpIf:
-    case OpIfNot:
-        if (!condition(holds))
-            return fail();
-        if (!push(op == OpIf ? (holds ? StateThen : StateSkipThen) : (holds ? StateSkipThen : StateThenNot)))
-            return fail();
-        return false;
-    case OpWhile:
-    case OpWhileNot:
-        mWhileAt = at;
-        if (!condition(holds))
-            return fail();
-        if (!push(op == OpWhile ? (holds ? StateWhile : StateSkipWhile)
-                                : (holds ? StateSkipWhile : StateWhileNot)))
-            return fail();
-        mBlock.mLoopBack = at;
-        return false;
-    case OpElse:
-    case OpEndIf:
-    case OpEndWhile:
-    case OpEndRepeat:
-    case OpEndSwitch:
-    case OpEndTimedLoop:
-        return close(op) ? false : fail();
-    case OpCase:
-    case OpDefault:
+    if (!condition(holds))
         return fail();
-    case OpWaitFrames:
-    case OpWaitFramesNoInterrupt:
-        if (a == 0)
-            return false;
-        mWaitFrames = s32(a) - 1;
-        return true;
-    case OpAction:
-    case OpActionForce:
-        if (mpChar) {
-            if (op == OpAction)
-                mpChar->requestAction(u8(a), u8(a >> 8));
-            else
-                mpChar->requestActionForce(u8(a), u8(a >> 8));
-        }
-        mArgument = s32(a);
-        return true;
-    case OpCommand:
-        mCode = a;
-        mArgument = s32(b);
-        return mpOwner->execCommand(mpChar, a, s32(b)) != 0;
-    case OpNop:
-    case OpNote:
+    const u32 state =
+        o.op == OpIf ? (holds ? StateThen : StateSkipThen) : (holds ? StateSkipThen : StateThenNot);
+    return push(state) ? false : fail();
+}
+
+bool cThinkScript::opWhile(const Operation& o) {
+    mWhileAt = o.at;
+    bool holds = false;
+    if (!condition(holds))
+        return fail();
+    const u32 state =
+        o.op == OpWhile ? (holds ? StateWhile : StateSkipWhile) : (holds ? StateSkipWhile : StateWhileNot);
+    if (!push(state))
+        return fail();
+    mBlock.mLoopBack = o.at;
+    return false;
+}
+
+bool cThinkScript::opClose(const Operation& o) { return close(o.op) ? false : fail(); }
+
+bool cThinkScript::opOutsideSwitch(const Operation&) { return fail(); }
+
+bool cThinkScript::opWaitFrames(const Operation& o) {
+    if (o.a == 0)
         return false;
-    case OpCall: {
-        if (mCallDepth >= kCallDepthMax || a >= mProgram.mWordNum)
-            return fail();
-        CallFrame& frame = mCall[mCallDepth++];
-        frame.mRoutineStart = mRoutineStart;
-        frame.mReturn = mPc;
-        frame.mBlock = mBlock;
-        frame.mBlock.mLoopTime = std::trunc(mBlock.mLoopTime);
-        frame.mBlockDepth = mBlockDepth;
-        for (u32 i = 0; i < kBlockDepthMax; ++i)
-            frame.mStack[i] = mStack[i];
-        resetBlocks();
-        mRoutineStart = a;
-        mPc = a;
-        return false;
-    }
-    case OpReturn: {
-        if (mCallDepth == 0)
-            return fail();
-        const CallFrame& frame = mCall[--mCallDepth];
-        mRoutineStart = frame.mRoutineStart;
-        mPc = frame.mReturn;
-        mBlock = frame.mBlock;
-        mBlockDepth = frame.mBlockDepth;
-        for (u32 i = 0; i < kBlockDepthMax; ++i)
-            mStack[i] = frame.mStack[i];
-        return false;
-    }
-    case OpRestart:
-        restart();
-        return false;
-    case OpRepeat:
-    case OpTimedLoop:
-        if (!push(a == 0 ? StateSkipLoop : StateLoop))
-            return fail();
-        mBlock.mLoopBack = mPc;
-        if (op == OpRepeat)
-            mBlock.mRepeat = a;
+    mWaitFrames = s32(o.a) - 1;
+    return true;
+}
+
+bool cThinkScript::opAction(const Operation& o) {
+    if (mpChar) {
+        if (o.op == OpAction)
+            mpChar->requestAction(u8(o.a), u8(o.a >> 8));
         else
-            mBlock.mLoopTime = f32(a);
-        return false;
-    case OpBreak:
-    case OpContinue:
-        if (op == OpContinue)
-            mIsContinue = 1;
-        return breakOut(op == OpContinue) ? false : fail();
-    case OpEndInterrupt:
-        resetBlocks();
-        mPc = mRoutineStart;
-        return true;
-    case OpSetFree:
-        setFree(a, s32(b));
-        return false;
-    case OpRandomFree:
-        if (a < kFreeNum)
-            mFree[a] = f32((b & 0xFFFF) + scriptRandom() % ((b >> 16) + 1));
-        return false;
-    case OpAddFree:
-        if (a < kFreeNum)
-            mFree[a] += f32(b);
-        return false;
-    case OpSubFree:
-        if (a < kFreeNum)
-            mFree[a] = f32(b) > mFree[a] ? 0.0f : mFree[a] - f32(b);
-        return false;
-    case OpAddFreeTime:
-        if (a < kFreeNum)
-            mFree[a] += f32(s32(b)) * step;
-        return false;
-    case OpSubFreeTime:
-        if (a < kFreeNum) {
-            mFree[a] -= f32(s32(b)) * step;
-            if (mFree[a] < 0.0f)
-                mFree[a] = 0.0f;
-        }
-        return false;
-    case OpSwitch:
-        if (!push(StateSwitch))
-            return fail();
-        mBlock.mSwitchIndex = a;
-        return false;
-    case OpWaitTime:
-    case OpWaitTimeNoInterrupt:
-        mWaitTime = f32(a);
-        if (mWaitTime > 0.0f) {
-            mWaitTime -= step;
-            return true;
-        }
-        mWaitTime = 0.0f;
-        return false;
-    default:
-        return fail();
+            mpChar->requestActionForce(u8(o.a), u8(o.a >> 8));
     }
+    mArgument = s32(o.a);
+    return true;
+}
+
+bool cThinkScript::opCommand(const Operation& o) {
+    mCode = o.a;
+    mArgument = s32(o.b);
+    return mpOwner->execCommand(mpChar, o.a, s32(o.b)) != 0;
+}
+
+bool cThinkScript::opNothing(const Operation&) { return false; }
+
+bool cThinkScript::opCall(const Operation& o) {
+    if (mCallDepth >= kCallDepthMax || o.a >= mProgram.mWordNum)
+        return fail();
+    CallFrame& frame = mCall[mCallDepth++];
+    frame.mRoutineStart = mRoutineStart;
+    frame.mReturn = mPc;
+    frame.mBlock = mBlock;
+    frame.mBlock.mLoopTime = std::trunc(mBlock.mLoopTime);
+    frame.mBlockDepth = mBlockDepth;
+    for (u32 i = 0; i < kBlockDepthMax; ++i)
+        frame.mStack[i] = mStack[i];
+    resetBlocks();
+    mRoutineStart = o.a;
+    mPc = o.a;
+    return false;
+}
+
+bool cThinkScript::opReturn(const Operation&) {
+    if (mCallDepth == 0)
+        return fail();
+    const CallFrame& frame = mCall[--mCallDepth];
+    mRoutineStart = frame.mRoutineStart;
+    mPc = frame.mReturn;
+    mBlock = frame.mBlock;
+    mBlockDepth = frame.mBlockDepth;
+    for (u32 i = 0; i < kBlockDepthMax; ++i)
+        mStack[i] = frame.mStack[i];
+    return false;
+}
+
+bool cThinkScript::opRestart(const Operation&) {
+    restart();
+    return false;
+}
+
+bool cThinkScript::opLoop(const Operation& o) {
+    if (!push(o.a == 0 ? StateSkipLoop : StateLoop))
+        return fail();
+    mBlock.mLoopBack = mPc;
+    if (o.op == OpRepeat)
+        mBlock.mRepeat = o.a;
+    else
+        mBlock.mLoopTime = f32(o.a);
+    return false;
+}
+
+bool cThinkScript::opBreak(const Operation& o) {
+    if (o.op == OpContinue)
+        mIsContinue = 1;
+    return breakOut(o.op == OpContinue) ? false : fail();
+}
+
+bool cThinkScript::opEndInterrupt(const Operation&) {
+    resetBlocks();
+    mPc = mRoutineStart;
+    return true;
+}
+
+bool cThinkScript::opSetFree(const Operation& o) {
+    setFree(o.a, s32(o.b));
+    return false;
+}
+
+bool cThinkScript::opRandomFree(const Operation& o) {
+    if (o.a < kFreeNum)
+        mFree[o.a] = f32((o.b & 0xFFFF) + scriptRandom() % ((o.b >> 16) + 1));
+    return false;
+}
+
+bool cThinkScript::opAddFree(const Operation& o) {
+    if (o.a < kFreeNum)
+        mFree[o.a] += f32(o.b);
+    return false;
+}
+
+bool cThinkScript::opSubFree(const Operation& o) {
+    if (o.a < kFreeNum)
+        mFree[o.a] = f32(o.b) > mFree[o.a] ? 0.0f : mFree[o.a] - f32(o.b);
+    return false;
+}
+
+bool cThinkScript::opAddFreeTime(const Operation& o) {
+    if (o.a < kFreeNum)
+        mFree[o.a] += f32(s32(o.b)) * frameStep();
+    return false;
+}
+
+bool cThinkScript::opSubFreeTime(const Operation& o) {
+    if (o.a < kFreeNum) {
+        mFree[o.a] -= f32(s32(o.b)) * frameStep();
+        if (mFree[o.a] < 0.0f)
+            mFree[o.a] = 0.0f;
+    }
+    return false;
+}
+
+bool cThinkScript::opSwitch(const Operation& o) {
+    if (!push(StateSwitch))
+        return fail();
+    mBlock.mSwitchIndex = o.a;
+    return false;
+}
+
+bool cThinkScript::opWaitTime(const Operation& o) {
+    mWaitTime = f32(o.a);
+    if (mWaitTime > 0.0f) {
+        mWaitTime -= frameStep();
+        return true;
+    }
+    mWaitTime = 0.0f;
+    return false;
 }

@@ -64,9 +64,43 @@ private:
         Block mStack[kBlockDepthMax];
     };
 
+    /// An operation at word `at`, its fixed operands fetched.
+    struct Operation {
+        u32 op = 0;
+        u32 at = 0;
+        u32 a = 0;
+        u32 b = 0;
+    };
+    /// One operation's step, by its code: true when it yields.
+    using OpStep = bool (cThinkScript::*)(const Operation& operation);
+    static const OpStep kOpSteps[];  // by the operation's code
+
     /// One operation; true when it yields.
     bool step();
     bool execute(u32 op, u32 at);
+    bool opRestartRoutine(const Operation& operation);
+    bool opIf(const Operation& operation);
+    bool opWhile(const Operation& operation);
+    bool opClose(const Operation& operation);
+    bool opOutsideSwitch(const Operation& operation);
+    bool opWaitFrames(const Operation& operation);
+    bool opAction(const Operation& operation);
+    bool opCommand(const Operation& operation);
+    bool opNothing(const Operation& operation);
+    bool opCall(const Operation& operation);
+    bool opReturn(const Operation& operation);
+    bool opRestart(const Operation& operation);
+    bool opLoop(const Operation& operation);
+    bool opBreak(const Operation& operation);
+    bool opEndInterrupt(const Operation& operation);
+    bool opSetFree(const Operation& operation);
+    bool opRandomFree(const Operation& operation);
+    bool opAddFree(const Operation& operation);
+    bool opSubFree(const Operation& operation);
+    bool opAddFreeTime(const Operation& operation);
+    bool opSubFreeTime(const Operation& operation);
+    bool opSwitch(const Operation& operation);
+    bool opWaitTime(const Operation& operation);
     bool skip(u32 op, u32 at);
     bool close(u32 op);
     bool fetch(u32& word);

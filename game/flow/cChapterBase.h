@@ -32,6 +32,17 @@ public:
     /// The benchmark step: two camera flights over crowded stages, measured, repeated until cancelled;
     /// true on the frame a run ended (the chapter ends on a cancel with `mEndCode` 1).
     bool runBenchmark();
+    /// The benchmark run's start: its flags, its mission, its score, the first flight and the creatures.
+    void startBenchmarkRun();
+    /// A flight moved on, measured and recorded at its end; a cancel asked for ends the run.
+    void stepBenchmarkFlight();
+    /// Once faded out: after the first flight the second stage loads (false, as while the fade runs); after
+    /// the second the run ends (true).
+    bool stepBenchmarkNextStage();
+    /// The mission moved; its end cancels the run.
+    void moveBenchmarkMission();
+    /// The next frame starts over from state 0: the mission, the units and the fade gone.
+    void endBenchmarkRun();
     /// The signed-in user's presence: 15 in trial battle, the chapter + 1 for chapters 0-11, else 0.
     static void updatePresence();
     /// Clears the five player-dead status bits, system bits 0x400 and 0x200 and the battle's caution flag.

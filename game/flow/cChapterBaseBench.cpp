@@ -158,42 +158,10 @@ bool cChapterBase::runBenchmark() {
         mpFade = nullptr;
     sVelderMain* main = sVelderMain::getInstance();
     sDvdQueue* queue = sDvdQueue::spInstance;
-    const auto moveMission = [&] {
-        if (mpMission && mpMission->move())
-            setState(*this, StateCancel);
-    };
     switch (state(*this)) {
-    case StateStart: {
-        setState(*this, StateWarmUp);
-        mEndCode = 0;
-        if (main) {
-            main->setSystemFlag(kBenchmark | kBenchPlayLock);
-            main->setSystemFlag(sVelderMain::SystemWarmUp);
-            main->setStatusFlag(kRunStatus);
-            main->setSystemFlag(kRunSystem);
-        }
-        delete mpMission;
-        mpMission = new cMissionBase;
-        mpMission->init();
-        mIsContinue = 0;
-        mBenchPass = 0;
-        mTimer2 = 0.0f;
-        auto* score = new uIdBenchScore;
-        score->mDetail = 1;
-        if (sUnit* units = sUnit::spInstance; units && units->addUnit(flow::kScreenLine, score))
-            mpUnit[SlotScore] = score;
-        else
-            delete score;
-        if (main) {
-            main->restartTickMeasure();
-            main->resetFrameTiming();
-        }
-        mTimer = 0.0f;
-        mpUnit[SlotScheduler] = startFlight(0);
-        ZeRandom random;
-        spawnCreatures(random);
+    case StateStart:
+        startBenchmarkRun();
         return false;
-    }
     case StateWarmUp:
         mTimer += frameStep();
         if (main)
@@ -204,29 +172,9 @@ bool cChapterBase::runBenchmark() {
         }
         return false;
     case StateFlight:
-    case StateSecondFlight: {
-        const bool second = state(*this) == StateSecondFlight;
-        if (second && mTimer2 < kMeasureStart && main)
-            main->restartTickMeasure();
-        moveMission();
-        if (state(*this) == StateCancel)
-            return false;
-        if (second)
-            mTimer2 += frameStep();
-        if (flightDone(mpUnit[SlotScheduler])) {
-            if (main)
-                main->recordBenchmarkRun(false, second ? 1 : 0);
-            mTimer = 0.0f;
-            setState(*this, StatePause);
-        } else if (cancelAsked()) {
-            if (sVelderSound* sound = sVelderSound::spInstance)
-                sound->playSeByName("SYSTEM\\SYSTEM_00\\SYSTEM_00", 2, nullptr, nullptr, 0);
-            if (main)
-                main->recordBenchmarkRun(true, 0);
-            setState(*this, StateCancel);
-        }
+    case StateSecondFlight:
+        stepBenchmarkFlight();
         return false;
-    }
     case StatePause:
         mTimer += frameStep();
         if (mTimer >= kPause)
@@ -237,29 +185,8 @@ bool cChapterBase::runBenchmark() {
         setState(*this, StateNextStage);
         return false;
     case StateNextStage:
-        if (!flow::fadeDone(mpFade))
+        if (!stepBenchmarkNextStage())
             return false;
-        if (isLive(mpFade))
-            mpFade->kill();
-        mpFade = nullptr;
-        if (mBenchPass == 0) {
-            mBenchPass = 1;
-            aVelderGame::mMissionStageNo = kFirstWord;
-            if (queue)
-                queue->requestStageArchive(0);
-            if (mpMission)
-                mpMission->requestStageChange(kSecondStage, {1417.0f, 556.0f, -20048.0f}, {});
-            if (isLive(mpUnit[SlotScheduler]))
-                mpUnit[SlotScheduler]->kill();
-            mpUnit[SlotScheduler] = nullptr;
-            if (mpUnit[SlotScore])
-                mpUnit[SlotScore]->setTrans(false);
-            setState(*this, StateLoading);
-            return false;
-        }
-        aVelderGame::mMissionStageNo = kSecondWord;
-        if (queue)
-            queue->requestStageArchive(0);
         break;
     case StateCancel:
         mpFade = startFade();
@@ -278,7 +205,7 @@ bool cChapterBase::runBenchmark() {
             queue->releaseAllArchives();
         break;
     case StateLoading:
-        moveMission();
+        moveBenchmarkMission();
         if (main)
             setRunFlags(*main);
         if (state(*this) == StateCancel || !mpMission || !mpMission->isStageChangeFadingIn())
@@ -293,7 +220,7 @@ bool cChapterBase::runBenchmark() {
     case StateSettle:
         if (main)
             setRunFlags(*main);
-        moveMission();
+        moveBenchmarkMission();
         if (main)
             main->restartTickMeasure();
         mTimer2 += 1.0f;
@@ -308,7 +235,100 @@ bool cChapterBase::runBenchmark() {
     default:
         return false;
     }
-    // The common ending: the next frame starts over from state 0 unless the chapter ended.
+    endBenchmarkRun();
+    return true;
+}
+
+void cChapterBase::startBenchmarkRun() {
+    sVelderMain* main = sVelderMain::getInstance();
+    setState(*this, StateWarmUp);
+    mEndCode = 0;
+    if (main) {
+        main->setSystemFlag(kBenchmark | kBenchPlayLock);
+        main->setSystemFlag(sVelderMain::SystemWarmUp);
+        main->setStatusFlag(kRunStatus);
+        main->setSystemFlag(kRunSystem);
+    }
+    delete mpMission;
+    mpMission = new cMissionBase;
+    mpMission->init();
+    mIsContinue = 0;
+    mBenchPass = 0;
+    mTimer2 = 0.0f;
+    auto* score = new uIdBenchScore;
+    score->mDetail = 1;
+    if (sUnit* units = sUnit::spInstance; units && units->addUnit(flow::kScreenLine, score))
+        mpUnit[SlotScore] = score;
+    else
+        delete score;
+    if (main) {
+        main->restartTickMeasure();
+        main->resetFrameTiming();
+    }
+    mTimer = 0.0f;
+    mpUnit[SlotScheduler] = startFlight(0);
+    ZeRandom random;
+    spawnCreatures(random);
+}
+
+void cChapterBase::stepBenchmarkFlight() {
+    sVelderMain* main = sVelderMain::getInstance();
+    const bool second = state(*this) == StateSecondFlight;
+    if (second && mTimer2 < kMeasureStart && main)
+        main->restartTickMeasure();
+    moveBenchmarkMission();
+    if (state(*this) == StateCancel)
+        return;
+    if (second)
+        mTimer2 += frameStep();
+    if (flightDone(mpUnit[SlotScheduler])) {
+        if (main)
+            main->recordBenchmarkRun(false, second ? 1 : 0);
+        mTimer = 0.0f;
+        setState(*this, StatePause);
+    } else if (cancelAsked()) {
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeByName("SYSTEM\\SYSTEM_00\\SYSTEM_00", 2, nullptr, nullptr, 0);
+        if (main)
+            main->recordBenchmarkRun(true, 0);
+        setState(*this, StateCancel);
+    }
+}
+
+bool cChapterBase::stepBenchmarkNextStage() {
+    sDvdQueue* queue = sDvdQueue::spInstance;
+    if (!flow::fadeDone(mpFade))
+        return false;
+    if (isLive(mpFade))
+        mpFade->kill();
+    mpFade = nullptr;
+    if (mBenchPass == 0) {
+        mBenchPass = 1;
+        aVelderGame::mMissionStageNo = kFirstWord;
+        if (queue)
+            queue->requestStageArchive(0);
+        if (mpMission)
+            mpMission->requestStageChange(kSecondStage, {1417.0f, 556.0f, -20048.0f}, {});
+        if (isLive(mpUnit[SlotScheduler]))
+            mpUnit[SlotScheduler]->kill();
+        mpUnit[SlotScheduler] = nullptr;
+        if (mpUnit[SlotScore])
+            mpUnit[SlotScore]->setTrans(false);
+        setState(*this, StateLoading);
+        return false;
+    }
+    aVelderGame::mMissionStageNo = kSecondWord;
+    if (queue)
+        queue->requestStageArchive(0);
+    return true;
+}
+
+void cChapterBase::moveBenchmarkMission() {
+    if (mpMission && mpMission->move())
+        setState(*this, StateCancel);
+}
+
+void cChapterBase::endBenchmarkRun() {
     setState(*this, StateStart);
     delete mpMission;
     mpMission = nullptr;
@@ -320,5 +340,4 @@ bool cChapterBase::runBenchmark() {
     if (isLive(mpFade))
         mpFade->kill();
     mpFade = nullptr;
-    return true;
 }

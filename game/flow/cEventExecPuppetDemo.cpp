@@ -57,6 +57,15 @@ void holdFlags(sVelderMain& main, u32 extraStatus) {
     main.mStatusFlag |= kHeldStatus | extraStatus;
 }
 
+/// The game held for the demo, the demo's flag set and the pad's mark hidden.
+void holdForPuppet(sVelderMain* main) {
+    if (!main)
+        return;
+    holdFlags(*main, 0);
+    cSystemLock guard(*main);
+    main->mSystemFlag = (main->mSystemFlag | kPuppet) & ~kPadDrawn;
+}
+
 void setStopMasks(u32 value) {
     if (sVelderMain* main = sVelderMain::getInstance()) {
         main->writeStopMoveFlag(value, 4);
@@ -188,160 +197,185 @@ bool cEventExecPuppetDemo::exec() {
     if (!isLive(mpFade))
         mpFade = nullptr;
     sVelderMain* main = sVelderMain::getInstance();
-    const f32 step = sVelderMain::getStepDelta();
     switch (mStep) {
-    case PuppetStepStart: {
-        if (const sStorage* storage = sStorage::spInstance; storage && storage->getUserIndex() != -1)
-            vdNet::setPresence(u32(storage->getUserIndex()), 0);
-        if (main) {
-            holdFlags(*main, 0);
-            cSystemLock guard(*main);
-            main->mSystemFlag = (main->mSystemFlag | kPuppet) & ~kPadDrawn;
-        }
-        vibration(false);
-        createFade(uFade::TypeOut);
-        if (uCharacter* character = firstCharacter())
-            character->cancelWeapon();
-        if (onStage223()) {
-            mStep = PuppetStepWaitIdle;
-            mWait = 120.0f;
-        } else {
-            mStep = PuppetStepFadeOut;
-        }
+    case PuppetStepStart:
+        stepStart(main);
         break;
-    }
-    case PuppetStepWaitIdle: {
-        if (main) {
-            holdFlags(*main, 0);
-            cSystemLock guard(*main);
-            main->mSystemFlag = (main->mSystemFlag | kPuppet) & ~kPadDrawn;
-        }
-        const auto* fighter = zeCast<uFighter>(firstCharacter());
-        if (fighter && !fighter->isMainMode4() && !fighter->isMainAct0() && mWait > 0.0f) {
-            mWait -= step;
-            break;
-        }
-        mStep = PuppetStepFadeOut;
+    case PuppetStepWaitIdle:
+        stepWaitIdle(main);
         break;
-    }
     case PuppetStepFadeOut:
-        if (main)
-            holdFlags(*main, kMuteSe);
-        if (mpFade && !mpFade->mIsEnd)
-            break;
-        pauseSound(true);
-        setView(0);
-        if (main)
-            main->setFrameWait(false);
-        setStopMasks(kHeldStop);
-        mStep = PuppetStepLoad;
+        stepFadeOut(main);
         break;
     case PuppetStepLoad:
-        loadTimeline(reinterpret_cast<const char*>(mpCommand->mParam));
-        saveViewports();
-        if (sCamera* cameras = sCamera::spInstance) {
-            for (u32 i = 0; i < kViewportNum; ++i)
-                cameras->getViewport(i).setFog({1.0f, 1.0f, 1.0f, 0.0f}, 1000.0f, 30000.0f);
-        }
-        mStep = PuppetStepPlay;
+        stepLoad();
         break;
     case PuppetStepPlay:
-        if (main)
-            main->resetFrameTiming();
-        if (mpTimeline) {
-            mpTimeline->setPause(false);
-            mpTimeline->setLoop(false);
-        }
-        killFade();
-        mElapsed = 0.0f;
-        mStep = PuppetStepWaitMusic;
+        stepPlay(main);
         break;
-    case PuppetStepWaitMusic: {
-        const s8 state = sVelderSound::spInstance ? sVelderSound::spInstance->checkBgmState() : 0;
-        if (state == -1 && mpTimeline) {
-            mpTimeline->setPause(true);
-        } else if (state == 1) {
-            if (mpTimeline)
-                mpTimeline->setPause(false);
-            ++mStep;
-        }
-        mElapsed += step;
-        if (mElapsed > kStartWait)
-            ++mStep;
+    case PuppetStepWaitMusic:
+        stepWaitMusic();
         break;
-    }
-    case PuppetStepRun: {
-        // A storage event (a sign-in change, an invitation) ends the demo like a button.
-        const auto* storage = zeCast<sVelderStorage>(sStorage::spInstance);
-        const bool pressed =
-            (sPad::getTrg(0) & kButtonPressed) != 0 || (storage && storage->isHandlingEvent());
-        // Without a timeline there is no end to wait for: the demo ends at once.
-        const bool ended = !mpTimeline || mpTimeline->getFrame() >= mpTimeline->getFrameNum() - 1;
-        if (!pressed && !ended)
-            break;
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->stopBgm(2, 0, 0, 0);
-        if (mpTimeline)
-            mpTimeline->kill();
-        mpTimeline = nullptr;
-        createFade(uFade::TypeIn);
-        if (mpFade && onStage223())
-            mpFade->mIsStop = true;
-        mStep = PuppetStepEnd;
+    case PuppetStepRun:
+        stepRun();
         break;
-    }
-    case PuppetStepEnd: {
-        pauseSound(false);
-        setStopMasks(0);
-        if (main)
-            main->clearSystemFlag(kPuppet);
-        const cPlayer* first = cPlayer::getSlot(0);
-        const uCtrlCamera* control = first ? first->getCtrlCam() : nullptr;
-        if (sCamera* cameras = sCamera::spInstance; cameras && control)
-            cameras->setCamera(0, control->mpCam);
-        const cMissionBase* mission = cMissionBase::getRunning();
-        if (cStageBase* stage = mission ? mission->mpStage : nullptr) {
-            stage->setResume();
-            if (stage->mpScr)
-                stage->mpScr->setResume();
-        }
-        restoreViewports();
-        setView(1);
-        cChapterBase::updatePresence();
-        if (onStage223()) {
-            mStep = PuppetStepWaitFade;
-            mWait = 2.0f;
-        } else {
-            mStep = PuppetStepFadeIn;
-        }
+    case PuppetStepEnd:
+        stepEnd(main);
         break;
-    }
     case PuppetStepWaitFade:
-        if (mWait > 0.0f) {
-            mWait -= 1.0f;
-            break;
-        }
-        if (mpFade)
-            mpFade->mIsStop = false;
-        mStep = PuppetStepFadeIn;
+        stepWaitFade();
         break;
     case PuppetStepFadeIn:
-        if (main)
-            main->setSystemFlag(kPadDrawn);
-        if (mpFade && !mpFade->mIsEnd)
-            break;
-        killFade();
-        if (main) {
-            cSystemLock guard(*main);
-            main->mStatusFlag &= ~(kHeldStatus | kMuteSe);
-            main->mSystemFlag &= ~(0x2000000 | 0x10000000 | 0x100000 | 0x10000 | kPadDrawn);
-        }
-        vibration(true);
-        pauseSound(false);
-        mIsFinished = true;
-        return false;
+        return stepFadeIn(main);
     default:
         break;
     }
     return true;
+}
+
+void cEventExecPuppetDemo::stepStart(sVelderMain* main) {
+    if (const sStorage* storage = sStorage::spInstance; storage && storage->getUserIndex() != -1)
+        vdNet::setPresence(u32(storage->getUserIndex()), 0);
+    holdForPuppet(main);
+    vibration(false);
+    createFade(uFade::TypeOut);
+    if (uCharacter* character = firstCharacter())
+        character->cancelWeapon();
+    if (onStage223()) {
+        mStep = PuppetStepWaitIdle;
+        mWait = 120.0f;
+    } else {
+        mStep = PuppetStepFadeOut;
+    }
+}
+
+void cEventExecPuppetDemo::stepWaitIdle(sVelderMain* main) {
+    holdForPuppet(main);
+    const auto* fighter = zeCast<uFighter>(firstCharacter());
+    if (fighter && !fighter->isMainMode4() && !fighter->isMainAct0() && mWait > 0.0f) {
+        mWait -= sVelderMain::getStepDelta();
+        return;
+    }
+    mStep = PuppetStepFadeOut;
+}
+
+void cEventExecPuppetDemo::stepFadeOut(sVelderMain* main) {
+    if (main)
+        holdFlags(*main, kMuteSe);
+    if (mpFade && !mpFade->mIsEnd)
+        return;
+    pauseSound(true);
+    setView(0);
+    if (main)
+        main->setFrameWait(false);
+    setStopMasks(kHeldStop);
+    mStep = PuppetStepLoad;
+}
+
+void cEventExecPuppetDemo::stepLoad() {
+    loadTimeline(reinterpret_cast<const char*>(mpCommand->mParam));
+    saveViewports();
+    if (sCamera* cameras = sCamera::spInstance) {
+        for (u32 i = 0; i < kViewportNum; ++i)
+            cameras->getViewport(i).setFog({1.0f, 1.0f, 1.0f, 0.0f}, 1000.0f, 30000.0f);
+    }
+    mStep = PuppetStepPlay;
+}
+
+void cEventExecPuppetDemo::stepPlay(sVelderMain* main) {
+    if (main)
+        main->resetFrameTiming();
+    if (mpTimeline) {
+        mpTimeline->setPause(false);
+        mpTimeline->setLoop(false);
+    }
+    killFade();
+    mElapsed = 0.0f;
+    mStep = PuppetStepWaitMusic;
+}
+
+void cEventExecPuppetDemo::stepWaitMusic() {
+    const s8 state = sVelderSound::spInstance ? sVelderSound::spInstance->checkBgmState() : 0;
+    if (state == -1 && mpTimeline) {
+        mpTimeline->setPause(true);
+    } else if (state == 1) {
+        if (mpTimeline)
+            mpTimeline->setPause(false);
+        ++mStep;
+    }
+    mElapsed += sVelderMain::getStepDelta();
+    if (mElapsed > kStartWait)
+        ++mStep;
+}
+
+void cEventExecPuppetDemo::stepRun() {
+    // A storage event (a sign-in change, an invitation) ends the demo like a button.
+    const auto* storage = zeCast<sVelderStorage>(sStorage::spInstance);
+    const bool pressed = (sPad::getTrg(0) & kButtonPressed) != 0 || (storage && storage->isHandlingEvent());
+    // Without a timeline there is no end to wait for: the demo ends at once.
+    const bool ended = !mpTimeline || mpTimeline->getFrame() >= mpTimeline->getFrameNum() - 1;
+    if (!pressed && !ended)
+        return;
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->stopBgm(2, 0, 0, 0);
+    if (mpTimeline)
+        mpTimeline->kill();
+    mpTimeline = nullptr;
+    createFade(uFade::TypeIn);
+    if (mpFade && onStage223())
+        mpFade->mIsStop = true;
+    mStep = PuppetStepEnd;
+}
+
+void cEventExecPuppetDemo::stepEnd(sVelderMain* main) {
+    pauseSound(false);
+    setStopMasks(0);
+    if (main)
+        main->clearSystemFlag(kPuppet);
+    const cPlayer* first = cPlayer::getSlot(0);
+    const uCtrlCamera* control = first ? first->getCtrlCam() : nullptr;
+    if (sCamera* cameras = sCamera::spInstance; cameras && control)
+        cameras->setCamera(0, control->mpCam);
+    const cMissionBase* mission = cMissionBase::getRunning();
+    if (cStageBase* stage = mission ? mission->mpStage : nullptr) {
+        stage->setResume();
+        if (stage->mpScr)
+            stage->mpScr->setResume();
+    }
+    restoreViewports();
+    setView(1);
+    cChapterBase::updatePresence();
+    if (onStage223()) {
+        mStep = PuppetStepWaitFade;
+        mWait = 2.0f;
+    } else {
+        mStep = PuppetStepFadeIn;
+    }
+}
+
+void cEventExecPuppetDemo::stepWaitFade() {
+    if (mWait > 0.0f) {
+        mWait -= 1.0f;
+        return;
+    }
+    if (mpFade)
+        mpFade->mIsStop = false;
+    mStep = PuppetStepFadeIn;
+}
+
+bool cEventExecPuppetDemo::stepFadeIn(sVelderMain* main) {
+    if (main)
+        main->setSystemFlag(kPadDrawn);
+    if (mpFade && !mpFade->mIsEnd)
+        return true;
+    killFade();
+    if (main) {
+        cSystemLock guard(*main);
+        main->mStatusFlag &= ~(kHeldStatus | kMuteSe);
+        main->mSystemFlag &= ~(0x2000000 | 0x10000000 | 0x100000 | 0x10000 | kPadDrawn);
+    }
+    vibration(true);
+    pauseSound(false);
+    mIsFinished = true;
+    return false;
 }

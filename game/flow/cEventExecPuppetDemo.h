@@ -4,6 +4,7 @@
 #include "cEventExecBase.h"
 #include "sCamera.h"
 
+class sVelderMain;
 class uCamera;
 class uFade;
 class uScheduler;
@@ -38,6 +39,17 @@ public:
     f32 mElapsed = 0.0f;
 
 private:
+    /// The demo's steps, by name; the fade-in's answers false once the play is given back.
+    void stepStart(sVelderMain* main);
+    void stepWaitIdle(sVelderMain* main);
+    void stepFadeOut(sVelderMain* main);
+    void stepLoad();
+    void stepPlay(sVelderMain* main);
+    void stepWaitMusic();
+    void stepRun();
+    void stepEnd(sVelderMain* main);
+    void stepWaitFade();
+    bool stepFadeIn(sVelderMain* main);
     void saveViewports();
     void restoreViewports();
     void createFade(u8 type);

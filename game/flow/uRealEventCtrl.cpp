@@ -21,6 +21,7 @@
 #include "uHuman.h"
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 ZE_CLASS_DEFINE(uRealEventCtrl, cUnit, Unit)
@@ -30,9 +31,6 @@ namespace {
 /// Instruction sizes in words, the opcode included.
 constexpr u8 kOpSize[uRealEventCtrl::kOpNum] = {1, 2, 2, 5, 4, 4, 4, 4, 4, 4, 4, 2, 2, 1, 2, 3, 2,
                                                 2, 2, 3, 4, 4, 6, 7, 2, 5, 2, 1, 2, 2, 1, 1, 1, 2};
-/// Operation sizes of the event think's scripts.
-constexpr u32 kThinkOpNum = 16;
-constexpr u8 kThinkOpSize[kThinkOpNum] = {1, 2, 1, 1, 4, 4, 5, 1, 4, 2, 3, 2, 2, 2, 1, 2};
 
 enum EventOp : u32 {
     OpEnd,
@@ -105,13 +103,14 @@ bool validateThink(const u32* script, u32 wordNum) {
         if (seen[at])
             continue;
         seen[at] = 1;
+        using T = cThinkEventScript;
         const u32 op = script[at];
-        if (op >= kThinkOpNum || kThinkOpSize[op] > wordNum - at)
+        if (op >= T::EvNum || T::kOpSize[op] > wordNum - at)
             return false;
-        if (op == 12 || op == 13)
+        if (op == T::EvJump || op == T::EvCall)
             pending.push_back(script[at + 1]);
-        if (op != 0 && op != 12 && op != 14)
-            pending.push_back(at + kThinkOpSize[op]);
+        if (op != T::EvEnd && op != T::EvJump && op != T::EvReturn)
+            pending.push_back(at + T::kOpSize[op]);
     }
     return true;
 }
@@ -401,183 +400,273 @@ void uRealEventCtrl::run() {
     }
 }
 
+const uRealEventCtrl::OpStep uRealEventCtrl::kOpSteps[] = {
+    &uRealEventCtrl::opEnd,           // OpEnd
+    &uRealEventCtrl::opWait,          // OpWait
+    &uRealEventCtrl::opDemo,          // OpDemo
+    &uRealEventCtrl::opSpawnById,     // OpSpawnById
+    &uRealEventCtrl::opSpawn,         // OpSpawnHuman
+    &uRealEventCtrl::opSpawn,         // OpSpawnRide
+    &uRealEventCtrl::opSpawn,         // OpSpawnControlled
+    &uRealEventCtrl::opSpawn,         // OpSpawn
+    &uRealEventCtrl::opSpawn,         // OpSpawnUnit
+    &uRealEventCtrl::opPlayer,        // OpPlayer
+    &uRealEventCtrl::opFlagControl,   // OpFlagControl
+    &uRealEventCtrl::opJump,          // OpJump
+    &uRealEventCtrl::opCall,          // OpCall
+    &uRealEventCtrl::opReturn,        // OpReturn
+    &uRealEventCtrl::opNop,           // OpNop
+    &uRealEventCtrl::opThreadStart,   // OpThreadStart
+    &uRealEventCtrl::opThreadStop,    // OpThreadStop
+    &uRealEventCtrl::opThreadPause,   // OpThreadPause
+    &uRealEventCtrl::opThreadResume,  // OpThreadResume
+    &uRealEventCtrl::opThink,         // OpThink
+    &uRealEventCtrl::opFlagCheck,     // OpFlagCheck
+    &uRealEventCtrl::opBranch,        // OpBranch
+    &uRealEventCtrl::opPad,           // OpPad
+    &uRealEventCtrl::opShake,         // OpShake
+    &uRealEventCtrl::opImpact,        // OpImpact
+    &uRealEventCtrl::opPlace,         // OpPlace
+    &uRealEventCtrl::opResetMode,     // OpResetMode
+    &uRealEventCtrl::opQuake,         // OpQuake
+    &uRealEventCtrl::opStopBgm,       // OpStopBgm
+    &uRealEventCtrl::opKillGroup,     // OpKillGroup
+    &uRealEventCtrl::opFollow,        // OpFollow
+    &uRealEventCtrl::opWaitDemo,      // OpWaitDemo
+    &uRealEventCtrl::opPlayerDying,   // OpPlayerDying
+    &uRealEventCtrl::opTimedWait,     // OpTimedWait
+};
+
 bool uRealEventCtrl::step() {
-    Context& context = *mpContext;
-    const u32* pc = context.mpPc;
+    static_assert(std::size(kOpSteps) == kOpNum);
+    const u32* pc = mpContext->mpPc;
     const u32 op = pc[0];
-    const u32* arg = pc + 1;
-    const u32* next = pc + kOpSize[op % kOpNum];
-    switch (op) {
-    case OpEnd:
-        context.mIsEnd = 1;
-        for (Context& thread : mContext)
-            thread.mState = StateStop;
-        kill();
+    const Operation operation{op, pc, pc + 1, pc + kOpSize[op % kOpNum]};
+    const u32* next = op < kOpNum ? (this->*kOpSteps[op])(operation) : operation.mpNext;
+    if (!next)
         return false;
-    case OpWait:
-        jump(next);
-        context.mFrame = s32(arg[0]);
-        context.mState = StateFrames;
-        return false;
-    case OpDemo:
-        if (arg[0] < kTimelineNameNum) {
-            EventCommand command;
-            command.setClassName("cEventExecPuppetDemo");
-            const char* name = getTimelineName(arg[0]);
-            std::memcpy(command.mParam, name, std::strlen(name) + 1);
-            requestEventCommand(command);
-        }
-        break;
-    case OpSpawnById: {
-        const cMissionBase* mission = cMissionBase::getRunning();
-        cObjSetControl* control = mission && mission->mpStage ? mission->mpStage->mpObjSetControl : nullptr;
-        uCharacter* unit = nullptr;
-        uControl* controller = nullptr;
-        if (control && control->spawnById(arg[1], s32(arg[2]), &unit, &controller) && unit) {
-            mpUnit[arg[0]] = unit;
-            mpCtrl[arg[0]] = controller;
-            startThink(arg[0], arg[3], true);
-        }
-        break;
-    }
-    case OpSpawnHuman:
-    case OpSpawnRide:
-    case OpSpawnControlled:
-    case OpSpawn:
-    case OpSpawnUnit:
-        spawnRecord(op, arg[0], arg[1], arg[2]);
-        break;
-    case OpPlayer: {
-        const cPlayer* player = cPlayer::getSlot(u8(arg[1]));
-        mpUnit[arg[0]] = player ? player->getChar() : nullptr;
-        mpCtrl[arg[0]] = nullptr;
-        startThink(arg[0], arg[2], false);
-        break;
-    }
-    case OpFlagControl:
-        sAreaHit::flagControl(u8(arg[0]), u8(arg[1]), u16(arg[2]));
-        break;
-    case OpJump:
-        jump(mpScript + arg[0]);
-        return true;
-    case OpCall:
-        if (context.mReturnNum >= s8(kReturnNum)) {
-            endThread();
-            return false;
-        }
-        context.mpReturn[context.mReturnNum++] = next;
-        jump(mpScript + arg[0]);
-        return true;
-    case OpReturn:
-        if (context.mReturnNum <= 0) {
-            endThread();
-            return false;
-        }
-        jump(context.mpReturn[--context.mReturnNum]);
-        return true;
-    case OpThreadStart: {
-        Context& thread = mContext[arg[0]];
-        thread.mpPc = mpScript + arg[1];
-        thread.mOp = s32(*thread.mpPc);
-        thread.mState = StateRun;
-        break;
-    }
-    case OpThreadStop:
-        mContext[arg[0]].mState = StateStop;
-        break;
-    case OpThreadPause:
-        mContext[arg[0]].mState |= StatePause;
-        break;
-    case OpThreadResume:
-        mContext[arg[0]].mState &= u8(~StatePause);
-        break;
-    case OpThink:
-        if (mpThink[arg[0]] && arg[1])
-            mpThink[arg[0]]->setScript(mpScript + arg[1], arg[1] < mWordNum ? mWordNum - arg[1] : 0);
-        break;
-    case OpFlagCheck: {
-        const u8 value = sAreaHit::flagCheck(1, arg[1], arg[2]) ? 1 : 0;
-        if (arg[0] == 0)
-            context.mCondition = value;
-        else if (arg[0] == 1)
-            context.mCondition &= value;
-        else if (arg[0] == 2)
-            context.mCondition |= value;
-        break;
-    }
-    case OpBranch:
-        if (context.mCondition == u8(arg[0])) {
-            jump(arg[1] == 0 ? mpScript + arg[2] : pc + s32(arg[2]));
-            return true;
-        }
-        break;
-    case OpPad:
-        if (sVibMgr* vib = sVibMgr::spInstance)
-            vib->requestPadLocal(u8(arg[0]), u16(arg[1]), u16(arg[2]), u16(arg[3]), u8(arg[4]));
-        break;
-    case OpShake:
-        if (sVibMgr* vib = sVibMgr::spInstance)
-            vib->requestCamLocal({f32(arg[0]), f32(arg[1]), f32(arg[2])}, s16(arg[3]), f32(arg[4]) / 100.0f,
-                                 u8(arg[5]));
-        break;
-    case OpImpact:
-        impact(arg[0]);
-        break;
-    case OpPlace: {
-        jump(next);
-        const ZeVector3 position{f32(s32(arg[0])), f32(s32(arg[1])), f32(s32(arg[2]))};
-        if (!cPlayer::setStartPos(position, {0.0f, f32(s32(arg[3])) * kDegree, 0.0f}, 0))
-            return false;
-        const cPlayer* first = cPlayer::getSlot(0);
-        if (uCtrlCamera* camera = first ? first->getCtrlCam() : nullptr)
-            camera->followModel(0);
-        return true;
-    }
-    case OpResetMode:
-        if (cPlayer* first = cPlayer::getSlot(0))
-            first->applyLoadoutAndCamera(arg[0]);
-        break;
-    case OpQuake:
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeByName(kQuakeSound, 0, this, this, 0);
-        break;
-    case OpStopBgm:
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->stopBgm(s32(arg[0]), 0, s32(arg[1]), 1);
-        break;
-    case OpKillGroup:
-        for (u32 line : kKillLines)
-            killGroup(line, s32(arg[0]));
-        break;
-    case OpFollow: {
-        jump(next);
-        const cPlayer* local = cPlayer::getLocal();
-        uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
-        if (!camera)
-            return false;
-        camera->followModel(0);
-        return true;
-    }
-    case OpWaitDemo:
-        jump(next);
-        context.mState = StateDemo;
-        return false;
-    case OpPlayerDying: {
-        const cPlayer* first = cPlayer::getSlot(0);
-        const uCharacter* character = first ? first->getChar() : nullptr;
-        context.mCondition = character && (character->mStatus & 0x2) ? 1 : 0;
-        break;
-    }
-    case OpTimedWait:
-        jump(next);
-        context.mTimer = f32(s32(arg[0]));
-        context.mState = StateTimed;
-        return false;
-    default:
-        break;
-    }
     jump(next);
     return true;
+}
+
+const u32* uRealEventCtrl::opEnd(const Operation&) {
+    mpContext->mIsEnd = 1;
+    for (Context& thread : mContext)
+        thread.mState = StateStop;
+    kill();
+    return nullptr;
+}
+
+const u32* uRealEventCtrl::opWait(const Operation& o) {
+    jump(o.mpNext);
+    mpContext->mFrame = s32(o.mpArg[0]);
+    mpContext->mState = StateFrames;
+    return nullptr;
+}
+
+const u32* uRealEventCtrl::opDemo(const Operation& o) {
+    if (o.mpArg[0] < kTimelineNameNum) {
+        EventCommand command;
+        command.setClassName("cEventExecPuppetDemo");
+        const char* name = getTimelineName(o.mpArg[0]);
+        std::memcpy(command.mParam, name, std::strlen(name) + 1);
+        requestEventCommand(command);
+    }
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opSpawnById(const Operation& o) {
+    const u32* arg = o.mpArg;
+    const cMissionBase* mission = cMissionBase::getRunning();
+    cObjSetControl* control = mission && mission->mpStage ? mission->mpStage->mpObjSetControl : nullptr;
+    uCharacter* unit = nullptr;
+    uControl* controller = nullptr;
+    if (control && control->spawnById(arg[1], s32(arg[2]), &unit, &controller) && unit) {
+        mpUnit[arg[0]] = unit;
+        mpCtrl[arg[0]] = controller;
+        startThink(arg[0], arg[3], true);
+    }
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opSpawn(const Operation& o) {
+    spawnRecord(o.mOp, o.mpArg[0], o.mpArg[1], o.mpArg[2]);
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opPlayer(const Operation& o) {
+    const u32* arg = o.mpArg;
+    const cPlayer* player = cPlayer::getSlot(u8(arg[1]));
+    mpUnit[arg[0]] = player ? player->getChar() : nullptr;
+    mpCtrl[arg[0]] = nullptr;
+    startThink(arg[0], arg[2], false);
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opFlagControl(const Operation& o) {
+    sAreaHit::flagControl(u8(o.mpArg[0]), u8(o.mpArg[1]), u16(o.mpArg[2]));
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opJump(const Operation& o) { return mpScript + o.mpArg[0]; }
+
+const u32* uRealEventCtrl::opCall(const Operation& o) {
+    Context& context = *mpContext;
+    if (context.mReturnNum >= s8(kReturnNum)) {
+        endThread();
+        return nullptr;
+    }
+    context.mpReturn[context.mReturnNum++] = o.mpNext;
+    return mpScript + o.mpArg[0];
+}
+
+const u32* uRealEventCtrl::opReturn(const Operation&) {
+    Context& context = *mpContext;
+    if (context.mReturnNum <= 0) {
+        endThread();
+        return nullptr;
+    }
+    return context.mpReturn[--context.mReturnNum];
+}
+
+const u32* uRealEventCtrl::opNop(const Operation& o) { return o.mpNext; }
+
+const u32* uRealEventCtrl::opThreadStart(const Operation& o) {
+    Context& thread = mContext[o.mpArg[0]];
+    thread.mpPc = mpScript + o.mpArg[1];
+    thread.mOp = s32(*thread.mpPc);
+    thread.mState = StateRun;
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opThreadStop(const Operation& o) {
+    mContext[o.mpArg[0]].mState = StateStop;
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opThreadPause(const Operation& o) {
+    mContext[o.mpArg[0]].mState |= StatePause;
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opThreadResume(const Operation& o) {
+    mContext[o.mpArg[0]].mState &= u8(~StatePause);
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opThink(const Operation& o) {
+    const u32* arg = o.mpArg;
+    if (mpThink[arg[0]] && arg[1])
+        mpThink[arg[0]]->setScript(mpScript + arg[1], arg[1] < mWordNum ? mWordNum - arg[1] : 0);
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opFlagCheck(const Operation& o) {
+    const u32* arg = o.mpArg;
+    Context& context = *mpContext;
+    const u8 value = sAreaHit::flagCheck(1, arg[1], arg[2]) ? 1 : 0;
+    if (arg[0] == 0)
+        context.mCondition = value;
+    else if (arg[0] == 1)
+        context.mCondition &= value;
+    else if (arg[0] == 2)
+        context.mCondition |= value;
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opBranch(const Operation& o) {
+    const u32* arg = o.mpArg;
+    if (mpContext->mCondition != u8(arg[0]))
+        return o.mpNext;
+    return arg[1] == 0 ? mpScript + arg[2] : o.mpPc + s32(arg[2]);
+}
+
+const u32* uRealEventCtrl::opPad(const Operation& o) {
+    const u32* arg = o.mpArg;
+    if (sVibMgr* vib = sVibMgr::spInstance)
+        vib->requestPadLocal(u8(arg[0]), u16(arg[1]), u16(arg[2]), u16(arg[3]), u8(arg[4]));
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opShake(const Operation& o) {
+    const u32* arg = o.mpArg;
+    if (sVibMgr* vib = sVibMgr::spInstance)
+        vib->requestCamLocal({f32(arg[0]), f32(arg[1]), f32(arg[2])}, s16(arg[3]), f32(arg[4]) / 100.0f,
+                             u8(arg[5]));
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opImpact(const Operation& o) {
+    impact(o.mpArg[0]);
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opPlace(const Operation& o) {
+    const u32* arg = o.mpArg;
+    const ZeVector3 position{f32(s32(arg[0])), f32(s32(arg[1])), f32(s32(arg[2]))};
+    if (!cPlayer::setStartPos(position, {0.0f, f32(s32(arg[3])) * kDegree, 0.0f}, 0)) {
+        jump(o.mpNext);
+        return nullptr;
+    }
+    const cPlayer* first = cPlayer::getSlot(0);
+    if (uCtrlCamera* camera = first ? first->getCtrlCam() : nullptr)
+        camera->followModel(0);
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opResetMode(const Operation& o) {
+    if (cPlayer* first = cPlayer::getSlot(0))
+        first->applyLoadoutAndCamera(o.mpArg[0]);
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opQuake(const Operation& o) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByName(kQuakeSound, 0, this, this, 0);
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opStopBgm(const Operation& o) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->stopBgm(s32(o.mpArg[0]), 0, s32(o.mpArg[1]), 1);
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opKillGroup(const Operation& o) {
+    for (u32 line : kKillLines)
+        killGroup(line, s32(o.mpArg[0]));
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opFollow(const Operation& o) {
+    const cPlayer* local = cPlayer::getLocal();
+    uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
+    if (!camera) {
+        jump(o.mpNext);
+        return nullptr;
+    }
+    camera->followModel(0);
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opWaitDemo(const Operation& o) {
+    jump(o.mpNext);
+    mpContext->mState = StateDemo;
+    return nullptr;
+}
+
+const u32* uRealEventCtrl::opPlayerDying(const Operation& o) {
+    const cPlayer* first = cPlayer::getSlot(0);
+    const uCharacter* character = first ? first->getChar() : nullptr;
+    mpContext->mCondition = character && (character->mStatus & 0x2) ? 1 : 0;
+    return o.mpNext;
+}
+
+const u32* uRealEventCtrl::opTimedWait(const Operation& o) {
+    jump(o.mpNext);
+    mpContext->mTimer = f32(s32(o.mpArg[0]));
+    mpContext->mState = StateTimed;
+    return nullptr;
 }
 
 void uRealEventCtrl::spawnRecord(u32 op, u32 slot, u32 record, u32 think) {

@@ -101,8 +101,50 @@ public:
     cResource* mpSchedulerXml = nullptr;
 
 private:
+    /// An instruction at `mpPc`: its code, its arguments and the instruction after it.
+    struct Operation {
+        u32 mOp = 0;
+        const u32* mpPc = nullptr;
+        const u32* mpArg = nullptr;
+        const u32* mpNext = nullptr;
+    };
+    /// One instruction's run, by its code: the instruction to go on at, or null when the thread yields or
+    /// stops (its program counter set where it resumes).
+    using OpStep = const u32* (uRealEventCtrl::*)(const Operation& operation);
+    static const OpStep kOpSteps[];
+
     /// Executes the instruction at the current program counter; false when it yields or stops.
     bool step();
+    const u32* opEnd(const Operation& operation);
+    const u32* opWait(const Operation& operation);
+    const u32* opDemo(const Operation& operation);
+    const u32* opSpawnById(const Operation& operation);
+    const u32* opSpawn(const Operation& operation);
+    const u32* opPlayer(const Operation& operation);
+    const u32* opFlagControl(const Operation& operation);
+    const u32* opJump(const Operation& operation);
+    const u32* opCall(const Operation& operation);
+    const u32* opReturn(const Operation& operation);
+    const u32* opNop(const Operation& operation);
+    const u32* opThreadStart(const Operation& operation);
+    const u32* opThreadStop(const Operation& operation);
+    const u32* opThreadPause(const Operation& operation);
+    const u32* opThreadResume(const Operation& operation);
+    const u32* opThink(const Operation& operation);
+    const u32* opFlagCheck(const Operation& operation);
+    const u32* opBranch(const Operation& operation);
+    const u32* opPad(const Operation& operation);
+    const u32* opShake(const Operation& operation);
+    const u32* opImpact(const Operation& operation);
+    const u32* opPlace(const Operation& operation);
+    const u32* opResetMode(const Operation& operation);
+    const u32* opQuake(const Operation& operation);
+    const u32* opStopBgm(const Operation& operation);
+    const u32* opKillGroup(const Operation& operation);
+    const u32* opFollow(const Operation& operation);
+    const u32* opWaitDemo(const Operation& operation);
+    const u32* opPlayerDying(const Operation& operation);
+    const u32* opTimedWait(const Operation& operation);
     /// Creates, links and starts the event think of `slot` on `script` (an offset, 0: none).
     void startThink(u32 slot, u32 script, bool markUnit);
     void spawnRecord(u32 op, u32 slot, u32 record, u32 think);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -213,165 +214,268 @@ void cMessageSet::breakLine(DrawState& state, const Instruction* next, bool righ
     state.mY += state.mLineSpacing + state.mCellH;
 }
 
+const cMessageSet::ControlRun cMessageSet::kControlRuns[] = {
+    &cMessageSet::endLayout,         // 0
+    &cMessageSet::endLayout,         // 1
+    &cMessageSet::nextInstruction,   // 2
+    &cMessageSet::newLine,           // 3
+    &cMessageSet::newLineLeft,       // 4
+    &cMessageSet::nextInstruction,   // 5
+    &cMessageSet::ignoreParameter,   // 6
+    &cMessageSet::setControl7,       // 7
+    &cMessageSet::ignoreParameter,   // 8
+    &cMessageSet::setHold,           // 9
+    &cMessageSet::openChoice,        // 10
+    &cMessageSet::openChoice,        // 11
+    &cMessageSet::openChoiceItem,    // 12
+    &cMessageSet::openChoiceItem,    // 13
+    &cMessageSet::closeChoiceItem,   // 14
+    &cMessageSet::closeChoice,       // 15
+    &cMessageSet::centreOn,          // 16
+    &cMessageSet::centreOff,         // 17
+    &cMessageSet::scaleCells,        // 18
+    &cMessageSet::shrinkCells,       // 19
+    &cMessageSet::growCells,         // 20
+    &cMessageSet::growCells,         // 21
+    &cMessageSet::shrinkCells,       // 22
+    &cMessageSet::setColumnSpacing,  // 23
+    &cMessageSet::setLineSpacing,    // 24
+    &cMessageSet::ignoreParameter,   // 25
+    &cMessageSet::setIcon,           // 26
+    &cMessageSet::setIcon,           // 27
+    &cMessageSet::setOutline,        // 28
+    &cMessageSet::jumpToMessage,     // 29
+    &cMessageSet::skipToCode31,      // 30
+    &cMessageSet::nextInstruction,   // 31
+    &cMessageSet::setPaletteColour,  // 32
+    &cMessageSet::setNormalColour,   // 33
+    &cMessageSet::setControl45,      // 34
+    &cMessageSet::newLine,           // 35
+    &cMessageSet::newLineLeft,       // 36
+    &cMessageSet::italicOn,          // 37
+    &cMessageSet::italicOff,         // 38
+    &cMessageSet::flatOn,            // 39
+    &cMessageSet::flatOff,           // 40
+    &cMessageSet::rightOn,           // 41
+    &cMessageSet::rightOff,          // 42
+    &cMessageSet::setAttribute,      // 43
+    &cMessageSet::setEvent,          // 44
+    &cMessageSet::setControl45,      // 45
+};
+
 const Instruction* cMessageSet::runControl(const Instruction* at, DrawState& state, u32& jumps) const {
-    bool isP1 = false;
-    const u16 p1 = parameter(at, 1, &isP1);
-    const u16 p2 = parameter(at, 2);
-    // The instruction `n` on; the area's end when that lies past it.
-    const auto skip = [&](u32 n) { return mpEnd - at > s64(n) ? at + n : mpEnd; };
-    const bool choices = (state.mFlags & FlagChoice) != 0;
-    switch (at->mCode) {
-    case 0:
-    case 1:
-        return nullptr;
-    case 3:
-    case 35:
-        breakLine(state, skip(1), (state.mFlags & FlagRight) != 0);
-        return skip(1);
-    case 4:
-    case 36:
-        breakLine(state, nullptr, false);
-        return skip(2);
-    case 6:
-    case 8:
-    case 25:
-        return skip(2);
-    case 7:
-        state.mControl7 = s16(p1);
-        return skip(2);
-    case 9:
-        state.mHold = s16(p1);
-        return skip(2);
-    case 10:
-    case 11:
-        state.mFlags |= FlagChoice;
-        state.mChoiceMode = u8(p1);
-        state.mChoiceSecond = at->mCode == 10 ? -1 : s32(p2);
-        return skip(at->mCode == 10 ? 2 : 3);
-    case 12:
-    case 13:
-        state.mColour = state.mHighlightColour;
-        if (choices && state.mItemNum < kChoiceMax) {
-            ChoiceItem& item = state.mItem[state.mItemNum];
-            item.mBox.x = state.mX;
-            item.mBox.y = state.mY;
-            item.mValue = p1;
-            if (at->mCode == 13)
-                state.mDefaultItem = state.mItemNum;
-        }
-        return skip(2);
-    case 14:
-        if (choices && state.mItemNum < kChoiceMax) {
-            state.mColour = state.mNormalColour;
-            ChoiceItem& item = state.mItem[state.mItemNum];
-            item.mBox.w = state.mX - item.mBox.x;
-            item.mBox.h = state.mY + state.mCellH - item.mBox.y;
-            ++state.mItemNum;
-        }
-        return skip(1);
-    case 15:
-        state.mFlags &= ~u32(FlagChoice);
-        return skip(1);
-    case 16:
-        state.mFlags |= FlagCentre;
-        return skip(1);
-    case 17:
-        state.mFlags &= ~u32(FlagCentre);
-        return skip(1);
-    case 18:
-        state.mCellW *= f32(p1) * 0.05f;
-        state.mCellH *= f32(p2) * 0.05f;
-        return skip(3);
-    case 19:
-    case 22:
-        state.mCellW *= 0.9f;
-        state.mCellH *= 0.9f;
-        return skip(1);
-    case 20:
-    case 21:
-        state.mCellW *= 1.1111112f;
-        state.mCellH *= 1.1111112f;
-        return skip(1);
-    case 23:
-        state.mColumnSpacing = f32(p1);
-        return skip(2);
-    case 24:
-        state.mLineSpacing = f32(p1);
-        return skip(2);
-    case 26:
-    case 27:
-        if (p1 <= kIconMax)
-            state.mIcon = s16(p1);
-        state.mFlags |= FlagIconPending;
-        return skip(2);
-    case 28:
-        if (isP1 && p1 != 0)
-            state.mFlags &= ~u32(FlagNoOutline);
-        else
-            state.mFlags |= FlagNoOutline;
-        return skip(2);
-    case 29:
-        if (p1 < mMessageNum) {
-            if (jumps == 0)
-                return nullptr;
-            --jumps;
-            if (const Instruction* target = getMessageStart(p1))
-                return target;
-        }
-        return skip(2);
-    case 30:
-        for (const Instruction* p = skip(3); p < mpEnd; ++p) {
-            if (!p->isControl())
-                continue;
-            if (isEnd(p))
-                return nullptr;
-            if (p->mCode == 31)
-                return p;
-        }
-        return nullptr;
-    case 32:
-        state.mColour = (state.mColour & 0xFF000000) | paletteColour(p1);
-        return skip(2);
-    case 33:
-        state.mColour = state.mNormalColour;
-        return skip(1);
-    case 34:
-    case 45:
-        if (at->mCode == 45) {
-            state.mControl45[0] = s16(p1);
-            state.mControl45[1] = s16(p2);
-        }
-        return skip(3);
-    case 37:
-        state.mFlags |= FlagItalic;
-        return skip(1);
-    case 38:
-        state.mFlags &= ~u32(FlagItalic);
-        return skip(1);
-    case 39:
-        state.mFlags |= FlagFlat;
-        return skip(1);
-    case 40:
-        state.mFlags &= ~u32(FlagFlat);
-        return skip(1);
-    case 41:
-        state.mFlags |= FlagRight;
-        state.mX = state.mBox.x + state.mBox.w - lineWidth(skip(1), state);
-        return skip(1);
-    case 42:
-        state.mFlags &= ~u32(FlagRight);
-        state.mX = state.mBox.x;
-        return skip(1);
-    case 43:
-        state.mAttribute = u8(p1);
-        return skip(2);
-    case 44:
-        state.mEvent = u16(p1 | kEventPending);
-        return skip(2);
-    default:
-        // 2, 5, 31 and the codes past 45: one instruction, nothing else.
-        return skip(1);
+    if (at->mCode >= std::size(kControlRuns))
+        return following(at, 1);
+    Control control{at, state, jumps};
+    control.mP1 = parameter(at, 1, &control.mIsP1);
+    control.mP2 = parameter(at, 2);
+    return (this->*kControlRuns[at->mCode])(control);
+}
+
+const Instruction* cMessageSet::following(const Instruction* at, u32 n) const {
+    return mpEnd - at > s64(n) ? at + n : mpEnd;
+}
+
+const Instruction* cMessageSet::endLayout(Control&) const { return nullptr; }
+
+const Instruction* cMessageSet::nextInstruction(Control& c) const { return following(c.mpAt, 1); }
+
+const Instruction* cMessageSet::ignoreParameter(Control& c) const { return following(c.mpAt, 2); }
+
+const Instruction* cMessageSet::newLine(Control& c) const {
+    breakLine(c.mState, following(c.mpAt, 1), (c.mState.mFlags & FlagRight) != 0);
+    return following(c.mpAt, 1);
+}
+
+const Instruction* cMessageSet::newLineLeft(Control& c) const {
+    breakLine(c.mState, nullptr, false);
+    return following(c.mpAt, 2);
+}
+
+const Instruction* cMessageSet::setControl7(Control& c) const {
+    c.mState.mControl7 = s16(c.mP1);
+    return following(c.mpAt, 2);
+}
+
+const Instruction* cMessageSet::setHold(Control& c) const {
+    c.mState.mHold = s16(c.mP1);
+    return following(c.mpAt, 2);
+}
+
+const Instruction* cMessageSet::openChoice(Control& c) const {
+    const bool second = c.mpAt->mCode == 11;
+    c.mState.mFlags |= FlagChoice;
+    c.mState.mChoiceMode = u8(c.mP1);
+    c.mState.mChoiceSecond = second ? s32(c.mP2) : -1;
+    return following(c.mpAt, second ? 3 : 2);
+}
+
+const Instruction* cMessageSet::openChoiceItem(Control& c) const {
+    DrawState& state = c.mState;
+    state.mColour = state.mHighlightColour;
+    if ((state.mFlags & FlagChoice) && state.mItemNum < kChoiceMax) {
+        ChoiceItem& item = state.mItem[state.mItemNum];
+        item.mBox.x = state.mX;
+        item.mBox.y = state.mY;
+        item.mValue = c.mP1;
+        if (c.mpAt->mCode == 13)
+            state.mDefaultItem = state.mItemNum;
     }
+    return following(c.mpAt, 2);
+}
+
+const Instruction* cMessageSet::closeChoiceItem(Control& c) const {
+    DrawState& state = c.mState;
+    if ((state.mFlags & FlagChoice) && state.mItemNum < kChoiceMax) {
+        state.mColour = state.mNormalColour;
+        ChoiceItem& item = state.mItem[state.mItemNum];
+        item.mBox.w = state.mX - item.mBox.x;
+        item.mBox.h = state.mY + state.mCellH - item.mBox.y;
+        ++state.mItemNum;
+    }
+    return following(c.mpAt, 1);
+}
+
+const Instruction* cMessageSet::closeChoice(Control& c) const {
+    c.mState.mFlags &= ~u32(FlagChoice);
+    return following(c.mpAt, 1);
+}
+
+const Instruction* cMessageSet::centreOn(Control& c) const {
+    c.mState.mFlags |= FlagCentre;
+    return following(c.mpAt, 1);
+}
+
+const Instruction* cMessageSet::centreOff(Control& c) const {
+    c.mState.mFlags &= ~u32(FlagCentre);
+    return following(c.mpAt, 1);
+}
+
+const Instruction* cMessageSet::scaleCells(Control& c) const {
+    c.mState.mCellW *= f32(c.mP1) * 0.05f;
+    c.mState.mCellH *= f32(c.mP2) * 0.05f;
+    return following(c.mpAt, 3);
+}
+
+const Instruction* cMessageSet::shrinkCells(Control& c) const {
+    c.mState.mCellW *= 0.9f;
+    c.mState.mCellH *= 0.9f;
+    return following(c.mpAt, 1);
+}
+
+const Instruction* cMessageSet::growCells(Control& c) const {
+    c.mState.mCellW *= 1.1111112f;
+    c.mState.mCellH *= 1.1111112f;
+    return following(c.mpAt, 1);
+}
+
+const Instruction* cMessageSet::setColumnSpacing(Control& c) const {
+    c.mState.mColumnSpacing = f32(c.mP1);
+    return following(c.mpAt, 2);
+}
+
+const Instruction* cMessageSet::setLineSpacing(Control& c) const {
+    c.mState.mLineSpacing = f32(c.mP1);
+    return following(c.mpAt, 2);
+}
+
+const Instruction* cMessageSet::setIcon(Control& c) const {
+    if (c.mP1 <= kIconMax)
+        c.mState.mIcon = s16(c.mP1);
+    c.mState.mFlags |= FlagIconPending;
+    return following(c.mpAt, 2);
+}
+
+const Instruction* cMessageSet::setOutline(Control& c) const {
+    if (c.mIsP1 && c.mP1 != 0)
+        c.mState.mFlags &= ~u32(FlagNoOutline);
+    else
+        c.mState.mFlags |= FlagNoOutline;
+    return following(c.mpAt, 2);
+}
+
+const Instruction* cMessageSet::jumpToMessage(Control& c) const {
+    if (c.mP1 < mMessageNum) {
+        if (c.mJumps == 0)
+            return nullptr;
+        --c.mJumps;
+        if (const Instruction* target = getMessageStart(c.mP1))
+            return target;
+    }
+    return following(c.mpAt, 2);
+}
+
+const Instruction* cMessageSet::skipToCode31(Control& c) const {
+    for (const Instruction* p = following(c.mpAt, 3); p < mpEnd; ++p) {
+        if (!p->isControl())
+            continue;
+        if (isEnd(p))
+            return nullptr;
+        if (p->mCode == 31)
+            return p;
+    }
+    return nullptr;
+}
+
+const Instruction* cMessageSet::setPaletteColour(Control& c) const {
+    c.mState.mColour = (c.mState.mColour & 0xFF000000) | paletteColour(c.mP1);
+    return following(c.mpAt, 2);
+}
+
+const Instruction* cMessageSet::setNormalColour(Control& c) const {
+    c.mState.mColour = c.mState.mNormalColour;
+    return following(c.mpAt, 1);
+}
+
+const Instruction* cMessageSet::setControl45(Control& c) const {
+    if (c.mpAt->mCode == 45) {
+        c.mState.mControl45[0] = s16(c.mP1);
+        c.mState.mControl45[1] = s16(c.mP2);
+    }
+    return following(c.mpAt, 3);
+}
+
+const Instruction* cMessageSet::italicOn(Control& c) const {
+    c.mState.mFlags |= FlagItalic;
+    return following(c.mpAt, 1);
+}
+
+const Instruction* cMessageSet::italicOff(Control& c) const {
+    c.mState.mFlags &= ~u32(FlagItalic);
+    return following(c.mpAt, 1);
+}
+
+const Instruction* cMessageSet::flatOn(Control& c) const {
+    c.mState.mFlags |= FlagFlat;
+    return following(c.mpAt, 1);
+}
+
+const Instruction* cMessageSet::flatOff(Control& c) const {
+    c.mState.mFlags &= ~u32(FlagFlat);
+    return following(c.mpAt, 1);
+}
+
+const Instruction* cMessageSet::rightOn(Control& c) const {
+    DrawState& state = c.mState;
+    state.mFlags |= FlagRight;
+    state.mX = state.mBox.x + state.mBox.w - lineWidth(following(c.mpAt, 1), state);
+    return following(c.mpAt, 1);
+}
+
+const Instruction* cMessageSet::rightOff(Control& c) const {
+    c.mState.mFlags &= ~u32(FlagRight);
+    c.mState.mX = c.mState.mBox.x;
+    return following(c.mpAt, 1);
+}
+
+const Instruction* cMessageSet::setAttribute(Control& c) const {
+    c.mState.mAttribute = u8(c.mP1);
+    return following(c.mpAt, 2);
+}
+
+const Instruction* cMessageSet::setEvent(Control& c) const {
+    c.mState.mEvent = u16(c.mP1 | kEventPending);
+    return following(c.mpAt, 2);
 }
 
 cMessageSet::Box cMessageSet::glyphTexels(const Instruction& glyph) const {

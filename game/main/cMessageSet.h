@@ -180,6 +180,61 @@ private:
     void breakLine(DrawState& state, const Instruction* next, bool rightAligned) const;
     /// Width of the line from `from`, laid out with a copy of `state`.
     f32 lineWidth(const Instruction* from, const DrawState& state) const;
+    /// A control instruction being run: its parameters and what it sets.
+    struct Control {
+        const Instruction* mpAt = nullptr;
+        DrawState& mState;
+        u32& mJumps;  // the code-29 jumps left
+        u16 mP1 = 0;
+        u16 mP2 = 0;
+        bool mIsP1 = false;
+    };
+    /// One control code's run: the next instruction to take, null when the layout ends.
+    using ControlRun = const Instruction* (cMessageSet::*)(Control& control) const;
+    static const ControlRun kControlRuns[];  // by code; a code past them takes one instruction
+
+    /// The instruction `n` on from `at`; the area's end when that lies past it.
+    const Instruction* following(const Instruction* at, u32 n) const;
+    const Instruction* endLayout(Control& control) const;
+    const Instruction* nextInstruction(Control& control) const;
+    const Instruction* ignoreParameter(Control& control) const;
+    /// A line break after which a right-aligned line is aligned again.
+    const Instruction* newLine(Control& control) const;
+    /// A line break with a parameter, the next line at the left.
+    const Instruction* newLineLeft(Control& control) const;
+    const Instruction* setControl7(Control& control) const;
+    const Instruction* setHold(Control& control) const;
+    /// Codes 10 and 11: choice mode on, 11 with a second choice value.
+    const Instruction* openChoice(Control& control) const;
+    /// Codes 12 and 13: a choice item starts at the cursor in the highlight colour, 13 the default one.
+    const Instruction* openChoiceItem(Control& control) const;
+    const Instruction* closeChoiceItem(Control& control) const;
+    const Instruction* closeChoice(Control& control) const;
+    const Instruction* centreOn(Control& control) const;
+    const Instruction* centreOff(Control& control) const;
+    /// The cells scaled by the parameters in twentieths.
+    const Instruction* scaleCells(Control& control) const;
+    const Instruction* shrinkCells(Control& control) const;
+    const Instruction* growCells(Control& control) const;
+    const Instruction* setColumnSpacing(Control& control) const;
+    const Instruction* setLineSpacing(Control& control) const;
+    const Instruction* setIcon(Control& control) const;
+    const Instruction* setOutline(Control& control) const;
+    const Instruction* jumpToMessage(Control& control) const;
+    /// Skips its two parameters and on to the next code 31; null at the end code or the area's end.
+    const Instruction* skipToCode31(Control& control) const;
+    const Instruction* setPaletteColour(Control& control) const;
+    const Instruction* setNormalColour(Control& control) const;
+    /// Codes 34 and 45 take two parameters; 45 keeps them.
+    const Instruction* setControl45(Control& control) const;
+    const Instruction* italicOn(Control& control) const;
+    const Instruction* italicOff(Control& control) const;
+    const Instruction* flatOn(Control& control) const;
+    const Instruction* flatOff(Control& control) const;
+    const Instruction* rightOn(Control& control) const;
+    const Instruction* rightOff(Control& control) const;
+    const Instruction* setAttribute(Control& control) const;
+    const Instruction* setEvent(Control& control) const;
     /// The skipped start of a scrolled page.
     const Instruction* scrollStart(const Instruction* start, f32 scrollTime) const;
     void refuse(const char* why, u32 offset);

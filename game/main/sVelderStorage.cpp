@@ -70,6 +70,12 @@ bool isOnlineEnabled() {
     return fwLiveGetSignInRecord(0, 1, record) >= 0 && (loadU32(record + 8) & 1);
 }
 
+/// Whether the queue still works on the save slot's read or write.
+bool isSaveSlotBusy(const sDvdQueue* queue) {
+    return queue && (queue->isBusy() || queue->getState() != 0 ||
+                     queue->getSlot(sDvdQueue::kSaveSlot).mFlags & sDvdQueue::SlotRequested);
+}
+
 }  // namespace
 
 sVelderStorage::sVelderStorage() {
@@ -158,9 +164,18 @@ void sVelderStorage::scanStep() {
 }
 
 void sVelderStorage::saveLoadStep() {
+    if (mStep < 10)
+        saveLoadBeginStep();
+    else if (mStep < 18)
+        saveLoadReadStep();
+    else if (mStep < 28)
+        saveLoadWriteStep();
+    else
+        saveLoadFailStep();
+}
+
+void sVelderStorage::saveLoadBeginStep() {
     sInfoManager* info = sInfoManager::spInstance;
-    sDvdQueue* queue = sDvdQueue::spInstance;
-    const bool timerDone = mDisplayTimer <= 0.0f;
     switch (mStep) {
     case 0:
         if (info)
@@ -195,6 +210,16 @@ void sVelderStorage::saveLoadStep() {
             mStep = 15;
         }
         return;
+    default:
+        return;
+    }
+}
+
+void sVelderStorage::saveLoadReadStep() {
+    sInfoManager* info = sInfoManager::spInstance;
+    sDvdQueue* queue = sDvdQueue::spInstance;
+    const bool timerDone = mDisplayTimer <= 0.0f;
+    switch (mStep) {
     case 10: {
         if (!saveExists()) {
             mDirection = 1;
@@ -217,8 +242,7 @@ void sVelderStorage::saveLoadStep() {
         mStep = 12;
         return;
     case 12:
-        if (queue && (queue->isBusy() || queue->getState() != 0 ||
-                      queue->getSlot(sDvdQueue::kSaveSlot).mFlags & sDvdQueue::SlotRequested))
+        if (isSaveSlotBusy(queue))
             return;
         mStep = queue && queue->getLastResult() == 0 ? 13 : 28;
         return;
@@ -235,7 +259,6 @@ void sVelderStorage::saveLoadStep() {
         }
         return;
     case 14:
-    case 25:
         if (answer() == 1)
             mStep = 15;
         return;
@@ -254,6 +277,15 @@ void sVelderStorage::saveLoadStep() {
             mStep = 18;
         }
         return;
+    default:
+        return;
+    }
+}
+
+void sVelderStorage::saveLoadWriteStep() {
+    sDvdQueue* queue = sDvdQueue::spInstance;
+    const bool timerDone = mDisplayTimer <= 0.0f;
+    switch (mStep) {
     case 18:
         if (!timerDone)
             return;
@@ -295,8 +327,7 @@ void sVelderStorage::saveLoadStep() {
         }
         return;
     case 23:
-        if (queue && (queue->isBusy() || queue->getState() != 0 ||
-                      queue->getSlot(sDvdQueue::kSaveSlot).mFlags & sDvdQueue::SlotRequested))
+        if (isSaveSlotBusy(queue))
             return;
         mStep = queue && queue->getLastResult() == 0 ? 24 : 28;
         return;
@@ -306,6 +337,18 @@ void sVelderStorage::saveLoadStep() {
         alert(9);
         mStep = answer() != 0 ? 15 : 25;
         return;
+    case 25:
+        if (answer() == 1)
+            mStep = 15;
+        return;
+    default:
+        return;
+    }
+}
+
+void sVelderStorage::saveLoadFailStep() {
+    const bool timerDone = mDisplayTimer <= 0.0f;
+    switch (mStep) {
     case 28:
         if (!timerDone)
             return;

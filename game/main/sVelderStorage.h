@@ -134,6 +134,9 @@ private:
     /// `withActions` their alerts and resets too.
     void testStateChange(bool withActions);
     void cancelEvent();
+    /// Steps 0-5 of leaving play: `leavePlay`, its waits and its notice; true at step 5 once the notice is
+    /// gone.
+    bool leavePlayStep(bool restore, u8 demoParam);
     /// Steps 1-4 of leaving play: three frames, then the play flag cleared again and the notice asked for.
     void leaveWait();
     /// Step 7 of leaving play once the fade ended: alerts, notice and leave mark closed.
@@ -145,12 +148,26 @@ private:
     void endEvent();
     /// The step of the running event; `flags` the frame's notification bits.
     void eventStep(u32 flags);
+    /// The steps of each event state, by its name.
+    void confirmEventStep(u32 flags);
+    void moveEventStep();
+    void leaveSessionEventStep();
+    void waitFilesEventStep();
+    void leaveUserEventStep();
     /// Asks for a title update and starts the updater; true when it started (exit requested).
     bool startUpdater();
     /// The pads' controllers read again; with `pause`, the pad in use without an XInput controller pauses.
     void detectPads(bool pause);
     void scanStep();
     void saveLoadStep();
+    /// Steps 0 to 3: the notice, the save block built and the question before a save.
+    void saveLoadBeginStep();
+    /// Steps 10 to 17: whether a save is there, then its read and its check; 15 ends the operation.
+    void saveLoadReadStep();
+    /// Steps 18 to 25: the question to write, the free space, then the write.
+    void saveLoadWriteStep();
+    /// Steps 28 to 35: a failed read or write and its retry, and the warning before a first save.
+    void saveLoadFailStep();
     /// Opens alert `id`.
     static void alert(s32 id);
     /// The answer of the open alert (0 while open).

@@ -396,180 +396,194 @@ void sVelderStorage::closeLeave() {
 }
 
 void sVelderStorage::eventStep(u32 flags) {
-    const bool fadeDone = !mpFade || mpFade->mIsEnd;
     switch (mEventState) {
     case EventConfirm:
-        switch (mEventStep) {
-        case 0:
-            mBoxOverlapped = FwLiveOverlapped();
-            mBoxCountdown = kBoxDelay;
-            mEventStep = 1;
-            return;
-        case 1: {
-            if (--mBoxCountdown > 0)
-                return;
-            const u32 slot = language();
-            const bool invitation = mSessionRequestKind == 1;
-            const s32 user = mUserIndex >= 0 ? mUserIndex : mWantedUserIndex;
-            mBoxResult = fwLiveShowMessageBox(u32(user), getBoxTitle(), getBoxText(slot, invitation),
-                                              getBoxButton(slot, 0), getBoxButton(slot, 1), mBoxButton,
-                                              mBoxOverlapped);
-            if (mBoxResult == kFwLivePending)
-                mEventStep = 2;
-            else if (mBoxResult == kFwLiveRetry)
-                mEventStep = 0;
-            else
-                cancelEvent();
-            return;
-        }
-        case 2:
-            mBoxResult = fwLiveGetOverlappedResult(mBoxOverlapped);
-            if (mBoxResult == kFwLivePending)
-                return;
-            mEventStep = 3;
-            return;
-        case 3:
-            if (!(flags & vdNet::NotifyGuideClosed))
-                return;
-            if (mBoxResult != 0 || mBoxButton == 1) {
-                cancelEvent();
-                clearSessionRequest();
-                return;
-            }
-            mChangeKind = ChangeNone;
-            cancelOperation();
-            mEventState = EventMove;
-            mEventStep = 0;
-            return;
-        default:
-            return;
-        }
+        confirmEventStep(flags);
+        return;
     case EventMove:
-        if (sNetwork* net = sNetwork::spInstance)
-            net->mSessionMove = 1;
-        requestFrameStore();
-        mEventState = EventLeaveSession;
-        mEventStep = 0;
+        moveEventStep();
         return;
     case EventLeaveSession:
-        switch (mEventStep) {
-        case 0:
-            leavePlay(true, mWantedUserIndex == mUserIndex ? 0 : 1);
-            mEventStep = 1;
-            return;
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-            leaveWait();
-            return;
-        case 5:
-            if (isNoticePending())
-                return;
-            alert(mSessionRequestKind == 1 ? 27 : 41);
-            if (mWantedUserIndex != mUserIndex) {
-                mIsSessionUserChange = 1;
-                resetSaveBlock();
-            }
-            applyWantedUser();
-            mIsStepEntered = 0;
-            mEventStep = 6;
-            return;
-        case 6:
-            if (!mIsStepEntered) {
-                mIsStepEntered = 1;
-                if (mChangeKind == ChangeLostPrivilege) {
-                    setDemoParam((systemFlags() & kSystemInvitationFlag) || mIsSessionUserChange ? 1 : 2);
-                    alert(10);
-                } else if (mChangeKind == ChangeSignedOut) {
-                    resetSaveBlock();
-                    setDemoParam(1);
-                    alert(7);
-                    clearUserData();
-                }
-                clearSessionRequest();
-                testStateChange(true);
-            }
-            if (answer() == 0)
-                return;
-            createFade();
-            mEventStep = 7;
-            return;
-        case 7:
-            if (fadeDone)
-                closeLeave();
-            return;
-        case 8:
-            setPause(false);
-            testStateChange(false);
-            if (sVelderMain* main = sVelderMain::getInstance())
-                main->clearSystemFlag(kSystemInvitationFlag);
-            endEvent();
-            return;
-        default:
-            return;
-        }
-    case EventWaitFiles: {
-        const sDvdQueue* queue = sDvdQueue::spInstance;
-        const bool busy = (queue && queue->isBusy()) || (systemFlags() & kSystemFileWorkFlag);
-        if (mEventStep == 0 && busy) {
-            requestNotice(1);
-            mEventStep = 1;
-            return;
-        }
-        if (mEventStep == 1) {
-            if (isNoticePending())
-                return;
-            alert(31);
-            mEventStep = 2;
-            return;
-        }
-        if (busy)
-            return;
-        requestFrameStore();
-        mEventState = EventLeaveUser;
-        mEventStep = 0;
+        leaveSessionEventStep();
+        return;
+    case EventWaitFiles:
+        waitFilesEventStep();
+        return;
+    case EventLeaveUser:
+        leaveUserEventStep();
+        return;
+    default:
         return;
     }
-    case EventLeaveUser:
-        switch (mEventStep) {
-        case 0:
-            leavePlay(false, 1);
-            mEventStep = 1;
+}
+
+void sVelderStorage::confirmEventStep(u32 flags) {
+    switch (mEventStep) {
+    case 0:
+        mBoxOverlapped = FwLiveOverlapped();
+        mBoxCountdown = kBoxDelay;
+        mEventStep = 1;
+        return;
+    case 1: {
+        if (--mBoxCountdown > 0)
             return;
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-            leaveWait();
+        const u32 slot = language();
+        const bool invitation = mSessionRequestKind == 1;
+        const s32 user = mUserIndex >= 0 ? mUserIndex : mWantedUserIndex;
+        mBoxResult =
+            fwLiveShowMessageBox(u32(user), getBoxTitle(), getBoxText(slot, invitation),
+                                 getBoxButton(slot, 0), getBoxButton(slot, 1), mBoxButton, mBoxOverlapped);
+        if (mBoxResult == kFwLivePending)
+            mEventStep = 2;
+        else if (mBoxResult == kFwLiveRetry)
+            mEventStep = 0;
+        else
+            cancelEvent();
+        return;
+    }
+    case 2:
+        mBoxResult = fwLiveGetOverlappedResult(mBoxOverlapped);
+        if (mBoxResult == kFwLivePending)
             return;
-        case 5:
-            if (isNoticePending())
-                return;
-            alert(7);
-            mEventStep = 6;
+        mEventStep = 3;
+        return;
+    case 3:
+        if (!(flags & vdNet::NotifyGuideClosed))
             return;
-        case 6:
-            if (answer() == 0)
-                return;
-            createFade();
-            mEventStep = 7;
-            return;
-        case 7:
-            if (!fadeDone)
-                return;
-            closeLeave();
-            if (mIsUserChanged)
-                resetSaveBlock();
-            return;
-        case 8:
-            setPause(false);
+        if (mBoxResult != 0 || mBoxButton == 1) {
+            cancelEvent();
             clearSessionRequest();
-            endEvent();
-            return;
-        default:
             return;
         }
+        mChangeKind = ChangeNone;
+        cancelOperation();
+        mEventState = EventMove;
+        mEventStep = 0;
+        return;
+    default:
+        return;
+    }
+}
+
+void sVelderStorage::moveEventStep() {
+    if (sNetwork* net = sNetwork::spInstance)
+        net->mSessionMove = 1;
+    requestFrameStore();
+    mEventState = EventLeaveSession;
+    mEventStep = 0;
+}
+
+bool sVelderStorage::leavePlayStep(bool restore, u8 demoParam) {
+    if (mEventStep == 0) {
+        leavePlay(restore, demoParam);
+        mEventStep = 1;
+        return false;
+    }
+    if (mEventStep <= 4) {
+        leaveWait();
+        return false;
+    }
+    return !isNoticePending();
+}
+
+void sVelderStorage::leaveSessionEventStep() {
+    if (mEventStep <= 5 && !leavePlayStep(true, mWantedUserIndex == mUserIndex ? 0 : 1))
+        return;
+    switch (mEventStep) {
+    case 5:
+        alert(mSessionRequestKind == 1 ? 27 : 41);
+        if (mWantedUserIndex != mUserIndex) {
+            mIsSessionUserChange = 1;
+            resetSaveBlock();
+        }
+        applyWantedUser();
+        mIsStepEntered = 0;
+        mEventStep = 6;
+        return;
+    case 6:
+        if (!mIsStepEntered) {
+            mIsStepEntered = 1;
+            if (mChangeKind == ChangeLostPrivilege) {
+                setDemoParam((systemFlags() & kSystemInvitationFlag) || mIsSessionUserChange ? 1 : 2);
+                alert(10);
+            } else if (mChangeKind == ChangeSignedOut) {
+                resetSaveBlock();
+                setDemoParam(1);
+                alert(7);
+                clearUserData();
+            }
+            clearSessionRequest();
+            testStateChange(true);
+        }
+        if (answer() == 0)
+            return;
+        createFade();
+        mEventStep = 7;
+        return;
+    case 7:
+        if (!mpFade || mpFade->mIsEnd)
+            closeLeave();
+        return;
+    case 8:
+        setPause(false);
+        testStateChange(false);
+        if (sVelderMain* main = sVelderMain::getInstance())
+            main->clearSystemFlag(kSystemInvitationFlag);
+        endEvent();
+        return;
+    default:
+        return;
+    }
+}
+
+void sVelderStorage::waitFilesEventStep() {
+    const sDvdQueue* queue = sDvdQueue::spInstance;
+    const bool busy = (queue && queue->isBusy()) || (systemFlags() & kSystemFileWorkFlag);
+    if (mEventStep == 0 && busy) {
+        requestNotice(1);
+        mEventStep = 1;
+        return;
+    }
+    if (mEventStep == 1) {
+        if (isNoticePending())
+            return;
+        alert(31);
+        mEventStep = 2;
+        return;
+    }
+    if (busy)
+        return;
+    requestFrameStore();
+    mEventState = EventLeaveUser;
+    mEventStep = 0;
+}
+
+void sVelderStorage::leaveUserEventStep() {
+    if (mEventStep <= 5 && !leavePlayStep(false, 1))
+        return;
+    switch (mEventStep) {
+    case 5:
+        alert(7);
+        mEventStep = 6;
+        return;
+    case 6:
+        if (answer() == 0)
+            return;
+        createFade();
+        mEventStep = 7;
+        return;
+    case 7:
+        if (mpFade && !mpFade->mIsEnd)
+            return;
+        closeLeave();
+        if (mIsUserChanged)
+            resetSaveBlock();
+        return;
+    case 8:
+        setPause(false);
+        clearSessionRequest();
+        endEvent();
+        return;
     default:
         return;
     }

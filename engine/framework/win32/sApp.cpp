@@ -304,26 +304,7 @@ intptr_t sApp::handleMessage(void* handle, u32 message, uintptr_t wParam, intptr
             mpMain->requestExit();
         return 0;
     case WM_ACTIVATEAPP:
-        if (wParam) {
-            mIsActive = 1;
-            if (renderer && renderer->isFullScreen()) {
-                reenterFullScreen(*renderer, renderer->getBufferWidth(), renderer->getBufferHeight());
-            }
-            if (sKeyboard::spInstance)
-                sKeyboard::spInstance->setShortcutKeys(false);
-            setScreenSaver(false);
-        } else {
-            mIsActive = 0;
-            if (sPad::spInstance)
-                sPad::spInstance->stopAllVibration();
-            if (renderer && renderer->isFullScreen()) {
-                ShowWindow(window, SW_SHOWMINNOACTIVE);
-                mIsMinimized = 1;
-            }
-            if (sKeyboard::spInstance)
-                sKeyboard::spInstance->setShortcutKeys(true);
-            setScreenSaver(true);
-        }
+        onActivateApp(window, wParam != 0);
         return standard();
     case WM_SIZE:
 #if ZE_DX10
@@ -371,26 +352,7 @@ intptr_t sApp::handleMessage(void* handle, u32 message, uintptr_t wParam, intptr
         return standard();
 #endif
     case WM_NCACTIVATE:
-#if !ZE_DX10
-        if (renderer && renderer->isFullScreen() && !wParam)
-            mIsActive = 0;
-        return standard();
-#else
-        if (!renderer)
-            return 0;
-        if (renderer->isFullScreen()) {
-            if (!wParam) {
-                ShowWindow(window, SW_SHOWMINNOACTIVE);
-            } else if (!mIsActive) {
-                mWindowStyle = kFullScreenStyle;
-                SetWindowLongW(window, GWL_STYLE, LONG(mWindowStyle));
-                SetWindowPos(window, HWND_TOPMOST, 0, 0, renderer->getDisplayWidth(),
-                             renderer->getDisplayHeight(), SWP_FRAMECHANGED);
-                reenterFullScreen(*renderer, renderer->getDisplayWidth(), renderer->getDisplayHeight());
-            }
-        }
-        return standard();
-#endif
+        return onNcActivate(window, message, wParam, lParam);
     case WM_NCLBUTTONDOWN:
     case WM_NCRBUTTONDOWN:
         mNcButtonDown = LOWORD(lParam);
@@ -448,6 +410,56 @@ intptr_t sApp::handleMessage(void* handle, u32 message, uintptr_t wParam, intptr
     default:
         return standard();
     }
+}
+
+void sApp::onActivateApp(void* handle, bool active) {
+    HWND window = static_cast<HWND>(handle);
+    cAppRenderer* renderer = cAppRenderer::spInstance;
+    if (active) {
+        mIsActive = 1;
+        if (renderer && renderer->isFullScreen()) {
+            reenterFullScreen(*renderer, renderer->getBufferWidth(), renderer->getBufferHeight());
+        }
+        if (sKeyboard::spInstance)
+            sKeyboard::spInstance->setShortcutKeys(false);
+        setScreenSaver(false);
+    } else {
+        mIsActive = 0;
+        if (sPad::spInstance)
+            sPad::spInstance->stopAllVibration();
+        if (renderer && renderer->isFullScreen()) {
+            ShowWindow(window, SW_SHOWMINNOACTIVE);
+            mIsMinimized = 1;
+        }
+        if (sKeyboard::spInstance)
+            sKeyboard::spInstance->setShortcutKeys(true);
+        setScreenSaver(true);
+    }
+}
+
+intptr_t sApp::onNcActivate(void* handle, u32 message, uintptr_t wParam, intptr_t lParam) {
+    HWND window = static_cast<HWND>(handle);
+    cAppRenderer* renderer = cAppRenderer::spInstance;
+#if !ZE_DX10
+    if (renderer && renderer->isFullScreen() && !wParam)
+        mIsActive = 0;
+    return DefWindowProcW(window, message, wParam, lParam);
+#else
+    if (!renderer)
+        return 0;
+    if (renderer->isFullScreen()) {
+        if (!wParam) {
+            ShowWindow(window, SW_SHOWMINNOACTIVE);
+        } else if (!mIsActive) {
+            mWindowStyle = kFullScreenStyle;
+            SetWindowLongW(window, GWL_STYLE, LONG(mWindowStyle));
+            SetWindowPos(window, HWND_TOPMOST, 0, 0, renderer->getDisplayWidth(),
+                         renderer->getDisplayHeight(), SWP_FRAMECHANGED);
+            reenterFullScreen(*renderer, renderer->getDisplayWidth(), renderer->getDisplayHeight());
+        }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+#endif
 }
 
 void sApp::onSizeOrMove(u32 message, uintptr_t wParam) {

@@ -16,6 +16,7 @@
 #include "uIdNetLobby01.h"
 #include "uIdNetStgSelect.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -425,6 +426,8 @@ void uIdNetLobby00::update() {
         mBlinkVal = s8(-mBlinkVal);
     }
 }
+
+void uIdNetLobby00::countDownTimer0() { mFTimer0 = std::max(0.0f, mFTimer0 - frameStep()); }
 
 void uIdNetLobby00::updateBackdropFlags() {
     auto* backdrop = zeCast<uIdNetLobby01>(mpBackdrop);

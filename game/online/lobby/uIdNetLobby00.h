@@ -505,6 +505,18 @@ public:
     /// The join of the session an accepted invitation names, by S2: the host's rule awaited and checked,
     /// then the member list; a refusal's message until decide, then the top menu.
     void runInvitationJoin();
+    /// The join's start: the network, the user and the rules reset and the join's window shown.
+    void startInvitationJoin();
+    /// The layer's join awaited; its error's message and the join's failure when it fails.
+    void awaitInvitationJoin();
+    /// Joined: the member list cleared, the own rule sent without its validity, the join window closed.
+    void enterInvitedSession();
+    /// The host's rule awaited until the timer runs out, then its version and stage checked.
+    void checkInvitationRule();
+    /// The join fails: the lobby's title back and the refusal's message shown (S2 10).
+    void failInvitationJoin();
+    /// The session left with its messages added, then the join's failure.
+    void refuseInvitationJoin(u32 messageA, u32 messageB);
     void runRematchEntry();
     void runOpening();
     void runFirstCharSelect();
@@ -556,6 +568,14 @@ private:
     void enterMemberList();
     void leaveMenu();
     void sampleInputs();
+    /// Timer 0 counted down by the frame's step, to 0 at the least.
+    void countDownTimer0();
+    /// The chosen entry's (`entry`, -1 none) session data asked for and checked; its rule taken to join.
+    void querySessionEntry(s32 entry, bool custom);
+    /// The layer's join of the found session awaited; its error's message on a failure.
+    void joinFoundSession();
+    /// The found session's entry fails: the busy circles off, the session cleared, its message shown.
+    void failSessionEntry();
     /// Steps of a value cursor: which of the two arrows the mouse is on (+1 right, -1 left, 0 none).
     s32 arrowUnderMouse(const char* rightItem, const char* leftItem);
     /// Outside lists a released direction or a clicked arrow marks the rule changed.

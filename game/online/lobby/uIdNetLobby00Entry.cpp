@@ -316,100 +316,16 @@ void uIdNetLobby00::runRematchEntry() {
 }
 
 void uIdNetLobby00::runInvitationJoin() {
-    sNetRuleMediator* mediator = sNetRuleMediator::spInstance;
-    const auto tick = [this] { mFTimer0 = std::max(0.0f, mFTimer0 - frameStep()); };
-    const auto fail = [this] {
-        startFade(uFade::TypeIn, kLobbyEntryFadeLength);
-        setBusy(false);
-        mWindowScale = 1.0f;
-        openWindow(0);
-        showTitle(true);
-        clearInvitation();
-        setSubState(10);
-    };
-    const auto refuse = [this, &fail](u32 messageA, u32 messageB) {
-        vdNet::leave();
-        showConfirmWindow(true);
-        mMessageA |= messageA;
-        mMessageB |= messageB;
-        fail();
-    };
     switch (getSubState()) {
-    case 0: {
-        vdNet::enterIdle();
-        resetNetwork();
-        refreshUser();
-        setDefaultSessionRule();
-        if (mediator)
-            mediator->resetPersonalRules();
-        if (mpFade)
-            mpFade->kill();
-        mpFade = nullptr;
-        setBusy(true);
-        mSelectMember = mSelectDispNo = 0;
-        LobbyMenu = 1;
-        EachMenu = MissionMenu = 0;
-        setSearchContexts();
-        if (mediator) {
-            // An empty rule: none has come from the host yet.
-            cSessionRule rule = mediator->mSessionRule;
-            rule.teamNum = 0;
-            mediator->setSessionRule(rule);
-        }
-        showConfirmWindow(true);
-        showBusyCircles(true);
-        mMessageB |= kMessageJoining;
-        setSessionMode();
-        mFTimer0 = kJoinMessageTime;
-        setSubState(1);
+    case 0:
+        startInvitationJoin();
         break;
-    }
-    case 1: {
-        tick();
-        const s32 answer = vdNet::joinSession(nullptr, 1);
-        if (answer == 0)
-            break;
-        if (answer == 1) {
-            setSubState(2);
-            break;
-        }
-        showBusyCircles(false);
-        mMessageB &= ~kMessageJoining;
-        showConfirmWindow(true);
-        const s32 error = vdNet::getErrorCode();
-        if (error == vdNet::ErrorMember)
-            mMessageB |= kMessageMember;
-        else
-            mMessageA |= error == vdNet::ErrorFull     ? kMessageFull
-                         : error == vdNet::ErrorClosed ? kMessageClosed
-                                                       : kMessageJoinFailed;
-        fail();
+    case 1:
+        awaitInvitationJoin();
         break;
-    }
-    case 2: {
-        if (mFTimer0 > 0.0f) {
-            tick();
-            if (mFTimer0 > 0.0f)
-                break;
-        }
-        for (memberDisplayEntry& entry : mMemberDisp)
-            entry = memberDisplayEntry();
-        mMemberDispNum = mMemberDispNumOld = 0;
-        cPersonalRule own = myPersonalRule();
-        own.isValid = 0;
-        if (const sInfoManager* info = sInfoManager::spInstance)
-            own.countryFlagNo = u8(info->getCountryIndex());
-        storeMyPersonalRule(own);
-        if (mediator)
-            mediator->requestSendMyPersonalRule();
-        setPeerVoices(false);
-        clearInvitation();
-        showConfirmWindow(false);
-        showBusyCircles(false);
-        mMessageB &= ~kMessageJoining;
-        setSubState(3);
+    case 2:
+        enterInvitedSession();
         break;
-    }
     case 3:
         if (readContentList()) {
             mIsDLDataCheckFinished = true;
@@ -417,50 +333,9 @@ void uIdNetLobby00::runInvitationJoin() {
             setSubState(4);
         }
         break;
-    case 4: {
-        tick();
-        if (mFTimer0 <= 0.0f) {
-            setPeerVoices(true);
-            MissionMenu = 0;
-            refuse(kMessageJoinFailed, 0);
-            break;
-        }
-        const cSessionRule rule = mediator ? mediator->mSessionRule : cSessionRule();
-        if (rule.teamNum == 0)
-            break;
-        const bool server = rule.hostModeFlag == 1;
-        setLobbyMode(server ? ModeServer : ModeLive);
-        vdNet::setServerMode(server ? 1 : 0);
-        if (std::memcmp(rule.versionText, kLobbyEntryVersion, sizeof(kLobbyEntryVersion)) != 0) {
-            refuse(0, kMessageOtherVersion);
-            break;
-        }
-        if (u32(rule.playStage) >= u32(kStageLimit)) {
-            refuse(kMessageBadStage, 0);
-            break;
-        }
-        sVelderStorage* save = online::storage();
-        bool invited = save && save->mInviteFlag;
-        if (invited) {
-            u32 openPublic = 0, openPrivate = 0, ownPrivate = 0;
-            vdNet::getOpenSlots(openPublic, openPrivate, ownPrivate);
-            if (ownPrivate == 0) {
-                invited = save->mInviteFlag = false;
-                clearInvitation();
-            }
-        }
-        initMyPersonalRule(invited);
-        mWindowScale = 1.0f;
-        openWindow(1);
-        showListHeader(true);
-        mDrawMode = 8;
-        onMemberCountChange();
-        buildMemberDisplay();
-        startFade(uFade::TypeIn, kLobbyEntryFadeLength);
-        setBusy(false);
-        setSubState(5);
+    case 4:
+        checkInvitationRule();
         break;
-    }
     case 5:
         onMemberCountChange();
         buildMemberDisplay();
@@ -490,4 +365,144 @@ void uIdNetLobby00::runInvitationJoin() {
     default:
         break;
     }
+}
+
+void uIdNetLobby00::startInvitationJoin() {
+    sNetRuleMediator* mediator = sNetRuleMediator::spInstance;
+    vdNet::enterIdle();
+    resetNetwork();
+    refreshUser();
+    setDefaultSessionRule();
+    if (mediator)
+        mediator->resetPersonalRules();
+    if (mpFade)
+        mpFade->kill();
+    mpFade = nullptr;
+    setBusy(true);
+    mSelectMember = mSelectDispNo = 0;
+    LobbyMenu = 1;
+    EachMenu = MissionMenu = 0;
+    setSearchContexts();
+    if (mediator) {
+        // An empty rule: none has come from the host yet.
+        cSessionRule rule = mediator->mSessionRule;
+        rule.teamNum = 0;
+        mediator->setSessionRule(rule);
+    }
+    showConfirmWindow(true);
+    showBusyCircles(true);
+    mMessageB |= kMessageJoining;
+    setSessionMode();
+    mFTimer0 = kJoinMessageTime;
+    setSubState(1);
+}
+
+void uIdNetLobby00::awaitInvitationJoin() {
+    countDownTimer0();
+    const s32 answer = vdNet::joinSession(nullptr, 1);
+    if (answer == 0)
+        return;
+    if (answer == 1) {
+        setSubState(2);
+        return;
+    }
+    showBusyCircles(false);
+    mMessageB &= ~kMessageJoining;
+    showConfirmWindow(true);
+    const s32 error = vdNet::getErrorCode();
+    if (error == vdNet::ErrorMember)
+        mMessageB |= kMessageMember;
+    else
+        mMessageA |= error == vdNet::ErrorFull     ? kMessageFull
+                     : error == vdNet::ErrorClosed ? kMessageClosed
+                                                   : kMessageJoinFailed;
+    failInvitationJoin();
+}
+
+void uIdNetLobby00::enterInvitedSession() {
+    sNetRuleMediator* mediator = sNetRuleMediator::spInstance;
+    if (mFTimer0 > 0.0f) {
+        countDownTimer0();
+        if (mFTimer0 > 0.0f)
+            return;
+    }
+    for (memberDisplayEntry& entry : mMemberDisp)
+        entry = memberDisplayEntry();
+    mMemberDispNum = mMemberDispNumOld = 0;
+    cPersonalRule own = myPersonalRule();
+    own.isValid = 0;
+    if (const sInfoManager* info = sInfoManager::spInstance)
+        own.countryFlagNo = u8(info->getCountryIndex());
+    storeMyPersonalRule(own);
+    if (mediator)
+        mediator->requestSendMyPersonalRule();
+    setPeerVoices(false);
+    clearInvitation();
+    showConfirmWindow(false);
+    showBusyCircles(false);
+    mMessageB &= ~kMessageJoining;
+    setSubState(3);
+}
+
+void uIdNetLobby00::checkInvitationRule() {
+    sNetRuleMediator* mediator = sNetRuleMediator::spInstance;
+    countDownTimer0();
+    if (mFTimer0 <= 0.0f) {
+        setPeerVoices(true);
+        MissionMenu = 0;
+        refuseInvitationJoin(kMessageJoinFailed, 0);
+        return;
+    }
+    const cSessionRule rule = mediator ? mediator->mSessionRule : cSessionRule();
+    if (rule.teamNum == 0)
+        return;
+    const bool server = rule.hostModeFlag == 1;
+    setLobbyMode(server ? ModeServer : ModeLive);
+    vdNet::setServerMode(server ? 1 : 0);
+    if (std::memcmp(rule.versionText, kLobbyEntryVersion, sizeof(kLobbyEntryVersion)) != 0) {
+        refuseInvitationJoin(0, kMessageOtherVersion);
+        return;
+    }
+    if (u32(rule.playStage) >= u32(kStageLimit)) {
+        refuseInvitationJoin(kMessageBadStage, 0);
+        return;
+    }
+    sVelderStorage* save = online::storage();
+    bool invited = save && save->mInviteFlag;
+    if (invited) {
+        u32 openPublic = 0, openPrivate = 0, ownPrivate = 0;
+        vdNet::getOpenSlots(openPublic, openPrivate, ownPrivate);
+        if (ownPrivate == 0) {
+            invited = save->mInviteFlag = false;
+            clearInvitation();
+        }
+    }
+    initMyPersonalRule(invited);
+    mWindowScale = 1.0f;
+    openWindow(1);
+    showListHeader(true);
+    mDrawMode = 8;
+    onMemberCountChange();
+    buildMemberDisplay();
+    startFade(uFade::TypeIn, kLobbyEntryFadeLength);
+    setBusy(false);
+    setSubState(5);
+}
+
+void uIdNetLobby00::failInvitationJoin() {
+    startFade(uFade::TypeIn, kLobbyEntryFadeLength);
+    setBusy(false);
+    mWindowScale = 1.0f;
+    openWindow(0);
+    showTitle(true);
+    clearInvitation();
+    setSubState(10);
+}
+
+void uIdNetLobby00::refuseInvitationJoin(u32 messageA, u32 messageB) {
+    vdNet::leave();
+    showConfirmWindow(true);
+    mMessageA |= messageA;
+    mMessageB |= messageB;
+    failInvitationJoin();
 }

@@ -516,7 +516,7 @@ void uIdNetLobby00::hostSession() {
         mFTimer0 = kCreateWait;
         break;
     case 2: {
-        mFTimer0 = std::max(mFTimer0 - sVelderMain::getStepDelta(), 0.0f);
+        countDownTimer0();
         cSessionRule rule = online::sessionRule();
         const sInfoManager* info = sInfoManager::spInstance;
         rule.hostCountry = u8(info ? info->getCountryIndex() : sInfoManager::kNoCountry);
@@ -539,7 +539,7 @@ void uIdNetLobby00::hostSession() {
     }
     case 3:
         if (mFTimer0 > 0.0f) {
-            mFTimer0 = std::max(mFTimer0 - sVelderMain::getStepDelta(), 0.0f);
+            countDownTimer0();
             break;
         }
         showConfirmWindow(false);

@@ -494,14 +494,6 @@ void uIdNetLobby00::enterSession() {
     list.FoundCnt = std::clamp(list.FoundCnt, 0, s32(cSessionSearchList::kEntryNum));
     const bool hasEntry = list.Cnt >= 0 && list.Cnt < list.FoundCnt;
     const u32 index = hasEntry ? u32(list.Cnt) : 0;
-    const auto fail = [this] {
-        showBusyCircles(false);
-        mMessageB &= ~0x8u;
-        showConfirmWindow(true);
-        vdNet::clearSession();
-        setStep(4);
-    };
-    const auto tick = [this] { mFTimer0 = std::max(0.0f, mFTimer0 - frameStep()); };
     switch (getStep()) {
     case 0:
         setSessionMode();
@@ -513,72 +505,15 @@ void uIdNetLobby00::enterSession() {
         vdNet::setJoinSessionInfo(isLobbyMode(ModeServer) && hasEntry ? &mServerInfo[index] : nullptr);
         mSearchDataTemp = mSearchData;
         break;
-    case 1: {
-        tick();
-        if (!hasEntry) {
-            mMessageB |= 0x20;
-            fail();
-            break;
-        }
-        const s32 answer = vdNet::querySessionData(list.mEntry[index].mSessionId,
-                                                   &mSearchDataTemp.mRecord[index], sizeof(cSessionRule));
-        if (answer == 0)
-            break;
-        if (answer < 0) {
-            const bool fallback = custom ? isLobbyMode(ModeServer) : isLobbyMode(ModeLink | ModeServer);
-            if (fallback) {
-                if (sNetRuleMediator* mediator = online::rules())
-                    mediator->setSessionRule(list.mRecord[index]);
-                setStep(2);
-            } else {
-                mMessageB |= 0x20;
-                fail();
-            }
-            break;
-        }
-        list.mRecord[index] = mSearchDataTemp.mRecord[index];
-        list.mRecord[index].convert();
-        const cSessionRule& record = list.mRecord[index];
-        if (std::memcmp(record.versionText, kLobbySearchVersion, sizeof(kLobbySearchVersion)) != 0) {
-            mMessageB |= 0x20;
-            fail();
-        } else if (u32(record.playStage) > u32(kStageLast)) {
-            mMessageA |= 0x1000000;
-            fail();
-        } else if (list.mEntry[index].mFilled == 0) {
-            mMessageB |= 0x20;
-            fail();
-        } else {
-            if (sNetRuleMediator* mediator = online::rules())
-                mediator->setSessionRule(record);
-            setStep(2);
-        }
+    case 1:
+        querySessionEntry(hasEntry ? s32(index) : -1, custom);
         break;
-    }
-    case 2: {
-        tick();
-        u8 id[sizeof(mSessionId)];
-        std::memcpy(id, &mSessionId, sizeof(id));
-        const s32 answer = vdNet::joinSession(id, 0);
-        if (answer == 0)
-            break;
-        if (answer == 1) {
-            setStep(3);
-            break;
-        }
-        const s32 error = vdNet::getErrorCode();
-        mMessageA |= error == vdNet::ErrorFull     ? 0x100000u
-                     : error == vdNet::ErrorClosed ? 0x200000u
-                     : error == vdNet::ErrorMember ? 0u
-                                                   : 0x400000u;
-        if (error == vdNet::ErrorMember)
-            mMessageB |= 0x20;
-        fail();
+    case 2:
+        joinFoundSession();
         break;
-    }
     case 3:
         // A join answered at once still shows its message for the whole wait.
-        tick();
+        countDownTimer0();
         if (mFTimer0 > 0.0f)
             break;
         mDetailFlag = 1;
@@ -625,4 +560,77 @@ void uIdNetLobby00::enterSession() {
         resetRules(*this);
         break;
     }
+}
+
+void uIdNetLobby00::querySessionEntry(s32 entry, bool custom) {
+    cSessionSearchList& list = mSearchData;
+    countDownTimer0();
+    if (entry < 0) {
+        mMessageB |= 0x20;
+        failSessionEntry();
+        return;
+    }
+    const u32 index = u32(entry);
+    const s32 answer = vdNet::querySessionData(list.mEntry[index].mSessionId, &mSearchDataTemp.mRecord[index],
+                                               sizeof(cSessionRule));
+    if (answer == 0)
+        return;
+    if (answer < 0) {
+        const bool fallback = custom ? isLobbyMode(ModeServer) : isLobbyMode(ModeLink | ModeServer);
+        if (fallback) {
+            if (sNetRuleMediator* mediator = online::rules())
+                mediator->setSessionRule(list.mRecord[index]);
+            setStep(2);
+        } else {
+            mMessageB |= 0x20;
+            failSessionEntry();
+        }
+        return;
+    }
+    list.mRecord[index] = mSearchDataTemp.mRecord[index];
+    list.mRecord[index].convert();
+    const cSessionRule& record = list.mRecord[index];
+    if (std::memcmp(record.versionText, kLobbySearchVersion, sizeof(kLobbySearchVersion)) != 0) {
+        mMessageB |= 0x20;
+        failSessionEntry();
+    } else if (u32(record.playStage) > u32(kStageLast)) {
+        mMessageA |= 0x1000000;
+        failSessionEntry();
+    } else if (list.mEntry[index].mFilled == 0) {
+        mMessageB |= 0x20;
+        failSessionEntry();
+    } else {
+        if (sNetRuleMediator* mediator = online::rules())
+            mediator->setSessionRule(record);
+        setStep(2);
+    }
+}
+
+void uIdNetLobby00::joinFoundSession() {
+    countDownTimer0();
+    u8 id[sizeof(mSessionId)];
+    std::memcpy(id, &mSessionId, sizeof(id));
+    const s32 answer = vdNet::joinSession(id, 0);
+    if (answer == 0)
+        return;
+    if (answer == 1) {
+        setStep(3);
+        return;
+    }
+    const s32 error = vdNet::getErrorCode();
+    mMessageA |= error == vdNet::ErrorFull     ? 0x100000u
+                 : error == vdNet::ErrorClosed ? 0x200000u
+                 : error == vdNet::ErrorMember ? 0u
+                                               : 0x400000u;
+    if (error == vdNet::ErrorMember)
+        mMessageB |= 0x20;
+    failSessionEntry();
+}
+
+void uIdNetLobby00::failSessionEntry() {
+    showBusyCircles(false);
+    mMessageB &= ~0x8u;
+    showConfirmWindow(true);
+    vdNet::clearSession();
+    setStep(4);
 }

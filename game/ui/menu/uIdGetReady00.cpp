@@ -114,22 +114,26 @@ void uIdGetReady00::update() {
 }
 
 void uIdGetReady00::step(f32 s) {
-    sVelderMain* main = sVelderMain::getInstance();
-    uSprMap* ready0 = mpItem[ItemGetReady0];
-    uSprMap* ready1 = mpItem[ItemGetReady1];
-    uSprMap* go0 = mpItem[ItemGo0];
-    uSprMap* go1 = mpItem[ItemGo1];
-    uSprMap* line = mpItem[ItemLine];
-    uSprMap* remainder = mpItem[ItemRemainder];
-    switch (mGetReadyRno) {
-    case 0:
+    if (mGetReadyRno == 0) {
         hideAll();
         for (const char* name : kWaitItems)
             menu::show(findItem(ZeText(name)), true);
         mGetReadyRno = 1;
-        break;
-    case 1:
-        break;
+    } else if (mGetReadyRno >= 2 && mGetReadyRno <= 5) {
+        stepGetReady(s);
+    } else if (mGetReadyRno >= 6 && mGetReadyRno <= 9) {
+        stepGo(s);
+    } else if (mGetReadyRno >= 10) {
+        stepRemainder(s);
+    }
+}
+
+void uIdGetReady00::stepGetReady(f32 s) {
+    sVelderMain* main = sVelderMain::getInstance();
+    uSprMap* ready0 = mpItem[ItemGetReady0];
+    uSprMap* ready1 = mpItem[ItemGetReady1];
+    uSprMap* line = mpItem[ItemLine];
+    switch (mGetReadyRno) {
     case 2:
         hideAll();
         for (uSprMap* item : {ready0, ready1}) {
@@ -204,6 +208,19 @@ void uIdGetReady00::step(f32 s) {
             mGetReadyRno = 6;
         }
         break;
+    default:
+        break;
+    }
+}
+
+void uIdGetReady00::stepGo(f32 s) {
+    sVelderMain* main = sVelderMain::getInstance();
+    uSprMap* ready0 = mpItem[ItemGetReady0];
+    uSprMap* ready1 = mpItem[ItemGetReady1];
+    uSprMap* go0 = mpItem[ItemGo0];
+    uSprMap* go1 = mpItem[ItemGo1];
+    uSprMap* line = mpItem[ItemLine];
+    switch (mGetReadyRno) {
     case 6:
         mGetReadyRno = 7;
         mStatus = 1;
@@ -256,6 +273,14 @@ void uIdGetReady00::step(f32 s) {
             main->clearStatusFlag(kHoldStatus);
         mGetReadyRno = isSession() ? 10 : 15;
         break;
+    default:
+        break;
+    }
+}
+
+void uIdGetReady00::stepRemainder(f32 s) {
+    uSprMap* remainder = mpItem[ItemRemainder];
+    switch (mGetReadyRno) {
     case 10:
         mNextRemainderTime = 0;
         mGetReadyRno = 11;

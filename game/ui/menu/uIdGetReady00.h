@@ -53,6 +53,12 @@ protected:
 private:
     static bool isSession();
     void step(f32 s);
+    /// Steps 2 to 5: GET READY shows, grows and fades, its line drawn out.
+    void stepGetReady(f32 s);
+    /// Steps 6 to 9: GO grows and fades, then the banner ends.
+    void stepGo(f32 s);
+    /// Steps 10 to 14: the remaining time's announcements.
+    void stepRemainder(f32 s);
     void hideAll();
     /// Announces every threshold the remaining time has passed.
     void checkRemainder();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -437,22 +438,33 @@ inline bool showsNextMissionPrompt(HWND window) {
     return letters >= 40;
 }
 
-/// From the title: the program writes its save and quits; the save is moved to the story's step `word`, and
-/// the program, started again (`again`, its window `window`), loads it, its alert answered; Enter opens the
-/// campaign with the ring on its continue entry and Enter decides it. `dataFolder` is the program's data.
-inline void continueASaveMovedTo(SharedStart& start, const char* dataFolder, u32 word,
-                                 std::unique_ptr<TestProgram>& again, HWND& window) {
+/// From the title: the program writes its save and quits; the save is rewritten by `move` (given its path),
+/// and the program, started again over it (`again`, its window `window`), comes to the start-up menu, the
+/// loaded save's alert answered. `dataFolder` is the program's data.
+template <class Move>
+void startAgainOverTheMovedSave(SharedStart& start, const char* dataFolder, Move move,
+                                std::unique_ptr<TestProgram>& again, HWND& window) {
     ASSERT_NE(start.window(), nullptr);
     expectWalkFromTheTitleToTheStartUpMenu(start.window(), start.folder());
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     ASSERT_EQ(closeAndConfirm(start.program(), start.window()), 0u);
-    ASSERT_TRUE(moveSaveToStoryWord(savePath(start.folder()), word));
+    ASSERT_TRUE(move(savePath(start.folder())));
     again = std::make_unique<TestProgram>(start.program().name(), dataFolder, start.arguments());
     ASSERT_TRUE(again->isStarted());
     window = again->findWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(waitFor([&] { return clientPixel(window, 8, 8) == kTitleBackdrop; }, 120000));
     ASSERT_GE(answerAlertsUntil(window, [&] { return clientPixel(window, 200, 200) == kHighlightA; }), 1);
+}
+
+/// `startAgainOverTheMovedSave` with the save moved to the story's step `word`; Enter opens the campaign with
+/// the ring on its continue entry and Enter decides it.
+inline void continueASaveMovedTo(SharedStart& start, const char* dataFolder, u32 word,
+                                 std::unique_ptr<TestProgram>& again, HWND& window) {
+    startAgainOverTheMovedSave(
+        start, dataFolder,
+        [word](const std::filesystem::path& path) { return moveSaveToStoryWord(path, word); }, again, window);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
     ASSERT_TRUE(pressUntil(
         window, VK_RETURN, [&] { return showsNear(window, 516, 166, kListRing); }, 3));
     ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return !showsNear(window, 516, 166, kListRing); }));

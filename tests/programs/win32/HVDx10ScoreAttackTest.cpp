@@ -242,24 +242,6 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheMi
     EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
 }
 
-/// The program's save, written at its first start, rewritten by `move` (given its path); the program started
-/// again over it (`again`, its window `window`) to the start-up menu, the loaded save's alert answered.
-template <class Move>
-void startAgainOverTheMovedSave(SharedStart& start, Move move, std::unique_ptr<TestProgram>& again,
-                                HWND& window) {
-    ASSERT_NE(start.window(), nullptr);
-    expectWalkFromTheTitleToTheStartUpMenu(start.window(), start.folder());
-    ASSERT_FALSE(testing::Test::HasFatalFailure());
-    ASSERT_EQ(closeAndConfirm(start.program(), start.window()), 0u);
-    ASSERT_TRUE(move(savePath(start.folder())));
-    again = std::make_unique<TestProgram>(start.program().name(), HV_DATA_FOLDER_DX10, start.arguments());
-    ASSERT_TRUE(again->isStarted());
-    window = again->findWindow();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitFor([&] { return clientPixel(window, 8, 8) == kTitleBackdrop; }, 120000));
-    ASSERT_GE(answerAlertsUntil(window, [&] { return clientPixel(window, 200, 200) == kHighlightA; }), 1);
-}
-
 /// A score of the quay's mission on normal as a kill there leaves it in the save's records of the score:
 /// the mission's time in frames and the score.
 constexpr f32 kSavedTime = 3600.0f;
@@ -269,7 +251,7 @@ TEST_F(HVDx10ScoreAttack, aSaveWithAScoreOnTheQuayShowsItInTheRecordsOfTheScore)
     std::unique_ptr<TestProgram> again;
     HWND window = nullptr;
     startAgainOverTheMovedSave(
-        *mpStart,
+        *mpStart, HV_DATA_FOLDER_DX10,
         [](const std::filesystem::path& path) {
             return editSave(path, [](u8* game) {
                 u8* block = game + cInfoGame::kScoreAttackOffset +
@@ -304,7 +286,7 @@ TEST_F(HVDx10ScoreAttack, aSaveWithTheFirstMissionsClearedOpensTheMissionSelectW
     std::unique_ptr<TestProgram> again;
     HWND window = nullptr;
     startAgainOverTheMovedSave(
-        *mpStart,
+        *mpStart, HV_DATA_FOLDER_DX10,
         [](const std::filesystem::path& path) {
             return moveSaveToClearedMissions(path, 1, 1, kThirdMissionWord);
         },
