@@ -162,16 +162,17 @@ inline SoldierShot shootTheSoldierAhead(
     std::vector<uint32_t> picture;
     std::string& trace = result.mTrace;  // what the looks saw
     ScreenBox target, last;              // the figure of the last look, and the last one found
+    ScreenBox shot;                      // where the figure last showed under fire
     // Looks since the figure last showed, and the tallest it showed. Lost, it may show anywhere, as the hits
     // that the local player takes turn its view: the tallest figure nearly as tall as it was counts then, the
-    // other soldiers standing farther off and showing shorter. One lost where the machine gun aimed, as a
-    // soldier hit to death fades out, is looked for only there for the first few looks.
+    // other soldiers standing farther off and showing shorter. One lost where the machine gun fired at it, as
+    // a soldier hit to death fades out, is looked for only there for the first few looks.
     constexpr int kLostLooks = 8;
     int lost = 0, tallest = 0;
-    bool isLostAtAim = false;
+    bool isLostWhereShot = false;
     const auto look = [&] {
         picture = grabClient(window, width, height);
-        const bool isAnywhere = lost > 0 && (!isLostAtAim || lost > kLostLooks);
+        const bool isAnywhere = lost > 0 && (!isLostWhereShot || lost > kLostLooks);
         target = chosenFigure(soldierFigures(picture, width, height), isAnywhere ? ScreenBox{} : last);
         if (isAnywhere && target.height() * 4 < tallest * 3)
             target = {};
@@ -195,7 +196,6 @@ inline SoldierShot shootTheSoldierAhead(
         };
         moveMouse(window, step(dx, yawLength), step(dy, 10));
     };
-    const auto shortenYaw = [&] { yawLength = 7; };
     // The view turned so that `figure` covers the point (x, y) by a margin; whether it does. The view shows a
     // sideways turn a look late: the look after one turns it only up or down, and the one after that sees
     // whether it overshot, the figure gone past the point.
@@ -214,7 +214,7 @@ inline SoldierShot shootTheSoldierAhead(
             yaw = 0;
         } else if (yawMiss != 0) {
             if (ex != 0 && (ex < 0) != (yawMiss < 0))
-                shortenYaw();
+                yawLength = 7;
             yawMiss = 0;
         }
         if (yaw != 0) {
@@ -259,18 +259,16 @@ inline SoldierShot shootTheSoldierAhead(
         look();
         if (target.isFound()) {
             lost = pitched = 0;
-            isLostAtAim = false;
+            isLostWhereShot = false;
             tallest = std::max(tallest, target.height());
             seen = GetTickCount();
             return true;
         }
         if (++lost == 1) {
-            if (yawMiss != 0)
-                shortenYaw();
             yawMiss = 0;
             isYawSettling = false;
             isLostBelow = last.mBottom >= kReticleY;
-            isLostAtAim = last.touches(kSight, 0);
+            isLostWhereShot = shot.isFound() && last.touches(shot, 4);
             lostSide = last.centreX() < kReticleX ? -1 : 1;
         }
         return false;
@@ -292,9 +290,9 @@ inline SoldierShot shootTheSoldierAhead(
     // reticle. Hit to death the soldier falls on its back and shows lying, lower than half its standing
     // height and wider than tall in two looks in a row (one look may catch a standing figure partly hidden),
     // then fades out; fading, it may be gone from the screen between two looks, so one under fire that is
-    // lost where the machine gun aimed and does not show again is down too.
+    // lost where the machine gun fired at it and does not show again is down too.
     int standing = 0, lyingLooks = 0;
-    ScreenBox lying, shot;  // the figure lying, and where it last showed under fire
+    ScreenBox lying;
     std::vector<uint32_t> shotPicture;
     bool isHeld = false;
     const auto hold = [&](bool isDown) {
@@ -314,7 +312,7 @@ inline SoldierShot shootTheSoldierAhead(
                 hold(false);
                 if (isGivenUp())
                     return true;
-                if (shot.isFound() && isLostAtAim && lost > kLostLooks) {
+                if (isLostWhereShot && lost > kLostLooks) {
                     // The view pitched back to where the soldier went down, for the looks at it that follow.
                     for (; pitched > 0; --pitched)
                         turn(0, -10);
