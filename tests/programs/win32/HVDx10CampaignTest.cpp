@@ -65,23 +65,26 @@ TEST_F(HVDx10Campaign, aNewGamesSoldierAimsByMouseAtAnEnemySoldierAndShootsItDea
     ASSERT_FALSE(HasFatalFailure()) << mpStart->program().output();
     const SoldierShot down = shootTheSoldierAhead(window);
     const std::string& trace = down.mTrace;
-    ASSERT_TRUE(down.mIsDown) << "the soldier down under fire\n" << trace;
-    // The capture of the kill: the soldier lying, or the last look at it under fire.
+    // The capture of the kill: the soldier lying, or the last look at it under fire; the last look of all
+    // when it did not go down.
     int width = down.mWidth, height = down.mHeight;
     EXPECT_TRUE(writePng("HVDx10-kill.png", down.mPicture, width, height));
+    ASSERT_TRUE(down.mIsDown) << "the soldier down under fire\n" << trace;
     // Dead, it stands nowhere near where it was shot for ten seconds, while the other soldiers still show.
-    std::vector<ScreenBox> figures;
+    // The hits the local player takes meanwhile may turn its view away from them.
+    bool isOthersShown = false;
     const bool isStanding = waitForFrames(
         window,
         [&] {
             const std::vector<uint32_t> picture = grabClient(window, width, height);
-            figures = soldierFigures(picture, width, height);
+            const std::vector<ScreenBox> figures = soldierFigures(picture, width, height);
+            isOthersShown = isOthersShown || !figures.empty();
             const ScreenBox there = chosenFigure(figures, down.mShot);
             return there.isFound() && there.height() * 2 > down.mStanding;
         },
         100, 10000);
     EXPECT_FALSE(isStanding) << "the soldier standing again\n" << trace;
-    EXPECT_FALSE(figures.empty()) << "the other soldiers";
+    EXPECT_TRUE(isOthersShown) << "the other soldiers";
     EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
 }
 

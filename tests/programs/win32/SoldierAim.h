@@ -162,9 +162,20 @@ inline SoldierShot shootTheSoldierAhead(
     std::vector<uint32_t> picture;
     std::string& trace = result.mTrace;  // what the looks saw
     ScreenBox target, last;              // the figure of the last look, and the last one found
+    ScreenBox shot;                      // where the figure last showed under fire
+    // Looks since the figure last showed, and the tallest it showed. Lost, it may show anywhere, as the hits
+    // that the local player takes turn its view: the tallest figure nearly as tall as it was counts then, the
+    // other soldiers standing farther off and showing shorter. One lost where the machine gun fired at it, as
+    // a soldier hit to death fades out, is looked for only there for the first few looks.
+    constexpr int kLostLooks = 8;
+    int lost = 0, tallest = 0;
+    bool isLostWhereShot = false;
     const auto look = [&] {
         picture = grabClient(window, width, height);
-        target = chosenFigure(soldierFigures(picture, width, height), last);
+        const bool isAnywhere = lost > 0 && (!isLostWhereShot || lost > kLostLooks);
+        target = chosenFigure(soldierFigures(picture, width, height), isAnywhere ? ScreenBox{} : last);
+        if (isAnywhere && target.height() * 4 < tallest * 3)
+            target = {};
         if (target.isFound())
             last = target;
         char line[64];
@@ -175,21 +186,43 @@ inline SoldierShot shootTheSoldierAhead(
     // The mouse moved once toward `dx` and `dy`: a short move turns the view by too little to tell, a long
     // one (the pointer's speed-up doubles it) too far, so it moves by one of two lengths, the shorter near
     // the aim. The cursor moves with it from the middle of the client area, where it is put once at the
-    // start: a cursor put anywhere later would turn the view as far.
+    // start: a cursor put anywhere later would turn the view as far. A move turns the view for the length of
+    // a frame, so with slow frames it turns farther: once a sideways turn overshot, sideways ones are all of
+    // the shorter length.
+    int yawLength = 10;
     const auto turn = [&](int dx, int dy) {
-        const auto step = [](int d) { return d == 0 ? 0 : (d < 0 ? -1 : 1) * (std::abs(d) > 20 ? 10 : 7); };
-        moveMouse(window, step(dx), step(dy));
+        const auto step = [](int d, int longest) {
+            return d == 0 ? 0 : (d < 0 ? -1 : 1) * std::min(longest, std::abs(d) > 20 ? 10 : 7);
+        };
+        moveMouse(window, step(dx, yawLength), step(dy, 10));
     };
-    // The view turned so that the figure covers the point (x, y) by a margin; whether it does.
-    const auto aimAt = [&](int x, int y) {
-        const int ex = target.mLeft > x - 2    ? target.mLeft - x + 2
-                       : target.mRight < x + 2 ? target.mRight - x - 2
+    // The view turned so that `figure` covers the point (x, y) by a margin; whether it does. The view shows a
+    // sideways turn a look late: the look after one turns it only up or down, and the one after that sees
+    // whether it overshot, the figure gone past the point.
+    int yawMiss = 0;  // the sideways miss that the last sideways turn was for, until judged
+    bool isYawSettling = false;
+    const auto aimAt = [&](const ScreenBox& figure, int x, int y) {
+        const int ex = figure.mLeft > x - 2    ? figure.mLeft - x + 2
+                       : figure.mRight < x + 2 ? figure.mRight - x - 2
                                                : 0;
-        const int ey = target.mTop > y - 4      ? target.mTop - y + 4
-                       : target.mBottom < y + 4 ? target.mBottom - y - 4
+        const int ey = figure.mTop > y - 4      ? figure.mTop - y + 4
+                       : figure.mBottom < y + 4 ? figure.mBottom - y - 4
                                                 : 0;
-        if (ex != 0 || ey != 0)
-            turn(ex, ey);
+        int yaw = ex;
+        if (isYawSettling) {
+            isYawSettling = false;
+            yaw = 0;
+        } else if (yawMiss != 0) {
+            if (ex != 0 && (ex < 0) != (yawMiss < 0))
+                yawLength = 7;
+            yawMiss = 0;
+        }
+        if (yaw != 0) {
+            yawMiss = yaw;
+            isYawSettling = true;
+        }
+        if (yaw != 0 || ey != 0)
+            turn(yaw, ey);
         return ex == 0 && ey == 0;
     };
     // The soldier ahead stands behind the local player's head: the mouse pitches the view down until its
@@ -211,29 +244,55 @@ inline SoldierShot shootTheSoldierAhead(
     }
     if (!target.isFound())
         return result;
-    // A figure lost below the reticle, behind the local player's head, shows again as the view pitches down,
-    // which raises it on the screen.
-    int lost = 0;
+    tallest = target.height();
+    // A figure lost is looked for where it last showed. Lost below the reticle, behind the local player's
+    // head, it shows again as the view pitches down, which raises it on the screen; lost elsewhere, the view
+    // turns toward where it was. Lost for longer, the view turns on to that side, round if need be, until it
+    // shows again. Lost for long on a slow machine and a fast one alike, it is given up.
+    constexpr int kGivenUpLooks = 60;
+    constexpr DWORD kGivenUpMs = 40000;
     bool isLostBelow = false;  // lost below the reticle, where the local player's head hides
-    constexpr int kLostLooks = 8;
+    int lostSide = 1;          // the side it was lost to, left -1 or right 1
+    int pitched = 0;           // the looks that pitched the view down since it showed
+    DWORD seen = GetTickCount();
     const auto follow = [&] {
         look();
-        lost = target.isFound() ? 0 : lost + 1;
-        if (lost == 1)
-            isLostBelow = last.mBottom >= kReticleY;
-        if (!target.isFound() && lost <= kLostLooks && isLostBelow) {
-            turn(0, 10);
-            last = {last.mLeft, last.mTop - 6, last.mRight, last.mBottom - 6};
+        if (target.isFound()) {
+            lost = pitched = 0;
+            isLostWhereShot = false;
+            tallest = std::max(tallest, target.height());
+            seen = GetTickCount();
+            return true;
         }
-        return target.isFound();
+        if (++lost == 1) {
+            yawMiss = 0;
+            isYawSettling = false;
+            isLostBelow = last.mBottom >= kReticleY;
+            isLostWhereShot = shot.isFound() && last.touches(shot, 4);
+            lostSide = last.centreX() < kReticleX ? -1 : 1;
+        }
+        return false;
     };
+    const auto search = [&] {
+        if (lost > kLostLooks) {
+            moveMouse(window, 10 * lostSide, 0);
+        } else if (isLostBelow) {
+            turn(0, 10);
+            ++pitched;
+        } else {
+            aimAt(last, kReticleX - 2, kReticleY);
+        }
+    };
+    const auto isGivenUp = [&] { return lost > kGivenUpLooks && GetTickCount() - seen > kGivenUpMs; };
     // With the figure over the reticle the left button is held down, the machine gun firing, while the mouse
     // keeps aiming. The figure is standing while it is taller than wide; one that shows lower than half that
     // may be partly hidden, so the view turns until it shows clear of the local player's figure, above the
     // reticle. Hit to death the soldier falls on its back and shows lying, lower than half its standing
-    // height and wider than tall, then fades out; fading, it may be gone from the screen between two looks.
-    int standing = 0;
-    ScreenBox lying, shot;  // the figure lying, and where it last showed under fire
+    // height and wider than tall in two looks in a row (one look may catch a standing figure partly hidden),
+    // then fades out; fading, it may be gone from the screen between two looks, so one under fire that is
+    // lost where the machine gun fired at it and does not show again is down too.
+    int standing = 0, lyingLooks = 0;
+    ScreenBox lying;
     std::vector<uint32_t> shotPicture;
     bool isHeld = false;
     const auto hold = [&](bool isDown) {
@@ -249,22 +308,34 @@ inline SoldierShot shootTheSoldierAhead(
             if (isStopped)
                 return true;
             if (!follow()) {
+                lyingLooks = 0;
                 hold(false);
-                return shot.isFound() && lost > kLostLooks;
+                if (isGivenUp())
+                    return true;
+                if (isLostWhereShot && lost > kLostLooks) {
+                    // The view pitched back to where the soldier went down, for the looks at it that follow.
+                    for (; pitched > 0; --pitched)
+                        turn(0, -10);
+                    return true;
+                }
+                search();
+                return false;
             }
             if (target.height() >= target.width())
                 standing = std::max(standing, target.height());
-            if (!target.touches(kPlayerFigure, 2) && standing >= 16 && target.height() * 2 <= standing &&
-                target.width() >= target.height()) {
+            const bool isLying = !target.touches(kPlayerFigure, 2) && standing >= 16 &&
+                                 target.height() * 2 <= standing && target.width() >= target.height();
+            lyingLooks = isLying ? lyingLooks + 1 : 0;
+            if (lyingLooks == 2) {
                 lying = target;
                 return true;
             }
             if (target.height() * 2 <= standing) {
                 hold(false);
-                aimAt(kReticleX, kReticleY - 40);
+                aimAt(target, kReticleX, kReticleY - 40);
                 return false;
             }
-            hold(aimAt(kReticleX - 2, kReticleY) || isHeld);
+            hold(aimAt(target, kReticleX - 2, kReticleY) || isHeld);
             if (isHeld) {
                 shot = target;
                 shotPicture = picture;
@@ -273,9 +344,15 @@ inline SoldierShot shootTheSoldierAhead(
         },
         3000, 240000);
     hold(false);
-    result.mIsDown = isDown && !isStopped && shot.isFound();
+    if (isGivenUp()) {
+        char line[96];
+        std::snprintf(line, sizeof(line), "no figure for %d looks and %lu ms: given up\n", lost,
+                      GetTickCount() - seen);
+        trace += line;
+    }
+    result.mIsDown = isDown && !isStopped && !isGivenUp() && shot.isFound();
     result.mStanding = standing;
     result.mShot = shot;
-    result.mPicture = lying.isFound() ? picture : shotPicture;
+    result.mPicture = lying.isFound() || !result.mIsDown ? picture : shotPicture;
     return result;
 }
