@@ -137,6 +137,10 @@ constexpr ZeVector3 kQuayCreature = {2400.0f, kQuayGround, 1800.0f};
 constexpr ZeVector3 kQuayFlier = {0.0f, kQuayGround + 1800.0f, 3000.0f};
 constexpr u8 kQuayFlierClass = 0x08;
 constexpr u32 kQuayFlierThink = 0x1A030800;
+// The enemy's light mech stands up the street facing the start, straight ahead of the empty one and past the
+// soldier, beyond its guns' reach of the start; its think is the light mech's own.
+constexpr ZeVector3 kQuayEnemyMech = {-200.0f, kQuayGround, 2200.0f};
+constexpr u32 kEnemyMechThink = 0x1A020500;
 
 /// The solids standing on the ground: the walls around the yard, the raised block, the goal's platform, the
 /// low walls and crates that give cover, two pillars, the wall that shuts the creature's lair east of the
@@ -730,8 +734,9 @@ struct StageEnemy {
 };
 
 /// An object set at `path` whose every entry is in group 0, which the stage spawns at its start: enemy
-/// soldiers with machine guns who patrol, clawed creatures, empty light mechs with a vulcan in each hand that
-/// a soldier may board, and stage objects, those with a brain under a stage-object controller.
+/// soldiers with machine guns who patrol, clawed creatures, light mechs with a vulcan in each hand, empty
+/// ones that a soldier may board and enemy ones with their own think, and stage objects, those with a brain
+/// under a stage-object controller.
 DataFile objectSet(const char* path, const std::vector<StageEnemy>& soldiers,
                    const std::vector<StageEnemy>& creatures, const std::vector<StageEnemy>& mechs = {},
                    const std::vector<StageProp>& props = {}) {
@@ -759,10 +764,23 @@ DataFile objectSet(const char* path, const std::vector<StageEnemy>& soldiers,
         if (props[i].mBrainId)
             thinkSetEntry(prop, 0x20, props[i].mBrainId);  // the stage-object controller
     }
+    u32 pilotNum = 0;
     for (u32 i = 0; i < mechs.size(); ++i) {
         cRgSetData& mech = set->mRgSetData[i];
         placeSetEntry(mech, 1, 2, 0x05, 0, mechs[i].mAt, mechs[i].mYaw);
-        mech.mControlStatus = 0;  // empty: no controller, waiting for a rider
+        mech.mUcharParam.mKind = mechs[i].mKind;
+        if (mechs[i].mThink == kEnemyMechThink) {
+            // An enemy soldier at its controls, in no group so the stage never spawns him on foot.
+            const u32 slot = u32(soldiers.size()) + pilotNum++;
+            cHmSetData& pilot = set->mHmSetData[slot];
+            placeSetEntry(pilot, 0, 1, 0x40, 0, mechs[i].mAt, mechs[i].mYaw);
+            pilot.mGroupNo = -1;
+            thinkSetEntry(pilot, 0x08, 0x1A014000);
+            thinkSetEntry(mech, 0x08, kEnemyMechThink);
+            mech.mRiderParam = s32(slot);
+        } else {
+            mech.mControlStatus = 0;  // empty: no controller, waiting for a rider
+        }
         for (cUcharcterCreateParam* arm : {&mech.mRightArm, &mech.mLeftArm}) {
             arm->mIsEnable = true;  // a vulcan in each hand
             arm->mGroup = 4;
@@ -787,7 +805,8 @@ DataFile yardObjectSet() {
 /// The quay's enemies (stage group 0x100): a soldier in the street, one by the west houses and one on the
 /// beacon's platform; the creature lies buried between the east houses and rises facing the street; the
 /// flier hovers over the street's far end facing down it and fights from there. An empty light mech armed
-/// with two vulcans waits beside the street ahead of the start, facing up it.
+/// with two vulcans waits beside the street ahead of the start, facing up it; the enemy's, piloted, stands
+/// further up facing down it.
 DataFile quayObjectSet() {
     return objectSet(
         "tool\\mission10\\s100",
@@ -795,7 +814,7 @@ DataFile quayObjectSet() {
          {{-1200, kQuayGround, 3800}, 180, 0},
          {{600, kQuayGround + kOutpostTop, 6300}, 180, 0}},
         {{kQuayCreature, -90, kBuriedUntilNear}, {kQuayFlier, 180, 0, kQuayFlierClass, kQuayFlierThink, 1}},
-        {{kQuayMech, 0, 0}}, quayProps());
+        {{kQuayMech, 0, 0}, {kQuayEnemyMech, 180, 0, 0x05, kEnemyMechThink}}, quayProps());
 }
 
 /// The yard's faces: its ground tiles, the pit and the trench, its solids and ramps and the goal's mark.

@@ -92,7 +92,7 @@ constexpr StageCase kStageCases[] = {
     {0x223, "tool\\mission00\\s223", "tool\\mission00\\s220", "tool\\route\\route_0223", "havokdata\\havs223",
      "SoundN\\seg\\m00s223", -434.0f, 3, 1, 0},
     {0x104, "tool\\mission10\\s104", "tool\\mission10\\s100", "tool\\route\\route_0104", "havokdata\\havs104",
-     "SoundN\\seg\\m01s104", kQuayFloor, 3, 2, 4},
+     "SoundN\\seg\\m01s104", kQuayFloor, 4, 2, 4},
 };
 
 ZeVector3 placeOfRecord(const rObjSet::Record& record) {
@@ -214,6 +214,28 @@ TEST(StageData, eachStagesFilesLoadWithTheirReadersAndEveryoneStandsOnItsGroundI
             } else {
                 EXPECT_TRUE(standsOnGround(faces, at)) << "creature " << i;
             }
+        }
+        // Each mech stands on the ground. An empty one waits for a rider; an enemy's runs its model's think
+        // under the enemy controller with a soldier at its controls whom no group spawns on foot.
+        for (u32 i = 0; i < set->getRgSetNum(); ++i) {
+            SCOPED_TRACE(testing::Message() << "mech " << i);
+            rObjSet::RgRecord mech = {};
+            ASSERT_TRUE(set->getTable(1).read(i * u32(sizeof(mech)), mech));
+            EXPECT_TRUE(standsOnGround(faces, placeOfRecord(mech.mCommon)));
+            if (!mech.mCommon.mCtrlEnable) {
+                EXPECT_EQ(mech.mCommon.mControlStatus, 0u);
+                EXPECT_EQ(mech.mRider, -1);
+                continue;
+            }
+            EXPECT_EQ(mech.mCommon.mControlStatus, 3u);
+            EXPECT_EQ(mech.mCommon.mCtrlId, 0x08);
+            EXPECT_EQ(mech.mCommon.mThinkId, 0x1A020000u | u32(mech.mCommon.mCharId) << 8);
+            rObjSet::HmRecord pilot = {};
+            ASSERT_GE(mech.mRider, 0);
+            ASSERT_TRUE(set->getTable(0).read(u32(mech.mRider) * u32(sizeof(pilot)), pilot));
+            EXPECT_EQ(pilot.mCommon.mCharGroup, 1);
+            EXPECT_EQ(pilot.mCommon.mControlStatus, 3u);
+            EXPECT_LT(pilot.mCommon.mGroupNo, 0) << "the pilot in no group";
         }
         // Each stage object stands in the open, and one with a brain has the stage-object controller
         // running its own brain (group 0x1B, the member's id and type).
