@@ -7,6 +7,7 @@
 #include "cPhysicsPack.h"
 #include "cTextureWriter.h"
 #include "rAreaHitLayout.h"
+#include "rAreaSetLayout.h"
 #include "rObjSet.h"
 #include "rRouteNode.h"
 #include "rSceneBoxLayout.h"
@@ -137,10 +138,13 @@ constexpr ZeVector3 kQuayCreature = {2400.0f, kQuayGround, 1800.0f};
 constexpr ZeVector3 kQuayFlier = {0.0f, kQuayGround + 1800.0f, 3000.0f};
 constexpr u8 kQuayFlierClass = 0x08;
 constexpr u32 kQuayFlierThink = 0x1A030800;
-// The enemy's light mech stands up the street facing the start, straight ahead of the empty one and past the
-// soldier, beyond its guns' reach of the start; its think is the light mech's own.
-constexpr ZeVector3 kQuayEnemyMech = {-200.0f, kQuayGround, 2200.0f};
+// The enemy's light mech, its think the light mech's own, is in object set 1, which the area behind the start
+// places once. It comes up the street from there, facing it, nearer a mech backed into the area than the
+// flier's height: no creature is its nearer target, though its think favours them at 0.7 of their distance.
+constexpr ZeVector3 kQuayEnemyMech = {-200.0f, kQuayGround, -1600.0f};
 constexpr u32 kEnemyMechThink = 0x1A020500;
+constexpr s32 kQuayEnemyMechSet = 1;
+constexpr f32 kQuayEnemyMechAreaZ = -2700.0f;
 
 /// The solids standing on the ground: the walls around the yard, the raised block, the goal's platform, the
 /// low walls and crates that give cover, two pillars, the wall that shuts the creature's lair east of the
@@ -546,6 +550,19 @@ DataFile quayTriggerAreas() {
          goalArea(kBeaconMinX, kBeaconMinZ, kBeaconMaxX, kBeaconMaxZ, kQuayGround + kOutpostTop - 50, 600)});
 }
 
+/// The quay's object-set area: the strip behind the start along the sea wall, which places the enemy's mech
+/// once. Play goes up the street from the start; a soldier or a mech has to back into the strip.
+DataFile quaySetAreas() {
+    cLayoutResourceXml<rAreaSetLayout> layout;
+    layout.resizeInfo(1);
+    rAreaSetLayout::LayoutInfo behind;
+    setPrism(behind, kQuayMinX, kQuayMinZ, kQuayMaxX, kQuayEnemyMechAreaZ, kQuayGround - 500, 2000, 0.0f);
+    behind.mSuccess = 0x80;
+    behind.mObjSetNo = u16(kQuayEnemyMechSet);
+    layout.setInfo(&behind, 0);
+    return {nativeDataPath("tool\\mission10\\s100", "asl"), savedBytes(layout, true)};
+}
+
 /// A sound zone's prism, its centre in the middle.
 rSoundSeg::LayoutInfo soundZone(f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h) {
     rSoundSeg::LayoutInfo item;
@@ -731,12 +748,13 @@ struct StageEnemy {
     u8 mClass = 0x00;
     u32 mThink = 0x1A030000;
     u32 mStanding = 0;
+    s32 mSet = 0;  // the object set that places it: 0 at the stage's start
 };
 
-/// An object set at `path` whose every entry is in group 0, which the stage spawns at its start: enemy
-/// soldiers with machine guns who patrol, clawed creatures, light mechs with a vulcan in each hand, empty
-/// ones that a soldier may board and enemy ones with their own think, and stage objects, those with a brain
-/// under a stage-object controller.
+/// An object set at `path` whose entries are in group 0, which the stage spawns at its start, but for mechs
+/// placed by a set of their own: enemy soldiers with machine guns who patrol, clawed creatures, light mechs
+/// with a vulcan in each hand, empty ones that a soldier may board and enemy ones with their own think, and
+/// stage objects, those with a brain under a stage-object controller.
 DataFile objectSet(const char* path, const std::vector<StageEnemy>& soldiers,
                    const std::vector<StageEnemy>& creatures, const std::vector<StageEnemy>& mechs = {},
                    const std::vector<StageProp>& props = {}) {
@@ -769,6 +787,7 @@ DataFile objectSet(const char* path, const std::vector<StageEnemy>& soldiers,
         cRgSetData& mech = set->mRgSetData[i];
         placeSetEntry(mech, 1, 2, 0x05, 0, mechs[i].mAt, mechs[i].mYaw);
         mech.mUcharParam.mKind = mechs[i].mKind;
+        mech.mGroupNo = mechs[i].mSet;
         if (mechs[i].mThink == kEnemyMechThink) {
             // An enemy soldier at its controls, in no group so the stage never spawns him on foot.
             const u32 slot = u32(soldiers.size()) + pilotNum++;
@@ -805,8 +824,8 @@ DataFile yardObjectSet() {
 /// The quay's enemies (stage group 0x100): a soldier in the street, one by the west houses and one on the
 /// beacon's platform; the creature lies buried between the east houses and rises facing the street; the
 /// flier hovers over the street's far end facing down it and fights from there. An empty light mech armed
-/// with two vulcans waits beside the street ahead of the start, facing up it; the enemy's, piloted, stands
-/// further up facing down it.
+/// with two vulcans waits beside the street ahead of the start, facing up it; the enemy's, piloted, comes
+/// there facing down the street once the area behind the start is entered.
 DataFile quayObjectSet() {
     return objectSet(
         "tool\\mission10\\s100",
@@ -814,7 +833,8 @@ DataFile quayObjectSet() {
          {{-1200, kQuayGround, 3800}, 180, 0},
          {{600, kQuayGround + kOutpostTop, 6300}, 180, 0}},
         {{kQuayCreature, -90, kBuriedUntilNear}, {kQuayFlier, 180, 0, kQuayFlierClass, kQuayFlierThink, 1}},
-        {{kQuayMech, 0, 0}, {kQuayEnemyMech, 180, 0, 0x05, kEnemyMechThink}}, quayProps());
+        {{kQuayMech, 0, 0}, {kQuayEnemyMech, 180, 0, 0x05, kEnemyMechThink, 0, kQuayEnemyMechSet}},
+        quayProps());
 }
 
 /// The yard's faces: its ground tiles, the pit and the trench, its solids and ramps and the goal's mark.
@@ -973,7 +993,7 @@ std::vector<DataFile> stageFiles(DataFlavour flavour) {
     seen.push_back(quayWater());
     std::vector<DataFile> quayFiles = campaignStageFiles(
         flavour, kQuayStage, quay, seen, {},
-        {quayObjectSet(), quayTriggerAreas(),
+        {quayObjectSet(), quayTriggerAreas(), quaySetAreas(),
          soundSegments(kQuayStage,
                        soundZone(kQuayMinX, kQuayMinZ - 500, kQuayMaxX, kQuayMinZ, kQuayWater, 600),
                        soundZone(kBeaconMinX, kBeaconMinZ, kBeaconMaxX, kBeaconMaxZ,

@@ -1116,7 +1116,7 @@ TEST(CharacterData, theQuaysObjectSetHoldsAnEmptyLightMechBesideTheStreetAheadOf
     auto* set = new rObjSet;
     ASSERT_TRUE(loadInto(*set, files.at("tool\\mission10\\s100", "osf")));
     ASSERT_EQ(set->getRgSetNum(), 2u) << "the empty mech and the enemy's";
-    EXPECT_EQ(set->countEntries(1, 0), 2u) << "the mechs in the group the stage spawns at its start";
+    EXPECT_EQ(set->countEntries(1, 0), 1u) << "the empty mech in the group the stage spawns at its start";
     rObjSet::RgRecord mech = {};
     ASSERT_TRUE(set->getTable(1).read(0, mech));
     EXPECT_EQ(u32(mech.mCommon.mCharGroup) << 24 | u32(mech.mCommon.mCharId) << 16, 0x02050000u);

@@ -4,6 +4,7 @@
 #include "cModelData.h"
 #include "cPhysicsPack.h"
 #include "rAreaHitLayout.h"
+#include "rAreaSetLayout.h"
 #include "rCollision.h"
 #include "rObjSet.h"
 #include "rRouteNode.h"
@@ -360,4 +361,54 @@ TEST(StageData, theQuaysAreasCueTheMissionsMessagesOnceEachUpTheStreetBetweenThe
         behind = z1;
     }
     EXPECT_EQ(cues, (std::vector<u32>{kQuaySnipersCue, kQuayBeaconCue}));
+}
+
+TEST(StageData, theQuaysEnemyMechComesOnlyOnceTheStripBehindTheStartIsEnteredNearerItThanAnyCreature) {
+    GeneratedStageFiles files;
+    StageResource<rObjSet> set(new rObjSet);
+    ASSERT_TRUE(files.load(*set, "tool\\mission10\\s100", "osf"));
+    ASSERT_EQ(set->getRgSetNum(), 2u);
+    rObjSet::RgRecord empty = {}, enemy = {};
+    ASSERT_TRUE(set->getTable(1).read(0, empty));
+    ASSERT_TRUE(set->getTable(1).read(u32(sizeof(enemy)), enemy));
+    ASSERT_EQ(enemy.mCommon.mControlStatus, 3u);
+    EXPECT_EQ(empty.mCommon.mGroupNo, 0) << "the empty mech at the stage's start";
+    ASSERT_GT(enemy.mCommon.mGroupNo, 0) << "the enemy's in a set of its own";
+    EXPECT_EQ(set->countEntries(1, enemy.mCommon.mGroupNo), 1u);
+
+    StageResource<rAreaSetLayout> areas(new rAreaSetLayout);
+    ASSERT_TRUE(files.load(*areas, "tool\\mission10\\s100", "asl"));
+    ASSERT_EQ(areas->getInfoNum(), 1u);
+    const auto& area = *areas->getInfo(0);
+    EXPECT_EQ(area.mSuccess, 0x80u);
+    EXPECT_EQ(s32(area.mObjSetNo), enemy.mCommon.mGroupNo);
+    EXPECT_EQ(area.mObjSetCtrl, 0u) << "placed, not removed";
+    EXPECT_TRUE(area.mPosY <= kQuayGround && kQuayGround <= area.mPosY + area.mHeight);
+    f32 minX = area.mSetPos[0].x, maxX = minX, minZ = area.mSetPos[0].z, maxZ = minZ;
+    for (const ZeVector3& corner : area.mSetPos) {
+        minX = std::min(minX, corner.x), maxX = std::max(maxX, corner.x);
+        minZ = std::min(minZ, corner.z), maxZ = std::max(maxZ, corner.z);
+    }
+    const auto isInside = [&](f32 x, f32 z) { return x >= minX && x <= maxX && z >= minZ && z <= maxZ; };
+    // Play from the start runs up the street: neither the start, nor a soldier knocked back a little from
+    // it, nor the empty mech's place is in the strip; straight behind the empty mech is.
+    EXPECT_FALSE(isInside(0, kQuayStartZ - 200.0f));
+    EXPECT_FALSE(isInside(kQuayMech.x, kQuayMech.z));
+    const ZeVector3 entered = {kQuayMech.x, kQuayGround, maxZ};
+    EXPECT_TRUE(isInside(entered.x, entered.z - 100.0f));
+
+    // A mech backed in there is the enemy's nearest target by the weighing that favours creatures at 0.7
+    // of their distance: nearer than each creature where it is placed, and than the flier anywhere at the
+    // height it hovers at.
+    const ZeVector3 at = placeOfRecord(enemy.mCommon);
+    const f32 toEntered = length(entered - at);
+    for (u32 i = 0; i < set->getGhSetNum(); ++i) {
+        rObjSet::Record creature = {};
+        ASSERT_TRUE(set->getTable(2).read(i * u32(sizeof(creature)), creature));
+        const ZeVector3 place = placeOfRecord(creature);
+        EXPECT_LT(toEntered, 0.7f * length(place - at)) << "creature " << i;
+        if (place.y > kQuayGround) {
+            EXPECT_LT(toEntered, 0.7f * (place.y - kQuayGround)) << "creature " << i << " hovering anywhere";
+        }
+    }
 }
