@@ -138,13 +138,14 @@ constexpr ZeVector3 kQuayCreature = {2400.0f, kQuayGround, 1800.0f};
 constexpr ZeVector3 kQuayFlier = {0.0f, kQuayGround + 1800.0f, 3000.0f};
 constexpr u8 kQuayFlierClass = 0x08;
 constexpr u32 kQuayFlierThink = 0x1A030800;
-// The enemy's light mech, its think the light mech's own, is in object set 1, which the area behind the start
-// places once. It comes up the street from there, facing it, nearer a mech backed into the area than the
-// flier's height: no creature is its nearer target, though its think favours them at 0.7 of their distance.
-constexpr ZeVector3 kQuayEnemyMech = {-200.0f, kQuayGround, -1600.0f};
+// The enemy's light mech, its think the light mech's own, is in object set 1, which the area behind the
+// empty mech places once: play from the start runs up the street, and only a mech backed from its place
+// comes there. The enemy's stands up the street ahead of it, facing it.
+constexpr ZeVector3 kQuayEnemyMech = {-200.0f, kQuayGround, -1200.0f};
 constexpr u32 kEnemyMechThink = 0x1A020500;
 constexpr s32 kQuayEnemyMechSet = 1;
-constexpr f32 kQuayEnemyMechAreaZ = -2700.0f;
+constexpr f32 kQuayEnemyMechAreaMinX = -1500.0f, kQuayEnemyMechAreaMaxX = -100.0f,
+              kQuayEnemyMechAreaZ = -2300.0f;
 
 /// The solids standing on the ground: the walls around the yard, the raised block, the goal's platform, the
 /// low walls and crates that give cover, two pillars, the wall that shuts the creature's lair east of the
@@ -550,13 +551,14 @@ DataFile quayTriggerAreas() {
          goalArea(kBeaconMinX, kBeaconMinZ, kBeaconMaxX, kBeaconMaxZ, kQuayGround + kOutpostTop - 50, 600)});
 }
 
-/// The quay's object-set area: the strip behind the start along the sea wall, which places the enemy's mech
-/// once. Play goes up the street from the start; a soldier or a mech has to back into the strip.
+/// The quay's object-set area: behind the empty mech's place to the sea wall, right of the start, which
+/// places the enemy's mech once.
 DataFile quaySetAreas() {
     cLayoutResourceXml<rAreaSetLayout> layout;
     layout.resizeInfo(1);
     rAreaSetLayout::LayoutInfo behind;
-    setPrism(behind, kQuayMinX, kQuayMinZ, kQuayMaxX, kQuayEnemyMechAreaZ, kQuayGround - 500, 2000, 0.0f);
+    setPrism(behind, kQuayEnemyMechAreaMinX, kQuayMinZ, kQuayEnemyMechAreaMaxX, kQuayEnemyMechAreaZ,
+             kQuayGround - 500, 2000, 0.0f);
     behind.mSuccess = 0x80;
     behind.mObjSetNo = u16(kQuayEnemyMechSet);
     layout.setInfo(&behind, 0);
@@ -825,7 +827,7 @@ DataFile yardObjectSet() {
 /// beacon's platform; the creature lies buried between the east houses and rises facing the street; the
 /// flier hovers over the street's far end facing down it and fights from there. An empty light mech armed
 /// with two vulcans waits beside the street ahead of the start, facing up it; the enemy's, piloted, comes
-/// there facing down the street once the area behind the start is entered.
+/// there facing down the street once the area behind it is entered.
 DataFile quayObjectSet() {
     return objectSet(
         "tool\\mission10\\s100",

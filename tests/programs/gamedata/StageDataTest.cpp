@@ -363,7 +363,7 @@ TEST(StageData, theQuaysAreasCueTheMissionsMessagesOnceEachUpTheStreetBetweenThe
     EXPECT_EQ(cues, (std::vector<u32>{kQuaySnipersCue, kQuayBeaconCue}));
 }
 
-TEST(StageData, theQuaysEnemyMechComesOnlyOnceTheStripBehindTheStartIsEnteredNearerItThanAnyCreature) {
+TEST(StageData, theQuaysEnemyMechComesOnlyOnceTheAreaBehindTheEmptyMechIsEnteredNearerItThanTheCreatures) {
     GeneratedStageFiles files;
     StageResource<rObjSet> set(new rObjSet);
     ASSERT_TRUE(files.load(*set, "tool\\mission10\\s100", "osf"));
@@ -391,15 +391,15 @@ TEST(StageData, theQuaysEnemyMechComesOnlyOnceTheStripBehindTheStartIsEnteredNea
     }
     const auto isInside = [&](f32 x, f32 z) { return x >= minX && x <= maxX && z >= minZ && z <= maxZ; };
     // Play from the start runs up the street: neither the start, nor a soldier knocked back a little from
-    // it, nor the empty mech's place is in the strip; straight behind the empty mech is.
+    // it, nor the empty mech's place is in the area; straight behind the empty mech is.
     EXPECT_FALSE(isInside(0, kQuayStartZ - 200.0f));
     EXPECT_FALSE(isInside(kQuayMech.x, kQuayMech.z));
     const ZeVector3 entered = {kQuayMech.x, kQuayGround, maxZ};
     EXPECT_TRUE(isInside(entered.x, entered.z - 100.0f));
 
     // A mech backed in there is the enemy's nearest target by the weighing that favours creatures at 0.7
-    // of their distance: nearer than each creature where it is placed, and than the flier anywhere at the
-    // height it hovers at.
+    // of their distance, unless one has come down near it: nearer than each creature where it is placed,
+    // and than the flier anywhere at the height it hovers at.
     const ZeVector3 at = placeOfRecord(enemy.mCommon);
     const f32 toEntered = length(entered - at);
     for (u32 i = 0; i < set->getGhSetNum(); ++i) {
