@@ -145,7 +145,7 @@ constexpr ZeVector3 kQuayEnemyMech = {-200.0f, kQuayGround, -1200.0f};
 constexpr u32 kEnemyMechThink = 0x1A020500;
 constexpr s32 kQuayEnemyMechSet = 1;
 constexpr f32 kQuayEnemyMechAreaMinX = -1500.0f, kQuayEnemyMechAreaMaxX = -100.0f,
-              kQuayEnemyMechAreaZ = -2300.0f;
+              kQuayEnemyMechAreaZ = -2000.0f;
 
 /// The solids standing on the ground: the walls around the yard, the raised block, the goal's platform, the
 /// low walls and crates that give cover, two pillars, the wall that shuts the creature's lair east of the
