@@ -7,6 +7,7 @@
 #include "cPhysicsPack.h"
 #include "cTextureWriter.h"
 #include "rAreaHitLayout.h"
+#include "rAreaSetLayout.h"
 #include "rObjSet.h"
 #include "rRouteNode.h"
 #include "rSceneBoxLayout.h"
@@ -137,6 +138,14 @@ constexpr ZeVector3 kQuayCreature = {2400.0f, kQuayGround, 1800.0f};
 constexpr ZeVector3 kQuayFlier = {0.0f, kQuayGround + 1800.0f, 3000.0f};
 constexpr u8 kQuayFlierClass = 0x08;
 constexpr u32 kQuayFlierThink = 0x1A030800;
+// The enemy's light mech, its think the light mech's own, is in object set 1, which the area behind the
+// empty mech places once: play from the start runs up the street, and only a mech backed from its place
+// comes there. The enemy's stands up the street ahead of it, facing it.
+constexpr ZeVector3 kQuayEnemyMech = {-200.0f, kQuayGround, -1200.0f};
+constexpr u32 kEnemyMechThink = 0x1A020500;
+constexpr s32 kQuayEnemyMechSet = 1;
+constexpr f32 kQuayEnemyMechAreaMinX = -1500.0f, kQuayEnemyMechAreaMaxX = -100.0f,
+              kQuayEnemyMechAreaZ = -2000.0f;
 
 /// The solids standing on the ground: the walls around the yard, the raised block, the goal's platform, the
 /// low walls and crates that give cover, two pillars, the wall that shuts the creature's lair east of the
@@ -542,6 +551,20 @@ DataFile quayTriggerAreas() {
          goalArea(kBeaconMinX, kBeaconMinZ, kBeaconMaxX, kBeaconMaxZ, kQuayGround + kOutpostTop - 50, 600)});
 }
 
+/// The quay's object-set area: behind the empty mech's place to the sea wall, right of the start, which
+/// places the enemy's mech once.
+DataFile quaySetAreas() {
+    cLayoutResourceXml<rAreaSetLayout> layout;
+    layout.resizeInfo(1);
+    rAreaSetLayout::LayoutInfo behind;
+    setPrism(behind, kQuayEnemyMechAreaMinX, kQuayMinZ, kQuayEnemyMechAreaMaxX, kQuayEnemyMechAreaZ,
+             kQuayGround - 500, 2000, 0.0f);
+    behind.mSuccess = 0x80;
+    behind.mObjSetNo = u16(kQuayEnemyMechSet);
+    layout.setInfo(&behind, 0);
+    return {nativeDataPath("tool\\mission10\\s100", "asl"), savedBytes(layout, true)};
+}
+
 /// A sound zone's prism, its centre in the middle.
 rSoundSeg::LayoutInfo soundZone(f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h) {
     rSoundSeg::LayoutInfo item;
@@ -727,11 +750,13 @@ struct StageEnemy {
     u8 mClass = 0x00;
     u32 mThink = 0x1A030000;
     u32 mStanding = 0;
+    s32 mSet = 0;  // the object set that places it: 0 at the stage's start
 };
 
-/// An object set at `path` whose every entry is in group 0, which the stage spawns at its start: enemy
-/// soldiers with machine guns who patrol, clawed creatures, empty light mechs with a vulcan in each hand that
-/// a soldier may board, and stage objects, those with a brain under a stage-object controller.
+/// An object set at `path` whose entries are in group 0, which the stage spawns at its start, but for mechs
+/// placed by a set of their own: enemy soldiers with machine guns who patrol, clawed creatures, light mechs
+/// with a vulcan in each hand, empty ones that a soldier may board and enemy ones with their own think, and
+/// stage objects, those with a brain under a stage-object controller.
 DataFile objectSet(const char* path, const std::vector<StageEnemy>& soldiers,
                    const std::vector<StageEnemy>& creatures, const std::vector<StageEnemy>& mechs = {},
                    const std::vector<StageProp>& props = {}) {
@@ -759,10 +784,24 @@ DataFile objectSet(const char* path, const std::vector<StageEnemy>& soldiers,
         if (props[i].mBrainId)
             thinkSetEntry(prop, 0x20, props[i].mBrainId);  // the stage-object controller
     }
+    u32 pilotNum = 0;
     for (u32 i = 0; i < mechs.size(); ++i) {
         cRgSetData& mech = set->mRgSetData[i];
         placeSetEntry(mech, 1, 2, 0x05, 0, mechs[i].mAt, mechs[i].mYaw);
-        mech.mControlStatus = 0;  // empty: no controller, waiting for a rider
+        mech.mUcharParam.mKind = mechs[i].mKind;
+        mech.mGroupNo = mechs[i].mSet;
+        if (mechs[i].mThink == kEnemyMechThink) {
+            // An enemy soldier at its controls, in no group so the stage never spawns him on foot.
+            const u32 slot = u32(soldiers.size()) + pilotNum++;
+            cHmSetData& pilot = set->mHmSetData[slot];
+            placeSetEntry(pilot, 0, 1, 0x40, 0, mechs[i].mAt, mechs[i].mYaw);
+            pilot.mGroupNo = -1;
+            thinkSetEntry(pilot, 0x08, 0x1A014000);
+            thinkSetEntry(mech, 0x08, kEnemyMechThink);
+            mech.mRiderParam = s32(slot);
+        } else {
+            mech.mControlStatus = 0;  // empty: no controller, waiting for a rider
+        }
         for (cUcharcterCreateParam* arm : {&mech.mRightArm, &mech.mLeftArm}) {
             arm->mIsEnable = true;  // a vulcan in each hand
             arm->mGroup = 4;
@@ -787,7 +826,8 @@ DataFile yardObjectSet() {
 /// The quay's enemies (stage group 0x100): a soldier in the street, one by the west houses and one on the
 /// beacon's platform; the creature lies buried between the east houses and rises facing the street; the
 /// flier hovers over the street's far end facing down it and fights from there. An empty light mech armed
-/// with two vulcans waits beside the street ahead of the start, facing up it.
+/// with two vulcans waits beside the street ahead of the start, facing up it; the enemy's, piloted, comes
+/// there facing down the street once the area behind it is entered.
 DataFile quayObjectSet() {
     return objectSet(
         "tool\\mission10\\s100",
@@ -795,7 +835,8 @@ DataFile quayObjectSet() {
          {{-1200, kQuayGround, 3800}, 180, 0},
          {{600, kQuayGround + kOutpostTop, 6300}, 180, 0}},
         {{kQuayCreature, -90, kBuriedUntilNear}, {kQuayFlier, 180, 0, kQuayFlierClass, kQuayFlierThink, 1}},
-        {{kQuayMech, 0, 0}}, quayProps());
+        {{kQuayMech, 0, 0}, {kQuayEnemyMech, 180, 0, 0x05, kEnemyMechThink, 0, kQuayEnemyMechSet}},
+        quayProps());
 }
 
 /// The yard's faces: its ground tiles, the pit and the trench, its solids and ramps and the goal's mark.
@@ -954,7 +995,7 @@ std::vector<DataFile> stageFiles(DataFlavour flavour) {
     seen.push_back(quayWater());
     std::vector<DataFile> quayFiles = campaignStageFiles(
         flavour, kQuayStage, quay, seen, {},
-        {quayObjectSet(), quayTriggerAreas(),
+        {quayObjectSet(), quayTriggerAreas(), quaySetAreas(),
          soundSegments(kQuayStage,
                        soundZone(kQuayMinX, kQuayMinZ - 500, kQuayMaxX, kQuayMinZ, kQuayWater, 600),
                        soundZone(kBeaconMinX, kBeaconMinZ, kBeaconMaxX, kBeaconMaxZ,

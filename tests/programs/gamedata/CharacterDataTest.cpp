@@ -1115,8 +1115,8 @@ TEST(CharacterData, theQuaysObjectSetHoldsAnEmptyLightMechBesideTheStreetAheadOf
     SoldierFiles files(madeOnce(stageFiles, DataFlavour::Dx10));
     auto* set = new rObjSet;
     ASSERT_TRUE(loadInto(*set, files.at("tool\\mission10\\s100", "osf")));
-    ASSERT_EQ(set->getRgSetNum(), 1u);
-    EXPECT_EQ(set->countEntries(1, 0), 1u) << "the mech in the group the stage spawns at its start";
+    ASSERT_EQ(set->getRgSetNum(), 2u) << "the empty mech and the enemy's";
+    EXPECT_EQ(set->countEntries(1, 0), 1u) << "the empty mech in the group the stage spawns at its start";
     rObjSet::RgRecord mech = {};
     ASSERT_TRUE(set->getTable(1).read(0, mech));
     EXPECT_EQ(u32(mech.mCommon.mCharGroup) << 24 | u32(mech.mCommon.mCharId) << 16, 0x02050000u);

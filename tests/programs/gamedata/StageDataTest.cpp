@@ -4,6 +4,7 @@
 #include "cModelData.h"
 #include "cPhysicsPack.h"
 #include "rAreaHitLayout.h"
+#include "rAreaSetLayout.h"
 #include "rCollision.h"
 #include "rObjSet.h"
 #include "rRouteNode.h"
@@ -92,7 +93,7 @@ constexpr StageCase kStageCases[] = {
     {0x223, "tool\\mission00\\s223", "tool\\mission00\\s220", "tool\\route\\route_0223", "havokdata\\havs223",
      "SoundN\\seg\\m00s223", -434.0f, 3, 1, 0},
     {0x104, "tool\\mission10\\s104", "tool\\mission10\\s100", "tool\\route\\route_0104", "havokdata\\havs104",
-     "SoundN\\seg\\m01s104", kQuayFloor, 3, 2, 4},
+     "SoundN\\seg\\m01s104", kQuayFloor, 4, 2, 4},
 };
 
 ZeVector3 placeOfRecord(const rObjSet::Record& record) {
@@ -214,6 +215,28 @@ TEST(StageData, eachStagesFilesLoadWithTheirReadersAndEveryoneStandsOnItsGroundI
             } else {
                 EXPECT_TRUE(standsOnGround(faces, at)) << "creature " << i;
             }
+        }
+        // Each mech stands on the ground. An empty one waits for a rider; an enemy's runs its model's think
+        // under the enemy controller with a soldier at its controls whom no group spawns on foot.
+        for (u32 i = 0; i < set->getRgSetNum(); ++i) {
+            SCOPED_TRACE(testing::Message() << "mech " << i);
+            rObjSet::RgRecord mech = {};
+            ASSERT_TRUE(set->getTable(1).read(i * u32(sizeof(mech)), mech));
+            EXPECT_TRUE(standsOnGround(faces, placeOfRecord(mech.mCommon)));
+            if (!mech.mCommon.mCtrlEnable) {
+                EXPECT_EQ(mech.mCommon.mControlStatus, 0u);
+                EXPECT_EQ(mech.mRider, -1);
+                continue;
+            }
+            EXPECT_EQ(mech.mCommon.mControlStatus, 3u);
+            EXPECT_EQ(mech.mCommon.mCtrlId, 0x08);
+            EXPECT_EQ(mech.mCommon.mThinkId, 0x1A020000u | u32(mech.mCommon.mCharId) << 8);
+            rObjSet::HmRecord pilot = {};
+            ASSERT_GE(mech.mRider, 0);
+            ASSERT_TRUE(set->getTable(0).read(u32(mech.mRider) * u32(sizeof(pilot)), pilot));
+            EXPECT_EQ(pilot.mCommon.mCharGroup, 1);
+            EXPECT_EQ(pilot.mCommon.mControlStatus, 3u);
+            EXPECT_LT(pilot.mCommon.mGroupNo, 0) << "the pilot in no group";
         }
         // Each stage object stands in the open, and one with a brain has the stage-object controller
         // running its own brain (group 0x1B, the member's id and type).
@@ -338,4 +361,54 @@ TEST(StageData, theQuaysAreasCueTheMissionsMessagesOnceEachUpTheStreetBetweenThe
         behind = z1;
     }
     EXPECT_EQ(cues, (std::vector<u32>{kQuaySnipersCue, kQuayBeaconCue}));
+}
+
+TEST(StageData, theQuaysEnemyMechComesOnlyOnceTheAreaBehindTheEmptyMechIsEnteredNearerItThanTheCreatures) {
+    GeneratedStageFiles files;
+    StageResource<rObjSet> set(new rObjSet);
+    ASSERT_TRUE(files.load(*set, "tool\\mission10\\s100", "osf"));
+    ASSERT_EQ(set->getRgSetNum(), 2u);
+    rObjSet::RgRecord empty = {}, enemy = {};
+    ASSERT_TRUE(set->getTable(1).read(0, empty));
+    ASSERT_TRUE(set->getTable(1).read(u32(sizeof(enemy)), enemy));
+    ASSERT_EQ(enemy.mCommon.mControlStatus, 3u);
+    EXPECT_EQ(empty.mCommon.mGroupNo, 0) << "the empty mech at the stage's start";
+    ASSERT_GT(enemy.mCommon.mGroupNo, 0) << "the enemy's in a set of its own";
+    EXPECT_EQ(set->countEntries(1, enemy.mCommon.mGroupNo), 1u);
+
+    StageResource<rAreaSetLayout> areas(new rAreaSetLayout);
+    ASSERT_TRUE(files.load(*areas, "tool\\mission10\\s100", "asl"));
+    ASSERT_EQ(areas->getInfoNum(), 1u);
+    const auto& area = *areas->getInfo(0);
+    EXPECT_EQ(area.mSuccess, 0x80u);
+    EXPECT_EQ(s32(area.mObjSetNo), enemy.mCommon.mGroupNo);
+    EXPECT_EQ(area.mObjSetCtrl, 0u) << "placed, not removed";
+    EXPECT_TRUE(area.mPosY <= kQuayGround && kQuayGround <= area.mPosY + area.mHeight);
+    f32 minX = area.mSetPos[0].x, maxX = minX, minZ = area.mSetPos[0].z, maxZ = minZ;
+    for (const ZeVector3& corner : area.mSetPos) {
+        minX = std::min(minX, corner.x), maxX = std::max(maxX, corner.x);
+        minZ = std::min(minZ, corner.z), maxZ = std::max(maxZ, corner.z);
+    }
+    const auto isInside = [&](f32 x, f32 z) { return x >= minX && x <= maxX && z >= minZ && z <= maxZ; };
+    // Play from the start runs up the street: neither the start, nor a soldier knocked back a little from
+    // it, nor the empty mech's place is in the area; straight behind the empty mech is.
+    EXPECT_FALSE(isInside(0, kQuayStartZ - 200.0f));
+    EXPECT_FALSE(isInside(kQuayMech.x, kQuayMech.z));
+    const ZeVector3 entered = {kQuayMech.x, kQuayGround, maxZ};
+    EXPECT_TRUE(isInside(entered.x, entered.z - 100.0f));
+
+    // A mech backed in there is the enemy's nearest target by the weighing that favours creatures at 0.7
+    // of their distance, unless one has come down near it: nearer than each creature where it is placed,
+    // and than the flier anywhere at the height it hovers at.
+    const ZeVector3 at = placeOfRecord(enemy.mCommon);
+    const f32 toEntered = length(entered - at);
+    for (u32 i = 0; i < set->getGhSetNum(); ++i) {
+        rObjSet::Record creature = {};
+        ASSERT_TRUE(set->getTable(2).read(i * u32(sizeof(creature)), creature));
+        const ZeVector3 place = placeOfRecord(creature);
+        EXPECT_LT(toEntered, 0.7f * length(place - at)) << "creature " << i;
+        if (place.y > kQuayGround) {
+            EXPECT_LT(toEntered, 0.7f * (place.y - kQuayGround)) << "creature " << i << " hovering anywhere";
+        }
+    }
 }
