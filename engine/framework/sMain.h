@@ -26,7 +26,7 @@ public:
     static constexpr u32 kJobThreadMax = 8;  // record 0 is the main thread
     static constexpr u32 kJobMax = 8192;
 
-    /// A job thread that finds no dispatch within this time goes to sleep on its start event, and the
+    /// A job thread that finds no dispatch within this time goes to sleep on its sleep word, and the
     /// main thread waits on the done events once its share has run for this long without the others.
     static constexpr u32 kJobSpinMicroseconds = 100;
 
@@ -34,7 +34,6 @@ public:
     struct JobThread {
         ZeOsThread mThread;  // records 1-7
         std::atomic<u32> mThreadId = 0;
-        ZeEvent mStart;           // auto-reset
         ZeEvent mDone;            // auto-reset
         uintptr_t mArgument = 0;  // per-thread argument, set before a dispatch
         u32 mIndex = 0;
@@ -42,7 +41,7 @@ public:
         sMain* mpMain = nullptr;
         std::atomic<u32> mClaim = 0;  // the last dispatch word claimed, by the thread or withdrawn for it
         std::atomic<u32> mDoneDispatch = 0;  // the last dispatch word whose share this thread finished
-        /// While it sleeps on its start event: the last dispatch word it saw, << 1 | 1; else 0.
+        /// While it sleeps on this word: the last dispatch word it saw, << 1 | 1; else 0.
         std::atomic<u64> mSleep = 0;
         std::atomic<u32> mWaitedFor = 0;  // dispatch word for which the main thread waits on its done event
     };

@@ -99,6 +99,27 @@ TEST(MainJobs, dispatchesBackToBackRunEveryJobExactlyOnce) {
     }
 }
 
+TEST(MainJobs, threadsAsleepBeforeEveryDispatchWakeForIt) {
+    FwTestMain main;
+    std::vector<std::atomic<u32>> runs(64);
+    for (u32 round = 0; round < 24; ++round) {
+        const u32 threads = 2 + round % (sMain::kJobThreadMax - 1);
+        const u32 kind = round % sMain::JobKindNum;
+        main.setFrameThreads(threads);
+        for (std::atomic<u32>& run : runs)
+            run = 0;
+        // Longer than the spin: every job thread has gone to sleep.
+        ZeOsThread::sleep(2);
+        for (std::atomic<u32>& run : runs)
+            main.addJob(&run, countJob);
+        main.runJobs(kind);
+        u32 wrong = 0;
+        for (const std::atomic<u32>& run : runs)
+            wrong += run != 1u;
+        ASSERT_EQ(wrong, 0u) << "round " << round << ": kind " << kind << " on " << threads << " threads";
+    }
+}
+
 TEST(MainJobs, staticJobsGoToThreadsByIndexModuloTheThreadCount) {
     FwTestMain main;
     main.setFrameThreads(3);
