@@ -13,8 +13,10 @@ void zeOsRelease(void* base);
 u32 zeOsThreadId();
 /// Sleeps while `word` holds `value`, without a kernel object; it may also return for no reason, so the
 /// caller looks at the word again.
+void zeOsWaitWhile(std::atomic<u32>& word, u32 value);
 void zeOsWaitWhile(std::atomic<u64>& word, u64 value);
 /// Wakes every thread sleeping on `word` in `zeOsWaitWhile`.
+void zeOsWake(std::atomic<u32>& word);
 void zeOsWake(std::atomic<u64>& word);
 u32 zeOsProcessId();
 /// Passes text to an attached debugger.

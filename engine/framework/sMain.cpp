@@ -212,13 +212,13 @@ void sMain::jobThreadMain(JobThread& record) {
         if (!claimDispatch(record, seen))
             continue;
         runJobList(record);
-        // The count ends the main thread's spin; the done event is set only when it went to sleep on
+        // The count ends the main thread's spin; the main thread is woken only when it went to sleep on
         // this very dispatch.
         mJobSignal.mDoneNum.fetch_add(1);
         record.mDoneDispatch.store(seen);
         u32 waited = seen;
         if (record.mWaitedFor.compare_exchange_strong(waited, 0))
-            record.mDone.set();
+            zeOsWake(record.mWaitedFor);
     }
 }
 
@@ -303,19 +303,17 @@ void sMain::waitForJobThreads(u32 word) {
         _mm_pause();
         if (spin % kSpinCheck != 0 || fwOsCounter() <= deadline)
             continue;
-        // Same hand-over as the start: a thread that finishes after the flag is set signals its event.
-        ZeEvent* done[kJobThreadMax];
-        u32 doneNum = 0;
+        // Same hand-over as the start: a thread that finishes after the word is set clears it and wakes
+        // this one.
         for (u32 i = 0; i < waitedNum; ++i) {
             JobThread& record = *waited[i];
             record.mWaitedFor.store(word);
             u32 expected = word;
-            if (record.mDoneDispatch.load() == word && record.mWaitedFor.compare_exchange_strong(expected, 0))
-                continue;
-            done[doneNum++] = &record.mDone;
+            if (record.mDoneDispatch.load() == word)
+                record.mWaitedFor.compare_exchange_strong(expected, 0);
+            while (record.mWaitedFor.load() == word)
+                zeOsWaitWhile(record.mWaitedFor, word);
         }
-        if (doneNum)
-            ZeEvent::waitAll(done, doneNum);
         return;
     }
 }

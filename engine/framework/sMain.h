@@ -27,14 +27,15 @@ public:
     static constexpr u32 kJobMax = 8192;
 
     /// A job thread that finds no dispatch within this time goes to sleep on its sleep word, and the
-    /// main thread waits on the done events once its share has run for this long without the others.
+    /// main thread sleeps on the others' waited-for words once its share has run for this long without
+    /// them.
     static constexpr u32 kJobSpinMicroseconds = 100;
 
     /// One thread taking part in dispatches.
     struct JobThread {
         ZeOsThread mThread;  // records 1-7
         std::atomic<u32> mThreadId = 0;
-        ZeEvent mDone;            // auto-reset
+        ZeEvent mDone;            // auto-reset, set once the thread runs
         uintptr_t mArgument = 0;  // per-thread argument, set before a dispatch
         u32 mIndex = 0;
         u8 mIsEnabled = 0;
@@ -43,7 +44,7 @@ public:
         std::atomic<u32> mDoneDispatch = 0;  // the last dispatch word whose share this thread finished
         /// While it sleeps on this word: the last dispatch word it saw, << 1 | 1; else 0.
         std::atomic<u64> mSleep = 0;
-        std::atomic<u32> mWaitedFor = 0;  // dispatch word for which the main thread waits on its done event
+        std::atomic<u32> mWaitedFor = 0;  // dispatch word for which the main thread sleeps on this word
     };
 
     /// One CPUID reading.

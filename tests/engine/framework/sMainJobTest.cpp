@@ -37,6 +37,13 @@ void zeroCpuid(u32, u32, sMain::CpuidRegs& out) { out = {}; }
 
 void countJob(void* object, uintptr_t, uintptr_t) { ++*static_cast<std::atomic<u32>*>(object); }
 
+/// Outlasts the main thread's spin when a job thread runs it.
+void slowOffTheMainThreadJob(void* object, uintptr_t, uintptr_t) {
+    if (sMain::spInstance->getJobIndex() > 0)
+        ZeOsThread::sleep(1);
+    countJob(object, 0, 0);
+}
+
 }  // namespace
 
 TEST(MainJobs, everyJobRunsExactlyOnceOnOneToEightThreadsForEveryKind) {
@@ -99,9 +106,9 @@ TEST(MainJobs, dispatchesBackToBackRunEveryJobExactlyOnce) {
     }
 }
 
-TEST(MainJobs, threadsAsleepBeforeEveryDispatchWakeForIt) {
+TEST(MainJobs, threadsAsleepBeforeADispatchAndTheMainThreadAsleepAfterItsShareAreWoken) {
     FwTestMain main;
-    std::vector<std::atomic<u32>> runs(64);
+    std::vector<std::atomic<u32>> runs(16);
     for (u32 round = 0; round < 24; ++round) {
         const u32 threads = 2 + round % (sMain::kJobThreadMax - 1);
         const u32 kind = round % sMain::JobKindNum;
@@ -111,7 +118,7 @@ TEST(MainJobs, threadsAsleepBeforeEveryDispatchWakeForIt) {
         // Longer than the spin: every job thread has gone to sleep.
         ZeOsThread::sleep(2);
         for (std::atomic<u32>& run : runs)
-            main.addJob(&run, countJob);
+            main.addJob(&run, slowOffTheMainThreadJob);
         main.runJobs(kind);
         u32 wrong = 0;
         for (const std::atomic<u32>& run : runs)
