@@ -192,7 +192,7 @@ protected:
     static bool claimDispatch(JobThread& record, u32 word);
     /// Publishes a dispatch word for the first `threads` threads and wakes the sleeping ones among them.
     void startDispatch(u32 threads);
-    /// Spins, then sleeps on the done events, until the job threads of dispatch `word` that took part
+    /// Spins, then sleeps on the waited-for words, until the job threads of dispatch `word` that took part
     /// have finished.
     void waitForJobThreads(u32 word);
     static u32 jobThreadEntry(void* param);
