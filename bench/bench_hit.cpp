@@ -4,6 +4,7 @@
 // grid, and against a loop that tests every attack against every damage node of every other character with
 // the same shape tests and pair rules, then resolves the same way. Two runs:
 // without stage tests, and with them against the collision benchmarks' stage of about 200,000 triangles.
+// Everything comes from the game's heaps, as in the game.
 #include "CollisionBenchScene.h"
 #include "ZeCollide.h"
 #include "ZeGeometry.h"
@@ -11,6 +12,7 @@
 #include "cHitUniqueID.h"
 #include "sMain.h"
 #include "sVelderCollision.h"
+#include "sVelderMain.h"
 #include "uCharacter.h"
 
 #include <chrono>
@@ -169,9 +171,7 @@ double time(Crowd& crowd, sVelderCollision& collision, BenchMain& main, Mode mod
     return best;
 }
 
-}  // namespace
-
-int main() {
+int run() {
     BenchMain main;
     const SbcBuilder stage = bench::stage(kStageAttr);
     auto* mesh = new rCollision;
@@ -208,4 +208,13 @@ int main() {
     }
     mesh->release();
     return 0;
+}
+
+}  // namespace
+
+int main() {
+    sVelderMain::createHeaps();
+    const int result = run();
+    sVelderMain::releaseHeaps();
+    return result;
 }

@@ -2,13 +2,15 @@
 // target characters over a floor of 20,000 triangles. One frame is the shell line's move, the targets'
 // hit update, the collision move, the targets' resolve and the shell line's post-move; spent shells are
 // fired again so that the count holds. The line runs on the main thread and on 4 job threads; the figures
-// are microseconds per frame, the best of five blocks.
+// are microseconds per frame, the best of five blocks. Everything comes from the game's heaps, as in the
+// game: without them every block is a page reservation of its own under one lock.
 #include "SbcBuilder.h"
 #include "ZeRandom.h"
 #include "rCollision.h"
 #include "sMain.h"
 #include "sUnit.h"
 #include "sVelderCollision.h"
+#include "sVelderMain.h"
 #include "uCharacter.h"
 #include "uShellEffect00.h"
 #include "uShellEffectA3.h"
@@ -157,9 +159,7 @@ double time(Fight& fight, sVelderCollision& collision, BenchMain& main, u32 thre
     return best;
 }
 
-}  // namespace
-
-int main() {
+int run() {
     BenchMain main;
     main.setMaxFps(1e6f);
     sUnit units;
@@ -191,4 +191,13 @@ int main() {
     }
     mesh->release();
     return 0;
+}
+
+}  // namespace
+
+int main() {
+    sVelderMain::createHeaps();
+    const int result = run();
+    sVelderMain::releaseHeaps();
+    return result;
 }

@@ -212,13 +212,13 @@ void sMain::jobThreadMain(JobThread& record) {
         if (!claimDispatch(record, seen))
             continue;
         runJobList(record);
-        // The count ends the main thread's spin; the done event is set only when it went to sleep on
+        // The count ends the main thread's spin; the main thread is woken only when it went to sleep on
         // this very dispatch.
         mJobSignal.mDoneNum.fetch_add(1);
         record.mDoneDispatch.store(seen);
         u32 waited = seen;
         if (record.mWaitedFor.compare_exchange_strong(waited, 0))
-            record.mDone.set();
+            zeOsWake(record.mWaitedFor);
     }
 }
 
@@ -247,21 +247,20 @@ u32 sMain::waitForDispatch(JobThread& record, u32 seen) {
                 break;
         }
         // Announce the sleep, then look once more: a dispatch published before the announcement was seen
-        // by no waker, one published after it finds the announcement and signals the start event.
+        // by no waker, one published after it finds the announcement and wakes it.
         u64 sleep = u64(seen) << 1 | 1;
         record.mSleep.store(sleep);
         const u32 word = mJobSignal.mDispatch.load();
         if (word != seen && takesPart(word)) {
-            // Whoever withdraws the announcement owns the wake-up: if the dispatcher did, its signal
-            // must be taken.
-            if (!record.mSleep.compare_exchange_strong(sleep, 0))
-                record.mStart.wait();
+            // Withdrawn here or by the dispatcher, whose wake-up then finds nobody asleep.
+            record.mSleep.compare_exchange_strong(sleep, 0);
             return word;
         }
-        // Woken, the thread looks at the dispatch word again: a held-up thread may wake when the
-        // dispatch that woke it is over and a later one leaves it out.
-        while (!record.mStart.wait())
-            ;
+        // The dispatcher clears the announcement before it wakes the thread, which then looks at the
+        // dispatch word again: a held-up thread may wake when the dispatch that woke it is over and a
+        // later one leaves it out.
+        while (record.mSleep.load() == sleep)
+            zeOsWaitWhile(record.mSleep, sleep);
     }
 }
 
@@ -277,7 +276,7 @@ void sMain::startDispatch(u32 threads) {
         u64 sleep = record.mSleep.load();
         while (sleep && sleep >> 1 != word) {
             if (record.mSleep.compare_exchange_weak(sleep, 0)) {
-                record.mStart.set();
+                zeOsWake(record.mSleep);
                 break;
             }
         }
@@ -304,19 +303,17 @@ void sMain::waitForJobThreads(u32 word) {
         _mm_pause();
         if (spin % kSpinCheck != 0 || fwOsCounter() <= deadline)
             continue;
-        // Same hand-over as the start: a thread that finishes after the flag is set signals its event.
-        ZeEvent* done[kJobThreadMax];
-        u32 doneNum = 0;
+        // Same hand-over as the start: a thread that finishes after the word is set clears it and wakes
+        // this one.
         for (u32 i = 0; i < waitedNum; ++i) {
             JobThread& record = *waited[i];
             record.mWaitedFor.store(word);
             u32 expected = word;
-            if (record.mDoneDispatch.load() == word && record.mWaitedFor.compare_exchange_strong(expected, 0))
-                continue;
-            done[doneNum++] = &record.mDone;
+            if (record.mDoneDispatch.load() == word)
+                record.mWaitedFor.compare_exchange_strong(expected, 0);
+            while (record.mWaitedFor.load() == word)
+                zeOsWaitWhile(record.mWaitedFor, word);
         }
-        if (doneNum)
-            ZeEvent::waitAll(done, doneNum);
         return;
     }
 }

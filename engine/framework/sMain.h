@@ -26,25 +26,25 @@ public:
     static constexpr u32 kJobThreadMax = 8;  // record 0 is the main thread
     static constexpr u32 kJobMax = 8192;
 
-    /// A job thread that finds no dispatch within this time goes to sleep on its start event, and the
-    /// main thread waits on the done events once its share has run for this long without the others.
+    /// A job thread that finds no dispatch within this time goes to sleep on its sleep word, and the
+    /// main thread sleeps on the others' waited-for words once its share has run for this long without
+    /// them.
     static constexpr u32 kJobSpinMicroseconds = 100;
 
     /// One thread taking part in dispatches.
     struct JobThread {
         ZeOsThread mThread;  // records 1-7
         std::atomic<u32> mThreadId = 0;
-        ZeEvent mStart;           // auto-reset
-        ZeEvent mDone;            // auto-reset
+        ZeEvent mDone;            // auto-reset, set once the thread runs
         uintptr_t mArgument = 0;  // per-thread argument, set before a dispatch
         u32 mIndex = 0;
         u8 mIsEnabled = 0;
         sMain* mpMain = nullptr;
         std::atomic<u32> mClaim = 0;  // the last dispatch word claimed, by the thread or withdrawn for it
         std::atomic<u32> mDoneDispatch = 0;  // the last dispatch word whose share this thread finished
-        /// While it sleeps on its start event: the last dispatch word it saw, << 1 | 1; else 0.
+        /// While it sleeps on this word: the last dispatch word it saw, << 1 | 1; else 0.
         std::atomic<u64> mSleep = 0;
-        std::atomic<u32> mWaitedFor = 0;  // dispatch word for which the main thread waits on its done event
+        std::atomic<u32> mWaitedFor = 0;  // dispatch word for which the main thread sleeps on this word
     };
 
     /// One CPUID reading.
@@ -192,7 +192,7 @@ protected:
     static bool claimDispatch(JobThread& record, u32 word);
     /// Publishes a dispatch word for the first `threads` threads and wakes the sleeping ones among them.
     void startDispatch(u32 threads);
-    /// Spins, then sleeps on the done events, until the job threads of dispatch `word` that took part
+    /// Spins, then sleeps on the waited-for words, until the job threads of dispatch `word` that took part
     /// have finished.
     void waitForJobThreads(u32 word);
     static u32 jobThreadEntry(void* param);

@@ -27,6 +27,14 @@ void zeOsRelease(void* base) { std::free(base); }
 
 u32 zeOsThreadId() { return u32(syscall(SYS_gettid)); }
 
+void zeOsWaitWhile(std::atomic<u32>& word, u32 value) { word.wait(value); }
+
+void zeOsWaitWhile(std::atomic<u64>& word, u64 value) { word.wait(value); }
+
+void zeOsWake(std::atomic<u32>& word) { word.notify_all(); }
+
+void zeOsWake(std::atomic<u64>& word) { word.notify_all(); }
+
 u32 zeOsProcessId() { return u32(getpid()); }
 
 void zeOsDebugOutput(const char*) {}

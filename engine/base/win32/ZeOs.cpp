@@ -10,6 +10,14 @@ void zeOsRelease(void* base) { VirtualFree(base, 0, MEM_RELEASE); }
 
 u32 zeOsThreadId() { return GetCurrentThreadId(); }
 
+void zeOsWaitWhile(std::atomic<u32>& word, u32 value) { WaitOnAddress(&word, &value, sizeof(u32), INFINITE); }
+
+void zeOsWaitWhile(std::atomic<u64>& word, u64 value) { WaitOnAddress(&word, &value, sizeof(u64), INFINITE); }
+
+void zeOsWake(std::atomic<u32>& word) { WakeByAddressAll(&word); }
+
+void zeOsWake(std::atomic<u64>& word) { WakeByAddressAll(&word); }
+
 u32 zeOsProcessId() { return GetCurrentProcessId(); }
 
 void zeOsDebugOutput(const char* text) { OutputDebugStringA(text); }

@@ -37,6 +37,13 @@ void zeroCpuid(u32, u32, sMain::CpuidRegs& out) { out = {}; }
 
 void countJob(void* object, uintptr_t, uintptr_t) { ++*static_cast<std::atomic<u32>*>(object); }
 
+/// Outlasts the main thread's spin when a job thread runs it.
+void slowOffTheMainThreadJob(void* object, uintptr_t, uintptr_t) {
+    if (sMain::spInstance->getJobIndex() > 0)
+        ZeOsThread::sleep(1);
+    countJob(object, 0, 0);
+}
+
 }  // namespace
 
 TEST(MainJobs, everyJobRunsExactlyOnceOnOneToEightThreadsForEveryKind) {
@@ -96,6 +103,27 @@ TEST(MainJobs, dispatchesBackToBackRunEveryJobExactlyOnce) {
         // Now and then the threads outwait their spin and go to sleep before the next dispatch.
         if (round % 64 == 63)
             ZeOsThread::sleep(2);
+    }
+}
+
+TEST(MainJobs, threadsAsleepBeforeADispatchAndTheMainThreadAsleepAfterItsShareAreWoken) {
+    FwTestMain main;
+    std::vector<std::atomic<u32>> runs(16);
+    for (u32 round = 0; round < 24; ++round) {
+        const u32 threads = 2 + round % (sMain::kJobThreadMax - 1);
+        const u32 kind = round % sMain::JobKindNum;
+        main.setFrameThreads(threads);
+        for (std::atomic<u32>& run : runs)
+            run = 0;
+        // Longer than the spin: every job thread has gone to sleep.
+        ZeOsThread::sleep(2);
+        for (std::atomic<u32>& run : runs)
+            main.addJob(&run, slowOffTheMainThreadJob);
+        main.runJobs(kind);
+        u32 wrong = 0;
+        for (const std::atomic<u32>& run : runs)
+            wrong += run != 1u;
+        ASSERT_EQ(wrong, 0u) << "round " << round << ": kind " << kind << " on " << threads << " threads";
     }
 }
 
