@@ -451,7 +451,7 @@ inline void continueASaveMovedTo(SharedStart& start, const char* dataFolder, u32
     ASSERT_TRUE(again->isStarted());
     window = again->findWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitFor([&] { return clientPixel(window, 8, 8) == kTitleBackdrop; }, 120000));
+    ASSERT_TRUE(skipTheLogosToTheTitle(window));
     ASSERT_GE(answerAlertsUntil(window, [&] { return clientPixel(window, 200, 200) == kHighlightA; }), 1);
     ASSERT_TRUE(pressUntil(
         window, VK_RETURN, [&] { return showsNear(window, 516, 166, kListRing); }, 3));
