@@ -453,7 +453,7 @@ void startAgainOverTheMovedSave(SharedStart& start, const char* dataFolder, Move
     ASSERT_TRUE(again->isStarted());
     window = again->findWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitFor([&] { return clientPixel(window, 8, 8) == kTitleBackdrop; }, 120000));
+    ASSERT_TRUE(skipTheLogosToTheTitle(window));
     ASSERT_GE(answerAlertsUntil(window, [&] { return clientPixel(window, 200, 200) == kHighlightA; }), 1);
 }
 

@@ -191,6 +191,7 @@ TEST_F(HVDx09OnTheRenderingThread, closingAsksFirstAndEnterEndsItWithZero) {
 TEST_F(HVDx09FrontEnd, showsTheTitleAfterItsLogosAndAsksBeforeClosing) {
     HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
+    expectTheMakersLogoTakesNoSkip(window);
     expectTitleThenQuitConfirmation(mpStart->program(), window);
 }
 

@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(mpProgram->isStarted());
         mWindow = mpProgram->findWindow();
         ASSERT_NE(mWindow, nullptr);
-        ASSERT_TRUE(waitFor([&] { return at(8, 8) == kTitleBackdrop; }, 120000)) << std::hex << at(8, 8);
+        ASSERT_TRUE(skipTheLogosToTheTitle(mWindow)) << std::hex << at(8, 8);
         // The save loads (its alert answered) and the start-up menu offers the campaign; Enter opens it with
         // the ring on its continue entry and Enter decides it: the staff roll's first rows show their pages
         // where no background is drawn, the first page's title at the top left once the roll has loaded.

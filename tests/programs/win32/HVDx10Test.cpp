@@ -155,6 +155,7 @@ class HVDx10FrontEnd : public WindowedStart<Dx10Program> {};
 TEST_F(HVDx10FrontEnd, showsTheTitleAfterItsLogosAndAsksBeforeClosing) {
     HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
+    expectTheMakersLogoTakesNoSkip(window);
     // Asked once the title's backdrop shows, when the alert screen that asks is up.
     EXPECT_TRUE(waitFor([&] { return clientPixel(window, 4, 4) == kTitleBackdrop; }))
         << std::hex << clientPixel(window, 4, 4);

@@ -505,6 +505,53 @@ inline void expectQuitConfirmation(TestProgram& program, HWND window) {
 /// title logo.
 constexpr uint32_t kTitleBackdrop = 0x252527, kTitleLogoGround = 0x1C2C4C;
 
+/// Whether the maker's logo, the first of the start-up logos, shows its letters on black at the screen's
+/// middle: at any brightness, or in full white when `isFull`. Before it the screen shows the clear colour
+/// all over; each other logo of the sequence over the generated data has no picture and leaves it black.
+inline bool showsTheMakersLogo(HWND window, bool isFull = false) {
+    const std::vector<uint32_t> letters = sampleClient(window, 416, 344, 448, 32, 4);
+    const auto count = [&](auto is) { return std::count_if(letters.begin(), letters.end(), is); };
+    return count([](uint32_t pixel) { return pixel == 0; }) >= 25 &&
+           count([&](uint32_t pixel) { return isFull ? pixel == 0xFFFFFF : pixel != 0; }) >= 25;
+}
+
+/// Waits for the title's backdrop, skipping the start-up logos as a player may: once the maker's logo,
+/// which takes no skip, has shown in full white and gone (what the window shows before the program's first
+/// frames is no sign that it reads keys yet), Enter on the black screen of the logos after it ends the
+/// sequence. A press is not taken while the start-up's loading is busy; the next is made once longer than the
+/// front end takes to come has passed with the screen still black, never once it has begun to show (the
+/// title takes Enter from its first frame, while it fades in). Without the maker's logo seen, the logos are
+/// waited out.
+inline bool skipTheLogosToTheTitle(HWND window) {
+    const auto corner = [&] { return clientPixel(window, 8, 8); };
+    bool isMakerSeen = false;
+    return waitFor(
+        [&] {
+            if (corner() == kTitleBackdrop)
+                return true;
+            if (showsTheMakersLogo(window, !isMakerSeen)) {
+                isMakerSeen = true;
+                return false;
+            }
+            if (!isMakerSeen || corner() != 0)
+                return false;
+            pressEnter(window);
+            waitForFrames(
+                window, [&] { return corner() != 0; }, 180, 3000);
+            return false;
+        },
+        120000);
+}
+
+/// Enter while the maker's logo shows in full white skips nothing: its letters still show in full white
+/// once frames have read the press.
+inline void expectTheMakersLogoTakesNoSkip(HWND window) {
+    ASSERT_TRUE(waitFor([&] { return showsTheMakersLogo(window, true); }, 120000));
+    pressEnter(window);
+    TestProgram::waitForTurns(window, kSomeFrames);
+    EXPECT_TRUE(showsTheMakersLogo(window, true)) << std::hex << clientPixel(window, 640, 360);
+}
+
 /// The front end over the generated data alone: after the logos the title shows its logo on its backdrop;
 /// closing then asks and Enter ends the program with 0.
 inline void expectTitleThenQuitConfirmation(TestProgram& program, HWND window) {
@@ -584,7 +631,7 @@ inline std::string writtenSave(const ZeTestFolder& folder) {
 /// highlight A with the label in highlight B on it.
 inline void expectWalkFromTheTitleToTheStartUpMenu(HWND window, const ZeTestFolder& folder) {
     const auto at = [&](int x, int y) { return clientPixel(window, x, y); };
-    ASSERT_TRUE(waitFor([&] { return at(8, 8) == kTitleBackdrop; }, 120000)) << std::hex << at(8, 8);
+    ASSERT_TRUE(skipTheLogosToTheTitle(window)) << std::hex << at(8, 8);
     const auto menuShown = [&] { return at(200, 200) == kHighlightA; };
     const int answered = answerAlertsUntil(window, menuShown);
     ASSERT_GE(answered, 0) << std::hex << at(200, 200);
