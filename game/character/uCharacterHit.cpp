@@ -112,6 +112,15 @@ const cHitParamRecord* getNetEntry(u32 index) {
 /// `value` times the falloff factor, to the nearest whole point: a factor of 1 - 0.2 × 3 keeps 40 of 100.
 s32 applyFalloff(s32 value, f32 falloff) { return s32(std::lround(f32(value) * falloff)); }
 
+/// The attack record a projectile was fired with: a model projectile's is its family's, an effect
+/// projectile's its row's; a character striking itself has none.
+const cHitParamRecord* projectileRecord(const cUnit* unit) {
+    if (const auto* model = zeCast<uShellModel>(unit))
+        return model->mpAtkParamList;
+    const auto* effect = zeCast<uShellEffect>(unit);
+    return effect && effect->mpHitParam ? &effect->mpHitParam->mParam : nullptr;
+}
+
 bool isWeaponSilent(u8 id) { return id == 3 || id == 4 || id == 5 || id == 16; }
 
 }  // namespace
@@ -431,9 +440,7 @@ void uCharacter::applyDamage(cHitTree::Node* node, cUnit* attacker, s32 damage, 
     if (remote) {
         mDmgPlayerNo = s8(cPlayer::findNoByChar(source));
         mNetDmgUniqueId = getAttackNetId(attacker);
-        // A model projectile's attack record is its family's; a character striking itself has none.
-        const auto* shell = zeCast<uShellModel>(attacker);
-        mDamageEntry = shell ? findNetEntry(shell->mpAtkParamList) : -1;
+        mDamageEntry = findNetEntry(projectileRecord(attacker));
     }
 }
 

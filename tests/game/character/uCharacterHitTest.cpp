@@ -805,8 +805,11 @@ TEST_F(CharacterHitTest, remoteHitsNameTheirAttackRecordInTheMissionsTable) {
     game->mpChapter->mpMission = mission;
     EXPECT_TRUE(self->registerParamTable(&records[0]));
     EXPECT_TRUE(self->registerParamTable(&records[1]));
+    cShellParam row;
+    EXPECT_TRUE(self->registerParamTable(&row.mParam));
 
-    // A model projectile of the local player strikes another machine's player.
+    // A projectile of the local player strikes another machine's player: the report names the record it
+    // was fired with, a model projectile's family record or an effect projectile's row.
     cPlayer* local = cPlayer::activate(0);
     cPlayer* other = cPlayer::activate(1);
     ASSERT_TRUE(local && other);
@@ -825,10 +828,27 @@ TEST_F(CharacterHitTest, remoteHitsNameTheirAttackRecordInTheMissionsTable) {
     rocket->mpAtkParamList = &records[1];
     rocket->mAtkParamNum = 1;
     rocket->mNetUniqueId = 12;
-    strike(puppet, rocket, 30, 0, nullptr, kNetFlag);
-    EXPECT_TRUE(puppet->mUCharFlag0 & uCharacter::Flag0DamageSent);
-    EXPECT_EQ(puppet->mDamageEntry, 1);
-    EXPECT_EQ(puppet->mNetDmgUniqueId, 12u);
+    TestShellEffect bullet;
+    bullet.mpOwner = self;
+    bullet.mpHitParam = &row;
+    bullet.mNetUniqueId = 13;
+    const struct {
+        const char* mName;
+        cUnit* mpProjectile;
+        s32 mEntry;
+        u32 mId;
+    } kShots[] = {
+        {"a model projectile", rocket, 1, 12},
+        {"an effect projectile", &bullet, 2, 13},
+    };
+    for (const auto& shot : kShots) {
+        puppet->mUCharFlag0 &= ~uCharacter::Flag0DamageSent;
+        puppet->mDamageEntry = -1;
+        strike(puppet, rocket, 30, 0, shot.mpProjectile, kNetFlag);
+        EXPECT_TRUE(puppet->mUCharFlag0 & uCharacter::Flag0DamageSent) << shot.mName;
+        EXPECT_EQ(puppet->mDamageEntry, shot.mEntry) << shot.mName;
+        EXPECT_EQ(puppet->mNetDmgUniqueId, shot.mId) << shot.mName;
+    }
 
     // The other side: the hit named by its entry, or a zero hit at the position for an unknown entry.
     HitHuman* target = victim<HitHuman>();
