@@ -170,18 +170,10 @@ TEST_F(HVDx10CampaignTrial, aTrialBattlesFirstBattleIsWonByShootingTheLeaderAndT
     ASSERT_FALSE(HasFatalFailure()) << mpStart->program().output();
     const DWORD started = GetTickCount();
     // The leader of the enemy soldiers stands ahead: shot dead, it clears the battle, which ends, and the
-    // screen between the battles comes. A soldier that went down without ending it was the other one, or
-    // one only lost from sight: the next soldier ahead is shot.
+    // screen between the battles comes.
     std::string trace;
-    bool isEnded = false;
-    for (int shot = 0; shot < 3 && !isEnded; ++shot) {
-        const SoldierShot down = shootTheSoldierAhead(window, [&] { return showsTrialScreen(window); });
-        trace += down.mTrace + (down.mIsDown ? "down\n" : "none down\n");
-        isEnded = waitForFrames(
-            window, [&] { return showsTrialScreen(window); }, 600, 30000);
-        if (!down.mIsDown)
-            break;
-    }
+    const bool isEnded = shootSoldiersUntil(
+        window, [&] { return showsTrialScreen(window); }, trace);
     ASSERT_TRUE(isEnded) << "the battle ended by a soldier down under fire\n"
                          << trace << mpStart->program().output();
     const DWORD cleared = GetTickCount();

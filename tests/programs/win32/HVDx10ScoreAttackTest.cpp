@@ -145,57 +145,16 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheMi
     ASSERT_FALSE(HasFatalFailure());
     const std::vector<bool> score = scoreDigits(window);
     EXPECT_TRUE(std::count(score.begin(), score.end(), true) > 0) << "the score's digits";
-    // W runs the soldier up the street until an enemy soldier shows tall enough to aim at near the reticle.
-    const auto tallest = [&] {
-        int width = 0, height = 0;
-        const std::vector<uint32_t> picture = grabClient(window, width, height);
-        return chosenFigure(soldierFigures(picture, width, height), {});
-    };
-    setKey(window, 'W', true);
-    waitForFrames(
-        window,
-        [&] {
-            const ScreenBox ahead = tallest();
-            return ahead.isFound() && ahead.height() >= 40 && std::abs(ahead.centreX() - kReticleX) < 200;
-        },
-        30, 20000);
-    setKey(window, 'W', false);
-    // The mouse turns the view toward the tallest soldier on the screen, its chest onto the reticle, and the
-    // left button fires the machine gun while the soldier covers the reticle: shot dead, it raises the score.
-    placeCursor(window, kReticleX, kReticleY);
-    bool isHeld = false;
-    const auto hold = [&](bool isDown) {
-        if (isDown != isHeld)
-            setLeftButton(window, isDown);
-        isHeld = isDown;
-    };
-    const auto step = [](int d) { return d == 0 ? 0 : (d < 0 ? -1 : 1) * (std::abs(d) > 20 ? 10 : 7); };
-    std::string trace;
-    const bool isScored = waitForFrames(
-        window,
-        [&] {
-            if (scoreDigits(window) != score)
-                return true;
-            const ScreenBox target = tallest();
-            trace += std::to_string(target.mLeft) + "," + std::to_string(target.mTop) + " " +
-                     std::to_string(target.width()) + "x" + std::to_string(target.height()) + "\n";
-            if (!target.isFound()) {
-                hold(false);
-                return false;
-            }
-            const int dx = target.centreX() - kReticleX, dy = target.mTop + target.height() / 3 - kReticleY;
-            if (std::abs(dx) > 2 || std::abs(dy) > 2)
-                moveMouse(window, step(dx), step(dy));
-            hold(target.mLeft <= kReticleX && target.mRight >= kReticleX && target.mTop <= kReticleY &&
-                 target.mBottom >= kReticleY);
-            return false;
-        },
-        100, 150000);
-    hold(false);
+    // W runs the soldier up the street until an enemy soldier shows tall enough to aim at near the reticle;
+    // the mouse aims at it and the machine gun fires until it goes down: shot dead, it raises the score.
+    std::string trace = runUntilASoldierShows(window, 40) ? "" : "none tall enough ahead\n";
+    const bool isScored = shootSoldiersUntil(
+        window, [&] { return scoreDigits(window) != score; }, trace);
     capture(window, "score-attack-kill");
     ASSERT_TRUE(isScored) << "the score raised by a soldier shot dead\n" << trace;
     // W runs the soldier up the street to the beacon, the mouse turning the view back toward its mast while
     // it shows: the beacon ends the mission and its result comes.
+    const auto step = [](int d) { return d == 0 ? 0 : (d < 0 ? -1 : 1) * (std::abs(d) > 20 ? 10 : 7); };
     setKey(window, 'W', true);
     const bool isResult = waitForFrames(
         window,

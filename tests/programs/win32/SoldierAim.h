@@ -356,3 +356,36 @@ inline SoldierShot shootTheSoldierAhead(
     result.mPicture = lying.isFound() || !result.mIsDown ? picture : shotPicture;
     return result;
 }
+
+/// The enemy soldiers ahead shot one after another, each until it goes down, until `isDone` holds, as a kill
+/// of the one wanted brings it: a soldier that went down without it was another, or one only lost from
+/// sight, and the next one ahead is shot, for three at most. Whether `isDone` came; `trace` gets what the
+/// looks saw.
+inline bool shootSoldiersUntil(HWND window, const std::function<bool()>& isDone, std::string& trace) {
+    bool isEnded = false;
+    for (int shot = 0; shot < 3 && !isEnded; ++shot) {
+        const SoldierShot down = shootTheSoldierAhead(window, isDone);
+        trace += down.mTrace + (down.mIsDown ? "down\n" : "none down\n");
+        isEnded = waitForFrames(window, isDone, 600, 30000);
+        if (!down.mIsDown)
+            break;
+    }
+    return isEnded;
+}
+
+/// W held runs the local player's soldier ahead until an enemy soldier shows at least `tall` high near the
+/// reticle, for up to 20 s; whether one did.
+inline bool runUntilASoldierShows(HWND window, int tall) {
+    setKey(window, 'W', true);
+    const bool isShown = waitForFrames(
+        window,
+        [&] {
+            int width = 0, height = 0;
+            const std::vector<uint32_t> picture = grabClient(window, width, height);
+            const ScreenBox ahead = chosenFigure(soldierFigures(picture, width, height), {});
+            return ahead.height() >= tall && std::abs(ahead.centreX() - kReticleX) < 200;
+        },
+        30, 20000);
+    setKey(window, 'W', false);
+    return isShown;
+}
