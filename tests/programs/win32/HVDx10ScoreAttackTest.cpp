@@ -148,8 +148,17 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheMi
     // W runs the soldier up the street until an enemy soldier shows tall enough to aim at near the reticle;
     // the mouse aims at it and the machine gun fires until it goes down: shot dead, it raises the score.
     std::string trace = runUntilASoldierShows(window, 40) ? "" : "none tall enough ahead\n";
+    // A new score stays in two looks running: a hit's tint over the cockpit changes the digits for a moment.
+    std::vector<bool> last = score;
     const bool isScored = shootSoldiersUntil(
-        window, [&] { return scoreDigits(window) != score; }, trace);
+        window,
+        [&] {
+            const std::vector<bool> now = scoreDigits(window);
+            const bool isNew = now != score && now == last && std::count(now.begin(), now.end(), true) > 0;
+            last = now;
+            return isNew;
+        },
+        trace);
     capture(window, "score-attack-kill");
     ASSERT_TRUE(isScored) << "the score raised by a soldier shot dead\n" << trace;
     // W runs the soldier up the street to the beacon, the mouse turning the view back toward its mast while
