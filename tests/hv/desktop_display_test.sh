@@ -16,7 +16,7 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/nu
 xvfb=$!
 run=""
 finish() {
-    [[ -n "$run" ]] && kill "$run" 2>/dev/null
+    [[ -n "$run" ]] && kill -- -"$run" 2>/dev/null
     WINEPREFIX="$scratch" wineserver -k 2>/dev/null || true
     WINEPREFIX="$scratch" wineserver -w 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
@@ -31,8 +31,9 @@ while [[ ! -s "$number_file" ]]; do
     sleep 0.05
 done
 export DISPLAY=":$(tr -d '[:space:]' <"$number_file")"
-# The run on a desktop of its own, the first of the prefix's server.
-HV_OWN_DISPLAY="$1" "$root/cmake/wine-run" ping.exe -n 600 127.0.0.1 >/dev/null 2>&1 </dev/null &
+# The run on a desktop of its own, the first of the prefix's server, in a process group of its own, which the
+# end stops whole: its display's launcher and the command it runs there.
+HV_OWN_DISPLAY="$1" setsid "$root/cmake/wine-run" ping.exe -n 600 127.0.0.1 >/dev/null 2>&1 </dev/null &
 run=$!
 # The default desktop's window belongs to the explorer that serves it, over the display that explorer was started on.
 desktops() {

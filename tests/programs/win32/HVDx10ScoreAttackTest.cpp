@@ -146,7 +146,8 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheMi
     const std::vector<bool> score = scoreDigits(window);
     EXPECT_TRUE(std::count(score.begin(), score.end(), true) > 0) << "the score's digits";
     // W runs the soldier up the street until an enemy soldier shows tall enough to aim at near the reticle;
-    // the mouse aims at it and the machine gun fires until it goes down: shot dead, it raises the score.
+    // the mouse aims at it and the machine gun fires until it goes down, W running the soldier nearer while
+    // it shows far: shot dead, it raises the score.
     std::string trace = runUntilASoldierShows(window, 40) ? "" : "none tall enough ahead\n";
     // A new score stays in two looks running: a hit's tint over the cockpit changes the digits for a moment.
     std::vector<bool> last = score;
@@ -158,7 +159,7 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheMi
             last = now;
             return isNew;
         },
-        trace);
+        trace, true);
     capture(window, "score-attack-kill");
     ASSERT_TRUE(isScored) << "the score raised by a soldier shot dead\n" << trace;
     // W runs the soldier up the street to the beacon, the mouse turning the view back toward its mast while

@@ -145,6 +145,7 @@ inline ScreenBox chosenFigure(const std::vector<ScreenBox>& figures, const Scree
 struct SoldierShot {
     bool mIsDown = false;
     int mStanding = 0;
+    int mPitched = 0;  // the mouse's moves down less its moves up, in its units
     ScreenBox mShot;
     std::vector<uint32_t> mPicture;
     int mWidth = 0, mHeight = 0;
@@ -153,9 +154,10 @@ struct SoldierShot {
 
 /// With the soldier's cockpit showing, the mouse aims at the enemy soldier straight ahead, found on the
 /// screen by its colours, and the left button fires the machine gun at it until it goes down; it stops, no
-/// soldier down, once `isOver` holds (the stage gone from the screen).
+/// soldier down, once `isOver` holds (the stage gone from the screen). With `isApproached`, W runs the local
+/// player's soldier toward a figure that shows too short for the machine gun to reach, while it aims.
 inline SoldierShot shootTheSoldierAhead(
-    HWND window, const std::function<bool()>& isOver = [] { return false; }) {
+    HWND window, const std::function<bool()>& isOver = [] { return false; }, bool isApproached = false) {
     SoldierShot result;
     int& width = result.mWidth;
     int& height = result.mHeight;
@@ -170,6 +172,14 @@ inline SoldierShot shootTheSoldierAhead(
     constexpr int kLostLooks = 8;
     int lost = 0, tallest = 0;
     bool isLostWhereShot = false;
+    // Looks that saw the same box as the one before are counted, not each written.
+    ScreenBox traced = {0, 0, 0, 0};
+    int repeats = 0;
+    const auto endRepeats = [&] {
+        if (repeats > 0)
+            trace += "  the same for " + std::to_string(repeats) + " looks\n";
+        repeats = 0;
+    };
     const auto look = [&] {
         picture = grabClient(window, width, height);
         const bool isAnywhere = lost > 0 && (!isLostWhereShot || lost > kLostLooks);
@@ -178,6 +188,13 @@ inline SoldierShot shootTheSoldierAhead(
             target = {};
         if (target.isFound())
             last = target;
+        if (target.mLeft == traced.mLeft && target.mTop == traced.mTop && target.mRight == traced.mRight &&
+            target.mBottom == traced.mBottom) {
+            ++repeats;
+            return;
+        }
+        endRepeats();
+        traced = target;
         char line[64];
         std::snprintf(line, sizeof(line), "%lu: %d,%d %dx%d\n", GetTickCount(), target.mLeft, target.mTop,
                       target.width(), target.height());
@@ -195,6 +212,7 @@ inline SoldierShot shootTheSoldierAhead(
             return d == 0 ? 0 : (d < 0 ? -1 : 1) * std::min(longest, std::abs(d) > 20 ? 10 : 7);
         };
         moveMouse(window, step(dx, yawLength), step(dy, 10));
+        result.mPitched += step(dy, 10);
     };
     // The view turned so that `figure` covers the point (x, y) by a margin; whether it does. The view shows a
     // sideways turn a look late: the look after one turns it only up or down, and the one after that sees
@@ -300,6 +318,14 @@ inline SoldierShot shootTheSoldierAhead(
             setLeftButton(window, isDown);
         isHeld = isDown;
     };
+    // Approached, a figure shorter than this stands beyond the machine gun's reach.
+    constexpr int kReachedHeight = 48;
+    bool isRunning = false;
+    const auto run = [&](bool isOn) {
+        if (isOn != isRunning)
+            setKey(window, 'W', isOn);
+        isRunning = isOn;
+    };
     bool isStopped = false;
     const bool isDown = waitForFrames(
         window,
@@ -310,6 +336,7 @@ inline SoldierShot shootTheSoldierAhead(
             if (!follow()) {
                 lyingLooks = 0;
                 hold(false);
+                run(false);
                 if (isGivenUp())
                     return true;
                 if (isLostWhereShot && lost > kLostLooks) {
@@ -332,9 +359,11 @@ inline SoldierShot shootTheSoldierAhead(
             }
             if (target.height() * 2 <= standing) {
                 hold(false);
+                run(false);
                 aimAt(target, kReticleX, kReticleY - 40);
                 return false;
             }
+            run(isApproached && target.height() < kReachedHeight);
             hold(aimAt(target, kReticleX - 2, kReticleY) || isHeld);
             if (isHeld) {
                 shot = target;
@@ -344,6 +373,8 @@ inline SoldierShot shootTheSoldierAhead(
         },
         3000, 240000);
     hold(false);
+    run(false);
+    endRepeats();
     if (isGivenUp()) {
         char line[96];
         std::snprintf(line, sizeof(line), "no figure for %d looks and %lu ms: given up\n", lost,
@@ -355,22 +386,6 @@ inline SoldierShot shootTheSoldierAhead(
     result.mShot = shot;
     result.mPicture = lying.isFound() || !result.mIsDown ? picture : shotPicture;
     return result;
-}
-
-/// The enemy soldiers ahead shot one after another, each until it goes down, until `isDone` holds, as a kill
-/// of the one wanted brings it: a soldier that went down without it was another, or one only lost from
-/// sight, and the next one ahead is shot, for three at most. Whether `isDone` came; `trace` gets what the
-/// looks saw.
-inline bool shootSoldiersUntil(HWND window, const std::function<bool()>& isDone, std::string& trace) {
-    bool isEnded = false;
-    for (int shot = 0; shot < 3 && !isEnded; ++shot) {
-        const SoldierShot down = shootTheSoldierAhead(window, isDone);
-        trace += down.mTrace + (down.mIsDown ? "down\n" : "none down\n");
-        isEnded = waitForFrames(window, isDone, 600, 30000);
-        if (!down.mIsDown)
-            break;
-    }
-    return isEnded;
 }
 
 /// W held runs the local player's soldier ahead until an enemy soldier shows at least `tall` high near the
@@ -388,4 +403,27 @@ inline bool runUntilASoldierShows(HWND window, int tall) {
         30, 20000);
     setKey(window, 'W', false);
     return isShown;
+}
+
+/// The enemy soldiers ahead shot one after another, each until it goes down, until `isDone` holds, as a kill
+/// of the one wanted brings it: a soldier that went down without it was another, one only lost from sight or
+/// one that another enemy killed, and the next one ahead is shot, for five at most, while more than
+/// `reserveMs` of the test's time is left for what follows. After a search that found none to bring down, the
+/// view is pitched back and, with `isApproached` (see `shootTheSoldierAhead`), W runs ahead until one shows
+/// at least `tall` high. Whether `isDone` came; `trace` gets what the looks saw.
+inline bool shootSoldiersUntil(HWND window, const std::function<bool()>& isDone, std::string& trace,
+                               bool isApproached = false, int tall = 40, DWORD reserveMs = 180000) {
+    bool isEnded = false;
+    for (int shot = 0; shot < 5 && !isEnded && testTimeLeft() > reserveMs; ++shot) {
+        const SoldierShot down = shootTheSoldierAhead(window, isDone, isApproached);
+        trace += down.mTrace + (down.mIsDown ? "down\n" : "none down\n");
+        isEnded = waitForFrames(window, isDone, 600, 30000);
+        if (isEnded || down.mIsDown)
+            continue;
+        for (int pitched = down.mPitched; pitched != 0; pitched -= std::clamp(pitched, -10, 10))
+            moveMouse(window, 0, -std::clamp(pitched, -10, 10));
+        if (isApproached && !runUntilASoldierShows(window, tall))
+            trace += "none tall enough ahead\n";
+    }
+    return isEnded;
 }
