@@ -139,13 +139,14 @@ constexpr ZeVector3 kQuayFlier = {0.0f, kQuayGround + 1800.0f, 3000.0f};
 constexpr u8 kQuayFlierClass = 0x08;
 constexpr u32 kQuayFlierThink = 0x1A030800;
 // The enemy's light mech, its think the light mech's own, is in object set 1, which the area behind the
-// empty mech places once: play from the start runs up the street, and only a mech backed from its place
-// comes there. The enemy's stands up the street ahead of it, facing it.
-constexpr ZeVector3 kQuayEnemyMech = {-200.0f, kQuayGround, -1200.0f};
+// empty mech places once: play from the start runs up the street, and only a mech backed from its place past
+// the start comes there (a soldier turned or knocked back at the start, beside the area's edge, brought the
+// enemy's over him). The enemy's stands up the street ahead of it, facing it, where the empty mech stood.
+constexpr ZeVector3 kQuayEnemyMech = {-200.0f, kQuayGround, -1500.0f};
 constexpr u32 kEnemyMechThink = 0x1A020500;
 constexpr s32 kQuayEnemyMechSet = 1;
 constexpr f32 kQuayEnemyMechAreaMinX = -1500.0f, kQuayEnemyMechAreaMaxX = -100.0f,
-              kQuayEnemyMechAreaZ = -2000.0f;
+              kQuayEnemyMechAreaZ = kQuayStartZ - 250.0f;
 
 /// The solids standing on the ground: the walls around the yard, the raised block, the goal's platform, the
 /// low walls and crates that give cover, two pillars, the wall that shuts the creature's lair east of the

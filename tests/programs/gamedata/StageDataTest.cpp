@@ -390,9 +390,12 @@ TEST(StageData, theQuaysEnemyMechComesOnlyOnceTheAreaBehindTheEmptyMechIsEntered
         minZ = std::min(minZ, corner.z), maxZ = std::max(maxZ, corner.z);
     }
     const auto isInside = [&](f32 x, f32 z) { return x >= minX && x <= maxX && z >= minZ && z <= maxZ; };
-    // Play from the start runs up the street: neither the start, nor a soldier knocked back a little from
-    // it, nor the empty mech's place is in the area; straight behind the empty mech is.
-    EXPECT_FALSE(isInside(0, kQuayStartZ - 200.0f));
+    // Play from the start runs up the street: neither the start, nor a soldier turned or knocked back a
+    // little from it, nor the empty mech's place is in the area; straight behind the empty mech is.
+    for (const f32 x : {0.0f, -300.0f, -1500.0f}) {
+        EXPECT_FALSE(isInside(x, kQuayStartZ)) << x;
+        EXPECT_FALSE(isInside(x, kQuayStartZ - 200.0f)) << x;
+    }
     EXPECT_FALSE(isInside(kQuayMech.x, kQuayMech.z));
     const ZeVector3 entered = {kQuayMech.x, kQuayGround, maxZ};
     EXPECT_TRUE(isInside(entered.x, entered.z - 100.0f));

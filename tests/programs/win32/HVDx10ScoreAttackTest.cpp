@@ -141,25 +141,47 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheMi
     // Nothing scored yet: the high score shows its one digit.
     const int noScore = highScoreWidth(window);
     EXPECT_GT(noScore, 0) << "the high score";
-    playTheSelectedMission(window, mpStart->program().output());
-    ASSERT_FALSE(HasFatalFailure());
-    const std::vector<bool> score = scoreDigits(window);
-    EXPECT_TRUE(std::count(score.begin(), score.end(), true) > 0) << "the score's digits";
     // W runs the soldier up the street until an enemy soldier shows tall enough to aim at near the reticle;
     // the mouse aims at it and the machine gun fires until it goes down, W running the soldier nearer while
-    // it shows far: shot dead, it raises the score.
-    std::string trace = runUntilASoldierShows(window, 40) ? "" : "none tall enough ahead\n";
-    // A new score stays in two looks running: a hit's tint over the cockpit changes the digits for a moment.
-    std::vector<bool> last = score;
-    const bool isScored = shootSoldiersUntil(
-        window,
-        [&] {
+    // it shows far: shot dead, it raises the score. Killed first by the enemies' fire, the soldier's play
+    // ends in a result without a score, Enter goes on from it to the mission select, and the mission is
+    // played again, as a player would, while the test has the time for it.
+    std::string trace;
+    bool isScored = false;
+    for (int play = 0; play < 3 && !isScored && testTimeLeft() > 300000; ++play) {
+        playTheSelectedMission(window, mpStart->program().output());
+        ASSERT_FALSE(HasFatalFailure());
+        const std::vector<bool> score = scoreDigits(window);
+        EXPECT_TRUE(std::count(score.begin(), score.end(), true) > 0) << "the score's digits";
+        if (!runUntilASoldierShows(window, 40))
+            trace += "none tall enough ahead\n";
+        // A new score stays in two looks running: a hit's tint over the cockpit changes the digits for a
+        // moment.
+        std::vector<bool> last = score;
+        const auto isNewScore = [&] {
             const std::vector<bool> now = scoreDigits(window);
             const bool isNew = now != score && now == last && std::count(now.begin(), now.end(), true) > 0;
             last = now;
             return isNew;
-        },
-        trace, true);
+        };
+        const bool isEnded = shootSoldiersUntil(
+            window, [&] { return showsScoreResult(window) || isNewScore(); }, trace, true);
+        const bool isLost = showsScoreResult(window);
+        isScored = isEnded && !isLost;
+        if (!isLost)
+            break;
+        trace += "the result without a kill: the mission played again\n";
+        capture(window, "score-attack-lost");
+        EXPECT_TRUE(answerAlertsUntil(window,
+                                      [&] {
+                                          if (showsMissionSelect(window))
+                                              return true;
+                                          if (showsScoreResult(window))
+                                              pressEnter(window);
+                                          return false;
+                                      }) >= 0)
+            << "the mission select after the result without a kill";
+    }
     capture(window, "score-attack-kill");
     ASSERT_TRUE(isScored) << "the score raised by a soldier shot dead\n" << trace;
     // W runs the soldier up the street to the beacon, the mouse turning the view back toward its mast while
