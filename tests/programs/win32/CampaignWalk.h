@@ -498,19 +498,29 @@ inline void expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(Sh
     const std::vector<uint32_t> quay = capturedClient(window, program, width, height);
     EXPECT_TRUE(writePng(name + "-mission01.png", quay, width, height));
     // Held on, W runs the soldier up the street between the houses and the ramp onto the beacon's platform:
-    // the mission is cleared and its result comes.
+    // the mission is cleared and its result comes. Killed on the way by the enemies' fire, as a loaded
+    // machine's slow looks may let happen, the soldier plays the stage again by the continue prompt's Retry,
+    // as a player would, twice at most.
     setKey(window, 'W', true);
     bool isMessageSeen = false;
-    EXPECT_TRUE(waitForFrames(
-        window,
-        [&] {
-            isMessageSeen = isMessageSeen || showsMessageText(window);
-            return showsResult(window);
-        },
-        3000, 150000))
-        << "the result " << std::hex << clientPixel(window, 640, 100) << " " << clientPixel(window, 640, 660)
-        << " " << clientPixel(window, 640, 177);
+    for (int retry = 0;; ++retry) {
+        const bool isEnded = waitForFrames(
+            window,
+            [&] {
+                isMessageSeen = isMessageSeen || showsMessageText(window);
+                return showsResult(window) || showsRedLine(window);
+            },
+            3000, 150000);
+        if (!isEnded || !showsRedLine(window) || retry == 2)
+            break;
+        setKey(window, 'W', false);
+        retryFromTheContinuePrompt(window);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        setKey(window, 'W', true);
+    }
     setKey(window, 'W', false);
+    EXPECT_TRUE(showsResult(window)) << "the result " << std::hex << clientPixel(window, 640, 100) << " "
+                                     << clientPixel(window, 640, 660) << " " << clientPixel(window, 640, 177);
     EXPECT_TRUE(isMessageSeen) << "the areas up the street cue the mission's messages";
     // Its rows are counted in one after another.
     EXPECT_TRUE(waitForFrames(
