@@ -1,5 +1,6 @@
 #include "cThinkEmGh10.h"
 #include "GameMath.h"
+#include "ThinkCondTable.h"
 #include "ZeAngle.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
@@ -948,11 +949,7 @@ u8 angleJoint8(const Query& q) { return targetAngleFromJoint(q, 8); }
 u8 angleJoint3(const Query& q) { return targetAngleFromJoint(q, 3); }
 u8 kindIs(const Query& q) { return q.character->mKind == u8(q.argument); }
 
-struct CondRow {
-    Cond code;
-    u8 (*test)(const Query& query);
-};
-constexpr CondRow kConds[] = {
+constexpr ThinkCondRow<Query> kConds[] = {
     {kNearBody, nearBody},
     {kFrontZone, frontZone},
     {kRearZone, rearZone},
@@ -997,14 +994,7 @@ constexpr CondRow kConds[] = {
     {kAngleJoint3, angleJoint3},
     {kKindIs, kindIs},
 };
-constexpr bool inCodeOrder() {
-    for (u32 i = 0; i < std::size(kConds); ++i) {
-        if (kConds[i].code != i)
-            return false;
-    }
-    return true;
-}
-static_assert(inCodeOrder(), "a condition's row sits at its code");
+static_assert(isInCodeOrder(kConds), "a condition's row sits at its code");
 
 }  // namespace thinkGh10
 }  // namespace
@@ -1016,7 +1006,7 @@ u8 cThinkEmGh10::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (!character || code >= std::size(kConds))
         return 0;
     const Query query{*this, character, mpTarget, zeCast<uGh10>(character), character->getPos(), argument};
-    return kConds[code].test(query);
+    return kConds[code].mTest(query);
 }
 
 u8 cThinkEmGh10::execCommand(uCharacter* character, u32 code, s32 argument) {

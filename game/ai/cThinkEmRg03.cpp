@@ -1,5 +1,6 @@
 #include "cThinkEmRg03.h"
 #include "GameMath.h"
+#include "ThinkCondTable.h"
 #include "ZeAngle.h"
 #include "ZeShapes.h"
 #include "sCollision.h"
@@ -1087,11 +1088,7 @@ u8 steps(const Query& q) { return q.think.mStepCount >= s16(q.argument); }
 u8 timerEOut(const Query& q) { return q.think.mTimerE <= 0.0f; }
 u8 state1Clear(const Query& q) { return q.drill && !q.drill->mState1; }
 
-struct CondRow {
-    Cond03 code;
-    u8 (*test)(const Query& query);
-};
-constexpr CondRow kConds[] = {
+constexpr ThinkCondRow<Query> kConds[] = {
     {kMode, modeIs},
     {kStart, startIs},
     {kKeepTimer, keptLong},
@@ -1134,14 +1131,7 @@ constexpr CondRow kConds[] = {
     {kState1Clear, state1Clear},
 };
 static_assert(std::size(kConds) == kCondNum);
-constexpr bool inCodeOrder() {
-    for (u32 i = 0; i < std::size(kConds); ++i) {
-        if (kConds[i].code != i)
-            return false;
-    }
-    return true;
-}
-static_assert(inCodeOrder(), "a condition's row sits at its code");
+static_assert(isInCodeOrder(kConds), "a condition's row sits at its code");
 
 }  // namespace thinkRg03
 }  // namespace
@@ -1157,7 +1147,7 @@ u8 cThinkEmRg03::checkCondition(uCharacter* character, u32 code, s32 argument) {
     const auto* drill = zeCast<uRg03>(character);
     const auto* target = zeCast<uCharacter>(mpTarget);
     const Query query{*this, character, drill, target, character->getPos(), argument};
-    return kConds[code].test(query);
+    return kConds[code].mTest(query);
 }
 
 u8 cThinkEmRg03::execCommand(uCharacter* character, u32 code, s32 argument) {
