@@ -4,6 +4,21 @@
 
 #include <cstddef>
 
+struct ZeVector3;
+class uCharacter;
+
+/// What a condition code is tested on: the think asking, its character (as the think's own unit type
+/// too, null when it is another), the think's target and the code's argument.
+template <class Think, class Unit>
+struct ThinkCondQuery {
+    Think& mThink;
+    uCharacter* mCharacter;
+    const Unit* mUnit;
+    const uCharacter* mTarget;
+    const ZeVector3& mPos;  // the character's
+    s32 mArgument;
+};
+
 /// A row of a condition table: its code and the test over the think's query.
 template <class Query>
 struct ThinkCondRow {

@@ -799,22 +799,14 @@ bool cThinkEmGh10::isNearestFreeRootAhead(const ZeVector3& target) const {
 namespace {
 namespace thinkGh10 {
 
-/// A condition code's test: the boss asking, its target and the code's argument.
-struct Query {
-    cThinkEmGh10& think;
-    uCharacter* character;
-    const uCharacter* target;
-    const uGh10* unit;
-    const ZeVector3& pos;
-    s32 argument;
-};
+using Query = ThinkCondQuery<cThinkEmGh10, uGh10>;
 
 bool targetInZone(const Query& q, T10::Zone zone) {
-    return q.target && T10::isInZone(q.character, zone, q.target->getPos());
+    return q.mTarget && T10::isInZone(q.mCharacter, zone, q.mTarget->getPos());
 }
-bool targetInNoArea(const Query& q) { return q.think.findArea(q.target->getPos()) < 0; }
+bool targetInNoArea(const Query& q) { return q.mThink.findArea(q.mTarget->getPos()) < 0; }
 const T10::RootPoint* rootTarget(const Query& q) {
-    const T10& t = q.think;
+    const T10& t = q.mThink;
     return t.mpRootTbl && t.mRootTarget >= 0 && t.mRootTarget < t.mRootNum ? &t.mpRootTbl[t.mRootTarget]
                                                                            : nullptr;
 }
@@ -837,109 +829,112 @@ u8 rootOnSide(const Query& q, bool right) {
     if (!p)
         return 0;
     const ZeVector3 point(p->x, p->y, p->z);
-    const s32 side = q.character->getSignedAngleTo(point);
-    const u32 gap = getYawGap(q.character->getQuat(), q.pos, point);
+    const s32 side = q.mCharacter->getSignedAngleTo(point);
+    const u32 gap = getYawGap(q.mCharacter->getQuat(), q.mPos, point);
     return (right ? side >= 1 : side <= -1) && gap >= 640 && gap <= 1408;
 }
 u8 targetAngleFromJoint(const Query& q, u32 joint) {
-    return q.target && flatAngle(q.character, jointPos(q.character, joint), q.target->getPos()) <
-                           f32(q.argument) * 0.0015339808f;
+    return q.mTarget && flatAngle(q.mCharacter, jointPos(q.mCharacter, joint), q.mTarget->getPos()) <
+                            f32(q.mArgument) * 0.0015339808f;
 }
 
 u8 nearBody(const Query& q) {
-    if (!q.target)
+    if (!q.mTarget)
         return 0;
-    const ZeVector3 a = jointPos(q.character, 0), b = jointPos(q.character, 8);
-    const f32 t = getSegmentParam(q.target->getPos(), a, b);
-    return t >= 0.0f && t <= 1.0f && length(q.target->getPos() - (a + (b - a) * t)) <= f32(q.argument);
+    const ZeVector3 a = jointPos(q.mCharacter, 0), b = jointPos(q.mCharacter, 8);
+    const f32 t = getSegmentParam(q.mTarget->getPos(), a, b);
+    return t >= 0.0f && t <= 1.0f && length(q.mTarget->getPos() - (a + (b - a) * t)) <= f32(q.mArgument);
 }
 u8 frontZone(const Query& q) { return targetInZone(q, T10::ZoneFront) && targetInNoArea(q); }
 u8 rearZone(const Query& q) { return targetInZone(q, T10::ZoneRear) && targetInNoArea(q); }
-u8 lineFree(const Query& q) { return q.target && !q.think.isLineBlocked(q.pos, q.target->getPos()); }
-u8 rootIs(const Query& q) { return q.think.mRootTarget == q.argument; }
+u8 lineFree(const Query& q) { return q.mTarget && !q.mThink.isLineBlocked(q.mPos, q.mTarget->getPos()); }
+u8 rootIs(const Query& q) { return q.mThink.mRootTarget == q.mArgument; }
 u8 nearJoint3(const Query& q) {
-    if (!q.target)
+    if (!q.mTarget)
         return 0;
-    const ZeVector3 d = q.target->getPos() - jointPos(q.character, 3);
-    return std::hypot(d.x, d.z) <= f32(q.argument);
+    const ZeVector3 d = q.mTarget->getPos() - jointPos(q.mCharacter, 3);
+    return std::hypot(d.x, d.z) <= f32(q.mArgument);
 }
 u8 standsInRoot(const Query& q) {
-    const s32 at = pointAt(q.pos, q.think.mpRootTbl, q.think.mRootNum);
-    return at >= 0 && at == q.argument;
+    const s32 at = pointAt(q.mPos, q.mThink.mpRootTbl, q.mThink.mRootNum);
+    return at >= 0 && at == q.mArgument;
 }
-u8 clockwise(const Query& q) { return q.think.mRootClockwise; }
+u8 clockwise(const Query& q) { return q.mThink.mRootClockwise; }
 u8 rootRight(const Query& q) { return rootOnSide(q, true); }
 u8 rootLeft(const Query& q) { return rootOnSide(q, false); }
 u8 never(const Query&) { return 0; }
 u8 climbFacing(const Query& q) {
-    const T10& t = q.think;
-    if (!t.mpClimbTbl || q.argument < 0 || q.argument >= t.mClimbNum)
+    const T10& t = q.mThink;
+    if (!t.mpClimbTbl || q.mArgument < 0 || q.mArgument >= t.mClimbNum)
         return 0;
-    const T10::ClimbPoint& c = t.mpClimbTbl[q.argument];
+    const T10::ClimbPoint& c = t.mpClimbTbl[q.mArgument];
     const ZeVector3 point(c.x, c.y, c.z);
     const f32 yaw = c.direction * kZeAngleStep;
     const ZeVector3 ahead = point + ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw)) * 1000.0f;
-    return length(point - q.pos) <= 1000.0f && q.character->getAngleTo(ahead) <= 682;
+    return length(point - q.mPos) <= 1000.0f && q.mCharacter->getAngleTo(ahead) <= 682;
 }
-u8 passBelow(const Query& q) { return q.argument < q.think.mPassCount; }
-u8 newRoot(const Query& q) { return takeFlag(q.think.mNewRoot); }
-u8 rootNotFound(const Query& q) { return takeFlag(q.think.mRootNotFound); }
+u8 passBelow(const Query& q) { return q.mArgument < q.mThink.mPassCount; }
+u8 newRoot(const Query& q) { return takeFlag(q.mThink.mNewRoot); }
+u8 rootNotFound(const Query& q) { return takeFlag(q.mThink.mRootNotFound); }
 u8 targetAhead(const Query& q) {
-    return q.target && !q.think.checkCondition(q.character, kCeiling, 0) &&
-           s32(q.character->getAngleTo(q.target->getPos())) <= q.argument;
+    return q.mTarget && !q.mThink.checkCondition(q.mCharacter, kCeiling, 0) &&
+           s32(q.mCharacter->getAngleTo(q.mTarget->getPos())) <= q.mArgument;
 }
 u8 waiting(const Query& q) {
-    return q.argument >= 0 && q.argument < s32(T10::kAttackKindNum) && q.think.mAtckWaitTime[q.argument] != 0;
+    return q.mArgument >= 0 && q.mArgument < s32(T10::kAttackKindNum) &&
+           q.mThink.mAtckWaitTime[q.mArgument] != 0;
 }
-u8 coreIs(const Query& q) { return q.unit && s32(q.unit->mCoreStatus) == q.argument; }
-u8 phaseIs(const Query& q) { return q.think.mThinkScript.getFree(0) == q.argument; }
+u8 coreIs(const Query& q) { return q.mUnit && s32(q.mUnit->mCoreStatus) == q.mArgument; }
+u8 phaseIs(const Query& q) { return q.mThink.mThinkScript.getFree(0) == q.mArgument; }
 u8 partsBroken(const Query& q) {
-    if (q.unit && q.unit->mCoreStatus != 0)
-        return q.argument <= 8;
-    return s32(8 - intact(q.character, 0) - intact(q.character, 4)) >= q.argument;
+    if (q.mUnit && q.mUnit->mCoreStatus != 0)
+        return q.mArgument <= 8;
+    return s32(8 - intact(q.mCharacter, 0) - intact(q.mCharacter, 4)) >= q.mArgument;
 }
 u8 inArea(const Query& q) {
-    return q.target && q.argument >= 0 && q.think.findArea(q.target->getPos()) == q.argument;
+    return q.mTarget && q.mArgument >= 0 && q.mThink.findArea(q.mTarget->getPos()) == q.mArgument;
 }
-u8 inSomeArea(const Query& q) { return q.target && q.think.findArea(q.target->getPos()) >= 0; }
-u8 targetLow(const Query& q) { return q.target && q.target->getPos().y < 1500.0f; }
+u8 inSomeArea(const Query& q) { return q.mTarget && q.mThink.findArea(q.mTarget->getPos()) >= 0; }
+u8 targetLow(const Query& q) { return q.mTarget && q.mTarget->getPos().y < 1500.0f; }
 u8 global3(const Query& q) {
     const sVelderMain* main = sVelderMain::getInstance();
-    return main && (main->mGlobalEventFlag[3] & (0x80000000u >> (u32(q.argument) & 31)));
+    return main && (main->mGlobalEventFlag[3] & (0x80000000u >> (u32(q.mArgument) & 31)));
 }
-u8 inSomeRoot(const Query& q) { return pointAt(q.pos, q.think.mpRootTbl, q.think.mRootNum) >= 0; }
+u8 inSomeRoot(const Query& q) { return pointAt(q.mPos, q.mThink.mpRootTbl, q.mThink.mRootNum) >= 0; }
 u8 rayClear(const Query& q) {
-    const T10& t = q.think;
-    if (!q.target || t.findArea(q.target->getPos()) >= 0 || !targetInZone(q, T10::ZoneLongBand))
+    const T10& t = q.mThink;
+    if (!q.mTarget || t.findArea(q.mTarget->getPos()) >= 0 || !targetInZone(q, T10::ZoneLongBand))
         return 0;
-    const ZeVector3 from = jointPos(q.target, 0);
-    if (isStaticHit(from, from + jointForward(q.target, 0) * 7000.0f))
+    const ZeVector3 from = jointPos(q.mTarget, 0);
+    if (isStaticHit(from, from + jointForward(q.mTarget, 0) * 7000.0f))
         return 0;
     return t.mRootClockwise ? t.mRootTarget == 0 || t.mRootTarget == 2
                             : t.mRootTarget == 1 || t.mRootTarget == 3;
 }
 u8 longBand(const Query& q) { return targetInZone(q, T10::ZoneLongBand); }
-u8 scrHit(const Query& q) { return (q.character->mScrAdj.mHitFlag & 0x4) != 0; }
+u8 scrHit(const Query& q) { return (q.mCharacter->mScrAdj.mHitFlag & 0x4) != 0; }
 u8 mission5(const Query&) {
     const sVelderMain* main = sVelderMain::getInstance();
     return main && (main->mMissionEventFlag[5] & 0x200000);
 }
-u8 zAbove(const Query& q) { return q.pos.z > f32(q.argument); }
-u8 xAbove(const Query& q) { return q.pos.x > f32(q.argument); }
+u8 zAbove(const Query& q) { return q.mPos.z > f32(q.mArgument); }
+u8 xAbove(const Query& q) { return q.mPos.x > f32(q.mArgument); }
 u8 midFront(const Query& q) { return targetInZone(q, T10::ZoneMidFront); }
 u8 farRear(const Query& q) { return targetInZone(q, T10::ZoneFarRear); }
-u8 nearestFreeAhead(const Query& q) { return q.target && q.think.isNearestFreeRootAhead(q.target->getPos()); }
-u8 inSomeCheck(const Query& q) { return pointAt(q.pos, q.think.mpCheckTbl, q.think.mCheckNum) >= 0; }
-u8 inCheck(const Query& q) {
-    const T10& t = q.think;
-    return t.mpCheckTbl && q.argument >= 0 && q.argument < t.mCheckNum &&
-           inPoint(q.pos, t.mpCheckTbl[q.argument]);
+u8 nearestFreeAhead(const Query& q) {
+    return q.mTarget && q.mThink.isNearestFreeRootAhead(q.mTarget->getPos());
 }
-u8 intactDiffer(const Query& q) { return intact(q.character, 0) != intact(q.character, 4); }
-u8 rearWeaker(const Query& q) { return intact(q.character, 4) < intact(q.character, 0); }
+u8 inSomeCheck(const Query& q) { return pointAt(q.mPos, q.mThink.mpCheckTbl, q.mThink.mCheckNum) >= 0; }
+u8 inCheck(const Query& q) {
+    const T10& t = q.mThink;
+    return t.mpCheckTbl && q.mArgument >= 0 && q.mArgument < t.mCheckNum &&
+           inPoint(q.mPos, t.mpCheckTbl[q.mArgument]);
+}
+u8 intactDiffer(const Query& q) { return intact(q.mCharacter, 0) != intact(q.mCharacter, 4); }
+u8 rearWeaker(const Query& q) { return intact(q.mCharacter, 4) < intact(q.mCharacter, 0); }
 u8 ceiling(const Query& q) {
     for (u32 joint : {3u, 8u, 50u}) {
-        const ZeVector3 from = jointPos(q.character, joint);
+        const ZeVector3 from = jointPos(q.mCharacter, joint);
         if (isStaticHit(from, from + ZeVector3(0.0f, 3000.0f, 0.0f)))
             return 1;
     }
@@ -947,7 +942,7 @@ u8 ceiling(const Query& q) {
 }
 u8 angleJoint8(const Query& q) { return targetAngleFromJoint(q, 8); }
 u8 angleJoint3(const Query& q) { return targetAngleFromJoint(q, 3); }
-u8 kindIs(const Query& q) { return q.character->mKind == u8(q.argument); }
+u8 kindIs(const Query& q) { return q.mCharacter->mKind == u8(q.mArgument); }
 
 constexpr ThinkCondRow<Query> kConds[] = {
     {kNearBody, nearBody},
@@ -1005,7 +1000,7 @@ u8 cThinkEmGh10::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return cThinkEnemy::checkCondition(character, code, argument);
     if (!character || code >= std::size(kConds))
         return 0;
-    const Query query{*this, character, mpTarget, zeCast<uGh10>(character), character->getPos(), argument};
+    const Query query{*this, character, zeCast<uGh10>(character), mpTarget, character->getPos(), argument};
     return kConds[code].mTest(query);
 }
 

@@ -990,27 +990,19 @@ bool cThinkEmRg03::isAtRally(const ZeVector3& pos, u32 index) {
 namespace {
 namespace thinkRg03 {
 
-/// A condition code's test: the drill mech asking, its target and the code's argument.
-struct Query {
-    cThinkEmRg03& think;
-    uCharacter* character;
-    const uRg03* drill;
-    const uCharacter* target;
-    const ZeVector3& pos;
-    s32 argument;
-};
+using Query = ThinkCondQuery<cThinkEmRg03, uRg03>;
 
 bool atAnyRally(const ZeVector3& p) {
     return cThinkEmRg03::isAtRally(p, 0) || cThinkEmRg03::isAtRally(p, 1) || cThinkEmRg03::isAtRally(p, 2);
 }
 
-u8 modeIs(const Query& q) { return q.drill && q.argument == q.drill->mMode; }
-u8 startIs(const Query& q) { return q.argument == q.think.mStartFlag; }
-u8 keptLong(const Query& q) { return q.drill && q.drill->mModeKeepTimer >= f32(q.argument); }
-u8 keptDamage(const Query& q) { return q.drill && q.drill->mModeKeepDamage >= f32(q.argument); }
-u8 kind3CountIs(const Query& q) { return u32(q.argument) == uRg03::countKind3(); }
+u8 modeIs(const Query& q) { return q.mUnit && q.mArgument == q.mUnit->mMode; }
+u8 startIs(const Query& q) { return q.mArgument == q.mThink.mStartFlag; }
+u8 keptLong(const Query& q) { return q.mUnit && q.mUnit->mModeKeepTimer >= f32(q.mArgument); }
+u8 keptDamage(const Query& q) { return q.mUnit && q.mUnit->mModeKeepDamage >= f32(q.mArgument); }
+u8 kind3CountIs(const Query& q) { return u32(q.mArgument) == uRg03::countKind3(); }
 u8 lifeOdds(const Query& q) {
-    const f32 life = lifePercent(q.character);
+    const f32 life = lifePercent(q.mCharacter);
     return roll() % 100 < (life >= 80.0f ? 10u : life >= 50.0f ? 30u : 60u);
 }
 u8 countOdds(const Query&) {
@@ -1018,75 +1010,75 @@ u8 countOdds(const Query&) {
     const u32 n = uRg03::countKind3();
     return r < (n == 3 ? 10u : n == 2 ? 30u : 50u);
 }
-u8 choiceLeft(const Query& q) { return q.think.mAttackChoice >= 1; }
-u8 selectorIs(const Query& q) { return q.argument == q.think.mSelector; }
-u8 timerFRuns(const Query& q) { return q.think.mTimerF > 0.0f; }
-u8 octantIs(const Query& q) { return q.argument == q.think.mOctant; }
-u8 intervalOut(const Query& q) { return q.drill && q.drill->isShootIntervalReady(u32(q.argument)); }
-u8 timerARuns(const Query& q) { return q.think.mTimerA > 0.0f; }
-u8 timerBOut(const Query& q) { return q.think.mTimerB == 0.0f; }
+u8 choiceLeft(const Query& q) { return q.mThink.mAttackChoice >= 1; }
+u8 selectorIs(const Query& q) { return q.mArgument == q.mThink.mSelector; }
+u8 timerFRuns(const Query& q) { return q.mThink.mTimerF > 0.0f; }
+u8 octantIs(const Query& q) { return q.mArgument == q.mThink.mOctant; }
+u8 intervalOut(const Query& q) { return q.mUnit && q.mUnit->isShootIntervalReady(u32(q.mArgument)); }
+u8 timerARuns(const Query& q) { return q.mThink.mTimerA > 0.0f; }
+u8 timerBOut(const Query& q) { return q.mThink.mTimerB == 0.0f; }
 u8 sameArea(const Query& q) {
-    return q.think.mTimerD <= 0.0f && q.target && isSameArea(q.pos, q.target->getPos()) &&
-           length(q.target->getPos() - q.pos) > 500.0f;
+    return q.mThink.mTimerD <= 0.0f && q.mTarget && isSameArea(q.mPos, q.mTarget->getPos()) &&
+           length(q.mTarget->getPos() - q.mPos) > 500.0f;
 }
 u8 odds(const Query& q) {
-    const u32 denominator = q.think.mOdds >> 8;
+    const u32 denominator = q.mThink.mOdds >> 8;
     if (denominator == 0)
         return 0;
-    const s32 percent = s32(f32(q.think.mOdds & 0xFF) / f32(denominator) * 100.0f);
+    const s32 percent = s32(f32(q.mThink.mOdds & 0xFF) / f32(denominator) * 100.0f);
     return percent + s32(roll() % 100) >= 100;
 }
-u8 wallAhead(const Query& q) { return isSegmentHit(q.pos, q.pos + facingOf(q.character) * kWallProbe); }
+u8 wallAhead(const Query& q) { return isSegmentHit(q.mPos, q.mPos + facingOf(q.mCharacter) * kWallProbe); }
 u8 gunBlocked(const Query& q) {
-    return q.drill && isSegmentHit(gunPos(q.drill), q.character->mShootTargetPos);
+    return q.mUnit && isSegmentHit(gunPos(q.mUnit), q.mCharacter->mShootTargetPos);
 }
-u8 targetHuman(const Query& q) { return q.target && q.target->mGroup == uCharacter::GroupHuman; }
+u8 targetHuman(const Query& q) { return q.mTarget && q.mTarget->mGroup == uCharacter::GroupHuman; }
 u8 crossArea(const Query& q) {
-    if (!q.target)
+    if (!q.mTarget)
         return 0;
-    const ZeVector3& t = q.target->getPos();
-    return (inArea(q.pos, kAreas[0]) && !inArea(t, kAreas[1])) ||
-           (inArea(q.pos, kAreas[1]) && !inArea(t, kAreas[0]));
+    const ZeVector3& t = q.mTarget->getPos();
+    return (inArea(q.mPos, kAreas[0]) && !inArea(t, kAreas[1])) ||
+           (inArea(q.mPos, kAreas[1]) && !inArea(t, kAreas[0]));
 }
-u8 east(const Query& q) { return q.pos.x > cThinkEmRg03::kDivideX; }
+u8 east(const Query& q) { return q.mPos.x > cThinkEmRg03::kDivideX; }
 u8 targetAtRally(const Query& q) {
-    return q.target && q.argument >= 0 && cThinkEmRg03::isAtRally(q.target->getPos(), u32(q.argument));
+    return q.mTarget && q.mArgument >= 0 && cThinkEmRg03::isAtRally(q.mTarget->getPos(), u32(q.mArgument));
 }
-u8 targetAnyRally(const Query& q) { return q.target && atAnyRally(q.target->getPos()); }
-u8 atRally(const Query& q) { return atAnyRally(q.pos); }
-u8 contacts10(const Query& q) { return q.drill && q.drill->mCounterK >= 10; }
+u8 targetAnyRally(const Query& q) { return q.mTarget && atAnyRally(q.mTarget->getPos()); }
+u8 atRally(const Query& q) { return atAnyRally(q.mPos); }
+u8 contacts10(const Query& q) { return q.mUnit && q.mUnit->mCounterK >= 10; }
 u8 never(const Query&) { return 0; }
 u8 quads(const Query& q) {
-    if (!q.drill)
+    if (!q.mUnit)
         return 0;
     s32 set = 0;
-    for (const u8 quad : q.drill->mQuad)
+    for (const u8 quad : q.mUnit->mQuad)
         set += quad != 0;
-    return set >= q.argument;
+    return set >= q.mArgument;
 }
-u8 ctrlIs(const Query& q) { return q.drill && q.drill->mCtrlCommand == q.argument; }
-u8 states(const Query& q) { return q.drill && q.drill->mState1 && q.drill->mIsState3; }
+u8 ctrlIs(const Query& q) { return q.mUnit && q.mUnit->mCtrlCommand == q.mArgument; }
+u8 states(const Query& q) { return q.mUnit && q.mUnit->mState1 && q.mUnit->mIsState3; }
 u8 halfSide(const Query& q) {
-    if (!q.drill)
+    if (!q.mUnit)
         return 0;
-    if (q.drill->mHalf == 2 || q.drill->mHalf == 3)
-        return q.pos.x > cThinkEmRg03::kDivideX;
-    return q.drill->mHalf <= 1 && q.pos.x <= cThinkEmRg03::kDivideX;
+    if (q.mUnit->mHalf == 2 || q.mUnit->mHalf == 3)
+        return q.mPos.x > cThinkEmRg03::kDivideX;
+    return q.mUnit->mHalf <= 1 && q.mPos.x <= cThinkEmRg03::kDivideX;
 }
-u8 dodge(const Query& q) { return q.think.isShotIncomingInFront(q.character, q.argument); }
-u8 scriptFlag(const Query& q) { return q.drill && q.drill->mIsScriptFlag; }
-u8 contacts40(const Query& q) { return q.drill && q.drill->mCounterK >= 40; }
+u8 dodge(const Query& q) { return q.mThink.isShotIncomingInFront(q.mCharacter, q.mArgument); }
+u8 scriptFlag(const Query& q) { return q.mUnit && q.mUnit->mIsScriptFlag; }
+u8 contacts40(const Query& q) { return q.mUnit && q.mUnit->mCounterK >= 40; }
 u8 goalFar(const Query& q) {
     ZeVector3 goal;
-    q.character->getGoalPos(goal);
-    return length(goal - q.pos) >= 700.0f;
+    q.mCharacter->getGoalPos(goal);
+    return length(goal - q.mPos) >= 700.0f;
 }
-u8 timerCOut(const Query& q) { return q.think.mTimerC <= 0.0f; }
-u8 driveZero(const Query& q) { return q.think.mDriveStyle == 0; }
-u8 flag4(const Query& q) { return q.drill && q.drill->mIsFlag4; }
-u8 steps(const Query& q) { return q.think.mStepCount >= s16(q.argument); }
-u8 timerEOut(const Query& q) { return q.think.mTimerE <= 0.0f; }
-u8 state1Clear(const Query& q) { return q.drill && !q.drill->mState1; }
+u8 timerCOut(const Query& q) { return q.mThink.mTimerC <= 0.0f; }
+u8 driveZero(const Query& q) { return q.mThink.mDriveStyle == 0; }
+u8 flag4(const Query& q) { return q.mUnit && q.mUnit->mIsFlag4; }
+u8 steps(const Query& q) { return q.mThink.mStepCount >= s16(q.mArgument); }
+u8 timerEOut(const Query& q) { return q.mThink.mTimerE <= 0.0f; }
+u8 state1Clear(const Query& q) { return q.mUnit && !q.mUnit->mState1; }
 
 constexpr ThinkCondRow<Query> kConds[] = {
     {kMode, modeIs},
