@@ -459,6 +459,13 @@ private:
     void releaseTempTextures();
 
     void createDevice();
+    /// The back buffer's size: the window's client area, or full screen the registry's resolution within
+    /// the display.
+    void chooseBackBufferSize();
+    /// The device, the factory and the window's swap chain at the back buffer's size; a failure is fatal.
+    void createSwapChain();
+    /// The registry's HDR level over the one the caps give.
+    void readHDRSetting();
     void enumAdapter();
     void createBackBufferView();
     /// Present(0, DXGI_PRESENT_TEST): true when the window can show a frame now.

@@ -7,6 +7,8 @@
 #include "ZeText.h"
 #include "cResource.h"
 
+class rSoundSourceADPCM;
+
 class rSoundPackage : public cResource {
     ZE_CLASS(rSoundPackage, cResource)
 public:
@@ -155,4 +157,13 @@ public:
     // Both lists own their elements from construction, so that a load gives none two owners.
     ZeArray mProgramList;
     ZeArray mSplitList;
+
+private:
+    /// One copy of each source's header and data into the two blocks.
+    void copySources(rSoundSourceADPCM* const* sources, u32 sourceNum);
+    /// The sorted splits with the index of their source (`kNoSource` without one) and its descriptor.
+    void fillSplits(Split* splits, SplitData* const* sorted, u32 splitNum, rSoundSourceADPCM* const* sources,
+                    u32 sourceNum);
+    /// The programs in list order with their first split and split count; a repeated id stays empty.
+    void fillPrograms(Program* programs, u32 programNum, const Split* splits, u32 splitNum);
 };

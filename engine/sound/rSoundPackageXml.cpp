@@ -152,7 +152,18 @@ void rSoundPackageXml::build() {
         return;
     }
 
-    // One copy of each source's header and data.
+    copySources(sources, sourceNum);
+    sortSplits(sorted, splitNum);
+    fillSplits(splits, sorted, splitNum, sources, sourceNum);
+    mSplitNum = splitNum;
+
+    fillPrograms(programs, programNum, splits, splitNum);
+    mProgramNum = programNum;
+    zeFree(sources);
+    zeFree(sorted);
+}
+
+void rSoundPackageXml::copySources(rSoundSourceADPCM* const* sources, u32 sourceNum) {
     u8* header = mpHeaderBlock;
     u8* data = mpSampleData;
     for (u32 s = 0; s < sourceNum; ++s) {
@@ -169,8 +180,10 @@ void rSoundPackageXml::build() {
         header += headerBytes;
         data += dataBytes;
     }
+}
 
-    sortSplits(sorted, splitNum);
+void rSoundPackageXml::fillSplits(Split* splits, SplitData* const* sorted, u32 splitNum,
+                                  rSoundSourceADPCM* const* sources, u32 sourceNum) {
     for (u32 i = 0; i < splitNum; ++i) {
         const SplitData& from = *sorted[i];
         rSoundSourceADPCM* source = adpcmSource(&from);
@@ -190,8 +203,9 @@ void rSoundPackageXml::build() {
                      s < sourceNum ? s : kNoSource};
         mppSplitDescriptor[i] = s < sourceNum ? &mpSource[s] : nullptr;
     }
-    mSplitNum = splitNum;
+}
 
+void rSoundPackageXml::fillPrograms(Program* programs, u32 programNum, const Split* splits, u32 splitNum) {
     for (u32 p = 0; p < programNum; ++p) {
         const auto* from = zeCast<ProgramData>(mProgramList.get(p));
         programs[p] = {};
@@ -214,7 +228,4 @@ void rSoundPackageXml::build() {
             ++programs[p].mSplitNum;
         }
     }
-    mProgramNum = programNum;
-    zeFree(sources);
-    zeFree(sorted);
 }

@@ -1,5 +1,6 @@
 #include "cThinkEmGh10.h"
 #include "GameMath.h"
+#include "ThinkCondTable.h"
 #include "ZeAngle.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
@@ -795,164 +796,212 @@ bool cThinkEmGh10::isNearestFreeRootAhead(const ZeVector3& target) const {
     return first == nearest || stepRoot(first) == nearest;
 }
 
+namespace {
+namespace thinkGh10 {
+
+using Query = ThinkCondQuery<cThinkEmGh10, uGh10>;
+
+bool targetInZone(const Query& q, T10::Zone zone) {
+    return q.mTarget && T10::isInZone(q.mCharacter, zone, q.mTarget->getPos());
+}
+bool targetInNoArea(const Query& q) { return q.mThink.findArea(q.mTarget->getPos()) < 0; }
+const T10::RootPoint* rootTarget(const Query& q) {
+    const T10& t = q.mThink;
+    return t.mpRootTbl && t.mRootTarget >= 0 && t.mRootTarget < t.mRootNum ? &t.mpRootTbl[t.mRootTarget]
+                                                                           : nullptr;
+}
+/// The first of `num` points of `table` that `p` stands in, or -1.
+s32 pointAt(const ZeVector3& p, const T10::RootPoint* table, s32 num) {
+    for (s32 i = 0; table && i < num; ++i) {
+        if (inPoint(p, table[i]))
+            return i;
+    }
+    return -1;
+}
+/// Reads and clears a one-shot flag.
+u8 takeFlag(bool& flag) {
+    const bool was = flag;
+    flag = false;
+    return was;
+}
+u8 rootOnSide(const Query& q, bool right) {
+    const T10::RootPoint* p = rootTarget(q);
+    if (!p)
+        return 0;
+    const ZeVector3 point(p->x, p->y, p->z);
+    const s32 side = q.mCharacter->getSignedAngleTo(point);
+    const u32 gap = getYawGap(q.mCharacter->getQuat(), q.mPos, point);
+    return (right ? side >= 1 : side <= -1) && gap >= 640 && gap <= 1408;
+}
+u8 targetAngleFromJoint(const Query& q, u32 joint) {
+    return q.mTarget && flatAngle(q.mCharacter, jointPos(q.mCharacter, joint), q.mTarget->getPos()) <
+                            f32(q.mArgument) * 0.0015339808f;
+}
+
+u8 nearBody(const Query& q) {
+    if (!q.mTarget)
+        return 0;
+    const ZeVector3 a = jointPos(q.mCharacter, 0), b = jointPos(q.mCharacter, 8);
+    const f32 t = getSegmentParam(q.mTarget->getPos(), a, b);
+    return t >= 0.0f && t <= 1.0f && length(q.mTarget->getPos() - (a + (b - a) * t)) <= f32(q.mArgument);
+}
+u8 frontZone(const Query& q) { return targetInZone(q, T10::ZoneFront) && targetInNoArea(q); }
+u8 rearZone(const Query& q) { return targetInZone(q, T10::ZoneRear) && targetInNoArea(q); }
+u8 lineFree(const Query& q) { return q.mTarget && !q.mThink.isLineBlocked(q.mPos, q.mTarget->getPos()); }
+u8 rootIs(const Query& q) { return q.mThink.mRootTarget == q.mArgument; }
+u8 nearJoint3(const Query& q) {
+    if (!q.mTarget)
+        return 0;
+    const ZeVector3 d = q.mTarget->getPos() - jointPos(q.mCharacter, 3);
+    return std::hypot(d.x, d.z) <= f32(q.mArgument);
+}
+u8 standsInRoot(const Query& q) {
+    const s32 at = pointAt(q.mPos, q.mThink.mpRootTbl, q.mThink.mRootNum);
+    return at >= 0 && at == q.mArgument;
+}
+u8 clockwise(const Query& q) { return q.mThink.mRootClockwise; }
+u8 rootRight(const Query& q) { return rootOnSide(q, true); }
+u8 rootLeft(const Query& q) { return rootOnSide(q, false); }
+u8 never(const Query&) { return 0; }
+u8 climbFacing(const Query& q) {
+    const T10& t = q.mThink;
+    if (!t.mpClimbTbl || q.mArgument < 0 || q.mArgument >= t.mClimbNum)
+        return 0;
+    const T10::ClimbPoint& c = t.mpClimbTbl[q.mArgument];
+    const ZeVector3 point(c.x, c.y, c.z);
+    const f32 yaw = c.direction * kZeAngleStep;
+    const ZeVector3 ahead = point + ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw)) * 1000.0f;
+    return length(point - q.mPos) <= 1000.0f && q.mCharacter->getAngleTo(ahead) <= 682;
+}
+u8 passBelow(const Query& q) { return q.mArgument < q.mThink.mPassCount; }
+u8 newRoot(const Query& q) { return takeFlag(q.mThink.mNewRoot); }
+u8 rootNotFound(const Query& q) { return takeFlag(q.mThink.mRootNotFound); }
+u8 targetAhead(const Query& q) {
+    return q.mTarget && !q.mThink.checkCondition(q.mCharacter, kCeiling, 0) &&
+           s32(q.mCharacter->getAngleTo(q.mTarget->getPos())) <= q.mArgument;
+}
+u8 waiting(const Query& q) {
+    return q.mArgument >= 0 && q.mArgument < s32(T10::kAttackKindNum) &&
+           q.mThink.mAtckWaitTime[q.mArgument] != 0;
+}
+u8 coreIs(const Query& q) { return q.mUnit && s32(q.mUnit->mCoreStatus) == q.mArgument; }
+u8 phaseIs(const Query& q) { return q.mThink.mThinkScript.getFree(0) == q.mArgument; }
+u8 partsBroken(const Query& q) {
+    if (q.mUnit && q.mUnit->mCoreStatus != 0)
+        return q.mArgument <= 8;
+    return s32(8 - intact(q.mCharacter, 0) - intact(q.mCharacter, 4)) >= q.mArgument;
+}
+u8 inArea(const Query& q) {
+    return q.mTarget && q.mArgument >= 0 && q.mThink.findArea(q.mTarget->getPos()) == q.mArgument;
+}
+u8 inSomeArea(const Query& q) { return q.mTarget && q.mThink.findArea(q.mTarget->getPos()) >= 0; }
+u8 targetLow(const Query& q) { return q.mTarget && q.mTarget->getPos().y < 1500.0f; }
+u8 global3(const Query& q) {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return main && (main->mGlobalEventFlag[3] & (0x80000000u >> (u32(q.mArgument) & 31)));
+}
+u8 inSomeRoot(const Query& q) { return pointAt(q.mPos, q.mThink.mpRootTbl, q.mThink.mRootNum) >= 0; }
+u8 rayClear(const Query& q) {
+    const T10& t = q.mThink;
+    if (!q.mTarget || t.findArea(q.mTarget->getPos()) >= 0 || !targetInZone(q, T10::ZoneLongBand))
+        return 0;
+    const ZeVector3 from = jointPos(q.mTarget, 0);
+    if (isStaticHit(from, from + jointForward(q.mTarget, 0) * 7000.0f))
+        return 0;
+    return t.mRootClockwise ? t.mRootTarget == 0 || t.mRootTarget == 2
+                            : t.mRootTarget == 1 || t.mRootTarget == 3;
+}
+u8 longBand(const Query& q) { return targetInZone(q, T10::ZoneLongBand); }
+u8 scrHit(const Query& q) { return (q.mCharacter->mScrAdj.mHitFlag & 0x4) != 0; }
+u8 mission5(const Query&) {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return main && (main->mMissionEventFlag[5] & 0x200000);
+}
+u8 zAbove(const Query& q) { return q.mPos.z > f32(q.mArgument); }
+u8 xAbove(const Query& q) { return q.mPos.x > f32(q.mArgument); }
+u8 midFront(const Query& q) { return targetInZone(q, T10::ZoneMidFront); }
+u8 farRear(const Query& q) { return targetInZone(q, T10::ZoneFarRear); }
+u8 nearestFreeAhead(const Query& q) {
+    return q.mTarget && q.mThink.isNearestFreeRootAhead(q.mTarget->getPos());
+}
+u8 inSomeCheck(const Query& q) { return pointAt(q.mPos, q.mThink.mpCheckTbl, q.mThink.mCheckNum) >= 0; }
+u8 inCheck(const Query& q) {
+    const T10& t = q.mThink;
+    return t.mpCheckTbl && q.mArgument >= 0 && q.mArgument < t.mCheckNum &&
+           inPoint(q.mPos, t.mpCheckTbl[q.mArgument]);
+}
+u8 intactDiffer(const Query& q) { return intact(q.mCharacter, 0) != intact(q.mCharacter, 4); }
+u8 rearWeaker(const Query& q) { return intact(q.mCharacter, 4) < intact(q.mCharacter, 0); }
+u8 ceiling(const Query& q) {
+    for (u32 joint : {3u, 8u, 50u}) {
+        const ZeVector3 from = jointPos(q.mCharacter, joint);
+        if (isStaticHit(from, from + ZeVector3(0.0f, 3000.0f, 0.0f)))
+            return 1;
+    }
+    return 0;
+}
+u8 angleJoint8(const Query& q) { return targetAngleFromJoint(q, 8); }
+u8 angleJoint3(const Query& q) { return targetAngleFromJoint(q, 3); }
+u8 kindIs(const Query& q) { return q.mCharacter->mKind == u8(q.mArgument); }
+
+constexpr ThinkCondRow<Query> kConds[] = {
+    {kNearBody, nearBody},
+    {kFrontZone, frontZone},
+    {kRearZone, rearZone},
+    {kLineFree, lineFree},
+    {kRootIs, rootIs},
+    {kNearJoint3, nearJoint3},
+    {kStandsInRoot, standsInRoot},
+    {kClockwise, clockwise},
+    {kRootRight, rootRight},
+    {kRootLeft, rootLeft},
+    {kNever, never},
+    {kClimbFacing, climbFacing},
+    {kPassBelow, passBelow},
+    {kNewRoot, newRoot},
+    {kRootNotFound, rootNotFound},
+    {kTargetAhead, targetAhead},
+    {kWaiting, waiting},
+    {kCoreIs, coreIs},
+    {kPhaseIs, phaseIs},
+    {kPartsBroken, partsBroken},
+    {kInArea, inArea},
+    {kInSomeArea, inSomeArea},
+    {kTargetLow, targetLow},
+    {kInArea2, inArea},
+    {kGlobal3, global3},
+    {kInSomeRoot, inSomeRoot},
+    {kRayClear, rayClear},
+    {kLongBand, longBand},
+    {kScrHit, scrHit},
+    {kMission5, mission5},
+    {kZAbove, zAbove},
+    {kXAbove, xAbove},
+    {kMidFront, midFront},
+    {kFarRear, farRear},
+    {kNearestFreeAhead, nearestFreeAhead},
+    {kInSomeCheck, inSomeCheck},
+    {kInCheck, inCheck},
+    {kIntactDiffer, intactDiffer},
+    {kRearWeaker, rearWeaker},
+    {kCeiling, ceiling},
+    {kAngleJoint8, angleJoint8},
+    {kAngleJoint3, angleJoint3},
+    {kKindIs, kindIs},
+};
+static_assert(isInCodeOrder(kConds), "a condition's row sits at its code");
+
+}  // namespace thinkGh10
+}  // namespace
+
 u8 cThinkEmGh10::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh10;
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
-    if (!character)
+    if (!character || code >= std::size(kConds))
         return 0;
-    const uCharacter* target = mpTarget;
-    const auto* unit = zeCast<uGh10>(character);
-    const ZeVector3& pos = character->getPos();
-    const auto zone = [&](Zone z) { return target && isInZone(character, z, target->getPos()); };
-    const auto rootPoint = [&]() -> const RootPoint* {
-        return mpRootTbl && mRootTarget >= 0 && mRootTarget < mRootNum ? &mpRootTbl[mRootTarget] : nullptr;
-    };
-    const sVelderMain* main = sVelderMain::getInstance();
-    switch (code) {
-    case kFrontZone:
-        return zone(ZoneFront) && findArea(target->getPos()) < 0;
-    case kRearZone:
-        return zone(ZoneRear) && findArea(target->getPos()) < 0;
-    case kLineFree:
-        return target && !isLineBlocked(pos, target->getPos());
-    case kRootIs:
-        return mRootTarget == argument;
-    case kStandsInRoot:
-        for (s32 i = 0; mpRootTbl && i < mRootNum; ++i) {
-            if (inPoint(pos, mpRootTbl[i]))
-                return i == argument;
-        }
-        return 0;
-    case kClockwise:
-        return mRootClockwise;
-    case kRootRight:
-    case kRootLeft: {
-        const RootPoint* p = rootPoint();
-        if (!p)
-            return 0;
-        const ZeVector3 point(p->x, p->y, p->z);
-        const s32 side = character->getSignedAngleTo(point);
-        const u32 gap = getYawGap(character->getQuat(), pos, point);
-        return (code == kRootRight ? side >= 1 : side <= -1) && gap >= 640 && gap <= 1408;
-    }
-    case kNever:
-        return 0;
-    case kClimbFacing: {
-        if (!mpClimbTbl || argument < 0 || argument >= mClimbNum)
-            return 0;
-        const ClimbPoint& c = mpClimbTbl[argument];
-        const ZeVector3 point(c.x, c.y, c.z);
-        const f32 yaw = c.direction * kZeAngleStep;
-        const ZeVector3 ahead = point + ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw)) * 1000.0f;
-        return length(point - pos) <= 1000.0f && character->getAngleTo(ahead) <= 682;
-    }
-    case kPassBelow:
-        return argument < mPassCount;
-    case kNewRoot: {
-        const bool was = mNewRoot;
-        mNewRoot = false;
-        return was;
-    }
-    case kRootNotFound: {
-        const bool was = mRootNotFound;
-        mRootNotFound = false;
-        return was;
-    }
-    case kWaiting:
-        return argument >= 0 && argument < s32(kAttackKindNum) && mAtckWaitTime[argument] != 0;
-    case kCoreIs:
-        return unit && s32(unit->mCoreStatus) == argument;
-    case kPhaseIs:
-        return mThinkScript.getFree(0) == argument;
-    case kPartsBroken: {
-        if (unit && unit->mCoreStatus != 0)
-            return argument <= 8;
-        return s32(8 - intact(character, 0) - intact(character, 4)) >= argument;
-    }
-    case kInArea:
-    case kInArea2:
-        return target && argument >= 0 && findArea(target->getPos()) == argument;
-    case kInSomeArea:
-        return target && findArea(target->getPos()) >= 0;
-    case kTargetLow:
-        return target && target->getPos().y < 1500.0f;
-    case kGlobal3:
-        return main && (main->mGlobalEventFlag[3] & (0x80000000u >> (u32(argument) & 31)));
-    case kInSomeRoot:
-        for (s32 i = 0; mpRootTbl && i < mRootNum; ++i) {
-            if (inPoint(pos, mpRootTbl[i]))
-                return 1;
-        }
-        return 0;
-    case kLongBand:
-        return zone(ZoneLongBand);
-    case kScrHit:
-        return (character->mScrAdj.mHitFlag & 0x4) != 0;
-    case kMission5:
-        return main && (main->mMissionEventFlag[5] & 0x200000);
-    case kZAbove:
-        return pos.z > f32(argument);
-    case kXAbove:
-        return pos.x > f32(argument);
-    case kMidFront:
-        return zone(ZoneMidFront);
-    case kFarRear:
-        return zone(ZoneFarRear);
-    case kNearestFreeAhead:
-        return target && isNearestFreeRootAhead(target->getPos());
-    case kInSomeCheck:
-        for (s32 i = 0; mpCheckTbl && i < mCheckNum; ++i) {
-            if (inPoint(pos, mpCheckTbl[i]))
-                return 1;
-        }
-        return 0;
-    case kInCheck:
-        return mpCheckTbl && argument >= 0 && argument < mCheckNum && inPoint(pos, mpCheckTbl[argument]);
-    case kIntactDiffer:
-        return intact(character, 0) != intact(character, 4);
-    case kRearWeaker:
-        return intact(character, 4) < intact(character, 0);
-    case kKindIs:
-        return character->mKind == u8(argument);
-    case kNearBody: {
-        if (!target)
-            return 0;
-        const ZeVector3 a = jointPos(character, 0), b = jointPos(character, 8);
-        const f32 t = getSegmentParam(target->getPos(), a, b);
-        return t >= 0.0f && t <= 1.0f && length(target->getPos() - (a + (b - a) * t)) <= f32(argument);
-    }
-    case kNearJoint3: {
-        if (!target)
-            return 0;
-        const ZeVector3 d = target->getPos() - jointPos(character, 3);
-        return std::hypot(d.x, d.z) <= f32(argument);
-    }
-    case kTargetAhead:
-        return target && !checkCondition(character, kCeiling, 0) &&
-               s32(character->getAngleTo(target->getPos())) <= argument;
-    case kRayClear: {
-        if (!target || findArea(target->getPos()) >= 0 || !zone(ZoneLongBand))
-            return 0;
-        const ZeVector3 from = jointPos(target, 0);
-        if (isStaticHit(from, from + jointForward(target, 0) * 7000.0f))
-            return 0;
-        return mRootClockwise ? mRootTarget == 0 || mRootTarget == 2 : mRootTarget == 1 || mRootTarget == 3;
-    }
-    case kCeiling:
-        for (u32 joint : {3u, 8u, 50u}) {
-            const ZeVector3 from = jointPos(character, joint);
-            if (isStaticHit(from, from + ZeVector3(0.0f, 3000.0f, 0.0f)))
-                return 1;
-        }
-        return 0;
-    case kAngleJoint8:
-    case kAngleJoint3:
-        return target && flatAngle(character, jointPos(character, code == kAngleJoint8 ? 8 : 3),
-                                   target->getPos()) < f32(argument) * 0.0015339808f;
-    default:
-        return 0;
-    }
+    const Query query{*this, character, zeCast<uGh10>(character), mpTarget, character->getPos(), argument};
+    return kConds[code].mTest(query);
 }
 
 u8 cThinkEmGh10::execCommand(uCharacter* character, u32 code, s32 argument) {

@@ -58,6 +58,8 @@ public:
     s32 findArea(const ZeVector3& position) const;
     /// The neighbour of route point `index` in the travel direction.
     s32 stepRoot(s32 index) const;
+    /// Condition 34: the route point nearest the target with a free line is one of the next two.
+    bool isNearestFreeRootAhead(const ZeVector3& target) const;
 
     s32 mRootTarget = 0;
     s32 mRootTargetOld = 0;
@@ -85,6 +87,4 @@ public:
 private:
     /// The unit's route target from point `index`.
     void copyRootTarget(uCharacter* character, s32 index) const;
-    /// Condition 34: the route point nearest the target with a free line is one of the next two.
-    bool isNearestFreeRootAhead(const ZeVector3& target) const;
 };

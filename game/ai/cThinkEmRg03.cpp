@@ -1,11 +1,13 @@
 #include "cThinkEmRg03.h"
 #include "GameMath.h"
+#include "ThinkCondTable.h"
 #include "ZeAngle.h"
 #include "ZeShapes.h"
 #include "sCollision.h"
 #include "uRg03.h"
 
 #include <cmath>
+#include <iterator>
 
 HV_THINK_EM_GH_DEFINE(cThinkEmRg03, cThinkEnemy, 0x1A020300)
 HV_THINK_EM_GH_DEFINE(cThinkEmRg13, cThinkEmRg03, 0x1A021300)
@@ -985,129 +987,159 @@ bool cThinkEmRg03::isAtRally(const ZeVector3& pos, u32 index) {
            pos.y >= point.y - kRallyBelow;
 }
 
+namespace {
+namespace thinkRg03 {
+
+using Query = ThinkCondQuery<cThinkEmRg03, uRg03>;
+
+bool atAnyRally(const ZeVector3& p) {
+    return cThinkEmRg03::isAtRally(p, 0) || cThinkEmRg03::isAtRally(p, 1) || cThinkEmRg03::isAtRally(p, 2);
+}
+
+u8 modeIs(const Query& q) { return q.mUnit && q.mArgument == q.mUnit->mMode; }
+u8 startIs(const Query& q) { return q.mArgument == q.mThink.mStartFlag; }
+u8 keptLong(const Query& q) { return q.mUnit && q.mUnit->mModeKeepTimer >= f32(q.mArgument); }
+u8 keptDamage(const Query& q) { return q.mUnit && q.mUnit->mModeKeepDamage >= f32(q.mArgument); }
+u8 kind3CountIs(const Query& q) { return u32(q.mArgument) == uRg03::countKind3(); }
+u8 lifeOdds(const Query& q) {
+    const f32 life = lifePercent(q.mCharacter);
+    return roll() % 100 < (life >= 80.0f ? 10u : life >= 50.0f ? 30u : 60u);
+}
+u8 countOdds(const Query&) {
+    const u32 r = roll() % 100;
+    const u32 n = uRg03::countKind3();
+    return r < (n == 3 ? 10u : n == 2 ? 30u : 50u);
+}
+u8 choiceLeft(const Query& q) { return q.mThink.mAttackChoice >= 1; }
+u8 selectorIs(const Query& q) { return q.mArgument == q.mThink.mSelector; }
+u8 timerFRuns(const Query& q) { return q.mThink.mTimerF > 0.0f; }
+u8 octantIs(const Query& q) { return q.mArgument == q.mThink.mOctant; }
+u8 intervalOut(const Query& q) { return q.mUnit && q.mUnit->isShootIntervalReady(u32(q.mArgument)); }
+u8 timerARuns(const Query& q) { return q.mThink.mTimerA > 0.0f; }
+u8 timerBOut(const Query& q) { return q.mThink.mTimerB == 0.0f; }
+u8 sameArea(const Query& q) {
+    return q.mThink.mTimerD <= 0.0f && q.mTarget && isSameArea(q.mPos, q.mTarget->getPos()) &&
+           length(q.mTarget->getPos() - q.mPos) > 500.0f;
+}
+u8 odds(const Query& q) {
+    const u32 denominator = q.mThink.mOdds >> 8;
+    if (denominator == 0)
+        return 0;
+    const s32 percent = s32(f32(q.mThink.mOdds & 0xFF) / f32(denominator) * 100.0f);
+    return percent + s32(roll() % 100) >= 100;
+}
+u8 wallAhead(const Query& q) { return isSegmentHit(q.mPos, q.mPos + facingOf(q.mCharacter) * kWallProbe); }
+u8 gunBlocked(const Query& q) {
+    return q.mUnit && isSegmentHit(gunPos(q.mUnit), q.mCharacter->mShootTargetPos);
+}
+u8 targetHuman(const Query& q) { return q.mTarget && q.mTarget->mGroup == uCharacter::GroupHuman; }
+u8 crossArea(const Query& q) {
+    if (!q.mTarget)
+        return 0;
+    const ZeVector3& t = q.mTarget->getPos();
+    return (inArea(q.mPos, kAreas[0]) && !inArea(t, kAreas[1])) ||
+           (inArea(q.mPos, kAreas[1]) && !inArea(t, kAreas[0]));
+}
+u8 east(const Query& q) { return q.mPos.x > cThinkEmRg03::kDivideX; }
+u8 targetAtRally(const Query& q) {
+    return q.mTarget && q.mArgument >= 0 && cThinkEmRg03::isAtRally(q.mTarget->getPos(), u32(q.mArgument));
+}
+u8 targetAnyRally(const Query& q) { return q.mTarget && atAnyRally(q.mTarget->getPos()); }
+u8 atRally(const Query& q) { return atAnyRally(q.mPos); }
+u8 contacts10(const Query& q) { return q.mUnit && q.mUnit->mCounterK >= 10; }
+u8 never(const Query&) { return 0; }
+u8 quads(const Query& q) {
+    if (!q.mUnit)
+        return 0;
+    s32 set = 0;
+    for (const u8 quad : q.mUnit->mQuad)
+        set += quad != 0;
+    return set >= q.mArgument;
+}
+u8 ctrlIs(const Query& q) { return q.mUnit && q.mUnit->mCtrlCommand == q.mArgument; }
+u8 states(const Query& q) { return q.mUnit && q.mUnit->mState1 && q.mUnit->mIsState3; }
+u8 halfSide(const Query& q) {
+    if (!q.mUnit)
+        return 0;
+    if (q.mUnit->mHalf == 2 || q.mUnit->mHalf == 3)
+        return q.mPos.x > cThinkEmRg03::kDivideX;
+    return q.mUnit->mHalf <= 1 && q.mPos.x <= cThinkEmRg03::kDivideX;
+}
+u8 dodge(const Query& q) { return q.mThink.isShotIncomingInFront(q.mCharacter, q.mArgument); }
+u8 scriptFlag(const Query& q) { return q.mUnit && q.mUnit->mIsScriptFlag; }
+u8 contacts40(const Query& q) { return q.mUnit && q.mUnit->mCounterK >= 40; }
+u8 goalFar(const Query& q) {
+    ZeVector3 goal;
+    q.mCharacter->getGoalPos(goal);
+    return length(goal - q.mPos) >= 700.0f;
+}
+u8 timerCOut(const Query& q) { return q.mThink.mTimerC <= 0.0f; }
+u8 driveZero(const Query& q) { return q.mThink.mDriveStyle == 0; }
+u8 flag4(const Query& q) { return q.mUnit && q.mUnit->mIsFlag4; }
+u8 steps(const Query& q) { return q.mThink.mStepCount >= s16(q.mArgument); }
+u8 timerEOut(const Query& q) { return q.mThink.mTimerE <= 0.0f; }
+u8 state1Clear(const Query& q) { return q.mUnit && !q.mUnit->mState1; }
+
+constexpr ThinkCondRow<Query> kConds[] = {
+    {kMode, modeIs},
+    {kStart, startIs},
+    {kKeepTimer, keptLong},
+    {kKeepDamage, keptDamage},
+    {kKind3Count, kind3CountIs},
+    {kLifeOdds, lifeOdds},
+    {kCountOdds, countOdds},
+    {kChoiceLeft, choiceLeft},
+    {kSelector, selectorIs},
+    {kTimerFRuns, timerFRuns},
+    {kOctant, octantIs},
+    {kIntervalOut, intervalOut},
+    {kTimerARuns, timerARuns},
+    {kTimerBOut, timerBOut},
+    {kSameArea, sameArea},
+    {kOdds, odds},
+    {kWallAhead, wallAhead},
+    {kGunBlocked, gunBlocked},
+    {kHuman, targetHuman},
+    {kCrossArea, crossArea},
+    {kEast, east},
+    {kTargetAtRally, targetAtRally},
+    {kTargetAnyRally, targetAnyRally},
+    {kAtRally, atRally},
+    {kContacts10, contacts10},
+    {kNever, never},
+    {kQuads, quads},
+    {kCtrlIs, ctrlIs},
+    {kStates, states},
+    {kHalfSide, halfSide},
+    {kDodge, dodge},
+    {kScriptFlag, scriptFlag},
+    {kContacts40, contacts40},
+    {kGoalFar, goalFar},
+    {kTimerCOut, timerCOut},
+    {kDriveZero, driveZero},
+    {kFlag4, flag4},
+    {kSteps, steps},
+    {kTimerEOut, timerEOut},
+    {kState1Clear, state1Clear},
+};
+static_assert(std::size(kConds) == kCondNum);
+static_assert(isInCodeOrder(kConds), "a condition's row sits at its code");
+
+}  // namespace thinkRg03
+}  // namespace
+
+bool cThinkEmRg03::isShotIncomingInFront(uCharacter* character, s32 argument) {
+    return isIncomingShot(character, argument, 0, ShotInFront);
+}
+
 u8 cThinkEmRg03::checkCondition(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkRg03;
     if (code >= kCondNum || !character)
         return cThinkEnemy::checkCondition(character, code, argument);
     const auto* drill = zeCast<uRg03>(character);
     const auto* target = zeCast<uCharacter>(mpTarget);
-    const ZeVector3& pos = character->getPos();
-    const auto atAnyRally = [](const ZeVector3& p) {
-        return isAtRally(p, 0) || isAtRally(p, 1) || isAtRally(p, 2);
-    };
-    switch (code) {
-    case kMode:
-        return drill && argument == drill->mMode;
-    case kStart:
-        return argument == mStartFlag;
-    case kKeepTimer:
-        return drill && drill->mModeKeepTimer >= f32(argument);
-    case kKeepDamage:
-        return drill && drill->mModeKeepDamage >= f32(argument);
-    case kKind3Count:
-        return u32(argument) == uRg03::countKind3();
-    case kLifeOdds: {
-        const f32 life = lifePercent(character);
-        return roll() % 100 < (life >= 80.0f ? 10u : life >= 50.0f ? 30u : 60u);
-    }
-    case kCountOdds: {
-        const u32 r = roll() % 100;
-        const u32 n = uRg03::countKind3();
-        return r < (n == 3 ? 10u : n == 2 ? 30u : 50u);
-    }
-    case kChoiceLeft:
-        return mAttackChoice >= 1;
-    case kSelector:
-        return argument == mSelector;
-    case kTimerFRuns:
-        return mTimerF > 0.0f;
-    case kOctant:
-        return argument == mOctant;
-    case kIntervalOut:
-        return drill && drill->isShootIntervalReady(u32(argument));
-    case kTimerARuns:
-        return mTimerA > 0.0f;
-    case kTimerBOut:
-        return mTimerB == 0.0f;
-    case kSameArea:
-        return mTimerD <= 0.0f && target && isSameArea(pos, target->getPos()) &&
-               length(target->getPos() - pos) > 500.0f;
-    case kOdds: {
-        const u32 denominator = mOdds >> 8;
-        if (denominator == 0)
-            return 0;
-        const s32 percent = s32(f32(mOdds & 0xFF) / f32(denominator) * 100.0f);
-        return percent + s32(roll() % 100) >= 100;
-    }
-    case kWallAhead:
-        return isSegmentHit(pos, pos + facingOf(character) * kWallProbe);
-    case kGunBlocked:
-        return drill && isSegmentHit(gunPos(drill), character->mShootTargetPos);
-    case kHuman:
-        return target && target->mGroup == uCharacter::GroupHuman;
-    case kCrossArea: {
-        if (!target)
-            return 0;
-        const ZeVector3& t = target->getPos();
-        return (inArea(pos, kAreas[0]) && !inArea(t, kAreas[1])) ||
-               (inArea(pos, kAreas[1]) && !inArea(t, kAreas[0]));
-    }
-    case kEast:
-        return pos.x > kDivideX;
-    case kTargetAtRally:
-        return target && argument >= 0 && isAtRally(target->getPos(), u32(argument));
-    case kTargetAnyRally:
-        return target && atAnyRally(target->getPos());
-    case kAtRally:
-        return atAnyRally(pos);
-    case kContacts10:
-        return drill && drill->mCounterK >= 10;
-    case kNever:
-        return 0;
-    case kQuads: {
-        if (!drill)
-            return 0;
-        s32 set = 0;
-        for (const u8 q : drill->mQuad)
-            set += q != 0;
-        return set >= argument;
-    }
-    case kCtrlIs:
-        return drill && drill->mCtrlCommand == argument;
-    case kStates:
-        return drill && drill->mState1 && drill->mIsState3;
-    case kHalfSide:
-        if (!drill)
-            return 0;
-        if (drill->mHalf == 2 || drill->mHalf == 3)
-            return pos.x > kDivideX;
-        return drill->mHalf <= 1 && pos.x <= kDivideX;
-    case kDodge:
-        return isIncomingShot(character, argument, 0, ShotInFront);
-    case kScriptFlag:
-        return drill && drill->mIsScriptFlag;
-    case kContacts40:
-        return drill && drill->mCounterK >= 40;
-    case kGoalFar: {
-        ZeVector3 goal;
-        character->getGoalPos(goal);
-        return length(goal - pos) >= 700.0f;
-    }
-    case kTimerCOut:
-        return mTimerC <= 0.0f;
-    case kDriveZero:
-        return mDriveStyle == 0;
-    case kFlag4:
-        return drill && drill->mIsFlag4;
-    case kSteps:
-        return mStepCount >= s16(argument);
-    case kTimerEOut:
-        return mTimerE <= 0.0f;
-    case kState1Clear:
-        return drill && !drill->mState1;
-    default:
-        return 0;
-    }
+    const Query query{*this, character, drill, target, character->getPos(), argument};
+    return kConds[code].mTest(query);
 }
 
 u8 cThinkEmRg03::execCommand(uCharacter* character, u32 code, s32 argument) {

@@ -35,6 +35,8 @@ public:
     /// Whether `pos` stands at rally point `index` (0 to 2).
     static bool isAtRally(const ZeVector3& pos, u32 index);
     static ZeVector3 rallyPoint(u32 index);
+    /// Condition 30: `isIncomingShot` under the rule `ShotInFront`.
+    bool isShotIncomingInFront(uCharacter* character, s32 argument);
     // The commands by family; each answers whether `code` is one of its own.
     /// The script's own words: start flag, attack choice, selector, octant, odds, drive style, skips, steps.
     bool execScriptCommand(uCharacter* character, u32 code, s32 argument);

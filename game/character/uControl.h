@@ -6,6 +6,7 @@
 #include "cUnit.h"
 
 class cThink;
+class cThinkNetPuppet;
 class uCamera;
 class uCharacter;
 
@@ -202,6 +203,11 @@ protected:
     bool applyMechWeapon(uCharacter& character, const u8* message);
     void applyPlace(uCharacter& character, const u8* message);
     bool applyDamage(const u8* message);
+    /// False when the item the message names is not there.
+    bool applyTake(uCharacter& character, const u8* message, cThinkNetPuppet* puppet);
+    void applyPartsBreak(uCharacter& character, const u8* message);
+    /// The latch of a mech event kind; false for any other kind.
+    bool applyMechEvent(uCharacter& character, u32 kind);
     /// Whether the indices the message names lie within the tables and the character's ranges.
     bool isMessageInRange(const u8* message) const;
     /// Whether a damage report is one its attacker can have made: another player, a hit id of the

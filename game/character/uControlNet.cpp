@@ -449,16 +449,8 @@ bool uControl::applyMessage(u8* message) {
         if (puppet)
             puppet->mSmoothWindow = 0;
         return true;
-    case M::KindTake: {
-        cUnit* item = getItem(byte100, M::getU8(message, kPayloadB));
-        if (!item)
-            return false;
-        if (puppet)
-            puppet->startTake();
-        applyState(message);
-        character->onNetPickUp(item);
-        return true;
-    }
+    case M::KindTake:
+        return applyTake(*character, message, puppet);
     case M::KindLeave:
         if (puppet)
             puppet->startLeave();
@@ -467,14 +459,9 @@ bool uControl::applyMessage(u8* message) {
     case M::KindFlag19:
         character->mUCharFlag0 |= kFlag0Give;
         return true;
-    case M::KindPartsBreak: {
-        const u32 mask = M::getU32(message, M::OffPos);
-        for (u32 part = 0; part < uCharacter::kPartsNum; ++part) {
-            if ((mask & (1u << part)) && !character->mIsPartsBreakEnd[part])
-                character->mIsPartsBreakReq[part] = character->mIsPartsBreakEnd[part] = true;
-        }
+    case M::KindPartsBreak:
+        applyPartsBreak(*character, message);
         return true;
-    }
     case M::KindReEquip:
     case M::KindWeapons:
         setPuppetWeapons(M::getU8(message, 45), M::getU8(message, 47), M::getU8(message, 49));
@@ -493,13 +480,35 @@ bool uControl::applyMessage(u8* message) {
     case M::KindDamage:
         return applyDamage(message);
     default:
-        if (kind >= M::KindMechEvent1 && kind <= M::KindMechEvent6) {
-            if (auto* mech = zeCast<uRigant>(character))
-                mech->mEventLatch[kind - M::KindMechEvent1][1] = 1;
-            return true;
-        }
-        return false;
+        return applyMechEvent(*character, kind);
     }
+}
+
+bool uControl::applyTake(uCharacter& character, const u8* message, cThinkNetPuppet* puppet) {
+    cUnit* item = getItem(M::getU8(message, M::OffPayload), M::getU8(message, kPayloadB));
+    if (!item)
+        return false;
+    if (puppet)
+        puppet->startTake();
+    applyState(message);
+    character.onNetPickUp(item);
+    return true;
+}
+
+void uControl::applyPartsBreak(uCharacter& character, const u8* message) {
+    const u32 mask = M::getU32(message, M::OffPos);
+    for (u32 part = 0; part < uCharacter::kPartsNum; ++part) {
+        if ((mask & (1u << part)) && !character.mIsPartsBreakEnd[part])
+            character.mIsPartsBreakReq[part] = character.mIsPartsBreakEnd[part] = true;
+    }
+}
+
+bool uControl::applyMechEvent(uCharacter& character, u32 kind) {
+    if (kind < M::KindMechEvent1 || kind > M::KindMechEvent6)
+        return false;
+    if (auto* mech = zeCast<uRigant>(&character))
+        mech->mEventLatch[kind - M::KindMechEvent1][1] = 1;
+    return true;
 }
 
 void uControl::applyHit(uCharacter& character, const u8* message) {

@@ -283,6 +283,38 @@ public:
     /// The attacks of mode 1: claws, slams, shots and fans, the surfacing attack, the stand-alone attack
     /// motions; then the turn (the player's toward its target, the others' while "HOMING" is on).
     void modeHandler1() override;
+    /// An attack action's routine with its motion, blend frames and type (the ground contact's, or the shot
+    /// routine).
+    struct AttackRow {
+        void (uGh00::*mStep)(const AttackRow& row);
+        u16 mMotion;
+        f32 mBlend;
+        u32 mType;
+    };
+    static constexpr u32 kAttackActionNum = 32;
+    static const AttackRow kAttackRows[kAttackActionNum];  // by action
+    void clawRow(const AttackRow& row);
+    void slamRow(const AttackRow& row);
+    void shotRow(const AttackRow& row);
+    void surfaceAttack(const AttackRow& row);
+    /// Action 13: no routine of its own, only the turn after it.
+    void standStill(const AttackRow& row);
+    /// A motion that leaves the creature free from frame 80.
+    void earlyFreeMotion(const AttackRow& row);
+    /// A motion from frame 81, synchronised until frame 140.
+    void synchroMotion(const AttackRow& row);
+    /// An attack motion with the claw's ground contact.
+    void impactMotion(const AttackRow& row);
+    /// An attack motion from frame 41 with the claw's ground contact that turns the body after frame 83.
+    void turningImpactMotion(const AttackRow& row);
+    /// An attack motion whose events shake a player's view.
+    void shakingMotion(const AttackRow& row);
+    /// An attack motion with the claw's ground contact that turns toward the target in its first steps.
+    void aimedImpactMotion(const AttackRow& row);
+    /// A thrust along the body's forward axis through attack node 37.
+    void forwardThrust(const AttackRow& row);
+    /// A motion played to its end.
+    void plainMotion(const AttackRow& row);
     /// The attack motion `motion` from `from` with `blend` frames, busy until it ends; true on its first
     /// frame.
     bool motionAttack(u16 motion, f32 blend, f32 from = 0.0f);
@@ -314,6 +346,23 @@ public:
     void surface(bool isAttack);
     /// The ten-step entrance: the sounds, the mission event flags, the drop and its landing blast.
     void entranceSequence();
+    /// The entrance's landing: the blast, the landing motion, the battle music, the ground's effect and the
+    /// shake.
+    void landEntrance();
+    /// Motion `motion` started on the action's first step; true then.
+    bool playOnce(u16 motion, f32 blend, u32 attr, f32 from);
+    /// A hidden start on motion `motion`: shown or not, moving under the ground or out of the jump.
+    void hideStart(u16 motion, bool isDrawn, bool isGroundMove);
+    /// Motion 23 from frame 30, busy until frame 60, turning toward the target while "HOMING" is on.
+    void homingMotion();
+    /// Shown again and falling to the ground, with a landing shake.
+    void dropIn();
+    /// Lying down, the down timer held at 1800.
+    void stayDown();
+    /// Motion 8 while the body turns toward the starting place.
+    void turnHome();
+    /// The shedding motion that breaks off plates 6, 4 and 5 in turn from its "ACTION" event.
+    void shedPlates();
     /// Where the target stands now; `mTargetPos` when it is no positioned unit.
     ZeVector3 targetPosition() const;
     /// Battle music 5 on channel 2, once.
@@ -323,6 +372,14 @@ public:
 
     /// The damage reactions: flinch (2), knock-back (3), electric (8), 128-131; others the base's.
     void modeHandler3() override;
+    /// The flinch by the node hit (`info` null: none): the core's, the arms', else one by the hit's quadrant.
+    void flinch(const cHit::DmgInfo* info);
+    /// The knock-back by the hit's quadrant, moved back or sideways as its timer runs down, then down.
+    void knockBack();
+    /// The electric reaction until the electric flag clears.
+    void electricReaction();
+    /// The reactions 128 to 131: one motion, then down after 129.
+    void heavyReaction();
     /// The lava touch: a random flinch for 10 to 24 frames, then out of the lava.
     void onAction7A() override;
     /// The deaths: standing (0), lying down (128), the plain end (129), the dissolve (14), the vanish (15);

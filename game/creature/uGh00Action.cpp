@@ -43,143 +43,156 @@ void uGh00::playMotion(u16 motion, f32 blend, u32 attr, f32 from) {
 void uGh00::modeHandler3() {
     if (mRno3 == 0)
         mSpd = ZeVector3();
-    const cHit::DmgInfo* info = mHit.mpDmgInfo && mHit.mpDmgInfo->Flag ? mHit.mpDmgInfo : nullptr;
     switch (mRno2) {
-    case 2: {
-        if (mRno3 == 0) {
-            const u32 node = info ? info->NodeNo : kFlinchNodeless;
-            const s32 angle = getHitAngle();
-            u16 motion = 0;
-            f32 turn = 0.0f;
-            if (node == 0 || node == 35) {
-                const s32 back = angle - 1536;
-                motion = back >= 0 && back <= 1023 ? kFlinchCoreBack : kFlinchCore;
-            } else if (node >= 8 && node <= 11) {
-                motion = 107;
-                turn = 3299.0f;
-            } else if (node >= 12 && node <= 15) {
-                motion = 106;
-                turn = 796.0f;
-            } else {
-                static constexpr u16 kFront[] = {118, 120}, kLeft[] = {99, 101, 97, 102},
-                                     kBack[] = {119, 121}, kRight[] = {98, 100, 96, 103};
-                const u32 r = nextRandom();
-                switch (quadrantOf(angle)) {
-                case 0:
-                    motion = kFront[r % 2];
-                    break;
-                case 1:
-                    motion = kLeft[r % 4];
-                    break;
-                case 2:
-                    motion = kBack[r % 2];
-                    break;
-                default:
-                    motion = kRight[r % 4];
-                    break;
-                }
-            }
-            mWork[1] = turn;
-            playMotion(motion, 20.0f);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
-        } else if (mRno3 == 1 && isMotionEnded()) {
-            if (getMotion(0).mMotionNo == kFlinchCore) {
-                playMotion(0, 15.0f, 0);
-                mFTimer0 = 15.0f;
-                mRno3 = 3;
-            } else if (mWork[1] != 0.0f) {
-                mRno3 = 2;
-            } else {
-                mStatus &= ~kStatusBusy;
-                mRno3 = 4;
-            }
-        } else if (mRno3 == 2) {
-            rotateBodyKeepJoint(1, s32(mWork[1]));
-            playMotion(0, 10.0f, 0);
-            mStatus &= ~kStatusBusy;
-            mRno3 = 4;
-        } else if (mRno3 == 3) {
-            mFTimer0 -= frameStep();
-            if (mFTimer0 <= 0.0f || isMotionEnded()) {
-                mStatus &= ~kStatusBusy;
-                mRno3 = 4;
-            }
-        }
+    case 2:
+        flinch(mHit.mpDmgInfo && mHit.mpDmgInfo->Flag ? mHit.mpDmgInfo : nullptr);
         break;
-    }
-    case 3: {
-        if (mRno3 == 0) {
-            const u32 q = quadrantOf(getHitAngle());
-            mWork[1] = f32(q);
-            turnTowardHit(s32((4 - q) * 1024));
-            mFTimer0 = mFTimer1 = kKnockBacks[q].mTime;
-            playMotion(kKnockBacks[q].mMotion, 20.0f, Motion::AttrNoRoot | Motion::AttrNoLoop);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
-            break;
-        }
-        if (mRno3 > 2)
-            break;
-        const KnockBack& kind = kKnockBacks[u32(mWork[1]) & 3];
-        mFTimer0 = mFTimer0 >= 1.0f ? mFTimer0 - frameStep() : 0.0f;
-        const f32 share = mFTimer1 > 0.0f ? std::max(mFTimer0, 0.0f) / mFTimer1 : 0.0f;
-        const f32 d = kind.mSign * (share * kind.mScale + kind.mBase);
-        if (kind.mIsSideways)
-            moveSide(d);
-        else
-            moveForward(d);
-        if (!isMotionEnded())
-            break;
-        if (mRno3 == 1) {
-            playMotion(kind.mFollow, 0.0f);
-            mRno3 = 2;
-        } else {
-            mStatus &= ~kStatusBusy;
-            setDownTimer(120.0f);
-            mUCharFlag1 |= Flag1Bit4;
-            mRno3 = 6;
-        }
+    case 3:
+        knockBack();
         break;
-    }
     case 8:
-        if (mRno3 == 0) {
-            if (mDownTimer > 0.0f)
-                playMotion(104, 10.0f);
-            else
-                playMotion(129, 20.0f, 0);
-            mTimer0 = 0;
-            if (mControlStatus == ControlPlayer)
-                startElectric();
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
-        } else if (!(mUCharFlag0 & Flag0Electric)) {
-            mStatus &= ~kStatusBusy;
-        }
+        electricReaction();
         break;
     case 128:
     case 129:
     case 130:
     case 131:
-        if (mRno3 == 0) {
-            if (mRno2 == 129)
-                playMotion(104, 10.0f);
-            else if (mRno2 == 131)
-                playMotion(109, 10.0f);
-            else
-                playMotion(108, 20.0f);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
-        } else if (mRno3 == 1 && isMotionEnded()) {
-            if (mRno2 == 129)
-                mUCharFlag1 |= Flag1Bit4;
-            mStatus &= ~kStatusBusy;
-            mRno3 = 2;
-        }
+        heavyReaction();
         break;
     default:
         uGharl::modeHandler3();
         break;
+    }
+}
+
+void uGh00::flinch(const cHit::DmgInfo* info) {
+    if (mRno3 == 0) {
+        const u32 node = info ? info->NodeNo : kFlinchNodeless;
+        const s32 angle = getHitAngle();
+        u16 motion = 0;
+        f32 turn = 0.0f;
+        if (node == 0 || node == 35) {
+            const s32 back = angle - 1536;
+            motion = back >= 0 && back <= 1023 ? kFlinchCoreBack : kFlinchCore;
+        } else if (node >= 8 && node <= 11) {
+            motion = 107;
+            turn = 3299.0f;
+        } else if (node >= 12 && node <= 15) {
+            motion = 106;
+            turn = 796.0f;
+        } else {
+            static constexpr u16 kFront[] = {118, 120}, kLeft[] = {99, 101, 97, 102}, kBack[] = {119, 121},
+                                 kRight[] = {98, 100, 96, 103};
+            const u32 r = nextRandom();
+            switch (quadrantOf(angle)) {
+            case 0:
+                motion = kFront[r % 2];
+                break;
+            case 1:
+                motion = kLeft[r % 4];
+                break;
+            case 2:
+                motion = kBack[r % 2];
+                break;
+            default:
+                motion = kRight[r % 4];
+                break;
+            }
+        }
+        mWork[1] = turn;
+        playMotion(motion, 20.0f);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+    } else if (mRno3 == 1 && isMotionEnded()) {
+        if (getMotion(0).mMotionNo == kFlinchCore) {
+            playMotion(0, 15.0f, 0);
+            mFTimer0 = 15.0f;
+            mRno3 = 3;
+        } else if (mWork[1] != 0.0f) {
+            mRno3 = 2;
+        } else {
+            mStatus &= ~kStatusBusy;
+            mRno3 = 4;
+        }
+    } else if (mRno3 == 2) {
+        rotateBodyKeepJoint(1, s32(mWork[1]));
+        playMotion(0, 10.0f, 0);
+        mStatus &= ~kStatusBusy;
+        mRno3 = 4;
+    } else if (mRno3 == 3) {
+        mFTimer0 -= frameStep();
+        if (mFTimer0 <= 0.0f || isMotionEnded()) {
+            mStatus &= ~kStatusBusy;
+            mRno3 = 4;
+        }
+    }
+}
+
+void uGh00::knockBack() {
+    if (mRno3 == 0) {
+        const u32 q = quadrantOf(getHitAngle());
+        mWork[1] = f32(q);
+        turnTowardHit(s32((4 - q) * 1024));
+        mFTimer0 = mFTimer1 = kKnockBacks[q].mTime;
+        playMotion(kKnockBacks[q].mMotion, 20.0f, Motion::AttrNoRoot | Motion::AttrNoLoop);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        return;
+    }
+    if (mRno3 > 2)
+        return;
+    const KnockBack& kind = kKnockBacks[u32(mWork[1]) & 3];
+    mFTimer0 = mFTimer0 >= 1.0f ? mFTimer0 - frameStep() : 0.0f;
+    const f32 share = mFTimer1 > 0.0f ? std::max(mFTimer0, 0.0f) / mFTimer1 : 0.0f;
+    const f32 d = kind.mSign * (share * kind.mScale + kind.mBase);
+    if (kind.mIsSideways)
+        moveSide(d);
+    else
+        moveForward(d);
+    if (!isMotionEnded())
+        return;
+    if (mRno3 == 1) {
+        playMotion(kind.mFollow, 0.0f);
+        mRno3 = 2;
+    } else {
+        mStatus &= ~kStatusBusy;
+        setDownTimer(120.0f);
+        mUCharFlag1 |= Flag1Bit4;
+        mRno3 = 6;
+    }
+}
+
+void uGh00::electricReaction() {
+    if (mRno3 == 0) {
+        if (mDownTimer > 0.0f)
+            playMotion(104, 10.0f);
+        else
+            playMotion(129, 20.0f, 0);
+        mTimer0 = 0;
+        if (mControlStatus == ControlPlayer)
+            startElectric();
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+    } else if (!(mUCharFlag0 & Flag0Electric)) {
+        mStatus &= ~kStatusBusy;
+    }
+}
+
+void uGh00::heavyReaction() {
+    if (mRno3 == 0) {
+        if (mRno2 == 129)
+            playMotion(104, 10.0f);
+        else if (mRno2 == 131)
+            playMotion(109, 10.0f);
+        else
+            playMotion(108, 20.0f);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+    } else if (mRno3 == 1 && isMotionEnded()) {
+        if (mRno2 == 129)
+            mUCharFlag1 |= Flag1Bit4;
+        mStatus &= ~kStatusBusy;
+        mRno3 = 2;
     }
 }
 

@@ -71,10 +71,11 @@ struct Turn {
 };
 
 // The turn of each attack action after its routine (a step of 0 does not turn).
-constexpr Turn kTurns[32] = {{16, 3876}, {16, 220}, {24, 0}, {24, 0}, {8, 0},  {8, 0},  {32, 180}, {64, 180},
-                             {40, 220},  {32, 0},   {0, 0},  {0, 0},  {12, 0}, {0, 0},  {8, 0},    {32, 0},
-                             {24, 0},    {12, 0},   {12, 0}, {12, 0}, {0, 0},  {12, 0}, {12, 0},   {12, 0},
-                             {0, 0},     {0, 0},    {0, 0},  {0, 0},  {0, 0},  {0, 0},  {0, 0},    {0, 0}};
+constexpr Turn kTurns[uGh00::kAttackActionNum] = {
+    {16, 3876}, {16, 220}, {24, 0}, {24, 0}, {8, 0},  {8, 0},  {32, 180}, {64, 180},
+    {40, 220},  {32, 0},   {0, 0},  {0, 0},  {12, 0}, {0, 0},  {8, 0},    {32, 0},
+    {24, 0},    {12, 0},   {12, 0}, {12, 0}, {0, 0},  {12, 0}, {12, 0},   {12, 0},
+    {0, 0},     {0, 0},    {0, 0},  {0, 0},  {0, 0},  {0, 0},  {0, 0},    {0, 0}};
 
 void spawnGh00Blast(uGh00& creature, const ZeVector3& from, const ZeVector3& to, u32 record, u8 kind) {
     auto* blast = new uShellEffectA3(from, to, &creature, &creature, &creature.mpBlast[record], kind, 0, 0,
@@ -88,140 +89,47 @@ void spawnGh00Blast(uGh00& creature, const ZeVector3& from, const ZeVector3& to,
 
 }  // namespace
 
+const uGh00::AttackRow uGh00::kAttackRows[kAttackActionNum] = {
+    {&uGh00::clawRow, 51, 20.0f, 0},              // 0
+    {&uGh00::clawRow, 50, 20.0f, 0},              // 1
+    {&uGh00::clawRow, 53, 20.0f, 1},              // 2
+    {&uGh00::clawRow, 52, 20.0f, 1},              // 3
+    {&uGh00::earlyFreeMotion, 49, 10.0f, 0},      // 4
+    {&uGh00::synchroMotion, 49, 0.0f, 0},         // 5
+    {&uGh00::impactMotion, 67, 10.0f, 0},         // 6
+    {&uGh00::impactMotion, 68, 0.0f, 0},          // 7
+    {&uGh00::turningImpactMotion, 50, 14.0f, 0},  // 8
+    {&uGh00::shakingMotion, 69, 10.0f, 0},        // 9
+    {&uGh00::aimedImpactMotion, 70, 10.0f, 0},    // 10
+    {&uGh00::aimedImpactMotion, 71, 10.0f, 0},    // 11
+    {&uGh00::shotRow, 0, 0.0f, 0},                // 12
+    {&uGh00::standStill, 0, 0.0f, 0},             // 13
+    {&uGh00::forwardThrust, 73, 20.0f, 0},        // 14
+    {&uGh00::clawRow, 54, 0.0f, 0},               // 15
+    {&uGh00::clawRow, 55, 0.0f, 1},               // 16
+    {&uGh00::shotRow, 0, 0.0f, 1},                // 17
+    {&uGh00::shotRow, 0, 0.0f, 2},                // 18
+    {&uGh00::shotRow, 0, 0.0f, 5},                // 19
+    {&uGh00::surfaceAttack, 0, 0.0f, 0},          // 20
+    {&uGh00::shotRow, 0, 0.0f, 3},                // 21
+    {&uGh00::shotRow, 0, 0.0f, 4},                // 22
+    {&uGh00::shotRow, 0, 0.0f, 5},                // 23
+    {&uGh00::plainMotion, 86, 10.0f, 0},          // 24
+    {&uGh00::plainMotion, 85, 10.0f, 0},          // 25
+    {&uGh00::slamRow, 88, 20.0f, 0},              // 26
+    {&uGh00::slamRow, 87, 20.0f, 0},              // 27
+    {&uGh00::slamRow, 90, 0.0f, 1},               // 28
+    {&uGh00::slamRow, 89, 0.0f, 1},               // 29
+    {&uGh00::slamRow, 53, 20.0f, 2},              // 30
+    {&uGh00::slamRow, 52, 20.0f, 2},              // 31
+};
+
 void uGh00::modeHandler1() {
     const u32 action = mRno2;
-    switch (action) {
-    case 0:
-        clawAttack(51, 20.0f, 0);
-        break;
-    case 1:
-        clawAttack(50, 20.0f, 0);
-        break;
-    case 2:
-        clawAttack(53, 20.0f, 1);
-        break;
-    case 3:
-        clawAttack(52, 20.0f, 1);
-        break;
-    case 4:
-        if (mRno3 == 0) {
-            playMotion(49, 10.0f);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
-        } else if (mRno3 == 1 && getMotion(0).mFrame >= 80.0f) {
-            mStatus &= ~kStatusBusy;
-            mRno3 = 2;
-        }
-        break;
-    case 5:
-        if (mRno3 == 0) {
-            playMotion(49, 0.0f, Motion::AttrNoLoop, 81.0f);
-            mSynchroFlag |= 1u;
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
-        } else {
-            if (getMotion(0).mFrame <= 140.0f)
-                mSynchroFlag |= 1u;
-            if (isMotionEnded())
-                mStatus &= ~kStatusBusy;
-        }
-        break;
-    case 6:
-    case 7:
-        motionAttack(action == 6 ? 67 : 68, action == 6 ? 10.0f : 0.0f);
-        groundImpact(0);
-        break;
-    case 8:
-        if (motionAttack(50, 14.0f, 41.0f))
-            startTurnCurve();
-        if (getMotion(0).mFrame > 83.0f)
-            turnBodyStep((isArmored() ? -90.0f : -160.0f) * kDegree);
-        groundImpact(0);
-        break;
-    case 9:
-        motionAttack(69, 10.0f);
-        if (mControlStatus == ControlPlayer && (getMotSeqTri(1) & kEfcShake))
-            requestShake(getPos(), 18, 30.0f, 30000, 10000);
-        break;
-    case 10:
-    case 11:
-        motionAttack(action == 10 ? 70 : 71, 10.0f);
-        if (mRno3 <= 1)
-            turnTowardTargetScaled(16, 0);
-        groundImpact(0);
-        break;
-    case 12:
-        shotAttack(0);
-        break;
-    case 13:
-        break;
-    case 14:
-        if (mRno3 == 0) {
-            playMotion(73, 20.0f);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
-        }
-        if (cHitTree::Node* node = mHit.getNode(37))
-            node->setAtckVec(getWorldMatrix(-1)->row(2));
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
-        break;
-    case 15:
-        clawAttack(54, 0.0f, 0);
-        break;
-    case 16:
-        clawAttack(55, 0.0f, 1);
-        break;
-    case 17:
-        shotAttack(1);
-        break;
-    case 18:
-        shotAttack(2);
-        break;
-    case 19:
-    case 23:
-        shotAttack(5);
-        break;
-    case 20:
-        surface(true);
-        break;
-    case 21:
-        shotAttack(3);
-        break;
-    case 22:
-        shotAttack(4);
-        break;
-    case 24:
-    case 25:
-        if (mRno3 == 0) {
-            playMotion(action == 24 ? 86 : 85, 10.0f);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
-        }
-        break;
-    case 26:
-        slamAttack(88, 20.0f, 0);
-        break;
-    case 27:
-        slamAttack(87, 20.0f, 0);
-        break;
-    case 28:
-        slamAttack(90, 0.0f, 1);
-        break;
-    case 29:
-        slamAttack(89, 0.0f, 1);
-        break;
-    case 30:
-        slamAttack(53, 20.0f, 2);
-        break;
-    case 31:
-        slamAttack(52, 20.0f, 2);
-        break;
-    default:
+    if (action >= kAttackActionNum)
         return;
-    }
+    const AttackRow& row = kAttackRows[action];
+    (this->*row.mStep)(row);
     if (mControlStatus == ControlPlayer) {
         const bool isAiming = (action >= 10 && action <= 12) || (action >= 17 && action <= 19) ||
                               (action >= 21 && action <= 23);
@@ -229,9 +137,88 @@ void uGh00::modeHandler1() {
             turnTowardRaw(mTargetPos, mTurnSpeed, 0);
         return;
     }
-    if (action < 32 && kTurns[action].mStep != 0 && (getMotSeq(0) & kSeqHoming)) {
+    if (kTurns[action].mStep != 0 && (getMotSeq(0) & kSeqHoming)) {
         const s16 offset = action == 7 && (getMotSeq(0) & kSeqAction) ? s16(3646) : kTurns[action].mOffset;
         turnTowardTargetScaled(kTurns[action].mStep, offset);
+    }
+}
+
+void uGh00::clawRow(const AttackRow& row) { clawAttack(row.mMotion, row.mBlend, row.mType); }
+void uGh00::slamRow(const AttackRow& row) { slamAttack(row.mMotion, row.mBlend, row.mType); }
+void uGh00::shotRow(const AttackRow& row) { shotAttack(row.mType); }
+void uGh00::surfaceAttack(const AttackRow&) { surface(true); }
+void uGh00::standStill(const AttackRow&) {}
+
+void uGh00::earlyFreeMotion(const AttackRow& row) {
+    if (mRno3 == 0) {
+        playMotion(row.mMotion, row.mBlend);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+    } else if (mRno3 == 1 && getMotion(0).mFrame >= 80.0f) {
+        mStatus &= ~kStatusBusy;
+        mRno3 = 2;
+    }
+}
+
+void uGh00::synchroMotion(const AttackRow& row) {
+    if (mRno3 == 0) {
+        playMotion(row.mMotion, row.mBlend, Motion::AttrNoLoop, 81.0f);
+        mSynchroFlag |= 1u;
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+    } else {
+        if (getMotion(0).mFrame <= 140.0f)
+            mSynchroFlag |= 1u;
+        if (isMotionEnded())
+            mStatus &= ~kStatusBusy;
+    }
+}
+
+void uGh00::impactMotion(const AttackRow& row) {
+    motionAttack(row.mMotion, row.mBlend);
+    groundImpact(0);
+}
+
+void uGh00::turningImpactMotion(const AttackRow& row) {
+    if (motionAttack(row.mMotion, row.mBlend, 41.0f))
+        startTurnCurve();
+    if (getMotion(0).mFrame > 83.0f)
+        turnBodyStep((isArmored() ? -90.0f : -160.0f) * kDegree);
+    groundImpact(0);
+}
+
+void uGh00::shakingMotion(const AttackRow& row) {
+    motionAttack(row.mMotion, row.mBlend);
+    if (mControlStatus == ControlPlayer && (getMotSeqTri(1) & kEfcShake))
+        requestShake(getPos(), 18, 30.0f, 30000, 10000);
+}
+
+void uGh00::aimedImpactMotion(const AttackRow& row) {
+    motionAttack(row.mMotion, row.mBlend);
+    if (mRno3 <= 1)
+        turnTowardTargetScaled(16, 0);
+    groundImpact(0);
+}
+
+void uGh00::forwardThrust(const AttackRow& row) {
+    if (mRno3 == 0) {
+        playMotion(row.mMotion, row.mBlend);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+    }
+    if (cHitTree::Node* node = mHit.getNode(37))
+        node->setAtckVec(getWorldMatrix(-1)->row(2));
+    if (isMotionEnded())
+        mStatus &= ~kStatusBusy;
+}
+
+void uGh00::plainMotion(const AttackRow& row) {
+    if (mRno3 == 0) {
+        playMotion(row.mMotion, row.mBlend);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+    } else if (isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
     }
 }
 

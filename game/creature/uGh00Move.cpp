@@ -36,42 +36,15 @@ void uGh00::startBattleMusic() {
 
 void uGh00::modeHandler2() {
     const u32 action = mRno2;
-    const auto once = [&](u16 motion, f32 blend, u32 attr, f32 from) {
-        if (mRno3 != 0)
-            return false;
-        playMotion(motion, blend, attr, from);
-        mRno3 = 1;
-        return true;
-    };
-    const auto hide = [&](u16 motion, bool isDrawn, bool isGroundMove) {
-        mMutekiTimer = std::max(mMutekiTimer, 4.0f);
-        if (mRno3 == 0) {
-            uModel::setMotion(0, motion, 0.0f, 0.0f, 0.0f, Motion::AttrNoLoop);
-            if (!isDrawn)
-                setTrans(false);
-            mUCharFlag0 |= kGh00Flag0Hidden;
-            if (isGroundMove)
-                mIsGroundMove = true;
-            else
-                mJump.mRno = cJump::PhaseOff;
-            mRno3 = 1;
-        }
-        mMomentFlag |= kGh00MomentHidden;
-    };
     switch (action) {
     case 0:
-        if (once(23, 10.0f, Motion::AttrNoLoop, 30.0f))
-            mStatus |= kStatusBusy;
-        else if (getMotion(0).mFrame >= 60.0f)
-            mStatus &= ~kStatusBusy;
-        if (getMotSeq(0) & kSeqHoming)
-            turnTowardTargetScaled(16, 0);
+        homingMotion();
         break;
     case 1:
-        once(126, 10.0f, Motion::AttrNoLoop, 35.0f);
+        playOnce(126, 10.0f, Motion::AttrNoLoop, 35.0f);
         break;
     case 2:
-        once(72, 0.0f, Motion::AttrNoLoop, 99.0f);
+        playOnce(72, 0.0f, Motion::AttrNoLoop, 99.0f);
         break;
     case 3:
         burrow();
@@ -83,86 +56,133 @@ void uGh00::modeHandler2() {
         surface(false);
         break;
     case 6:
-        hide(15, false, true);
+        hideStart(15, false, true);
         break;
     case 7:
-        once((randomBit() ? 21 : 22), 10.0f, Motion::AttrNoLoop, 0.0f);
+        playOnce((randomBit() ? 21 : 22), 10.0f, Motion::AttrNoLoop, 0.0f);
         break;
     case 8:
     case 9:
-        once(action == 8 ? 25 : 24, 10.0f, Motion::AttrNoLoop, 0.0f);
+        playOnce(action == 8 ? 25 : 24, 10.0f, Motion::AttrNoLoop, 0.0f);
         break;
     case 10:
-        hide(12, false, false);
+        hideStart(12, false, false);
         break;
     case 11:
-        if (mRno3 == 0) {
-            setTrans(true);
-            turnTowardTarget(2048, 0);
-            mAntenna.settle(*this);
-            mJump.mRno = cJump::PhaseFall;
-            mJump.mFallContinueTimer = 0.0f;
-            playMotion(12, 0.0f);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
-        } else if (mRno3 == 1 && mJump.mRno == cJump::PhaseGround) {
-            playMotion(14, 4.0f);
-            requestShake(getPos(), 20, 30.0f, 30000, 10000);
-            mRno3 = 2;
-        } else if (mRno3 == 2 && isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
-        }
+        dropIn();
         break;
     case 12:
-        if (once(128, 10.0f, Motion::AttrNoLoop, 1.0f)) {
-        } else if (isMotionEnded()) {
-            playMotion(128, 2.0f, 0, 1.0f);
-        }
-        setDownTimer(1800.0f);
+        stayDown();
         break;
     case 13:
         turnInPlace(mInitPos);
         break;
     case 14:
-        if (once(8, 10.0f, 0, 0.0f))
-            mStatus |= kStatusBusy;
-        else if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
-        rotateTowardPointAboutAxis(1, 2, mInitPos, 8.0f * frameStep() * 3.14159265f / 2048.0f, 0.0f);
-        mMomentFlag |= kMomentSlowWalk;
+        turnHome();
         break;
     case 15:
-        hide(12, true, false);
+        hideStart(12, true, false);
         break;
     case 16:
         entranceSequence();
         break;
     case 17:
-        if (once(144, 20.0f, Motion::AttrNoLoop, 32.0f)) {
-            mStatus |= kStatusBusy;
-            mWork[2] = 0.0f;
-            break;
-        }
-        if (mWork[2] == 0.0f && (getMotSeq(0) & kSeqAction))
-            mWork[2] = 1.0f;
-        if (mWork[2] >= 1.0f && mWork[2] <= 3.0f) {
-            static constexpr u32 kPlates[] = {6, 4, 5};
-            const u32 plate = kPlates[u32(mWork[2]) - 1];
-            damagePart(plate, -getPartsLifeMax(plate));
-            mWork[2] += 1.0f;
-        }
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        shedPlates();
         break;
     case 18:
-        once(1, 10.0f, 0, 0.0f);
+        playOnce(1, 10.0f, 0, 0.0f);
         break;
     case 19:
-        once(26, 10.0f, Motion::AttrNoLoop, 0.0f);
+        playOnce(26, 10.0f, Motion::AttrNoLoop, 0.0f);
         break;
     default:
         break;
     }
+}
+
+bool uGh00::playOnce(u16 motion, f32 blend, u32 attr, f32 from) {
+    if (mRno3 != 0)
+        return false;
+    playMotion(motion, blend, attr, from);
+    mRno3 = 1;
+    return true;
+}
+
+void uGh00::hideStart(u16 motion, bool isDrawn, bool isGroundMove) {
+    mMutekiTimer = std::max(mMutekiTimer, 4.0f);
+    if (mRno3 == 0) {
+        uModel::setMotion(0, motion, 0.0f, 0.0f, 0.0f, Motion::AttrNoLoop);
+        if (!isDrawn)
+            setTrans(false);
+        mUCharFlag0 |= kGh00Flag0Hidden;
+        if (isGroundMove)
+            mIsGroundMove = true;
+        else
+            mJump.mRno = cJump::PhaseOff;
+        mRno3 = 1;
+    }
+    mMomentFlag |= kGh00MomentHidden;
+}
+
+void uGh00::homingMotion() {
+    if (playOnce(23, 10.0f, Motion::AttrNoLoop, 30.0f))
+        mStatus |= kStatusBusy;
+    else if (getMotion(0).mFrame >= 60.0f)
+        mStatus &= ~kStatusBusy;
+    if (getMotSeq(0) & kSeqHoming)
+        turnTowardTargetScaled(16, 0);
+}
+
+void uGh00::dropIn() {
+    if (mRno3 == 0) {
+        setTrans(true);
+        turnTowardTarget(2048, 0);
+        mAntenna.settle(*this);
+        mJump.mRno = cJump::PhaseFall;
+        mJump.mFallContinueTimer = 0.0f;
+        playMotion(12, 0.0f);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+    } else if (mRno3 == 1 && mJump.mRno == cJump::PhaseGround) {
+        playMotion(14, 4.0f);
+        requestShake(getPos(), 20, 30.0f, 30000, 10000);
+        mRno3 = 2;
+    } else if (mRno3 == 2 && isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+    }
+}
+
+void uGh00::stayDown() {
+    if (!playOnce(128, 10.0f, Motion::AttrNoLoop, 1.0f) && isMotionEnded())
+        playMotion(128, 2.0f, 0, 1.0f);
+    setDownTimer(1800.0f);
+}
+
+void uGh00::turnHome() {
+    if (playOnce(8, 10.0f, 0, 0.0f))
+        mStatus |= kStatusBusy;
+    else if (isMotionEnded())
+        mStatus &= ~kStatusBusy;
+    rotateTowardPointAboutAxis(1, 2, mInitPos, 8.0f * frameStep() * 3.14159265f / 2048.0f, 0.0f);
+    mMomentFlag |= kMomentSlowWalk;
+}
+
+void uGh00::shedPlates() {
+    if (playOnce(144, 20.0f, Motion::AttrNoLoop, 32.0f)) {
+        mStatus |= kStatusBusy;
+        mWork[2] = 0.0f;
+        return;
+    }
+    if (mWork[2] == 0.0f && (getMotSeq(0) & kSeqAction))
+        mWork[2] = 1.0f;
+    if (mWork[2] >= 1.0f && mWork[2] <= 3.0f) {
+        static constexpr u32 kPlates[] = {6, 4, 5};
+        const u32 plate = kPlates[u32(mWork[2]) - 1];
+        damagePart(plate, -getPartsLifeMax(plate));
+        mWork[2] += 1.0f;
+    }
+    if (isMotionEnded())
+        mStatus &= ~kStatusBusy;
 }
 
 bool uGh00::randomBit() const {
@@ -470,25 +490,8 @@ void uGh00::entranceSequence() {
         mRno3 = 7;
         [[fallthrough]];
     case 7:
-        if (mJump.mRno != cJump::PhaseGround)
-            break;
-        {
-            const ZeVector3 at = getPos();
-            const ZeVector3 ahead = at + getWorldMatrix(-1)->row(2);
-            auto* blast =
-                new uShellEffectA3(at, ahead, this, this, &mpBlast[3], 1, 0, 0, uShellEffectA3::kOwnRadius);
-            if (blast) {
-                blast->mControlStatus = mControlStatus;
-                if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(17, blast))
-                    delete blast;
-            }
-            playMotion(14, 4.0f);
-            startBattleMusic();
-            ZeVector3 ground = at;
-            const s32 body = testGround(ground, -100.0f, 100.0f);
-            if (fx)
-                fx->requestEffectKind4(getEntranceEffectId(), body, &at, nullptr, nullptr, 0, 0, 0, 0);
-            requestShake(at, 30, 50.0f, 30000, 10000);
+        if (mJump.mRno == cJump::PhaseGround) {
+            landEntrance();
             mRno3 = 8;
         }
         break;
@@ -511,4 +514,22 @@ void uGh00::entranceSequence() {
     default:
         break;
     }
+}
+
+void uGh00::landEntrance() {
+    const ZeVector3 at = getPos();
+    const ZeVector3 ahead = at + getWorldMatrix(-1)->row(2);
+    auto* blast = new uShellEffectA3(at, ahead, this, this, &mpBlast[3], 1, 0, 0, uShellEffectA3::kOwnRadius);
+    if (blast) {
+        blast->mControlStatus = mControlStatus;
+        if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(17, blast))
+            delete blast;
+    }
+    playMotion(14, 4.0f);
+    startBattleMusic();
+    ZeVector3 ground = at;
+    const s32 body = testGround(ground, -100.0f, 100.0f);
+    if (sVelderEffect* fx = effects())
+        fx->requestEffectKind4(getEntranceEffectId(), body, &at, nullptr, nullptr, 0, 0, 0, 0);
+    requestShake(at, 30, 50.0f, 30000, 10000);
 }

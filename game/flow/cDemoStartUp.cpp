@@ -219,89 +219,25 @@ void cDemoStartUp::moveMenu() {
         moveItem(pressed);
         break;
     case SubOverwrite:
-        if (pressed & PadDecide) {
-            const bool yes = !mpScreen || mpScreen->mDataAnswer == 0;
-            if (mpScreen)
-                mpScreen->mDataQuestion = 0;
-            setSub(yes ? SubDifficulty : SubItem);
-            if (yes)
-                mDifficulty = preferredDifficulty(vdNet::getProfileValue());
-        } else if (pressed & PadCancel) {
-            if (mpScreen)
-                mpScreen->mDataQuestion = 0;
-            setSub(SubItem);
-        }
+        moveOverwrite(pressed);
         break;
     case SubDifficulty:
         moveDifficulty(pressed);
         break;
     case SubConfirm:
     case SubConfirmAgain:
-        if (pressed & (PadDecide | PadCancel)) {
-            const bool yes = (pressed & PadDecide) && (!mpScreen || mpScreen->mIsYes);
-            if (mpScreen)
-                mpScreen->AlertType = 0;
-            if (subState() == SubConfirmAgain) {
-                if (yes && mpScreen)
-                    mpScreen->AlertType = DialogConfirm;
-                setSub(yes ? SubConfirm : SubDifficulty);
-            } else if (!yes) {
-                setSub(SubDifficulty);
-            } else {
-                if (sInfoManager* info = sInfoManager::spInstance) {
-                    info->mGame.mSingleWork.mDifficulty = mDifficulty;
-                    if (mItemNo == 0) {
-                        info->mGame.resetSaveData();
-                        std::memcpy(info->mGame.mCommittedSaveData, info->mGame.mSaveData,
-                                    cInfoGame::kSaveDataSize);
-                    }
-                }
-                fadeOutTo(PhaseLeave);
-            }
-        }
+        moveConfirm(pressed);
         break;
     case SubTrialNote:
     case SubScoreNote:
-        if (pressed & PadDecide) {
-            if (mpScreen)
-                mpScreen->AlertType = 0;
-            if (subState() == SubTrialNote) {
-                mDifficulty = preferredDifficulty(vdNet::getProfileValue());
-                setSub(SubDifficulty);
-            } else {
-                fadeOutTo(PhaseLeave);
-            }
-        } else if (pressed & PadCancel) {
-            if (mpScreen)
-                mpScreen->AlertType = 0;
-            setSub(SubItem);
-        }
+        moveNote(pressed);
         break;
     case SubOverlay:
         if (const sVelderMain* main = sVelderMain::getInstance(); !main || !main->isSystemOverlay())
             setSub(SubItem);
         break;
     case SubBenchmark:
-        if (!mpFade) {
-            playSound(SoundDecide);
-            mpFade = open<uFade>(kFadeLine, u8(uFade::TypeOut), 15.0f);
-            if (mpFade)
-                break;
-        }
-        if (mpFade && !mpFade->mIsEnd)
-            break;
-        if (sInfoManager* info = sInfoManager::spInstance)
-            info->mGame.mSingleWork.mDifficulty = 3;
-        aVelderGame::mMissionStageNo = kBenchmarkWord;
-        if (sAreaManager* areas = sAreaManager::getInstance()) {
-            areas->mTitleMenuNo = 0;
-            areas->mGameMode = cGameAreas::GameModeCampaign;
-            areas->mDemoType = 7;
-        }
-        closeAlertAndNotice();
-        if (sVelderMain* main = sVelderMain::getInstance())
-            main->setSystemFlag(sVelderMain::SystemBenchmark);
-        setSub(SubDone + 1);
+        moveBenchmark();
         break;
     case SubSwitchA:
     case SubSwitchB:
@@ -320,6 +256,86 @@ void cDemoStartUp::moveMenu() {
     default:
         break;
     }
+}
+
+void cDemoStartUp::moveOverwrite(u32 pressed) {
+    if (pressed & PadDecide) {
+        const bool yes = !mpScreen || mpScreen->mDataAnswer == 0;
+        if (mpScreen)
+            mpScreen->mDataQuestion = 0;
+        setSub(yes ? SubDifficulty : SubItem);
+        if (yes)
+            mDifficulty = preferredDifficulty(vdNet::getProfileValue());
+    } else if (pressed & PadCancel) {
+        if (mpScreen)
+            mpScreen->mDataQuestion = 0;
+        setSub(SubItem);
+    }
+}
+
+void cDemoStartUp::moveConfirm(u32 pressed) {
+    if (pressed & (PadDecide | PadCancel)) {
+        const bool yes = (pressed & PadDecide) && (!mpScreen || mpScreen->mIsYes);
+        if (mpScreen)
+            mpScreen->AlertType = 0;
+        if (subState() == SubConfirmAgain) {
+            if (yes && mpScreen)
+                mpScreen->AlertType = DialogConfirm;
+            setSub(yes ? SubConfirm : SubDifficulty);
+        } else if (!yes) {
+            setSub(SubDifficulty);
+        } else {
+            if (sInfoManager* info = sInfoManager::spInstance) {
+                info->mGame.mSingleWork.mDifficulty = mDifficulty;
+                if (mItemNo == 0) {
+                    info->mGame.resetSaveData();
+                    std::memcpy(info->mGame.mCommittedSaveData, info->mGame.mSaveData,
+                                cInfoGame::kSaveDataSize);
+                }
+            }
+            fadeOutTo(PhaseLeave);
+        }
+    }
+}
+
+void cDemoStartUp::moveNote(u32 pressed) {
+    if (pressed & PadDecide) {
+        if (mpScreen)
+            mpScreen->AlertType = 0;
+        if (subState() == SubTrialNote) {
+            mDifficulty = preferredDifficulty(vdNet::getProfileValue());
+            setSub(SubDifficulty);
+        } else {
+            fadeOutTo(PhaseLeave);
+        }
+    } else if (pressed & PadCancel) {
+        if (mpScreen)
+            mpScreen->AlertType = 0;
+        setSub(SubItem);
+    }
+}
+
+void cDemoStartUp::moveBenchmark() {
+    if (!mpFade) {
+        playSound(SoundDecide);
+        mpFade = open<uFade>(kFadeLine, u8(uFade::TypeOut), 15.0f);
+        if (mpFade)
+            return;
+    }
+    if (mpFade && !mpFade->mIsEnd)
+        return;
+    if (sInfoManager* info = sInfoManager::spInstance)
+        info->mGame.mSingleWork.mDifficulty = 3;
+    aVelderGame::mMissionStageNo = kBenchmarkWord;
+    if (sAreaManager* areas = sAreaManager::getInstance()) {
+        areas->mTitleMenuNo = 0;
+        areas->mGameMode = cGameAreas::GameModeCampaign;
+        areas->mDemoType = 7;
+    }
+    closeAlertAndNotice();
+    if (sVelderMain* main = sVelderMain::getInstance())
+        main->setSystemFlag(sVelderMain::SystemBenchmark);
+    setSub(SubDone + 1);
 }
 
 void cDemoStartUp::moveCategory(u32 pressed) {

@@ -82,6 +82,15 @@ private:
     void moveItem(u32 pressed);
     void decideItem();
     void moveDifficulty(u32 pressed);
+    /// The question whether to overwrite the save data: yes goes on to the difficulty.
+    void moveOverwrite(u32 pressed);
+    /// The confirmations before a new game (`SubConfirmAgain` leads to `SubConfirm`, whose yes starts it); a
+    /// no goes back to the difficulty.
+    void moveConfirm(u32 pressed);
+    /// The note before Trial Battle (then the difficulty) or Score Attack (then the leave).
+    void moveNote(u32 pressed);
+    /// The fade-out into the benchmark run.
+    void moveBenchmark();
     void moveSwitch(u32 pressed, u8 index);
     bool moveAlert();
     void moveMovie();

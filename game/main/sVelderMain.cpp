@@ -593,6 +593,12 @@ void sVelderMain::step(bool first) {
         mRemainRate += mDeltaTime;
         mDeltaTime = 1.0f;
     }
+    advanceStepTime();
+    beginStep(first);
+    moveSystems(first);
+}
+
+void sVelderMain::advanceStepTime() {
     // Online timers run on the frame's own time, which every machine of a match shares: neither slow
     // motion nor the clamp of slow frames holds them back.
     mNetDeltaTime = mDeltaTime;
@@ -620,7 +626,9 @@ void sVelderMain::step(bool first) {
         mIsDeltaClamp = false;
         mDeltaTime = std::min(mDeltaTime, mFakeDeltaTimeMax);
     }
+}
 
+void sVelderMain::beginStep(bool first) {
     // The collision node lists start every step empty.
     if (mpCollision)
         mpCollision->beginFrame();
@@ -640,6 +648,9 @@ void sVelderMain::step(bool first) {
     if (first && mpRender)
         mpRender->beginFrame();
     vdNet::pollNotifications();
+}
+
+void sVelderMain::moveSystems(bool first) {
     if (mpInfoManager)
         mpInfoManager->move();
     if (mpBattle)

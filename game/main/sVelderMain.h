@@ -329,6 +329,12 @@ private:
     void startNetworkThread();
     /// One game step; `first` is false for the second and third step of a turbo frame.
     void step(bool first);
+    /// The step's deltas: the online one, slow motion's ramp and the clamps.
+    void advanceStepTime();
+    /// The per-step resets of the systems and the frame's start, before anything moves.
+    void beginStep(bool first);
+    /// Every system's move of the step in order, and the frame's end.
+    void moveSystems(bool first);
     /// The limit-break clamp of a step whose delta before the clamp was `delta`.
     void clampDelta(f32 delta);
     /// Takes the exit path once the quit flag is set; true while the frame must not step.

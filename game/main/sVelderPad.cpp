@@ -556,122 +556,128 @@ void sVelderPad::convertPcInput(Pad* record) {
     if (!record || (mStopPcConv & StopPcAll))
         return;
     const s32 threshold = record->mFree.mAnalog;
-    u32 buttons = 0;
-    if (mStopPcConv & StopPcMenu) {
-        const u32 set = 1;
-        record->Rx = record->Ry = record->Lx = record->Ly = 0;
-        if (mStopPcConv & StopPcMenuNumPad) {
-            if (mKeyBoardInput[kKeyNum8]) {
-                record->Ry = kFullTilt;
-                buttons |= 0x100000;
-            } else if (mKeyBoardInput[kKeyNum2]) {
-                record->Ry = -kFullTilt;
-                buttons |= 0x400000;
-            }
-            if (mKeyBoardInput[kKeyNum4]) {
-                record->Rx = -kFullTilt;
-                buttons |= 0x800000;
-            } else if (mKeyBoardInput[kKeyNum6]) {
-                record->Rx = kFullTilt;
-                buttons |= 0x200000;
-            }
-        }
-        if (mStopPcConv & StopPcMenuPage) {
-            const bool alt = mKeyBoardInput[kKeyAlt];
-            if (mKeyBoardInput[kKeyPageUp])
-                buttons |= alt ? 0x400 : 0x100;
-            if (mKeyBoardInput[kKeyPageDown])
-                buttons |= alt ? 0x800 : 0x200;
-        }
-        if (mKeyBoardInput[kKeyUp]) {
-            record->Ly = kFullTilt;
-            buttons |= 0x10;
-        } else if (mKeyBoardInput[kKeyDown]) {
-            record->Ly = -kFullTilt;
-            buttons |= 0x40;
-        }
-        if (mKeyBoardInput[kKeyLeft]) {
-            record->Lx = -kFullTilt;
-            buttons |= 0x80;
-        } else if (mKeyBoardInput[kKeyRight]) {
-            record->Lx = kFullTilt;
-            buttons |= 0x20;
-        }
-        if (mKeyBoardInput[kKeyEnter])
-            buttons |= 0x4000;
-        else if (mKeyBoardInput[kKeyBackspace])
-            buttons |= 0x2000;
-        if (mKeyBoardInput[kKeyA])
-            buttons |= 0x4000;
-        if (mKeyBoardInput[kKeyB])
-            buttons |= 0x2000;
-        if ((mStopPcConv & StopPcMenuPause) && isPressed(set, KeyPause))
-            buttons |= 0x8;
-        if ((mStopPcConv & StopPcMenuPda) && isPressed(set, KeyPda))
-            buttons |= 0x1;
-        buttons |= stickBits(record->Lx, record->Ly, threshold, 0x10000, 0x40000, 0x80000, 0x20000);
-    } else {
-        const cPlayer* local = cPlayer::getLocal();
-        const uCharacter* character = local ? local->getChar() : nullptr;
-        const u32 set = character && character->mKind >= 1 && character->mKind <= 3 ? character->mKind : 1;
-        const s32 tilt = isPressed(set, KeyWalk) ? kWalkTilt : kFullTilt;
-        s32 side = 0;
-        record->Ly = stickValue(set, KeyFront, KeyBack, true, tilt, nullptr);
-        record->Lx = stickValue(set, KeyLeft, KeyRight, false, tilt, &side);
-        if (record->Lx == 0 && record->Ly < 0)
-            record->Lx = 1000;
-        record->Rx = stickValue(set, KeyCursorRight, KeyCursorLeft, true, kFullTilt, nullptr);
-        record->Ry = stickValue(set, KeyCursorUp, KeyCursorDown, true, kFullTilt, nullptr);
-
-        struct KeyBit {
-            u32 mEntry;
-            u32 mBits;
-        };
-        auto addKeys = [&](std::initializer_list<KeyBit> keys) {
-            for (const KeyBit& key : keys) {
-                if (isPressed(set, key.mEntry))
-                    buttons |= key.mBits;
-            }
-        };
-        addKeys({{KeyPause, 0x8}, {KeyPda, 0x1}, {KeyJump, 0x4000}});
-        if (isPressed(set, KeyTurn))
-            buttons |= side < 0 ? 0x100 : side > 0 ? 0x200 : 0;
-        if (set == 1) {
-            addKeys({{KeyLight, 0x80},
-                     {KeyAction, 0x2000},
-                     {KeyReload, 0x4},
-                     {KeyWeaponRight, 0x800},
-                     {KeyWeaponLeft, 0x400},
-                     {KeyChange, 0x1000},
-                     {KeyAnchor, 0x8000},
-                     {KeySquat, 0x2},
-                     {KeyView, 0x10}});
-            if (((cMissionStage::mMissionStageNo >> 20) & 0xF) == 14)
-                addKeys({{KeyPersonal00, 0x18},
-                         {KeyPersonal01, 0x48},
-                         {KeyPersonal02, 0x88},
-                         {KeyPersonal03, 0x28}});
-        } else if (set == 2) {
-            addKeys({{KeyLight, 0x80},
-                     {KeyAction, 0x2000},
-                     {KeyReload, 0x4},
-                     {KeyAtkR, 0x800},
-                     {KeyAtkL, 0x400},
-                     {KeySpecialFunction, 0x1000},
-                     {KeySpecialAttack, 0x8000}});
-        } else {
-            addKeys({{KeyAtkR, 0x800},
-                     {KeyAtkL, 0x400},
-                     {KeyGhSpecial, 0x4002},
-                     {KeyGhAtk1, 0x8000},
-                     {KeyGhAtk2, 0x1000},
-                     {KeyGhAtk3, 0x2000}});
-        }
-        buttons |= stickBits(record->Lx, record->Ly, threshold, 0x10000, 0x40000, 0x80000, 0x20000);
-        if (!(mStopPcConv & StopPcRightStick))
-            buttons |= stickBits(record->Rx, record->Ry, threshold, 0x100000, 0x400000, 0x800000, 0x200000);
-    }
+    const u32 buttons =
+        (mStopPcConv & StopPcMenu) ? menuPcButtons(*record, threshold) : playPcButtons(*record, threshold);
     record->mButtons.update(buttons, getElapsed());
+}
+
+u32 sVelderPad::menuPcButtons(Pad& record, s32 threshold) const {
+    u32 buttons = 0;
+    const u32 set = 1;
+    record.Rx = record.Ry = record.Lx = record.Ly = 0;
+    if (mStopPcConv & StopPcMenuNumPad) {
+        if (mKeyBoardInput[kKeyNum8]) {
+            record.Ry = kFullTilt;
+            buttons |= 0x100000;
+        } else if (mKeyBoardInput[kKeyNum2]) {
+            record.Ry = -kFullTilt;
+            buttons |= 0x400000;
+        }
+        if (mKeyBoardInput[kKeyNum4]) {
+            record.Rx = -kFullTilt;
+            buttons |= 0x800000;
+        } else if (mKeyBoardInput[kKeyNum6]) {
+            record.Rx = kFullTilt;
+            buttons |= 0x200000;
+        }
+    }
+    if (mStopPcConv & StopPcMenuPage) {
+        const bool alt = mKeyBoardInput[kKeyAlt];
+        if (mKeyBoardInput[kKeyPageUp])
+            buttons |= alt ? 0x400 : 0x100;
+        if (mKeyBoardInput[kKeyPageDown])
+            buttons |= alt ? 0x800 : 0x200;
+    }
+    if (mKeyBoardInput[kKeyUp]) {
+        record.Ly = kFullTilt;
+        buttons |= 0x10;
+    } else if (mKeyBoardInput[kKeyDown]) {
+        record.Ly = -kFullTilt;
+        buttons |= 0x40;
+    }
+    if (mKeyBoardInput[kKeyLeft]) {
+        record.Lx = -kFullTilt;
+        buttons |= 0x80;
+    } else if (mKeyBoardInput[kKeyRight]) {
+        record.Lx = kFullTilt;
+        buttons |= 0x20;
+    }
+    if (mKeyBoardInput[kKeyEnter])
+        buttons |= 0x4000;
+    else if (mKeyBoardInput[kKeyBackspace])
+        buttons |= 0x2000;
+    if (mKeyBoardInput[kKeyA])
+        buttons |= 0x4000;
+    if (mKeyBoardInput[kKeyB])
+        buttons |= 0x2000;
+    if ((mStopPcConv & StopPcMenuPause) && isPressed(set, KeyPause))
+        buttons |= 0x8;
+    if ((mStopPcConv & StopPcMenuPda) && isPressed(set, KeyPda))
+        buttons |= 0x1;
+    buttons |= stickBits(record.Lx, record.Ly, threshold, 0x10000, 0x40000, 0x80000, 0x20000);
+    return buttons;
+}
+
+u32 sVelderPad::playPcButtons(Pad& record, s32 threshold) const {
+    u32 buttons = 0;
+    const cPlayer* local = cPlayer::getLocal();
+    const uCharacter* character = local ? local->getChar() : nullptr;
+    const u32 set = character && character->mKind >= 1 && character->mKind <= 3 ? character->mKind : 1;
+    const s32 tilt = isPressed(set, KeyWalk) ? kWalkTilt : kFullTilt;
+    s32 side = 0;
+    record.Ly = stickValue(set, KeyFront, KeyBack, true, tilt, nullptr);
+    record.Lx = stickValue(set, KeyLeft, KeyRight, false, tilt, &side);
+    if (record.Lx == 0 && record.Ly < 0)
+        record.Lx = 1000;
+    record.Rx = stickValue(set, KeyCursorRight, KeyCursorLeft, true, kFullTilt, nullptr);
+    record.Ry = stickValue(set, KeyCursorUp, KeyCursorDown, true, kFullTilt, nullptr);
+
+    struct KeyBit {
+        u32 mEntry;
+        u32 mBits;
+    };
+    auto addKeys = [&](std::initializer_list<KeyBit> keys) {
+        for (const KeyBit& key : keys) {
+            if (isPressed(set, key.mEntry))
+                buttons |= key.mBits;
+        }
+    };
+    addKeys({{KeyPause, 0x8}, {KeyPda, 0x1}, {KeyJump, 0x4000}});
+    if (isPressed(set, KeyTurn))
+        buttons |= side < 0 ? 0x100 : side > 0 ? 0x200 : 0;
+    if (set == 1) {
+        addKeys({{KeyLight, 0x80},
+                 {KeyAction, 0x2000},
+                 {KeyReload, 0x4},
+                 {KeyWeaponRight, 0x800},
+                 {KeyWeaponLeft, 0x400},
+                 {KeyChange, 0x1000},
+                 {KeyAnchor, 0x8000},
+                 {KeySquat, 0x2},
+                 {KeyView, 0x10}});
+        if (((cMissionStage::mMissionStageNo >> 20) & 0xF) == 14)
+            addKeys(
+                {{KeyPersonal00, 0x18}, {KeyPersonal01, 0x48}, {KeyPersonal02, 0x88}, {KeyPersonal03, 0x28}});
+    } else if (set == 2) {
+        addKeys({{KeyLight, 0x80},
+                 {KeyAction, 0x2000},
+                 {KeyReload, 0x4},
+                 {KeyAtkR, 0x800},
+                 {KeyAtkL, 0x400},
+                 {KeySpecialFunction, 0x1000},
+                 {KeySpecialAttack, 0x8000}});
+    } else {
+        addKeys({{KeyAtkR, 0x800},
+                 {KeyAtkL, 0x400},
+                 {KeyGhSpecial, 0x4002},
+                 {KeyGhAtk1, 0x8000},
+                 {KeyGhAtk2, 0x1000},
+                 {KeyGhAtk3, 0x2000}});
+    }
+    buttons |= stickBits(record.Lx, record.Ly, threshold, 0x10000, 0x40000, 0x80000, 0x20000);
+    if (!(mStopPcConv & StopPcRightStick))
+        buttons |= stickBits(record.Rx, record.Ry, threshold, 0x100000, 0x400000, 0x800000, 0x200000);
+    return buttons;
 }
 
 void sVelderPad::copyPcRecord(Pad& pad) const {

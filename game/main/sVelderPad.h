@@ -198,6 +198,10 @@ private:
     /// `isFirstPositive` says which of them points the positive way; `side` remembers which was taken
     /// (-1 the negative entry, 1 the positive one).
     s32 stickValue(u32 set, u32 first, u32 second, bool isFirstPositive, s32 tilt, s32* side) const;
+    /// The menu's buttons and sticks from the keyboard, by the menu's stop bits.
+    u32 menuPcButtons(Pad& record, s32 threshold) const;
+    /// The play's buttons and sticks from the key set of the local player's kind.
+    u32 playPcButtons(Pad& record, s32 threshold) const;
     bool isPressed(u32 set, u32 entry) const { return getAssignInput(getKeyAssign(set, entry)) != 0; }
 
     Output mOutput[2];

@@ -678,6 +678,9 @@ public:
     void releaseWork();
     bool setupGenerator(u32 row, u32 entry);
     void initGenerator(u32 row);
+    /// The draw pass and hook, the primitive and particle flags and the draw type from the generator's type
+    /// block.
+    static void initGeneratorType(Generator& g, u32 pass, u32 hook);
     bool setupHost();
     /// Ends the unit now: asleep in SchedulerMode (false), else killed (true).
     bool end();

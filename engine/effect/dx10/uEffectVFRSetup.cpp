@@ -440,41 +440,7 @@ void uEffectVFR::initGenerator(u32 row) {
         const u32 pass = overrides(ChildUnitGenerator::FlagPass) ? over->mPassHook & 0xFF : vfrRead<u8>(t, 0);
         const u32 hook = overrides(ChildUnitGenerator::FlagHook) ? (over->mPassHook >> 8) & 15
                                                                  : vfrRead<u32>(t, 0x10) >> 28;
-        g.mDrawFlags = (g.mDrawFlags & ~u32(DrawPassMask | DrawHookMask)) | pass | (hook << DrawHookShift);
-        const u32 options = vfrRead<u32>(t, 0x04);
-        struct Bit {
-            u32 mOption;
-            u32 mFlag;
-        };
-        constexpr Bit kPrim[] = {
-            {0x4, PrimOption4}, {0x20, PrimOption20}, {0x80, PrimOption80}, {0x1000, PrimOption1000}};
-        for (const Bit& b : kPrim)
-            g.mPrimFlags |= (options & b.mOption) ? b.mFlag : 0;
-        g.mDrawFlags |= (options & 0x40000) ? u32(DrawScaleAfterRotation) : 0;
-        g.mDrawFlags |= (options & 0x200) ? u32(DrawWorldSizeScale) : 0;
-        g.mParticleFlags |= (options & (1u << 20)) ? u32(ParticleLocalFrame) : 0;
-        g.mParticleFlags |= (options & (1u << 21)) ? u32(ParticleLocalFrame | ParticleTurnAngles) : 0;
-        if (vfrRead<u32>(t, 0x08) != 0)
-            g.mPrimFlags |= PrimTypeWord;
-        const u8 fadeBits = vfrRead<u8>(t, 2);
-        if (fadeBits & 0x2)
-            g.mPrimFlags |= PrimBlendFade;
-        else if (options & 0x10)
-            g.mPrimFlags |= PrimBlendAdd;
-        else if (vfrRead<u8>(t, 3) != 0)
-            g.mPrimFlags |= (options & 0x400)   ? PrimBlend400
-                            : (options & 0x800) ? PrimBlend800
-                                                : PrimBlendDefault;
-        const u8 kind = vfrRead<u8>(t, 1);
-        g.mPrimKind = kind == 1 ? 10 : kind == 2 ? 7 : kind == 3 ? 5 : 6;
-        if (g.mType < kGeneratorTypeNum)
-            g.mDrawType = (fadeBits & 1) ? kDrawTypeFaded[g.mType] : kDrawTypePlain[g.mType];
-        if (isOrientedType(g.mType) && (fadeBits & 0x25) == 0x21)
-            vfrInitGeneratorDir(g, vfrFadeBlock(t));
-        if (g.mType >= 12 && g.mType <= 14)
-            g.mDrawFlags |= DrawBaseMatrix;
-        if (g.mType >= 1 && g.mType <= 6 && vfrRotationAxisCode(g.mType, t) != kNoAxis)
-            g.mParticleFlags |= ParticleAxis;
+        initGeneratorType(g, pass, hook);
     }
 
     const ZeByteSpan& m = g.mMotionParam;
@@ -496,6 +462,45 @@ void uEffectVFR::initGenerator(u32 row) {
     else
         g.mDrawFlags &= ~u32(DrawCarried);
     vfrResetEmission(g);
+}
+
+void uEffectVFR::initGeneratorType(Generator& g, u32 pass, u32 hook) {
+    const ZeByteSpan& t = g.mTypeParam;
+    g.mDrawFlags = (g.mDrawFlags & ~u32(DrawPassMask | DrawHookMask)) | pass | (hook << DrawHookShift);
+    const u32 options = vfrRead<u32>(t, 0x04);
+    struct Bit {
+        u32 mOption;
+        u32 mFlag;
+    };
+    constexpr Bit kPrim[] = {
+        {0x4, PrimOption4}, {0x20, PrimOption20}, {0x80, PrimOption80}, {0x1000, PrimOption1000}};
+    for (const Bit& b : kPrim)
+        g.mPrimFlags |= (options & b.mOption) ? b.mFlag : 0;
+    g.mDrawFlags |= (options & 0x40000) ? u32(DrawScaleAfterRotation) : 0;
+    g.mDrawFlags |= (options & 0x200) ? u32(DrawWorldSizeScale) : 0;
+    g.mParticleFlags |= (options & (1u << 20)) ? u32(ParticleLocalFrame) : 0;
+    g.mParticleFlags |= (options & (1u << 21)) ? u32(ParticleLocalFrame | ParticleTurnAngles) : 0;
+    if (vfrRead<u32>(t, 0x08) != 0)
+        g.mPrimFlags |= PrimTypeWord;
+    const u8 fadeBits = vfrRead<u8>(t, 2);
+    if (fadeBits & 0x2)
+        g.mPrimFlags |= PrimBlendFade;
+    else if (options & 0x10)
+        g.mPrimFlags |= PrimBlendAdd;
+    else if (vfrRead<u8>(t, 3) != 0)
+        g.mPrimFlags |= (options & 0x400)   ? PrimBlend400
+                        : (options & 0x800) ? PrimBlend800
+                                            : PrimBlendDefault;
+    const u8 kind = vfrRead<u8>(t, 1);
+    g.mPrimKind = kind == 1 ? 10 : kind == 2 ? 7 : kind == 3 ? 5 : 6;
+    if (g.mType < kGeneratorTypeNum)
+        g.mDrawType = (fadeBits & 1) ? kDrawTypeFaded[g.mType] : kDrawTypePlain[g.mType];
+    if (isOrientedType(g.mType) && (fadeBits & 0x25) == 0x21)
+        vfrInitGeneratorDir(g, vfrFadeBlock(t));
+    if (g.mType >= 12 && g.mType <= 14)
+        g.mDrawFlags |= DrawBaseMatrix;
+    if (g.mType >= 1 && g.mType <= 6 && vfrRotationAxisCode(g.mType, t) != kNoAxis)
+        g.mParticleFlags |= ParticleAxis;
 }
 
 bool uEffectVFR::setupHost() {

@@ -90,7 +90,43 @@ void sRender::createDevice() {
     mPresentInterval = gZeRegistry.readBool("VSYNC", "DISPLAY", mPresentInterval != 0) ? 1 : 0;
     mParallelRendering = (sMain::spInstance && sMain::spInstance->getCPULogicalProcessorNum() > 1) ? 1 : 0;
 
-    const HWND window = HWND(sApp::spMainWindow);
+    chooseBackBufferSize();
+    createSwapChain();
+
+    mRefreshRate = gZeRegistry.readRefreshRate();
+    enumAdapter();
+    buildDisplayModes();
+
+    mModeIndex = findNearestMode(mBackBufferSize.w, mBackBufferSize.h);
+    if (mModeIndex < 0)
+        fatalError("ERR04 : Invalid display mode. %dx%d", mBackBufferSize.w, mBackBufferSize.h);
+    const cDisplayModeList::Mode& mode = mModes.getMode(u32(mModeIndex));
+    mDisplayModeSize = {s32(mode.mDisplayWidth), s32(mode.mDisplayHeight)};
+    mBackBufferSize = {s32(mode.mBufferWidth), s32(mode.mBufferHeight)};
+    setAdjustAspect(mAdjustAspect != 0);
+    createBackBufferView();
+    mpQuadVertexBuffer = new cTrans::VertexBuffer();
+    mpQuadVertexBuffer->create(96, cTrans::Element::FlagDynamic);
+
+    mHDRLevel = (mCaps.mRTFormat & 0x4) ? 1 : (mCaps.mHDRBlending && mCaps.mHDRMSAA != 0) ? 3 : 0;
+    readHDRSetting();
+
+    if (mFullScreenMode) {
+        mFullScreenMode = 0;
+        setFullScreen(true);
+    }
+    mChangeFlags |= ChangeSize | ChangeCreated;
+
+    DXGI_SWAP_CHAIN_DESC current = {};
+    mpSwapChain->GetDesc(&current);
+    FwLiveInitRecord xii;
+    xii.mpDevice = mpD3DDevice;
+    xii.mpSwapChainDesc = &current;
+    xii.mLanguage = GetUserDefaultLangID();
+    checkResult(fwLiveInitialize(xii), "XLiveInitialize(&xii)");
+}
+
+void sRender::chooseBackBufferSize() {
     if (mFullScreenMode) {
         ZeText resolution;
         gZeRegistry.readString("Resolution", resolution, "DISPLAY", "");
@@ -111,7 +147,10 @@ void sRender::createDevice() {
     } else {
         mBackBufferSize = getClientSize();
     }
+}
 
+void sRender::createSwapChain() {
+    const HWND window = HWND(sApp::spMainWindow);
     DXGI_SWAP_CHAIN_DESC desc = {};
     desc.BufferDesc.Width = UINT(mBackBufferSize.w);
     desc.BufferDesc.Height = UINT(mBackBufferSize.h);
@@ -150,23 +189,9 @@ void sRender::createDevice() {
     pFactory->MakeWindowAssociation(window, kNoWindowChanges);
     // The swap chain's output lives in the factory: it is released only after the swap chain.
     mpFactory = pFactory;
+}
 
-    mRefreshRate = gZeRegistry.readRefreshRate();
-    enumAdapter();
-    buildDisplayModes();
-
-    mModeIndex = findNearestMode(mBackBufferSize.w, mBackBufferSize.h);
-    if (mModeIndex < 0)
-        fatalError("ERR04 : Invalid display mode. %dx%d", mBackBufferSize.w, mBackBufferSize.h);
-    const cDisplayModeList::Mode& mode = mModes.getMode(u32(mModeIndex));
-    mDisplayModeSize = {s32(mode.mDisplayWidth), s32(mode.mDisplayHeight)};
-    mBackBufferSize = {s32(mode.mBufferWidth), s32(mode.mBufferHeight)};
-    setAdjustAspect(mAdjustAspect != 0);
-    createBackBufferView();
-    mpQuadVertexBuffer = new cTrans::VertexBuffer();
-    mpQuadVertexBuffer->create(96, cTrans::Element::FlagDynamic);
-
-    mHDRLevel = (mCaps.mRTFormat & 0x4) ? 1 : (mCaps.mHDRBlending && mCaps.mHDRMSAA != 0) ? 3 : 0;
+void sRender::readHDRSetting() {
     ZeText hdr;
     gZeRegistry.readString("HDR", hdr, "GRAPHICS", "");
     if (hdr.length() != 0) {
@@ -180,20 +205,6 @@ void sRender::createDevice() {
         setHDRLevel(level);
         mChangeFlags = 0;
     }
-
-    if (mFullScreenMode) {
-        mFullScreenMode = 0;
-        setFullScreen(true);
-    }
-    mChangeFlags |= ChangeSize | ChangeCreated;
-
-    DXGI_SWAP_CHAIN_DESC current = {};
-    mpSwapChain->GetDesc(&current);
-    FwLiveInitRecord xii;
-    xii.mpDevice = mpD3DDevice;
-    xii.mpSwapChainDesc = &current;
-    xii.mLanguage = GetUserDefaultLangID();
-    checkResult(fwLiveInitialize(xii), "XLiveInitialize(&xii)");
 }
 
 void sRender::enumAdapter() {

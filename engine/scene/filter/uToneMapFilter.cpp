@@ -450,36 +450,8 @@ void uToneMapFilter::draw(cTrans* context) {
     const uintptr_t self = reinterpret_cast<uintptr_t>(this);
 
     if (const u32 mask = getClearRequests()) {
-        if (mask & ClearLuminance) {
-            trans.addCallback(&resetMeasureStep, self, 0, false);
-            c = p = mAdaptedIndex = 0;
-            clearTarget(trans, mpLuminance[Lum256], uFilter::kBlack);
-            // Direct3D 9 fills the float targets by drawing.
-            for (u32 target : {Lum1, Lum4, Lum16, Lum64, Adapted0, Adapted1}) {
-#if ZE_DX10
-                clearTarget(trans, mpLuminance[target], mClearColor);
-#else
-                if (mpLuminance[target])
-                    fillTarget(trans, mpLuminance[target], mClearColor);
-#endif
-            }
-        }
-        if (mask & (ClearBloom | ClearGhost | ClearAftImg)) {
-            for (u32 target : {TargetBrightPass, TargetBloomSrc, TargetBloomTemp})
-                clearTarget(trans, mpTarget[target], uFilter::kBlack);
-        }
-        if (mask & ClearBloom)
-            clearTarget(trans, mpTarget[TargetBloomFinal], uFilter::kBlack);
-        if (mask & ClearAftImg)
-            clearTarget(trans, mpAftImg, uFilter::kBlack);
-        if (mask & ClearStar) {
-            clearTarget(trans, mpTarget[TargetStar00], uFilter::kBlack);
-            for (u32 target = TargetStarFinal; target < TargetNum; ++target)
-                clearTarget(trans, mpTarget[target], uFilter::kBlack);
-        }
-        if (mask & ClearGhost)
-            clearTarget(trans, mpTarget[TargetGhostFinal], uFilter::kBlack);
-        trans.addCallback(&setClearRequests, self, 0, false);
+        if (clearTargets(trans, mask))
+            c = p = 0;
     }
 
     // The luminance stage; with alternate-frame rendering the second frame of a pair sits out the long
@@ -497,21 +469,7 @@ void uToneMapFilter::draw(cTrans* context) {
         }
     }
 
-    bool bloom = false, ghost = false, star = false;
-    if (getFlag(FlagBloom) || getFlag(FlagGhost) || getFlag(FlagStar)) {
-        if (getFlag(FlagBloom) && mGlare.mBloomScale != 0.0f) {
-            drawBloom(trans, p, variant);
-            bloom = true;
-        }
-        if (getFlag(FlagGhost) && mGlare.mGhostScale != 0.0f) {
-            drawGhost(trans, p, variant);
-            ghost = true;
-        }
-        if (getFlag(FlagStar) && mGlare.mStarScale != 0.0f && mStar.mLineNum > 0) {
-            drawStar(trans, p, variant);
-            star = true;
-        }
-    }
+    const Glares glares = drawGlares(trans, p, variant);
 
     // The composite.
     trans.setRenderTarget(screen, nullptr, cTrans::TargetMainColour, 0, 0, -1, -1);
@@ -531,15 +489,15 @@ void uToneMapFilter::draw(cTrans* context) {
     } else {
         trans.setFloat(gCvMiddleGray, mMiddleGray);
     }
-    if (bloom) {
+    if (glares.mBloom) {
         pass += 4;
         bind(trans, 1, mpTarget[TargetBloomFinal]);
     }
-    if (star) {
+    if (glares.mStar) {
         pass += 1;
         bind(trans, 2, mpTarget[TargetStarFinal]);
     }
-    if (ghost) {
+    if (glares.mGhost) {
         pass += 2;
         bind(trans, 3, mpTarget[TargetGhostFinal]);
     }
@@ -555,6 +513,60 @@ void uToneMapFilter::draw(cTrans* context) {
     trans.setKeyPass(8);
     trans.setKeyOrder(0xFFFFF);
     trans.addBeginMarker(1);
+}
+
+bool uToneMapFilter::clearTargets(cTrans& trans, u32 mask) {
+    const uintptr_t self = reinterpret_cast<uintptr_t>(this);
+    if (mask & ClearLuminance) {
+        trans.addCallback(&resetMeasureStep, self, 0, false);
+        mAdaptedIndex = 0;
+        clearTarget(trans, mpLuminance[Lum256], uFilter::kBlack);
+        // Direct3D 9 fills the float targets by drawing.
+        for (u32 target : {Lum1, Lum4, Lum16, Lum64, Adapted0, Adapted1}) {
+#if ZE_DX10
+            clearTarget(trans, mpLuminance[target], mClearColor);
+#else
+            if (mpLuminance[target])
+                fillTarget(trans, mpLuminance[target], mClearColor);
+#endif
+        }
+    }
+    if (mask & (ClearBloom | ClearGhost | ClearAftImg)) {
+        for (u32 target : {TargetBrightPass, TargetBloomSrc, TargetBloomTemp})
+            clearTarget(trans, mpTarget[target], uFilter::kBlack);
+    }
+    if (mask & ClearBloom)
+        clearTarget(trans, mpTarget[TargetBloomFinal], uFilter::kBlack);
+    if (mask & ClearAftImg)
+        clearTarget(trans, mpAftImg, uFilter::kBlack);
+    if (mask & ClearStar) {
+        clearTarget(trans, mpTarget[TargetStar00], uFilter::kBlack);
+        for (u32 target = TargetStarFinal; target < TargetNum; ++target)
+            clearTarget(trans, mpTarget[target], uFilter::kBlack);
+    }
+    if (mask & ClearGhost)
+        clearTarget(trans, mpTarget[TargetGhostFinal], uFilter::kBlack);
+    trans.addCallback(&setClearRequests, self, 0, false);
+    return (mask & ClearLuminance) != 0;
+}
+
+uToneMapFilter::Glares uToneMapFilter::drawGlares(cTrans& trans, u32 p, u32 variant) {
+    Glares glares;
+    if (getFlag(FlagBloom) || getFlag(FlagGhost) || getFlag(FlagStar)) {
+        if (getFlag(FlagBloom) && mGlare.mBloomScale != 0.0f) {
+            drawBloom(trans, p, variant);
+            glares.mBloom = true;
+        }
+        if (getFlag(FlagGhost) && mGlare.mGhostScale != 0.0f) {
+            drawGhost(trans, p, variant);
+            glares.mGhost = true;
+        }
+        if (getFlag(FlagStar) && mGlare.mStarScale != 0.0f && mStar.mLineNum > 0) {
+            drawStar(trans, p, variant);
+            glares.mStar = true;
+        }
+    }
+    return glares;
 }
 
 void uToneMapFilter::measure(cTrans& trans, u32 c, cTrans::TextureBase* screen, u32 variant) {

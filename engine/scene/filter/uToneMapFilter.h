@@ -203,6 +203,16 @@ public:
     ZeVector4 mGhostColors[kGhostNum];
 
 private:
+    /// The glare effects drawn this frame.
+    struct Glares {
+        bool mBloom = false;
+        bool mGhost = false;
+        bool mStar = false;
+    };
+    /// The targets of the clear requests in `mask`; true when the luminance chain restarted.
+    bool clearTargets(cTrans& trans, u32 mask);
+    /// The bloom, ghost and star effects that are on and not scaled to nothing.
+    Glares drawGlares(cTrans& trans, u32 p, u32 variant);
     /// The measurement step of counter `c` with source sizes of the screen `screen`.
     void measure(cTrans& trans, u32 c, cTrans::TextureBase* screen, u32 variant);
     /// Moves A[p] toward the measured luminance.

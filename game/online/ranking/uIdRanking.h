@@ -84,6 +84,13 @@ public:
     bool pickScoreMission();
     bool pickScoreDiff();
     bool browse();
+    /// The row under the mouse becomes the cursor's.
+    void hoverRow();
+    /// The cursor's and the page's moves by pad, keys and wheel, and the end of a held scroll; false when
+    /// the frame's browsing ends here.
+    bool scrollBoard(u32 trigger, u32 held, u32 repeat);
+    /// The view tabs, the choice of a view and the gamer card.
+    void browseViews(u32 trigger, u32 repeat);
 
     u32 getMode() const { return (getRno() >> 8) & 0xFF; }
     u32 getStep() const { return (getRno() >> 16) & 0xFF; }

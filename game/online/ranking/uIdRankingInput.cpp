@@ -320,7 +320,6 @@ bool uIdRanking::browse() {
     mScrollClock += frameStep();
     mIsBusy = false;
     const u32 held = rankingInputPadHeld();
-    const bool leftShoulder = held & kPadLeftShoulders, rightShoulder = held & kPadRightShoulders;
     switch (getMode()) {
     case ModeLoad:
         loadStep();
@@ -338,7 +337,16 @@ bool uIdRanking::browse() {
         playSound(2);
         return true;
     }
-    const bool friends = mView == ViewFriends;
+    hoverRow();
+    const u32 repeat = menu::padRepeat();
+    if (!scrollBoard(trigger, held, repeat))
+        return false;
+    if (getMode() == ModeBrowse)
+        browseViews(trigger, repeat);
+    return false;
+}
+
+void uIdRanking::hoverRow() {
     if (menu::mouseActive()) {
         for (u32 i = 0; i < kPageRowNum; ++i) {
             if (mPageRows[i].isValid && menu::mouseIn(144.0f, 128.0f + 36.0f * f32(i), 994.0f, 36.0f)) {
@@ -349,7 +357,11 @@ bool uIdRanking::browse() {
             }
         }
     }
-    const u32 repeat = menu::padRepeat();
+}
+
+bool uIdRanking::scrollBoard(u32 trigger, u32 held, u32 repeat) {
+    const bool friends = mView == ViewFriends;
+    const bool leftShoulder = held & kPadLeftShoulders, rightShoulder = held & kPadRightShoulders;
     const bool holding = mRepeatCount > 1 && !friends;
     const bool up = (repeat & menu::kPadUp) ||
                     (menu::keyTriggered(menu::kKeyUp) && holding && (leftShoulder || rightShoulder)) ||
@@ -410,8 +422,10 @@ bool uIdRanking::browse() {
             }
         }
     }
-    if (getMode() != ModeBrowse)
-        return false;
+    return true;
+}
+
+void uIdRanking::browseViews(u32 trigger, u32 repeat) {
     if ((repeat & menu::kPadLeft) || (mIsLeftClick && isCursorOnItem(findItem(ZeText("009_cursor_left1"))))) {
         playSound(0);
         mViewTab = (mViewTab + 2) % 3;
@@ -426,16 +440,15 @@ bool uIdRanking::browse() {
         mViewTab = s32(k);
         if (mIsLeftClick) {
             chooseView();
-            return false;
+            return;
         }
     }
     if ((trigger & menu::kPadDecide) || (mIsLeftClick && mIsOnArea[AreaDecide])) {
         chooseView();
-        return false;
+        return;
     }
     blinkArrows(true);
     if ((trigger & menu::kPadY) || (mIsLeftClick && mIsOnArea[AreaGamerCard]) ||
         menu::keyTriggered(menu::kKeyY))
         showGamerCard();
-    return false;
 }

@@ -446,16 +446,37 @@ void uIdMissionSelect00::updateSelect() {
     const u32 trigger = menu::padTrigger();
     const bool leftClick = menu::action(menu::kActionLeftClick);
     const bool rightClick = menu::action(menu::kActionRightClick);
-    const auto cancel = [this] {
-        playSound(2);
-        setRoutine(RoutineCancel);
-    };
     if (mClearStageMax == 0) {
         if ((trigger & (menu::kPadDecide | menu::kPadCancel | kPadBack)) || leftClick || rightClick ||
             menu::keyTriggered(menu::kKeyEscape))
-            cancel();
+            cancelSelect();
         return;
     }
+    if (takeDecideOrCancel(trigger, leftClick, rightClick))
+        return;
+    s32 next = selectMission(mSelect, s32(mClearStageMax), 1);
+    bool byMouse = false;
+    if (next == mSelect)
+        next = pointedMission(byMouse);
+    if (next != mSelect) {
+        mSelect = s8(next);
+        mStageNo = stageWord(u32(mSelect));
+        if (byMouse) {
+            playSound(0);
+            playSound(40);
+        }
+    } else {
+        selectRowDifficulty();
+    }
+    animateSelect();
+}
+
+void uIdMissionSelect00::cancelSelect() {
+    playSound(2);
+    setRoutine(RoutineCancel);
+}
+
+bool uIdMissionSelect00::takeDecideOrCancel(u32 trigger, bool leftClick, bool rightClick) {
     // A decide by the mouse or Enter plays its sound in the decide step, as the pad's does.
     bool decided = false;
     if (mouseInRect(mDecideRect)) {
@@ -472,8 +493,8 @@ void uIdMissionSelect00::updateSelect() {
             playSound(0);
         mIsOnBack = true;
         if (menu::action(kActionClick)) {
-            cancel();
-            return;
+            cancelSelect();
+            return true;
         }
     } else {
         mIsOnBack = false;
@@ -487,97 +508,95 @@ void uIdMissionSelect00::updateSelect() {
                 decided = true;
         }
     } else if (rightClick) {
-        cancel();
-        return;
+        cancelSelect();
+        return true;
     }
     if ((trigger & menu::kPadDecide) || decided) {
         decide();
-        return;
+        return true;
     }
     if (trigger & menu::kPadCancel) {
-        cancel();
-        return;
+        cancelSelect();
+        return true;
     }
+    return false;
+}
 
+s32 uIdMissionSelect00::pointedMission(bool& byMouse) {
     const s32 max = s32(mClearStageMax);
-    s32 next = selectMission(mSelect, max, 1);
-    bool byMouse = false;
-    if (next == mSelect) {
-        bool found = false;
-        const uSprMap* up = findItem(ZeText("034_casor_up0"));
-        const uSprMap* down = findItem(ZeText("035_casor_up1"));
-        if (menu::action(kActionClick) && up && isCursorOnItem(up)) {
-            if (topMission() > 1)
-                next = mSelect - 1;
-            found = true;
-        } else if (menu::action(kActionClick) && down && isCursorOnItem(down)) {
-            if (topMission() + 3 <= max)
-                next = mSelect + 1;
-            found = true;
+    s32 next = mSelect;
+    bool found = false;
+    const uSprMap* up = findItem(ZeText("034_casor_up0"));
+    const uSprMap* down = findItem(ZeText("035_casor_up1"));
+    if (menu::action(kActionClick) && up && isCursorOnItem(up)) {
+        if (topMission() > 1)
+            next = mSelect - 1;
+        found = true;
+    } else if (menu::action(kActionClick) && down && isCursorOnItem(down)) {
+        if (topMission() + 3 <= max)
+            next = mSelect + 1;
+        found = true;
+    }
+    for (u32 r = 0; !found && r < kRowNum; ++r) {
+        const s32 mission = topMission() + s32(r);
+        if (!menu::mouseActive() || mission > max || !isCursorOnItem(&mRow[r].mItem[ItemFrame]))
+            continue;
+        next = mission;
+        byMouse = true;
+        mSelectDisp = s8(r);
+        if (max >= 3) {
+            if (menu::action(menu::kActionWheelUp)) {
+                if (next - mSelectDisp > 1)
+                    --next;
+            } else if (menu::action(menu::kActionWheelDown) && next - mSelectDisp + 3 <= max) {
+                ++next;
+            }
         }
-        for (u32 r = 0; !found && r < kRowNum; ++r) {
-            const s32 mission = topMission() + s32(r);
-            if (!menu::mouseActive() || mission > max || !isCursorOnItem(&mRow[r].mItem[ItemFrame]))
-                continue;
-            next = mission;
+        found = true;
+    }
+    const uSprMap* bar = findItem(ZeText("005_bg_bar"));
+    if (!found && max >= 4 && bar && menu::action(kActionHeld) && isCursorOnItem(bar)) {
+        u32 w = 0, h = 0;
+        getItemSize(bar, w, h);
+        const f32 top = scaleY(f32(bar->mBasePosHDTV.mY) + 30.0f);
+        const f32 height = scaleY(0.7f * f32(h));
+        if (height != 0.0f) {
+            const f32 ratio = (f32(pad()->mMousePos[1]) - top) / height;
+            const s32 offset = ratio >= 1.0f ? max - 3 : s32(std::max(ratio, 0.0f) * f32(max - 3));
+            next = mSelectDisp + 1 + offset;
             byMouse = true;
-            mSelectDisp = s8(r);
-            if (max >= 3) {
-                if (menu::action(menu::kActionWheelUp)) {
-                    if (next - mSelectDisp > 1)
-                        --next;
-                } else if (menu::action(menu::kActionWheelDown) && next - mSelectDisp + 3 <= max) {
-                    ++next;
-                }
-            }
-            found = true;
         }
-        const uSprMap* bar = findItem(ZeText("005_bg_bar"));
-        if (!found && max >= 4 && bar && menu::action(kActionHeld) && isCursorOnItem(bar)) {
-            u32 w = 0, h = 0;
-            getItemSize(bar, w, h);
-            const f32 top = scaleY(f32(bar->mBasePosHDTV.mY) + 30.0f);
-            const f32 height = scaleY(0.7f * f32(h));
-            if (height != 0.0f) {
-                const f32 ratio = (f32(pad()->mMousePos[1]) - top) / height;
-                const s32 offset = ratio >= 1.0f ? max - 3 : s32(std::max(ratio, 0.0f) * f32(max - 3));
-                next = mSelectDisp + 1 + offset;
-                byMouse = true;
+    }
+    return next;
+}
+
+void uIdMissionSelect00::selectRowDifficulty() {
+    u32 n = openDifficulties(u32(mSelect));
+    if (n < 1 || n > 4) {
+        mDifficulty = 0;
+        n = 1;
+    }
+    if (mDifficulty > s8(n - 1))
+        mDifficulty = s8(n - 1);
+    s32 difficulty = selectDifficulty(mDifficulty, s32(n) - 1, 0);
+    if (menu::mouseActive() && mSelectDisp >= 0 && mSelectDisp < s8(kRowNum)) {
+        s32 widths[4];
+        labelWidths(menu::language(), widths);
+        for (u32 d = 0; d < n; ++d) {
+            const sprMap& label = mRow[mSelectDisp].mItem[ItemLabel + d];
+            if (menu::mouseIn(f32(label.mPosHDTV.mX), f32(label.mPosHDTV.mY), f32(widths[d]), 28.0f)) {
+                difficulty = s32(d);
+                break;
             }
         }
     }
-    if (next != mSelect) {
-        mSelect = s8(next);
-        mStageNo = stageWord(u32(mSelect));
-        if (byMouse) {
-            playSound(0);
-            playSound(40);
-        }
-    } else {
-        u32 n = openDifficulties(u32(mSelect));
-        if (n < 1 || n > 4) {
-            mDifficulty = 0;
-            n = 1;
-        }
-        if (mDifficulty > s8(n - 1))
-            mDifficulty = s8(n - 1);
-        s32 difficulty = selectDifficulty(mDifficulty, s32(n) - 1, 0);
-        if (menu::mouseActive() && mSelectDisp >= 0 && mSelectDisp < s8(kRowNum)) {
-            s32 widths[4];
-            labelWidths(menu::language(), widths);
-            for (u32 d = 0; d < n; ++d) {
-                const sprMap& label = mRow[mSelectDisp].mItem[ItemLabel + d];
-                if (menu::mouseIn(f32(label.mPosHDTV.mX), f32(label.mPosHDTV.mY), f32(widths[d]), 28.0f)) {
-                    difficulty = s32(d);
-                    break;
-                }
-            }
-        }
-        if (difficulty != mDifficulty) {
-            playSound(0);
-            mDifficulty = s8(difficulty);
-        }
+    if (difficulty != mDifficulty) {
+        playSound(0);
+        mDifficulty = s8(difficulty);
     }
+}
+
+void uIdMissionSelect00::animateSelect() {
     const f32 step = frameStep();
     mTimer += step;
     mChangeTimer -= step;

@@ -114,6 +114,17 @@ private:
     u32 stageWord(u32 mission) const;
 
     void updateSelect();
+    void cancelSelect();
+    /// The mouse's hover over decide and back, and a decide or cancel by pad or mouse: true when the screen
+    /// leaves the selection.
+    bool takeDecideOrCancel(u32 trigger, bool leftClick, bool rightClick);
+    /// The mission the mouse points at or scrolls to (the selected one when none); `byMouse` set when
+    /// the mouse chose it.
+    s32 pointedMission(bool& byMouse);
+    /// The difficulty of the selected row, by pad or by the mouse over its labels.
+    void selectRowDifficulty();
+    /// The selection's timers, blink, rows, scroll bar and map.
+    void animateSelect();
     s32 selectMission(s32 current, s32 max, s32 min);
     s32 selectDifficulty(s32 current, s32 max, s32 min);
     void decide();
