@@ -42,7 +42,8 @@ public:
     /// Called for every triangle that passes the tree and the attribute filter; the results are ORed.
     using TriangleCallback = u32 (*)(const HitInfo& info, void* user);
     /// Called for every enabled part whose box is reached, before its triangles; may rewrite the query
-    /// box in place into the part's own space.
+    /// box in place into the part's own space. For a part whose transforms are the identity the box it
+    /// writes lies inside the one it is given: walks skip such a part out of the given box's reach.
     using PartCallback = void (*)(ZeAabb& box, const HitInfo& info, void* user);
     /// The callback of a parameter record: (object, function) in place of a member function.
     using CheckCallback = bool (*)(void* object, const HitInfo& info, u32 value);

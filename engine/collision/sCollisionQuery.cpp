@@ -28,6 +28,11 @@ struct Walk {
     HitInfo mInfo;
 };
 
+bool isIdentity(const ZeMatrix& matrix) {
+    const ZeMatrix identity = ZeMatrix::identity();
+    return std::memcmp(&matrix, &identity, sizeof(ZeMatrix)) == 0;
+}
+
 u32 traversePart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& parentBox, u32 nodeBase, u32 node) {
     const MeshNode& record = walk.mMesh.getNodes()[nodeBase + node];
     u32 result = 0;
@@ -64,6 +69,12 @@ u32 traversePart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& parentBox, u3
 u32 visitPart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& partBox, u32 part) {
     if (!walk.mList.isPartEnabled(part))
         return 0;
+    const sCollision::Sbc::Parts* transforms = walk.mpSbc ? walk.mpSbc->getParts(part) : nullptr;
+    // An untransformed part's callback box lies inside the box it is given: a part out of that box's
+    // reach has nothing to test, and its callback is spared.
+    if (!colOverlaps(queryBox, partBox) &&
+        (!transforms || (isIdentity(transforms->mMatrix) && isIdentity(transforms->mPrevMatrix))))
+        return 0;
     HitInfo& info = walk.mInfo;
     const rCollision::Part& record = walk.mMesh.getParts()[part];
     info.mPartNo = part;
@@ -71,7 +82,6 @@ u32 visitPart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& partBox, u32 par
     info.mpTriangle = nullptr;
     info.mpVertex = walk.mMesh.getVertices() + record.mVertex;
     info.mpExtra = walk.mMesh.getAuxes() + record.mAux;
-    const sCollision::Sbc::Parts* transforms = walk.mpSbc ? walk.mpSbc->getParts(part) : nullptr;
     info.mMatrix = transforms ? transforms->mMatrix : ZeMatrix::identity();
     info.mPrevMatrix = transforms ? transforms->mPrevMatrix : ZeMatrix::identity();
     ZeAabb box = queryBox;
@@ -430,9 +440,7 @@ void sCollision::gatherTriangles(const ZeAabb& box, u32 listMask, TriangleCache&
                 const Sbc::Parts* transforms = sbc ? sbc->getParts(value) : nullptr;
                 info.mMatrix = transforms ? transforms->mMatrix : ZeMatrix::identity();
                 info.mPrevMatrix = transforms ? transforms->mPrevMatrix : ZeMatrix::identity();
-                const ZeMatrix identity = ZeMatrix::identity();
-                part.mIsFixed = std::memcmp(&info.mMatrix, &identity, sizeof(ZeMatrix)) == 0 &&
-                                std::memcmp(&info.mPrevMatrix, &identity, sizeof(ZeMatrix)) == 0;
+                part.mIsFixed = isIdentity(info.mMatrix) && isIdentity(info.mPrevMatrix);
                 part.mBox = partBox;
                 part.mReach = box;
                 if (!part.mIsFixed) {
