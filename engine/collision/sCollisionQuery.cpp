@@ -26,11 +26,25 @@ struct Walk {
     const sCollision::Sbc* mpSbc;
     const Query& mQuery;
     HitInfo mInfo;
+    bool mIsFixed = false;  // every part's transforms are the identity
 };
 
 bool isIdentity(const ZeMatrix& matrix) {
     const ZeMatrix identity = ZeMatrix::identity();
     return std::memcmp(&matrix, &identity, sizeof(ZeMatrix)) == 0;
+}
+
+bool isFixed(const sCollision::Sbc::Parts* transforms) {
+    return !transforms || (isIdentity(transforms->mMatrix) && isIdentity(transforms->mPrevMatrix));
+}
+
+/// Whether every part's transforms in the record, where it has them, are the identity.
+bool isEveryPartFixed(const sCollision::Sbc* sbc) {
+    for (u32 part = 0; sbc && part < sbc->getPartsNum(); ++part) {
+        if (!isFixed(sbc->getParts(part)))
+            return false;
+    }
+    return true;
 }
 
 u32 traversePart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& parentBox, u32 nodeBase, u32 node) {
@@ -72,8 +86,7 @@ u32 visitPart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& partBox, u32 par
     const sCollision::Sbc::Parts* transforms = walk.mpSbc ? walk.mpSbc->getParts(part) : nullptr;
     // An untransformed part's callback box lies inside the box it is given: a part out of that box's
     // reach has nothing to test, and its callback is spared.
-    if (!colOverlaps(queryBox, partBox) &&
-        (!transforms || (isIdentity(transforms->mMatrix) && isIdentity(transforms->mPrevMatrix))))
+    if (!colOverlaps(queryBox, partBox) && isFixed(transforms))
         return 0;
     HitInfo& info = walk.mInfo;
     const rCollision::Part& record = walk.mMesh.getParts()[part];
@@ -101,6 +114,9 @@ u32 traverseParts(Walk& walk, const ZeAabb& queryBox, const ZeAabb& parentBox, u
         if (!isLeaf && value == 0)
             continue;
         const ZeAabb box = rCollision::getChildBox(parentBox, record, child);
+        // Without transforms every part lies inside its branch's box in the query's space.
+        if (walk.mIsFixed && !colOverlaps(queryBox, box))
+            continue;
         result |= isLeaf ? visitPart(walk, queryBox, box, value) : traverseParts(walk, queryBox, box, value);
     }
     return result;
@@ -346,6 +362,7 @@ u32 sCollision::queryLists(const ZeAabb& box, const Query& query, u32 mask) cons
             continue;
         Walk walk{*list.mpSbc, list, getSbc(u32(list.mSbcIndex) & 0xFFFFu), query, {}};
         walk.mInfo.mpList = &list;
+        walk.mIsFixed = isEveryPartFixed(walk.mpSbc);
         result |= traverseParts(walk, queryBox, list.mpSbc->getBox(), 0);
     }
     return result;
@@ -440,7 +457,7 @@ void sCollision::gatherTriangles(const ZeAabb& box, u32 listMask, TriangleCache&
                 const Sbc::Parts* transforms = sbc ? sbc->getParts(value) : nullptr;
                 info.mMatrix = transforms ? transforms->mMatrix : ZeMatrix::identity();
                 info.mPrevMatrix = transforms ? transforms->mPrevMatrix : ZeMatrix::identity();
-                part.mIsFixed = isIdentity(info.mMatrix) && isIdentity(info.mPrevMatrix);
+                part.mIsFixed = isFixed(transforms);
                 part.mBox = partBox;
                 part.mReach = box;
                 if (!part.mIsFixed) {
