@@ -322,11 +322,12 @@ public:
 private:
     friend class sCollision;
 
-    /// A target as the contact pass scans it: its box and group copied next to each other.
+    /// A target as the contact pass scans it: its box, group and shape kind copied next to each other.
     struct Target {
         ZeAabb mBox;
         uintptr_t mGroup = 0;
         Node* mpNode = nullptr;
+        u32 mShape = 0;  // the geometry's kind where its class agrees, else none
     };
     /// The targets bucketed on the ground plane by the cell of their box's minimum corner, so that a
     /// request visits only the cells its box can reach; each cell keeps its targets in list order. Targets
