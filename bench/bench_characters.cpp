@@ -21,6 +21,9 @@
 // The creature case: N two-clawed creatures with their two feelers of sixteen spring points, half walking
 // and half turning in place through the creature-common routines, against N plain walking fighters, on one
 // job thread; then the feelers' own step alone over the same creatures.
+// Everything comes from the game's heaps, as in the game, but the units from a larger heap in the "Unit"
+// slot, with room for 1,000 characters.
+#include "BenchGameHeaps.h"
 #include "BenchScratch.h"
 #include "BenchWindow.h"
 #include "ModelBuilder.h"
@@ -434,6 +437,7 @@ struct Systems {
 }  // namespace
 
 int main() {
+    const BenchGameHeaps heaps;
     BenchScratch scratch;
     openBenchWindow();
     auto render = std::make_unique<sRender>();

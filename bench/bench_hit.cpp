@@ -5,6 +5,7 @@
 // the same shape tests and pair rules, then resolves the same way. Two runs:
 // without stage tests, and with them against the collision benchmarks' stage of about 200,000 triangles.
 // Everything comes from the game's heaps, as in the game.
+#include "BenchGameHeaps.h"
 #include "CollisionBenchScene.h"
 #include "ZeCollide.h"
 #include "ZeGeometry.h"
@@ -12,7 +13,6 @@
 #include "cHitUniqueID.h"
 #include "sMain.h"
 #include "sVelderCollision.h"
-#include "sVelderMain.h"
 #include "uCharacter.h"
 
 #include <chrono>
@@ -213,8 +213,6 @@ int run() {
 }  // namespace
 
 int main() {
-    sVelderMain::createHeaps();
-    const int result = run();
-    sVelderMain::releaseHeaps();
-    return result;
+    const BenchGameHeaps heaps;
+    return run();
 }

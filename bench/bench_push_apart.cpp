@@ -2,7 +2,8 @@
 // fighter node. One frame is every set's update, the collision move, every resolve and every push, timed
 // on 1 and 4 job threads, on 1 thread with the contact pass scanning every target instead of its grid, and
 // against a loop that tests every pair of nodes of different owners with the same shape test and pair
-// callback, then resolves and pushes the same way.
+// callback, then resolves and pushes the same way. Everything comes from the game's heaps, as in the game.
+#include "BenchGameHeaps.h"
 #include "ZeCollide.h"
 #include "ZeGeometry.h"
 #include "ZeRandom.h"
@@ -131,8 +132,10 @@ private:
 
 enum Mode { OneThread, FourThreads, Scan, Brute, ModeNum };
 
-/// Microseconds per frame over `frames` frames of a fresh crowd; `fold` is where the crowd ends. One thread
-/// runs the collision move on the calling thread.
+/// Microseconds per frame of a fresh crowd, the best of five blocks of `frames` frames after two to warm up
+/// (the first sweeps every fighter's swept node in from the origin), so that other programs' bursts on a
+/// busy machine show less; `fold` is where the crowd stands after its fifth frame, which every mode must
+/// agree on. The walk between frames is not timed. One thread runs the collision move on the calling thread.
 double time(u32 count, rObjAdj* data, sVelderCollision& collision, BenchMain& main, Mode mode, u32 frames,
             u64& fold) {
     collision.mMultiThreaded = mode == FourThreads;
@@ -140,8 +143,8 @@ double time(u32 count, rObjAdj* data, sVelderCollision& collision, BenchMain& ma
     main.setFrameThreads(mode == FourThreads ? 4 : 1);
     Crowd crowd(count, data);
     ZeRandom random(count);
-    double total = 0.0;
-    for (u32 frame = 0; frame < frames; ++frame) {
+    u32 frame = 0;
+    const auto step = [&] {
         crowd.walk(random);
         const Clock::time_point start = Clock::now();
         collision.beginFrame();
@@ -151,15 +154,25 @@ double time(u32 count, rObjAdj* data, sVelderCollision& collision, BenchMain& ma
         else
             collision.move();
         crowd.resolveAndPush();
-        total += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        if (++frame == 5)
+            fold = crowd.fold();
+        return us;
+    };
+    step();
+    step();
+    double best = 0.0;
+    for (u32 block = 0; block < 5; ++block) {
+        double us = 0.0;
+        for (u32 i = 0; i < frames; ++i)
+            us += step();
+        us /= frames;
+        best = block == 0 || us < best ? us : best;
     }
-    fold = crowd.fold();
-    return total / frames;
+    return best;
 }
 
-}  // namespace
-
-int main() {
+int run() {
     BenchMain main;
     rObjAdj* data = makeData();
     std::printf("%-6s %12s %12s %12s %12s %9s %9s\n", "N", "1 thread us", "4 threads us", "scan us",
@@ -172,7 +185,8 @@ int main() {
         u64 folds[ModeNum] = {};
         const u32 frames = count >= 1024 ? 10 : 30;
         for (u32 m = 0; m < ModeNum; ++m)
-            us[m] = time(count, data, collision, main, Mode(m), frames, folds[m]);
+            us[m] = time(count, data, collision, main, Mode(m), m == Brute && count >= 1024 ? 1 : frames,
+                         folds[m]);
         const bool isSame = folds[OneThread] == folds[Brute] && folds[FourThreads] == folds[Brute] &&
                             folds[Scan] == folds[Brute];
         std::printf("%-6u %12.1f %12.1f %12.1f %12.1f %9.2f %9.2f%s\n", count, us[OneThread], us[FourThreads],
@@ -181,4 +195,11 @@ int main() {
     }
     data->release();
     return 0;
+}
+
+}  // namespace
+
+int main() {
+    const BenchGameHeaps heaps;
+    return run();
 }

@@ -4,13 +4,13 @@
 // fired again so that the count holds. The line runs on the main thread and on 4 job threads; the figures
 // are microseconds per frame, the best of five blocks. Everything comes from the game's heaps, as in the
 // game: without them every block is a page reservation of its own under one lock.
+#include "BenchGameHeaps.h"
 #include "SbcBuilder.h"
 #include "ZeRandom.h"
 #include "rCollision.h"
 #include "sMain.h"
 #include "sUnit.h"
 #include "sVelderCollision.h"
-#include "sVelderMain.h"
 #include "uCharacter.h"
 #include "uShellEffect00.h"
 #include "uShellEffectA3.h"
@@ -196,8 +196,6 @@ int run() {
 }  // namespace
 
 int main() {
-    sVelderMain::createHeaps();
-    const int result = run();
-    sVelderMain::releaseHeaps();
-    return result;
+    const BenchGameHeaps heaps;
+    return run();
 }

@@ -42,7 +42,8 @@ public:
     /// Called for every triangle that passes the tree and the attribute filter; the results are ORed.
     using TriangleCallback = u32 (*)(const HitInfo& info, void* user);
     /// Called for every enabled part whose box is reached, before its triangles; may rewrite the query
-    /// box in place into the part's own space.
+    /// box in place into the part's own space. For a part whose transforms are the identity the box it
+    /// writes lies inside the one it is given: walks skip such a part out of the given box's reach.
     using PartCallback = void (*)(ZeAabb& box, const HitInfo& info, void* user);
     /// The callback of a parameter record: (object, function) in place of a member function.
     using CheckCallback = bool (*)(void* object, const HitInfo& info, u32 value);
@@ -321,11 +322,12 @@ public:
 private:
     friend class sCollision;
 
-    /// A target as the contact pass scans it: its box and group copied next to each other.
+    /// A target as the contact pass scans it: its box, group and shape kind copied next to each other.
     struct Target {
         ZeAabb mBox;
         uintptr_t mGroup = 0;
         Node* mpNode = nullptr;
+        u32 mShape = 0;  // the geometry's kind where its class agrees, else none
     };
     /// The targets bucketed on the ground plane by the cell of their box's minimum corner, so that a
     /// request visits only the cells its box can reach; each cell keeps its targets in list order. Targets

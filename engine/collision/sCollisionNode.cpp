@@ -41,20 +41,32 @@ bool reallocate(T* (&arrays)[sCollision::kThreadNum], u32 n) {
     return true;
 }
 
-template <class T>
-const T* shapeOf(const ZeGeometry* geometry, u32 kind) {
-    // The kind is a writable property, so the class is checked as well.
-    return geometry && geometry->mType == kind ? zeCast<T>(geometry) : nullptr;
+/// The kind of a sphere, capsule or box whose class agrees with it (the kind is a writable property);
+/// none for every other geometry, which contacts nothing.
+u32 shapeKind(const ZeGeometry* geometry) {
+    const u32 kind = geometry ? geometry->mType : kZeGeomNone;
+    const bool isAgreed = (kind == kZeGeomSphere && zeCast<ZeGeomSphere>(geometry)) ||
+                          (kind == kZeGeomCapsule && zeCast<ZeGeomCapsule>(geometry)) ||
+                          (kind == kZeGeomAabb && zeCast<ZeGeomAABB>(geometry)) ||
+                          (kind == kZeGeomObb && zeCast<ZeGeomOBB>(geometry));
+    return isAgreed ? kind : kZeGeomNone;
 }
 
-/// The exact test of request shape `r` against target shape `n`; `contact` describes `r`'s shape and its
-/// distance is the signed separation. Boxes never contact boxes; other shapes never contact anything.
-bool testShapes(const ZeGeometry* r, const ZeGeometry* n, ZeContact& contact) {
-    const auto* nSphere = shapeOf<ZeGeomSphere>(n, kZeGeomSphere);
-    const auto* nCapsule = shapeOf<ZeGeomCapsule>(n, kZeGeomCapsule);
-    const auto* nAabb = shapeOf<ZeGeomAABB>(n, kZeGeomAabb);
-    const auto* nObb = shapeOf<ZeGeomOBB>(n, kZeGeomObb);
-    if (const auto* sphere = shapeOf<ZeGeomSphere>(r, kZeGeomSphere)) {
+/// `geometry` as `T` when its agreed kind is `kind`.
+template <class T>
+const T* shapeAs(const ZeGeometry* geometry, u32 agreed, u32 kind) {
+    return agreed == kind ? static_cast<const T*>(geometry) : nullptr;
+}
+
+/// The exact test of request shape `r` against target shape `n`, of the agreed kinds `rKind` and `nKind`;
+/// `contact` describes `r`'s shape and its distance is the signed separation. Boxes never contact boxes;
+/// other shapes never contact anything.
+bool testShapes(const ZeGeometry* r, u32 rKind, const ZeGeometry* n, u32 nKind, ZeContact& contact) {
+    const auto* nSphere = shapeAs<ZeGeomSphere>(n, nKind, kZeGeomSphere);
+    const auto* nCapsule = shapeAs<ZeGeomCapsule>(n, nKind, kZeGeomCapsule);
+    const auto* nAabb = shapeAs<ZeGeomAABB>(n, nKind, kZeGeomAabb);
+    const auto* nObb = shapeAs<ZeGeomOBB>(n, nKind, kZeGeomObb);
+    if (const auto* sphere = shapeAs<ZeGeomSphere>(r, rKind, kZeGeomSphere)) {
         const ZeSphere& s = sphere->mSphere;
         if (nSphere)
             return testSphereSphere(s, nSphere->mSphere, nullptr, &contact);
@@ -64,7 +76,7 @@ bool testShapes(const ZeGeometry* r, const ZeGeometry* n, ZeContact& contact) {
             return testSphereAabb(nAabb->mAABB, s, &contact, nullptr);
         return nObb && testSphereObb(s, nObb->mOBB, &contact, nullptr);
     }
-    if (const auto* capsule = shapeOf<ZeGeomCapsule>(r, kZeGeomCapsule)) {
+    if (const auto* capsule = shapeAs<ZeGeomCapsule>(r, rKind, kZeGeomCapsule)) {
         const ZeCapsule& c = capsule->mCapsule;
         if (nSphere)
             return testCapsuleSphere(nullptr, c, nSphere->mSphere, &contact);
@@ -74,7 +86,7 @@ bool testShapes(const ZeGeometry* r, const ZeGeometry* n, ZeContact& contact) {
             return testCapsuleAabb(c, &contact, nAabb->mAABB, nullptr);
         return nObb && testCapsuleObb(c, &contact, nObb->mOBB, nullptr);
     }
-    if (const auto* aabb = shapeOf<ZeGeomAABB>(r, kZeGeomAabb)) {
+    if (const auto* aabb = shapeAs<ZeGeomAABB>(r, rKind, kZeGeomAabb)) {
         // The box's nearest point to the sphere's centre or the capsule's axis, within the radius.
         if (nSphere) {
             closestPointOnAabb(aabb->mAABB, nSphere->mSphere.center(), &contact);
@@ -88,7 +100,7 @@ bool testShapes(const ZeGeometry* r, const ZeGeometry* n, ZeContact& contact) {
         }
         return contact.dist < 0.0f;
     }
-    if (const auto* obb = shapeOf<ZeGeomOBB>(r, kZeGeomObb)) {
+    if (const auto* obb = shapeAs<ZeGeomOBB>(r, rKind, kZeGeomObb)) {
         if (nSphere)
             return testSphereObb(nSphere->mSphere, obb->mOBB, nullptr, &contact);
         return nCapsule && testCapsuleObb(nCapsule->mCapsule, nullptr, obb->mOBB, &contact);
@@ -365,16 +377,17 @@ void sCollision::testNodeContacts(const NodeList& list, u32 first, u32 count) co
                 continue;
             --count;
             const NodeList::Request& request = list.mpRequest[slot][i];
-            // Without a callback nothing would be reported.
-            if (!request.mpCallback)
-                continue;
             Node* node = request.mpNode;
+            const u32 kind = shapeKind(node->mpGeometry);
+            // Without a callback nothing would be reported; a shape of no kind meets nothing.
+            if (!request.mpCallback || kind == kZeGeomNone)
+                continue;
             const ZeAabb box = list.mpRequestBox[slot][i];
             const uintptr_t group = node->mGroup;
             bool isTouched = false;
             auto test = [&](const NodeList::Target& target) {
                 ZeContact contact;
-                if (!testShapes(node->mpGeometry, target.mpNode->mpGeometry, contact))
+                if (!testShapes(node->mpGeometry, kind, target.mpNode->mpGeometry, target.mShape, contact))
                     return;
                 contact.dist = -contact.dist;  // the penetration depth
                 request.mpCallback(request.mpObject, EventContact, node, target.mpNode, &contact,
@@ -450,7 +463,7 @@ void sCollision::computeBatchBoxes(const BoxBatch& batch) const {
     NodeList::Target* targets = list.mpTarget + list.mTargetFirst[batch.mSlot];
     for (u32 i = batch.mFirst; i < end; ++i) {
         Node* node = nodes[i];
-        targets[i] = {getGeometryBox(node->mpGeometry), node->mGroup, node};
+        targets[i] = {getGeometryBox(node->mpGeometry), node->mGroup, node, shapeKind(node->mpGeometry)};
     }
 }
 

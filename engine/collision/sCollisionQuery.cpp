@@ -26,7 +26,26 @@ struct Walk {
     const sCollision::Sbc* mpSbc;
     const Query& mQuery;
     HitInfo mInfo;
+    bool mIsFixed = false;  // every part's transforms are the identity
 };
+
+bool isIdentity(const ZeMatrix& matrix) {
+    const ZeMatrix identity = ZeMatrix::identity();
+    return std::memcmp(&matrix, &identity, sizeof(ZeMatrix)) == 0;
+}
+
+bool isFixed(const sCollision::Sbc::Parts* transforms) {
+    return !transforms || (isIdentity(transforms->mMatrix) && isIdentity(transforms->mPrevMatrix));
+}
+
+/// Whether every part's transforms in the record, where it has them, are the identity.
+bool isEveryPartFixed(const sCollision::Sbc* sbc) {
+    for (u32 part = 0; sbc && part < sbc->getPartsNum(); ++part) {
+        if (!isFixed(sbc->getParts(part)))
+            return false;
+    }
+    return true;
+}
 
 u32 traversePart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& parentBox, u32 nodeBase, u32 node) {
     const MeshNode& record = walk.mMesh.getNodes()[nodeBase + node];
@@ -64,6 +83,11 @@ u32 traversePart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& parentBox, u3
 u32 visitPart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& partBox, u32 part) {
     if (!walk.mList.isPartEnabled(part))
         return 0;
+    const sCollision::Sbc::Parts* transforms = walk.mpSbc ? walk.mpSbc->getParts(part) : nullptr;
+    // An untransformed part's callback box lies inside the box it is given: a part out of that box's
+    // reach has nothing to test, and its callback is spared.
+    if (!colOverlaps(queryBox, partBox) && isFixed(transforms))
+        return 0;
     HitInfo& info = walk.mInfo;
     const rCollision::Part& record = walk.mMesh.getParts()[part];
     info.mPartNo = part;
@@ -71,7 +95,6 @@ u32 visitPart(Walk& walk, const ZeAabb& queryBox, const ZeAabb& partBox, u32 par
     info.mpTriangle = nullptr;
     info.mpVertex = walk.mMesh.getVertices() + record.mVertex;
     info.mpExtra = walk.mMesh.getAuxes() + record.mAux;
-    const sCollision::Sbc::Parts* transforms = walk.mpSbc ? walk.mpSbc->getParts(part) : nullptr;
     info.mMatrix = transforms ? transforms->mMatrix : ZeMatrix::identity();
     info.mPrevMatrix = transforms ? transforms->mPrevMatrix : ZeMatrix::identity();
     ZeAabb box = queryBox;
@@ -91,6 +114,9 @@ u32 traverseParts(Walk& walk, const ZeAabb& queryBox, const ZeAabb& parentBox, u
         if (!isLeaf && value == 0)
             continue;
         const ZeAabb box = rCollision::getChildBox(parentBox, record, child);
+        // Without transforms every part lies inside its branch's box in the query's space.
+        if (walk.mIsFixed && !colOverlaps(queryBox, box))
+            continue;
         result |= isLeaf ? visitPart(walk, queryBox, box, value) : traverseParts(walk, queryBox, box, value);
     }
     return result;
@@ -336,6 +362,7 @@ u32 sCollision::queryLists(const ZeAabb& box, const Query& query, u32 mask) cons
             continue;
         Walk walk{*list.mpSbc, list, getSbc(u32(list.mSbcIndex) & 0xFFFFu), query, {}};
         walk.mInfo.mpList = &list;
+        walk.mIsFixed = isEveryPartFixed(walk.mpSbc);
         result |= traverseParts(walk, queryBox, list.mpSbc->getBox(), 0);
     }
     return result;
@@ -430,9 +457,7 @@ void sCollision::gatherTriangles(const ZeAabb& box, u32 listMask, TriangleCache&
                 const Sbc::Parts* transforms = sbc ? sbc->getParts(value) : nullptr;
                 info.mMatrix = transforms ? transforms->mMatrix : ZeMatrix::identity();
                 info.mPrevMatrix = transforms ? transforms->mPrevMatrix : ZeMatrix::identity();
-                const ZeMatrix identity = ZeMatrix::identity();
-                part.mIsFixed = std::memcmp(&info.mMatrix, &identity, sizeof(ZeMatrix)) == 0 &&
-                                std::memcmp(&info.mPrevMatrix, &identity, sizeof(ZeMatrix)) == 0;
+                part.mIsFixed = isFixed(transforms);
                 part.mBox = partBox;
                 part.mReach = box;
                 if (!part.mIsFixed) {

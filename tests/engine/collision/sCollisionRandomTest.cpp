@@ -127,13 +127,15 @@ Answers answer(const sCollision& system, const rCollision& mesh, const Probe& pr
     return out;
 }
 
-/// A system with the scene in slot 0 (type 1) and part 5 turned and moved.
+/// A system with the scene in slot 0 (type 1) and part 5 turned and moved, or left where it is.
 struct SceneSystem {
-    explicit SceneSystem(const SbcBuilder& builder, bool isFlat) : mMesh(loadMesh(builder, isFlat)) {
+    SceneSystem(const SbcBuilder& builder, bool isFlat, bool isMoved = true)
+        : mMesh(loadMesh(builder, isFlat)) {
         sCollision::List* list = mSystem.addList(mMesh.get(), 1, false);
         EXPECT_NE(list, nullptr);
         ZeMatrix& matrix = mSystem.getSbc(u32(list->getSbcIndex()))->getParts(5)->mMatrix;
-        matrix.setTransformXYZ({0, 0.7f, 0}, {40, 20, -30});
+        if (isMoved)
+            matrix.setTransformXYZ({0, 0.7f, 0}, {40, 20, -30});
     }
 
     MeshRef mMesh;
@@ -146,22 +148,26 @@ TEST(CollisionRandom, theTreesGiveExactlyTheAnswersOfTestingEveryTriangle) {
     ZeRandom random(20240611);
     const SbcBuilder builder = randomScene(random);
     ASSERT_GT(builder.getTriangleNum(), 2000u);
-    SceneSystem tree(builder, false);
-    SceneSystem flat(builder, true);
     const std::vector<Probe> probes = randomProbes(random, 3000);
-    u32 hits[4] = {};
-    for (size_t i = 0; i < probes.size(); ++i) {
-        const Answers a = answer(tree.mSystem, *tree.mMesh.get(), probes[i]);
-        const Answers b = answer(flat.mSystem, *flat.mMesh.get(), probes[i]);
-        ASSERT_TRUE(same(a, b)) << "probe " << i;
-        hits[0] += a.mSegment != 0;
-        hits[1] += a.mInfo != 0;
-        hits[2] += a.mSphere != 0;
-        hits[3] += a.mSweep != 0;
+    // Without a moved part the walks also pass over the branches of parts out of reach.
+    for (const bool isMoved : {true, false}) {
+        SCOPED_TRACE(isMoved ? "a part moved" : "no part moved");
+        SceneSystem tree(builder, false, isMoved);
+        SceneSystem flat(builder, true, isMoved);
+        u32 hits[4] = {};
+        for (size_t i = 0; i < probes.size(); ++i) {
+            const Answers a = answer(tree.mSystem, *tree.mMesh.get(), probes[i]);
+            const Answers b = answer(flat.mSystem, *flat.mMesh.get(), probes[i]);
+            ASSERT_TRUE(same(a, b)) << "probe " << i;
+            hits[0] += a.mSegment != 0;
+            hits[1] += a.mInfo != 0;
+            hits[2] += a.mSphere != 0;
+            hits[3] += a.mSweep != 0;
+        }
+        // The probes meet the scene often enough for the comparison to mean something.
+        for (u32 kind = 0; kind < 4; ++kind)
+            EXPECT_GT(hits[kind], probes.size() / 10) << "query kind " << kind;
     }
-    // The probes meet the scene often enough for the comparison to mean something.
-    for (u32 kind = 0; kind < 4; ++kind)
-        EXPECT_GT(hits[kind], probes.size() / 10) << "query kind " << kind;
 }
 
 TEST(CollisionRandom, jobThreadsGiveTheSameAnswersAsTheMainThread) {
