@@ -186,7 +186,6 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheMi
     ASSERT_TRUE(isScored) << "the score raised by a soldier shot dead\n" << trace;
     // W runs the soldier up the street to the beacon, the mouse turning the view back toward its mast while
     // it shows: the beacon ends the mission and its result comes.
-    const auto step = [](int d) { return d == 0 ? 0 : (d < 0 ? -1 : 1) * (std::abs(d) > 20 ? 10 : 7); };
     setKey(window, 'W', true);
     const bool isResult = waitForFrames(
         window,
@@ -195,7 +194,7 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheMi
                 return true;
             const int dx = mastX(window) - kReticleX;
             if (dx > -kReticleX && std::abs(dx) > 8)
-                moveMouse(window, step(dx), 0);
+                turnViewToward(window, dx, 0);
             return false;
         },
         3000, 150000);

@@ -48,10 +48,14 @@ inline bool isSoldierHead(uint32_t p) {
 }
 
 /// The colour behind the sight's square, which shows it at half strength over white or, while an enemy is in
-/// the line, over red: a channel below the half is no white's, green and blue below it no red's.
+/// the line, over red, or while another player is, over blue: a channel below the half is no white's, green
+/// and blue below it no red's, red and green below it no blue's.
 inline uint32_t behindSight(uint32_t p) {
     const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
-    const int tint = std::min({r, g, b}) >= 0x7F ? 0xFFFFFF : r >= 0x7F ? 0xFF0000 : -1;
+    const int tint = std::min({r, g, b}) >= 0x7F ? 0xFFFFFF
+                     : r >= 0x7F                 ? 0xFF0000
+                     : b >= 0x7F && g < 0x7F     ? 0x0000FF
+                                                 : -1;
     if (tint < 0)
         return p;
     uint32_t behind = 0;
@@ -59,6 +63,19 @@ inline uint32_t behindSight(uint32_t p) {
         behind |= uint32_t(std::max(0, 2 * int(p >> shift & 0xFF) - int(uint32_t(tint) >> shift & 0xFF)))
                   << shift;
     return behind;
+}
+
+/// The mouse moved once toward a miss of `dx` and `dy` screen pixels, sideways by at most `yawLongest`: a
+/// short move turns the view by too little to tell, a long one (the pointer's speed-up doubles it) too far,
+/// so it moves by one of two lengths, the shorter near the aim. The cursor moves with it from the middle of
+/// the client area, where it is put once at the start: a cursor put anywhere later would turn the view as
+/// far. The move down, in the mouse's units (up below 0).
+inline int turnViewToward(HWND window, int dx, int dy, int yawLongest = 10) {
+    const auto step = [](int d, int longest) {
+        return d == 0 ? 0 : (d < 0 ? -1 : 1) * std::min(longest, std::abs(d) > 20 ? 10 : 7);
+    };
+    moveMouse(window, step(dx, yawLongest), step(dy, 10));
+    return step(dy, 10);
 }
 
 /// The enemy soldiers' figures in a picture of the client area (`width` x `height`, from `grabClient`), in
@@ -200,23 +217,14 @@ inline SoldierShot shootTheSoldierAhead(
                       target.width(), target.height());
         trace += line;
     };
-    // The mouse moved once toward `dx` and `dy`: a short move turns the view by too little to tell, a long
-    // one (the pointer's speed-up doubles it) too far, so it moves by one of two lengths, the shorter near
-    // the aim. The cursor moves with it from the middle of the client area, where it is put once at the
-    // start: a cursor put anywhere later would turn the view as far. A move turns the view for the length of
-    // a frame, so with slow frames it turns farther: once a sideways turn overshot, sideways ones are all of
-    // the shorter length.
+    // A move turns the view for the length of a frame, so with slow frames it turns farther: once a sideways
+    // turn overshot, sideways ones are all of the shorter length.
     int yawLength = 10;
-    const auto turn = [&](int dx, int dy) {
-        const auto step = [](int d, int longest) {
-            return d == 0 ? 0 : (d < 0 ? -1 : 1) * std::min(longest, std::abs(d) > 20 ? 10 : 7);
-        };
-        moveMouse(window, step(dx, yawLength), step(dy, 10));
-        result.mPitched += step(dy, 10);
-    };
+    const auto turn = [&](int dx, int dy) { result.mPitched += turnViewToward(window, dx, dy, yawLength); };
     // The view turned so that `figure` covers the point (x, y) by a margin; whether it does. The view shows a
     // sideways turn a look late: the look after one turns it only up or down, and the one after that sees
     // whether it overshot, the figure gone past the point.
+    constexpr int kFarMiss = 60;
     int yawMiss = 0;  // the sideways miss that the last sideways turn was for, until judged
     bool isYawSettling = false;
     const auto aimAt = [&](const ScreenBox& figure, int x, int y) {
@@ -226,6 +234,14 @@ inline SoldierShot shootTheSoldierAhead(
         const int ey = figure.mTop > y - 4      ? figure.mTop - y + 4
                        : figure.mBottom < y + 4 ? figure.mBottom - y - 4
                                                 : 0;
+        if (std::abs(ex) > kFarMiss) {
+            // Far off, as a soldier running across the view is: no step overshoots it, so every look turns,
+            // by the longer length.
+            isYawSettling = false;
+            yawMiss = 0;
+            result.mPitched += turnViewToward(window, ex, ey);
+            return false;
+        }
         int yaw = ex;
         if (isYawSettling) {
             isYawSettling = false;
@@ -319,7 +335,9 @@ inline SoldierShot shootTheSoldierAhead(
         isHeld = isDown;
     };
     // Approached, a figure shorter than this stands beyond the machine gun's reach.
-    constexpr int kReachedHeight = 48;
+    constexpr int kReachedHeight = 48, kApproachLooks = 30;
+    int approachLooks = 0, approachedHeight = 0;
+    bool isOutOfReach = false;
     bool isRunning = false;
     const auto run = [&](bool isOn) {
         if (isOn != isRunning)
@@ -363,7 +381,23 @@ inline SoldierShot shootTheSoldierAhead(
                 aimAt(target, kReticleX, kReticleY - 40);
                 return false;
             }
-            run(isApproached && target.height() < kReachedHeight);
+            if (isApproached && target.height() < kReachedHeight) {
+                // Beyond the machine gun's reach: W runs the soldier nearer, the fire held back, while the
+                // figure grows. One that has not grown in a while stands out of the way (a wall, a height
+                // between) and is given up.
+                hold(false);
+                run(true);
+                aimAt(target, kReticleX - 2, kReticleY);
+                if (approachLooks++ == 0)
+                    approachedHeight = target.height();
+                if (approachLooks > kApproachLooks) {
+                    isOutOfReach = target.height() < approachedHeight + 4;
+                    approachLooks = 0;
+                }
+                return isOutOfReach;
+            }
+            approachLooks = 0;
+            run(false);
             hold(aimAt(target, kReticleX - 2, kReticleY) || isHeld);
             if (isHeld) {
                 shot = target;
@@ -381,7 +415,9 @@ inline SoldierShot shootTheSoldierAhead(
                       GetTickCount() - seen);
         trace += line;
     }
-    result.mIsDown = isDown && !isStopped && !isGivenUp() && shot.isFound();
+    if (isOutOfReach)
+        trace += "a figure that did not grow as it was run to: given up\n";
+    result.mIsDown = isDown && !isStopped && !isGivenUp() && !isOutOfReach && shot.isFound();
     result.mStanding = standing;
     result.mShot = shot;
     result.mPicture = lying.isFound() || !result.mIsDown ? picture : shotPicture;

@@ -1,8 +1,9 @@
 // The two sides of a system-link match between two HVDx10 programs, each run by system_link_test.sh on a
 // machine of its own (HVDx10SystemLink.host and HVDx10SystemLink.guest at once). Both walk from the title
 // into the online lobby by keys alone; the host hosts a free-for-all on the arena, the guest finds and joins
-// it, and both see the match's arena, the guest in the host's sight. The sides tell each other how far they
-// came by marks in the folder they share (HV_SYSTEM_LINK_SHARED).
+// it, and both see the match's arena, the guest in the host's sight; the host's machine gun fires at the
+// guest until the guest's screen shows its life fallen. The sides tell each other how far they came by marks
+// in the folder they share (HV_SYSTEM_LINK_SHARED).
 #include "SoldierAim.h"
 #include "TestProgram.h"
 
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -218,6 +220,57 @@ ScreenBox otherHead(const std::vector<uint32_t>& picture, int width, int height)
     return count >= 2 ? head : ScreenBox();
 }
 
+/// With the other player standing ahead, the mouse moves the sight's centre onto its chest, two head heights
+/// under the head's top, and the left button fires the machine gun while it is there, until `isDone` holds;
+/// whether it came. The sight's dot may hide part of the head, so the head's height is the most it showed.
+/// A head not found was most likely hidden by the dot, the sight too high, as the view pitching down or a
+/// shot's kick moves the head up through it: the view pitches down a step, and the button stays as it was
+/// for a few looks. `trace` gets what the looks saw.
+bool shootTheOtherPlayer(HWND window, const std::function<bool()>& isDone, std::string& trace) {
+    bool isHeld = false;
+    const auto hold = [&](bool isDown) {
+        if (isDown != isHeld)
+            setLeftButton(window, isDown);
+        isHeld = isDown;
+    };
+    // The cursor starts at the middle of the client area, from where the moves turn the view.
+    placeCursor(window, kReticleX, kReticleY);
+    int lost = 0, tall = 0;
+    const bool isShot = waitForFrames(
+        window,
+        [&] {
+            if (isDone())
+                return true;
+            int width = 0, height = 0;
+            const std::vector<uint32_t> picture = grabClient(window, width, height);
+            const ScreenBox head = otherHead(picture, width, height);
+            char line[64];
+            std::snprintf(line, sizeof(line), "%lu: %d,%d %dx%d%s\n", GetTickCount(), head.mLeft, head.mTop,
+                          head.width(), head.height(), isHeld ? " firing" : "");
+            trace += line;
+            if (!head.isFound()) {
+                if (++lost > 5)
+                    hold(false);
+                if (tall > 0)
+                    turnViewToward(window, 0, 2 * tall);
+                return false;
+            }
+            lost = 0;
+            tall = std::max(tall, head.height());
+            const int dx = head.centreX() - kReticleX, dy = head.mTop + 2 * tall - kReticleY;
+            // Held, the gun keeps firing over the whole chest; not yet, it waits for the sight near its
+            // middle.
+            const int reach = isHeld ? 3 : 2;
+            hold(std::abs(dx) <= reach && std::abs(dy) <= reach + 1);
+            if (std::abs(dx) > 1 || std::abs(dy) > 1)
+                turnViewToward(window, std::abs(dx) > 1 ? dx : 0, std::abs(dy) > 1 ? dy : 0);
+            return false;
+        },
+        3000, 120000);
+    hold(false);
+    return isShot;
+}
+
 }  // namespace
 
 TEST(HVDx10SystemLink, host) {
@@ -292,7 +345,13 @@ TEST(HVDx10SystemLink, host) {
     };
     EXPECT_TRUE(waitFor(guestInSight, 30000));
     side.capture("facing");
-    mark("host-facing");
+    // The sight on the guest's chest, the machine gun fires until the guest's screen shows its life fallen.
+    std::string trace;
+    const bool isHit = shootTheOtherPlayer(
+        w, [&] { return isMarked("guest-hit") || isMarked("guest-ended"); }, trace);
+    side.capture("shot");
+    EXPECT_TRUE(isHit && isMarked("guest-hit")) << trace;
+    mark("host-shot");
     waitForMark("guest-arena", "guest");
     EXPECT_EQ(closeAndConfirm(side.program(), w), 0u);
 }
@@ -339,6 +398,15 @@ TEST(HVDx10SystemLink, guest) {
     EXPECT_TRUE(waitFor([&] { return side.showsArena(); }));
     side.capture("arena");
     mark("guest-arena");
-    waitForMark("host-facing", "host");
+    // The host's shots: the life gauge falls from full, in two looks running (a hit's tint may take one).
+    int fallen = 0;
+    waitFor([&] {
+        fallen = showsSight(w) && !showsFullLifeGauge(w) ? fallen + 1 : 0;
+        return fallen >= 2 || isMarked("host-shot") || isMarked("host-ended");
+    });
+    side.capture("hit");
+    EXPECT_GE(fallen, 2);
+    mark("guest-hit");
+    waitForMark("host-shot", "host");
     EXPECT_EQ(closeAndConfirm(side.program(), w), 0u);
 }
