@@ -60,6 +60,7 @@ void uRgE3::init() {
     uCharacter::init();
     if (!isLive(this))
         return;
+    uCharacter::initRoutine();
     mRno0 = RoutineUpdate;
     mStatus |= kStatusBoardable;
     setRideCheckRange(getRideCheckTable());

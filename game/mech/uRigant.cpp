@@ -175,6 +175,9 @@ void uRigant::init() {
     uFighter::init();
     if (!isLive(this))
         return;
+    // The models' init moves the routine byte on itself, so the character's set-up of routine 0 runs here:
+    // without it no damage node would ever be entered and no shot could reach the mech.
+    uCharacter::initRoutine();
     mInitQuat = getQuat();
     if (mControlStatus != ControlNone) {
         mStatus |= kStatusPiloted;

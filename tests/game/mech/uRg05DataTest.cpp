@@ -4,7 +4,9 @@
 #include "cObjSetRecord.h"
 #include "rObjSet.h"
 #include "sDvdQueue.h"
+#include "sUnit.h"
 #include "uRg05.h"
+#include "uShellEffect00.h"
 #include "uWp41.h"
 
 #include <fstream>
@@ -29,14 +31,23 @@ protected:
         OmTestRig::TearDown();
     }
     static std::string folder() { return std::string("Z:") + HV_DATA_FOLDER; }
+    /// The quay's object set from the program's data; null when it does not load.
+    static rObjSet* quaySet() {
+        std::ifstream file(folder() + "/nativePC/tool/mission10/s100.osf", std::ios::binary);
+        std::vector<u8> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        auto* set = new rObjSet;
+        ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+        if (bytes.empty() || !set->load(stream)) {
+            set->release();
+            return nullptr;
+        }
+        return set;
+    }
 };
 
 TEST_F(LightMechDataTest, theQuaysEmptyMechStartsFromTheProgramsDataAndWaitsToBeBoarded) {
-    std::ifstream file(folder() + "/nativePC/tool/mission10/s100.osf", std::ios::binary);
-    std::vector<u8> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    auto* set = new rObjSet;
-    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    ASSERT_TRUE(!bytes.empty() && set->load(stream));
+    rObjSet* set = quaySet();
+    ASSERT_NE(set, nullptr);
     cObjSetRecord record;
     ASSERT_TRUE(cObjSetView(set).getRecord(cObjSetRecord::FamilyMech, 0, record));
     set->release();
@@ -75,6 +86,48 @@ TEST_F(LightMechDataTest, theQuaysEmptyMechStartsFromTheProgramsDataAndWaitsToBe
     // It waits where the set places it.
     EXPECT_FLOAT_EQ(mech->getPos().x, record.mPosition[0]);
     EXPECT_FLOAT_EQ(mech->getPos().z, record.mPosition[2]);
+}
+
+TEST_F(LightMechDataTest, theQuaysEnemyMechFallsUnderAPlayersVulcanRoundsOnItsPlates) {
+    rObjSet* set = quaySet();
+    ASSERT_NE(set, nullptr);
+    const cObjSetView view(set);
+    cObjSetRecord record;
+    ASSERT_TRUE(view.getRecord(cObjSetRecord::FamilyMech, 1, record));
+    uCharacter* unit = nullptr;
+    uControl* controller = nullptr;
+    ASSERT_TRUE(spawnFromSetRecordWithRide(record, &view, &unit, &controller));
+    set->release();
+    auto* mech = zeCast<uRg05>(unit);
+    ASSERT_NE(mech, nullptr);
+    mech->setPos({record.mPosition[0], 0.0f, record.mPosition[2]});
+    mech->mUCharFlag0 |= uCharacter::Flag0NoCull;
+    frame(4);
+    ASSERT_NE(mech->mpPilot, nullptr);
+    ASSERT_EQ(mech->mControlStatus, uCharacter::ControlEnemy);
+    // The player's mech up the street fires a vulcan round every few frames at the enemy's chest from
+    // ahead of it, where the enemy faces; it walks on meanwhile, and the aim follows it.
+    constexpr u8 kVulcanRound = 10;  // the player's offline
+    uRg05 player;
+    player.mControlStatus = uCharacter::ControlPlayer;
+    const f32 life = mech->mLife;
+    f32 firstHit = life;
+    u32 rounds = 0;
+    for (; rounds < 60 && !mech->isDeadState(); ++rounds) {
+        const ZeVector3 chest = mech->getPos() + ZeVector3(0.0f, 250.0f, 0.0f);
+        void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect00));
+        ASSERT_NE(memory, nullptr);
+        auto* round = new (memory)
+            uShellEffect00(chest + ZeVector3(0.0f, 0.0f, -2500.0f), chest, &player, &player, kVulcanRound);
+        round->mControlStatus = uCharacter::ControlPlayer;
+        sUnit::spInstance->addUnit(uWeapon::kShotLine, round);
+        frame(6);
+        if (rounds == 0)
+            firstHit = mech->mLife;
+    }
+    EXPECT_LT(firstHit, life) << "the first round on its plates";
+    EXPECT_TRUE(mech->isDeadState()) << mech->mLife << " life left after " << rounds << " rounds";
+    EXPECT_EQ(mech->mRno1, uCharacter::ModeDie);
 }
 
 }  // namespace

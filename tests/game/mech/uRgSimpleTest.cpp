@@ -1,6 +1,7 @@
 #include "MechTestSupport.h"
 #include "ZeProperty.h"
 #include "sNetwork.h"
+#include "uRg05.h"
 #include "uRgE1.h"
 #include "uRgE3.h"
 #include "uRgFB.h"
@@ -140,6 +141,26 @@ TEST_F(MechTest, StoppedFixedObjectSkipsItsFrame) {
         EXPECT_FLOAT_EQ(object.mHitStopTimer, stopped ? 5.0f : 4.0f);
         EXPECT_FLOAT_EQ(object.mOldPos.x, stopped ? 0.0f : 50.0f);
         object.setParent(nullptr, 0);
+    }
+}
+
+TEST_F(MechTest, StartEntersTheDamageNodesForShotsAndLeavesTheAttackNodesOut) {
+    Unbound<uRg05> enemy, empty;
+    enemy.mControlStatus = U::ControlEnemy;
+    Unbound<uRgE3> fixed;
+    for (uRigant* mech : std::initializer_list<uRigant*>{&enemy, &empty, &fixed}) {
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << int(mech->mId) << " control " << int(mech->mControlStatus));
+        ASSERT_TRUE(mech->mHit.init(mech, 3, false));
+        for (const s32 type :
+             {cHitTree::Node::TypeDamage, cHitTree::Node::TypeContact, cHitTree::Node::TypeRay})
+            ASSERT_NE(mech->mHit.addNode(type, cVelderTree::Node::ShapeSphere), nullptr);
+        mech->setState(cUnit::StateAlive);
+        mech->init();
+        EXPECT_EQ(mech->mRno0, U::RoutineUpdate);
+        EXPECT_TRUE(mech->mHit.getNode(0)->mEntry) << "the damage node";
+        EXPECT_FALSE(mech->mHit.getNode(1)->mEntry) << "the attack node";
+        EXPECT_TRUE(mech->mHit.getNode(2)->mEntry) << "the ray node";
     }
 }
 
