@@ -93,6 +93,18 @@ int mastX(HWND window) {
     return count > 0 ? int(sum / count) : -1;
 }
 
+/// From the score's result: Enter goes on, the saved game's alerts answered, until the mission select shows;
+/// whether it did.
+bool goOnToTheMissionSelect(HWND window) {
+    return answerAlertsUntil(window, [&] {
+               if (showsMissionSelect(window))
+                   return true;
+               if (showsScoreResult(window))
+                   pressEnter(window);
+               return false;
+           }) >= 0;
+}
+
 /// From the start-up menu: the campaign's list with the ring on its new game, Down to its Score Attack,
 /// Enter through the offline note to the mission select.
 void scoreAttackStart(HWND window) {
@@ -172,15 +184,7 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheMi
             break;
         trace += "the result without a kill: the mission played again\n";
         capture(window, "score-attack-lost");
-        EXPECT_TRUE(answerAlertsUntil(window,
-                                      [&] {
-                                          if (showsMissionSelect(window))
-                                              return true;
-                                          if (showsScoreResult(window))
-                                              pressEnter(window);
-                                          return false;
-                                      }) >= 0)
-            << "the mission select after the result without a kill";
+        EXPECT_TRUE(goOnToTheMissionSelect(window)) << "the mission select after the result without a kill";
     }
     capture(window, "score-attack-kill");
     ASSERT_TRUE(isScored) << "the score raised by a soldier shot dead\n" << trace;
@@ -210,15 +214,7 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheMi
         << "the score's label and the kill's score on the result";
     capture(window, "score-attack-result");
     // Enter goes on: the score is saved, and the mission select comes back with it as the high score.
-    EXPECT_TRUE(answerAlertsUntil(window,
-                                  [&] {
-                                      if (showsMissionSelect(window))
-                                          return true;
-                                      if (showsScoreResult(window))
-                                          pressEnter(window);
-                                      return false;
-                                  }) >= 0)
-        << "the mission select again";
+    EXPECT_TRUE(goOnToTheMissionSelect(window)) << "the mission select again";
     EXPECT_TRUE(waitForFrames(
         window, [&] { return highScoreWidth(window) > noScore; }, 300, 10000))
         << "the kill's score as the high score";
