@@ -203,10 +203,6 @@ inline SoldierShot shootTheSoldierAhead(
         target = chosenFigure(soldierFigures(picture, width, height), isAnywhere ? ScreenBox{} : last);
         if (isAnywhere && target.height() * 4 < tallest * 3)
             target = {};
-        // A standing figure under half as tall as the one followed is another soldier farther off, seen
-        // beside it as it went behind the local player's head: the one followed is lost there.
-        if (!isAnywhere && target.height() * 2 < tallest && target.width() < target.height())
-            target = {};
         if (target.isFound())
             last = target;
         if (target.mLeft == traced.mLeft && target.mTop == traced.mTop && target.mRight == traced.mRight &&
