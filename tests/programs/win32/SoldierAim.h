@@ -224,7 +224,6 @@ inline SoldierShot shootTheSoldierAhead(
     // The view turned so that `figure` covers the point (x, y) by a margin; whether it does. The view shows a
     // sideways turn a look late: the look after one turns it only up or down, and the one after that sees
     // whether it overshot, the figure gone past the point.
-    constexpr int kFarMiss = 60;
     int yawMiss = 0;  // the sideways miss that the last sideways turn was for, until judged
     bool isYawSettling = false;
     const auto aimAt = [&](const ScreenBox& figure, int x, int y) {
@@ -234,14 +233,6 @@ inline SoldierShot shootTheSoldierAhead(
         const int ey = figure.mTop > y - 4      ? figure.mTop - y + 4
                        : figure.mBottom < y + 4 ? figure.mBottom - y - 4
                                                 : 0;
-        if (std::abs(ex) > kFarMiss) {
-            // Far off, as a soldier running across the view is: no step overshoots it, so every look turns,
-            // by the longer length.
-            isYawSettling = false;
-            yawMiss = 0;
-            result.mPitched += turnViewToward(window, ex, ey);
-            return false;
-        }
         int yaw = ex;
         if (isYawSettling) {
             isYawSettling = false;
