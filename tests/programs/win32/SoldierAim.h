@@ -326,9 +326,7 @@ inline SoldierShot shootTheSoldierAhead(
         isHeld = isDown;
     };
     // Approached, a figure shorter than this stands beyond the machine gun's reach.
-    constexpr int kReachedHeight = 48, kApproachLooks = 30;
-    int approachLooks = 0, approachedHeight = 0;
-    bool isOutOfReach = false;
+    constexpr int kReachedHeight = 48;
     bool isRunning = false;
     const auto run = [&](bool isOn) {
         if (isOn != isRunning)
@@ -372,23 +370,7 @@ inline SoldierShot shootTheSoldierAhead(
                 aimAt(target, kReticleX, kReticleY - 40);
                 return false;
             }
-            if (isApproached && target.height() < kReachedHeight) {
-                // Beyond the machine gun's reach: W runs the soldier nearer, the fire held back, while the
-                // figure grows. One that has not grown in a while stands out of the way (a wall, a height
-                // between) and is given up.
-                hold(false);
-                run(true);
-                aimAt(target, kReticleX - 2, kReticleY);
-                if (approachLooks++ == 0)
-                    approachedHeight = target.height();
-                if (approachLooks > kApproachLooks) {
-                    isOutOfReach = target.height() < approachedHeight + 4;
-                    approachLooks = 0;
-                }
-                return isOutOfReach;
-            }
-            approachLooks = 0;
-            run(false);
+            run(isApproached && target.height() < kReachedHeight);
             hold(aimAt(target, kReticleX - 2, kReticleY) || isHeld);
             if (isHeld) {
                 shot = target;
@@ -406,9 +388,7 @@ inline SoldierShot shootTheSoldierAhead(
                       GetTickCount() - seen);
         trace += line;
     }
-    if (isOutOfReach)
-        trace += "a figure that did not grow as it was run to: given up\n";
-    result.mIsDown = isDown && !isStopped && !isGivenUp() && !isOutOfReach && shot.isFound();
+    result.mIsDown = isDown && !isStopped && !isGivenUp() && shot.isFound();
     result.mStanding = standing;
     result.mShot = shot;
     result.mPicture = lying.isFound() || !result.mIsDown ? picture : shotPicture;
