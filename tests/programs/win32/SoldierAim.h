@@ -224,7 +224,6 @@ inline SoldierShot shootTheSoldierAhead(
     // The view turned so that `figure` covers the point (x, y) by a margin; whether it does. The view shows a
     // sideways turn a look late: the look after one turns it only up or down, and the one after that sees
     // whether it overshot, the figure gone past the point.
-    constexpr int kFarMiss = 60;
     int yawMiss = 0;  // the sideways miss that the last sideways turn was for, until judged
     bool isYawSettling = false;
     const auto aimAt = [&](const ScreenBox& figure, int x, int y) {
@@ -234,14 +233,6 @@ inline SoldierShot shootTheSoldierAhead(
         const int ey = figure.mTop > y - 4      ? figure.mTop - y + 4
                        : figure.mBottom < y + 4 ? figure.mBottom - y - 4
                                                 : 0;
-        if (std::abs(ex) > kFarMiss) {
-            // Far off, as a soldier running across the view is: no step overshoots it, so every look turns,
-            // by the longer length.
-            isYawSettling = false;
-            yawMiss = 0;
-            result.mPitched += turnViewToward(window, ex, ey);
-            return false;
-        }
         int yaw = ex;
         if (isYawSettling) {
             isYawSettling = false;
@@ -335,9 +326,7 @@ inline SoldierShot shootTheSoldierAhead(
         isHeld = isDown;
     };
     // Approached, a figure shorter than this stands beyond the machine gun's reach.
-    constexpr int kReachedHeight = 48, kApproachLooks = 30;
-    int approachLooks = 0, approachedHeight = 0;
-    bool isOutOfReach = false;
+    constexpr int kReachedHeight = 48;
     bool isRunning = false;
     const auto run = [&](bool isOn) {
         if (isOn != isRunning)
@@ -381,23 +370,7 @@ inline SoldierShot shootTheSoldierAhead(
                 aimAt(target, kReticleX, kReticleY - 40);
                 return false;
             }
-            if (isApproached && target.height() < kReachedHeight) {
-                // Beyond the machine gun's reach: W runs the soldier nearer, the fire held back, while the
-                // figure grows. One that has not grown in a while stands out of the way (a wall, a height
-                // between) and is given up.
-                hold(false);
-                run(true);
-                aimAt(target, kReticleX - 2, kReticleY);
-                if (approachLooks++ == 0)
-                    approachedHeight = target.height();
-                if (approachLooks > kApproachLooks) {
-                    isOutOfReach = target.height() < approachedHeight + 4;
-                    approachLooks = 0;
-                }
-                return isOutOfReach;
-            }
-            approachLooks = 0;
-            run(false);
+            run(isApproached && target.height() < kReachedHeight);
             hold(aimAt(target, kReticleX - 2, kReticleY) || isHeld);
             if (isHeld) {
                 shot = target;
@@ -415,9 +388,7 @@ inline SoldierShot shootTheSoldierAhead(
                       GetTickCount() - seen);
         trace += line;
     }
-    if (isOutOfReach)
-        trace += "a figure that did not grow as it was run to: given up\n";
-    result.mIsDown = isDown && !isStopped && !isGivenUp() && !isOutOfReach && shot.isFound();
+    result.mIsDown = isDown && !isStopped && !isGivenUp() && shot.isFound();
     result.mStanding = standing;
     result.mShot = shot;
     result.mPicture = lying.isFound() || !result.mIsDown ? picture : shotPicture;
