@@ -414,14 +414,14 @@ inline bool runUntilASoldierShows(HWND window, int tall) {
 
 /// The enemy soldiers ahead shot one after another, each until it goes down, until `isDone` holds, as a kill
 /// of the one wanted brings it: a soldier that went down without it was another, one only lost from sight or
-/// one that another enemy killed, and the next one ahead is shot, for five at most, while more than
-/// `reserveMs` of the test's time is left for what follows. After a search that found none to bring down, the
+/// one that another enemy killed, and the next one ahead is shot, for five at most, while more than three
+/// minutes of the test's time are left for what follows. After a search that found none to bring down, the
 /// view is pitched back and, with `isApproached` (see `shootTheSoldierAhead`), W runs ahead until one shows
-/// at least `tall` high. Whether `isDone` came; `trace` gets what the looks saw.
+/// 40 high. Whether `isDone` came; `trace` gets what the looks saw.
 inline bool shootSoldiersUntil(HWND window, const std::function<bool()>& isDone, std::string& trace,
-                               bool isApproached = false, int tall = 40, DWORD reserveMs = 180000) {
+                               bool isApproached = false) {
     bool isEnded = false;
-    for (int shot = 0; shot < 5 && !isEnded && testTimeLeft() > reserveMs; ++shot) {
+    for (int shot = 0; shot < 5 && !isEnded && testTimeLeft() > 180000; ++shot) {
         const SoldierShot down = shootTheSoldierAhead(window, isDone, isApproached);
         trace += down.mTrace + (down.mIsDown ? "down\n" : "none down\n");
         isEnded = waitForFrames(window, isDone, 600, 30000);
@@ -429,7 +429,7 @@ inline bool shootSoldiersUntil(HWND window, const std::function<bool()>& isDone,
             continue;
         for (int pitched = down.mPitched; pitched != 0; pitched -= std::clamp(pitched, -10, 10))
             moveMouse(window, 0, -std::clamp(pitched, -10, 10));
-        if (isApproached && !runUntilASoldierShows(window, tall))
+        if (isApproached && !runUntilASoldierShows(window, 40))
             trace += "none tall enough ahead\n";
     }
     return isEnded;
