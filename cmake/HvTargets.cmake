@@ -273,6 +273,15 @@ function(hv_own_display)
     endif()
 endfunction()
 
+# hv_software_rasterizer(test...): the tests draw through Mesa's software rasterizer on two threads. With a
+# thread for every processor (its default) each frame's hand-over between them costs more than the drawing: a
+# program walk took 3.5 times the processor time, and the walks running side by side slowed each other down.
+function(hv_software_rasterizer)
+    if(NOT HV_NATIVE)
+        set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT LP_NUM_THREADS=2)
+    endif()
+endfunction()
+
 # hv_test(name [FLAVOUR dx10|dx9] [DISPLAY] [RENDER_THREAD] [CASES | SHARDS n | DRIVEN] [LOCK resource...]
 #         [INCLUDES dir...] [SUPPORT lib...] [LIBS lib...] [SHARED folder...] [DEPS lib...] [ARGS arg...]):
 # every .cpp of the current test folder and of its win32/ folder (and of each SHARED test folder, whose tests
@@ -351,6 +360,7 @@ function(hv_test name)
         # command thread, through which that thread's frames reach the test's read-backs in order.
         set_property(TEST ${tests} APPEND PROPERTY ENVIRONMENT WINE_D3D_CONFIG=csmt=0)
     endif()
+    hv_software_rasterizer(${tests})
     if(ARG_DISPLAY)
         hv_own_display(${tests})
     endif()
