@@ -2,7 +2,9 @@
 // mission's step is continued on the quay and the soldier boards the empty mech beside the street. The left
 // button fires the vulcans, and S backs the mech from its place toward the sea wall, into the area right of
 // the start that brings the enemy's mech up the street ahead, found on the screen by its plates' olive. The
-// mouse keeps the enemy's on the reticle until the cockpit's life count falls in the fight.
+// mouse keeps the enemy's on the reticle, where it fires back, until the vulcans destroy it: it stands there
+// with the reticle's marks no longer red, then its plates go from the screen at once while the view stays
+// open and still, and do not come back.
 #include "CampaignWalk.h"
 #include "QuayMech.h"
 #include "TestProgram.h"
@@ -19,68 +21,145 @@
 
 namespace {
 
-/// The mechs' olive plates (0x6B7042) as the sun and the shade leave them: green about red, both well over
-/// blue and neither bright; the paving, the bricks, the wood, the beacon's paint, the flier, the guns'
-/// yellow flashes and casings are not.
+/// The mechs' olive plates (0x6B7042) as the sun and the shade leave them: green at most a tenth over red,
+/// blue over two fifths of red, both well over blue and neither bright. The pilots' fatigues are greener,
+/// the guns' yellow flashes and casings hold too little blue, and the paving, the bricks, the wood, the
+/// beacon's paint and the flier are other hues.
 bool isMechPlate(uint32_t p) {
     const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
-    return g >= 0x30 && g + 12 >= r && g <= r + 30 && r >= b + 24 && g >= b + 28 && r <= 0xB0 && g <= 0xB4;
+    return g >= 0x30 && g + 4 >= r && g * 10 <= r * 11 && b * 10 >= r * 4 && r >= b + 24 && g >= b + 28 &&
+           r <= 0xB0 && g <= 0xB4;
 }
 
-/// Where the enemy's mech shows: the middle of its plates' samples across the screen from y 160 down to
-/// `bottom` (1280 x 720 units), and how many there are.
+/// One look at the screen, copied whole from the client area at once: the Direct3D 10 picture reads back in
+/// one copy, far faster than pixel by pixel, so that the aim keeps up with the mechs.
+struct Look {
+    explicit Look(HWND window) : mPixels(grabClient(window, mWidth, mHeight)) {}
+    /// The pixel under (x, y) of the 1280 x 720 layout.
+    uint32_t at(int x, int y) const {
+        return mPixels.empty()
+                   ? 0
+                   : mPixels[size_t(y * mHeight / 720) * size_t(mWidth) + size_t(x * mWidth / 1280)];
+    }
+    /// The band of the far walls' tops across the screen, as `horizonBand` samples it.
+    std::vector<uint32_t> horizon() const {
+        std::vector<uint32_t> band;
+        for (int y = 280; y < 376; y += 8)
+            for (int x = 0; x < 1280; x += 8)
+                band.push_back(at(x, y));
+        return band;
+    }
+    int mWidth = 0, mHeight = 0;  // before the pixels, which the copy fills with them
+    std::vector<uint32_t> mPixels;
+};
+
+/// Where a mech's plates show between y `top` and `bottom` across the screen (1280 x 720 units): the middle
+/// of their samples, and how many there are.
 struct MechOnScreen {
     int mX = 0, mY = 0, mCount = 0;
 };
 
-MechOnScreen enemyMechOnScreen(HWND window, int bottom) {
-    constexpr int kStep = 4, kTop = 160;
-    const std::vector<uint32_t> picture = sampleClient(window, 0, kTop, 1280, bottom - kTop, kStep);
+MechOnScreen platesOnScreen(const Look& look, int top, int bottom) {
+    constexpr int kStep = 4;
     MechOnScreen seen;
     long sumX = 0, sumY = 0;
-    constexpr int kColumns = 1280 / kStep;
-    for (size_t i = 0; i < picture.size(); ++i) {
-        if (!isMechPlate(picture[i]))
-            continue;
-        sumX += int(i % size_t(kColumns)) * kStep, sumY += kTop + int(i / size_t(kColumns)) * kStep;
-        ++seen.mCount;
+    for (int y = top; y < bottom; y += kStep) {
+        for (int x = 0; x < 1280; x += kStep) {
+            if (!isMechPlate(look.at(x, y)))
+                continue;
+            sumX += x, sumY += y;
+            ++seen.mCount;
+        }
     }
     if (seen.mCount > 0)
         seen.mX = int(sumX / seen.mCount), seen.mY = int(sumY / seen.mCount);
     return seen;
 }
 
-/// How far down the enemy's mech is looked for: above the boarded mech's pilot in the view from behind its
-/// cockpit while the vulcans fire.
-constexpr int kAbovePilot = 520;
+/// The band the enemy's mech is looked for in: from y 160 down to above the boarded mech's pilot in the view
+/// from behind its cockpit while the vulcans fire.
+constexpr int kBandTop = 160, kAbovePilot = 520;
 
-/// Enough plates to tell the mech from stray samples.
-constexpr int kMechSeen = 60;
+MechOnScreen enemyMechOnScreen(const Look& look) { return platesOnScreen(look, kBandTop, kAbovePilot); }
+
+/// The plates below that band: the boarded mech's own, and an enemy's come too close.
+MechOnScreen platesBelowTheBand(const Look& look) { return platesOnScreen(look, kAbovePilot, 720); }
+
+/// Whether the view is open: a third of the band across the top, left of the radar, shows the sky's blue,
+/// where a camera pressed into a wall shows the wall.
+bool showsSky(const Look& look) {
+    int sky = 0, all = 0;
+    for (int y = 20; y < 140; y += 16) {
+        for (int x = 0; x < 1080; x += 16, ++all) {
+            const uint32_t p = look.at(x, y);
+            sky += int(p & 0xFF) >= int(p >> 16 & 0xFF) + 30;
+        }
+    }
+    return sky * 3 >= all;
+}
+
+/// The colour of the marks either side of the reticle's centre, beside its white hands' marks: red on a live
+/// enemy under the sight, white (their own) on a dead one or on none.
+enum class SightMark { kEnemy, kNone, kOther };
+
+SightMark sightMarks(const Look& look) {
+    const uint32_t left = look.at(629, 359), right = look.at(653, 359);
+    if (isNear(left, 0xFF0000, 48) && isNear(right, 0xFF0000, 48))
+        return SightMark::kEnemy;
+    if (isNear(left, 0xFFFFFF, 8) && isNear(right, 0xFFFFFF, 8))
+        return SightMark::kNone;
+    return SightMark::kOther;
+}
+
+/// Enough plates to tell the mech from stray samples; at most this many where it has gone.
+constexpr int kMechSeen = 60, kMechGone = 4;
+
+/// Looks in a row that show a dead mech on the reticle before it goes.
+constexpr int kDeadLooks = 3;
 
 /// The boarded mech's life as the cockpit counts it in four digits at the bottom left, above its bar.
-std::vector<uint32_t> mechLifeDigits(HWND window) { return sampleClient(window, 40, 632, 60, 16, 1); }
+std::vector<uint32_t> mechLifeDigits(const Look& look) {
+    std::vector<uint32_t> digits;
+    for (int y = 632; y < 648; ++y)
+        for (int x = 40; x < 100; ++x)
+            digits.push_back(look.at(x, y));
+    return digits;
+}
 
 }  // namespace
 
-class HVDx10CampaignEnemyMech : public WindowedStart<Dx10Program> {};
+class HVDx10CampaignQuayEnemyMech : public WindowedStart<Dx10Program> {};
 
-TEST_F(HVDx10CampaignEnemyMech, backedFromItsPlaceTheBoardedMechMeetsTheEnemysWhichFiresAtItUnderItsVulcans) {
+TEST_F(HVDx10CampaignQuayEnemyMech, backedFromItsPlaceTheBoardedMechMeetsTheEnemysAndDestroysIt) {
     std::unique_ptr<TestProgram> again;
     HWND window = nullptr;
     continueOnTheQuay(*mpStart, HV_DATA_FOLDER_DX10, again, window);
     ASSERT_FALSE(HasFatalFailure());
     boardTheQuaysMech(window);
     ASSERT_FALSE(HasFatalFailure()) << again->output();
-    // The left button held fires the vulcans and brings the view up behind the cockpit, over the mech's
-    // own plates; S backs the mech from its place until the enemy's shows ahead.
+    // The left button held fires the vulcans and brings the view up behind the cockpit, over the mech's own
+    // plates; once they have left the screen's band, S backs the mech from its place until the enemy's shows
+    // ahead.
     placeCursor(window, 640, 360);
     setLeftButton(window, true);
-    setKey(window, 'S', true);
     MechOnScreen enemy;
+    int calm = 0;
+    const bool isUp = waitForFrames(
+        window,
+        [&] {
+            enemy = enemyMechOnScreen(Look(window));
+            calm = enemy.mCount < kMechGone ? calm + 1 : 0;
+            return calm >= 30;
+        },
+        600, 60000);
+    if (!isUp)
+        setLeftButton(window, false);
+    ASSERT_TRUE(isUp) << "the view over the boarded mech's plates, " << enemy.mCount << " samples";
+    setKey(window, 'S', true);
     const bool isCome = waitForFrames(
         window,
         [&] {
-            enemy = enemyMechOnScreen(window, kAbovePilot);
+            enemy = enemyMechOnScreen(Look(window));
             return enemy.mCount >= kMechSeen;
         },
         600, 60000);
@@ -91,30 +170,66 @@ TEST_F(HVDx10CampaignEnemyMech, backedFromItsPlaceTheBoardedMechMeetsTheEnemysWh
     if (!isCome)
         setLeftButton(window, false);
     ASSERT_TRUE(isCome) << "the enemy's mech ahead, " << enemy.mCount << " samples\n" << again->output();
-    // The mouse keeps the enemy's plates on the reticle until the boarded mech's life count falls.
-    const std::vector<uint32_t> life = mechLifeDigits(window);
-    int looks = 0;
+    // The mouse keeps the enemy's plates on the reticle under the vulcans' fire, where it fires back; the
+    // reticle's marks turn red on it. Pushed back against the parapet, where the view behind the cockpit
+    // shows the wall alone, the mech walks forward until the sky shows again. Destroyed, the enemy's mech
+    // stands on the reticle with its marks white, as on no live enemy, then leaves the game: its plates are
+    // gone from the screen at once while the far walls stay as they were, the sky shows, no more plates show
+    // below the band than before and the cockpit shows the mech's reticle, and they stay gone for a second of
+    // frames. A mech walking off, hidden behind another or under the view, or a camera pressed into a wall,
+    // does not do that.
+    const std::vector<uint32_t> life = mechLifeDigits(Look(window));
+    bool isShot = false, isLiveSeen = false, isForward = false;
+    MechOnScreen before;
+    std::vector<uint32_t> still;
+    int dead = 0, gone = -1, looks = 0;
     std::string trace;
-    const bool isShot = waitForFrames(
+    const bool isDestroyed = waitForFrames(
         window,
         [&] {
-            if (mechLifeDigits(window) != life)
-                return true;
-            enemy = enemyMechOnScreen(window, kAbovePilot);
+            const Look look(window);
+            isShot = isShot || mechLifeDigits(look) != life;
+            const std::vector<uint32_t> horizon = look.horizon();
+            const MechOnScreen seen = enemyMechOnScreen(look), below = platesBelowTheBand(look);
+            const SightMark mark = sightMarks(look);
             if (looks++ % 10 == 0)
-                trace += std::to_string(enemy.mCount) + "@" + std::to_string(enemy.mX) + "," +
-                         std::to_string(enemy.mY) + "\n";
+                trace += std::to_string(seen.mCount) + "@" + std::to_string(seen.mX) + "," +
+                         std::to_string(seen.mY) + (mark == SightMark::kEnemy ? " on" : "") +
+                         (isForward ? " forward" : "") + "\n";
+            const bool isVanished = seen.mCount <= kMechGone && showsSky(look) && !still.empty() &&
+                                    differingShare(horizon, still) < 0.25 &&
+                                    below.mCount <= before.mCount + kMechGone && showsMechReticle(window);
+            if (gone >= 0 && !isVanished)
+                gone = -1;
+            if (gone < 0 && isVanished && dead >= kDeadLooks) {
+                gone = 0;
+                trace += "gone after " + std::to_string(dead) + " dead looks\n";
+            }
+            if (gone >= 0 && isForward)
+                setKey(window, 'W', isForward = false);
+            if (gone >= 0)
+                return ++gone >= 60;
+            const bool isAimed =
+                seen.mCount >= kMechSeen && std::abs(seen.mX - 640) <= 100 && std::abs(seen.mY - 360) <= 100;
+            isLiveSeen = isLiveSeen || (isAimed && mark == SightMark::kEnemy);
+            dead = isAimed && isLiveSeen && mark == SightMark::kNone ? dead + 1 : 0;
+            before = below;
+            still = horizon;
             const auto step = [](int d) {
                 return std::abs(d) <= 12 ? 0 : (d < 0 ? -1 : 1) * (std::abs(d) > 60 ? 10 : 4);
             };
-            if (const int dx = enemy.mCount < kMechSeen ? 0 : step(enemy.mX - 640); dx != 0)
-                moveMouse(window, dx, 0);
+            if (seen.mCount >= kMechSeen && (step(seen.mX - 640) != 0 || step(seen.mY - 360) != 0))
+                moveMouse(window, step(seen.mX - 640), step(seen.mY - 360));
+            if (const bool isWalled = seen.mCount < kMechSeen && !showsSky(look); isWalled != isForward)
+                setKey(window, 'W', isForward = isWalled);
             return false;
         },
         300, 90000);
     setLeftButton(window, false);
+    setKey(window, 'W', false);
     const std::vector<uint32_t> shot = grabClient(window, width, height);
-    EXPECT_TRUE(writePng("HVDx10-quay-enemy-mech-shot.png", shot, width, height));
-    EXPECT_TRUE(isShot) << "the boarded mech's life lost in the fight\n" << trace << again->output();
+    EXPECT_TRUE(writePng("HVDx10-quay-enemy-mech-destroyed.png", shot, width, height));
+    EXPECT_TRUE(isShot) << "the boarded mech's life lost in the fight";
+    EXPECT_TRUE(isDestroyed) << "the enemy's mech destroyed\n" << trace << again->output();
     EXPECT_EQ(closeAndConfirm(*again, window), 0u);
 }
