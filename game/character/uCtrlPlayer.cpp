@@ -668,6 +668,7 @@ void uCtrlPlayer::respawn(sVelderMain* main) {
             second->setTransparency(1.0f);
         if (main)
             main->clearStatusFlag(kDeadStatus);
+        mpChar->setPlayerDeadFlags(true);
         if (auto* human = zeCast<uHuman>(mpChar))
             human->onRespawn();
     } else {

@@ -750,7 +750,7 @@ TEST_F(RespawnTest, ARefusedRequestRaisesError2AndFailedPostsGiveUpWithError3) {
     EXPECT_EQ(mpNetwork->getAppError(), 3);
 }
 
-TEST_F(RespawnTest, ASuccessfulCycleMakesANewProtectedCharacterAndPointsTheCamera) {
+TEST_F(RespawnTest, ASuccessfulCycleMakesANewProtectedCharacterShowsTheCockpitAndPointsTheCamera) {
     ASSERT_TRUE(runTo(uCtrlPlayer::RespawnReEquip, 400));
     mpMade->endStep();
     mpMade->endStep();
@@ -774,7 +774,10 @@ TEST_F(RespawnTest, ASuccessfulCycleMakesANewProtectedCharacterAndPointsTheCamer
     ASSERT_TRUE(runTo(uCtrlPlayer::RespawnCreate, 3));
     EXPECT_EQ(mpNetwork->getAppError(), 0);
 
+    // The death hid the cockpit's gauges, panels and reticle: the new character shows them again.
+    sVelderMain::getInstance()->setStatusFlag(sVelderMain::StatusPlayerDead);
     mpMade->endStep();
+    EXPECT_EQ(sVelderMain::getInstance()->mStatusFlag & sVelderMain::StatusPlayerDead, 0u);
     uCharacter* fresh = mpMade->mpChar;
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, mpOld);
