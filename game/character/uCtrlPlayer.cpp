@@ -668,6 +668,7 @@ void uCtrlPlayer::respawn(sVelderMain* main) {
             second->setTransparency(1.0f);
         if (main)
             main->clearStatusFlag(kDeadStatus);
+        mpChar->setPlayerDeadFlags(true);
         if (auto* human = zeCast<uHuman>(mpChar))
             human->onRespawn();
     } else {
@@ -697,7 +698,7 @@ u32 uCtrlPlayer::reEquip() {
     case 3: {
         // The session's weapon (the fox team's own), then a grenade (the fox team's of kind 1).
         const bool first = mReEquipRno == 1;
-        const s32 id = first ? (isFox ? kFoxWeaponId : (rules ? rules->mWeaponKind : 0)) : kGrenadeId;
+        const s32 id = first ? (isFox ? kFoxWeaponId : (rules ? rules->getStartWeaponSet() : 0)) : kGrenadeId;
         const u8 kindFlag = !first && isFox ? 1 : 0;
         if (!items ||
             !items->requestHoldAnyOfId(sItemManager::TableWeapon, u8(id), kindFlag, this, mpChar, isFox))

@@ -110,7 +110,6 @@ public:
     cSessionRule mSessionRule;
     cGameEnvironment mGameEnvironment;
 
-    s32 mWeaponKind = 0;          // the session's re-equip weapon kind
     s32 mEggTimeSetting[2] = {};  // the team keep time, the player keep time
     s32 mKfpGoalSetting = 0;
     s32 mCarryGoalSetting = 0;

@@ -461,6 +461,36 @@ TEST_F(NetControlTest, PickingAppliesOneMainMessageAndTheNewestOfEachSideChannel
     mpB->leave();
 }
 
+TEST_F(NetControlTest, AMessageActsOnceThoughNothingNewComesAfterIt) {
+    mpB->enter();
+    TestFighter* body = fighter();
+    uCtrlPlayer* remote = puppet(body);
+    // A death ends the puppet's run once: back in its run, as its respawn leaves it while its player still
+    // waits to come back and sends nothing, it runs on.
+    Message death(M::KindDeath, kSender, true);
+    deliver(death);
+    EXPECT_EQ(remote->getStep(), uControl::StepEnd);
+    remote->setStep(uControl::StepRun);
+    frame();
+    frame();
+    EXPECT_EQ(remote->getStep(), uControl::StepRun);
+    // Nor does a state of the main channel, reliable or not, or of a side channel come back over the life as
+    // it is now.
+    for (const auto& [reliable, subChannel] :
+         {std::pair{true, 0u}, std::pair{false, 0u}, std::pair{true, 1u}}) {
+        SCOPED_TRACE(testing::Message() << reliable << " " << subChannel);
+        Message state(M::KindState, kSender, reliable, subChannel);
+        state.writer().setU32(M::OffLife, 30u);
+        state.writer().setU32(M::OffClock, 100);
+        deliver(state);
+        EXPECT_EQ(body->mLife, 30.0f);
+        body->mLife = 80.0f;
+        frame();
+        EXPECT_EQ(body->mLife, 80.0f);
+    }
+    mpB->leave();
+}
+
 TEST_F(NetControlTest, AfterADeathOnlyScoreKindsMayComeReliably) {
     mpB->enter();
     TestFighter* body = fighter();

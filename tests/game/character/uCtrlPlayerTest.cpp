@@ -621,8 +621,8 @@ protected:
         PlayerControlTest::SetUp();
         mpNetwork = std::make_unique<PlayerNetwork>();
         mpNetwork->clearSent();
-        // The session's weapon and a grenade lie in the item manager's table for the requests.
-        sNetRuleMediator::spInstance->mWeaponKind = kSessionWeapon;
+        // The session's start weapon and a grenade lie in the item manager's table for the requests.
+        sNetRuleMediator::spInstance->mSessionRule.startWeapon = kSessionWeapon;
         for (s32 i = 0; i < 2; ++i) {
             mpWeapon[i] = new PlWeapon;
             mpWeapon[i]->mGroup = uCharacter::GroupWeapon;
@@ -642,7 +642,7 @@ protected:
         mpMade->setStep(uControl::StepEnd);
     }
     void TearDown() override {
-        sNetRuleMediator::spInstance->mWeaponKind = 0;
+        sNetRuleMediator::spInstance->mSessionRule.startWeapon = 0;
         for (s32 i = 0; i < 2; ++i)
             sItemManager::spInstance->setItem(sItemManager::TableWeapon, i, nullptr);
         mpNetwork.reset();
@@ -705,6 +705,27 @@ TEST_F(RespawnTest, TheDeathSendsItsMessageAndWaitsBeforeTheFirstRequest) {
     EXPECT_NEAR(mpMade->mReEquipTimer, 119.8796f + 29.9699f, 1e-4f);
 }
 
+TEST_F(RespawnTest, TheFirstRequestAsksForTheWeaponThePlayerStartedTheMatchWith) {
+    // The rule's setting names the start weapon as the loadout reads it: a weapon of another id is refused
+    // with error 2 and the player never comes back.
+    const struct {
+        s32 setting;
+        u8 id;
+    } kCases[] = {{0, 1}, {5, 5}, {7, 12}, {10, 15}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.setting);
+        sNetRuleMediator::spInstance->mSessionRule.startWeapon = c.setting;
+        mpWeapon[0]->mId = c.id;
+        mpMade->setRno(u32(uCtrlPlayer::RespawnReEquip) << 8 | uControl::StepEnd);
+        mpMade->mReEquipRno = 0;
+        mpMade->endStep();
+        mpMade->endStep();
+        EXPECT_EQ(mpNetwork->getAppError(), 0);
+        EXPECT_EQ(mpMade->mReEquipRno, 2u);
+        EXPECT_EQ(mpMade->mpThink->mItemPost.mItemIndex, 0);
+    }
+}
+
 TEST_F(RespawnTest, ARefusedRequestRaisesError2AndFailedPostsGiveUpWithError3) {
     ASSERT_TRUE(runTo(uCtrlPlayer::RespawnReEquip, 400));
     // No weapon of the session's kind is left to ask for.
@@ -729,7 +750,7 @@ TEST_F(RespawnTest, ARefusedRequestRaisesError2AndFailedPostsGiveUpWithError3) {
     EXPECT_EQ(mpNetwork->getAppError(), 3);
 }
 
-TEST_F(RespawnTest, ASuccessfulCycleMakesANewProtectedCharacterAndPointsTheCamera) {
+TEST_F(RespawnTest, ASuccessfulCycleMakesANewProtectedCharacterShowsTheCockpitAndPointsTheCamera) {
     ASSERT_TRUE(runTo(uCtrlPlayer::RespawnReEquip, 400));
     mpMade->endStep();
     mpMade->endStep();
@@ -753,7 +774,10 @@ TEST_F(RespawnTest, ASuccessfulCycleMakesANewProtectedCharacterAndPointsTheCamer
     ASSERT_TRUE(runTo(uCtrlPlayer::RespawnCreate, 3));
     EXPECT_EQ(mpNetwork->getAppError(), 0);
 
+    // The death hid the cockpit's gauges, panels and reticle: the new character shows them again.
+    sVelderMain::getInstance()->setStatusFlag(sVelderMain::StatusPlayerDead);
     mpMade->endStep();
+    EXPECT_EQ(sVelderMain::getInstance()->mStatusFlag & sVelderMain::StatusPlayerDead, 0u);
     uCharacter* fresh = mpMade->mpChar;
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, mpOld);

@@ -2,8 +2,9 @@
 // machine of its own (HVDx10SystemLink.host and HVDx10SystemLink.guest at once). Both walk from the title
 // into the online lobby by keys alone; the host hosts a free-for-all on the arena, the guest finds and joins
 // it, and both see the match's arena, the guest in the host's sight; the host's machine gun fires at the
-// guest until the guest's screen shows its life fallen. The sides tell each other how far they came by marks
-// in the folder they share (HV_SYSTEM_LINK_SHARED).
+// guest until the guest's screen shows its life fallen, and on until the guest is killed and comes back
+// elsewhere with its cockpit. The sides tell each other how far they came by marks in the folder they share
+// (HV_SYSTEM_LINK_SHARED).
 #include "SoldierAim.h"
 #include "TestProgram.h"
 
@@ -223,20 +224,35 @@ ScreenBox otherHead(const std::vector<uint32_t>& picture, int width, int height)
 /// With the other player standing ahead, the mouse moves the sight's centre onto its chest, two head heights
 /// under the head's top, and the left button fires the machine gun while it is there, until `isDone` holds;
 /// whether it came. The sight's dot may hide part of the head, so the head's height is the most it showed.
-/// A head not found was most likely hidden by the dot, the sight too high, as the view pitching down or a
-/// shot's kick moves the head up through it: the view pitches down a step, and the button stays as it was
-/// for a few looks. `trace` gets what the looks saw.
-bool shootTheOtherPlayer(HWND window, const std::function<bool()>& isDone, std::string& trace) {
+/// A head not found for a few looks was most likely hidden by the dot, the sight too high, as the view
+/// pitching down or a shot's kick moves the head up through it: the view pitches down a step a look, no
+/// further than a standing player's chest asks at any distance, and the button stays as it was for a few.
+/// Lost for longer, the player was killed and comes back elsewhere: the view pitches back level, where a
+/// standing player's head shows near the sight at any distance, and turns right. `trace` gets where the
+/// looks found and lost the head.
+bool huntTheOtherPlayer(HWND window, const std::function<bool()>& isDone, std::string& trace) {
     bool isHeld = false;
     const auto hold = [&](bool isDown) {
         if (isDown != isHeld)
             setLeftButton(window, isDown);
         isHeld = isDown;
     };
+    const auto note = [&](const char* what, const ScreenBox& head) {
+        char line[80];
+        std::snprintf(line, sizeof(line), "%lu: %s %d,%d %dx%d\n", GetTickCount(), what, head.mLeft,
+                      head.mTop, head.width(), head.height());
+        trace += line;
+    };
     // The cursor starts at the middle of the client area, from where the moves turn the view.
     placeCursor(window, kReticleX, kReticleY);
-    int lost = 0, tall = 0;
-    const bool isShot = waitForFrames(
+    constexpr int kHiddenLooks = 10, kTurn = 25, kPitchMost = 60;
+    int lost = 0, tall = 0, pitched = 0;  // pitched: the mouse's moves down less its moves up
+    const auto turn = [&](int dx, int dy) {
+        if (std::abs(pitched + dy) > kPitchMost)
+            dy = 0;
+        pitched += turnViewToward(window, dx, dy);
+    };
+    const bool isOver = waitForFrames(
         window,
         [&] {
             if (isDone())
@@ -244,17 +260,25 @@ bool shootTheOtherPlayer(HWND window, const std::function<bool()>& isDone, std::
             int width = 0, height = 0;
             const std::vector<uint32_t> picture = grabClient(window, width, height);
             const ScreenBox head = otherHead(picture, width, height);
-            char line[64];
-            std::snprintf(line, sizeof(line), "%lu: %d,%d %dx%d%s\n", GetTickCount(), head.mLeft, head.mTop,
-                          head.width(), head.height(), isHeld ? " firing" : "");
-            trace += line;
             if (!head.isFound()) {
                 if (++lost > 5)
                     hold(false);
-                if (tall > 0)
-                    turnViewToward(window, 0, 2 * tall);
+                if (lost <= kHiddenLooks) {
+                    if (tall > 0)
+                        turn(0, 2 * tall);
+                    return false;
+                }
+                if (lost == kHiddenLooks + 1) {
+                    note("lost", head);
+                    for (; pitched != 0; pitched -= std::clamp(pitched, -10, 10))
+                        moveMouse(window, 0, -std::clamp(pitched, -10, 10));
+                    tall = 0;
+                }
+                moveMouse(window, kTurn, 0);
                 return false;
             }
+            if (lost > kHiddenLooks || tall == 0)
+                note("found", head);
             lost = 0;
             tall = std::max(tall, head.height());
             const int dx = head.centreX() - kReticleX, dy = head.mTop + 2 * tall - kReticleY;
@@ -263,12 +287,12 @@ bool shootTheOtherPlayer(HWND window, const std::function<bool()>& isDone, std::
             const int reach = isHeld ? 3 : 2;
             hold(std::abs(dx) <= reach && std::abs(dy) <= reach + 1);
             if (std::abs(dx) > 1 || std::abs(dy) > 1)
-                turnViewToward(window, std::abs(dx) > 1 ? dx : 0, std::abs(dy) > 1 ? dy : 0);
+                turn(std::abs(dx) > 1 ? dx : 0, std::abs(dy) > 1 ? dy : 0);
             return false;
         },
-        3000, 120000);
+        0, std::min<DWORD>(testTimeLeft(), 480000));
     hold(false);
-    return isShot;
+    return isOver;
 }
 
 }  // namespace
@@ -345,13 +369,15 @@ TEST(HVDx10SystemLink, host) {
     };
     EXPECT_TRUE(waitFor(guestInSight, 30000));
     side.capture("facing");
-    // The sight on the guest's chest, the machine gun fires until the guest's screen shows its life fallen.
+    // The sight on the guest's chest, the machine gun fires until the guest's screen shows its life fallen,
+    // and on until the guest is killed and comes back elsewhere; the match goes on here too.
     std::string trace;
-    const bool isHit = shootTheOtherPlayer(
-        w, [&] { return isMarked("guest-hit") || isMarked("guest-ended"); }, trace);
-    side.capture("shot");
-    EXPECT_TRUE(isHit && isMarked("guest-hit")) << trace;
-    mark("host-shot");
+    const bool isBack = huntTheOtherPlayer(
+        w, [&] { return isMarked("guest-back") || isMarked("guest-ended"); }, trace);
+    side.capture("guest-back");
+    EXPECT_TRUE(isBack && isMarked("guest-back")) << trace;
+    EXPECT_TRUE(side.showsArena());
+    mark("host-hunted");
     waitForMark("guest-arena", "guest");
     EXPECT_EQ(closeAndConfirm(side.program(), w), 0u);
 }
@@ -398,15 +424,26 @@ TEST(HVDx10SystemLink, guest) {
     EXPECT_TRUE(waitFor([&] { return side.showsArena(); }));
     side.capture("arena");
     mark("guest-arena");
-    // The host's shots: the life gauge falls from full, in two looks running (a hit's tint may take one).
-    int fallen = 0;
-    waitFor([&] {
-        fallen = showsSight(w) && !showsFullLifeGauge(w) ? fallen + 1 : 0;
-        return fallen >= 2 || isMarked("host-shot") || isMarked("host-ended");
-    });
+    // The host's shots: the life gauge falls from full; the death takes the cockpit's sight, and the player
+    // comes back elsewhere with the sight and a full gauge. Each seen in two looks running (a hit's tint may
+    // take one).
+    const auto twice = [&](const std::function<bool()>& shows, int limit) {
+        int seen = 0;
+        return waitFor(
+                   [&] {
+                       seen = shows() ? seen + 1 : 0;
+                       return seen >= 2 || isMarked("host-ended");
+                   },
+                   limit) &&
+               seen >= 2;
+    };
+    EXPECT_TRUE(twice([&] { return showsSight(w) && !showsFullLifeGauge(w); }, 120000));
     side.capture("hit");
-    EXPECT_GE(fallen, 2);
-    mark("guest-hit");
-    waitForMark("host-shot", "host");
+    EXPECT_TRUE(twice([&] { return !showsSight(w); }, 180000));
+    side.capture("killed");
+    EXPECT_TRUE(twice([&] { return showsSight(w) && showsFullLifeGauge(w); }, 120000));
+    side.capture("back");
+    mark("guest-back");
+    waitForMark("host-hunted", "host");
     EXPECT_EQ(closeAndConfirm(side.program(), w), 0u);
 }
