@@ -36,11 +36,7 @@ bool isMechPlate(uint32_t p) {
 struct Look {
     explicit Look(HWND window) : mPixels(grabClient(window, mWidth, mHeight)) {}
     /// The pixel under (x, y) of the 1280 x 720 layout.
-    uint32_t at(int x, int y) const {
-        return mPixels.empty()
-                   ? 0
-                   : mPixels[size_t(y * mHeight / 720) * size_t(mWidth) + size_t(x * mWidth / 1280)];
-    }
+    uint32_t at(int x, int y) const { return layoutPixel(mPixels, mWidth, mHeight, x, y); }
     /// The band of the far walls' tops across the screen, as `horizonBand` samples it.
     std::vector<uint32_t> horizon() const {
         std::vector<uint32_t> band;
@@ -53,37 +49,20 @@ struct Look {
     std::vector<uint32_t> mPixels;
 };
 
-/// Where a mech's plates show between y `top` and `bottom` across the screen (1280 x 720 units): the middle
-/// of their samples, and how many there are.
-struct MechOnScreen {
-    int mX = 0, mY = 0, mCount = 0;
-};
-
-MechOnScreen platesOnScreen(const Look& look, int top, int bottom) {
-    constexpr int kStep = 4;
-    MechOnScreen seen;
-    long sumX = 0, sumY = 0;
-    for (int y = top; y < bottom; y += kStep) {
-        for (int x = 0; x < 1280; x += kStep) {
-            if (!isMechPlate(look.at(x, y)))
-                continue;
-            sumX += x, sumY += y;
-            ++seen.mCount;
-        }
-    }
-    if (seen.mCount > 0)
-        seen.mX = int(sumX / seen.mCount), seen.mY = int(sumY / seen.mCount);
-    return seen;
+/// Where a mech's plates show between y `top` and `bottom` across the screen (1280 x 720 units).
+PixelsSeen platesOnScreen(const Look& look, int top, int bottom) {
+    return pixelsSeen(look.mPixels, look.mWidth, look.mHeight, top, bottom, 4, isMechPlate,
+                      [](int, int) { return false; });
 }
 
 /// The band the enemy's mech is looked for in: from y 160 down to above the boarded mech's pilot in the view
 /// from behind its cockpit while the vulcans fire.
 constexpr int kBandTop = 160, kAbovePilot = 520;
 
-MechOnScreen enemyMechOnScreen(const Look& look) { return platesOnScreen(look, kBandTop, kAbovePilot); }
+PixelsSeen enemyMechOnScreen(const Look& look) { return platesOnScreen(look, kBandTop, kAbovePilot); }
 
 /// The plates below that band: the boarded mech's own, and an enemy's come too close.
-MechOnScreen platesBelowTheBand(const Look& look) { return platesOnScreen(look, kAbovePilot, 720); }
+PixelsSeen platesBelowTheBand(const Look& look) { return platesOnScreen(look, kAbovePilot, 720); }
 
 /// Whether the view is open: a third of the band across the top, left of the radar, shows the sky's blue,
 /// where a camera pressed into a wall shows the wall.
@@ -142,7 +121,7 @@ TEST_F(HVDx10CampaignQuayEnemyMech, backedFromItsPlaceTheBoardedMechMeetsTheEnem
     // ahead.
     placeCursor(window, 640, 360);
     setLeftButton(window, true);
-    MechOnScreen enemy;
+    PixelsSeen enemy;
     int calm = 0;
     const bool isUp = waitForFrames(
         window,
@@ -180,7 +159,7 @@ TEST_F(HVDx10CampaignQuayEnemyMech, backedFromItsPlaceTheBoardedMechMeetsTheEnem
     // does not do that.
     const std::vector<uint32_t> life = mechLifeDigits(Look(window));
     bool isShot = false, isLiveSeen = false, isForward = false;
-    MechOnScreen before;
+    PixelsSeen before;
     std::vector<uint32_t> still;
     int dead = 0, gone = -1, looks = 0;
     std::string trace;
@@ -190,7 +169,7 @@ TEST_F(HVDx10CampaignQuayEnemyMech, backedFromItsPlaceTheBoardedMechMeetsTheEnem
             const Look look(window);
             isShot = isShot || mechLifeDigits(look) != life;
             const std::vector<uint32_t> horizon = look.horizon();
-            const MechOnScreen seen = enemyMechOnScreen(look), below = platesBelowTheBand(look);
+            const PixelsSeen seen = enemyMechOnScreen(look), below = platesBelowTheBand(look);
             const SightMark mark = sightMarks(look);
             if (looks++ % 10 == 0)
                 trace += std::to_string(seen.mCount) + "@" + std::to_string(seen.mX) + "," +

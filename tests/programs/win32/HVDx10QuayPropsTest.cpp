@@ -50,7 +50,7 @@ int countIn(const std::vector<uint32_t>& picture, int width, int height, int x0,
     int count = 0;
     for (int y = y0; y < y1; y += 2) {
         for (int x = x0; x < x1; x += 2)
-            count += is(picture[size_t(y * height / 720) * width + x * width / 1280]);
+            count += is(layoutPixel(picture, width, height, x, y));
     }
     return count;
 }
@@ -84,28 +84,12 @@ TEST_F(HVDx10CampaignQuayProps, aSaveContinuedOnTheQuayShowsItsPropsStandingOnTh
 }
 
 /// Where the pixels `is` picks show in a picture of the client area, every fourth of the 1280 x 720 layout's
-/// from above the horizon to the cockpit's panels, apart from the local player's figure: the middle of them
-/// and how many there are.
-struct Seen {
-    int mX = 0, mY = 0, mCount = 0;
-};
-
-Seen seenIn(const std::vector<uint32_t>& picture, int width, int height, bool (*is)(uint32_t)) {
-    Seen seen;
-    long sumX = 0, sumY = 0;
-    for (int y = 240; y < 620; y += 4) {
-        for (int x = 0; x < 1280; x += 4) {
-            const ScreenBox at = {x, y, x, y};
-            if (at.touches(kPlayerFigure, 0) || at.touches(kCockpitMap, 0) ||
-                !is(picture[size_t(y * height / 720) * width + x * width / 1280]))
-                continue;
-            sumX += x, sumY += y;
-            ++seen.mCount;
-        }
-    }
-    if (seen.mCount > 0)
-        seen.mX = int(sumX / seen.mCount), seen.mY = int(sumY / seen.mCount);
-    return seen;
+/// from above the horizon to the cockpit's panels, apart from the local player's figure.
+PixelsSeen seenIn(const std::vector<uint32_t>& picture, int width, int height, bool (*is)(uint32_t)) {
+    return pixelsSeen(picture, width, height, 240, 620, 4, is, [](int x, int y) {
+        const ScreenBox at = {x, y, x, y};
+        return at.touches(kPlayerFigure, 0) || at.touches(kCockpitMap, 0);
+    });
 }
 
 /// The number a row of `count` digits at (x, y) shows, each the system font's 8 x 8 glyph drawn `size`
@@ -174,7 +158,7 @@ public:
     }
 
     /// One look without a turn.
-    const Seen& look() {
+    const PixelsSeen& look() {
         mPicture = grabClient(mWindow, mWidth, mHeight);
         mSeen = seenIn(mPicture, mWidth, mHeight, mpIs);
         if (mSeen.mCount == mTraced.mCount && mSeen.mX == mTraced.mX && mSeen.mY == mTraced.mY)
@@ -185,7 +169,7 @@ public:
         return mSeen;
     }
 
-    const Seen& seen() const { return mSeen; }
+    const PixelsSeen& seen() const { return mSeen; }
     const std::string& trace() const { return mTrace; }
     void note(const std::string& line) { mTrace += line; }
     bool writePicture(const char* path) const { return writePng(path, mPicture, mWidth, mHeight); }
@@ -195,7 +179,7 @@ private:
     bool (*mpIs)(uint32_t);
     int mSide, mReach;
     bool mIsSettling = false;
-    Seen mSeen, mTraced;
+    PixelsSeen mSeen, mTraced;
     std::vector<uint32_t> mPicture;
     int mWidth = 0, mHeight = 0;
     std::string mTrace;

@@ -301,6 +301,37 @@ inline std::vector<uint32_t> grabClient(HWND window, int& width, int& height) {
     return pixels;
 }
 
+/// The pixel under (x, y) of the 1280 x 720 layout in a picture of the client area (`width` x `height`, from
+/// `grabClient`); 0 in an empty picture.
+inline uint32_t layoutPixel(const std::vector<uint32_t>& picture, int width, int height, int x, int y) {
+    return picture.empty() ? 0 : picture[size_t(y * height / 720) * size_t(width) + size_t(x * width / 1280)];
+}
+
+/// Where the pixels that `is` picks show in such a picture: the middle of them and how many there are.
+struct PixelsSeen {
+    int mX = 0, mY = 0, mCount = 0;
+};
+
+/// The pixels that `is` picks in such a picture, sampled every `step` of the layout across the rows from
+/// `top` down to `bottom`, but for the samples at which `isLeftOut(x, y)` holds.
+template <class Is, class IsLeftOut>
+PixelsSeen pixelsSeen(const std::vector<uint32_t>& picture, int width, int height, int top, int bottom,
+                      int step, Is is, IsLeftOut isLeftOut) {
+    PixelsSeen seen;
+    long sumX = 0, sumY = 0;
+    for (int y = top; y < bottom; y += step) {
+        for (int x = 0; x < 1280; x += step) {
+            if (isLeftOut(x, y) || !is(layoutPixel(picture, width, height, x, y)))
+                continue;
+            sumX += x, sumY += y;
+            ++seen.mCount;
+        }
+    }
+    if (seen.mCount > 0)
+        seen.mX = int(sumX / seen.mCount), seen.mY = int(sumY / seen.mCount);
+    return seen;
+}
+
 /// Writes a picture of `width` x `height` pixels (0x00RRGGBB, rows from the top) to `path` as a PNG file of
 /// 8-bit RGB; false when it cannot be written.
 inline bool writePng(const std::filesystem::path& path, const std::vector<uint32_t>& pixels, int width,
