@@ -153,9 +153,10 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheMi
     // Nothing scored yet: the high score shows its one digit.
     const int noScore = highScoreWidth(window);
     EXPECT_GT(noScore, 0) << "the high score";
-    // W runs the soldier up the street until an enemy soldier shows tall enough to aim at near the reticle;
-    // the mouse aims at it and the machine gun fires until it goes down, W running the soldier nearer while
-    // it shows far: shot dead, it raises the score. Killed first by the enemies' fire, the soldier's play
+    // The street's enemy soldier stands ahead within the machine gun's reach, behind the local player's own
+    // figure: the mouse pitches the view down until it shows above it, aims at it and the machine gun fires
+    // until it goes down, W running the soldier nearer while it shows far, or up the street until one shows
+    // when none does: shot dead, it raises the score. Killed first by the enemies' fire, the soldier's play
     // ends in a result without a score, Enter goes on from it to the mission select, and the mission is
     // played again, as a player would, while the test has the time for it.
     std::string trace;
@@ -165,8 +166,6 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheMi
         ASSERT_FALSE(HasFatalFailure());
         const std::vector<bool> score = scoreDigits(window);
         EXPECT_TRUE(std::count(score.begin(), score.end(), true) > 0) << "the score's digits";
-        if (!runUntilASoldierShows(window, 40))
-            trace += "none tall enough ahead\n";
         // A new score stays in two looks running: a hit's tint over the cockpit changes the digits for a
         // moment.
         std::vector<bool> last = score;
