@@ -122,10 +122,15 @@ void scoreAttackStart(HWND window) {
 }
 
 /// From the mission select: Enter decides the selected mission, whose briefing comes; Enter goes on from it
-/// to the quay, where the soldier's cockpit shows.
+/// to the quay, where the soldier's cockpit shows. The select takes Enter only some time after it shows, and
+/// leaves at once when it does: pressed again while it stays, a press it did not take waits for no briefing
+/// (one waited over two minutes on a loaded machine).
 void playTheSelectedMission(HWND window, const std::string& output) {
-    ASSERT_TRUE(pressAndWait(
-        window, VK_RETURN, [&] { return showsBriefing(window); }, 3000, 120000))
+    ASSERT_TRUE(pressUntil(
+        window, VK_RETURN, [&] { return !showsMissionSelect(window); }, 12, 120, 10000))
+        << "the mission select left";
+    ASSERT_TRUE(waitForFrames(
+        window, [&] { return showsBriefing(window); }, 3000, 120000))
         << "the briefing";
     ASSERT_TRUE(pressUntil(
         window, VK_RETURN, [&] { return !showsBriefing(window); }, 10, 300, 20000))
