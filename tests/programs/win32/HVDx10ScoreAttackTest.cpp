@@ -122,10 +122,15 @@ void scoreAttackStart(HWND window) {
 }
 
 /// From the mission select: Enter decides the selected mission, whose briefing comes; Enter goes on from it
-/// to the quay, where the soldier's cockpit shows.
+/// to the quay, where the soldier's cockpit shows. The select takes Enter only some time after it shows, and
+/// leaves at once when it does: pressed again while it stays, a press it did not take waits for no briefing
+/// (one waited over two minutes on a loaded machine).
 void playTheSelectedMission(HWND window, const std::string& output) {
-    ASSERT_TRUE(pressAndWait(
-        window, VK_RETURN, [&] { return showsBriefing(window); }, 3000, 120000))
+    ASSERT_TRUE(pressUntil(
+        window, VK_RETURN, [&] { return !showsMissionSelect(window); }, 12, 120, 10000))
+        << "the mission select left";
+    ASSERT_TRUE(waitForFrames(
+        window, [&] { return showsBriefing(window); }, 3000, 120000))
         << "the briefing";
     ASSERT_TRUE(pressUntil(
         window, VK_RETURN, [&] { return !showsBriefing(window); }, 10, 300, 20000))
@@ -153,9 +158,10 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheMi
     // Nothing scored yet: the high score shows its one digit.
     const int noScore = highScoreWidth(window);
     EXPECT_GT(noScore, 0) << "the high score";
-    // W runs the soldier up the street until an enemy soldier shows tall enough to aim at near the reticle;
-    // the mouse aims at it and the machine gun fires until it goes down, W running the soldier nearer while
-    // it shows far: shot dead, it raises the score. Killed first by the enemies' fire, the soldier's play
+    // The street's enemy soldier stands ahead within the machine gun's reach, behind the local player's own
+    // figure: the mouse pitches the view down until it shows above it, aims at it and the machine gun fires
+    // until it goes down, W running the soldier nearer while it shows far, or up the street until one shows
+    // when none does: shot dead, it raises the score. Killed first by the enemies' fire, the soldier's play
     // ends in a result without a score, Enter goes on from it to the mission select, and the mission is
     // played again, as a player would, while the test has the time for it.
     std::string trace;
@@ -165,8 +171,6 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheMi
         ASSERT_FALSE(HasFatalFailure());
         const std::vector<bool> score = scoreDigits(window);
         EXPECT_TRUE(std::count(score.begin(), score.end(), true) > 0) << "the score's digits";
-        if (!runUntilASoldierShows(window, 40))
-            trace += "none tall enough ahead\n";
         // A new score stays in two looks running: a hit's tint over the cockpit changes the digits for a
         // moment.
         std::vector<bool> last = score;

@@ -82,7 +82,8 @@ inline int turnViewToward(HWND window, int dx, int dy, int yawLongest = 10) {
 /// 1280 x 720 units, seen where the cockpit and the local player's figure hide none and through the sight's
 /// square: each the box of a joined patch of the colours of its lit armour, dark grey a little blue (the
 /// data's 0x4C5058, 0x34373D and 0x1E1E22), and of its red head (0xA02828), with some of both, more armour
-/// than head (an effect's red is no head).
+/// than head (an effect's red is no head), and not as wide and as tall as the flier's wings and body, which
+/// no soldier standing or lying in the machine gun's reach is.
 inline std::vector<ScreenBox> soldierFigures(const std::vector<uint32_t>& picture, int width, int height) {
     std::vector<uint8_t> kind(picture.size(), 0);  // 1 armour, 2 head, 5 and 6 those queued, 3 taken
     for (int y = 0; y < height; ++y) {
@@ -131,7 +132,9 @@ inline std::vector<ScreenBox> soldierFigures(const std::vector<uint32_t>& pictur
         // The counts in the layout's pixels, which a smaller picture's each cover several of.
         armour = armour * 1280 / width * 720 / height;
         head = head * 1280 / width * 720 / height;
-        if (head >= 2 && armour >= 3 * head && armour >= 6)
+        constexpr int kFlierSize = 150;
+        if (head >= 2 && armour >= 3 * head && armour >= 6 &&
+            (figure.width() < kFlierSize || figure.height() < kFlierSize))
             figures.push_back(figure);
     }
     return figures;
@@ -171,8 +174,9 @@ struct SoldierShot {
 
 /// With the soldier's cockpit showing, the mouse aims at the enemy soldier straight ahead, found on the
 /// screen by its colours, and the left button fires the machine gun at it until it goes down; it stops, no
-/// soldier down, once `isOver` holds (the stage gone from the screen). With `isApproached`, W runs the local
-/// player's soldier toward a figure that shows too short for the machine gun to reach, while it aims.
+/// soldier down, once `isOver` holds (the stage gone from the screen). With `isApproached`, the search takes
+/// only a figure that shows near the machine gun's reach, and W runs the local player's soldier toward one
+/// that shows too short for it, while it aims.
 inline SoldierShot shootTheSoldierAhead(
     HWND window, const std::function<bool()>& isOver = [] { return false; }, bool isApproached = false) {
     SoldierShot result;
@@ -218,9 +222,15 @@ inline SoldierShot shootTheSoldierAhead(
         trace += line;
     };
     // A move turns the view for the length of a frame, so with slow frames it turns farther: once a sideways
-    // turn overshot, sideways ones are all of the shorter length.
+    // turn overshot, sideways ones are all of the shorter length. A figure far to the side takes a move for
+    // each of its 80 pixels off, three at most, in the one look: one move a look trailed behind a soldier
+    // running across the view.
     int yawLength = 10;
-    const auto turn = [&](int dx, int dy) { result.mPitched += turnViewToward(window, dx, dy, yawLength); };
+    const auto turn = [&](int dx, int dy) {
+        const int moves = std::clamp(std::abs(dx) / 80, 1, 3);
+        for (int move = 0; move < moves; ++move)
+            result.mPitched += turnViewToward(window, dx, move == 0 ? dy : 0, yawLength);
+    };
     // The view turned so that `figure` covers the point (x, y) by a margin; whether it does. The view shows a
     // sideways turn a look late: the look after one turns it only up or down, and the one after that sees
     // whether it overshot, the figure gone past the point.
@@ -255,6 +265,8 @@ inline SoldierShot shootTheSoldierAhead(
     // left, then right past where it began, until a figure comes near the reticle.
     placeCursor(window, 640, 360);
     constexpr int kPitchLooks = 30, kPitchBackLooks = 15, kSweepLooks = 30;
+    // Approached, the soldiers far beyond the reach, which held the aim for long, are left to the run.
+    const int least = isApproached ? 30 : 16;
     for (int step = 0;
          step < kPitchLooks + kPitchBackLooks + 3 * kSweepLooks && testTimeLeft() > 0 && !isOver(); ++step) {
         const int sweep = step - kPitchLooks - kPitchBackLooks;
@@ -263,7 +275,7 @@ inline SoldierShot shootTheSoldierAhead(
         else
             turn(sweep < kSweepLooks ? -30 : 30, 0);
         look();
-        if (target.isFound() && std::abs(target.centreX() - kReticleX) < 200 && target.height() >= 16)
+        if (target.isFound() && std::abs(target.centreX() - kReticleX) < 200 && target.height() >= least)
             break;
         target = last = {};
     }
