@@ -51,6 +51,8 @@ constexpr u32 kPayloadD = 104;
 constexpr u32 kPayloadE = 108;
 constexpr u32 kPayloadF = 112;
 constexpr u32 kNoDamageEntry = 0xFFFFFFFF;  // a hit whose attack has no record among the network objects
+constexpr u32 kKillOnFoot = 0;              // the kill kinds a death's war potential goes by
+constexpr u32 kKillInMech = 1;
 
 sVelderNetwork* getNetwork() {
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
@@ -175,10 +177,16 @@ void uControl::recordDeath(const u8* message) {
         return;
     mIsDeathRecorded = true;
     const u8 attacker = sessionKiller(M::getU8(message, kPayloadD));
+    // The state's body bytes say how the player died: in the mech of the item index it names, by the mech's
+    // unit code, or on foot.
+    const auto* mech =
+        M::getU8(message, M::OffMoveByte0) == M::kBodyMech
+            ? zeCast<uCharacter>(getItem(sItemManager::TableMech, M::getU8(message, M::OffMoveByte1)))
+            : nullptr;
     if (sInfoManager* info = sInfoManager::spInstance) {
         info->reportEventA(u32(plNo), attacker, M::getU32(message, M::OffPayload),
-                           M::getU32(message, kPayloadE), M::getU8(message, M::OffMoveByte0),
-                           M::getU8(message, M::OffMoveByte1), M::getU8(message, M::OffMode),
+                           M::getU32(message, kPayloadE), mech ? kKillInMech : kKillOnFoot,
+                           mech ? mech->getUnitCode() : 0, M::getU8(message, M::OffMode),
                            M::getU8(message, M::OffAction));
     }
     sVelderNetwork* network = getNetwork();

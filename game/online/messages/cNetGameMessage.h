@@ -12,6 +12,8 @@ public:
     static constexpr u32 kPlayerNum = 16;
     static constexpr u32 kSlotNum = 8;  // weapon slots
     static constexpr u8 kNone = 255;    // no item, no player
+    static constexpr u8 kBodyMech = 2;  // byte 86 of a state: the sender's body is a mech
+    static constexpr u8 kBodyOther = 6;
     static constexpr u32 kTypeNum = 52;
     static constexpr u32 kHeaderArea = 24;  // the network layer's header
     static constexpr u32 kBody = 32;

@@ -37,8 +37,6 @@ constexpr f32 kVelderNetworkDirScale = 32767.0f;
 constexpr f32 kDirMinLength = 1.0f / 8388608.0f;  // 2^-23
 constexpr u32 kWeaponSlot[3] = {0, 1, 7};
 constexpr u32 kChargeMask = 7;
-constexpr u8 kMechMark = 2;
-constexpr u8 kOtherMark = 6;
 constexpr s32 kPeerLeftMessage = 40;
 constexpr u32 kReceiveBufferSize = 1024;
 
@@ -361,7 +359,7 @@ void sVelderNetwork::packMove(u8* message, const uCharacter* character) {
 
     const sItemManager* items = sItemManager::spInstance;
     const s32 mechIndex = mech && items ? items->findItemIndex(sItemManager::TableMech, mech) : -1;
-    out.setU8(NetMsg::OffMoveByte0, mech ? kMechMark : kOtherMark);
+    out.setU8(NetMsg::OffMoveByte0, mech ? NetMsg::kBodyMech : NetMsg::kBodyOther);
     out.setU8(NetMsg::OffMoveByte1, mechIndex < 0 ? NetMsg::kNone : u8(mechIndex));
 
     u32 weapons = 0;

@@ -1536,6 +1536,48 @@ TEST_F(NetControlTest, ADeathCountsOnceALifeAndItsKillerOnlyWhenAPlayerOfTheSess
     mpB->leave();
 }
 
+TEST_F(NetControlTest, ADeathCostsItsPlayerWarPotentialByItsBodyOnTheDyingMachineAndOnThePeer) {
+    // A base of 750: 1.1 times on foot, the mech's number's multiplier (3.0 for 0x33) in a mech.
+    const struct {
+        const char* mpName;
+        bool mIsMech;
+        s32 mLoss;
+    } cases[] = {{"on foot", false, 825}, {"in a mech", true, 2250}};
+    cInfoGame& game = mpMain->game();
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.mpName);
+        const auto makeBody = [&]() -> uCharacter* {
+            if (!row.mIsMech)
+                return fighter();
+            auto* mech = fighter<TestMech>(uCharacter::GroupMech);
+            EXPECT_TRUE(items().setItem(sItemManager::TableMech, 5, mech));
+            return mech;
+        };
+        mpA->enter();
+        uCharacter* body = makeBody();
+        controller(body, kSender);
+        body->mId = 0x33;
+        body->mStatus |= uCharacter::StatusMechDied;
+        game.mNetWork.warPotentialPerson[kSender] = 5000;
+        net().clearSent();
+        frame();
+        const u8* sent = sentOne();
+        ASSERT_NE(sent, nullptr);
+        const std::vector<u8> death(sent, sent + M::kSize);
+        EXPECT_EQ(game.mNetWork.warPotentialPerson[kSender], 5000 - row.mLoss) << "the dying machine";
+        mpA->leave();
+
+        mpB->enter();
+        uCtrlPlayer* remote = puppet(makeBody());
+        remote->mpChar->mId = 0x33;
+        game.mNetWork.warPotentialPerson[kSender] = 5000;
+        ASSERT_TRUE(route(death.data()));
+        take(remote);
+        EXPECT_EQ(game.mNetWork.warPotentialPerson[kSender], 5000 - row.mLoss) << "the peer";
+        mpB->leave();
+    }
+}
+
 TEST_F(NetControlTest, CharacterMessagesWaitInTheirPlayersInboxForTheControllersOwnMove) {
     mpB->enter();
     Message move(M::KindMove, kSender);
