@@ -155,10 +155,10 @@ TEST_F(HVDx10CampaignQuayEnemyMech, backedFromItsPlaceTheBoardedMechMeetsTheEnem
     // stands on the reticle with its marks white, as on no live enemy, then leaves the game: its plates are
     // gone from the screen at once while the far walls stay as they were, the sky shows, no more plates show
     // below the band than before and the cockpit shows the mech's reticle, and they stay gone for a second of
-    // frames. A mech walking off, hidden behind another or under the view, or a camera pressed into a wall,
-    // does not do that.
+    // frames; a look that breaks that starts the count again. A mech walking off, hidden behind another or
+    // under the view, or a camera pressed into a wall, does not do that.
     const std::vector<uint32_t> life = mechLifeDigits(Look(window));
-    bool isShot = false, isLiveSeen = false, isForward = false;
+    bool isShot = false, isLiveSeen = false, isDeadSeen = false, isForward = false;
     PixelsSeen before;
     std::vector<uint32_t> still;
     int dead = 0, gone = -1, looks = 0;
@@ -178,9 +178,12 @@ TEST_F(HVDx10CampaignQuayEnemyMech, backedFromItsPlaceTheBoardedMechMeetsTheEnem
             const bool isVanished = seen.mCount <= kMechGone && showsSky(look) && !still.empty() &&
                                     differingShare(horizon, still) < 0.25 &&
                                     below.mCount <= before.mCount + kMechGone && showsMechReticle(window);
-            if (gone >= 0 && !isVanished)
+            if (gone >= 0 && !isVanished) {
+                trace += "back after " + std::to_string(gone) + " looks: " + std::to_string(seen.mCount) +
+                         " plates, " + std::to_string(below.mCount) + " below\n";
                 gone = -1;
-            if (gone < 0 && isVanished && dead >= kDeadLooks) {
+            }
+            if (gone < 0 && isVanished && isDeadSeen) {
                 gone = 0;
                 trace += "gone after " + std::to_string(dead) + " dead looks\n";
             }
@@ -192,6 +195,7 @@ TEST_F(HVDx10CampaignQuayEnemyMech, backedFromItsPlaceTheBoardedMechMeetsTheEnem
                 seen.mCount >= kMechSeen && std::abs(seen.mX - 640) <= 100 && std::abs(seen.mY - 360) <= 100;
             isLiveSeen = isLiveSeen || (isAimed && mark == SightMark::kEnemy);
             dead = isAimed && isLiveSeen && mark == SightMark::kNone ? dead + 1 : 0;
+            isDeadSeen = isDeadSeen || dead >= kDeadLooks;
             before = below;
             still = horizon;
             const auto step = [](int d) {
