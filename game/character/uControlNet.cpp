@@ -117,10 +117,6 @@ bool hasNetExtraBits(u8 id) {
 
 bool hasNetModeByte(u8 id) { return id == 0 || id == 8 || id == 80; }
 
-/// Marks a message a pick took as done and keeps it taken: the queue keeps it until something new comes, and
-/// no later pick takes it again.
-void setTakenDone(u8* message) { M(message).setU32(M::OffHeader, M::getHeader(message) | M::HeaderDone); }
-
 /// The killer a death report names when it is a player of the session; else none.
 u8 sessionKiller(u8 killer) {
     const sVelderNetwork* network = getNetwork();
@@ -224,7 +220,7 @@ void uControl::receiveStep() {
         applyMessage(message);
     for (u32 i = 0; i < mMessageNum; ++i) {
         if (M::isTaken(mpMessage[i]))
-            setTakenDone(mpMessage[i]);
+            M(mpMessage[i]).setTakenDone();
     }
 }
 

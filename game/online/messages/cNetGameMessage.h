@@ -232,6 +232,8 @@ public:
     /// The processing state: taken (1), then processed (2).
     void setTaken() { setU32(OffHeader, (getU32(OffHeader) & ~u32(HeaderProcessMask)) | HeaderTaken); }
     void setDone() { setU32(OffHeader, (getU32(OffHeader) & ~u32(HeaderProcessMask)) | HeaderDone); }
+    /// Processed, and still taken: no later pick takes it again.
+    void setTakenDone() { setU32(OffHeader, getU32(OffHeader) | HeaderDone); }
     u8* data() const { return mpBlock; }
 
 private:
