@@ -40,8 +40,15 @@ inline bool showsBriefing(HWND window) {
 /// The machine gun's bullet count in the cockpit's weapon panel.
 inline std::vector<uint32_t> bulletDigits(HWND window) { return sampleClient(window, 1180, 670, 50, 16, 1); }
 
-/// The band of the far walls' tops across the screen, above the soldier's head.
-inline std::vector<uint32_t> horizonBand(HWND window) { return sampleClient(window, 0, 280, 1280, 96, 8); }
+/// The band of the far walls' tops across the screen, above the soldier's head (1280 x 720 units).
+constexpr int kHorizonTop = 280, kHorizonHeight = 96;
+inline std::vector<uint32_t> horizonBand(HWND window) {
+    return sampleClient(window, 0, kHorizonTop, 1280, kHorizonHeight, 8);
+}
+/// The same band of a picture of the client area (from `grabClient`).
+inline std::vector<uint32_t> horizonBand(const std::vector<uint32_t>& picture, int width, int height) {
+    return samplePicture(picture, width, height, 0, kHorizonTop, 1280, kHorizonHeight, 8);
+}
 
 /// The colour the sky shows below the horizon where no stage is drawn.
 constexpr uint32_t kSkyBelow = 0x91A8D4;

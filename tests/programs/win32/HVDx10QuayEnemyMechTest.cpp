@@ -37,14 +37,8 @@ struct Look {
     explicit Look(HWND window) : mPixels(grabClient(window, mWidth, mHeight)) {}
     /// The pixel under (x, y) of the 1280 x 720 layout.
     uint32_t at(int x, int y) const { return layoutPixel(mPixels, mWidth, mHeight, x, y); }
-    /// The band of the far walls' tops across the screen, as `horizonBand` samples it.
-    std::vector<uint32_t> horizon() const {
-        std::vector<uint32_t> band;
-        for (int y = 280; y < 376; y += 8)
-            for (int x = 0; x < 1280; x += 8)
-                band.push_back(at(x, y));
-        return band;
-    }
+    /// The band of the far walls' tops across the screen.
+    std::vector<uint32_t> horizon() const { return horizonBand(mPixels, mWidth, mHeight); }
     int mWidth = 0, mHeight = 0;  // before the pixels, which the copy fills with them
     std::vector<uint32_t> mPixels;
 };
@@ -98,11 +92,7 @@ constexpr int kDeadLooks = 3;
 
 /// The boarded mech's life as the cockpit counts it in four digits at the bottom left, above its bar.
 std::vector<uint32_t> mechLifeDigits(const Look& look) {
-    std::vector<uint32_t> digits;
-    for (int y = 632; y < 648; ++y)
-        for (int x = 40; x < 100; ++x)
-            digits.push_back(look.at(x, y));
-    return digits;
+    return samplePicture(look.mPixels, look.mWidth, look.mHeight, 40, 632, 60, 16, 1);
 }
 
 }  // namespace

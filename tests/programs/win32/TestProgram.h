@@ -307,6 +307,17 @@ inline uint32_t layoutPixel(const std::vector<uint32_t>& picture, int width, int
     return picture.empty() ? 0 : picture[size_t(y * height / 720) * size_t(width) + size_t(x * width / 1280)];
 }
 
+/// The rectangle (x, y, w, h) of such a picture sampled every `step` across and down, as `sampleClient`
+/// samples the screen, all in 1280 x 720 units.
+inline std::vector<uint32_t> samplePicture(const std::vector<uint32_t>& picture, int width, int height, int x,
+                                           int y, int w, int h, int step) {
+    std::vector<uint32_t> pixels;
+    for (int ly = y; ly < y + h; ly += step)
+        for (int lx = x; lx < x + w; lx += step)
+            pixels.push_back(layoutPixel(picture, width, height, lx, ly));
+    return pixels;
+}
+
 /// Where the pixels that `is` picks show in such a picture: the middle of them and how many there are.
 struct PixelsSeen {
     int mX = 0, mY = 0, mCount = 0;
