@@ -134,9 +134,7 @@ void trialStart(HWND window) {
     ASSERT_TRUE(pressUntil(
         window, VK_RETURN, [&] { return showsNear(window, 516, 134, kRing); }, 3))
         << std::hex << at(516, 134);
-    ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return showsNear(window, 516, 230, kRing); }, 4))
-        << std::hex << at(516, 230);
+    ASSERT_TRUE(stepTheRingTo(window, VK_DOWN, 516, 230, 4)) << std::hex << at(516, 230);
     ASSERT_TRUE(pressUntil(
         window, VK_RETURN, [&] { return showsNear(window, 870, 174, kRing); }, 4))
         << std::hex << at(870, 174);

@@ -110,9 +110,7 @@ bool goOnToTheMissionSelect(HWND window) {
 void scoreAttackStart(HWND window) {
     ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return showsNear(window, 516, 134, kRing); }))
         << std::hex << clientPixel(window, 516, 134);
-    ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return showsNear(window, 516, 262, kRing); }, 6))
-        << std::hex << clientPixel(window, 516, 262);
+    ASSERT_TRUE(stepTheRingTo(window, VK_DOWN, 516, 262, 6)) << std::hex << clientPixel(window, 516, 262);
     ASSERT_TRUE(
         pressAndWait(window, VK_RETURN, [&] { return clientPixel(window, 640, 400) == kConfirmPanel; }))
         << std::hex << clientPixel(window, 640, 400);
@@ -124,7 +122,9 @@ void scoreAttackStart(HWND window) {
 /// From the mission select: Enter decides the selected mission, whose briefing comes; Enter goes on from it
 /// to the quay, where the soldier's cockpit shows. The select takes Enter only some time after it shows, and
 /// leaves at once when it does: pressed again while it stays, a press it did not take waits for no briefing
-/// (one waited over two minutes on a loaded machine).
+/// (one waited over two minutes on a loaded machine). The briefing's first Enter, while its lines still come
+/// in, shows them all and it stays; the next leaves, once its start shows, so Enter is pressed again a few
+/// seconds on while it stays.
 void playTheSelectedMission(HWND window, const std::string& output) {
     ASSERT_TRUE(pressUntil(
         window, VK_RETURN, [&] { return !showsMissionSelect(window); }, 12, 120, 10000))
@@ -133,7 +133,7 @@ void playTheSelectedMission(HWND window, const std::string& output) {
         window, [&] { return showsBriefing(window); }, 3000, 120000))
         << "the briefing";
     ASSERT_TRUE(pressUntil(
-        window, VK_RETURN, [&] { return !showsBriefing(window); }, 10, 300, 20000))
+        window, VK_RETURN, [&] { return !showsBriefing(window); }, 20, 120, 4000))
         << "the briefing left";
     ASSERT_TRUE(waitForFrames(
         window, [&] { return showsFullLifeGauge(window) && showsQuayUnderSoldier(window); }, 3000, 240000))
@@ -285,8 +285,7 @@ TEST_F(HVDx10ScoreAttack, aSaveWithTheFirstMissionsClearedOpensTheMissionSelectW
     // The campaign's list, Down to its missions, open now, and Enter: the mission select of the campaign,
     // its first mission selected.
     ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return showsNear(window, 516, 166, kRing); }));
-    ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return showsNear(window, 516, 198, kRing); }, 4));
+    ASSERT_TRUE(stepTheRingTo(window, VK_DOWN, 516, 198, 4));
     ASSERT_TRUE(pressAndWait(
         window, VK_RETURN, [&] { return showsMissionSelect(window); }, 3000, 120000))
         << std::hex << clientPixel(window, 640, 20);

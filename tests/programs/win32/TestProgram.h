@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -685,14 +686,29 @@ inline void expectWalkFromTheTitleToTheStartUpMenu(HWND window, const ZeTestFold
     EXPECT_EQ(at(440, 280), kHighlightA) << std::hex << at(440, 280);
 }
 
+/// How long a screen that has just shown runs before it takes a key: its opening steps (a fade's last
+/// frames, a notice's wait) go on for up to about a second of the game's time with nothing changing on
+/// screen, and a press made before is lost, costing a whole wait for the screen it should open (seen: 5 to
+/// 37 s a press in the walks). The game's time keeps to the clock at 15 frames a second and more, and runs
+/// two of its 30-a-second frames a frame below that: the wait is both a time and a count of frames.
+constexpr DWORD kScreenSettleMs = 1500;
+constexpr int kScreenSettleTurns = 23;
+
+/// Lets the program's frames run until a screen shown by now takes keys.
+inline void waitForTheScreenToSettle(HWND window) {
+    const DWORD start = GetTickCount();
+    for (int turn = 0; turn < kScreenSettleTurns || GetTickCount() - start < kScreenSettleMs; ++turn)
+        if (!TestProgram::waitForTurns(window, 1))
+            return;
+}
+
 /// Presses `code` until `shown` holds, waiting after each press for at least `frames` frames and `limit`
 /// milliseconds; false after `presses`. A press that a screen does not take yet (while it opens) is pressed
-/// again, so `shown` must be what the last press needed shows, never an earlier step's. A screen that has
-/// just shown takes presses only some frames on (a menu from the third after its fade), so a few frames
-/// pass before the first press.
+/// again, so `shown` must be what the last press needed shows, never an earlier step's. The screen settles
+/// before the first press.
 template <class Shown>
 bool pressUntil(HWND window, WORD code, Shown shown, int presses, int frames = 120, DWORD limit = 5000) {
-    TestProgram::waitForTurns(window, kSomeFrames);
+    waitForTheScreenToSettle(window);
     for (int press = 0; press < presses && !shown(); ++press) {
         pressKey(window, code);
         waitForFrames(window, shown, frames, limit);
@@ -702,16 +718,22 @@ bool pressUntil(HWND window, WORD code, Shown shown, int presses, int frames = 1
 
 /// Presses `code`, a key that steps what a screen shows by one (a selection, a value), until `done` holds, at
 /// most `steps` times; each press waits for `reading` (what the screen shows of it) to change and the next
-/// follows at once, so that no press comes before the screen took the one before and none waits longer. A
-/// press that changes nothing is made once more after `pressUntil`'s wait; false when that changed nothing
-/// either or `done` did not come.
+/// follows a few frames on, so that no press comes before the screen took the one before and none waits
+/// longer. A press that changes nothing is made once more after `pressUntil`'s wait; false when that changed
+/// nothing either or `done` did not come. The screen settles before the first step.
 template <class Reading, class Done>
 bool stepUntil(HWND window, WORD code, Reading reading, Done done, int steps) {
+    waitForTheScreenToSettle(window);
     for (int step = 0; step < steps && !done(); ++step) {
         const auto from = reading();
-        if (!pressUntil(
-                window, code, [&] { return reading() != from; }, 2))
+        const auto changed = [&] { return reading() != from; };
+        for (int press = 0; press < 2 && !changed(); ++press) {
+            pressKey(window, code);
+            waitForFrames(window, changed, 120, 5000);
+        }
+        if (!changed())
             return false;
+        TestProgram::waitForTurns(window, kSomeFrames);
     }
     return done();
 }
@@ -730,6 +752,23 @@ bool pressAndWait(HWND window, WORD code, Shown shown, int frames = 600, DWORD l
 /// entry. A key that opens a screen is pressed again only when the screen has long not come: a second press
 /// would reach the screen opened.
 constexpr uint32_t kListRing = 0xFFA500;
+
+/// Steps a list's ring at x `x` with `code` (Down or Up) until it stands at the row at y `y`, at most `steps`
+/// rows away: the rows lie 32 apart, and each press waits for the ring to stand at another row.
+inline bool stepTheRingTo(HWND window, WORD code, int x, int y, int steps) {
+    int row = INT_MIN;  // rows from `y`, the last one the ring stood at
+    const auto reading = [&] {
+        for (int r = -steps; r <= steps; ++r) {
+            if (showsNear(window, x, y + 32 * r, kListRing)) {
+                row = r;
+                break;
+            }
+        }
+        return row;
+    };
+    return stepUntil(
+        window, code, reading, [&] { return reading() == 0; }, steps);
+}
 inline void openTheOptionsList(HWND window) {
     const auto at = [&](int x, int y) { return clientPixel(window, x, y); };
     ASSERT_TRUE(pressUntil(

@@ -103,9 +103,7 @@ public:
         // The online entries' ring, first at its first entry, then at system link, the third.
         ASSERT_TRUE(pressAndWait(w, VK_RETURN, [&] { return showsNear(w, 516, 259, kListRing); }))
             << std::hex << at(516, 259);
-        ASSERT_TRUE(pressUntil(
-            w, VK_DOWN, [&] { return showsNear(w, 516, 323, kListRing); }, 4))
-            << std::hex << at(516, 323);
+        ASSERT_TRUE(stepTheRingTo(w, VK_DOWN, 516, 323, 4)) << std::hex << at(516, 323);
         // The lobby opens with its notice over the dimmed character select.
         const auto notice = [&] { return at(640, 375) == kPanel && at(20, 700) != kFrameBar; };
         ASSERT_TRUE(pressAndWait(w, VK_RETURN, notice, 1200, 120000)) << std::hex << at(640, 375);
