@@ -253,14 +253,19 @@ TEST_F(HVDx10ScoreAttack, aSaveWithAScoreOnTheQuayShowsItInTheRecordsOfTheScore)
         again, window);
     ASSERT_FALSE(HasFatalFailure());
     // From the categories, Down to the records and Enter on its Score Attack opens the records of the score.
-    ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return clientPixel(window, 200, 500) == kHighlightA; }, 4))
+    // The highlight's place: which of four points down the categories it covers.
+    const auto highlight = [&] {
+        int covered = 0;
+        for (int row = 0; row < 4; ++row)
+            covered |= int(clientPixel(window, 200, 200 + 100 * row) == kHighlightA) << row;
+        return covered;
+    };
+    ASSERT_TRUE(stepUntil(
+        window, VK_DOWN, highlight, [&] { return clientPixel(window, 200, 500) == kHighlightA; }, 4))
         << "the records";
     ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return showsNear(window, 516, 396, kRing); }))
         << "the records' list";
-    ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return showsNear(window, 516, 492, kRing); }, 4))
-        << "the records' Score Attack";
+    ASSERT_TRUE(stepTheRingTo(window, VK_DOWN, 516, 492, 4)) << "the records' Score Attack";
     EXPECT_TRUE(pressUntil(
         window, VK_RETURN, [&] { return clientPixel(window, 8, 8) != kMenuGround; }, 4, 300, 10000))
         << "the records of the score";
