@@ -187,32 +187,47 @@ private:
 
 /// `aim` brings its prop where it aims, then the left button holds the machine gun firing, the view still,
 /// until fewer than a third of the samples that showed at the first shot are left, the soldier standing and
-/// most of the band across the horizon as it was then: the prop broken, its pieces flown off or faded, or
-/// gone, and not only turned out of sight. A strike of the flier knocks the soldier down and turns the view:
-/// once it stands again, it aims and fires anew. Whether the prop broke.
+/// most of the band across the horizon as it was at the last look that showed the prop standing: the prop
+/// broken, its pieces flown off or faded, or gone, and not only turned out of sight. A strike of the flier
+/// knocks the soldier down and turns the view: once it stands again, it aims and fires anew, and a prop
+/// that broke as the strike came is seen gone while it aims. Whether the prop broke.
 bool breakProp(HWND window, PropAim& aim, ClawStrikes& strikes) {
+    int standing = 0;
+    std::vector<uint32_t> lastStanding;
+    bool isGone = false, isHead = false;
+    double moved = 0.0;
+    const auto gone = [&] {
+        const int left = aim.look().mCount;
+        const std::vector<uint32_t> band = horizonBand(window);
+        isHead = showsSoldiersHead(window);
+        if (left * 3 >= standing) {
+            lastStanding = band;
+            return false;
+        }
+        moved = differingShare(band, lastStanding);
+        isGone = isHead && moved < 0.3;
+        return isGone;
+    };
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (!waitForFrames(
                 window,
                 [&] {
                     strikes.read(window);
-                    return aim.step();
+                    return (standing > 0 && gone()) || aim.step();
                 },
                 600, 40000))
             return false;
-        const int struck = strikes.mCount, standing = aim.seen().mCount;
-        const std::vector<uint32_t> horizon = horizonBand(window);
+        if (isGone)
+            return true;
+        const int struck = strikes.mCount;
+        standing = aim.seen().mCount;
+        lastStanding = horizonBand(window);
         setLeftButton(window, true);
         // A prop gone in a look counts even when a strike comes in the same fire.
-        bool isGone = false, isHead = false;
-        double moved = 0.0;
         waitForFrames(
             window,
             [&] {
-                const int left = aim.look().mCount;
-                isHead = showsSoldiersHead(window);
-                moved = differingShare(horizonBand(window), horizon);
-                isGone = left * 3 < standing && isHead && moved < 0.3;
+                gone();
                 strikes.read(window);
                 return isGone || strikes.mCount > struck;
             },
