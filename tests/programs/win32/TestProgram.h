@@ -719,7 +719,7 @@ bool pressUntil(HWND window, WORD code, Shown shown, int presses, int frames = 1
 /// Presses `code`, a key that steps what a screen shows by one (a selection, a value), until `done` holds, at
 /// most `steps` times; each press waits for `reading` (what the screen shows of it) to change and the next
 /// follows a few frames on, so that no press comes before the screen took the one before and none waits
-/// longer. A press that changes nothing is made once more after `pressUntil`'s wait; false when that changed
+/// longer. A press that changes nothing is made once more after 120 frames and 5 s; false when that changed
 /// nothing either or `done` did not come. The screen settles before the first step.
 template <class Reading, class Done>
 bool stepUntil(HWND window, WORD code, Reading reading, Done done, int steps) {
@@ -752,6 +752,18 @@ bool pressAndWait(HWND window, WORD code, Shown shown, int frames = 600, DWORD l
 /// entry. A key that opens a screen is pressed again only when the screen has long not come: a second press
 /// would reach the screen opened.
 constexpr uint32_t kListRing = 0xFFA500;
+inline void openTheOptionsList(HWND window) {
+    const auto at = [&](int x, int y) { return clientPixel(window, x, y); };
+    ASSERT_TRUE(pressUntil(
+        window, VK_DOWN, [&] { return at(200, 300) == kHighlightA && at(200, 400) != kHighlightA; }, 4))
+        << std::hex << at(200, 200) << " " << at(200, 300) << " " << at(200, 400);
+    ASSERT_TRUE(pressUntil(
+        window, VK_DOWN, [&] { return at(200, 400) == kHighlightA; }, 4))
+        << std::hex << at(200, 300) << " " << at(200, 400);
+    ASSERT_TRUE(pressUntil(
+        window, VK_RETURN, [&] { return showsNear(window, 516, 321, kListRing); }, 3))
+        << std::hex << at(516, 321);
+}
 
 /// Steps a list's ring at x `x` with `code` (Down or Up) until it stands at the row at y `y`, at most `steps`
 /// rows away: the rows lie 32 apart, and each press waits for the ring to stand at another row.
@@ -768,18 +780,6 @@ inline bool stepTheRingTo(HWND window, WORD code, int x, int y, int steps) {
     };
     return stepUntil(
         window, code, reading, [&] { return reading() == 0; }, steps);
-}
-inline void openTheOptionsList(HWND window) {
-    const auto at = [&](int x, int y) { return clientPixel(window, x, y); };
-    ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return at(200, 300) == kHighlightA && at(200, 400) != kHighlightA; }, 4))
-        << std::hex << at(200, 200) << " " << at(200, 300) << " " << at(200, 400);
-    ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return at(200, 400) == kHighlightA; }, 4))
-        << std::hex << at(200, 300) << " " << at(200, 400);
-    ASSERT_TRUE(pressUntil(
-        window, VK_RETURN, [&] { return showsNear(window, 516, 321, kListRing); }, 3))
-        << std::hex << at(516, 321);
 }
 
 /// From the start-up menu with its first entry selected: the options' list opened, Enter opens its first
