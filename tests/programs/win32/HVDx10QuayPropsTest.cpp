@@ -143,6 +143,11 @@ public:
     /// One look and a turn toward the prop; whether it lies where it is aimed at.
     bool step() {
         look();
+        return turn();
+    }
+
+    /// A turn toward the prop from the last look; whether it lies where it is aimed at.
+    bool turn() {
         if (mSeen.mCount < 3) {
             turnViewToward(mWindow, 30 * mSide, 0);
             mIsSettling = false;
@@ -213,7 +218,8 @@ bool breakProp(HWND window, PropAim& aim, ClawStrikes& strikes) {
                 window,
                 [&] {
                     strikes.read(window);
-                    return (standing > 0 && gone()) || aim.step();
+                    // Once it has been fired at, the look that judges it gone also aims.
+                    return standing > 0 ? gone() || aim.turn() : aim.step();
                 },
                 600, 40000))
             return false;

@@ -702,13 +702,10 @@ inline void waitForTheScreenToSettle(HWND window) {
             return;
 }
 
-/// Presses `code` until `shown` holds, waiting after each press for at least `frames` frames and `limit`
-/// milliseconds; false after `presses`. A press that a screen does not take yet (while it opens) is pressed
-/// again, so `shown` must be what the last press needed shows, never an earlier step's. The screen settles
-/// before the first press.
+/// `pressUntil` on a screen that takes keys already.
 template <class Shown>
-bool pressUntil(HWND window, WORD code, Shown shown, int presses, int frames = 120, DWORD limit = 5000) {
-    waitForTheScreenToSettle(window);
+bool pressUntilSettled(HWND window, WORD code, Shown shown, int presses, int frames = 120,
+                       DWORD limit = 5000) {
     for (int press = 0; press < presses && !shown(); ++press) {
         pressKey(window, code);
         waitForFrames(window, shown, frames, limit);
@@ -716,22 +713,28 @@ bool pressUntil(HWND window, WORD code, Shown shown, int presses, int frames = 1
     return shown();
 }
 
+/// Presses `code` until `shown` holds, waiting after each press for at least `frames` frames and `limit`
+/// milliseconds; false after `presses`. A press that a screen does not take yet (while it opens) is pressed
+/// again, so `shown` must be what the last press needed shows, never an earlier step's. The screen settles
+/// before the first press.
+template <class Shown>
+bool pressUntil(HWND window, WORD code, Shown shown, int presses, int frames = 120, DWORD limit = 5000) {
+    waitForTheScreenToSettle(window);
+    return pressUntilSettled(window, code, shown, presses, frames, limit);
+}
+
 /// Presses `code`, a key that steps what a screen shows by one (a selection, a value), until `done` holds, at
 /// most `steps` times; each press waits for `reading` (what the screen shows of it) to change and the next
 /// follows a few frames on, so that no press comes before the screen took the one before and none waits
-/// longer. A press that changes nothing is made once more after 120 frames and 5 s; false when that changed
+/// longer. A press that changes nothing is made once more after `pressUntil`'s wait; false when that changed
 /// nothing either or `done` did not come. The screen settles before the first step.
 template <class Reading, class Done>
 bool stepUntil(HWND window, WORD code, Reading reading, Done done, int steps) {
     waitForTheScreenToSettle(window);
     for (int step = 0; step < steps && !done(); ++step) {
         const auto from = reading();
-        const auto changed = [&] { return reading() != from; };
-        for (int press = 0; press < 2 && !changed(); ++press) {
-            pressKey(window, code);
-            waitForFrames(window, changed, 120, 5000);
-        }
-        if (!changed())
+        if (!pressUntilSettled(
+                window, code, [&] { return reading() != from; }, 2))
             return false;
         TestProgram::waitForTurns(window, kSomeFrames);
     }
