@@ -12,24 +12,20 @@ scratch=$(mktemp -d "$WINEPREFIX.desktop-test.XXXXXX")
 hv_copy_prefix "$WINEPREFIX" "$scratch" -l
 export HV_WINEPREFIX="$scratch"
 number_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 </dev/null &
-xvfb=$!
+errors_file=$(mktemp)
 run=""
 finish() {
     [[ -n "$run" ]] && kill -- -"$run" 2>/dev/null
     WINEPREFIX="$scratch" wineserver -k 2>/dev/null || true
     WINEPREFIX="$scratch" wineserver -w 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    rm -rf "$scratch" "$number_file" "$scratch.users"
+    [[ -n "$hv_xvfb" ]] && kill "$hv_xvfb" 2>/dev/null || true
+    rm -rf "$scratch" "$number_file" "$errors_file" "$scratch.users"
 }
 trap finish EXIT
-while [[ ! -s "$number_file" ]]; do
-    kill -0 "$xvfb" 2>/dev/null || {
-        echo "Xvfb did not start"
-        exit 1
-    }
-    sleep 0.05
-done
+hv_start_xvfb "$number_file" "$errors_file" || {
+    echo "Xvfb did not start: $(cat "$errors_file")"
+    exit 1
+}
 export DISPLAY=":$(tr -d '[:space:]' <"$number_file")"
 # The run on a desktop of its own, the first of the prefix's server, in a process group of its own, which the
 # end stops whole: its display's launcher and the command it runs there.
