@@ -273,18 +273,12 @@ function(hv_own_display)
     endif()
 endfunction()
 
-# hv_software_rasterizer(test...): the tests draw through Mesa's software rasterizer on two threads, on one
-# below four processors. With a thread for every processor (its default) each frame's hand-over between them
-# costs more than the drawing: a program walk took 3.5 times the processor time, and the walks running side by
-# side slowed each other down. One thread draws a frame in a sixth less processor time than two, but a walk
-# alone draws a third fewer frames a second: where the walks share few cores, what counts is the processor time.
+# hv_software_rasterizer(test...): the tests draw through Mesa's software rasterizer on two threads. With a
+# thread for every processor (its default) each frame's hand-over between them costs more than the drawing: a
+# program walk took 3.5 times the processor time, and the walks running side by side slowed each other down.
 function(hv_software_rasterizer)
     if(NOT HV_NATIVE)
-        set(threads 2)
-        if(HV_TEST_PROCESSORS LESS 4)
-            set(threads 1)
-        endif()
-        set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT LP_NUM_THREADS=${threads})
+        set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT LP_NUM_THREADS=2)
     endif()
 endfunction()
 
