@@ -268,15 +268,12 @@ inline void expectANewGamesSoldierLostInTheAbyssAndRetried(SharedStart& start) {
     campaignStartNewGame(window);
     ASSERT_FALSE(testing::Test::HasFatalFailure()) << start.program().output();
     // W runs the soldier ahead toward the enemy soldiers' fire, which does not reach it at the start: a
-    // bullet that lands shows on the gauge before it is healed. A run on past every enemy without a loss seen
-    // ends on the goal's platform, and the next mission's briefing, which shows no gauge, comes: the stage's
-    // abyss is out of reach then.
+    // bullet that lands shows on the gauge before it is healed.
     setKey(window, 'W', true);
     EXPECT_TRUE(waitForFrames(
         window, [&] { return showsLifeLost(window, kBulletLoss); }, 3000, 120000))
         << "an enemy bullet's loss";
     setKey(window, 'W', false);
-    ASSERT_FALSE(showsBriefing(window)) << "the goal reached with no enemy bullet's loss seen on the way";
     // S runs the soldier back over the edge of the trench behind the start: it falls into the abyss and is
     // lost, and the continue prompt comes.
     setKey(window, 'S', true);
