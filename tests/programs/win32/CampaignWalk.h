@@ -269,16 +269,23 @@ inline void expectANewGamesSoldierLostInTheAbyssAndRetried(SharedStart& start) {
     ASSERT_FALSE(testing::Test::HasFatalFailure()) << start.program().output();
     // W runs the soldier ahead toward the enemy soldiers' fire, which does not reach it at the start: a
     // bullet that lands shows on the gauge before it is healed.
+    const DWORD runStart = GetTickCount();
+    const long runTurns = TestProgram::turnsOf(window);
     setKey(window, 'W', true);
     EXPECT_TRUE(waitForFrames(
         window, [&] { return showsLifeLost(window, kBulletLoss); }, 3000, 120000))
         << "an enemy bullet's loss";
     setKey(window, 'W', false);
-    // S runs the soldier back over the edge of the trench behind the start: it falls into the abyss and is
-    // lost, and the continue prompt comes.
+    // S takes the soldier back over the edge of the trench behind the start: it falls into the abyss and is
+    // lost, and the continue prompt comes. The way back may take longer than the run ahead, so the wait is
+    // three and a half times that run, and at least 180 s: when the first loss was seen late, the run took
+    // over 80 s and 180 s back did not reach the edge.
+    const DWORD runMs = GetTickCount() - runStart;
+    const long runFrames = TestProgram::turnsOf(window) - runTurns;
     setKey(window, 'S', true);
     const bool prompt = waitForFrames(
-        window, [&] { return showsRedLine(window); }, 3000, 180000);
+        window, [&] { return showsRedLine(window); }, std::max(3000, int(runFrames * 7 / 2)),
+        std::max(DWORD(180000), runMs * 7 / 2));
     setKey(window, 'S', false);
     ASSERT_TRUE(prompt) << "the continue prompt\n" << start.program().output();
     retryFromTheContinuePrompt(window);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,10 +157,13 @@ public:
             DWORD_PTR result = 0;
             if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &result))
                 return false;
+            ++turnCounts()[window];
             Sleep(10);
         }
         return true;
     }
+    /// The main-loop turns of `window`'s program that the test has waited for so far, by whatever step.
+    static long turnsOf(HWND window) { return turnCounts()[window]; }
     /// The started program whose process owns `window`; null when none does.
     static TestProgram* owning(HWND window) {
         DWORD owner = 0;
@@ -199,6 +203,10 @@ private:
     static std::vector<TestProgram*>& started() {
         static std::vector<TestProgram*> programs;
         return programs;
+    }
+    static std::map<HWND, long>& turnCounts() {
+        static std::map<HWND, long> counts;
+        return counts;
     }
 
     const wchar_t* mpName;
@@ -498,12 +506,15 @@ bool waitFor(Check done, int limit = 120000) {
 
 /// Waits for `done`, looking once per main-loop turn of the program, and gives up once the program has run
 /// `frames` frames and `limit` milliseconds have passed, so that neither slow nor fast frames cut the wait
-/// short, or once the test's time runs out; false when `done` did not come or the window went.
+/// short, or once the test's time runs out; false when `done` did not come or the window went. The frames
+/// are the program's turns, also those that `done` itself waits for (a look that moves the mouse runs a few),
+/// so a slow look does not stretch the wait.
 template <class Check>
 bool waitForFrames(HWND window, Check done, int frames, DWORD limit = 5000) {
     const DWORD start = GetTickCount(), bound = testTimeLeft();
-    for (int frame = 0; (frame < frames || GetTickCount() - start < limit) && GetTickCount() - start < bound;
-         ++frame) {
+    const long first = TestProgram::turnsOf(window);
+    while ((TestProgram::turnsOf(window) - first < frames || GetTickCount() - start < limit) &&
+           GetTickCount() - start < bound) {
         if (done())
             return true;
         if (!TestProgram::waitForTurns(window, 1))
