@@ -5,6 +5,7 @@
 // Every file is made before any is written; a failure names the file and the reason, installs nothing
 // and exits with 1.
 #include "GameData.h"
+#include "ToolHeap.h"
 
 #include <cstdio>
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
                              "<data folder>\n");
         return 2;
     }
+    installToolHeap();
     std::vector<DataFile> files;
     std::string error;
     if (!gameDataFiles(flavour, argv[2], argv[3], files, error)) {

@@ -11,6 +11,7 @@
 #include "ShaderPackageBuilderDx9.h"
 #include "SystemFurTable.h"
 #include "SystemTextures.h"
+#include "ToolHeap.h"
 
 #include <cstdio>
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: DataTool dx10|dx9 <shader folder> <data folder>\n");
         return 2;
     }
+    installToolHeap();
     std::vector<DataFile> files;
     if (flavour == DataFlavour::Dx10) {
         ShaderPackageBuilder builder(argv[2]);
