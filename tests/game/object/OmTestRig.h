@@ -26,6 +26,7 @@
 #include "rObjAdj.h"
 #include "rSoundPackage.h"
 #include "rSoundRequest.h"
+#include "rTexture.h"
 #include "sAreaManager.h"
 #include "sDvdQueue.h"
 #include "sHavok.h"
@@ -75,6 +76,16 @@ protected:
         sDvdQueue::spInstance->mArchiveAllMode = false;  // effect files are read loose
         mpStage = std::make_unique<StagePack>();
         ASSERT_TRUE(sHavok::spInstance->loadPhysicsData(mpStage->mImage.data(), u32(mpStage->mImage.size())));
+        // The freeze and carbon maps that every character looks up as it is made, held as the game's
+        // characters hold them: a map missing from the folder is a search of the disk for each one made.
+        for (const char* name : {"model\\ice_BM-01", "model\\ice_NM-01", "model\\ice_MM-01",
+                                 "model\\carbon_CMM-01", "model\\carbon_NM-01", "model\\carbon_MM-01"}) {
+            writeTexture(name, 0x80);
+            cResource* map =
+                mpMain->getResource()->getResource(&rTexture::sClassRecord, name, sResource::RequestLoad);
+            ASSERT_NE(map, nullptr) << name;
+            mHeld.push_back(map);
+        }
     }
     void TearDown() override {
         takeEffects();  // before their owners go
