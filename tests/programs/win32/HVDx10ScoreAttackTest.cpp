@@ -26,6 +26,9 @@ namespace {
 // At the layout's 16:9 size: in the smaller window's 4:3 view the walk up the street found no enemy soldier
 // to shoot.
 class HVDx10ScoreAttack : public WindowedStart<Dx10Program, kWideDisplay> {};
+/// A save's records and its mission select, whose chosen mission plays without a look for enemies: the
+/// walks' smaller window.
+class HVDx10ScoreAttackSave : public WindowedStart<Dx10Program> {};
 
 /// The orange of the mission select's bars across the top and the bottom.
 constexpr uint32_t kSelectBar = 0xA04B00;
@@ -237,7 +240,7 @@ TEST_F(HVDx10ScoreAttack, aKillOnTheQuayRaisesTheScoreWhichTheResultEndsAndTheMi
 constexpr f32 kSavedTime = 3600.0f;
 constexpr s32 kSavedScore = 300;
 
-TEST_F(HVDx10ScoreAttack, aSaveWithAScoreOnTheQuayShowsItInTheRecordsOfTheScore) {
+TEST_F(HVDx10ScoreAttackSave, aSaveWithAScoreOnTheQuayShowsItInTheRecordsOfTheScore) {
     std::unique_ptr<TestProgram> again;
     HWND window = nullptr;
     startAgainOverTheMovedSave(
@@ -277,7 +280,7 @@ TEST_F(HVDx10ScoreAttack, aSaveWithAScoreOnTheQuayShowsItInTheRecordsOfTheScore)
     EXPECT_EQ(closeAndConfirm(*again, window), 0u);
 }
 
-TEST_F(HVDx10ScoreAttack, aSaveWithTheFirstMissionsClearedOpensTheMissionSelectWhichPlaysTheChosenOne) {
+TEST_F(HVDx10ScoreAttackSave, aSaveWithTheFirstMissionsClearedOpensTheMissionSelectWhichPlaysTheChosenOne) {
     std::unique_ptr<TestProgram> again;
     HWND window = nullptr;
     startAgainOverTheMovedSave(
