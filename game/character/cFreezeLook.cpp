@@ -5,6 +5,10 @@
 #include "sShader.h"
 #include "sShaderNames.h"
 
+const char* const cFreezeLook::kMapNames[kMapNum] = {"model\\ice_BM-01",    "model\\ice_NM-01",
+                                                     "model\\ice_MM-01",    "model\\carbon_CMM-01",
+                                                     "model\\carbon_NM-01", "model\\carbon_MM-01"};
+
 s32 cFreezeLook::findTechnique() {
     sShader* shader = sShader::spInstance;
     if (!shader)

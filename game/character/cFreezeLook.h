@@ -13,6 +13,11 @@ struct cFreezeLook {
     /// Whether `material` is a freeze material.
     static bool isFreezeMaterial(const cMaterial& material);
 
+    /// The ice look's base, normal and mask maps, then the carbon look's: what every character and actor
+    /// model loads as it is made.
+    static constexpr u32 kMapNum = 6;
+    static const char* const kMapNames[kMapNum];
+
     /// The look's parameters and textures into the context; the context writes a vector only when it
     /// changed. A missing texture leaves the material's in place.
     void write(cTrans* ctx) const;

@@ -4,6 +4,7 @@
 
 #include "ZeProperty.h"
 #include "cCharParam.h"
+#include "cFreezeLook.h"
 #include "cTinyRandom.h"
 #include "rTexture.h"
 #include "sInfoManager.h"
@@ -20,10 +21,6 @@ namespace {
 
 constexpr u8 kDrawPassDefault = 0x2F;
 constexpr f32 kJumpGravity = -1.96f;
-
-const char* const kCharacterTextureName[] = {"model\\ice_BM-01",    "model\\ice_NM-01",
-                                             "model\\ice_MM-01",    "model\\carbon_CMM-01",
-                                             "model\\carbon_NM-01", "model\\carbon_MM-01"};
 
 }  // namespace
 
@@ -46,8 +43,8 @@ uCharacter::uCharacter() {
         opacity = 255;
     rTexture** const textures[] = {&mpIceBase,    &mpIceNormal,    &mpIceMask,
                                    &mpCarbonBase, &mpCarbonNormal, &mpCarbonMask};
-    for (u32 i = 0; i < 6; ++i)
-        *textures[i] = loadTexture(kCharacterTextureName[i]);
+    for (u32 i = 0; i < cFreezeLook::kMapNum; ++i)
+        *textures[i] = loadTexture(cFreezeLook::kMapNames[i]);
     mpFreezeTexBase = mpIceBase;
     mpFreezeTexNormal = mpIceNormal;
     mpFreezeTexMask = mpIceMask;

@@ -14,10 +14,6 @@ ZE_CLASS_DEFINE(uVelderActorModel, uActorModel, Unit)
 
 namespace {
 
-const char* const kActorTextureName[] = {"model\\ice_BM-01",    "model\\ice_NM-01",
-                                         "model\\ice_MM-01",    "model\\carbon_CMM-01",
-                                         "model\\carbon_NM-01", "model\\carbon_MM-01"};
-
 struct ActorLook {
     f32 mFresnelFactor;
     f32 mSpecularPow;
@@ -32,9 +28,9 @@ constexpr u32 kActorModelPass = 1;  // the pass byte of the renderer's model pas
 uVelderActorModel::uVelderActorModel() {
     rTexture** const textures[] = {&mpIceBase,    &mpIceNormal,    &mpIceMask,
                                    &mpCarbonBase, &mpCarbonNormal, &mpCarbonMask};
-    for (u32 i = 0; i < 6; ++i)
+    for (u32 i = 0; i < cFreezeLook::kMapNum; ++i)
         *textures[i] = static_cast<rTexture*>(
-            velderLoadOptional(&rTexture::sClassRecord, kActorTextureName[i], sResource::RequestLoad));
+            velderLoadOptional(&rTexture::sClassRecord, cFreezeLook::kMapNames[i], sResource::RequestLoad));
     useSet(mpIceBase, mpIceNormal, mpIceMask);
 }
 

@@ -12,6 +12,7 @@
 #include "StagePack.h"
 #include "ZeMemoryStream.h"
 #include "aVelderGame.h"
+#include "cFreezeLook.h"
 #include "cLayoutResource.h"
 #include "cObjSetControl.h"
 #include "cObjSetRecord.h"
@@ -78,8 +79,7 @@ protected:
         ASSERT_TRUE(sHavok::spInstance->loadPhysicsData(mpStage->mImage.data(), u32(mpStage->mImage.size())));
         // The freeze and carbon maps that every character looks up as it is made, held as the game's
         // characters hold them: a map missing from the folder is a search of the disk for each one made.
-        for (const char* name : {"model\\ice_BM-01", "model\\ice_NM-01", "model\\ice_MM-01",
-                                 "model\\carbon_CMM-01", "model\\carbon_NM-01", "model\\carbon_MM-01"}) {
+        for (const char* name : cFreezeLook::kMapNames) {
             writeTexture(name, 0x80);
             cResource* map =
                 mpMain->getResource()->getResource(&rTexture::sClassRecord, name, sResource::RequestLoad);
