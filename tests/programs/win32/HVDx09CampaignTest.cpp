@@ -11,7 +11,7 @@
 
 #include <memory>
 
-class HVDx09Campaign : public WindowedStart<Dx9Program> {};
+class HVDx09Campaign : public WindowedStart<Dx9Program, kPlayDisplay> {};
 
 TEST_F(HVDx09Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKeyToTheGoal) {
     expectANewGamesSoldierRunToTheGoal(*mpStart, {"HVDx09", true});

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class HVDx10CampaignMech : public WindowedStart<Dx10Program> {};
+class HVDx10CampaignMech : public WindowedStart<Dx10Program, kPlayDisplay> {};
 
 TEST_F(HVDx10CampaignMech, theSoldierBoardsTheQuaysLightMechFiresItsVulcansWalksItAndAlights) {
     std::unique_ptr<TestProgram> again;

@@ -34,7 +34,7 @@
 #include <vector>
 
 namespace {
-class HVDx10Campaign : public WindowedStart<Dx10Program> {};
+class HVDx10Campaign : public WindowedStart<Dx10Program, kPlayDisplay> {};
 /// Trial Battle at the layout's 16:9 size: in the smaller window's 4:3 view the aim at its leader did not
 /// end the battle.
 class HVDx10CampaignTrial : public WindowedStart<Dx10Program, kWideDisplay> {};

@@ -97,7 +97,7 @@ std::vector<uint32_t> mechLifeDigits(const Look& look) {
 
 }  // namespace
 
-class HVDx10CampaignQuayEnemyMech : public WindowedStart<Dx10Program> {};
+class HVDx10CampaignQuayEnemyMech : public WindowedStart<Dx10Program, kPlayDisplay> {};
 
 TEST_F(HVDx10CampaignQuayEnemyMech, backedFromItsPlaceTheBoardedMechMeetsTheEnemysAndDestroysIt) {
     std::unique_ptr<TestProgram> again;

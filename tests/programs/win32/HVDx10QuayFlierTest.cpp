@@ -55,7 +55,7 @@ constexpr int kFlierSeen = 40;
 
 }  // namespace
 
-class HVDx10CampaignFlier : public WindowedStart<Dx10Program> {};
+class HVDx10CampaignFlier : public WindowedStart<Dx10Program, kPlayDisplay> {};
 
 TEST_F(HVDx10CampaignFlier, onTheQuayTheMouseAimsTheMachineGunAtTheFlierAheadWhichShootsTheSoldier) {
     std::unique_ptr<TestProgram> again;

@@ -28,7 +28,7 @@ namespace {
 class HVDx10ScoreAttack : public WindowedStart<Dx10Program, kWideDisplay> {};
 /// A save's records and its mission select, whose chosen mission plays without a look for enemies: the
 /// walks' smaller window.
-class HVDx10ScoreAttackSave : public WindowedStart<Dx10Program> {};
+class HVDx10ScoreAttackSave : public WindowedStart<Dx10Program, kPlayDisplay> {};
 
 /// The orange of the mission select's bars across the top and the bottom.
 constexpr uint32_t kSelectBar = 0xA04B00;

@@ -989,6 +989,11 @@ private:
 /// layout, in whose units the checks read the screen. Its 4:3 view shows less of a stage across than the
 /// layout's 16:9.
 constexpr char kWalkDisplay[] = "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=800x600\r\n";
+/// The same window with the textures filtered bilinearly, as a player of a slow machine sets them, for the
+/// walks that play a stage: the software rasterizer draws their frames in play about a tenth faster, and
+/// the figures the walks look for keep their colours.
+constexpr char kPlayDisplay[] =
+    "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=800x600\r\n[GRAPHICS]\r\nTextureFilter=BILINEAR\r\n";
 /// Windowed at the layout's 1280 x 720, for a walk that looks for a stage's things where its 16:9 view
 /// shows them.
 constexpr char kWideDisplay[] = "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n";
