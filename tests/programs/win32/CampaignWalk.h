@@ -183,24 +183,10 @@ inline bool showsSoldiersHead(HWND window) {
     return !head.empty() && skin * 20 >= std::ptrdiff_t(head.size());
 }
 
-/// What differs between the programs' walks: the program's name (the captures' prefix), and whether a
-/// block copy of the screen misses its picture (under this Wine a Direct3D 9 one), which is then read pixel
-/// by pixel, 640 x 360 of the layout's every second unit.
+/// What differs between the programs' walks: the program's name, the captures' prefix.
 struct CampaignProgram {
     const char* mpName;
-    bool mIsReadPixelByPixel;
 };
-
-/// The window's client area as the screen shows it, as the program's picture can be read; `width` and
-/// `height` are the picture's.
-inline std::vector<uint32_t> capturedClient(HWND window, const CampaignProgram& program, int& width,
-                                            int& height) {
-    if (!program.mIsReadPixelByPixel)
-        return grabClient(window, width, height);
-    width = 1280 / 2;
-    height = 720 / 2;
-    return sampleClient(window, 0, 0, 1280, 720, 2);
-}
 
 /// From the title: a new game's soldier shows in its colours with its cockpit; the left button fires the
 /// machine gun and W runs it across the yard, hurt by the enemy soldiers' bullets, to the goal, which clears
@@ -230,7 +216,7 @@ inline void expectANewGamesSoldierRunToTheGoal(SharedStart& start, const Campaig
         window, [&] { return differingShare(horizonBand(window), horizon) >= 0.25; }, 600, 60000))
         << "the view moving as the soldier runs";
     int width = 0, height = 0;
-    const std::vector<uint32_t> picture = capturedClient(window, program, width, height);
+    const std::vector<uint32_t> picture = grabClient(window, width, height);
     // The capture the README shows.
     EXPECT_TRUE(writePng(std::string(program.mpName) + "-mission00.png", picture, width, height));
     // Held on, W runs it up the ramp onto the goal's platform: the mission is cleared and the flow goes on to
@@ -509,7 +495,7 @@ inline void expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(Sh
     const std::string name = program.mpName;
     EXPECT_TRUE(showsPavingAround(window)) << "the soldier standing on the paving from the first frame";
     int width = 0, height = 0;
-    const std::vector<uint32_t> quay = capturedClient(window, program, width, height);
+    const std::vector<uint32_t> quay = grabClient(window, width, height);
     EXPECT_TRUE(writePng(name + "-mission01.png", quay, width, height));
     // Held on, W runs the soldier up the street between the houses and the ramp onto the beacon's platform:
     // the mission is cleared and its result comes. Killed on the way by the enemies' fire, as a loaded
@@ -541,7 +527,7 @@ inline void expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(Sh
         window, [&] { return showsResultRows(window); }, 1200, 60000))
         << "the result's rows";
     EXPECT_FALSE(showsRedLine(window)) << "the continue prompt";
-    const std::vector<uint32_t> result = capturedClient(window, program, width, height);
+    const std::vector<uint32_t> result = grabClient(window, width, height);
     EXPECT_TRUE(writePng(name + "-mission01-result.png", result, width, height));
     // Once its bonus is revealed it asks to go on, and Enter goes on: the game is saved, its alert answered,
     // and the story's next step comes, the third mission's briefing.

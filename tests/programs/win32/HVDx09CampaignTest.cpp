@@ -14,7 +14,7 @@
 class HVDx09Campaign : public WindowedStart<Dx9Program, kPlayDisplay> {};
 
 TEST_F(HVDx09Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKeyToTheGoal) {
-    expectANewGamesSoldierRunToTheGoal(*mpStart, {"HVDx09", true});
+    expectANewGamesSoldierRunToTheGoal(*mpStart, {"HVDx09"});
 }
 
 TEST_F(HVDx09Campaign, aNewGamesSoldierRunIntoTheAbyssIsLostAndRetryPlaysTheStageAgain) {
@@ -30,7 +30,7 @@ TEST_F(HVDx09Campaign, aNewGamesSoldierRunIntoTheCreaturesLairIsKilledByItsClaws
 }
 
 TEST_F(HVDx09Campaign, aSaveAtTheSecondMissionContinuesOnTheQuayWhoseBeaconClearsItToTheCountedResult) {
-    expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(*mpStart, {"HVDx09", true},
+    expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(*mpStart, {"HVDx09"},
                                                                       HV_DATA_FOLDER_DX9);
 }
 

@@ -27,7 +27,7 @@ TEST_F(HVDx10CampaignMech, theSoldierBoardsTheQuaysLightMechFiresItsVulcansWalks
     boardTheQuaysMech(window);
     ASSERT_FALSE(testing::Test::HasFatalFailure()) << again->output();
     int width = 0, height = 0;
-    const std::vector<uint32_t> boarded = capturedClient(window, {"HVDx10", false}, width, height);
+    const std::vector<uint32_t> boarded = grabClient(window, width, height);
     EXPECT_TRUE(writePng("HVDx10-quay-mech.png", boarded, width, height));
     // The left button fires the vulcans: the right hand's bullet count falls.
     const std::vector<uint32_t> bullets = bulletDigits(window);

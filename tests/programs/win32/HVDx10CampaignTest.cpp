@@ -41,7 +41,7 @@ class HVDx10CampaignTrial : public WindowedStart<Dx10Program, kWideDisplay> {};
 }  // namespace
 
 TEST_F(HVDx10Campaign, aNewGamesSoldierIsHurtByTheEnemiesFiresByMouseAndRunsByKeyToTheGoal) {
-    expectANewGamesSoldierRunToTheGoal(*mpStart, {"HVDx10", false});
+    expectANewGamesSoldierRunToTheGoal(*mpStart, {"HVDx10"});
 }
 
 TEST_F(HVDx10Campaign, aNewGamesSoldierRunIntoTheAbyssIsLostAndRetryPlaysTheStageAgain) {
@@ -192,7 +192,7 @@ TEST_F(HVDx10CampaignTrial, aTrialBattlesFirstBattleIsWonByShootingTheLeaderAndT
 }
 
 TEST_F(HVDx10Campaign, aSaveAtTheSecondMissionContinuesOnTheQuayWhoseBeaconClearsItToTheCountedResult) {
-    expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(*mpStart, {"HVDx10", false},
+    expectASaveAtTheSecondMissionContinuedOnTheQuayToTheCountedResult(*mpStart, {"HVDx10"},
                                                                       HV_DATA_FOLDER_DX10);
 }
 

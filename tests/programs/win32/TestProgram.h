@@ -230,25 +230,60 @@ inline uint32_t clientPixel(HWND window, int x, int y) {
     return uint32_t(GetRValue(pixel)) << 16 | uint32_t(GetGValue(pixel)) << 8 | GetBValue(pixel);
 }
 
+/// The screen's pixels in the rectangle of `width` x `height` at (x, y) of the screen, read in one block
+/// copy: 0x00RRGGBB per pixel, rows from the top.
+inline std::vector<uint32_t> grabScreen(int x, int y, int width, int height) {
+    std::vector<uint32_t> pixels(size_t(std::max(width, 0)) * size_t(std::max(height, 0)));
+    if (pixels.empty())
+        return pixels;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, x, y, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    GetDIBits(memory, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
+    // The fourth byte is not the screen's: some displays fill it.
+    for (uint32_t& pixel : pixels)
+        pixel &= 0xFFFFFF;
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
 /// The rectangle (x, y, w, h) of the client area as the screen shows it (0x00RRGGBB), sampled every `step`
-/// across and down, all in 1280 x 720 units: each sample the client pixel under it, read one by one (under
-/// this Wine a block copy of the screen misses a Direct3D 9 picture).
+/// across and down, all in 1280 x 720 units: each sample the client pixel under it, from one block copy of
+/// the rectangle (pixels read one by one are a round trip to the display each, over a wide band longer than
+/// a frame).
 inline std::vector<uint32_t> sampleClient(HWND window, int x, int y, int w, int h, int step) {
     RECT client = {};
     GetClientRect(window, &client);
     POINT origin = {0, 0};
     ClientToScreen(window, &origin);
+    const auto under = [&](int lx, int ly) {
+        return POINT{lx * client.right / 1280, ly * client.bottom / 720};
+    };
     std::vector<uint32_t> pixels;
-    HDC screen = GetDC(nullptr);
+    if (w <= 0 || h <= 0)
+        return pixels;
+    const POINT first = under(x, y), last = under(x + w - 1, y + h - 1);
+    const int width = last.x - first.x + 1, height = last.y - first.y + 1;
+    const std::vector<uint32_t> block = grabScreen(origin.x + first.x, origin.y + first.y, width, height);
     for (int ly = y; ly < y + h; ly += step) {
         for (int lx = x; lx < x + w; lx += step) {
-            const COLORREF pixel =
-                GetPixel(screen, origin.x + lx * client.right / 1280, origin.y + ly * client.bottom / 720);
-            pixels.push_back(uint32_t(GetRValue(pixel)) << 16 | uint32_t(GetGValue(pixel)) << 8 |
-                             GetBValue(pixel));
+            const POINT at = under(lx, ly);
+            pixels.push_back(
+                block.empty() ? 0 : block[size_t(at.y - first.y) * size_t(width) + size_t(at.x - first.x)]);
         }
     }
-    ReleaseDC(nullptr, screen);
     return pixels;
 }
 
@@ -284,30 +319,7 @@ inline std::vector<uint32_t> grabClient(HWND window, int& width, int& height) {
     ClientToScreen(window, &origin);
     width = client.right;
     height = client.bottom;
-    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-    if (pixels.empty())
-        return pixels;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    SelectObject(memory, old);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    GetDIBits(memory, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
-    // The fourth byte is not the screen's: some displays fill it.
-    for (uint32_t& pixel : pixels)
-        pixel &= 0xFFFFFF;
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
+    return grabScreen(origin.x, origin.y, width, height);
 }
 
 /// The pixel under (x, y) of the 1280 x 720 layout in a picture of the client area (`width` x `height`, from
