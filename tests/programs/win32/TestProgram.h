@@ -583,14 +583,14 @@ inline bool showsTheMakersLogo(HWND window, bool isFull = false) {
 
 /// Waits for the title's backdrop, skipping the start-up logos as a player may: once the maker's logo,
 /// which takes no skip, has shown in full white and gone (what the window shows before the program's first
-/// frames is no sign that it reads keys yet), Enter on the black screen of the logos after it ends the
-/// sequence. A press is not taken while the start-up's loading is busy; the next is made once longer than the
-/// front end takes to come has passed with the screen still black, never once it has begun to show (the
-/// title takes Enter from its first frame, while it fades in). Without the maker's logo seen, the logos are
-/// waited out.
+/// frames is no sign that it reads keys yet), Enter on the black screen of the logos after it, once the movie
+/// that follows the maker's logo has played long enough to take it, ends the sequence. A press is not taken
+/// while the start-up's loading is busy; the next is made once longer than the front end takes to come has
+/// passed with the screen still black, never once it has begun to show (the title takes Enter from its first
+/// frame, while it fades in). Without the maker's logo seen, the logos are waited out.
 inline bool skipTheLogosToTheTitle(HWND window) {
     const auto corner = [&] { return clientPixel(window, 8, 8); };
-    bool isMakerSeen = false;
+    bool isMakerSeen = false, isMovieStarted = false;
     return waitFor(
         [&] {
             if (corner() == kTitleBackdrop)
@@ -601,6 +601,12 @@ inline bool skipTheLogosToTheTitle(HWND window) {
             }
             if (!isMakerSeen || corner() != 0)
                 return false;
+            // The movie after the maker's logo takes a skip only once it has played 30 frames.
+            if (!isMovieStarted) {
+                isMovieStarted = true;
+                TestProgram::waitForTurns(window, 30);
+                return false;
+            }
             pressEnter(window);
             waitForFrames(
                 window, [&] { return corner() != 0; }, 180, 3000);
