@@ -31,8 +31,8 @@ bool isMechPlate(uint32_t p) {
            r <= 0xB0 && g <= 0xB4;
 }
 
-/// One look at the screen, copied whole from the client area at once: the Direct3D 10 picture reads back in
-/// one copy, far faster than pixel by pixel, so that the aim keeps up with the mechs.
+/// One look at the screen, copied whole from the client area at once: every check of the look reads the one
+/// copy, so that the aim keeps up with the mechs.
 struct Look {
     explicit Look(HWND window) : mPixels(grabClient(window, mWidth, mHeight)) {}
     /// The pixel under (x, y) of the 1280 x 720 layout.
