@@ -125,6 +125,13 @@ u8 sessionKiller(u8 killer) {
     return network->isMyIndex(killer) || vdNet::isPeerConnected(killer) ? killer : M::kNone;
 }
 
+/// The team a death counts for: the dying player's, from its rule record (none without the rules). The
+/// report's word at 100 is its attacker's unit code, which names no team.
+u32 victimTeam(s32 plNo) {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    return rules ? u32(rules->getTeamKind(u32(plNo))) : M::kNone;
+}
+
 }  // namespace
 
 bool uControl::queueMessage(const u8* message) {
@@ -180,10 +187,9 @@ void uControl::recordDeath(const u8* message) {
             ? zeCast<uCharacter>(getItem(sItemManager::TableMech, M::getU8(message, M::OffMoveByte1)))
             : nullptr;
     if (sInfoManager* info = sInfoManager::spInstance) {
-        info->reportEventA(u32(plNo), attacker, M::getU32(message, M::OffPayload),
-                           M::getU32(message, kPayloadE), mech ? kKillInMech : kKillOnFoot,
-                           mech ? mech->getUnitCode() : 0, M::getU8(message, M::OffMode),
-                           M::getU8(message, M::OffAction));
+        info->reportEventA(u32(plNo), attacker, victimTeam(plNo), M::getU32(message, kPayloadE),
+                           mech ? kKillInMech : kKillOnFoot, mech ? mech->getUnitCode() : 0,
+                           M::getU8(message, M::OffMode), M::getU8(message, M::OffAction));
     }
     sVelderNetwork* network = getNetwork();
     if (network && network->getShownVersusMessage())
@@ -197,8 +203,8 @@ void uControl::recordKill(const u8* message) {
         return;
     mIsDeathRecorded = true;
     constexpr u32 kKillKind = 2;
-    info->reportEventA(u32(plNo), sessionKiller(M::getU8(message, kPayloadE)),
-                       M::getU32(message, M::OffPayload), M::getU32(message, kPayloadD), kKillKind, 0, 0, 0);
+    info->reportEventA(u32(plNo), sessionKiller(M::getU8(message, kPayloadE)), victimTeam(plNo),
+                       M::getU32(message, kPayloadD), kKillKind, 0, 0, 0);
 }
 
 // Receiving.

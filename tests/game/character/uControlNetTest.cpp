@@ -3,6 +3,7 @@
 // two machines in one process.
 #include "CharacterServicesSupport.h"
 #include "CharacterWorldSupport.h"
+#include "GameRule.h"
 #include "NetMachines.h"
 #include "NetReceive.h"
 #include "RecordingNetwork.h"
@@ -10,6 +11,7 @@
 #include "cCharParam.h"
 #include "cThinkNetPuppet.h"
 #include "sItemManager.h"
+#include "sNetRuleMediator.h"
 #include "sVelderNetwork.h"
 #include "uHuman.h"
 #include "uRigant.h"
@@ -24,6 +26,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -1533,6 +1536,53 @@ TEST_F(NetControlTest, ADeathCountsOnceALifeAndItsKillerOnlyWhenAPlayerOfTheSess
     die(kReceiver);
     EXPECT_EQ(game.mNetWork.dieCountPerson[kSender], deaths + 2);
     EXPECT_EQ(killsOf(kReceiver), kills + 1);
+    mpB->leave();
+}
+
+TEST_F(NetControlTest, ADeathCountsForTheVictimsTeamSoATeamMatesKillIsABuddysUnderATeamRule) {
+    // The report's word at 100 is the attacker's unit code, as a real one carries; the teams come from the
+    // players' rule records.
+    const struct {
+        const char* mpName;
+        s32 mRule;
+        s32 mKillerTeam;
+        bool mIsBuddyKill;
+    } cases[] = {{"a team mate under a team rule", kRuleTeamWarPotential, 1, true},
+                 {"another team under a team rule", kRuleTeamWarPotential, 2, false},
+                 {"free for all", kRulePersonalWarPotential, 1, false}};
+    const struct {
+        const char* mpName;
+        u32 mKind;
+        u32 mKillerAt;
+    } reports[] = {{"death", M::KindDie, 104}, {"give-up", M::KindGiveUp, 108}};
+    sNetRuleMediator rules;
+    const auto setTeam = [&](s32 slot, s32 team) {
+        cPersonalRule record = rules.getPersonalRule(u32(slot));
+        record.teamKind = team;
+        rules.setPersonalRule(record, u32(slot));
+    };
+    mpB->enter();
+    uCtrlPlayer* remote = puppet(fighter());
+    cInfoGame::NetWork& net = mpMain->game().mNetWork;
+    for (const auto& row : cases) {
+        for (const auto& report : reports) {
+            SCOPED_TRACE(std::string(row.mpName) + ", " + report.mpName);
+            rules.mSessionRule.gameRule = row.mRule;
+            setTeam(kSender, 1);
+            setTeam(kReceiver, row.mKillerTeam);
+            const s32 buddy = net.killCountBuddy[kReceiver], enemy = net.killCountEnemy[kReceiver];
+            const s32 teamDeaths = net.dieCountTeam[1];
+            remote->mIsDeathRecorded = false;
+            Message message(report.mKind, kSender, true);
+            message.writer().setU32(M::OffPayload, remote->mpChar->getUnitCode());
+            message.writer().setU8(report.mKillerAt, kReceiver);
+            ASSERT_TRUE(route(message.data()));
+            take(remote);
+            EXPECT_EQ(net.killCountBuddy[kReceiver], buddy + (row.mIsBuddyKill ? 1 : 0));
+            EXPECT_EQ(net.killCountEnemy[kReceiver], enemy + (row.mIsBuddyKill ? 0 : 1));
+            EXPECT_EQ(net.dieCountTeam[1], teamDeaths + 1);
+        }
+    }
     mpB->leave();
 }
 
