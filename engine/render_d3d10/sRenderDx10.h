@@ -369,6 +369,9 @@ public:
     ID3D10DepthStencilView* getDepthStencilSurface() const { return mpDepthStencilSurface; }
     u32 getOffScreenSampleCount() const { return mOffScreenSampleCount; }
     cTrans::Texture* getScreenTexture() const { return mpScreenTexture; }
+    /// While a capture runs, a staging copy of the frame last presented, taken before the present, which
+    /// leaves the back buffer's contents undefined; null otherwise.
+    cTrans::Texture* getCapturedFrame() const { return mpCapturedFrame; }
     cTrans::Texture* getScreenZTexture() const { return mpScreenZTexture; }
     cTrans::Texture* getReductionScreenTexture() const { return mpReductionScreenTexture; }
     cTrans::Texture* getScreenReductionZTexture() const { return mpScreenReductionZTexture; }
@@ -406,8 +409,11 @@ private:
     void releaseFrame();
     /// Submits with the render time measured.
     void renderTimed();
-    /// The device's part of the frame end: Present.
+    /// The device's part of the frame end: the capture's copy of the frame, then Present.
     void present();
+    /// Replaces the capture's copy of the frame with one of the back buffer as it stands while a capture
+    /// runs; releases it otherwise.
+    void keepCapturedFrame();
     /// The black frame shown while the warm-up creates shaders.
     void showBlackFrame();
     /// Creates a logged shader record's device shader of stage 0 (vertex), 1 (pixel) or 2 (geometry).
@@ -534,6 +540,7 @@ private:
     cTrans::Texture* mpReductionScreenTexture = nullptr;
     cTrans::Texture* mpScreenReductionZTexture = nullptr;
     cTrans::Texture* mpCacheFrameTexture = nullptr;
+    cTrans::Texture* mpCapturedFrame = nullptr;  // the capture's staging copy of the last presented frame
     u8 mModesFromOutput = 1;
     s32 mRefreshRate = 0;  // wanted rate in Hz
     u8 mAdjustAspect = 0;

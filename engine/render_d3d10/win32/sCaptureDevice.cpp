@@ -33,22 +33,15 @@ bool sCapture::getSourceInfo(u32& width, u32& height, u32& format) const {
 }
 
 void sCapture::takeSample() {
+    // The frame just drawn as the renderer copied it before its present: the back buffer itself holds
+    // nothing defined after the present.
     sRender* render = sRender::spInstance;
-    ID3D10Texture2D* back = backBuffer();
-    if (!back)
+    cTrans::Texture* frame = render ? render->getCapturedFrame() : nullptr;
+    if (!frame || !frame->getTexture(0))
         return;
-    D3D10_TEXTURE2D_DESC desc = {};
-    back->GetDesc(&desc);
-    auto* staging = new cTrans::Texture(desc.Width, desc.Height, desc.MipLevels, u32(desc.Format),
-                                        cTrans::Element::FlagStaging, 0);
-    if (staging->getTexture(0)) {
-        render->getDevice()->CopyResource(staging->getTexture(0), back);
-        u32 pitch = 0;
-        if (const void* pixels = staging->lock(pitch)) {
-            accumulate(static_cast<const u8*>(pixels), pitch, u32(desc.Format));
-            staging->unlock();
-        }
+    u32 pitch = 0;
+    if (const void* pixels = frame->lock(pitch)) {
+        accumulate(static_cast<const u8*>(pixels), pitch, frame->getFormat());
+        frame->unlock();
     }
-    back->Release();
-    render->releaseElement(staging);
 }

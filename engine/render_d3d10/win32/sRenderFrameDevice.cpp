@@ -1,13 +1,34 @@
 // The device's part of the frame: Present, the LIVE overlay, the warm-up's black frame and shaders.
 #include "FwLive.h"
+#include "cTransTexture.h"
+#include "sCapture.h"
 #include "sRender.h"
 
 #include <d3d10.h>
 #include <dxgi.h>
 
 void sRender::present() {
+    keepCapturedFrame();
     if (mpSwapChain)
         mpSwapChain->Present(mPresentInterval, 0);
+}
+
+void sRender::keepCapturedFrame() {
+    releaseElement(mpCapturedFrame);
+    mpCapturedFrame = nullptr;
+    const sCapture* capture = sCapture::spInstance;
+    if (!capture || !capture->isCapturing() || !mpD3DDevice || !mpBackBufferSurface)
+        return;
+    ID3D10Resource* resource = nullptr;
+    mpBackBufferSurface->GetResource(&resource);
+    auto* back = static_cast<ID3D10Texture2D*>(resource);
+    D3D10_TEXTURE2D_DESC desc = {};
+    back->GetDesc(&desc);
+    mpCapturedFrame = new cTrans::Texture(desc.Width, desc.Height, desc.MipLevels, u32(desc.Format),
+                                          cTrans::Element::FlagStaging, 0);
+    if (mpCapturedFrame->getTexture(0))
+        mpD3DDevice->CopyResource(mpCapturedFrame->getTexture(0), back);
+    back->Release();
 }
 
 void sRender::renderLive() {

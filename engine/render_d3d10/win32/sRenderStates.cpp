@@ -312,7 +312,7 @@ void sRender::releaseOffScreenTargets() {
     comRelease(mpOffScreenTargetResource);
     comRelease(mpOffScreenDepthResource);
     for (cTrans::Texture** texture : {&mpScreenTexture, &mpScreenZTexture, &mpReductionScreenTexture,
-                                      &mpScreenReductionZTexture, &mpCacheFrameTexture}) {
+                                      &mpScreenReductionZTexture, &mpCacheFrameTexture, &mpCapturedFrame}) {
         releaseElement(*texture);
         *texture = nullptr;
     }

@@ -5,6 +5,7 @@
 
 #include <vfw.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,8 @@ namespace {
 
 class CaptureMain : public sMain {};
 
-/// A unit that fills the screen texture with 4 x 4 blocks of colours of their own.
+/// A unit that fills the screen texture with 4 x 4 blocks of colours of their own every 8 pixels: few enough
+/// quads for one context's share of the frame's buffers with eight job threads.
 class PatternUnit : public cUnit {
 public:
     void draw(cTrans* trans) override {
@@ -25,11 +27,11 @@ public:
         trans->setTechnique(tCvScreenClear, 0);
         const f32 unit[4] = {0.0f, 0.0f, 1.0f, 1.0f};
         const s32 w = render.getBackBufferSize().w, h = render.getBackBufferSize().h;
-        for (s32 y = 0; y < h; y += 4) {
-            for (s32 x = 0; x < w; x += 4) {
+        for (s32 y = 0; y < h; y += 8) {
+            for (s32 x = 0; x < w; x += 8) {
                 const u32 colour = 0xFF000000 | u32(x * 7 + y * 3) << 16 | u32(x * 13) << 8 | u32(y * 5 + x);
-                render.drawQuad(*trans, {x, y, x + (x % 8 ? 1 : 4), y + (y % 8 ? 3 : 4)}, unit, 1.0f, 1.0f,
-                                colour, -0.5f, -0.5f, kNoDepth);
+                render.drawQuad(*trans, {x, y, x + 4, y + 4}, unit, 1.0f, 1.0f, colour, -0.5f, -0.5f,
+                                kNoDepth);
             }
         }
     }
@@ -127,13 +129,17 @@ protected:
         std::snprintf(name, sizeof(name), "capture%04u-%05u.%s", fileNo, frameNo, extension);
         return mFolder.file(name);
     }
-    /// The back buffer of the still scene as 0xAABBGGRR words, rows from the top.
+    /// The back buffer of the still scene as 0xAABBGGRR words, rows from the top; the pattern must show in
+    /// it, or a black capture would equal it.
     std::vector<u32> still() {
         frame();
         frame();
         const std::vector<u8> bytes = shownFrame();
         std::vector<u32> out(bytes.size() / 4);
         std::memcpy(out.data(), bytes.data(), out.size() * 4);
+        const auto coloured =
+            std::count_if(out.begin(), out.end(), [](u32 p) { return (p & 0xFFFFFF) != 0; });
+        EXPECT_GT(coloured * 8, std::ptrdiff_t(out.size())) << "the pattern on the screen";
         return out;
     }
 
