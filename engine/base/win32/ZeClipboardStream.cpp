@@ -4,9 +4,25 @@
 
 #include <cstring>
 
+namespace {
+
+/// Opens the clipboard for `owner`. Another program may hold it open for a moment (a clipboard viewer, or the
+/// system passing it on to other programs after a change), so the open is tried again for about half a
+/// second before it fails.
+bool openClipboard(HWND owner) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (OpenClipboard(owner))
+            return true;
+        Sleep(10);
+    }
+    return false;
+}
+
+}  // namespace
+
 bool ZeClipboardStream::openRead(u32 format) {
     close();
-    if (!OpenClipboard(nullptr))
+    if (!openClipboard(nullptr))
         return false;
     const HANDLE data = GetClipboardData(format);
     void* bytes = data ? GlobalLock(data) : nullptr;
@@ -42,7 +58,7 @@ void ZeClipboardStream::close() {
             // system may refuse the data: a hidden message-only window owns it for the moment.
             const HWND owner =
                 CreateWindowExA(0, "STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-            if (OpenClipboard(owner)) {
+            if (openClipboard(owner)) {
                 EmptyClipboard();
                 if (!SetClipboardData(mFormat, global))
                     GlobalFree(global);
