@@ -35,6 +35,10 @@ TEST(DefaultAllocator, factoryRecordMakesTheLockedDefaultAllocator) {
 }
 
 TEST(Allocators, staticDefaultServesTheSlotsUntilHeapsExist) {
+    // Emptied as they stand before any heap (the Windows tests' rig points them at a heap of its own).
+    for (ZeHeapSlot slot :
+         {ZeHeapSlot::Default, ZeHeapSlot::Temp, ZeHeapSlot::Text, ZeHeapSlot::Unit, ZeHeapSlot::Geom})
+        zeSetSlot(slot, nullptr);
     ZeAllocator* fallback = zeGetSlot(ZeHeapSlot::Static);
     ASSERT_NE(fallback, nullptr);
     EXPECT_STREQ(fallback->getName(), "Default");

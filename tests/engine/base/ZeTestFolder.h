@@ -23,6 +23,11 @@ inline void fatalToStderr(const char* text, uintptr_t) { std::fputs(text, stderr
 
 class ZeTestFolder {
 public:
+    /// Called before a folder is removed, when a test rig sets it: the Windows tests' rig points the
+    /// allocator slots that the game's heaps left empty at its heap, so that the walk over the folder does
+    /// not take a block of its own from the system for every path.
+    static inline void (*spBeforeRemoval)() = nullptr;
+
     /// A folder unique to this process.
     ZeTestFolder() {
         static std::atomic<int> sCount = 0;
@@ -48,6 +53,8 @@ private:
 
     // Read-only files are made writable first: the system refuses to delete them.
     void removeAll() {
+        if (spBeforeRemoval)
+            spBeforeRemoval();
         std::error_code error;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(mPath, error))
             std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -11,10 +12,13 @@
 // and global allocations come from its region instead of a reservation of their own. It stays for the rest
 // of the process; the test gives the slots back, and the blocks the heap handed out still go back to it.
 TEST(ToolHeap, servesTheDefaultTemporaryAndTextSlotsAndTheGlobalAllocations) {
-    ZeAllocator* outside = zeGetSlot(ZeHeapSlot::Default);
+    constexpr ZeHeapSlot kSlots[] = {ZeHeapSlot::Default, ZeHeapSlot::Temp, ZeHeapSlot::Text};
+    ZeAllocator* outside[std::size(kSlots)];
+    for (size_t i = 0; i < std::size(kSlots); ++i)
+        outside[i] = zeGetSlot(kSlots[i]);
     installToolHeap();
     ZeAllocator* heap = zeGetSlot(ZeHeapSlot::Default);
-    ASSERT_NE(heap, outside);
+    ASSERT_NE(heap, outside[0]);
     EXPECT_STREQ(heap->getName(), "Tool");
     EXPECT_EQ(zeGetSlot(ZeHeapSlot::Temp), heap);
     EXPECT_EQ(zeGetSlot(ZeHeapSlot::Text), heap);
@@ -23,9 +27,9 @@ TEST(ToolHeap, servesTheDefaultTemporaryAndTextSlotsAndTheGlobalAllocations) {
     EXPECT_TRUE(heap->ownsRegion(text.get()));
     EXPECT_TRUE(heap->ownsRegion(text->data()));
     EXPECT_GT(heap->getUsedSize(), used);
-    for (ZeHeapSlot slot : {ZeHeapSlot::Default, ZeHeapSlot::Temp, ZeHeapSlot::Text})
-        zeSetSlot(slot, nullptr);
-    EXPECT_EQ(zeGetSlot(ZeHeapSlot::Default), outside);
+    for (size_t i = 0; i < std::size(kSlots); ++i)
+        zeSetSlot(kSlots[i], outside[i]);
+    EXPECT_EQ(zeGetSlot(ZeHeapSlot::Default), outside[0]);
     text.reset();
     EXPECT_EQ(heap->getUsedSize(), used);
 }
