@@ -145,22 +145,6 @@ inline void retryFromTheContinuePrompt(HWND window) {
         << "the stage again";
 }
 
-/// A claw's swing takes 400 of the 1000, the close sweep 500 and a slam 700; no enemy bullet comes near, nor
-/// the heal of a frame.
-constexpr int kClawLoss = 400;
-
-/// The claws' strikes the life gauge shows between its reads, each a fall of a claw's loss or more from the
-/// read before, and the life of its last read.
-struct ClawStrikes {
-    int mLast = 1000, mCount = 0;
-
-    void read(HWND window) {
-        const int life = shownLife(window);
-        mCount += life <= mLast - kClawLoss;
-        mLast = life;
-    }
-};
-
 /// Whether the clawed creature shows beside the soldier: a share of the picture, left of the radar and above
 /// the cockpit, in its shell's purple (red and blue over green, darker than the sky).
 inline bool showsCreature(HWND window) {
@@ -171,6 +155,52 @@ inline bool showsCreature(HWND window) {
     });
     return !picture.empty() && purple * 50 >= std::ptrdiff_t(picture.size());
 }
+
+/// A claw's swing takes 400 of the 1000, the close sweep 500 and a slam 700; no enemy bullet comes near, nor
+/// the heal of a frame.
+constexpr int kClawLoss = 400;
+
+/// The claws' strikes the life gauge shows between its reads, each a fall of a claw's loss or more from the
+/// read before, and the life of its last read; for a failure to tell, `mTrace` holds what the reads saw:
+/// each fall of a bullet's loss or more, the creature come into sight or gone from it (looked at every two
+/// seconds) and, every ten seconds, the life; at most 80 lines.
+class ClawStrikes {
+public:
+    int mLast = 1000, mCount = 0;
+    std::string mTrace;
+
+    void read(HWND window) {
+        const int life = shownLife(window);
+        const bool isFall = life <= mLast - kBulletLoss;
+        mCount += life <= mLast - kClawLoss;
+        mLast = life;
+        const DWORD now = GetTickCount();
+        const bool wasCreatureShown = mIsCreatureShown;
+        if (now - mCreatureLooked >= 2000) {
+            mCreatureLooked = now;
+            mIsCreatureShown = showsCreature(window);
+        }
+        const char* what = nullptr;
+        if (isFall)
+            what = "fell to";
+        else if (mIsCreatureShown != wasCreatureShown)
+            what = mIsCreatureShown ? "the creature in sight, life" : "the creature gone, life";
+        else if (now - mTraced >= 10000)
+            what = "life";
+        if (!what || mLines >= 80)
+            return;
+        mTraced = now;
+        ++mLines;
+        char line[80];
+        std::snprintf(line, sizeof(line), "%lu: %s %d\n", now, what, life);
+        mTrace += line;
+    }
+
+private:
+    DWORD mCreatureLooked = 0, mTraced = 0;
+    int mLines = 0;
+    bool mIsCreatureShown = false;
+};
 
 /// Whether the soldier's head shows in its skin's colour (the data's 0xD6A27C, red over green over blue)
 /// behind the sight, where the camera behind the soldier holds it: a share of the samples there.
@@ -367,7 +397,7 @@ inline void expectANewGamesSoldierKilledInTheCreaturesLairAndRetried(SharedStart
         1500, 300000);
     setKey(window, 'A', false);
     ASSERT_TRUE(prompt) << "the continue prompt after " << strikes.mCount << " strikes\n"
-                        << start.program().output();
+                        << strikes.mTrace << start.program().output();
     EXPECT_GE(strikes.mCount, 2) << "the claws' strikes in steps";
     EXPECT_EQ(strikes.mLast, 0) << "the life gauge empty before the prompt";
     retryFromTheContinuePrompt(window);
