@@ -162,10 +162,12 @@ constexpr int kClawLoss = 400;
 
 /// The claws' strikes the life gauge shows between its reads, each a fall of a claw's loss or more from the
 /// read before, and the life of its last read; for a failure to tell, `mTrace` holds what the reads saw:
-/// each fall of a bullet's loss or more, the creature come into sight or gone from it (looked at every two
-/// seconds) and, every ten seconds, the life; at most 80 lines.
+/// each fall of a bullet's loss or more, every ten seconds the life and, when `isCreatureWatched` (the lair's
+/// walk), the creature come into sight or gone from it (looked at every two seconds); at most 80 lines.
 class ClawStrikes {
 public:
+    explicit ClawStrikes(bool isCreatureWatched = false) : mIsCreatureWatched(isCreatureWatched) {}
+
     int mLast = 1000, mCount = 0;
     std::string mTrace;
 
@@ -176,7 +178,7 @@ public:
         mLast = life;
         const DWORD now = GetTickCount();
         const bool wasCreatureShown = mIsCreatureShown;
-        if (now - mCreatureLooked >= 2000) {
+        if (mIsCreatureWatched && now - mCreatureLooked >= 2000) {
             mCreatureLooked = now;
             mIsCreatureShown = showsCreature(window);
         }
@@ -199,7 +201,7 @@ public:
 private:
     DWORD mCreatureLooked = 0, mTraced = 0;
     int mLines = 0;
-    bool mIsCreatureShown = false;
+    bool mIsCreatureWatched, mIsCreatureShown = false;
 };
 
 /// Whether the soldier's head shows in its skin's colour (the data's 0xD6A27C, red over green over blue)
@@ -374,7 +376,7 @@ inline void expectANewGamesSoldierKilledInTheCreaturesLairAndRetried(SharedStart
     ASSERT_FALSE(testing::Test::HasFatalFailure()) << start.program().output();
     // A runs the soldier aside along the rail at the trench's edge into the lair: the buried creature rises.
     // Held on, it keeps the soldier pressed to the rail in the creature's reach.
-    ClawStrikes strikes;
+    ClawStrikes strikes(true);
     setKey(window, 'A', true);
     const bool struck = waitForFrames(
         window,
