@@ -266,10 +266,12 @@ function(hv_link_system name)
 endfunction()
 
 # hv_own_display(test...): each of these ctest tests runs on a display and a Wine desktop of its own
-# (cmake/wine-run), so tests that open windows, take screenshots or change display modes run side by side.
+# (cmake/wine-run), in a Wine lane of its own (tests/CMakeLists.txt), so tests that open windows, take screenshots
+# or change display modes run side by side.
 function(hv_own_display)
     if(NOT HV_NATIVE)
         set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT "HV_OWN_DISPLAY=$<TARGET_FILE:hv_desktop_run>")
+        set_tests_properties(${ARGN} PROPERTIES RESOURCE_GROUPS wine_lanes:1)
     endif()
 endfunction()
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The set-up script's clean-up ends each prefix's Wine server (the checkout's and the walk lanes'), and with it
-# every process in that prefix, only when no other run holds the prefix's users lock (as cmake/wine-run does
-# while its program runs); the desktops' holders end with their inputs.
+# The set-up script's clean-up ends each prefix's Wine server (the checkout's and the Wine lanes', side by side),
+# and with it every process in that prefix, only when no other run holds the prefix's users lock (as
+# cmake/wine-run does while its program runs); the desktops' holders end with their inputs.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -17,15 +17,15 @@ chmod +x "$scratch/bin/wineserver"
 export HV_WINEPREFIX="$scratch/prefix"
 lane="$scratch/prefix.lane1"
 
-# clean_up WHAT EXPECTED: runs the clean-up after a run that used the walk lane and compares the recorded
-# wineserver calls.
+# clean_up WHAT EXPECTED: runs the clean-up after a run that used the Wine lane and compares the recorded
+# wineserver calls, in the order of their prefixes (the servers end side by side).
 clean_up() {
     rm -f "$scratch/calls"
     # Its status is that of its last step, which hv, running it on exit, does not read.
     PATH="$scratch/bin:$PATH" bash -c 'source "$1" && lane_prefixes=("$2") && { cleanup || true; }' _ \
         "$root/hv" "$lane"
     local calls=""
-    [[ -f "$scratch/calls" ]] && calls=$(tr '\n' ' ' <"$scratch/calls")
+    [[ -f "$scratch/calls" ]] && calls=$(sort "$scratch/calls" | tr '\n' ' ')
     if [[ "$calls" != "$2" ]]; then
         echo "clean-up $1: wineserver called with '$calls', expected '$2'"
         failures=$((failures + 1))
@@ -49,17 +49,17 @@ release() {
     holder=""
 }
 
-clean_up "with no other run" "prefix.lane1 -k prefix -k "
+clean_up "with no other run" "prefix -k prefix.lane1 -k "
 hold "$HV_WINEPREFIX.users"
 clean_up "while another run holds the prefix" "prefix.lane1 -k "
 release
-clean_up "once that run has ended" "prefix.lane1 -k prefix -k "
+clean_up "once that run has ended" "prefix -k prefix.lane1 -k "
 hold "$lane.users"
 clean_up "while another run holds the lane" "prefix -k "
 release
 
 # A desktop's holder ends when hv closes its input, also when hv started a process after the holder that
-# outlives the run, as a walk lane's Wine server does (a daemon here): that process has no copy of the input.
+# outlives the run, as a Wine lane's server does (a daemon here): that process has no copy of the input.
 holder_ended=$(bash -c 'source "$1"
     exec {input}> >(cat >/dev/null; echo ended >"$2")
     desktop_inputs=("$input")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The set-up script runs the Windows build's tests again only when what failed were program walks, at most twice,
 # and then reports how the last run went; any other failure stands at once. Its first run takes a job more for
-# every walk lane.
+# every walk slot.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -56,27 +56,26 @@ for ((i = 0; i < ${#cases[@]}; i += 4)); do
     fi
 done
 
-# The first run's jobs: a test more for every walk lane, up to twice the processors.
-# processors | walk lanes | expected jobs
+# The first run's jobs: a test more for every walk slot, up to twice the processors.
+# processors | HVDx10's walk slots | HVDx09's | expected jobs
 jobs_cases=(
-    2 5 4
-    13 9 22
-    4 0 4
+    2 3 2 4
+    13 6 3 22
+    4 0 0 4
 )
-for ((i = 0; i < ${#jobs_cases[@]}; i += 3)); do
+for ((i = 0; i < ${#jobs_cases[@]}; i += 4)); do
     rm -rf "$HV_BUILD_DIR"
-    mkdir -p "$HV_BUILD_DIR/tests/programs"
+    mkdir -p "$HV_BUILD_DIR/tests"
     printf '#!/bin/sh\necho %s\n' "${jobs_cases[i]}" >"$scratch/bin/nproc"
     chmod +x "$scratch/bin/nproc"
-    lanes=""
-    for ((lane = 0; lane < jobs_cases[i + 1]; ++lane)); do
-        lanes+="{\"id\": \"$lane\", \"slots\": 1}, "
-    done
-    echo "{\"local\": [{\"hvdx10_lanes\": [$lanes]}]}" >"$HV_BUILD_DIR/tests/programs/walk-lanes.json"
+    lanes='"wine_lanes": [{"id": "1", "slots": 1}, {"id": "2", "slots": 1}]'
+    walks="\"hvdx10_walks\": [{\"id\": \"0\", \"slots\": ${jobs_cases[i + 1]}}],"
+    walks+=" \"hvdx09_walks\": [{\"id\": \"0\", \"slots\": ${jobs_cases[i + 2]}}]"
+    echo "{\"local\": [{$lanes, $walks}]}" >"$HV_BUILD_DIR/tests/wine-lanes.json"
     FIRST="" RERUNS="" PATH="$scratch/bin:$PATH" bash -c 'source "$1" && run_windows_tests' _ "$root/hv" >/dev/null
-    if ! grep -qE -- "-j ${jobs_cases[i + 2]}( |$)" "$HV_BUILD_DIR/calls"; then
-        echo "${jobs_cases[i]} processors, ${jobs_cases[i + 1]} lanes: $(cat "$HV_BUILD_DIR/calls")," \
-            "expected -j ${jobs_cases[i + 2]}"
+    if ! grep -qE -- "-j ${jobs_cases[i + 3]}( |$)" "$HV_BUILD_DIR/calls"; then
+        echo "${jobs_cases[i]} processors, ${jobs_cases[i + 1]} and ${jobs_cases[i + 2]} walk slots:" \
+            "$(cat "$HV_BUILD_DIR/calls"), expected -j ${jobs_cases[i + 3]}"
         failures=$((failures + 1))
     fi
 done
@@ -86,4 +85,4 @@ if [[ $failures -ne 0 ]]; then
     echo "$failures failures"
     exit 1
 fi
-echo "failed program walks run again, twice at most; other failures stand; walk lanes add jobs"
+echo "failed program walks run again, twice at most; other failures stand; walk slots add jobs"
