@@ -161,9 +161,10 @@ inline bool showsCreature(HWND window) {
 constexpr int kClawLoss = 400;
 
 /// The claws' strikes the life gauge shows between its reads, each a fall of a claw's loss or more from the
-/// read before, and the life of its last read; for a failure to tell, `mTrace` holds what the reads saw:
-/// each fall of a bullet's loss or more, every ten seconds the life and, when `isCreatureWatched` (the lair's
-/// walk), the creature come into sight or gone from it (looked at every two seconds); at most 80 lines.
+/// read before or a fall to empty (a strike takes off no more than the life left), and the life of its last
+/// read; for a failure to tell, `mTrace` holds what the reads saw: each fall of a bullet's loss or more,
+/// every ten seconds the life and, when `isCreatureWatched` (the lair's walk), the creature come into sight
+/// or gone from it (looked at every two seconds); at most 80 lines.
 class ClawStrikes {
 public:
     explicit ClawStrikes(bool isCreatureWatched = false) : mIsCreatureWatched(isCreatureWatched) {}
@@ -174,7 +175,7 @@ public:
     void read(HWND window) {
         const int life = shownLife(window);
         const bool isFall = life <= mLast - kBulletLoss;
-        mCount += life <= mLast - kClawLoss;
+        mCount += life <= mLast - kClawLoss || (life == 0 && mLast > 0);
         mLast = life;
         const DWORD now = GetTickCount();
         const bool wasCreatureShown = mIsCreatureShown;
@@ -400,7 +401,7 @@ inline void expectANewGamesSoldierKilledInTheCreaturesLairAndRetried(SharedStart
     setKey(window, 'A', false);
     ASSERT_TRUE(prompt) << "the continue prompt after " << strikes.mCount << " strikes\n"
                         << strikes.mTrace << start.program().output();
-    EXPECT_GE(strikes.mCount, 2) << "the claws' strikes in steps";
+    EXPECT_GE(strikes.mCount, 2) << "the claws' strikes in steps\n" << strikes.mTrace;
     EXPECT_EQ(strikes.mLast, 0) << "the life gauge empty before the prompt";
     retryFromTheContinuePrompt(window);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
