@@ -10,8 +10,13 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The built tests, one line each.
-tests=$(ctest --test-dir "$1" --show-only=json-v1 | tr -d '\n' | sed 's/{ *"backtrace" *:/\n&/g' | grep '"name" *:')
+# The built tests, one line each, listed from a copy of the build's test lists: ctest run in the build folder
+# itself would write over the log of the run that runs this test.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+(cd "$1" && find . -name CTestTestfile.cmake -print0 | xargs -0 cp --parents -t "$scratch")
+tests=$(ctest --test-dir "$scratch" --show-only=json-v1 | tr -d '\n' | sed 's/{ *"backtrace" *:/\n&/g' |
+    grep '"name" *:')
 displays=$(grep -c 'HV_OWN_DISPLAY=' <<<"$tests" || true)
 [[ $displays -gt 0 ]] || fail "no test runs on a display of its own"
 while read -r test; do
