@@ -38,9 +38,10 @@ desktops() {
         { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$scratch" && echo "$pid"
     done
 }
-# A desktop seen once has started (asked again, an explorer that was just read may be gone: the look fails).
+# A desktop seen once has started (asked again, an explorer that was just read may be gone: the look fails). The
+# looks go on while the run does (its ping lasts 600 s), however slowly a loaded machine makes them.
 started=""
-for _ in $(seq 1200); do
+while [[ -z "$started" ]]; do
     started=$(desktops) || true
     [[ -n "$started" ]] && break
     kill -0 "$run" 2>/dev/null || {
@@ -49,10 +50,6 @@ for _ in $(seq 1200); do
     }
     sleep 0.1
 done
-[[ -n "$started" ]] || {
-    echo "no desktop started"
-    exit 1
-}
 # A process on the run's display and the default desktop asks for the pointer over that desktop's window.
 errors=$("$root/cmake/wine-run" rundll32.exe user32.dll,GetCursorPos 2>&1 >/dev/null </dev/null || true)
 if grep -q "X Error" <<<"$errors"; then
