@@ -41,7 +41,7 @@ desktops() {
 # A desktop seen once has started (asked again, an explorer that was just read may be gone: the look fails). The
 # looks go on while the run does (its ping lasts 600 s), however slowly a loaded machine makes them.
 started=""
-while [[ -z "$started" ]]; do
+while :; do
     started=$(desktops) || true
     [[ -n "$started" ]] && break
     kill -0 "$run" 2>/dev/null || {
