@@ -301,12 +301,20 @@ inline void expectANewGamesSoldierLostInTheAbyssAndRetried(SharedStart& start) {
     // over 80 s and 180 s back did not reach the edge.
     const DWORD runMs = GetTickCount() - runStart;
     const long runFrames = TestProgram::turnsOf(window) - runTurns;
+    // For a failure to tell, the life gauge's reads on the way back.
     setKey(window, 'S', true);
+    ClawStrikes back;
     const bool prompt = waitForFrames(
-        window, [&] { return showsRedLine(window); }, std::max(3000, int(runFrames * 7 / 2)),
-        std::max(DWORD(180000), runMs * 7 / 2));
+        window,
+        [&] {
+            back.read(window);
+            return showsRedLine(window);
+        },
+        std::max(3000, int(runFrames * 7 / 2)), std::max(DWORD(180000), runMs * 7 / 2));
     setKey(window, 'S', false);
-    ASSERT_TRUE(prompt) << "the continue prompt\n" << start.program().output();
+    ASSERT_TRUE(prompt) << "the continue prompt after a run ahead of " << runMs << " ms and " << runFrames
+                        << " frames\n"
+                        << back.mTrace << start.program().output();
     retryFromTheContinuePrompt(window);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     EXPECT_EQ(closeAndConfirm(start.program(), window), 0u);
