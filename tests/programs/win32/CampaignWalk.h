@@ -129,6 +129,17 @@ constexpr int kBulletLoss = 40;
 /// from the energy (after 10 frames, 7 a frame).
 inline bool showsLifeLost(HWND window, int lost) { return shownLife(window) <= 1000 - lost; }
 
+/// The cockpit's energy count, above the life gauge.
+inline std::vector<uint32_t> energyDigits(HWND window) { return sampleClient(window, 44, 634, 56, 12, 1); }
+
+/// Whether, with the cockpit shown, an enemy bullet has landed since the energy count read `energy`: its
+/// loss shows on the life gauge, or the energy count has changed, as the arm device's heal spends energy. A
+/// hit healed between two looks at a slow frame leaves the count changed.
+inline bool showsBulletLanded(HWND window, const std::vector<uint32_t>& energy) {
+    const int life = shownLife(window);
+    return life > 0 && (life <= 1000 - kBulletLoss || energyDigits(window) != energy);
+}
+
 /// From the continue prompt: its menu opens after its wait with the cursor on Retry; there the A key
 /// decides it: the stage fades out and is played again from the start (no checkpoint was passed), with the
 /// soldier's life full.
@@ -286,15 +297,23 @@ inline void expectANewGamesSoldierLostInTheAbyssAndRetried(SharedStart& start) {
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     campaignStartNewGame(window);
     ASSERT_FALSE(testing::Test::HasFatalFailure()) << start.program().output();
-    // W runs the soldier ahead toward the enemy soldiers' fire, which does not reach it at the start: a
-    // bullet that lands shows on the gauge before it is healed.
+    // W runs the soldier ahead into the enemy soldiers' fire until a bullet lands; run on, it would reach the
+    // goal and clear the mission.
     const DWORD runStart = GetTickCount();
     const long runTurns = TestProgram::turnsOf(window);
+    const std::vector<uint32_t> energy = energyDigits(window);
+    bool isGoal = false;
     setKey(window, 'W', true);
     EXPECT_TRUE(waitForFrames(
-        window, [&] { return showsLifeLost(window, kBulletLoss); }, 3000, 120000))
-        << "an enemy bullet's loss";
+        window,
+        [&] {
+            isGoal = showsBriefing(window);
+            return isGoal || showsBulletLanded(window, energy);
+        },
+        3000, 120000))
+        << "an enemy bullet landing";
     setKey(window, 'W', false);
+    ASSERT_FALSE(isGoal) << "the goal reached before an enemy bullet landed";
     // S takes the soldier back over the edge of the trench behind the start: it falls into the abyss and is
     // lost, and the continue prompt comes. The way back may take longer than the run ahead, so the wait is
     // three and a half times that run, and at least 180 s: when the first loss was seen late, the run took
