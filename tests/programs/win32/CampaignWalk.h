@@ -183,6 +183,8 @@ public:
     int mLast = 1000, mCount = 0;
     std::string mTrace;
 
+    bool isCreatureShown() const { return mIsCreatureShown; }
+
     void read(HWND window) {
         const int life = shownLife(window);
         const bool isFall = life <= mLast - kBulletLoss;
@@ -415,17 +417,35 @@ inline void expectANewGamesSoldierKilledInTheCreaturesLairAndRetried(SharedStart
         600, 120000);
     ASSERT_TRUE(struck) << "the creature\n" << start.program().output();
     // Standing in its reach, the soldier is struck again until its life is gone, the heal between the strikes
-    // spending its energy; then the continue prompt comes.
+    // spending its energy; then the continue prompt comes. A strike may throw the soldier past the creature,
+    // which then stays out of sight behind it: when the creature has been out of sight with the life full for
+    // 15 s and 150 frames, the soldier runs the other way along the rail, as a player would.
+    WORD key = 'A';
+    DWORD calmSince = GetTickCount();
+    long calmTurns = TestProgram::turnsOf(window);
     const bool prompt = waitForFrames(
         window,
         [&] {
             if (showsRedLine(window))
                 return true;
             strikes.read(window);
+            const DWORD now = GetTickCount();
+            const long turns = TestProgram::turnsOf(window);
+            if (strikes.isCreatureShown() || strikes.mLast < 1000) {
+                calmSince = now;
+                calmTurns = turns;
+            } else if (now - calmSince >= 15000 && turns - calmTurns >= 150) {
+                setKey(window, key, false);
+                key = key == 'A' ? 'D' : 'A';
+                setKey(window, key, true);
+                strikes.mTrace += std::to_string(now) + ": the other way, " + char(key) + "\n";
+                calmSince = now;
+                calmTurns = turns;
+            }
             return false;
         },
         1500, 300000);
-    setKey(window, 'A', false);
+    setKey(window, key, false);
     ASSERT_TRUE(prompt) << "the continue prompt after " << strikes.mCount << " strikes\n"
                         << strikes.mTrace << start.program().output();
     EXPECT_GE(strikes.mCount, 2) << "the claws' strikes in steps\n" << strikes.mTrace;
