@@ -327,8 +327,10 @@ inline SoldierShot shootTheSoldierAhead(
     // reticle. Hit to death the soldier falls on its back and shows lying, lower than half its standing
     // height and wider than tall in two looks in a row (one look may catch a standing figure partly hidden),
     // then fades out; fading, it may be gone from the screen between two looks, so one under fire that is
-    // lost where the machine gun fired at it and does not show again is down too.
+    // lost where the machine gun fired at it, or lost from a look that saw it lying, and does not show again
+    // is down too.
     int standing = 0, lyingLooks = 0;
+    bool isLostLying = false;
     ScreenBox lying;
     std::vector<uint32_t> shotPicture;
     bool isHeld = false;
@@ -353,12 +355,14 @@ inline SoldierShot shootTheSoldierAhead(
             if (isStopped)
                 return true;
             if (!follow()) {
+                if (lost == 1)
+                    isLostLying = lyingLooks > 0;
                 lyingLooks = 0;
                 hold(false);
                 run(false);
                 if (isGivenUp())
                     return true;
-                if (isLostWhereShot && lost > kLostLooks) {
+                if ((isLostWhereShot || isLostLying) && lost > kLostLooks) {
                     // The view pitched back to where the soldier went down, for the looks at it that follow.
                     for (; pitched > 0; --pitched)
                         turn(0, -10);
