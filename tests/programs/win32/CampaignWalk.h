@@ -318,8 +318,7 @@ inline void expectANewGamesSoldierLostInTheAbyssAndRetried(SharedStart& start) {
     ASSERT_FALSE(isGoal) << "the goal reached before an enemy bullet landed";
     // S takes the soldier back over the edge of the trench behind the start: it falls into the abyss and is
     // lost, and the continue prompt comes. The way back may take longer than the run ahead, so the wait is
-    // three and a half times that run, and at least 180 s: when the first loss was seen late, the run took
-    // over 80 s and 180 s back did not reach the edge.
+    // three and a half times that run, and at least 180 s.
     const DWORD runMs = GetTickCount() - runStart;
     const long runFrames = TestProgram::turnsOf(window) - runTurns;
     // For a failure to tell, the life gauge's reads on the way back.
