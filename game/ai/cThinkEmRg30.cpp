@@ -3,8 +3,7 @@
 #include "ZeAngle.h"
 #include "ZeShapes.h"
 #include "cMissionBase.h"
-#include "cObjSetControl.h"
-#include "cStageBase.h"
+#include "cObjSetSpawner.h"
 #include "sCollision.h"
 #include "uFighter.h"
 #include "uRg01.h"
@@ -77,13 +76,8 @@ ZeVector3 turnedFacing(const uCharacter* c, s32 angle) {
 
 /// Spawns `entries` of record list `list` in order, up to the first that cannot be spawned.
 void spawnList(u32 list, const u32* entries, u32 count) {
-    const cMissionBase* mission = cMissionBase::getRunning();
-    cObjSetControl* control = mission && mission->mpStage ? mission->mpStage->mpObjSetControl : nullptr;
-    if (!control)
-        return;
     for (u32 i = 0; i < count; ++i) {
-        cObjSetRecord record;
-        if (!control->getView().getRecord(list, entries[i], record) || !control->spawnRecord(list, record))
+        if (!cObjSetSpawner::getInstance().spawnStageRecord(list, entries[i]))
             return;
     }
 }

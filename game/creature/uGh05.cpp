@@ -3,7 +3,7 @@
 #include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
-#include "cObjSetControl.h"
+#include "cObjSetSpawner.h"
 #include "sBattle.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"

@@ -2,8 +2,8 @@
 // and its deaths.
 #include "GameMath.h"
 #include "GameShared.h"
-#include "cObjSetControl.h"
 #include "cObjSetRecord.h"
+#include "cObjSetSpawner.h"
 #include "sInfoManager.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"

@@ -2,8 +2,8 @@
 // shock waves, blasts, shells and icicle falls; the special actions, damage reactions, moves and deaths.
 #include "GameShared.h"
 #include "cHitUniqueID.h"
-#include "cObjSetControl.h"
 #include "cObjSetRecord.h"
+#include "cObjSetSpawner.h"
 #include "sCollision.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"

@@ -2,7 +2,7 @@
 // hang death, the burst that throws out its shell and the blast that ends a swelling.
 #include "GameMath.h"
 #include "GameShared.h"
-#include "cObjSetControl.h"
+#include "cObjSetSpawner.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"

@@ -3,7 +3,7 @@
 #include "GameShared.h"
 #include "GharlModel.h"
 #include "ZeProperty.h"
-#include "cObjSetControl.h"
+#include "cObjSetSpawner.h"
 #include "sCollision.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"

@@ -3,7 +3,7 @@
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "cMissionStage.h"
-#include "cObjSetControl.h"
+#include "cObjSetSpawner.h"
 #include "sInfoManager.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"

@@ -3,7 +3,7 @@
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cMissionStage.h"
-#include "cObjSetControl.h"
+#include "cObjSetSpawner.h"
 #include "sCollision.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"

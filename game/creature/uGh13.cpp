@@ -2,7 +2,7 @@
 #include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
-#include "cObjSetControl.h"
+#include "cObjSetSpawner.h"
 #include "sCamera.h"
 #include "sCollision.h"
 #include "sNetwork.h"

@@ -1,6 +1,6 @@
 // The large walker's actions: movement, attacks, reactions, death and the creatures it breeds.
 #include "GameShared.h"
-#include "cObjSetControl.h"
+#include "cObjSetSpawner.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"

@@ -2,7 +2,7 @@
 // the surfacing, the crawl along the surface and the boss's falling stones.
 #include "GameShared.h"
 #include "cMissionStage.h"
-#include "cObjSetControl.h"
+#include "cObjSetSpawner.h"
 #include "cPlayer.h"
 #include "sCollision.h"
 #include "sVelderEffect.h"

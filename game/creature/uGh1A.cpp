@@ -4,7 +4,7 @@
 #include "GameMath.h"
 #include "ZeProperty.h"
 #include "cMissionBase.h"
-#include "cObjSetControl.h"
+#include "cObjSetSpawner.h"
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
 #include "sUnit.h"

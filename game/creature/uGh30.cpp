@@ -2,7 +2,7 @@
 #include "GharlModel.h"
 
 #include "ZeProperty.h"
-#include "cObjSetControl.h"
+#include "cObjSetSpawner.h"
 #include "sUnit.h"
 #include "uOmEvRing.h"
 #include "uOmEvWall.h"

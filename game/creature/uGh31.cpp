@@ -1,6 +1,6 @@
 #include "uGh31.h"
 
-#include "cObjSetControl.h"
+#include "cObjSetSpawner.h"
 
 #include <algorithm>
 

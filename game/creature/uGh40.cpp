@@ -2,7 +2,7 @@
 #include "GameMath.h"
 #include "GameShared.h"
 #include "cMissionStage.h"
-#include "cObjSetControl.h"
+#include "cObjSetSpawner.h"
 #include "cPlayer.h"
 #include "rCollision.h"
 #include "sInfoManager.h"

@@ -3,6 +3,8 @@
 #include "sBattle.h"
 
 #include "aVelderGame.h"
+#include "cMissionBase.h"
+#include "cStageBase.h"
 #include "rObjSet.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
@@ -107,6 +109,20 @@ void passOut(uCharacter** unitOut, uCharacter* unit, uControl** controllerOut, u
     if (controllerOut)
         *controllerOut = controller;
 }
+
+/// The spawners the object-set control hands the folders below it.
+class cObjSetSpawns final : public cObjSetSpawner {
+public:
+    bool spawnHuman(const cObjSetRecord& record, uCharacter** unit, uControl** controller) override;
+    bool spawnWithRide(const cObjSetRecord& record, const cObjSetRecord& pilot, uCharacter** unit,
+                       uControl** controller) override;
+    bool spawnControlled(const cObjSetRecord& record, uCharacter** unit, uControl** controller) override;
+    bool spawn(const cObjSetRecord& record, uCharacter** unit, uControl** controller) override;
+    bool spawnUnit(const cObjSetRecord& record, uCharacter** unit) override;
+    bool spawnStageRecord(u32 family, u32 index) override;
+};
+
+cObjSetSpawns sSpawns;
 
 bool spawnRecords(ZeByteSpan records, u32 count, s32 group,
                   bool (*spawn)(const cObjSetRecord&, uCharacter**, uControl**)) {
@@ -224,7 +240,9 @@ uCharacter* createMechFromSetRecord(const cObjSetRecord& record) {
     return unit;
 }
 
-bool spawnHumanFromSetRecord(const cObjSetRecord& record, uCharacter** unitOut, uControl** controllerOut) {
+cObjSetSpawner& cObjSetSpawner::getInstance() { return sSpawns; }
+
+bool cObjSetSpawns::spawnHuman(const cObjSetRecord& record, uCharacter** unitOut, uControl** controllerOut) {
     if (!record.isStateValid() || !cObjSetControl::isSetForDifficulty(record))
         return false;
     uControl* controller = uControl::create(record.mControllerType);
@@ -292,13 +310,13 @@ bool spawnFromSetRecordWithRide(const cObjSetRecord& record, const cObjSetView* 
     return spawnMechWithPilot(record, humans != nullptr, hasPilot ? &pilot : nullptr, unitOut, controllerOut);
 }
 
-bool spawnFromSetRecordWithRide(const cObjSetRecord& record, const cObjSetRecord& pilot, uCharacter** unitOut,
-                                uControl** controllerOut) {
+bool cObjSetSpawns::spawnWithRide(const cObjSetRecord& record, const cObjSetRecord& pilot,
+                                  uCharacter** unitOut, uControl** controllerOut) {
     return spawnMechWithPilot(record, true, &pilot, unitOut, controllerOut);
 }
 
-bool spawnControlledFromSetRecord(const cObjSetRecord& record, uCharacter** unitOut,
-                                  uControl** controllerOut) {
+bool cObjSetSpawns::spawnControlled(const cObjSetRecord& record, uCharacter** unitOut,
+                                    uControl** controllerOut) {
     if (!record.isStateValid() || !cObjSetControl::isSetForDifficulty(record))
         return false;
     if (record.mGroup == uCharacter::GroupCreature && record.mId == 0x1A && hasLiveUniqueCreature())
@@ -316,7 +334,7 @@ bool spawnControlledFromSetRecord(const cObjSetRecord& record, uCharacter** unit
     return true;
 }
 
-bool spawnFromSetRecord(const cObjSetRecord& record, uCharacter** unitOut, uControl** controllerOut) {
+bool cObjSetSpawns::spawn(const cObjSetRecord& record, uCharacter** unitOut, uControl** controllerOut) {
     if (isSystemFlagRefused() || !record.isStateValid() || !cObjSetControl::isSetForDifficulty(record) ||
         record.mEnabled != 1)
         return false;
@@ -336,7 +354,7 @@ bool spawnFromSetRecord(const cObjSetRecord& record, uCharacter** unitOut, uCont
     return true;
 }
 
-bool spawnUnitFromSetRecord(const cObjSetRecord& record, uCharacter** unitOut) {
+bool cObjSetSpawns::spawnUnit(const cObjSetRecord& record, uCharacter** unitOut) {
     if (!record.isStateValid() || !cObjSetControl::isSetForDifficulty(record) || isSystemFlagRefused() ||
         record.mEnabled != 1)
         return false;
@@ -344,6 +362,14 @@ bool spawnUnitFromSetRecord(const cObjSetRecord& record, uCharacter** unitOut) {
     if (unitOut)
         *unitOut = unit;
     return unit != nullptr;
+}
+
+bool cObjSetSpawns::spawnStageRecord(u32 family, u32 index) {
+    const cMissionBase* mission = cMissionBase::getRunning();
+    cObjSetControl* control = mission && mission->mpStage ? mission->mpStage->mpObjSetControl : nullptr;
+    cObjSetRecord record;
+    return control && control->getView().getRecord(family, index, record) &&
+           control->spawnRecord(family, record);
 }
 
 bool spawnGroup(ZeByteSpan records, u32 count, s32 group) {
@@ -440,7 +466,7 @@ void cObjSetControl::move() {
         set.mTime = set.mTimeValue;
         set.mRequest = 0;
         u32 live = 0;
-        for (u32 line : kLiveLines)
+        for (u32 line : cObjSetSpawner::kLiveLines)
             live += countGroupUnits(line, s32(i));
         set.mLiveNum = u16(live);
     }

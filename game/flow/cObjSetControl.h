@@ -3,6 +3,7 @@
 // characters and controllers, and the 128 additional sets of the stage's object set.
 #include "ZeObject.h"
 #include "cObjSetRecord.h"
+#include "cObjSetSpawner.h"
 
 class rObjSet;
 class uCharacter;
@@ -17,20 +18,10 @@ uCharacter* createHumanFromSetRecord(const cObjSetRecord& record, uControl* cont
 /// The mech and its weapons into slots 0-3 (none or one for some mech ids); null as for humans.
 uCharacter* createMechFromSetRecord(const cObjSetRecord& record);
 
-// Spawners: true when the unit (and its controller) were made; both are passed out when asked for.
-bool spawnHumanFromSetRecord(const cObjSetRecord& record, uCharacter** unit = nullptr,
-                             uControl** controller = nullptr);
-/// A mech; with a controller also its pilot, record `mPilot` of `humans` when given.
+/// A mech; with a controller also its pilot, record `mPilot` of `humans` when given (the other spawners are
+/// in cObjSetSpawner.h).
 bool spawnFromSetRecordWithRide(const cObjSetRecord& record, const cObjSetView* humans,
                                 uCharacter** unit = nullptr, uControl** controller = nullptr);
-/// A mech ridden by the pilot of `pilot`.
-bool spawnFromSetRecordWithRide(const cObjSetRecord& record, const cObjSetRecord& pilot,
-                                uCharacter** unit = nullptr, uControl** controller = nullptr);
-bool spawnControlledFromSetRecord(const cObjSetRecord& record, uCharacter** unit = nullptr,
-                                  uControl** controller = nullptr);
-bool spawnFromSetRecord(const cObjSetRecord& record, uCharacter** unit = nullptr,
-                        uControl** controller = nullptr);
-bool spawnUnitFromSetRecord(const cObjSetRecord& record, uCharacter** unit = nullptr);
 /// Every 144-byte record of `records` (at most `count`) whose area group is `group`, through
 /// `spawnFromSetRecord`; true when at least one matched.
 bool spawnGroup(ZeByteSpan records, u32 count, s32 group);
@@ -54,7 +45,6 @@ class cObjSetControl : public ZeObject {
     ZE_CLASS(cObjSetControl, ZeObject)
 public:
     static constexpr u32 kSetNum = cObjSetView::kSetNum;
-    static constexpr u32 kLiveLines[3] = {12, 13, 14};
 
     /// Every entry zero, without an object set.
     cObjSetControl() = default;

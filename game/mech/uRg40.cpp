@@ -7,7 +7,7 @@
 #include "ZeProperty.h"
 #include "cCharParam.h"
 #include "cMissionStage.h"
-#include "cObjSetControl.h"
+#include "cObjSetSpawner.h"
 #include "rSoundRequest.h"
 #include "sCollision.h"
 #include "sUnit.h"

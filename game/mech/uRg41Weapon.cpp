@@ -7,7 +7,7 @@
 
 #include "GameMath.h"
 #include "cMissionStage.h"
-#include "cObjSetControl.h"
+#include "cObjSetSpawner.h"
 #include "cPlayer.h"
 #include "sUnit.h"
 #include "sVelderSound.h"

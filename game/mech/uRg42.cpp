@@ -6,8 +6,8 @@
 
 #include "ZeProperty.h"
 #include "cGameAreas.h"
-#include "cObjSetControl.h"
 #include "cObjSetRecord.h"
+#include "cObjSetSpawner.h"
 #include "cPlayer.h"
 #include "rSoundRequest.h"
 #include "sCamera.h"

@@ -2,8 +2,8 @@
 
 #include "GameShared.h"
 #include "ZeProperty.h"
-#include "cObjSetControl.h"
 #include "cObjSetRecord.h"
+#include "cObjSetSpawner.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 

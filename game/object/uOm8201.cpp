@@ -4,7 +4,7 @@
 #include "GameShared.h"
 #include "OmShared.h"
 #include "ZeProperty.h"
-#include "cObjSetControl.h"
+#include "cObjSetSpawner.h"
 #include "rModel.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"

@@ -1,8 +1,8 @@
 #include "uOm8612.h"
 
 #include "GameShared.h"
-#include "cObjSetControl.h"
 #include "cObjSetRecord.h"
+#include "cObjSetSpawner.h"
 #include "cResMan.h"
 #include "sVelderEffect.h"
 #include "uCtrlOm.h"

@@ -1,8 +1,8 @@
 #include "uOmCater.h"
 
 #include "ZeProperty.h"
-#include "cObjSetControl.h"
 #include "cObjSetRecord.h"
+#include "cObjSetSpawner.h"
 #include "uRg03.h"
 
 namespace {

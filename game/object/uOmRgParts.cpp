@@ -3,7 +3,7 @@
 #include "GameMath.h"
 #include "GameShared.h"
 #include "ZeProperty.h"
-#include "cObjSetControl.h"
+#include "cObjSetSpawner.h"
 #include "uOm8201.h"
 #include "uShellModelAB.h"
 

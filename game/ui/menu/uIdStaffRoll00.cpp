@@ -3,7 +3,7 @@
 #include "GameShared.h"
 #include "MenuInput.h"
 #include "ZeProperty.h"
-#include "cObjSetControl.h"
+#include "cObjSetSpawner.h"
 #include "cPlayer.h"
 #include "cTrans.h"
 #include "rTexture.h"
@@ -536,7 +536,7 @@ void uIdStaffRoll00::countKills() {
         return;
     s16 alive = 0;
     bool wave3Left = false;
-    for (const u32 line : cObjSetControl::kLiveLines) {
+    for (const u32 line : cObjSetSpawner::kLiveLines) {
         for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext()) {
             const auto* character = zeCast<uCharacter>(unit);
             if (!character || character->mGroup != uCharacter::GroupCreature || character->mKind != 0)
