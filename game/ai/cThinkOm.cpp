@@ -24,6 +24,9 @@ static const ZeClassRegistration sThinkOm8303Registration{cThinkOm8303::sClassRe
 constinit ZeClassRecord<cThinkOm8612> cThinkOm8612::sClassRecord{
     "cThinkOm8612", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068612, 0, 32};
 static const ZeClassRegistration sThinkOm8612Registration{cThinkOm8612::sClassRecord};
+constinit ZeClassRecord<cThinkOm8653> cThinkOm8653::sClassRecord{
+    "cThinkOm8653", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068653, 0, 32};
+static const ZeClassRegistration sThinkOm8653Registration{cThinkOm8653::sClassRecord};
 
 namespace {
 
@@ -164,6 +167,20 @@ bool cThinkOm8612::think(uCharacter* character) {
         character->requestAction(
             (character->mUCharFlag0 & uCharacter::Flag0LifeOut) ? kModeBreak : kModeReact, 0);
     } else {
+        character->requestAction(kModeIdle, 0);
+    }
+    return false;
+}
+
+bool cThinkOm8653::think(uCharacter* character) {
+    if (cThinkOm::think(character))
+        return true;
+    constexpr u32 kHitBits = uCharacter::Flag0Damaged | uCharacter::Flag0LifeOut;
+    if (character->mUCharFlag0 & kHitBits) {
+        character->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
+        character->requestAction(
+            (character->mUCharFlag0 & uCharacter::Flag0LifeOut) ? kModeBreak : kModeReact, 0);
+    } else if (!(character->mStatus & uCharacter::StatusDeathAction)) {
         character->requestAction(kModeIdle, 0);
     }
     return false;

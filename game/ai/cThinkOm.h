@@ -143,6 +143,13 @@ public:
     bool think(uCharacter* character) override;
 };
 
+/// A breakable prop's brain without network handling: a counted hit shakes, life out breaks.
+class cThinkOm8653 : public cThinkOm {
+    ZE_CLASS(cThinkOm8653, cThinkOm)
+public:
+    bool think(uCharacter* character) override;
+};
+
 /// The rock family's brains: the rock's think as it is.
 class cThinkOm830e : public cThinkOm8301 {
     ZE_CLASS(cThinkOm830e, cThinkOm8301)

@@ -1,6 +1,6 @@
 #pragma once
-// The breakable props' class records: a member "uOmNNNN" with id 0x06NNNN00 and its brain "cThinkOmNNNN"
-// with id 0x1B06NNNN, each from one line; and the frame's small rules the members share.
+// The breakable props' class records: a member "uOmNNNN" with id 0x06NNNN00 from one line; and the frame's
+// small rules the members share.
 #include "ZeClassInfo.h"
 #include "ZeMatrix.h"
 #include "sVelderMain.h"
@@ -12,17 +12,6 @@
     constinit ZeClassRecord<uOm##Digits> uOm##Digits::sClassRecord{"uOm" #Digits, &Parent::sClassRecord,     \
                                                                    ZeHeapSlot::Unit, 0x06##Digits##00, 0};   \
     static const ZeClassRegistration ZE_CONCAT(sOmMemberRegistration, __COUNTER__){uOm##Digits::sClassRecord};
-
-/// In a member's source file: its brain, a class of its own under `Parent` that adds only its record, from
-/// the "Unit" heap 32-byte aligned.
-#define OM86_BRAIN_DEFINE(Digits, Parent)                                                                    \
-    class cThinkOm##Digits : public Parent {                                                                 \
-        ZE_CLASS(cThinkOm##Digits, Parent)                                                                   \
-    };                                                                                                       \
-    constinit ZeClassRecord<cThinkOm##Digits> cThinkOm##Digits::sClassRecord{                                \
-        "cThinkOm" #Digits, &Parent::sClassRecord, ZeHeapSlot::Unit, 0x1B06##Digits, 0, 32};                 \
-    static const ZeClassRegistration ZE_CONCAT(sOmBrainRegistration,                                         \
-                                               __COUNTER__){cThinkOm##Digits::sClassRecord};
 
 namespace om86 {
 

@@ -5,12 +5,10 @@
 #include "OmShared.h"
 #include "cHit.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 
 #include <algorithm>
 
 OM86_MEMBER_DEFINE(8605, uOm86XX)
-OM86_BRAIN_DEFINE(8605, cThinkOm86xx)
 cResMan uOm8605::sResMan;
 
 namespace {

@@ -2,12 +2,10 @@
 
 #include "GameShared.h"
 #include "Om86Family.h"
-#include "cThinkOm.h"
 #include "rHavokConstraintLayout.h"
 #include "sHavok.h"
 
 OM86_MEMBER_DEFINE(860b, uOm86XX)
-OM86_BRAIN_DEFINE(860b, cThinkOm86xx)
 
 namespace {
 

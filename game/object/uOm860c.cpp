@@ -4,7 +4,6 @@
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
@@ -20,8 +19,6 @@ constinit ZeClassRecord<uOm8648> uOm8648::sClassRecord{"uOm8648", &uOm86xx::sCla
                                                        0x06864800, 0};
 static const ZeClassRegistration sOm8648Registration{uOm8648::sClassRecord};
 cResMan uOm8648::sResMan;
-OM86_BRAIN_DEFINE(860c, cThinkOm86xx)
-OM86_BRAIN_DEFINE(8648, cThinkOm86xx)
 
 namespace {
 

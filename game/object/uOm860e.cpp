@@ -8,7 +8,6 @@
 #include "cHitUniqueID.h"
 #include "cMissionStage.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "cTrans.h"
 #include "cTransTexture.h"
 #include "rHavokLinkCollisionLayout.h"
@@ -24,13 +23,9 @@
 #include <cstdio>
 
 OM86_MEMBER_DEFINE(860e, uOm86XX)
-OM86_BRAIN_DEFINE(860e, cThinkOm86xx)
 OM86_MEMBER_DEFINE(8639, uOm86XX)
-OM86_BRAIN_DEFINE(8639, cThinkOm86xx)
 OM86_MEMBER_DEFINE(864d, uOm86XX)
-OM86_BRAIN_DEFINE(864d, cThinkOm86xx)
 OM86_MEMBER_DEFINE(864e, uOm86XX)
-OM86_BRAIN_DEFINE(864e, cThinkOm86xx)
 cResMan uOm860e::sResMan;
 cResMan uOm8639::sResMan;
 cResMan uOm864d::sResMan;

@@ -5,14 +5,12 @@
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "sCamera.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uCamera.h"
 
 OM86_MEMBER_DEFINE(860f, uOm86XX)
-OM86_BRAIN_DEFINE(860f, cThinkOm86xx)
 cResMan uOm860f::sResMan;
 
 namespace {

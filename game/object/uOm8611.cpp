@@ -6,7 +6,6 @@
 #include "OmShared.h"
 #include "cHit.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sNetwork.h"
@@ -17,7 +16,6 @@
 
 #define OM8611_RECORDS(Digits, Parent)                                                                       \
     OM86_MEMBER_DEFINE(Digits, Parent)                                                                       \
-    OM86_BRAIN_DEFINE(Digits, cThinkOm86xx)                                                                  \
     cResMan uOm##Digits::sResMan;
 
 OM8611_RECORDS(8611, uOm86XX)

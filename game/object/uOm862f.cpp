@@ -5,7 +5,6 @@
 #include "OmShared.h"
 #include "cPlayer.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
@@ -16,8 +15,7 @@
     constinit ZeClassRecord<uOm##Digits> uOm##Digits::sClassRecord{"uOm" #Digits, &uOm86xx::sClassRecord,    \
                                                                    ZeHeapSlot::Unit, 0x06##Digits##00, 0};   \
     static const ZeClassRegistration sOmSingleRegistration##Digits{uOm##Digits::sClassRecord};               \
-    cResMan uOm##Digits::sResMan;                                                                            \
-    OM86_BRAIN_DEFINE(Digits, cThinkOm86xx)
+    cResMan uOm##Digits::sResMan;
 
 OM86_SINGLE_RECORD(862f)
 OM86_SINGLE_RECORD(8632)

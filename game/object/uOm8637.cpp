@@ -8,7 +8,6 @@
 #include "cHitUniqueID.h"
 #include "cMissionStage.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
@@ -16,7 +15,6 @@
 #include "sVelderSound.h"
 
 OM86_MEMBER_DEFINE(8637, uOm86XX)
-OM86_BRAIN_DEFINE(8637, cThinkOm86xx)
 cResMan uOm8637::sResMan;
 
 const cHitParamRecord uOm8637::kAttack = {1000, 5000, 5000, 0, 0, 0.0f, 0, 0, 0, 0x10000000, 1, 0.0f};

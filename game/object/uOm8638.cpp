@@ -7,7 +7,6 @@
 #include "cObjSetRecord.h"
 #include "cObjSetSpawner.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
@@ -16,7 +15,6 @@
 #include <cstdio>
 
 OM86_MEMBER_DEFINE(8638, uOm86XX)
-OM86_BRAIN_DEFINE(8638, cThinkOm86xx)
 cResMan uOm8638::sResMan;
 
 const s8 uOm8638::kJointFragment[kBreakJointNum] = {-1, -1, -1, -1, 1, 2,  3, 4, -1, -1, -1,

@@ -7,7 +7,6 @@
 #include "cHitTree.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
@@ -15,7 +14,6 @@
 #include <cstdio>
 
 OM86_MEMBER_DEFINE(863b, uOm86XX)
-OM86_BRAIN_DEFINE(863b, cThinkOm86xx)
 cResMan uOm863b::sResMan;
 
 const uOm863b::Placement uOm863b::kPlacement[kRowNum] = {

@@ -7,7 +7,6 @@
 #include "cHit.h"
 #include "cPlayer.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
@@ -16,7 +15,6 @@
 #include <cstdio>
 
 OM86_MEMBER_DEFINE(863c, uOm86XX)
-OM86_BRAIN_DEFINE(863c, cThinkOm86xx)
 OM86_MEMBER_DEFINE(867f, uOm86XX)
 cResMan uOm863c::sResMan;
 cResMan uOm867f::sResMan;

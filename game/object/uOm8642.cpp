@@ -7,7 +7,6 @@
 #include "cObjSetRecord.h"
 #include "cObjSetSpawner.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
@@ -17,7 +16,6 @@
 #include <cstdio>
 
 OM86_MEMBER_DEFINE(8642, uOm86XX)
-OM86_BRAIN_DEFINE(8642, cThinkOm86xx)
 cResMan uOm8642::sResMan;
 
 namespace {

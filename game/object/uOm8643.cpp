@@ -5,7 +5,6 @@
 #include "OmShared.h"
 #include "cHit.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
@@ -14,9 +13,7 @@
 #include <cstdio>
 
 OM86_MEMBER_DEFINE(8643, uOm86XX)
-OM86_BRAIN_DEFINE(8643, cThinkOm86xx)
 OM86_MEMBER_DEFINE(863a, uOm86XX)
-OM86_BRAIN_DEFINE(863a, cThinkOm86xx)
 cResMan uOm8643::sResMan;
 cResMan uOm863a::sResMan;
 

@@ -6,7 +6,6 @@
 #include "OmShared.h"
 #include "cHit.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderSound.h"
@@ -14,11 +13,8 @@
 #include <cstdio>
 
 OM86_MEMBER_DEFINE(8646, uOm86XX)
-OM86_BRAIN_DEFINE(8646, cThinkOm86xx)
 OM86_MEMBER_DEFINE(8677, uOm86XX)
-OM86_BRAIN_DEFINE(8677, cThinkOm86xx)
 OM86_MEMBER_DEFINE(8678, uOm86XX)
-OM86_BRAIN_DEFINE(8678, cThinkOm86xx)
 cResMan uOm8646::sResMan;
 cResMan uOm8677::sResMan;
 cResMan uOm8678::sResMan;

@@ -7,7 +7,6 @@
 #include "cHitTree.h"
 #include "cObjAdjTree.h"
 #include "cResMan.h"
-#include "cThinkOm8647.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
@@ -21,8 +20,7 @@ cResMan uOm8647::sResMan;
 #define OM8647_VARIANT_DEFINE(Digits)                                                                        \
     constinit ZeClassRecord<uOm##Digits> uOm##Digits::sClassRecord{"uOm" #Digits, &uOm8647::sClassRecord,    \
                                                                    ZeHeapSlot::Unit, 0x06##Digits##00, 0};   \
-    static const ZeClassRegistration sOm8647VariantRegistration##Digits{uOm##Digits::sClassRecord};          \
-    OM86_BRAIN_DEFINE(Digits, cThinkOm8647)
+    static const ZeClassRegistration sOm8647VariantRegistration##Digits{uOm##Digits::sClassRecord};
 
 OM8647_VARIANT_DEFINE(866d)
 OM8647_VARIANT_DEFINE(866e)

@@ -5,7 +5,6 @@
 #include "OmShared.h"
 #include "cHit.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
@@ -13,7 +12,6 @@
 #include <cstdio>
 
 OM86_MEMBER_DEFINE(8649, uOm86XX)
-OM86_BRAIN_DEFINE(8649, cThinkOm86xx)
 cResMan uOm8649::sResMan;
 
 namespace {

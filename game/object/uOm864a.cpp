@@ -8,7 +8,6 @@
 #include "cHitTree.h"
 #include "cObjAdjTree.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
@@ -18,7 +17,6 @@
 OM86_MEMBER_DEFINE(864a, uOm86XX)
 OM86_MEMBER_DEFINE(864b, uOm86XX)
 OM86_MEMBER_DEFINE(864c, uOm86XX)
-OM86_BRAIN_DEFINE(864c, cThinkOm86xx)
 cResMan uOm864a::sResMan;
 cResMan uOm864b::sResMan;
 cResMan uOm864c::sResMan;

@@ -6,7 +6,6 @@
 #include "OmShared.h"
 #include "cHit.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "cTrans.h"
 #include "cTransTexture.h"
 #include "rHavokLinkCollisionLayout.h"
@@ -18,9 +17,7 @@
 #include <cstdio>
 
 OM86_MEMBER_DEFINE(8652, uOm86XX)
-OM86_BRAIN_DEFINE(8652, cThinkOm86xx)
 OM86_MEMBER_DEFINE(8667, uOm86XX)
-OM86_BRAIN_DEFINE(8667, cThinkOm86xx)
 cResMan uOm8652::sResMan;
 cResMan uOm8667::sResMan;
 

@@ -5,44 +5,12 @@
 #include "OmShared.h"
 #include "cHit.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 
 OM86_MEMBER_DEFINE(8653, uOm86XX)
 cResMan uOm8653::sResMan;
-
-namespace {
-
-/// The plain object brain without network handling: a counted hit shakes, life out breaks.
-class cThinkOm8653 : public cThinkOm {
-    ZE_CLASS(cThinkOm8653, cThinkOm)
-public:
-    bool think(uCharacter* character) override {
-        if (cThinkOm::think(character))
-            return true;
-        constexpr u32 kHitBits = uCharacter::Flag0Damaged | uCharacter::Flag0LifeOut;
-        if (character->mUCharFlag0 & kHitBits) {
-            character->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
-            character->requestAction(
-                (character->mUCharFlag0 & uCharacter::Flag0LifeOut) ? kModeBreak : kModeReact, 0);
-        } else if (!(character->mStatus & uCharacter::StatusDeathAction)) {
-            character->requestAction(kModeIdle, 0);
-        }
-        return false;
-    }
-
-    static constexpr u16 kModeIdle = 0;
-    static constexpr u16 kModeReact = 3;
-    static constexpr u16 kModeBreak = 4;
-};
-
-}  // namespace
-
-constinit ZeClassRecord<cThinkOm8653> cThinkOm8653::sClassRecord{
-    "cThinkOm8653", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068653, 0, 32};
-static const ZeClassRegistration sThinkOm8653Registration{cThinkOm8653::sClassRecord};
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "OmShared.h"
 #include "cHit.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "cTrans.h"
 #include "cTransTexture.h"
 #include "rHavokLinkCollisionLayout.h"
@@ -18,15 +17,10 @@
 #include <cstdio>
 
 OM86_MEMBER_DEFINE(8657, uOm86XX)
-OM86_BRAIN_DEFINE(8657, cThinkOm86xx)
 OM86_MEMBER_DEFINE(8658, uOm8657)
-OM86_BRAIN_DEFINE(8658, cThinkOm86xx)
 OM86_MEMBER_DEFINE(8659, uOm8657)
-OM86_BRAIN_DEFINE(8659, cThinkOm86xx)
 OM86_MEMBER_DEFINE(865a, uOm8657)
-OM86_BRAIN_DEFINE(865a, cThinkOm86xx)
 OM86_MEMBER_DEFINE(865b, uOm8657)
-OM86_BRAIN_DEFINE(865b, cThinkOm86xx)
 cResMan uOm8657::sResMan;
 cResMan uOm8658::sResMan;
 cResMan uOm8659::sResMan;

@@ -4,12 +4,10 @@
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 
 OM86_MEMBER_DEFINE(865e, uOm86XX)
-OM86_BRAIN_DEFINE(865e, cThinkOm86xx)
 cResMan uOm865e::sResMan;
 
 namespace {

@@ -4,7 +4,6 @@
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "rScheduler.h"
 #include "sResource.h"
 #include "sUnit.h"
@@ -16,7 +15,6 @@
 #include <cstdio>
 
 OM86_MEMBER_DEFINE(8666, uOm86XX)
-OM86_BRAIN_DEFINE(8666, cThinkOm86xx)
 cResMan uOm8666::sResMan;
 
 namespace {

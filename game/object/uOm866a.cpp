@@ -4,14 +4,12 @@
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 
 OM86_MEMBER_DEFINE(866a, uOm86XX)
-OM86_BRAIN_DEFINE(866a, cThinkOm86xx)
 cResMan uOm866a::sResMan;
 
 namespace {

@@ -5,7 +5,6 @@
 #include "OmShared.h"
 #include "ZeMatrix.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uOm860c.h"
@@ -100,13 +99,12 @@ OM86XX_PLAIN_DESC(862a, 6, 1.0f, 0, plainParam(1, 3, 3), "OM\\om_862a\\om_862a",
 OM86XX_PLAIN_DESC(862b, 9, 1.0f, 0, plainParam(1000, 1, 21, 0x00017FFF), nullptr, kOm86xxSoftMetal,
                   kOm86xxSoftMetalTable)
 
-// Each member: its record, its brain, its set right after its record, and its operations over the table.
+// Each member: its record, its set right after its record, and its operations over the table.
 #define OM86XX_PLAIN_DEFINE(Digits)                                                                          \
     constinit ZeClassRecord<uOm##Digits> uOm##Digits::sClassRecord{"uOm" #Digits, &uOm86xx::sClassRecord,    \
                                                                    ZeHeapSlot::Unit, 0x06##Digits##00, 0};   \
     static const ZeClassRegistration sOmPlainRegistration##Digits{uOm##Digits::sClassRecord};                \
     cResMan uOm##Digits::sResMan;                                                                            \
-    OM86_BRAIN_DEFINE(Digits, cThinkOm86xx)                                                                  \
     uOm##Digits::uOm##Digits() { setupPlain(*this, desc(), sResMan); }                                       \
     uOm##Digits::~uOm##Digits() { releaseHeldSet(sResMan); }                                                 \
     bool uOm##Digits::requestResources() { return requestPlain(desc(), sResMan); }                           \

@@ -1,12 +1,7 @@
-// The stage objects' one registration list: every class record in the family's order, each followed by
-// its class's resource set, so that the children of each parent are listed in this order.
+// The stage objects' one registration list: every object class record in the family's order, each
+// followed by its class's resource set, so that the children of each parent are listed in this order (their
+// brains' list is the ai folder's cThinkOmClasses.cpp).
 #include "cResMan.h"
-#include "cThinkOm.h"
-#include "cThinkOm40xx.h"
-#include "cThinkOm7002.h"
-#include "cThinkOm7100.h"
-#include "cThinkOm8619.h"
-#include "cThinkOm8663.h"
 #include "uOm.h"
 #include "uOm0002.h"
 #include "uOm4006.h"
@@ -69,8 +64,6 @@
 #define OM_CLASS_BARE(Digits, Parent) OM_RECORD(uOm##Digits, Parent, 0x06##Digits##00, 0, 16)
 // A mech part "uOmRgPartsNN" with id 0x0600NN00, then its resource set.
 #define OM_RG_PARTS(Suffix) OM_CLASS_ID(uOmRgParts##Suffix, uOmRgParts, 0x0600##Suffix##00)
-// "cThinkOmNNNN" with id 0x1B06NNNN, 32-byte aligned.
-#define OM_BRAIN(Digits, Parent) OM_RECORD(cThinkOm##Digits, Parent, 0x1B06##Digits, 0, 32)
 
 OM_BASE(uOm, uCharacter)
 
@@ -215,65 +208,9 @@ OM_RG_PARTS(3c)
 OM_RG_PARTS(3d)
 OM_RG_PARTS(3e)
 
-OM_BRAIN(4006, cThinkOm)
-OM_BRAIN(4007, cThinkOm)
-OM_BRAIN(4012, cThinkOm)
-OM_BASE(cThinkOmKamaIceBreak, cThinkOm)
-OM_BRAIN(4019, cThinkOm)
-OM_BRAIN(401A, cThinkOm)
-OM_BASE(cThinkOmBossDieIce, cThinkOm)
-OM_BRAIN(7002, cThinkOm)
-OM_BRAIN(7103, cThinkOm)
-OM_BRAIN(7106, cThinkOm)
-
-OM_BRAIN(7107, cThinkOm)
-
-OM_BRAIN(8301, cThinkOm)
-OM_BRAIN(8304, cThinkOm)
-OM_BRAIN(8305, cThinkOm)
-OM_BRAIN(830a, cThinkOm)
-
-// The toppling wooden structures' brains.
-OM_BRAIN(8619, cThinkOm)
-OM_BRAIN(866b, cThinkOm)
-// The crumbling concrete props' brains.
-OM_BRAIN(8663, cThinkOm)
-OM_BRAIN(8664, cThinkOm)
-
-OM_BRAIN(401C, cThinkOm4006)
-OM_BRAIN(4016, cThinkOmKamaIceBreak)
-OM_BRAIN(4021, cThinkOmKamaIceBreak)
-OM_BRAIN(4009, cThinkOmBossDieIce)
-OM_BRAIN(4020, cThinkOmBossDieIce)
-OM_BRAIN(4022, cThinkOmBossDieIce)
-OM_BRAIN(4023, cThinkOmBossDieIce)
-OM_BRAIN(4024, cThinkOmBossDieIce)
-OM_BRAIN(4025, cThinkOmBossDieIce)
-OM_BRAIN(8212, cThinkOm86xx)
-OM_BRAIN(7100, cThinkOm86xx)
-OM_BRAIN(830d, cThinkOm86xx)
-OM_BRAIN(8606, cThinkOm86xx)
-OM_BRAIN(7003, cThinkOm86xx)
-OM_BRAIN(8607, cThinkOm86xx)
-OM_BRAIN(865c, cThinkOm86xx)
-OM_BRAIN(8636, cThinkOm86xx)
-OM_BRAIN(8645, cThinkOm86xx)
-OM_BRAIN(8602, cThinkOm86xx)
-OM_BRAIN(8613, cThinkOm86xx)
-OM_BRAIN(8614, cThinkOm86xx)
-OM_BRAIN(8615, cThinkOm86xx)
-OM_BRAIN(8644, cThinkOm86xx)
-OM_BRAIN(8604, cThinkOm86xx)
-OM_BRAIN(862c, cThinkOm86xx)
-OM_BRAIN(7101, cThinkOm7100)
-OM_BRAIN(7105, cThinkOm7101)
-OM_BRAIN(830e, cThinkOm8301)
-OM_BRAIN(8312, cThinkOm8301)
-
 #undef OM_RECORD
 #undef OM_BASE
 #undef OM_CLASS_ID
 #undef OM_CLASS
 #undef OM_CLASS_BARE
 #undef OM_RG_PARTS
-#undef OM_BRAIN
