@@ -4,10 +4,10 @@
 #include "ZeAngle.h"
 #include "ZeShapes.h"
 #include "cCharParam.h"
+#include "cGameAreas.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "cThink.h"
-#include "sAreaManager.h"
 #include "sBattle.h"
 #include "sCamera.h"
 #include "sCollision.h"
@@ -150,7 +150,7 @@ s32 elevationTo(const uCharacter* character, const ZeVector3& point) {
 }
 
 bool isTargetSphereVisible(const cUnit* target, s32 radius) {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     const cPlayer* player = area ? area->findPlayerByChar(target) : nullptr;
     sCamera* camera = sCamera::spInstance;
     const auto* character = zeCast<uCharacter>(target);
@@ -644,8 +644,8 @@ u8 cThink::checkStateCondition(uCharacter* character, u32 n, s32 argument) {
         return own && own->mGroup == kGroup[n - 0x5B];
     }
     case 0x5E: {
-        const sAreaManager* area = sAreaManager::getInstance();
-        return area && area->getGameArea() && cMissionStage::getStageNo() == (u32(argument) & 0xFFFF);
+        const cGameAreas* area = cGameAreas::getInstance();
+        return area && area->isGameArea() && cMissionStage::getStageNo() == (u32(argument) & 0xFFFF);
     }
     case 0x5F:
         return s32(c->getAngleTo(c->mInitPos)) <= argument;

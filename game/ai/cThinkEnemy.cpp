@@ -4,9 +4,9 @@
 #include "ZeAngle.h"
 #include "ZeProperty.h"
 #include "cCharParam.h"
+#include "cGameAreas.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
-#include "sAreaManager.h"
 #include "sBattle.h"
 #include "sInfoManager.h"
 #include "sUnit.h"
@@ -400,8 +400,8 @@ u16 cThinkEnemy::selectDownAction(uCharacter* character, const cHit::DmgInfo* re
 bool cThinkEnemy::isValidTarget(const uCharacter* target) const {
     if (!isLive(target))
         return false;
-    const sAreaManager* area = sAreaManager::getInstance();
-    if (isMissionStage(0x224) && area && area->mState == 2)
+    const cGameAreas* area = cGameAreas::getInstance();
+    if (isMissionStage(0x224) && area && area->isCreatingArea())
         return true;
     switch (target->mGroup) {
     case C::GroupHuman:

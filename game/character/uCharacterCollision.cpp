@@ -6,9 +6,9 @@
 #include "GameMath.h"
 #include "ZeShapes.h"
 #include "cCharParam.h"
+#include "cGameMission.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
-#include "cMissionBase.h"
 #include "rHavokConstraintLayout.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "rHavokVertexLayout.h"
@@ -491,7 +491,7 @@ void uCharacter::setWaterProbes(const WaterProbe* table, u32 size) {
 
 bool uCharacter::registerParamTable(const cHitParamRecord* record) {
     // Only a running online mission keeps the network-object table; the others refuse.
-    cMissionBase* mission = cMissionBase::getRunning();
+    cGameMission* mission = cGameMission::getRunning();
     if (!mission || !record)
         return false;
     const bool isNew = mission->registerNetObject(const_cast<cHitParamRecord*>(record));

@@ -6,9 +6,9 @@
 
 #include "GameMath.h"
 #include "ZeGeometry.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cPlayer.h"
-#include "sAreaManager.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -190,7 +190,7 @@ void uCharacter::requestGroundEffect(u32 kind, s32 id, u32 joint, f32 range) {
     s32 attribute = -1;
     if (!findGroundBelow(ground, attribute, range * getScale().y))
         return;
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     const s32 material = areas && areas->isDeepUnderWater(jointPos) ? kMaterialUnderWater : attribute;
     if (sVelderEffect* fx = effects()) {
         fx->requestEffectKind4(u32(id), material, &ground, nullptr, this, 0, 0, 0, 0);
@@ -218,7 +218,7 @@ void uCharacter::requestContactEffect(u32 kind, const ZeVector3& position, const
     ZeVector3 offset;
     if (getEffectOffset(kind, offset))
         at = at + offset;
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     const s32 material = areas && areas->isUnderWater(getPos()) ? kMaterialUnderWater : attribute;
     if (sVelderEffect* fx = effects())
         fx->requestEffectKind4(u32(id), material, &at, &normal, this, 0, 0, 0, 0);
@@ -290,7 +290,7 @@ void uCharacter::updateFootContacts() {
 }
 
 void uCharacter::updateWaterEffects() {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     if (!sNetwork::isOnlinePlay() || !areas || !areas->hasWater())
         return;
     if (mGroup == GroupMech && (!(mStatus & StatusAboard) || mId == kUnwetMech))

@@ -6,8 +6,8 @@
 
 #include "cCharParam.h"
 #include "cGameAreas.h"
+#include "cGameMission.h"
 #include "cHitParam.h"
-#include "cMissionBase.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
 #include "sNetwork.h"
@@ -98,13 +98,13 @@ ZeVector3 hitPosFor(const cAtckParam& record, const uCharacter* victim) {
 
 /// The index of the attack record's entry among the running mission's network objects; -1 for none.
 s32 findNetEntry(const cHitParamRecord* record) {
-    const cMissionBase* mission = cMissionBase::getRunning();
+    const cGameMission* mission = cGameMission::getRunning();
     return mission && record ? mission->findNetObject(record) : -1;
 }
 
 /// The attack record of entry `index` among the running mission's network objects; null for none.
 const cHitParamRecord* getNetEntry(u32 index) {
-    const cMissionBase* mission = cMissionBase::getRunning();
+    const cGameMission* mission = cGameMission::getRunning();
     return mission && index <= 0xFFFF ? static_cast<const cHitParamRecord*>(mission->getNetObject(u16(index)))
                                       : nullptr;
 }

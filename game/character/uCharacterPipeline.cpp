@@ -7,9 +7,9 @@
 #include "NetSpawnPos.h"
 #include "ZeShapes.h"
 #include "cCharParam.h"
+#include "cGameAreaHits.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
-#include "sAreaHit.h"
 #include "sBattle.h"
 #include "sCollision.h"
 #include "sHavok.h"
@@ -155,7 +155,7 @@ s8 uCharacter::probeArea() const {
 }
 
 void uCharacter::updateCulling() {
-    const sAreaHit* areaHit = sAreaHit::spInstance;
+    const cGameAreaHits* areaHit = cGameAreaHits::getInstance();
     const bool inside = !areaHit || areaHit->isInsideBox(getPos());
     const cUnit* parent = getParent();
     if ((mUCharFlag1 & Flag1AreaOverForceOff) || mControlStatus == ControlPlayer || parent || inside) {

@@ -1,9 +1,9 @@
 #include "uCtrlCamera.h"
 #include "GameShared.h"
 #include "ZeProperty.h"
+#include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cPlayer.h"
-#include "sAreaManager.h"
 #include "sCamera.h"
 #include "sInfoManager.h"
 #include "sSoundN.h"
@@ -246,8 +246,8 @@ bool uCtrlCamera::isLocal() const {
 }
 
 uCamera* uCtrlCamera::createCamera() {
-    const sAreaManager* area = sAreaManager::getInstance();
-    if (mPlNo < 0 || !area || mPlNo >= s32(sAreaManager::kPlayerNum) || !area->mpPlayer[mPlNo])
+    const cGameAreas* area = cGameAreas::getInstance();
+    if (mPlNo < 0 || !area || mPlNo >= s32(cGameAreas::kPlayerNum) || !area->mpPlayer[mPlNo])
         return nullptr;
     auto* camera = new uVelderCamera;
     if (!camera)
@@ -759,7 +759,7 @@ void uCtrlCamera::updateZoomAndTrans(bool isTurning) {
 }
 
 void uCtrlCamera::keepAboveWater() {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     f32 surface = 0.0f;
     if (!area || !mpCam || !area->getWaterHeight(surface))
         return;

@@ -1,6 +1,6 @@
 #include "ZeProperty.h"
+#include "cGameAreas.h"
 #include "cMissionStage.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sVelderMain.h"
 #include "uCharacter.h"
@@ -252,8 +252,8 @@ f32 uCtrlCamera::TransControl::calcAlpha(const ZeVector3& cameraPos, const ZeVec
         return 1.0f;
     f32 d = length(cameraPos - centre);
     f32 m = mCenterAdjScale * centreDrop;
-    const sAreaManager* area = sAreaManager::getInstance();
-    if (area && area->getGameArea() && cMissionStage::getStageNo() == 0x850)
+    const cGameAreas* area = cGameAreas::getInstance();
+    if (area && area->isGameArea() && cMissionStage::getStageNo() == 0x850)
         m = std::fmin(m, mCenterAdjScale * centreLen * 0.1f);
     if (scopeShown) {
         mRno = StateHidden;

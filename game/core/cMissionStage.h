@@ -1,8 +1,12 @@
 #pragma once
 // The mission-stage word: the game area (aVelderGame) sets it, every folder reads the running mode, step,
-// chapter and stage from it.
+// chapter and stage from it, and the game area's running chapter and the tables of the game mode through it.
 #include "ZeTypes.h"
 #include "ZeVector.h"
+
+struct ChapterInfo;
+struct StepInfo;
+class cChapterBase;
 
 class cMissionStage {
 public:
@@ -23,6 +27,24 @@ public:
         }
         return false;
     }
+
+    // Defined with the game area.
+    /// The game area's running chapter, or null.
+    static cChapterBase* getChapter();
+    /// The running chapter's continue flag (0 or 1); 0 without a chapter.
+    static u8 getChapterMark();
+    /// The chapter rows of the game mode: trial battle, score attack or the story.
+    static const ChapterInfo* getChapterTable();
+    /// The flat step array of the game mode; its first `getStepCount()` entries are steps.
+    static const StepInfo* getStepArray();
+    /// 60 in trial battle, else 57.
+    static u32 getStepCount();
+    /// Letter `position` (1-based) of the chapter's code word as 0-25; -1 for a chapter past the table or a
+    /// position outside its word.
+    static s32 getCodeLetter(u32 chapter, u32 position);
+    /// The chapters' code words, spelled by the stage's letter plates.
+    static constexpr u32 kCodeWordNum = 12;
+    static const char* const kCodeWords[kCodeWordNum];
 
     /// Mode bits 30-31, step 24-29, chapter 20-23, stage 8-19, sub-area 0-7.
     static inline u32 mMissionStageNo = 0;

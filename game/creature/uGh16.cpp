@@ -2,8 +2,8 @@
 #include "GameShared.h"
 
 #include "ZeProperty.h"
+#include "cGameAreas.h"
 #include "cMissionStage.h"
-#include "sAreaManager.h"
 #include "sCollision.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -83,8 +83,8 @@ constexpr u32 kGh16SynchroLava = 1u << 5;
 constexpr u32 kLavaTouchEffect = 0x0400013A;
 
 bool isOnStage611() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas && areas->getGameArea() && cMissionStage::getStageNo() == uGh16::kStage611;
+    const cGameAreas* areas = cGameAreas::getInstance();
+    return areas && areas->isGameArea() && cMissionStage::getStageNo() == uGh16::kStage611;
 }
 
 }  // namespace

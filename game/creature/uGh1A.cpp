@@ -3,7 +3,7 @@
 
 #include "GameMath.h"
 #include "ZeProperty.h"
-#include "cMissionBase.h"
+#include "cGameMission.h"
 #include "cObjSetSpawner.h"
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
@@ -746,7 +746,7 @@ void uGh1A::actRise() {
         mFTimer0 -= frameStep();
         if (mFTimer0 <= 0.0f) {
             getMotion(0).mAttr &= ~kGh1AHoldBit;
-            if (cMissionBase* mission = cMissionBase::getRunning()) {
+            if (cGameMission* mission = cGameMission::getRunning()) {
                 for (u32 n : kRiseBits)
                     mission->setChapterEventBit(n, kGh1AStoryChapter, false);
             }
@@ -755,7 +755,7 @@ void uGh1A::actRise() {
         return;
     }
     if (isMotionEnded()) {
-        if (cMissionBase* mission = cMissionBase::getRunning())
+        if (cGameMission* mission = cGameMission::getRunning())
             mission->setChapterEventBit(0, kGh1AStoryChapter, false);
         mStatus &= ~kStatusBusy;
     }

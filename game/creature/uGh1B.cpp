@@ -3,8 +3,8 @@
 #include "GameMath.h"
 #include "GameShared.h"
 #include "ZeProperty.h"
+#include "cGameMission.h"
 #include "cHitUniqueID.h"
-#include "cMissionBase.h"
 #include "sInfoManager.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -69,7 +69,7 @@ cHitParamRecord makeGh1BAttack(s32 point) {
 }
 
 void raiseStoryBit(u32 n) {
-    if (cMissionBase* mission = cMissionBase::getRunning())
+    if (cGameMission* mission = cGameMission::getRunning())
         mission->setChapterEventBit(n, kGh1BStoryChapter, n == 1);
 }
 

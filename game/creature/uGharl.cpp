@@ -3,9 +3,9 @@
 
 #include "GharlModel.h"
 #include "ZeProperty.h"
+#include "cGameAreas.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
-#include "sAreaManager.h"
 #include "sNetwork.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -286,7 +286,7 @@ void uGharl::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUn
 }
 
 bool uGharl::isDeepUnderWater() const {
-    const sAreaManager* area = sAreaManager::getInstance();
+    const cGameAreas* area = cGameAreas::getInstance();
     return area && area->isDeepUnderWater(mPos);
 }
 
@@ -379,8 +379,8 @@ void uGharl::setRandomSize() {
         break;
     case 0x16:
     case 0x96: {
-        const sAreaManager* areas = sAreaManager::getInstance();
-        if (areas && areas->getGameArea() && cMissionStage::getStageNo() == 0x611)
+        const cGameAreas* areas = cGameAreas::getInstance();
+        if (areas && areas->isGameArea() && cMissionStage::getStageNo() == 0x611)
             setScale(2.0f, 2.0f, 2.0f, 2.0f * s);
         else
             setScale(2.0f * s, 2.0f * s, 2.0f * s, 2.0f * s * s);

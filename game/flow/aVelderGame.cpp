@@ -201,18 +201,18 @@ void aVelderGame::registerStageMenu(ZePropertyList& list) {
 
 void aVelderGame::restartEvent(ZeObject* /*owner*/, u32 word) { restartWithWord(word); }
 
-cChapterBase* aVelderGame::getChapter() {
+cChapterBase* cMissionStage::getChapter() {
     const sAreaManager* areas = sAreaManager::getInstance();
     const aVelderGame* game = areas ? areas->getGameArea() : nullptr;
     return game ? game->mpChapter : nullptr;
 }
 
-u8 aVelderGame::getChapterMark() {
+u8 cMissionStage::getChapterMark() {
     const cChapterBase* chapter = getChapter();
     return chapter ? chapter->mIsContinue : 0;
 }
 
-const ChapterInfo* aVelderGame::getChapterTable() {
+const ChapterInfo* cMissionStage::getChapterTable() {
     switch (sAreaManager::getGameMode()) {
     case cGameAreas::GameModeTrialBattle:
         return kTrialChapters;
@@ -223,7 +223,7 @@ const ChapterInfo* aVelderGame::getChapterTable() {
     }
 }
 
-const StepInfo* aVelderGame::getStepArray() {
+const StepInfo* cMissionStage::getStepArray() {
     switch (sAreaManager::getGameMode()) {
     case cGameAreas::GameModeTrialBattle:
         return kTrialSteps;
@@ -234,7 +234,7 @@ const StepInfo* aVelderGame::getStepArray() {
     }
 }
 
-u32 aVelderGame::getStepCount() {
+u32 cMissionStage::getStepCount() {
     return sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle ? 60 : 57;
 }
 
@@ -280,11 +280,11 @@ u32 aVelderGame::getNextChapterWord() {
     return 0;
 }
 
-const char* const aVelderGame::kCodeWords[kCodeWordNum] = {"OSTREL",  "EARTH",   "STORM",    "MIRAGE",
-                                                           "METEOR",  "AURORA",  "THUNDER",  "TORNADO",
-                                                           "VOLCANO", "RAINBOW", "BLIZZARD", "STARDUST"};
+const char* const cMissionStage::kCodeWords[kCodeWordNum] = {"OSTREL",  "EARTH",   "STORM",    "MIRAGE",
+                                                             "METEOR",  "AURORA",  "THUNDER",  "TORNADO",
+                                                             "VOLCANO", "RAINBOW", "BLIZZARD", "STARDUST"};
 
-s32 aVelderGame::getCodeLetter(u32 chapter, u32 position) {
+s32 cMissionStage::getCodeLetter(u32 chapter, u32 position) {
     if (chapter >= kCodeWordNum || position == 0)
         return -1;
     const char* word = kCodeWords[chapter];

@@ -5,8 +5,6 @@
 #include "cAreaBase.h"
 #include "cMissionStage.h"
 
-struct ChapterInfo;
-struct StepInfo;
 class cChapterBase;
 class uFlatWater;
 
@@ -33,16 +31,6 @@ public:
     /// The development jump menu: a page per chapter row, an entry per step or per listed stage.
     virtual void registerStageMenu(ZePropertyList& list);
 
-    /// The game area's running chapter, or null.
-    static cChapterBase* getChapter();
-    /// The running chapter's continue flag (0 or 1); 0 without a chapter.
-    static u8 getChapterMark();
-    /// The chapter rows of the game mode: trial battle, score attack or the story.
-    static const ChapterInfo* getChapterTable();
-    /// The flat step array of the game mode; its first `getStepCount()` entries are steps.
-    static const StepInfo* getStepArray();
-    /// 60 in trial battle, else 57.
-    static u32 getStepCount();
     /// Replaces the word with its current step's word from the step array of its mode; a step outside
     /// the array leaves it.
     static void loadStepWord();
@@ -51,12 +39,6 @@ public:
     static u32 nextStep(s32 how);
     /// The first step's word of the next chapter row; 0 outside the game area or from chapter 11 on.
     static u32 getNextChapterWord();
-    /// Letter `position` (1-based) of the chapter's code word as 0-25; -1 for a chapter past the table or a
-    /// position outside its word.
-    static s32 getCodeLetter(u32 chapter, u32 position);
-    /// The chapters' code words, spelled by the stage's letter plates.
-    static constexpr u32 kCodeWordNum = 12;
-    static const char* const kCodeWords[kCodeWordNum];
 
     // The running stage script's water; false or null when a link of chapter, mission, stage, script is
     // missing.

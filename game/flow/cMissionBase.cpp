@@ -642,6 +642,8 @@ cMissionBase* cMissionBase::getRunning() {
     return chapter ? chapter->mpMission : nullptr;
 }
 
+cGameMission* cGameMission::getRunning() { return cMissionBase::getRunning(); }
+
 void cMissionBase::setChapterEventBit(u32 n, u32 chapter, bool clearPending) {
     if (clearPending) {
         mPendingMessage = -1;

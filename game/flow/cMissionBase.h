@@ -2,13 +2,14 @@
 // The mission: runs the stage and the event executor of one mission step and decides how it ends.
 #include "ZeObject.h"
 #include "ZeVector.h"
+#include "cGameMission.h"
 
 class cEventExecute;
 class cStageBase;
 struct FwLiveProperty;
 class cUnit;
 
-class cMissionBase : public ZeObject {
+class cMissionBase : public ZeObject, public cGameMission {
     ZE_CLASS(cMissionBase, ZeObject)
 public:
     /// `mStatus` values.
@@ -45,12 +46,11 @@ public:
     /// One frame; true once the mission has ended, with `mStatus` telling how.
     virtual bool move();
 
-    /// The network object of `index`; null in the base.
-    virtual void* getNetObject(u16 index) const;
-    /// The network index of `object`; -1 in the base.
-    virtual s32 findNetObject(const void* object) const;
-    /// Registers `object` for network addressing; false in the base.
-    virtual bool registerNetObject(void* object);
+    // cGameMission: the base keeps no network objects (null, -1, false).
+    void* getNetObject(u16 index) const override;
+    s32 findNetObject(const void* object) const override;
+    bool registerNetObject(void* object) override;
+    void setChapterEventBit(u32 n, u32 chapter, bool clearPending) override;
 
     /// The mission of the game area's running chapter, or null.
     static cMissionBase* getRunning();
@@ -82,9 +82,6 @@ public:
     cStageBase* createStage();
     void deleteStage();
 
-    /// In chapter `chapter` (the word's chapter field) sets bit 31 - `n` of mission-event word 8; with
-    /// `clearPending` the pending message is dropped first.
-    void setChapterEventBit(u32 n, u32 chapter, bool clearPending);
     /// The start's checkpoint restore: the chapter's continue copy, else the mid-mission checkpoint of the
     /// word's chapter on a step that has one; with saved equipment the local player's record then holds it
     /// instead of the defaults. True when one was restored.

@@ -83,6 +83,8 @@ u32 currentStage() {
 
 sAreaHit* sAreaHit::spInstance = nullptr;
 
+cGameAreaHits* cGameAreaHits::getInstance() { return sAreaHit::spInstance; }
+
 sAreaHit::sAreaHit() {
     spInstance = this;
     reset();
@@ -350,12 +352,6 @@ void sAreaHit::stageAction() {
         queue->requestBossArchive(stage);
 }
 
-bool sAreaHit::releaseEntry(u32 index) {
-    if (index < kEntryNum)
-        mpEntry[index] = nullptr;
-    return true;
-}
-
 void sAreaHit::setContinuePoint(const ZeVector3& position, const ZeVector3& degrees) {
     mRestartPos = position;
     mRestartRot = degrees * kDegree;
@@ -469,14 +465,4 @@ bool sAreaHit::testVolume(u32 shape, const ZeVector3* p, f32 posY, f32 height, f
     if ((p[1].z - p[2].z) * (x - p[2].x) > (p[1].x - p[2].x) * (z - p[2].z))
         return false;
     return (p[3].x - p[2].x) * (z - p[2].z) <= (p[3].z - p[2].z) * (x - p[2].x);
-}
-
-void sAreaHit::setBox(const ZeVector3& min, const ZeVector3& max) {
-    mBoxMin = min;
-    mBoxMax = max;
-}
-
-bool sAreaHit::isInsideBox(const ZeVector3& position) const {
-    return position.x >= mBoxMin.x && position.x <= mBoxMax.x && position.y >= mBoxMin.y &&
-           position.y <= mBoxMax.y && position.z >= mBoxMin.z && position.z <= mBoxMax.z;
 }

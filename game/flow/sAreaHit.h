@@ -1,20 +1,18 @@
 #pragma once
 // The stage's area hits, the restart point they keep and the play box characters must stay inside.
 #include "ZeVector.h"
+#include "cGameAreaHits.h"
 #include "cSystem.h"
 #include "rAreaHitLayout.h"
 
-class sAreaHit : public cSystem {
+class sAreaHit : public cSystem, public cGameAreaHits {
     ZE_CLASS(sAreaHit, cSystem)
 public:
-    static constexpr f32 kBoxDefault = 200000.0f;      // half size of the box until a stage sets one
     static constexpr u32 kSystemAreaHitFlag = 0x8000;  // `mSystemFlag` bit the reset clears
     static constexpr u32 kSystemDisable = 0x80000000;  // `mSystemFlag`: no record runs
     enum Shape : u32 { ShapeNone, ShapePrism, ShapeSphere };
     enum Check : u32 { CheckAction = 0x02, CheckFlag1 = 0x04, CheckFlag2 = 0x08, CheckGroup = 0x10 };
 
-    using Record = rAreaHitLayout::LayoutData;
-    static constexpr u32 kEntryNum = 32;
     /// Bits of "SUCCESS".
     enum Success : u32 {
         SuccessMessage = 0x01,
@@ -38,8 +36,6 @@ public:
     /// Tests the layout's records not yet marked in the stage's bank, then the dynamic entries, and runs
     /// those the local player stands in.
     void move() override;
-    /// Forgets dynamic entry `index`; true.
-    bool releaseEntry(u32 index);
     /// Stores the continue point (rotation in degrees) here and in the game info, which keeps it for a save.
     void setContinuePoint(const ZeVector3& position, const ZeVector3& degrees);
     /// The bank of `mAreaHitFlag` that marks the records of `stage`.
@@ -51,9 +47,6 @@ public:
     /// The layout released, the dynamic entries cleared and the main object's `kSystemAreaHitFlag` cleared.
     void reset();
 
-    void setBox(const ZeVector3& min, const ZeVector3& max);
-    /// Whether `position` lies in the play box, its faces included.
-    bool isInsideBox(const ZeVector3& position) const;
     /// Mode 0: whether bit `bit` of flag kind `kind` is clear; mode 1: whether it is set; else false.
     static bool flagCheck(u32 mode, u32 kind, u32 bit);
     /// Operation 0 clears, 1 sets, 2 toggles bit `bit` of flag kind `kind`; others do nothing.
@@ -74,29 +67,16 @@ public:
     /// A sphere around corner 0, or the prism over the four corners in the x-z plane (edges inside).
     static bool testVolume(u32 shape, const ZeVector3* corners, f32 posY, f32 height, f32 radius,
                            const ZeVector3& position);
-    /// The restart position and rotation (radians) the last checkpoint left; `mHasRestart` says whether a
-    /// checkpoint of the running mission left them.
-    void getContinuePoint(ZeVector3& position, ZeVector3& rotation) const {
-        position = mRestartPos;
-        rotation = mRestartRot;
-    }
 
     /// The area hits; set by the constructor, cleared by the destructor.
     static sAreaHit* spInstance;
 
-    ZeVector3 mRestartPos;
-    ZeVector3 mRestartRot;
-    bool mHasRestart = false;  // set by a checkpoint, cleared when a mission begins from its start
     ZeVector3 mPlayerPos;
-    ZeVector3 mPlayerRot;  // radians
-    ZeVector3 mBoxMin{-kBoxDefault, -kBoxDefault, -kBoxDefault};
-    ZeVector3 mBoxMax{kBoxDefault, kBoxDefault, kBoxDefault};
+    ZeVector3 mPlayerRot;   // radians
     bool mIsGroup = false;  // the player character is of group 1
     bool mIsStop = false;   // an area jump ran: no further record this move
     bool mIsFired = false;  // the running record is marked done
     bool mIsDying = false;
-    /// Records stage objects register while they live; tested after the layout's, never marked.
-    const Record* mpEntry[kEntryNum] = {};  // not owned
 
 private:
     void run(const Record& record);

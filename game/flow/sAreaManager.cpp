@@ -191,6 +191,14 @@ sAreaManager* sAreaManager::getInstance() { return zeCast<sAreaManager>(spInstan
 
 cGameAreas* cGameAreas::getInstance() { return sAreaManager::getInstance(); }
 
+bool cGameAreas::isGameArea() const {
+    return static_cast<const sAreaManager*>(this)->getGameArea() != nullptr;
+}
+
+bool cGameAreas::isCreatingArea() const {
+    return static_cast<const sAreaManager*>(this)->mState == sAreaBase::StateCreate;
+}
+
 void sAreaManager::registerProperties(ZePropertyList& list) {
     sAreaBase::registerProperties(list);
     using P = ZeProperty;
@@ -330,7 +338,7 @@ uFlatWater* sAreaManager::getWaterUnit() const {
     return getGameArea() ? aVelderGame::getWaterUnit() : nullptr;
 }
 
-cPlayer* sAreaManager::findPlayerByChar(const cUnit* unit) const {
+cPlayer* cGameAreas::findPlayerByChar(const cUnit* unit) const {
     if (!unit)
         return nullptr;
     for (cPlayer* player : mpPlayer) {

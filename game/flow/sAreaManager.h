@@ -8,15 +8,12 @@
 
 class aVelderDemo;
 class aVelderGame;
-class cPlayer;
-class cUnit;
 class uFlatWater;
 struct ZeVector3;
 
 class sAreaManager : public sAreaBase, public cGameAreas {
     ZE_CLASS(sAreaManager, sAreaBase)
 public:
-    static constexpr u32 kPlayerNum = 16;
     static constexpr u32 kAreaNum = 16;
 
     /// Loads the resident resources and asks for area 0, which the first move creates.
@@ -43,20 +40,16 @@ public:
     /// The current area when it is the front-end area, else null.
     aVelderDemo* getDemoArea() const;
 
-    // cGameAreas: the current stage's water.
+    // cGameAreas: the area jump and the current stage's water.
+    void jumpArea(u32 index) override { jump(index); }
     bool isUnderWater(const ZeVector3& position) const override;
     bool isDeepUnderWater(const ZeVector3& position) const override;
     bool getWaterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) const override;
     bool hasWater() const override;
-    /// A ripple of the stage water between the two points for a character of `group`; nothing while the
-    /// stage has no water unit.
-    void addWaterRipple(const ZeVector3& from, const ZeVector3& to, u8 group) const;
-    // False or null outside the game area.
-    bool getWaterHeight(f32& height) const;
-    uFlatWater* getWaterUnit() const;
+    void addWaterRipple(const ZeVector3& from, const ZeVector3& to, u8 group) const override;
+    bool getWaterHeight(f32& height) const override;
+    uFlatWater* getWaterUnit() const override;
 
-    /// The slot whose live controller drives the live character `unit`, or null.
-    cPlayer* findPlayerByChar(const cUnit* unit) const;
     /// The sum of the distances from every slot's live character to `position`.
     f32 sumPlayerDistances(const ZeVector3& position) const;
     void releaseResident() { mResident.release(); }
@@ -68,12 +61,9 @@ public:
     /// player 0 facing the camera; a mech gets its standard weapons.
     void spawnDebugCharacter(u32 classId);
 
-    cPlayer* mpPlayer[kPlayerNum] = {};  // the player slots; "System" heap
     ZeText mText;
     bool mPlAlloc = false;
     s32 mTitleMenuNo = 0;  // 0 campaign, 1 online, 2 settings, 3 records
-    s32 mDemoType = 0;     // the front-end flow the front-end area creates next
-    u8 mDemoParam = 0;     // handed to that flow; 255 none
     u8 mRecordOnline = 0;  // the records show the online rankings
     cResidentResourceManager mResident;
     s32 mFrameCap = 0;    // within the main object's fake frame-rate limits

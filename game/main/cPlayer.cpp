@@ -2,10 +2,10 @@
 #include "GameShared.h"
 
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cGameAreaHits.h"
+#include "cGameAreas.h"
+#include "cMissionStage.h"
 #include "rCameraList.h"
-#include "sAreaHit.h"
-#include "sAreaManager.h"
 #include "sCamera.h"
 #include "sNetRuleMediator.h"
 #include "sPad.h"
@@ -54,7 +54,7 @@ void killAndForget(T*& unit) {
 }
 
 /// The chapter mark of the running chapter: 0 without a game area or chapter.
-u8 chapterMark() { return aVelderGame::getChapterMark(); }
+u8 chapterMark() { return cMissionStage::getChapterMark(); }
 
 /// The mech of rule mode 4 for the rule's stage.
 u32 mechForStage(s32 stage) {
@@ -157,8 +157,8 @@ void cPlayer::PlInfo::setMechDefault() {
 }
 
 void cPlayer::PlInfo::applyStageLoadout() {
-    const u32 stage = aVelderGame::getStageNo();
-    if (sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle) {
+    const u32 stage = cMissionStage::getStageNo();
+    if (cGameAreas::getGameMode() == cGameAreas::GameModeTrialBattle) {
         if (stage == 0x622) {
             setMechDefault();
             mLife = mLifeMax;
@@ -202,7 +202,7 @@ void cPlayer::PlInfo::applyStageLoadout() {
 }
 
 bool cPlayer::PlInfo::resetForMode(u32 mode) {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     bool changed = false;
     if (mode == 2 && !(areas && areas->mGameMode == cGameAreas::GameModeTrialBattle)) {
         mClassWord = kHuman;
@@ -318,7 +318,7 @@ void cPlayer::registerProperties(ZePropertyList& list) {
 }
 
 cPlayer* cPlayer::getSlot(s32 index) {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     return areas && index >= 0 && u32(index) < kSlotNum ? areas->mpPlayer[index] : nullptr;
 }
 
@@ -599,10 +599,9 @@ bool cPlayer::setStartPos(const ZeVector3& position, const ZeVector3& rotation, 
     ZeVector3 rot = rotation;
     // A continue starts at the checkpoint's restart point; before the mission's first checkpoint of this
     // run there is none and the given start stands.
-    if (chapterMark() == 1 && sAreaHit::spInstance && sAreaHit::spInstance->mHasRestart) {
-        pos = sAreaHit::spInstance->mRestartPos;
-        rot = sAreaHit::spInstance->mRestartRot;
-    }
+    const cGameAreaHits* hits = cGameAreaHits::getInstance();
+    if (chapterMark() == 1 && hits && hits->mHasRestart)
+        hits->getContinuePoint(pos, rot);
     for (s32 i = 0; i < s32(kSlotNum); ++i) {
         const cPlayer* slot = getSlot(i);
         uCharacter* character = slot && slot->mInfo.mPlNo == plNo ? slot->getChar() : nullptr;

@@ -3,11 +3,11 @@
 #include "ChapterInfo.h"
 #include "ZeFile.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
+#include "cMissionStage.h"
 #include "cSaveFile.h"
 #include "cVelderStartup.h"
 #include "rArchive.h"
-#include "sAreaManager.h"
 #include "sMessage.h"
 #include "sResource.h"
 #include "sVelderMain.h"
@@ -49,8 +49,8 @@ const LanguageNames& namesOf(u32 language) {
     return language < 13 ? kLanguageNames[language] : kEnglishNames;
 }
 
-u32 stageWordStage() { return aVelderGame::getStageNo(); }
-u32 stageWordMode() { return (aVelderGame::mMissionStageNo >> 20) & 0xF; }
+u32 stageWordStage() { return cMissionStage::getStageNo(); }
+u32 stageWordMode() { return (cMissionStage::mMissionStageNo >> 20) & 0xF; }
 
 bool isBenchmarkMode() {
     const sVelderMain* main = sVelderMain::getInstance();
@@ -164,7 +164,7 @@ bool sDvdQueue::requestMissionArchive(u32 number, u32 stage) {
     if (!mUseArchive)
         return true;
     char name[kNameMax + 16];
-    if (!(aVelderGame::mMissionStageNo & 0x80000)) {
+    if (!(cMissionStage::mMissionStageNo & 0x80000)) {
         char mission[32];
         std::snprintf(mission, sizeof(mission), "m%x0_s%03x", number, stage & ~0xFu);
         formName(name, mission, false);
@@ -183,15 +183,15 @@ bool sDvdQueue::requestMissionArchive(u32 number, u32 stage) {
 bool sDvdQueue::requestStageArchive(s32 offset) {
     if (!mUseArchive)
         return true;
-    const sAreaManager* areas = sAreaManager::getInstance();
-    const bool inGame = areas && areas->getGameArea();
-    const s32 step = s32((aVelderGame::mMissionStageNo >> 24) & 0x3F) + offset;
-    if (!inGame || step < 0 || u32(step) >= aVelderGame::getStepCount()) {
-        if (cGameAreas::isSelectedMissionMode(sAreaManager::getGameMode()))
+    const cGameAreas* areas = cGameAreas::getInstance();
+    const bool inGame = areas && areas->isGameArea();
+    const s32 step = s32((cMissionStage::mMissionStageNo >> 24) & 0x3F) + offset;
+    if (!inGame || step < 0 || u32(step) >= cMissionStage::getStepCount()) {
+        if (cGameAreas::isSelectedMissionMode(cGameAreas::getGameMode()))
             return requestTitleArchive();
         return true;
     }
-    const char* stepName = aVelderGame::getStepArray()[step].mpName;
+    const char* stepName = cMissionStage::getStepArray()[step].mpName;
     if (!stepName)
         return true;
     char name[kNameMax + 16];
@@ -238,7 +238,7 @@ bool sDvdQueue::requestBossArchive(u32 stage) {
         if (isPresent(1, name, -1) || isPresent(2, name, -1))
             return true;
     } else if (stage == 0x612) {
-        const s32 mode = sAreaManager::getGameMode();
+        const s32 mode = cGameAreas::getGameMode();
         if (mode == cGameAreas::GameModeTrialBattle || mode == cGameAreas::GameModeScoreAttack)
             return true;
         formName(name, "d60x01", true);

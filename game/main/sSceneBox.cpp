@@ -3,9 +3,9 @@
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "ZoneOutline.h"
+#include "cGameAreas.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
-#include "sAreaManager.h"
 #include "sCamera.h"
 #include "sCollision.h"
 #include "sVelderMain.h"
@@ -64,7 +64,7 @@ sCamera::Viewport* viewport0() {
 uCamera* camera0() { return sCamera::spInstance ? sCamera::spInstance->getCamera(0) : nullptr; }
 
 bool isPointUnderWater(const ZeVector3& position) {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     return areas && areas->isUnderWater(position);
 }
 
@@ -534,7 +534,7 @@ void sSceneBox::controlFog(const uCharacter& character, const uCamera& camera) {
         }
     }
     mOldFog = viewportFog();
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     if (uFlatWater* water = areas ? areas->getWaterUnit() : nullptr)
         water->setFilterEnable(!(mCameraPos.y > water->getWaveHeight()));
 }

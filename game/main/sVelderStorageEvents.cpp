@@ -1,7 +1,7 @@
 // The storage system's reaction to the network layer's notifications: guide, title updates, pads, sessions,
 // the protected-data context and sign-in changes, and the walk back to the title that they can start.
 #include "FwOs.h"
-#include "sAreaManager.h"
+#include "cGameAreas.h"
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
@@ -127,7 +127,7 @@ u32 systemFlags() {
 }
 
 void setDemoParam(u8 param) {
-    if (sAreaManager* areas = sAreaManager::getInstance())
+    if (cGameAreas* areas = cGameAreas::getInstance())
         areas->mDemoParam = param;
 }
 
@@ -329,7 +329,7 @@ void sVelderStorage::leavePlay(bool restore, u8 demoParam) {
     }
     if (sNetwork::isOnlinePlay())
         vdNet::reset();
-    sAreaManager* areas = sAreaManager::getInstance();
+    cGameAreas* areas = cGameAreas::getInstance();
     if (restore && areas && areas->mGameMode >= cGameAreas::GameModeMissionSelect &&
         areas->mGameMode <= cGameAreas::GameModeAddictive)
         restoreGameData();
@@ -337,7 +337,7 @@ void sVelderStorage::leavePlay(bool restore, u8 demoParam) {
     if (areas) {
         areas->mDemoType = kLeaveDemoType;
         areas->mDemoParam = demoParam;
-        areas->jump(kTitleArea);
+        areas->jumpArea(kTitleArea);
     }
 }
 

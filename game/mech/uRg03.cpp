@@ -4,9 +4,9 @@
 #include "uShellModelB2.h"
 
 #include "ZeProperty.h"
+#include "cGameAreas.h"
 #include "cMissionStage.h"
 #include "rHavokConstraintLayout.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sNetwork.h"
 #include "sUnit.h"
@@ -505,7 +505,7 @@ void uRg03::update() {
 bool uRg03::takesShell() const {
     if (sNetwork::isOnlinePlay())
         return true;
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     if (areas && areas->mGameMode == cGameAreas::GameModeAddictive)
         return false;
     const sVelderMain* main = sVelderMain::getInstance();
@@ -516,12 +516,12 @@ bool uRg03::takesShell() const {
 }
 
 bool uRg03::usesSlopeGround() const {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return !areas || !areas->getGameArea() || !cMissionStage::isInStageZone(s32(mControlStatus), getPos());
+    const cGameAreas* areas = cGameAreas::getInstance();
+    return !areas || !areas->isGameArea() || !cMissionStage::isInStageZone(s32(mControlStatus), getPos());
 }
 
 bool uRg03::isDeepWater(const ZeVector3& point) {
-    const sAreaManager* areas = sAreaManager::getInstance();
+    const cGameAreas* areas = cGameAreas::getInstance();
     return areas && areas->hasWater() && areas->isDeepUnderWater(point);
 }
 

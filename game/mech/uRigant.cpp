@@ -7,7 +7,6 @@
 #include "cHit.h"
 #include "cMissionStage.h"
 #include "rHavokConstraintLayout.h"
-#include "sAreaManager.h"
 #include "sHavok.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
@@ -158,8 +157,6 @@ void uRigant::start() {
     mItemDigCnt = s16(mUserWork[3] & 0xFFFF);
     if (mItemDigCnt == 0)
         return;
-    if (const sAreaManager* areas = sAreaManager::getInstance())
-        areas->getGameArea();
     const u32 stage = (cMissionStage::mMissionStageNo >> 8) & 0xFFF;
     uCharacter* companion = uCharacter::create(kCompanionGroup, kCompanionId, stage == kStageDig ? 1 : 0, 0);
     if (!companion)

@@ -3,16 +3,16 @@
 #include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
-#include "aVelderGame.h"
+#include "cGameAreas.h"
 #include "cHit.h"
 #include "cHitParam.h"
 #include "cHitTree.h"
+#include "cMissionStage.h"
 #include "cResMan.h"
 #include "cTrans.h"
 #include "cTransTexture.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "rTexture.h"
-#include "sAreaManager.h"
 #include "sHavok.h"
 #include "sInfoManager.h"
 #include "sShaderNames.h"
@@ -119,17 +119,17 @@ void uOm7003::update() {
 }
 
 bool uOm7003::isCampaign() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas && areas->getGameArea() && (aVelderGame::mMissionStageNo >> 30) < 2;
+    const cGameAreas* areas = cGameAreas::getInstance();
+    return areas && areas->isGameArea() && (cMissionStage::mMissionStageNo >> 30) < 2;
 }
 
 s32 uOm7003::getLetter() const {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    if (!areas || !areas->getGameArea())
+    const cGameAreas* areas = cGameAreas::getInstance();
+    if (!areas || !areas->isGameArea())
         return -1;
     const u32 word = getUserWork(1);
     if (isCampaign())
-        return aVelderGame::getCodeLetter((aVelderGame::mMissionStageNo >> 20) & 0xF, word);
+        return cMissionStage::getCodeLetter((cMissionStage::mMissionStageNo >> 20) & 0xF, word);
     return word < kLetterNum ? s32(word) : -1;
 }
 
@@ -187,7 +187,7 @@ void uOm7003::modeHandler4() {
     readBodyTransform();
     mFTimer0 -= om86::gameSpeed();
     if (mFTimer0 <= 0.0f) {
-        if ((aVelderGame::mMissionStageNo >> 30) < 2) {
+        if ((cMissionStage::mMissionStageNo >> 30) < 2) {
             if (sInfoManager* info = sInfoManager::spInstance)
                 info->setProgressBit(getUserWork(1));
         }

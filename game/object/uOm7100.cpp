@@ -4,7 +4,7 @@
 #include "GameShared.h"
 #include "OmShared.h"
 #include "cGameAreas.h"
-#include "cMissionBase.h"
+#include "cGameMission.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
@@ -437,7 +437,7 @@ void uOm7100::update() {
                 if (main && !(main->mGlobalEventFlag[1] & kGlobalCaptured))
                     main->setGlobalEvent1Flag(kGlobalCaptured);
                 if (chapter() == 1 && getUserWork(kWorkPostNo) == 0) {
-                    if (cMissionBase* mission = cMissionBase::getRunning())
+                    if (cGameMission* mission = cGameMission::getRunning())
                         mission->setChapterEventBit(0, 1, false);
                 }
                 if (chapter() == 0 && main)

@@ -2,10 +2,10 @@
 
 #include "GameShared.h"
 #include "Om86Family.h"
+#include "cGameAreaHits.h"
 #include "cMissionStage.h"
 #include "cResMan.h"
 #include "rScrEditData.h"
-#include "sAreaHit.h"
 #include "sScrEditData.h"
 #include "sVelderMain.h"
 
@@ -49,8 +49,9 @@ uOm8200::uOm8200(cResMan& set) {
 }
 
 uOm8200::~uOm8200() {
-    if (mAreaHitEntry != -1 && sAreaHit::spInstance)
-        sAreaHit::spInstance->releaseEntry(u32(mAreaHitEntry));
+    cGameAreaHits* hits = cGameAreaHits::getInstance();
+    if (mAreaHitEntry != -1 && hits)
+        hits->releaseEntry(u32(mAreaHitEntry));
     releaseHeldSet(*mpResMan);
 }
 

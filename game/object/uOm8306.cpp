@@ -5,7 +5,7 @@
 #include "OmShared.h"
 #include "ZeMatrix.h"
 #include "cGameAreas.h"
-#include "cMissionBase.h"
+#include "cGameMission.h"
 #include "cObjAdj.h"
 #include "cPlayer.h"
 #include "cResMan.h"
@@ -152,7 +152,7 @@ void uOm8306::update() {
             mRno2 = 1;
             mFTimer0 = 0.0f;
             uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, kMotionHeld);
-            if (cMissionBase* mission = cMissionBase::getRunning())
+            if (cGameMission* mission = cGameMission::getRunning())
                 mission->setChapterEventBit(2, 4, false);
             om8306PlayAt(*this, sResMan, 12, joint);
         }

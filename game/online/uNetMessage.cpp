@@ -3,9 +3,9 @@
 #include "MenuInput.h"
 #include "OnlineShared.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cChapter0E.h"
 #include "cMissionE0.h"
+#include "cMissionStage.h"
 #include "cNetMessageScript.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
@@ -354,7 +354,7 @@ void uNetMessage::checkWarnings() {
     };
     // The egg held past the time limit: the mission holds the limit open.
     const auto checkOvertime = [&] {
-        const auto* chapter = zeCast<cChapter0E>(aVelderGame::getChapter());
+        const auto* chapter = zeCast<cChapter0E>(cMissionStage::getChapter());
         const auto* mission = chapter ? zeCast<cMissionE0>(chapter->mpMission) : nullptr;
         if (mission && mission->mIsTimeHold && info->mGame.mSingleWork.mMissionTimer >= work.gameTimerMax)
             warnOnce(kMatchBits, false, MsgOvertime, MsgOvertime, 0);
@@ -790,7 +790,7 @@ bool uNetMessage::isLastDataPost(s32 player) {
 }
 
 bool uNetMessage::isBattleRunning() {
-    const auto* chapter = zeCast<cChapter0E>(aVelderGame::getChapter());
+    const auto* chapter = zeCast<cChapter0E>(cMissionStage::getChapter());
     return chapter && chapter->getPhase() == 3 && (chapter->getStep() == 7 || chapter->getStep() == 10);
 }
 

@@ -3,10 +3,10 @@
 #include "EffectDirection.h"
 #include "GameShared.h"
 #include "ZeProperty.h"
+#include "cGameAreaHits.h"
+#include "cGameAreas.h"
 #include "cHitUniqueID.h"
 #include "cPlayer.h"
-#include "sAreaHit.h"
-#include "sAreaManager.h"
 #include "sVibMgr.h"
 #include "uCharacter.h"
 
@@ -23,8 +23,8 @@ const uCharacter* shellEffectLocalCharacter() {
 
 }  // namespace
 
-sAreaManager* uShellEffect::water() {
-    sAreaManager* areas = sAreaManager::getInstance();
+cGameAreas* uShellEffect::water() {
+    cGameAreas* areas = cGameAreas::getInstance();
     return areas && areas->hasWater() ? areas : nullptr;
 }
 
@@ -110,7 +110,7 @@ bool uShellEffect::endFlight() {
 }
 
 void uShellEffect::move() {
-    if (const sAreaHit* area = sAreaHit::spInstance; area && !area->isInsideBox(mPos)) {
+    if (const cGameAreaHits* area = cGameAreaHits::getInstance(); area && !area->isInsideBox(mPos)) {
         mHit.mSleep = true;
         kill();
         return;

@@ -8,9 +8,9 @@
 
 #include <cstddef>
 
-/// The first part of every effect shell's per-type row: the attack block, then the flight values.
-class sAreaManager;
+class cGameAreas;
 
+/// The first part of every effect shell's per-type row: the attack block, then the flight values.
 struct cShellParam {
     cHitParam::Param mParam;
     f32 mMoveTimer;  // frames
@@ -27,7 +27,7 @@ class uShellEffect : public uVelderEffectEdit {
 public:
     uShellEffect();
     /// The stage's area manager when the stage has water; null otherwise.
-    static sAreaManager* water();
+    static cGameAreas* water();
     /// Releases the effect and the hit set.
     ~uShellEffect() override;
 

@@ -4,9 +4,9 @@
 #include "EffectSprite.h"
 #include "ElementParam.h"
 #include "ZeProperty.h"
+#include "cGameAreas.h"
 #include "cMissionStage.h"
 #include "rEffectSetDataList.h"
-#include "sAreaManager.h"
 #include "sCamera.h"
 #include "sCollision.h"
 #include "sSceneBox.h"
@@ -22,8 +22,8 @@ ZE_CLASS_DEFINE(uVelderEffectWeather, uVelderEffectEdit, Effect)
 namespace {
 
 bool inGameArea() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas && areas->getGameArea();
+    const cGameAreas* areas = cGameAreas::getInstance();
+    return areas && areas->isGameArea();
 }
 
 }  // namespace

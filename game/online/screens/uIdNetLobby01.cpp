@@ -4,8 +4,8 @@
 #include "OnlineShared.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cChapter0E.h"
+#include "cMissionStage.h"
 #include "cSystem.h"
 #include "cTrans.h"
 #include "rModel.h"
@@ -112,7 +112,7 @@ u32 lobby01RandomNumber() {
     return main ? main->rand() : 0;
 }
 
-const cChapter0E* onlineChapter() { return zeCast<cChapter0E>(aVelderGame::getChapter()); }
+const cChapter0E* onlineChapter() { return zeCast<cChapter0E>(cMissionStage::getChapter()); }
 
 /// The online chapter's step 10 at sub-step 3 or 4, which hides the backdrop's and the previews' extras.
 bool lobby01IsPreviewHidden() {

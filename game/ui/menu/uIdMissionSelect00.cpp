@@ -4,8 +4,8 @@
 #include "GameShared.h"
 #include "MenuInput.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
 #include "cGameAreas.h"
+#include "cMissionStage.h"
 #include "cTrans.h"
 #include "rTexture.h"
 #include "sInfoManager.h"
@@ -249,7 +249,7 @@ void uIdMissionSelect00::playSound(s32 number) {
 }
 
 u32 uIdMissionSelect00::stageWord(u32 mission) const {
-    const ChapterInfo* table = aVelderGame::getChapterTable();
+    const ChapterInfo* table = cMissionStage::getChapterTable();
     for (u32 row = 0; table && (table[row].mpSteps || table[row].mStepCount != -1); ++row) {
         if (row == mission)
             return table[row].mpSteps && table[row].mStepCount > 0 ? table[row].mpSteps[0].mWord : 0;

@@ -1,0 +1,23 @@
+#pragma once
+// What the folders below the flow ask of the running mission: its network objects and its chapter event bits.
+// The mission (cMissionBase) implements it.
+#include "ZeTypes.h"
+
+class cGameMission {
+public:
+    /// The mission of the game area's running chapter, or null.
+    static cGameMission* getRunning();
+
+    /// The network object of `index`, or null.
+    virtual void* getNetObject(u16 index) const = 0;
+    /// The network index of `object`, or -1.
+    virtual s32 findNetObject(const void* object) const = 0;
+    /// Registers `object` for network addressing; false when it was not.
+    virtual bool registerNetObject(void* object) = 0;
+    /// In chapter `chapter` (the word's chapter field) sets bit 31 - `n` of mission-event word 8; with
+    /// `clearPending` the pending message is dropped first.
+    virtual void setChapterEventBit(u32 n, u32 chapter, bool clearPending) = 0;
+
+protected:
+    ~cGameMission() = default;
+};
