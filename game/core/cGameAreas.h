@@ -40,6 +40,8 @@ public:
     bool isCreatingArea() const;
     /// The slot whose live controller drives the live character `unit`, or null.
     cPlayer* findPlayerByChar(const cUnit* unit) const;
+    /// The sum of the distances from every slot's live character to `position`.
+    f32 sumPlayerDistances(const ZeVector3& position) const;
 
     /// Requests area `index` as the next one; ignored during a switch.
     virtual void jumpArea(u32 index) = 0;

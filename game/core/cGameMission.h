@@ -1,13 +1,17 @@
 #pragma once
-// What the folders below the flow ask of the running mission: its network objects and its chapter event bits.
-// The mission (cMissionBase) implements it.
+// What the folders below the flow ask of the running mission: its stage's object-set data, its network
+// objects and its chapter event bits. The mission (cMissionBase) implements it.
 #include "ZeTypes.h"
+
+class rObjSet;
 
 class cGameMission {
 public:
     /// The mission of the game area's running chapter, or null.
     static cGameMission* getRunning();
 
+    /// The object-set data of the mission's stage, or null.
+    virtual const rObjSet* getObjSet() const = 0;
     /// The network object of `index`, or null.
     virtual void* getNetObject(u16 index) const = 0;
     /// The network index of `object`, or -1.

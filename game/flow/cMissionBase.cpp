@@ -631,6 +631,8 @@ void cMissionBase::createPause() {
         delete pause;
 }
 
+const rObjSet* cMissionBase::getObjSet() const { return mpStage ? mpStage->getObjSet() : nullptr; }
+
 void* cMissionBase::getNetObject(u16 /*index*/) const { return nullptr; }
 
 s32 cMissionBase::findNetObject(const void* /*object*/) const { return -1; }

@@ -47,6 +47,7 @@ public:
     virtual bool move();
 
     // cGameMission: the base keeps no network objects (null, -1, false).
+    const rObjSet* getObjSet() const override;
     void* getNetObject(u16 index) const override;
     s32 findNetObject(const void* object) const override;
     bool registerNetObject(void* object) override;

@@ -348,7 +348,7 @@ cPlayer* cGameAreas::findPlayerByChar(const cUnit* unit) const {
     return nullptr;
 }
 
-f32 sAreaManager::sumPlayerDistances(const ZeVector3& position) const {
+f32 cGameAreas::sumPlayerDistances(const ZeVector3& position) const {
     f32 sum = 0.0f;
     for (const cPlayer* player : mpPlayer) {
         if (const uCharacter* character = player ? player->getChar() : nullptr)

@@ -50,8 +50,6 @@ public:
     bool getWaterHeight(f32& height) const override;
     uFlatWater* getWaterUnit() const override;
 
-    /// The sum of the distances from every slot's live character to `position`.
-    f32 sumPlayerDistances(const ZeVector3& position) const;
     void releaseResident() { mResident.release(); }
     /// Development aid: with system flag 0x4, moves the story to the first step of the next group
     /// (`how` 1: the last group; -1 only asks whether skipping is on).

@@ -1,13 +1,12 @@
 #include "NetSpawnPos.h"
 #include "GameShared.h"
 
-#include "cMissionBase.h"
+#include "cGameAreas.h"
+#include "cGameMission.h"
 #include "cPlayer.h"
-#include "cStageBase.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sVelderMain.h"
-#include "uCharacter.h"
 
 namespace {
 
@@ -20,10 +19,10 @@ constexpr s32 kTeamKind = 20;
 constexpr s32 kMarkTeamKind = 30;
 constexpr s32 kFreeKind = 40;
 
-/// The current stage's object-set data through the game area, its chapter, mission and stage.
+/// The current stage's object-set data through the running mission.
 const rObjSet* currentObjSet() {
-    const cMissionBase* mission = cMissionBase::getRunning();
-    return mission && mission->mpStage ? mission->mpStage->getObjSet() : nullptr;
+    const cGameMission* mission = cGameMission::getRunning();
+    return mission ? mission->getObjSet() : nullptr;
 }
 
 u32 spawnRandom() {
@@ -63,13 +62,8 @@ const rObjSet::Record* nthWithKey(const rObjSet& set, u32 table, s32 key, u32 n)
 
 /// The sum of the distances from `position` to every player's character.
 f32 distanceToPlayers(const ZeVector3& position) {
-    f32 sum = 0.0f;
-    for (s32 slot = 0; slot < s32(cPlayer::kSlotNum); ++slot) {
-        const cPlayer* player = cPlayer::getSlot(slot);
-        if (const uCharacter* character = player ? player->getChar() : nullptr)
-            sum += length(character->getPos() - position);
-    }
-    return sum;
+    const cGameAreas* areas = cGameAreas::getInstance();
+    return areas ? areas->sumPlayerDistances(position) : 0.0f;
 }
 
 /// Among the records of `table` (with `key`, or all for a negative key) the one farthest from the players.
