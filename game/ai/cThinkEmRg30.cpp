@@ -2,7 +2,6 @@
 #include "GameMath.h"
 #include "ZeAngle.h"
 #include "ZeShapes.h"
-#include "cMissionBase.h"
 #include "cObjSetSpawner.h"
 #include "sCollision.h"
 #include "uFighter.h"

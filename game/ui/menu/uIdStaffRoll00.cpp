@@ -3,11 +3,11 @@
 #include "GameShared.h"
 #include "MenuInput.h"
 #include "ZeProperty.h"
+#include "cGameAreaHits.h"
 #include "cObjSetSpawner.h"
 #include "cPlayer.h"
 #include "cTrans.h"
 #include "rTexture.h"
-#include "sAreaHit.h"
 #include "sMessage.h"
 #include "sPrim.h"
 #include "sResource.h"
@@ -301,7 +301,7 @@ void uIdStaffRoll00::onFirstFrame() {
         delete mpScr;
         mpScr = nullptr;
     }
-    if (sAreaHit* hits = sAreaHit::spInstance)
+    if (cGameAreaHits* hits = cGameAreaHits::getInstance())
         hits->setBox({-kHitBox, -kHitBox, -kHitBox}, {kHitBox, kHitBox, kHitBox});
 }
 
