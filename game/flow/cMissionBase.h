@@ -46,7 +46,7 @@ public:
     /// One frame; true once the mission has ended, with `mStatus` telling how.
     virtual bool move();
 
-    // cGameMission: the base keeps no network objects (null, -1, false).
+    // cGameMission: the stage's object set; the base keeps no network objects (null, -1, false).
     const rObjSet* getObjSet() const override;
     void* getNetObject(u16 index) const override;
     s32 findNetObject(const void* object) const override;
