@@ -2,9 +2,9 @@
 
 #include "FwLive.h"
 #include "FwOs.h"
-#include "RatingSystem.h"
 #include "ZeHeapAllocator.h"
 #include "ZeInputDevice.h"
+#include "aVelderGame.h"
 #include "cEffectDraw.h"
 #include "cModelEffectSource.h"
 #include "cResMan.h"

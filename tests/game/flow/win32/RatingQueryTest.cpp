@@ -1,4 +1,4 @@
-#include "RatingSystem.h"
+#include "aVelderGame.h"
 
 #include <gtest/gtest.h>
 

@@ -17,5 +17,3 @@ void setRatingText(char (&to)[RatingEntry::kTextMax], const char* text);
 /// The entry whose id is `current` exactly (the last one that matches; entry 0 when none does): 1 when its
 /// short name is "CERO", 2 when it is "ESRB", else 0; 0 for an empty list.
 s32 chooseRatingSystem(const char* current, const RatingEntry* entries, u32 count);
-/// The parental controls' games rating system: 1 CERO, 2 ESRB, else 0.
-s32 queryGamesRatingSystem();
