@@ -165,6 +165,11 @@ s8 uCharacter::getTargetGroup() const {
     return s8(mGroup);
 }
 
+bool uCharacter::isOfClassGroup(const cUnit* unit, u8 group) {
+    const auto* character = zeCast<uCharacter>(unit);
+    return character && character->getClassGroup() == group;
+}
+
 bool uCharacter::isHitIdListed(u32 id) const {
     const cHit::DmgInfo* info = mHit.mpDmgInfo;
     if (!info)

@@ -321,6 +321,13 @@ public:
     /// The group the hit rules compare: `mGroup`, with the creatures that count as mechs (2) or as
     /// their own group (6).
     virtual s8 getTargetGroup() const;
+    /// The family of the character's class, whoever made the unit: `GroupHuman` for the humans, `GroupMech`
+    /// for the mechs, `GroupWeapon` for the weapons, `GroupNone` for the other classes.
+    virtual u8 getClassGroup() const { return GroupNone; }
+    /// Whether `unit` is a character whose class is of family `group` (`getClassGroup`).
+    static bool isOfClassGroup(const cUnit* unit, u8 group);
+    /// Whether `unit` is a fighter (`uFighter`).
+    static bool isFighter(const cUnit* unit);
     /// The hit-flag word; bit 26: the character does not stop laser-type attacks.
     virtual u32 getHitFlagWord() const { return 0; }
     /// Whether node `index` of `mHit` is one of the character's priority nodes.

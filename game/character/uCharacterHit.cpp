@@ -20,7 +20,6 @@
 #include "uOm8601.h"
 #include "uOm864a.h"
 #include "uOmMovePillar.h"
-#include "uRigant.h"
 #include "uShellEffect.h"
 #include "uShellModel.h"
 #include "uWeapon.h"
@@ -581,7 +580,7 @@ void uCharacter::notifyHitDirection(cHitTree::Node* node, cUnit* attacker) {
         return;
     const u32 flags = lowWord(record->mParam.Attribute);
     const cUnit* source = resolveAttacker(attacker);
-    const bool mech = zeCast<uRigant>(source) != nullptr;
+    const bool mech = isOfClassGroup(source, GroupMech);
     const uWeapon* weapon = findAttackWeapon(attacker);
     if ((flags & kFlagDirOnlyPillar) &&
         ((weapon && weapon->mSuppress) || (!mech && !zeCast<uOmMovePillar>(source))))

@@ -81,6 +81,8 @@ public:
     uHuman();
     ~uHuman() override;
 
+    u8 getClassGroup() const override { return GroupHuman; }
+
     void registerProperties(ZePropertyList& list) override;
     bool bindResources() override;
     void initRoutine() override;

@@ -72,6 +72,8 @@ public:
     uWeapon();
     ~uWeapon() override;
 
+    u8 getClassGroup() const override { return GroupWeapon; }
+
     void registerProperties(ZePropertyList& list) override;
     void start() override;
     void updateCollision() override;

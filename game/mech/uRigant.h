@@ -113,6 +113,8 @@ public:
     /// The ragdoll bodies removed and the common set released once for the whole chain.
     ~uRigant() override;
 
+    u8 getClassGroup() const override { return GroupMech; }
+
     static cResMan mResMan;
     /// The common mech resources into `mResMan`; false at the first failing step.
     static bool requestCommonResources();
