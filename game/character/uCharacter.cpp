@@ -165,9 +165,16 @@ s8 uCharacter::getTargetGroup() const {
     return s8(mGroup);
 }
 
-bool uCharacter::isOfClassGroup(const cUnit* unit, u8 group) {
+bool uCharacter::isOfClassGroup(const cUnit* unit, u8 group) { return asClassGroup(unit, group) != nullptr; }
+
+uCharacter* uCharacter::asClassGroup(cUnit* unit, u8 group) {
+    auto* character = zeCast<uCharacter>(unit);
+    return character && character->getClassGroup() == group ? character : nullptr;
+}
+
+const uCharacter* uCharacter::asClassGroup(const cUnit* unit, u8 group) {
     const auto* character = zeCast<uCharacter>(unit);
-    return character && character->getClassGroup() == group;
+    return character && character->getClassGroup() == group ? character : nullptr;
 }
 
 bool uCharacter::isHitIdListed(u32 id) const {

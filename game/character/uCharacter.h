@@ -26,7 +26,6 @@ struct cHitParamRecord;
 class rCloth;
 class rTexture;
 class uCloth;
-class uWeapon;
 
 class uCharacter : public uHavokModel {
     ZE_CLASS(uCharacter, uHavokModel)
@@ -326,6 +325,9 @@ public:
     virtual u8 getClassGroup() const { return GroupNone; }
     /// Whether `unit` is a character whose class is of family `group` (`getClassGroup`).
     static bool isOfClassGroup(const cUnit* unit, u8 group);
+    /// `unit` as a character whose class is of family `group`; null otherwise.
+    static uCharacter* asClassGroup(cUnit* unit, u8 group);
+    static const uCharacter* asClassGroup(const cUnit* unit, u8 group);
     /// Whether `unit` is a fighter (`uFighter`).
     static bool isFighter(const cUnit* unit);
     /// The hit-flag word; bit 26: the character does not stop laser-type attacks.
@@ -389,7 +391,7 @@ public:
     /// parent, a weapon's holder, else `unit` itself; null when that is no character.
     static uCharacter* resolveAttacker(cUnit* unit);
     /// The weapon whose record rules an attack by `unit`: the unit itself or the weapon that fired it.
-    static const uWeapon* findAttackWeapon(const cUnit* unit);
+    static const uCharacter* findAttackWeapon(const cUnit* unit);
     /// The network id of an attack by `unit`: an effect projectile's, else a character's `mNetUniqueId`.
     static u32 getAttackNetId(const cUnit* unit);
 
@@ -1133,6 +1135,18 @@ public:
         (void)handType;
         (void)weapon;
     }
+    // What the character code asks of a weapon; the weapon answers, every other character keeps these.
+    /// Whether a holder's kind was given to the weapon (`uWeapon::mOwnerKind`).
+    virtual bool hasOwnerKind() const { return false; }
+    /// The record marks the weapon large.
+    virtual bool isLargeWeapon() const { return false; }
+    /// The weapon's shots never show a victim's cockpit the direction of a hit whose attack asks it.
+    virtual bool isHitDirectionHidden() const { return false; }
+    /// The range of the weapon's record; -1 without one.
+    virtual f32 getShotRange() const { return -1.0f; }
+    /// The weapon's bullets in total (-1: unlimited) and in the magazine.
+    virtual s16 getBulletTotal() const { return 0; }
+    virtual s16 getMagazine() const { return 0; }
     void reserveWeapon(uCharacter* weapon);
     void setRideReserved(uCharacter* mech);
     /// The nearest pickable weapon of line 13 for `c` (slot 255: any of its slots), across the ground.

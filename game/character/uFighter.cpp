@@ -537,7 +537,7 @@ uFighter* uFighter::getOwnerOf(cUnit* unit) {
         owner = shell->mpOwner;
     if (const auto* shell = zeCast<uShellModel>(unit))
         owner = shell->mpHitParent;
-    if (const auto* weapon = zeCast<uCharacter>(unit); weapon && weapon->getClassGroup() == GroupWeapon)
+    if (const auto* weapon = asClassGroup(unit, GroupWeapon))
         owner = weapon->getParent();
     auto* fighter = zeCast<uFighter>(owner);
     return fighter && fighter->isEnable() ? fighter : nullptr;

@@ -735,8 +735,7 @@ cUnit* cHit::getTopOwner(const cVelderTree::Node* node) {
     cUnit* top = owner;
     if (const auto* model = unitAs<uShellModel>(top))
         top = model->mpHitParent;
-    if (const auto* weapon = unitAs<uCharacter>(top);
-        weapon && weapon->getClassGroup() == uCharacter::GroupWeapon)
+    if (const auto* weapon = uCharacter::asClassGroup(top, uCharacter::GroupWeapon))
         top = weapon->getParent();
     return top;
 }

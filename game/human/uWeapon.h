@@ -73,6 +73,11 @@ public:
     ~uWeapon() override;
 
     u8 getClassGroup() const override { return GroupWeapon; }
+    bool hasOwnerKind() const override { return mOwnerKind != OwnerNone; }
+    bool isLargeWeapon() const override { return isParamFlag2(); }
+    bool isHitDirectionHidden() const override { return mSuppress != 0; }
+    s16 getBulletTotal() const override { return mBulletMax; }
+    s16 getMagazine() const override { return mBulletNum; }
 
     void registerProperties(ZePropertyList& list) override;
     void start() override;
@@ -128,7 +133,7 @@ public:
     virtual void hideAllParts();
     virtual f32 getRange() const { return mpParam ? mpParam->Range : -1.0f; }
     /// The range of the parameter record; -1 without one.
-    virtual f32 getShotRange() const { return mpParam ? mpParam->Range : -1.0f; }
+    f32 getShotRange() const override { return mpParam ? mpParam->Range : -1.0f; }
     virtual f32 getLockRange() const { return mpParam ? mpParam->LockRange : 0.0f; }
     virtual void cancelCharge();
     virtual void onChargeEnd() {}

@@ -137,6 +137,7 @@ public:
     /// strike is motion 0x92's frames 7-11 within it.
     bool isClawPhase() const override;
     bool isClawStrike() const override;
+    u8 getClawHold() const override { return mClawHold; }
     /// The start-up requests served, then cleared.
     void clearPublicReq() override;
 
