@@ -1098,6 +1098,9 @@ public:
     /// Takes `weapon` (or, for null, the spare of slot 7) into slot `slot`; a human keeps the weapon it
     /// held as its spare, and a player's change is announced in net play unless `quiet`.
     void changeWeapon(uCharacter* weapon, u32 slot, bool quiet);
+    /// A human's two queries that keep a model-100 pick-up from being announced.
+    virtual bool refusesPickupMessage() const { return false; }
+    virtual bool refusesPickupMessage2() const { return false; }
     /// Lets the slot's weapon go onto the ground; with `remember` the slot refuses its model next.
     void releaseWeapon(u32 slot, bool remember);
     /// The slot emptied with the weapon's release byte set.

@@ -178,9 +178,6 @@ public:
     virtual u32 getCriticalPart() const { return 1; }
     virtual u32 getCriticalLifePart() const { return 0; }
 
-    /// The two queries that keep a model-100 pick-up from being announced.
-    virtual bool refusesPickupMessage() const { return false; }
-    virtual bool refusesPickupMessage2() const { return false; }
     // The warp target.
     virtual void getUsePos(ZeVector3& out) const { out = mWarpPos; }
     virtual void setUsePos(const ZeVector3& position) { mWarpPos = position; }
