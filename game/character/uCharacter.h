@@ -16,6 +16,7 @@
 
 class cAtckParam;
 class cCharParam;
+class cPilotedMech;
 class cResMan;
 class cTinyRandom;
 class rHavokConstraintLayout;
@@ -330,6 +331,9 @@ public:
     static const uCharacter* asClassGroup(const cUnit* unit, u8 group);
     /// Whether `unit` is a fighter (`uFighter`).
     static bool isFighter(const cUnit* unit);
+    /// What the controllers, the network code and a pilot ask of a mech; null for the other characters.
+    virtual cPilotedMech* getPilotedMech() { return nullptr; }
+    virtual const cPilotedMech* getPilotedMech() const { return nullptr; }
     /// The hit-flag word; bit 26: the character does not stop laser-type attacks.
     virtual u32 getHitFlagWord() const { return 0; }
     /// Whether node `index` of `mHit` is one of the character's priority nodes.
@@ -1150,6 +1154,8 @@ public:
     /// The weapon's bullets in total (-1: unlimited) and in the magazine.
     virtual s16 getBulletTotal() const { return 0; }
     virtual s16 getMagazine() const { return 0; }
+    /// The weapon's charge level.
+    virtual u8 getChargeLevel() const { return 0; }
     void reserveWeapon(uCharacter* weapon);
     void setRideReserved(uCharacter* mech);
     /// The nearest pickable weapon of line 13 for `c` (slot 255: any of its slots), across the ground.

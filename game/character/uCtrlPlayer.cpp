@@ -9,6 +9,7 @@
 #include "cMaterial.h"
 #include "cMissionStage.h"
 #include "cNetGameMessage.h"
+#include "cPilotedMech.h"
 #include "cPlayer.h"
 #include "cThinkNetPuppet.h"
 #include "cThinkPlayer.h"
@@ -25,7 +26,6 @@
 #include "uCamera.h"
 #include "uCtrlCamera.h"
 #include "uHuman.h"
-#include "uRigant.h"
 #include "uSpotLight.h"
 #include "uWeapon.h"
 
@@ -381,7 +381,7 @@ void uCtrlPlayer::lightStep() {
         if (think && think->isLightKey()) {
             mIsLightOn = !mIsLightOn;
             playCtrlSystemSound(mIsLightOn ? kLightSoundOn : kLightSoundOff);
-            if (auto* mech = zeCast<uRigant>(mpChar)) {
+            if (cPilotedMech* mech = mpChar->getPilotedMech()) {
                 if (mIsLightOn)
                     mech->requestLightOn();
                 else
@@ -573,7 +573,7 @@ void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (sessionGameRule() == kRuleKfp && !(rules && rules->mGameEnvironment.isGameFinished))
         transferBounty();
-    auto* mech = zeCast<uRigant>(mpChar);
+    cPilotedMech* mech = mpChar->getPilotedMech();
     if (mpChar->mGroup == uCharacter::GroupHuman && sVelderSound::spInstance)
         sVelderSound::spInstance->stopFlaggedSeOfUnit(mpChar);
     if (mech) {

@@ -78,6 +78,7 @@ public:
     bool isHitDirectionHidden() const override { return mSuppress != 0; }
     s16 getBulletTotal() const override { return mBulletMax; }
     s16 getMagazine() const override { return mBulletNum; }
+    u8 getChargeLevel() const override { return mChargeLevel; }
 
     void registerProperties(ZePropertyList& list) override;
     void start() override;
