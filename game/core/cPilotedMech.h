@@ -1,6 +1,6 @@
 #pragma once
-// What the controllers, the network code and a boarding pilot ask of a mech. The mech (uRigant) implements it;
-// a character hands it out through `uCharacter::getPilotedMech`.
+// What the controllers, the network code and a boarding pilot ask of a mech. The mech (uRigant) implements
+// it; a character hands it out through `uCharacter::getPilotedMech`.
 #include "ZeTypes.h"
 
 struct ZeVector3;
@@ -8,6 +8,10 @@ class uCharacter;
 
 class cPilotedMech {
 public:
+    static constexpr u32 kEventLatchNum = 6;
+    /// Pairs of flags the families set and the controller reports: set, reported.
+    using EventLatches = u8[kEventLatchNum][2];
+
     // Boarding and the seated pilot.
     /// The pilot's boarding motion and its offset from the mech; bit 15 of `sides` is the side it comes from.
     virtual void getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const = 0;
@@ -28,6 +32,9 @@ public:
     virtual void clearDestroyedWithPilot() = 0;
     /// The area under the mech and the player's stage numbers, for a player starting inside it.
     virtual void refreshStageNumbers() = 0;
+    /// The two steps that bring a mech out of mode 10 before a pilot boards it again.
+    virtual void restoreMode10() = 0;
+    virtual void restoreMode10Parts() = 0;
 
     // The player's light switched on or off (off answers false), and the player's mech dying online.
     virtual void requestLightOn() = 0;
@@ -37,6 +44,9 @@ public:
     /// The family bytes the others' unit messages carry.
     virtual u8 getNetModeByte() const = 0;
     virtual u8 getNetExtraBits() const = 0;
+    virtual void setNetModeByte(u8 value) = 0;
+    virtual void setNetExtraBits(u8 value) = 0;
+    virtual EventLatches& getEventLatches() = 0;
 
 protected:
     ~cPilotedMech() = default;

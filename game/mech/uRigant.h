@@ -15,7 +15,6 @@ struct cShellA3Param;
 class uRigant : public uFighter, public cPilotedMech {
     ZE_CLASS(uRigant, uFighter)
 public:
-    static constexpr u32 kEventLatchNum = 6;
     static constexpr u32 kRagdollBodyNum = 20;
     static constexpr u32 kSmokeSlotNum = 32;
     static constexpr u32 kRideCheckNum = 8;
@@ -202,6 +201,9 @@ public:
     u8 mNetExtraBits = 0;
     u8 getNetModeByte() const override { return mNetModeByte; }
     u8 getNetExtraBits() const override { return mNetExtraBits; }
+    void setNetModeByte(u8 value) override { mNetModeByte = value; }
+    void setNetExtraBits(u8 value) override { mNetExtraBits = value; }
+    EventLatches& getEventLatches() override { return mEventLatch; }
     bool isBoardingFlag() const override { return mIsBoardingFlag; }
     void clearBoardingFlag() override { mIsBoardingFlag = false; }
     bool isDestroyedWithPilot() const override { return mIsDestroyedWithPilot == 1; }
@@ -215,8 +217,8 @@ public:
     /// The player's mech died online.
     void onDeath() override {}
     /// The two steps that bring a mech out of mode 10 before a pilot boards it again.
-    virtual void restoreMode10() {}
-    virtual void restoreMode10Parts() {}
+    void restoreMode10() override {}
+    void restoreMode10Parts() override {}
     /// The first motion of a pilot starting inside the mech; 0xFFFF for none.
     u32 getPilotMotion() const override { return 0xFFFF; }
 
@@ -702,8 +704,8 @@ public:
     u16 mActPrevNo = kNoAction;  // the action word before the last request was taken over
     f32 mDieTimer = 0.0f;        // the blow-up death's clock
 
-    uCharacter* mpPilot = nullptr;           // the seated pilot; not owned
-    u8 mEventLatch[kEventLatchNum][2] = {};  // pairs of flags the families set and clear
+    uCharacter* mpPilot = nullptr;  // the seated pilot; not owned
+    EventLatches mEventLatch = {};
     u8 mIsDestroyedWithPilot = 0;
     bool mIsHeavyFall = false;  // the heavy reaction's fall decision, kept until it ends
     u8 mShotMotionStep = 0;     // the step of the arm-shot motions
