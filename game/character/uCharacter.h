@@ -546,6 +546,8 @@ public:
     virtual bool allowCameraControl() const { return true; }
     /// Marks the dying and dead states in `mSynchroFlag` for the units attached to the character.
     virtual void syncDeathState() {}
+    /// The companion unit attached to the character goes away; a human forgets it.
+    virtual void forgetCompanion(const cUnit* companion) { (void)companion; }
     /// The laser sight's beam: its start and end points and whether it ends on something it hit.
     virtual ZeVector3 getLaserStartPos() const { return {}; }
     virtual ZeVector3 getLaserEndPos() const { return {}; }

@@ -74,6 +74,11 @@ uHuman::~uHuman() {
 
 cResMan& uHuman::getSharedResources() { return sHumanResMan; }
 
+void uHuman::forgetCompanion(const cUnit* companion) {
+    if (mpCompanion == companion)
+        mpCompanion = nullptr;
+}
+
 namespace {
 
 // The shared set's load steps: the item, the layout, three motion lists, the effects, the companion's

@@ -90,6 +90,7 @@ public:
     /// `leanTowardAnchor`.
     void beforeJointUpdate() override;
     void afterJointUpdate() override;
+    void forgetCompanion(const cUnit* companion) override;
     /// Layers 1 to 3 stop; layers 4 to 7 too, unless the change stays in mode 0 while the human fires,
     /// reloads or has its anchor out.
     void onActionChange() override;
