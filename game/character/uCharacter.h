@@ -1144,7 +1144,8 @@ public:
         (void)handType;
         (void)weapon;
     }
-    // What the character code asks of a weapon; the weapon answers, every other character keeps these.
+    // What the character code asks of a weapon and tells it; the weapon answers, every other character keeps
+    // these.
     /// Whether a holder's kind was given to the weapon (`uWeapon::mOwnerKind`).
     virtual bool hasOwnerKind() const { return false; }
     /// The record marks the weapon large.
@@ -1158,6 +1159,10 @@ public:
     virtual s16 getMagazine() const { return 0; }
     /// The weapon's charge level.
     virtual u8 getChargeLevel() const { return 0; }
+    /// Back to the weapon's first zoom step.
+    virtual void resetZoom() {}
+    /// Marks the weapon as dropped by a fox-team player, hidden from the others.
+    virtual void setFoxMark(bool on) { (void)on; }
     void reserveWeapon(uCharacter* weapon);
     void setRideReserved(uCharacter* mech);
     /// The nearest pickable weapon of line 13 for `c` (slot 255: any of its slots), across the ground.

@@ -16,7 +16,6 @@
 #include "uCamera.h"
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
-#include "uWeapon.h"
 
 #include <cmath>
 
@@ -381,10 +380,10 @@ void uControl::releaseWeapons() {
         uCharacter* held = mpChar->mpWp[slot];
         if (slot == 6 || !held)
             continue;
-        if (auto* weapon = zeCast<uWeapon>(held)) {
-            weapon->mIsFoxMark = isFox;
+        if (held->getClassGroup() == uCharacter::GroupWeapon) {
+            held->setFoxMark(isFox);
             if (isFox)
-                weapon->setDrawEnable(false);
+                held->setDrawEnable(false);
         }
         releaseHeld(held, mpChar);
         mpChar->dropWeaponSlot(slot);

@@ -79,6 +79,7 @@ public:
     s16 getBulletTotal() const override { return mBulletMax; }
     s16 getMagazine() const override { return mBulletNum; }
     u8 getChargeLevel() const override { return mChargeLevel; }
+    void setFoxMark(bool on) override { mIsFoxMark = on; }
 
     void registerProperties(ZePropertyList& list) override;
     void start() override;
@@ -190,7 +191,7 @@ public:
     f32 getAngleScore(f32 degrees) const { return scoreOf(mpAngleScoreTable, degrees); }
     f32 getLockCountScore(const uCharacter* owner, const cUnit* target) const;
     bool canZoom() const { return mpParam && mpParam->ZoomType != 0; }
-    void resetZoom() { mZoomLevel = 0; }
+    void resetZoom() override { mZoomLevel = 0; }
     bool zoomIn();
     bool zoomOut();
     void applyZoom(uCtrlCamera* camera) const;
