@@ -17,6 +17,7 @@
 class cAtckParam;
 class cCharParam;
 class cPilotedMech;
+class cPlayerHuman;
 class cResMan;
 class cTinyRandom;
 class rHavokConstraintLayout;
@@ -334,6 +335,9 @@ public:
     /// What the controllers, the network code and a pilot ask of a mech; null for the other characters.
     virtual cPilotedMech* getPilotedMech() { return nullptr; }
     virtual const cPilotedMech* getPilotedMech() const { return nullptr; }
+    /// What the player's controllers ask of a human; null for the other characters.
+    virtual cPlayerHuman* getPlayerHuman() { return nullptr; }
+    virtual const cPlayerHuman* getPlayerHuman() const { return nullptr; }
     /// The hit-flag word; bit 26: the character does not stop laser-type attacks.
     virtual u32 getHitFlagWord() const { return 0; }
     /// Whether node `index` of `mHit` is one of the character's priority nodes.

@@ -5,6 +5,7 @@
 #include "cItemPost.h"
 #include "cPilotedMech.h"
 #include "cPlayer.h"
+#include "cPlayerHuman.h"
 #include "cThinkNetPuppet.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
@@ -14,7 +15,7 @@
 #include "uCloth.h"
 #include "uControl.h"
 #include "uCtrlPlayer.h"
-#include "uHuman.h"
+#include "uFighter.h"
 #include "uShellModel0B.h"
 #include "uWeapon.h"
 #include "uWp00.h"
@@ -597,7 +598,7 @@ bool uControl::applyMechWeapon(uCharacter& character, const u8* message) {
 void uControl::applyPlace(uCharacter& character, const u8* message) {
     const ZeVector3 position = M::getVector(message, M::OffPayload);
     character.setPos(position);
-    if (auto* human = zeCast<uHuman>(&character)) {
+    if (cPlayerHuman* human = character.getPlayerHuman()) {
         human->setUsePos(position);
         human->setUseAngle(M::getF32(message, kPayloadF));
     }
@@ -676,7 +677,7 @@ void uControl::applyState(const u8* message) {
     character->mEndDisplay[0] = character->mEndDisplay[1] = 0;
     if (!mIsRebornWaiting)
         return;
-    if (auto* human = zeCast<uHuman>(character))
+    if (cPlayerHuman* human = character->getPlayerHuman())
         human->onReborn();
     const s32 plNo = getPlayerNo();
     if (sInfoManager* info = sInfoManager::spInstance; info && plNo >= 0)
@@ -738,7 +739,7 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
     const cPlayer* owner = cPlayer::getSlot(s32(M::getSenderSlot(message)));
     if (uCtrlPlayer* lit = owner ? owner->mpCtrlPl : nullptr; isLive(lit))
         lit->mIsLightOn = (word & M::WordLight) ? 1 : 0;
-    if (auto* human = zeCast<uHuman>(character);
+    if (cPlayerHuman* human = character->getPlayerHuman();
         human && !(word & M::WordHumanHook) && human->wantsStateHook())
         human->onStateHook();
     const u8 extra = M::getU8(message, M::OffExtra);
@@ -799,7 +800,7 @@ bool uControl::followRemoteRide(const u8* message) {
         character->resetWeaponCharge();
         pilot->setDrawEnable(true);
         pilot->setParent(nullptr, -1);
-        if (auto* human = zeCast<uHuman>(pilot))
+        if (cPlayerHuman* human = pilot->getPlayerHuman())
             human->onLeaveMech();
         pilot->setPos(character->getPos());
         const ZeQuaternion& turn = character->getQuat();
@@ -825,7 +826,7 @@ bool uControl::followRemoteRide(const u8* message) {
         mpThink->mpPilot = character;
         character->requestAction(5, 0);
         mech->requestActionForce(0, 0);
-        if (auto* human = zeCast<uHuman>(character))
+        if (cPlayerHuman* human = character->getPlayerHuman())
             human->onBoardMech();
         mpThink->mpRide = mech;
         seat->attachPilot(character);
@@ -994,7 +995,7 @@ bool uControl::sendNewAction() {
         ZeVector3 position;
         character->getPos(position);
         out.setVector(M::OffPayload, position);
-        const auto* human = zeCast<uHuman>(character);
+        const cPlayerHuman* human = character->getPlayerHuman();
         out.setF32(kPayloadF, human ? human->getUseAngle() : 0.0f);
         return send(M::KindPlace, 0, true, block);
     }
