@@ -165,6 +165,18 @@ s8 uCharacter::getTargetGroup() const {
     return s8(mGroup);
 }
 
+bool uCharacter::isOfClassGroup(const cUnit* unit, u8 group) { return asClassGroup(unit, group) != nullptr; }
+
+uCharacter* uCharacter::asClassGroup(cUnit* unit, u8 group) {
+    auto* character = zeCast<uCharacter>(unit);
+    return character && character->getClassGroup() == group ? character : nullptr;
+}
+
+const uCharacter* uCharacter::asClassGroup(const cUnit* unit, u8 group) {
+    const auto* character = zeCast<uCharacter>(unit);
+    return character && character->getClassGroup() == group ? character : nullptr;
+}
+
 bool uCharacter::isHitIdListed(u32 id) const {
     const cHit::DmgInfo* info = mHit.mpDmgInfo;
     if (!info)

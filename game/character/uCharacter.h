@@ -16,6 +16,8 @@
 
 class cAtckParam;
 class cCharParam;
+class cPilotedMech;
+class cPlayerHuman;
 class cResMan;
 class cTinyRandom;
 class rHavokConstraintLayout;
@@ -26,7 +28,6 @@ struct cHitParamRecord;
 class rCloth;
 class rTexture;
 class uCloth;
-class uWeapon;
 
 class uCharacter : public uHavokModel {
     ZE_CLASS(uCharacter, uHavokModel)
@@ -321,6 +322,22 @@ public:
     /// The group the hit rules compare: `mGroup`, with the creatures that count as mechs (2) or as
     /// their own group (6).
     virtual s8 getTargetGroup() const;
+    /// The family of the character's class, whoever made the unit: `GroupHuman` for the humans, `GroupMech`
+    /// for the mechs, `GroupWeapon` for the weapons, `GroupNone` for the other classes.
+    virtual u8 getClassGroup() const { return GroupNone; }
+    /// Whether `unit` is a character whose class is of family `group` (`getClassGroup`).
+    static bool isOfClassGroup(const cUnit* unit, u8 group);
+    /// `unit` as a character whose class is of family `group`; null otherwise.
+    static uCharacter* asClassGroup(cUnit* unit, u8 group);
+    static const uCharacter* asClassGroup(const cUnit* unit, u8 group);
+    /// Whether `unit` is a fighter (`uFighter`).
+    static bool isFighter(const cUnit* unit);
+    /// What the controllers, the network code and a pilot ask of a mech; null for the other characters.
+    virtual cPilotedMech* getPilotedMech() { return nullptr; }
+    virtual const cPilotedMech* getPilotedMech() const { return nullptr; }
+    /// What the player's controllers ask of a human; null for the other characters.
+    virtual cPlayerHuman* getPlayerHuman() { return nullptr; }
+    virtual const cPlayerHuman* getPlayerHuman() const { return nullptr; }
     /// The hit-flag word; bit 26: the character does not stop laser-type attacks.
     virtual u32 getHitFlagWord() const { return 0; }
     /// Whether node `index` of `mHit` is one of the character's priority nodes.
@@ -382,7 +399,7 @@ public:
     /// parent, a weapon's holder, else `unit` itself; null when that is no character.
     static uCharacter* resolveAttacker(cUnit* unit);
     /// The weapon whose record rules an attack by `unit`: the unit itself or the weapon that fired it.
-    static const uWeapon* findAttackWeapon(const cUnit* unit);
+    static const uCharacter* findAttackWeapon(const cUnit* unit);
     /// The network id of an attack by `unit`: an effect projectile's, else a character's `mNetUniqueId`.
     static u32 getAttackNetId(const cUnit* unit);
 
@@ -533,6 +550,8 @@ public:
     virtual bool allowCameraControl() const { return true; }
     /// Marks the dying and dead states in `mSynchroFlag` for the units attached to the character.
     virtual void syncDeathState() {}
+    /// The companion unit attached to the character goes away; a human forgets it.
+    virtual void forgetCompanion(const cUnit* companion) { (void)companion; }
     /// The laser sight's beam: its start and end points and whether it ends on something it hit.
     virtual ZeVector3 getLaserStartPos() const { return {}; }
     virtual ZeVector3 getLaserEndPos() const { return {}; }
@@ -1089,6 +1108,9 @@ public:
     /// Takes `weapon` (or, for null, the spare of slot 7) into slot `slot`; a human keeps the weapon it
     /// held as its spare, and a player's change is announced in net play unless `quiet`.
     void changeWeapon(uCharacter* weapon, u32 slot, bool quiet);
+    /// A human's two queries that keep a model-100 pick-up from being announced.
+    virtual bool refusesPickupMessage() const { return false; }
+    virtual bool refusesPickupMessage2() const { return false; }
     /// Lets the slot's weapon go onto the ground; with `remember` the slot refuses its model next.
     void releaseWeapon(u32 slot, bool remember);
     /// The slot emptied with the weapon's release byte set.
@@ -1126,6 +1148,25 @@ public:
         (void)handType;
         (void)weapon;
     }
+    // What the character code asks of a weapon and tells it; the weapon answers, every other character keeps
+    // these.
+    /// Whether a holder's kind was given to the weapon (`uWeapon::mOwnerKind`).
+    virtual bool hasOwnerKind() const { return false; }
+    /// The record marks the weapon large.
+    virtual bool isLargeWeapon() const { return false; }
+    /// The weapon's shots never show a victim's cockpit the direction of a hit whose attack asks it.
+    virtual bool isHitDirectionHidden() const { return false; }
+    /// The range of the weapon's record; -1 without one.
+    virtual f32 getShotRange() const { return -1.0f; }
+    /// The weapon's bullets in total (-1: unlimited) and in the magazine.
+    virtual s16 getBulletTotal() const { return 0; }
+    virtual s16 getMagazine() const { return 0; }
+    /// The weapon's charge level.
+    virtual u8 getChargeLevel() const { return 0; }
+    /// Back to the weapon's first zoom step.
+    virtual void resetZoom() {}
+    /// Marks the weapon as dropped by a fox-team player, hidden from the others.
+    virtual void setFoxMark(bool on) { (void)on; }
     void reserveWeapon(uCharacter* weapon);
     void setRideReserved(uCharacter* mech);
     /// The nearest pickable weapon of line 13 for `c` (slot 255: any of its slots), across the ground.

@@ -17,7 +17,6 @@
 #include "uFighter.h"
 #include "uOm.h"
 #include "uShellModel.h"
-#include "uWeapon.h"
 
 namespace {
 
@@ -368,7 +367,7 @@ void uCharacter::updateWaterEffects() {
 }
 
 void uCharacter::onAttackContact(cHitTree::Node* attack, cHitTree::Node* /*damage*/, cUnit* victim) {
-    auto* weapon = zeCast<uWeapon>(victim);
+    auto* weapon = asClassGroup(victim, GroupWeapon);
     if (!weapon || weapon->mGroup != GroupWeapon || !attack)
         return;
     if (attack->mType != cHitTree::Node::TypeContact && attack->mType != cHitTree::Node::TypeRay)
@@ -381,7 +380,7 @@ void uCharacter::onAttackContact(cHitTree::Node* attack, cHitTree::Node* /*damag
     uFighter* holder = uFighter::getOwnerOf(weapon);
     if (!holder)
         return;
-    const bool heavy = weapon->isParamFlag2();
+    const bool heavy = weapon->isLargeWeapon();
     if (cPlayer::isLocalChar(holder))
         holder->requestPadVib(1, heavy ? 60000 : 50000, heavy ? 50000 : 40000,
                               u16(record->mParam.HitStopTimer), 0);

@@ -20,10 +20,8 @@
 #include "uOm8601.h"
 #include "uOm864a.h"
 #include "uOmMovePillar.h"
-#include "uRigant.h"
 #include "uShellEffect.h"
 #include "uShellModel.h"
-#include "uWeapon.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,17 +128,17 @@ uCharacter* uCharacter::resolveAttacker(cUnit* unit) {
         unit = shell->mpOwner;
     if (auto* model = zeCast<uShellModel>(unit))
         unit = model->mpHitParent;
-    if (auto* weapon = zeCast<uWeapon>(unit))
+    if (auto* weapon = asClassGroup(unit, GroupWeapon))
         unit = weapon->getParent();
     return zeCast<uCharacter>(unit);
 }
 
-const uWeapon* uCharacter::findAttackWeapon(const cUnit* unit) {
+const uCharacter* uCharacter::findAttackWeapon(const cUnit* unit) {
     if (const auto* shell = zeCast<uShellEffect>(unit))
         unit = shell->mpOwner;
     if (const auto* model = zeCast<uShellModel>(unit))
         unit = model->mpHitParent;
-    return zeCast<uWeapon>(unit);
+    return asClassGroup(unit, GroupWeapon);
 }
 
 u32 uCharacter::getAttackNetId(const cUnit* unit) {
@@ -581,10 +579,10 @@ void uCharacter::notifyHitDirection(cHitTree::Node* node, cUnit* attacker) {
         return;
     const u32 flags = lowWord(record->mParam.Attribute);
     const cUnit* source = resolveAttacker(attacker);
-    const bool mech = zeCast<uRigant>(source) != nullptr;
-    const uWeapon* weapon = findAttackWeapon(attacker);
+    const bool mech = isOfClassGroup(source, GroupMech);
+    const uCharacter* weapon = findAttackWeapon(attacker);
     if ((flags & kFlagDirOnlyPillar) &&
-        ((weapon && weapon->mSuppress) || (!mech && !zeCast<uOmMovePillar>(source))))
+        ((weapon && weapon->isHitDirectionHidden()) || (!mech && !zeCast<uOmMovePillar>(source))))
         return;
     if ((flags & kFlagDirNoMech) && mech)
         return;
@@ -601,7 +599,7 @@ void uCharacter::alertOnAttack(cUnit* attacker) {
     if (const auto* model = zeCast<uCharacter>(unit); model && model->mGroup == GroupShell)
         unit = model->mpHitParent;
     u8 mode = 0;
-    if (const auto* weapon = zeCast<uWeapon>(unit)) {
+    if (const auto* weapon = asClassGroup(unit, GroupWeapon)) {
         if (isWeaponSilent(weapon->mId))
             return;
         mode = weapon->mId == 0 ? kPerceptionWeapon0 : 0;

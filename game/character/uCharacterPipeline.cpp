@@ -22,7 +22,6 @@
 #include "uCtrlCamera.h"
 #include "uFighter.h"
 #include "uShellModel01.h"
-#include "uWeapon.h"
 
 namespace {
 
@@ -213,14 +212,13 @@ void uCharacter::sendBackItem() {
 }
 
 void uCharacter::returnToResetPos() {
-    const auto* weapon = zeCast<uWeapon>(this);
-    if (weapon && weapon->mOwnerKind != uWeapon::OwnerNone) {
+    if (hasOwnerKind()) {
         mUCharFlag1 &= ~Flag1ReturnToReset;
         return;
     }
     mOldPos = mResetPos;
     setPos(mResetPos);
-    if (weapon)
+    if (getClassGroup() == GroupWeapon)
         resetToPos(0, 0);
     mUCharFlag1 &= ~Flag1ReturnToReset;
 }
@@ -265,11 +263,9 @@ void uCharacter::updateOcclusion() {
          (mId == 0 && mType >= kUntestedObjectTypeFirst && mType <= kUntestedObjectTypeLast)))
         return;
     const auto* parent = zeCast<uCharacter>(getParent());
-    const auto* weapon = zeCast<uWeapon>(this);
     const bool followsParent =
-        (weapon && weapon->mOwnerKind != uWeapon::OwnerNone) ||
-        (mGroup == GroupObject && mId == 0 &&
-         (mType == kParentObjectType[0] || mType == kParentObjectType[1]) && getParent());
+        hasOwnerKind() || (mGroup == GroupObject && mId == 0 &&
+                           (mType == kParentObjectType[0] || mType == kParentObjectType[1]) && getParent());
     if (followsParent) {
         if (parent)
             mDrawPassVisible = parent->mDrawPassVisible;

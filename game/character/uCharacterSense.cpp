@@ -11,11 +11,9 @@
 #include "sNetRuleMediator.h"
 #include "sUnit.h"
 #include "uGharl.h"
-#include "uHuman.h"
 #include "uIdCockpit00.h"
 #include "uOm7100.h"
 #include "uOm8320.h"
-#include "uRigant.h"
 #include "uShellModel.h"
 
 #include <algorithm>
@@ -62,49 +60,60 @@ bool isDrawnAlive(const uCharacter* unit) {
            (unit->getAttr() & uCharacter::kDrawn) == uCharacter::kDrawn;
 }
 
-/// Whether a unit is of `record`: a line holds units of a few classes, so the answer for the last class met
-/// on each side saves walking the class chain for most units.
+/// The characters a search walks: those of a class of `mpRecord` (a character class), and with a class group
+/// other than `GroupNone` only those of that group (`getClassGroup`).
+struct Kind {
+    const ZeClassInfo* mpRecord;
+    u8 mGroup = uCharacter::GroupNone;
+
+    bool operator==(const Kind&) const = default;
+};
+
+/// Whether a unit is of `kind`: a line holds units of a few classes, so the answer for the last class met
+/// on each side saves walking the class chain (and asking the group) for most units.
 class KindFilter {
 public:
-    explicit KindFilter(const ZeClassInfo* record) : mpRecord(record) {}
+    explicit KindFilter(const Kind& kind) : mKind(kind) {}
     bool takes(const cUnit* unit) {
         const ZeClassInfo* info = unit->getClassInfo();
         if (info == mpLastTaken)
             return true;
         if (info == mpLastRefused)
             return false;
-        const bool taken = info->derivesFrom(mpRecord);
+        const bool taken = info->derivesFrom(mKind.mpRecord) &&
+                           (mKind.mGroup == uCharacter::GroupNone ||
+                            static_cast<const uCharacter*>(unit)->getClassGroup() == mKind.mGroup);
         (taken ? mpLastTaken : mpLastRefused) = info;
         return taken;
     }
 
 private:
-    const ZeClassInfo* mpRecord;
+    Kind mKind;
     const ZeClassInfo* mpLastTaken = nullptr;
     const ZeClassInfo* mpLastRefused = nullptr;
 };
 
-/// The units of one class on one line in line order, as the line's members stamp found them.
+/// The units of one kind on one line in line order, as the line's members stamp found them.
 struct KindMembers {
     static constexpr u32 kMax = 2048;
     const sUnit::MoveLine* mpLine = nullptr;
-    const ZeClassInfo* mpRecord = nullptr;
+    Kind mKind{nullptr};
     u64 mStamp = 0;
     u32 mNum = 0;
     uCharacter* mpUnit[kMax];
 };
 
-/// Each thread keeps its own lists, room for the five lines and classes that the searches ask for.
+/// Each thread keeps its own lists, room for the five lines and kinds that the searches ask for.
 constexpr u32 kKindMembersNum = 6;
 thread_local KindMembers tKindMembers[kKindMembersNum];
 thread_local u32 tKindMembersNext = 0;
 
-/// The units of `record` on `line` in line order, made again when the line's members have changed; null
+/// The units of `kind` on `line` in line order, made again when the line's members have changed; null
 /// when there are more than a list holds.
-const KindMembers* findKindMembers(const sUnit::MoveLine& line, const ZeClassInfo* record) {
+const KindMembers* findKindMembers(const sUnit::MoveLine& line, const Kind& kind) {
     KindMembers* members = nullptr;
     for (KindMembers& kept : tKindMembers) {
-        if (kept.mpLine == &line && kept.mpRecord == record)
+        if (kept.mpLine == &line && kept.mKind == kind)
             members = &kept;
     }
     if (members && members->mStamp == line.getMembersStamp())
@@ -115,45 +124,45 @@ const KindMembers* findKindMembers(const sUnit::MoveLine& line, const ZeClassInf
     }
     members->mpLine = nullptr;
     members->mNum = 0;
-    KindFilter kind(record);
+    KindFilter filter(kind);
     for (cUnit* unit = line.getTop(); unit; unit = unit->getNext()) {
-        if (!kind.takes(unit))
+        if (!filter.takes(unit))
             continue;
         if (members->mNum == KindMembers::kMax)
             return nullptr;
         members->mpUnit[members->mNum++] = static_cast<uCharacter*>(unit);
     }
     members->mpLine = &line;
-    members->mpRecord = record;
+    members->mKind = kind;
     members->mStamp = line.getMembersStamp();
     return members;
 }
 
-/// Calls `visit` for each unit of `record` on `line` in line order until it returns false; the kept list
+/// Calls `visit` for each unit of `kind` on `line` in line order until it returns false; the kept list
 /// saves the walk of the line's links and the class tests.
 template <typename Visit>
-void forEachOfKind(const sUnit::MoveLine& line, const ZeClassInfo* record, Visit visit) {
-    if (const KindMembers* members = findKindMembers(line, record)) {
+void forEachOfKind(const sUnit::MoveLine& line, const Kind& kind, Visit visit) {
+    if (const KindMembers* members = findKindMembers(line, kind)) {
         for (u32 i = 0; i < members->mNum; ++i) {
             if (!visit(members->mpUnit[i]))
                 return;
         }
         return;
     }
-    KindFilter kind(record);
+    KindFilter filter(kind);
     for (cUnit* unit = line.getTop(); unit; unit = unit->getNext()) {
-        if (kind.takes(unit) && !visit(static_cast<uCharacter*>(unit)))
+        if (filter.takes(unit) && !visit(static_cast<uCharacter*>(unit)))
             return;
     }
 }
 
-/// The nearest character of `record` on `line` other than `c` that `accept` takes: 3D distance, the first on
+/// The nearest character of `kind` on `line` other than `c` that `accept` takes: 3D distance, the first on
 /// a tie; with `sight`, the nearest that `c` also sees.
 /// A squared distance at or past the squared distance of the one to beat has a length at or past its
 /// length, so the length and the tests behind it are left out for most of the line.
 template <typename Accept>
-uCharacter* findNearestOnLine(const uCharacter* c, u32 lineNo, const ZeClassInfo* record, f32& out,
-                              bool sight, bool flag, Accept accept) {
+uCharacter* findNearestOnLine(const uCharacter* c, u32 lineNo, const Kind& kind, f32& out, bool sight,
+                              bool flag, Accept accept) {
     out = FLT_MAX;
     const sUnit* units = sUnit::spInstance;
     if (!c || !units)
@@ -173,7 +182,7 @@ uCharacter* findNearestOnLine(const uCharacter* c, u32 lineNo, const ZeClassInfo
     bool isNearFull = false;  // a candidate fell off the end: the nearest list may miss the answer
     uCharacter* best = nullptr;
     f32 bestSq = INFINITY;
-    forEachOfKind(line, record, [&](uCharacter* other) {
+    forEachOfKind(line, kind, [&](uCharacter* other) {
         if (other == c)
             return true;
         const f32 distanceSq = lengthSq(other->getPos() - from);
@@ -222,7 +231,7 @@ uCharacter* findNearestOnLine(const uCharacter* c, u32 lineNo, const ZeClassInfo
     if (!isNearFull)
         return nullptr;
     // Every one of the nearest is out of sight: the whole line, every candidate nearer than the best seen.
-    forEachOfKind(line, record, [&](uCharacter* other) {
+    forEachOfKind(line, kind, [&](uCharacter* other) {
         if (other == c)
             return true;
         const f32 distanceSq = lengthSq(other->getPos() - from);
@@ -383,28 +392,28 @@ bool uCharacter::detectsPos(const ZeVector3& point, bool /*mode*/, bool flag) co
 
 uCharacter* uCharacter::findNearestChar(const uCharacter* c, f32& out, bool sight, bool flag) {
     return findNearestOnLine(
-        c, kPlayerLine, &uCharacter::sClassRecord, out, sight, flag,
+        c, kPlayerLine, {&uCharacter::sClassRecord}, out, sight, flag,
         [](const uCharacter* other) { return other->getState() == StateAlive && !other->isDeadState(); });
 }
 
 uCharacter* uCharacter::findNearestChar2(const uCharacter* c, f32& out, bool sight, bool flag) {
-    return findNearestOnLine(c, sBattle::kCharacterLine, &uCharacter::sClassRecord, out, sight, flag,
+    return findNearestOnLine(c, sBattle::kCharacterLine, {&uCharacter::sClassRecord}, out, sight, flag,
                              [](const uCharacter* other) { return isActiveFoe(other, ControlNpc); });
 }
 
 uCharacter* uCharacter::findNearestHuman(const uCharacter* c, f32& out, bool sight, bool flag) {
-    return findNearestOnLine(c, sBattle::kCharacterLine, &uHuman::sClassRecord, out, sight, flag,
-                             [](const uCharacter* other) { return isActiveFoe(other, ControlEnemy); });
+    return findNearestOnLine(c, sBattle::kCharacterLine, {&uCharacter::sClassRecord, GroupHuman}, out, sight,
+                             flag, [](const uCharacter* other) { return isActiveFoe(other, ControlEnemy); });
 }
 
 uCharacter* uCharacter::findNearestGharl(const uCharacter* c, f32& out, bool sight, bool flag) {
-    return findNearestOnLine(c, sBattle::kCharacterLine, &uGharl::sClassRecord, out, sight, flag,
+    return findNearestOnLine(c, sBattle::kCharacterLine, {&uGharl::sClassRecord}, out, sight, flag,
                              [](const uCharacter* other) { return isActiveFoe(other, 0xFF); });
 }
 
 uCharacter* uCharacter::findNearestRigant(const uCharacter* c, f32& out, bool sight, bool flag) {
-    return findNearestOnLine(c, sBattle::kCharacterLine, &uRigant::sClassRecord, out, sight, flag,
-                             [](const uCharacter* other) { return isActiveFoe(other, ControlEnemy); });
+    return findNearestOnLine(c, sBattle::kCharacterLine, {&uCharacter::sClassRecord, GroupMech}, out, sight,
+                             flag, [](const uCharacter* other) { return isActiveFoe(other, ControlEnemy); });
 }
 
 uCharacter* uCharacter::findNearestOm7100(const uCharacter* c, f32 range) {
@@ -544,7 +553,7 @@ void uCharacter::updateRadarEntry() {
         if (mId != kWeaponModelShown)
             break;
         shown = true;
-        if (const auto* holder = zeCast<uHuman>(getParent())) {
+        if (const auto* holder = asClassGroup(getParent(), GroupHuman)) {
             position = holder->getPos();
             mAllyType = AllyWeaponShown;
             inRange = stage622 || (holder->mUCharFlag1 & Flag1NearFriendlyBox);

@@ -11,9 +11,7 @@
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
-#include "uHuman.h"
 #include "uNetMessage.h"
-#include "uRigant.h"
 #include "uWeapon.h"
 #include "uWp00.h"
 
@@ -167,8 +165,7 @@ void uCharacter::changeWeapon(uCharacter* weapon, u32 slot, bool quiet) {
             uNetMessage::postMessage(kMsgWeapon, player, s32(weapon->getUnitCode()));
         return;
     }
-    const auto* human = zeCast<uHuman>(this);
-    if (!human || human->refusesPickupMessage() || human->refusesPickupMessage2())
+    if (getClassGroup() != GroupHuman || refusesPickupMessage() || refusesPickupMessage2())
         return;
     u32 no = kMsgRuleItem;
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
@@ -427,8 +424,9 @@ uCharacter* uCharacter::findNearestRideRigant(const uCharacter* c, f32& out, boo
     const bool enemy = c->mControlStatus == ControlEnemy;
     uCharacter* best = nullptr;
     for (cUnit* unit = units->getLine(kItemLine).getTop(); unit; unit = unit->getNext()) {
-        auto* mech = zeCast<uRigant>(unit);
-        if (!mech || !isDrawnItem(mech) || !mech->isBoardable())
+        auto* mech = zeCast<uCharacter>(unit);
+        if (!mech || !isDrawnItem(mech) || !(mech->mStatus & StatusBoardable) ||
+            mech->getClassGroup() != GroupMech)
             continue;
         if (enemy && (isWeaponListed(kEnemySkippedMechs, mech->mId) || mech->mItemDigCnt))
             continue;

@@ -6,6 +6,7 @@
 #include "cItemMediate.h"
 #include "cItemPost.h"
 #include "cMissionStage.h"
+#include "cPilotedMech.h"
 #include "cThink.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
@@ -15,8 +16,6 @@
 #include "uCamera.h"
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
-#include "uRigant.h"
-#include "uWeapon.h"
 
 #include <cmath>
 
@@ -45,8 +44,8 @@ void deleteThink(cThink*& think, uCharacter* character) {
 }
 
 bool isKeepPilot(const uCharacter* mech) {
-    const auto* rigant = zeCast<uRigant>(mech);
-    return rigant && rigant->isKeepPilot();
+    const cPilotedMech* seat = mech ? mech->getPilotedMech() : nullptr;
+    return seat && seat->isKeepPilot();
 }
 
 }  // namespace
@@ -286,7 +285,7 @@ void uControl::bindThink() {
     if (mIsBoss)
         mpChar->mStatus |= uCharacter::StatusBoss;
     if (mpSubChar && mpChar->mGroup == uCharacter::GroupMech && mpSubChar->mGroup == uCharacter::GroupHuman) {
-        if (auto* mech = zeCast<uRigant>(mpChar))
+        if (cPilotedMech* mech = mpChar->getPilotedMech())
             mech->attachPilot(mpSubChar);
         mpChar->mStatus |= uCharacter::StatusAboard;
         mpSubChar->mStatus |= uCharacter::StatusAboard;
@@ -334,8 +333,10 @@ void uControl::checkEnergyOut() {
 
 void uControl::checkCharacterState(bool flag) {
     (void)flag;
-    if (auto* mech = zeCast<uRigant>(mpChar); mech && mech->mIsDestroyedWithPilot == 1) {
-        mech->mIsDestroyedWithPilot = 0;
+    if (cPilotedMech* seat = mpChar ? mpChar->getPilotedMech() : nullptr;
+        seat && seat->isDestroyedWithPilot()) {
+        uCharacter* mech = mpChar;
+        seat->clearDestroyedWithPilot();
         releaseHeld(mech, mpSubChar);
         mech->mStatus &=
             ~(uCharacter::StatusDeathHandled | uCharacter::StatusAbyss | uCharacter::StatusMechDied);
@@ -379,10 +380,10 @@ void uControl::releaseWeapons() {
         uCharacter* held = mpChar->mpWp[slot];
         if (slot == 6 || !held)
             continue;
-        if (auto* weapon = zeCast<uWeapon>(held)) {
-            weapon->mIsFoxMark = isFox;
+        if (held->getClassGroup() == uCharacter::GroupWeapon) {
+            held->setFoxMark(isFox);
             if (isFox)
-                weapon->setDrawEnable(false);
+                held->setDrawEnable(false);
         }
         releaseHeld(held, mpChar);
         mpChar->dropWeaponSlot(slot);

@@ -3,7 +3,9 @@
 // puppet.
 #include "GameShared.h"
 #include "cItemPost.h"
+#include "cPilotedMech.h"
 #include "cPlayer.h"
+#include "cPlayerHuman.h"
 #include "cThinkNetPuppet.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
@@ -13,8 +15,7 @@
 #include "uCloth.h"
 #include "uControl.h"
 #include "uCtrlPlayer.h"
-#include "uHuman.h"
-#include "uRigant.h"
+#include "uFighter.h"
 #include "uShellModel0B.h"
 #include "uWeapon.h"
 #include "uWp00.h"
@@ -520,8 +521,8 @@ void uControl::applyPartsBreak(uCharacter& character, const u8* message) {
 bool uControl::applyMechEvent(uCharacter& character, u32 kind) {
     if (kind < M::KindMechEvent1 || kind > M::KindMechEvent6)
         return false;
-    if (auto* mech = zeCast<uRigant>(&character))
-        mech->mEventLatch[kind - M::KindMechEvent1][1] = 1;
+    if (cPilotedMech* mech = character.getPilotedMech())
+        mech->getEventLatches()[kind - M::KindMechEvent1][1] = 1;
     return true;
 }
 
@@ -597,7 +598,7 @@ bool uControl::applyMechWeapon(uCharacter& character, const u8* message) {
 void uControl::applyPlace(uCharacter& character, const u8* message) {
     const ZeVector3 position = M::getVector(message, M::OffPayload);
     character.setPos(position);
-    if (auto* human = zeCast<uHuman>(&character)) {
+    if (cPlayerHuman* human = character.getPlayerHuman()) {
         human->setUsePos(position);
         human->setUseAngle(M::getF32(message, kPayloadF));
     }
@@ -676,7 +677,7 @@ void uControl::applyState(const u8* message) {
     character->mEndDisplay[0] = character->mEndDisplay[1] = 0;
     if (!mIsRebornWaiting)
         return;
-    if (auto* human = zeCast<uHuman>(character))
+    if (cPlayerHuman* human = character->getPlayerHuman())
         human->onReborn();
     const s32 plNo = getPlayerNo();
     if (sInfoManager* info = sInfoManager::spInstance; info && plNo >= 0)
@@ -738,15 +739,15 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
     const cPlayer* owner = cPlayer::getSlot(s32(M::getSenderSlot(message)));
     if (uCtrlPlayer* lit = owner ? owner->mpCtrlPl : nullptr; isLive(lit))
         lit->mIsLightOn = (word & M::WordLight) ? 1 : 0;
-    if (auto* human = zeCast<uHuman>(character);
+    if (cPlayerHuman* human = character->getPlayerHuman();
         human && !(word & M::WordHumanHook) && human->wantsStateHook())
         human->onStateHook();
     const u8 extra = M::getU8(message, M::OffExtra);
-    if (auto* mech = zeCast<uRigant>(character)) {
-        if (hasNetModeByte(mech->mId))
-            mech->mNetModeByte = (word & M::WordMechByte) ? 1 : 0;
-        if (hasNetExtraBits(mech->mId))
-            mech->mNetExtraBits = extra & 3;
+    if (cPilotedMech* mech = character->getPilotedMech()) {
+        if (hasNetModeByte(character->mId))
+            mech->setNetModeByte((word & M::WordMechByte) ? 1 : 0);
+        if (hasNetExtraBits(character->mId))
+            mech->setNetExtraBits(extra & 3);
     }
     mTinyRandom.mSeed = M::getU32(message, M::OffKeySeed);
     setPuppetWeapons(M::getU8(message, M::OffWeapon), M::getU8(message, M::OffWeapon + 1),
@@ -799,7 +800,7 @@ bool uControl::followRemoteRide(const u8* message) {
         character->resetWeaponCharge();
         pilot->setDrawEnable(true);
         pilot->setParent(nullptr, -1);
-        if (auto* human = zeCast<uHuman>(pilot))
+        if (cPlayerHuman* human = pilot->getPlayerHuman())
             human->onLeaveMech();
         pilot->setPos(character->getPos());
         const ZeQuaternion& turn = character->getQuat();
@@ -810,23 +811,25 @@ bool uControl::followRemoteRide(const u8* message) {
         return true;
     }
     if (group == uCharacter::GroupMech && character->mGroup == uCharacter::GroupHuman) {
-        auto* mech = zeCast<uRigant>(rideRG < 0 ? nullptr : getItem(sItemManager::TableMech, u8(rideRG)));
+        auto* ride = zeCast<uCharacter>(rideRG < 0 ? nullptr : getItem(sItemManager::TableMech, u8(rideRG)));
+        cPilotedMech* seat = ride ? ride->getPilotedMech() : nullptr;
+        uCharacter* mech = seat ? ride : nullptr;
         if (!isAlive(mech))
             return false;
         const s32 owner = cPlayer::findNoByChar(mech);
         if (owner >= 0)
             return owner == cPlayer::getLocalNo();
         if (mech->mRno1 == uCharacter::ModeMechIdle) {
-            mech->restoreMode10();
-            mech->restoreMode10Parts();
+            seat->restoreMode10();
+            seat->restoreMode10Parts();
         }
         mpThink->mpPilot = character;
         character->requestAction(5, 0);
         mech->requestActionForce(0, 0);
-        if (auto* human = zeCast<uHuman>(character))
+        if (cPlayerHuman* human = character->getPlayerHuman())
             human->onBoardMech();
         mpThink->mpRide = mech;
-        mech->attachPilot(character);
+        seat->attachPilot(character);
         character->resetWeaponCharge();
         character->mStatus |= uCharacter::StatusAboard;
         mech->mStatus = (mech->mStatus | uCharacter::StatusAboard) & ~uCharacter::StatusBoardable;
@@ -992,7 +995,7 @@ bool uControl::sendNewAction() {
         ZeVector3 position;
         character->getPos(position);
         out.setVector(M::OffPayload, position);
-        const auto* human = zeCast<uHuman>(character);
+        const cPlayerHuman* human = character->getPlayerHuman();
         out.setF32(kPayloadF, human ? human->getUseAngle() : 0.0f);
         return send(M::KindPlace, 0, true, block);
     }
@@ -1187,14 +1190,16 @@ void uControl::sendItemGet() {
 }
 
 void uControl::sendMechEvent() {
-    auto* mech = zeCast<uRigant>(mpChar);
-    if (!mech || !getNetwork() || mech->mControlStatus != uCharacter::ControlPlayer)
+    uCharacter* character = mpChar;
+    cPilotedMech* mech = character ? character->getPilotedMech() : nullptr;
+    if (!mech || !getNetwork() || character->mControlStatus != uCharacter::ControlPlayer)
         return;
-    for (u32 latch = 0; latch < uRigant::kEventLatchNum; ++latch) {
-        if (!mech->mEventLatch[latch][0] || mech->mEventLatch[latch][1])
+    cPilotedMech::EventLatches& latches = mech->getEventLatches();
+    for (u32 latch = 0; latch < cPilotedMech::kEventLatchNum; ++latch) {
+        if (!latches[latch][0] || latches[latch][1])
             continue;
-        mech->mEventLatch[latch][1] = 1;
-        if (!mech->isPuppet()) {
+        latches[latch][1] = 1;
+        if (!character->isPuppet()) {
             const u8 block[kMessageSize] = {};
             send(M::KindMechEvent1 + latch, 0, false, block);
         }

@@ -5,11 +5,11 @@
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
+#include "uCharacter.h"
 #include "uControl.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uIdCockpit00.h"
-#include "uRigant.h"
 
 namespace {
 

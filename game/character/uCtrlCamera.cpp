@@ -13,7 +13,6 @@
 #include "uCharacter.h"
 #include "uEnvMap.h"
 #include "uVelderCamera.h"
-#include "uWeapon.h"
 
 #include <cmath>
 
@@ -457,7 +456,8 @@ void uCtrlCamera::applyCamType(bool onlyIfChanged) {
             *change &= ~kChangeType;
         const auto* character = zeCast<uCharacter>(mpModel);
         if (character && character->mGroup == uCharacter::GroupHuman) {
-            if (auto* weapon = zeCast<uWeapon>(character->mpWp[0]); weapon && isLive(weapon))
+            if (uCharacter* weapon = character->mpWp[0];
+                weapon && weapon->getClassGroup() == uCharacter::GroupWeapon && isLive(weapon))
                 weapon->resetZoom();
         }
         if (character && character->mGroup >= uCharacter::GroupHuman &&

@@ -5,9 +5,9 @@
 #include "sCollision.h"
 #include "sHavok.h"
 #include "uCamera.h"
+#include "uCharacter.h"
 #include "uCtrlCamera.h"
 #include "uGharl.h"
-#include "uRigant.h"
 
 ZE_CLASS_DEFINE(uCtrlCamera::CenterAdjust, ZeObject, Unit)
 ZE_CLASS_DEFINE(uCtrlCamera::PosAdjust, ZeObject, Unit)
@@ -269,7 +269,7 @@ void uCtrlCamera::PosAdjust::adjust(const cUnit* model, const ZeVector3& centre,
     const ZeVector3 n = normalize(centre - cameraTarget);
     const ZeVector3 wanted = centre + n * a;
     f32 r = mRadius;
-    if (zeCast<uRigant>(model) && isLive(model))
+    if (uCharacter::isOfClassGroup(model, uCharacter::GroupMech) && isLive(model))
         r *= mRadiusScaleRG;
     else if (zeCast<uGharl>(model) && isLive(model))
         r *= mRadiusScaleGH;

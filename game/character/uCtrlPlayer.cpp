@@ -9,7 +9,9 @@
 #include "cMaterial.h"
 #include "cMissionStage.h"
 #include "cNetGameMessage.h"
+#include "cPilotedMech.h"
 #include "cPlayer.h"
+#include "cPlayerHuman.h"
 #include "cThinkNetPuppet.h"
 #include "cThinkPlayer.h"
 #include "sCamera.h"
@@ -24,8 +26,6 @@
 #include "sVelderSound.h"
 #include "uCamera.h"
 #include "uCtrlCamera.h"
-#include "uHuman.h"
-#include "uRigant.h"
 #include "uSpotLight.h"
 #include "uWeapon.h"
 
@@ -279,7 +279,7 @@ void uCtrlPlayer::thinkStep() {
     lightStep();
     if (sessionGameRule() == kRuleTeamWarPotential && mpChar) {
         const cPlayer* slot = cPlayer::getSlot(mPlNo);
-        if (auto* human = zeCast<uHuman>(mpChar); human && slot)
+        if (cPlayerHuman* human = mpChar->getPlayerHuman(); human && slot)
             human->setTeamColour(slot->mInfo.mColour);
     }
 }
@@ -313,7 +313,7 @@ void uCtrlPlayer::viewInput() {
         if (camera->mIsWideView)
             camera->resetWideDistance();
     }
-    auto* human = zeCast<uHuman>(mpChar);
+    cPlayerHuman* human = mpChar ? mpChar->getPlayerHuman() : nullptr;
     if (!human)
         return;
     bool zoomRequest = false;
@@ -381,7 +381,7 @@ void uCtrlPlayer::lightStep() {
         if (think && think->isLightKey()) {
             mIsLightOn = !mIsLightOn;
             playCtrlSystemSound(mIsLightOn ? kLightSoundOn : kLightSoundOff);
-            if (auto* mech = zeCast<uRigant>(mpChar)) {
+            if (cPilotedMech* mech = mpChar->getPilotedMech()) {
                 if (mIsLightOn)
                     mech->requestLightOn();
                 else
@@ -573,7 +573,7 @@ void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (sessionGameRule() == kRuleKfp && !(rules && rules->mGameEnvironment.isGameFinished))
         transferBounty();
-    auto* mech = zeCast<uRigant>(mpChar);
+    cPilotedMech* mech = mpChar->getPilotedMech();
     if (mpChar->mGroup == uCharacter::GroupHuman && sVelderSound::spInstance)
         sVelderSound::spInstance->stopFlaggedSeOfUnit(mpChar);
     if (mech) {
@@ -619,7 +619,7 @@ void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
         network->resetVersusMessages();
     clearReEquipped();
     if (!mIsSessionLeft) {
-        if (auto* human = zeCast<uHuman>(mpChar))
+        if (cPlayerHuman* human = mpChar ? mpChar->getPlayerHuman() : nullptr)
             human->onDeath();
         if (main)
             main->setStatusFlag(kDeadStatus);
@@ -669,7 +669,7 @@ void uCtrlPlayer::respawn(sVelderMain* main) {
         if (main)
             main->clearStatusFlag(kDeadStatus);
         mpChar->setPlayerDeadFlags(true);
-        if (auto* human = zeCast<uHuman>(mpChar))
+        if (cPlayerHuman* human = mpChar->getPlayerHuman())
             human->onRespawn();
     } else {
         mpChar->mMomentFlag |= 1u << 20;

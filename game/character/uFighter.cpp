@@ -11,7 +11,6 @@
 #include "sVelderMain.h"
 #include "uShellEffect.h"
 #include "uShellModel.h"
-#include "uWeapon.h"
 
 #include <array>
 
@@ -528,6 +527,8 @@ bool uFighter::isMode3Act8() const { return mRno1 == 3 && mRno2 == 8; }
 bool uFighter::isMode3Act13() const { return mRno1 == 3 && mRno2 == 13; }
 bool uFighter::isMode3Act14() const { return mRno1 == 3 && mRno2 == 14; }
 
+bool uCharacter::isFighter(const cUnit* unit) { return zeCast<uFighter>(unit) != nullptr; }
+
 uFighter* uFighter::getOwnerOf(cUnit* unit) {
     cUnit* owner = nullptr;
     if (zeCast<uFighter>(unit))
@@ -536,7 +537,7 @@ uFighter* uFighter::getOwnerOf(cUnit* unit) {
         owner = shell->mpOwner;
     if (const auto* shell = zeCast<uShellModel>(unit))
         owner = shell->mpHitParent;
-    if (const auto* weapon = zeCast<uWeapon>(unit))
+    if (const auto* weapon = asClassGroup(unit, GroupWeapon))
         owner = weapon->getParent();
     auto* fighter = zeCast<uFighter>(owner);
     return fighter && fighter->isEnable() ? fighter : nullptr;

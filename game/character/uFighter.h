@@ -147,9 +147,10 @@ public:
     virtual bool isExState15() const { return false; }
     virtual bool isExState16() const { return false; }
     virtual bool isExState17() const { return false; }
-    /// The claw mechs' queries: the claw phase, and its strike window.
+    /// The claw mechs' queries: the claw phase, its strike window, and the hold byte their claw reads.
     virtual bool isClawPhase() const { return false; }
     virtual bool isClawStrike() const { return false; }
+    virtual u8 getClawHold() const { return 0; }
 
     // The real-time demo actions; a finished one sets `Flag1DemoDone`.
     virtual void demoStop();

@@ -17,7 +17,6 @@
 #include "uShellEffectA0.h"
 #include "uShellModel.h"
 #include "uShellModel0B.h"
-#include "uWeapon.h"
 
 ZE_CLASS_DEFINE(cHit, ZeObject, Default)
 
@@ -736,7 +735,7 @@ cUnit* cHit::getTopOwner(const cVelderTree::Node* node) {
     cUnit* top = owner;
     if (const auto* model = unitAs<uShellModel>(top))
         top = model->mpHitParent;
-    if (const auto* weapon = unitAs<uWeapon>(top))
+    if (const auto* weapon = uCharacter::asClassGroup(top, uCharacter::GroupWeapon))
         top = weapon->getParent();
     return top;
 }

@@ -7,7 +7,6 @@
 #include "rObjAdj.h"
 #include "sVelderCollision.h"
 #include "uCharacter.h"
-#include "uHuman.h"
 
 ZE_CLASS_DEFINE(cObjAdj, ZeObject, Default)
 
@@ -44,7 +43,7 @@ T* unitCast(cUnit* unit) {
 
 /// Whether a node with bit 0x10 lets `owner` meet it: humans, and no owner at all.
 bool passesHumansOnly(u32 bits, cUnit* owner) {
-    return !(bits & AdjHumansOnly) || !owner || unitCast<uHuman>(owner);
+    return !(bits & AdjHumansOnly) || !owner || uCharacter::isOfClassGroup(owner, uCharacter::GroupHuman);
 }
 
 bool isEnemy(cUnit* unit) {
@@ -146,7 +145,7 @@ bool cObjAdj::setup(cUnit* unit, rObjAdj* data) {
     clear();
     mpRes = data;
     const u32 count = data->getNodeNum();
-    const bool isFighter = unitCast<uFighter>(unit) != nullptr;
+    const bool isFighter = uCharacter::isFighter(unit);
     const auto fail = [this] {
         clear();
         mpRes = nullptr;
@@ -175,7 +174,8 @@ bool cObjAdj::setup(cUnit* unit, rObjAdj* data) {
         if (!node)
             return fail();
         mppNode[mUseNum++] = node;
-        const f32 height = unitCast<uHuman>(unit) ? kHumanHeight : kFighterHeight;
+        const f32 height =
+            uCharacter::isOfClassGroup(unit, uCharacter::GroupHuman) ? kHumanHeight : kFighterHeight;
         node->mJnt0 = cVelderTree::Node::kJointOwner;
         node->mJnt1 = cVelderTree::Node::kJointOwner;
         node->setPoint(0, ZeVector3(0, height, 0));

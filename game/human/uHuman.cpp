@@ -6,6 +6,7 @@
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cMissionStage.h"
+#include "cPilotedMech.h"
 #include "cResMan.h"
 #include "rHavokConstraintLayout.h"
 #include "sHavok.h"
@@ -15,7 +16,6 @@
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uOmC003.h"
-#include "uRigant.h"
 #include "uWeapon.h"
 
 namespace {
@@ -73,6 +73,11 @@ uHuman::~uHuman() {
 }
 
 cResMan& uHuman::getSharedResources() { return sHumanResMan; }
+
+void uHuman::forgetCompanion(const cUnit* companion) {
+    if (mpCompanion == companion)
+        mpCompanion = nullptr;
+}
 
 namespace {
 
@@ -255,8 +260,9 @@ void uHuman::initRoutine() {
         requestActionForce(ModeRide, 0);
         mUCharFlag1 &= ~kFlag1StageCollision;
         hideInVehicle();
-        auto* mech = zeCast<uRigant>(getParent());
-        const bool alive = isAlive(mech);
+        auto* parent = zeCast<uCharacter>(getParent());
+        cPilotedMech* mech = parent ? parent->getPilotedMech() : nullptr;
+        const bool alive = mech && isAlive(parent);
         motion = alive ? mech->getPilotMotion() : kPilotMotionNone;
         if (alive && mControlStatus == ControlPlayer)
             mech->refreshStageNumbers();

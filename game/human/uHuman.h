@@ -4,6 +4,7 @@
 // protection.
 #include "HumanFiles.h"
 #include "cCharParam.h"
+#include "cPlayerHuman.h"
 #include "uFighter.h"
 
 class cPhysicsBody;
@@ -11,7 +12,7 @@ class cResMan;
 class uOmC003;
 class uWeapon;
 
-class uHuman : public uFighter {
+class uHuman : public uFighter, public cPlayerHuman {
     ZE_CLASS(uHuman, uFighter)
 public:
     static constexpr f32 kBlend = 5.0f;
@@ -81,6 +82,10 @@ public:
     uHuman();
     ~uHuman() override;
 
+    u8 getClassGroup() const override { return GroupHuman; }
+    cPlayerHuman* getPlayerHuman() override { return this; }
+    const cPlayerHuman* getPlayerHuman() const override { return this; }
+
     void registerProperties(ZePropertyList& list) override;
     bool bindResources() override;
     void initRoutine() override;
@@ -88,6 +93,7 @@ public:
     /// `leanTowardAnchor`.
     void beforeJointUpdate() override;
     void afterJointUpdate() override;
+    void forgetCompanion(const cUnit* companion) override;
     /// Layers 1 to 3 stop; layers 4 to 7 too, unless the change stays in mode 0 while the human fires,
     /// reloads or has its anchor out.
     void onActionChange() override;
@@ -176,44 +182,36 @@ public:
     virtual u32 getCriticalPart() const { return 1; }
     virtual u32 getCriticalLifePart() const { return 0; }
 
-    /// The two queries that keep a model-100 pick-up from being announced.
-    virtual bool refusesPickupMessage() const { return false; }
-    virtual bool refusesPickupMessage2() const { return false; }
     // The warp target.
     virtual void getUsePos(ZeVector3& out) const { out = mWarpPos; }
-    virtual void setUsePos(const ZeVector3& position) { mWarpPos = position; }
-    virtual f32 getUseAngle() const { return mWarpAngle; }  // degrees
-    virtual void setUseAngle(f32 degrees) { mWarpAngle = degrees; }
-    /// Asked when a movement message arrives without the word-40 hook bit; true runs `onStateHook`.
-    virtual bool wantsStateHook() const { return false; }
-    virtual void onStateHook() {}
+    void setUsePos(const ZeVector3& position) override { mWarpPos = position; }
+    f32 getUseAngle() const override { return mWarpAngle; }
+    void setUseAngle(f32 degrees) override { mWarpAngle = degrees; }
+    bool wantsStateHook() const override { return false; }
+    void onStateHook() override {}
 
-    // The player's hooks; the families give them effect.
-    virtual void onLeaveMech() {}
-    virtual void onBoardMech() {}
-    virtual void onReborn() {}
-    virtual void onRespawn() {}
-    virtual void onDeath() {}
-    virtual void setTeamColour(u8 colour) { (void)colour; }
-    /// 1 while the scope is up.
-    virtual u8 getScopeState() const { return 0; }
-    /// The scale of the analogue pad's axis `axis` (0, 1) for the scope's offsets, and whether it counts.
-    virtual f32 getScopeScale(u32 axis) const {
+    // The player's hooks (`cPlayerHuman`); the families give them effect.
+    void onLeaveMech() override {}
+    void onBoardMech() override {}
+    void onReborn() override {}
+    void onRespawn() override {}
+    void onDeath() override {}
+    void setTeamColour(u8 colour) override { (void)colour; }
+    u8 getScopeState() const override { return 0; }
+    f32 getScopeScale(u32 axis) const override {
         (void)axis;
         return 0.0f;
     }
-    virtual bool isScopeAxisOn(u32 axis) const {
+    bool isScopeAxisOn(u32 axis) const override {
         (void)axis;
         return false;
     }
-    /// The scope's two further camera values.
-    virtual f32 getScopeValue(u32 index) const {
+    f32 getScopeValue(u32 index) const override {
         (void)index;
         return 0.0f;
     }
-    /// 1 while the aim is up.
-    virtual u8 getAimState() const { return 0; }
-    virtual void setZoom(bool on) { (void)on; }
+    u8 getAimState() const override { return 0; }
+    void setZoom(bool on) override { (void)on; }
     /// The melee hit nodes' records: A, the character's default, and B of the second series.
     static const cHitParamRecord kAttackParams[2];
     /// The on-foot soldiers' six views: near, far, their first-person pair and the two sniper views.

@@ -6,10 +6,10 @@
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cMissionStage.h"
+#include "cPilotedMech.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uCloth.h"
-#include "uRigant.h"
 #include "uWeapon.h"
 
 #include <algorithm>
@@ -231,7 +231,8 @@ void uHuman::actApproachRide() {
 }
 
 void uHuman::actBoard() {
-    auto* mech = zeCast<uRigant>(mpRideReservedRg);
+    cPilotedMech* seat = mpRideReservedRg ? mpRideReservedRg->getPilotedMech() : nullptr;
+    uCharacter* mech = seat ? mpRideReservedRg : nullptr;
     const u8 model = mech ? mech->mId : 0xFF;
     const bool wheeled = model == 0x06 || model == 0x16 || model == 0x56 || model == 0x66;
     // The signed yaw difference: bit 15 tells the mech which side the human comes from.
@@ -244,13 +245,13 @@ void uHuman::actBoard() {
         hideInVehicle();
         resetWeaponCharge();
         if (mech) {
-            if (wheeled && !mech->mIsBoardingFlag) {
+            if (wheeled && !seat->isBoardingFlag()) {
                 const ZeQuaternion turn = mech->getQuat();
                 const f32 n = std::sqrt(turn.y * turn.y + turn.w * turn.w);
                 if (n > 0.0f)
                     mech->setQuat(ZeQuaternion(0.0f, turn.y / n, 0.0f, turn.w / n));
             }
-            mech->getBoardingMotion(motion, mBoardOffset, sides);
+            seat->getBoardingMotion(motion, mBoardOffset, sides);
             startMotion(motion, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
         }
     }
@@ -273,15 +274,15 @@ void uHuman::actBoard() {
     if (!ended)
         return;
     if (model == 0x06 || model == 0x56) {
-        const bool flagged = mech->mIsBoardingFlag;
-        mech->mIsBoardingFlag = false;
+        const bool flagged = seat->isBoardingFlag();
+        seat->clearBoardingFlag();
         if (flagged || mech->mRideWaitType == kRideWaitKneel) {
             mech->mRideWaitType = 0;
-            mech->getBoardingMotion(motion, offset, sides);
+            seat->getBoardingMotion(motion, offset, sides);
             startMotion(motion, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
             return;
         }
-    } else if ((model == 0x16 || model == 0x66) && mech->mIsBoardingFlag &&
+    } else if ((model == 0x16 || model == 0x66) && seat->isBoardingFlag() &&
                mech->mRideWaitType == kRideWaitKneel) {
         mech->mRideWaitType = 0;
     }
@@ -289,7 +290,7 @@ void uHuman::actBoard() {
 }
 
 void uHuman::actGetOff() {
-    auto* mech = zeCast<uRigant>(mpRideReservedRg);
+    const cPilotedMech* mech = mpRideReservedRg ? mpRideReservedRg->getPilotedMech() : nullptr;
     if (mRno3 == 0) {
         startUse(mech ? s32(mech->getPilotExitMotion()) : -1, kPlayOnce, kCategoryTake);
         setYawDegrees(f32(getDirAngle()) * (360.0f / 4096.0f));
@@ -362,10 +363,11 @@ void uHuman::runJumpOff(const PadVibration& soft, const PadVibration& hard) {
 
 void uHuman::actRideMech() {
     mSpd = ZeVector3();
-    auto* mech = zeCast<uRigant>(getParent());
+    auto* parent = zeCast<uCharacter>(getParent());
+    cPilotedMech* mech = parent ? parent->getPilotedMech() : nullptr;
     if (mRno3 == 0) {
         mRno3 = 1;
-        const bool alive = isAlive(mech);
+        const bool alive = mech && isAlive(parent);
         startMotion(alive ? s32(mech->getPilotMotion()) : s32(kNoMotion), 0.0f, 0.0f, mBaseMotSpd, 0);
     }
     if (mech)
@@ -378,14 +380,14 @@ void uHuman::actRidePose() {
         return;
     mRno3 = 1;
     mStatus |= kStatusBusy | kStatusInMech;
-    const auto* mech = zeCast<uRigant>(getParent());
-    if (mech)
+    const auto* parent = zeCast<uCharacter>(getParent());
+    if (const cPilotedMech* mech = parent ? parent->getPilotedMech() : nullptr)
         startMotion(s32(mech->getPilotMotion()), kBlend, 0.0f, mBaseMotSpd, 0);
 }
 
 void uHuman::actRideBoardPose() {
     mSpd = ZeVector3();
-    const auto* mech = zeCast<uRigant>(mpRideReservedRg);
+    const cPilotedMech* mech = mpRideReservedRg ? mpRideReservedRg->getPilotedMech() : nullptr;
     if (mRno3 != 0 || !mech)
         return;
     mRno3 = 1;

@@ -72,6 +72,15 @@ public:
     uWeapon();
     ~uWeapon() override;
 
+    u8 getClassGroup() const override { return GroupWeapon; }
+    bool hasOwnerKind() const override { return mOwnerKind != OwnerNone; }
+    bool isLargeWeapon() const override { return isParamFlag2(); }
+    bool isHitDirectionHidden() const override { return mSuppress != 0; }
+    s16 getBulletTotal() const override { return mBulletMax; }
+    s16 getMagazine() const override { return mBulletNum; }
+    u8 getChargeLevel() const override { return mChargeLevel; }
+    void setFoxMark(bool on) override { mIsFoxMark = on; }
+
     void registerProperties(ZePropertyList& list) override;
     void start() override;
     void updateCollision() override;
@@ -126,7 +135,7 @@ public:
     virtual void hideAllParts();
     virtual f32 getRange() const { return mpParam ? mpParam->Range : -1.0f; }
     /// The range of the parameter record; -1 without one.
-    virtual f32 getShotRange() const { return mpParam ? mpParam->Range : -1.0f; }
+    f32 getShotRange() const override { return mpParam ? mpParam->Range : -1.0f; }
     virtual f32 getLockRange() const { return mpParam ? mpParam->LockRange : 0.0f; }
     virtual void cancelCharge();
     virtual void onChargeEnd() {}
@@ -182,7 +191,7 @@ public:
     f32 getAngleScore(f32 degrees) const { return scoreOf(mpAngleScoreTable, degrees); }
     f32 getLockCountScore(const uCharacter* owner, const cUnit* target) const;
     bool canZoom() const { return mpParam && mpParam->ZoomType != 0; }
-    void resetZoom() { mZoomLevel = 0; }
+    void resetZoom() override { mZoomLevel = 0; }
     bool zoomIn();
     bool zoomOut();
     void applyZoom(uCtrlCamera* camera) const;

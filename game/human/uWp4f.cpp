@@ -4,7 +4,7 @@
 #include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "sVelderEffect.h"
-#include "uRigant.h"
+#include "uFighter.h"
 
 ZE_CLASS_DEFINE_EX(uWp4f, uWeapon, Unit, 0x044F0000, 0)
 cResMan uWp4f::sResMan;
@@ -84,8 +84,7 @@ void uWp4f::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUni
 void uWp4f::updateHeld() {
     uWeapon::updateHeld();
     uFighter* mech = getClawMech();
-    const auto* rigant = zeCast<uRigant>(mech);
-    const u8 claw = rigant ? rigant->mClawHold : 0;
+    const u8 claw = mech ? mech->getClawHold() : 0;
     const bool attacking = (getMotion(0).mSequence[0] & kAttackBit) != 0;
     if (cHitTree::Node* node = mHit.getNode(0)) {
         node->mEntry = attacking;

@@ -22,7 +22,6 @@
 #include "uIdMessage00.h"
 #include "uIdPda00.h"
 #include "uMotionCamera.h"
-#include "uWeapon.h"
 #include "vdNet.h"
 
 #include <cstdlib>
@@ -141,10 +140,10 @@ void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
         *side.mpLife[3] = character->mAddEnergy;
         for (u32 i = 0; i < kEquipNum; ++i) {
             const uCharacter* held = character->mpWp[i];
-            const auto* weapon = isLive(held) ? zeCast<uWeapon>(held) : nullptr;
-            side.mpEquip[i] = isLive(held) ? held->getUnitCode() : 0;
-            side.mpAmmoA[i] = weapon ? u16(weapon->mBulletMax) : u16(0);
-            side.mpAmmoB[i] = weapon ? u16(weapon->mBulletNum) : u16(0);
+            const bool live = isLive(held);
+            side.mpEquip[i] = live ? held->getUnitCode() : 0;
+            side.mpAmmoA[i] = live ? u16(held->getBulletTotal()) : u16(0);
+            side.mpAmmoB[i] = live ? u16(held->getMagazine()) : u16(0);
         }
     }
 }

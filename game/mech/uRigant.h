@@ -4,6 +4,7 @@
 // modes) and the per-model operations through which each model states its facts and adds behaviour.
 #include "RigantFiles.h"
 #include "cCharParam.h"
+#include "cPilotedMech.h"
 #include "cResMan.h"
 #include "uFighter.h"
 
@@ -11,10 +12,9 @@ class cPhysicsBody;
 class rHavokConstraintLayout;
 struct cShellA3Param;
 
-class uRigant : public uFighter {
+class uRigant : public uFighter, public cPilotedMech {
     ZE_CLASS(uRigant, uFighter)
 public:
-    static constexpr u32 kEventLatchNum = 6;
     static constexpr u32 kRagdollBodyNum = 20;
     static constexpr u32 kSmokeSlotNum = 32;
     static constexpr u32 kRideCheckNum = 8;
@@ -113,6 +113,10 @@ public:
     /// The ragdoll bodies removed and the common set released once for the whole chain.
     ~uRigant() override;
 
+    u8 getClassGroup() const override { return GroupMech; }
+    cPilotedMech* getPilotedMech() override { return this; }
+    const cPilotedMech* getPilotedMech() const override { return this; }
+
     static cResMan mResMan;
     /// The common mech resources into `mResMan`; false at the first failing step.
     static bool requestCommonResources();
@@ -135,6 +139,7 @@ public:
     /// strike is motion 0x92's frames 7-11 within it.
     bool isClawPhase() const override;
     bool isClawStrike() const override;
+    u8 getClawHold() const override { return mClawHold; }
     /// The start-up requests served, then cleared.
     void clearPublicReq() override;
 
@@ -194,19 +199,28 @@ public:
     /// the two extra bits for mechs 3, 19, 66, 83, 6 and 86.
     u8 mNetModeByte = 0;
     u8 mNetExtraBits = 0;
+    u8 getNetModeByte() const override { return mNetModeByte; }
+    u8 getNetExtraBits() const override { return mNetExtraBits; }
+    void setNetModeByte(u8 value) override { mNetModeByte = value; }
+    void setNetExtraBits(u8 value) override { mNetExtraBits = value; }
+    EventLatches& getEventLatches() override { return mEventLatch; }
+    bool isBoardingFlag() const override { return mIsBoardingFlag; }
+    void clearBoardingFlag() override { mIsBoardingFlag = false; }
+    bool isDestroyedWithPilot() const override { return mIsDestroyedWithPilot == 1; }
+    void clearDestroyedWithPilot() override { mIsDestroyedWithPilot = 0; }
     /// True while the family keeps its pilot aboard with the energy out.
-    virtual bool isKeepPilot() const { return false; }
+    bool isKeepPilot() const override { return false; }
     /// The player's light switched on or off (off answers false); the team light of the player's side.
-    virtual void requestLightOn() {}
-    virtual bool requestLightOff() { return false; }
+    void requestLightOn() override {}
+    bool requestLightOff() override { return false; }
     virtual void setTeamLightType(s8 type) { (void)type; }
     /// The player's mech died online.
-    virtual void onDeath() {}
+    void onDeath() override {}
     /// The two steps that bring a mech out of mode 10 before a pilot boards it again.
-    virtual void restoreMode10() {}
-    virtual void restoreMode10Parts() {}
+    void restoreMode10() override {}
+    void restoreMode10Parts() override {}
     /// The first motion of a pilot starting inside the mech; 0xFFFF for none.
-    virtual u32 getPilotMotion() const { return 0xFFFF; }
+    u32 getPilotMotion() const override { return 0xFFFF; }
 
     // What the player's mech think asks of the model.
     /// True where the frame's lock does not hold the pilot's input back.
@@ -227,7 +241,7 @@ public:
     virtual void startGestureAttack() {}
     virtual void onHoverCancel() {}
     /// The area under the mech and the player's stage numbers, for a player starting inside it.
-    void refreshStageNumbers();
+    void refreshStageNumbers() override;
     /// The mech's four views: near, far and their first-person pair; the set table, or the default.
     const CameraViewParam* getCameraViewTable(u32& count) const override;
     /// Sets the mech's four views (null: back to the default).
@@ -278,19 +292,19 @@ public:
     virtual u32 getFootJointR() const { return 0; }
 
     // The per-model operations, with the base's answers.
-    virtual void getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
+    void getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const override {
         (void)sides;
         motion = 0;
         offset = ZeVector3();
     }
     virtual u16 getPilotSeatMotion() const { return kPilotRestMotion; }
-    virtual u16 getPilotExitMotion() const { return kPilotRestMotion; }
-    virtual u16 getPilotEnterMotion() const { return kPilotRestMotion; }
-    virtual void syncPilotMotion(uCharacter* pilot) { (void)pilot; }
+    u16 getPilotExitMotion() const override { return kPilotRestMotion; }
+    u16 getPilotEnterMotion() const override { return kPilotRestMotion; }
+    void syncPilotMotion(uCharacter* pilot) override { (void)pilot; }
     virtual u8 getCockpitJoint() const { return 0; }
     virtual f32 getCockpitSinkMargin() const { return 30.0f; }
     /// Seats `pilot` at the cockpit joint, drawn unless the model hides it.
-    virtual void attachPilot(uCharacter* pilot);
+    void attachPilot(uCharacter* pilot) override;
     // The thinks' hooks and queries of piloting.
     /// 1 when `record` throws the pilot out.
     virtual u8 checkKnockOff(const cHit::DmgInfo* record) {
@@ -690,8 +704,8 @@ public:
     u16 mActPrevNo = kNoAction;  // the action word before the last request was taken over
     f32 mDieTimer = 0.0f;        // the blow-up death's clock
 
-    uCharacter* mpPilot = nullptr;           // the seated pilot; not owned
-    u8 mEventLatch[kEventLatchNum][2] = {};  // pairs of flags the families set and clear
+    uCharacter* mpPilot = nullptr;  // the seated pilot; not owned
+    EventLatches mEventLatch = {};
     u8 mIsDestroyedWithPilot = 0;
     bool mIsHeavyFall = false;  // the heavy reaction's fall decision, kept until it ends
     u8 mShotMotionStep = 0;     // the step of the arm-shot motions

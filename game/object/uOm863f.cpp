@@ -10,7 +10,6 @@
 #include "sHavok.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
-#include "uRigant.h"
 
 #include <cstdio>
 
@@ -173,5 +172,5 @@ f32 uOm863f::filterDamage(cVelderTree::Node* /*own*/, cVelderTree::Node* /*other
                           f32 /*damage*/) {
     if (mKind)
         return 0.0f;
-    return other && ZeClassInfo::isKindOf(other, &uRigant::sClassRecord) ? 1.0f : 0.0f;
+    return isOfClassGroup(other, GroupMech) ? 1.0f : 0.0f;
 }

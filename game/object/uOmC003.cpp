@@ -3,7 +3,6 @@
 
 #include "HumanFiles.h"
 #include "cResMan.h"
-#include "uHuman.h"
 
 uOmC003::uOmC003() {
     mUCharFlag1 &= ~Flag1Alive;
@@ -13,15 +12,15 @@ uOmC003::uOmC003() {
     mKind = 0;
 }
 
-uOmC003::uOmC003(uHuman* owner, s32 joint) : uOmC003() {
+uOmC003::uOmC003(uCharacter* owner, s32 joint) : uOmC003() {
     mpOwner = owner;
     setParent(owner);
     setParentNo(joint);
 }
 
 uOmC003::~uOmC003() {
-    if (mpOwner && mpOwner->mpCompanion == this)
-        mpOwner->mpCompanion = nullptr;
+    if (mpOwner)
+        mpOwner->forgetCompanion(this);
 }
 
 void uOmC003::initRoutine() {

@@ -3,7 +3,6 @@
 #include "uOmBases.h"
 
 class cResMan;
-class uHuman;
 
 class uOmC003 : public uOmEtc {
     ZE_CLASS(uOmC003, uOmEtc)
@@ -12,7 +11,7 @@ public:
 
     uOmC003();
     /// Carried by `owner` at its joint `joint`.
-    uOmC003(uHuman* owner, s32 joint);
+    uOmC003(uCharacter* owner, s32 joint);
     ~uOmC003() override;
 
     /// Held at (3, 0, 2) from the owner's joint, turned to lie along it; draw bit 5 off.
@@ -29,5 +28,5 @@ public:
     static constexpr ZeVector3 kLocalPos{3.0f, 0.0f, 2.0f};
     static constexpr ZeQuaternion kLocalQuat{0.67438f, 0.212631f, -0.212631f, 0.67438f};
 
-    uHuman* mpOwner = nullptr;  // not owned
+    uCharacter* mpOwner = nullptr;  // not owned
 };

@@ -20,7 +20,6 @@
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
-#include "uRigant.h"
 #include "uShellEffectAE.h"
 #include "uShellModel01D.h"
 #include "uShellModel01G.h"
@@ -30,7 +29,6 @@
 #include "uShellModel18.h"
 #include "uShellModel19.h"
 #include "uVelderEffectEdit.h"
-#include "uWeapon.h"
 #include "uWp08.h"
 
 #include <cmath>
@@ -1169,8 +1167,9 @@ void uShellModel01::sendStickUpdate(cUnit* unit, u8 joint) {
     const s32 player = cPlayer::findNoByChar(unit);
     if (player >= 0) {
         items->requestBombUpdate(this, 0, player, joint, mEmHitJntOfs, getQuat());
-    } else if (zeCast<uRigant>(unit) || zeCast<uWeapon>(unit)) {
-        const s32 table = zeCast<uRigant>(unit) ? sItemManager::TableMech : sItemManager::TableWeapon;
+    } else if (isOfClassGroup(unit, GroupMech) || isOfClassGroup(unit, GroupWeapon)) {
+        const s32 table =
+            isOfClassGroup(unit, GroupMech) ? sItemManager::TableMech : sItemManager::TableWeapon;
         const s32 index = items->findItemIndex(table, unit);
         if (index >= 0 && index != 255)
             items->requestBombUpdate(this, table == sItemManager::TableMech ? 1 : 2, index, joint,

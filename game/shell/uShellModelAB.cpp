@@ -10,7 +10,6 @@
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uOmRgParts.h"
-#include "uRigant.h"
 
 #include <cmath>
 
@@ -305,7 +304,7 @@ void uShellModelAB::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
     const ZeVector3 at = block ? block->mPos : ZeVector3();
     const ZeVector3 v = block ? block->mVec : ZeVector3();
     const ZeVector3 facing(-v.x, 0.0f, -v.z);
-    const bool isMech = victim && ZeClassInfo::isKindOf(victim, &uRigant::sClassRecord);
+    const bool isMech = isOfClassGroup(victim, GroupMech);
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(isMech ? kMechHit : kUnitHit, &at, &facing, nullptr, 0, 0, 0, kEffectLine);
     breakParts(true);

@@ -14,7 +14,6 @@
 #include "uRg03.h"
 #include "uShellEffectAE.h"
 #include "uVelderEffectEdit.h"
-#include "uWeapon.h"
 
 #include <algorithm>
 #include <new>
@@ -146,7 +145,7 @@ bool uShellModelB2::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     if (const auto* character = zeCast<uCharacter>(owner); character && isRg03Family(*character)) {
         if (const auto* mech = zeCast<uRg03>(owner))
             mRange = mech->getShellRange();
-    } else if (const auto* weapon = zeCast<uWeapon>(owner)) {
+    } else if (const auto* weapon = asClassGroup(owner, GroupWeapon)) {
         mRange = weapon->getShotRange();
     }
     mIsPassReq = mIsExplosionReq = 0;

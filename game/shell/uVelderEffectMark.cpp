@@ -12,7 +12,6 @@
 #include "sResource.h"
 #include "sVelderMain.h"
 #include "uFighter.h"
-#include "uHuman.h"
 #include "uModel.h"
 
 #include <algorithm>
@@ -98,10 +97,10 @@ bool uVelderEffectMark::chooseElement() {
     mpElementData = nullptr;
     mpElementExt = nullptr;
     mpListEntry = nullptr;
-    const uHuman* human = zeCast<uHuman>(mpModel);
+    const bool human = uCharacter::isOfClassGroup(mpModel, uCharacter::GroupHuman);
     if (mpModel && !human)
         return false;  // a mech leaves no mark
-    const char* path = !human || cPlayer::isLocalChar(human) ? kLocalSetPath : kOtherSetPath;
+    const char* path = !human || cPlayer::isLocalChar(mpModel) ? kLocalSetPath : kOtherSetPath;
     auto* list = static_cast<rEffectSetDataList*>(
         velderLoadOptional(&rEffectSetDataList::sClassRecord, path, sResource::RequestLoad));
     if (!list)

@@ -11,7 +11,6 @@
 #include "uCtrlPlayer.h"
 #include "uFighter.h"
 #include "uOm7100.h"
-#include "uRigant.h"
 #include "uShellModel01.h"
 #include "uWeapon.h"
 #include "uWp00.h"
@@ -73,7 +72,7 @@ s32 sItemManager::registerItem(cUnit* unit, s32 owner, s32 slot) {
             return RegisterNoItem;
         return store(item, TableWeapon, owner, -1);
     }
-    if (zeCast<uRigant>(unit))
+    if (uCharacter::isOfClassGroup(unit, uCharacter::GroupMech))
         return isInPlay ? RegisterNoItem : store(item, TableMech, owner, -1);
     if (zeCast<uShellModel01>(unit))
         return store(item, TableBomb, owner, slot);
@@ -451,7 +450,8 @@ void sItemManager::resendItemStates(bool isHost) {
         if (!actor)
             continue;
         u8 message[NetMsg::kSize] = {};
-        NetMsg(message).setU32(NetMsg::ItemState, u32(isHeld ? cItemStatus::HoldHeld : cItemStatus::HoldFree));
+        NetMsg(message).setU32(NetMsg::ItemState,
+                               u32(isHeld ? cItemStatus::HoldHeld : cItemStatus::HoldFree));
         sendItemMessage(TypeHoldState, item, actor, message);
         ++sent;
     }

@@ -3,6 +3,7 @@
 #include "GameShared.h"
 #include "OnlineShared.h"
 #include "ZeProperty.h"
+#include "cPilotedMech.h"
 #include "cPlayer.h"
 #include "cThink.h"
 #include "sApp.h"
@@ -16,8 +17,6 @@
 #include "uControl.h"
 #include "uCtrlPlayer.h"
 #include "uNetMessage.h"
-#include "uRigant.h"
-#include "uWeapon.h"
 #include "vdNet.h"
 
 #include <algorithm>
@@ -55,10 +54,7 @@ s32 truncateLife(f32 life) {
     return life < 2147483648.0f ? s32(life) : INT32_MAX;
 }
 
-u32 weaponCharge(const uCharacter* weapon) {
-    const auto* held = zeCast<uWeapon>(weapon);
-    return held ? held->mChargeLevel & kChargeMask : 0;
-}
+u32 weaponCharge(const uCharacter* weapon) { return weapon ? weapon->getChargeLevel() & kChargeMask : 0; }
 
 }  // namespace
 
@@ -352,20 +348,20 @@ void sVelderNetwork::packMove(u8* message, const uCharacter* character) {
     const uCtrlPlayer* controller = local ? local->getCtrlPl() : nullptr;
     if (controller && controller->mIsLightOn)
         word |= NetMsg::WordLight;
-    const auto* mech = zeCast<uRigant>(character);
-    if (mech && mech->mNetModeByte)
+    const cPilotedMech* mech = character->getPilotedMech();
+    if (mech && mech->getNetModeByte())
         word |= NetMsg::WordMechByte;
     out.setU32(NetMsg::OffWord40, word);
 
     const sItemManager* items = sItemManager::spInstance;
-    const s32 mechIndex = mech && items ? items->findItemIndex(sItemManager::TableMech, mech) : -1;
+    const s32 mechIndex = mech && items ? items->findItemIndex(sItemManager::TableMech, character) : -1;
     out.setU8(NetMsg::OffMoveByte0, mech ? NetMsg::kBodyMech : NetMsg::kBodyOther);
     out.setU8(NetMsg::OffMoveByte1, mechIndex < 0 ? NetMsg::kNone : u8(mechIndex));
 
     u32 weapons = 0;
     for (u32 i = 0; i < 3; ++i)
         weapons |= u32(weaponItemIndex(character->mpWp[kWeaponSlot[i]])) << (8 * i);
-    weapons |= mech ? u32(mech->mNetExtraBits & 3) << 24 : 0;
+    weapons |= mech ? u32(mech->getNetExtraBits() & 3) << 24 : 0;
     weapons |= weaponCharge(character->mpWp[0]) << 26;
     weapons |= weaponCharge(character->mpWp[1]) << 29;
     out.setU32(NetMsg::OffWeapon, weapons);
