@@ -13,6 +13,7 @@
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uOmC003.h"
 #include "uRigant.h"

@@ -7,6 +7,7 @@
 #include "cHitUniqueID.h"
 #include "cMissionStage.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uCloth.h"
 #include "uRigant.h"
