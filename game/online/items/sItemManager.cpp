@@ -451,7 +451,8 @@ void sItemManager::resendItemStates(bool isHost) {
         if (!actor)
             continue;
         u8 message[NetMsg::kSize] = {};
-        NetMsg(message).setU32(NetMsg::ItemState, u32(isHeld ? cItemStatus::HoldHeld : cItemStatus::HoldFree));
+        NetMsg(message).setU32(NetMsg::ItemState,
+                               u32(isHeld ? cItemStatus::HoldHeld : cItemStatus::HoldFree));
         sendItemMessage(TypeHoldState, item, actor, message);
         ++sent;
     }
@@ -577,10 +578,12 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
             item->mItemStatus.mHoldStatus != cItemStatus::HoldReserved)
             break;
         setHold(item, nullptr, cItemStatus::HoldFree);
-        if (request.mpControl && request.mpControl->mpThink)
+        if (request.mpControl && request.mpControl->mpThink) {
+            cThink& think = *request.mpControl->mpThink;
             request.mpControl->mItemMediate.deliverReply(
-                *request.mpControl->mpThink, item->mItemStatus.mItemKind, item->mItemStatus.mItemIndex,
-                cItemPost::ReplyGivenBack);
+                think.mItemPost, think.mUniqueID, isPuppetThink(&think), item->mItemStatus.mItemKind,
+                item->mItemStatus.mItemIndex, cItemPost::ReplyGivenBack);
+        }
         if (isShared) {
             NetMsg(message).setU32(NetMsg::ItemState, u32(cItemStatus::HoldFree));
             sendItemMessage(TypeHoldState, item, request.mpControl, message);
