@@ -3,6 +3,7 @@
 #include "GameShared.h"
 #include "ZeProperty.h"
 #include "cThinkEmGhCommon.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uRg40.h"
 #include "uRg41.h"

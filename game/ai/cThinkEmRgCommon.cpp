@@ -4,6 +4,7 @@
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "sUnit.h"
+#include "sVelderMain.h"
 #include "uCtrlEnemy.h"
 #include "uRigant.h"
 

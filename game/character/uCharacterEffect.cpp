@@ -11,6 +11,7 @@
 #include "cPlayer.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "sVibMgr.h"
 #include "uCtrlCamera.h"

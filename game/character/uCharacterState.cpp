@@ -7,6 +7,7 @@
 #include "sHavok.h"
 #include "sInfoManager.h"
 #include "sNetwork.h"
+#include "sVelderMain.h"
 #include "uOm.h"
 #include "uShellModel01.h"
 

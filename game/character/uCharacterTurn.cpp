@@ -6,6 +6,7 @@
 #include "GameMath.h"
 #include "ZeAngle.h"
 #include "cPlayer.h"
+#include "sVelderMain.h"
 
 #include <cmath>
 

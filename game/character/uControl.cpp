@@ -228,7 +228,7 @@ void uControl::thinkStep() {
         sendMechEvent();
     }
     if (mpThink)
-        mItemMediate.processPost(*this, *mpThink);
+        mItemMediate.processPost(*this, mpThink->mItemPost, mpThink->mUniqueID);
 }
 
 void uControl::endStep() {

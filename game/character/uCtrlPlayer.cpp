@@ -750,7 +750,7 @@ u32 uCtrlPlayer::reEquip() {
         return ReEquipDone;
     }
     if (mpThink)
-        mItemMediate.processPost(*this, *mpThink);
+        mItemMediate.processPost(*this, mpThink->mItemPost, mpThink->mUniqueID);
     return result;
 }
 

@@ -1,13 +1,8 @@
 #pragma once
-// Helpers every game folder shares: online play, a unit's life, the frame step, effect ids, the game's move
-// lines and the small constants of its maths.
+// Helpers every game folder shares: a unit's life, effect ids, the game's move lines and the small constants
+// of its maths.
 #include "ZeVector.h"
 #include "cUnit.h"
-#include "sNetwork.h"
-#include "sVelderEffect.h"
-#include "sVelderMain.h"
-#include "sVelderPad.h"
-#include "sVelderSound.h"
 
 /// The move lines of the players' characters and of the stage objects.
 constexpr u32 kPlayerLine = 7;
@@ -45,12 +40,5 @@ inline ZeVector3 normalisedOrSelf(const ZeVector3& v) {
     return l >= kTiny ? v * (1.0f / l) : v;
 }
 
-/// The length of this step in frames.
-inline f32 frameStep() { return sVelderMain::getStepDelta(); }
-
 /// An effect's id from its list kind and its index in the list.
 constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
-
-inline sVelderEffect* effects() { return sVelderEffect::getInstance(); }
-inline sVelderSound* sounds() { return sVelderSound::spInstance; }
-inline sVelderPad* pad() { return sVelderPad::spVelderInstance; }

@@ -134,6 +134,21 @@ void setPresence(u32 context) { vdNet::setPresence(0, context); }
 
 }  // namespace
 
+const cOnlineChapter* cOnlineChapter::getRunning() { return zeCast<cChapter0E>(aVelderGame::getChapter()); }
+
+bool cChapter0E::isPreviewHidden() const {
+    return getMatchStep() == s32(kErrorStep) && (getSubStep() == 3 || getSubStep() == 4);
+}
+
+bool cChapter0E::isBattleRunning() const {
+    return getPhase() == PhaseMatch && (getStep() == 7 || getStep() == 10);
+}
+
+bool cChapter0E::isTimeHeld() const {
+    const auto* mission = zeCast<cMissionE0>(mpMission);
+    return mission && mission->mIsTimeHold;
+}
+
 u16 cChapter0E::getOnlineStage(s32 index) {
     return kOnlineStages[index >= 0 && index < s32(kStageNum) ? index : 0];
 }

@@ -4,10 +4,11 @@
 #include "FwLiveNet.h"
 #include "cChapterBase.h"
 #include "cInfoGame.h"
+#include "cOnlineChapter.h"
 
 class uScheduler;
 
-class cChapter0E : public cChapterBase {
+class cChapter0E : public cChapterBase, public cOnlineChapter {
     ZE_CLASS(cChapter0E, cChapterBase)
 public:
     static constexpr u32 kPlayerNum = 16;
@@ -58,6 +59,13 @@ public:
     /// The match step, -1 outside the match phase.
     s32 getMatchStep() const { return getPhase() == PhaseMatch ? s32(getStep()) : -1; }
     void setPhase(u32 phase, u32 step = 0) { mRno = (phase & 0xFF) | (step & 0xFF) << 8; }
+
+    bool isPreviewHidden() const override;
+    bool isBattleRunning() const override;
+    bool isTimeHeld() const override;
+    s32 getWinStreak() const override { return mWinStreak; }
+    s32 getMatchCount() const override { return mMatchCount; }
+    s32 getWinCount() const override { return mWinCount; }
 
     /// The error path's result for application error `app` and network error `net`, with the message number
     /// the info manager shows.

@@ -50,12 +50,12 @@ uBrnLogo::uBrnLogo(s32 type) : mType(type) {
     if (type == TypeRating) {
         const sVelderMain* main = sVelderMain::getInstance();
         if (const char* name = ratingTexture(main ? main->getRatingSystem() : 2))
-            mpTex = loadTexture(name);
+            mpTex = velderLoadTexture(name);
     } else if (type == TypeMovie) {
         mIsMovie = true;
         mEnded = kNotSkippable;
     } else if (type >= 0 && type < TypeNum) {
-        mpTex = loadTexture(kTexture[type]);
+        mpTex = velderLoadTexture(kTexture[type]);
     }
 }
 
@@ -67,14 +67,6 @@ uBrnLogo::~uBrnLogo() {
 
 const char* uBrnLogo::ratingTexture(s32 rating) {
     return rating == 0 || rating == 1 ? kRatingTexture[rating] : nullptr;
-}
-
-rTexture* uBrnLogo::loadTexture(const char* name) {
-    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, name, sResource::RequestLoad);
-    rTexture* texture = zeCast<rTexture>(loaded);
-    if (loaded && !texture)
-        loaded->release();
-    return texture;
 }
 
 void uBrnLogo::registerProperties(ZePropertyList& list) {

@@ -44,8 +44,6 @@ public:
 
     /// The texture of the rating logo of rating system `rating`; null for no logo.
     static const char* ratingTexture(s32 rating);
-    /// A loaded texture with a reference for the caller, or null.
-    static rTexture* loadTexture(const char* name);
     /// The quad of a `width` x `height` texture centred on the 1280 x 720 screen, scaled to a viewport of
     /// `viewWidth` x `viewHeight`: x, y, width, height.
     static void quadRect(s32 width, s32 height, s32 viewWidth, s32 viewHeight, f32 (&rect)[4]);

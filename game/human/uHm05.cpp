@@ -4,6 +4,7 @@
 #include "GameShared.h"
 #include "cHmResources.h"
 #include "cResMan.h"
+#include "sVelderMain.h"
 
 #include <cmath>
 

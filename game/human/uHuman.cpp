@@ -14,6 +14,7 @@
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uOmC003.h"
 #include "uWeapon.h"

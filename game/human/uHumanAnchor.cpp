@@ -7,6 +7,7 @@
 #include "sCollision.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "uWeapon.h"
 #include "uWp00.h"
 

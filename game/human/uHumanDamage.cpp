@@ -6,6 +6,7 @@
 #include "sHavok.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uShellModelAC.h"
 

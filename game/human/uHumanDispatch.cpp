@@ -1,6 +1,7 @@
 #include "GameShared.h"
 #include "uHuman.h"
 
+#include "sVelderMain.h"
 #include "uWeapon.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include "uHuman.h"
 
 #include "cGameAreas.h"
+#include "sVelderMain.h"
 
 #include <algorithm>
 #include <cmath>

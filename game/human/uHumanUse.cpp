@@ -8,6 +8,7 @@
 #include "cMissionStage.h"
 #include "cPilotedMech.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uCloth.h"
 #include "uWeapon.h"

@@ -3,6 +3,7 @@
 #include "GameShared.h"
 #include "uHuman.h"
 
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uWeapon.h"
 

@@ -6,6 +6,7 @@
 #include "ZeGeometry.h"
 #include "sCollision.h"
 #include "sItemManager.h"
+#include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"

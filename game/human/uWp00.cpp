@@ -8,6 +8,7 @@
 #include "sCollision.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uCtrlCamera.h"
 #include "uHuman.h"

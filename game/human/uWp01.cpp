@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "cResMan.h"
+#include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"

@@ -2,6 +2,7 @@
 
 #include "cGameAreas.h"
 #include "cResMan.h"
+#include "sNetwork.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
 

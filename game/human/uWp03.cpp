@@ -2,7 +2,9 @@
 
 #include "GameShared.h"
 #include "cResMan.h"
+#include "sNetwork.h"
 #include "sUnit.h"
+#include "sVelderMain.h"
 #include "uShellEffect04.h"
 
 ZE_CLASS_DEFINE_EX(uWp03, uWeapon, Unit, 0x04030000, 0)

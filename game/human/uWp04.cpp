@@ -3,6 +3,7 @@
 
 #include "cGameAreas.h"
 #include "cResMan.h"
+#include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"

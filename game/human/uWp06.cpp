@@ -1,6 +1,7 @@
 #include "uWp06.h"
 
 #include "cResMan.h"
+#include "sNetwork.h"
 #include "sUnit.h"
 #include "uShellEffect04.h"
 

@@ -2,6 +2,7 @@
 
 #include "cResMan.h"
 #include "rModel.h"
+#include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderSound.h"
 #include "uShellModel.h"

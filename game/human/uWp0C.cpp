@@ -3,6 +3,8 @@
 #include "GameShared.h"
 #include "cGameAreas.h"
 #include "cResMan.h"
+#include "sNetwork.h"
+#include "sVelderMain.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
 

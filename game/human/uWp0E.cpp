@@ -3,6 +3,7 @@
 
 #include "cGameAreas.h"
 #include "cResMan.h"
+#include "sNetwork.h"
 #include "sUnit.h"
 #include "uOm8201.h"
 #include "uShellModel.h"

@@ -3,6 +3,7 @@
 #include "GameShared.h"
 #include "cResMan.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uShellEffect00.h"
 

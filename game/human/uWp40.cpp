@@ -3,6 +3,7 @@
 #include "GameShared.h"
 #include "ZeProperty.h"
 #include "sCollision.h"
+#include "sVelderMain.h"
 
 #include <cmath>
 

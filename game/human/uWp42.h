@@ -1,5 +1,6 @@
 #pragma once
 // The mech laser rifle: normal or charged beams that heat its gauge.
+#include "sNetwork.h"
 #include "uWeapon.h"
 
 class uWp42 : public uWeapon {

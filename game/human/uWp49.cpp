@@ -6,6 +6,7 @@
 #include "cResMan.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uShellEffect13.h"
 #include "uVelderEffectEdit.h"

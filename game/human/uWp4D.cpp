@@ -1,6 +1,7 @@
 #include "uWp4D.h"
 
 #include "cResMan.h"
+#include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "uShellEffect12.h"

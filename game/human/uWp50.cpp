@@ -4,8 +4,10 @@
 
 #include "cGameAreas.h"
 #include "cResMan.h"
+#include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uOm8201.h"
 #include "uShellModel.h"

@@ -5,6 +5,7 @@
 #include "cHitParam.h"
 #include "cResMan.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
 

@@ -5,6 +5,7 @@
 #include "cResMan.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "uShellModelB4.h"
 
 ZE_CLASS_DEFINE_EX(uWp61, uWeapon, Unit, 0x04610000, 0)

@@ -4,6 +4,7 @@
 #include "cGameAreas.h"
 #include "cResMan.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "uShellEffect00.h"
 
 ZE_CLASS_DEFINE_EX(uWp62, uWeapon, Unit, 0x04620000, 0)

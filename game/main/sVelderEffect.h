@@ -172,3 +172,5 @@ private:
     Category mCategory[kCategoryNum];
     Node mNode[kCategoryNum][kNodeMax];
 };
+
+inline sVelderEffect* effects() { return sVelderEffect::getInstance(); }

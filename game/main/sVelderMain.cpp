@@ -11,6 +11,7 @@
 #include "cResource.h"
 #include "cUnit.h"
 #include "cVelderStartup.h"
+#include "rTexture.h"
 #include "sApp.h"
 #include "sAreaHit.h"
 #include "sAreaManager.h"
@@ -1098,4 +1099,12 @@ cResource* velderLoadOptional(const ZeClassInfo* record, const char* name, u32 f
     if (!resources->hasFile(record, name, flags))
         return nullptr;
     return resources->getResource(record, name, flags);
+}
+
+rTexture* velderLoadTexture(const char* name) {
+    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, name, sResource::RequestLoad);
+    rTexture* texture = zeCast<rTexture>(loaded);
+    if (loaded && !texture)
+        loaded->release();
+    return texture;
 }

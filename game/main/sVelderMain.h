@@ -13,6 +13,7 @@ class ZePadDriver;
 class cEffectModelSource;
 class cEffectRenderer;
 class cResource;
+class rTexture;
 class cUnit;
 class sAreaHit;
 class sAreaManager;
@@ -407,6 +408,11 @@ private:
     sSceneBox* mpSceneBox = nullptr;
 };
 
+/// The length of this step in frames.
+inline f32 frameStep() { return sVelderMain::getStepDelta(); }
+
 /// The registered resource of that class and name when there is one (resources of a loaded archive
 /// included), else the loaded file when it exists, else null with nothing loaded.
 cResource* velderLoadOptional(const ZeClassInfo* record, const char* name, u32 flags);
+/// A loaded texture with a reference for the caller, or null.
+rTexture* velderLoadTexture(const char* name);

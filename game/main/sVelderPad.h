@@ -219,3 +219,5 @@ private:
     u32 mMenuButtonOld = 0;        // mouse buttons when the menu bytes were last set
     bool mIsPcRecordUsed = false;  // output record 0 came from keyboard and mouse this frame
 };
+
+inline sVelderPad* pad() { return sVelderPad::spVelderInstance; }

@@ -383,3 +383,5 @@ private:
 
     static rSoundRequest* spSystem01;  // counted reference
 };
+
+inline sVelderSound* sounds() { return sVelderSound::spInstance; }

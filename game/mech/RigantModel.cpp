@@ -1,6 +1,7 @@
 #include "RigantModel.h"
 
 #include "GameShared.h"
+#include "sVelderMain.h"
 
 #include "ZeProperty.h"
 #include "cCharParam.h"

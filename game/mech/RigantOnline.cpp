@@ -4,6 +4,7 @@
 #include "RigantModel.h"
 #include "ZeProperty.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 
 bool RigantOnline::requestLightOff() {
     mIsHeadLightEfcReq = false;

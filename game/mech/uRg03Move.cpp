@@ -6,6 +6,7 @@
 #include "cGameAreas.h"
 #include "cPlayer.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "uCtrlPlayer.h"
 
 #include <cmath>

@@ -6,6 +6,7 @@
 #include "cGameAreas.h"
 #include "cHitTree.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "uOmRgParts.h"
 
 #include <cmath>

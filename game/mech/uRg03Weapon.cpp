@@ -12,6 +12,7 @@
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "uShellEffect12.h"
 #include "uShellModel.h"
 #include "uShellModel06.h"

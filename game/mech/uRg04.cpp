@@ -7,6 +7,7 @@
 #include "cHitUniqueID.h"
 #include "rHavokConstraintLayout.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "uOmRgParts.h"
 #include "uWp50.h"
 

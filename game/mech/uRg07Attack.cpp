@@ -9,6 +9,7 @@
 #include "cThinkPlayer.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uCamera.h"
 #include "uCtrlCamera.h"

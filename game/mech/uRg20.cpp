@@ -10,6 +10,7 @@
 #include "sHavok.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "uRg04.h"
 #include "uShellEffectA3.h"
 #include "uShellModelB8.h"

@@ -4,6 +4,7 @@
 #include "ZeMatrix.h"
 #include "cCharParam.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "uRgE3.h"
 #include "GameShared.h"
+#include "sVelderMain.h"
 
 constinit ZeClassRecord<uRgE3> uRgE3::sClassRecord{"uRgE3", &uRigant::sClassRecord, ZeHeapSlot::Unit,
                                                    uRgE3::kClassId, 0};

@@ -12,6 +12,7 @@
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sUnit.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uWeapon.h"
 #include "uWp61.h"

@@ -4,6 +4,7 @@
 #include "RigantModel.h"
 #include "cGameAreas.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uRigant.h"
 

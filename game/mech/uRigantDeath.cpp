@@ -8,6 +8,7 @@
 #include "sItemManager.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uRigant.h"
 

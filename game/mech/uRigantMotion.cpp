@@ -1,6 +1,7 @@
 // The mech's motion layers: the action request, the after-glow of layers 4-7, the walk, hover and
 // hover-dash motion sets, and the arm weapons' poses and requests.
 #include "GameShared.h"
+#include "sVelderMain.h"
 #include "uRg04.h"
 #include "uRigant.h"
 #include "uWeapon.h"

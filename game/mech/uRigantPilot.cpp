@@ -4,6 +4,7 @@
 #include "cGameAreas.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uRigant.h"
 

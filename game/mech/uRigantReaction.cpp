@@ -3,6 +3,7 @@
 #include "GameMath.h"
 #include "GameShared.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uRigant.h"
 #include "uShellModelAC.h"

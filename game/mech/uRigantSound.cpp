@@ -7,6 +7,7 @@
 #include "cMissionStage.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uRigant.h"
 #include "uShellEffectA3.h"

@@ -9,6 +9,7 @@
 #include "rObjAdj.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uOmRgParts.h"
 #include "uShellEffect00.h"

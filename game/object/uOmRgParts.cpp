@@ -4,6 +4,7 @@
 #include "GameShared.h"
 #include "ZeProperty.h"
 #include "cObjSetSpawner.h"
+#include "sVelderMain.h"
 #include "uOm8201.h"
 #include "uShellModelAB.h"
 

@@ -3,10 +3,8 @@
 #include "MenuInput.h"
 #include "OnlineShared.h"
 #include "ZeProperty.h"
-#include "cChapter0E.h"
-#include "cMissionE0.h"
-#include "cMissionStage.h"
 #include "cNetMessageScript.h"
+#include "cOnlineChapter.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
@@ -354,9 +352,8 @@ void uNetMessage::checkWarnings() {
     };
     // The egg held past the time limit: the mission holds the limit open.
     const auto checkOvertime = [&] {
-        const auto* chapter = zeCast<cChapter0E>(cMissionStage::getChapter());
-        const auto* mission = chapter ? zeCast<cMissionE0>(chapter->mpMission) : nullptr;
-        if (mission && mission->mIsTimeHold && info->mGame.mSingleWork.mMissionTimer >= work.gameTimerMax)
+        const cOnlineChapter* chapter = cOnlineChapter::getRunning();
+        if (chapter && chapter->isTimeHeld() && info->mGame.mSingleWork.mMissionTimer >= work.gameTimerMax)
             warnOnce(kMatchBits, false, MsgOvertime, MsgOvertime, 0);
     };
     const s32 rule = rules->mSessionRule.gameRule;
@@ -790,8 +787,8 @@ bool uNetMessage::isLastDataPost(s32 player) {
 }
 
 bool uNetMessage::isBattleRunning() {
-    const auto* chapter = zeCast<cChapter0E>(cMissionStage::getChapter());
-    return chapter && chapter->getPhase() == 3 && (chapter->getStep() == 7 || chapter->getStep() == 10);
+    const cOnlineChapter* chapter = cOnlineChapter::getRunning();
+    return chapter && chapter->isBattleRunning();
 }
 
 void uNetMessage::playCue(s32 number) {

@@ -19,6 +19,7 @@
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uShellEffectAE.h"
 #include "uShellModel01D.h"

@@ -1,10 +1,8 @@
 #include "cItemMediate.h"
 
 #include "ZeProperty.h"
-#include "cThinkNetPuppet.h"
+#include "cItemPost.h"
 #include "sItemManager.h"
-#include "uCharacter.h"
-#include "uControl.h"
 
 ZE_CLASS_DEFINE(cItemMediate, ZeObject, Default)
 
@@ -15,8 +13,7 @@ void cItemMediate::registerProperties(ZePropertyList& list) {
     list.add(P("mSerial", P::TypeU8, P::FlagReadOnly, this, &mSerial));
 }
 
-void cItemMediate::processPost(uControl& controller, cThink& think) {
-    cItemPost& post = think.mItemPost;
+void cItemMediate::processPost(uControl& controller, cItemPost& post, u32 thinkId) {
     sItemManager* items = sItemManager::spInstance;
     for (u32 i = 0; items && i < post.mEntryNum && i < cItemPost::kEntryNum; ++i) {
         const cItemPost::Entry entry = post.mEntry[i];
@@ -27,7 +24,7 @@ void cItemMediate::processPost(uControl& controller, cThink& think) {
                                         ? items->requestHold(entry.mpItem, &controller, entry.mpChar)
                                         : items->requestHoldAny(entry.mpItem, &controller, entry.mpChar);
             if (isAccepted) {
-                mUniqueID = think.mUniqueID;
+                mUniqueID = thinkId;
                 post.mIsNeedCancel = true;
             }
             break;
@@ -49,11 +46,12 @@ void cItemMediate::processPost(uControl& controller, cThink& think) {
     post.clearEntries();
 }
 
-bool cItemMediate::deliverReply(cThink& think, s32 kind, s8 index, s32 status) const {
-    if (!zeCast<cThinkNetPuppet>(&think) && think.mUniqueID != mUniqueID)
+bool cItemMediate::deliverReply(cItemPost& post, u32 thinkId, bool isPuppet, s32 kind, s8 index,
+                                s32 status) const {
+    if (!isPuppet && thinkId != mUniqueID)
         return false;
-    think.mItemPost.mItemKind = kind;
-    think.mItemPost.mItemIndex = index;
-    think.mItemPost.mReplyStatus = status;
+    post.mItemKind = kind;
+    post.mItemIndex = index;
+    post.mReplyStatus = status;
     return true;
 }

@@ -16,7 +16,7 @@ void cItemPost::registerProperties(ZePropertyList& list) {
     list.add(P("mIsNeedCancel", P::TypeBool, P::FlagReadOnly, this, &mIsNeedCancel));
 }
 
-bool cItemPost::addEntry(u32 code, cUnit* item, uCharacter* character) {
+bool cItemPost::addEntry(u32 code, cUnit* item, cUnit* character) {
     if (mEntryNum >= kEntryNum)
         return false;
     mEntry[mEntryNum++] = {code, item, character};

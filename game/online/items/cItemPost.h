@@ -3,7 +3,6 @@
 #include "ZeObject.h"
 
 class cUnit;
-class uCharacter;
 
 class cItemPost : public ZeObject {
     ZE_CLASS(cItemPost, ZeObject)
@@ -23,8 +22,8 @@ public:
     /// One entry: what `mpChar` asks of `mpItem`.
     struct Entry {
         u32 mCode = 0;
-        cUnit* mpItem = nullptr;       // not owned
-        uCharacter* mpChar = nullptr;  // not owned
+        cUnit* mpItem = nullptr;  // not owned
+        cUnit* mpChar = nullptr;  // not owned
     };
 
     cItemPost() = default;
@@ -33,7 +32,7 @@ public:
     void registerProperties(ZePropertyList& list) override;
 
     /// Adds an entry; false when the four are taken.
-    bool addEntry(u32 code, cUnit* item, uCharacter* character);
+    bool addEntry(u32 code, cUnit* item, cUnit* character);
     bool isFull() const { return mEntryNum >= kEntryNum; }
     void clearEntries() { mEntryNum = 0; }
     /// The weapon, mech or stage object the post's kind and index name while it lives; null otherwise.

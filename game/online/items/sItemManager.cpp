@@ -577,10 +577,12 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
             item->mItemStatus.mHoldStatus != cItemStatus::HoldReserved)
             break;
         setHold(item, nullptr, cItemStatus::HoldFree);
-        if (request.mpControl && request.mpControl->mpThink)
+        if (request.mpControl && request.mpControl->mpThink) {
+            cThink& think = *request.mpControl->mpThink;
             request.mpControl->mItemMediate.deliverReply(
-                *request.mpControl->mpThink, item->mItemStatus.mItemKind, item->mItemStatus.mItemIndex,
-                cItemPost::ReplyGivenBack);
+                think.mItemPost, think.mUniqueID, isPuppetThink(&think), item->mItemStatus.mItemKind,
+                item->mItemStatus.mItemIndex, cItemPost::ReplyGivenBack);
+        }
         if (isShared) {
             NetMsg(message).setU32(NetMsg::ItemState, u32(cItemStatus::HoldFree));
             sendItemMessage(TypeHoldState, item, request.mpControl, message);

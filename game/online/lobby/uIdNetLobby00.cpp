@@ -10,7 +10,6 @@
 #include "sVelderNetwork.h"
 #include "sVelderPad.h"
 #include "sVelderSound.h"
-#include "uBrnLogo.h"
 #include "uFade.h"
 #include "uIdNetCountry.h"
 #include "uIdNetLobby01.h"
@@ -219,7 +218,7 @@ void uIdNetLobby00::startFade(u8 type, f32 length) {
 bool uIdNetLobby00::setup() {
     loadLayout(kLayoutNumber);
     if (!mpBackdropTexture)
-        mpBackdropTexture = uBrnLogo::loadTexture(kBackdropTexture);
+        mpBackdropTexture = velderLoadTexture(kBackdropTexture);
     return uSprLayout::setup();
 }
 

@@ -7,8 +7,8 @@
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
+#include "sVelderMain.h"
 #include "sVelderPad.h"
-#include "uBrnLogo.h"
 #include "uIdNetLobby00.h"
 #include "vdNet.h"
 
@@ -258,8 +258,8 @@ void uIdNetLobby00::enterTeamScreen() {
             (*texture)->release();
         *texture = nullptr;
     }
-    mpTeamBackdropTexture = uBrnLogo::loadTexture(kTeamBackdrop[teams - 2]);
-    mpTeamBgTexture = uBrnLogo::loadTexture("etc\\online\\online_bg2_BM");
+    mpTeamBackdropTexture = velderLoadTexture(kTeamBackdrop[teams - 2]);
+    mpTeamBgTexture = velderLoadTexture("etc\\online\\online_bg2_BM");
     showTitle(false);
     showItem("004_sentaku_bar", false);
     for (const char* name :

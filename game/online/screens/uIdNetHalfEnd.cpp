@@ -3,7 +3,6 @@
 #include "MenuInput.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
-#include "uIdContinue00.h"
 
 ZE_CLASS_DEFINE(uIdNetHalfEnd, uSprLayout, Unit)
 
@@ -45,7 +44,7 @@ void uIdNetHalfEnd::draw(cTrans* context) {
     if (!context || (info && info->mIsScreenCover != 0))
         return;
     if (mIsWaiting == 0) {
-        uIdContinue00::fillScreen(context);
+        menu::fillScreen(context);
         return;
     }
     uSprLayout::draw(context);

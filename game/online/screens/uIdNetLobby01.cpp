@@ -4,8 +4,7 @@
 #include "OnlineShared.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
-#include "cChapter0E.h"
-#include "cMissionStage.h"
+#include "cOnlineChapter.h"
 #include "cSystem.h"
 #include "cTrans.h"
 #include "rModel.h"
@@ -112,13 +111,10 @@ u32 lobby01RandomNumber() {
     return main ? main->rand() : 0;
 }
 
-const cChapter0E* onlineChapter() { return zeCast<cChapter0E>(cMissionStage::getChapter()); }
-
 /// The online chapter's step 10 at sub-step 3 or 4, which hides the backdrop's and the previews' extras.
 bool lobby01IsPreviewHidden() {
-    const cChapter0E* chapter = onlineChapter();
-    return chapter && chapter->getMatchStep() == s32(cChapter0E::kErrorStep) &&
-           (chapter->getSubStep() == 3 || chapter->getSubStep() == 4);
+    const cOnlineChapter* chapter = cOnlineChapter::getRunning();
+    return chapter && chapter->isPreviewHidden();
 }
 
 }  // namespace
@@ -200,10 +196,10 @@ void uIdNetLobby01::registerProperties(ZePropertyList& list) {
 
 void uIdNetLobby01::computeMilestones() {
     s32 streak = 0, matches = 0, wins = 0;
-    if (const cChapter0E* chapter = onlineChapter()) {
-        streak = chapter->mWinStreak;
-        matches = chapter->mMatchCount;
-        wins = chapter->mWinCount;
+    if (const cOnlineChapter* chapter = cOnlineChapter::getRunning()) {
+        streak = chapter->getWinStreak();
+        matches = chapter->getMatchCount();
+        wins = chapter->getWinCount();
     }
     mStarBGNo = levelBelow(streak, kStreakBounds, 3);
     mGlobeLevel = 2;

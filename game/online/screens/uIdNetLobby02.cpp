@@ -3,8 +3,7 @@
 #include "GameShared.h"
 #include "MenuInput.h"
 #include "OnlineShared.h"
-#include "cChapter0E.h"
-#include "cMissionStage.h"
+#include "cOnlineChapter.h"
 #include "cSystem.h"
 #include "cTrans.h"
 #include "rScheduler.h"
@@ -195,9 +194,8 @@ s32 storedPatternNo() {
 
 /// The online chapter's step 10 at sub-step 3 or 4 hides the previews.
 bool lobby02IsPreviewHidden() {
-    const auto* chapter = zeCast<cChapter0E>(cMissionStage::getChapter());
-    return chapter && chapter->getMatchStep() == s32(cChapter0E::kErrorStep) &&
-           (chapter->getSubStep() == 3 || chapter->getSubStep() == 4);
+    const cOnlineChapter* chapter = cOnlineChapter::getRunning();
+    return chapter && chapter->isPreviewHidden();
 }
 
 }  // namespace

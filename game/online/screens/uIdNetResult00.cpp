@@ -14,7 +14,6 @@
 #include "sVelderMain.h"
 #include "sVelderPad.h"
 #include "sVelderSound.h"
-#include "uIdContinue00.h"
 #include "vdNet.h"
 
 #include <FwLive.h>
@@ -1193,7 +1192,7 @@ f32 uIdNetResult00::getClassMeter() const {
 void uIdNetResult00::drawExtra(cTrans* context) {
     const sInfoManager* info = sInfoManager::spInstance;
     if (!info || info->mIsScreenCover == 0)
-        uIdContinue00::fillScreen(context);
+        menu::fillScreen(context);
 }
 
 u32 uIdNetResult00::getRowColour(s32 slot) const {

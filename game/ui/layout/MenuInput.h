@@ -2,8 +2,10 @@
 // What the menu, lobby and ranking screens share: the first pad's buttons, the keys and mouse actions they
 // read, the system sounds they play, the text layouts and colours they draw with, and the main object's
 // flags and the saved settings they touch.
+#include "cTrans.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
+#include "sRender.h"
 #include "sVelderMain.h"
 #include "sVelderPad.h"
 #include "sVelderSound.h"
@@ -131,6 +133,15 @@ inline u32 withAlpha(u32 colour, s32 alpha) {
 /// Sets the alpha of a layout item's colour.
 inline void setAlpha(uSprMap* item, u32 alpha) {
     item->mColor = (item->mColor & 0x00FFFFFF) | (alpha & 0xFF) << 24;
+}
+/// The screen filled with 0x00FFFFFF under the cover's blend: the continue and result screens draw it.
+inline void fillScreen(cTrans* context) {
+    sRender* render = sRender::spInstance;
+    if (!context || !render)
+        return;
+    u32& state = context->getBlock().mDrawState;
+    state = (((state | 0x900000u) & ~0x600000u) & ~1u) | 0xFFFFEu;
+    render->fillScreen(*context, 0x00FFFFFF, 0x1220122);
 }
 /// A text style of `colour` and layout `flags`.
 inline sMessage::TextStyle style(u32 colour, u32 flags) {

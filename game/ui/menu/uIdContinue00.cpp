@@ -7,7 +7,6 @@
 #include "cTrans.h"
 #include "sMessage.h"
 #include "sPrim.h"
-#include "sRender.h"
 #include "sVelderMain.h"
 #include "sVelderPad.h"
 #include "sVelderSound.h"
@@ -348,13 +347,4 @@ bool uIdContinue00::canDraw(cTrans* context) {
     return true;
 }
 
-void uIdContinue00::drawExtra(cTrans* context) { fillScreen(context); }
-
-void uIdContinue00::fillScreen(cTrans* context) {
-    sRender* render = sRender::spInstance;
-    if (!context || !render)
-        return;
-    u32& state = context->getBlock().mDrawState;
-    state = (((state | 0x900000u) & ~0x600000u) & ~1u) | 0xFFFFEu;
-    render->fillScreen(*context, 0x00FFFFFF, 0x1220122);
-}
+void uIdContinue00::drawExtra(cTrans* context) { menu::fillScreen(context); }

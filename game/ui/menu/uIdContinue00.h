@@ -22,7 +22,7 @@ public:
     bool setup() override;
     /// The dark red cover, the grid, the help text and the warning; true, so the items go on top.
     bool canDraw(cTrans* context) override;
-    /// `fillScreen`.
+    /// `menu::fillScreen`.
     void drawExtra(cTrans* context) override;
     void onFirstFrame() override;
     void update() override;
@@ -30,8 +30,6 @@ public:
     virtual void playSound(s32 number);
 
     u32 getPhase() const { return (getRno() >> 8) & 0xFF; }
-    /// The screen filled with 0x00FFFFFF under the cover's blend; the result screen draws it too.
-    static void fillScreen(cTrans* context);
     /// The warning's message and its y for the choice and the game mode; -1 for none.
     static s32 warningMessage(u32 select, s32 gameMode, bool noSave, f32& y);
 

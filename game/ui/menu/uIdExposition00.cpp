@@ -16,7 +16,6 @@
 #include "sVelderSound.h"
 #include "sVelderUnit.h"
 #include "sVibMgr.h"
-#include "uIdContinue00.h"
 #include "uIdPda00.h"
 
 ZE_CLASS_DEFINE(uIdExposition00, uSprLayout, Unit)
@@ -436,5 +435,5 @@ void uIdExposition00::drawPicture(cTrans* context) {
 
 void uIdExposition00::drawExtra(cTrans* context) {
     if (mIsDispMess && Kind != 0)
-        uIdContinue00::fillScreen(context);
+        menu::fillScreen(context);
 }

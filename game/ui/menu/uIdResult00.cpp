@@ -15,7 +15,6 @@
 #include "sVelderPad.h"
 #include "sVelderSound.h"
 #include "uFade.h"
-#include "uIdContinue00.h"
 #include "vdNet.h"
 
 #include <algorithm>
@@ -786,4 +785,4 @@ bool uIdResult00::canDraw(cTrans* context) {
     return true;
 }
 
-void uIdResult00::drawExtra(cTrans* context) { uIdContinue00::fillScreen(context); }
+void uIdResult00::drawExtra(cTrans* context) { menu::fillScreen(context); }

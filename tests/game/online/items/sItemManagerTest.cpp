@@ -316,7 +316,7 @@ TEST_F(ItemTest, aloneTheRequestsAreDecidedHereAndNothingIsSent) {
     uCtrlPlayer* own = player(0, false);
     ItemWeapon* item = weapon();
     own->mpThink->mItemPost.addEntry(cItemPost::CodeHold, item, own->mpChar);
-    own->mItemMediate.processPost(*own, *own->mpThink);
+    own->mItemMediate.processPost(*own, own->mpThink->mItemPost, own->mpThink->mUniqueID);
     EXPECT_TRUE(own->mpThink->mItemPost.mIsNeedCancel);
     EXPECT_EQ(own->mItemMediate.mUniqueID, own->mpThink->mUniqueID);
     mpItems->move();
@@ -339,7 +339,7 @@ TEST_F(ItemTest, aThinkTakingThenGivingBackInOneMoveSendsBothInThatOrder) {
     cItemPost& post = own->mpThink->mItemPost;
     ASSERT_TRUE(post.addEntry(cItemPost::CodeHold, item, own->mpChar));
     ASSERT_TRUE(post.addEntry(cItemPost::CodeRelease, item, own->mpChar));
-    own->mItemMediate.processPost(*own, *own->mpThink);
+    own->mItemMediate.processPost(*own, own->mpThink->mItemPost, own->mpThink->mUniqueID);
     EXPECT_EQ(post.mEntryNum, 0u);
     EXPECT_FALSE(post.mIsNeedCancel) << "given back";
     EXPECT_EQ(post.mReplyStatus, cItemPost::ReplyGiveBackSent);
@@ -383,7 +383,7 @@ TEST_F(ItemTest, aPuppetsPostNeverReachesTheWire) {
     for (u32 code : {cItemPost::CodeHold, cItemPost::CodeRelease, cItemPost::CodeTake, cItemPost::CodeDrop})
         ASSERT_TRUE(post.addEntry(code, item, puppet->mpChar));
     EXPECT_FALSE(post.addEntry(cItemPost::CodeHoldAny, item, puppet->mpChar)) << "a fifth entry";
-    puppet->mItemMediate.processPost(*puppet, *puppet->mpThink);
+    puppet->mItemMediate.processPost(*puppet, puppet->mpThink->mItemPost, puppet->mpThink->mUniqueID);
     EXPECT_EQ(post.mReplyStatus, cItemPost::ReplyWaiting);
     mpItems->move();
     net().move();
