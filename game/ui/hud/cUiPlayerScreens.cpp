@@ -23,8 +23,8 @@ public:
     bool isOpen(const uIdPda00& pda) override { return pda.isOpen(); }
 };
 
-cUiPlayerScreens sScreens;
+cUiPlayerScreens sPlayerScreens;
 
 }  // namespace
 
-cPlayerScreens& cPlayerScreens::getInstance() { return sScreens; }
+cPlayerScreens& cPlayerScreens::getInstance() { return sPlayerScreens; }

@@ -31,8 +31,8 @@ public:
     }
 };
 
-cMenuInfoScreens sScreens;
+cMenuInfoScreens sInfoScreens;
 
 }  // namespace
 
-cInfoScreens& cInfoScreens::getInstance() { return sScreens; }
+cInfoScreens& cInfoScreens::getInstance() { return sInfoScreens; }
