@@ -4,6 +4,7 @@
 #include "uIdAlert00.h"
 #include "uIdExposition00.h"
 #include "uIdNowLoading00.h"
+#include "uSprLayout.h"
 
 namespace {
 
