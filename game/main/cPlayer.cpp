@@ -5,6 +5,7 @@
 #include "cGameAreaHits.h"
 #include "cGameAreas.h"
 #include "cMissionStage.h"
+#include "cPlayerScreens.h"
 #include "rCameraList.h"
 #include "sCamera.h"
 #include "sNetRuleMediator.h"
@@ -17,10 +18,6 @@
 #include "uCharacter.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
-#include "uIdCockpit00.h"
-#include "uIdCockpit01.h"
-#include "uIdMessage00.h"
-#include "uIdPda00.h"
 #include "uMotionCamera.h"
 #include "vdNet.h"
 
@@ -50,6 +47,21 @@ void killAndForget(T*& unit) {
     if (unit)
         unit->kill();
     unit = nullptr;
+}
+
+/// Forgets the screen `field` when its unit `screen` is no longer enabled.
+template <class T>
+void forgetDisabledScreen(const cUnit* screen, T*& field) {
+    if (screen && !screen->isEnable())
+        field = nullptr;
+}
+
+/// Kills the screen `field` through its unit `screen` and forgets it.
+template <class T>
+void killAndForgetScreen(cUnit* screen, T*& field) {
+    if (screen)
+        screen->kill();
+    field = nullptr;
 }
 
 /// The chapter mark of the running chapter: 0 without a game area or chapter.
@@ -391,7 +403,7 @@ cPlayer* cPlayer::activate(s32 index) {
     return slot;
 }
 
-bool cPlayer::isPdaOpen() const { return mpPda && mpPda->isOpen(); }
+bool cPlayer::isPdaOpen() const { return mpPda && cPlayerScreens::getInstance().isOpen(*mpPda); }
 
 void cPlayer::createControllers(s32 plNo) {
     sUnit* units = sUnit::spInstance;
@@ -417,16 +429,12 @@ void cPlayer::createControllers(s32 plNo) {
         if (units)
             units->addUnit(kCameraLine, camera);
     }
-    mpCockpit = new uIdCockpit00(this);
-    mpCockpit2 = new uIdCockpit01(this);
-    mpPda = new uIdPda00(this);
-    mpMessage = new uIdMessage00;
+    cPlayerScreens& screens = cPlayerScreens::getInstance();
+    screens.create(*this);
     if (!units)
         return;
-    units->addUnit(kScreenLine, mpCockpit);
-    units->addUnit(kScreenLine, mpCockpit2);
-    units->addUnit(kScreenLine, mpPda);
-    units->addUnit(kScreenLine, mpMessage);
+    for (cUnit* screen : screens.getUnits(*this))
+        units->addUnit(kScreenLine, screen);
 }
 
 void cPlayer::applyOnlineRules(s32 index) {
@@ -513,10 +521,11 @@ void cPlayer::startAll() {
 void cPlayer::forgetGoneUnits() {
     forgetDisabled(mpCtrlPl);
     forgetDisabled(mpCtrlCam);
-    forgetDisabled(mpCockpit);
-    forgetDisabled(mpCockpit2);
-    forgetDisabled(mpPda);
-    forgetDisabled(mpMessage);
+    const auto screens = cPlayerScreens::getInstance().getUnits(*this);
+    forgetDisabledScreen(screens[cPlayerScreens::ScreenCockpit], mpCockpit);
+    forgetDisabledScreen(screens[cPlayerScreens::ScreenCockpit2], mpCockpit2);
+    forgetDisabledScreen(screens[cPlayerScreens::ScreenPda], mpPda);
+    forgetDisabledScreen(screens[cPlayerScreens::ScreenMessage], mpMessage);
 }
 
 void cPlayer::forgetScreen(const cUnit* screen) {
@@ -524,13 +533,14 @@ void cPlayer::forgetScreen(const cUnit* screen) {
         cPlayer* slot = getSlot(i);
         if (!slot)
             continue;
-        if (slot->mpCockpit == screen)
+        const auto screens = cPlayerScreens::getInstance().getUnits(*slot);
+        if (screens[cPlayerScreens::ScreenCockpit] == screen)
             slot->mpCockpit = nullptr;
-        if (slot->mpCockpit2 == screen)
+        if (screens[cPlayerScreens::ScreenCockpit2] == screen)
             slot->mpCockpit2 = nullptr;
-        if (slot->mpPda == screen)
+        if (screens[cPlayerScreens::ScreenPda] == screen)
             slot->mpPda = nullptr;
-        if (slot->mpMessage == screen)
+        if (screens[cPlayerScreens::ScreenMessage] == screen)
             slot->mpMessage = nullptr;
     }
 }
@@ -558,10 +568,11 @@ void cPlayer::killUnits(bool all) {
     killAndForget(mpCtrlCam);
     if (!all)
         return;
-    killAndForget(mpCockpit);
-    killAndForget(mpCockpit2);
-    killAndForget(mpPda);
-    killAndForget(mpMessage);
+    const auto screens = cPlayerScreens::getInstance().getUnits(*this);
+    killAndForgetScreen(screens[cPlayerScreens::ScreenCockpit], mpCockpit);
+    killAndForgetScreen(screens[cPlayerScreens::ScreenCockpit2], mpCockpit2);
+    killAndForgetScreen(screens[cPlayerScreens::ScreenPda], mpPda);
+    killAndForgetScreen(screens[cPlayerScreens::ScreenMessage], mpMessage);
 }
 
 void cPlayer::resetAll() {

@@ -4,6 +4,7 @@
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
+#include "cInfoScreens.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sAreaSet.h"
@@ -14,9 +15,6 @@
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "uCharacter.h"
-#include "uIdAlert00.h"
-#include "uIdExposition00.h"
-#include "uIdNowLoading00.h"
 #include "uOm7100.h"
 #include "vdNet.h"
 
@@ -86,8 +84,7 @@ s32 profileSettingValue(const FwLiveProfileSetting& setting) {
     }
 }
 
-template <class T>
-void killScreen(T* screen, bool isGone) {
+void killScreen(cUnit* screen, bool isGone) {
     if (!screen || isGone)
         return;
     screen->setFix(false);
@@ -112,9 +109,10 @@ sInfoManager::sInfoManager() {
 }
 
 sInfoManager::~sInfoManager() {
-    killScreen(mpNowLoading, mIsNowLoadingGone);
-    killScreen(mpExposition, mIsExpositionGone);
-    killScreen(mpAlert00, mIsAlertGone);
+    const auto screens = cInfoScreens::getInstance().getUnits(*this);
+    killScreen(screens[cInfoScreens::ScreenNowLoading], mIsNowLoadingGone);
+    killScreen(screens[cInfoScreens::ScreenExposition], mIsExpositionGone);
+    killScreen(screens[cInfoScreens::ScreenAlert], mIsAlertGone);
     mUserName.release();
     if (spInstance == this)
         spInstance = nullptr;
@@ -144,30 +142,24 @@ void sInfoManager::registerProperties(ZePropertyList& list) {
 
 void sInfoManager::cleanup() {
     sUnit* units = sUnit::spInstance;
-    mpNowLoading = new uIdNowLoading00;
-    mpExposition = new uIdExposition00;
-    mpAlert00 = new uIdAlert00;
+    cInfoScreens& screens = cInfoScreens::getInstance();
+    screens.create(*this);
     mIsNowLoadingGone = false;
     mIsExpositionGone = false;
     mIsAlertGone = false;
     if (!units)
         return;
-    units->addUnit(kScreenLine, mpNowLoading);
-    units->addUnit(kScreenLine, mpExposition);
-    units->addUnit(kScreenLine, mpAlert00);
+    for (cUnit* screen : screens.getUnits(*this))
+        units->addUnit(kScreenLine, screen);
 }
 
 void sInfoManager::attachScreens() {
     sUnit* units = sUnit::spInstance;
     if (!units)
         return;
-    for (uSprLayout* screen : {static_cast<uSprLayout*>(mpNowLoading), static_cast<uSprLayout*>(mpExposition),
-                               static_cast<uSprLayout*>(mpAlert00)}) {
-        if (screen && !screen->getResource())
-            screen->setup();
-    }
-    for (cUnit* screen : {static_cast<cUnit*>(mpNowLoading), static_cast<cUnit*>(mpExposition),
-                          static_cast<cUnit*>(mpAlert00)}) {
+    cInfoScreens& screens = cInfoScreens::getInstance();
+    screens.setupLayouts(*this);
+    for (cUnit* screen : screens.getUnits(*this)) {
         if (screen && screen->getMoveLine() == cUnit::kNoLine)
             units->addUnit(kScreenLine, screen);
     }
@@ -229,7 +221,7 @@ void sInfoManager::raiseQuitRequest() {
 }
 
 bool sInfoManager::canConfirmQuit() const {
-    return mpAlert00 && !mIsAlertGone && mpAlert00->getResource() != nullptr;
+    return mpAlert00 && !mIsAlertGone && cInfoScreens::getInstance().hasAlertLayout(*this);
 }
 
 s32 sInfoManager::requestNotice(s32 kind) {
@@ -339,17 +331,17 @@ void sInfoManager::setNetCharPtnNo(s32 pattern) {
 }
 
 void sInfoManager::markNowLoadingGone(const cUnit* unit) {
-    if (unit && unit == static_cast<const cUnit*>(mpNowLoading))
+    if (unit && unit == cInfoScreens::getInstance().getUnits(*this)[cInfoScreens::ScreenNowLoading])
         mIsNowLoadingGone = true;
 }
 
 void sInfoManager::markExpositionGone(const cUnit* unit) {
-    if (unit && unit == static_cast<const cUnit*>(mpExposition))
+    if (unit && unit == cInfoScreens::getInstance().getUnits(*this)[cInfoScreens::ScreenExposition])
         mIsExpositionGone = true;
 }
 
 void sInfoManager::markAlertGone(const cUnit* unit) {
-    if (unit && unit == static_cast<const cUnit*>(mpAlert00))
+    if (unit && unit == cInfoScreens::getInstance().getUnits(*this)[cInfoScreens::ScreenAlert])
         mIsAlertGone = true;
 }
 
@@ -657,7 +649,9 @@ s32 sInfoManager::getCountryIndex() const {
 }
 
 void sInfoManager::preStep() {
-    if (mpNowLoading && (mIsNowLoadingGone || !mpNowLoading->isEnable()))
+    if (mpNowLoading &&
+        (mIsNowLoadingGone ||
+         !cInfoScreens::getInstance().getUnits(*this)[cInfoScreens::ScreenNowLoading]->isEnable()))
         mpNowLoading = nullptr;
     {
         cSystemLock guard(*this);

@@ -2,6 +2,7 @@
 
 #include "FwOs.h"
 #include "GameShared.h"
+#include "LayoutSpace.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "cSprAnm.h"
@@ -14,8 +15,6 @@
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderPad.h"
-#include "uMessage.h"
-#include "uSprLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +80,7 @@ const LanguageFiles& filesOf(u32 language) {
 
 /// A point of the 1280 x 720 layout mapped bilinearly into the quadrilateral.
 void mapPoint(const cMessageSet::Transform& transform, f32& x, f32& y) {
-    const f32 u = x / uSprLayout::kLayoutWidth, v = y / uSprLayout::kLayoutHeight;
+    const f32 u = x / kLayoutWidth, v = y / kLayoutHeight;
     const f32 topX = transform.mX[0] + (transform.mX[1] - transform.mX[0]) * u;
     const f32 topY = transform.mY[0] + (transform.mY[1] - transform.mY[0]) * u;
     const f32 bottomX = transform.mX[2] + (transform.mX[3] - transform.mX[2]) * u;
@@ -119,10 +118,7 @@ sMessage::sMessage() {
     resetWindow(0xFF);
     mIsReady = 1;
     // The message-window unit draws the glyph lists on line 28.
-    ZeObject* object = uMessage::sClassRecord.create();
-    if (uMessage::addUnit(zeCast<uMessage>(object)))
-        return;
-    delete object;
+    addMessageWindowUnit();
 }
 
 sMessage::~sMessage() {
@@ -326,8 +322,8 @@ void sMessage::designCorners(const Box& rect, const Transform* transform, f32 (&
 }
 
 sMessage::Box sMessage::scaleDesignRect(const Box& rect, s32 viewportWidth, s32 viewportHeight) {
-    const f32 sx = f32(viewportWidth) / uSprLayout::kLayoutWidth;
-    const f32 sy = f32(viewportHeight) / uSprLayout::kLayoutHeight;
+    const f32 sx = f32(viewportWidth) / kLayoutWidth;
+    const f32 sy = f32(viewportHeight) / kLayoutHeight;
     Box out = {rect.x * sx, rect.y * sy, rect.w * sx, rect.h * sy};
     if (viewportHeight == viewportWidth / 4 * 3)
         out.h *= 0.75f;
@@ -372,9 +368,9 @@ s32 sMessage::viewportHeight() {
     return rect.bottom - rect.top;
 }
 
-f32 sMessage::viewportScaleX() { return f32(viewportWidth()) / uSprLayout::kLayoutWidth; }
+f32 sMessage::viewportScaleX() { return f32(viewportWidth()) / kLayoutWidth; }
 
-f32 sMessage::viewportScaleY() { return f32(viewportHeight()) / uSprLayout::kLayoutHeight; }
+f32 sMessage::viewportScaleY() { return f32(viewportHeight()) / kLayoutHeight; }
 
 u32 sMessage::outlineAlpha(u32 alpha) {
     if (alpha >= 0xF0)
@@ -387,7 +383,7 @@ u32 sMessage::buildGlyphQuads(const Glyph& glyph, s32 width, s32 height, f32 tex
     if (glyph.mDepth < -1)
         return 0;
     depthKey = glyph.mDepth == -1 ? 0 : u32(std::min(glyph.mDepth, 4095));
-    const f32 sx = f32(width) / uSprLayout::kLayoutWidth, sy = f32(height) / uSprLayout::kLayoutHeight;
+    const f32 sx = f32(width) / kLayoutWidth, sy = f32(height) / kLayoutHeight;
     const Box& cell = glyph.mTexels;
     const f32 u0 = cell.x / textureWidth, u1 = (cell.x + cell.w) / textureWidth;
     const f32 v0 = cell.y / textureHeight, v1 = (cell.y + cell.h) / textureHeight;

@@ -303,3 +303,7 @@ private:
 
     static f32 sStartDelay;
 };
+
+/// Makes the message-window unit, which draws the windows, and appends it to the message line; the unit's
+/// file (uMessage.cpp) defines it.
+void addMessageWindowUnit();

@@ -1,6 +1,7 @@
 #include "sVelderPad.h"
 
 #include "GameShared.h"
+#include "LayoutSpace.h"
 #include "ZeProperty.h"
 #include "cAppRenderer.h"
 #include "cMissionStage.h"
@@ -12,7 +13,6 @@
 #include "sMouse.h"
 #include "sVelderMain.h"
 #include "uCharacter.h"
-#include "uSprLayout.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -471,8 +471,8 @@ u32 sVelderPad::updateMouse() {
     const s32 dy = mouse->mMove[1];
     if (dx != 0 || dy != 0) {
         mIsMouseMoved = 1;
-        f32 sx = uSprLayout::kLayoutWidth / f32(width);
-        f32 sy = uSprLayout::kLayoutHeight / f32(height);
+        f32 sx = kLayoutWidth / f32(width);
+        f32 sy = kLayoutHeight / f32(height);
         sx = sx < 1.0f ? 1.0f : sx;
         sy = sy < 1.0f ? 1.0f : sy;
         mMouseMove[0] = s32(sx * 700.0f * f32(dx));

@@ -7,7 +7,6 @@
 #include "sResource.h"
 #include "sShader.h"
 #include "sUnit.h"
-#include "uCharacter.h"
 
 ZE_CLASS_DEFINE(uThermographFilter, uFilter, Unit)
 
@@ -70,9 +69,9 @@ void uThermographFilter::registerProperties(ZePropertyList& list) {
 }
 
 bool uThermographFilter::isThermal(const cUnit* unit) {
+    static const ZeClassInfo* const character = ZeClassInfo::findByName("uCharacter");
     static const ZeClassInfo* const scr = ZeClassInfo::findByName("uScr");
-    return ZeClassInfo::isKindOf(unit, &uCharacter::sClassRecord) ||
-           (scr && ZeClassInfo::isKindOf(unit, scr));
+    return (character && ZeClassInfo::isKindOf(unit, character)) || (scr && ZeClassInfo::isKindOf(unit, scr));
 }
 
 void uThermographFilter::draw(cTrans* context) {

@@ -15,6 +15,12 @@ uMessage::uMessage() {
 
 uMessage::~uMessage() { releaseText(); }
 
+void addMessageWindowUnit() {
+    ZeObject* object = uMessage::sClassRecord.create();
+    if (!uMessage::addUnit(zeCast<uMessage>(object)))
+        delete object;
+}
+
 bool uMessage::addUnit(cUnit* unit) {
     return unit && sUnit::spInstance && sUnit::spInstance->addUnit(sMessage::kMessageLine, unit);
 }

@@ -24,8 +24,6 @@ u32 modulateColor(u32 a, u32 b);
 class uSprLayout : public cUnit {
     ZE_CLASS(uSprLayout, cUnit)
 public:
-    static constexpr f32 kLayoutWidth = 1280.0f;
-    static constexpr f32 kLayoutHeight = 720.0f;
     static constexpr u32 kSpriteSlotNum = 32;
 
     /// `attrFlag` bits read here.

@@ -1,0 +1,29 @@
+#pragma once
+// What a player slot asks of its cockpit, PDA and message screens: making them, seeing them as units and
+// whether the PDA is open. The game's screens (game/ui) implement it.
+#include "ZeTypes.h"
+
+#include <array>
+
+class cPlayer;
+class cUnit;
+class uIdPda00;
+
+class cPlayerScreens {
+public:
+    /// The screens in the order `getUnits` lists them.
+    enum Screen : u32 { ScreenCockpit, ScreenCockpit2, ScreenPda, ScreenMessage, ScreenNum };
+
+    /// The screens' side.
+    static cPlayerScreens& getInstance();
+
+    /// Makes the four screens into the slot's fields.
+    virtual void create(cPlayer& player) = 0;
+    /// The slot's screens as units; null for a screen it has not.
+    virtual std::array<cUnit*, ScreenNum> getUnits(const cPlayer& player) = 0;
+    /// True while `pda` is open.
+    virtual bool isOpen(const uIdPda00& pda) = 0;
+
+protected:
+    ~cPlayerScreens() = default;
+};
