@@ -14,20 +14,11 @@ namespace fullscreenmovie {
 
 namespace {
 
-template <class T>
-T* find(const char* name) {
-    cResource* found = velderLoadOptional(&T::sClassRecord, name, sResource::RequestLoad);
-    T* typed = zeCast<T>(found);
-    if (found && !typed)
-        found->release();
-    return typed;
-}
-
 /// The movie left on disk ("wmv") or, without one, read into memory ("mem.wmv").
 rMovie* findMovie(const char* name) {
-    if (rMovie* movie = find<rMovieOnDisk>(name))
+    if (rMovie* movie = velderLoadTyped<rMovieOnDisk>(name))
         return movie;
-    return find<rMovieOnMemory>(name);
+    return velderLoadTyped<rMovieOnMemory>(name);
 }
 
 }  // namespace
@@ -44,7 +35,7 @@ bool open(const char* name, uMovie*& movie, uImagePlaneFilter*& plane) {
     sUnit* units = sUnit::spInstance;
     if (!units)
         return false;
-    rRenderTargetTexture* target = find<rRenderTargetTexture>(kTarget);
+    rRenderTargetTexture* target = velderLoadTyped<rRenderTargetTexture>(kTarget);
     rMovie* clip = findMovie(name);
     if (target && clip) {
         movie = new uMovie;

@@ -56,7 +56,7 @@ void aInit::killLogo(uBrnLogo*& logo) {
 
 void aInit::loadTextures(rTexture** textures, u32 count, const char* const* names, u32 nameNum) {
     for (u32 i = 0; i < count; ++i)
-        textures[i] = i < nameNum && names[i] ? velderLoadTexture(names[i]) : nullptr;
+        textures[i] = i < nameNum && names[i] ? velderLoadTyped<rTexture>(names[i]) : nullptr;
 }
 
 void aInit::releaseTextures(rTexture** textures, u32 count) {

@@ -50,12 +50,12 @@ uBrnLogo::uBrnLogo(s32 type) : mType(type) {
     if (type == TypeRating) {
         const sVelderMain* main = sVelderMain::getInstance();
         if (const char* name = ratingTexture(main ? main->getRatingSystem() : 2))
-            mpTex = velderLoadTexture(name);
+            mpTex = velderLoadTyped<rTexture>(name);
     } else if (type == TypeMovie) {
         mIsMovie = true;
         mEnded = kNotSkippable;
     } else if (type >= 0 && type < TypeNum) {
-        mpTex = velderLoadTexture(kTexture[type]);
+        mpTex = velderLoadTyped<rTexture>(kTexture[type]);
     }
 }
 

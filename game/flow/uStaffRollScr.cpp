@@ -8,21 +8,8 @@
 
 ZE_CLASS_DEFINE(uStaffRollScr, uScr, Unit)
 
-namespace {
-
-template <class T>
-T* loadTyped(const char* name) {
-    cResource* loaded = velderLoadOptional(&T::sClassRecord, name, sResource::RequestLoad);
-    T* typed = zeCast<T>(loaded);
-    if (loaded && !typed)
-        loaded->release();
-    return typed;
-}
-
-}  // namespace
-
 uStaffRollScr::uStaffRollScr() {
-    if (rModel* model = loadTyped<rModel>("scr\\stage6\\s631\\s631")) {
+    if (rModel* model = velderLoadTyped<rModel>("scr\\stage6\\s631\\s631")) {
         setModel(model);
         model->release();
     }
@@ -32,7 +19,7 @@ uStaffRollScr::uStaffRollScr() {
     sCollision* collision = sCollision::spInstance;
     if (!collision)
         return;
-    if (rCollision* hits = loadTyped<rCollision>("scr\\stage6\\s631\\ataris631")) {
+    if (rCollision* hits = velderLoadTyped<rCollision>("scr\\stage6\\s631\\ataris631")) {
         if (sCollision::List* list = collision->addList(hits, 1, false))
             collision->setListActive(list, true);
         hits->release();

@@ -1101,10 +1101,11 @@ cResource* velderLoadOptional(const ZeClassInfo* record, const char* name, u32 f
     return resources->getResource(record, name, flags);
 }
 
-rTexture* velderLoadTexture(const char* name) {
-    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, name, sResource::RequestLoad);
-    rTexture* texture = zeCast<rTexture>(loaded);
-    if (loaded && !texture)
+cResource* velderLoadOfClass(const ZeClassInfo* record, const char* name) {
+    cResource* loaded = velderLoadOptional(record, name, sResource::RequestLoad);
+    if (loaded && !ZeClassInfo::isKindOf(loaded, record)) {
         loaded->release();
-    return texture;
+        return nullptr;
+    }
+    return loaded;
 }

@@ -414,5 +414,11 @@ inline f32 frameStep() { return sVelderMain::getStepDelta(); }
 /// The registered resource of that class and name when there is one (resources of a loaded archive
 /// included), else the loaded file when it exists, else null with nothing loaded.
 cResource* velderLoadOptional(const ZeClassInfo* record, const char* name, u32 flags);
-/// A loaded texture with a reference for the caller, or null.
-rTexture* velderLoadTexture(const char* name);
+/// The resource of class `record` and that name, loaded when it is not there yet, with a reference for the
+/// caller, or null (a resource of another class under that name is let go).
+cResource* velderLoadOfClass(const ZeClassInfo* record, const char* name);
+/// `velderLoadOfClass` for the class `T`.
+template <class T>
+T* velderLoadTyped(const char* name) {
+    return static_cast<T*>(velderLoadOfClass(&T::sClassRecord, name));
+}

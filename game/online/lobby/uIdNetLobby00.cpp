@@ -218,7 +218,7 @@ void uIdNetLobby00::startFade(u8 type, f32 length) {
 bool uIdNetLobby00::setup() {
     loadLayout(kLayoutNumber);
     if (!mpBackdropTexture)
-        mpBackdropTexture = velderLoadTexture(kBackdropTexture);
+        mpBackdropTexture = velderLoadTyped<rTexture>(kBackdropTexture);
     return uSprLayout::setup();
 }
 

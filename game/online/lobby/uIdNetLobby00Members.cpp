@@ -258,8 +258,8 @@ void uIdNetLobby00::enterTeamScreen() {
             (*texture)->release();
         *texture = nullptr;
     }
-    mpTeamBackdropTexture = velderLoadTexture(kTeamBackdrop[teams - 2]);
-    mpTeamBgTexture = velderLoadTexture("etc\\online\\online_bg2_BM");
+    mpTeamBackdropTexture = velderLoadTyped<rTexture>(kTeamBackdrop[teams - 2]);
+    mpTeamBgTexture = velderLoadTyped<rTexture>("etc\\online\\online_bg2_BM");
     showTitle(false);
     showItem("004_sentaku_bar", false);
     for (const char* name :

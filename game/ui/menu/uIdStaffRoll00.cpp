@@ -96,14 +96,6 @@ Timeline buildTimeline() {
     return rows;
 }
 
-rTexture* loadTexture(const char* name) {
-    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, name, sResource::RequestLoad);
-    rTexture* texture = zeCast<rTexture>(loaded);
-    if (loaded && !texture)
-        loaded->release();
-    return texture;
-}
-
 constexpr u32 kLightLine = 29;
 constexpr u32 kGameLineFirst = 6, kGameLineLast = 24;
 constexpr f32 kSpawnWait = 20.0f;
@@ -240,13 +232,13 @@ void uIdStaffRoll00::loadTextures() {
         if (mpBgTexList[i])
             mpBgTexList[i]->release();
         std::snprintf(name, sizeof(name), "etc\\staffroll\\sflbg%02u_BM", i);
-        mpBgTexList[i] = loadTexture(name);
+        mpBgTexList[i] = velderLoadTyped<rTexture>(name);
     }
     for (u32 i = 0; i < kPageNum; ++i) {
         if (mpPageTexList[i])
             mpPageTexList[i]->release();
         std::snprintf(name, sizeof(name), "etc\\staffroll\\15sfl%02u_BM", i);
-        mpPageTexList[i] = loadTexture(i + 1 == kPageNum ? "etc\\staffroll\\brnlogo" : name);
+        mpPageTexList[i] = velderLoadTyped<rTexture>(i + 1 == kPageNum ? "etc\\staffroll\\brnlogo" : name);
     }
 }
 
