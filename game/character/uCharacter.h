@@ -322,8 +322,11 @@ public:
     /// The group the hit rules compare: `mGroup`, with the creatures that count as mechs (2) or as
     /// their own group (6).
     virtual s8 getTargetGroup() const;
+    /// Counts `damage` of a hit on a core toward the creature's next core-energy drop.
+    virtual void addCoreDamage(s32 /*damage*/) {}
     /// The family of the character's class, whoever made the unit: `GroupHuman` for the humans, `GroupMech`
-    /// for the mechs, `GroupWeapon` for the weapons, `GroupNone` for the other classes.
+    /// for the mechs, `GroupCreature` for the creatures, `GroupWeapon` for the weapons, `GroupNone` for the
+    /// other classes.
     virtual u8 getClassGroup() const { return GroupNone; }
     /// Whether `unit` is a character whose class is of family `group` (`getClassGroup`).
     static bool isOfClassGroup(const cUnit* unit, u8 group);

@@ -5,6 +5,7 @@
 #include "uCharacter.h"
 
 #include "cCharParam.h"
+#include "cCharacterCockpit.h"
 #include "cGameAreas.h"
 #include "cGameMission.h"
 #include "cHitParam.h"
@@ -14,8 +15,6 @@
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "uCtrlPlayer.h"
-#include "uGharl.h"
-#include "uIdCockpit00.h"
 #include "uOm.h"
 #include "uOm8601.h"
 #include "uOm864a.h"
@@ -78,11 +77,6 @@ u8 hitDifficulty() {
 uCtrlPlayer* localCtrlPl() {
     const cPlayer* local = cPlayer::getLocal();
     return local ? local->mpCtrlPl : nullptr;
-}
-
-uIdCockpit00* hitCockpit() {
-    const cPlayer* local = cPlayer::getLocal();
-    return local ? local->mpCockpit : nullptr;
 }
 
 /// Where attack `record` met `victim`: its unit's hit position for the victim, else the victim's position.
@@ -287,10 +281,8 @@ bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& recor
         damage = scaleDamage(table, damage);
     if (mControlStatus == ControlNpc && byPlayer)
         damage = 0;
-    if (core && mGroup == GroupCreature) {
-        if (auto* creature = zeCast<uGharl>(this))
-            creature->mCoreDamageAcc += damage;
-    }
+    if (core && mGroup == GroupCreature)
+        addCoreDamage(damage);
     if (isDeadState())
         damage = 0;
     if (mGroup == GroupHuman) {
@@ -574,7 +566,7 @@ void uCharacter::notifyHitDirection(cHitTree::Node* node, cUnit* attacker) {
         node->mType != cHitTree::Node::TypeDamage)
         return;
     const cDmgParam* record = node->getDmgParam();
-    uIdCockpit00* cockpit = hitCockpit();
+    cCharacterCockpit* cockpit = cCharacterCockpit::getLocal();
     if (!record || !cockpit)
         return;
     const u32 flags = lowWord(record->mParam.Attribute);

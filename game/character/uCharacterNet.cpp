@@ -3,12 +3,12 @@
 #include "uCharacter.h"
 
 #include "cCharParam.h"
+#include "cCharacterCockpit.h"
 #include "cPlayer.h"
 #include "cTinyRandom.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sVelderMain.h"
-#include "uIdCockpit00.h"
 
 namespace {
 
@@ -19,11 +19,6 @@ constexpr u8 kCockpitDeadFlash = 11;
 constexpr u32 kSpareChargeSlot = 7;
 constexpr u8 kSpareChargeBit = 0x2;
 constexpr u32 kNetFixedRandom = 10;  // what the main generator gives in benchmark mode
-
-uIdCockpit00* netCockpit() {
-    const cPlayer* local = cPlayer::getLocal();
-    return local ? local->mpCockpit : nullptr;
-}
 
 }  // namespace
 
@@ -95,22 +90,20 @@ void uCharacter::setPlayerDeadFlags(bool clear) {
     if (main->mStatusFlag & sVelderMain::StatusPlayerDeadLast)
         return;
     main->setStatusFlag(sVelderMain::StatusPlayerDead);
-    if (uIdCockpit00* cockpit = netCockpit())
-        cockpit->mFlashTimer = kCockpitDeadFlash;
+    if (cCharacterCockpit* cockpit = cCharacterCockpit::getLocal())
+        cockpit->startFlash(kCockpitDeadFlash);
 }
 
 void uCharacter::notifyCockpitChar() {
-    uIdCockpit00* cockpit = netCockpit();
-    if (!cockpit || !isCockpitChar() || isDeadState())
-        return;
-    cockpit->mIsBossDisp = 1;
-    cockpit->mpBoss = this;
+    cCharacterCockpit* cockpit = cCharacterCockpit::getLocal();
+    if (cockpit && isCockpitChar() && !isDeadState())
+        cockpit->showBoss(this);
 }
 
 void uCharacter::cockpitDamageFlash(s32 damage) {
-    uIdCockpit00* cockpit = netCockpit();
+    cCharacterCockpit* cockpit = cCharacterCockpit::getLocal();
     if (cockpit && isCockpitChar() && !isDeadState() && damage > kCockpitFlashDamage)
-        cockpit->mBossShakeTimer = kCockpitShakeTime;
+        cockpit->shakeBoss(kCockpitShakeTime);
 }
 
 void uCharacter::addDamageTotal(s32 amount) {

@@ -5,13 +5,11 @@
 #include "uCharacter.h"
 
 #include "cCharParam.h"
-#include "cInfoGame.h"
+#include "cCharacterCockpit.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sUnit.h"
-#include "uGharl.h"
-#include "uIdCockpit00.h"
 #include "uOm7100.h"
 #include "uOm8320.h"
 #include "uShellModel.h"
@@ -276,11 +274,6 @@ bool isTeamMatch() {
     return rule && !isFreeForAllRule(rule->mSessionRule.gameRule);
 }
 
-uIdCockpit00* localCockpitOf() {
-    cPlayer* local = cPlayer::getLocal();
-    return local ? local->mpCockpit : nullptr;
-}
-
 }  // namespace
 
 bool uCharacter::isTargetInNearRange() const {
@@ -407,8 +400,8 @@ uCharacter* uCharacter::findNearestHuman(const uCharacter* c, f32& out, bool sig
 }
 
 uCharacter* uCharacter::findNearestGharl(const uCharacter* c, f32& out, bool sight, bool flag) {
-    return findNearestOnLine(c, sBattle::kCharacterLine, {&uGharl::sClassRecord}, out, sight, flag,
-                             [](const uCharacter* other) { return isActiveFoe(other, 0xFF); });
+    return findNearestOnLine(c, sBattle::kCharacterLine, {&uCharacter::sClassRecord, GroupCreature}, out,
+                             sight, flag, [](const uCharacter* other) { return isActiveFoe(other, 0xFF); });
 }
 
 uCharacter* uCharacter::findNearestRigant(const uCharacter* c, f32& out, bool sight, bool flag) {
@@ -514,7 +507,7 @@ void uCharacter::updateAllyType() {
 void uCharacter::updateRadarEntry() {
     if (!(mUCharFlag0 & Flag0Radar) || (mMomentFlag & MomentRadarHide))
         return;
-    uIdCockpit00* cockpit = localCockpitOf();
+    cCharacterCockpit* cockpit = cCharacterCockpit::getLocal();
     if (!cockpit)
         return;
     const sInfoManager* info = sInfoManager::spInstance;

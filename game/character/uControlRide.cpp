@@ -1,5 +1,6 @@
 // The controller's boarding, leaving and ejection of a mech's pilot.
 #include "GameShared.h"
+#include "cCharacterCockpit.h"
 #include "cPlayer.h"
 #include "cThink.h"
 #include "sNetwork.h"
@@ -9,7 +10,6 @@
 #include "uControl.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
-#include "uIdCockpit00.h"
 
 namespace {
 
@@ -21,9 +21,8 @@ void clearShotRequests(uCharacter* character) {
 }
 
 void refreshCockpit() {
-    const cPlayer* local = cPlayer::getLocal();
-    if (local && local->mpCockpit)
-        local->mpCockpit->mIsGaugeSnap = 1;
+    if (cCharacterCockpit* cockpit = cCharacterCockpit::getLocal())
+        cockpit->snapGauge();
 }
 
 void moveToLine(cUnit* unit, u32 line) {

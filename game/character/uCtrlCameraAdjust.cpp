@@ -7,7 +7,6 @@
 #include "uCamera.h"
 #include "uCharacter.h"
 #include "uCtrlCamera.h"
-#include "uGharl.h"
 
 ZE_CLASS_DEFINE(uCtrlCamera::CenterAdjust, ZeObject, Unit)
 ZE_CLASS_DEFINE(uCtrlCamera::PosAdjust, ZeObject, Unit)
@@ -271,7 +270,7 @@ void uCtrlCamera::PosAdjust::adjust(const cUnit* model, const ZeVector3& centre,
     f32 r = mRadius;
     if (uCharacter::isOfClassGroup(model, uCharacter::GroupMech) && isLive(model))
         r *= mRadiusScaleRG;
-    else if (zeCast<uGharl>(model) && isLive(model))
+    else if (uCharacter::isOfClassGroup(model, uCharacter::GroupCreature) && isLive(model))
         r *= mRadiusScaleGH;
     mIsAdjust = false;
     const ZeVector3 start = centre + n * r;

@@ -126,6 +126,8 @@ public:
 
     /// The fighter's pages, then "Gharl" with the tables as they stand now.
     void registerProperties(ZePropertyList& list) override;
+    u8 getClassGroup() const override { return GroupCreature; }
+    void addCoreDamage(s32 damage) override { mCoreDamageAcc += damage; }
 
     /// The tint of a life ratio: (255, c, c) at factor (2 - ratio) x 3, c growing from the threshold.
     static GhTint calcTint(f32 ratio);

@@ -1,10 +1,11 @@
 #pragma once
-// What a player slot asks of its cockpit, PDA and message screens: making them, seeing them as units and
-// whether the PDA is open. The game's screens (game/ui) implement it.
+// What a player slot asks of its cockpit, PDA and message screens: making them, seeing them as units, its
+// cockpit as the characters see it and whether the PDA is open. The game's screens (game/ui) implement it.
 #include "ZeTypes.h"
 
 #include <array>
 
+class cCharacterCockpit;
 class cPlayer;
 class cUnit;
 class uIdPda00;
@@ -21,6 +22,8 @@ public:
     virtual void create(cPlayer& player) = 0;
     /// The slot's screens as units; null for a screen it has not.
     virtual std::array<cUnit*, ScreenNum> getUnits(const cPlayer& player) = 0;
+    /// The slot's cockpit as the characters see it; null without one.
+    virtual cCharacterCockpit* getCharacterCockpit(const cPlayer& player) = 0;
     /// True while `pda` is open.
     virtual bool isOpen(const uIdPda00& pda) = 0;
 

@@ -20,6 +20,7 @@ public:
     std::array<cUnit*, ScreenNum> getUnits(const cPlayer& player) override {
         return {player.mpCockpit, player.mpCockpit2, player.mpPda, player.mpMessage};
     }
+    cCharacterCockpit* getCharacterCockpit(const cPlayer& player) override { return player.mpCockpit; }
     bool isOpen(const uIdPda00& pda) override { return pda.isOpen(); }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The cockpit display of the local player: gauges, reticle, radar, marks and the reports that feed them.
 #include "ZeVector.h"
+#include "cCharacterCockpit.h"
 #include "cResMan.h"
 #include "uSprLayout.h"
 
@@ -9,7 +10,7 @@ class uCharacter;
 class uCtrlPlayer;
 class uWeapon;
 
-class uIdCockpit00 : public uSprLayout {
+class uIdCockpit00 : public uSprLayout, public cCharacterCockpit {
     ZE_CLASS(uIdCockpit00, uSprLayout)
 public:
     static constexpr u32 kLayoutNumber = 6;
@@ -101,9 +102,9 @@ public:
     /// One enemy mark of this frame: appended while the block holds fewer than 99, else it replaces the
     /// farthest stored mark that is farther than it. Ignored without a layout, slot, controller or
     /// character, and for kind 0.
-    void addEnemyMark(u8 kind, u8 group, u8 flag, const ZeVector3& position, u8 number);
+    void addEnemyMark(u8 kind, u8 group, u8 flag, const ZeVector3& position, u8 number) final;
     /// The signal of team-mate slot `slot` (0-15) at `position`.
-    void setTeamMark(const ZeVector3& position, u8 slot);
+    void setTeamMark(const ZeVector3& position, u8 slot) final;
     /// A lock-on mark of this frame: entry `group` x 4 + `index`; groups above 1 and indexes above 3 are
     /// ignored.
     void setLockMark(u32 group, u32 index, const ZeVector3& position);
@@ -111,7 +112,14 @@ public:
     void setAimTarget(const ZeVector3& position);
     /// The damage marks: `vector` points from the character toward its attacker (the attack's direction
     /// times -500); a power above 500 is a heavy hit.
-    void setDamageMark(const ZeVector3& vector, s32 power);
+    void setDamageMark(const ZeVector3& vector, s32 power) final;
+    void startFlash(u8 frames) final { mFlashTimer = frames; }
+    void showBoss(uCharacter* boss) final {
+        mIsBossDisp = 1;
+        mpBoss = boss;
+    }
+    void shakeBoss(f32 frames) final { mBossShakeTimer = frames; }
+    void snapGauge() final { mIsGaugeSnap = 1; }
 
     /// The online panel's items for the session's rule mode.
     void initTeamPanel();
