@@ -1,12 +1,14 @@
 #pragma once
-// What a player slot asks of its cockpit, PDA and message screens: making them, seeing them as units and
-// whether the PDA is open. The game's screens (game/ui) implement it.
+// What a player slot asks of its cockpit, PDA and message screens: making them, seeing them as units,
+// whether the PDA is open and the cockpit's lock marks. The game's screens (game/ui) implement it.
 #include "ZeTypes.h"
 
 #include <array>
 
+struct ZeVector3;
 class cPlayer;
 class cUnit;
+class uIdCockpit00;
 class uIdPda00;
 
 class cPlayerScreens {
@@ -23,6 +25,8 @@ public:
     virtual std::array<cUnit*, ScreenNum> getUnits(const cPlayer& player) = 0;
     /// True while `pda` is open.
     virtual bool isOpen(const uIdPda00& pda) = 0;
+    /// Shows lock mark `index` of group `group` at the world `position` on `cockpit`.
+    virtual void setLockMark(uIdCockpit00& cockpit, u32 group, u32 index, const ZeVector3& position) = 0;
 
 protected:
     ~cPlayerScreens() = default;

@@ -21,6 +21,9 @@ public:
         return {player.mpCockpit, player.mpCockpit2, player.mpPda, player.mpMessage};
     }
     bool isOpen(const uIdPda00& pda) override { return pda.isOpen(); }
+    void setLockMark(uIdCockpit00& cockpit, u32 group, u32 index, const ZeVector3& position) override {
+        cockpit.setLockMark(group, index, position);
+    }
 };
 
 cUiPlayerScreens sPlayerScreens;
