@@ -5,7 +5,6 @@
 #include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitTree.h"
-#include "cInfoGame.h"
 #include "cNetGameMessage.h"
 #include "cPlayer.h"
 #include "cSystem.h"
@@ -1114,7 +1113,7 @@ void cThink::identifyAttacker(uCharacter* character, const cHit::DmgInfo* record
         mAttackerPlNo = slot < 0 ? 255 : u8(slot);
         if (character->mControlStatus == uCharacter::ControlEnemy && info) {
             cSystemLock guard(*info);
-            cInfoGame::SingleWork& work = info->mGame.mSingleWork;
+            auto& work = info->mGame.mSingleWork;
             switch (character->getTargetGroup()) {
             case 1:
                 ++work.mKillEmHm;

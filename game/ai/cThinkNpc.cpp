@@ -4,7 +4,7 @@
 #include "ZeClassInfo.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
-#include "cEventExecute.h"
+#include "cGameMission.h"
 #include "cMissionStage.h"
 #include "cObjAdjTree.h"
 #include "cPlayer.h"
@@ -369,7 +369,8 @@ u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
         character->mObjAdj.mSleep = argument != 0;
         return 0;
     case 18:
-        requestEventMessage(0, u16(argument), 2, 0);
+        if (cGameMission* mission = cGameMission::getRunning())
+            mission->requestEventMessage(0, u16(argument), 2, 0);
         return 0;
     default:
         character->setYawDegrees(f32(argument));

@@ -2,12 +2,13 @@
 // The brains of the objects creatures leave behind: those that request the death once their object reports
 // it is finished, the limb's timed death, and those that add nothing to the base think.
 #include "cThinkOm.h"
+#include "uOmBases.h"
 
 /// Requests mode 4 action 0 once the object sets bit 24 of `mMomentFlag`.
 class cThinkOm4006 : public cThinkOm {
     ZE_CLASS(cThinkOm4006, cThinkOm)
 public:
-    static constexpr u32 kMomentFinished = 1u << 24;
+    static constexpr u32 kMomentFinished = uOm40XX::kMomentFinished;
 
     bool think(uCharacter* character) override;
     /// The request of `think` after the base think stood aside.

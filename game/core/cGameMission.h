@@ -1,6 +1,6 @@
 #pragma once
 // What the folders below the flow ask of the running mission: its stage's object-set data, its network
-// objects and its chapter event bits. The mission (cMissionBase) implements it.
+// objects, its chapter event bits and its event messages. The mission (cMissionBase) implements it.
 #include "ZeTypes.h"
 
 class rObjSet;
@@ -21,6 +21,8 @@ public:
     /// In chapter `chapter` (the word's chapter field) sets bit 31 - `n` of mission-event word 8; with
     /// `clearPending` the pending message is dropped first.
     virtual void setChapterEventBit(u32 n, u32 chapter, bool clearPending) = 0;
+    /// Queues a message command of `number` with `byte` and the queue `argument` on the event executor.
+    virtual void requestEventMessage(s32 tag, u16 number, u8 byte, s32 argument) = 0;
 
 protected:
     ~cGameMission() = default;

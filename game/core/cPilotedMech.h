@@ -1,6 +1,7 @@
 #pragma once
-// What the controllers, the network code and a boarding pilot ask of a mech. The mech (uRigant) implements
-// it; a character hands it out through `uCharacter::getPilotedMech`.
+// What the controllers, the network code, a boarding pilot, a mounted weapon and the barrier object ask of a
+// mech. The mech
+// (uRigant) implements it; a character hands it out through `uCharacter::getPilotedMech`.
 #include "ZeTypes.h"
 
 struct ZeVector3;
@@ -47,6 +48,11 @@ public:
     virtual void setNetModeByte(u8 value) = 0;
     virtual void setNetExtraBits(u8 value) = 0;
     virtual EventLatches& getEventLatches() = 0;
+
+    /// A weapon mounted on the mech started or stopped turning toward its target.
+    virtual void setMountAimTurning(bool turning) = 0;
+    /// Takes the barrier request the mech's blocks raised for its barrier object; false when none.
+    virtual bool takeBarrierRequest() = 0;
 
 protected:
     ~cPilotedMech() = default;

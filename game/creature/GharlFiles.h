@@ -1,12 +1,12 @@
 #pragma once
 // The file paths and effect lists of the creatures' common set, of the heavy clawed creature and of the
-// pieces it spawns, and of the flying creature of model 08, read by the creature and object classes and by
-// the data tool that makes the files.
+// flying creature of model 08, read by the creature classes and by the data tool that makes the files.
+#include "ObjectFiles.h"
 #include "ZeTypes.h"
 
 struct cGharlFiles {
-    // The common set of every creature.
-    static constexpr const char* kCommonBank = "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00";
+    // The common set of every creature (its sound bank is in the objects' table, whose pieces load it too).
+    static constexpr const char* kCommonBank = cObjectFiles::kCreatureCommonBank;
     static constexpr u32 kCommonEffects[50] = {
         0x0000002D, 0x0000002E, 0x0000002F, 0x00000030, 0x00000031, 0x00000032, 0x0000001E, 0x0000001F,
         0x00000020, 0x00000021, 0x00000022, 0x00000023, 0x00000024, 0x00000025, 0x00000026, 0x00000027,
@@ -27,15 +27,6 @@ struct cGharlFiles {
         0x04000047, 0x04000048, 0x04000049, 0x0400004A, 0x0400004B, 0x0500000C, 0x07000000, 0x07000001,
         0x07000002, 0x07000003, 0x08000000, 0x08000001, 0x08000002, 0x08000003, 0x08000004, 0x08000005,
         0x08000006, 0x08000007, 0x05000112, 0x05000110, 0x05000111, 0x04000042};
-
-    // Its broken arms (one constraint layout for both) and its ice shards (one layout file per piece).
-    static constexpr const char* kArmModels[2] = {"model\\gh\\gh00\\om4007", "model\\gh\\gh00\\om4008"};
-    static constexpr u32 kArmEffects[2][4] = {{0x07000004, 0x08000008, 0x08000009, 0x33},
-                                              {0x07000005, 0x0800000A, 0x0800000B, 0x33}};
-    static constexpr const char* kArmLayout = "tool\\Havok\\Constraint\\om4007";
-    static constexpr const char* kShardModels[2] = {"model\\om\\om4016\\om4016", "model\\om\\om4021\\om4021"};
-    static constexpr const char* kShardLayoutPattern = "tool\\Havok\\LinkCollision\\om4016_%u";
-    static constexpr u32 kShardPieceNum = 6;
 
     // The flying creature of model 08.
     static constexpr const char* kGh08Model = "model\\gh\\gh08\\gh08";

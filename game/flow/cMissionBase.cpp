@@ -646,6 +646,10 @@ cMissionBase* cMissionBase::getRunning() {
 
 cGameMission* cGameMission::getRunning() { return cMissionBase::getRunning(); }
 
+void cMissionBase::requestEventMessage(s32 tag, u16 number, u8 byte, s32 argument) {
+    ::requestEventMessage(tag, number, byte, argument);
+}
+
 void cMissionBase::setChapterEventBit(u32 n, u32 chapter, bool clearPending) {
     if (clearPending) {
         mPendingMessage = -1;

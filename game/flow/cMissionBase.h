@@ -52,6 +52,7 @@ public:
     s32 findNetObject(const void* object) const override;
     bool registerNetObject(void* object) override;
     void setChapterEventBit(u32 n, u32 chapter, bool clearPending) override;
+    void requestEventMessage(s32 tag, u16 number, u8 byte, s32 argument) override;
 
     /// The mission of the game area's running chapter, or null.
     static cMissionBase* getRunning();

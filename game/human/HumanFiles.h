@@ -15,7 +15,6 @@ struct cHumanFiles {
         0x4000116, 0x4000119, 0x4000029, 0x400011B, 0x5000005, 0x5000006, 0x5000180,
     };
     static constexpr const char* kCommonBank = "HM_COMMON\\HM_COMMON_00\\HM_COMMON_00";
-    static constexpr const char* kCompanionModel = "model\\om\\omc003\\omc003";
 
     // The player's soldier.
     static constexpr const char* kHm00Model = "model\\hm\\hm00\\hm00";

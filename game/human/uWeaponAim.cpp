@@ -3,12 +3,12 @@
 #include "GameShared.h"
 #include "ZeGeometry.h"
 #include "ZeMatrix.h"
+#include "cPilotedMech.h"
 #include "cPlayer.h"
 #include "sCollision.h"
 #include "sVelderMain.h"
 #include "uCtrlCamera.h"
 #include "uFighter.h"
-#include "uRgE0.h"
 #include "uWeapon.h"
 #include "uWp62.h"
 
@@ -188,16 +188,13 @@ void uWeapon::turnMountedWeapon(uCharacter* holder) {
 }
 
 void uWeapon::notifyAimTurning(bool turning) {
-    auto* mech = zeCast<uRgE0>(getHolderChar());
-    if (!isParamFlag2() || mOwnerKind != OwnerMech || !mech || mech->mId != 0xE0)
+    if (!isParamFlag2() || mOwnerKind != OwnerMech)
         return;
-    if (turning) {
-        if (!mIsAimTurning)
-            mech->mAimBusy = 1;
-        mIsAimTurning = true;
+    uCharacter* holder = getHolderChar();
+    cPilotedMech* mech = holder && holder->mId == 0xE0 ? holder->getPilotedMech() : nullptr;
+    if (!mech)
         return;
-    }
-    if (mIsAimTurning)
-        mech->mAimBusy = 0;
-    mIsAimTurning = false;
+    if (turning != mIsAimTurning)
+        mech->setMountAimTurning(turning);
+    mIsAimTurning = turning;
 }

@@ -28,9 +28,6 @@ constexpr s32 kWp08ThrowSound = 5;
 constexpr u8 kOnlineKindA = 8;
 constexpr u8 kOnlineKindB = 9;
 
-constexpr s32 kShellValue[uWp08::kShellValueNum] = {120, 120, 150, 45,  45,  75,  90,  90,  90,  90,  90, 90,
-                                                    60,  60,  90,  300, 150, 150, 150, 150, 150, 150, 60, 45};
-
 /// One grenade kind: its model slot and file, its sound bank and its shot type.
 struct Wp08Kind {
     u8 mKind;
@@ -166,8 +163,6 @@ u8 uWp08::getKindShotType(u8 kind, bool& addsNetMode) {
     addsNetMode = entry ? entry->mAddsNetMode : true;
     return entry ? entry->mShotType : 0;
 }
-
-s32 uWp08::getShellValue(u32 type) { return type < kShellValueNum ? kShellValue[type] : 0; }
 
 bool uWp08::requestResources() {
     const bool online = sNetwork::isOnlinePlay();

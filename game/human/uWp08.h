@@ -8,8 +8,6 @@ class uShellModel;
 class uWp08 : public uWeapon {
     ZE_CLASS(uWp08, uWeapon)
 public:
-    static constexpr u32 kShellValueNum = 24;
-
     uWp08();
     ~uWp08() override;
     void registerProperties(ZePropertyList& list) override;
@@ -28,8 +26,6 @@ public:
     /// The projectile of `type` from `start` toward `target` on the shot line; null when none was made.
     static uShellModel* createShell(const ZeVector3& start, const ZeVector3& target, cUnit* unitA,
                                     cUnit* unitB, u8 type, u8 controlStatus, bool isRemote);
-    /// The timer, in frames, of the grenade projectiles of shot `type`; 0 past the table.
-    static s32 getShellValue(u32 type);
     /// The kind `kind` stands for: kinds without a grenade, and the online-only ones offline, are kind 0.
     static u8 getEffectiveKind(u8 kind);
     /// The five records of grenade kind `kind`.

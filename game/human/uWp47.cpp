@@ -11,7 +11,6 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
-#include "uIdCockpit00.h"
 #include "uShellEffect09.h"
 #include "uVelderEffectEdit.h"
 
@@ -257,9 +256,8 @@ void uWp47::updateSustainedShot() {
 void uWp47::updateLockMarkers() {
     const uCharacter* parent = getLockingParent();
     const cPlayer* local = cPlayer::getLocal();
-    uIdCockpit00* cockpit = local ? local->mpCockpit : nullptr;
     const u32 slot = getSlotNo();
-    if (!parent || !cockpit || slot >= kWeaponSlotNum)
+    if (!parent || !local || !local->mpCockpit || slot >= kWeaponSlotNum)
         return;
     sCamera* camera = sCamera::spInstance;
     for (u32 i = 0; i < kMultiLockNum; ++i) {
@@ -269,7 +267,7 @@ void uWp47::updateLockMarkers() {
         const ZeVector3 at = target->getWorldPos();
         if (!camera ||
             camera->isSphereVisible(u32(cPlayer::getLocalNo()), ZeSphere{at.x, at.y, at.z, kMarkerRadius}))
-            cockpit->setLockMark(mHandType, i, at);
+            local->setCockpitLockMark(mHandType, i, at);
     }
 }
 

@@ -405,6 +405,11 @@ cPlayer* cPlayer::activate(s32 index) {
 
 bool cPlayer::isPdaOpen() const { return mpPda && cPlayerScreens::getInstance().isOpen(*mpPda); }
 
+void cPlayer::setCockpitLockMark(u32 group, u32 index, const ZeVector3& position) const {
+    if (mpCockpit)
+        cPlayerScreens::getInstance().setLockMark(*mpCockpit, group, index, position);
+}
+
 void cPlayer::createControllers(s32 plNo) {
     sUnit* units = sUnit::spInstance;
     auto* controller = zeCast<uCtrlPlayer>(uControl::create(uControl::TypePlayer));

@@ -147,6 +147,8 @@ public:
     bool getCameraPos(ZeVector3& out) const;
     bool isActive() const { return (mInfo.mPlayStatus & StatusActive) != 0; }
     bool isPdaOpen() const;
+    /// Shows lock mark `index` of group `group` at the world `position` on the cockpit, if the slot has one.
+    void setCockpitLockMark(u32 group, u32 index, const ZeVector3& position) const;
     void createControllers(s32 plNo);
     bool applyLoadoutAndCamera(u32 type);
 

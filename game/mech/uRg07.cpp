@@ -1,8 +1,8 @@
 #include "uRg07.h"
 #include "GameShared.h"
 
-#include "CreatureQueries.h"
 #include "GameMath.h"
+#include "MechQueries.h"
 #include "ZeProperty.h"
 #include "cCharParam.h"
 #include "cHitParam.h"

@@ -3,7 +3,7 @@
 #include "GameShared.h"
 #include "uRg07.h"
 
-#include "CreatureQueries.h"
+#include "MechQueries.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "cThinkPlayer.h"

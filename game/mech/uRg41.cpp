@@ -20,6 +20,7 @@
 #include "uShellModel10.h"
 
 #include <algorithm>
+#include <utility>
 
 constinit ZeClassRecord<uRg41> uRg41::sClassRecord{"uRg41", &uRigant::sClassRecord, ZeHeapSlot::Unit,
                                                    uRg41::kClassId, 0};
@@ -614,3 +615,5 @@ bool uRg41::arePillarsRetreated() const {
     return std::all_of(std::begin(mpOMP), std::end(mpOMP),
                        [](const uOmMovePillar* pillar) { return !pillar || pillar->mIsRetreated; });
 }
+
+bool uRg41::takeBarrierRequest() { return std::exchange(mIsBarrierReq, u8(0)) != 0; }

@@ -184,6 +184,7 @@ public:
     void updateMissileDance();
     /// One vulcan shell of a running burst when due, alternating sides.
     void runSubAction2() override;
+    bool takeBarrierRequest() override;
     /// The unit direction from `from` to `to` within `minimumCos` of the horizontal facing.
     bool isInCone(const ZeVector3& from, const ZeVector3& to, f32 minimumCos) const;
     /// `aim` lifted by 100 for a target unit, by 200 for a tall mech; unchanged without one.

@@ -30,6 +30,7 @@
 #include "uVelderEffectEdit.h"
 
 #include <cmath>
+#include <utility>
 
 constinit ZeClassRecord<uRg42> uRg42::sClassRecord{"uRg42", &uRigant::sClassRecord, ZeHeapSlot::Unit,
                                                    uRg42::kClassId, 0};
@@ -748,3 +749,5 @@ void uRg42::updateDeathCamera() {
     if (mDieRotY > 360.0f)
         mDieRotY -= 360.0f;
 }
+
+bool uRg42::takeBarrierRequest() { return std::exchange(mIsBarrierReq, false); }

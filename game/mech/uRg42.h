@@ -123,6 +123,7 @@ public:
     void updateJets();
     void updateLayer3Pose();
     void updateEngineSe() override;
+    bool takeBarrierRequest() override;
 
     // Weapons, guard and the think's interface.
     void updateShots();

@@ -64,6 +64,8 @@ public:
     void breakParts() override;
     void onPublicReq0() override;
     void keepPilotedEffects() override;
+    /// The turning sound is kept while the mounted weapon turns.
+    void setMountAimTurning(bool turning) override { mAimBusy = turning ? 1 : 0; }
 
     f32 mPilotOffsetX = 0.0f;
     f32 mReserved = 0.0f;

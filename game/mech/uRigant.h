@@ -204,6 +204,8 @@ public:
     void setNetModeByte(u8 value) override { mNetModeByte = value; }
     void setNetExtraBits(u8 value) override { mNetExtraBits = value; }
     EventLatches& getEventLatches() override { return mEventLatch; }
+    void setMountAimTurning(bool /*turning*/) override {}
+    bool takeBarrierRequest() override { return false; }
     bool isBoardingFlag() const override { return mIsBoardingFlag; }
     void clearBoardingFlag() override { mIsBoardingFlag = false; }
     bool isDestroyedWithPilot() const override { return mIsDestroyedWithPilot == 1; }

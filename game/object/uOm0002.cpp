@@ -4,14 +4,12 @@
 #include "GameShared.h"
 #include "Om86Family.h"
 #include "ZeProperty.h"
+#include "cPilotedMech.h"
 #include "cPlayer.h"
 #include "cResMan.h"
 #include "sVelderSound.h"
-#include "uRg41.h"
-#include "uRg42.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -103,15 +101,11 @@ void uOm0002::update() {
     }
     bool raised = false;
     const MechLook* look = nullptr;
-    if (mpMech->mGroup == GroupMech && mpMech->mId == 0x42) {
-        if (auto* mech = zeCast<uRg42>(mpMech)) {
-            raised = std::exchange(mech->mIsBarrierReq, false);
-            look = &kLook42;
-        }
-    } else if (mpMech->mGroup == GroupMech && mpMech->mId == 0x41) {
-        if (auto* mech = zeCast<uRg41>(mpMech)) {
-            raised = std::exchange(mech->mIsBarrierReq, u8(0)) != 0;
-            look = &kLook41;
+    const bool large = mpMech->mId == 0x42;
+    if (mpMech->mGroup == GroupMech && (large || mpMech->mId == 0x41)) {
+        if (cPilotedMech* mech = mpMech->getPilotedMech()) {
+            raised = mech->takeBarrierRequest();
+            look = large ? &kLook42 : &kLook41;
         }
     }
     if (!look) {

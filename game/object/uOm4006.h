@@ -4,7 +4,6 @@
 // fades and ends. The brain switches it to its death once the pieces report they are done.
 #include "ZeMatrix.h"
 #include "cResMan.h"
-#include "cThinkOm40xx.h"
 #include "uOmBases.h"
 
 class uOm4006 : public uOm40XX {
@@ -14,7 +13,6 @@ public:
     static constexpr u32 kPieceNum = 9;
     /// The generator's joint each piece starts at.
     static constexpr u8 kGeneratorJoints[kPieceNum] = {13, 10, 14, 11, 15, 12, 8, 5, 2};
-    static constexpr u32 kMomentFinished = cThinkOm4006::kMomentFinished;  // nothing moves any more
 
     uOm4006();
     ~uOm4006() override;

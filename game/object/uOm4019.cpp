@@ -29,7 +29,6 @@ constexpr u32 kEffects401A[] = {153,        0x09000008, 0x09000008, 0x09000007, 
 constexpr u8 kOm4019ActionDie = 14;
 constexpr u8 kOm4019ActionVanish = 15;
 constexpr u32 kOm4019EffectAttached = 0x20000000;
-constexpr u32 kMomentFinished = 1u << 24;
 constexpr u32 kSynchroLive = 1;
 constexpr u32 kOm4019ProbeList = 1;
 constexpr u32 kOm4019ProbeMask = 0x18F400;

@@ -8,7 +8,6 @@
 #include "cResMan.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
-#include "uRgE0.h"
 
 #include <cmath>
 
@@ -134,8 +133,8 @@ void uOm820b::update() {
     switch (mRno2) {
     case 0:
         for (cUnit* unit = sUnit::spInstance->getLine(kSearchLine).getTop(); unit; unit = unit->getNext()) {
-            auto* mech = zeCast<uRgE0>(unit);
-            if (!mech || length(mech->getPos() - getPos()) > kFindRange)
+            uCharacter* mech = asClassGroup(unit, GroupMech);
+            if (!mech || mech->mId != kCarriedMechId || length(mech->getPos() - getPos()) > kFindRange)
                 continue;
             mpCarried = mech;
             mech->setJumpRno4();

@@ -55,6 +55,7 @@ public:
     static constexpr f32 kSpeed = 3.0f;  // per frame step, toward -x
     static constexpr f32 kEndX = -42000.0f;
     static constexpr u32 kSearchLine = 13;
+    static constexpr u8 kCarriedMechId = 0xE0;  // the mech it carries
 
     uOm820b();
     ~uOm820b() override;

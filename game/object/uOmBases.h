@@ -1,5 +1,6 @@
 #pragma once
-// The abstract family parents of the stage objects; each adds only its class record.
+// The abstract family parents of the stage objects; each adds its class record, the 40xx parent also the
+// moment bit its think waits for.
 #include "uOm.h"
 
 /// Event, attached and mech-part objects.
@@ -13,6 +14,9 @@ public:
 class uOm40XX : public uOm {
     ZE_CLASS(uOm40XX, uOm)
 public:
+    /// The moment bit the object raises once nothing moves any more; its think then requests the death.
+    static constexpr u32 kMomentFinished = 1u << 24;
+
     ~uOm40XX() override = default;
 };
 

@@ -1,7 +1,7 @@
 #include "uOmC003.h"
 #include "GameShared.h"
 
-#include "HumanFiles.h"
+#include "ObjectFiles.h"
 #include "cResMan.h"
 
 uOmC003::uOmC003() {
@@ -47,7 +47,7 @@ void uOmC003::update() {
 }
 
 bool uOmC003::requestResources() {
-    return sResMan.create(0) && sResMan.setModel(cHumanFiles::kCompanionModel);
+    return sResMan.create(0) && sResMan.setModel(cObjectFiles::kCompanionModel);
 }
 
 void uOmC003::releaseResources() { sResMan.release(); }

@@ -19,9 +19,9 @@
 namespace {
 
 constexpr uOmInitParam kOmKamaBreakPartsInitParam = {0, 0, 0, 0x4000000, 12, 0};
-constexpr const char* kOmKamaBreakPartsCommonBank = cGharlFiles::kCommonBank;
+constexpr const char* kOmKamaBreakPartsCommonBank = cObjectFiles::kCreatureCommonBank;
 constexpr const char* kGroundBank = "GH\\GH_1600\\GH_1600";
-constexpr const char* kOmKamaBreakPartsLayout = cGharlFiles::kArmLayout;
+constexpr const char* kOmKamaBreakPartsLayout = cObjectFiles::kArmLayout;
 constexpr u8 kOmKamaBreakPartsModeDie = 4;
 constexpr u8 kOmKamaBreakPartsActionDie = 14;
 constexpr u8 kOmKamaBreakPartsActionVanish = 15;
@@ -252,7 +252,7 @@ uOm4007::uOm4007() { mpResMan = &sResMan; }
 uOm4007::~uOm4007() { releaseHeldSet(sResMan); }
 
 bool uOm4007::requestResources() {
-    return requestArmSet(sResMan, kModel, cGharlFiles::kArmEffects[0], nullptr);
+    return requestArmSet(sResMan, kModel, cObjectFiles::kArmEffects[0], nullptr);
 }
 
 bool uOm4007::bindResources() { return bindArmSet(sResMan, requestResources, false); }
@@ -262,7 +262,7 @@ uOm4008::uOm4008() { mpResMan = &sResMan; }
 uOm4008::~uOm4008() { releaseHeldSet(sResMan); }
 
 bool uOm4008::requestResources() {
-    return requestArmSet(sResMan, kModel, cGharlFiles::kArmEffects[1], nullptr);
+    return requestArmSet(sResMan, kModel, cObjectFiles::kArmEffects[1], nullptr);
 }
 
 bool uOm4008::bindResources() { return bindArmSet(sResMan, requestResources, false); }

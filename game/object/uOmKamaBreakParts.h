@@ -2,7 +2,7 @@
 // The broken-off arm of a sickle-armed creature, one class per creature form and side: four joints taken
 // from the creature's arm become a thrown chain of bodies that glows, lies, dies and leaves shards. The
 // creature requests and releases their sets with its own.
-#include "GharlFiles.h"
+#include "ObjectFiles.h"
 #include "cResMan.h"
 #include "uOmBases.h"
 
@@ -80,7 +80,7 @@ class uOm4007 : public uOmKamaBreakParts {
     ZE_CLASS(uOm4007, uOmKamaBreakParts)
 public:
     static constexpr u32 kClassId = 0x06400700;
-    static constexpr const char* kModel = cGharlFiles::kArmModels[0];
+    static constexpr const char* kModel = cObjectFiles::kArmModels[0];
 
     uOm4007();
     ~uOm4007() override;
@@ -103,7 +103,7 @@ class uOm4008 : public uOmKamaBreakParts {
     ZE_CLASS(uOm4008, uOmKamaBreakParts)
 public:
     static constexpr u32 kClassId = 0x06400800;
-    static constexpr const char* kModel = cGharlFiles::kArmModels[1];
+    static constexpr const char* kModel = cObjectFiles::kArmModels[1];
 
     uOm4008();
     ~uOm4008() override;

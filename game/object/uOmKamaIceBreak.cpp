@@ -20,7 +20,7 @@ constexpr u32 kSetAll = 1;
 constexpr u32 kSetFront = 2;
 constexpr u32 kSetBack = 3;
 constexpr u32 kBackFirstPart = 3;
-constexpr const char* kLayoutPattern = cGharlFiles::kShardLayoutPattern;
+constexpr const char* kLayoutPattern = cObjectFiles::kShardLayoutPattern;
 
 /// Each part's joint from its piece matrix.
 constexpr ZeVector3 kPieceOffset[uOmKamaIceBreak::kPieceNum] = {

@@ -2,7 +2,7 @@
 // The shards a sickle-armed creature or its broken arm leaves: the ordinary set and the set of a frozen
 // death. Up to six pieces start at matrices the spawner hands over, drop as bodies, lie, fade and end; the
 // object is dead from its first frame. The creature requests and releases their sets with its own.
-#include "GharlFiles.h"
+#include "ObjectFiles.h"
 #include "ZeMatrix.h"
 #include "cResMan.h"
 #include "uOmBases.h"
@@ -13,7 +13,7 @@ class rHavokLinkCollisionLayout;
 class uOmKamaIceBreak : public uOm40XX {
     ZE_CLASS(uOmKamaIceBreak, uOm40XX)
 public:
-    static constexpr u32 kPieceNum = cGharlFiles::kShardPieceNum;
+    static constexpr u32 kPieceNum = cObjectFiles::kShardPieceNum;
     static constexpr u32 kShardClassId = 0x06401600;
     static constexpr f32 kLieFrames = 120.0f;
     static constexpr f32 kFadeFrames = 30.0f;
@@ -61,7 +61,7 @@ class uOm4016 : public uOmKamaIceBreak {
     ZE_CLASS(uOm4016, uOmKamaIceBreak)
 public:
     static constexpr u32 kClassId = 0x06401600;
-    static constexpr const char* kModel = cGharlFiles::kShardModels[0];
+    static constexpr const char* kModel = cObjectFiles::kShardModels[0];
 
     uOm4016() { mpResMan = &sResMan; }
     ~uOm4016() override { releaseHeldSet(sResMan); }
@@ -77,7 +77,7 @@ class uOm4021 : public uOmKamaIceBreak {
     ZE_CLASS(uOm4021, uOmKamaIceBreak)
 public:
     static constexpr u32 kClassId = 0x06402100;
-    static constexpr const char* kModel = cGharlFiles::kShardModels[1];
+    static constexpr const char* kModel = cObjectFiles::kShardModels[1];
 
     uOm4021() { mpResMan = &sResMan; }
     ~uOm4021() override { releaseHeldSet(sResMan); }

@@ -1,7 +1,6 @@
 #include "uShellEffectAD.h"
 
 #include "GameShared.h"
-#include "cInfoGame.h"
 #include "cShellResSets.h"
 #include "rEffectSetDataList.h"
 #include "sInfoManager.h"

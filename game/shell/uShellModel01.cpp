@@ -30,7 +30,6 @@
 #include "uShellModel18.h"
 #include "uShellModel19.h"
 #include "uVelderEffectEdit.h"
-#include "uWp08.h"
 
 #include <cmath>
 #include <new>
@@ -38,6 +37,10 @@
 ZE_CLASS_DEFINE(uShellModel01, uShellModel, Unit)
 
 namespace {
+
+/// The fuse of each shot type in frames.
+constexpr s32 kFuseFrames[uShellModel01::kTypeNum] = {
+    120, 120, 150, 45, 45, 75, 90, 90, 90, 90, 90, 90, 60, 60, 90, 300, 150, 150, 150, 150, 150, 150, 60, 45};
 
 constexpr u8 kBlastShellType = 15;
 constexpr u8 kSh01BlastKind = 2;  // the expanding burst on water
@@ -253,7 +256,7 @@ bool uShellModel01::requestCommonResources() { return sCommonSets.request(0); }
 
 void uShellModel01::releaseCommonResources() { sCommonSets.release(0); }
 
-f32 uShellModel01::getFuse(u8 type) { return f32(uWp08::getShellValue(type)); }
+f32 uShellModel01::getFuse(u8 type) { return type < kTypeNum ? f32(kFuseFrames[type]) : 0.0f; }
 
 bool uShellModel01::hasFamilyBody(u8 type) { return info(type).mBodyKind >= 0; }
 

@@ -56,7 +56,7 @@ public:
                                u8 type, u8 controlStatus, bool isCopy);
     static bool requestCommonResources();
     static void releaseCommonResources();
-    /// The launcher's fuse of `type` in frames.
+    /// The launcher's fuse of `type` in frames; 0 past the table.
     static f32 getFuse(u8 type);
 
     /// The common set-up of a throw; a type past the tables kills the shell and answers false.

@@ -22,7 +22,6 @@
 #include "sVelderSound.h"
 #include "uShellEffectAE.h"
 #include "uVelderEffectEdit.h"
-#include "uWp08.h"
 
 #include <algorithm>
 #include <cmath>
@@ -416,7 +415,7 @@ void uShellModel0B::actCrawl() {
         rotation.setRotationZXY(getAngle());
         mSpd = transformVector(ZeVector3(0.0f, 0.0f, mCrawlSpeed), rotation);
         mSpeed = mCrawlSpeed;
-        mFTimer0 = f32(u32(uWp08::getShellValue(mShellType)));
+        mFTimer0 = getFuse(mShellType);
         mMoveTimer = kCrawlFuse;
         mObjAdj.mSleep = false;
         if (sensor) {

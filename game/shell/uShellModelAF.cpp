@@ -4,7 +4,6 @@
 #include "GameShared.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
-#include "cInfoGame.h"
 #include "cResMan.h"
 #include "sInfoManager.h"
 #include "sVelderEffect.h"

@@ -3,6 +3,7 @@
 #include "GameFiles.h"
 #include "HumanFiles.h"
 #include "HumanMotions.h"
+#include "ObjectFiles.h"
 #include "rClothXml.h"
 #include "rHavokConstraintLayout.h"
 #include "rHit.h"
@@ -225,7 +226,7 @@ std::vector<DataFile> soldierFiles(DataFlavour flavour) {
     files.push_back({nativeDataPath(cHumanFiles::kHm00Collision, "hit"), soldierHitData()});
     files.push_back(
         {nativeDataPath(cHumanFiles::kRagdoll, rHavokConstraintLayout::kForm.mpExtension), humanRagdoll()});
-    files.push_back(figureFile(flavour, cHumanFiles::kCompanionModel, companionFigure()));
+    files.push_back(figureFile(flavour, cObjectFiles::kCompanionModel, companionFigure()));
     for (u32 id : soldierEffectIds())
         files.push_back(effectArchiveFile(id));
     return files;

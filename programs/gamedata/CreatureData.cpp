@@ -2,6 +2,7 @@
 
 #include "GharlFiles.h"
 #include "MotionBuilder.h"
+#include "ObjectFiles.h"
 #include "ZeMath.h"
 #include "rHavokConstraintLayout.h"
 #include "rHavokLinkCollisionLayout.h"
@@ -437,7 +438,7 @@ std::vector<u8> brokenArmRagdoll() {
 /// The ice shards: six pieces, one joint each, in two rows of three.
 figure_file::FigureDesc shardFigure() {
     figure_file::FigureDesc d;
-    for (u8 i = 0; i < cGharlFiles::kShardPieceNum; ++i) {
+    for (u8 i = 0; i < cObjectFiles::kShardPieceNum; ++i) {
         const ZeVector3 at((f32(i % 3) - 1.0f) * 40.0f, 20.0f, i < 3 ? 20.0f : -20.0f);
         d.mJoints.push_back({0xFF, at});
         d.mBoxes.push_back({i, at, {18, 18, 18}, 0xBFE4F2});
@@ -489,7 +490,7 @@ void addCreatureTurnTracks(motion_file::EntryDesc& entry, CreaturePose (*pose)(f
 std::vector<u32> clawedCreatureEffectIds() {
     std::vector<u32> ids(std::begin(cGharlFiles::kGh00Effects), std::end(cGharlFiles::kGh00Effects));
     ids.insert(ids.end(), std::begin(cGharlFiles::kCommonEffects), std::end(cGharlFiles::kCommonEffects));
-    for (const auto& arm : cGharlFiles::kArmEffects)
+    for (const auto& arm : cObjectFiles::kArmEffects)
         ids.insert(ids.end(), std::begin(arm), std::end(arm));
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
@@ -510,15 +511,15 @@ std::vector<DataFile> clawedCreatureFiles(DataFlavour flavour) {
         for (DataFile& file : toneBankFiles(bank.mpName, bank.mHz, kClawedBankRate / 6, kClawedBankRequests))
             files.push_back(std::move(file));
     }
-    files.push_back(figureFile(flavour, cGharlFiles::kArmModels[0], brokenArmFigure(34)));
-    files.push_back(figureFile(flavour, cGharlFiles::kArmModels[1], brokenArmFigure(38)));
-    files.push_back({nativeDataPath(cGharlFiles::kArmLayout, rHavokConstraintLayout::kForm.mpExtension),
+    files.push_back(figureFile(flavour, cObjectFiles::kArmModels[0], brokenArmFigure(34)));
+    files.push_back(figureFile(flavour, cObjectFiles::kArmModels[1], brokenArmFigure(38)));
+    files.push_back({nativeDataPath(cObjectFiles::kArmLayout, rHavokConstraintLayout::kForm.mpExtension),
                      brokenArmRagdoll()});
-    for (const char* model : cGharlFiles::kShardModels)
+    for (const char* model : cObjectFiles::kShardModels)
         files.push_back(figureFile(flavour, model, shardFigure()));
-    for (u32 i = 0; i < cGharlFiles::kShardPieceNum; ++i) {
+    for (u32 i = 0; i < cObjectFiles::kShardPieceNum; ++i) {
         char name[64];
-        std::snprintf(name, sizeof(name), cGharlFiles::kShardLayoutPattern, i);
+        std::snprintf(name, sizeof(name), cObjectFiles::kShardLayoutPattern, i);
         files.push_back({nativeDataPath(name, rHavokLinkCollisionLayout::kForm.mpExtension),
                          boxLinkLayout({18, 18, 18})});  // a shard's body
     }

@@ -22,6 +22,9 @@ public:
     }
     cCharacterCockpit* getCharacterCockpit(const cPlayer& player) override { return player.mpCockpit; }
     bool isOpen(const uIdPda00& pda) override { return pda.isOpen(); }
+    void setLockMark(uIdCockpit00& cockpit, u32 group, u32 index, const ZeVector3& position) override {
+        cockpit.setLockMark(group, index, position);
+    }
 };
 
 cUiPlayerScreens sPlayerScreens;

@@ -643,9 +643,9 @@ TEST_F(WeaponFamilyTest, theGrenadeFactoryMakesTheClassOfTheShotType) {
         EXPECT_EQ(shell->getClassInfo(), c.mpRecord) << u32(c.mType);
         EXPECT_EQ(shell->mControlStatus, 3);
     }
-    EXPECT_EQ(uWp08::getShellValue(15), 300);
-    EXPECT_EQ(uWp08::getShellValue(23), 45);
-    EXPECT_EQ(uWp08::getShellValue(24), 0);
+    EXPECT_EQ(uShellModel01::getFuse(15), 300.0f);
+    EXPECT_EQ(uShellModel01::getFuse(23), 45.0f);
+    EXPECT_EQ(uShellModel01::getFuse(24), 0.0f);
 }
 
 TEST_F(WeaponFamilyTest, aGrenadeOfShellTypeFourThrowsNothingButStillVibrates) {

@@ -6,6 +6,7 @@
 #include "HumanFiles.h"
 #include "HumanMotions.h"
 #include "MechData.h"
+#include "ObjectFiles.h"
 #include "OnlineStageData.h"
 #include "PropData.h"
 #include "RigantFiles.h"
@@ -742,10 +743,10 @@ TEST(CharacterData, theClawedCreaturesBanksSpawnedPiecesAndEffectListsLoadWithTh
     const struct {
         const char* mpModel;
         u32 mJointNum;
-    } models[] = {{cGharlFiles::kArmModels[0], 4},
-                  {cGharlFiles::kArmModels[1], 4},
-                  {cGharlFiles::kShardModels[0], cGharlFiles::kShardPieceNum},
-                  {cGharlFiles::kShardModels[1], cGharlFiles::kShardPieceNum}};
+    } models[] = {{cObjectFiles::kArmModels[0], 4},
+                  {cObjectFiles::kArmModels[1], 4},
+                  {cObjectFiles::kShardModels[0], cObjectFiles::kShardPieceNum},
+                  {cObjectFiles::kShardModels[1], cObjectFiles::kShardPieceNum}};
     for (const auto& m : models) {
         SoldierModelData model;
         ASSERT_TRUE(model.read(files.at(m.mpModel, "mod"))) << m.mpModel;
@@ -753,12 +754,12 @@ TEST(CharacterData, theClawedCreaturesBanksSpawnedPiecesAndEffectListsLoadWithTh
     }
     auto* ragdoll = new rHavokConstraintLayout;
     ASSERT_TRUE(
-        loadInto(*ragdoll, files.at(cGharlFiles::kArmLayout, rHavokConstraintLayout::kForm.mpExtension)));
+        loadInto(*ragdoll, files.at(cObjectFiles::kArmLayout, rHavokConstraintLayout::kForm.mpExtension)));
     EXPECT_EQ(ragdoll->getInfoNum(), 3u) << "no more bodies than an arm holds";
     ragdoll->release();
-    for (u32 i = 0; i < cGharlFiles::kShardPieceNum; ++i) {
+    for (u32 i = 0; i < cObjectFiles::kShardPieceNum; ++i) {
         char name[64];
-        std::snprintf(name, sizeof(name), cGharlFiles::kShardLayoutPattern, i);
+        std::snprintf(name, sizeof(name), cObjectFiles::kShardLayoutPattern, i);
         auto* piece = new rHavokLinkCollisionLayout;
         EXPECT_TRUE(loadInto(*piece, files.at(name, rHavokLinkCollisionLayout::kForm.mpExtension))) << name;
         EXPECT_EQ(piece->getInfoNum(), 1u) << name;

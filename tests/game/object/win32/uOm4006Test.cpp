@@ -2,6 +2,7 @@
 #include "../OmTestRig.h"
 #include "CollisionTestSupport.h"
 #include "FighterTestSupport.h"
+#include "cThinkOm40xx.h"
 #include "sVelderMain.h"
 
 #include <memory>

@@ -172,7 +172,7 @@ TEST_F(ShellModel01Test, onlineAThrownBombRegistersOnceAndRequestsItsMoveACopyNo
 TEST_F(ShellModel01Test, theFuseOfEveryBuiltTypeEqualsTheLaunchersTable) {
     for (u8 type : {u8(12), u8(13), u8(14), u8(19), u8(20), u8(21)}) {
         uShellModel01* bomb = running(type);
-        EXPECT_EQ(bomb->mMoveTimer, f32(uWp08::getShellValue(type))) << u32(type);
+        EXPECT_EQ(bomb->mMoveTimer, uShellModel01::getFuse(type)) << u32(type);
         EXPECT_EQ(requestedAction(*bomb), uShellModel01::ActPhysics) << u32(type);
         EXPECT_NE(bomb->mpHavokBody, nullptr) << u32(type);
     }
@@ -181,7 +181,7 @@ TEST_F(ShellModel01Test, theFuseOfEveryBuiltTypeEqualsTheLaunchersTable) {
         EXPECT_EQ(bomb->mMoveTimer, 180.0f) << u32(type) << ": in the air";
         EXPECT_EQ(requestedAction(*bomb), uShellModel01::ActFall);
         bomb->applyBombUpdate(ZeVector3(0, 5, 0), ZeQuaternion(), nullptr, 0);
-        EXPECT_EQ(bomb->mMoveTimer, f32(uWp08::getShellValue(type))) << u32(type) << ": landed";
+        EXPECT_EQ(bomb->mMoveTimer, uShellModel01::getFuse(type)) << u32(type) << ": landed";
         EXPECT_EQ(requestedAction(*bomb), uShellModel01::ActLie);
     }
 }

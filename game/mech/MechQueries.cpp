@@ -1,4 +1,4 @@
-#include "CreatureQueries.h"
+#include "MechQueries.h"
 #include "GameShared.h"
 
 #include "sUnit.h"
