@@ -103,10 +103,11 @@ protected:
     }
     static HWND window() { return static_cast<HWND>(sApp::spMainWindow); }
 
-    /// Runs the loop: the application is made active at the first frame, loses activation at frame
-    /// `deactivateAt`, and a helper reads the frame count `waitMs` later, or as soon as `frames` more have
-    /// run (when not 0), and ends the loop.
-    u32 framesAfterDeactivation(bool backgroundMove, u32 deactivateAt, u32 waitMs, u32 frames = 0) {
+    /// Runs the loop: the application is made active at the first frame and loses activation at frame
+    /// `deactivateAt`; a helper waits until `frames` more have run (for `waitMs` at most), then `settleMs`
+    /// more, reads the frame count and ends the loop.
+    u32 framesAfterDeactivation(bool backgroundMove, u32 deactivateAt, u32 frames, u32 waitMs,
+                                u32 settleMs = 0) {
         sApp app;
         FakeRenderer renderer;
         if (!init(app))
@@ -122,10 +123,10 @@ protected:
                 PostMessageW(handle, WM_ACTIVATEAPP, FALSE, 0);
                 helper = std::thread([&] {
                     const DWORD start = GetTickCount();
-                    do
-                        Sleep(frames != 0 ? 5 : waitMs);
-                    while (frames != 0 && LoopMain::sFrames.load() < deactivateAt + frames &&
-                           GetTickCount() - start < waitMs);
+                    while (LoopMain::sFrames.load() < deactivateAt + frames &&
+                           GetTickCount() - start < waitMs)
+                        Sleep(5);
+                    Sleep(settleMs);
                     counted = LoopMain::sFrames.load();
                     PostMessageW(handle, WM_CLOSE, 0, 0);
                 });
@@ -142,12 +143,13 @@ protected:
 };
 
 TEST_F(WindowFixture, exactlyThreeFramesRunAfterTheApplicationBecameInactive) {
-    EXPECT_EQ(framesAfterDeactivation(false, 5, 200), 3u);
+    // The three may come slowly on a busy machine; a fourth would come within the 200 ms after them.
+    EXPECT_EQ(framesAfterDeactivation(false, 5, 3, 60000, 200), 3u);
 }
 
 TEST_F(WindowFixture, withBackgroundMoveFramesNeverStop) {
     // However slowly frames come on a busy machine, they go on: 21 of them within a minute.
-    EXPECT_GT(framesAfterDeactivation(true, 5, 60000, 21), 20u);
+    EXPECT_GT(framesAfterDeactivation(true, 5, 21, 60000), 20u);
 }
 
 TEST_F(WindowFixture, framesResumeWhenTheApplicationIsActiveAgain) {
