@@ -1,6 +1,7 @@
 // The stage objects' brains' registration list: the records of the brains the ai headers declare, in the
 // family's order, then the breakable props' members' brains, each a class of its own that adds only its
 // record.
+#include "UnitClassRecord.h"
 #include "cThinkOm.h"
 #include "cThinkOm40xx.h"
 #include "cThinkOm7002.h"
@@ -9,16 +10,8 @@
 #include "cThinkOm8647.h"
 #include "cThinkOm8663.h"
 
-// A record under the registry parent `Parent`, from the "Unit" heap, registered where it stands.
-#define OM_RECORD(Class, Parent, Id, Flags, Alignment)                                                       \
-    constinit ZeClassRecord<Class> Class::sClassRecord{                                                      \
-        #Class, &Parent::sClassRecord, ZeHeapSlot::Unit, Id, Flags, Alignment};                              \
-    static const ZeClassRegistration s##Class##Registration{Class::sClassRecord};
-
-// An abstract base: its id comes from its name and it creates nothing.
-#define OM_BASE(Class, Parent) OM_RECORD(Class, Parent, 0, ZeClassInfo::FlagAbstract, 16)
 // "cThinkOmNNNN" with id 0x1B06NNNN, 32-byte aligned.
-#define OM_BRAIN(Digits, Parent) OM_RECORD(cThinkOm##Digits, Parent, 0x1B06##Digits, 0, 32)
+#define OM_BRAIN(Digits, Parent) UNIT_RECORD(cThinkOm##Digits, Parent, 0x1B06##Digits, 0, 32)
 // A member's brain: a class of its own under `Parent` with its record as `OM_BRAIN` makes it.
 #define OM_MEMBER_BRAIN(Digits, Parent)                                                                      \
     class cThinkOm##Digits : public Parent {                                                                 \
@@ -29,10 +22,10 @@
 OM_BRAIN(4006, cThinkOm)
 OM_BRAIN(4007, cThinkOm)
 OM_BRAIN(4012, cThinkOm)
-OM_BASE(cThinkOmKamaIceBreak, cThinkOm)
+UNIT_BASE(cThinkOmKamaIceBreak, cThinkOm)
 OM_BRAIN(4019, cThinkOm)
 OM_BRAIN(401A, cThinkOm)
-OM_BASE(cThinkOmBossDieIce, cThinkOm)
+UNIT_BASE(cThinkOmBossDieIce, cThinkOm)
 OM_BRAIN(7002, cThinkOm)
 OM_BRAIN(7103, cThinkOm)
 OM_BRAIN(7106, cThinkOm)
@@ -157,7 +150,5 @@ OM_MEMBER_BRAIN(8673, cThinkOm8647)
 OM_MEMBER_BRAIN(8674, cThinkOm8647)
 OM_MEMBER_BRAIN(8675, cThinkOm8647)
 
-#undef OM_RECORD
-#undef OM_BASE
 #undef OM_BRAIN
 #undef OM_MEMBER_BRAIN

@@ -1,6 +1,7 @@
 // The stage objects' one registration list: every object class record in the family's order, each
 // followed by its class's resource set, so that the children of each parent are listed in this order (their
 // brains' list is the ai folder's cThinkOmClasses.cpp).
+#include "UnitClassRecord.h"
 #include "cResMan.h"
 #include "uOm.h"
 #include "uOm0002.h"
@@ -45,36 +46,27 @@
 #include "uOmRgParts.h"
 #include "uOmShieldPlate.h"
 
-// A record under the registry parent `Parent` (which may differ from the class it is built on), from the
-// "Unit" heap, registered where it stands.
-#define OM_RECORD(Class, Parent, Id, Flags, Alignment)                                                       \
-    constinit ZeClassRecord<Class> Class::sClassRecord{                                                      \
-        #Class, &Parent::sClassRecord, ZeHeapSlot::Unit, Id, Flags, Alignment};                              \
-    static const ZeClassRegistration s##Class##Registration{Class::sClassRecord};
-
-// An abstract base: its id comes from its name and it creates nothing.
-#define OM_BASE(Class, Parent) OM_RECORD(Class, Parent, 0, ZeClassInfo::FlagAbstract, 16)
 // A class with a fixed id, then its resource set.
 #define OM_CLASS_ID(Class, Parent, Id)                                                                       \
-    OM_RECORD(Class, Parent, Id, 0, 16)                                                                      \
+    UNIT_RECORD(Class, Parent, Id, 0, 16)                                                                    \
     cResMan Class::sResMan;
 // "uOmNNNN" with id 0x06NNNN00, then its resource set.
 #define OM_CLASS(Digits, Parent) OM_CLASS_ID(uOm##Digits, Parent, 0x06##Digits##00)
 // "uOmNNNN" with id 0x06NNNN00 and no resource set.
-#define OM_CLASS_BARE(Digits, Parent) OM_RECORD(uOm##Digits, Parent, 0x06##Digits##00, 0, 16)
+#define OM_CLASS_BARE(Digits, Parent) UNIT_RECORD(uOm##Digits, Parent, 0x06##Digits##00, 0, 16)
 // A mech part "uOmRgPartsNN" with id 0x0600NN00, then its resource set.
 #define OM_RG_PARTS(Suffix) OM_CLASS_ID(uOmRgParts##Suffix, uOmRgParts, 0x0600##Suffix##00)
 
-OM_BASE(uOm, uCharacter)
+UNIT_BASE(uOm, uCharacter)
 
-OM_BASE(uOm40XX, uOm)
-OM_BASE(uOm83XX, uOm)
-OM_BASE(uOm86XX, uOm)
-OM_BASE(uOm70XX, uOm)
-OM_BASE(uOm71XX, uOm)
-OM_BASE(uOm81XX, uOm)
-OM_BASE(uOm82XX, uOm)
-OM_BASE(uOmEtc, uOm)
+UNIT_BASE(uOm40XX, uOm)
+UNIT_BASE(uOm83XX, uOm)
+UNIT_BASE(uOm86XX, uOm)
+UNIT_BASE(uOm70XX, uOm)
+UNIT_BASE(uOm71XX, uOm)
+UNIT_BASE(uOm81XX, uOm)
+UNIT_BASE(uOm82XX, uOm)
+UNIT_BASE(uOmEtc, uOm)
 
 OM_CLASS(0002, uOmEtc)
 OM_CLASS(C003, uOmEtc)
@@ -84,16 +76,16 @@ OM_CLASS_ID(uOmEvWall, uOmEtc, 0x06830F00)
 OM_CLASS_ID(uOmMovePillar, uOmEtc, 0x06831100)
 OM_CLASS_ID(uOmShieldPlate, uOmEtc, 0x06000400)
 // Concrete, with its id from its name; its members keep the resource sets.
-OM_RECORD(uOmRgParts, uOmEtc, 0, 0, 16)
+UNIT_RECORD(uOmRgParts, uOmEtc, 0, 0, 16)
 
 OM_CLASS(4006, uOm40XX)
-OM_BASE(uOmKamaBreakParts, uOm40XX)
+UNIT_BASE(uOmKamaBreakParts, uOm40XX)
 OM_CLASS(4012, uOm40XX)
 OM_CLASS(4013, uOm40XX)
-OM_BASE(uOmKamaIceBreak, uOm40XX)
+UNIT_BASE(uOmKamaIceBreak, uOm40XX)
 OM_CLASS(4019, uOm40XX)
 OM_CLASS(401A, uOm40XX)
-OM_BASE(uOmBossDieIce, uOm40XX)
+UNIT_BASE(uOmBossDieIce, uOm40XX)
 
 OM_CLASS(401C, uOm4006)
 OM_CLASS(4007, uOmKamaBreakParts)
@@ -149,7 +141,7 @@ OM_CLASS(830d, uOm83XX)
 OM_CLASS(830e, uOm83XX)
 OM_CLASS(8312, uOm83XX)
 OM_CLASS(8303, uOm83XX)
-OM_BASE(uOm8304Base, uOm83XX)
+UNIT_BASE(uOm8304Base, uOm83XX)
 OM_CLASS(8305, uOm83XX)
 OM_CLASS(8306, uOm83XX)
 OM_CLASS(831d, uOm83XX)
@@ -208,8 +200,6 @@ OM_RG_PARTS(3c)
 OM_RG_PARTS(3d)
 OM_RG_PARTS(3e)
 
-#undef OM_RECORD
-#undef OM_BASE
 #undef OM_CLASS_ID
 #undef OM_CLASS
 #undef OM_CLASS_BARE
