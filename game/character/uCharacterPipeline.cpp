@@ -4,10 +4,10 @@
 #include "uCharacter.h"
 
 #include "GameMath.h"
-#include "NetSpawnPos.h"
 #include "ZeShapes.h"
 #include "cCharParam.h"
 #include "cGameAreaHits.h"
+#include "cGameMission.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sBattle.h"
@@ -202,10 +202,13 @@ void uCharacter::updateCulling() {
 }
 
 void uCharacter::sendBackItem() {
-    if (mItemStatus.mItemKind == cItemStatus::KindWeapon)
-        pickNetSpawnPos(mResetPos, mId == kRuleItemId ? ruleItemMode(getUserWork(kUserWorkItemMode)) : 0);
-    else if (mItemStatus.mItemKind == cItemStatus::KindMech)
-        pickNetMechSpawnPos(mResetPos, 1);
+    if (const cGameMission* mission = cGameMission::getRunning()) {
+        if (mItemStatus.mItemKind == cItemStatus::KindWeapon)
+            mission->pickNetSpawnPos(cGameMission::NetSpawnWeapon, mResetPos,
+                                     mId == kRuleItemId ? ruleItemMode(getUserWork(kUserWorkItemMode)) : 0);
+        else if (mItemStatus.mItemKind == cItemStatus::KindMech)
+            mission->pickNetSpawnPos(cGameMission::NetSpawnMech, mResetPos, 1);
+    }
     if (sItemManager* items = sItemManager::spInstance)
         items->requestResetPos(this, mResetPos);
     returnToResetPos();

@@ -3,7 +3,7 @@
 #include "GameShared.h"
 #include "uCharacter.h"
 
-#include "NetSpawnPos.h"
+#include "cGameMission.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sCollision.h"
@@ -217,8 +217,8 @@ void uCharacter::releaseWeapon(u32 slot, bool remember) {
                 plane.normal().y > 0.0f)
                 position = point;
         }
-    } else {
-        pickNetSpawnPos(position, dropKind);
+    } else if (const cGameMission* mission = cGameMission::getRunning()) {
+        mission->pickNetSpawnPos(cGameMission::NetSpawnWeapon, position, dropKind);
     }
     if (wp)
         wp->dropAt(position);

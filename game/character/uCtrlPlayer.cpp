@@ -1,9 +1,9 @@
 #include "uCtrlPlayer.h"
 #include "GameShared.h"
 #include "NetPlayerLoadout.h"
-#include "NetSpawnPos.h"
 #include "ZeMemory.h"
 #include "cGameAreas.h"
+#include "cGameMission.h"
 #include "cItemMediate.h"
 #include "cKeyCommand.h"
 #include "cMaterial.h"
@@ -661,7 +661,8 @@ void uCtrlPlayer::respawn(sVelderMain* main) {
     if (!isPuppet) {
         mpChar->mMutekiTimer = std::max(mpChar->mMutekiTimer, 150.0f);
         mpChar->setPos(oldPos);
-        placeNetPlayer(0, true);
+        if (cGameMission* mission = cGameMission::getRunning())
+            mission->placeNetPlayer(0, true);
         const cGameAreas* area = cGameAreas::getInstance();
         if (cMaterial* second =
                 area && area->mGameMode == cGameAreas::GameModeTrialBattle ? mpChar->getMaterial(1) : nullptr)

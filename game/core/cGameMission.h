@@ -1,17 +1,31 @@
 #pragma once
-// What the folders below the flow ask of the running mission: its stage's object-set data, its network
-// objects, its chapter event bits and its event messages. The mission (cMissionBase) implements it.
+// What the folders below the flow ask of the running mission: its stage's object-set data, its online spawn
+// positions, its network objects, its chapter event bits and its event messages. The mission (cMissionBase)
+// implements it.
 #include "ZeTypes.h"
 
 class rObjSet;
+struct ZeVector3;
 
 class cGameMission {
 public:
+    /// The entries an online spawn position is picked among.
+    enum NetSpawn : u32 {
+        NetSpawnWeapon,  // the weapon entries and the rule markers
+        NetSpawnMech,
+        NetSpawnObject,  // the stage-object entries
+    };
+
     /// The mission of the game area's running chapter, or null.
     static cGameMission* getRunning();
 
     /// The object-set data of the mission's stage, or null.
     virtual const rObjSet* getObjSet() const = 0;
+    /// An online spawn position among the `kind` entries of the stage by `mode` into `out` (the pickers of
+    /// game/flow/NetSpawnPos.h); false, `out` unchanged, when none was chosen.
+    virtual bool pickNetSpawnPos(NetSpawn kind, ZeVector3& out, u32 mode) const = 0;
+    /// Places the local player on an online start point by `mode`, `respawn` choosing the respawn kinds.
+    virtual void placeNetPlayer(u32 mode, bool respawn) = 0;
     /// The network object of `index`, or null.
     virtual void* getNetObject(u16 index) const = 0;
     /// The network index of `object`, or -1.

@@ -2,6 +2,7 @@
 #include "FlowShared.h"
 #include "GameShared.h"
 
+#include "NetSpawnPos.h"
 #include "RankingStep.h"
 #include "ZeError.h"
 #include "ZeProperty.h"
@@ -632,6 +633,20 @@ void cMissionBase::createPause() {
 }
 
 const rObjSet* cMissionBase::getObjSet() const { return mpStage ? mpStage->getObjSet() : nullptr; }
+
+bool cMissionBase::pickNetSpawnPos(NetSpawn kind, ZeVector3& out, u32 mode) const {
+    switch (kind) {
+    case NetSpawnWeapon:
+        return ::pickNetSpawnPos(out, mode) != nullptr;
+    case NetSpawnMech:
+        return ::pickNetMechSpawnPos(out, mode) != nullptr;
+    case NetSpawnObject:
+        return ::pickNetObjSpawnPos(out, mode) != nullptr;
+    }
+    return false;
+}
+
+void cMissionBase::placeNetPlayer(u32 mode, bool respawn) { ::placeNetPlayer(mode, respawn); }
 
 void* cMissionBase::getNetObject(u16 /*index*/) const { return nullptr; }
 

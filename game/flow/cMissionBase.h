@@ -46,8 +46,11 @@ public:
     /// One frame; true once the mission has ended, with `mStatus` telling how.
     virtual bool move();
 
-    // cGameMission: the stage's object set; the base keeps no network objects (null, -1, false).
+    // cGameMission: the stage's object set and the online spawn pickers; the base keeps no network objects
+    // (null, -1, false).
     const rObjSet* getObjSet() const override;
+    bool pickNetSpawnPos(NetSpawn kind, ZeVector3& out, u32 mode) const override;
+    void placeNetPlayer(u32 mode, bool respawn) override;
     void* getNetObject(u16 index) const override;
     s32 findNetObject(const void* object) const override;
     bool registerNetObject(void* object) override;

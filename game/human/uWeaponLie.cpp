@@ -2,8 +2,8 @@
 // and the death burst.
 #include "GameMath.h"
 #include "GameShared.h"
-#include "NetSpawnPos.h"
 #include "ZeGeometry.h"
+#include "cGameMission.h"
 #include "sCollision.h"
 #include "sItemManager.h"
 #include "sNetwork.h"
@@ -334,14 +334,18 @@ bool uWeapon::isEggAwayFromSpawn() const {
         return false;
     const u32 team = getUserWork(0);
     ZeVector3 spawn = getPos();
-    if (!pickNetSpawnPos(spawn, team == 1 ? 4 : team == 2 ? 3 : 2))
+    const u32 marker = team == 1 ? 4 : team == 2 ? 3 : 2;
+    const cGameMission* mission = cGameMission::getRunning();
+    if (!mission || !mission->pickNetSpawnPos(cGameMission::NetSpawnWeapon, spawn, marker))
         return false;
     return length(spawn - getPos()) > kEggSpawnReach;
 }
 
 void uWeapon::pickResetPos() {
     mResetPos = getPos();
-    pickNetSpawnPos(mResetPos, mId == 0x64 ? eggSpawnKind(getUserWork(0)) : 0);
+    if (const cGameMission* mission = cGameMission::getRunning())
+        mission->pickNetSpawnPos(cGameMission::NetSpawnWeapon, mResetPos,
+                                 mId == 0x64 ? eggSpawnKind(getUserWork(0)) : 0);
 }
 
 void uWeapon::updateResetDecision(f32 step) {

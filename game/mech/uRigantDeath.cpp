@@ -2,8 +2,8 @@
 // and reports; and the online respawn of a dead empty mech.
 #include "GameMath.h"
 #include "GameShared.h"
-#include "NetSpawnPos.h"
 #include "cGameAreas.h"
+#include "cGameMission.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sNetwork.h"
@@ -274,7 +274,8 @@ void uRigant::actRespawn() {
     case 3:
         mStatus &= ~kStatusRespawnWait;
         if (sNetwork* network = sNetwork::spInstance; network && network->isHost()) {
-            pickNetMechSpawnPos(mResetPos, 0);
+            if (const cGameMission* mission = cGameMission::getRunning())
+                mission->pickNetSpawnPos(cGameMission::NetSpawnMech, mResetPos, 0);
             if (sItemManager* items = sItemManager::spInstance)
                 items->requestResetPos(this, mResetPos);
             mResetRno = 4;

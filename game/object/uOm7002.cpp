@@ -2,8 +2,8 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
-#include "NetSpawnPos.h"
 #include "OmShared.h"
+#include "cGameMission.h"
 #include "cPlayer.h"
 #include "cTrans.h"
 #include "rTexture.h"
@@ -159,7 +159,8 @@ void uOm7002::modeHandler10() {
     if (!sNetwork::spInstance || !sNetwork::spInstance->isHost())
         return;
     ZeVector3 position = getPos();
-    pickNetObjSpawnPos(position, 1);
+    if (const cGameMission* mission = cGameMission::getRunning())
+        mission->pickNetSpawnPos(cGameMission::NetSpawnObject, position, 1);
     setPos(position);
     if (sItemManager* items = sItemManager::spInstance)
         items->requestResetPos(this, position);

@@ -1,7 +1,7 @@
 #include "sItemManager.h"
 
-#include "NetSpawnPos.h"
 #include "ZeProperty.h"
+#include "cGameMission.h"
 #include "cPlayer.h"
 #include "cThinkNetPuppet.h"
 #include "sNetRuleMediator.h"
@@ -486,7 +486,8 @@ void sItemManager::checkRelocation(bool isHost) {
         request.mCode = CodeResetPos;
         request.mpItem = weapon;
         // Without a place from the stage the weapon stays where it is.
-        if (pickNetSpawnPos(request.mPosition, mode))
+        const cGameMission* mission = cGameMission::getRunning();
+        if (mission && mission->pickNetSpawnPos(cGameMission::NetSpawnWeapon, request.mPosition, mode))
             queue(request);
     }
 }
