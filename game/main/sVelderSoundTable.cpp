@@ -3,7 +3,6 @@
 #include "sSoundN.h"
 #include "sVelderSound.h"
 #include "uCharacter.h"
-#include "uFighter.h"
 
 #include <cmath>
 
@@ -263,8 +262,8 @@ void sVelderSound::playFootstepSe(uCharacter* unit, u32 footJoint, s32 surfaceSl
     const u32 joint = footJoint & 0xFF;
     if (joint == kNoSoundJoint || !unit->hasJoint(joint))
         return;
-    const auto* fighter = zeCast<uFighter>(unit);
-    const bool running = fighter && fighter->mRno0 == 1 && fighter->mRno1 == 0 && fighter->mRno2 == 2;
+    const bool running =
+        uCharacter::isFighter(unit) && unit->mRno0 == 1 && unit->mRno1 == 0 && unit->mRno2 == 2;
     u32 surface = 0;
     if (unit->mGroup == uCharacter::GroupHuman) {
         const u32 slot = humanSlot(unit->mId);

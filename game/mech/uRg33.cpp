@@ -7,10 +7,9 @@
 
 #include "GameMath.h"
 #include "ZeProperty.h"
-#include "cPathMesh.h"
+#include "cGamePaths.h"
 #include "sCollision.h"
 #include "sHavok.h"
-#include "sPathFind.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -329,9 +328,9 @@ void uRg33::actRouteMove() {
     const bool busyBit = action == 112 || action == 113 || action == 118 || action == 119;
     const bool walk = action <= 117;
     const ZeVector3 goal = mGoalPos;
-    sPathFind* paths = sPathFind::spInstance;
+    cGamePaths* paths = cGamePaths::getInstance();
     const u32 meshNo = u32(mPathMeshNo);
-    const cPathMesh* mesh = paths && mPathMeshNo >= 0 ? paths->getPathMesh(meshNo) : nullptr;
+    const bool hasMesh = paths && mPathMeshNo >= 0 && paths->hasPathMesh(meshNo);
     const sVelderMain* main = sVelderMain::getInstance();
     const bool table = main && main->mIsUseLinkData;
     const auto setBusy = [&] {
@@ -346,7 +345,7 @@ void uRg33::actRouteMove() {
     bool restart = false;
     if (mRno3 == 0) {
         mSpd = ZeVector3();
-        if (!mesh) {
+        if (!hasMesh) {
             sHavok* havok = sHavok::spInstance;
             const ZeVector3 up(0.0f, 50.0f, 0.0f);
             if (!havok || !havok->isRayBlocked(getPos() + up, goal + up)) {
@@ -356,8 +355,9 @@ void uRg33::actRouteMove() {
             }
         }
         cPathNode* start =
-            mesh ? paths->findNodeFiltered(meshNo, getPos(), 0x20000, 3, 10.0f, 10.0f, 1) : nullptr;
-        cPathNode* end = mesh ? paths->findNodeFiltered(meshNo, goal, 0x20000, 3, 10.0f, 10.0f, 1) : nullptr;
+            hasMesh ? paths->findNodeFiltered(meshNo, getPos(), 0x20000, 3, 10.0f, 10.0f, 1) : nullptr;
+        cPathNode* end =
+            hasMesh ? paths->findNodeFiltered(meshNo, goal, 0x20000, 3, 10.0f, 10.0f, 1) : nullptr;
         if (!start || !end) {
             mRno3 = 3;
         } else {
@@ -381,13 +381,13 @@ void uRg33::actRouteMove() {
         ZeVector3 next = goal;
         bool found;
         if (table) {
-            cPathNode* from = mesh ? paths->findNode(meshNo, getPos(), 10.0f, 10.0f, 0) : nullptr;
-            cPathNode* to = mesh ? paths->findNode(meshNo, goal, 10.0f, 10.0f, 1) : nullptr;
+            cPathNode* from = hasMesh ? paths->findNode(meshNo, getPos(), 10.0f, 10.0f, 0) : nullptr;
+            cPathNode* to = hasMesh ? paths->findNode(meshNo, goal, 10.0f, 10.0f, 1) : nullptr;
             const s16 node = from && to ? paths->getNextNode(meshNo, from, to) : s16(-1);
-            const cPathNode* point = node >= 0 ? mesh->getNode(u32(node)) : nullptr;
+            const ZeVector3* point = node >= 0 ? paths->getNodePos(meshNo, u32(node)) : nullptr;
             found = point != nullptr;
             if (point)
-                next = point->mPos;
+                next = *point;
         } else {
             // Both the end of the route and no route at all leave no point to drive to.
             const u8 result = mTrace.getNextPos(next, getPos(), ZeVector3());

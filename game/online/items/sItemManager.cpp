@@ -9,7 +9,6 @@
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
 #include "uCtrlPlayer.h"
-#include "uFighter.h"
 #include "uOm7100.h"
 #include "uShellModel01.h"
 #include "uWeapon.h"
@@ -1305,9 +1304,8 @@ bool sItemManager::isCarrier(u32 player) {
     const uCharacter* held = character->mpWp[0];
     if (!held || held->mId != kRuleWeaponId)
         return false;
-    const auto* fighter = zeCast<uFighter>(character);
-    if (!fighter || fighter->isDeadState() ||
-        (fighter->mRno0 == kRoutineAction && fighter->mRno1 == kModeDamage))
+    if (!uCharacter::isFighter(character) || character->isDeadState() ||
+        (character->mRno0 == kRoutineAction && character->mRno1 == kModeDamage))
         return false;
     if (character->mUCharFlag0 & uCharacter::Flag0Puppet) {
         const uCtrlPlayer* control = slot->getCtrlPl();
