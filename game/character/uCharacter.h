@@ -325,9 +325,11 @@ public:
     /// Counts `damage` of a hit on a core toward the creature's next core-energy drop.
     virtual void addCoreDamage(s32 /*damage*/) {}
     /// The family of the character's class, whoever made the unit: `GroupHuman` for the humans, `GroupMech`
-    /// for the mechs, `GroupCreature` for the creatures, `GroupWeapon` for the weapons, `GroupNone` for the
-    /// other classes.
+    /// for the mechs, `GroupCreature` for the creatures, `GroupWeapon` for the weapons, `GroupShell` for the
+    /// model projectiles, `GroupNone` for the other classes.
     virtual u8 getClassGroup() const { return GroupNone; }
+    /// Whether a model projectile shows on the radar.
+    virtual bool isRadarShown() const { return false; }
     /// Whether `unit` is a character whose class is of family `group` (`getClassGroup`).
     static bool isOfClassGroup(const cUnit* unit, u8 group);
     /// `unit` as a character whose class is of family `group`; null otherwise.

@@ -17,7 +17,6 @@
 #include "uCtrlCamera.h"
 #include "uFighter.h"
 #include "uOm.h"
-#include "uShellModel.h"
 
 namespace {
 
@@ -376,7 +375,7 @@ void uCharacter::onAttackContact(cHitTree::Node* attack, cHitTree::Node* /*damag
     const cAtckParam* record = attack->getAtckParam();
     if (!record || !((record->mParam.Attribute >> 32) & 1))
         return;
-    if (const auto* shell = zeCast<uShellModel>(this); shell && isListed(kIgnoredShells, shell->mId))
+    if (getClassGroup() == GroupShell && isListed(kIgnoredShells, mId))
         return;
     uFighter* holder = uFighter::getOwnerOf(weapon);
     if (!holder)

@@ -6,6 +6,7 @@
 
 #include "cCharParam.h"
 #include "cCharacterCockpit.h"
+#include "cEffectShell.h"
 #include "cGameAreas.h"
 #include "cGameMission.h"
 #include "cHitParam.h"
@@ -19,8 +20,6 @@
 #include "uOm8601.h"
 #include "uOm864a.h"
 #include "uOmMovePillar.h"
-#include "uShellEffect.h"
-#include "uShellModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,9 +106,9 @@ s32 applyFalloff(s32 value, f32 falloff) { return s32(std::lround(f32(value) * f
 /// The attack record a projectile was fired with: a model projectile's is its family's, an effect
 /// projectile's its row's; a character striking itself has none.
 const cHitParamRecord* projectileRecord(const cUnit* unit) {
-    if (const auto* model = zeCast<uShellModel>(unit))
+    if (const auto* model = uCharacter::asClassGroup(unit, uCharacter::GroupShell))
         return model->mpAtkParamList;
-    const auto* effect = zeCast<uShellEffect>(unit);
+    const cEffectShell* effect = cEffectShell::of(unit);
     return effect && effect->mpHitParam ? &effect->mpHitParam->mParam : nullptr;
 }
 
@@ -118,9 +117,9 @@ bool isWeaponSilent(u8 id) { return id == 3 || id == 4 || id == 5 || id == 16; }
 }  // namespace
 
 uCharacter* uCharacter::resolveAttacker(cUnit* unit) {
-    if (auto* shell = zeCast<uShellEffect>(unit))
+    if (auto* shell = cEffectShell::of(unit))
         unit = shell->mpOwner;
-    if (auto* model = zeCast<uShellModel>(unit))
+    if (auto* model = asClassGroup(unit, GroupShell))
         unit = model->mpHitParent;
     if (auto* weapon = asClassGroup(unit, GroupWeapon))
         unit = weapon->getParent();
@@ -128,15 +127,15 @@ uCharacter* uCharacter::resolveAttacker(cUnit* unit) {
 }
 
 const uCharacter* uCharacter::findAttackWeapon(const cUnit* unit) {
-    if (const auto* shell = zeCast<uShellEffect>(unit))
+    if (const auto* shell = cEffectShell::of(unit))
         unit = shell->mpOwner;
-    if (const auto* model = zeCast<uShellModel>(unit))
+    if (const auto* model = asClassGroup(unit, GroupShell))
         unit = model->mpHitParent;
     return asClassGroup(unit, GroupWeapon);
 }
 
 u32 uCharacter::getAttackNetId(const cUnit* unit) {
-    if (const auto* shell = zeCast<uShellEffect>(unit))
+    if (const auto* shell = cEffectShell::of(unit))
         return shell->mNetUniqueId;
     const auto* character = zeCast<uCharacter>(unit);
     return character ? character->mNetUniqueId : 0;
@@ -586,7 +585,7 @@ void uCharacter::alertOnAttack(cUnit* attacker) {
     if (mControlStatus == ControlPlayer)
         return;
     cUnit* unit = attacker;
-    if (const auto* shell = zeCast<uShellEffect>(unit))
+    if (const auto* shell = cEffectShell::of(unit))
         unit = shell->mpOwner;
     if (const auto* model = zeCast<uCharacter>(unit); model && model->mGroup == GroupShell)
         unit = model->mpHitParent;

@@ -9,6 +9,7 @@
 #include "cGameAreaHits.h"
 #include "cGameMission.h"
 #include "cMissionStage.h"
+#include "cModelShell.h"
 #include "cPlayer.h"
 #include "sBattle.h"
 #include "sCollision.h"
@@ -21,7 +22,6 @@
 #include "uCloth.h"
 #include "uCtrlCamera.h"
 #include "uFighter.h"
-#include "uShellModel01.h"
 
 namespace {
 
@@ -421,7 +421,7 @@ void uCharacter::integrateMove() {
             motion.mAttr = u16((motion.mAttr & ~kLayerPauseBit) | mLayerPauseSave[layer]);
         }
     }
-    if (!zeCast<uShellModel01>(this) && !isPuppet() && isHitStop())
+    if (!cModelShell::isBomb(this) && !isPuppet() && isHitStop())
         return;
     const f32 step = frameStep();
     if (const uFighter* fighter = isPuppet() ? zeCast<uFighter>(this) : nullptr) {

@@ -12,7 +12,6 @@
 #include "sUnit.h"
 #include "uOm7100.h"
 #include "uOm8320.h"
-#include "uShellModel.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -554,8 +553,7 @@ void uCharacter::updateRadarEntry() {
         break;
     }
     case GroupShell:
-        shown = mId == kShellModelShown && zeCast<uShellModel>(this) &&
-                static_cast<uShellModel*>(this)->isRadarShown();
+        shown = mId == kShellModelShown && isRadarShown();
         if (shown)
             mAllyType = AllyHuman;
         break;

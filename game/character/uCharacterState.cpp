@@ -4,12 +4,12 @@
 
 #include "cCharParam.h"
 #include "cMissionStage.h"
+#include "cModelShell.h"
 #include "sHavok.h"
 #include "sInfoManager.h"
 #include "sNetwork.h"
 #include "sVelderMain.h"
 #include "uOm.h"
-#include "uShellModel01.h"
 
 namespace {
 
@@ -242,7 +242,7 @@ void uCharacter::end() {
             mStatus |= StatusMechDied;
     }
     mObjAdj.mSleep = true;
-    const bool bomb = zeCast<uShellModel01>(this) != nullptr;
+    const bool bomb = cModelShell::isBomb(this);
     if ((puppet && !bomb) || mRno0 == RoutineDie)
         return;
     const auto toDeath = [this] {

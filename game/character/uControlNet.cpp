@@ -3,6 +3,7 @@
 // puppet.
 #include "GameShared.h"
 #include "cItemPost.h"
+#include "cModelShell.h"
 #include "cPilotedMech.h"
 #include "cPlayer.h"
 #include "cPlayerHuman.h"
@@ -16,7 +17,6 @@
 #include "uControl.h"
 #include "uCtrlPlayer.h"
 #include "uFighter.h"
-#include "uShellModel0B.h"
 #include "uWeapon.h"
 #include "uWp00.h"
 #include "vdNet.h"
@@ -1109,7 +1109,7 @@ void uControl::sendState() {
         const s32 player = cPlayer::findNoByChar(target);
         if (player >= 0) {
             first = u8(player);
-        } else if (const auto* bomb = zeCast<uShellModel0B>(target)) {
+        } else if (const auto* bomb = zeCast<uCharacter>(target); bomb && cModelShell::isCrawlingMine(bomb)) {
             first = u8(bomb->mItemStatus.mItemKind);
             second = getItemIndex(bomb);
         }

@@ -3,13 +3,12 @@
 #include "GameShared.h"
 #include "ZeProperty.h"
 #include "cCharParam.h"
+#include "cEffectShell.h"
 #include "cGamePaths.h"
 #include "cMissionStage.h"
 #include "rMotionList.h"
 #include "sHavok.h"
 #include "sVelderMain.h"
-#include "uShellEffect.h"
-#include "uShellModel.h"
 
 #include <array>
 
@@ -532,9 +531,9 @@ uFighter* uFighter::getOwnerOf(cUnit* unit) {
     cUnit* owner = nullptr;
     if (zeCast<uFighter>(unit))
         owner = unit;
-    if (const auto* shell = zeCast<uShellEffect>(unit))
+    if (const auto* shell = cEffectShell::of(unit))
         owner = shell->mpOwner;
-    if (const auto* shell = zeCast<uShellModel>(unit))
+    if (const auto* shell = asClassGroup(unit, GroupShell))
         owner = shell->mpHitParent;
     if (const auto* weapon = asClassGroup(unit, GroupWeapon))
         owner = weapon->getParent();

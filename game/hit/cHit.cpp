@@ -5,7 +5,9 @@
 #include "ZeGeometry.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
+#include "cEffectShell.h"
 #include "cHitParam.h"
+#include "cModelShell.h"
 #include "cPlayer.h"
 #include "rHit.h"
 #include "sHavok.h"
@@ -13,10 +15,6 @@
 #include "sNetwork.h"
 #include "sVelderCollision.h"
 #include "uFighter.h"
-#include "uShellEffect.h"
-#include "uShellEffectA0.h"
-#include "uShellModel.h"
-#include "uShellModel0B.h"
 
 ZE_CLASS_DEFINE(cHit, ZeObject, Default)
 
@@ -429,7 +427,7 @@ void cHit::testContactPair(cHitTree::Node* a, cHitTree::Node* d, const ZeVector3
         } else if (statusA == 3) {
             if (isSameSide(a, d))
                 return;
-        } else if (!unitAs<uShellModel0B>(attacker) && !unitAs<uShellModel0B>(victimUnit)) {
+        } else if (!cModelShell::isCrawlingMine(attacker) && !cModelShell::isCrawlingMine(victimUnit)) {
             // The owners differ here: a homing shell meets units of its own status.
             return;
         }
@@ -451,7 +449,7 @@ void cHit::testContactPair(cHitTree::Node* a, cHitTree::Node* d, const ZeVector3
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (sNetwork::isOnlinePlay() && rules && !rules->isTeamAtckValid() && isSameOnlineTeam(a, d))
         return;
-    if ((highD & HighOtherStatus) && (statusA == statusD || unitAs<uShellEffectA0>(attacker)))
+    if ((highD & HighOtherStatus) && (statusA == statusD || cEffectShell::isBreath(attacker)))
         return;
 
     ZeVector3 point;
@@ -710,11 +708,11 @@ void cHit::notifyHit(cHitTree::Node* a, cHitTree::Node* d) {
         return;
     if (auto* character = unitAs<uCharacter>(attacker))
         character->onAttackContact(a, d, victim);
-    else if (auto* shell = unitAs<uShellEffect>(attacker))
+    else if (auto* shell = cEffectShell::of(attacker))
         shell->onAttackContact(a, d, victim);
     if (auto* character = unitAs<uCharacter>(victim))
         character->receiveHit(d, a, attacker);
-    else if (auto* shell = unitAs<uShellEffect>(victim))
+    else if (auto* shell = cEffectShell::of(victim))
         shell->receiveHit(d, a, attacker);
 }
 
@@ -723,17 +721,17 @@ void cHit::notifyHit(cHitTree::Node* a, cHitTree::Node* d) {
 u8 cHit::getControlStatus(const cVelderTree::Node* node) {
     if (const auto* character = unitAs<uCharacter>(node->mpUnit))
         return character->mControlStatus;
-    if (const auto* shell = unitAs<uShellEffect>(node->mpUnit))
+    if (const auto* shell = cEffectShell::of(node->mpUnit))
         return shell->mControlStatus;
     return 0;
 }
 
 cUnit* cHit::getTopOwner(const cVelderTree::Node* node) {
     cUnit* owner = node->mpUnit;
-    if (const auto* shell = unitAs<uShellEffect>(owner))
+    if (const auto* shell = cEffectShell::of(owner))
         return shell->mpOwner;
     cUnit* top = owner;
-    if (const auto* model = unitAs<uShellModel>(top))
+    if (const auto* model = uCharacter::asClassGroup(top, uCharacter::GroupShell))
         top = model->mpHitParent;
     if (const auto* weapon = uCharacter::asClassGroup(top, uCharacter::GroupWeapon))
         top = weapon->getParent();

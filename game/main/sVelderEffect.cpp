@@ -2,6 +2,7 @@
 #include "GameShared.h"
 
 #include "ZeProperty.h"
+#include "cEffectUnits.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "cResMan.h"
@@ -14,8 +15,7 @@
 #include "sVelderMain.h"
 #include "uCamera.h"
 #include "uCtrlCamera.h"
-#include "uVelderEffectEdit.h"
-#include "uVelderEffectGenerator.h"
+#include "uEffectGenerator.h"
 
 ZE_CLASS_DEFINE(sVelderEffect, sEffect, Effect)
 ZE_CLASS_DEFINE(sVelderEffect::LightParam, ZeObject, Effect)
@@ -37,15 +37,6 @@ constexpr CategoryParam kCategoryParam[sVelderEffect::kCategoryNum] = {
 };
 
 constexpr u32 kStageFarReduction = 0x622;
-
-/// `unit` when its set-up succeeded; else it is deleted and null is returned.
-uVelderEffectEdit* readyOrNull(uVelderEffectEdit* unit) {
-    if (unit && !unit->isReady()) {
-        delete unit;
-        return nullptr;
-    }
-    return unit;
-}
 
 void setDepthBlend(f32 farEnd) {
     if (sPrim::spInstance)
@@ -176,35 +167,29 @@ rEffectSetDataList* sVelderEffect::findList(const char* path) {
         sResource::spInstance->getResourceById(sResource::makeKey(&rEffectSetDataList::sClassRecord, path)));
 }
 
-uVelderEffectEdit* sVelderEffect::createEditFromList(rEffectSetDataList* list, uCoord* owner, u32 jointNo,
-                                                     const ZeVector3* pos, const ZeVector3* dir,
-                                                     u32 synchroFlag, s32 groupNo, s32 materialNo,
-                                                     u32 lifeFrame, u8 lightFlag, s32 startNo) {
-    uVelderEffectEdit* unit =
-        readyOrNull(new uVelderEffectEdit(list, pos, dir, owner, jointNo, synchroFlag, groupNo, materialNo,
-                                          startNo, uVelderEffectEdit::kNoParts, lightFlag));
+uEffectEdit* sVelderEffect::createEditFromList(rEffectSetDataList* list, uCoord* owner, u32 jointNo,
+                                               const ZeVector3* pos, const ZeVector3* dir, u32 synchroFlag,
+                                               s32 groupNo, s32 materialNo, u32 lifeFrame, u8 lightFlag,
+                                               s32 startNo) {
+    uEffectEdit* unit = cEffectUnits::createEdit(list, pos, dir, owner, jointNo, synchroFlag, groupNo,
+                                                 materialNo, startNo, cEffectUnits::kNoParts, lightFlag);
     if (unit)
         unit->setLifeFrame(lifeFrame);
     return unit;
 }
 
-uVelderEffectEdit* sVelderEffect::createEditFromSet(rEffectSetData* setData, uCoord* owner, u32 jointNo,
-                                                    const ZeVector3* pos, const ZeVector3* dir,
-                                                    u32 synchroFlag, u8 lightFlag) {
-    return readyOrNull(new uVelderEffectEdit(setData, pos, dir, owner, jointNo, synchroFlag, lightFlag));
+uEffectEdit* sVelderEffect::createEditFromSet(rEffectSetData* setData, uCoord* owner, u32 jointNo,
+                                              const ZeVector3* pos, const ZeVector3* dir, u32 synchroFlag,
+                                              u8 lightFlag) {
+    return cEffectUnits::createEdit(setData, pos, dir, owner, jointNo, synchroFlag, lightFlag);
 }
 
-uVelderEffectGenerator* sVelderEffect::createGeneratorFromList(rEffectSetDataList* list, uCoord* owner,
-                                                               u32 jointNo, const ZeVector3* pos,
-                                                               const ZeVector3* dir, u32 synchroFlag,
-                                                               s32 groupNo, s32 materialNo, u32 lifeFrame,
-                                                               u8 lightFlag) {
-    auto* unit = new uVelderEffectGenerator(list, pos, dir, owner, jointNo, synchroFlag, groupNo, materialNo,
-                                            lightFlag);
-    if (unit && !unit->isReady()) {
-        delete unit;
-        return nullptr;
-    }
+uEffectGenerator* sVelderEffect::createGeneratorFromList(rEffectSetDataList* list, uCoord* owner, u32 jointNo,
+                                                         const ZeVector3* pos, const ZeVector3* dir,
+                                                         u32 synchroFlag, s32 groupNo, s32 materialNo,
+                                                         u32 lifeFrame, u8 lightFlag) {
+    uEffectGenerator* unit = cEffectUnits::createGenerator(list, pos, dir, owner, jointNo, synchroFlag,
+                                                           groupNo, materialNo, lightFlag);
     if (unit)
         unit->setGeneratorLifeFrame(lifeFrame);
     return unit;
@@ -219,11 +204,11 @@ cUnit* sVelderEffect::spawnEffectUnit(rEffectSetDataList* list, const ZeVector3*
     if (asGenerator) {
         unit = createGeneratorFromList(list, owner, jointNo, pos, dir, synchroFlag, groupNo, materialNo,
                                        lifeFrame, lightFlag);
-    } else if (uVelderEffectEdit* edit =
-                   readyOrNull(new uVelderEffectEdit(list, pos, dir, owner, jointNo, synchroFlag, groupNo,
-                                                     materialNo, -1, partsNo, lightFlag))) {
-        edit->setLifeFrame(u16(lifeFrame));
-        unit = edit;
+    } else {
+        unit = cEffectUnits::createEdit(list, pos, dir, owner, jointNo, synchroFlag, groupNo, materialNo, -1,
+                                        partsNo, lightFlag);
+        if (unit)
+            unit->setLifeFrame(u16(lifeFrame));
     }
     if (unit) {
         unit->setDecreaseMode(true);

@@ -7,8 +7,8 @@
 
 class cUnit;
 class uCoord;
-class uVelderEffectEdit;
-class uVelderEffectGenerator;
+class uEffectEdit;
+class uEffectGenerator;
 
 class sVelderEffect : public sEffect {
     ZE_CLASS(sVelderEffect, sEffect)
@@ -80,18 +80,15 @@ public:
                            s32 materialNo, bool asGenerator, u32 line, u8 partsNo, u8 lightFlag);
     /// Game effect units from the "Effect" heap, on no move line; null when the heap refuses. `startNo` is
     /// the random seed index (-1 none).
-    uVelderEffectEdit* createEditFromList(rEffectSetDataList* list, uCoord* owner, u32 jointNo,
-                                          const ZeVector3* pos, const ZeVector3* dir, u32 synchroFlag,
-                                          s32 groupNo, s32 materialNo, u32 lifeFrame, u8 lightFlag,
-                                          s32 startNo = -1);
-    uVelderEffectEdit* createEditFromSet(rEffectSetData* setData, uCoord* owner, u32 jointNo,
-                                         const ZeVector3* pos, const ZeVector3* dir, u32 synchroFlag,
-                                         u8 lightFlag);
+    uEffectEdit* createEditFromList(rEffectSetDataList* list, uCoord* owner, u32 jointNo,
+                                    const ZeVector3* pos, const ZeVector3* dir, u32 synchroFlag, s32 groupNo,
+                                    s32 materialNo, u32 lifeFrame, u8 lightFlag, s32 startNo = -1);
+    uEffectEdit* createEditFromSet(rEffectSetData* setData, uCoord* owner, u32 jointNo, const ZeVector3* pos,
+                                   const ZeVector3* dir, u32 synchroFlag, u8 lightFlag);
     /// A game effect generator with its life in the generator's counters.
-    uVelderEffectGenerator* createGeneratorFromList(rEffectSetDataList* list, uCoord* owner, u32 jointNo,
-                                                    const ZeVector3* pos, const ZeVector3* dir,
-                                                    u32 synchroFlag, s32 groupNo, s32 materialNo,
-                                                    u32 lifeFrame, u8 lightFlag);
+    uEffectGenerator* createGeneratorFromList(rEffectSetDataList* list, uCoord* owner, u32 jointNo,
+                                              const ZeVector3* pos, const ZeVector3* dir, u32 synchroFlag,
+                                              s32 groupNo, s32 materialNo, u32 lifeFrame, u8 lightFlag);
 
     /// The online throttle: whether an effect of `category` at `pos` may play now.
     bool admitEffect(u32 category, const ZeVector3* pos);

@@ -2,14 +2,14 @@
 #include "GameShared.h"
 #include "sVelderEffect.h"
 
+#include "cEffectUnits.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "rEffectSetDataList.h"
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "uCharacter.h"
-#include "uVelderEffectGenerator.h"
-#include "uVelderEffectUnits.h"
+#include "uEffectGenerator.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -469,16 +469,13 @@ void applyModes(cUnit* unit, const RequestRow& row) {
         edit->setNoReductionMode(true);
 }
 
-/// `unit` on `line` with its decrease mode on; deleted (false) when it was not set up or not added.
-template <class Unit>
-bool placeUnit(Unit* unit, u32 line) {
+/// `unit` on `line` with its decrease mode on; deleted (false) when it was not added.
+bool placeUnit(uEffectEdit* unit, u32 line) {
     if (!unit)
         return false;
-    if (unit->isReady()) {
-        unit->setDecreaseMode(true);
-        if (sUnit::spInstance && sUnit::spInstance->addUnit(line, unit))
-            return true;
-    }
+    unit->setDecreaseMode(true);
+    if (sUnit::spInstance && sUnit::spInstance->addUnit(line, unit))
+        return true;
     delete unit;
     return false;
 }
@@ -505,7 +502,7 @@ u32 requestThrottled(sVelderEffect& fx, const RequestRow& row, u32 id, const ZeV
     }
     cUnit* unit =
         spawnRow(fx, list, pos, dir, owner, jointNo, synchroFlag, (row.mFlags & RowLife) ? lifeFrame : 0,
-                 group, materialNo, (row.mFlags & RowGenerator) != 0, line, uVelderEffectEdit::kNoParts,
+                 group, materialNo, (row.mFlags & RowGenerator) != 0, line, cEffectUnits::kNoParts,
                  (row.mFlags & RowLight) != 0);
     applyModes(unit, row);
     return unit ? 1 : 0;
@@ -532,9 +529,9 @@ u32 requestFreeze(u32 kind, u32 id, cUnit* owner, const ZeVector3* dir, u32 sync
         break;
     }
     const bool directed = kind == 8 || kind == 10;
-    auto* unit = new uVelderEffectFreeze(id, list, directed ? dir : nullptr, zeCast<uCoord>(owner),
-                                         directed ? 0 : synchroFlag, directed ? 1 : 0,
-                                         rowGroup(row, index, owner, -1), 1);
+    uEffectEdit* unit = cEffectUnits::createFreeze(id, list, directed ? dir : nullptr, zeCast<uCoord>(owner),
+                                                   directed ? 0 : synchroFlag, directed ? 1 : 0,
+                                                   rowGroup(row, index, owner, -1), 1);
     if (unit)
         unit->mRelationEndType = (row.mFlags & RowEnd2) ? 2 : 1;
     const bool placed = placeUnit(unit, line);
@@ -563,14 +560,14 @@ u32 sVelderEffect::requestEffect(u32 id, const ZeVector3* pos, const ZeVector3* 
     const bool generator = (row.mFlags & RowGenerator) != 0;
     cUnit* unit =
         spawnRow(*this, list, pos, dir, owner, jointNo, synchroFlag, (row.mFlags & RowLife) ? lifeFrame : 0,
-                 group, -1, generator, line, uVelderEffectEdit::kNoParts, (row.mFlags & RowLight) != 0);
+                 group, -1, generator, line, cEffectUnits::kNoParts, (row.mFlags & RowLight) != 0);
     if (row.mFlags & RowMarker) {
         rEffectSetDataList* marker =
             findList(cPlayer::isLocalChar(owner) ? "effect\\sl_EM\\em__00" : "effect\\sl_EM\\em__01");
         if (!marker)
             return 0;
         unit = spawnRow(*this, marker, pos, dir, owner, jointNo, synchroFlag, 0, group, -1, generator, line,
-                        uVelderEffectEdit::kNoParts, false);
+                        cEffectUnits::kNoParts, false);
     }
     return unit ? 1 : 0;
 }
@@ -610,7 +607,7 @@ u32 sVelderEffect::requestEffectKind2(u32 id, const ZeVector3* pos, const ZeVect
         group += 50;
     cUnit* unit = spawnRow(
         *this, list, pos, dir, owner, jointNo, synchroFlag, (row.mFlags & RowLife) ? lifeFrame : 0, group, -1,
-        (row.mFlags & RowGenerator) != 0, line, uVelderEffectEdit::kNoParts, (row.mFlags & RowLight) != 0);
+        (row.mFlags & RowGenerator) != 0, line, cEffectUnits::kNoParts, (row.mFlags & RowLight) != 0);
     applyModes(unit, row);
     return unit ? 1 : 0;
 }
@@ -623,7 +620,7 @@ u32 sVelderEffect::requestEffectKind11(u32 id, const ZeVector3* pos, const ZeVec
     const u32 index = id & 0xFFFFFF;
     const s32 material = index >= 0x1C && index <= 0x1E ? 19 : -1;
     return spawnRow(*this, list, pos, dir, owner, jointNo, synchroFlag, 0, -1, material, false, line,
-                    uVelderEffectEdit::kNoParts, false)
+                    cEffectUnits::kNoParts, false)
                ? 1
                : 0;
 }
@@ -650,7 +647,7 @@ u32 sVelderEffect::requestEffectForMaterial(u32 id, u32 groundCode, const ZeVect
     if (!list)
         return 0;
     return spawnRow(*this, list, pos, dir, owner, jointNo, synchroFlag, 0, -1,
-                    groundMaterialShort(groundCode & 0xFF), false, line, uVelderEffectEdit::kNoParts, true)
+                    groundMaterialShort(groundCode & 0xFF), false, line, cEffectUnits::kNoParts, true)
                ? 1
                : 0;
 }
@@ -697,7 +694,7 @@ u32 sVelderEffect::requestEffectKind5(u32 id, const ZeVector3* pos, const ZeVect
     cUnit* unit =
         spawnRow(*this, list, pos, dir, owner, jointNo, synchroFlag, (row.mFlags & RowLife) ? lifeFrame : 0,
                  rowGroup(row, index, owner, groupNo), -1, (row.mFlags & RowGenerator) != 0, line,
-                 uVelderEffectEdit::kNoParts, (row.mFlags & RowLight) != 0);
+                 cEffectUnits::kNoParts, (row.mFlags & RowLight) != 0);
     applyModes(unit, row);
     if (auto* edit = zeCast<uEffectEdit>(unit))
         edit->mRelationEndType = (row.mFlags & RowEnd2) ? 2 : 1;
@@ -719,7 +716,7 @@ u32 sVelderEffect::requestEffectKind6(u32 id, const ZeVector3* pos, const ZeVect
             if (chainGroup == 0)
                 break;
             cUnit* unit = spawnRow(*this, list, pos, dir, owner, jointNo, synchroFlag, 0, chainGroup, -1,
-                                   false, line, uVelderEffectEdit::kNoParts, false);
+                                   false, line, cEffectUnits::kNoParts, false);
             if (auto* edit = zeCast<uEffectEdit>(unit); edit && chainGroup != 5)
                 edit->mRelationEndType = 1;
             list->addRef();
@@ -728,7 +725,7 @@ u32 sVelderEffect::requestEffectKind6(u32 id, const ZeVector3* pos, const ZeVect
         row.mFlags = 0;
     }
     cUnit* unit = spawnRow(*this, list, pos, dir, owner, jointNo, synchroFlag, 0, group, -1, false, line,
-                           uVelderEffectEdit::kNoParts, (row.mFlags & RowLight) != 0);
+                           cEffectUnits::kNoParts, (row.mFlags & RowLight) != 0);
     applyModes(unit, row);
     if (auto* edit = zeCast<uEffectEdit>(unit))
         edit->mRelationEndType = 1;
@@ -759,8 +756,8 @@ u32 sVelderEffect::requestMark(cUnit* owner, u32 jointNo, bool secondGroup, cons
     }
     if (!marked)
         return 0;
-    auto* unit = new uVelderEffectMark(zeCast<uCoord>(owner), jointNo, pos, secondGroup ? 1 : 0,
-                                       groundMaterialFull(groundCode & 0xFF, true));
+    uEffectEdit* unit = cEffectUnits::createMark(zeCast<uCoord>(owner), jointNo, pos, secondGroup ? 1 : 0,
+                                                 groundMaterialFull(groundCode & 0xFF, true));
     if (!unit)
         return 0;
     if (!sUnit::spInstance || !sUnit::spInstance->addUnit(kNearLine, unit)) {
@@ -776,8 +773,8 @@ u32 sVelderEffect::requestWeatherSet(const char* path, bool nearLine) {
     if (!list)
         return 0;
     u32 made = 0;
-    for (u32 i = 0; i < uVelderEffectWeather::kWeatherNum; ++i) {
-        auto* unit = new uVelderEffectWeather(list, i);
+    for (u32 i = 0; i < cEffectUnits::kWeatherNum; ++i) {
+        uEffectEdit* unit = cEffectUnits::createWeather(list, i);
         if (unit)
             unit->setLoopFrame(30);
         if (placeUnit(unit, nearLine ? kNearLine : kFarLine))
@@ -803,14 +800,14 @@ u32 sVelderEffect::requestStageEffect(const StageEffect& record) {
     const char* sound = nullptr;
     u32 word = 0;
     if (!list->getGeneratorMode()) {
-        auto* unit =
-            new uVelderEffectField(list, record.mVisibleDist, record.mFlags, nullptr, nullptr, -1, -1, -1);
+        uEffectEdit* unit =
+            cEffectUnits::createField(list, record.mVisibleDist, record.mFlags, nullptr, nullptr, -1, -1, -1);
         if (unit)
             unit->setLoopFrame(u32(record.mLoopFrame));
         made = placeUnit(unit, line);
     } else if (stageGenerator(stage, record.mpPath, sound, word)) {
-        auto* unit = new uVelderEffectFieldGenerator(list, record.mVisibleDist, record.mFlags, nullptr,
-                                                     nullptr, -1, -1, sound, word);
+        uEffectGenerator* unit = cEffectUnits::createFieldGenerator(list, record.mVisibleDist, record.mFlags,
+                                                                    nullptr, nullptr, -1, -1, sound, word);
         if (unit)
             unit->setGeneratorLoopFrame(u32(record.mLoopFrame));
         made = placeUnit(unit, line);

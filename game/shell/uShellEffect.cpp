@@ -23,6 +23,10 @@ const uCharacter* shellEffectLocalCharacter() {
 
 }  // namespace
 
+cEffectShell* cEffectShell::of(cUnit* unit) { return zeCast<uShellEffect>(unit); }
+
+const cEffectShell* cEffectShell::of(const cUnit* unit) { return zeCast<uShellEffect>(unit); }
+
 cGameAreas* uShellEffect::water() {
     cGameAreas* areas = cGameAreas::getInstance();
     return areas && areas->hasWater() ? areas : nullptr;

@@ -1,28 +1,13 @@
 #pragma once
 // Effect-only projectiles: one capsule attack node, a fixed frame order (flight, effect, hit test) and at
-// most one hit a frame handed back to the member class, with the shooter and online fields the hit rules
-// read.
+// most one hit a frame handed back to the member class; the hit rules read it as a cEffectShell.
+#include "cEffectShell.h"
 #include "cHit.h"
-#include "cHitParam.h"
 #include "uVelderEffectEdit.h"
-
-#include <cstddef>
 
 class cGameAreas;
 
-/// The first part of every effect shell's per-type row: the attack block, then the flight values.
-struct cShellParam {
-    cHitParam::Param mParam;
-    f32 mMoveTimer;  // frames
-    f32 mHitRadius;  // centimetres
-    f32 mSpeed;      // centimetres a frame
-    f32 mAcceleration;
-    u32 mSoundLevel;  // 0-5: how far a hit alerts creatures
-};
-static_assert(offsetof(cShellParam, mParam) == 0 && sizeof(cHitParam::Param) == 40 &&
-              offsetof(cShellParam, mMoveTimer) == 40 && offsetof(cShellParam, mSoundLevel) == 56);
-
-class uShellEffect : public uVelderEffectEdit {
+class uShellEffect : public uVelderEffectEdit, public cEffectShell {
     ZE_CLASS(uShellEffect, uVelderEffectEdit)
 public:
     uShellEffect();
@@ -44,18 +29,6 @@ public:
 
     /// Members test that their resources are loaded.
     virtual bool isReady() { return true; }
-    /// The reaction as attacker to a resolved hit on `victim`.
-    virtual void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
-        (void)attack;
-        (void)damage;
-        (void)victim;
-    }
-    /// The reaction as victim to a resolved hit by `attacker`.
-    virtual void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
-        (void)damage;
-        (void)attack;
-        (void)attacker;
-    }
     /// The member's flight step; false ends the shell.
     virtual bool moveShell() { return true; }
     /// A step after the effect has moved; false ends the shell.
@@ -95,11 +68,7 @@ public:
     /// The attack node, or null before the set-up.
     cHitTree::Node* getAttackNode() const { return mHit.getNode(0); }
 
-    cUnit* mpOwner = nullptr;  // the shooter; not owned, dropped once it is neither created nor alive
     cHit mHit;
-    const cShellParam* mpHitParam = nullptr;  // the member's row; not owned
-    u32 mNetUniqueId = 0;                     // the shot's online id; 0 offline
-    u8 mControlStatus = 0;                    // the shooter's when fired; 0 once the flight ends
     u32 mSoundLevel = 0;
     u8 mShellType = 0;
     ZeVector3 mStartPos;

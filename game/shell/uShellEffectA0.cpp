@@ -20,6 +20,8 @@
 
 ZE_CLASS_DEFINE(uShellEffectA0, uShellEffect, Effect)
 
+bool cEffectShell::isBreath(const cUnit* unit) { return zeCast<uShellEffectA0>(unit) != nullptr; }
+
 namespace {
 
 constexpr u32 kFxA0ProbeList = 2;

@@ -9,11 +9,10 @@ public:
     uShellModel();
 
     void registerProperties(ZePropertyList& list) override;
+    u8 getClassGroup() const override { return GroupShell; }
     /// The character's post-move pass, then `scanHits`.
     void updateCollision() override;
 
-    /// Whether the projectile shows on the radar.
-    virtual bool isRadarShown() const { return false; }
     /// While running: the first attack node in contact this frame reaches `onHitCharacter` or
     /// `onHitGeometry`; every attack node before it without contact reaches `onNoContact`.
     virtual void scanHits();

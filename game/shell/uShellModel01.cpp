@@ -7,6 +7,7 @@
 #include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
+#include "cModelShell.h"
 #include "cPlayer.h"
 #include "cResMan.h"
 #include "cShellResSets.h"
@@ -35,6 +36,8 @@
 #include <new>
 
 ZE_CLASS_DEFINE(uShellModel01, uShellModel, Unit)
+
+bool cModelShell::isBomb(const cUnit* unit) { return zeCast<uShellModel01>(unit) != nullptr; }
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
+#include "cModelShell.h"
 #include "cResMan.h"
 #include "cShellResSets.h"
 #include "cTrans.h"
@@ -28,6 +29,8 @@
 #include <new>
 
 ZE_CLASS_DEFINE(uShellModel0B, uShellModel01, Unit)
+
+bool cModelShell::isCrawlingMine(const cUnit* unit) { return zeCast<uShellModel0B>(unit) != nullptr; }
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "ElementParam.h"
 #include "ZeCubic.h"
 #include "ZeProperty.h"
+#include "cEffectUnits.h"
 #include "rEffectSetDataList.h"
 #include "sEffect.h"
 #include "sResource.h"
@@ -16,6 +17,13 @@
 #include <utility>
 
 ZE_CLASS_DEFINE(uVelderEffectBlur, uVelderEffectEdit, Effect)
+
+void cEffectUnits::requestActorBlur(cUnit* model, bool appear, bool off) {
+    if (auto* actor = zeCast<uVelderActorModel>(model)) {
+        actor->mIsBlurAppearReq |= u8(appear);
+        actor->mIsBlurOffReq |= u8(off);
+    }
+}
 
 namespace {
 

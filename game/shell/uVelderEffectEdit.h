@@ -1,6 +1,7 @@
 #pragma once
 // The game's effect unit: an effect unit from the "Effect" heap, tinted by the scene light or the fog,
 // pushed by the scene wind and tied more strictly to its parent character.
+#include "cEffectUnits.h"
 #include "uEffectEdit.h"
 
 class sSceneBox;
@@ -8,7 +9,7 @@ class sSceneBox;
 class uVelderEffectEdit : public uEffectEdit {
     ZE_CLASS(uVelderEffectEdit, uEffectEdit)
 public:
-    static constexpr u8 kNoParts = 255;
+    static constexpr u8 kNoParts = cEffectUnits::kNoParts;
     /// The element light kinds the colour hook knows.
     enum LightKind : u32 { LightKeep = 1, LightTint = 2, LightScene = 3, LightFog = 4 };
 

@@ -2,12 +2,13 @@
 // One block of a weather set: plays the weather effect in a block of space around viewport 0's camera,
 // turned with the camera's horizontal view, and switches off where the scene boxes or a wall say so.
 #include "ZeMatrix.h"
+#include "cEffectUnits.h"
 #include "uVelderEffectEdit.h"
 
 class uVelderEffectWeather : public uVelderEffectEdit {
     ZE_CLASS(uVelderEffectWeather, uVelderEffectEdit)
 public:
-    static constexpr u32 kWeatherNum = 11;
+    static constexpr u32 kWeatherNum = cEffectUnits::kWeatherNum;
     /// The element record's emission box: centre offsets at 16, 24, 32 and half extents at 20, 28, 36.
     static constexpr u32 kBoxOffset = 16;
     enum Status : u32 { StatusOn, StatusFinishing, StatusDormant, StatusEnded };

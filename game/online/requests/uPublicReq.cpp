@@ -3,6 +3,7 @@
 #include "GameShared.h"
 #include "ZeColor.h"
 #include "ZeProperty.h"
+#include "cEffectUnits.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sUnit.h"
@@ -11,11 +12,6 @@
 #include "uModel.h"
 #include "uOm8201.h"
 #include "uRg07.h"
-#include "uShellEffect15.h"
-#include "uVelderActorModel.h"
-#include "uVelderEffectBlur.h"
-
-#include <new>
 
 // Registered as a plain unit; its fields follow the coordinate part.
 ZE_CLASS_DEFINE(uPublicReq, cUnit, Unit)
@@ -118,9 +114,7 @@ void uPublicReq::raiseTrail() {
     if (!model)
         return;
     if (!mIsCreated) {
-        if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect15))) {
-            auto* trail = new (memory) uShellEffect15(model, 1, u8(mParam[0]));
-            trail->bladeOff();
+        if (cUnit* trail = cEffectUnits::createBladeTrail(model, 1, u8(mParam[0]))) {
             sUnit::spInstance->addUnit(kTrailLine, trail);
             mpTrail = trail;
             mIsCreated = 1;
@@ -145,8 +139,7 @@ void uPublicReq::raiseBlur() {
     if (!model)
         return;
     if (!mIsCreated) {
-        if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uVelderEffectBlur))) {
-            auto* blur = new (memory) uVelderEffectBlur(model, 1, u32(mParam[0]));
+        if (cUnit* blur = cEffectUnits::createBladeBlur(model, 1, u32(mParam[0]))) {
             sUnit::spInstance->addUnit(kBlurLine, blur);
             mpBlur = blur;
             mIsCreated = 1;
@@ -157,9 +150,8 @@ void uPublicReq::raiseBlur() {
     if (auto* mech = zeCast<uRg07>(model)) {
         mech->mIsBlurAppearReq |= appear;
         mech->mIsBlurOffReq |= off;
-    } else if (auto* actor = zeCast<uVelderActorModel>(model)) {
-        actor->mIsBlurAppearReq |= u8(appear);
-        actor->mIsBlurOffReq |= u8(off);
+    } else {
+        cEffectUnits::requestActorBlur(model, appear, off);
     }
 }
 
