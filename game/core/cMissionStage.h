@@ -1,12 +1,32 @@
 #pragma once
 // The mission-stage word: the game area (aVelderGame) sets it, every folder reads the running mode, step,
-// chapter and stage from it, and the game area's running chapter and the tables of the game mode through it.
+// chapter and stage from it, and the game area's running chapter and the tables of the game mode through it,
+// whose rows of steps and stages are declared here.
 #include "ZeTypes.h"
 #include "ZeVector.h"
 
-struct ChapterInfo;
-struct StepInfo;
 class cChapterBase;
+
+/// A stage a step may pass through; lists end with (null, 0, -1).
+struct StageInfo {
+    const char* mpName;
+    u32 mReserved;
+    s32 mWord;  // stage number << 8 | sub-area
+};
+
+/// One step; the first letter of its name selects the step kind.
+struct StepInfo {
+    const char* mpName;
+    const StageInfo* mpStages;  // or null
+    u32 mWord;                  // the step's mission-stage word, its own index in the step field
+};
+
+/// A row of steps; tables end with (null, null, -1).
+struct ChapterInfo {
+    const char* mpName;
+    const StepInfo* mpSteps;
+    s32 mStepCount;
+};
 
 class cMissionStage {
 public:

@@ -1,27 +1,7 @@
 #pragma once
-// The story step tables: chapter rows over flat step arrays whose words are complete mission-stage words.
-#include "ZeTypes.h"
-
-/// A stage a step may pass through; lists end with (null, 0, -1).
-struct StageInfo {
-    const char* mpName;
-    u32 mReserved;
-    s32 mWord;  // stage number << 8 | sub-area
-};
-
-/// One step; the first letter of its name selects the step kind.
-struct StepInfo {
-    const char* mpName;
-    const StageInfo* mpStages;  // or null
-    u32 mWord;                  // the step's mission-stage word, its own index in the step field
-};
-
-/// A row of steps; tables end with (null, null, -1).
-struct ChapterInfo {
-    const char* mpName;
-    const StepInfo* mpSteps;
-    s32 mStepCount;
-};
+// The story step tables: chapter rows over flat step arrays whose words are complete mission-stage words (the
+// row types are with cMissionStage).
+#include "cMissionStage.h"
 
 // Flat step arrays: 57 story steps, an end entry, "Bench" at 58 and an end entry; 57 score-attack steps
 // and an end entry; 60 trial-battle steps and an end entry.

@@ -1,6 +1,5 @@
 #include "sDvdQueue.h"
 
-#include "ChapterInfo.h"
 #include "ZeFile.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"

@@ -1,6 +1,5 @@
 #include "uIdMissionSelect00.h"
 
-#include "ChapterInfo.h"
 #include "GameShared.h"
 #include "MenuInput.h"
 #include "ZeProperty.h"
