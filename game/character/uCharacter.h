@@ -1161,7 +1161,7 @@ public:
     virtual bool isLargeWeapon() const { return false; }
     /// The weapon's shots never show a victim's cockpit the direction of a hit whose attack asks it.
     virtual bool isHitDirectionHidden() const { return false; }
-    /// The range of the weapon's record; -1 without one.
+    /// The range of the weapon's record; -1 without one. The drill mech answers its piercing shells' range.
     virtual f32 getShotRange() const { return -1.0f; }
     /// The weapon's bullets in total (-1: unlimited) and in the magazine.
     virtual s16 getBulletTotal() const { return 0; }

@@ -11,7 +11,6 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
-#include "uRg03.h"
 #include "uShellEffectAE.h"
 #include "uVelderEffectEdit.h"
 
@@ -143,8 +142,8 @@ bool uShellModelB2::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     mMoveLen = 0.0f;
     mRange = 20000.0f;
     if (const auto* character = zeCast<uCharacter>(owner); character && isRg03Family(*character)) {
-        if (const auto* mech = zeCast<uRg03>(owner))
-            mRange = mech->getShellRange();
+        if (const f32 range = character->getShotRange(); range >= 0.0f)
+            mRange = range;
     } else if (const auto* weapon = asClassGroup(owner, GroupWeapon)) {
         mRange = weapon->getShotRange();
     }
