@@ -926,7 +926,7 @@ void cThink::sendWeaponState(uCharacter* character, u32 kind) {
         message[cNetGameMessage::OffPayload + 2 * i] = live ? u8(weapon->mItemStatus.mItemKind) : 6;
         message[cNetGameMessage::OffPayload + 2 * i + 1] = live ? u8(weapon->mItemStatus.mItemIndex) : 255;
     }
-    network->sendAction(kind, 0, localCtrlPlayer(), this, character, true, message);
+    network->sendAction(kind, 0, localCtrlPlayer(), mMsgPlNo, character, true, message);
 }
 
 void cThink::sendWeaponMount(uCharacter* character, uCharacter* mech, uCharacter* weapon) {
@@ -940,7 +940,7 @@ void cThink::sendWeaponMount(uCharacter* character, uCharacter* mech, uCharacter
     out[2] = u8(weapon->mItemStatus.mItemKind);
     out[3] = u8(weapon->mItemStatus.mItemIndex);
     out[4] = u8(mGetWeaponPoint);
-    network->sendAction(32, 0, localCtrlPlayer(), this, character, false, message);
+    network->sendAction(32, 0, localCtrlPlayer(), mMsgPlNo, character, false, message);
 }
 
 bool cThink::resetAction() {

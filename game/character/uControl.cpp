@@ -110,6 +110,10 @@ s32 uControl::getPlayerNo() const {
     return player ? player->mPlNo : -1;
 }
 
+u32 uControl::getThinkPlNo() const { return mpThink ? mpThink->mMsgPlNo : 0; }
+
+u32 uControl::getThinkActObjects() const { return mpThink ? mpThink->mActObjFlag : 0; }
+
 void uControl::kill() {
     if (isFix())
         return;

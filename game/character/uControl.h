@@ -2,6 +2,7 @@
 // Base of the controllers: units that join a think to the character it drives.
 #include "ZeVector.h"
 #include "cItemMediate.h"
+#include "cNetCharacterControl.h"
 #include "cTinyRandom.h"
 #include "cUnit.h"
 
@@ -10,7 +11,7 @@ class cThinkNetPuppet;
 class uCamera;
 class uCharacter;
 
-class uControl : public cUnit {
+class uControl : public cUnit, public cNetCharacterControl {
     ZE_CLASS(uControl, cUnit)
 public:
     /// Types of `create`.
@@ -98,12 +99,14 @@ public:
     // Unit messages.
     /// Copies a received message into the next receive block; false when the 128 are taken (a refused
     /// death message raises application error 5) or the controller has no blocks.
-    virtual bool queueMessage(const u8* message);
-    /// Empties the queue once every queued message is done.
-    void clearMessageQueue();
+    bool queueMessage(const u8* message) override;
+    void clearMessageQueue() override;
     /// A player controller's score messages (main-channel kinds 13 and 15, neither taken nor done) handled
     /// on arrival and marked done; true when handled.
-    bool handleScoreMessage(u8* message);
+    bool handleScoreMessage(u8* message) override;
+    void markReady() override { mIsReady = 1; }
+    s8 getLastRideRG() const override { return mLastRideRG; }
+    u32 getRideOffReason() const override { return mRideOffReason; }
     /// The death record of a kind-13 message to the statistics and the versus messages: one a life, the
     /// killer a player of the session or none.
     void recordDeath(const u8* message);
@@ -124,6 +127,10 @@ public:
     void setPuppetWeapons(u8 index0, u8 index1, u8 index2);
     u32 getMessageNum() const { return mMessageNum; }
     u8* getMessage(u32 index) const { return index < mMessageNum ? mpMessage[index] : nullptr; }
+    /// The player number of the think's messages; 0 without a think.
+    u32 getThinkPlNo() const;
+    /// The action objects the think offers (its action-object flags); 0 without a think.
+    u32 getThinkActObjects() const;
 
     u8 getStep() const { return u8(getRno()); }
     /// Sets the step byte and clears the other three routine bytes.

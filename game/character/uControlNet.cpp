@@ -847,7 +847,7 @@ bool uControl::followRemoteRide(const u8* message) {
 
 bool uControl::send(u32 kind, u32 subChannel, bool reliable, const u8* message) {
     sVelderNetwork* network = getNetwork();
-    if (!network || !network->sendAction(kind, subChannel, this, mpThink, mpChar, reliable, message))
+    if (!network || !network->sendAction(kind, subChannel, this, getThinkPlNo(), mpChar, reliable, message))
         return false;
     mIsSentThisFrame = 1;
     return true;
@@ -1121,7 +1121,7 @@ void uControl::sendState() {
     const bool reliable = isAlwaysReliableWeapon(character->mpWp[0]) ||
                           isAlwaysReliableWeapon(character->mpWp[1]) || (isHuman && (shot & 0x40));
     const u32 kind = mpThink && mpThink->mSubWork == 1 ? M::KindShot : M::KindShotState;
-    network->sendAction(kind, subChannel, this, mpThink, character, reliable, block);
+    network->sendAction(kind, subChannel, this, getThinkPlNo(), character, reliable, block);
 }
 
 void uControl::sendWeaponDrops() {

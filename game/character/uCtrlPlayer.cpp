@@ -590,7 +590,7 @@ void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
             message[100 + 2 * slot] = u8(bullets);
             message[101 + 2 * slot] = u8(bullets >> 8);
         }
-        network->sendAction(kDeathMessage, 0, this, mpThink, mpChar, true, message);
+        network->sendAction(kDeathMessage, 0, this, getThinkPlNo(), mpChar, true, message);
     }
     checkCharacterState(false);
     if (mpChar)
@@ -740,7 +740,7 @@ u32 uCtrlPlayer::reEquip() {
             message[48] = 6;
             message[49] = 255;
             if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance))
-                network->sendAction(kReEquipMessage, 1, this, mpThink, mpChar, true, message);
+                network->sendAction(kReEquipMessage, 1, this, getThinkPlNo(), mpChar, true, message);
             mReEquipRno = first ? 3 : 5;
         } else if (reply == 3 || mReEquipTimer <= 0.0f) {
             return ReEquipFailed;

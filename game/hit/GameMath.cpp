@@ -227,10 +227,6 @@ void reflectVector(ZeVector3& out, const ZeVector3& v, const ZeVector3& n, f32 s
     out = (v + unit * (2.0f * zeAbs(dot(v, unit)))) * scale;
 }
 
-f32 angleBetween(const ZeVector3& a, const ZeVector3& b) {
-    return std::acos(clampUnit(dot(normalize(a), normalize(b))));
-}
-
 ZePlane& planeFromNormalPoint(ZePlane& out, const ZeVector3& normal, const ZeVector3& point) {
     out = makePlane(normal, point);
     return out;

@@ -17,6 +17,7 @@
 //   toward zero.
 // - A vector shorter than kZeEpsilon is never normalised; it is called degenerate below.
 // - World yaws grow from +Z toward +X.
+#include "VectorAngle.h"
 #include "ZeMatrix.h"
 
 class cTrans;
@@ -46,8 +47,6 @@ bool intersectRayPlane(ZeVector3& out, const ZePlane& plane, const ZeVector3& or
 bool projectToScreen(ZeVector3& out, const cTrans& trans, const ZeVector3& point);
 /// (v + n·2·|v·n|)·scale with n normalised.
 void reflectVector(ZeVector3& out, const ZeVector3& v, const ZeVector3& n, f32 scale);
-/// Radians between the two vectors: acos of the dot of the normalised vectors clamped to [−1, 1].
-f32 angleBetween(const ZeVector3& a, const ZeVector3& b);
 /// The plane through `point` with `normal` (normalised unless degenerate): d = −(n·point). Returns `out`.
 ZePlane& planeFromNormalPoint(ZePlane& out, const ZeVector3& normal, const ZeVector3& point);
 

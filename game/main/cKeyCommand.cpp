@@ -1,12 +1,11 @@
 #include "cKeyCommand.h"
 #include "GameShared.h"
 
-#include "GameMath.h"
+#include "VectorAngle.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
 #include "sVelderMain.h"
 #include "uCharacter.h"
-#include "uCtrlPlayer.h"
 
 ZE_CLASS_DEFINE(cKeyCommand, ZeObject, Unit)
 ZE_CLASS_DEFINE(cKeyCommand::CmdWork, ZeObject, Unit)
@@ -274,9 +273,8 @@ bool cKeyCommand::CmdWork::shake(const cPlayer& player, const ZeVector3& referen
 }
 
 bool cKeyCommand::CmdWork::repeatType6(const cPlayer& player) {
-    const uCtrlPlayer* controller = player.getCtrlPl();
-    const uCharacter* character = controller ? controller->mpChar : nullptr;
-    if (!controller || !character || !character->isEnable())
+    const uCharacter* character = player.getChar();
+    if (!character)
         return false;
     const cPlayer::PlPad& pad = player.mPad;
     if (mRno0 == 0) {

@@ -5,6 +5,7 @@
 #include "cGameAreaHits.h"
 #include "cGameAreas.h"
 #include "cMissionStage.h"
+#include "cPlayerControls.h"
 #include "cPlayerScreens.h"
 #include "rCameraList.h"
 #include "sCamera.h"
@@ -16,8 +17,6 @@
 #include "sVelderNetwork.h"
 #include "sVelderPad.h"
 #include "uCharacter.h"
-#include "uCtrlCamera.h"
-#include "uCtrlPlayer.h"
 #include "uMotionCamera.h"
 #include "vdNet.h"
 
@@ -36,31 +35,18 @@ constexpr u32 kHuman = 0x1000000;
 constexpr u32 kMechLight = 0x2070000;
 constexpr u32 kMechHeavy = 0x2080000;
 
+/// Forgets `field` when its unit `unit` is no longer enabled.
 template <class T>
-void forgetDisabled(T*& unit) {
+void forgetDisabled(const cUnit* unit, T*& field) {
     if (unit && !unit->isEnable())
-        unit = nullptr;
-}
-
-template <class T>
-void killAndForget(T*& unit) {
-    if (unit)
-        unit->kill();
-    unit = nullptr;
-}
-
-/// Forgets the screen `field` when its unit `screen` is no longer enabled.
-template <class T>
-void forgetDisabledScreen(const cUnit* screen, T*& field) {
-    if (screen && !screen->isEnable())
         field = nullptr;
 }
 
-/// Kills the screen `field` through its unit `screen` and forgets it.
+/// Kills `field` through its unit `unit` and forgets it.
 template <class T>
-void killAndForgetScreen(cUnit* screen, T*& field) {
-    if (screen)
-        screen->kill();
+void killAndForget(cUnit* unit, T*& field) {
+    if (unit)
+        unit->kill();
     field = nullptr;
 }
 
@@ -122,7 +108,7 @@ void cPlayer::PlInfo::setDefaults() {
 }
 
 void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
-    if (!isLive(controller))
+    if (!isLive(cPlayerControls::getUnit(controller)))
         return;
     struct Side {
         const uCharacter* mpChar;
@@ -133,8 +119,13 @@ void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
         u16* mpAmmoB;
     };
     const Side sides[] = {
-        {controller->mpChar, mClassWord, mEquip, {&mLife, &mLifeMax, &mEnergy, &mAddEnergy}, mAmmoA, mAmmoB},
-        {controller->mpSubChar,
+        {cPlayerControls::getChar(*controller),
+         mClassWord,
+         mEquip,
+         {&mLife, &mLifeMax, &mEnergy, &mAddEnergy},
+         mAmmoA,
+         mAmmoB},
+        {cPlayerControls::getSubChar(*controller),
          mSubClassWord,
          mSubEquip,
          {&mSubLife, &mSubLifeMax, &mSubEnergy, &mSubAddEnergy},
@@ -232,10 +223,8 @@ bool cPlayer::PlInfo::resetForMode(u32 mode) {
     uCtrlPlayer* controller = first ? first->getCtrlPl() : nullptr;
     if (!changed || !controller)
         return changed;
-    killAndForget(controller->mpChar);
-    killAndForget(controller->mpSubChar);
-    controller->createCharacters(false, nullptr, nullptr);
-    controller->bindThink();
+    cPlayerControls::killCharacters(*controller);
+    cPlayerControls::makeCharacters(*controller);
     return changed;
 }
 
@@ -362,18 +351,23 @@ cPlayer* cPlayer::getLocal() {
 
 uCharacter* cPlayer::getChar() const {
     const uCtrlPlayer* controller = getCtrlPl();
-    return controller && isLive(controller->mpChar) ? controller->mpChar : nullptr;
+    uCharacter* character = controller ? cPlayerControls::getChar(*controller) : nullptr;
+    return isLive(character) ? character : nullptr;
 }
 
-uCtrlPlayer* cPlayer::getCtrlPl() const { return isLive(mpCtrlPl) ? mpCtrlPl : nullptr; }
+uCtrlPlayer* cPlayer::getCtrlPl() const {
+    return isLive(cPlayerControls::getUnit(mpCtrlPl)) ? mpCtrlPl : nullptr;
+}
 
-uCtrlCamera* cPlayer::getCtrlCam() const { return isLive(mpCtrlCam) ? mpCtrlCam : nullptr; }
+uCtrlCamera* cPlayer::getCtrlCam() const {
+    return isLive(cPlayerControls::getUnit(mpCtrlCam)) ? mpCtrlCam : nullptr;
+}
 
 bool cPlayer::getCameraPos(ZeVector3& out) const {
     const uCtrlCamera* camera = getCtrlCam();
     if (!camera)
         return false;
-    camera->getCameraPos(out);
+    cPlayerControls::getEye(*camera, out);
     return true;
 }
 
@@ -412,13 +406,11 @@ void cPlayer::setCockpitLockMark(u32 group, u32 index, const ZeVector3& position
 
 void cPlayer::createControllers(s32 plNo) {
     sUnit* units = sUnit::spInstance;
-    auto* controller = zeCast<uCtrlPlayer>(uControl::create(uControl::TypePlayer));
-    if (controller) {
+    if (uCtrlPlayer* controller = cPlayerControls::createPlayer(plNo)) {
         mpCtrlPl = controller;
         mInfo.mPlayStatus |= StatusControllers;
-        controller->mPlNo = plNo;
         if (units)
-            units->addUnit(kCtrlLine, controller);
+            units->addUnit(kCtrlLine, cPlayerControls::getUnit(controller));
     }
     const auto* network = static_cast<const sVelderNetwork*>(sNetwork::spInstance);
     mPad.mPadNo = -1;
@@ -427,12 +419,10 @@ void cPlayer::createControllers(s32 plNo) {
     // This machine's player reads the pad in use.
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     mPad.mPadNo = pad ? pad->getPadIndex() : 0;
-    if (auto* camera = new uCtrlCamera(plNo)) {
-        camera->createCamera();
-        camera->mControl = 1;
+    if (uCtrlCamera* camera = cPlayerControls::createCamera(plNo)) {
         mpCtrlCam = camera;
         if (units)
-            units->addUnit(kCameraLine, camera);
+            units->addUnit(kCameraLine, cPlayerControls::getUnit(camera));
     }
     cPlayerScreens& screens = cPlayerScreens::getInstance();
     screens.create(*this);
@@ -474,16 +464,15 @@ void cPlayer::start(s32 index) {
     if (!controller)
         return;
     applyOnlineRules(index);
-    controller->createCharacters(false, nullptr, nullptr);
-    controller->start();
-    uCharacter* character = controller->mpChar;
+    cPlayerControls::makeCharacters(*controller);
+    uCharacter* character = cPlayerControls::getChar(*controller);
     if (character && (character->mUCharFlag1 & uCharacter::Flag1Frozen)) {
         character->setTrans(false);
         character->mIsHiddenStart = 1;
-        controller->mIsHiddenStart = 1;
+        cPlayerControls::setHiddenStart(*controller);
     }
     if (uCtrlCamera* camera = getCtrlCam(); camera && character)
-        camera->setupForChar(character, 255, 0.0f);
+        cPlayerControls::pointAt(*camera, character);
     mInfo.mStart = 0;
     startBenchCamera();
 }
@@ -524,13 +513,13 @@ void cPlayer::startAll() {
 }
 
 void cPlayer::forgetGoneUnits() {
-    forgetDisabled(mpCtrlPl);
-    forgetDisabled(mpCtrlCam);
+    forgetDisabled(cPlayerControls::getUnit(mpCtrlPl), mpCtrlPl);
+    forgetDisabled(cPlayerControls::getUnit(mpCtrlCam), mpCtrlCam);
     const auto screens = cPlayerScreens::getInstance().getUnits(*this);
-    forgetDisabledScreen(screens[cPlayerScreens::ScreenCockpit], mpCockpit);
-    forgetDisabledScreen(screens[cPlayerScreens::ScreenCockpit2], mpCockpit2);
-    forgetDisabledScreen(screens[cPlayerScreens::ScreenPda], mpPda);
-    forgetDisabledScreen(screens[cPlayerScreens::ScreenMessage], mpMessage);
+    forgetDisabled(screens[cPlayerScreens::ScreenCockpit], mpCockpit);
+    forgetDisabled(screens[cPlayerScreens::ScreenCockpit2], mpCockpit2);
+    forgetDisabled(screens[cPlayerScreens::ScreenPda], mpPda);
+    forgetDisabled(screens[cPlayerScreens::ScreenMessage], mpMessage);
 }
 
 void cPlayer::forgetScreen(const cUnit* screen) {
@@ -569,15 +558,15 @@ void cPlayer::moveAll() {
 }
 
 void cPlayer::killUnits(bool all) {
-    killAndForget(mpCtrlPl);
-    killAndForget(mpCtrlCam);
+    killAndForget(cPlayerControls::getUnit(mpCtrlPl), mpCtrlPl);
+    killAndForget(cPlayerControls::getUnit(mpCtrlCam), mpCtrlCam);
     if (!all)
         return;
     const auto screens = cPlayerScreens::getInstance().getUnits(*this);
-    killAndForgetScreen(screens[cPlayerScreens::ScreenCockpit], mpCockpit);
-    killAndForgetScreen(screens[cPlayerScreens::ScreenCockpit2], mpCockpit2);
-    killAndForgetScreen(screens[cPlayerScreens::ScreenPda], mpPda);
-    killAndForgetScreen(screens[cPlayerScreens::ScreenMessage], mpMessage);
+    killAndForget(screens[cPlayerScreens::ScreenCockpit], mpCockpit);
+    killAndForget(screens[cPlayerScreens::ScreenCockpit2], mpCockpit2);
+    killAndForget(screens[cPlayerScreens::ScreenPda], mpPda);
+    killAndForget(screens[cPlayerScreens::ScreenMessage], mpMessage);
 }
 
 void cPlayer::resetAll() {
@@ -636,6 +625,6 @@ bool cPlayer::applyLoadoutAndCamera(u32 type) {
     const cPlayer* first = getSlot(0);
     uCtrlCamera* camera = getCtrlCam();
     if (first && first->getCtrlPl() && camera)
-        camera->setupForChar(first->getChar(), 255, 0.0f);
+        cPlayerControls::pointAt(*camera, first->getChar());
     return true;
 }

@@ -5,6 +5,7 @@
 #include "cEffectUnits.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
+#include "cPlayerControls.h"
 #include "cResMan.h"
 #include "rEffectSetDataList.h"
 #include "sCamera.h"
@@ -14,7 +15,6 @@
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "uCamera.h"
-#include "uCtrlCamera.h"
 #include "uEffectGenerator.h"
 
 ZE_CLASS_DEFINE(sVelderEffect, sEffect, Effect)
@@ -136,7 +136,8 @@ bool sVelderEffect::admitEffect(u32 category, const ZeVector3* pos) {
         const uCamera* camera =
             sCamera::spInstance ? sCamera::spInstance->getCamera(local->mInfo.mViewportNo) : nullptr;
         if (control && camera &&
-            length(*pos - camera->mCameraPos) > control->mDistanceFactor * param.mDistance)
+            length(*pos - camera->mCameraPos) >
+                cPlayerControls::getDistanceFactor(*control) * param.mDistance)
             return category != 0;
     }
     cSystemLock guard(*this);

@@ -2,11 +2,11 @@
 
 #include "ZeProperty.h"
 #include "cPlayer.h"
+#include "cPlayerControls.h"
 #include "sInfoManager.h"
 #include "sVelderMain.h"
 #include "sVelderPad.h"
 #include "uCharacter.h"
-#include "uCtrlCamera.h"
 
 ZE_CLASS_DEFINE(sVibMgr, cSystem, System)
 
@@ -144,7 +144,7 @@ void sVibMgr::stopCam() {
     mCamLocal = {};
     mCamWorld = {};
     if (uCtrlCamera* camera = vibCamera())
-        camera->mQuakeCtrl.addQuake({}, 0.0f, 0.0f, true);
+        cPlayerControls::addQuake(*camera, {}, 0.0f, 0.0f);
     mIsStopVibCam = true;
 }
 
@@ -194,7 +194,7 @@ void sVibMgr::move() {
         else if (mCamWorld.isSet)
             winner = &mCamWorld;
         if (winner)
-            camera->addQuake(winner->vec, winner->scale, f32(winner->time), true);
+            cPlayerControls::addQuake(*camera, winner->vec, winner->scale, f32(winner->time));
     }
     mCamLocal = {};
     mCamWorld = {};

@@ -6,6 +6,7 @@
 #include "cNetMessageScript.h"
 #include "cOnlineChapter.h"
 #include "cPlayer.h"
+#include "cPlayerControls.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sMessage.h"
@@ -14,8 +15,6 @@
 #include "sVelderNetwork.h"
 #include "sVelderSound.h"
 #include "uCharacter.h"
-#include "uCtrlCamera.h"
-#include "uCtrlPlayer.h"
 #include "uSprLayout.h"
 #include "vdNet.h"
 
@@ -388,7 +387,7 @@ void uNetMessage::checkWarnings() {
             const s32 team = rules->getPersonalRule(i).teamKind;
             if (!hasLiveCharacter(i) || team < 0 || team >= 4)
                 continue;
-            const uCharacter& character = *cPlayer::getSlot(s32(i))->mpCtrlPl->mpChar;
+            const uCharacter& character = *cPlayerControls::getChar(*cPlayer::getSlot(s32(i))->mpCtrlPl);
             if (character.mLife <= 0.0f)
                 continue;
             fighting[team] = true;
@@ -443,7 +442,7 @@ void uNetMessage::countReentry(f32 step) {
     const uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;
     if (!controller)
         return;
-    const s32 seconds = s32(controller->mDeathTimer * (1.0f / 30.0f));
+    const s32 seconds = s32(cPlayerControls::getDeathTimer(*controller) * (1.0f / 30.0f));
     if (seconds <= 0) {
         mReviveFlag = 0;
         mReviveTimer = 0.0f;
@@ -517,7 +516,7 @@ void uNetMessage::postDeathMessage(u32 victim, u32 killer, s32 cause) {
                               ? work.warPotentialTeamDelta[localTeam]
                               : 0;
     const s32 victimDelta = localSide && !freeForAll ? work.warPotentialPersonDelta[victim] : 0;
-    const uCharacter* body = cPlayer::getSlot(s32(victim))->mpCtrlPl->mpChar;
+    const uCharacter* body = cPlayerControls::getChar(*cPlayer::getSlot(s32(victim))->mpCtrlPl);
     const u32 bodyKind = (body->getClassInfo()->getId() >> 16) & 0xFF;
     const bool victimInMech = body->mRno1 == 2 && !isSpecialItemKind(s32(bodyKind));
     const bool byMech = (u32(cause) >> 24) == 0x02 && !isSpecialItemKind((cause >> 16) & 0xFF);
@@ -589,7 +588,9 @@ void uNetMessage::postDeathMessage(u32 victim, u32 killer, s32 cause) {
 bool uNetMessage::hasLiveCharacter(u32 player) {
     const cPlayer* slot = player < kPlayerNum ? cPlayer::getSlot(s32(player)) : nullptr;
     const uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;
-    return controller && controller->isEnable() && controller->mpChar && controller->mpChar->isEnable();
+    const uCharacter* character = controller ? cPlayerControls::getChar(*controller) : nullptr;
+    return controller && cPlayerControls::getUnit(controller)->isEnable() && character &&
+           character->isEnable();
 }
 
 void uNetMessage::move3() {
@@ -1077,7 +1078,7 @@ void uNetMessage::drawPointTag(cTrans* context, s32 points, f32 x, f32 y) {
 bool uNetMessage::placeTag(cTrans* context, const uCharacter& unit, f32 height, bool byKind, f32& x,
                            f32& y) const {
     const cPlayer* own = cPlayer::getSlot(cPlayer::getLocalNo());
-    const uControl* camera = own ? own->mpCtrlCam : nullptr;
+    const uCtrlCamera* camera = own ? own->mpCtrlCam : nullptr;
     if (!context || !camera)
         return false;
     u32 joint = 10;
@@ -1109,8 +1110,8 @@ bool uNetMessage::placeTag(cTrans* context, const uCharacter& unit, f32 height, 
     unit.getJointWorldPos(point, joint);
     point.z += height;
     ZeVector3 eye, target;
-    camera->getCameraPos(eye);
-    camera->getTargetPos(target);
+    cPlayerControls::getEye(*camera, eye);
+    cPlayerControls::getTarget(*camera, target);
     if (dot(normalize(target - eye), normalize(point - eye)) < 0.0f)
         return false;
     const ZeVector4 screen = context->worldToScreenF(point);
@@ -1140,10 +1141,11 @@ void uNetMessage::draw(cTrans* context) {
         const cPlayer* slot = cPlayer::getSlot(player);
         const uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;
         if (!slot || !(slot->mInfo.mPlayStatus & cPlayer::StatusActive) || !controller ||
-            !controller->isEnable())
+            !cPlayerControls::getUnit(controller)->isEnable())
             return nullptr;
-        const uCharacter* body = controller->mpSubChar ? controller->mpSubChar : controller->mpChar;
-        height = controller->mpSubChar ? kTagHighHeight : kTagLowHeight;
+        const uCharacter* pilot = cPlayerControls::getSubChar(*controller);
+        const uCharacter* body = pilot ? pilot : cPlayerControls::getChar(*controller);
+        height = pilot ? kTagHighHeight : kTagLowHeight;
         return body && body->isTrans() ? body : nullptr;
     };
     const cInfoGame::NetWork& work = info->mGame.mNetWork;
@@ -1151,9 +1153,8 @@ void uNetMessage::draw(cTrans* context) {
     const cPlayer* own = cPlayer::getSlot(local);
     const uCtrlCamera* camera = own ? own->mpCtrlCam : nullptr;
     // An enemy is tagged while the local player aims at him.
-    const s32 aimed = camera && !(main && (main->mStatusFlag & kNoEnemyTags)) && camera->mpFireUnit
-                          ? cPlayer::findNoByChar(camera->mpFireUnit)
-                          : -1;
+    const cUnit* aim = camera ? cPlayerControls::getAimedUnit(*camera) : nullptr;
+    const s32 aimed = aim && !(main && (main->mStatusFlag & kNoEnemyTags)) ? cPlayer::findNoByChar(aim) : -1;
     for (u32 player = 0; player < kPlayerNum; ++player) {
         f32 height = 0.0f, x = 0.0f, y = 0.0f;
         const uCharacter* body = s32(player) == local ? nullptr : bodyOf(s32(player), height);
@@ -1164,7 +1165,7 @@ void uNetMessage::draw(cTrans* context) {
         }
         u32 colour = 0xFF000000 | teamColourOf(rules->getTeamKind(player));
         if (!mate) {
-            const uCharacter* character = cPlayer::getSlot(s32(player))->mpCtrlPl->mpChar;
+            const uCharacter* character = cPlayerControls::getChar(*cPlayer::getSlot(s32(player))->mpCtrlPl);
             if (character && isBlinkAction(*character)) {
                 mTagBlink[player] = u16((mTagBlink[player] + 1) % kNetMessageBlinkCycle);
                 if (mTagBlink[player] <= kBlinkWhite)

@@ -3,9 +3,10 @@
 #include "GameShared.h"
 #include "OnlineShared.h"
 #include "ZeProperty.h"
+#include "cNetCharacterControl.h"
 #include "cPilotedMech.h"
 #include "cPlayer.h"
-#include "cThink.h"
+#include "cPlayerControls.h"
 #include "sApp.h"
 #include "sDvdQueue.h"
 #include "sItemManager.h"
@@ -14,8 +15,6 @@
 #include "sVelderPad.h"
 #include "sVelderStorage.h"
 #include "uCharacter.h"
-#include "uControl.h"
-#include "uCtrlPlayer.h"
 #include "uNetMessage.h"
 #include "vdNet.h"
 
@@ -219,7 +218,7 @@ bool sVelderNetwork::dispatch(u8* message) {
     }
 }
 
-bool sVelderNetwork::takeCharacterMessages(s32 player, uControl& controller) {
+bool sVelderNetwork::takeCharacterMessages(s32 player, cNetCharacterControl& controller) {
     if (player < 0 || u32(player) >= kPlayerNum)
         return false;
     u8 message[NetMsg::kSize];
@@ -229,7 +228,7 @@ bool sVelderNetwork::takeCharacterMessages(s32 player, uControl& controller) {
             if (i >= mInbox[player].getNum()) {
                 mInbox[player].clear();
                 if (i > 0)
-                    controller.mIsReady = 1;
+                    controller.markReady();
                 return i > 0;
             }
             std::memcpy(message, mInbox[player].get(i), NetMsg::kSize);
@@ -289,7 +288,7 @@ u32 sVelderNetwork::getDelayLevel(s32 index) const {
     return rtt > kDelayPoor ? DelayPoor : DelayFair;
 }
 
-bool sVelderNetwork::sendAction(u32 type, u32 subKind, const uControl* controller, const cThink* think,
+bool sVelderNetwork::sendAction(u32 type, u32 subKind, const cNetCharacterControl* controller, u32 thinkPlNo,
                                 const uCharacter* character, bool reliable, const u8* message) {
     if (vdNet::getMemberCount() < 2 || !mIsSynchronized)
         return true;
@@ -305,10 +304,10 @@ bool sVelderNetwork::sendAction(u32 type, u32 subKind, const uControl* controlle
     stamp.setU32(NetMsg::OffClock, main ? main->getSystemTimerVF() : 0);
     u32 word = stamp.getU32(NetMsg::OffWord40) & ~u32(NetMsg::WordStampMask);
     word |= character ? character->mGroup : 0;
-    word |= u32(u8(controller ? controller->mLastRideRG : -1)) << 8;
+    word |= u32(u8(controller ? controller->getLastRideRG() : -1)) << 8;
     word |= u32(character ? character->mControlStatus & 7 : 0) << NetMsg::WordStatusShift;
-    word |= u32(think ? think->mMsgPlNo & 0xF : 0) << NetMsg::WordSlotShift;
-    word |= u32(controller ? controller->mRideOffReason & 7 : 0) << NetMsg::WordReasonShift;
+    word |= (thinkPlNo & 0xF) << NetMsg::WordSlotShift;
+    word |= u32(controller ? controller->getRideOffReason() & 7 : 0) << NetMsg::WordReasonShift;
     stamp.setU32(NetMsg::OffWord40, word);
     return sendPacket(packet, NetMsg::isReliable(packet));
 }
@@ -346,7 +345,7 @@ void sVelderNetwork::packMove(u8* message, const uCharacter* character) {
         word |= NetMsg::WordHumanHook;
     const cPlayer* local = cPlayer::getLocal();
     const uCtrlPlayer* controller = local ? local->getCtrlPl() : nullptr;
-    if (controller && controller->mIsLightOn)
+    if (controller && cPlayerControls::isLightOn(*controller))
         word |= NetMsg::WordLight;
     const cPilotedMech* mech = character->getPilotedMech();
     if (mech && mech->getNetModeByte())
@@ -397,14 +396,15 @@ void sVelderNetwork::onPeerLeft(s32 index, s32 host) {
         else
             slot->mInfo.mPlayStatus &= u16(~cPlayer::StatusActive);
         uCtrlPlayer* controller = slot->mpCtrlPl;
-        uCharacter* character = isLive(controller) ? controller->mpChar : nullptr;
+        uCharacter* character =
+            isLive(cPlayerControls::getUnit(controller)) ? cPlayerControls::getChar(*controller) : nullptr;
         if (character && (character->mUCharFlag0 & uCharacter::Flag0Puppet)) {
             if (sItemManager* items = sItemManager::spInstance)
-                items->releaseAllHeldBy(controller);
-            controller->stopForLeftPlayer();
+                items->releaseAllHeldBy(cPlayerControls::getUnit(controller));
+            cPlayerControls::stopForLeftPlayer(*controller);
             character->mStatus |= uCharacter::StatusCountsDead;
-            if (controller->mpSubChar)
-                controller->mpSubChar->mStatus |= uCharacter::StatusCountsDead;
+            if (uCharacter* pilot = cPlayerControls::getSubChar(*controller))
+                pilot->mStatus |= uCharacter::StatusCountsDead;
         }
     }
     if (net->mpNetMessage && net->mIsInNetPlay)

@@ -4,9 +4,8 @@
 #include "cNetReceivedList.h"
 #include "sNetwork.h"
 
-class cThink;
+class cNetCharacterControl;
 class uCharacter;
-class uControl;
 class uNetMessage;
 
 class sVelderNetwork : public sNetwork {
@@ -56,7 +55,7 @@ public:
     /// On the controller's own thread, moves the character messages that arrived for player `player` into
     /// `controller`'s queue: each offered to its score handler, the done ones purged, then queued. True when
     /// any arrived.
-    bool takeCharacterMessages(s32 player, uControl& controller);
+    bool takeCharacterMessages(s32 player, cNetCharacterControl& controller);
     /// Forgets the character messages that arrived for player `player` before its controller started.
     void clearCharacterMessages(s32 player);
 
@@ -74,9 +73,10 @@ public:
     u32 getDelayLevel(s32 index) const;
 
     /// Sends character message `type` built on the 552-byte `message` template: the control word, the
-    /// key seed, the clock and the state word's low 26 bits written first. True without sending below two
-    /// members or unsynchronised; else `sendPacket`'s answer.
-    bool sendAction(u32 type, u32 subKind, const uControl* controller, const cThink* think,
+    /// key seed, the clock and the state word's low 26 bits written first; `thinkPlNo` is the player number
+    /// of the think's messages. True without sending below two members or unsynchronised; else
+    /// `sendPacket`'s answer.
+    bool sendAction(u32 type, u32 subKind, const cNetCharacterControl* controller, u32 thinkPlNo,
                     const uCharacter* character, bool reliable, const u8* message);
     /// The requested mode and action at 64 and 65 and the life at 60 (body offsets), then `packMove`.
     static void packState(u8* message, const uCharacter* character);

@@ -4,7 +4,6 @@
 #include "cGameAreas.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
-#include "cThink.h"
 #include "cTrans.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
@@ -1757,8 +1756,7 @@ void uIdCockpit00::updateActionPrompt(bool visible) {
         if (!found && (events & prompt.mBits))
             found = &prompt;
     }
-    const cThink* think = cockpitIsLive(mpCtrlPl) ? mpCtrlPl->mpThink : nullptr;
-    const u32 objects = think ? think->mActObjFlag : 0;
+    const u32 objects = cockpitIsLive(mpCtrlPl) ? mpCtrlPl->getThinkActObjects() : 0;
     for (const Prompt& prompt : kObjectPrompts) {
         if (!found && (objects & prompt.mBits))
             found = &prompt;

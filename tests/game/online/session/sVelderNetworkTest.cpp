@@ -22,7 +22,7 @@ TEST_F(SessionTest, AloneOrWithOneMemberNothingIsQueuedAndThisMachineHosts) {
         net().setSynchronized(true);
         std::vector<u8> message = build(21, 0);
         EXPECT_TRUE(net().queueSend(message.data(), 20, true));
-        EXPECT_TRUE(net().sendAction(21, 0, nullptr, nullptr, nullptr, true, message.data()));
+        EXPECT_TRUE(net().sendAction(21, 0, nullptr, 0, nullptr, true, message.data()));
         EXPECT_EQ(net().getSendNum(), 0u);
         EXPECT_TRUE(net().isHost());
     }
@@ -139,10 +139,10 @@ TEST_F(SessionTest, AFailedSendIsRecordedAndTheOtherEntriesStillLeave) {
 TEST_F(SessionTest, CharacterMessagesWaitForTheSynchronisedSession) {
     setMembers(2, 0, 1);
     std::vector<u8> message = build(28, 0);
-    EXPECT_TRUE(net().sendAction(28, 2, nullptr, nullptr, nullptr, true, message.data()));
+    EXPECT_TRUE(net().sendAction(28, 2, nullptr, 0, nullptr, true, message.data()));
     EXPECT_EQ(net().getSendNum(), 0u);
     net().setSynchronized(true);
-    EXPECT_TRUE(net().sendAction(28, 2, nullptr, nullptr, nullptr, true, message.data()));
+    EXPECT_TRUE(net().sendAction(28, 2, nullptr, 0, nullptr, true, message.data()));
     ASSERT_EQ(net().getSendNum(), 1u);
     const auto& entry = net().getSendEntry(0);
     EXPECT_EQ(entry.mLength, 24u);
