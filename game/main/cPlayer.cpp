@@ -4,6 +4,7 @@
 #include "ZeProperty.h"
 #include "cGameAreaHits.h"
 #include "cGameAreas.h"
+#include "cGameNetwork.h"
 #include "cMissionStage.h"
 #include "cPlayerScreens.h"
 #include "rCameraList.h"
@@ -13,13 +14,11 @@
 #include "sResource.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
-#include "sVelderNetwork.h"
 #include "sVelderPad.h"
 #include "uCharacter.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uMotionCamera.h"
-#include "vdNet.h"
 
 #include <cstdlib>
 
@@ -334,8 +333,9 @@ cPlayer* cPlayer::getSlot(s32 index) {
 }
 
 s32 cPlayer::getLocalNo() {
-    if (vdNet::getMemberCount() >= 2) {
-        const s32 own = sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : -1;
+    if (cGameNetwork::getMemberCount() >= 2) {
+        const cGameNetwork* network = cGameNetwork::getInstance();
+        const s32 own = network ? network->getMyIndex() : -1;
         const cPlayer* slot = getSlot(own);
         return slot && slot->isActive() ? own : -1;
     }
@@ -348,8 +348,8 @@ s32 cPlayer::getLocalNo() {
 }
 
 cPlayer* cPlayer::getLocal() {
-    if (sNetwork::isOnlinePlay()) {
-        cPlayer* slot = getSlot(sNetwork::spInstance->getMyIndex());
+    if (cGameNetwork::isOnlinePlay()) {
+        cPlayer* slot = getSlot(cGameNetwork::getInstance()->getMyIndex());
         return slot && slot->isActive() ? slot : nullptr;
     }
     for (s32 i = 0; i < s32(kSlotNum); ++i) {
@@ -420,7 +420,7 @@ void cPlayer::createControllers(s32 plNo) {
         if (units)
             units->addUnit(kCtrlLine, controller);
     }
-    const auto* network = static_cast<const sVelderNetwork*>(sNetwork::spInstance);
+    const cGameNetwork* network = cGameNetwork::getInstance();
     mPad.mPadNo = -1;
     if (network ? !network->isMyIndex(plNo) : plNo != 0)
         return;
@@ -444,7 +444,7 @@ void cPlayer::createControllers(s32 plNo) {
 
 void cPlayer::applyOnlineRules(s32 index) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (!rules || !sNetwork::isOnlinePlay())
+    if (!rules || !cGameNetwork::isOnlinePlay())
         return;
     const cPersonalRule& rule = rules->getPersonalRule(u32(index));
     if (rules->mSessionRule.gameRule == kRuleFoxCreature && rule.teamKind == rules->mSessionRule.foxTeam) {

@@ -4,19 +4,18 @@
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
+#include "cGameNetwork.h"
 #include "cInfoScreens.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sAreaSet.h"
 #include "sItemManager.h"
 #include "sNetRuleMediator.h"
-#include "sNetwork.h"
 #include "sStorage.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "uCharacter.h"
 #include "uOm7100.h"
-#include "vdNet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -172,7 +171,7 @@ void sInfoManager::setExposition(u32 kind, bool dispFlag, bool isFromPda) {
 
 bool sInfoManager::isMapAvailable(const ZeVector3& position) {
     cSystemLock guard(*this);
-    const bool online = sNetwork::isOnlinePlay();
+    const bool online = cGameNetwork::isOnlinePlay();
     const s32 local = cPlayer::getLocalNo();
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const sItemManager* items = sItemManager::spInstance;
@@ -617,7 +616,7 @@ void sInfoManager::setLobbyFilter(const cSearchCondition& filter) {
 
 bool sInfoManager::getUserName(char* buffer, u32 size) const {
     const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
-    return vdNet::getUserName(user < 0 ? 0 : u32(user), buffer, size);
+    return cGameNetwork::getUserName(user < 0 ? 0 : u32(user), buffer, size);
 }
 
 s32 sInfoManager::getCountryIndex() const {

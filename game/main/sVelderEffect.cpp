@@ -2,12 +2,12 @@
 #include "GameShared.h"
 
 #include "ZeProperty.h"
+#include "cGameNetwork.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "cResMan.h"
 #include "rEffectSetDataList.h"
 #include "sCamera.h"
-#include "sNetwork.h"
 #include "sPrim.h"
 #include "sResource.h"
 #include "sUnit.h"
@@ -114,7 +114,7 @@ void sVelderEffect::prepareStep() {
         else if (cMissionStage::getStageNo() == kStageFarReduction)
             dist = 5000.0f;
         else
-            dist = sNetwork::isOnlinePlay() ? 1000.0f : 500.0f;
+            dist = cGameNetwork::isOnlinePlay() ? 1000.0f : 500.0f;
         sPrim::spInstance->setReductionDist(u32(dist));
     }
     tickThrottle();
