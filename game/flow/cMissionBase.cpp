@@ -13,6 +13,7 @@
 #include "cStageBase.h"
 #include "sAreaHit.h"
 #include "sAreaManager.h"
+#include "sAreaSet.h"
 #include "sBattle.h"
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
@@ -237,6 +238,8 @@ bool cMissionBase::restoreCheckpoint() {
         return false;
     if (aVelderGame::getChapterMark()) {
         info->restoreFromSave(0);
+        if (sAreaSet::spInstance)
+            sAreaSet::spInstance->fixContinueSets();
     } else if ((aVelderGame::mMissionStageNo & 8) &&
                flow::chapterNo() == ((info->getSavedStoryWord() >> 20) & 0xF) &&
                info->mGame.mSaveData[cInfoGame::kCheckpointValid] == 1) {

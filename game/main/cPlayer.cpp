@@ -1,15 +1,16 @@
 #include "cPlayer.h"
+#include "GameRule.h"
 #include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "cGameAreaHits.h"
 #include "cGameAreas.h"
+#include "cGameMatch.h"
 #include "cGameNetwork.h"
 #include "cMissionStage.h"
 #include "cPlayerScreens.h"
 #include "rCameraList.h"
 #include "sCamera.h"
-#include "sNetRuleMediator.h"
 #include "sPad.h"
 #include "sResource.h"
 #include "sUnit.h"
@@ -443,15 +444,15 @@ void cPlayer::createControllers(s32 plNo) {
 }
 
 void cPlayer::applyOnlineRules(s32 index) {
-    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (!rules || !cGameNetwork::isOnlinePlay())
+    cGameMatch::Session session;
+    if (!cGameMatch::getSession(session) || !cGameNetwork::isOnlinePlay())
         return;
-    const cPersonalRule& rule = rules->getPersonalRule(u32(index));
-    if (rules->mSessionRule.gameRule == kRuleFoxCreature && rule.teamKind == rules->mSessionRule.foxTeam) {
+    const cGameMatch::Player rule = cGameMatch::getPlayer(u32(index));
+    if (session.mGameRule == kRuleFoxCreature && rule.mTeamKind == session.mFoxTeam) {
         static constexpr u32 kSpecialClass[] = {0x3A00000, 0x3A10000, 0x3A20000, 0x3A30000};
-        mInfo.mClassWord = rule.roleNo >= 0 && rule.roleNo < 4 ? kSpecialClass[rule.roleNo] : 0x3A40000;
-    } else if (rules->mSessionRule.gameRule == kRuleLeaderMech && rule.isLeader) {
-        const u32 mech = mechForStage(rules->mSessionRule.playStage);
+        mInfo.mClassWord = rule.mRoleNo >= 0 && rule.mRoleNo < 4 ? kSpecialClass[rule.mRoleNo] : 0x3A40000;
+    } else if (session.mGameRule == kRuleLeaderMech && rule.mIsLeader) {
+        const u32 mech = mechForStage(session.mPlayStage);
         mInfo.mSubClassWord = mInfo.mClassWord;
         mInfo.mClassWord = (mech + 512) << 16;
         mInfo.mLife = 9999.0f;
