@@ -1,5 +1,6 @@
 #include "cGameSystems.h"
 
+#include "RatingSystem.h"
 #include "sAreaHit.h"
 #include "sAreaManager.h"
 #include "sAreaSet.h"
@@ -43,4 +44,11 @@ void cGameSystems::tickNetwork() {
     }
     network->move();
     sNetRuleMediator::spInstance->move();
+}
+
+s32 cGameSystems::queryRatingSystem() { return queryGamesRatingSystem(); }
+
+void cGameSystems::fixContinueSets() {
+    if (sAreaSet::spInstance)
+        sAreaSet::spInstance->fixContinueSets();
 }

@@ -13,7 +13,6 @@
 #include "cStageBase.h"
 #include "sAreaHit.h"
 #include "sAreaManager.h"
-#include "sAreaSet.h"
 #include "sBattle.h"
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
@@ -238,8 +237,6 @@ bool cMissionBase::restoreCheckpoint() {
         return false;
     if (aVelderGame::getChapterMark()) {
         info->restoreFromSave(0);
-        if (sAreaSet::spInstance)
-            sAreaSet::spInstance->fixContinueSets();
     } else if ((aVelderGame::mMissionStageNo & 8) &&
                flow::chapterNo() == ((info->getSavedStoryWord() >> 20) & 0xF) &&
                info->mGame.mSaveData[cInfoGame::kCheckpointValid] == 1) {

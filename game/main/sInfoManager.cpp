@@ -6,6 +6,7 @@
 #include "cGameAreas.h"
 #include "cGameMatch.h"
 #include "cGameNetwork.h"
+#include "cGameSystems.h"
 #include "cInfoScreens.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
@@ -366,6 +367,8 @@ void sInfoManager::restoreFromSave(u32 mode) {
         cSystemLock guard(*this);
         mGame.restoreCheckpoint(mode);
     }
+    if (mode == 0)
+        cGameSystems::fixContinueSets();
 }
 
 u32 sInfoManager::calcBasePoint(s32 n) {

@@ -2,7 +2,6 @@
 
 #include "FwLive.h"
 #include "FwOs.h"
-#include "RatingSystem.h"
 #include "ZeHeapAllocator.h"
 #include "ZeInputDevice.h"
 #include "cEffectDraw.h"
@@ -119,7 +118,7 @@ sVelderMain::sVelderMain() {
         sApp::spInstance->setBackgroundMove(true);
     setFrameWait(false);
     // The games rating system of the parental controls: CERO 1, ESRB 0, anything else 2.
-    switch (queryGamesRatingSystem()) {
+    switch (cGameSystems::queryRatingSystem()) {
     case 1:
         mRatingSystem = 1;
         break;
