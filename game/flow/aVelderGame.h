@@ -64,6 +64,3 @@ private:
     void deleteChapter();
     static void restartEvent(ZeObject* owner, u32 word);
 };
-
-/// The parental controls' games rating system: 1 CERO, 2 ESRB, else 0.
-s32 queryGamesRatingSystem();

@@ -1,24 +1,24 @@
 #include "cPlayer.h"
+#include "GameRule.h"
 #include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "cGameAreaHits.h"
 #include "cGameAreas.h"
+#include "cGameMatch.h"
+#include "cGameNetwork.h"
 #include "cMissionStage.h"
 #include "cPlayerControls.h"
 #include "cPlayerScreens.h"
 #include "rCameraList.h"
 #include "sCamera.h"
-#include "sNetRuleMediator.h"
 #include "sPad.h"
 #include "sResource.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
-#include "sVelderNetwork.h"
 #include "sVelderPad.h"
 #include "uCharacter.h"
 #include "uMotionCamera.h"
-#include "vdNet.h"
 
 #include <cstdlib>
 
@@ -323,8 +323,9 @@ cPlayer* cPlayer::getSlot(s32 index) {
 }
 
 s32 cPlayer::getLocalNo() {
-    if (vdNet::getMemberCount() >= 2) {
-        const s32 own = sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : -1;
+    if (cGameNetwork::getMemberCount() >= 2) {
+        const cGameNetwork* network = cGameNetwork::getInstance();
+        const s32 own = network ? network->getMyIndex() : -1;
         const cPlayer* slot = getSlot(own);
         return slot && slot->isActive() ? own : -1;
     }
@@ -337,8 +338,8 @@ s32 cPlayer::getLocalNo() {
 }
 
 cPlayer* cPlayer::getLocal() {
-    if (sNetwork::isOnlinePlay()) {
-        cPlayer* slot = getSlot(sNetwork::spInstance->getMyIndex());
+    if (cGameNetwork::isOnlinePlay()) {
+        cPlayer* slot = getSlot(cGameNetwork::getInstance()->getMyIndex());
         return slot && slot->isActive() ? slot : nullptr;
     }
     for (s32 i = 0; i < s32(kSlotNum); ++i) {
@@ -412,7 +413,7 @@ void cPlayer::createControllers(s32 plNo) {
         if (units)
             units->addUnit(kCtrlLine, cPlayerControls::getUnit(controller));
     }
-    const auto* network = static_cast<const sVelderNetwork*>(sNetwork::spInstance);
+    const cGameNetwork* network = cGameNetwork::getInstance();
     mPad.mPadNo = -1;
     if (network ? !network->isMyIndex(plNo) : plNo != 0)
         return;
@@ -433,15 +434,15 @@ void cPlayer::createControllers(s32 plNo) {
 }
 
 void cPlayer::applyOnlineRules(s32 index) {
-    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (!rules || !sNetwork::isOnlinePlay())
+    cGameMatch::Session session;
+    if (!cGameMatch::getSession(session) || !cGameNetwork::isOnlinePlay())
         return;
-    const cPersonalRule& rule = rules->getPersonalRule(u32(index));
-    if (rules->mSessionRule.gameRule == kRuleFoxCreature && rule.teamKind == rules->mSessionRule.foxTeam) {
+    const cGameMatch::Player rule = cGameMatch::getPlayer(u32(index));
+    if (session.mGameRule == kRuleFoxCreature && rule.mTeamKind == session.mFoxTeam) {
         static constexpr u32 kSpecialClass[] = {0x3A00000, 0x3A10000, 0x3A20000, 0x3A30000};
-        mInfo.mClassWord = rule.roleNo >= 0 && rule.roleNo < 4 ? kSpecialClass[rule.roleNo] : 0x3A40000;
-    } else if (rules->mSessionRule.gameRule == kRuleLeaderMech && rule.isLeader) {
-        const u32 mech = mechForStage(rules->mSessionRule.playStage);
+        mInfo.mClassWord = rule.mRoleNo >= 0 && rule.mRoleNo < 4 ? kSpecialClass[rule.mRoleNo] : 0x3A40000;
+    } else if (session.mGameRule == kRuleLeaderMech && rule.mIsLeader) {
+        const u32 mech = mechForStage(session.mPlayStage);
         mInfo.mSubClassWord = mInfo.mClassWord;
         mInfo.mClassWord = (mech + 512) << 16;
         mInfo.mLife = 9999.0f;

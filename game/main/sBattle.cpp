@@ -5,9 +5,9 @@
 #include "ZeDistance.h"
 #include "ZeGeometry.h"
 #include "ZeProperty.h"
+#include "cGameNetwork.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
-#include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "uCharacter.h"
@@ -154,7 +154,7 @@ bool sBattle::isObstacleCandidate(const uCharacter* unit) {
 }
 
 void sBattle::registerObstacle(uCharacter* unit) {
-    if (sNetwork::isOnlinePlay() || !isObstacleCandidate(unit) ||
+    if (cGameNetwork::isOnlinePlay() || !isObstacleCandidate(unit) ||
         (unit->mUCharFlag1 & uCharacter::Flag1NoObstacle) || !unit->isEnable())
         return;
     const cPlayer* local = cPlayer::getLocal();
@@ -179,7 +179,7 @@ void sBattle::registerObstacle(uCharacter* unit) {
 }
 
 bool sBattle::isSegmentBlocked(const ZeVector3& from, const ZeVector3& to) const {
-    if (sNetwork::isOnlinePlay())
+    if (cGameNetwork::isOnlinePlay())
         return false;
     const u32 side = (mObjMaskListSetSide ^ 1) & 1;
     const ZeLineSegment segment(from, to);

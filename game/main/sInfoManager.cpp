@@ -4,19 +4,17 @@
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
+#include "cGameMatch.h"
+#include "cGameNetwork.h"
+#include "cGameSystems.h"
 #include "cInfoScreens.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
-#include "sAreaSet.h"
-#include "sItemManager.h"
-#include "sNetRuleMediator.h"
-#include "sNetwork.h"
 #include "sStorage.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "uCharacter.h"
 #include "uOm7100.h"
-#include "vdNet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -172,10 +170,10 @@ void sInfoManager::setExposition(u32 kind, bool dispFlag, bool isFromPda) {
 
 bool sInfoManager::isMapAvailable(const ZeVector3& position) {
     cSystemLock guard(*this);
-    const bool online = sNetwork::isOnlinePlay();
+    const bool online = cGameNetwork::isOnlinePlay();
     const s32 local = cPlayer::getLocalNo();
-    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    const sItemManager* items = sItemManager::spInstance;
+    cGameMatch::Session session;
+    const bool hasRules = cGameMatch::getSession(session);
     const sVelderMain* main = sVelderMain::getInstance();
     for (u32 i = 0; i < cInfoGame::kPostNum; ++i) {
         const uCharacter* post = mGame.getPost(i);
@@ -183,13 +181,9 @@ bool sInfoManager::isMapAvailable(const ZeVector3& position) {
             continue;
         if (online) {
             // Held by the local player's team: the post's owner as the item manager lists it.
-            if (local < 0 || !rules || !items)
-                continue;
-            for (u32 j = 0; j < items->getDataPostNum(); ++j) {
-                if (items->getDataPost(j) == post &&
-                    items->getDataPostTeam(j) == rules->getTeamKind(u32(local)))
-                    return true;
-            }
+            if (local >= 0 && hasRules &&
+                cGameMatch::isDataPostOfTeam(post, cGameMatch::getPlayer(u32(local)).mTeamKind))
+                return true;
         } else {
             // Active: captured by the player, as the main object remembers it across area loads.
             const u32 number = post->getUserWork(kPostNoWork);
@@ -373,8 +367,8 @@ void sInfoManager::restoreFromSave(u32 mode) {
         cSystemLock guard(*this);
         mGame.restoreCheckpoint(mode);
     }
-    if (mode == 0 && sAreaSet::spInstance)
-        sAreaSet::spInstance->fixContinueSets();
+    if (mode == 0)
+        cGameSystems::fixContinueSets();
 }
 
 u32 sInfoManager::calcBasePoint(s32 n) {
@@ -410,11 +404,12 @@ f32 sInfoManager::getPointMultiplier3(u32 value) {
 }
 
 s32 sInfoManager::getTeamWarPotential() const {
-    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (!rules || rules->mSessionRule.foxTeam < 0 || rules->mSessionRule.foxTeam >= s32(cInfoGame::kTeamNum))
+    cGameMatch::Session session;
+    if (!cGameMatch::getSession(session) || session.mFoxTeam < 0 ||
+        session.mFoxTeam >= s32(cInfoGame::kTeamNum))
         return 0;
-    const s32 limit = s32(rules->mFoxGoal * 0.01f);
-    s32 potential = mGame.mNetWork.warPotentialTeam[rules->mSessionRule.foxTeam];
+    const s32 limit = s32(session.mFoxGoal * 0.01f);
+    s32 potential = mGame.mNetWork.warPotentialTeam[session.mFoxTeam];
     if (potential > limit)
         potential = limit;
     return potential < 0 ? 0 : potential;
@@ -617,7 +612,7 @@ void sInfoManager::setLobbyFilter(const cSearchCondition& filter) {
 
 bool sInfoManager::getUserName(char* buffer, u32 size) const {
     const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
-    return vdNet::getUserName(user < 0 ? 0 : u32(user), buffer, size);
+    return cGameNetwork::getUserName(user < 0 ? 0 : u32(user), buffer, size);
 }
 
 s32 sInfoManager::getCountryIndex() const {

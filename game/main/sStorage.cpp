@@ -3,9 +3,9 @@
 #include "FwLive.h"
 #include "FwOs.h"
 #include "ZeFile.h"
+#include "cGameNetwork.h"
 #include "cVelderStartup.h"
 #include "sVelderPad.h"
-#include "vdNet.h"
 
 #include <cstdio>
 #include <cstring>
@@ -71,7 +71,7 @@ bool sStorage::takeUser(s32 index) {
     const bool changed = index != mUserIndex;
     if (changed) {
         mUserIndex = index;
-        vdNet::refreshUser(u32(index));
+        cGameNetwork::refreshUser(u32(index));
         mUserMark = kNoUserMark;
         updateSignInState();
         if (fwLiveGetSignInState(u32(index)) == kFwLiveOnline)

@@ -3,13 +3,13 @@
 
 #include "ZeProperty.h"
 #include "cEffectUnits.h"
+#include "cGameNetwork.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "cPlayerControls.h"
 #include "cResMan.h"
 #include "rEffectSetDataList.h"
 #include "sCamera.h"
-#include "sNetwork.h"
 #include "sPrim.h"
 #include "sResource.h"
 #include "sUnit.h"
@@ -105,7 +105,7 @@ void sVelderEffect::prepareStep() {
         else if (cMissionStage::getStageNo() == kStageFarReduction)
             dist = 5000.0f;
         else
-            dist = sNetwork::isOnlinePlay() ? 1000.0f : 500.0f;
+            dist = cGameNetwork::isOnlinePlay() ? 1000.0f : 500.0f;
         sPrim::spInstance->setReductionDist(u32(dist));
     }
     tickThrottle();

@@ -3,10 +3,10 @@
 #include "sVelderEffect.h"
 
 #include "cEffectUnits.h"
+#include "cGameNetwork.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "rEffectSetDataList.h"
-#include "sNetwork.h"
 #include "sUnit.h"
 #include "uCharacter.h"
 #include "uEffectGenerator.h"
@@ -413,7 +413,7 @@ s32 rowGroup(const RequestRow& row, u32 index, const cUnit* owner, s32 callerGro
     if (row.mFlags & RowCallerGroup)
         return callerGroup;
     if (row.mFlags & RowOnline)
-        return sNetwork::isOnlinePlay() ? 50 : 0;
+        return cGameNetwork::isOnlinePlay() ? 50 : 0;
     if (row.mFlags & RowMech) {
         const uCharacter* character = zeCast<uCharacter>(owner);
         return character && character->mGroup == 2 ? s32(character->mId) : -1;
@@ -488,7 +488,7 @@ u32 requestThrottled(sVelderEffect& fx, const RequestRow& row, u32 id, const ZeV
         return 0;
     const u32 index = id & 0xFFFFFF;
     s32 group = rowGroup(row, index, owner, -1);
-    if (sNetwork::isOnlinePlay()) {
+    if (cGameNetwork::isOnlinePlay()) {
         if (row.mFlags & RowOnlineAdd)
             group += 50;
         if (row.mFlags & RowThrottle) {

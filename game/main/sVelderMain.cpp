@@ -4,8 +4,8 @@
 #include "FwOs.h"
 #include "ZeHeapAllocator.h"
 #include "ZeInputDevice.h"
-#include "aVelderGame.h"
 #include "cEffectDraw.h"
+#include "cGameNetwork.h"
 #include "cModelEffectSource.h"
 #include "cResMan.h"
 #include "cResource.h"
@@ -13,21 +13,15 @@
 #include "cVelderStartup.h"
 #include "rTexture.h"
 #include "sApp.h"
-#include "sAreaHit.h"
-#include "sAreaManager.h"
-#include "sAreaSet.h"
 #include "sBattle.h"
 #include "sCamera.h"
 #include "sCapture.h"
 #include "sDvdQueue.h"
 #include "sGpuParticle.h"
 #include "sInfoManager.h"
-#include "sItemManager.h"
 #include "sLight.h"
 #include "sMessage.h"
-#include "sNetRuleMediator.h"
 #include "sPad.h"
-#include "sPathFind.h"
 #include "sPrim.h"
 #include "sResource.h"
 #include "sSceneBox.h"
@@ -37,7 +31,6 @@
 #include "sVelderHavok.h"
 #include "sVelderKeyboard.h"
 #include "sVelderMouse.h"
-#include "sVelderNetwork.h"
 #include "sVelderPad.h"
 #include "sVelderRender.h"
 #include "sVelderShader.h"
@@ -48,7 +41,6 @@
 #include "sVibMgr.h"
 #include "uCharacter.h"
 #include "uEffectEdit.h"
-#include "vdNet.h"
 
 #include <functional>
 
@@ -98,12 +90,20 @@ constexpr u32 kGpuParticleCapacity = 65536;
 u32 sVelderMain::sSystemAllocLimit = ~0u;
 ZePadDriver* sVelderMain::spPadDriver = nullptr;
 
+bool sVelderMain::takeSystemAlloc() {
+    if (mSystemAllocNum >= sSystemAllocLimit)
+        return false;
+    ++mSystemAllocNum;
+    return true;
+}
+
 template <class T, class... Args>
 T* sVelderMain::createSystem(Args... args) {
-    if (mSystemAllocNum >= sSystemAllocLimit)
-        return nullptr;
-    ++mSystemAllocNum;
-    return new T(args...);
+    return takeSystemAlloc() ? new T(args...) : nullptr;
+}
+
+cSystem* sVelderMain::createSystem(cGameSystems::Kind kind) {
+    return takeSystemAlloc() ? cGameSystems::create(kind) : nullptr;
 }
 
 template <class F>
@@ -118,7 +118,7 @@ sVelderMain::sVelderMain() {
         sApp::spInstance->setBackgroundMove(true);
     setFrameWait(false);
     // The games rating system of the parental controls: CERO 1, ESRB 0, anything else 2.
-    switch (queryGamesRatingSystem()) {
+    switch (cGameSystems::queryRatingSystem()) {
     case 1:
         mRatingSystem = 1;
         break;
@@ -148,11 +148,11 @@ sVelderMain::~sVelderMain() {
     // The loader and its workers end before anything they touch goes.
     if (mpResource)
         mpResource->stopThreads();
-    vdNet::shutdown();
+    cGameNetwork::shutdownLayer();
     // The network thread reads the systems: it has ended before the first one goes.
     stopNetworkThread();
     deleteSystems();
-    vdNet::closeNotifyListener();
+    cGameNetwork::closeNotifyListener();
     cResMan::forgetItems();
     releaseHeaps();
 }
@@ -168,8 +168,7 @@ void sVelderMain::createSystems() {
         mpShader = createSystem<sVelderShader>();
     mpSound = createSystem<sVelderSound>();
     fwLiveStartup();
-    vdNet::init();
-    vdNet::createNotifyListener();
+    cGameNetwork::startLayer();
     mpDvdQueue = createSystem<sDvdQueue>();
     mpTool = createSystem<sVelderTool>();
     mpCamera = createSystem<sCamera>();
@@ -183,20 +182,20 @@ void sVelderMain::createSystems() {
         if (mpGpuParticle)
             mpGpuParticle->resize(kGpuParticleCapacity);
     }
-    mpAreaManager = createSystem<sAreaManager>();
-    mpPathFind = createSystem<sPathFind>();
+    mpAreaManager = createSystem(cGameSystems::KindAreaManager);
+    mpPathFind = createSystem(cGameSystems::KindPathFind);
     mpEffect = createSystem<sVelderEffect>();
     mpEffectDraw = new cEffectDraw();
     mpEffectModelSource = new cModelEffectSource();
     mpCollision = createSystem<sVelderCollision>();
-    mpItemManager = createSystem<sItemManager>();
-    mpNetRuleMediator = createSystem<sNetRuleMediator>();
+    mpItemManager = createSystem(cGameSystems::KindItemManager);
+    mpNetRuleMediator = createSystem(cGameSystems::KindNetRuleMediator);
     mpLight = createSystem<sLight>();
     mpCapture = createSystem<sCapture>();
     mpMessage = createSystem<sMessage>();
-    mpNetwork = createSystem<sVelderNetwork>();
-    mpAreaHit = createSystem<sAreaHit>();
-    mpAreaSet = createSystem<sAreaSet>();
+    mpNetwork = createSystem(cGameSystems::KindNetwork);
+    mpAreaHit = createSystem(cGameSystems::KindAreaHit);
+    mpAreaSet = createSystem(cGameSystems::KindAreaSet);
     mpSceneBox = createSystem<sSceneBox>();
     mpHavok = createSystem<sVelderHavok>();
     mpScrEditData = createSystem<sScrEditData>();
@@ -275,20 +274,11 @@ u32 sVelderMain::networkThreadMain(void* param) {
     auto* main = static_cast<sVelderMain*>(param);
     for (;;) {
         const ZeWaitableTimer::WaitResult result = main->mNetTimer.wait();
-        if (!sMain::spInstance || !sNetwork::spInstance || !sNetRuleMediator::spInstance ||
-            !sAreaBase::spInstance || main->mNetStop.load() == 1)
+        if (!sMain::spInstance || !cGameSystems::isNetworkReady() || main->mNetStop.load() == 1)
             break;
         if (result == ZeWaitableTimer::WaitFailed)
             continue;
-        vdNet::userTaskPump();
-        sNetwork* network = sNetwork::spInstance;
-        if (!network->isErrorOccured() && vdNet::pump() == -1) {
-            const s32 code = vdNet::getErrorCode();
-            if (code != vdNet::kErrorHostLeft)
-                network->recordNetError(code);
-        }
-        network->move();
-        sNetRuleMediator::spInstance->move();
+        cGameSystems::tickNetwork();
     }
     {
         cSystemLock guard(*main);
@@ -487,7 +477,8 @@ bool sVelderMain::exitPath() {
 }
 
 u32 sVelderMain::getNetworkState() const {
-    return sNetwork::spInstance ? sNetwork::spInstance->mNetFlags : 0;
+    const cGameNetwork* network = cGameNetwork::getInstance();
+    return network ? network->mNetFlags : 0;
 }
 
 void sVelderMain::markStalls() {
@@ -499,9 +490,9 @@ void sVelderMain::markStalls() {
     const sApp* app = sApp::spInstance;
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     const bool loop = (app && (app->isMenuLoop() || app->isSizeMove())) || (pad && pad->isSystemKey());
-    if ((state & sNetwork::NetFlagOnline) && (mFrameClock - mFrameClockLast > kMatchStallMs || loop))
+    if ((state & cGameNetwork::NetFlagOnline) && (mFrameClock - mFrameClockLast > kMatchStallMs || loop))
         mIsMatchStall = true;
-    if ((state & sNetwork::NetFlagLobbyMask) && loop)
+    if ((state & cGameNetwork::NetFlagLobbyMask) && loop)
         mIsOnlineStall = true;
 }
 
@@ -546,7 +537,7 @@ void sVelderMain::move() {
     for (s32 i = 0; i < mTurboCnt; ++i)
         step(!mIsUseTurbo || i == 0);
 
-    if ((getNetworkState() & (sNetwork::NetFlagOnline | 0x4)) && sApp::spInstance &&
+    if ((getNetworkState() & (cGameNetwork::NetFlagOnline | 0x4)) && sApp::spInstance &&
         sApp::spInstance->getCursorHitTest() == kCaptionHitTest)
         fwOsSetNotAllowedCursor();
 }
@@ -570,7 +561,7 @@ void sVelderMain::clampDelta(f32 delta) {
         mDeltaTime = mFakeDeltaTimeMax;
     } else {
         // Online matches never show the notice; neither does a player who turned it off.
-        if (!(getNetworkState() & sNetwork::NetFlagOnline) && !mIsLimitBreakCancel) {
+        if (!(getNetworkState() & cGameNetwork::NetFlagOnline) && !mIsLimitBreakCancel) {
             mIsLimitBreak = true;
             mIsLimitBreakCancel = true;
             if (mpInfoManager)
@@ -648,7 +639,7 @@ void sVelderMain::beginStep(bool first) {
         mpBattle->preStep();
     if (first && mpRender)
         mpRender->beginFrame();
-    vdNet::pollNotifications();
+    cGameNetwork::pollNotifications();
 }
 
 void sVelderMain::moveSystems(bool first) {
@@ -1027,7 +1018,7 @@ void sVelderMain::clearSystemPause() {
 bool sVelderMain::hasAnyMissionClear() const { return mpInfoManager && mpInfoManager->mGame.hasAnyClear(); }
 
 bool sVelderMain::isSpChar(const cUnit* unit, u8 mode) const {
-    if (unit && (getNetworkState() & sNetwork::NetFlagOnline)) {
+    if (unit && (getNetworkState() & cGameNetwork::NetFlagOnline)) {
         static constexpr const char* kClassName[] = {"uHm67", "uHm68", "uHm69"};
         const ZeClassInfo* record = ZeClassInfo::findByName(kClassName[mode - 1]);
         if (record && ZeClassInfo::isKindOf(unit, record))

@@ -4,6 +4,7 @@
 #include "ZeRandom.h"
 #include "ZeThread.h"
 #include "ZeWaitableTimer.h"
+#include "cGameSystems.h"
 #include "sMain.h"
 
 #include <atomic>
@@ -15,21 +16,15 @@ class cEffectRenderer;
 class cResource;
 class rTexture;
 class cUnit;
-class sAreaHit;
-class sAreaManager;
-class sAreaSet;
 class sBattle;
 class sCamera;
 class sCapture;
 class sDvdQueue;
 class sGpuParticle;
 class sInfoManager;
-class sItemManager;
 class sLight;
 class sMessage;
-class sNetRuleMediator;
 class sPad;
-class sPathFind;
 class sPrim;
 class sResource;
 class sSceneBox;
@@ -39,7 +34,6 @@ class sVelderCollision;
 class sVelderHavok;
 class sVelderKeyboard;
 class sVelderMouse;
-class sVelderNetwork;
 class sVelderRender;
 class sVelderShader;
 class sVelderSound;
@@ -323,8 +317,11 @@ protected:
     void stopNetworkThread();
 
 private:
+    /// Counts a system allocation; false once `sSystemAllocLimit` of them were made.
+    bool takeSystemAlloc();
     template <class T, class... Args>
     T* createSystem(Args... args);
+    cSystem* createSystem(cGameSystems::Kind kind);
     void createSystems();
     void deleteSystems();
     void startNetworkThread();
@@ -388,19 +385,19 @@ private:
     cEffectRenderer* mpEffectDraw = nullptr;            // the effect units' draws and lights
     cEffectModelSource* mpEffectModelSource = nullptr;  // the model joints the effect strips follow
     sVelderCollision* mpCollision = nullptr;
-    sItemManager* mpItemManager = nullptr;
-    sNetRuleMediator* mpNetRuleMediator = nullptr;
+    cSystem* mpItemManager = nullptr;
+    cSystem* mpNetRuleMediator = nullptr;
     sLight* mpLight = nullptr;
     sVelderShader* mpShader = nullptr;
     sCapture* mpCapture = nullptr;
-    sAreaManager* mpAreaManager = nullptr;
-    sPathFind* mpPathFind = nullptr;
+    cSystem* mpAreaManager = nullptr;
+    cSystem* mpPathFind = nullptr;
     sMessage* mpMessage = nullptr;
     sVelderSound* mpSound = nullptr;
-    sVelderNetwork* mpNetwork = nullptr;
+    cSystem* mpNetwork = nullptr;
     sDvdQueue* mpDvdQueue = nullptr;
-    sAreaHit* mpAreaHit = nullptr;
-    sAreaSet* mpAreaSet = nullptr;
+    cSystem* mpAreaHit = nullptr;
+    cSystem* mpAreaSet = nullptr;
     sVelderHavok* mpHavok = nullptr;
     sScrEditData* mpScrEditData = nullptr;
     sVelderStorage* mpStorage = nullptr;

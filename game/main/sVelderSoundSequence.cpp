@@ -1,9 +1,9 @@
 #include "cGameAreas.h"
+#include "cGameNetwork.h"
 #include "rReverb.h"
 #include "rSoundCurveSet.h"
 #include "rSoundRequest.h"
 #include "rSoundSeq.h"
-#include "sNetwork.h"
 #include "sResource.h"
 #include "sSoundN.h"
 #include "sVelderMain.h"
@@ -166,7 +166,7 @@ void sVelderSound::updateUnderWater() {
 }
 
 void sVelderSound::stepUnderWater() {
-    if (!sNetwork::isOnlinePlay())
+    if (!cGameNetwork::isOnlinePlay())
         return;
     if (mpSoundN)
         mpSoundN->setVolume(nullptr, -1, reinterpret_cast<const void*>(kUnderWaterKey), mMusicLevel);

@@ -2,10 +2,10 @@
 // the protected-data context and sign-in changes, and the walk back to the title that they can start.
 #include "FwOs.h"
 #include "cGameAreas.h"
+#include "cGameNetwork.h"
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
-#include "sNetwork.h"
 #include "sRender.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
@@ -13,7 +13,6 @@
 #include "sVelderSound.h"
 #include "sVelderStorage.h"
 #include "uFade.h"
-#include "vdNet.h"
 
 #include <cstring>
 #include <cwchar>
@@ -158,11 +157,11 @@ bool sVelderStorage::startProgram(const wchar_t* commandLine, const wchar_t* fol
 }
 
 void sVelderStorage::clearSessionRequest() {
-    if (sNetwork* net = sNetwork::spInstance) {
+    if (cGameNetwork* net = cGameNetwork::getInstance()) {
         net->mPendingInvitation = 0;
         net->mSessionMove = 0;
     }
-    vdNet::state().mPendingInvite = 0;
+    cGameNetwork::dropInvite();
 }
 
 void sVelderStorage::cancelOperation() {
@@ -209,11 +208,11 @@ bool sVelderStorage::startUpdater() {
 }
 
 void sVelderStorage::handleEvents() {
-    const u32 flags = vdNet::getNotifyFlags();
+    const u32 flags = cGameNetwork::getNotifyFlags();
     sVelderMain* main = sVelderMain::getInstance();
-    if (main && (flags & vdNet::NotifyGuideOpened))
+    if (main && (flags & cGameNetwork::NotifyGuideOpened))
         main->setSystemOverlay(true);
-    if (main && (flags & vdNet::NotifyGuideClosed))
+    if (main && (flags & cGameNetwork::NotifyGuideClosed))
         main->setSystemOverlay(false);
     if (flags & kNotifyTitleUpdateNow) {
         wchar_t program[kPathUnits] = {};
@@ -227,15 +226,15 @@ void sVelderStorage::handleEvents() {
     if ((flags & kNotifyTitleUpdate) && startUpdater())
         return;
     if (mEventState == EventIdle) {
-        if (flags & vdNet::NotifyGuideOpened)
+        if (flags & cGameNetwork::NotifyGuideOpened)
             setPause(true);
-        if (flags & vdNet::NotifyGuideClosed)
+        if (flags & cGameNetwork::NotifyGuideClosed)
             setPause(false);
-        if (flags & vdNet::NotifyInputDevices)
+        if (flags & cGameNetwork::NotifyInputDevices)
             detectPads(true);
-        const sNetwork* net = sNetwork::spInstance;
+        const cGameNetwork* net = cGameNetwork::getInstance();
         if (net && net->mPendingInvitation) {
-            if (vdNet::state().mStartUp != 1)
+            if (!cGameNetwork::isStartUp())
                 mEventRequest = RequestSessionChange;
             else if (mWantedUserIndex < 0 || mWantedUserIndex >= s32(kUserNum) ||
                      fwLiveGetSignInState(u32(mWantedUserIndex)) != kFwLiveOnline)
@@ -247,7 +246,7 @@ void sVelderStorage::handleEvents() {
             openProtectedContext();
             mIsContextOpen = 1;
         }
-        if ((flags & vdNet::NotifySignIn) && mUserIndex >= 0) {
+        if ((flags & cGameNetwork::NotifySignIn) && mUserIndex >= 0) {
             mIsUserChanged = 0;
             bool changed = false;
             if (mSignInState == SignedOut && mPrevSignInState != SignedOut) {
@@ -278,11 +277,11 @@ void sVelderStorage::handleEvents() {
             }
             mPrevSignInState = mSignInState;
         }
-    } else if (flags & vdNet::NotifyInputDevices) {
+    } else if (flags & cGameNetwork::NotifyInputDevices) {
         detectPads(false);
     }
     if (mEventRequest == RequestSessionChange) {
-        if (sNetwork* net = sNetwork::spInstance)
+        if (cGameNetwork* net = cGameNetwork::getInstance())
             net->mPendingInvitation = 0;
         mEventState = (systemFlags() & kSystemInvitationFlag) ? EventMove : EventConfirm;
         mEventStep = 0;
@@ -299,7 +298,7 @@ void sVelderStorage::handleEvents() {
 
 void sVelderStorage::cancelEvent() {
     setPause(false);
-    if (sNetwork* net = sNetwork::spInstance)
+    if (cGameNetwork* net = cGameNetwork::getInstance())
         net->mSessionMove = 0;
     mEventState = EventIdle;
     mEventStep = 0;
@@ -327,8 +326,8 @@ void sVelderStorage::leavePlay(bool restore, u8 demoParam) {
         if ((main->mSystemFlag & kSystemExpositionFlag) && sInfoManager::spInstance)
             sInfoManager::spInstance->clearExposition();
     }
-    if (sNetwork::isOnlinePlay())
-        vdNet::reset();
+    if (cGameNetwork::isOnlinePlay())
+        cGameNetwork::resetLayer();
     cGameAreas* areas = cGameAreas::getInstance();
     if (restore && areas && areas->mGameMode >= cGameAreas::GameModeMissionSelect &&
         areas->mGameMode <= cGameAreas::GameModeAddictive)
@@ -448,7 +447,7 @@ void sVelderStorage::confirmEventStep(u32 flags) {
         mEventStep = 3;
         return;
     case 3:
-        if (!(flags & vdNet::NotifyGuideClosed))
+        if (!(flags & cGameNetwork::NotifyGuideClosed))
             return;
         if (mBoxResult != 0 || mBoxButton == 1) {
             cancelEvent();
@@ -466,7 +465,7 @@ void sVelderStorage::confirmEventStep(u32 flags) {
 }
 
 void sVelderStorage::moveEventStep() {
-    if (sNetwork* net = sNetwork::spInstance)
+    if (cGameNetwork* net = cGameNetwork::getInstance())
         net->mSessionMove = 1;
     requestFrameStore();
     mEventState = EventLeaveSession;

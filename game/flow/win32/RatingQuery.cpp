@@ -1,6 +1,5 @@
 // The games rating system from the parental controls, through WMI.
 #include "RatingSystem.h"
-#include "aVelderGame.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

@@ -1,6 +1,7 @@
 #include "sItemManager.h"
 
 #include "ZeProperty.h"
+#include "cGameMatch.h"
 #include "cGameMission.h"
 #include "cPlayer.h"
 #include "cThinkNetPuppet.h"
@@ -1340,4 +1341,15 @@ s32 sItemManager::getDataPostTeam(u32 post) const {
     const s32 owner = getDataPostOwner(post);
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     return owner >= 0 && rules ? rules->getTeamKind(u32(owner)) : -1;
+}
+
+bool cGameMatch::isDataPostOfTeam(const uCharacter* post, s32 team) {
+    const sItemManager* items = sItemManager::spInstance;
+    if (!items)
+        return false;
+    for (u32 j = 0; j < items->getDataPostNum(); ++j) {
+        if (items->getDataPost(j) == post && items->getDataPostTeam(j) == team)
+            return true;
+    }
+    return false;
 }

@@ -4,6 +4,7 @@
 // or failure, 0 for nothing done or nothing yet, and a positive value for success.
 #include "FwLive.h"
 #include "ZeTypes.h"
+#include "cGameNetwork.h"
 
 struct FwLiveSessionInfo;
 struct FwLiveProperty;
@@ -304,18 +305,7 @@ struct State {
 State& state();
 
 /// Bits of the frame's notification word.
-enum Notify : u32 {
-    NotifyGuideOpened = 0x1,
-    NotifyGuideClosed = 0x2,
-    NotifySignIn = 0x4,
-    NotifyStorageDevices = 0x8,
-    NotifyInputDevices = 0x10,
-    NotifyLinkUp = 0x20,
-    NotifyLinkDown = 0x40,
-    NotifySystemB = 0x80,
-    NotifySystemA = 0x100,
-    NotifySignedIn = 0x10000,  // user 0 went from signed out to signed in
-};
+using enum cGameNetwork::Notify;
 constexpr u32 kSignInDelay = 30;
 constexpr u32 kNotifyAreas = 0x2F;
 

@@ -2,6 +2,7 @@
 
 #include "NetRuleProperties.h"
 #include "ZeProperty.h"
+#include "cGameMatch.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
@@ -15,6 +16,23 @@
 ZE_CLASS_DEFINE(sNetRuleMediator, cSystem, System)
 
 sNetRuleMediator* sNetRuleMediator::spInstance = nullptr;
+
+bool cGameMatch::getSession(Session& out) {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (!rules)
+        return false;
+    out = {rules->mSessionRule.gameRule, rules->mSessionRule.foxTeam, rules->mSessionRule.playStage,
+           rules->mFoxGoal};
+    return true;
+}
+
+cGameMatch::Player cGameMatch::getPlayer(u32 index) {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (!rules)
+        return {};
+    const cPersonalRule rule = rules->getPersonalRule(index);
+    return {rule.teamKind, rule.roleNo, rule.isLeader != 0};
+}
 
 namespace {
 

@@ -9,6 +9,35 @@ ZE_CLASS_DEFINE(sNetwork, cSystem, System)
 
 sNetwork* sNetwork::spInstance = nullptr;
 
+cGameNetwork* cGameNetwork::getInstance() { return sNetwork::spInstance; }
+
+u32 cGameNetwork::getMemberCount() { return vdNet::getMemberCount(); }
+
+bool cGameNetwork::getUserName(u32 user, char* buffer, u32 size) {
+    return vdNet::getUserName(user, buffer, size);
+}
+
+void cGameNetwork::refreshUser(u32 index) { vdNet::refreshUser(index); }
+
+u32 cGameNetwork::getNotifyFlags() { return vdNet::getNotifyFlags(); }
+
+bool cGameNetwork::isStartUp() { return vdNet::state().mStartUp == 1; }
+
+void cGameNetwork::dropInvite() { vdNet::dropInvite(); }
+
+void cGameNetwork::resetLayer() { vdNet::reset(); }
+
+void cGameNetwork::startLayer() {
+    vdNet::init();
+    vdNet::createNotifyListener();
+}
+
+void cGameNetwork::shutdownLayer() { vdNet::shutdown(); }
+
+void cGameNetwork::closeNotifyListener() { vdNet::closeNotifyListener(); }
+
+void cGameNetwork::pollNotifications() { vdNet::pollNotifications(); }
+
 sNetwork::sNetwork() {
     // The network thread flushes and records errors while the frame queues and reads them.
     mIsMultiThread = 1;
@@ -98,7 +127,7 @@ bool sNetwork::flush() {
     return isAllSent;
 }
 
-u32 sNetwork::getMyIndex() const {
+u32 cGameNetwork::getMyIndex() const {
     if (!isOnlineMode())
         return 0;
     const s32 index = vdNet::getMyIndex();

@@ -1,20 +1,16 @@
 #pragma once
 // The network system: the session view the game reads, the queue of outgoing game messages and the
 // network layer's error.
+#include "cGameNetwork.h"
 #include "cNetGameMessage.h"
 #include "cSystem.h"
 
 class cUnit;
 
-class sNetwork : public cSystem {
+class sNetwork : public cSystem, public cGameNetwork {
     ZE_CLASS(sNetwork, cSystem)
 public:
     static constexpr u32 kSendQueueSize = 64;
-    /// Bits of `mNetFlags`.
-    enum NetFlag : u32 {
-        NetFlagOnline = 0x02,     // online mode
-        NetFlagLobbyMask = 0x1C,  // the lobby's bits
-    };
 
     /// One queued message: the whole block, the bytes sent from its control word on, reliable or not.
     struct SendEntry {
@@ -39,8 +35,6 @@ public:
     /// Sends every queued message; false when a send failed (the failure is recorded, not retried).
     virtual bool flush();
 
-    /// The own player index: 0 outside online mode, else the layer's index or the last one it had.
-    u32 getMyIndex() const;
     /// True below two members, else whether the layer hosts.
     bool isHost() const;
     void setSynchronized(bool on);
@@ -50,20 +44,15 @@ public:
     bool queueSend(const u8* message, u32 length, bool reliable);
     /// Records a failure of the network layer with its `code`, under the lock.
     void recordNetError(s32 code);
-    bool isOnlineMode() const { return (mNetFlags & NetFlagOnline) != 0; }
-    /// True while the network system exists and is in online mode.
-    static bool isOnlinePlay() { return spInstance && spInstance->isOnlineMode(); }
     u32 getSendNum() const { return mSendNum; }
     const SendEntry& getSendEntry(u32 index) const { return mSendQueue[index % kSendQueueSize]; }
 
     /// The network system; set by the constructor, cleared by the destructor.
     static sNetwork* spInstance;
 
-    u32 mNetFlags = 0;
     bool mIsSynchronized = false;  // every machine is in step
     bool mIsInNetPlay = false;     // a match is being played
     s32 mId = -1;                  // the layer's index this tick
-    s32 mLastId = -1;              // the last index other than -1
     bool mIsHost = false;
     s32 mError = 0;  // the layer's code of the recorded failure
     bool mErrorOccured = false;
@@ -71,9 +60,7 @@ public:
     s32 mTermsMax = 0;
     s32 mTermsCnt = 0;
 
-    u8 mIsLobby = 0;            // the online lobby runs
-    u8 mPendingInvitation = 0;  // an accepted invitation or join request waits
-    u8 mSessionMove = 0;
+    u8 mIsLobby = 0;                 // the online lobby runs
     cUnit* mpMessageUnit = nullptr;  // the versus message unit of the match
     u8 mIsMessageEnable = 0;         // versus messages are shown
     u8 mIsOwnDrop = 0;               // this machine was dropped from the session

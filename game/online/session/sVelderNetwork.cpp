@@ -258,12 +258,6 @@ bool sVelderNetwork::sendPacket(u8* message, bool reliable) {
     return false;
 }
 
-bool sVelderNetwork::isMyIndex(s32 index) const {
-    if (!isOnlineMode())
-        return index == 0;
-    return index >= 0 && u32(index) == getMyIndex();
-}
-
 void sVelderNetwork::clearErrors() {
     cSystemLock guard(*this);
     mErrorOccured = false;

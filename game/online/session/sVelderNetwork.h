@@ -59,8 +59,6 @@ public:
     /// Forgets the character messages that arrived for player `player` before its controller started.
     void clearCharacterMessages(s32 player);
 
-    /// In online mode whether `index` is the own index, else whether it is 0.
-    bool isMyIndex(s32 index) const;
     /// The network or an application error is recorded.
     bool isError() const { return mErrorOccured || mIsAppliErrorOccured; }
     /// Forgets both errors and the application code, under the lock.

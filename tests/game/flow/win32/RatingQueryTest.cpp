@@ -1,4 +1,4 @@
-#include "aVelderGame.h"
+#include "RatingSystem.h"
 
 #include <gtest/gtest.h>
 
