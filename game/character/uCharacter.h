@@ -1122,12 +1122,11 @@ public:
     static uCharacter* findNearestGharl(const uCharacter* c, f32& out, bool sight, bool flag);
     /// Line 12: mechs of control status 3, not in demo mode, alive and drawn.
     static uCharacter* findNearestRigant(const uCharacter* c, f32& out, bool sight, bool flag);
-    /// For a player-controlled `c`: the first object of line 13 that answers its family query, within
-    /// `range` across the ground and less than 100 higher or lower.
-    static uCharacter* findNearestOm7100(const uCharacter* c, f32 range);
-    /// For a player-controlled `c`: the first object of line 10 within `range` across the ground, between
-    /// 20 below and 250 above.
-    static uCharacter* findNearestOm8320(const uCharacter* c, f32 range);
+    /// For a player-controlled `c`: the first unit of `line` whose class is `record` or derives from it,
+    /// within `range` across the ground, higher than `below` and lower than `above` (relative to `c`), that
+    /// `accept` takes (any, when null).
+    static uCharacter* findFirstObject(const uCharacter* c, u32 line, const ZeClassInfo* record, f32 range,
+                                       f32 below, f32 above, bool (*accept)(const uCharacter*));
 
     // Alerts.
     /// Every alive enemy of line 12 of a target group the source alerts that hears a noise of level
