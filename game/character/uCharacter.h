@@ -1207,6 +1207,16 @@ public:
     virtual void resetZoom() {}
     /// Marks the weapon as dropped by a fox-team player, hidden from the others.
     virtual void setFoxMark(bool on) { (void)on; }
+    /// The frames left of the weapon's reload.
+    virtual f32 getReloadTimer() const { return 0.0f; }
+    /// A holder given to the weapon explicitly, not through the parent link.
+    virtual void setOwnerLink(cUnit* unit) { (void)unit; }
+    /// The mounted beam guns that a weapon ring hands over.
+    enum BeamGun : u8 { BeamGunNone = 0, BeamGunSpread = 1, BeamGunFixed = 2 };
+    virtual u8 getBeamGunKind() const { return BeamGunNone; }
+    /// Whether this is the team egg of the egg matches, and the delivery its home post asks of it.
+    virtual bool isTeamEgg() const { return false; }
+    virtual void requestDelivery() {}
     void reserveWeapon(uCharacter* weapon);
     void setRideReserved(uCharacter* mech);
     /// The nearest pickable weapon of line 13 for `c` (slot 255: any of its slots), across the ground.
