@@ -3,13 +3,13 @@
 #include "GameShared.h"
 #include "ZeColor.h"
 #include "ZeProperty.h"
+#include "cStageDebris.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVibMgr.h"
 #include "uModel.h"
-#include "uOm8201.h"
 #include "uRg07.h"
 #include "uShellEffect15.h"
 #include "uVelderActorModel.h"
@@ -105,10 +105,11 @@ void uPublicReq::throwDebris() {
         else if (auto* coord = zeCast<uCoord>(mpParent))
             matrix = &coord->getOwnWorldMatrix();
         if (matrix)
-            uOm8201::spawn(kind, *matrix, true, mParamF[0]);
+            cStageDebris::getInstance().spawnDebris(kind, *matrix, true, mParamF[0]);
     } else {
-        uOm8201::spawnAtYaw(kind, ZeVector3(f32(mParam[0]), f32(mParam[1]), f32(mParam[2])), f32(mParam[4]),
-                            true, mParamF[0]);
+        cStageDebris::getInstance().spawnDebrisAtYaw(
+            kind, ZeVector3(f32(mParam[0]), f32(mParam[1]), f32(mParam[2])), f32(mParam[4]), true,
+            mParamF[0]);
     }
     mIntervalTimer += mParamF[1];
 }
