@@ -15,7 +15,6 @@
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "uCharacter.h"
-#include "uOm7100.h"
 #include "vdNet.h"
 
 #include <algorithm>
@@ -185,11 +184,9 @@ bool sInfoManager::isMapAvailable(const ZeVector3& position) {
             // Held by the local player's team: the post's owner as the item manager lists it.
             if (local < 0 || !rules || !items)
                 continue;
-            for (u32 j = 0; j < items->getDataPostNum(); ++j) {
-                if (items->getDataPost(j) == post &&
-                    items->getDataPostTeam(j) == rules->getTeamKind(u32(local)))
-                    return true;
-            }
+            const s32 listed = items->findDataPost(post);
+            if (listed >= 0 && items->getDataPostTeam(u32(listed)) == rules->getTeamKind(u32(local)))
+                return true;
         } else {
             // Active: captured by the player, as the main object remembers it across area loads.
             const u32 number = post->getUserWork(kPostNoWork);

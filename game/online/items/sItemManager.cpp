@@ -1053,6 +1053,14 @@ uOm7101* sItemManager::getDataPost(u32 post) const {
     return post < mDataPostNum ? mpDataPostCopy[post] : nullptr;
 }
 
+s32 sItemManager::findDataPost(const uCharacter* post) const {
+    for (u32 i = 0; i < mDataPostNum; ++i) {
+        if (mpDataPostCopy[i] == post)
+            return s32(i);
+    }
+    return -1;
+}
+
 cUnit* sItemManager::getItem(s32 kind, s32 index, s32 owner, bool isAnyState) const {
     u32 size = 0;
     cUnit* const* entries = table(kind, owner, size);
