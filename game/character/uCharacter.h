@@ -2,7 +2,8 @@
 // The base of every game character: humans, mechs and creatures (through the fighter), weapons, stage
 // objects and model projectiles. It keeps the class code, the state bytes of the action machine, the
 // per-frame pipeline of virtual steps, life and energy, the hit, push-apart and stage-adjust members,
-// weapon slots, targets, timers and the death-dissolve material, and publishes them all.
+// weapon slots, targets, timers and the death-dissolve material, and publishes them all; it also spawns the
+// energy pick-ups.
 #include "CameraViewParam.h"
 #include "ZeCubic.h"
 #include "cHit.h"
@@ -236,6 +237,18 @@ public:
     static constexpr u32 kCarriedLine = 14;
     static constexpr u32 kLayerPauseBit = uModel::Motion::AttrHold;
     static constexpr u8 kDrawPassExtra = 0xC;  // the draw-pass bits 2 and 3 of the extra passes
+    /// One energy pick-up spawner call as its caller made it (a spread counts once).
+    struct SpawnCall {
+        ZeVector3 mPosition;
+        ZeVector3 mVelocity;
+        u32 mAmount = 0;
+        u32 mCount = 0;  // pick-ups the amount is split into; 1 for a single one
+        u16 mLifetime = 0;
+        bool mIsSpecial = false;
+    };
+    static constexpr u32 kSpawnLogMax = 16;
+    static constexpr u16 kPickupLifetime = 600;  // frames
+    static constexpr u32 kPickupClassId = 0x06700000;
 
     /// The members, the defaults of every field and the dissolve textures.
     uCharacter();
@@ -337,6 +350,17 @@ public:
     static const uCharacter* asClassGroup(const cUnit* unit, u8 group);
     /// Whether `unit` is a fighter (`uFighter`).
     static bool isFighter(const cUnit* unit);
+
+    /// One energy pick-up worth `amount`; true when it was made.
+    static bool spawnPickup(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u16 lifetime,
+                            bool special);
+    /// `amount` shared among `count` pick-ups living 600 frames, all but the last spread about the
+    /// velocity; false for an amount or a count of 0.
+    static bool spawnPickups(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u32 count);
+    /// The spawner calls recorded since the last `clearSpawnLog` (at most kSpawnLogMax are kept).
+    static u32 getSpawnLogNum();
+    static const SpawnCall& getSpawnCall(u32 index) { return sSpawnLog[index]; }
+    static void clearSpawnLog() { sSpawnLogNum = 0; }
     /// What the controllers, the network code and a pilot ask of a mech; null for the other characters.
     virtual cPilotedMech* getPilotedMech() { return nullptr; }
     virtual const cPilotedMech* getPilotedMech() const { return nullptr; }
@@ -745,10 +769,24 @@ public:
     virtual u16 getScoreB() const;
     virtual void setScoreA(u16 score);
     virtual void setScoreB(u16 score);
+    /// When a hit on a stage object pays its defeat score to the player who made it.
+    enum HitScoreRule : u8 { HitScoreNever = 0, HitScoreAtLifeOut = 1, HitScoreOnDamage = 2 };
+    /// `HitScoreAtLifeOut`: a hit once the life ran out pays; `HitScoreOnDamage`: every hit that deals
+    /// damage.
+    virtual u8 getHitScoreRule() const { return HitScoreNever; }
+    /// The character's hits on a player show their direction on the cockpit as a mech's do.
+    virtual bool showsHitDirectionAsMech() const { return false; }
     /// Runs on every machine once a position reset sent for this unit has been applied to it.
     virtual void onResetPos() {}
     /// Energy pick-ups worth `amount` thrown against `direction`: one below 250, else sixteen spread.
     virtual void dropPickups(const ZeVector3& direction, f32 amount);
+    /// An energy pick-up just spawned: its flight, its lifetime in frames and, when `special`, its special
+    /// kind; the other characters ignore it.
+    virtual void launchPickup(const ZeVector3& velocity, u16 lifetime, bool special) {
+        (void)velocity;
+        (void)lifetime;
+        (void)special;
+    }
     /// The world position of the model's first joint.
     virtual void getDropPos(ZeVector3& out) const;
     virtual void afterTransform() {}
@@ -1086,12 +1124,11 @@ public:
     static uCharacter* findNearestGharl(const uCharacter* c, f32& out, bool sight, bool flag);
     /// Line 12: mechs of control status 3, not in demo mode, alive and drawn.
     static uCharacter* findNearestRigant(const uCharacter* c, f32& out, bool sight, bool flag);
-    /// For a player-controlled `c`: the first object of line 13 that answers its family query, within
-    /// `range` across the ground and less than 100 higher or lower.
-    static uCharacter* findNearestOm7100(const uCharacter* c, f32 range);
-    /// For a player-controlled `c`: the first object of line 10 within `range` across the ground, between
-    /// 20 below and 250 above.
-    static uCharacter* findNearestOm8320(const uCharacter* c, f32 range);
+    /// For a player-controlled `c`: the first unit of `line` whose class is `record` or derives from it,
+    /// within `range` across the ground, higher than `below` and lower than `above` (relative to `c`), that
+    /// `accept` takes (any, when null).
+    static uCharacter* findFirstObject(const uCharacter* c, u32 line, const ZeClassInfo* record, f32 range,
+                                       f32 below, f32 above, bool (*accept)(const uCharacter*));
 
     // Alerts.
     /// Every alive enemy of line 12 of a target group the source alerts that hears a noise of level
@@ -1172,6 +1209,16 @@ public:
     virtual void resetZoom() {}
     /// Marks the weapon as dropped by a fox-team player, hidden from the others.
     virtual void setFoxMark(bool on) { (void)on; }
+    /// The frames left of the weapon's reload.
+    virtual f32 getReloadTimer() const { return 0.0f; }
+    /// A holder given to the weapon explicitly, not through the parent link.
+    virtual void setOwnerLink(cUnit* unit) { (void)unit; }
+    /// The mounted beam guns that a weapon ring hands over.
+    enum BeamGun : u8 { BeamGunNone = 0, BeamGunSpread = 1, BeamGunFixed = 2 };
+    virtual u8 getBeamGunKind() const { return BeamGunNone; }
+    /// Whether this is the team egg of the egg matches, and the delivery its home post asks of it.
+    virtual bool isTeamEgg() const { return false; }
+    virtual void requestDelivery() {}
     void reserveWeapon(uCharacter* weapon);
     void setRideReserved(uCharacter* mech);
     /// The nearest pickable weapon of line 13 for `c` (slot 255: any of its slots), across the ground.
@@ -1567,6 +1614,12 @@ private:
     /// A stage object's core hit of `damage` throws energy pick-ups out of hit node `node`'s hit.
     void drainEnergy(s32 damage, const cHitTree::Node* node);
 
+    static bool spawnPickupOne(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u16 lifetime,
+                               bool special);
+    static void recordSpawn(const SpawnCall& call);
+
     /// Counts every character made, from any thread.
     static std::atomic<u32> sUniqueIdCounter;
+    static SpawnCall sSpawnLog[kSpawnLogMax];
+    static std::atomic<u32> sSpawnLogNum;  // spawners run on the job threads of parallel lines
 };

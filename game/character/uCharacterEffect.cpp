@@ -8,15 +8,17 @@
 #include "ZeGeometry.h"
 #include "cGameAreas.h"
 #include "cHitParam.h"
+#include "cObjSetSpawner.h"
 #include "cPlayer.h"
+#include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "sVibMgr.h"
 #include "uCtrlCamera.h"
+#include "uCtrlOm.h"
 #include "uFighter.h"
-#include "uOm.h"
 
 namespace {
 
@@ -62,6 +64,8 @@ constexpr u8 kIgnoredShells[] = {11, 32, 33, 34, 35};
 constexpr f32 kSpreadAmount = 250.0f;
 constexpr f32 kDropSpeed = -20.0f;
 constexpr u32 kEffectDropPieces = 16;
+constexpr u32 kSystemPickupsAllowed = 0x1000000;  // pick-ups under rule 7; special pick-ups stay alive
+constexpr f32 kSpreadRadius = 0.6f;
 
 template <size_t N>
 bool isListed(const u8 (&list)[N], u8 value) {
@@ -132,6 +136,9 @@ bool traceNode(const cHitTree::Node* node, const ZeVector3& from, const ZeVector
 }
 
 }  // namespace
+
+uCharacter::SpawnCall uCharacter::sSpawnLog[kSpawnLogMax];
+std::atomic<u32> uCharacter::sSpawnLogNum{0};
 
 bool uCharacter::spawnAttackHitEffect(cHitTree::Node* node, u32 id, ZeVector3* out) {
     if (!node || node->mType != cHitTree::Node::TypeDamage)
@@ -399,8 +406,87 @@ void uCharacter::dropPickups(const ZeVector3& direction, f32 amount) {
     getDropPos(position);
     if (amount < kSpreadAmount) {
         const ZeVector3 unit = length(direction) > kZeEpsilon ? normalize(direction) : ZeVector3();
-        uOm::spawnPickup(position, u32(amount), unit * kDropSpeed, uOm::kPickupLifetime, false);
+        spawnPickup(position, u32(amount), unit * kDropSpeed, kPickupLifetime, false);
         return;
     }
-    uOm::spawnPickups(position, u32(amount), direction * kDropSpeed, kEffectDropPieces);
+    spawnPickups(position, u32(amount), direction * kDropSpeed, kEffectDropPieces);
+}
+
+bool uCharacter::spawnPickup(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u16 lifetime,
+                             bool special) {
+    SpawnCall call;
+    call.mPosition = position;
+    call.mVelocity = velocity;
+    call.mAmount = amount;
+    call.mCount = 1;
+    call.mLifetime = lifetime;
+    call.mIsSpecial = special;
+    recordSpawn(call);
+    return spawnPickupOne(position, amount, velocity, lifetime, special);
+}
+
+bool uCharacter::spawnPickups(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u32 count) {
+    // A count of 0 would divide by zero.
+    if (amount == 0 || count == 0)
+        return false;
+    SpawnCall call;
+    call.mPosition = position;
+    call.mVelocity = velocity;
+    call.mAmount = amount;
+    call.mCount = count;
+    call.mLifetime = kPickupLifetime;
+    recordSpawn(call);
+    const ZeVector3 unit = normalize(velocity);
+    const f32 speed = length(velocity);
+    const u32 share = amount / count;
+    const u32 each = share ? share : 1;
+    const u32 rest = share ? amount - share * count : 0;
+    for (u32 i = 0; i + 1 < count; ++i) {
+        ZeVector3 spread;
+        randomDirection(spread, kSpreadRadius);
+        spawnPickupOne(position, each, normalize(unit + spread) * speed, kPickupLifetime, false);
+    }
+    spawnPickupOne(position, each + rest, velocity, kPickupLifetime, false);
+    return true;
+}
+
+bool uCharacter::spawnPickupOne(const ZeVector3& position, u32 amount, const ZeVector3& velocity,
+                                u16 lifetime, bool special) {
+    const sVelderMain* main = sVelderMain::getInstance();
+    const bool online = sNetwork::isOnlinePlay();
+    if (online && sNetRuleMediator::spInstance &&
+        sNetRuleMediator::spInstance->mSessionRule.gameRule == kRuleFoxCreature &&
+        !(main && (main->mSystemFlag & kSystemPickupsAllowed)))
+        return false;
+    if (amount == 0)
+        return false;
+    cObjSetRecord record;
+    record.mEnabled = 1;
+    record.mHasController = 1;
+    record.mControllerType = u8(uCtrlOm::kClassId >> 16);
+    record.mGroup = u8(kPickupClassId >> 24);
+    record.mId = u8(kPickupClassId >> 16);
+    record.mType = u8(kPickupClassId >> 8);
+    record.mKind = 0;
+    record.mPosition[0] = position.x;
+    record.mPosition[1] = position.y;
+    record.mPosition[2] = position.z;
+    record.mParam[0] = amount;
+    uCharacter* unit = nullptr;
+    if (!spawnFromSetRecord(record, &unit))
+        return false;
+    if (unit)
+        unit->launchPickup(velocity, lifetime, special);
+    return true;
+}
+
+u32 uCharacter::getSpawnLogNum() {
+    const u32 num = sSpawnLogNum.load();
+    return num < kSpawnLogMax ? num : kSpawnLogMax;
+}
+
+void uCharacter::recordSpawn(const SpawnCall& call) {
+    const u32 index = sSpawnLogNum.fetch_add(1);
+    if (index < kSpawnLogMax)
+        sSpawnLog[index] = call;
 }

@@ -16,10 +16,6 @@
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "uCtrlPlayer.h"
-#include "uOm.h"
-#include "uOm8601.h"
-#include "uOm864a.h"
-#include "uOmMovePillar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -245,7 +241,7 @@ s32 uCharacter::calcDamage(cHitTree::Node* node, cHitTree::Node* attack, cUnit* 
             return 0;
         if (core)
             drainEnergy(damage, node);
-        if ((zeCast<uOm864a>(this) || zeCast<uOm864b>(this)) && (mUCharFlag0 & Flag0LifeOut)) {
+        if (getHitScoreRule() == HitScoreAtLifeOut && (mUCharFlag0 & Flag0LifeOut)) {
             addScoreIfPlayer(source, getScoreA());
             setScoreA(0);
         }
@@ -259,7 +255,7 @@ s32 uCharacter::calcDamage(cHitTree::Node* node, cHitTree::Node* attack, cUnit* 
             mUCharFlag0 |= Flag0LifeOut;
             killed = true;
         }
-        if (damage > 0 && zeCast<uOm8601>(this)) {
+        if (damage > 0 && getHitScoreRule() == HitScoreOnDamage) {
             addScoreIfPlayer(source, getScoreA());
             setScoreA(0);
         }
@@ -572,8 +568,9 @@ void uCharacter::notifyHitDirection(cHitTree::Node* node, cUnit* attacker) {
     const cUnit* source = resolveAttacker(attacker);
     const bool mech = isOfClassGroup(source, GroupMech);
     const uCharacter* weapon = findAttackWeapon(attacker);
-    if ((flags & kFlagDirOnlyPillar) &&
-        ((weapon && weapon->isHitDirectionHidden()) || (!mech && !zeCast<uOmMovePillar>(source))))
+    const auto* sourceCharacter = zeCast<uCharacter>(source);
+    const bool asMech = mech || (sourceCharacter && sourceCharacter->showsHitDirectionAsMech());
+    if ((flags & kFlagDirOnlyPillar) && ((weapon && weapon->isHitDirectionHidden()) || !asMech))
         return;
     if ((flags & kFlagDirNoMech) && mech)
         return;
@@ -653,7 +650,7 @@ void uCharacter::drainEnergy(s32 damage, const cHitTree::Node* node) {
     const f32 pitch = (f32(getRandom() % 4096) / 4096.0f - 0.5f) * kZePi;
     const ZeVector3 scatter(std::cos(pitch) * std::sin(yaw), std::sin(pitch),
                             std::cos(pitch) * std::cos(yaw));
-    uOm::spawnPickups(position, u32(amount), direction * kDrainSpeed + scatter * kDrainScatter, kDrainPieces);
+    spawnPickups(position, u32(amount), direction * kDrainSpeed + scatter * kDrainScatter, kDrainPieces);
 }
 
 void uCharacter::requestDamageVib(u32 breaks) {

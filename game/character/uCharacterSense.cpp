@@ -10,8 +10,6 @@
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sUnit.h"
-#include "uOm7100.h"
-#include "uOm8320.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -20,9 +18,6 @@
 namespace {
 
 constexpr f32 kSeesPosRaise = 150.0f;
-constexpr f32 kObjectHeightMax = 100.0f;
-constexpr f32 kOm8320HeightMin = -20.0f;
-constexpr f32 kOm8320HeightMax = 250.0f;
 constexpr s16 kHeavyWeight = 100;
 constexpr u8 kWeaponModelShown = 100;
 constexpr u8 kWeaponModelSmall = 64;
@@ -250,24 +245,6 @@ bool isActiveFoe(const uCharacter* other, u8 control) {
            !other->isDeadState() && isDrawnAlive(other);
 }
 
-/// The first unit of `record` on `line` within `range` across the ground and the height window.
-uCharacter* findFirstObject(const uCharacter* c, u32 line, const ZeClassInfo* record, f32 range, f32 below,
-                            f32 above, bool (*accept)(const uCharacter*)) {
-    const sUnit* units = sUnit::spInstance;
-    if (!c || !units || c->mControlStatus != uCharacter::ControlPlayer)
-        return nullptr;
-    for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext()) {
-        if (!ZeClassInfo::isKindOf(unit, record))
-            continue;
-        auto* object = static_cast<uCharacter*>(unit);
-        const ZeVector3 d = object->getPos() - c->getPos();
-        if (std::sqrt(d.x * d.x + d.z * d.z) < range && d.y > below && d.y < above &&
-            (!accept || accept(object)))
-            return object;
-    }
-    return nullptr;
-}
-
 bool isTeamMatch() {
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
     return rule && !isFreeForAllRule(rule->mSessionRule.gameRule);
@@ -408,15 +385,21 @@ uCharacter* uCharacter::findNearestRigant(const uCharacter* c, f32& out, bool si
                              flag, [](const uCharacter* other) { return isActiveFoe(other, ControlEnemy); });
 }
 
-uCharacter* uCharacter::findNearestOm7100(const uCharacter* c, f32 range) {
-    return findFirstObject(
-        c, kItemLine, &uOm7100::sClassRecord, range, -kObjectHeightMax, kObjectHeightMax,
-        [](const uCharacter* object) { return static_cast<const uOm7100*>(object)->isUsable(); });
-}
-
-uCharacter* uCharacter::findNearestOm8320(const uCharacter* c, f32 range) {
-    return findFirstObject(c, kObjectLine, &uOm8320::sClassRecord, range, kOm8320HeightMin, kOm8320HeightMax,
-                           nullptr);
+uCharacter* uCharacter::findFirstObject(const uCharacter* c, u32 line, const ZeClassInfo* record, f32 range,
+                                        f32 below, f32 above, bool (*accept)(const uCharacter*)) {
+    const sUnit* units = sUnit::spInstance;
+    if (!c || !units || c->mControlStatus != ControlPlayer)
+        return nullptr;
+    for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext()) {
+        if (!ZeClassInfo::isKindOf(unit, record))
+            continue;
+        auto* object = static_cast<uCharacter*>(unit);
+        const ZeVector3 d = object->getPos() - c->getPos();
+        if (std::sqrt(d.x * d.x + d.z * d.z) < range && d.y > below && d.y < above &&
+            (!accept || accept(object)))
+            return object;
+    }
+    return nullptr;
 }
 
 void uCharacter::alertEnemies(const ZeVector3& position, u32 noiseLevel) {

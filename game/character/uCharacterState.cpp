@@ -9,7 +9,6 @@
 #include "sInfoManager.h"
 #include "sNetwork.h"
 #include "sVelderMain.h"
-#include "uOm.h"
 
 namespace {
 
@@ -378,8 +377,8 @@ void uCharacter::actDie(f32 radius, f32 time, f32 waitA, f32 waitB) {
         if (waiting())
             break;
         if (mGroup == GroupCreature && !getUserWork(kUserWorkNoDrop))
-            uOm::spawnPickups(getPos(), mpCharParam ? u32(mpCharParam->mDieEnergyValue) : 0, ZeVector3(),
-                              kStatePickupPieces);
+            spawnPickups(getPos(), mpCharParam ? u32(mpCharParam->mDieEnergyValue) : 0, ZeVector3(),
+                         kStatePickupPieces);
         onDieBody(nullptr);
         mStatus |= StatusBodyHidden;
         mFTimer0 = waitB;
@@ -429,8 +428,8 @@ void uCharacter::actVanish() {
     switch (mRno3) {
     case 0:
         if (mGroup == GroupCreature && !getUserWork(kUserWorkNoDrop))
-            uOm::spawnPickup(getPos(), mpCharParam ? u32(mpCharParam->mDieEnergyValue) : 0, ZeVector3(),
-                             uOm::kPickupLifetime, false);
+            spawnPickup(getPos(), mpCharParam ? u32(mpCharParam->mDieEnergyValue) : 0, ZeVector3(),
+                        kPickupLifetime, false);
         onVanish(true);
         mStatus |= StatusBodyHidden;
         mSphereRadius = 0.0f;

@@ -80,6 +80,7 @@ public:
     s16 getMagazine() const override { return mBulletNum; }
     u8 getChargeLevel() const override { return mChargeLevel; }
     void setFoxMark(bool on) override { mIsFoxMark = on; }
+    f32 getReloadTimer() const override { return mReloadTimer; }
 
     void registerProperties(ZePropertyList& list) override;
     void start() override;
@@ -166,8 +167,7 @@ public:
     virtual void holster() {}
     /// Taken off its holder.
     virtual void takeOff() {}
-    /// A holder given explicitly, not through the parent link.
-    void setOwnerLink(cUnit* unit) { mpHolderLink = unit; }
+    void setOwnerLink(cUnit* unit) override { mpHolderLink = unit; }
 
     /// Stores the class's five records and selects one; returns it.
     const cWeaponParam* setParamTable(const cWeaponParam* table);

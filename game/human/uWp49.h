@@ -9,6 +9,7 @@ public:
 
     uWp49();
     ~uWp49() override;
+    u8 getBeamGunKind() const override { return BeamGunSpread; }
     void registerProperties(ZePropertyList& list) override;
     bool bindResources() override;
     static bool requestResources();

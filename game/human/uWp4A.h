@@ -9,6 +9,7 @@ public:
 
     uWp4A();
     ~uWp4A() override;
+    u8 getBeamGunKind() const override { return BeamGunFixed; }
     void registerProperties(ZePropertyList& list) override;
     bool bindResources() override;
     static bool requestResources();

@@ -33,6 +33,8 @@ public:
     void setHitEnable(bool enable, u32 mode) override { setMechHitEnable(kAttack, enable, mode); }
     bool isCartridgeMoment(u32 moment) const override { return moment == 0; }
     bool ejectsOnReload() const override { return true; }
+    bool isTeamEgg() const override { return true; }
+    void requestDelivery() override { mTakeReq = 1; }
 
     /// The team of user work word 0: 1 or 2, 0 for neither.
     u32 getTeam() const;

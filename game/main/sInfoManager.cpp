@@ -14,7 +14,6 @@
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "uCharacter.h"
-#include "uOm7100.h"
 
 #include <algorithm>
 #include <cstring>

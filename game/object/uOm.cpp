@@ -3,26 +3,14 @@
 #include "GameMath.h"
 #include "cHitParam.h"
 #include "cHitTree.h"
-#include "cObjSetRecord.h"
-#include "cObjSetSpawner.h"
-#include "sNetRuleMediator.h"
-#include "sNetwork.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
-#include "uCtrlOm.h"
-#include "uOm7000.h"
 
 #include <cmath>
 
-uOm::SpawnCall uOm::sSpawnLog[kSpawnLogMax];
-std::atomic<u32> uOm::sSpawnLogNum{0};
-
 namespace {
 
-constexpr u32 kSystemPickupsAllowed = 0x1000000;  // pick-ups under rule 7; special pick-ups stay alive
-constexpr f32 kSpreadRadius = 0.6f;
 constexpr f32 kDropSpeedY = 3.0f;
-constexpr u8 kSpecialKind = 99;
 constexpr u32 kOmTransSelf = 0x80000000;  // of `mOmTransFlag`
 
 // Direction code: three 4-bit shares with a sign bit above each.
@@ -91,91 +79,6 @@ void uOm::registerProperties(ZePropertyList& list) {
     list.add(P("mReceiveFlag", P::TypeBool, 0, this, &mReceiveFlag));
     list.add(P("mNetFlag", P::TypeBool, 0, this, &mNetFlag));
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-}
-
-bool uOm::spawnPickup(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u16 lifetime,
-                      bool special) {
-    SpawnCall call;
-    call.mPosition = position;
-    call.mVelocity = velocity;
-    call.mAmount = amount;
-    call.mCount = 1;
-    call.mLifetime = lifetime;
-    call.mIsSpecial = special;
-    record(call);
-    return spawnOne(position, amount, velocity, lifetime, special);
-}
-
-bool uOm::spawnPickups(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u32 count) {
-    // A count of 0 would divide by zero.
-    if (amount == 0 || count == 0)
-        return false;
-    SpawnCall call;
-    call.mPosition = position;
-    call.mVelocity = velocity;
-    call.mAmount = amount;
-    call.mCount = count;
-    call.mLifetime = kPickupLifetime;
-    record(call);
-    const ZeVector3 unit = normalize(velocity);
-    const f32 speed = length(velocity);
-    const u32 share = amount / count;
-    const u32 each = share ? share : 1;
-    const u32 rest = share ? amount - share * count : 0;
-    for (u32 i = 0; i + 1 < count; ++i) {
-        ZeVector3 spread;
-        randomDirection(spread, kSpreadRadius);
-        spawnOne(position, each, normalize(unit + spread) * speed, kPickupLifetime, false);
-    }
-    spawnOne(position, each + rest, velocity, kPickupLifetime, false);
-    return true;
-}
-
-bool uOm::spawnOne(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u16 lifetime,
-                   bool special) {
-    const sVelderMain* main = sVelderMain::getInstance();
-    const bool online = sNetwork::isOnlinePlay();
-    if (online && sNetRuleMediator::spInstance &&
-        sNetRuleMediator::spInstance->mSessionRule.gameRule == kRuleFoxCreature &&
-        !(main && (main->mSystemFlag & kSystemPickupsAllowed)))
-        return false;
-    if (amount == 0)
-        return false;
-    cObjSetRecord record;
-    record.mEnabled = 1;
-    record.mHasController = 1;
-    record.mControllerType = u8(uCtrlOm::kClassId >> 16);
-    record.mGroup = u8(kPickupClassId >> 24);
-    record.mId = u8(kPickupClassId >> 16);
-    record.mType = u8(kPickupClassId >> 8);
-    record.mKind = 0;
-    record.mPosition[0] = position.x;
-    record.mPosition[1] = position.y;
-    record.mPosition[2] = position.z;
-    record.mParam[0] = amount;
-    uCharacter* unit = nullptr;
-    if (!spawnFromSetRecord(record, &unit))
-        return false;
-    if (auto* pickup = zeCast<uOm7000>(unit)) {
-        pickup->setMoveSpeed(velocity);
-        pickup->mTimer0 = s16(lifetime);
-        if (special) {
-            pickup->mUCharFlag1 |= Flag1AreaOverForceOff;
-            pickup->mKind = kSpecialKind;
-        }
-    }
-    return true;
-}
-
-u32 uOm::getSpawnLogNum() {
-    const u32 num = sSpawnLogNum.load();
-    return num < kSpawnLogMax ? num : kSpawnLogMax;
-}
-
-void uOm::record(const SpawnCall& call) {
-    const u32 index = sSpawnLogNum.fetch_add(1);
-    if (index < kSpawnLogMax)
-        sSpawnLog[index] = call;
 }
 
 void uOm::initRoutine() {

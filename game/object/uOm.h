@@ -1,11 +1,9 @@
 #pragma once
 // The stage object: the character family of group 6, its hit effects, shake, fade and network object
-// data, and the spawners of energy pick-ups.
+// data.
 #include "ZeVector.h"
 #include "cResMan.h"
 #include "uCharacter.h"
-
-#include <atomic>
 
 /// A stage object's initial values, one static record per class.
 struct uOmInitParam {
@@ -42,19 +40,6 @@ public:
     static constexpr f32 kFadeDrawLimit = 0.15f;     // below it the object gives up draw bit 3
     static constexpr u8 kDrawPassBit3 = 0x8;
     static constexpr u32 kMomentSetReleased = 0x2000;  // of `mMomentFlag`: the class set is given back
-
-    /// One spawner call as its caller made it (a spread counts once).
-    struct SpawnCall {
-        ZeVector3 mPosition;
-        ZeVector3 mVelocity;
-        u32 mAmount = 0;
-        u32 mCount = 0;  // pick-ups the amount is split into; 1 for a single one
-        u16 mLifetime = 0;
-        bool mIsSpecial = false;
-    };
-    static constexpr u32 kSpawnLogMax = 16;
-    static constexpr u16 kPickupLifetime = 600;  // frames
-    static constexpr u32 kPickupClassId = 0x06700000;
 
     uOm();
     ~uOm() override;
@@ -128,18 +113,6 @@ public:
     /// The unit direction of a code; the code 0 gives (0, 1, 0).
     static ZeVector3 unpackDir(u16 code);
 
-    /// One energy pick-up worth `amount`; true when it was made.
-    static bool spawnPickup(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u16 lifetime,
-                            bool special);
-    /// `amount` shared among `count` pick-ups living 600 frames, all but the last spread about the
-    /// velocity; false for an amount or a count of 0.
-    static bool spawnPickups(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u32 count);
-
-    /// The calls recorded since the last `clearSpawnLog` (at most kSpawnLogMax are kept).
-    static u32 getSpawnLogNum();
-    static const SpawnCall& getSpawnCall(u32 index) { return sSpawnLog[index]; }
-    static void clearSpawnLog() { sSpawnLogNum = 0; }
-
     u32 mReceiveData[kReceiveWordNum] = {};
     bool mReceiveFlag = false;  // a block arrived
     bool mNetFlag = false;      // the object takes part in network sync
@@ -164,12 +137,4 @@ protected:
     /// The hit effect of `onHit` for a damage node struck by an attack whose attribute has none of
     /// `skipAttributes`; general-table words request nothing for an attack of any of `quietLevels`.
     void requestHitEffect(cHitTree::Node* node, u64 skipAttributes, u32 quietLevels);
-
-private:
-    static bool spawnOne(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u16 lifetime,
-                         bool special);
-    static void record(const SpawnCall& call);
-
-    static SpawnCall sSpawnLog[kSpawnLogMax];
-    static std::atomic<u32> sSpawnLogNum;  // spawners run on the job threads of parallel lines
 };

@@ -202,6 +202,15 @@ void uOm7000::setMoveSpeed(const ZeVector3& velocity) {
     setFlightScale(0.0f);
 }
 
+void uOm7000::launchPickup(const ZeVector3& velocity, u16 lifetime, bool special) {
+    setMoveSpeed(velocity);
+    mTimer0 = s16(lifetime);
+    if (special) {
+        mUCharFlag1 |= Flag1AreaOverForceOff;
+        mKind = kSpecialKind;
+    }
+}
+
 f32 uOm7000::amountForSize() const { return f32(getAmount() ? getAmount() : 1); }
 
 void uOm7000::setFlightScale(f32 frames) {

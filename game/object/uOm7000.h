@@ -41,6 +41,8 @@ public:
 
     /// The flight speed; the scale follows the amount at once.
     void setMoveSpeed(const ZeVector3& velocity);
+    /// The flight speed, the lifetime and, when `special`, the special kind with its area-over flag.
+    void launchPickup(const ZeVector3& velocity, u16 lifetime, bool special) override;
     /// Collected by `character`: its energy gains the amount (nothing for 0), then the vanish.
     void collect(uCharacter* character);
     /// A merge over `frames` toward `mergePoint`, holding `amount` afterwards; `die` ends the blob when it

@@ -16,7 +16,6 @@
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uFighter.h"
-#include "uWp64.h"
 
 #include <algorithm>
 
@@ -354,8 +353,8 @@ void uOm7107::modeAction() {
         }
         if (character->mStatus & kStatusNoDelivery)
             continue;
-        auto* egg = zeCast<uWp64>(character->mpWp[0]);
-        if (!egg || egg->mId != kEggId || mIsInRange[i])
+        uCharacter* egg = character->mpWp[0];
+        if (!egg || !egg->isTeamEgg() || egg->mId != kEggId || mIsInRange[i])
             continue;
         mIsInRange[i] = 1;
         if (egg->getUserWork(0) != getUserWork(kWorkTeam))
@@ -363,7 +362,7 @@ void uOm7107::modeAction() {
         om7002RequestAttached(uOm7002::getPickupEffectId(*character), character);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeByNameJoint(kOm7002SystemSound, kSoundPour, this, this, -1, nullptr, 0);
-        egg->mTakeReq = 1;
+        egg->requestDelivery();
     }
 }
 

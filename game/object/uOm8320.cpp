@@ -18,6 +18,8 @@ constexpr uOmInitParam kOm8320InitParam = {160, 0, 1, 0x17FFF, 6, 5};
 constexpr const char* kOm8320Model = "model\\om\\om8320\\om8320";
 constexpr const char* kOm8320Glass = "MT\\MT_GLASS\\MT_GLASS";
 constexpr u32 kOm8320GlowEffect = 0x05000188;
+constexpr f32 kOm8320HeightMin = -20.0f;
+constexpr f32 kOm8320HeightMax = 250.0f;
 
 }  // namespace
 
@@ -48,6 +50,10 @@ bool uOm8320::requestResources() {
     }
     return sResMan.create(1) && sResMan.setModel(kOm8320Model) && sResMan.setEffectList(list, sizeof(list)) &&
            sResMan.setSe("OM\\OM_8320\\OM_8320", 0) && sResMan.setOtherSe(0, kOm8320Glass);
+}
+
+uCharacter* uOm8320::findFirstNear(const uCharacter* c, f32 range) {
+    return findFirstObject(c, kObjectLine, &sClassRecord, range, kOm8320HeightMin, kOm8320HeightMax, nullptr);
 }
 
 bool uOm8320::bindResources() {

@@ -31,6 +31,8 @@ public:
     void modeHandler3() override;
     /// The first stage contact of the first piece: dust by the stage material, sound 13, the attack off.
     void onPhysicsContact(const void* record, u32 step) override;
+    /// Every hit that deals damage pays its score.
+    u8 getHitScoreRule() const override { return HitScoreOnDamage; }
 
     rHavokLinkCollisionLayout* mpLayout = nullptr;  // borrowed from the class set
     cPhysicsBody* mpPieceBody[kPieceNum] = {};      // owned

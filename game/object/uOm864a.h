@@ -49,6 +49,8 @@ public:
     void disablePane(u32 pane);
     /// True once the window is destroyed (`mUCharFlag0` bit 2).
     bool isShattered() const;
+    /// A hit once the window's life ran out pays its score.
+    u8 getHitScoreRule() const override { return HitScoreAtLifeOut; }
 
     virtual const Om864Window& window() const;
 

@@ -14,9 +14,6 @@
 #include "uOmRgParts.h"
 #include "uShellEffect00.h"
 #include "uShellEffect12.h"
-#include "uWeapon.h"
-#include "uWp49.h"
-#include "uWp4A.h"
 
 #include <cmath>
 #include <new>
@@ -206,8 +203,8 @@ void uOmEvRing::update() {
         if (mIsWepShotReq) {
             if (mKind == kWeaponRing) {
                 for (u32 slot = 0; slot < kWeaponNum; ++slot) {
-                    const auto* weapon = zeCast<uWeapon>(mpWp[slot]);
-                    if (weapon && weapon->mReloadTimer <= 0.0f)
+                    const uCharacter* weapon = mpWp[slot];
+                    if (isOfClassGroup(weapon, GroupWeapon) && weapon->getReloadTimer() <= 0.0f)
                         fireWeapon(slot);
                 }
                 mWepRingStopTimer += kWeaponStopFrames;
@@ -316,9 +313,8 @@ bool uOmEvRing::giveWeapon(bool second, uCharacter* character) {
     if (!character || mKind != kWeaponRing)
         return false;
     for (u32 slot = 0; slot < kWeaponNum; ++slot) {
-        auto* weapon = zeCast<uWeapon>(mpWp[slot]);
-        const bool wanted = second ? zeCast<uWp4A>(weapon) != nullptr : zeCast<uWp49>(weapon) != nullptr;
-        if (!wanted)
+        uCharacter* weapon = mpWp[slot];
+        if (!weapon || weapon->getBeamGunKind() != (second ? BeamGunFixed : BeamGunSpread))
             continue;
         mpWp[slot] = nullptr;
         weapon->setParent(character, 0);

@@ -28,6 +28,7 @@ public:
     bool bindResources() override;
     /// Placed on the second place of its row in formation 0; a number past the table stays where placed.
     void initRoutine() override;
+    bool showsHitDirectionAsMech() const override { return true; }
     /// The requests, the return to idle on arrival and the pillar's own mode dispatch.
     void update() override;
     void onHit(cHitTree::Node* node) override;

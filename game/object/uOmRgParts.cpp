@@ -4,6 +4,7 @@
 #include "GameShared.h"
 #include "ZeProperty.h"
 #include "cObjSetSpawner.h"
+#include "cStageDebris.h"
 #include "sVelderMain.h"
 #include "uOm8201.h"
 #include "uShellModelAB.h"
@@ -270,3 +271,27 @@ void uOmRgParts39::initRoutine() {
     if (mRgType != kNotLaunched)
         mPieceLife = kLife;
 }
+
+namespace {
+
+class cStageDebrisSpawns final : public cStageDebris {
+public:
+    bool spawnDebris(u8 type, const ZeMatrix& matrix, bool virtualHit, f32 floorHeight) override {
+        return uOm8201::spawn(type, matrix, virtualHit, floorHeight);
+    }
+    bool spawnDebrisAtYaw(u8 type, const ZeVector3& position, f32 yaw, bool virtualHit,
+                          f32 floorHeight) override {
+        return uOm8201::spawnAtYaw(type, position, yaw, virtualHit, floorHeight);
+    }
+    bool spawnPart(const uCharacter* character, u8 partsNo, u8 size, const ZeMatrix& matrix) override {
+        return uOmRgParts::spawnFromCharacter(character, partsNo, size, matrix);
+    }
+    bool requestShellPartResources() override { return uOmRgParts39::requestResources(); }
+    void releaseShellPartResources() override { uOmRgParts39::releaseResources(); }
+};
+
+cStageDebrisSpawns sDebrisSpawns;
+
+}  // namespace
+
+cStageDebris& cStageDebris::getInstance() { return sDebrisSpawns; }

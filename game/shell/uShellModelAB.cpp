@@ -6,10 +6,10 @@
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
+#include "cStageDebris.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
-#include "uOmRgParts.h"
 
 #include <cmath>
 
@@ -72,14 +72,14 @@ uShellModelAB::~uShellModelAB() {
 
 bool uShellModelAB::requestResources() {
     return sShABResMan.create(0) && sShABResMan.setModel("model\\sh\\shab\\shab") &&
-           uOmRgParts39::requestResources() &&
+           cStageDebris::getInstance().requestShellPartResources() &&
            sShABResMan.setEffectList(reinterpret_cast<const u8*>(kShABEffects), u32(sizeof(kShABEffects))) &&
            sShABResMan.setSe("SH\\SH_AB13\\SH_AB13", 0);
 }
 
 void uShellModelAB::releaseResources() {
     sShABResMan.release();
-    uOmRgParts39::releaseResources();
+    cStageDebris::getInstance().releaseShellPartResources();
 }
 
 bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 ratioNum, f32 ratioDen, f32 speed,
@@ -288,7 +288,7 @@ void uShellModelAB::breakParts(bool withSound) {
     ZeMatrix joint;
     getJointMatrix(joint, 0);
     for (u32 part = 2; part <= kShABPartNum; part += 2)
-        uOmRgParts::spawnFromCharacter(this, u8(part), 0, joint);
+        cStageDebris::getInstance().spawnPart(this, u8(part), 0, joint);
     if (!withSound)
         return;
     sVelderSound* sound = sVelderSound::spInstance;

@@ -1054,6 +1054,14 @@ uOm7101* sItemManager::getDataPost(u32 post) const {
     return post < mDataPostNum ? mpDataPostCopy[post] : nullptr;
 }
 
+s32 sItemManager::findDataPost(const uCharacter* post) const {
+    for (u32 i = 0; i < mDataPostNum; ++i) {
+        if (mpDataPostCopy[i] == post)
+            return s32(i);
+    }
+    return -1;
+}
+
 cUnit* sItemManager::getItem(s32 kind, s32 index, s32 owner, bool isAnyState) const {
     u32 size = 0;
     cUnit* const* entries = table(kind, owner, size);
@@ -1345,11 +1353,6 @@ s32 sItemManager::getDataPostTeam(u32 post) const {
 
 bool cGameMatch::isDataPostOfTeam(const uCharacter* post, s32 team) {
     const sItemManager* items = sItemManager::spInstance;
-    if (!items)
-        return false;
-    for (u32 j = 0; j < items->getDataPostNum(); ++j) {
-        if (items->getDataPost(j) == post && items->getDataPostTeam(j) == team)
-            return true;
-    }
-    return false;
+    const s32 listed = items ? items->findDataPost(post) : -1;
+    return listed >= 0 && items->getDataPostTeam(u32(listed)) == team;
 }

@@ -203,6 +203,8 @@ public:
     void rebuildDataPosts();
     /// Data post `post`; null beyond the count.
     uOm7101* getDataPost(u32 post) const;
+    /// The index of `post` among the listed data posts; -1 when it is not listed.
+    s32 findDataPost(const uCharacter* post) const;
 
     u32 mDataPostNum = 0;  // data posts listed by the last rebuild
     f32 mCheckRelocationTimer = kRelocationInterval;

@@ -4,13 +4,13 @@
 #include "ZeColor.h"
 #include "ZeProperty.h"
 #include "cEffectUnits.h"
+#include "cStageDebris.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVibMgr.h"
 #include "uModel.h"
-#include "uOm8201.h"
 #include "uRg07.h"
 
 // Registered as a plain unit; its fields follow the coordinate part.
@@ -101,10 +101,11 @@ void uPublicReq::throwDebris() {
         else if (auto* coord = zeCast<uCoord>(mpParent))
             matrix = &coord->getOwnWorldMatrix();
         if (matrix)
-            uOm8201::spawn(kind, *matrix, true, mParamF[0]);
+            cStageDebris::getInstance().spawnDebris(kind, *matrix, true, mParamF[0]);
     } else {
-        uOm8201::spawnAtYaw(kind, ZeVector3(f32(mParam[0]), f32(mParam[1]), f32(mParam[2])), f32(mParam[4]),
-                            true, mParamF[0]);
+        cStageDebris::getInstance().spawnDebrisAtYaw(
+            kind, ZeVector3(f32(mParam[0]), f32(mParam[1]), f32(mParam[2])), f32(mParam[4]), true,
+            mParamF[0]);
     }
     mIntervalTimer += mParamF[1];
 }
