@@ -2,11 +2,12 @@
 #include "GameShared.h"
 
 #include "GameMath.h"
+#include "cCharacterState.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
 #include "sVelderMain.h"
-#include "uCharacter.h"
 #include "uCtrlPlayer.h"
+#include "uModel.h"
 
 ZE_CLASS_DEFINE(cKeyCommand, ZeObject, Unit)
 ZE_CLASS_DEFINE(cKeyCommand::CmdWork, ZeObject, Unit)
@@ -275,8 +276,8 @@ bool cKeyCommand::CmdWork::shake(const cPlayer& player, const ZeVector3& referen
 
 bool cKeyCommand::CmdWork::repeatType6(const cPlayer& player) {
     const uCtrlPlayer* controller = player.getCtrlPl();
-    const uCharacter* character = controller ? controller->mpChar : nullptr;
-    if (!controller || !character || !character->isEnable())
+    const cCharacterState* character = controller ? cCharacterState::of(controller->mpChar) : nullptr;
+    if (!controller || !character || !character->asModel()->isEnable())
         return false;
     const cPlayer::PlPad& pad = player.mPad;
     if (mRno0 == 0) {
@@ -303,7 +304,7 @@ bool cKeyCommand::CmdWork::repeatType6(const cPlayer& player) {
 }
 
 bool cKeyCommand::CmdWork::chargeType7(const cPlayer& player) {
-    const uCharacter* character = player.getChar();
+    const cCharacterState* character = cCharacterState::of(player.getChar());
     if (!character) {
         mRno0 = 0;
         return false;

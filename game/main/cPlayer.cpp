@@ -2,6 +2,7 @@
 #include "GameShared.h"
 
 #include "ZeProperty.h"
+#include "cCharacterState.h"
 #include "cGameAreaHits.h"
 #include "cGameAreas.h"
 #include "cMissionStage.h"
@@ -15,9 +16,9 @@
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
 #include "sVelderPad.h"
-#include "uCharacter.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
+#include "uModel.h"
 #include "uMotionCamera.h"
 #include "vdNet.h"
 
@@ -54,6 +55,13 @@ template <class T>
 void forgetDisabledScreen(const cUnit* screen, T*& field) {
     if (screen && !screen->isEnable())
         field = nullptr;
+}
+
+/// Kills the character `field` and forgets it.
+void killAndForgetCharacter(uCharacter*& field) {
+    if (uModel* character = cCharacterState::asModel(field))
+        character->kill();
+    field = nullptr;
 }
 
 /// Kills the screen `field` through its unit `screen` and forgets it.
@@ -142,8 +150,8 @@ void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
          mSubAmmoB},
     };
     for (const Side& side : sides) {
-        const uCharacter* character = side.mpChar;
-        if (!isLive(character))
+        const cCharacterState* character = cCharacterState::of(side.mpChar);
+        if (!isLive(cCharacterState::asModel(side.mpChar)))
             continue;
         side.mClass = character->getUnitCode();
         *side.mpLife[0] = character->mLife;
@@ -151,8 +159,8 @@ void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
         *side.mpLife[2] = character->mEnergy;
         *side.mpLife[3] = character->mAddEnergy;
         for (u32 i = 0; i < kEquipNum; ++i) {
-            const uCharacter* held = character->mpWp[i];
-            const bool live = isLive(held);
+            const cCharacterState* held = cCharacterState::of(character->mpWp[i]);
+            const bool live = isLive(cCharacterState::asModel(character->mpWp[i]));
             side.mpEquip[i] = live ? held->getUnitCode() : 0;
             side.mpAmmoA[i] = live ? u16(held->getBulletTotal()) : u16(0);
             side.mpAmmoB[i] = live ? u16(held->getMagazine()) : u16(0);
@@ -232,8 +240,8 @@ bool cPlayer::PlInfo::resetForMode(u32 mode) {
     uCtrlPlayer* controller = first ? first->getCtrlPl() : nullptr;
     if (!changed || !controller)
         return changed;
-    killAndForget(controller->mpChar);
-    killAndForget(controller->mpSubChar);
+    killAndForgetCharacter(controller->mpChar);
+    killAndForgetCharacter(controller->mpSubChar);
     controller->createCharacters(false, nullptr, nullptr);
     controller->bindThink();
     return changed;
@@ -362,7 +370,7 @@ cPlayer* cPlayer::getLocal() {
 
 uCharacter* cPlayer::getChar() const {
     const uCtrlPlayer* controller = getCtrlPl();
-    return controller && isLive(controller->mpChar) ? controller->mpChar : nullptr;
+    return controller && isLive(cCharacterState::asModel(controller->mpChar)) ? controller->mpChar : nullptr;
 }
 
 uCtrlPlayer* cPlayer::getCtrlPl() const { return isLive(mpCtrlPl) ? mpCtrlPl : nullptr; }
@@ -379,7 +387,7 @@ bool cPlayer::getCameraPos(ZeVector3& out) const {
 
 bool cPlayer::isLocalChar(const cUnit* unit) {
     const cPlayer* local = getLocal();
-    return unit && local && local->getChar() == unit;
+    return unit && local && cCharacterState::asModel(local->getChar()) == unit;
 }
 
 s32 cPlayer::findNoByChar(const cUnit* unit) {
@@ -387,7 +395,7 @@ s32 cPlayer::findNoByChar(const cUnit* unit) {
         return -1;
     for (s32 i = 0; i < s32(kSlotNum); ++i) {
         const cPlayer* slot = getSlot(i);
-        if (slot && slot->isActive() && slot->getChar() == unit)
+        if (slot && slot->isActive() && cCharacterState::asModel(slot->getChar()) == unit)
             return i;
     }
     return -1;
@@ -477,9 +485,10 @@ void cPlayer::start(s32 index) {
     controller->createCharacters(false, nullptr, nullptr);
     controller->start();
     uCharacter* character = controller->mpChar;
-    if (character && (character->mUCharFlag1 & uCharacter::Flag1Frozen)) {
-        character->setTrans(false);
-        character->mIsHiddenStart = 1;
+    if (cCharacterState* state = cCharacterState::of(character);
+        state && (state->mUCharFlag1 & cCharacterState::Flag1Frozen)) {
+        state->asModel()->setTrans(false);
+        state->mIsHiddenStart = 1;
         controller->mIsHiddenStart = 1;
     }
     if (uCtrlCamera* camera = getCtrlCam(); camera && character)
@@ -562,8 +571,8 @@ void cPlayer::moveAll() {
         if (slot->isPdaOpen())
             slot->mPad.mOn = slot->mPad.mTrg = slot->mPad.mRelease = slot->mPad.mChange = slot->mPad.mRep = 0;
         const uCtrlPlayer* controller = slot->getCtrlPl();
-        const uCharacter* character = slot->getChar();
-        if (!controller || (character && (character->mStatus & uCharacter::StatusDeathHandled)))
+        const cCharacterState* character = cCharacterState::of(slot->getChar());
+        if (!controller || (character && (character->mStatus & cCharacterState::StatusDeathHandled)))
             slot->mInfo.mPlayStatus &= u16(~StatusControllers);
     }
 }
@@ -619,11 +628,12 @@ bool cPlayer::setStartPos(const ZeVector3& position, const ZeVector3& rotation, 
         hits->getContinuePoint(pos, rot);
     for (s32 i = 0; i < s32(kSlotNum); ++i) {
         const cPlayer* slot = getSlot(i);
-        uCharacter* character = slot && slot->mInfo.mPlNo == plNo ? slot->getChar() : nullptr;
+        cCharacterState* character =
+            slot && slot->mInfo.mPlNo == plNo ? cCharacterState::of(slot->getChar()) : nullptr;
         if (!character)
             continue;
-        character->setPos(pos);
-        character->setAngle(rot);
+        character->asModel()->setPos(pos);
+        character->asModel()->setAngle(rot);
         if (character->mpPhysics)
             character->mpPhysics->mReset = 1;
         return true;

@@ -5,6 +5,7 @@
 #include "ZeHeapAllocator.h"
 #include "ZeInputDevice.h"
 #include "aVelderGame.h"
+#include "cCharacterState.h"
 #include "cEffectDraw.h"
 #include "cModelEffectSource.h"
 #include "cResMan.h"
@@ -46,7 +47,6 @@
 #include "sVelderTool.h"
 #include "sVelderUnit.h"
 #include "sVibMgr.h"
-#include "uCharacter.h"
 #include "uEffectEdit.h"
 #include "vdNet.h"
 
@@ -1035,8 +1035,8 @@ bool sVelderMain::isSpChar(const cUnit* unit, u8 mode) const {
     }
     if (mSpCharMode != mode)
         return false;
-    const auto* character = zeCast<uCharacter>(unit);
-    return character && character->mControlStatus == 1;
+    const cCharacterState* character = cCharacterState::of(unit);
+    return character && character->mControlStatus == cCharacterState::ControlPlayer;
 }
 
 void sVelderMain::propagateStopFlags() {
