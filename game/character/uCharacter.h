@@ -17,7 +17,6 @@
 
 class cAtckParam;
 class cCharParam;
-class cPilotedMech;
 class cPlayerHuman;
 class cTinyRandom;
 class rHavokConstraintLayout;
@@ -221,9 +220,6 @@ public:
     /// `unit` as a character whose class is of family `group`; null otherwise.
     static uCharacter* asClassGroup(cUnit* unit, u8 group);
     static const uCharacter* asClassGroup(const cUnit* unit, u8 group);
-    /// What the controllers, the network code and a pilot ask of a mech; null for the other characters.
-    virtual cPilotedMech* getPilotedMech() { return nullptr; }
-    virtual const cPilotedMech* getPilotedMech() const { return nullptr; }
     /// What the player's controllers ask of a human; null for the other characters.
     virtual cPlayerHuman* getPlayerHuman() { return nullptr; }
     virtual const cPlayerHuman* getPlayerHuman() const { return nullptr; }
@@ -1047,8 +1043,6 @@ public:
     virtual bool isHitDirectionHidden() const { return false; }
     /// The range of the weapon's record; -1 without one.
     virtual f32 getShotRange() const { return -1.0f; }
-    /// The weapon's charge level.
-    virtual u8 getChargeLevel() const { return 0; }
     /// Back to the weapon's first zoom step.
     virtual void resetZoom() {}
     /// Marks the weapon as dropped by a fox-team player, hidden from the others.
@@ -1186,7 +1180,6 @@ public:
     s16 mTimer1 = 0;
     f32 mFTimer0 = 0.0f;  // also the delete fade's clock
     f32 mFTimer1 = 0.0f;
-    u16 mActReqNo = kNoAction;
     u16 mActReqNoBack = kNoAction;
     u16 mActOldNo = 0;
     u32 mUserWork[kUserWorkNum] = {};
@@ -1241,13 +1234,11 @@ public:
     ZeVector3 mOldPos;  // last frame's position
     ZeVector3 mSpd;     // per frame step
     ZeVector3 mRate;
-    ZeVector3 mMoveVec;
     ZeVector3 mAdjVec;
     f32 mBaseMotSpd = 1.0f;
     s16 mTurnSpeed = 256;  // 12-bit angle units per frame
     // "Target"
     cUnit* mpTarget = nullptr;  // not owned
-    ZeVector3 mTargetPos;
     ZeVector3 mTargetDir;
     ZeVector3 mShootFirePos[kWeaponSlotNum];
     ZeVector3 mShootTargetPos;
@@ -1294,8 +1285,6 @@ public:
     bool mSeqHitIsUse[kSeqHitNum] = {};
     SeqHit mSeqHit[kSeqHitNum];
     u8 mSeqHitSeen = 0;  // slots met by this frame's sequence bits
-    // "Random"
-    u32 mKeySeed = 0;
     // "Freeze die"
     ZeVector3 mSphereCenter;
     f32 mSphereRadius = 0.0f;

@@ -1,10 +1,11 @@
 #pragma once
 // The part of a character that the folders below the character read and set: the class, routine and action
-// numbers, the control status, the status and flag words, life and energy, the held weapons, the physics
-// record, the resource set, the motion's sound bits and the queries they ask. The character (uCharacter)
-// derives from it.
-#include "ZeTypes.h"
+// numbers, the control status, the status and flag words, life and energy, the move and target vectors and
+// the key seed, the held weapons, the physics record, the resource set, the motion's sound bits and the
+// queries they ask. The character (uCharacter) derives from it.
+#include "ZeVector.h"
 
+class cPilotedMech;
 class cResMan;
 class ZeObject;
 class cUnit;
@@ -149,6 +150,11 @@ public:
     /// The weapon's bullets in total (-1: unlimited) and in the magazine.
     virtual s16 getBulletTotal() const { return 0; }
     virtual s16 getMagazine() const { return 0; }
+    /// The weapon's charge level.
+    virtual u8 getChargeLevel() const { return 0; }
+    /// What the controllers, the network code and a pilot ask of a mech; null for the other characters.
+    virtual cPilotedMech* getPilotedMech() { return nullptr; }
+    virtual const cPilotedMech* getPilotedMech() const { return nullptr; }
 
     u8 mRno0 = RoutineInit;  // routine
     u8 mRno1 = 0;            // mode; the death routine's step
@@ -163,6 +169,7 @@ public:
     u8 mKind = 255;
     u8 mControlStatus = ControlNone;
     u16 mActNo = kNoAction;  // mode in the low byte, action in the high byte
+    u16 mActReqNo = kNoAction;
     // "Status", "UCharFlag"
     u32 mStatus = 0;
     u32 mUCharFlag0 = Flag0Radar | Flag0NearFade;
@@ -174,6 +181,10 @@ public:
     f32 mEnergyMax = 0.0f;
     f32 mEnergy = 0.0f;
     f32 mAddEnergy = 0.0f;  // still to be added gradually
+    // "Move", "Target", "Random"
+    ZeVector3 mMoveVec;
+    ZeVector3 mTargetPos;
+    u32 mKeySeed = 0;
     // "Weapon"
     uCharacter* mpWp[kWeaponSlotNum] = {};  // held weapons; not owned
 
