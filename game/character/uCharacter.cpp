@@ -165,7 +165,25 @@ s8 uCharacter::getTargetGroup() const {
     return s8(mGroup);
 }
 
-bool uCharacter::isOfClassGroup(const cUnit* unit, u8 group) { return asClassGroup(unit, group) != nullptr; }
+cCharacterState* cCharacterState::of(ZeObject* unit) { return zeCast<uCharacter>(unit); }
+
+const cCharacterState* cCharacterState::of(const ZeObject* unit) { return zeCast<uCharacter>(unit); }
+
+cCharacterState* cCharacterState::of(uCharacter* character) { return character; }
+
+const cCharacterState* cCharacterState::of(const uCharacter* character) { return character; }
+
+uModel* cCharacterState::asModel() { return static_cast<uCharacter*>(this); }
+
+const uModel* cCharacterState::asModel() const { return static_cast<const uCharacter*>(this); }
+
+uModel* cCharacterState::asModel(uCharacter* character) { return character; }
+
+const uModel* cCharacterState::asModel(const uCharacter* character) { return character; }
+
+bool cCharacterState::isOfClassGroup(const cUnit* unit, u8 group) {
+    return uCharacter::asClassGroup(unit, group) != nullptr;
+}
 
 uCharacter* uCharacter::asClassGroup(cUnit* unit, u8 group) {
     auto* character = zeCast<uCharacter>(unit);

@@ -6,6 +6,7 @@
 // energy pick-ups.
 #include "CameraViewParam.h"
 #include "ZeCubic.h"
+#include "cCharacterState.h"
 #include "cHit.h"
 #include "cItemStatus.h"
 #include "cJump.h"
@@ -17,9 +18,7 @@
 
 class cAtckParam;
 class cCharParam;
-class cPilotedMech;
 class cPlayerHuman;
-class cResMan;
 class cTinyRandom;
 class rHavokConstraintLayout;
 class rHavokLinkCollisionLayout;
@@ -30,84 +29,9 @@ class rCloth;
 class rTexture;
 class uCloth;
 
-class uCharacter : public uHavokModel {
+class uCharacter : public uHavokModel, public cCharacterState {
     ZE_CLASS(uCharacter, uHavokModel)
 public:
-    /// Bits of `mStatus`.
-    enum StatusBit : u32 {
-        StatusDeathHandled = 1u << 0,
-        StatusAbyss = 1u << 1,
-        StatusDissolving = 1u << 2,
-        StatusDead = 1u << 3,  // the dissolve finished
-        StatusBodyHidden = 1u << 4,
-        StatusMechDied = 1u << 5,
-        StatusCarbon = 1u << 6,
-        StatusDeathAction = 1u << 8,
-        StatusKeepLayer2 = 1u << 10,  // layers 2 and 3 keep playing at an action change in mode 0
-        StatusKeepLayer3 = 1u << 12,
-        StatusAboard = 1u << 13,  // a mech with a pilot, a human riding
-        StatusShield = 1u << 14,
-        StatusAdhesion = 1u << 15,
-        StatusAnchorOut = 1u << 22,
-        StatusAnchorPull = 1u << 23,
-        StatusFamily24 = 1u << 24,
-        StatusFamily25 = 1u << 25,
-        StatusCountsDead = 1u << 26,
-        StatusHidden = 1u << 27,  // attached effects end
-        StatusBoss = 1u << 28,
-        StatusBoardable = 1u << 30,
-        StatusControlled = 1u << 31,  // set with the control status; the unit outlives its death
-    };
-    /// Bits of `mUCharFlag0`.
-    enum Flag0Bit : u32 {
-        Flag0Culling = 1u << 0,
-        Flag0SightMode = 1u << 1,  // the searches skip the line of sight
-        Flag0LifeOut = 1u << 2,
-        Flag0Damaged = 1u << 3,
-        Flag0ShrinkOut = 1u << 4,
-        Flag0BlownOut = 1u << 5,
-        Flag0EnergyEmpty = 1u << 6,
-        Flag0HitStopNoFreeze = 1u << 7,
-        Flag0Fear = 1u << 8,
-        Flag0DamageEffect = 1u << 9,
-        Flag0Smoke = 1u << 10,
-        Flag0Explosion = 1u << 11,
-        Flag0Electric = 1u << 12,
-        Flag0Lava = 1u << 13,
-        Flag0Adhesion = 1u << 14,
-        Flag0Abyss = 1u << 15,
-        Flag0Puppet = 1u << 17,  // another machine drives the character
-        Flag0DamageSent = 1u << 18,
-        Flag0ActionDone = 1u << 21,
-        Flag0OnAdjustPlane = 1u << 22,
-        Flag0WallContact = 1u << 23,
-        Flag0ForceRequest = 1u << 24,
-        Flag0MotionLoaded = 1u << 26,
-        Flag0NearFade = 1u << 27,
-        Flag0Falling = 1u << 28,
-        Flag0Unscaled = 1u << 29,  // the speed is added without the frame step
-        Flag0NoCull = 1u << 30,
-        Flag0Radar = 1u << 31,
-    };
-    /// Bits of `mUCharFlag1`.
-    enum Flag1Bit : u32 {
-        Flag1NoObstacle = 1u << 0,  // not one of the battle system's sight obstacles
-        Flag1SkipThink = 1u << 1,   // a stage object's brain decides nothing
-        Flag1DemoDone = 1u << 2,
-        Flag1PreStepOnce = 1u << 3,
-        Flag1Bit4 = 1u << 4,  // a family's; `testFlag1Bit4`
-        Flag1Alive = 1u << 5,
-        Flag1ReturnToReset = 1u << 6,
-        Flag1NoMotion = 1u << 7,
-        Flag1AreaOverForceOff = 1u << 9,
-        Flag1Bit10 = 1u << 10,      // cleared when a holder takes the weapon
-        Flag1OwnJoints = 1u << 13,  // no motion step; the model computes its own joints
-        Flag1WaterNoLimit = 1u << 14,
-        Flag1NearFriendlyBox = 1u << 15,
-        Flag1ScoreB = 1u << 16,
-        Flag1Frozen = 1u << 17,  // no update and no collision update; a player's character starts hidden
-        Flag1NoDraw = 1u << 18,
-    };
     /// Bits of `mMomentFlag`, cleared every frame.
     enum MomentBit : u32 {
         MomentMode1 = 1u << 0,
@@ -124,33 +48,9 @@ public:
         MomentNoContact = 1u << 17,
         MomentTransparent = 1u << 18,
     };
-    /// Families of `mGroup`.
-    enum Group : u8 {
-        GroupHuman = 1,
-        GroupMech = 2,
-        GroupCreature = 3,
-        GroupWeapon = 4,
-        GroupShell = 5,  // projectile with a model
-        GroupObject = 6,
-        GroupNone = 255,
-    };
-    /// Routines of `mRno0`.
-    enum Routine : u8 { RoutineInit = 0, RoutineUpdate = 1, RoutineDie = 2 };
     /// Modes of `mRno1` that the base itself knows.
     enum Mode : u8 { ModeAction = 0, ModeDie = 4, ModeDemo = 7, ModeNone = 8, ModeMechIdle = 10 };
-    /// `mControlStatus`.
-    enum Control : u8 {
-        ControlNone = 0,
-        ControlPlayer = 1,
-        ControlNpc = 2,
-        ControlEnemy = 3,
-        ControlObject = 5
-    };
 
-    /// The physics record of a character's body.
-    struct PhysicsRecord {
-        u8 mReset = 0;  // the body takes the unit's position at the next step
-    };
     /// One hit or push-apart node switched by a motion-sequence bit.
     struct SeqHit {
         u32 mType = 0;  // 0 push-apart node, 1 hit node
@@ -212,7 +112,6 @@ public:
     };
 
     static constexpr u32 kUnitTableNum = 16;
-    static constexpr u32 kWeaponSlotNum = 8;
     static constexpr u32 kMultiLockNum = 4;
     static constexpr u32 kUserWorkNum = 16;
     static constexpr u32 kPartsNum = 32;
@@ -222,7 +121,6 @@ public:
     static constexpr u32 kContactNum = 6;
     static constexpr u32 kWaterProbeNum = 10;
     static constexpr u32 kMotSeqNameNum = 32;
-    static constexpr u16 kNoAction = 0xFFFF;
     static constexpr u32 kCollisionMask = 0x18F400;
     static constexpr u32 kDrawn = cUnit::AttrTrans | cUnit::AttrDrawEnable;  // the attributes of a drawn unit
     static constexpr u32 kUserWorkNoDrop = 11;  // the user word of the no-drop flag
@@ -275,8 +173,6 @@ public:
     /// Unless fixed: kill requested and the weapon slots emptied (their weapons killed offline).
     void kill() override;
 
-    /// Group bits 24-31, id 16-23, type 8-15, kind 0-7.
-    u32 getUnitCode() const { return (u32(mGroup) << 24) | (u32(mId) << 16) | (u32(mType) << 8) | mKind; }
     /// Stores the control status; a non-zero status sets `StatusControlled`.
     void setControlStatus(u8 value);
     /// ORs into `mSynchroFlag` unless the death dissolve runs or has run.
@@ -322,14 +218,7 @@ public:
     bool isPuppet() const { return (mUCharFlag0 & Flag0Puppet) != 0; }
 
     // Existing family queries.
-    /// Whether the character takes the player's input now.
-    virtual bool isInputAllowed() const { return true; }
-    /// The parameter block's broken flag of part `part` (0-31); false without a block.
-    virtual bool isPartsBreak(u32 part) const;
-    /// Frames a charged attack of weapon slot 0-2 needs.
-    virtual f32 getChargeTime(u32 /*slot*/) const { return 0.0f; }
-    /// Whether joint `jointNo` may sound its motion's joint sounds.
-    virtual bool isJointSoundAllowed(u32 /*jointNo*/) const { return true; }
+    bool isPartsBreak(u32 part) const override;
     /// The kinds of attack the character is about to make, one bit each; 0 for none.
     virtual u32 getAttackKind() const { return 0; }
     /// The group the hit rules compare: `mGroup`, with the creatures that count as mechs (2) or as
@@ -343,13 +232,9 @@ public:
     virtual u8 getClassGroup() const { return GroupNone; }
     /// Whether a model projectile shows on the radar.
     virtual bool isRadarShown() const { return false; }
-    /// Whether `unit` is a character whose class is of family `group` (`getClassGroup`).
-    static bool isOfClassGroup(const cUnit* unit, u8 group);
     /// `unit` as a character whose class is of family `group`; null otherwise.
     static uCharacter* asClassGroup(cUnit* unit, u8 group);
     static const uCharacter* asClassGroup(const cUnit* unit, u8 group);
-    /// Whether `unit` is a fighter (`uFighter`).
-    static bool isFighter(const cUnit* unit);
 
     /// One energy pick-up worth `amount`; true when it was made.
     static bool spawnPickup(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u16 lifetime,
@@ -361,9 +246,6 @@ public:
     static u32 getSpawnLogNum();
     static const SpawnCall& getSpawnCall(u32 index) { return sSpawnLog[index]; }
     static void clearSpawnLog() { sSpawnLogNum = 0; }
-    /// What the controllers, the network code and a pilot ask of a mech; null for the other characters.
-    virtual cPilotedMech* getPilotedMech() { return nullptr; }
-    virtual const cPilotedMech* getPilotedMech() const { return nullptr; }
     /// What the player's controllers ask of a human; null for the other characters.
     virtual cPlayerHuman* getPlayerHuman() { return nullptr; }
     virtual const cPlayerHuman* getPlayerHuman() const { return nullptr; }
@@ -1200,11 +1082,6 @@ public:
     virtual bool isHitDirectionHidden() const { return false; }
     /// The range of the weapon's record; -1 without one. The drill mech answers its piercing shells' range.
     virtual f32 getShotRange() const { return -1.0f; }
-    /// The weapon's bullets in total (-1: unlimited) and in the magazine.
-    virtual s16 getBulletTotal() const { return 0; }
-    virtual s16 getMagazine() const { return 0; }
-    /// The weapon's charge level.
-    virtual u8 getChargeLevel() const { return 0; }
     /// Back to the weapon's first zoom step.
     virtual void resetZoom() {}
     /// Marks the weapon as dropped by a fox-team player, hidden from the others.
@@ -1334,12 +1211,6 @@ protected:
     u32 getRnoWord() const { return u32(mRno0) | u32(mRno1) << 8 | u32(mRno2) << 16 | u32(mRno3) << 24; }
 
 public:
-    u8 mRno0 = RoutineInit;  // routine
-    u8 mRno1 = 0;            // mode; the death routine's step
-    u8 mRno2 = 0;            // action
-    u8 mRno3 = 0;            // step of the action
-    u8 mIsHiddenStart = 0;
-    PhysicsRecord* mpPhysics = nullptr;
     cObjAdj mObjAdj;
     cScrAdj mScrAdj;
     cHit mHit;
@@ -1353,21 +1224,14 @@ public:
     // "Basic"
     bool mDemoMode = false;
     u32 mUniqueID = 0;
-    u8 mGroup = GroupNone;
-    u8 mId = 255;
-    u8 mType = 255;
-    u8 mKind = 255;
     u8 mEventSetNo = 0;  // the stage's event setup numbers the scripted allies it places
     s16 mTimer0 = 0;
     s16 mTimer1 = 0;
     f32 mFTimer0 = 0.0f;  // also the delete fade's clock
     f32 mFTimer1 = 0.0f;
-    u16 mActNo = kNoAction;  // mode in the low byte, action in the high byte
-    u16 mActReqNo = kNoAction;
     u16 mActReqNoBack = kNoAction;
     u16 mActOldNo = 0;
     u32 mUserWork[kUserWorkNum] = {};
-    u8 mControlStatus = ControlNone;
     u8 mActionCategory = 1;
     u16 mEnvironment = 0;
     u32 mSynchroFlag = 0;
@@ -1375,14 +1239,11 @@ public:
     u8 mAllyType = 0;
     f32 mTransparency = 1.0f;
     f32 mDrawWaitTimer = 0.0f;
-    // "Status", "MomentFlag", "UCharFlag", "Bit Flag"
-    u32 mStatus = 0;
+    // "MomentFlag"
     u32 mMomentFlag = 0;
     u32 mMomentOldFlag = 0;
     u8 mIsPlayerHit = 0;  // a stage object hit by a player this frame
-    u32 mUCharFlag0 = Flag0Radar | Flag0NearFade;
-    u32 mUCharFlag1 = Flag1NoObstacle | Flag1Alive;
-    u8 mModelFlag = 0;  // the model's flags; bit 0 lets a soldier check its contacts
+    u8 mModelFlag = 0;    // the model's flags; bit 0 lets a soldier check its contacts
     // "Shot"
     u8 mShotReq = 0;
     u8 mShotReqNo = 0;  // the shot number of the request
@@ -1397,13 +1258,6 @@ public:
     s32 mLockTargetJntNo = 0;
     cUnit* mpMultiLockTarget[kWeaponSlotNum][kMultiLockNum] = {};  // not owned
     s16 mMultiLockJntNo[kWeaponSlotNum][kMultiLockNum];
-    // "Life & Energy"
-    f32 mLifeMax = 0.0f;
-    f32 mLife = 0.0f;
-    f32 mOldLife = 0.0f;
-    f32 mEnergyMax = 0.0f;
-    f32 mEnergy = 0.0f;
-    f32 mAddEnergy = 0.0f;  // still to be added gradually
     // "Damage"
     u8 mDownDir = 0;
     f32 mDownTimer = 0.0f;
@@ -1429,13 +1283,11 @@ public:
     ZeVector3 mOldPos;  // last frame's position
     ZeVector3 mSpd;     // per frame step
     ZeVector3 mRate;
-    ZeVector3 mMoveVec;
     ZeVector3 mAdjVec;
     f32 mBaseMotSpd = 1.0f;
     s16 mTurnSpeed = 256;  // 12-bit angle units per frame
     // "Target"
     cUnit* mpTarget = nullptr;  // not owned
-    ZeVector3 mTargetPos;
     ZeVector3 mTargetDir;
     ZeVector3 mShootFirePos[kWeaponSlotNum];
     ZeVector3 mShootTargetPos;
@@ -1452,7 +1304,6 @@ public:
     s8 mPlayerStageNo[2] = {-1, -1};  // the current area number, the previous one
     f32 mCullingRangeY = 2500.0f;     // how far below the area probe reaches
     // "Weapon"
-    uCharacter* mpWp[kWeaponSlotNum] = {};   // held weapons; not owned
     uCharacter* mpGetReservedWep = nullptr;  // not owned
     u8 mPickupStep = 0;
     const u8* mpWepJointTable = nullptr;  // two bytes per weapon slot, the first the carrying joint
@@ -1483,8 +1334,6 @@ public:
     bool mSeqHitIsUse[kSeqHitNum] = {};
     SeqHit mSeqHit[kSeqHitNum];
     u8 mSeqHitSeen = 0;  // slots met by this frame's sequence bits
-    // "Random"
-    u32 mKeySeed = 0;
     // "Freeze die"
     ZeVector3 mSphereCenter;
     f32 mSphereRadius = 0.0f;
@@ -1555,11 +1404,7 @@ public:
     CamRequestAt mCamRequestAt;
 
     cUnit* mpUnitTable[kUnitTableNum] = {};
-    cResMan* mpResMan = nullptr;           // the class's resource set
-    u32 mMotSeqBits = 0;                   // this frame's motion-sequence bits; 16-31 sound
-    u32 mMotSeqBitsOld = 0;                // the previous frame's
-    const u16* mpMotionSoundId = nullptr;  // the motion's sound ids by bit 16-31; null: all 0
-    u8 mIsDataBoxActive = 0;               // a data box that may be opened
+    u8 mIsDataBoxActive = 0;  // a data box that may be opened
     u8 mIsDataBoxOpened = 0;
     u8 mWepDropReq[kWeaponSlotNum] = {};  // 1: the slot's weapon is dropped and the others told
 

@@ -525,7 +525,7 @@ bool uFighter::isMode3Act8() const { return mRno1 == 3 && mRno2 == 8; }
 bool uFighter::isMode3Act13() const { return mRno1 == 3 && mRno2 == 13; }
 bool uFighter::isMode3Act14() const { return mRno1 == 3 && mRno2 == 14; }
 
-bool uCharacter::isFighter(const cUnit* unit) { return zeCast<uFighter>(unit) != nullptr; }
+bool cCharacterState::isFighter(const cUnit* unit) { return zeCast<uFighter>(unit) != nullptr; }
 
 uFighter* uFighter::getOwnerOf(cUnit* unit) {
     cUnit* owner = nullptr;

@@ -4,9 +4,10 @@
 #include "ZeCollide.h"
 #include "ZeGeometry.h"
 #include "ZeProperty.h"
+#include "cCharacterState.h"
 #include "rObjAdj.h"
 #include "sVelderCollision.h"
-#include "uCharacter.h"
+#include "uModel.h"
 
 ZE_CLASS_DEFINE(cObjAdj, ZeObject, Default)
 
@@ -36,19 +37,15 @@ constexpr f32 kStandAbove = 21.0f;
 constexpr f32 kHumanHeight = 100.0f;
 constexpr f32 kFighterHeight = 50.0f;
 
-template <class T>
-T* unitCast(cUnit* unit) {
-    return zeCast<T>(static_cast<ZeObject*>(unit));
-}
-
 /// Whether a node with bit 0x10 lets `owner` meet it: humans, and no owner at all.
 bool passesHumansOnly(u32 bits, cUnit* owner) {
-    return !(bits & AdjHumansOnly) || !owner || uCharacter::isOfClassGroup(owner, uCharacter::GroupHuman);
+    return !(bits & AdjHumansOnly) || !owner ||
+           cCharacterState::isOfClassGroup(owner, cCharacterState::GroupHuman);
 }
 
 bool isEnemy(cUnit* unit) {
-    const uCharacter* character = unitCast<uCharacter>(unit);
-    return character && character->mControlStatus == 3;
+    const cCharacterState* character = cCharacterState::of(unit);
+    return character && character->mControlStatus == cCharacterState::ControlEnemy;
 }
 
 }  // namespace
@@ -145,7 +142,7 @@ bool cObjAdj::setup(cUnit* unit, rObjAdj* data) {
     clear();
     mpRes = data;
     const u32 count = data->getNodeNum();
-    const bool isFighter = uCharacter::isFighter(unit);
+    const bool isFighter = cCharacterState::isFighter(unit);
     const auto fail = [this] {
         clear();
         mpRes = nullptr;
@@ -174,8 +171,9 @@ bool cObjAdj::setup(cUnit* unit, rObjAdj* data) {
         if (!node)
             return fail();
         mppNode[mUseNum++] = node;
-        const f32 height =
-            uCharacter::isOfClassGroup(unit, uCharacter::GroupHuman) ? kHumanHeight : kFighterHeight;
+        const f32 height = cCharacterState::isOfClassGroup(unit, cCharacterState::GroupHuman)
+                               ? kHumanHeight
+                               : kFighterHeight;
         node->mJnt0 = cVelderTree::Node::kJointOwner;
         node->mJnt1 = cVelderTree::Node::kJointOwner;
         node->setPoint(0, ZeVector3(0, height, 0));
@@ -301,9 +299,9 @@ void cObjAdj::pairCallback(void*, u32 event, sCollision::Node* node, sCollision:
     if (((bitsA & AdjNoEnemies) && isEnemy(ownerB)) || ((bitsB & AdjNoEnemies) && isEnemy(ownerA)))
         return;
     if (bitsB & AdjFromAbove) {
-        const auto* below = unitCast<uCharacter>(ownerA);
-        const auto* above = unitCast<uCharacter>(ownerB);
-        if (below && above && below->getPos().y >= above->getPos().y - kStandAbove)
+        const cCharacterState* below = cCharacterState::of(ownerA);
+        const cCharacterState* above = cCharacterState::of(ownerB);
+        if (below && above && below->asModel()->getPos().y >= above->asModel()->getPos().y - kStandAbove)
             return;
     }
     if (!ownerB)

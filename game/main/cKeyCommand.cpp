@@ -2,10 +2,10 @@
 #include "GameShared.h"
 
 #include "VectorAngle.h"
+#include "cCharacterState.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
 #include "sVelderMain.h"
-#include "uCharacter.h"
 
 ZE_CLASS_DEFINE(cKeyCommand, ZeObject, Unit)
 ZE_CLASS_DEFINE(cKeyCommand::CmdWork, ZeObject, Unit)
@@ -273,7 +273,7 @@ bool cKeyCommand::CmdWork::shake(const cPlayer& player, const ZeVector3& referen
 }
 
 bool cKeyCommand::CmdWork::repeatType6(const cPlayer& player) {
-    const uCharacter* character = player.getChar();
+    const cCharacterState* character = cCharacterState::of(player.getChar());
     if (!character)
         return false;
     const cPlayer::PlPad& pad = player.mPad;
@@ -301,7 +301,7 @@ bool cKeyCommand::CmdWork::repeatType6(const cPlayer& player) {
 }
 
 bool cKeyCommand::CmdWork::chargeType7(const cPlayer& player) {
-    const uCharacter* character = player.getChar();
+    const cCharacterState* character = cCharacterState::of(player.getChar());
     if (!character) {
         mRno0 = 0;
         return false;

@@ -3,6 +3,7 @@
 #include "GameShared.h"
 
 #include "ZeProperty.h"
+#include "cCharacterState.h"
 #include "cGameAreaHits.h"
 #include "cGameAreas.h"
 #include "cGameMatch.h"
@@ -17,7 +18,7 @@
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderPad.h"
-#include "uCharacter.h"
+#include "uModel.h"
 #include "uMotionCamera.h"
 
 #include <cstdlib>
@@ -133,8 +134,8 @@ void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
          mSubAmmoB},
     };
     for (const Side& side : sides) {
-        const uCharacter* character = side.mpChar;
-        if (!isLive(character))
+        const cCharacterState* character = cCharacterState::of(side.mpChar);
+        if (!isLive(cCharacterState::asModel(side.mpChar)))
             continue;
         side.mClass = character->getUnitCode();
         *side.mpLife[0] = character->mLife;
@@ -142,8 +143,8 @@ void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
         *side.mpLife[2] = character->mEnergy;
         *side.mpLife[3] = character->mAddEnergy;
         for (u32 i = 0; i < kEquipNum; ++i) {
-            const uCharacter* held = character->mpWp[i];
-            const bool live = isLive(held);
+            const cCharacterState* held = cCharacterState::of(character->mpWp[i]);
+            const bool live = isLive(cCharacterState::asModel(character->mpWp[i]));
             side.mpEquip[i] = live ? held->getUnitCode() : 0;
             side.mpAmmoA[i] = live ? u16(held->getBulletTotal()) : u16(0);
             side.mpAmmoB[i] = live ? u16(held->getMagazine()) : u16(0);
@@ -353,7 +354,7 @@ cPlayer* cPlayer::getLocal() {
 uCharacter* cPlayer::getChar() const {
     const uCtrlPlayer* controller = getCtrlPl();
     uCharacter* character = controller ? cPlayerControls::getChar(*controller) : nullptr;
-    return isLive(character) ? character : nullptr;
+    return isLive(cCharacterState::asModel(character)) ? character : nullptr;
 }
 
 uCtrlPlayer* cPlayer::getCtrlPl() const {
@@ -374,7 +375,7 @@ bool cPlayer::getCameraPos(ZeVector3& out) const {
 
 bool cPlayer::isLocalChar(const cUnit* unit) {
     const cPlayer* local = getLocal();
-    return unit && local && local->getChar() == unit;
+    return unit && local && cCharacterState::asModel(local->getChar()) == unit;
 }
 
 s32 cPlayer::findNoByChar(const cUnit* unit) {
@@ -382,7 +383,7 @@ s32 cPlayer::findNoByChar(const cUnit* unit) {
         return -1;
     for (s32 i = 0; i < s32(kSlotNum); ++i) {
         const cPlayer* slot = getSlot(i);
-        if (slot && slot->isActive() && slot->getChar() == unit)
+        if (slot && slot->isActive() && cCharacterState::asModel(slot->getChar()) == unit)
             return i;
     }
     return -1;
@@ -467,9 +468,10 @@ void cPlayer::start(s32 index) {
     applyOnlineRules(index);
     cPlayerControls::makeCharacters(*controller);
     uCharacter* character = cPlayerControls::getChar(*controller);
-    if (character && (character->mUCharFlag1 & uCharacter::Flag1Frozen)) {
-        character->setTrans(false);
-        character->mIsHiddenStart = 1;
+    if (cCharacterState* state = cCharacterState::of(character);
+        state && (state->mUCharFlag1 & cCharacterState::Flag1Frozen)) {
+        state->asModel()->setTrans(false);
+        state->mIsHiddenStart = 1;
         cPlayerControls::setHiddenStart(*controller);
     }
     if (uCtrlCamera* camera = getCtrlCam(); camera && character)
@@ -552,8 +554,8 @@ void cPlayer::moveAll() {
         if (slot->isPdaOpen())
             slot->mPad.mOn = slot->mPad.mTrg = slot->mPad.mRelease = slot->mPad.mChange = slot->mPad.mRep = 0;
         const uCtrlPlayer* controller = slot->getCtrlPl();
-        const uCharacter* character = slot->getChar();
-        if (!controller || (character && (character->mStatus & uCharacter::StatusDeathHandled)))
+        const cCharacterState* character = cCharacterState::of(slot->getChar());
+        if (!controller || (character && (character->mStatus & cCharacterState::StatusDeathHandled)))
             slot->mInfo.mPlayStatus &= u16(~StatusControllers);
     }
 }
@@ -609,11 +611,12 @@ bool cPlayer::setStartPos(const ZeVector3& position, const ZeVector3& rotation, 
         hits->getContinuePoint(pos, rot);
     for (s32 i = 0; i < s32(kSlotNum); ++i) {
         const cPlayer* slot = getSlot(i);
-        uCharacter* character = slot && slot->mInfo.mPlNo == plNo ? slot->getChar() : nullptr;
+        cCharacterState* character =
+            slot && slot->mInfo.mPlNo == plNo ? cCharacterState::of(slot->getChar()) : nullptr;
         if (!character)
             continue;
-        character->setPos(pos);
-        character->setAngle(rot);
+        character->asModel()->setPos(pos);
+        character->asModel()->setAngle(rot);
         if (character->mpPhysics)
             character->mpPhysics->mReset = 1;
         return true;

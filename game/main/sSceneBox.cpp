@@ -3,6 +3,7 @@
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "ZoneOutline.h"
+#include "cCharacterState.h"
 #include "cGameAreas.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
@@ -10,8 +11,8 @@
 #include "sCollision.h"
 #include "sVelderMain.h"
 #include "uCamera.h"
-#include "uCharacter.h"
 #include "uFlatWater.h"
+#include "uModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -375,7 +376,7 @@ void sSceneBox::move() {
     }
     mInSceneBoxFlag = 0;
     const cPlayer* local = cPlayer::getLocal();
-    const uCharacter* character = local ? local->getChar() : nullptr;
+    const cCharacterState* character = local ? cCharacterState::of(local->getChar()) : nullptr;
     if (!character || character->mRno0 == kBoxRoutineEnd)
         return;
     const uCamera* camera = camera0();
@@ -383,7 +384,7 @@ void sSceneBox::move() {
         return;
     mCameraPos = camera->mCameraPos;
     stepWeatherTimer();
-    controlFog(*character, *camera);
+    controlFog(*character->asModel(), *camera);
     Result result;
     if (query(result, SettingGenerator, mCameraPos))
         mWeatherType = result.mGeneratorType;
@@ -456,7 +457,7 @@ bool sSceneBox::blendStep() {
     return false;
 }
 
-void sSceneBox::controlFog(const uCharacter& character, const uCamera& camera) {
+void sSceneBox::controlFog(const uCoord& character, const uCamera& camera) {
     const ZeVector3 start = character.getPos() + ZeVector3(0.0f, kProbeRaise, 0.0f);
     ZeVector3 direction = camera.mTargetPos - camera.mCameraPos;
     const f32 reach = length(direction);

@@ -6,7 +6,7 @@
 #include "rSceneBoxLayout.h"
 
 class uCamera;
-class uCharacter;
+class uCoord;
 
 class sSceneBox : public cSystem {
     ZE_CLASS(sSceneBox, cSystem)
@@ -108,7 +108,7 @@ private:
     void buildGrid();
     void stepWeatherTimer();
     /// Fog steps 1-8 with the character and the camera of this step.
-    void controlFog(const uCharacter& character, const uCamera& camera);
+    void controlFog(const uCoord& character, const uCamera& camera);
     /// The fallback fog: water or scheduler fog under fog control, else the viewport's own.
     Fog fallbackFog() const;
     /// One frame of the blend towards the target; true when it finished.

@@ -5,6 +5,7 @@
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "ZoneOutline.h"
+#include "cCharacterState.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "rSoundRequest.h"
@@ -13,7 +14,7 @@
 #include "sResource.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
-#include "uCharacter.h"
+#include "uModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -329,10 +330,11 @@ void sSeGenerator::move() {
     if (!mpLayout || !sound)
         return;
     const cPlayer* local = cPlayer::getLocal();
-    const uCharacter* character = local ? local->getChar() : nullptr;
+    const cCharacterState* character = local ? cCharacterState::of(local->getChar()) : nullptr;
     if (character && character->mRno0 != kSeRoutineEnd && !(character->mStatus & kStatusMash)) {
-        mListenerPos = character->getPos() + ZeVector3(0.0f, kListenerRaise, 0.0f);
-        mListenerAngle = character->getAngle();
+        const uModel* model = character->asModel();
+        mListenerPos = model->getPos() + ZeVector3(0.0f, kListenerRaise, 0.0f);
+        mListenerAngle = model->getAngle();
     }
     mEarPos = sound->getListenerPosition(3);
     const sVelderMain* main = sVelderMain::getInstance();

@@ -2,13 +2,13 @@
 #include "GameShared.h"
 #include "sVelderEffect.h"
 
+#include "cCharacterState.h"
 #include "cEffectUnits.h"
 #include "cGameNetwork.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "rEffectSetDataList.h"
 #include "sUnit.h"
-#include "uCharacter.h"
 #include "uEffectGenerator.h"
 
 #include <cstring>
@@ -415,7 +415,7 @@ s32 rowGroup(const RequestRow& row, u32 index, const cUnit* owner, s32 callerGro
     if (row.mFlags & RowOnline)
         return cGameNetwork::isOnlinePlay() ? 50 : 0;
     if (row.mFlags & RowMech) {
-        const uCharacter* character = zeCast<uCharacter>(owner);
+        const cCharacterState* character = cCharacterState::of(owner);
         return character && character->mGroup == 2 ? s32(character->mId) : -1;
     }
     return row.mGroup;
@@ -675,7 +675,7 @@ u32 sVelderEffect::requestEffectKind4(u32 id, s32 groundCode, const ZeVector3* p
     else if ((id >> 24) != 4)
         row = {0, 0, 0, -1};
     if (row.mFlags & RowCreature) {
-        const uCharacter* creature = zeCast<uCharacter>(owner);
+        const cCharacterState* creature = cCharacterState::of(owner);
         row.mGroup = !creature || creature->getUnitCode() != kBreakCreature ? -1
                      : creature->isPartsBreak(1)                            ? 255
                                                                             : 0;

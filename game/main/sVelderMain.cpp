@@ -4,6 +4,7 @@
 #include "FwOs.h"
 #include "ZeHeapAllocator.h"
 #include "ZeInputDevice.h"
+#include "cCharacterState.h"
 #include "cEffectDraw.h"
 #include "cGameNetwork.h"
 #include "cModelEffectSource.h"
@@ -39,7 +40,6 @@
 #include "sVelderTool.h"
 #include "sVelderUnit.h"
 #include "sVibMgr.h"
-#include "uCharacter.h"
 #include "uEffectEdit.h"
 
 #include <functional>
@@ -1026,8 +1026,8 @@ bool sVelderMain::isSpChar(const cUnit* unit, u8 mode) const {
     }
     if (mSpCharMode != mode)
         return false;
-    const auto* character = zeCast<uCharacter>(unit);
-    return character && character->mControlStatus == 1;
+    const cCharacterState* character = cCharacterState::of(unit);
+    return character && character->mControlStatus == cCharacterState::ControlPlayer;
 }
 
 void sVelderMain::propagateStopFlags() {

@@ -4,6 +4,7 @@
 #include "LayoutSpace.h"
 #include "ZeProperty.h"
 #include "cAppRenderer.h"
+#include "cCharacterState.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sApp.h"
@@ -12,7 +13,6 @@
 #include "sMessage.h"
 #include "sMouse.h"
 #include "sVelderMain.h"
-#include "uCharacter.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -621,7 +621,7 @@ u32 sVelderPad::menuPcButtons(Pad& record, s32 threshold) const {
 u32 sVelderPad::playPcButtons(Pad& record, s32 threshold) const {
     u32 buttons = 0;
     const cPlayer* local = cPlayer::getLocal();
-    const uCharacter* character = local ? local->getChar() : nullptr;
+    const cCharacterState* character = local ? cCharacterState::of(local->getChar()) : nullptr;
     const u32 set = character && character->mKind >= 1 && character->mKind <= 3 ? character->mKind : 1;
     const s32 tilt = isPressed(set, KeyWalk) ? kWalkTilt : kFullTilt;
     s32 side = 0;
@@ -768,7 +768,7 @@ void sVelderPad::move() {
         const cPlayer* local = cPlayer::getLocal();
         if (local && local->getCtrlPl()) {
             hideCursor = true;
-            const uCharacter* character = local->getChar();
+            const cCharacterState* character = cCharacterState::of(local->getChar());
             const bool pda = local->isPdaOpen();
             const bool restricted = main && ((main->mStatusFlag & 0x8400000) || pda);
             if (restricted && character &&

@@ -1,5 +1,6 @@
 #include "sVelderSound.h"
 
+#include "cCharacterState.h"
 #include "cGameAreas.h"
 #include "cMissionStage.h"
 #include "rReverb.h"
@@ -17,7 +18,6 @@
 #include "sSoundN.h"
 #include "sVelderMain.h"
 #include "uCamera.h"
-#include "uCharacter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -70,8 +70,8 @@ cResource* bankResource(const sVelderSound::Bank& row) {
     return row.mResource > kIndexMax ? reinterpret_cast<cResource*>(row.mResource) : nullptr;
 }
 
-const uCharacter* localSoundCharacter(const ZeObject* unit, u8 group) {
-    const auto* character = zeCast<uCharacter>(const_cast<ZeObject*>(unit));
+const cCharacterState* localSoundCharacter(const ZeObject* unit, u8 group) {
+    const cCharacterState* character = cCharacterState::of(unit);
     if (!character || character->mGroup != group || character->mControlStatus != kLocalControl ||
         (character->mUCharFlag0 & kFlagPlainSound))
         return nullptr;
@@ -392,7 +392,7 @@ bool sVelderSound::isMuted() {
 }
 
 s32 sVelderSound::markNumber(s32 no, const ZeObject* unit, s32 markLocal) {
-    return markLocal == 1 && localSoundCharacter(unit, uCharacter::GroupMech) ? (no | 0x80) : no;
+    return markLocal == 1 && localSoundCharacter(unit, cCharacterState::GroupMech) ? (no | 0x80) : no;
 }
 
 void sVelderSound::applyCreatureRule(rSoundRequest* request, s32 no, const void* emitter,
@@ -544,8 +544,8 @@ void sVelderSound::stopSe(rSoundRequest* request, s32 no, const void* emitter) {
 void sVelderSound::stopSeOfUnit(rSoundRequest* request, s32 no, ZeObject* unit) {
     if (!mpSoundN)
         return;
-    const auto* character = zeCast<uCharacter>(unit);
-    if (character && character->mGroup == uCharacter::GroupMech) {
+    const cCharacterState* character = cCharacterState::of(unit);
+    if (character && character->mGroup == cCharacterState::GroupMech) {
         mpSoundN->stop(request, no & 0x7F, unit);
         mpSoundN->stop(request, no | 0x80, unit);
         return;

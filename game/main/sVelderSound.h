@@ -8,6 +8,7 @@
 #include "sHavok.h"
 
 class ZeClassInfo;
+class cCharacterState;
 class cResource;
 class rReverb;
 class rSoundCurveSet;
@@ -284,7 +285,7 @@ public:
                        SeHandle* handle, uCoord* emitter, s32 joint, s32 baseNumber, f32 volumeScale);
     /// The sounds of the character's motion-sequence bits 16-31 when the word changed since the last frame:
     /// the joint-sound table's sound at its joint, with water splashes and the magma sizzle.
-    void playJointSounds(uCharacter* character);
+    void playJointSounds(cCharacterState* character);
     /// Row `id` of the joint-sound table; zero beyond it.
     static JointSound getJointSound(u32 id);
     static u64 getSeTable0Key(u32 index);
@@ -354,7 +355,7 @@ private:
     /// With `signRule`, a gain that is not positive takes the other one's when that one is.
     static void contactGains(const sHavok::ContactRecord& contact, bool signRule, f32& gainA, f32& gainB);
     /// The splash, surface and under-water sounds of a joint at `at` where the stage has water.
-    void playJointWater(uCharacter* character, const ZeVector3& at);
+    void playJointWater(cCharacterState* character, const ZeVector3& at);
     static void countVoice(uintptr_t self);
     static void stopIfFlagged(uintptr_t self);
 

@@ -1,8 +1,9 @@
+#include "cCharacterState.h"
 #include "cGameAreas.h"
 #include "cResMan.h"
 #include "sSoundN.h"
 #include "sVelderSound.h"
-#include "uCharacter.h"
+#include "uModel.h"
 
 #include <array>
 
@@ -51,12 +52,13 @@ sVelderSound::JointSound sVelderSound::getJointSound(u32 id) {
     return id < kJointSoundNum ? kJointSounds[id] : JointSound{};
 }
 
-void sVelderSound::playJointSounds(uCharacter* character) {
+void sVelderSound::playJointSounds(cCharacterState* character) {
     if (!character)
         return;
     const u32 bits = character->mMotSeqBits;
     if (bits == 0 || bits == character->mMotSeqBitsOld)
         return;
+    uModel* model = character->asModel();
     for (u32 k = 16; k < 32; ++k) {
         if (!(bits >> k & 1))
             continue;
@@ -67,16 +69,16 @@ void sVelderSound::playJointSounds(uCharacter* character) {
         const u32 jointNo = entry.mC & 0x3F;
         if (!character->isJointSoundAllowed(jointNo))
             continue;
-        const uModel::Joint* joint = character->getJoint(jointNo);
+        const uModel::Joint* joint = model->getJoint(jointNo);
         if (!joint)
             continue;
         const ZeVector3 at = joint->mWorldMat.translation();
         const f32 doppler = kDopplerLevel[entry.mA >> 4];
         playJointWater(character, at);
         if (character->mUCharFlag0 & kMagmaFlag) {
-            playSeByNameAt(kJointMagmaSe, 8, character, at, character, 1);
-            setSeParam14ByName(kJointMagmaSe, 8, character, doppler, 0);
-            if (character->mGroup == uCharacter::GroupHuman)
+            playSeByNameAt(kJointMagmaSe, 8, model, at, model, 1);
+            setSeParam14ByName(kJointMagmaSe, 8, model, doppler, 0);
+            if (character->mGroup == cCharacterState::GroupHuman)
                 continue;
         }
         rSoundRequest* request =
@@ -84,20 +86,21 @@ void sVelderSound::playJointSounds(uCharacter* character) {
         if (!request)
             continue;
         if (entry.mC & 0x80)
-            playSeAt(request, entry.mB, character, at, character, 1);
+            playSeAt(request, entry.mB, model, at, model, 1);
         else
-            playSeJoint(request, entry.mB, character, character, s32(jointNo), character, 1);
+            playSeJoint(request, entry.mB, model, model, s32(jointNo), model, 1);
         if (mpSoundN)
-            mpSoundN->setFloatParam(request, markNumber(entry.mB, character, 1), character, doppler);
+            mpSoundN->setFloatParam(request, markNumber(entry.mB, model, 1), model, doppler);
     }
 }
 
-void sVelderSound::playJointWater(uCharacter* character, const ZeVector3& at) {
+void sVelderSound::playJointWater(cCharacterState* character, const ZeVector3& at) {
     const cGameAreas* areas = cGameAreas::getInstance();
     if (!areas || !areas->hasWater())
         return;
-    const f32 feet = character->getPos().y;
-    const bool mech = character->mGroup == uCharacter::GroupMech;
+    uModel* model = character->asModel();
+    const f32 feet = model->getPos().y;
+    const bool mech = character->mGroup == cCharacterState::GroupMech;
     f32 top = 170.0f;
     if (mech)
         top = (character->mId & 0xAF) == 0 ? 450.0f : ((character->mId & 0xAF) == 6 ? 150.0f : 350.0f);
@@ -106,12 +109,12 @@ void sVelderSound::playJointWater(uCharacter* character, const ZeVector3& at) {
     const f32 splashAbove = mech ? 100.0f : 70.0f, splashRaise = mech ? 30.0f : 20.0f;
     auto play = [&](s32 no, const ZeVector3& position) {
         if (!mech) {
-            playSeByNameAt(kJointWaterSe, no, character, position, character, 1);
+            playSeByNameAt(kJointWaterSe, no, model, position, model, 1);
         } else if (!isMuted() && mpSoundN) {
             rSoundRequest* request = findSe(kJointWaterSe);
             if (!request)
                 return;
-            mpSoundN->playAt(request, no, character, position, updateVoicePosition, 0);
+            mpSoundN->playAt(request, no, model, position, updateVoicePosition, 0);
             request->release();
         }
     };

@@ -1,12 +1,13 @@
 #include "sVibMgr.h"
 
 #include "ZeProperty.h"
+#include "cCharacterState.h"
 #include "cPlayer.h"
 #include "cPlayerControls.h"
 #include "sInfoManager.h"
 #include "sVelderMain.h"
 #include "sVelderPad.h"
-#include "uCharacter.h"
+#include "uModel.h"
 
 ZE_CLASS_DEFINE(sVibMgr, cSystem, System)
 
@@ -14,9 +15,10 @@ sVibMgr* sVibMgr::spInstance = nullptr;
 
 namespace {
 
-const uCharacter* vibCharacter() {
+/// The local player's character as a model unit, or null.
+const uModel* vibCharacter() {
     const cPlayer* local = cPlayer::getLocal();
-    return local ? local->getChar() : nullptr;
+    return local ? cCharacterState::asModel(local->getChar()) : nullptr;
 }
 
 uCtrlCamera* vibCamera() {
@@ -72,7 +74,7 @@ void sVibMgr::registerProperties(ZePropertyList& list) {
 }
 
 f32 sVibMgr::worldFactor(const ZeVector3& pos, f32 range) {
-    const uCharacter* character = vibCharacter();
+    const uModel* character = vibCharacter();
     if (range < 0.0f || !character)
         return 1.0f;
     const f32 distance = length(pos - character->getPos());
@@ -82,7 +84,7 @@ f32 sVibMgr::worldFactor(const ZeVector3& pos, f32 range) {
 bool sVibMgr::replacesWorld(u8 prio, const ZeVector3& pos, u8 storedPrio, const ZeVector3& stored) {
     if (prio > storedPrio)
         return true;
-    const uCharacter* character = vibCharacter();
+    const uModel* character = vibCharacter();
     if (!character)
         return false;
     return lengthSq(pos - character->getPos()) < lengthSq(stored - character->getPos());

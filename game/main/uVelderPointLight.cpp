@@ -2,8 +2,8 @@
 #include "GameShared.h"
 
 #include "ZeProperty.h"
+#include "cCharacterState.h"
 #include "sVelderMain.h"
-#include "uCharacter.h"
 #include "uCoord.h"
 #include "uEffectEdit.h"
 
@@ -134,7 +134,7 @@ void uVelderPointLight::move() {
             const ZeMatrix* matrix = mpChar->getWorldMatrix(mJointNo == kLightOwnMatrix ? -1 : s32(mJointNo));
             if (matrix)
                 mPos = transformPoint(mJointOfs, *matrix);
-            const uCharacter* character = zeCast<uCharacter>(mpChar);
+            const cCharacterState* character = cCharacterState::of(mpChar);
             if (mSynchroFlag && character && !(character->mStatus & mSynchroFlag))
                 mHoldFlag = 0;
         } else {

@@ -3,6 +3,7 @@
 #include "MenuInput.h"
 #include "OnlineShared.h"
 #include "ZeProperty.h"
+#include "cCharacterState.h"
 #include "cNetMessageScript.h"
 #include "cOnlineChapter.h"
 #include "cPlayer.h"
@@ -14,7 +15,7 @@
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
 #include "sVelderSound.h"
-#include "uCharacter.h"
+#include "uModel.h"
 #include "uSprLayout.h"
 #include "vdNet.h"
 
@@ -387,7 +388,8 @@ void uNetMessage::checkWarnings() {
             const s32 team = rules->getPersonalRule(i).teamKind;
             if (!hasLiveCharacter(i) || team < 0 || team >= 4)
                 continue;
-            const uCharacter& character = *cPlayerControls::getChar(*cPlayer::getSlot(s32(i))->mpCtrlPl);
+            const cCharacterState& character =
+                *cCharacterState::of(cPlayerControls::getChar(*cPlayer::getSlot(s32(i))->mpCtrlPl));
             if (character.mLife <= 0.0f)
                 continue;
             fighting[team] = true;
@@ -516,8 +518,9 @@ void uNetMessage::postDeathMessage(u32 victim, u32 killer, s32 cause) {
                               ? work.warPotentialTeamDelta[localTeam]
                               : 0;
     const s32 victimDelta = localSide && !freeForAll ? work.warPotentialPersonDelta[victim] : 0;
-    const uCharacter* body = cPlayerControls::getChar(*cPlayer::getSlot(s32(victim))->mpCtrlPl);
-    const u32 bodyKind = (body->getClassInfo()->getId() >> 16) & 0xFF;
+    const cCharacterState* body =
+        cCharacterState::of(cPlayerControls::getChar(*cPlayer::getSlot(s32(victim))->mpCtrlPl));
+    const u32 bodyKind = (body->asModel()->getClassInfo()->getId() >> 16) & 0xFF;
     const bool victimInMech = body->mRno1 == 2 && !isSpecialItemKind(s32(bodyKind));
     const bool byMech = (u32(cause) >> 24) == 0x02 && !isSpecialItemKind((cause >> 16) & 0xFF);
     const bool me = victim == u32(local);
@@ -823,9 +826,9 @@ constexpr s32 kVoiceHold = 3;
 constexpr u32 kSpriteTalking = 14, kSpriteSilent = 15;
 
 /// An enemy in one of these actions blinks its tag.
-bool isBlinkAction(const uCharacter& character) {
+bool isBlinkAction(const cCharacterState& character) {
     const u16 action = character.mActNo;
-    const u32 kind = (character.getClassInfo()->getId() >> 16) & 0xFF;
+    const u32 kind = (character.asModel()->getClassInfo()->getId() >> 16) & 0xFF;
     return action == 2256 || action == 2279 || action == 2289 || (action == 2286 && kind == 102);
 }
 
@@ -1075,7 +1078,7 @@ void uNetMessage::drawPointTag(cTrans* context, s32 points, f32 x, f32 y) {
     drawScript(tag, ModeAtEntry, context);
 }
 
-bool uNetMessage::placeTag(cTrans* context, const uCharacter& unit, f32 height, bool byKind, f32& x,
+bool uNetMessage::placeTag(cTrans* context, const uModel& unit, f32 height, bool byKind, f32& x,
                            f32& y) const {
     const cPlayer* own = cPlayer::getSlot(cPlayer::getLocalNo());
     const uCtrlCamera* camera = own ? own->mpCtrlCam : nullptr;
@@ -1137,14 +1140,14 @@ void uNetMessage::draw(cTrans* context) {
     const s32 local = cPlayer::getLocalNo();
     if (!rules || !info || !netMessageIsPlayerNo(local))
         return;
-    const auto bodyOf = [](s32 player, f32& height) -> const uCharacter* {
+    const auto bodyOf = [](s32 player, f32& height) -> const uModel* {
         const cPlayer* slot = cPlayer::getSlot(player);
         const uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;
         if (!slot || !(slot->mInfo.mPlayStatus & cPlayer::StatusActive) || !controller ||
             !cPlayerControls::getUnit(controller)->isEnable())
             return nullptr;
         const uCharacter* pilot = cPlayerControls::getSubChar(*controller);
-        const uCharacter* body = pilot ? pilot : cPlayerControls::getChar(*controller);
+        const uModel* body = cCharacterState::asModel(pilot ? pilot : cPlayerControls::getChar(*controller));
         height = pilot ? kTagHighHeight : kTagLowHeight;
         return body && body->isTrans() ? body : nullptr;
     };
@@ -1157,7 +1160,7 @@ void uNetMessage::draw(cTrans* context) {
     const s32 aimed = aim && !(main && (main->mStatusFlag & kNoEnemyTags)) ? cPlayer::findNoByChar(aim) : -1;
     for (u32 player = 0; player < kPlayerNum; ++player) {
         f32 height = 0.0f, x = 0.0f, y = 0.0f;
-        const uCharacter* body = s32(player) == local ? nullptr : bodyOf(s32(player), height);
+        const uModel* body = s32(player) == local ? nullptr : bodyOf(s32(player), height);
         const bool mate = body && rules->isSameTeam(u32(local), player, false);
         if (!body || (!mate && s32(player) != aimed) || !placeTag(context, *body, height, true, x, y)) {
             mTagBlink[player] = 0;
@@ -1165,7 +1168,8 @@ void uNetMessage::draw(cTrans* context) {
         }
         u32 colour = 0xFF000000 | teamColourOf(rules->getTeamKind(player));
         if (!mate) {
-            const uCharacter* character = cPlayerControls::getChar(*cPlayer::getSlot(s32(player))->mpCtrlPl);
+            const cCharacterState* character =
+                cCharacterState::of(cPlayerControls::getChar(*cPlayer::getSlot(s32(player))->mpCtrlPl));
             if (character && isBlinkAction(*character)) {
                 mTagBlink[player] = u16((mTagBlink[player] + 1) % kNetMessageBlinkCycle);
                 if (mTagBlink[player] <= kBlinkWhite)
@@ -1200,7 +1204,7 @@ void uNetMessage::draw(cTrans* context) {
     }
     f32 height = 0.0f, x = 0.0f, y = 0.0f;
     if (mIsPointTagOn) {
-        if (const uCharacter* body = bodyOf(local, height);
+        if (const uModel* body = bodyOf(local, height);
             body && placeTag(context, *body, height, false, x, y)) {
             const s32 team = rules->getTeamKind(u32(local));
             const s32 points = isFreeForAll()

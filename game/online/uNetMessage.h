@@ -4,7 +4,7 @@
 #include "GameRule.h"
 #include "cUnit.h"
 
-class uCharacter;
+class uModel;
 
 #include <atomic>
 
@@ -184,7 +184,7 @@ private:
     friend class NetScriptPainter;
     /// The screen point over `unit` where its tag goes (1280 x 720 units), at joint 10 or (`byKind`) the
     /// joint of the unit's kind; false when it is not in view.
-    bool placeTag(cTrans* context, const uCharacter& unit, f32 height, bool byKind, f32& x, f32& y) const;
+    bool placeTag(cTrans* context, const uModel& unit, f32 height, bool byKind, f32& x, f32& y) const;
     /// Every 15 frames while the local player waits to re-enter: message 31 with the seconds left.
     void countReentry(f32 step);
     /// Once per player, team or match and battle half: low points, short egg keep time; own ones cued.

@@ -3,6 +3,7 @@
 #include "GameShared.h"
 #include "OnlineShared.h"
 #include "ZeProperty.h"
+#include "cCharacterState.h"
 #include "cNetCharacterControl.h"
 #include "cPilotedMech.h"
 #include "cPlayer.h"
@@ -14,7 +15,7 @@
 #include "sVelderMain.h"
 #include "sVelderPad.h"
 #include "sVelderStorage.h"
-#include "uCharacter.h"
+#include "uModel.h"
 #include "uNetMessage.h"
 #include "vdNet.h"
 
@@ -42,7 +43,7 @@ u8 weaponItemIndex(const uCharacter* weapon) {
     const sItemManager* items = sItemManager::spInstance;
     if (!weapon || !items)
         return NetMsg::kNone;
-    const s32 index = items->findItemIndex(sItemManager::TableWeapon, weapon);
+    const s32 index = items->findItemIndex(sItemManager::TableWeapon, cCharacterState::asModel(weapon));
     return index < 0 ? NetMsg::kNone : u8(index);
 }
 
@@ -53,7 +54,9 @@ s32 truncateLife(f32 life) {
     return life < 2147483648.0f ? s32(life) : INT32_MAX;
 }
 
-u32 weaponCharge(const uCharacter* weapon) { return weapon ? weapon->getChargeLevel() & kChargeMask : 0; }
+u32 weaponCharge(const uCharacter* weapon) {
+    return weapon ? cCharacterState::of(weapon)->getChargeLevel() & kChargeMask : 0;
+}
 
 }  // namespace
 
@@ -283,7 +286,7 @@ u32 sVelderNetwork::getDelayLevel(s32 index) const {
 }
 
 bool sVelderNetwork::sendAction(u32 type, u32 subKind, const cNetCharacterControl* controller, u32 thinkPlNo,
-                                const uCharacter* character, bool reliable, const u8* message) {
+                                const uCharacter* body, bool reliable, const u8* message) {
     if (vdNet::getMemberCount() < 2 || !mIsSynchronized)
         return true;
     u8 packet[NetMsg::kSize];
@@ -292,6 +295,7 @@ bool sVelderNetwork::sendAction(u32 type, u32 subKind, const cNetCharacterContro
     else
         std::memset(packet, 0, sizeof(packet));
     cNetGameMessage stamp(packet);
+    const cCharacterState* character = cCharacterState::of(body);
     stamp.setControl(NetMsg::DestCharacter, type, subKind, reliable);
     stamp.setU32(NetMsg::OffKeySeed, character ? character->mKeySeed : 0);
     const sVelderMain* main = sVelderMain::getInstance();
@@ -306,22 +310,25 @@ bool sVelderNetwork::sendAction(u32 type, u32 subKind, const cNetCharacterContro
     return sendPacket(packet, NetMsg::isReliable(packet));
 }
 
-void sVelderNetwork::packState(u8* message, const uCharacter* character) {
-    if (!message || !character)
+void sVelderNetwork::packState(u8* message, const uCharacter* body) {
+    if (!message || !body)
         return;
+    const cCharacterState* character = cCharacterState::of(body);
     cNetGameMessage out(message);
     out.setU8(NetMsg::OffMode, u8(character->mActReqNo));
     out.setU8(NetMsg::OffAction, u8(character->mActReqNo >> 8));
     out.setU32(NetMsg::OffLife, u32(truncateLife(character->mLife)));
-    packMove(message, character);
+    packMove(message, body);
 }
 
-void sVelderNetwork::packMove(u8* message, const uCharacter* character) {
-    if (!message || !character)
+void sVelderNetwork::packMove(u8* message, const uCharacter* body) {
+    if (!message || !body)
         return;
+    const cCharacterState* character = cCharacterState::of(body);
+    const uModel* model = character->asModel();
     cNetGameMessage out(message);
-    out.setVector(NetMsg::OffPos, character->getPos());
-    out.setVector(NetMsg::OffAngle, character->getAngle());
+    out.setVector(NetMsg::OffPos, model->getPos());
+    out.setVector(NetMsg::OffAngle, model->getAngle());
     out.setVector(NetMsg::OffTarget, character->mTargetPos);
     ZeVector3 dir = character->mMoveVec;
     const f32 length = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
@@ -335,7 +342,7 @@ void sVelderNetwork::packMove(u8* message, const uCharacter* character) {
                                                     NetMsg::WordHumanHook | NetMsg::WordMechByte);
     if (character->mStatus & (1u << 9))
         word |= NetMsg::WordStatusBit9;
-    if (character->mStatus & uCharacter::StatusAnchorPull)
+    if (character->mStatus & cCharacterState::StatusAnchorPull)
         word |= NetMsg::WordHumanHook;
     const cPlayer* local = cPlayer::getLocal();
     const uCtrlPlayer* controller = local ? local->getCtrlPl() : nullptr;
@@ -347,7 +354,7 @@ void sVelderNetwork::packMove(u8* message, const uCharacter* character) {
     out.setU32(NetMsg::OffWord40, word);
 
     const sItemManager* items = sItemManager::spInstance;
-    const s32 mechIndex = mech && items ? items->findItemIndex(sItemManager::TableMech, character) : -1;
+    const s32 mechIndex = mech && items ? items->findItemIndex(sItemManager::TableMech, model) : -1;
     out.setU8(NetMsg::OffMoveByte0, mech ? NetMsg::kBodyMech : NetMsg::kBodyOther);
     out.setU8(NetMsg::OffMoveByte1, mechIndex < 0 ? NetMsg::kNone : u8(mechIndex));
 
@@ -390,15 +397,16 @@ void sVelderNetwork::onPeerLeft(s32 index, s32 host) {
         else
             slot->mInfo.mPlayStatus &= u16(~cPlayer::StatusActive);
         uCtrlPlayer* controller = slot->mpCtrlPl;
-        uCharacter* character =
+        uCharacter* body =
             isLive(cPlayerControls::getUnit(controller)) ? cPlayerControls::getChar(*controller) : nullptr;
-        if (character && (character->mUCharFlag0 & uCharacter::Flag0Puppet)) {
+        cCharacterState* character = cCharacterState::of(body);
+        if (character && (character->mUCharFlag0 & cCharacterState::Flag0Puppet)) {
             if (sItemManager* items = sItemManager::spInstance)
                 items->releaseAllHeldBy(cPlayerControls::getUnit(controller));
             cPlayerControls::stopForLeftPlayer(*controller);
-            character->mStatus |= uCharacter::StatusCountsDead;
-            if (uCharacter* pilot = cPlayerControls::getSubChar(*controller))
-                pilot->mStatus |= uCharacter::StatusCountsDead;
+            character->mStatus |= cCharacterState::StatusCountsDead;
+            if (cCharacterState* pilot = cCharacterState::of(cPlayerControls::getSubChar(*controller)))
+                pilot->mStatus |= cCharacterState::StatusCountsDead;
         }
     }
     if (net->mpNetMessage && net->mIsInNetPlay)
