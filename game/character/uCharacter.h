@@ -226,6 +226,15 @@ public:
     virtual s8 getTargetGroup() const;
     /// Counts `damage` of a hit on a core toward the creature's next core-energy drop.
     virtual void addCoreDamage(s32 /*damage*/) {}
+    /// The moving target of the creature's breath; null for the characters without one.
+    virtual const ZeVector3* getBreathTarget() const { return nullptr; }
+    /// The command word of the creature's anchor wires (bit 1: cut them); 0 for the others.
+    virtual u32 getAnchorCommand() const { return 0; }
+    /// The creature that hands a mech its guns: whether it is one, whether it lives, and the request that it
+    /// gives gun `kind` (0 spread, 1 fixed); the others answer false and ignore the request.
+    virtual bool isGunGiver() const { return false; }
+    virtual bool isGunGiverLive() const { return false; }
+    virtual void requestGunGive(u32 /*kind*/) {}
     /// The family of the character's class, whoever made the unit: `GroupHuman` for the humans, `GroupMech`
     /// for the mechs, `GroupCreature` for the creatures, `GroupWeapon` for the weapons, `GroupShell` for the
     /// model projectiles, `GroupNone` for the other classes.

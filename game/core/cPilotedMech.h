@@ -1,10 +1,9 @@
 #pragma once
-// What the controllers, the network code, a boarding pilot, a mounted weapon and the barrier object ask of a
-// mech. The mech
-// (uRigant) implements it; a character hands it out through `uCharacter::getPilotedMech`.
-#include "ZeTypes.h"
+// What the controllers, the network code, a boarding pilot, a mounted weapon, the barrier object, the blade
+// shells, the scripted blade requests and the tread objects ask of a mech. The mech (uRigant) implements it;
+// a character hands it out through `uCharacter::getPilotedMech`.
+#include "cCharacterState.h"
 
-struct ZeVector3;
 class uCharacter;
 
 class cPilotedMech {
@@ -12,6 +11,30 @@ public:
     static constexpr u32 kEventLatchNum = 6;
     /// Pairs of flags the families set and the controller reports: set, reported.
     using EventLatches = u8[kEventLatchNum][2];
+    /// The blade and blur request flags of a bladed mech, which its blade trails and blurs read and clear and
+    /// the scripted blade requests raise.
+    struct BladeRequests {
+        /// The blade mech (two arm blades, every field) or the largest mech (five blades; no off requests,
+        /// attack type or blurs of its own); none for the other mechs.
+        enum Kind : u8 { KindNone, KindArm, KindLarge };
+        Kind mKind = KindNone;
+        u32 mBladeNum = 0;
+        bool* mpAppearReq = nullptr;  // one a blade
+        bool* mpOffReq = nullptr;
+        bool* mpBlurAppearReq = nullptr;
+        bool* mpBlurOffReq = nullptr;
+        f32* mpLength = nullptr;
+        u32* mpParamType = nullptr;          // 0-2, of the running attack
+        bool* mpOwnBlurAppearReq = nullptr;  // the mech's own blurs
+        bool* mpOwnBlurOffReq = nullptr;
+    };
+    /// The drill mech's treads, which its tread objects follow.
+    struct Treads {
+        u8 mIsStop = 0;      // the treads stand still
+        u8 mIsSlow = 0;      // 1: the treads play at 70 %
+        u8 mRotDir[2] = {};  // by side
+        f32 mRotSpd[2] = {};
+    };
 
     // Boarding and the seated pilot.
     /// The pilot's boarding motion and its offset from the mech; bit 15 of `sides` is the side it comes from.
@@ -53,6 +76,18 @@ public:
     virtual void setMountAimTurning(bool turning) = 0;
     /// Takes the barrier request the mech's blocks raised for its barrier object; false when none.
     virtual bool takeBarrierRequest() = 0;
+    /// The mech's blade requests; kind none without blades.
+    virtual BladeRequests getBladeRequests() = 0;
+    /// The blade requests of `unit` when it is a mech; kind none otherwise.
+    static BladeRequests bladeRequestsOf(ZeObject* unit) {
+        cCharacterState* state = cCharacterState::of(unit);
+        cPilotedMech* mech = state ? state->getPilotedMech() : nullptr;
+        return mech ? mech->getBladeRequests() : BladeRequests();
+    }
+    /// The state of the mech's treads into `out`; false for a mech without treads.
+    virtual bool getTreads(Treads& out) const = 0;
+    /// A blade attack is running: the blade shells play their hit effects.
+    virtual bool isBladeAttack() const = 0;
 
 protected:
     ~cPilotedMech() = default;

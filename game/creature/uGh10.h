@@ -132,6 +132,7 @@ public:
     static void releaseResources();
     bool bindResources() override { return gharl_model::bindResources(*this, sResMan, sFiles); }
     void registerProperties(ZePropertyList& list) override;
+    const ZeVector3* getBreathTarget() const override { return &mBreathTgtPos; }
     void getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
                         MotSeqName (&event)[kMotSeqNameNum]) const override;
 

@@ -80,6 +80,7 @@ public:
     bool bindResources() override { return gharl_model::bindResources(*this, sResMan, sFiles); }
     /// "Gh13" with its published fields and the set.
     void registerProperties(ZePropertyList& list) override;
+    u32 getAnchorCommand() const override { return mAnchorCmd; }
 
     /// The base, then both chains, then the bounds.
     void updateWorldMatrix() override;

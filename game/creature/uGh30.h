@@ -36,6 +36,9 @@ public:
     /// The tower's resources, then sound slot 3 only.
     bool bindResources() override;
     void registerProperties(ZePropertyList& list) override;
+    bool isGunGiver() const override { return true; }
+    bool isGunGiverLive() const override { return mIsLive; }
+    void requestGunGive(u32 kind) override { mIsWepGiveReq[kind] = true; }
     /// Nothing in demo mode; else the tower at its place, its objects spawned and the weapon rings armed.
     void initRoutine() override;
     void update() override;

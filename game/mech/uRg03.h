@@ -60,6 +60,13 @@ public:
     static void releaseExtraSets();
     bool bindResources() override;
     void registerProperties(ZePropertyList& list) override;
+    bool getTreads(Treads& out) const override {
+        out = {mIsCaterStop,
+               mIsCaterSlow,
+               {mCaterRotDir[0], mCaterRotDir[1]},
+               {mCaterRotSpd[0], mCaterRotSpd[1]}};
+        return true;
+    }
     void setupModelParams() override;
     void init() override;
     void resetModelState() override;

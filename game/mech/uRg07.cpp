@@ -261,6 +261,12 @@ void uRg07::registerProperties(ZePropertyList& list) {
     rigant_model::endPages(*this, list, sResMan);
 }
 
+cPilotedMech::BladeRequests uRg07::getBladeRequests() {
+    return {BladeRequests::KindArm, kBladeNum,          mIsBladeAppearReq, mIsBladeOffReq,
+            mIsBladeBlurAppearReq,  mIsBladeBlurOffReq, &mBladeLength,     &mBladeParamType,
+            &mIsBlurAppearReq,      &mIsBlurOffReq};
+}
+
 void uRg07::setupModelParams() { rigant_model::applyParams(*this, kRg07Param); }
 
 void uRg07::resetParts() {

@@ -126,6 +126,7 @@ public:
         return mRno1 == 1 && ((mRno2 >= 7 && mRno2 <= 12) || mRno2 == 14 || mRno2 == 15);
     }
     void startVulcan() override { requestValcan(); }
+    BladeRequests getBladeRequests() override;
     void setHoverDashThrust(u32 direction) override;
     void updateHoverDashThrust(u32 direction) override;
     void onFlinchStart(u32 directionClass) override;

@@ -751,3 +751,8 @@ void uRg42::updateDeathCamera() {
 }
 
 bool uRg42::takeBarrierRequest() { return std::exchange(mIsBarrierReq, false); }
+
+cPilotedMech::BladeRequests uRg42::getBladeRequests() {
+    return {BladeRequests::KindLarge, kBladeNum,          mIsBladeAppearReq, nullptr,
+            mIsBladeBlurAppearReq,    mIsBladeBlurOffReq, &mBladeLength};
+}

@@ -5,8 +5,6 @@
 // shield plates about it and a death camera. Placement word 11 non-zero makes it an ordinary unit.
 #include "RigantModel.h"
 
-class uGh30;
-
 class uRg42 : public uRigant {
     ZE_CLASS(uRg42, uRigant)
 public:
@@ -124,6 +122,7 @@ public:
     void updateLayer3Pose();
     void updateEngineSe() override;
     bool takeBarrierRequest() override;
+    BladeRequests getBladeRequests() override;
 
     // Weapons, guard and the think's interface.
     void updateShots();
@@ -138,7 +137,7 @@ public:
     void updateReadyTimers();
     void updateGuard();
     /// The first live creature partner not in a demo; null for none.
-    uGh30* findPartner() const;
+    uCharacter* findPartner() const;
     bool isPartnerLive() const;
     bool isWeaponReady(u32 kind) const;
     /// More than six of the ten parts broken.

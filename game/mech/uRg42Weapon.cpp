@@ -12,7 +12,6 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
-#include "uGh30.h"
 #include "uShellEffect00.h"
 #include "uShellEffect09.h"
 #include "uShellModel.h"
@@ -270,15 +269,15 @@ void uRg42::updateGuard() {
         setHitNodeState(29, 5, shield, shield, mIsUpdateHit ? cHitUniqueID::newId() : node->mUniqueID);
 }
 
-uGh30* uRg42::findPartner() const {
+uCharacter* uRg42::findPartner() const {
     const sUnit* units = sUnit::spInstance;
     if (!units)
         return nullptr;
     for (u32 line = 0; line < sUnit::kLineNum; ++line) {
         for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext()) {
-            auto* partner = zeCast<uGh30>(unit);
-            if (partner && isLive(partner) && partner->mGroup == GroupCreature && partner->mId == 0x30 &&
-                !partner->mDemoMode)
+            auto* partner = zeCast<uCharacter>(unit);
+            if (partner && partner->isGunGiver() && isLive(partner) && partner->mGroup == GroupCreature &&
+                partner->mId == 0x30 && !partner->mDemoMode)
                 return partner;
         }
     }
@@ -286,8 +285,8 @@ uGh30* uRg42::findPartner() const {
 }
 
 bool uRg42::isPartnerLive() const {
-    const uGh30* partner = findPartner();
-    return partner && partner->mIsLive;
+    const uCharacter* partner = findPartner();
+    return partner && partner->isGunGiverLive();
 }
 
 bool uRg42::isWeaponReady(u32 kind) const {
@@ -343,8 +342,8 @@ bool uRg42::isOtherSpecialActive() const {
 void uRg42::requestPartnerWeapon(u32 slot) {
     if (slot > 1)
         return;
-    if (uGh30* partner = findPartner())
-        partner->mIsWepGiveReq[slot] = true;
+    if (uCharacter* partner = findPartner())
+        partner->requestGunGive(slot);
 }
 
 void uRg42::startCastOff() {

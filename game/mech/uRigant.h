@@ -206,6 +206,8 @@ public:
     EventLatches& getEventLatches() override { return mEventLatch; }
     void setMountAimTurning(bool /*turning*/) override {}
     bool takeBarrierRequest() override { return false; }
+    BladeRequests getBladeRequests() override { return {}; }
+    bool getTreads(Treads& /*out*/) const override { return false; }
     bool isBoardingFlag() const override { return mIsBoardingFlag; }
     void clearBoardingFlag() override { mIsBoardingFlag = false; }
     bool isDestroyedWithPilot() const override { return mIsDestroyedWithPilot == 1; }
@@ -569,8 +571,7 @@ public:
     virtual bool clearChainAtkEnd() { return false; }
     virtual bool clearChainAtkEnd2() { return false; }
     virtual bool isChainSawAttack() const { return false; }
-    /// A blade attack is running: the blade shells play their hit effects.
-    virtual bool isBladeAttack() const { return false; }
+    bool isBladeAttack() const override { return false; }
     virtual bool isChainSawDash() const { return false; }
     virtual bool isChainSawHitFrame() const { return false; }
     virtual f32 getBladeTimeScale(u32 kind) const {

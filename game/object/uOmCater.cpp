@@ -3,7 +3,7 @@
 #include "ZeProperty.h"
 #include "cObjSetRecord.h"
 #include "cObjSetSpawner.h"
-#include "uRg03.h"
+#include "cPilotedMech.h"
 
 namespace {
 
@@ -17,9 +17,14 @@ constexpr f32 kScriptedSpeed = 20.0f;
 constexpr u32 kOmCaterHitOption = 1;
 constexpr u32 kOmCaterDrawn = cUnit::AttrTrans | cUnit::AttrDrawEnable;
 
-const uRg03* liveMech(const cUnit* parent) {
+/// The live drill mech `parent`, its treads into `treads`; null for another parent.
+const uCharacter* liveMech(const cUnit* parent, cPilotedMech::Treads& treads) {
     const u32 state = parent ? parent->getState() : cUnit::StateNone;
-    return state == cUnit::StateCreated || state == cUnit::StateAlive ? zeCast<uRg03>(parent) : nullptr;
+    if (state != cUnit::StateCreated && state != cUnit::StateAlive)
+        return nullptr;
+    const auto* mech = zeCast<uCharacter>(parent);
+    const cPilotedMech* piloted = mech ? mech->getPilotedMech() : nullptr;
+    return piloted && piloted->getTreads(treads) ? mech : nullptr;
 }
 
 u32 omCaterMotionOf(const uModel& model) { return model.getMotion(0).getMotionNo(); }
@@ -93,8 +98,9 @@ void uOmCater::initRoutine() {
     mRno0 = RoutineUpdate;
     setJumpRno4();
     mSide = u8(getUserWork(0));
-    const uRg03* mech = liveMech(getParent());
-    const bool stands = !mech || mech->mIsCaterStop || omCaterMotionOf(*mech) == kParentMotionStop;
+    cPilotedMech::Treads treads;
+    const uCharacter* mech = liveMech(getParent(), treads);
+    const bool stands = !mech || treads.mIsStop || omCaterMotionOf(*mech) == kParentMotionStop;
     const u32 motion = stands ? kMotionStand : kMotionRoll;
     if (omCaterMotionOf(*this) != motion)
         uModel::setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 0);
@@ -111,7 +117,8 @@ void uOmCater::update() {
     if (mDemoMode)
         return;
     const cUnit* parent = getParent();
-    const uRg03* mech = liveMech(parent);
+    cPilotedMech::Treads treads;
+    const uCharacter* mech = liveMech(parent, treads);
     if (!parent) {
         end();
         return;
@@ -120,16 +127,16 @@ void uOmCater::update() {
     if (!mech)
         return;
     f32 base = mBaseMotSpd;
-    if (mech->mIsCaterSlow == 1)
+    if (treads.mIsSlow == 1)
         base *= kSlowFactor;
     bool rolling = false;
     const u32 motion = omCaterMotionOf(*mech);
     if (!(mech->mUCharFlag0 & Flag0Puppet)) {
         const u32 side = mSide & 1;
-        mRotDir = mech->mCaterRotDir[side];
-        mRotSpd = mech->mCaterRotSpd[side];
-        rolling = !mech->mIsCaterStop && motion != kParentMotionStop;
-    } else if (mech->mIsCaterStop) {
+        mRotDir = treads.mRotDir[side];
+        mRotSpd = treads.mRotSpd[side];
+        rolling = !treads.mIsStop && motion != kParentMotionStop;
+    } else if (treads.mIsStop) {
         mRotDir = 0;
         mRotSpd = 0.0f;
     } else if (motion == kParentMotionStop || motion == kParentMotionRollA || motion == kParentMotionRollB) {

@@ -7,6 +7,7 @@
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
+#include "cPilotedMech.h"
 #include "cShellResSets.h"
 #include "rEffectSetDataList.h"
 #include "sEffect.h"
@@ -14,8 +15,6 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
-#include "uRg07.h"
-#include "uRg42.h"
 #include "uVelderActorModel.h"
 #include "uVelderEffectBlur.h"
 
@@ -266,23 +265,20 @@ void uShellEffect15::applyRequests(bool appear, bool off, bool blurOn, bool blur
 }
 
 void uShellEffect15::takeRequests(cUnit& parent) {
-    if (auto* mech = zeCast<uRg07>(&parent)) {
-        mIsHitFx = mech->isBladeAttack() ? 1 : 0;
-        const s32 entry = getMechEntry(mShellType, false);
-        if (entry < 0 || u32(entry) >= uRg07::kBladeNum)
+    const cPilotedMech::BladeRequests blades = cPilotedMech::bladeRequestsOf(&parent);
+    if (blades.mKind != cPilotedMech::BladeRequests::KindNone) {
+        const bool large = blades.mKind == cPilotedMech::BladeRequests::KindLarge;
+        if (!large)
+            mIsHitFx = cCharacterState::of(&parent)->getPilotedMech()->isBladeAttack() ? 1 : 0;
+        const s32 entry = getMechEntry(mShellType, large);
+        if (entry < 0 || u32(entry) >= blades.mBladeNum)
             return;
-        mBladeTypeReq = u8(mech->mBladeParamType);
-        applyRequests(std::exchange(mech->mIsBladeAppearReq[entry], false),
-                      std::exchange(mech->mIsBladeOffReq[entry], false),
-                      std::exchange(mech->mIsBladeBlurAppearReq[entry], false),
-                      std::exchange(mech->mIsBladeBlurOffReq[entry], false), mech->mBladeLength);
-    } else if (auto* large = zeCast<uRg42>(&parent)) {
-        const s32 entry = getMechEntry(mShellType, true);
-        if (entry < 0 || u32(entry) >= uRg42::kBladeNum)
-            return;
-        applyRequests(std::exchange(large->mIsBladeAppearReq[entry], false), false,
-                      std::exchange(large->mIsBladeBlurAppearReq[entry], false),
-                      std::exchange(large->mIsBladeBlurOffReq[entry], false), large->mBladeLength);
+        if (!large)
+            mBladeTypeReq = u8(*blades.mpParamType);
+        applyRequests(std::exchange(blades.mpAppearReq[entry], false),
+                      !large && std::exchange(blades.mpOffReq[entry], false),
+                      std::exchange(blades.mpBlurAppearReq[entry], false),
+                      std::exchange(blades.mpBlurOffReq[entry], false), *blades.mpLength);
     } else if (auto* actor = zeCast<uVelderActorModel>(&parent)) {
         const u32 entry = mShellType == 0 ? 0 : 1;
         mBladeTypeReq = actor->mBladeType;

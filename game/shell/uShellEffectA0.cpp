@@ -10,7 +10,7 @@
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
-#include "uGh10.h"
+#include "uCharacter.h"
 #include "uModel.h"
 #include "uShellEffectAE.h"
 #include "uShellEffectB9.h"
@@ -87,6 +87,12 @@ ZeVector3 fxA0NearestOnSegment(const ZeVector3& p, const ZeVector3& a, const ZeV
         return a;
     const f32 t = std::clamp(dot(p - a, ab) / l2, 0.0f, 1.0f);
     return a + ab * t;
+}
+
+/// The moving breath target of the creature breathing from `model`; null for another parent.
+const ZeVector3* breathTargetOf(uCoord* model) {
+    const auto* creature = zeCast<uCharacter>(model);
+    return creature ? creature->getBreathTarget() : nullptr;
 }
 
 }  // namespace
@@ -216,8 +222,8 @@ void uShellEffectA0::fetchForce() {
         return;
     holdWorldDirection();
     // The ground creature's breath keeps its origin on the joint and turns to the moving breath target.
-    if (const auto* creature = zeCast<uGh10>(getModel()); creature && !isAttackEnd())
-        setTargetPos(creature->mBreathTgtPos);
+    if (const ZeVector3* target = breathTargetOf(getModel()); target && !isAttackEnd())
+        setTargetPos(*target);
 }
 
 bool uShellEffectA0::isInStruckBody(const ZeVector3& pos) const {
@@ -317,8 +323,7 @@ void uShellEffectA0::groundBurst() {
     ZeVector3 end;
     node->getShapeEnds(&end, nullptr);
     // The probe looks for ground around the ground creature's height below the chain's first point.
-    const auto* creature = zeCast<uGh10>(getModel());
-    const f32 h = creature ? creature->getPos().y : 0.0f;
+    const f32 h = breathTargetOf(getModel()) ? getModel()->getPos().y : 0.0f;
     ZeVector3 ground;
     const ZeLineSegment probe(ZeVector3(end.x, h + kProbeHalf, end.z),
                               ZeVector3(end.x, h - kProbeHalf, end.z));

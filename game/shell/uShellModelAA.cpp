@@ -10,7 +10,7 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
-#include "uGh13.h"
+#include "uCharacter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -227,8 +227,8 @@ void uShellModelAA::modeAction() {
         extendWire();
         break;
     case ActAnchored: {
-        const auto* owner = zeCast<uGh13>(mpHitParent);
-        if (owner && (owner->mAnchorCmd & kCutCommand)) {
+        const auto* owner = zeCast<uCharacter>(mpHitParent);
+        if (owner && (owner->getAnchorCommand() & kCutCommand)) {
             cutWire(kCommandSegment);
             requestAction(ModeAction, ActFade);
         }

@@ -6,12 +6,12 @@
 #include "ZeCubic.h"
 #include "ZeProperty.h"
 #include "cEffectUnits.h"
+#include "cPilotedMech.h"
 #include "rEffectSetDataList.h"
 #include "sEffect.h"
 #include "sResource.h"
 #include "sVelderMain.h"
 #include "uCharacter.h"
-#include "uRg07.h"
 #include "uVelderActorModel.h"
 
 #include <utility>
@@ -165,10 +165,11 @@ void uVelderEffectBlur::stepOwner() {
     if (!mIsActive)
         return;
     bool appearReq = false, offReq = false;
-    if (auto* mech = zeCast<uRg07>(mpModel)) {
+    const cPilotedMech::BladeRequests blades = cPilotedMech::bladeRequestsOf(mpModel);
+    if (blades.mKind == cPilotedMech::BladeRequests::KindArm) {
         if (mType <= 3) {
-            appearReq = std::exchange(mech->mIsBlurAppearReq, false);
-            offReq = std::exchange(mech->mIsBlurOffReq, false);
+            appearReq = std::exchange(*blades.mpOwnBlurAppearReq, false);
+            offReq = std::exchange(*blades.mpOwnBlurOffReq, false);
         }
     } else if (auto* actor = zeCast<uVelderActorModel>(mpModel)) {
         appearReq = std::exchange(actor->mIsBlurAppearReq, u8(0)) != 0;

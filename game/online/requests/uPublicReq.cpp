@@ -4,6 +4,7 @@
 #include "ZeColor.h"
 #include "ZeProperty.h"
 #include "cEffectUnits.h"
+#include "cPilotedMech.h"
 #include "cStageDebris.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
@@ -11,7 +12,6 @@
 #include "sVelderMain.h"
 #include "sVibMgr.h"
 #include "uModel.h"
-#include "uRg07.h"
 
 // Registered as a plain unit; its fields follow the coordinate part.
 ZE_CLASS_DEFINE(uPublicReq, cUnit, Unit)
@@ -30,10 +30,10 @@ u32 subtitleFlags(s32 mode) {
 }
 
 /// Trigger byte `value` - 1 of a blade group; values past the blades do nothing.
-void raiseBladeTrigger(bool (&group)[uRg07::kBladeNum], s32& value) {
+void raiseBladeTrigger(bool* group, u32 bladeNum, s32& value) {
     if (value == 0)
         return;
-    if (value > 0 && u32(value) <= uRg07::kBladeNum)
+    if (value > 0 && u32(value) <= bladeNum)
         group[value - 1] = true;
     value = 0;
 }
@@ -121,14 +121,14 @@ void uPublicReq::raiseTrail() {
             mIsCreated = 1;
         }
     }
-    auto* mech = zeCast<uRg07>(model);
-    if (mech) {
-        mech->mBladeLength = mParamF[0];
-        mech->mBladeParamType = u32(mParam[1]);
-        raiseBladeTrigger(mech->mIsBladeAppearReq, mParam[2]);
-        raiseBladeTrigger(mech->mIsBladeOffReq, mParam[3]);
-        raiseBladeTrigger(mech->mIsBladeBlurAppearReq, mParam[4]);
-        raiseBladeTrigger(mech->mIsBladeBlurOffReq, mParam[5]);
+    const cPilotedMech::BladeRequests blades = cPilotedMech::bladeRequestsOf(model);
+    if (blades.mKind == cPilotedMech::BladeRequests::KindArm) {
+        *blades.mpLength = mParamF[0];
+        *blades.mpParamType = u32(mParam[1]);
+        raiseBladeTrigger(blades.mpAppearReq, blades.mBladeNum, mParam[2]);
+        raiseBladeTrigger(blades.mpOffReq, blades.mBladeNum, mParam[3]);
+        raiseBladeTrigger(blades.mpBlurAppearReq, blades.mBladeNum, mParam[4]);
+        raiseBladeTrigger(blades.mpBlurOffReq, blades.mBladeNum, mParam[5]);
     } else {
         for (u32 i = 2; i < 6; ++i)
             mParam[i] = 0;
@@ -148,9 +148,10 @@ void uPublicReq::raiseBlur() {
     }
     const bool appear = mParam[4] != 0, off = mParam[5] != 0;
     mParam[4] = mParam[5] = 0;
-    if (auto* mech = zeCast<uRg07>(model)) {
-        mech->mIsBlurAppearReq |= appear;
-        mech->mIsBlurOffReq |= off;
+    if (const cPilotedMech::BladeRequests blades = cPilotedMech::bladeRequestsOf(model);
+        blades.mKind == cPilotedMech::BladeRequests::KindArm) {
+        *blades.mpOwnBlurAppearReq |= appear;
+        *blades.mpOwnBlurOffReq |= off;
     } else {
         cEffectUnits::requestActorBlur(model, appear, off);
     }
