@@ -1,12 +1,14 @@
 #pragma once
 // The part of a think that the controllers and the item manager read and set: the message player, the ride
-// and pilot, the status, the action request, the item post and unique id and a puppet's damage request, and
-// the making, frame steps and end of a think. The think (cThink) derives from it.
+// and pilot, the status, the action request, the item post and unique id and a puppet's damage request, the
+// making, frame steps and end of a think, and the player's lock-on search a mech shares. The think (cThink)
+// derives from it.
 #include "ZeVector.h"
 #include "cItemPost.h"
 
 class cThink;
 class uCharacter;
+class uCtrlCamera;
 
 class cThinkState {
 public:
@@ -42,6 +44,10 @@ public:
     static void destroy(cThink* think);
     /// Whether `think` (may be null) is a network puppet's.
     static bool isPuppet(const cThink* think);
+    /// The nearest enemy within `range` of the view centre and strictly within `angleLimit` degrees of the
+    /// shoot target, nearer than `best`; null for none. Defined with the player's think.
+    static uCharacter* findLockOnTarget(const uCharacter* shooter, f32 angleLimit, f32 range,
+                                        ZeVector3& point, f32& best, s32& joint);
 
     u8 mMsgPlNo = 0;     // the player number of the messages the think posts
     u8 mActKind = 0;     // the action machine's kind
@@ -58,4 +64,7 @@ public:
 
 protected:
     ~cThinkState() = default;
+
+    /// The local player's camera controller with its camera alive, or null. Defined with the player's think.
+    static uCtrlCamera* getLocalCamera();
 };
