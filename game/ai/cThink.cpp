@@ -86,7 +86,7 @@ bool isFighterDownPermitted(const uCharacter* character) {
 
 }  // namespace
 
-cThink::cThink() : mUniqueID(gThinkCounter.fetch_add(1, std::memory_order_relaxed)) {}
+cThink::cThink() { mUniqueID = gThinkCounter.fetch_add(1, std::memory_order_relaxed); }
 
 void cThink::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
@@ -145,7 +145,11 @@ void cThink::registerProperties(ZePropertyList& list) {
     pageEnd();
 }
 
-cThink* cThink::createById(u32 id) {
+cThinkState* cThinkState::of(cThink* think) { return think; }
+
+const cThinkState* cThinkState::of(const cThink* think) { return think; }
+
+cThink* cThinkState::createById(u32 id) {
     const ZeClassInfo* record = ZeClassInfo::findById(id);
     if (!record)
         return nullptr;
@@ -155,6 +159,16 @@ cThink* cThink::createById(u32 id) {
         delete object;
     return think;
 }
+
+void cThinkState::start(cThink& think, uCharacter* character) { think.onStart(character); }
+
+bool cThinkState::step(cThink& think, uCharacter* character) { return think.think(character); }
+
+void cThinkState::lateStep(cThink& think, uCharacter* character) { think.lateUpdate(character); }
+
+void cThinkState::end(cThink& think, uCharacter* character) { think.onEnd(character); }
+
+void cThinkState::destroy(cThink* think) { delete think; }
 
 void cThink::requestShotClear(uCharacter* character, u32 slot) {
     character->requestShot(slot);

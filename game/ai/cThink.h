@@ -3,8 +3,8 @@
 #include "ZeObject.h"
 #include "ZeVector.h"
 #include "cHit.h"
-#include "cItemPost.h"
 #include "cPathTrace.h"
+#include "cThinkState.h"
 #include "cUnit.h"
 
 #include <cmath>
@@ -14,15 +14,9 @@ class uCharacter;
 class uShellEffect;
 class uShellModel;
 
-class cThink : public ZeObject {
+class cThink : public ZeObject, public cThinkState {
     ZE_CLASS(cThink, ZeObject)
 public:
-    /// Bits of `mStatus`.
-    enum StatusBit : u32 {
-        StatusBit29 = 1u << 29,
-        StatusRideOn = 1u << 30,  // board the ride this frame
-        StatusGetOff = 1u << 31,  // leave the ride this frame
-    };
     /// Indices of `mpTargetChar` and `mTargetDist`.
     enum Target : u8 {
         TargetPl,
@@ -75,8 +69,6 @@ public:
 
     void registerProperties(ZePropertyList& list) override;
 
-    /// A new think of the class registered under `id`, checked down to `cThink`; null when no class has it.
-    static cThink* createById(u32 id);
     /// Shot request `slot` with the character's shot-hold byte cleared.
     static void requestShotClear(uCharacter* character, u32 slot);
     /// The character's current action is `action` of mode `mode`.
@@ -201,38 +193,20 @@ public:
     }
     void setRnoWord(u32 word);
 
-    /// The damage a puppet's hit asks of this machine's character.
-    struct DamageRequest {
-        ZeVector3 mVector;  // the hit direction
-        u32 mWord0 = 0;     // the damage value: the attack's record among the mission's network objects
-        u32 mWord1 = 0;     // the request id
-        u32 mHitNo = 0;     // the hit node
-        u8 mByte0 = 0;      // the attacker's player slot; 255 for none
-        u8 mByte1 = 0;      // the power
-    };
-
-    u8 mMsgPlNo = 0;  // the player number of the messages the think posts
     bool mPuppetReply[kPuppetReplyNum] = {};
     u8 mRno[4] = {};  // step bytes of the action; byte 0 is the action machine's
     u8 mActFlag = 0;
-    u8 mActKind = ActNone;
-    u8 mActReqFlag = 0;  // an action was requested this frame
-    u32 mSubWork = 0;    // 1 sends the shot state as kind 5, others as kind 6
     u16 mApproachSide = 0;
     s16 mTimer0 = 0;
     f32 mFTimer0 = 0.0f;
-    u32 mStatus = 0;
-    uCharacter* mpPilot = nullptr;    // the human while the character rides; not owned
     uCharacter* mpCopilot = nullptr;  // not owned
     uCharacter* mpTarget = nullptr;   // not owned
-    uCharacter* mpRide = nullptr;     // the mech boarded or ridden; not owned
     cUnit* mpActionObject = nullptr;  // the next interaction's object; not owned
     uCharacter* mpHandOverRide = nullptr;
     cUnit* mpHandOverWeapon = nullptr;
     uCharacter* mpTargetChar[TargetNum] = {};  // not owned
     cThinkScript* mpRunScript = nullptr;       // the runner whose program steps, while it steps; not owned
     f32 mTargetDist[TargetNum] = {kFarDist, kFarDist, kFarDist, kFarDist, kFarDist, kFarDist, kFarDist};
-    u16 mActObjFlag = 0;
     u8 mTargetBit = 0;
     s8 mTargetPrio = -1;
     u8 mTargetBitEx = 0;
@@ -241,14 +215,10 @@ public:
     u8 mLowCeilingFlag = 0;
     s32 mAttackerCode = -1;  // the attacker's unit code, -1 for none
     u32 mAttackerWeaponId = 0;
-    u32 mUniqueID = 0;
     s32 mGetWeaponPoint = 0;
-    cItemPost mItemPost;  // the think's request to the item manager
     f32 mTimeoutCnt = 0.0f;
     u32 mItemReply = 0;
     f32 mTargetSearchTimer = 0.0f;
-    bool mIsDmgReqFromPuppet = false;  // a damage request came from the puppet this frame
-    DamageRequest mDamageReq;
     cPathTrace mPathTrace;
 
 private:

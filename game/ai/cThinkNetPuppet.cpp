@@ -20,6 +20,8 @@ ZE_CLASS_DEFINE_EX(cThinkNetPuppetGH, cThinkNetPuppet, Unit, 0, ZeClassInfo::Fla
 HV_THINK_NET_PUPPET_LEAVES(HV_THINK_NET_PUPPET_DEFINE)
 #undef HV_THINK_NET_PUPPET_DEFINE
 
+bool cThinkState::isPuppet(const cThink* think) { return zeCast<cThinkNetPuppet>(think) != nullptr; }
+
 namespace {
 
 constexpr f32 kSnapDist2 = 1000000.0f;

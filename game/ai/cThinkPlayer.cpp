@@ -117,7 +117,7 @@ cThinkPlayer::cThinkPlayer() {
         camera->setRotLimit(false, nullptr, 15);
 }
 
-uCtrlCamera* cThinkPlayer::getLocalCamera() {
+uCtrlCamera* cThinkState::getLocalCamera() {
     const cPlayer* local = cPlayer::getLocal();
     uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
     return isAlive(camera) && isAlive(camera->mpCam) ? camera : nullptr;

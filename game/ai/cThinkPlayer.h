@@ -145,10 +145,6 @@ public:
     virtual void onPlayerEnd(s32 plNo) { (void)plNo; }
     virtual void onMatchEnd(uCharacter* character) { (void)character; }
 
-    /// The nearest enemy within `range` of the view centre and strictly within `angleLimit` degrees of the
-    /// shoot target, nearer than `best`; null for none.
-    static uCharacter* findLockOnTarget(const uCharacter* shooter, f32 angleLimit, f32 range,
-                                        ZeVector3& point, f32& best, s32& joint);
     /// The abyss or lava view of player `plNo`'s camera controller for its falling character.
     static void startFallView(s32 plNo);
 
@@ -171,8 +167,6 @@ public:
 protected:
     /// A puppet's damage request of this frame applied once per request id.
     void applyDamageRequest(uCharacter* character);
-    /// The local player's camera controller with its camera alive, or null.
-    static uCtrlCamera* getLocalCamera();
     /// Kind `kind` at step `step` with the request (mode, action); false for a null character.
     bool startPlayerAction(uCharacter* character, u8 kind, u8 step, u8 mode, u8 action);
     bool isTrg(u32 bits) const;

@@ -118,8 +118,8 @@ void cThinkPlayer::autoLockOn(uCharacter* character, uWeapon* weapon, f32 range)
         local->mpCockpit->setAimTarget(point);
 }
 
-uCharacter* cThinkPlayer::findLockOnTarget(const uCharacter* shooter, f32 angleLimit, f32 range,
-                                           ZeVector3& point, f32& best, s32& joint) {
+uCharacter* cThinkState::findLockOnTarget(const uCharacter* shooter, f32 angleLimit, f32 range,
+                                          ZeVector3& point, f32& best, s32& joint) {
     const uCtrlCamera* camera = getLocalCamera();
     const sUnit* units = sUnit::spInstance;
     if (!shooter || !camera || !units)

@@ -7,7 +7,7 @@
 #include "cItemPost.h"
 #include "cMissionStage.h"
 #include "cPilotedMech.h"
-#include "cThink.h"
+#include "cThinkState.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sNetRuleMediator.h"
@@ -38,8 +38,8 @@ void killAndClear(uCharacter*& character) {
 void deleteThink(cThink*& think, uCharacter* character) {
     if (!think)
         return;
-    think->onEnd(character);
-    delete think;
+    cThinkState::end(*think, character);
+    cThinkState::destroy(think);
     think = nullptr;
 }
 
@@ -110,9 +110,9 @@ s32 uControl::getPlayerNo() const {
     return player ? player->mPlNo : -1;
 }
 
-u32 uControl::getThinkPlNo() const { return mpThink ? mpThink->mMsgPlNo : 0; }
+u32 uControl::getThinkPlNo() const { return mpThink ? cThinkState::of(mpThink)->mMsgPlNo : 0; }
 
-u32 uControl::getThinkActObjects() const { return mpThink ? mpThink->mActObjFlag : 0; }
+u32 uControl::getThinkActObjects() const { return mpThink ? cThinkState::of(mpThink)->mActObjFlag : 0; }
 
 void uControl::kill() {
     if (isFix())
@@ -159,7 +159,7 @@ void uControl::move() {
         break;
     case StepRun:
         if (mpThink)
-            mpThink->mIsDmgReqFromPuppet = 0;
+            cThinkState::of(mpThink)->mIsDmgReqFromPuppet = 0;
         clearSlotRequests(mpChar);
         clearSlotRequests(mpSubChar);
         if (!sNetwork::isOnlinePlay()) {
@@ -194,13 +194,13 @@ void uControl::move3() {
         mpChar->mShotReq2 = 0;
     }
     if (mpThink)
-        mpThink->lateUpdate(mpChar);
+        cThinkState::lateStep(*mpThink, mpChar);
     postStep();
 }
 
 void uControl::initStep() {
     if (mpThink && mpChar)
-        mpThink->onStart(mpChar);
+        cThinkState::start(*mpThink, mpChar);
     postStep();
 }
 
@@ -215,15 +215,16 @@ void uControl::thinkStep() {
     } else if (mpThink && mpChar) {
         mpChar->mUCharFlag1 &= ~(uCharacter::Flag1Frozen | uCharacter::Flag1NoDraw);
         mpChar->setTinyRandom(&mTinyRandom);
-        if (mpThink->mpRide)
-            mpThink->mpRide->setTinyRandom(&mTinyRandom);
-        if (mpThink->mpPilot)
-            mpThink->mpPilot->setTinyRandom(&mTinyRandom);
+        const cThinkState* state = cThinkState::of(mpThink);
+        if (state->mpRide)
+            state->mpRide->setTinyRandom(&mTinyRandom);
+        if (state->mpPilot)
+            state->mpPilot->setTinyRandom(&mTinyRandom);
         if (!mpChar->tickWaitTimer())
-            mpThink->think(mpChar);
-        if (mpThink && (mpThink->mStatus & cThink::StatusRideOn))
+            cThinkState::step(*mpThink, mpChar);
+        if (mpThink && (cThinkState::of(mpThink)->mStatus & cThinkState::StatusRideOn))
             rideOn();
-        if (mpThink && (mpThink->mStatus & cThink::StatusGetOff))
+        if (mpThink && (cThinkState::of(mpThink)->mStatus & cThinkState::StatusGetOff))
             getOff();
         sendWeaponDrops();
         sendPartsBreak();
@@ -231,8 +232,8 @@ void uControl::thinkStep() {
         checkEnergyOut();
         sendMechEvent();
     }
-    if (mpThink)
-        mItemMediate.processPost(*this, mpThink->mItemPost, mpThink->mUniqueID);
+    if (cThinkState* state = cThinkState::of(mpThink))
+        mItemMediate.processPost(*this, state->mItemPost, state->mUniqueID);
 }
 
 void uControl::endStep() {
@@ -262,7 +263,7 @@ void uControl::bindThink() {
     if (mpThink) {
         if (mpChar)
             mpChar->mUCharFlag0 &= ~uCharacter::Flag0Puppet;
-        delete mpThink;
+        cThinkState::destroy(mpThink);
         mpThink = nullptr;
     }
     if (!mpChar)
@@ -280,9 +281,9 @@ void uControl::bindThink() {
     }
     mThinkID = (family << 24) | (u32(mpChar->mGroup) << 16) | (u32(mpChar->mId) << 8) | mpChar->mType;
     if (mThinkID != 0)
-        mpThink = cThink::createById(mThinkID);
+        mpThink = cThinkState::createById(mThinkID);
     if (mpThink) {
-        mpThink->mMsgPlNo = u8(getPlayerNo());
+        cThinkState::of(mpThink)->mMsgPlNo = u8(getPlayerNo());
         if (family == FamilyPuppet)
             mpChar->mUCharFlag0 |= uCharacter::Flag0Puppet;
     }
@@ -294,7 +295,7 @@ void uControl::bindThink() {
         mpChar->mStatus |= uCharacter::StatusAboard;
         mpSubChar->mStatus |= uCharacter::StatusAboard;
         if (mpThink)
-            mpThink->mpPilot = mpSubChar;
+            cThinkState::of(mpThink)->mpPilot = mpSubChar;
         if (mIsBoss)
             mpChar->mStatus |= uCharacter::StatusBoss;
     }
@@ -345,7 +346,7 @@ void uControl::checkCharacterState(bool flag) {
         mech->mStatus &=
             ~(uCharacter::StatusDeathHandled | uCharacter::StatusAbyss | uCharacter::StatusMechDied);
         mech->requestAction(10, 0);
-        uCharacter* pilot = mpThink ? mpThink->mpPilot : mpSubChar;
+        uCharacter* pilot = mpThink ? cThinkState::of(mpThink)->mpPilot : mpSubChar;
         constexpr u32 kInherited = uCharacter::Flag0Abyss | uCharacter::Flag0Lava;
         if (isLive(pilot))
             pilot->mUCharFlag0 = (pilot->mUCharFlag0 & ~kInherited) | (mech->mUCharFlag0 & kInherited);

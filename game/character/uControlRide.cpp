@@ -2,7 +2,7 @@
 #include "GameShared.h"
 #include "cCharacterCockpit.h"
 #include "cPlayer.h"
-#include "cThink.h"
+#include "cThinkState.h"
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
@@ -86,17 +86,18 @@ void uControl::pointCamera(uCharacter* character, f32 pitch) {
 
 void uControl::rideOn() {
     // A human that boarded the think's ride becomes the pilot, the mech the character.
-    if (mpThink && mpChar && !mpSubChar && mpChar->mGroup == uCharacter::GroupHuman && mpThink->mpRide &&
-        mpThink->mpRide->mGroup == uCharacter::GroupMech) {
+    cThinkState* think = cThinkState::of(mpThink);
+    if (think && mpChar && !mpSubChar && mpChar->mGroup == uCharacter::GroupHuman && think->mpRide &&
+        think->mpRide->mGroup == uCharacter::GroupMech) {
         mpSubChar = mpChar;
-        mpChar = mpThink->mpRide;
+        mpChar = think->mpRide;
     }
     uCharacter* pilot = mpSubChar;
     uCharacter* mech = mpChar;
-    if (!mpThink || !mech || !pilot)
+    if (!think || !mech || !pilot)
         return;
-    mpThink->mpPilot = pilot;
-    mpThink->mpRide = mech;
+    think->mpPilot = pilot;
+    think->mpRide = mech;
     mRidedRgGITK = mech->getUnitCode();
 
     mech->mControlStatus = pilot->mControlStatus;
@@ -123,9 +124,9 @@ void uControl::rideOn() {
 
     mech->mUCharFlag0 &= ~uCharacter::Flag0DamageSent;
     bindThink();
-    if (mpThink) {
-        mpThink->mpPilot = pilot;
-        mpThink->mpRide = pilot;
+    if (cThinkState* bound = cThinkState::of(mpThink)) {
+        bound->mpPilot = pilot;
+        bound->mpRide = pilot;
     }
     mLastRideRG = mech->mItemStatus.mItemIndex;
 
@@ -150,13 +151,14 @@ void uControl::leaveMech(uCharacter* mech) {
 
 void uControl::getOff() {
     uCharacter* mech = mpChar;
-    if (!mpThink || !mech || mech->mGroup != uCharacter::GroupMech || !mpThink->mpPilot)
+    cThinkState* think = cThinkState::of(mpThink);
+    if (!think || !mech || mech->mGroup != uCharacter::GroupMech || !think->mpPilot)
         return;
-    uCharacter* pilot = mpThink->mpPilot;
+    uCharacter* pilot = think->mpPilot;
     mpChar = pilot;
     mpSubChar = nullptr;
-    mpThink->mpPilot = nullptr;
-    mpThink->mpRide = nullptr;
+    think->mpPilot = nullptr;
+    think->mpRide = nullptr;
 
     leaveMech(mech);
     pilot->mEnergy = mech->mEnergy;
@@ -178,13 +180,14 @@ void uControl::getOff() {
 
 void uControl::ejectPilot() {
     uCharacter* mech = mpChar;
-    if (!mpThink || !mech || mech->mGroup == uCharacter::GroupHuman || !mpThink->mpPilot)
+    cThinkState* think = cThinkState::of(mpThink);
+    if (!think || !mech || mech->mGroup == uCharacter::GroupHuman || !think->mpPilot)
         return;
-    uCharacter* pilot = mpThink->mpPilot;
+    uCharacter* pilot = think->mpPilot;
     mpChar = pilot;
     mpSubChar = nullptr;
-    mpThink->mpPilot = nullptr;
-    mpThink->mpRide = nullptr;
+    think->mpPilot = nullptr;
+    think->mpRide = nullptr;
     leaveMech(mech);
 
     pilot->setParent(nullptr, -1);

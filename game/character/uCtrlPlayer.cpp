@@ -12,8 +12,8 @@
 #include "cPilotedMech.h"
 #include "cPlayer.h"
 #include "cPlayerHuman.h"
-#include "cThinkNetPuppet.h"
 #include "cThinkPlayer.h"
+#include "cThinkState.h"
 #include "sCamera.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
@@ -100,7 +100,7 @@ void uCtrlPlayer::kill() {
 
 cThinkPlayer* uCtrlPlayer::getPlayerThink() const { return zeCast<cThinkPlayer>(mpThink); }
 
-bool uCtrlPlayer::isPuppetThink() const { return zeCast<cThinkNetPuppet>(mpThink) != nullptr; }
+bool uCtrlPlayer::isPuppetThink() const { return cThinkState::isPuppet(mpThink); }
 
 void uCtrlPlayer::makeWeapon(uCharacter* character, u32 slot, u32 code, u16 bulletMax, u16 bulletNum,
                              bool keepStats, bool reuseWeapons, bool isMech, u32 skipId) {

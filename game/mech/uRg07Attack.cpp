@@ -6,7 +6,7 @@
 #include "MechQueries.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
-#include "cThinkPlayer.h"
+#include "cThinkState.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -286,7 +286,7 @@ cUnit* uRg07::chooseTarget(f32 angle, ZeVector3& position) const {
     ZeVector3 point;
     f32 best = std::numeric_limits<f32>::max();
     s32 joint = 0;
-    uCharacter* found = cThinkPlayer::findLockOnTarget(this, angle, getTargetRange(), point, best, joint);
+    uCharacter* found = cThinkState::findLockOnTarget(this, angle, getTargetRange(), point, best, joint);
     if (found && isLive(found)) {
         position = found->getPos();
         target = found;

@@ -4,7 +4,7 @@
 #include "cGameMatch.h"
 #include "cGameMission.h"
 #include "cPlayer.h"
-#include "cThinkNetPuppet.h"
+#include "cThinkState.h"
 #include "sNetRuleMediator.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
@@ -31,15 +31,13 @@ constexpr u32 kItemManagerFlag1ResetBullets = 1u << 11;  // a weapon's bullets r
 /// Two members or more share the items; a machine alone decides for itself.
 bool isShared() { return vdNet::getMemberCount() >= 2; }
 
-bool isPuppetThink(const cThink* think) { return zeCast<cThinkNetPuppet>(think) != nullptr; }
-
 /// Listed in a table.
 bool isRegistered(const uCharacter* item) {
     return item && item->mItemStatus.mRegisterStatus == cItemStatus::RegisterStored;
 }
 
 cItemPost* postOf(const uControl* controller) {
-    return controller && controller->mpThink ? &controller->mpThink->mItemPost : nullptr;
+    return controller && controller->mpThink ? &cThinkState::of(controller->mpThink)->mItemPost : nullptr;
 }
 
 }  // namespace
@@ -579,10 +577,10 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
             break;
         setHold(item, nullptr, cItemStatus::HoldFree);
         if (request.mpControl && request.mpControl->mpThink) {
-            cThink& think = *request.mpControl->mpThink;
+            cThinkState& think = *cThinkState::of(request.mpControl->mpThink);
             request.mpControl->mItemMediate.deliverReply(
-                think.mItemPost, think.mUniqueID, isPuppetThink(&think), item->mItemStatus.mItemKind,
-                item->mItemStatus.mItemIndex, cItemPost::ReplyGivenBack);
+                think.mItemPost, think.mUniqueID, cThinkState::isPuppet(request.mpControl->mpThink),
+                item->mItemStatus.mItemKind, item->mItemStatus.mItemIndex, cItemPost::ReplyGivenBack);
         }
         if (isShared) {
             NetMsg(message).setU32(NetMsg::ItemState, u32(cItemStatus::HoldFree));
@@ -676,11 +674,12 @@ uCharacter* sItemManager::findFreeWeaponLike(const uCharacter* asked, const uCon
 void sItemManager::answer(const Request& request, uCharacter* item, bool isGranted, bool isShared) {
     uControl* controller = request.mpControl;
     cThink* think = controller ? controller->mpThink : nullptr;
-    if (think && (isPuppetThink(think) || request.mSerial == controller->mItemMediate.mSerial)) {
+    if (think && (cThinkState::isPuppet(think) || request.mSerial == controller->mItemMediate.mSerial)) {
         cSystemLock guard(*this);
-        think->mItemPost.mItemKind = item->mItemStatus.mItemKind;
-        think->mItemPost.mItemIndex = item->mItemStatus.mItemIndex;
-        think->mItemPost.mReplyStatus = isGranted ? cItemPost::ReplyGranted : cItemPost::ReplyRefused;
+        cItemPost& post = cThinkState::of(think)->mItemPost;
+        post.mItemKind = item->mItemStatus.mItemKind;
+        post.mItemIndex = item->mItemStatus.mItemIndex;
+        post.mReplyStatus = isGranted ? cItemPost::ReplyGranted : cItemPost::ReplyRefused;
     }
     if (isGranted)
         grant(item, controller, zeCast<uCharacter>(request.mpChar));
@@ -798,12 +797,12 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
     case TypeAnswer: {
         // Only the requester's own machine checks the serial.
         cThink* think = controller->mpThink;
-        if (think && (isPuppetThink(think) || request.mSerial == controller->mItemMediate.mSerial)) {
+        if (think && (cThinkState::isPuppet(think) || request.mSerial == controller->mItemMediate.mSerial)) {
             cSystemLock guard(*this);
-            think->mItemPost.mItemKind = item->mItemStatus.mItemKind;
-            think->mItemPost.mItemIndex = item->mItemStatus.mItemIndex;
-            think->mItemPost.mReplyStatus =
-                fields.mIsGranted ? cItemPost::ReplyGranted : cItemPost::ReplyRefused;
+            cItemPost& post = cThinkState::of(think)->mItemPost;
+            post.mItemKind = item->mItemStatus.mItemKind;
+            post.mItemIndex = item->mItemStatus.mItemIndex;
+            post.mReplyStatus = fields.mIsGranted ? cItemPost::ReplyGranted : cItemPost::ReplyRefused;
         }
         if (fields.mIsGranted)
             setHold(item, controller, cItemStatus::HoldReserved);
@@ -1178,7 +1177,7 @@ bool sItemManager::requestHoldOf(s32 code, u32 type, cUnit* item, uControl* cont
         post->mItemIndex = asked->mItemStatus.mItemIndex;
         post->mReplyStatus = cItemPost::ReplyWaiting;
     }
-    if (isPuppetThink(controller->mpThink))
+    if (cThinkState::isPuppet(controller->mpThink))
         return true;
     const u8 serial = ++controller->mItemMediate.mSerial;
     const sNetwork* network = sNetwork::spInstance;
@@ -1220,7 +1219,7 @@ bool sItemManager::requestGiveBack(cUnit* item, uControl* controller, cUnit* cha
     auto* held = zeCast<uCharacter>(item);
     if (!post || !held)
         return false;
-    if (isPuppetThink(controller->mpThink))
+    if (cThinkState::isPuppet(controller->mpThink))
         return true;
     if (!post->mIsNeedCancel)
         return false;
@@ -1251,7 +1250,7 @@ bool sItemManager::isConfirmable(const cUnit* item, const uControl* controller) 
 }
 
 bool sItemManager::requestConfirmHold(cUnit* item, uControl* controller, cUnit* character) {
-    if (controller && isPuppetThink(controller->mpThink))
+    if (controller && cThinkState::isPuppet(controller->mpThink))
         return true;
     if (!isConfirmable(item, controller))
         return false;
@@ -1265,7 +1264,7 @@ bool sItemManager::requestConfirmHold(cUnit* item, uControl* controller, cUnit* 
 
 bool sItemManager::requestRelease(cUnit* item, uControl* controller, cUnit* character) {
     auto* released = zeCast<uCharacter>(item);
-    if (controller && isPuppetThink(controller->mpThink)) {
+    if (controller && cThinkState::isPuppet(controller->mpThink)) {
         const auto* player = zeCast<uCtrlPlayer>(controller);
         if (!player || !player->mIsSessionLeft)
             return true;
