@@ -54,6 +54,10 @@ ZeMatrix axisRotationMatrix(const ZeVector3& axis, f32 angle) {
 
 uHavokModel::uHavokModel() { setAngle(ZeVector3()); }
 
+cPhysicsModel* cPhysicsModel::of(cUnit* unit) { return zeCast<uHavokModel>(unit); }
+
+uModel* cPhysicsModel::asModelUnit() { return static_cast<uHavokModel*>(this); }
+
 uHavokModel::~uHavokModel() {
     if (sHavok* havok = sHavok::spInstance)
         havok->removeBody(&mpHavokBody);

@@ -1,5 +1,6 @@
 #pragma once
 // A model unit that can be bound to bodies of the physics world.
+#include "cPhysicsModel.h"
 #include "uModel.h"
 
 class cPhysicsBody;
@@ -10,7 +11,7 @@ class cResource;
 class rHavokConstraintLayout;
 class rHavokVehicleData;
 
-class uHavokModel : public uModel {
+class uHavokModel : public uModel, public cPhysicsModel {
     ZE_CLASS(uHavokModel, uModel)
 public:
     static constexpr u32 kJointTableNum = 64;  // joint numbers the ragdoll mapping can address
@@ -49,11 +50,6 @@ public:
     virtual bool isAccelInput() const;
     virtual bool isSteerMinusInput() const;
     virtual bool isSteerPlusInput() const;
-    /// Called for each contact record of the unit's body in physics step `step`.
-    virtual void onPhysicsContact(const void* record, u32 step) {
-        (void)record;
-        (void)step;
-    }
     virtual void reservedHook(u32 argument) { (void)argument; }
 
     /// The body's pose into `mPos` and `mQuat`.
@@ -73,9 +69,6 @@ public:
 
     cPhysicsBody* mpHavokBody = nullptr;
     cResource* mpHavokResource = nullptr;
-    u32 mJointOn0 = 0xFFFFFFFF;  // bit n: joint n gets a joint body
-    u32 mJointOn1 = 0xFFFFFFFF;  // bit n: joint 32 + n
-    u32 mCharMaterial = 0;       // the shape user data of the unit's bodies
     u16 mJointNoMax = 0;
 
 private:

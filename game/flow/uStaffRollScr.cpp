@@ -1,5 +1,6 @@
 #include "uStaffRollScr.h"
 
+#include "cStaffRollStage.h"
 #include "rCollision.h"
 #include "rModel.h"
 #include "sCollision.h"
@@ -7,6 +8,8 @@
 #include "sVelderMain.h"
 
 ZE_CLASS_DEFINE(uStaffRollScr, uScr, Unit)
+
+uModel* cStaffRollStage::create() { return new uStaffRollScr; }
 
 uStaffRollScr::uStaffRollScr() {
     if (rModel* model = velderLoadTyped<rModel>("scr\\stage6\\s631\\s631")) {

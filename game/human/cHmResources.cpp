@@ -68,9 +68,6 @@ constexpr cCharParamData makeHmResourcesRecord(const RecordColumns& c) {
     return r;
 }
 
-constexpr u8 lo(s16 joint) { return u8(u16(joint) & 0xFF); }
-constexpr u8 hi(s16 joint) { return u8(u16(joint) >> 8); }
-
 bool setHmResourcesEffects(cResMan& set, const u32* ids, u32 count) {
     if (!count)
         return true;
@@ -86,13 +83,6 @@ bool setHmResourcesEffects(cResMan& set, const u32* ids, u32 count) {
 }
 
 }  // namespace
-
-#define HM_JOINTS(six, seven)                                                                                \
-    { 19, 0, 20, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, lo(six), hi(six), lo(seven), hi(seven) }
-const u8 cHmResources::kJoints2928[kJointTableSize] = HM_JOINTS(29, 28);
-const u8 cHmResources::kJoints2028[kJointTableSize] = HM_JOINTS(20, 28);
-const u8 cHmResources::kJoints2021[kJointTableSize] = HM_JOINTS(20, 21);
-#undef HM_JOINTS
 
 // clang-format off
 const cCharParamData cHmResources::kRecordA = makeHmResourcesRecord({1000, 9999, 70, 750, 5, 500, 5, 200, 20, 1, 10, 1, 10,

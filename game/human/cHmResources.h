@@ -1,6 +1,7 @@
 #pragma once
 // What a human model class fixes: its files, its parameter record and the joints its weapons hang from,
 // with the construction, request, binding and release steps every model class shares.
+#include "HumanJoints.h"
 #include "cCharParam.h"
 
 class cResMan;
@@ -30,7 +31,7 @@ struct cHmFiles {
 
 class cHmResources {
 public:
-    static constexpr u32 kJointTableSize = 16;  // eight s16 joint numbers
+    static constexpr u32 kJointTableSize = HumanJoints::kTableSize;
     static constexpr f32 kScrAdjRadius = 50.0f;
     static constexpr f32 kScrAdjHeight = 100.0f;
     static constexpr u32 kScrAdjAttribute = 0x185000;
@@ -60,9 +61,9 @@ public:
     static const cCharParamData kRecordI;  // uHm43
     static const cCharParamData kRecordJ;  // the online characters
     // The weapon-joint tables by their slots 6 and 7.
-    static const u8 kJoints2928[kJointTableSize];
-    static const u8 kJoints2028[kJointTableSize];
-    static const u8 kJoints2021[kJointTableSize];
+    static constexpr const u8 (&kJoints2928)[kJointTableSize] = HumanJoints::k2928;
+    static constexpr const u8 (&kJoints2028)[kJointTableSize] = HumanJoints::k2028;
+    static constexpr const u8 (&kJoints2021)[kJointTableSize] = HumanJoints::k2021;
 
     /// Steps 4 to 7 of every model class's construction: the screen adjust, the record, the joints and the
     /// energy.

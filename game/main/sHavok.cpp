@@ -2,6 +2,7 @@
 #include "GameShared.h"
 
 #include "ZeMemory.h"
+#include "cPhysicsModel.h"
 #include "cPhysicsPack.h"
 #include "cUnit.h"
 #include "rHavokConstraintLayout.h"
@@ -10,7 +11,7 @@
 #include "rHavokVertexLayout.h"
 #include "sResource.h"
 #include "sVelderMain.h"
-#include "uHavokModel.h"
+#include "uModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -277,7 +278,7 @@ void sHavok::move() {
     ++mStepCounter;
     mpWorld->step(delta / kFps);
     for (u32 i = 0; i < mContactNum; ++i) {
-        if (auto* model = zeCast<uHavokModel>(mContact[i].mpUnit))
+        if (cPhysicsModel* model = cPhysicsModel::of(mContact[i].mpUnit))
             model->onPhysicsContact(&mContact[i], mStepCounter);
     }
 }
@@ -939,17 +940,14 @@ ZeMatrix axisMatrix(const ZeVector3& axis, f32 angle) {
     return quatToMatrix(ZeQuaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f)));
 }
 
-bool isJointOn(const uHavokModel& model, s32 joint) {
-    return joint < 32 ? (model.mJointOn0 >> joint) & 1 : (model.mJointOn1 >> (joint - 32)) & 1;
-}
-
 }  // namespace
 
-bool sHavok::createJointBodies(uHavokModel* model, const rHavokConstraintLayout* layout,
+bool sHavok::createJointBodies(cPhysicsModel* physics, const rHavokConstraintLayout* layout,
                                cPhysicsBody** bodies) {
-    if (!mpWorld || !layout || !model || !bodies)
+    if (!mpWorld || !layout || !physics || !bodies)
         return false;
     cSystemLock guard(*this);
+    uModel* model = physics->asModelUnit();
     const ZeVector3 scale = model->getScale();
     const u32 count = layout->getInfoNum();
     for (u32 i = 0; i < count; ++i) {
@@ -962,7 +960,7 @@ bool sHavok::createJointBodies(uHavokModel* model, const rHavokConstraintLayout*
         // The frame table has 64 entries: a body on a joint past them has no frame to keep.
         if (joint >= s32(kJointFrameNum) || (isConstrained && joint < 0))
             continue;
-        if (joint >= 0 && !isJointOn(*model, joint))
+        if (joint >= 0 && !physics->isJointOn(joint))
             continue;
 
         // The entry's frame and the body's position.
@@ -990,7 +988,7 @@ bool sHavok::createJointBodies(uHavokModel* model, const rHavokConstraintLayout*
 
         HavokInfo info;
         info.mPosition = position;
-        info.mUserData = s32(model->mCharMaterial);
+        info.mUserData = s32(physics->mCharMaterial);
         info.mMass = entry.mMass;
         info.mLinearDamping = entry.mLinearDamping;
         info.mAngularDamping = entry.mAngularDamping;

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class cPhysicsModel;
 class cPhysicsPack;
 class cResource;
 class cUnit;
@@ -15,7 +16,6 @@ class rHavokConstraintLayout;
 class rHavokLinkCollisionLayout;
 class rHavokVehicleData;
 class rHavokVertexLayout;
-class uHavokModel;
 
 /// The parameters a body is built from.
 class HavokInfo : public ZeObject {
@@ -212,7 +212,8 @@ public:
     /// One body per layout entry on the model's joints, each tied to its parent entry's body; `bodies` holds
     /// one slot per entry, an entry's old body removed before it is rebuilt. False without a world, a
     /// layout or a model. Entries that name no shape, or a constraint without a joint 0-63, are skipped.
-    bool createJointBodies(uHavokModel* model, const rHavokConstraintLayout* layout, cPhysicsBody** bodies);
+    bool createJointBodies(cPhysicsModel* physics, const rHavokConstraintLayout* layout,
+                           cPhysicsBody** bodies);
     // The constraint builders, for a caller that holds the lock; nothing without both bodies and the block.
     void createRagdollConstraint(cPhysicsBody* child, cPhysicsBody* parent, const RagdollParam* param);
     void createLimitedHingeConstraint(cPhysicsBody* child, cPhysicsBody* parent, const HingeParam* param);

@@ -4,8 +4,8 @@
 #include "GameShared.h"
 #include "LayoutSpace.h"
 #include "ZeProperty.h"
+#include "cMessageDesign.h"
 #include "cPlayer.h"
-#include "cSprAnm.h"
 #include "cUnit.h"
 #include "rMessage.h"
 #include "rTexture.h"
@@ -164,11 +164,9 @@ const char* sMessage::getFontPath(u32 language) { return filesOf(language).mpFon
 const char* sMessage::getSetPath(u32 language, u32 set) { return filesOf(language).mpSet[set % kSetNum]; }
 
 bool sMessage::loadLanguage() {
-    if (!mpDesign) {
-        mpDesign = new cSprAnm(kSpriteSlotNum);
-        if (mpDesign)
-            mpDesign->load("message\\design_jpn\\design", "message\\design_jpn\\design");
-    }
+    if (!mpDesign)
+        mpDesign = cMessageDesign::create(kSpriteSlotNum, "message\\design_jpn\\design",
+                                          "message\\design_jpn\\design");
     const u32 language = getLanguage();
     if (mpFont)
         mpFont->release();
@@ -338,9 +336,8 @@ void sMessage::drawDesignSprite(cTrans* context, u32 index, const Box& rect, u32
     f32 x[4], y[4];
     designCorners(rect, transform, x, y);
     // The additive form draws without the texel inset, which sets the key's blend bit.
-    const u32 spriteFlags = (flags & kAlphaAdd) ? u32(cSprAnm::FlagNoInset) : 0u;
-    mpDesign->drawQuad(context, nullptr, index, spriteFlags, x, y, colour, sPrim::sDefaultQuadHeader.mState,
-                       cMessageSet::kDefaultDepth, 0.0f);
+    mpDesign->drawQuad(context, index, (flags & kAlphaAdd) != 0, x, y, colour,
+                       sPrim::sDefaultQuadHeader.mState, cMessageSet::kDefaultDepth, 0.0f);
 }
 
 void sMessage::drawDesignSpriteScaled(cTrans* context, u32 index, const Box& rect, u32 flags, u32 colour,

@@ -6,7 +6,7 @@
 #include "cRenderCamera.h"
 #include "cSystem.h"
 
-class cSprAnm;
+class cMessageDesign;
 class cTrans;
 class cUnit;
 class rMessage;
@@ -298,7 +298,7 @@ private:
     f32 mCharWidth[256] = {};
     rTexture* mpFont = nullptr;
     Window mWindow[kSetNum];
-    cSprAnm* mpDesign = nullptr;
+    cMessageDesign* mpDesign = nullptr;
     DrawState mDrawState;  // the measuring and immediate operations'
 
     static f32 sStartDelay;

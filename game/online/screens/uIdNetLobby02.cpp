@@ -1,6 +1,7 @@
 #include "uIdNetLobby02.h"
 
 #include "GameShared.h"
+#include "HumanJoints.h"
 #include "MenuInput.h"
 #include "OnlineShared.h"
 #include "cOnlineChapter.h"
@@ -22,7 +23,6 @@
 #include "sVelderSound.h"
 #include "sVelderStorage.h"
 #include "uCamera.h"
-#include "uHm60.h"
 #include "uIdNetLobbyPattern.h"
 #include "uScheduler.h"
 
@@ -126,30 +126,21 @@ const T* findModel(const T (&table)[N], u32 modelNo) {
     return nullptr;
 }
 
-/// The human class whose weapon joints a preview of `modelNo` takes (96 and 102 share one).
+/// The weapon joints a preview of `modelNo` takes: the online human classes' table, else none.
 const u8* partTableOf(u32 modelNo) {
     switch (modelNo) {
     case 96:
-    case 102:
-        return uHm60::kData.mpJoints;
     case 97:
-        return uHm61::kData.mpJoints;
     case 98:
-        return uHm62::kData.mpJoints;
     case 99:
-        return uHm63::kData.mpJoints;
     case 100:
-        return uHm64::kData.mpJoints;
     case 101:
-        return uHm65::kData.mpJoints;
+    case 102:
     case 112:
-        return uHm70::kData.mpJoints;
     case 113:
-        return uHm71::kData.mpJoints;
     case 114:
-        return uHm72::kData.mpJoints;
     case 115:
-        return uHm73::kData.mpJoints;
+        return HumanJoints::k2021;
     default:
         return nullptr;
     }

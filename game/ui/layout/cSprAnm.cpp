@@ -1,5 +1,6 @@
 #include "cSprAnm.h"
 
+#include "cMessageDesign.h"
 #include "rSprAnm.h"
 #include "rTexture.h"
 #include "sPrim.h"
@@ -134,4 +135,27 @@ s32 cSprAnm::drawQuad(cTrans* context, const cUnit* owner, u32 sprite, u32 flags
     sPrim::Batch* batch = openBatch(context, owner, mpTexture, textureSet);
     BatchSink sink(batch, *mpTexture, textureSet, colour, priority, depth);
     return mDefinition.layoutSpriteQuad(sink, sprite, flags, x, y, key);
+}
+
+namespace {
+
+/// The message windows' sheet: a sprite drawer of the sheet's slots.
+class cMessageSprites final : public cSprAnm, public cMessageDesign {
+public:
+    explicit cMessageSprites(u32 slotNum) : cSprAnm(slotNum) {}
+
+    void drawQuad(cTrans* context, u32 sprite, bool isAdditive, const f32 (&x)[4], const f32 (&y)[4],
+                  u32 colour, u32 key, s32 priority, f32 depth) override {
+        cSprAnm::drawQuad(context, nullptr, sprite, isAdditive ? u32(FlagNoInset) : 0u, x, y, colour, key,
+                          priority, depth);
+    }
+};
+
+}  // namespace
+
+cMessageDesign* cMessageDesign::create(u32 slotNum, const char* definition, const char* texture) {
+    auto* sheet = new cMessageSprites(slotNum);
+    if (sheet)
+        sheet->load(definition, texture);
+    return sheet;
 }

@@ -6,6 +6,7 @@
 #include "cGameAreaHits.h"
 #include "cObjSetSpawner.h"
 #include "cPlayer.h"
+#include "cStaffRollStage.h"
 #include "cTrans.h"
 #include "rTexture.h"
 #include "sMessage.h"
@@ -29,7 +30,6 @@
 #include "uHm05.h"
 #include "uLight.h"
 #include "uRg42.h"
-#include "uStaffRollScr.h"
 
 #include <algorithm>
 #include <array>
@@ -288,7 +288,7 @@ void uIdStaffRoll00::onFirstFrame() {
     setRow(0);
     mPageAlpha = 0.0f;
     mPageAlphaByte = 255;
-    mpScr = new uStaffRollScr;
+    mpScr = cStaffRollStage::create();
     if (mpScr && sUnit::spInstance && !sUnit::spInstance->addUnit(kScrLine, mpScr)) {
         delete mpScr;
         mpScr = nullptr;

@@ -6,7 +6,7 @@
 
 class rTexture;
 class uFade;
-class uScr;
+class uModel;
 
 class uIdStaffRoll00 : public uSprLayout {
     ZE_CLASS(uIdStaffRoll00, uSprLayout)
@@ -99,7 +99,7 @@ public:
     u8 mHeldSets = 0;                        // bit i: the screen holds a load of template set i
     rTexture* mpBgTexList[kBgNum] = {};      // one reference each
     rTexture* mpPageTexList[kPageNum] = {};  // one reference each
-    uScr* mpScr = nullptr;                   // on the stage line
+    uModel* mpScr = nullptr;                 // on the stage line
 
 private:
     /// Requests the sets of the spawn templates' classes and the player's that are not held yet.
