@@ -60,7 +60,7 @@ bool cThinkNetPuppet::think(uCharacter* character) {
     if (mpPendingWeapon[0] || mpPendingWeapon[1] || mpPendingWeapon[2]) {
         static constexpr u32 kSlot[kPendingWeaponNum] = {0, 1, 7};
         for (u32 i = 0; i < kPendingWeaponNum; ++i) {
-            uWeapon* weapon = mpPendingWeapon[i];
+            uCharacter* weapon = mpPendingWeapon[i];
             if (!weapon || character->mpWp[kSlot[i]] == weapon)
                 continue;
             const s32 owner = cPlayer::findNoByChar(weapon->getParent());

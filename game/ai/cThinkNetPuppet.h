@@ -4,8 +4,6 @@
 #include "ZeVector.h"
 #include "cThink.h"
 
-class uWeapon;
-
 class cThinkNetPuppet : public cThink {
     ZE_CLASS(cThinkNetPuppet, cThink)
 public:
@@ -50,7 +48,7 @@ public:
     u32 mSenderClock = 0;  // stamp of the packet that started the interpolation
     u32 mSenderPrevClock = 0;
     u32 mSmoothWindow = 0;  // frames of the next interpolation, set by the controller
-    uWeapon* mpPendingWeapon[kPendingWeaponNum] = {};  // not owned
+    uCharacter* mpPendingWeapon[kPendingWeaponNum] = {};  // not owned
     u32 mPushNum = 0;
     u32 mStartNum = 0;  // starters called
     u8 mLastStart = 0;  // code of the last starter

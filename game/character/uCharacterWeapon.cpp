@@ -3,17 +3,17 @@
 #include "GameShared.h"
 #include "uCharacter.h"
 
+#include "cAnchorState.h"
 #include "cGameMission.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
+#include "cWeaponState.h"
 #include "sCollision.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "uNetMessage.h"
-#include "uWeapon.h"
-#include "uWp00.h"
 
 #include <cfloat>
 #include <cmath>
@@ -88,7 +88,7 @@ u8 dropKindOf(u32 work) {
 void uCharacter::equipWeapon(uCharacter* weapon, u32 slot) {
     if (!weapon || slot >= kWeaponSlotNum)
         return;
-    auto* wp = zeCast<uWeapon>(weapon);
+    auto* wp = cWeaponState::of(weapon);
     if (wp && wp->isParamFlag2()) {
         auto* mech = zeCast<uCharacter>(weapon->getParent());
         if (mech && mech != this && mech->mGroup == GroupMech && isLive(mech) && !mech->isDeadState()) {
@@ -105,9 +105,9 @@ void uCharacter::equipWeapon(uCharacter* weapon, u32 slot) {
     weapon->setControlStatus(mControlStatus);
     if (wp) {
         if (mGroup == GroupHuman)
-            wp->mOwnerKind = uWeapon::OwnerHuman;
+            wp->mOwnerKind = cWeaponState::OwnerHuman;
         else if (mGroup == GroupMech)
-            wp->mOwnerKind = uWeapon::OwnerMech;
+            wp->mOwnerKind = cWeaponState::OwnerMech;
         wp->mHandType = (slot == 1 || slot == 3) ? 0 : 1;
     }
     weapon->setPos(ZeVector3());
@@ -126,7 +126,7 @@ void uCharacter::changeWeapon(uCharacter* weapon, u32 slot, bool quiet) {
         return;
     uCharacter* previous = mpWp[slot];
     if (weapon && weapon->isEnable()) {
-        if (auto* wp = zeCast<uWeapon>(weapon)) {
+        if (auto* wp = cWeaponState::of(weapon)) {
             const auto* holder = zeCast<uCharacter>(weapon->getParent());
             if (holder && holder->mpWp[kSpareSlot] == weapon)
                 wp->holster();
@@ -140,8 +140,8 @@ void uCharacter::changeWeapon(uCharacter* weapon, u32 slot, bool quiet) {
     }
     if (mGroup == GroupHuman && previous && weapon && weapon->mId != kKindModel && !mpWp[kSpareSlot] &&
         slot != kSpareSlot) {
-        const auto* old = zeCast<uWeapon>(previous);
-        const auto* next = zeCast<uWeapon>(weapon);
+        const auto* old = cWeaponState::of(previous);
+        const auto* next = cWeaponState::of(weapon);
         if ((old && old->mBulletNum > 0) || (next && next->isParamFlag2()))
             equipWeapon(previous, kSpareSlot);
     }
@@ -151,7 +151,7 @@ void uCharacter::changeWeapon(uCharacter* weapon, u32 slot, bool quiet) {
             return;
         if (spare->isEnable()) {
             releaseWeapon(kSpareSlot, false);
-            if (auto* wp = zeCast<uWeapon>(spare))
+            if (auto* wp = cWeaponState::of(spare))
                 wp->takeOff();
             weapon = spare;
         }
@@ -180,7 +180,7 @@ void uCharacter::releaseWeapon(u32 slot, bool remember) {
     if (slot >= kWeaponSlotNum || !mpWp[slot])
         return;
     uCharacter* weapon = mpWp[slot];
-    auto* wp = zeCast<uWeapon>(weapon);
+    auto* wp = cWeaponState::of(weapon);
     mWepChargeLevel[slot] = 0;
     if (wp) {
         wp->resetCharge();
@@ -197,7 +197,7 @@ void uCharacter::releaseWeapon(u32 slot, bool remember) {
     // On the ground the weapon is free to be picked up again.
     weapon->setParent(nullptr, -1);
     if (wp) {
-        wp->mOwnerKind = uWeapon::OwnerNone;
+        wp->mOwnerKind = cWeaponState::OwnerNone;
         wp->mDropKind = dropKind;
     }
 
@@ -232,7 +232,7 @@ void uCharacter::releaseWeapon(u32 slot, bool remember) {
 void uCharacter::dropWeaponSlot(u32 slot) {
     if (slot >= kWeaponSlotNum)
         return;
-    if (auto* wp = zeCast<uWeapon>(mpWp[slot]))
+    if (auto* wp = cWeaponState::of(mpWp[slot]))
         wp->mRelease = 1;
     mpWp[slot] = nullptr;
     mWeaponSlotFlag[slot] = 0;
@@ -250,7 +250,7 @@ void uCharacter::setWeaponSlotFlag(u32 flag, const uCharacter* weapon) {
 void uCharacter::resetWeaponCharge() {
     for (u32 i = 0; i < kWeaponSlotNum; ++i) {
         mWepChargeLevel[i] = 0;
-        if (auto* wp = zeCast<uWeapon>(mpWp[i]); wp && wp->isEnable())
+        if (auto* wp = cWeaponState::of(mpWp[i]); wp && mpWp[i]->isEnable())
             wp->resetCharge();
     }
 }
@@ -301,14 +301,14 @@ bool uCharacter::isWeaponInSlot(u32 slot, const uCharacter* unit) const {
 bool uCharacter::canTakeWeapon(u32 slot, const uCharacter* unit) const {
     if (!isSameWeapon(slot, unit))
         return true;
-    const auto* held = zeCast<uWeapon>(mpWp[slot]);
+    const auto* held = cWeaponState::of(mpWp[slot]);
     return held && held->mpParam && held->mBulletNum < held->mpParam->BulletReload;
 }
 
 bool uCharacter::canPickFromSlot(const uCharacter* character, const uCharacter* weapon, u32 slot) {
     if (!character || !weapon || slot >= kWeaponSlotNum)
         return false;
-    const auto* held = zeCast<uWeapon>(character->mpWp[slot]);
+    const auto* held = cWeaponState::of(character->mpWp[slot]);
     if (held && held->mpParam && (held->mpParam->Status & cWeaponParam::StatusNoRepick))
         return false;
     return weapon->mId != character->mWeaponLastId[slot];
@@ -322,14 +322,14 @@ bool uCharacter::isHeldWeapon(u32 slot) const {
 void uCharacter::reserveWeapon(uCharacter* weapon) {
     if (!weapon)
         return;
-    if (auto* wp = zeCast<uWeapon>(weapon))
-        wp->mOwnerKind = mGroup == GroupMech ? uWeapon::OwnerMech : uWeapon::OwnerHuman;
+    if (auto* wp = cWeaponState::of(weapon))
+        wp->mOwnerKind = mGroup == GroupMech ? cWeaponState::OwnerMech : cWeaponState::OwnerHuman;
     mpGetReservedWep = weapon;
 }
 
 void uCharacter::releaseReservedWeapon() {
-    if (auto* wp = zeCast<uWeapon>(mpGetReservedWep))
-        wp->mOwnerKind = uWeapon::OwnerNone;
+    if (auto* wp = cWeaponState::of(mpGetReservedWep))
+        wp->mOwnerKind = cWeaponState::OwnerNone;
     mpGetReservedWep = nullptr;
     mStatus &= ~(StatusKeepLayer2 | StatusKeepLayer3);
     mPickupStep = 0;
@@ -370,17 +370,18 @@ uCharacter* uCharacter::findNearestWeapon(const uCharacter* c, f32& out, bool ne
     const u32 lastSlot = human ? 1 : 5;
     uCharacter* best = nullptr;
     for (cUnit* unit = units->getLine(kItemLine).getTop(); unit; unit = unit->getNext()) {
-        auto* weapon = zeCast<uWeapon>(unit);
-        if (!weapon || !isDrawnItem(weapon) || weapon->mOwnerKind != uWeapon::OwnerNone)
+        auto* weapon = zeCast<uCharacter>(unit);
+        const auto* wp = cWeaponState::of(unit);
+        if (!wp || !isDrawnItem(weapon) || wp->mOwnerKind != cWeaponState::OwnerNone)
             continue;
         if (human) {
-            if (!weapon->mIsInTakeablePosition || weapon->mIsTaken)
+            if (!wp->mIsInTakeablePosition || wp->mIsTaken)
                 continue;
             const u32 team = weapon->getUserWork(0);
             if (!ignoreTeam && weapon->mId == kRuleWeaponModel && team != 0 &&
                 (!rule || player < 0 || s32(team) != rule->getTeamKind(u32(player)) + 1))
                 continue;
-        } else if (!weapon->isParamFlag2() || weapon->mId == kRuleWeaponModel) {
+        } else if (!wp->isParamFlag2() || weapon->mId == kRuleWeaponModel) {
             continue;
         }
         if (std::fabs(weapon->getPos().y - c->getPos().y) >= kReachHeight)
@@ -451,16 +452,16 @@ uCharacter* uCharacter::findRigantInReach(const uCharacter* c, f32 range) {
 
 uCharacter* uCharacter::getAnchorWeapon() const {
     for (uCharacter* weapon : mpWp) {
-        const auto* wp = zeCast<uWeapon>(weapon);
-        if (wp && wp->isEnable() && wp->isAnchor())
+        const auto* wp = cWeaponState::of(weapon);
+        if (wp && weapon->isEnable() && wp->isAnchor())
             return weapon;
     }
     return nullptr;
 }
 
 s32 uCharacter::getThrowCount() const {
-    const auto* grenade = zeCast<uWeapon>(mpWp[1]);
-    return grenade && grenade->mId == 0x08 ? grenade->mBulletNum : -1;
+    const auto* grenade = cWeaponState::of(mpWp[1]);
+    return grenade && mpWp[1]->mId == 0x08 ? grenade->mBulletNum : -1;
 }
 
 bool uCharacter::isAnchorLocked() const {
@@ -507,17 +508,17 @@ ZeVector3 uCharacter::getAnchorPull() const {
 }
 
 void uCharacter::getAnchorPos(ZeVector3& out) const {
-    const auto* anchor = zeCast<uWp00>(getAnchorWeapon());
-    out = anchor ? anchor->getPos() : ZeVector3();
+    const uCharacter* weapon = getAnchorWeapon();
+    out = cAnchorState::of(weapon) ? weapon->getPos() : ZeVector3();
 }
 
 void uCharacter::getAnchorQuat(ZeQuaternion& out) const {
-    const auto* anchor = zeCast<uWp00>(getAnchorWeapon());
+    const auto* anchor = cAnchorState::of(getAnchorWeapon());
     out = anchor ? anchor->mAnchorQuat : ZeQuaternion::identity();
 }
 
 void uCharacter::getWp00Quat(const uCharacter* weapon, ZeQuaternion& out) {
-    if (const auto* anchor = zeCast<uWp00>(weapon))
+    if (const auto* anchor = cAnchorState::of(weapon))
         out = anchor->mAnchorQuat;
 }
 
@@ -527,7 +528,7 @@ void uCharacter::setWepChargeLevels(const u8* levels, u32 count) {
     count = count < kWeaponSlotNum ? count : kWeaponSlotNum;
     for (u32 i = 0; i < count; ++i) {
         mWepChargeLevel[i] = levels[i];
-        auto* wp = zeCast<uWeapon>(mpWp[i]);
+        auto* wp = cWeaponState::of(mpWp[i]);
         if (wp && wp->mpParam && wp->mpParam->IsShotType == cWeaponParam::ShotCharge)
             wp->setCharge(levels[i]);
     }

@@ -2,12 +2,14 @@
 // and how a remote player's messages are queued, picked and applied to its
 // puppet.
 #include "GameShared.h"
+#include "cAnchorState.h"
 #include "cItemPost.h"
 #include "cModelShell.h"
 #include "cPilotedMech.h"
 #include "cPlayer.h"
 #include "cPlayerHuman.h"
 #include "cThinkNetPuppet.h"
+#include "cWeaponState.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sNetRuleMediator.h"
@@ -17,8 +19,6 @@
 #include "uControl.h"
 #include "uCtrlPlayer.h"
 #include "uFighter.h"
-#include "uWeapon.h"
-#include "uWp00.h"
 #include "vdNet.h"
 
 #include <algorithm>
@@ -542,7 +542,7 @@ void uControl::applyHit(uCharacter& character, const u8* message) {
 void uControl::applyDeathAmmunition(const u8* message) {
     for (u32 i = 0; i < 2; ++i) {
         auto* weapon =
-            zeCast<uWeapon>(getItem(sItemManager::TableWeapon, M::getU8(message, M::OffWeapon + i)));
+            cWeaponState::of(getItem(sItemManager::TableWeapon, M::getU8(message, M::OffWeapon + i)));
         if (!weapon || !weapon->mpParam)
             continue;
         const s32 count = M::getU16(message, M::OffPayload + 2 * i);
@@ -556,7 +556,7 @@ void uControl::applyDeathAmmunition(const u8* message) {
 }
 
 void uControl::applyAnchor(uCharacter& character, const u8* message) {
-    auto* anchor = zeCast<uWp00>(character.getAnchorWeapon());
+    auto* anchor = cAnchorState::of(character.getAnchorWeapon());
     if (!anchor)
         return;
     const ZeVector3 position = M::getVector(message, M::OffPayload);
@@ -753,7 +753,7 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
     setPuppetWeapons(M::getU8(message, M::OffWeapon), M::getU8(message, M::OffWeapon + 1),
                      M::getU8(message, M::OffWeapon + 2));
     for (u32 slot = 0; slot < 2; ++slot) {
-        auto* weapon = zeCast<uWeapon>(character->mpWp[slot]);
+        auto* weapon = cWeaponState::of(character->mpWp[slot]);
         if (!weapon)
             continue;
         const bool reported = ((extra >> (2 + 3 * slot)) & 7) != 0;
@@ -769,8 +769,10 @@ void uControl::setPuppetWeapons(u8 index0, u8 index1, u8 index2) {
     if (!puppet)
         return;
     const u8 indices[] = {index0, index1, index2};
-    for (u32 i = 0; i < cThinkNetPuppet::kPendingWeaponNum; ++i)
-        puppet->mpPendingWeapon[i] = zeCast<uWeapon>(getItem(sItemManager::TableWeapon, indices[i]));
+    for (u32 i = 0; i < cThinkNetPuppet::kPendingWeaponNum; ++i) {
+        auto* weapon = zeCast<uCharacter>(getItem(sItemManager::TableWeapon, indices[i]));
+        puppet->mpPendingWeapon[i] = cWeaponState::of(weapon) ? weapon : nullptr;
+    }
 }
 
 bool uControl::followRemoteRide(const u8* message) {
@@ -1012,11 +1014,12 @@ bool uControl::sendNewAction() {
 
 void uControl::sendAnchor(u8* block) {
     M out(block);
-    const auto* anchor = zeCast<uWp00>(mpChar->getAnchorWeapon());
+    const uCharacter* weapon = mpChar->getAnchorWeapon();
+    const auto* anchor = cAnchorState::of(weapon);
     u32 target = 4;
     u8 index = 0;
     if (anchor) {
-        switch (anchor->mRno2) {
+        switch (weapon->mRno2) {
         case 4:
             target = 5;
             break;
@@ -1024,7 +1027,7 @@ void uControl::sendAnchor(u8* block) {
             target = 3;
             break;
         case 6: {
-            const auto* aimed = zeCast<uCharacter>(anchor->mpTarget);
+            const auto* aimed = zeCast<uCharacter>(weapon->mpTarget);
             if (isAlive(aimed)) {
                 if (aimed->mGroup == uCharacter::GroupMech && getItemIndex(aimed) != M::kNone)
                     target = 1, index = getItemIndex(aimed);
@@ -1045,8 +1048,8 @@ void uControl::sendAnchor(u8* block) {
     if (!anchor)
         return;
     const bool hooked = target == 1 || target == 2 || target == 6;
-    const ZeVector3 position = hooked ? anchor->mAnchorHookPos : anchor->getPos();
-    const ZeQuaternion turn = hooked ? anchor->mAnchorHookQuat : anchor->getQuat();
+    const ZeVector3 position = hooked ? anchor->mAnchorHookPos : weapon->getPos();
+    const ZeQuaternion turn = hooked ? anchor->mAnchorHookQuat : weapon->getQuat();
     out.setVector(M::OffPayload, position);
     out.setF32(kPayloadF, turn.x);
     out.setF32(kPayloadF + 4, turn.y);
@@ -1086,8 +1089,8 @@ void uControl::sendState() {
     u8 block[kMessageSize] = {};
     M out(block);
     for (u32 slot = 0; slot < 2; ++slot) {
-        const auto* weapon = zeCast<uWeapon>(character->mpWp[slot]);
-        if (isAlive(weapon))
+        const auto* weapon = cWeaponState::of(character->mpWp[slot]);
+        if (weapon && isAlive(character->mpWp[slot]))
             character->mWepChargeLevel[slot] = weapon->mChargeLevel;
     }
     sVelderNetwork::packState(block, character);

@@ -14,6 +14,7 @@
 #include "cPlayerHuman.h"
 #include "cThinkPlayer.h"
 #include "cThinkState.h"
+#include "cWeaponState.h"
 #include "sCamera.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
@@ -27,7 +28,6 @@
 #include "uCamera.h"
 #include "uCtrlCamera.h"
 #include "uSpotLight.h"
-#include "uWeapon.h"
 
 #include <cmath>
 #include <new>
@@ -109,8 +109,8 @@ void uCtrlPlayer::makeWeapon(uCharacter* character, u32 slot, u32 code, u16 bull
         return;
     made->setControlStatus(character->mControlStatus);
     made->mAllyType = mAllyType;
-    auto* weapon = zeCast<uWeapon>(made);
-    if (weapon && weapon->mId == 8)
+    auto* weapon = cWeaponState::of(made);
+    if (weapon && made->mId == 8)
         weapon->setupFamily();
     if (weapon && !keepStats) {
         const s32 limit = weapon->mpParam ? weapon->mpParam->BulletMax : s32(bulletMax);
@@ -125,7 +125,7 @@ void uCtrlPlayer::makeWeapon(uCharacter* character, u32 slot, u32 code, u16 bull
         sItemManager::spInstance->holdItem(made, this);
 }
 
-bool uCtrlPlayer::createCharacters(bool reuseWeapons, uWeapon* weapon0, uWeapon* weapon1) {
+bool uCtrlPlayer::createCharacters(bool reuseWeapons, uCharacter* weapon0, uCharacter* weapon1) {
     const cPlayer* slot = cPlayer::getSlot(mPlNo);
     if (!slot)
         return true;
@@ -162,7 +162,7 @@ bool uCtrlPlayer::createCharacters(bool reuseWeapons, uWeapon* weapon0, uWeapon*
     if (character->mGroup != uCharacter::GroupCreature) {
         for (u32 i = 0; i < cPlayer::kEquipNum; ++i) {
             if (reuseWeapons && i < 2) {
-                uWeapon* given = i == 0 ? weapon0 : weapon1;
+                uCharacter* given = i == 0 ? weapon0 : weapon1;
                 if (given)
                     character->equipWeapon(given, i);
                 continue;
@@ -445,7 +445,7 @@ void uCtrlPlayer::checkCharacterState(bool flag) {
                 mpChar->kill();
         } else if (mpChar->mGroup == uCharacter::GroupHuman) {
             for (u32 i = 0; i < uCharacter::kWeaponSlotNum; ++i) {
-                auto* weapon = i == 6 ? nullptr : zeCast<uWeapon>(mpChar->mpWp[i]);
+                auto* weapon = i == 6 ? nullptr : cWeaponState::of(mpChar->mpWp[i]);
                 if (!weapon)
                     continue;
                 weapon->mBulletMax = 0;
@@ -516,8 +516,8 @@ void uCtrlPlayer::respawnStep() {
     case RespawnReEquip:
         switch (reEquip()) {
         case ReEquipDone: {
-            const uWeapon* first = mpReEquipWeapon[0];
-            const uWeapon* second = mpReEquipWeapon[1];
+            const uCharacter* first = mpReEquipWeapon[0];
+            const uCharacter* second = mpReEquipWeapon[1];
             if (network && (!first || !second || first->mId == 8 || second->mId != 8))
                 network->setAppError(1);
             setRespawnStep(RespawnCreate);
@@ -585,7 +585,7 @@ void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
         u8 message[cNetGameMessage::kSize] = {};
         sVelderNetwork::packState(message, mpChar);
         for (u32 slot = 0; slot < 2; ++slot) {
-            const auto* weapon = zeCast<uWeapon>(mpChar->mpWp[slot]);
+            const auto* weapon = cWeaponState::of(mpChar->mpWp[slot]);
             const u16 bullets = weapon ? u16(weapon->mBulletNum) : 0;
             message[100 + 2 * slot] = u8(bullets);
             message[101 + 2 * slot] = u8(bullets >> 8);
@@ -718,14 +718,15 @@ u32 uCtrlPlayer::reEquip() {
         const s32 reply = post ? post->mReplyStatus : 0;
         if (mReEquipTimer > 0.0f && reply == 2) {
             const bool first = mReEquipRno == 2;
-            auto* weapon = zeCast<uWeapon>(post->getItem());
-            if (!weapon)
+            auto* weapon = zeCast<uCharacter>(post->getItem());
+            cWeaponState* state = cWeaponState::of(weapon);
+            if (!state)
                 return ReEquipFailed;
-            weapon->selectParam();
+            state->selectParam();
             mpReEquipWeapon[first ? 0 : 1] = weapon;
             post->addEntry(cItemPost::CodeTake, weapon, mpChar);
             u8 message[cNetGameMessage::kSize] = {};
-            const uWeapon* held = mpReEquipWeapon[0];
+            const uCharacter* held = mpReEquipWeapon[0];
             if (first) {
                 message[44] = u8(post->mItemKind);
                 message[45] = u8(post->mItemIndex);

@@ -9,7 +9,6 @@ class sVelderMain;
 class sVelderNetwork;
 class cThinkPlayer;
 class uSpotLight;
-class uWeapon;
 
 class uCtrlPlayer : public uControl {
     ZE_CLASS(uCtrlPlayer, uControl)
@@ -63,7 +62,7 @@ public:
 
     /// Builds the character, its weapons and a mech's pilot from the player slot's record; with
     /// `reuseWeapons` slots 0 and 1 take the two weapons given. Always true.
-    virtual bool createCharacters(bool reuseWeapons, uWeapon* weapon0, uWeapon* weapon1);
+    virtual bool createCharacters(bool reuseWeapons, uCharacter* weapon0, uCharacter* weapon1);
     /// Starts the controller once its characters exist: their think is bound.
     void start() { bindThink(); }
 
@@ -99,8 +98,8 @@ public:
     u8 mIsLightOn = 0;
     u8 mUnused1 = 0;
     f32 mLightFade = 0.0f;
-    uSpotLight* mpLight = nullptr;  // killed with the controller
-    uWeapon* mpReEquipWeapon[2] = {};
+    uSpotLight* mpLight = nullptr;        // killed with the controller
+    uCharacter* mpReEquipWeapon[2] = {};  // the weapons taken for the re-equip; not owned
     f32 mReEquipTimer = 0.0f;
     f32 mDeathTimer = 0.0f;
     f32 mRetryTimer = 0.0f;

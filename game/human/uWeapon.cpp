@@ -180,12 +180,17 @@ const cWeaponParam* uWeapon::setParamTable(const cWeaponParam* table) {
     return mpParam;
 }
 
-const cWeaponParam* uWeapon::selectParam() {
-    if (!mpParamTable)
+cWeaponState* cWeaponState::of(ZeObject* unit) { return zeCast<uWeapon>(unit); }
+
+const cWeaponState* cWeaponState::of(const ZeObject* unit) { return zeCast<uWeapon>(unit); }
+
+const cWeaponParam* cWeaponState::selectParam() {
+    auto& weapon = static_cast<uWeapon&>(*this);
+    if (!weapon.mpParamTable)
         return mpParam;
-    const u32 level = mDestructionLevel;
-    setParamTable(mpParamTable);
-    mDestructionLevel = level;
+    const u32 level = weapon.mDestructionLevel;
+    weapon.setParamTable(weapon.mpParamTable);
+    weapon.mDestructionLevel = level;
     return mpParam;
 }
 
@@ -273,19 +278,20 @@ void uWeapon::clearHolder() {
     mpHolderLink = nullptr;
 }
 
-void uWeapon::dropAt(const ZeVector3& position) {
-    if (const auto* parent = zeCast<uCharacter>(getParent()))
-        mIsPuppetLastReleaser = parent->isPuppet();
-    clearHolder();
-    setPos(position);
-    updateTransform();
-    if (!mIsInvisible) {
-        setDrawEnable(true);
-        mIsHidden = 0;
+void cWeaponState::dropAt(const ZeVector3& position) {
+    auto& weapon = static_cast<uWeapon&>(*this);
+    if (const auto* parent = zeCast<uCharacter>(weapon.getParent()))
+        weapon.mIsPuppetLastReleaser = parent->isPuppet();
+    weapon.clearHolder();
+    weapon.setPos(position);
+    weapon.updateTransform();
+    if (!weapon.mIsInvisible) {
+        weapon.setDrawEnable(true);
+        weapon.mIsHidden = 0;
     }
-    mUCharFlag1 |= kFlag1DropPending;
-    if (!mIsPuppetLastReleaser)
-        mUCharFlag1 &= ~kFlag1ResetBullets;
+    weapon.mUCharFlag1 |= uWeapon::kFlag1DropPending;
+    if (!weapon.mIsPuppetLastReleaser)
+        weapon.mUCharFlag1 &= ~uWeapon::kFlag1ResetBullets;
 }
 
 void uWeapon::updateHeldEffect(const uCharacter& holder) {

@@ -2,7 +2,7 @@
 // A weapon: a character that another character holds, with its parameter records, bullets, shot timers,
 // charge costs and zoom steps; lying free as a pick-up while nobody holds it.
 #include "cCharParam.h"
-#include "cWeaponParam.h"
+#include "cWeaponState.h"
 #include "uCharacter.h"
 
 class cResMan;
@@ -11,7 +11,7 @@ class uShellEffect00;
 class uShellEffect04;
 struct cHitParamRecord;
 
-class uWeapon : public uCharacter {
+class uWeapon : public uCharacter, public cWeaponState {
     ZE_CLASS(uWeapon, uCharacter)
 public:
     static constexpr f32 kAimStep = 0.024543693f;  // 16 angle units a frame
@@ -22,8 +22,6 @@ public:
     static constexpr u32 kFlag1ResetBullets = 1u << 11;
     static constexpr u32 kMarkerJoint = 100;
     static constexpr u32 kNoJoint = 255;
-    /// `mOwnerKind`: the kind of character that holds the weapon.
-    enum OwnerKind : u32 { OwnerNone = 0, OwnerHuman = 1, OwnerMech = 2 };
     /// Actions of mode 0.
     enum Action : u8 { ActionFree = 0, ActionHeld = 1, ActionReset = 2 };
     /// Held steps.
@@ -40,7 +38,6 @@ public:
         StepMelee = 16,
         StepMeleeEnd = 17,
     };
-    static constexpr u8 kAnchorParam = 16;  // `Wep_Id` of an anchor's record
     static constexpr u32 kNoHeldEffect = 99999;
     static constexpr u32 kCommonEffect = 0x00000012;
     static constexpr f32 kDisposableLieTime = 18000.0f;  // frames
@@ -102,7 +99,7 @@ public:
     virtual void updateNormalMode();
     virtual void updateDieMode();
     virtual void updateFree();
-    virtual void onDrop();
+    void onDrop() override;
     virtual void updateFreeHook() {}
     virtual void updateHeld();
     virtual void onEquip();
@@ -157,22 +154,10 @@ public:
     virtual void notifyAimTurning(bool turning);
     virtual u32 getHeldEffectId() const { return kNoHeldEffect; }
 
-    // The holder's operations on its weapons.
-    /// The family's set-up of a weapon with `mId` 8.
-    virtual void setupFamily() {}
-    /// The charge operation: the weapon's charge level.
-    virtual void setCharge(u8 level) { mChargeLevel = level; }
-    void resetCharge() { setCharge(0); }
-    /// Put away into a holder's spare slot.
-    virtual void holster() {}
-    /// Taken off its holder.
-    virtual void takeOff() {}
     void setOwnerLink(cUnit* unit) override { mpHolderLink = unit; }
 
     /// Stores the class's five records and selects one; returns it.
     const cWeaponParam* setParamTable(const cWeaponParam* table);
-    /// Selects again and copies the record's values except the damage mask.
-    const cWeaponParam* selectParam();
     /// Selects again; copies only the reaction and the shot interval.
     void selectParamOnly();
     /// The record the selection rule picks from `table`.
@@ -184,8 +169,6 @@ public:
     u16 getVibEnd() const { return mpParam ? mpParam->VibEnd : 0; }
     u16 getVibTime() const { return mpParam ? mpParam->VibTime : 0; }
     void clearHolder();
-    /// The holder let go: the weapon lies at `position`.
-    void dropAt(const ZeVector3& position);
     void setHitPartEnable(bool enable, u32 part);
     f32 getDistanceScore(f32 distance) const { return scoreOf(mpDistanceScoreTable, distance); }
     f32 getAngleScore(f32 degrees) const { return scoreOf(mpAngleScoreTable, degrees); }
@@ -223,13 +206,10 @@ public:
     /// The energy holding a charge of `weapon` at `level` costs per frame, before the frame step.
     static f32 getHoldCost(u8 weapon, u8 level);
 
-    /// The record's `Status` bit 1 (a large weapon); false without a record.
-    bool isParamFlag2() const { return mpParam && (mpParam->Status & cWeaponParam::StatusLarge); }
     /// The record's `Status` bit 0; false without a record.
     bool isParamFlag0() const { return mpParam && (mpParam->Status & 1u); }
     /// True without a record or with `Status` bit 4 clear.
     bool isNotParamFlag4() const { return !mpParam || !(mpParam->Status & cWeaponParam::StatusNoRepick); }
-    bool isAnchor() const { return mpParam && u8(mpParam->Wep_Id) == kAnchorParam; }
     /// The record's `IsShotType`; 0 without one.
     u8 getParamByte23() const { return mpParam ? mpParam->IsShotType : 0; }
     /// True when the record allows more total bullets than `mBulletMax`.
@@ -271,8 +251,6 @@ public:
     static cResMan& getCommonResources() { return sResMan; }
 
     cCharParam mCharParam;
-    u32 mOwnerKind = OwnerNone;
-    u32 mHandType = 1;  // 0 in the holder's other hand (slots 1 and 3)
     u32 mAppliedOwnerKind = OwnerNone;
     u32 mAppliedHandType = 1;
     f32 mLieTimer = 0.0f;  // frames
@@ -280,20 +258,16 @@ public:
     f32 mBlinkPeriod = 0.0f;
     f32 mBlinkStepTimer = 0.0f;
     s16 mReaction = 0;
-    s16 mBulletNum = 0;  // in the magazine
-    s16 mBulletMax = 0;  // in total, magazine included; -1: unlimited
     s16 mRecvBulletMax = 0;
     s16 mMuzzleJntNo = -1;
     f32 mShootInterval = 0.0f;  // frames
     u32 mDestructionLevel = 0;
     f32 mReloadTimer = 0.0f;  // frames
     s8 mAreaGroupOrg = -1;
-    bool mIsInTakeablePosition = true;
     u8 mTakeableStep = 0;
     bool mIsAdjust = false;
     bool mIsDisposable = false;
     bool mIsBlinking = false;
-    u8 mChargeLevel = 0;
     u8 mLastChargeLevel = 0;
     u8 mZoomLevel = 0;
     bool mIsChange = false;
@@ -330,7 +304,6 @@ public:
     ZeVector3 mAimPos;
     ZeQuaternion mQuaOrg = ZeQuaternion::identity();
     const cWeaponParam* mpParamTable = nullptr;  // five records; not owned
-    const cWeaponParam* mpParam = nullptr;       // the active record; not owned
     u8 mSuppress = 0;  // 1: with the attack's flag 0x2000, a victim's cockpit never shows the direction
     const ScorePair* mpDistanceScoreTable = nullptr;  // four pairs; not owned
     const ScorePair* mpAngleScoreTable = nullptr;     // four pairs; not owned
@@ -339,9 +312,6 @@ public:
     cUnit* mpHolderLink = nullptr;                    // a holder given explicitly; not owned
     const s16* mpSubTable = nullptr;                  // not owned
     u32 mSubTableNum = 0;
-    u8 mRelease = 0;   // set when the holder let go of it
-    u8 mDropKind = 0;  // the spawn-position mode of a model-100 weapon's drop
-    bool mIsTaken = false;
     bool mIsFoxMark = false;  // dropped by a fox-team player: hidden from the others
 
     /// The parts and joints of one hold side.

@@ -87,6 +87,10 @@ const cWeaponParam uWp00::kParam[cWeaponParam::RecordNum] = {
 
 const cHitParamRecord uWp00::kHitParam = {0, 300, 200, 3, 3, 3.0f, 0, 0, 0, 0, 0x2000, 0.0f};
 
+cAnchorState* cAnchorState::of(ZeObject* unit) { return zeCast<uWp00>(unit); }
+
+const cAnchorState* cAnchorState::of(const ZeObject* unit) { return zeCast<uWp00>(unit); }
+
 uWp00::uWp00() {
     mpResMan = &sResMan;
     setParamTable(kParam);

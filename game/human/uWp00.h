@@ -2,12 +2,13 @@
 // The grappling anchor: a hook on a rope of 16 points that flies from its holder's hand, sticks to walls,
 // ceilings and surfaces the rope crosses or hooks a character's joint, and is reeled back in.
 #include "ZeShapes.h"
+#include "cAnchorState.h"
 #include "cClothSim.h"
 #include "uWeapon.h"
 
 class cAtckParam;
 
-class uWp00 : public uWeapon {
+class uWp00 : public uWeapon, public cAnchorState {
     ZE_CLASS(uWp00, uWeapon)
 public:
     static constexpr u32 kClassId = 0x04000000;
@@ -84,10 +85,8 @@ public:
     /// Hooked on `joint` of `target`: the offset `contact` less 21 along the flight, turned by the joint.
     virtual void stickToCharacter(u8 action, cUnit* target, u8 joint, const ZeVector3& contact,
                                   const ZeQuaternion& orientation);
-    /// Actions 3, 4 and 5: the anchor placed at `position` with `turn` (another machine's report).
-    virtual void placeAnchor(u8 action, const ZeVector3& position, const ZeQuaternion& turn);
-    /// Action 6: the anchor hooked at joint `joint` of `unit`, at `position` with `turn` from the joint.
-    virtual void hookAnchor(cUnit* unit, u8 joint, const ZeVector3& position, const ZeQuaternion& turn);
+    void placeAnchor(u8 action, const ZeVector3& position, const ZeQuaternion& turn) override;
+    void hookAnchor(cUnit* unit, u8 joint, const ZeVector3& position, const ZeQuaternion& turn) override;
     /// Reels the rope in from the next frame.
     void reelIn();
     /// The holder's hand: the world position of `getOyaJoint`, the position itself without one.
@@ -119,11 +118,6 @@ public:
     f32 mReelElapsed = 0.0f;
     u8 mShowDelay = 1;
     bool mShotActReq = false;
-    ZeQuaternion mAnchorQuat = ZeQuaternion::identity();
-    cUnit* mpAnchorHook = nullptr;  // the hooked unit; not owned
-    u8 mAnchorJoint = 0xFF;         // its joint; 0xFF none
-    ZeVector3 mAnchorHookPos;       // the hook's point and turn in the joint's frame
-    ZeQuaternion mAnchorHookQuat = ZeQuaternion::identity();
     ZeQuaternion mRopeTurn[kRopePointNum];  // the rope joints' turns of this frame
 
     static const cWeaponParam kParam[cWeaponParam::RecordNum];

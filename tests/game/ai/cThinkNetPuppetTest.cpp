@@ -176,7 +176,7 @@ TEST_F(PuppetWeaponTest, pendingWeaponsHeldByAnotherPlayerAreNotEquipped) {
     EXPECT_EQ(puppet->mpWp[0], nullptr) << "held by player 1, not this think's peer";
     EXPECT_EQ(puppet->mpWp[1], loose) << "no player holds it";
     EXPECT_EQ(puppet->mpWp[7], mine) << "held by the peer's own character";
-    for (const uWeapon* pending : think->mpPendingWeapon)
+    for (const uCharacter* pending : think->mpPendingWeapon)
         EXPECT_EQ(pending, nullptr);
 }
 

@@ -19,7 +19,7 @@
 class TestCtrlPlayer : public uCtrlPlayer {
     ZE_CLASS(TestCtrlPlayer, uCtrlPlayer)
 public:
-    bool createCharacters(bool reuseWeapons, uWeapon* weapon0, uWeapon* weapon1) override {
+    bool createCharacters(bool reuseWeapons, uCharacter* weapon0, uCharacter* weapon1) override {
         (void)reuseWeapons, (void)weapon0, (void)weapon1;
         const cPlayer::PlInfo& info = cPlayer::getSlot(0)->mInfo;
         mpChar = make(info.mClassWord);
