@@ -181,6 +181,27 @@ uModel* cCharacterState::asModel(uCharacter* character) { return character; }
 
 const uModel* cCharacterState::asModel(const uCharacter* character) { return character; }
 
+bool cCharacterState::hasModelJoint(u32 jointNo) const {
+    return static_cast<const uCharacter*>(this)->hasJoint(jointNo);
+}
+
+u32 cCharacterState::getObjAdjShapeNum() const {
+    return static_cast<const uCharacter*>(this)->mObjAdj.getNum();
+}
+
+const ZeGeometry* cCharacterState::getObjAdjShape(u32 index) const {
+    const cObjAdjTree::Node* node = static_cast<const uCharacter*>(this)->mObjAdj.getNode(index);
+    return node ? node->mpGeometry : nullptr;
+}
+
+cHitCharacter* cHitCharacter::of(cUnit* unit) { return zeCast<uCharacter>(static_cast<ZeObject*>(unit)); }
+
+const cHitCharacter* cHitCharacter::of(const cUnit* unit) {
+    return zeCast<uCharacter>(static_cast<const ZeObject*>(unit));
+}
+
+u32 cHitCharacter::getCharMaterial() const { return static_cast<const uCharacter*>(this)->mCharMaterial; }
+
 bool cCharacterState::isOfClassGroup(const cUnit* unit, u8 group) {
     return uCharacter::asClassGroup(unit, group) != nullptr;
 }

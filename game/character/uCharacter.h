@@ -7,11 +7,9 @@
 #include "CameraViewParam.h"
 #include "ZeCubic.h"
 #include "cCharacterState.h"
-#include "cHit.h"
+#include "cHitCharacter.h"
 #include "cItemStatus.h"
 #include "cJump.h"
-#include "cObjAdj.h"
-#include "cScrAdj.h"
 #include "uHavokModel.h"
 
 #include <atomic>
@@ -29,7 +27,7 @@ class rCloth;
 class rTexture;
 class uCloth;
 
-class uCharacter : public uHavokModel, public cCharacterState {
+class uCharacter : public uHavokModel, public cCharacterState, public cHitCharacter {
     ZE_CLASS(uCharacter, uHavokModel)
 public:
     /// Bits of `mMomentFlag`, cleared every frame.
@@ -113,7 +111,6 @@ public:
 
     static constexpr u32 kUnitTableNum = 16;
     static constexpr u32 kMultiLockNum = 4;
-    static constexpr u32 kUserWorkNum = 16;
     static constexpr u32 kPartsNum = 32;
     static constexpr u32 kSeqHitNum = 8;
     static constexpr u32 kLayerNum = uModel::kMotionMax;
@@ -261,19 +258,6 @@ public:
     /// The victim's reaction to a resolved hit of attack node `attack` by `attacker` on its hit node
     /// `damage`: the damage computed and applied, the hit's direction told, the hit hooks run.
     virtual void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker);
-    /// The share `value` of a push between own node `own` and `other`'s node `otherNode` that the
-    /// character takes.
-    virtual f32 filterDamage(cVelderTree::Node* /*own*/, cVelderTree::Node* /*otherNode*/, cUnit* /*other*/,
-                             f32 value) {
-        return value;
-    }
-    /// How far the contact point `position` on carrier node `node` (top face `plane`) moved since the last
-    /// frame, for `rider`'s object query `query`.
-    virtual ZeVector3 getCarryMove(const cVelderTree::Node* /*node*/, const cVelderTree::Node* /*query*/,
-                                   cUnit* /*rider*/, const ZeVector4& /*plane*/,
-                                   const ZeVector3& /*position*/) const {
-        return {};
-    }
     /// Whether attack id `id` is among the ids that hurt the character lately; false without the
     /// damage-information record.
     bool isHitIdListed(u32 id) const;
@@ -387,12 +371,6 @@ public:
     virtual u32 getMotPrevSeq(u32 /*argument*/) const { return 0; }
     virtual u32 getMotPrevSeqOld(u32 /*argument*/) const { return 0; }
     virtual u32 getMotPrevSeqTri(u32 /*argument*/) const { return 0; }
-    /// Element `index` of the user work; an index past it stores nothing and reads 0.
-    virtual void setUserWork(u32 index, u32 value) {
-        if (index < kUserWorkNum)
-            mUserWork[index] = value;
-    }
-    virtual u32 getUserWork(u32 index) const { return index < kUserWorkNum ? mUserWork[index] : 0; }
     /// Hands `cloth` to the cloth unit as its definition when there is one.
     virtual void clothCall(rCloth* cloth);
     virtual void getPos(ZeVector3& out) const { out = getPos(); }
@@ -1211,9 +1189,6 @@ protected:
     u32 getRnoWord() const { return u32(mRno0) | u32(mRno1) << 8 | u32(mRno2) << 16 | u32(mRno3) << 24; }
 
 public:
-    cObjAdj mObjAdj;
-    cScrAdj mScrAdj;
-    cHit mHit;
     cJump mJump;
     cItemStatus mItemStatus;
     cCharParam* mpCharParam = nullptr;  // not owned
@@ -1231,7 +1206,6 @@ public:
     f32 mFTimer1 = 0.0f;
     u16 mActReqNoBack = kNoAction;
     u16 mActOldNo = 0;
-    u32 mUserWork[kUserWorkNum] = {};
     u8 mActionCategory = 1;
     u16 mEnvironment = 0;
     u32 mSynchroFlag = 0;
@@ -1280,8 +1254,7 @@ public:
     bool mIsPartsBreakEnd[kPartsNum] = {};
     s32 mPartsBreakNo = -1;
     // "Move"
-    ZeVector3 mOldPos;  // last frame's position
-    ZeVector3 mSpd;     // per frame step
+    ZeVector3 mSpd;  // per frame step
     ZeVector3 mRate;
     ZeVector3 mAdjVec;
     f32 mBaseMotSpd = 1.0f;
