@@ -216,27 +216,6 @@ const uCharacter* uCharacter::asClassGroup(const cUnit* unit, u8 group) {
     return character && character->getClassGroup() == group ? character : nullptr;
 }
 
-bool uCharacter::isHitIdListed(u32 id) const {
-    const cHit::DmgInfo* info = mHit.mpDmgInfo;
-    if (!info)
-        return false;
-    for (u32 i = 0; i < info->mHitIdNum && i < cHit::DmgInfo::kHitIdNum; ++i) {
-        if (info->mHitId[i] == id)
-            return true;
-    }
-    return false;
-}
-
-void uCharacter::addHitId(u32 id) {
-    cHit::DmgInfo* info = mHit.mpDmgInfo;
-    if (!info)
-        return;
-    info->mHitId[info->mHitIdNext & (cHit::DmgInfo::kHitIdNum - 1)] = id;
-    ++info->mHitIdNext;
-    if (info->mHitIdNum < cHit::DmgInfo::kHitIdNum)
-        ++info->mHitIdNum;
-}
-
 u8 uCharacter::getAnchorReaction() const { return mpCharParam ? mpCharParam->mAnchorReaction : 0; }
 
 u32 uCharacter::getDestructionMask() const { return mpCharParam ? mpCharParam->mDestructionLevel : 0; }

@@ -218,9 +218,8 @@ public:
     bool isPartsBreak(u32 part) const override;
     /// The kinds of attack the character is about to make, one bit each; 0 for none.
     virtual u32 getAttackKind() const { return 0; }
-    /// The group the hit rules compare: `mGroup`, with the creatures that count as mechs (2) or as
-    /// their own group (6).
-    virtual s8 getTargetGroup() const;
+    /// `mGroup`, with the creatures that count as mechs (2) or as their own group (6).
+    s8 getTargetGroup() const override;
     /// Counts `damage` of a hit on a core toward the creature's next core-energy drop.
     virtual void addCoreDamage(s32 /*damage*/) {}
     /// The family of the character's class, whoever made the unit: `GroupHuman` for the humans, `GroupMech`
@@ -246,23 +245,11 @@ public:
     /// What the player's controllers ask of a human; null for the other characters.
     virtual cPlayerHuman* getPlayerHuman() { return nullptr; }
     virtual const cPlayerHuman* getPlayerHuman() const { return nullptr; }
-    /// The hit-flag word; bit 26: the character does not stop laser-type attacks.
-    virtual u32 getHitFlagWord() const { return 0; }
-    /// Whether node `index` of `mHit` is one of the character's priority nodes.
-    virtual bool isPriorityNode(u32 /*index*/) const { return false; }
-    /// Whether the character always prefers its priority nodes.
-    virtual bool prefersPriorityNodes() const { return false; }
-    /// The attacker's reaction to its attack node reaching `victim`; by default, when `victim` is a weapon,
-    /// its local holder's pad shakes and a spark and clash come at the attack.
-    virtual void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim);
-    /// The victim's reaction to a resolved hit of attack node `attack` by `attacker` on its hit node
-    /// `damage`: the damage computed and applied, the hit's direction told, the hit hooks run.
-    virtual void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker);
-    /// Whether attack id `id` is among the ids that hurt the character lately; false without the
-    /// damage-information record.
-    bool isHitIdListed(u32 id) const;
-    /// Remembers attack id `id` in the ring of the last 16; nothing without the record.
-    void addHitId(u32 id);
+    /// By default, when `victim` is a weapon, its local holder's pad shakes and a spark and clash come at
+    /// the attack.
+    void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;
+    /// The damage computed and applied, the hit's direction told, the hit hooks run.
+    void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) override;
     /// Every push-apart node takes the parameter block's weight; nothing without a block.
     void applyObjAdjWeight();
 
@@ -1260,7 +1247,6 @@ public:
     f32 mBaseMotSpd = 1.0f;
     s16 mTurnSpeed = 256;  // 12-bit angle units per frame
     // "Target"
-    cUnit* mpTarget = nullptr;  // not owned
     ZeVector3 mTargetDir;
     ZeVector3 mShootFirePos[kWeaponSlotNum];
     ZeVector3 mShootTargetPos;
@@ -1289,7 +1275,6 @@ public:
     // "OTHER"
     s16 mItemDigCnt = 0;
     u32 mHitFlag = 0;
-    cUnit* mpHitParent = nullptr;  // the unit this one's hits count for; not owned
     cUnit* mpGenerator = nullptr;  // the unit that spawned this one; not owned
     u32 mPublicReq = 0;
     s8 mGetItemId = -1;

@@ -1,8 +1,8 @@
 #pragma once
 // The part of a character that the folders below the character read and set: the class, routine and action
-// numbers, the control status, the status and flag words, life and energy, the last position, the move and
-// target vectors and the key seed, the held weapons, the user work, the physics record, the resource set,
-// the motion's sound bits and the queries they ask. The character (uCharacter) derives from it.
+// numbers, the control status, the status and flag words, life and energy, the last position, the move
+// vector, the target and its position, the key seed, the held weapons, the user work, the physics record, the
+// resource set, the motion's sound bits and the queries they ask. The character (uCharacter) derives from it.
 #include "ZeVector.h"
 
 class cPilotedMech;
@@ -198,6 +198,7 @@ public:
     // "Move", "Target", "Random"
     ZeVector3 mOldPos;  // last frame's position
     ZeVector3 mMoveVec;
+    cUnit* mpTarget = nullptr;  // not owned
     ZeVector3 mTargetPos;
     u32 mKeySeed = 0;
     // "Weapon"
