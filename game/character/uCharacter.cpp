@@ -181,6 +181,27 @@ uModel* cCharacterState::asModel(uCharacter* character) { return character; }
 
 const uModel* cCharacterState::asModel(const uCharacter* character) { return character; }
 
+bool cCharacterState::hasModelJoint(u32 jointNo) const {
+    return static_cast<const uCharacter*>(this)->hasJoint(jointNo);
+}
+
+u32 cCharacterState::getObjAdjShapeNum() const {
+    return static_cast<const uCharacter*>(this)->mObjAdj.getNum();
+}
+
+const ZeGeometry* cCharacterState::getObjAdjShape(u32 index) const {
+    const cObjAdjTree::Node* node = static_cast<const uCharacter*>(this)->mObjAdj.getNode(index);
+    return node ? node->mpGeometry : nullptr;
+}
+
+cHitCharacter* cHitCharacter::of(cUnit* unit) { return zeCast<uCharacter>(static_cast<ZeObject*>(unit)); }
+
+const cHitCharacter* cHitCharacter::of(const cUnit* unit) {
+    return zeCast<uCharacter>(static_cast<const ZeObject*>(unit));
+}
+
+u32 cHitCharacter::getCharMaterial() const { return static_cast<const uCharacter*>(this)->mCharMaterial; }
+
 bool cCharacterState::isOfClassGroup(const cUnit* unit, u8 group) {
     return uCharacter::asClassGroup(unit, group) != nullptr;
 }
@@ -193,27 +214,6 @@ uCharacter* uCharacter::asClassGroup(cUnit* unit, u8 group) {
 const uCharacter* uCharacter::asClassGroup(const cUnit* unit, u8 group) {
     const auto* character = zeCast<uCharacter>(unit);
     return character && character->getClassGroup() == group ? character : nullptr;
-}
-
-bool uCharacter::isHitIdListed(u32 id) const {
-    const cHit::DmgInfo* info = mHit.mpDmgInfo;
-    if (!info)
-        return false;
-    for (u32 i = 0; i < info->mHitIdNum && i < cHit::DmgInfo::kHitIdNum; ++i) {
-        if (info->mHitId[i] == id)
-            return true;
-    }
-    return false;
-}
-
-void uCharacter::addHitId(u32 id) {
-    cHit::DmgInfo* info = mHit.mpDmgInfo;
-    if (!info)
-        return;
-    info->mHitId[info->mHitIdNext & (cHit::DmgInfo::kHitIdNum - 1)] = id;
-    ++info->mHitIdNext;
-    if (info->mHitIdNum < cHit::DmgInfo::kHitIdNum)
-        ++info->mHitIdNum;
 }
 
 u8 uCharacter::getAnchorReaction() const { return mpCharParam ? mpCharParam->mAnchorReaction : 0; }

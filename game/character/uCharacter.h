@@ -7,11 +7,9 @@
 #include "CameraViewParam.h"
 #include "ZeCubic.h"
 #include "cCharacterState.h"
-#include "cHit.h"
+#include "cHitCharacter.h"
 #include "cItemStatus.h"
 #include "cJump.h"
-#include "cObjAdj.h"
-#include "cScrAdj.h"
 #include "uHavokModel.h"
 
 #include <atomic>
@@ -29,7 +27,7 @@ class rCloth;
 class rTexture;
 class uCloth;
 
-class uCharacter : public uHavokModel, public cCharacterState {
+class uCharacter : public uHavokModel, public cCharacterState, public cHitCharacter {
     ZE_CLASS(uCharacter, uHavokModel)
 public:
     /// Bits of `mMomentFlag`, cleared every frame.
@@ -113,7 +111,6 @@ public:
 
     static constexpr u32 kUnitTableNum = 16;
     static constexpr u32 kMultiLockNum = 4;
-    static constexpr u32 kUserWorkNum = 16;
     static constexpr u32 kPartsNum = 32;
     static constexpr u32 kSeqHitNum = 8;
     static constexpr u32 kLayerNum = uModel::kMotionMax;
@@ -221,9 +218,8 @@ public:
     bool isPartsBreak(u32 part) const override;
     /// The kinds of attack the character is about to make, one bit each; 0 for none.
     virtual u32 getAttackKind() const { return 0; }
-    /// The group the hit rules compare: `mGroup`, with the creatures that count as mechs (2) or as
-    /// their own group (6).
-    virtual s8 getTargetGroup() const;
+    /// `mGroup`, with the creatures that count as mechs (2) or as their own group (6).
+    s8 getTargetGroup() const override;
     /// Counts `damage` of a hit on a core toward the creature's next core-energy drop.
     virtual void addCoreDamage(s32 /*damage*/) {}
     /// The moving target of the creature's breath; null for the characters without one.
@@ -258,36 +254,11 @@ public:
     /// What the player's controllers ask of a human; null for the other characters.
     virtual cPlayerHuman* getPlayerHuman() { return nullptr; }
     virtual const cPlayerHuman* getPlayerHuman() const { return nullptr; }
-    /// The hit-flag word; bit 26: the character does not stop laser-type attacks.
-    virtual u32 getHitFlagWord() const { return 0; }
-    /// Whether node `index` of `mHit` is one of the character's priority nodes.
-    virtual bool isPriorityNode(u32 /*index*/) const { return false; }
-    /// Whether the character always prefers its priority nodes.
-    virtual bool prefersPriorityNodes() const { return false; }
-    /// The attacker's reaction to its attack node reaching `victim`; by default, when `victim` is a weapon,
-    /// its local holder's pad shakes and a spark and clash come at the attack.
-    virtual void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim);
-    /// The victim's reaction to a resolved hit of attack node `attack` by `attacker` on its hit node
-    /// `damage`: the damage computed and applied, the hit's direction told, the hit hooks run.
-    virtual void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker);
-    /// The share `value` of a push between own node `own` and `other`'s node `otherNode` that the
-    /// character takes.
-    virtual f32 filterDamage(cVelderTree::Node* /*own*/, cVelderTree::Node* /*otherNode*/, cUnit* /*other*/,
-                             f32 value) {
-        return value;
-    }
-    /// How far the contact point `position` on carrier node `node` (top face `plane`) moved since the last
-    /// frame, for `rider`'s object query `query`.
-    virtual ZeVector3 getCarryMove(const cVelderTree::Node* /*node*/, const cVelderTree::Node* /*query*/,
-                                   cUnit* /*rider*/, const ZeVector4& /*plane*/,
-                                   const ZeVector3& /*position*/) const {
-        return {};
-    }
-    /// Whether attack id `id` is among the ids that hurt the character lately; false without the
-    /// damage-information record.
-    bool isHitIdListed(u32 id) const;
-    /// Remembers attack id `id` in the ring of the last 16; nothing without the record.
-    void addHitId(u32 id);
+    /// By default, when `victim` is a weapon, its local holder's pad shakes and a spark and clash come at
+    /// the attack.
+    void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;
+    /// The damage computed and applied, the hit's direction told, the hit hooks run.
+    void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) override;
     /// Every push-apart node takes the parameter block's weight; nothing without a block.
     void applyObjAdjWeight();
 
@@ -396,12 +367,6 @@ public:
     virtual u32 getMotPrevSeq(u32 /*argument*/) const { return 0; }
     virtual u32 getMotPrevSeqOld(u32 /*argument*/) const { return 0; }
     virtual u32 getMotPrevSeqTri(u32 /*argument*/) const { return 0; }
-    /// Element `index` of the user work; an index past it stores nothing and reads 0.
-    virtual void setUserWork(u32 index, u32 value) {
-        if (index < kUserWorkNum)
-            mUserWork[index] = value;
-    }
-    virtual u32 getUserWork(u32 index) const { return index < kUserWorkNum ? mUserWork[index] : 0; }
     /// Hands `cloth` to the cloth unit as its definition when there is one.
     virtual void clothCall(rCloth* cloth);
     virtual void getPos(ZeVector3& out) const { out = getPos(); }
@@ -1220,9 +1185,6 @@ protected:
     u32 getRnoWord() const { return u32(mRno0) | u32(mRno1) << 8 | u32(mRno2) << 16 | u32(mRno3) << 24; }
 
 public:
-    cObjAdj mObjAdj;
-    cScrAdj mScrAdj;
-    cHit mHit;
     cJump mJump;
     cItemStatus mItemStatus;
     cCharParam* mpCharParam = nullptr;  // not owned
@@ -1240,7 +1202,6 @@ public:
     f32 mFTimer1 = 0.0f;
     u16 mActReqNoBack = kNoAction;
     u16 mActOldNo = 0;
-    u32 mUserWork[kUserWorkNum] = {};
     u8 mActionCategory = 1;
     u16 mEnvironment = 0;
     u32 mSynchroFlag = 0;
@@ -1289,14 +1250,12 @@ public:
     bool mIsPartsBreakEnd[kPartsNum] = {};
     s32 mPartsBreakNo = -1;
     // "Move"
-    ZeVector3 mOldPos;  // last frame's position
-    ZeVector3 mSpd;     // per frame step
+    ZeVector3 mSpd;  // per frame step
     ZeVector3 mRate;
     ZeVector3 mAdjVec;
     f32 mBaseMotSpd = 1.0f;
     s16 mTurnSpeed = 256;  // 12-bit angle units per frame
     // "Target"
-    cUnit* mpTarget = nullptr;  // not owned
     ZeVector3 mTargetDir;
     ZeVector3 mShootFirePos[kWeaponSlotNum];
     ZeVector3 mShootTargetPos;
@@ -1325,7 +1284,6 @@ public:
     // "OTHER"
     s16 mItemDigCnt = 0;
     u32 mHitFlag = 0;
-    cUnit* mpHitParent = nullptr;  // the unit this one's hits count for; not owned
     cUnit* mpGenerator = nullptr;  // the unit that spawned this one; not owned
     u32 mPublicReq = 0;
     s8 mGetItemId = -1;

@@ -527,6 +527,8 @@ bool uFighter::isMode3Act14() const { return mRno1 == 3 && mRno2 == 14; }
 
 bool cCharacterState::isFighter(const cUnit* unit) { return zeCast<uFighter>(unit) != nullptr; }
 
+cUnit* cHitCharacter::getFighterOf(cUnit* unit) { return uFighter::getOwnerOf(unit); }
+
 uFighter* uFighter::getOwnerOf(cUnit* unit) {
     cUnit* owner = nullptr;
     if (zeCast<uFighter>(unit))

@@ -1,12 +1,13 @@
 #pragma once
 // The part of a character that the folders below the character read and set: the class, routine and action
-// numbers, the control status, the status and flag words, life and energy, the move and target vectors and
-// the key seed, the held weapons, the physics record, the resource set, the motion's sound bits and the
-// queries they ask. The character (uCharacter) derives from it.
+// numbers, the control status, the status and flag words, life and energy, the last position, the move
+// vector, the target and its position, the key seed, the held weapons, the user work, the physics record, the
+// resource set, the motion's sound bits and the queries they ask. The character (uCharacter) derives from it.
 #include "ZeVector.h"
 
 class cPilotedMech;
 class cResMan;
+class ZeGeometry;
 class ZeObject;
 class cUnit;
 class uCharacter;
@@ -116,6 +117,7 @@ public:
     };
 
     static constexpr u32 kWeaponSlotNum = 8;
+    static constexpr u32 kUserWorkNum = 16;
     static constexpr u16 kNoAction = 0xFFFF;
 
     // Defined with the character, without a virtual call.
@@ -135,6 +137,11 @@ public:
     static bool isOfClassGroup(const cUnit* unit, u8 group);
     /// Whether `unit` is a fighter (`uFighter`).
     static bool isFighter(const cUnit* unit);
+    /// Whether the character's model has joint `jointNo` (`uHavokModel::hasJoint`).
+    bool hasModelJoint(u32 jointNo) const;
+    /// The push-apart nodes and the shape of node `index`; null for a missing node or shape.
+    u32 getObjAdjShapeNum() const;
+    const ZeGeometry* getObjAdjShape(u32 index) const;
 
     /// Group bits 24-31, id 16-23, type 8-15, kind 0-7.
     u32 getUnitCode() const { return (u32(mGroup) << 24) | (u32(mId) << 16) | (u32(mType) << 8) | mKind; }
@@ -155,6 +162,12 @@ public:
     /// What the controllers, the network code and a pilot ask of a mech; null for the other characters.
     virtual cPilotedMech* getPilotedMech() { return nullptr; }
     virtual const cPilotedMech* getPilotedMech() const { return nullptr; }
+    /// Element `index` of the user work; an index past it stores nothing and reads 0.
+    virtual void setUserWork(u32 index, u32 value) {
+        if (index < kUserWorkNum)
+            mUserWork[index] = value;
+    }
+    virtual u32 getUserWork(u32 index) const { return index < kUserWorkNum ? mUserWork[index] : 0; }
 
     u8 mRno0 = RoutineInit;  // routine
     u8 mRno1 = 0;            // mode; the death routine's step
@@ -170,6 +183,7 @@ public:
     u8 mControlStatus = ControlNone;
     u16 mActNo = kNoAction;  // mode in the low byte, action in the high byte
     u16 mActReqNo = kNoAction;
+    u32 mUserWork[kUserWorkNum] = {};
     // "Status", "UCharFlag"
     u32 mStatus = 0;
     u32 mUCharFlag0 = Flag0Radar | Flag0NearFade;
@@ -182,7 +196,9 @@ public:
     f32 mEnergy = 0.0f;
     f32 mAddEnergy = 0.0f;  // still to be added gradually
     // "Move", "Target", "Random"
+    ZeVector3 mOldPos;  // last frame's position
     ZeVector3 mMoveVec;
+    cUnit* mpTarget = nullptr;  // not owned
     ZeVector3 mTargetPos;
     u32 mKeySeed = 0;
     // "Weapon"

@@ -5,7 +5,9 @@
 #include "ZeGeometry.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
+#include "cCharacterState.h"
 #include "cEffectShell.h"
+#include "cHitCharacter.h"
 #include "cHitParam.h"
 #include "cModelShell.h"
 #include "cPlayer.h"
@@ -14,7 +16,7 @@
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sVelderCollision.h"
-#include "uFighter.h"
+#include "uCoord.h"
 
 ZE_CLASS_DEFINE(cHit, ZeObject, Default)
 
@@ -264,7 +266,7 @@ T* unitAs(cUnit* unit) {
 
 /// The group the hit rules give a victim; 255 for one that is no character.
 s32 targetGroupOf(cUnit* unit) {
-    const uCharacter* character = unitAs<uCharacter>(unit);
+    const cHitCharacter* character = cHitCharacter::of(unit);
     return character ? character->getTargetGroup() : 255;
 }
 
@@ -414,7 +416,7 @@ void cHit::testContactPair(cHitTree::Node* a, cHitTree::Node* d, const ZeVector3
     cUnit* victimUnit = d->mpUnit;
     if (attacker == victimUnit)
         return;
-    const uCharacter* victim = unitAs<uCharacter>(victimUnit);
+    const cHitCharacter* victim = cHitCharacter::of(victimUnit);
     if (victim && victim->isHitIdListed(a->mUniqueID))
         return;
 
@@ -568,14 +570,15 @@ void cHit::testRayPair(cHitTree::Node* a, cHitTree::Node* d) {
     cAtckParam* block = a->getAtckParam();
     if (!block || (low(d) & LowNoDL1))
         return;
-    if (const uCharacter* victim = unitAs<uCharacter>(d->mpUnit); victim && isLive(victim)) {
+    if (const cHitCharacter* victim = cHitCharacter::of(d->mpUnit); victim && isLive(d->mpUnit)) {
         const s32 group = victim->getTargetGroup();
         const auto isGroupOf = [a](const cUnit* unit) {
             return unit && a->mGroup == reinterpret_cast<uintptr_t>(unit);
         };
-        if (group == 4 && isGroupOf(victim->getParent()))
+        if (group == 4 && isGroupOf(static_cast<const uCoord*>(d->mpUnit)->getParent()))
             return;
-        if (group == 5 && (victim->mId == 0x21 || victim->mId == 0x23) && isGroupOf(victim->mpTarget))
+        const cCharacterState* state = cCharacterState::of(d->mpUnit);
+        if (group == 5 && (state->mId == 0x21 || state->mId == 0x23) && isGroupOf(state->mpTarget))
             return;
     }
     ZeVector3 end0, end1;
@@ -622,8 +625,8 @@ void cHit::pickNearest(cHitTree::Node*, cAtckParam* block) {
     }
     block->mPos = nearest->mHitPos;
     block->mpDmgNode = nearest->mpDmgNode;
-    if (const auto* target = unitAs<uCharacter>(nearest->mpTarget))
-        block->mObjMaterial = s32(target->mCharMaterial);
+    if (const cHitCharacter* target = cHitCharacter::of(nearest->mpTarget))
+        block->mObjMaterial = s32(target->getCharMaterial());
 }
 
 void cHit::resolveContact(cHitTree::Node* node) {
@@ -651,7 +654,7 @@ bool cHit::applyDamage(cHitTree::Node* a, cHitTree::Node* d, cAtckParam* block, 
     cDmgParam* damage = d->getDmgParam();
     if (!damage)
         return false;
-    uCharacter* victim = unitAs<uCharacter>(d->mpUnit);
+    cHitCharacter* victim = cHitCharacter::of(d->mpUnit);
     if (victim && victim->isHitIdListed(a->mUniqueID))
         return false;
     a->mResult = true;
@@ -660,7 +663,7 @@ bool cHit::applyDamage(cHitTree::Node* a, cHitTree::Node* d, cAtckParam* block, 
         return true;
     }
     ZeVector3 dir = block->mVec;
-    const uCharacter* attacker = unitAs<uCharacter>(a->mpUnit);
+    const cHitCharacter* attacker = cHitCharacter::of(a->mpUnit);
     const auto* parent = attacker ? unitAs<uCoord>(attacker->mpHitParent) : nullptr;
     const auto* victimPlace = unitAs<uCoord>(d->mpUnit);
     if (low(a) & LowCentre) {
@@ -706,11 +709,11 @@ void cHit::notifyHit(cHitTree::Node* a, cHitTree::Node* d) {
     cUnit* victim = d->mpUnit;
     if (!attacker || !victim)
         return;
-    if (auto* character = unitAs<uCharacter>(attacker))
+    if (cHitCharacter* character = cHitCharacter::of(attacker))
         character->onAttackContact(a, d, victim);
     else if (auto* shell = cEffectShell::of(attacker))
         shell->onAttackContact(a, d, victim);
-    if (auto* character = unitAs<uCharacter>(victim))
+    if (cHitCharacter* character = cHitCharacter::of(victim))
         character->receiveHit(d, a, attacker);
     else if (auto* shell = cEffectShell::of(victim))
         shell->receiveHit(d, a, attacker);
@@ -719,7 +722,7 @@ void cHit::notifyHit(cHitTree::Node* a, cHitTree::Node* d) {
 // Owner terms.
 
 u8 cHit::getControlStatus(const cVelderTree::Node* node) {
-    if (const auto* character = unitAs<uCharacter>(node->mpUnit))
+    if (const cCharacterState* character = cCharacterState::of(node->mpUnit))
         return character->mControlStatus;
     if (const auto* shell = cEffectShell::of(node->mpUnit))
         return shell->mControlStatus;
@@ -731,10 +734,10 @@ cUnit* cHit::getTopOwner(const cVelderTree::Node* node) {
     if (const auto* shell = cEffectShell::of(owner))
         return shell->mpOwner;
     cUnit* top = owner;
-    if (const auto* model = uCharacter::asClassGroup(top, uCharacter::GroupShell))
-        top = model->mpHitParent;
-    if (const auto* weapon = uCharacter::asClassGroup(top, uCharacter::GroupWeapon))
-        top = weapon->getParent();
+    if (cCharacterState::isOfClassGroup(top, cCharacterState::GroupShell))
+        top = cHitCharacter::of(top)->mpHitParent;
+    if (cCharacterState::isOfClassGroup(top, cCharacterState::GroupWeapon))
+        top = static_cast<const uCoord*>(top)->getParent();
     return top;
 }
 
@@ -744,8 +747,8 @@ bool cHit::isSameTopOwner(const cVelderTree::Node* a, const cVelderTree::Node* b
 }
 
 bool cHit::isSameSide(const cVelderTree::Node* a, const cVelderTree::Node* b) {
-    const auto* first = unitAs<uCharacter>(getTopOwner(a));
-    const auto* second = unitAs<uCharacter>(getTopOwner(b));
+    const cHitCharacter* first = cHitCharacter::of(getTopOwner(a));
+    const cHitCharacter* second = cHitCharacter::of(getTopOwner(b));
     if (!first || !second)
         return false;
     const s32 groupA = first->getTargetGroup(), groupB = second->getTargetGroup();
@@ -756,7 +759,7 @@ bool cHit::isSameOnlineTeam(const cVelderTree::Node* a, const cVelderTree::Node*
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (!rules || (low(a) & LowNoTeam) || (low(b) & LowNoTeam))
         return false;
-    const s32 slotA = cPlayer::findNoByChar(uFighter::getOwnerOf(a->mpUnit));
-    const s32 slotB = cPlayer::findNoByChar(uFighter::getOwnerOf(b->mpUnit));
+    const s32 slotA = cPlayer::findNoByChar(cHitCharacter::getFighterOf(a->mpUnit));
+    const s32 slotB = cPlayer::findNoByChar(cHitCharacter::getFighterOf(b->mpUnit));
     return slotA >= 0 && slotB >= 0 && rules->isSameTeam(u32(slotA), u32(slotB), false);
 }

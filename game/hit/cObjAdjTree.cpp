@@ -2,7 +2,8 @@
 
 #include "ZeGeometry.h"
 #include "ZeProperty.h"
-#include "uCharacter.h"
+#include "cHitCharacter.h"
+#include "uCoord.h"
 
 ZE_CLASS_DEFINE(cObjAdjTree, cVelderTree, Unit)
 ZE_CLASS_DEFINE_ALIGNED(cObjAdjTree::Node, cVelderTree::Node, Unit, 32)
@@ -17,8 +18,6 @@ enum AdjTreeBit : u32 {
     AdjNoDownPush = 0x800,
     AdjAwayFromOwner = 0x1000,
 };
-
-uCharacter* characterOf(cUnit* unit) { return zeCast<uCharacter>(static_cast<ZeObject*>(unit)); }
 
 /// The way out of oriented box `b` for node `a` that met it at `point`: through the nearest of the four
 /// side faces (those along the box's up axis), in world space and normalised.
@@ -100,10 +99,11 @@ void cObjAdjTree::Node::AdjUnit::computePush() {
             dir.z += 1.0f;
         }
     }
-    uCharacter* ownerA = characterOf(a->mpUnit);
-    uCharacter* ownerB = characterOf(mpOther);
+    cHitCharacter* ownerA = cHitCharacter::of(a->mpUnit);
+    cHitCharacter* ownerB = cHitCharacter::of(mpOther);
     if ((lowB & AdjAwayFromOwner) && ownerA && ownerB) {
-        const ZeVector3 away = normalize(ownerA->getPos() - ownerB->getPos());
+        const ZeVector3 away = normalize(static_cast<const uCoord*>(a->mpUnit)->getPos() -
+                                         static_cast<const uCoord*>(mpOther)->getPos());
         if (dot(normalize(dir), away) < 0.0f) {
             dir = -dir;
             mDepth *= 2.0f;

@@ -4,9 +4,11 @@
 #include "ZeCollide.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
+#include "cCharacterState.h"
+#include "cHitCharacter.h"
 #include "cObjAdjTree.h"
 #include "sCollision.h"
-#include "uCharacter.h"
+#include "uCoord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +34,6 @@ bool isUsable(const ZeQuaternion& q) {
         std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
     return isFiniteQuat && dot(q, q) >= kZeEpsilon;
 }
-
-uCharacter* characterCast(cUnit* unit) { return zeCast<uCharacter>(static_cast<ZeObject*>(unit)); }
 
 }  // namespace
 
@@ -356,12 +356,12 @@ void cScrAdj::updateObjAdj(cUnit* owner, bool enable) {
         mInitCalc = true;
         return;
     }
-    uCharacter* character = characterCast(owner);
+    const cCharacterState* character = cCharacterState::of(owner);
     sCollision* collision = sCollision::spInstance;
     mIsQueryActive = false;
     if (mSleep || !mIsObjAdjEnabled || !enable || !character || !collision)
         return;
-    const ZeVector3& now = character->getPos();
+    const ZeVector3& now = static_cast<const uCoord*>(owner)->getPos();
     ZeVector3 top(now.x, character->mOldPos.y + mRadius + mHeight, now.z);
     ZeVector3 bottom(now.x, now.y - 10.0f, now.z);
     if (character->mGroup == 4) {
@@ -386,7 +386,7 @@ void cScrAdj::objAdjCallback(void* object, u32 event, sCollision::Node*, sCollis
     if (!node)
         return;
     if (self->mpObjAdjTgtNode) {
-        uCharacter* carrier = characterCast(node->mpUnit);
+        cHitCharacter* carrier = cHitCharacter::of(node->mpUnit);
         if (!carrier)
             return;
         carrier->mObjAdj.mpOnTarget = static_cast<cObjAdjTree::Node*>(self->mpObjAdjTgtNode);
@@ -403,7 +403,7 @@ void cScrAdj::objAdjCallback(void* object, u32 event, sCollision::Node*, sCollis
     if (hit.y > query.p0.y || hit.y < query.p1.y)
         return;
     if (!(node->mAttr & kAnyStep)) {
-        const uCharacter* owner = characterCast(self->mpQueryOwner);
+        const cCharacterState* owner = cCharacterState::of(self->mpQueryOwner);
         const u8 group = owner ? owner->mGroup : 0;
         const f32 feet = query.p0.y - self->mHeight - self->mRadius;
         if (group != 4 && hit.y - feet > (group == 2 ? 100.0f : 25.0f))
@@ -416,15 +416,15 @@ void cScrAdj::objAdjCallback(void* object, u32 event, sCollision::Node*, sCollis
     const f32 height = hit.y - query.p1.y;
     if (self->mObjAdjFlag && height <= self->mObjAdjLenMax)
         return;
-    const uCharacter* carrier = characterCast(node->mpUnit);
-    self->setObjAdj(&self->mQueryNode, node, 1, carrier ? carrier->mCharMaterial : 0xFFFFFFFF, normal, hit,
-                    height);
+    const cHitCharacter* carrier = cHitCharacter::of(node->mpUnit);
+    self->setObjAdj(&self->mQueryNode, node, 1, carrier ? carrier->getCharMaterial() : 0xFFFFFFFF, normal,
+                    hit, height);
 }
 
 void cScrAdj::updateCarrierMove() {
     if (!mIsQueryActive || !mpObjAdjTgtNode)
         return;
-    if (const uCharacter* carrier = characterCast(mpObjAdjTgtNode->mpUnit))
+    if (const cHitCharacter* carrier = cHitCharacter::of(mpObjAdjTgtNode->mpUnit))
         mObjAdjAdd =
             carrier->getCarryMove(mpObjAdjTgtNode, &mQueryNode, mpQueryOwner, mObjAdjPlane, mObjAdjPos);
 }

@@ -5,12 +5,13 @@
 #include "ZeDistance.h"
 #include "ZeGeometry.h"
 #include "ZeProperty.h"
+#include "cCharacterState.h"
 #include "cGameNetwork.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
-#include "uCharacter.h"
+#include "uModel.h"
 
 ZE_CLASS_DEFINE(sBattle, cSystem, System)
 
@@ -138,7 +139,8 @@ const sBattle::Shot* sBattle::findNearestShot(s32 kind, const ZeVector3& positio
     return nearest;
 }
 
-bool sBattle::isObstacleCandidate(const uCharacter* unit) {
+bool sBattle::isObstacleCandidate(const uCharacter* character) {
+    const cCharacterState* unit = cCharacterState::of(character);
     if (!unit || (unit->mControlStatus >= 1 && unit->mControlStatus <= 4))
         return false;
     if (unit->mGroup >= 1 && unit->mGroup <= 5)
@@ -155,11 +157,13 @@ bool sBattle::isObstacleCandidate(const uCharacter* unit) {
 
 void sBattle::registerObstacle(uCharacter* unit) {
     if (cGameNetwork::isOnlinePlay() || !isObstacleCandidate(unit) ||
-        (unit->mUCharFlag1 & uCharacter::Flag1NoObstacle) || !unit->isEnable())
+        (cCharacterState::of(unit)->mUCharFlag1 & cCharacterState::Flag1NoObstacle) ||
+        !cCharacterState::asModel(unit)->isEnable())
         return;
     const cPlayer* local = cPlayer::getLocal();
-    const uCharacter* player = local ? local->getChar() : nullptr;
-    const f32 distance = player ? length(unit->getPos() - player->getPos()) : kFarthest;
+    const uModel* player = local ? cCharacterState::asModel(local->getChar()) : nullptr;
+    const f32 distance =
+        player ? length(cCharacterState::asModel(unit)->getPos() - player->getPos()) : kFarthest;
 
     cSystemLock guard(*this);
     const u32 side = mObjMaskListSetSide & 1;
@@ -185,13 +189,15 @@ bool sBattle::isSegmentBlocked(const ZeVector3& from, const ZeVector3& to) const
     const ZeLineSegment segment(from, to);
     const f32 reach = length(to - from);
     for (u32 i = 0; i < mObjMaskListNum[side]; ++i) {
-        uCharacter* unit = mObjMaskList[side][i].mpUnit;
+        const uCharacter* character = mObjMaskList[side][i].mpUnit;
         // A unit well behind the target cannot block the view of it.
-        if (!unit || reach <= kBehindRatio * length(unit->getPos() - from))
+        if (!character ||
+            reach <= kBehindRatio * length(cCharacterState::asModel(character)->getPos() - from))
             continue;
-        for (u32 n = 0; n < unit->mObjAdj.getNum(); ++n) {
-            const cObjAdjTree::Node* node = unit->mObjAdj.getNode(n);
-            if (node && node->mpGeometry && segmentHitsShape(*node->mpGeometry, segment))
+        const cCharacterState* unit = cCharacterState::of(character);
+        for (u32 n = 0; n < unit->getObjAdjShapeNum(); ++n) {
+            const ZeGeometry* shape = unit->getObjAdjShape(n);
+            if (shape && segmentHitsShape(*shape, segment))
                 return true;
         }
     }
@@ -232,8 +238,8 @@ void sBattle::move() {
     u32 count = 0;
     if (const sUnit* units = sUnit::spInstance) {
         for (const cUnit* unit = units->getLine(kCharacterLine).getTop(); unit; unit = unit->getNext()) {
-            const auto* character = zeCast<uCharacter>(unit);
-            if (character && character->isEnable() && character->mGroup == 3 &&
+            const cCharacterState* character = cCharacterState::of(unit);
+            if (character && unit->isEnable() && character->mGroup == 3 &&
                 (character->mType == 0x14 || character->mType == 0x24))
                 ++count;
         }

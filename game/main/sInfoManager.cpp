@@ -3,6 +3,7 @@
 #include "FwLive.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cCharacterState.h"
 #include "cGameAreas.h"
 #include "cGameMatch.h"
 #include "cGameNetwork.h"
@@ -13,7 +14,7 @@
 #include "sStorage.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
-#include "uCharacter.h"
+#include "uModel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -176,7 +177,8 @@ bool sInfoManager::isMapAvailable(const ZeVector3& position) {
     const sVelderMain* main = sVelderMain::getInstance();
     for (u32 i = 0; i < cInfoGame::kPostNum; ++i) {
         const uCharacter* post = mGame.getPost(i);
-        if (!post || !post->isEnable() || length(post->getPos() - position) > kMapPostRange)
+        const uModel* model = cCharacterState::asModel(post);
+        if (!model || !model->isEnable() || length(model->getPos() - position) > kMapPostRange)
             continue;
         if (online) {
             // Held by the local player's team: the post's owner as the item manager lists it.
@@ -185,7 +187,7 @@ bool sInfoManager::isMapAvailable(const ZeVector3& position) {
                 return true;
         } else {
             // Active: captured by the player, as the main object remembers it across area loads.
-            const u32 number = post->getUserWork(kPostNoWork);
+            const u32 number = cCharacterState::of(post)->getUserWork(kPostNoWork);
             if (main && number < 32 && (main->mDataBoxFlag & (0x80000000u >> number)))
                 return true;
         }

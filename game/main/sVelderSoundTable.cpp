@@ -1,8 +1,9 @@
+#include "cCharacterState.h"
 #include "rSoundRequest.h"
 #include "sResource.h"
 #include "sSoundN.h"
 #include "sVelderSound.h"
-#include "uCharacter.h"
+#include "uModel.h"
 
 #include <cmath>
 
@@ -254,30 +255,32 @@ void sVelderSound::playShellModelImpactSe(const sHavok::ContactRecord& contact, 
     playContactSides(contact, ownMaterial, size << 8 | 0x80000000u, gainA, gainB);
 }
 
-void sVelderSound::playFootstepSe(uCharacter* unit, u32 footJoint, s32 surfaceSlot) {
-    if (!unit)
+void sVelderSound::playFootstepSe(uCharacter* character, u32 footJoint, s32 surfaceSlot) {
+    if (!character)
         return;
+    const cCharacterState* unit = cCharacterState::of(character);
+    uModel* model = cCharacterState::asModel(character);
     if (unit->mUCharFlag0 & kFlagMagma)
         surfaceSlot = kMagmaSlot;
     const u32 joint = footJoint & 0xFF;
-    if (joint == kNoSoundJoint || !unit->hasJoint(joint))
+    if (joint == kNoSoundJoint || !unit->hasModelJoint(joint))
         return;
     const bool running =
-        uCharacter::isFighter(unit) && unit->mRno0 == 1 && unit->mRno1 == 0 && unit->mRno2 == 2;
+        cCharacterState::isFighter(model) && unit->mRno0 == 1 && unit->mRno1 == 0 && unit->mRno2 == 2;
     u32 surface = 0;
-    if (unit->mGroup == uCharacter::GroupHuman) {
+    if (unit->mGroup == cCharacterState::GroupHuman) {
         const u32 slot = humanSlot(unit->mId);
         const s32 marked = sSeTable1[slot].mMarkedJoint;
         const u32 variant = (running ? 2 : 0) + (marked != -1 && u32(marked) == joint ? 1 : 0);
-        playSeFromTableJoint(s32(slot), variant << 8 | 1, kFootstepVolume, unit, unit, s32(joint));
+        playSeFromTableJoint(s32(slot), variant << 8 | 1, kFootstepVolume, character, model, s32(joint));
         surface = (variant + 16) << 8 | 2;
-    } else if (unit->mGroup == uCharacter::GroupMech) {
+    } else if (unit->mGroup == cCharacterState::GroupMech) {
         surface = (21 + ((running ? 2 : 0) | (footJoint & 1))) << 8 | 2;
     } else {
         return;
     }
     if (surfaceSlot != -1)
-        playSeFromTableJoint(surfaceSlot, surface, kFootstepVolume, unit, unit, s32(joint));
+        playSeFromTableJoint(surfaceSlot, surface, kFootstepVolume, character, model, s32(joint));
 }
 
 void sVelderSound::playGroundTickSe(s32 level, u32& counter, uintptr_t offset, uCharacter* unit, s32 joint) {
@@ -290,13 +293,14 @@ void sVelderSound::playGroundTickSe(s32 level, u32& counter, uintptr_t offset, u
         if (counter > threshold) {
             counter = 1;
             const u32 number = level < 256 ? 9 : 10;
-            const ZeMatrix* matrix = unit ? unit->getWorldMatrix(joint) : nullptr;
+            const ZeMatrix* matrix = unit ? cCharacterState::asModel(unit)->getWorldMatrix(joint) : nullptr;
             const ZeVector3 at = matrix ? matrix->translation() : ZeVector3();
             sHavok* havok = sHavok::spInstance;
             const s32 hit = havok ? havok->castRay(nullptr, at + ZeVector3(0.0f, kTickRayReach, 0.0f),
                                                    at - ZeVector3(0.0f, kTickRayReach, 0.0f))
                                   : -1;
-            playSeFromTableJoint(hit & 0xFF, number << 8, 1.0f, emitter, unit, joint);
+            playSeFromTableJoint(hit & 0xFF, number << 8, 1.0f, emitter, cCharacterState::asModel(unit),
+                                 joint);
         } else {
             ++counter;
         }
