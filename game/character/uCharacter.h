@@ -985,6 +985,12 @@ public:
     /// `accept` takes (any, when null).
     static uCharacter* findFirstObject(const uCharacter* c, u32 line, const ZeClassInfo* record, f32 range,
                                        f32 below, f32 above, bool (*accept)(const uCharacter*));
+    /// For a player-controlled `c`: the first object of line 13 that answers its family query, within
+    /// `range` across the ground and less than 100 higher or lower. Defined with the post (uOm7100).
+    static uCharacter* findNearestOm7100(const uCharacter* c, f32 range);
+    /// For a player-controlled `c`: the first object of line 10 within `range` across the ground, between
+    /// 20 below and 250 above. Defined with the pillar (uOm8320).
+    static uCharacter* findNearestOm8320(const uCharacter* c, f32 range);
 
     // Alerts.
     /// Every alive enemy of line 12 of a target group the source alerts that hears a noise of level

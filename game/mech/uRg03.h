@@ -79,7 +79,9 @@ public:
     void getMuzzlePos(ZeVector3& out, bool caterpillar) const;
     f32 getAttackRange() const { return mMode == kModeStanding ? 5000.0f : 10000.0f; }
     /// How far its piercing shells fly: shorter in any form but the caterpillar.
-    f32 getShotRange() const override { return mMode != kModeCaterpillar ? 5000.0f : 10000.0f; }
+    f32 getShellRange() const { return mMode != kModeCaterpillar ? 5000.0f : 10000.0f; }
+    /// The range the character answers for its shots: its piercing shells'.
+    f32 getShotRange() const override { return getShellRange(); }
     f32 getGaugeMax() const { return 60.0f; }
     bool isStanding() const { return mMode == kModeStanding; }
 

@@ -58,7 +58,7 @@ constexpr s32 kSoundNeutralReached = 17;
 constexpr f32 kRewardRange = 240.0f;
 constexpr u32 kScoreRetaken = 1000;
 constexpr u32 kScoreFirst = 600;
-constexpr f32 kPostHeightMax = 100.0f;   // of `findFirstUsable`, either way
+constexpr f32 kPostHeightMax = 100.0f;   // of `findNearestOm7100`, either way
 constexpr u32 kChapterEventMask = 0x10;  // bit 4 of mission-event bank 5
 constexpr u32 kChapterEventBank = 5;
 constexpr u32 kGlobalCaptured = 0x80000000;
@@ -559,9 +559,9 @@ bool uOm7100::isUsable() const {
     return true;
 }
 
-uCharacter* uOm7100::findFirstUsable(const uCharacter* c, f32 range) {
+uCharacter* uCharacter::findNearestOm7100(const uCharacter* c, f32 range) {
     return findFirstObject(
-        c, kItemLine, &sClassRecord, range, -kPostHeightMax, kPostHeightMax,
+        c, kItemLine, &uOm7100::sClassRecord, range, -kPostHeightMax, kPostHeightMax,
         [](const uCharacter* post) { return static_cast<const uOm7100*>(post)->isUsable(); });
 }
 

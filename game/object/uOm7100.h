@@ -43,9 +43,6 @@ public:
     /// Whether a player may touch the post now: not after the match, always when it has no owner, while
     /// not fully captured by the local side, always when the other side holds it.
     virtual bool isUsable() const;
-    /// For a player-controlled `c`: the first post of line 13 that is usable, within `range` across the
-    /// ground and less than 100 higher or lower.
-    static uCharacter* findFirstUsable(const uCharacter* c, f32 range);
 
     /// One level step for `player`; 0 when an owner's hit finds the post already full, else 1.
     u32 hitStep(s32 player);

@@ -52,8 +52,9 @@ bool uOm8320::requestResources() {
            sResMan.setSe("OM\\OM_8320\\OM_8320", 0) && sResMan.setOtherSe(0, kOm8320Glass);
 }
 
-uCharacter* uOm8320::findFirstNear(const uCharacter* c, f32 range) {
-    return findFirstObject(c, kObjectLine, &sClassRecord, range, kOm8320HeightMin, kOm8320HeightMax, nullptr);
+uCharacter* uCharacter::findNearestOm8320(const uCharacter* c, f32 range) {
+    return findFirstObject(c, kObjectLine, &uOm8320::sClassRecord, range, kOm8320HeightMin, kOm8320HeightMax,
+                           nullptr);
 }
 
 bool uOm8320::bindResources() {

@@ -22,9 +22,6 @@ public:
     /// The chime countdown, running only while listener 0 is within range.
     void modeAction() override;
     static bool requestResources();
-    /// For a player-controlled `c`: the first of line 10 within `range` across the ground, between 20 below
-    /// and 250 above.
-    static uCharacter* findFirstNear(const uCharacter* c, f32 range);
 
     static cResMan sResMan;
 };

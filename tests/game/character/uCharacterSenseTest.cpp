@@ -374,18 +374,18 @@ TEST_F(CharacterFamilyTest, theObjectSearchesServePlayersWithinTheirRangeAndHeig
     TestOm7100* refusing = place<TestOm7100>(uCharacter::kItemLine, {20.0f, 0.0f, 0.0f});
     refusing->mUsable = false;
     TestOm7100* usable = place<TestOm7100>(uCharacter::kItemLine, {0.0f, 99.0f, 60.0f});
-    EXPECT_EQ(uOm7100::findFirstUsable(player, 100.0f), usable);
-    EXPECT_EQ(uOm7100::findFirstUsable(enemy, 100.0f), nullptr);
-    EXPECT_EQ(uOm7100::findFirstUsable(player, 200.0f), far) << "the first found, not the nearest";
+    EXPECT_EQ(uCharacter::findNearestOm7100(player, 100.0f), usable);
+    EXPECT_EQ(uCharacter::findNearestOm7100(enemy, 100.0f), nullptr);
+    EXPECT_EQ(uCharacter::findNearestOm7100(player, 200.0f), far) << "the first found, not the nearest";
     (void)high;
 
     TestOm8320* below = place<TestOm8320>(kObjectLine, {0.0f, -20.0f, 10.0f});
     TestOm8320* above = place<TestOm8320>(kObjectLine, {0.0f, 250.0f, 10.0f});
-    EXPECT_EQ(uOm8320::findFirstNear(player, 100.0f), nullptr) << "-20 and 250 are outside";
+    EXPECT_EQ(uCharacter::findNearestOm8320(player, 100.0f), nullptr) << "-20 and 250 are outside";
     below->setPos({0.0f, -19.0f, 10.0f});
-    EXPECT_EQ(uOm8320::findFirstNear(player, 100.0f), below);
-    EXPECT_EQ(uOm8320::findFirstNear(player, 10.0f), nullptr);
-    EXPECT_EQ(uOm8320::findFirstNear(enemy, 100.0f), nullptr);
+    EXPECT_EQ(uCharacter::findNearestOm8320(player, 100.0f), below);
+    EXPECT_EQ(uCharacter::findNearestOm8320(player, 10.0f), nullptr);
+    EXPECT_EQ(uCharacter::findNearestOm8320(enemy, 100.0f), nullptr);
     (void)above;
 }
 
