@@ -188,22 +188,32 @@ function(hv_dx9_sources out)
     set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# hv_library(name [WINDOWS] [ONLY dx10|dx9] [FOLDERS folder...] [DEPS lib...]): every .cpp of the current
-# folder (or of each sub-folder named by FOLDERS) and of its operating system's folder, built for both
-# programs unless ONLY names one. A flavour is left out while one of its dependencies has none; the
-# Direct3D 9 flavour also while the library is in HV_DX9_LEFT_OUT, and without the sources listed there.
-# WINDOWS: no portable part.
+# hv_library(name [WINDOWS] [ONLY dx10|dx9] [FOLDERS folder...] [SOURCES source...] [WITHOUT source...]
+#            [DEPS lib...]): every .cpp of the current folder (or of each sub-folder named by FOLDERS) and of
+# its operating system's folder, built for both programs unless ONLY names one. SOURCES names the library's
+# sources instead (paths under the current folder; FOLDERS then only gives the include path); WITHOUT leaves
+# out of the folders' sources those that another library builds. A flavour is left out while one of its
+# dependencies has none; the Direct3D 9 flavour also while the library is in HV_DX9_LEFT_OUT, and without the
+# sources listed there. WINDOWS: no portable part.
 function(hv_library name)
-    cmake_parse_arguments(ARG "WINDOWS" "ONLY" "FOLDERS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "WINDOWS" "ONLY" "FOLDERS;SOURCES;WITHOUT;DEPS" ${ARGN})
     set(folders ${CMAKE_CURRENT_SOURCE_DIR})
     if(ARG_FOLDERS)
         list(TRANSFORM ARG_FOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE folders)
     endif()
     set(sources "")
-    foreach(folder ${folders})
-        hv_sources(folder_sources ${folder})
-        list(APPEND sources ${folder_sources})
-    endforeach()
+    if(ARG_SOURCES)
+        list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+    else()
+        foreach(folder ${folders})
+            hv_sources(folder_sources ${folder})
+            list(APPEND sources ${folder_sources})
+        endforeach()
+    endif()
+    if(ARG_WITHOUT)
+        list(TRANSFORM ARG_WITHOUT PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE without)
+        list(REMOVE_ITEM sources ${without})
+    endif()
     if(ARG_ONLY)
         set(flavours ${ARG_ONLY})
     else()
@@ -286,17 +296,17 @@ endfunction()
 
 # hv_test(name [FLAVOUR dx10|dx9] [DISPLAY] [RENDER_THREAD] [CASES | SHARDS n | DRIVEN] [LOCK resource...]
 #         [INCLUDES dir...] [SUPPORT lib...] [LIBS lib...] [SHARED folder...] [DEPS lib...] [ARGS arg...]):
-# every .cpp of the current test folder and of its win32/ folder (and of each SHARED test folder, whose tests
-# run in more than one flavour, with its headers), linked with the flavour's libraries (default dx10), test
-# support libraries SUPPORT (hv_test_link) and outside libraries LIBS, and run by
-# ctest (through Wine in the Windows build) with the arguments ARGS. DISPLAY gives it a display of its own
+# every .cpp of the current test folder and of its win32/ folder (and of each SHARED test folder, with its
+# headers: tests that run in more than one flavour, or a sub-folder's), linked with the flavour's libraries
+# (default dx10), test support libraries SUPPORT (hv_test_link) and outside libraries LIBS, and run by ctest
+# (through Wine in the Windows build) with the arguments ARGS. DISPLAY gives it a display of its own
 # (hv_own_display); RENDER_THREAD says that it draws on the renderer's own thread (which keeps wined3d's
 # command thread); LOCK keeps it apart from the other tests holding the same resource. CASES makes each test
 # case of its sources a ctest test of its own (listed in <name>_CASES), so that long cases run side by side
-# and each has its own time limit; SHARDS n runs its tests as n ctest tests (<name>_shard0 …), each a share
-# of them, side by side: as many as the machine has processors when that is fewer, each share then with a
-# time limit as many times longer as it holds more tests. DRIVEN builds the executable only, for a test of its
-# own that runs it.
+# and each has its own time limit; SHARDS n runs its tests as n ctest tests (<name>_shard0 …), each a share of
+# them, side by side: as many as the machine has processors when that is fewer, each share then with a time
+# limit as many times longer as it holds more tests. DRIVEN builds the executable only, for a test of its own
+# that runs it.
 function(hv_test name)
     cmake_parse_arguments(ARG "DISPLAY;CASES;RENDER_THREAD;DRIVEN" "FLAVOUR;SHARDS"
                           "DEPS;INCLUDES;SUPPORT;LIBS;LOCK;ARGS;SHARED" ${ARGN})

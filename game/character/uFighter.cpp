@@ -4,10 +4,11 @@
 #include "ZeProperty.h"
 #include "cCharParam.h"
 #include "cEffectShell.h"
-#include "cGamePaths.h"
 #include "cMissionStage.h"
+#include "cPathMesh.h"
 #include "rMotionList.h"
 #include "sHavok.h"
+#include "sPathFind.h"
 #include "sVelderMain.h"
 
 #include <array>
@@ -261,9 +262,9 @@ void uFighter::actRouteMove() {
     const bool walk = demo ? action == 1 : inActionRange(action, 112, 117);
     const bool keepStatus = !demo && (inActionRange(action, 114, 117) || inActionRange(action, 120, 123));
     const ZeVector3 target = demo ? mRtdData : mGoalPos;
-    const cGamePaths* paths = cGamePaths::getInstance();
+    const sPathFind* paths = sPathFind::spInstance;
     const u32 mesh = u32(mPathMeshNo);
-    const bool hasMesh = paths && mPathMeshNo >= 0 && paths->hasPathMesh(mesh);
+    const bool hasMesh = paths && mPathMeshNo >= 0 && paths->getPathMesh(mesh);
     bool restart = false;
 
     if (mRno3 == 0) {
@@ -287,7 +288,7 @@ void uFighter::actRouteMove() {
             return;
         }
         const f32 patrolArea = mpCharParam ? f32(mpCharParam->mPatrolArea) : 0.0f;
-        if (length(cGamePaths::getNodePos(*start) - getPos()) > patrolArea) {
+        if (length(start->mPos - getPos()) > patrolArea) {
             if (!demo && isWayClear(target)) {
                 if (!keepStatus)
                     mStatus |= kStatusBusy;
@@ -322,16 +323,16 @@ void uFighter::actRouteMove() {
         ZeVector3 steer = target;
         bool ended;
         if (useLinkData()) {
-            const bool onMesh = paths && paths->hasPathMesh(mesh);
+            const cPathMesh* pathMesh = paths ? paths->getPathMesh(mesh) : nullptr;
             cPathNode* start =
-                onMesh ? paths->findNode(mesh, from, kNodeRadius, kNodeHeight, kNodeStart) : nullptr;
+                pathMesh ? paths->findNode(mesh, from, kNodeRadius, kNodeHeight, kNodeStart) : nullptr;
             cPathNode* goal =
-                onMesh ? paths->findNode(mesh, target, kNodeRadius, kNodeHeight, kNodeGoal) : nullptr;
+                pathMesh ? paths->findNode(mesh, target, kNodeRadius, kNodeHeight, kNodeGoal) : nullptr;
             const s16 next = start && goal ? paths->getNextNode(mesh, start, goal) : s16(-1);
-            const ZeVector3* node = next >= 0 ? paths->getNodePos(mesh, u32(next)) : nullptr;
+            const cPathNode* node = next >= 0 ? pathMesh->getNode(u32(next)) : nullptr;
             ended = !node;
             if (node)
-                steer = *node;
+                steer = node->mPos;
         } else {
             ended = mTrace.getNextPos(steer, from, ZeVector3()) == cPathTrace::ResultArrived;
         }
@@ -494,14 +495,14 @@ bool uFighter::isSyncMoveAction() const {
 }
 
 s32 uFighter::getRouteDir() const {
-    cGamePaths* paths = cGamePaths::getInstance();
-    if (!paths || mPathMeshNo < 0 || !paths->hasPathMesh(u32(mPathMeshNo)))
+    sPathFind* paths = sPathFind::spInstance;
+    if (!paths || mPathMeshNo < 0 || !paths->getPathMesh(u32(mPathMeshNo)))
         return 0;
     const cPathNode* node = paths->findNodeFiltered(u32(mPathMeshNo), getPos(), kRouteDirFilterValue,
                                                     kRouteDirFilter, kNodeRadius, kNodeHeight, 0);
     if (!node)
         return -1;
-    const u32 b = cGamePaths::getNodeDirection(*node);
+    const u32 b = node->mDirection;
     return b == 0 ? 0 : b <= 32 ? s32((b - 1) * 128) : 3968;
 }
 

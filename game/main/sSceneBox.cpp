@@ -56,7 +56,7 @@ bool differs(const sSceneBox::Fog& a, const sSceneBox::Fog& b) {
            colour >= kFogThreshold;
 }
 
-f32 lerp(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
+f32 interpolate(f32 a, f32 b, f32 t) { return a + (b - a) * t; }
 
 sCamera::Viewport* viewport0() {
     return sCamera::spInstance ? &sCamera::spInstance->getViewport(0) : nullptr;
@@ -449,10 +449,10 @@ bool sSceneBox::blendStep() {
     Fog now;
     const ZeVector4& from = mFog.mColor;
     const ZeVector4& to = mTargetFog.mColor;
-    now.mColor =
-        ZeVector4(lerp(from.x, to.x, t), lerp(from.y, to.y, t), lerp(from.z, to.z, t), lerp(from.w, to.w, t));
-    now.mStart = lerp(mFog.mStart, mTargetFog.mStart, t);
-    now.mEnd = lerp(mFog.mEnd, mTargetFog.mEnd, t);
+    now.mColor = ZeVector4(interpolate(from.x, to.x, t), interpolate(from.y, to.y, t),
+                           interpolate(from.z, to.z, t), interpolate(from.w, to.w, t));
+    now.mStart = interpolate(mFog.mStart, mTargetFog.mStart, t);
+    now.mEnd = interpolate(mFog.mEnd, mTargetFog.mEnd, t);
     setViewportFog(now);
     return false;
 }

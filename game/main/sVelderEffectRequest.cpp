@@ -9,6 +9,7 @@
 #include "cPlayer.h"
 #include "rEffectSetDataList.h"
 #include "sUnit.h"
+#include "uCoord.h"
 #include "uEffectGenerator.h"
 
 #include <cstring>

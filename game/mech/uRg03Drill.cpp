@@ -4,13 +4,13 @@
 #include "uRg03.h"
 
 #include "cGameAreas.h"
-#include "cGamePaths.h"
 #include "cHitParam.h"
 #include "cHitTree.h"
 #include "cHitUniqueID.h"
 #include "cPathTrace.h"
 #include "sCollision.h"
 #include "sHavok.h"
+#include "sPathFind.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 
@@ -485,9 +485,9 @@ void uRg03::routeToGoal(bool restart) {
     const ZeVector3 goal = mGoalPos;
     if (mRouteState == 0) {
         mHoverAcc = 0.0f;
-        cGamePaths* paths = cGamePaths::getInstance();
+        sPathFind* paths = sPathFind::spInstance;
         const u32 meshNo = u32(mPathMeshNo);
-        if (!paths || mPathMeshNo < 0 || !paths->hasPathMesh(meshNo)) {
+        if (!paths || mPathMeshNo < 0 || !paths->getPathMesh(meshNo)) {
             sHavok* havok = sHavok::spInstance;
             const ZeVector3 up(0.0f, 50.0f, 0.0f);
             const bool blocked = havok && havok->isRayBlocked(getPos() + up, goal + up);

@@ -7,9 +7,10 @@
 
 #include "GameMath.h"
 #include "ZeProperty.h"
-#include "cGamePaths.h"
+#include "cPathMesh.h"
 #include "sCollision.h"
 #include "sHavok.h"
+#include "sPathFind.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -328,9 +329,9 @@ void uRg33::actRouteMove() {
     const bool busyBit = action == 112 || action == 113 || action == 118 || action == 119;
     const bool walk = action <= 117;
     const ZeVector3 goal = mGoalPos;
-    cGamePaths* paths = cGamePaths::getInstance();
+    sPathFind* paths = sPathFind::spInstance;
     const u32 meshNo = u32(mPathMeshNo);
-    const bool hasMesh = paths && mPathMeshNo >= 0 && paths->hasPathMesh(meshNo);
+    const cPathMesh* mesh = paths && mPathMeshNo >= 0 ? paths->getPathMesh(meshNo) : nullptr;
     const sVelderMain* main = sVelderMain::getInstance();
     const bool table = main && main->mIsUseLinkData;
     const auto setBusy = [&] {
@@ -345,7 +346,7 @@ void uRg33::actRouteMove() {
     bool restart = false;
     if (mRno3 == 0) {
         mSpd = ZeVector3();
-        if (!hasMesh) {
+        if (!mesh) {
             sHavok* havok = sHavok::spInstance;
             const ZeVector3 up(0.0f, 50.0f, 0.0f);
             if (!havok || !havok->isRayBlocked(getPos() + up, goal + up)) {
@@ -355,9 +356,8 @@ void uRg33::actRouteMove() {
             }
         }
         cPathNode* start =
-            hasMesh ? paths->findNodeFiltered(meshNo, getPos(), 0x20000, 3, 10.0f, 10.0f, 1) : nullptr;
-        cPathNode* end =
-            hasMesh ? paths->findNodeFiltered(meshNo, goal, 0x20000, 3, 10.0f, 10.0f, 1) : nullptr;
+            mesh ? paths->findNodeFiltered(meshNo, getPos(), 0x20000, 3, 10.0f, 10.0f, 1) : nullptr;
+        cPathNode* end = mesh ? paths->findNodeFiltered(meshNo, goal, 0x20000, 3, 10.0f, 10.0f, 1) : nullptr;
         if (!start || !end) {
             mRno3 = 3;
         } else {
@@ -381,13 +381,13 @@ void uRg33::actRouteMove() {
         ZeVector3 next = goal;
         bool found;
         if (table) {
-            cPathNode* from = hasMesh ? paths->findNode(meshNo, getPos(), 10.0f, 10.0f, 0) : nullptr;
-            cPathNode* to = hasMesh ? paths->findNode(meshNo, goal, 10.0f, 10.0f, 1) : nullptr;
+            cPathNode* from = mesh ? paths->findNode(meshNo, getPos(), 10.0f, 10.0f, 0) : nullptr;
+            cPathNode* to = mesh ? paths->findNode(meshNo, goal, 10.0f, 10.0f, 1) : nullptr;
             const s16 node = from && to ? paths->getNextNode(meshNo, from, to) : s16(-1);
-            const ZeVector3* point = node >= 0 ? paths->getNodePos(meshNo, u32(node)) : nullptr;
+            const cPathNode* point = node >= 0 ? mesh->getNode(u32(node)) : nullptr;
             found = point != nullptr;
             if (point)
-                next = *point;
+                next = point->mPos;
         } else {
             // Both the end of the route and no route at all leave no point to drive to.
             const u8 result = mTrace.getNextPos(next, getPos(), ZeVector3());

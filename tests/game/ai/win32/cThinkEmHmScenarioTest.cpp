@@ -1,7 +1,7 @@
-#include "../PathTestSupport.h"
 #include "FighterTestSupport.h"
 #include "GameShared.h"
 #include "OmTestRig.h"
+#include "PathTestSupport.h"
 #include "ZeAngle.h"
 #include "cPhysicsPack.h"
 #include "cThinkEmHm.h"

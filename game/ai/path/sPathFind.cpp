@@ -88,22 +88,6 @@ cPathMesh* sPathFind::getPathMesh(u32 mesh) const {
     return static_cast<cPathMesh*>(mAreaPathMeshList.get(mesh));
 }
 
-cGamePaths* cGamePaths::getInstance() { return sPathFind::spInstance; }
-
-bool cGamePaths::hasPathMesh(u32 mesh) const {
-    return static_cast<const sPathFind*>(this)->getPathMesh(mesh) != nullptr;
-}
-
-const ZeVector3* cGamePaths::getNodePos(u32 mesh, u32 node) const {
-    const cPathMesh* pathMesh = static_cast<const sPathFind*>(this)->getPathMesh(mesh);
-    const cPathNode* pathNode = pathMesh ? pathMesh->getNode(node) : nullptr;
-    return pathNode ? &pathNode->mPos : nullptr;
-}
-
-const ZeVector3& cGamePaths::getNodePos(const cPathNode& node) { return node.mPos; }
-
-u8 cGamePaths::getNodeDirection(const cPathNode& node) { return node.mDirection; }
-
 bool sPathFind::setPathMeshNum(u32 n) {
     clearPathMeshes();
     mAreaPathMeshList.setLength(n);

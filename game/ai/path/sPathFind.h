@@ -2,7 +2,6 @@
 // The path-finding system: the path meshes of the current area, their route tables and the per-frame
 // budget of the route searches that run over several frames.
 #include "ZeArray.h"
-#include "cGamePaths.h"
 #include "cSystem.h"
 
 class cPathFind;
@@ -12,7 +11,7 @@ class rLinkData;
 class rRouteNode;
 struct ZeVector3;
 
-class sPathFind : public cSystem, public cGamePaths {
+class sPathFind : public cSystem {
     ZE_CLASS(sPathFind, cSystem)
 public:
     static constexpr u32 kSearchTableNum = 256;
@@ -45,11 +44,14 @@ public:
     /// another node class or a resource whose records do not cover its node count.
     bool buildPathMesh(u32 mesh, const rRouteNode* route, const ZeClassInfo* nodeClass = nullptr);
     bool buildPathMesh(const rRouteNode* route, const ZeClassInfo* nodeClass = nullptr);
-    // cGamePaths
-    cPathNode* findNode(u32 mesh, const ZeVector3& pos, f32 radius, f32 height, u32 flags) const override;
-    cPathNode* findNodeFiltered(u32 mesh, const ZeVector3& pos, u32 value, u32 filterNo, f32 radius,
-                                f32 height, u32 flags) override;
-    s16 getNextNode(u32 table, const cPathNode* from, const cPathNode* to) const override;
+    /// The node of mesh `mesh` at or nearest to `pos` (`cPathMesh::findNode` without a filter).
+    virtual cPathNode* findNode(u32 mesh, const ZeVector3& pos, f32 radius, f32 height, u32 flags) const;
+    /// The nearest node of mesh `mesh` whose attribute word passes filter `filterNo` (0-5) against `value`.
+    virtual cPathNode* findNodeFiltered(u32 mesh, const ZeVector3& pos, u32 value, u32 filterNo, f32 radius,
+                                        f32 height, u32 flags);
+    /// The number of the next node on the way between the nodes' list positions in route table `table`;
+    /// -1 for no route.
+    virtual s16 getNextNode(u32 table, const cPathNode* from, const cPathNode* to) const;
     /// Entry (entry count / 2) * from + to of route table `table`: the rows are half the entry count long.
     /// -1 for a missing or empty table, 0 for an entry past the table's entries.
     s16 getNextNodeById(u32 table, u32 from, u32 to) const;
