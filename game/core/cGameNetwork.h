@@ -1,7 +1,7 @@
 #pragma once
 // What the folders below the online layer ask of the network: the session view of the network system
-// (sNetwork derives from it) and, of the network layer, the members, the user's data, the frame's
-// notifications and the layer's start, frame step and end.
+// (sNetwork derives from it) and, of the network layer, the members, the user's data and profile, the
+// frame's notifications and the layer's start, frame step and end.
 #include "ZeTypes.h"
 
 class cGameNetwork {
@@ -44,6 +44,12 @@ public:
     static u32 getMemberCount();
     /// The signed-in user's display name; false when the user is not signed in.
     static bool getUserName(u32 user, char* buffer, u32 size);
+    /// Reads the signed-in user's profile settings; 1 when they were read, else 0.
+    static s32 readProfile();
+    static bool hasProfile();
+    /// The profile's auto-aim and inversion values; -1 before a profile was read.
+    static s32 getProfileValueB();
+    static s32 getProfileValueC();
     /// The layer's user and the current user: `index`; re-reads the privileges.
     static void refreshUser(u32 index);
     /// The notification bits of the frame.

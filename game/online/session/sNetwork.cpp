@@ -17,6 +17,14 @@ bool cGameNetwork::getUserName(u32 user, char* buffer, u32 size) {
     return vdNet::getUserName(user, buffer, size);
 }
 
+s32 cGameNetwork::readProfile() { return vdNet::readProfile(); }
+
+bool cGameNetwork::hasProfile() { return vdNet::hasProfile(); }
+
+s32 cGameNetwork::getProfileValueB() { return vdNet::getProfileValueB(); }
+
+s32 cGameNetwork::getProfileValueC() { return vdNet::getProfileValueC(); }
+
 void cGameNetwork::refreshUser(u32 index) { vdNet::refreshUser(index); }
 
 u32 cGameNetwork::getNotifyFlags() { return vdNet::getNotifyFlags(); }

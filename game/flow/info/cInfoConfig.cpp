@@ -4,11 +4,10 @@
 #include <iterator>
 
 #include "ZeProperty.h"
-#include "sNetwork.h"
+#include "cGameNetwork.h"
 #include "sStorage.h"
 #include "sVelderMain.h"
 #include "sVelderPad.h"
-#include "vdNet.h"
 
 namespace {
 
@@ -56,7 +55,7 @@ void cInfoConfig::setDefaults(u32 kind) {
                 mTmpData.mKeyB[set][i] = pad->getKeyAssign(set + 1, kKeyTableB[i]);
         }
     }
-    const bool online = sNetwork::isOnlinePlay();
+    const bool online = cGameNetwork::isOnlinePlay();
     Options& now = mTmpData;
     auto keepScalars = [&] {
         const Options defaults = now;
@@ -100,12 +99,12 @@ void cInfoConfig::setDefaults(u32 kind) {
     }
     if (!sStorage::spInstance || sStorage::spInstance->getSignInState() == 0)
         return;
-    vdNet::readProfile();
-    if ((kind != 0 && kind != 1 && kind != 5) || !vdNet::hasProfile())
+    cGameNetwork::readProfile();
+    if ((kind != 0 && kind != 1 && kind != 5) || !cGameNetwork::hasProfile())
         return;
     if (!online)
-        now.mIsAutoLock = vdNet::getProfileValueB() == 1 ? 1 : 0;
-    now.mIsCamReverse = vdNet::getProfileValueC() != 0 ? 1 : 0;
+        now.mIsAutoLock = cGameNetwork::getProfileValueB() == 1 ? 1 : 0;
+    now.mIsCamReverse = cGameNetwork::getProfileValueC() != 0 ? 1 : 0;
 }
 
 void cInfoConfig::applyKeyConfig() {

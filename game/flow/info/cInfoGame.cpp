@@ -1,25 +1,10 @@
 #include "cInfoGame.h"
-#include "FlowShared.h"
-#include "GameShared.h"
 
-#include "ChapterInfo.h"
 #include "ZeProperty.h"
-#include "aVelderGame.h"
+#include "cMissionStage.h"
 #include "cPlayer.h"
-#include "sAreaManager.h"
 #include "sInfoManager.h"
-#include "sItemManager.h"
-#include "sNetRuleMediator.h"
-#include "sNetwork.h"
-#include "sStorage.h"
-#include "sUnit.h"
 #include "sVelderMain.h"
-#include "sVelderNetwork.h"
-#include "sVelderStorage.h"
-#include "uCtrlPlayer.h"
-#include "uFighter.h"
-#include "uWeapon.h"
-#include "vdNet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,13 +21,6 @@ constexpr u32 kAttackerLimit[2][cInfoGame::kDifficultyNum] = {{1, 3, 5, 10}, {5,
 constexpr f32 kFirstWindow[cInfoGame::kDifficultyNum] = {60.0f, 90.0f, 120.0f, 180.0f};
 constexpr f32 kCoolDown[2][cInfoGame::kDifficultyNum] = {{90.0f, 60.0f, 45.0f, 30.0f},
                                                          {180.0f, 120.0f, 90.0f, 60.0f}};
-constexpr u32 kEnemyLine = 12;
-constexpr u32 kAttackKindMask = 0x17F77;
-constexpr f32 kDataBoxRange = 10000.0f;
-constexpr s32 kCounterCap = 999;
-constexpr u32 kMissionEventDataBox = 0x80000000;  // bit 0 of mission-event word 7
-constexpr u32 kMissionEventDataBoxWord = 7;
-constexpr u32 kChainHold = 0x80000;
 constexpr char kLoadoutCode[] = "`bdcaeqrpfs";
 
 /// A row of the character unlock table: four (threshold, byte index, bit) triples.
@@ -51,54 +29,6 @@ struct UnlockRow {
 };
 /// The table holds no rows: no character is unlocked by rank.
 constexpr std::span<const UnlockRow> kUnlockTable{};
-
-/// 1.0 with the fixed step, else the online frame delta.
-f32 netStep() {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return !main || main->mIsUseTurbo ? 1.0f : main->mNetDeltaTime;
-}
-
-s32 infoGameRule() {
-    return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.gameRule : 0;
-}
-
-const aVelderGame* gameArea() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas ? areas->getGameArea() : nullptr;
-}
-
-/// Where a checkpoint written at the end of mission `word` continues: the first step of the next chapter's
-/// row in the game area's chapter table, or without that row the next chapter's step 0.
-u32 nextCheckpointWord(u32 word) {
-    const u32 next = ((word >> 20) & 0xF) + 1;
-    if (gameArea()) {
-        const ChapterInfo* table = aVelderGame::getChapterTable();
-        for (u32 row = 0; table[row].mpSteps || table[row].mStepCount != -1; ++row) {
-            if (row == next && table[row].mpSteps && table[row].mStepCount > 0)
-                return table[row].mpSteps[0].mWord;
-        }
-    }
-    return (word & 0xC0000000) | (next << 20);
-}
-
-/// The rule's target: the fox team under rules 3 and 7, a player given a mech under rule 4.
-bool isRuleTarget(u32 slot) {
-    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (!rules)
-        return false;
-    const cPersonalRule& rule = rules->getPersonalRule(slot);
-    switch (rules->mSessionRule.gameRule) {
-    case kRuleFox:
-    case kRuleFoxCreature:
-        return rule.teamKind == rules->mSessionRule.foxTeam;
-    case kRuleLeaderMech:
-        return rule.isLeader != 0;
-    default:
-        return false;
-    }
-}
-
-s32 capped(s64 value, s64 cap) { return s32(std::min(value, cap)); }
 
 /// One global event word, through the main object's locked accessors.
 void writeGlobalEvent(sVelderMain& main, u32 word, u32 value) {
@@ -299,14 +229,6 @@ void cInfoGame::setClearFlag(u32 mission, u32 difficulty, u16 flag) {
             kMissionRecordOffset + kMissionRecordSize * mission + kClearFlagOffset + 2 * difficulty, flag);
 }
 
-void cInfoGame::addCapped(u32 offset, s32 value) {
-    writeSave<s32>(offset, capped(s64(readSave<s32>(offset)) + value, kCountCap));
-}
-
-void cInfoGame::addCappedTime(u32 offset, f32 value) {
-    writeSave<f32>(offset, std::min(readSave<f32>(offset) + value, kTimeCap));
-}
-
 // Save data.
 
 void cInfoGame::resetSaveData() {
@@ -331,7 +253,7 @@ void cInfoGame::storeCheckpoint() {
     writeSave<s32>(kCheckpointKills + 8, work.mKillEmRg);
     writeSave<f32>(kCheckpointTimer, work.mMissionTimer);
     writeSave<s32>(kCheckpointDamage, work.mDamage);
-    writeSave<u32>(kCheckpointStageNo, aVelderGame::mMissionStageNo);
+    writeSave<u32>(kCheckpointStageNo, cMissionStage::mMissionStageNo);
     writeSave<s16>(kCheckpointClearFlag, work.mClearFlag);
     const sVelderMain* main = sVelderMain::getInstance();
     if (!main)
@@ -358,7 +280,7 @@ void cInfoGame::restoreCheckpoint(u32 mode) {
     work.mDifficultyDetail = mSaveData[kCheckpointDetail];
     work.mClearFlag = s16(readSave<s16>(kCheckpointClearFlag) & ~1);
     if (mode == 0)
-        aVelderGame::mMissionStageNo = readSave<u32>(kCheckpointStageNo);
+        cMissionStage::mMissionStageNo = readSave<u32>(kCheckpointStageNo);
     sVelderMain* main = sVelderMain::getInstance();
     if (mode == 1) {
         // A restart of the mission: its data boxes are to be found again.
@@ -395,84 +317,6 @@ void cInfoGame::clearCheckpoint() {
     if (sVelderMain* main = sVelderMain::getInstance()) {
         writeGlobalEvent(*main, 1, readSave<u32>(kGlobalEventFlag + 4));
         writeGlobalEvent(*main, 2, readSave<u32>(kGlobalEventFlag + 8));
-    }
-}
-
-void cInfoGame::onMissionClear() {
-    const u32 stageWord = aVelderGame::mMissionStageNo;
-    const u32 chapter = (stageWord >> 20) & 0xF;
-    if (chapter >= kMissionNum) {
-        std::memset(mSaveData, 0, kCheckpointSize);
-        return;
-    }
-    const u32 difficulty = getDifficultyIndex();
-    addMissionResult(chapter, difficulty);
-    if (sAreaManager::getGameMode() != cGameAreas::GameModeCampaign) {
-        if (auto* storage = zeCast<sVelderStorage>(sStorage::spInstance))
-            std::memcpy(mSaveData, storage->getSaveBlock() + sVelderStorage::kGameOffset, kCheckpointSize);
-        return;
-    }
-    const s32 playTime =
-        capped(s64(readSave<s32>(kTotalPlayTime)) + s64(mSingleWork.mMissionTimer), kCountCap);
-    std::memset(mSaveData, 0, kCheckpointSize);
-    writeSave<s32>(kTotalPlayTime, playTime);
-    if (chapter <= 10) {
-        mSaveData[kCheckpointValid] = 1;
-        mSaveData[kCheckpointDifficulty] = mSingleWork.mDifficulty;
-        mSaveData[kCheckpointDetail] = mSingleWork.mDifficultyDetail;
-        writeSave<u32>(kCheckpointStageNo, nextCheckpointWord(stageWord));
-        if (const sVelderMain* main = sVelderMain::getInstance()) {
-            for (u32 i = 1; i < sVelderMain::kEventWordNum; ++i)
-                writeSave<u32>(kGlobalEventFlag + 4 * i, main->mGlobalEventFlag[i]);
-        }
-    }
-    for (u32 d = 0; d <= difficulty; ++d)
-        setClearFlag(chapter, d, u16(getClearFlag(chapter, d) | 1));
-    if (allMissionsCleared())
-        mSaveData[kUnlockOffset] |= 0x8;
-}
-
-void cInfoGame::addMissionResult(u32 chapter, u32 difficulty) {
-    if (chapter >= kMissionNum)
-        return;
-    difficulty = difficulty < kDifficultyNum ? difficulty : 1;
-    const SingleWork& work = mSingleWork;
-    const u32 record = kMissionRecordOffset + kMissionRecordSize * chapter;
-    switch (sAreaManager::getGameMode()) {
-    case cGameAreas::GameModeTrialBattle:
-        addCappedTime(kTrialTime, work.mMissionTimer);
-        addCapped(kTrialKills, work.mKillEmGh);
-        addCapped(kTrialKills + 4, work.mKillEmHm);
-        addCapped(kTrialKills + 8, work.mKillEmRg);
-        break;
-    case cGameAreas::GameModeScoreAttack: {
-        // Score attack: the records of each mission and difficulty in the save data's score block.
-        const u32 block = kScoreAttackOffset + kScoreAttackSize * (chapter * kDifficultyNum + difficulty);
-        addCappedTime(block, work.mMissionTimer);
-        addCapped(block + 4, work.mKillEmGh);
-        addCapped(block + 8, work.mKillEmHm);
-        addCapped(block + 12, work.mKillEmRg);
-        setClearFlag(chapter, difficulty,
-                     u16(getClearFlag(chapter, difficulty) | (u16(work.mClearFlag) & ~1)));
-        u16 clearWord = u16(readSave<u16>(block + 16) | u16(work.mClearFlag));
-        if (!mMissionMark)
-            clearWord |= 1;
-        writeSave<u16>(block + 16, clearWord);
-        writeSave<s32>(block + 20, std::max(readSave<s32>(block + 20), capped(mChain.mTotal, kCountCap)));
-        writeSave<u16>(block + 24,
-                       std::max(readSave<u16>(block + 24), u16(std::min<u32>(mChain.mBest, 1000))));
-        break;
-    }
-    default:
-        setClearFlag(chapter, difficulty, u16(getClearFlag(chapter, difficulty) | u16(work.mClearFlag)));
-        addCappedTime(record + kRecordEnergy, work.mEnergy);
-        addCappedTime(record + kRecordTimer, work.mMissionTimer);
-        addCapped(record + kRecordKills, work.mKillEmGh);
-        addCapped(record + kRecordKills + 4, work.mKillEmHm);
-        addCapped(record + kRecordKills + 8, work.mKillEmRg);
-        addCapped(kTotalDamage, work.mDamage);
-        addCapped(kTotalRetries, work.mRetryNum);
-        break;
     }
 }
 
@@ -560,19 +404,6 @@ u32 cInfoGame::getCommittedStageNo() const {
     return word;
 }
 
-void cInfoGame::updateMissionTimer() {
-    const sVelderMain* main = sVelderMain::getInstance();
-    if (flow::isFrozen())
-        return;
-    if (sNetwork::isOnlinePlay()) {
-        if (infoGameRule() == 9)
-            return;
-        mSingleWork.mMissionTimer += netStep();
-        return;
-    }
-    mSingleWork.mMissionTimer += !main || main->mIsUseTurbo ? 1.0f : main->getDeltaTime();
-}
-
 void cInfoGame::storeEquipment() {
     cPlayer* first = cPlayer::getSlot(0);
     if (!first)
@@ -594,33 +425,6 @@ void cInfoGame::storeEquipment() {
     writeSave<s32>(kEquipSubLifeMax, s32(info.mSubLifeMax));
     writeSave<f32>(kEquipSubEnergy, info.mSubEnergy + info.mSubAddEnergy);
     updateBestAmmo();
-}
-
-void cInfoGame::updateBestAmmo() {
-    writeSave<f32>(kEquipMainEnergy, std::max(readSave<f32>(kEquipMainEnergy), 1000.0f));
-    const cPlayer* first = cPlayer::getSlot(0);
-    const uCtrlPlayer* controller = first ? first->getCtrlPl() : nullptr;
-    if (!controller)
-        return;
-    const struct {
-        const uCharacter* mpChar;
-        u32 mAmmoA;
-        u32 mAmmoB;
-    } sides[] = {{controller->mpChar, kEquipMainAmmoA, kEquipMainAmmoB},
-                 {controller->mpSubChar, kEquipSubAmmoA, kEquipSubAmmoB}};
-    for (const auto& side : sides) {
-        if (!isLive(side.mpChar))
-            continue;
-        for (u32 i = 0; i < kEquipNum; ++i) {
-            const auto* weapon = zeCast<uWeapon>(side.mpChar->mpWp[i]);
-            if (!isLive(weapon))
-                continue;
-            if (weapon->mBulletNum > 0 && weapon->mBulletNum > readSave<u16>(side.mAmmoB + 2 * i)) {
-                writeSave<u16>(side.mAmmoA + 2 * i, u16(weapon->mBulletMax));
-                writeSave<u16>(side.mAmmoB + 2 * i, u16(weapon->mBulletNum));
-            }
-        }
-    }
 }
 
 void cInfoGame::applyEquipment() {
@@ -724,21 +528,6 @@ void cInfoGame::clearFrameCounters() {
     mSingleWork.mRouteSearchCnt = 0;
 }
 
-void cInfoGame::countEnemies() {
-    const sUnit* units = sUnit::spInstance;
-    if (!units)
-        return;
-    for (cUnit* unit = units->getLine(kEnemyLine).getTop(); unit; unit = unit->getNext()) {
-        const auto* fighter = zeCast<uFighter>(unit);
-        if (!isLive(fighter) || fighter->mGroup < 1 || fighter->mGroup > 3 || fighter->mControlStatus != 3 ||
-            fighter->mRno1 == 4)
-            continue;
-        ++mSingleWork.mEnemyCnt;
-        if (fighter->mRno1 == 1)
-            ++mSingleWork.mAttackerCnt[(fighter->getAttackKind() & kAttackKindMask) ? 1 : 0];
-    }
-}
-
 bool cInfoGame::requestThinkSearch() {
     if (mSingleWork.mThinkSearchCnt > 2)
         return false;
@@ -795,262 +584,11 @@ void cInfoGame::removeDataBox(const uCharacter* box) {
     }
 }
 
-u8 cInfoGame::getNearDataBoxKind(const ZeVector3& position) const {
-    if (sNetwork::isOnlinePlay() || !cPlayer::getLocal())
-        return 255;
-    s32 best = -1;
-    for (const uCharacter* box : mSingleWork.mpDataBox) {
-        if (!isLive(box) || !box->mIsDataBoxActive || box->mIsDataBoxOpened ||
-            length(box->getPos() - position) > kDataBoxRange)
-            continue;
-        best = std::max(best, s32(u8(box->getUserWork(1))));
-    }
-    return best < 0 ? 255 : u8(best);
-}
-
-bool cInfoGame::findDataBox(ZeVector3& position, u32 kind) const {
-    if (!cPlayer::getLocal() || (kind & 0x80))
-        return false;
-    for (const uCharacter* box : mSingleWork.mpDataBox) {
-        if (isLive(box) && box->getUserWork(1) == kind) {
-            position = box->getPos();
-            return true;
-        }
-    }
-    return false;
-}
-
-bool cInfoGame::isNearFriendlyBox(const ZeVector3& position) const {
-    const s32 local = cPlayer::getLocalNo();
-    if (local < 0)
-        return false;
-    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    const bool online = sNetwork::isOnlinePlay();
-    if (online && rules && rules->mSessionRule.gameRule == kRuleFoxCreature && isRuleTarget(u32(local)))
-        return true;
-    const s32 team = rules ? rules->getPersonalRule(u32(local)).teamKind : 0;
-    const sItemManager* items = sItemManager::spInstance;
-    for (u32 i = 0; i < kDataBoxNum; ++i) {
-        const uCharacter* box = mSingleWork.mpDataBox[i];
-        if (!isLive(box) || !box->mIsDataBoxActive || length(box->getPos() - position) > kDataBoxRange)
-            continue;
-        if (online ? items && items->getDataPostTeam(i) == team : !box->mIsDataBoxOpened)
-            return true;
-    }
-    return false;
-}
-
-void cInfoGame::markDataBoxEvent() {
-    if (mIsDataBoxEventDone || !gameArea() || mDataBoxCount <= 0)
-        return;
-    mIsDataBoxEventDone = 1;
-    if (sVelderMain* main = sVelderMain::getInstance())
-        main->setMissionEventFlag(kMissionEventDataBox, kMissionEventDataBoxWord);
-}
-
 // Score attack.
-
-u32 cInfoGame::addChainScore(u32 points) {
-    if (points == 0)
-        return 0;
-    const u32 value = std::min<u32>(scaleScore(points), u32(kCountCap));
-    if (sAreaManager::getGameMode() != cGameAreas::GameModeScoreAttack)
-        return value;
-    Chain& chain = mChain;
-    u32 score = value;
-    if (chain.mCount != 0) {
-        f64 scaled = f64(value) * chain.mCount * chain.mCount;
-        if (chain.mIsChain)
-            scaled *= 1.5;
-        score = u32(std::min(scaled, f64(kCountCap)));
-        ++chain.mHitCount;
-        ++chain.mCount;
-    } else {
-        chain.mIsChain = 1;
-        chain.mCount = 1;
-        chain.mHitCount = 1;
-    }
-    chain.mLastScore = score;
-    chain.mTotal = u32(std::min<u64>(u64(chain.mTotal) + score, u64(kCountCap)));
-    chain.mCount = std::min<u16>(chain.mCount, 1000);
-    chain.mHitCount = std::min<u16>(chain.mHitCount, 1000);
-    chain.mBest = std::max(chain.mBest, chain.mCount);
-    chain.mTimer = kChainTime;
-    return chain.mCount;
-}
-
-void cInfoGame::updateChain() {
-    const sVelderMain* main = sVelderMain::getInstance();
-    if (main && (main->mSystemFlag & (flow::kFreezeCounters | kChainHold)))
-        return;
-    if (mChain.mTimer <= 0.0f)
-        mChain.mCount = 0;
-    else
-        mChain.mTimer -= sVelderMain::getStepDelta();
-}
 
 s32 cInfoGame::getRankValue() const { return s32(mRankValue[0] + mRankValue[1]); }
 
 // Online accounting.
-
-void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32 killKind, u32 item,
-                           u32 hitKind, u32 hitPart) {
-    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (victim >= kPlayerNum || (rules && rules->mGameEnvironment.isGameFinished) ||
-        !flow::isSlotActive(victim))
-        return;
-    const s32 rule = infoGameRule();
-    const s32 local = cPlayer::getLocalNo();
-    const bool ranked = vdNet::getMatchType() == 1;
-    const bool basicRule = rule == kRuleTeamWarPotential || rule == kRulePersonalWarPotential;
-    NetWork& net = mNetWork;
-    net.dieCountPerson[victim] = std::min(net.dieCountPerson[victim] + 1, kCounterCap);
-    if (team < kTeamNum)
-        net.dieCountTeam[team] = std::min(net.dieCountTeam[team] + 1, kCounterCap);
-    net.killContinuous[victim] = 0;
-    if (s32(victim) == local && ranked) {
-        addCapped(kRankedDeaths, 1);
-        if (basicRule)
-            addCapped(kRankedRuleDeaths, 1);
-    }
-    if (killer < kPlayerNum && killer != victim) {
-        const bool teamKill = rules && isTeamPlayRule(rule) && team < kTeamNum &&
-                              rules->getPersonalRule(killer).teamKind == s32(team);
-        const bool localRanked = s32(killer) == local && ranked;
-        if (teamKill) {
-            net.killCountBuddy[killer] = std::min(net.killCountBuddy[killer] + 1, kCounterCap);
-            net.killContinuous[killer] = 0;
-            if (localRanked)
-                addCapped(kRankedTeamKills, 1);
-        } else {
-            net.killCountEnemy[killer] = std::min(net.killCountEnemy[killer] + 1, kCounterCap);
-            if (localRanked) {
-                addCapped(kRankedKills, 1);
-                if (basicRule)
-                    addCapped(kRankedRuleKills, 1);
-                if (rules &&
-                    rules->getPersonalRule(victim).skarrowRank > rules->getPersonalRule(killer).skarrowRank)
-                    addCapped(kRankedHigherKills, 1);
-            }
-            const cPlayer* slot = cPlayer::getSlot(s32(killer));
-            if (slot && (slot->mInfo.mPlayStatus & cPlayer::StatusControllers))
-                ++net.killContinuous[killer];
-            net.killContinuousMax[killer] =
-                std::max(net.killContinuousMax[killer], net.killContinuous[killer]);
-            if (s32(killer) == local)
-                setBestStreak(std::max(readSave<s32>(kBestStreak), net.killContinuous[killer]));
-            if (hitKind == 4 && hitPart == 6) {
-                net.killCountHeadShot[killer] = std::min(net.killCountHeadShot[killer] + 1, kCounterCap);
-                if (localRanked)
-                    countRankedKill();
-            }
-            const s32 counter = weaponKillIndex(weaponKind);
-            if (counter >= 0 && !isRuleTarget(killer))
-                setWeaponKill(killer, u32(counter), mWeaponKill[killer][counter] + 1u);
-        }
-    }
-    transferWarPotential(victim, killer, item, killKind);
-    if ((isFoxRule(rule)) && team < kTeamNum && isRuleTarget(victim))
-        net.killCountFox[team] = std::min(net.killCountFox[team] + 1, kCounterCap);
-    if (rule == kRuleKfp && killer < kPlayerNum && killer != victim) {
-        const s32 carried = net.kfpCountPersonal[victim];
-        net.kfpCountPersonal[killer] += carried + 1;
-        const s32 killerTeam = rules ? rules->getPersonalRule(killer).teamKind : -1;
-        if (killerTeam >= 0 && killerTeam < s32(kTeamNum))
-            net.kfpCountTeam[killerTeam] += carried + 1;
-        if (team < kTeamNum)
-            net.kfpCountTeam[team] -= carried;
-        net.keepStolenKfpPersonal[victim] = carried;
-        net.kfpCountPersonal[victim] = 0;
-    }
-}
-
-void cInfoGame::transferWarPotential(u32 victim, u32 killer, u32 weaponClass, u32 weaponKind) {
-    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (victim >= kPlayerNum || weaponKind > 3 || (rules && rules->mGameEnvironment.isGameFinished) ||
-        !flow::isSlotActive(victim))
-        return;
-    const s32 rule = infoGameRule();
-    const s32 level = rules && vdNet::getMatchType() == 1 ? rules->getPersonalRule(victim).skarrowRank : 0;
-    f32 factor = 1.0f;
-    if (weaponKind == 1)
-        factor = sInfoManager::getPointMultiplier1(weaponClass);
-    else if (weaponKind == 2)
-        factor = sInfoManager::getPointMultiplier2(weaponClass);
-    else if (weaponKind == 3)
-        factor = sInfoManager::getPointMultiplier3(weaponClass);
-    const f32 base = f32(sInfoManager::calcBasePoint(level)) * factor;
-    const bool hasKiller = killer < kPlayerNum && killer != victim;
-    f32 loss = weaponKind == 0 ? base * 1.1f : base;
-    f32 gain = base;
-    if (rule == kRuleFoxCreature && hasKiller && isRuleTarget(killer)) {
-        loss *= 0.5f;
-        gain *= 0.5f;
-    }
-    if (weaponKind == 1 && rule == kRuleLeaderMech && isRuleTarget(victim))
-        loss = gain = 10000.0f;
-    NetWork& net = mNetWork;
-    const s32 victimTeam = rules ? rules->getPersonalRule(victim).teamKind : -1;
-    if (weaponKind != 2) {
-        net.warPotentialPerson[victim] -= s32(loss);
-        net.warPotentialPersonDelta[victim] = -s32(loss);
-        if (victimTeam >= 0 && victimTeam < s32(kTeamNum)) {
-            net.warPotentialTeam[victimTeam] -= s32(loss);
-            net.warPotentialTeamDelta[victimTeam] = -s32(loss);
-        }
-    }
-    if (!hasKiller)
-        return;
-    const s32 killerTeam = rules ? rules->getPersonalRule(killer).teamKind : -1;
-    const bool enemy = !rules || !isTeamPlayRule(rule) || killerTeam != victimTeam;
-    if (enemy) {
-        const s32 before = net.warPotentialPerson[killer];
-        net.warPotentialPerson[killer] = std::min(before + s32(gain), kWarPotentialCap);
-        net.warPotentialPersonDelta[killer] = net.warPotentialPerson[killer] - before;
-        if (killerTeam >= 0 && killerTeam < s32(kTeamNum)) {
-            const s32 teamBefore = net.warPotentialTeam[killerTeam];
-            net.warPotentialTeam[killerTeam] = std::min(teamBefore + s32(gain), kWarPotentialCap);
-            net.warPotentialTeamDelta[killerTeam] = net.warPotentialTeam[killerTeam] - teamBefore;
-        }
-    }
-    if (weaponKind == 1 || weaponKind == 2)
-        net.killCountVS[killer] = std::min(net.killCountVS[killer] + 1, kCounterCap);
-}
-
-void cInfoGame::countDataPostBoot(u32 index) {
-    if (index < kPlayerNum && !flow::isFrozen())
-        mNetWork.dataPostBootCount[index] = std::min(mNetWork.dataPostBootCount[index] + 1, kCounterCap);
-}
-
-void cInfoGame::countEggCarryPerson(u32 index) {
-    if (index < kPlayerNum && !flow::isFrozen())
-        mNetWork.GHEggCarryNumPerson[index] = std::min(mNetWork.GHEggCarryNumPerson[index] + 1, kCounterCap);
-}
-
-void cInfoGame::countEggCarryTeam(u32 index) {
-    if (index < kTeamNum && !flow::isFrozen())
-        mNetWork.GHEggCarryNumTeam[index] = std::min(mNetWork.GHEggCarryNumTeam[index] + 1, kCounterCap);
-}
-
-void cInfoGame::updateEggKeepTime(u32 player) {
-    if (player < kPlayerNum && !flow::isFrozen())
-        mNetWork.GHEggKeepTime[player] = std::max(mNetWork.GHEggKeepTime[player] - netStep(), 0.0f);
-}
-
-void cInfoGame::updateEggTimer2(u32 player) {
-    if (player < kPlayerNum && !flow::isFrozen())
-        mEggTimer2[player] = std::max(mEggTimer2[player] - netStep(), 0.0f);
-}
-
-void cInfoGame::countRankedKill() {
-    sInfoManager* info = sInfoManager::spInstance;
-    if (info && &info->mGame == this) {
-        cSystemLock guard(*info);
-        addCapped(kRankedHeadShots, 1);
-    } else {
-        addCapped(kRankedHeadShots, 1);
-    }
-}
 
 void cInfoGame::setBestStreak(s32 value) {
     sInfoManager* info = sInfoManager::spInstance;
@@ -1085,60 +623,4 @@ u8 cInfoGame::getWeaponKill(u32 player, u32 counter) const {
 
 // Other.
 
-bool cInfoGame::checkStageCondition() const {
-    if (sNetwork::isOnlinePlay() && infoGameRule() == 4)
-        return false;
-    if (!gameArea())
-        return true;
-    switch (aVelderGame::getStageNo()) {
-    case 0x222:
-    case 0x224:
-        return sAreaManager::getGameMode() == cGameAreas::GameModeTrialBattle;
-    case 0x223: {
-        const cPlayer* local = cPlayer::getLocal();
-        const uCharacter* character = local ? local->getChar() : nullptr;
-        return !(character && character->mGroup == 2 && (character->mId == 0 || character->mId == 0x50));
-    }
-    default:
-        return true;
-    }
-}
-
-u32 cInfoGame::getSubAreaOnStage622() const {
-    if (!gameArea() || aVelderGame::getStageNo() != 0x622)
-        return 0;
-    return 1 | (aVelderGame::mMissionStageNo & 0xFF) << 8;
-}
-
 u8 cInfoGame::getLoadoutCode(u32 index) { return index < sizeof(kLoadoutCode) ? u8(kLoadoutCode[index]) : 0; }
-
-u8 cInfoGame::getNearObjectiveOrder(const ZeVector3& pos) const {
-    if (sNetwork::isOnlinePlay())
-        return kNoObjective;
-    u8 highest = kNoObjective;
-    for (const ObjectiveMarker& marker : mObjectiveMarker) {
-        const uCharacter* unit = marker.mpUnit;
-        if (!unit || !unit->isEnable() || !marker.mIsShown || marker.mIsFinished)
-            continue;
-        const ZeVector3 d = unit->getPos() - pos;
-        if (!(d.x * d.x + d.y * d.y + d.z * d.z < 1.0e8f))
-            continue;
-        const u8 order = u8(unit->getUserWork(1));
-        if (highest == kNoObjective || order > highest)
-            highest = order;
-    }
-    return highest;
-}
-
-bool cInfoGame::getObjectiveMarkerPos(ZeVector3& out, u8 order) const {
-    if ((order & 0x80) || !cPlayer::getLocal())
-        return false;
-    for (const ObjectiveMarker& marker : mObjectiveMarker) {
-        const uCharacter* unit = marker.mpUnit;
-        if (unit && unit->isEnable() && u8(unit->getUserWork(1)) == order) {
-            out = unit->getPos();
-            return true;
-        }
-    }
-    return false;
-}

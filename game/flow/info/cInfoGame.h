@@ -363,6 +363,10 @@ public:
     u8 mCommittedSaveData[kSaveDataSize] = {};
 
 private:
+    /// The data-box event of the main object's mission events: bit 0 of word 7.
+    static constexpr u32 kMissionEventDataBox = 0x80000000;
+    static constexpr u32 kMissionEventDataBoxWord = 7;
+
     void setWeaponKill(u32 player, u32 counter, u32 value);
     void fillUnlockBits(u8* saveData) const;
     void addCapped(u32 offset, s32 value);
