@@ -26,6 +26,7 @@
 #include "sVelderPad.h"
 #include "sVelderSound.h"
 #include "uCamera.h"
+#include "uCharacter.h"
 #include "uCtrlCamera.h"
 #include "uSpotLight.h"
 

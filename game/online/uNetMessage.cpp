@@ -593,7 +593,7 @@ bool uNetMessage::hasLiveCharacter(u32 player) {
     const uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;
     const uCharacter* character = controller ? cPlayerControls::getChar(*controller) : nullptr;
     return controller && cPlayerControls::getUnit(controller)->isEnable() && character &&
-           character->isEnable();
+           cCharacterState::asModel(character)->isEnable();
 }
 
 void uNetMessage::move3() {

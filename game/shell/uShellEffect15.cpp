@@ -15,6 +15,7 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "uCharacter.h"
 #include "uVelderActorModel.h"
 #include "uVelderEffectBlur.h"
 
