@@ -210,11 +210,8 @@ public:
     u8 mTargetBit = 0;
     s8 mTargetPrio = -1;
     u8 mTargetBitEx = 0;
-    u8 mAttackerPlNo = 255;  // 255 for none
     u8 mGetWeaponMode = 0;
     u8 mLowCeilingFlag = 0;
-    s32 mAttackerCode = -1;  // the attacker's unit code, -1 for none
-    u32 mAttackerWeaponId = 0;
     s32 mGetWeaponPoint = 0;
     f32 mTimeoutCnt = 0.0f;
     u32 mItemReply = 0;

@@ -22,6 +22,8 @@ HV_THINK_NET_PUPPET_LEAVES(HV_THINK_NET_PUPPET_DEFINE)
 
 bool cThinkState::isPuppet(const cThink* think) { return zeCast<cThinkNetPuppet>(think) != nullptr; }
 
+cThinkNetPuppetState* cThinkNetPuppetState::of(cThink* think) { return zeCast<cThinkNetPuppet>(think); }
+
 namespace {
 
 constexpr f32 kSnapDist2 = 1000000.0f;

@@ -3,32 +3,26 @@
 // smoothly to the received position, facing and aim point.
 #include "ZeVector.h"
 #include "cThink.h"
+#include "cThinkNetPuppetState.h"
 
-class cThinkNetPuppet : public cThink {
+class cThinkNetPuppet : public cThink, public cThinkNetPuppetState {
     ZE_CLASS(cThinkNetPuppet, cThink)
 public:
-    static constexpr u32 kPendingWeaponNum = 3;  // slots 0, 1 and 7
     /// The action codes of the starters.
     enum Code : u8 { CodeTake = 2, CodeLeave = 3, CodeGiveUp = 4, CodeThrownOut = 5 };
 
     cThinkNetPuppet() = default;
     ~cThinkNetPuppet() override = default;
 
-    /// A position the sender's character passed with its angles and packet stamp; starts an interpolation
-    /// of `mSmoothWindow` frames.
-    void pushPosition(const ZeVector3& position, const ZeVector3& angles, u32 stamp);
+    void pushPosition(const ZeVector3& position, const ZeVector3& angles, u32 stamp) override;
     /// The frame: pending weapons, the base step, then the interpolation, facing and aim.
     bool think(uCharacter* character) override;
     /// The elevation toward the character's aim point from its joint 10, within a quarter turn up or down.
     f32 getAimPitch(uCharacter* character) override;
-    /// Starts taking an item.
-    virtual void startTake() { start(CodeTake); }
-    /// Starts leaving the mech.
-    virtual void startLeave() { start(CodeLeave); }
-    /// Starts giving the mech up.
-    virtual void startGiveUp() { start(CodeGiveUp); }
-    /// Starts being thrown out of the mech (mode 3, action 12).
-    virtual void startThrownOut() { start(CodeThrownOut); }
+    void startTake() override { start(CodeTake); }
+    void startLeave() override { start(CodeLeave); }
+    void startGiveUp() override { start(CodeGiveUp); }
+    void startThrownOut() override { start(CodeThrownOut); }
 
     ZeVector3 mEndPos;     // end point of the interpolation
     ZeVector3 mTargetPos;  // the last received position
@@ -41,14 +35,7 @@ public:
     ZeVector3 mRecvAngle;   // the last received angles
     ZeVector3 mStartAngle;  // the angles at the start, then the smoothed facing
     ZeVector3 mEndAim;
-    ZeVector3 mRecvAim;  // the last received aim point
     ZeVector3 mStartAim;
-    f32 mRemainFrames = 0.0f;  // 0: idle
-    f32 mTotalFrames = 0.0f;
-    u32 mSenderClock = 0;  // stamp of the packet that started the interpolation
-    u32 mSenderPrevClock = 0;
-    u32 mSmoothWindow = 0;  // frames of the next interpolation, set by the controller
-    uCharacter* mpPendingWeapon[kPendingWeaponNum] = {};  // not owned
     u32 mPushNum = 0;
     u32 mStartNum = 0;  // starters called
     u8 mLastStart = 0;  // code of the last starter

@@ -117,6 +117,8 @@ cThinkPlayer::cThinkPlayer() {
         camera->setRotLimit(false, nullptr, 15);
 }
 
+cThinkPlayerState* cThinkPlayerState::of(cThink* think) { return zeCast<cThinkPlayer>(think); }
+
 uCtrlCamera* cThinkState::getLocalCamera() {
     const cPlayer* local = cPlayer::getLocal();
     uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;

@@ -2,15 +2,15 @@
 // The think of the local player's character: the camera and the left stick turned into world directions,
 // air control, the aim, the player's action starters and the button and gesture queries by control type.
 #include "cThink.h"
+#include "cThinkPlayerState.h"
 
-class cKeyCommand;
 class cPlayer;
 class uCtrlCamera;
 class uHuman;
 class uOm8320;
 class uWeapon;
 
-class cThinkPlayer : public cThink {
+class cThinkPlayer : public cThink, public cThinkPlayerState {
     ZE_CLASS(cThinkPlayer, cThink)
 public:
     /// Bits of the anchor input.
@@ -125,24 +125,19 @@ public:
     virtual bool isTrigger1Alt() const { return isTrg(0x1); }
     virtual bool isPdaTrigger() const { return isTrg(0x80000000); }
     virtual bool isTrigger8000000() const;
-    /// The left step by control type.
-    virtual bool isTrigger40000() const;
-    /// The right step by control type.
-    virtual bool isTrigger20000() const;
-    /// The back step by control type.
-    virtual bool isTrigger10000() const;
+    bool isTrigger40000() const override;
+    bool isTrigger20000() const override;
+    bool isTrigger10000() const override;
     virtual bool isGesture6() const { return isGesture(6); }
-    /// The right-stick turn of control type 1: its yaw offset and frames; false for none.
-    virtual bool getQuickTurn(f32& angle, u32& frames) const;
+    bool getQuickTurn(f32& angle, u32& frames) const override;
     virtual bool isGestureA(u32 index) const { return index < 3 && isGesture(7 + index); }
     virtual bool isGestureB(u32 index) const { return index < 3 && isGesture(10 + index); }
     virtual bool isGestureC(u32 index) const { return index < 3 && isGesture(13 + index); }
     /// Under match rule 3, whether player `plNo` is on the fox team.
     virtual bool isFoxTeam(u32 plNo) const;
-    /// True in the frame the light button went down.
-    virtual bool isLightKey() const { return isTrg(kLightButton); }
+    bool isLightKey() const override { return isTrg(kLightButton); }
     /// The end of player `plNo` and of the match with the controlled character: nothing.
-    virtual void onPlayerEnd(s32 plNo) { (void)plNo; }
+    void onPlayerEnd(s32 plNo) override { (void)plNo; }
     virtual void onMatchEnd(uCharacter* character) { (void)character; }
 
     /// The abyss or lava view of player `plNo`'s camera controller for its falling character.
@@ -158,9 +153,7 @@ public:
     u8 mAnchorInput = 0;
     f32 mAnchorTurnYaw = 0.0f;
     bool mEnergyEmptyMsg = false;
-    cKeyCommand* mpKeyCommand = nullptr;  // the controller's; not owned
     u32 mSpec = 0;
-    bool mIsEnable = true;
 
     static f32 mAnalogTurnRange;
 

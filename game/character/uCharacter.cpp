@@ -194,6 +194,28 @@ const ZeGeometry* cCharacterState::getObjAdjShape(u32 index) const {
     return node ? node->mpGeometry : nullptr;
 }
 
+bool cCharacterState::bindObjAdj(rObjAdj* data) {
+    auto* character = static_cast<uCharacter*>(this);
+    if (!character->mObjAdj.setup(character, data))
+        return false;
+    character->applyObjAdjWeight();
+    return true;
+}
+
+bool cCharacterState::bindHit(rHit* data) {
+    auto* character = static_cast<uCharacter*>(this);
+    return character->mHit.setup(character, data);
+}
+
+bool cCharacterState::bindCloth(rCloth* cloth) {
+    auto* character = static_cast<uCharacter*>(this);
+    character->createCloth();
+    if (!character->mpCloth)
+        return false;
+    character->clothCall(cloth);
+    return true;
+}
+
 cHitCharacter* cHitCharacter::of(cUnit* unit) { return zeCast<uCharacter>(static_cast<ZeObject*>(unit)); }
 
 const cHitCharacter* cHitCharacter::of(const cUnit* unit) {

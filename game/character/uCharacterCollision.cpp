@@ -133,11 +133,10 @@ bool uCharacter::loadObjAdj(const char* name) {
     // A built member keeps the lookup's reference; a failed build gives it back.
     if (!data)
         return false;
-    if (!mObjAdj.setup(this, data)) {
+    if (!bindObjAdj(data)) {
         data->release();
         return false;
     }
-    applyObjAdjWeight();
     return true;
 }
 

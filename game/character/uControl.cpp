@@ -35,14 +35,6 @@ void killAndClear(uCharacter*& character) {
     character = nullptr;
 }
 
-void deleteThink(cThink*& think, uCharacter* character) {
-    if (!think)
-        return;
-    cThinkState::end(*think, character);
-    cThinkState::destroy(think);
-    think = nullptr;
-}
-
 bool isKeepPilot(const uCharacter* mech) {
     const cPilotedMech* seat = mech ? mech->getPilotedMech() : nullptr;
     return seat && seat->isKeepPilot();
@@ -120,6 +112,14 @@ void uControl::kill() {
     cUnit::kill();
     killAndClear(mpChar);
     killAndClear(mpSubChar);
+}
+
+void uControl::deleteThink(cThink*& think, uCharacter* character) {
+    if (!think)
+        return;
+    cThinkState::end(*think, character);
+    cThinkState::destroy(think);
+    think = nullptr;
 }
 
 void uControl::clearSlotRequests(uCharacter* character) {

@@ -7,7 +7,7 @@
 #include "cUnit.h"
 
 class cThink;
-class cThinkNetPuppet;
+class cThinkNetPuppetState;
 class uCamera;
 class uCharacter;
 
@@ -172,6 +172,8 @@ public:
     u8 mIsReady = 1;                // 0 while a remote player's controller waits for its first message
 
 protected:
+    /// Ends `think` (may be null) with `character`, deletes it and clears the pointer.
+    static void deleteThink(cThink*& think, uCharacter* character);
     /// The item manager lets the hold of this controller and `holder` on `item` go.
     void releaseHeld(cUnit* item, uCharacter* holder);
     /// The running frame's per-slot request clearing.
@@ -211,7 +213,7 @@ protected:
     void applyPlace(uCharacter& character, const u8* message);
     bool applyDamage(const u8* message);
     /// False when the item the message names is not there.
-    bool applyTake(uCharacter& character, const u8* message, cThinkNetPuppet* puppet);
+    bool applyTake(uCharacter& character, const u8* message, cThinkNetPuppetState* puppet);
     void applyPartsBreak(uCharacter& character, const u8* message);
     /// The latch of a mech event kind; false for any other kind.
     bool applyMechEvent(uCharacter& character, u32 kind);

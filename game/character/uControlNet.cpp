@@ -8,7 +8,8 @@
 #include "cPilotedMech.h"
 #include "cPlayer.h"
 #include "cPlayerHuman.h"
-#include "cThinkNetPuppet.h"
+#include "cThinkNetPuppetState.h"
+#include "cThinkState.h"
 #include "cWeaponState.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
@@ -398,7 +399,7 @@ bool uControl::applyMessage(u8* message) {
         return false;
     uCharacter* character = mpChar;
     const u32 kind = M::getKind(message);
-    auto* puppet = zeCast<cThinkNetPuppet>(mpThink);
+    cThinkNetPuppetState* puppet = cThinkNetPuppetState::of(mpThink);
     const u8 byte100 = M::getU8(message, M::OffPayload);
     switch (kind) {
     case M::KindMove:
@@ -499,7 +500,7 @@ bool uControl::applyMessage(u8* message) {
     }
 }
 
-bool uControl::applyTake(uCharacter& character, const u8* message, cThinkNetPuppet* puppet) {
+bool uControl::applyTake(uCharacter& character, const u8* message, cThinkNetPuppetState* puppet) {
     cUnit* item = getItem(M::getU8(message, M::OffPayload), M::getU8(message, kPayloadB));
     if (!item)
         return false;
@@ -612,8 +613,9 @@ bool uControl::applyDamage(const u8* message) {
         return false;
     if (!mpThink || (network && network->getDelayLevel(attacker) == sVelderNetwork::DelayPoor))
         return true;
-    mpThink->mIsDmgReqFromPuppet = 1;
-    cThink::DamageRequest& request = mpThink->mDamageReq;
+    cThinkState* think = cThinkState::of(mpThink);
+    think->mIsDmgReqFromPuppet = 1;
+    cThinkState::DamageRequest& request = think->mDamageReq;
     request.mVector = M::getVector(message, M::OffPos);
     request.mWord0 = M::getU32(message, M::OffAngle);
     request.mWord1 = M::getU32(message, 60);
@@ -692,7 +694,7 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
     if (!character)
         return;
     auto* fighter = zeCast<uFighter>(character);
-    auto* puppet = zeCast<cThinkNetPuppet>(mpThink);
+    cThinkNetPuppetState* puppet = cThinkNetPuppetState::of(mpThink);
     const bool smooth = isMoveMessage && puppet && uFighter::isPuppetMoveAction(fighter) && !mIsRebornWaiting;
     if (puppet) {
         if (smooth) {
@@ -765,11 +767,11 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
 }
 
 void uControl::setPuppetWeapons(u8 index0, u8 index1, u8 index2) {
-    auto* puppet = zeCast<cThinkNetPuppet>(mpThink);
+    cThinkNetPuppetState* puppet = cThinkNetPuppetState::of(mpThink);
     if (!puppet)
         return;
     const u8 indices[] = {index0, index1, index2};
-    for (u32 i = 0; i < cThinkNetPuppet::kPendingWeaponNum; ++i) {
+    for (u32 i = 0; i < cThinkNetPuppetState::kPendingWeaponNum; ++i) {
         auto* weapon = zeCast<uCharacter>(getItem(sItemManager::TableWeapon, indices[i]));
         puppet->mpPendingWeapon[i] = cWeaponState::of(weapon) ? weapon : nullptr;
     }
@@ -782,7 +784,7 @@ bool uControl::followRemoteRide(const u8* message) {
     const u8 group = M::getU8(message, M::OffGroup);
     const s8 rideRG = s8(M::getU8(message, M::OffRideRG));
     if (group == uCharacter::GroupHuman && character->mGroup == uCharacter::GroupMech) {
-        uCharacter* pilot = mpThink->mpPilot;
+        uCharacter* pilot = cThinkState::of(mpThink)->mpPilot;
         if (rideRG == -1 || !isLive(pilot))
             return false;
         switch ((M::getWord40(message) >> M::WordReasonShift) & 7) {
@@ -825,12 +827,12 @@ bool uControl::followRemoteRide(const u8* message) {
             seat->restoreMode10();
             seat->restoreMode10Parts();
         }
-        mpThink->mpPilot = character;
+        cThinkState::of(mpThink)->mpPilot = character;
         character->requestAction(5, 0);
         mech->requestActionForce(0, 0);
         if (cPlayerHuman* human = character->getPlayerHuman())
             human->onBoardMech();
-        mpThink->mpRide = mech;
+        cThinkState::of(mpThink)->mpRide = mech;
         seat->attachPilot(character);
         character->resetWeaponCharge();
         character->mStatus |= uCharacter::StatusAboard;
@@ -890,7 +892,7 @@ void uControl::sendActionStep() {
         u8 block[kMessageSize] = {};
         M out(block);
         sVelderNetwork::packState(block, character);
-        const cThink& source = *mpThink;
+        const cThinkState& source = *cThinkState::of(mpThink);
         out.setU8(kPayloadD, source.mAttackerPlNo);
         out.setU32(M::OffPayload, u32(source.mAttackerCode));
         out.setU32(kPayloadE, source.mAttackerWeaponId);
@@ -898,7 +900,7 @@ void uControl::sendActionStep() {
         if (!character->isPuppet())
             recordDeath(block);
     }
-    if (mpThink && mpThink->mActReqFlag) {
+    if (mpThink && cThinkState::of(mpThink)->mActReqFlag) {
         sendNewAction();
     } else if (character->mUCharFlag0 & kFlag0Reload) {
         u8 block[kMessageSize] = {};
@@ -920,10 +922,10 @@ bool uControl::sendNewAction() {
     u8 block[kMessageSize] = {};
     M out(block);
     const u8 mode = u8(character->mActReqNo), action = u8(character->mActReqNo >> 8);
-    const cThink& source = *mpThink;
+    const cThinkState& source = *cThinkState::of(mpThink);
     auto withState = [&] { sVelderNetwork::packState(block, character); };
 
-    if (mpThink->mActKind == kCodeGiveUp) {
+    if (source.mActKind == kCodeGiveUp) {
         mRideOffReason = 3;
         withState();
         out.setU32(M::OffPayload, u32(source.mAttackerCode));
@@ -973,7 +975,7 @@ bool uControl::sendNewAction() {
     }
     if (mode == 2 && action == 13) {
         withState();
-        const cItemPost& post = mpThink->mItemPost;
+        const cItemPost& post = source.mItemPost;
         const auto* item = zeCast<uCharacter>(post.getItem());
         out.setU8(M::OffPayload, u8(item ? item->mItemStatus.mItemKind : post.mItemKind));
         out.setU8(kPayloadB, u8(item ? item->mItemStatus.mItemIndex : post.mItemIndex));
@@ -1123,7 +1125,7 @@ void uControl::sendState() {
     const u32 subChannel = isHuman && (shot & 0x2) ? 3 : 0;
     const bool reliable = isAlwaysReliableWeapon(character->mpWp[0]) ||
                           isAlwaysReliableWeapon(character->mpWp[1]) || (isHuman && (shot & 0x40));
-    const u32 kind = mpThink && mpThink->mSubWork == 1 ? M::KindShot : M::KindShotState;
+    const u32 kind = mpThink && cThinkState::of(mpThink)->mSubWork == 1 ? M::KindShot : M::KindShotState;
     network->sendAction(kind, subChannel, this, getThinkPlNo(), character, reliable, block);
 }
 

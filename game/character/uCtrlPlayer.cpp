@@ -12,7 +12,7 @@
 #include "cPilotedMech.h"
 #include "cPlayer.h"
 #include "cPlayerHuman.h"
-#include "cThinkPlayer.h"
+#include "cThinkPlayerState.h"
 #include "cThinkState.h"
 #include "cWeaponState.h"
 #include "sCamera.h"
@@ -99,7 +99,7 @@ void uCtrlPlayer::kill() {
     mpLight = nullptr;
 }
 
-cThinkPlayer* uCtrlPlayer::getPlayerThink() const { return zeCast<cThinkPlayer>(mpThink); }
+cThinkPlayerState* uCtrlPlayer::getPlayerThink() const { return cThinkPlayerState::of(mpThink); }
 
 bool uCtrlPlayer::isPuppetThink() const { return cThinkState::isPuppet(mpThink); }
 
@@ -211,7 +211,7 @@ u32 uCtrlPlayer::getThinkFamily(u8& controlStatus) const {
 void uCtrlPlayer::bindThink() {
     uControl::bindThink();
     if (mpThink && (getPlayerThink() || (getOnlineNetwork() && isPuppetThink())))
-        mpThink->mMsgPlNo = u8(mPlNo);
+        cThinkState::of(mpThink)->mMsgPlNo = u8(mPlNo);
     mIsLightOn = 0;
 }
 
@@ -256,7 +256,7 @@ void uCtrlPlayer::keyCommandStep() {
     if (isPuppetThink() || !mpKeyCommand)
         return;
     mpKeyCommand->update();
-    if (cThinkPlayer* think = getPlayerThink(); think && think->mIsEnable)
+    if (cThinkPlayerState* think = getPlayerThink(); think && think->mIsEnable)
         think->mpKeyCommand = mpKeyCommand;
 }
 
@@ -331,7 +331,7 @@ void uCtrlPlayer::viewInput() {
     }
     bool swing = false;
     if (human->getAimState() == 1 && camera) {
-        const cThinkPlayer* think = getPlayerThink();
+        const cThinkPlayerState* think = getPlayerThink();
         const u32 option = sInfoManager::spInstance ? sInfoManager::spInstance->mAimOption : 0;
         if (think && (slot->mIsPadAlternate || option == 0)) {
             constexpr f32 kPi = 3.1415927f;
@@ -378,7 +378,7 @@ void uCtrlPlayer::lightStep() {
     if (mpChar->isDeadState() || (mpChar->mGroup == uCharacter::GroupMech && mpChar->mId == 0xE0)) {
         mIsLightOn = 0;
     } else if (!isPuppet && mpChar->mGroup != uCharacter::GroupCreature) {
-        const cThinkPlayer* think = getPlayerThink();
+        const cThinkPlayerState* think = getPlayerThink();
         if (think && think->isLightKey()) {
             mIsLightOn = !mIsLightOn;
             playCtrlSystemSound(mIsLightOn ? kLightSoundOn : kLightSoundOff);
@@ -469,7 +469,7 @@ void uCtrlPlayer::endStepOffline() {
             mpSubChar->mEndDisplay[0] = mpSubChar->mEndDisplay[1] = 1;
         }
     }
-    if (cThinkPlayer* think = getPlayerThink())
+    if (cThinkPlayerState* think = getPlayerThink())
         think->onPlayerEnd(mPlNo);
 }
 
@@ -601,11 +601,7 @@ void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
             clearReEquipped();
             setRespawnStep(RespawnCreate);
         } else {
-            if (mpThink) {
-                mpThink->onEnd(mpChar);
-                delete mpThink;
-                mpThink = nullptr;
-            }
+            deleteThink(mpThink, mpChar);
             if (mpChar)
                 mpChar->setDrawEnable(false);
             setRespawnStep(RespawnGiveUp);
@@ -706,7 +702,7 @@ u32 uCtrlPlayer::reEquip() {
             !items->requestHoldAnyOfId(sItemManager::TableWeapon, u8(id), kindFlag, this, mpChar, isFox))
             return ReEquipRefused;
         if (first && mpThink)
-            mItemMediate.mUniqueID = mpThink->mUniqueID;
+            mItemMediate.mUniqueID = cThinkState::of(mpThink)->mUniqueID;
         mReEquipTimer =
             first ? f32(kRetryNum - mReEquipTimeStamp) * kReEquipRetryWait + kReEquipWait : kReEquipWait;
         ++mReEquipRno;
@@ -715,7 +711,7 @@ u32 uCtrlPlayer::reEquip() {
     case 2:
     case 4: {
         mReEquipTimer -= delta;
-        cItemPost* post = mpThink ? &mpThink->mItemPost : nullptr;
+        cItemPost* post = mpThink ? &cThinkState::of(mpThink)->mItemPost : nullptr;
         const s32 reply = post ? post->mReplyStatus : 0;
         if (mReEquipTimer > 0.0f && reply == 2) {
             const bool first = mReEquipRno == 2;
@@ -752,8 +748,8 @@ u32 uCtrlPlayer::reEquip() {
     default:
         return ReEquipDone;
     }
-    if (mpThink)
-        mItemMediate.processPost(*this, mpThink->mItemPost, mpThink->mUniqueID);
+    if (cThinkState* think = cThinkState::of(mpThink))
+        mItemMediate.processPost(*this, think->mItemPost, think->mUniqueID);
     return result;
 }
 

@@ -7,7 +7,7 @@
 class cKeyCommand;
 class sVelderMain;
 class sVelderNetwork;
-class cThinkPlayer;
+class cThinkPlayerState;
 class uSpotLight;
 
 class uCtrlPlayer : public uControl {
@@ -108,7 +108,7 @@ public:
     u8 mIsHiddenStart = 0;
 
 private:
-    cThinkPlayer* getPlayerThink() const;
+    cThinkPlayerState* getPlayerThink() const;
     bool isPuppetThink() const;
     /// One weapon of the record into `slot` of `character` with the record's bullet values.
     void makeWeapon(uCharacter* character, u32 slot, u32 code, u16 bulletMax, u16 bulletNum, bool keepStats,

@@ -58,6 +58,14 @@ cPhysicsModel* cPhysicsModel::of(cUnit* unit) { return zeCast<uHavokModel>(unit)
 
 uModel* cPhysicsModel::asModelUnit() { return static_cast<uHavokModel*>(this); }
 
+void cPhysicsModel::updateJointNoMax() {
+    const uModel* model = asModelUnit();
+    u16 largest = 0;
+    for (u32 i = 0; i < model->getJointNum(); ++i)
+        largest = std::max<u16>(largest, model->getJoints()[i].mNo);
+    mJointNoMax = largest;
+}
+
 uHavokModel::~uHavokModel() {
     if (sHavok* havok = sHavok::spInstance)
         havok->removeBody(&mpHavokBody);
@@ -74,13 +82,6 @@ void uHavokModel::registerProperties(ZePropertyList& list) {
     list.add(P("mCharMaterial", P::TypeU32, 0, this, &mCharMaterial));
     list.add(P("mJointNoMax", P::TypeU16, 0, this, &mJointNoMax));
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-}
-
-void uHavokModel::updateJointNoMax() {
-    u16 largest = 0;
-    for (u32 i = 0; i < getJointNum(); ++i)
-        largest = std::max<u16>(largest, getJoints()[i].mNo);
-    mJointNoMax = largest;
 }
 
 bool uHavokModel::isShiftUpInput() const { return isPadTriggered(kShiftUpButton); }

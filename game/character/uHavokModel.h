@@ -27,8 +27,6 @@ public:
 
     /// Whether the model's joint map gives a joint for `jointNo` (taken modulo 256).
     virtual bool hasJoint(u32 jointNo) const { return getJoint(jointNo) != nullptr; }
-    /// Stores the largest joint number of the model's joints in `mJointNoMax` (0 without joints).
-    void updateJointNoMax();
     /// The joint update: the model's joints from their motions and constraints.
     void solveJointConstraints() { uModel::updateLocalMatrix(); }
     /// Called before the joint update of a frame.
@@ -69,7 +67,6 @@ public:
 
     cPhysicsBody* mpHavokBody = nullptr;
     cResource* mpHavokResource = nullptr;
-    u16 mJointNoMax = 0;
 
 private:
     /// The joint's rotation from `matrix`; its translation stays.

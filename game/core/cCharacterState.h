@@ -2,7 +2,8 @@
 // The part of a character that the folders below the character read and set: the class, routine and action
 // numbers, the control status, the status and flag words, life and energy, the last position, the move
 // vector, the target and its position, the key seed, the held weapons, the user work, the physics record, the
-// resource set, the motion's sound bits and the queries they ask. The character (uCharacter) derives from it.
+// resource set, the motion's sound bits, the queries they ask and the binding of the resource set's
+// push-apart, hit and cloth data. The character (uCharacter) derives from it.
 #include "ZeVector.h"
 
 class cPilotedMech;
@@ -10,6 +11,9 @@ class cResMan;
 class ZeGeometry;
 class ZeObject;
 class cUnit;
+class rCloth;
+class rHit;
+class rObjAdj;
 class uCharacter;
 class uModel;
 
@@ -142,6 +146,14 @@ public:
     /// The push-apart nodes and the shape of node `index`; null for a missing node or shape.
     u32 getObjAdjShapeNum() const;
     const ZeGeometry* getObjAdjShape(u32 index) const;
+    /// The push-apart members set up from `data`, every node then taking the parameter block's weight; false
+    /// when the setup fails.
+    bool bindObjAdj(rObjAdj* data);
+    /// The hit members set up from `data`; false when the setup fails.
+    bool bindHit(rHit* data);
+    /// The cloth unit made when the character has none (`createCloth`) and handed `cloth`; false when the
+    /// character has none after the making.
+    bool bindCloth(rCloth* cloth);
 
     /// Group bits 24-31, id 16-23, type 8-15, kind 0-7.
     u32 getUnitCode() const { return (u32(mGroup) << 24) | (u32(mId) << 16) | (u32(mType) << 8) | mKind; }

@@ -3,6 +3,8 @@
 #include "ZeError.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cCharacterState.h"
+#include "cPhysicsModel.h"
 #include "rArchive.h"
 #include "rCloth.h"
 #include "rEffectSetDataList.h"
@@ -19,7 +21,7 @@
 #include "sDvdQueue.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
-#include "uCharacter.h"
+#include "uModel.h"
 
 #include <cstdio>
 #include <cstring>
@@ -62,6 +64,9 @@ void dropLoadsTo(T*& slot, u32& count, u32 target) {
     while (count > target && slot)
         dropLoad(slot, count);
 }
+
+/// The class of the character `unit`.
+const ZeClassInfo* classOf(uCharacter* unit) { return cCharacterState::asModel(unit)->getClassInfo(); }
 
 /// A zeroed table of `count` entries from the "Unit" heap.
 template <class T>
@@ -474,24 +479,23 @@ bool cResMan::bindModel(uModel* unit, rModel* model) {
 }
 
 bool cResMan::bindObjAdj(uCharacter* unit, rObjAdj* data) {
-    if (!unit || !data || !unit->mObjAdj.setup(unit, data))
+    if (!unit || !data || !cCharacterState::of(unit)->bindObjAdj(data))
         return false;
-    unit->applyObjAdjWeight();
-    mpItem->mpUnitClass = unit->getClassInfo();
+    mpItem->mpUnitClass = classOf(unit);
     return true;
 }
 
 bool cResMan::bindHit(uCharacter* unit, rHit* data) {
-    if (!unit || !data || !unit->mHit.setup(unit, data))
+    if (!unit || !data || !cCharacterState::of(unit)->bindHit(data))
         return false;
-    mpItem->mpUnitClass = unit->getClassInfo();
+    mpItem->mpUnitClass = classOf(unit);
     return true;
 }
 
 bool cResMan::applyModel(uModel* unit) {
     if (!mpItem || !bindModel(unit, mpItem->mpModel))
         return false;
-    if (auto* physics = static_cast<uHavokModel*>(ZeClassInfo::dynamicCast(unit, &uHavokModel::sClassRecord)))
+    if (cPhysicsModel* physics = cPhysicsModel::of(unit))
         physics->updateJointNoMax();
     return true;
 }
@@ -501,22 +505,18 @@ bool cResMan::applyObjAdj(uCharacter* unit) { return mpItem && bindObjAdj(unit, 
 bool cResMan::applyHit(uCharacter* unit) { return mpItem && bindHit(unit, mpItem->mpHit); }
 
 bool cResMan::applyCloth(uCharacter* unit) {
-    if (!mpItem || !unit || !mpItem->mpCloth)
+    if (!mpItem || !unit || !mpItem->mpCloth || !cCharacterState::of(unit)->bindCloth(mpItem->mpCloth))
         return false;
-    unit->createCloth();
-    if (!unit->mpCloth)
-        return false;
-    unit->clothCall(mpItem->mpCloth);
-    mpItem->mpUnitClass = unit->getClassInfo();
+    mpItem->mpUnitClass = classOf(unit);
     return true;
 }
 
 bool cResMan::applyMotion(uCharacter* unit, u32 index) {
     if (!mpItem || !unit || index >= cResItem::kMotionNum || !mpItem->mpMotion[index])
         return false;
-    unit->setMotionList(mpItem->mpMotion[index], index);
-    unit->mUCharFlag0 |= 0x4000000;
-    mpItem->mpUnitClass = unit->getClassInfo();
+    cCharacterState::asModel(unit)->setMotionList(mpItem->mpMotion[index], index);
+    cCharacterState::of(unit)->mUCharFlag0 |= cCharacterState::Flag0MotionLoaded;
+    mpItem->mpUnitClass = classOf(unit);
     return true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The part of a think that the controllers and the item manager read and set: the message player, the ride
-// and pilot, the status, the action request, the item post and unique id and a puppet's damage request, the
-// making, frame steps and end of a think, and the player's lock-on search a mech shares. The think (cThink)
-// derives from it.
+// and pilot, the status, the action request, the item post and unique id, a puppet's damage request and the
+// attacker who knocked the character down, the making, frame steps and end of a think, and the player's
+// lock-on search a mech shares. The think (cThink) derives from it.
 #include "ZeVector.h"
 #include "cItemPost.h"
 
@@ -61,6 +61,10 @@ public:
     cItemPost mItemPost;               // the think's request to the item manager
     bool mIsDmgReqFromPuppet = false;  // a damage request came from the puppet this frame
     DamageRequest mDamageReq;
+    // Who knocked the character down, for the kill statistics.
+    u8 mAttackerPlNo = 255;  // 255 for none
+    s32 mAttackerCode = -1;  // the attacker's unit code, -1 for none
+    u32 mAttackerWeaponId = 0;
 
 protected:
     ~cThinkState() = default;
