@@ -33,6 +33,9 @@ public:
     /// Taken off its holder.
     virtual void takeOff() {}
     virtual void onDrop() = 0;
+    /// Whether the item manager lists the weapon and lets controllers hold it; the anchors stay with their
+    /// holder.
+    virtual bool isItem() const { return true; }
 
     /// The record's `Status` bit 1 (a large weapon); false without a record.
     bool isParamFlag2() const { return mpParam && (mpParam->Status & cWeaponParam::StatusLarge); }

@@ -3,19 +3,17 @@
 #include "ZeProperty.h"
 #include "cGameMatch.h"
 #include "cGameMission.h"
+#include "cModelShell.h"
 #include "cPlayer.h"
+#include "cSharedObjects.h"
 #include "cThinkState.h"
+#include "cWeaponState.h"
 #include "sNetRuleMediator.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
 #include "uCtrlPlayer.h"
-#include "uOm7100.h"
-#include "uShellModel01.h"
 #include "uWeapon.h"
-#include "uWp00.h"
-#include "uWp08.h"
-#include "uWp40.h"
 #include "vdNet.h"
 
 #include <cmath>
@@ -65,18 +63,17 @@ s32 sItemManager::registerItem(cUnit* unit, s32 owner, s32 slot) {
     ++mRegisterNum;
     const sNetwork* network = sNetwork::spInstance;
     const bool isInPlay = network && network->mIsInNetPlay;
-    if (zeCast<uWeapon>(unit)) {
-        if (zeCast<uWp00>(unit) || zeCast<uWp40>(unit) || isInPlay)
+    if (const cWeaponState* weapon = cWeaponState::of(unit)) {
+        if (!weapon->isItem() || isInPlay)
             return RegisterNoItem;
         return store(item, TableWeapon, owner, -1);
     }
     if (uCharacter::isOfClassGroup(unit, uCharacter::GroupMech))
         return isInPlay ? RegisterNoItem : store(item, TableMech, owner, -1);
-    if (zeCast<uShellModel01>(unit))
+    if (cModelShell::isBomb(unit))
         return store(item, TableBomb, owner, slot);
     // A stage object's BC flag byte is its network-sync flag: only objects kept in step are items.
-    const auto* object = zeCast<uOm>(unit);
-    const bool isShared = object && object->mNetFlag && isBCObjectModelClass(unit->getClassInfo());
+    const bool isShared = cSharedObjects::isNetSynced(unit) && isBCObjectModelClass(unit->getClassInfo());
     if (isShared && network && network->isOnlineMode())
         return isInPlay ? RegisterNoItem : store(item, TableObject, owner, -1);
     cItemStatus& status = item->mItemStatus;
@@ -209,10 +206,9 @@ cUnit* const* sItemManager::table(s32 kind, s32 owner, u32& size) const {
 }
 
 bool sItemManager::bombRequest(Request& request, s32 code, cUnit* bomb) {
-    const auto* listed = zeCast<uShellModel01>(bomb);
-    if (!listed)
+    if (!cModelShell::isBomb(bomb))
         return false;
-    const cItemStatus& status = listed->mItemStatus;
+    const cItemStatus& status = zeCast<uCharacter>(bomb)->mItemStatus;
     request.mCode = code;
     request.mpItem = bomb;
     request.mOwner = status.mOwner;
@@ -222,9 +218,9 @@ bool sItemManager::bombRequest(Request& request, s32 code, cUnit* bomb) {
 
 bool sItemManager::requestMove(cUnit* bomb, s32 owner, const ZeVector3& start, const ZeVector3& target) {
     Request request;
-    const auto* shell = zeCast<uShellModel01>(bomb);
-    if (!shell || (shell->mUCharFlag0 & uCharacter::Flag0Puppet) || !bombRequest(request, CodeMove, bomb) ||
-        owner != request.mOwner)
+    const auto* shell = zeCast<uCharacter>(bomb);
+    if (!cModelShell::isBomb(bomb) || (shell->mUCharFlag0 & uCharacter::Flag0Puppet) ||
+        !bombRequest(request, CodeMove, bomb) || owner != request.mOwner)
         return false;
     request.mPosition = start;
     request.mDirection = target;
@@ -293,7 +289,7 @@ bool sItemManager::removeEverywhere(const cUnit* unit) {
     }
     u32 kept = 0;
     for (u32 post = 0; post < mDataPostNum; ++post) {
-        if (mpDataPostCopy[post] != unit)
+        if (cSharedObjects::getUnit(mpDataPostCopy[post]) != unit)
             mpDataPostCopy[kept++] = mpDataPostCopy[post];
     }
     for (u32 post = kept; post < mDataPostNum; ++post)
@@ -332,7 +328,7 @@ bool sItemManager::requestObjectData(cUnit* object, u32 subCode, const u32 (&wor
         request.mWords[i] = words[i];
     queue(request);
     // This machine's stage object receives its own block, unless the host's approval decides it.
-    if (zeCast<uOm>(object) && approvalByte(subCode) < 0)
+    if (cSharedObjects::isObject(object) && approvalByte(subCode) < 0)
         mDelivery[mDeliveryNum++] = request;
     return true;
 }
@@ -509,7 +505,7 @@ void sItemManager::deliverObjectData() {
                 mDelivery[i - 1] = mDelivery[i];
             --mDeliveryNum;
         }
-        static_cast<uOm*>(delivery.mpItem)->receiveObjectData(delivery.mSubCode, delivery.mWords);
+        cSharedObjects::receiveObjectData(delivery.mpItem, delivery.mSubCode, delivery.mWords);
     }
 }
 
@@ -607,7 +603,7 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
             NetMsg out(message);
             out.setVector(NetMsg::ItemThrowDirection, request.mDirection);
             out.setVector(NetMsg::ItemThrowPosition, request.mPosition);
-            const auto* shell = zeCast<uShellModel01>(item);
+            const cModelShell* shell = cModelShell::asBomb(request.mpItem);
             message[NetMsg::ItemThrowShell] = shell ? shell->mShellType : 0;
             sendBombMessage(TypeMove, request, message);
         }
@@ -867,20 +863,21 @@ void sItemManager::recreateBomb(const u8* message, u8 owner, u8 index) {
     const ZeVector3 direction = NetMsg::getVector(message, NetMsg::ItemThrowDirection);
     const ZeVector3 position = NetMsg::getVector(message, NetMsg::ItemThrowPosition);
     const u8 shellType = message[NetMsg::ItemThrowShell];
-    if (shellType >= uShellModel01::kTypeNum || !std::isfinite(direction.x) || !std::isfinite(direction.y) ||
-        !std::isfinite(direction.z) || !std::isfinite(position.x) || !std::isfinite(position.y) ||
-        !std::isfinite(position.z))
+    if (shellType >= cModelShell::kBombTypeNum || !std::isfinite(direction.x) ||
+        !std::isfinite(direction.y) || !std::isfinite(direction.z) || !std::isfinite(position.x) ||
+        !std::isfinite(position.y) || !std::isfinite(position.z))
         return;
     // The owner's throw into a slot ends the bomb that still lies there.
-    if (auto* old = zeCast<uShellModel01>(getItem(TableBomb, index, owner, true))) {
+    cUnit* slotted = getItem(TableBomb, index, owner, true);
+    if (cModelShell* old = cModelShell::asBomb(slotted)) {
         if (!old->isExploding())
-            old->detonate(old->getPos(), uShellModel01::ActExplode);
-        unregisterItem(old);
+            old->detonate(zeCast<uCharacter>(slotted)->getPos(), cModelShell::ActExplode);
+        unregisterItem(slotted);
     }
     uCharacter* character = getCharacterOf(owner);
     if (!character)
         return;
-    uShellModel* shell = uWp08::createShell(position, direction, character, character, shellType,
+    cUnit* shell = cModelShell::createShell(position, direction, character, character, shellType,
                                             character->mControlStatus, true);
     if (shell)
         registerItem(shell, owner, index);
@@ -952,7 +949,7 @@ uCharacter* sItemManager::findTouched(s32 type, s32 index) const {
 }
 
 void sItemManager::applyBombUpdate(const Request& request) {
-    auto* bomb = zeCast<uShellModel01>(getItem(TableBomb, request.mIndex, request.mOwner));
+    cModelShell* bomb = cModelShell::asBomb(getItem(TableBomb, request.mIndex, request.mOwner));
     uCharacter* touched = findTouched(request.mTouchedType, request.mTouchedIndex);
     if (!bomb || (request.mTouchedType != TouchedNone && !touched))
         return;
@@ -960,12 +957,12 @@ void sItemManager::applyBombUpdate(const Request& request) {
 }
 
 void sItemManager::applyBombTrigger(const Request& request) {
-    auto* bomb = zeCast<uShellModel01>(getItem(TableBomb, request.mIndex, request.mOwner));
+    cModelShell* bomb = cModelShell::asBomb(getItem(TableBomb, request.mIndex, request.mOwner));
     uCharacter* touched = findTouched(request.mTouchedType, request.mTouchedIndex);
     if (!bomb || (request.mTouchedType != TouchedNone && !touched))
         return;
     bomb->detonate(touched ? touched->getPos() : request.mPosition,
-                   request.mIsHeavy ? uShellModel01::ActExplodeStrong : uShellModel01::ActExplode);
+                   request.mIsHeavy ? cModelShell::ActExplodeStrong : cModelShell::ActExplode);
 }
 
 sItemManager::Request sItemManager::weaponState(uWeapon* weapon) {
@@ -996,8 +993,8 @@ s32 sItemManager::approvalByte(u32 subCode) {
 }
 
 void sItemManager::applyObjectData(uCharacter* item, u32 subCode, const u32 (&words)[kObjectDataWordNum]) {
-    if (auto* object = zeCast<uOm>(item)) {
-        object->receiveObjectData(subCode, words);
+    if (cSharedObjects::isObject(item)) {
+        cSharedObjects::receiveObjectData(item, subCode, words);
     } else if (auto* weapon = zeCast<uWeapon>(item)) {
         f32 position[3];
         std::memcpy(position, words, sizeof(position));
@@ -1043,7 +1040,7 @@ void sItemManager::rebuildDataPosts() {
     for (u32 line = 0; line < sUnit::kLineNum && mDataPostNum < kDataPostNum; ++line) {
         for (cUnit* unit = units->getLine(line).getTop(); unit && mDataPostNum < kDataPostNum;
              unit = unit->getNext()) {
-            if (auto* post = zeCast<uOm7101>(unit); post && post->isEnable())
+            if (uOm7101* post = cSharedObjects::asDataPost(unit); post && unit->isEnable())
                 mpDataPostCopy[mDataPostNum++] = post;
         }
     }
@@ -1055,7 +1052,7 @@ uOm7101* sItemManager::getDataPost(u32 post) const {
 
 s32 sItemManager::findDataPost(const uCharacter* post) const {
     for (u32 i = 0; i < mDataPostNum; ++i) {
-        if (mpDataPostCopy[i] == post)
+        if (cSharedObjects::getUnit(mpDataPostCopy[i]) == post)
             return s32(i);
     }
     return -1;
@@ -1105,7 +1102,8 @@ u32 sItemManager::getItemNum(s32 kind, s32 owner) const {
 
 bool sItemManager::holdItem(cUnit* item, uControl* controller) {
     auto* character = zeCast<uCharacter>(item);
-    if (!character || !controller || zeCast<uWp00>(item) || zeCast<uWp40>(item))
+    const cWeaponState* weapon = cWeaponState::of(item);
+    if (!character || !controller || (weapon && !weapon->isItem()))
         return false;
     cSystemLock guard(*this);
     if (!isRegistered(character) || character->mItemStatus.mHoldStatus != cItemStatus::HoldFree)
@@ -1340,7 +1338,7 @@ s32 sItemManager::getCarrierTeam() {
 
 s32 sItemManager::getDataPostOwner(u32 post) const {
     const uOm7101* listed = getDataPost(post);
-    const s32 owner = listed ? listed->mNowOccupiesPlayer : -1;
+    const s32 owner = listed ? cSharedObjects::getNowOccupiesPlayer(*listed) : -1;
     return owner >= 0 && u32(owner) < sNetRuleMediator::kPlayerNum ? owner : -1;
 }
 
