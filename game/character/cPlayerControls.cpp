@@ -47,6 +47,12 @@ bool cPlayerControls::isLightOn(const uCtrlPlayer& controller) { return controll
 
 void cPlayerControls::stopForLeftPlayer(uCtrlPlayer& controller) { controller.stopForLeftPlayer(); }
 
+const uCtrlPlayer* cPlayerControls::asPlayer(const cUnit* unit) { return zeCast<uCtrlPlayer>(unit); }
+
+bool cPlayerControls::isSessionLeft(const uCtrlPlayer& controller) { return controller.mIsSessionLeft != 0; }
+
+bool cPlayerControls::isRebornWaiting(const uCtrlPlayer& controller) { return controller.mIsRebornWaiting; }
+
 uCtrlCamera* cPlayerControls::createCamera(s32 plNo) {
     auto* camera = new uCtrlCamera(plNo);
     if (camera) {

@@ -212,7 +212,6 @@ public:
     void forgetDeadLinks();
 
     bool isCulled() const { return (mUCharFlag0 & Flag0Culling) != 0; }
-    bool isPuppet() const { return (mUCharFlag0 & Flag0Puppet) != 0; }
 
     // Existing family queries.
     bool isPartsBreak(u32 part) const override;
@@ -471,8 +470,7 @@ public:
     /// The large enemies: a boss that is no creature counts its defeat when its dissolve ends, and a large
     /// creature always prefers its core nodes in a contact.
     virtual bool countsBossDefeat() const { return false; }
-    /// Life out, mode 4, fallen into an abyss, death handled or counted as dead.
-    virtual bool isDeadState() const;
+    bool isDeadState() const override;
     /// Every enemy takes the character's fear (`spreadFear`).
     virtual void onKilled();
     /// The allies alerted, then a player's cockpit shows where hit node `node`'s hit came from.
@@ -632,8 +630,6 @@ public:
     virtual u8 getHitScoreRule() const { return HitScoreNever; }
     /// The character's hits on a player show their direction on the cockpit as a mech's do.
     virtual bool showsHitDirectionAsMech() const { return false; }
-    /// Runs on every machine once a position reset sent for this unit has been applied to it.
-    virtual void onResetPos() {}
     /// Energy pick-ups worth `amount` thrown against `direction`: one below 250, else sixteen spread.
     virtual void dropPickups(const ZeVector3& direction, f32 amount);
     /// An energy pick-up just spawned: its flight, its lifetime in frames and, when `special`, its special
@@ -1017,8 +1013,6 @@ public:
     virtual bool refusesPickupMessage2() const { return false; }
     /// Lets the slot's weapon go onto the ground; with `remember` the slot refuses its model next.
     void releaseWeapon(u32 slot, bool remember);
-    /// The slot emptied with the weapon's release byte set.
-    void dropWeaponSlot(u32 slot);
     void setWeaponSlotFlag(u32 flag, const uCharacter* weapon);
     void resetWeaponCharge();
     void clearMultiLock(u32 slot);
@@ -1192,14 +1186,12 @@ protected:
 
 public:
     cJump mJump;
-    cItemStatus mItemStatus;
     cCharParam* mpCharParam = nullptr;  // not owned
     u32 mCharAttr = 0;
     uCloth* mpCloth = nullptr;            // made by createCloth, driven by the character; owned
     cTinyRandom* mpTinyRandom = nullptr;  // the controller's; not owned
 
     // "Basic"
-    bool mDemoMode = false;
     u32 mUniqueID = 0;
     u8 mEventSetNo = 0;  // the stage's event setup numbers the scripted allies it places
     s16 mTimer0 = 0;
@@ -1288,7 +1280,6 @@ public:
     uCharacter* mpRideReservedRg = nullptr;  // not owned
     cUnit* mpActHint[3] = {};  // the player think's action object to board, to pick up and to use; not owned
     // "OTHER"
-    s16 mItemDigCnt = 0;
     u32 mHitFlag = 0;
     cUnit* mpGenerator = nullptr;  // the unit that spawned this one; not owned
     u32 mPublicReq = 0;
@@ -1301,7 +1292,6 @@ public:
     bool mIsDeleteUnitReq = false;
     u8 mDeleteUnitRno = 0;
     u8 mResetRno = 0;
-    ZeVector3 mResetPos;
     f32 mResetTimer = 0.0f;
     // "SeqHit"
     bool mSeqHitIsUse[kSeqHitNum] = {};

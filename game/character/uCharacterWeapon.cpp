@@ -229,13 +229,13 @@ void uCharacter::releaseWeapon(u32 slot, bool remember) {
         mWeaponLastId[slot] = weapon->mId;
 }
 
-void uCharacter::dropWeaponSlot(u32 slot) {
+void cCharacterState::dropWeaponSlot(u32 slot) {
     if (slot >= kWeaponSlotNum)
         return;
     if (auto* wp = cWeaponState::of(mpWp[slot]))
         wp->mRelease = 1;
     mpWp[slot] = nullptr;
-    mWeaponSlotFlag[slot] = 0;
+    static_cast<uCharacter*>(this)->mWeaponSlotFlag[slot] = 0;
 }
 
 void uCharacter::setWeaponSlotFlag(u32 flag, const uCharacter* weapon) {

@@ -97,8 +97,22 @@ void uControl::registerProperties(ZePropertyList& list) {
     list.add(P("mpThink", P::TypeClassRef, P::FlagSection, this, &mpThink));
 }
 
-s32 uControl::getPlayerNo() const {
-    const auto* player = zeCast<uCtrlPlayer>(this);
+cNetCharacterControl* cNetCharacterControl::of(cUnit* unit) { return zeCast<uControl>(unit); }
+
+const cNetCharacterControl* cNetCharacterControl::of(const cUnit* unit) { return zeCast<uControl>(unit); }
+
+cNetCharacterControl* cNetCharacterControl::of(uControl* controller) { return controller; }
+
+const cNetCharacterControl* cNetCharacterControl::of(const uControl* controller) { return controller; }
+
+cUnit* cNetCharacterControl::getUnit(uControl* controller) { return controller; }
+
+const cUnit* cNetCharacterControl::getUnit(const uControl* controller) { return controller; }
+
+uControl* cNetCharacterControl::asControl(cUnit* unit) { return zeCast<uControl>(unit); }
+
+s32 cNetCharacterControl::getPlayerNo() const {
+    const auto* player = zeCast<uCtrlPlayer>(static_cast<const uControl*>(this));
     return player ? player->mPlNo : -1;
 }
 

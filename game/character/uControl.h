@@ -57,8 +57,6 @@ public:
     /// Unless fixed, also kills and clears the character and the sub character.
     void kill() override;
 
-    /// The player number of a player controller; -1 for any other controller.
-    s32 getPlayerNo() const;
     /// (Re)creates the think for the current character.
     virtual void bindThink();
     virtual void initStep();
@@ -75,8 +73,7 @@ public:
     virtual u32 getThinkFamily(u8& controlStatus) const;
     /// Boards the sub character into the mech that became the character.
     void rideOn();
-    /// The pilot leaves the mech and becomes the character again.
-    void getOff();
+    void getOff() override;
     /// The pilot of a destroyed mech is thrown out; nothing for a human character.
     void ejectPilot();
     /// True for the player controller of this machine's player.
@@ -148,13 +145,10 @@ public:
     u8 mIsCharDeleted = 0;
     u8 mIsSubCharDeleted = 0;
     u32 mThinkID = 0;
-    cThink* mpThink = nullptr;  // owned
-    uCharacter* mpChar = nullptr;
     u32 mSubThinkID = 0;
     cThink* mpSubThink = nullptr;     // owned
     uCharacter* mpSubChar = nullptr;  // the pilot while the main character is a mech
     uCamera* mpCam = nullptr;         // the camera unit of this controller; not owned
-    cItemMediate mItemMediate;
     u32 mRidedRgGITK = 0;
     cTinyRandom mTinyRandom;
     u32 mReEquipRno = 0;

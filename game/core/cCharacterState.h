@@ -2,9 +2,10 @@
 // The part of a character that the folders below the character read and set: the class, routine and action
 // numbers, the control status, the status and flag words, life and energy, the last position, the move
 // vector, the target and its position, the key seed, the held weapons, the user work, the physics record, the
-// resource set, the motion's sound bits, the queries they ask and the binding of the resource set's
-// push-apart, hit and cloth data. The character (uCharacter) derives from it.
+// resource set, the motion's sound bits, the item record and reset position, the queries they ask and the
+// binding of the resource set's push-apart, hit and cloth data. The character (uCharacter) derives from it.
 #include "ZeVector.h"
+#include "cItemStatus.h"
 
 class cPilotedMech;
 class cResMan;
@@ -154,12 +155,20 @@ public:
     /// The cloth unit made when the character has none (`createCloth`) and handed `cloth`; false when the
     /// character has none after the making.
     bool bindCloth(rCloth* cloth);
+    /// The slot emptied with the weapon's release byte set.
+    void dropWeaponSlot(u32 slot);
+
+    bool isPuppet() const { return (mUCharFlag0 & Flag0Puppet) != 0; }
 
     /// Group bits 24-31, id 16-23, type 8-15, kind 0-7.
     u32 getUnitCode() const { return (u32(mGroup) << 24) | (u32(mId) << 16) | (u32(mType) << 8) | mKind; }
 
     /// The parameter block's broken flag of part `part` (0-31); false without a block.
     virtual bool isPartsBreak(u32 part) const = 0;
+    /// Life out, mode 4, fallen into an abyss, death handled or counted as dead.
+    virtual bool isDeadState() const = 0;
+    /// Runs on every machine once a position reset sent for this unit has been applied to it.
+    virtual void onResetPos() {}
     /// Whether the character takes the player's input now.
     virtual bool isInputAllowed() const { return true; }
     /// Frames a charged attack of weapon slot 0-2 needs.
@@ -220,6 +229,10 @@ public:
     u32 mMotSeqBits = 0;                   // this frame's motion-sequence bits; 16-31 sound
     u32 mMotSeqBitsOld = 0;                // the previous frame's
     const u16* mpMotionSoundId = nullptr;  // the motion's sound ids by bit 16-31; null: all 0
+    cItemStatus mItemStatus;               // the record in the item manager's tables
+    bool mDemoMode = false;
+    s16 mItemDigCnt = 0;
+    ZeVector3 mResetPos;
 
 protected:
     ~cCharacterState() = default;

@@ -1,11 +1,12 @@
 #pragma once
 // The part of a weapon that the folders below the human read and set: the active parameter record, the
-// holder's kind and hand, the bullets, the charge level and the drop state, and the holder's operations on
-// it. The weapon (uWeapon) derives from it.
+// holder's kind and hand, the bullets, the charge level, the drop and reset state, the fox mark, the holder's
+// operations on it and the item manager's. The weapon (uWeapon) derives from it.
 #include "ZeVector.h"
 #include "cWeaponParam.h"
 
 class ZeObject;
+class cUnit;
 
 class cWeaponState {
 public:
@@ -33,6 +34,12 @@ public:
     /// Taken off its holder.
     virtual void takeOff() {}
     virtual void onDrop() = 0;
+    /// Whether the item manager lists the weapon and lets controllers hold it; the anchors stay with their
+    /// holder.
+    virtual bool isItem() const { return true; }
+    virtual bool isInTakeablePosition() const { return mIsInTakeablePosition; }
+    /// An online item message; only kind 4 is taken.
+    virtual void receiveItemState(u32 kind, f32 x, f32 y, f32 z, s32 status, u32 packed) = 0;
 
     /// The record's `Status` bit 1 (a large weapon); false without a record.
     bool isParamFlag2() const { return mpParam && (mpParam->Status & cWeaponParam::StatusLarge); }
@@ -48,6 +55,10 @@ public:
     u8 mDropKind = 0;  // the spawn-position mode of a model-100 weapon's drop
     bool mIsInTakeablePosition = true;
     bool mIsTaken = false;
+    bool mIsPuppetLastReleaser = false;
+    bool mIsResetWait = false;
+    bool mIsFoxMark = false;        // dropped by a fox-team player: hidden from the others
+    cUnit* mpHolderLink = nullptr;  // a holder given explicitly; not owned
 
 protected:
     ~cWeaponState() = default;

@@ -90,9 +90,7 @@ public:
     /// True when `mask` shares a bit with the weapon's damage mask.
     virtual bool isDamagedBy(u32 mask) const { return (mask & mDestructionLevel) != 0; }
     virtual u32 getDamageMask() const { return mDestructionLevel; }
-    /// An online item message; only kind 4 is taken.
-    virtual void receiveItemState(u32 kind, f32 x, f32 y, f32 z, s32 status, u32 packed);
-    virtual bool isInTakeablePosition() const { return mIsInTakeablePosition; }
+    void receiveItemState(u32 kind, f32 x, f32 y, f32 z, s32 status, u32 packed) override;
     /// Places the lying weapon on the ground; `retry` 1 only until it rests.
     virtual void adjustToGround(u32 retry, u32 flag);
 
@@ -289,9 +287,7 @@ public:
     bool mIsDieReady = false;
     bool mIsDieReq = false;
     bool mIsHolderLocal = false;
-    bool mIsPuppetLastReleaser = false;
     bool mIsAimTurning = false;
-    bool mIsResetWait = false;
     bool mIsReceived = false;
     bool mIsDispMarker = false;
     bool mIsLaunching = false;
@@ -309,10 +305,8 @@ public:
     const ScorePair* mpAngleScoreTable = nullptr;     // four pairs; not owned
     const f32* mpLockCountScoreTable = nullptr;       // four scores; not owned
     cUnit* mpHolder = nullptr;                        // not owned
-    cUnit* mpHolderLink = nullptr;                    // a holder given explicitly; not owned
     const s16* mpSubTable = nullptr;                  // not owned
     u32 mSubTableNum = 0;
-    bool mIsFoxMark = false;  // dropped by a fox-team player: hidden from the others
 
     /// The parts and joints of one hold side.
     struct PartSet {

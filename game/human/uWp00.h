@@ -59,6 +59,7 @@ public:
     /// Hooks a character the hook touched, or reels in.
     void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;
     f32 getRange() const override { return mRange; }
+    bool isItem() const override { return false; }
     /// Orientation from the quaternion, at the holder's hand joint.
     void updateLocalMatrix() override;
     /// The local matrix without a parent; the rope joints on the rope's points, the hook's joints on joint

@@ -1,5 +1,6 @@
 #include "uWp08.h"
 
+#include "cModelShell.h"
 #include "cResMan.h"
 #include "rModel.h"
 #include "sNetwork.h"
@@ -237,6 +238,11 @@ void uWp08::getMuzzlePos(ZeVector3& out) const {
 uShellModel* uWp08::createShell(const ZeVector3& start, const ZeVector3& target, cUnit* unitA, cUnit* unitB,
                                 u8 type, u8 controlStatus, bool isRemote) {
     return uShellModel01::create(start, target, unitA, unitB, type, controlStatus, isRemote);
+}
+
+cUnit* cModelShell::createShell(const ZeVector3& start, const ZeVector3& target, cUnit* unitA, cUnit* unitB,
+                                u8 type, u8 controlStatus, bool isRemote) {
+    return uWp08::createShell(start, target, unitA, unitB, type, controlStatus, isRemote);
 }
 
 void uWp08::fire() {

@@ -27,6 +27,7 @@ public:
     void updateWorldMatrix() override;
     void onDie() override {}
     f32 getRange() const override { return kMaxLength; }
+    bool isItem() const override { return false; }
 
     /// Hangs the anchor on `oya` and its joint of `mParentNo`; the model's joints go to their rest pose.
     void setOya(cUnit* oya);

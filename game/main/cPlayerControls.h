@@ -31,6 +31,12 @@ public:
     static bool isLightOn(const uCtrlPlayer& controller);
     /// The player's machine left the session: a missing or puppet character is ended.
     static void stopForLeftPlayer(uCtrlPlayer& controller);
+    /// `unit` as a player controller when it is one; null otherwise.
+    static const uCtrlPlayer* asPlayer(const cUnit* unit);
+    /// Whether the player's machine left the session.
+    static bool isSessionLeft(const uCtrlPlayer& controller);
+    /// Whether the dead player waits to be reborn.
+    static bool isRebornWaiting(const uCtrlPlayer& controller);
 
     // The game camera.
     /// A new game camera of player `plNo` with its camera unit and in control, on no move line yet.

@@ -3,6 +3,7 @@
 #include "GameMath.h"
 #include "cHitParam.h"
 #include "cHitTree.h"
+#include "cSharedObjects.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 
@@ -248,6 +249,17 @@ ZeVector3 uOm::unpackDir(u16 code) {
     if (direction.x == 0.0f && direction.y == 0.0f && direction.z == 0.0f)
         direction = ZeVector3(0.0f, 1.0f, 0.0f);
     return normalize(direction);
+}
+
+bool cSharedObjects::isObject(const cUnit* unit) { return zeCast<uOm>(unit) != nullptr; }
+
+bool cSharedObjects::isNetSynced(const cUnit* unit) {
+    const auto* object = zeCast<uOm>(unit);
+    return object && object->mNetFlag;
+}
+
+void cSharedObjects::receiveObjectData(cUnit* object, u32 subCode, const u32* words) {
+    static_cast<uOm*>(object)->receiveObjectData(subCode, words);
 }
 
 void uOm::receiveObjectData(u32 subCode, const u32* words) {

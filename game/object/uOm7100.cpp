@@ -7,6 +7,7 @@
 #include "cGameMission.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
+#include "cSharedObjects.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sNetRuleMediator.h"
@@ -564,6 +565,14 @@ uCharacter* uCharacter::findNearestOm7100(const uCharacter* c, f32 range) {
         c, kItemLine, &uOm7100::sClassRecord, range, -kPostHeightMax, kPostHeightMax,
         [](const uCharacter* post) { return static_cast<const uOm7100*>(post)->isUsable(); });
 }
+
+uOm7101* cSharedObjects::asDataPost(cUnit* unit) { return zeCast<uOm7101>(unit); }
+
+cUnit* cSharedObjects::getUnit(uOm7101* post) { return post; }
+
+const cUnit* cSharedObjects::getUnit(const uOm7101* post) { return post; }
+
+s32 cSharedObjects::getNowOccupiesPlayer(const uOm7101& post) { return post.mNowOccupiesPlayer; }
 
 uOm7101::uOm7101() {
     mpResMan = &sResMan;

@@ -1,8 +1,9 @@
 #pragma once
 // Model projectiles: characters whose hits count for the unit that fired them.
+#include "cModelShell.h"
 #include "uCharacter.h"
 
-class uShellModel : public uCharacter {
+class uShellModel : public uCharacter, public cModelShell {
     ZE_CLASS(uShellModel, uCharacter)
 public:
     /// No owner, no control status, no attack record; never culled and off the radar.
@@ -70,7 +71,6 @@ public:
     /// Sound `no` of bank `name` at `at`, from `emitter` for `unit`.
     static void playAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at, cUnit* unit);
 
-    u8 mShellType = 0;  // the member's table row and resource set
     ZeVector3 mStartPos;
     u32 mSoundLevel = 0;  // 0-5: how far a hit alerts creatures
 

@@ -39,6 +39,8 @@ ZE_CLASS_DEFINE(uShellModel01, uShellModel, Unit)
 
 bool cModelShell::isBomb(const cUnit* unit) { return zeCast<uShellModel01>(unit) != nullptr; }
 
+cModelShell* cModelShell::asBomb(cUnit* unit) { return zeCast<uShellModel01>(unit); }
+
 namespace {
 
 /// The fuse of each shot type in frames.

@@ -16,15 +16,15 @@ public:
         ActPhysics = 1,
         ActLie = 2,
         ActStick = 3,
-        ActExplode = 4,
-        ActExplodeStrong = 5,
+        ActExplode = cModelShell::ActExplode,
+        ActExplodeStrong = cModelShell::ActExplodeStrong,
         ActDetonated = 6,
         ActSimpleFall = 7,
     };
     /// `mEmHitJntNo` values that name no joint.
     static constexpr u8 kJointWorld = 0xFE;   // `mEmHitJntOfs` is a world position
     static constexpr u8 kJointMatrix = 0xFF;  // `mEmHitJntOfs` is in the unit's world matrix
-    static constexpr u32 kTypeNum = 24;
+    static constexpr u32 kTypeNum = kBombTypeNum;
     static constexpr f32 kGravity = -4.2f;
     static constexpr f32 kDiscSpeed = 20.0f;
     static constexpr f32 kStickOffset = 5.5f;
@@ -79,10 +79,10 @@ public:
 
     /// A landing decided elsewhere: on `unit` at joint `joint` (offset `position`), or on the stage; nothing
     /// while exploding.
-    virtual void applyBombUpdate(const ZeVector3& position, const ZeQuaternion& rotation, cUnit* unit,
-                                 u8 joint);
+    void applyBombUpdate(const ZeVector3& position, const ZeQuaternion& rotation, cUnit* unit,
+                         u8 joint) override;
     virtual void reportShot();
-    virtual bool isExploding() const;
+    bool isExploding() const override;
     virtual f32 getGravity() const { return kGravity; }
     virtual void explode();
     virtual void explodeStrong();
@@ -90,7 +90,7 @@ public:
     virtual void spawnBlast(u8 kind);
 
     /// Sets the bomb off at `position`: action 5 for kind 5, 6 for kind 6, else 4; nothing while exploding.
-    void detonate(const ZeVector3& position, u8 kind);
+    void detonate(const ZeVector3& position, u8 kind) override;
     /// The ballistic displacement of frame step `step` into `out`.
     void stepBallistic(f32 step, ZeVector3& out);
     /// The material's bounce sound unless too soon or too slow (or `force`); true when it counted.

@@ -1,21 +1,21 @@
 #include "sItemManager.h"
 
 #include "ZeProperty.h"
+#include "cCharacterState.h"
 #include "cGameMatch.h"
 #include "cGameMission.h"
+#include "cModelShell.h"
+#include "cNetCharacterControl.h"
 #include "cPlayer.h"
+#include "cPlayerControls.h"
+#include "cSharedObjects.h"
 #include "cThinkState.h"
+#include "cWeaponState.h"
 #include "sNetRuleMediator.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
-#include "uCtrlPlayer.h"
-#include "uOm7100.h"
-#include "uShellModel01.h"
-#include "uWeapon.h"
-#include "uWp00.h"
-#include "uWp08.h"
-#include "uWp40.h"
+#include "uModel.h"
 #include "vdNet.h"
 
 #include <cmath>
@@ -32,13 +32,17 @@ constexpr u32 kItemManagerFlag1ResetBullets = 1u << 11;  // a weapon's bullets r
 bool isShared() { return vdNet::getMemberCount() >= 2; }
 
 /// Listed in a table.
-bool isRegistered(const uCharacter* item) {
+bool isRegistered(const cCharacterState* item) {
     return item && item->mItemStatus.mRegisterStatus == cItemStatus::RegisterStored;
 }
 
 cItemPost* postOf(const uControl* controller) {
-    return controller && controller->mpThink ? &cThinkState::of(controller->mpThink)->mItemPost : nullptr;
+    const cNetCharacterControl* control = cNetCharacterControl::of(controller);
+    return control && control->mpThink ? &cThinkState::of(control->mpThink)->mItemPost : nullptr;
 }
+
+/// The think of `controller`, which is not null.
+cThink* thinkOf(const uControl* controller) { return cNetCharacterControl::of(controller)->mpThink; }
 
 }  // namespace
 
@@ -58,27 +62,26 @@ sItemManager::~sItemManager() {
 }
 
 s32 sItemManager::registerItem(cUnit* unit, s32 owner, s32 slot) {
-    auto* item = zeCast<uCharacter>(unit);
+    cCharacterState* item = cCharacterState::of(unit);
     if (!item)
         return RegisterNoItem;
     cSystemLock guard(*this);
     ++mRegisterNum;
     const sNetwork* network = sNetwork::spInstance;
     const bool isInPlay = network && network->mIsInNetPlay;
-    if (zeCast<uWeapon>(unit)) {
-        if (zeCast<uWp00>(unit) || zeCast<uWp40>(unit) || isInPlay)
+    if (const cWeaponState* weapon = cWeaponState::of(unit)) {
+        if (!weapon->isItem() || isInPlay)
             return RegisterNoItem;
-        return store(item, TableWeapon, owner, -1);
+        return store(unit, TableWeapon, owner, -1);
     }
-    if (uCharacter::isOfClassGroup(unit, uCharacter::GroupMech))
-        return isInPlay ? RegisterNoItem : store(item, TableMech, owner, -1);
-    if (zeCast<uShellModel01>(unit))
-        return store(item, TableBomb, owner, slot);
+    if (cCharacterState::isOfClassGroup(unit, cCharacterState::GroupMech))
+        return isInPlay ? RegisterNoItem : store(unit, TableMech, owner, -1);
+    if (cModelShell::isBomb(unit))
+        return store(unit, TableBomb, owner, slot);
     // A stage object's BC flag byte is its network-sync flag: only objects kept in step are items.
-    const auto* object = zeCast<uOm>(unit);
-    const bool isShared = object && object->mNetFlag && isBCObjectModelClass(unit->getClassInfo());
+    const bool isShared = cSharedObjects::isNetSynced(unit) && isBCObjectModelClass(unit->getClassInfo());
     if (isShared && network && network->isOnlineMode())
-        return isInPlay ? RegisterNoItem : store(item, TableObject, owner, -1);
+        return isInPlay ? RegisterNoItem : store(unit, TableObject, owner, -1);
     cItemStatus& status = item->mItemStatus;
     status.mItemKind = cItemStatus::KindNoItem;
     status.mItemIndex = s8(kNoIndex);
@@ -89,7 +92,7 @@ s32 sItemManager::registerItem(cUnit* unit, s32 owner, s32 slot) {
     return RegisterOther;
 }
 
-s32 sItemManager::store(uCharacter* unit, s32 kind, s32 owner, s32 slot) {
+s32 sItemManager::store(cUnit* unit, s32 kind, s32 owner, s32 slot) {
     u32 size = 0;
     u32* count = nullptr;
     cUnit** entries = table(kind, owner, size, count);
@@ -111,7 +114,7 @@ s32 sItemManager::store(uCharacter* unit, s32 kind, s32 owner, s32 slot) {
     entries[slot] = unit;
     if (kind == TableBomb)
         mBombOnce[owner][slot] = 0;
-    cItemStatus& status = unit->mItemStatus;
+    cItemStatus& status = cCharacterState::of(unit)->mItemStatus;
     status.mItemKind = kind;
     status.mItemIndex = s8(slot);
     status.mOwner = u8(owner);
@@ -209,10 +212,9 @@ cUnit* const* sItemManager::table(s32 kind, s32 owner, u32& size) const {
 }
 
 bool sItemManager::bombRequest(Request& request, s32 code, cUnit* bomb) {
-    const auto* listed = zeCast<uShellModel01>(bomb);
-    if (!listed)
+    if (!cModelShell::isBomb(bomb))
         return false;
-    const cItemStatus& status = listed->mItemStatus;
+    const cItemStatus& status = cCharacterState::of(bomb)->mItemStatus;
     request.mCode = code;
     request.mpItem = bomb;
     request.mOwner = status.mOwner;
@@ -222,9 +224,8 @@ bool sItemManager::bombRequest(Request& request, s32 code, cUnit* bomb) {
 
 bool sItemManager::requestMove(cUnit* bomb, s32 owner, const ZeVector3& start, const ZeVector3& target) {
     Request request;
-    const auto* shell = zeCast<uShellModel01>(bomb);
-    if (!shell || (shell->mUCharFlag0 & uCharacter::Flag0Puppet) || !bombRequest(request, CodeMove, bomb) ||
-        owner != request.mOwner)
+    if (!cModelShell::isBomb(bomb) || cCharacterState::of(bomb)->isPuppet() ||
+        !bombRequest(request, CodeMove, bomb) || owner != request.mOwner)
         return false;
     request.mPosition = start;
     request.mDirection = target;
@@ -260,7 +261,7 @@ bool sItemManager::requestBombTrigger(cUnit* bomb, s32 touchedType, s32 touchedI
 }
 
 bool sItemManager::unregisterItem(cUnit* unit) {
-    const auto* item = zeCast<uCharacter>(unit);
+    const cCharacterState* item = cCharacterState::of(unit);
     if (!item)
         return false;
     cSystemLock guard(*this);
@@ -293,7 +294,7 @@ bool sItemManager::removeEverywhere(const cUnit* unit) {
     }
     u32 kept = 0;
     for (u32 post = 0; post < mDataPostNum; ++post) {
-        if (mpDataPostCopy[post] != unit)
+        if (cSharedObjects::getUnit(mpDataPostCopy[post]) != unit)
             mpDataPostCopy[kept++] = mpDataPostCopy[post];
     }
     for (u32 post = kept; post < mDataPostNum; ++post)
@@ -315,7 +316,7 @@ bool sItemManager::requestStateBroadcast(cUnit* weapon) {
     Request request;
     request.mCode = CodeStateBroadcast;
     request.mpItem = weapon;
-    return isShared() && zeCast<uWeapon>(weapon) && queue(request);
+    return isShared() && cWeaponState::of(weapon) && queue(request);
 }
 
 bool sItemManager::requestObjectData(cUnit* object, u32 subCode, const u32 (&words)[kObjectDataWordNum]) {
@@ -332,7 +333,7 @@ bool sItemManager::requestObjectData(cUnit* object, u32 subCode, const u32 (&wor
         request.mWords[i] = words[i];
     queue(request);
     // This machine's stage object receives its own block, unless the host's approval decides it.
-    if (zeCast<uOm>(object) && approvalByte(subCode) < 0)
+    if (cSharedObjects::isObject(object) && approvalByte(subCode) < 0)
         mDelivery[mDeliveryNum++] = request;
     return true;
 }
@@ -351,14 +352,16 @@ void sItemManager::forgetUnit(const cUnit* unit) {
     kept = 0;
     for (u32 i = 0; i < mRequestNum; ++i) {
         const Request& request = mRequest[i];
-        if (request.mpItem != unit && request.mpControl != unit && request.mpChar != unit)
+        if (request.mpItem != unit && cNetCharacterControl::getUnit(request.mpControl) != unit &&
+            request.mpChar != unit)
             mRequest[kept++] = request;
     }
     mRequestNum = kept;
     // Items held or reserved by a controller being deleted become free.
     for (u32 kind = TableWeapon; kind <= TableMech; ++kind) {
         for (cUnit* entry : kind == TableWeapon ? std::span<cUnit*>(mpWeapon) : std::span<cUnit*>(mpRigant)) {
-            if (auto* item = zeCast<uCharacter>(entry); item && item->mItemStatus.mpParent == unit)
+            if (cCharacterState* item = cCharacterState::of(entry);
+                item && item->mItemStatus.mpParent == unit)
                 setHold(item, nullptr, cItemStatus::HoldFree);
         }
     }
@@ -435,16 +438,17 @@ void sItemManager::resendItemStates(bool isHost) {
     uControl* own = network ? getControllerOf(s32(network->getMyIndex())) : nullptr;
     constexpr u32 kEntryNum = kWeaponNum + kRigantNum;
     for (u32 sent = 0; next < kEntryNum && sent < kStateResendPerMove; ++next) {
-        uCharacter* item = nullptr;
+        cCharacterState* item = nullptr;
         {
             cSystemLock guard(*this);
-            item = zeCast<uCharacter>(next < kWeaponNum ? mpWeapon[next] : mpRigant[next - kWeaponNum]);
+            item = cCharacterState::of(next < kWeaponNum ? mpWeapon[next] : mpRigant[next - kWeaponNum]);
         }
-        if (!item || !item->isEnable() || item->mItemStatus.mHoldStatus == cItemStatus::HoldReserved)
+        if (!item || !item->asModel()->isEnable() ||
+            item->mItemStatus.mHoldStatus == cItemStatus::HoldReserved)
             continue;
         // A held item in its holder's name, a free one in this machine's player's.
         const bool isHeld = item->mItemStatus.mHoldStatus == cItemStatus::HoldHeld;
-        uControl* actor = isHeld ? zeCast<uControl>(item->mItemStatus.mpParent) : own;
+        uControl* actor = isHeld ? cNetCharacterControl::asControl(item->mItemStatus.mpParent) : own;
         if (!actor)
             continue;
         u8 message[NetMsg::kSize] = {};
@@ -468,21 +472,25 @@ void sItemManager::checkRelocation(bool isHost) {
         return;
     mCheckRelocationTimer = kRelocationInterval;
     for (u32 i = 0; i < kTableSize; ++i) {
-        uWeapon* weapon = nullptr;
+        cUnit* unit = nullptr;
         {
             cSystemLock guard(*this);
-            weapon = zeCast<uWeapon>(mpWeapon[i]);
+            unit = mpWeapon[i];
         }
-        if (!weapon || weapon->mItemStatus.mHoldStatus != cItemStatus::HoldFree || weapon->getParent() ||
+        const cWeaponState* weapon = cWeaponState::of(unit);
+        if (!weapon)
+            continue;
+        const cCharacterState* item = cCharacterState::of(unit);
+        if (item->mItemStatus.mHoldStatus != cItemStatus::HoldFree || item->asModel()->getParent() ||
             weapon->isInTakeablePosition())
             continue;
         // The rule weapon goes back to its rule's marker.
         static constexpr u32 kRuleMarker[] = {2, 4, 3};
-        const u32 work = weapon->getUserWork(0);
-        const u32 mode = weapon->mId == kRuleWeaponId && work < 3 ? kRuleMarker[work] : 0;
+        const u32 work = item->getUserWork(0);
+        const u32 mode = item->mId == kRuleWeaponId && work < 3 ? kRuleMarker[work] : 0;
         Request request;
         request.mCode = CodeResetPos;
-        request.mpItem = weapon;
+        request.mpItem = unit;
         // Without a place from the stage the weapon stays where it is.
         const cGameMission* mission = cGameMission::getRunning();
         if (mission && mission->pickNetSpawnPos(cGameMission::NetSpawnWeapon, request.mPosition, mode))
@@ -509,7 +517,7 @@ void sItemManager::deliverObjectData() {
                 mDelivery[i - 1] = mDelivery[i];
             --mDeliveryNum;
         }
-        static_cast<uOm*>(delivery.mpItem)->receiveObjectData(delivery.mSubCode, delivery.mWords);
+        cSharedObjects::receiveObjectData(delivery.mpItem, delivery.mSubCode, delivery.mWords);
     }
 }
 
@@ -518,12 +526,12 @@ void sItemManager::countDownReservations() {
     cSystemLock guard(*this);
     for (u32 kind = TableWeapon; kind <= TableMech; ++kind) {
         for (cUnit* unit : kind == TableWeapon ? std::span<cUnit*>(mpWeapon) : std::span<cUnit*>(mpRigant)) {
-            auto* item = zeCast<uCharacter>(unit);
+            cCharacterState* item = cCharacterState::of(unit);
             if (!item || item->mItemStatus.mHoldStatus != cItemStatus::HoldReserved)
                 continue;
             cItemStatus& status = item->mItemStatus;
             status.mReserveTimeOutFrame -= step;
-            const auto* holder = zeCast<uControl>(status.mpParent);
+            const cNetCharacterControl* holder = cNetCharacterControl::of(status.mpParent);
             if (status.mReserveTimeOutFrame > 0.0f || !holder)
                 continue;
             // A holder without a player slot keeps the reservation.
@@ -539,12 +547,12 @@ void sItemManager::countDownReservations() {
 }
 
 void sItemManager::processRequest(const Request& request, bool isHost, bool isShared) {
-    auto* item = zeCast<uCharacter>(request.mpItem);
+    cCharacterState* item = cCharacterState::of(request.mpItem);
     s32 code = request.mCode;
     // A hold request on an item of a player who left frees it.
     if (code == CodeHold && isHost && isShared && item) {
-        const auto* holder = zeCast<uCtrlPlayer>(item->mItemStatus.mpParent);
-        if (holder && holder->mIsSessionLeft)
+        const uCtrlPlayer* holder = cPlayerControls::asPlayer(item->mItemStatus.mpParent);
+        if (holder && cPlayerControls::isSessionLeft(*holder))
             code = CodeRelease;
     }
     u8 message[NetMsg::kSize] = {};
@@ -572,14 +580,15 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
         }
         break;
     case CodeGiveBack:
-        if (!item || item->mItemStatus.mpParent != request.mpControl ||
+        if (!item || item->mItemStatus.mpParent != cNetCharacterControl::getUnit(request.mpControl) ||
             item->mItemStatus.mHoldStatus != cItemStatus::HoldReserved)
             break;
         setHold(item, nullptr, cItemStatus::HoldFree);
-        if (request.mpControl && request.mpControl->mpThink) {
-            cThinkState& think = *cThinkState::of(request.mpControl->mpThink);
-            request.mpControl->mItemMediate.deliverReply(
-                think.mItemPost, think.mUniqueID, cThinkState::isPuppet(request.mpControl->mpThink),
+        if (cNetCharacterControl* control = cNetCharacterControl::of(request.mpControl);
+            control && control->mpThink) {
+            cThinkState& think = *cThinkState::of(control->mpThink);
+            control->mItemMediate.deliverReply(
+                think.mItemPost, think.mUniqueID, cThinkState::isPuppet(control->mpThink),
                 item->mItemStatus.mItemKind, item->mItemStatus.mItemIndex, cItemPost::ReplyGivenBack);
         }
         if (isShared) {
@@ -591,14 +600,14 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
         if (!item)
             break;
         item->mResetPos = request.mPosition;
-        item->mUCharFlag1 |= uCharacter::Flag1ReturnToReset;
+        item->mUCharFlag1 |= cCharacterState::Flag1ReturnToReset;
         if (isShared) {
             NetMsg(message).setVector(NetMsg::ItemPosition, request.mPosition);
             sendItemMessage(TypeResetPos, item, nullptr, message);
         }
         break;
     case CodeHoldAny: {
-        uCharacter* chosen = item ? findFreeWeaponLike(item, request.mpControl) : nullptr;
+        cCharacterState* chosen = item ? findFreeWeaponLike(item, request.mpControl) : nullptr;
         answer(request, chosen ? chosen : item, chosen != nullptr, isShared);
         break;
     }
@@ -607,7 +616,7 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
             NetMsg out(message);
             out.setVector(NetMsg::ItemThrowDirection, request.mDirection);
             out.setVector(NetMsg::ItemThrowPosition, request.mPosition);
-            const auto* shell = zeCast<uShellModel01>(item);
+            const cModelShell* shell = cModelShell::asBomb(request.mpItem);
             message[NetMsg::ItemThrowShell] = shell ? shell->mShellType : 0;
             sendBombMessage(TypeMove, request, message);
         }
@@ -644,37 +653,42 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
     }
 }
 
-uCharacter* sItemManager::findFreeWeaponLike(const uCharacter* asked, const uControl* controller) const {
+cCharacterState* sItemManager::findFreeWeaponLike(const cCharacterState* asked,
+                                                  const uControl* controller) const {
     cSystemLock guard(*const_cast<sItemManager*>(this));
-    uCharacter* reserved = nullptr;
-    uCharacter* found = nullptr;
+    cCharacterState* reserved = nullptr;
+    cCharacterState* found = nullptr;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    const s32 player = controller ? controller->getPlayerNo() : -1;
+    const cNetCharacterControl* control = cNetCharacterControl::of(controller);
+    const s32 player = control ? control->getPlayerNo() : -1;
     const bool isFox = rules && player >= 0 && rules->isFoxTeamPlayer(u32(player));
     for (cUnit* unit : mpWeapon) {
-        auto* weapon = zeCast<uWeapon>(unit);
+        const cWeaponState* weapon = cWeaponState::of(unit);
         if (!weapon)
             continue;
-        const cItemStatus& status = weapon->mItemStatus;
-        if (status.mHoldStatus == cItemStatus::HoldReserved && status.mpParent == controller) {
-            reserved = weapon;
+        cCharacterState* item = cCharacterState::of(unit);
+        const cItemStatus& status = item->mItemStatus;
+        if (status.mHoldStatus == cItemStatus::HoldReserved &&
+            status.mpParent == cNetCharacterControl::getUnit(controller)) {
+            reserved = item;
             break;
         }
-        if (found || weapon->mDemoMode || weapon->mIsResetWait || weapon->mId != asked->mId ||
-            weapon->mItemDigCnt != 0 || status.mHoldStatus != cItemStatus::HoldFree)
+        if (found || item->mDemoMode || weapon->mIsResetWait || item->mId != asked->mId ||
+            item->mItemDigCnt != 0 || status.mHoldStatus != cItemStatus::HoldFree)
             continue;
-        if (isFox ? !weapon->mIsFoxMark || (asked->mId == 8 && asked->mKind == 1 && weapon->mKind != 1)
+        if (isFox ? !weapon->mIsFoxMark || (asked->mId == 8 && asked->mKind == 1 && item->mKind != 1)
                   : weapon->mIsFoxMark)
             continue;
-        found = weapon;
+        found = item;
     }
     return reserved ? reserved : found;
 }
 
-void sItemManager::answer(const Request& request, uCharacter* item, bool isGranted, bool isShared) {
+void sItemManager::answer(const Request& request, cCharacterState* item, bool isGranted, bool isShared) {
     uControl* controller = request.mpControl;
-    cThink* think = controller ? controller->mpThink : nullptr;
-    if (think && (cThinkState::isPuppet(think) || request.mSerial == controller->mItemMediate.mSerial)) {
+    const cNetCharacterControl* control = cNetCharacterControl::of(controller);
+    cThink* think = control ? control->mpThink : nullptr;
+    if (think && (cThinkState::isPuppet(think) || request.mSerial == control->mItemMediate.mSerial)) {
         cSystemLock guard(*this);
         cItemPost& post = cThinkState::of(think)->mItemPost;
         post.mItemKind = item->mItemStatus.mItemKind;
@@ -682,7 +696,7 @@ void sItemManager::answer(const Request& request, uCharacter* item, bool isGrant
         post.mReplyStatus = isGranted ? cItemPost::ReplyGranted : cItemPost::ReplyRefused;
     }
     if (isGranted)
-        grant(item, controller, zeCast<uCharacter>(request.mpChar));
+        grant(item, controller, cCharacterState::of(request.mpChar));
     if (isShared) {
         u8 message[NetMsg::kSize] = {};
         message[NetMsg::ItemSerial] = request.mSerial;
@@ -691,33 +705,35 @@ void sItemManager::answer(const Request& request, uCharacter* item, bool isGrant
     }
 }
 
-void sItemManager::grant(uCharacter* item, uControl* controller, uCharacter* requester) {
+void sItemManager::grant(cCharacterState* item, uControl* controller, const cCharacterState* requester) {
     setHold(item, controller, cItemStatus::HoldReserved);
-    auto* weapon = zeCast<uWeapon>(item);
-    if (!weapon)
+    const uModel* weapon = item->asModel();
+    if (!cWeaponState::of(weapon))
         return;
     // A weapon on the requester is held at once; one on another character leaves its slots.
-    auto* bearer = zeCast<uCharacter>(weapon->getParent());
+    cCharacterState* bearer = cCharacterState::of(weapon->getParent());
     if (bearer && bearer == requester) {
         cSystemLock guard(*this);
         item->mItemStatus.mHoldStatus = cItemStatus::HoldHeld;
-    } else if (bearer && bearer->mControlStatus != uCharacter::ControlNone) {
-        for (u32 slot = 0; slot < uCharacter::kWeaponSlotNum; ++slot) {
-            if (bearer->mpWp[slot] == weapon)
+    } else if (bearer && bearer->mControlStatus != cCharacterState::ControlNone) {
+        for (u32 slot = 0; slot < cCharacterState::kWeaponSlotNum; ++slot) {
+            if (cCharacterState::of(bearer->mpWp[slot]) == item)
                 bearer->dropWeaponSlot(slot);
         }
     }
 }
 
-bool sItemManager::sendItemMessage(u32 type, const uCharacter* item, const uControl* actor, u8* message) {
+bool sItemManager::sendItemMessage(u32 type, const cCharacterState* item, const uControl* actor,
+                                   u8* message) {
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
     if (!network)
         return false;
     NetMsg out(message);
     out.setU32(NetMsg::OffHeader, NetMsg::getSystemControl(type));
-    const uCharacter* character = actor ? actor->mpChar : nullptr;
+    const cNetCharacterControl* control = cNetCharacterControl::of(actor);
+    const cCharacterState* character = control ? cCharacterState::of(control->mpChar) : nullptr;
     // A message of no player's request names this machine's.
-    const s32 player = actor ? actor->getPlayerNo() : s32(network->getMyIndex());
+    const s32 player = control ? control->getPlayerNo() : s32(network->getMyIndex());
     message[NetMsg::ItemControlStatus] = character ? character->mControlStatus : 0;
     message[NetMsg::ItemPlayer] = player >= 0 ? u8(player) : NetMsg::kNone;
     message[NetMsg::ItemGroup] = character ? character->mGroup : 0;
@@ -739,8 +755,9 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
         handleBombMessage(message, type, isHost);
         return;
     }
-    auto* item = zeCast<uCharacter>(getItem(fields.mKind, fields.mIndex));
-    if (!item || !item->isEnable())
+    cUnit* unit = getItem(fields.mKind, fields.mIndex);
+    cCharacterState* item = cCharacterState::of(unit);
+    if (!item || !unit->isEnable())
         return;
     if (type == TypeResetPos) {
         applyResetPos(item, fields.mPosition);
@@ -748,8 +765,8 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
     }
     if (type == TypeStateBroadcast) {
         // The machine that let the weapon go last answers with its state.
-        if (auto* weapon = zeCast<uWeapon>(item); weapon && !weapon->mIsPuppetLastReleaser)
-            queue(weaponState(weapon));
+        if (const cWeaponState* weapon = cWeaponState::of(unit); weapon && !weapon->mIsPuppetLastReleaser)
+            queue(weaponState(unit));
         return;
     }
     if (type == TypeObjectData) {
@@ -765,7 +782,7 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
             bytes[approval] = 1;
             Request request;
             request.mCode = CodeObjectData;
-            request.mpItem = item;
+            request.mpItem = unit;
             request.mSubCode = fields.mSubCode;
             for (u32 i = 0; i < kObjectDataWordNum; ++i)
                 request.mWords[i] = words[i];
@@ -775,15 +792,15 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
         applyObjectData(item, fields.mSubCode, words);
         return;
     }
-    const bool isValidSender = fields.mControlStatus == uCharacter::ControlPlayer;
+    const bool isValidSender = fields.mControlStatus == cCharacterState::ControlPlayer;
     uControl* controller = getControllerOf(fields.mPlayer);
     uCharacter* character = getCharacterOf(fields.mPlayer);
     if (!isValidSender || !controller || !character)
         return;
     Request request;
-    request.mpItem = item;
+    request.mpItem = unit;
     request.mpControl = controller;
-    request.mpChar = character;
+    request.mpChar = cCharacterState::asModel(character);
     request.mSerial = fields.mSerial;
     switch (type) {
     case TypeHold:
@@ -796,8 +813,9 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
         return;
     case TypeAnswer: {
         // Only the requester's own machine checks the serial.
-        cThink* think = controller->mpThink;
-        if (think && (cThinkState::isPuppet(think) || request.mSerial == controller->mItemMediate.mSerial)) {
+        const cNetCharacterControl* control = cNetCharacterControl::of(controller);
+        cThink* think = control->mpThink;
+        if (think && (cThinkState::isPuppet(think) || request.mSerial == control->mItemMediate.mSerial)) {
             cSystemLock guard(*this);
             cItemPost& post = cThinkState::of(think)->mItemPost;
             post.mItemKind = item->mItemStatus.mItemKind;
@@ -809,7 +827,7 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
         return;
     }
     case TypeHoldState:
-        if (fields.mState == cItemStatus::HoldHeld && isConfirmable(item, controller))
+        if (fields.mState == cItemStatus::HoldHeld && isConfirmable(unit, controller))
             setHold(item, controller, cItemStatus::HoldHeld);
         else if (fields.mState == cItemStatus::HoldFree && isRegistered(item))
             setHold(item, nullptr, cItemStatus::HoldFree);
@@ -867,21 +885,23 @@ void sItemManager::recreateBomb(const u8* message, u8 owner, u8 index) {
     const ZeVector3 direction = NetMsg::getVector(message, NetMsg::ItemThrowDirection);
     const ZeVector3 position = NetMsg::getVector(message, NetMsg::ItemThrowPosition);
     const u8 shellType = message[NetMsg::ItemThrowShell];
-    if (shellType >= uShellModel01::kTypeNum || !std::isfinite(direction.x) || !std::isfinite(direction.y) ||
-        !std::isfinite(direction.z) || !std::isfinite(position.x) || !std::isfinite(position.y) ||
-        !std::isfinite(position.z))
+    if (shellType >= cModelShell::kBombTypeNum || !std::isfinite(direction.x) ||
+        !std::isfinite(direction.y) || !std::isfinite(direction.z) || !std::isfinite(position.x) ||
+        !std::isfinite(position.y) || !std::isfinite(position.z))
         return;
     // The owner's throw into a slot ends the bomb that still lies there.
-    if (auto* old = zeCast<uShellModel01>(getItem(TableBomb, index, owner, true))) {
+    cUnit* slotted = getItem(TableBomb, index, owner, true);
+    if (cModelShell* old = cModelShell::asBomb(slotted)) {
         if (!old->isExploding())
-            old->detonate(old->getPos(), uShellModel01::ActExplode);
-        unregisterItem(old);
+            old->detonate(cCharacterState::of(slotted)->asModel()->getPos(), cModelShell::ActExplode);
+        unregisterItem(slotted);
     }
     uCharacter* character = getCharacterOf(owner);
     if (!character)
         return;
-    uShellModel* shell = uWp08::createShell(position, direction, character, character, shellType,
-                                            character->mControlStatus, true);
+    cUnit* thrower = cCharacterState::asModel(character);
+    cUnit* shell = cModelShell::createShell(position, direction, thrower, thrower, shellType,
+                                            cCharacterState::of(character)->mControlStatus, true);
     if (shell)
         registerItem(shell, owner, index);
 }
@@ -938,47 +958,50 @@ bool sItemManager::sendBombMessage(u32 type, const Request& request, u8* message
     return network->sendPacket(message, true);
 }
 
-uCharacter* sItemManager::findTouched(s32 type, s32 index) const {
+cUnit* sItemManager::findTouched(s32 type, s32 index) const {
     switch (type) {
     case TouchedPlayer:
-        return getCharacterOf(index);
+        return cCharacterState::asModel(getCharacterOf(index));
     case TouchedMech:
-        return zeCast<uCharacter>(getItem(TableMech, index));
-    case TouchedWeapon:
-        return zeCast<uCharacter>(getItem(TableWeapon, index));
+    case TouchedWeapon: {
+        cUnit* unit = getItem(type == TouchedMech ? TableMech : TableWeapon, index);
+        return cCharacterState::of(unit) ? unit : nullptr;
+    }
     default:
         return nullptr;
     }
 }
 
 void sItemManager::applyBombUpdate(const Request& request) {
-    auto* bomb = zeCast<uShellModel01>(getItem(TableBomb, request.mIndex, request.mOwner));
-    uCharacter* touched = findTouched(request.mTouchedType, request.mTouchedIndex);
+    cModelShell* bomb = cModelShell::asBomb(getItem(TableBomb, request.mIndex, request.mOwner));
+    cUnit* touched = findTouched(request.mTouchedType, request.mTouchedIndex);
     if (!bomb || (request.mTouchedType != TouchedNone && !touched))
         return;
     bomb->applyBombUpdate(request.mPosition, request.mRotation, touched, request.mValue);
 }
 
 void sItemManager::applyBombTrigger(const Request& request) {
-    auto* bomb = zeCast<uShellModel01>(getItem(TableBomb, request.mIndex, request.mOwner));
-    uCharacter* touched = findTouched(request.mTouchedType, request.mTouchedIndex);
+    cModelShell* bomb = cModelShell::asBomb(getItem(TableBomb, request.mIndex, request.mOwner));
+    cUnit* touched = findTouched(request.mTouchedType, request.mTouchedIndex);
     if (!bomb || (request.mTouchedType != TouchedNone && !touched))
         return;
-    bomb->detonate(touched ? touched->getPos() : request.mPosition,
-                   request.mIsHeavy ? uShellModel01::ActExplodeStrong : uShellModel01::ActExplode);
+    bomb->detonate(touched ? cCharacterState::of(touched)->asModel()->getPos() : request.mPosition,
+                   request.mIsHeavy ? cModelShell::ActExplodeStrong : cModelShell::ActExplode);
 }
 
-sItemManager::Request sItemManager::weaponState(uWeapon* weapon) {
+sItemManager::Request sItemManager::weaponState(cUnit* unit) {
+    const cWeaponState* weapon = cWeaponState::of(unit);
+    const cCharacterState* item = cCharacterState::of(unit);
     Request request;
     request.mCode = CodeObjectData;
-    request.mpItem = weapon;
+    request.mpItem = unit;
     request.mSubCode = kWeaponStateSubCode;
-    const ZeVector3 position = weapon->getPos();
+    const ZeVector3 position = item->asModel()->getPos();
     std::memcpy(&request.mWords[0], &position.x, sizeof(f32));
     std::memcpy(&request.mWords[1], &position.y, sizeof(f32));
     std::memcpy(&request.mWords[2], &position.z, sizeof(f32));
     request.mWords[3] = weapon->mpHolderLink ? 1u : weapon->mIsResetWait ? 2u : 0u;
-    const bool isResetBullets = (weapon->mUCharFlag1 & kItemManagerFlag1ResetBullets) != 0;
+    const bool isResetBullets = (item->mUCharFlag1 & kItemManagerFlag1ResetBullets) != 0;
     request.mWords[4] = u32(u16(weapon->mBulletMax)) | (isResetBullets ? 1u << 16 : 0u);
     return request;
 }
@@ -995,42 +1018,44 @@ s32 sItemManager::approvalByte(u32 subCode) {
     }
 }
 
-void sItemManager::applyObjectData(uCharacter* item, u32 subCode, const u32 (&words)[kObjectDataWordNum]) {
-    if (auto* object = zeCast<uOm>(item)) {
-        object->receiveObjectData(subCode, words);
-    } else if (auto* weapon = zeCast<uWeapon>(item)) {
+void sItemManager::applyObjectData(cCharacterState* item, u32 subCode,
+                                   const u32 (&words)[kObjectDataWordNum]) {
+    cUnit* unit = item ? item->asModel() : nullptr;
+    if (cSharedObjects::isObject(unit)) {
+        cSharedObjects::receiveObjectData(unit, subCode, words);
+    } else if (cWeaponState* weapon = cWeaponState::of(unit)) {
         f32 position[3];
         std::memcpy(position, words, sizeof(position));
         weapon->receiveItemState(subCode, position[0], position[1], position[2], s32(words[3]), words[4]);
     }
 }
 
-void sItemManager::applyResetPos(uCharacter* item, const ZeVector3& position) {
+void sItemManager::applyResetPos(cCharacterState* item, const ZeVector3& position) {
     // A held item returns only from another machine's player: a weapon out of its slots, a mech once its
     // rider is off.
     if (item->mItemStatus.mHoldStatus != cItemStatus::HoldFree) {
-        auto* holder = zeCast<uControl>(item->mItemStatus.mpParent);
-        uCharacter* character = holder ? holder->mpChar : nullptr;
+        cNetCharacterControl* holder = cNetCharacterControl::of(item->mItemStatus.mpParent);
+        cCharacterState* character = holder ? cCharacterState::of(holder->mpChar) : nullptr;
         if (!character || !character->isPuppet())
             return;
-        if (zeCast<uWeapon>(item)) {
+        if (cWeaponState::of(item->asModel())) {
             bool isFound = false;
-            for (u32 slot = 0; slot < uCharacter::kWeaponSlotNum; ++slot) {
-                if (character->mpWp[slot] == item) {
+            for (u32 slot = 0; slot < cCharacterState::kWeaponSlotNum; ++slot) {
+                if (cCharacterState::of(character->mpWp[slot]) == item) {
                     character->dropWeaponSlot(slot);
                     isFound = true;
                 }
             }
             if (!isFound)
                 return;
-        } else if (character == item && item->mGroup == uCharacter::GroupMech) {
+        } else if (character == item && item->mGroup == cCharacterState::GroupMech) {
             holder->getOff();
         } else {
             return;
         }
     }
     item->mResetPos = position;
-    item->mUCharFlag1 |= uCharacter::Flag1ReturnToReset;
+    item->mUCharFlag1 |= cCharacterState::Flag1ReturnToReset;
     item->onResetPos();
 }
 
@@ -1043,7 +1068,7 @@ void sItemManager::rebuildDataPosts() {
     for (u32 line = 0; line < sUnit::kLineNum && mDataPostNum < kDataPostNum; ++line) {
         for (cUnit* unit = units->getLine(line).getTop(); unit && mDataPostNum < kDataPostNum;
              unit = unit->getNext()) {
-            if (auto* post = zeCast<uOm7101>(unit); post && post->isEnable())
+            if (uOm7101* post = cSharedObjects::asDataPost(unit); post && unit->isEnable())
                 mpDataPostCopy[mDataPostNum++] = post;
         }
     }
@@ -1053,9 +1078,9 @@ uOm7101* sItemManager::getDataPost(u32 post) const {
     return post < mDataPostNum ? mpDataPostCopy[post] : nullptr;
 }
 
-s32 sItemManager::findDataPost(const uCharacter* post) const {
+s32 sItemManager::findDataPost(const cUnit* post) const {
     for (u32 i = 0; i < mDataPostNum; ++i) {
-        if (mpDataPostCopy[i] == post)
+        if (cSharedObjects::getUnit(mpDataPostCopy[i]) == post)
             return s32(i);
     }
     return -1;
@@ -1104,8 +1129,9 @@ u32 sItemManager::getItemNum(s32 kind, s32 owner) const {
 }
 
 bool sItemManager::holdItem(cUnit* item, uControl* controller) {
-    auto* character = zeCast<uCharacter>(item);
-    if (!character || !controller || zeCast<uWp00>(item) || zeCast<uWp40>(item))
+    cCharacterState* character = cCharacterState::of(item);
+    const cWeaponState* weapon = cWeaponState::of(item);
+    if (!character || !controller || (weapon && !weapon->isItem()))
         return false;
     cSystemLock guard(*this);
     if (!isRegistered(character) || character->mItemStatus.mHoldStatus != cItemStatus::HoldFree)
@@ -1120,7 +1146,7 @@ void sItemManager::releaseAllHeldBy(const cUnit* controller) {
     cSystemLock guard(*this);
     for (u32 kind = TableWeapon; kind <= TableMech; ++kind) {
         for (cUnit* unit : kind == TableWeapon ? std::span<cUnit*>(mpWeapon) : std::span<cUnit*>(mpRigant)) {
-            auto* character = zeCast<uCharacter>(unit);
+            cCharacterState* character = cCharacterState::of(unit);
             if (!character || character->mItemStatus.mpParent != controller ||
                 character->mItemStatus.mHoldStatus != cItemStatus::HoldReserved)
                 continue;
@@ -1129,10 +1155,10 @@ void sItemManager::releaseAllHeldBy(const cUnit* controller) {
     }
 }
 
-void sItemManager::setHold(uCharacter* item, uControl* holder, s32 state) {
+void sItemManager::setHold(cCharacterState* item, uControl* holder, s32 state) {
     cSystemLock guard(*this);
     item->mItemStatus.mHoldStatus = state;
-    item->mItemStatus.mpParent = holder;
+    item->mItemStatus.mpParent = cNetCharacterControl::getUnit(holder);
     if (state == cItemStatus::HoldReserved)
         item->mItemStatus.mReserveTimeOutFrame = cItemStatus::kReserveTime;
 }
@@ -1148,14 +1174,14 @@ bool sItemManager::queue(const Request& request) {
 
 uControl* sItemManager::getControllerOf(s32 player) {
     const cPlayer* slot = cPlayer::getSlot(player);
-    uControl* controller = slot ? slot->mpCtrlPl : nullptr;
-    return controller && controller->isEnable() ? controller : nullptr;
+    cUnit* controller = slot ? cPlayerControls::getUnit(slot->mpCtrlPl) : nullptr;
+    return controller && controller->isEnable() ? cNetCharacterControl::asControl(controller) : nullptr;
 }
 
 uCharacter* sItemManager::getCharacterOf(s32 player) {
     const uControl* controller = getControllerOf(player);
-    uCharacter* character = controller ? controller->mpChar : nullptr;
-    return character && character->isEnable() ? character : nullptr;
+    uCharacter* character = controller ? cNetCharacterControl::of(controller)->mpChar : nullptr;
+    return character && cCharacterState::asModel(character)->isEnable() ? character : nullptr;
 }
 
 bool sItemManager::requestHold(cUnit* item, uControl* controller, cUnit* character) {
@@ -1168,7 +1194,7 @@ bool sItemManager::requestHoldAny(cUnit* item, uControl* controller, cUnit* char
 
 bool sItemManager::requestHoldOf(s32 code, u32 type, cUnit* item, uControl* controller, cUnit* character) {
     cItemPost* post = postOf(controller);
-    auto* asked = zeCast<uCharacter>(item);
+    const cCharacterState* asked = cCharacterState::of(item);
     if (!post || !asked || post->mIsNeedCancel)
         return false;
     {
@@ -1177,9 +1203,9 @@ bool sItemManager::requestHoldOf(s32 code, u32 type, cUnit* item, uControl* cont
         post->mItemIndex = asked->mItemStatus.mItemIndex;
         post->mReplyStatus = cItemPost::ReplyWaiting;
     }
-    if (cThinkState::isPuppet(controller->mpThink))
+    if (cThinkState::isPuppet(thinkOf(controller)))
         return true;
-    const u8 serial = ++controller->mItemMediate.mSerial;
+    const u8 serial = ++cNetCharacterControl::of(controller)->mItemMediate.mSerial;
     const sNetwork* network = sNetwork::spInstance;
     if (!isShared() || !network || network->isHost()) {
         Request request;
@@ -1199,16 +1225,19 @@ bool sItemManager::requestHoldAnyOfId(s32 kind, u8 id, u8 kindFlag, uControl* co
                                       bool isFox) {
     if (kind != TableWeapon)
         return false;
-    uWeapon* found = nullptr;
+    cUnit* found = nullptr;
     {
         cSystemLock guard(*this);
         for (cUnit* unit : mpWeapon) {
-            auto* weapon = zeCast<uWeapon>(unit);
-            if (!weapon || weapon->mId != id || weapon->mIsFoxMark != isFox)
+            const cWeaponState* weapon = cWeaponState::of(unit);
+            if (!weapon)
                 continue;
-            if (isFox && id == 8 && kindFlag == 1 && weapon->mKind != 1)
+            const cCharacterState* item = cCharacterState::of(unit);
+            if (item->mId != id || weapon->mIsFoxMark != isFox)
                 continue;
-            found = weapon;
+            if (isFox && id == 8 && kindFlag == 1 && item->mKind != 1)
+                continue;
+            found = unit;
         }
     }
     return found && requestHoldAny(found, controller, character);
@@ -1216,10 +1245,10 @@ bool sItemManager::requestHoldAnyOfId(s32 kind, u8 id, u8 kindFlag, uControl* co
 
 bool sItemManager::requestGiveBack(cUnit* item, uControl* controller, cUnit* character) {
     cItemPost* post = postOf(controller);
-    auto* held = zeCast<uCharacter>(item);
+    const cCharacterState* held = cCharacterState::of(item);
     if (!post || !held)
         return false;
-    if (cThinkState::isPuppet(controller->mpThink))
+    if (cThinkState::isPuppet(thinkOf(controller)))
         return true;
     if (!post->mIsNeedCancel)
         return false;
@@ -1241,16 +1270,18 @@ bool sItemManager::requestGiveBack(cUnit* item, uControl* controller, cUnit* cha
 }
 
 bool sItemManager::isConfirmable(const cUnit* item, const uControl* controller) {
-    const auto* character = zeCast<uCharacter>(item);
+    const cCharacterState* character = cCharacterState::of(item);
     if (!isRegistered(character) || !controller)
         return false;
     const cItemStatus& status = character->mItemStatus;
-    return (status.mHoldStatus == cItemStatus::HoldReserved && status.mpParent == controller) ||
-           (controller->mpChar && controller->mpChar->isPuppet());
+    const cCharacterState* driven = cCharacterState::of(cNetCharacterControl::of(controller)->mpChar);
+    return (status.mHoldStatus == cItemStatus::HoldReserved &&
+            status.mpParent == cNetCharacterControl::getUnit(controller)) ||
+           (driven && driven->isPuppet());
 }
 
 bool sItemManager::requestConfirmHold(cUnit* item, uControl* controller, cUnit* character) {
-    if (controller && cThinkState::isPuppet(controller->mpThink))
+    if (controller && cThinkState::isPuppet(thinkOf(controller)))
         return true;
     if (!isConfirmable(item, controller))
         return false;
@@ -1263,10 +1294,10 @@ bool sItemManager::requestConfirmHold(cUnit* item, uControl* controller, cUnit* 
 }
 
 bool sItemManager::requestRelease(cUnit* item, uControl* controller, cUnit* character) {
-    auto* released = zeCast<uCharacter>(item);
-    if (controller && cThinkState::isPuppet(controller->mpThink)) {
-        const auto* player = zeCast<uCtrlPlayer>(controller);
-        if (!player || !player->mIsSessionLeft)
+    cCharacterState* released = cCharacterState::of(item);
+    if (controller && cThinkState::isPuppet(thinkOf(controller))) {
+        const uCtrlPlayer* player = cPlayerControls::asPlayer(cNetCharacterControl::getUnit(controller));
+        if (!player || !cPlayerControls::isSessionLeft(*player))
             return true;
         if (!isControllerItem(item, controller))
             return false;
@@ -1284,7 +1315,8 @@ bool sItemManager::requestRelease(cUnit* item, uControl* controller, cUnit* char
 }
 
 bool sItemManager::isControllerItem(const cUnit* item, const uControl* controller) const {
-    return isRegistered(zeCast<uCharacter>(item)) && zeCast<uCtrlPlayer>(controller) != nullptr;
+    return isRegistered(cCharacterState::of(item)) &&
+           cPlayerControls::asPlayer(cNetCharacterControl::getUnit(controller)) != nullptr;
 }
 
 bool sItemManager::appendReceived(const u8* message) {
@@ -1304,20 +1336,21 @@ bool sItemManager::isCarrier(u32 player) {
     constexpr u8 kRoutineAction = 1;
     constexpr u8 kModeDamage = 3;
     const cPlayer* slot = cPlayer::getSlot(s32(player));
-    const uCharacter* character = slot ? slot->getChar() : nullptr;
-    const u32 state = character ? character->getState() : 0;
+    const cCharacterState* character = slot ? cCharacterState::of(slot->getChar()) : nullptr;
+    const cUnit* unit = character ? character->asModel() : nullptr;
+    const u32 state = unit ? unit->getState() : 0;
     if ((state != cUnit::StateCreated && state != cUnit::StateAlive) ||
         (character->mStatus & kStatusCarryBlocked))
         return false;
-    const uCharacter* held = character->mpWp[0];
+    const cCharacterState* held = cCharacterState::of(character->mpWp[0]);
     if (!held || held->mId != kRuleWeaponId)
         return false;
-    if (!uCharacter::isFighter(character) || character->isDeadState() ||
+    if (!cCharacterState::isFighter(unit) || character->isDeadState() ||
         (character->mRno0 == kRoutineAction && character->mRno1 == kModeDamage))
         return false;
-    if (character->mUCharFlag0 & uCharacter::Flag0Puppet) {
+    if (character->mUCharFlag0 & cCharacterState::Flag0Puppet) {
         const uCtrlPlayer* control = slot->getCtrlPl();
-        if (!control || control->mIsRebornWaiting)
+        if (!control || cPlayerControls::isRebornWaiting(*control))
             return false;
     }
     return true;
@@ -1340,7 +1373,7 @@ s32 sItemManager::getCarrierTeam() {
 
 s32 sItemManager::getDataPostOwner(u32 post) const {
     const uOm7101* listed = getDataPost(post);
-    const s32 owner = listed ? listed->mNowOccupiesPlayer : -1;
+    const s32 owner = listed ? cSharedObjects::getNowOccupiesPlayer(*listed) : -1;
     return owner >= 0 && u32(owner) < sNetRuleMediator::kPlayerNum ? owner : -1;
 }
 
@@ -1352,6 +1385,6 @@ s32 sItemManager::getDataPostTeam(u32 post) const {
 
 bool cGameMatch::isDataPostOfTeam(const uCharacter* post, s32 team) {
     const sItemManager* items = sItemManager::spInstance;
-    const s32 listed = items ? items->findDataPost(post) : -1;
+    const s32 listed = items ? items->findDataPost(cCharacterState::asModel(post)) : -1;
     return listed >= 0 && items->getDataPostTeam(u32(listed)) == team;
 }

@@ -5,6 +5,7 @@
 #include "cNetReceivedList.h"
 #include "cSystem.h"
 
+class cCharacterState;
 class cThink;
 class cUnit;
 class ZeClassInfo;
@@ -12,7 +13,6 @@ class ZePropertyList;
 class uCharacter;
 class uControl;
 class uOm7101;
-class uWeapon;
 
 class sItemManager : public cSystem {
     ZE_CLASS(sItemManager, cSystem)
@@ -204,7 +204,7 @@ public:
     /// Data post `post`; null beyond the count.
     uOm7101* getDataPost(u32 post) const;
     /// The index of `post` among the listed data posts; -1 when it is not listed.
-    s32 findDataPost(const uCharacter* post) const;
+    s32 findDataPost(const cUnit* post) const;
 
     u32 mDataPostNum = 0;  // data posts listed by the last rebuild
     f32 mCheckRelocationTimer = kRelocationInterval;
@@ -217,7 +217,7 @@ private:
     cUnit** table(s32 kind, s32 owner, u32& size, u32*& count);
     cUnit* const* table(s32 kind, s32 owner, u32& size) const;
     /// Stores `unit` as item `kind` in `slot` of its table (-1 the first free one) and writes its status.
-    s32 store(uCharacter* unit, s32 kind, s32 owner, s32 slot);
+    s32 store(cUnit* unit, s32 kind, s32 owner, s32 slot);
     /// Takes `unit` out of every table and the data posts whatever the match's state.
     bool removeEverywhere(const cUnit* unit);
     /// Queues `request` under the lock; false when 128 are queued.
@@ -225,25 +225,25 @@ private:
     bool requestHoldOf(s32 code, u32 type, cUnit* item, uControl* controller, cUnit* character);
     void processRequest(const Request& request, bool isHost, bool isShared);
     /// Grants or refuses the request (codes 0 and 5): the requester's post, the reservation and message 38.
-    void answer(const Request& request, uCharacter* item, bool isGranted, bool isShared);
+    void answer(const Request& request, cCharacterState* item, bool isGranted, bool isShared);
     /// The reservation for `controller`; a weapon on `requester` is held at once, one on another character
     /// leaves its slots.
-    void grant(uCharacter* item, uControl* controller, uCharacter* requester);
+    void grant(cCharacterState* item, uControl* controller, const cCharacterState* requester);
     /// The weapon's state as object data: position, state (1 linked to a holder, 2 waiting for its reset,
     /// else 0), then the bullet total with the reset-bullets bit above it.
-    static Request weaponState(uWeapon* weapon);
+    static Request weaponState(cUnit* weapon);
     /// Object data from another machine for `item`.
-    static void applyObjectData(uCharacter* item, u32 subCode, const u32 (&words)[kObjectDataWordNum]);
+    static void applyObjectData(cCharacterState* item, u32 subCode, const u32 (&words)[kObjectDataWordNum]);
     /// A free item, or one another machine's player holds, returns to `position`.
-    static void applyResetPos(uCharacter* item, const ZeVector3& position);
+    static void applyResetPos(cCharacterState* item, const ZeVector3& position);
     void deliverObjectData();
     /// The first free weapon like `asked` that the requester's team may take; null when none.
-    uCharacter* findFreeWeaponLike(const uCharacter* asked, const uControl* controller) const;
+    cCharacterState* findFreeWeaponLike(const cCharacterState* asked, const uControl* controller) const;
     /// Hold state `state` for `item` from `holder` (null: free).
-    void setHold(uCharacter* item, uControl* holder, s32 state);
+    void setHold(cCharacterState* item, uControl* holder, s32 state);
     /// Sends item message `type` about `item` for `actor`'s player and character, with the tail bytes the
     /// caller wrote from body offset 8 on.
-    bool sendItemMessage(u32 type, const uCharacter* item, const uControl* actor, u8* message);
+    bool sendItemMessage(u32 type, const cCharacterState* item, const uControl* actor, u8* message);
     void handleReceived(const u8* message, bool isHost);
     /// Messages 43-45: a bomb's throw, landing or detonation; dropped when naming no bomb slot.
     void handleBombMessage(const u8* message, u32 type, bool isHost);
@@ -254,7 +254,7 @@ private:
     /// Sends bomb message `type` for `request`'s row and slot, the tail written from body offset 8 on.
     bool sendBombMessage(u32 type, const Request& request, u8* message);
     /// The unit a bomb touched; null for none or a missing one.
-    uCharacter* findTouched(s32 type, s32 index) const;
+    cUnit* findTouched(s32 type, s32 index) const;
     void applyBombUpdate(const Request& request);
     void applyBombTrigger(const Request& request);
     /// Message 43: the old bomb of the slot goes, a copy of the throw takes its place.

@@ -589,21 +589,6 @@ TEST_F(CharacterFamilyTest, whatTheLocalCockpitReceivesFromTheRadarEntries) {
         EXPECT_EQ(entry.mNumber, c.mExtra);
     }
 
-    // On stage 0x622 of the game area everything is in range.
-    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
-    TestFighter* far = running({5.0f, 0.0f, 5.0f});
-    far->mGroup = uCharacter::GroupCreature;
-    far->mControlStatus = uCharacter::ControlEnemy;
-    far->updateAllyType();
-    for (const u32 stage : {0x621u, 0x622u}) {
-        SCOPED_TRACE(stage);
-        aVelderGame::mMissionStageNo = stage << 8;
-        cockpit.clearMarks();
-        far->updateRadarEntry();
-        EXPECT_EQ(cockpit.markNum(), stage == 0x622 ? 1 : 0);
-    }
-    aVelderGame::mMissionStageNo = 0;
-
     // A model-100 weapon in a human's hand shows at the human with kind 13, by the human's friendly box.
     TestWeapon* flag = place<TestWeapon>(14, {}, 100);
     flag->setParent(holder, -1);
@@ -654,5 +639,21 @@ TEST_F(CharacterFamilyTest, whatTheLocalCockpitReceivesFromTheRadarEntries) {
     mate->updateRadarEntry();
     EXPECT_EQ(cockpit.mTeamMark[1].mActive, 0) << "another team";
     rules.mSessionRule.gameRule = 0;
+
+    // On stage 0x622 of the game area everything is in range. Entering the area ends the players and the
+    // units made so far, so it comes last.
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    TestFighter* far = running({5.0f, 0.0f, 5.0f});
+    far->mGroup = uCharacter::GroupCreature;
+    far->mControlStatus = uCharacter::ControlEnemy;
+    far->updateAllyType();
+    for (const u32 stage : {0x621u, 0x622u}) {
+        SCOPED_TRACE(stage);
+        aVelderGame::mMissionStageNo = stage << 8;
+        cockpit.clearMarks();
+        far->updateRadarEntry();
+        EXPECT_EQ(cockpit.markNum(), stage == 0x622 ? 1 : 0);
+    }
+    aVelderGame::mMissionStageNo = 0;
     cPlayer::getLocal()->mpCockpit = nullptr;
 }

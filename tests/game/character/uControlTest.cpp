@@ -2,6 +2,7 @@
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cCharParam.h"
+#include "cPlayerControls.h"
 #include "cThink.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
@@ -166,6 +167,31 @@ TEST_F(ControlTest, PlayerNumberAndCast) {
     EXPECT_EQ(npc->getRno(), 0x04030701u);
     delete player;
     delete npc;
+}
+
+TEST_F(ControlTest, TheNetworksViewOfAUnitFindsControllersAndThePlayerControlsFindPlayerControllers) {
+    TestFighter* driven = character();
+    uControl* player = controller<uCtrlPlayer>(driven, 2);
+    uControl* npc = controller<uCtrlNpc>(driven);
+    const struct {
+        const char* mpName;
+        cUnit* mpUnit;
+        uControl* mpControl;  // the unit as a controller
+        bool mIsPlayer;
+    } cases[] = {{"a player controller", player, player, true},
+                 {"an npc controller", npc, npc, false},
+                 {"a character", driven, nullptr, false},
+                 {"no unit", nullptr, nullptr, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        EXPECT_EQ(cNetCharacterControl::asControl(c.mpUnit), c.mpControl);
+        EXPECT_EQ(cNetCharacterControl::of(c.mpUnit), cNetCharacterControl::of(c.mpControl));
+        EXPECT_EQ(cNetCharacterControl::getUnit(c.mpControl), c.mpControl ? c.mpUnit : nullptr);
+        EXPECT_EQ(cPlayerControls::asPlayer(c.mpUnit) != nullptr, c.mIsPlayer);
+    }
+    EXPECT_EQ(cNetCharacterControl::of(player)->getPlayerNo(), 2);
+    EXPECT_EQ(cNetCharacterControl::of(npc)->getPlayerNo(), -1);
+    EXPECT_EQ(cNetCharacterControl::of(npc)->mpChar, driven);
 }
 
 TEST_F(ControlTest, BindThinkByControllerKind) {

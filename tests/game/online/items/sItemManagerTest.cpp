@@ -14,6 +14,7 @@
 #include "uShellModel01.h"
 #include "uWeapon.h"
 #include "uWp00.h"
+#include "uWp40.h"
 
 #include <cmath>
 #include <cstdio>
@@ -571,6 +572,7 @@ TEST_F(ItemTest, newUnitsTakeTheFirstFreeEntryOfTheirKindsTableAndOthersAreMarke
         {"a shared stage object offline", std::make_unique<uOm7101>(), false, -1, -1, 1, 5, -1},
         {"a stage object of another class", std::make_unique<uOm8201>(), true, -1, -1, 1, 5, -1},
         {"a plain character", std::make_unique<uCharacter>(), false, 2, -1, 1, 5, -1},
+        {"the mech anchor is never an item either", std::make_unique<uWp40>(), false, -1, -1, 0, 0, -1},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.mpName);
