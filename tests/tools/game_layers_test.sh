@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The game's layers: the script's reading of include lines on a small tree, its baseline check, and the
-# checkout's upward includes being exactly those of the committed baseline.
+# The game's layers: the script's reading of include lines on a small tree, its check, and the checkout
+# having no upward include.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -42,20 +42,18 @@ if [[ "$(run --pairs | tail -1)" != "4 folder pairs include each other; 4 of 9 c
     failures=$((failures + 1))
 fi
 
-# The baseline check: passes on the same lines, fails naming a new upward line and a stale baseline line.
-printf '# comment\n%s\n' "$expected" >"$scratch/baseline"
-if ! run --baseline "$scratch/baseline" 2>"$scratch/errors"; then
-    echo "the exact baseline fails:"
+# The check fails naming every upward line, and passes where no line runs upward (every folder in one layer).
+if run --check 2>"$scratch/errors"; then
+    echo "the check passes on upward includes"
+    failures=$((failures + 1))
+elif [[ "$(sed 's/^game-layers: upward include: //' "$scratch/errors")" != "$expected" ]]; then
+    echo "the check does not name each upward line:"
     cat "$scratch/errors"
     failures=$((failures + 1))
 fi
-{ grep -v 'cDeep' "$scratch/baseline"; echo 'game/low/cGone.cpp -> cHigh.h'; } >"$scratch/changed"
-if run --baseline "$scratch/changed" 2>"$scratch/errors"; then
-    echo "a baseline without a current upward line and with a stale one passes"
-    failures=$((failures + 1))
-elif ! grep -q 'new upward include: game/low/deep/cDeep.cpp -> cHigh.h' "$scratch/errors" ||
-    ! grep -q 'remove it from the baseline: game/low/cGone.cpp -> cHigh.h' "$scratch/errors"; then
-    echo "the errors do not name both lines:"
+printf 'low/data low side high\n' >"$scratch/flat"
+if ! "$layers" --root "$scratch/tree" --order "$scratch/flat" --check 2>"$scratch/errors"; then
+    echo "the check fails without an upward line:"
     cat "$scratch/errors"
     failures=$((failures + 1))
 fi
@@ -71,9 +69,9 @@ elif ! grep -q 'game/side is in no layer' "$scratch/errors"; then
     failures=$((failures + 1))
 fi
 
-# The checkout adds no upward include and its baseline holds no line that is gone.
-if ! "$layers" --baseline "$root/tools/game-layers.baseline"; then
-    echo "the game's upward includes differ from tools/game-layers.baseline (docs/layers.md)"
+# The checkout has no upward include.
+if ! "$layers" --check; then
+    echo "the game's folders include upward (docs/layers.md)"
     failures=$((failures + 1))
 fi
 
