@@ -371,6 +371,24 @@ protected:
     /// No energy shot for `holder`: its energy is spent, it is no enemy and the play is online or not
     /// the addictive mode.
     static bool isRefusedForEnergy(const uCharacter& holder);
+    /// The holder charged for an energy shot; null without a holder or when `isRefusedForEnergy` (online,
+    /// the shot is then left out of the record).
+    uCharacter* takeEnergyHolder();
+    /// While the trigger is held `mFTimer1` counts on to past `limit`, else the sustain ends; true once
+    /// it reaches `full`.
+    bool holdCharge(f32 limit, f32 full);
+    /// The shot's origin in `from` and its spread end point toward the target in `to`.
+    void aimAtTarget(ZeVector3& from, ZeVector3& to);
+    /// Online, the muzzle under the water of an area that has water.
+    bool isMuzzleInOnlineWater() const;
+    /// The muzzle's position in `muzzle`; true when it is under water.
+    bool isMuzzleUnderWater(ZeVector3& muzzle) const;
+    /// A kind-5 smoke effect at the muzzle: `wet` under water, else `dry`.
+    void requestMuzzleSmoke(u32 dry, u32 wet);
+    /// The splash sound of the water bank at `at`.
+    void playWaterSeAt(const ZeVector3& at);
+    /// Class sound `no` on the muzzle joint with its parameter 14, then sound `no` + 1 there.
+    void playChargeSePair(s32 no);
     /// The first multi-lock entry of this weapon's slot, refreshed from an active, non-puppet holder's
     /// lock; no target outside a slot.
     void takeSlotLock(uCharacter& holder, cUnit*& target, s32& joint) const;

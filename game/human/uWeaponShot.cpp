@@ -173,6 +173,67 @@ bool uWeapon::isRefusedForEnergy(const uCharacter& holder) {
     return !addictive && holder.mControlStatus != ControlEnemy && holder.mEnergy <= 0.0f;
 }
 
+uCharacter* uWeapon::takeEnergyHolder() {
+    uCharacter* holder = getHolderChar();
+    if (!holder)
+        return nullptr;
+    if (isRefusedForEnergy(*holder)) {
+        if (sNetwork::isOnlinePlay())
+            mSkipShotRecord = true;
+        return nullptr;
+    }
+    consumeChargeEnergy(holder);
+    return holder;
+}
+
+bool uWeapon::holdCharge(f32 limit, f32 full) {
+    if (mShotReadyReq) {
+        if (mFTimer1 <= limit)
+            mFTimer1 += frameStep();
+        setSynchroFlag(kChargeSynchro);
+    } else {
+        mRno3 = StepSustainEnd;
+    }
+    return mFTimer1 >= full;
+}
+
+void uWeapon::aimAtTarget(ZeVector3& from, ZeVector3& to) {
+    getAimPos(from);
+    spreadShot(to, from, mTargetPos, 0);
+}
+
+bool uWeapon::isMuzzleInOnlineWater() const {
+    ZeVector3 muzzle;
+    getMuzzlePos(muzzle);
+    const cGameAreas* area = cGameAreas::getInstance();
+    return sNetwork::isOnlinePlay() && area && area->hasWater() && area->isUnderWater(muzzle);
+}
+
+bool uWeapon::isMuzzleUnderWater(ZeVector3& muzzle) const {
+    getMuzzlePos(muzzle);
+    const cGameAreas* area = cGameAreas::getInstance();
+    return area && area->isUnderWater(muzzle);
+}
+
+void uWeapon::requestMuzzleSmoke(u32 dry, u32 wet) {
+    ZeVector3 muzzle;
+    const bool underWater = isMuzzleUnderWater(muzzle);
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind5(underWater ? wet : dry, &muzzle, nullptr, this, 0, 0, 0, 18, -1);
+}
+
+void uWeapon::playWaterSeAt(const ZeVector3& at) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 27, this, at, this, 0);
+}
+
+void uWeapon::playChargeSePair(s32 no) {
+    playClassSe(no, mMuzzleJntNo);
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan && mpResMan->getItem())
+        sound->setSeParam14(mpResMan->getSound(0), no, this, 0.0f, 0);
+    playClassSe(no + 1, mMuzzleJntNo);
+}
+
 void uWeapon::takeSlotLock(uCharacter& holder, cUnit*& target, s32& joint) const {
     target = nullptr;
     joint = -1;

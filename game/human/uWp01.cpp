@@ -115,8 +115,7 @@ void uWp01::fire() {
     if (!holder)
         return;
     ZeVector3 from, to;
-    getAimPos(from);
-    spreadShot(to, from, mTargetPos, 0);
+    aimAtTarget(from, to);
     if (isHeldBySpecial(false) && fireSpecialModel(to))
         return;
     if (isHeldBySpecial(true)) {

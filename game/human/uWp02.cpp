@@ -1,8 +1,6 @@
 #include "uWp02.h"
 
-#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sNetwork.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
 
@@ -79,8 +77,7 @@ void uWp02::fire() {
     if (!holder)
         return;
     ZeVector3 from, to;
-    getAimPos(from);
-    spreadShot(to, from, mTargetPos, 0);
+    aimAtTarget(from, to);
     if (!shootBullet(u8(kWp02ShotType + getNetMode()), from, to, true, takeShotIds(1)) || mMuzzleJntNo < 0)
         return;
     const bool local = holder->mControlStatus == ControlPlayer && !holder->isPuppet();
@@ -88,12 +85,7 @@ void uWp02::fire() {
 }
 
 void uWp02::fireMuzzle() {
-    ZeVector3 muzzle;
-    getMuzzlePos(muzzle);
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool underWater =
-        sNetwork::isOnlinePlay() && area && area->hasWater() && area->isUnderWater(muzzle);
-    requestMuzzleEffect(underWater ? 0x2000064 : 0x200003F, isMuzzleRemoteVariant());
+    requestMuzzleEffect(isMuzzleInOnlineWater() ? 0x2000064 : 0x200003F, isMuzzleRemoteVariant());
 }
 
 void uWp02::playReloadSound() {

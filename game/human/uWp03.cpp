@@ -106,14 +106,7 @@ void uWp03::beginSustainedShot() {
 }
 
 void uWp03::updateSustainedShot() {
-    if (mShotReadyReq) {
-        if (mFTimer1 <= kChargeLimit)
-            mFTimer1 += frameStep();
-        setSynchroFlag(kChargeSynchro);
-    } else {
-        mRno3 = StepSustainEnd;
-    }
-    const bool strong = mFTimer1 >= kStrongCharge;
+    const bool strong = holdCharge(kChargeLimit, kStrongCharge);
     mReaction = strong ? 2 : 1;
     mChargeLevel = strong ? 2 : 1;
     if (strong && mChargeStep == 0) {

@@ -6,7 +6,6 @@
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
-#include "sVelderSound.h"
 #include "uShellModelB3.h"
 
 ZE_CLASS_DEFINE_EX(uWp04, uWeapon, Unit, 0x04040000, 0)
@@ -121,10 +120,8 @@ void uWp04::playMotion(u32 motion) {
     ZeVector3 origin;
     getAimPos(origin);
     const s32 depth = getWaterDepth(origin);
-    if (depth) {
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 27, this, origin, this, 0);
-    }
+    if (depth)
+        playWaterSeAt(origin);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind5(depth ? 0x5000116 : 0x50000E5, nullptr, nullptr, this, 0, 0, u32(depth),
                                     18, -1);

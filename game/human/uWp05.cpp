@@ -1,10 +1,8 @@
 #include "uWp05.h"
 #include "GameShared.h"
 
-#include "cGameAreas.h"
 #include "cResMan.h"
 #include "sUnit.h"
-#include "sVelderSound.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
 #include "uVelderEffectEdit.h"
@@ -101,8 +99,7 @@ void uWp05::fire() {
     if (!holder || !mpParam)
         return;
     ZeVector3 from, to;
-    getAimPos(from);
-    spreadShot(to, from, mTargetPos, 0);
+    aimAtTarget(from, to);
     const u32 pellets = mpParam->ShootNum > 0 ? u32(mpParam->ShootNum) : 0;
     const u32 firstId = takeShotIds(pellets);
     auto* parent = zeCast<uCharacter>(getParent());
@@ -133,10 +130,7 @@ void uWp05::fire() {
 
 void uWp05::fireMuzzle() {
     ZeVector3 muzzle;
-    getMuzzlePos(muzzle);
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool underWater = area && area->isUnderWater(muzzle);
-    requestMuzzleEffect(underWater ? 0x2000066 : 0x2000065, false);
+    requestMuzzleEffect(isMuzzleUnderWater(muzzle) ? 0x2000066 : 0x2000065, false);
 }
 
 void uWp05::playReloadSound() {

@@ -75,8 +75,7 @@ void uWp06::fire() {
     if (!holder || isRefusedForEnergy(*holder))
         return;
     ZeVector3 from, to;
-    getAimPos(from);
-    spreadShot(to, from, mTargetPos, 0);
+    aimAtTarget(from, to);
     if (!shootBolt(u8(6 + getNetMode()), from, to, holder->mpLockTarget, holder->mLockTargetJntNo))
         return;
     const bool local = holder->mControlStatus == ControlPlayer && !holder->isPuppet();

@@ -1,9 +1,7 @@
 #include "uWp0C.h"
 
 #include "GameShared.h"
-#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sNetwork.h"
 #include "sVelderMain.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
@@ -108,8 +106,7 @@ void uWp0C::fire() {
     if (!holder)
         return;
     ZeVector3 from, to;
-    getAimPos(from);
-    spreadShot(to, from, mTargetPos, 0);
+    aimAtTarget(from, to);
     if (!shootBullet(kWp0CShotType, from, to, true, takeShotIds(1)) || mMuzzleJntNo < 0 || !getJointNum())
         return;
     const Joint* joint = getJoint(u32(mMuzzleJntNo));
@@ -120,12 +117,7 @@ void uWp0C::fire() {
 }
 
 void uWp0C::fireMuzzle() {
-    ZeVector3 muzzle;
-    getMuzzlePos(muzzle);
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool underWater =
-        sNetwork::isOnlinePlay() && area && area->hasWater() && area->isUnderWater(muzzle);
-    requestMuzzleEffect(underWater ? 0x2000064 : 0x200007D, isMuzzleRemoteVariant());
+    requestMuzzleEffect(isMuzzleInOnlineWater() ? 0x2000064 : 0x200007D, isMuzzleRemoteVariant());
 }
 
 void uWp0C::ejectCartridge() { ejectDebris(u8(mCasingKind)); }

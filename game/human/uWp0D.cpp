@@ -1,9 +1,7 @@
 #include "uWp0D.h"
 #include "GameShared.h"
 
-#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sNetwork.h"
 #include "sVelderMain.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
@@ -104,8 +102,7 @@ void uWp0D::fire() {
     if (!holder)
         return;
     ZeVector3 from, to;
-    getAimPos(from);
-    spreadShot(to, from, mTargetPos, 0);
+    aimAtTarget(from, to);
     if (!shootBullet(kWp0DShotType, from, to, true, takeShotIds(1)) || mMuzzleJntNo < 0 || !getJointNum())
         return;
     const Joint* joint = getJoint(u32(mMuzzleJntNo));
@@ -116,12 +113,7 @@ void uWp0D::fire() {
 }
 
 void uWp0D::fireMuzzle() {
-    ZeVector3 muzzle;
-    getMuzzlePos(muzzle);
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool underWater =
-        sNetwork::isOnlinePlay() && area && area->hasWater() && area->isUnderWater(muzzle);
-    requestMuzzleEffect(underWater ? 0x2000064 : 0x200007E, isMuzzleRemoteVariant());
+    requestMuzzleEffect(isMuzzleInOnlineWater() ? 0x2000064 : 0x200007E, isMuzzleRemoteVariant());
 }
 
 void uWp0D::ejectCartridge() { ejectDebris(0); }

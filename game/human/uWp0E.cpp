@@ -1,9 +1,7 @@
 #include "uWp0E.h"
 #include "uShellModelB2.h"
 
-#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sNetwork.h"
 #include "sUnit.h"
 #include "uOm8201.h"
 #include "uShellModel.h"
@@ -80,8 +78,7 @@ void uWp0E::fire() {
     if (!holder)
         return;
     ZeVector3 from, to;
-    getAimPos(from);
-    spreadShot(to, from, mTargetPos, 0);
+    aimAtTarget(from, to);
     if (auto* ball = new uShellModelB2(from, to, holder, getParent(), kBallType)) {
         ball->setControlStatus(mControlStatus);
         sUnit::spInstance->addUnit(kShotLine, ball);
@@ -95,11 +92,4 @@ void uWp0E::fire() {
     mReloadRno = 0;
 }
 
-void uWp0E::fireMuzzle() {
-    ZeVector3 muzzle;
-    getMuzzlePos(muzzle);
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool underWater =
-        sNetwork::isOnlinePlay() && area && area->hasWater() && area->isUnderWater(muzzle);
-    requestMuzzleEffect(underWater ? 0x2000080 : 0x200007F, false);
-}
+void uWp0E::fireMuzzle() { requestMuzzleEffect(isMuzzleInOnlineWater() ? 0x2000080 : 0x200007F, false); }

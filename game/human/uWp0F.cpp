@@ -80,8 +80,7 @@ void uWp0F::fire() {
         return;
     mFlameTime = 0.0f;
     ZeVector3 from, to;
-    getAimPos(from);
-    spreadShot(to, from, mTargetPos, 0);
+    aimAtTarget(from, to);
     const bool local = mControlStatus == ControlPlayer;
     shootBullet(27, from, to, local, local ? takeShotIds(1) : 0);
 }

@@ -2,10 +2,8 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
-#include "cGameAreas.h"
 #include "cResMan.h"
 #include "sNetwork.h"
-#include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uOm8201.h"
@@ -199,9 +197,7 @@ void uWp41::fireMuzzle() {
     bool remote = true;
     if (sNetwork::isOnlinePlay()) {
         ZeVector3 muzzle;
-        getMuzzlePos(muzzle);
-        const cGameAreas* area = cGameAreas::getInstance();
-        if (area && area->isUnderWater(muzzle)) {
+        if (isMuzzleUnderWater(muzzle)) {
             id = 0x200006F;
             remote = false;
         }

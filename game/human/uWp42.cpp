@@ -1,13 +1,10 @@
 #include "uWp42.h"
 
 #include "GameShared.h"
-#include "cGameAreas.h"
 #include "cResMan.h"
-#include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
-#include "sVelderSound.h"
 #include "uShellEffect02.h"
 #include "uVelderEffectEdit.h"
 
@@ -122,41 +119,25 @@ void uWp42::beginSustainedShot() {
     mChargeLevel = 0;
     requestMuzzleEffect(0x2000008, isChargeRemote(), kChargeSynchro);
     setSynchroFlag(kChargeSynchro);
-    playClassSe(11, mMuzzleJntNo);
-    if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getItem())
-        sound->setSeParam14(sResMan.getSound(0), 11, this, 0.0f, 0);
-    playClassSe(12, mMuzzleJntNo);
+    playChargeSePair(11);
     mIsChargeSe = 1;
 }
 
 void uWp42::updateSustainedShot() {
-    if (mShotReadyReq) {
-        if (mFTimer1 <= kChargedTime)
-            mFTimer1 += frameStep();
-        setSynchroFlag(kChargeSynchro);
-    } else {
-        mRno3 = StepSustainEnd;
-    }
-    const bool charged = mFTimer1 >= kChargedTime;
+    const bool charged = holdCharge(kChargedTime, kChargedTime);
     mReaction = charged ? 3 : 4;
     mChargeLevel = charged ? 2 : 1;
     if (mShotState == ShotIdle && mChargeLevel > 1) {
         mShotState = ShotReleased;
         requestMuzzleEffect(0x2000009, isChargeRemote(), kChargeSynchro);
         ZeVector3 muzzle;
-        getMuzzlePos(muzzle);
-        const cGameAreas* area = cGameAreas::getInstance();
-        if (area && area->isUnderWater(muzzle)) {
-            if (sVelderSound* sound = sVelderSound::spInstance)
-                sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 27, this, muzzle, this, 0);
+        if (isMuzzleUnderWater(muzzle)) {
+            playWaterSeAt(muzzle);
             if (sVelderEffect* effects = sVelderEffect::getInstance())
                 effects->requestEffectKind5(kWp42HoldSets[getHoldSide()].mWetCharge, &muzzle, nullptr, this,
                                             0, 0, 0, 18, -1);
         }
-        playClassSe(13, mMuzzleJntNo);
-        if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getItem())
-            sound->setSeParam14(sResMan.getSound(0), 13, this, 0.0f, 0);
-        playClassSe(14, mMuzzleJntNo);
+        playChargeSePair(13);
         mIsFullChargeSe = 1;
         startMotion(5);
     } else if (mShotState == ShotReleased && (getMotion(0).mState & Motion::StateEndPassed)) {
@@ -238,15 +219,9 @@ void uWp42::fire() {
     }
     ZeVector3 from;
     getAimPos(from);
-    uCharacter* holder = getHolderChar();
+    uCharacter* holder = takeEnergyHolder();
     if (!holder)
         return;
-    if (isRefusedForEnergy(*holder)) {
-        if (sNetwork::isOnlinePlay())
-            mSkipShotRecord = true;
-        return;
-    }
-    consumeChargeEnergy(holder);
     ZeVector3 to;
     spreadShot(to, from, mTargetPos, getHoldSide());
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect02))) {

@@ -4,7 +4,6 @@
 #include "cResMan.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
-#include "sVelderSound.h"
 #include "uShellModelB4.h"
 
 ZE_CLASS_DEFINE_EX(uWp43, uWeapon, Unit, 0x04430000, 0)
@@ -159,15 +158,11 @@ void uWp43::playReloadSound() {
 void uWp43::playMotion(u32 motion) {
     setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 0);
     ZeVector3 muzzle;
-    getMuzzlePos(muzzle);
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool wet = area && area->isUnderWater(muzzle);
+    const bool wet = isMuzzleUnderWater(muzzle);
     const Wp43HoldSet& set = kWp43HoldSets[getHoldSide()];
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind5(wet ? set.mWetSmoke : set.mDrySmoke, &muzzle, nullptr, this, 0, 0, 0, 18,
                                     -1);
-    if (wet) {
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 27, this, muzzle, this, 0);
-    }
+    if (wet)
+        playWaterSeAt(muzzle);
 }

@@ -4,7 +4,6 @@
 #include "cResMan.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
-#include "sVelderSound.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
 
@@ -217,15 +216,12 @@ void uWp44::startCartridge() {
 void uWp44::playMotion(u32 motion) {
     setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 4);
     ZeVector3 muzzle;
-    getMuzzlePos(muzzle);
-    const cGameAreas* area = cGameAreas::getInstance();
-    if (!area || !area->isUnderWater(muzzle))
+    if (!isMuzzleUnderWater(muzzle))
         return;
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind5(kWp44HoldSets[getHoldSide()].mWetSmoke, &muzzle, nullptr, this, 0, 0, 0,
                                     18, -1);
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 27, this, muzzle, this, 0);
+    playWaterSeAt(muzzle);
 }
 
 void uWp44::turnDrum(u32 motion) {

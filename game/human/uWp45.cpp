@@ -4,7 +4,6 @@
 #include "cResMan.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
-#include "sVelderSound.h"
 #include "uOm8201.h"
 #include "uShellModel.h"
 #include "uShellModel06.h"
@@ -172,14 +171,10 @@ void uWp45::playReloadEffect() { requestSmoke(false, nullptr); }
 void uWp45::playMotion(u32 motion) {
     setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 4);
     ZeVector3 muzzle;
-    getMuzzlePos(muzzle);
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool wet = area && area->isUnderWater(muzzle);
+    const bool wet = isMuzzleUnderWater(muzzle);
     requestSmoke(wet, wet ? &muzzle : nullptr);
-    if (wet) {
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 27, this, muzzle, this, 0);
-    }
+    if (wet)
+        playWaterSeAt(muzzle);
 }
 
 void uWp45::turnDrum(u32 motion) {

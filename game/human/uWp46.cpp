@@ -1,13 +1,11 @@
 #include "uWp46.h"
 
 #include "GameShared.h"
-#include "cGameAreas.h"
 #include "cResMan.h"
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
-#include "sVelderSound.h"
 #include "uShellEffect02.h"
 #include "uVelderEffectEdit.h"
 
@@ -135,39 +133,24 @@ void uWp46::beginSustainedShot() {
         effects->requestEffectKind2(kWp46HoldSets[side].mCharge, nullptr, nullptr, this, 0, kChargeSynchro,
                                     remote ? 1 : 0, 0, 18, -1);
     setSynchroFlag(kChargeSynchro);
-    playClassSe(11, mMuzzleJntNo);
-    if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getItem())
-        sound->setSeParam14(sResMan.getSound(0), 11, this, 0.0f, 0);
-    playClassSe(12, mMuzzleJntNo);
+    playChargeSePair(11);
     mIsChargeSe = 1;
 }
 
 void uWp46::updateSustainedShot() {
-    if (mShotReadyReq) {
-        if (mFTimer1 <= kChargeLimit)
-            mFTimer1 += frameStep();
-        setSynchroFlag(kChargeSynchro);
-    } else {
-        mRno3 = StepSustainEnd;
-    }
-    const bool charged = mFTimer1 >= kChargedTime;
+    const bool charged = holdCharge(kChargeLimit, kChargedTime);
     mReaction = charged ? 3 : 4;
     mChargeLevel = charged ? 2 : 1;
     if (mShotState == ShotIdle && mChargeLevel == 2) {
         mShotState = ShotReleased;
         requestMuzzleEffect(0x200001C, false, kChargeSynchro);
         ZeVector3 muzzle;
-        getMuzzlePos(muzzle);
-        const cGameAreas* area = cGameAreas::getInstance();
-        if (area && area->isUnderWater(muzzle)) {
+        if (isMuzzleUnderWater(muzzle)) {
             if (sVelderEffect* effects = sVelderEffect::getInstance())
                 effects->requestEffectKind5(kWp46HoldSets[getHoldSide()].mWetComplete, &muzzle, nullptr, this,
                                             0, 0, 0, 18, -1);
         }
-        playClassSe(13, mMuzzleJntNo);
-        if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getItem())
-            sound->setSeParam14(sResMan.getSound(0), 13, this, 0.0f, 0);
-        playClassSe(14, mMuzzleJntNo);
+        playChargeSePair(13);
         mIsCompleteSe = 1;
         mIsCompleteLoopSe = 1;
         startMotion(5, 0.0f, kKeepAttr);
@@ -240,15 +223,9 @@ void uWp46::fire() {
     startMotion(charged ? 8 : 1, 0.0f, kKeepAttr);
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    uCharacter* holder = getHolderChar();
+    uCharacter* holder = takeEnergyHolder();
     if (!holder)
         return;
-    if (isRefusedForEnergy(*holder)) {
-        if (sNetwork::isOnlinePlay())
-            mSkipShotRecord = true;
-        return;
-    }
-    consumeChargeEnergy(holder);
     ZeVector3 to;
     spreadShot(to, muzzle, mTargetPos, getHoldSide());
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect02))) {

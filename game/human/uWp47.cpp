@@ -217,8 +217,7 @@ void uWp47::openTube(u32 tube) {
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffectKind5(kWetOpenEffects[side] + (tube - 1), &at, nullptr, this, 0, 0, 0, 18,
                                         -1);
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 27, this, at, this, 0);
+        playWaterSeAt(at);
     }
 }
 
@@ -342,15 +341,9 @@ void uWp47::fire() {
     mRecoverTimer = kRecoverTime;
     ZeVector3 muzzle;
     getMuzzlePos(muzzle);
-    uCharacter* holder = getHolderChar();
+    uCharacter* holder = takeEnergyHolder();
     if (!holder)
         return;
-    if (isRefusedForEnergy(*holder)) {
-        if (sNetwork::isOnlinePlay())
-            mSkipShotRecord = true;
-        return;
-    }
-    consumeChargeEnergy(holder);
     ZeVector3 aim;
     spreadShot(aim, muzzle, mTargetPos, getHoldSide());
     const u8 netMode = getNetMode();

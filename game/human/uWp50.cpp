@@ -2,13 +2,11 @@
 #include "GameShared.h"
 #include "uShellModelB2.h"
 
-#include "cGameAreas.h"
 #include "cResMan.h"
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
-#include "sVelderSound.h"
 #include "uOm8201.h"
 #include "uShellModel.h"
 
@@ -178,10 +176,8 @@ void uWp50::fire() {
 
 void uWp50::fireMuzzle() {
     ZeVector3 muzzle;
-    getMuzzlePos(muzzle);
-    const cGameAreas* area = cGameAreas::getInstance();
     const bool main = mHandType == 1;
-    if (area && area->isUnderWater(muzzle))
+    if (isMuzzleUnderWater(muzzle))
         requestMuzzleEffect(main ? 0x2000073 : 0x2000074, false);
     else
         requestMuzzleEffect(main ? 0x200005F : 0x2000061,
@@ -208,12 +204,9 @@ void uWp50::playReloadSound() {
 
 void uWp50::playMotion(u32 /*motion*/) {
     ZeVector3 muzzle;
-    getMuzzlePos(muzzle);
-    const cGameAreas* area = cGameAreas::getInstance();
     const bool main = mHandType == 1;
-    if (area && area->isUnderWater(muzzle)) {
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeByNameAt("EF\\EF_WATER\\EF_WATER", 27, this, muzzle, this, 0);
+    if (isMuzzleUnderWater(muzzle)) {
+        playWaterSeAt(muzzle);
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffectKind5(main ? 0x500018D : 0x500018E, &muzzle, nullptr, this, 0, 0, 0, 18,
                                         -1);

@@ -4,7 +4,6 @@
 #include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cResMan.h"
-#include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
@@ -136,12 +135,7 @@ void uWp60::startCartridge() {
 
 void uWp60::playMotion(u32 motion) {
     setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 0);
-    ZeVector3 muzzle;
-    getMuzzlePos(muzzle);
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool wet = area && area->isUnderWater(muzzle);
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind5(wet ? 0x50001BA : 0x50001B9, &muzzle, nullptr, this, 0, 0, 0, 18, -1);
+    requestMuzzleSmoke(0x50001B9, 0x50001BA);
 }
 
 void uWp60::startReload() {

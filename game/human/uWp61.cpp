@@ -4,7 +4,6 @@
 #include "cGameAreas.h"
 #include "cResMan.h"
 #include "sUnit.h"
-#include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "uShellModelB4.h"
 
@@ -167,10 +166,5 @@ void uWp61::fireMuzzle() {
 
 void uWp61::playMotion(u32 motion) {
     setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 0);
-    ZeVector3 muzzle;
-    getMuzzlePos(muzzle);
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool wet = area && area->isUnderWater(muzzle);
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind5(wet ? 0x50001BC : 0x50001BB, &muzzle, nullptr, this, 0, 0, 0, 18, -1);
+    requestMuzzleSmoke(0x50001BB, 0x50001BC);
 }

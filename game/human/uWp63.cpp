@@ -2,7 +2,6 @@
 
 #include "cGameAreas.h"
 #include "cResMan.h"
-#include "sVelderEffect.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
 
@@ -117,10 +116,5 @@ void uWp63::startCartridge() {
 
 void uWp63::playMotion(u32 motion) {
     setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 0);
-    ZeVector3 muzzle;
-    getMuzzlePos(muzzle);
-    const cGameAreas* area = cGameAreas::getInstance();
-    const bool wet = area && area->isUnderWater(muzzle);
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind5(wet ? 0x50001BE : 0x50001BD, &muzzle, nullptr, this, 0, 0, 0, 18, -1);
+    requestMuzzleSmoke(0x50001BD, 0x50001BE);
 }
