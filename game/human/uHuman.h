@@ -595,6 +595,8 @@ protected:
     bool isLayerEnded(u32 layer) const;
     /// A damage reaction's result: once `ended`, the busy bit clears, so the next action may be asked for.
     bool endReactionWhen(bool ended);
+    /// Once layer 0 has ended: no longer busy, and a puppet goes back to moving; true then.
+    bool endBusyAction();
     /// The first step of a handler: busy, step 1, damage category, no speed and `motion` on layer 0; false
     /// in the later steps.
     bool beginHandler(s32 motion, f32 blend, u32 flags);

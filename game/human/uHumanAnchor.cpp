@@ -169,11 +169,7 @@ void uHuman::actRopeLand() {
         requestJumpEffect(true, false);
     }
     mSpd = ZeVector3();
-    if (!isLayerEnded(0))
-        return;
-    mStatus &= ~kStatusBusy;
-    if (isPuppet())
-        requestAction(ModeMove, 0);
+    endBusyAction();
 }
 
 void uHuman::startRopeMotion(s32 motion) {
@@ -627,12 +623,7 @@ bool uHuman::updateRopeLanding() {
         mRno3 = 2;
         return false;
     }
-    if (!isLayerEnded(0))
-        return false;
-    mStatus &= ~kStatusBusy;
-    if (isPuppet())
-        requestAction(ModeMove, 0);
-    return true;
+    return endBusyAction();
 }
 
 void uHuman::actAnchorLeap() {
@@ -723,11 +714,7 @@ void uHuman::actRopeClimbOnto() {
         mRno3 = 4;
         return;
     default:
-        if (!isLayerEnded(0))
-            return;
-        mStatus &= ~kStatusBusy;
-        if (isPuppet())
-            requestAction(ModeMove, 0);
+        endBusyAction();
         return;
     }
 }

@@ -70,6 +70,15 @@ bool uHuman::endReactionWhen(bool ended) {
     return ended;
 }
 
+bool uHuman::endBusyAction() {
+    if (!isLayerEnded(0))
+        return false;
+    mStatus &= ~kStatusBusy;
+    if (isPuppet())
+        requestAction(ModeMove, 0);
+    return true;
+}
+
 bool uHuman::beginHandler(s32 motion, f32 blend, u32 flags) {
     if (mRno3 != 0)
         return false;

@@ -130,11 +130,7 @@ void uHuman::runJump(const JumpRule& rule) {
         mRno3 = 3;
         return;
     }
-    if (!isLayerEnded(0))
-        return;
-    mStatus &= ~kStatusBusy;
-    if (isPuppet())
-        requestAction(ModeMove, 0);
+    endBusyAction();
 }
 
 void uHuman::actJump() {
@@ -183,11 +179,7 @@ void uHuman::runLanding(s32 soft, s32 hard) {
         mRno3 = 1;
         return;
     }
-    if (!isLayerEnded(0))
-        return;
-    mStatus &= ~kStatusBusy;
-    if (isPuppet())
-        requestAction(ModeMove, 0);
+    endBusyAction();
 }
 
 void uHuman::actLand() { runLanding(24, 168); }

@@ -353,11 +353,7 @@ void uHuman::runJumpOff(const PadVibration& soft, const PadVibration& hard) {
         return;
     default:
         updateUpperWeapon();
-        if (!isLayerEnded(0))
-            return;
-        mStatus &= ~kStatusBusy;
-        if (isPuppet())
-            requestAction(ModeMove, 0);
+        endBusyAction();
         return;
     }
 }
