@@ -198,6 +198,10 @@ private:
     void streamContact(bool isLava);
     void dripStep();
     void landingEffect();
+    /// The crouch before a leap: standing still and busy, motion 28 with `gravity` and a ground puff.
+    void crouchForLeap(f32 gravity);
+    /// The take-off of a leap: motion 29 with `attr`, rising at `speed`.
+    void springUp(u32 attr, f32 speed);
 };
 
 class uGhA4 : public uGh11 {

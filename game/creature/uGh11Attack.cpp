@@ -169,10 +169,7 @@ void uGh11::leap(bool isLong) {
     case 1:
         turnBy(16);
         if (isMotionEnded()) {
-            play(29, 5.0f, 0);
-            mJump.mRno = cJump::PhaseRise;
-            mJump.mSpd = isLong ? 120.0f : 60.0f;
-            mUCharFlag0 |= kFlag0Leap;
+            springUp(0, isLong ? 120.0f : 60.0f);
             mRno3 = 2;
         }
         break;
@@ -616,24 +613,14 @@ void uGh11::actPounce() {
     case 0:
         if (cMissionStage::getStageNo() == kStagePounce && mKind == 18)
             setPos(getPos() - ZeVector3(0.0f, 500.0f, 0.0f));
-        mSpd = ZeVector3();
-        mUCharFlag0 &= ~kFlag0Leap;
-        mJump.mRno = cJump::PhaseStand;
-        mStatus |= kStatusBusy;
-        play(28, 5.0f, 4);
-        mScrOfsZTarget = kZForward;
-        mJump.mGravity = mJump.mSpd = -5.0f;
-        groundEffect(0x4000081, groundBody());
+        crouchForLeap(-5.0f);
         mFTimer0 = mFTimer1 = 150.0f;
         mRno3 = 1;
         break;
     case 1:
         turnBy(16);
         if (isMotionEnded()) {
-            play(29, 5.0f, 0);
-            mJump.mRno = cJump::PhaseRise;
-            mJump.mSpd = isTargetHuman() ? 120.0f : 160.0f;
-            mUCharFlag0 |= kFlag0Leap;
+            springUp(0, isTargetHuman() ? 120.0f : 160.0f);
             mRno3 = 2;
         }
         break;
@@ -682,23 +669,13 @@ void uGh11::actPounce() {
 void uGh11::actLeapDive() {
     switch (mRno3) {
     case 0:
-        mSpd = ZeVector3();
-        mUCharFlag0 &= ~kFlag0Leap;
-        mJump.mRno = cJump::PhaseStand;
-        mStatus |= kStatusBusy;
-        play(28, 5.0f, 4);
-        mScrOfsZTarget = kZForward;
-        mJump.mGravity = mJump.mSpd = -3.0f;
-        groundEffect(0x4000081, groundBody());
+        crouchForLeap(-3.0f);
         mRno3 = 1;
         break;
     case 1:
         turnBy(16);
         if (isMotionEnded()) {
-            play(29, 5.0f, 4);
-            mJump.mRno = cJump::PhaseRise;
-            mJump.mSpd = isTargetHuman() ? 100.0f : 140.0f;
-            mUCharFlag0 |= kFlag0Leap;
+            springUp(4, isTargetHuman() ? 100.0f : 140.0f);
             mRno3 = 2;
         }
         break;
@@ -743,22 +720,12 @@ void uGh11::actLeapDive() {
 void uGh11::actBodySlam() {
     switch (mRno3) {
     case 0:
-        mSpd = ZeVector3();
-        mUCharFlag0 &= ~kFlag0Leap;
-        mJump.mRno = cJump::PhaseStand;
-        mStatus |= kStatusBusy;
-        play(28, 5.0f, 4);
-        mScrOfsZTarget = kZForward;
-        mJump.mGravity = mJump.mSpd = -3.0f;
-        groundEffect(0x4000081, groundBody());
+        crouchForLeap(-3.0f);
         mRno3 = 1;
         break;
     case 1:
         if (isMotionEnded()) {
-            play(29, 5.0f, 4);
-            mJump.mRno = cJump::PhaseRise;
-            mJump.mSpd = 80.0f;
-            mUCharFlag0 |= kFlag0Leap;
+            springUp(4, 80.0f);
             mRno3 = 2;
         }
         break;
@@ -791,6 +758,24 @@ void uGh11::actBodySlam() {
         break;
     }
     mPrevFramePos = getPos();
+}
+
+void uGh11::crouchForLeap(f32 gravity) {
+    mSpd = ZeVector3();
+    mUCharFlag0 &= ~kFlag0Leap;
+    mJump.mRno = cJump::PhaseStand;
+    mStatus |= kStatusBusy;
+    play(28, 5.0f, 4);
+    mScrOfsZTarget = kZForward;
+    mJump.mGravity = mJump.mSpd = gravity;
+    groundEffect(0x4000081, groundBody());
+}
+
+void uGh11::springUp(u32 attr, f32 speed) {
+    play(29, 5.0f, attr);
+    mJump.mRno = cJump::PhaseRise;
+    mJump.mSpd = speed;
+    mUCharFlag0 |= kFlag0Leap;
 }
 
 void uGh11::landingEffect() {
