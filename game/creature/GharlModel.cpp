@@ -1,8 +1,33 @@
 #include "GharlModel.h"
 
 #include "ZeProperty.h"
+#include "cObjSetRecord.h"
 
 namespace gharl_model {
+
+cCharParamData untouchableParam() {
+    cCharParamData r{};
+    r.mLifeMax = 100;
+    r.mWeight = 1000;
+    r.mDestructionLevel = 0xFFFFFFFF;
+    r.mShrinkPointMax = 30000;
+    r.mBlownPointMax = 30000;
+    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 100;
+    return r;
+}
+
+cObjSetRecord stageObjectRecord(u32 classId) {
+    cObjSetRecord r;
+    r.mState = 3;
+    r.mControlStatus = 5;
+    r.mHasController = 1;
+    r.mControllerType = 0x20;
+    r.mEnabled = 1;
+    r.mGroup = u8(classId >> 24);
+    r.mId = u8(classId >> 16);
+    r.mType = u8(classId >> 8);
+    return r;
+}
 
 bool requestResources(cResMan& set, const GharlModelFiles& files) {
     const cResLoadMark mark;

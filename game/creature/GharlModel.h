@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 
+struct cObjSetRecord;
+
 /// A creature's files: the further-resource slots, the model, motion list (bank 0), push-apart and hit
 /// data, the member's sound bank (slot 0; the common bank goes to slot 3), the packed effect-id list, the
 /// request and release of every class it spawns and the cloth of the members that have one.
@@ -34,17 +36,6 @@ namespace gharl_model {
 
 /// Effect ids as the packed list a resource set takes: four bytes each, lowest first.
 template <size_t N>
-constexpr std::array<u8, N * 4> packIds(const u32 (&ids)[N]) {
-    std::array<u8, N * 4> bytes{};
-    for (size_t i = 0; i < N; ++i) {
-        for (size_t b = 0; b < 4; ++b)
-            bytes[i * 4 + b] = u8(ids[i] >> (8 * b));
-    }
-    return bytes;
-}
-
-/// The same of an id array.
-template <size_t N>
 constexpr std::array<u8, N * 4> packIds(const std::array<u32, N>& ids) {
     std::array<u8, N * 4> bytes{};
     for (size_t i = 0; i < N; ++i) {
@@ -54,6 +45,18 @@ constexpr std::array<u8, N * 4> packIds(const std::array<u32, N>& ids) {
     return bytes;
 }
 
+/// The same of a plain id array.
+template <size_t N>
+constexpr std::array<u8, N * 4> packIds(const u32 (&ids)[N]) {
+    return packIds(std::to_array(ids));
+}
+
+/// The parameter block of a unit that nothing hurts: life 100, weight 1000, every destruction bit, shrink
+/// and blown maxima 30000 and core ratios 100.
+cCharParamData untouchableParam();
+/// The record of a stage object of class `classId` that a creature spawns: placed (state 3), control 5
+/// under controller type 0x20, enabled, with the class's group, id and type bytes.
+cObjSetRecord stageObjectRecord(u32 classId);
 /// The chain into `set`: create, the data files, the member's bank in slot 0 and the common bank in slot
 /// 3, the effect list, the spawned classes, then the common set; the first failure ends it and leaves every
 /// set the chain touched with the loads it had before.

@@ -120,18 +120,8 @@ public:
     static constexpr cHitParamRecord attackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 back,
                                                   f32 speed, s16 muteki, s16 critical, u64 attribute,
                                                   u32 destruction) {
-        cHitParamRecord r{};
-        r.Point = point;
-        r.ShrinkPoint = shrink;
-        r.BlownPoint = blown;
-        r.HitStopTimer = stop;
-        r.HitBackTimer = back;
-        r.HitBackSpeed = speed;
-        r.MutekiTimer = muteki;
-        r.CriticalRatio = critical;
-        r.Attribute = attribute;
-        r.DestructionLevel = destruction;
-        return r;
+        return uGharl::attackRecord(point, shrink, blown, stop, back, speed, muteki, critical, attribute,
+                                    destruction);
     }
     /// A ground blast: its attack, frames, radius and speed (no acceleration).
     static constexpr cShellA3Param blastRecord(const cHitParamRecord& param, f32 frame, f32 radius,

@@ -63,19 +63,7 @@ cCharParamData makeGh01Param() {
     return r;
 }
 
-cHitParamRecord makeGh01Attack() {
-    cHitParamRecord r{};
-    r.Point = 80;
-    r.ShrinkPoint = 100;
-    r.BlownPoint = 50;
-    r.HitStopTimer = 3;
-    r.HitBackTimer = 5;
-    r.HitBackSpeed = 3.0f;
-    r.MutekiTimer = 5;
-    r.Attribute = 0x800;
-    r.DestructionLevel = 0x10;
-    return r;
-}
+cHitParamRecord makeGh01Attack() { return uGharl::attackRecord(80, 100, 50, 3, 5, 3.0f, 5, 0, 0x800, 0x10); }
 
 }  // namespace
 

@@ -114,16 +114,7 @@ cCharParamData makeGh02Param() {
 }
 
 cHitParamRecord gh02AttackRecord(s32 point) {
-    cHitParamRecord r{};
-    r.Point = point;
-    r.ShrinkPoint = 3000;
-    r.BlownPoint = 3000;
-    r.HitStopTimer = 5;
-    r.HitBackTimer = point == 1500 ? 10 : 3;
-    r.HitBackSpeed = 3.0f;
-    r.MutekiTimer = 25;
-    r.DestructionLevel = 0x10;
-    return r;
+    return uGharl::attackRecord(point, 3000, 3000, 5, point == 1500 ? 10 : 3, 3.0f, 25, 0, 0, 0x10);
 }
 
 cShellA3Param gh02BlastRecord(u64 attribute, f32 timer) {

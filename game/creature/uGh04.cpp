@@ -111,17 +111,7 @@ cCharParamData makeGh04Param() {
 }
 
 cHitParamRecord gh04AttackRecord(s32 point, s16 shrink, s16 blown, u64 attribute) {
-    cHitParamRecord r{};
-    r.Point = point;
-    r.ShrinkPoint = shrink;
-    r.BlownPoint = blown;
-    r.HitStopTimer = 3;
-    r.HitBackTimer = 10;
-    r.HitBackSpeed = 5.0f;
-    r.MutekiTimer = 10;
-    r.Attribute = attribute;
-    r.DestructionLevel = 0x10;
-    return r;
+    return uGharl::attackRecord(point, shrink, blown, 3, 10, 5.0f, 10, 0, attribute, 0x10);
 }
 
 cShellA3Param shellRecord(s32 point, f32 timer, f32 radius, f32 speed) {

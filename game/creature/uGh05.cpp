@@ -84,17 +84,7 @@ cCharParamData makeGh05Param() {
 }
 
 cHitParamRecord gh05AttackRecord(s32 point, s16 shrink, s16 blown, u64 attribute) {
-    cHitParamRecord r{};
-    r.Point = point;
-    r.ShrinkPoint = shrink;
-    r.BlownPoint = blown;
-    r.HitStopTimer = 3;
-    r.HitBackTimer = 5;
-    r.HitBackSpeed = 3.0f;
-    r.MutekiTimer = 10;
-    r.Attribute = attribute;
-    r.DestructionLevel = 0x10;
-    return r;
+    return uGharl::attackRecord(point, shrink, blown, 3, 5, 3.0f, 10, 0, attribute, 0x10);
 }
 
 cShellA3Param gh05BlastRecord(s32 point, f32 radius) {
@@ -272,6 +262,35 @@ void uGh05::startBodyEffect() {
     if (sVelderEffect* fx = effects())
         fx->requestEffectKind5(mId == kId05 ? 0x500001f : 0x50001ae, nullptr, nullptr, this, 0, 1, 0, 0, -1);
     mSynchroFlag |= kSynchroBody;
+}
+
+void uGh05::pulseBodyLight(u8& rno, u8& type, f32& ratio, f32& keepTimer, f32 step, f32 rate, f32 keep) {
+    switch (rno) {
+    case 0:
+        ratio += rate * step;
+        if (ratio > getNeonPulsePeak(type)) {
+            ratio = getNeonPulsePeak(type);
+            keepTimer = keep;
+            rno = 1;
+        }
+        break;
+    case 1:
+        keepTimer -= step;
+        if (keepTimer <= 0.0f)
+            rno = 2;
+        break;
+    default:
+        ratio -= rate * step;
+        if (ratio <= 0.0f) {
+            ratio = 0.0f;
+            rno = 0;
+            type = u8(nextRandomOr10() % 3);
+        }
+        break;
+    }
+    const GhTint grey = calcGrayTint(ratio);
+    for (u32 entry = 1; entry <= 3; ++entry)
+        setLightMapScale(entry, grey.mRed, grey.mGreen, grey.mBlue, grey.mFactor);
 }
 
 uGharl::GhTint uGh05::calcGrayTint(f32 ratio) {
@@ -503,32 +522,5 @@ void uGh25::updateBodyLight() {
     if (cHitTree::Node* node = mHit.getNode(kPulseNode); node && node->mType == cHitTree::Node::TypeContact)
         setHitNodeState(kPulseNode, kPulseRecord, true, true,
                         isPulse ? cHitUniqueID::newId() : node->mUniqueID);
-    switch (mNeonRno) {
-    case 0: {
-        const f32 peak = mNeonType == 1 ? 0.7f : mNeonType == 2 ? 0.5f : 1.0f;
-        mNeonRatio += kPulseStep * step;
-        if (mNeonRatio > peak) {
-            mNeonRatio = peak;
-            mNeonKeepTimer = kPulseKeep;
-            mNeonRno = 1;
-        }
-        break;
-    }
-    case 1:
-        mNeonKeepTimer -= step;
-        if (mNeonKeepTimer <= 0.0f)
-            mNeonRno = 2;
-        break;
-    default:
-        mNeonRatio -= kPulseStep * step;
-        if (mNeonRatio <= 0.0f) {
-            mNeonRatio = 0.0f;
-            mNeonRno = 0;
-            mNeonType = u8(nextRandomOr10() % 3);
-        }
-        break;
-    }
-    const GhTint grey = calcGrayTint(mNeonRatio);
-    for (u32 entry = 1; entry <= 3; ++entry)
-        setLightMapScale(entry, grey.mRed, grey.mGreen, grey.mBlue, grey.mFactor);
+    pulseBodyLight(mNeonRno, mNeonType, mNeonRatio, mNeonKeepTimer, step, kPulseStep, kPulseKeep);
 }

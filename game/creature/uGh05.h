@@ -129,6 +129,11 @@ public:
 protected:
     /// The blast records of the class: the first three, or the second three for creature 0x25.
     const cShellA3Param* getBlastRecords() const;
+    /// The peak of a body light's pulse of `type`: 0.7 for 1, 0.5 for 2, else 1.
+    static f32 getNeonPulsePeak(u8 type) { return type == 1 ? 0.7f : type == 2 ? 0.5f : 1.0f; }
+    /// One frame of a body light's pulse, then its grey on light-map entries 1 to 3: `ratio` rises by
+    /// `rate` a frame to its type's peak, is held `keep` frames and falls to 0, where a random type follows.
+    void pulseBodyLight(u8& rno, u8& type, f32& ratio, f32& keepTimer, f32 step, f32 rate, f32 keep);
 
 private:
     void playMotion(u16 motion, f32 blend, u32 attr, f32 from = 0.0f);

@@ -93,17 +93,7 @@ constexpr auto kGh08Effects = gharl_model::packIds(kGh08EffectTable);
 
 cHitParamRecord gh08AttackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 speed, s16 muteki,
                                  u64 attribute, u32 destruction) {
-    cHitParamRecord r{};
-    r.Point = point;
-    r.ShrinkPoint = shrink;
-    r.BlownPoint = blown;
-    r.HitStopTimer = stop;
-    r.HitBackTimer = back;
-    r.HitBackSpeed = speed;
-    r.MutekiTimer = muteki;
-    r.Attribute = attribute;
-    r.DestructionLevel = destruction;
-    return r;
+    return uGharl::attackRecord(point, shrink, blown, stop, back, speed, muteki, 0, attribute, destruction);
 }
 
 cCharParamData makeGh08Param() {

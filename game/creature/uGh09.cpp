@@ -89,17 +89,7 @@ cCharParamData makeGh09Param(s32 life) {
 
 cHitParamRecord gh09AttackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 speed,
                                  u64 attribute, u32 destruction) {
-    cHitParamRecord r{};
-    r.Point = point;
-    r.ShrinkPoint = shrink;
-    r.BlownPoint = blown;
-    r.HitStopTimer = stop;
-    r.HitBackTimer = back;
-    r.HitBackSpeed = speed;
-    r.MutekiTimer = 25;
-    r.Attribute = attribute;
-    r.DestructionLevel = destruction;
-    return r;
+    return uGharl::attackRecord(point, shrink, blown, stop, back, speed, 25, 0, attribute, destruction);
 }
 
 cShellA3Param gh09BlastRecord(f32 timer, f32 radius, f32 speed, f32 acceleration) {

@@ -21,6 +21,8 @@ public:
         uCharacter* character = local ? local->getChar() : nullptr;
         return character && character->getState() == cUnit::StateAlive ? character : nullptr;
     }
+    /// `localChar` made the target, at its position; null, with the target kept, without one.
+    uCharacter* targetLocalChar();
     static uCharacter::WaterProbe waterProbe(u32 kind, const ZeVector3& a, const ZeVector3& b) {
         uCharacter::WaterProbe p;
         p.mKind = kind;

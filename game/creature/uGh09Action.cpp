@@ -446,12 +446,17 @@ void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCha
     }
 }
 
-void uGh09::actAppearRollA() {
+uCharacter* uGh09::targetLocalChar() {
     uCharacter* player = localChar();
     if (player) {
         mpTarget = player;
         mTargetPos = player->getPos();
     }
+    return player;
+}
+
+void uGh09::actAppearRollA() {
+    uCharacter* player = targetLocalChar();
     rollEntrance(kEntranceA, kBlockedA, false, player);
 }
 
@@ -463,11 +468,7 @@ void uGh09::actAppearRollB() {
 }
 
 void uGh09::actAppearRollC() {
-    uCharacter* player = localChar();
-    if (player) {
-        mpTarget = player;
-        mTargetPos = player->getPos();
-    }
+    uCharacter* player = targetLocalChar();
     if (mAppearRno == 0) {
         dropIn();
         if (mStatus & kStatusBusy)

@@ -119,17 +119,7 @@ cCharParamData makeGh0AParam() {
 }
 
 cHitParamRecord gh0AAttackRecord(s32 point, s16 blown, s16 stop, s16 back, u64 attribute) {
-    cHitParamRecord r{};
-    r.Point = point;
-    r.ShrinkPoint = 3000;
-    r.BlownPoint = blown;
-    r.HitStopTimer = stop;
-    r.HitBackTimer = back;
-    r.HitBackSpeed = 3.0f;
-    r.MutekiTimer = 25;
-    r.Attribute = attribute;
-    r.DestructionLevel = 16;
-    return r;
+    return uGharl::attackRecord(point, 3000, blown, stop, back, 3.0f, 25, 0, attribute, 16);
 }
 
 constexpr u64 gh0ABits(std::initializer_list<u32> list) {
@@ -143,15 +133,8 @@ cShellA3Param gh0ABlastRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 ba
                               u64 attribute, u32 destruction, f32 frames, f32 radius, f32 moveSpeed,
                               f32 accel) {
     cShellA3Param r{};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = shrink;
-    r.mParam.BlownPoint = blown;
-    r.mParam.HitStopTimer = stop;
-    r.mParam.HitBackTimer = back;
-    r.mParam.HitBackSpeed = speed;
-    r.mParam.MutekiTimer = muteki;
-    r.mParam.Attribute = attribute;
-    r.mParam.DestructionLevel = destruction;
+    r.mParam =
+        uGharl::attackRecord(point, shrink, blown, stop, back, speed, muteki, 0, attribute, destruction);
     r.mMoveTimer = frames;
     r.mHitRadius = radius;
     r.mSpeed = moveSpeed;

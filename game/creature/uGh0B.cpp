@@ -65,35 +65,14 @@ cCharParamData uGh0B::baseParam() {
     return r;
 }
 
-cHitParamRecord uGh0B::baseAttack() {
-    cHitParamRecord r{};
-    r.Point = 120;
-    r.ShrinkPoint = 500;
-    r.BlownPoint = 50;
-    r.HitStopTimer = 3;
-    r.HitBackTimer = 3;
-    r.HitBackSpeed = 3.0f;
-    r.MutekiTimer = 5;
-    r.CriticalRatio = 0;
-    r.Attribute = 4;
-    r.DestructionLevel = 0x10;
-    return r;
-}
+cHitParamRecord uGh0B::baseAttack() { return uGharl::attackRecord(120, 500, 50, 3, 3, 3.0f, 5, 0, 4, 0x10); }
 
 namespace {
 
 cShellA3Param makeBlast(f32 frame, s16 critical) {
     cShellA3Param r{};
-    r.mParam.Point = 500;
-    r.mParam.ShrinkPoint = 3000;
-    r.mParam.BlownPoint = 3000;
-    r.mParam.HitStopTimer = 3;
-    r.mParam.HitBackTimer = 6;
-    r.mParam.HitBackSpeed = 5.0f;
-    r.mParam.MutekiTimer = 25;
-    r.mParam.CriticalRatio = critical;
-    r.mParam.Attribute = 0x23ull | (0x00100000ull << 32);
-    r.mParam.DestructionLevel = 0x40;
+    r.mParam = uGharl::attackRecord(500, 3000, 3000, 3, 6, 5.0f, 25, critical,
+                                    0x23ull | (0x00100000ull << 32), 0x40);
     r.mMoveTimer = frame;
     r.mHitRadius = 80.0f;
     r.mSpeed = 40.0f;

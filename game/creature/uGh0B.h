@@ -212,6 +212,8 @@ private:
     void readyBody();
     void knockBackSetUp(f32 z, f32 y);
     void slideBack();
+    /// One frame of the slide back; once landed, the body turned up to the hit plane, and true.
+    bool slideUntilLanded();
     void flinch();
     void reel();
     void knockedOff();

@@ -2,6 +2,7 @@
 // hang death, the burst that throws out its shell and the blast that ends a swelling.
 #include "GameMath.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "cObjSetSpawner.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -32,20 +33,6 @@ constexpr s32 kBlastCommonSe = 40;
 constexpr s32 kBlastOwnSe = 90;
 constexpr u32 kGh0BLavaEffect = 0x400013C;
 constexpr f32 kBlastVanish = 4.0f;
-
-/// The burst's stage objects: the plain shell and the spitting walker's.
-cObjSetRecord burstRecord(u32 classId) {
-    cObjSetRecord r;
-    r.mState = 3;
-    r.mControlStatus = 5;
-    r.mHasController = 1;
-    r.mControllerType = 0x20;
-    r.mEnabled = 1;
-    r.mGroup = u8(classId >> 24);
-    r.mId = u8(classId >> 16);
-    r.mType = u8(classId >> 8);
-    return r;
-}
 
 }  // namespace
 
@@ -110,6 +97,14 @@ void uGh0B::knockBackSetUp(f32 z, f32 y) {
 }
 
 void uGh0B::slideBack() { moveForward(-mRate.z); }
+
+bool uGh0B::slideUntilLanded() {
+    slideBack();
+    if (!isLanded())
+        return false;
+    turnUpToward(bodyMatrix(), ZeVector3(mScrAdj.mHitPlane.x, mScrAdj.mHitPlane.y, mScrAdj.mHitPlane.z));
+    return true;
+}
 
 void uGh0B::faceHit(s32 offset) {
     const cHit::DmgInfo* record = mHit.mpDmgInfo;
@@ -273,10 +268,7 @@ void uGh0B::blownOff() {
         mRno3 = 1;
         break;
     case 1:
-        slideBack();
-        if (isLanded()) {
-            turnUpToward(bodyMatrix(),
-                         ZeVector3(mScrAdj.mHitPlane.x, mScrAdj.mHitPlane.y, mScrAdj.mHitPlane.z));
+        if (slideUntilLanded()) {
             setLayer0Motion(121, 8.0f, 0.0f, 1.0f, kAttrAction);
             mRno3 = 2;
         }
@@ -365,10 +357,7 @@ void uGh0B::knockBackDeathA() {
         mRno3 = 2;
         break;
     case 2:
-        slideBack();
-        if (isLanded()) {
-            turnUpToward(bodyMatrix(),
-                         ZeVector3(mScrAdj.mHitPlane.x, mScrAdj.mHitPlane.y, mScrAdj.mHitPlane.z));
+        if (slideUntilLanded()) {
             setMotion(getMotion(0).mFrame < kLandingLate ? 104 : 123, 8.0f, 0.0f, mBaseMotSpd, kAttrAction);
             mRno3 = 3;
         }
@@ -395,10 +384,7 @@ void uGh0B::knockBackDeath(u16 flight, f32 flightSpeed, f32 z, f32 y, u16 landin
         mRno3 = 1;
         break;
     case 1:
-        slideBack();
-        if (isLanded()) {
-            turnUpToward(bodyMatrix(),
-                         ZeVector3(mScrAdj.mHitPlane.x, mScrAdj.mHitPlane.y, mScrAdj.mHitPlane.z));
+        if (slideUntilLanded()) {
             setLayer0Motion(landing, landingBlend, 0.0f, 1.0f, kAttrAction);
             mRno3 = 2;
         }
@@ -466,7 +452,8 @@ void uGh0B::burstDeath() {
 void uGh0B::burstSpawn(const ZeVector3& direction) {
     if (isBlastType())
         return;
-    const cObjSetRecord record = burstRecord(usesAltBurstRecord() ? uOm401C::kClassId : uOm4006::kClassId);
+    const cObjSetRecord record =
+        gharl_model::stageObjectRecord(usesAltBurstRecord() ? uOm401C::kClassId : uOm4006::kClassId);
     uCharacter* unit = nullptr;
     if (!spawnFromSetRecord(record, &unit) || !unit)
         return;

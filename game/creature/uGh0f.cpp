@@ -83,16 +83,7 @@ cCharParamData makeGh0fParam() {
 }
 
 cHitParamRecord gh0fAttackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 muteki) {
-    cHitParamRecord r{};
-    r.Point = point;
-    r.ShrinkPoint = shrink;
-    r.BlownPoint = blown;
-    r.HitStopTimer = stop;
-    r.HitBackTimer = 3;
-    r.HitBackSpeed = 3.0f;
-    r.MutekiTimer = muteki;
-    r.DestructionLevel = 16;
-    return r;
+    return uGharl::attackRecord(point, shrink, blown, stop, 3, 3.0f, muteki, 0, 0, 16);
 }
 
 }  // namespace

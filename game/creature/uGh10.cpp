@@ -111,16 +111,7 @@ cCharParamData makeGh10Param() {
 }
 
 cHitParamRecord gh10AttackRecord(s32 point, s16 back, f32 speed, s16 muteki, u64 attribute, u32 destruction) {
-    cHitParamRecord r{};
-    r.Point = point;
-    r.ShrinkPoint = 10000;
-    r.BlownPoint = 10000;
-    r.HitBackTimer = back;
-    r.HitBackSpeed = speed;
-    r.MutekiTimer = muteki;
-    r.Attribute = attribute;
-    r.DestructionLevel = destruction;
-    return r;
+    return uGharl::attackRecord(point, 10000, 10000, 0, back, speed, muteki, 0, attribute, destruction);
 }
 
 constexpr u32 kCorpseThinkId = 0x1B064020;

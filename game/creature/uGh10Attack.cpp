@@ -53,14 +53,7 @@ constexpr u32 kSet6Motion48[] = {43, 45, 46, 47};
 constexpr cShellA3Param shot(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 speed, u64 attribute,
                              f32 v0, f32 v1, f32 v2, f32 v3) {
     cShellA3Param r{};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = shrink;
-    r.mParam.BlownPoint = blown;
-    r.mParam.HitStopTimer = stop;
-    r.mParam.HitBackTimer = back;
-    r.mParam.HitBackSpeed = speed;
-    r.mParam.Attribute = attribute;
-    r.mParam.DestructionLevel = 0x10;
+    r.mParam = uGharl::attackRecord(point, shrink, blown, stop, back, speed, 0, 0, attribute, 0x10);
     r.mMoveTimer = v0;
     r.mHitRadius = v1;
     r.mSpeed = v2;

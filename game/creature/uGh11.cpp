@@ -1,5 +1,6 @@
 #include "uGh11.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cMissionStage.h"
@@ -69,18 +70,7 @@ cCharParamData makeGh11Param(s32 life, s32 energy) {
     return r;
 }
 
-cHitParamRecord bodyAttack() {
-    cHitParamRecord r{};
-    r.Point = 400;
-    r.ShrinkPoint = 2500;
-    r.BlownPoint = 2500;
-    r.HitBackTimer = 10;
-    r.HitBackSpeed = 6.0f;
-    r.MutekiTimer = 20;
-    r.Attribute = 0x22;
-    r.DestructionLevel = 16;
-    return r;
-}
+cHitParamRecord bodyAttack() { return uGharl::attackRecord(400, 2500, 2500, 0, 10, 6.0f, 20, 0, 0x22, 16); }
 
 uCharacter::WaterProbe gh11Probe(u32 kind, u32 a, u32 b, const ZeVector3& offsetA, const ZeVector3& offsetB) {
     uCharacter::WaterProbe p;
@@ -93,17 +83,9 @@ uCharacter::WaterProbe gh11Probe(u32 kind, u32 a, u32 b, const ZeVector3& offset
 }
 
 cObjSetRecord dropRecord() {
-    cObjSetRecord r;
-    r.mState = 3;
+    cObjSetRecord r = gharl_model::stageObjectRecord(uGh11::kDropObjectId);
     r.mAreaGroup = 0;
-    r.mControlStatus = 5;
-    r.mHasController = 1;
-    r.mControllerType = 0x20;
     r.mThinkId = uGh11::kDropBrainId;
-    r.mEnabled = 1;
-    r.mGroup = u8(uGh11::kDropObjectId >> 24);
-    r.mId = u8(uGh11::kDropObjectId >> 16);
-    r.mType = u8(uGh11::kDropObjectId >> 8);
     r.mKind = 0;
     return r;
 }

@@ -80,19 +80,7 @@ cCharParamData makeGh12Param() {
 }
 
 // The body's contact: what a rammed character takes.
-cHitParamRecord makeGh12Attack() {
-    cHitParamRecord r{};
-    r.Point = 50;
-    r.ShrinkPoint = 100;
-    r.BlownPoint = 100;
-    r.HitStopTimer = 3;
-    r.HitBackTimer = 5;
-    r.HitBackSpeed = 3.0f;
-    r.MutekiTimer = 10;
-    r.Attribute = 0x4;
-    r.DestructionLevel = 0x10;
-    return r;
-}
+cHitParamRecord makeGh12Attack() { return uGharl::attackRecord(50, 100, 100, 3, 5, 3.0f, 10, 0, 0x4, 0x10); }
 
 ZeVector3 gh12JointPos(const uCharacter& unit, u32 no) {
     const uModel::Joint* joint = unit.getJoint(no);
@@ -136,12 +124,7 @@ uGh12::uGh12() {
 uGh12::~uGh12() {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->stopSe(bankOf(*this, 0), 27, this);
-    if (mMomentFlag & kMomentReleased)
-        return;
-    if (mIsChainHeld)
-        releaseResources();
-    mIsChainHeld = false;
-    mMomentFlag |= kMomentReleased;
+    releaseChainOnce(releaseResources);
 }
 
 bool uGh12::requestResources() {

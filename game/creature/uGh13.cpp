@@ -73,18 +73,7 @@ cCharParamData makeGh13Param() {
     return r;
 }
 
-cHitParamRecord footAttack() {
-    cHitParamRecord r{};
-    r.Point = 600;
-    r.ShrinkPoint = 4000;
-    r.BlownPoint = 4000;
-    r.HitBackTimer = 10;
-    r.HitBackSpeed = 8.0f;
-    r.MutekiTimer = 25;
-    r.Attribute = 0x22;
-    r.DestructionLevel = 16;
-    return r;
-}
+cHitParamRecord footAttack() { return uGharl::attackRecord(600, 4000, 4000, 0, 10, 8.0f, 25, 0, 0x22, 16); }
 
 cShellA3Param footBlast() {
     cShellA3Param r{};

@@ -3,7 +3,6 @@
 #include "ZeProperty.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
-#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uRigant.h"
 #include "uShellEffectA3.h"
@@ -120,14 +119,7 @@ uGh14::uGh14() {
     mJump.mRno = cJump::PhaseOff;
 }
 
-uGh14::~uGh14() {
-    if (mMomentFlag & kMomentReleased)
-        return;
-    if (mIsChainHeld)
-        releaseResources();
-    mIsChainHeld = false;
-    mMomentFlag |= kMomentReleased;
-}
+uGh14::~uGh14() { releaseChainOnce(releaseResources); }
 
 bool uGh14::requestResources() {
     return requestChain(sResMan14, "model\\gh\\gh05\\gh05", "motion\\gh\\gh14\\gh14", kEffects14.data(),
@@ -252,14 +244,7 @@ void uGh14::onDieBody(const ZeVector3* position) {
 
 uGh24::uGh24() { mpResMan = &sResMan24; }
 
-uGh24::~uGh24() {
-    if (mMomentFlag & kMomentReleased)
-        return;
-    if (mIsChainHeld)
-        releaseResources();
-    mIsChainHeld = false;
-    mMomentFlag |= kMomentReleased;
-}
+uGh24::~uGh24() { releaseChainOnce(releaseResources); }
 
 bool uGh24::requestResources() {
     return requestChain(sResMan24, "model\\gh\\gh25\\gh25", "motion\\gh\\gh24\\gh24", kEffects24.data(),
@@ -284,35 +269,8 @@ void uGh24::registerProperties(ZePropertyList& list) {
     gharl_model::endPages(*this, list, sResMan24);
 }
 
-f32 uGh24::getNeonPeak(u8 type) { return type == 1 ? 0.7f : type == 2 ? 0.5f : 1.0f; }
+f32 uGh24::getNeonPeak(u8 type) { return getNeonPulsePeak(type); }
 
 void uGh24::updateBodyLight() {
-    const f32 step = frameStep();
-    switch (mNeonRno) {
-    case 0:
-        mNeonRatio += kNeonStep * step;
-        if (mNeonRatio > getNeonPeak(mNeonType)) {
-            mNeonRatio = getNeonPeak(mNeonType);
-            mNeonKeepTimer = kNeonKeep;
-            mNeonRno = 1;
-        }
-        break;
-    case 1:
-        mNeonKeepTimer -= step;
-        if (mNeonKeepTimer <= 0.0f)
-            mNeonRno = 2;
-        break;
-    default:
-        mNeonRatio -= kNeonStep * step;
-        if (mNeonRatio <= 0.0f) {
-            mNeonRatio = 0.0f;
-            mNeonRno = 0;
-            sVelderMain* main = sVelderMain::getInstance();
-            mNeonType = u8((main ? main->rand() : 10u) % 3);
-        }
-        break;
-    }
-    const GhTint grey = calcGrayTint(mNeonRatio);
-    for (u32 entry = 1; entry <= 3; ++entry)
-        setLightMapScale(entry, grey.mRed, grey.mGreen, grey.mBlue, grey.mFactor);
+    pulseBodyLight(mNeonRno, mNeonType, mNeonRatio, mNeonKeepTimer, frameStep(), kNeonStep, kNeonKeep);
 }

@@ -64,13 +64,7 @@ cCharParamData makeGh15Param(s32 life, s32 energy) {
 
 cShellA3Param gh15BlastRecord(f32 timer, f32 radius, f32 speed, f32 acceleration, u32 destruction) {
     cShellA3Param r{};
-    r.mParam.Point = 300;
-    r.mParam.ShrinkPoint = 2000;
-    r.mParam.BlownPoint = 1500;
-    r.mParam.HitBackTimer = 10;
-    r.mParam.HitBackSpeed = 5.0f;
-    r.mParam.Attribute = 0x10030;
-    r.mParam.DestructionLevel = destruction;
+    r.mParam = uGharl::attackRecord(300, 2000, 1500, 0, 10, 5.0f, 0, 0, 0x10030, destruction);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;
@@ -504,14 +498,18 @@ void uGh15::lavaQuake() {
     mFTimer0 = 10.0f;
 }
 
+s32 uGh15::getRollMaterial() const {
+    if (mJump.mRno == cJump::PhaseGround)
+        return mScrAdj.mFloorMaterial;
+    if (mJump.mRno == cJump::PhaseOff)
+        return testGround(mPos, 500.0f, -500.0f);
+    return -1;
+}
+
 void uGh15::spawnRollLanding() {
     requestCamQuakeAt(kUp, 20, 80.0f, mPos, 5, 500.0f);
     requestPadVibAt(1, 35000, 20000, 20, mPos, 0, 500.0f);
-    s32 material = -1;
-    if (mJump.mRno == cJump::PhaseGround)
-        material = mScrAdj.mFloorMaterial;
-    else if (mJump.mRno == cJump::PhaseOff)
-        material = testGround(mPos, 500.0f, -500.0f);
+    const s32 material = getRollMaterial();
     const ZeVector3 at = mScrAdj.mHitPos;
     const ZeVector3 normal(mScrAdj.mHitPlane.x, mScrAdj.mHitPlane.y, mScrAdj.mHitPlane.z);
     if (sVelderEffect* fx = effects(); fx && material >= 0)
@@ -617,11 +615,7 @@ void uGhA3::updateRollGroundEffect() {
 }
 
 void uGhA3::spawnRollLanding() {
-    s32 material = -1;
-    if (mJump.mRno == cJump::PhaseGround)
-        material = mScrAdj.mFloorMaterial;
-    else if (mJump.mRno == cJump::PhaseOff)
-        material = testGround(mPos, 500.0f, -500.0f);
+    const s32 material = getRollMaterial();
     const ZeVector3 at = mScrAdj.mHitPos;
     const ZeVector3 normal(mScrAdj.mHitPlane.x, mScrAdj.mHitPlane.y, mScrAdj.mHitPlane.z);
     cGameAreas* area = cGameAreas::getInstance();

@@ -121,6 +121,12 @@ protected:
     /// The probe segment of the crawl; true with the hit's plane when it meets the stage.
     bool probeCrawl(f32 scale, u32 listMask, ZePlane* plane, ZeVector3& direction) const;
     void dampTilt(f32 x, f32 z);
+    /// The material under a landing roll: the floor's on the ground, the stage's within 500 while the jump
+    /// phase is off, else -1.
+    s32 getRollMaterial() const;
+    /// On the ground or against a wall: the tilt eases and the creature turns toward the player, hard and
+    /// into a fall when its jump phase is off; false elsewhere.
+    bool touchGroundOrWall(f32 step);
     /// The joint moved up by the way from `reach` below it to the stage met within `reach` of it.
     void liftJoint(Joint& joint, f32 reach);
     void walkForward(f32 speed);

@@ -1,6 +1,7 @@
 // The lava creature's lava actions: the rolling entrances, the dive, hiding and swimming under the lava,
 // the surfacing, the crawl along the surface and the boss's falling stones.
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "cMissionStage.h"
 #include "cObjSetSpawner.h"
 #include "cPlayer.h"
@@ -12,19 +13,6 @@
 #include <cmath>
 
 namespace {
-
-cObjSetRecord stoneRecord() {
-    cObjSetRecord r;
-    r.mState = 3;
-    r.mControlStatus = 5;
-    r.mHasController = 1;
-    r.mControllerType = 0x20;
-    r.mEnabled = 1;
-    r.mGroup = 6;
-    r.mId = 0x86;
-    r.mType = 0x2E;
-    return r;
-}
 
 /// The rotation taking unit `from` onto unit `to`; a half turn about an axis across `from` when they are
 /// nearly opposite.
@@ -47,14 +35,10 @@ ZeQuaternion shortestArc(const ZeVector3& from, const ZeVector3& to) {
 
 }  // namespace
 
-const cObjSetRecord uGh15::sStoneTemplate = stoneRecord();
+const cObjSetRecord uGh15::sStoneTemplate = gharl_model::stageObjectRecord(0x06862E00);
 
 void uGh15::actAppearRollA() {
-    uCharacter* player = localChar();
-    if (player) {
-        mpTarget = player;
-        mTargetPos = player->getPos();
-    }
+    targetLocalChar();
     switch (mAppearRno) {
     case 0:
         mStatus |= kStatusBusy;
@@ -112,11 +96,7 @@ void uGh15::actAppearRollA() {
 }
 
 void uGh15::actAppearRollB() {
-    uCharacter* player = localChar();
-    if (player) {
-        mpTarget = player;
-        mTargetPos = player->getPos();
-    }
+    targetLocalChar();
     switch (mAppearRno) {
     case 0:
         mStatus |= kStatusBusy;
@@ -321,6 +301,21 @@ void uGh15::dampTilt(f32 x, f32 z) {
     setQuat(normalize(q));
 }
 
+bool uGh15::touchGroundOrWall(f32 step) {
+    if (!(mScrAdj.mHitFlag & (kScrAdjGround | kScrAdjWallA)))
+        return false;
+    const f32 damp = std::pow(0.95f, step);
+    dampTilt(damp, damp);
+    if (mJump.mRno == cJump::PhaseOff) {
+        turnTowardPlayer(80, 0);
+        mJump.mRno = cJump::PhaseFall;
+        mJump.mFallContinueTimer = 0.0f;
+    } else {
+        turnTowardPlayer(6, 0);
+    }
+    return true;
+}
+
 void uGh15::walkForward(f32 speed) {
     const ZeVector3 forward = quatToMatrix(mQuat).row(2);
     mSpd = ZeVector3(forward.x, 0.0f, forward.z) * speed;
@@ -342,18 +337,8 @@ void uGh15::crawlMove() {
         walkForward(6.0f);
         return;
     }
-    if (mScrAdj.mHitFlag & (kScrAdjGround | kScrAdjWallA)) {
-        const f32 damp = std::pow(0.95f, step);
-        dampTilt(damp, damp);
-        if (mJump.mRno == cJump::PhaseOff) {
-            turnTowardPlayer(80, 0);
-            mJump.mRno = cJump::PhaseFall;
-            mJump.mFallContinueTimer = 0.0f;
-        } else {
-            turnTowardPlayer(6, 0);
-        }
+    if (touchGroundOrWall(step))
         return;
-    }
     ZeVector3 unused;
     if (probeCrawl(1.5f, 2, nullptr, unused)) {
         tiltToward(direction, plane.normal());

@@ -320,17 +320,7 @@ cCharParamData makeGh18Param() {
 }
 
 cHitParamRecord gh18AttackRecord(s32 point, s16 shrink, s16 blown, u64 attribute) {
-    cHitParamRecord r{};
-    r.Point = point;
-    r.ShrinkPoint = shrink;
-    r.BlownPoint = blown;
-    r.HitStopTimer = 3;
-    r.HitBackTimer = 10;
-    r.HitBackSpeed = 5.0f;
-    r.MutekiTimer = 20;
-    r.Attribute = attribute;
-    r.DestructionLevel = 16;
-    return r;
+    return uGharl::attackRecord(point, shrink, blown, 3, 10, 5.0f, 20, 0, attribute, 16);
 }
 
 /// Radius, height and foot offset of a stage-collision cylinder.

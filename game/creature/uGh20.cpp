@@ -81,12 +81,7 @@ uGh20::~uGh20() {
         sound->stopSe(bankOf(*this, kOwnBank), kPitchLoopSe, this);
         sound->stopSe(bankOf(*this, kOwnBank), kYawLoopSe, this);
     }
-    if (mMomentFlag & kMomentReleased)
-        return;
-    if (mIsChainHeld)
-        releaseResources();
-    mIsChainHeld = false;
-    mMomentFlag |= kMomentReleased;
+    releaseChainOnce(releaseResources);
 }
 
 bool uGh20::requestResources() {
@@ -215,16 +210,7 @@ void uGh20::modeHandler4() {
         uGharl::modeHandler4();
 }
 
-void uGh20::onHit(cHitTree::Node* node) {
-    const s32 index = node ? mHit.indexOf(node) : -1;
-    const cDmgParam* record =
-        index >= 0 && node->mType == cHitTree::Node::TypeDamage ? node->getDmgParam() : nullptr;
-    if (!record || !record->mpAtckNode)
-        return;
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(bankOf(*this, kGh20MechBank), kGh20HitSe, this, getPos(), this, 0);
-    spawnAttackHitEffect(node, kGh20SparkId, nullptr);
-}
+void uGh20::onHit(cHitTree::Node* node) { playAttackHit(node, kGh20MechBank, kGh20HitSe, kGh20SparkId); }
 
 void uGh20::turnSe(u8& isOn, bool isReached, s32 loop, s32 stop) {
     sVelderSound* sound = sVelderSound::spInstance;

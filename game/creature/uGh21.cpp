@@ -56,12 +56,7 @@ uGh21::~uGh21() {
         sound->stopSe(bankOf(*this, kOwnBank), kLoopSe, this);
         sound->stopSe(bankOf(*this, kOwnBank), kHalfLifeSe, this);
     }
-    if (mMomentFlag & kMomentReleased)
-        return;
-    if (mIsChainHeld)
-        releaseResources();
-    mIsChainHeld = false;
-    mMomentFlag |= kMomentReleased;
+    releaseChainOnce(releaseResources);
 }
 
 bool uGh21::requestResources() {
@@ -177,13 +172,4 @@ void uGh21::burst() {
         end();
 }
 
-void uGh21::onHit(cHitTree::Node* node) {
-    const s32 index = node ? mHit.indexOf(node) : -1;
-    const cDmgParam* record =
-        index >= 0 && node->mType == cHitTree::Node::TypeDamage ? node->getDmgParam() : nullptr;
-    if (!record || !record->mpAtckNode)
-        return;
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeAt(bankOf(*this, kGh21MechBank), kGh21HitSe, this, getPos(), this, 0);
-    spawnAttackHitEffect(node, kGh21SparkId, nullptr);
-}
+void uGh21::onHit(cHitTree::Node* node) { playAttackHit(node, kGh21MechBank, kGh21HitSe, kGh21SparkId); }

@@ -38,18 +38,6 @@ void (*const kGh30SpawnRelease[])() = {uOmEvWall::releaseResources, uOmEvRing::r
                                        [] { uWp49::sResMan.release(); }, [] { uWp4A::sResMan.release(); },
                                        [] { uShellEffect00::releaseResources(kGh30ShellType); }};
 
-// Values the controller's records leave open: a body that nothing reaches.
-cCharParamData makeGh30Param() {
-    cCharParamData r{};
-    r.mLifeMax = 100;
-    r.mWeight = 1000;
-    r.mDestructionLevel = 0xFFFFFFFF;
-    r.mShrinkPointMax = 30000;
-    r.mBlownPointMax = 30000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 100;
-    return r;
-}
-
 template <class T>
 void gh30Forget(T*& unit) {
     if (unit && !unit->isEnable())
@@ -73,7 +61,8 @@ void breakWall(uOmEvWall*& wall) {
 
 }  // namespace
 
-const cCharParamData uGh30::sParam = makeGh30Param();
+// Values the controller's records leave open: a body that nothing reaches.
+const cCharParamData uGh30::sParam = gharl_model::untouchableParam();
 
 uGh30::uGh30() {
     mpResMan = &sResMan;
@@ -92,12 +81,7 @@ uGh30::~uGh30() {
         endHeld(ring);
     for (uOmEvRing*& ring : mpWepRing)
         endHeld(ring);
-    if (mMomentFlag & kMomentReleased)
-        return;
-    if (mIsChainHeld)
-        releaseResources();
-    mIsChainHeld = false;
-    mMomentFlag |= kMomentReleased;
+    releaseChainOnce(releaseResources);
 }
 
 bool uGh30::requestResources() {

@@ -1,4 +1,5 @@
 #include "uGh31.h"
+#include "GharlModel.h"
 
 #include "cObjSetSpawner.h"
 
@@ -17,18 +18,6 @@ constexpr u8 kHeavyPilot = 0x42, kHeavyPilotWeapon = 6;
 constexpr u8 kLightPilot = 0x40, kLightPilotWeapon = 1;
 
 enum Group : u8 { GroupHuman = 1, GroupMech, GroupCreature, GroupWeapon, GroupObject = 6 };
-
-// Values the spawner's record leaves open: an invisible unit that nothing hurts.
-cCharParamData makeGh31Param() {
-    cCharParamData r{};
-    r.mLifeMax = 100;
-    r.mWeight = 1000;
-    r.mDestructionLevel = 0xFFFFFFFF;
-    r.mShrinkPointMax = 30000;
-    r.mBlownPointMax = 30000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 100;
-    return r;
-}
 
 // The fixed records' defaults: enabled, for every difficulty, with a controller of `think` when given.
 cObjSetRecord makeGh31Record(u8 think) {
@@ -57,7 +46,8 @@ cObjSetRecord::Weapon makeWeapon(u8 id, u8 type) {
 
 }  // namespace
 
-const cCharParamData uGh31::sParam = makeGh31Param();
+// Values the spawner's record leaves open: an invisible unit that nothing hurts.
+const cCharParamData uGh31::sParam = gharl_model::untouchableParam();
 
 uGh31::uGh31() {
     applyCharParam(&sParam);

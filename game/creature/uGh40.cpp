@@ -1,6 +1,7 @@
 #include "uGh40.h"
 #include "GameMath.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "cMissionStage.h"
 #include "cObjSetSpawner.h"
 #include "cPlayer.h"
@@ -46,19 +47,6 @@ cCharParamData bossParam() {
     return r;
 }
 
-cObjSetRecord iceBodyRecord() {
-    cObjSetRecord r;
-    r.mState = 3;
-    r.mControlStatus = 5;
-    r.mHasController = 1;
-    r.mControllerType = 0x20;
-    r.mEnabled = 1;
-    r.mGroup = 6;
-    r.mId = 0x40;
-    r.mType = 0x23;
-    return r;
-}
-
 }  // namespace
 
 const ZeVector3 uGh40::kRecoveryPos(-600.0f, 4800.0f, -33600.0f);
@@ -76,7 +64,7 @@ const GharlModelFiles uGh40::sFiles40 = {1,
 const cCharParamData uGh40::sParam40 = bossParam();
 const ZeVector3 uGh40::sSlopeProbe40[cSlopeAdj::kProbeNum] = {
     {300.0f, 0.0f, 480.0f}, {-300.0f, 0.0f, 480.0f}, {-300.0f, 0.0f, -480.0f}, {300.0f, 0.0f, -480.0f}};
-const cObjSetRecord uGh40::sIceBodyTemplate = iceBodyRecord();
+const cObjSetRecord uGh40::sIceBodyTemplate = gharl_model::stageObjectRecord(uOm4023::kClassId);
 
 uGh40::uGh40() : uGh15(sResMan40) { applyCharParam(&sParam40); }
 
@@ -437,18 +425,8 @@ void uGh40::crawlMove() {
         return;
     }
     mNoGroundCounter = 0.0f;
-    if (mScrAdj.mHitFlag & (kScrAdjGround | kScrAdjWallA)) {
-        const f32 damp = std::pow(0.95f, step);
-        dampTilt(damp, damp);
-        if (mJump.mRno == cJump::PhaseOff) {
-            turnTowardPlayer(80, 0);
-            mJump.mRno = cJump::PhaseFall;
-            mJump.mFallContinueTimer = 0.0f;
-        } else {
-            turnTowardPlayer(6, 0);
-        }
+    if (touchGroundOrWall(step))
         return;
-    }
     tiltToward(direction, plane.normal());
     mJump.mRno = cJump::PhaseOff;
 }

@@ -4,6 +4,7 @@
 #include "GharlModel.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
+#include "cHitParam.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
 #include "sNetwork.h"
@@ -89,11 +90,24 @@ uGharl::uGharl() {
     mpResMan = &mResMan;
 }
 
-uGharl::~uGharl() {
+uGharl::~uGharl() { releaseChainOnce(releaseCommonResources); }
+
+void uGharl::playAttackHit(cHitTree::Node* node, u32 bank, s32 se, u32 sparkId) {
+    const s32 index = node ? mHit.indexOf(node) : -1;
+    const cDmgParam* record =
+        index >= 0 && node->mType == cHitTree::Node::TypeDamage ? node->getDmgParam() : nullptr;
+    if (!record || !record->mpAtckNode)
+        return;
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeAt(bankOf(*this, bank), se, this, getPos(), this, 0);
+    spawnAttackHitEffect(node, sparkId, nullptr);
+}
+
+void uGharl::releaseChainOnce(void (*release)()) {
     if (mMomentFlag & kMomentReleased)
         return;
     if (mIsChainHeld)
-        releaseCommonResources();
+        release();
     mIsChainHeld = false;
     mMomentFlag |= kMomentReleased;
 }

@@ -3,6 +3,7 @@
 // its body parts and the pad vibration of a player-controlled creature.
 #include "GharlFiles.h"
 #include "cCharParam.h"
+#include "cHitParam.h"
 #include "cResMan.h"
 #include "sVelderMain.h"
 #include "uFighter.h"
@@ -99,6 +100,23 @@ public:
     static rSoundRequest* bankOf(const uCharacter& unit, u32 slot) {
         return unit.mpResMan ? unit.mpResMan->getSound(slot) : nullptr;
     }
+    /// An attack record of the creatures' tables (no power decay).
+    static constexpr cHitParamRecord attackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 back,
+                                                  f32 speed, s16 muteki, s16 critical, u64 attribute,
+                                                  u32 destruction) {
+        cHitParamRecord r{};
+        r.Point = point;
+        r.ShrinkPoint = shrink;
+        r.BlownPoint = blown;
+        r.HitStopTimer = stop;
+        r.HitBackTimer = back;
+        r.HitBackSpeed = speed;
+        r.MutekiTimer = muteki;
+        r.CriticalRatio = critical;
+        r.Attribute = attribute;
+        r.DestructionLevel = destruction;
+        return r;
+    }
     /// The turn by `angle` about the unit axis `axis`.
     static ZeQuaternion aboutAxis(const ZeVector3& axis, f32 angle) {
         const f32 s = std::sin(angle * 0.5f);
@@ -112,6 +130,10 @@ public:
     /// The common set released when the creature's chain took it, unless a member's destructor released
     /// the chain's sets already.
     ~uGharl() override;
+    /// Once per unit (`kMomentReleased`): `release` when the chain took its loads, then the chain let go.
+    void releaseChainOnce(void (*release)());
+    /// A hit by an attack on a damage node: sound `se` of slot `bank` at the creature and spark `sparkId`.
+    void playAttackHit(cHitTree::Node* node, u32 bank, s32 se, u32 sparkId);
 
     /// The set every creature shares.
     static cResMan mResMan;

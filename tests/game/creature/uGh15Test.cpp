@@ -78,6 +78,23 @@ protected:
     std::unique_ptr<MeshRef> mpMesh;
 };
 
+TEST(Gh15, theSpawnTemplatesArePlacedControlledObjectsOfTheirClass) {
+    struct Case {
+        const cObjSetRecord* mRecord;
+        u32 mClassId;
+    };
+    for (const Case& c :
+         {Case{&uGh15::sStoneTemplate, 0x06862E00}, Case{&uGh40::sIceBodyTemplate, 0x06402300}}) {
+        const cObjSetRecord& r = *c.mRecord;
+        EXPECT_EQ(r.mState, 3) << std::hex << c.mClassId;
+        EXPECT_EQ(r.mControlStatus, 5) << std::hex << c.mClassId;
+        EXPECT_EQ(r.mHasController, 1) << std::hex << c.mClassId;
+        EXPECT_EQ(r.mControllerType, 0x20) << std::hex << c.mClassId;
+        EXPECT_EQ(r.mEnabled, 1) << std::hex << c.mClassId;
+        EXPECT_EQ((u32(r.mGroup) << 24) | (u32(r.mId) << 16) | (u32(r.mType) << 8), c.mClassId);
+    }
+}
+
 TEST(Gh15, theFamilysRecordsFilesAndAdjusters) {
     struct Case {
         u32 mId;
