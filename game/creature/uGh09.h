@@ -177,6 +177,10 @@ protected:
     bool isBlocked() const;
     void startRolling(u16 motion);
     void keepRolling();
+    /// On the ground `layer` plays on and the roll lands (step 2); in the air `layer` waits paused.
+    void landRollOrHold(Motion& layer);
+    /// A frame of rolling (moment bit 11): the roll starts with motion 63 at step 0 and goes on after.
+    void roll();
     void rollAttack(u8 action);
     void rollEnd(bool isLandingChecked);
     void uncurl();

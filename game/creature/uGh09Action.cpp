@@ -159,6 +159,26 @@ void uGh09::keepRolling() {
     mSynchroFlag |= kSynchroRoll;
 }
 
+void uGh09::landRollOrHold(Motion& layer) {
+    if (mJump.mRno == cJump::PhaseGround) {
+        layer.mAttr &= u16(~kAttrPause);
+        spawnRollLanding();
+        mRno3 = 2;
+    } else {
+        layer.mAttr |= kAttrPause;
+    }
+}
+
+void uGh09::roll() {
+    mMomentFlag |= kMomentRolling;
+    if (mRno3 == 0) {
+        startRolling(63);
+        mRno3 = 1;
+    } else {
+        keepRolling();
+    }
+}
+
 void uGh09::modeHandler1() {
     const u8 action = mRno2;
     static constexpr u16 kAttackMotions[] = {50, 51, 52, 53, 69, 70};
@@ -182,13 +202,7 @@ void uGh09::modeHandler1() {
         rollAttack(action);
         break;
     case 10:
-        mMomentFlag |= kMomentRolling;
-        if (mRno3 == 0) {
-            startRolling(63);
-            mRno3 = 1;
-        } else {
-            keepRolling();
-        }
+        roll();
         break;
     case 11:
     case 12:
@@ -300,15 +314,8 @@ void uGh09::rollEnd(bool isLandingChecked) {
             }
             break;
         }
-        if ((mMotSeq[1] & kSeqFree4) || layer.mFrame >= 40.0f) {
-            if (mJump.mRno == cJump::PhaseGround) {
-                layer.mAttr &= u16(~kAttrPause);
-                spawnRollLanding();
-                mRno3 = 2;
-            } else {
-                layer.mAttr |= kAttrPause;
-            }
-        }
+        if ((mMotSeq[1] & kSeqFree4) || layer.mFrame >= 40.0f)
+            landRollOrHold(layer);
         break;
     default:
         if (isLandingChecked && isMotionEnded()) {
@@ -402,13 +409,7 @@ void uGh09::rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCha
                 break;
             }
         } else {
-            mMomentFlag |= kMomentRolling;
-            if (mRno3 == 0) {
-                startRolling(63);
-                mRno3 = 1;
-            } else {
-                keepRolling();
-            }
+            roll();
         }
         if (isBlocked()) {
             mFTimer0 += frameStep();
@@ -517,13 +518,7 @@ void uGh09::modeHandler2() {
             mStatus |= kStatusBusy;
             mRno3 = 1;
         } else if (mRno3 == 1) {
-            if (mJump.mRno == cJump::PhaseGround) {
-                layer.mAttr &= u16(~kAttrPause);
-                spawnRollLanding();
-                mRno3 = 2;
-            } else {
-                layer.mAttr |= kAttrPause;
-            }
+            landRollOrHold(layer);
         } else if (isMotionEnded()) {
             mStatus &= ~kStatusBusy;
         }

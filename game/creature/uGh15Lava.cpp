@@ -48,13 +48,7 @@ void uGh15::actAppearRollA() {
         mAppearRno = 1;
         [[fallthrough]];
     case 1:
-        mMomentFlag |= 1u << 11;
-        if (mRno3 == 0) {
-            startRolling(63);
-            mRno3 = 1;
-        } else {
-            keepRolling();
-        }
+        roll();
         if (cMissionStage::getStageNo() == 0x402 && mpTarget) {
             if (const auto* target = zeCast<uCoord>(mpTarget))
                 mTargetPos = target->getPos();
