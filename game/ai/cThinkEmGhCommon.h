@@ -153,6 +153,11 @@ void setVar(cThinkAsm& a, u32 index, s32 value);
 /// The program banks of a member: assembled once on first use.
 using Bank = cThinkAsm::Bank;
 using ProgramGetter = const cThinkProgram& (*)();
+/// The program of `phase` from a member's phase programs; the first for a phase outside them.
+template <size_t N>
+const cThinkProgram& phaseProgramOf(const ProgramGetter (&programs)[N], s64 phase) {
+    return programs[phase > 0 && phase < s64(N) ? phase : 0]();
+}
 
 /// Every creature program by name, for the checks of their form.
 struct ProgramEntry {
