@@ -149,10 +149,7 @@ bool uIdAlert00::setup() {
 
 const uIdAlert00::Type& uIdAlert00::getType(s32 type) const { return kAlertTypeTable[type]; }
 
-void uIdAlert00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdAlert00::playSound(s32 number) { menu::playSound(number); }
 
 bool uIdAlert00::isFirstAnswer() const {
     return sInfoManager::spInstance && sInfoManager::spInstance->mAlertData.mIsYes;

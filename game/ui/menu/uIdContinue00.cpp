@@ -86,10 +86,7 @@ bool uIdContinue00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdContinue00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdContinue00::playSound(s32 number) { menu::playSound(number); }
 
 bool uIdContinue00::isTrialBattle() const {
     const cGameAreas* areas = cGameAreas::getInstance();

@@ -100,10 +100,7 @@ bool uIdExposition00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdExposition00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdExposition00::playSound(s32 number) { menu::playSound(number); }
 
 const char* uIdExposition00::getControllerPicture(u32 language) {
     switch (language) {

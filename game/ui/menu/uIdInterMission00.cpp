@@ -2,6 +2,7 @@
 
 #include "BriefingGrid.h"
 #include "GameShared.h"
+#include "MenuFade.h"
 #include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cMissionStage.h"
@@ -102,28 +103,13 @@ bool uIdInterMission00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdInterMission00::move3() {
-    if (mpFade && !isLive(mpFade))
-        mpFade = nullptr;
-}
+void uIdInterMission00::move3() { menu::forgetEndedFade(mpFade); }
 
-void uIdInterMission00::killFade() {
-    if (mpFade)
-        mpFade->kill();
-    mpFade = nullptr;
-}
+void uIdInterMission00::killFade() { menu::killFade(mpFade); }
 
-void uIdInterMission00::startFade(u8 type) {
-    killFade();
-    mpFade = new uFade(type, kFadeFrames);
-    if (mpFade && sUnit::spInstance)
-        sUnit::spInstance->addUnit(kFadeLine, mpFade);
-}
+void uIdInterMission00::startFade(u8 type) { menu::startFade(mpFade, type, kFadeFrames, kFadeLine); }
 
-void uIdInterMission00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdInterMission00::playSound(s32 number) { menu::playSound(number); }
 
 void uIdInterMission00::setStep(u32 step, u32 sub) {
     setRno((getRno() & ~0xFFFF00u) | (step & 0xFF) << 8 | (sub & 0xFF) << 16);

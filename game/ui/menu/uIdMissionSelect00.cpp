@@ -1,6 +1,7 @@
 #include "uIdMissionSelect00.h"
 
 #include "GameShared.h"
+#include "MenuFade.h"
 #include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
@@ -213,10 +214,7 @@ bool uIdMissionSelect00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdMissionSelect00::move3() {
-    if (mpFade && !isLive(mpFade))
-        mpFade = nullptr;
-}
+void uIdMissionSelect00::move3() { menu::forgetEndedFade(mpFade); }
 
 void uIdMissionSelect00::kill() {
     const u32 state = getState();
@@ -226,26 +224,14 @@ void uIdMissionSelect00::kill() {
         killFade();
 }
 
-void uIdMissionSelect00::killFade() {
-    if (mpFade)
-        mpFade->kill();
-    mpFade = nullptr;
-}
+void uIdMissionSelect00::killFade() { menu::killFade(mpFade); }
 
-void uIdMissionSelect00::startFade(u8 type) {
-    killFade();
-    mpFade = new uFade(type, kFadeFrames);
-    if (mpFade && sUnit::spInstance)
-        sUnit::spInstance->addUnit(kFadeLine, mpFade);
-}
+void uIdMissionSelect00::startFade(u8 type) { menu::startFade(mpFade, type, kFadeFrames, kFadeLine); }
 
 // A fade that is gone counts as finished, so the screen never waits forever.
 bool uIdMissionSelect00::isFadeEnd() const { return !mpFade || mpFade->mIsEnd; }
 
-void uIdMissionSelect00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdMissionSelect00::playSound(s32 number) { menu::playSound(number); }
 
 u32 uIdMissionSelect00::stageWord(u32 mission) const {
     const ChapterInfo* table = cMissionStage::getChapterTable();

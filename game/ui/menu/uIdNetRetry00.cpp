@@ -44,10 +44,7 @@ bool uIdNetRetry00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdNetRetry00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdNetRetry00::playSound(s32 number) { menu::playSound(number); }
 
 void uIdNetRetry00::onFirstFrame() {
     for (u32 i = 0; i < mDataNum; ++i)

@@ -1,6 +1,7 @@
 #include "uIdOption00.h"
 
 #include "GameShared.h"
+#include "MenuFade.h"
 #include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cTrans.h"
@@ -192,8 +193,7 @@ bool uIdOption00::setup() {
 }
 
 void uIdOption00::move3() {
-    if (mpFade && !isLive(mpFade))
-        mpFade = nullptr;
+    menu::forgetEndedFade(mpFade);
     for (u32 group = 0; group < kGroupNum; ++group) {
         if (!mKeyCommitReq[group])
             continue;

@@ -1,6 +1,7 @@
 #include "uIdOption01.h"
 
 #include "GameShared.h"
+#include "MenuFade.h"
 #include "MenuInput.h"
 #include "cTrans.h"
 #include "rTexture.h"
@@ -357,8 +358,7 @@ void uIdOption01::reloadRow(u32 row) {
 }
 
 void uIdOption01::move3() {
-    if (mpFade && !isLive(mpFade))
-        mpFade = nullptr;
+    menu::forgetEndedFade(mpFade);
     if (mIsReloadReq) {
         const s32 resolution = mRowValue[kResolutionRow];
         for (u32 row = 0; row < kRowNum; ++row)

@@ -1,6 +1,7 @@
 #include "uIdRecord00.h"
 
 #include "GameShared.h"
+#include "MenuFade.h"
 #include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
@@ -151,26 +152,17 @@ bool uIdRecord00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdRecord00::move3() {
-    if (mpFade && !isLive(mpFade))
-        mpFade = nullptr;
-}
+void uIdRecord00::move3() { menu::forgetEndedFade(mpFade); }
 
 void uIdRecord00::kill() {
     const u32 state = getState();
     if (!isFix() && state != cUnit::StateDying && state != cUnit::StateKillRequested)
         setState(cUnit::StateKillRequested);
-    if (!isFix()) {
-        if (mpFade)
-            mpFade->kill();
-        mpFade = nullptr;
-    }
+    if (!isFix())
+        menu::killFade(mpFade);
 }
 
-void uIdRecord00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdRecord00::playSound(s32 number) { menu::playSound(number); }
 
 void uIdRecord00::startFade(u8 type, f32 frames) {
     if (mpFade)
@@ -348,9 +340,7 @@ void uIdRecord00::update() {
     switch (getMode()) {
     case ModeFadeIn:
         if (isFadeEnd()) {
-            if (mpFade)
-                mpFade->kill();
-            mpFade = nullptr;
+            menu::killFade(mpFade);
             setMode(ModeInput);
         }
         break;

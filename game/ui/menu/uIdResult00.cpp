@@ -1,6 +1,7 @@
 #include "uIdResult00.h"
 
 #include "GameShared.h"
+#include "MenuFade.h"
 #include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
@@ -75,10 +76,7 @@ bool uIdResultFailed00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdResultFailed00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdResultFailed00::playSound(s32 number) { menu::playSound(number); }
 
 void uIdResultFailed00::onFirstFrame() {
     for (u32 i = 0; i < mDataNum; ++i)
@@ -209,11 +207,7 @@ void uIdResult00::kill() {
         killFade();
 }
 
-void uIdResult00::killFade() {
-    if (mpFade)
-        mpFade->kill();
-    mpFade = nullptr;
-}
+void uIdResult00::killFade() { menu::killFade(mpFade); }
 
 void uIdResult00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)

@@ -1,5 +1,6 @@
 #include "uIdTitle00.h"
 #include "GameShared.h"
+#include "MenuFade.h"
 
 #include "ZeProperty.h"
 #include "cTrans.h"
@@ -60,10 +61,7 @@ bool uIdTitle00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdTitle00::move3() {
-    if (mpFade && !isLive(mpFade))
-        mpFade = nullptr;
-}
+void uIdTitle00::move3() { menu::forgetEndedFade(mpFade); }
 
 void uIdTitle00::kill() {
     const u32 state = getState();
@@ -73,18 +71,9 @@ void uIdTitle00::kill() {
         killFade();
 }
 
-void uIdTitle00::killFade() {
-    if (mpFade)
-        mpFade->kill();
-    mpFade = nullptr;
-}
+void uIdTitle00::killFade() { menu::killFade(mpFade); }
 
-void uIdTitle00::startFade(u8 type) {
-    killFade();
-    mpFade = new uFade(type, kFadeFrames);
-    if (mpFade && sUnit::spInstance)
-        sUnit::spInstance->addUnit(kFadeLine, mpFade);
-}
+void uIdTitle00::startFade(u8 type) { menu::startFade(mpFade, type, kFadeFrames, kFadeLine); }
 
 bool uIdTitle00::isFadeEnd() const { return !mpFade || mpFade->mIsEnd; }
 

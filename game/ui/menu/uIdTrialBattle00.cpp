@@ -2,6 +2,7 @@
 
 #include "BriefingGrid.h"
 #include "GameShared.h"
+#include "MenuFade.h"
 #include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cInfoGame.h"
@@ -222,10 +223,7 @@ bool uIdTrialBattle00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdTrialBattle00::move3() {
-    if (mpFade && !isLive(mpFade))
-        mpFade = nullptr;
-}
+void uIdTrialBattle00::move3() { menu::forgetEndedFade(mpFade); }
 
 void uIdTrialBattle00::kill() {
     const u32 state = getState();
@@ -234,23 +232,11 @@ void uIdTrialBattle00::kill() {
     killFade();
 }
 
-void uIdTrialBattle00::killFade() {
-    if (mpFade)
-        mpFade->kill();
-    mpFade = nullptr;
-}
+void uIdTrialBattle00::killFade() { menu::killFade(mpFade); }
 
-void uIdTrialBattle00::startFade(u8 type) {
-    killFade();
-    mpFade = new uFade(type, kFadeFrames);
-    if (mpFade && sUnit::spInstance)
-        sUnit::spInstance->addUnit(kFadeLine, mpFade);
-}
+void uIdTrialBattle00::startFade(u8 type) { menu::startFade(mpFade, type, kFadeFrames, kFadeLine); }
 
-void uIdTrialBattle00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdTrialBattle00::playSound(s32 number) { menu::playSound(number); }
 
 void uIdTrialBattle00::setStep(u32 step, u32 sub) {
     setRno((getRno() & ~0xFFFF00u) | (step & 0xFF) << 8 | (sub & 0xFF) << 16);

@@ -237,10 +237,7 @@ bool uIdPda00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdPda00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdPda00::playSound(s32 number) { menu::playSound(number); }
 
 uSprMap* uIdPda00::item(const char* name) const { return findItem(ZeText(name)); }
 
