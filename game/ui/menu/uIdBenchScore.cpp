@@ -1,5 +1,6 @@
 #include "uIdBenchScore.h"
 
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "rTexture.h"
 #include "sMessage.h"
@@ -27,11 +28,7 @@ void line(sMessage& message, cTrans* context, f32 y, f32 glyph, const char* text
 }  // namespace
 
 uIdBenchScore::uIdBenchScore() {
-    cResource* loaded =
-        velderLoadOptional(&rTexture::sClassRecord, "etc\\benchlogo_BM", sResource::RequestLoad);
-    mpTex = zeCast<rTexture>(loaded);
-    if (loaded && !mpTex)
-        loaded->release();
+    mpTex = online::loadTextureFile("etc\\benchlogo_BM");
     setTransMode(1);
 }
 

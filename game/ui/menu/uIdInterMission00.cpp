@@ -2,8 +2,8 @@
 
 #include "BriefingGrid.h"
 #include "GameShared.h"
-#include "MenuFade.h"
 #include "MenuInput.h"
+#include "MenuScreen.h"
 #include "ZeProperty.h"
 #include "cMissionStage.h"
 #include "cTrans.h"
@@ -87,15 +87,7 @@ void uIdInterMission00::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
 }
 
-void uIdInterMission00::loadTexture() {
-    if (mpTexBG)
-        mpTexBG->release();
-    cResource* loaded =
-        velderLoadOptional(&rTexture::sClassRecord, "etc\\intermission\\itmbg_00_BM", sResource::RequestLoad);
-    mpTexBG = zeCast<rTexture>(loaded);
-    if (loaded && !mpTexBG)
-        loaded->release();
-}
+void uIdInterMission00::loadTexture() { menu::reloadTexture(mpTexBG, "etc\\intermission\\itmbg_00_BM"); }
 
 bool uIdInterMission00::setup() {
     loadLayout(kLayoutNumber);

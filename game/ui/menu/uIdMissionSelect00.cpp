@@ -1,8 +1,8 @@
 #include "uIdMissionSelect00.h"
 
 #include "GameShared.h"
-#include "MenuFade.h"
 #include "MenuInput.h"
+#include "MenuScreen.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cMissionStage.h"
@@ -196,16 +196,8 @@ void uIdMissionSelect00::registerProperties(ZePropertyList& list) {
 }
 
 void uIdMissionSelect00::loadTextures() {
-    const auto load = [](rTexture*& texture, const char* name) {
-        if (texture)
-            texture->release();
-        cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, name, sResource::RequestLoad);
-        texture = zeCast<rTexture>(loaded);
-        if (loaded && !texture)
-            loaded->release();
-    };
-    load(mpTexBG, "etc\\missionselect\\missionbg_BM");
-    load(mpTexMap, "etc\\missionselect\\zentaimap_BM");
+    menu::reloadTexture(mpTexBG, "etc\\missionselect\\missionbg_BM");
+    menu::reloadTexture(mpTexMap, "etc\\missionselect\\zentaimap_BM");
 }
 
 bool uIdMissionSelect00::setup() {

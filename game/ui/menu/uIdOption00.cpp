@@ -1,8 +1,8 @@
 #include "uIdOption00.h"
 
 #include "GameShared.h"
-#include "MenuFade.h"
 #include "MenuInput.h"
+#include "MenuScreen.h"
 #include "ZeProperty.h"
 #include "cTrans.h"
 #include "rTexture.h"
@@ -178,17 +178,9 @@ void uIdOption00::registerProperties(ZePropertyList& list) {
 
 bool uIdOption00::setup() {
     loadLayout(kLayoutNumber);
-    const auto load = [](rTexture*& texture, const char* name) {
-        if (texture)
-            texture->release();
-        cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, name, sResource::RequestLoad);
-        texture = zeCast<rTexture>(loaded);
-        if (loaded && !texture)
-            loaded->release();
-    };
-    load(mpTexBG, "etc\\option\\option_bg_BM");
+    menu::reloadTexture(mpTexBG, "etc\\option\\option_bg_BM");
     const u32 language = sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0;
-    load(mpTexCtrl, kControlTexture[language < std::size(kControlTexture) ? language : 0]);
+    menu::reloadTexture(mpTexCtrl, kControlTexture[language < std::size(kControlTexture) ? language : 0]);
     return uSprLayout::setup();
 }
 
@@ -473,9 +465,7 @@ void uIdOption00::update() {
         if (step == 0) {
             if (mpFade && !fadeDone)
                 break;
-            if (mpFade)
-                mpFade->kill();
-            mpFade = nullptr;
+            menu::killFade(mpFade);
             go(0, 1);
         } else {
             updateCursor();

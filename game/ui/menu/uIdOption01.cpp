@@ -1,8 +1,8 @@
 #include "uIdOption01.h"
 
 #include "GameShared.h"
-#include "MenuFade.h"
 #include "MenuInput.h"
+#include "MenuScreen.h"
 #include "cTrans.h"
 #include "rTexture.h"
 #include "sAppItem.h"
@@ -138,13 +138,7 @@ void uIdOption01::setLinesDrawn(bool drawn) {
 
 bool uIdOption01::setup() {
     loadLayout(kLayoutNumber);
-    if (mpTexBG)
-        mpTexBG->release();
-    cResource* loaded =
-        velderLoadOptional(&rTexture::sClassRecord, "etc\\option\\option_bg_BM", sResource::RequestLoad);
-    mpTexBG = zeCast<rTexture>(loaded);
-    if (loaded && !mpTexBG)
-        loaded->release();
+    menu::reloadTexture(mpTexBG, "etc\\option\\option_bg_BM");
     return uSprLayout::setup();
 }
 
@@ -433,9 +427,7 @@ void uIdOption01::update() {
     case 0:
         if (mpFade && !fadeDone)
             break;
-        if (mpFade)
-            mpFade->kill();
-        mpFade = nullptr;
+        menu::killFade(mpFade);
         go(1, 0);
         break;
     case 1:

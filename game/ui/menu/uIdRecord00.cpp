@@ -1,8 +1,8 @@
 #include "uIdRecord00.h"
 
 #include "GameShared.h"
-#include "MenuFade.h"
 #include "MenuInput.h"
+#include "MenuScreen.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cTrans.h"
@@ -142,13 +142,7 @@ void uIdRecord00::registerProperties(ZePropertyList& list) {
 
 bool uIdRecord00::setup() {
     loadLayout(kLayoutNumber);
-    if (mpTexBG)
-        mpTexBG->release();
-    cResource* loaded =
-        velderLoadOptional(&rTexture::sClassRecord, kRecordBackground, sResource::RequestLoad);
-    mpTexBG = zeCast<rTexture>(loaded);
-    if (loaded && !mpTexBG)
-        loaded->release();
+    menu::reloadTexture(mpTexBG, kRecordBackground);
     return uSprLayout::setup();
 }
 

@@ -1,8 +1,8 @@
 #include "uIdResult00.h"
 
 #include "GameShared.h"
-#include "MenuFade.h"
 #include "MenuInput.h"
+#include "MenuScreen.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cMissionStage.h"

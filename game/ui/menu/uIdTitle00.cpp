@@ -1,6 +1,6 @@
 #include "uIdTitle00.h"
 #include "GameShared.h"
-#include "MenuFade.h"
+#include "MenuScreen.h"
 
 #include "ZeProperty.h"
 #include "cTrans.h"
@@ -45,15 +45,7 @@ void uIdTitle00::registerProperties(ZePropertyList& list) {
     list.add(P("mpTex", P::TypeClassRef, 0, this, &mpTex));
 }
 
-void uIdTitle00::loadLogo() {
-    if (mpTex)
-        mpTex->release();
-    mpTex = nullptr;
-    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, "etc\\title_00", sResource::RequestLoad);
-    mpTex = zeCast<rTexture>(loaded);
-    if (loaded && !mpTex)
-        loaded->release();
-}
+void uIdTitle00::loadLogo() { menu::reloadTexture(mpTex, "etc\\title_00"); }
 
 bool uIdTitle00::setup() {
     loadLayout(kLayoutNumber);

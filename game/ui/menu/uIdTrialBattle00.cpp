@@ -2,8 +2,8 @@
 
 #include "BriefingGrid.h"
 #include "GameShared.h"
-#include "MenuFade.h"
 #include "MenuInput.h"
+#include "MenuScreen.h"
 #include "ZeProperty.h"
 #include "cInfoGame.h"
 #include "cTrans.h"
@@ -207,13 +207,8 @@ void uIdTrialBattle00::registerProperties(ZePropertyList& list) {
 }
 
 rTexture* uIdTrialBattle00::loadTexture(rTexture* held, const char* path) {
-    if (held)
-        held->release();
-    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, path, sResource::RequestLoad);
-    rTexture* texture = zeCast<rTexture>(loaded);
-    if (loaded && !texture)
-        loaded->release();
-    return texture;
+    menu::reloadTexture(held, path);
+    return held;
 }
 
 bool uIdTrialBattle00::setup() {

@@ -1,6 +1,8 @@
 #pragma once
-// The fade a menu screen keeps: started on a unit line, killed or forgotten once it has gone.
+// What the menu screens keep: a fade, started on a unit line and killed or forgotten once it has gone, and
+// their textures.
 #include "GameShared.h"
+#include "OnlineShared.h"
 #include "sUnit.h"
 #include "uFade.h"
 
@@ -25,6 +27,12 @@ inline void startFade(uFade*& fade, u8 type, f32 frames, u32 line) {
     fade = new uFade(type, frames);
     if (fade && sUnit::spInstance)
         sUnit::spInstance->addUnit(line, fade);
+}
+
+/// Releases `texture` and loads the texture file `name` in its place; null when that is missing.
+inline void reloadTexture(rTexture*& texture, const char* name) {
+    online::releaseTexture(texture);
+    texture = online::loadTextureFile(name);
 }
 
 }  // namespace menu
