@@ -306,11 +306,7 @@ bool uIdInterMission00::canDraw(cTrans* context) {
     if (sPrim* prim = sPrim::spInstance; prim && context && mpTexBG) {
         if (sPrim::Batch* batch = prim->beginSimple(context, 2, this)) {
             const cTrans::Rect& v = context->getBlock().mViewportRect;
-            batch->setTextures(mpTexBG, nullptr, nullptr);
-            const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
-                                                    u16(mpTexBG->getHeight())};
-            batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, menu::kWhite, 0,
-                               texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
+            menu::drawBackdrop(*batch, v, *mpTexBG, menu::kWhite);
             batch->setTextures(nullptr, nullptr, nullptr);
         }
     }

@@ -898,11 +898,7 @@ bool uIdMissionSelect00::canDraw(cTrans* context) {
         if (sPrim::Batch* batch = prim->beginSimple(context, 2, this)) {
             const cTrans::Rect& v = context->getBlock().mViewportRect;
             if (mpTexBG) {
-                batch->setTextures(mpTexBG, nullptr, nullptr);
-                const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
-                                                        u16(mpTexBG->getHeight())};
-                batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, menu::kWhite,
-                                   0, texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
+                menu::drawBackdrop(*batch, v, *mpTexBG, menu::kWhite);
             }
             if (mpTexMap) {
                 batch->setTextures(mpTexMap, nullptr, nullptr);

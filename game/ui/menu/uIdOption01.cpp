@@ -1245,11 +1245,7 @@ bool uIdOption01::canDraw(cTrans* context) {
     if (sPrim* prim = sPrim::spInstance; prim && context) {
         const cTrans::Rect& r = context->getBlock().mViewportRect;
         if (sPrim::Batch* batch = prim->beginSimple(context, 2, this); batch && mpTexBG) {
-            batch->setTextures(mpTexBG, nullptr, nullptr);
-            const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
-                                                    u16(mpTexBG->getHeight())};
-            batch->addQuadRect({f32(r.x0), f32(r.y0), f32(r.x1 - r.x0), f32(r.y1 - r.y0)}, menu::kWhite, 0,
-                               texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
+            menu::drawBackdrop(*batch, r, *mpTexBG, menu::kWhite);
             batch->setTextures(nullptr, nullptr, nullptr);
         }
     }

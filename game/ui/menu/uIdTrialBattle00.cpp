@@ -673,11 +673,7 @@ bool uIdTrialBattle00::canDraw(cTrans* context) {
             if (!texture)
                 continue;
             if (sPrim::Batch* batch = prim->beginSimple(context, 2, this)) {
-                batch->setTextures(texture, nullptr, nullptr);
-                const sPrim::Batch::TexelRect texels = {0, 0, u16(texture->getWidth()),
-                                                        u16(texture->getHeight())};
-                batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, colour, 0,
-                                   texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
+                menu::drawBackdrop(*batch, v, *texture, colour);
                 batch->setTextures(nullptr, nullptr, nullptr);
             }
         }
