@@ -274,10 +274,7 @@ void uIdContinue00::updateMenuLook() {
     }
     if (uSprMap* cursor = item("010_casor00")) {
         s32 alpha = s32(cursor->mColor >> 24) + mBlinkVal;
-        if (alpha < 0 || alpha > 255) {
-            alpha = std::clamp(alpha, 0, 255);
-            mBlinkVal = s8(-mBlinkVal);
-        }
+        menu::bounce(alpha, mBlinkVal, 0, 255);
         cursor->mColor = (cursor->mColor & 0x00FFFFFF) | u32(alpha) << 24;
     }
     for (u32 r = 0; r < kRowNum; ++r) {

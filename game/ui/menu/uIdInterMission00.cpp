@@ -263,18 +263,8 @@ bool uIdInterMission00::updateBlock(u32 block) {
 }
 
 void uIdInterMission00::updateStartWait() {
-    if (uSprMap* start = findItem(ZeText("002_start"))) {
-        const s32 base = s32(start->mBaseColor >> 24);
-        s32 alpha = s32(start->mColor >> 24) + s32(f32(mBlinkVal) * frameStep());
-        if (alpha < 64) {
-            alpha = 64;
-            mBlinkVal = s8(-mBlinkVal);
-        } else if (alpha > base) {
-            alpha = base;
-            mBlinkVal = s8(-mBlinkVal);
-        }
-        start->mColor = (start->mColor & 0x00FFFFFF) | u32(alpha) << 24;
-    }
+    if (uSprMap* start = findItem(ZeText("002_start")))
+        menu::blinkItem(*start, mBlinkVal, frameStep());
     if (decidePressed()) {
         playSound(9);
         mStatus = StatusFading;

@@ -580,13 +580,7 @@ void uIdMissionSelect00::animateSelect() {
     if (mChangeTimer <= 0.0f)
         mSelectOld = mSelect;
     mBlinkAlpha += s32(f32(mBlinkVal) * step);
-    if (mBlinkAlpha < 64) {
-        mBlinkAlpha = 64;
-        mBlinkVal = s8(-mBlinkVal);
-    } else if (mBlinkAlpha > 255) {
-        mBlinkAlpha = 255;
-        mBlinkVal = s8(-mBlinkVal);
-    }
+    menu::bounce(mBlinkAlpha, mBlinkVal, 64, 255);
     updateRows();
     updateScrollBar();
     scrollMap(0.15f * step);

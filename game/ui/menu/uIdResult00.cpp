@@ -627,16 +627,7 @@ void uIdResult00::waitNext() {
     if (!mIsScoreAttack) {
         if (uSprMap* next = item("017_nextmission")) {
             next->mIsDisp = 1;
-            const s32 base = s32(next->mBaseColor >> 24);
-            s32 alpha = s32(next->mColor >> 24) + s32(f32(mBlinkVal) * frameStep());
-            if (alpha < 64) {
-                alpha = 64;
-                mBlinkVal = s8(-mBlinkVal);
-            } else if (alpha > base) {
-                alpha = base;
-                mBlinkVal = s8(-mBlinkVal);
-            }
-            next->mColor = (next->mColor & 0x00FFFFFF) | u32(alpha) << 24;
+            menu::blinkItem(*next, mBlinkVal, frameStep());
         }
     }
     const u32 trigger = menu::padTrigger();
@@ -706,10 +697,7 @@ void uIdResult00::drawHover(cTrans* context) const {
 void uIdResult00::drawLabels(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     mBlinkAlpha += s32(f32(mBlinkVal) * frameStep());
-    if (mBlinkAlpha < 64 || mBlinkAlpha > 255) {
-        mBlinkAlpha = std::clamp(mBlinkAlpha, 64, 255);
-        mBlinkVal = s8(-mBlinkVal);
-    }
+    menu::bounce(mBlinkAlpha, mBlinkVal, 64, 255);
     if (!m)
         return;
     const bool ranking = isRankingOpen();

@@ -586,13 +586,7 @@ void uIdPda00::updateBlink() {
     const sVelderMain* main = menu::mainObject();
     const f32 delta = main && !main->mIsUseTurbo ? main->getDeltaTime() : 1.0f;
     mBlinkAlpha += s32(f32(mBlinkVal) * delta);
-    if (mBlinkAlpha < 64) {
-        mBlinkAlpha = 64;
-        mBlinkVal = s8(-mBlinkVal);
-    } else if (mBlinkAlpha > 255) {
-        mBlinkAlpha = 255;
-        mBlinkVal = s8(-mBlinkVal);
-    }
+    menu::bounce(mBlinkAlpha, mBlinkVal, 64, 255);
 }
 
 void uIdPda00::updatePageAnim() {
