@@ -706,12 +706,17 @@ bool uIdPda00::growMissionPage() {
     return done;
 }
 
-bool uIdPda00::shrinkMissionPage() {
+bool uIdPda00::shrinkPanels(std::span<const char* const> panels) {
     const bool done = shrinkScale(mMenuScale, frameStep());
-    for (const char* name : kMissionPanels) {
+    for (const char* name : panels) {
         showScaled(name, mMenuScale);
         menu::show(item(name), !done);
     }
+    return done;
+}
+
+bool uIdPda00::shrinkMissionPage() {
+    const bool done = shrinkPanels(kMissionPanels);
     for (const char* name : kMissionMarks)
         menu::show(item(name), false);
     return done;
@@ -774,11 +779,7 @@ bool uIdPda00::growPadOptions() {
 }
 
 bool uIdPda00::shrinkPadOptions() {
-    const bool done = shrinkScale(mMenuScale, frameStep());
-    for (const char* name : kPadOptionPanels) {
-        showScaled(name, mMenuScale);
-        menu::show(item(name), !done);
-    }
+    const bool done = shrinkPanels(kPadOptionPanels);
     updateVolumeGauges(false);
     menu::show(item("036_option_sentaku"), false);
     return done;
@@ -2100,21 +2101,15 @@ void uIdPda00::leaveKeysToHeader() {
 
 bool uIdPda00::growPcKeys() {
     const bool done = growScale(mMenuScale, frameStep());
-    if (done) {
+    if (done)
         mStatus |= StatusConfigText;
-    }
     for (const char* name : kKeyPanels)
         showScaled(name, mMenuScale);
     return done;
 }
 
 bool uIdPda00::shrinkPcKeys() {
-    const bool done = shrinkScale(mMenuScale, frameStep());
-    for (const char* name : kKeyPanels) {
-        showScaled(name, mMenuScale);
-        menu::show(item(name), !done);
-    }
-    return done;
+    return shrinkPanels(kKeyPanels);
 }
 
 void uIdPda00::updatePcKeys() {

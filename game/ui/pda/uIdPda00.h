@@ -3,6 +3,8 @@
 // during play while the game runs on without the player's pad input.
 #include "uSprLayout.h"
 
+#include <span>
+
 class cPlayer;
 class rTexture;
 
@@ -222,6 +224,8 @@ private:
     bool growPage(u32 page);
     bool shrinkPage(u32 page);
     bool growMissionPage();
+    /// One step of `mMenuScale`'s shrinking with `panels` drawn at it and hidden at its end; true then.
+    bool shrinkPanels(std::span<const char* const> panels);
     bool shrinkMissionPage();
     bool growMessagePage();
     bool shrinkMessagePage();
