@@ -519,9 +519,7 @@ bool uIdAlert00::canDraw(cTrans* context) {
     const bool quitUp = mIsQuitDisp;
     if (message && mAlertType >= 1 && mAlertType < s32(kTypeNum)) {
         const Type& type = getType(mAlertType);
-        sMessage::TextStyle style;
-        style.mColour = quitUp ? menu::kGrey : menu::kWhite;
-        style.mFlags = menu::kPlain;
+        sMessage::TextStyle style = menu::style(quitUp ? menu::kGrey : menu::kWhite, menu::kPlain);
         style.mDepth = kTextDepth;
         message->drawMessageNo(context, type.mText, {256.0f, 224.0f, 32.0f, 32.0f}, style);
         for (u32 i = 0; i < 2; ++i) {
@@ -545,9 +543,7 @@ bool uIdAlert00::canDraw(cTrans* context) {
             drawSprMap(context, this, mpSprAnm, &line, mode, nullptr, 0.0f);
     }
     if (message && quitUp && mQuitState < 10) {
-        sMessage::TextStyle style;
-        style.mColour = menu::kWhite;
-        style.mFlags = menu::kCentreFlag;
+        sMessage::TextStyle style = menu::style(menu::kWhite, menu::kCentreFlag);
         style.mDepth = kTextDepth;
         message->drawMessageNo(context, 2183, {640.0f, 302.0f, 32.0f, 32.0f}, style);
         style.mFlags = menu::kPlain;

@@ -1,5 +1,6 @@
 #include "uIdBenchScore.h"
 
+#include "MenuInput.h"
 #include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "rTexture.h"
@@ -19,9 +20,7 @@ namespace {
 constexpr const char* kFormatName[5] = {"ARGB8", "A2RGB10", "RG11B10F", "ARGB16F", "ARGB32F"};
 
 void line(sMessage& message, cTrans* context, f32 y, f32 glyph, const char* text) {
-    sMessage::TextStyle style;
-    style.mColour = 0xFFFFFFFF;
-    style.mFlags = 0x4000;
+    sMessage::TextStyle style = menu::style(0xFFFFFFFF, 0x4000);
     message.drawText(context, text, {56.0f, y, glyph, glyph}, style);
 }
 

@@ -317,9 +317,7 @@ bool uIdContinue00::canDraw(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return true;
-    sMessage::TextStyle style;
-    style.mColour = menu::kSilver;
-    style.mFlags = menu::kCentred;
+    sMessage::TextStyle style = menu::style(menu::kSilver, menu::kCentred);
     if (mIsMessDisp && mSelect < kRowNum) {
         const f32 y = mSelect == 0 && m->getLanguage() == 3 ? 540.0f : 556.0f;
         m->drawMessageOffset(context, kContinueMessageBase,

@@ -309,9 +309,7 @@ bool uIdInterMission00::canDraw(cTrans* context) {
     sMessage* message = sMessage::spInstance;
     if (!message || mMissionNo < 1 || mMissionNo > 11)
         return true;
-    sMessage::TextStyle style;
-    style.mColour = menu::kSilver;
-    style.mFlags = 0x4000;
+    sMessage::TextStyle style = menu::style(menu::kSilver, 0x4000);
     for (u32 i = 0; i < kLineNum && mIsDrawMess[i]; ++i) {
         const f32 y = i <= 3 ? 220.0f + 32.0f * f32(i) : i == 4 ? 388.0f : 460.0f + 32.0f * f32(i - 5);
         message->drawMessageOffset(context, kMessageBase, lineOffset(i), {352.0f, y, 24.0f, 24.0f}, style);

@@ -936,9 +936,7 @@ void uIdMissionSelect00::drawTexts(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return;
-    sMessage::TextStyle plain;
-    plain.mColour = menu::kSilver;
-    plain.mFlags = menu::kPlain;
+    sMessage::TextStyle plain = menu::style(menu::kSilver, menu::kPlain);
     for (u32 r = 0; r < kRowNum; ++r) {
         const s32 mission = topMission() + s32(r);
         if (mission >= 1 && mission <= s32(mClearStageMax))
@@ -952,9 +950,7 @@ void uIdMissionSelect00::drawInfoLine(cTrans* context, u32 lang) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return;
-    sMessage::TextStyle plain;
-    plain.mColour = menu::kSilver;
-    plain.mFlags = menu::kPlain;
+    sMessage::TextStyle plain = menu::style(menu::kSilver, menu::kPlain);
     sMessage::TextStyle centred = plain;
     centred.mFlags = menu::kCentred;
     const bool scoreAttack = cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack;
@@ -1004,9 +1000,7 @@ void uIdMissionSelect00::drawPrompts(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return;
-    sMessage::TextStyle right;
-    right.mColour = menu::kSilver;
-    right.mFlags = menu::kRight;
+    sMessage::TextStyle right = menu::style(menu::kSilver, menu::kRight);
     mBackRect = measure(1153, 752.0f, 614.0f);
     mBackRect.fx = 752.0f - mBackRect.fw;
     const f32 decideEnd = mBackRect.fx - 32.0f;
@@ -1036,9 +1030,7 @@ void uIdMissionSelect00::drawDialog(cTrans* context) {
     if (!m)
         return;
     const bool choice = routine == RoutineModeChoice;
-    sMessage::TextStyle style;
-    style.mColour = menu::kSilver;
-    style.mFlags = menu::kCentred;
+    sMessage::TextStyle style = menu::style(menu::kSilver, menu::kCentred);
     m->drawMessageNo(context, choice ? 2307 : 2306, {665.0f, 316.0f, 24.0f, 24.0f}, style);
     style.mFlags = menu::kPlain;
     m->drawMessageNo(context, choice ? 751 : 67, {455.0f, 416.0f, 24.0f, 24.0f}, style);
@@ -1057,9 +1049,7 @@ void uIdMissionSelect00::drawScore(cTrans* context) {
     const sInfoManager* info = sInfoManager::spInstance;
     if (!m || !info)
         return;
-    sMessage::TextStyle style;
-    style.mColour = menu::kSilver;
-    style.mFlags = menu::kPlain;
+    sMessage::TextStyle style = menu::style(menu::kSilver, menu::kPlain);
     const f32 height = menu::language() == 12 ? 21.6f : 24.0f;
     m->drawMessageNo(context, 1759, {868.0f, 137.0f, 24.0f, height}, style);
     const u32 mission = u32(std::clamp<s32>(mSelect, 0, s32(kMissionNum)));

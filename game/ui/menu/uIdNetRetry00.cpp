@@ -205,9 +205,7 @@ bool uIdNetRetry00::canDraw(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return true;
-    sMessage::TextStyle style;
-    style.mColour = menu::kSilver;
-    style.mFlags = menu::kCentred;
+    sMessage::TextStyle style = menu::style(menu::kSilver, menu::kCentred);
     switch (mStatus) {
     case StatusWaiting:
         m->drawMessageOffset(context, 0, 2029, {640.0f, 332.0f, 24.0f, 24.0f}, style);

@@ -921,9 +921,7 @@ void uIdOption00::drawOptionTexts(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return;
-    sMessage::TextStyle style;
-    style.mColour = kLightGrey;
-    style.mFlags = menu::kPlain;
+    sMessage::TextStyle style = menu::style(kLightGrey, menu::kPlain);
     static constexpr s32 kHeadings[4][2] = {{610, 138}, {611, 306}, {612, 410}, {613, 514}};
     for (const auto& heading : kHeadings)
         m->drawMessageNo(context, heading[0], {600.0f, f32(heading[1]), 24.0f, 24.0f}, style);
@@ -955,9 +953,7 @@ void uIdOption00::drawKeyTexts(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return;
-    sMessage::TextStyle style;
-    style.mColour = menu::kWhite;
-    style.mFlags = menu::kPlain;
+    sMessage::TextStyle style = menu::style(menu::kWhite, menu::kPlain);
     if (mIsKeyConflict) {
         m->drawMessageNo(context, 1652, {430.0f, 334.0f, 24.0f, 24.0f}, style);
         m->drawMessageNo(context, 67, {640.0f, 422.0f, 24.0f, 24.0f}, style);

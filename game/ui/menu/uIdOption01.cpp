@@ -987,9 +987,7 @@ void uIdOption01::drawTabs(cTrans* context) {
 
 void uIdOption01::drawKeyPage(cTrans* context) {
     sMessage* m = sMessage::spInstance;
-    sMessage::TextStyle style;
-    style.mColour = menu::kWhite;
-    style.mFlags = menu::kPlain;
+    sMessage::TextStyle style = menu::style(menu::kWhite, menu::kPlain);
     if (mIsKeyConflict) {
         m->drawMessageNo(context, 1652, {430.0f, 334.0f, 20.0f, 20.0f}, style);
         m->drawMessageNo(context, 67, {640.0f, 422.0f, 20.0f, 20.0f}, style);
@@ -1252,9 +1250,7 @@ bool uIdOption01::canDraw(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return true;
-    sMessage::TextStyle style;
-    style.mColour = menu::kWhite;
-    style.mFlags = menu::kPlain;
+    sMessage::TextStyle style = menu::style(menu::kWhite, menu::kPlain);
     const u32 language = m->getLanguage();
     const sMessage::Box dialog = {416.0f, 404.0f, 20.0f, 20.0f};
     if (mIsResetAsk || mIsApplyAsk) {
@@ -1293,9 +1289,7 @@ void uIdOption01::drawRow(cTrans* context, u32 row) {
     const s32 label = kRowTable[row].mLabel;
     const bool small = (language == 4 && (label == 1681 || label == 1523)) ||
                        (language == 6 && (label == 1681 || label == 1544));
-    sMessage::TextStyle style;
-    style.mColour = menu::kWhite;
-    style.mFlags = menu::kPlain;
+    sMessage::TextStyle style = menu::style(menu::kWhite, menu::kPlain);
     const f32 x = rowX(row), y = rowY(row);
     m->drawMessageNo(context, label, {x, y, small ? 18.0f : 20.0f, 20.0f}, style);
     style.mColour = isRowEditable(row) ? menu::kWhite : menu::kDarkGrey;

@@ -513,9 +513,7 @@ bool uIdStartUp00::canDraw(cTrans* context) {
     }
     if (!message)
         return true;
-    sMessage::TextStyle style;
-    style.mColour = menu::kWhite;
-    style.mFlags = menu::kPlain;
+    sMessage::TextStyle style = menu::style(menu::kWhite, menu::kPlain);
     // The player line: "label : name", centred.
     char name[17] = {};
     const sInfoManager* info = sInfoManager::spInstance;

@@ -852,9 +852,7 @@ void uIdTrialBattle00::drawLine(cTrans* context, u32 line, f32 x, f32 y, u32 col
     const s32 offset = getLine(line);
     if (!message || offset < 0)
         return;
-    sMessage::TextStyle style;
-    style.mColour = colour;
-    style.mFlags = flags;
+    sMessage::TextStyle style = menu::style(colour, flags);
     message->drawMessageOffset(context, kMessageBase, offset, {x, y, 24.0f, 24.0f}, style);
 }
 
@@ -862,9 +860,7 @@ void uIdTrialBattle00::drawValue(cTrans* context, s32 value, f32 x, f32 y) {
     sMessage* message = sMessage::spInstance;
     if (!message)
         return;
-    sMessage::TextStyle style;
-    style.mColour = menu::kSilver;
-    style.mFlags = menu::kRight;
+    sMessage::TextStyle style = menu::style(menu::kSilver, menu::kRight);
     message->drawNumber(context, std::max(value, 0), {x + 512.0f, y, 24.0f, 24.0f}, -1, style, false);
 }
 
@@ -874,9 +870,7 @@ void uIdTrialBattle00::drawTime(cTrans* context, f32 frames, f32 x, f32 y) {
         return;
     // Clamped before the conversion: a time read from a save may be huge or not a number.
     const s32 seconds = frames > 0.0f ? s32(std::min(frames * 0.03336681f, 59999.0f)) : 0;
-    sMessage::TextStyle style;
-    style.mColour = menu::kSilver;
-    style.mFlags = menu::kRight;
+    sMessage::TextStyle style = menu::style(menu::kSilver, menu::kRight);
     const f32 right = x + 512.0f;
     message->drawNumber(context, seconds % 10, {right, y, 24.0f, 24.0f}, -1, style, false);
     message->drawNumber(context, seconds % 60 / 10, {right - 12.0f, y, 24.0f, 24.0f}, -1, style, false);
