@@ -47,4 +47,12 @@ inline void drawBackdrop(sPrim::Batch& batch, const cTrans::Rect& v, rTexture& t
                       sPrim::sDefaultQuadHeader, 4095, 0);
 }
 
+/// The backdrop in a simple batch of its own for `owner`, the texture unset after it.
+inline void drawBackdrop(sPrim& prim, cTrans& context, const void* owner, rTexture& texture, u32 colour) {
+    if (sPrim::Batch* batch = prim.beginSimple(&context, 2, owner)) {
+        drawBackdrop(*batch, context.getBlock().mViewportRect, texture, colour);
+        batch->setTextures(nullptr, nullptr, nullptr);
+    }
+}
+
 }  // namespace menu

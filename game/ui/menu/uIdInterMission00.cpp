@@ -293,13 +293,8 @@ void uIdInterMission00::updateFadeOut() {
 bool uIdInterMission00::canDraw(cTrans* context) {
     if (!mpResource)
         return false;
-    if (sPrim* prim = sPrim::spInstance; prim && context && mpTexBG) {
-        if (sPrim::Batch* batch = prim->beginSimple(context, 2, this)) {
-            const cTrans::Rect& v = context->getBlock().mViewportRect;
-            menu::drawBackdrop(*batch, v, *mpTexBG, menu::kWhite);
-            batch->setTextures(nullptr, nullptr, nullptr);
-        }
-    }
+    if (sPrim* prim = sPrim::spInstance; prim && context && mpTexBG)
+        menu::drawBackdrop(*prim, *context, this, *mpTexBG, menu::kWhite);
     const sVelderMain* main = sVelderMain::getInstance();
     const u8 mode = main ? main->mHdTvMode : 0;
     for (uSprMap& line : mDataVLine)

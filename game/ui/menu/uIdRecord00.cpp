@@ -553,13 +553,8 @@ void uIdRecord00::drawRatio(cTrans* context, f32 value, f32 x, f32 y) {
 bool uIdRecord00::canDraw(cTrans* context) {
     if (!mpTexBG || !context)
         return false;
-    if (sPrim* prim = sPrim::spInstance) {
-        if (sPrim::Batch* batch = prim->beginSimple(context, 2, this)) {
-            const cTrans::Rect& v = context->getBlock().mViewportRect;
-            menu::drawBackdrop(*batch, v, *mpTexBG, menu::kWhite);
-            batch->setTextures(nullptr, nullptr, nullptr);
-        }
-    }
+    if (sPrim* prim = sPrim::spInstance)
+        menu::drawBackdrop(*prim, *context, this, *mpTexBG, menu::kWhite);
     const sVelderMain* main = sVelderMain::getInstance();
     const u8 mode = main ? main->mHdTvMode : 0;
     for (uSprMap& tile : mTile)

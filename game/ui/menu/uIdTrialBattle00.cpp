@@ -666,16 +666,11 @@ bool uIdTrialBattle00::canDraw(cTrans* context) {
     if (!mpResource)
         return false;
     if (sPrim* prim = sPrim::spInstance; prim && context) {
-        const cTrans::Rect& v = context->getBlock().mViewportRect;
         const u32 varnis = mIsDrawMess[0] ? menu::withAlpha(menu::kWhite, 0x80) : menu::kWhite;
         for (const auto& [texture, colour] :
              {std::pair{mpTexBG, menu::kWhite}, std::pair{mpTexVarnis, varnis}}) {
-            if (!texture)
-                continue;
-            if (sPrim::Batch* batch = prim->beginSimple(context, 2, this)) {
-                menu::drawBackdrop(*batch, v, *texture, colour);
-                batch->setTextures(nullptr, nullptr, nullptr);
-            }
+            if (texture)
+                menu::drawBackdrop(*prim, *context, this, *texture, colour);
         }
     }
     const sVelderMain* main = sVelderMain::getInstance();
