@@ -100,11 +100,7 @@ u16 cThinkEmGh05::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 
 u16 cThinkEmGh05::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh05;
-    if (!record || !record->Flag)
-        return 3;
-    if (isFrozen(character))
-        return 15;
-    return recordKind(record) == 1 || (attackBits(record) & 0x20) ? 0 : 3;
+    return swellDownAction(character, record, 3);
 }
 
 u8 cThinkEmGh05::checkCondition(uCharacter* character, u32 code, s32 argument) {

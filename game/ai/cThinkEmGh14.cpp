@@ -73,11 +73,7 @@ u16 cThinkEmGh14::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 
 u16 cThinkEmGh14::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh14;
-    if (!record || !record->Flag)
-        return 0;
-    if (isFrozen(character))
-        return 15;
-    return recordKind(record) == 1 || (attackBits(record) & 0x20) ? 0 : 3;
+    return swellDownAction(character, record, 0);
 }
 
 u8 cThinkEmGh14::checkCondition(uCharacter* character, u32 code, s32 argument) {

@@ -109,6 +109,14 @@ u8 swellCommand(cThinkEnemy& think, uCharacter* character, uGh05* unit, u32 code
     return 0;
 }
 
+u16 swellDownAction(const uCharacter* c, const cHit::DmgInfo* record, u16 noRecord) {
+    if (!record || !record->Flag)
+        return noRecord;
+    if (isFrozen(c))
+        return 15;
+    return recordKind(record) == 1 || (attackBits(record) & 0x20) ? 0 : 3;
+}
+
 void pause(cThinkAsm& a, u32 ticks) { a.act(0, 0).w({cThinkProgram::OpWaitTime, ticks}); }
 
 void pauseBetween(cThinkAsm& a, u32 low, u32 high) {

@@ -136,6 +136,9 @@ constexpr u16 kTurnStep = 512;
 /// Runs one of their commands: `kTurn` moves `character` by `moveAngle` (12-bit) and steps it on, the others
 /// clear the ceiling or wall contact of `unit` (the character as the member's unit class, or null).
 u8 swellCommand(cThinkEnemy& think, uCharacter* character, uGh05* unit, u32 code, u16& moveAngle);
+/// Their down action: `noRecord` without an active record, 15 frozen, else 0 for a record of kind 1 or an
+/// attack with bit 0x20 and 3 for the rest.
+u16 swellDownAction(const uCharacter* c, const cHit::DmgInfo* record, u16 noRecord);
 
 // ---- Program building blocks
 
