@@ -94,6 +94,11 @@ constexpr u32 kYellowRgb = 0x00FFFF00;
 /// The state word of the untextured menu quads (highlights, dimming): drawn without the depth test.
 constexpr u32 kFlatQuadState = 0x54000800;
 
+/// Holds the pad's PC-key conversion off while a menu reads it, this step.
+inline void stopPcConversion() {
+    if (sVelderPad* p = sVelderPad::spVelderInstance)
+        p->mStopPcConv |= sVelderPad::StopPcMenu;
+}
 /// The first pad's buttons pressed this frame, and those repeating while held; 0 without the pad system.
 inline u32 padTrigger() {
     const sVelderPad* pad = sVelderPad::spVelderInstance;

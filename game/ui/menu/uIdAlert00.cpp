@@ -305,8 +305,7 @@ void uIdAlert00::inputStep() {
     }
     if (info->mAlertState != 2)
         return;
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     const u32 trigger = alertPadTrigger();
     const bool leftClick = menu::action(0), rightClick = menu::action(15);
     switch (getType(mAlertType).mKind) {

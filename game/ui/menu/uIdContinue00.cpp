@@ -151,13 +151,11 @@ void uIdContinue00::update() {
             showMenu();
         break;
     case PhaseMenu:
-        if (sVelderPad* p = pad())
-            p->mStopPcConv |= sVelderPad::StopPcMenu;
+        menu::stopPcConversion();
         updateMenu();
         break;
     case PhaseWarning:
-        if (sVelderPad* p = pad())
-            p->mStopPcConv |= sVelderPad::StopPcMenu;
+        menu::stopPcConversion();
         updateWarning();
         break;
     default:

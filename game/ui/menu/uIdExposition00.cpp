@@ -284,8 +284,7 @@ void uIdExposition00::undoPause() {
 }
 
 void uIdExposition00::runPhases() {
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     switch (getPhase()) {
     case PhaseStart:
         mTimer = mIsSetFromPda ? 10.0f : Kind == 2 ? 90.0f : Kind == 9 ? 30.0f : 0.0f;

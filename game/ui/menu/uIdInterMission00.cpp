@@ -130,8 +130,7 @@ void uIdInterMission00::onFirstFrame() {
 }
 
 void uIdInterMission00::update() {
-    if (sVelderPad* pad = sVelderPad::spVelderInstance)
-        pad->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     uSprLayout::update();
     if (!mpResource)
         return;

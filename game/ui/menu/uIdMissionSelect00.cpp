@@ -383,8 +383,7 @@ void uIdMissionSelect00::onFirstFrame() {
 }
 
 void uIdMissionSelect00::update() {
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     uSprLayout::update();
     if (!mpResource)
         return;

@@ -449,8 +449,7 @@ void uIdOption00::onFirstFrame() {
 }
 
 void uIdOption00::update() {
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     uSprLayout::update();
     if (!mpResource)
         return;

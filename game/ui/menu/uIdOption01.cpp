@@ -412,8 +412,7 @@ void uIdOption01::onFirstFrame() {
 }
 
 void uIdOption01::update() {
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     uSprLayout::update();
     if (!mpResource)
         return;

@@ -482,8 +482,7 @@ void uIdPause00::updateMenu() {
 }
 
 void uIdPause00::updateConfirm() {
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     bool onNo = false;
     if (sMessage* m = sMessage::spInstance; m && pad()) {
         sMessage::Box box;

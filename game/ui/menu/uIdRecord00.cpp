@@ -326,8 +326,7 @@ void uIdRecord00::showCursor(u32 n) {
 }
 
 void uIdRecord00::update() {
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     uSprLayout::update();
     if (!mpResource)
         return;

@@ -295,8 +295,7 @@ void uIdResult00::onFirstFrame() {
 
 void uIdResult00::update() {
     uSprLayout::update();
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     if (!mpResource)
         return;
     const u32 phase = getPhase();

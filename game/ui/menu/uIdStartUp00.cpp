@@ -179,8 +179,7 @@ void uIdStartUp00::measure(s32 message, f32& w, f32& h) const {
 }
 
 void uIdStartUp00::update() {
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     uSprLayout::update();
     if (!mpResource)
         return;

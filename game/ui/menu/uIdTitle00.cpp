@@ -83,8 +83,7 @@ void uIdTitle00::onFirstFrame() {
 }
 
 void uIdTitle00::update() {
-    if (sVelderPad* pad = sVelderPad::spVelderInstance)
-        pad->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     uSprLayout::update();
     if (!mpResource)
         return;

@@ -300,8 +300,7 @@ void uIdTrialBattle00::onFirstFrame() {
 }
 
 void uIdTrialBattle00::update() {
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     uSprLayout::update();
     if (!mpResource)
         return;
