@@ -179,6 +179,20 @@ bool cThink::inAction(const uCharacter* character, u8 mode, u8 action) {
     return character->mRno1 == mode && character->mRno2 == action;
 }
 
+u16 cThink::plainDown(s32 level) {
+    switch (level) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 9:
+    case 10:
+        return 0;
+    default:
+        return u16(level);
+    }
+}
+
 void cThink::setRnoWord(u32 word) {
     for (u32 i = 0; i < 4; ++i)
         mRno[i] = u8(word >> (8 * i));

@@ -12,8 +12,6 @@ using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
 
 enum Cond : u32 { kContact = 0, kCanSpawn = 1, kHitCeiling = 2, kHitWall = 3 };
-enum Cmd : u32 { kClearCeiling = 0, kClearWall = 1, kTurn = 2 };
-constexpr u16 kTurnStep = 512;
 
 void contacts(Asm& a) {
     a.when(kHitCeiling).cmd(kTurn).act(0, 7).cmd(kClearCeiling).end();
@@ -102,11 +100,7 @@ u16 cThinkEmGh05::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 
 u16 cThinkEmGh05::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh05;
-    if (!record || !record->Flag)
-        return 3;
-    if (isFrozen(character))
-        return 15;
-    return recordKind(record) == 1 || (attackBits(record) & 0x20) ? 0 : 3;
+    return swellDownAction(character, record, 3);
 }
 
 u8 cThinkEmGh05::checkCondition(uCharacter* character, u32 code, s32 argument) {
@@ -134,26 +128,7 @@ u8 cThinkEmGh05::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh05;
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
-    if (code == kTurn) {
-        if (!character)
-            return 0;
-        cThinkEnemy::execCommand(character, CmdMoveAngle, s32(mMoveAngle));
-        mMoveAngle = u16(mMoveAngle + kTurnStep);
-        if (mMoveAngle > 4095)
-            mMoveAngle = 0;
-        return 0;
-    }
-    auto* unit = zeCast<uGh05>(character);
-    if (!unit)
-        return 0;
-    if (code == kClearCeiling) {
-        unit->mIsHitCeiling = false;
-        unit->mHitCeilingTimer = 0.0f;
-    } else if (code == kClearWall) {
-        unit->mIsHitWallMv = unit->mIsHitWallWt = false;
-        unit->mHitWallMvTimer = unit->mHitWallWtTimer = 0.0f;
-    }
-    return 0;
+    return swellCommand(*this, character, zeCast<uGh05>(character), code, mMoveAngle);
 }
 
 void cThinkEmGh05::onAlive(uCharacter* character) {

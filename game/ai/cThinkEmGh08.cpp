@@ -358,16 +358,7 @@ HV_GH_PROGRAM(phase2Program, phase2)
 HV_GH_PROGRAM(phase3Program, phase3)
 
 const cThinkProgram& phaseProgram(s32 phase) {
-    switch (phase) {
-    case 1:
-        return phase1Program();
-    case 2:
-        return phase2Program();
-    case 3:
-        return phase3Program();
-    default:
-        return phase0Program();
-    }
+    return phaseProgramOf({phase0Program, phase1Program, phase2Program, phase3Program}, phase);
 }
 
 bool isStanding(const uCharacter* c) { return c->getUserWork(11) != 0; }

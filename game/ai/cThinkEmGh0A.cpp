@@ -142,16 +142,7 @@ HV_GH_PROGRAM(phase3Program, phase3)
 
 /// The phase programs, indexed by script variable 0.
 const cThinkProgram& phaseProgram(u32 phase) {
-    switch (phase) {
-    case 1:
-        return phase1Program();
-    case 2:
-        return phase2Program();
-    case 3:
-        return phase3Program();
-    default:
-        return phase0Program();
-    }
+    return phaseProgramOf({phase0Program, phase1Program, phase2Program, phase3Program}, phase);
 }
 
 s32 scaled(s32 value, const s32 (&add)[4]) { return std::max(0, value + add[difficulty() & 3]); }

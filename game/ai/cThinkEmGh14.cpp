@@ -12,8 +12,6 @@ using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
 
 enum Cond : u32 { kContact = 0, kHitCeiling = 1, kHitWall = 2 };
-enum Cmd : u32 { kClearCeiling = 0, kClearWall = 1, kTurn = 2 };
-constexpr u16 kTurnStep = 512;
 
 void wander(Asm& a, u8 action) {
     a.w({cThinkProgram::OpTimedLoop, 60});
@@ -75,11 +73,7 @@ u16 cThinkEmGh14::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 
 u16 cThinkEmGh14::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh14;
-    if (!record || !record->Flag)
-        return 0;
-    if (isFrozen(character))
-        return 15;
-    return recordKind(record) == 1 || (attackBits(record) & 0x20) ? 0 : 3;
+    return swellDownAction(character, record, 0);
 }
 
 u8 cThinkEmGh14::checkCondition(uCharacter* character, u32 code, s32 argument) {
@@ -105,26 +99,7 @@ u8 cThinkEmGh14::execCommand(uCharacter* character, u32 code, s32 argument) {
     using namespace thinkGh14;
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
-    if (code == kTurn) {
-        if (!character)
-            return 0;
-        cThinkEnemy::execCommand(character, CmdMoveAngle, s32(mMoveAngle));
-        mMoveAngle = u16(mMoveAngle + kTurnStep);
-        if (mMoveAngle > 4095)
-            mMoveAngle = 0;
-        return 0;
-    }
-    auto* unit = zeCast<uGh14>(character);
-    if (!unit)
-        return 0;
-    if (code == kClearCeiling) {
-        unit->mIsHitCeiling = false;
-        unit->mHitCeilingTimer = 0.0f;
-    } else if (code == kClearWall) {
-        unit->mIsHitWallMv = unit->mIsHitWallWt = false;
-        unit->mHitWallMvTimer = unit->mHitWallWtTimer = 0.0f;
-    }
-    return 0;
+    return swellCommand(*this, character, zeCast<uGh14>(character), code, mMoveAngle);
 }
 
 void cThinkEmGh14::onAlive(uCharacter* character) {

@@ -185,21 +185,7 @@ u16 cThinkEmGh15::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 
 u16 cThinkEmGh15::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     using namespace thinkGh15;
-    const s16 level = classifyDown(character, record);
-    u16 answer = kNoAction;
-    if (level == 0 || level == 1 || level == 9 || level == 10)
-        answer = 0;
-    else if (level == 2 || level == 3)
-        answer = 3;
-    if (answer == kNoAction)
-        return answer;
-    if (isActIn(character, 1, 7, 9) || isAct(character, 1, 65) || isAct(character, 1, 66))
-        answer = 128;
-    if (isActIn(character, 1, 14, 15))
-        answer = motionSequenceWord(character) == 1 ? 129 : 128;
-    if (isFrozen(character))
-        answer = 15;
-    return answer;
+    return chargerDownAction(character, classifyDown(character, record), true);
 }
 
 u8 cThinkEmGh15::checkCondition(uCharacter* character, u32 code, s32 argument) {

@@ -185,27 +185,11 @@ HV_GH_PROGRAM(armSoloProgram, armSolo)
 HV_GH_PROGRAM(armRideProgram, armRide)
 
 const cThinkProgram& phaseProgram(s32 phase) {
-    switch (phase) {
-    case 1:
-        return phase1Program();
-    case 2:
-        return phase2Program();
-    case 3:
-        return phase3Program();
-    default:
-        return phase0Program();
-    }
+    return phaseProgramOf({phase0Program, phase1Program, phase2Program, phase3Program}, phase);
 }
 
 const cThinkProgram& armPhaseProgram(s32 phase) {
-    switch (phase) {
-    case 1:
-        return armSoloProgram();
-    case 2:
-        return armRideProgram();
-    default:
-        return armProgram();
-    }
+    return phaseProgramOf({armProgram, armSoloProgram, armRideProgram}, phase);
 }
 
 f32 armRatio(const uGh1B* arm) { return arm && arm->isEnable() ? lifeRatio(arm) : 0.0f; }

@@ -1,9 +1,11 @@
 #include "cThinkEmGhCommon.h"
 #include "GameMath.h"
 #include "cMissionStage.h"
+#include "cThinkEnemy.h"
 #include "sInfoManager.h"
 #include "sVelderMain.h"
 #include "uFighter.h"
+#include "uGh05.h"
 
 namespace cThinkEmGhCommon {
 
@@ -66,6 +68,53 @@ s16 classifyCreatureDown(const uCharacter* c, const cHit::DmgInfo* record) {
     if (isMedium(c))
         return 2;
     return (c->mUCharFlag0 & C::Flag0Damaged) ? 1 : 0;
+}
+
+u16 chargerDownAction(const uCharacter* c, s16 level, bool diveActs) {
+    u16 answer = cThink::kNoAction;
+    if (level == 0 || level == 1 || level == 9 || level == 10)
+        answer = 0;
+    else if (level == 2 || level == 3)
+        answer = 3;
+    if (answer == cThink::kNoAction)
+        return answer;
+    if (isActIn(c, 1, 7, 9) || (diveActs && (isAct(c, 1, 65) || isAct(c, 1, 66))))
+        answer = 128;
+    if (isActIn(c, 1, 14, 15))
+        answer = motionSequenceWord(c) == 1 ? 129 : 128;
+    if (isFrozen(c))
+        answer = 15;
+    return answer;
+}
+
+u8 swellCommand(cThinkEnemy& think, uCharacter* character, uGh05* unit, u32 code, u16& moveAngle) {
+    if (code == kTurn) {
+        if (!character)
+            return 0;
+        think.cThinkEnemy::execCommand(character, CmdMoveAngle, s32(moveAngle));
+        moveAngle = u16(moveAngle + kTurnStep);
+        if (moveAngle > 4095)
+            moveAngle = 0;
+        return 0;
+    }
+    if (!unit)
+        return 0;
+    if (code == kClearCeiling) {
+        unit->mIsHitCeiling = false;
+        unit->mHitCeilingTimer = 0.0f;
+    } else if (code == kClearWall) {
+        unit->mIsHitWallMv = unit->mIsHitWallWt = false;
+        unit->mHitWallMvTimer = unit->mHitWallWtTimer = 0.0f;
+    }
+    return 0;
+}
+
+u16 swellDownAction(const uCharacter* c, const cHit::DmgInfo* record, u16 noRecord) {
+    if (!record || !record->Flag)
+        return noRecord;
+    if (isFrozen(c))
+        return 15;
+    return recordKind(record) == 1 || (attackBits(record) & 0x20) ? 0 : 3;
 }
 
 void pause(cThinkAsm& a, u32 ticks) { a.act(0, 0).w({cThinkProgram::OpWaitTime, ticks}); }

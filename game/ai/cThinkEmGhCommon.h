@@ -7,6 +7,9 @@
 #include "sUnit.h"
 #include "uCharacter.h"
 
+class cThinkEnemy;
+class uGh05;
+
 /// Defines the class record of a creature think: the "Unit" heap, 32-byte aligned.
 #define HV_THINK_EM_GH_DEFINE(Name, Parent, Id)                                                              \
     constinit ZeClassRecord<Name> Name::sClassRecord{#Name, &Parent::sClassRecord, ZeHeapSlot::Unit, Id, 0,  \
@@ -91,6 +94,9 @@ u32 motionSequenceWord(const uCharacter* c);
 /// The down level of the charging creatures: none without an active record, 3 while jumping or for a
 /// heavy hit, 2 for a medium one, 1 for a plain damage, else 0.
 s16 classifyCreatureDown(const uCharacter* c, const cHit::DmgInfo* record);
+/// The down action of the charging creature and its kin by the down `level`: 0 or 3 (else none), then 128
+/// or 129 in the charge acts and 15 frozen; `diveActs` counts (1, 65) and (1, 66) among the charge acts.
+u16 chargerDownAction(const uCharacter* c, s16 level, bool diveActs);
 
 /// The character line.
 constexpr u32 kCharLine = 12;
@@ -122,6 +128,18 @@ T* findLiveChar(const uCharacter* self, Pred pred) {
     return nullptr;
 }
 
+// ---- The commands of the swelling creature and its kin (model 05, model 14)
+
+/// Their own command codes below the think base's.
+enum SwellCmd : u32 { kClearCeiling = 0, kClearWall = 1, kTurn = 2 };
+constexpr u16 kTurnStep = 512;
+/// Runs one of their commands: `kTurn` moves `character` by `moveAngle` (12-bit) and steps it on, the others
+/// clear the ceiling or wall contact of `unit` (the character as the member's unit class, or null).
+u8 swellCommand(cThinkEnemy& think, uCharacter* character, uGh05* unit, u32 code, u16& moveAngle);
+/// Their down action: `noRecord` without an active record, 15 frozen, else 0 for a record of kind 1 or an
+/// attack with bit 0x20 and 3 for the rest.
+u16 swellDownAction(const uCharacter* c, const cHit::DmgInfo* record, u16 noRecord);
+
 // ---- Program building blocks
 
 /// Stand and count `ticks` down.
@@ -138,6 +156,11 @@ void setVar(cThinkAsm& a, u32 index, s32 value);
 /// The program banks of a member: assembled once on first use.
 using Bank = cThinkAsm::Bank;
 using ProgramGetter = const cThinkProgram& (*)();
+/// The program of `phase` from a member's phase programs; the first for a phase outside them.
+template <size_t N>
+const cThinkProgram& phaseProgramOf(const ProgramGetter (&programs)[N], s64 phase) {
+    return programs[phase > 0 && phase < s64(N) ? phase : 0]();
+}
 
 /// Every creature program by name, for the checks of their form.
 struct ProgramEntry {

@@ -383,18 +383,7 @@ u16 cThinkEnemy::selectDamageAction(uCharacter* character, const cHit::DmgInfo* 
 }
 
 u16 cThinkEnemy::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    const s16 category = classifyDown(character, record);
-    switch (category) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 9:
-    case 10:
-        return 0;
-    default:
-        return u16(category);
-    }
+    return plainDown(classifyDown(character, record));
 }
 
 bool cThinkEnemy::isValidTarget(const uCharacter* target) const {

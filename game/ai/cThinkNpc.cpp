@@ -109,6 +109,38 @@ void shoot(cThink& think, uCharacter* c) {
     think.mSubWork = 2;
 }
 
+void setSightMode(uCharacter* c, s32 on) {
+    if (on)
+        c->mUCharFlag0 |= C::Flag0SightMode;
+    else
+        c->mUCharFlag0 &= ~C::Flag0SightMode;
+}
+
+/// Commands 4 to 9 of the scripted mechs: shoot, sight mode, node type, a mode-2 action, mission flags of
+/// banks 5 and 6.
+u8 scriptedMechCommand(cThink& think, uCharacter* c, u32 code, s32 argument) {
+    switch (code) {
+    case 4:
+        shoot(think, c);
+        return 0;
+    case 5:
+        setSightMode(c, argument);
+        return 0;
+    case 6:
+        c->mObjAdj.setNodeType(argument ? 1 : 0);
+        return 0;
+    case 7:
+        c->requestAction(2, u8(argument));
+        return 1;
+    case 8:
+        raiseMissionFlag(5, argument);
+        return 0;
+    default:
+        raiseMissionFlag(6, argument);
+        return 0;
+    }
+}
+
 }  // namespace
 
 // ---- cThinkNpc
@@ -327,10 +359,7 @@ u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
         shoot(*this, character);
         return 0;
     case 6:
-        if (argument)
-            character->mUCharFlag0 |= C::Flag0SightMode;
-        else
-            character->mUCharFlag0 &= ~C::Flag0SightMode;
+        setSightMode(character, argument);
         return 0;
     case 7:
         character->mObjAdj.setNodeType(argument ? 1 : 0);
@@ -567,27 +596,8 @@ u8 cThinkNpcRg04::execCommand(uCharacter* character, u32 code, s32 argument) {
     case 3:
         character->mShootTargetPos = character->mTargetPos + ZeVector3(0.0f, f32(argument), 0.0f);
         return 0;
-    case 4:
-        shoot(*this, character);
-        return 0;
-    case 5:
-        if (argument)
-            character->mUCharFlag0 |= C::Flag0SightMode;
-        else
-            character->mUCharFlag0 &= ~C::Flag0SightMode;
-        return 0;
-    case 6:
-        character->mObjAdj.setNodeType(argument ? 1 : 0);
-        return 0;
-    case 7:
-        character->requestAction(2, u8(argument));
-        return 1;
-    case 8:
-        raiseMissionFlag(5, argument);
-        return 0;
     default:
-        raiseMissionFlag(6, argument);
-        return 0;
+        return scriptedMechCommand(*this, character, code, argument);
     }
 }
 
@@ -614,35 +624,16 @@ u8 cThinkNpcRg08::execCommand(uCharacter* character, u32 code, s32 argument) {
     case 3:
         character->mShootTargetPos = character->mTargetPos + ZeVector3(0.0f, 100.0f, 0.0f);
         return 0;
-    case 4:
-        shoot(*this, character);
-        return 0;
-    case 5:
-        if (argument)
-            character->mUCharFlag0 |= C::Flag0SightMode;
-        else
-            character->mUCharFlag0 &= ~C::Flag0SightMode;
-        return 0;
-    case 6:
-        character->mObjAdj.setNodeType(argument ? 1 : 0);
-        return 0;
-    case 7:
-        character->requestAction(2, u8(argument));
-        return 1;
-    case 8:
-        raiseMissionFlag(5, argument);
-        return 0;
-    case 9:
-        raiseMissionFlag(6, argument);
-        return 0;
     case 10:
         if (auto* mech = zeCast<uRigant>(character); mech && mech->isAct27())
             mech->requestHoverEnd();
         return 0;
-    default:
+    case 11:
         if (const ZeVector3* point = tableRow(kTableRg08, s64(mThinkScript.getFree(1)) + 2))
             steerToPoint(character, *point);
         return 0;
+    default:
+        return scriptedMechCommand(*this, character, code, argument);
     }
 }
 

@@ -206,18 +206,7 @@ u16 cThinkPlGh::selectDamageAction(uCharacter* character, const cHit::DmgInfo* r
 }
 
 u16 cThinkPlGh::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
-    const u16 action = selectDownBase(character, record);
-    switch (action) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 9:
-    case 10:
-        return 0;
-    default:
-        return action;
-    }
+    return plainDown(selectDownBase(character, record));
 }
 
 u8 cThinkPlGh::pollCharge(uCharacter* character, ChargeWork& work, u32 slot) {

@@ -732,9 +732,7 @@ void uIdCockpit00::drawMarks(cTrans* context) {
     }
     if (sNetwork::isOnlinePlay()) {
         if (sMessage* message = sMessage::spInstance) {
-            sMessage::TextStyle style;
-            style.mColour = 0xFF000000 | menu::kYellowRgb;
-            style.mFlags = 0x4000;
+            sMessage::TextStyle style = menu::style(0xFF000000 | menu::kYellowRgb, 0x4000);
             for (u32 i = 0; i < kMarkNum; ++i) {
                 const Mark& mark = block[i];
                 if (mark.mKind != kNumberedMarkKind || mark.mItem.mIsDisp != 1)
@@ -2261,9 +2259,7 @@ void uIdCockpit00::drawPanelNumber(cTrans* context, f32 x, f32 y, s32 value, u32
     sMessage* message = sMessage::spInstance;
     if (!message)
         return;
-    sMessage::TextStyle style;
-    style.mColour = colour;
-    style.mFlags = 0x4000;
+    sMessage::TextStyle style = menu::style(colour, 0x4000);
     message->drawNumber(context, value, {x, y - 8.0f, size, size}, digits, style, false);
 }
 
@@ -2287,9 +2283,7 @@ void uIdCockpit00::drawSignedNumber(cTrans* context, f32 x, f32 y, s32 value, u3
         return;
     char text[16];
     formatSigned(value, width, zeroFill, text);
-    sMessage::TextStyle style;
-    style.mColour = colour;
-    style.mFlags = 0x4000;
+    sMessage::TextStyle style = menu::style(colour, 0x4000);
     message->drawText(context, text, {x, y - 8.0f, size, size}, style);
 }
 
@@ -2327,9 +2321,7 @@ void uIdCockpit00::drawPlayerName(cTrans* context, u32 slot, f32 x, f32 y) {
         mIsNameDrawn[slot] = 1;
     constexpr u32 kNameChars = 15;
     const f32 size = local ? 16.0f : 12.0f;
-    sMessage::TextStyle style;
-    style.mColour = local ? 0xFF000000 | kOrange : 0xFFFFFFFF;
-    style.mFlags = 0x4000;
+    sMessage::TextStyle style = menu::style(local ? 0xFF000000 | kOrange : 0xFFFFFFFF, 0x4000);
     const sMessage::Box box = {x + 24.0f, y - 8.0f, size, size};
     if (!mIsNameDrawn[slot])
         message->drawText(context, "----------", box, style);

@@ -94,6 +94,11 @@ constexpr u32 kYellowRgb = 0x00FFFF00;
 /// The state word of the untextured menu quads (highlights, dimming): drawn without the depth test.
 constexpr u32 kFlatQuadState = 0x54000800;
 
+/// Holds the pad's PC-key conversion off while a menu reads it, this step.
+inline void stopPcConversion() {
+    if (sVelderPad* p = sVelderPad::spVelderInstance)
+        p->mStopPcConv |= sVelderPad::StopPcMenu;
+}
 /// The first pad's buttons pressed this frame, and those repeating while held; 0 without the pad system.
 inline u32 padTrigger() {
     const sVelderPad* pad = sVelderPad::spVelderInstance;
@@ -133,6 +138,23 @@ inline u32 withAlpha(u32 colour, s32 alpha) {
 /// Sets the alpha of a layout item's colour.
 inline void setAlpha(uSprMap* item, u32 alpha) {
     item->mColor = (item->mColor & 0x00FFFFFF) | (alpha & 0xFF) << 24;
+}
+/// Holds a blinking `value` within `low` to `high`; its `rate` turns round where it was held.
+inline void bounce(s32& value, s8& rate, s32 low, s32 high) {
+    if (value < low) {
+        value = low;
+        rate = s8(-rate);
+    } else if (value > high) {
+        value = high;
+        rate = s8(-rate);
+    }
+}
+/// One step of a layout item's blink: its alpha moves by `rate` a frame over `frames`, turning round at 64
+/// and at the item's own alpha.
+inline void blinkItem(uSprMap& item, s8& rate, f32 frames) {
+    s32 alpha = s32(item.mColor >> 24) + s32(f32(rate) * frames);
+    bounce(alpha, rate, 64, s32(item.mBaseColor >> 24));
+    setAlpha(&item, u32(alpha));
 }
 /// The screen filled with 0x00FFFFFF under the cover's blend: the continue and result screens draw it.
 inline void fillScreen(cTrans* context) {

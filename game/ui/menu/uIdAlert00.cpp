@@ -149,10 +149,7 @@ bool uIdAlert00::setup() {
 
 const uIdAlert00::Type& uIdAlert00::getType(s32 type) const { return kAlertTypeTable[type]; }
 
-void uIdAlert00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdAlert00::playSound(s32 number) { menu::playSound(number); }
 
 bool uIdAlert00::isFirstAnswer() const {
     return sInfoManager::spInstance && sInfoManager::spInstance->mAlertData.mIsYes;
@@ -308,8 +305,7 @@ void uIdAlert00::inputStep() {
     }
     if (info->mAlertState != 2)
         return;
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     const u32 trigger = alertPadTrigger();
     const bool leftClick = menu::action(0), rightClick = menu::action(15);
     switch (getType(mAlertType).mKind) {
@@ -522,9 +518,7 @@ bool uIdAlert00::canDraw(cTrans* context) {
     const bool quitUp = mIsQuitDisp;
     if (message && mAlertType >= 1 && mAlertType < s32(kTypeNum)) {
         const Type& type = getType(mAlertType);
-        sMessage::TextStyle style;
-        style.mColour = quitUp ? menu::kGrey : menu::kWhite;
-        style.mFlags = menu::kPlain;
+        sMessage::TextStyle style = menu::style(quitUp ? menu::kGrey : menu::kWhite, menu::kPlain);
         style.mDepth = kTextDepth;
         message->drawMessageNo(context, type.mText, {256.0f, 224.0f, 32.0f, 32.0f}, style);
         for (u32 i = 0; i < 2; ++i) {
@@ -548,9 +542,7 @@ bool uIdAlert00::canDraw(cTrans* context) {
             drawSprMap(context, this, mpSprAnm, &line, mode, nullptr, 0.0f);
     }
     if (message && quitUp && mQuitState < 10) {
-        sMessage::TextStyle style;
-        style.mColour = menu::kWhite;
-        style.mFlags = menu::kCentreFlag;
+        sMessage::TextStyle style = menu::style(menu::kWhite, menu::kCentreFlag);
         style.mDepth = kTextDepth;
         message->drawMessageNo(context, 2183, {640.0f, 302.0f, 32.0f, 32.0f}, style);
         style.mFlags = menu::kPlain;

@@ -1,5 +1,7 @@
 #include "uIdBenchScore.h"
 
+#include "MenuInput.h"
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "rTexture.h"
 #include "sMessage.h"
@@ -18,20 +20,14 @@ namespace {
 constexpr const char* kFormatName[5] = {"ARGB8", "A2RGB10", "RG11B10F", "ARGB16F", "ARGB32F"};
 
 void line(sMessage& message, cTrans* context, f32 y, f32 glyph, const char* text) {
-    sMessage::TextStyle style;
-    style.mColour = 0xFFFFFFFF;
-    style.mFlags = 0x4000;
+    sMessage::TextStyle style = menu::style(0xFFFFFFFF, 0x4000);
     message.drawText(context, text, {56.0f, y, glyph, glyph}, style);
 }
 
 }  // namespace
 
 uIdBenchScore::uIdBenchScore() {
-    cResource* loaded =
-        velderLoadOptional(&rTexture::sClassRecord, "etc\\benchlogo_BM", sResource::RequestLoad);
-    mpTex = zeCast<rTexture>(loaded);
-    if (loaded && !mpTex)
-        loaded->release();
+    mpTex = online::loadTextureFile("etc\\benchlogo_BM");
     setTransMode(1);
 }
 

@@ -86,10 +86,7 @@ bool uIdContinue00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdContinue00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdContinue00::playSound(s32 number) { menu::playSound(number); }
 
 bool uIdContinue00::isTrialBattle() const {
     const cGameAreas* areas = cGameAreas::getInstance();
@@ -154,13 +151,11 @@ void uIdContinue00::update() {
             showMenu();
         break;
     case PhaseMenu:
-        if (sVelderPad* p = pad())
-            p->mStopPcConv |= sVelderPad::StopPcMenu;
+        menu::stopPcConversion();
         updateMenu();
         break;
     case PhaseWarning:
-        if (sVelderPad* p = pad())
-            p->mStopPcConv |= sVelderPad::StopPcMenu;
+        menu::stopPcConversion();
         updateWarning();
         break;
     default:
@@ -277,10 +272,7 @@ void uIdContinue00::updateMenuLook() {
     }
     if (uSprMap* cursor = item("010_casor00")) {
         s32 alpha = s32(cursor->mColor >> 24) + mBlinkVal;
-        if (alpha < 0 || alpha > 255) {
-            alpha = std::clamp(alpha, 0, 255);
-            mBlinkVal = s8(-mBlinkVal);
-        }
+        menu::bounce(alpha, mBlinkVal, 0, 255);
         cursor->mColor = (cursor->mColor & 0x00FFFFFF) | u32(alpha) << 24;
     }
     for (u32 r = 0; r < kRowNum; ++r) {
@@ -323,9 +315,7 @@ bool uIdContinue00::canDraw(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return true;
-    sMessage::TextStyle style;
-    style.mColour = menu::kSilver;
-    style.mFlags = menu::kCentred;
+    sMessage::TextStyle style = menu::style(menu::kSilver, menu::kCentred);
     if (mIsMessDisp && mSelect < kRowNum) {
         const f32 y = mSelect == 0 && m->getLanguage() == 3 ? 540.0f : 556.0f;
         m->drawMessageOffset(context, kContinueMessageBase,

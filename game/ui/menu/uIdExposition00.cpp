@@ -100,10 +100,7 @@ bool uIdExposition00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdExposition00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdExposition00::playSound(s32 number) { menu::playSound(number); }
 
 const char* uIdExposition00::getControllerPicture(u32 language) {
     switch (language) {
@@ -287,8 +284,7 @@ void uIdExposition00::undoPause() {
 }
 
 void uIdExposition00::runPhases() {
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     switch (getPhase()) {
     case PhaseStart:
         mTimer = mIsSetFromPda ? 10.0f : Kind == 2 ? 90.0f : Kind == 9 ? 30.0f : 0.0f;

@@ -3,6 +3,7 @@
 #include "BriefingGrid.h"
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "MenuScreen.h"
 #include "ZeProperty.h"
 #include "cMissionStage.h"
 #include "cTrans.h"
@@ -86,15 +87,7 @@ void uIdInterMission00::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
 }
 
-void uIdInterMission00::loadTexture() {
-    if (mpTexBG)
-        mpTexBG->release();
-    cResource* loaded =
-        velderLoadOptional(&rTexture::sClassRecord, "etc\\intermission\\itmbg_00_BM", sResource::RequestLoad);
-    mpTexBG = zeCast<rTexture>(loaded);
-    if (loaded && !mpTexBG)
-        loaded->release();
-}
+void uIdInterMission00::loadTexture() { menu::reloadTexture(mpTexBG, "etc\\intermission\\itmbg_00_BM"); }
 
 bool uIdInterMission00::setup() {
     loadLayout(kLayoutNumber);
@@ -102,28 +95,13 @@ bool uIdInterMission00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdInterMission00::move3() {
-    if (mpFade && !isLive(mpFade))
-        mpFade = nullptr;
-}
+void uIdInterMission00::move3() { menu::forgetEndedFade(mpFade); }
 
-void uIdInterMission00::killFade() {
-    if (mpFade)
-        mpFade->kill();
-    mpFade = nullptr;
-}
+void uIdInterMission00::killFade() { menu::killFade(mpFade); }
 
-void uIdInterMission00::startFade(u8 type) {
-    killFade();
-    mpFade = new uFade(type, kFadeFrames);
-    if (mpFade && sUnit::spInstance)
-        sUnit::spInstance->addUnit(kFadeLine, mpFade);
-}
+void uIdInterMission00::startFade(u8 type) { menu::startFade(mpFade, type, kFadeFrames, kFadeLine); }
 
-void uIdInterMission00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdInterMission00::playSound(s32 number) { menu::playSound(number); }
 
 void uIdInterMission00::setStep(u32 step, u32 sub) {
     setRno((getRno() & ~0xFFFF00u) | (step & 0xFF) << 8 | (sub & 0xFF) << 16);
@@ -152,8 +130,7 @@ void uIdInterMission00::onFirstFrame() {
 }
 
 void uIdInterMission00::update() {
-    if (sVelderPad* pad = sVelderPad::spVelderInstance)
-        pad->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     uSprLayout::update();
     if (!mpResource)
         return;
@@ -285,18 +262,8 @@ bool uIdInterMission00::updateBlock(u32 block) {
 }
 
 void uIdInterMission00::updateStartWait() {
-    if (uSprMap* start = findItem(ZeText("002_start"))) {
-        const s32 base = s32(start->mBaseColor >> 24);
-        s32 alpha = s32(start->mColor >> 24) + s32(f32(mBlinkVal) * frameStep());
-        if (alpha < 64) {
-            alpha = 64;
-            mBlinkVal = s8(-mBlinkVal);
-        } else if (alpha > base) {
-            alpha = base;
-            mBlinkVal = s8(-mBlinkVal);
-        }
-        start->mColor = (start->mColor & 0x00FFFFFF) | u32(alpha) << 24;
-    }
+    if (uSprMap* start = findItem(ZeText("002_start")))
+        menu::blinkItem(*start, mBlinkVal, frameStep());
     if (decidePressed()) {
         playSound(9);
         mStatus = StatusFading;
@@ -325,17 +292,8 @@ void uIdInterMission00::updateFadeOut() {
 bool uIdInterMission00::canDraw(cTrans* context) {
     if (!mpResource)
         return false;
-    if (sPrim* prim = sPrim::spInstance; prim && context && mpTexBG) {
-        if (sPrim::Batch* batch = prim->beginSimple(context, 2, this)) {
-            const cTrans::Rect& v = context->getBlock().mViewportRect;
-            batch->setTextures(mpTexBG, nullptr, nullptr);
-            const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
-                                                    u16(mpTexBG->getHeight())};
-            batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, menu::kWhite, 0,
-                               texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
-            batch->setTextures(nullptr, nullptr, nullptr);
-        }
-    }
+    if (sPrim* prim = sPrim::spInstance; prim && context && mpTexBG)
+        menu::drawBackdrop(*prim, *context, this, *mpTexBG, menu::kWhite);
     const sVelderMain* main = sVelderMain::getInstance();
     const u8 mode = main ? main->mHdTvMode : 0;
     for (uSprMap& line : mDataVLine)
@@ -345,9 +303,7 @@ bool uIdInterMission00::canDraw(cTrans* context) {
     sMessage* message = sMessage::spInstance;
     if (!message || mMissionNo < 1 || mMissionNo > 11)
         return true;
-    sMessage::TextStyle style;
-    style.mColour = menu::kSilver;
-    style.mFlags = 0x4000;
+    sMessage::TextStyle style = menu::style(menu::kSilver, 0x4000);
     for (u32 i = 0; i < kLineNum && mIsDrawMess[i]; ++i) {
         const f32 y = i <= 3 ? 220.0f + 32.0f * f32(i) : i == 4 ? 388.0f : 460.0f + 32.0f * f32(i - 5);
         message->drawMessageOffset(context, kMessageBase, lineOffset(i), {352.0f, y, 24.0f, 24.0f}, style);

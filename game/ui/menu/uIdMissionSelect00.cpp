@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "MenuScreen.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cMissionStage.h"
@@ -195,16 +196,8 @@ void uIdMissionSelect00::registerProperties(ZePropertyList& list) {
 }
 
 void uIdMissionSelect00::loadTextures() {
-    const auto load = [](rTexture*& texture, const char* name) {
-        if (texture)
-            texture->release();
-        cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, name, sResource::RequestLoad);
-        texture = zeCast<rTexture>(loaded);
-        if (loaded && !texture)
-            loaded->release();
-    };
-    load(mpTexBG, "etc\\missionselect\\missionbg_BM");
-    load(mpTexMap, "etc\\missionselect\\zentaimap_BM");
+    menu::reloadTexture(mpTexBG, "etc\\missionselect\\missionbg_BM");
+    menu::reloadTexture(mpTexMap, "etc\\missionselect\\zentaimap_BM");
 }
 
 bool uIdMissionSelect00::setup() {
@@ -213,10 +206,7 @@ bool uIdMissionSelect00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdMissionSelect00::move3() {
-    if (mpFade && !isLive(mpFade))
-        mpFade = nullptr;
-}
+void uIdMissionSelect00::move3() { menu::forgetEndedFade(mpFade); }
 
 void uIdMissionSelect00::kill() {
     const u32 state = getState();
@@ -226,26 +216,14 @@ void uIdMissionSelect00::kill() {
         killFade();
 }
 
-void uIdMissionSelect00::killFade() {
-    if (mpFade)
-        mpFade->kill();
-    mpFade = nullptr;
-}
+void uIdMissionSelect00::killFade() { menu::killFade(mpFade); }
 
-void uIdMissionSelect00::startFade(u8 type) {
-    killFade();
-    mpFade = new uFade(type, kFadeFrames);
-    if (mpFade && sUnit::spInstance)
-        sUnit::spInstance->addUnit(kFadeLine, mpFade);
-}
+void uIdMissionSelect00::startFade(u8 type) { menu::startFade(mpFade, type, kFadeFrames, kFadeLine); }
 
 // A fade that is gone counts as finished, so the screen never waits forever.
 bool uIdMissionSelect00::isFadeEnd() const { return !mpFade || mpFade->mIsEnd; }
 
-void uIdMissionSelect00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdMissionSelect00::playSound(s32 number) { menu::playSound(number); }
 
 u32 uIdMissionSelect00::stageWord(u32 mission) const {
     const ChapterInfo* table = cMissionStage::getChapterTable();
@@ -405,8 +383,7 @@ void uIdMissionSelect00::onFirstFrame() {
 }
 
 void uIdMissionSelect00::update() {
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     uSprLayout::update();
     if (!mpResource)
         return;
@@ -602,13 +579,7 @@ void uIdMissionSelect00::animateSelect() {
     if (mChangeTimer <= 0.0f)
         mSelectOld = mSelect;
     mBlinkAlpha += s32(f32(mBlinkVal) * step);
-    if (mBlinkAlpha < 64) {
-        mBlinkAlpha = 64;
-        mBlinkVal = s8(-mBlinkVal);
-    } else if (mBlinkAlpha > 255) {
-        mBlinkAlpha = 255;
-        mBlinkVal = s8(-mBlinkVal);
-    }
+    menu::bounce(mBlinkAlpha, mBlinkVal, 64, 255);
     updateRows();
     updateScrollBar();
     scrollMap(0.15f * step);
@@ -920,11 +891,7 @@ bool uIdMissionSelect00::canDraw(cTrans* context) {
         if (sPrim::Batch* batch = prim->beginSimple(context, 2, this)) {
             const cTrans::Rect& v = context->getBlock().mViewportRect;
             if (mpTexBG) {
-                batch->setTextures(mpTexBG, nullptr, nullptr);
-                const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
-                                                        u16(mpTexBG->getHeight())};
-                batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, menu::kWhite,
-                                   0, texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
+                menu::drawBackdrop(*batch, v, *mpTexBG, menu::kWhite);
             }
             if (mpTexMap) {
                 batch->setTextures(mpTexMap, nullptr, nullptr);
@@ -968,9 +935,7 @@ void uIdMissionSelect00::drawTexts(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return;
-    sMessage::TextStyle plain;
-    plain.mColour = menu::kSilver;
-    plain.mFlags = menu::kPlain;
+    sMessage::TextStyle plain = menu::style(menu::kSilver, menu::kPlain);
     for (u32 r = 0; r < kRowNum; ++r) {
         const s32 mission = topMission() + s32(r);
         if (mission >= 1 && mission <= s32(mClearStageMax))
@@ -984,9 +949,7 @@ void uIdMissionSelect00::drawInfoLine(cTrans* context, u32 lang) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return;
-    sMessage::TextStyle plain;
-    plain.mColour = menu::kSilver;
-    plain.mFlags = menu::kPlain;
+    sMessage::TextStyle plain = menu::style(menu::kSilver, menu::kPlain);
     sMessage::TextStyle centred = plain;
     centred.mFlags = menu::kCentred;
     const bool scoreAttack = cGameAreas::getGameMode() == cGameAreas::GameModeScoreAttack;
@@ -1036,9 +999,7 @@ void uIdMissionSelect00::drawPrompts(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return;
-    sMessage::TextStyle right;
-    right.mColour = menu::kSilver;
-    right.mFlags = menu::kRight;
+    sMessage::TextStyle right = menu::style(menu::kSilver, menu::kRight);
     mBackRect = measure(1153, 752.0f, 614.0f);
     mBackRect.fx = 752.0f - mBackRect.fw;
     const f32 decideEnd = mBackRect.fx - 32.0f;
@@ -1068,9 +1029,7 @@ void uIdMissionSelect00::drawDialog(cTrans* context) {
     if (!m)
         return;
     const bool choice = routine == RoutineModeChoice;
-    sMessage::TextStyle style;
-    style.mColour = menu::kSilver;
-    style.mFlags = menu::kCentred;
+    sMessage::TextStyle style = menu::style(menu::kSilver, menu::kCentred);
     m->drawMessageNo(context, choice ? 2307 : 2306, {665.0f, 316.0f, 24.0f, 24.0f}, style);
     style.mFlags = menu::kPlain;
     m->drawMessageNo(context, choice ? 751 : 67, {455.0f, 416.0f, 24.0f, 24.0f}, style);
@@ -1089,9 +1048,7 @@ void uIdMissionSelect00::drawScore(cTrans* context) {
     const sInfoManager* info = sInfoManager::spInstance;
     if (!m || !info)
         return;
-    sMessage::TextStyle style;
-    style.mColour = menu::kSilver;
-    style.mFlags = menu::kPlain;
+    sMessage::TextStyle style = menu::style(menu::kSilver, menu::kPlain);
     const f32 height = menu::language() == 12 ? 21.6f : 24.0f;
     m->drawMessageNo(context, 1759, {868.0f, 137.0f, 24.0f, height}, style);
     const u32 mission = u32(std::clamp<s32>(mSelect, 0, s32(kMissionNum)));

@@ -44,10 +44,7 @@ bool uIdNetRetry00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdNetRetry00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdNetRetry00::playSound(s32 number) { menu::playSound(number); }
 
 void uIdNetRetry00::onFirstFrame() {
     for (u32 i = 0; i < mDataNum; ++i)
@@ -208,9 +205,7 @@ bool uIdNetRetry00::canDraw(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return true;
-    sMessage::TextStyle style;
-    style.mColour = menu::kSilver;
-    style.mFlags = menu::kCentred;
+    sMessage::TextStyle style = menu::style(menu::kSilver, menu::kCentred);
     switch (mStatus) {
     case StatusWaiting:
         m->drawMessageOffset(context, 0, 2029, {640.0f, 332.0f, 24.0f, 24.0f}, style);

@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "MenuScreen.h"
 #include "ZeProperty.h"
 #include "cTrans.h"
 #include "rTexture.h"
@@ -177,23 +178,14 @@ void uIdOption00::registerProperties(ZePropertyList& list) {
 
 bool uIdOption00::setup() {
     loadLayout(kLayoutNumber);
-    const auto load = [](rTexture*& texture, const char* name) {
-        if (texture)
-            texture->release();
-        cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, name, sResource::RequestLoad);
-        texture = zeCast<rTexture>(loaded);
-        if (loaded && !texture)
-            loaded->release();
-    };
-    load(mpTexBG, "etc\\option\\option_bg_BM");
+    menu::reloadTexture(mpTexBG, "etc\\option\\option_bg_BM");
     const u32 language = sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0;
-    load(mpTexCtrl, kControlTexture[language < std::size(kControlTexture) ? language : 0]);
+    menu::reloadTexture(mpTexCtrl, kControlTexture[language < std::size(kControlTexture) ? language : 0]);
     return uSprLayout::setup();
 }
 
 void uIdOption00::move3() {
-    if (mpFade && !isLive(mpFade))
-        mpFade = nullptr;
+    menu::forgetEndedFade(mpFade);
     for (u32 group = 0; group < kGroupNum; ++group) {
         if (!mKeyCommitReq[group])
             continue;
@@ -457,8 +449,7 @@ void uIdOption00::onFirstFrame() {
 }
 
 void uIdOption00::update() {
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     uSprLayout::update();
     if (!mpResource)
         return;
@@ -473,9 +464,7 @@ void uIdOption00::update() {
         if (step == 0) {
             if (mpFade && !fadeDone)
                 break;
-            if (mpFade)
-                mpFade->kill();
-            mpFade = nullptr;
+            menu::killFade(mpFade);
             go(0, 1);
         } else {
             updateCursor();
@@ -931,9 +920,7 @@ void uIdOption00::drawOptionTexts(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return;
-    sMessage::TextStyle style;
-    style.mColour = kLightGrey;
-    style.mFlags = menu::kPlain;
+    sMessage::TextStyle style = menu::style(kLightGrey, menu::kPlain);
     static constexpr s32 kHeadings[4][2] = {{610, 138}, {611, 306}, {612, 410}, {613, 514}};
     for (const auto& heading : kHeadings)
         m->drawMessageNo(context, heading[0], {600.0f, f32(heading[1]), 24.0f, 24.0f}, style);
@@ -965,9 +952,7 @@ void uIdOption00::drawKeyTexts(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return;
-    sMessage::TextStyle style;
-    style.mColour = menu::kWhite;
-    style.mFlags = menu::kPlain;
+    sMessage::TextStyle style = menu::style(menu::kWhite, menu::kPlain);
     if (mIsKeyConflict) {
         m->drawMessageNo(context, 1652, {430.0f, 334.0f, 24.0f, 24.0f}, style);
         m->drawMessageNo(context, 67, {640.0f, 422.0f, 24.0f, 24.0f}, style);

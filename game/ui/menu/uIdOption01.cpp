@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "MenuScreen.h"
 #include "cTrans.h"
 #include "rTexture.h"
 #include "sAppItem.h"
@@ -137,13 +138,7 @@ void uIdOption01::setLinesDrawn(bool drawn) {
 
 bool uIdOption01::setup() {
     loadLayout(kLayoutNumber);
-    if (mpTexBG)
-        mpTexBG->release();
-    cResource* loaded =
-        velderLoadOptional(&rTexture::sClassRecord, "etc\\option\\option_bg_BM", sResource::RequestLoad);
-    mpTexBG = zeCast<rTexture>(loaded);
-    if (loaded && !mpTexBG)
-        loaded->release();
+    menu::reloadTexture(mpTexBG, "etc\\option\\option_bg_BM");
     return uSprLayout::setup();
 }
 
@@ -357,8 +352,7 @@ void uIdOption01::reloadRow(u32 row) {
 }
 
 void uIdOption01::move3() {
-    if (mpFade && !isLive(mpFade))
-        mpFade = nullptr;
+    menu::forgetEndedFade(mpFade);
     if (mIsReloadReq) {
         const s32 resolution = mRowValue[kResolutionRow];
         for (u32 row = 0; row < kRowNum; ++row)
@@ -418,8 +412,7 @@ void uIdOption01::onFirstFrame() {
 }
 
 void uIdOption01::update() {
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     uSprLayout::update();
     if (!mpResource)
         return;
@@ -433,9 +426,7 @@ void uIdOption01::update() {
     case 0:
         if (mpFade && !fadeDone)
             break;
-        if (mpFade)
-            mpFade->kill();
-        mpFade = nullptr;
+        menu::killFade(mpFade);
         go(1, 0);
         break;
     case 1:
@@ -995,9 +986,7 @@ void uIdOption01::drawTabs(cTrans* context) {
 
 void uIdOption01::drawKeyPage(cTrans* context) {
     sMessage* m = sMessage::spInstance;
-    sMessage::TextStyle style;
-    style.mColour = menu::kWhite;
-    style.mFlags = menu::kPlain;
+    sMessage::TextStyle style = menu::style(menu::kWhite, menu::kPlain);
     if (mIsKeyConflict) {
         m->drawMessageNo(context, 1652, {430.0f, 334.0f, 20.0f, 20.0f}, style);
         m->drawMessageNo(context, 67, {640.0f, 422.0f, 20.0f, 20.0f}, style);
@@ -1253,20 +1242,14 @@ bool uIdOption01::canDraw(cTrans* context) {
     if (sPrim* prim = sPrim::spInstance; prim && context) {
         const cTrans::Rect& r = context->getBlock().mViewportRect;
         if (sPrim::Batch* batch = prim->beginSimple(context, 2, this); batch && mpTexBG) {
-            batch->setTextures(mpTexBG, nullptr, nullptr);
-            const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
-                                                    u16(mpTexBG->getHeight())};
-            batch->addQuadRect({f32(r.x0), f32(r.y0), f32(r.x1 - r.x0), f32(r.y1 - r.y0)}, menu::kWhite, 0,
-                               texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
+            menu::drawBackdrop(*batch, r, *mpTexBG, menu::kWhite);
             batch->setTextures(nullptr, nullptr, nullptr);
         }
     }
     sMessage* m = sMessage::spInstance;
     if (!m)
         return true;
-    sMessage::TextStyle style;
-    style.mColour = menu::kWhite;
-    style.mFlags = menu::kPlain;
+    sMessage::TextStyle style = menu::style(menu::kWhite, menu::kPlain);
     const u32 language = m->getLanguage();
     const sMessage::Box dialog = {416.0f, 404.0f, 20.0f, 20.0f};
     if (mIsResetAsk || mIsApplyAsk) {
@@ -1305,9 +1288,7 @@ void uIdOption01::drawRow(cTrans* context, u32 row) {
     const s32 label = kRowTable[row].mLabel;
     const bool small = (language == 4 && (label == 1681 || label == 1523)) ||
                        (language == 6 && (label == 1681 || label == 1544));
-    sMessage::TextStyle style;
-    style.mColour = menu::kWhite;
-    style.mFlags = menu::kPlain;
+    sMessage::TextStyle style = menu::style(menu::kWhite, menu::kPlain);
     const f32 x = rowX(row), y = rowY(row);
     m->drawMessageNo(context, label, {x, y, small ? 18.0f : 20.0f, 20.0f}, style);
     style.mColour = isRowEditable(row) ? menu::kWhite : menu::kDarkGrey;

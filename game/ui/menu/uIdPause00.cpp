@@ -482,8 +482,7 @@ void uIdPause00::updateMenu() {
 }
 
 void uIdPause00::updateConfirm() {
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     bool onNo = false;
     if (sMessage* m = sMessage::spInstance; m && pad()) {
         sMessage::Box box;
@@ -643,9 +642,7 @@ bool uIdPause00::canDraw(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
         return true;
-    sMessage::TextStyle style;
-    style.mColour = menu::kWhite;
-    style.mFlags = menu::kPlain | menu::kCentreFlag;
+    sMessage::TextStyle style = menu::style(menu::kWhite, menu::kPlain | menu::kCentreFlag);
     const u32 language = m->getLanguage();
     const f32 width = language == 2 || language == 7 ? 24.0f * 0.9f : 24.0f;
     m->drawMessageNo(context, getHelpMessage(), {640.0f, 556.0f, width, 24.0f}, style);

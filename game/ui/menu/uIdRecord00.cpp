@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "MenuScreen.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cTrans.h"
@@ -141,36 +142,21 @@ void uIdRecord00::registerProperties(ZePropertyList& list) {
 
 bool uIdRecord00::setup() {
     loadLayout(kLayoutNumber);
-    if (mpTexBG)
-        mpTexBG->release();
-    cResource* loaded =
-        velderLoadOptional(&rTexture::sClassRecord, kRecordBackground, sResource::RequestLoad);
-    mpTexBG = zeCast<rTexture>(loaded);
-    if (loaded && !mpTexBG)
-        loaded->release();
+    menu::reloadTexture(mpTexBG, kRecordBackground);
     return uSprLayout::setup();
 }
 
-void uIdRecord00::move3() {
-    if (mpFade && !isLive(mpFade))
-        mpFade = nullptr;
-}
+void uIdRecord00::move3() { menu::forgetEndedFade(mpFade); }
 
 void uIdRecord00::kill() {
     const u32 state = getState();
     if (!isFix() && state != cUnit::StateDying && state != cUnit::StateKillRequested)
         setState(cUnit::StateKillRequested);
-    if (!isFix()) {
-        if (mpFade)
-            mpFade->kill();
-        mpFade = nullptr;
-    }
+    if (!isFix())
+        menu::killFade(mpFade);
 }
 
-void uIdRecord00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdRecord00::playSound(s32 number) { menu::playSound(number); }
 
 void uIdRecord00::startFade(u8 type, f32 frames) {
     if (mpFade)
@@ -340,17 +326,14 @@ void uIdRecord00::showCursor(u32 n) {
 }
 
 void uIdRecord00::update() {
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     uSprLayout::update();
     if (!mpResource)
         return;
     switch (getMode()) {
     case ModeFadeIn:
         if (isFadeEnd()) {
-            if (mpFade)
-                mpFade->kill();
-            mpFade = nullptr;
+            menu::killFade(mpFade);
             setMode(ModeInput);
         }
         break;
@@ -569,17 +552,8 @@ void uIdRecord00::drawRatio(cTrans* context, f32 value, f32 x, f32 y) {
 bool uIdRecord00::canDraw(cTrans* context) {
     if (!mpTexBG || !context)
         return false;
-    if (sPrim* prim = sPrim::spInstance) {
-        if (sPrim::Batch* batch = prim->beginSimple(context, 2, this)) {
-            const cTrans::Rect& v = context->getBlock().mViewportRect;
-            batch->setTextures(mpTexBG, nullptr, nullptr);
-            const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
-                                                    u16(mpTexBG->getHeight())};
-            batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, menu::kWhite, 0,
-                               texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
-            batch->setTextures(nullptr, nullptr, nullptr);
-        }
-    }
+    if (sPrim* prim = sPrim::spInstance)
+        menu::drawBackdrop(*prim, *context, this, *mpTexBG, menu::kWhite);
     const sVelderMain* main = sVelderMain::getInstance();
     const u8 mode = main ? main->mHdTvMode : 0;
     for (uSprMap& tile : mTile)

@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "MenuScreen.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cMissionStage.h"
@@ -75,10 +76,7 @@ bool uIdResultFailed00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdResultFailed00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdResultFailed00::playSound(s32 number) { menu::playSound(number); }
 
 void uIdResultFailed00::onFirstFrame() {
     for (u32 i = 0; i < mDataNum; ++i)
@@ -209,11 +207,7 @@ void uIdResult00::kill() {
         killFade();
 }
 
-void uIdResult00::killFade() {
-    if (mpFade)
-        mpFade->kill();
-    mpFade = nullptr;
-}
+void uIdResult00::killFade() { menu::killFade(mpFade); }
 
 void uIdResult00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
@@ -301,8 +295,7 @@ void uIdResult00::onFirstFrame() {
 
 void uIdResult00::update() {
     uSprLayout::update();
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     if (!mpResource)
         return;
     const u32 phase = getPhase();
@@ -633,16 +626,7 @@ void uIdResult00::waitNext() {
     if (!mIsScoreAttack) {
         if (uSprMap* next = item("017_nextmission")) {
             next->mIsDisp = 1;
-            const s32 base = s32(next->mBaseColor >> 24);
-            s32 alpha = s32(next->mColor >> 24) + s32(f32(mBlinkVal) * frameStep());
-            if (alpha < 64) {
-                alpha = 64;
-                mBlinkVal = s8(-mBlinkVal);
-            } else if (alpha > base) {
-                alpha = base;
-                mBlinkVal = s8(-mBlinkVal);
-            }
-            next->mColor = (next->mColor & 0x00FFFFFF) | u32(alpha) << 24;
+            menu::blinkItem(*next, mBlinkVal, frameStep());
         }
     }
     const u32 trigger = menu::padTrigger();
@@ -712,10 +696,7 @@ void uIdResult00::drawHover(cTrans* context) const {
 void uIdResult00::drawLabels(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     mBlinkAlpha += s32(f32(mBlinkVal) * frameStep());
-    if (mBlinkAlpha < 64 || mBlinkAlpha > 255) {
-        mBlinkAlpha = std::clamp(mBlinkAlpha, 64, 255);
-        mBlinkVal = s8(-mBlinkVal);
-    }
+    menu::bounce(mBlinkAlpha, mBlinkVal, 64, 255);
     if (!m)
         return;
     const bool ranking = isRankingOpen();

@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "MenuScreen.h"
 #include "ZeProperty.h"
 #include "cGameAreaHits.h"
 #include "cObjSetSpawner.h"
@@ -607,10 +608,7 @@ bool uIdStaffRoll00::canDraw(cTrans* context) {
         return true;
     const cTrans::Rect& v = context->getBlock().mViewportRect;
     if (mpBgTex && !mIsNoBg && !mIsGameOn) {
-        batch->setTextures(mpBgTex, nullptr, nullptr);
-        const sPrim::Batch::TexelRect texels = {0, 0, u16(mpBgTex->getWidth()), u16(mpBgTex->getHeight())};
-        batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, 0xFF7F7F7F, 0, texels,
-                           0, sPrim::sDefaultQuadHeader, 4095, 0);
+        menu::drawBackdrop(*batch, v, *mpBgTex, 0xFF7F7F7F);
     }
     if (mpPageTex) {
         const f32 w = f32(mpPageTex->getWidth()), h = f32(mpPageTex->getHeight());

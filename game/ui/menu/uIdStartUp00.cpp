@@ -179,8 +179,7 @@ void uIdStartUp00::measure(s32 message, f32& w, f32& h) const {
 }
 
 void uIdStartUp00::update() {
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     uSprLayout::update();
     if (!mpResource)
         return;
@@ -513,9 +512,7 @@ bool uIdStartUp00::canDraw(cTrans* context) {
     }
     if (!message)
         return true;
-    sMessage::TextStyle style;
-    style.mColour = menu::kWhite;
-    style.mFlags = menu::kPlain;
+    sMessage::TextStyle style = menu::style(menu::kWhite, menu::kPlain);
     // The player line: "label : name", centred.
     char name[17] = {};
     const sInfoManager* info = sInfoManager::spInstance;

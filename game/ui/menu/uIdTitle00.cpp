@@ -1,5 +1,6 @@
 #include "uIdTitle00.h"
 #include "GameShared.h"
+#include "MenuScreen.h"
 
 #include "ZeProperty.h"
 #include "cTrans.h"
@@ -44,15 +45,7 @@ void uIdTitle00::registerProperties(ZePropertyList& list) {
     list.add(P("mpTex", P::TypeClassRef, 0, this, &mpTex));
 }
 
-void uIdTitle00::loadLogo() {
-    if (mpTex)
-        mpTex->release();
-    mpTex = nullptr;
-    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, "etc\\title_00", sResource::RequestLoad);
-    mpTex = zeCast<rTexture>(loaded);
-    if (loaded && !mpTex)
-        loaded->release();
-}
+void uIdTitle00::loadLogo() { menu::reloadTexture(mpTex, "etc\\title_00"); }
 
 bool uIdTitle00::setup() {
     loadLayout(kLayoutNumber);
@@ -60,10 +53,7 @@ bool uIdTitle00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdTitle00::move3() {
-    if (mpFade && !isLive(mpFade))
-        mpFade = nullptr;
-}
+void uIdTitle00::move3() { menu::forgetEndedFade(mpFade); }
 
 void uIdTitle00::kill() {
     const u32 state = getState();
@@ -73,18 +63,9 @@ void uIdTitle00::kill() {
         killFade();
 }
 
-void uIdTitle00::killFade() {
-    if (mpFade)
-        mpFade->kill();
-    mpFade = nullptr;
-}
+void uIdTitle00::killFade() { menu::killFade(mpFade); }
 
-void uIdTitle00::startFade(u8 type) {
-    killFade();
-    mpFade = new uFade(type, kFadeFrames);
-    if (mpFade && sUnit::spInstance)
-        sUnit::spInstance->addUnit(kFadeLine, mpFade);
-}
+void uIdTitle00::startFade(u8 type) { menu::startFade(mpFade, type, kFadeFrames, kFadeLine); }
 
 bool uIdTitle00::isFadeEnd() const { return !mpFade || mpFade->mIsEnd; }
 
@@ -102,8 +83,7 @@ void uIdTitle00::onFirstFrame() {
 }
 
 void uIdTitle00::update() {
-    if (sVelderPad* pad = sVelderPad::spVelderInstance)
-        pad->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     uSprLayout::update();
     if (!mpResource)
         return;

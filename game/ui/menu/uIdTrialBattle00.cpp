@@ -3,6 +3,7 @@
 #include "BriefingGrid.h"
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "MenuScreen.h"
 #include "ZeProperty.h"
 #include "cInfoGame.h"
 #include "cTrans.h"
@@ -206,13 +207,8 @@ void uIdTrialBattle00::registerProperties(ZePropertyList& list) {
 }
 
 rTexture* uIdTrialBattle00::loadTexture(rTexture* held, const char* path) {
-    if (held)
-        held->release();
-    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, path, sResource::RequestLoad);
-    rTexture* texture = zeCast<rTexture>(loaded);
-    if (loaded && !texture)
-        loaded->release();
-    return texture;
+    menu::reloadTexture(held, path);
+    return held;
 }
 
 bool uIdTrialBattle00::setup() {
@@ -222,10 +218,7 @@ bool uIdTrialBattle00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdTrialBattle00::move3() {
-    if (mpFade && !isLive(mpFade))
-        mpFade = nullptr;
-}
+void uIdTrialBattle00::move3() { menu::forgetEndedFade(mpFade); }
 
 void uIdTrialBattle00::kill() {
     const u32 state = getState();
@@ -234,23 +227,11 @@ void uIdTrialBattle00::kill() {
     killFade();
 }
 
-void uIdTrialBattle00::killFade() {
-    if (mpFade)
-        mpFade->kill();
-    mpFade = nullptr;
-}
+void uIdTrialBattle00::killFade() { menu::killFade(mpFade); }
 
-void uIdTrialBattle00::startFade(u8 type) {
-    killFade();
-    mpFade = new uFade(type, kFadeFrames);
-    if (mpFade && sUnit::spInstance)
-        sUnit::spInstance->addUnit(kFadeLine, mpFade);
-}
+void uIdTrialBattle00::startFade(u8 type) { menu::startFade(mpFade, type, kFadeFrames, kFadeLine); }
 
-void uIdTrialBattle00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdTrialBattle00::playSound(s32 number) { menu::playSound(number); }
 
 void uIdTrialBattle00::setStep(u32 step, u32 sub) {
     setRno((getRno() & ~0xFFFF00u) | (step & 0xFF) << 8 | (sub & 0xFF) << 16);
@@ -319,8 +300,7 @@ void uIdTrialBattle00::onFirstFrame() {
 }
 
 void uIdTrialBattle00::update() {
-    if (sVelderPad* p = pad())
-        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    menu::stopPcConversion();
     uSprLayout::update();
     if (!mpResource)
         return;
@@ -685,20 +665,11 @@ bool uIdTrialBattle00::canDraw(cTrans* context) {
     if (!mpResource)
         return false;
     if (sPrim* prim = sPrim::spInstance; prim && context) {
-        const cTrans::Rect& v = context->getBlock().mViewportRect;
         const u32 varnis = mIsDrawMess[0] ? menu::withAlpha(menu::kWhite, 0x80) : menu::kWhite;
         for (const auto& [texture, colour] :
              {std::pair{mpTexBG, menu::kWhite}, std::pair{mpTexVarnis, varnis}}) {
-            if (!texture)
-                continue;
-            if (sPrim::Batch* batch = prim->beginSimple(context, 2, this)) {
-                batch->setTextures(texture, nullptr, nullptr);
-                const sPrim::Batch::TexelRect texels = {0, 0, u16(texture->getWidth()),
-                                                        u16(texture->getHeight())};
-                batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, colour, 0,
-                                   texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
-                batch->setTextures(nullptr, nullptr, nullptr);
-            }
+            if (texture)
+                menu::drawBackdrop(*prim, *context, this, *texture, colour);
         }
     }
     const sVelderMain* main = sVelderMain::getInstance();
@@ -875,9 +846,7 @@ void uIdTrialBattle00::drawLine(cTrans* context, u32 line, f32 x, f32 y, u32 col
     const s32 offset = getLine(line);
     if (!message || offset < 0)
         return;
-    sMessage::TextStyle style;
-    style.mColour = colour;
-    style.mFlags = flags;
+    sMessage::TextStyle style = menu::style(colour, flags);
     message->drawMessageOffset(context, kMessageBase, offset, {x, y, 24.0f, 24.0f}, style);
 }
 
@@ -885,9 +854,7 @@ void uIdTrialBattle00::drawValue(cTrans* context, s32 value, f32 x, f32 y) {
     sMessage* message = sMessage::spInstance;
     if (!message)
         return;
-    sMessage::TextStyle style;
-    style.mColour = menu::kSilver;
-    style.mFlags = menu::kRight;
+    sMessage::TextStyle style = menu::style(menu::kSilver, menu::kRight);
     message->drawNumber(context, std::max(value, 0), {x + 512.0f, y, 24.0f, 24.0f}, -1, style, false);
 }
 
@@ -897,9 +864,7 @@ void uIdTrialBattle00::drawTime(cTrans* context, f32 frames, f32 x, f32 y) {
         return;
     // Clamped before the conversion: a time read from a save may be huge or not a number.
     const s32 seconds = frames > 0.0f ? s32(std::min(frames * 0.03336681f, 59999.0f)) : 0;
-    sMessage::TextStyle style;
-    style.mColour = menu::kSilver;
-    style.mFlags = menu::kRight;
+    sMessage::TextStyle style = menu::style(menu::kSilver, menu::kRight);
     const f32 right = x + 512.0f;
     message->drawNumber(context, seconds % 10, {right, y, 24.0f, 24.0f}, -1, style, false);
     message->drawNumber(context, seconds % 60 / 10, {right - 12.0f, y, 24.0f, 24.0f}, -1, style, false);

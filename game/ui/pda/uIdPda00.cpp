@@ -237,10 +237,7 @@ bool uIdPda00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdPda00::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdPda00::playSound(s32 number) { menu::playSound(number); }
 
 uSprMap* uIdPda00::item(const char* name) const { return findItem(ZeText(name)); }
 
@@ -392,8 +389,7 @@ void uIdPda00::updateMenu() {
     }
     case MenuPage:
         common = true;
-        if (!(mStatus & StatusAnim) &&
-            ((menu::padTrigger() & menu::kPadCancel) || menu::action(menu::kActionRightClick))) {
+        if (isPageCancelled()) {
             if (menu::action(menu::kActionRightClick))
                 mMouseWaitTimer = 10.0f;
             if (tryCommitKeys()) {
@@ -403,21 +399,13 @@ void uIdPda00::updateMenu() {
         }
         break;
     case MenuClosing:
-        mWaitTimer -= frameStep();
-        if (mWaitTimer <= 0.0f) {
-            close();
-            playSound(SoundClose);
-        } else {
-            menu::claimMenuInput();
-        }
+        updateClosing();
         break;
     default:
         break;
     }
-    if (common && !updateCommon()) {
-        mWaitTimer = 10.0f;
-        setMenu(MenuClosing);
-    }
+    if (common)
+        updateCommonOrClose();
 }
 
 void uIdPda00::updateMenuOnline() {
@@ -450,28 +438,39 @@ void uIdPda00::updateMenuConfigOnly(bool online) {
         setMenu(MenuPage);
         break;
     case MenuPage:
-        if (!(mStatus & StatusAnim) &&
-            ((menu::padTrigger() & menu::kPadCancel) || menu::action(menu::kActionRightClick)) &&
-            tryCommitKeys()) {
+        if (isPageCancelled() && tryCommitKeys()) {
             setMenu(MenuClosing);
             break;
         }
-        if (!updateCommon()) {
-            mWaitTimer = 10.0f;
-            setMenu(MenuClosing);
-        }
+        updateCommonOrClose();
         break;
     case MenuClosing:
-        mWaitTimer -= frameStep();
-        if (mWaitTimer <= 0.0f) {
-            close();
-            playSound(SoundClose);
-        } else {
-            menu::claimMenuInput();
-        }
+        updateClosing();
         break;
     default:
         break;
+    }
+}
+
+bool uIdPda00::isPageCancelled() const {
+    return !(mStatus & StatusAnim) &&
+           ((menu::padTrigger() & menu::kPadCancel) || menu::action(menu::kActionRightClick));
+}
+
+void uIdPda00::updateCommonOrClose() {
+    if (!updateCommon()) {
+        mWaitTimer = 10.0f;
+        setMenu(MenuClosing);
+    }
+}
+
+void uIdPda00::updateClosing() {
+    mWaitTimer -= frameStep();
+    if (mWaitTimer <= 0.0f) {
+        close();
+        playSound(SoundClose);
+    } else {
+        menu::claimMenuInput();
     }
 }
 
@@ -587,13 +586,7 @@ void uIdPda00::updateBlink() {
     const sVelderMain* main = menu::mainObject();
     const f32 delta = main && !main->mIsUseTurbo ? main->getDeltaTime() : 1.0f;
     mBlinkAlpha += s32(f32(mBlinkVal) * delta);
-    if (mBlinkAlpha < 64) {
-        mBlinkAlpha = 64;
-        mBlinkVal = s8(-mBlinkVal);
-    } else if (mBlinkAlpha > 255) {
-        mBlinkAlpha = 255;
-        mBlinkVal = s8(-mBlinkVal);
-    }
+    menu::bounce(mBlinkAlpha, mBlinkVal, 64, 255);
 }
 
 void uIdPda00::updatePageAnim() {
@@ -679,12 +672,32 @@ void uIdPda00::showScaled(const char* name, f32 scale) {
                          s32(f32(entry->mBaseScaleHDTV.mH) * scale)};
 }
 
+namespace {
+
+/// One step of a panel scale's growth; true, at 1, once it is full.
+bool growScale(f32& scale, f32 step) {
+    scale += kPdaGrowRate * step;
+    const bool done = scale >= 1.0f;
+    if (done)
+        scale = 1.0f;
+    return done;
+}
+
+/// One step of a panel scale's shrinking; true, at 0, once it is all but gone.
+bool shrinkScale(f32& scale, f32 step) {
+    scale -= kShrinkRate * step;
+    const bool done = scale <= kShrinkDone;
+    if (done)
+        scale = 0.0f;
+    return done;
+}
+
+}  // namespace
+
 bool uIdPda00::growMissionPage() {
-    mMenuScale += kPdaGrowRate * frameStep();
-    const bool done = mMenuScale >= 1.0f;
+    const bool done = growScale(mMenuScale, frameStep());
     if (done) {
         mStatus |= StatusMissionText;
-        mMenuScale = 1.0f;
         for (const char* name : kMissionMarks)
             menu::show(item(name), true);
     }
@@ -693,26 +706,26 @@ bool uIdPda00::growMissionPage() {
     return done;
 }
 
-bool uIdPda00::shrinkMissionPage() {
-    mMenuScale -= kShrinkRate * frameStep();
-    const bool done = mMenuScale <= kShrinkDone;
-    if (done)
-        mMenuScale = 0.0f;
-    for (const char* name : kMissionPanels) {
+bool uIdPda00::shrinkPanels(std::span<const char* const> panels) {
+    const bool done = shrinkScale(mMenuScale, frameStep());
+    for (const char* name : panels) {
         showScaled(name, mMenuScale);
         menu::show(item(name), !done);
     }
+    return done;
+}
+
+bool uIdPda00::shrinkMissionPage() {
+    const bool done = shrinkPanels(kMissionPanels);
     for (const char* name : kMissionMarks)
         menu::show(item(name), false);
     return done;
 }
 
 bool uIdPda00::growMessagePage() {
-    mMenuScale += kPdaGrowRate * frameStep();
-    const bool done = mMenuScale >= 1.0f;
+    const bool done = growScale(mMenuScale, frameStep());
     if (done) {
         mStatus |= StatusMessageText;
-        mMenuScale = 1.0f;
         for (const char* name : {"024_scrmark00", "026_scrmark10", "043_meslist_scrback"})
             menu::show(item(name), true);
         if (mMessNum > s32(kLogRows)) {
@@ -726,10 +739,7 @@ bool uIdPda00::growMessagePage() {
 }
 
 bool uIdPda00::shrinkMessagePage() {
-    mMenuScale -= kShrinkRate * frameStep();
-    const bool done = mMenuScale <= kShrinkDone;
-    if (done)
-        mMenuScale = 0.0f;
+    const bool done = shrinkScale(mMenuScale, frameStep());
     for (const char* name : kScrollItems)
         menu::show(item(name), false);
     if (mMessNum > s32(kLogRows))
@@ -758,10 +768,8 @@ bool uIdPda00::shrinkConfigPage() {
 }
 
 bool uIdPda00::growPadOptions() {
-    mMenuScale += kPdaGrowRate * frameStep();
-    const bool done = mMenuScale >= 1.0f;
+    const bool done = growScale(mMenuScale, frameStep());
     if (done) {
-        mMenuScale = 1.0f;
         updateVolumeGauges(true);
         mStatus |= StatusConfigText;
     }
@@ -771,14 +779,7 @@ bool uIdPda00::growPadOptions() {
 }
 
 bool uIdPda00::shrinkPadOptions() {
-    mMenuScale -= kShrinkRate * frameStep();
-    const bool done = mMenuScale <= kShrinkDone;
-    if (done)
-        mMenuScale = 0.0f;
-    for (const char* name : kPadOptionPanels) {
-        showScaled(name, mMenuScale);
-        menu::show(item(name), !done);
-    }
+    const bool done = shrinkPanels(kPadOptionPanels);
     updateVolumeGauges(false);
     menu::show(item("036_option_sentaku"), false);
     return done;
@@ -787,10 +788,7 @@ bool uIdPda00::shrinkPadOptions() {
 bool uIdPda00::growMap() {
     if (sNetwork::isOnlinePlay())
         return true;
-    mMapScale += kPdaGrowRate * frameStep();
-    const bool done = mMapScale >= 1.0f;
-    if (done)
-        mMapScale = 1.0f;
+    const bool done = growScale(mMapScale, frameStep());
     mMapWidth = mMapScale * kMapPanelWidth;
     mMapHeight = mMapScale * kMapPanelHeight;
     if (done && item("017_map_bg")) {
@@ -806,10 +804,7 @@ bool uIdPda00::growMap() {
 bool uIdPda00::shrinkMap() {
     if (sNetwork::isOnlinePlay())
         return true;
-    mMapScale -= kShrinkRate * frameStep();
-    const bool done = mMapScale <= kShrinkDone;
-    if (done)
-        mMapScale = 0.0f;
+    const bool done = shrinkScale(mMapScale, frameStep());
     mMapWidth = mMapScale * kMapPanelWidth;
     mMapHeight = mMapScale * kMapPanelHeight;
     for (const char* name : kMapMarkers)
@@ -2105,27 +2100,16 @@ void uIdPda00::leaveKeysToHeader() {
 }
 
 bool uIdPda00::growPcKeys() {
-    mMenuScale += kPdaGrowRate * frameStep();
-    const bool done = mMenuScale >= 1.0f;
-    if (done) {
-        mMenuScale = 1.0f;
+    const bool done = growScale(mMenuScale, frameStep());
+    if (done)
         mStatus |= StatusConfigText;
-    }
     for (const char* name : kKeyPanels)
         showScaled(name, mMenuScale);
     return done;
 }
 
 bool uIdPda00::shrinkPcKeys() {
-    mMenuScale -= kShrinkRate * frameStep();
-    const bool done = mMenuScale <= kShrinkDone;
-    if (done)
-        mMenuScale = 0.0f;
-    for (const char* name : kKeyPanels) {
-        showScaled(name, mMenuScale);
-        menu::show(item(name), !done);
-    }
-    return done;
+    return shrinkPanels(kKeyPanels);
 }
 
 void uIdPda00::updatePcKeys() {

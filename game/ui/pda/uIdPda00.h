@@ -3,6 +3,8 @@
 // during play while the game runs on without the player's pad input.
 #include "uSprLayout.h"
 
+#include <span>
+
 class cPlayer;
 class rTexture;
 
@@ -198,6 +200,12 @@ private:
     void updateMenuTrialBattle();
     /// States 2 and 3 of the online and trial-battle routines.
     void updateMenuConfigOnly(bool online);
+    /// Cancel or a right click on a page that is not animating.
+    bool isPageCancelled() const;
+    /// The page's shared update; the closing wait of 10 once it asks to close.
+    void updateCommonOrClose();
+    /// Counts the closing wait down, holding the menu's input; closes with its sound at the end.
+    void updateClosing();
     bool testMouseEntry();
     bool isMouseOnLogRow(s32 row, f32 width, f32 left) const;
     /// False while a key is captured or shared; else the key tables committed.
@@ -216,6 +224,8 @@ private:
     bool growPage(u32 page);
     bool shrinkPage(u32 page);
     bool growMissionPage();
+    /// One step of `mMenuScale`'s shrinking with `panels` drawn at it and hidden at its end; true then.
+    bool shrinkPanels(std::span<const char* const> panels);
     bool shrinkMissionPage();
     bool growMessagePage();
     bool shrinkMessagePage();

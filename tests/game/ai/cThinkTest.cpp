@@ -390,4 +390,23 @@ TEST_F(ThinkTest, aDownWithoutARecordCountsAFallenEnemyCreatureAndClearsTheAttac
     }
 }
 
+TEST(ThinkDown, levelsZeroToThreeNineAndTenTakeThePlainDownActionAndTheRestKeepTheirNumber) {
+    const struct {
+        s32 mLevel;
+        u16 mAction;
+    } kCases[] = {{-1, cThink::kNoAction},
+                  {0, 0},
+                  {1, 0},
+                  {2, 0},
+                  {3, 0},
+                  {4, 4},
+                  {8, 8},
+                  {9, 0},
+                  {10, 0},
+                  {11, 11},
+                  {15, 15}};
+    for (const auto& row : kCases)
+        EXPECT_EQ(cThink::plainDown(row.mLevel), row.mAction) << "level " << row.mLevel;
+}
+
 }  // namespace
