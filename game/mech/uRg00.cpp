@@ -179,40 +179,20 @@ constexpr u32 kCorePart = 13;
 
 /// The record both models share but for their life and their part lives.
 cCharParamData sawRecord(s32 life, s32 armour) {
-    cCharParamData record{};
-    record.mLifeMax = life;
-    record.mEnergyMax = 9999;
-    record.mWeight = 3000;
-    record.mAnchorReaction = 2;
-    record.mDestructionLevel = 0x08013E74;
-    record.mShrinkPointMax = 1500;
-    record.mShrinkPointRecover = 5;
-    record.mBlownPointMax = 2500;
-    record.mBlownPointRecover = 5;
-    const s32 parts[uRg00::kPartNum] = {armour, 600,  600, armour, 400, 400, 400,
-                                        400,    1000, 800, 800,    800, 800, 500};
-    for (u32 i = 0; i < uRg00::kPartNum; ++i)
-        record.mPartsLife[i] = parts[i];
-    record.mSpirit = 30;
-    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
-    record.mEnergyNmlDecTimerMax = 10;
-    record.mEnergyColdDecTimerMax = 6;
-    record.mAttackRange[0] = 600;
-    record.mAttackRange[1] = 2000;
-    record.mAttackRange[2] = 5000;
-    record.mViewRange = 8000;
-    record.mViewAngle = 1024;
-    record.mDetectionRange = 6000;
-    record.mLostTimeLimit = 300;
-    record.mDieEnergyValue = 500;
-    record.mFearLimit = 400;
-    record.mTerritory = 50000;
-    record.mHearingRange = 5000;
-    record.mPatrolArea = 3000;
-    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
-    record.mDefeatScore = 500;
-    record.mSecondScore = 250;
-    return record;
+    return rigant_model::groundRecord(
+        {.mLifeMax = life,
+         .mWeight = 3000,
+         .mShrinkPointMax = 1500,
+         .mBlownPointMax = 2500,
+         .mPartsLife = {armour, 600, 600, armour, 400, 400, 400, 400, 1000, 800, 800, 800, 800, 500},
+         .mSpirit = 30,
+         .mEnergyNmlDecTimerMax = 10,
+         .mEnergyColdDecTimerMax = 6,
+         .mAttackRange = {600, 2000, 5000},
+         .mViewRange = 8000,
+         .mDetectionRange = 6000,
+         .mDefeatScore = 500,
+         .mSecondScore = 250});
 }
 
 const cCharParamData kRg00Param = sawRecord(8000, 1500);

@@ -104,37 +104,19 @@ constexpr cShellA3Param makeShockRow() {
 constexpr cShellA3Param kShockRow = makeShockRow();
 
 cCharParamData creatureRecord() {
-    cCharParamData record{};
-    record.mLifeMax = 5000;
-    record.mEnergyMax = 9999;
-    record.mWeight = 3000;
-    record.mAnchorReaction = 2;
-    record.mDestructionLevel = 0x08013E74;
-    record.mShrinkPointMax = 1500;
-    record.mShrinkPointRecover = 5;
-    record.mBlownPointMax = 2500;
-    record.mBlownPointRecover = 5;
-    record.mPartsLife[0] = 400;
-    record.mSpirit = 30;
-    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
-    record.mEnergyNmlDecTimerMax = 7;
-    record.mEnergyColdDecTimerMax = 7;
-    record.mAttackRange[0] = 800;
-    record.mAttackRange[1] = 2500;
-    record.mAttackRange[2] = 5000;
-    record.mViewRange = 8000;
-    record.mViewAngle = 1024;
-    record.mDetectionRange = 6000;
-    record.mLostTimeLimit = 300;
-    record.mDieEnergyValue = 500;
-    record.mFearLimit = 400;
-    record.mTerritory = 50000;
-    record.mHearingRange = 5000;
-    record.mPatrolArea = 3000;
-    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
-    record.mDefeatScore = 500;
-    record.mSecondScore = 250;
-    return record;
+    return rigant_model::groundRecord({.mLifeMax = 5000,
+                                       .mWeight = 3000,
+                                       .mShrinkPointMax = 1500,
+                                       .mBlownPointMax = 2500,
+                                       .mPartsLife = {400},
+                                       .mSpirit = 30,
+                                       .mEnergyNmlDecTimerMax = 7,
+                                       .mEnergyColdDecTimerMax = 7,
+                                       .mAttackRange = {800, 2500, 5000},
+                                       .mViewRange = 8000,
+                                       .mDetectionRange = 6000,
+                                       .mDefeatScore = 500,
+                                       .mSecondScore = 250});
 }
 
 const cCharParamData kRg20Param = creatureRecord();
