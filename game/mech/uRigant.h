@@ -718,6 +718,9 @@ public:
 protected:
     /// The parent's start on a yaw-only orientation, then the companion of the dig count.
     void start() override;
+    /// The base's init, then for a live mech the update routine, with action 5 requested when it is not
+    /// controlled; false for a mech that is not live.
+    bool initUpdateRoutine();
     /// The release of the chain's sets, once: a model's destructor passes its own set and the release of
     /// its further sets.
     void releaseResourcesOnce(cResMan* classSet, void (*releaseExtra)() = nullptr);
