@@ -67,20 +67,7 @@ const uCharacter::WaterProbe kRg04WaterProbes[3] = {
     {1, 0, 14, ZeVector3(0.0f, -80.0f, 0.0f), ZeVector3(0.0f, 80.0f, 0.0f)},
 };
 
-/// The attack records; the close attack takes record 2.
-const std::array<cHitParamRecord, 3> kRg04AttackRecords = [] {
-    std::array<cHitParamRecord, 3> records{};
-    for (cHitParamRecord& record : records) {
-        record.Point = 1000;
-        record.ShrinkPoint = 500;
-        record.BlownPoint = 500;
-        record.HitStopTimer = 4;
-        record.DestructionLevel = 0x08013E74;
-    }
-    records[uRg04::kCloseAttackRecord].Point = 5000;
-    records[uRg04::kCloseAttackRecord].BlownPoint = 2000;
-    return records;
-}();
+const std::array<cHitParamRecord, 3> kRg04AttackRecords = uRg04::getBodyAttackRecords();
 
 // Display bits of the part groups, each list ending at 0xFF.
 constexpr u8 kRg04Intact[7][7] = {{},
@@ -759,6 +746,20 @@ u16 uRg04::getBodyPilotPose(u16 motion) {
     default:
         return 0;
     }
+}
+
+std::array<cHitParamRecord, 3> uRg04::getBodyAttackRecords() {
+    std::array<cHitParamRecord, 3> records{};
+    for (cHitParamRecord& record : records) {
+        record.Point = 1000;
+        record.ShrinkPoint = 500;
+        record.BlownPoint = 500;
+        record.HitStopTimer = 4;
+        record.DestructionLevel = 0x08013E74;
+    }
+    records[kCloseAttackRecord].Point = 5000;
+    records[kCloseAttackRecord].BlownPoint = 2000;
+    return records;
 }
 
 void uRg04::syncPilotMotion(uCharacter* pilot) {

@@ -43,19 +43,10 @@ constexpr RigantEffectList kRg81Effects(kRg81EffectIds);
 constexpr u8 kRg31WeaponJoints[] = {37,  38,  35,  36,  255, 255, 255, 255,
                                     255, 255, 255, 255, 255, 255, 255, 255};
 
-/// Record 0 strikes for 300; the close attack's record hits as hard as the eight-part body's.
+/// The eight-part body's records, but record 0 strikes for 300.
 const std::array<cHitParamRecord, 3> kRg31AttackRecords = [] {
-    std::array<cHitParamRecord, 3> records{};
-    for (cHitParamRecord& record : records) {
-        record.Point = 1000;
-        record.ShrinkPoint = 500;
-        record.BlownPoint = 500;
-        record.HitStopTimer = 4;
-        record.DestructionLevel = 0x08013E74;
-    }
+    std::array<cHitParamRecord, 3> records = uRg04::getBodyAttackRecords();
     records[0].Point = 300;
-    records[uRg04::kCloseAttackRecord].Point = 5000;
-    records[uRg04::kCloseAttackRecord].BlownPoint = 2000;
     return records;
 }();
 

@@ -115,19 +115,10 @@ constexpr u8 kRg32Damaged[7][6] = {{37, 44, 48, 49, 50, kBitEnd},
 constexpr u8 kRg32Arm1[] = {13, 23, 38, 19, 25, 41, 28, 30, 15, 34, 32, 17, 21};
 constexpr u8 kRg32Arm0[] = {14, 24, 39, 20, 26, 40, 29, 31, 16, 35, 33, 18, 22};
 
-/// Record 0 strikes for 300; the close attack's record hits as hard as the eight-part body's.
+/// The eight-part body's records, but record 0 strikes for 300.
 const std::array<cHitParamRecord, 3> kRg32AttackRecords = [] {
-    std::array<cHitParamRecord, 3> records{};
-    for (cHitParamRecord& record : records) {
-        record.Point = 1000;
-        record.ShrinkPoint = 500;
-        record.BlownPoint = 500;
-        record.HitStopTimer = 4;
-        record.DestructionLevel = 0x08013E74;
-    }
+    std::array<cHitParamRecord, 3> records = uRg04::getBodyAttackRecords();
     records[0].Point = 300;
-    records[uRg04::kCloseAttackRecord].Point = 5000;
-    records[uRg04::kCloseAttackRecord].BlownPoint = 2000;
     return records;
 }();
 
