@@ -573,14 +573,7 @@ void uRg04::modeHandler1() {
         }
         break;
     case 1:
-        if (mRno3 == 0) {
-            mRno3 = 1;
-            setActionCategory(0);
-            mSpd = ZeVector3();
-            startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
-        } else if (getMotion(0).mState & 1u) {
-            mStatus &= ~kStatusLocked;
-        }
+        restOnIdle();
         break;
     default:
         break;

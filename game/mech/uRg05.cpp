@@ -223,14 +223,7 @@ void uRg05::dispatchAction() {
 void uRg05::modeHandler1() {
     if (mRno2 != 0)
         return;
-    if (mRno3 == 0) {
-        mRno3 = 1;
-        setActionCategory(0);
-        mSpd = ZeVector3();
-        startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
-    } else if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
-    }
+    restOnIdle();
 }
 
 void uRg05::afterTransform() {
@@ -267,15 +260,19 @@ void uRg05::actBoard() {
     uRigant::actBoard();
 }
 
+void uRg05::startKneel() {
+    mStatus |= kStatusLocked;
+    mRno3 = 1;
+    playLayer(2, getKneelMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+    startMotion(getRideMotion5(), 0.0f, 0.0f, mBaseMotSpd, kAttrPlay);
+    resetWeaponCharge();
+    if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
+        playCommonVoice(6);
+}
+
 void uRg05::actKneel() {
     if (mRno3 == 0) {
-        mStatus |= kStatusLocked;
-        mRno3 = 1;
-        playLayer(2, getKneelMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-        startMotion(getRideMotion5(), 0.0f, 0.0f, mBaseMotSpd, kAttrPlay);
-        resetWeaponCharge();
-        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(6);
+        startKneel();
         return;
     }
     if (getMotion(0).mState & 1u) {

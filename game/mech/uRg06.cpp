@@ -1032,11 +1032,8 @@ void uRg06::actJump() {
         return;
     }
     if (mRno3 == 0) {
-        mUCharFlag0 &= ~kFlag0Falling;
         mStatus |= kStatusLocked;
-        mRno3 = 1;
-        mJump.mRno = cJump::PhaseStand;
-        setActionCategory(11);
+        beginJumpStand();
         startMotion(1, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         const f32 yaw = f32(getDirAngle()) * 6.28318531f / 4096.0f;
         const f32 speed = mMoveVec.z > 0.0f ? kJetBack : kJetAhead;

@@ -411,10 +411,7 @@ void uRg20::actRun() { moveFacing(true); }
 void uRg20::actJump() {
     constexpr u32 kLanding = LandingDust | LandingBig | LandingShallow | LandingLava | LandingFeet;
     if (mRno3 == 0) {
-        mUCharFlag0 &= ~kFlag0Falling;
-        mRno3 = 1;
-        mJump.mRno = cJump::PhaseStand;
-        setActionCategory(11);
+        beginJumpStand();
         if (mControlStatus != ControlEnemy)
             mStatus |= kStatusLocked;
         startMotion(54, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
@@ -610,13 +607,7 @@ void uRg20::actAlight() {
 
 void uRg20::actKneel() {
     if (mRno3 == 0) {
-        mStatus |= kStatusLocked;
-        mRno3 = 1;
-        playLayer(2, getKneelMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-        startMotion(getRideMotion5(), 0.0f, 0.0f, mBaseMotSpd, kAttrPlay);
-        resetWeaponCharge();
-        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(6);
+        startKneel();
         mActTimer = kActTime;
         return;
     }
