@@ -154,12 +154,18 @@ bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files) {
     return set.applySound(&mech, uRigant::kCommonSoundSlot);
 }
 
-bool bindWithEngine(uRigant& mech, cResMan& set, const RigantModelFiles& files, RigantEngineSe& engine) {
+bool bindWithLayout(uRigant& mech, cResMan& set, const RigantModelFiles& files) {
     if (!bindResources(mech, set, files))
         return false;
     cResource* layout = nullptr;
     set.getOtherHavokConstraintLayout(0, &layout);
     mech.mpRagdollLayout = zeCast<rHavokConstraintLayout>(layout);
+    return true;
+}
+
+bool bindWithEngine(uRigant& mech, cResMan& set, const RigantModelFiles& files, RigantEngineSe& engine) {
+    if (!bindWithLayout(mech, set, files))
+        return false;
     engine.bind(set);
     return true;
 }

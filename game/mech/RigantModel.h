@@ -128,7 +128,9 @@ bool requestResources(cResMan& set, const RigantModelFiles& files);
 /// whose part of the chain completed are held by `mech` (the further sets as `kHeldExtraSets`); a
 /// stopped part takes its loads off again, also from sets other holders keep.
 bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files);
-/// `bindResources`, then the constraint layout of further slot 0 and `engine` from slots 1-3.
+/// `bindResources`, then the constraint layout of further slot 0.
+bool bindWithLayout(uRigant& mech, cResMan& set, const RigantModelFiles& files);
+/// `bindWithLayout`, then `engine` from slots 1-3.
 bool bindWithEngine(uRigant& mech, cResMan& set, const RigantModelFiles& files, RigantEngineSe& engine);
 /// The walk (or the run) held locked for `time` frames from its first step.
 void moveTimed(uRigant& mech, f32 time, bool run);

@@ -6,7 +6,6 @@
 #include "cHitParam.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
-#include "rHavokConstraintLayout.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -260,11 +259,8 @@ void uRg00::releaseExtraSets() {
 bool uRg00::bindResources() { return bindClassSet(sResMan, files()); }
 
 bool uRg00::bindClassSet(cResMan& set, const RigantModelFiles& list) {
-    if (!rigant_model::bindResources(*this, set, list))
+    if (!rigant_model::bindWithLayout(*this, set, list))
         return false;
-    cResource* layout = nullptr;
-    set.getOtherHavokConstraintLayout(0, &layout);
-    mpRagdollLayout = zeCast<rHavokConstraintLayout>(layout);
     if (list.mpEngineWed)
         mEngine.bind(set);
     return true;
@@ -944,14 +940,18 @@ void uRg00::modeHandler1() {
         turnToward(mTargetPos, mTurnSpeed, 0);
 }
 
+void uRg00::startSawSwing() {
+    mRno3 = 1;
+    mStatus |= kStatusLocked;
+    mSpd = ZeVector3();
+    mChainAtckHitInterval = 0.0f;
+    startMotion(144, 10.0f, 25.0f, mBaseMotSpd, kAttrPlay);
+    openSaw();
+}
+
 void uRg00::actSawStance() {
     if (mRno3 == 0) {
-        mRno3 = 1;
-        mStatus |= kStatusLocked;
-        mSpd = ZeVector3();
-        mChainAtckHitInterval = 0.0f;
-        startMotion(144, 10.0f, 25.0f, mBaseMotSpd, kAttrPlay);
-        openSaw();
+        startSawSwing();
         return;
     }
     if (isLayerEnded(0))
@@ -1004,12 +1004,7 @@ void uRg00::actSawDash() {
 
 void uRg00::actSawThrust() {
     if (mRno3 == 0) {
-        mRno3 = 1;
-        mStatus |= kStatusLocked;
-        mSpd = ZeVector3();
-        mChainAtckHitInterval = 0.0f;
-        startMotion(144, 10.0f, 25.0f, mBaseMotSpd, kAttrPlay);
-        openSaw();
+        startSawSwing();
         if (mUCharFlag0 & kFlag0Lava) {
             lavaSplash();
             mLavaEffectTimer = 0.0f;
@@ -1044,12 +1039,7 @@ void uRg00::actSawThrust() {
 void uRg00::actSawJump() {
     const bool landed = mJump.mRno == cJump::PhaseGround;
     if (mRno3 == 0) {
-        mRno3 = 1;
-        mStatus |= kStatusLocked;
-        mSpd = ZeVector3();
-        mChainAtckHitInterval = 0.0f;
-        startMotion(144, 10.0f, 25.0f, mBaseMotSpd, kAttrPlay);
-        openSaw();
+        startSawSwing();
     }
     switch (mRno3) {
     case 1:

@@ -5,7 +5,6 @@
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cMissionStage.h"
-#include "rHavokConstraintLayout.h"
 #include "sCollision.h"
 #include "sNetwork.h"
 #include "sUnit.h"
@@ -254,11 +253,8 @@ void uRg01::releaseExtraSets() { uOmRgParts32::releaseResources(); }
 bool uRg01::bindResources() { return bindClassSet(sResMan, files()); }
 
 bool uRg01::bindClassSet(cResMan& set, const RigantModelFiles& list) {
-    if (!rigant_model::bindResources(*this, set, list))
+    if (!rigant_model::bindWithLayout(*this, set, list))
         return false;
-    cResource* layout = nullptr;
-    set.getOtherHavokConstraintLayout(0, &layout);
-    mpRagdollLayout = zeCast<rHavokConstraintLayout>(layout);
     if (list.mpEngineWed)
         mEngine.bind(set);
     return true;
