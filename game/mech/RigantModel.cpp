@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 void RigantEngineSe::bindSlots(const cResMan& set, u32 wed, u32 rrd, u32 request) {
     cResource* other = nullptr;
@@ -153,12 +154,18 @@ bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files) {
     return set.applySound(&mech, uRigant::kCommonSoundSlot);
 }
 
-bool bindWithEngine(uRigant& mech, cResMan& set, const RigantModelFiles& files, RigantEngineSe& engine) {
+bool bindWithLayout(uRigant& mech, cResMan& set, const RigantModelFiles& files) {
     if (!bindResources(mech, set, files))
         return false;
     cResource* layout = nullptr;
     set.getOtherHavokConstraintLayout(0, &layout);
     mech.mpRagdollLayout = zeCast<rHavokConstraintLayout>(layout);
+    return true;
+}
+
+bool bindWithEngine(uRigant& mech, cResMan& set, const RigantModelFiles& files, RigantEngineSe& engine) {
+    if (!bindWithLayout(mech, set, files))
+        return false;
     engine.bind(set);
     return true;
 }
@@ -188,6 +195,38 @@ void endPages(uRigant& mech, ZePropertyList& list, cResMan& set) {
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, &mech));
     list.add(P("mResMan", P::TypeClass, 0, &mech, &set));
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, &mech));
+}
+
+cCharParamData groundRecord(const RigantRecordRow& row) {
+    cCharParamData record{};
+    record.mLifeMax = row.mLifeMax;
+    record.mEnergyMax = 9999;
+    record.mWeight = row.mWeight;
+    record.mAnchorReaction = 2;
+    record.mDestructionLevel = 0x08013E74;
+    record.mShrinkPointMax = row.mShrinkPointMax;
+    record.mShrinkPointRecover = 5;
+    record.mBlownPointMax = row.mBlownPointMax;
+    record.mBlownPointRecover = 5;
+    std::copy(std::begin(row.mPartsLife), std::end(row.mPartsLife), record.mPartsLife);
+    record.mSpirit = row.mSpirit;
+    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
+    record.mEnergyNmlDecTimerMax = row.mEnergyNmlDecTimerMax;
+    record.mEnergyColdDecTimerMax = row.mEnergyColdDecTimerMax;
+    std::copy(std::begin(row.mAttackRange), std::end(row.mAttackRange), record.mAttackRange);
+    record.mViewRange = row.mViewRange;
+    record.mViewAngle = 1024;
+    record.mDetectionRange = row.mDetectionRange;
+    record.mLostTimeLimit = 300;
+    record.mDieEnergyValue = 500;
+    record.mFearLimit = 400;
+    record.mTerritory = 50000;
+    record.mHearingRange = 5000;
+    record.mPatrolArea = 3000;
+    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
+    record.mDefeatScore = row.mDefeatScore;
+    record.mSecondScore = row.mSecondScore;
+    return record;
 }
 
 void applyParams(uRigant& mech, const cCharParamData& record) {

@@ -1,13 +1,13 @@
 #pragma once
 // The pattern every mech model class follows: its files, its resource chain, its binding, its property
 // pages and its parameter record, over the class's own resource set.
+#include "cCharParam.h"
 #include "cGameAreas.h"
 #include "sVelderSound.h"
 #include "uRigant.h"
 
 #include <initializer_list>
 
-struct cCharParamData;
 class rSoundRrd;
 class rSoundWed;
 class uShellModel;
@@ -35,6 +35,23 @@ struct RigantModelFiles {
     bool (*mpRequestExtra)() = nullptr;
     /// The model's own further slots, filled before the effect list; false at the first failure.
     bool (*mpRequestOthers)(cResMan& set) = nullptr;
+};
+
+/// The values of a ground mech's parameter record that are its own; `groundRecord` fills in the rest.
+struct RigantRecordRow {
+    s32 mLifeMax = 0;
+    s16 mWeight = 0;
+    s16 mShrinkPointMax = 0;
+    s16 mBlownPointMax = 0;
+    s32 mPartsLife[cCharParamData::kPartsNum] = {};
+    s16 mSpirit = 0;
+    s16 mEnergyNmlDecTimerMax = 0;   // frames
+    s16 mEnergyColdDecTimerMax = 0;  // frames
+    s32 mAttackRange[3] = {};        // near, middle, far
+    s32 mViewRange = 0;
+    s32 mDetectionRange = 0;
+    u16 mDefeatScore = 0;
+    u16 mSecondScore = 0;
 };
 
 /// A model's effect ids packed as a set's effect list: each id in four bytes, low byte first.
@@ -111,7 +128,9 @@ bool requestResources(cResMan& set, const RigantModelFiles& files);
 /// whose part of the chain completed are held by `mech` (the further sets as `kHeldExtraSets`); a
 /// stopped part takes its loads off again, also from sets other holders keep.
 bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files);
-/// `bindResources`, then the constraint layout of further slot 0 and `engine` from slots 1-3.
+/// `bindResources`, then the constraint layout of further slot 0.
+bool bindWithLayout(uRigant& mech, cResMan& set, const RigantModelFiles& files);
+/// `bindWithLayout`, then `engine` from slots 1-3.
 bool bindWithEngine(uRigant& mech, cResMan& set, const RigantModelFiles& files, RigantEngineSe& engine);
 /// The walk (or the run) held locked for `time` frames from its first step.
 void moveTimed(uRigant& mech, f32 time, bool run);
@@ -120,6 +139,11 @@ void moveTimed(uRigant& mech, f32 time, bool run);
 void beginPages(uRigant& mech, ZePropertyList& list, const char* page, const char* paramPage);
 /// The parameter page closed, the class's set as "mResMan", the model page closed.
 void endPages(uRigant& mech, ZePropertyList& list, cResMan& set);
+/// The record of `row`, with what every ground mech shares: energy 9999, anchor reaction 2, the common
+/// destruction level, gauges recovering by 5, energy draining by 1, a 1024 view cone, 300 frames to lose
+/// a target, dying at 500 energy, fear limit 400, territory 50000, hearing 5000, patrol area 3000 and
+/// core ratios of 50.
+cCharParamData groundRecord(const RigantRecordRow& row);
 /// The record applied; in the addictive game offline, a copy with both energy-drain intervals doubled.
 void applyParams(uRigant& mech, const cCharParamData& record);
 /// The hover pair: layer 0 plays 15 for a move vector of negative x, else 14, at blend |x|; layer 1 12

@@ -6,7 +6,6 @@
 #include "cHitParam.h"
 #include "cMissionStage.h"
 #include "cPlayer.h"
-#include "rHavokConstraintLayout.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -179,40 +178,20 @@ constexpr u32 kCorePart = 13;
 
 /// The record both models share but for their life and their part lives.
 cCharParamData sawRecord(s32 life, s32 armour) {
-    cCharParamData record{};
-    record.mLifeMax = life;
-    record.mEnergyMax = 9999;
-    record.mWeight = 3000;
-    record.mAnchorReaction = 2;
-    record.mDestructionLevel = 0x08013E74;
-    record.mShrinkPointMax = 1500;
-    record.mShrinkPointRecover = 5;
-    record.mBlownPointMax = 2500;
-    record.mBlownPointRecover = 5;
-    const s32 parts[uRg00::kPartNum] = {armour, 600,  600, armour, 400, 400, 400,
-                                        400,    1000, 800, 800,    800, 800, 500};
-    for (u32 i = 0; i < uRg00::kPartNum; ++i)
-        record.mPartsLife[i] = parts[i];
-    record.mSpirit = 30;
-    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
-    record.mEnergyNmlDecTimerMax = 10;
-    record.mEnergyColdDecTimerMax = 6;
-    record.mAttackRange[0] = 600;
-    record.mAttackRange[1] = 2000;
-    record.mAttackRange[2] = 5000;
-    record.mViewRange = 8000;
-    record.mViewAngle = 1024;
-    record.mDetectionRange = 6000;
-    record.mLostTimeLimit = 300;
-    record.mDieEnergyValue = 500;
-    record.mFearLimit = 400;
-    record.mTerritory = 50000;
-    record.mHearingRange = 5000;
-    record.mPatrolArea = 3000;
-    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
-    record.mDefeatScore = 500;
-    record.mSecondScore = 250;
-    return record;
+    return rigant_model::groundRecord(
+        {.mLifeMax = life,
+         .mWeight = 3000,
+         .mShrinkPointMax = 1500,
+         .mBlownPointMax = 2500,
+         .mPartsLife = {armour, 600, 600, armour, 400, 400, 400, 400, 1000, 800, 800, 800, 800, 500},
+         .mSpirit = 30,
+         .mEnergyNmlDecTimerMax = 10,
+         .mEnergyColdDecTimerMax = 6,
+         .mAttackRange = {600, 2000, 5000},
+         .mViewRange = 8000,
+         .mDetectionRange = 6000,
+         .mDefeatScore = 500,
+         .mSecondScore = 250});
 }
 
 const cCharParamData kRg00Param = sawRecord(8000, 1500);
@@ -280,11 +259,8 @@ void uRg00::releaseExtraSets() {
 bool uRg00::bindResources() { return bindClassSet(sResMan, files()); }
 
 bool uRg00::bindClassSet(cResMan& set, const RigantModelFiles& list) {
-    if (!rigant_model::bindResources(*this, set, list))
+    if (!rigant_model::bindWithLayout(*this, set, list))
         return false;
-    cResource* layout = nullptr;
-    set.getOtherHavokConstraintLayout(0, &layout);
-    mpRagdollLayout = zeCast<rHavokConstraintLayout>(layout);
     if (list.mpEngineWed)
         mEngine.bind(set);
     return true;
@@ -964,14 +940,18 @@ void uRg00::modeHandler1() {
         turnToward(mTargetPos, mTurnSpeed, 0);
 }
 
+void uRg00::startSawSwing() {
+    mRno3 = 1;
+    mStatus |= kStatusLocked;
+    mSpd = ZeVector3();
+    mChainAtckHitInterval = 0.0f;
+    startMotion(144, 10.0f, 25.0f, mBaseMotSpd, kAttrPlay);
+    openSaw();
+}
+
 void uRg00::actSawStance() {
     if (mRno3 == 0) {
-        mRno3 = 1;
-        mStatus |= kStatusLocked;
-        mSpd = ZeVector3();
-        mChainAtckHitInterval = 0.0f;
-        startMotion(144, 10.0f, 25.0f, mBaseMotSpd, kAttrPlay);
-        openSaw();
+        startSawSwing();
         return;
     }
     if (isLayerEnded(0))
@@ -1024,12 +1004,7 @@ void uRg00::actSawDash() {
 
 void uRg00::actSawThrust() {
     if (mRno3 == 0) {
-        mRno3 = 1;
-        mStatus |= kStatusLocked;
-        mSpd = ZeVector3();
-        mChainAtckHitInterval = 0.0f;
-        startMotion(144, 10.0f, 25.0f, mBaseMotSpd, kAttrPlay);
-        openSaw();
+        startSawSwing();
         if (mUCharFlag0 & kFlag0Lava) {
             lavaSplash();
             mLavaEffectTimer = 0.0f;
@@ -1064,12 +1039,7 @@ void uRg00::actSawThrust() {
 void uRg00::actSawJump() {
     const bool landed = mJump.mRno == cJump::PhaseGround;
     if (mRno3 == 0) {
-        mRno3 = 1;
-        mStatus |= kStatusLocked;
-        mSpd = ZeVector3();
-        mChainAtckHitInterval = 0.0f;
-        startMotion(144, 10.0f, 25.0f, mBaseMotSpd, kAttrPlay);
-        openSaw();
+        startSawSwing();
     }
     switch (mRno3) {
     case 1:

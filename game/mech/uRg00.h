@@ -163,6 +163,8 @@ private:
     bool isLayerEnded(u32 layer) const { return (getMotion(layer).mState & 1u) != 0; }
     /// The request byte of the saw weapon set, when the mech carries one.
     void openSaw();
+    /// The saw attack begun: locked and still, the hit interval reset, the swing motion and the saw open.
+    void startSawSwing();
     /// The magma splash at the lava point with sound `se` there (at `mPos` with `atMech`).
     void lavaSplash(bool atMech = false);
     /// The landing of the air dash and the jumping attack: pose, effect, feet and hooks.

@@ -5,7 +5,6 @@
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cMissionStage.h"
-#include "rHavokConstraintLayout.h"
 #include "sCollision.h"
 #include "sNetwork.h"
 #include "sUnit.h"
@@ -175,39 +174,19 @@ constexpr u8 kOptionPieces[5][7][2] = {
 };
 
 cCharParamData cannonRecord(s32 life = 9000) {
-    cCharParamData record{};
-    record.mLifeMax = life;
-    record.mEnergyMax = 9999;
-    record.mWeight = 3500;
-    record.mAnchorReaction = 2;
-    record.mDestructionLevel = 0x08013E74;
-    record.mShrinkPointMax = 1800;
-    record.mShrinkPointRecover = 5;
-    record.mBlownPointMax = 3000;
-    record.mBlownPointRecover = 5;
-    const s32 parts[uRg01::kPartNum] = {900, 900, 1800, 900, 900, 600};
-    for (u32 i = 0; i < uRg01::kPartNum; ++i)
-        record.mPartsLife[i] = parts[i];
-    record.mSpirit = 30;
-    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
-    record.mEnergyNmlDecTimerMax = 10;
-    record.mEnergyColdDecTimerMax = 6;
-    record.mAttackRange[0] = 1000;
-    record.mAttackRange[1] = 3000;
-    record.mAttackRange[2] = 6000;
-    record.mViewRange = 9000;
-    record.mViewAngle = 1024;
-    record.mDetectionRange = 7000;
-    record.mLostTimeLimit = 300;
-    record.mDieEnergyValue = 500;
-    record.mFearLimit = 400;
-    record.mTerritory = 50000;
-    record.mHearingRange = 5000;
-    record.mPatrolArea = 3000;
-    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
-    record.mDefeatScore = 600;
-    record.mSecondScore = 300;
-    return record;
+    return rigant_model::groundRecord({.mLifeMax = life,
+                                       .mWeight = 3500,
+                                       .mShrinkPointMax = 1800,
+                                       .mBlownPointMax = 3000,
+                                       .mPartsLife = {900, 900, 1800, 900, 900, 600},
+                                       .mSpirit = 30,
+                                       .mEnergyNmlDecTimerMax = 10,
+                                       .mEnergyColdDecTimerMax = 6,
+                                       .mAttackRange = {1000, 3000, 6000},
+                                       .mViewRange = 9000,
+                                       .mDetectionRange = 7000,
+                                       .mDefeatScore = 600,
+                                       .mSecondScore = 300});
 }
 
 const cCharParamData kRg01Param = cannonRecord();
@@ -274,11 +253,8 @@ void uRg01::releaseExtraSets() { uOmRgParts32::releaseResources(); }
 bool uRg01::bindResources() { return bindClassSet(sResMan, files()); }
 
 bool uRg01::bindClassSet(cResMan& set, const RigantModelFiles& list) {
-    if (!rigant_model::bindResources(*this, set, list))
+    if (!rigant_model::bindWithLayout(*this, set, list))
         return false;
-    cResource* layout = nullptr;
-    set.getOtherHavokConstraintLayout(0, &layout);
-    mpRagdollLayout = zeCast<rHavokConstraintLayout>(layout);
     if (list.mpEngineWed)
         mEngine.bind(set);
     return true;
@@ -294,12 +270,8 @@ void uRg01::registerProperties(ZePropertyList& list) {
 void uRg01::setupModelParams() { rigant_model::applyParams(*this, kRg01Param); }
 
 void uRg01::init() {
-    uRigant::init();
-    if (!isLive(this))
+    if (!initUpdateRoutine())
         return;
-    mRno0 = RoutineUpdate;
-    if (mControlStatus == ControlNone)
-        uCharacter::requestAction(5, 0);
     if (!isOptionBody()) {
         for (u32 i = 0; i < kChainNum; ++i) {
             if (!hasJoint(kChainJoints[i]))

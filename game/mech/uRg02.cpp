@@ -7,34 +7,16 @@ constinit ZeClassRecord<uRg02> uRg02::sClassRecord{"uRg02", &uRigant::sClassReco
 
 namespace {
 
-const cCharParamData kRg02Param = [] {
-    cCharParamData record{};
-    record.mLifeMax = 4000;
-    record.mEnergyMax = 9999;
-    record.mWeight = 2000;
-    record.mAnchorReaction = 2;
-    record.mDestructionLevel = 0x08013E74;
-    record.mShrinkPointMax = record.mBlownPointMax = 1500;
-    record.mShrinkPointRecover = record.mBlownPointRecover = 5;
-    record.mSpirit = 20;
-    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
-    record.mEnergyNmlDecTimerMax = 10;
-    record.mEnergyColdDecTimerMax = 6;
-    record.mAttackRange[0] = 800;
-    record.mAttackRange[1] = 2500;
-    record.mAttackRange[2] = 5000;
-    record.mViewRange = 6000;
-    record.mViewAngle = 1024;
-    record.mDetectionRange = 5000;
-    record.mLostTimeLimit = 300;
-    record.mDieEnergyValue = 500;
-    record.mFearLimit = 400;
-    record.mTerritory = 50000;
-    record.mHearingRange = 5000;
-    record.mPatrolArea = 3000;
-    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
-    return record;
-}();
+const cCharParamData kRg02Param = rigant_model::groundRecord({.mLifeMax = 4000,
+                                                              .mWeight = 2000,
+                                                              .mShrinkPointMax = 1500,
+                                                              .mBlownPointMax = 1500,
+                                                              .mSpirit = 20,
+                                                              .mEnergyNmlDecTimerMax = 10,
+                                                              .mEnergyColdDecTimerMax = 6,
+                                                              .mAttackRange = {800, 2500, 5000},
+                                                              .mViewRange = 6000,
+                                                              .mDetectionRange = 5000});
 
 }  // namespace
 

@@ -116,39 +116,19 @@ constexpr u32 kSystemFreeShells = 0x200;
 
 /// The caterpillar form's record; `mId` 0x13 has its own.
 cCharParamData drillRecord(s32 life) {
-    cCharParamData record{};
-    record.mLifeMax = life;
-    record.mEnergyMax = 9999;
-    record.mWeight = 4000;
-    record.mAnchorReaction = 2;
-    record.mDestructionLevel = 0x08013E74;
-    record.mShrinkPointMax = 2000;
-    record.mShrinkPointRecover = 5;
-    record.mBlownPointMax = 3000;
-    record.mBlownPointRecover = 5;
-    const s32 parts[uRg03::kPartNum] = {2500, 2500, 2000, 2000, 3000, 3000, 500};
-    for (u32 i = 0; i < uRg03::kPartNum; ++i)
-        record.mPartsLife[i] = parts[i];
-    record.mSpirit = 30;
-    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
-    record.mEnergyNmlDecTimerMax = 5;
-    record.mEnergyColdDecTimerMax = 5;
-    record.mAttackRange[0] = 800;
-    record.mAttackRange[1] = 5000;
-    record.mAttackRange[2] = 10000;
-    record.mViewRange = 10000;
-    record.mViewAngle = 1024;
-    record.mDetectionRange = 8000;
-    record.mLostTimeLimit = 300;
-    record.mDieEnergyValue = 500;
-    record.mFearLimit = 400;
-    record.mTerritory = 50000;
-    record.mHearingRange = 5000;
-    record.mPatrolArea = 3000;
-    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
-    record.mDefeatScore = 600;
-    record.mSecondScore = 300;
-    return record;
+    return rigant_model::groundRecord({.mLifeMax = life,
+                                       .mWeight = 4000,
+                                       .mShrinkPointMax = 2000,
+                                       .mBlownPointMax = 3000,
+                                       .mPartsLife = {2500, 2500, 2000, 2000, 3000, 3000, 500},
+                                       .mSpirit = 30,
+                                       .mEnergyNmlDecTimerMax = 5,
+                                       .mEnergyColdDecTimerMax = 5,
+                                       .mAttackRange = {800, 5000, 10000},
+                                       .mViewRange = 10000,
+                                       .mDetectionRange = 8000,
+                                       .mDefeatScore = 600,
+                                       .mSecondScore = 300});
 }
 
 const cCharParamData kRg03Param = drillRecord(7000);

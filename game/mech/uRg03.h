@@ -408,6 +408,11 @@ protected:
     void startDrillLoop();
     void stopDrillLoop();
     void endDrill();
+    /// The drill's start: locked, its opening motion, the timers reset and the loop sound started.
+    void startDrillMotion();
+    /// The drill's timer run down by `step`, asking for the end when it runs out; true when the drill
+    /// ended this frame, with its closing motion started.
+    bool countDownDrill(f32 step);
     void requestMechEffect(u32 id, u32 synchro);
     void requestGroundDust(u32 variant);
     void lavaSplash(u32 id, s32 se);
@@ -415,6 +420,8 @@ protected:
     void setPartDisplay(u32 group, u8 state);
     /// The heavy reaction's landing: its pose, effect, foot effects and vibration.
     void landHeavy();
+    /// The landing effect: the derived body's own, a splash in deep water or lava, else the floor's.
+    void requestLandingSplash();
     void requestFootGroundEffects();
     /// The stun, capture and shock: held still for `frames`.
     bool holdStill(f32 frames, bool electric);

@@ -104,6 +104,31 @@ void uRg03::endDrill() {
     playDrillSe(79);
 }
 
+void uRg03::startDrillMotion() {
+    mStatus |= kStatusLocked;
+    startMotion(146, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+    if (mId == 0x33)
+        requestMechEffect(0x600002F, 0);
+    mFTimer0 = 0.0f;
+    mFTimer1 = kTickTime;
+    startDrillLoop();
+}
+
+bool uRg03::countDownDrill(f32 step) {
+    mFTimer0 -= step;
+    if (mFTimer0 <= 0.0f && !isPuppet())
+        requestDrillEnd();
+    if (!isDrillEnd())
+        return false;
+    mRno3 = 3;
+    clearDrillEnd();
+    startMotion(149, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+    if (mId == 0x33)
+        requestMechEffect(0x600002F, 0);
+    endDrill();
+    return true;
+}
+
 bool uRg03::isNoGuardState() const { return isAction(0, 9) ? mRno3 < 2 : isAction(1, 3) && mIsNowHover; }
 
 void uRg03::modeHandler1() {
@@ -153,13 +178,7 @@ void uRg03::actDrillDash() {
     const bool derived = mId == 0x33;
     switch (mRno3) {
     case 0:
-        mStatus |= kStatusLocked;
-        startMotion(146, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-        if (derived)
-            requestMechEffect(0x600002F, 0);
-        mFTimer0 = 0.0f;
-        mFTimer1 = kTickTime;
-        startDrillLoop();
+        startDrillMotion();
         mRno3 = 1;
         mDrillDashTurned = !derived;
         mDrillDashPhase = false;
@@ -233,17 +252,7 @@ void uRg03::actDrillDash() {
                 lavaSplash(0x4000169, 25);
             }
         }
-        mFTimer0 -= step;
-        if (mFTimer0 <= 0.0f && !isPuppet())
-            requestDrillEnd();
-        if (isDrillEnd()) {
-            mRno3 = 3;
-            clearDrillEnd();
-            startMotion(149, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-            if (derived)
-                requestMechEffect(0x600002F, 0);
-            endDrill();
-        }
+        countDownDrill(step);
         break;
     }
     default:
@@ -399,13 +408,7 @@ void uRg03::actRouteDrill() {
     };
     switch (mRno3) {
     case 0:
-        mStatus |= kStatusLocked;
-        startMotion(146, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-        if (derived)
-            requestMechEffect(0x600002F, 0);
-        mFTimer0 = 0.0f;
-        mFTimer1 = kTickTime;
-        startDrillLoop();
+        startDrillMotion();
         routeToGoal(true);
         mRno3 = 1;
         mIsRouteFacing = mIsRoutePhase = false;
@@ -443,17 +446,7 @@ void uRg03::actRouteDrill() {
             mHoverAcc = 70.0f;
         mSpd = mDrillDir * mHoverAcc;
         mSynchroFlag |= kSynchroDrill;
-        mFTimer0 -= step;
-        if (mFTimer0 <= 0.0f && !isPuppet())
-            requestDrillEnd();
-        if (isDrillEnd()) {
-            mRno3 = 3;
-            clearDrillEnd();
-            startMotion(149, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-            if (derived)
-                requestMechEffect(0x600002F, 0);
-            endDrill();
-        } else if (!isDrillEndReq()) {
+        if (!countDownDrill(step) && !isDrillEndReq()) {
             routeToGoal(false);
             if (mUCharFlag0 & kFlag0RouteEnd) {
                 requestDrillEnd();
@@ -536,10 +529,7 @@ void uRg03::actJumpHover() {
             mStatus &= ~kStatusLocked;
             return;
         }
-        mUCharFlag0 &= ~kFlag0Falling;
-        mRno3 = 1;
-        mJump.mRno = cJump::PhaseStand;
-        setActionCategory(11);
+        beginJumpStand();
         startMotion(28, kBlend, 0.0f, mBaseMotSpd, 0);
         mSavedSpd = mSpd;
         mSpd = ZeVector3();
@@ -608,18 +598,7 @@ void uRg03::actJumpHover() {
         if (mId == 0x13)
             requestQuakeAtHigh(getPos(), 10, 25.0f, 1000, 1000);
         startMotion(31, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-        if (sVelderEffect* effect = effects()) {
-            const ZeVector3 at = getPos();
-            if (derived)
-                effect->requestEffectKind4(0x400001C, 0, &at, nullptr, nullptr, 0, 0, 0, kEffectLine);
-            else if (isDeepWater(at))
-                effect->requestEffectKind4(0x400011F, 33, &at, nullptr, nullptr, 0, 0, 0, kEffectLine);
-            else if (mUCharFlag0 & kFlag0Lava)
-                lavaSplash(0x4000166, 8);
-            else
-                effect->requestEffectKind4(0x4000004, mScrAdj.mFloorMaterial, &at, nullptr, nullptr, 0, 0, 0,
-                                           kEffectLine);
-        }
+        requestLandingSplash();
         requestFootGroundEffects();
         stopBankLoopSe(kLoopJump, getBank(), 78, this);
         if (sVelderSound* sound = sVelderSound::spInstance; sound && getBank())

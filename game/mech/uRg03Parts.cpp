@@ -279,21 +279,25 @@ void uRg03::landHeavy() {
         startMotion(31, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
     else
         mFTimer1 = 10.0f;
-    sVelderEffect* effect = effects();
-    if (effect) {
-        const ZeVector3 at = getPos();
-        if (mId == 0x33)
-            effect->requestEffectKind4(0x400001C, 0, &at, nullptr, nullptr, 0, 0, 0, kEffectLine);
-        else if (isDeepWater(at))
-            effect->requestEffectKind4(0x400011F, 33, &at, nullptr, nullptr, 0, 0, 0, kEffectLine);
-        else if (mUCharFlag0 & kFlag0Lava)
-            lavaSplash(0x4000166, 8);
-        else
-            effect->requestEffectKind4(0x4000004, mScrAdj.mFloorMaterial, &at, nullptr, nullptr, 0, 0, 0,
-                                       kEffectLine);
-    }
+    requestLandingSplash();
     requestFootGroundEffects();
     requestPadVibration(4);
+}
+
+void uRg03::requestLandingSplash() {
+    sVelderEffect* effect = effects();
+    if (!effect)
+        return;
+    const ZeVector3 at = getPos();
+    if (mId == 0x33)
+        effect->requestEffectKind4(0x400001C, 0, &at, nullptr, nullptr, 0, 0, 0, kEffectLine);
+    else if (isDeepWater(at))
+        effect->requestEffectKind4(0x400011F, 33, &at, nullptr, nullptr, 0, 0, 0, kEffectLine);
+    else if (mUCharFlag0 & kFlag0Lava)
+        lavaSplash(0x4000166, 8);
+    else
+        effect->requestEffectKind4(0x4000004, mScrAdj.mFloorMaterial, &at, nullptr, nullptr, 0, 0, 0,
+                                   kEffectLine);
 }
 
 void uRg03::requestFootGroundEffects() {

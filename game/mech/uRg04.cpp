@@ -67,20 +67,7 @@ const uCharacter::WaterProbe kRg04WaterProbes[3] = {
     {1, 0, 14, ZeVector3(0.0f, -80.0f, 0.0f), ZeVector3(0.0f, 80.0f, 0.0f)},
 };
 
-/// The attack records; the close attack takes record 2.
-const std::array<cHitParamRecord, 3> kRg04AttackRecords = [] {
-    std::array<cHitParamRecord, 3> records{};
-    for (cHitParamRecord& record : records) {
-        record.Point = 1000;
-        record.ShrinkPoint = 500;
-        record.BlownPoint = 500;
-        record.HitStopTimer = 4;
-        record.DestructionLevel = 0x08013E74;
-    }
-    records[uRg04::kCloseAttackRecord].Point = 5000;
-    records[uRg04::kCloseAttackRecord].BlownPoint = 2000;
-    return records;
-}();
+const std::array<cHitParamRecord, 3> kRg04AttackRecords = uRg04::getBodyAttackRecords();
 
 // Display bits of the part groups, each list ending at 0xFF.
 constexpr u8 kRg04Intact[7][7] = {{},
@@ -144,39 +131,19 @@ constexpr Rg04PartBreak kRg04Breaks[7] = {
 };
 
 cCharParamData eightRecord() {
-    cCharParamData record{};
-    record.mLifeMax = 6000;
-    record.mEnergyMax = 9999;
-    record.mWeight = 3000;
-    record.mAnchorReaction = 2;
-    record.mDestructionLevel = 0x08013E74;
-    record.mShrinkPointMax = 1500;
-    record.mShrinkPointRecover = 5;
-    record.mBlownPointMax = 2500;
-    record.mBlownPointRecover = 5;
-    const s32 parts[uRg04::kPartNum] = {3500, 2000, 2000, 2500, 2500, 2500, 2500, 400};
-    for (u32 i = 0; i < uRg04::kPartNum; ++i)
-        record.mPartsLife[i] = parts[i];
-    record.mSpirit = 30;
-    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
-    record.mEnergyNmlDecTimerMax = 5;
-    record.mEnergyColdDecTimerMax = 5;
-    record.mAttackRange[0] = 600;
-    record.mAttackRange[1] = 2500;
-    record.mAttackRange[2] = 5000;
-    record.mViewRange = 8000;
-    record.mViewAngle = 1024;
-    record.mDetectionRange = 6000;
-    record.mLostTimeLimit = 300;
-    record.mDieEnergyValue = 500;
-    record.mFearLimit = 400;
-    record.mTerritory = 50000;
-    record.mHearingRange = 5000;
-    record.mPatrolArea = 3000;
-    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
-    record.mDefeatScore = 500;
-    record.mSecondScore = 250;
-    return record;
+    return rigant_model::groundRecord({.mLifeMax = 6000,
+                                       .mWeight = 3000,
+                                       .mShrinkPointMax = 1500,
+                                       .mBlownPointMax = 2500,
+                                       .mPartsLife = {3500, 2000, 2000, 2500, 2500, 2500, 2500, 400},
+                                       .mSpirit = 30,
+                                       .mEnergyNmlDecTimerMax = 5,
+                                       .mEnergyColdDecTimerMax = 5,
+                                       .mAttackRange = {600, 2500, 5000},
+                                       .mViewRange = 8000,
+                                       .mDetectionRange = 6000,
+                                       .mDefeatScore = 500,
+                                       .mSecondScore = 250});
 }
 
 const cCharParamData kRg04Param = eightRecord();
@@ -246,12 +213,8 @@ void uRg04::applyKindTurnSpeed() {
 }
 
 void uRg04::init() {
-    uRigant::init();
-    if (!isLive(this))
+    if (!initUpdateRoutine())
         return;
-    mRno0 = RoutineUpdate;
-    if (mControlStatus == ControlNone)
-        uCharacter::requestAction(5, 0);
     applyKindTurnSpeed();
     for (u32 index : kRg04AttackNodes) {
         cHitTree::Node* node = mHit.getNode(index);
@@ -610,14 +573,7 @@ void uRg04::modeHandler1() {
         }
         break;
     case 1:
-        if (mRno3 == 0) {
-            mRno3 = 1;
-            setActionCategory(0);
-            mSpd = ZeVector3();
-            startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
-        } else if (getMotion(0).mState & 1u) {
-            mStatus &= ~kStatusLocked;
-        }
+        restOnIdle();
         break;
     default:
         break;
@@ -783,6 +739,20 @@ u16 uRg04::getBodyPilotPose(u16 motion) {
     default:
         return 0;
     }
+}
+
+std::array<cHitParamRecord, 3> uRg04::getBodyAttackRecords() {
+    std::array<cHitParamRecord, 3> records{};
+    for (cHitParamRecord& record : records) {
+        record.Point = 1000;
+        record.ShrinkPoint = 500;
+        record.BlownPoint = 500;
+        record.HitStopTimer = 4;
+        record.DestructionLevel = 0x08013E74;
+    }
+    records[kCloseAttackRecord].Point = 5000;
+    records[kCloseAttackRecord].BlownPoint = 2000;
+    return records;
 }
 
 void uRg04::syncPilotMotion(uCharacter* pilot) {

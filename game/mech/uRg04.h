@@ -4,6 +4,8 @@
 #include "RigantModel.h"
 #include "RigantOnline.h"
 
+#include <array>
+
 struct cHitParamRecord;
 
 class uRg04 : public uRigant {
@@ -28,6 +30,9 @@ public:
     static u16 getBodyRideWaitMotion(u8 rideWaitType) { return rideWaitType == 2 ? 1 : 117; }
     /// The pilot's pose for a damage motion of the body; 0 for any other motion.
     static u16 getBodyPilotPose(u16 motion);
+    /// The attack records: each strikes for 1000 (shrink and blown 500, a hit stop of 4), the close
+    /// attack's for 5000 with a blown point of 2000.
+    static std::array<cHitParamRecord, 3> getBodyAttackRecords();
     static bool requestResources();
     static bool requestExtraSets();
     static void releaseExtraSets();

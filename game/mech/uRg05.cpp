@@ -40,37 +40,19 @@ constexpr u8 kShown[] = {21, 22, 23, 36, 37, 38};
 constexpr u8 kHidden[] = {63, 64, 65, 70, 71, 72};
 
 cCharParamData lightRecord() {
-    cCharParamData record{};
-    record.mLifeMax = 5000;
-    record.mEnergyMax = 9999;
-    record.mWeight = 2500;
-    record.mAnchorReaction = 2;
-    record.mDestructionLevel = 0x08013E74;
-    record.mShrinkPointMax = 1200;
-    record.mShrinkPointRecover = 5;
-    record.mBlownPointMax = 2000;
-    record.mBlownPointRecover = 5;
-    record.mPartsLife[0] = 400;
-    record.mSpirit = 20;
-    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
-    record.mEnergyNmlDecTimerMax = 7;
-    record.mEnergyColdDecTimerMax = 7;
-    record.mAttackRange[0] = 600;
-    record.mAttackRange[1] = 2500;
-    record.mAttackRange[2] = 5000;
-    record.mViewRange = 8000;
-    record.mViewAngle = 1024;
-    record.mDetectionRange = 6000;
-    record.mLostTimeLimit = 300;
-    record.mDieEnergyValue = 500;
-    record.mFearLimit = 400;
-    record.mTerritory = 50000;
-    record.mHearingRange = 5000;
-    record.mPatrolArea = 3000;
-    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
-    record.mDefeatScore = 400;
-    record.mSecondScore = 200;
-    return record;
+    return rigant_model::groundRecord({.mLifeMax = 5000,
+                                       .mWeight = 2500,
+                                       .mShrinkPointMax = 1200,
+                                       .mBlownPointMax = 2000,
+                                       .mPartsLife = {400},
+                                       .mSpirit = 20,
+                                       .mEnergyNmlDecTimerMax = 7,
+                                       .mEnergyColdDecTimerMax = 7,
+                                       .mAttackRange = {600, 2500, 5000},
+                                       .mViewRange = 8000,
+                                       .mDetectionRange = 6000,
+                                       .mDefeatScore = 400,
+                                       .mSecondScore = 200});
 }
 
 const cCharParamData kRg05Param = lightRecord();
@@ -125,13 +107,9 @@ void uRg05::registerProperties(ZePropertyList& list) {
 void uRg05::setupModelParams() { rigant_model::applyParams(*this, kRg05Param); }
 
 void uRg05::startLight() {
-    uRigant::init();
-    if (!isLive(this))
+    if (!initUpdateRoutine())
         return;
-    mRno0 = RoutineUpdate;
-    if (mControlStatus == ControlNone)
-        uCharacter::requestAction(5, 0);
-    else
+    if (mControlStatus != ControlNone)
         applyControlTurnSpeed();
 }
 
@@ -245,14 +223,7 @@ void uRg05::dispatchAction() {
 void uRg05::modeHandler1() {
     if (mRno2 != 0)
         return;
-    if (mRno3 == 0) {
-        mRno3 = 1;
-        setActionCategory(0);
-        mSpd = ZeVector3();
-        startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
-    } else if (getMotion(0).mState & 1u) {
-        mStatus &= ~kStatusLocked;
-    }
+    restOnIdle();
 }
 
 void uRg05::afterTransform() {
@@ -289,15 +260,19 @@ void uRg05::actBoard() {
     uRigant::actBoard();
 }
 
+void uRg05::startKneel() {
+    mStatus |= kStatusLocked;
+    mRno3 = 1;
+    playLayer(2, getKneelMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+    startMotion(getRideMotion5(), 0.0f, 0.0f, mBaseMotSpd, kAttrPlay);
+    resetWeaponCharge();
+    if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
+        playCommonVoice(6);
+}
+
 void uRg05::actKneel() {
     if (mRno3 == 0) {
-        mStatus |= kStatusLocked;
-        mRno3 = 1;
-        playLayer(2, getKneelMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-        startMotion(getRideMotion5(), 0.0f, 0.0f, mBaseMotSpd, kAttrPlay);
-        resetWeaponCharge();
-        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(6);
+        startKneel();
         return;
     }
     if (getMotion(0).mState & 1u) {

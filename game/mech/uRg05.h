@@ -86,6 +86,9 @@ public:
     RigantEngineSe mEngine;  // its level is the published "mAccele"
 
 protected:
+    /// The kneel begun: locked, the kneel on layer 2 over ride motion 5, the weapon charge reset and the
+    /// kneel voice for a piloted mech.
+    void startKneel();
     /// The sound slot of the eight-part body's bank, which the zoom and engine loops play from.
     virtual u32 getEngineBankSlot() const { return 0; }
     rSoundRequest* getEngineBank() const;

@@ -184,39 +184,19 @@ s32 rg06PartOfNode(u32 node) {
 }
 
 cCharParamData wheelRecord() {
-    cCharParamData record{};
-    record.mLifeMax = 5000;
-    record.mEnergyMax = 9999;
-    record.mWeight = 2500;
-    record.mAnchorReaction = 2;
-    record.mDestructionLevel = 0x08013E74;
-    record.mShrinkPointMax = 1500;
-    record.mShrinkPointRecover = 5;
-    record.mBlownPointMax = 2500;
-    record.mBlownPointRecover = 5;
-    const s32 parts[uRg06::kPartNum] = {2000, 1200, 1000, 1000, 1000, 1000, 400};
-    for (u32 i = 0; i < uRg06::kPartNum; ++i)
-        record.mPartsLife[i] = parts[i];
-    record.mSpirit = 30;
-    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
-    record.mEnergyNmlDecTimerMax = 6;
-    record.mEnergyColdDecTimerMax = 6;
-    record.mAttackRange[0] = 600;
-    record.mAttackRange[1] = 3000;
-    record.mAttackRange[2] = 6000;
-    record.mViewRange = 8000;
-    record.mViewAngle = 1024;
-    record.mDetectionRange = 7000;
-    record.mLostTimeLimit = 300;
-    record.mDieEnergyValue = 500;
-    record.mFearLimit = 400;
-    record.mTerritory = 50000;
-    record.mHearingRange = 5000;
-    record.mPatrolArea = 3000;
-    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
-    record.mDefeatScore = 500;
-    record.mSecondScore = 250;
-    return record;
+    return rigant_model::groundRecord({.mLifeMax = 5000,
+                                       .mWeight = 2500,
+                                       .mShrinkPointMax = 1500,
+                                       .mBlownPointMax = 2500,
+                                       .mPartsLife = {2000, 1200, 1000, 1000, 1000, 1000, 400},
+                                       .mSpirit = 30,
+                                       .mEnergyNmlDecTimerMax = 6,
+                                       .mEnergyColdDecTimerMax = 6,
+                                       .mAttackRange = {600, 3000, 6000},
+                                       .mViewRange = 8000,
+                                       .mDetectionRange = 7000,
+                                       .mDefeatScore = 500,
+                                       .mSecondScore = 250});
 }
 
 const cCharParamData kRg06Param = wheelRecord();
@@ -1052,11 +1032,8 @@ void uRg06::actJump() {
         return;
     }
     if (mRno3 == 0) {
-        mUCharFlag0 &= ~kFlag0Falling;
         mStatus |= kStatusLocked;
-        mRno3 = 1;
-        mJump.mRno = cJump::PhaseStand;
-        setActionCategory(11);
+        beginJumpStand();
         startMotion(1, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         const f32 yaw = f32(getDirAngle()) * 6.28318531f / 4096.0f;
         const f32 speed = mMoveVec.z > 0.0f ? kJetBack : kJetAhead;

@@ -94,36 +94,18 @@ const std::array<cHitParamRecord, 3> kRg07AttackRecords = [] {
 }();
 
 cCharParamData bladeRecord() {
-    cCharParamData record{};
-    record.mLifeMax = 8000;
-    record.mEnergyMax = 9999;
-    record.mWeight = 3000;
-    record.mAnchorReaction = 2;
-    record.mDestructionLevel = 0x08013E74;
-    record.mShrinkPointMax = 2000;
-    record.mShrinkPointRecover = 5;
-    record.mBlownPointMax = 3000;
-    record.mBlownPointRecover = 5;
-    record.mSpirit = 30;
-    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
-    record.mEnergyNmlDecTimerMax = 6;
-    record.mEnergyColdDecTimerMax = 6;
-    record.mAttackRange[0] = 1000;
-    record.mAttackRange[1] = 4000;
-    record.mAttackRange[2] = 10000;
-    record.mViewRange = 12000;
-    record.mViewAngle = 1024;
-    record.mDetectionRange = 10000;
-    record.mLostTimeLimit = 300;
-    record.mDieEnergyValue = 500;
-    record.mFearLimit = 400;
-    record.mTerritory = 50000;
-    record.mHearingRange = 5000;
-    record.mPatrolArea = 3000;
-    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
-    record.mDefeatScore = 1000;
-    record.mSecondScore = 500;
-    return record;
+    return rigant_model::groundRecord({.mLifeMax = 8000,
+                                       .mWeight = 3000,
+                                       .mShrinkPointMax = 2000,
+                                       .mBlownPointMax = 3000,
+                                       .mSpirit = 30,
+                                       .mEnergyNmlDecTimerMax = 6,
+                                       .mEnergyColdDecTimerMax = 6,
+                                       .mAttackRange = {1000, 4000, 10000},
+                                       .mViewRange = 12000,
+                                       .mDetectionRange = 10000,
+                                       .mDefeatScore = 1000,
+                                       .mSecondScore = 500});
 }
 
 const cCharParamData kRg07Param = bladeRecord();

@@ -104,37 +104,19 @@ constexpr cShellA3Param makeShockRow() {
 constexpr cShellA3Param kShockRow = makeShockRow();
 
 cCharParamData creatureRecord() {
-    cCharParamData record{};
-    record.mLifeMax = 5000;
-    record.mEnergyMax = 9999;
-    record.mWeight = 3000;
-    record.mAnchorReaction = 2;
-    record.mDestructionLevel = 0x08013E74;
-    record.mShrinkPointMax = 1500;
-    record.mShrinkPointRecover = 5;
-    record.mBlownPointMax = 2500;
-    record.mBlownPointRecover = 5;
-    record.mPartsLife[0] = 400;
-    record.mSpirit = 30;
-    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
-    record.mEnergyNmlDecTimerMax = 7;
-    record.mEnergyColdDecTimerMax = 7;
-    record.mAttackRange[0] = 800;
-    record.mAttackRange[1] = 2500;
-    record.mAttackRange[2] = 5000;
-    record.mViewRange = 8000;
-    record.mViewAngle = 1024;
-    record.mDetectionRange = 6000;
-    record.mLostTimeLimit = 300;
-    record.mDieEnergyValue = 500;
-    record.mFearLimit = 400;
-    record.mTerritory = 50000;
-    record.mHearingRange = 5000;
-    record.mPatrolArea = 3000;
-    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
-    record.mDefeatScore = 500;
-    record.mSecondScore = 250;
-    return record;
+    return rigant_model::groundRecord({.mLifeMax = 5000,
+                                       .mWeight = 3000,
+                                       .mShrinkPointMax = 1500,
+                                       .mBlownPointMax = 2500,
+                                       .mPartsLife = {400},
+                                       .mSpirit = 30,
+                                       .mEnergyNmlDecTimerMax = 7,
+                                       .mEnergyColdDecTimerMax = 7,
+                                       .mAttackRange = {800, 2500, 5000},
+                                       .mViewRange = 8000,
+                                       .mDetectionRange = 6000,
+                                       .mDefeatScore = 500,
+                                       .mSecondScore = 250});
 }
 
 const cCharParamData kRg20Param = creatureRecord();
@@ -429,10 +411,7 @@ void uRg20::actRun() { moveFacing(true); }
 void uRg20::actJump() {
     constexpr u32 kLanding = LandingDust | LandingBig | LandingShallow | LandingLava | LandingFeet;
     if (mRno3 == 0) {
-        mUCharFlag0 &= ~kFlag0Falling;
-        mRno3 = 1;
-        mJump.mRno = cJump::PhaseStand;
-        setActionCategory(11);
+        beginJumpStand();
         if (mControlStatus != ControlEnemy)
             mStatus |= kStatusLocked;
         startMotion(54, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
@@ -628,13 +607,7 @@ void uRg20::actAlight() {
 
 void uRg20::actKneel() {
     if (mRno3 == 0) {
-        mStatus |= kStatusLocked;
-        mRno3 = 1;
-        playLayer(2, getKneelMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-        startMotion(getRideMotion5(), 0.0f, 0.0f, mBaseMotSpd, kAttrPlay);
-        resetWeaponCharge();
-        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
-            playCommonVoice(6);
+        startKneel();
         mActTimer = kActTime;
         return;
     }

@@ -43,19 +43,10 @@ constexpr RigantEffectList kRg81Effects(kRg81EffectIds);
 constexpr u8 kRg31WeaponJoints[] = {37,  38,  35,  36,  255, 255, 255, 255,
                                     255, 255, 255, 255, 255, 255, 255, 255};
 
-/// Record 0 strikes for 300; the close attack's record hits as hard as the eight-part body's.
+/// The eight-part body's records, but record 0 strikes for 300.
 const std::array<cHitParamRecord, 3> kRg31AttackRecords = [] {
-    std::array<cHitParamRecord, 3> records{};
-    for (cHitParamRecord& record : records) {
-        record.Point = 1000;
-        record.ShrinkPoint = 500;
-        record.BlownPoint = 500;
-        record.HitStopTimer = 4;
-        record.DestructionLevel = 0x08013E74;
-    }
+    std::array<cHitParamRecord, 3> records = uRg04::getBodyAttackRecords();
     records[0].Point = 300;
-    records[uRg04::kCloseAttackRecord].Point = 5000;
-    records[uRg04::kCloseAttackRecord].BlownPoint = 2000;
     return records;
 }();
 
@@ -69,39 +60,19 @@ const std::array<cWeaponParam, cWeaponParam::RecordNum> kStageWeaponTable = [] {
 }();
 
 cCharParamData toughRecord() {
-    cCharParamData record{};
-    record.mLifeMax = 5000;
-    record.mEnergyMax = 9999;
-    record.mWeight = 3000;
-    record.mAnchorReaction = 2;
-    record.mDestructionLevel = 0x08013E74;
-    record.mShrinkPointMax = 2000;
-    record.mShrinkPointRecover = 5;
-    record.mBlownPointMax = 3000;
-    record.mBlownPointRecover = 5;
-    const s32 parts[uRg04::kPartNum] = {1500, 600, 600, 900, 900, 900, 900, 400};
-    for (u32 i = 0; i < uRg04::kPartNum; ++i)
-        record.mPartsLife[i] = parts[i];
-    record.mSpirit = 40;
-    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
-    record.mEnergyNmlDecTimerMax = 5;
-    record.mEnergyColdDecTimerMax = 5;
-    record.mAttackRange[0] = 600;
-    record.mAttackRange[1] = 2500;
-    record.mAttackRange[2] = 5000;
-    record.mViewRange = 8000;
-    record.mViewAngle = 1024;
-    record.mDetectionRange = 6000;
-    record.mLostTimeLimit = 300;
-    record.mDieEnergyValue = 500;
-    record.mFearLimit = 400;
-    record.mTerritory = 50000;
-    record.mHearingRange = 5000;
-    record.mPatrolArea = 3000;
-    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
-    record.mDefeatScore = 600;
-    record.mSecondScore = 300;
-    return record;
+    return rigant_model::groundRecord({.mLifeMax = 5000,
+                                       .mWeight = 3000,
+                                       .mShrinkPointMax = 2000,
+                                       .mBlownPointMax = 3000,
+                                       .mPartsLife = {1500, 600, 600, 900, 900, 900, 900, 400},
+                                       .mSpirit = 40,
+                                       .mEnergyNmlDecTimerMax = 5,
+                                       .mEnergyColdDecTimerMax = 5,
+                                       .mAttackRange = {600, 2500, 5000},
+                                       .mViewRange = 8000,
+                                       .mDetectionRange = 6000,
+                                       .mDefeatScore = 600,
+                                       .mSecondScore = 300});
 }
 
 const cCharParamData kRg31Param = toughRecord();

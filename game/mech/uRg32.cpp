@@ -115,56 +115,27 @@ constexpr u8 kRg32Damaged[7][6] = {{37, 44, 48, 49, 50, kBitEnd},
 constexpr u8 kRg32Arm1[] = {13, 23, 38, 19, 25, 41, 28, 30, 15, 34, 32, 17, 21};
 constexpr u8 kRg32Arm0[] = {14, 24, 39, 20, 26, 40, 29, 31, 16, 35, 33, 18, 22};
 
-/// Record 0 strikes for 300; the close attack's record hits as hard as the eight-part body's.
+/// The eight-part body's records, but record 0 strikes for 300.
 const std::array<cHitParamRecord, 3> kRg32AttackRecords = [] {
-    std::array<cHitParamRecord, 3> records{};
-    for (cHitParamRecord& record : records) {
-        record.Point = 1000;
-        record.ShrinkPoint = 500;
-        record.BlownPoint = 500;
-        record.HitStopTimer = 4;
-        record.DestructionLevel = 0x08013E74;
-    }
+    std::array<cHitParamRecord, 3> records = uRg04::getBodyAttackRecords();
     records[0].Point = 300;
-    records[uRg04::kCloseAttackRecord].Point = 5000;
-    records[uRg04::kCloseAttackRecord].BlownPoint = 2000;
     return records;
 }();
 
 cCharParamData patrolRecord() {
-    cCharParamData record{};
-    record.mLifeMax = 7000;
-    record.mEnergyMax = 9999;
-    record.mWeight = 3000;
-    record.mAnchorReaction = 2;
-    record.mDestructionLevel = 0x08013E74;
-    record.mShrinkPointMax = 2000;
-    record.mShrinkPointRecover = 5;
-    record.mBlownPointMax = 3000;
-    record.mBlownPointRecover = 5;
-    const s32 parts[uRg04::kPartNum] = {3000, 1200, 1200, 1800, 1800, 1800, 1800, 400};
-    for (u32 i = 0; i < uRg04::kPartNum; ++i)
-        record.mPartsLife[i] = parts[i];
-    record.mSpirit = 30;
-    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
-    record.mEnergyNmlDecTimerMax = 5;
-    record.mEnergyColdDecTimerMax = 5;
-    record.mAttackRange[0] = 600;
-    record.mAttackRange[1] = 2500;
-    record.mAttackRange[2] = 5000;
-    record.mViewRange = 6000;
-    record.mViewAngle = 1024;
-    record.mDetectionRange = 4000;
-    record.mLostTimeLimit = 300;
-    record.mDieEnergyValue = 500;
-    record.mFearLimit = 400;
-    record.mTerritory = 50000;
-    record.mHearingRange = 5000;
-    record.mPatrolArea = 3000;
-    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
-    record.mDefeatScore = 700;
-    record.mSecondScore = 350;
-    return record;
+    return rigant_model::groundRecord({.mLifeMax = 7000,
+                                       .mWeight = 3000,
+                                       .mShrinkPointMax = 2000,
+                                       .mBlownPointMax = 3000,
+                                       .mPartsLife = {3000, 1200, 1200, 1800, 1800, 1800, 1800, 400},
+                                       .mSpirit = 30,
+                                       .mEnergyNmlDecTimerMax = 5,
+                                       .mEnergyColdDecTimerMax = 5,
+                                       .mAttackRange = {600, 2500, 5000},
+                                       .mViewRange = 6000,
+                                       .mDetectionRange = 4000,
+                                       .mDefeatScore = 700,
+                                       .mSecondScore = 350});
 }
 
 const cCharParamData kRg32Param = patrolRecord();

@@ -126,6 +126,8 @@ public:
 
     // Weapons, guard and the think's interface.
     void updateShots();
+    /// A shell from `start` to `target` moved by up to 100 on each axis, with its sound.
+    void fireScatterShot(const ZeVector3& start, ZeVector3 target);
     void fireArmGun(u32 gun);
     void fireSpread();
     void fireMissiles();

@@ -83,20 +83,23 @@ void uRg42::updateShots() {
         fireCarried(5);
 }
 
+void uRg42::fireScatterShot(const ZeVector3& start, ZeVector3 target) {
+    target.x += randomOffset();
+    target.y += randomOffset();
+    target.z += randomOffset();
+    if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect00))) {
+        auto* shell = new (memory) uShellEffect00(start, target, this, this, 24);
+        shell->mControlStatus = mControlStatus;
+        if (sUnit* units = sUnit::spInstance)
+            units->addUnit(kShellLine, shell);
+    }
+    playSe(84);
+}
+
 void uRg42::fireArmGun(u32 gun) {
     const ZeVector3 start = jointPos(gun == 0 ? 33 : 38);
     for (u32 i = 0; i < 2; ++i) {
-        ZeVector3 target = mTargetPos;
-        target.x += randomOffset();
-        target.y += randomOffset();
-        target.z += randomOffset();
-        if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect00))) {
-            auto* shell = new (memory) uShellEffect00(start, target, this, this, 24);
-            shell->mControlStatus = mControlStatus;
-            if (sUnit* units = sUnit::spInstance)
-                units->addUnit(kShellLine, shell);
-        }
-        playSe(84);
+        fireScatterShot(start, mTargetPos);
         if (sVelderEffect* effect = sVelderEffect::getInstance())
             effect->requestEffectKind2(i == 0 ? 0x0200006E : 0x0200006D, nullptr, nullptr, this, 0, 0, 0, 0,
                                        kEffectLine, -1);
@@ -108,17 +111,7 @@ void uRg42::fireSpread() {
     const f32 psi = f32(getDirAngle()) * 0.0015339808f;
     for (const u32 joint : {23u, 24u, 25u}) {
         const ZeVector3 start = jointPos(joint);
-        ZeVector3 target = start + ZeVector3(15000.0f * std::sin(psi), 0.0f, 15000.0f * std::cos(psi));
-        target.x += randomOffset();
-        target.y += randomOffset();
-        target.z += randomOffset();
-        if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect00))) {
-            auto* shell = new (memory) uShellEffect00(start, target, this, this, 24);
-            shell->mControlStatus = mControlStatus;
-            if (sUnit* units = sUnit::spInstance)
-                units->addUnit(kShellLine, shell);
-        }
-        playSe(84);
+        fireScatterShot(start, start + ZeVector3(15000.0f * std::sin(psi), 0.0f, 15000.0f * std::cos(psi)));
     }
     mSpreadInterval += difficultyValue(4.0f, 3.0f, 3.0f, 2.0f, 3.0f);
 }

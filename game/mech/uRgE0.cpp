@@ -90,12 +90,8 @@ void uRgE0::registerProperties(ZePropertyList& list) { uRigant::registerProperti
 void uRgE0::setupModelParams() { rigant_model::applyParams(*this, kRgE0Param); }
 
 void uRgE0::init() {
-    uRigant::init();
-    if (!isLive(this))
+    if (!initUpdateRoutine())
         return;
-    mRno0 = RoutineUpdate;
-    if (mControlStatus == ControlNone)
-        uCharacter::requestAction(5, 0);
     for (u32 i = 0; i < mObjAdj.getNum(); ++i) {
         if (cObjAdjTree::Node* node = mObjAdj.getNode(i))
             node->mType = 1;

@@ -27,32 +27,22 @@ constexpr u32 kRgE1ViewNum = sizeof(kRgE1Views) / sizeof(kRgE1Views[0]);
 
 /// The record both bodies share but for their life, spirit, drain interval and further values.
 cCharParamData bodyRecord(s32 life, s16 spirit, s16 interval, u16 further) {
-    cCharParamData record{};
-    record.mLifeMax = life;
-    record.mEnergyMax = 9999;
-    record.mWeight = 2000;
+    cCharParamData record = rigant_model::groundRecord({.mLifeMax = life,
+                                                        .mWeight = 2000,
+                                                        .mShrinkPointMax = 2000,
+                                                        .mBlownPointMax = 2000,
+                                                        .mSpirit = spirit,
+                                                        .mEnergyNmlDecTimerMax = interval,
+                                                        .mEnergyColdDecTimerMax = interval,
+                                                        .mAttackRange = {1000, 3000, 4500},
+                                                        .mViewRange = 6000,
+                                                        .mDetectionRange = 4000,
+                                                        .mDefeatScore = further,
+                                                        .mSecondScore = further});
     record.mAnchorReaction = 3;
-    record.mDestructionLevel = 0x08013E74;
-    record.mShrinkPointMax = record.mBlownPointMax = 2000;
     record.mShrinkPointRecover = 1;
     record.mBlownPointRecover = 1000;
-    record.mSpirit = spirit;
-    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
-    record.mEnergyNmlDecTimerMax = record.mEnergyColdDecTimerMax = interval;
-    record.mAttackRange[0] = 1000;
-    record.mAttackRange[1] = 3000;
-    record.mAttackRange[2] = 4500;
-    record.mViewRange = 6000;
-    record.mViewAngle = 1024;
-    record.mDetectionRange = 4000;
     record.mLostTimeLimit = 180;
-    record.mDieEnergyValue = 500;
-    record.mFearLimit = 400;
-    record.mTerritory = 50000;
-    record.mHearingRange = 5000;
-    record.mPatrolArea = 3000;
-    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
-    record.mDefeatScore = record.mSecondScore = further;
     return record;
 }
 
@@ -96,14 +86,7 @@ void uRgE1::registerProperties(ZePropertyList& list) {
 
 void uRgE1::setupModelParams() { applyCharParam(&kE1Param); }
 
-void uRgE1::init() {
-    uRigant::init();
-    if (!isLive(this))
-        return;
-    mRno0 = RoutineUpdate;
-    if (mControlStatus == ControlNone)
-        uCharacter::requestAction(5, 0);
-}
+void uRgE1::init() { initUpdateRoutine(); }
 
 const f32* uRgE1::getRideCheckTable() const { return rideRecord(kZeroRides, mRideWaitType); }
 
@@ -146,12 +129,8 @@ void uRgE2::registerProperties(ZePropertyList& list) {
 void uRgE2::setupModelParams() { rigant_model::applyParams(*this, kE2Param); }
 
 void uRgE2::init() {
-    uRigant::init();
-    if (!isLive(this))
+    if (!initUpdateRoutine())
         return;
-    mRno0 = RoutineUpdate;
-    if (mControlStatus == ControlNone)
-        uCharacter::requestAction(5, 0);
     startMotion(255, 5.0f, 0.0f, mBaseMotSpd, 0);
     for (u32 i = 0; i < mObjAdj.getNum(); ++i) {
         if (cObjAdjTree::Node* node = mObjAdj.getNode(i))

@@ -201,6 +201,16 @@ void uRigant::init() {
     mAreaGroupOrg = mAreaGroup;
 }
 
+bool uRigant::initUpdateRoutine() {
+    uRigant::init();
+    if (!isLive(this))
+        return false;
+    mRno0 = RoutineUpdate;
+    if (mControlStatus == ControlNone)
+        uCharacter::requestAction(5, 0);
+    return true;
+}
+
 void uRigant::setupJumpGravity() {
     f32 gravity = -1.95f;
     if (hasModel(mId, {0x00, 0x08, 0x50}))

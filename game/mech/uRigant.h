@@ -10,6 +10,7 @@
 
 class cPhysicsBody;
 class rHavokConstraintLayout;
+class sVelderEffect;
 struct cShellA3Param;
 
 class uRigant : public uFighter, public cPilotedMech {
@@ -427,6 +428,9 @@ public:
     virtual void onHeavyStart(bool flag) { (void)flag; }
     virtual void onHeavyUpdate() {}
     virtual void requestBlastEffect(bool skip, u32 kind);
+    /// The body's blast at `position`: the wheel line's own, the E0 body's on its root joint, else the
+    /// common one.
+    void requestBodyBlast(sVelderEffect& effect, const ZeVector3& position);
     virtual void requestDeathExplosion();
     virtual void removeBodies();
     virtual void updateEnemyLight();
@@ -718,6 +722,14 @@ public:
 protected:
     /// The parent's start on a yaw-only orientation, then the companion of the dig count.
     void start() override;
+    /// The base's init, then for a live mech the update routine, with action 5 requested when it is not
+    /// controlled; false for a mech that is not live.
+    bool initUpdateRoutine();
+    /// A standing start: no longer falling, step 1 of the action, the jump standing, action category 11.
+    void beginJumpStand();
+    /// A rest on the idle motion: step 0 stops the mech in action category 0 and starts motion 0; later
+    /// steps unlock it once the motion ends.
+    void restOnIdle();
     /// The release of the chain's sets, once: a model's destructor passes its own set and the release of
     /// its further sets.
     void releaseResourcesOnce(cResMan* classSet, void (*releaseExtra)() = nullptr);

@@ -408,14 +408,22 @@ void uRigant::actFireAnchor() {
     }
 }
 
+void uRigant::restOnIdle() {
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        setActionCategory(0);
+        mSpd = ZeVector3();
+        startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
+    } else if (getMotion(0).mState & 1u) {
+        mStatus &= ~kStatusLocked;
+    }
+}
+
 void uRigant::actAnchorPull() {
     switch (mRno3) {
     case 0:
-        mUCharFlag0 &= ~kFlag0Falling;
         mStatus |= kStatusLocked;
-        mRno3 = 1;
-        mJump.mRno = cJump::PhaseStand;
-        setActionCategory(11);
+        beginJumpStand();
         mSpd = ZeVector3();
         startMotion(147, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         break;

@@ -178,12 +178,7 @@ bool uRigant::dieAirborne() {
         sVelderEffect* effect = sVelderEffect::getInstance();
         if (effect && !(mUCharFlag0 & kFlag0Abyss)) {
             const ZeVector3 position = getPos();
-            if (mId == 0x06 || mId == 0x16 || mId == 0x56 || mId == 0x66)
-                effect->requestEffect(10, &position, nullptr, this, 0, 0, 0, kEffectLine);
-            else if (mId == 0xE0)
-                effect->requestEffect(191, nullptr, nullptr, this, 255, 0, 0, kEffectLine);
-            else
-                effect->requestEffect(9, &position, nullptr, this, 0, 0, 0, kEffectLine);
+            requestBodyBlast(*effect, position);
         }
         if (mUCharFlag0 & kFlag0Lava) {
             if (effect)

@@ -161,10 +161,7 @@ void uRigant::followPushApart(const ZeVector3& goal) {
 void uRigant::actJump() {
     const bool enemyCannon = mControlStatus == ControlEnemy && (mId == 0x30 || mId == 0x80);
     if (mRno3 == 0) {
-        mUCharFlag0 &= ~kFlag0Falling;
-        mRno3 = 1;
-        mJump.mRno = cJump::PhaseStand;
-        setActionCategory(11);
+        beginJumpStand();
         if (!enemyCannon)
             mStatus |= kStatusLocked;
         startMotion(28, kBlend, isCannonLine(mId) ? 10.0f : 0.0f, mBaseMotSpd, kAttrPlay);
@@ -222,15 +219,19 @@ void uRigant::actJump() {
     turnInAir(false);
 }
 
+void uRigant::beginJumpStand() {
+    mUCharFlag0 &= ~kFlag0Falling;
+    mRno3 = 1;
+    mJump.mRno = cJump::PhaseStand;
+    setActionCategory(11);
+}
+
 void uRigant::actHighJumpCharge() {
     const bool enemyQuick = mControlStatus == ControlEnemy && rigant_model::isAnyOf(mId, {0x30, 0x41, 0x80});
     switch (mRno3) {
     case 0:
-        mUCharFlag0 &= ~kFlag0Falling;
         mStatus |= kStatusLocked;
-        mRno3 = 1;
-        mJump.mRno = cJump::PhaseStand;
-        setActionCategory(11);
+        beginJumpStand();
         startMotion(32, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         if (isLine01(mId)) {
             requestThruster(5, 0x50000BB, 1u << 24);
@@ -386,10 +387,7 @@ void uRigant::actAirJump() {
 
 void uRigant::actDoubleJump() {
     if (mRno3 == 0) {
-        mUCharFlag0 &= ~kFlag0Falling;
-        mRno3 = 1;
-        mJump.mRno = cJump::PhaseStand;
-        setActionCategory(11);
+        beginJumpStand();
         mStatus |= kStatusLocked;
         startMotion(28, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         mSavedSpd = mSpd;
@@ -551,11 +549,8 @@ void uRigant::actJumpStomp() {
     const bool line34 = isLine34(mId);
     switch (mRno3) {
     case 0:
-        mUCharFlag0 &= ~kFlag0Falling;
         mStatus |= kStatusLocked;
-        mRno3 = 1;
-        mJump.mRno = cJump::PhaseStand;
-        setActionCategory(11);
+        beginJumpStand();
         startMotion(32, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         requestThruster(5, line34 ? 0x500012E : 0x50000BB, 1u << 24);
         mSynchroFlag |= 1u << 24;

@@ -198,6 +198,15 @@ void uRigant::updateWarningVoices() {
     }
 }
 
+void uRigant::requestBodyBlast(sVelderEffect& effect, const ZeVector3& position) {
+    if (mId == 0x06 || mId == 0x16 || mId == 0x56 || mId == 0x66)
+        effect.requestEffect(10, &position, nullptr, this, 0, 0, 0, kEffectLine);
+    else if (mId == 0xE0)
+        effect.requestEffect(191, nullptr, nullptr, this, 255, 0, 0, kEffectLine);
+    else
+        effect.requestEffect(9, &position, nullptr, this, 0, 0, 0, kEffectLine);
+}
+
 void uRigant::requestBlastEffect(bool skip, u32 kind) {
     (void)kind;
     if ((mUCharFlag0 & kFlag0Abyss) || skip)
@@ -218,12 +227,7 @@ void uRigant::requestBlastEffect(bool skip, u32 kind) {
         effect->requestEffect(309, &position, nullptr, this, 0, 0, 0, kEffectLine);
         return;
     }
-    if (mId == 0x06 || mId == 0x16 || mId == 0x56 || mId == 0x66)
-        effect->requestEffect(10, &position, nullptr, this, 0, 0, 0, kEffectLine);
-    else if (mId == 0xE0)
-        effect->requestEffect(191, nullptr, nullptr, this, 255, 0, 0, kEffectLine);
-    else
-        effect->requestEffect(9, &position, nullptr, this, 0, 0, 0, kEffectLine);
+    requestBodyBlast(*effect, position);
 }
 
 void uRigant::requestDeathExplosion() {

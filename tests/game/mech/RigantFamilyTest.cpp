@@ -1,4 +1,5 @@
 #include "MechTestSupport.h"
+#include "RigantModel.h"
 
 #include <map>
 #include <memory>
@@ -95,3 +96,63 @@ TEST_F(MechTest, TheChildrenOfEachFamilyRecordWereRegisteredInTheTablesOrder) {
 }
 
 }  // namespace
+
+TEST_F(MechTest, AGroundRecordTakesItsRowsValuesAndTheFamilysOwn) {
+    const RigantRecordRow rows[] = {
+        {.mLifeMax = 8000,
+         .mWeight = 3000,
+         .mShrinkPointMax = 1500,
+         .mBlownPointMax = 2500,
+         .mPartsLife = {1500, 600, 700},
+         .mSpirit = 30,
+         .mEnergyNmlDecTimerMax = 10,
+         .mEnergyColdDecTimerMax = 6,
+         .mAttackRange = {600, 2000, 5000},
+         .mViewRange = 8000,
+         .mDetectionRange = 6000,
+         .mDefeatScore = 500,
+         .mSecondScore = 250},
+        {.mLifeMax = 4000, .mWeight = 2000, .mShrinkPointMax = 1200, .mBlownPointMax = 1400, .mSpirit = 20},
+    };
+    for (const RigantRecordRow& row : rows) {
+        SCOPED_TRACE(testing::Message() << "life " << row.mLifeMax);
+        const cCharParamData record = rigant_model::groundRecord(row);
+        EXPECT_EQ(record.mLifeMax, row.mLifeMax);
+        EXPECT_EQ(record.mWeight, row.mWeight);
+        EXPECT_EQ(record.mShrinkPointMax, row.mShrinkPointMax);
+        EXPECT_EQ(record.mBlownPointMax, row.mBlownPointMax);
+        for (u32 part = 0; part < cCharParamData::kPartsNum; ++part)
+            EXPECT_EQ(record.mPartsLife[part], row.mPartsLife[part]) << "part " << part;
+        EXPECT_EQ(record.mSpirit, row.mSpirit);
+        EXPECT_EQ(record.mEnergyNmlDecTimerMax, row.mEnergyNmlDecTimerMax);
+        EXPECT_EQ(record.mEnergyColdDecTimerMax, row.mEnergyColdDecTimerMax);
+        for (u32 range = 0; range < 3; ++range)
+            EXPECT_EQ(record.mAttackRange[range], row.mAttackRange[range]) << "range " << range;
+        EXPECT_EQ(record.mViewRange, row.mViewRange);
+        EXPECT_EQ(record.mDetectionRange, row.mDetectionRange);
+        EXPECT_EQ(record.mDefeatScore, row.mDefeatScore);
+        EXPECT_EQ(record.mSecondScore, row.mSecondScore);
+
+        EXPECT_EQ(record.mEnergyMax, 9999);
+        EXPECT_EQ(record.mAnchorReaction, 2);
+        EXPECT_EQ(record.mDestructionLevel, 0x08013E74u);
+        EXPECT_EQ(record.mShrinkPointRecover, 5);
+        EXPECT_EQ(record.mBlownPointRecover, 5);
+        EXPECT_EQ(record.mEnergyNmlDec, 1);
+        EXPECT_EQ(record.mEnergyColdDec, 1);
+        EXPECT_EQ(record.mViewAngle, 1024);
+        EXPECT_EQ(record.mLostTimeLimit, 300);
+        EXPECT_EQ(record.mDieEnergyValue, 500);
+        EXPECT_EQ(record.mFearLimit, 400);
+        EXPECT_EQ(record.mTerritory, 50000);
+        EXPECT_EQ(record.mHearingRange, 5000);
+        EXPECT_EQ(record.mPatrolArea, 3000);
+        for (const s16 ratio : record.mCoreRatio)
+            EXPECT_EQ(ratio, 50);
+        // What no ground mech sets stays zero.
+        EXPECT_EQ(record.mLifeNmlDec, 0);
+        EXPECT_EQ(record.mCoreHitEnergyValue, 0);
+        EXPECT_EQ(record.mAutoGuardRatio, 0);
+        EXPECT_EQ(record.mPartsBreakScore[0], 0);
+    }
+}
