@@ -9,6 +9,7 @@
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"

@@ -1,5 +1,6 @@
 #include "uIdTitle00.h"
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "MenuScreen.h"
 
 #include "ZeProperty.h"
