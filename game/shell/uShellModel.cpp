@@ -3,6 +3,7 @@
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cHitParam.h"
+#include "cHitUniqueID.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 
@@ -94,4 +95,36 @@ void uShellModel::playAt(const char* name, s32 no, cUnit* emitter, const ZeVecto
 void uShellModel::applyAttackParam(cHitTree::Node* node) const {
     if (node)
         node->setAtckParam(mpAtkParamList);
+}
+
+cHitTree::Node* uShellModel::initAttackCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius,
+                                               cUnit* group) {
+    if (!mHit.init(this, 2, true))
+        return nullptr;
+    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    if (!attack)
+        return nullptr;
+    attack->setPoint(0, from);
+    attack->setPoint(1, to);
+    attack->mGroup = reinterpret_cast<uintptr_t>(group);
+    attack->mRadius = radius;
+    attack->mRadiusTimeNow = 0;
+    attack->mEntry = true;
+    attack->mUniqueID = cHitUniqueID::newId();
+    applyAttackParam(attack);
+    return attack;
+}
+
+cHitTree::Node* uShellModel::addBodyCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius,
+                                            cUnit* group, bool entry) {
+    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
+    if (!body)
+        return nullptr;
+    body->setPoint(0, from);
+    body->setPoint(1, to);
+    body->mRadius = radius;
+    body->mRadiusTimeNow = 0;
+    body->mGroup = reinterpret_cast<uintptr_t>(group);
+    body->mEntry = entry;
+    return body;
 }

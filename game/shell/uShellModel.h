@@ -80,4 +80,10 @@ protected:
         if (mRno1 == ModeAction)
             modeAction();
     }
+    /// Makes the hit tree of two nodes and its node 0: a switched-on capsule attack over `from`-`to` of
+    /// `radius`, grouped by `group`, with a new attack id and the current attack record; null on failure.
+    cHitTree::Node* initAttackCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius, cUnit* group);
+    /// Adds the capsule damage node over `from`-`to` of `radius`, grouped by `group`; null on failure.
+    cHitTree::Node* addBodyCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius, cUnit* group,
+                                   bool entry);
 };

@@ -5,7 +5,6 @@
 #include "ZeShapes.h"
 #include "cGameAreas.h"
 #include "cHitParam.h"
-#include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "cShellResSets.h"
 #include "sCollision.h"
@@ -140,28 +139,9 @@ bool uShellModel03::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     mSpd = mDir * (row.mShot.mSpeed * 2.0f);
     mRate.y = -0.98f;
     mpHitParent = owner;
-    if (!mHit.init(this, 2, true))
+    if (!initAttackCapsule(start, start, row.mShot.mHitRadius, group) ||
+        !addBodyCapsule(start, start, 50.0f, group, true))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, start);
-    attack->setPoint(1, start);
-    attack->mRadius = row.mShot.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&row.mShot.mParam);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
-        return false;
-    body->setPoint(0, start);
-    body->setPoint(1, start);
-    body->mGroup = reinterpret_cast<uintptr_t>(group);
-    body->mRadius = 50.0f;
-    body->mRadiusTimeNow = 0;
-    body->mEntry = true;
     if (!mObjAdj.init(this, 1))
         return false;
     cObjAdjTree::Node* push = mObjAdj.addNode(0, 1);

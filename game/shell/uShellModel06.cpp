@@ -5,7 +5,6 @@
 #include "ZeShapes.h"
 #include "cGameAreas.h"
 #include "cHitParam.h"
-#include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "cShellResSets.h"
 #include "sCollision.h"
@@ -128,31 +127,12 @@ bool uShellModel06::setup(const ZeVector3& start, const ZeVector3& target, f32 r
     mLaunchSpd = mSpd;
     mRate.y = -0.098f;
     mpHitParent = owner;
-    if (!mHit.init(this, 2, true))
-        return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
     ZeVector3 root = getPos();
     if (const auto* model = zeCast<uModel>(owner); model && model->getJoint(0))
         model->getJointWorldPos(root, 0);
-    attack->setPoint(0, ZeVector3(root.x, start.y, root.z));
-    attack->setPoint(1, getPos() + mSpd);
-    attack->mRadius = row.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&row.mParam);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
+    if (!initAttackCapsule(ZeVector3(root.x, start.y, root.z), getPos() + mSpd, row.mHitRadius, group) ||
+        !addBodyCapsule(getPos(), getPos(), 50.0f, nullptr, true))
         return false;
-    body->setPoint(0, getPos());
-    body->setPoint(1, getPos());
-    body->mRadius = 50.0f;
-    body->mRadiusTimeNow = 0;
-    body->mGroup = 0;
-    body->mEntry = true;
     mUCharFlag1 &= ~Flag1Alive;
     mSplitMode = mode;
     mSplitNum = count >= 1 && count <= kSplitMax ? count : kSplitMax;

@@ -77,28 +77,9 @@ bool uShellModel0D::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
     mRate.y = -0.98f;
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     mpHitParent = owner;
-    if (!mHit.init(this, 2, true))
+    if (!initAttackCapsule(start, start, kFlight.mHitRadius, group) ||
+        !addBodyCapsule(start, start, kFlight.mHitRadius, group, true))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, start);
-    attack->setPoint(1, start);
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mRadius = kFlight.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&kFlight.mParam);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
-        return false;
-    body->setPoint(0, start);
-    body->setPoint(1, start);
-    body->mRadius = kFlight.mHitRadius;
-    body->mGroup = reinterpret_cast<uintptr_t>(group);
-    body->mRadiusTimeNow = 0;
-    body->mEntry = true;
     mUCharFlag1 &= ~Flag1Alive;
     mMoveTimer = kFlight.mMoveTimer;
     mSpeed = kFlight.mSpeed;

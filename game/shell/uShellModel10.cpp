@@ -4,7 +4,6 @@
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
-#include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "sCollision.h"
 #include "sUnit.h"
@@ -87,28 +86,9 @@ bool uShellModel10::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
     mShellType = 0;
     setAttackParam(&kParam.mParam);
     mpHitParent = owner;
-    if (!mHit.init(this, 2, true))
+    if (!initAttackCapsule(start, start, kParam.mHitRadius, group) ||
+        !addBodyCapsule(getPos(), getPos(), kParam.mHitRadius, group, false))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, start);
-    attack->setPoint(1, start);
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mRadius = kParam.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&kParam.mParam);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
-        return false;
-    body->setPoint(0, getPos());
-    body->setPoint(1, getPos());
-    body->mRadius = kParam.mHitRadius;
-    body->mRadiusTimeNow = 0;
-    body->mGroup = reinterpret_cast<uintptr_t>(group);
-    body->mEntry = false;
     mDriftStep = 0;
     sVelderMain* main = sVelderMain::getInstance();
     mBobAngle = s32((main ? main->rand() : 10u) % 360u);

@@ -84,28 +84,9 @@ bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const Ze
     mAimPos = aim;
     setAttackParam(&kFlight.mParam);
     mpHitParent = owner;
-    if (!mHit.init(this, 2, true))
+    if (!initAttackCapsule(start, start, kFlight.mHitRadius, group) ||
+        !addBodyCapsule(start, start, kFlight.mHitRadius, group, false))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, start);
-    attack->setPoint(1, start);
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mRadius = kFlight.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&kFlight.mParam);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
-        return false;
-    body->setPoint(0, start);
-    body->setPoint(1, start);
-    body->mRadius = kFlight.mHitRadius;
-    body->mRadiusTimeNow = 0;
-    body->mGroup = reinterpret_cast<uintptr_t>(group);
-    body->mEntry = false;
     mDir = normalisedOrSelf(dir);
     setQuat(arcRotation(uShellModel::kForward, mDir));
     mRange = 800.0f;

@@ -87,28 +87,9 @@ bool uShellModelA4::setup(const ZeVector3& start, const ZeVector3& dir, cUnit* o
     mJump.mRno = cJump::PhaseOff;
     setAttackParam(&row.mFlight.mParam);
     mpHitParent = owner;
-    if (!mHit.init(this, 2, true))
+    if (!initAttackCapsule(start, start, row.mFlight.mHitRadius, group) ||
+        !addBodyCapsule(getPos(), getPos(), 60.0f, group, true))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, start);
-    attack->setPoint(1, start);
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mRadius = row.mFlight.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    applyAttackParam(attack);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
-        return false;
-    body->setPoint(0, getPos());
-    body->setPoint(1, getPos());
-    body->mRadius = 60.0f;
-    body->mRadiusTimeNow = 0;
-    body->mGroup = reinterpret_cast<uintptr_t>(group);
-    body->mEntry = true;
     setPos(start);
     mFlyDir = normalisedOrSelf(dir);
     setQuat(arcRotation(uShellModel::kForward, mFlyDir));

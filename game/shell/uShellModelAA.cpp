@@ -172,28 +172,9 @@ bool uShellModelAA::initWire() {
     mCloth.mMaxSpeed = 100.0f;
     mCloth.mMode = cClothSim::ModeSimulate;
     setAttackParam(&kParam.mParam);
-    if (!mHit.init(this, 2, true))
+    if (!initAttackCapsule(vertexPos(0), vertexPos(kTip), kParam.mHitRadius + 20.0f, mpHitParent) ||
+        !addBodyCapsule(vertexPos(0), vertexPos(kTip), kParam.mHitRadius, mpHitParent, true))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, vertexPos(0));
-    attack->setPoint(1, vertexPos(kTip));
-    attack->mRadius = kParam.mHitRadius + 20.0f;
-    attack->mRadiusTimeNow = 0;
-    attack->mGroup = reinterpret_cast<uintptr_t>(mpHitParent);
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&kParam.mParam);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
-        return false;
-    body->setPoint(0, vertexPos(0));
-    body->setPoint(1, vertexPos(kTip));
-    body->mRadius = kParam.mHitRadius;
-    body->mRadiusTimeNow = 0;
-    body->mGroup = reinterpret_cast<uintptr_t>(mpHitParent);
-    body->mEntry = true;
     setTransMode(u8(getTransMode() & ~kShAAHiddenPasses));
     mDrawPassReq &= u8(~kShAAHiddenPasses);
     mUCharFlag0 |= Flag0NoCull;

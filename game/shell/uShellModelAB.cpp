@@ -4,7 +4,6 @@
 #include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
-#include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "cStageDebris.h"
 #include "sVelderEffect.h"
@@ -95,28 +94,9 @@ bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 rati
     mShellType = type;
     setAttackParam(&row.mParam);
     mpHitParent = owner;
-    if (!mHit.init(this, 2, true))
+    if (!initAttackCapsule(start, start, row.mHitRadius, group) ||
+        !addBodyCapsule(start, start, row.mHitRadius, group, true))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, start);
-    attack->setPoint(1, start);
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mRadius = row.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&row.mParam);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
-        return false;
-    body->setPoint(0, start);
-    body->setPoint(1, start);
-    body->mRadius = row.mHitRadius;
-    body->mRadiusTimeNow = 0;
-    body->mGroup = reinterpret_cast<uintptr_t>(group);
-    body->mEntry = true;
     mpCharParam = &mCharParam;
     applyCharParam(&kShABCharParam);
     if (speed == 0.0f)

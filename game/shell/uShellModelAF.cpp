@@ -3,7 +3,6 @@
 #include "GameMath.h"
 #include "GameShared.h"
 #include "cHitParam.h"
-#include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "sInfoManager.h"
 #include "sVelderEffect.h"
@@ -72,28 +71,9 @@ bool uShellModelAF::setup(const ZeVector3& start, const ZeVector3& target, f32 h
     mShellType = kind;
     setAttackParam(&row.mParam);
     mpHitParent = owner;
-    if (!mHit.init(this, 2, true))
+    if (!initAttackCapsule(start, start, row.mHitRadius, group) ||
+        !addBodyCapsule(start, start, row.mHitRadius + 10.0f, group, true))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, start);
-    attack->setPoint(1, start);
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mRadius = row.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&row.mParam);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
-        return false;
-    body->setPoint(0, start);
-    body->setPoint(1, start);
-    body->mRadius = row.mHitRadius + 10.0f;
-    body->mRadiusTimeNow = 0;
-    body->mGroup = reinterpret_cast<uintptr_t>(group);
-    body->mEntry = true;
     if (scatter) {
         sVelderMain* main = sVelderMain::getInstance();
         const u32 r = main ? main->rand() : 10u;
