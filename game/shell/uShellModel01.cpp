@@ -218,10 +218,7 @@ uShellModel01::uShellModel01(const ZeVector3& start, const ZeVector3& target, cU
 }
 
 uShellModel01::~uShellModel01() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseCommonResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseCommonResources(); });
     mpLinkCollision = nullptr;
 }
 
@@ -305,17 +302,7 @@ bool uShellModel01::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     mIsForce = false;
     mIsEfcChange = false;
     mChangeCtrlTimer = 10.0f;
-    if (isCopy)
-        mUCharFlag0 |= Flag0Puppet;
-    else
-        mUCharFlag0 &= ~Flag0Puppet;
-    if (sNetwork::isOnlinePlay() && !isCopy) {
-        const s32 me = sNetwork::spInstance->getMyIndex();
-        if (sItemManager* items = sItemManager::spInstance) {
-            items->registerItem(this, me, -1);
-            items->requestMove(this, me, start, target);
-        }
-    }
+    registerThrow(start, target, isCopy);
     return true;
 }
 
@@ -418,6 +405,20 @@ bool uShellModel01::bindNodes(f32 radius) {
     return true;
 }
 
+void uShellModel01::registerThrow(const ZeVector3& start, const ZeVector3& target, bool isCopy) {
+    if (isCopy)
+        mUCharFlag0 |= Flag0Puppet;
+    else
+        mUCharFlag0 &= ~Flag0Puppet;
+    if (sNetwork::isOnlinePlay() && !isCopy) {
+        const s32 me = sNetwork::spInstance->getMyIndex();
+        if (sItemManager* items = sItemManager::spInstance) {
+            items->registerItem(this, me, -1);
+            items->requestMove(this, me, start, target);
+        }
+    }
+}
+
 void uShellModel01::requestFuseEffect(u32 id, u32 mask, u32 line) {
     if (sVelderEffect* effect = effects())
         effect->requestEffectKind6(id, nullptr, nullptr, this, 0, mask, 0, line, 0);
@@ -497,12 +498,7 @@ void uShellModel01::update() {
         else
             requestAction(ModeAction, ActExplode);
     }
-    if (mChangeCtrlTimer > 0.0f) {
-        mChangeCtrlTimer -= step;
-    } else {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-    }
+    countDownControl(mChangeCtrlTimer, step);
     if (mNoHitSeTimer > 0.0f)
         mNoHitSeTimer -= step;
     applyActionRequest();
@@ -779,13 +775,7 @@ void uShellModel01::actExplode(u8 kind) {
             items->requestBombTrigger(this, 3, 0, 0, getPos(), kind);
         return;
     }
-    if (mFTimer0 > 0.0f) {
-        mFTimer0 -= frameStep();
-        return;
-    }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
-    end();
+    endAfterWait();
 }
 
 void uShellModel01::spawnExplosionEffects(u8 kind) {
@@ -868,10 +858,7 @@ void uShellModel01::spawnBlast(u8 kind) {
         if (sUnit* units = sUnit::spInstance)
             units->addUnit(kMoveLine, burst);
     }
-    for (u32 i = 0; i < 2; ++i) {
-        if (cHitTree::Node* node = mHit.getNode(i))
-            node->mEntry = false;
-    }
+    switchOffHits();
 }
 
 void uShellModel01::probeSurface(const ZeVector3& offset, f32 radius) {
@@ -923,12 +910,7 @@ void uShellModel01::updateThrown(u32 warning) {
         else
             requestAction(ModeAction, ActExplode);
     }
-    if (mChangeCtrlTimer > 0.0f) {
-        mChangeCtrlTimer -= step;
-    } else {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-    }
+    countDownControl(mChangeCtrlTimer, step);
     if (mNoHitSeTimer > 0.0f)
         mNoHitSeTimer -= step;
     applyActionRequest();
@@ -976,8 +958,7 @@ void uShellModel01::actField(u8 kind, u32 field) {
         mFTimer0 -= frameStep();
         return;
     }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    setControlStatus(ControlNone);
     end();
 }
 
@@ -986,19 +967,9 @@ void uShellModel01::spawnTurnedBlast(u8 kind, u8 blastType, u8 isChain) {
     const ZeVector3 point = getPos() + transformPoint(ZeVector3(0.0f, 20.0f, 0.0f), quatToMatrix(getQuat())) +
                             ZeVector3(0.0f, 10.0f, 0.0f);
     if (record) {
-        if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
-            auto* burst =
-                new (memory) uShellEffectA3(point, point, mpHitParent, this, &record->mBlast[kind ? 1 : 0],
-                                            blastType, 0, isChain, uShellEffectA3::kOwnRadius);
-            burst->mControlStatus = mControlStatus;
-            if (sUnit* units = sUnit::spInstance)
-                units->addUnit(kMoveLine, burst);
-        }
+        addBlast(point, point, &record->mBlast[kind ? 1 : 0], blastType, isChain);
     }
-    for (u32 i = 0; i < 2; ++i) {
-        if (cHitTree::Node* node = mHit.getNode(i))
-            node->mEntry = false;
-    }
+    switchOffHits();
 }
 
 void uShellModel01::detonate(const ZeVector3& position, u8 kind) {

@@ -143,6 +143,9 @@ protected:
     bool bindNodes(f32 radius);
     /// Whether `type` flies with a body created by `init`.
     static bool hasFamilyBody(u8 type);
+    /// A copy is a puppet; an online original registers with the item manager and asks it for the move
+    /// from `start` to `target`.
+    void registerThrow(const ZeVector3& start, const ZeVector3& target, bool isCopy);
     /// The thrown members' start: a body of kind 27 from `mpLinkCollision` thrown with the set-up's
     /// velocity, the fuse, and the glow `glow`; false (and killed) without a body.
     bool throwBody(u32 glow);

@@ -72,10 +72,7 @@ uShellModel06::uShellModel06(const ZeVector3& start, const ZeVector3& target, f3
 }
 
 uShellModel06::~uShellModel06() {
-    if (mResTaken && !(mMomentFlag & kMomentReleased)) {
-        releaseResources(mShellType, mResTaken);
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mResTaken, [&] { releaseResources(mShellType, mResTaken); });
 }
 
 bool uShellModel06::requestResources(u8 type, u8* taken) {
@@ -205,17 +202,8 @@ void uShellModel06::update() {
             ++mStepCount;
             end = end + mSpd * 0.98f;
         }
-        if (cHitTree::Node* attack = mHit.getNode(0)) {
-            attack->setPoint(0, from);
-            attack->setPoint(1, end);
-            if ((attack->mType == cHitTree::Node::TypeContact || attack->mType == cHitTree::Node::TypeRay) &&
-                attack->mpAtckParam)
-                attack->mpAtckParam->mVec = normalisedOrSelf(mSpd);
-        }
-        if (cHitTree::Node* body = mHit.getNode(1)) {
-            body->setPoint(0, from);
-            body->setPoint(1, end);
-        }
+        aimAttack(from, end, normalisedOrSelf(mSpd));
+        placeBody(from, end);
         const cGameAreas* area = cGameAreas::getInstance();
         ZeVector3 surface;
         if (area && area->hasWater() && area->getWaterCrossing(surface, from, end)) {
@@ -288,13 +276,7 @@ void uShellModel06::actBurst(bool isContact) {
         }
         return;
     }
-    if (mFTimer0 > 0.0f) {
-        mFTimer0 -= frameStep();
-        return;
-    }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
-    end();
+    endAfterWait();
 }
 
 void uShellModel06::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
@@ -338,8 +320,7 @@ void uShellModel06::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     }
     mSplitVec = reversed;
     burst();
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    setControlStatus(ControlNone);
     end();
 }
 
@@ -356,11 +337,7 @@ uShellModel03* uShellModel06::throwFragment(const ZeVector3& from, const ZeVecto
     auto* fragment = new uShellModel03(from, from + dir, mpHitParent, this, type);
     if (!fragment)
         return nullptr;
-    fragment->mControlStatus = mControlStatus;
-    if (mControlStatus)
-        fragment->mStatus |= StatusControlled;
-    else
-        fragment->mStatus &= ~StatusControlled;
+    fragment->setControlStatus(mControlStatus);
     if (sUnit* units = sUnit::spInstance)
         units->addUnit(kMoveLine, fragment);
     return fragment;

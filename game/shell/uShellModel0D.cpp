@@ -94,12 +94,7 @@ bool uShellModel0D::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
 void uShellModel0D::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     list.add(P("ShellModel0D Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
-    list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, &mChangeCtrlTimer));
-    list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, &mDir));
-    list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
-    list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
-    list.add(P("mExplosionVec", P::TypeVector3, P::FlagReadOnly, this, &mExplosionVec));
+    addFlightProperties(list, &mMoveTimer, &mChangeCtrlTimer, &mDir, &mSpeed, &mAcceleration, &mExplosionVec);
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
     uShellModel::registerProperties(list);
 }
@@ -128,27 +123,14 @@ void uShellModel0D::update() {
         else
             requestAction(ModeAction, 1);
     }
-    if (mChangeCtrlTimer > 0.0f) {
-        mChangeCtrlTimer -= dt;
-    } else {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-    }
+    countDownControl(mChangeCtrlTimer, dt);
     applyActionRequest();
     runMode();
     if (mStatus & StatusDeathHandled)
         return;
     const ZeVector3 pos = getPos();
-    for (u32 i = 0; i < 2; ++i) {
-        cHitTree::Node* node = mHit.getNode(i);
-        if (!node)
-            continue;
-        node->setPoint(0, pos);
-        node->setPoint(1, pos + mSpd);
-        if ((node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay) &&
-            node->mpAtckParam)
-            node->mpAtckParam->mVec = normalisedOrSelf(mSpd);
-    }
+    aimAttack(pos, pos + mSpd, normalisedOrSelf(mSpd));
+    placeBody(pos, pos + mSpd);
 }
 
 void uShellModel0D::modeAction() {
@@ -170,8 +152,7 @@ void uShellModel0D::actFlight() {
             collision->checkSegment(ZeLineSegment(pos, pos + mSpd), &hit, &plane, nullptr, 2, kCollisionMask);
         if (mScrHitResult & 0xF) {
             requestAction(ModeAction, 1);
-            mStatus |= StatusControlled;
-            mControlStatus = 5;
+            setControlStatus(5);
             mExplosionVec = plane.normal();
         }
     }
@@ -179,8 +160,7 @@ void uShellModel0D::actFlight() {
 }
 
 void uShellModel0D::actExplode() {
-    mStatus |= StatusControlled;
-    mControlStatus = 5;
+    setControlStatus(5);
     if (mRno3 == 0) {
         mRno3 = 1;
         mFTimer0 = 10.0f;
@@ -197,13 +177,7 @@ void uShellModel0D::actExplode() {
         spawnExplosion(mScrHitResult & 0xB);
         return;
     }
-    if (mFTimer0 > 0.0f) {
-        mFTimer0 -= sVelderMain::getStepDelta();
-        return;
-    }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
-    end();
+    endAfterWait();
 }
 
 void uShellModel0D::spawnExplosion(u32 flag) {
@@ -217,26 +191,14 @@ void uShellModel0D::spawnExplosion(u32 flag) {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeByNameJoint(kShellCommonBank, 11, this, this, -1, nullptr, 0);
     const ZeVector3 centre = pos + ZeVector3(0.0f, 10.0f, 0.0f);
-    if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
-        auto* blast = new (memory) uShellEffectA3(centre, centre, mpHitParent, this, &kBlast, kBlastType, 0,
-                                                  0, uShellEffectA3::kOwnRadius);
-        blast->mControlStatus = mControlStatus;
-        if (sUnit* units = sUnit::spInstance)
-            units->addUnit(kMoveLine, blast);
-    }
-    for (u32 i = 0; i < 2; ++i) {
-        if (cHitTree::Node* node = mHit.getNode(i))
-            node->mEntry = false;
-    }
+    addBlast(centre, centre, &kBlast, kBlastType, 0);
+    switchOffHits();
 }
 
 void uShellModel0D::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
     (void)damage;
     (void)victim;
-    if (!attack || (attack->mType != cHitTree::Node::TypeContact && attack->mType != cHitTree::Node::TypeRay))
-        return;
-    const cAtckParam* block = attack->getAtckParam();
-    if (block && block->mpDmgNode && mRno2 != 1)
+    if (hasMetDamage(attack) && mRno2 != 1)
         requestAction(ModeAction, 1);
 }
 

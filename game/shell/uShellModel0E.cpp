@@ -64,10 +64,7 @@ uShellModel0E::uShellModel0E(const ZeVector3& start, const ZeVector3& aim, cUnit
 
 uShellModel0E::~uShellModel0E() {
     stopFlightSound();
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModel0E::requestResources() {
@@ -105,12 +102,7 @@ bool uShellModel0E::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
 void uShellModel0E::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     list.add(P("ShellModel0E Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
-    list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, &mChangeCtrlTimer));
-    list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, &mDir));
-    list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
-    list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
-    list.add(P("mExplosionVec", P::TypeVector3, P::FlagReadOnly, this, &mExplosionVec));
+    addFlightProperties(list, &mMoveTimer, &mChangeCtrlTimer, &mDir, &mSpeed, &mAcceleration, &mExplosionVec);
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
     uShellModel::registerProperties(list);
 }
@@ -141,27 +133,14 @@ void uShellModel0E::update() {
         else
             requestAction(ModeAction, 1);
     }
-    if (mChangeCtrlTimer > 0.0f) {
-        mChangeCtrlTimer -= dt;
-    } else {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-    }
+    countDownControl(mChangeCtrlTimer, dt);
     applyActionRequest();
     runMode();
     if (mStatus & StatusDeathHandled)
         return;
     const ZeVector3 pos = getPos();
-    for (u32 i = 0; i < 2; ++i) {
-        cHitTree::Node* node = mHit.getNode(i);
-        if (!node)
-            continue;
-        node->setPoint(0, pos - mDir * 200.0f);
-        node->setPoint(1, pos + mDir * 200.0f);
-        if ((node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay) &&
-            node->mpAtckParam)
-            node->mpAtckParam->mVec = normalisedOrSelf(mSpd);
-    }
+    aimAttack(pos - mDir * 200.0f, pos + mDir * 200.0f, normalisedOrSelf(mSpd));
+    placeBody(pos - mDir * 200.0f, pos + mDir * 200.0f);
 }
 
 void uShellModel0E::modeAction() {
@@ -223,8 +202,7 @@ void uShellModel0E::actArmed() {
         explodeAt(getPos(), mDir, 0);
         return;
     }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    setControlStatus(ControlNone);
     end();
 }
 
@@ -236,8 +214,7 @@ void uShellModel0E::actExplode() {
         explodeAt(getPos(), mDir, 0);
         return;
     }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    setControlStatus(ControlNone);
     end();
 }
 
@@ -258,17 +235,8 @@ void uShellModel0E::spawnExplosion(const ZeVector3& pos) {
         sound->playSeByNameAt(kShellCommonBank, 11, this, pos, nullptr, 0);
     const ZeVector3 centre = pos + ZeVector3(0.0f, 10.0f, 0.0f);
     const cShellA3Param& row = mRno2 == 2 ? kBlast : kArmed;
-    if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
-        auto* blast = new (memory) uShellEffectA3(centre, centre, mpHitParent, this, &row, kBlastType, 0, 0,
-                                                  uShellEffectA3::kOwnRadius);
-        blast->mControlStatus = mControlStatus;
-        if (sUnit* units = sUnit::spInstance)
-            units->addUnit(kMoveLine, blast);
-    }
-    for (u32 i = 0; i < 2; ++i) {
-        if (cHitTree::Node* node = mHit.getNode(i))
-            node->mEntry = false;
-    }
+    addBlast(centre, centre, &row, kBlastType, 0);
+    switchOffHits();
 }
 
 void uShellModel0E::playSound(s32 no, const ZeVector3& pos) {

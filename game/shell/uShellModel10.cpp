@@ -58,10 +58,7 @@ uShellModel10::uShellModel10(const ZeVector3& start, const ZeVector3& aim, cUnit
 }
 
 uShellModel10::~uShellModel10() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModel10::requestResources() {
@@ -140,27 +137,14 @@ void uShellModel10::update() {
         else
             requestAction(ModeAction, 1);
     }
-    if (mChangeCtrlTimer > 0.0f) {
-        mChangeCtrlTimer -= dt;
-    } else {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-    }
+    countDownControl(mChangeCtrlTimer, dt);
     applyActionRequest();
     runMode();
     if (mStatus & StatusDeathHandled)
         return;
     const ZeVector3 tip = getPos() + mDir * 80.0f;
-    if (cHitTree::Node* attack = mHit.getNode(0)) {
-        attack->setPoint(0, tip);
-        attack->setPoint(1, getPos());
-        if (isAttackNode(attack) && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = mDir;
-    }
-    if (cHitTree::Node* body = mHit.getNode(1)) {
-        body->setPoint(0, tip);
-        body->setPoint(1, getPos());
-    }
+    aimAttack(tip, getPos(), mDir);
+    placeBody(tip, getPos());
 }
 
 void uShellModel10::modeAction() {
@@ -222,8 +206,7 @@ void uShellModel10::drift() {
 }
 
 void uShellModel10::actBurst(u8 set) {
-    mStatus |= StatusControlled;
-    mControlStatus = kBurstControl;
+    setControlStatus(kBurstControl);
     if (mRno3 == 0) {
         setDrawEnable(false);
         mRno3 = 1;
@@ -232,13 +215,7 @@ void uShellModel10::actBurst(u8 set) {
         burst(getPos());
         return;
     }
-    if (mFTimer0 > 0.0f) {
-        mFTimer0 -= sVelderMain::getStepDelta();
-        return;
-    }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
-    end();
+    endAfterWait();
 }
 
 void uShellModel10::burst(const ZeVector3& at) {
@@ -270,10 +247,7 @@ void uShellModel10::burst(const ZeVector3& at) {
                                    kEffectLine);
     if (rSoundRequest* common = sSh10ResMan.getSound(3); sound && common)
         sound->playSeAt(common, mShellType == 0 ? 25 : 26, this, at, this, 0);
-    for (u32 i = 0; i < 2; ++i) {
-        if (cHitTree::Node* node = mHit.getNode(i))
-            node->mEntry = false;
-    }
+    switchOffHits();
 }
 
 void uShellModel10::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
@@ -293,10 +267,7 @@ void uShellModel10::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
 void uShellModel10::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
     (void)damage;
     (void)victim;
-    if (!isAttackNode(attack))
-        return;
-    const cAtckParam* block = attack->getAtckParam();
-    if (block && block->mpDmgNode && !isBursting())
+    if (hasMetDamage(attack) && !isBursting())
         requestAction(ModeAction, 2);
 }
 

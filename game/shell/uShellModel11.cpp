@@ -61,10 +61,7 @@ uShellModel11::~uShellModel11() {
     if (sVelderSound* sound = sVelderSound::spInstance)
         if (rSoundRequest* request = sSh11ResMan.getSound(0))
             sound->stopSe(request, 0, this);
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModel11::requestResources() {
@@ -109,12 +106,7 @@ bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const Ze
 void uShellModel11::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     list.add(P("ShellModel11 Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
-    list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, &mChangeCtrlTimer));
-    list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, &mDir));
-    list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
-    list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
-    list.add(P("mExplosionVec", P::TypeVector3, P::FlagReadOnly, this, &mExplosionVec));
+    addFlightProperties(list, &mMoveTimer, &mChangeCtrlTimer, &mDir, &mSpeed, &mAcceleration, &mExplosionVec);
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
     uShellModel::registerProperties(list);
 }
@@ -141,24 +133,14 @@ void uShellModel11::update() {
         else
             requestAction(ModeAction, ActExplode);
     }
-    if (mChangeCtrlTimer > 0.0f) {
-        mChangeCtrlTimer -= dt;
-    } else {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-    }
+    countDownControl(mChangeCtrlTimer, dt);
     applyActionRequest();
     runMode();
     if (mArmTimer > 0.0f)
         mArmTimer -= dt;
     if (mStatus & StatusDeathHandled)
         return;
-    if (cHitTree::Node* attack = mHit.getNode(0)) {
-        attack->setPoint(0, getPos());
-        attack->setPoint(1, getPos());
-        if (isAttackNode(attack) && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = mDir;
-    }
+    aimAttack(getPos(), getPos(), mDir);
     if (cHitTree::Node* body = mHit.getNode(1)) {
         body->setPoint(0, getPos());
         body->setPoint(1, getPos());
@@ -246,13 +228,7 @@ void uShellModel11::modeAction() {
             onHitCharacter(getPos(), mDir, nullptr, 0);
             return;
         }
-        if (mFTimer0 > 0.0f) {
-            mFTimer0 -= sVelderMain::getStepDelta();
-            return;
-        }
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-        end();
+        endAfterWait();
         break;
     default:
         break;
@@ -284,10 +260,7 @@ void uShellModel11::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
 void uShellModel11::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
     (void)damage;
     (void)victim;
-    if (!isAttackNode(attack))
-        return;
-    const cAtckParam* block = attack->getAtckParam();
-    if (block && block->mpDmgNode && mRno2 != ActExplode)
+    if (hasMetDamage(attack) && mRno2 != ActExplode)
         requestAction(ModeAction, ActExplode);
 }
 

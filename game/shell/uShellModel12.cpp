@@ -52,10 +52,7 @@ uShellModel12::uShellModel12(const ZeVector3& start, const ZeVector3& aim, cUnit
 }
 
 uShellModel12::~uShellModel12() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModel12::requestResources() { return sh12FillSet(); }
@@ -120,18 +117,12 @@ void uShellModel12::initRoutine() {
 void uShellModel12::update() {
     const f32 dt = sVelderMain::getStepDelta();
     if (mMoveTimer <= 0.0f) {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
+        setControlStatus(ControlNone);
         end();
         return;
     }
     mMoveTimer -= dt;
-    if (mChangeCtrlTimer > 0.0f) {
-        mChangeCtrlTimer -= dt;
-    } else {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-    }
+    countDownControl(mChangeCtrlTimer, dt);
     mSpeed += mAcceleration * dt;
     mSpd = mDir * mSpeed;
     mSynchroFlag |= 1;

@@ -63,10 +63,7 @@ uShellModelA4::uShellModelA4(const ZeVector3& start, const ZeVector3& dir, cUnit
 }
 
 uShellModelA4::~uShellModelA4() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModelA4::requestResources() {
@@ -129,16 +126,8 @@ void uShellModelA4::initRoutine() {
 }
 
 void uShellModelA4::moveTo(const ZeVector3& to, const ZeVector3& dir, f32 roll) {
-    if (cHitTree::Node* attack = mHit.getNode(0)) {
-        attack->setPoint(0, getPos());
-        attack->setPoint(1, to);
-        if (isAttackNode(attack) && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = normalisedOrSelf(dir);
-    }
-    if (cHitTree::Node* body = mHit.getNode(1)) {
-        body->setPoint(0, getPos());
-        body->setPoint(1, to);
-    }
+    aimAttack(getPos(), to, normalisedOrSelf(dir));
+    placeBody(getPos(), to);
     setPos(to);
     mRollAngle += roll;
     if (mRollAngle >= kRollWrap)
@@ -221,10 +210,7 @@ void uShellModelA4::update() {
 }
 
 void uShellModelA4::finish(bool isShotDown) {
-    for (u32 i = 0; i < 2; ++i) {
-        if (cHitTree::Node* node = mHit.getNode(i))
-            node->mEntry = false;
-    }
+    switchOffHits();
     const ZeVector3 at = getPos();
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(kEndEffect, &at, &kUp, nullptr, 0, 0, 0, getMoveLine() + 1);
@@ -233,8 +219,7 @@ void uShellModelA4::finish(bool isShotDown) {
         if (rSoundRequest* request = sShA4ResMan.getSound(0); sound && request)
             sound->playSeAt(request, 3, this, at, this, 0);
     }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    setControlStatus(ControlNone);
     end();
 }
 

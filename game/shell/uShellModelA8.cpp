@@ -548,18 +548,10 @@ void uShellModelA8::followGround() {
 void uShellModelA8::explode() {
     setDrawEnable(false);
     const ZeVector3 pos = getPos();
-    sUnit* units = sUnit::spInstance;
     for (u32 i = 0; i < 2; ++i) {
-        void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3));
-        if (!memory)
-            continue;
-        auto* blast =
-            new (memory) uShellEffectA3(pos + ZeVector3(0.0f, 50.0f, 0.0f), pos + mMoveVec, mpHitParent, this,
-                                        &kBlastRows[i], 9, 0, 0, uShellEffectA3::kOwnRadius);
-        blast->mControlStatus = mControlStatus;
-        if (units)
-            units->addUnit(kMoveLine, blast);
-        if (cHitTree::Node* node = i == 0 ? blast->getAttackNode() : nullptr)
+        uShellEffectA3* blast =
+            addBlast(pos + ZeVector3(0.0f, 50.0f, 0.0f), pos + mMoveVec, &kBlastRows[i], 9, 0);
+        if (cHitTree::Node* node = blast && i == 0 ? blast->getAttackNode() : nullptr)
             node->mAttr &= ~kBlastAttr;
     }
     if (sVelderEffect* effect = sVelderEffect::getInstance())
@@ -570,9 +562,8 @@ void uShellModelA8::explode() {
         sound->stopSe(request, kFlightSound, this);
         sound->playSeAt(request, kExplodeSound, this, pos, nullptr, 0);
     }
-    mStatus &= ~StatusControlled;
+    setControlStatus(ControlNone);
     mHit.mSleep = true;
-    mControlStatus = ControlNone;
     kill();
 }
 

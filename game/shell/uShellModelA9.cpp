@@ -187,8 +187,7 @@ void uShellModelA9::burst() {
         if (sUnit* units = sUnit::spInstance)
             units->addUnit(kMoveLine, blast);
     }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    setControlStatus(ControlNone);
     end();
 }
 

@@ -63,10 +63,7 @@ uShellModelAA::uShellModelAA(const ZeVector3& start, const ZeVector3& target, cU
 }
 
 uShellModelAA::~uShellModelAA() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModelAA::requestResources() {
@@ -284,10 +281,7 @@ void uShellModelAA::updateWire() {
         if (s32(mTimer) % 30 == 0)
             attack->mUniqueID = cHitUniqueID::newId();
     }
-    if (cHitTree::Node* body = mHit.getNode(1)) {
-        body->setPoint(0, vertexPos(kReceiveFrom));
-        body->setPoint(1, vertexPos(kTip));
-    }
+    placeBody(vertexPos(kReceiveFrom), vertexPos(kTip));
 }
 
 s32 uShellModelAA::findNearestSegment(const ZeVector3& point) const {
@@ -318,10 +312,7 @@ void uShellModelAA::cutWire(s32 segment) {
     mCloth.mDamping = 0.96f;
     mCloth.mGravity = -0.3f;
     mCloth.mMaxSpeed = 100.0f;
-    for (u32 i = 0; i < 2; ++i) {
-        if (cHitTree::Node* node = mHit.getNode(i))
-            node->mEntry = false;
-    }
+    switchOffHits();
     mCloth.mIsScrAdj = true;
     mCloth.mScrRadius = 20.0f;
     mIsCut = true;

@@ -63,10 +63,7 @@ uShellModelAB::uShellModelAB(const ZeVector3& start, const ZeVector3& aim, f32 r
 }
 
 uShellModelAB::~uShellModelAB() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModelAB::requestResources() {
@@ -187,16 +184,8 @@ void uShellModelAB::update() {
     if (mStatus & StatusDeathHandled)
         return;
     const ZeVector3 ahead = getPos() + mSpd * getDeltaTime();
-    if (cHitTree::Node* attack = mHit.getNode(0)) {
-        attack->setPoint(0, getPos());
-        attack->setPoint(1, ahead);
-        if (isAttackNode(attack) && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = normalisedOrSelf(mSpd);
-    }
-    if (cHitTree::Node* body = mHit.getNode(1)) {
-        body->setPoint(0, getPos());
-        body->setPoint(1, ahead);
-    }
+    aimAttack(getPos(), ahead, normalisedOrSelf(mSpd));
+    placeBody(getPos(), ahead);
 }
 
 void uShellModelAB::modeAction() {
@@ -218,8 +207,7 @@ void uShellModelAB::modeAction() {
 void uShellModelAB::breakApart(bool withSound) {
     ++mRno0;
     breakParts(withSound);
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    setControlStatus(ControlNone);
     end();
 }
 
@@ -234,10 +222,7 @@ void uShellModelAB::fly() {
         if (isAttackNode(attack) && attack->mpAtckParam)
             attack->mpAtckParam->mVec = normalisedOrSelf(mFlyDir);
     }
-    if (cHitTree::Node* body = mHit.getNode(1)) {
-        body->setPoint(0, getPos());
-        body->setPoint(1, next);
-    }
+    placeBody(getPos(), next);
     setPos(next);
     setQuat(arcRotation(uShellModel::kForward, mFlyDir));
     mMoveTimer -= sVelderMain::getStepDelta();
@@ -289,8 +274,7 @@ void uShellModelAB::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
         effect->requestEffectKind3(isMech ? kMechHit : kUnitHit, &at, &facing, nullptr, 0, 0, 0, kEffectLine);
     breakParts(true);
     ++mRno0;
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    setControlStatus(ControlNone);
     end();
 }
 

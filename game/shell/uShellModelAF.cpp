@@ -164,10 +164,7 @@ bool uShellModelAF::bindMember(Member member, bool (*request)()) {
 }
 
 void uShellModelAF::releaseMember(Member member) {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        getMemberSet(member).release();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [&] { getMemberSet(member).release(); });
 }
 
 void uShellModelAF::initRoutine() {
@@ -258,8 +255,7 @@ void uShellModelAF::update() {
             if (cHitTree::Node* node = mHit.getNode(i))
                 node->mEntry = false;
         }
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
+        setControlStatus(ControlNone);
         end();
         break;
     default:

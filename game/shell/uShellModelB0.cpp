@@ -240,8 +240,7 @@ void uShellModelB0::update() {
     case PhaseDone:
         stopFlightSound();
         setDrawEnable(false);
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
+        setControlStatus(ControlNone);
         end();
         break;
     default:

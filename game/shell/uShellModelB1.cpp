@@ -127,10 +127,7 @@ bool uShellModelB1::bindMember(Member member, bool (*request)()) {
 }
 
 void uShellModelB1::releaseMember(Member member) {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        getMemberSet(member).release();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [&] { getMemberSet(member).release(); });
 }
 
 void uShellModelB1::initRoutine() {
@@ -225,8 +222,7 @@ void uShellModelB1::update() {
                 node->mEntry = false;
         }
         stopFlightSound();
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
+        setControlStatus(ControlNone);
         end();
         break;
     default:
