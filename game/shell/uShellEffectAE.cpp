@@ -1,6 +1,7 @@
 #include "uShellEffectAE.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "sVelderEffect.h"
@@ -18,15 +19,7 @@ constexpr const char* kBreathSound = "SH\\SH_A010\\SH_A010";
 constexpr cShellAEParam fxAERow(s32 point, u64 attribute, f32 moveTimer, f32 radius, f32 speed, f32 maxRadius,
                                 f32 maxLength, f32 growTime) {
     cShellAEParam r = {};
-    r.mBase.mParam.Point = point;
-    r.mBase.mParam.ShrinkPoint = 4000;
-    r.mBase.mParam.BlownPoint = 3500;
-    r.mBase.mParam.HitStopTimer = 5;
-    r.mBase.mParam.HitBackTimer = 3;
-    r.mBase.mParam.HitBackSpeed = 14.0f;
-    r.mBase.mParam.MutekiTimer = 5;
-    r.mBase.mParam.Attribute = attribute;
-    r.mBase.mParam.DestructionLevel = 4;
+    r.mBase.mParam = ShellShared::attack(point, 4000, 3500, 5, 3, 14.0f, 5, attribute, 4);
     r.mBase.mMoveTimer = moveTimer;
     r.mBase.mHitRadius = radius;
     r.mBase.mSpeed = speed;

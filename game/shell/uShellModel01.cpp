@@ -2,6 +2,7 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cGameAreas.h"
@@ -71,15 +72,8 @@ constexpr cShellParam shotRow(u64 attribute, u32 level, f32 speed) {
 /// A blast of the usual values (those of type 0) of kind `kind`.
 constexpr cShellA3Param sh01Blast(u32 kind, s32 point, f32 timer, f32 radius, f32 speed = 0.0f) {
     cShellA3Param r{};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = kind ? 9000 : 4000;
-    r.mParam.BlownPoint = kind ? 4000 : 3000;
-    r.mParam.HitStopTimer = 2;
-    r.mParam.HitBackTimer = kind ? 10 : 6;
-    r.mParam.HitBackSpeed = kind ? 6.0f : 5.0f;
-    r.mParam.MutekiTimer = 20;
-    r.mParam.Attribute = 0x23;
-    r.mParam.DestructionLevel = 4;
+    r.mParam = ShellShared::attack(point, kind ? 9000 : 4000, kind ? 4000 : 3000, 2, kind ? 10 : 6,
+                                   kind ? 6.0f : 5.0f, 20, 0x23, 4);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;

@@ -1,6 +1,7 @@
 #include "uShellModel06.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cGameAreas.h"
@@ -36,14 +37,7 @@ cResMan sSh06ResSets[uShellModel06::kTypeNum];
 
 constexpr cShellParam sh06MakeRow(s32 point, u32 attrHigh) {
     cShellParam r{};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = 2500;
-    r.mParam.BlownPoint = 2500;
-    r.mParam.HitStopTimer = 1;
-    r.mParam.HitBackTimer = 3;
-    r.mParam.HitBackSpeed = 3.0f;
-    r.mParam.Attribute = u64(attrHigh) << 32;
-    r.mParam.DestructionLevel = 64;
+    r.mParam = ShellShared::attack(point, 2500, 2500, 1, 3, 3.0f, 0, u64(attrHigh) << 32, 64);
     r.mHitRadius = 15.0f;
     r.mSpeed = 100.0f;
     return r;

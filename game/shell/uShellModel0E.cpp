@@ -1,6 +1,7 @@
 #include "uShellModel0E.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -29,15 +30,7 @@ template <class Row>
 constexpr Row sh0EMakeRow(s16 stop, s16 muteki, u64 attribute, u32 destruction, f32 timer, f32 radius,
                           f32 speed, f32 acceleration) {
     Row r{};
-    r.mParam.Point = 1500;
-    r.mParam.ShrinkPoint = 3000;
-    r.mParam.BlownPoint = 2000;
-    r.mParam.HitStopTimer = stop;
-    r.mParam.HitBackTimer = 5;
-    r.mParam.HitBackSpeed = 10.0f;
-    r.mParam.MutekiTimer = muteki;
-    r.mParam.Attribute = attribute;
-    r.mParam.DestructionLevel = destruction;
+    r.mParam = ShellShared::attack(1500, 3000, 2000, stop, 5, 10.0f, muteki, attribute, destruction);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;

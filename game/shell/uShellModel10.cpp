@@ -1,6 +1,7 @@
 #include "uShellModel10.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -28,15 +29,7 @@ cResMan sSh10ResMan;
 
 constexpr cShellParam sh10MakeParam() {
     cShellParam r{};
-    r.mParam.Point = 1500;
-    r.mParam.ShrinkPoint = 2000;
-    r.mParam.BlownPoint = 1000;
-    r.mParam.HitStopTimer = 5;
-    r.mParam.HitBackTimer = 5;
-    r.mParam.HitBackSpeed = 10.0f;
-    r.mParam.MutekiTimer = 10;
-    r.mParam.Attribute = 0x2;
-    r.mParam.DestructionLevel = 64;
+    r.mParam = ShellShared::attack(1500, 2000, 1000, 5, 5, 10.0f, 10, 0x2, 64);
     r.mMoveTimer = 150.0f;
     r.mHitRadius = 30.0f;
     r.mSpeed = 2.0f;

@@ -2,6 +2,7 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -25,15 +26,7 @@ cResMan sSh11ResMan;
 
 constexpr cShellParam sh11MakeRow(u64 attribute, f32 timer, f32 speed, f32 acceleration) {
     cShellParam r{};
-    r.mParam.Point = 2500;
-    r.mParam.ShrinkPoint = 3000;
-    r.mParam.BlownPoint = 2000;
-    r.mParam.HitStopTimer = 5;
-    r.mParam.HitBackTimer = 5;
-    r.mParam.HitBackSpeed = 10.0f;
-    r.mParam.MutekiTimer = 10;
-    r.mParam.Attribute = attribute;
-    r.mParam.DestructionLevel = 64;
+    r.mParam = ShellShared::attack(2500, 3000, 2000, 5, 5, 10.0f, 10, attribute, 64);
     r.mMoveTimer = timer;
     r.mHitRadius = 40.0f;
     r.mSpeed = speed;

@@ -1,6 +1,7 @@
 #include "uShellModel12.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -17,15 +18,7 @@ cResMan sSh12ResMan;
 
 constexpr cShellParam sh12MakeParam() {
     cShellParam r{};
-    r.mParam.Point = 400;
-    r.mParam.ShrinkPoint = 400;
-    r.mParam.BlownPoint = 400;
-    r.mParam.HitStopTimer = 2;
-    r.mParam.HitBackTimer = 5;
-    r.mParam.HitBackSpeed = 5.0f;
-    r.mParam.MutekiTimer = 2;
-    r.mParam.Attribute = 0x40000000002ull;
-    r.mParam.DestructionLevel = 64;
+    r.mParam = ShellShared::attack(400, 400, 400, 2, 5, 5.0f, 2, 0x40000000002ull, 64);
     r.mMoveTimer = 2.0f;
     r.mHitRadius = 50.0f;
     r.mSpeed = 15.0f;

@@ -2,6 +2,7 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -40,15 +41,7 @@ constexpr u64 kBlastAttr = 0x20;
 constexpr cShellA3Param blastRow(s32 point, s16 shrink, s16 blown, u64 attribute, f32 timer, f32 radius,
                                  f32 speed) {
     cShellA3Param r{};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = shrink;
-    r.mParam.BlownPoint = blown;
-    r.mParam.HitStopTimer = 2;
-    r.mParam.HitBackTimer = 6;
-    r.mParam.HitBackSpeed = 5.0f;
-    r.mParam.MutekiTimer = 8;
-    r.mParam.Attribute = attribute;
-    r.mParam.DestructionLevel = 16;
+    r.mParam = ShellShared::attack(point, shrink, blown, 2, 6, 5.0f, 8, attribute, 16);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;

@@ -1,6 +1,7 @@
 #include "uShellModelAA.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -31,14 +32,7 @@ cResMan sShAAResMan;
 
 constexpr cShellParam shAAMakeParam() {
     cShellParam r{};
-    r.mParam.Point = 50;
-    r.mParam.BlownPoint = 30000;
-    r.mParam.HitStopTimer = 3;
-    r.mParam.HitBackTimer = 5;
-    r.mParam.HitBackSpeed = 8.0f;
-    r.mParam.MutekiTimer = 20;
-    r.mParam.Attribute = 0x800000;
-    r.mParam.DestructionLevel = 16;
+    r.mParam = ShellShared::attack(50, 0, 30000, 3, 5, 8.0f, 20, 0x800000, 16);
     r.mHitRadius = 380.0f;
     r.mSpeed = 100.0f;
     return r;

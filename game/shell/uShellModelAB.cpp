@@ -2,6 +2,7 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cResMan.h"
@@ -24,15 +25,7 @@ cResMan sShABResMan;
 
 constexpr cShellA3Param shABMakeRow() {
     cShellA3Param r{};
-    r.mParam.Point = 500;
-    r.mParam.ShrinkPoint = 3000;
-    r.mParam.BlownPoint = 3500;
-    r.mParam.HitStopTimer = 5;
-    r.mParam.HitBackTimer = 5;
-    r.mParam.HitBackSpeed = 10.0f;
-    r.mParam.MutekiTimer = 30;
-    r.mParam.Attribute = 0x4000004;
-    r.mParam.DestructionLevel = 16;
+    r.mParam = ShellShared::attack(500, 3000, 3500, 5, 5, 10.0f, 30, 0x4000004, 16);
     r.mMoveTimer = 120.0f;
     r.mHitRadius = 75.0f;
     r.mSpeed = 100.0f;

@@ -2,6 +2,7 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "cHitParam.h"
 #include "cResMan.h"
 #include "sInfoManager.h"
@@ -31,14 +32,7 @@ const ShAFEffectSetRow kShAFEffectSets[2] = {{0.3f, 0x02000003, 0x04000175, 0x03
 
 constexpr cShellParam shAFMakeRow(s32 point, f32 time, f32 radius) {
     cShellParam r{};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = 3000;
-    r.mParam.BlownPoint = 3500;
-    r.mParam.HitStopTimer = 5;
-    r.mParam.HitBackTimer = 5;
-    r.mParam.HitBackSpeed = 10.0f;
-    r.mParam.MutekiTimer = 10;
-    r.mParam.DestructionLevel = 4;
+    r.mParam = ShellShared::attack(point, 3000, 3500, 5, 5, 10.0f, 10, 0, 4);
     r.mMoveTimer = time;
     r.mHitRadius = radius;
     return r;
