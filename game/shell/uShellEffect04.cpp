@@ -157,13 +157,8 @@ void uShellEffect04::fetchForce() {
 }
 
 void uShellEffect04::refreshTarget() {
-    if (!mpTarget)
-        return;
-    const auto* model = zeCast<uModel>(mpTarget);
-    if (model && mTargetJoint >= 0 && model->getJoint(u32(mTargetJoint)))
-        model->getJointWorldPos(mTargetPos, u32(mTargetJoint));
-    else if (const auto* coord = zeCast<uCoord>(mpTarget))
-        mTargetPos = coord->getOwnWorldMatrix().translation();
+    if (mpTarget)
+        readTargetPos(mpTarget, mTargetJoint, mTargetPos);
 }
 
 bool uShellEffect04::moveShell() {

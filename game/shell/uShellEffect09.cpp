@@ -160,13 +160,8 @@ void uShellEffect09::dropDeadTarget() {
 }
 
 void uShellEffect09::refreshTarget() {
-    if (!mpTarget)
-        return;
-    const auto* model = zeCast<uModel>(mpTarget);
-    if (model && mTargetJoint >= 0 && model->getJoint(u32(mTargetJoint)))
-        model->getJointWorldPos(mTargetPos, u32(mTargetJoint));
-    else if (const auto* coord = zeCast<uCoord>(mpTarget))
-        mTargetPos = coord->getOwnWorldMatrix().translation();
+    if (mpTarget)
+        readTargetPos(mpTarget, mTargetJoint, mTargetPos);
 }
 
 bool uShellEffect09::fadeTrail() {

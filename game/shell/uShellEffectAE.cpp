@@ -64,17 +64,8 @@ const cShellResSets sFxAEResSets(sFxAESets, kFxAEDescs, kFxAETypes, true);
 }  // namespace
 
 uShellEffectAE::uShellEffectAE() {
-    cHitTree::Node* node = mHit.init(this, 1, false)
-                               ? mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule)
-                               : nullptr;
-    if (!node) {
+    if (!initDefaultNode(cHitTree::Node::ShapeCapsule))
         kill();
-        return;
-    }
-    node->mRadius = 50.0f;
-    node->mGroup = 0;
-    node->mEntry = true;
-    node->mUniqueID = cHitUniqueID::newId();
 }
 
 uShellEffectAE::uShellEffectAE(const ZeVector3& origin, const ZeVector3& dir, cUnit* owner, cUnit* group,
@@ -131,19 +122,9 @@ bool uShellEffectAE::setup(const ZeVector3& origin, const ZeVector3& dir, cUnit*
     mGrowTimer = r.mGrowTime;
     mShrinkTime = r.mBase.mMoveTimer - r.mGrowTime;
     mpOwner = owner;
-    if (!mHit.init(this, 1, false))
-        return false;
-    cHitTree::Node* node = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    cHitTree::Node* node = initContactNode(origin, origin + mDir, r.mBase.mHitRadius, group);
     if (!node)
         return false;
-    node->setPoint(0, origin);
-    node->setPoint(1, origin + mDir);
-    node->mRadius = r.mBase.mHitRadius;
-    node->mRadiusTimeNow = 0;
-    node->mGroup = reinterpret_cast<uintptr_t>(group);
-    node->mEntry = true;
-    node->mUniqueID = cHitUniqueID::newId();
-    applyHitParam(node);
     node->setAtckVec(mDir);
     sVelderEffect* effect = sVelderEffect::getInstance();
     if (kind != 6 && effect) {

@@ -483,9 +483,7 @@ void uShellModel01::initRoutine() {
     mSpd = ZeVector3();
 }
 
-void uShellModel01::update() {
-    const f32 step = frameStep();
-    const u8 type = mShellType;
+void uShellModel01::countDownTimers(f32 step) {
     if (!isExploding()) {
         if (mMoveTimer > 0.0f)
             mMoveTimer -= step;
@@ -495,6 +493,12 @@ void uShellModel01::update() {
     countDownControl(mChangeCtrlTimer, step);
     if (mNoHitSeTimer > 0.0f)
         mNoHitSeTimer -= step;
+}
+
+void uShellModel01::update() {
+    const f32 step = frameStep();
+    const u8 type = mShellType;
+    countDownTimers(step);
     applyActionRequest();
     sHavok* havok = sHavok::spInstance;
     if (mpHavokBody && havok && (sh01InRange(type, 6, 14) || sh01InRange(type, 16, 22))) {
@@ -898,15 +902,7 @@ bool uShellModel01::throwBody(u32 glow) {
 
 void uShellModel01::updateThrown(u32 warning) {
     const f32 step = frameStep();
-    if (!isExploding()) {
-        if (mMoveTimer > 0.0f)
-            mMoveTimer -= step;
-        else
-            requestAction(ModeAction, ActExplode);
-    }
-    countDownControl(mChangeCtrlTimer, step);
-    if (mNoHitSeTimer > 0.0f)
-        mNoHitSeTimer -= step;
+    countDownTimers(step);
     applyActionRequest();
     if (sHavok* havok = sHavok::spInstance; mpHavokBody && havok) {
         if (mRno2 == ActPhysics)

@@ -166,6 +166,8 @@ protected:
     bool mIsResRequested = false;  // `bindResources` requested the sets
 
 private:
+    /// The fuse (until the explosion), the control and the bounce-sound timers, by `step`.
+    void countDownTimers(f32 step);
     const ParamRow* row() const { return mShellType < kTypeNum ? &kParamTable[mShellType] : nullptr; }
     void requestFuseEffect(u32 id, u32 mask, u32 line);
     void land(const cAtckParam& block, bool toWater);
