@@ -9,6 +9,7 @@
 #include "cPlayer.h"
 #include "sVibMgr.h"
 #include "uCharacter.h"
+#include "uModel.h"
 
 ZE_CLASS_DEFINE_EX(uShellEffect, uVelderEffectEdit, Effect, 0, ZeClassInfo::FlagAbstract)
 
@@ -67,26 +68,53 @@ bool uShellEffect::setupHit(const ZeVector3& start, const cShellParam* row, u8 t
     mpHitParam = row;
     mShellType = type;
     mpOwner = owner;
+    if (!initContactNode(start, start, row ? row->mHitRadius : 0.0f, group))
+        return false;
+    mSoundLevel = row ? row->mSoundLevel : 0;
+    return true;
+}
+
+cHitTree::Node* uShellEffect::initContactNode(const ZeVector3& from, const ZeVector3& to, f32 radius,
+                                              cUnit* group, s32 shape) {
     if (!mHit.init(this, 1, false))
-        return false;
-    cHitTree::Node* node = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+        return nullptr;
+    cHitTree::Node* node = mHit.addNode(cHitTree::Node::TypeContact, shape);
     if (!node)
-        return false;
-    node->setPoint(0, start);
-    node->setPoint(1, start);
+        return nullptr;
+    node->setPoint(0, from);
+    node->setPoint(1, to);
     node->mGroup = reinterpret_cast<uintptr_t>(group);
-    node->mRadius = row ? row->mHitRadius : 0.0f;
+    node->mRadius = radius;
     node->mRadiusTimeNow = 0;
     node->mEntry = true;
     node->mUniqueID = cHitUniqueID::newId();
     applyHitParam(node);
-    mSoundLevel = row ? row->mSoundLevel : 0;
-    return true;
+    return node;
+}
+
+cHitTree::Node* uShellEffect::initDefaultNode(s32 shape) {
+    cHitTree::Node* node =
+        mHit.init(this, 1, false) ? mHit.addNode(cHitTree::Node::TypeContact, shape) : nullptr;
+    if (!node)
+        return nullptr;
+    node->mRadius = 50.0f;
+    node->mGroup = 0;
+    node->mEntry = true;
+    node->mUniqueID = cHitUniqueID::newId();
+    return node;
 }
 
 void uShellEffect::applyHitParam(cHitTree::Node* node) const {
     if (node && mpHitParam)
         node->setAtckParam(&mpHitParam->mParam);
+}
+
+void uShellEffect::readTargetPos(const cUnit* target, s32 joint, ZeVector3& pos) {
+    const auto* model = zeCast<uModel>(target);
+    if (model && joint >= 0 && model->getJoint(u32(joint)))
+        model->getJointWorldPos(pos, u32(joint));
+    else if (const auto* coord = zeCast<uCoord>(target))
+        pos = coord->getOwnWorldMatrix().translation();
 }
 
 u32 uShellEffect::getSpriteKey() const {

@@ -65,6 +65,16 @@ public:
     /// The set-up every member runs: the row, type and owner, one capsule attack node at `start` grouped
     /// with `group`, a fresh attack id; false when the hit set or its node cannot be made.
     bool setupHit(const ZeVector3& start, const cShellParam* row, u8 type, cUnit* owner, cUnit* group);
+    /// A one-node hit set: a switched-on contact of `shape` over `from`-`to` of `radius`, grouped by `group`,
+    /// with a new attack id and the shell's row; null when the set or its node cannot be made.
+    cHitTree::Node* initContactNode(const ZeVector3& from, const ZeVector3& to, f32 radius, cUnit* group,
+                                    s32 shape = cHitTree::Node::ShapeCapsule);
+    /// The hit set of a member made without a row: one switched-on contact node of `shape`, radius 50,
+    /// ungrouped, with a new attack id; null when the set or its node cannot be made.
+    cHitTree::Node* initDefaultNode(s32 shape);
+    /// Where `target` is aimed at: joint `joint`'s world place when the model has that joint, else its
+    /// origin; `pos` is kept for a unit that is neither.
+    static void readTargetPos(const cUnit* target, s32 joint, ZeVector3& pos);
     /// The attack node, or null before the set-up.
     cHitTree::Node* getAttackNode() const { return mHit.getNode(0); }
 

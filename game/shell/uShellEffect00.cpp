@@ -1,6 +1,7 @@
 #include "uShellEffect00.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "cGameAreas.h"
 #include "cPlayer.h"
 #include "cShellResSets.h"
@@ -35,16 +36,9 @@ constexpr cShellParam fx00Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 ba
                               u64 attribute, u32 destruction, f32 decPower, f32 timer, f32 radius, f32 speed,
                               f32 acceleration) {
     cShellParam r = {};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = shrink;
-    r.mParam.BlownPoint = blown;
-    r.mParam.HitStopTimer = stop;
-    r.mParam.HitBackTimer = back;
-    r.mParam.HitBackSpeed = backSpeed;
-    r.mParam.MutekiTimer = muteki;
+    r.mParam =
+        ShellShared::attack(point, shrink, blown, stop, back, backSpeed, muteki, attribute, destruction);
     r.mParam.CriticalRatio = 0;
-    r.mParam.Attribute = attribute;
-    r.mParam.DestructionLevel = destruction;
     r.mParam.DecPowerRatio = decPower;
     r.mMoveTimer = timer;
     r.mHitRadius = radius;

@@ -1,6 +1,7 @@
 #include "uShellEffect04.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "cGameAreas.h"
 #include "cShellResSets.h"
 #include "rEffectSetDataList.h"
@@ -25,14 +26,7 @@ constexpr cShell04Param fx04Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 
                                 u64 attribute, u32 destruction, f32 timer, f32 radius, f32 speed, f32 turn,
                                 f32 cone, f32 retarget) {
     cShell04Param r = {};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = shrink;
-    r.mParam.BlownPoint = blown;
-    r.mParam.HitStopTimer = stop;
-    r.mParam.HitBackTimer = back;
-    r.mParam.HitBackSpeed = backSpeed;
-    r.mParam.Attribute = attribute;
-    r.mParam.DestructionLevel = destruction;
+    r.mParam = ShellShared::attack(point, shrink, blown, stop, back, backSpeed, 0, attribute, destruction);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;
@@ -163,13 +157,8 @@ void uShellEffect04::fetchForce() {
 }
 
 void uShellEffect04::refreshTarget() {
-    if (!mpTarget)
-        return;
-    const auto* model = zeCast<uModel>(mpTarget);
-    if (model && mTargetJoint >= 0 && model->getJoint(u32(mTargetJoint)))
-        model->getJointWorldPos(mTargetPos, u32(mTargetJoint));
-    else if (const auto* coord = zeCast<uCoord>(mpTarget))
-        mTargetPos = coord->getOwnWorldMatrix().translation();
+    if (mpTarget)
+        readTargetPos(mpTarget, mTargetJoint, mTargetPos);
 }
 
 bool uShellEffect04::moveShell() {

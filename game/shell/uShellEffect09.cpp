@@ -2,6 +2,7 @@
 
 #include "EffectDirection.h"
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "cGameAreas.h"
 #include "cShellResSets.h"
 #include "rEffectAnimation.h"
@@ -35,15 +36,7 @@ constexpr cShell09Param fx09Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 
                                 u64 attribute, f32 timer, f32 speed, f32 maxSpeed, f32 turn, f32 cone,
                                 f32 retarget, f32 delay, f32 ramp) {
     cShell09Param r = {};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = shrink;
-    r.mParam.BlownPoint = blown;
-    r.mParam.HitStopTimer = stop;
-    r.mParam.HitBackTimer = back;
-    r.mParam.HitBackSpeed = 8.0f;
-    r.mParam.MutekiTimer = muteki;
-    r.mParam.Attribute = attribute;
-    r.mParam.DestructionLevel = 32;
+    r.mParam = ShellShared::attack(point, shrink, blown, stop, back, 8.0f, muteki, attribute, 32);
     r.mMoveTimer = timer;
     r.mHitRadius = 12.0f;
     r.mSpeed = speed;
@@ -167,13 +160,8 @@ void uShellEffect09::dropDeadTarget() {
 }
 
 void uShellEffect09::refreshTarget() {
-    if (!mpTarget)
-        return;
-    const auto* model = zeCast<uModel>(mpTarget);
-    if (model && mTargetJoint >= 0 && model->getJoint(u32(mTargetJoint)))
-        model->getJointWorldPos(mTargetPos, u32(mTargetJoint));
-    else if (const auto* coord = zeCast<uCoord>(mpTarget))
-        mTargetPos = coord->getOwnWorldMatrix().translation();
+    if (mpTarget)
+        readTargetPos(mpTarget, mTargetJoint, mTargetPos);
 }
 
 bool uShellEffect09::fadeTrail() {

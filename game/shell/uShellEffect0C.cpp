@@ -5,6 +5,7 @@
 #include "EffectPrimAdd.h"
 #include "EffectTrail.h"
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "rEffectAnimation.h"
@@ -36,15 +37,7 @@ constexpr u32 kRibbonPoints = 8;
 
 constexpr cShellParam fx0CRow(s32 point, s16 shrink, s16 blown, s16 stop, f32 radius, f32 reach) {
     cShellParam r = {};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = shrink;
-    r.mParam.BlownPoint = blown;
-    r.mParam.HitStopTimer = stop;
-    r.mParam.HitBackTimer = 4;
-    r.mParam.HitBackSpeed = 20.0f;
-    r.mParam.MutekiTimer = 30;
-    r.mParam.Attribute = 0x8000;
-    r.mParam.DestructionLevel = 32;
+    r.mParam = ShellShared::attack(point, shrink, blown, stop, 4, 20.0f, 30, 0x8000, 32);
     r.mHitRadius = radius;
     r.mSpeed = reach;
     return r;

@@ -1,6 +1,7 @@
 #include "uShellEffect12.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "cGameAreas.h"
 #include "cShellResSets.h"
 #include "rEffectAnimation.h"
@@ -24,15 +25,7 @@ constexpr const char* kFx12ImpactSound = "SH\\SH_0242\\SH_0242";
 constexpr cShellParam fx12Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
                               u64 attribute, f32 timer, f32 radius, f32 speed) {
     cShellParam r = {};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = shrink;
-    r.mParam.BlownPoint = blown;
-    r.mParam.HitStopTimer = stop;
-    r.mParam.HitBackTimer = back;
-    r.mParam.HitBackSpeed = backSpeed;
-    r.mParam.MutekiTimer = muteki;
-    r.mParam.Attribute = attribute;
-    r.mParam.DestructionLevel = 32;
+    r.mParam = ShellShared::attack(point, shrink, blown, stop, back, backSpeed, muteki, attribute, 32);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;

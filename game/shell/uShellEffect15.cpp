@@ -4,6 +4,7 @@
 #include "EffectRibbon.h"
 #include "EffectTrailStrip.h"
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
@@ -34,15 +35,7 @@ constexpr u32 kHitEffectHeavy = 0x03000040;  // style 2
 
 constexpr cShellParam fx15Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 muteki, u64 attribute) {
     cShellParam r = {};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = shrink;
-    r.mParam.BlownPoint = blown;
-    r.mParam.HitStopTimer = stop;
-    r.mParam.HitBackTimer = 2;
-    r.mParam.HitBackSpeed = 8.0f;
-    r.mParam.MutekiTimer = muteki;
-    r.mParam.Attribute = attribute;
-    r.mParam.DestructionLevel = 32;
+    r.mParam = ShellShared::attack(point, shrink, blown, stop, 2, 8.0f, muteki, attribute, 32);
     r.mHitRadius = 100.0f;
     return r;
 }

@@ -38,17 +38,8 @@ bool isSphere(u8 type) { return type == 1 || type == 9 || (type >= 15 && type <=
 const cShellA3Param uShellEffectA3::kChainRows[2] = {chainRow(50.0f), chainRow(150.0f)};
 
 uShellEffectA3::uShellEffectA3() {
-    cHitTree::Node* node = mHit.init(this, 1, false)
-                               ? mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeSphere)
-                               : nullptr;
-    if (!node) {
+    if (!initDefaultNode(cHitTree::Node::ShapeSphere))
         kill();
-        return;
-    }
-    node->mRadius = 50.0f;
-    node->mGroup = 0;
-    node->mEntry = true;
-    node->mUniqueID = cHitUniqueID::newId();
 }
 
 uShellEffectA3::uShellEffectA3(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
@@ -76,21 +67,13 @@ bool uShellEffectA3::setup(const ZeVector3& start, const ZeVector3& target, cUni
     }
     mpOwner = owner;
     mSynchroMask = synchroMask;
-    if (!mHit.init(this, 1, false))
-        return false;
     const bool sphere = isSphere(type);
-    cHitTree::Node* node = mHit.addNode(cHitTree::Node::TypeContact,
-                                        sphere ? cHitTree::Node::ShapeSphere : cHitTree::Node::ShapeCapsule);
+    cHitTree::Node* node =
+        initContactNode(start, sphere ? start : start + ZeVector3(0.0f, 1.0f, 0.0f),
+                        radius == kOwnRadius ? (row ? row->mHitRadius : 0.0f) : radius, group,
+                        sphere ? cHitTree::Node::ShapeSphere : cHitTree::Node::ShapeCapsule);
     if (!node)
         return false;
-    node->setPoint(0, start);
-    node->setPoint(1, sphere ? start : start + ZeVector3(0.0f, 1.0f, 0.0f));
-    node->mRadius = radius == kOwnRadius ? (row ? row->mHitRadius : 0.0f) : radius;
-    node->mRadiusTimeNow = 0;
-    node->mGroup = reinterpret_cast<uintptr_t>(group);
-    node->mEntry = true;
-    node->mUniqueID = cHitUniqueID::newId();
-    applyHitParam(node);
     if (row)
         node->mAttr |= row->mParam.Attribute;
     switch (type) {

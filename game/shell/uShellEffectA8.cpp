@@ -1,6 +1,7 @@
 #include "uShellEffectA8.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeMatrix.h"
 #include "ZeShapes.h"
 #include "rEffectSetDataList.h"
@@ -30,27 +31,13 @@ constexpr u8 kFxA8NoJoint = 255;
 
 constexpr cShellParam makeHitRow() {
     cShellParam r = {};
-    r.mParam.Point = 1400;
-    r.mParam.ShrinkPoint = 2000;
-    r.mParam.BlownPoint = 2000;
-    r.mParam.HitStopTimer = 5;
-    r.mParam.HitBackTimer = 3;
-    r.mParam.HitBackSpeed = 3.0f;
-    r.mParam.DestructionLevel = 16;
+    r.mParam = ShellShared::attack(1400, 2000, 2000, 5, 3, 3.0f, 0, 0, 16);
     return r;
 }
 
 constexpr cShellA3Param makeBlastRow() {
     cShellA3Param r = {};
-    r.mParam.Point = 1200;
-    r.mParam.ShrinkPoint = 5000;
-    r.mParam.BlownPoint = 5000;
-    r.mParam.HitStopTimer = 2;
-    r.mParam.HitBackTimer = 6;
-    r.mParam.HitBackSpeed = 5.0f;
-    r.mParam.MutekiTimer = 10;
-    r.mParam.Attribute = 0x23;
-    r.mParam.DestructionLevel = 64;
+    r.mParam = ShellShared::attack(1200, 5000, 5000, 2, 6, 5.0f, 10, 0x23, 64);
     r.mMoveTimer = 4.0f;
     r.mHitRadius = 200.0f;
     r.mSpeed = 30.0f;

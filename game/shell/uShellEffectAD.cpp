@@ -1,6 +1,7 @@
 #include "uShellEffectAD.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "cShellResSets.h"
 #include "rEffectSetDataList.h"
 #include "sInfoManager.h"
@@ -33,14 +34,7 @@ constexpr u32 kHitSlot = 3;
 
 constexpr cShellADParam fxADRow(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed) {
     cShellADParam r = {};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = shrink;
-    r.mParam.BlownPoint = blown;
-    r.mParam.HitStopTimer = stop;
-    r.mParam.HitBackTimer = back;
-    r.mParam.HitBackSpeed = backSpeed;
-    r.mParam.Attribute = 0x1;
-    r.mParam.DestructionLevel = 2;
+    r.mParam = ShellShared::attack(point, shrink, blown, stop, back, backSpeed, 0, 0x1, 2);
     r.mMoveTimer = 180.0f;
     r.mHitRadius = 15.0f;
     return r;

@@ -1,6 +1,7 @@
 #include "uShellEffectAE.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "sVelderEffect.h"
@@ -18,15 +19,7 @@ constexpr const char* kBreathSound = "SH\\SH_A010\\SH_A010";
 constexpr cShellAEParam fxAERow(s32 point, u64 attribute, f32 moveTimer, f32 radius, f32 speed, f32 maxRadius,
                                 f32 maxLength, f32 growTime) {
     cShellAEParam r = {};
-    r.mBase.mParam.Point = point;
-    r.mBase.mParam.ShrinkPoint = 4000;
-    r.mBase.mParam.BlownPoint = 3500;
-    r.mBase.mParam.HitStopTimer = 5;
-    r.mBase.mParam.HitBackTimer = 3;
-    r.mBase.mParam.HitBackSpeed = 14.0f;
-    r.mBase.mParam.MutekiTimer = 5;
-    r.mBase.mParam.Attribute = attribute;
-    r.mBase.mParam.DestructionLevel = 4;
+    r.mBase.mParam = ShellShared::attack(point, 4000, 3500, 5, 3, 14.0f, 5, attribute, 4);
     r.mBase.mMoveTimer = moveTimer;
     r.mBase.mHitRadius = radius;
     r.mBase.mSpeed = speed;
@@ -71,17 +64,8 @@ const cShellResSets sFxAEResSets(sFxAESets, kFxAEDescs, kFxAETypes, true);
 }  // namespace
 
 uShellEffectAE::uShellEffectAE() {
-    cHitTree::Node* node = mHit.init(this, 1, false)
-                               ? mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule)
-                               : nullptr;
-    if (!node) {
+    if (!initDefaultNode(cHitTree::Node::ShapeCapsule))
         kill();
-        return;
-    }
-    node->mRadius = 50.0f;
-    node->mGroup = 0;
-    node->mEntry = true;
-    node->mUniqueID = cHitUniqueID::newId();
 }
 
 uShellEffectAE::uShellEffectAE(const ZeVector3& origin, const ZeVector3& dir, cUnit* owner, cUnit* group,
@@ -138,19 +122,9 @@ bool uShellEffectAE::setup(const ZeVector3& origin, const ZeVector3& dir, cUnit*
     mGrowTimer = r.mGrowTime;
     mShrinkTime = r.mBase.mMoveTimer - r.mGrowTime;
     mpOwner = owner;
-    if (!mHit.init(this, 1, false))
-        return false;
-    cHitTree::Node* node = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    cHitTree::Node* node = initContactNode(origin, origin + mDir, r.mBase.mHitRadius, group);
     if (!node)
         return false;
-    node->setPoint(0, origin);
-    node->setPoint(1, origin + mDir);
-    node->mRadius = r.mBase.mHitRadius;
-    node->mRadiusTimeNow = 0;
-    node->mGroup = reinterpret_cast<uintptr_t>(group);
-    node->mEntry = true;
-    node->mUniqueID = cHitUniqueID::newId();
-    applyHitParam(node);
     node->setAtckVec(mDir);
     sVelderEffect* effect = sVelderEffect::getInstance();
     if (kind != 6 && effect) {

@@ -1,6 +1,7 @@
 #include "uShellEffectB9.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "cHitUniqueID.h"
 #include "sCollision.h"
 #include "sUnit.h"
@@ -20,15 +21,8 @@ constexpr f32 kSpacing = 400.0f;
 constexpr cShellParam record(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
                              u64 attribute, u32 destruction, f32 radius) {
     cShellParam r = {};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = shrink;
-    r.mParam.BlownPoint = blown;
-    r.mParam.HitStopTimer = stop;
-    r.mParam.HitBackTimer = back;
-    r.mParam.HitBackSpeed = backSpeed;
-    r.mParam.MutekiTimer = muteki;
-    r.mParam.Attribute = attribute;
-    r.mParam.DestructionLevel = destruction;
+    r.mParam =
+        ShellShared::attack(point, shrink, blown, stop, back, backSpeed, muteki, attribute, destruction);
     r.mMoveTimer = 90.0f;
     r.mHitRadius = radius;
     r.mSpeed = 45.0f;

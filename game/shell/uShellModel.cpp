@@ -3,10 +3,15 @@
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cHitParam.h"
+#include "cHitUniqueID.h"
+#include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "uShellEffectA3.h"
+#include "uVelderEffectEdit.h"
 
 #include <cmath>
+#include <new>
 
 ZE_CLASS_DEFINE_EX(uShellModel, uCharacter, Unit, 0, ZeClassInfo::FlagAbstract)
 
@@ -26,6 +31,18 @@ void uShellModel::registerProperties(ZePropertyList& list) {
     list.add(P("mStartPos", P::TypeVector3, 0, this, &mStartPos));
     list.add(P("mHit", P::TypeClass, 0, this, &mHit));
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+void uShellModel::addFlightProperties(ZePropertyList& list, f32* moveTimer, f32* changeCtrlTimer,
+                                      ZeVector3* dir, f32* speed, f32* acceleration,
+                                      ZeVector3* explosionVec) {
+    using P = ZeProperty;
+    list.add(P("mMoveTimer", P::TypeF32, 0, this, moveTimer));
+    list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, changeCtrlTimer));
+    list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, dir));
+    list.add(P("mSpeed", P::TypeF32, 0, this, speed));
+    list.add(P("mAcceleration", P::TypeF32, 0, this, acceleration));
+    list.add(P("mExplosionVec", P::TypeVector3, P::FlagReadOnly, this, explosionVec));
 }
 
 void uShellModel::updateCollision() {
@@ -72,6 +89,13 @@ ZeQuaternion uShellModel::arcRotation(const ZeVector3& axis, const ZeVector3& to
     return ZeQuaternion(c.x, c.y, c.z, s / 2.0f);
 }
 
+bool uShellModel::hasMetDamage(const cHitTree::Node* node) {
+    if (!isAttackNode(node))
+        return false;
+    const cAtckParam* block = node->getAtckParam();
+    return block && block->mpDmgNode;
+}
+
 bool uShellModel::isUnderWater(const ZeVector3& point) {
     const cGameAreas* area = cGameAreas::getInstance();
     return area && area->isUnderWater(point);
@@ -94,4 +118,88 @@ void uShellModel::playAt(const char* name, s32 no, cUnit* emitter, const ZeVecto
 void uShellModel::applyAttackParam(cHitTree::Node* node) const {
     if (node)
         node->setAtckParam(mpAtkParamList);
+}
+
+void uShellModel::countDownControl(f32& timer, f32 dt) {
+    if (timer > 0.0f)
+        timer -= dt;
+    else
+        setControlStatus(ControlNone);
+}
+
+void uShellModel::endAfterWait() {
+    if (mFTimer0 > 0.0f) {
+        mFTimer0 -= frameStep();
+        return;
+    }
+    setControlStatus(ControlNone);
+    end();
+}
+
+void uShellModel::aimAttack(const ZeVector3& from, const ZeVector3& to, const ZeVector3& dir) {
+    if (cHitTree::Node* attack = mHit.getNode(0)) {
+        attack->setPoint(0, from);
+        attack->setPoint(1, to);
+        if (isAttackNode(attack) && attack->mpAtckParam)
+            attack->mpAtckParam->mVec = dir;
+    }
+}
+
+void uShellModel::placeBody(const ZeVector3& from, const ZeVector3& to) {
+    if (cHitTree::Node* body = mHit.getNode(1)) {
+        body->setPoint(0, from);
+        body->setPoint(1, to);
+    }
+}
+
+void uShellModel::switchOffHits() {
+    for (u32 i = 0; i < 2; ++i) {
+        if (cHitTree::Node* node = mHit.getNode(i))
+            node->mEntry = false;
+    }
+}
+
+uShellEffectA3* uShellModel::addBlast(const ZeVector3& start, const ZeVector3& target,
+                                      const cShellA3Param* row, u8 type, u8 isChain) {
+    void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3));
+    if (!memory)
+        return nullptr;
+    auto* blast = new (memory)
+        uShellEffectA3(start, target, mpHitParent, this, row, type, 0, isChain, uShellEffectA3::kOwnRadius);
+    blast->mControlStatus = mControlStatus;
+    if (sUnit* units = sUnit::spInstance)
+        units->addUnit(kMoveLine, blast);
+    return blast;
+}
+
+cHitTree::Node* uShellModel::initAttackCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius,
+                                               cUnit* group) {
+    if (!mHit.init(this, 2, true))
+        return nullptr;
+    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    if (!attack)
+        return nullptr;
+    attack->setPoint(0, from);
+    attack->setPoint(1, to);
+    attack->mGroup = reinterpret_cast<uintptr_t>(group);
+    attack->mRadius = radius;
+    attack->mRadiusTimeNow = 0;
+    attack->mEntry = true;
+    attack->mUniqueID = cHitUniqueID::newId();
+    applyAttackParam(attack);
+    return attack;
+}
+
+cHitTree::Node* uShellModel::addBodyCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius,
+                                            cUnit* group, bool entry) {
+    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
+    if (!body)
+        return nullptr;
+    body->setPoint(0, from);
+    body->setPoint(1, to);
+    body->mRadius = radius;
+    body->mRadiusTimeNow = 0;
+    body->mGroup = reinterpret_cast<uintptr_t>(group);
+    body->mEntry = entry;
+    return body;
 }

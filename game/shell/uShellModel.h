@@ -3,6 +3,9 @@
 #include "cModelShell.h"
 #include "uCharacter.h"
 
+struct cShellA3Param;
+class uShellEffectA3;
+
 class uShellModel : public uCharacter, public cModelShell {
     ZE_CLASS(uShellModel, uCharacter)
 public:
@@ -60,6 +63,8 @@ public:
     static bool isAttackNode(const cHitTree::Node* node) {
         return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
     }
+    /// Whether `node` is an attack node whose block met a damage node.
+    static bool hasMetDamage(const cHitTree::Node* node);
     /// Whether `point` lies under the stage's water.
     static bool isUnderWater(const ZeVector3& point);
     /// The model's forward axis.
@@ -80,4 +85,37 @@ protected:
         if (mRno1 == ModeAction)
             modeAction();
     }
+    /// `release` once, when `held` says the member holds its resources and has not given them back; then the
+    /// moment bit marks them given back.
+    template <class F>
+    void releaseOnce(bool held, F&& release) {
+        if (held && !(mMomentFlag & kMomentReleased)) {
+            release();
+            mMomentFlag |= kMomentReleased;
+        }
+    }
+    /// Counts the control timer `timer` down by `dt`; once it has run out, gives control back.
+    void countDownControl(f32& timer, f32 dt);
+    /// Counts `mFTimer0` down by the frame step; once it has run out, gives control back and ends the shell.
+    void endAfterWait();
+    /// Publishes a member's flight fields: the move and control timers, the direction, the speed, the
+    /// acceleration and the explosion direction.
+    void addFlightProperties(ZePropertyList& list, f32* moveTimer, f32* changeCtrlTimer, ZeVector3* dir,
+                             f32* speed, f32* acceleration, ZeVector3* explosionVec);
+    /// Node 0 over `from`-`to`; an attack node's block takes `dir` as the attack direction.
+    void aimAttack(const ZeVector3& from, const ZeVector3& to, const ZeVector3& dir);
+    /// Node 1 over `from`-`to`.
+    void placeBody(const ZeVector3& from, const ZeVector3& to);
+    /// Switches the two hit nodes off.
+    void switchOffHits();
+    /// A blast of `row` from `start` toward `target` for the owner, grouped with this shell and carrying its
+    /// control status, added on the move line; null when out of memory.
+    uShellEffectA3* addBlast(const ZeVector3& start, const ZeVector3& target, const cShellA3Param* row,
+                             u8 type, u8 isChain);
+    /// Makes the hit tree of two nodes and its node 0: a switched-on capsule attack over `from`-`to` of
+    /// `radius`, grouped by `group`, with a new attack id and the current attack record; null on failure.
+    cHitTree::Node* initAttackCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius, cUnit* group);
+    /// Adds the capsule damage node over `from`-`to` of `radius`, grouped by `group`; null on failure.
+    cHitTree::Node* addBodyCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius, cUnit* group,
+                                   bool entry);
 };

@@ -2,6 +2,7 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cGameAreas.h"
@@ -71,15 +72,8 @@ constexpr cShellParam shotRow(u64 attribute, u32 level, f32 speed) {
 /// A blast of the usual values (those of type 0) of kind `kind`.
 constexpr cShellA3Param sh01Blast(u32 kind, s32 point, f32 timer, f32 radius, f32 speed = 0.0f) {
     cShellA3Param r{};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = kind ? 9000 : 4000;
-    r.mParam.BlownPoint = kind ? 4000 : 3000;
-    r.mParam.HitStopTimer = 2;
-    r.mParam.HitBackTimer = kind ? 10 : 6;
-    r.mParam.HitBackSpeed = kind ? 6.0f : 5.0f;
-    r.mParam.MutekiTimer = 20;
-    r.mParam.Attribute = 0x23;
-    r.mParam.DestructionLevel = 4;
+    r.mParam = ShellShared::attack(point, kind ? 9000 : 4000, kind ? 4000 : 3000, 2, kind ? 10 : 6,
+                                   kind ? 6.0f : 5.0f, 20, 0x23, 4);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;
@@ -218,10 +212,7 @@ uShellModel01::uShellModel01(const ZeVector3& start, const ZeVector3& target, cU
 }
 
 uShellModel01::~uShellModel01() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseCommonResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseCommonResources(); });
     mpLinkCollision = nullptr;
 }
 
@@ -305,17 +296,7 @@ bool uShellModel01::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     mIsForce = false;
     mIsEfcChange = false;
     mChangeCtrlTimer = 10.0f;
-    if (isCopy)
-        mUCharFlag0 |= Flag0Puppet;
-    else
-        mUCharFlag0 &= ~Flag0Puppet;
-    if (sNetwork::isOnlinePlay() && !isCopy) {
-        const s32 me = sNetwork::spInstance->getMyIndex();
-        if (sItemManager* items = sItemManager::spInstance) {
-            items->registerItem(this, me, -1);
-            items->requestMove(this, me, start, target);
-        }
-    }
+    registerThrow(start, target, isCopy);
     return true;
 }
 
@@ -418,6 +399,20 @@ bool uShellModel01::bindNodes(f32 radius) {
     return true;
 }
 
+void uShellModel01::registerThrow(const ZeVector3& start, const ZeVector3& target, bool isCopy) {
+    if (isCopy)
+        mUCharFlag0 |= Flag0Puppet;
+    else
+        mUCharFlag0 &= ~Flag0Puppet;
+    if (sNetwork::isOnlinePlay() && !isCopy) {
+        const s32 me = sNetwork::spInstance->getMyIndex();
+        if (sItemManager* items = sItemManager::spInstance) {
+            items->registerItem(this, me, -1);
+            items->requestMove(this, me, start, target);
+        }
+    }
+}
+
 void uShellModel01::requestFuseEffect(u32 id, u32 mask, u32 line) {
     if (sVelderEffect* effect = effects())
         effect->requestEffectKind6(id, nullptr, nullptr, this, 0, mask, 0, line, 0);
@@ -488,23 +483,22 @@ void uShellModel01::initRoutine() {
     mSpd = ZeVector3();
 }
 
-void uShellModel01::update() {
-    const f32 step = frameStep();
-    const u8 type = mShellType;
+void uShellModel01::countDownTimers(f32 step) {
     if (!isExploding()) {
         if (mMoveTimer > 0.0f)
             mMoveTimer -= step;
         else
             requestAction(ModeAction, ActExplode);
     }
-    if (mChangeCtrlTimer > 0.0f) {
-        mChangeCtrlTimer -= step;
-    } else {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-    }
+    countDownControl(mChangeCtrlTimer, step);
     if (mNoHitSeTimer > 0.0f)
         mNoHitSeTimer -= step;
+}
+
+void uShellModel01::update() {
+    const f32 step = frameStep();
+    const u8 type = mShellType;
+    countDownTimers(step);
     applyActionRequest();
     sHavok* havok = sHavok::spInstance;
     if (mpHavokBody && havok && (sh01InRange(type, 6, 14) || sh01InRange(type, 16, 22))) {
@@ -779,13 +773,7 @@ void uShellModel01::actExplode(u8 kind) {
             items->requestBombTrigger(this, 3, 0, 0, getPos(), kind);
         return;
     }
-    if (mFTimer0 > 0.0f) {
-        mFTimer0 -= frameStep();
-        return;
-    }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
-    end();
+    endAfterWait();
 }
 
 void uShellModel01::spawnExplosionEffects(u8 kind) {
@@ -868,10 +856,7 @@ void uShellModel01::spawnBlast(u8 kind) {
         if (sUnit* units = sUnit::spInstance)
             units->addUnit(kMoveLine, burst);
     }
-    for (u32 i = 0; i < 2; ++i) {
-        if (cHitTree::Node* node = mHit.getNode(i))
-            node->mEntry = false;
-    }
+    switchOffHits();
 }
 
 void uShellModel01::probeSurface(const ZeVector3& offset, f32 radius) {
@@ -917,20 +902,7 @@ bool uShellModel01::throwBody(u32 glow) {
 
 void uShellModel01::updateThrown(u32 warning) {
     const f32 step = frameStep();
-    if (!isExploding()) {
-        if (mMoveTimer > 0.0f)
-            mMoveTimer -= step;
-        else
-            requestAction(ModeAction, ActExplode);
-    }
-    if (mChangeCtrlTimer > 0.0f) {
-        mChangeCtrlTimer -= step;
-    } else {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-    }
-    if (mNoHitSeTimer > 0.0f)
-        mNoHitSeTimer -= step;
+    countDownTimers(step);
     applyActionRequest();
     if (sHavok* havok = sHavok::spInstance; mpHavokBody && havok) {
         if (mRno2 == ActPhysics)
@@ -976,8 +948,7 @@ void uShellModel01::actField(u8 kind, u32 field) {
         mFTimer0 -= frameStep();
         return;
     }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    setControlStatus(ControlNone);
     end();
 }
 
@@ -986,19 +957,9 @@ void uShellModel01::spawnTurnedBlast(u8 kind, u8 blastType, u8 isChain) {
     const ZeVector3 point = getPos() + transformPoint(ZeVector3(0.0f, 20.0f, 0.0f), quatToMatrix(getQuat())) +
                             ZeVector3(0.0f, 10.0f, 0.0f);
     if (record) {
-        if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
-            auto* burst =
-                new (memory) uShellEffectA3(point, point, mpHitParent, this, &record->mBlast[kind ? 1 : 0],
-                                            blastType, 0, isChain, uShellEffectA3::kOwnRadius);
-            burst->mControlStatus = mControlStatus;
-            if (sUnit* units = sUnit::spInstance)
-                units->addUnit(kMoveLine, burst);
-        }
+        addBlast(point, point, &record->mBlast[kind ? 1 : 0], blastType, isChain);
     }
-    for (u32 i = 0; i < 2; ++i) {
-        if (cHitTree::Node* node = mHit.getNode(i))
-            node->mEntry = false;
-    }
+    switchOffHits();
 }
 
 void uShellModel01::detonate(const ZeVector3& position, u8 kind) {

@@ -143,6 +143,9 @@ protected:
     bool bindNodes(f32 radius);
     /// Whether `type` flies with a body created by `init`.
     static bool hasFamilyBody(u8 type);
+    /// A copy is a puppet; an online original registers with the item manager and asks it for the move
+    /// from `start` to `target`.
+    void registerThrow(const ZeVector3& start, const ZeVector3& target, bool isCopy);
     /// The thrown members' start: a body of kind 27 from `mpLinkCollision` thrown with the set-up's
     /// velocity, the fuse, and the glow `glow`; false (and killed) without a body.
     bool throwBody(u32 glow);
@@ -163,6 +166,8 @@ protected:
     bool mIsResRequested = false;  // `bindResources` requested the sets
 
 private:
+    /// The fuse (until the explosion), the control and the bounce-sound timers, by `step`.
+    void countDownTimers(f32 step);
     const ParamRow* row() const { return mShellType < kTypeNum ? &kParamTable[mShellType] : nullptr; }
     void requestFuseEffect(u32 id, u32 mask, u32 line);
     void land(const cAtckParam& block, bool toWater);

@@ -29,10 +29,7 @@ uShellModel01D::uShellModel01D(const ZeVector3& start, const ZeVector3& target, 
 }
 
 uShellModel01D::~uShellModel01D() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
     mpLinkCollision = nullptr;
 }
 

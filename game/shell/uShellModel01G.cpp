@@ -28,10 +28,7 @@ uShellModel01G::uShellModel01G(const ZeVector3& start, const ZeVector3& target, 
 }
 
 uShellModel01G::~uShellModel01G() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
     mpLinkCollision = nullptr;
 }
 

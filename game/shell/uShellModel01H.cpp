@@ -29,10 +29,7 @@ uShellModel01H::uShellModel01H(const ZeVector3& start, const ZeVector3& target, 
 }
 
 uShellModel01H::~uShellModel01H() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
     mpLinkCollision = nullptr;
 }
 

@@ -5,7 +5,6 @@
 #include "ZeShapes.h"
 #include "cGameAreas.h"
 #include "cHitParam.h"
-#include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "cShellResSets.h"
 #include "sCollision.h"
@@ -95,10 +94,7 @@ uShellModel03::uShellModel03(const ZeVector3& start, const ZeVector3& target, cU
 }
 
 uShellModel03::~uShellModel03() {
-    if (mResTaken && !(mMomentFlag & kMomentReleased)) {
-        releaseResources(mResTaken);
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mResTaken, [&] { releaseResources(mResTaken); });
 }
 
 bool uShellModel03::requestResources(u8* taken) {
@@ -140,28 +136,9 @@ bool uShellModel03::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     mSpd = mDir * (row.mShot.mSpeed * 2.0f);
     mRate.y = -0.98f;
     mpHitParent = owner;
-    if (!mHit.init(this, 2, true))
+    if (!initAttackCapsule(start, start, row.mShot.mHitRadius, group) ||
+        !addBodyCapsule(start, start, 50.0f, group, true))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, start);
-    attack->setPoint(1, start);
-    attack->mRadius = row.mShot.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&row.mShot.mParam);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
-        return false;
-    body->setPoint(0, start);
-    body->setPoint(1, start);
-    body->mGroup = reinterpret_cast<uintptr_t>(group);
-    body->mRadius = 50.0f;
-    body->mRadiusTimeNow = 0;
-    body->mEntry = true;
     if (!mObjAdj.init(this, 1))
         return false;
     cObjAdjTree::Node* push = mObjAdj.addNode(0, 1);
@@ -188,12 +165,7 @@ bool uShellModel03::setup(const ZeVector3& start, const ZeVector3& target, cUnit
 void uShellModel03::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     list.add(P("ShellModel03 Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
-    list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, &mChangeCtrlTimer));
-    list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, &mDir));
-    list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
-    list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
-    list.add(P("mExplosionVec", P::TypeVector3, P::FlagReadOnly, this, &mExplosionVec));
+    addFlightProperties(list, &mMoveTimer, &mChangeCtrlTimer, &mDir, &mSpeed, &mAcceleration, &mExplosionVec);
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
     uShellModel::registerProperties(list);
 }
@@ -229,12 +201,7 @@ u32 uShellModel03::pendingSteps() const {
 
 void uShellModel03::update() {
     const f32 dt = frameStep();
-    if (mChangeCtrlTimer > 0.0f) {
-        mChangeCtrlTimer -= dt;
-    } else {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-    }
+    countDownControl(mChangeCtrlTimer, dt);
     applyActionRequest();
     runMode();
     mMoveTimer -= dt;
@@ -251,19 +218,8 @@ void uShellModel03::update() {
             ++mStepCount;
             end = end + mSpd * 0.98f;
         }
-        if (cHitTree::Node* attack = mHit.getNode(0)) {
-            attack->setPoint(0, from);
-            attack->setPoint(1, end);
-            if ((attack->mType == cHitTree::Node::TypeContact || attack->mType == cHitTree::Node::TypeRay) &&
-                attack->mpAtckParam) {
-                const f32 l = length(mSpd);
-                attack->mpAtckParam->mVec = l >= kTiny ? mSpd * (1.0f / l) : mSpd;
-            }
-        }
-        if (cHitTree::Node* body = mHit.getNode(1)) {
-            body->setPoint(0, from);
-            body->setPoint(1, end);
-        }
+        aimAttack(from, end, normalisedOrSelf(mSpd));
+        placeBody(from, end);
         if (cObjAdjTree::Node* push = mObjAdj.getNode(0)) {
             push->setPoint(0, from);
             push->setPoint(1, end);
@@ -324,15 +280,13 @@ void uShellModel03::modeAction() {
     if (result & 7) {
         requestAction(ModeAction, 1);
         mExplosionVec = plane.normal();
-        mStatus |= StatusControlled;
-        mControlStatus = 5;
+        setControlStatus(5);
         mSpd = ZeVector3();
     }
 }
 
 void uShellModel03::actExplode() {
-    mStatus |= StatusControlled;
-    mControlStatus = 5;
+    setControlStatus(5);
     if (mRno3 == 0) {
         setDrawEnable(false);
         mRno3 = 1;
@@ -343,13 +297,7 @@ void uShellModel03::actExplode() {
         onHitCharacter(getPos(), mExplosionVec, nullptr, u8(-1));
         return;
     }
-    if (mFTimer0 > 0.0f) {
-        mFTimer0 -= frameStep();
-        return;
-    }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
-    end();
+    endAfterWait();
 }
 
 void uShellModel03::spawnBlast() {
@@ -358,24 +306,14 @@ void uShellModel03::spawnBlast() {
     const cShellA3Param& blast = kParamTable[mShellType].mBlast;
     setAttackParam(&blast.mParam);
     const ZeVector3 centre = getPos() + ZeVector3(0.0f, 20.0f, 0.0f);
-    void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3));
-    if (!memory)
-        return;
-    auto* unit = new (memory) uShellEffectA3(centre, centre, mpHitParent, this, &blast, kBlastType, 0, 1,
-                                             uShellEffectA3::kOwnRadius);
-    unit->mControlStatus = mControlStatus;
-    if (sUnit* units = sUnit::spInstance)
-        units->addUnit(kMoveLine, unit);
-    unit->mNetUniqueId = mNetUniqueId + 1;
+    if (uShellEffectA3* unit = addBlast(centre, centre, &blast, kBlastType, 1))
+        unit->mNetUniqueId = mNetUniqueId + 1;
 }
 
 void uShellModel03::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
     (void)damage;
     (void)victim;
-    if (!attack || (attack->mType != cHitTree::Node::TypeContact && attack->mType != cHitTree::Node::TypeRay))
-        return;
-    const cAtckParam* block = attack->getAtckParam();
-    if (block && block->mpDmgNode && mRno2 != 1)
+    if (hasMetDamage(attack) && mRno2 != 1)
         requestAction(ModeAction, 1);
 }
 

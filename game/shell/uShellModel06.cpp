@@ -1,11 +1,11 @@
 #include "uShellModel06.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cGameAreas.h"
 #include "cHitParam.h"
-#include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "cShellResSets.h"
 #include "sCollision.h"
@@ -37,14 +37,7 @@ cResMan sSh06ResSets[uShellModel06::kTypeNum];
 
 constexpr cShellParam sh06MakeRow(s32 point, u32 attrHigh) {
     cShellParam r{};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = 2500;
-    r.mParam.BlownPoint = 2500;
-    r.mParam.HitStopTimer = 1;
-    r.mParam.HitBackTimer = 3;
-    r.mParam.HitBackSpeed = 3.0f;
-    r.mParam.Attribute = u64(attrHigh) << 32;
-    r.mParam.DestructionLevel = 64;
+    r.mParam = ShellShared::attack(point, 2500, 2500, 1, 3, 3.0f, 0, u64(attrHigh) << 32, 64);
     r.mHitRadius = 15.0f;
     r.mSpeed = 100.0f;
     return r;
@@ -73,10 +66,7 @@ uShellModel06::uShellModel06(const ZeVector3& start, const ZeVector3& target, f3
 }
 
 uShellModel06::~uShellModel06() {
-    if (mResTaken && !(mMomentFlag & kMomentReleased)) {
-        releaseResources(mShellType, mResTaken);
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mResTaken, [&] { releaseResources(mShellType, mResTaken); });
 }
 
 bool uShellModel06::requestResources(u8 type, u8* taken) {
@@ -128,31 +118,12 @@ bool uShellModel06::setup(const ZeVector3& start, const ZeVector3& target, f32 r
     mLaunchSpd = mSpd;
     mRate.y = -0.098f;
     mpHitParent = owner;
-    if (!mHit.init(this, 2, true))
-        return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
     ZeVector3 root = getPos();
     if (const auto* model = zeCast<uModel>(owner); model && model->getJoint(0))
         model->getJointWorldPos(root, 0);
-    attack->setPoint(0, ZeVector3(root.x, start.y, root.z));
-    attack->setPoint(1, getPos() + mSpd);
-    attack->mRadius = row.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&row.mParam);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
+    if (!initAttackCapsule(ZeVector3(root.x, start.y, root.z), getPos() + mSpd, row.mHitRadius, group) ||
+        !addBodyCapsule(getPos(), getPos(), 50.0f, nullptr, true))
         return false;
-    body->setPoint(0, getPos());
-    body->setPoint(1, getPos());
-    body->mRadius = 50.0f;
-    body->mRadiusTimeNow = 0;
-    body->mGroup = 0;
-    body->mEntry = true;
     mUCharFlag1 &= ~Flag1Alive;
     mSplitMode = mode;
     mSplitNum = count >= 1 && count <= kSplitMax ? count : kSplitMax;
@@ -225,17 +196,8 @@ void uShellModel06::update() {
             ++mStepCount;
             end = end + mSpd * 0.98f;
         }
-        if (cHitTree::Node* attack = mHit.getNode(0)) {
-            attack->setPoint(0, from);
-            attack->setPoint(1, end);
-            if ((attack->mType == cHitTree::Node::TypeContact || attack->mType == cHitTree::Node::TypeRay) &&
-                attack->mpAtckParam)
-                attack->mpAtckParam->mVec = normalisedOrSelf(mSpd);
-        }
-        if (cHitTree::Node* body = mHit.getNode(1)) {
-            body->setPoint(0, from);
-            body->setPoint(1, end);
-        }
+        aimAttack(from, end, normalisedOrSelf(mSpd));
+        placeBody(from, end);
         const cGameAreas* area = cGameAreas::getInstance();
         ZeVector3 surface;
         if (area && area->hasWater() && area->getWaterCrossing(surface, from, end)) {
@@ -308,13 +270,7 @@ void uShellModel06::actBurst(bool isContact) {
         }
         return;
     }
-    if (mFTimer0 > 0.0f) {
-        mFTimer0 -= frameStep();
-        return;
-    }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
-    end();
+    endAfterWait();
 }
 
 void uShellModel06::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
@@ -358,8 +314,7 @@ void uShellModel06::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     }
     mSplitVec = reversed;
     burst();
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    setControlStatus(ControlNone);
     end();
 }
 
@@ -376,11 +331,7 @@ uShellModel03* uShellModel06::throwFragment(const ZeVector3& from, const ZeVecto
     auto* fragment = new uShellModel03(from, from + dir, mpHitParent, this, type);
     if (!fragment)
         return nullptr;
-    fragment->mControlStatus = mControlStatus;
-    if (mControlStatus)
-        fragment->mStatus |= StatusControlled;
-    else
-        fragment->mStatus &= ~StatusControlled;
+    fragment->setControlStatus(mControlStatus);
     if (sUnit* units = sUnit::spInstance)
         units->addUnit(kMoveLine, fragment);
     return fragment;

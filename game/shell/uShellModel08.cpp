@@ -33,10 +33,7 @@ uShellModel08::uShellModel08(const ZeVector3& start, const ZeVector3& target, cU
 }
 
 uShellModel08::~uShellModel08() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModel08::requestResources() {

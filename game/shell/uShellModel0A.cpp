@@ -69,10 +69,7 @@ uShellModel0A::uShellModel0A(const ZeVector3& start, const ZeVector3& aim, cUnit
 
 uShellModel0A::~uShellModel0A() {
     stopFlightSe();
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources(mShellType);
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [&] { releaseResources(mShellType); });
 }
 
 bool uShellModel0A::requestResources(u8 type) { return type < kTypeNum && sSh0AResSets.request(type); }
@@ -186,12 +183,8 @@ void uShellModel0A::update() {
     }
     if (mRno2 != 2)
         return;
-    for (u32 i = 0; i < 2; ++i) {
-        if (cHitTree::Node* node = mHit.getNode(i))
-            node->mEntry = false;
-    }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    switchOffHits();
+    setControlStatus(ControlNone);
     end();
 }
 

@@ -77,10 +77,7 @@ uShellModel0B::~uShellModel0B() {
     if (sVelderSound* sound = sVelderSound::spInstance)
         if (rSoundRequest* request = sSh0BResMan.getSound(0))
             sound->stopSe(request, 1, this);
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModel0B::requestResources() {
@@ -141,17 +138,7 @@ void uShellModel0B::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     mAirAccel = ZeVector3(0.0f, -0.01f, 0.0f);
     mGroundPush = ZeVector3();
     mBounceSeTimer = 0.0f;
-    if (isCopy)
-        mUCharFlag0 |= Flag0Puppet;
-    else
-        mUCharFlag0 &= ~Flag0Puppet;
-    if (sNetwork::isOnlinePlay() && !isCopy) {
-        const s32 me = sNetwork::spInstance->getMyIndex();
-        if (sItemManager* items = sItemManager::spInstance) {
-            items->registerItem(this, me, -1);
-            items->requestMove(this, me, start, target);
-        }
-    }
+    registerThrow(start, target, isCopy);
 }
 
 f32 uShellModel0B::calcCrawlSpeed() const {
@@ -263,12 +250,7 @@ void uShellModel0B::update() {
         else
             requestAction(ModeAction, ActExplode);
     }
-    if (mChangeCtrlTimer > 0.0f) {
-        mChangeCtrlTimer -= dt;
-    } else {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-    }
+    countDownControl(mChangeCtrlTimer, dt);
     mBounceSeTimer = std::max(mBounceSeTimer - dt, 0.0f);
     applyActionRequest();
     runMode();
@@ -517,13 +499,7 @@ void uShellModel0B::actExplode(u8 kind) {
             items->requestBombTrigger(this, 3, 0, 0, getPos(), 1);
         return;
     }
-    if (mFTimer0 > 0.0f) {
-        mFTimer0 -= frameStep();
-        return;
-    }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
-    end();
+    endAfterWait();
 }
 
 void uShellModel0B::spawnExplosionEffects(u8 kind) {

@@ -1,6 +1,7 @@
 #include "uShellModel0D.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -29,15 +30,7 @@ template <class Row>
 constexpr Row sh0DMakeRow(s16 stop, s16 muteki, u64 attribute, f32 timer, f32 radius, f32 speed,
                           f32 acceleration) {
     Row r{};
-    r.mParam.Point = 1500;
-    r.mParam.ShrinkPoint = 3000;
-    r.mParam.BlownPoint = 2000;
-    r.mParam.HitStopTimer = stop;
-    r.mParam.HitBackTimer = 5;
-    r.mParam.HitBackSpeed = 10.0f;
-    r.mParam.MutekiTimer = muteki;
-    r.mParam.Attribute = attribute;
-    r.mParam.DestructionLevel = 64;
+    r.mParam = ShellShared::attack(1500, 3000, 2000, stop, 5, 10.0f, muteki, attribute, 64);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;
@@ -77,28 +70,9 @@ bool uShellModel0D::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
     mRate.y = -0.98f;
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     mpHitParent = owner;
-    if (!mHit.init(this, 2, true))
+    if (!initAttackCapsule(start, start, kFlight.mHitRadius, group) ||
+        !addBodyCapsule(start, start, kFlight.mHitRadius, group, true))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, start);
-    attack->setPoint(1, start);
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mRadius = kFlight.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&kFlight.mParam);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
-        return false;
-    body->setPoint(0, start);
-    body->setPoint(1, start);
-    body->mRadius = kFlight.mHitRadius;
-    body->mGroup = reinterpret_cast<uintptr_t>(group);
-    body->mRadiusTimeNow = 0;
-    body->mEntry = true;
     mUCharFlag1 &= ~Flag1Alive;
     mMoveTimer = kFlight.mMoveTimer;
     mSpeed = kFlight.mSpeed;
@@ -113,12 +87,7 @@ bool uShellModel0D::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
 void uShellModel0D::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     list.add(P("ShellModel0D Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
-    list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, &mChangeCtrlTimer));
-    list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, &mDir));
-    list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
-    list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
-    list.add(P("mExplosionVec", P::TypeVector3, P::FlagReadOnly, this, &mExplosionVec));
+    addFlightProperties(list, &mMoveTimer, &mChangeCtrlTimer, &mDir, &mSpeed, &mAcceleration, &mExplosionVec);
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
     uShellModel::registerProperties(list);
 }
@@ -147,27 +116,14 @@ void uShellModel0D::update() {
         else
             requestAction(ModeAction, 1);
     }
-    if (mChangeCtrlTimer > 0.0f) {
-        mChangeCtrlTimer -= dt;
-    } else {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-    }
+    countDownControl(mChangeCtrlTimer, dt);
     applyActionRequest();
     runMode();
     if (mStatus & StatusDeathHandled)
         return;
     const ZeVector3 pos = getPos();
-    for (u32 i = 0; i < 2; ++i) {
-        cHitTree::Node* node = mHit.getNode(i);
-        if (!node)
-            continue;
-        node->setPoint(0, pos);
-        node->setPoint(1, pos + mSpd);
-        if ((node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay) &&
-            node->mpAtckParam)
-            node->mpAtckParam->mVec = normalisedOrSelf(mSpd);
-    }
+    aimAttack(pos, pos + mSpd, normalisedOrSelf(mSpd));
+    placeBody(pos, pos + mSpd);
 }
 
 void uShellModel0D::modeAction() {
@@ -189,8 +145,7 @@ void uShellModel0D::actFlight() {
             collision->checkSegment(ZeLineSegment(pos, pos + mSpd), &hit, &plane, nullptr, 2, kCollisionMask);
         if (mScrHitResult & 0xF) {
             requestAction(ModeAction, 1);
-            mStatus |= StatusControlled;
-            mControlStatus = 5;
+            setControlStatus(5);
             mExplosionVec = plane.normal();
         }
     }
@@ -198,8 +153,7 @@ void uShellModel0D::actFlight() {
 }
 
 void uShellModel0D::actExplode() {
-    mStatus |= StatusControlled;
-    mControlStatus = 5;
+    setControlStatus(5);
     if (mRno3 == 0) {
         mRno3 = 1;
         mFTimer0 = 10.0f;
@@ -216,13 +170,7 @@ void uShellModel0D::actExplode() {
         spawnExplosion(mScrHitResult & 0xB);
         return;
     }
-    if (mFTimer0 > 0.0f) {
-        mFTimer0 -= sVelderMain::getStepDelta();
-        return;
-    }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
-    end();
+    endAfterWait();
 }
 
 void uShellModel0D::spawnExplosion(u32 flag) {
@@ -236,26 +184,14 @@ void uShellModel0D::spawnExplosion(u32 flag) {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeByNameJoint(kShellCommonBank, 11, this, this, -1, nullptr, 0);
     const ZeVector3 centre = pos + ZeVector3(0.0f, 10.0f, 0.0f);
-    if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
-        auto* blast = new (memory) uShellEffectA3(centre, centre, mpHitParent, this, &kBlast, kBlastType, 0,
-                                                  0, uShellEffectA3::kOwnRadius);
-        blast->mControlStatus = mControlStatus;
-        if (sUnit* units = sUnit::spInstance)
-            units->addUnit(kMoveLine, blast);
-    }
-    for (u32 i = 0; i < 2; ++i) {
-        if (cHitTree::Node* node = mHit.getNode(i))
-            node->mEntry = false;
-    }
+    addBlast(centre, centre, &kBlast, kBlastType, 0);
+    switchOffHits();
 }
 
 void uShellModel0D::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
     (void)damage;
     (void)victim;
-    if (!attack || (attack->mType != cHitTree::Node::TypeContact && attack->mType != cHitTree::Node::TypeRay))
-        return;
-    const cAtckParam* block = attack->getAtckParam();
-    if (block && block->mpDmgNode && mRno2 != 1)
+    if (hasMetDamage(attack) && mRno2 != 1)
         requestAction(ModeAction, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "uShellModel0E.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -29,15 +30,7 @@ template <class Row>
 constexpr Row sh0EMakeRow(s16 stop, s16 muteki, u64 attribute, u32 destruction, f32 timer, f32 radius,
                           f32 speed, f32 acceleration) {
     Row r{};
-    r.mParam.Point = 1500;
-    r.mParam.ShrinkPoint = 3000;
-    r.mParam.BlownPoint = 2000;
-    r.mParam.HitStopTimer = stop;
-    r.mParam.HitBackTimer = 5;
-    r.mParam.HitBackSpeed = 10.0f;
-    r.mParam.MutekiTimer = muteki;
-    r.mParam.Attribute = attribute;
-    r.mParam.DestructionLevel = destruction;
+    r.mParam = ShellShared::attack(1500, 3000, 2000, stop, 5, 10.0f, muteki, attribute, destruction);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;
@@ -64,10 +57,7 @@ uShellModel0E::uShellModel0E(const ZeVector3& start, const ZeVector3& aim, cUnit
 
 uShellModel0E::~uShellModel0E() {
     stopFlightSound();
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModel0E::requestResources() {
@@ -87,28 +77,9 @@ bool uShellModel0E::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
     mRate.y = -0.98f;
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     mpHitParent = owner;
-    if (!mHit.init(this, 2, true))
+    if (!initAttackCapsule(start, start, kFlight.mHitRadius, group) ||
+        !addBodyCapsule(start, start, kFlight.mHitRadius, group, true))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, start);
-    attack->setPoint(1, start);
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mRadius = kFlight.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&kFlight.mParam);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
-        return false;
-    body->setPoint(0, start);
-    body->setPoint(1, start);
-    body->mRadius = kFlight.mHitRadius;
-    body->mGroup = reinterpret_cast<uintptr_t>(group);
-    body->mRadiusTimeNow = 0;
-    body->mEntry = true;
     mUCharFlag1 &= ~Flag1Alive;
     mIsWarningOn = 0;
     mMoveTimer = kFlight.mMoveTimer;
@@ -124,12 +95,7 @@ bool uShellModel0E::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
 void uShellModel0E::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     list.add(P("ShellModel0E Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
-    list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, &mChangeCtrlTimer));
-    list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, &mDir));
-    list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
-    list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
-    list.add(P("mExplosionVec", P::TypeVector3, P::FlagReadOnly, this, &mExplosionVec));
+    addFlightProperties(list, &mMoveTimer, &mChangeCtrlTimer, &mDir, &mSpeed, &mAcceleration, &mExplosionVec);
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
     uShellModel::registerProperties(list);
 }
@@ -160,27 +126,14 @@ void uShellModel0E::update() {
         else
             requestAction(ModeAction, 1);
     }
-    if (mChangeCtrlTimer > 0.0f) {
-        mChangeCtrlTimer -= dt;
-    } else {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-    }
+    countDownControl(mChangeCtrlTimer, dt);
     applyActionRequest();
     runMode();
     if (mStatus & StatusDeathHandled)
         return;
     const ZeVector3 pos = getPos();
-    for (u32 i = 0; i < 2; ++i) {
-        cHitTree::Node* node = mHit.getNode(i);
-        if (!node)
-            continue;
-        node->setPoint(0, pos - mDir * 200.0f);
-        node->setPoint(1, pos + mDir * 200.0f);
-        if ((node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay) &&
-            node->mpAtckParam)
-            node->mpAtckParam->mVec = normalisedOrSelf(mSpd);
-    }
+    aimAttack(pos - mDir * 200.0f, pos + mDir * 200.0f, normalisedOrSelf(mSpd));
+    placeBody(pos - mDir * 200.0f, pos + mDir * 200.0f);
 }
 
 void uShellModel0E::modeAction() {
@@ -242,8 +195,7 @@ void uShellModel0E::actArmed() {
         explodeAt(getPos(), mDir, 0);
         return;
     }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    setControlStatus(ControlNone);
     end();
 }
 
@@ -255,8 +207,7 @@ void uShellModel0E::actExplode() {
         explodeAt(getPos(), mDir, 0);
         return;
     }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    setControlStatus(ControlNone);
     end();
 }
 
@@ -277,17 +228,8 @@ void uShellModel0E::spawnExplosion(const ZeVector3& pos) {
         sound->playSeByNameAt(kShellCommonBank, 11, this, pos, nullptr, 0);
     const ZeVector3 centre = pos + ZeVector3(0.0f, 10.0f, 0.0f);
     const cShellA3Param& row = mRno2 == 2 ? kBlast : kArmed;
-    if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
-        auto* blast = new (memory) uShellEffectA3(centre, centre, mpHitParent, this, &row, kBlastType, 0, 0,
-                                                  uShellEffectA3::kOwnRadius);
-        blast->mControlStatus = mControlStatus;
-        if (sUnit* units = sUnit::spInstance)
-            units->addUnit(kMoveLine, blast);
-    }
-    for (u32 i = 0; i < 2; ++i) {
-        if (cHitTree::Node* node = mHit.getNode(i))
-            node->mEntry = false;
-    }
+    addBlast(centre, centre, &row, kBlastType, 0);
+    switchOffHits();
 }
 
 void uShellModel0E::playSound(s32 no, const ZeVector3& pos) {

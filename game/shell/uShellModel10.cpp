@@ -1,10 +1,10 @@
 #include "uShellModel10.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
-#include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "sCollision.h"
 #include "sUnit.h"
@@ -29,15 +29,7 @@ cResMan sSh10ResMan;
 
 constexpr cShellParam sh10MakeParam() {
     cShellParam r{};
-    r.mParam.Point = 1500;
-    r.mParam.ShrinkPoint = 2000;
-    r.mParam.BlownPoint = 1000;
-    r.mParam.HitStopTimer = 5;
-    r.mParam.HitBackTimer = 5;
-    r.mParam.HitBackSpeed = 10.0f;
-    r.mParam.MutekiTimer = 10;
-    r.mParam.Attribute = 0x2;
-    r.mParam.DestructionLevel = 64;
+    r.mParam = ShellShared::attack(1500, 2000, 1000, 5, 5, 10.0f, 10, 0x2, 64);
     r.mMoveTimer = 150.0f;
     r.mHitRadius = 30.0f;
     r.mSpeed = 2.0f;
@@ -59,10 +51,7 @@ uShellModel10::uShellModel10(const ZeVector3& start, const ZeVector3& aim, cUnit
 }
 
 uShellModel10::~uShellModel10() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModel10::requestResources() {
@@ -87,28 +76,9 @@ bool uShellModel10::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
     mShellType = 0;
     setAttackParam(&kParam.mParam);
     mpHitParent = owner;
-    if (!mHit.init(this, 2, true))
+    if (!initAttackCapsule(start, start, kParam.mHitRadius, group) ||
+        !addBodyCapsule(getPos(), getPos(), kParam.mHitRadius, group, false))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, start);
-    attack->setPoint(1, start);
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mRadius = kParam.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&kParam.mParam);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
-        return false;
-    body->setPoint(0, getPos());
-    body->setPoint(1, getPos());
-    body->mRadius = kParam.mHitRadius;
-    body->mRadiusTimeNow = 0;
-    body->mGroup = reinterpret_cast<uintptr_t>(group);
-    body->mEntry = false;
     mDriftStep = 0;
     sVelderMain* main = sVelderMain::getInstance();
     mBobAngle = s32((main ? main->rand() : 10u) % 360u);
@@ -160,27 +130,14 @@ void uShellModel10::update() {
         else
             requestAction(ModeAction, 1);
     }
-    if (mChangeCtrlTimer > 0.0f) {
-        mChangeCtrlTimer -= dt;
-    } else {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-    }
+    countDownControl(mChangeCtrlTimer, dt);
     applyActionRequest();
     runMode();
     if (mStatus & StatusDeathHandled)
         return;
     const ZeVector3 tip = getPos() + mDir * 80.0f;
-    if (cHitTree::Node* attack = mHit.getNode(0)) {
-        attack->setPoint(0, tip);
-        attack->setPoint(1, getPos());
-        if (isAttackNode(attack) && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = mDir;
-    }
-    if (cHitTree::Node* body = mHit.getNode(1)) {
-        body->setPoint(0, tip);
-        body->setPoint(1, getPos());
-    }
+    aimAttack(tip, getPos(), mDir);
+    placeBody(tip, getPos());
 }
 
 void uShellModel10::modeAction() {
@@ -242,8 +199,7 @@ void uShellModel10::drift() {
 }
 
 void uShellModel10::actBurst(u8 set) {
-    mStatus |= StatusControlled;
-    mControlStatus = kBurstControl;
+    setControlStatus(kBurstControl);
     if (mRno3 == 0) {
         setDrawEnable(false);
         mRno3 = 1;
@@ -252,13 +208,7 @@ void uShellModel10::actBurst(u8 set) {
         burst(getPos());
         return;
     }
-    if (mFTimer0 > 0.0f) {
-        mFTimer0 -= sVelderMain::getStepDelta();
-        return;
-    }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
-    end();
+    endAfterWait();
 }
 
 void uShellModel10::burst(const ZeVector3& at) {
@@ -290,10 +240,7 @@ void uShellModel10::burst(const ZeVector3& at) {
                                    kEffectLine);
     if (rSoundRequest* common = sSh10ResMan.getSound(3); sound && common)
         sound->playSeAt(common, mShellType == 0 ? 25 : 26, this, at, this, 0);
-    for (u32 i = 0; i < 2; ++i) {
-        if (cHitTree::Node* node = mHit.getNode(i))
-            node->mEntry = false;
-    }
+    switchOffHits();
 }
 
 void uShellModel10::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
@@ -313,10 +260,7 @@ void uShellModel10::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
 void uShellModel10::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
     (void)damage;
     (void)victim;
-    if (!isAttackNode(attack))
-        return;
-    const cAtckParam* block = attack->getAtckParam();
-    if (block && block->mpDmgNode && !isBursting())
+    if (hasMetDamage(attack) && !isBursting())
         requestAction(ModeAction, 2);
 }
 

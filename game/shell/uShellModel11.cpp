@@ -2,6 +2,7 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -25,15 +26,7 @@ cResMan sSh11ResMan;
 
 constexpr cShellParam sh11MakeRow(u64 attribute, f32 timer, f32 speed, f32 acceleration) {
     cShellParam r{};
-    r.mParam.Point = 2500;
-    r.mParam.ShrinkPoint = 3000;
-    r.mParam.BlownPoint = 2000;
-    r.mParam.HitStopTimer = 5;
-    r.mParam.HitBackTimer = 5;
-    r.mParam.HitBackSpeed = 10.0f;
-    r.mParam.MutekiTimer = 10;
-    r.mParam.Attribute = attribute;
-    r.mParam.DestructionLevel = 64;
+    r.mParam = ShellShared::attack(2500, 3000, 2000, 5, 5, 10.0f, 10, attribute, 64);
     r.mMoveTimer = timer;
     r.mHitRadius = 40.0f;
     r.mSpeed = speed;
@@ -61,10 +54,7 @@ uShellModel11::~uShellModel11() {
     if (sVelderSound* sound = sVelderSound::spInstance)
         if (rSoundRequest* request = sSh11ResMan.getSound(0))
             sound->stopSe(request, 0, this);
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModel11::requestResources() {
@@ -84,28 +74,9 @@ bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const Ze
     mAimPos = aim;
     setAttackParam(&kFlight.mParam);
     mpHitParent = owner;
-    if (!mHit.init(this, 2, true))
+    if (!initAttackCapsule(start, start, kFlight.mHitRadius, group) ||
+        !addBodyCapsule(start, start, kFlight.mHitRadius, group, false))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, start);
-    attack->setPoint(1, start);
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mRadius = kFlight.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&kFlight.mParam);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
-        return false;
-    body->setPoint(0, start);
-    body->setPoint(1, start);
-    body->mRadius = kFlight.mHitRadius;
-    body->mRadiusTimeNow = 0;
-    body->mGroup = reinterpret_cast<uintptr_t>(group);
-    body->mEntry = false;
     mDir = normalisedOrSelf(dir);
     setQuat(arcRotation(uShellModel::kForward, mDir));
     mRange = 800.0f;
@@ -128,12 +99,7 @@ bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const Ze
 void uShellModel11::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
     list.add(P("ShellModel11 Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
-    list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, &mChangeCtrlTimer));
-    list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, &mDir));
-    list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
-    list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
-    list.add(P("mExplosionVec", P::TypeVector3, P::FlagReadOnly, this, &mExplosionVec));
+    addFlightProperties(list, &mMoveTimer, &mChangeCtrlTimer, &mDir, &mSpeed, &mAcceleration, &mExplosionVec);
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
     uShellModel::registerProperties(list);
 }
@@ -160,24 +126,14 @@ void uShellModel11::update() {
         else
             requestAction(ModeAction, ActExplode);
     }
-    if (mChangeCtrlTimer > 0.0f) {
-        mChangeCtrlTimer -= dt;
-    } else {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-    }
+    countDownControl(mChangeCtrlTimer, dt);
     applyActionRequest();
     runMode();
     if (mArmTimer > 0.0f)
         mArmTimer -= dt;
     if (mStatus & StatusDeathHandled)
         return;
-    if (cHitTree::Node* attack = mHit.getNode(0)) {
-        attack->setPoint(0, getPos());
-        attack->setPoint(1, getPos());
-        if (isAttackNode(attack) && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = mDir;
-    }
+    aimAttack(getPos(), getPos(), mDir);
     if (cHitTree::Node* body = mHit.getNode(1)) {
         body->setPoint(0, getPos());
         body->setPoint(1, getPos());
@@ -265,13 +221,7 @@ void uShellModel11::modeAction() {
             onHitCharacter(getPos(), mDir, nullptr, 0);
             return;
         }
-        if (mFTimer0 > 0.0f) {
-            mFTimer0 -= sVelderMain::getStepDelta();
-            return;
-        }
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-        end();
+        endAfterWait();
         break;
     default:
         break;
@@ -303,10 +253,7 @@ void uShellModel11::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
 void uShellModel11::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
     (void)damage;
     (void)victim;
-    if (!isAttackNode(attack))
-        return;
-    const cAtckParam* block = attack->getAtckParam();
-    if (block && block->mpDmgNode && mRno2 != ActExplode)
+    if (hasMetDamage(attack) && mRno2 != ActExplode)
         requestAction(ModeAction, ActExplode);
 }
 

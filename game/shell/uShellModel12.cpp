@@ -1,6 +1,7 @@
 #include "uShellModel12.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -17,15 +18,7 @@ cResMan sSh12ResMan;
 
 constexpr cShellParam sh12MakeParam() {
     cShellParam r{};
-    r.mParam.Point = 400;
-    r.mParam.ShrinkPoint = 400;
-    r.mParam.BlownPoint = 400;
-    r.mParam.HitStopTimer = 2;
-    r.mParam.HitBackTimer = 5;
-    r.mParam.HitBackSpeed = 5.0f;
-    r.mParam.MutekiTimer = 2;
-    r.mParam.Attribute = 0x40000000002ull;
-    r.mParam.DestructionLevel = 64;
+    r.mParam = ShellShared::attack(400, 400, 400, 2, 5, 5.0f, 2, 0x40000000002ull, 64);
     r.mMoveTimer = 2.0f;
     r.mHitRadius = 50.0f;
     r.mSpeed = 15.0f;
@@ -52,10 +45,7 @@ uShellModel12::uShellModel12(const ZeVector3& start, const ZeVector3& aim, cUnit
 }
 
 uShellModel12::~uShellModel12() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModel12::requestResources() { return sh12FillSet(); }
@@ -120,18 +110,12 @@ void uShellModel12::initRoutine() {
 void uShellModel12::update() {
     const f32 dt = sVelderMain::getStepDelta();
     if (mMoveTimer <= 0.0f) {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
+        setControlStatus(ControlNone);
         end();
         return;
     }
     mMoveTimer -= dt;
-    if (mChangeCtrlTimer > 0.0f) {
-        mChangeCtrlTimer -= dt;
-    } else {
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
-    }
+    countDownControl(mChangeCtrlTimer, dt);
     mSpeed += mAcceleration * dt;
     mSpd = mDir * mSpeed;
     mSynchroFlag |= 1;

@@ -36,10 +36,7 @@ uShellModel18::uShellModel18(const ZeVector3& start, const ZeVector3& target, cU
 
 uShellModel18::~uShellModel18() {
     mpLinkCollision = nullptr;
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModel18::requestResources() {

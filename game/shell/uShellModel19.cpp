@@ -33,10 +33,7 @@ uShellModel19::uShellModel19(const ZeVector3& start, const ZeVector3& target, cU
 }
 
 uShellModel19::~uShellModel19() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModel19::requestResources() {

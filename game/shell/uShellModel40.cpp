@@ -226,8 +226,7 @@ void uShellModel40::update() {
             if (cHitTree::Node* node = mHit.getNode(i))
                 node->mEntry = false;
         }
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
+        setControlStatus(ControlNone);
         end();
         return;
     }
@@ -284,12 +283,8 @@ void uShellModel40::update() {
         if (attack->mType != cHitTree::Node::TypeDamage && attack->mpAtckParam)
             attack->mpAtckParam->mVec = normalisedOrSelf(mDir);
     }
-    if (!sNetwork::isOnlinePlay()) {
-        if (cHitTree::Node* body = mHit.getNode(1)) {
-            body->setPoint(0, from);
-            body->setPoint(1, to);
-        }
-    }
+    if (!sNetwork::isOnlinePlay())
+        placeBody(from, to);
     setPos(to);
     if (mShellType != 11)
         setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
@@ -322,14 +317,8 @@ void uShellModel40::update() {
 void uShellModel40::explode(const ZeVector3& at) {
     setDrawEnable(false);
     const u8 type = mShellType < kShellTypeNum ? mShellType : 0;
-    if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
-        auto* blast = new (memory) uShellEffectA3(at, at, mpHitParent, this, &kParamTable[type].mBlast,
-                                                  type == 1 ? 17 : 16, 0, 1, uShellEffectA3::kOwnRadius);
-        blast->mControlStatus = mControlStatus;
-        if (sUnit* units = sUnit::spInstance)
-            units->addUnit(kMoveLine, blast);
+    if (uShellEffectA3* blast = addBlast(at, at, &kParamTable[type].mBlast, type == 1 ? 17 : 16, 1))
         blast->mNetUniqueId = mNetUniqueId + 1;
-    }
     const Sh40PadVib& vib = kSh40PadVib[mEffectSet < 3 ? mEffectSet : 0];
     requestPadVibAt(vib.mLevel, vib.mStart, vib.mEnd, u16(vib.mTime), at, 0, 500.0f);
     stopFlightSe();

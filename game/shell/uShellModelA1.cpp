@@ -97,10 +97,7 @@ void uShellModelShot::update() {
         if (attack->mType == cHitTree::Node::TypeContact || attack->mType == cHitTree::Node::TypeRay)
             attack->setAtckVec(mSpd);
     }
-    if (cHitTree::Node* body = mHit.getNode(1)) {
-        body->setPoint(0, from);
-        body->setPoint(1, to);
-    }
+    placeBody(from, to);
 }
 
 void uShellModelShot::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
@@ -195,7 +192,6 @@ void uShellModelA1::die() {
     const ZeVector3 up(0.0f, 1.0f, 0.0f);
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(kDieEffect, &pos, &up, nullptr, 0, 0, 0, getMoveLine() + 1);
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    setControlStatus(ControlNone);
     end();
 }

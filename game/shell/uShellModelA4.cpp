@@ -1,6 +1,7 @@
 #include "uShellModelA4.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
@@ -26,13 +27,7 @@ constexpr ShA4PadRow kShA4Pad[uShellModelA4::kTypeNum] = {{30000, 20000}, {50000
 constexpr cShellA3Param shA4MakeRow(s32 point, s16 shrink, s16 blown, f32 timer, f32 radius, f32 speed,
                                     f32 extra) {
     cShellA3Param r{};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = shrink;
-    r.mParam.BlownPoint = blown;
-    r.mParam.HitStopTimer = 5;
-    r.mParam.HitBackTimer = 3;
-    r.mParam.HitBackSpeed = 3.0f;
-    r.mParam.DestructionLevel = 4;
+    r.mParam = ShellShared::attack(point, shrink, blown, 5, 3, 3.0f, 0, 0, 4);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;
@@ -63,10 +58,7 @@ uShellModelA4::uShellModelA4(const ZeVector3& start, const ZeVector3& dir, cUnit
 }
 
 uShellModelA4::~uShellModelA4() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModelA4::requestResources() {
@@ -87,28 +79,9 @@ bool uShellModelA4::setup(const ZeVector3& start, const ZeVector3& dir, cUnit* o
     mJump.mRno = cJump::PhaseOff;
     setAttackParam(&row.mFlight.mParam);
     mpHitParent = owner;
-    if (!mHit.init(this, 2, true))
+    if (!initAttackCapsule(start, start, row.mFlight.mHitRadius, group) ||
+        !addBodyCapsule(getPos(), getPos(), 60.0f, group, true))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, start);
-    attack->setPoint(1, start);
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mRadius = row.mFlight.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    applyAttackParam(attack);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
-        return false;
-    body->setPoint(0, getPos());
-    body->setPoint(1, getPos());
-    body->mRadius = 60.0f;
-    body->mRadiusTimeNow = 0;
-    body->mGroup = reinterpret_cast<uintptr_t>(group);
-    body->mEntry = true;
     setPos(start);
     mFlyDir = normalisedOrSelf(dir);
     setQuat(arcRotation(uShellModel::kForward, mFlyDir));
@@ -148,16 +121,8 @@ void uShellModelA4::initRoutine() {
 }
 
 void uShellModelA4::moveTo(const ZeVector3& to, const ZeVector3& dir, f32 roll) {
-    if (cHitTree::Node* attack = mHit.getNode(0)) {
-        attack->setPoint(0, getPos());
-        attack->setPoint(1, to);
-        if (isAttackNode(attack) && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = normalisedOrSelf(dir);
-    }
-    if (cHitTree::Node* body = mHit.getNode(1)) {
-        body->setPoint(0, getPos());
-        body->setPoint(1, to);
-    }
+    aimAttack(getPos(), to, normalisedOrSelf(dir));
+    placeBody(getPos(), to);
     setPos(to);
     mRollAngle += roll;
     if (mRollAngle >= kRollWrap)
@@ -240,10 +205,7 @@ void uShellModelA4::update() {
 }
 
 void uShellModelA4::finish(bool isShotDown) {
-    for (u32 i = 0; i < 2; ++i) {
-        if (cHitTree::Node* node = mHit.getNode(i))
-            node->mEntry = false;
-    }
+    switchOffHits();
     const ZeVector3 at = getPos();
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(kEndEffect, &at, &kUp, nullptr, 0, 0, 0, getMoveLine() + 1);
@@ -252,8 +214,7 @@ void uShellModelA4::finish(bool isShotDown) {
         if (rSoundRequest* request = sShA4ResMan.getSound(0); sound && request)
             sound->playSeAt(request, 3, this, at, this, 0);
     }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    setControlStatus(ControlNone);
     end();
 }
 

@@ -2,6 +2,7 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -40,15 +41,7 @@ constexpr u64 kBlastAttr = 0x20;
 constexpr cShellA3Param blastRow(s32 point, s16 shrink, s16 blown, u64 attribute, f32 timer, f32 radius,
                                  f32 speed) {
     cShellA3Param r{};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = shrink;
-    r.mParam.BlownPoint = blown;
-    r.mParam.HitStopTimer = 2;
-    r.mParam.HitBackTimer = 6;
-    r.mParam.HitBackSpeed = 5.0f;
-    r.mParam.MutekiTimer = 8;
-    r.mParam.Attribute = attribute;
-    r.mParam.DestructionLevel = 16;
+    r.mParam = ShellShared::attack(point, shrink, blown, 2, 6, 5.0f, 8, attribute, 16);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;
@@ -548,18 +541,10 @@ void uShellModelA8::followGround() {
 void uShellModelA8::explode() {
     setDrawEnable(false);
     const ZeVector3 pos = getPos();
-    sUnit* units = sUnit::spInstance;
     for (u32 i = 0; i < 2; ++i) {
-        void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3));
-        if (!memory)
-            continue;
-        auto* blast =
-            new (memory) uShellEffectA3(pos + ZeVector3(0.0f, 50.0f, 0.0f), pos + mMoveVec, mpHitParent, this,
-                                        &kBlastRows[i], 9, 0, 0, uShellEffectA3::kOwnRadius);
-        blast->mControlStatus = mControlStatus;
-        if (units)
-            units->addUnit(kMoveLine, blast);
-        if (cHitTree::Node* node = i == 0 ? blast->getAttackNode() : nullptr)
+        uShellEffectA3* blast =
+            addBlast(pos + ZeVector3(0.0f, 50.0f, 0.0f), pos + mMoveVec, &kBlastRows[i], 9, 0);
+        if (cHitTree::Node* node = blast && i == 0 ? blast->getAttackNode() : nullptr)
             node->mAttr &= ~kBlastAttr;
     }
     if (sVelderEffect* effect = sVelderEffect::getInstance())
@@ -570,9 +555,8 @@ void uShellModelA8::explode() {
         sound->stopSe(request, kFlightSound, this);
         sound->playSeAt(request, kExplodeSound, this, pos, nullptr, 0);
     }
-    mStatus &= ~StatusControlled;
+    setControlStatus(ControlNone);
     mHit.mSleep = true;
-    mControlStatus = ControlNone;
     kill();
 }
 

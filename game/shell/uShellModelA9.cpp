@@ -2,6 +2,7 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "sHavok.h"
@@ -27,13 +28,7 @@ constexpr f32 kShA9SpinStep = 32.0f;  // 12-bit units a frame
 
 constexpr cShellA3Param makeBurstRow() {
     cShellA3Param row{};
-    row.mParam.Point = 300;
-    row.mParam.ShrinkPoint = 500;
-    row.mParam.BlownPoint = 3000;
-    row.mParam.HitBackTimer = 3;
-    row.mParam.HitBackSpeed = 15.0f;
-    row.mParam.MutekiTimer = 25;
-    row.mParam.DestructionLevel = 16;
+    row.mParam = ShellShared::attack(300, 500, 3000, 0, 3, 15.0f, 25, 0, 16);
     row.mMoveTimer = 10.0f;
     row.mHitRadius = 500.0f;
     return row;
@@ -187,8 +182,7 @@ void uShellModelA9::burst() {
         if (sUnit* units = sUnit::spInstance)
             units->addUnit(kMoveLine, blast);
     }
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    setControlStatus(ControlNone);
     end();
 }
 

@@ -1,6 +1,7 @@
 #include "uShellModelAA.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -31,14 +32,7 @@ cResMan sShAAResMan;
 
 constexpr cShellParam shAAMakeParam() {
     cShellParam r{};
-    r.mParam.Point = 50;
-    r.mParam.BlownPoint = 30000;
-    r.mParam.HitStopTimer = 3;
-    r.mParam.HitBackTimer = 5;
-    r.mParam.HitBackSpeed = 8.0f;
-    r.mParam.MutekiTimer = 20;
-    r.mParam.Attribute = 0x800000;
-    r.mParam.DestructionLevel = 16;
+    r.mParam = ShellShared::attack(50, 0, 30000, 3, 5, 8.0f, 20, 0x800000, 16);
     r.mHitRadius = 380.0f;
     r.mSpeed = 100.0f;
     return r;
@@ -63,10 +57,7 @@ uShellModelAA::uShellModelAA(const ZeVector3& start, const ZeVector3& target, cU
 }
 
 uShellModelAA::~uShellModelAA() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModelAA::requestResources() {
@@ -172,28 +163,9 @@ bool uShellModelAA::initWire() {
     mCloth.mMaxSpeed = 100.0f;
     mCloth.mMode = cClothSim::ModeSimulate;
     setAttackParam(&kParam.mParam);
-    if (!mHit.init(this, 2, true))
+    if (!initAttackCapsule(vertexPos(0), vertexPos(kTip), kParam.mHitRadius + 20.0f, mpHitParent) ||
+        !addBodyCapsule(vertexPos(0), vertexPos(kTip), kParam.mHitRadius, mpHitParent, true))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, vertexPos(0));
-    attack->setPoint(1, vertexPos(kTip));
-    attack->mRadius = kParam.mHitRadius + 20.0f;
-    attack->mRadiusTimeNow = 0;
-    attack->mGroup = reinterpret_cast<uintptr_t>(mpHitParent);
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&kParam.mParam);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
-        return false;
-    body->setPoint(0, vertexPos(0));
-    body->setPoint(1, vertexPos(kTip));
-    body->mRadius = kParam.mHitRadius;
-    body->mRadiusTimeNow = 0;
-    body->mGroup = reinterpret_cast<uintptr_t>(mpHitParent);
-    body->mEntry = true;
     setTransMode(u8(getTransMode() & ~kShAAHiddenPasses));
     mDrawPassReq &= u8(~kShAAHiddenPasses);
     mUCharFlag0 |= Flag0NoCull;
@@ -303,10 +275,7 @@ void uShellModelAA::updateWire() {
         if (s32(mTimer) % 30 == 0)
             attack->mUniqueID = cHitUniqueID::newId();
     }
-    if (cHitTree::Node* body = mHit.getNode(1)) {
-        body->setPoint(0, vertexPos(kReceiveFrom));
-        body->setPoint(1, vertexPos(kTip));
-    }
+    placeBody(vertexPos(kReceiveFrom), vertexPos(kTip));
 }
 
 s32 uShellModelAA::findNearestSegment(const ZeVector3& point) const {
@@ -337,10 +306,7 @@ void uShellModelAA::cutWire(s32 segment) {
     mCloth.mDamping = 0.96f;
     mCloth.mGravity = -0.3f;
     mCloth.mMaxSpeed = 100.0f;
-    for (u32 i = 0; i < 2; ++i) {
-        if (cHitTree::Node* node = mHit.getNode(i))
-            node->mEntry = false;
-    }
+    switchOffHits();
     mCloth.mIsScrAdj = true;
     mCloth.mScrRadius = 20.0f;
     mIsCut = true;

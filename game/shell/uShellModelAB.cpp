@@ -2,9 +2,9 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
-#include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "cStageDebris.h"
 #include "sVelderEffect.h"
@@ -25,15 +25,7 @@ cResMan sShABResMan;
 
 constexpr cShellA3Param shABMakeRow() {
     cShellA3Param r{};
-    r.mParam.Point = 500;
-    r.mParam.ShrinkPoint = 3000;
-    r.mParam.BlownPoint = 3500;
-    r.mParam.HitStopTimer = 5;
-    r.mParam.HitBackTimer = 5;
-    r.mParam.HitBackSpeed = 10.0f;
-    r.mParam.MutekiTimer = 30;
-    r.mParam.Attribute = 0x4000004;
-    r.mParam.DestructionLevel = 16;
+    r.mParam = ShellShared::attack(500, 3000, 3500, 5, 5, 10.0f, 30, 0x4000004, 16);
     r.mMoveTimer = 120.0f;
     r.mHitRadius = 75.0f;
     r.mSpeed = 100.0f;
@@ -64,10 +56,7 @@ uShellModelAB::uShellModelAB(const ZeVector3& start, const ZeVector3& aim, f32 r
 }
 
 uShellModelAB::~uShellModelAB() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { releaseResources(); });
 }
 
 bool uShellModelAB::requestResources() {
@@ -95,28 +84,9 @@ bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 rati
     mShellType = type;
     setAttackParam(&row.mParam);
     mpHitParent = owner;
-    if (!mHit.init(this, 2, true))
+    if (!initAttackCapsule(start, start, row.mHitRadius, group) ||
+        !addBodyCapsule(start, start, row.mHitRadius, group, true))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, start);
-    attack->setPoint(1, start);
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mRadius = row.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&row.mParam);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
-        return false;
-    body->setPoint(0, start);
-    body->setPoint(1, start);
-    body->mRadius = row.mHitRadius;
-    body->mRadiusTimeNow = 0;
-    body->mGroup = reinterpret_cast<uintptr_t>(group);
-    body->mEntry = true;
     mpCharParam = &mCharParam;
     applyCharParam(&kShABCharParam);
     if (speed == 0.0f)
@@ -207,16 +177,8 @@ void uShellModelAB::update() {
     if (mStatus & StatusDeathHandled)
         return;
     const ZeVector3 ahead = getPos() + mSpd * getDeltaTime();
-    if (cHitTree::Node* attack = mHit.getNode(0)) {
-        attack->setPoint(0, getPos());
-        attack->setPoint(1, ahead);
-        if (isAttackNode(attack) && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = normalisedOrSelf(mSpd);
-    }
-    if (cHitTree::Node* body = mHit.getNode(1)) {
-        body->setPoint(0, getPos());
-        body->setPoint(1, ahead);
-    }
+    aimAttack(getPos(), ahead, normalisedOrSelf(mSpd));
+    placeBody(getPos(), ahead);
 }
 
 void uShellModelAB::modeAction() {
@@ -238,8 +200,7 @@ void uShellModelAB::modeAction() {
 void uShellModelAB::breakApart(bool withSound) {
     ++mRno0;
     breakParts(withSound);
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    setControlStatus(ControlNone);
     end();
 }
 
@@ -254,10 +215,7 @@ void uShellModelAB::fly() {
         if (isAttackNode(attack) && attack->mpAtckParam)
             attack->mpAtckParam->mVec = normalisedOrSelf(mFlyDir);
     }
-    if (cHitTree::Node* body = mHit.getNode(1)) {
-        body->setPoint(0, getPos());
-        body->setPoint(1, next);
-    }
+    placeBody(getPos(), next);
     setPos(next);
     setQuat(arcRotation(uShellModel::kForward, mFlyDir));
     mMoveTimer -= sVelderMain::getStepDelta();
@@ -309,8 +267,7 @@ void uShellModelAB::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
         effect->requestEffectKind3(isMech ? kMechHit : kUnitHit, &at, &facing, nullptr, 0, 0, 0, kEffectLine);
     breakParts(true);
     ++mRno0;
-    mStatus &= ~StatusControlled;
-    mControlStatus = ControlNone;
+    setControlStatus(ControlNone);
     end();
 }
 

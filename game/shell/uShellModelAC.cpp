@@ -54,10 +54,7 @@ uShellModelAC::uShellModelAC(uCharacter* parent) : mpOyaChar(parent) {
 }
 
 uShellModelAC::~uShellModelAC() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        sShACResMan.release();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [] { sShACResMan.release(); });
 }
 
 bool uShellModelAC::create(uCharacter* parent) {
@@ -67,8 +64,7 @@ bool uShellModelAC::create(uCharacter* parent) {
     auto* shell = new uShellModelAC(parent);
     if (!shell)
         return false;
-    shell->mStatus &= ~StatusControlled;
-    shell->mControlStatus = ControlNone;
+    shell->setControlStatus(ControlNone);
     if (units->addUnit(kLine, shell))
         return true;
     delete shell;

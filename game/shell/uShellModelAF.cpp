@@ -2,8 +2,8 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "cHitParam.h"
-#include "cHitUniqueID.h"
 #include "cResMan.h"
 #include "sInfoManager.h"
 #include "sVelderEffect.h"
@@ -32,14 +32,7 @@ const ShAFEffectSetRow kShAFEffectSets[2] = {{0.3f, 0x02000003, 0x04000175, 0x03
 
 constexpr cShellParam shAFMakeRow(s32 point, f32 time, f32 radius) {
     cShellParam r{};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = 3000;
-    r.mParam.BlownPoint = 3500;
-    r.mParam.HitStopTimer = 5;
-    r.mParam.HitBackTimer = 5;
-    r.mParam.HitBackSpeed = 10.0f;
-    r.mParam.MutekiTimer = 10;
-    r.mParam.DestructionLevel = 4;
+    r.mParam = ShellShared::attack(point, 3000, 3500, 5, 5, 10.0f, 10, 0, 4);
     r.mMoveTimer = time;
     r.mHitRadius = radius;
     return r;
@@ -72,28 +65,9 @@ bool uShellModelAF::setup(const ZeVector3& start, const ZeVector3& target, f32 h
     mShellType = kind;
     setAttackParam(&row.mParam);
     mpHitParent = owner;
-    if (!mHit.init(this, 2, true))
+    if (!initAttackCapsule(start, start, row.mHitRadius, group) ||
+        !addBodyCapsule(start, start, row.mHitRadius + 10.0f, group, true))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, start);
-    attack->setPoint(1, start);
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mRadius = row.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&row.mParam);
-    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
-    if (!body)
-        return false;
-    body->setPoint(0, start);
-    body->setPoint(1, start);
-    body->mRadius = row.mHitRadius + 10.0f;
-    body->mRadiusTimeNow = 0;
-    body->mGroup = reinterpret_cast<uintptr_t>(group);
-    body->mEntry = true;
     if (scatter) {
         sVelderMain* main = sVelderMain::getInstance();
         const u32 r = main ? main->rand() : 10u;
@@ -184,10 +158,7 @@ bool uShellModelAF::bindMember(Member member, bool (*request)()) {
 }
 
 void uShellModelAF::releaseMember(Member member) {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        getMemberSet(member).release();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [&] { getMemberSet(member).release(); });
 }
 
 void uShellModelAF::initRoutine() {
@@ -278,8 +249,7 @@ void uShellModelAF::update() {
             if (cHitTree::Node* node = mHit.getNode(i))
                 node->mEntry = false;
         }
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
+        setControlStatus(ControlNone);
         end();
         break;
     default:

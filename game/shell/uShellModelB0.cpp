@@ -2,6 +2,7 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -26,14 +27,7 @@ cResMan sShB0ResMan;
 
 constexpr cShellA3Param shB0MakeRow(s32 point, f32 gravity) {
     cShellA3Param r{};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = 10000;
-    r.mParam.BlownPoint = 6000;
-    r.mParam.HitStopTimer = 2;
-    r.mParam.HitBackTimer = 2;
-    r.mParam.HitBackSpeed = 5.0f;
-    r.mParam.Attribute = 0x4;
-    r.mParam.DestructionLevel = 16;
+    r.mParam = ShellShared::attack(point, 10000, 6000, 2, 2, 5.0f, 0, 0x4, 16);
     r.mMoveTimer = 150.0f;
     r.mAcceleration = gravity;  // the gravity word of the record
     return r;
@@ -240,8 +234,7 @@ void uShellModelB0::update() {
     case PhaseDone:
         stopFlightSound();
         setDrawEnable(false);
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
+        setControlStatus(ControlNone);
         end();
         break;
     default:

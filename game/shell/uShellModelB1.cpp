@@ -1,6 +1,7 @@
 #include "uShellModelB1.h"
 
 #include "GameShared.h"
+#include "ShellShared.h"
 #include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -35,14 +36,7 @@ const ShB1EffectSetRow kShB1EffectSets[4] = {
 constexpr cShellParam shB1MakeRow(s32 point, s16 shrink, s16 blown, s16 hitStop, s16 hitBack, f32 backSpeed,
                                   s16 muteki, f32 time, f32 radius, f32 speed, f32 acceleration) {
     cShellParam r{};
-    r.mParam.Point = point;
-    r.mParam.ShrinkPoint = shrink;
-    r.mParam.BlownPoint = blown;
-    r.mParam.HitStopTimer = hitStop;
-    r.mParam.HitBackTimer = hitBack;
-    r.mParam.HitBackSpeed = backSpeed;
-    r.mParam.MutekiTimer = muteki;
-    r.mParam.DestructionLevel = 64;
+    r.mParam = ShellShared::attack(point, shrink, blown, hitStop, hitBack, backSpeed, muteki, 0, 64);
     r.mMoveTimer = time;
     r.mHitRadius = radius;
     r.mSpeed = speed;
@@ -127,10 +121,7 @@ bool uShellModelB1::bindMember(Member member, bool (*request)()) {
 }
 
 void uShellModelB1::releaseMember(Member member) {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        getMemberSet(member).release();
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [&] { getMemberSet(member).release(); });
 }
 
 void uShellModelB1::initRoutine() {
@@ -225,8 +216,7 @@ void uShellModelB1::update() {
                 node->mEntry = false;
         }
         stopFlightSound();
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
+        setControlStatus(ControlNone);
         end();
         break;
     default:

@@ -78,10 +78,7 @@ uShellModelB2::uShellModelB2(const ZeVector3& start, const ZeVector3& target, cU
 
 uShellModelB2::~uShellModelB2() {
     stopFlightSe();
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources(mShellType);
-        mMomentFlag |= kMomentReleased;
-    }
+    releaseOnce(mIsResRequested, [&] { releaseResources(mShellType); });
 }
 
 bool uShellModelB2::requestResources(u8 type) {
@@ -194,8 +191,7 @@ void uShellModelB2::update() {
             if (cHitTree::Node* node = mHit.getNode(i))
                 node->mEntry = false;
         }
-        mStatus &= ~StatusControlled;
-        mControlStatus = ControlNone;
+        setControlStatus(ControlNone);
         end();
         return;
     }

@@ -254,17 +254,25 @@ bool uVelderEffectWeather::updateElement(Element& element) {
     return true;
 }
 
-void uVelderEffectWeather::updateWeatherSprite(Particle& particle, Element& element) {
-    EffectSprite::Part& p = EffectSprite::part(particle);
-    const u32 c = particle.mCur & 1, s = c ^ 1;
+template <class Part>
+bool uVelderEffectWeather::moveAndFade(Part& p, Particle& particle, Element& element) {
+    const u32 c = particle.mCur & 1;
     const u32 moved = moveParticle(element, particle);
     f32 fade = 1.0f;
     const u32 result = (moved & StepEnd) ? StepEnd : getFadeRate(element, particle, fade, moved);
     if (result & StepEnd) {
         particle.mLive = 0;
-        return;
+        return false;
     }
     p.mColor[c] = (result & StepFaded) ? fadeColor(element, p.mBaseColor, fade) : p.mBaseColor;
+    return true;
+}
+
+void uVelderEffectWeather::updateWeatherSprite(Particle& particle, Element& element) {
+    EffectSprite::Part& p = EffectSprite::part(particle);
+    const u32 c = particle.mCur & 1, s = c ^ 1;
+    if (!moveAndFade(p, particle, element))
+        return;
     p.mState[c].mAngle = p.mState[s].mAngle + p.mAngleSpeed;
     if (particle.mPtclFlag & EffectSprite::FlagScaleMoves) {
         p.mState[c].mScale = p.mState[s].mScale + p.mScaleSpeed;
@@ -276,14 +284,8 @@ void uVelderEffectWeather::updateWeatherSprite(Particle& particle, Element& elem
 void uVelderEffectWeather::updateWeatherGpuSprite(Particle& particle, Element& element) {
     EffectGpuSprite::Part& p = EffectGpuSprite::part(particle);
     const u32 c = particle.mCur & 1, s = c ^ 1;
-    const u32 moved = moveParticle(element, particle);
-    f32 fade = 1.0f;
-    const u32 result = (moved & StepEnd) ? StepEnd : getFadeRate(element, particle, fade, moved);
-    if (result & StepEnd) {
-        particle.mLive = 0;
+    if (!moveAndFade(p, particle, element))
         return;
-    }
-    p.mColor[c] = (result & StepFaded) ? fadeColor(element, p.mBaseColor, fade) : p.mBaseColor;
     if (particle.mPtclFlag & EffectGpuSprite::FlagSizeMoves) {
         p.mSize[c] = p.mSize[s] + p.mSizeRate;
         if (p.mSize[c] <= 0.0f)

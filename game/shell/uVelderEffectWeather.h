@@ -48,6 +48,9 @@ private:
     void reset();
     /// The weather test of one frame: the stage, the boxes at the block and its corners, the wall.
     bool testWeather();
+    /// Moves and fades `particle`, whose part is `p`: false, the particle dead, once it has ended.
+    template <class Part>
+    bool moveAndFade(Part& p, Particle& particle, Element& element);
     void updateWeatherSprite(Particle& particle, Element& element);
     void updateWeatherGpuSprite(Particle& particle, Element& element);
     u32 getStageWord() const { return mStageNo; }
