@@ -2108,9 +2108,7 @@ bool uIdPda00::growPcKeys() {
     return done;
 }
 
-bool uIdPda00::shrinkPcKeys() {
-    return shrinkPanels(kKeyPanels);
-}
+bool uIdPda00::shrinkPcKeys() { return shrinkPanels(kKeyPanels); }
 
 void uIdPda00::updatePcKeys() {
     const bool online = sNetwork::isOnlinePlay();
