@@ -104,18 +104,8 @@ public:
     static constexpr cHitParamRecord attackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 back,
                                                   f32 speed, s16 muteki, s16 critical, u64 attribute,
                                                   u32 destruction) {
-        cHitParamRecord r{};
-        r.Point = point;
-        r.ShrinkPoint = shrink;
-        r.BlownPoint = blown;
-        r.HitStopTimer = stop;
-        r.HitBackTimer = back;
-        r.HitBackSpeed = speed;
-        r.MutekiTimer = muteki;
-        r.CriticalRatio = critical;
-        r.Attribute = attribute;
-        r.DestructionLevel = destruction;
-        return r;
+        return cHitParamRecord::attack(point, shrink, blown, stop, back, speed, muteki, attribute,
+                                       destruction, critical);
     }
     /// The turn by `angle` about the unit axis `axis`.
     static ZeQuaternion aboutAxis(const ZeVector3& axis, f32 angle) {

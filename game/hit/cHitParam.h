@@ -23,6 +23,25 @@ struct cHitParamRecord {
     u64 Attribute = 0;
     u32 DestructionLevel = 0;
     f32 DecPowerRatio = 0.0f;
+
+    /// An attack's values as the tables write them: points, hit stop and push-back, invulnerable frames,
+    /// attribute bits, destruction level and critical ratio; no power decay.
+    static constexpr cHitParamRecord attack(s32 point, s16 shrink, s16 blown, s16 stop, s16 back,
+                                            f32 backSpeed, s16 muteki, u64 attribute, u32 destruction,
+                                            s16 critical = 0) {
+        cHitParamRecord r{};
+        r.Point = point;
+        r.ShrinkPoint = shrink;
+        r.BlownPoint = blown;
+        r.HitStopTimer = stop;
+        r.HitBackTimer = back;
+        r.HitBackSpeed = backSpeed;
+        r.MutekiTimer = muteki;
+        r.CriticalRatio = critical;
+        r.Attribute = attribute;
+        r.DestructionLevel = destruction;
+        return r;
+    }
 };
 
 class cHitParam : public ZeObject {

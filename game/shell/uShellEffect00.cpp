@@ -1,8 +1,8 @@
 #include "uShellEffect00.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "cGameAreas.h"
+#include "cHitParam.h"
 #include "cPlayer.h"
 #include "cShellResSets.h"
 #include "rEffectSetDataList.h"
@@ -37,7 +37,7 @@ constexpr cShellParam fx00Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 ba
                               f32 acceleration) {
     cShellParam r = {};
     r.mParam =
-        ShellShared::attack(point, shrink, blown, stop, back, backSpeed, muteki, attribute, destruction);
+        cHitParamRecord::attack(point, shrink, blown, stop, back, backSpeed, muteki, attribute, destruction);
     r.mParam.CriticalRatio = 0;
     r.mParam.DecPowerRatio = decPower;
     r.mMoveTimer = timer;

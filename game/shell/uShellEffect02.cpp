@@ -1,8 +1,8 @@
 #include "uShellEffect02.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "cGameAreas.h"
+#include "cHitParam.h"
 #include "cShellResSets.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
@@ -28,7 +28,7 @@ constexpr const char* kBeamSound46 = "SH\\SH_0246\\SH_0246";
 constexpr cShellParam fx02Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
                               u64 attribute, f32 radius, f32 speed, f32 timer = 30.0f) {
     cShellParam r = {};
-    r.mParam = ShellShared::attack(point, shrink, blown, stop, back, backSpeed, muteki, attribute, 32);
+    r.mParam = cHitParamRecord::attack(point, shrink, blown, stop, back, backSpeed, muteki, attribute, 32);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;

@@ -1,8 +1,8 @@
 #include "uShellEffect04.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "cGameAreas.h"
+#include "cHitParam.h"
 #include "cShellResSets.h"
 #include "rEffectSetDataList.h"
 #include "sResource.h"
@@ -26,7 +26,8 @@ constexpr cShell04Param fx04Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 
                                 u64 attribute, u32 destruction, f32 timer, f32 radius, f32 speed, f32 turn,
                                 f32 cone, f32 retarget) {
     cShell04Param r = {};
-    r.mParam = ShellShared::attack(point, shrink, blown, stop, back, backSpeed, 0, attribute, destruction);
+    r.mParam =
+        cHitParamRecord::attack(point, shrink, blown, stop, back, backSpeed, 0, attribute, destruction);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;

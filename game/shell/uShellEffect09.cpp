@@ -2,8 +2,8 @@
 
 #include "EffectDirection.h"
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "cGameAreas.h"
+#include "cHitParam.h"
 #include "cShellResSets.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
@@ -36,7 +36,7 @@ constexpr cShell09Param fx09Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 
                                 u64 attribute, f32 timer, f32 speed, f32 maxSpeed, f32 turn, f32 cone,
                                 f32 retarget, f32 delay, f32 ramp) {
     cShell09Param r = {};
-    r.mParam = ShellShared::attack(point, shrink, blown, stop, back, 8.0f, muteki, attribute, 32);
+    r.mParam = cHitParamRecord::attack(point, shrink, blown, stop, back, 8.0f, muteki, attribute, 32);
     r.mMoveTimer = timer;
     r.mHitRadius = 12.0f;
     r.mSpeed = speed;

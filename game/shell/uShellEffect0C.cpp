@@ -5,8 +5,8 @@
 #include "EffectPrimAdd.h"
 #include "EffectTrail.h"
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "ZeProperty.h"
+#include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "rEffectAnimation.h"
 #include "rEffectSetDataList.h"
@@ -37,7 +37,7 @@ constexpr u32 kRibbonPoints = 8;
 
 constexpr cShellParam fx0CRow(s32 point, s16 shrink, s16 blown, s16 stop, f32 radius, f32 reach) {
     cShellParam r = {};
-    r.mParam = ShellShared::attack(point, shrink, blown, stop, 4, 20.0f, 30, 0x8000, 32);
+    r.mParam = cHitParamRecord::attack(point, shrink, blown, stop, 4, 20.0f, 30, 0x8000, 32);
     r.mHitRadius = radius;
     r.mSpeed = reach;
     return r;

@@ -1,7 +1,7 @@
 #include "uShellEffect0F.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
+#include "cHitParam.h"
 #include "rEffectSetDataList.h"
 #include "sResource.h"
 #include "sSoundN.h"
@@ -21,7 +21,7 @@ constexpr const char* kFx0FFlightSound = "SH\\SH_0F07\\SH_0F07";
 
 constexpr cShell0FParam fx0FRow(s32 point, s16 shrink, s16 blown, f32 radius, f32 speed) {
     cShell0FParam r = {};
-    r.mParam = ShellShared::attack(point, shrink, blown, 3, 3, 6.0f, 0, 0x40000000001, 32);
+    r.mParam = cHitParamRecord::attack(point, shrink, blown, 3, 3, 6.0f, 0, 0x40000000001, 32);
     r.mMoveTimer = 45.0f;
     r.mHitRadius = radius;
     r.mSpeed = speed;

@@ -1,8 +1,8 @@
 #include "uShellEffect12.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "cGameAreas.h"
+#include "cHitParam.h"
 #include "cShellResSets.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
@@ -25,7 +25,7 @@ constexpr const char* kFx12ImpactSound = "SH\\SH_0242\\SH_0242";
 constexpr cShellParam fx12Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
                               u64 attribute, f32 timer, f32 radius, f32 speed) {
     cShellParam r = {};
-    r.mParam = ShellShared::attack(point, shrink, blown, stop, back, backSpeed, muteki, attribute, 32);
+    r.mParam = cHitParamRecord::attack(point, shrink, blown, stop, back, backSpeed, muteki, attribute, 32);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;

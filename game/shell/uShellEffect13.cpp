@@ -1,7 +1,7 @@
 #include "uShellEffect13.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
+#include "cHitParam.h"
 #include "cShellResSets.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
@@ -22,7 +22,7 @@ constexpr s32 kImpactSounds[uShellEffect13::kTypeNum] = {18, 19};
 
 constexpr cShellParam fx13Row(s32 point, s16 shrink, s16 blown, u64 attribute, f32 radius, f32 speed) {
     cShellParam r = {};
-    r.mParam = ShellShared::attack(point, shrink, blown, 5, 4, 20.0f, 0, attribute, 32);
+    r.mParam = cHitParamRecord::attack(point, shrink, blown, 5, 4, 20.0f, 0, attribute, 32);
     r.mMoveTimer = 60.0f;
     r.mHitRadius = radius;
     r.mSpeed = speed;

@@ -4,9 +4,9 @@
 #include "EffectRibbon.h"
 #include "EffectTrailStrip.h"
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cPilotedMech.h"
 #include "cShellResSets.h"
@@ -35,7 +35,7 @@ constexpr u32 kHitEffectHeavy = 0x03000040;  // style 2
 
 constexpr cShellParam fx15Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 muteki, u64 attribute) {
     cShellParam r = {};
-    r.mParam = ShellShared::attack(point, shrink, blown, stop, 2, 8.0f, muteki, attribute, 32);
+    r.mParam = cHitParamRecord::attack(point, shrink, blown, stop, 2, 8.0f, muteki, attribute, 32);
     r.mHitRadius = 100.0f;
     return r;
 }

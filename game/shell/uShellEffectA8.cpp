@@ -1,9 +1,9 @@
 #include "uShellEffectA8.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "ZeMatrix.h"
 #include "ZeShapes.h"
+#include "cHitParam.h"
 #include "rEffectSetDataList.h"
 #include "sCollision.h"
 #include "sResource.h"
@@ -31,13 +31,13 @@ constexpr u8 kFxA8NoJoint = 255;
 
 constexpr cShellParam makeHitRow() {
     cShellParam r = {};
-    r.mParam = ShellShared::attack(1400, 2000, 2000, 5, 3, 3.0f, 0, 0, 16);
+    r.mParam = cHitParamRecord::attack(1400, 2000, 2000, 5, 3, 3.0f, 0, 0, 16);
     return r;
 }
 
 constexpr cShellA3Param makeBlastRow() {
     cShellA3Param r = {};
-    r.mParam = ShellShared::attack(1200, 5000, 5000, 2, 6, 5.0f, 10, 0x23, 64);
+    r.mParam = cHitParamRecord::attack(1200, 5000, 5000, 2, 6, 5.0f, 10, 0x23, 64);
     r.mMoveTimer = 4.0f;
     r.mHitRadius = 200.0f;
     r.mSpeed = 30.0f;

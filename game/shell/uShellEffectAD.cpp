@@ -1,7 +1,7 @@
 #include "uShellEffectAD.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
+#include "cHitParam.h"
 #include "cShellResSets.h"
 #include "rEffectSetDataList.h"
 #include "sInfoManager.h"
@@ -34,7 +34,7 @@ constexpr u32 kHitSlot = 3;
 
 constexpr cShellADParam fxADRow(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed) {
     cShellADParam r = {};
-    r.mParam = ShellShared::attack(point, shrink, blown, stop, back, backSpeed, 0, 0x1, 2);
+    r.mParam = cHitParamRecord::attack(point, shrink, blown, stop, back, backSpeed, 0, 0x1, 2);
     r.mMoveTimer = 180.0f;
     r.mHitRadius = 15.0f;
     return r;

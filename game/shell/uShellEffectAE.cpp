@@ -1,8 +1,8 @@
 #include "uShellEffectAE.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "ZeProperty.h"
+#include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -19,7 +19,7 @@ constexpr const char* kBreathSound = "SH\\SH_A010\\SH_A010";
 constexpr cShellAEParam fxAERow(s32 point, u64 attribute, f32 moveTimer, f32 radius, f32 speed, f32 maxRadius,
                                 f32 maxLength, f32 growTime) {
     cShellAEParam r = {};
-    r.mBase.mParam = ShellShared::attack(point, 4000, 3500, 5, 3, 14.0f, 5, attribute, 4);
+    r.mBase.mParam = cHitParamRecord::attack(point, 4000, 3500, 5, 3, 14.0f, 5, attribute, 4);
     r.mBase.mMoveTimer = moveTimer;
     r.mBase.mHitRadius = radius;
     r.mBase.mSpeed = speed;

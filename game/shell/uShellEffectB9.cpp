@@ -1,7 +1,7 @@
 #include "uShellEffectB9.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
+#include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "sCollision.h"
 #include "sUnit.h"
@@ -22,7 +22,7 @@ constexpr cShellParam record(s32 point, s16 shrink, s16 blown, s16 stop, s16 bac
                              u64 attribute, u32 destruction, f32 radius) {
     cShellParam r = {};
     r.mParam =
-        ShellShared::attack(point, shrink, blown, stop, back, backSpeed, muteki, attribute, destruction);
+        cHitParamRecord::attack(point, shrink, blown, stop, back, backSpeed, muteki, attribute, destruction);
     r.mMoveTimer = 90.0f;
     r.mHitRadius = radius;
     r.mSpeed = 45.0f;

@@ -2,7 +2,6 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cGameAreas.h"
@@ -72,8 +71,8 @@ constexpr cShellParam shotRow(u64 attribute, u32 level, f32 speed) {
 /// A blast of the usual values (those of type 0) of kind `kind`.
 constexpr cShellA3Param sh01Blast(u32 kind, s32 point, f32 timer, f32 radius, f32 speed = 0.0f) {
     cShellA3Param r{};
-    r.mParam = ShellShared::attack(point, kind ? 9000 : 4000, kind ? 4000 : 3000, 2, kind ? 10 : 6,
-                                   kind ? 6.0f : 5.0f, 20, 0x23, 4);
+    r.mParam = cHitParamRecord::attack(point, kind ? 9000 : 4000, kind ? 4000 : 3000, 2, kind ? 10 : 6,
+                                       kind ? 6.0f : 5.0f, 20, 0x23, 4);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;

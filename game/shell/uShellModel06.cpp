@@ -1,7 +1,6 @@
 #include "uShellModel06.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cGameAreas.h"
@@ -37,7 +36,7 @@ cResMan sSh06ResSets[uShellModel06::kTypeNum];
 
 constexpr cShellParam sh06MakeRow(s32 point, u32 attrHigh) {
     cShellParam r{};
-    r.mParam = ShellShared::attack(point, 2500, 2500, 1, 3, 3.0f, 0, u64(attrHigh) << 32, 64);
+    r.mParam = cHitParamRecord::attack(point, 2500, 2500, 1, 3, 3.0f, 0, u64(attrHigh) << 32, 64);
     r.mHitRadius = 15.0f;
     r.mSpeed = 100.0f;
     return r;

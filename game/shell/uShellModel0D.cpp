@@ -1,7 +1,6 @@
 #include "uShellModel0D.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -30,7 +29,7 @@ template <class Row>
 constexpr Row sh0DMakeRow(s16 stop, s16 muteki, u64 attribute, f32 timer, f32 radius, f32 speed,
                           f32 acceleration) {
     Row r{};
-    r.mParam = ShellShared::attack(1500, 3000, 2000, stop, 5, 10.0f, muteki, attribute, 64);
+    r.mParam = cHitParamRecord::attack(1500, 3000, 2000, stop, 5, 10.0f, muteki, attribute, 64);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;

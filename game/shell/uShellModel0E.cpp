@@ -1,7 +1,6 @@
 #include "uShellModel0E.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -30,7 +29,7 @@ template <class Row>
 constexpr Row sh0EMakeRow(s16 stop, s16 muteki, u64 attribute, u32 destruction, f32 timer, f32 radius,
                           f32 speed, f32 acceleration) {
     Row r{};
-    r.mParam = ShellShared::attack(1500, 3000, 2000, stop, 5, 10.0f, muteki, attribute, destruction);
+    r.mParam = cHitParamRecord::attack(1500, 3000, 2000, stop, 5, 10.0f, muteki, attribute, destruction);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;

@@ -1,7 +1,6 @@
 #include "uShellModel10.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -29,7 +28,7 @@ cResMan sSh10ResMan;
 
 constexpr cShellParam sh10MakeParam() {
     cShellParam r{};
-    r.mParam = ShellShared::attack(1500, 2000, 1000, 5, 5, 10.0f, 10, 0x2, 64);
+    r.mParam = cHitParamRecord::attack(1500, 2000, 1000, 5, 5, 10.0f, 10, 0x2, 64);
     r.mMoveTimer = 150.0f;
     r.mHitRadius = 30.0f;
     r.mSpeed = 2.0f;

@@ -2,7 +2,6 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -26,7 +25,7 @@ cResMan sSh11ResMan;
 
 constexpr cShellParam sh11MakeRow(u64 attribute, f32 timer, f32 speed, f32 acceleration) {
     cShellParam r{};
-    r.mParam = ShellShared::attack(2500, 3000, 2000, 5, 5, 10.0f, 10, attribute, 64);
+    r.mParam = cHitParamRecord::attack(2500, 3000, 2000, 5, 5, 10.0f, 10, attribute, 64);
     r.mMoveTimer = timer;
     r.mHitRadius = 40.0f;
     r.mSpeed = speed;

@@ -1,7 +1,6 @@
 #include "uShellModel12.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -18,7 +17,7 @@ cResMan sSh12ResMan;
 
 constexpr cShellParam sh12MakeParam() {
     cShellParam r{};
-    r.mParam = ShellShared::attack(400, 400, 400, 2, 5, 5.0f, 2, 0x40000000002ull, 64);
+    r.mParam = cHitParamRecord::attack(400, 400, 400, 2, 5, 5.0f, 2, 0x40000000002ull, 64);
     r.mMoveTimer = 2.0f;
     r.mHitRadius = 50.0f;
     r.mSpeed = 15.0f;

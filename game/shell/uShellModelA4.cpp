@@ -1,7 +1,6 @@
 #include "uShellModelA4.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
@@ -27,7 +26,7 @@ constexpr ShA4PadRow kShA4Pad[uShellModelA4::kTypeNum] = {{30000, 20000}, {50000
 constexpr cShellA3Param shA4MakeRow(s32 point, s16 shrink, s16 blown, f32 timer, f32 radius, f32 speed,
                                     f32 extra) {
     cShellA3Param r{};
-    r.mParam = ShellShared::attack(point, shrink, blown, 5, 3, 3.0f, 0, 0, 4);
+    r.mParam = cHitParamRecord::attack(point, shrink, blown, 5, 3, 3.0f, 0, 0, 4);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;

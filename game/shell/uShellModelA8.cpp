@@ -2,7 +2,6 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -41,7 +40,7 @@ constexpr u64 kBlastAttr = 0x20;
 constexpr cShellA3Param blastRow(s32 point, s16 shrink, s16 blown, u64 attribute, f32 timer, f32 radius,
                                  f32 speed) {
     cShellA3Param r{};
-    r.mParam = ShellShared::attack(point, shrink, blown, 2, 6, 5.0f, 8, attribute, 16);
+    r.mParam = cHitParamRecord::attack(point, shrink, blown, 2, 6, 5.0f, 8, attribute, 16);
     r.mMoveTimer = timer;
     r.mHitRadius = radius;
     r.mSpeed = speed;

@@ -2,9 +2,9 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
+#include "cHitParam.h"
 #include "sHavok.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -28,7 +28,7 @@ constexpr f32 kShA9SpinStep = 32.0f;  // 12-bit units a frame
 
 constexpr cShellA3Param makeBurstRow() {
     cShellA3Param row{};
-    row.mParam = ShellShared::attack(300, 500, 3000, 0, 3, 15.0f, 25, 0, 16);
+    row.mParam = cHitParamRecord::attack(300, 500, 3000, 0, 3, 15.0f, 25, 0, 16);
     row.mMoveTimer = 10.0f;
     row.mHitRadius = 500.0f;
     return row;

@@ -1,7 +1,6 @@
 #include "uShellModelAA.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -32,7 +31,7 @@ cResMan sShAAResMan;
 
 constexpr cShellParam shAAMakeParam() {
     cShellParam r{};
-    r.mParam = ShellShared::attack(50, 0, 30000, 3, 5, 8.0f, 20, 0x800000, 16);
+    r.mParam = cHitParamRecord::attack(50, 0, 30000, 3, 5, 8.0f, 20, 0x800000, 16);
     r.mHitRadius = 380.0f;
     r.mSpeed = 100.0f;
     return r;

@@ -2,7 +2,6 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cResMan.h"
@@ -25,7 +24,7 @@ cResMan sShABResMan;
 
 constexpr cShellA3Param shABMakeRow() {
     cShellA3Param r{};
-    r.mParam = ShellShared::attack(500, 3000, 3500, 5, 5, 10.0f, 30, 0x4000004, 16);
+    r.mParam = cHitParamRecord::attack(500, 3000, 3500, 5, 5, 10.0f, 30, 0x4000004, 16);
     r.mMoveTimer = 120.0f;
     r.mHitRadius = 75.0f;
     r.mSpeed = 100.0f;

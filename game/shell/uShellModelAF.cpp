@@ -2,7 +2,6 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "cHitParam.h"
 #include "cResMan.h"
 #include "sInfoManager.h"
@@ -32,7 +31,7 @@ const ShAFEffectSetRow kShAFEffectSets[2] = {{0.3f, 0x02000003, 0x04000175, 0x03
 
 constexpr cShellParam shAFMakeRow(s32 point, f32 time, f32 radius) {
     cShellParam r{};
-    r.mParam = ShellShared::attack(point, 3000, 3500, 5, 5, 10.0f, 10, 0, 4);
+    r.mParam = cHitParamRecord::attack(point, 3000, 3500, 5, 5, 10.0f, 10, 0, 4);
     r.mMoveTimer = time;
     r.mHitRadius = radius;
     return r;

@@ -2,7 +2,6 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -27,7 +26,7 @@ cResMan sShB0ResMan;
 
 constexpr cShellA3Param shB0MakeRow(s32 point, f32 gravity) {
     cShellA3Param r{};
-    r.mParam = ShellShared::attack(point, 10000, 6000, 2, 2, 5.0f, 0, 0x4, 16);
+    r.mParam = cHitParamRecord::attack(point, 10000, 6000, 2, 2, 5.0f, 0, 0x4, 16);
     r.mMoveTimer = 150.0f;
     r.mAcceleration = gravity;  // the gravity word of the record
     return r;

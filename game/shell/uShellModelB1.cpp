@@ -1,7 +1,6 @@
 #include "uShellModelB1.h"
 
 #include "GameShared.h"
-#include "ShellShared.h"
 #include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -36,7 +35,7 @@ const ShB1EffectSetRow kShB1EffectSets[4] = {
 constexpr cShellParam shB1MakeRow(s32 point, s16 shrink, s16 blown, s16 hitStop, s16 hitBack, f32 backSpeed,
                                   s16 muteki, f32 time, f32 radius, f32 speed, f32 acceleration) {
     cShellParam r{};
-    r.mParam = ShellShared::attack(point, shrink, blown, hitStop, hitBack, backSpeed, muteki, 0, 64);
+    r.mParam = cHitParamRecord::attack(point, shrink, blown, hitStop, hitBack, backSpeed, muteki, 0, 64);
     r.mMoveTimer = time;
     r.mHitRadius = radius;
     r.mSpeed = speed;
