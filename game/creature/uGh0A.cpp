@@ -597,7 +597,7 @@ void uGh0A::dropPickupsAt(const ZeVector3& at, u32 amount) {
 
 void uGh0A::spawnBrokenPiece(u32 kind, u32 joint) {
     uCharacter* unit = nullptr;
-    if (!spawnFromSetRecord(objectRecord(uOm4012::kClassId), &unit) || !unit)
+    if (!spawnFromSetRecord(gharl_model::stageObjectRecord(uOm4012::kClassId), &unit) || !unit)
         return;
     unit->mpGenerator = this;
     const cHit::DmgInfo* info = activeHit();
@@ -665,7 +665,7 @@ void uGh0A::onDieStart() {
 
 void uGh0A::onDieBody(const ZeVector3* /*position*/) {
     uCharacter* unit = nullptr;
-    if (spawnFromSetRecord(objectRecord(uOm4022::kClassId), &unit) && unit) {
+    if (spawnFromSetRecord(gharl_model::stageObjectRecord(uOm4022::kClassId), &unit) && unit) {
         unit->mpGenerator = this;
         unit->setPos(getPos());
         unit->setQuat(getQuat());

@@ -10,19 +10,6 @@ class uGh0A : public uGharl {
     ZE_CLASS(uGh0A, uGharl)
 public:
     static constexpr u32 kSynchroCharge = 1u << 0;
-    /// A stage object of `classId` with a stage-object controller, as the creature's fixed records spawn it.
-    static cObjSetRecord objectRecord(u32 classId) {
-        cObjSetRecord record;
-        record.mState = 3;
-        record.mControlStatus = 5;
-        record.mHasController = 1;
-        record.mControllerType = 0x20;
-        record.mEnabled = 1;
-        record.mGroup = u8(classId >> 24);
-        record.mId = u8(classId >> 16);
-        record.mType = u8(classId >> 8);
-        return record;
-    }
     static constexpr u32 kTintNum = 13;
     static constexpr u32 kPartNum = 27;
     static constexpr u32 kAttackNum = 7;

@@ -684,7 +684,7 @@ void uGh0A::dropIcicleSet() {
 
 bool uGh0A::dropIcicles(const ZeVector3& drop, const ZeVector3& centre) {
     uCharacter* large = nullptr;
-    if (!spawnFromSetRecord(objectRecord(kObjectLargeIcicle), &large) || !large)
+    if (!spawnFromSetRecord(gharl_model::stageObjectRecord(kObjectLargeIcicle), &large) || !large)
         return false;
     const ZeVector3 away = horizontalDir(drop - getPos());
     ZeQuaternion facing = getQuat();
@@ -729,7 +729,7 @@ bool uGh0A::spawnIcicle(const ZeVector3& point, const ZeQuaternion& orientation,
                        normal) ||
         normal.y >= 0.0f)
         return false;
-    cObjSetRecord record = objectRecord(kind == 8 ? kObjectIcicle8 : kObjectIcicle9);
+    cObjSetRecord record = gharl_model::stageObjectRecord(kind == 8 ? kObjectIcicle8 : kObjectIcicle9);
     if (kind == 9)
         record.mParam[uOm8304Base::kShapeWord] = nextRandomOr10() % 4;
     uCharacter* unit = nullptr;
