@@ -3,6 +3,7 @@
 // and the impact effect and sound of their bodies' contacts.
 #include "ZeVector.h"
 
+struct cObjSetRecord;
 struct cShellA3Param;
 struct ZeMatrix;
 class cPhysicsBody;
@@ -51,6 +52,11 @@ uCharacter* localCharacter();
 bool motionEnded(const uModel& model);
 /// Takes the bodies out of the physics world.
 void removeBodies(cPhysicsBody** bodies, u32 count);
+/// The same for every body of an array.
+template <u32 N>
+void removeBodies(cPhysicsBody* (&bodies)[N]) {
+    removeBodies(bodies, N);
+}
 /// The link-collision layout of "other" slot `slot` of `set`; null without one.
 rHavokLinkCollisionLayout* otherLayout(cResMan& set, u32 slot);
 /// Turns hit and stage-adjust node `index` of the prop on or off.
@@ -59,6 +65,13 @@ void setNode(uCharacter& prop, u32 index, bool on);
 void normaliseRows(ZeMatrix& m);
 /// Effect `id` attached to `owner` itself with `option`.
 void requestAttached(u32 id, cUnit* owner, u32 option);
+/// Whether the stage's ground lies within `radius` of `at`; false without the collision system.
+bool touchesGround(const ZeVector3& at, f32 radius);
+/// The record of a stage object of class `classId` under the stage-object controller: enabled, with the
+/// class's group, id, type and kind bytes.
+cObjSetRecord controlledRecord(u32 classId);
+/// The record's position and rotation (degrees).
+void placeRecord(cObjSetRecord& record, const ZeVector3& position, const ZeVector3& rotation);
 
 /// The body's pose, then `uOm::update`.
 void updateFromBody(uOm& object);
@@ -79,8 +92,9 @@ void hitShake(uOm& object);
 void hitShakeNarrow(uOm& object);
 /// As `hitShake`, with the mark cleared in the same call and the speed kept.
 void hitShakeShort(uOm& object);
-/// The impact effect of a contact record once `minSteps` physics steps passed since the previous one and
-/// while 20 or more frames of the break remain.
+/// The impact effect of a contact record once `minSteps` physics steps passed since the previous one.
+void impactEffect(const void* record, s32 minSteps);
+/// As `impactEffect`, while 20 or more frames of the object's break remain.
 void contactImpactEffect(const uOm& object, const void* record, s32 minSteps);
 /// The set of a prop that breaks into one body: model "model\om\omNNNN\omNNNN", hit and push-apart
 /// "collision\om\omNNNN\omNNNN" of `digits`, sound bank `bank` in slot 0, up to four 32-bit effect ids, the
@@ -89,6 +103,9 @@ bool requestSingleSet(cResMan& set, u32 otherNum, const char* digits, const char
                       const char* material, const u32* effects, u32 effectNum);
 /// Model, push-apart, hit and sound slot 0 applied; `layout` borrowed from other slot 0.
 bool bindSingleSet(uOm& object, cResMan& set, rHavokLinkCollisionLayout*& layout);
+/// The link-collision layouts of other slots `first` to `end` - 1 of `set`, each borrowed into
+/// `layouts[slot]`; false at the first slot without one.
+bool bindPieceLayouts(cResMan& set, rHavokLinkCollisionLayout** layouts, u32 first, u32 end);
 /// Sound `number` of slot 0 of the object's class set at `at`, the object as emitter and owner.
 void playSetSound(uOm& object, s32 number, const ZeVector3& at, s32 markLocal);
 /// One frame of a collapse's lean toward `origin`: the factor `lean` grows by 1.12 × the frame step up to
@@ -100,9 +117,22 @@ void followBody(uOm& object, u32 piece, cPhysicsBody* body);
 /// The pose update of a model cut into `count` pieces: the joints of the pieces with a body keep their world
 /// matrices through the object's world-matrix update. Piece p is drawn by joint `firstJoint` + p.
 void keepPiecePoses(uOm& object, cPhysicsBody* const* bodies, u32 count, u32 firstJoint = 0);
+/// The pose update of pieces under joint 0: the joints `first` to `end` - 1 with a body keep their world
+/// matrices through the joint update, in joint 0's frame. Piece p is drawn by joint p.
+void keepPiecePosesUnderRoot(uOm& object, cPhysicsBody* const* bodies, u32 first, u32 end);
 /// The piece write-back after a physics step: each piece with a body and a joint (`firstJoint` + p) takes
 /// the body's position and rotation as its joint's world matrix.
 void writeBackPieces(uOm& object, cPhysicsBody* const* bodies, u32 count, u32 firstJoint = 0);
+/// As `writeBackPieces`, each such joint also taking its local values from its new world matrix: in the
+/// object's frame, or with `isUnderParent` in its parent joint's. Nothing without the physics.
+void writeBackPieceLocals(uOm& object, cPhysicsBody* const* bodies, u32 count, u32 firstJoint,
+                          bool isUnderParent);
+/// One frame of a break's fade: `mFTimer0` counts down by the frame step; at 0 the object ends (with
+/// `isTransOff` its transparency switched off too), in its last om86::kFadeFrames frames it fades.
+void breakFade(uOm& object, bool isTransOff = false);
+/// One frame of a fade out over `mFTimer1` frames: `mFTimer0` counts down by `step`, not below 0, and the
+/// transparency is its share of `mFTimer1`.
+void fadeStep(uOm& object, f32 step);
 /// The impact sound of the contact record with the object's material at `volume`, then the impact effect
 /// of `contactImpactEffect` after 5 steps.
 void contactImpactSoundEffect(const uOm& object, const void* record, f32 volume = 1.0f);

@@ -302,10 +302,7 @@ uOm8602::uOm8602(cResMan& set, u32 id) {
 }
 
 uOm8602::~uOm8602() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(*mpResMan);
 }
 
@@ -457,11 +454,7 @@ void uOm8602::explode() {
 void uOm8602::followPieces() {
     for (u32 j = 0; j < kPieceMax; ++j)
         OmShared::followBody(*this, j, mpPieceBody[j]);
-    mFTimer0 -= om86::gameSpeed();
-    if (mFTimer0 <= 0.0f)
-        end();
-    else if (mFTimer0 < om86::kFadeFrames)
-        scaleTransparency(om86::kFadeFactor);
+    OmShared::breakFade(*this);
 }
 
 void uOm8602::modeHandler4() {

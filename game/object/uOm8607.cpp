@@ -80,10 +80,7 @@ uOm8607::uOm8607(cResMan& set, u32 id) {
 }
 
 uOm8607::~uOm8607() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(*mpResMan);
 }
 
@@ -230,11 +227,7 @@ void uOm8607::modeHandler4() {
     }
     for (u32 j = 0; j < pieceJointNum(); ++j)
         OmShared::followBody(*this, j, getPieceBody(j));
-    mFTimer0 -= om86::gameSpeed();
-    if (mFTimer0 <= 0.0f)
-        end();
-    else if (mFTimer0 < om86::kFadeFrames)
-        scaleTransparency(om86::kFadeFactor);
+    OmShared::breakFade(*this);
 }
 
 void uOm8607::onPhysicsContact(const void* record, u32 /*step*/) {

@@ -268,13 +268,7 @@ void uOm860e::onPhysicsContact(const void* record, u32 /*step*/) {
     if (!contact || contact->mStepsSinceReport < OmShared::kContactSteps ||
         (mRno1 == ModeDie && mFTimer0 < kOm860eContactFramesLeft))
         return;
-    const s32 id = uHavokModel::getImpactEffectId(contact);
-    if (sVelderEffect* effects = sVelderEffect::getInstance(); effects && id != -1) {
-        const u32 material = (contact->mMeshFlags & 1) ? contact->mMaterialA : contact->mMaterialB;
-        const ZeVector3 up(0.0f, 1.0f, 0.0f);
-        effects->requestEffectKind4(u32(id), s32(material), &contact->mPosition, &up, nullptr, 0, 0, 0,
-                                    kEffectLine);
-    }
+    OmShared::impactEffect(record, OmShared::kContactSteps);
     const f32 speedA = length(contact->mLinearVelocityA);
     const f32 speedB = length(contact->mLinearVelocityB);
     if (contact->mStepsSinceReport <= kImpactSoundSteps || speedA + speedB <= kImpactSpeed)
@@ -437,13 +431,7 @@ void uOm8639::modeHandler4() {
         uOm860e::stepPieceFlight(*this, j, mPieceVel[j] * speed, world);
         mPieceVel[j].y -= kOm860eFall * speed;
     }
-    mFTimer0 -= speed;
-    if (mFTimer0 <= 0.0f) {
-        end();
-        setTrans(false);
-    } else if (mFTimer0 < om86::kFadeFrames) {
-        scaleTransparency(om86::kFadeFactor);
-    }
+    OmShared::breakFade(*this, true);
 }
 
 // uOm864d and uOm864e.

@@ -81,11 +81,7 @@ void sleepAfterBreak(uOm86xx& prop, f32 frames) {
 /// Step 1 of every single-body break: the object on its body, the count-down and the fade.
 void followBreakBody(uOm86xx& prop) {
     prop.readBodyTransform();
-    prop.mFTimer0 -= om86::gameSpeed();
-    if (prop.mFTimer0 <= 0.0f)
-        prop.end();
-    else if (prop.mFTimer0 < om86::kFadeFrames)
-        prop.scaleTransparency(om86::kFadeFactor);
+    OmShared::breakFade(prop);
 }
 
 }  // namespace

@@ -112,12 +112,7 @@ uOm8636::uOm8636(cResMan& set, u32 id) : uOm8607(set, id) {
     mDmgHmEfc = mDmgRgEfc = kOm8636DamageEffect;
 }
 
-uOm8636::~uOm8636() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
-}
+uOm8636::~uOm8636() { OmShared::removeBodies(mpPieceBody); }
 
 const Om8636Tank& uOm8636::tank() const { return k8636; }
 

@@ -53,12 +53,7 @@ uOm8637::~uOm8637() {
     releaseHeldSet(sResMan);
 }
 
-void uOm8637::removeBodies() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
-}
+void uOm8637::removeBodies() { OmShared::removeBodies(mpPieceBody); }
 
 bool uOm8637::requestResources() {
     if (!sResMan.create(kOm8637OtherNum) || !sResMan.setModel("scr\\stage2\\s223\\om8637") ||

@@ -136,13 +136,7 @@ void startCollapse(uOm86XX& tower, rHavokLinkCollisionLayout* const* layouts, cP
 /// Step 1: the pieces' write-back, then the count-down with its fade and the end.
 void fallStep(uOm86XX& tower, cPhysicsBody* const* bodies, const Collapse& c) {
     OmShared::writeBackPieces(tower, bodies, c.mPieceNum, c.mJointOffset);
-    tower.mFTimer0 -= om86::gameSpeed();
-    if (tower.mFTimer0 <= 0.0f) {
-        tower.end();
-        tower.setTrans(false);
-    } else if (tower.mFTimer0 < om86::kFadeFrames) {
-        tower.scaleTransparency(om86::kFadeFactor);
-    }
+    OmShared::breakFade(tower, true);
 }
 
 /// The point `offset` from the tower's position, turned with it.

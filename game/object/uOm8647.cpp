@@ -65,10 +65,7 @@ uOm8647::uOm8647() {
 }
 
 uOm8647::~uOm8647() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(sResMan);
 }
 
@@ -92,13 +89,8 @@ bool uOm8647::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) || !sResMan.applyHit(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applySound(this, 0))
         return false;
-    for (u32 i = 0; i < kPieceNum; ++i) {
-        cResource* layout = nullptr;
-        if (!sResMan.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
-            return false;
-        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
-    }
-    return sResMan.registerOtherSe(4, this, OmShared::kGlassTable);
+    return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 0, kPieceNum) &&
+           sResMan.registerOtherSe(4, this, OmShared::kGlassTable);
 }
 
 void uOm8647::kill() { cUnit::kill(); }
