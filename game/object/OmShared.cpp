@@ -70,21 +70,42 @@ void shakeStep(uOm& object, f32 width) {
 
 namespace OmShared {
 
+bool beginMove(uCharacter& unit) {
+    unit.updateCulling();
+    if (unit.isStopped()) {
+        unit.kill();
+        return false;
+    }
+    unit.saveOldState();
+    unit.updateOcclusion();
+    return true;
+}
+
 void updateFromBody(uOm& object) {
     object.readBodyTransform();
     object.uOm::update();
 }
 
-bool requestSingleSet(cResMan& set, u32 otherNum, const char* digits, const char* bank, const char* layout,
-                      const char* material, const u32* effects, u32 effectNum) {
-    char model[64], collision[64];
+void formatSetPaths(const char* digits, char (&model)[64], char (&collision)[64]) {
     std::snprintf(model, sizeof(model), "model\\om\\om%s\\om%s", digits, digits);
     std::snprintf(collision, sizeof(collision), "collision\\om\\om%s\\om%s", digits, digits);
-    u8 list[16] = {};
+}
+
+void packEffects(u8 (&list)[16], const u32* effects, u32 effectNum) {
+    for (u32 i = 0; i < 16; ++i)
+        list[i] = 0;
     for (u32 i = 0; i < effectNum && i < 4; ++i) {
         for (u32 b = 0; b < 4; ++b)
             list[i * 4 + b] = u8(effects[i] >> (8 * b));
     }
+}
+
+bool requestSingleSet(cResMan& set, u32 otherNum, const char* digits, const char* bank, const char* layout,
+                      const char* material, const u32* effects, u32 effectNum) {
+    char model[64], collision[64];
+    formatSetPaths(digits, model, collision);
+    u8 list[16];
+    packEffects(list, effects, effectNum);
     return set.create(otherNum) && set.setModel(model) && set.setObjAdj(collision) && set.setHit(collision) &&
            set.setSe(bank, 0) && set.setOther(0, &rHavokLinkCollisionLayout::sClassRecord, layout) &&
            (!material || set.setOtherSe(1, material)) && set.setEffectList(list, effectNum * 4);
@@ -324,6 +345,12 @@ uCharacter* localCharacter() {
 }
 
 bool motionEnded(const uModel& model) { return model.getMotion(0).mState & uModel::Motion::StateEndNear; }
+
+cPhysicsBody* createBody(sHavok& havok, const uOm& object, const rHavokLinkCollisionLayout* layout,
+                         const ZeVector3& at, const ZeVector3& angles, u32 flags) {
+    return havok.createShapeBody(s32(object.mCharMaterial), layout, -1.0f, at, angles, flags, -1.0f, -1.0f,
+                                 -1.0f, -1.0f);
+}
 
 void removeBodies(cPhysicsBody** bodies, u32 count) {
     if (sHavok* havok = sHavok::spInstance) {

@@ -10,6 +10,7 @@ class cPhysicsBody;
 class cResMan;
 class cUnit;
 class rHavokLinkCollisionLayout;
+class sHavok;
 class uCharacter;
 class uModel;
 class uOm;
@@ -50,6 +51,10 @@ bool missionBit(u32 word, u32 bit);
 uCharacter* localCharacter();
 /// Whether motion 0 of `model` is near its end.
 bool motionEnded(const uModel& model);
+/// A body of `layout` of the object's material at `at` with `angles` and `flags`; its mass, damping,
+/// friction and restitution all -1.
+cPhysicsBody* createBody(sHavok& havok, const uOm& object, const rHavokLinkCollisionLayout* layout,
+                         const ZeVector3& at, const ZeVector3& angles, u32 flags);
 /// Takes the bodies out of the physics world.
 void removeBodies(cPhysicsBody** bodies, u32 count);
 /// The same for every body of an array.
@@ -73,6 +78,9 @@ cObjSetRecord controlledRecord(u32 classId);
 /// The record's position and rotation (degrees).
 void placeRecord(cObjSetRecord& record, const ZeVector3& position, const ZeVector3& rotation);
 
+/// The start of a unit's own move: the culling; a stopped unit is killed and false returned, else its old
+/// state is saved and its occlusion updated.
+bool beginMove(uCharacter& unit);
 /// The body's pose, then `uOm::update`.
 void updateFromBody(uOm& object);
 /// The body's pose, the pending request and the mode's handler; no shake, no mission event.
@@ -96,6 +104,11 @@ void hitShakeShort(uOm& object);
 void impactEffect(const void* record, s32 minSteps);
 /// As `impactEffect`, while 20 or more frames of the object's break remain.
 void contactImpactEffect(const uOm& object, const void* record, s32 minSteps);
+/// The model path "model\\om\\omNNNN\\omNNNN" and the hit and push-apart path "collision\\om\\omNNNN\\omNNNN"
+/// of a prop's `digits`.
+void formatSetPaths(const char* digits, char (&model)[64], char (&collision)[64]);
+/// Up to four 32-bit effect ids as the bytes of an effect list, little-endian; the bytes past them zero.
+void packEffects(u8 (&list)[16], const u32* effects, u32 effectNum);
 /// The set of a prop that breaks into one body: model "model\om\omNNNN\omNNNN", hit and push-apart
 /// "collision\om\omNNNN\omNNNN" of `digits`, sound bank `bank` in slot 0, up to four 32-bit effect ids, the
 /// body's layout in other slot 0 and, unless null, the material bank `material` in other slot 1.

@@ -199,13 +199,8 @@ u32 uOm8201::nextDraw() {
 }
 
 void uOm8201::moveDebris(uCharacter& piece) {
-    piece.updateCulling();
-    if (piece.isStopped()) {
-        piece.kill();
+    if (!OmShared::beginMove(piece))
         return;
-    }
-    piece.saveOldState();
-    piece.updateOcclusion();
     piece.stepState();
     if (!piece.mDemoMode)
         piece.setPos(piece.getPos() + (piece.mSpd + piece.mAdjVec) * frameStep());

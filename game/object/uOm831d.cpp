@@ -89,8 +89,7 @@ void uOm831d::burst() {
         const ZeVector3 at = joint->mWorldMat.translation();
         const ZeVector3 d = at - getPos();
         cPhysicsBody*& body = mpPieceBody[i];
-        body = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[i], -1.0f, at, angles,
-                                      OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+        body = OmShared::createBody(*havok, *this, mpPieceLayout[i], at, angles, OmShared::kBodyFlags);
         if (!body)
             continue;
         if (i == 1 || i == 3)
@@ -106,12 +105,10 @@ void uOm831d::update() {
     if (OmShared::stageNumber() == kEndStage)
         end();
     switch (mRno2) {
-    case 0: {
-        const sVelderMain* main = sVelderMain::getInstance();
-        if (main && (main->mMissionEventFlag[kEventWord] & kEventBit))
+    case 0:
+        if (OmShared::missionBit(kEventWord, kEventBit))
             burst();
         break;
-    }
     case 1:
         OmShared::writeBackPieces(*this, mpPieceBody + 1, kPieceNum - 1, 1);
         mFTimer0 -= om86::gameSpeed();

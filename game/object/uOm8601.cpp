@@ -71,8 +71,7 @@ void uOm8601::initRoutine() {
 void uOm8601::modeAction() {
     if (!mWaitEvent)
         return;
-    const sVelderMain* main = sVelderMain::getInstance();
-    if (!main || !(main->mMissionEventFlag[kEventWord] & om86::missionEventBit(getUserWork(2))))
+    if (!OmShared::missionBit(kEventWord, om86::missionEventBit(getUserWork(2))))
         return;
     setDrawEnable(true);
     mStatus |= StatusDeathAction;
@@ -101,8 +100,7 @@ void uOm8601::modeHandler3() {
             if (!getJoint(kFirstPieceJoint + i))
                 continue;
             getJointWorldPos(at, kFirstPieceJoint + i);
-            mpPieceBody[i] = havok->createShapeBody(s32(mCharMaterial), mpLayout, -1.0f, at, angles, 0, -1.0f,
-                                                    -1.0f, -1.0f, -1.0f);
+            mpPieceBody[i] = OmShared::createBody(*havok, *this, mpLayout, at, angles, 0);
             if (i == 0 && mpPieceBody[i])
                 havok->addContactListener(mpPieceBody[i], this, 1, 0);
         }

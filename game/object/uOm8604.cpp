@@ -191,9 +191,8 @@ cPhysicsBody* uOm8604::createPiece(u32 p) {
     const Joint* joint = getJoint(p);
     if (!havok || !joint)
         return nullptr;
-    mpPieceBody[p] =
-        havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[p], -1.0f, joint->mWorldMat.translation(),
-                               getAngle(), OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+    mpPieceBody[p] = OmShared::createBody(*havok, *this, mpPieceLayout[p], joint->mWorldMat.translation(),
+                                          getAngle(), OmShared::kBodyFlags);
     return mpPieceBody[p];
 }
 

@@ -74,8 +74,7 @@ void breakPieced(uOm86xx& prop, const Pieced& desc, rHavokLinkCollisionLayout* c
         if (!joint)
             continue;
         const ZeVector3 p = joint->mWorldMat.translation();
-        bodies[i] = havok->createShapeBody(s32(prop.mCharMaterial), layouts[i], -1.0f, p, angles,
-                                           HavokInfo::FlagSmallRadius, -1.0f, -1.0f, -1.0f, -1.0f);
+        bodies[i] = OmShared::createBody(*havok, prop, layouts[i], p, angles, HavokInfo::FlagSmallRadius);
         if (!bodies[i])
             continue;
         ZeVector3 d = p - centre;

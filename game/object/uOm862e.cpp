@@ -254,9 +254,8 @@ void uOm862e::initRoutine() {
         } else {
             mFTimer0 = k.mStartTimer;
             if (havok)
-                mpHavokBody =
-                    havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[k.mLayout], -1.0f, getPos(),
-                                           getAngle(), OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+                mpHavokBody = OmShared::createBody(*havok, *this, mpPieceLayout[k.mLayout], getPos(),
+                                                   getAngle(), OmShared::kBodyFlags);
             keepHitNode(k.mKeptNode);
         }
         mObjAdj.mSleep = true;
@@ -311,9 +310,8 @@ void uOm862e::modeAction() {
     sHavok* havok = sHavok::spInstance;
     if (!mpHavokBody) {
         if (havok)
-            mpHavokBody =
-                havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[0], -1.0f, getPos(), getAngle(),
-                                       OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+            mpHavokBody = OmShared::createBody(*havok, *this, mpPieceLayout[0], getPos(), getAngle(),
+                                               OmShared::kBodyFlags);
         if (mpHavokBody) {
             havok->addContactListener(mpHavokBody, this, 2, 0);
             if (mFallState == FallTriggered)

@@ -57,8 +57,7 @@ void requestAt(uOm86xx& prop, u32 id) {
 /// The body made for the break at the object's pose, or null.
 cPhysicsBody* makeBreakBody(uOm86xx& prop, const rHavokLinkCollisionLayout* layout, u32 flags) {
     sHavok* havok = sHavok::spInstance;
-    return havok ? havok->createShapeBody(s32(prop.mCharMaterial), layout, -1.0f, prop.getPos(),
-                                          prop.getAngle(), flags, -1.0f, -1.0f, -1.0f, -1.0f)
+    return havok ? OmShared::createBody(*havok, prop, layout, prop.getPos(), prop.getAngle(), flags)
                  : nullptr;
 }
 
@@ -258,8 +257,7 @@ void uOm8635::update() {
         if (mFTimer1 > 0.0f)
             setPos(getPos() - ZeVector3(0.0f, kSinkStep * step, 0.0f));
     }
-    const sVelderMain* main = sVelderMain::getInstance();
-    if (main && (main->mMissionEventFlag[kEndWord] & kEndBit))
+    if (OmShared::missionBit(kEndWord, kEndBit))
         end();
 }
 

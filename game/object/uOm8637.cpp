@@ -107,8 +107,7 @@ void uOm8637::update() { OmShared::updateModesOnly(*this); }
 
 void uOm8637::modeAction() {
     const u32 chapter = (cMissionStage::mMissionStageNo >> 20) & 0xF;
-    const sVelderMain* main = sVelderMain::getInstance();
-    if (chapter == 0 && main && (main->mMissionEventFlag[kEventWord] & kEventBit))
+    if (chapter == 0 && OmShared::missionBit(kEventWord, kEventBit))
         end();
 }
 
@@ -129,8 +128,8 @@ void uOm8637::loosen(u32 piece, bool isPushed) {
     if (!havok || !joint)
         return;
     const ZeVector3 at = joint->mWorldMat.translation();
-    mpPieceBody[piece] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[piece], -1.0f, at,
-                                                getAngle(), OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+    mpPieceBody[piece] =
+        OmShared::createBody(*havok, *this, mpPieceLayout[piece], at, getAngle(), OmShared::kBodyFlags);
     if (!mpPieceBody[piece] || !isPushed)
         return;
     ZeVector3 d = at - mBreakOrigin;

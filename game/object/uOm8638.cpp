@@ -92,8 +92,8 @@ void uOm8638::initRoutine() {
     for (u32 part = 0; part < kPartNum; ++part)
         uModel::setPartsDisp(part, part == kFragmentPart[fragment - 1]);
     if (sHavok* havok = sHavok::spInstance) {
-        mpHavokBody = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[fragment - 1], -1.0f, getPos(),
-                                             getAngle(), 0, -1.0f, -1.0f, -1.0f, -1.0f);
+        mpHavokBody =
+            OmShared::createBody(*havok, *this, mpPieceLayout[fragment - 1], getPos(), getAngle(), 0);
         havok->setLinearVelocity(mSpd * kLaunchScale, mpHavokBody);
     }
     mSpd = ZeVector3();

@@ -117,9 +117,9 @@ void uOm863b::modeHandler4() {
                 const Joint* joint = getJoint(k);
                 if (!joint)
                     continue;
-                mpPieceBody[k] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[k], -1.0f,
-                                                        joint->mWorldMat.translation(), getAngle(),
-                                                        OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+                mpPieceBody[k] =
+                    OmShared::createBody(*havok, *this, mpPieceLayout[k], joint->mWorldMat.translation(),
+                                         getAngle(), OmShared::kBodyFlags);
                 if (!mpPieceBody[k])
                     continue;
                 havok->addContactListener(mpPieceBody[k], this, 1, 0);

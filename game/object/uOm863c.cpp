@@ -208,9 +208,8 @@ void uOm863c::modeHandler4() {
                 if (!joint)
                     continue;
                 const ZeVector3 p = joint->mWorldMat.translation();
-                mpPieceBody[i] =
-                    havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[i], -1.0f, p, getAngle(),
-                                           HavokInfo::FlagSmallRadius, -1.0f, -1.0f, -1.0f, -1.0f);
+                mpPieceBody[i] = OmShared::createBody(*havok, *this, mpPieceLayout[i], p, getAngle(),
+                                                      HavokInfo::FlagSmallRadius);
                 if (!mpPieceBody[i])
                     continue;
                 ZeVector3 d = p - centre;

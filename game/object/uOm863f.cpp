@@ -91,8 +91,7 @@ void uOm863f::burst() {
             continue;
         const ZeVector3 at = joint->mWorldMat.translation();
         cPhysicsBody*& body = mpPieceBody[joint->mNo];
-        body = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[j], -1.0f, at, angles,
-                                      OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+        body = OmShared::createBody(*havok, *this, mpPieceLayout[j], at, angles, OmShared::kBodyFlags);
         if (!body)
             continue;
         havok->addContactListener(body, this, 1, 0);
@@ -114,12 +113,10 @@ void uOm863f::burst() {
 
 void uOm863f::update() {
     switch (mRno2) {
-    case 0: {
-        const sVelderMain* main = sVelderMain::getInstance();
-        if (main && (main->mMissionEventFlag[kEventWord] & kEventBit))
+    case 0:
+        if (OmShared::missionBit(kEventWord, kEventBit))
             burst();
         break;
-    }
     case 1: {
         OmShared::writeBackPieces(*this, mpPieceBody, kPieceNum);
         OmShared::breakFade(*this);

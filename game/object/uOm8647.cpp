@@ -162,13 +162,7 @@ void uOm8647::followPieceBodies(u32 pane) {
         cPhysicsBody* body = mpPieceBody[p.mSlot[i]];
         if (!body)
             return;
-        Joint* joint = getJoint(p.mJoint[i]);
-        if (!joint)
-            continue;
-        ZeVector3 position;
-        ZeQuaternion rotation;
-        havok->getBodyTransform(position, rotation, body);
-        joint->mWorldMat = om86::pieceWorld(position, rotation);
+        OmShared::followBody(*this, p.mJoint[i], body);
     }
 }
 

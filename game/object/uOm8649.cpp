@@ -90,9 +90,8 @@ void uOm8649::modeHandler4() {
                 const Joint* joint = getJoint(k);
                 if (!joint)
                     continue;
-                mpPieceBody[k] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[k], -1.0f,
-                                                        joint->mWorldMat.translation(), getAngle(), 0, -1.0f,
-                                                        -1.0f, -1.0f, -1.0f);
+                mpPieceBody[k] = OmShared::createBody(*havok, *this, mpPieceLayout[k],
+                                                      joint->mWorldMat.translation(), getAngle(), 0);
                 if (!mpPieceBody[k])
                     continue;
                 if (k < kListenerNum)

@@ -241,8 +241,7 @@ void uOm864a::modeHandler4() {
                 continue;
             ZeVector3 at;
             getJointWorldPos(at, k);
-            mpPieceBody[k] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[k], -1.0f, at, angles,
-                                                    0, -1.0f, -1.0f, -1.0f, -1.0f);
+            mpPieceBody[k] = OmShared::createBody(*havok, *this, mpPieceLayout[k], at, angles, 0);
             if (mpPieceBody[k])
                 havok->applyForce(push, at, OmShared::kPushTime, mpPieceBody[k]);
         }

@@ -344,14 +344,9 @@ void uOm8654::followSectionBodies(u32 section) {
         cPhysicsBody* body = mpPieceBody[s.mPieces[i]];
         if (!body)
             return;
+        OmShared::followBody(*this, s.mPieces[i], body);
         Joint* joint = getJoint(s.mPieces[i]);
-        if (!joint)
-            continue;
-        ZeVector3 position;
-        ZeQuaternion rotation;
-        havok->getBodyTransform(position, rotation, body);
-        joint->mWorldMat = om86::pieceWorld(position, rotation);
-        if (r.mScale != 1.0f) {
+        if (joint && r.mScale != 1.0f) {
             const f32 scale[3] = {getScale().x, getScale().y, getScale().z};
             for (u32 row = 0; row < 3; ++row) {
                 for (u32 c = 0; c < 4; ++c)

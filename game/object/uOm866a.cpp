@@ -75,8 +75,8 @@ void uOm866a::modeHandler4() {
         mHit.mSleep = true;
         mObjAdj.mSleep = true;
         if (sHavok* havok = sHavok::spInstance) {
-            mpHavokBody = havok->createShapeBody(s32(mCharMaterial), mpLayout, -1.0f, getPos(), getAngle(),
-                                                 OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+            mpHavokBody =
+                OmShared::createBody(*havok, *this, mpLayout, getPos(), getAngle(), OmShared::kBodyFlags);
             if (mpHavokBody)
                 havok->addContactListener(mpHavokBody, this, 0, 0);
         }
