@@ -352,6 +352,13 @@ cPhysicsBody* createBody(sHavok& havok, const uOm& object, const rHavokLinkColli
                                  -1.0f, -1.0f);
 }
 
+void pushAway(sHavok& havok, cPhysicsBody* body, const ZeVector3& at, const ZeVector3& centre, f32 strength) {
+    ZeVector3 d = at - centre;
+    if (length(d) >= kTiny)
+        d = normalize(d);
+    havok.applyForce(d * strength, centre, kPushTime, body);
+}
+
 void removeBodies(cPhysicsBody** bodies, u32 count) {
     if (sHavok* havok = sHavok::spInstance) {
         for (u32 i = 0; i < count; ++i)

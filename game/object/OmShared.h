@@ -55,6 +55,9 @@ bool motionEnded(const uModel& model);
 /// friction and restitution all -1.
 cPhysicsBody* createBody(sHavok& havok, const uOm& object, const rHavokLinkCollisionLayout* layout,
                          const ZeVector3& at, const ZeVector3& angles, u32 flags);
+/// Pushes `body` for kPushTime frames with `strength` from `centre`, away toward `at` (the direction kept
+/// unnormalised when shorter than kTiny).
+void pushAway(sHavok& havok, cPhysicsBody* body, const ZeVector3& at, const ZeVector3& centre, f32 strength);
 /// Takes the bodies out of the physics world.
 void removeBodies(cPhysicsBody** bodies, u32 count);
 /// The same for every body of an array.
@@ -104,7 +107,7 @@ void hitShakeShort(uOm& object);
 void impactEffect(const void* record, s32 minSteps);
 /// As `impactEffect`, while 20 or more frames of the object's break remain.
 void contactImpactEffect(const uOm& object, const void* record, s32 minSteps);
-/// The model path "model\\om\\omNNNN\\omNNNN" and the hit and push-apart path "collision\\om\\omNNNN\\omNNNN"
+/// The model path "model\om\omNNNN\omNNNN" and the hit and push-apart path "collision\om\omNNNN\omNNNN"
 /// of a prop's `digits`.
 void formatSetPaths(const char* digits, char (&model)[64], char (&collision)[64]);
 /// Up to four 32-bit effect ids as the bytes of an effect list, little-endian; the bytes past them zero.

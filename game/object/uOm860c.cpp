@@ -77,10 +77,7 @@ void breakPieced(uOm86xx& prop, const Pieced& desc, rHavokLinkCollisionLayout* c
         bodies[i] = OmShared::createBody(*havok, prop, layouts[i], p, angles, HavokInfo::FlagSmallRadius);
         if (!bodies[i])
             continue;
-        ZeVector3 d = p - centre;
-        if (length(d) >= kTiny)
-            d = normalize(d);
-        havok->applyForce(d * strength, centre, OmShared::kPushTime, bodies[i]);
+        OmShared::pushAway(*havok, bodies[i], p, centre, strength);
     }
     if (desc.mIsSoundAtJoint && sound && bank) {
         if (const uModel::Joint* root = prop.getJoint(0)) {

@@ -132,10 +132,7 @@ void uOm8637::loosen(u32 piece, bool isPushed) {
         OmShared::createBody(*havok, *this, mpPieceLayout[piece], at, getAngle(), OmShared::kBodyFlags);
     if (!mpPieceBody[piece] || !isPushed)
         return;
-    ZeVector3 d = at - mBreakOrigin;
-    if (length(d) >= kTiny)
-        d = normalize(d);
-    havok->applyForce(d * kPushScale, mBreakOrigin, OmShared::kPushTime, mpPieceBody[piece]);
+    OmShared::pushAway(*havok, mpPieceBody[piece], at, mBreakOrigin, kPushScale);
 }
 
 void uOm8637::armAttack() {

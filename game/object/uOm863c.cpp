@@ -212,10 +212,7 @@ void uOm863c::modeHandler4() {
                                                       HavokInfo::FlagSmallRadius);
                 if (!mpPieceBody[i])
                     continue;
-                ZeVector3 d = p - centre;
-                if (length(d) >= kTiny)
-                    d = normalize(d);
-                havok->applyForce(d * strength, centre, OmShared::kPushTime, mpPieceBody[i]);
+                OmShared::pushAway(*havok, mpPieceBody[i], p, centre, strength);
             }
         }
         mStatus |= StatusDeathAction;

@@ -69,10 +69,7 @@ cPhysicsBody* throwPiece(uOm86XX& prop, u32 piece, u32 jointNo, const rHavokLink
         return nullptr;
     if (piece & 1)
         havok->addContactListener(body, &prop, kOm8652ListenerKind, 0);
-    ZeVector3 d = p - centre;
-    if (length(d) >= kTiny)
-        d = normalize(d);
-    havok->applyForce(d * strength, centre, OmShared::kPushTime, body);
+    OmShared::pushAway(*havok, body, p, centre, strength);
     return body;
 }
 

@@ -232,10 +232,7 @@ void uOm8657::modeHandler4() {
                 continue;
             if (d & 1)
                 havok->addContactListener(mpPieceBody[d], this, kOm8657ListenerKind, 0);
-            ZeVector3 dir = p - centre;
-            if (length(dir) >= kTiny)
-                dir = normalize(dir);
-            havok->applyForce(dir * strength, centre, OmShared::kPushTime, mpPieceBody[d]);
+            OmShared::pushAway(*havok, mpPieceBody[d], p, centre, strength);
         }
         mRno2 = 1;
     }
