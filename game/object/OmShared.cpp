@@ -411,15 +411,20 @@ bool touchesGround(const ZeVector3& at, f32 radius) {
     return collision->overlapSphere(sphere, param);
 }
 
-cObjSetRecord controlledRecord(u32 classId) {
+cObjSetRecord classRecord(u32 classId) {
     cObjSetRecord record;
     record.mEnabled = 1;
-    record.mHasController = 1;
-    record.mControllerType = u8(uCtrlOm::kClassId >> 16);
     record.mGroup = u8(classId >> 24);
     record.mId = u8(classId >> 16);
     record.mType = u8(classId >> 8);
     record.mKind = u8(classId);
+    return record;
+}
+
+cObjSetRecord controlledRecord(u32 classId) {
+    cObjSetRecord record = classRecord(classId);
+    record.mHasController = 1;
+    record.mControllerType = u8(uCtrlOm::kClassId >> 16);
     return record;
 }
 

@@ -75,8 +75,9 @@ void normaliseRows(ZeMatrix& m);
 void requestAttached(u32 id, cUnit* owner, u32 option);
 /// Whether the stage's ground lies within `radius` of `at`; false without the collision system.
 bool touchesGround(const ZeVector3& at, f32 radius);
-/// The record of a stage object of class `classId` under the stage-object controller: enabled, with the
-/// class's group, id, type and kind bytes.
+/// The record of a stage object of class `classId`: enabled, with the class's group, id, type and kind bytes.
+cObjSetRecord classRecord(u32 classId);
+/// As `classRecord`, under the stage-object controller.
 cObjSetRecord controlledRecord(u32 classId);
 /// The record's position and rotation (degrees).
 void placeRecord(cObjSetRecord& record, const ZeVector3& position, const ZeVector3& rotation);
