@@ -3,8 +3,10 @@
 // small rules the members share.
 #include "ZeClassInfo.h"
 #include "ZeMatrix.h"
+#include "cHitParam.h"
 #include "sVelderMain.h"
 #include "uModel.h"
+#include "uShellEffectA3.h"
 
 /// In a member's source file: its record under the registry parent `Parent` (which may differ from the
 /// class it is built on), concrete, from the "Unit" heap.
@@ -30,6 +32,15 @@ constexpr f32 pushStrength(u32 level, f32 strong, f32 middle, f32 weak) {
 }
 /// The strength of a break by the attack's destruction-level word, as `pushStrength` picks it: 2, 1 or 0.
 constexpr u8 breakStrength(u32 level) { return (level & 0x2460) ? 2 : (level & 0x6F74) ? 1 : 0; }
+/// The row of a break's blast: its attack, frames, radius and speed.
+constexpr cShellA3Param blastRow(const cHitParamRecord& attack, f32 frames, f32 radius, f32 speed = 0.0f) {
+    cShellA3Param row{};
+    row.mParam = attack;
+    row.mMoveTimer = frames;
+    row.mHitRadius = radius;
+    row.mSpeed = speed;
+    return row;
+}
 /// A piece's joint world matrix from its body's position (game units) and rotation.
 inline ZeMatrix pieceWorld(const ZeVector3& position, const ZeQuaternion& rotation) {
     ZeMatrix world = quatToMatrix(rotation);

@@ -2,17 +2,21 @@
 
 #include "GameShared.h"
 #include "Om86Family.h"
+#include "ZeShapes.h"
 #include "cGameAreas.h"
 #include "cMissionStage.h"
+#include "cObjSetRecord.h"
 #include "cPlayer.h"
 #include "cResMan.h"
 #include "rHavokLinkCollisionLayout.h"
+#include "sCollision.h"
 #include "sHavok.h"
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "uCtrlOm.h"
 #include "uOm.h"
 #include "uShellEffectA3.h"
 
@@ -41,6 +45,8 @@ constexpr s32 kSplashSecondSound = 32;
 constexpr f32 kSplashSoundRaise = 10.0f;
 constexpr u8 kOmSharedBlastKind = 9;
 constexpr u32 kOmSharedShotLine = 17;
+constexpr u32 kGroundList = 2;  // the collision list and attributes of the stage's ground
+constexpr u32 kGroundAttributes = 0x33000;
 
 void startShake(uOm& object, f32 width = kShakeWide) {
     const ZeVector3 size(width, 0.0f, width);
@@ -64,21 +70,42 @@ void shakeStep(uOm& object, f32 width) {
 
 namespace OmShared {
 
+bool beginMove(uCharacter& unit) {
+    unit.updateCulling();
+    if (unit.isStopped()) {
+        unit.kill();
+        return false;
+    }
+    unit.saveOldState();
+    unit.updateOcclusion();
+    return true;
+}
+
 void updateFromBody(uOm& object) {
     object.readBodyTransform();
     object.uOm::update();
 }
 
-bool requestSingleSet(cResMan& set, u32 otherNum, const char* digits, const char* bank, const char* layout,
-                      const char* material, const u32* effects, u32 effectNum) {
-    char model[64], collision[64];
+void formatSetPaths(const char* digits, char (&model)[64], char (&collision)[64]) {
     std::snprintf(model, sizeof(model), "model\\om\\om%s\\om%s", digits, digits);
     std::snprintf(collision, sizeof(collision), "collision\\om\\om%s\\om%s", digits, digits);
-    u8 list[16] = {};
+}
+
+void packEffects(u8 (&list)[16], const u32* effects, u32 effectNum) {
+    for (u32 i = 0; i < 16; ++i)
+        list[i] = 0;
     for (u32 i = 0; i < effectNum && i < 4; ++i) {
         for (u32 b = 0; b < 4; ++b)
             list[i * 4 + b] = u8(effects[i] >> (8 * b));
     }
+}
+
+bool requestSingleSet(cResMan& set, u32 otherNum, const char* digits, const char* bank, const char* layout,
+                      const char* material, const u32* effects, u32 effectNum) {
+    char model[64], collision[64];
+    formatSetPaths(digits, model, collision);
+    u8 list[16];
+    packEffects(list, effects, effectNum);
     return set.create(otherNum) && set.setModel(model) && set.setObjAdj(collision) && set.setHit(collision) &&
            set.setSe(bank, 0) && set.setOther(0, &rHavokLinkCollisionLayout::sClassRecord, layout) &&
            (!material || set.setOtherSe(1, material)) && set.setEffectList(list, effectNum * 4);
@@ -92,6 +119,16 @@ bool bindSingleSet(uOm& object, cResMan& set, rHavokLinkCollisionLayout*& layout
     if (!set.getOtherHavokLinkCollisionLayout(0, &found) || !found)
         return false;
     layout = static_cast<rHavokLinkCollisionLayout*>(found);
+    return true;
+}
+
+bool bindPieceLayouts(cResMan& set, rHavokLinkCollisionLayout** layouts, u32 first, u32 end) {
+    for (u32 slot = first; slot < end; ++slot) {
+        rHavokLinkCollisionLayout* layout = otherLayout(set, slot);
+        if (!layout)
+            return false;
+        layouts[slot] = layout;
+    }
     return true;
 }
 
@@ -124,9 +161,9 @@ void hitShakeShort(uOm& object) {
         object.mStatus &= ~uCharacter::StatusDeathAction;
 }
 
-void contactImpactEffect(const uOm& object, const void* record, s32 minSteps) {
+void impactEffect(const void* record, s32 minSteps) {
     const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
-    if (!contact || contact->mStepsSinceReport < minSteps || object.mFTimer0 < kBreakFramesLeft)
+    if (!contact || contact->mStepsSinceReport < minSteps)
         return;
     const u32 material = (contact->mMeshFlags & 1) ? contact->mMaterialA : contact->mMaterialB;
     const s32 id = uHavokModel::getImpactEffectId(contact);
@@ -136,6 +173,12 @@ void contactImpactEffect(const uOm& object, const void* record, s32 minSteps) {
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind4(u32(id), s32(material), &contact->mPosition, &up, nullptr, 0, 0, 0,
                                     uOm::kEffectLine);
+}
+
+void contactImpactEffect(const uOm& object, const void* record, s32 minSteps) {
+    if (object.mFTimer0 < kBreakFramesLeft)
+        return;
+    impactEffect(record, minSteps);
 }
 
 void playSetSound(uOm& object, s32 number, const ZeVector3& at, s32 markLocal) {
@@ -196,9 +239,57 @@ void keepPiecePoses(uOm& object, cPhysicsBody* const* bodies, u32 count, u32 fir
     }
 }
 
+void keepPiecePosesUnderRoot(uOm& object, cPhysicsBody* const* bodies, u32 first, u32 end) {
+    const uModel::Joint* root = object.getJoint(0);
+    if (!root)
+        return;
+    const ZeMatrix toRoot = inverse(root->mWorldMat);
+    for (u32 p = first; p < end; ++p) {
+        if (uModel::Joint* joint = bodies[p] ? object.getJoint(p) : nullptr)
+            om86::setPieceLocal(*joint, toRoot);
+    }
+}
+
 void writeBackPieces(uOm& object, cPhysicsBody* const* bodies, u32 count, u32 firstJoint) {
     for (u32 p = 0; p < count; ++p)
         followBody(object, firstJoint + p, bodies[p]);
+}
+
+void writeBackPieceLocals(uOm& object, cPhysicsBody* const* bodies, u32 count, u32 firstJoint,
+                          bool isUnderParent) {
+    sHavok* havok = sHavok::spInstance;
+    if (!havok)
+        return;
+    const ZeMatrix toObject = inverse(object.getOwnWorldMatrix());
+    for (u32 p = 0; p < count; ++p) {
+        uModel::Joint* joint = bodies[p] ? object.getJoint(firstJoint + p) : nullptr;
+        if (!joint)
+            continue;
+        ZeVector3 position;
+        ZeQuaternion rotation;
+        havok->getBodyTransform(position, rotation, bodies[p]);
+        joint->mWorldMat = om86::pieceWorld(position, rotation);
+        if (isUnderParent)
+            om86::setPieceLocalUnderParent(object, *joint, toObject);
+        else
+            om86::setPieceLocal(*joint, toObject);
+    }
+}
+
+void breakFade(uOm& object, bool isTransOff) {
+    object.mFTimer0 -= om86::gameSpeed();
+    if (object.mFTimer0 <= 0.0f) {
+        object.end();
+        if (isTransOff)
+            object.setTrans(false);
+    } else if (object.mFTimer0 < om86::kFadeFrames) {
+        object.scaleTransparency(om86::kFadeFactor);
+    }
+}
+
+void fadeStep(uOm& object, f32 step) {
+    object.mFTimer0 = object.mFTimer0 - step > 0.0f ? object.mFTimer0 - step : 0.0f;
+    object.mOmTransparency = object.mFTimer0 / object.mFTimer1;
 }
 
 void contactImpactSoundEffect(const uOm& object, const void* record, f32 volume) {
@@ -255,6 +346,19 @@ uCharacter* localCharacter() {
 
 bool motionEnded(const uModel& model) { return model.getMotion(0).mState & uModel::Motion::StateEndNear; }
 
+cPhysicsBody* createBody(sHavok& havok, const uOm& object, const rHavokLinkCollisionLayout* layout,
+                         const ZeVector3& at, const ZeVector3& angles, u32 flags) {
+    return havok.createShapeBody(s32(object.mCharMaterial), layout, -1.0f, at, angles, flags, -1.0f, -1.0f,
+                                 -1.0f, -1.0f);
+}
+
+void pushAway(sHavok& havok, cPhysicsBody* body, const ZeVector3& at, const ZeVector3& centre, f32 strength) {
+    ZeVector3 d = at - centre;
+    if (length(d) >= kTiny)
+        d = normalize(d);
+    havok.applyForce(d * strength, centre, kPushTime, body);
+}
+
 void removeBodies(cPhysicsBody** bodies, u32 count) {
     if (sHavok* havok = sHavok::spInstance) {
         for (u32 i = 0; i < count; ++i)
@@ -290,6 +394,45 @@ void normaliseRows(ZeMatrix& m) {
 void requestAttached(u32 id, cUnit* owner, u32 option) {
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind5(id, nullptr, nullptr, owner, kNoJoint, option, 0, kEffectLine, 0);
+}
+
+bool touchesGround(const ZeVector3& at, f32 radius) {
+    const sCollision* collision = sCollision::spInstance;
+    if (!collision)
+        return false;
+    ZeSphere sphere;
+    sphere.x = at.x;
+    sphere.y = at.y;
+    sphere.z = at.z;
+    sphere.r = radius;
+    sCollision::CheckParam param;
+    param.mListMask = kGroundList;
+    param.mAttrMask = kGroundAttributes;
+    return collision->overlapSphere(sphere, param);
+}
+
+cObjSetRecord classRecord(u32 classId) {
+    cObjSetRecord record;
+    record.mEnabled = 1;
+    record.mGroup = u8(classId >> 24);
+    record.mId = u8(classId >> 16);
+    record.mType = u8(classId >> 8);
+    record.mKind = u8(classId);
+    return record;
+}
+
+cObjSetRecord controlledRecord(u32 classId) {
+    cObjSetRecord record = classRecord(classId);
+    record.mHasController = 1;
+    record.mControllerType = u8(uCtrlOm::kClassId >> 16);
+    return record;
+}
+
+void placeRecord(cObjSetRecord& record, const ZeVector3& position, const ZeVector3& rotation) {
+    for (u32 k = 0; k < 3; ++k) {
+        record.mPosition[k] = position[k];
+        record.mRotation[k] = rotation[k];
+    }
 }
 
 }  // namespace OmShared

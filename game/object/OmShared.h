@@ -3,12 +3,14 @@
 // and the impact effect and sound of their bodies' contacts.
 #include "ZeVector.h"
 
+struct cObjSetRecord;
 struct cShellA3Param;
 struct ZeMatrix;
 class cPhysicsBody;
 class cResMan;
 class cUnit;
 class rHavokLinkCollisionLayout;
+class sHavok;
 class uCharacter;
 class uModel;
 class uOm;
@@ -49,8 +51,20 @@ bool missionBit(u32 word, u32 bit);
 uCharacter* localCharacter();
 /// Whether motion 0 of `model` is near its end.
 bool motionEnded(const uModel& model);
+/// A body of `layout` of the object's material at `at` with `angles` and `flags`; its mass, damping,
+/// friction and restitution all -1.
+cPhysicsBody* createBody(sHavok& havok, const uOm& object, const rHavokLinkCollisionLayout* layout,
+                         const ZeVector3& at, const ZeVector3& angles, u32 flags);
+/// Pushes `body` for kPushTime frames with `strength` from `centre`, away toward `at` (the direction kept
+/// unnormalised when shorter than kTiny).
+void pushAway(sHavok& havok, cPhysicsBody* body, const ZeVector3& at, const ZeVector3& centre, f32 strength);
 /// Takes the bodies out of the physics world.
 void removeBodies(cPhysicsBody** bodies, u32 count);
+/// The same for every body of an array.
+template <u32 N>
+void removeBodies(cPhysicsBody* (&bodies)[N]) {
+    removeBodies(bodies, N);
+}
 /// The link-collision layout of "other" slot `slot` of `set`; null without one.
 rHavokLinkCollisionLayout* otherLayout(cResMan& set, u32 slot);
 /// Turns hit and stage-adjust node `index` of the prop on or off.
@@ -59,7 +73,18 @@ void setNode(uCharacter& prop, u32 index, bool on);
 void normaliseRows(ZeMatrix& m);
 /// Effect `id` attached to `owner` itself with `option`.
 void requestAttached(u32 id, cUnit* owner, u32 option);
+/// Whether the stage's ground lies within `radius` of `at`; false without the collision system.
+bool touchesGround(const ZeVector3& at, f32 radius);
+/// The record of a stage object of class `classId`: enabled, with the class's group, id, type and kind bytes.
+cObjSetRecord classRecord(u32 classId);
+/// As `classRecord`, under the stage-object controller.
+cObjSetRecord controlledRecord(u32 classId);
+/// The record's position and rotation (degrees).
+void placeRecord(cObjSetRecord& record, const ZeVector3& position, const ZeVector3& rotation);
 
+/// The start of a unit's own move: the culling; a stopped unit is killed and false returned, else its old
+/// state is saved and its occlusion updated.
+bool beginMove(uCharacter& unit);
 /// The body's pose, then `uOm::update`.
 void updateFromBody(uOm& object);
 /// The body's pose, the pending request and the mode's handler; no shake, no mission event.
@@ -79,9 +104,15 @@ void hitShake(uOm& object);
 void hitShakeNarrow(uOm& object);
 /// As `hitShake`, with the mark cleared in the same call and the speed kept.
 void hitShakeShort(uOm& object);
-/// The impact effect of a contact record once `minSteps` physics steps passed since the previous one and
-/// while 20 or more frames of the break remain.
+/// The impact effect of a contact record once `minSteps` physics steps passed since the previous one.
+void impactEffect(const void* record, s32 minSteps);
+/// As `impactEffect`, while 20 or more frames of the object's break remain.
 void contactImpactEffect(const uOm& object, const void* record, s32 minSteps);
+/// The model path "model\om\omNNNN\omNNNN" and the hit and push-apart path "collision\om\omNNNN\omNNNN"
+/// of a prop's `digits`.
+void formatSetPaths(const char* digits, char (&model)[64], char (&collision)[64]);
+/// Up to four 32-bit effect ids as the bytes of an effect list, little-endian; the bytes past them zero.
+void packEffects(u8 (&list)[16], const u32* effects, u32 effectNum);
 /// The set of a prop that breaks into one body: model "model\om\omNNNN\omNNNN", hit and push-apart
 /// "collision\om\omNNNN\omNNNN" of `digits`, sound bank `bank` in slot 0, up to four 32-bit effect ids, the
 /// body's layout in other slot 0 and, unless null, the material bank `material` in other slot 1.
@@ -89,6 +120,9 @@ bool requestSingleSet(cResMan& set, u32 otherNum, const char* digits, const char
                       const char* material, const u32* effects, u32 effectNum);
 /// Model, push-apart, hit and sound slot 0 applied; `layout` borrowed from other slot 0.
 bool bindSingleSet(uOm& object, cResMan& set, rHavokLinkCollisionLayout*& layout);
+/// The link-collision layouts of other slots `first` to `end` - 1 of `set`, each borrowed into
+/// `layouts[slot]`; false at the first slot without one.
+bool bindPieceLayouts(cResMan& set, rHavokLinkCollisionLayout** layouts, u32 first, u32 end);
 /// Sound `number` of slot 0 of the object's class set at `at`, the object as emitter and owner.
 void playSetSound(uOm& object, s32 number, const ZeVector3& at, s32 markLocal);
 /// One frame of a collapse's lean toward `origin`: the factor `lean` grows by 1.12 × the frame step up to
@@ -100,9 +134,22 @@ void followBody(uOm& object, u32 piece, cPhysicsBody* body);
 /// The pose update of a model cut into `count` pieces: the joints of the pieces with a body keep their world
 /// matrices through the object's world-matrix update. Piece p is drawn by joint `firstJoint` + p.
 void keepPiecePoses(uOm& object, cPhysicsBody* const* bodies, u32 count, u32 firstJoint = 0);
+/// The pose update of pieces under joint 0: the joints `first` to `end` - 1 with a body keep their world
+/// matrices through the joint update, in joint 0's frame. Piece p is drawn by joint p.
+void keepPiecePosesUnderRoot(uOm& object, cPhysicsBody* const* bodies, u32 first, u32 end);
 /// The piece write-back after a physics step: each piece with a body and a joint (`firstJoint` + p) takes
 /// the body's position and rotation as its joint's world matrix.
 void writeBackPieces(uOm& object, cPhysicsBody* const* bodies, u32 count, u32 firstJoint = 0);
+/// As `writeBackPieces`, each such joint also taking its local values from its new world matrix: in the
+/// object's frame, or with `isUnderParent` in its parent joint's. Nothing without the physics.
+void writeBackPieceLocals(uOm& object, cPhysicsBody* const* bodies, u32 count, u32 firstJoint,
+                          bool isUnderParent);
+/// One frame of a break's fade: `mFTimer0` counts down by the frame step; at 0 the object ends (with
+/// `isTransOff` its transparency switched off too), in its last om86::kFadeFrames frames it fades.
+void breakFade(uOm& object, bool isTransOff = false);
+/// One frame of a fade out over `mFTimer1` frames: `mFTimer0` counts down by `step`, not below 0, and the
+/// transparency is its share of `mFTimer1`.
+void fadeStep(uOm& object, f32 step);
 /// The impact sound of the contact record with the object's material at `volume`, then the impact effect
 /// of `contactImpactEffect` after 5 steps.
 void contactImpactSoundEffect(const uOm& object, const void* record, f32 volume = 1.0f);

@@ -205,8 +205,7 @@ void uOm4006::modeHandler4() {
             mRno3 = 4;
             break;
         }
-        mFTimer0 = mFTimer0 - step > 0.0f ? mFTimer0 - step : 0.0f;
-        mOmTransparency = mFTimer0 / mFTimer1;
+        OmShared::fadeStep(*this, step);
         break;
     default:
         end();

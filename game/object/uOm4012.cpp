@@ -1,11 +1,10 @@
 #include "uOm4012.h"
 
 #include "GameShared.h"
+#include "OmShared.h"
 #include "ZeProperty.h"
-#include "ZeShapes.h"
 #include "rHavokConstraintLayout.h"
 #include "rHavokVertexLayout.h"
-#include "sCollision.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
@@ -31,8 +30,6 @@ constexpr u32 kOm4012EffectAttached = 0x20000000;
 constexpr u32 kOm4012BreakEffectFrames = 90;
 constexpr f32 kPlateMass = 25.0f;
 constexpr f32 kOm4012KnockRadius = 300.0f;
-constexpr u32 kOm4012KnockList = 2;
-constexpr u32 kOm4012KnockAttr = 0x33000;
 constexpr s32 kKnockSound = 76;
 
 struct Om4012Piece {
@@ -260,12 +257,7 @@ void uOm4012::buildBodies() {
     mIsPhysicsOn = true;
 }
 
-void uOm4012::removeBodies() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpBody)
-            havok->removeBody(&body);
-    }
-}
+void uOm4012::removeBodies() { OmShared::removeBodies(mpBody); }
 
 void uOm4012::update() {
     applyActionRequest();
@@ -307,19 +299,10 @@ void uOm4012::afterTransform() {
     if (mSetGroundSe || (mSetPartsNo != 0 && mSetPartsNo != 1))
         return;
     const Joint* joint = getJoint(mSetPartsNo == 0 ? 6 : 2);
-    const sCollision* collision = sCollision::spInstance;
-    if (!joint || !collision)
+    if (!joint)
         return;
     const ZeVector3 at = joint->mWorldMat.translation();
-    ZeSphere sphere;
-    sphere.x = at.x;
-    sphere.y = at.y;
-    sphere.z = at.z;
-    sphere.r = kOm4012KnockRadius;
-    sCollision::CheckParam param;
-    param.mListMask = kOm4012KnockList;
-    param.mAttrMask = kOm4012KnockAttr;
-    if (!collision->overlapSphere(sphere, param))
+    if (!OmShared::touchesGround(at, kOm4012KnockRadius))
         return;
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeByNameAt(kOm4012Bank, kKnockSound, this, at, this, 0);

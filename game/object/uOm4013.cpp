@@ -1,6 +1,7 @@
 #include "uOm4013.h"
 
 #include "GameShared.h"
+#include "OmShared.h"
 #include "ZeProperty.h"
 #include "cObjSetRecord.h"
 #include "cObjSetSpawner.h"
@@ -152,13 +153,8 @@ void uOm4013::update() {
 }
 
 void uOm4013::move() {
-    updateCulling();
-    if (isStopped()) {
-        kill();
+    if (!OmShared::beginMove(*this))
         return;
-    }
-    saveOldState();
-    updateOcclusion();
     stepState();
     if (!mDemoMode) {
         setPos(getPos() + (mSpd + mAdjVec) * frameStep());

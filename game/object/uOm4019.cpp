@@ -2,6 +2,7 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
+#include "OmShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "rHavokConstraintLayout.h"
@@ -69,10 +70,7 @@ void runDeath(uCharacter& unit, f32 radius, f32 time, f32 waitA) {
 uOm4019::uOm4019() { mpResMan = &sResMan; }
 
 uOm4019::~uOm4019() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpBody);
     mpLayout = nullptr;
     releaseHeldSet(sResMan);
 }

@@ -166,8 +166,8 @@ void uOm7003::modeHandler4() {
         if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
             sound->setSeParam14(sResMan.getSound(0), OmShared::kBreakSound, this, 0.0f, 0);
         if (sHavok* havok = sHavok::spInstance) {
-            mpHavokBody = havok->createShapeBody(s32(mCharMaterial), mpLinkLayout, -1.0f, at, getAngle(),
-                                                 OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+            mpHavokBody =
+                OmShared::createBody(*havok, *this, mpLinkLayout, at, getAngle(), OmShared::kBodyFlags);
             if (mpHavokBody) {
                 havok->addContactListener(mpHavokBody, this, 1, 0);
                 if (const cHit::DmgInfo* info = mHit.mpDmgInfo; info && info->Flag) {

@@ -106,11 +106,7 @@ bool uOm8201::spawn(u8 type, const ZeMatrix& matrix, bool virtualHit, f32 floorH
     // A type past the table would be read past it at the launch.
     if (type >= kTypeNum)
         return false;
-    cObjSetRecord record;
-    record.mEnabled = 1;
-    record.mGroup = u8(kClassId >> 24);
-    record.mId = u8(kClassId >> 16);
-    record.mType = u8(kClassId >> 8);
+    const cObjSetRecord record = OmShared::classRecord(kClassId);
     uCharacter* unit = nullptr;
     if (!spawnUnitFromSetRecord(record, &unit))
         return false;
@@ -199,13 +195,8 @@ u32 uOm8201::nextDraw() {
 }
 
 void uOm8201::moveDebris(uCharacter& piece) {
-    piece.updateCulling();
-    if (piece.isStopped()) {
-        piece.kill();
+    if (!OmShared::beginMove(piece))
         return;
-    }
-    piece.saveOldState();
-    piece.updateOcclusion();
     piece.stepState();
     if (!piece.mDemoMode)
         piece.setPos(piece.getPos() + (piece.mSpd + piece.mAdjVec) * frameStep());

@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "cGameAreaHits.h"
 #include "cMissionStage.h"
 #include "cResMan.h"
@@ -116,8 +117,7 @@ void uOm8212::update() {
     if (layout && (stage == kStageA || stage == kStageB))
         region = layout->getInfo(stage == kStageA ? kRegionA : kRegionB);
     if (region) {
-        const sVelderMain* main = sVelderMain::getInstance();
-        if (main && (main->mMissionEventFlag[kEventWord] & kEventBit)) {
+        if (OmShared::missionBit(kEventWord, kEventBit)) {
             region->mCollisionFlag |= kCollisionBit;
             region->mTransFlag &= ~kTransBit;
             if (cVelderTree::Node* node = mHit.getNode(0))

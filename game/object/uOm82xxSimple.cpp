@@ -25,10 +25,7 @@ constexpr uOmInitParam kOm82xxSimpleGateParam = {10, 0, 3, 0, 22, 5};
 constexpr f32 kGateStartTurn = 1.5707964f;
 constexpr u64 kBoxAttr = 0x21;
 
-bool eventRaised() {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return main && (main->mMissionEventFlag[kEventBank] & kOm82xxSimpleEventBit);
-}
+bool eventRaised() { return OmShared::missionBit(kEventBank, kOm82xxSimpleEventBit); }
 
 bool requestModelSet(cResMan& set, u32 otherNum, const char* model, const char* collision) {
     return set.create(otherNum) && set.setModel(model) &&

@@ -194,8 +194,7 @@ void uOm8300::stepNear() {
     case 0: {
         bool opens = false;
         if (stage == kStageEvent) {
-            const sVelderMain* main = sVelderMain::getInstance();
-            opens = main && (main->mMissionEventFlag[kOm8300EventWord] & kOm8300EventBit);
+            opens = OmShared::missionBit(kOm8300EventWord, kOm8300EventBit);
             const sScrEditData* edit = sScrEditData::spInstance;
             if (opens && edit && edit->mpEditData[kEventEditEntry])
                 edit->mpEditData[kEventEditEntry]->setTrans(true);

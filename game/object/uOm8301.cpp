@@ -35,10 +35,7 @@ constexpr u32 kEffectSecond = 0x040000EC;
 constexpr u32 kEffectThird = 0x040000EA;
 constexpr u32 kEffectLast = 0x040000ED;
 
-bool collapseRaised() {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return main && (main->mMissionEventFlag[uOm8312::kEventWord] & uOm8312::kEventBit);
-}
+bool collapseRaised() { return OmShared::missionBit(uOm8312::kEventWord, uOm8312::kEventBit); }
 
 void effectAtOrigin(u32 id) {
     const ZeVector3 origin;

@@ -60,10 +60,7 @@ uOm8305::uOm8305() {
 }
 
 uOm8305::~uOm8305() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(sResMan);
 }
 
@@ -101,13 +98,8 @@ bool uOm8305::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
         return false;
-    for (u32 i = 0; i < kPieceNum; ++i) {
-        cResource* found = nullptr;
-        if (!sResMan.getOtherHavokLinkCollisionLayout(i, &found) || !found)
-            return false;
-        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(found);
-    }
-    return sResMan.registerOtherSe(kPieceNum, this, kRockTable);
+    return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 0, kPieceNum) &&
+           sResMan.registerOtherSe(kPieceNum, this, kRockTable);
 }
 
 void uOm8305::initRoutine() {

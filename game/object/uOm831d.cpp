@@ -26,10 +26,7 @@ uOm831d::uOm831d() {
 }
 
 uOm831d::~uOm831d() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(sResMan);
 }
 
@@ -53,13 +50,8 @@ bool uOm831d::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
         return false;
-    for (u32 slot = 1; slot < kPieceNum; ++slot) {
-        cResource* found = nullptr;
-        if (!sResMan.getOtherHavokLinkCollisionLayout(slot, &found) || !found)
-            return false;
-        mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(found);
-    }
-    return sResMan.registerOtherSe(kOm831dMetalSlot, this, OmShared::kMetalTable);
+    return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 1, kPieceNum) &&
+           sResMan.registerOtherSe(kOm831dMetalSlot, this, OmShared::kMetalTable);
 }
 
 void uOm831d::initRoutine() {
@@ -74,13 +66,7 @@ void uOm831d::initRoutine() {
 }
 
 void uOm831d::updateWorldMatrix() {
-    if (const Joint* root = getJoint(0)) {
-        const ZeMatrix toRoot = inverse(root->mWorldMat);
-        for (u32 i = 0; i < kPieceNum; ++i) {
-            if (Joint* joint = mpPieceBody[i] ? getJoint(i) : nullptr)
-                om86::setPieceLocal(*joint, toRoot);
-        }
-    }
+    OmShared::keepPiecePosesUnderRoot(*this, mpPieceBody, 0, kPieceNum);
     uOm83XX::updateWorldMatrix();
 }
 
@@ -103,8 +89,7 @@ void uOm831d::burst() {
         const ZeVector3 at = joint->mWorldMat.translation();
         const ZeVector3 d = at - getPos();
         cPhysicsBody*& body = mpPieceBody[i];
-        body = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[i], -1.0f, at, angles,
-                                      OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+        body = OmShared::createBody(*havok, *this, mpPieceLayout[i], at, angles, OmShared::kBodyFlags);
         if (!body)
             continue;
         if (i == 1 || i == 3)
@@ -120,24 +105,12 @@ void uOm831d::update() {
     if (OmShared::stageNumber() == kEndStage)
         end();
     switch (mRno2) {
-    case 0: {
-        const sVelderMain* main = sVelderMain::getInstance();
-        if (main && (main->mMissionEventFlag[kEventWord] & kEventBit))
+    case 0:
+        if (OmShared::missionBit(kEventWord, kEventBit))
             burst();
         break;
-    }
     case 1:
-        if (sHavok* havok = sHavok::spInstance) {
-            for (u32 i = 1; i < kPieceNum; ++i) {
-                Joint* joint = mpPieceBody[i] ? getJoint(i) : nullptr;
-                if (!joint)
-                    continue;
-                ZeVector3 position;
-                ZeQuaternion rotation;
-                havok->getBodyTransform(position, rotation, mpPieceBody[i]);
-                joint->mWorldMat = om86::pieceWorld(position, rotation);
-            }
-        }
+        OmShared::writeBackPieces(*this, mpPieceBody + 1, kPieceNum - 1, 1);
         mFTimer0 -= om86::gameSpeed();
         if (mFTimer0 <= 0.0f) {
             setDrawEnable(false);

@@ -34,34 +34,19 @@ uOm8601::uOm8601() {
 }
 
 uOm8601::~uOm8601() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(sResMan);
 }
 
 bool uOm8601::requestResources() {
-    constexpr u8 kEffects[4] = {u8(kOm8601DustEffect), u8(kOm8601DustEffect >> 8),
-                                u8(kOm8601DustEffect >> 16), u8(kOm8601DustEffect >> 24)};
-    return sResMan.create(2) && sResMan.setModel("model\\om\\om8601\\om8601") &&
-           sResMan.setObjAdj("collision\\om\\om8601\\om8601") &&
-           sResMan.setHit("collision\\om\\om8601\\om8601") && sResMan.setSe("OM\\om_8601\\om_8601", 0) &&
-           sResMan.setOther(0, &rHavokLinkCollisionLayout::sClassRecord,
-                            "tool\\Havok\\LinkCollision\\om8601") &&
-           sResMan.setOtherSe(1, "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL") &&
-           sResMan.setEffectList(kEffects, sizeof(kEffects));
+    return OmShared::requestSingleSet(sResMan, 2, "8601", "OM\\om_8601\\om_8601",
+                                      "tool\\Havok\\LinkCollision\\om8601",
+                                      "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL", &kOm8601DustEffect, 1);
 }
 
 bool uOm8601::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
-        return false;
-    cResource* found = nullptr;
-    if (!sResMan.getOtherHavokLinkCollisionLayout(0, &found) || !found)
-        return false;
-    mpLayout = static_cast<rHavokLinkCollisionLayout*>(found);
-    return sResMan.registerOtherSe(1, this, kOm8601HardMetalTable);
+    return requestHeldSet(sResMan, requestResources) && OmShared::bindSingleSet(*this, sResMan, mpLayout) &&
+           sResMan.registerOtherSe(1, this, kOm8601HardMetalTable);
 }
 
 void uOm8601::initRoutine() {
@@ -86,8 +71,7 @@ void uOm8601::initRoutine() {
 void uOm8601::modeAction() {
     if (!mWaitEvent)
         return;
-    const sVelderMain* main = sVelderMain::getInstance();
-    if (!main || !(main->mMissionEventFlag[kEventWord] & om86::missionEventBit(getUserWork(2))))
+    if (!OmShared::missionBit(kEventWord, om86::missionEventBit(getUserWork(2))))
         return;
     setDrawEnable(true);
     mStatus |= StatusDeathAction;
@@ -116,8 +100,7 @@ void uOm8601::modeHandler3() {
             if (!getJoint(kFirstPieceJoint + i))
                 continue;
             getJointWorldPos(at, kFirstPieceJoint + i);
-            mpPieceBody[i] = havok->createShapeBody(s32(mCharMaterial), mpLayout, -1.0f, at, angles, 0, -1.0f,
-                                                    -1.0f, -1.0f, -1.0f);
+            mpPieceBody[i] = OmShared::createBody(*havok, *this, mpLayout, at, angles, 0);
             if (i == 0 && mpPieceBody[i])
                 havok->addContactListener(mpPieceBody[i], this, 1, 0);
         }
@@ -127,23 +110,8 @@ void uOm8601::modeHandler3() {
     }
     if (mRno2 != 1)
         return;
-    mFTimer0 -= om86::gameSpeed();
-    if (mFTimer0 <= 0.0f)
-        end();
-    else if (mFTimer0 < om86::kFadeFrames)
-        scaleTransparency(om86::kFadeFactor);
-    sHavok* havok = sHavok::spInstance;
-    const ZeMatrix toObject = inverse(getOwnWorldMatrix());
-    for (u32 i = 0; i < kPieceNum && havok; ++i) {
-        uModel::Joint* joint = mpPieceBody[i] ? getJoint(kFirstPieceJoint + i) : nullptr;
-        if (!joint)
-            continue;
-        ZeVector3 position;
-        ZeQuaternion rotation;
-        havok->getBodyTransform(position, rotation, mpPieceBody[i]);
-        joint->mWorldMat = om86::pieceWorld(position, rotation);
-        om86::setPieceLocalUnderParent(*this, *joint, toObject);
-    }
+    OmShared::breakFade(*this);
+    OmShared::writeBackPieceLocals(*this, mpPieceBody, kPieceNum, kFirstPieceJoint, true);
 }
 
 void uOm8601::onPhysicsContact(const void* record, u32 /*step*/) {

@@ -269,22 +269,8 @@ bool om8602RequestMember(cResMan& set, const Om8602Member& m) {
 
 }  // namespace
 
-const cShellA3Param uOm8602::kBlast = [] {
-    cShellA3Param row{};
-    row.mParam.Point = 500;
-    row.mParam.ShrinkPoint = 4000;
-    row.mParam.BlownPoint = 1300;
-    row.mParam.HitStopTimer = 5;
-    row.mParam.HitBackTimer = 10;
-    row.mParam.HitBackSpeed = 5.0f;
-    row.mParam.MutekiTimer = 20;
-    row.mParam.Attribute = 0x23;
-    row.mParam.DestructionLevel = 0x40;
-    row.mMoveTimer = 7.0f;
-    row.mHitRadius = 100.0f;
-    row.mSpeed = 50.0f;
-    return row;
-}();
+const cShellA3Param uOm8602::kBlast = om86::blastRow(
+    cHitParamRecord::attack(500, 4000, 1300, 5, 10, 5.0f, 20, 0x23, 0x40), 7.0f, 100.0f, 50.0f);
 
 uOm8602::uOm8602() : uOm8602(sResMan, sClassRecord.getId()) {}
 
@@ -302,10 +288,7 @@ uOm8602::uOm8602(cResMan& set, u32 id) {
 }
 
 uOm8602::~uOm8602() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(*mpResMan);
 }
 
@@ -426,8 +409,8 @@ void uOm8602::startDestruction() {
                 continue;
             const ZeVector3 at = joint->mWorldMat.translation();
             cPhysicsBody*& body = mpPieceBody[piece.mJoint];
-            body = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[piece.mEntry], -1.0f, at,
-                                          getAngle(), OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+            body = OmShared::createBody(*havok, *this, mpPieceLayout[piece.mEntry], at, getAngle(),
+                                        OmShared::kBodyFlags);
             if (!body)
                 continue;
             if (piece.mJoint % 2)
@@ -457,11 +440,7 @@ void uOm8602::explode() {
 void uOm8602::followPieces() {
     for (u32 j = 0; j < kPieceMax; ++j)
         OmShared::followBody(*this, j, mpPieceBody[j]);
-    mFTimer0 -= om86::gameSpeed();
-    if (mFTimer0 <= 0.0f)
-        end();
-    else if (mFTimer0 < om86::kFadeFrames)
-        scaleTransparency(om86::kFadeFactor);
+    OmShared::breakFade(*this);
 }
 
 void uOm8602::modeHandler4() {

@@ -63,8 +63,7 @@ void uOm8616::initRoutine() {
     sHavok* havok = sHavok::spInstance;
     if (!havok)
         return;
-    mpHavokBody = havok->createShapeBody(s32(mCharMaterial), mpLayout, -1.0f, getPos(), getAngle(), 0, -1.0f,
-                                         -1.0f, -1.0f, -1.0f);
+    mpHavokBody = OmShared::createBody(*havok, *this, mpLayout, getPos(), getAngle(), 0);
     if (mpHavokBody)
         havok->setCenterOfMass(kShapeCentreOfMass, mpHavokBody);
 }

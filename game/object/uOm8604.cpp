@@ -15,7 +15,6 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
-#include "uCtrlOm.h"
 #include "uOm8303.h"
 
 #include <cstdio>
@@ -74,10 +73,7 @@ uOm8604::uOm8604(cResMan& set, u32 id) {
 }
 
 uOm8604::~uOm8604() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     if (mpSubUnit)
         mpSubUnit->end();
     releaseHeldSet(*mpResMan);
@@ -107,23 +103,11 @@ bool uOm8604::bindResources() { return bindWith(true, 2); }
 bool uOm862c::bindResources() { return bindWith(false, 5); }
 
 void uOm8604::spawnCompanion() {
-    cObjSetRecord record;
-    record.mEnabled = 1;
-    record.mHasController = 1;
-    record.mControllerType = u8(uCtrlOm::kClassId >> 16);
-    const u32 id = uOm8606::sClassRecord.getId();
-    record.mGroup = u8(id >> 24);
-    record.mId = u8(id >> 16);
-    record.mType = u8(id >> 8);
-    record.mKind = u8(id);
+    cObjSetRecord record = OmShared::controlledRecord(uOm8606::sClassRecord.getId());
     record.mThinkId = 0x1B068606;
     for (u32 k = 0; k < 4; ++k)
         record.mParam[k] = kCompanionWord;
-    const ZeVector3 angles = getAngle() * kOm8604RadToDeg;
-    for (u32 k = 0; k < 3; ++k) {
-        record.mPosition[k] = getPos()[k];
-        record.mRotation[k] = angles[k];
-    }
+    OmShared::placeRecord(record, getPos(), getAngle() * kOm8604RadToDeg);
     uCharacter* unit = nullptr;
     spawnFromSetRecord(record, &unit);
     mpSubUnit = unit;
@@ -207,9 +191,8 @@ cPhysicsBody* uOm8604::createPiece(u32 p) {
     const Joint* joint = getJoint(p);
     if (!havok || !joint)
         return nullptr;
-    mpPieceBody[p] =
-        havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[p], -1.0f, joint->mWorldMat.translation(),
-                               getAngle(), OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+    mpPieceBody[p] = OmShared::createBody(*havok, *this, mpPieceLayout[p], joint->mWorldMat.translation(),
+                                          getAngle(), OmShared::kBodyFlags);
     return mpPieceBody[p];
 }
 
@@ -226,13 +209,7 @@ void uOm8604::pushPiece(u32 p, f32 scale, bool isUnit) {
 
 void uOm8604::followPiece(u32 p) { OmShared::followBody(*this, p, mpPieceBody[p]); }
 
-void uOm8604::countDown() {
-    mFTimer0 -= om86::gameSpeed();
-    if (mFTimer0 <= 0.0f)
-        end();
-    else if (mFTimer0 < om86::kFadeFrames)
-        scaleTransparency(om86::kFadeFactor);
-}
+void uOm8604::countDown() { OmShared::breakFade(*this); }
 
 void uOm8604::collapse(bool isWide) {
     const f32 speed = om86::gameSpeed();

@@ -28,20 +28,8 @@ constexpr f32 kOm8607BlastHeight = 50.0f;
 constexpr u32 kOm8607PartsCleared = 100;
 
 constexpr cShellA3Param om8607TankBlast() {
-    cShellA3Param row{};
-    row.mParam.Point = 500;
-    row.mParam.ShrinkPoint = 3000;
-    row.mParam.BlownPoint = 3000;
-    row.mParam.HitStopTimer = 6;
-    row.mParam.HitBackTimer = 20;
-    row.mParam.HitBackSpeed = 5.0f;
-    row.mParam.MutekiTimer = 10;
-    row.mParam.Attribute = 0x23;
-    row.mParam.DestructionLevel = 0x40;
-    row.mMoveTimer = 8.0f;
-    row.mHitRadius = 100.0f;
-    row.mSpeed = 40.0f;
-    return row;
+    return om86::blastRow(cHitParamRecord::attack(500, 3000, 3000, 6, 20, 5.0f, 10, 0x23, 0x40), 8.0f, 100.0f,
+                          40.0f);
 }
 
 bool om8607RequestTank(cResMan& set, const char* model, const u32 (&effects)[3]) {
@@ -80,10 +68,7 @@ uOm8607::uOm8607(cResMan& set, u32 id) {
 }
 
 uOm8607::~uOm8607() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(*mpResMan);
 }
 
@@ -164,11 +149,7 @@ void uOm8607::modeHandler3() {
         mStatus &= ~OmShared::kStatusBusy;
         return;
     }
-    if (!mIsSilentReaction) {
-        const ZeVector3 size(3.0f, 3.0f, 3.0f);
-        startQuake(4.0f, &size, QuakePosition);
-        mMutekiTimer = std::fmax(mMutekiTimer, 5.0f);
-    }
+    startReactionShake();
     sVelderEffect* effects = sVelderEffect::getInstance();
     const auto enterStage = [&](f32 share, u32 from, s32 sound) {
         if (mLife >= share * mLifeMax || mDamageStage != from)
@@ -183,6 +164,14 @@ void uOm8607::modeHandler3() {
     showState(u16(1u << (4 * mDamageStage)));
     mStatus |= OmShared::kStatusBusy;
     mRno2 = 1;
+}
+
+void uOm8607::startReactionShake() {
+    if (mIsSilentReaction)
+        return;
+    const ZeVector3 size(3.0f, 3.0f, 3.0f);
+    startQuake(4.0f, &size, QuakePosition);
+    mMutekiTimer = std::fmax(mMutekiTimer, 5.0f);
 }
 
 void uOm8607::startWreck() {
@@ -205,9 +194,9 @@ void uOm8607::startWreck() {
             const Joint* joint = getJoint(j);
             if (!joint)
                 continue;
-            mpPieceBody[j] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[j - 1], -1.0f,
-                                                    joint->mWorldMat.translation(), getAngle(),
-                                                    OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+            mpPieceBody[j] =
+                OmShared::createBody(*havok, *this, mpPieceLayout[j - 1], joint->mWorldMat.translation(),
+                                     getAngle(), OmShared::kBodyFlags);
             if (mpPieceBody[j]) {
                 havok->addContactListener(mpPieceBody[j], this, 1, 0);
                 havok->applyForce(push, origin, OmShared::kPushTime, mpPieceBody[j]);
@@ -230,11 +219,7 @@ void uOm8607::modeHandler4() {
     }
     for (u32 j = 0; j < pieceJointNum(); ++j)
         OmShared::followBody(*this, j, getPieceBody(j));
-    mFTimer0 -= om86::gameSpeed();
-    if (mFTimer0 <= 0.0f)
-        end();
-    else if (mFTimer0 < om86::kFadeFrames)
-        scaleTransparency(om86::kFadeFactor);
+    OmShared::breakFade(*this);
 }
 
 void uOm8607::onPhysicsContact(const void* record, u32 /*step*/) {

@@ -69,6 +69,8 @@ public:
 
 protected:
     uOm8607(cResMan& set, u32 id);
+    /// The reaction's shake and invulnerability, unless the reaction is silent.
+    void startReactionShake();
     /// Step 0 of the wreck: the wreck's parts, the thrown pieces into the layer's bodies, the blast.
     virtual void startWreck();
     /// The body of joint `joint` (below `pieceJointNum`) in the layer's own piece array.

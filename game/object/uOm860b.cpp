@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "rHavokConstraintLayout.h"
 #include "sHavok.h"
 
@@ -102,9 +103,4 @@ void uOm860b::afterJointUpdate() {
         applyBodiesToJoints(mpConstraint, mpBody);
 }
 
-void uOm860b::removeBodies() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpBody)
-            havok->removeBody(&body);
-    }
-}
+void uOm860b::removeBodies() { OmShared::removeBodies(mpBody); }

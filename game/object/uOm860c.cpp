@@ -74,14 +74,10 @@ void breakPieced(uOm86xx& prop, const Pieced& desc, rHavokLinkCollisionLayout* c
         if (!joint)
             continue;
         const ZeVector3 p = joint->mWorldMat.translation();
-        bodies[i] = havok->createShapeBody(s32(prop.mCharMaterial), layouts[i], -1.0f, p, angles,
-                                           HavokInfo::FlagSmallRadius, -1.0f, -1.0f, -1.0f, -1.0f);
+        bodies[i] = OmShared::createBody(*havok, prop, layouts[i], p, angles, HavokInfo::FlagSmallRadius);
         if (!bodies[i])
             continue;
-        ZeVector3 d = p - centre;
-        if (length(d) >= kTiny)
-            d = normalize(d);
-        havok->applyForce(d * strength, centre, OmShared::kPushTime, bodies[i]);
+        OmShared::pushAway(*havok, bodies[i], p, centre, strength);
     }
     if (desc.mIsSoundAtJoint && sound && bank) {
         if (const uModel::Joint* root = prop.getJoint(0)) {
@@ -97,25 +93,10 @@ void breakPieced(uOm86xx& prop, const Pieced& desc, rHavokLinkCollisionLayout* c
 }
 
 void followBodies(uOm86xx& prop, u32 lastPiece, cPhysicsBody* const* bodies) {
-    sHavok* havok = sHavok::spInstance;
     // The joints' local values in the object's frame: the model's joint update rebuilds the world matrices
     // from them.
-    const ZeMatrix toObject = inverse(prop.getOwnWorldMatrix());
-    for (u32 i = 1; i <= lastPiece && havok; ++i) {
-        uModel::Joint* joint = bodies[i] ? prop.getJoint(i) : nullptr;
-        if (!joint)
-            continue;
-        ZeVector3 position;
-        ZeQuaternion rotation;
-        havok->getBodyTransform(position, rotation, bodies[i]);
-        joint->mWorldMat = om86::pieceWorld(position, rotation);
-        om86::setPieceLocal(*joint, toObject);
-    }
-    prop.mFTimer0 -= om86::gameSpeed();
-    if (prop.mFTimer0 <= 0.0f)
-        prop.end();
-    else if (prop.mFTimer0 < om86::kFadeFrames)
-        prop.scaleTransparency(om86::kFadeFactor);
+    OmShared::writeBackPieceLocals(prop, bodies + 1, lastPiece, 1, false);
+    OmShared::breakFade(prop);
 }
 
 }  // namespace
@@ -152,13 +133,8 @@ bool uOm860c::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
         return false;
-    for (u32 i = 1; i < kPieceNum; ++i) {
-        cResource* layout = nullptr;
-        if (!sResMan.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
-            return false;
-        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
-    }
-    return sResMan.registerOtherSe(20, this, kOm860cConcreteTable) && sResMan.applySound(this, 0);
+    return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 1, kPieceNum) &&
+           sResMan.registerOtherSe(20, this, kOm860cConcreteTable) && sResMan.applySound(this, 0);
 }
 
 void uOm860c::modeHandler4() {
@@ -198,13 +174,8 @@ bool uOm8648::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
         return false;
-    for (u32 i = 1; i < kPieceNum; ++i) {
-        cResource* layout = nullptr;
-        if (!sResMan.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
-            return false;
-        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
-    }
-    return sResMan.registerOtherSe(33, this, kOm860cConcreteTable);
+    return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 1, kPieceNum) &&
+           sResMan.registerOtherSe(33, this, kOm860cConcreteTable);
 }
 
 void uOm8648::modeHandler4() {

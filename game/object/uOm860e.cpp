@@ -34,19 +34,8 @@ cResMan uOm864e::sResMan;
 namespace {
 
 constexpr cShellA3Param burstBlast(s16 blownPoint, f32 radius) {
-    cShellA3Param row{};
-    row.mParam.Point = 700;
-    row.mParam.ShrinkPoint = 1500;
-    row.mParam.BlownPoint = blownPoint;
-    row.mParam.HitStopTimer = 5;
-    row.mParam.HitBackTimer = 20;
-    row.mParam.HitBackSpeed = 5.0f;
-    row.mParam.MutekiTimer = 10;
-    row.mParam.Attribute = 0x23;
-    row.mParam.DestructionLevel = 4;
-    row.mMoveTimer = 10.0f;
-    row.mHitRadius = radius;
-    return row;
+    return om86::blastRow(cHitParamRecord::attack(700, 1500, blownPoint, 5, 20, 5.0f, 10, 0x23, 4), 10.0f,
+                          radius);
 }
 
 constexpr uOmInitParam k860eParam = {200, 75, 1, 0x04017FFF, 22, 10};
@@ -100,8 +89,8 @@ void setShadowByStage(uOm86XX& prop, const u32 (&stages)[N]) {
 
 cPhysicsBody* makeBody(uOm86XX& prop, const rHavokLinkCollisionLayout* layout) {
     sHavok* havok = sHavok::spInstance;
-    return havok ? havok->createShapeBody(s32(prop.mCharMaterial), layout, -1.0f, prop.getPos(),
-                                          prop.getAngle(), OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f)
+    return havok ? OmShared::createBody(*havok, prop, layout, prop.getPos(), prop.getAngle(),
+                                        OmShared::kBodyFlags)
                  : nullptr;
 }
 
@@ -268,13 +257,7 @@ void uOm860e::onPhysicsContact(const void* record, u32 /*step*/) {
     if (!contact || contact->mStepsSinceReport < OmShared::kContactSteps ||
         (mRno1 == ModeDie && mFTimer0 < kOm860eContactFramesLeft))
         return;
-    const s32 id = uHavokModel::getImpactEffectId(contact);
-    if (sVelderEffect* effects = sVelderEffect::getInstance(); effects && id != -1) {
-        const u32 material = (contact->mMeshFlags & 1) ? contact->mMaterialA : contact->mMaterialB;
-        const ZeVector3 up(0.0f, 1.0f, 0.0f);
-        effects->requestEffectKind4(u32(id), s32(material), &contact->mPosition, &up, nullptr, 0, 0, 0,
-                                    kEffectLine);
-    }
+    OmShared::impactEffect(record, OmShared::kContactSteps);
     const f32 speedA = length(contact->mLinearVelocityA);
     const f32 speedB = length(contact->mLinearVelocityB);
     if (contact->mStepsSinceReport <= kImpactSoundSteps || speedA + speedB <= kImpactSpeed)
@@ -437,13 +420,7 @@ void uOm8639::modeHandler4() {
         uOm860e::stepPieceFlight(*this, j, mPieceVel[j] * speed, world);
         mPieceVel[j].y -= kOm860eFall * speed;
     }
-    mFTimer0 -= speed;
-    if (mFTimer0 <= 0.0f) {
-        end();
-        setTrans(false);
-    } else if (mFTimer0 < om86::kFadeFrames) {
-        scaleTransparency(om86::kFadeFactor);
-    }
+    OmShared::breakFade(*this, true);
 }
 
 // uOm864d and uOm864e.

@@ -230,8 +230,8 @@ cPhysicsBody* uOm8611::makeBody(const rHavokLinkCollisionLayout* layout, bool is
     sHavok* havok = sHavok::spInstance;
     if (!havok || !layout)
         return nullptr;
-    cPhysicsBody* body = havok->createShapeBody(s32(mCharMaterial), layout, -1.0f, getPos(), getAngle(),
-                                                OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+    cPhysicsBody* body =
+        OmShared::createBody(*havok, *this, layout, getPos(), getAngle(), OmShared::kBodyFlags);
     if (body && isFixed)
         havok->setMotionType(kOm8611MotionFixed, body);
     return body;

@@ -1,11 +1,11 @@
 #include "uOm8612.h"
 
 #include "GameShared.h"
+#include "OmShared.h"
 #include "cObjSetRecord.h"
 #include "cObjSetSpawner.h"
 #include "cResMan.h"
 #include "sVelderEffect.h"
-#include "uCtrlOm.h"
 #include "uOm862e.h"
 
 ZE_CLASS_DEFINE_EX(uOm8612, uOm86XX, Unit, 0x06861200, 0)
@@ -99,22 +99,10 @@ void uOm8612::release() {
     const u32 id = uOm862e::sClassRecord.getId();
     for (u32 k = 0; k < kRockNum; ++k) {
         const Release& r = kRelease[k];
-        cObjSetRecord record;
-        record.mEnabled = 1;
-        record.mHasController = 1;
-        record.mControllerType = u8(uCtrlOm::kClassId >> 16);
+        cObjSetRecord record = OmShared::controlledRecord(id);
         record.mControlStatus = 5;
-        record.mGroup = u8(id >> 24);
-        record.mId = u8(id >> 16);
-        record.mType = u8(id >> 8);
-        record.mKind = u8(id);
         const ZeVector3 at = getPos() + transformVector(ZeVector3(r.mX, r.mY, r.mZ), turn);
-        record.mPosition[0] = at.x;
-        record.mPosition[1] = at.y;
-        record.mPosition[2] = at.z;
-        record.mRotation[0] = r.mRotX;
-        record.mRotation[1] = r.mRotY;
-        record.mRotation[2] = r.mRotZ;
+        OmShared::placeRecord(record, at, ZeVector3(r.mRotX, r.mRotY, r.mRotZ));
         record.mParam[2] = kRockWork | k << kTimerShift;
         uCharacter* unit = nullptr;
         spawnFromSetRecord(record, &unit);

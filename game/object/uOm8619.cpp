@@ -115,10 +115,7 @@ uOm8619::uOm8619(cResMan& set, u32 id) {
 }
 
 uOm8619::~uOm8619() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(*mpResMan);
 }
 

@@ -19,7 +19,6 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
-#include "uCtrlOm.h"
 
 OM86_MEMBER_DEFINE(862e, uOm86XX)
 OM86_MEMBER_DEFINE(8633, uOm862e)
@@ -180,12 +179,8 @@ void uOm862e::releaseResources() { sResMan.release(); }
 bool uOm862e::bindSet(cResMan& set) {
     if (!set.applyModel(this) || !set.applyObjAdj(this) || !set.applyHit(this))
         return false;
-    for (u32 slot = 0; slot < kLayoutNum; ++slot) {
-        cResource* found = nullptr;
-        if (!set.getOtherHavokLinkCollisionLayout(slot, &found) || !found)
-            return false;
-        mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(found);
-    }
+    if (!OmShared::bindPieceLayouts(set, mpPieceLayout, 0, kLayoutNum))
+        return false;
     cResource* texture = nullptr;
     if (!set.getOtherTexture(kTextureSlot, &texture) || !texture)
         return false;
@@ -259,9 +254,8 @@ void uOm862e::initRoutine() {
         } else {
             mFTimer0 = k.mStartTimer;
             if (havok)
-                mpHavokBody =
-                    havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[k.mLayout], -1.0f, getPos(),
-                                           getAngle(), OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+                mpHavokBody = OmShared::createBody(*havok, *this, mpPieceLayout[k.mLayout], getPos(),
+                                                   getAngle(), OmShared::kBodyFlags);
             keepHitNode(k.mKeptNode);
         }
         mObjAdj.mSleep = true;
@@ -316,9 +310,8 @@ void uOm862e::modeAction() {
     sHavok* havok = sHavok::spInstance;
     if (!mpHavokBody) {
         if (havok)
-            mpHavokBody =
-                havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[0], -1.0f, getPos(), getAngle(),
-                                       OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+            mpHavokBody = OmShared::createBody(*havok, *this, mpPieceLayout[0], getPos(), getAngle(),
+                                               OmShared::kBodyFlags);
         if (mpHavokBody) {
             havok->addContactListener(mpHavokBody, this, 2, 0);
             if (mFallState == FallTriggered)
@@ -352,24 +345,12 @@ void uOm862e::modeHandler3() {
 }
 
 bool uOm862e::spawnPiece(const ZeVector3& position, const ZeVector3& angles, u32 kind) const {
-    cObjSetRecord record;
-    record.mEnabled = 1;
-    record.mHasController = 1;
-    record.mControllerType = u8(uCtrlOm::kClassId >> 16);
-    record.mControlStatus = 5;
     // Pieces of the quieter rock are of its class; all others are uOm8634.
     const u32 id = mType == u8(uOm8633::sClassRecord.getId() >> 8) ? uOm8633::sClassRecord.getId()
                                                                    : uOm8634::sClassRecord.getId();
-    record.mGroup = u8(id >> 24);
-    record.mId = u8(id >> 16);
-    record.mType = u8(id >> 8);
-    record.mKind = u8(id);
-    record.mPosition[0] = position.x;
-    record.mPosition[1] = position.y;
-    record.mPosition[2] = position.z;
-    record.mRotation[0] = angles.x;
-    record.mRotation[1] = angles.y;
-    record.mRotation[2] = angles.z;
+    cObjSetRecord record = OmShared::controlledRecord(id);
+    record.mControlStatus = 5;
+    OmShared::placeRecord(record, position, angles);
     record.mParam[2] = kind | (mUserWork[2] & WorkInherited);
     record.mParam[3] = mUserWork[3];
     uCharacter* unit = nullptr;

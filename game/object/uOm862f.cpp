@@ -57,8 +57,7 @@ void requestAt(uOm86xx& prop, u32 id) {
 /// The body made for the break at the object's pose, or null.
 cPhysicsBody* makeBreakBody(uOm86xx& prop, const rHavokLinkCollisionLayout* layout, u32 flags) {
     sHavok* havok = sHavok::spInstance;
-    return havok ? havok->createShapeBody(s32(prop.mCharMaterial), layout, -1.0f, prop.getPos(),
-                                          prop.getAngle(), flags, -1.0f, -1.0f, -1.0f, -1.0f)
+    return havok ? OmShared::createBody(*havok, prop, layout, prop.getPos(), prop.getAngle(), flags)
                  : nullptr;
 }
 
@@ -81,11 +80,7 @@ void sleepAfterBreak(uOm86xx& prop, f32 frames) {
 /// Step 1 of every single-body break: the object on its body, the count-down and the fade.
 void followBreakBody(uOm86xx& prop) {
     prop.readBodyTransform();
-    prop.mFTimer0 -= om86::gameSpeed();
-    if (prop.mFTimer0 <= 0.0f)
-        prop.end();
-    else if (prop.mFTimer0 < om86::kFadeFrames)
-        prop.scaleTransparency(om86::kFadeFactor);
+    OmShared::breakFade(prop);
 }
 
 }  // namespace
@@ -262,8 +257,7 @@ void uOm8635::update() {
         if (mFTimer1 > 0.0f)
             setPos(getPos() - ZeVector3(0.0f, kSinkStep * step, 0.0f));
     }
-    const sVelderMain* main = sVelderMain::getInstance();
-    if (main && (main->mMissionEventFlag[kEndWord] & kEndBit))
+    if (OmShared::missionBit(kEndWord, kEndBit))
         end();
 }
 

@@ -31,20 +31,8 @@ constexpr f32 kOm8636BlastHeight = 50.0f;
 constexpr u32 kOm8636PartsCleared = 100;
 
 constexpr cShellA3Param om8636TankBlast(s16 blownPoint) {
-    cShellA3Param row{};
-    row.mParam.Point = 500;
-    row.mParam.ShrinkPoint = 3000;
-    row.mParam.BlownPoint = blownPoint;
-    row.mParam.HitStopTimer = 6;
-    row.mParam.HitBackTimer = 10;
-    row.mParam.HitBackSpeed = 5.0f;
-    row.mParam.MutekiTimer = 20;
-    row.mParam.Attribute = 0x23;
-    row.mParam.DestructionLevel = 0x40;
-    row.mMoveTimer = 8.0f;
-    row.mHitRadius = 100.0f;
-    row.mSpeed = 40.0f;
-    return row;
+    return om86::blastRow(cHitParamRecord::attack(500, 3000, blownPoint, 6, 10, 5.0f, 20, 0x23, 0x40), 8.0f,
+                          100.0f, 40.0f);
 }
 
 bool om8636RequestTank(cResMan& set, const Om8636Tank& t) {
@@ -112,12 +100,7 @@ uOm8636::uOm8636(cResMan& set, u32 id) : uOm8607(set, id) {
     mDmgHmEfc = mDmgRgEfc = kOm8636DamageEffect;
 }
 
-uOm8636::~uOm8636() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
-}
+uOm8636::~uOm8636() { OmShared::removeBodies(mpPieceBody); }
 
 const Om8636Tank& uOm8636::tank() const { return k8636; }
 
@@ -181,11 +164,7 @@ void uOm8636::modeHandler3() {
         mSpd = ZeVector3();
         return;
     }
-    if (!mIsSilentReaction) {
-        const ZeVector3 size(3.0f, 3.0f, 3.0f);
-        startQuake(4.0f, &size, QuakePosition);
-        mMutekiTimer = std::fmax(mMutekiTimer, 5.0f);
-    }
+    startReactionShake();
     sVelderEffect* effects = sVelderEffect::getInstance();
     const auto enterStage = [&](f32 share, u32 from, s32 sound) {
         if (mLife >= share * mLifeMax || mDamageStage != from)
@@ -217,9 +196,9 @@ void uOm8636::startWreck() {
             const Joint* joint = getJoint(j);
             if (!joint)
                 continue;
-            mpPieceBody[j] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[j - t.mEntryShift],
-                                                    -1.0f, joint->mWorldMat.translation(), getAngle(),
-                                                    OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+            mpPieceBody[j] =
+                OmShared::createBody(*havok, *this, mpPieceLayout[j - t.mEntryShift],
+                                     joint->mWorldMat.translation(), getAngle(), OmShared::kBodyFlags);
             if (!mpPieceBody[j])
                 continue;
             if (j % 2)
@@ -266,8 +245,8 @@ void uOm8645::update() {
     sHavok* havok = sHavok::spInstance;
     if (!havok)
         return;
-    mpHavokBody = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[0], -1.0f, getPos(), getAngle(),
-                                         OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+    mpHavokBody =
+        OmShared::createBody(*havok, *this, mpPieceLayout[0], getPos(), getAngle(), OmShared::kBodyFlags);
     if (mpHavokBody)
         havok->addContactListener(mpHavokBody, this, 2, 0);
 }

@@ -53,12 +53,7 @@ uOm8637::~uOm8637() {
     releaseHeldSet(sResMan);
 }
 
-void uOm8637::removeBodies() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
-}
+void uOm8637::removeBodies() { OmShared::removeBodies(mpPieceBody); }
 
 bool uOm8637::requestResources() {
     if (!sResMan.create(kOm8637OtherNum) || !sResMan.setModel("scr\\stage2\\s223\\om8637") ||
@@ -112,8 +107,7 @@ void uOm8637::update() { OmShared::updateModesOnly(*this); }
 
 void uOm8637::modeAction() {
     const u32 chapter = (cMissionStage::mMissionStageNo >> 20) & 0xF;
-    const sVelderMain* main = sVelderMain::getInstance();
-    if (chapter == 0 && main && (main->mMissionEventFlag[kEventWord] & kEventBit))
+    if (chapter == 0 && OmShared::missionBit(kEventWord, kEventBit))
         end();
 }
 
@@ -134,14 +128,11 @@ void uOm8637::loosen(u32 piece, bool isPushed) {
     if (!havok || !joint)
         return;
     const ZeVector3 at = joint->mWorldMat.translation();
-    mpPieceBody[piece] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[piece], -1.0f, at,
-                                                getAngle(), OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+    mpPieceBody[piece] =
+        OmShared::createBody(*havok, *this, mpPieceLayout[piece], at, getAngle(), OmShared::kBodyFlags);
     if (!mpPieceBody[piece] || !isPushed)
         return;
-    ZeVector3 d = at - mBreakOrigin;
-    if (length(d) >= kTiny)
-        d = normalize(d);
-    havok->applyForce(d * kPushScale, mBreakOrigin, OmShared::kPushTime, mpPieceBody[piece]);
+    OmShared::pushAway(*havok, mpPieceBody[piece], at, mBreakOrigin, kPushScale);
 }
 
 void uOm8637::armAttack() {

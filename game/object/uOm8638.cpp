@@ -10,7 +10,6 @@
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
-#include "uCtrlOm.h"
 
 #include <cstdio>
 
@@ -76,13 +75,8 @@ bool uOm8638::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
         return false;
-    for (u32 f = 0; f < kFragmentNum; ++f) {
-        cResource* found = nullptr;
-        if (!sResMan.getOtherHavokLinkCollisionLayout(f, &found) || !found)
-            return false;
-        mpPieceLayout[f] = static_cast<rHavokLinkCollisionLayout*>(found);
-    }
-    return sResMan.registerOtherSe(kOm8638MaterialSlot, this, kOm8638MaterialTable);
+    return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 0, kFragmentNum) &&
+           sResMan.registerOtherSe(kOm8638MaterialSlot, this, kOm8638MaterialTable);
 }
 
 void uOm8638::initRoutine() {
@@ -98,8 +92,8 @@ void uOm8638::initRoutine() {
     for (u32 part = 0; part < kPartNum; ++part)
         uModel::setPartsDisp(part, part == kFragmentPart[fragment - 1]);
     if (sHavok* havok = sHavok::spInstance) {
-        mpHavokBody = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[fragment - 1], -1.0f, getPos(),
-                                             getAngle(), 0, -1.0f, -1.0f, -1.0f, -1.0f);
+        mpHavokBody =
+            OmShared::createBody(*havok, *this, mpPieceLayout[fragment - 1], getPos(), getAngle(), 0);
         havok->setLinearVelocity(mSpd * kLaunchScale, mpHavokBody);
     }
     mSpd = ZeVector3();
@@ -114,21 +108,8 @@ void uOm8638::update() { OmShared::updateFromBody(*this); }
 
 bool uOm8638::spawnFragment(const ZeVector3& position, const ZeVector3& angles, const ZeVector3& velocity,
                             u32 fragment) const {
-    cObjSetRecord record;
-    record.mEnabled = 1;
-    record.mHasController = 1;
-    record.mControllerType = u8(uCtrlOm::kClassId >> 16);
-    const u32 id = sClassRecord.getId();
-    record.mGroup = u8(id >> 24);
-    record.mId = u8(id >> 16);
-    record.mType = u8(id >> 8);
-    record.mKind = u8(id);
-    record.mPosition[0] = position.x;
-    record.mPosition[1] = position.y;
-    record.mPosition[2] = position.z;
-    record.mRotation[0] = angles.x;
-    record.mRotation[1] = angles.y;
-    record.mRotation[2] = angles.z;
+    cObjSetRecord record = OmShared::controlledRecord(sClassRecord.getId());
+    OmShared::placeRecord(record, position, angles);
     record.mParam[1] = fragment;
     uCharacter* unit = nullptr;
     if (!spawnFromSetRecord(record, &unit) || !unit)
@@ -187,9 +168,5 @@ void uOm8638::modeHandler4() {
     }
     if (mRno2 != 1)
         return;
-    mFTimer0 -= om86::gameSpeed();
-    if (mFTimer0 <= 0.0f)
-        end();
-    else if (mFTimer0 < om86::kFadeFrames)
-        scaleTransparency(om86::kFadeFactor);
+    OmShared::breakFade(*this);
 }

@@ -46,10 +46,7 @@ uOm863b::uOm863b() {
 }
 
 uOm863b::~uOm863b() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(sResMan);
 }
 
@@ -75,13 +72,8 @@ bool uOm863b::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
         return false;
-    for (u32 k = 0; k < kPieceNum; ++k) {
-        cResource* found = nullptr;
-        if (!sResMan.getOtherHavokLinkCollisionLayout(k, &found) || !found)
-            return false;
-        mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(found);
-    }
-    return sResMan.registerOtherSe(kOm863bMaterialSlot, this, kOm863bMaterialTable);
+    return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 0, kPieceNum) &&
+           sResMan.registerOtherSe(kOm863bMaterialSlot, this, kOm863bMaterialTable);
 }
 
 void uOm863b::initRoutine() {
@@ -125,9 +117,9 @@ void uOm863b::modeHandler4() {
                 const Joint* joint = getJoint(k);
                 if (!joint)
                     continue;
-                mpPieceBody[k] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[k], -1.0f,
-                                                        joint->mWorldMat.translation(), getAngle(),
-                                                        OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+                mpPieceBody[k] =
+                    OmShared::createBody(*havok, *this, mpPieceLayout[k], joint->mWorldMat.translation(),
+                                         getAngle(), OmShared::kBodyFlags);
                 if (!mpPieceBody[k])
                     continue;
                 havok->addContactListener(mpPieceBody[k], this, 1, 0);
@@ -160,25 +152,13 @@ void uOm863b::modeHandler4() {
             node->mEntry = true;
         mFTimer1 = kRearmFrames;
     }
-    mFTimer0 -= speed;
-    if (mFTimer0 <= 0.0f) {
-        end();
-        setTrans(false);
-    } else if (mFTimer0 < om86::kFadeFrames) {
-        scaleTransparency(om86::kFadeFactor);
-    }
+    OmShared::breakFade(*this, true);
 }
 
 void uOm863b::updateWorldMatrix() {
     if (mpPieceBody[0]) {
         OmShared::keepPiecePoses(*this, mpPieceBody, 1);
-        if (const Joint* root = getJoint(0)) {
-            const ZeMatrix toRoot = inverse(root->mWorldMat);
-            for (u32 k = 1; k < kPieceNum; ++k) {
-                if (Joint* joint = mpPieceBody[k] ? getJoint(k) : nullptr)
-                    om86::setPieceLocal(*joint, toRoot);
-            }
-        }
+        OmShared::keepPiecePosesUnderRoot(*this, mpPieceBody, 1, kPieceNum);
     }
     uOm86XX::updateWorldMatrix();
 }

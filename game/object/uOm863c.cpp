@@ -75,10 +75,7 @@ uOm863c::uOm863c() {
 }
 
 uOm863c::~uOm863c() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(sResMan);
 }
 
@@ -106,13 +103,8 @@ bool uOm863c::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
         return false;
-    for (u32 i = kPieceFirst; i <= kPieceLast; ++i) {
-        cResource* found = nullptr;
-        if (!sResMan.getOtherHavokLinkCollisionLayout(i, &found) || !found)
-            return false;
-        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(found);
-    }
-    return sResMan.registerOtherSe(kPieceSlotNum, this, OmShared::kMetalTable);
+    return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, kPieceFirst, kPieceLast + 1) &&
+           sResMan.registerOtherSe(kPieceSlotNum, this, OmShared::kMetalTable);
 }
 
 void uOm863c::initRoutine() {
@@ -176,21 +168,18 @@ void uOm863c::modeHandler3() {
         startQuake(4.0f, &size, QuakePosition);
         if (mMutekiTimer < 5.0f)
             mMutekiTimer = 5.0f;
-        if (mLife < mLifeMax * 0.3f && mDamageStage < 2) {
+        // Stage s shows part s of the first three.
+        const auto enterStage = [this](u32 stage) {
             requestGeneral(*this, kOm863cDamageEffect);
             OmShared::playSetSound(*this, kDamageSound, getPos(), 0);
-            mDamageStage = 2;
-            uModel::setPartsDisp(0, false);
-            uModel::setPartsDisp(1, false);
-            uModel::setPartsDisp(2, true);
-        } else if (mLife < mLifeMax * 0.6f && mDamageStage == 0) {
-            requestGeneral(*this, kOm863cDamageEffect);
-            OmShared::playSetSound(*this, kDamageSound, getPos(), 0);
-            mDamageStage = 1;
-            uModel::setPartsDisp(0, false);
-            uModel::setPartsDisp(1, true);
-            uModel::setPartsDisp(2, false);
-        }
+            mDamageStage = stage;
+            for (u32 part = 0; part < 3; ++part)
+                uModel::setPartsDisp(part, part == stage);
+        };
+        if (mLife < mLifeMax * 0.3f && mDamageStage < 2)
+            enterStage(2);
+        else if (mLife < mLifeMax * 0.6f && mDamageStage == 0)
+            enterStage(1);
         mStatus |= StatusDeathAction;
         mRno2 = 1;
     } else if (mRno2 == 1) {
@@ -219,15 +208,11 @@ void uOm863c::modeHandler4() {
                 if (!joint)
                     continue;
                 const ZeVector3 p = joint->mWorldMat.translation();
-                mpPieceBody[i] =
-                    havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[i], -1.0f, p, getAngle(),
-                                           HavokInfo::FlagSmallRadius, -1.0f, -1.0f, -1.0f, -1.0f);
+                mpPieceBody[i] = OmShared::createBody(*havok, *this, mpPieceLayout[i], p, getAngle(),
+                                                      HavokInfo::FlagSmallRadius);
                 if (!mpPieceBody[i])
                     continue;
-                ZeVector3 d = p - centre;
-                if (length(d) >= kTiny)
-                    d = normalize(d);
-                havok->applyForce(d * strength, centre, OmShared::kPushTime, mpPieceBody[i]);
+                OmShared::pushAway(*havok, mpPieceBody[i], p, centre, strength);
             }
         }
         mStatus |= StatusDeathAction;
@@ -239,23 +224,9 @@ void uOm863c::modeHandler4() {
     }
     if (mRno2 != 1)
         return;
-    sHavok* havok = sHavok::spInstance;
-    const ZeMatrix toObject = inverse(getOwnWorldMatrix());
-    for (u32 i = kPieceFirst; i <= kPieceLast && havok; ++i) {
-        uModel::Joint* joint = mpPieceBody[i] ? getJoint(i) : nullptr;
-        if (!joint)
-            continue;
-        ZeVector3 position;
-        ZeQuaternion rotation;
-        havok->getBodyTransform(position, rotation, mpPieceBody[i]);
-        joint->mWorldMat = om86::pieceWorld(position, rotation);
-        om86::setPieceLocal(*joint, toObject);
-    }
-    mFTimer0 -= om86::gameSpeed();
-    if (mFTimer0 <= 0.0f)
-        end();
-    else if (mFTimer0 < om86::kFadeFrames)
-        scaleTransparency(om86::kFadeFactor);
+    OmShared::writeBackPieceLocals(*this, mpPieceBody + kPieceFirst, kPieceLast - kPieceFirst + 1,
+                                   kPieceFirst, false);
+    OmShared::breakFade(*this);
 }
 
 // uOm867f.

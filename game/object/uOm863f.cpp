@@ -33,10 +33,7 @@ uOm863f::uOm863f() {
 }
 
 uOm863f::~uOm863f() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(sResMan);
 }
 
@@ -64,13 +61,7 @@ bool uOm863f::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
         return false;
-    for (u32 slot = 1; slot < kPieceNum; ++slot) {
-        cResource* found = nullptr;
-        if (!sResMan.getOtherHavokLinkCollisionLayout(slot, &found) || !found)
-            return false;
-        mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(found);
-    }
-    return true;
+    return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 1, kPieceNum);
 }
 
 void uOm863f::initRoutine() {
@@ -100,8 +91,7 @@ void uOm863f::burst() {
             continue;
         const ZeVector3 at = joint->mWorldMat.translation();
         cPhysicsBody*& body = mpPieceBody[joint->mNo];
-        body = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[j], -1.0f, at, angles,
-                                      OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+        body = OmShared::createBody(*havok, *this, mpPieceLayout[j], at, angles, OmShared::kBodyFlags);
         if (!body)
             continue;
         havok->addContactListener(body, this, 1, 0);
@@ -123,29 +113,13 @@ void uOm863f::burst() {
 
 void uOm863f::update() {
     switch (mRno2) {
-    case 0: {
-        const sVelderMain* main = sVelderMain::getInstance();
-        if (main && (main->mMissionEventFlag[kEventWord] & kEventBit))
+    case 0:
+        if (OmShared::missionBit(kEventWord, kEventBit))
             burst();
         break;
-    }
     case 1: {
-        if (sHavok* havok = sHavok::spInstance) {
-            for (u32 k = 0; k < kPieceNum; ++k) {
-                Joint* joint = mpPieceBody[k] ? getJoint(k) : nullptr;
-                if (!joint)
-                    continue;
-                ZeVector3 position;
-                ZeQuaternion rotation;
-                havok->getBodyTransform(position, rotation, mpPieceBody[k]);
-                joint->mWorldMat = om86::pieceWorld(position, rotation);
-            }
-        }
-        mFTimer0 -= om86::gameSpeed();
-        if (mFTimer0 <= 0.0f)
-            end();
-        else if (mFTimer0 < om86::kFadeFrames)
-            scaleTransparency(om86::kFadeFactor);
+        OmShared::writeBackPieces(*this, mpPieceBody, kPieceNum);
+        OmShared::breakFade(*this);
         break;
     }
     default:
@@ -154,13 +128,7 @@ void uOm863f::update() {
 }
 
 void uOm863f::updateWorldMatrix() {
-    if (const Joint* root = getJoint(0)) {
-        const ZeMatrix toRoot = inverse(root->mWorldMat);
-        for (u32 k = 0; k < kPieceNum; ++k) {
-            if (Joint* joint = mpPieceBody[k] ? getJoint(k) : nullptr)
-                om86::setPieceLocal(*joint, toRoot);
-        }
-    }
+    OmShared::keepPiecePosesUnderRoot(*this, mpPieceBody, 0, kPieceNum);
     uOm86XX::updateWorldMatrix();
 }
 

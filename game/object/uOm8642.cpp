@@ -11,7 +11,6 @@
 #include "sHavok.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
-#include "uCtrlOm.h"
 
 #include <cstdio>
 
@@ -39,10 +38,7 @@ uOm8642::uOm8642() {
 }
 
 uOm8642::~uOm8642() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(sResMan);
 }
 
@@ -119,24 +115,10 @@ ZeVector3 uOm8642::throwVelocity(const ZeVector3& position, const ZeVector3& ori
 }
 
 void uOm8642::spawnRubble() const {
-    cObjSetRecord record;
-    record.mEnabled = 1;
-    record.mHasController = 1;
-    record.mControllerType = u8(uCtrlOm::kClassId >> 16);
-    const u32 id = sClassRecord.getId();
-    record.mGroup = u8(id >> 24);
-    record.mId = u8(id >> 16);
-    record.mType = u8(id >> 8);
-    record.mKind = u8(id);
+    cObjSetRecord record = OmShared::controlledRecord(sClassRecord.getId());
     record.mParam[0] = 1;
     record.mParam[1] = 1;
-    const ZeVector3 angles = getAngle() * kOm8642RadToDeg;
-    record.mPosition[0] = getPos().x;
-    record.mPosition[1] = getPos().y;
-    record.mPosition[2] = getPos().z;
-    record.mRotation[0] = angles.x;
-    record.mRotation[1] = angles.y;
-    record.mRotation[2] = angles.z;
+    OmShared::placeRecord(record, getPos(), getAngle() * kOm8642RadToDeg);
     spawnFromSetRecord(record);
 }
 
@@ -195,11 +177,7 @@ void uOm8642::modeHandler4() {
     }
     if (mBreakRadius < kRadiusLimit)
         mBreakRadius += kRadiusGrowth * speed;
-    mFTimer0 -= speed;
-    if (mFTimer0 <= 0.0f)
-        end();
-    else if (mFTimer0 < om86::kFadeFrames)
-        scaleTransparency(om86::kFadeFactor);
+    OmShared::breakFade(*this);
 }
 
 void uOm8642::updateWorldMatrix() {

@@ -20,19 +20,9 @@ cResMan uOm863a::sResMan;
 namespace {
 
 constexpr cShellA3Param towerBlast(s32 point, s16 blownPoint, u32 destructionLevel) {
-    cShellA3Param row{};
-    row.mParam.Point = point;
-    row.mParam.ShrinkPoint = 1000;
-    row.mParam.BlownPoint = blownPoint;
-    row.mParam.HitStopTimer = 5;
-    row.mParam.HitBackTimer = 10;
-    row.mParam.HitBackSpeed = 5.0f;
-    row.mParam.MutekiTimer = 10;
-    row.mParam.Attribute = 0x23;
-    row.mParam.DestructionLevel = destructionLevel;
-    row.mMoveTimer = 2.0f;
-    row.mHitRadius = 200.0f;
-    return row;
+    return om86::blastRow(
+        cHitParamRecord::attack(point, 1000, blownPoint, 5, 10, 5.0f, 10, 0x23, destructionLevel), 2.0f,
+        200.0f);
 }
 
 constexpr uOmInitParam k8643Param = {4000, 0, 3, 0x00002E74, 20, 5};
@@ -117,9 +107,8 @@ void startCollapse(uOm86XX& tower, rHavokLinkCollisionLayout* const* layouts, cP
         const uModel::Joint* joint = tower.getJoint(s + c.mJointOffset);
         if (!joint || !layouts[s])
             continue;
-        bodies[s] = havok->createShapeBody(s32(tower.mCharMaterial), layouts[s], -1.0f,
-                                           joint->mWorldMat.translation(), angles, OmShared::kBodyFlags,
-                                           -1.0f, -1.0f, -1.0f, -1.0f);
+        bodies[s] = OmShared::createBody(*havok, tower, layouts[s], joint->mWorldMat.translation(), angles,
+                                         OmShared::kBodyFlags);
         if (!bodies[s])
             continue;
         if (s % c.mListenerStride == 0)
@@ -136,13 +125,7 @@ void startCollapse(uOm86XX& tower, rHavokLinkCollisionLayout* const* layouts, cP
 /// Step 1: the pieces' write-back, then the count-down with its fade and the end.
 void fallStep(uOm86XX& tower, cPhysicsBody* const* bodies, const Collapse& c) {
     OmShared::writeBackPieces(tower, bodies, c.mPieceNum, c.mJointOffset);
-    tower.mFTimer0 -= om86::gameSpeed();
-    if (tower.mFTimer0 <= 0.0f) {
-        tower.end();
-        tower.setTrans(false);
-    } else if (tower.mFTimer0 < om86::kFadeFrames) {
-        tower.scaleTransparency(om86::kFadeFactor);
-    }
+    OmShared::breakFade(tower, true);
 }
 
 /// The point `offset` from the tower's position, turned with it.

@@ -79,10 +79,9 @@ void runFall(uOm86XX& prop, const rHavokLinkCollisionLayout* layout, const Fall&
         prop.mObjAdj.mSleep = true;
         prop.mFTimer0 = uOm8646::kFallFrames;
         sHavok* havok = sHavok::spInstance;
-        prop.mpHavokBody =
-            havok ? havok->createShapeBody(s32(prop.mCharMaterial), layout, -1.0f, prop.getPos(),
-                                           prop.getAngle(), OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f)
-                  : nullptr;
+        prop.mpHavokBody = havok ? OmShared::createBody(*havok, prop, layout, prop.getPos(), prop.getAngle(),
+                                                        OmShared::kBodyFlags)
+                                 : nullptr;
         s32 sound = kPlainSound;
         if (prop.mpHavokBody) {
             havok->addContactListener(prop.mpHavokBody, &prop, 1, 0);

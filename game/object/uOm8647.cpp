@@ -65,10 +65,7 @@ uOm8647::uOm8647() {
 }
 
 uOm8647::~uOm8647() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(sResMan);
 }
 
@@ -92,13 +89,8 @@ bool uOm8647::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) || !sResMan.applyHit(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applySound(this, 0))
         return false;
-    for (u32 i = 0; i < kPieceNum; ++i) {
-        cResource* layout = nullptr;
-        if (!sResMan.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
-            return false;
-        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
-    }
-    return sResMan.registerOtherSe(4, this, OmShared::kGlassTable);
+    return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 0, kPieceNum) &&
+           sResMan.registerOtherSe(4, this, OmShared::kGlassTable);
 }
 
 void uOm8647::kill() { cUnit::kill(); }
@@ -170,13 +162,7 @@ void uOm8647::followPieceBodies(u32 pane) {
         cPhysicsBody* body = mpPieceBody[p.mSlot[i]];
         if (!body)
             return;
-        Joint* joint = getJoint(p.mJoint[i]);
-        if (!joint)
-            continue;
-        ZeVector3 position;
-        ZeQuaternion rotation;
-        havok->getBodyTransform(position, rotation, body);
-        joint->mWorldMat = om86::pieceWorld(position, rotation);
+        OmShared::followBody(*this, p.mJoint[i], body);
     }
 }
 

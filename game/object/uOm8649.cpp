@@ -35,10 +35,7 @@ uOm8649::uOm8649() {
 }
 
 uOm8649::~uOm8649() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(sResMan);
 }
 
@@ -62,13 +59,8 @@ bool uOm8649::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
         return false;
-    for (u32 k = 0; k < kPieceNum; ++k) {
-        cResource* found = nullptr;
-        if (!sResMan.getOtherHavokLinkCollisionLayout(k, &found) || !found)
-            return false;
-        mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(found);
-    }
-    return sResMan.registerOtherSe(kOm8649MaterialSlot, this, kOm8649MaterialTable);
+    return OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 0, kPieceNum) &&
+           sResMan.registerOtherSe(kOm8649MaterialSlot, this, kOm8649MaterialTable);
 }
 
 void uOm8649::initRoutine() {
@@ -98,9 +90,8 @@ void uOm8649::modeHandler4() {
                 const Joint* joint = getJoint(k);
                 if (!joint)
                     continue;
-                mpPieceBody[k] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[k], -1.0f,
-                                                        joint->mWorldMat.translation(), getAngle(), 0, -1.0f,
-                                                        -1.0f, -1.0f, -1.0f);
+                mpPieceBody[k] = OmShared::createBody(*havok, *this, mpPieceLayout[k],
+                                                      joint->mWorldMat.translation(), getAngle(), 0);
                 if (!mpPieceBody[k])
                     continue;
                 if (k < kListenerNum)
@@ -123,13 +114,7 @@ void uOm8649::modeHandler4() {
     if (mRno2 != 1)
         return;
     OmShared::writeBackPieces(*this, mpPieceBody, kPieceNum);
-    mFTimer0 -= om86::gameSpeed();
-    if (mFTimer0 <= 0.0f) {
-        end();
-        setTrans(false);
-    } else if (mFTimer0 < om86::kFadeFrames) {
-        scaleTransparency(om86::kFadeFactor);
-    }
+    OmShared::breakFade(*this, true);
 }
 
 void uOm8649::updateWorldMatrix() {

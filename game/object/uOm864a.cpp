@@ -128,10 +128,7 @@ uOm864a::uOm864a(cResMan& set, u32 id) {
 }
 
 uOm864a::~uOm864a() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(*mpResMan);
 }
 
@@ -146,13 +143,8 @@ bool uOm864a::bindResources() {
     if (!requested || !set.applyModel(this) || !set.applyObjAdj(this) || !set.applyHit(this) ||
         !set.applySound(this, 0))
         return false;
-    for (u32 k = 1; k <= w.mShardNum; ++k) {
-        cResource* layout = nullptr;
-        if (!set.getOtherHavokLinkCollisionLayout(k, &layout) || !layout)
-            return false;
-        mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(layout);
-    }
-    return set.registerOtherSe(w.mMaterialSlot, this, OmShared::kGlassTable);
+    return OmShared::bindPieceLayouts(set, mpPieceLayout, 1, w.mShardNum + 1) &&
+           set.registerOtherSe(w.mMaterialSlot, this, OmShared::kGlassTable);
 }
 
 void uOm864a::initRoutine() {
@@ -249,8 +241,7 @@ void uOm864a::modeHandler4() {
                 continue;
             ZeVector3 at;
             getJointWorldPos(at, k);
-            mpPieceBody[k] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[k], -1.0f, at, angles,
-                                                    0, -1.0f, -1.0f, -1.0f, -1.0f);
+            mpPieceBody[k] = OmShared::createBody(*havok, *this, mpPieceLayout[k], at, angles, 0);
             if (mpPieceBody[k])
                 havok->applyForce(push, at, OmShared::kPushTime, mpPieceBody[k]);
         }
@@ -260,22 +251,8 @@ void uOm864a::modeHandler4() {
     }
     if (mRno2 != 1)
         return;
-    mFTimer0 -= om86::gameSpeed();
-    if (mFTimer0 <= 0.0f)
-        end();
-    else if (mFTimer0 < om86::kFadeFrames)
-        scaleTransparency(om86::kFadeFactor);
-    const ZeMatrix toObject = inverse(getOwnWorldMatrix());
-    for (u32 k = 1; k <= w.mShardNum && havok; ++k) {
-        uModel::Joint* joint = mpPieceBody[k] ? getJoint(k) : nullptr;
-        if (!joint)
-            continue;
-        ZeVector3 position;
-        ZeQuaternion rotation;
-        havok->getBodyTransform(position, rotation, mpPieceBody[k]);
-        joint->mWorldMat = om86::pieceWorld(position, rotation);
-        om86::setPieceLocalUnderParent(*this, *joint, toObject);
-    }
+    OmShared::breakFade(*this);
+    OmShared::writeBackPieceLocals(*this, mpPieceBody + 1, w.mShardNum, 1, true);
 }
 
 uOm864b::uOm864b() : uOm864a(sResMan, sClassRecord.getId()) {}

@@ -69,10 +69,7 @@ cPhysicsBody* throwPiece(uOm86XX& prop, u32 piece, u32 jointNo, const rHavokLink
         return nullptr;
     if (piece & 1)
         havok->addContactListener(body, &prop, kOm8652ListenerKind, 0);
-    ZeVector3 d = p - centre;
-    if (length(d) >= kTiny)
-        d = normalize(d);
-    havok->applyForce(d * strength, centre, OmShared::kPushTime, body);
+    OmShared::pushAway(*havok, body, p, centre, strength);
     return body;
 }
 
@@ -88,13 +85,7 @@ void followBody(uOm86XX& prop, u32 jointNo, cPhysicsBody* body) {
     joint->mWorldMat = om86::pieceWorld(position, rotation);
 }
 
-void om8652CountDown(uOm86XX& prop) {
-    prop.mFTimer0 -= om86::gameSpeed();
-    if (prop.mFTimer0 <= 0.0f)
-        prop.end();
-    else if (prop.mFTimer0 < om86::kFadeFrames)
-        prop.scaleTransparency(om86::kFadeFactor);
-}
+void om8652CountDown(uOm86XX& prop) { OmShared::breakFade(prop); }
 
 void startSplit(uOm86XX& prop) {
     prop.mRno0 = uCharacter::RoutineUpdate;
@@ -237,12 +228,8 @@ bool uOm8667::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
         return false;
-    for (u32 i = 0; i < kPieceNum; ++i) {
-        cResource* layout = nullptr;
-        if (!sResMan.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
-            return false;
-        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
-    }
+    if (!OmShared::bindPieceLayouts(sResMan, mpPieceLayout, 0, kPieceNum))
+        return false;
     for (u32 a = 0; a < kBaseMapNum; ++a) {
         cResource* mapA = nullptr;
         cResource* mapB = nullptr;

@@ -10,7 +10,6 @@
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
-#include "uHavokModel.h"
 
 #include <cmath>
 #include <cstdio>
@@ -148,10 +147,7 @@ uOm8654::uOm8654(cResMan& set, u32 id, const Om8654Rock& r) {
 }
 
 uOm8654::~uOm8654() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(*mpResMan);
 }
 
@@ -165,13 +161,8 @@ bool uOm8654::bindResources() {
     if (!requestHeldSet(set, [&] { return requestRock(set, r); }) || !set.applyModel(this) ||
         !set.applyHit(this) || !set.applyObjAdj(this) || !set.applySound(this, 0))
         return false;
-    for (u32 k = 0; k < r.mPieceNum; ++k) {
-        cResource* layout = nullptr;
-        if (!set.getOtherHavokLinkCollisionLayout(k, &layout) || !layout)
-            return false;
-        mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(layout);
-    }
-    return set.registerOtherSe(r.mPieceNum, this, OmShared::kRockTable);
+    return OmShared::bindPieceLayouts(set, mpPieceLayout, 0, r.mPieceNum) &&
+           set.registerOtherSe(r.mPieceNum, this, OmShared::kRockTable);
 }
 
 void uOm8654::initRoutine() {
@@ -353,14 +344,9 @@ void uOm8654::followSectionBodies(u32 section) {
         cPhysicsBody* body = mpPieceBody[s.mPieces[i]];
         if (!body)
             return;
+        OmShared::followBody(*this, s.mPieces[i], body);
         Joint* joint = getJoint(s.mPieces[i]);
-        if (!joint)
-            continue;
-        ZeVector3 position;
-        ZeQuaternion rotation;
-        havok->getBodyTransform(position, rotation, body);
-        joint->mWorldMat = om86::pieceWorld(position, rotation);
-        if (r.mScale != 1.0f) {
+        if (joint && r.mScale != 1.0f) {
             const f32 scale[3] = {getScale().x, getScale().y, getScale().z};
             for (u32 row = 0; row < 3; ++row) {
                 for (u32 c = 0; c < 4; ++c)
@@ -437,17 +423,7 @@ void uOm8654::updateWorldMatrix() {
 }
 
 void uOm8654::onPhysicsContact(const void* record, u32 /*step*/) {
-    const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
-    if (!contact || contact->mStepsSinceReport < kOm8654ContactStepsMin)
-        return;
-    const u32 material = (contact->mMeshFlags & 1) ? contact->mMaterialA : contact->mMaterialB;
-    const s32 id = uHavokModel::getImpactEffectId(contact);
-    if (id == -1)
-        return;
-    const ZeVector3 up(0.0f, 1.0f, 0.0f);
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind4(u32(id), s32(material), &contact->mPosition, &up, nullptr, 0, 0, 0,
-                                    kEffectLine);
+    OmShared::impactEffect(record, kOm8654ContactStepsMin);
 }
 
 uOm8655::uOm8655() : uOm8654(sResMan, sClassRecord.getId(), k8655) {}

@@ -121,10 +121,7 @@ uOm8657::uOm8657() {
 }
 
 uOm8657::~uOm8657() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     if (mpResMan)
         releaseHeldSet(*mpResMan);
 }
@@ -148,12 +145,8 @@ bool uOm8657::requestResources() {
 
 bool uOm8657::bindPieces(cResMan& set) {
     const u32 pieces = pieceNum(mGITK);
-    for (u32 i = 1; i < pieces; ++i) {
-        cResource* layout = nullptr;
-        if (!set.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
-            return false;
-        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
-    }
+    if (!OmShared::bindPieceLayouts(set, mpPieceLayout, 1, pieces))
+        return false;
     rTexture** maps[3] = {mpDamageBaseMap, mpDamageNormalMap, mpDamageMaskMap};
     for (u32 v = 1; v < kLookNum; ++v) {
         for (u32 k = 0; k < 3; ++k) {
@@ -239,29 +232,14 @@ void uOm8657::modeHandler4() {
                 continue;
             if (d & 1)
                 havok->addContactListener(mpPieceBody[d], this, kOm8657ListenerKind, 0);
-            ZeVector3 dir = p - centre;
-            if (length(dir) >= kTiny)
-                dir = normalize(dir);
-            havok->applyForce(dir * strength, centre, OmShared::kPushTime, mpPieceBody[d]);
+            OmShared::pushAway(*havok, mpPieceBody[d], p, centre, strength);
         }
         mRno2 = 1;
     }
     if (mRno2 != 1)
         return;
-    for (u32 i = 0; i < kPieceSlotNum && havok; ++i) {
-        uModel::Joint* joint = mpPieceBody[i] ? getJoint(i) : nullptr;
-        if (!joint)
-            continue;
-        ZeVector3 position;
-        ZeQuaternion rotation;
-        havok->getBodyTransform(position, rotation, mpPieceBody[i]);
-        joint->mWorldMat = om86::pieceWorld(position, rotation);
-    }
-    mFTimer0 -= om86::gameSpeed();
-    if (mFTimer0 <= 0.0f)
-        end();
-    else if (mFTimer0 < om86::kFadeFrames)
-        scaleTransparency(om86::kFadeFactor);
+    OmShared::writeBackPieces(*this, mpPieceBody, kPieceSlotNum);
+    OmShared::breakFade(*this);
 }
 
 // The sister models: the family's behaviour on their own sets.

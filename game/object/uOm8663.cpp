@@ -87,10 +87,7 @@ uOm8663::uOm8663(cResMan& set, u32 id) {
 }
 
 uOm8663::~uOm8663() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpPieceBody);
     releaseHeldSet(*mpResMan);
 }
 
@@ -104,13 +101,8 @@ bool uOm8663::bindResources() {
     if (!requestHeldSet(set, [&] { return requestProp(set, p); }) || !set.applyModel(this) ||
         !set.applyHit(this) || !set.applyObjAdj(this) || (p.mIsSoundBound && !set.applySound(this, 0)))
         return false;
-    for (u32 slot = 0; slot <= p.mPieceNum; ++slot) {
-        cResource* layout = nullptr;
-        if (!set.getOtherHavokLinkCollisionLayout(slot, &layout) || !layout)
-            return false;
-        mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(layout);
-    }
-    return set.registerOtherSe(p.mPieceNum + 1, this, kOm8663MaterialTable);
+    return OmShared::bindPieceLayouts(set, mpPieceLayout, 0, p.mPieceNum + 1) &&
+           set.registerOtherSe(p.mPieceNum + 1, this, kOm8663MaterialTable);
 }
 
 void uOm8663::showPieces(bool isIntact) {

@@ -44,14 +44,8 @@ bool uOm866a::requestResources() {
 }
 
 bool uOm866a::bindResources() {
-    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
-        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
-        return false;
-    cResource* found = nullptr;
-    if (!sResMan.getOtherHavokLinkCollisionLayout(0, &found) || !found)
-        return false;
-    mpLayout = static_cast<rHavokLinkCollisionLayout*>(found);
-    return sResMan.registerOtherSe(1, this, OmShared::kHardMetalTable);
+    return requestHeldSet(sResMan, requestResources) && OmShared::bindSingleSet(*this, sResMan, mpLayout) &&
+           sResMan.registerOtherSe(1, this, OmShared::kHardMetalTable);
 }
 
 void uOm866a::initRoutine() {
@@ -81,8 +75,8 @@ void uOm866a::modeHandler4() {
         mHit.mSleep = true;
         mObjAdj.mSleep = true;
         if (sHavok* havok = sHavok::spInstance) {
-            mpHavokBody = havok->createShapeBody(s32(mCharMaterial), mpLayout, -1.0f, getPos(), getAngle(),
-                                                 OmShared::kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+            mpHavokBody =
+                OmShared::createBody(*havok, *this, mpLayout, getPos(), getAngle(), OmShared::kBodyFlags);
             if (mpHavokBody)
                 havok->addContactListener(mpHavokBody, this, 0, 0);
         }
@@ -91,10 +85,6 @@ void uOm866a::modeHandler4() {
     }
     if (mRno2 == 1) {
         readBodyTransform();
-        mFTimer0 -= om86::gameSpeed();
-        if (mFTimer0 <= 0.0f)
-            end();
-        else if (mFTimer0 < om86::kFadeFrames)
-            scaleTransparency(om86::kFadeFactor);
+        OmShared::breakFade(*this);
     }
 }

@@ -312,11 +312,7 @@ void uOm86xx::modeHandler4() {
             v.z *= kPieceDamping;
             joint->setMatrix(joint->mWorldMat * toObject);
         }
-        mFTimer0 -= s;
-        if (mFTimer0 <= 0.0f)
-            end();
-        else if (mFTimer0 < om86::kFadeFrames)
-            scaleTransparency(om86::kFadeFactor);
+        OmShared::breakFade(*this);
     }
 }
 

@@ -189,8 +189,7 @@ void uOmBossDieIce::modeAction() {
         break;
     case 2:
         if (mFTimer0 > 0.0f) {
-            mFTimer0 = mFTimer0 - step > 0.0f ? mFTimer0 - step : 0.0f;
-            mOmTransparency = mFTimer0 / mFTimer1;
+            OmShared::fadeStep(*this, step);
             followBodies();
         } else {
             for (u32 part = 0; part < kFadeHiddenParts; ++part)

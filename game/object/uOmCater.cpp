@@ -1,5 +1,6 @@
 #include "uOmCater.h"
 
+#include "OmShared.h"
 #include "ZeProperty.h"
 #include "cObjSetRecord.h"
 #include "cObjSetSpawner.h"
@@ -50,12 +51,7 @@ void uOmCater::releaseResources() { sResMan.release(); }
 uOmCater* uOmCater::spawnFor(uCharacter* mech, u8 side, u32 joint) {
     if (!mech)
         return nullptr;
-    cObjSetRecord record;
-    record.mEnabled = 1;
-    record.mGroup = u8(kClassId >> 24);
-    record.mId = u8(kClassId >> 16);
-    record.mType = u8(kClassId >> 8);
-    record.mKind = u8(kClassId);
+    cObjSetRecord record = OmShared::classRecord(kClassId);
     record.mParam[0] = side;
     uCharacter* unit = nullptr;
     auto* tread = spawnUnitFromSetRecord(record, &unit) ? zeCast<uOmCater>(unit) : nullptr;

@@ -115,13 +115,9 @@ void omDoorsSetHeight(uCharacter& object, f32 y) {
 bool requestMetalSet(cResMan& set, const char* digits, const char* bank, const char* other,
                      const u32* effects, u32 effectNum) {
     char model[64], collision[64];
-    std::snprintf(model, sizeof(model), "model\\om\\om%s\\om%s", digits, digits);
-    std::snprintf(collision, sizeof(collision), "collision\\om\\om%s\\om%s", digits, digits);
-    u8 list[16] = {};
-    for (u32 i = 0; i < effectNum && i < 4; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[i * 4 + b] = u8(effects[i] >> (8 * b));
-    }
+    OmShared::formatSetPaths(digits, model, collision);
+    u8 list[16];
+    OmShared::packEffects(list, effects, effectNum);
     return set.create(other ? 1 : 0) && set.setModel(model) && set.setObjAdj(collision) &&
            set.setHit(collision) && (!effectNum || set.setEffectList(list, effectNum * 4)) &&
            (!bank || set.setSe(bank, 0)) && (!other || set.setOtherSe(0, other));

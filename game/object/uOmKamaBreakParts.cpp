@@ -1,12 +1,11 @@
 #include "uOmKamaBreakParts.h"
 
 #include "GameShared.h"
+#include "OmShared.h"
 #include "ZeProperty.h"
-#include "ZeShapes.h"
 #include "cObjSetRecord.h"
 #include "cObjSetSpawner.h"
 #include "rHavokConstraintLayout.h"
-#include "sCollision.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -34,8 +33,6 @@ constexpr s32 kEndSound = 25;
 constexpr s32 kEndSoundFrozen = 32;
 constexpr u32 kKnockJoint = 2;
 constexpr f32 kOmKamaBreakPartsKnockRadius = 60.0f;
-constexpr u32 kOmKamaBreakPartsKnockList = 2;
-constexpr u32 kOmKamaBreakPartsKnockAttr = 0x33000;
 constexpr u32 kShardMatrixNum = 3;
 constexpr u8 kShardType = 0x16;
 constexpr u8 kShardTypeFrozen = 0x21;
@@ -72,10 +69,7 @@ cObjSetRecord omKamaBreakPartsObjectRecord(u8 type) {
 uOmKamaBreakParts::uOmKamaBreakParts() = default;
 
 uOmKamaBreakParts::~uOmKamaBreakParts() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpBody)
-            havok->removeBody(&body);
-    }
+    OmShared::removeBodies(mpBody);
     mpLayout = nullptr;
 }
 
@@ -228,20 +222,11 @@ void uOmKamaBreakParts::spawnShards() {
 }
 
 void uOmKamaBreakParts::knockOnGround() {
-    const sCollision* collision = sCollision::spInstance;
     const Joint* joint = getJoint(kKnockJoint);
-    if (mIsCallGroundSe || !collision || !joint)
+    if (mIsCallGroundSe || !joint)
         return;
     const ZeVector3 at = joint->mWorldMat.translation();
-    ZeSphere sphere;
-    sphere.x = at.x;
-    sphere.y = at.y;
-    sphere.z = at.z;
-    sphere.r = getScale().x * kOmKamaBreakPartsKnockRadius;
-    sCollision::CheckParam param;
-    param.mListMask = kOmKamaBreakPartsKnockList;
-    param.mAttrMask = kOmKamaBreakPartsKnockAttr;
-    if (!collision->overlapSphere(sphere, param))
+    if (!OmShared::touchesGround(at, getScale().x * kOmKamaBreakPartsKnockRadius))
         return;
     playSound(kGroundSoundSlot, kGroundSound, at);
     mIsCallGroundSe = true;

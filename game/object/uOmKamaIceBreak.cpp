@@ -32,12 +32,7 @@ constexpr ZeVector3 kPieceOffset[uOmKamaIceBreak::kPieceNum] = {
 
 uOmKamaIceBreak::uOmKamaIceBreak() { mGITK = kShardClassId; }
 
-uOmKamaIceBreak::~uOmKamaIceBreak() {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (cPhysicsBody*& body : mpPieceBody)
-            havok->removeBody(&body);
-    }
-}
+uOmKamaIceBreak::~uOmKamaIceBreak() { OmShared::removeBodies(mpPieceBody); }
 
 void uOmKamaIceBreak::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
@@ -157,8 +152,7 @@ void uOmKamaIceBreak::modeAction() {
             mRno3 = 3;
             break;
         }
-        mFTimer0 = mFTimer0 - step > 0.0f ? mFTimer0 - step : 0.0f;
-        mOmTransparency = mFTimer0 / mFTimer1;
+        OmShared::fadeStep(*this, step);
         break;
     default:
         end();

@@ -63,13 +63,8 @@ uOm830a::uOm830a() {
 }
 
 void uOm830a::move() {
-    updateCulling();
-    if (isStopped()) {
-        kill();
+    if (!OmShared::beginMove(*this))
         return;
-    }
-    saveOldState();
-    updateOcclusion();
     const f32 step = frameStep();
     if (!mDemoMode)
         mMutekiTimer = std::max(mMutekiTimer - step, 0.0f);
