@@ -35,6 +35,11 @@ public:
     bool readHeader(ZeStream& stream, u32 magic, u32 version, Header& header) {
         return read(stream, magic, version, sizeof(Header)) && span().read(0, header);
     }
+    /// `readHeader`, then the `sizedData` after that header; empty when either fails.
+    template <class Header>
+    ZeByteSpan readSized(ZeStream& stream, u32 magic, u32 version, Header& header) {
+        return readHeader(stream, magic, version, header) ? sizedData(u32(sizeof(Header))) : ZeByteSpan();
+    }
     /// The data after a header of `headerSize` whose u32 at offset 8 sizes it; empty when that size is 0 or
     /// beyond the file.
     ZeByteSpan sizedData(u32 headerSize) const;

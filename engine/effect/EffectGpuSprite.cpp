@@ -74,11 +74,7 @@ void uEffectEdit::initGpuSprite(Element& element, Particle& particle, f32 fade) 
             particle.mPtclFlag |= FlagSizeMoves;
     }
 
-    if (const u8 hook = block[ElementParam::kHookNo]) {
-        colorHook(hook, &p.mColor[0], 1, p.mValue[0], particle.mPos[0]);
-        p.mColor[1] = p.mColor[0];
-        p.mValue[1] = p.mValue[0];
-    }
+    effectBirthHook(*this, block, p.mColor, p.mValue, particle.mPos[0]);
     // The stored randoms live in the larger layout only.
     if (element.mParamBits & 1)
         p.mStored = stored;
@@ -100,17 +96,9 @@ void uEffectEdit::updateGpuSprite(Particle& particle, Element& element) {
     // Curve randoms are read only from the larger layout; without it the curves read 0.
     const Stored stored = (element.mParamBits & 1) ? p.mStored : Stored{};
 
-    const u32 moved = moveParticle(element, particle);
-    if (moved & StepEnd)
-        return die();
     f32 fade = 1.0f;
-    const u32 result = getFadeRate(element, particle, fade, moved);
-    if (result & StepEnd)
-        return die();
-    if (result & 0x4)
-        p.mCursor.mMode &= ~0x80;
-    if (const rEffectAnimation* table = effectPatternTable(element);
-        table && !effectPatternStep(p.mCursor, *table))
+    u32 result = 0;
+    if (!effectStepMoveFade(*this, element, particle, &p.mCursor, fade, result))
         return die();
 
     if (flags & FlagColorCurve) {

@@ -5,6 +5,7 @@
 #include "EffectDirection.h"
 #include "EffectKeyTrack.h"
 #include "EffectMotion.h"
+#include "EffectParticleInit.h"
 #include "EffectPrim.h"
 #include "EffectVariation.h"
 #include "ElementParam.h"
@@ -159,11 +160,7 @@ void uEffectEdit::initModelParticle(Element& element, Particle& particle, f32 fa
     const u32 number = effectBytePick(block, kPrimitiveNo, randInt());
     p.mPrimitive = effectModelPrimitive(element.mpSetEntry ? element.mpSetEntry->mpAnim : nullptr, number);
 
-    if (const u8 hook = block[ElementParam::kHookNo]) {
-        colorHook(hook, &p.mColor[0], 1, p.mWave[0], particle.mPos[0]);
-        p.mColor[1] = p.mColor[0];
-        p.mWave[1] = p.mWave[0];
-    }
+    effectBirthHook(*this, block, p.mColor, p.mWave, particle.mPos[0]);
     // Without the larger layout there is no room for the seeds; such curves are read with seed 0.
     if (element.mParamBits & 1)
         p.mSeeds = seeds;
@@ -185,12 +182,9 @@ void uEffectEdit::updateModelParticle(Particle& particle, Element& element) {
     auto curveAt = [&](u32 n, u32 size) { return effectGetCurve(element, n, size); };
     auto time = [&](const u8* curve) { return effectCurveTime(curve, particle, *this, element); };
 
-    const u32 moved = moveParticle(element, particle);
-    if (moved & StepEnd)
-        return die();
     f32 fade = 1.0f;
-    const u32 result = getFadeRate(element, particle, fade, moved);
-    if (result & StepEnd)
+    u32 result = 0;
+    if (!effectStepMoveFade(*this, element, particle, nullptr, fade, result))
         return die();
     if (flags & FlagColorCurve) {
         if (const u8* curve = curveAt(ElementParam::kColorCurve, kColorKeySize))

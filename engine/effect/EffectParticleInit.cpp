@@ -70,6 +70,15 @@ bool effectStepMoveFade(uEffectEdit& unit, Element& element, Particle& particle,
     return !table || effectPatternStep(*cursor, *table);
 }
 
+void effectBirthHook(uEffectEdit& unit, const u8* block, u32 (&colour)[2], f32 (&value)[2],
+                     const ZeVector3& pos) {
+    if (const u8 hook = block[ElementParam::kHookNo]) {
+        unit.colorHook(hook, &colour[0], 1, value[0], pos);
+        colour[1] = colour[0];
+        value[1] = value[0];
+    }
+}
+
 EffectTrailColors effectInitTrailColors(uEffectEdit& unit, const Element& element, Particle& particle,
                                         u32 tailOffset, f32& seed) {
     using EffectCurve::kColorKeySize;

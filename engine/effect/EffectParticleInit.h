@@ -31,6 +31,11 @@ u8 effectInitPattern(uEffectEdit& unit, const uEffectEdit::Element& element, Eff
 bool effectStepMoveFade(uEffectEdit& unit, uEffectEdit::Element& element, uEffectEdit::Particle& particle,
                         EffectPatternCursor* cursor, f32& fade, u32& result);
 
+/// The birth colour hook of a one-colour particle, when the block names one: slot 0 hooked with its value,
+/// then slot 1 of the colour and the value made the same.
+void effectBirthHook(uEffectEdit& unit, const u8* block, u32 (&colour)[2], f32 (&value)[2],
+                     const ZeVector3& pos);
+
 /// The head and tail colours of a trail particle; the tail colour mode, shape, peak and pair follow
 /// `tailOffset` in the block.
 struct EffectTrailColors {

@@ -3,6 +3,7 @@
 
 #include "EffectCurve.h"
 #include "EffectKeyTrack.h"
+#include "EffectParticleInit.h"
 #include "EffectPrim.h"
 #include "EffectVariation.h"
 #include "ElementParam.h"
@@ -141,12 +142,9 @@ void uEffectEdit::updatePointLight(Particle& particle, Element& element) {
     auto curveAt = [&](u32 n, u32 size) { return effectGetCurve(element, n, size); };
     auto time = [&](const u8* curve) { return effectCurveTime(curve, particle, *this, element); };
 
-    const u32 moved = moveParticle(element, particle);
-    if (moved & StepEnd)
-        return die();
     f32 fade = 1.0f;
-    const u32 result = getFadeRate(element, particle, fade, moved);
-    if (result & StepEnd)
+    u32 result = 0;
+    if (!effectStepMoveFade(*this, element, particle, nullptr, fade, result))
         return die();
     if (!createParticleLight(particle, element))
         return die();

@@ -140,11 +140,7 @@ void uEffectEdit::initOrientedQuad(Element& element, Particle& particle, f32 fad
     }
     p.mAngle[0] = p.mAngle[1] = toFloat3(angles);
 
-    if (const u8 hook = block[ElementParam::kHookNo]) {
-        colorHook(hook, &p.mColor[0], 1, p.mValue[0], particle.mPos[0]);
-        p.mColor[1] = p.mColor[0];
-        p.mValue[1] = p.mValue[0];
-    }
+    effectBirthHook(*this, block, p.mColor, p.mValue, particle.mPos[0]);
     if (ZeVector3* attitude = attitudeSlots(element, particle))
         attitude[0] = attitude[1] = attitudeOf(*this, element, angles);
     // The stored randoms live in the larger layout only.
@@ -169,17 +165,9 @@ void uEffectEdit::updateOrientedQuad(Particle& particle, Element& element) {
     // Curve randoms are read only from the larger layout; without it the curves read 0.
     const Stored stored = (element.mParamBits & 1) ? p.mStored : Stored{};
 
-    const u32 moved = moveParticle(element, particle);
-    if (moved & StepEnd)
-        return die();
     f32 fade = 1.0f;
-    const u32 result = getFadeRate(element, particle, fade, moved);
-    if (result & StepEnd)
-        return die();
-    if (result & 0x4)
-        p.mCursor.mMode &= ~0x80;
-    if (const rEffectAnimation* table = effectPatternTable(element);
-        table && !effectPatternStep(p.mCursor, *table))
+    u32 result = 0;
+    if (!effectStepMoveFade(*this, element, particle, &p.mCursor, fade, result))
         return die();
 
     if (flags & FlagColorCurve) {

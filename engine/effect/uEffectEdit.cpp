@@ -462,6 +462,42 @@ void uEffectEdit::onRestart(ZeObject* owner, u32) { static_cast<uEffectEdit*>(ow
 void uEffectEdit::onClear(ZeObject* owner, u32) { static_cast<uEffectEdit*>(owner)->clear(); }
 void uEffectEdit::onCancel(ZeObject* owner, u32) { static_cast<uEffectEdit*>(owner)->cancel(); }
 
+void uEffectEdit::addModeEntries(ZePropertyList& list) {
+    using P = ZeProperty;
+    using U = uEffectEdit;
+    list.add(P("Framework Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("EventMode", P::TypeBool, 0, this, zePropertyGetter<&U::getEventMode>,
+               zePropertySetter<&U::setEventMode>));
+    list.add(P("SchedulerMode", P::TypeBool, 0, this, zePropertyGetter<&U::getSchedulerMode>,
+               zePropertySetter<&U::setSchedulerMode>));
+    list.add(
+        P("Sleep", P::TypeBool, 0, this, zePropertyGetter<&U::getSleep>, zePropertySetter<&U::setSleep>));
+}
+
+void uEffectEdit::addControlEntries(ZePropertyList& list) {
+    using P = ZeProperty;
+    using U = uEffectEdit;
+    list.add(P("Control Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mpModel", P::TypeClassRef, P::FlagReference, this, zePropertyGetter<&U::getModel>,
+               zePropertySetter<&U::setModel>));
+    list.add(P("mJntNo", P::TypeU8, 0, this, zePropertyGetter<&U::getJntNo>, zePropertySetter<&U::setJntNo>));
+    list.add(P("mOffsetVec", P::TypeVector3, 0, this, zePropertyGetter<&U::getOffsetVec>,
+               zePropertySetter<&U::setOffsetVec>));
+    list.add(P("mDirectionVec", P::TypeVector3, 0, this, zePropertyGetter<&U::getDirectionVec>,
+               zePropertySetter<&U::setDirectionVec>));
+    list.add(P("mDirectionFlag", P::TypeU8, 0, this, zePropertyGetter<&U::getDirectionFlag>,
+               zePropertySetter<&U::setDirectionFlag>));
+    list.add(P("mFlagCtrlFlag", P::TypeU8, 0, this, zePropertyGetter<&U::getFlagCtrlFlag>,
+               zePropertySetter<&U::setFlagCtrlFlag>));
+    list.add(P("mSynchroFlag", P::TypeU32, 0, this, &mSynchroFlag));
+    list.add(P("mRelationEndType", P::TypeU8, 0, this, zePropertyGetter<&U::getRelationEndType>,
+               zePropertySetter<&U::setRelationEndType>));
+    list.add(P("mModelWmatType", P::TypeU8, 0, this, zePropertyGetter<&U::getModelWmatType>,
+               zePropertySetter<&U::setModelWmatType>));
+    list.add(P("mLoopFrame", P::TypeU32, 0, this, zePropertyGetter<&U::getLoopFrameWord>,
+               zePropertySetter<&U::setLoopFrame>));
+}
+
 void uEffectEdit::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;
@@ -469,13 +505,7 @@ void uEffectEdit::registerProperties(ZePropertyList& list) {
     constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     constexpr u16 kEnd = P::FlagNoWrite;
     constexpr u16 kEvent = P::FlagNoWrite | P::FlagCommand;
-    list.add(P("Framework Parameter", P::TypeGroup, kGroup, this));
-    list.add(P("EventMode", P::TypeBool, 0, this, zePropertyGetter<&U::getEventMode>,
-               zePropertySetter<&U::setEventMode>));
-    list.add(P("SchedulerMode", P::TypeBool, 0, this, zePropertyGetter<&U::getSchedulerMode>,
-               zePropertySetter<&U::setSchedulerMode>));
-    list.add(
-        P("Sleep", P::TypeBool, 0, this, zePropertyGetter<&U::getSleep>, zePropertySetter<&U::setSleep>));
+    addModeEntries(list);
     list.add(P("", P::TypeGroupEnd, kEnd, this));
     list.add(P("Framework Parameter EX", P::TypeGroup, kGroup, this));
     list.add(P("DecreaseMode", P::TypeBool, 0, this, zePropertyGetter<&U::getDecreaseMode>,
@@ -505,25 +535,7 @@ void uEffectEdit::registerProperties(ZePropertyList& list) {
     list.add(P("mMaterialNo", P::TypeS32, 0, this, zePropertyGetter<&U::getMaterialNo>,
                zePropertySetter<&U::setMaterialNo>));
     list.add(P("", P::TypeGroupEnd, kEnd, this));
-    list.add(P("Control Parameter", P::TypeGroup, kGroup, this));
-    list.add(P("mpModel", P::TypeClassRef, P::FlagReference, this, zePropertyGetter<&U::getModel>,
-               zePropertySetter<&U::setModel>));
-    list.add(P("mJntNo", P::TypeU8, 0, this, zePropertyGetter<&U::getJntNo>, zePropertySetter<&U::setJntNo>));
-    list.add(P("mOffsetVec", P::TypeVector3, 0, this, zePropertyGetter<&U::getOffsetVec>,
-               zePropertySetter<&U::setOffsetVec>));
-    list.add(P("mDirectionVec", P::TypeVector3, 0, this, zePropertyGetter<&U::getDirectionVec>,
-               zePropertySetter<&U::setDirectionVec>));
-    list.add(P("mDirectionFlag", P::TypeU8, 0, this, zePropertyGetter<&U::getDirectionFlag>,
-               zePropertySetter<&U::setDirectionFlag>));
-    list.add(P("mFlagCtrlFlag", P::TypeU8, 0, this, zePropertyGetter<&U::getFlagCtrlFlag>,
-               zePropertySetter<&U::setFlagCtrlFlag>));
-    list.add(P("mSynchroFlag", P::TypeU32, 0, this, &mSynchroFlag));
-    list.add(P("mRelationEndType", P::TypeU8, 0, this, zePropertyGetter<&U::getRelationEndType>,
-               zePropertySetter<&U::setRelationEndType>));
-    list.add(P("mModelWmatType", P::TypeU8, 0, this, zePropertyGetter<&U::getModelWmatType>,
-               zePropertySetter<&U::setModelWmatType>));
-    list.add(P("mLoopFrame", P::TypeU32, 0, this, zePropertyGetter<&U::getLoopFrameWord>,
-               zePropertySetter<&U::setLoopFrame>));
+    addControlEntries(list);
     list.add(P("mLifeFrame", P::TypeU32, 0, this, zePropertyGetter<&U::getLifeFrameWord>,
                zePropertySetter<&U::setLifeFrame>));
     list.add(P("mPos", P::TypeVector3, 0, this, zePropertyGetter<&U::getPos>, zePropertySetter<&U::setPos>));

@@ -504,6 +504,10 @@ protected:
     f32 getTimeRestorationRate() const { return mTimeRestorationRate; }
     void setTimeRestorationRate(f32 rate) { mTimeRestorationRate = rate; }
     void setEditBit(u32 bit, bool on) { mEditFlag = on ? mEditFlag | bit : mEditFlag & ~bit; }
+    /// The "Framework Parameter" group's first entries: "EventMode", "SchedulerMode" and "Sleep".
+    void addModeEntries(ZePropertyList& list);
+    /// The "Control Parameter" group's entries from "mpModel" to "mLoopFrame".
+    void addControlEntries(ZePropertyList& list);
     static void onFinish(ZeObject* owner, u32);
     static void onRestart(ZeObject* owner, u32);
     static void onClear(ZeObject* owner, u32);

@@ -283,13 +283,7 @@ void uEffectGenerator::registerProperties(ZePropertyList& list) {
     constexpr u16 kGroup = P::FlagNoWrite | P::FlagSection;
     constexpr u16 kEnd = P::FlagNoWrite;
     constexpr u16 kEvent = P::FlagNoWrite | P::FlagCommand;
-    list.add(P("Framework Parameter", P::TypeGroup, kGroup, this));
-    list.add(P("EventMode", P::TypeBool, 0, this, zePropertyGetter<&G::getEventMode>,
-               zePropertySetter<&G::setEventMode>));
-    list.add(P("SchedulerMode", P::TypeBool, 0, this, zePropertyGetter<&G::getSchedulerMode>,
-               zePropertySetter<&G::setSchedulerMode>));
-    list.add(
-        P("Sleep", P::TypeBool, 0, this, zePropertyGetter<&G::getSleep>, zePropertySetter<&G::setSleep>));
+    addModeEntries(list);
     list.add(P("DecreaseMode", P::TypeBool, 0, this, zePropertyGetter<&G::getDecreaseMode>,
                zePropertySetter<&G::setDecreaseMode>));
     list.add(P("", P::TypeGroupEnd, kEnd, this));
@@ -306,25 +300,7 @@ void uEffectGenerator::registerProperties(ZePropertyList& list) {
     list.add(P("mMaterialNo", P::TypeS32, 0, this, zePropertyGetter<&G::getMaterialNo>,
                zePropertySetter<&G::setMaterialNo>));
     list.add(P("", P::TypeGroupEnd, kEnd, this));
-    list.add(P("Control Parameter", P::TypeGroup, kGroup, this));
-    list.add(P("mpModel", P::TypeClassRef, P::FlagReference, this, zePropertyGetter<&G::getModel>,
-               zePropertySetter<&G::setModel>));
-    list.add(P("mJntNo", P::TypeU8, 0, this, zePropertyGetter<&G::getJntNo>, zePropertySetter<&G::setJntNo>));
-    list.add(P("mOffsetVec", P::TypeVector3, 0, this, zePropertyGetter<&G::getOffsetVec>,
-               zePropertySetter<&G::setOffsetVec>));
-    list.add(P("mDirectionVec", P::TypeVector3, 0, this, zePropertyGetter<&G::getDirectionVec>,
-               zePropertySetter<&G::setDirectionVec>));
-    list.add(P("mDirectionFlag", P::TypeU8, 0, this, zePropertyGetter<&G::getDirectionFlag>,
-               zePropertySetter<&G::setDirectionFlag>));
-    list.add(P("mFlagCtrlFlag", P::TypeU8, 0, this, zePropertyGetter<&G::getFlagCtrlFlag>,
-               zePropertySetter<&G::setFlagCtrlFlag>));
-    list.add(P("mSynchroFlag", P::TypeU32, 0, this, &mSynchroFlag));
-    list.add(P("mRelationEndType", P::TypeU8, 0, this, zePropertyGetter<&G::getRelationEndType>,
-               zePropertySetter<&G::setRelationEndType>));
-    list.add(P("mModelWmatType", P::TypeU8, 0, this, zePropertyGetter<&G::getModelWmatType>,
-               zePropertySetter<&G::setModelWmatType>));
-    list.add(P("mLoopFrame", P::TypeU32, 0, this, zePropertyGetter<&G::getLoopFrameWord>,
-               zePropertySetter<&G::setLoopFrame>));
+    addControlEntries(list);
     list.add(P("mGeneratorLoopFrame", P::TypeU32, 0, this, zePropertyGetter<&G::getGeneratorLoopFrame>,
                zePropertySetter<&G::setGeneratorLoopFrame>));
     list.add(P("mLifeFrame", P::TypeU32, 0, this, zePropertyGetter<&G::getLifeFrameWord>,

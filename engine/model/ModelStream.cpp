@@ -1,5 +1,6 @@
 #include "ModelStream.h"
 
+#include "ZeError.h"
 #include "ZeMemory.h"
 #include "ZeStream.h"
 #include "ZeStreamReader.h"
@@ -36,4 +37,12 @@ u8* readImage(ZeStream& stream, u32& size) {
 void writeTable(ZeStreamWriter& writer, const void* bytes, u32 size) {
     if (size > 0)
         writer.write(bytes, size);
+}
+
+bool fileSizeFits(const char* className, const char* path, u64 end) {
+    if (end <= 0xFFFFFFFFu)
+        return true;
+    debugPrintf("%s: %s: %llu bytes do not fit a file\n", className, path,
+                static_cast<unsigned long long>(end));
+    return false;
 }

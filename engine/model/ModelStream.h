@@ -27,5 +27,12 @@ const Header* readImageHeader(ZeStream& stream, u8*& image, ZeByteSpan& file, u3
     file = ZeByteSpan();
     return nullptr;
 }
+/// A table of `num` pointers to `T` from the "Resource" heap, 16-byte aligned; null without memory.
+template <class T>
+const T** newPointerTable(u32 num) {
+    return static_cast<const T**>(zeAlloc(ZeHeapSlot::Resource, sizeof(T*) * size_t(num), 16));
+}
+/// Whether a file of `end` bytes can be written; a larger one is reported with the class name and path.
+bool fileSizeFits(const char* className, const char* path, u64 end);
 /// Writes `size` bytes; nothing for an empty block.
 void writeTable(ZeStreamWriter& writer, const void* bytes, u32 size);

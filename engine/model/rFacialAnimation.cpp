@@ -47,8 +47,7 @@ bool rFacialAnimation::load(ZeStream& stream) {
     if (!tracks)
         return fail(8, "more tracks than the file holds");
     if (trackNum > 0) {
-        mppKeys =
-            static_cast<const Key**>(zeAlloc(ZeHeapSlot::Resource, sizeof(Key*) * size_t(trackNum), 16));
+        mppKeys = newPointerTable<Key>(trackNum);
         if (!mppKeys)
             return fail(8, "no room for the track table");
     }
@@ -69,11 +68,8 @@ bool rFacialAnimation::save(ZeStream& stream) {
     u64 end = sizeof(Header) + u64(trackNum) * sizeof(Track);
     for (u32 t = 0; t < trackNum; ++t)
         end += u64(mpTracks[t].mKeyNum) * sizeof(Key);
-    if (end > 0xFFFFFFFFu) {
-        debugPrintf("rFacialAnimation: %s: %llu bytes do not fit a file\n", mPath,
-                    static_cast<unsigned long long>(end));
+    if (!fileSizeFits("rFacialAnimation", mPath, end))
         return false;
-    }
     ZeStreamWriter writer(stream);
     writer.writeU32(mpHeader->mMagic);
     writer.writeU32(mpHeader->mVersion);

@@ -38,7 +38,7 @@ bool rFacialPattern::load(ZeStream& stream) {
     if (!entries)
         return fail(6, "more entries than the file holds");
     if (entryNum > 0) {
-        mppData = static_cast<const f32**>(zeAlloc(ZeHeapSlot::Resource, sizeof(f32*) * entryNum, 16));
+        mppData = newPointerTable<f32>(entryNum);
         if (!mppData)
             return fail(6, "no room for the entry table");
     }
@@ -64,11 +64,8 @@ bool rFacialPattern::save(ZeStream& stream) {
     u64 end = sizeof(Header) + u64(entryNum) * sizeof(Entry);
     for (u32 i = 0; i < entryNum; ++i)
         end += mpEntries[i].mDataSize;
-    if (end > 0xFFFFFFFFu) {
-        debugPrintf("rFacialPattern: %s: %llu bytes do not fit a file\n", mPath,
-                    static_cast<unsigned long long>(end));
+    if (!fileSizeFits("rFacialPattern", mPath, end))
         return false;
-    }
     ZeStreamWriter writer(stream);
     writer.writeU32(mpHeader->mMagic);
     writer.writeU16(mpHeader->mVersion);

@@ -2,6 +2,7 @@
 
 #include "ZeMemory.h"
 #include "ZeStreamReader.h"
+#include "ZeStreamWriter.h"
 
 cShaderPackageBlocks::~cShaderPackageBlocks() { clear(); }
 
@@ -92,4 +93,18 @@ u8* cShaderPackageBlocks::takeCode(u32 index) {
     u8* block = mppBlocks[2 * index + 1];
     mppBlocks[2 * index + 1] = nullptr;
     return block;
+}
+
+void cShaderPackageBlocks::writeParameter(ZeStreamWriter& writer, u32 hash, u8 type, u8 count) {
+    writer.writeU32(hash);
+    writer.writeU8(type);
+    writer.writeU8(count);
+    writer.writeU16(0);
+}
+
+void cShaderPackageBlocks::writeTechnique(ZeStreamWriter& writer, u32 hash, u32 descSize, u32 codeSize) {
+    writer.writeU32(hash);
+    writer.writeU32(descSize);
+    writer.writeU32(codeSize);
+    writer.writeU32(0);
 }

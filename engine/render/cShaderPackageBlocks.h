@@ -1,10 +1,12 @@
 #pragma once
 // What both programs' shader package readers share: the parameter table, the technique directory and the
 // two blocks of each technique, read with every size checked against the bytes left before anything is
-// allocated and handed over one by one; and the reason and byte offset of a failed read.
+// allocated and handed over one by one; the reason and byte offset of a failed read; and the writers'
+// records.
 #include "ZeOffset.h"
 
 class ZeStreamReader;
+class ZeStreamWriter;
 
 class cShaderPackageBlocks {
 public:
@@ -23,6 +25,10 @@ public:
         u32 mRuntime = 0;
     };
     static_assert(sizeof(TechniqueRecord) == 16);
+    /// Writes a parameter record: the hash, the type, the count and a zero half-word.
+    static void writeParameter(ZeStreamWriter& writer, u32 hash, u8 type, u8 count);
+    /// Writes a technique directory entry with a zero last word.
+    static void writeTechnique(ZeStreamWriter& writer, u32 hash, u32 descSize, u32 codeSize);
 
     cShaderPackageBlocks() = default;
     cShaderPackageBlocks(const cShaderPackageBlocks&) = delete;

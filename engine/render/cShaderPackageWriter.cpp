@@ -1,6 +1,7 @@
 #include "cShaderPackageWriter.h"
 
 #include "ZeStreamWriter.h"
+#include "cShaderPackageBlocks.h"
 #include "sShader.h"
 
 #include <cstring>
@@ -175,18 +176,11 @@ bool cShaderPackageWriter::write(ZeStream& stream) const {
         writer.writeU32(constant.mSize);
         writer.write(name, sizeof(name));
     }
-    for (const Parameter& parameter : tables.mParameters) {
-        writer.writeU32(parameter.mHash);
-        writer.writeU8(parameter.mType);
-        writer.writeU8(parameter.mCount);
-        writer.writeU16(0);
-    }
-    for (u32 i = 0; i < mTechniques.size(); ++i) {
-        writer.writeU32(mTechniques[i].mHash);
-        writer.writeU32(u32(blocks[i].mDesc.size()));
-        writer.writeU32(u32(blocks[i].mCode.size()));
-        writer.writeU32(0);
-    }
+    for (const Parameter& parameter : tables.mParameters)
+        cShaderPackageBlocks::writeParameter(writer, parameter.mHash, parameter.mType, parameter.mCount);
+    for (u32 i = 0; i < mTechniques.size(); ++i)
+        cShaderPackageBlocks::writeTechnique(writer, mTechniques[i].mHash, u32(blocks[i].mDesc.size()),
+                                             u32(blocks[i].mCode.size()));
     for (const Blocks& block : blocks) {
         writer.write(block.mDesc.data(), u32(block.mDesc.size()));
         writer.write(block.mCode.data(), u32(block.mCode.size()));

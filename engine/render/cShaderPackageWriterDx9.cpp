@@ -2,6 +2,7 @@
 
 #include "ZeStreamWriter.h"
 #include "cShaderConstantTable.h"
+#include "cShaderPackageBlocks.h"
 #include "sShader.h"
 
 #include <algorithm>
@@ -182,18 +183,11 @@ bool cShaderPackageWriterDx9::write(ZeStream& stream) const {
     writer.writeU16(kVersion);
     writer.writeU16(u16(mTechniques.size()));
     writer.writeU32(u32(parameters.mEntries.size()));
-    for (const Reference& parameter : parameters.mEntries) {
-        writer.writeU32(parameter.mHash);
-        writer.writeU8(parameter.mType);
-        writer.writeU8(parameter.mCount);
-        writer.writeU16(0);
-    }
-    for (u32 i = 0; i < mTechniques.size(); ++i) {
-        writer.writeU32(mTechniques[i].mHash);
-        writer.writeU32(u32(blocks[i].mDesc.size()));
-        writer.writeU32(u32(blocks[i].mCode.size()));
-        writer.writeU32(0);
-    }
+    for (const Reference& parameter : parameters.mEntries)
+        cShaderPackageBlocks::writeParameter(writer, parameter.mHash, parameter.mType, parameter.mCount);
+    for (u32 i = 0; i < mTechniques.size(); ++i)
+        cShaderPackageBlocks::writeTechnique(writer, mTechniques[i].mHash, u32(blocks[i].mDesc.size()),
+                                             u32(blocks[i].mCode.size()));
     // A technique without shaders has an empty code block.
     for (const Dx9Blocks& block : blocks) {
         writer.write(block.mDesc.data(), u32(block.mDesc.size()));

@@ -26,6 +26,15 @@ constexpr u32 kSmallVideoMemory = 234881024;  // 224 MiB
 
 }  // namespace
 
+sShader::~sShader() {
+    if (mpBasePackage)
+        mpBasePackage->release();
+    mpBasePackage = nullptr;
+    releaseResources();
+    if (spInstance == this)
+        spInstance = nullptr;
+}
+
 sShader::ParameterDesc::~ParameterDesc() {
     if (mType == TypeFloat4 || mType == TypeFloat4Ref)
         zeFree(reinterpret_cast<void*>(mValue));

@@ -2,7 +2,6 @@
 
 #include "ZeError.h"
 #include "ZeMemory.h"
-#include "ZeProperty.h"
 #include "ZeStream.h"
 #include "cShaderPackageLoad.h"
 #include "cShaderPackageReader.h"
@@ -12,18 +11,6 @@
 #include "sShader.h"
 
 #include <cstring>
-
-ZE_CLASS_DEFINE(rShader, cResource, Resource)
-
-rShader::rShader() { mAttr = AttrNative; }
-
-rShader::~rShader() { unload(); }
-
-void rShader::registerProperties(ZePropertyList& list) {
-    cResource::registerProperties(list);
-    list.add(
-        ZeProperty("mTechniqueNum", ZeProperty::TypeU32, ZeProperty::FlagReadOnly, this, &mTechniqueNum));
-}
 
 bool rShader::load(ZeStream& stream) {
     unload();
@@ -102,8 +89,6 @@ bool rShader::load(ZeStream& stream) {
     mTechniqueNum = techniqueNum;
     return true;
 }
-
-void rShader::unload() { shaderpackage::releaseTechniques(mpTechnique, mppHandle, mTechniqueNum); }
 
 void rShader::describe(cShaderPackageWriter& writer) const {
     using W = cShaderPackageWriter;

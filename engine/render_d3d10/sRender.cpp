@@ -4,12 +4,12 @@
 
 #include "ZeError.h"
 #include "ZeProperty.h"
+#include "cRenderResult.h"
 #include "sAppItem.h"
 #include "sMain.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <iterator>
 
 ZE_CLASS_DEFINE(sRender, cSystem, System)
 
@@ -17,12 +17,7 @@ sRender* sRender::spInstance = nullptr;
 
 namespace {
 
-struct NamedResult {
-    u32 mCode;
-    const char* mpName;
-};
-
-constexpr NamedResult kNamedResults[] = {
+constexpr cRenderResultName kNamedResults[] = {
     {0x80004005, "E_FAIL"},
     {0x80070057, "E_INVALIDARG"},
     {0x8876021C, "D3DERR_WASSTILLDRAWING"},
@@ -116,25 +111,9 @@ s32 sRender::checkResult(s32 result, const char* call) {
 
 u32 sRender::formatResult(s32 result, const char* call, char* buffer, u32 size) {
     const u32 code = u32(result);
-    int length = 0;
-    if (code == 0x8007000E) {
-        length = std::snprintf(buffer, size, "ERR08 : Memory overrun.");
-    } else if (code == 0x887A0004 || code == 0x887A0001 || code == 0x8876086C) {
-        length = std::snprintf(buffer, size, "ERR09 : Unsupported function.");
-    } else {
-        for (const NamedResult& named : kNamedResults) {
-            if (named.mCode == code) {
-                length = std::snprintf(buffer, size, "%s : %s", named.mpName, call);
-                break;
-            }
-        }
-    }
-    if (length <= 0) {
-        if (size != 0)
-            buffer[0] = '\0';
-        return 0;
-    }
-    return std::min(u32(length), size - 1);
+    return renderResultText(code, code == 0x8007000E,
+                            code == 0x887A0004 || code == 0x887A0001 || code == 0x8876086C, kNamedResults,
+                            u32(std::size(kNamedResults)), call, buffer, size);
 }
 
 void sRender::setVSync(bool on) {

@@ -409,6 +409,9 @@ private:
     void releaseFrame();
     /// Submits with the render time measured.
     void renderTimed();
+    /// The frame's start past the device's part: the counters, the object frame, and the rendering thread
+    /// woken when it renders in parallel.
+    void launchFrame();
     /// The device's part of the frame end: the capture's copy of the frame, then Present.
     void present();
     /// Replaces the capture's copy of the frame with one of the back buffer as it stands while a capture

@@ -11,7 +11,6 @@
 #include "cTransTexture.h"
 #include "cUnit.h"
 #include "sApp.h"
-#include "sMain.h"
 #include "sRender.h"
 #include "sResource.h"
 #include "sShader.h"
@@ -70,19 +69,6 @@ void sRender::releaseFrame() {
     mShaderLogSize = 0;
 }
 
-u32 sRender::renderThreadMain(void* renderer) {
-    sRender& render = *static_cast<sRender*>(renderer);
-    for (;;) {
-        if (!render.mStartEvent.wait())
-            continue;
-        render.mStartEvent.reset();
-        if (render.mRenderThreadQuit)
-            return 0;
-        render.renderTimed();
-        render.mDoneEvent.set();
-    }
-}
-
 void sRender::renderTimed() {
     mRenderStart = s64(fwOsCounter());
     render();
@@ -96,29 +82,7 @@ void sRender::beginFrame() {
         mGammaDirty = 0;
         applyGamma();
     }
-    const sMain* main = sMain::spInstance;
-    if (!main || !main->isPause() || main->getStepFrame() != 0)
-        ++mFrameCounter;
-    mFrameParity ^= 1;
-    cTrans::setFrameIndices(mFrameParity, mSLI ? mFrameParity : 0);
-    if (sShader::spInstance)
-        sShader::spInstance->beginObjectFrame();
-    mFrameInFlight = 1;
-    mThreadRendering = mParallelRendering;
-    if (mThreadRendering) {
-        mDoneEvent.reset();
-        mStartEvent.set();
-    }
-}
-
-void sRender::waitRender() {
-    if (!mFrameInFlight)
-        return;
-    if (mThreadRendering)
-        mDoneEvent.wait();
-    else
-        renderTimed();
-    mFrameInFlight = 0;
+    launchFrame();
 }
 
 void sRender::endFrame() {

@@ -41,15 +41,6 @@ sShader::sShader() {
         registerItems();
 }
 
-sShader::~sShader() {
-    if (mpBasePackage)
-        mpBasePackage->release();
-    mpBasePackage = nullptr;
-    releaseResources();
-    if (spInstance == this)
-        spInstance = nullptr;
-}
-
 s32 sShader::lookupConstant(u32 hash) const {
     for (u32 i = 0; i < mConstantNum; ++i) {
         if (mConstant[i].mID == hash)

@@ -1,23 +1,10 @@
 #include "rShader.h"
 
 #include "ZeError.h"
-#include "ZeProperty.h"
 #include "cShaderPackageLoad.h"
 #include "cShaderPackageWriterDx9.h"
 
 #include <vector>
-
-ZE_CLASS_DEFINE(rShader, cResource, Resource)
-
-rShader::rShader() { mAttr = AttrNative; }
-
-rShader::~rShader() { unload(); }
-
-void rShader::registerProperties(ZePropertyList& list) {
-    cResource::registerProperties(list);
-    list.add(
-        ZeProperty("mTechniqueNum", ZeProperty::TypeU32, ZeProperty::FlagReadOnly, this, &mTechniqueNum));
-}
 
 bool rShader::load(ZeStream& stream) {
     unload();
@@ -62,8 +49,6 @@ bool rShader::load(ZeStream& stream) {
     mTechniqueNum = techniqueNum;
     return true;
 }
-
-void rShader::unload() { shaderpackage::releaseTechniques(mpTechnique, mppHandle, mTechniqueNum); }
 
 void rShader::describe(cShaderPackageWriterDx9& writer) const {
     const sShader& shader = *sShader::spInstance;

@@ -3,12 +3,12 @@
 #include "ZeError.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
+#include "cRenderResult.h"
 #include "cTransBuffer.h"
 #include "cTransVertexDecl.h"
 #include "sAppItem.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <iterator>
 
 ZE_CLASS_DEFINE(sRender, cSystem, System)
 
@@ -16,16 +16,11 @@ sRender* sRender::spInstance = nullptr;
 
 namespace {
 
-struct NamedResult {
-    u32 mCode;
-    const char* mpName;
-};
-
 constexpr u32 kOutOfMemory = 0x8007000E;
 constexpr u32 kOutOfVideoMemory = 0x8876017C;
 constexpr u32 kInvalidCall = 0x8876086C;
 
-constexpr NamedResult kNamedResults[] = {
+constexpr cRenderResultName kNamedResults[] = {
     {0x80004001, "E_NOTIMPL"},
     {0x80004002, "E_NOINTERFACE"},
     {0x80004005, "E_FAIL"},
@@ -141,23 +136,6 @@ void sRender::checkResult(s32 result, const char* call) {
 
 u32 sRender::formatResult(s32 result, const char* call, char* buffer, u32 size) {
     const u32 code = u32(result);
-    int length = 0;
-    if (code == kOutOfMemory || code == kOutOfVideoMemory) {
-        length = std::snprintf(buffer, size, "ERR08 : Memory overrun.");
-    } else if (code == kInvalidCall) {
-        length = std::snprintf(buffer, size, "ERR09 : Unsupported function.");
-    } else {
-        for (const NamedResult& named : kNamedResults) {
-            if (named.mCode == code) {
-                length = std::snprintf(buffer, size, "%s : %s", named.mpName, call);
-                break;
-            }
-        }
-    }
-    if (length <= 0) {
-        if (size != 0)
-            buffer[0] = '\0';
-        return 0;
-    }
-    return std::min(u32(length), size - 1);
+    return renderResultText(code, code == kOutOfMemory || code == kOutOfVideoMemory, code == kInvalidCall,
+                            kNamedResults, u32(std::size(kNamedResults)), call, buffer, size);
 }

@@ -348,6 +348,9 @@ private:
     static u32 renderThreadMain(void* renderer);
     /// The frame's execution with its default states and render time.
     void renderTimed();
+    /// The frame's start past the device's part: the counters, the object frame, and the rendering thread
+    /// woken when it renders in parallel.
+    void launchFrame();
     void releaseDevice();
     /// The present parameters of the current mode with `rate` as the full-screen refresh rate.
     void fillPresentParameters(_D3DPRESENT_PARAMETERS_& present, u32 rate) const;

@@ -29,15 +29,6 @@ sShader::sShader() {
         registerItems();
 }
 
-sShader::~sShader() {
-    if (mpBasePackage)
-        mpBasePackage->release();
-    mpBasePackage = nullptr;
-    releaseResources();
-    if (spInstance == this)
-        spInstance = nullptr;
-}
-
 void sShader::registerProperties(ZePropertyList& list) {
     cSystem::registerProperties(list);
     registerRecordPages(list);

@@ -5,11 +5,9 @@
 #include "cTransTexture.h"
 #include "rShader.h"
 #include "rTexture.h"
-#include "sCamera.h"
 #include "sRender.h"
 #include "sShader.h"
 #include "sShaderNames.h"
-#include "sUnit.h"
 #include "uCamera.h"
 #include "uFilter.h"
 
@@ -28,11 +26,7 @@ constexpr u32 kDepthRaster = 0x240842A3;  // depth only: no colour writes, no cu
 #endif
 constexpr u32 kFilterBlend = 0x02A20225;
 
-struct FlatWaterParam {
-    const char* mpName;
-    sShader::ParamType mType;
-};
-constexpr FlatWaterParam kFlatWaterParams[uFlatWater::ParamNum] = {
+constexpr uWater::ShaderParam kFlatWaterParams[uFlatWater::ParamNum] = {
     {"CvFlatWaterTime", sShader::TypeFloat},
     {"CvFlatWaterNormalMapSampler", sShader::TypeSampler},
     {"CvFlatWaterCubeMapSampler", sShader::TypeSampler},
@@ -71,15 +65,10 @@ rTexture* loadTexture(const char* path) { return uFilter::loadTexture(path); }
 }  // namespace
 
 uFlatWater::uFlatWater() : mPos(viewportTarget()) {
-    if (sShader* shader = sShader::spInstance) {
-        mpShader = shader->loadPackage(kShaderPath);
-        mTechnique = shader->getTechnique("CvFlatWater");
-        for (u32 i = 0; i < ParamNum; ++i)
-            mParam[i] = shader->getParameter(kFlatWaterParams[i].mpName, kFlatWaterParams[i].mType, 1);
+    if (loadShader(kShaderPath, "CvFlatWater", kFlatWaterParams, ParamNum, mpShader, mTechnique, mParam))
         setSamplers(mParam[ParamNormalMapSampler], mParam[ParamCubeMapSampler],
                     mParam[ParamSceneBufferSampler], mParam[ParamZBufferSampler],
                     mParam[ParamCausticsSampler]);
-    }
     setDivideNum(16, 16);
     if (sRender* render = sRender::spInstance) {
         const u32 width = u32(render->getBufferWidth()), height = u32(render->getBufferHeight());
@@ -196,15 +185,13 @@ void uFlatWater::setDivideNum(s32 x, s32 z) {
 }
 
 void uFlatWater::draw(cTrans* context) {
-    sCamera* cameras = sCamera::spInstance;
-    if (!context || !mpNormalmapTex || !mpShader || !cameras)
+    if (!context || !mpNormalmapTex || !mpShader)
         return;
-    const uCamera* camera = cameras->getCamera(context->getViewportIndex());
+    ZeMatrix view;
+    const uCamera* camera = viewCamera(*context, view);
     if (!camera)
         return;
     cTrans& trans = *context;
-    ZeMatrix view;
-    camera->getViewMatrix(&view);
     const f32 eye = eyeHeight(view), level = getWaveHeight(), margin = 2.0f * camera->mNearPlane;
     const bool above = eye - margin > level, below = level > eye + margin;
 
@@ -243,14 +230,8 @@ void uFlatWater::draw(cTrans* context) {
 }
 
 void uFlatWater::drawRefraction(cTrans& trans, u32 number, f32 eye, f32 level) {
-    const cTrans::Block& current = trans.getBlock();
-    const ZeMatrix view = current.mView, proj = current.mProj;
-    const cTrans::Rect rect = current.mViewportRect;
-    if (!trans.beginSubScene(number, uWater::kRefractionPass, "FlatWaterRefraction", uFilter::kWhite))
+    if (!beginRefraction(trans, number, "FlatWaterRefraction", kOrder))
         return;
-    trans.setKeyPass(0);
-    trans.setKeyOrder(kOrder);
-    trans.setCamera(view, proj, rect);
 #if ZE_DX10
     trans.setRenderTarget(mpSceneTex, mpDepthTex, 0, 0, 0, -1, -1);
 #else
@@ -279,10 +260,7 @@ void uFlatWater::drawRefraction(cTrans& trans, u32 number, f32 eye, f32 level) {
     trans.setClipPlane(clip);
     trans.setClipPlaneEnable(true);
 #endif
-    if (sUnit* units = sUnit::spInstance)
-        units->draw(&trans, trans.getViewportIndex(), uWater::kRefractionPass);
-    trans.setKeyPass(11);
-    trans.setKeyOrder(kOrder);
+    drawRefractionUnits(trans, kOrder);
 #if ZE_DX10
     trans.setVector(gCvClipPlane, {0.0f, 0.0f, 0.0f, 1.0f});
     trans.resolve(mpDepthTex, cTrans::ResolveDepth, nullptr, nullptr, 0);

@@ -4,11 +4,9 @@
 #include "cTransTexture.h"
 #include "rShader.h"
 #include "rTexture.h"
-#include "sCamera.h"
 #include "sRender.h"
 #include "sShader.h"
 #include "sShaderNames.h"
-#include "sUnit.h"
 #include "uCamera.h"
 #include "uFilter.h"
 
@@ -48,11 +46,7 @@ enum Stencil : u32 {
     OperationReplace = 3,
 };
 
-struct OceanWaterParam {
-    const char* mpName;
-    sShader::ParamType mType;
-};
-constexpr OceanWaterParam kOceanWaterParams[uOceanWater::ParamNum] = {
+constexpr uWater::ShaderParam kOceanWaterParams[uOceanWater::ParamNum] = {
     {"CvWaterTime", sShader::TypeFloat},
     {"CvWaterNormalMapSampler", sShader::TypeSampler},
     {"CvWaterCubeMapSampler", sShader::TypeSampler},
@@ -94,15 +88,10 @@ void stencil(cTrans& trans, std::initializer_list<std::pair<u32, u32>> items) {
 }  // namespace
 
 uOceanWater::uOceanWater() : mPos(viewportTarget()) {
-    if (sShader* shader = sShader::spInstance) {
-        mpShader = shader->loadPackage(kShaderPath);
-        mTechnique = shader->getTechnique("CvOceanWater");
-        for (u32 i = 0; i < ParamNum; ++i)
-            mParam[i] = shader->getParameter(kOceanWaterParams[i].mpName, kOceanWaterParams[i].mType, 1);
+    if (loadShader(kShaderPath, "CvOceanWater", kOceanWaterParams, ParamNum, mpShader, mTechnique, mParam))
         setSamplers(mParam[ParamNormalMapSampler], mParam[ParamCubeMapSampler],
                     mParam[ParamSceneBufferSampler], mParam[ParamZBufferSampler],
                     mParam[ParamCausticsSampler]);
-    }
     setDivideNum(16, 16);
     mIsReady = 1;
 }
@@ -237,15 +226,13 @@ f32 uOceanWater::filterHeightOffset(const ZeMatrix& view, f32 nearPlane, bool be
 }
 
 void uOceanWater::draw(cTrans* context) {
-    sCamera* cameras = sCamera::spInstance;
-    if (!context || !mpNormalmapTex || !mpShader || !cameras)
+    if (!context || !mpNormalmapTex || !mpShader)
         return;
-    const uCamera* camera = cameras->getCamera(context->getViewportIndex());
+    ZeMatrix view;
+    const uCamera* camera = viewCamera(*context, view);
     if (!camera)
         return;
     cTrans& trans = *context;
-    ZeMatrix view;
-    camera->getViewMatrix(&view);
     const f32 eye = eyeHeight(view), nearPlane = camera->mNearPlane, band = 200.0f * mWaveAmp;
     const bool above = eye - nearPlane > mPos.y + band, below = mPos.y - band > nearPlane + eye;
 
@@ -338,20 +325,11 @@ void uOceanWater::drawScreen(cTrans& trans, u32 pass, u32 rasterWord) {
 }
 
 void uOceanWater::drawRefraction(cTrans& trans, u32 number) {
-    const cTrans::Block& current = trans.getBlock();
-    const ZeMatrix view = current.mView, proj = current.mProj;
-    const cTrans::Rect rect = current.mViewportRect;
-    if (!trans.beginSubScene(number, uWater::kRefractionPass, "WaterRefraction", uFilter::kWhite))
+    if (!beginRefraction(trans, number, "WaterRefraction", kOrder))
         return;
-    trans.setKeyPass(0);
-    trans.setKeyOrder(kOrder);
-    trans.setCamera(view, proj, rect);
     trans.setRenderTarget(mpSceneTexture, mpSceneTexture, 0, 0, 0, -1, -1);
     trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, uFilter::kBlack, 1.0f, 0);
-    if (sUnit* units = sUnit::spInstance)
-        units->draw(&trans, trans.getViewportIndex(), uWater::kRefractionPass);
-    trans.setKeyPass(11);
-    trans.setKeyOrder(kOrder);
+    drawRefractionUnits(trans, kOrder);
     if (mFilterEnable) {
         // The surface in alpha: cleared over the view, then the grid where it is not hidden.
         drawScreen(trans, 6, kAlphaOnlyScreen);

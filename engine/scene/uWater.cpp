@@ -1,9 +1,12 @@
 #include "uWater.h"
 
 #include "ZeProperty.h"
+#include "cTrans.h"
 #include "sCamera.h"
 #include "sShader.h"
+#include "sUnit.h"
 #include "uCamera.h"
+#include "uFilter.h"
 
 ZE_CLASS_DEFINE_EX(uWater, cUnit, Unit, 0, ZeClassInfo::FlagAbstract)
 
@@ -58,4 +61,43 @@ ZeVector3 uWater::viewportTarget() {
     sCamera* cameras = sCamera::spInstance;
     const uCamera* camera = cameras ? cameras->getCamera(0) : nullptr;
     return camera ? camera->mTargetPos : ZeVector3();
+}
+
+bool uWater::loadShader(const char* path, const char* techniqueName, const ShaderParam* params, u32 paramNum,
+                        rShader*& shader, u32& technique, u32* param) {
+    sShader* shaders = sShader::spInstance;
+    if (!shaders)
+        return false;
+    shader = shaders->loadPackage(path);
+    technique = shaders->getTechnique(techniqueName);
+    for (u32 i = 0; i < paramNum; ++i)
+        param[i] = shaders->getParameter(params[i].mpName, params[i].mType, 1);
+    return true;
+}
+
+const uCamera* uWater::viewCamera(const cTrans& context, ZeMatrix& view) {
+    sCamera* cameras = sCamera::spInstance;
+    const uCamera* camera = cameras ? cameras->getCamera(context.getViewportIndex()) : nullptr;
+    if (camera)
+        camera->getViewMatrix(&view);
+    return camera;
+}
+
+bool uWater::beginRefraction(cTrans& trans, u32 number, const char* name, u32 order) {
+    const cTrans::Block& current = trans.getBlock();
+    const ZeMatrix view = current.mView, proj = current.mProj;
+    const cTrans::Rect rect = current.mViewportRect;
+    if (!trans.beginSubScene(number, kRefractionPass, name, uFilter::kWhite))
+        return false;
+    trans.setKeyPass(0);
+    trans.setKeyOrder(order);
+    trans.setCamera(view, proj, rect);
+    return true;
+}
+
+void uWater::drawRefractionUnits(cTrans& trans, u32 order) {
+    if (sUnit* units = sUnit::spInstance)
+        units->draw(&trans, trans.getViewportIndex(), kRefractionPass);
+    trans.setKeyPass(11);
+    trans.setKeyOrder(order);
 }

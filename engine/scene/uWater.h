@@ -3,6 +3,11 @@
 // sub-scenes they record themselves.
 #include "ZeMatrix.h"
 #include "cUnit.h"
+#include "sShader.h"
+
+class cTrans;
+class rShader;
+class uCamera;
 
 class uWater : public cUnit {
     ZE_CLASS(uWater, cUnit)
@@ -27,6 +32,11 @@ public:
     /// linearly without mip blending and clamped, the scene and depth copies by point, clamped.
     static void setSamplers(u32 normalMap, u32 cubeMap, u32 sceneBuffer, u32 zBuffer, u32 caustics);
 
+    /// A shader parameter's name and type.
+    struct ShaderParam {
+        const char* mpName;
+        sShader::ParamType mType;
+    };
     /// Raster words of the surface seen from above and from below and of the filter pass, and the pass
     /// byte of the refraction sub-scene.
     static constexpr u32 kTopRaster = 0x25D042A3;
@@ -37,4 +47,18 @@ public:
     u8 mIsReady = 0;
     bool mFog = true;
     u32 mRenderType = 2;
+
+protected:
+    /// Loads the shader set at `path` into `shader`, and the technique `techniqueName` and the `paramNum`
+    /// parameters of `params` into `technique` and `param`; false (nothing loaded) without a shader system.
+    static bool loadShader(const char* path, const char* techniqueName, const ShaderParam* params,
+                           u32 paramNum, rShader*& shader, u32& technique, u32* param);
+    /// The camera of the context's viewport and its view matrix in `view`; null without a camera system or
+    /// a camera there.
+    static const uCamera* viewCamera(const cTrans& context, ZeMatrix& view);
+    /// Opens refraction sub-scene `number` named `name` with the current camera, group 0 at `order`; false
+    /// when it does not open.
+    static bool beginRefraction(cTrans& trans, u32 number, const char* name, u32 order);
+    /// The units of the refraction pass into the open sub-scene, then group 11 at `order`.
+    static void drawRefractionUnits(cTrans& trans, u32 order);
 };

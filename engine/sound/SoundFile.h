@@ -16,6 +16,21 @@ bool soundFileError(const cResource& resource, const char* what, u32 offset);
 /// Reads the whole stream through a buffered reader into one new 16-byte aligned block of its size from the
 /// "Resource" heap; null (nothing held) when the stream is empty, short, or memory runs out.
 u8* soundReadWhole(ZeStream& stream, u32& size);
+/// `soundReadWhole` into `block`, then the header words at its start with the magic and version in words 0
+/// and 1. Null when good; else what is wrong (`wrongFile` for another magic or version), with its byte
+/// offset in `at`.
+template <u32 N>
+const char* soundReadHeaderWords(ZeStream& stream, u8*& block, u32& size, u32 (&word)[N], u32 magic,
+                                 u32 version, const char* wrongFile, u32& at) {
+    block = soundReadWhole(stream, size);
+    at = size;
+    if (!block)
+        return "empty, short or out of memory";
+    if (!ZeByteSpan(block, size).read(0, word))
+        return "shorter than the header";
+    at = 0;
+    return word[0] != magic || word[1] != version ? wrongFile : nullptr;
+}
 
 /// The 16-byte header of the native curve tables: magic, version and two record counts.
 struct SoundTableHeader {

@@ -73,16 +73,12 @@ bool rSoundRequest::fail(const char* what, u32 offset) {
 
 bool rSoundRequest::load(ZeStream& stream) {
     clear();
-    u32 size = 0;
-    mpBlock = soundReadWhole(stream, size);
-    if (!mpBlock)
-        return fail("empty, short or out of memory", size);
-    const ZeByteSpan image(mpBlock, size);
+    u32 size = 0, errorAt = 0;
     u32 word[kHeaderSize / 4] = {};
-    if (!image.read(0, word))
-        return fail("shorter than the header", size);
-    if (word[0] != kMagic || word[1] != kVersion)
-        return fail("not a version 14 SREQ file", 0);
+    if (const char* error = soundReadHeaderWords(stream, mpBlock, size, word, kMagic, kVersion,
+                                                 "not a version 14 SREQ file", errorAt))
+        return fail(error, errorAt);
+    const ZeByteSpan image(mpBlock, size);
     const u32 recordNum = word[kWordRecordNum];
     if (recordNum > (size - kHeaderSize) / sizeof(Record))
         return fail("request count past the file", 4 * kWordRecordNum);

@@ -411,6 +411,10 @@ private:
     static void voiceJob(void* object, uintptr_t argument, uintptr_t extra);
     /// The movie voice's gains for the frame.
     void updateMovieGains();
+    /// Applies to `voice`, under the queue lock, the parameter requests of `queue` before `dispatched` (and
+    /// `num`) that match it.
+    template <class Queued>
+    void applyQueuedParams(const Queued* queue, u32 dispatched, u32 num, Voice& voice);
     /// True when `voice` is in use and matches by request.
     bool matchesRequest(const Voice& voice, const cResource* request, s32 number, const void* owner) const;
     /// True when `voice` matches an entry's identifiers.

@@ -436,15 +436,7 @@ s32 sSoundN::startSeVoice(const Request& command, rSoundRequest* request, const 
         updateVoicePan(*voice);
     updateVoiceGains(*voice, voice->mEnvelopeLevel);
 
-    {
-        ZeScopedLock lock(mQueueLock);
-        for (u32 i = 0; i < mSeDispatchPos && i < mSeQueueNum; ++i) {
-            const Request& queued = mpSeQueue[i];
-            if (queued.mCommand == CommandParam &&
-                matchesRequest(*voice, queued.mpRequest, queued.mNumber, queued.mpOwner))
-                setVoiceParam(queued.mKind, queued.mParam, *voice);
-        }
-    }
+    applyQueuedParams(mpSeQueue, mSeDispatchPos, mSeQueueNum, *voice);
     voice->mStartSerial = ++mStartSerial;
     return 0;
 }

@@ -299,15 +299,7 @@ s32 sSoundN::startStreamVoice(const StreamRequest& command, rSoundStreamRequest*
         voice->mVolume = 0;
     }
     updateStreamSpace(*voice);
-    {
-        ZeScopedLock lock(mQueueLock);
-        for (u32 i = 0; i < mStreamDispatchPos && i < mStreamQueueNum; ++i) {
-            const StreamRequest& queued = mpStreamQueue[i];
-            if (queued.mCommand == CommandParam &&
-                matchesRequest(*voice, queued.mpRequest, queued.mNumber, queued.mpOwner))
-                setVoiceParam(queued.mKind, queued.mParam, *voice);
-        }
-    }
+    applyQueuedParams(mpStreamQueue, mStreamDispatchPos, mStreamQueueNum, *voice);
     voice->mStartSerial = ++mStartSerial;
     return 0;
 }

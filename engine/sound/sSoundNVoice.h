@@ -283,3 +283,14 @@ public:
     u32 mReadPosition = 0;
     u32 mWritePosition = 0;
 };
+
+template <class Queued>
+void sSoundN::applyQueuedParams(const Queued* queue, u32 dispatched, u32 num, Voice& voice) {
+    ZeScopedLock lock(mQueueLock);
+    for (u32 i = 0; i < dispatched && i < num; ++i) {
+        const Queued& queued = queue[i];
+        if (queued.mCommand == CommandParam &&
+            matchesRequest(voice, queued.mpRequest, queued.mNumber, queued.mpOwner))
+            setVoiceParam(queued.mKind, queued.mParam, voice);
+    }
+}

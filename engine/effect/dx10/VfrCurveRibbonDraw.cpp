@@ -67,15 +67,12 @@ template <bool Lerp, bool Faded>
 void drawCurveRibbons(U& unit, cTrans* context, U::Generator& g, u8* slice) {
     if (!slice)
         return;
-    const ZeByteSpan& block = g.mTypeParam;
-    const ZeByteSpan fade = Faded ? vfrFadeBlock(block) : ZeByteSpan();
-    if (Faded && !vfrOcclusionAllowed(fade))
-        return;
-    sPrim::Batch* opened = vfrBeginBatch(context, g, unit);
+    ZeByteSpan fade;
+    s32 key = 0;
+    sPrim::Batch* opened = vfrOpenDraw(context, g, unit, Faded, fade, key);
     if (!opened)
         return;
     sPrim::Batch& batch = *opened;
-    const s32 key = vfrElementDepthKey(g, unit, batch);
     const bool textured = vfrPatternData(g) != nullptr;
     if (textured)
         vfrSetTextures(batch, g);

@@ -218,6 +218,17 @@ sPrim::Batch* vfrBeginBatch(cTrans* context, const uEffectVFR::Generator& g, con
     return context && sPrim::spInstance ? sPrim::spInstance->begin(context, g.mPrimKind, &unit) : nullptr;
 }
 
+sPrim::Batch* vfrOpenDraw(cTrans* context, const uEffectVFR::Generator& g, const uEffectVFR& unit,
+                          bool isFaded, ZeByteSpan& fade, s32& key) {
+    fade = isFaded ? vfrFadeBlock(g.mTypeParam) : ZeByteSpan();
+    if (isFaded && !vfrOcclusionAllowed(fade))
+        return nullptr;
+    sPrim::Batch* batch = vfrBeginBatch(context, g, unit);
+    if (batch)
+        key = vfrElementDepthKey(g, unit, *batch);
+    return batch;
+}
+
 void vfrSetTextures(sPrim::Batch& batch, const uEffectVFR::Generator& g, bool firstOnly) {
     rTexture* textures[3] = {};
     for (u32 i = 0; g.mpEntryRes && i < (firstOnly ? 1u : 3u); ++i)

@@ -84,14 +84,12 @@ template <bool Lerp, bool Faded>
 void drawPlaneQuads(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g) {
     using U = uEffectVFR;
     const ZeByteSpan& block = g.mTypeParam;
-    const ZeByteSpan fade = Faded ? vfrFadeBlock(block) : ZeByteSpan();
-    if (Faded && !vfrOcclusionAllowed(fade))
-        return;
-    sPrim::Batch* opened = vfrBeginBatch(context, g, unit);
+    ZeByteSpan fade;
+    s32 key = 0;
+    sPrim::Batch* opened = vfrOpenDraw(context, g, unit, Faded, fade, key);
     if (!opened)
         return;
     sPrim::Batch& batch = *opened;
-    const s32 key = vfrElementDepthKey(g, unit, batch);
     vfrSetTextures(batch, g);
     const u32 layout = vfrRead<u32>(block, kLayout);
     const u32 axis = (layout >> 20) & 15, grid = layout >> 24;

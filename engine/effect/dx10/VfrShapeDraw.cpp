@@ -453,14 +453,12 @@ void emitSheet(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, 
 template <bool Lerp, bool Faded>
 void drawShapes(U& unit, cTrans* context, U::Generator& g, u8* slice, Emit emit, bool textured) {
     const ZeByteSpan& block = g.mTypeParam;
-    const ZeByteSpan fade = Faded ? vfrFadeBlock(block) : ZeByteSpan();
-    if (Faded && !vfrOcclusionAllowed(fade))
-        return;
-    sPrim::Batch* opened = vfrBeginBatch(context, g, unit);
+    ZeByteSpan fade;
+    s32 key = 0;
+    sPrim::Batch* opened = vfrOpenDraw(context, g, unit, Faded, fade, key);
     if (!opened)
         return;
     sPrim::Batch& batch = *opened;
-    const s32 key = vfrElementDepthKey(g, unit, batch);
     VfrShapeCell cell;
     if (textured) {
         vfrSetTextures(batch, g);

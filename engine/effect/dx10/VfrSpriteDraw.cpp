@@ -15,14 +15,12 @@ constexpr u32 kAnchored = 0x10000;
 template <bool Lerp, bool Faded>
 void drawVfrSprites(U& unit, cTrans* context, U::Generator& g) {
     const ZeByteSpan& t = g.mTypeParam;
-    const ZeByteSpan fade = Faded ? vfrFadeBlock(t) : ZeByteSpan();
-    if (Faded && !vfrOcclusionAllowed(fade))
-        return;
-    sPrim::Batch* opened = vfrBeginBatch(context, g, unit);
+    ZeByteSpan fade;
+    s32 key = 0;
+    sPrim::Batch* opened = vfrOpenDraw(context, g, unit, Faded, fade, key);
     if (!opened)
         return;
     sPrim::Batch& batch = *opened;
-    const s32 key = vfrElementDepthKey(g, unit, batch);
     vfrSetTextures(batch, g);
     const f32 rate = Lerp ? unit.getTimeInterpolationRate() : 0.0f;
     const u8 byte = vfrRead<u8>(t, 3);

@@ -122,14 +122,12 @@ void drawTrails(U& unit, cTrans* context, U::Generator& g, u8* slice) {
     if (!slice)
         return;
     const ZeByteSpan& block = g.mTypeParam;
-    const ZeByteSpan fade = Faded ? vfrFadeBlock(block) : ZeByteSpan();
-    if (Faded && !vfrOcclusionAllowed(fade))
-        return;
-    sPrim::Batch* opened = vfrBeginBatch(context, g, unit);
+    ZeByteSpan fade;
+    s32 key = 0;
+    sPrim::Batch* opened = vfrOpenDraw(context, g, unit, Faded, fade, key);
     if (!opened)
         return;
     sPrim::Batch& batch = *opened;
-    const s32 key = vfrElementDepthKey(g, unit, batch);
     if (Kind::kTextured)
         vfrSetTextures(batch, g);
     const u32 n = vfrRead<u8>(block, Kind::kFadeAt - 1);

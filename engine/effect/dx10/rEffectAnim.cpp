@@ -21,9 +21,7 @@ bool rEffectAnim::load(ZeStream& stream) {
     unload();
     EffectFileImage image;
     Header header;
-    if (!image.readHeader(stream, kMagic, kVersion, header))
-        return false;
-    const ZeByteSpan data = image.sizedData(kHeaderSize);
+    const ZeByteSpan data = image.readSized(stream, kMagic, kVersion, header);
     if (data.empty())
         return false;
     mpData = effectCopyData(data.data(), data.size());

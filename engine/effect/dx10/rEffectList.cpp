@@ -274,9 +274,7 @@ bool rEffectList::load(ZeStream& stream) {
     unload();
     EffectFileImage image;
     Header header;
-    if (!image.readHeader(stream, kMagic, kVersion, header))
-        return false;
-    const ZeByteSpan data = image.sizedData(kHeaderSize);
+    const ZeByteSpan data = image.readSized(stream, kMagic, kVersion, header);
     if (data.empty())
         return false;
     if (u64(header.mListNum) * kEntrySize > data.size() ||

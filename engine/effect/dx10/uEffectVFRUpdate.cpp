@@ -352,6 +352,38 @@ void vfrUpdateValueList(U& unit, G& g) {
 
 // Strip types.
 
+namespace {
+
+/// Where a line type's block holds the second colour's track, the colour flags byte, the strip word, its sub
+/// mode and count options, and the strip's mode block.
+struct LineOffsets {
+    u32 mColorTrack, mColorFlags, mStripWord, mSubMode, mCountOptions, mModeBlock;
+};
+
+/// One step of a line type; `patternPos` is the particle's pattern slot, if the type has one.
+template <class T>
+void updateLineType(U& unit, G& g, T& p, const LineOffsets& at, f32* patternPos) {
+    const ZeByteSpan& t = g.mTypeParam;
+    const u32 k = p.mState & 1;
+    u32 flags = 0;
+    f32 fade = 1.0f;
+    ZeVector3 dir;
+    if (!channelSteps(unit, g, p, &dir, flags, fade, p.mDrawIntensity[k], patternPos))
+        return;
+    stepColorPair(unit, g, p, vfrRead<u16>(t, at.mColorTrack), (vfrRead<u8>(t, at.mColorFlags) & 15) != 0,
+                  p.mStoredColor, p.mColorRandom, flags, fade, p.mColor[k]);
+    if (!stepSize(unit, g, p, p.mSizeDelta))
+        return;
+    if (!vfrStripStep(unit, g, p, vfrRead<u16>(t, at.mStripWord), vfrRead<u8>(t, at.mSubMode),
+                      vfrRead<u8>(t, at.mCountOptions), vfrSubBlock(t, at.mModeBlock, 0), dir, flags)) {
+        p.mAlive = 0;
+        return;
+    }
+    closeStep(unit, g, p, &p.mColor[k][0], 2, &p.mDrawIntensity[k], false);
+}
+
+}  // namespace
+
 void vfrUpdateRibbon(U& unit, G& g, P& base) {
     auto& p = static_cast<U::RibbonParticle&>(base);
     const ZeByteSpan& t = g.mTypeParam;
@@ -387,44 +419,11 @@ void vfrUpdateRibbon(U& unit, G& g, P& base) {
 
 void vfrUpdateLineStrip(U& unit, G& g, P& base) {
     auto& p = static_cast<U::LineStripParticle&>(base);
-    const ZeByteSpan& t = g.mTypeParam;
-    const u32 k = p.mState & 1;
-    u32 flags = 0;
-    f32 fade = 1.0f;
-    ZeVector3 dir;
-    if (!channelSteps(unit, g, p, &dir, flags, fade, p.mDrawIntensity[k], &p.mPatternPos[k]))
-        return;
-    stepColorPair(unit, g, p, vfrRead<u16>(t, 356), (vfrRead<u8>(t, 354) & 15) != 0, p.mStoredColor,
-                  p.mColorRandom, flags, fade, p.mColor[k]);
-    if (!stepSize(unit, g, p, p.mSizeDelta))
-        return;
-    if (!vfrStripStep(unit, g, p, vfrRead<u16>(t, 352), vfrRead<u8>(t, 358), vfrRead<u8>(t, 359),
-                      vfrSubBlock(t, 368, 0), dir, flags)) {
-        p.mAlive = 0;
-        return;
-    }
-    closeStep(unit, g, p, &p.mColor[k][0], 2, &p.mDrawIntensity[k], false);
+    updateLineType(unit, g, p, {356, 354, 352, 358, 359, 368}, &p.mPatternPos[p.mState & 1]);
 }
 
 void vfrUpdateLine(U& unit, G& g, P& base) {
-    auto& p = static_cast<U::LineParticle&>(base);
-    const ZeByteSpan& t = g.mTypeParam;
-    const u32 k = p.mState & 1;
-    u32 flags = 0;
-    f32 fade = 1.0f;
-    ZeVector3 dir;
-    if (!channelSteps(unit, g, p, &dir, flags, fade, p.mDrawIntensity[k], nullptr))
-        return;
-    stepColorPair(unit, g, p, vfrRead<u16>(t, 68), (vfrRead<u8>(t, 66) & 15) != 0, p.mStoredColor,
-                  p.mColorRandom, flags, fade, p.mColor[k]);
-    if (!stepSize(unit, g, p, p.mSizeDelta))
-        return;
-    if (!vfrStripStep(unit, g, p, vfrRead<u16>(t, 64), vfrRead<u8>(t, 70), vfrRead<u8>(t, 71),
-                      vfrSubBlock(t, 80, 0), dir, flags)) {
-        p.mAlive = 0;
-        return;
-    }
-    closeStep(unit, g, p, &p.mColor[k][0], 2, &p.mDrawIntensity[k], false);
+    updateLineType(unit, g, static_cast<U::LineParticle&>(base), {68, 66, 64, 70, 71, 80}, nullptr);
 }
 
 // Oriented types.

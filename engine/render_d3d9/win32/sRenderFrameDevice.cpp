@@ -1,26 +1,12 @@
-// The frame's hand-over between the main thread and the rendering thread, its execution with the render
-// time measured, the LIVE overlay, present and the frame cleanup.
+// The frame's device start, its execution with the render time measured, the LIVE overlay, present and the
+// frame cleanup.
 #include "FwLive.h"
 #include "FwOs.h"
 #include "sApp.h"
-#include "sMain.h"
 #include "sRender.h"
 #include "sShader.h"
 
 #include <d3d9.h>
-
-u32 sRender::renderThreadMain(void* renderer) {
-    sRender& render = *static_cast<sRender*>(renderer);
-    for (;;) {
-        if (!render.mStartEvent.wait())
-            continue;
-        render.mStartEvent.reset();
-        if (render.mRenderThreadQuit)
-            return 0;
-        render.renderTimed();
-        render.mDoneEvent.set();
-    }
-}
 
 void sRender::renderTimed() {
     beginDeviceFrame();
@@ -35,29 +21,7 @@ void sRender::beginFrame() {
         return;
     if (mGammaDirty)
         applyGamma();
-    const sMain* main = sMain::spInstance;
-    if (!main || !main->isPause() || main->getStepFrame() != 0)
-        ++mFrameCounter;
-    mFrameParity ^= 1;
-    cTrans::setFrameIndices(mFrameParity, mSLI ? mFrameParity : 0);
-    if (sShader::spInstance)
-        sShader::spInstance->beginObjectFrame();
-    mFrameInFlight = 1;
-    mThreadRendering = mParallelRendering;
-    if (mThreadRendering) {
-        mDoneEvent.reset();
-        mStartEvent.set();
-    }
-}
-
-void sRender::waitRender() {
-    if (!mFrameInFlight)
-        return;
-    if (mThreadRendering)
-        mDoneEvent.wait();
-    else
-        renderTimed();
-    mFrameInFlight = 0;
+    launchFrame();
 }
 
 void sRender::endFrame() {
