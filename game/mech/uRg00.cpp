@@ -551,7 +551,6 @@ bool uRg00::damageOwnParts(u32 node, s32 damage, u32 flags) {
 
 void uRg00::breakParts() {
     sVelderEffect* effect = effects();
-    const cGameAreas* area = cGameAreas::getInstance();
     for (u32 part = 0; part < kPartNum; ++part) {
         if (!mIsPartsBreakReq[part])
             continue;
@@ -570,34 +569,13 @@ void uRg00::breakParts() {
                 for (u32 i = 0; i < entry.mPieceNum; ++i)
                     uOmRgParts::spawnFromCharacter(this, entry.mPieces[i][0], entry.mPieces[i][1], matrix);
             }
-            ZeVector3 point;
-            if (hasJoint(joint))
-                getJointWorldPos(point, joint);
-            const bool wet = part != 1 && area && area->isUnderWater(point);
-            if (effect) {
-                if (wet) {
-                    effect->requestEffect(0x00000136, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
-                    effect->requestEffect(0x00000137, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
-                } else {
-                    effect->requestEffect(0x00000005, nullptr, nullptr, this, joint, entry.mLink, 0,
-                                          kEffectLine);
-                    effect->requestEffect(0x00000006, nullptr, nullptr, this, joint, entry.mLink, 0,
-                                          kEffectLine);
-                }
-            }
-            if (!wet)
-                mSynchroFlag |= entry.mLink;
+            requestPartBurst(effect, joint, entry.mLink, part != 1 && isJointUnderWater(joint));
             if (part == 0)
                 playBankSe45(0);
             else
                 playBankSe47(0);
         }
-        if (effect)
-            effect->requestEffect(0x00000004, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
-        ZeVector3 at;
-        if (hasJoint(joint))
-            getJointWorldPos(at, joint);
-        requestPadVibAt(0, 50000, 40000, 15, at, 0, 500.0f);
+        endPartBreak(effect, 0x00000004, joint, 0);
     }
 }
 

@@ -453,18 +453,12 @@ bool uRg01::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 
 void uRg01::breakParts() {
     sVelderEffect* effect = effects();
-    const cGameAreas* area = cGameAreas::getInstance();
     for (u32 part = 0; part < kPartNum; ++part) {
         if (!mIsPartsBreakReq[part])
             continue;
         mIsPartsBreakReq[part] = false;
         if (part >= 5) {
-            if (effect)
-                effect->requestEffect(0x00000000, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
-            ZeVector3 at;
-            if (hasJoint(0))
-                getJointWorldPos(at, 0);
-            requestPadVibAt(0, 50000, 40000, 15, at, 1, 500.0f);
+            endPartBreak(effect, 0x00000000, 0, 1);
             continue;
         }
         const Rg01PartBreak& entry = kRg01Breaks[part];
@@ -503,26 +497,12 @@ void uRg01::breakParts() {
                     uOmRgParts::spawnFromCharacter(this, 20, 0, matrix);
             }
         }
-        ZeVector3 point;
-        if (hasJoint(joint))
-            getJointWorldPos(point, joint);
-        const bool wet = area && area->isUnderWater(point);
-        if (effect) {
-            const u32 link = wet ? 0 : entry.mLink;
-            effect->requestEffect(wet ? 0x00000136 : 0x00000005, nullptr, nullptr, this, joint, link, 0,
-                                  kEffectLine);
-            effect->requestEffect(wet ? 0x00000137 : 0x00000006, nullptr, nullptr, this, joint, link, 0,
-                                  kEffectLine);
-        }
-        if (!wet)
-            mSynchroFlag |= entry.mLink;
+        requestPartBurst(effect, joint, entry.mLink, isJointUnderWater(joint));
         if (part == 2)
             playBankSe45(0);
         else
             playBankSe47(0);
-        if (effect)
-            effect->requestEffect(0x00000003, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
-        requestPadVibAt(0, 50000, 40000, 15, point, 1, 500.0f);
+        endPartBreak(effect, 0x00000003, joint, 1);
     }
 }
 

@@ -763,6 +763,14 @@ protected:
     /// The directional pair on layers 0 and 1, weighted by the move vector; on step 0 blended from frame
     /// 0, later at the layer's frame so that a switch keeps the stride.
     void playMovePair(u16 layer0, u16 layer1, f32 speed, u32 attr);
+    /// Whether the world position of `joint` (the origin where the model has no such joint) is under water.
+    bool isJointUnderWater(u32 joint) const;
+    /// A broken part's burst on `joint`: under water the bubble pair, else the fire pair on `link`, whose
+    /// bits then join the synchro flag.
+    void requestPartBurst(sVelderEffect* effect, u32 joint, u32 link, bool wet);
+    /// The end of a part's break: effect `id` on `joint`, then the pad's shake at the joint (the origin
+    /// where the model has no such joint) with `priority`.
+    void endPartBreak(sVelderEffect* effect, u32 id, u32 joint, u8 priority);
 
 private:
     /// Computer controlled: control status 2 or 3.
