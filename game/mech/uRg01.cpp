@@ -605,14 +605,7 @@ void uRg01::runSubAction1() {
     const f32 size = length(direction);
     if (size >= kTiny)
         direction = direction * (1.0f / size);
-    ZeVector3 end = start + direction * kBeamRange;
-    if (const sCollision* collision = sCollision::spInstance) {
-        ZeVector3 hit;
-        ZePlane plane;
-        if (collision->checkSegment(ZeLineSegment(start, end), &hit, &plane, nullptr, kBeamList,
-                                    kScrAdjAttribute))
-            end = hit + normalize(plane.normal()) * kBeamOffWall;
-    }
+    const ZeVector3 end = stopBeamAtWall(start, start + direction * kBeamRange);
     mShotReq2 |= kBeamShotBit;
     mShootFirePos[kWeaponSlotNum - 1] = start;
     setShootAimPoint(end);
@@ -622,11 +615,7 @@ void uRg01::runSubAction1() {
     if (sVelderEffect* effect = effects())
         effect->requestEffectKind5(deep && mId != 0x30 && mId != 0x80 ? 0x050001A6 : 0x05000093, &end, &beam,
                                    nullptr, 0, 0, 0, kEffectLine, -1);
-    ZeVector3 along = beam;
-    const f32 beamLength = length(along);
-    if (beamLength >= kTiny)
-        along = along * (1.0f / beamLength);
-    const ZeVector3 blast = end + along * kBeamBeyond;
+    const ZeVector3 blast = end + normalisedOrSelf(beam) * kBeamBeyond;
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
         auto* shell = new (memory) uShellEffectA3(blast, blast, this, this, getBlastRecord(kBeamBlastRecord),
                                                   kBeamShellKind, 0, 0, uShellEffectA3::kOwnRadius);

@@ -313,11 +313,7 @@ bool uRg03::holdStill(f32 frames, bool electric) {
             startMotion(2, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         return false;
     }
-    mFTimer1 -= frameStep();
-    if (mFTimer1 > 0.0f)
-        return false;
-    mStatus &= ~(kStatusLocked | kStatusDamageKeep);
-    return true;
+    return endHeldDamage();
 }
 
 bool uRg03::dmgStun() { return holdStill(90.0f, false); }

@@ -1277,11 +1277,7 @@ bool uRg06::holdDamage(f32 frames, u16 carMotion, bool slides, bool electric) {
             playNamedSe(kCommonBank, kElectricSe, -1, -1.0f);
         return false;
     }
-    mFTimer1 -= frameStep();
-    if (mFTimer1 > 0.0f)
-        return false;
-    mStatus &= ~(kStatusLocked | kStatusDamageKeep);
-    return true;
+    return endHeldDamage();
 }
 
 bool uRg06::dmgStun() { return holdDamage(kStunTime, 3, true, false); }

@@ -190,14 +190,7 @@ RigantModelFiles uRg41::files() {
 
 bool uRg41::requestResources() { return rigant_model::requestResources(sResMan, files()); }
 
-bool uRg41::bindResources() {
-    if (!rigant_model::bindResources(*this, sResMan, files()))
-        return false;
-    cResource* other = nullptr;
-    sResMan.getOtherTo(0, &other);
-    mpWeaponSe = zeCast<rSoundRequest>(other);
-    return true;
-}
+bool uRg41::bindResources() { return rigant_model::bindWithWeaponSe(*this, sResMan, files(), mpWeaponSe); }
 
 void uRg41::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;

@@ -758,6 +758,11 @@ protected:
     void requestTakeOffDust(u32 groundId, u32 waterId);
     /// The landing sequence of `variant`, then `motion`.
     void landFromJump(u16 motion, u32 variant, u32 padRow);
+    /// The beam cannon's shot from `start` to `end`, or to `kBeamOffWall` off the first wall between them.
+    static ZeVector3 stopBeamAtWall(const ZeVector3& start, const ZeVector3& end);
+    /// The end of a held damage reaction: `mFTimer1` counted down; once it has run out, the mech unlocked and
+    /// out of the damage keep, and true.
+    bool endHeldDamage();
     /// `mBaseMotSpd`, times 0.7 with broken move parts.
     f32 getMoveMotionSpeed() const;
     /// The directional pair on layers 0 and 1, weighted by the move vector; on step 0 blended from frame
@@ -788,6 +793,11 @@ private:
     /// The x and z of the velocity 10 % of the way to `goal` where they differ by more than 0.1.
     void followPushApart(const ZeVector3& goal);
     void startHighRiseThrusters();
+    /// The top of a high rise: once the jump falls, step `next` and the fall motion over `blend` frames (a
+    /// cannon model's rise loop ending in its top sound); until then the rise's link bit.
+    void passHighJumpTop(u8 next, f32 blend);
+    /// A high rise grounded: step `next`, a cannon model's rise loop stopped, the landing of `variant`.
+    void landHighJump(u8 next, u32 variant, u32 padRow);
     void stompLanding(bool enemyCannon);
     void stopHoverLoops(bool landing);
     /// The normalised move vector times `speed`, turned by the yaw plus a half turn.

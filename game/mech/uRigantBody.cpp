@@ -3,9 +3,11 @@
 #include "GameMath.h"
 #include "GameShared.h"
 #include "RigantModel.h"
+#include "ZeShapes.h"
 #include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
+#include "sCollision.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -125,6 +127,17 @@ void uRigant::updateEngineSe() {
         setEngineSe(channel, wanted[channel]);
         mIsEngineSe[channel] = wanted[channel];
     }
+}
+
+ZeVector3 uRigant::stopBeamAtWall(const ZeVector3& start, const ZeVector3& end) {
+    if (const sCollision* collision = sCollision::spInstance) {
+        ZeVector3 hit;
+        ZePlane plane;
+        if (collision->checkSegment(ZeLineSegment(start, end), &hit, &plane, nullptr, kBeamList,
+                                    kScrAdjAttribute))
+            return hit + normalize(plane.normal()) * kBeamOffWall;
+    }
+    return end;
 }
 
 bool uRigant::isJointUnderWater(u32 joint) const {
