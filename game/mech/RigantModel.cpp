@@ -170,6 +170,15 @@ bool bindWithEngine(uRigant& mech, cResMan& set, const RigantModelFiles& files, 
     return true;
 }
 
+bool bindWithWeaponSe(uRigant& mech, cResMan& set, const RigantModelFiles& files, rSoundRequest*& weaponSe) {
+    if (!bindResources(mech, set, files))
+        return false;
+    cResource* other = nullptr;
+    set.getOtherTo(0, &other);
+    weaponSe = zeCast<rSoundRequest>(other);
+    return true;
+}
+
 void moveTimed(uRigant& mech, f32 time, bool run) {
     if (mech.mRno3 == 0)
         mech.mFTimer0 = time;
@@ -249,20 +258,20 @@ void hoverPair(const uRigant& mech, u16 (&wanted)[2]) {
     wanted[1] = u16(mech.mMoveVec.z < 0.0f ? 12 : 13);
 }
 
-void setHoverBlends(uRigant& mech) {
+}  // namespace
+
+void setMoveBlends(uRigant& mech) {
     mech.getMotion(0).mBlend = std::fabs(mech.mMoveVec.x);
     if (mech.getBlendNum() > 1)
         mech.getMotion(1).mBlend = std::fabs(mech.mMoveVec.z);
 }
-
-}  // namespace
 
 void startHoverPair(uRigant& mech) {
     u16 wanted[2];
     hoverPair(mech, wanted);
     for (u32 layer = 0; layer < 2; ++layer)
         mech.startMotionOnLayer(layer, wanted[layer], 5.0f, 0.0f, mech.mBaseMotSpd, 0);
-    setHoverBlends(mech);
+    setMoveBlends(mech);
 }
 
 bool updateHoverPair(uRigant& mech) {
@@ -278,7 +287,7 @@ bool updateHoverPair(uRigant& mech) {
         mech.startMotionOnLayer(layer, wanted[layer], 10.0f, mech.getMotion(layer).mFrame, mech.mBaseMotSpd,
                                 0);
     }
-    setHoverBlends(mech);
+    setMoveBlends(mech);
     return changed;
 }
 

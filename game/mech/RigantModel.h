@@ -132,6 +132,8 @@ bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files);
 bool bindWithLayout(uRigant& mech, cResMan& set, const RigantModelFiles& files);
 /// `bindWithLayout`, then `engine` from slots 1-3.
 bool bindWithEngine(uRigant& mech, cResMan& set, const RigantModelFiles& files, RigantEngineSe& engine);
+/// `bindResources`, then `weaponSe` from further slot 0.
+bool bindWithWeaponSe(uRigant& mech, cResMan& set, const RigantModelFiles& files, rSoundRequest*& weaponSe);
 /// The walk (or the run) held locked for `time` frames from its first step.
 void moveTimed(uRigant& mech, f32 time, bool run);
 /// The page named after the model (flags 6) and its parameter page (flags 2); the caller adds the
@@ -152,6 +154,8 @@ void applyParams(uRigant& mech, const cCharParamData& record);
 /// answers whether one changed.
 void startHoverPair(uRigant& mech);
 bool updateHoverPair(uRigant& mech);
+/// A move pair's blends from the move vector: layer 0 at |x|, layer 1 (where the mech blends two) at |z|.
+void setMoveBlends(uRigant& mech);
 /// The pilot's poses when the mech's action changed: `idle` on layer 0 (layer 1 stopped) while the mech
 /// is idle, unless the pilot plays it already or `keepsPose` holds for it; in the damage mode each pilot
 /// layer plays the pose `poseOf` gives the mech layer's motion (0: none, which stops the layer) at its

@@ -209,6 +209,37 @@ bool isSpecialPlayer() {
 
 ZeVector3 rg00Facing(const ZeQuaternion& quat) { return normalize(quatToMatrix(quat).row(2)); }
 
+/// A set of hover jets: the first and last effect id and the link bit of the rear jets (direction 0) and
+/// of the front jets (direction 1), and the sound of a switch between them.
+struct Rg00Thrust {
+    u32 mFirst[2];
+    u32 mLast[2];
+    u32 mLink[2];
+    s32 mSe;
+};
+
+constexpr Rg00Thrust kDashThrust = {{0x050000AE, 0x050000B2}, {0x050000B1, 0x050000B3}, {0x800000, 2}, 64};
+constexpr Rg00Thrust kHoverThrust = {{0x050000A6, 0x050000A9}, {0x050000A8, 0x050000AA}, {0x80000, 8}, 65};
+
+/// The jets of `direction` lit on `mech` and their link bit set; other directions light none.
+void lightThrust(uRg00& mech, const Rg00Thrust& set, u32 direction) {
+    sVelderEffect* effect = effects();
+    if (direction > 1)
+        return;
+    if (effect) {
+        for (u32 id = set.mFirst[direction]; id <= set.mLast[direction]; ++id)
+            effect->requestEffectKind5(id, nullptr, nullptr, &mech, 0, set.mLink[direction], 0, kEffectLine,
+                                       -1);
+    }
+    mech.mSynchroFlag |= set.mLink[direction];
+}
+
+/// The link bit of the jets of `direction` kept on.
+void keepThrust(uRg00& mech, const Rg00Thrust& set, u32 direction) {
+    if (direction <= 1)
+        mech.mSynchroFlag |= set.mLink[direction];
+}
+
 }  // namespace
 
 uRg00::uRg00() {
@@ -551,7 +582,6 @@ bool uRg00::damageOwnParts(u32 node, s32 damage, u32 flags) {
 
 void uRg00::breakParts() {
     sVelderEffect* effect = effects();
-    const cGameAreas* area = cGameAreas::getInstance();
     for (u32 part = 0; part < kPartNum; ++part) {
         if (!mIsPartsBreakReq[part])
             continue;
@@ -570,34 +600,13 @@ void uRg00::breakParts() {
                 for (u32 i = 0; i < entry.mPieceNum; ++i)
                     uOmRgParts::spawnFromCharacter(this, entry.mPieces[i][0], entry.mPieces[i][1], matrix);
             }
-            ZeVector3 point;
-            if (hasJoint(joint))
-                getJointWorldPos(point, joint);
-            const bool wet = part != 1 && area && area->isUnderWater(point);
-            if (effect) {
-                if (wet) {
-                    effect->requestEffect(0x00000136, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
-                    effect->requestEffect(0x00000137, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
-                } else {
-                    effect->requestEffect(0x00000005, nullptr, nullptr, this, joint, entry.mLink, 0,
-                                          kEffectLine);
-                    effect->requestEffect(0x00000006, nullptr, nullptr, this, joint, entry.mLink, 0,
-                                          kEffectLine);
-                }
-            }
-            if (!wet)
-                mSynchroFlag |= entry.mLink;
+            requestPartBurst(effect, joint, entry.mLink, part != 1 && isJointUnderWater(joint));
             if (part == 0)
                 playBankSe45(0);
             else
                 playBankSe47(0);
         }
-        if (effect)
-            effect->requestEffect(0x00000004, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
-        ZeVector3 at;
-        if (hasJoint(joint))
-            getJointWorldPos(at, joint);
-        requestPadVibAt(0, 50000, 40000, 15, at, 0, 500.0f);
+        endPartBreak(effect, 0x00000004, joint, 0);
     }
 }
 
@@ -734,60 +743,28 @@ void uRg00::updateEngineSe() {
 
 void uRg00::setHoverDashThrust(u32 direction) {
     mHoverEfcDir = u8(direction);
-    sVelderEffect* effect = effects();
-    if (direction == 0) {
-        if (effect) {
-            for (u32 id = 0x050000AE; id <= 0x050000B1; ++id)
-                effect->requestEffectKind5(id, nullptr, nullptr, this, 0, 0x800000, 0, kEffectLine, -1);
-        }
-        mSynchroFlag |= 0x800000;
-    } else if (direction == 1) {
-        if (effect) {
-            for (u32 id = 0x050000B2; id <= 0x050000B3; ++id)
-                effect->requestEffectKind5(id, nullptr, nullptr, this, 0, 2, 0, kEffectLine, -1);
-        }
-        mSynchroFlag |= 2;
-    }
+    lightThrust(*this, kDashThrust, direction);
 }
 
 void uRg00::updateHoverDashThrust(u32 direction) {
     if (direction != mHoverEfcDir) {
         setHoverDashThrust(direction);
-        playBankSeAtJoint(mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, 64, 0, -1.0f);
+        playBankSeAtJoint(mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, kDashThrust.mSe, 0, -1.0f);
     }
-    if (direction == 1)
-        mSynchroFlag |= 2;
-    else if (direction == 0)
-        mSynchroFlag |= 0x800000;
+    keepThrust(*this, kDashThrust, direction);
 }
 
 void uRg00::setHoverThrust(u32 direction) {
     mHoveringEfcDir = u8(direction);
-    sVelderEffect* effect = effects();
-    if (direction == 0) {
-        if (effect) {
-            for (u32 id = 0x050000A6; id <= 0x050000A8; ++id)
-                effect->requestEffectKind5(id, nullptr, nullptr, this, 0, 0x80000, 0, kEffectLine, -1);
-        }
-        mSynchroFlag |= 0x80000;
-    } else if (direction == 1) {
-        if (effect) {
-            for (u32 id = 0x050000A9; id <= 0x050000AA; ++id)
-                effect->requestEffectKind5(id, nullptr, nullptr, this, 0, 8, 0, kEffectLine, -1);
-        }
-        mSynchroFlag |= 8;
-    }
+    lightThrust(*this, kHoverThrust, direction);
 }
 
 void uRg00::updateHoverThrust(u32 direction) {
     if (direction != mHoveringEfcDir) {
         setHoverThrust(direction);
-        playBankSeAtJoint(mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, 65, 0, -1.0f);
+        playBankSeAtJoint(mpResMan ? mpResMan->getSound(kOwnBank) : nullptr, kHoverThrust.mSe, 0, -1.0f);
     }
-    if (direction == 1)
-        mSynchroFlag |= 8;
-    else if (direction == 0)
-        mSynchroFlag |= 0x80000;
+    keepThrust(*this, kHoverThrust, direction);
 }
 
 void uRg00::startHoverMotion() {

@@ -453,18 +453,12 @@ bool uRg01::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 
 void uRg01::breakParts() {
     sVelderEffect* effect = effects();
-    const cGameAreas* area = cGameAreas::getInstance();
     for (u32 part = 0; part < kPartNum; ++part) {
         if (!mIsPartsBreakReq[part])
             continue;
         mIsPartsBreakReq[part] = false;
         if (part >= 5) {
-            if (effect)
-                effect->requestEffect(0x00000000, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
-            ZeVector3 at;
-            if (hasJoint(0))
-                getJointWorldPos(at, 0);
-            requestPadVibAt(0, 50000, 40000, 15, at, 1, 500.0f);
+            endPartBreak(effect, 0x00000000, 0, 1);
             continue;
         }
         const Rg01PartBreak& entry = kRg01Breaks[part];
@@ -503,26 +497,12 @@ void uRg01::breakParts() {
                     uOmRgParts::spawnFromCharacter(this, 20, 0, matrix);
             }
         }
-        ZeVector3 point;
-        if (hasJoint(joint))
-            getJointWorldPos(point, joint);
-        const bool wet = area && area->isUnderWater(point);
-        if (effect) {
-            const u32 link = wet ? 0 : entry.mLink;
-            effect->requestEffect(wet ? 0x00000136 : 0x00000005, nullptr, nullptr, this, joint, link, 0,
-                                  kEffectLine);
-            effect->requestEffect(wet ? 0x00000137 : 0x00000006, nullptr, nullptr, this, joint, link, 0,
-                                  kEffectLine);
-        }
-        if (!wet)
-            mSynchroFlag |= entry.mLink;
+        requestPartBurst(effect, joint, entry.mLink, isJointUnderWater(joint));
         if (part == 2)
             playBankSe45(0);
         else
             playBankSe47(0);
-        if (effect)
-            effect->requestEffect(0x00000003, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
-        requestPadVibAt(0, 50000, 40000, 15, point, 1, 500.0f);
+        endPartBreak(effect, 0x00000003, joint, 1);
     }
 }
 
@@ -625,14 +605,7 @@ void uRg01::runSubAction1() {
     const f32 size = length(direction);
     if (size >= kTiny)
         direction = direction * (1.0f / size);
-    ZeVector3 end = start + direction * kBeamRange;
-    if (const sCollision* collision = sCollision::spInstance) {
-        ZeVector3 hit;
-        ZePlane plane;
-        if (collision->checkSegment(ZeLineSegment(start, end), &hit, &plane, nullptr, kBeamList,
-                                    kScrAdjAttribute))
-            end = hit + normalize(plane.normal()) * kBeamOffWall;
-    }
+    const ZeVector3 end = stopBeamAtWall(start, start + direction * kBeamRange);
     mShotReq2 |= kBeamShotBit;
     mShootFirePos[kWeaponSlotNum - 1] = start;
     setShootAimPoint(end);
@@ -642,11 +615,7 @@ void uRg01::runSubAction1() {
     if (sVelderEffect* effect = effects())
         effect->requestEffectKind5(deep && mId != 0x30 && mId != 0x80 ? 0x050001A6 : 0x05000093, &end, &beam,
                                    nullptr, 0, 0, 0, kEffectLine, -1);
-    ZeVector3 along = beam;
-    const f32 beamLength = length(along);
-    if (beamLength >= kTiny)
-        along = along * (1.0f / beamLength);
-    const ZeVector3 blast = end + along * kBeamBeyond;
+    const ZeVector3 blast = end + normalisedOrSelf(beam) * kBeamBeyond;
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
         auto* shell = new (memory) uShellEffectA3(blast, blast, this, this, getBlastRecord(kBeamBlastRecord),
                                                   kBeamShellKind, 0, 0, uShellEffectA3::kOwnRadius);

@@ -168,6 +168,20 @@ RigantModelFiles familyFiles(const char* model, const RigantEffectList<55>* effe
     return list;
 }
 
+/// The further sets of the tracked models after their own slots: the pieces, the tracks, the beam and the
+/// launcher shells of type `launcher`.
+bool requestTrackedSets(u8 launcher) {
+    return uOmRgParts31::requestResources() && uOmCater::requestResources() &&
+           uShellEffect12::requestResources(0) && uShellModelB2::requestResources(launcher);
+}
+
+void releaseTrackedSets(u8 launcher) {
+    uOmRgParts31::releaseResources();
+    uOmCater::releaseResources();
+    uShellEffect12::releaseResources(0);
+    uShellModelB2::releaseResources(launcher);
+}
+
 }  // namespace
 
 uRg03::uRg03() {
@@ -191,17 +205,9 @@ RigantModelFiles uRg03::files() {
 
 bool uRg03::requestResources() { return rigant_model::requestResources(sResMan, files()); }
 
-bool uRg03::requestExtraSets() {
-    return requestOtherSlots(sResMan) && uOmRgParts31::requestResources() && uOmCater::requestResources() &&
-           uShellEffect12::requestResources(0) && uShellModelB2::requestResources(2);
-}
+bool uRg03::requestExtraSets() { return requestOtherSlots(sResMan) && requestTrackedSets(2); }
 
-void uRg03::releaseExtraSets() {
-    uOmRgParts31::releaseResources();
-    uOmCater::releaseResources();
-    uShellEffect12::releaseResources(0);
-    uShellModelB2::releaseResources(2);
-}
+void uRg03::releaseExtraSets() { releaseTrackedSets(2); }
 
 bool uRg03::bindResources() { return bindClassSet(sResMan, files()); }
 
@@ -643,17 +649,9 @@ RigantModelFiles uRg53::files() {
 
 bool uRg53::requestResources() { return rigant_model::requestResources(sResMan, files()); }
 
-bool uRg53::requestExtraSets() {
-    return requestOtherSlots(sResMan) && uOmRgParts31::requestResources() && uOmCater::requestResources() &&
-           uShellEffect12::requestResources(0) && uShellModelB2::requestResources(3);
-}
+bool uRg53::requestExtraSets() { return requestOtherSlots(sResMan) && requestTrackedSets(3); }
 
-void uRg53::releaseExtraSets() {
-    uOmRgParts31::releaseResources();
-    uOmCater::releaseResources();
-    uShellEffect12::releaseResources(0);
-    uShellModelB2::releaseResources(3);
-}
+void uRg53::releaseExtraSets() { releaseTrackedSets(3); }
 
 bool uRg53::bindResources() { return bindClassSet(sResMan, files()); }
 

@@ -113,11 +113,7 @@ void uRg03::breakParts() {
                         uOmRgParts::spawnFromCharacter(this, piece, 2, matrix);
                 }
             }
-            if (effect) {
-                effect->requestEffect(5, nullptr, nullptr, this, joint, entry.mLink, 0, kEffectLine);
-                effect->requestEffect(6, nullptr, nullptr, this, joint, entry.mLink, 0, kEffectLine);
-            }
-            mSynchroFlag |= entry.mLink;
+            requestPartBurst(effect, joint, entry.mLink, false);
             if (mId == 0x33) {
                 ZeVector3 at;
                 getJointWorldPos(at, joint);
@@ -134,12 +130,7 @@ void uRg03::breakParts() {
                     mCharParam.addPartsLife(other, -getPartsLifeMax(other));
             }
         }
-        if (effect)
-            effect->requestEffect(4, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
-        ZeVector3 at;
-        if (hasJoint(joint))
-            getJointWorldPos(at, joint);
-        requestPadVibAt(0, 50000, 40000, 15, at, 0, 500.0f);
+        endPartBreak(effect, 4, joint, 0);
     }
 }
 
@@ -322,11 +313,7 @@ bool uRg03::holdStill(f32 frames, bool electric) {
             startMotion(2, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
         return false;
     }
-    mFTimer1 -= frameStep();
-    if (mFTimer1 > 0.0f)
-        return false;
-    mStatus &= ~(kStatusLocked | kStatusDamageKeep);
-    return true;
+    return endHeldDamage();
 }
 
 bool uRg03::dmgStun() { return holdStill(90.0f, false); }

@@ -374,7 +374,6 @@ bool uRg04::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 
 void uRg04::breakParts() {
     sVelderEffect* effect = effects();
-    const cGameAreas* area = cGameAreas::getInstance();
     const u32 parts = getPartsNum() < kPartNum ? getPartsNum() : kPartNum;
     for (u32 part = 0; part < parts; ++part) {
         if (!mIsPartsBreakReq[part])
@@ -419,30 +418,12 @@ void uRg04::breakParts() {
                     uOmRgParts::spawnFromCharacter(this, entry.mPieces[i][0], entry.mPieces[i][1], matrix);
             }
         }
-        ZeVector3 test;
-        if (hasJoint(entry.mPieceJoint))
-            getJointWorldPos(test, entry.mPieceJoint);
-        const bool wet = area && area->isUnderWater(test);
-        const u32 joint = entry.mEffectJoint;
-        if (effect) {
-            const u32 link = wet ? 0 : entry.mLink;
-            effect->requestEffect(wet ? 0x00000136 : 0x00000005, nullptr, nullptr, this, joint, link, 0,
-                                  kEffectLine);
-            effect->requestEffect(wet ? 0x00000137 : 0x00000006, nullptr, nullptr, this, joint, link, 0,
-                                  kEffectLine);
-        }
-        if (!wet)
-            mSynchroFlag |= entry.mLink;
+        requestPartBurst(effect, entry.mEffectJoint, entry.mLink, isJointUnderWater(entry.mPieceJoint));
         if (part == 0)
             playBankSe45(0);
         else
             playBankSe47(0);
-        if (effect)
-            effect->requestEffect(entry.mClosing, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
-        ZeVector3 at;
-        if (hasJoint(joint))
-            getJointWorldPos(at, joint);
-        requestPadVibAt(0, 50000, 40000, 15, at, 0, 500.0f);
+        endPartBreak(effect, entry.mClosing, entry.mEffectJoint, 0);
     }
 }
 

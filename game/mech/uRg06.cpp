@@ -654,7 +654,6 @@ bool uRg06::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
 
 void uRg06::breakParts() {
     sVelderEffect* effect = effects();
-    const cGameAreas* area = cGameAreas::getInstance();
     for (u32 part = 0; part < kPartNum; ++part) {
         if (!mIsPartsBreakReq[part])
             continue;
@@ -672,10 +671,7 @@ void uRg06::breakParts() {
                 for (u32 i = 0; i < entry.mPieceNum; ++i)
                     uOmRgParts::spawnFromCharacter(this, entry.mPieces[i], 2, matrix);
             }
-            ZeVector3 at;
-            if (hasJoint(joint))
-                getJointWorldPos(at, joint);
-            if (area && area->isUnderWater(at)) {
+            if (isJointUnderWater(joint)) {
                 if (effect) {
                     effect->requestEffect(310, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
                     effect->requestEffect(311, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
@@ -1281,11 +1277,7 @@ bool uRg06::holdDamage(f32 frames, u16 carMotion, bool slides, bool electric) {
             playNamedSe(kCommonBank, kElectricSe, -1, -1.0f);
         return false;
     }
-    mFTimer1 -= frameStep();
-    if (mFTimer1 > 0.0f)
-        return false;
-    mStatus &= ~(kStatusLocked | kStatusDamageKeep);
-    return true;
+    return endHeldDamage();
 }
 
 bool uRg06::dmgStun() { return holdDamage(kStunTime, 3, true, false); }

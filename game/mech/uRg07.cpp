@@ -487,18 +487,13 @@ void uRg07::actWalk() {
     const f32 speed = getMoveMotionSpeed();
     const u16 wanted[2][2] = {{u16(mMoveVec.x < 0.0f ? 45 : 42), u16(mMoveVec.z < 0.0f ? 36 : 39)},
                               {u16(mMoveVec.x < 0.0f ? 46 : 43), u16(mMoveVec.z < 0.0f ? 37 : 40)}};
-    const auto setBlends = [&] {
-        getMotion(0).mBlend = std::fabs(mMoveVec.x);
-        if (getBlendNum() > 1)
-            getMotion(1).mBlend = std::fabs(mMoveVec.z);
-    };
     switch (mRno3) {
     case 0:
         setActionCategory(13);
         mOffTimer = kOffTime;
         for (u32 layer = 0; layer < 2; ++layer)
             playLayer(layer, wanted[0][layer], kBlend, 0.0f, speed, kAttrLoop);
-        setBlends();
+        rigant_model::setMoveBlends(*this);
         onFlinchStart(getMoveDirClass());
         mRno3 = 1;
         break;
@@ -508,7 +503,7 @@ void uRg07::actWalk() {
         mRno3 = 2;
         for (u32 layer = 0; layer < 2; ++layer)
             playLayer(layer, wanted[1][layer], kBlend, 0.0f, speed, kAttrLoop);
-        setBlends();
+        rigant_model::setMoveBlends(*this);
         mHoverAcc = kDriftStart;
         applyDriftSpeed();
         updateHoverDashThrust(getMoveDirClass());
@@ -523,7 +518,7 @@ void uRg07::actWalk() {
             stored = true;
             playLayer(layer, wanted[1][layer], kSwitchBlend, getMotion(layer).mFrame, speed, kAttrLoop);
         }
-        setBlends();
+        rigant_model::setMoveBlends(*this);
         mHoverAcc = std::min(mHoverAcc + kAccStep * frameStep(), kDriftTop);
         applyDriftSpeed();
         updateHoverDashThrust(getMoveDirClass());
@@ -565,9 +560,7 @@ void uRg07::actMoveEnd() {
         const f32 speed = getMoveMotionSpeed();
         playLayer(0, mMoveVec.x < 0.0f ? 47 : 44, kBlend, 0.0f, speed, kAttrLoop);
         playLayer(1, mMoveVec.z < 0.0f ? 38 : 41, kBlend, 0.0f, speed, kAttrLoop);
-        getMotion(0).mBlend = std::fabs(mMoveVec.x);
-        if (getBlendNum() > 1)
-            getMotion(1).mBlend = std::fabs(mMoveVec.z);
+        rigant_model::setMoveBlends(*this);
         return;
     }
     if (isLayer0Ended())

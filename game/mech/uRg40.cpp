@@ -162,14 +162,7 @@ RigantModelFiles uRg40::files() {
 
 bool uRg40::requestResources() { return rigant_model::requestResources(sResMan, files()); }
 
-bool uRg40::bindResources() {
-    if (!rigant_model::bindResources(*this, sResMan, files()))
-        return false;
-    cResource* other = nullptr;
-    sResMan.getOtherTo(0, &other);
-    mpWeaponSe = zeCast<rSoundRequest>(other);
-    return true;
-}
+bool uRg40::bindResources() { return rigant_model::bindWithWeaponSe(*this, sResMan, files(), mpWeaponSe); }
 
 void uRg40::registerProperties(ZePropertyList& list) {
     uRigant::registerProperties(list);
@@ -321,25 +314,15 @@ void uRg40::runSubAction1() {
     const f32 distance = length(direction);
     if (distance >= kTiny)
         direction = direction * (1.0f / distance);
-    ZeVector3 end = start + direction * std::min(kBeamShare * distance, kBeamShare * kBeamRange);
-    if (const sCollision* collision = sCollision::spInstance) {
-        ZeVector3 hit;
-        ZePlane plane;
-        if (collision->checkSegment(ZeLineSegment(start, end), &hit, &plane, nullptr, kBeamList,
-                                    kScrAdjAttribute))
-            end = hit + normalize(plane.normal()) * kBeamOffWall;
-    }
+    const ZeVector3 end =
+        stopBeamAtWall(start, start + direction * std::min(kBeamShare * distance, kBeamShare * kBeamRange));
     mShotReq2 |= 0x80;
     mShootFirePos[7] = start;
     mShootTargetPos = end;
     const ZeVector3 beam = end - start;
     if (sVelderEffect* effect = effects())
         effect->requestEffectKind5(0x05000093, &end, &beam, nullptr, 0, 0, 0, kEffectLine, -1);
-    ZeVector3 along = beam;
-    const f32 beamLength = length(along);
-    if (beamLength >= kTiny)
-        along = along * (1.0f / beamLength);
-    const ZeVector3 blast = end + along * kBeamBeyond;
+    const ZeVector3 blast = end + normalisedOrSelf(beam) * kBeamBeyond;
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
         auto* shell = new (memory) uShellEffectA3(blast, blast, this, this, getBlastRecord(kBeamBlastRecord),
                                                   kBeamShellKind, 0, 0, uShellEffectA3::kOwnRadius);

@@ -190,14 +190,7 @@ RigantModelFiles uRg41::files() {
 
 bool uRg41::requestResources() { return rigant_model::requestResources(sResMan, files()); }
 
-bool uRg41::bindResources() {
-    if (!rigant_model::bindResources(*this, sResMan, files()))
-        return false;
-    cResource* other = nullptr;
-    sResMan.getOtherTo(0, &other);
-    mpWeaponSe = zeCast<rSoundRequest>(other);
-    return true;
-}
+bool uRg41::bindResources() { return rigant_model::bindWithWeaponSe(*this, sResMan, files(), mpWeaponSe); }
 
 void uRg41::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
@@ -499,17 +492,9 @@ void uRg41::breakParts() {
             uOmRgParts::spawnFromCharacter(this, broken.mPieces[i][0], broken.mPieces[i][1], matrix);
         }
         const u32 joint = broken.mEffectJoint;
-        if (effect) {
-            effect->requestEffect(5, nullptr, nullptr, this, joint, broken.mLink, 0, kEffectLine);
-            effect->requestEffect(6, nullptr, nullptr, this, joint, broken.mLink, 0, kEffectLine);
-        }
-        mSynchroFlag |= broken.mLink;
+        requestPartBurst(effect, joint, broken.mLink, false);
         playBankSe47(0);
-        if (effect)
-            effect->requestEffect(4, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
-        ZeVector3 at;
-        getJointWorldPos(at, joint);
-        requestPadVibAt(0, 50000, 40000, 15, at, 0, 500.0f);
+        endPartBreak(effect, 4, joint, 0);
     }
 }
 

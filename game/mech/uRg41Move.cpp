@@ -86,11 +86,6 @@ void uRg41::actWalk() {
     beginGlideCycle();
     const f32 speed = getMoveSpeed();
     const u16 loop[2] = {u16(mMoveVec.x < 0.0f ? 46 : 43), u16(mMoveVec.z < 0.0f ? 37 : 40)};
-    const auto weigh = [&] {
-        getMotion(0).mBlend = std::fabs(mMoveVec.x);
-        if (getBlendNum() > 1)
-            getMotion(1).mBlend = std::fabs(mMoveVec.z);
-    };
     switch (mRno3) {
     case 0:
         setActionCategory(13);
@@ -98,7 +93,7 @@ void uRg41::actWalk() {
         mOffTimer = kOffTime;
         playLayer(0, mMoveVec.x < 0.0f ? 45 : 42, kBlend, 0.0f, speed, kAttrPlay);
         playLayer(1, mMoveVec.z < 0.0f ? 36 : 39, kBlend, 0.0f, speed, kAttrPlay);
-        weigh();
+        rigant_model::setMoveBlends(*this);
         mRno3 = 1;
         break;
     case 1:
@@ -107,7 +102,7 @@ void uRg41::actWalk() {
         mRno3 = 2;
         for (u32 layer = 0; layer < 2; ++layer)
             playLayer(layer, loop[layer], kBlend, 0.0f, speed, kAttrLoop);
-        weigh();
+        rigant_model::setMoveBlends(*this);
         mHoverAcc = 50.0f;
         travel();
         playGlideLoopSe();
@@ -122,7 +117,7 @@ void uRg41::actWalk() {
             stored = true;
             playLayer(layer, loop[layer], 0.0f, getMotion(layer).mFrame, speed, kAttrLoop);
         }
-        weigh();
+        rigant_model::setMoveBlends(*this);
         mHoverAcc = std::min(mHoverAcc + 5.0f * frameStep(), 100.0f);
         travel();
         break;
@@ -179,9 +174,7 @@ void uRg41::actGlideEnd() {
         if (mRno2 == 132) {
             playLayer(0, mMoveVec.x < 0.0f ? 47 : 44, kBlend, 0.0f, speed, kAttrEnd);
             playLayer(1, mMoveVec.z < 0.0f ? 38 : 41, kBlend, 0.0f, speed, kAttrEnd);
-            getMotion(0).mBlend = std::fabs(mMoveVec.x);
-            if (getBlendNum() > 1)
-                getMotion(1).mBlend = std::fabs(mMoveVec.z);
+            rigant_model::setMoveBlends(*this);
         } else {
             constexpr u16 kEnds[4] = {38, 41, 44, 47};
             playLayer(0, mRno2 == 134 ? 146 : kEnds[mRno2 - 148], kBlend, 0.0f, speed, kAttrEnd);

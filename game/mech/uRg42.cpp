@@ -511,11 +511,7 @@ void uRg42::breakParts() {
             ZeMatrix matrix;
             getJointMatrix(matrix, joint);
             uOmRgParts::spawnFromCharacter(this, entry.mPiece, 2, matrix);
-            if (effect) {
-                effect->requestEffect(5, nullptr, nullptr, this, joint, entry.mSynchro, 0, kEffectLine);
-                effect->requestEffect(6, nullptr, nullptr, this, joint, entry.mSynchro, 0, kEffectLine);
-            }
-            mSynchroFlag |= entry.mSynchro;
+            requestPartBurst(effect, joint, entry.mSynchro, false);
             if (entry.mBladeEffect) {
                 requestEffectKind6OnMech(entry.mBladeEffect, 0);
                 if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect15))) {
@@ -532,9 +528,7 @@ void uRg42::breakParts() {
                 playBankSe47(0);
             }
         }
-        if (effect)
-            effect->requestEffect(4, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
-        requestPadVibAt(0, 50000, 40000, 15, hasJoint(joint) ? jointPos(joint) : ZeVector3(), 0, 500.0f);
+        endPartBreak(effect, 4, joint, 0);
     }
 }
 

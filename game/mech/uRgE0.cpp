@@ -254,11 +254,7 @@ bool uRgE0::dmgElectric() {
             sound->playSeByNameAt(kCommonBank, 84, this, getPos(), this, 0);
         return false;
     }
-    mFTimer1 -= frameStep();
-    if (mFTimer1 > 0.0f)
-        return false;
-    mStatus &= ~(kStatusDamageKeep | kStatusLocked);
-    return true;
+    return endHeldDamage();
 }
 
 bool uRgE0::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {

@@ -758,11 +758,24 @@ protected:
     void requestTakeOffDust(u32 groundId, u32 waterId);
     /// The landing sequence of `variant`, then `motion`.
     void landFromJump(u16 motion, u32 variant, u32 padRow);
+    /// The beam cannon's shot from `start` to `end`, or to `kBeamOffWall` off the first wall between them.
+    static ZeVector3 stopBeamAtWall(const ZeVector3& start, const ZeVector3& end);
+    /// The end of a held damage reaction: `mFTimer1` counted down; once it has run out, the mech unlocked and
+    /// out of the damage keep, and true.
+    bool endHeldDamage();
     /// `mBaseMotSpd`, times 0.7 with broken move parts.
     f32 getMoveMotionSpeed() const;
     /// The directional pair on layers 0 and 1, weighted by the move vector; on step 0 blended from frame
     /// 0, later at the layer's frame so that a switch keeps the stride.
     void playMovePair(u16 layer0, u16 layer1, f32 speed, u32 attr);
+    /// Whether the world position of `joint` (the origin where the model has no such joint) is under water.
+    bool isJointUnderWater(u32 joint) const;
+    /// A broken part's burst on `joint`: under water the bubble pair, else the fire pair on `link`, whose
+    /// bits then join the synchro flag.
+    void requestPartBurst(sVelderEffect* effect, u32 joint, u32 link, bool wet);
+    /// The end of a part's break: effect `id` on `joint`, then the pad's shake at the joint (the origin
+    /// where the model has no such joint) with `priority`.
+    void endPartBreak(sVelderEffect* effect, u32 id, u32 joint, u8 priority);
 
 private:
     /// Computer controlled: control status 2 or 3.
@@ -780,6 +793,11 @@ private:
     /// The x and z of the velocity 10 % of the way to `goal` where they differ by more than 0.1.
     void followPushApart(const ZeVector3& goal);
     void startHighRiseThrusters();
+    /// The top of a high rise: once the jump falls, step `next` and the fall motion over `blend` frames (a
+    /// cannon model's rise loop ending in its top sound); until then the rise's link bit.
+    void passHighJumpTop(u8 next, f32 blend);
+    /// A high rise grounded: step `next`, a cannon model's rise loop stopped, the landing of `variant`.
+    void landHighJump(u8 next, u32 variant, u32 padRow);
     void stompLanding(bool enemyCannon);
     void stopHoverLoops(bool landing);
     /// The normalised move vector times `speed`, turned by the yaw plus a half turn.

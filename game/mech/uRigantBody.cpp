@@ -3,9 +3,11 @@
 #include "GameMath.h"
 #include "GameShared.h"
 #include "RigantModel.h"
+#include "ZeShapes.h"
 #include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
+#include "sCollision.h"
 #include "sHavok.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -125,6 +127,46 @@ void uRigant::updateEngineSe() {
         setEngineSe(channel, wanted[channel]);
         mIsEngineSe[channel] = wanted[channel];
     }
+}
+
+ZeVector3 uRigant::stopBeamAtWall(const ZeVector3& start, const ZeVector3& end) {
+    if (const sCollision* collision = sCollision::spInstance) {
+        ZeVector3 hit;
+        ZePlane plane;
+        if (collision->checkSegment(ZeLineSegment(start, end), &hit, &plane, nullptr, kBeamList,
+                                    kScrAdjAttribute))
+            return hit + normalize(plane.normal()) * kBeamOffWall;
+    }
+    return end;
+}
+
+bool uRigant::isJointUnderWater(u32 joint) const {
+    const cGameAreas* area = rigant_model::areas();
+    ZeVector3 point;
+    if (hasJoint(joint))
+        getJointWorldPos(point, joint);
+    return area && area->isUnderWater(point);
+}
+
+void uRigant::requestPartBurst(sVelderEffect* effect, u32 joint, u32 link, bool wet) {
+    if (effect) {
+        const u32 bits = wet ? 0 : link;
+        effect->requestEffect(wet ? 0x00000136 : 0x00000005, nullptr, nullptr, this, joint, bits, 0,
+                              kEffectLine);
+        effect->requestEffect(wet ? 0x00000137 : 0x00000006, nullptr, nullptr, this, joint, bits, 0,
+                              kEffectLine);
+    }
+    if (!wet)
+        mSynchroFlag |= link;
+}
+
+void uRigant::endPartBreak(sVelderEffect* effect, u32 id, u32 joint, u8 priority) {
+    if (effect)
+        effect->requestEffect(id, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
+    ZeVector3 at;
+    if (hasJoint(joint))
+        getJointWorldPos(at, joint);
+    requestPadVibAt(0, 50000, 40000, 15, at, priority, 500.0f);
 }
 
 void uRigant::updatePartSmokeEffect(u32 joint, u32 slot, u32 synchroBits) {

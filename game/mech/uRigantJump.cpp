@@ -292,6 +292,26 @@ void uRigant::startHighRiseThrusters() {
     mSynchroFlag |= 1u << 26;
 }
 
+void uRigant::passHighJumpTop(u8 next, f32 blend) {
+    if (mJump.mSpd < 0.0f) {
+        mRno3 = next;
+        startMotion(36, blend, 0.0f, mBaseMotSpd, 0);
+        if (isCannonLine(mId)) {
+            stopNamedLoopSe(0, kBank01, 2, this);
+            playNamedSe(kBank01, 3, 23, -1.0f);
+        }
+    } else {
+        mSynchroFlag |= 1u << 26;
+    }
+}
+
+void uRigant::landHighJump(u8 next, u32 variant, u32 padRow) {
+    mRno3 = next;
+    if (isCannonLine(mId))
+        stopNamedLoopSe(0, kBank01, 2, this);
+    landFromJump(37, variant, padRow);
+}
+
 void uRigant::actHighJump() {
     if (mRno3 == 0) {
         mUCharFlag0 &= ~kFlag0Falling;
@@ -312,24 +332,10 @@ void uRigant::actHighJump() {
             requestTakeOffDust(0, 0);
         spawnBlastRecord(0);
     } else if (mRno3 <= 2) {
-        if (mRno3 == 1) {
-            if (mJump.mSpd < 0.0f) {
-                mRno3 = 2;
-                startMotion(36, 15.0f, 0.0f, mBaseMotSpd, 0);
-                if (isCannonLine(mId)) {
-                    stopNamedLoopSe(0, kBank01, 2, this);
-                    playNamedSe(kBank01, 3, 23, -1.0f);
-                }
-            } else {
-                mSynchroFlag |= 1u << 26;
-            }
-        }
-        if (mRno3 == 2 && mJump.mRno == cJump::PhaseGround) {
-            mRno3 = 3;
-            if (isCannonLine(mId))
-                stopNamedLoopSe(0, kBank01, 2, this);
-            landFromJump(37, LandingDust | LandingFeet, 1);
-        }
+        if (mRno3 == 1)
+            passHighJumpTop(2, 15.0f);
+        if (mRno3 == 2 && mJump.mRno == cJump::PhaseGround)
+            landHighJump(3, LandingDust | LandingFeet, 1);
     } else if (isLayer0Ended()) {
         mStatus &= ~kStatusLocked;
     }
@@ -359,23 +365,10 @@ void uRigant::actAirJump() {
             if (isCannonLine(mId))
                 playNamedLoopSe(0, kBank01, 2, 23, -1.0f);
         }
-        if (mRno3 == 5) {
-            if (mJump.mSpd < 0.0f) {
-                mRno3 = 6;
-                startMotion(36, kBlend, 0.0f, mBaseMotSpd, 0);
-                if (isCannonLine(mId)) {
-                    stopNamedLoopSe(0, kBank01, 2, this);
-                    playNamedSe(kBank01, 3, 23, -1.0f);
-                }
-            } else {
-                mSynchroFlag |= 1u << 26;
-            }
-        }
+        if (mRno3 == 5)
+            passHighJumpTop(6, kBlend);
         if (mRno3 == 6 && mJump.mRno == cJump::PhaseGround) {
-            mRno3 = 7;
-            if (isCannonLine(mId))
-                stopNamedLoopSe(0, kBank01, 2, this);
-            landFromJump(37, LandingDust, 2);
+            landHighJump(7, LandingDust, 2);
         } else if (mRno3 == 7 && isLayer0Ended()) {
             mStatus &= ~kStatusLocked;
         }

@@ -55,6 +55,14 @@ bool uRigant::tickTimer1() {
     return mFTimer1 <= 0.0f;
 }
 
+bool uRigant::endHeldDamage() {
+    mFTimer1 -= frameStep();
+    if (mFTimer1 > 0.0f)
+        return false;
+    mStatus &= ~(kStatusLocked | kStatusDamageKeep);
+    return true;
+}
+
 bool uRigant::flinch(bool motions, f32 frames, bool useRecord) {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;

@@ -109,6 +109,29 @@ void uShellEffect::applyHitParam(cHitTree::Node* node) const {
         node->setAtckParam(&mpHitParam->mParam);
 }
 
+void uShellEffect::addMotionGroup(ZePropertyList& list, const char* name, f32* moveTimer, f32* speed,
+                                  f32* acceleration) {
+    using P = ZeProperty;
+    list.add(P(name, P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mShellType", P::TypeU8, 0, this, &mShellType));
+    list.add(P("mMoveTimer", P::TypeF32, 0, this, moveTimer));
+    list.add(P("mSpeed", P::TypeF32, 0, this, speed));
+    list.add(P("mAcceleration", P::TypeF32, 0, this, acceleration));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+}
+
+const rEffectAnimation::Pattern* uShellEffect::firstPattern(const rEffectAnimation& table, u32 anim) {
+    u32 first = 0;
+    const rEffectAnimation::FrameEntry* entry =
+        table.getFirstFrame(anim, first) ? table.getFrameEntry(first) : nullptr;
+    return entry ? table.getPattern(entry->mPattern) : nullptr;
+}
+
+u32 uShellEffect::batchColor(u32 argb, f32 fade) {
+    return (argb & 0x0000FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16 |
+           u32(f32(argb >> 24) * fade) << 24;
+}
+
 void uShellEffect::readTargetPos(const cUnit* target, s32 joint, ZeVector3& pos) {
     const auto* model = zeCast<uModel>(target);
     if (model && joint >= 0 && model->getJoint(u32(joint)))

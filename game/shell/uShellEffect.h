@@ -3,6 +3,7 @@
 // most one hit a frame handed back to the member class; the hit rules read it as a cEffectShell.
 #include "cEffectShell.h"
 #include "cHit.h"
+#include "rEffectAnimation.h"
 #include "uVelderEffectEdit.h"
 
 class cGameAreas;
@@ -75,6 +76,16 @@ public:
     /// Where `target` is aimed at: joint `joint`'s world place when the model has that joint, else its
     /// origin; `pos` is kept for a unit that is neither.
     static void readTargetPos(const cUnit* target, s32 joint, ZeVector3& pos);
+    /// The pattern of the first frame of animation `anim` in `table`, or null.
+    static const rEffectAnimation::Pattern* firstPattern(const rEffectAnimation& table, u32 anim);
+    /// A colour of the members' ARGB tables in the sprite batch's order (red in the low byte), its alpha
+    /// scaled by `fade`.
+    static u32 batchColor(u32 argb, f32 fade);
+    /// A member's row: `attack`, then its move timer, hit radius and speed.
+    static constexpr cShellParam makeRow(const cHitParamRecord& attack, f32 timer, f32 radius, f32 speed);
+    /// Publishes a member's group `name`: the type, then its move timer, speed and acceleration.
+    void addMotionGroup(ZePropertyList& list, const char* name, f32* moveTimer, f32* speed,
+                        f32* acceleration);
     /// The attack node, or null before the set-up.
     cHitTree::Node* getAttackNode() const { return mHit.getNode(0); }
 
@@ -98,3 +109,12 @@ private:
     bool endFlight();
     void dropDeadOwner();
 };
+
+constexpr cShellParam uShellEffect::makeRow(const cHitParamRecord& attack, f32 timer, f32 radius, f32 speed) {
+    cShellParam r = {};
+    r.mParam = attack;
+    r.mMoveTimer = timer;
+    r.mHitRadius = radius;
+    r.mSpeed = speed;
+    return r;
+}

@@ -27,12 +27,9 @@ constexpr const char* kBeamSound46 = "SH\\SH_0246\\SH_0246";
 
 constexpr cShellParam fx02Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
                               u64 attribute, f32 radius, f32 speed, f32 timer = 30.0f) {
-    cShellParam r = {};
-    r.mParam = cHitParamRecord::attack(point, shrink, blown, stop, back, backSpeed, muteki, attribute, 32);
-    r.mMoveTimer = timer;
-    r.mHitRadius = radius;
-    r.mSpeed = speed;
-    return r;
+    return uShellEffect::makeRow(
+        cHitParamRecord::attack(point, shrink, blown, stop, back, backSpeed, muteki, attribute, 32), timer,
+        radius, speed);
 }
 
 constexpr cShellParam kFx02Rows[uShellEffect02::kTypeNum] = {
@@ -344,17 +341,11 @@ void uShellEffect02::draw(cTrans* context) {
         return;
     batch->setTextureSet(prim->getTextureSetId(mpBeamTexture, nullptr, nullptr));
     const cBeamSizeParam& size = kFx02Sizes[mBeamSize];
-    u32 first = 0;
-    const rEffectAnimation::FrameEntry* entry =
-        mpBeamAnim->getFirstFrame(size.mAnimNo, first) ? mpBeamAnim->getFrameEntry(first) : nullptr;
-    const rEffectAnimation::Pattern* cell = entry ? mpBeamAnim->getPattern(entry->mPattern) : nullptr;
+    const rEffectAnimation::Pattern* cell = firstPattern(*mpBeamAnim, size.mAnimNo);
     if (!cell)
         return;
     const sPrim::Batch::TexelRect rect{cell->mX, cell->mY, cell->mW, cell->mH};
-    // The table is ARGB; the batch takes red in the low byte.
-    const u32 argb = getColor(mBeamColor);
-    const u32 color = (argb & 0x0000FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16 |
-                      u32(f32(argb >> 24) * mFade) << 24;
+    const u32 color = batchColor(getColor(mBeamColor), mFade);
     const u32 key = getSpriteKey();
     forEachSprite([&](const ZeVector3& at) {
         batch->addSprite(at, 0, rect, color, 256, size.mSpriteSize, 1.0f, key, 0, 0, -1);

@@ -412,17 +412,11 @@ void uShellEffect09::draw(cTrans* context) {
         return;
     batch->setTextureSet(prim->getTextureSetId(mpTrailTexture, nullptr, nullptr));
     const cTrailStyleParam& style = getStyle(mTrailStyle);
-    u32 first = 0;
-    const rEffectAnimation::FrameEntry* entry =
-        mpTrailAnim->getFirstFrame(style.mAnimEntry, first) ? mpTrailAnim->getFrameEntry(first) : nullptr;
-    const rEffectAnimation::Pattern* cell = entry ? mpTrailAnim->getPattern(entry->mPattern) : nullptr;
+    const rEffectAnimation::Pattern* cell = firstPattern(*mpTrailAnim, style.mAnimEntry);
     if (!cell)
         return;
     const sPrim::Batch::TexelRect rect{cell->mX, cell->mY, cell->mW, cell->mH};
-    // The table is ARGB; the batch takes red in the low byte.
-    const u32 argb = getTrailColor(mTrailColor);
-    const u32 color = (argb & 0x0000FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16 |
-                      u32(f32(argb >> 24) * mFade) << 24;
+    const u32 color = batchColor(getTrailColor(mTrailColor), mFade);
     const u32 key = effectPackKey(0, 4, 1, 0, 0, 0);
     forEachSprite([&](const ZeVector3& from, const ZeVector3& to) {
         batch->addSprite((from + to) * 0.5f, 0, rect, color, 256, style.mSpriteSize, 1.0f, key, 0, 0, -1);

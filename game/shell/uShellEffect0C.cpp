@@ -156,11 +156,7 @@ bool uShellEffect0C::takeBeamLook() {
     // The base name of the texture set the beam frame's cell names, as the element draws bind it: with a
     // single set, that one.
     const u32 sets = read<u8>(block, ElementParam::kTextureSetNum);
-    u32 first = 0;
-    const rEffectAnimation::FrameEntry* frame =
-        mpLaserAnim->getFirstFrame(read<u16>(block, kAnimNumber), first) ? mpLaserAnim->getFrameEntry(first)
-                                                                         : nullptr;
-    const rEffectAnimation::Pattern* cell = frame ? mpLaserAnim->getPattern(frame->mPattern) : nullptr;
+    const rEffectAnimation::Pattern* cell = firstPattern(*mpLaserAnim, read<u16>(block, kAnimNumber));
     const u32 set = sets == 1 ? 0 : cell ? cell->mTextureSet : sets;
     if (set >= sets)
         return false;
@@ -377,11 +373,7 @@ void uShellEffect0C::draw(cTrans* context) {
         list->getBlock(mBeamEntry, block, layout) ? read<u8>(block, ElementParam::kType) : u8(0xFF);
     if (kind > 1)
         return;  // other kinds draw no beam
-    u32 first = 0;
-    const rEffectAnimation::FrameEntry* frame =
-        mpLaserAnim->getFirstFrame(read<u16>(block, kAnimNumber), first) ? mpLaserAnim->getFrameEntry(first)
-                                                                         : nullptr;
-    const rEffectAnimation::Pattern* cell = frame ? mpLaserAnim->getPattern(frame->mPattern) : nullptr;
+    const rEffectAnimation::Pattern* cell = firstPattern(*mpLaserAnim, read<u16>(block, kAnimNumber));
     if (!cell)
         return;
     sPrim::Batch* batch = prim->beginSimple(context, 1, this);

@@ -24,12 +24,9 @@ constexpr const char* kFx12ImpactSound = "SH\\SH_0242\\SH_0242";
 
 constexpr cShellParam fx12Row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
                               u64 attribute, f32 timer, f32 radius, f32 speed) {
-    cShellParam r = {};
-    r.mParam = cHitParamRecord::attack(point, shrink, blown, stop, back, backSpeed, muteki, attribute, 32);
-    r.mMoveTimer = timer;
-    r.mHitRadius = radius;
-    r.mSpeed = speed;
-    return r;
+    return uShellEffect::makeRow(
+        cHitParamRecord::attack(point, shrink, blown, stop, back, backSpeed, muteki, attribute, 32), timer,
+        radius, speed);
 }
 
 constexpr cShellParam kFx12Rows[uShellEffect12::kTypeNum] = {
@@ -190,17 +187,11 @@ void uShellEffect12::draw(cTrans* context) {
     if (!batch)
         return;
     batch->setTextureSet(prim->getTextureSetId(mpTexture, nullptr, nullptr));
-    u32 first = 0;
-    const rEffectAnimation::FrameEntry* entry =
-        mpTexAnim->getFirstFrame(0, first) ? mpTexAnim->getFrameEntry(first) : nullptr;
-    const rEffectAnimation::Pattern* cell = entry ? mpTexAnim->getPattern(entry->mPattern) : nullptr;
+    const rEffectAnimation::Pattern* cell = firstPattern(*mpTexAnim, 0);
     if (!cell)
         return;
     const sPrim::Batch::TexelRect rect{cell->mX, cell->mY, cell->mW, cell->mH};
-    // The table is ARGB; the batch takes red in the low byte.
-    const u32 argb = getColor(mShellType);
-    const u32 color = (argb & 0x0000FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16 |
-                      u32(f32(argb >> 24) * mAlpha) << 24;
+    const u32 color = batchColor(getColor(mShellType), mAlpha);
     const u32 key = getSpriteKey();
     forEachSprite(
         [&](const ZeVector3& at) { batch->addSprite(at, 0, rect, color, 256, 0.32f, 1.0f, key, 0, 0, -1); });

@@ -21,12 +21,8 @@ constexpr const char* kAnim = "effect\\hv81\\hv8100";
 constexpr s32 kImpactSounds[uShellEffect13::kTypeNum] = {18, 19};
 
 constexpr cShellParam fx13Row(s32 point, s16 shrink, s16 blown, u64 attribute, f32 radius, f32 speed) {
-    cShellParam r = {};
-    r.mParam = cHitParamRecord::attack(point, shrink, blown, 5, 4, 20.0f, 0, attribute, 32);
-    r.mMoveTimer = 60.0f;
-    r.mHitRadius = radius;
-    r.mSpeed = speed;
-    return r;
+    return uShellEffect::makeRow(cHitParamRecord::attack(point, shrink, blown, 5, 4, 20.0f, 0, attribute, 32),
+                                 60.0f, radius, speed);
 }
 
 constexpr cShellParam kFx13Rows[uShellEffect13::kTypeNum] = {
@@ -214,17 +210,11 @@ void uShellEffect13::draw(cTrans* context) {
         return;
     batch->setTextureSet(prim->getTextureSetId(mpTexture, nullptr, nullptr));
     const cBeamStyleParam& style = getStyleRow(mStyle);
-    u32 first = 0;
-    const rEffectAnimation::FrameEntry* entry =
-        mpTexAnim->getFirstFrame(style.mAnimNo, first) ? mpTexAnim->getFrameEntry(first) : nullptr;
-    const rEffectAnimation::Pattern* cell = entry ? mpTexAnim->getPattern(entry->mPattern) : nullptr;
+    const rEffectAnimation::Pattern* cell = firstPattern(*mpTexAnim, style.mAnimNo);
     if (!cell)
         return;
     const sPrim::Batch::TexelRect rect{cell->mX, cell->mY, cell->mW, cell->mH};
-    // The table is ARGB; the batch takes red in the low byte.
-    const u32 argb = getColor(mColorNo);
-    const u32 color = (argb & 0x0000FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16 |
-                      u32(f32(argb >> 24) * mAlpha) << 24;
+    const u32 color = batchColor(getColor(mColorNo), mAlpha);
     const u32 key = getSpriteKey();
     forEachSprite([&](const ZeVector3& at) {
         batch->addSprite(at, 0, rect, color, 256, style.mSpriteSize, 1.0f, key, 0, 0, -1);

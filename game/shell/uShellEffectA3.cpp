@@ -113,13 +113,7 @@ bool uShellEffectA3::setup(const ZeVector3& start, const ZeVector3& target, cUni
 }
 
 void uShellEffectA3::registerProperties(ZePropertyList& list) {
-    using P = ZeProperty;
-    list.add(P("ShellA3 Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P("mShellType", P::TypeU8, 0, this, &mShellType));
-    list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
-    list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
-    list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    addMotionGroup(list, "ShellA3 Parameter", &mMoveTimer, &mSpeed, &mAcceleration);
     uShellEffect::registerProperties(list);
 }
 

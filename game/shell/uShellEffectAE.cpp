@@ -78,13 +78,7 @@ uShellEffectAE::uShellEffectAE(const ZeVector3& origin, cUnit* owner, cUnit* gro
     : uShellEffectAE(origin, ZeVector3(0.0f, 1.0f, 0.0f), owner, group, kind) {}
 
 void uShellEffectAE::registerProperties(ZePropertyList& list) {
-    using P = ZeProperty;
-    list.add(P("ShellAE Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
-    list.add(P("mShellType", P::TypeU8, 0, this, &mShellType));
-    list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
-    list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
-    list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    addMotionGroup(list, "ShellAE Parameter", &mMoveTimer, &mSpeed, &mAcceleration);
     uShellEffect::registerProperties(list);
 }
 

@@ -20,13 +20,9 @@ constexpr f32 kSpacing = 400.0f;
 
 constexpr cShellParam record(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
                              u64 attribute, u32 destruction, f32 radius) {
-    cShellParam r = {};
-    r.mParam =
-        cHitParamRecord::attack(point, shrink, blown, stop, back, backSpeed, muteki, attribute, destruction);
-    r.mMoveTimer = 90.0f;
-    r.mHitRadius = radius;
-    r.mSpeed = 45.0f;
-    return r;
+    return uShellEffect::makeRow(
+        cHitParamRecord::attack(point, shrink, blown, stop, back, backSpeed, muteki, attribute, destruction),
+        90.0f, radius, 45.0f);
 }
 
 constexpr cShellParam kSweep = record(300, 3000, 3500, 5, 5, 10.0f, 30, 0x2, 4, 1500.0f);

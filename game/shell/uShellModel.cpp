@@ -1,9 +1,12 @@
 #include "uShellModel.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
+#include "cEffectShell.h"
 #include "cGameAreas.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
+#include "cResMan.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -120,11 +123,47 @@ void uShellModel::applyAttackParam(cHitTree::Node* node) const {
         node->setAtckParam(mpAtkParamList);
 }
 
+bool uShellModel::bindHeldSet(bool& held, bool (*request)(), cResMan& set) {
+    held = true;
+    if (!request())
+        return false;
+    return set.applyModel(this) && set.applySound(this, 0);
+}
+
 void uShellModel::countDownControl(f32& timer, f32 dt) {
     if (timer > 0.0f)
         timer -= dt;
     else
         setControlStatus(ControlNone);
+}
+
+void uShellModel::runTimedFlight(f32& moveTimer, f32& changeCtrlTimer, bool counting, u8 endAction, f32 dt) {
+    if (counting) {
+        if (moveTimer > 0.0f)
+            moveTimer -= dt;
+        else
+            requestAction(ModeAction, endAction);
+    }
+    countDownControl(changeCtrlTimer, dt);
+    applyActionRequest();
+    runMode();
+}
+
+bool uShellModel::launchStraight(const cShellParam& row, const ZeVector3& start, const ZeVector3& aim,
+                                 cUnit* owner, cUnit* group, ZeVector3& dir) {
+    setPos(start);
+    mStartPos = start;
+    setAttackParam(&row.mParam);
+    dir = normalisedOrSelf(aim - start);
+    mSpd = dir * row.mSpeed;
+    mRate.y = -0.98f;
+    setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), dir));
+    mpHitParent = owner;
+    if (!initAttackCapsule(start, start, row.mHitRadius, group) ||
+        !addBodyCapsule(start, start, row.mHitRadius, group, true))
+        return false;
+    mUCharFlag1 &= ~Flag1Alive;
+    return true;
 }
 
 void uShellModel::endAfterWait() {
@@ -134,6 +173,18 @@ void uShellModel::endAfterWait() {
     }
     setControlStatus(ControlNone);
     end();
+}
+
+void uShellModel::rearmAttack(const cHitParamRecord* record, f32 radius) {
+    setAttackParam(record);
+    if (cHitTree::Node* attack = mHit.getNode(0)) {
+        attack->mRadius = radius;
+        attack->mRadiusTimeNow = 0;
+        attack->mGroup = reinterpret_cast<uintptr_t>(this);
+        attack->mEntry = true;
+        attack->mUniqueID = cHitUniqueID::newId();
+        attack->setAtckParam(record);
+    }
 }
 
 void uShellModel::aimAttack(const ZeVector3& from, const ZeVector3& to, const ZeVector3& dir) {
@@ -173,8 +224,8 @@ uShellEffectA3* uShellModel::addBlast(const ZeVector3& start, const ZeVector3& t
 }
 
 cHitTree::Node* uShellModel::initAttackCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius,
-                                               cUnit* group) {
-    if (!mHit.init(this, 2, true))
+                                               cUnit* group, u32 nodes) {
+    if (!mHit.init(this, nodes, true))
         return nullptr;
     cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
     if (!attack)

@@ -3,7 +3,9 @@
 #include "cModelShell.h"
 #include "uCharacter.h"
 
+class cResMan;
 struct cShellA3Param;
+struct cShellParam;
 class uShellEffectA3;
 
 class uShellModel : public uCharacter, public cModelShell {
@@ -94,8 +96,31 @@ protected:
             mMomentFlag |= kMomentReleased;
         }
     }
+    /// The trail across the water line, one step at `inWater`: while the shell stays on one side it is kept
+    /// on (requested when off) with link bit 2; a crossing switches a lit trail off, and requests it when
+    /// it is off already.
+    template <class F>
+    void keepTrailAcrossWater(u8 inWater, u8& inWaterOld, u8& trailOn, F&& requestTrail) {
+        if (inWater == inWaterOld) {
+            if (!trailOn)
+                requestTrail();
+            mSynchroFlag |= 2;
+            trailOn = 1;
+        } else if (trailOn) {
+            trailOn = 0;
+        } else {
+            requestTrail();
+        }
+        inWaterOld = inWater;
+    }
+    /// A binding held from its first step, also when the request fails part way: `held` set, then
+    /// `request`, then the model and sound slot 0 of `set`; false at the first failure.
+    bool bindHeldSet(bool& held, bool (*request)(), cResMan& set);
     /// Counts the control timer `timer` down by `dt`; once it has run out, gives control back.
     void countDownControl(f32& timer, f32 dt);
+    /// The start of a timed flight's frame: while `counting`, the move timer `moveTimer` runs down by `dt`
+    /// and, once out, requests `endAction`; then the control timer, the action request and the mode.
+    void runTimedFlight(f32& moveTimer, f32& changeCtrlTimer, bool counting, u8 endAction, f32 dt);
     /// Counts `mFTimer0` down by the frame step; once it has run out, gives control back and ends the shell.
     void endAfterWait();
     /// Publishes a member's flight fields: the move and control timers, the direction, the speed, the
@@ -104,6 +129,9 @@ protected:
                              f32* speed, f32* acceleration, ZeVector3* explosionVec);
     /// Node 0 over `from`-`to`; an attack node's block takes `dir` as the attack direction.
     void aimAttack(const ZeVector3& from, const ZeVector3& to, const ZeVector3& dir);
+    /// Node 0 armed again with `record`: the shell's attack record, a switched-on attack of `radius` grouped
+    /// with the shell itself, with a new attack id.
+    void rearmAttack(const cHitParamRecord* record, f32 radius);
     /// Node 1 over `from`-`to`.
     void placeBody(const ZeVector3& from, const ZeVector3& to);
     /// Switches the two hit nodes off.
@@ -112,9 +140,16 @@ protected:
     /// control status, added on the move line; null when out of memory.
     uShellEffectA3* addBlast(const ZeVector3& start, const ZeVector3& target, const cShellA3Param* row,
                              u8 type, u8 isChain);
-    /// Makes the hit tree of two nodes and its node 0: a switched-on capsule attack over `from`-`to` of
+    /// A straight flight's start from `start` toward `aim` on `row`: the position and start, the row's attack
+    /// record, `dir` toward the aim with the row's speed along it and the falling rate, the nose on `dir`,
+    /// the owner, and both capsules of the row's radius at the start; false when a capsule fails. The
+    /// shell then no longer counts as alive.
+    bool launchStraight(const cShellParam& row, const ZeVector3& start, const ZeVector3& aim, cUnit* owner,
+                        cUnit* group, ZeVector3& dir);
+    /// Makes the hit tree of `nodes` nodes and its node 0: a switched-on capsule attack over `from`-`to` of
     /// `radius`, grouped by `group`, with a new attack id and the current attack record; null on failure.
-    cHitTree::Node* initAttackCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius, cUnit* group);
+    cHitTree::Node* initAttackCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius, cUnit* group,
+                                      u32 nodes = 2);
     /// Adds the capsule damage node over `from`-`to` of `radius`, grouped by `group`; null on failure.
     cHitTree::Node* addBodyCapsule(const ZeVector3& from, const ZeVector3& to, f32 radius, cUnit* group,
                                    bool entry);

@@ -234,17 +234,7 @@ void uShellModel03::update() {
         }
         if (mRno1 == ModeAction && mRno2 == 0) {
             mIsInWater = isUnderWater(from) ? 1 : 0;
-            if (mIsInWater == mIsInWaterOld) {
-                if (!mIsTrailOn)
-                    requestTrail();
-                mSynchroFlag |= 2;
-                mIsTrailOn = 1;
-            } else if (mIsTrailOn) {
-                mIsTrailOn = 0;
-            } else {
-                requestTrail();
-            }
-            mIsInWaterOld = mIsInWater;
+            keepTrailAcrossWater(mIsInWater, mIsInWaterOld, mIsTrailOn, [this] { requestTrail(); });
         }
     }
     mStepTime += dt;

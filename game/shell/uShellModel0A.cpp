@@ -206,16 +206,8 @@ void uShellModel0A::fly() {
     }
     if (mIsExplosionReq) {
         setDrawEnable(false);
-        setAttackParam(&r.mBlast);
         // The attack node becomes the blast for one collision pass, along last frame's segment.
-        if (attack) {
-            attack->mRadius = r.mBlastRadius;
-            attack->mRadiusTimeNow = 0;
-            attack->mGroup = reinterpret_cast<uintptr_t>(this);
-            attack->mEntry = true;
-            attack->mUniqueID = cHitUniqueID::newId();
-            attack->setAtckParam(&r.mBlast);
-        }
+        rearmAttack(&r.mBlast, r.mBlastRadius);
         requestPadVibAt(1, 40000, 20000, 8, at, 0, 500.0f);
         mRno2 = 2;
         stopFlightSe();

@@ -61,18 +61,8 @@ uShellModel0D::~uShellModel0D() {
 }
 
 bool uShellModel0D::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
-    setPos(start);
-    mStartPos = start;
-    setAttackParam(&kFlight.mParam);
-    mDir = normalisedOrSelf(aim - start);
-    mSpd = mDir * kFlight.mSpeed;
-    mRate.y = -0.98f;
-    setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
-    mpHitParent = owner;
-    if (!initAttackCapsule(start, start, kFlight.mHitRadius, group) ||
-        !addBodyCapsule(start, start, kFlight.mHitRadius, group, true))
+    if (!launchStraight(kFlight, start, aim, owner, group, mDir))
         return false;
-    mUCharFlag1 &= ~Flag1Alive;
     mMoveTimer = kFlight.mMoveTimer;
     mSpeed = kFlight.mSpeed;
     mAcceleration = kFlight.mAcceleration;
@@ -109,15 +99,7 @@ void uShellModel0D::initRoutine() {
 
 void uShellModel0D::update() {
     const f32 dt = sVelderMain::getStepDelta();
-    if (mRno2 != 1) {
-        if (mMoveTimer > 0.0f)
-            mMoveTimer -= dt;
-        else
-            requestAction(ModeAction, 1);
-    }
-    countDownControl(mChangeCtrlTimer, dt);
-    applyActionRequest();
-    runMode();
+    runTimedFlight(mMoveTimer, mChangeCtrlTimer, mRno2 != 1, 1, dt);
     if (mStatus & StatusDeathHandled)
         return;
     const ZeVector3 pos = getPos();
@@ -156,15 +138,7 @@ void uShellModel0D::actExplode() {
     if (mRno3 == 0) {
         mRno3 = 1;
         mFTimer0 = 10.0f;
-        setAttackParam(&kBlast.mParam);
-        if (cHitTree::Node* attack = mHit.getNode(0)) {
-            attack->mRadius = kBlast.mHitRadius;
-            attack->mRadiusTimeNow = 0;
-            attack->mGroup = reinterpret_cast<uintptr_t>(this);
-            attack->mEntry = true;
-            attack->mUniqueID = cHitUniqueID::newId();
-            attack->setAtckParam(&kBlast.mParam);
-        }
+        rearmAttack(&kBlast.mParam, kBlast.mHitRadius);
         setDrawEnable(false);
         spawnExplosion(mScrHitResult & 0xB);
         return;

@@ -68,18 +68,8 @@ bool uShellModel0E::requestResources() {
 void uShellModel0E::releaseResources() { sSh0EResMan.release(); }
 
 bool uShellModel0E::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
-    setPos(start);
-    mStartPos = start;
-    setAttackParam(&kFlight.mParam);
-    mDir = normalisedOrSelf(aim - start);
-    mSpd = mDir * kFlight.mSpeed;
-    mRate.y = -0.98f;
-    setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
-    mpHitParent = owner;
-    if (!initAttackCapsule(start, start, kFlight.mHitRadius, group) ||
-        !addBodyCapsule(start, start, kFlight.mHitRadius, group, true))
+    if (!launchStraight(kFlight, start, aim, owner, group, mDir))
         return false;
-    mUCharFlag1 &= ~Flag1Alive;
     mIsWarningOn = 0;
     mMoveTimer = kFlight.mMoveTimer;
     mSpeed = kFlight.mSpeed;
@@ -119,15 +109,7 @@ void uShellModel0E::initRoutine() {
 
 void uShellModel0E::update() {
     const f32 dt = sVelderMain::getStepDelta();
-    if (mRno2 == 0) {
-        if (mMoveTimer > 0.0f)
-            mMoveTimer -= dt;
-        else
-            requestAction(ModeAction, 1);
-    }
-    countDownControl(mChangeCtrlTimer, dt);
-    applyActionRequest();
-    runMode();
+    runTimedFlight(mMoveTimer, mChangeCtrlTimer, mRno2 == 0, 1, dt);
     if (mStatus & StatusDeathHandled)
         return;
     const ZeVector3 pos = getPos();
@@ -151,17 +133,7 @@ void uShellModel0E::actFlight() {
     mSynchroFlag |= 2;
 }
 
-void uShellModel0E::rearm(const cShellA3Param& row) {
-    setAttackParam(&row.mParam);
-    if (cHitTree::Node* attack = mHit.getNode(0)) {
-        attack->mRadius = row.mHitRadius;
-        attack->mRadiusTimeNow = 0;
-        attack->mGroup = reinterpret_cast<uintptr_t>(this);
-        attack->mEntry = true;
-        attack->mUniqueID = cHitUniqueID::newId();
-        attack->setAtckParam(&row.mParam);
-    }
-}
+void uShellModel0E::rearm(const cShellA3Param& row) { rearmAttack(&row.mParam, row.mHitRadius); }
 
 void uShellModel0E::actArmed() {
     const sVelderMain* main = sVelderMain::getInstance();

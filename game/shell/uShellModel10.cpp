@@ -123,15 +123,7 @@ void uShellModel10::initRoutine() {
 
 void uShellModel10::update() {
     const f32 dt = sVelderMain::getStepDelta();
-    if (!isBursting()) {
-        if (mMoveTimer > 0.0f)
-            mMoveTimer -= dt;
-        else
-            requestAction(ModeAction, 1);
-    }
-    countDownControl(mChangeCtrlTimer, dt);
-    applyActionRequest();
-    runMode();
+    runTimedFlight(mMoveTimer, mChangeCtrlTimer, !isBursting(), 1, dt);
     if (mStatus & StatusDeathHandled)
         return;
     const ZeVector3 tip = getPos() + mDir * 80.0f;

@@ -105,10 +105,7 @@ void uShellModel11::registerProperties(ZePropertyList& list) {
 
 bool uShellModel11::bindResources() {
     // Held also when the request fails part way: the destructor releases what it filled.
-    mIsResRequested = true;
-    if (!requestResources())
-        return false;
-    return sSh11ResMan.applyModel(this) && sSh11ResMan.applySound(this, 0);
+    return bindHeldSet(mIsResRequested, &requestResources, sSh11ResMan);
 }
 
 void uShellModel11::initRoutine() {
@@ -119,15 +116,7 @@ void uShellModel11::initRoutine() {
 
 void uShellModel11::update() {
     const f32 dt = sVelderMain::getStepDelta();
-    if (mRno2 != ActExplode) {
-        if (mMoveTimer > 0.0f)
-            mMoveTimer -= dt;
-        else
-            requestAction(ModeAction, ActExplode);
-    }
-    countDownControl(mChangeCtrlTimer, dt);
-    applyActionRequest();
-    runMode();
+    runTimedFlight(mMoveTimer, mChangeCtrlTimer, mRno2 != ActExplode, ActExplode, dt);
     if (mArmTimer > 0.0f)
         mArmTimer -= dt;
     if (mStatus & StatusDeathHandled)
@@ -156,18 +145,7 @@ void uShellModel11::sweep() {
     mSynchroFlag |= 1;
 }
 
-void uShellModel11::rearm(const cShellParam& row) {
-    setAttackParam(&row.mParam);
-    cHitTree::Node* attack = mHit.getNode(0);
-    if (!attack)
-        return;
-    attack->mRadius = row.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mGroup = reinterpret_cast<uintptr_t>(this);
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&row.mParam);
-}
+void uShellModel11::rearm(const cShellParam& row) { rearmAttack(&row.mParam, row.mHitRadius); }
 
 void uShellModel11::wanderStep() {
     if (mWanderStep == 0) {

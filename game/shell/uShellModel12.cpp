@@ -59,19 +59,8 @@ bool uShellModel12::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
         mDir = mDir * (1.0f / length(mDir));
     setAttackParam(&kParam.mParam);
     mpHitParent = owner;
-    if (!mHit.init(this, 1, true))
+    if (!initAttackCapsule(start, start, kParam.mHitRadius, group, 1))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, start);
-    attack->setPoint(1, start);
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mRadius = kParam.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&kParam.mParam);
     mUCharFlag1 &= ~Flag1Alive;
     mJump.mRno = cJump::PhaseOff;
     mMoveTimer = kLife;

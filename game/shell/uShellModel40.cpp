@@ -222,10 +222,7 @@ void uShellModel40::update() {
     }
     if (mRno2 == 2) {
         stopFlightSe();
-        for (u32 i = 0; i < mHit.getNum(); ++i) {
-            if (cHitTree::Node* node = mHit.getNode(i))
-                node->mEntry = false;
-        }
+        switchOffHits();
         setControlStatus(ControlNone);
         end();
         return;
@@ -277,12 +274,7 @@ void uShellModel40::update() {
         }
         ++mStepCount;
     }
-    if (cHitTree::Node* attack = mHit.getNode(0)) {
-        attack->setPoint(0, from);
-        attack->setPoint(1, to);
-        if (attack->mType != cHitTree::Node::TypeDamage && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = normalisedOrSelf(mDir);
-    }
+    aimAttack(from, to, normalisedOrSelf(mDir));
     if (!sNetwork::isOnlinePlay())
         placeBody(from, to);
     setPos(to);

@@ -107,10 +107,7 @@ bool uShellModelA4::setup(const ZeVector3& start, const ZeVector3& dir, cUnit* o
 
 bool uShellModelA4::bindResources() {
     // Held also when the request fails part way: the destructor releases what it filled.
-    mIsResRequested = true;
-    if (!requestResources())
-        return false;
-    return sShA4ResMan.applyModel(this) && sShA4ResMan.applySound(this, 0);
+    return bindHeldSet(mIsResRequested, &requestResources, sShA4ResMan);
 }
 
 void uShellModelA4::initRoutine() {

@@ -157,10 +157,7 @@ void uShellModelAB::registerProperties(ZePropertyList& list) {
 
 bool uShellModelAB::bindResources() {
     // Held also when the request fails part way: the destructor releases what it filled.
-    mIsResRequested = true;
-    if (!requestResources())
-        return false;
-    return sShABResMan.applyModel(this) && sShABResMan.applySound(this, 0);
+    return bindHeldSet(mIsResRequested, &requestResources, sShABResMan);
 }
 
 void uShellModelAB::initRoutine() {

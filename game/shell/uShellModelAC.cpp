@@ -101,10 +101,7 @@ void uShellModelAC::updateCollision() {
 
 bool uShellModelAC::bindResources() {
     // Held also when the request fails part way: the destructor releases what it filled.
-    mIsResRequested = true;
-    if (!shACFillSet())
-        return false;
-    return sShACResMan.applyModel(this) && sShACResMan.applySound(this, 0);
+    return bindHeldSet(mIsResRequested, &shACFillSet, sShACResMan);
 }
 
 void uShellModelAC::initRoutine() {

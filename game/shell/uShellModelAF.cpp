@@ -149,11 +149,7 @@ void uShellModelAF::stopOn(cResMan& set, s32 no, cUnit* unit) {
 }
 
 bool uShellModelAF::bindMember(Member member, bool (*request)()) {
-    mIsResRequested = true;
-    if (!request())
-        return false;
-    cResMan& set = getMemberSet(member);
-    return set.applyModel(this) && set.applySound(this, 0);
+    return bindHeldSet(mIsResRequested, request, getMemberSet(member));
 }
 
 void uShellModelAF::releaseMember(Member member) {
@@ -244,10 +240,7 @@ void uShellModelAF::update() {
         break;
     }
     case PhaseEnd:
-        for (u32 i = 0; i < mHit.getNum(); ++i) {
-            if (cHitTree::Node* node = mHit.getNode(i))
-                node->mEntry = false;
-        }
+        switchOffHits();
         setControlStatus(ControlNone);
         end();
         break;

@@ -85,19 +85,8 @@ bool uShellModelB1::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     setScale(scale, scale, scale, scale);
     setAttackParam(&row.mParam);
     mpHitParent = owner;
-    if (!mHit.init(this, 1, true))
+    if (!initAttackCapsule(start, start, row.mHitRadius, group, 1))
         return false;
-    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
-    if (!attack)
-        return false;
-    attack->setPoint(0, start);
-    attack->setPoint(1, start);
-    attack->mGroup = reinterpret_cast<uintptr_t>(group);
-    attack->mRadius = row.mHitRadius;
-    attack->mRadiusTimeNow = 0;
-    attack->mEntry = true;
-    attack->mUniqueID = cHitUniqueID::newId();
-    attack->setAtckParam(&row.mParam);
     setPos(start);
     mTargetPos = target;
     mDir = normalisedOrSelf(target - start);
@@ -112,11 +101,7 @@ bool uShellModelB1::setup(const ZeVector3& start, const ZeVector3& target, cUnit
 }
 
 bool uShellModelB1::bindMember(Member member, bool (*request)()) {
-    mIsResRequested = true;
-    if (!request())
-        return false;
-    cResMan& set = getMemberSet(member);
-    return set.applyModel(this) && set.applySound(this, 0);
+    return bindHeldSet(mIsResRequested, request, getMemberSet(member));
 }
 
 void uShellModelB1::releaseMember(Member member) {
@@ -210,10 +195,7 @@ void uShellModelB1::update() {
         break;
     }
     case PhaseEnd:
-        for (u32 i = 0; i < mHit.getNum(); ++i) {
-            if (cHitTree::Node* node = mHit.getNode(i))
-                node->mEntry = false;
-        }
+        switchOffHits();
         stopFlightSound();
         setControlStatus(ControlNone);
         end();

@@ -187,10 +187,7 @@ void uShellModelB2::update() {
         mRno2 = 1;
     }
     if (mRno2 == 2) {
-        for (u32 i = 0; i < mHit.getNum(); ++i) {
-            if (cHitTree::Node* node = mHit.getNode(i))
-                node->mEntry = false;
-        }
+        switchOffHits();
         setControlStatus(ControlNone);
         end();
         return;
@@ -223,12 +220,7 @@ void uShellModelB2::update() {
     mPrevPos = from;
     mNextPos = to;
     mIsPassReq = 0;
-    if (cHitTree::Node* attack = mHit.getNode(0)) {
-        attack->setPoint(0, from);
-        attack->setPoint(1, to);
-        if (attack->mType != cHitTree::Node::TypeDamage && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = normalisedOrSelf(mDir);
-    }
+    aimAttack(from, to, normalisedOrSelf(mDir));
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     mAccelTotal += r.mShot.mAcceleration;
     mSynchroFlag |= 1;

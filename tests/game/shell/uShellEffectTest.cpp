@@ -293,3 +293,19 @@ TEST_F(ShellEffectTest,
         EXPECT_EQ(shell.mHit.mSleep, !scheduled);
     }
 }
+
+TEST(ShellEffectColor, aTableColourReachesTheBatchWithRedAndBlueSwappedAndItsAlphaScaled) {
+    struct Case {
+        u32 mArgb;
+        f32 mFade;
+        u32 mExpected;
+    };
+    const Case cases[] = {
+        {0xFF007CFFu, 1.0f, 0xFFFF7C00u}, {0xFFFD5799u, 1.0f, 0xFF9957FDu}, {0x7F5799FDu, 1.0f, 0x7FFD9957u},
+        {0xFF112233u, 0.5f, 0x7F332211u}, {0xFF112233u, 0.0f, 0x00332211u}, {0x80FFFFFFu, 0.25f, 0x20FFFFFFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.mArgb << " fade " << c.mFade);
+        EXPECT_EQ(uShellEffect::batchColor(c.mArgb, c.mFade), c.mExpected);
+    }
+}
