@@ -4,6 +4,9 @@
 #include "ZeVector.h"
 #include "cUnit.h"
 
+#include <array>
+#include <cstddef>
+
 /// The move lines of the players' characters and of the stage objects.
 constexpr u32 kPlayerLine = 7;
 constexpr u32 kObjectLine = 10;
@@ -42,3 +45,32 @@ inline ZeVector3 normalisedOrSelf(const ZeVector3& v) {
 
 /// An effect's id from its list kind and its index in the list.
 constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
+
+/// Effect ids as the packed list a resource set takes: four bytes each, lowest first.
+template <size_t N>
+constexpr std::array<u8, N * 4> packEffectIds(const std::array<u32, N>& ids) {
+    std::array<u8, N * 4> bytes{};
+    for (size_t i = 0; i < N; ++i) {
+        for (size_t b = 0; b < 4; ++b)
+            bytes[i * 4 + b] = u8(ids[i] >> (8 * b));
+    }
+    return bytes;
+}
+
+/// The same of a plain id array.
+template <size_t N>
+constexpr std::array<u8, N * 4> packEffectIds(const u32 (&ids)[N]) {
+    return packEffectIds(std::to_array(ids));
+}
+
+/// The first `count` of `ids`, no more than `bytes` holds, packed into `bytes` as above; the bytes past them
+/// zero.
+template <size_t M>
+constexpr void packEffectIds(u8 (&bytes)[M], const u32* ids, u32 count) {
+    for (u8& byte : bytes)
+        byte = 0;
+    for (u32 i = 0; i < count && i < M / 4; ++i) {
+        for (u32 b = 0; b < 4; ++b)
+            bytes[i * 4 + b] = u8(ids[i] >> (8 * b));
+    }
+}

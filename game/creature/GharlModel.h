@@ -3,9 +3,6 @@
 // pages and its once-only release, over the class's own resource set.
 #include "uGharl.h"
 
-#include <array>
-#include <cstddef>
-
 struct cObjSetRecord;
 
 /// A creature's files: the further-resource slots, the model, motion list (bank 0), push-apart and hit
@@ -33,23 +30,6 @@ struct GharlTint {
 };
 
 namespace gharl_model {
-
-/// Effect ids as the packed list a resource set takes: four bytes each, lowest first.
-template <size_t N>
-constexpr std::array<u8, N * 4> packIds(const std::array<u32, N>& ids) {
-    std::array<u8, N * 4> bytes{};
-    for (size_t i = 0; i < N; ++i) {
-        for (size_t b = 0; b < 4; ++b)
-            bytes[i * 4 + b] = u8(ids[i] >> (8 * b));
-    }
-    return bytes;
-}
-
-/// The same of a plain id array.
-template <size_t N>
-constexpr std::array<u8, N * 4> packIds(const u32 (&ids)[N]) {
-    return packIds(std::to_array(ids));
-}
 
 /// The parameter block of a unit that nothing hurts: life 100, weight 1000, every destruction bit, shrink
 /// and blown maxima 30000 and core ratios 100.

@@ -25,7 +25,7 @@ cResMan uGh00::sResMan;
 
 namespace {
 
-constexpr auto kGh00Effects = gharl_model::packIds(uGh00::kEffectIds);
+constexpr auto kGh00Effects = packEffectIds(uGh00::kEffectIds);
 
 bool (*const kGh00SpawnRequest[])() = {
     gharl_model::requestSpawnSet<uOm4007>, gharl_model::requestSpawnSet<uOm4008>,

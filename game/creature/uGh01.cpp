@@ -24,7 +24,7 @@ constexpr u32 kGh01EffectIds[uGh01::kEffectNum] = {
     0x500000D, 0x40000FD, 0x2,       0x0,       0x38,      0x39,      0x3A,      0x4000138,
     0x400013B, 0x400004E, 0x400004C, 0x400004F, 0x400004D, 0x9000000, 0x7000006, 0x9000001,
     0x7000007, 0x800000C, 0xA000000, 0xA000001, 0x800000D, 0xA000002, 0x800000E};
-constexpr auto kGh01Effects = gharl_model::packIds(kGh01EffectIds);
+constexpr auto kGh01Effects = packEffectIds(kGh01EffectIds);
 constexpr u32 kGh01GlowEffect = 0x500000D;
 constexpr u32 kGh01ShockEffects[] = {57, 58};
 constexpr u8 kAreaDrawLow = 1u << 2;

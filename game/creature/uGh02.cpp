@@ -19,6 +19,7 @@
 #include "uShellEffectA0.h"
 #include "uShellModelBB.h"
 
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -69,7 +70,7 @@ constexpr std::array<u32, uGh02::kEffectNum> makeGh02EffectIds() {
 }
 constexpr std::array<u32, uGh02::kEffectNum> kGh02EffectTable = makeGh02EffectIds();
 
-constexpr auto kGh02Effects = gharl_model::packIds(kGh02EffectTable);
+constexpr auto kGh02Effects = packEffectIds(kGh02EffectTable);
 
 bool requestGh02Breath() { return uShellEffectA0::requestResources(kBreathType); }
 void releaseGh02Breath() { uShellEffectA0::releaseResources(kBreathType); }

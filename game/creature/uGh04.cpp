@@ -67,7 +67,7 @@ constexpr u32 kGh04EffectIds[uGh04::kEffectNum] = {
     0x5000016, 0x5000017, 0x5000018, 0x5000019, 0x500001a, 0x500001b, 0x0,
     0x2,       0x3d,      0x2c,      0x3c,      0x3b,      0x3f,      0x40,
     0x41,      0x42,      0x3e,      0x40000fb, 0x400007e, 0x12a,     0x12b};
-constexpr auto kGh04Effects = gharl_model::packIds(kGh04EffectIds);
+constexpr auto kGh04Effects = packEffectIds(kGh04EffectIds);
 
 bool (*const kGh04SpawnRequest[])() = {gharl_model::requestSpawnSet<uOm4013>,
                                        uShellModelA9::requestResources};

@@ -43,11 +43,11 @@ constexpr f32 kPulseKeep = 7.0f;
 constexpr u32 kGh05EffectIds[uGh05::kEffectNum] = {
     0x500001f, 0x5000020, 0x44,      0x45,      0x0,       0x2,       0x4000080, 0x5000021,
     0x9000003, 0x7000008, 0xa000005, 0x800000f, 0xa000006, 0x8000010, 0x40000fe, 0x4000139};
-constexpr auto kGh05Effects = gharl_model::packIds(kGh05EffectIds);
+constexpr auto kGh05Effects = packEffectIds(kGh05EffectIds);
 constexpr u32 kEffectIds25[] = {0x50001ae, 0x5000020, 0x44,      0x45,      0x0,       0x2,
                                 0x4000080, 0x5000021, 0x9000003, 0x7000008, 0xa000005, 0x800000f,
                                 0xa000006, 0x8000010, 0x40000fe, 0x4000139, 0x50001af, 0x50001b0};
-constexpr auto kEffects25 = gharl_model::packIds(kEffectIds25);
+constexpr auto kEffects25 = packEffectIds(kEffectIds25);
 
 bool (*const kGh05SpawnRequest[])() = {uGh14::requestResources};
 void (*const kGh05SpawnRelease[])() = {uGh14::releaseResources};

@@ -89,7 +89,7 @@ constexpr std::array<u32, sizeof...(I)> effectTable(std::index_sequence<I...>) {
 constexpr std::array<u32, uGh08::kEffectNum> kGh08EffectTable =
     effectTable(std::make_index_sequence<uGh08::kEffectNum>());
 
-constexpr auto kGh08Effects = gharl_model::packIds(kGh08EffectTable);
+constexpr auto kGh08Effects = packEffectIds(kGh08EffectTable);
 
 cHitParamRecord gh08AttackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 speed, s16 muteki,
                                  u64 attribute, u32 destruction) {

@@ -45,8 +45,8 @@ constexpr u32 kGh09EffectIdsB[] = {0x4000062, 0x40000FE, 0x600004F, 0x400005E, 0
                                    0x8000013, 0xA00000A, 0x8000014, 0x400011C, 0x4000166, 0x4000189,
                                    0x400018A, 0x400018B, 0x400018C, 0x400018D, 0x400018E};
 static_assert(std::size(kGh09EffectIdsA) == 21 && std::size(kGh09EffectIdsB) == 29);
-constexpr auto kGh09EffectsA = gharl_model::packIds(kGh09EffectIdsA);
-constexpr auto kGh09EffectsB = gharl_model::packIds(kGh09EffectIdsB);
+constexpr auto kGh09EffectsA = packEffectIds(kGh09EffectIdsA);
+constexpr auto kGh09EffectsB = packEffectIds(kGh09EffectIdsB);
 
 // The common motions 0-29 as this model numbers them.
 constexpr u16 kGh09MotionNo[30] = {4,  36, 35, 1,  25, 27, 26, 5,  28, 30, 29,  37,  38,  39,  40,

@@ -23,7 +23,7 @@ constexpr u32 kGh0AEffectIds[] = {0x77,      0x400006C, 0x400006D, 0x400006E, 0x
                                   0x700000E, 0x7000024, 0x800003E, 0x8000040, 0x800003F, 0x400013E, 0x400013F,
                                   0x4000140, 0x4000141, 0x2C,      0x14C};
 static_assert(std::size(kGh0AEffectIds) == 32);
-constexpr auto kGh0AEffects = gharl_model::packIds(kGh0AEffectIds);
+constexpr auto kGh0AEffects = packEffectIds(kGh0AEffectIds);
 
 // The stage objects and shells the creature spawns, requested and released with its set.
 bool (*const kGh0ASpawnRequest[])() = {

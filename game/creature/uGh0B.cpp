@@ -14,7 +14,7 @@ namespace {
 constexpr u32 kGh0BEffectIds[uGh0B::kEffectNum] = {0x78,      0x79,      0x7A,      0x5000058,
                                                    0x700000F, 0x9000002, 0x8000019, 0x800001A,
                                                    0xA000003, 0xA000004, 0x5000119, 0x400013C};
-constexpr auto kGh0BEffects = gharl_model::packIds(kGh0BEffectIds);
+constexpr auto kGh0BEffects = packEffectIds(kGh0BEffectIds);
 bool (*const kGh0BSpawnRequest[])() = {gharl_model::requestSpawnSet<uOm4006>};
 void (*const kGh0BSpawnRelease[])() = {uOm4006::releaseResources};
 

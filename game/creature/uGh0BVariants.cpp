@@ -1,4 +1,5 @@
 #include "uGh0BVariants.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "uOm4006.h"
 #include "uShellModelB6.h"
@@ -17,9 +18,9 @@ constexpr u32 kEffectIds17[] = {0x78,      0x79,      0x7A,      0x5000058, 0x70
 constexpr u32 kEffectIds1C[] = {0x78,      0x79,      0x7A,      0x5000058, 0x700000F, 0x9000002,
                                 0x8000019, 0x800001A, 0xA000003, 0xA000004, 0x3000031, 0x3000032,
                                 0x400006B, 0x5000083, 0x500011A, 0x400013C};
-constexpr auto kEffects0B = gharl_model::packIds(kEffectIds0B);
-constexpr auto kEffects17 = gharl_model::packIds(kEffectIds17);
-constexpr auto kEffects1C = gharl_model::packIds(kEffectIds1C);
+constexpr auto kEffects0B = packEffectIds(kEffectIds0B);
+constexpr auto kEffects17 = packEffectIds(kEffectIds17);
+constexpr auto kEffects1C = packEffectIds(kEffectIds1C);
 
 bool (*const kRequest8B[])() = {gharl_model::requestSpawnSet<uOm4006>};
 void (*const kRelease8B[])() = {uOm4006::releaseResources};

@@ -23,8 +23,8 @@ constexpr const char* kSound0D = "GH\\GH_0D00\\GH_0D00";
 constexpr const char* kSound0E = "GH\\GH_0E00\\GH_0E00";
 constexpr u32 kEffectIds0D[uGh0D::kEffectNum] = {0x7E, 0x7C};
 constexpr u32 kEffectIds0E[uGh0E::kEffectNum] = {0x7D, 0x7B};
-constexpr auto kEffects0D = gharl_model::packIds(kEffectIds0D);
-constexpr auto kEffects0E = gharl_model::packIds(kEffectIds0E);
+constexpr auto kEffects0D = packEffectIds(kEffectIds0D);
+constexpr auto kEffects0E = packEffectIds(kEffectIds0E);
 
 constexpr u32 kDeadParts[] = {3, 4};
 constexpr u32 kLiveParts[] = {0, 1, 2};

@@ -7,6 +7,7 @@
 #include "sVelderSound.h"
 #include "uShellModelA4.h"
 
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -21,8 +22,8 @@ constexpr u32 kGh0fEffectIdsB[] = {0x400007A, 0x40000FC, 0x700002D, 0x700002E, 0
                                    0x122,     0x9000019, 0x900001A, 0xA00002B, 0xA00002D, 0xA00002C,
                                    0xA00002E, 0x6000051, 0x104,     0x4000039, 0x0,       0x2};
 static_assert(std::size(kGh0fEffectIdsA) == 24 && std::size(kGh0fEffectIdsB) == 24);
-constexpr auto kGh0fEffectsA = gharl_model::packIds(kGh0fEffectIdsA);
-constexpr auto kGh0fEffectsB = gharl_model::packIds(kGh0fEffectIdsB);
+constexpr auto kGh0fEffectsA = packEffectIds(kGh0fEffectIdsA);
+constexpr auto kGh0fEffectsB = packEffectIds(kGh0fEffectIdsB);
 
 bool (*const kGh0fSpawnRequest[])() = {uShellModelA4::requestResources};
 void (*const kGh0fSpawnRelease[])() = {uShellModelA4::releaseResources};

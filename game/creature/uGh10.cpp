@@ -26,7 +26,7 @@ constexpr u32 kGh10EffectIds[] = {
     0x5000061, 0x5000062, 0x5000063, 0x5000064, 0x5000065, 0x5000066, 0x5000067, 0x5000068, 0x5000069,
     0x500006a, 0x7000012, 0x800001f, 0x8000020, 0x4000103};
 static_assert(std::size(kGh10EffectIds) == 50);
-constexpr auto kGh10Effects = gharl_model::packIds(kGh10EffectIds);
+constexpr auto kGh10Effects = packEffectIds(kGh10EffectIds);
 
 bool requestGh10Breath() { return uShellEffectA0::requestResources(6); }
 void releaseGh10Breath() { uShellEffectA0::releaseResources(6); }

@@ -35,8 +35,8 @@ constexpr u32 kEffectIdsA4[uGhA4::kEffectNumA4] = {
     0x500006B, 0x40000FF, 0x500006C, 0x138,     0x139,     0x13A,     0x500011F, 0x4000082, 0x4000083,
     0x7000013, 0x7000014, 0x8000021, 0x8000022, 0x8000023, 0x8000024, 0x400011C, 0x4000166, 0x4000044,
     0x4000183, 0x4000184, 0x4000185, 0xB000020, 0x400018F, 0x4000190, 0x4000191};
-constexpr auto kGh11Effects = gharl_model::packIds(kGh11EffectIds);
-constexpr auto kEffectsA4 = gharl_model::packIds(kEffectIdsA4);
+constexpr auto kGh11Effects = packEffectIds(kGh11EffectIds);
+constexpr auto kEffectsA4 = packEffectIds(kEffectIdsA4);
 
 cCharParamData makeGh11Param(s32 life, s32 energy) {
     cCharParamData r{};

@@ -48,7 +48,7 @@ constexpr f32 kReactionTime = 80.0f;
 constexpr s32 kPlainHitSe = 25, kShieldHitSe = 75, kCoreHitSe = 85, kReactionSe = 26;
 
 constexpr u32 kGh12EffectIds[] = {kBodyId, 2, 156, 7, 5, 6, 11};
-constexpr auto kGh12Effects = gharl_model::packIds(kGh12EffectIds);
+constexpr auto kGh12Effects = packEffectIds(kGh12EffectIds);
 
 cCharParamData makeGh12Param() {
     cCharParamData r{};

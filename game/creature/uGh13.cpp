@@ -108,7 +108,7 @@ constexpr u32 kGh13EffectIds[uGh13::kEffectNum] = {
     0x0400008C, 0x0400008B, 0x0400008E, 0x0400008D, 0x0400008F, 0x04000090, 0x06000071, 0x06000073,
     0x06000072, 0x06000074, 0x07000027, 0x07000028, 0x07000029, 0x0700002A, 0x0700002B, 0x08000041,
     0x08000042, 0x08000043, 0x08000044, 0x08000045, 0x0500011D, 0x0500011E, 0x04000101, 0x0400008A};
-constexpr auto kGh13Effects = gharl_model::packIds(kGh13EffectIds);
+constexpr auto kGh13Effects = packEffectIds(kGh13EffectIds);
 
 bool (*const kGh13SpawnRequest[])() = {uGh1C::requestResources,
                                        gharl_model::requestSpawnSet<uOm4019>,

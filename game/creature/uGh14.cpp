@@ -24,8 +24,8 @@ constexpr u32 kEffectIds24[] = {0x50001B1, 0x5000020, 0x44,      0x45,      0x0,
                                 0x5000021, 0x9000003, 0x7000008, 0xA000005, 0x800000F, 0xA000006, 0x8000010,
                                 0x500007F, 0x5000080, 0x9000004, 0x7000009, 0xA000007, 0x8000011, 0xA000008,
                                 0x8000012, 0xA7,      0xA8,      0x40000FE, 0x4000138, 0x50001B2, 0x50001B3};
-constexpr auto kEffects14 = gharl_model::packIds(kEffectIds14);
-constexpr auto kEffects24 = gharl_model::packIds(kEffectIds24);
+constexpr auto kEffects14 = packEffectIds(kEffectIds14);
+constexpr auto kEffects24 = packEffectIds(kEffectIds24);
 
 constexpr u32 gh14Bits(f32 value) { return std::bit_cast<u32>(value); }
 constexpr std::array<u32, 16> kBlastWords14 = {300,

@@ -27,8 +27,8 @@ constexpr u32 kEffectIdsA3[] = {0x4000096, 0x40000FF, 0x75,      0x76,      0x2,
                                 0x7000017, 0xA000010, 0x8000028, 0xA000011, 0x8000029, 0x113,     0x400011C,
                                 0x400018A, 0x4000192, 0x4000193, 0x4000194, 0x4000195, 0x4000196, 0x4000197};
 static_assert(std::size(kEffectIds15) == 27 && std::size(kEffectIdsA3) == 35);
-constexpr auto kEffects15 = gharl_model::packIds(kEffectIds15);
-constexpr auto kEffectsA3 = gharl_model::packIds(kEffectIdsA3);
+constexpr auto kEffects15 = packEffectIds(kEffectIds15);
+constexpr auto kEffectsA3 = packEffectIds(kEffectIdsA3);
 
 cCharParamData makeGh15Param(s32 life, s32 energy) {
     cCharParamData r{};

@@ -34,7 +34,7 @@ constexpr u32 kEffectIds16[] = {
     0x0A00001C, 0x0A00001D, 0x00000117, 0x00000118, 0x00000119, 0x00000077, 0x00000034, 0x00000035,
     0x00000036, 0x00000037};
 static_assert(sizeof(kEffectIds16) / sizeof(kEffectIds16[0]) == 66, "the armoured form's 66 effect ids");
-constexpr auto kEffects16 = gharl_model::packIds(kEffectIds16);
+constexpr auto kEffects16 = packEffectIds(kEffectIds16);
 
 // The armoured list without its 0x77, then the four charge effects.
 constexpr u32 kEffectIdsA1[] = {
@@ -49,7 +49,7 @@ constexpr u32 kEffectIdsA1[] = {
     0x00000037, 0x060000F2, 0x060000F3, 0x060000F4, 0x060000F5};
 static_assert(sizeof(kEffectIdsA1) / sizeof(kEffectIdsA1[0]) == 69,
               "the armoured player form's 69 effect ids");
-constexpr auto kEffectsA1 = gharl_model::packIds(kEffectIdsA1);
+constexpr auto kEffectsA1 = packEffectIds(kEffectIdsA1);
 
 bool (*const kGh16SpawnRequest[])() = {
     gharl_model::requestSpawnSet<uOm401E>, gharl_model::requestSpawnSet<uOm401F>,

@@ -26,7 +26,7 @@ constexpr u32 kGh18EffectIds[] = {
     0x0A000023, 0x0A000022, 0x0A00001F, 0x0A000024, 0x0A000025, 0x0A000020, 0x0A000021,
     0x13B,      0x13C,      0x0500018C, 0x0400015A, 0x04000159, 0x060000D3, 0x04000160,
     0x04000161, 0x04000139, 0xB5,       0xB8,       0x13D,      0x06000001, 0x040000AD};
-constexpr auto kGh18Effects = gharl_model::packIds(kGh18EffectIds);
+constexpr auto kGh18Effects = packEffectIds(kGh18EffectIds);
 
 bool (*const kGh18SpawnRequest[])() = {uShellModelB7::requestResources};
 void (*const kGh18SpawnRelease[])() = {uShellModelB7::releaseResources};

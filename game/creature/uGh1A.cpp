@@ -45,7 +45,7 @@ constexpr u32 kGh1AEffectIds[] = {0xBB,       0xBC,       0x0200004F, 0x02000050
                                   0x040000AF, 0x040000B0, 0x06000052, 0x06000053, 0x06000054,
                                   0x06000055, 0x06000056, 0x06000057, 0x06000058, 0x09000016,
                                   0x0A000026, 0x0500014A, 0x0500014B, 0x0500014C, 0x0500014D};
-constexpr auto kGh1AEffects = gharl_model::packIds(kGh1AEffectIds);
+constexpr auto kGh1AEffects = packEffectIds(kGh1AEffectIds);
 
 bool requestGh1AShells() {
     return uShellModelBB::requestResources() &&

@@ -34,7 +34,7 @@ constexpr f32 kGuardEnd = 244.0f;
 
 constexpr u32 kGh1BEffectIds[] = {0xBD,       0xBE,       0x040000B1, 0x040000B2, 0x040000B3,
                                   0x040000B4, 0x06000059, 0x0600005A, 0x05000160};
-constexpr auto kGh1BEffects = gharl_model::packIds(kGh1BEffectIds);
+constexpr auto kGh1BEffects = packEffectIds(kGh1BEffectIds);
 
 constexpr bool (*kGh1BSpawnRequests[])() = {gharl_model::requestSpawnSet<uOmRgParts3a>};
 constexpr void (*kGh1BSpawnReleases[])() = {uOmRgParts3a::releaseResources};

@@ -31,7 +31,7 @@ constexpr s32 kYawLoopSe = 0, kYawStopSe = 1, kPitchLoopSe = 2, kPitchStopSe = 3
 constexpr s32 kGh20BurstWeaponSe = 25, kGh20HitSe = 25;
 
 constexpr u32 kGh20EffectIds[] = {kLinkId, kGh20MuzzleId, 0xB, 0x7};
-constexpr auto kGh20Effects = gharl_model::packIds(kGh20EffectIds);
+constexpr auto kGh20Effects = packEffectIds(kGh20EffectIds);
 
 // Values the turret's record leaves open: a fixed gun that sees its whole circle.
 cCharParamData makeGh20Param() {

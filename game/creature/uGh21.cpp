@@ -18,7 +18,7 @@ constexpr u32 kGh21WeaponBank = 1, kGh21MechBank = 3;
 constexpr s32 kLoopSe = 0, kHalfLifeSe = 1, kGh21BurstSe = 3, kGh21BurstWeaponSe = 25, kGh21HitSe = 85;
 
 constexpr u32 kGh21EffectIds[] = {kGlowId, 0xB, 0x1};
-constexpr auto kGh21Effects = gharl_model::packIds(kGh21EffectIds);
+constexpr auto kGh21Effects = packEffectIds(kGh21EffectIds);
 
 // Values the structure's record leaves open: a heavy target that never moves.
 cCharParamData makeGh21Param() {

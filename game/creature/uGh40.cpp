@@ -30,7 +30,7 @@ constexpr u32 kEffectIds40[] = {0x4000096, 0x40000FF, 0x2,       0x73,      0x19
                                 0xAA,      0xAB,      0xAC,      0xAD,      0x5000081, 0x4000094,
                                 0x4000095, 0x4000093, 0x4000091, 0x700002F, 0x7000030, 0x800004B};
 static_assert(std::size(kEffectIds40) == 18);
-constexpr auto kGh40Effects40 = gharl_model::packIds(kEffectIds40);
+constexpr auto kGh40Effects40 = packEffectIds(kEffectIds40);
 
 bool (*const kGh40SpawnRequest[])() = {gharl_model::requestSpawnSet<uOm862e>,
                                        gharl_model::requestSpawnSet<uOm4023>};

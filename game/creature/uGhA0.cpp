@@ -16,7 +16,7 @@ cResMan uGhA0::sResMan;
 
 namespace {
 
-constexpr auto kEffects80 = gharl_model::packIds(uGh00::kEffectIds);
+constexpr auto kEffects80 = packEffectIds(uGh00::kEffectIds);
 
 constexpr u32 kEffectIdsA0[] = {
     0x00000033, 0x00000034, 0x00000035, 0x00000036, 0x00000037, 0x0400003B, 0x0400003C, 0x0400003D,
@@ -29,7 +29,7 @@ constexpr u32 kEffectIdsA0[] = {
     0x0400011C, 0x04000166, 0x04000183, 0x04000184, 0x04000185, 0x04000186, 0x04000187, 0x04000188,
     0x00000117, 0x00000118, 0x00000119};
 static_assert(sizeof(kEffectIdsA0) / sizeof(kEffectIdsA0[0]) == 67, "the player form's 67 effect ids");
-constexpr auto kEffectsA0 = gharl_model::packIds(kEffectIdsA0);
+constexpr auto kEffectsA0 = packEffectIds(kEffectIdsA0);
 
 // The skin's four object sets; the player's form adds its shot's.
 bool (*const kGhA0SpawnRequest[])() = {

@@ -54,7 +54,7 @@ constexpr Pad kGharlPadVib[5][uGharl::kPadVibNum] = {
      {1, 60000, 50000, 4}},
 };
 
-constexpr auto kGharlCommonEffects = gharl_model::packIds(cGharlFiles::kCommonEffects);
+constexpr auto kGharlCommonEffects = packEffectIds(cGharlFiles::kCommonEffects);
 
 // The common bank's requests of sound kinds 1-14.
 constexpr s32 kCommonSeNo[] = {2, 0, 4, 5, 7, 8, 10, 11, 13, 14, 16, 17, 19, 20};

@@ -41,8 +41,7 @@ constexpr u8 kMoundId = 0x81;
 constexpr u32 kDesertStage = 0x905;
 constexpr u32 kMoundLine = 13;
 
-const u8 kCommonEffectList[] = {u8(uWeapon::kCommonEffect), u8(uWeapon::kCommonEffect >> 8),
-                                u8(uWeapon::kCommonEffect >> 16), u8(uWeapon::kCommonEffect >> 24)};
+constexpr auto kCommonEffectList = packEffectIds({uWeapon::kCommonEffect});
 
 using Z = uWeapon::ZoomStep;
 constexpr Z kZoomOne[] = {{1.0f, 0, 0}};
@@ -96,7 +95,7 @@ void uWeapon::releaseResourcesOnce(cResMan* classSet) {
 }
 
 bool uWeapon::requestCommonResources() {
-    return sResMan.create(0) && sResMan.setEffectList(kCommonEffectList, sizeof(kCommonEffectList));
+    return sResMan.create(0) && sResMan.setEffectList(kCommonEffectList.data(), kCommonEffectList.size());
 }
 
 void uWeapon::releaseCommonResources() { sResMan.release(); }

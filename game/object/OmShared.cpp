@@ -91,21 +91,12 @@ void formatSetPaths(const char* digits, char (&model)[64], char (&collision)[64]
     std::snprintf(collision, sizeof(collision), "collision\\om\\om%s\\om%s", digits, digits);
 }
 
-void packEffects(u8 (&list)[16], const u32* effects, u32 effectNum) {
-    for (u32 i = 0; i < 16; ++i)
-        list[i] = 0;
-    for (u32 i = 0; i < effectNum && i < 4; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[i * 4 + b] = u8(effects[i] >> (8 * b));
-    }
-}
-
 bool requestSingleSet(cResMan& set, u32 otherNum, const char* digits, const char* bank, const char* layout,
                       const char* material, const u32* effects, u32 effectNum) {
     char model[64], collision[64];
     formatSetPaths(digits, model, collision);
     u8 list[16];
-    packEffects(list, effects, effectNum);
+    packEffectIds(list, effects, effectNum);
     return set.create(otherNum) && set.setModel(model) && set.setObjAdj(collision) && set.setHit(collision) &&
            set.setSe(bank, 0) && set.setOther(0, &rHavokLinkCollisionLayout::sClassRecord, layout) &&
            (!material || set.setOtherSe(1, material)) && set.setEffectList(list, effectNum * 4);

@@ -111,8 +111,6 @@ void contactImpactEffect(const uOm& object, const void* record, s32 minSteps);
 /// The model path "model\om\omNNNN\omNNNN" and the hit and push-apart path "collision\om\omNNNN\omNNNN"
 /// of a prop's `digits`.
 void formatSetPaths(const char* digits, char (&model)[64], char (&collision)[64]);
-/// Up to four 32-bit effect ids as the bytes of an effect list, little-endian; the bytes past them zero.
-void packEffects(u8 (&list)[16], const u32* effects, u32 effectNum);
 /// The set of a prop that breaks into one body: model "model\om\omNNNN\omNNNN", hit and push-apart
 /// "collision\om\omNNNN\omNNNN" of `digits`, sound bank `bank` in slot 0, up to four 32-bit effect ids, the
 /// body's layout in other slot 0 and, unless null, the material bank `material` in other slot 1.

@@ -120,13 +120,9 @@ uOm4012::~uOm4012() {
 }
 
 bool uOm4012::requestResources() {
-    u8 list[sizeof(kOm4012Effects)] = {};
-    for (u32 i = 0; i < 8; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[i * 4 + b] = u8(kOm4012Effects[i] >> (8 * b));
-    }
+    constexpr auto list = packEffectIds(kOm4012Effects);
     if (!sResMan.create(kVertexSlotFirst + 2) || !sResMan.setModel(kOm4012Model) ||
-        !sResMan.setEffectList(list, sizeof(list)) || !sResMan.setSe(kOm4012Bank, kBankSlot) ||
+        !sResMan.setEffectList(list.data(), list.size()) || !sResMan.setSe(kOm4012Bank, kBankSlot) ||
         !sResMan.setSe(kOm4012CommonBank, kOm4012CommonSlot))
         return false;
     for (u32 i = 0; i < 4; ++i) {

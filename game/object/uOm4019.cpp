@@ -39,12 +39,8 @@ constexpr f32 kProbeBelow = 400.0f;
 
 template <u32 N>
 bool om4019SetEffects(cResMan& set, const u32 (&ids)[N]) {
-    u8 list[N * 4] = {};
-    for (u32 i = 0; i < N; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[i * 4 + b] = u8(ids[i] >> (8 * b));
-    }
-    return set.setEffectList(list, sizeof(list));
+    const auto list = packEffectIds(ids);
+    return set.setEffectList(list.data(), list.size());
 }
 
 /// The standard death of the two: action 0 stops and starts it, 14 dissolves, 15 vanishes.

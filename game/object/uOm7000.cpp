@@ -111,13 +111,9 @@ void uOm7000::registerProperties(ZePropertyList& list) {
 }
 
 bool uOm7000::requestResources() {
-    u8 list[sizeof(kOm7000Effects)];
-    for (u32 i = 0; i < std::size(kOm7000Effects); ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[i * 4 + b] = u8(kOm7000Effects[i] >> (8 * b));
-    }
+    constexpr auto list = packEffectIds(kOm7000Effects);
     return sResMan.create(0) && sResMan.setArchive("om7000") && sResMan.setModel(kOm7000Model) &&
-           sResMan.setEffectList(list, sizeof(list));
+           sResMan.setEffectList(list.data(), list.size());
 }
 
 bool uOm7000::bindResources() {

@@ -59,12 +59,8 @@ constexpr u32 kGoalHumFrames = 15;
 
 template <size_t N>
 bool requestEffects(cResMan& set, const u32 (&ids)[N]) {
-    u8 list[N * 4];
-    for (size_t i = 0; i < N; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[i * 4 + b] = u8(ids[i] >> (8 * b));
-    }
-    return set.setEffectList(list, sizeof(list));
+    const auto list = packEffectIds(ids);
+    return set.setEffectList(list.data(), list.size());
 }
 
 void om7002RequestAttached(u32 id, cUnit* owner) {

@@ -103,15 +103,11 @@ constexpr const char* kOm7100MaterialSound = "MT\\MT_METAL\\MT_METAL";
 constexpr u32 kOm7100MaterialTable = 3;
 
 bool om7100RequestSet(cResMan& set, const PostFiles& files) {
-    u8 list[sizeof(kOm7100Effects)];
-    for (u32 i = 0; i < std::size(kOm7100Effects); ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[i * 4 + b] = u8(kOm7100Effects[i] >> (8 * b));
-    }
+    constexpr auto list = packEffectIds(kOm7100Effects);
     return set.create(1) && set.setArchive(files.mpName) && set.setModel(files.mpModel) &&
            set.setObjAdj(files.mpObjAdj) && set.setHit(files.mpHit) && set.setMotion(kOm7100Motion, 0) &&
            set.setSe(files.mpSound, 0) && set.setSe(kOm7100CommonSound, 3) &&
-           set.setEffectList(list, sizeof(list)) && set.setOtherSe(0, kOm7100MaterialSound);
+           set.setEffectList(list.data(), list.size()) && set.setOtherSe(0, kOm7100MaterialSound);
 }
 
 bool bindSet(cResMan& set, uOm7100& post, bool commonSound) {

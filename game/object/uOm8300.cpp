@@ -52,16 +52,12 @@ uOm8300::~uOm8300() { releaseHeldSet(sResMan); }
 bool uOm8300::requestResources() {
     constexpr u32 kEffects[5] = {kCloseEffect, kCloseEffectLarge, 0x000000C3, 0x000000C2,
                                  kCloseEffectStage113};
-    u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < 5; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
-    }
+    constexpr auto list = packEffectIds(kEffects);
     return sResMan.create(1) && sResMan.setModel("model\\om\\om8300\\om8300") &&
            sResMan.setObjAdj("collision\\om\\om8300\\om8300") &&
            sResMan.setHit("collision\\om\\om8300\\om8300") &&
            sResMan.setMotion("motion\\om\\om8300\\om8300", 0) && sResMan.setSe("OM\\om_8300\\om_8300", 0) &&
-           sResMan.setEffectList(list, sizeof(list)) && sResMan.setOtherSe(0, "MT\\MT_NEST\\MT_NEST");
+           sResMan.setEffectList(list.data(), list.size()) && sResMan.setOtherSe(0, "MT\\MT_NEST\\MT_NEST");
 }
 
 void uOm8300::releaseResources() { sResMan.release(); }

@@ -137,11 +137,7 @@ uOm8312::~uOm8312() { releaseHeldSet(sResMan); }
 
 bool uOm8312::requestResources() {
     constexpr u32 kEffects[4] = {0x040000EA, 0x040000EB, 0x040000ED, 0x040000EC};
-    u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < 4; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
-    }
+    constexpr auto list = packEffectIds(kEffects);
     return om8301RequestSet(sResMan, 6, "scr\\stage2\\s205\\om8312", "collision\\om\\om8312\\om8312",
                             "motion\\om\\om8312\\om8312", "OM\\OM_8312\\OM_8312") &&
            sResMan.setOther(kOm8301StageList, &rCollision::sClassRecord, "scr\\stage2\\s205\\ataris205a") &&
@@ -149,7 +145,7 @@ bool uOm8312::requestResources() {
            sResMan.setOther(kHkCollision, &rHkCollision::sClassRecord, "havokdata\\havs205a") &&
            sResMan.setOther(kHkMaterial, &rHkMaterial::sClassRecord, "havokdata\\havs205a") &&
            sResMan.setOtherSe(kSectionRockSound, kOm8301RockSound) &&
-           sResMan.setEffectList(list, sizeof(list));
+           sResMan.setEffectList(list.data(), list.size());
 }
 
 void uOm8312::releaseResources() { sResMan.release(); }

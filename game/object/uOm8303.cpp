@@ -30,13 +30,9 @@ uOm8303::~uOm8303() { releaseHeldSet(sResMan); }
 
 bool uOm8303::requestResources() {
     constexpr u32 kEffects[] = {kJetEffect, kGlowEffect, 0x000000C0};
-    u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < 3; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
-    }
+    constexpr auto list = packEffectIds(kEffects);
     return sResMan.create(0) && sResMan.setHit("collision\\om\\om8303\\om8303_s122") &&
-           sResMan.setEffectList(list, sizeof(list));
+           sResMan.setEffectList(list.data(), list.size());
 }
 
 bool uOm8303::initNodeSet() {

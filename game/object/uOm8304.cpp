@@ -1,6 +1,7 @@
 #include "uOm8304.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeMatrix.h"
@@ -85,11 +86,8 @@ bool requestMemberSet(cResMan& set, u32 otherNum, const char* name, const char* 
     char model[64], collision[64];
     std::snprintf(model, sizeof(model), "model\\om\\om8304\\%s", name);
     std::snprintf(collision, sizeof(collision), "collision\\om\\om8304\\%s", name);
-    u8 list[12] = {};
-    for (u32 i = 0; i < effectNum && i < 3; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[i * 4 + b] = u8(effects[i] >> (8 * b));
-    }
+    u8 list[12];
+    packEffectIds(list, effects, effectNum);
     if (!set.create(otherNum) || !set.setModel(model) || !set.setHit(collision) ||
         !set.setObjAdj(collision) || !set.setSe(bank, 0) ||
         (effectNum && !set.setEffectList(list, effectNum * 4)))

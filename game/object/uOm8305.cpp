@@ -1,5 +1,6 @@
 #include "uOm8305.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeMatrix.h"
@@ -76,13 +77,10 @@ void uOm8305::registerProperties(ZePropertyList& list) {
 
 bool uOm8305::requestResources() {
     constexpr u32 kEffects[] = {0x05000104, 0x05000105, 0x05000102, 0x05000103, 0x04000078};
-    u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < 5; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
-    }
+    constexpr auto list = packEffectIds(kEffects);
     if (!sResMan.create(kPieceNum + 1) || !sResMan.setModel("model\\om\\om8305\\om8305") ||
-        !sResMan.setEffectList(list, sizeof(list)) || !sResMan.setHit("collision\\om\\om8305\\om8305") ||
+        !sResMan.setEffectList(list.data(), list.size()) ||
+        !sResMan.setHit("collision\\om\\om8305\\om8305") ||
         !sResMan.setObjAdj("collision\\om\\om8305\\om8305") || !sResMan.setSe("OM\\om_8305\\om_8305", 0))
         return false;
     for (u32 i = 0; i < kPieceNum; ++i) {

@@ -48,11 +48,8 @@ void setFirstPoint(cObjAdj& set, const ZeVector3& point) {
 
 bool requestCarrierSet(cResMan& set, const char* model, const char* collision, const char* motion,
                        const char* bank, const u32* effects, u32 effectNum) {
-    u8 list[12] = {};
-    for (u32 i = 0; i < effectNum && i < 3; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[i * 4 + b] = u8(effects[i] >> (8 * b));
-    }
+    u8 list[12];
+    packEffectIds(list, effects, effectNum);
     return set.create(1) && set.setModel(model) && set.setHit(collision) && set.setObjAdj(collision) &&
            (!motion || set.setMotion(motion, 0)) && set.setSe(bank, 0) &&
            (!effectNum || set.setEffectList(list, effectNum * 4)) && set.setOtherSe(0, kOm8306MetalSound);

@@ -67,13 +67,8 @@ constexpr uOm830e::Row kOm830dRows[uOm830e::kRowNum] = {
 
 /// The effect list of two 32-bit ids.
 bool om830dSetEffects(cResMan& set, u32 first, u32 second) {
-    const u32 ids[2] = {first, second};
-    u8 list[sizeof(ids)];
-    for (u32 i = 0; i < 2; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[4 * i + b] = u8(ids[i] >> (8 * b));
-    }
-    return set.setEffectList(list, sizeof(list));
+    const auto list = packEffectIds({first, second});
+    return set.setEffectList(list.data(), list.size());
 }
 
 bool om830dApplyCommon(cResMan& set, uOm& object) {

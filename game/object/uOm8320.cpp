@@ -43,13 +43,10 @@ void uOm8320::init() {
 
 bool uOm8320::requestResources() {
     constexpr u32 kEffects[3] = {kOm8320GlowEffect, 0x05000189, 0x0500018A};
-    u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < 3; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
-    }
-    return sResMan.create(1) && sResMan.setModel(kOm8320Model) && sResMan.setEffectList(list, sizeof(list)) &&
-           sResMan.setSe("OM\\OM_8320\\OM_8320", 0) && sResMan.setOtherSe(0, kOm8320Glass);
+    constexpr auto list = packEffectIds(kEffects);
+    return sResMan.create(1) && sResMan.setModel(kOm8320Model) &&
+           sResMan.setEffectList(list.data(), list.size()) && sResMan.setSe("OM\\OM_8320\\OM_8320", 0) &&
+           sResMan.setOtherSe(0, kOm8320Glass);
 }
 
 uCharacter* uCharacter::findNearestOm8320(const uCharacter* c, f32 range) {

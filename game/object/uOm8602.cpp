@@ -243,11 +243,7 @@ const Om8602Member& memberOf(u32 id) {
 }
 
 bool om8602RequestMember(cResMan& set, const Om8602Member& m) {
-    u8 list[12] = {};
-    for (u32 k = 0; k < 3; ++k) {
-        for (u32 b = 0; b < 4; ++b)
-            list[k * 4 + b] = u8(m.mEffects[k] >> (8 * b));
-    }
+    const auto list = packEffectIds(m.mEffects);
     if (!set.create(m.mOtherNum) || !set.setModel(m.mpModel) || !set.setObjAdj(m.mpCollision) ||
         !set.setHit(m.mpCollision) || !set.setSe(kOm8602Bank, 0))
         return false;
@@ -264,7 +260,7 @@ bool om8602RequestMember(cResMan& set, const Om8602Member& m) {
         if (m.mpTextures[k] && !set.setOther(17 + k, &rTexture::sClassRecord, m.mpTextures[k]))
             return false;
     }
-    return set.setOtherSe(m.mMaterialSlot, kOm8602Metal) && set.setEffectList(list, sizeof(list));
+    return set.setOtherSe(m.mMaterialSlot, kOm8602Metal) && set.setEffectList(list.data(), list.size());
 }
 
 }  // namespace

@@ -33,11 +33,7 @@ constexpr cShellA3Param om8607TankBlast() {
 }
 
 bool om8607RequestTank(cResMan& set, const char* model, const u32 (&effects)[3]) {
-    u8 list[12] = {};
-    for (u32 k = 0; k < 3; ++k) {
-        for (u32 b = 0; b < 4; ++b)
-            list[k * 4 + b] = u8(effects[k] >> (8 * b));
-    }
+    const auto list = packEffectIds(effects);
     if (!set.create(kOm8607OtherNum) || !set.setArchive("om8607") || !set.setModel(model) ||
         !set.setObjAdj("collision\\om\\om8607\\om8607") || !set.setHit("collision\\om\\om8607\\om8607") ||
         !set.setSe("OM\\om_8607\\om_8607", 0))
@@ -49,7 +45,7 @@ bool om8607RequestTank(cResMan& set, const char* model, const u32 (&effects)[3])
             return false;
     }
     return set.setOtherSe(kOm8607MaterialSlot, "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL") &&
-           set.setEffectList(list, sizeof(list));
+           set.setEffectList(list.data(), list.size());
 }
 
 }  // namespace

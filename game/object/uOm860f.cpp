@@ -62,14 +62,10 @@ uOm860f::~uOm860f() { releaseHeldSet(sResMan); }
 
 bool uOm860f::requestResources() {
     constexpr u32 kEffects[3] = {197, kVanishEffect, kOm860fGlowEffect};
-    u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < 3; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
-    }
+    constexpr auto list = packEffectIds(kEffects);
     return sResMan.create(0) && sResMan.setModel(kOm860fModel) && sResMan.setObjAdj(kOm860fCollision) &&
            sResMan.setHit(kOm860fCollision) && sResMan.setSe("OM\\om_860f\\om_860f", 0) &&
-           sResMan.setEffectList(list, sizeof(list));
+           sResMan.setEffectList(list.data(), list.size());
 }
 
 bool uOm860f::bindResources() {

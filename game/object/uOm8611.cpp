@@ -73,11 +73,8 @@ bool requestStatic(cResMan& set, const StaticSet& d) {
         !set.setHit(d.mpCollision))
         return false;
     if (d.mEffectNum) {
-        u8 list[8] = {};
-        for (u32 i = 0; i < d.mEffectNum; ++i) {
-            for (u32 b = 0; b < 4; ++b)
-                list[4 * i + b] = u8(d.mEffects[i] >> (8 * b));
-        }
+        u8 list[8];
+        packEffectIds(list, d.mEffects, d.mEffectNum);
         if (!set.setEffectList(list, 4 * d.mEffectNum))
             return false;
     }

@@ -160,16 +160,12 @@ bool uOm862e::requestSet(cResMan& set) {
         if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, kOm862eLayoutPaths[slot]))
             return false;
     }
-    u8 effects[16] = {};
-    const u32 ids[4] = {kOm862eStartEffect, kWholeBreakEffect, kMediumBreakEffect, kQuietImpactEffect};
-    for (u32 i = 0; i < 4; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            effects[i * 4 + b] = u8(ids[i] >> (8 * b));
-    }
+    const auto effects =
+        packEffectIds({kOm862eStartEffect, kWholeBreakEffect, kMediumBreakEffect, kQuietImpactEffect});
     return set.setOther(kTextureSlot, &rTexture::sClassRecord, "model\\om\\om862e\\om8633_BM-00") &&
            set.setSe("OM\\OM_8633\\OM_8633", 0) &&
            set.setOtherSe(kOm862eMaterialSlot, "MT\\MT_HAVOK_ROCK\\MT_HAVOK_ROCK") &&
-           set.setEffectList(effects, sizeof(effects));
+           set.setEffectList(effects.data(), effects.size());
 }
 
 bool uOm862e::requestResources() { return requestSet(sResMan); }

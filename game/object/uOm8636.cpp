@@ -37,11 +37,7 @@ constexpr cShellA3Param om8636TankBlast(s16 blownPoint) {
 
 bool om8636RequestTank(cResMan& set, const Om8636Tank& t) {
     const u32 effects[3] = {35, t.mStageEffect, uOm8607::kWreckEffect};
-    u8 list[12] = {};
-    for (u32 k = 0; k < 3; ++k) {
-        for (u32 b = 0; b < 4; ++b)
-            list[k * 4 + b] = u8(effects[k] >> (8 * b));
-    }
+    const auto list = packEffectIds(effects);
     if (!set.create(kOm8636OtherNum) || !set.setArchive(t.mpArchive) || !set.setModel(t.mpModel) ||
         !set.setObjAdj(t.mpCollision) || !set.setHit(t.mpCollision) || !set.setSe(t.mpBank, 0))
         return false;
@@ -53,7 +49,8 @@ bool om8636RequestTank(cResMan& set, const Om8636Tank& t) {
         if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, layout))
             return false;
     }
-    return set.setOtherSe(kOm8636MaterialSlot, t.mpMaterialBank) && set.setEffectList(list, sizeof(list));
+    return set.setOtherSe(kOm8636MaterialSlot, t.mpMaterialBank) &&
+           set.setEffectList(list.data(), list.size());
 }
 
 const Om8636Tank k8636 = {

@@ -81,14 +81,10 @@ uOm863c::~uOm863c() {
 
 bool uOm863c::requestResources() {
     constexpr u32 kEffects[4] = {kToppleEffect, kToppledEffect, kOm863cDamageEffect, kOm863cBreakEffect};
-    u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < 4; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
-    }
+    constexpr auto list = packEffectIds(kEffects);
     if (!sResMan.create(kPieceSlotNum + 1) || !sResMan.setModel(kOm863cModel) ||
         !sResMan.setObjAdj(kOm863cCollision) || !sResMan.setHit(kOm863cCollision) ||
-        !sResMan.setEffectList(list, sizeof(list)) || !sResMan.setSe("OM\\OM_863C\\OM_863C", 0))
+        !sResMan.setEffectList(list.data(), list.size()) || !sResMan.setSe("OM\\OM_863C\\OM_863C", 0))
         return false;
     for (u32 i = kPieceFirst; i <= kPieceLast; ++i) {
         char layout[64];
@@ -242,13 +238,9 @@ uOm867f::~uOm867f() { releaseHeldSet(sResMan); }
 
 bool uOm867f::requestResources() {
     constexpr u32 kEffects[4] = {kToppleEffect, kToppledEffect, kOm863cDamageEffect, kOm863cBreakEffect};
-    u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < 4; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
-    }
+    constexpr auto list = packEffectIds(kEffects);
     return sResMan.create(1) && sResMan.setModel(kOm863cModel) && sResMan.setObjAdj(kOm863cCollision) &&
-           sResMan.setHit(kOm863cCollision) && sResMan.setEffectList(list, sizeof(list)) &&
+           sResMan.setHit(kOm863cCollision) && sResMan.setEffectList(list.data(), list.size()) &&
            sResMan.setSe("OM\\OM_863C\\OM_863C", 0) && sResMan.setOtherSe(0, kOm863cMetal);
 }
 

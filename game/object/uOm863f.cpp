@@ -39,11 +39,7 @@ uOm863f::~uOm863f() {
 
 bool uOm863f::requestResources() {
     constexpr u32 kEffects[] = {kOm863fBurstEffect, kOm863fDustEffect};
-    u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < 2; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
-    }
+    constexpr auto list = packEffectIds(kEffects);
     if (!sResMan.create(kPieceNum) || !sResMan.setModel("model\\om\\om863f\\om863f") ||
         !sResMan.setObjAdj("collision\\om\\om863f\\om863f") ||
         !sResMan.setHit("collision\\om\\om863f\\om863f"))
@@ -54,7 +50,7 @@ bool uOm863f::requestResources() {
         if (!sResMan.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, path))
             return false;
     }
-    return sResMan.setEffectList(list, sizeof(list)) && sResMan.setSe("OM\\OM_863F\\OM_863F", 0);
+    return sResMan.setEffectList(list.data(), list.size()) && sResMan.setSe("OM\\OM_863F\\OM_863F", 0);
 }
 
 bool uOm863f::bindResources() {

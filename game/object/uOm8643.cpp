@@ -50,18 +50,9 @@ struct Collapse {
 constexpr Collapse k8643Collapse = {211, 1, uOm8643::kPieceNum, 0, 16, 0.5f, 0.2f, 0.1f, false};
 constexpr Collapse k863aCollapse = {210, 0, uOm863a::kPieceNum, 1, 8, 40.5f, 25.5f, 1.5f, true};
 
-u8 effectByte(u32 id, u32 b) { return u8(id >> (8 * b)); }
-
 bool om8643SetEffects(cResMan& set, u32 first) {
-    const u8 list[8] = {effectByte(first, 0),
-                        effectByte(first, 1),
-                        effectByte(first, 2),
-                        effectByte(first, 3),
-                        effectByte(kOm8643SplashEffect, 0),
-                        effectByte(kOm8643SplashEffect, 1),
-                        effectByte(kOm8643SplashEffect, 2),
-                        effectByte(kOm8643SplashEffect, 3)};
-    return set.setEffectList(list, sizeof(list));
+    const auto list = packEffectIds({first, kOm8643SplashEffect});
+    return set.setEffectList(list.data(), list.size());
 }
 
 /// The intact tower: a keyframed body that blocks movement, with no contact listener.

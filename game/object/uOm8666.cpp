@@ -51,15 +51,12 @@ void uOm8666::stopTimeline() {
 
 bool uOm8666::requestResources() {
     constexpr u32 kEffects[2] = {0x0500018B, kOm8666BreakEffect};
-    u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < 2; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
-    }
+    constexpr auto list = packEffectIds(kEffects);
     return sResMan.create(1) && sResMan.setModel("model\\om\\om8647\\om8666") &&
            sResMan.setObjAdj("collision\\om\\om8666\\om8666") &&
-           sResMan.setHit("collision\\om\\om8666\\om8666") && sResMan.setEffectList(list, sizeof(list)) &&
-           sResMan.setSe("OM\\OM_8666\\OM_8666", 0) && sResMan.setOtherSe(0, "MT\\MT_GLASS\\MT_GLASS");
+           sResMan.setHit("collision\\om\\om8666\\om8666") &&
+           sResMan.setEffectList(list.data(), list.size()) && sResMan.setSe("OM\\OM_8666\\OM_8666", 0) &&
+           sResMan.setOtherSe(0, "MT\\MT_GLASS\\MT_GLASS");
 }
 
 bool uOm8666::bindResources() {

@@ -117,7 +117,7 @@ bool requestMetalSet(cResMan& set, const char* digits, const char* bank, const c
     char model[64], collision[64];
     OmShared::formatSetPaths(digits, model, collision);
     u8 list[16];
-    OmShared::packEffects(list, effects, effectNum);
+    packEffectIds(list, effects, effectNum);
     return set.create(other ? 1 : 0) && set.setModel(model) && set.setObjAdj(collision) &&
            set.setHit(collision) && (!effectNum || set.setEffectList(list, effectNum * 4)) &&
            (!bank || set.setSe(bank, 0)) && (!other || set.setOtherSe(0, other));

@@ -62,11 +62,7 @@ const u32 kOmEvRingEffects[] = {
 
 bool omEvRingRequestOwnSet() {
     cResMan& set = uOmEvRing::sResMan;
-    u8 list[sizeof(kOmEvRingEffects)];
-    for (u32 i = 0; i < sizeof(kOmEvRingEffects) / sizeof(kOmEvRingEffects[0]); ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[i * 4 + b] = u8(kOmEvRingEffects[i] >> (8 * b));
-    }
+    const auto list = packEffectIds(kOmEvRingEffects);
     return set.create(6) && set.setSe("OM\\OM_8313\\OM_8313", 0) && set.setSe("OM\\OM_8315\\OM_8315", 1) &&
            set.setOther(0, &rModel::sClassRecord, "model\\om\\om8313\\om8313") &&
            set.setOther(1, &rObjAdj::sClassRecord, "collision\\om\\om8313\\om8313") &&
@@ -74,7 +70,7 @@ bool omEvRingRequestOwnSet() {
            set.setOther(3, &rModel::sClassRecord, "model\\om\\om8315\\om8315") &&
            set.setOther(4, &rObjAdj::sClassRecord, "collision\\om\\om8315\\om8315") &&
            set.setOther(5, &rHit::sClassRecord, "collision\\om\\om8315\\om8315") &&
-           set.setEffectList(list, sizeof(list));
+           set.setEffectList(list.data(), list.size());
 }
 
 rSoundRequest* omEvRingBank(u32 slot) { return uOmEvRing::sResMan.getSound(slot); }

@@ -37,19 +37,6 @@ constexpr u32 kShardMatrixNum = 3;
 constexpr u8 kShardType = 0x16;
 constexpr u8 kShardTypeFrozen = 0x21;
 
-/// Little-endian bytes of four effect ids.
-struct EffectBytes {
-    u8 mBytes[16] = {};
-};
-EffectBytes effectBytes(const u32 (&ids)[4]) {
-    EffectBytes list;
-    for (u32 i = 0; i < 4; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list.mBytes[i * 4 + b] = u8(ids[i] >> (8 * b));
-    }
-    return list;
-}
-
 /// A stage object of group 6, id 0x40 and `type` with a stage-object controller.
 cObjSetRecord omKamaBreakPartsObjectRecord(u8 type) {
     cObjSetRecord r;
@@ -83,10 +70,10 @@ void uOmKamaBreakParts::registerProperties(ZePropertyList& list) {
 
 bool uOmKamaBreakParts::requestArmSet(cResMan& set, const char* model, const u32 (&effects)[4],
                                       const char* groundBank) {
-    const EffectBytes list = effectBytes(effects);
+    const auto list = packEffectIds(effects);
     return set.create(1) && set.setModel(model) && set.setSe(kOmKamaBreakPartsCommonBank, kSoundSlot) &&
            set.setOther(0, &rHavokConstraintLayout::sClassRecord, kOmKamaBreakPartsLayout) &&
-           set.setEffectList(list.mBytes, sizeof(list.mBytes)) &&
+           set.setEffectList(list.data(), list.size()) &&
            (!groundBank || set.setSe(groundBank, kGroundSoundSlot));
 }
 

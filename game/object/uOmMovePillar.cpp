@@ -106,15 +106,11 @@ void uOmMovePillar::registerProperties(ZePropertyList& list) {
 
 bool uOmMovePillar::requestResources() {
     constexpr u32 kEffects[] = {kEffectIdle, kEffectLift, kEffectGlideA, kEffectGlideB};
-    u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < 4; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
-    }
+    constexpr auto list = packEffectIds(kEffects);
     return sResMan.create(0) && sResMan.setModel("model\\om\\om8311\\om8311") &&
            sResMan.setObjAdj("collision\\om\\om8311\\om8311") &&
            sResMan.setHit("collision\\om\\om8311\\om8311") && sResMan.setSe("OM\\OM_8311\\OM_8311", 0) &&
-           sResMan.setEffectList(list, sizeof(list));
+           sResMan.setEffectList(list.data(), list.size());
 }
 
 void uOmMovePillar::releaseResources() { sResMan.release(); }

@@ -59,18 +59,14 @@ bool uOmShieldPlate::requestResources() {
                                        "model\\om\\om0016\\om0016", "model\\om\\om0017\\om0017",
                                        "model\\om\\om0018\\om0018"};
     constexpr u32 kEffects[kOmShieldPlateEffectNum] = {kShieldEffect, kPlateEffect, kRingEffect};
-    u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < kOmShieldPlateEffectNum; ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
-    }
+    constexpr auto list = packEffectIds(kEffects);
     if (!sResMan.create(5))
         return false;
     for (u32 slot = 0; slot < 5; ++slot) {
         if (!sResMan.setOther(slot, &rModel::sClassRecord, kModels[slot]))
             return false;
     }
-    return sResMan.setEffectList(list, sizeof(list));
+    return sResMan.setEffectList(list.data(), list.size());
 }
 
 void uOmShieldPlate::releaseResources() { sResMan.release(); }

@@ -479,16 +479,12 @@ bool uIdNetLobby01::uLobbyModel::bindResources() {
     if (!mIsSetHeld) {
         static constexpr u32 kEffects[] = {0x6000069, 0x2000054, 0x6000070, 0x600006f,
                                            0x5000156, 0x5000157, 0x5000158};
-        u8 list[sizeof(kEffects)];
-        for (size_t i = 0; i < std::size(kEffects); ++i) {
-            for (u32 b = 0; b < 4; ++b)
-                list[i * 4 + b] = u8(kEffects[i] >> (8 * b));
-        }
+        constexpr auto list = packEffectIds(kEffects);
         const bool fresh = sResMan.getItem() == nullptr;
         if (!(sResMan.create(2) && sResMan.setOther(0, &rModel::sClassRecord, "model\\om\\omc705\\omc705") &&
               sResMan.setOther(1, &rModel::sClassRecord, "model\\om\\omc707\\omc707") &&
               sResMan.setMotion("motion\\om\\omc707\\omc707", 0) &&
-              sResMan.setEffectList(list, sizeof(list)))) {
+              sResMan.setEffectList(list.data(), list.size()))) {
             if (fresh)
                 sResMan.release();
             return false;
