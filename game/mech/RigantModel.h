@@ -54,18 +54,6 @@ struct RigantRecordRow {
     u16 mSecondScore = 0;
 };
 
-/// A model's effect ids packed as a set's effect list: each id in four bytes, low byte first.
-template <u32 N>
-struct RigantEffectList {
-    constexpr explicit RigantEffectList(const u32 (&ids)[N]) : mBytes{} {
-        for (u32 i = 0; i < N; ++i) {
-            for (u32 b = 0; b < 4; ++b)
-                mBytes[i * 4 + b] = u8(ids[i] >> (8 * b));
-        }
-    }
-    u8 mBytes[N * 4];
-};
-
 /// The engine sound of a mech: its envelope, curve and bank from the class set, the engine level that
 /// drives it, and the handle it plays through (whose flag block comes from the Resource heap).
 struct RigantEngineSe {

@@ -89,9 +89,9 @@ constexpr u32 kRg50EffectIds[] = {
     effectId(4, 287), effectId(6, 148), effectId(6, 149), effectId(6, 150), effectId(6, 151),
     effectId(1, 50),  effectId(1, 51),  effectId(1, 52),  effectId(1, 53),  effectId(1, 54),
     effectId(1, 55),  effectId(5, 400)};
-constexpr RigantEffectList kRg00Effects(kRg00EffectIds);
-constexpr RigantEffectList kRg50Effects(kRg50EffectIds);
-constexpr RigantEffectList kRg08Effects(kRg08EffectIds);
+constexpr auto kRg00Effects = packEffectIds(kRg00EffectIds);
+constexpr auto kRg50Effects = packEffectIds(kRg50EffectIds);
+constexpr auto kRg08Effects = packEffectIds(kRg08EffectIds);
 
 constexpr u8 kRg00WeaponJoints[] = {40,  41,  13,  17,  255, 255, 16,  255,
                                     255, 255, 255, 255, 255, 255, 255, 255};
@@ -271,8 +271,8 @@ RigantModelFiles uRg00::files() {
     list.mpEngineWed = "EG_RG0000";
     list.mpEngineRrd = "EG_RG0000";
     list.mpEngineSe = "RG_ENGINE\\RG00_ENGINE\\EG_RG0000";
-    list.mpEffects = kRg00Effects.mBytes;
-    list.mEffectSize = sizeof(kRg00Effects.mBytes);
+    list.mpEffects = kRg00Effects.data();
+    list.mEffectSize = u32(kRg00Effects.size());
     list.mpRequestExtra = &requestExtraSets;
     return list;
 }
@@ -1073,8 +1073,8 @@ uRg08::~uRg08() { releaseResourcesOnce(&sResMan, &releaseExtraSets); }
 RigantModelFiles uRg08::files() {
     RigantModelFiles list = uRg00::files();
     list.mpModel = "model\\rg\\rg00\\rg00";
-    list.mpEffects = kRg08Effects.mBytes;
-    list.mEffectSize = sizeof(kRg08Effects.mBytes);
+    list.mpEffects = kRg08Effects.data();
+    list.mEffectSize = u32(kRg08Effects.size());
     list.mpRequestExtra = &requestExtraSets;
     return list;
 }
@@ -1161,8 +1161,8 @@ RigantModelFiles uRg50::files() {
     list.mpHit = "collision\\rg\\rg00\\rg00";
     list.mpSound[0] = "RG\\RG00\\RG_0000";
     list.mpConstraint = "tool\\Havok\\Constraint\\rg00";
-    list.mpEffects = kRg50Effects.mBytes;
-    list.mEffectSize = sizeof(kRg50Effects.mBytes);
+    list.mpEffects = kRg50Effects.data();
+    list.mEffectSize = u32(kRg50Effects.size());
     list.mpRequestExtra = &requestExtraSets;
     return list;
 }

@@ -62,13 +62,13 @@ constexpr u32 kRg01EffectIds[] = {effectId(0, 3),   effectId(0, 5),   effectId(0
                                   effectId(5, 194), effectId(5, 195), effectId(5, 310), effectId(5, 386),
                                   effectId(4, 261), effectId(4, 262), effectId(4, 263), effectId(4, 264),
                                   effectId(4, 260), effectId(4, 275), effectId(5, 407)};
-constexpr RigantEffectList kRg01Effects(kRg01EffectIds);
+constexpr auto kRg01Effects = packEffectIds(kRg01EffectIds);
 constexpr u32 kRg30EffectIds[] = {
     effectId(0, 3),   effectId(0, 5),  effectId(0, 6),   effectId(5, 185), effectId(5, 186), effectId(5, 147),
     effectId(0, 1),   effectId(0, 14), effectId(5, 191), effectId(5, 187), effectId(5, 189), effectId(5, 195),
     effectId(5, 193), effectId(4, 9),  effectId(5, 280), effectId(4, 265), effectId(4, 331), effectId(5, 147),
     effectId(0, 15),  effectId(4, 10), effectId(5, 407)};
-constexpr RigantEffectList kRg30Effects(kRg30EffectIds);
+constexpr auto kRg30Effects = packEffectIds(kRg30EffectIds);
 constexpr u32 kRg34EffectIds[] = {effectId(0, 3),   effectId(0, 5),   effectId(0, 6),   effectId(5, 147),
                                   effectId(0, 14),  effectId(4, 9),   effectId(5, 280), effectId(4, 265),
                                   effectId(5, 289), effectId(0, 1),   effectId(5, 300), effectId(5, 301),
@@ -76,7 +76,7 @@ constexpr u32 kRg34EffectIds[] = {effectId(0, 3),   effectId(0, 5),   effectId(0
                                   effectId(5, 308), effectId(5, 309), effectId(0, 257), effectId(4, 261),
                                   effectId(4, 262), effectId(4, 263), effectId(4, 264), effectId(4, 260),
                                   effectId(4, 275), effectId(5, 404)};
-constexpr RigantEffectList kRg34Effects(kRg34EffectIds);
+constexpr auto kRg34Effects = packEffectIds(kRg34EffectIds);
 constexpr u32 kRg51EffectIds[] = {
     effectId(0, 3),   effectId(0, 5),   effectId(0, 6),   effectId(5, 147), effectId(0, 14),
     effectId(4, 331), effectId(4, 9),   effectId(5, 280), effectId(4, 265), effectId(5, 289),
@@ -86,7 +86,7 @@ constexpr u32 kRg51EffectIds[] = {
     effectId(4, 262), effectId(4, 263), effectId(4, 264), effectId(4, 260), effectId(4, 275),
     effectId(4, 332), effectId(5, 422), effectId(6, 186), effectId(6, 187), effectId(6, 188),
     effectId(6, 189), effectId(6, 190), effectId(6, 191), effectId(5, 407)};
-constexpr RigantEffectList kRg51Effects(kRg51EffectIds);
+constexpr auto kRg51Effects = packEffectIds(kRg51EffectIds);
 constexpr u32 kRg80EffectIds[] = {
     effectId(0, 3),   effectId(0, 5),   effectId(0, 6),   effectId(5, 185), effectId(5, 186),
     effectId(5, 147), effectId(0, 1),   effectId(0, 14),  effectId(5, 191), effectId(5, 187),
@@ -94,7 +94,7 @@ constexpr u32 kRg80EffectIds[] = {
     effectId(4, 265), effectId(4, 331), effectId(4, 332), effectId(5, 386), effectId(5, 147),
     effectId(0, 15),  effectId(4, 10),  effectId(6, 186), effectId(6, 187), effectId(6, 188),
     effectId(6, 189), effectId(6, 190), effectId(6, 191), effectId(5, 289), effectId(5, 407)};
-constexpr RigantEffectList kRg80Effects(kRg80EffectIds);
+constexpr auto kRg80Effects = packEffectIds(kRg80EffectIds);
 constexpr u32 kRg84EffectIds[] = {
     effectId(0, 3),   effectId(0, 5),   effectId(0, 6),   effectId(5, 147), effectId(0, 14),
     effectId(4, 9),   effectId(5, 280), effectId(4, 265), effectId(5, 289), effectId(0, 1),
@@ -103,7 +103,7 @@ constexpr u32 kRg84EffectIds[] = {
     effectId(4, 262), effectId(4, 263), effectId(4, 264), effectId(4, 260), effectId(4, 275),
     effectId(6, 168), effectId(6, 169), effectId(6, 170), effectId(6, 171), effectId(5, 418),
     effectId(5, 419), effectId(5, 437), effectId(5, 404)};
-constexpr RigantEffectList kRg84Effects(kRg84EffectIds);
+constexpr auto kRg84Effects = packEffectIds(kRg84EffectIds);
 constexpr u8 kRg30WeaponJoints[] = {46,  47,  49,  58,  255, 255, 255, 255,
                                     255, 255, 255, 255, 255, 255, 255, 255};
 
@@ -238,8 +238,8 @@ RigantModelFiles uRg01::files() {
     list.mpEngineWed = "EG_RG0100";
     list.mpEngineRrd = "EG_RG0100";
     list.mpEngineSe = "RG_ENGINE\\RG01_ENGINE\\EG_RG0100";
-    list.mpEffects = kRg01Effects.mBytes;
-    list.mEffectSize = sizeof(kRg01Effects.mBytes);
+    list.mpEffects = kRg01Effects.data();
+    list.mEffectSize = u32(kRg01Effects.size());
     list.mpRequestExtra = &requestExtraSets;
     return list;
 }
@@ -890,8 +890,8 @@ uRg30::~uRg30() {
 }
 
 RigantModelFiles uRg30::files() {
-    return cannonFiles("model\\rg\\rg30\\rg30", "motion\\rg\\rg30\\rg30_mot", kRg30Effects.mBytes,
-                       sizeof(kRg30Effects.mBytes));
+    return cannonFiles("model\\rg\\rg30\\rg30", "motion\\rg\\rg30\\rg30_mot", kRg30Effects.data(),
+                       u32(kRg30Effects.size()));
 }
 
 bool uRg30::requestResources() { return rigant_model::requestResources(sResMan, files()); }
@@ -1005,7 +1005,7 @@ uRg34::~uRg34() {
 
 RigantModelFiles uRg34::files() {
     RigantModelFiles list = cannonFiles("model\\rg\\rg34\\rg34", "motion\\rg\\rg34\\rg34_mot",
-                                        kRg34Effects.mBytes, sizeof(kRg34Effects.mBytes));
+                                        kRg34Effects.data(), u32(kRg34Effects.size()));
     list.mpSound[1] = "RG\\OP0101\\OP_0101";
     list.mpRequestExtra = &requestExtraSets;
     return list;
@@ -1096,8 +1096,8 @@ uRg51::~uRg51() {
 }
 
 RigantModelFiles uRg51::files() {
-    return cannonFiles("model\\rg\\rg51\\rg51", "motion\\rg\\rg01\\rg01_mot", kRg51Effects.mBytes,
-                       sizeof(kRg51Effects.mBytes));
+    return cannonFiles("model\\rg\\rg51\\rg51", "motion\\rg\\rg01\\rg01_mot", kRg51Effects.data(),
+                       u32(kRg51Effects.size()));
 }
 
 bool uRg51::requestResources() { return rigant_model::requestResources(sResMan, files()); }
@@ -1122,8 +1122,8 @@ uRg80::~uRg80() {
 }
 
 RigantModelFiles uRg80::files() {
-    return cannonFiles("model\\rg\\rg80\\rg80", "motion\\rg\\rg30\\rg30_mot", kRg80Effects.mBytes,
-                       sizeof(kRg80Effects.mBytes));
+    return cannonFiles("model\\rg\\rg80\\rg80", "motion\\rg\\rg30\\rg30_mot", kRg80Effects.data(),
+                       u32(kRg80Effects.size()));
 }
 
 bool uRg80::requestResources() { return rigant_model::requestResources(sResMan, files()); }
@@ -1148,8 +1148,8 @@ uRg84::~uRg84() {
 RigantModelFiles uRg84::files() {
     RigantModelFiles list = uRg34::files();
     list.mpModel = "model\\rg\\rg84\\rg84";
-    list.mpEffects = kRg84Effects.mBytes;
-    list.mEffectSize = sizeof(kRg84Effects.mBytes);
+    list.mpEffects = kRg84Effects.data();
+    list.mEffectSize = u32(kRg84Effects.size());
     return list;
 }
 

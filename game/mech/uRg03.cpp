@@ -18,6 +18,7 @@
 #include "uShellModel.h"
 #include "uShellModel06.h"
 
+#include <array>
 #include <cmath>
 
 constinit ZeClassRecord<uRg03> uRg03::sClassRecord{"uRg03", &uRigant::sClassRecord, ZeHeapSlot::Unit,
@@ -61,8 +62,8 @@ constexpr u32 kVariantEffectIds[] = {
     effectId(5, 426), effectId(6, 153), effectId(6, 154), effectId(6, 155), effectId(6, 156),
     effectId(6, 157), effectId(1, 56),  effectId(1, 57),  effectId(1, 58),  effectId(1, 59),
     effectId(1, 60),  effectId(5, 401)};
-constexpr RigantEffectList kRg03Effects(kRg03EffectIds);
-constexpr RigantEffectList kVariantEffects(kVariantEffectIds);
+constexpr auto kRg03Effects = packEffectIds(kRg03EffectIds);
+constexpr auto kVariantEffects = packEffectIds(kVariantEffectIds);
 static_assert(sizeof(kRg03EffectIds) / sizeof(u32) == 55);
 static_assert(sizeof(kVariantEffectIds) / sizeof(u32) == 67);
 
@@ -147,8 +148,8 @@ bool requestOtherSlots(cResMan& set) {
                         "tool\\Havok\\Constraint\\rg03");
 }
 
-RigantModelFiles familyFiles(const char* model, const RigantEffectList<55>* effects55,
-                             const RigantEffectList<67>* effects67, bool (*extra)()) {
+RigantModelFiles familyFiles(const char* model, const std::array<u8, 55 * 4>* effects55,
+                             const std::array<u8, 67 * 4>* effects67, bool (*extra)()) {
     RigantModelFiles list;
     list.mOtherNum = uRg03::kOtherSlotNum;
     list.mpModel = model;
@@ -158,11 +159,11 @@ RigantModelFiles familyFiles(const char* model, const RigantEffectList<55>* effe
     list.mpSound[0] = uRg03::kBankName;
     list.mpSound[2] = "SWP\\SWP0300\\SWP0300";
     if (effects55) {
-        list.mpEffects = effects55->mBytes;
-        list.mEffectSize = sizeof(effects55->mBytes);
+        list.mpEffects = effects55->data();
+        list.mEffectSize = u32(effects55->size());
     } else {
-        list.mpEffects = effects67->mBytes;
-        list.mEffectSize = sizeof(effects67->mBytes);
+        list.mpEffects = effects67->data();
+        list.mEffectSize = u32(effects67->size());
     }
     list.mpRequestExtra = extra;
     return list;

@@ -46,8 +46,8 @@ constexpr u32 kRg54EffectIds[] = {
     effectId(4, 264), effectId(4, 260), effectId(4, 275), effectId(5, 388), effectId(6, 173),
     effectId(6, 174), effectId(6, 175), effectId(6, 176), effectId(6, 177), effectId(6, 178),
     effectId(6, 179), effectId(6, 180), effectId(5, 405)};
-constexpr RigantEffectList kRg04Effects(kRg04EffectIds);
-constexpr RigantEffectList kRg54Effects(kRg54EffectIds);
+constexpr auto kRg04Effects = packEffectIds(kRg04EffectIds);
+constexpr auto kRg54Effects = packEffectIds(kRg54EffectIds);
 
 constexpr u8 kRg04WeaponJoints[] = {37, 38, 35, 36, 12, 13, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
 constexpr f32 kRg04Rides[3][uRigant::kRideCheckNum] = {
@@ -180,8 +180,8 @@ RigantModelFiles uRg04::files() {
     list.mpEngineWed = "EG_RG0400";
     list.mpEngineRrd = "EG_RG0400";
     list.mpEngineSe = "RG_ENGINE\\RG04_ENGINE\\EG_RG0400";
-    list.mpEffects = kRg04Effects.mBytes;
-    list.mEffectSize = sizeof(kRg04Effects.mBytes);
+    list.mpEffects = kRg04Effects.data();
+    list.mEffectSize = u32(kRg04Effects.size());
     list.mpRequestExtra = &requestExtraSets;
     return list;
 }
@@ -828,8 +828,8 @@ uRg54::~uRg54() {
 RigantModelFiles uRg54::files() {
     RigantModelFiles list = uRg04::files();
     list.mpModel = "model\\rg\\rg54\\rg54";
-    list.mpEffects = kRg54Effects.mBytes;
-    list.mEffectSize = sizeof(kRg54Effects.mBytes);
+    list.mpEffects = kRg54Effects.data();
+    list.mEffectSize = u32(kRg54Effects.size());
     return list;
 }
 

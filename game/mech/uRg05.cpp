@@ -27,8 +27,8 @@ constexpr u32 kRg55EffectIds[] = {effectId(0, 1),   effectId(0, 20),  effectId(5
                                   effectId(4, 260), effectId(4, 275), effectId(5, 389), effectId(6, 181),
                                   effectId(6, 182), effectId(6, 183), effectId(6, 184), effectId(6, 185),
                                   effectId(5, 406)};
-constexpr RigantEffectList kRg05Effects(cRigantFiles::kRg05Effects);
-constexpr RigantEffectList kRg55Effects(kRg55EffectIds);
+constexpr auto kRg05Effects = packEffectIds(cRigantFiles::kRg05Effects);
+constexpr auto kRg55Effects = packEffectIds(kRg55EffectIds);
 
 constexpr u8 kRg05WeaponJoints[] = {37,  38,  35,  36,  255, 255, 255, 255,
                                     255, 255, 255, 255, 255, 255, 255, 255};
@@ -88,8 +88,8 @@ RigantModelFiles uRg05::files() {
     list.mpEngineWed = cRigantFiles::kRg04Engine;
     list.mpEngineRrd = cRigantFiles::kRg04Engine;
     list.mpEngineSe = cRigantFiles::kRg04EngineBank;
-    list.mpEffects = kRg05Effects.mBytes;
-    list.mEffectSize = sizeof(kRg05Effects.mBytes);
+    list.mpEffects = kRg05Effects.data();
+    list.mEffectSize = u32(kRg05Effects.size());
     return list;
 }
 
@@ -349,8 +349,8 @@ uRg55::~uRg55() {
 RigantModelFiles uRg55::files() {
     RigantModelFiles list = uRg05::files();
     list.mpModel = "model\\rg\\rg55\\rg55";
-    list.mpEffects = kRg55Effects.mBytes;
-    list.mEffectSize = sizeof(kRg55Effects.mBytes);
+    list.mpEffects = kRg55Effects.data();
+    list.mEffectSize = u32(kRg55Effects.size());
     return list;
 }
 

@@ -86,8 +86,8 @@ constexpr u32 kOnlineEffectIds[] = {
     effectId(0, 300), effectId(4, 333), effectId(5, 390), effectId(4, 351), effectId(6, 158),
     effectId(6, 159), effectId(6, 160), effectId(6, 161), effectId(6, 162), effectId(1, 61),
     effectId(1, 62),  effectId(1, 63),  effectId(5, 402), effectId(4, 368), effectId(4, 369)};
-constexpr RigantEffectList kRg06Effects(kRg06EffectIds);
-constexpr RigantEffectList kOnlineEffects(kOnlineEffectIds);
+constexpr auto kRg06Effects = packEffectIds(kRg06EffectIds);
+constexpr auto kOnlineEffects = packEffectIds(kOnlineEffectIds);
 
 constexpr u8 kRg06WeaponJoints[] = {31,  255, 255, 255, 255, 255, 255, 255,
                                     255, 255, 255, 255, 255, 255, 255, 255};
@@ -246,8 +246,8 @@ RigantModelFiles uRg06::files() {
     list.mpObjAdj = "collision\\rg\\rg06\\rg06";
     list.mpHit = "collision\\rg\\rg06\\rg06";
     list.mpSound[0] = "RG\\RG06\\RG_0600";
-    list.mpEffects = kRg06Effects.mBytes;
-    list.mEffectSize = sizeof(kRg06Effects.mBytes);
+    list.mpEffects = kRg06Effects.data();
+    list.mEffectSize = u32(kRg06Effects.size());
     list.mpRequestExtra = &requestRg06Pieces;
     list.mpRequestOthers = &requestWheelSlots;
     return list;
@@ -1650,8 +1650,8 @@ uRg56::~uRg56() {
 RigantModelFiles uRg56::files() {
     RigantModelFiles list = uRg06::files();
     list.mpModel = "model\\rg\\rg56\\rg56";
-    list.mpEffects = kOnlineEffects.mBytes;
-    list.mEffectSize = sizeof(kOnlineEffects.mBytes);
+    list.mpEffects = kOnlineEffects.data();
+    list.mEffectSize = u32(kOnlineEffects.size());
     return list;
 }
 

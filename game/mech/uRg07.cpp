@@ -70,7 +70,7 @@ constexpr u32 kRg07EffectIds[] = {
     effectId(6, 26), effectId(6, 27), effectId(6, 28), effectId(6, 29), effectId(6, 30), effectId(6, 33),
     effectId(6, 34), effectId(6, 21), effectId(6, 22), effectId(6, 19), effectId(6, 20), effectId(6, 18),
     effectId(6, 23), effectId(2, 16)};
-constexpr RigantEffectList kRg07Effects(kRg07EffectIds);
+constexpr auto kRg07Effects = packEffectIds(kRg07EffectIds);
 
 constexpr u8 kRg07WeaponJoints[] = {40,  255, 41,  255, 13,  255, 17,  255,
                                     255, 255, 255, 255, 255, 255, 255, 255};
@@ -182,8 +182,8 @@ RigantModelFiles uRg07::files() {
     list.mpObjAdj = "collision\\rg\\rg07\\rg07";
     list.mpHit = "collision\\rg\\rg07\\rg07";
     list.mpSound[0] = kBank;
-    list.mpEffects = kRg07Effects.mBytes;
-    list.mEffectSize = sizeof(kRg07Effects.mBytes);
+    list.mpEffects = kRg07Effects.data();
+    list.mEffectSize = u32(kRg07Effects.size());
     list.mpRequestExtra = &requestRg07Shells;
     list.mpRequestOthers = &requestEngineSlots;
     return list;

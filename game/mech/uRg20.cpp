@@ -50,7 +50,7 @@ constexpr u32 kRg20EffectIds[] = {effectId(0, 1),   effectId(0, 20),  effectId(5
                                   effectId(4, 261), effectId(4, 262), effectId(4, 263), effectId(4, 264),
                                   effectId(4, 260), effectId(4, 275), effectId(5, 389), effectId(4, 68),
                                   effectId(2, 77)};
-constexpr RigantEffectList kRg20Effects(kRg20EffectIds);
+constexpr auto kRg20Effects = packEffectIds(kRg20EffectIds);
 
 constexpr u8 kRg20WeaponJoints[] = {37,  38,  35,  36,  255, 255, 255, 255,
                                     255, 255, 255, 255, 255, 255, 255, 255};
@@ -157,8 +157,8 @@ RigantModelFiles uRg20::files() {
     list.mpEngineWed = "EG_RG0400";
     list.mpEngineRrd = "EG_RG0400";
     list.mpEngineSe = "RG_ENGINE\\RG04_ENGINE\\EG_RG0400";
-    list.mpEffects = kRg20Effects.mBytes;
-    list.mEffectSize = sizeof(kRg20Effects.mBytes);
+    list.mpEffects = kRg20Effects.data();
+    list.mEffectSize = u32(kRg20Effects.size());
     list.mpRequestExtra = &requestShell;
     return list;
 }

@@ -37,8 +37,8 @@ constexpr u32 kRg81EffectIds[] = {effectId(0, 4),   effectId(0, 3),   effectId(0
                                   effectId(0, 18),  effectId(6, 173), effectId(6, 174), effectId(6, 175),
                                   effectId(6, 176), effectId(6, 177), effectId(6, 178), effectId(6, 179),
                                   effectId(6, 180), effectId(5, 405)};
-constexpr RigantEffectList kRg31Effects(kRg31EffectIds);
-constexpr RigantEffectList kRg81Effects(kRg81EffectIds);
+constexpr auto kRg31Effects = packEffectIds(kRg31EffectIds);
+constexpr auto kRg81Effects = packEffectIds(kRg81EffectIds);
 
 constexpr u8 kRg31WeaponJoints[] = {37,  38,  35,  36,  255, 255, 255, 255,
                                     255, 255, 255, 255, 255, 255, 255, 255};
@@ -99,8 +99,8 @@ RigantModelFiles uRg31::files() {
     RigantModelFiles list = uRg04::files();
     list.mpModel = "model\\rg\\rg31\\rg31";
     list.mpMotion = "motion\\rg\\rg31\\rg31_mot";
-    list.mpEffects = kRg31Effects.mBytes;
-    list.mEffectSize = sizeof(kRg31Effects.mBytes);
+    list.mpEffects = kRg31Effects.data();
+    list.mEffectSize = u32(kRg31Effects.size());
     return list;
 }
 
@@ -169,8 +169,8 @@ uRg81::~uRg81() {
 RigantModelFiles uRg81::files() {
     RigantModelFiles list = uRg31::files();
     list.mpModel = "model\\rg\\rg81\\rg81";
-    list.mpEffects = kRg81Effects.mBytes;
-    list.mEffectSize = sizeof(kRg81Effects.mBytes);
+    list.mpEffects = kRg81Effects.data();
+    list.mEffectSize = u32(kRg81Effects.size());
     return list;
 }
 

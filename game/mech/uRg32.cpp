@@ -39,8 +39,8 @@ constexpr u32 kRg82EffectIds[] = {effectId(0, 4),   effectId(0, 3),   effectId(0
                                   effectId(0, 256), effectId(0, 1),   effectId(6, 163), effectId(6, 164),
                                   effectId(6, 165), effectId(6, 166), effectId(5, 414), effectId(5, 415),
                                   effectId(5, 416), effectId(5, 417), effectId(5, 436), effectId(5, 403)};
-constexpr RigantEffectList kRg32Effects(kRg32EffectIds);
-constexpr RigantEffectList kRg82Effects(kRg82EffectIds);
+constexpr auto kRg32Effects = packEffectIds(kRg32EffectIds);
+constexpr auto kRg82Effects = packEffectIds(kRg82EffectIds);
 
 constexpr u8 kRg32WeaponJoints[] = {37,  38,  35,  36,  255, 255, 255, 255,
                                     255, 255, 255, 255, 255, 255, 255, 255};
@@ -165,8 +165,8 @@ RigantModelFiles uRg32::files() {
     list.mpArchive = nullptr;
     list.mpModel = "model\\rg\\rg32\\rg32";
     list.mpMotion = "motion\\rg\\rg32\\rg32_mot";
-    list.mpEffects = kRg32Effects.mBytes;
-    list.mEffectSize = sizeof(kRg32Effects.mBytes);
+    list.mpEffects = kRg32Effects.data();
+    list.mEffectSize = u32(kRg32Effects.size());
     list.mpRequestExtra = &requestRg32Pieces;
     return list;
 }
@@ -319,8 +319,8 @@ uRg82::~uRg82() {
 RigantModelFiles uRg82::files() {
     RigantModelFiles list = uRg32::files();
     list.mpModel = "model\\rg\\rg82\\rg82";
-    list.mpEffects = kRg82Effects.mBytes;
-    list.mEffectSize = sizeof(kRg82Effects.mBytes);
+    list.mpEffects = kRg82Effects.data();
+    list.mEffectSize = u32(kRg82Effects.size());
     return list;
 }
 

@@ -59,7 +59,7 @@ constexpr u32 kRg33EffectIds[] = {0x4000006, 0x4000006, 0x4000007, 0x4000007, 0x
                                   0x4000013, 0x4000014, 0x4000015, 0x4000016, 0x400001D, 0x400001A, 0x16,
                                   0x400001C, 0x400001D, 0x4000144, 0x4000142, 0x4000143, 0x500014F};
 static_assert(sizeof(kRg33EffectIds) / sizeof(u32) == 48);
-constexpr RigantEffectList kRg33Effects(kRg33EffectIds);
+constexpr auto kRg33Effects = packEffectIds(kRg33EffectIds);
 
 // The twelve camera values, read as two whole views.
 constexpr CameraViewParam kRg33Views[] = {{280.0f, 280.0f, 1000.0f, 180.0f, 430.0f},
@@ -154,8 +154,8 @@ RigantModelFiles uRg33::files() {
     list.mpObjAdj = "collision\\rg\\rg03\\rg03";
     list.mpHit = "collision\\rg\\rg03\\rg03";
     list.mpSound[0] = kBankName;
-    list.mpEffects = kRg33Effects.mBytes;
-    list.mEffectSize = sizeof(kRg33Effects.mBytes);
+    list.mpEffects = kRg33Effects.data();
+    list.mEffectSize = u32(kRg33Effects.size());
     list.mpRequestOthers = &requestOthers;
     list.mpRequestExtra = &requestExtraSets;
     return list;

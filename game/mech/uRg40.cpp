@@ -51,7 +51,7 @@ constexpr u32 kOptionJoint = 11;
 
 constexpr u32 kRg40EffectIds[] = {0x02000008, 0x05000093, 0x050000D3, 0x050000D4, 0x050000D5, 0x050000D6,
                                   0x050000D7, 0x050000D8, 0x00000001, 0x00000013, 0x0200007C};
-constexpr RigantEffectList kRg40Effects(kRg40EffectIds);
+constexpr auto kRg40Effects = packEffectIds(kRg40EffectIds);
 
 constexpr u8 kRg40WeaponJoints[] = {68,  255, 72,  255, 83,  255, 15,  255,
                                     255, 255, 255, 255, 255, 255, 255, 255};
@@ -153,8 +153,8 @@ RigantModelFiles uRg40::files() {
     list.mpSound[0] = kRg40Bank;
     list.mpSound[1] = "RG\\OP0401\\OP_0401";
     list.mpSound[2] = "SWP\\SWP4000\\SWP4000";
-    list.mpEffects = kRg40Effects.mBytes;
-    list.mEffectSize = sizeof(kRg40Effects.mBytes);
+    list.mpEffects = kRg40Effects.data();
+    list.mEffectSize = u32(kRg40Effects.size());
     list.mpRequestExtra = &requestRg40Extra;
     list.mpRequestOthers = &requestRg40WeaponSlot;
     return list;

@@ -45,7 +45,7 @@ constexpr u32 kRg41EffectIds[] = {0x06000034, 0x06000034, 0x06000037, 0x06000036
                                   0x04000006, 0x04000006, 0x050000DD, 0x04000007, 0x04000007, 0x050000DE,
                                   0x00000000, 0x050000DF, 0x00000004, 0x00000005, 0x00000006, 0x06000038,
                                   0x00000017, 0x01000030, 0x01000031};
-constexpr RigantEffectList kRg41Effects(kRg41EffectIds);
+constexpr auto kRg41Effects = packEffectIds(kRg41EffectIds);
 
 constexpr u8 kRg41WeaponJoints[] = {40,  255, 41,  255, 60,  255, 61,  255,
                                     255, 255, 255, 255, 255, 255, 255, 255};
@@ -181,8 +181,8 @@ RigantModelFiles uRg41::files() {
     list.mpHit = "collision\\rg\\rg41\\rg41";
     list.mpSound[0] = kBank;
     list.mpSound[2] = "SWP\\SWP4100\\SWP4100";
-    list.mpEffects = kRg41Effects.mBytes;
-    list.mEffectSize = sizeof(kRg41Effects.mBytes);
+    list.mpEffects = kRg41Effects.data();
+    list.mEffectSize = u32(kRg41Effects.size());
     list.mpRequestExtra = &requestRg41Extra;
     list.mpRequestOthers = &requestRg41WeaponSlot;
     return list;

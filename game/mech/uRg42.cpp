@@ -56,7 +56,7 @@ constexpr u32 kRg42EffectIds[] = {
     effectId(5, 325), effectId(5, 323), effectId(5, 324), effectId(5, 322), effectId(5, 327),
     effectId(5, 328), effectId(2, 109), effectId(2, 110), effectId(2, 117)};
 static_assert(sizeof(kRg42EffectIds) / sizeof(u32) == 49);
-constexpr RigantEffectList kRg42Effects(kRg42EffectIds);
+constexpr auto kRg42Effects = packEffectIds(kRg42EffectIds);
 
 constexpr u8 kRg42WeaponJoints[] = {40, 0, 41, 0, 13, 0, 17, 0, 255, 255, 255, 255, 255, 255, 255, 255};
 constexpr CameraViewParam kRg42Views[] = {{280.0f, 280.0f, 1000.0f, 180.0f, 430.0f},
@@ -220,8 +220,8 @@ RigantModelFiles uRg42::files() {
     list.mpHit = "collision\\rg\\rg42\\rg42";
     list.mpSound[0] = kBankName;
     list.mpSound[2] = "SWP\\SWP4200\\SWP4200";
-    list.mpEffects = kRg42Effects.mBytes;
-    list.mEffectSize = sizeof(kRg42Effects.mBytes);
+    list.mpEffects = kRg42Effects.data();
+    list.mEffectSize = u32(kRg42Effects.size());
     list.mpRequestOthers = [](cResMan& set) {
         return set.setOtherSoundWed(0, "EG_RG4200_01") && set.setOtherSoundRrd(1, "EG_RG4200_01") &&
                set.setOtherSe(2, "RG_ENGINE\\RG42_ENGINE_01\\EG_RG4200_01");

@@ -25,7 +25,7 @@ cResMan uRigant::mResMan;
 
 namespace {
 
-constexpr RigantEffectList kRigantCommonEffects(cRigantFiles::kCommonEffects);
+constexpr auto kRigantCommonEffects = packEffectIds(cRigantFiles::kCommonEffects);
 
 constexpr f32 kMuteki = 1.0f;
 constexpr u32 kCompanionLine = 13;
@@ -77,7 +77,7 @@ void uRigant::releaseResourcesOnce(cResMan* classSet, void (*releaseExtra)()) {
 
 bool uRigant::requestCommonResources() {
     return mResMan.create(0) && mResMan.setSe(kCommonBank, kCommonSoundSlot) &&
-           mResMan.setEffectList(kRigantCommonEffects.mBytes, sizeof(kRigantCommonEffects.mBytes));
+           mResMan.setEffectList(kRigantCommonEffects.data(), u32(kRigantCommonEffects.size()));
 }
 
 void uRigant::releaseCommonResources() { mResMan.release(); }
