@@ -1,6 +1,7 @@
 #include "uGh01.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "cHitParam.h"
 #include "uGh0D.h"
 #include "uGh1A.h"
@@ -81,16 +82,7 @@ TEST(Gh01, theDamageFilterAndTheFixedAnswers) {
 
 TEST(Gh01, thePageHoldsTheFieldsInOrder) {
     const auto creature = std::make_unique<uGh01>();
-    ZePropertyList list;
-    creature->registerProperties(list);
-    std::string names;
-    bool isOwn = false;
-    for (u32 i = 0; i < list.count(); ++i) {
-        const std::string name = list.at(i)->getName();
-        isOwn = isOwn || name == "uGh01";
-        if (isOwn)
-            names += name + ",";
-    }
+    const std::string names = propertyNamesFrom(*creature, "uGh01");
     EXPECT_EQ(names, "uGh01,mWingPatternTimer,mWingPatternSpeed,mIsReturn,mIndividualSpeed,mTargetPoint,"
                      "mGeneratorPos,mGeneratorQuat,mIsElectricDown,,");
 }

@@ -1,6 +1,7 @@
 #include "uGh08.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "uOmBossDieIce.h"
 
 #include <gtest/gtest.h>
@@ -95,16 +96,7 @@ TEST(Gh08, theConstructionTakesTheRecordTheTablesAndThreeLayers) {
 
 TEST(Gh08, thePagesFollowTheirOrder) {
     const auto creature = std::make_unique<uGh08>();
-    ZePropertyList list;
-    creature->registerProperties(list);
-    std::string names;
-    bool isOwn = false;
-    for (u32 i = 0; i < list.count(); ++i) {
-        const std::string name = list.at(i)->getName();
-        isOwn = isOwn || name == "Gh08";
-        if (isOwn)
-            names += name + ",";
-    }
+    const std::string names = propertyNamesFrom(*creature, "Gh08");
     EXPECT_EQ(names, "Gh08,Base,mBulletNo,mBulletType,mBulletTgtLen,mIsAdjustDest,mWingRecoverReq,mIsTackle,"
                      "mTacklePos,mBlendVec,mGroundWindOld,mGroundWindPos,mBulletTgtMat,mIsFallDie,,mFly,"
                      "WingFlap,mWingFlap,,Wing life,mWingBreak,mWingLife,,mSlopeAdj,mResMan,,");

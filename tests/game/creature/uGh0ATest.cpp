@@ -4,6 +4,7 @@
 #include "ModelTestSupport.h"
 #include "MotionBuilder.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "uOm.h"
 #include "uOm4012.h"
 #include "uOm8304.h"
@@ -183,16 +184,7 @@ TEST(Gh0A, theClassItsRecordsAndItsDefaults) {
 
 TEST(Gh0A, thePageListsItsEntriesInThePagesOrderAndTheSequenceBitsAreRenamed) {
     const auto creature = makeGh0ACreature();
-    ZePropertyList list;
-    creature->registerProperties(list);
-    std::vector<std::string> names;
-    bool isOwn = false;
-    for (u32 i = 0; i < list.count(); ++i) {
-        const std::string name = list.at(i)->getName();
-        isOwn = isOwn || name == "Gh0A";
-        if (isOwn && !name.empty())
-            names.push_back(name);
-    }
+    const std::vector<std::string> names = namedPropertiesFrom(*creature, "Gh0A");
     const std::vector<std::string> expected = {
         "Gh0A",           "mIciclePos",      "mBeHelmet",     "mPowerUpReq",          "mCoreOpenLevel",
         "mCoreOpenTimer", "mCoreRno",        "mCoreTimerMax", "mCoreTimerBase",       "mCoreTimerNow",
