@@ -15,19 +15,6 @@ namespace {
 
 using U = uCharacter;
 
-/// The eight-part mech binding without its files, so that its start runs.
-struct Rg04Unbound : uRg04 {
-    bool bindResources() override { return true; }
-};
-
-bool rg04Shows(const uRg04& mech, std::initializer_list<u32> bits, bool on) {
-    for (u32 bit : bits) {
-        if (mech.isPartsDisp(bit) != on)
-            return false;
-    }
-    return true;
-}
-
 TEST_F(MechTest, EightPartMechAndItsOnlineVariantByIdWithTheirRecord) {
     struct Case {
         u32 id;
@@ -68,7 +55,7 @@ TEST_F(MechTest, EightPartMechAndItsOnlineVariantByIdWithTheirRecord) {
 }
 
 TEST_F(MechTest, AttackNodesSwingOnlyInTheCloseAttackWithANewIdEachTime) {
-    Rg04Unbound mech;
+    Unbound<uRg04> mech;
     ASSERT_TRUE(mech.mHit.init(&mech, 23, true));
     for (u32 i = 0; i < 23; ++i) {
         cHitTree::Node* node = mech.mHit.addNode(cHitTree::Node::TypeContact, cVelderTree::Node::ShapeSphere);
@@ -198,7 +185,7 @@ TEST_F(MechTest, EightPartArmourShowsThirdsAndItsBreak) {
         EXPECT_EQ(mech.isPartsDisp(54), c.state == 0);
         EXPECT_EQ(mech.isPartsDisp(56), c.state == 1);
         EXPECT_EQ(mech.isPartsDisp(57), c.state == 2);
-        EXPECT_TRUE(rg04Shows(mech, {5, 43}, true)) << "kept by the damaged looks";
+        EXPECT_TRUE(shows(mech, {5, 43}, true)) << "kept by the damaged looks";
     }
     for (const u8 model : {u8(0x04), u8(0x32)}) {
         SCOPED_TRACE(int(model));
@@ -209,8 +196,8 @@ TEST_F(MechTest, EightPartArmourShowsThirdsAndItsBreak) {
         mech.mIsPartsBreakReq[0] = true;
         mech.mSynchroFlag = 0;
         mech.breakParts();
-        EXPECT_TRUE(rg04Shows(mech, {54, 56}, false));
-        EXPECT_TRUE(rg04Shows(mech, {5, 43}, model == 0x32)) << "the whole group goes only in state 3";
+        EXPECT_TRUE(shows(mech, {54, 56}, false));
+        EXPECT_TRUE(shows(mech, {5, 43}, model == 0x32)) << "the whole group goes only in state 3";
         EXPECT_EQ(mech.isPartsDisp(57), model == 0x32) << "removed look of the light body";
         EXPECT_EQ(mech.mSynchroFlag & 0x400u, 0x400u);
         // A hit on the broken part changes nothing and still reaches the body.
@@ -221,7 +208,7 @@ TEST_F(MechTest, EightPartArmourShowsThirdsAndItsBreak) {
     // Another part below half.
     uRg04 mech;
     EXPECT_TRUE(mech.damagePartHook(9, 1251, 0, 0));  // part 5 of 2500
-    EXPECT_TRUE(rg04Shows(mech, {21, 22, 23}, false) && rg04Shows(mech, {63, 64, 65}, true));
+    EXPECT_TRUE(shows(mech, {21, 22, 23}, false) && shows(mech, {63, 64, 65}, true));
 }
 
 TEST_F(MechTest, EightPartBreakFlagsAndCore) {
