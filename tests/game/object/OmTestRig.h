@@ -39,6 +39,7 @@
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uCtrlOm.h"
+#include "uCtrlPlayer.h"
 #include "uOm.h"
 #include "uVelderEffectUnits.h"
 
@@ -357,6 +358,22 @@ protected:
             EXPECT_TRUE(sUnit::spInstance->addUnit(kControlLine, control));
         }
         return object;
+    }
+    /// A `T` placed at `position` as the local player's character, under a new player controller that
+    /// `control` keeps; null when there is no player slot.
+    template <class T>
+    T* placeLocalPlayer(const ZeVector3& position, std::unique_ptr<uCtrlPlayer>& control) {
+        cPlayer* slot = cPlayer::activate(0);
+        EXPECT_NE(slot, nullptr);
+        if (!slot)
+            return nullptr;
+        auto* character = place<T>(position);
+        auto* made = new uCtrlPlayer;
+        made->mpChar = character;
+        made->setState(cUnit::StateAlive);
+        slot->mpCtrlPl = made;
+        control.reset(made);
+        return character;
     }
     /// A member spawned at `position` from an object-set record of its class id with a stage-object
     /// controller, as stage data spawns it (the controller binds the member's brain); null when nothing was
