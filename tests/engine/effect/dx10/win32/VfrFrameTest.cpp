@@ -3,6 +3,7 @@
 #include "EffectDrawFrameFixture.h"
 #include "EffectFileBuilder.h"
 #include "ModelBuilder.h"
+#include "ModelSquare.h"
 #include "VfrDrawFrame.h"
 #include "VfrGpuParticleDraw.h"
 #include "cTextureWriter.h"
@@ -197,23 +198,7 @@ std::string quadModel() {
         bound.mObb[k][k] = 1.0f;
     bound.mExtent[0] = bound.mExtent[1] = 4.0f;
     d.mBounds.push_back(bound);
-    auto put = [](std::vector<u8>& bytes, const void* data, size_t size) {
-        bytes.insert(bytes.end(), static_cast<const u8*>(data), static_cast<const u8*>(data) + size);
-    };
-    // Counter-clockwise as seen from +z.
-    const f32 corners[4][2] = {{-4, -4}, {4, -4}, {-4, 4}, {4, 4}};
-    for (const auto& corner : corners) {
-        const f32 position[3] = {corner[0], corner[1], 0.0f};
-        put(d.mVertex[0], position, sizeof(position));
-        const u8 normal[4] = {0x80, 0x80, 0xFF, 0xFF}, tangent[4] = {0xFF, 0x80, 0x80, 0xFF};
-        put(d.mVertex[0], normal, 4);
-        put(d.mVertex[0], tangent, 4);
-        const u16 uv[6] = {};
-        put(d.mVertex[0], uv, sizeof(uv));
-        const u16 fourth[2] = {};
-        put(d.mVertex[1], fourth, sizeof(fourth));
-        d.mIndices.push_back(u16(d.mIndices.size()));
-    }
+    addSquareVertices(d, {0.0f, 0.0f, 0.0f}, 4.0f, false);
     d.mVertexNum = 4;
     d.mLightGroup = 3;
     const f32 sphere[4] = {0, 0, 0, 8};
