@@ -44,20 +44,7 @@ constexpr u32 kRiseId = 0x4000004;
 constexpr u32 kModelEffectLine = 0;
 
 /// Joints 0-3, each 10 above the one before.
-ModelDesc joints() {
-    ModelDesc d;
-    for (u32 j = 0; j < kEffectJointNum; ++j) {
-        const ZeVector3 offset = j == 0 ? ZeVector3() : ZeVector3(0.0f, 10.0f, 0.0f);
-        d.mJoints.push_back(modelJoint(u8(j), j == 0 ? 0xFF : u8(j - 1), 0xFF, offset, 1.0f, 1.0f));
-        ZeMatrix local = ZeMatrix::identity();
-        local.setRow(3, offset, 1.0f);
-        d.mLocal.push_back(local);
-        d.mInverse.push_back(ZeMatrix::identity());
-        d.mJointMap[j] = u8(j);
-    }
-    addPaletteAndPrimitive(d, 0x1234ABCD);
-    return d;
-}
+ModelDesc joints() { return chainedJoints(kEffectJointNum, {0.0f, 10.0f, 0.0f}); }
 
 /// One looping motion whose event table carries the down effect's parameter.
 motion_file::EntryDesc downMotion() {
