@@ -2,6 +2,7 @@
 // The creature tests' rig: the common creature files and the test creature's own in the data folder.
 #include "OmTestRig.h"
 #include "TestGharl.h"
+#include "UnitLineSupport.h"
 
 #include <vector>
 
@@ -13,19 +14,6 @@ inline const std::vector<u32> kCommonIds = {
     0x0400003A, 0x040000FD, 0x040000FE, 0x040000FF, 0x04000100, 0x04000002, 0x0400011D, 0x04000003,
     0x04000004, 0x0400011F, 0x04000120, 0x04000162, 0x04000105, 0x04000106, 0x04000107, 0x04000108,
     0x04000104, 0x04000113};
-
-/// The units of class `T` on every line.
-template <class T>
-std::vector<T*> unitsOf() {
-    std::vector<T*> found;
-    for (u32 line = 0; line < sUnit::kLineNum; ++line) {
-        for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
-            if (T* object = zeCast<T>(unit))
-                found.push_back(object);
-        }
-    }
-    return found;
-}
 
 /// The common creature files in the data folder: the common bank and one effect file per id, all but the
 /// last `missing`.

@@ -2,6 +2,7 @@
 #include "GameShared.h"
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
+#include "UnitLineSupport.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "sCamera.h"
@@ -680,17 +681,6 @@ protected:
         }
         return found;
     }
-    template <class T>
-    static std::vector<T*> onLines() {
-        std::vector<T*> found;
-        for (u32 line = 0; line < sUnit::kLineNum; ++line) {
-            for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
-                if (auto* typed = zeCast<T>(unit))
-                    found.push_back(typed);
-            }
-        }
-        return found;
-    }
     std::unique_ptr<uCtrlCamera> mpCamera;
 };
 
@@ -904,8 +894,8 @@ TEST_F(LargeMechFortyTwoTest, StartMakesTwelvePlatesTheBarrierAndTheFogUnlessInA
         mech.mDemoMode = demo;
         mech.setState(cUnit::StateAlive);
         mech.init();
-        const std::vector<uOmShieldPlate*> plates = onLines<uOmShieldPlate>();
-        const std::vector<uOm0002*> barriers = onLines<uOm0002>();
+        const std::vector<uOmShieldPlate*> plates = unitsOf<uOmShieldPlate>();
+        const std::vector<uOm0002*> barriers = unitsOf<uOm0002>();
         const sCamera::Viewport& view = camera->getViewport(0);
         EXPECT_FLOAT_EQ(view.mFogStart, demo ? 1.0f : 10000.0f);
         EXPECT_FLOAT_EQ(view.mFogEnd, demo ? 2.0f : 30000.0f);
