@@ -30,12 +30,7 @@ protected:
     cTrans& seenFrom(f32 y) {
         mEye.mCameraPos = {800.0f, y, 800.0f};
         mEye.mTargetPos = {1800.0f, y, 800.0f};
-        cTrans& trans = scene();
-        ZeMatrix view, proj;
-        mEye.getViewMatrix(&view);
-        mEye.getProjMatrix(&proj);
-        trans.setCamera(view, proj, {0, 0, 1280, 720});
-        return trans;
+        return seenThrough(scene(), mEye);
     }
     std::vector<s32> passes(const uOceanWater& ocean, u32 command) const {
         std::vector<s32> out;

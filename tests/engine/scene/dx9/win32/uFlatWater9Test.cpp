@@ -29,12 +29,7 @@ protected:
     cTrans& seenFrom(f32 y) {
         mEye.mCameraPos = {800.0f, y, 800.0f};
         mEye.mTargetPos = {1800.0f, y, 800.0f};
-        cTrans& trans = scene();
-        ZeMatrix view, proj;
-        mEye.getViewMatrix(&view);
-        mEye.getProjMatrix(&proj);
-        trans.setCamera(view, proj, {0, 0, 1280, 720});
-        return trans;
+        return seenThrough(scene(), mEye);
     }
 
     std::unique_ptr<sCamera> mCameras;
