@@ -159,6 +159,29 @@ protected:
         const f32 area = 3.14159265f * radius * radius;
         EXPECT_NEAR(f32(covered), area, 0.05f * area);
     }
+    /// An opaque GPU particle of `colour` over the white cell of "cells" at world (4, 4), of size 20 (8 x 8
+    /// pixels around pixel (36, 28)), shown in one frame; those pixels show `cell`.
+    void expectGpuParticleShows(u32 colour, u32 cell) {
+        sGpuParticle gpu;
+        U::Generator& g = generator(8, [](VfrEntry& e) {
+            e.type<u32>(16, 1u << 16);  // opaque
+            e.mTypeBlock.name(144, "vcells");
+            e.mTypeBlock.name(80, "cells");
+        });
+        auto& p = particle<U::GpuParticle>(g, {4, 4, 0});
+        p.mColor[0] = p.mColor[1] = colour;
+        p.mPattern = {0, 0, 4, 3, 0.0f, 0.0f};
+        p.mPatternPos[0] = p.mPatternPos[1] = 3.0f;
+        p.mScaledSize[0] = p.mScaledSize[1] = 20.0f;
+        gpu.beginFrame();
+        mpPrim->resetFrame();
+        frame();
+        gpu.endFrame();
+        mpPrim->resetFrame();
+        expectRect(shown(), 32, 24, 40, 32, cell);
+        mpRender->waitRender();
+        mpUnits.reset();
+    }
 
     std::unique_ptr<sMain> mpMain;
     std::unique_ptr<sEffectVFR> mpSystem;
@@ -450,50 +473,14 @@ TEST_F(VfrFrame, gpuParticlesWriteTheirPointsOnceAndSubmitThemInEveryContext) {
 }
 
 TEST_F(VfrFrame, gpuParticlesShowTheirSquareInTheirColour) {
-    sGpuParticle gpu;
-    U::Generator& g = generator(8, [](VfrEntry& e) {
-        e.type<u32>(16, 1u << 16);  // opaque
-        e.mTypeBlock.name(144, "vcells");
-        e.mTypeBlock.name(80, "cells");
-    });
     // A point of an 8-texel cell at size s covers s x 8 x 64 / 1280 pixels of the 64-pixel target: size 20
     // is 8 x 8 pixels around world (4, 4), pixel (36, 28). A green particle over the white cell.
-    auto& p = particle<U::GpuParticle>(g, {4, 4, 0});
-    p.mColor[0] = p.mColor[1] = 0xFF00FF00;
-    p.mPattern = {0, 0, 4, 3, 0.0f, 0.0f};
-    p.mPatternPos[0] = p.mPatternPos[1] = 3.0f;
-    p.mScaledSize[0] = p.mScaledSize[1] = 20.0f;
-    gpu.beginFrame();
-    mpPrim->resetFrame();
-    frame();
-    gpu.endFrame();
-    mpPrim->resetFrame();
-    expectRect(shown(), 32, 24, 40, 32, kCells[1]);
-    mpRender->waitRender();
-    mpUnits.reset();
+    expectGpuParticleShows(0xFF00FF00, kCells[1]);
 }
 
 TEST_F(VfrFrame, aRedGpuParticleShowsRedNotBlue) {
-    sGpuParticle gpu;
-    U::Generator& g = generator(8, [](VfrEntry& e) {
-        e.type<u32>(16, 1u << 16);  // opaque
-        e.mTypeBlock.name(144, "vcells");
-        e.mTypeBlock.name(80, "cells");
-    });
     // The particle's bytes red, green, blue, alpha: red over the white cell.
-    auto& p = particle<U::GpuParticle>(g, {4, 4, 0});
-    p.mColor[0] = p.mColor[1] = 0xFF0000FF;
-    p.mPattern = {0, 0, 4, 3, 0.0f, 0.0f};
-    p.mPatternPos[0] = p.mPatternPos[1] = 3.0f;
-    p.mScaledSize[0] = p.mScaledSize[1] = 20.0f;
-    gpu.beginFrame();
-    mpPrim->resetFrame();
-    frame();
-    gpu.endFrame();
-    mpPrim->resetFrame();
-    expectRect(shown(), 32, 24, 40, 32, kCells[0]);
-    mpRender->waitRender();
-    mpUnits.reset();
+    expectGpuParticleShows(0xFF0000FF, kCells[0]);
 }
 
 TEST_F(VfrFrame, aModelParticleDrawsItsPrimitiveTintedByItsColour) {
