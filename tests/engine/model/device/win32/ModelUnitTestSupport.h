@@ -104,6 +104,24 @@ inline ModelDesc chainedJoints(u32 count, const ZeVector3& step,
     return d;
 }
 
+/// A jointed test model (addPaletteAndPrimitive, the standard material's technique) of joint 0 at its
+/// origin and joint 5, its child, ten above it.
+inline ModelDesc jointZeroAndFiveModel() {
+    ModelDesc d;
+    d.mJoints = {modelJoint(0, 0xFF, 0xFF, {0, 0, 0}, 1.0f, 1.0f),
+                 modelJoint(5, 0, 0xFF, {0, 10, 0}, 1.0f, 1.0f)};
+    for (u32 j = 0; j < 2; ++j) {
+        ZeMatrix local = ZeMatrix::identity();
+        local.setRow(3, ZeVector3(0.0f, 10.0f * f32(j), 0.0f), 1.0f);
+        d.mLocal.push_back(local);
+        d.mInverse.push_back(ZeMatrix::identity());
+    }
+    d.mJointMap[0] = 0;
+    d.mJointMap[5] = 1;
+    addPaletteAndPrimitive(d, sShader::hashName("tCvMaterialStandard"));
+    return d;
+}
+
 class ModelUnitTest : public RenderTest {
 protected:
     void SetUp() override {
