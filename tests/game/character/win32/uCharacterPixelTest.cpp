@@ -89,19 +89,16 @@ Rgb over(const Rgb& a, const Rgb& b, f32 t) {
 }
 
 /// Frames of the camera system's main viewport with a character of the two squares on a drawn line.
-class CharacterPixelTest : public ModelUnitTest {
+class CharacterPixelTest : public ParallelCameraFrame {
 protected:
     void SetUp() override {
         gZeRegistry.setPath(ZeRegistry::KindPath, mFolder.file("config.ini").c_str());
         set("GRAPHICS", "HDR", "LOW");
-        ModelUnitTest::SetUp();
-        mpUnits = new sUnit();
-        mpCamera = new sCamera();
-        mpCamera->setCamera(0, &mCameraUnit);
-        mpCamera->move();
+        ParallelCameraFrame::SetUp();
         writeBaseMap({200, 100, 50, 255}, {200, 100, 50, 255});
         mpModel = loadModel("chara\\squares", twoSquares());
         ASSERT_NE(mpModel, nullptr);
+        mModels.push_back(mpModel);
         mpCharacter = new LitCharacter;
         mpCharacter->setModel(mpModel);
         mpCharacter->mUCharFlag0 |= uCharacter::Flag0NoCull;
@@ -111,14 +108,6 @@ protected:
         mpCharacter->setDrawEnable(true);
         mpUnits->addUnit(10, mpCharacter);
     }
-    void TearDown() override {
-        mpRender->waitRender();
-        delete mpUnits;
-        delete mpCamera;
-        if (mpModel)
-            mpModel->release();
-        ModelUnitTest::TearDown();
-    }
     /// One frame shown; the pixels at the centres of the left and the right square.
     std::pair<Rgb, Rgb> show() {
         mpCharacter->updateWorldMatrix();
@@ -126,13 +115,7 @@ protected:
         const std::vector<u8> picture = shownFrame();
         return {pixel(picture, -0.5f, 0.0f), pixel(picture, 0.5f, 0.0f)};
     }
-    Rgb pixel(const std::vector<u8>& picture, f32 x, f32 y) const {
-        return shownPixel(picture, mpRender->getBackBufferSize(), x, y);
-    }
 
-    sUnit* mpUnits = nullptr;
-    sCamera* mpCamera = nullptr;
-    ParallelCamera mCameraUnit;
     rModel* mpModel = nullptr;
     LitCharacter* mpCharacter = nullptr;  // owned by the unit system
 };

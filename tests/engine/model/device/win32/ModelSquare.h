@@ -106,7 +106,7 @@ inline ModelDesc squareModel() {
 }
 
 /// Frames of the camera system's main viewport through the parallel camera, with units on lines.
-class ModelSquareFrame : public ModelUnitTest {
+class ParallelCameraFrame : public ModelUnitTest {
 protected:
     using Rgb = ShownRgb;
 
@@ -116,15 +116,14 @@ protected:
         mpCamera = new sCamera();
         mpCamera->setCamera(0, &mCameraUnit);
         mpCamera->move();
-        mpModel = loadModel("model\\square", squareModel());
-        ASSERT_NE(mpModel, nullptr);
     }
+    /// The units and the camera system go, then the models the test keeps.
     void TearDown() override {
         mpRender->waitRender();
         delete mpUnits;
         delete mpCamera;
-        if (mpModel)
-            mpModel->release();
+        for (rModel* model : mModels)
+            model->release();
         ModelUnitTest::TearDown();
     }
     /// Moves the units, updates the model units' world matrices and shows one frame.
@@ -141,5 +140,18 @@ protected:
     sUnit* mpUnits = nullptr;
     sCamera* mpCamera = nullptr;
     ParallelCamera mCameraUnit;
+    std::vector<rModel*> mModels;  // released at the end
+};
+
+/// The parallel camera's frames with the one-square model loaded.
+class ModelSquareFrame : public ParallelCameraFrame {
+protected:
+    void SetUp() override {
+        ParallelCameraFrame::SetUp();
+        mpModel = loadModel("model\\square", squareModel());
+        ASSERT_NE(mpModel, nullptr);
+        mModels.push_back(mpModel);
+    }
+
     rModel* mpModel = nullptr;
 };

@@ -129,24 +129,12 @@ ModelDesc quadModel(f32 z, f32 half = 0.5f, u8 flags = 0) { return squaresModel(
 using Rgb = ShownRgb;
 
 /// Frames of the camera system's main viewport with model units on a drawn line.
-class ModelShadingTest : public ModelUnitTest {
+class ModelShadingTest : public ParallelCameraFrame {
 protected:
     void SetUp() override {
         gZeRegistry.setPath(ZeRegistry::KindPath, mFolder.file("config.ini").c_str());
         set("GRAPHICS", "HDR", "LOW");
-        ModelUnitTest::SetUp();
-        mpUnits = new sUnit();
-        mpCamera = new sCamera();
-        mpCamera->setCamera(0, &mCameraUnit);
-        mpCamera->move();
-    }
-    void TearDown() override {
-        mpRender->waitRender();
-        delete mpUnits;
-        delete mpCamera;
-        for (rModel* model : mModels)
-            model->release();
-        ModelUnitTest::TearDown();
+        ParallelCameraFrame::SetUp();
     }
 
     /// A unit of the quad at height z moved by x, on line 10, lit by an ambient of 1.
@@ -168,21 +156,6 @@ protected:
     static cMaterialStandard* material(uModel* unit) {
         return static_cast<cMaterialStandard*>(unit->getMaterial(0));
     }
-    /// Moves the units and shows one frame; the back buffer's pixels.
-    std::vector<u8> show() {
-        moveModelUnits(*mpUnits);
-        frame();
-        return shownFrame();
-    }
-    /// The pixel of a shown frame at the world point (x, y).
-    Rgb pixel(const std::vector<u8>& picture, f32 x, f32 y) const {
-        return shownPixel(picture, mpRender->getBackBufferSize(), x, y);
-    }
-
-    sUnit* mpUnits = nullptr;
-    sCamera* mpCamera = nullptr;
-    ParallelCamera mCameraUnit;
-    std::vector<rModel*> mModels;
 };
 
 void expectColour(const Rgb& actual, const Rgb& expected, const char* what) {
