@@ -33,15 +33,10 @@ protected:
     }
     void writeCommon(u32 missing = 0) {
         writeSound("GH_COMMON\\GH_COMMON_00\\GH_COMMON_00", 64);
-        effect_file::BlockDesc block;
-        block.mType = 4;
-        block.mBytes = {{ElementParam::kParticleMax, 8}};
-        effect_file::ListDesc desc;
-        desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
         for (size_t i = 0; i + missing < kCommonIds.size(); ++i) {
             const char* path = sVelderEffect::getFilePath(kCommonIds[i]);
             ASSERT_NE(path, nullptr) << kCommonIds[i];
-            writeFile(path, "esl", effect_file::buildSetDataList(desc));
+            writeFile(path, "esl", lineTrailEffectList());
         }
     }
     static uGharl* place(uGharl* unit) {

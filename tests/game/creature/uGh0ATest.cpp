@@ -747,14 +747,9 @@ TEST_F(Gh0ATest, destroyingTheCreatureGivesBackEverySetItsChainTook) {
         writeBoxLayout("tool\\Havok\\LinkCollision\\om830B_0" + std::to_string(i), {10.0f, 10.0f, 10.0f},
                        1.0f);
     writeSound("SH\\SH_A00A\\SH_A00A", 8);
-    effect_file::BlockDesc block;
-    block.mType = 4;
-    block.mBytes = {{ElementParam::kParticleMax, 8}};
-    effect_file::ListDesc desc;
-    desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
     for (const char* look :
          {"effect\\sl_GH\\gh0a00", "effect\\sl_GH\\gh0a24", "effect\\sl_GH\\gh0a06", "effect\\sl_GH\\gh0a26"})
-        writeFile(look, "esl", effect_file::buildSetDataList(desc));
+        writeFile(look, "esl", lineTrailEffectList());
 
     auto* first = static_cast<uGh0A*>(place(new uGh0A));
     auto* second = static_cast<uGh0A*>(place(new uGh0A));
