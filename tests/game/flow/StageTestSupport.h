@@ -15,6 +15,7 @@
 #include "sUnit.h"
 #include "uCharacter.h"
 #include "uControl.h"
+#include "uCtrlPlayer.h"
 #include "uGharl.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,14 @@ protected:
         mpSlot = cPlayer::activate(0);
         ASSERT_NE(mpSlot, nullptr);
         mpSlot->createControllers(0);
+    }
+    /// A new live character on the character line, under the local player's controller.
+    uCharacter* controlledCharacter() {
+        auto* character = new uCharacter;
+        sUnit::spInstance->addUnit(12, character);
+        character->setState(cUnit::StateAlive);
+        mpSlot->mpCtrlPl->mpChar = character;
+        return character;
     }
 
     std::unique_ptr<StageMain> mpMain;

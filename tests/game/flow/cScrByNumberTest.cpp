@@ -39,10 +39,7 @@ class ScrByNumberTest : public MissionSlotRig {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(MissionSlotRig::SetUp());
-        mpPlayer = new uCharacter;
-        sUnit::spInstance->addUnit(12, mpPlayer);
-        mpPlayer->setState(cUnit::StateAlive);
-        mpSlot->mpCtrlPl->mpChar = mpPlayer;
+        mpPlayer = controlledCharacter();
     }
     void TearDown() override {
         mpScript.reset();

@@ -26,10 +26,7 @@ class AreaHitRunTest : public MissionSlotRig {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(MissionSlotRig::SetUp());
-        mpPlayer = new uCharacter;
-        sUnit::spInstance->addUnit(12, mpPlayer);
-        mpPlayer->setState(cUnit::StateAlive);
-        mpSlot->mpCtrlPl->mpChar = mpPlayer;
+        mpPlayer = controlledCharacter();
         stage(0x301);
     }
     void TearDown() override {
