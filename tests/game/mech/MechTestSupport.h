@@ -254,6 +254,28 @@ protected:
     std::unique_ptr<Made> mpMech;
 };
 
+/// A row of a mech family's table of records: the class id, the model number, the files the class declares,
+/// their effect count and a page of the class's own.
+struct MechRecordRow {
+    u32 id;
+    u8 model;
+    RigantModelFiles files;
+    u32 effects;
+    const char* page;
+};
+
+/// The mech of `row` made by its class id into `unit`, as `mech` a `Mech` of the row's model number whose
+/// effect table has the row's size; a fatal failure when nothing or another class is made.
+template <class Mech>
+void makeRecordMech(const MechRecordRow& row, std::unique_ptr<uCharacter>& unit, Mech*& mech) {
+    unit.reset(uCharacter::createByClassId(row.id));
+    ASSERT_NE(unit, nullptr);
+    mech = zeCast<Mech>(unit.get());
+    ASSERT_NE(mech, nullptr);
+    EXPECT_EQ(mech->mId, row.model);
+    EXPECT_EQ(row.files.mEffectSize, row.effects * 4u);
+}
+
 /// The unit's property list has an entry named `name`.
 inline bool hasEntry(uRigant& unit, const char* name) {
     ZePropertyList list;

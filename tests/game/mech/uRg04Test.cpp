@@ -16,23 +16,13 @@ namespace {
 using U = uCharacter;
 
 TEST_F(MechTest, EightPartMechAndItsOnlineVariantByIdWithTheirRecord) {
-    struct Case {
-        u32 id;
-        u8 model;
-        RigantModelFiles files;
-        u32 effects;
-        const char* page;
-    };
-    const Case cases[] = {{uRg04::kClassId, 0x04, uRg04::files(), 25, "Rg04 Param"},
-                          {uRg54::kClassId, 0x54, uRg54::files(), 33, "Online"}};
-    for (const Case& c : cases) {
+    const MechRecordRow cases[] = {{uRg04::kClassId, 0x04, uRg04::files(), 25, "Rg04 Param"},
+                                   {uRg54::kClassId, 0x54, uRg54::files(), 33, "Online"}};
+    for (const MechRecordRow& c : cases) {
         SCOPED_TRACE(int(c.model));
-        std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(c.id));
-        ASSERT_NE(unit, nullptr);
-        auto* mech = zeCast<uRg04>(unit.get());
-        ASSERT_NE(mech, nullptr);
-        EXPECT_EQ(mech->mId, c.model);
-        EXPECT_EQ(c.files.mEffectSize, c.effects * 4u);
+        std::unique_ptr<uCharacter> unit;
+        uRg04* mech = nullptr;
+        ASSERT_NO_FATAL_FAILURE(makeRecordMech(c, unit, mech));
         EXPECT_STREQ(c.files.mpMotion, "motion\\rg\\rg04\\rg04_mot");
         EXPECT_TRUE(hasEntry(*mech, c.page));
         EXPECT_TRUE(hasEntry(*mech, "mAccele"));
