@@ -6,10 +6,12 @@
 #include "RenderTestDevice.h"
 #include "cTransTechnique.h"
 #include "cTransTexture.h"
+#include "sCamera.h"
 #include "sResource.h"
 #include "sShader.h"
 #include "uCamera.h"
 #include "uFilter.h"
+#include "uFreeCamera.h"
 #include "uMotionBlurFilter.h"
 
 #include <cstring>
@@ -192,4 +194,27 @@ protected:
     cTrans::Texture* mpScreen = nullptr;
     cTrans::Texture* mpDepth = nullptr;
     std::vector<cTrans::Texture*> mTextures;
+};
+
+/// A filter test whose camera system's camera 0 is the free camera `mEye`.
+class FreeEyeFilterTest : public FilterTest {
+protected:
+    void SetUp() override {
+        FilterTest::SetUp();
+        mCameras = std::make_unique<sCamera>();
+        mCameras->setCamera(0, &mEye);
+    }
+    void TearDown() override {
+        mCameras.reset();
+        FilterTest::TearDown();
+    }
+    /// The main scene with the camera at height `y` over (800, 800), looking level along +x.
+    cTrans& seenFrom(f32 y) {
+        mEye.mCameraPos = {800.0f, y, 800.0f};
+        mEye.mTargetPos = {1800.0f, y, 800.0f};
+        return seenThrough(scene(), mEye);
+    }
+
+    std::unique_ptr<sCamera> mCameras;
+    uFreeCamera mEye;
 };
