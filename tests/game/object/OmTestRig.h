@@ -293,6 +293,10 @@ protected:
         const std::string path = sVelderEffect::getFilePath(id);
         return path.substr(path.rfind('\\') + 1);
     }
+    /// The file of effect `id` is among `files`.
+    static bool has(const std::vector<std::string>& files, u32 id) {
+        return std::find(files.begin(), files.end(), effectFile(id)) != files.end();
+    }
 
     /// The document of `resource` among the resource files, as resource `name`.
     void writeDocument(const std::string& name, cResource& resource) {
