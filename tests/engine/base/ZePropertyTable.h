@@ -1,11 +1,14 @@
 #pragma once
 // Compares a published property list with a table of names, type codes and flag words in order: object
 // files and the tool menu depend on the lists exactly as registered.
+#include "ZeObject.h"
 #include "ZeProperty.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 struct ZePropertyRow {
     const char* mpName;
@@ -42,4 +45,35 @@ u32 basePropertyCount() {
     ZePropertyList list;
     base.Base::registerProperties(list);
     return list.count();
+}
+
+/// The names `object` registers from the first entry named `first` on, each followed by a comma (a page's
+/// end, with no name, adds the comma alone).
+inline std::string propertyNamesFrom(ZeObject& object, const char* first) {
+    ZePropertyList list;
+    object.registerProperties(list);
+    std::string names;
+    bool isOwn = false;
+    for (u32 i = 0; i < list.count(); ++i) {
+        const std::string name = list.at(i)->getName();
+        isOwn = isOwn || name == first;
+        if (isOwn)
+            names += name + ",";
+    }
+    return names;
+}
+
+/// The entries' names `object` registers from the first entry named `first` on, without the pages' ends.
+inline std::vector<std::string> namedPropertiesFrom(ZeObject& object, const char* first) {
+    ZePropertyList list;
+    object.registerProperties(list);
+    std::vector<std::string> names;
+    bool isOwn = false;
+    for (u32 i = 0; i < list.count(); ++i) {
+        const std::string name = list.at(i)->getName();
+        isOwn = isOwn || name == first;
+        if (isOwn && !name.empty())
+            names.push_back(name);
+    }
+    return names;
 }

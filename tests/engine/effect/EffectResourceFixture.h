@@ -10,6 +10,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+/// Every cut of the file `good` short of its whole length, from 0 bytes on, each named "cut at <bytes>".
+inline std::vector<std::pair<std::string, std::string>> everyCut(const std::string& good) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (size_t cut = 0; cut < good.size(); ++cut)
+        files.push_back({"cut at " + std::to_string(cut), good.substr(0, cut)});
+    return files;
+}
 
 /// The references held on a loaded resource besides the one this asks for; 0 when it is not loaded.
 inline s32 effectRefCount(sResource& resources, const ZeClassInfo& record, const char* name) {

@@ -1,5 +1,6 @@
 #include "rEffectAnimation.h"
 #include "EffectFileBuilder.h"
+#include "EffectResourceFixture.h"
 #include "ModelTestSupport.h"
 #include "ZeProperty.h"
 
@@ -84,9 +85,7 @@ TEST(EffectAnimation, keepsSectionsOfOddCountsAndRefusesWrongSizes) {
     }
 
     const std::string good = buildAnimation(twoAnimations());
-    std::vector<std::pair<std::string, std::string>> files;
-    for (size_t cut = 0; cut < good.size(); ++cut)
-        files.push_back({"cut at " + std::to_string(cut), good.substr(0, cut)});
+    std::vector<std::pair<std::string, std::string>> files = everyCut(good);
     files.push_back({"one byte more", good + '\0'});
     files.push_back({"sections of 0 bytes", buildAnimation({})});
     std::string magic = good, version = good;

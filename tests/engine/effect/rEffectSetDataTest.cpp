@@ -160,9 +160,7 @@ TEST_F(SetDataTest, setDataRefusesFilesThatDoNotMatchTheirHeader) {
     d.mSizeD = 16;
     const std::string good = buildSetData(elementBlock(d));
     ASSERT_EQ(good.size(), 32u + 464 + 16);
-    std::vector<std::pair<std::string, std::string>> files;
-    for (size_t cut = 0; cut < good.size(); ++cut)
-        files.push_back({"cut at " + std::to_string(cut), good.substr(0, cut)});
+    std::vector<std::pair<std::string, std::string>> files = everyCut(good);
     auto with = [&](u32 at, u8 value) {
         std::string bytes = good;
         bytes[at] = char(value);
@@ -264,9 +262,7 @@ TEST_F(SetDataTest, setDataListsRefuseBrokenLayouts) {
     list.mRoot.reserve(176);
     const std::string good = buildSetDataList(list);
     const u32 area = getValue<u32>(good, 16);
-    std::vector<std::pair<std::string, std::string>> files;
-    for (size_t cut = 0; cut < good.size(); ++cut)
-        files.push_back({"cut at " + std::to_string(cut), good.substr(0, cut)});
+    std::vector<std::pair<std::string, std::string>> files = everyCut(good);
     auto with = [&](u32 at, u32 value) {
         std::string bytes = good;
         putValue(bytes, at, value);

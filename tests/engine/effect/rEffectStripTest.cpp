@@ -1,5 +1,6 @@
 #include "rEffectStrip.h"
 #include "EffectFileBuilder.h"
+#include "EffectResourceFixture.h"
 #include "ModelTestSupport.h"
 #include "cEffectModel.h"
 #include "cModelData.h"
@@ -231,9 +232,7 @@ TEST_F(EffectStripTest, answersZeroAndFalseOutsideTheStrip) {
 TEST(EffectStrip, refusesBrokenFiles) {
     ScopedLoadHeaps heaps;
     const std::string good = buildStrip(twoParts());
-    std::vector<std::pair<std::string, std::string>> files;
-    for (size_t cut = 0; cut < good.size(); ++cut)
-        files.push_back({"cut at " + std::to_string(cut), good.substr(0, cut)});
+    std::vector<std::pair<std::string, std::string>> files = everyCut(good);
     auto with = [&](u32 at, u32 value) {
         std::string bytes = good;
         putValue(bytes, at, value);

@@ -1,4 +1,5 @@
 #include "FwLive.h"
+#include "TestPadDriver.h"
 #include "ZeInputDevice.h"
 #include "ZePadInput.h"
 #include "ZeThread.h"
@@ -89,22 +90,12 @@ TEST(Live, protectedDataRoundTripsAndAnyChangeFails) {
 namespace {
 
 /// XInput users that tests plug in.
-class PluggedPads final : public ZePadDriver {
+class PluggedPads final : public XInputPadDriver {
 public:
     bool isXInputSystem() override { return true; }
     bool xinputCapabilities(u32 user, u8&, u16&) override { return user < 4 && mPlugged[user]; }
     bool xinputState(u32, ZeXInputGamepad&) override { return false; }
     bool xinputVibrate(u32, u16, u16) override { return true; }
-    bool openDirectInput() override { return false; }
-    void closeDirectInput() override {}
-    void enumJoysticks(bool, bool (*)(const ZeJoystickInfo&, void*), void*) override {}
-    void* createJoystick(const ZeJoystickInfo&) override { return nullptr; }
-    bool setupJoystick(void*, void*) override { return false; }
-    bool joystickName(void*, char*, u32) override { return false; }
-    ZeInputPoll pollJoystick(void*) override { return ZeInputPoll::Unplugged; }
-    bool readJoystick(void*, u8*) override { return false; }
-    void releaseJoystick(void*) override {}
-    bool isXInputDevice(u32) override { return false; }
 
     bool mPlugged[4] = {};
 };

@@ -1,13 +1,29 @@
 #pragma once
-// A pad driver for tests: one XInput pad that tests press, and a record of the motor speeds sent.
+// Pad drivers for tests: of XInput pads alone, and one XInput pad that tests press with a record of the
+// motor speeds sent.
 #include "ZeInputDevice.h"
 #include "ZePadInput.h"
 
 #include <memory>
 #include <vector>
 
+/// A pad driver of XInput pads alone: no DirectInput and no joysticks.
+class XInputPadDriver : public ZePadDriver {
+public:
+    bool openDirectInput() override { return false; }
+    void closeDirectInput() override {}
+    void enumJoysticks(bool, bool (*)(const ZeJoystickInfo&, void*), void*) override {}
+    void* createJoystick(const ZeJoystickInfo&) override { return nullptr; }
+    bool setupJoystick(void*, void*) override { return false; }
+    bool joystickName(void*, char*, u32) override { return false; }
+    ZeInputPoll pollJoystick(void*) override { return ZeInputPoll::Unplugged; }
+    bool readJoystick(void*, u8*) override { return false; }
+    void releaseJoystick(void*) override {}
+    bool isXInputDevice(u32) override { return false; }
+};
+
 /// One XInput pad that tests press, and a record of the motor speeds sent.
-class TestPadDriver final : public ZePadDriver {
+class TestPadDriver final : public XInputPadDriver {
 public:
     struct Vibration {
         u32 mUser;
@@ -29,16 +45,6 @@ public:
         mVibrations->push_back({user, left, right});
         return true;
     }
-    bool openDirectInput() override { return false; }
-    void closeDirectInput() override {}
-    void enumJoysticks(bool, bool (*)(const ZeJoystickInfo&, void*), void*) override {}
-    void* createJoystick(const ZeJoystickInfo&) override { return nullptr; }
-    bool setupJoystick(void*, void*) override { return false; }
-    bool joystickName(void*, char*, u32) override { return false; }
-    ZeInputPoll pollJoystick(void*) override { return ZeInputPoll::Unplugged; }
-    bool readJoystick(void*, u8*) override { return false; }
-    void releaseJoystick(void*) override {}
-    bool isXInputDevice(u32) override { return false; }
 
     bool mHasPad = true;
     ZeXInputGamepad mState;

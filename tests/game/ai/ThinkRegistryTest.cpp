@@ -1,4 +1,5 @@
 #include "ZeClassInfo.h"
+#include "ZeClassRecordCheck.h"
 #include "cThinkEmHm.h"
 #include "cThinkEventScript.h"
 #include "cThinkNetPuppet.h"
@@ -126,13 +127,8 @@ const Row kRows[] = {
 TEST(ThinkRegistry, everyRecordIsFoundByNameAndIdUnderItsParentWithItsFactory) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.mpName);
-        const ZeClassInfo* record = ZeClassInfo::findByName(row.mpName);
-        ASSERT_NE(record, nullptr);
-        ASSERT_NE(record->getParent(), nullptr);
-        EXPECT_STREQ(record->getParent()->getName(), row.mpParent);
-        const u32 id = row.mId ? row.mId : ZeClassInfo::hashName(row.mpName);
-        EXPECT_EQ(record->getId(), id);
-        EXPECT_EQ(ZeClassInfo::findById(id), record);
+        const ZeClassInfo* record = nullptr;
+        ASSERT_NO_FATAL_FAILURE(expectClassRecord(row.mpName, row.mpParent, row.mId, record));
         EXPECT_EQ(record->isAbstract(), row.mIsAbstract);
         const ZeClassInfo* up = record;
         while (up && up != &cThink::sClassRecord && up != &ZeObject::sClassRecord)

@@ -1,10 +1,12 @@
 #pragma once
-// The main object on its test clock for the character members' tests, with a frame step the test sets,
-// and the collision tests' floor meshes.
+// The main object on its test clock for the character members' tests, with a frame step the test sets and
+// a frame of its units, and the collision tests' floor meshes.
 #include "CollisionTestSupport.h"
 #include "VelderTestMain.h"
 #include "sApp.h"
 #include "sInfoManager.h"
+#include "sUnit.h"
+#include "sVelderCollision.h"
 
 #include <cmath>
 
@@ -19,6 +21,15 @@ public:
 inline CharacterMain* makeCharacterMain() {
     sApp::spMainWindow = nullptr;  // the device tests of this program leave their window behind
     return new CharacterMain;
+}
+
+/// One frame of the unit manager under `main`: the moves, the collision step and the post-move pass.
+inline void unitFrame(const sVelderMain& main) {
+    sVelderCollision* collision = main.getCollision();
+    collision->beginFrame();
+    sUnit::spInstance->move();
+    collision->move();
+    sUnit::spInstance->move3();
 }
 
 /// The collision system over one mesh, for the length of a test.

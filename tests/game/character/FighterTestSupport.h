@@ -234,13 +234,7 @@ protected:
         return fighter;
     }
     /// One frame of the unit manager: the moves, the collision step and the post-move pass.
-    void frame() {
-        sVelderCollision* collision = mpMain->getCollision();
-        collision->beginFrame();
-        sUnit::spInstance->move();
-        collision->move();
-        sUnit::spInstance->move3();
-    }
+    void frame() { unitFrame(*mpMain); }
     /// A fighter past its first frame, in routine 1 with a request applied.
     TestFighter* running(const ZeVector3& position = {}) {
         TestFighter* fighter = spawn(position);

@@ -62,12 +62,7 @@ protected:
         for (u32 id = 0x500005a; id <= 0x500006a; ++id)
             ids.push_back(id);
         for (u32 id : ids) {
-            effect_file::BlockDesc block;
-            block.mType = 4;
-            block.mBytes = {{ElementParam::kParticleMax, 8}};
-            effect_file::ListDesc desc;
-            desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
-            writeFile(sVelderEffect::getFilePath(id), "esl", effect_file::buildSetDataList(desc));
+            writeFile(sVelderEffect::getFilePath(id), "esl", lineTrailEffectList());
         }
     }
     /// 112 motions of 120 frames that end; motions 100-107 hold "ATCK_SP" with set number n - 100 over

@@ -2,6 +2,7 @@
 // The creature tests' rig: the common creature files and the test creature's own in the data folder.
 #include "OmTestRig.h"
 #include "TestGharl.h"
+#include "UnitLineSupport.h"
 
 #include <vector>
 
@@ -13,19 +14,6 @@ inline const std::vector<u32> kCommonIds = {
     0x0400003A, 0x040000FD, 0x040000FE, 0x040000FF, 0x04000100, 0x04000002, 0x0400011D, 0x04000003,
     0x04000004, 0x0400011F, 0x04000120, 0x04000162, 0x04000105, 0x04000106, 0x04000107, 0x04000108,
     0x04000104, 0x04000113};
-
-/// The units of class `T` on every line.
-template <class T>
-std::vector<T*> unitsOf() {
-    std::vector<T*> found;
-    for (u32 line = 0; line < sUnit::kLineNum; ++line) {
-        for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
-            if (T* object = zeCast<T>(unit))
-                found.push_back(object);
-        }
-    }
-    return found;
-}
 
 /// The common creature files in the data folder: the common bank and one effect file per id, all but the
 /// last `missing`.
@@ -45,15 +33,10 @@ protected:
     }
     void writeCommon(u32 missing = 0) {
         writeSound("GH_COMMON\\GH_COMMON_00\\GH_COMMON_00", 64);
-        effect_file::BlockDesc block;
-        block.mType = 4;
-        block.mBytes = {{ElementParam::kParticleMax, 8}};
-        effect_file::ListDesc desc;
-        desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
         for (size_t i = 0; i + missing < kCommonIds.size(); ++i) {
             const char* path = sVelderEffect::getFilePath(kCommonIds[i]);
             ASSERT_NE(path, nullptr) << kCommonIds[i];
-            writeFile(path, "esl", effect_file::buildSetDataList(desc));
+            writeFile(path, "esl", lineTrailEffectList());
         }
     }
     static uGharl* place(uGharl* unit) {

@@ -1,6 +1,7 @@
 #include "uGh01.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "cHitParam.h"
 #include "uGh0D.h"
 #include "uGh1A.h"
@@ -81,16 +82,7 @@ TEST(Gh01, theDamageFilterAndTheFixedAnswers) {
 
 TEST(Gh01, thePageHoldsTheFieldsInOrder) {
     const auto creature = std::make_unique<uGh01>();
-    ZePropertyList list;
-    creature->registerProperties(list);
-    std::string names;
-    bool isOwn = false;
-    for (u32 i = 0; i < list.count(); ++i) {
-        const std::string name = list.at(i)->getName();
-        isOwn = isOwn || name == "uGh01";
-        if (isOwn)
-            names += name + ",";
-    }
+    const std::string names = propertyNamesFrom(*creature, "uGh01");
     EXPECT_EQ(names, "uGh01,mWingPatternTimer,mWingPatternSpeed,mIsReturn,mIndividualSpeed,mTargetPoint,"
                      "mGeneratorPos,mGeneratorQuat,mIsElectricDown,,");
 }
@@ -219,11 +211,6 @@ protected:
         writeMotion("motion\\gh\\gh01\\gh01");
         writeCollision("collision\\gh\\gh01\\gh01");
         writeSound("GH\\GH_0100\\GH_0100", 72);
-        effect_file::BlockDesc block;
-        block.mType = 4;
-        block.mBytes = {{ElementParam::kParticleMax, 8}};
-        effect_file::ListDesc desc;
-        desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
         const u32 ids[] = {0x500000D, 0x40000FD, 0x2,       0x0,       0x38,      0x39,
                            0x3A,      0x4000138, 0x400013B, 0x400004E, 0x400004C, 0x400004F,
                            0x400004D, 0x9000000, 0x7000006, 0x9000001, 0x7000007, 0x800000C,
@@ -231,7 +218,7 @@ protected:
         for (size_t i = 0; i + missing < std::size(ids); ++i) {
             const char* path = sVelderEffect::getFilePath(ids[i]);
             ASSERT_NE(path, nullptr) << std::hex << ids[i];
-            writeFile(path, "esl", effect_file::buildSetDataList(desc));
+            writeFile(path, "esl", lineTrailEffectList());
         }
     }
 };

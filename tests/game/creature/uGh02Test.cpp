@@ -3,6 +3,7 @@
 #include "GameShared.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "sHavok.h"
 #include "sInfoManager.h"
 #include "uCtrlCamera.h"
@@ -95,16 +96,7 @@ TEST(Gh02, theConstructionTakesTheRecordHiddenAndAsleep) {
 
 TEST(Gh02, thePagesFollowTheirOrder) {
     const auto creature = std::make_unique<uGh02>();
-    ZePropertyList list;
-    creature->registerProperties(list);
-    std::string names;
-    bool isOwn = false;
-    for (u32 i = 0; i < list.count(); ++i) {
-        const std::string name = list.at(i)->getName();
-        isOwn = isOwn || name == "Gh02";
-        if (isOwn)
-            names += name + ",";
-    }
+    const std::string names = propertyNamesFrom(*creature, "Gh02");
     EXPECT_EQ(names,
               "Gh02,Gh02 Param,mIsHiding,mIsTail,mIsHitReq,mIsAppearanceEfc,mIsInitAppear,mIsInitThreat,"
               "mIsEatSuccess,mIsEatPlayer,mIsAppearFailed,mAppearRetryCnt,mHitRno,mIsBreath,mBreathRno,"

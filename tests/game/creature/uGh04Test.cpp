@@ -1,6 +1,7 @@
 #include "uGh04.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "sInfoManager.h"
 #include "uOm4013.h"
 #include "uShellEffectA3.h"
@@ -64,16 +65,7 @@ TEST(Gh04, theConstructionTakesTheRecordTheTintsAndTwoLayers) {
 
 TEST(Gh04, thePagesHoldTheBombardmentAndTheSet) {
     const auto creature = std::make_unique<uGh04>();
-    ZePropertyList list;
-    creature->registerProperties(list);
-    std::string names;
-    bool isOwn = false;
-    for (u32 i = 0; i < list.count(); ++i) {
-        const std::string name = list.at(i)->getName();
-        isOwn = isOwn || name == "Gh04";
-        if (isOwn)
-            names += name + ",";
-    }
+    const std::string names = propertyNamesFrom(*creature, "Gh04");
     EXPECT_EQ(names, "Gh04,Gh04 Param,mIsShell,mShellCnt,,mResMan,,");
 }
 

@@ -3,6 +3,7 @@
 #include "GharlRig.h"
 #include "MotionBuilder.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "cHitUniqueID.h"
 #include "sBattle.h"
 #include "uGh14.h"
@@ -96,16 +97,7 @@ TEST(Gh05, theConstructionTakesTheRecordAndOneLayer) {
 
 TEST(Gh05, thePagesOfBothClassesFollowTheirOrder) {
     const auto creature = std::make_unique<uGh25>();
-    ZePropertyList list;
-    creature->registerProperties(list);
-    std::string names;
-    bool isOwn = false;
-    for (u32 i = 0; i < list.count(); ++i) {
-        const std::string name = list.at(i)->getName();
-        isOwn = isOwn || name == "Gh05";
-        if (isOwn)
-            names += name + ",";
-    }
+    const std::string names = propertyNamesFrom(*creature, "Gh05");
     EXPECT_EQ(names,
               "Gh05,Gh05 Param,mDefaultHitRad,mNowScale,mTargetScale,mNowAlpha,mTargetAlpha,mIsSelfBomb,"
               "mSelfBombTimer,mIsHitCeiling,mIsHitWallMv,mIsHitWallWt,mHitCeilingTimer,mHitWallMvTimer,"

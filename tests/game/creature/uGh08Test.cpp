@@ -1,6 +1,7 @@
 #include "uGh08.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "uOmBossDieIce.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +39,6 @@ protected:
         writeMotion("motion\\gh\\gh08\\gh08");
         writeCollision("collision\\gh\\gh08\\gh08");
         writeSound("GH\\GH_0800\\GH_0800", 64);
-        effect_file::BlockDesc block;
-        block.mType = 4;
-        block.mBytes = {{ElementParam::kParticleMax, 8}};
-        effect_file::ListDesc desc;
-        desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
         writeModel("model\\sh\\sha8\\sha8", 4);
         writeSound("SH\\SH_A808\\SH_A808", 7);
         writeSound("SH\\SH_A8081\\SH_A8081", 5);
@@ -53,13 +49,13 @@ protected:
         for (u32 id : {0x2000051u, 0x3000020u, 0x300002Au, 0x500004Eu, 0xB00000Eu, 0xB00000Fu, 0xB000010u,
                        0xB000011u}) {
             if (const char* path = sVelderEffect::getFilePath(id))
-                writeFile(path, "esl", effect_file::buildSetDataList(desc));
+                writeFile(path, "esl", lineTrailEffectList());
         }
         const std::vector<u32> ids = gh08EffectIds();
         for (size_t i = 0; i + missing < ids.size(); ++i) {
             const char* path = sVelderEffect::getFilePath(ids[i]);
             ASSERT_NE(path, nullptr) << std::hex << ids[i];
-            writeFile(path, "esl", effect_file::buildSetDataList(desc));
+            writeFile(path, "esl", lineTrailEffectList());
         }
     }
 };
@@ -95,16 +91,7 @@ TEST(Gh08, theConstructionTakesTheRecordTheTablesAndThreeLayers) {
 
 TEST(Gh08, thePagesFollowTheirOrder) {
     const auto creature = std::make_unique<uGh08>();
-    ZePropertyList list;
-    creature->registerProperties(list);
-    std::string names;
-    bool isOwn = false;
-    for (u32 i = 0; i < list.count(); ++i) {
-        const std::string name = list.at(i)->getName();
-        isOwn = isOwn || name == "Gh08";
-        if (isOwn)
-            names += name + ",";
-    }
+    const std::string names = propertyNamesFrom(*creature, "Gh08");
     EXPECT_EQ(names, "Gh08,Base,mBulletNo,mBulletType,mBulletTgtLen,mIsAdjustDest,mWingRecoverReq,mIsTackle,"
                      "mTacklePos,mBlendVec,mGroundWindOld,mGroundWindPos,mBulletTgtMat,mIsFallDie,,mFly,"
                      "WingFlap,mWingFlap,,Wing life,mWingBreak,mWingLife,,mSlopeAdj,mResMan,,");

@@ -2,6 +2,7 @@
 #include "GameAreaSupport.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "aVelderGame.h"
 #include "sHavok.h"
 #include "uGh05.h"
@@ -77,16 +78,7 @@ TEST(Gh09, theThreeFormsTakeTheirRecordsAndAttackLists) {
 
 TEST(Gh09, thePageFollowsItsOrder) {
     const auto creature = std::make_unique<uGh09>();
-    ZePropertyList list;
-    creature->registerProperties(list);
-    std::string names;
-    bool isOwn = false;
-    for (u32 i = 0; i < list.count(); ++i) {
-        const std::string name = list.at(i)->getName();
-        isOwn = isOwn || name == "uGh09";
-        if (isOwn)
-            names += name + ",";
-    }
+    const std::string names = propertyNamesFrom(*creature, "uGh09");
     EXPECT_EQ(names, "uGh09,mGh09Status,mFTimerGh09,mAppearRno,mIsAppearRolling,mDmgDir,mTgtPoint,mSlopeAdj,"
                      "mResMan,,");
 }

@@ -4,6 +4,7 @@
 #include "ModelTestSupport.h"
 #include "MotionBuilder.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "uOm.h"
 #include "uOm4012.h"
 #include "uOm8304.h"
@@ -183,16 +184,7 @@ TEST(Gh0A, theClassItsRecordsAndItsDefaults) {
 
 TEST(Gh0A, thePageListsItsEntriesInThePagesOrderAndTheSequenceBitsAreRenamed) {
     const auto creature = makeGh0ACreature();
-    ZePropertyList list;
-    creature->registerProperties(list);
-    std::vector<std::string> names;
-    bool isOwn = false;
-    for (u32 i = 0; i < list.count(); ++i) {
-        const std::string name = list.at(i)->getName();
-        isOwn = isOwn || name == "Gh0A";
-        if (isOwn && !name.empty())
-            names.push_back(name);
-    }
+    const std::vector<std::string> names = namedPropertiesFrom(*creature, "Gh0A");
     const std::vector<std::string> expected = {
         "Gh0A",           "mIciclePos",      "mBeHelmet",     "mPowerUpReq",          "mCoreOpenLevel",
         "mCoreOpenTimer", "mCoreRno",        "mCoreTimerMax", "mCoreTimerBase",       "mCoreTimerNow",
@@ -755,14 +747,9 @@ TEST_F(Gh0ATest, destroyingTheCreatureGivesBackEverySetItsChainTook) {
         writeBoxLayout("tool\\Havok\\LinkCollision\\om830B_0" + std::to_string(i), {10.0f, 10.0f, 10.0f},
                        1.0f);
     writeSound("SH\\SH_A00A\\SH_A00A", 8);
-    effect_file::BlockDesc block;
-    block.mType = 4;
-    block.mBytes = {{ElementParam::kParticleMax, 8}};
-    effect_file::ListDesc desc;
-    desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
     for (const char* look :
          {"effect\\sl_GH\\gh0a00", "effect\\sl_GH\\gh0a24", "effect\\sl_GH\\gh0a06", "effect\\sl_GH\\gh0a26"})
-        writeFile(look, "esl", effect_file::buildSetDataList(desc));
+        writeFile(look, "esl", lineTrailEffectList());
 
     auto* first = static_cast<uGh0A*>(place(new uGh0A));
     auto* second = static_cast<uGh0A*>(place(new uGh0A));

@@ -87,13 +87,8 @@ protected:
         writeMotion("motion\\gh\\gh0B\\gh0B");
         writeCollision("collision\\gh\\gh0B\\gh0B", 7);
         writeSound("GH\\GH_0B00\\GH_0B00", 100);
-        effect_file::BlockDesc block;
-        block.mType = 4;
-        block.mBytes = {{ElementParam::kParticleMax, 8}};
-        effect_file::ListDesc desc;
-        desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
         for (u32 id : effects)
-            writeFile(sVelderEffect::getFilePath(id), "esl", effect_file::buildSetDataList(desc));
+            writeFile(sVelderEffect::getFilePath(id), "esl", lineTrailEffectList());
     }
 
     std::unique_ptr<MeshRef> mpMesh;

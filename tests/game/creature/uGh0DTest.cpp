@@ -3,6 +3,7 @@
 #include "GharlRig.h"
 #include "SbcBuilder.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "cThinkEmGh0D.h"
 #include "uGh01.h"
 #include "uGh02.h"
@@ -123,23 +124,11 @@ TEST(Gh0D, theNestsRecordsPagesAndFixedAnswers) {
     EXPECT_EQ(uGh0E::sTemplate[1].mId, 0x17);
     EXPECT_EQ(uGh0E::sTemplate[2].mId, 0x1C);
 
-    const auto names = [](uGharl& unit, const char* page) {
-        ZePropertyList list;
-        unit.registerProperties(list);
-        std::string out;
-        bool isOwn = false;
-        for (u32 i = 0; i < list.count(); ++i) {
-            const std::string name = list.at(i)->getName();
-            isOwn = isOwn || name == page;
-            if (isOwn)
-                out += name + ",";
-        }
-        return out;
-    };
-    EXPECT_EQ(names(*d, "uGh0D"),
+    EXPECT_EQ(propertyNamesFrom(*d, "uGh0D"),
               "uGh0D,mGeneratorType,mGenerationNum,mInitNum,mDieIntensityTimer,mResMan,,");
-    EXPECT_EQ(names(*e, "uGh0E"), "uGh0E,mGeneratorType,mGenerationNum,mInitNum,mTotalNum,mDieIntensityTimer,"
-                                  "mGeneratePointNum,Point List,mGeneratePointNo,,mResMan,,");
+    EXPECT_EQ(propertyNamesFrom(*e, "uGh0E"),
+              "uGh0E,mGeneratorType,mGenerationNum,mInitNum,mTotalNum,mDieIntensityTimer,"
+              "mGeneratePointNum,Point List,mGeneratePointNo,,mResMan,,");
 }
 
 TEST_F(Gh0DTest, theLimitsAndTheFirstBatchByPlacement) {

@@ -2,6 +2,7 @@
 #include "GharlRig.h"
 #include "MotionBuilder.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "uShellModelA4.h"
 
 #include <gtest/gtest.h>
@@ -151,17 +152,7 @@ TEST(Gh0f, thePagesOfTheFamily) {
         "Gh0f",    "Gh0f Param", "mIsSnow",    "mIsCharge", "mAttackEfcTimer", "mIsDieWithElectric",
         "mResMan", "Gh9d",       "Gh9d Param", "mResMan"};
     for (Case& c : cases) {
-        ZePropertyList list;
-        c.mUnit->registerProperties(list);
-        std::vector<std::string> names;
-        bool isOwn = false;
-        for (u32 i = 0; i < list.count(); ++i) {
-            const std::string name = list.at(i)->getName();
-            isOwn = isOwn || name == "Gh0f";
-            if (isOwn && !name.empty())
-                names.push_back(name);
-        }
-        EXPECT_EQ(names, c.mPages);
+        EXPECT_EQ(namedPropertiesFrom(*c.mUnit, "Gh0f"), c.mPages);
     }
 }
 

@@ -64,16 +64,11 @@ protected:
         mpBank = writeSound("GH\\GH_1100\\GH_1100", 60);
         writeSound("GH\\GH_1100\\GH_A4", 60);
         // Every id of both lists, loaded only by the binding of the class that lists it.
-        effect_file::BlockDesc block;
-        block.mType = 4;
-        block.mBytes = {{ElementParam::kParticleMax, 8}};
-        effect_file::ListDesc desc;
-        desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
         const u8* list = uGhA4::sFilesA4.mpEffects;
         for (u32 i = 0; i < uGhA4::sFilesA4.mEffectSize / 4; ++i) {
             const u32 id = u32(list[4 * i]) | u32(list[4 * i + 1]) << 8 | u32(list[4 * i + 2]) << 16 |
                            u32(list[4 * i + 3]) << 24;
-            writeFile(sVelderEffect::getFilePath(id), "esl", effect_file::buildSetDataList(desc));
+            writeFile(sVelderEffect::getFilePath(id), "esl", lineTrailEffectList());
         }
     }
     template <class T = uGh11>

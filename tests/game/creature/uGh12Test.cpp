@@ -4,6 +4,7 @@
 #include "MotionBuilder.h"
 #include "TestGharl.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "cPlayer.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
@@ -130,16 +131,7 @@ TEST(Gh12, theConstructionTakesTheRecordAndTheFieldsStartAsGiven) {
 
 TEST(Gh12, thePagesHoldTheRg41ParamPageThenTheSet) {
     const auto unit = std::make_unique<uGh12>();
-    ZePropertyList list;
-    unit->registerProperties(list);
-    std::string names;
-    bool isOwn = false;
-    for (u32 i = 0; i < list.count(); ++i) {
-        const std::string name = list.at(i)->getName();
-        isOwn = isOwn || name == "uGh12";
-        if (isOwn)
-            names += name + ",";
-    }
+    const std::string names = propertyNamesFrom(*unit, "uGh12");
     EXPECT_EQ(names,
               "uGh12,Rg41 Param,mIsShield,mIsOpen,mIsRader,mIsHitSight,mShellCnt,mThinkMode,mIsSightEfc,"
               "mPatrolKind,mPatrolDir,mPatrolCnt,mTargetPoint,mSightPos,mpCtrlChar,,mResMan,,");

@@ -3,6 +3,7 @@
 #include "GharlRig.h"
 #include "SbcBuilder.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "sCamera.h"
 #include "uGh0BVariants.h"
 #include "uShellModelAA.h"
@@ -101,16 +102,7 @@ TEST(Gh13, theRecordTheTablesAndThePage) {
     EXPECT_EQ(uGh13::sFootBlast.mMoveTimer, 15.0f);
     EXPECT_EQ(uGh13::sFootBlast.mHitRadius, 500.0f);
 
-    ZePropertyList list;
-    unit->registerProperties(list);
-    std::string names;
-    bool isOwn = false;
-    for (u32 i = 0; i < list.count(); ++i) {
-        const std::string name = list.at(i)->getName();
-        isOwn = isOwn || name == "Gh13";
-        if (isOwn)
-            names += name + ",";
-    }
+    const std::string names = propertyNamesFrom(*unit, "Gh13");
     EXPECT_EQ(names,
               "Gh13,mChain[0],mChain[1],mTargetPoint,mAnchorCmd,mIKFlag,mIKJntNo,mIKTimer,mIKTargetPos,"
               "mGenerationNum,mGenerationMaxNum,mActiveGeneratorNum,mIsWire,mWalkBlendRate,"

@@ -2,6 +2,7 @@
 #include "GameShared.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "uGh00.h"
 #include "uHuman.h"
 #include "uRg03.h"
@@ -86,16 +87,7 @@ TEST(Gh14, theBlastRecordsAreTheSixteenWordsOfEachClass) {
 
 TEST(Gh14, thePagesOfBothYoungFollowTheSwellingCreatures) {
     const auto unit = std::make_unique<uGh24>();
-    ZePropertyList list;
-    unit->registerProperties(list);
-    std::string names;
-    bool isOwn = false;
-    for (u32 i = 0; i < list.count(); ++i) {
-        const std::string name = list.at(i)->getName();
-        isOwn = isOwn || name == "Gh14";
-        if (isOwn)
-            names += name + ",";
-    }
+    const std::string names = propertyNamesFrom(*unit, "Gh14");
     EXPECT_EQ(names,
               "Gh14,Gh14 Param,,mResMan,,uGh24,uGh24 Param,mNeonRno,mNeonType,mNeonRatio,mNeonKeepTimer,,"
               "mResMan,,");

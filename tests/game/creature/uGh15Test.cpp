@@ -2,6 +2,7 @@
 #include "GharlRig.h"
 #include "SbcBuilder.h"
 #include "ZeProperty.h"
+#include "ZePropertyTable.h"
 #include "aVelderGame.h"
 #include "sInfoManager.h"
 #include "uGh04.h"
@@ -145,17 +146,8 @@ TEST(Gh15, theFamilysRecordsFilesAndAdjusters) {
     EXPECT_NE(player->getCameraViewTable(views), nullptr);
     EXPECT_EQ(views, uGhA3::kCameraViewNum);
 
-    ZePropertyList list;
     const auto unit = std::make_unique<uGh15>();
-    unit->registerProperties(list);
-    std::string names;
-    bool isOwn = false;
-    for (u32 i = 0; i < list.count(); ++i) {
-        const std::string name = list.at(i)->getName();
-        isOwn = isOwn || name == "uGh15";
-        if (isOwn)
-            names += name + ",";
-    }
+    const std::string names = propertyNamesFrom(*unit, "uGh15");
     EXPECT_EQ(names, "uGh15,mResMan,mIsLavaEfc,,");
 }
 

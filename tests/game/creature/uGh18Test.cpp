@@ -60,17 +60,12 @@ protected:
         writeSound("GH\\GH_1800\\GH_1800", 100);
         writeModel("model\\sh\\shaf\\shaf00");
         writeSound("SH\\SH_B718\\SH_B718", 4);
-        effect_file::BlockDesc block;
-        block.mType = 4;
-        block.mBytes = {{ElementParam::kParticleMax, 8}};
-        effect_file::ListDesc desc;
-        desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
         for (u32 id : {0x02000001u, 0x03000003u})
-            writeFile(sVelderEffect::getFilePath(id), "esl", effect_file::buildSetDataList(desc));
+            writeFile(sVelderEffect::getFilePath(id), "esl", lineTrailEffectList());
         for (size_t i = 0; i + missing < kGh18Ids.size(); ++i) {
             const char* path = sVelderEffect::getFilePath(kGh18Ids[i]);
             ASSERT_NE(path, nullptr) << std::hex << kGh18Ids[i];
-            writeFile(path, "esl", effect_file::buildSetDataList(desc));
+            writeFile(path, "esl", lineTrailEffectList());
         }
     }
     /// A floor at height `y` under the creatures.

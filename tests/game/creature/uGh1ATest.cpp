@@ -1,6 +1,7 @@
 #include "uGh1A.h"
 #include "GameShared.h"
 #include "GharlRig.h"
+#include "ZePropertyTable.h"
 #include "aVelderGame.h"
 #include "cChapterBase.h"
 #include "cMissionBase.h"
@@ -99,26 +100,14 @@ TEST_F(Gh1ATest, theRecordsTablesAndPages) {
     EXPECT_EQ(uGh1A::sPath[0][23].mCommand, -1);
     EXPECT_EQ(uGh1A::sPath[4][3].mCommand, 1);
 
-    const auto names = [](uGharl& c, const char* page) {
-        ZePropertyList list;
-        c.registerProperties(list);
-        std::string out;
-        bool isOwn = false;
-        for (u32 i = 0; i < list.count(); ++i) {
-            const std::string name = list.at(i)->getName();
-            isOwn = isOwn || name == page;
-            if (isOwn)
-                out += name + ",";
-        }
-        return out;
-    };
-    EXPECT_EQ(names(*unit, "Gh1A"),
+    EXPECT_EQ(propertyNamesFrom(*unit, "Gh1A"),
               "Gh1A,Gh1A Param,mGenerationGh01Num,mGenerationGh01MaxNum,mGenerationGh05Num,"
               "mGenerationGh05MaxNum,mActiveGeneratorNum,mpArm,mBulletType,mBulletNum,"
               "mBulletRange,mGh01Type,mIsCore,,mResMan,,");
     auto limb = arm(0);
-    EXPECT_EQ(names(*limb, "Gh1B"), "Gh1B,Gh1B Param,mWaitBlendAdd,mWaitBlendDanger,mDownTime,mpGh1A,mIsCore,"
-                                    "mIsRecoverOK,,mResMan,,");
+    EXPECT_EQ(propertyNamesFrom(*limb, "Gh1B"),
+              "Gh1B,Gh1B Param,mWaitBlendAdd,mWaitBlendDanger,mDownTime,mpGh1A,mIsCore,"
+              "mIsRecoverOK,,mResMan,,");
     uCharacter::MotSeqName sequence[uCharacter::kMotSeqNameNum];
     uCharacter::MotSeqName event[uCharacter::kMotSeqNameNum];
     unit->getMotSeqNames(sequence, event);

@@ -2,6 +2,7 @@
 // end, its result screen and the next story step; past the generated data, a mission without its stage's
 // data ends on the failed-load alert and the start-up menu comes back.
 #include "MissionWay.h"
+#include "SaveContainerSupport.h"
 #include "aVelderDemo.h"
 #include "aVelderGame.h"
 #include "cChapterSingleGame.h"
@@ -36,10 +37,7 @@ const uIdInterMission00* interMission(const FrontEndRig& rig) {
 TEST(MissionWay, aGameOverRetriesTheMissionAndItsEndShowsTheResultAndTakesTheNextStoryStep) {
     const cVelderStartup startup = gVelderStartup;
     FrontEndRig rig;
-    std::snprintf(gVelderStartup.mSaveFolder, sizeof(gVelderStartup.mSaveFolder), "%s",
-                  rig.mFolder.path().string().c_str());
-    std::snprintf(gVelderStartup.mSaveName, sizeof(gVelderStartup.mSaveName), "%s",
-                  "HVVestra.HVVestraSave-test");
+    setSaveContainer(rig.mFolder.path().string(), "HVVestra.HVVestraSave-test");
     missionway::walkToTheFirstStage(rig);
     ASSERT_FALSE(HasFatalFailure());
     const u32 firstStep = chapterstep::current();
@@ -117,9 +115,7 @@ TEST(MissionWay, aGameOverRetriesTheMissionAndItsEndShowsTheResultAndTakesTheNex
 TEST(MissionWay, pastTheGeneratedDataTheThirdMissionEndsOnTheFailedLoadAlertAndTheMenuComesBack) {
     const cVelderStartup startup = gVelderStartup;
     FrontEndRig rig;
-    std::snprintf(gVelderStartup.mSaveFolder, sizeof(gVelderStartup.mSaveFolder), "%s",
-                  rig.mFolder.path().string().c_str());
-    std::snprintf(gVelderStartup.mSaveName, sizeof(gVelderStartup.mSaveName), "%s", "HVVestraSave-nodata");
+    setSaveContainer(rig.mFolder.path().string(), "HVVestraSave-nodata");
     missionway::walkToTheFirstStage(rig);
     ASSERT_FALSE(HasFatalFailure());
     // The first mission cleared; once its result screen is answered the story stands at the second

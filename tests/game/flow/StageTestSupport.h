@@ -2,8 +2,11 @@
 // The stage tests' world: the main object without a renderer, test character, weapon and controller
 // classes by class id, object-set images built from the format's records, and resources registered under
 // the names the stage looks up.
+#include "GameAreaSupport.h"
 #include "VelderTestMain.h"
 #include "ZeMemoryStream.h"
+#include "cEventExecute.h"
+#include "cPlayer.h"
 #include "cScr.h"
 #include "rObjSet.h"
 #include "rScrList.h"
@@ -12,9 +15,13 @@
 #include "sUnit.h"
 #include "uCharacter.h"
 #include "uControl.h"
+#include "uCtrlPlayer.h"
 #include "uGharl.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,6 +105,60 @@ inline StageMain* makeStageMain() {
     sApp::spMainWindow = nullptr;
     return new StageMain;
 }
+
+/// The game area entered on the stage main object; the mission word is cleared at the end.
+class GameAreaRig : public testing::Test {
+protected:
+    void SetUp() override {
+        mpMain.reset(makeStageMain());
+        mpAreas = sAreaManager::getInstance();
+        ASSERT_TRUE(enterGameArea(*mpAreas));
+        mpGame = mpAreas->getGameArea();
+    }
+    void TearDown() override {
+        mpMain.reset();
+        aVelderGame::mMissionStageNo = 0;
+    }
+    /// The chapter the game area made, deleted: the tests make their own.
+    void dropChapter() {
+        delete mpGame->mpChapter;
+        mpGame->mpChapter = nullptr;
+    }
+
+    std::unique_ptr<StageMain> mpMain;
+    sAreaManager* mpAreas = nullptr;
+    aVelderGame* mpGame = nullptr;
+};
+
+/// The game area's mission on the stage main object, with an event executor, and the local player's slot
+/// with its controllers.
+class MissionSlotRig : public testing::Test {
+protected:
+    void SetUp() override {
+        mpMain.reset(makeStageMain());
+        ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+        ASSERT_NE(stageWaterScript(), nullptr);
+        mpMission = cMissionBase::getRunning();
+        mpMission->mpEventExecute = new cEventExecute;
+        sAreaManager::getInstance()->move();  // the player slots
+        cPlayer::resetAll();
+        mpSlot = cPlayer::activate(0);
+        ASSERT_NE(mpSlot, nullptr);
+        mpSlot->createControllers(0);
+    }
+    /// A new live character on the character line, under the local player's controller.
+    uCharacter* controlledCharacter() {
+        auto* character = new uCharacter;
+        sUnit::spInstance->addUnit(12, character);
+        character->setState(cUnit::StateAlive);
+        mpSlot->mpCtrlPl->mpChar = character;
+        return character;
+    }
+
+    std::unique_ptr<StageMain> mpMain;
+    cMissionBase* mpMission = nullptr;
+    cPlayer* mpSlot = nullptr;
+};
 
 /// Builds an object-set image: the five record tables, then the 128 additional sets.
 class ObjSetImage {

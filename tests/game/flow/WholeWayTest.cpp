@@ -1,4 +1,5 @@
 #include "FrontEndRig.h"
+#include "SaveContainerSupport.h"
 #include "aVelderDemo.h"
 #include "aVelderGame.h"
 #include "cChapterBase.h"
@@ -39,10 +40,7 @@ bool runUntil(FrontEndRig& rig, F done, u32 limit) {
 TEST(WholeWay, fromTheFirstFrameThroughTheTitleAndTheMenuToTheFirstStage) {
     const cVelderStartup startup = gVelderStartup;
     FrontEndRig rig;
-    std::snprintf(gVelderStartup.mSaveFolder, sizeof(gVelderStartup.mSaveFolder), "%s",
-                  rig.mFolder.path().string().c_str());
-    std::snprintf(gVelderStartup.mSaveName, sizeof(gVelderStartup.mSaveName), "%s",
-                  "HVVestra.HVVestraSave-test");
+    setSaveContainer(rig.mFolder.path().string(), "HVVestra.HVVestraSave-test");
     sResource::spInstance->setRootDirectory(HV_DATA_FOLDER);
     sInfoManager::spInstance->attachScreens();  // as the program's main object finds them at its start
     rig.mpMain->setRatingSystem(2);

@@ -25,23 +25,7 @@ public:
     s32 mCode;
 };
 
-class GameAreaTest : public testing::Test {
-protected:
-    void SetUp() override {
-        mpMain.reset(makeStageMain());
-        mpAreas = sAreaManager::getInstance();
-        ASSERT_TRUE(enterGameArea(*mpAreas));
-        mpGame = mpAreas->getGameArea();
-    }
-    void TearDown() override {
-        mpMain.reset();
-        aVelderGame::mMissionStageNo = 0;
-    }
-
-    std::unique_ptr<StageMain> mpMain;
-    sAreaManager* mpAreas = nullptr;
-    aVelderGame* mpGame = nullptr;
-};
+class GameAreaTest : public GameAreaRig {};
 
 u32 stepOf(u32 word) { return (word >> 24) & 0x3F; }
 

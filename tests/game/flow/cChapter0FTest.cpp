@@ -11,25 +11,13 @@
 namespace {
 
 /// The game area with the player slots, entered for a test-mode word.
-class TestChapterTest : public testing::Test {
+class TestChapterTest : public GameAreaRig {
 protected:
     void SetUp() override {
-        mpMain.reset(makeStageMain());
-        mpAreas = sAreaManager::getInstance();
-        ASSERT_TRUE(enterGameArea(*mpAreas));
-        mpGame = mpAreas->getGameArea();
-        delete mpGame->mpChapter;
-        mpGame->mpChapter = nullptr;
+        ASSERT_NO_FATAL_FAILURE(GameAreaRig::SetUp());
+        dropChapter();
         aVelderGame::mMissionStageNo = 0x80F00000;  // "Test Etc"
     }
-    void TearDown() override {
-        mpMain.reset();
-        aVelderGame::mMissionStageNo = 0;
-    }
-
-    std::unique_ptr<StageMain> mpMain;
-    sAreaManager* mpAreas = nullptr;
-    aVelderGame* mpGame = nullptr;
 };
 
 TEST_F(TestChapterTest, theGameAreaMakesTheTestChapterWithSlotZeroActiveForATestWord) {

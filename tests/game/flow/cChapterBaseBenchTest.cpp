@@ -25,15 +25,11 @@ namespace {
 constexpr u32 kBenchWord = 0x3AE92100;
 
 /// The single chapter on the benchmark step with two 100-frame flights.
-class BenchmarkTest : public testing::Test {
+class BenchmarkTest : public GameAreaRig {
 protected:
     void SetUp() override {
-        mpMain.reset(makeStageMain());
-        mpAreas = sAreaManager::getInstance();
-        ASSERT_TRUE(enterGameArea(*mpAreas));
-        mpGame = mpAreas->getGameArea();
-        delete mpGame->mpChapter;
-        mpGame->mpChapter = nullptr;
+        ASSERT_NO_FATAL_FAILURE(GameAreaRig::SetUp());
+        dropChapter();
         mpAreas->mGameMode = 0;
         sDvdQueue::spInstance->mUseArchive = false;
         rSchedulerWriter writer;
@@ -48,14 +44,12 @@ protected:
         mpChapter->mIsWait = 0;
     }
     void TearDown() override {
-        delete mpGame->mpChapter;
-        mpGame->mpChapter = nullptr;
+        dropChapter();
         for (rScheduler* flight : mpFlight) {
             if (flight)
                 flight->release();
         }
-        mpMain.reset();
-        aVelderGame::mMissionStageNo = 0;
+        GameAreaRig::TearDown();
     }
     u32 state() const { return (mpChapter->mRno >> 8) & 0xFF; }
     /// The units, then the chapter; the player keeps its controllers on every stage, which no stage data
@@ -104,9 +98,6 @@ protected:
         sPad::spInstance->getPad(0).mButtons.Trg = 0;
     }
 
-    std::unique_ptr<StageMain> mpMain;
-    sAreaManager* mpAreas = nullptr;
-    aVelderGame* mpGame = nullptr;
     cChapterSingleGame* mpChapter = nullptr;
     rScheduler* mpFlight[2] = {};
 };

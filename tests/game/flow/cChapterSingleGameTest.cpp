@@ -28,21 +28,13 @@
 namespace {
 
 /// The game area without a chapter; the tests make the story chapters.
-class StoryChapterTest : public testing::Test {
+class StoryChapterTest : public GameAreaRig {
 protected:
     void SetUp() override {
-        mpMain.reset(makeStageMain());
-        mpAreas = sAreaManager::getInstance();
-        ASSERT_TRUE(enterGameArea(*mpAreas));
-        mpGame = mpAreas->getGameArea();
-        delete mpGame->mpChapter;
-        mpGame->mpChapter = nullptr;
+        ASSERT_NO_FATAL_FAILURE(GameAreaRig::SetUp());
+        dropChapter();
         mpQueue = sDvdQueue::spInstance;
         mpAreas->mGameMode = 0;
-    }
-    void TearDown() override {
-        mpMain.reset();
-        aVelderGame::mMissionStageNo = 0;
     }
     template <class Chapter>
     Chapter* make(u32 word) {
@@ -72,9 +64,6 @@ protected:
         }
     }
 
-    std::unique_ptr<StageMain> mpMain;
-    sAreaManager* mpAreas = nullptr;
-    aVelderGame* mpGame = nullptr;
     sDvdQueue* mpQueue = nullptr;
 };
 

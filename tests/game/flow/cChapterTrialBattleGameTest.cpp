@@ -27,22 +27,14 @@ namespace {
 using Trial = cChapterTrialBattleGame;
 
 /// The game area in trial-battle mode without a chapter; the tests make the chapter on a step.
-class TrialBattleTest : public testing::Test {
+class TrialBattleTest : public GameAreaRig {
 protected:
     void SetUp() override {
-        mpMain.reset(makeStageMain());
-        mpAreas = sAreaManager::getInstance();
-        ASSERT_TRUE(enterGameArea(*mpAreas));
-        mpGame = mpAreas->getGameArea();
-        delete mpGame->mpChapter;
-        mpGame->mpChapter = nullptr;
+        ASSERT_NO_FATAL_FAILURE(GameAreaRig::SetUp());
+        dropChapter();
         mpAreas->mGameMode = 2;
         mpInfo = &sInfoManager::spInstance->mGame;
         sDvdQueue::spInstance->mUseArchive = false;
-    }
-    void TearDown() override {
-        mpMain.reset();
-        aVelderGame::mMissionStageNo = 0;
     }
     Trial* start(u32 word) {
         aVelderGame::mMissionStageNo = word;
@@ -100,9 +92,6 @@ protected:
         return (mpMain->mSystemFlag & 0x10000000u) && (mpMain->mMissionEventFlag[7] & 1u);
     }
 
-    std::unique_ptr<StageMain> mpMain;
-    sAreaManager* mpAreas = nullptr;
-    aVelderGame* mpGame = nullptr;
     cInfoGame* mpInfo = nullptr;
 };
 

@@ -35,23 +35,11 @@ using namespace stagetest;
 namespace {
 
 /// The local player in the game area's mission; scripts are made by class name as the stage makes them.
-class ScrByNumberTest : public testing::Test {
+class ScrByNumberTest : public MissionSlotRig {
 protected:
     void SetUp() override {
-        mpMain.reset(makeStageMain());
-        ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
-        ASSERT_NE(stageWaterScript(), nullptr);
-        mpMission = cMissionBase::getRunning();
-        mpMission->mpEventExecute = new cEventExecute;
-        sAreaManager::getInstance()->move();  // the player slots
-        cPlayer::resetAll();
-        mpSlot = cPlayer::activate(0);
-        ASSERT_NE(mpSlot, nullptr);
-        mpSlot->createControllers(0);
-        mpPlayer = new uCharacter;
-        sUnit::spInstance->addUnit(12, mpPlayer);
-        mpPlayer->setState(cUnit::StateAlive);
-        mpSlot->mpCtrlPl->mpChar = mpPlayer;
+        ASSERT_NO_FATAL_FAILURE(MissionSlotRig::SetUp());
+        mpPlayer = controlledCharacter();
     }
     void TearDown() override {
         mpScript.reset();
@@ -79,9 +67,6 @@ protected:
     }
     void setGameMode(s32 mode) { sAreaManager::getInstance()->mGameMode = mode; }
 
-    std::unique_ptr<StageMain> mpMain;
-    cMissionBase* mpMission = nullptr;
-    cPlayer* mpSlot = nullptr;
     uCharacter* mpPlayer = nullptr;
     std::unique_ptr<cScr> mpScript;
 };

@@ -22,23 +22,11 @@ namespace {
 using Record = rAreaHitLayout::LayoutData;
 
 /// The local player in the game area's mission, standing in every record of a layout the tests fill.
-class AreaHitRunTest : public testing::Test {
+class AreaHitRunTest : public MissionSlotRig {
 protected:
     void SetUp() override {
-        mpMain.reset(makeStageMain());
-        ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
-        ASSERT_NE(stageWaterScript(), nullptr);
-        mpMission = cMissionBase::getRunning();
-        mpMission->mpEventExecute = new cEventExecute;
-        sAreaManager::getInstance()->move();  // the player slots
-        cPlayer::resetAll();
-        mpSlot = cPlayer::activate(0);
-        ASSERT_NE(mpSlot, nullptr);
-        mpSlot->createControllers(0);
-        mpPlayer = new uCharacter;
-        sUnit::spInstance->addUnit(12, mpPlayer);
-        mpPlayer->setState(cUnit::StateAlive);
-        mpSlot->mpCtrlPl->mpChar = mpPlayer;
+        ASSERT_NO_FATAL_FAILURE(MissionSlotRig::SetUp());
+        mpPlayer = controlledCharacter();
         stage(0x301);
     }
     void TearDown() override {
@@ -87,9 +75,6 @@ protected:
         mpMission->mpEventExecute = new cEventExecute;
     }
 
-    std::unique_ptr<StageMain> mpMain;
-    cMissionBase* mpMission = nullptr;
-    cPlayer* mpSlot = nullptr;
     uCharacter* mpPlayer = nullptr;
     u32 mLayouts = 0;
 };

@@ -21,19 +21,10 @@ namespace {
 constexpr u32 kSuccessObjSet = 0x80;
 
 /// The local player standing in the game area's mission, and the area sets over a layout of one record.
-class AreaSetTest : public testing::Test {
+class AreaSetTest : public MissionSlotRig {
 protected:
     void SetUp() override {
-        mpMain.reset(makeStageMain());
-        ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
-        ASSERT_NE(stageWaterScript(), nullptr);
-        mpMission = cMissionBase::getRunning();
-        mpMission->mpEventExecute = new cEventExecute;
-        sAreaManager::getInstance()->move();  // the player slots
-        cPlayer::resetAll();
-        mpSlot = cPlayer::activate(0);
-        ASSERT_NE(mpSlot, nullptr);
-        mpSlot->createControllers(0);
+        ASSERT_NO_FATAL_FAILURE(MissionSlotRig::SetUp());
         mpPlayer = character(12, 99);
         mpSlot->mpCtrlPl->mpChar = mpPlayer;
         mpPlayer->setPos({1000.0f, 0.0f, 0.0f});
@@ -69,9 +60,6 @@ protected:
     bool isOn(u32 set) const { return (mpMain->mEnemySetFlag[set / 32] & (0x80000000u >> (set % 32))) != 0; }
     const cEventExecute::Work& work(u32 index) const { return mpMission->mpEventExecute->getWork(index); }
 
-    std::unique_ptr<StageMain> mpMain;
-    cMissionBase* mpMission = nullptr;
-    cPlayer* mpSlot = nullptr;
     uCharacter* mpPlayer = nullptr;
     rAreaSetLayout::LayoutInfo* mpRecord = nullptr;
 };

@@ -2,6 +2,7 @@
 // The weapon tests' gun class over a table the test fills, recording its hooks, and a fixture with a
 // holder fighter in player slot 0.
 #include "CharacterServicesSupport.h"
+#include "UnitLineSupport.h"
 #include "cWeaponParam.h"
 #include "sAreaManager.h"
 #include "sUnit.h"
@@ -99,17 +100,6 @@ public:
     std::string mHooks;
 };
 
-/// The units of class `T` on `line`, in line order.
-template <class T>
-std::vector<T*> unitsOf(u32 line) {
-    std::vector<T*> found;
-    for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
-        if (auto* cast = zeCast<T>(unit))
-            found.push_back(cast);
-    }
-    return found;
-}
-
 class WeaponTest : public CharacterServicesTest {
 protected:
     void SetUp() override {
@@ -119,6 +109,17 @@ protected:
     void TearDown() override {
         sAreaManager::getInstance()->mGameMode = 0;
         CharacterServicesTest::TearDown();
+    }
+    /// `unit` a soldier on the character line of control status `control`, alive in its update routine.
+    template <class T>
+    static T* placeHuman(T* unit, u8 control) {
+        unit->mGroup = uCharacter::GroupHuman;
+        unit->setControlStatus(control);
+        unit->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        unit->setState(cUnit::StateAlive);
+        unit->mRno0 = uCharacter::RoutineUpdate;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
+        return unit;
     }
     /// A gun with its table set, on the item line.
     TestGun* gun(u8 id = 0x20) {
@@ -137,6 +138,14 @@ protected:
             mpHolder->mpWepJointTable = kJointTable;
         }
         return mpHolder;
+    }
+    /// `weapon` taken out of the player's fighter's slots and killed.
+    void drop(uWeapon* weapon) {
+        for (uCharacter*& slot : mpHolder->mpWp) {
+            if (slot == weapon)
+                slot = nullptr;
+        }
+        weapon->kill();
     }
     /// A weapon of class `code` in `slot` (0 unless given) of the player's fighter, past its equip step,
     /// aimed along +z.

@@ -19,14 +19,7 @@ class Hm00Test : public WeaponTest {
 protected:
     template <class T = uHm00>
     T* make(u8 control = uCharacter::ControlPlayer) {
-        auto* unit = new T;
-        unit->mGroup = uCharacter::GroupHuman;
-        unit->setControlStatus(control);
-        unit->mUCharFlag0 |= uCharacter::Flag0NoCull;
-        unit->setState(cUnit::StateAlive);
-        unit->mRno0 = uCharacter::RoutineUpdate;
-        EXPECT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
-        return unit;
+        return placeHuman(new T, control);
     }
 };
 

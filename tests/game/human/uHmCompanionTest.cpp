@@ -34,14 +34,7 @@ class HmCompanionTest : public WeaponTest {
 protected:
     template <class T>
     T* make(u8 control = uCharacter::ControlNpc) {
-        auto* unit = new T;
-        unit->mGroup = uCharacter::GroupHuman;
-        unit->setControlStatus(control);
-        unit->mUCharFlag0 |= uCharacter::Flag0NoCull;
-        unit->setState(cUnit::StateAlive);
-        unit->mRno0 = uCharacter::RoutineUpdate;
-        EXPECT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
-        return unit;
+        return placeHuman(new T, control);
     }
     static void start(uHuman* unit, u8 mode, u8 action) {
         unit->mRno1 = mode;

@@ -29,14 +29,7 @@ protected:
     }
     template <class T>
     T* make(u8 control = uCharacter::ControlPlayer) {
-        auto* unit = new T;
-        unit->mGroup = uCharacter::GroupHuman;
-        unit->setControlStatus(control);
-        unit->mUCharFlag0 |= uCharacter::Flag0NoCull;
-        unit->setState(cUnit::StateAlive);
-        unit->mRno0 = uCharacter::RoutineUpdate;
-        EXPECT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
-        return unit;
+        return placeHuman(new T, control);
     }
 };
 

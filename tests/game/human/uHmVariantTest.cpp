@@ -27,13 +27,7 @@ protected:
         EXPECT_NE(unit, nullptr) << std::hex << code;
         if (!unit)
             return nullptr;
-        unit->mGroup = uCharacter::GroupHuman;
-        unit->setControlStatus(control);
-        unit->mUCharFlag0 |= uCharacter::Flag0NoCull;
-        unit->setState(cUnit::StateAlive);
-        unit->mRno0 = uCharacter::RoutineUpdate;
-        EXPECT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
-        return unit;
+        return placeHuman(unit, control);
     }
 };
 

@@ -57,16 +57,7 @@ protected:
         WeaponTest::TearDown();
     }
     /// A soldier on the character line of control status `control`.
-    TestHuman* human(u8 control = uCharacter::ControlEnemy) {
-        auto* unit = new TestHuman;
-        unit->mGroup = uCharacter::GroupHuman;
-        unit->setControlStatus(control);
-        unit->mUCharFlag0 |= uCharacter::Flag0NoCull;
-        unit->setState(cUnit::StateAlive);
-        unit->mRno0 = uCharacter::RoutineUpdate;
-        EXPECT_TRUE(sUnit::spInstance->addUnit(kLine, unit));
-        return unit;
-    }
+    TestHuman* human(u8 control = uCharacter::ControlEnemy) { return placeHuman(new TestHuman, control); }
 };
 
 TEST_F(HumanTest, aHumanStartingInAMechRidesWithThePilotMotionAndNoStageCollision) {

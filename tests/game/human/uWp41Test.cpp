@@ -38,13 +38,6 @@ protected:
         giveModelJoints(*weapon, kTestWeaponJointNum);
         return weapon;
     }
-    void drop(uWeapon* weapon) {
-        for (uCharacter*& slot : mpHolder->mpWp) {
-            if (slot == weapon)
-                slot = nullptr;
-        }
-        weapon->kill();
-    }
 };
 
 TEST_F(MechWeaponTest, eachHoldShowsItsPartSetAndSetsItsJoints) {

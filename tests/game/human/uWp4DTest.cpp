@@ -13,13 +13,6 @@ protected:
         T* weapon = held<T>(code, control, main ? 0 : 1);
         return weapon;
     }
-    void drop(uWeapon* weapon) {
-        for (uCharacter*& slot : mpHolder->mpWp) {
-            if (slot == weapon)
-                slot = nullptr;
-        }
-        weapon->kill();
-    }
     static void shoot(uWeapon* weapon) {
         weapon->mShootInterval = 0.0f;
         weapon->mShotReq = 1;

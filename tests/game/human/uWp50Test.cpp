@@ -25,13 +25,6 @@ protected:
         auto* weapon = held<uWp50>(0x04500000, control, main ? 0 : 1);
         return weapon;
     }
-    void drop(uWeapon* weapon) {
-        for (uCharacter*& slot : mpHolder->mpWp) {
-            if (slot == weapon)
-                slot = nullptr;
-        }
-        weapon->kill();
-    }
 };
 
 TEST_F(CannonTest, theFullCannonMechsShowAllEightPartsOfASideAndOthersHideTheLastTwo) {

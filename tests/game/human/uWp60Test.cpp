@@ -28,13 +28,6 @@ protected:
         mpHolder->mEnergy = mpHolder->mEnergyMax = 1.0e6f;
         return weapon;
     }
-    void drop(uWeapon* weapon) {
-        for (uCharacter*& slot : mpHolder->mpWp) {
-            if (slot == weapon)
-                slot = nullptr;
-        }
-        weapon->kill();
-    }
 };
 
 TEST_F(MechArmTest, eachHoldShowsItsPartSetAndSetsItsJoints) {

@@ -1,5 +1,6 @@
 #include "sDvdQueue.h"
 #include "FwLive.h"
+#include "SaveContainerSupport.h"
 #include "ZeFile.h"
 #include "ZeMemoryStream.h"
 #include "ZeTestFolder.h"
@@ -46,9 +47,7 @@ struct QueueFixture {
     sDvdQueue* mpQueue = new sDvdQueue;
 
     QueueFixture() {
-        std::snprintf(gVelderStartup.mSaveFolder, sizeof(gVelderStartup.mSaveFolder), "%s",
-                      mFolder.path().string().c_str());
-        std::snprintf(gVelderStartup.mSaveName, sizeof(gVelderStartup.mSaveName), "%s", kContainer);
+        setSaveContainer(mFolder.path().string(), kContainer);
         mpResources->setRootDirectory(mFolder.path().string().c_str());
         mpStorage = new sVelderStorage;
     }

@@ -1,5 +1,6 @@
 #include "sVelderStorage.h"
 #include "FwLive.h"
+#include "SaveContainerSupport.h"
 #include "ZeFile.h"
 #include "ZeTestFolder.h"
 #include "cVelderStartup.h"
@@ -44,10 +45,7 @@ struct MachineFixture {
     u32 mCountdown = 0;
 
     explicit MachineFixture(bool onlineEnabled) {
-        std::snprintf(gVelderStartup.mSaveFolder, sizeof(gVelderStartup.mSaveFolder), "%s",
-                      mFolder.path().string().c_str());
-        std::snprintf(gVelderStartup.mSaveName, sizeof(gVelderStartup.mSaveName),
-                      "HVVestra.HVVestraSave-brannoc");
+        setSaveContainer(mFolder.path().string(), "HVVestra.HVVestraSave-brannoc");
         mpResources->setRootDirectory(mFolder.path().string().c_str());
         FwLiveConfig& config = fwLiveConfig();
         config.mIsSet = true;

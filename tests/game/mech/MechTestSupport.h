@@ -3,6 +3,7 @@
 // whose model number the tests set freely; and the fixture of the main object that moves it on the
 // character line at a fixed step of 1.
 #include "CharacterTestSupport.h"
+#include "OmTestRig.h"
 #include "RigantModel.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -223,6 +224,58 @@ struct Unbound : Mech {
     bool bindResources() override { return true; }
 };
 
+/// A mech of class `Mech` binding nothing, placed by hand.
+template <class Mech>
+struct Placed : Unbound<Mech> {
+    /// The position, the yaw and the world matrix they make.
+    void place(const ZeVector3& pos, f32 yaw) {
+        this->setPos(pos);
+        this->setAngle(ZeVector3(0.0f, yaw, 0.0f));
+        this->updateLocalMatrix();
+        this->uCoord::updateWorldMatrix();
+    }
+};
+
+/// A mech of class `Made` on a model of loose joints (joint j at x = 10 j), facing +z at the origin, an
+/// enemy, with frames at a fixed step of 1.
+template <class Made>
+class LooseMechTest : public OmTestRig {
+protected:
+    /// The rig set up, and the mech loaded on a model of `joints` joints written at `model`.
+    void setUpMech(const char* model, u32 joints) {
+        OmTestRig::SetUp();
+        mpMain->setDelta(1.0f);
+        writeModel(model, joints, false);
+        mpMech = std::make_unique<Made>();
+        ASSERT_TRUE(mpMech->loadModel(model));
+        mpMech->mControlStatus = uCharacter::ControlEnemy;
+    }
+
+    std::unique_ptr<Made> mpMech;
+};
+
+/// A row of a mech family's table of records: the class id, the model number, the files the class declares,
+/// their effect count and a page of the class's own.
+struct MechRecordRow {
+    u32 id;
+    u8 model;
+    RigantModelFiles files;
+    u32 effects;
+    const char* page;
+};
+
+/// The mech of `row` made by its class id into `unit`, as `mech` a `Mech` of the row's model number whose
+/// effect table has the row's size; a fatal failure when nothing or another class is made.
+template <class Mech>
+void makeRecordMech(const MechRecordRow& row, std::unique_ptr<uCharacter>& unit, Mech*& mech) {
+    unit.reset(uCharacter::createByClassId(row.id));
+    ASSERT_NE(unit, nullptr);
+    mech = zeCast<Mech>(unit.get());
+    ASSERT_NE(mech, nullptr);
+    EXPECT_EQ(mech->mId, row.model);
+    EXPECT_EQ(row.files.mEffectSize, row.effects * 4u);
+}
+
 /// The unit's property list has an entry named `name`.
 inline bool hasEntry(uRigant& unit, const char* name) {
     ZePropertyList list;
@@ -255,6 +308,16 @@ inline void run(uRigant& m, u8 action, u32 frames = 1) {
     m.mRno3 = 0;
     for (u32 i = 0; i < frames; ++i)
         m.dispatchAction();
+}
+
+/// The shells of the shot line, taken off it.
+inline std::vector<std::unique_ptr<cUnit>> takeShots() {
+    std::vector<std::unique_ptr<cUnit>> shots;
+    while (cUnit* unit = sUnit::spInstance->getLine(17).getTop()) {
+        sUnit::spInstance->removeUnit(unit);
+        shots.emplace_back(unit);
+    }
+    return shots;
 }
 
 /// Removes the units on the shell line; the blast records of the shells among them.

@@ -1,5 +1,6 @@
 #include "MechTestSupport.h"
 #include "RigantModel.h"
+#include "ZeClassRecordCheck.h"
 
 #include <map>
 #include <memory>
@@ -64,13 +65,8 @@ testing::Environment* const gMechRegistrationOrder =
 TEST_F(MechTest, EveryFamilyRecordStandsUnderItsParentWithItsIdAndCreatesItsOwnClass) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.mpName);
-        const ZeClassInfo* record = ZeClassInfo::findByName(row.mpName);
-        ASSERT_NE(record, nullptr);
-        ASSERT_NE(record->getParent(), nullptr);
-        EXPECT_STREQ(record->getParent()->getName(), row.mpParent);
-        const u32 id = row.mId ? row.mId : ZeClassInfo::hashName(row.mpName);
-        EXPECT_EQ(record->getId(), id);
-        EXPECT_EQ(ZeClassInfo::findById(id), record);
+        const ZeClassInfo* record = nullptr;
+        ASSERT_NO_FATAL_FAILURE(expectClassRecord(row.mpName, row.mpParent, row.mId, record));
         std::unique_ptr<ZeObject> made(record->create());
         if (!row.mId) {
             EXPECT_EQ(made, nullptr) << "abstract";

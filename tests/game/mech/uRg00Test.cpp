@@ -3,7 +3,7 @@
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
 #include "ZeProperty.h"
-#include "ZeSerializer.h"
+#include "ZeRoundTrip.h"
 #include "uCtrlPlayer.h"
 #include "uOmCater.h"
 #include "uOmRgParts.h"
@@ -199,14 +199,8 @@ TEST_F(Rg00Test, PagesReadBackAndSurviveAnXmlRoundTrip) {
     original->mIsChainAtkEnd = original->mIsOpenChainSaw = true;
     original->mHoveringEfcDir = 1;
     original->mChainAtckHitInterval = 2.5f;
-    ZeMemoryStream out;
-    ZeSerializer writer;
-    ASSERT_TRUE(writer.saveXml(out, "Mech", original.get())) << writer.getError();
-    std::string bytes(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
     auto copy = make();
-    ZeMemoryStream in(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    ZeSerializer reader;
-    ASSERT_EQ(reader.loadXml(in, "Mech", copy.get()), copy.get()) << reader.getError();
+    ASSERT_NO_FATAL_FAILURE(roundTrip(*original, *copy, "Mech"));
     EXPECT_TRUE(copy->mIsChainAtkEnd && copy->mIsOpenChainSaw);
     EXPECT_FALSE(copy->mIsChainAtkEndReq);
     EXPECT_EQ(copy->mHoveringEfcDir, 1);
@@ -671,14 +665,8 @@ TEST_F(Rg00Test, OnlineVariantPublishesItsLightsAndFilesAfterTheBasePages) {
     online->mOnline.mTeamLightEfcType = 2;
     online->mOnline.mTeamLightEfcChangeTimer = 3.5f;
     online->mOnline.mIsHeadLightEfc = true;
-    ZeMemoryStream out;
-    ZeSerializer writer;
-    ASSERT_TRUE(writer.saveXml(out, "Mech", online)) << writer.getError();
-    std::string bytes(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
     uRg50 copy;
-    ZeMemoryStream in(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    ZeSerializer reader;
-    ASSERT_EQ(reader.loadXml(in, "Mech", &copy), &copy) << reader.getError();
+    ASSERT_NO_FATAL_FAILURE(roundTrip(*online, copy, "Mech"));
     EXPECT_EQ(copy.mOnline.mTeamLightEfcType, 2);
     EXPECT_FLOAT_EQ(copy.mOnline.mTeamLightEfcChangeTimer, 3.5f);
     EXPECT_TRUE(copy.mOnline.mIsHeadLightEfc);

@@ -3,9 +3,8 @@
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
-#include "ZeMemoryStream.h"
 #include "ZeProperty.h"
-#include "ZeSerializer.h"
+#include "ZeRoundTrip.h"
 #include "aVelderGame.h"
 #include "sNetwork.h"
 #include "uOmRgParts.h"
@@ -26,14 +25,6 @@ namespace {
 
 using P = ZeProperty;
 using U = uCharacter;
-
-bool rg01Shows(const uRg01& mech, std::initializer_list<u32> bits, bool on) {
-    for (u32 bit : bits) {
-        if (mech.isPartsDisp(bit) != on)
-            return false;
-    }
-    return true;
-}
 
 TEST_F(MechTest, CannonMechIsMadeByIdAndPublishesItsEngineLevel) {
     std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(uRg01::kClassId));
@@ -74,14 +65,8 @@ TEST_F(MechTest, CannonMechIsMadeByIdAndPublishesItsEngineLevel) {
         EXPECT_EQ(list.at(base.count() + i)->getFlags(), rows[i].mFlags);
     }
     cannon->mEngine.mLevel = 777;
-    ZeMemoryStream out;
-    ZeSerializer writer;
-    ASSERT_TRUE(writer.saveXml(out, "Mech", cannon)) << writer.getError();
-    std::string bytes(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
     uRg01 copy;
-    ZeMemoryStream in(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    ZeSerializer reader;
-    ASSERT_EQ(reader.loadXml(in, "Mech", &copy), &copy) << reader.getError();
+    ASSERT_NO_FATAL_FAILURE(roundTrip(*cannon, copy, "Mech"));
     EXPECT_EQ(copy.mEngine.mLevel, 777);
 }
 
@@ -164,25 +149,16 @@ TEST_F(MechTest, EachModelsOwnPagesFollowItsParentsList) {
         EXPECT_EQ(list.at(list.count() - 2)->getObject(), c.set);
     }
     // The eight-part mech's engine level and the online option cannon's light wait survive an XML trip.
-    const auto trip = [](uRigant& from, uRigant& to) {
-        ZeMemoryStream out;
-        ZeSerializer writer;
-        ASSERT_TRUE(writer.saveXml(out, "Mech", &from)) << writer.getError();
-        std::string bytes(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
-        ZeMemoryStream in(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
-        ZeSerializer reader;
-        ASSERT_EQ(reader.loadXml(in, "Mech", &to), &to) << reader.getError();
-    };
     uRg04 eight;
     eight.mEngine.mLevel = 733;
     uRg04 eightCopy;
-    trip(eight, eightCopy);
+    roundTrip(eight, eightCopy, "Mech");
     EXPECT_EQ(eightCopy.mEngine.mLevel, 733);
     uRg84 option;
     option.mOnline.mTeamLightEfcType = 3;
     option.mOnline.mTeamLightEfcChangeTimer = 1.5f;
     uRg84 optionCopy;
-    trip(option, optionCopy);
+    roundTrip(option, optionCopy, "Mech");
     EXPECT_EQ(optionCopy.mOnline.mTeamLightEfcType, 3);
     EXPECT_FLOAT_EQ(optionCopy.mOnline.mTeamLightEfcChangeTimer, 1.5f);
 }
@@ -234,7 +210,7 @@ TEST_F(MechTest, CannonArmourShowsThirdsAndTheOptionBodyHalves) {
         EXPECT_EQ(mech.isPartsDisp(53), c.intact);
         EXPECT_EQ(mech.isPartsDisp(54), c.damaged);
         EXPECT_EQ(mech.isPartsDisp(55), c.torn);
-        EXPECT_TRUE(rg01Shows(mech, {3, 6, 7, 8}, true));
+        EXPECT_TRUE(shows(mech, {3, 6, 7, 8}, true));
     }
     // The break: the whole armour goes, bit 66 stays; the option body keeps state 2.
     for (const u8 model : {u8(0x01), u8(0x34)}) {
@@ -249,7 +225,7 @@ TEST_F(MechTest, CannonArmourShowsThirdsAndTheOptionBodyHalves) {
         const bool option = model == 0x34;
         EXPECT_EQ(mech.isPartsDisp(66), !option);
         EXPECT_EQ(mech.isPartsDisp(55), option);
-        EXPECT_EQ(rg01Shows(mech, {3, 6, 7, 8}, true), option);
+        EXPECT_EQ(shows(mech, {3, 6, 7, 8}, true), option);
         EXPECT_EQ(mech.mSynchroFlag & 0x400u, 0x400u);
     }
 }
@@ -279,7 +255,7 @@ TEST_F(MechTest, CannonPartsBreakFlagsAndCore) {
     // A leg part below half shows its damaged look.
     mech.setPartsLife(3, 10);
     EXPECT_TRUE(mech.damagePartHook(4, 6, 0, 0));
-    EXPECT_TRUE(rg01Shows(mech, {20, 41, 42, 50}, false) && rg01Shows(mech, {57, 58, 59}, true));
+    EXPECT_TRUE(shows(mech, {20, 41, 42, 50}, false) && shows(mech, {57, 58, 59}, true));
     EXPECT_TRUE(mech.damagePartHook(40, 6, 0, 0));  // no part of its own
 }
 
@@ -446,22 +422,22 @@ TEST_F(MechTest, EnemyCannonRaisesItsReactionBitForNinetyFrames) {
 
 TEST_F(MechTest, OptionBodyArmourIsDamagedBelowHalfAndRemovedAtItsBreak) {
     uRg34 mech;
-    EXPECT_TRUE(rg01Shows(mech, {2, 7, 55, 59}, true) && rg01Shows(mech, {47, 48, 62, 66}, false));
+    EXPECT_TRUE(shows(mech, {2, 7, 55, 59}, true) && shows(mech, {47, 48, 62, 66}, false));
     mech.setPartsLife(2, 30);
     EXPECT_TRUE(mech.damagePartHook(3, 15, 0, 0));
-    EXPECT_TRUE(rg01Shows(mech, {2, 7, 55, 59}, true)) << "at half";
+    EXPECT_TRUE(shows(mech, {2, 7, 55, 59}, true)) << "at half";
     EXPECT_TRUE(mech.damagePartHook(3, 1, 0, 0));
-    EXPECT_TRUE(rg01Shows(mech, {2, 7, 55, 59}, false) && rg01Shows(mech, {47, 48, 62, 66}, true));
+    EXPECT_TRUE(shows(mech, {2, 7, 55, 59}, false) && shows(mech, {47, 48, 62, 66}, true));
     EXPECT_TRUE(mech.damagePartHook(3, 13, 0, 0));
-    EXPECT_TRUE(rg01Shows(mech, {47, 48, 62, 66}, true)) << "never the cannon's states by damage";
+    EXPECT_TRUE(shows(mech, {47, 48, 62, 66}, true)) << "never the cannon's states by damage";
     EXPECT_TRUE(mech.damagePartHook(3, 5, 0, 0));
     mech.mIsPartsBreakReq[2] = true;
     mech.breakParts();
-    EXPECT_TRUE(rg01Shows(mech, {2, 7, 55, 59, 47, 48, 62, 66}, false));
+    EXPECT_TRUE(shows(mech, {2, 7, 55, 59, 47, 48, 62, 66}, false));
     // The side parts keep their fixed bits through their states.
     mech.setPartsLife(1, 10);
     EXPECT_TRUE(mech.damagePartHook(2, 6, 0, 0));
-    EXPECT_TRUE(rg01Shows(mech, {17, 19, 49, 52}, true) && rg01Shows(mech, {27, 43}, false));
+    EXPECT_TRUE(shows(mech, {17, 19, 49, 52}, true) && shows(mech, {27, 43}, false));
     EXPECT_EQ(mech.getRideWaitMotion(), 195);
     EXPECT_EQ(mech.getShockEffectId(), 257u);
 }

@@ -42,24 +42,14 @@ bool has(const std::vector<std::string>& names, const char* name) {
 }
 
 TEST_F(MechTest, DrillMechsByIdWithTheirFilesAndPages) {
-    struct Case {
-        u32 id;
-        u8 model;
-        RigantModelFiles files;
-        u32 effects;
-        const char* page;
-    };
-    const Case cases[] = {{uRg03::kClassId, 0x03, uRg03::files(), 55, "Rg03 Param"},
-                          {uRg13::kClassId, 0x13, uRg13::files(), 67, "uRg13 Param"},
-                          {uRg53::kClassId, 0x53, uRg53::files(), 67, "uRg53 Param"}};
-    for (const Case& c : cases) {
+    const MechRecordRow cases[] = {{uRg03::kClassId, 0x03, uRg03::files(), 55, "Rg03 Param"},
+                                   {uRg13::kClassId, 0x13, uRg13::files(), 67, "uRg13 Param"},
+                                   {uRg53::kClassId, 0x53, uRg53::files(), 67, "uRg53 Param"}};
+    for (const MechRecordRow& c : cases) {
         SCOPED_TRACE(int(c.model));
-        std::unique_ptr<U> unit(U::createByClassId(c.id));
-        ASSERT_NE(unit, nullptr);
-        auto* mech = zeCast<uRg03>(unit.get());
-        ASSERT_NE(mech, nullptr);
-        EXPECT_EQ(mech->mId, c.model);
-        EXPECT_EQ(c.files.mEffectSize, c.effects * 4u);
+        std::unique_ptr<uCharacter> unit;
+        uRg03* mech = nullptr;
+        ASSERT_NO_FATAL_FAILURE(makeRecordMech(c, unit, mech));
         EXPECT_EQ(c.files.mOtherNum, 8u);
         EXPECT_STREQ(c.files.mpMotion, "motion\\rg\\rg03\\rg03");
         EXPECT_STREQ(c.files.mpSound[0], "RG\\RG03\\RG_0300");

@@ -15,37 +15,14 @@ namespace {
 
 using U = uCharacter;
 
-/// The eight-part mech binding without its files, so that its start runs.
-struct Rg04Unbound : uRg04 {
-    bool bindResources() override { return true; }
-};
-
-bool rg04Shows(const uRg04& mech, std::initializer_list<u32> bits, bool on) {
-    for (u32 bit : bits) {
-        if (mech.isPartsDisp(bit) != on)
-            return false;
-    }
-    return true;
-}
-
 TEST_F(MechTest, EightPartMechAndItsOnlineVariantByIdWithTheirRecord) {
-    struct Case {
-        u32 id;
-        u8 model;
-        RigantModelFiles files;
-        u32 effects;
-        const char* page;
-    };
-    const Case cases[] = {{uRg04::kClassId, 0x04, uRg04::files(), 25, "Rg04 Param"},
-                          {uRg54::kClassId, 0x54, uRg54::files(), 33, "Online"}};
-    for (const Case& c : cases) {
+    const MechRecordRow cases[] = {{uRg04::kClassId, 0x04, uRg04::files(), 25, "Rg04 Param"},
+                                   {uRg54::kClassId, 0x54, uRg54::files(), 33, "Online"}};
+    for (const MechRecordRow& c : cases) {
         SCOPED_TRACE(int(c.model));
-        std::unique_ptr<uCharacter> unit(uCharacter::createByClassId(c.id));
-        ASSERT_NE(unit, nullptr);
-        auto* mech = zeCast<uRg04>(unit.get());
-        ASSERT_NE(mech, nullptr);
-        EXPECT_EQ(mech->mId, c.model);
-        EXPECT_EQ(c.files.mEffectSize, c.effects * 4u);
+        std::unique_ptr<uCharacter> unit;
+        uRg04* mech = nullptr;
+        ASSERT_NO_FATAL_FAILURE(makeRecordMech(c, unit, mech));
         EXPECT_STREQ(c.files.mpMotion, "motion\\rg\\rg04\\rg04_mot");
         EXPECT_TRUE(hasEntry(*mech, c.page));
         EXPECT_TRUE(hasEntry(*mech, "mAccele"));
@@ -68,7 +45,7 @@ TEST_F(MechTest, EightPartMechAndItsOnlineVariantByIdWithTheirRecord) {
 }
 
 TEST_F(MechTest, AttackNodesSwingOnlyInTheCloseAttackWithANewIdEachTime) {
-    Rg04Unbound mech;
+    Unbound<uRg04> mech;
     ASSERT_TRUE(mech.mHit.init(&mech, 23, true));
     for (u32 i = 0; i < 23; ++i) {
         cHitTree::Node* node = mech.mHit.addNode(cHitTree::Node::TypeContact, cVelderTree::Node::ShapeSphere);
@@ -198,7 +175,7 @@ TEST_F(MechTest, EightPartArmourShowsThirdsAndItsBreak) {
         EXPECT_EQ(mech.isPartsDisp(54), c.state == 0);
         EXPECT_EQ(mech.isPartsDisp(56), c.state == 1);
         EXPECT_EQ(mech.isPartsDisp(57), c.state == 2);
-        EXPECT_TRUE(rg04Shows(mech, {5, 43}, true)) << "kept by the damaged looks";
+        EXPECT_TRUE(shows(mech, {5, 43}, true)) << "kept by the damaged looks";
     }
     for (const u8 model : {u8(0x04), u8(0x32)}) {
         SCOPED_TRACE(int(model));
@@ -209,8 +186,8 @@ TEST_F(MechTest, EightPartArmourShowsThirdsAndItsBreak) {
         mech.mIsPartsBreakReq[0] = true;
         mech.mSynchroFlag = 0;
         mech.breakParts();
-        EXPECT_TRUE(rg04Shows(mech, {54, 56}, false));
-        EXPECT_TRUE(rg04Shows(mech, {5, 43}, model == 0x32)) << "the whole group goes only in state 3";
+        EXPECT_TRUE(shows(mech, {54, 56}, false));
+        EXPECT_TRUE(shows(mech, {5, 43}, model == 0x32)) << "the whole group goes only in state 3";
         EXPECT_EQ(mech.isPartsDisp(57), model == 0x32) << "removed look of the light body";
         EXPECT_EQ(mech.mSynchroFlag & 0x400u, 0x400u);
         // A hit on the broken part changes nothing and still reaches the body.
@@ -221,7 +198,7 @@ TEST_F(MechTest, EightPartArmourShowsThirdsAndItsBreak) {
     // Another part below half.
     uRg04 mech;
     EXPECT_TRUE(mech.damagePartHook(9, 1251, 0, 0));  // part 5 of 2500
-    EXPECT_TRUE(rg04Shows(mech, {21, 22, 23}, false) && rg04Shows(mech, {63, 64, 65}, true));
+    EXPECT_TRUE(shows(mech, {21, 22, 23}, false) && shows(mech, {63, 64, 65}, true));
 }
 
 TEST_F(MechTest, EightPartBreakFlagsAndCore) {

@@ -16,17 +16,10 @@ namespace {
 using U = uCharacter;
 
 TEST_F(MechTest, LightAndCreatureMechsByIdWithTheirFilesRecordsAndPages) {
-    struct Case {
-        u32 id;
-        u8 model;
-        RigantModelFiles files;
-        u32 effects;
-        const char* page;
-    };
-    const Case cases[] = {{uRg05::kClassId, 0x05, uRg05::files(), 12, "Rg05 Param"},
-                          {uRg55::kClassId, 0x55, uRg55::files(), 17, "Online"},
-                          {uRg20::kClassId, 0x20, uRg20::files(), 13, "Rg20 Param"}};
-    for (const Case& c : cases) {
+    const MechRecordRow cases[] = {{uRg05::kClassId, 0x05, uRg05::files(), 12, "Rg05 Param"},
+                                   {uRg55::kClassId, 0x55, uRg55::files(), 17, "Online"},
+                                   {uRg20::kClassId, 0x20, uRg20::files(), 13, "Rg20 Param"}};
+    for (const MechRecordRow& c : cases) {
         SCOPED_TRACE(int(c.model));
         std::unique_ptr<U> unit(U::createByClassId(c.id));
         ASSERT_NE(unit, nullptr);

@@ -30,25 +30,15 @@ void addNodes(uRg06& mech, u32 count) {
 }
 
 TEST_F(MechTest, WheeledMechsByIdWithTheirFilesAndPages) {
-    struct Case {
-        u32 id;
-        u8 model;
-        RigantModelFiles files;
-        u32 effects;
-        const char* page;
-    };
-    const Case cases[] = {{uRg06::kClassId, 0x06, uRg06::files(), 34, "Rg06 Param"},
-                          {uRg16::kClassId, 0x16, uRg16::files(), 34, "uRg16 Param"},
-                          {uRg56::kClassId, 0x56, uRg56::files(), 40, "Online"},
-                          {uRg66::kClassId, 0x66, uRg66::files(), 40, "uRg66 Param"}};
-    for (const Case& c : cases) {
+    const MechRecordRow cases[] = {{uRg06::kClassId, 0x06, uRg06::files(), 34, "Rg06 Param"},
+                                   {uRg16::kClassId, 0x16, uRg16::files(), 34, "uRg16 Param"},
+                                   {uRg56::kClassId, 0x56, uRg56::files(), 40, "Online"},
+                                   {uRg66::kClassId, 0x66, uRg66::files(), 40, "uRg66 Param"}};
+    for (const MechRecordRow& c : cases) {
         SCOPED_TRACE(int(c.model));
-        std::unique_ptr<U> unit(U::createByClassId(c.id));
-        ASSERT_NE(unit, nullptr);
-        auto* mech = zeCast<uRg06>(unit.get());
-        ASSERT_NE(mech, nullptr);
-        EXPECT_EQ(mech->mId, c.model);
-        EXPECT_EQ(c.files.mEffectSize, c.effects * 4u);
+        std::unique_ptr<uCharacter> unit;
+        uRg06* mech = nullptr;
+        ASSERT_NO_FATAL_FAILURE(makeRecordMech(c, unit, mech));
         EXPECT_EQ(c.files.mOtherNum, 10u);
         EXPECT_TRUE(hasEntry(*mech, c.page));
         EXPECT_TRUE(hasEntry(*mech, "Accel"));

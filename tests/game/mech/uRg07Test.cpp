@@ -20,10 +20,6 @@ using U = uCharacter;
 constexpr u32 kBlurLine = 18;
 constexpr const char* kModel = "model\\rg\\rg07\\rg07";
 
-struct Rg07Unbound : uRg07 {
-    bool bindResources() override { return true; }
-};
-
 void rg07Pilot(uRg07& mech, u8 control) {
     mech.mStatus |= uRigant::kStatusPiloted;
     mech.mControlStatus = control;
@@ -69,8 +65,8 @@ protected:
         OmTestRig::TearDown();
     }
     /// A blade mech with its model loaded.
-    std::unique_ptr<Rg07Unbound> mech(u8 control = U::ControlPlayer) {
-        auto unit = std::make_unique<Rg07Unbound>();
+    std::unique_ptr<Unbound<uRg07>> mech(u8 control = U::ControlPlayer) {
+        auto unit = std::make_unique<Unbound<uRg07>>();
         EXPECT_TRUE(unit->loadModel(kModel));
         rg07Pilot(*unit, control);
         return unit;

@@ -15,28 +15,21 @@ using U = uCharacter;
 
 TEST_F(MechTest, EightPartVariantsByIdWithTheirFilesRecordsAndPages) {
     struct Case {
-        u32 id;
-        u8 model;
-        RigantModelFiles files;
-        u32 effects;
-        const char* page;
+        MechRecordRow row;
         f32 life;
         s32 part0;
         s32 part3;
     };
-    const Case cases[] = {{uRg31::kClassId, 0x31, uRg31::files(), 18, "Rg31 Param", 5000.0f, 1500, 900},
-                          {uRg81::kClassId, 0x81, uRg81::files(), 26, "uRg81 Param", 5000.0f, 1500, 900},
-                          {uRg32::kClassId, 0x32, uRg32::files(), 19, "Rg32 Param", 7000.0f, 3000, 1800},
-                          {uRg82::kClassId, 0x82, uRg82::files(), 28, "uRg82 Param", 7000.0f, 3000, 1800}};
+    const Case cases[] = {{{uRg31::kClassId, 0x31, uRg31::files(), 18, "Rg31 Param"}, 5000.0f, 1500, 900},
+                          {{uRg81::kClassId, 0x81, uRg81::files(), 26, "uRg81 Param"}, 5000.0f, 1500, 900},
+                          {{uRg32::kClassId, 0x32, uRg32::files(), 19, "Rg32 Param"}, 7000.0f, 3000, 1800},
+                          {{uRg82::kClassId, 0x82, uRg82::files(), 28, "uRg82 Param"}, 7000.0f, 3000, 1800}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.model));
-        std::unique_ptr<U> unit(U::createByClassId(c.id));
-        ASSERT_NE(unit, nullptr);
-        auto* mech = zeCast<uRg04>(unit.get());
-        ASSERT_NE(mech, nullptr);
-        EXPECT_EQ(mech->mId, c.model);
-        EXPECT_EQ(c.files.mEffectSize, c.effects * 4u);
-        EXPECT_TRUE(hasEntry(*mech, c.page));
+        SCOPED_TRACE(int(c.row.model));
+        std::unique_ptr<uCharacter> unit;
+        uRg04* mech = nullptr;
+        ASSERT_NO_FATAL_FAILURE(makeRecordMech(c.row, unit, mech));
+        EXPECT_TRUE(hasEntry(*mech, c.row.page));
         EXPECT_FLOAT_EQ(mech->mLifeMax, c.life);
         EXPECT_EQ(mech->getPartsLifeMax(0), c.part0);
         EXPECT_EQ(mech->getPartsLifeMax(3), c.part3);

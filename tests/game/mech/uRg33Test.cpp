@@ -20,15 +20,7 @@ namespace {
 using U = uCharacter;
 
 /// The giant drill mech binding nothing, placed by hand.
-struct Rig33 : uRg33 {
-    bool bindResources() override { return true; }
-    /// The position, the yaw and the world matrix they make.
-    void place(const ZeVector3& pos, f32 yaw) {
-        setPos(pos);
-        setAngle(ZeVector3(0.0f, yaw, 0.0f));
-        updateLocalMatrix();
-        uCoord::updateWorldMatrix();
-    }
+struct Rig33 : Placed<uRg33> {
     const ZeMatrix& world() const { return getOwnWorldMatrix(); }
 };
 

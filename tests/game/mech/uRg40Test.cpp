@@ -18,33 +18,14 @@ namespace {
 using U = uCharacter;
 
 /// The option-part mech on its model of 96 loose joints (joint j at x = 10 j), facing +z at the origin.
-class OptionMechTest : public OmTestRig {
+class OptionMechTest : public LooseMechTest<Unbound<uRg40>> {
 protected:
-    struct Unbound : uRg40 {
-        bool bindResources() override { return true; }
-    };
-    void SetUp() override {
-        OmTestRig::SetUp();
-        mpMain->setDelta(1.0f);
-        writeModel("model\\rg\\rg40\\rg40", 96, false);
-        mpMech = std::make_unique<Unbound>();
-        ASSERT_TRUE(mpMech->loadModel("model\\rg\\rg40\\rg40"));
-        mpMech->mControlStatus = U::ControlEnemy;
-    }
+    void SetUp() override { setUpMech("model\\rg\\rg40\\rg40", 96); }
     void TearDown() override {
         takeShots();
         mpMech.reset();
         OmTestRig::TearDown();
     }
-    static std::vector<std::unique_ptr<cUnit>> takeShots() {
-        std::vector<std::unique_ptr<cUnit>> shots;
-        while (cUnit* unit = sUnit::spInstance->getLine(17).getTop()) {
-            sUnit::spInstance->removeUnit(unit);
-            shots.emplace_back(unit);
-        }
-        return shots;
-    }
-    std::unique_ptr<Unbound> mpMech;
 };
 
 TEST_F(OptionMechTest, TwinLauncherCyclesItsJointsAndShootsAheadOfAFarOffTarget) {

@@ -273,35 +273,15 @@ TEST_F(MechTest, PillarSquadSkipsDeadPillarsAndCapsTheFormation) {
 }
 
 /// The large mech on its model of 95 loose joints (joint j at x = 10 j), facing +z at the origin.
-class LargeMechWeaponTest : public OmTestRig {
+class LargeMechWeaponTest : public LooseMechTest<Unbound<uRg41>> {
 protected:
-    struct Unbound : uRg41 {
-        bool bindResources() override { return true; }
-    };
-    void SetUp() override {
-        OmTestRig::SetUp();
-        mpMain->setDelta(1.0f);
-        writeModel("model\\rg\\rg41\\rg41", 95, false);
-        mpMech = std::make_unique<Unbound>();
-        ASSERT_TRUE(mpMech->loadModel("model\\rg\\rg41\\rg41"));
-        mpMech->mControlStatus = U::ControlEnemy;
-    }
+    void SetUp() override { setUpMech("model\\rg\\rg41\\rg41", 95); }
     void TearDown() override {
         takeShots();
         mpMech.reset();
         aVelderGame::mMissionStageNo = 0;
         OmTestRig::TearDown();
     }
-    /// The shells of the shot line, taken off it.
-    static std::vector<std::unique_ptr<cUnit>> takeShots() {
-        std::vector<std::unique_ptr<cUnit>> shots;
-        while (cUnit* unit = sUnit::spInstance->getLine(17).getTop()) {
-            sUnit::spInstance->removeUnit(unit);
-            shots.emplace_back(unit);
-        }
-        return shots;
-    }
-    std::unique_ptr<Unbound> mpMech;
 };
 
 TEST_F(LargeMechWeaponTest, BreakingPartOneSpawnsItsFirstPieceAtJointSeven) {

@@ -2,6 +2,7 @@
 #include "GameShared.h"
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
+#include "UnitLineSupport.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "sCamera.h"
@@ -31,15 +32,7 @@ namespace {
 using U = uCharacter;
 
 /// The largest mech binding nothing, placed by hand.
-struct Rig42 : uRg42 {
-    bool bindResources() override { return true; }
-    void place(const ZeVector3& pos, f32 yaw) {
-        setPos(pos);
-        setAngle(ZeVector3(0.0f, yaw, 0.0f));
-        updateLocalMatrix();
-        uCoord::updateWorldMatrix();
-    }
-};
+struct Rig42 : Placed<uRg42> {};
 
 u8& difficulty() { return sInfoManager::spInstance->mGame.mSingleWork.mDifficulty; }
 
@@ -663,16 +656,11 @@ TEST_F(MechTest, LargeMechFortyTwoShellHitsOfAPilotedMechAreMarked) {
 
 /// The largest mech on a model of 80 loose joints (joint j at x = 10 j), facing +z at the origin, with
 /// frames at a fixed step of 1.
-class LargeMechFortyTwoTest : public OmTestRig {
+class LargeMechFortyTwoTest : public LooseMechTest<Rig42> {
 protected:
     static constexpr const char* kModel = "model\\rg\\rg42\\test";
     void SetUp() override {
-        OmTestRig::SetUp();
-        mpMain->setDelta(1.0f);
-        writeModel(kModel, 80, false);
-        mpMech = std::make_unique<Rig42>();
-        ASSERT_TRUE(mpMech->loadModel(kModel));
-        mpMech->mControlStatus = U::ControlEnemy;
+        setUpMech(kModel, 80);
         mpMech->setState(cUnit::StateAlive);
     }
     void TearDown() override {
@@ -684,14 +672,6 @@ protected:
         sVelderMain::getInstance()->mSystemFlag = 0;
         OmTestRig::TearDown();
     }
-    static std::vector<std::unique_ptr<cUnit>> takeShots() {
-        std::vector<std::unique_ptr<cUnit>> shots;
-        while (cUnit* unit = sUnit::spInstance->getLine(17).getTop()) {
-            sUnit::spInstance->removeUnit(unit);
-            shots.emplace_back(unit);
-        }
-        return shots;
-    }
     template <class T>
     static std::vector<T*> only(const std::vector<std::unique_ptr<cUnit>>& units) {
         std::vector<T*> found;
@@ -701,18 +681,6 @@ protected:
         }
         return found;
     }
-    template <class T>
-    static std::vector<T*> onLines() {
-        std::vector<T*> found;
-        for (u32 line = 0; line < sUnit::kLineNum; ++line) {
-            for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
-                if (auto* typed = zeCast<T>(unit))
-                    found.push_back(typed);
-            }
-        }
-        return found;
-    }
-    std::unique_ptr<Rig42> mpMech;
     std::unique_ptr<uCtrlCamera> mpCamera;
 };
 
@@ -926,8 +894,8 @@ TEST_F(LargeMechFortyTwoTest, StartMakesTwelvePlatesTheBarrierAndTheFogUnlessInA
         mech.mDemoMode = demo;
         mech.setState(cUnit::StateAlive);
         mech.init();
-        const std::vector<uOmShieldPlate*> plates = onLines<uOmShieldPlate>();
-        const std::vector<uOm0002*> barriers = onLines<uOm0002>();
+        const std::vector<uOmShieldPlate*> plates = unitsOf<uOmShieldPlate>();
+        const std::vector<uOm0002*> barriers = unitsOf<uOm0002>();
         const sCamera::Viewport& view = camera->getViewport(0);
         EXPECT_FLOAT_EQ(view.mFogStart, demo ? 1.0f : 10000.0f);
         EXPECT_FLOAT_EQ(view.mFogEnd, demo ? 2.0f : 30000.0f);

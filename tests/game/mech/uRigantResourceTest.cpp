@@ -38,15 +38,10 @@ protected:
     }
     void writeCommon(u32 missing = 0) {
         writeSound("RG_COMMON\\RG_COMMON", 128);
-        effect_file::BlockDesc block;
-        block.mType = 4;
-        block.mBytes = {{ElementParam::kParticleMax, 8}};
-        effect_file::ListDesc desc;
-        desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
         for (size_t i = 0; i + missing < kCommonIds.size(); ++i) {
             const char* path = sVelderEffect::getFilePath(kCommonIds[i]);
             ASSERT_NE(path, nullptr) << kCommonIds[i];
-            writeFile(path, "esl", effect_file::buildSetDataList(desc));
+            writeFile(path, "esl", lineTrailEffectList());
         }
     }
     /// Every file `files` declares: a model of 60 joints, 40 hit nodes, the banks, a two-box constraint

@@ -4,9 +4,11 @@
 // stands in for the spawners, fixed random draws, and read-outs of the units a spawn made.
 #include "CollisionTestSupport.h"
 #include "OmTestRig.h"
+#include "UnitLineSupport.h"
 #include "sVelderMain.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 /// 60 loose joints 10 apart along x.
@@ -57,12 +59,7 @@ protected:
     /// The units of class T on the spawner's line.
     template <class T>
     static std::vector<T*> spawned() {
-        std::vector<T*> found;
-        for (cUnit* u = sUnit::spInstance->getLine(kSpawnLine).getTop(); u; u = u->getNext()) {
-            if (auto* unit = zeCast<T>(u))
-                found.push_back(unit);
-        }
-        return found;
+        return unitsOf<T>(kSpawnLine);
     }
     static bool onSpawnLine(const cUnit* unit) {
         for (const cUnit* u = sUnit::spInstance->getLine(kSpawnLine).getTop(); u; u = u->getNext()) {
@@ -70,6 +67,14 @@ protected:
                 return true;
         }
         return false;
+    }
+    /// The effect files spawned on line 0 and on the stage objects' effect line since the last call, taken
+    /// off them.
+    static std::vector<std::string> effects() {
+        std::vector<std::string> files = takeEffects();
+        for (const std::string& f : takeEffects(uOm::kEffectLine))
+            files.push_back(f);
+        return files;
     }
     /// A member spawned at the source with it as generator.
     template <class T>

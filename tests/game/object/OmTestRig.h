@@ -6,6 +6,7 @@
 #include "CharacterTestSupport.h"
 #include "ModelTestSupport.h"
 #include "ModelUnitTestSupport.h"
+#include "SeRequestSupport.h"
 #include "SetDataBuilder.h"
 #include "SoundBuilder.h"
 #include "SoundSystemSupport.h"
@@ -39,6 +40,7 @@
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uCtrlOm.h"
+#include "uCtrlPlayer.h"
 #include "uOm.h"
 #include "uVelderEffectUnits.h"
 
@@ -57,6 +59,17 @@ inline u8 requestedAction(const uCharacter& unit) { return u8(unit.mActReqNo >> 
 /// Whether two points agree within `eps` on every axis.
 inline bool closeTo(const ZeVector3& a, const ZeVector3& b, f32 eps = 1e-3f) {
     return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
+}
+
+/// An effect file of one line-trail element of at most 8 particles, the file the tests write at the paths of
+/// the effect ids their units request.
+inline std::string lineTrailEffectList() {
+    effect_file::BlockDesc block;
+    block.mType = 4;
+    block.mBytes = {{ElementParam::kParticleMax, 8}};
+    effect_file::ListDesc desc;
+    desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
+    return effect_file::buildSetDataList(desc);
 }
 
 class OmTestRig : public ModelUnitTest {
@@ -237,24 +250,10 @@ protected:
         cResource* package =
             resources->getResource(&rSoundPackage::sClassRecord, "SoundN\\se\\tone", sResource::RequestLoad);
         EXPECT_NE(package, nullptr);
-        rSoundRequestXml table;
-        table.mElementList.setAutoDelete(true);
-        for (u16 n = 0; n < count; ++n) {
-            auto* element = new rSoundRequestXml::ElementData;
-            element->mReqNo = n;
-            element->mProgramNo = 1;
-            element->mSplitNo = 1;
-            element->mVol = 127;
-            package->addRef();
-            element->mpPackage = package;
-            table.mElementList.add(element);
-        }
-        table.convert();
-        ZeMemoryStream out;
-        EXPECT_TRUE(table.saveNative(out));
+        const std::string bytes = seRequestTable(package, count);
         package->release();
         const std::string path = "SoundN\\se\\" + name;
-        writeFile(path, "srq", std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell()));
+        writeFile(path, "srq", bytes);
         cResource* request =
             resources->getResource(&rSoundRequest::sClassRecord, path.c_str(), sResource::RequestLoad);
         EXPECT_NE(request, nullptr) << name;
@@ -262,34 +261,15 @@ protected:
         return static_cast<rSoundRequest*>(request);
     }
     /// (request, number) of the voices the sound system started since the last call, sorted; then silence.
-    static std::vector<std::pair<const cResource*, s32>> takeSounds() {
-        sVelderSound& sound = *sVelderSound::spInstance;
-        sound.move();
-        std::vector<std::pair<const cResource*, s32>> plays;
-        const sSoundN& voices = *sound.getSoundN();
-        for (u32 v = 0; v < voices.getSeVoiceNum(); ++v) {
-            const sSoundN::Voice& voice = voices.getSeVoice(v);
-            if (voice.isAlive())
-                plays.push_back({voice.mpRequest, voice.mRequestNo});
-        }
-        std::sort(plays.begin(), plays.end());
-        sound.stopAllSe();
-        sound.move();
-        return plays;
-    }
+    static std::vector<std::pair<const cResource*, s32>> takeSounds() { return takeSeVoices(); }
 
     /// The effect file of each id, of one line-trail element, loaded and held so that its requests spawn
     /// units.
     void writeEffects(std::initializer_list<u32> ids) {
-        effect_file::BlockDesc block;
-        block.mType = 4;
-        block.mBytes = {{ElementParam::kParticleMax, 8}};
-        effect_file::ListDesc desc;
-        desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
         for (u32 id : ids) {
             const char* path = sVelderEffect::getFilePath(id);
             ASSERT_NE(path, nullptr) << id;
-            writeFile(path, "esl", effect_file::buildSetDataList(desc));
+            writeFile(path, "esl", lineTrailEffectList());
             cResource* loaded = mpMain->getResource()->getResource(&rEffectSetDataList::sClassRecord, path,
                                                                    sResource::RequestLoad);
             ASSERT_NE(loaded, nullptr) << path;
@@ -312,6 +292,10 @@ protected:
     static std::string effectFile(u32 id) {
         const std::string path = sVelderEffect::getFilePath(id);
         return path.substr(path.rfind('\\') + 1);
+    }
+    /// The file of effect `id` is among `files`.
+    static bool has(const std::vector<std::string>& files, u32 id) {
+        return std::find(files.begin(), files.end(), effectFile(id)) != files.end();
     }
 
     /// The document of `resource` among the resource files, as resource `name`.
@@ -357,6 +341,22 @@ protected:
             EXPECT_TRUE(sUnit::spInstance->addUnit(kControlLine, control));
         }
         return object;
+    }
+    /// A `T` placed at `position` as the local player's character, under a new player controller that
+    /// `control` keeps; null when there is no player slot.
+    template <class T>
+    T* placeLocalPlayer(const ZeVector3& position, std::unique_ptr<uCtrlPlayer>& control) {
+        cPlayer* slot = cPlayer::activate(0);
+        EXPECT_NE(slot, nullptr);
+        if (!slot)
+            return nullptr;
+        auto* character = place<T>(position);
+        auto* made = new uCtrlPlayer;
+        made->mpChar = character;
+        made->setState(cUnit::StateAlive);
+        slot->mpCtrlPl = made;
+        control.reset(made);
+        return character;
     }
     /// A member spawned at `position` from an object-set record of its class id with a stage-object
     /// controller, as stage data spawns it (the controller binds the member's brain); null when nothing was

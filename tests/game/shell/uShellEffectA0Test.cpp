@@ -4,6 +4,7 @@
 #include "EffectHitSphere.h"
 #include "SbcBuilder.h"
 #include "ShellTestRig.h"
+#include "UnitLineSupport.h"
 #include "ZeProperty.h"
 #include "uGh10.h"
 #include "uShellEffectAE.h"
@@ -104,15 +105,6 @@ protected:
         p.mPos[0] = p.mPos[1] = pos;
         f32* radius = EffectHitSphere::radius(p);
         radius[0] = radius[1] = size;
-    }
-    template <class T>
-    static std::vector<T*> unitsOf(u32 line) {
-        std::vector<T*> found;
-        for (cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {
-            if (auto* unit = zeCast<T>(u))
-                found.push_back(unit);
-        }
-        return found;
     }
 
     std::unique_ptr<ShellTarget> mpTarget;

@@ -3,6 +3,7 @@
 #include "CollisionTestSupport.h"
 #include "SbcBuilder.h"
 #include "ShellTestRig.h"
+#include "UnitLineSupport.h"
 #include "uShellEffectA3.h"
 
 #include <algorithm>
@@ -53,14 +54,7 @@ protected:
         }
         return found;
     }
-    static std::vector<uShellEffectA3*> blasts() {
-        std::vector<uShellEffectA3*> found;
-        for (cUnit* u = sUnit::spInstance->getLine(kShellLine).getTop(); u; u = u->getNext()) {
-            if (auto* blast = zeCast<uShellEffectA3>(u))
-                found.push_back(blast);
-        }
-        return found;
-    }
+    static std::vector<uShellEffectA3*> blasts() { return unitsOf<uShellEffectA3>(kShellLine); }
     static void contact(uShellEffectA8& shell) {
         cHitTree::Node* node = shell.getAttackNode();
         node->mActiveOld = true;

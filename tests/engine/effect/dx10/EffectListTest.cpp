@@ -166,9 +166,7 @@ TEST_F(EffectListTest, refusesBrokenLists) {
     data.put<u32>(4, unitRecord(data, 0, "anim"));
     data.put<u32>(12, moveRecord(data, 1, "", "child", ""));
     const std::string good = buildList(data, 1, 0, 0, 30.0f);
-    std::vector<std::pair<std::string, std::string>> files;
-    for (size_t cut = 0; cut < good.size(); ++cut)
-        files.push_back({"cut at " + std::to_string(cut), good.substr(0, cut)});
+    std::vector<std::pair<std::string, std::string>> files = everyCut(good);
     auto with = [&](u32 at, u32 value) {
         std::string bytes = good;
         putValue(bytes, at, value);

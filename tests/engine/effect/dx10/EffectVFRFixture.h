@@ -7,8 +7,10 @@
 #include "rEffectList.h"
 #include "rEffectStrip.h"
 #include "sEffectVFR.h"
+#include "sGpuParticle.h"
 #include "sMain.h"
 #include "sUnit.h"
+#include "uEffectEdit.h"
 #include "uEffectVFR.h"
 
 #include <algorithm>
@@ -34,6 +36,23 @@ inline effect_file::VfrEntry texturedEntry(u8 type) {
     e.mTypeBlock.name(288, "cells");
     return e;
 }
+
+/// A renderer that hands type 8 generators the test's GPU particle list, without a device.
+class GpuListRenderer : public cEffectRenderer {
+public:
+    GpuListRenderer() : mpSaved(spInstance) { spInstance = this; }
+    ~GpuListRenderer() override { spInstance = mpSaved; }
+    View getView(cTrans*) const override { return {}; }
+    u32 getModeWord() const override { return 1; }
+    void drawElement(uEffectEdit&, cTrans*, uEffectEdit::Element&, u8*, bool) override {}
+    void* createGpuList(u32) override { return &mList; }
+    void releaseGpuList(void*) override {}
+
+    sGpuParticle::List mList;
+
+private:
+    cEffectRenderer* mpSaved;
+};
 
 /// A heap of its own in the "Unit" slot for the scope's lifetime.
 class UnitHeapScope {

@@ -41,23 +41,6 @@ inline std::string drawCells() {
     return effect_file::buildAnim(d.mBytes, 0);
 }
 
-/// A renderer that hands type 8 generators the test's GPU particle list.
-class GpuListRenderer : public cEffectRenderer {
-public:
-    GpuListRenderer() : mpSaved(spInstance) { spInstance = this; }
-    ~GpuListRenderer() override { spInstance = mpSaved; }
-    View getView(cTrans*) const override { return {}; }
-    u32 getModeWord() const override { return 1; }
-    void drawElement(uEffectEdit&, cTrans*, uEffectEdit::Element&, u8*, bool) override {}
-    void* createGpuList(u32) override { return &mList; }
-    void releaseGpuList(void*) override {}
-
-    sGpuParticle::List mList;
-
-private:
-    cEffectRenderer* mpSaved;
-};
-
 class VfrDrawTest : public EffectVFRUnitTest {
 protected:
     void SetUp() override {

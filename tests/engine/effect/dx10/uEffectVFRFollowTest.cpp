@@ -15,22 +15,6 @@ using U = uEffectVFR;
 
 namespace {
 
-/// A renderer that hands out GPU particle lists without a device.
-class ListRenderer : public cEffectRenderer {
-public:
-    ListRenderer() : mpSaved(spInstance) { spInstance = this; }
-    ~ListRenderer() override { spInstance = mpSaved; }
-    View getView(cTrans*) const override { return {}; }
-    u32 getModeWord() const override { return 1; }
-    void drawElement(uEffectEdit&, cTrans*, uEffectEdit::Element&, u8*, bool) override {}
-    void* createGpuList(u32) override { return &mList; }
-    void releaseGpuList(void*) override {}
-
-private:
-    cEffectRenderer* mpSaved;
-    u32 mList = 0;
-};
-
 using EffectVFRFollowTest = EffectVFRUnitTest;
 
 ZeVector3 posOf(const U::Particle& p, u32 slot) { return {p.mPos[slot].x, p.mPos[slot].y, p.mPos[slot].z}; }
@@ -244,7 +228,7 @@ TEST_F(EffectVFRFollowTest, aSleepingUnitGivesUpTheBlurAtOnce) {
 }
 
 TEST_F(EffectVFRFollowTest, everyTypePlaysTheSameFromTheSameSeed) {
-    ListRenderer renderer;
+    GpuListRenderer renderer;
     std::vector<VfrEntry> entries;
     // Every type but the model, whose model file only a drawing device loads.
     for (u8 type = 0; type < U::kGeneratorTypeNum; ++type) {

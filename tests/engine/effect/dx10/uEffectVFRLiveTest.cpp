@@ -14,22 +14,6 @@ using U = uEffectVFR;
 
 namespace {
 
-/// A renderer that hands out GPU particle lists (and counts them back) without a device.
-class LiveListRenderer : public cEffectRenderer {
-public:
-    LiveListRenderer() : mpSaved(spInstance) { spInstance = this; }
-    ~LiveListRenderer() override { spInstance = mpSaved; }
-    View getView(cTrans*) const override { return {}; }
-    u32 getModeWord() const override { return 1; }
-    void drawElement(uEffectEdit&, cTrans*, uEffectEdit::Element&, u8*, bool) override {}
-    void* createGpuList(u32) override { return &mList; }
-    void releaseGpuList(void*) override {}
-
-private:
-    cEffectRenderer* mpSaved;
-    u32 mList = 0;
-};
-
 template <class T>
 T& as(U::Particle& p) {
     return static_cast<T&>(p);
@@ -155,7 +139,7 @@ TEST_F(EffectVFRLiveTest, patternsRunBySpeedOrPosition) {
 }
 
 TEST_F(EffectVFRLiveTest, gpuParticlesDrawNothingForTheirPatternFlagsAndNumber) {
-    LiveListRenderer renderer;
+    GpuListRenderer renderer;
     for (u8 type : {u8(0), u8(8)}) {
         VfrEntry e = rangedSprite();
         e.mType = type;

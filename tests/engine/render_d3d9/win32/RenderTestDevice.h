@@ -147,14 +147,21 @@ protected:
     }
 
     IDirect3DDevice9* device() const { return mpRender->getDevice(); }
-    /// The first texel of a render-target surface, read through a system-memory copy.
-    u32 readTexel(IDirect3DSurface9* surface) {
-        D3DSURFACE_DESC desc = {};
+    /// A system-memory surface of the size and format of the render-target surface `surface` (described in
+    /// `desc`), made by the device; null when it could not be made.
+    IDirect3DSurface9* systemSurface(IDirect3DSurface9* surface, D3DSURFACE_DESC& desc) {
+        desc = {};
         surface->GetDesc(&desc);
         IDirect3DSurface9* copy = nullptr;
         EXPECT_EQ(device()->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
                                                         D3DPOOL_SYSTEMMEM, &copy, nullptr),
                   D3D_OK);
+        return copy;
+    }
+    /// The first texel of a render-target surface, read through a system-memory copy.
+    u32 readTexel(IDirect3DSurface9* surface) {
+        D3DSURFACE_DESC desc;
+        IDirect3DSurface9* copy = systemSurface(surface, desc);
         u32 texel = 0;
         if (copy && device()->GetRenderTargetData(surface, copy) == D3D_OK) {
             D3DLOCKED_RECT locked = {};
@@ -196,12 +203,8 @@ protected:
             static_cast<IDirect3DTexture9*>(texture)->GetSurfaceLevel(subresource, &surface);
         if (!surface)
             return bytes;
-        D3DSURFACE_DESC desc = {};
-        surface->GetDesc(&desc);
-        IDirect3DSurface9* copy = nullptr;
-        EXPECT_EQ(device()->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
-                                                        D3DPOOL_SYSTEMMEM, &copy, nullptr),
-                  D3D_OK);
+        D3DSURFACE_DESC desc;
+        IDirect3DSurface9* copy = systemSurface(surface, desc);
         D3DLOCKED_RECT locked = {};
         if (copy && device()->GetRenderTargetData(surface, copy) == D3D_OK &&
             copy->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {

@@ -11,17 +11,8 @@
 
 #include <cmath>
 
-class FlatWaterTest : public FilterTest {
+class FlatWaterTest : public FreeEyeFilterTest {
 protected:
-    void SetUp() override {
-        FilterTest::SetUp();
-        mCameras = std::make_unique<sCamera>();
-        mCameras->setCamera(0, &mEye);
-    }
-    void TearDown() override {
-        mCameras.reset();
-        FilterTest::TearDown();
-    }
     /// A water at height 0 over (0, 0)-(1600, 1600) with its normal map.
     FilterPtr<uFlatWater> makeWater() {
         auto water = makeFilter<uFlatWater>("uFlatWater");
@@ -29,17 +20,6 @@ protected:
         water->init();
         water->move();
         return water;
-    }
-    /// The main scene with the camera at height `y` over the water, looking level along +x.
-    cTrans& seenFrom(f32 y) {
-        mEye.mCameraPos = {800.0f, y, 800.0f};
-        mEye.mTargetPos = {1800.0f, y, 800.0f};
-        cTrans& trans = scene();
-        ZeMatrix view, proj;
-        mEye.getViewMatrix(&view);
-        mEye.getProjMatrix(&proj);
-        trans.setCamera(view, proj, {0, 0, 1280, 720});
-        return trans;
     }
     /// The passes of the technique's indexed draws, in order.
     std::vector<s32> gridPasses(const uFlatWater& water) const {
@@ -54,9 +34,6 @@ protected:
             n += passOf(record<cTrans::DrawRecord>(item), water.getTechnique()) == 2 ? 1 : 0;
         return n;
     }
-
-    std::unique_ptr<sCamera> mCameras;
-    uFreeCamera mEye;
 };
 
 TEST_F(FlatWaterTest, theLevelFollowsTheTideAndTheClockWraps) {

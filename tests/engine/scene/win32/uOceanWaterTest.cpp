@@ -8,34 +8,14 @@
 
 #include <cmath>
 
-class OceanWaterTest : public FilterTest {
+class OceanWaterTest : public FreeEyeFilterTest {
 protected:
-    void SetUp() override {
-        FilterTest::SetUp();
-        mCameras = std::make_unique<sCamera>();
-        mCameras->setCamera(0, &mEye);
-    }
-    void TearDown() override {
-        mCameras.reset();
-        FilterTest::TearDown();
-    }
     FilterPtr<uOceanWater> makeOcean() {
         auto ocean = makeFilter<uOceanWater>("uOceanWater");
         ocean->mPos = {0.0f, 0.0f, 0.0f};
         ocean->init();
         ocean->move();
         return ocean;
-    }
-    /// The main scene with the camera at height `y`, looking level along +x.
-    cTrans& seenFrom(f32 y) {
-        mEye.mCameraPos = {800.0f, y, 800.0f};
-        mEye.mTargetPos = {1800.0f, y, 800.0f};
-        cTrans& trans = scene();
-        ZeMatrix view, proj;
-        mEye.getViewMatrix(&view);
-        mEye.getProjMatrix(&proj);
-        trans.setCamera(view, proj, {0, 0, 1280, 720});
-        return trans;
     }
     std::vector<s32> passes(const uOceanWater& ocean, u32 command) const {
         std::vector<s32> out;
@@ -50,9 +30,6 @@ protected:
                 {record<cTrans::StencilRecord>(item).mField, record<cTrans::StencilRecord>(item).mValue});
         return out;
     }
-
-    std::unique_ptr<sCamera> mCameras;
-    uFreeCamera mEye;
 };
 
 TEST_F(OceanWaterTest, theWaveHeightAndTheClockFollowTheirFormulas) {

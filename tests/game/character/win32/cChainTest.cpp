@@ -11,20 +11,7 @@ namespace {
 constexpr u32 kChainJointNum = 5;
 
 /// Joint 0 at the unit's origin, joints 1-4 each `step` along Z from the one before, in that pose.
-ModelDesc chainModel(f32 step) {
-    ModelDesc d;
-    for (u32 j = 0; j < kChainJointNum; ++j) {
-        const ZeVector3 offset = j == 0 ? ZeVector3() : ZeVector3(0.0f, 0.0f, step);
-        d.mJoints.push_back(modelJoint(u8(j), j == 0 ? 0xFF : u8(j - 1), 0xFF, offset, 1.0f, 1.0f));
-        ZeMatrix local = ZeMatrix::identity();
-        local.setRow(3, offset, 1.0f);
-        d.mLocal.push_back(local);
-        d.mInverse.push_back(ZeMatrix::identity());
-        d.mJointMap[j] = u8(j);
-    }
-    addPaletteAndPrimitive(d, 0x1234ABCD);
-    return d;
-}
+ModelDesc chainModel(f32 step) { return chainedJoints(kChainJointNum, {0.0f, 0.0f, step}); }
 
 ZeVector3 jointPos(const uModel& unit, u32 j) { return unit.getJoints()[j].mWorldMat.translation(); }
 

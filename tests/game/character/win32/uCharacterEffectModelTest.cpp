@@ -1,4 +1,5 @@
 #include "../CharacterWorldSupport.h"
+#include "../SeRequestSupport.h"
 #include "GameAreaSupport.h"
 #include "ModelUnitTestSupport.h"
 #include "SetDataBuilder.h"
@@ -44,20 +45,7 @@ constexpr u32 kRiseId = 0x4000004;
 constexpr u32 kModelEffectLine = 0;
 
 /// Joints 0-3, each 10 above the one before.
-ModelDesc joints() {
-    ModelDesc d;
-    for (u32 j = 0; j < kEffectJointNum; ++j) {
-        const ZeVector3 offset = j == 0 ? ZeVector3() : ZeVector3(0.0f, 10.0f, 0.0f);
-        d.mJoints.push_back(modelJoint(u8(j), j == 0 ? 0xFF : u8(j - 1), 0xFF, offset, 1.0f, 1.0f));
-        ZeMatrix local = ZeMatrix::identity();
-        local.setRow(3, offset, 1.0f);
-        d.mLocal.push_back(local);
-        d.mInverse.push_back(ZeMatrix::identity());
-        d.mJointMap[j] = u8(j);
-    }
-    addPaletteAndPrimitive(d, 0x1234ABCD);
-    return d;
-}
+ModelDesc joints() { return chainedJoints(kEffectJointNum, {0.0f, 10.0f, 0.0f}); }
 
 /// One looping motion whose event table carries the down effect's parameter.
 motion_file::EntryDesc downMotion() {
@@ -224,25 +212,10 @@ protected:
         cResource* package =
             resources->getResource(&rSoundPackage::sClassRecord, "SoundN\\se\\tone", sResource::RequestLoad);
         EXPECT_NE(package, nullptr);
-        rSoundRequestXml table;
-        table.mElementList.setAutoDelete(true);
-        for (u16 n = 0; n < count; ++n) {
-            auto* element = new rSoundRequestXml::ElementData;
-            element->mReqNo = n;
-            element->mProgramNo = 1;
-            element->mSplitNo = 1;
-            element->mVol = 127;
-            package->addRef();
-            element->mpPackage = package;
-            table.mElementList.add(element);
-        }
-        table.convert();
-        ZeMemoryStream out;
-        EXPECT_TRUE(table.saveNative(out));
+        const std::string bytes = seRequestTable(package, count);
         package->release();
         const std::string path = "SoundN\\se\\" + name;
-        writeFile(path.c_str(), "srq",
-                  std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell()));
+        writeFile(path.c_str(), "srq", bytes);
         cResource* request =
             resources->getResource(&rSoundRequest::sClassRecord, path.c_str(), sResource::RequestLoad);
         EXPECT_NE(request, nullptr) << name;
@@ -250,21 +223,7 @@ protected:
         return static_cast<rSoundRequest*>(request);
     }
     /// The voices the sound system started since the last call, sorted; then silence.
-    static Plays takeSounds() {
-        sVelderSound& sound = *sVelderSound::spInstance;
-        sound.move();
-        Plays plays;
-        const sSoundN& voices = *sound.getSoundN();
-        for (u32 v = 0; v < voices.getSeVoiceNum(); ++v) {
-            const sSoundN::Voice& voice = voices.getSeVoice(v);
-            if (voice.isAlive())
-                plays.push_back({voice.mpRequest, voice.mRequestNo});
-        }
-        std::sort(plays.begin(), plays.end());
-        sound.stopAllSe();
-        sound.move();
-        return plays;
-    }
+    static Plays takeSounds() { return takeSeVoices(); }
     static u32 marks() { return sUnit::spInstance->getLine(kMarkLine).getUnitNum(); }
     /// The effect file of each id written with the effect builder and loaded, so requests spawn units.
     void loadEffects(std::initializer_list<u32> ids) {

@@ -6,20 +6,7 @@ namespace {
 constexpr u32 kModelJointNum = 10;
 
 /// Ten joints, each 10 above the one before.
-ModelDesc tenJoints() {
-    ModelDesc d;
-    for (u32 j = 0; j < kModelJointNum; ++j) {
-        const ZeVector3 offset = j == 0 ? ZeVector3() : ZeVector3(0.0f, 10.0f, 0.0f);
-        d.mJoints.push_back(modelJoint(u8(j), j == 0 ? 0xFF : u8(j - 1), 0xFF, offset, 1.0f, 1.0f));
-        ZeMatrix local = ZeMatrix::identity();
-        local.setRow(3, offset, 1.0f);
-        d.mLocal.push_back(local);
-        d.mInverse.push_back(ZeMatrix::identity());
-        d.mJointMap[j] = u8(j);
-    }
-    addPaletteAndPrimitive(d, 0x1234ABCD);
-    return d;
-}
+ModelDesc tenJoints() { return chainedJoints(kModelJointNum, {0.0f, 10.0f, 0.0f}); }
 
 /// A fighter that notes the hooks around its joint update.
 class JointFighter : public TestFighter {

@@ -1,3 +1,4 @@
+#include "ModelSquare.h"
 #include "ModelUnitTestSupport.h"
 #include "cPlayer.h"
 #include "sAreaManager.h"
@@ -13,13 +14,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u16 kHalfZero = 0x0000, kHalfOne = 0x3C00;
-
-void put(std::vector<u8>& bytes, const void* data, size_t size) {
-    const auto* p = static_cast<const u8*>(data);
-    bytes.insert(bytes.end(), p, p + size);
-}
 
 /// Two squares facing +z of half size 0.5 at x = -0.5 (material 0) and x = 0.5 (material 1), of the vertex
 /// kind without joints, their base coordinates over the whole base map "texture\base".
@@ -52,20 +46,7 @@ ModelDesc twoSquares() {
         bound.mObb[3][3] = 1.0f;
         bound.mExtent[0] = bound.mExtent[1] = 0.5f;
         d.mBounds.push_back(bound);
-        const f32 corners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}};
-        for (const auto& corner : corners) {
-            const f32 position[3] = {x + corner[0] * 0.5f, corner[1] * 0.5f, 0.0f};
-            put(d.mVertex[0], position, sizeof(position));
-            const u8 normal[4] = {0x80, 0x80, 0xFF, 0xFF}, tangent[4] = {0xFF, 0x80, 0x80, 0xFF};
-            put(d.mVertex[0], normal, 4);
-            put(d.mVertex[0], tangent, 4);
-            const u16 uv[6] = {
-                corner[0] < 0 ? kHalfZero : kHalfOne, corner[1] > 0 ? kHalfZero : kHalfOne, 0, 0, 0, 0};
-            put(d.mVertex[0], uv, sizeof(uv));
-            const u16 fourth[2] = {0, 0};
-            put(d.mVertex[1], fourth, sizeof(fourth));
-            d.mIndices.push_back(u16(d.mIndices.size()));
-        }
+        addSquareVertices(d, {x, 0.0f, 0.0f}, 0.5f);
     }
     d.mVertexNum = 8;
     d.mLightGroup = 3;
@@ -90,27 +71,7 @@ public:
 
 ZE_CLASS_DEFINE(LitCharacter, uCharacter, Unit)
 
-/// Looks down -z from (0, 0, 10) with a parallel projection: x and y from -1 to 1 across the screen.
-class FlatCamera : public uCamera {
-    ZE_CLASS(FlatCamera, uCamera)
-public:
-    ZeMatrix* getViewMatrix(ZeMatrix* out) const override {
-        out->setLookAt({0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
-        return out;
-    }
-    ZeMatrix* getProjMatrix(ZeMatrix* out) const override {
-        *out = ZeMatrix::identity();
-        out->m[2][2] = -1.0f / 99.0f;
-        out->m[3][2] = -1.0f / 99.0f;
-        return out;
-    }
-};
-
-ZE_CLASS_DEFINE(FlatCamera, uCamera, Unit)
-
-struct Rgb {
-    s32 r, g, b;
-};
+using Rgb = ShownRgb;
 
 constexpr Rgb kClear{64, 64, 64};  // the viewport's clear colour as shown
 
@@ -128,19 +89,16 @@ Rgb over(const Rgb& a, const Rgb& b, f32 t) {
 }
 
 /// Frames of the camera system's main viewport with a character of the two squares on a drawn line.
-class CharacterPixelTest : public ModelUnitTest {
+class CharacterPixelTest : public ParallelCameraFrame {
 protected:
     void SetUp() override {
         gZeRegistry.setPath(ZeRegistry::KindPath, mFolder.file("config.ini").c_str());
         set("GRAPHICS", "HDR", "LOW");
-        ModelUnitTest::SetUp();
-        mpUnits = new sUnit();
-        mpCamera = new sCamera();
-        mpCamera->setCamera(0, &mCameraUnit);
-        mpCamera->move();
+        ParallelCameraFrame::SetUp();
         writeBaseMap({200, 100, 50, 255}, {200, 100, 50, 255});
         mpModel = loadModel("chara\\squares", twoSquares());
         ASSERT_NE(mpModel, nullptr);
+        mModels.push_back(mpModel);
         mpCharacter = new LitCharacter;
         mpCharacter->setModel(mpModel);
         mpCharacter->mUCharFlag0 |= uCharacter::Flag0NoCull;
@@ -150,14 +108,6 @@ protected:
         mpCharacter->setDrawEnable(true);
         mpUnits->addUnit(10, mpCharacter);
     }
-    void TearDown() override {
-        mpRender->waitRender();
-        delete mpUnits;
-        delete mpCamera;
-        if (mpModel)
-            mpModel->release();
-        ModelUnitTest::TearDown();
-    }
     /// One frame shown; the pixels at the centres of the left and the right square.
     std::pair<Rgb, Rgb> show() {
         mpCharacter->updateWorldMatrix();
@@ -165,16 +115,7 @@ protected:
         const std::vector<u8> picture = shownFrame();
         return {pixel(picture, -0.5f, 0.0f), pixel(picture, 0.5f, 0.0f)};
     }
-    Rgb pixel(const std::vector<u8>& picture, f32 x, f32 y) const {
-        const sRender::Size size = mpRender->getBackBufferSize();
-        const u32 column = u32((x + 1.0f) * 0.5f * f32(size.w)), row = u32((1.0f - y) * 0.5f * f32(size.h));
-        const u8* p = picture.data() + (row * u32(size.w) + column) * 4;
-        return {p[0], p[1], p[2]};
-    }
 
-    sUnit* mpUnits = nullptr;
-    sCamera* mpCamera = nullptr;
-    FlatCamera mCameraUnit;
     rModel* mpModel = nullptr;
     LitCharacter* mpCharacter = nullptr;  // owned by the unit system
 };

@@ -16,18 +16,7 @@ protected:
         ModelUnitTest::SetUp();
         mpMain.reset(makeCharacterMain());
         mpMain->getResource()->setRootDirectory(mFolder.path().string().c_str());
-        ModelDesc d;
-        for (u32 j = 0; j < 2; ++j) {
-            const ZeVector3 offset = j == 0 ? ZeVector3() : ZeVector3(0.0f, 10.0f, 0.0f);
-            d.mJoints.push_back(modelJoint(u8(j), j == 0 ? 0xFF : 0, 0xFF, offset, 1.0f, 1.0f));
-            ZeMatrix local = ZeMatrix::identity();
-            local.setRow(3, offset, 1.0f);
-            d.mLocal.push_back(local);
-            d.mInverse.push_back(ZeMatrix::identity());
-            d.mJointMap[j] = u8(j);
-        }
-        addPaletteAndPrimitive(d, 0x1234ABCD);
-        writeFile("chara\\b5fighter", "mod", buildModel(d));
+        writeFile("chara\\b5fighter", "mod", buildModel(chainedJoints(2, {0.0f, 10.0f, 0.0f})));
         motion_file::EntryDesc stepping;
         stepping.mFrameNum = 30;
         stepping.mLoopFrame = 0;
@@ -55,13 +44,7 @@ protected:
         fighter->mRno0 = uCharacter::RoutineUpdate;
         return fighter;
     }
-    void frame() {
-        sVelderCollision* collision = mpMain->getCollision();
-        collision->beginFrame();
-        sUnit::spInstance->move();
-        collision->move();
-        sUnit::spInstance->move3();
-    }
+    void frame() { unitFrame(*mpMain); }
 
     std::unique_ptr<CharacterMain> mpMain;
 };

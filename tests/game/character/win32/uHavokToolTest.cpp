@@ -19,19 +19,9 @@ namespace {
 
 /// `count` joints numbered from 0, each 10 above the one before and turned about x by 0.3 radians.
 ModelDesc turnedJoints(u32 count) {
-    ModelDesc d;
-    for (u32 j = 0; j < count; ++j) {
-        const ZeVector3 offset = j == 0 ? ZeVector3() : ZeVector3(0.0f, 10.0f, 0.0f);
-        d.mJoints.push_back(modelJoint(u8(j), j == 0 ? 0xFF : u8(j - 1), 0xFF, offset, 1.0f, 1.0f));
-        ZeMatrix local;
-        local.setRotationXYZ({0.3f, 0.0f, 0.0f});
-        local.setRow(3, offset, 1.0f);
-        d.mLocal.push_back(local);
-        d.mInverse.push_back(ZeMatrix::identity());
-        d.mJointMap[j] = u8(j);
-    }
-    addPaletteAndPrimitive(d, 0x1234ABCD);
-    return d;
+    ZeMatrix turn;
+    turn.setRotationXYZ({0.3f, 0.0f, 0.0f});
+    return chainedJoints(count, {0.0f, 10.0f, 0.0f}, turn);
 }
 
 /// A model unit's device beside the game's main object, whose resource system reads the test's folder.
@@ -84,13 +74,7 @@ protected:
         frame();
         return unit;
     }
-    void frame() {
-        sVelderCollision* collision = mpMain->getCollision();
-        collision->beginFrame();
-        sUnit::spInstance->move();
-        collision->move();
-        sUnit::spInstance->move3();
-    }
+    void frame() { unitFrame(*mpMain); }
     void writeBoxHull(const char* name) {
         rHavokVertexLayout hull;
         std::vector<rHavokVertexLayout::LayoutInfo> points;

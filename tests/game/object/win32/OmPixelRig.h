@@ -3,6 +3,7 @@
 // of squares on loose joints, a parallel camera over a centre, frames of the units with or without the
 // physics step and the shown pixels.
 #include "../OmTestRig.h"
+#include "ModelSquare.h"
 #include "ZeMemory.h"
 #include "sCamera.h"
 #include "sShaderNames.h"
@@ -23,11 +24,6 @@ constexpr f32 kViewHalf = 200.0f;  // of the view, in both directions
 /// `textures`.
 inline ModelDesc squares(const std::vector<std::string>& textures, const std::vector<u16>& parts,
                          u32 pipelineWord = 2) {
-    constexpr u16 kHalfZero = 0x0000, kHalfOne = 0x3C00;
-    const auto put = [](std::vector<u8>& bytes, const void* data, size_t size) {
-        const auto* p = static_cast<const u8*>(data);
-        bytes.insert(bytes.end(), p, p + size);
-    };
     ModelDesc d;
     d.mTextures = textures;
     cModelData::Bound bound = {};
@@ -52,20 +48,7 @@ inline ModelDesc squares(const std::vector<std::string>& textures, const std::ve
         primitive.mStride[1] = 4;
         d.mPrimitives.push_back(primitive);
         d.mBounds.push_back(bound);
-        const f32 corners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}};
-        for (const auto& corner : corners) {
-            const f32 position[3] = {corner[0] * kHalfSize, corner[1] * kHalfSize, 0.0f};
-            put(d.mVertex[0], position, sizeof(position));
-            const u8 normal[4] = {0x80, 0x80, 0xFF, 0xFF}, tangent[4] = {0xFF, 0x80, 0x80, 0xFF};
-            put(d.mVertex[0], normal, 4);
-            put(d.mVertex[0], tangent, 4);
-            const u16 uv[6] = {
-                corner[0] < 0 ? kHalfZero : kHalfOne, corner[1] > 0 ? kHalfZero : kHalfOne, 0, 0, 0, 0};
-            put(d.mVertex[0], uv, sizeof(uv));
-            const u16 fourth[2] = {0, 0};
-            put(d.mVertex[1], fourth, sizeof(fourth));
-            d.mIndices.push_back(u16(d.mIndices.size()));
-        }
+        addSquareVertices(d, {0.0f, 0.0f, 0.0f}, kHalfSize);
     }
     d.mVertexNum = u32(4 * parts.size());
     d.mLightGroup = 3;
@@ -91,10 +74,6 @@ struct JointSquare {
 inline ModelDesc jointSquares(const std::vector<std::string>& textures, const std::vector<ZeVector3>& joints,
                               const std::vector<JointSquare>& squares) {
     constexpr u16 kHalfZero = 0x0000, kHalfOne = 0x3C00;
-    const auto put = [](std::vector<u8>& bytes, const void* data, size_t size) {
-        const auto* p = static_cast<const u8*>(data);
-        bytes.insert(bytes.end(), p, p + size);
-    };
     ModelDesc d;
     d.mTextures = textures;
     cModelData::Palette palette = {};
@@ -150,14 +129,14 @@ inline ModelDesc jointSquares(const std::vector<std::string>& textures, const st
                                  ZeVector3(corner[0] * square.mHalf, corner[1] * square.mHalf, 0.0f);
             const s16 position[4] = {s16(std::lround((at.x - lo.x) / size.x * 32767.0f)),
                                      s16(std::lround((at.y - lo.y) / size.y * 32767.0f)), 0, 32767};
-            put(d.mVertex[0], position, sizeof(position));
+            putBytes(d.mVertex[0], position, sizeof(position));
             const u8 weights[4] = {255, 0, 0, 0}, jointsOf[4] = {square.mJoint, 0, 0, 0};
             const u8 normal[4] = {0x80, 0x80, 0xFF, 0xFF}, tangent[4] = {0xFF, 0x80, 0x80, 0xFF};
             for (const u8* bytes : {jointsOf, weights, normal, tangent})
-                put(d.mVertex[0], bytes, 4);
+                putBytes(d.mVertex[0], bytes, 4);
             const u16 uv[4] = {corner[0] < 0 ? kHalfZero : kHalfOne, corner[1] > 0 ? kHalfZero : kHalfOne, 0,
                                0};
-            put(d.mVertex[0], uv, sizeof(uv));
+            putBytes(d.mVertex[0], uv, sizeof(uv));
             d.mIndices.push_back(u16(d.mIndices.size()));
         }
     }

@@ -22,12 +22,6 @@ protected:
         effects();
         takeSounds();
     }
-    static std::vector<std::string> effects() {
-        std::vector<std::string> files = takeEffects();
-        for (const std::string& f : takeEffects(uOm::kEffectLine))
-            files.push_back(f);
-        return files;
-    }
     /// The direction of the effect `id` on the lines the object uses; null when it was not requested.
     static const ZeVector3* effectDir(u32 id) {
         for (u32 line : {0u, uOm::kEffectLine}) {
@@ -38,9 +32,6 @@ protected:
             }
         }
         return nullptr;
-    }
-    static bool has(const std::vector<std::string>& files, u32 id) {
-        return std::find(files.begin(), files.end(), effectFile(id)) != files.end();
     }
     uOm4012* spawnPiece(s8 type, bool withCreature = true) {
         uOm4012* piece = spawnFromRecord<uOm4012>({0.0f, 300.0f, 0.0f});

@@ -23,15 +23,6 @@ protected:
         effects();
         takeSounds();
     }
-    static std::vector<std::string> effects() {
-        std::vector<std::string> files = takeEffects();
-        for (const std::string& f : takeEffects(uOm::kEffectLine))
-            files.push_back(f);
-        return files;
-    }
-    static bool has(const std::vector<std::string>& files, u32 id) {
-        return std::find(files.begin(), files.end(), effectFile(id)) != files.end();
-    }
     /// Frames until `unit` enters its death mode, at most `limit`.
     u32 framesUntilDeath(const uCharacter* unit, u32 limit) {
         u32 frames = 0;

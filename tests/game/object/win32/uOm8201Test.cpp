@@ -1,21 +1,16 @@
 #include "uOm8201.h"
-#include "../OmTestRig.h"
-#include "CollisionTestSupport.h"
-#include "sVelderMain.h"
+#include "OmFreePieceRig.h"
 
 #include <cmath>
 #include <string>
 
 namespace {
 
-constexpr u32 kOm8201FreeLine = 13;              // where the spawner puts units without a controller
 constexpr f32 kOm8201K = 1.0f - 10.0f / 255.0f;  // every speed factor with the draws fixed at 10
-// Fixed random values, with the spawners still making objects.
-constexpr u32 kOm8201SystemFixedRandom = 0x20 | 0x1000000;
 
 }  // namespace
 
-class uOm8201Test : public OmTestRig {
+class uOm8201Test : public OmFreePieceRig<uOm8201> {
 protected:
     void SetUp() override {
         OmTestRig::SetUp();
@@ -24,57 +19,16 @@ protected:
               "model\\sh\\sh17\\sh17", "model\\om\\om8224\\om8224"})
             writeModel(model, 1);
         writeEffects({0x050000FF});
-        mpMain->mSystemFlag |= kOm8201SystemFixedRandom;
-    }
-    void TearDown() override {
-        mpMain->mSystemFlag &= ~kOm8201SystemFixedRandom;
-        clearPieces();
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
-        OmTestRig::TearDown();
+        mpMain->mSystemFlag |= kSystemFixedRandom;
     }
     static void clearPieces() {
-        while (cUnit* unit = sUnit::spInstance->getLine(kOm8201FreeLine).getTop()) {
-            sUnit::spInstance->removeUnit(unit);
-            delete unit;
-        }
-        while (cUnit* unit = sUnit::spInstance->getLine(uOm::kEffectLine).getTop()) {
-            sUnit::spInstance->removeUnit(unit);
-            delete unit;
-        }
+        clearLine(kFreeLine);
+        clearLine(uOm::kEffectLine);
     }
-    /// The newest piece on the free line.
-    static uOm8201* newest() {
-        uOm8201* found = nullptr;
-        for (cUnit* u = sUnit::spInstance->getLine(kOm8201FreeLine).getTop(); u; u = u->getNext()) {
-            if (auto* piece = zeCast<uOm8201>(u))
-                found = piece;
-        }
-        return found;
-    }
-    /// A piece of `type` launched from a matrix at `at`, with the virtual floor when `virtualFloor`.
-    uOm8201* launch(u8 type, const ZeVector3& at, bool virtualFloor = true, f32 floor = -100000.0f) {
-        ZeMatrix matrix = ZeMatrix::identity();
-        matrix.setRow(3, at, 1.0f);
-        EXPECT_TRUE(uOm8201::spawn(type, matrix, virtualFloor, floor));
+    /// A piece of `type` launched from a matrix at `position`, with the virtual floor when `virtualFloor`.
+    uOm8201* launch(u8 type, const ZeVector3& position, bool virtualFloor = true, f32 floor = -100000.0f) {
+        EXPECT_TRUE(uOm8201::spawn(type, at(position), virtualFloor, floor));
         return newest();
-    }
-    /// A static collision floor at y = 0.
-    void addFloorMesh() {
-        SbcBuilder builder;
-        builder.addPart();
-        addFloor(builder, 0, 0, 5000, 0.0f, false, 0x400);  // an attribute the bounce meets
-        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
-    }
-    /// Frames while `piece` stays on its line, at most `limit`.
-    u32 framesLived(const uOm8201* piece, u32 limit) {
-        u32 n = 0;
-        while (n < limit && onFreeLine(piece)) {
-            frame();
-            ++n;
-        }
-        return n;
     }
     /// The glow effects on the effect line.
     static u32 glowNum() {
@@ -85,15 +39,6 @@ protected:
         }
         return n;
     }
-    static bool onFreeLine(const cUnit* unit) {
-        for (const cUnit* u = sUnit::spInstance->getLine(kOm8201FreeLine).getTop(); u; u = u->getNext()) {
-            if (u == unit)
-                return true;
-        }
-        return false;
-    }
-
-    std::unique_ptr<MeshRef> mpMesh;
 };
 
 TEST_F(uOm8201Test, theLaunchFollowsTheTypeRowAndTheFixedDraws) {

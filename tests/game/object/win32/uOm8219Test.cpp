@@ -55,15 +55,7 @@ protected:
     static void setStage(u32 stage) { aVelderGame::mMissionStageNo = stage << 8; }
     /// The local player's character at `position`, with its controller.
     uCharacter* localPlayer(const ZeVector3& position) {
-        cPlayer* slot = cPlayer::activate(0);
-        EXPECT_NE(slot, nullptr);
-        auto* character = place<uOm86XX>(position);
-        auto* control = new uCtrlPlayer;
-        control->mpChar = character;
-        control->setState(cUnit::StateAlive);
-        slot->mpCtrlPl = control;
-        mpControl.reset(control);
-        return character;
+        return placeLocalPlayer<uOm86XX>(position, mpControl);
     }
     /// The character `distance` from the lift along x, at the lift's height.
     void moveTo(uCharacter& character, const uOm86XX& lift, f32 distance) {

@@ -40,15 +40,7 @@ protected:
     static void setStage(u32 stage) { aVelderGame::mMissionStageNo = stage << 8; }
     /// The local player's character at `position`, with its controller.
     uCharacter* localPlayer(const ZeVector3& position) {
-        cPlayer* slot = cPlayer::activate(0);
-        EXPECT_NE(slot, nullptr);
-        auto* character = place<uOm83XX>(position);
-        auto* control = new uCtrlPlayer;
-        control->mpChar = character;
-        control->setState(cUnit::StateAlive);
-        slot->mpCtrlPl = control;
-        mpControl.reset(control);
-        return character;
+        return placeLocalPlayer<uOm83XX>(position, mpControl);
     }
     uOm8300* nest(u32 variant, bool controlled = false) {
         uOm8300* n = place<uOm8300>({}, controlled);

@@ -1,5 +1,6 @@
 #include "uOm8607.h"
 #include "../OmTestRig.h"
+#include "UnitLineSupport.h"
 #include "cHit.h"
 #include "cHitParam.h"
 #include "cHitTree.h"
@@ -64,14 +65,7 @@ protected:
         ASSERT_TRUE(cHit::applyDamage(mpAttack, node, &record, t.getPos()));
         cHit::notifyHit(mpAttack, node);
     }
-    static std::vector<uShellEffectA3*> blasts() {
-        std::vector<uShellEffectA3*> found;
-        for (cUnit* u = sUnit::spInstance->getLine(17).getTop(); u; u = u->getNext()) {
-            if (auto* blast = zeCast<uShellEffectA3>(u))
-                found.push_back(blast);
-        }
-        return found;
-    }
+    static std::vector<uShellEffectA3*> blasts() { return unitsOf<uShellEffectA3>(17); }
     static u32 bodies(const uOm8607& t) {
         u32 n = 0;
         for (const cPhysicsBody* body : t.mpPieceBody)

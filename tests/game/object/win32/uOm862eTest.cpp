@@ -83,16 +83,7 @@ protected:
     }
 
     /// The local player's character at `position`, with its controller.
-    void localPlayer(const ZeVector3& position) {
-        cPlayer* slot = cPlayer::activate(0);
-        ASSERT_NE(slot, nullptr);
-        auto* character = place<uOm83XX>(position);
-        auto* control = new uCtrlPlayer;
-        control->mpChar = character;
-        control->setState(cUnit::StateAlive);
-        slot->mpCtrlPl = control;
-        mpControl.reset(control);
-    }
+    void localPlayer(const ZeVector3& position) { placeLocalPlayer<uOm83XX>(position, mpControl); }
 
     static inline const ZeVector3 kAt{0.0f, 300.0f, 0.0f};
     rSoundRequest* mpBank = nullptr;

@@ -44,15 +44,7 @@ protected:
     }
     /// The local player's character at `position`, with its controller.
     uCharacter* localPlayer(const ZeVector3& position) {
-        cPlayer* slot = cPlayer::activate(0);
-        EXPECT_NE(slot, nullptr);
-        auto* character = place<uOm86XX>(position);
-        auto* control = new uCtrlPlayer;
-        control->mpChar = character;
-        control->setState(cUnit::StateAlive);
-        slot->mpCtrlPl = control;
-        mpControl.reset(control);
-        return character;
+        return placeLocalPlayer<uOm86XX>(position, mpControl);
     }
     void TearDown() override {
         if (cPlayer* slot = cPlayer::getLocal())

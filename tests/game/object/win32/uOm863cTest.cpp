@@ -48,17 +48,7 @@ protected:
         return prop;
     }
     /// The local player's character at height `y`, with its controller.
-    uCharacter* localPlayer(f32 y) {
-        cPlayer* slot = cPlayer::activate(0);
-        EXPECT_NE(slot, nullptr);
-        auto* character = place<uOm86XX>({0.0f, y, 0.0f});
-        auto* control = new uCtrlPlayer;
-        control->mpChar = character;
-        control->setState(cUnit::StateAlive);
-        slot->mpCtrlPl = control;
-        mpControl.reset(control);
-        return character;
-    }
+    uCharacter* localPlayer(f32 y) { return placeLocalPlayer<uOm86XX>({0.0f, y, 0.0f}, mpControl); }
     static std::vector<bool> looks(const uOm863c& prop) {
         return {prop.isPartsDisp(0), prop.isPartsDisp(1), prop.isPartsDisp(2)};
     }

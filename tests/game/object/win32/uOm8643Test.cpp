@@ -1,6 +1,7 @@
 #include "uOm8643.h"
 #include "../OmTestRig.h"
 #include "GameAreaSupport.h"
+#include "UnitLineSupport.h"
 #include "cHit.h"
 #include "cThink.h"
 #include "uShellEffectA3.h"
@@ -88,14 +89,7 @@ protected:
         takeEffects(kOm8643ShotLine);
         return velocity;
     }
-    static std::vector<uShellEffectA3*> blasts() {
-        std::vector<uShellEffectA3*> found;
-        for (cUnit* u = sUnit::spInstance->getLine(kOm8643ShotLine).getTop(); u; u = u->getNext()) {
-            if (auto* blast = zeCast<uShellEffectA3>(u))
-                found.push_back(blast);
-        }
-        return found;
-    }
+    static std::vector<uShellEffectA3*> blasts() { return unitsOf<uShellEffectA3>(kOm8643ShotLine); }
 
     static inline const ZeVector3 kAt{0.0f, 300.0f, 0.0f};
     rSoundRequest* mpWater = nullptr;

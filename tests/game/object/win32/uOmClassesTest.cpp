@@ -1,4 +1,5 @@
 #include "../OmTestRig.h"
+#include "ZeClassRecordCheck.h"
 #include "cResMan.h"
 #include "cThinkOm.h"
 #include "cThinkOm7002.h"
@@ -340,13 +341,8 @@ class OmClassesTest : public OmTestRig {};
 TEST_F(OmClassesTest, everyRecordStandsUnderItsParentWithItsIdAndCreatesItsOwnClass) {
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.mpName);
-        const ZeClassInfo* record = ZeClassInfo::findByName(row.mpName);
-        ASSERT_NE(record, nullptr);
-        ASSERT_NE(record->getParent(), nullptr);
-        EXPECT_STREQ(record->getParent()->getName(), row.mpParent);
-        const u32 id = row.mId ? row.mId : ZeClassInfo::hashName(row.mpName);
-        EXPECT_EQ(record->getId(), id);
-        EXPECT_EQ(ZeClassInfo::findById(id), record);
+        const ZeClassInfo* record = nullptr;
+        ASSERT_NO_FATAL_FAILURE(expectClassRecord(row.mpName, row.mpParent, row.mId, record));
         EXPECT_EQ(record->isAbstract(), row.mIsAbstract);
         std::unique_ptr<ZeObject> made(record->create());
         if (row.mIsAbstract) {

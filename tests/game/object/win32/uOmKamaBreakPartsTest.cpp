@@ -22,16 +22,6 @@ protected:
         takeEffects(uOm::kEffectLine);
         takeSounds();
     }
-    /// The effect files spawned on the lines the object uses.
-    static std::vector<std::string> effects() {
-        std::vector<std::string> files = takeEffects();
-        for (const std::string& f : takeEffects(uOm::kEffectLine))
-            files.push_back(f);
-        return files;
-    }
-    static bool has(const std::vector<std::string>& files, u32 id) {
-        return std::find(files.begin(), files.end(), effectFile(id)) != files.end();
-    }
     /// Frames until the arm has left its line, stepping its dissolve on.
     u32 runToDeath(uOmKamaBreakParts* arm) {
         u32 frames = 0;

@@ -1,7 +1,6 @@
 #include "uOmRgParts.h"
-#include "../OmTestRig.h"
-#include "CollisionTestSupport.h"
 #include "FighterTestSupport.h"
+#include "OmFreePieceRig.h"
 #include "ZeProperty.h"
 #include "sVelderMain.h"
 #include "uOm8201.h"
@@ -14,10 +13,7 @@
 
 namespace {
 
-constexpr u32 kOmRgPartsFreeLine = 13;              // where the spawner puts units of control status 5
 constexpr f32 kOmRgPartsK = 1.0f - 10.0f / 255.0f;  // every speed scale with the draws fixed at 10
-// Fixed random values, with the spawners still making objects.
-constexpr u32 kOmRgPartsSystemFixedRandom = 0x20 | 0x1000000;
 
 /// A character of the tests' own with a given group and id.
 class PartsSource : public uCharacter {
@@ -33,58 +29,16 @@ ZE_CLASS_DEFINE(PartsShell, uShellModelAB, Unit)
 
 }  // namespace
 
-class uOmRgPartsTest : public OmTestRig {
+class uOmRgPartsTest : public OmFreePieceRig<uOmRgParts> {
 protected:
     void SetUp() override {
         OmTestRig::SetUp();
         for (const char* model :
              {"model\\rg\\rg00\\om0009", "model\\rg\\rg04\\om0001", "model\\sh\\shab\\shab"})
             writeModel(model, 1);
-        mpMain->mSystemFlag |= kOmRgPartsSystemFixedRandom;
+        mpMain->mSystemFlag |= kSystemFixedRandom;
     }
-    void TearDown() override {
-        mpMain->mSystemFlag &= ~kOmRgPartsSystemFixedRandom;
-        clearPieces();
-        mpMain->getCollision()->clearLists();
-        mpMesh.reset();
-        OmTestRig::TearDown();
-    }
-    static void clearPieces() {
-        while (cUnit* unit = sUnit::spInstance->getLine(kOmRgPartsFreeLine).getTop()) {
-            sUnit::spInstance->removeUnit(unit);
-            delete unit;
-        }
-    }
-    static uOmRgParts* newest() {
-        uOmRgParts* found = nullptr;
-        for (cUnit* u = sUnit::spInstance->getLine(kOmRgPartsFreeLine).getTop(); u; u = u->getNext()) {
-            if (auto* piece = zeCast<uOmRgParts>(u))
-                found = piece;
-        }
-        return found;
-    }
-    static bool onFreeLine(const cUnit* unit) {
-        for (const cUnit* u = sUnit::spInstance->getLine(kOmRgPartsFreeLine).getTop(); u; u = u->getNext()) {
-            if (u == unit)
-                return true;
-        }
-        return false;
-    }
-    u32 framesLived(const cUnit* piece, u32 limit) {
-        u32 n = 0;
-        while (n < limit && onFreeLine(piece)) {
-            frame();
-            ++n;
-        }
-        return n;
-    }
-    static ZeMatrix at(const ZeVector3& position) {
-        ZeMatrix matrix = ZeMatrix::identity();
-        matrix.setRow(3, position, 1.0f);
-        return matrix;
-    }
-
-    std::unique_ptr<MeshRef> mpMesh;
+    static void clearPieces() { clearLine(kFreeLine); }
 };
 
 TEST_F(uOmRgPartsTest, everyMemberIsCreatedByItsIdUnderTheConcreteFamilyRecord) {
@@ -221,11 +175,7 @@ TEST_F(uOmRgPartsTest, aPieceEndsByItsLifeOrAtItsSixthBounce) {
         EXPECT_EQ(framesLived(newest(), 400), c.mFrames);
     }
 
-    SbcBuilder builder;
-    builder.addPart();
-    addFloor(builder, 0, 0, 5000, 0.0f, false, 0x400);  // an attribute the bounce meets
-    mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
-    ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+    ASSERT_NO_FATAL_FAILURE(addFloorMesh());
     ASSERT_TRUE(uOmRgParts::spawn(0, 0, 0, at({0.0f, 30.0f, 0.0f})));
     uOmRgParts* piece = newest();
     ASSERT_NE(piece, nullptr);

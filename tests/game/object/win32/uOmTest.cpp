@@ -1,6 +1,5 @@
 #include "../OmTestRig.h"
-#include "ZeMemoryStream.h"
-#include "ZeSerializer.h"
+#include "ZeRoundTrip.h"
 #include "cHit.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -471,15 +470,8 @@ TEST_F(uOmTest, thePageOmReadsBackAndObjectDocumentsKeepEveryPublishedValue) {
 
     for (bool isBinary : {false, true}) {
         SCOPED_TRACE(isBinary ? "binary" : "XML");
-        ZeMemoryStream out;
-        ZeSerializer writer;
-        ASSERT_TRUE(isBinary ? writer.saveBinary(out, 1, &source) : writer.saveXml(out, "Unit", &source))
-            << writer.getError();
-        ZeMemoryStream in(out.getBuffer(), out.tell(), ZeMemoryStream::AccessRead);
         TestOm copy;
-        ZeSerializer reader;
-        ASSERT_EQ(isBinary ? reader.loadBinary(in, 1, &copy) : reader.loadXml(in, "Unit", &copy), &copy)
-            << reader.getError();
+        ASSERT_NO_FATAL_FAILURE(roundTrip(source, copy, "Unit", isBinary));
         EXPECT_EQ(copy.mAnchorReaction, 2);
         EXPECT_EQ(copy.mDestructionLevel, 0x4017FFFu);
         EXPECT_EQ(copy.mInitAng, source.mInitAng);

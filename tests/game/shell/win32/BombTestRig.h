@@ -1,6 +1,7 @@
 #pragma once
 // The bomb tests' rig on the shared device with a physics world.
 #include "OmTestRig.h"
+#include "UnitLineSupport.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -115,14 +116,7 @@ protected:
         EXPECT_EQ(bomb->mRno0, uCharacter::RoutineUpdate) << u32(type);
         return bomb;
     }
-    static std::vector<uShellEffectA3*> blasts() {
-        std::vector<uShellEffectA3*> found;
-        for (cUnit* u = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); u; u = u->getNext()) {
-            if (auto* blast = zeCast<uShellEffectA3>(u))
-                found.push_back(blast);
-        }
-        return found;
-    }
+    static std::vector<uShellEffectA3*> blasts() { return unitsOf<uShellEffectA3>(uShellModel::kMoveLine); }
     static bool onShotLine(const cUnit* unit) {
         for (const cUnit* u = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); u;
              u = u->getNext()) {

@@ -5,6 +5,7 @@
 #include "GameShared.h"
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
+#include "UnitLineSupport.h"
 #include "uShellEffectA3.h"
 
 #include <memory>
@@ -47,15 +48,7 @@ protected:
         return shell;
     }
     /// The blasts on the shells' line.
-    static std::vector<uShellEffectA3*> blasts() {
-        std::vector<uShellEffectA3*> found;
-        for (cUnit* unit = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); unit;
-             unit = unit->getNext()) {
-            if (auto* blast = zeCast<uShellEffectA3>(unit))
-                found.push_back(blast);
-        }
-        return found;
-    }
+    static std::vector<uShellEffectA3*> blasts() { return unitsOf<uShellEffectA3>(uShellModel::kMoveLine); }
 
     std::unique_ptr<MeshRef> mpMesh;
 };

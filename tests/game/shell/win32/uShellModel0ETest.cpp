@@ -3,6 +3,7 @@
 #include "uShellModel0E.h"
 #include "GameShared.h"
 #include "OmTestRig.h"
+#include "UnitLineSupport.h"
 #include "uShellEffectA3.h"
 
 #include <algorithm>
@@ -40,15 +41,7 @@ protected:
         frame();
         ASSERT_EQ(shell.mRno2, 1u) << "armed";
     }
-    static std::vector<uShellEffectA3*> blasts() {
-        std::vector<uShellEffectA3*> found;
-        for (cUnit* unit = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); unit;
-             unit = unit->getNext()) {
-            if (auto* blast = zeCast<uShellEffectA3>(unit))
-                found.push_back(blast);
-        }
-        return found;
-    }
+    static std::vector<uShellEffectA3*> blasts() { return unitsOf<uShellEffectA3>(uShellModel::kMoveLine); }
     static std::string file(u32 id) {
         const std::string path = sVelderEffect::getFilePath(id);
         return path.substr(path.rfind('\\') + 1);

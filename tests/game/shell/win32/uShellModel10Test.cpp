@@ -87,9 +87,6 @@ protected:
             count += request == mpCommonSe && number == no;
         return count;
     }
-    static bool has(const std::vector<std::string>& files, u32 id) {
-        return std::find(files.begin(), files.end(), effectFile(id)) != files.end();
-    }
 
     std::unique_ptr<MeshRef> mpMesh;
     rSoundRequest* mpCommonSe = nullptr;

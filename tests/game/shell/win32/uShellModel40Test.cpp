@@ -4,6 +4,7 @@
 #include "GameAreaSupport.h"
 #include "GameShared.h"
 #include "OmTestRig.h"
+#include "UnitLineSupport.h"
 #include "cHitParam.h"
 #include "sBattle.h"
 #include "uShellEffectA3.h"
@@ -78,15 +79,7 @@ protected:
         EXPECT_EQ(shell->getState(), cUnit::StateAlive) << "bound its set";
         return shell;
     }
-    static std::vector<uShellEffectA3*> blasts() {
-        std::vector<uShellEffectA3*> found;
-        for (cUnit* unit = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); unit;
-             unit = unit->getNext()) {
-            if (auto* blast = zeCast<uShellEffectA3>(unit))
-                found.push_back(blast);
-        }
-        return found;
-    }
+    static std::vector<uShellEffectA3*> blasts() { return unitsOf<uShellEffectA3>(uShellModel::kMoveLine); }
     static bool reportedShot(const cUnit* owner, const ZeVector3& at) {
         for (const sBattle::Shot* s = sBattle::spInstance->getFirstShot(); s;
              s = sBattle::spInstance->getNextShot(s)) {

@@ -52,13 +52,6 @@ protected:
             count += request == mpSe && number == no;
         return count;
     }
-    static bool has(const std::vector<std::string>& files, u32 id) {
-        for (const std::string& f : files) {
-            if (f == effectFile(id))
-                return true;
-        }
-        return false;
-    }
 
     ShA4Firer mFirer;
     rSoundRequest* mpSe = nullptr;

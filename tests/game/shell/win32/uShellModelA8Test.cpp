@@ -1,8 +1,10 @@
 // The hovering homing shot on the shared device, where its model loads: its flight out to the waiting
 // point, the hover, the two attacks and the explosion.
 #include "uShellModelA8.h"
+#include "ContactStriker.h"
 #include "GameShared.h"
 #include "OmTestRig.h"
+#include "UnitLineSupport.h"
 #include "cHitParam.h"
 #include "uShellEffectA3.h"
 
@@ -21,22 +23,6 @@ public:
     Launcher() {
         updateLocalMatrix();
         updateWorldMatrix();
-    }
-};
-
-/// A unit with one contact attack node of `level` destruction bits, to strike the shot with.
-class ShA8Striker : public uCharacter {
-public:
-    cHitTree::Node* arm(u32 level, s32 point = 5) {
-        if (!mHit.getNum() && (!mHit.init(this, 1, false) ||
-                               !mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeSphere)))
-            return nullptr;
-        cHitTree::Node* node = mHit.getNode(0);
-        cHitParamRecord record;
-        record.Point = point;
-        record.DestructionLevel = level;
-        node->setAtckParam(&record);
-        return node;
     }
 };
 
@@ -71,14 +57,7 @@ protected:
         EXPECT_TRUE(sUnit::spInstance->addUnit(uShellModel::kMoveLine, shot));
         return shot;
     }
-    static std::vector<uShellEffectA3*> blasts() {
-        std::vector<uShellEffectA3*> found;
-        for (cUnit* u = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); u; u = u->getNext()) {
-            if (auto* blast = zeCast<uShellEffectA3>(u))
-                found.push_back(blast);
-        }
-        return found;
-    }
+    static std::vector<uShellEffectA3*> blasts() { return unitsOf<uShellEffectA3>(uShellModel::kMoveLine); }
     static bool isAlive(const cUnit* shot) { return shot->getState() == cUnit::StateAlive; }
 
     Launcher mLauncher;
@@ -184,18 +163,18 @@ TEST_F(ShellModelA8Test, theAttackDirectionIsTheFacingNearVerticalElseTheDiveOfT
 TEST_F(ShellModelA8Test, hitsAreIgnoredWhileInvulnerableAndOutsideTheMaskAndOnePointExplodesIt) {
     uShellModelA8* shot = launch(1);
     frame(2);
-    ShA8Striker striker;
+    ContactStriker striker;
     cHitTree::Node* body = shot->mHit.getNode(1);
-    shot->receiveHit(body, striker.arm(0x1), &striker);
+    shot->receiveHit(body, striker.arm(5, 0x1), &striker);
     frame();
     EXPECT_TRUE(isAlive(shot)) << "the first 16 frames";
     shot->mMutekiTimer = 0.0f;
-    shot->receiveHit(body, striker.arm(0x8), &striker);
+    shot->receiveHit(body, striker.arm(5, 0x8), &striker);
     frame();
     EXPECT_TRUE(isAlive(shot)) << "0x8 is outside 0x17677";
     shot->mMutekiTimer = 0.0f;
     const ZeVector3 at = shot->getPos();
-    shot->receiveHit(body, striker.arm(0x1), &striker);
+    shot->receiveHit(body, striker.arm(5, 0x1), &striker);
     frame();
     EXPECT_FALSE(isAlive(shot));
     const std::vector<uShellEffectA3*> two = blasts();
@@ -268,12 +247,12 @@ TEST_F(ShellModelA8Test, aSmokeHitTurnsTheShotFifteenDegreesUpwardOnce) {
     shot->mMutekiTimer = 0.0f;
     shot->mMoveVec = ZeVector3(0, 0, 1);
     shot->mUCharFlag0 |= uCharacter::Flag0Smoke;
-    ShA8Striker striker;
-    shot->receiveHit(shot->mHit.getNode(1), striker.arm(0x1, 0), &striker);
+    ContactStriker striker;
+    shot->receiveHit(shot->mHit.getNode(1), striker.arm(0, 0x1), &striker);
     EXPECT_TRUE(shot->mIsHitSmoke);
     EXPECT_NEAR(std::asin(shot->mMoveVec.y) * kRadToDeg, 15.0f, 0.01f);
     shot->mMutekiTimer = 0.0f;
-    shot->receiveHit(shot->mHit.getNode(1), striker.arm(0x1, 0), &striker);
+    shot->receiveHit(shot->mHit.getNode(1), striker.arm(0, 0x1), &striker);
     EXPECT_NEAR(std::asin(shot->mMoveVec.y) * kRadToDeg, 15.0f, 0.01f) << "only the first smoke hit";
 }
 

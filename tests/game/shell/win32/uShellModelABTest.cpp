@@ -1,6 +1,7 @@
 // The lobbed debris shot on the shared device: the fitted curve, the flight time, the damage that breaks
 // it, the stage contact with its effect by attribute, and the ten pieces with their sound.
 #include "uShellModelAB.h"
+#include "ContactStriker.h"
 #include "GameShared.h"
 #include "OmTestRig.h"
 #include "cHitParam.h"
@@ -13,22 +14,6 @@
 namespace {
 
 constexpr u32 kPieceLine = 13;  // where the spawner puts the pieces
-
-/// A unit with one contact attack node carrying `point` damage, to strike the shot with.
-class ShABStriker : public uCharacter {
-public:
-    cHitTree::Node* arm(s32 point) {
-        if (!mHit.getNum() && (!mHit.init(this, 1, false) ||
-                               !mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeSphere)))
-            return nullptr;
-        cHitTree::Node* node = mHit.getNode(0);
-        cHitParamRecord record;
-        record.Point = point;
-        record.DestructionLevel = 1;
-        node->setAtckParam(&record);
-        return node;
-    }
-};
 
 class ShellModelABTest : public OmTestRig {
 protected:
@@ -141,7 +126,7 @@ TEST_F(ShellModelABTest, atSpeedFiftyItCoversAtMostSixThousandThenBreaksApartSil
 TEST_F(ShellModelABTest, thirtyPointsOfDamageBreakItTheNextFrame) {
     uShellModelAB* shot = lob(ZeVector3(0, 500, 0), ZeVector3(0, 500, 5000));
     frame(2);
-    ShABStriker striker;
+    ContactStriker striker;
     shot->receiveHit(shot->mHit.getNode(1), striker.arm(29), &striker);
     EXPECT_NE(requestedAction(*shot), uShellModelAB::ActBreakSilent);
     shot->receiveHit(shot->mHit.getNode(1), striker.arm(1), &striker);
@@ -185,7 +170,7 @@ TEST_F(ShellModelABTest, aUnitContactBreaksItAtOnceWithTheOthersImpact) {
     frame(2);
     takeEffects(kEffectLine);
     takeSounds();
-    ShABStriker victim;
+    ContactStriker victim;
     shot->onAttackContact(shot->mHit.getNode(0), nullptr, &victim);
     EXPECT_NE(shot->mRno0, uCharacter::RoutineUpdate);
     EXPECT_EQ(takeEffects(kEffectLine), std::vector<std::string>{effectFile(uShellModelAB::kUnitHit)});

@@ -41,9 +41,6 @@ protected:
         sUnit::spInstance->addUnit(uShellModel::kMoveLine, shot);
         return shot;
     }
-    static bool has(const std::vector<std::string>& files, u32 id) {
-        return std::find(files.begin(), files.end(), effectFile(id)) != files.end();
-    }
 
     rSoundRequest* mpBBSe = nullptr;
     rSoundRequest* mpB6Se = nullptr;

@@ -59,9 +59,6 @@ protected:
                      s32 no) {
         return u32(std::count(sounds.begin(), sounds.end(), std::make_pair(request, no)));
     }
-    static bool has(const std::vector<std::string>& files, u32 id) {
-        return std::find(files.begin(), files.end(), effectFile(id)) != files.end();
-    }
 
     rSoundRequest* mpBCSe = nullptr;
     rSoundRequest* mpB7Se = nullptr;

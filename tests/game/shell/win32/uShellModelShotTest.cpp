@@ -2,6 +2,7 @@
 // velocity a test writes, and the dropped spinning shot falling onto a floor that both the static
 // collision and the physics world hold.
 #include "CollisionTestSupport.h"
+#include "ContactStriker.h"
 #include "GameShared.h"
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
@@ -24,22 +25,6 @@ ZeVector3 turn(const ZeQuaternion& q, const ZeVector3& v) {
     const ZeVector3 t = cross(axis, v) * 2.0f;
     return v + t * q.w + cross(axis, t);
 }
-
-/// A unit with one contact attack node carrying `point` damage, to strike the shots with.
-class ShShotStriker : public uCharacter {
-public:
-    cHitTree::Node* arm(s32 point) {
-        if (!mHit.getNum() && (!mHit.init(this, 1, false) ||
-                               !mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeSphere)))
-            return nullptr;
-        cHitTree::Node* node = mHit.getNode(0);
-        cHitParamRecord record;
-        record.Point = point;
-        record.DestructionLevel = 1;
-        node->setAtckParam(&record);
-        return node;
-    }
-};
 
 class ShellModelShotTest : public OmTestRig {
 protected:
@@ -195,7 +180,7 @@ TEST_F(ShellModelShotTest, aRegistryShotIgnoresHitsWhileInvulnerableAndThirtyPoi
     ASSERT_NE(shot, nullptr);
     shot->setPos(ZeVector3(0.0f, 2000.0f, 0.0f));
     frame(2);
-    ShShotStriker striker;
+    ContactStriker striker;
     cHitTree::Node* body = shot->mHit.getNode(1);
     shot->mMutekiTimer = 5.0f;
     shot->receiveHit(body, striker.arm(40), &striker);
@@ -287,7 +272,7 @@ TEST_F(ShellModelShotTest, theGroundSoundPlaysOnceOnTheFirstCheckThatFindsABodyW
 TEST_F(ShellModelShotTest, aShotShotDownRequestsItsEffectAtOnceAndBurstsNextFrameIntoTheBlast) {
     uShellModelA9* shot = drop(ZeVector3(500.0f, 3000.0f, 500.0f));
     frame(2);
-    ShShotStriker striker;
+    ContactStriker striker;
     shot->receiveHit(shot->mHit.getNode(1), striker.arm(30), &striker);
     EXPECT_EQ(takeEffects(kEffectLine), std::vector<std::string>{effectFile(uShellModelA9::kShotDownEffect)});
     const ZeVector3 stop = shot->getPos();

@@ -119,3 +119,14 @@ inline cSprAnmWriter cellDefinition(const std::vector<SpriteCell>& cells) {
     }
     return writer;
 }
+
+/// A definition of no cells and one sprite of a 1 x 1 piece placed at (128, 128): what the screens' items
+/// draw in their tests.
+inline cSprAnmWriter centreDefinition() {
+    cSprAnmWriter writer = cellDefinition({});
+    cSprAnmWriter::Piece centre;
+    centre.mX = centre.mY = 128;
+    centre.mWidth = centre.mHeight = 1;
+    writer.addSprite({centre});
+    return writer;
+}

@@ -39,12 +39,7 @@ std::vector<ItemSpec> continueItems() {
 struct ContinueFixture : ScreenSystems {
     explicit ContinueFixture(s32 gameMode) {
         mData.writeLayout("tool\\SprLayout\\gameover00", continueItems());
-        cSprAnmWriter writer = cellDefinition({});
-        cSprAnmWriter::Piece centre;
-        centre.mX = centre.mY = 128;
-        centre.mWidth = centre.mHeight = 1;
-        writer.addSprite({centre});
-        mData.writeDefinition("etc\\gameflow\\gameflow_00", writer);
+        mData.writeDefinition("etc\\gameflow\\gameflow_00", centreDefinition());
         start({{752, 2}});
         sAreaManager::getInstance()->mGameMode = gameMode;
         mpScreen = std::make_unique<ListeningContinue>();

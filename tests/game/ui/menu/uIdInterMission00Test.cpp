@@ -37,12 +37,7 @@ struct BriefingFixture : ScreenSystems {
     /// The briefing of mission `mission` with its first `lines` briefing lines; the message set ends there.
     explicit BriefingFixture(u32 mission, u32 lines = 9) {
         mData.writeLayout("tool\\SprLayout\\intrmsn00", briefingItems());
-        cSprAnmWriter writer = cellDefinition({});
-        cSprAnmWriter::Piece centre;
-        centre.mX = centre.mY = 128;
-        centre.mWidth = centre.mHeight = 1;
-        writer.addSprite({centre});
-        mData.writeDefinition("etc\\intermission\\itmid_00", writer);
+        mData.writeDefinition("etc\\intermission\\itmid_00", centreDefinition());
         std::map<s32, u32> glyphs;
         for (u32 i = 0; i < lines; ++i)
             glyphs[420 + s32(9 * mission - 3 + i)] = 2;

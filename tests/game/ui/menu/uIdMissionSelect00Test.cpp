@@ -78,12 +78,7 @@ struct SelectFixture : ScreenSystems {
     /// The screen of game mode `mode` over the mission table the caller filled, run past its fade-in.
     explicit SelectFixture(s32 mode, u32 missions = 11, u32 open = 4) {
         mData.writeLayout("tool\\SprLayout\\missionselect", selectItems());
-        cSprAnmWriter writer = cellDefinition({});
-        cSprAnmWriter::Piece centre;
-        centre.mX = centre.mY = 128;
-        centre.mWidth = centre.mHeight = 1;
-        writer.addSprite({centre});
-        mData.writeDefinition("etc\\missionselect\\missel_00", writer);
+        mData.writeDefinition("etc\\missionselect\\missel_00", centreDefinition());
         start({{751, 3}, {752, 2}, {67, 2}, {68, 3}});
         sAreaManager::getInstance()->mGameMode = mode;
         openMissions(info(), missions, open);

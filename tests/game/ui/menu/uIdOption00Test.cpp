@@ -32,12 +32,7 @@ std::vector<ItemSpec> optionItems() {
 struct OptionFixture : ScreenSystems {
     OptionFixture() {
         mData.writeLayout("tool\\SprLayout\\option00", optionItems());
-        cSprAnmWriter writer = cellDefinition({});
-        cSprAnmWriter::Piece centre;
-        centre.mX = centre.mY = 128;
-        centre.mWidth = centre.mHeight = 1;
-        writer.addSprite({centre});
-        mData.writeDefinition("etc\\cockpit\\interf_01", writer);
+        mData.writeDefinition("etc\\cockpit\\interf_01", centreDefinition());
         start();
         gSettingStepDone = 0;
         mpScreen = std::make_unique<uIdOption00>();

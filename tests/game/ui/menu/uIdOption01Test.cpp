@@ -67,12 +67,7 @@ struct PcSettingsFixture : ScreenSystems {
         items[18] = {names[18].c_str(), 0, 600, 211, 256 * 20, 256 * 320};  // the scroll bar
         items[27] = {names[27].c_str(), 0, 600, 560, 256 * 20, 256 * 20};   // its down arrow
         mData.writeLayout("tool\\SprLayout\\PCsettings", items);
-        cSprAnmWriter writer = cellDefinition({});
-        cSprAnmWriter::Piece centre;
-        centre.mX = centre.mY = 128;
-        centre.mWidth = centre.mHeight = 1;
-        writer.addSprite({centre});
-        mData.writeDefinition("etc\\cockpit\\interf_03", writer);
+        mData.writeDefinition("etc\\cockpit\\interf_03", centreDefinition());
         start();
         gSettingStepDone = 0;
         mpScreen = std::make_unique<uIdOption01>(openKind);

@@ -42,12 +42,7 @@ std::vector<ItemSpec> pauseItems() {
 struct PauseFixture : ScreenSystems {
     PauseFixture() {
         mData.writeLayout("tool\\SprLayout\\pause00", pauseItems());
-        cSprAnmWriter writer = cellDefinition({});
-        cSprAnmWriter::Piece centre;
-        centre.mX = centre.mY = 128;
-        centre.mWidth = centre.mHeight = 1;
-        writer.addSprite({centre});
-        mData.writeDefinition("etc\\gameflow\\gameflow_00", writer);
+        mData.writeDefinition("etc\\gameflow\\gameflow_00", centreDefinition());
         start();
         mpMenu = std::make_unique<uIdPause00>();
         EXPECT_TRUE(mpMenu->getSprAnm()->setDefinition("etc\\gameflow\\gameflow_00", &mTexture));

@@ -52,12 +52,7 @@ std::vector<DrawnText>* gDrawn = nullptr;
 struct RecordFixture : ScreenSystems {
     explicit RecordFixture(s32 mode) {
         mData.writeLayout("tool\\SprLayout\\jisseki00", recordItems());
-        cSprAnmWriter writer = cellDefinition({});
-        cSprAnmWriter::Piece centre;
-        centre.mX = centre.mY = 128;
-        centre.mWidth = centre.mHeight = 1;
-        writer.addSprite({centre});
-        mData.writeDefinition("etc\\ranking\\rank_00", writer);
+        mData.writeDefinition("etc\\ranking\\rank_00", centreDefinition());
         start();
         sAreaManager::getInstance()->mGameMode = mode;
         gRecordStepDone = 0;

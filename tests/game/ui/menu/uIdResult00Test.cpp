@@ -37,12 +37,7 @@ std::vector<ItemSpec> resultItems() {
 struct ResultFixture : ScreenSystems {
     explicit ResultFixture(s32 gameMode = 0, u32 mission = 1) {
         mData.writeLayout("tool\\SprLayout\\singleresult", resultItems());
-        cSprAnmWriter writer = cellDefinition({});
-        cSprAnmWriter::Piece centre;
-        centre.mX = centre.mY = 128;
-        centre.mWidth = centre.mHeight = 1;
-        writer.addSprite({centre});
-        mData.writeDefinition("etc\\missionselect\\missel_00", writer);
+        mData.writeDefinition("etc\\missionselect\\missel_00", centreDefinition());
         start();
         sAreaManager::getInstance()->mGameMode = gameMode;
         aVelderGame::mMissionStageNo = mission << 20;

@@ -46,12 +46,7 @@ std::vector<ItemSpec> startUpItems() {
 struct StartUpFixture : ScreenSystems {
     StartUpFixture() {
         mData.writeLayout("tool\\SprLayout\\title01", startUpItems());
-        cSprAnmWriter writer = cellDefinition({});
-        cSprAnmWriter::Piece centre;
-        centre.mX = centre.mY = 128;
-        centre.mWidth = centre.mHeight = 1;
-        writer.addSprite({centre});
-        mData.writeDefinition("etc\\titleflow\\titleflow_01", writer);
+        mData.writeDefinition("etc\\titleflow\\titleflow_01", centreDefinition());
         start({{2158, 3}, {80, 4}, {752, 2}, {68, 2}});
         mpMenu = std::make_unique<TestStartUp>();
         EXPECT_TRUE(mpMenu->getSprAnm()->setDefinition("etc\\titleflow\\titleflow_01", &mTexture));

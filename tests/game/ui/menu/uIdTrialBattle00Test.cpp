@@ -50,12 +50,7 @@ struct TrialFixture : ScreenSystems {
     /// exists.
     TrialFixture(u16 kind, u16 cleared, u16 next) {
         mData.writeLayout("tool\\SprLayout\\trial00", trialItems());
-        cSprAnmWriter writer = cellDefinition({});
-        cSprAnmWriter::Piece centre;
-        centre.mX = centre.mY = 128;
-        centre.mWidth = centre.mHeight = 1;
-        writer.addSprite({centre});
-        mData.writeDefinition("etc\\intermission\\trbtl_00", writer);
+        mData.writeDefinition("etc\\intermission\\trbtl_00", centreDefinition());
         std::map<s32, u32> glyphs;
         for (s32 n = 420; n <= 2047; ++n)
             glyphs[n] = 2;

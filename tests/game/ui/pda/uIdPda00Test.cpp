@@ -130,12 +130,7 @@ std::vector<ItemSpec> pdaItems() {
 struct PdaFixture : ScreenSystems {
     PdaFixture() {
         mData.writeLayout("tool\\SprLayout\\pda00", pdaItems());
-        cSprAnmWriter writer = cellDefinition({});
-        cSprAnmWriter::Piece centre;
-        centre.mX = centre.mY = 128;
-        centre.mWidth = centre.mHeight = 1;
-        writer.addSprite({centre});
-        mData.writeDefinition("etc\\cockpit\\interf_01", writer);
+        mData.writeDefinition("etc\\cockpit\\interf_01", centreDefinition());
         start();
         mChar.setState(cUnit::StateAlive);
         mControl.setState(cUnit::StateAlive);

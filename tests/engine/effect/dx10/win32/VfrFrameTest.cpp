@@ -3,6 +3,7 @@
 #include "EffectDrawFrameFixture.h"
 #include "EffectFileBuilder.h"
 #include "ModelBuilder.h"
+#include "ModelSquare.h"
 #include "VfrDrawFrame.h"
 #include "VfrGpuParticleDraw.h"
 #include "cTextureWriter.h"
@@ -158,6 +159,29 @@ protected:
         const f32 area = 3.14159265f * radius * radius;
         EXPECT_NEAR(f32(covered), area, 0.05f * area);
     }
+    /// An opaque GPU particle of `colour` over the white cell of "cells" at world (4, 4), of size 20 (8 x 8
+    /// pixels around pixel (36, 28)), shown in one frame; those pixels show `cell`.
+    void expectGpuParticleShows(u32 colour, u32 cell) {
+        sGpuParticle gpu;
+        U::Generator& g = generator(8, [](VfrEntry& e) {
+            e.type<u32>(16, 1u << 16);  // opaque
+            e.mTypeBlock.name(144, "vcells");
+            e.mTypeBlock.name(80, "cells");
+        });
+        auto& p = particle<U::GpuParticle>(g, {4, 4, 0});
+        p.mColor[0] = p.mColor[1] = colour;
+        p.mPattern = {0, 0, 4, 3, 0.0f, 0.0f};
+        p.mPatternPos[0] = p.mPatternPos[1] = 3.0f;
+        p.mScaledSize[0] = p.mScaledSize[1] = 20.0f;
+        gpu.beginFrame();
+        mpPrim->resetFrame();
+        frame();
+        gpu.endFrame();
+        mpPrim->resetFrame();
+        expectRect(shown(), 32, 24, 40, 32, cell);
+        mpRender->waitRender();
+        mpUnits.reset();
+    }
 
     std::unique_ptr<sMain> mpMain;
     std::unique_ptr<sEffectVFR> mpSystem;
@@ -197,23 +221,7 @@ std::string quadModel() {
         bound.mObb[k][k] = 1.0f;
     bound.mExtent[0] = bound.mExtent[1] = 4.0f;
     d.mBounds.push_back(bound);
-    auto put = [](std::vector<u8>& bytes, const void* data, size_t size) {
-        bytes.insert(bytes.end(), static_cast<const u8*>(data), static_cast<const u8*>(data) + size);
-    };
-    // Counter-clockwise as seen from +z.
-    const f32 corners[4][2] = {{-4, -4}, {4, -4}, {-4, 4}, {4, 4}};
-    for (const auto& corner : corners) {
-        const f32 position[3] = {corner[0], corner[1], 0.0f};
-        put(d.mVertex[0], position, sizeof(position));
-        const u8 normal[4] = {0x80, 0x80, 0xFF, 0xFF}, tangent[4] = {0xFF, 0x80, 0x80, 0xFF};
-        put(d.mVertex[0], normal, 4);
-        put(d.mVertex[0], tangent, 4);
-        const u16 uv[6] = {};
-        put(d.mVertex[0], uv, sizeof(uv));
-        const u16 fourth[2] = {};
-        put(d.mVertex[1], fourth, sizeof(fourth));
-        d.mIndices.push_back(u16(d.mIndices.size()));
-    }
+    addSquareVertices(d, {0.0f, 0.0f, 0.0f}, 4.0f, false);
     d.mVertexNum = 4;
     d.mLightGroup = 3;
     const f32 sphere[4] = {0, 0, 0, 8};
@@ -465,50 +473,14 @@ TEST_F(VfrFrame, gpuParticlesWriteTheirPointsOnceAndSubmitThemInEveryContext) {
 }
 
 TEST_F(VfrFrame, gpuParticlesShowTheirSquareInTheirColour) {
-    sGpuParticle gpu;
-    U::Generator& g = generator(8, [](VfrEntry& e) {
-        e.type<u32>(16, 1u << 16);  // opaque
-        e.mTypeBlock.name(144, "vcells");
-        e.mTypeBlock.name(80, "cells");
-    });
     // A point of an 8-texel cell at size s covers s x 8 x 64 / 1280 pixels of the 64-pixel target: size 20
     // is 8 x 8 pixels around world (4, 4), pixel (36, 28). A green particle over the white cell.
-    auto& p = particle<U::GpuParticle>(g, {4, 4, 0});
-    p.mColor[0] = p.mColor[1] = 0xFF00FF00;
-    p.mPattern = {0, 0, 4, 3, 0.0f, 0.0f};
-    p.mPatternPos[0] = p.mPatternPos[1] = 3.0f;
-    p.mScaledSize[0] = p.mScaledSize[1] = 20.0f;
-    gpu.beginFrame();
-    mpPrim->resetFrame();
-    frame();
-    gpu.endFrame();
-    mpPrim->resetFrame();
-    expectRect(shown(), 32, 24, 40, 32, kCells[1]);
-    mpRender->waitRender();
-    mpUnits.reset();
+    expectGpuParticleShows(0xFF00FF00, kCells[1]);
 }
 
 TEST_F(VfrFrame, aRedGpuParticleShowsRedNotBlue) {
-    sGpuParticle gpu;
-    U::Generator& g = generator(8, [](VfrEntry& e) {
-        e.type<u32>(16, 1u << 16);  // opaque
-        e.mTypeBlock.name(144, "vcells");
-        e.mTypeBlock.name(80, "cells");
-    });
     // The particle's bytes red, green, blue, alpha: red over the white cell.
-    auto& p = particle<U::GpuParticle>(g, {4, 4, 0});
-    p.mColor[0] = p.mColor[1] = 0xFF0000FF;
-    p.mPattern = {0, 0, 4, 3, 0.0f, 0.0f};
-    p.mPatternPos[0] = p.mPatternPos[1] = 3.0f;
-    p.mScaledSize[0] = p.mScaledSize[1] = 20.0f;
-    gpu.beginFrame();
-    mpPrim->resetFrame();
-    frame();
-    gpu.endFrame();
-    mpPrim->resetFrame();
-    expectRect(shown(), 32, 24, 40, 32, kCells[0]);
-    mpRender->waitRender();
-    mpUnits.reset();
+    expectGpuParticleShows(0xFF0000FF, kCells[0]);
 }
 
 TEST_F(VfrFrame, aModelParticleDrawsItsPrimitiveTintedByItsColour) {

@@ -17,23 +17,6 @@ namespace {
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
 
-/// Joint 0 at the model's origin and joint 5 ten above it.
-ModelDesc twoJointModel() {
-    ModelDesc d;
-    d.mJoints = {modelJoint(0, 0xFF, 0xFF, {0, 0, 0}, 1.0f, 1.0f),
-                 modelJoint(5, 0, 0xFF, {0, 10, 0}, 1.0f, 1.0f)};
-    for (u32 j = 0; j < 2; ++j) {
-        ZeMatrix local = ZeMatrix::identity();
-        local.setRow(3, ZeVector3(0.0f, 10.0f * f32(j), 0.0f), 1.0f);
-        d.mLocal.push_back(local);
-        d.mInverse.push_back(ZeMatrix::identity());
-    }
-    d.mJointMap[0] = 0;
-    d.mJointMap[5] = 1;
-    addPaletteAndPrimitive(d, sShader::hashName("tCvMaterialStandard"));
-    return d;
-}
-
 void expectNear(const ZeVector3& a, const ZeVector3& b, const char* what) {
     EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
     EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
@@ -44,7 +27,7 @@ class ModelEffectSourceTest : public ModelUnitTest {
 protected:
     void SetUp() override {
         ModelUnitTest::SetUp();
-        mpModel = loadModel("chara\\skin", twoJointModel());
+        mpModel = loadModel("chara\\skin", jointZeroAndFiveModel());
         ASSERT_NE(mpModel, nullptr);
         mpEffect = std::make_unique<sEffect>();
         // One point one to the side, bound wholly to joint number 5.

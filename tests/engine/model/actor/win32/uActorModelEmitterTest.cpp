@@ -62,22 +62,6 @@ public:
     bool mIsFailing = false;
 };
 
-ModelDesc emitterModel() {
-    ModelDesc d;
-    d.mJoints = {modelJoint(0, 0xFF, 0xFF, {0, 0, 0}, 1.0f, 1.0f),
-                 modelJoint(5, 0, 0xFF, {0, 10, 0}, 1.0f, 1.0f)};
-    for (u32 j = 0; j < 2; ++j) {
-        ZeMatrix local = ZeMatrix::identity();
-        local.setRow(3, ZeVector3(0.0f, 10.0f * f32(j), 0.0f), 1.0f);
-        d.mLocal.push_back(local);
-        d.mInverse.push_back(ZeMatrix::identity());
-    }
-    d.mJointMap[0] = 0;
-    d.mJointMap[5] = 1;
-    addPaletteAndPrimitive(d, sShader::hashName("tCvMaterialStandard"));
-    return d;
-}
-
 ZeVector4 effectVector(uEffectEdit& effect, const char* name) {
     ZePropertyList list;
     effect.registerProperties(list);
@@ -96,7 +80,7 @@ class EmitterTest : public ModelUnitTest {
 protected:
     void SetUp() override {
         ModelUnitTest::SetUp();
-        mpModel = loadModel("chara\\emitter", emitterModel());
+        mpModel = loadModel("chara\\emitter", jointZeroAndFiveModel());
         ASSERT_NE(mpModel, nullptr);
         writeFile("effect\\spark", "esl", buildSetDataList(ListDesc()));
         mpList = load<rEffectSetDataList>("effect\\spark");

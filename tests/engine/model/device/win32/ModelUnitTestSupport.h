@@ -85,6 +85,43 @@ inline void addPaletteAndPrimitive(ModelDesc& d, u32 technique) {
     d.mVertexNum = 4;
 }
 
+/// A jointed test model (addPaletteAndPrimitive, technique 0x1234ABCD) of `count` joints in a chain, each
+/// the child of the one before: joint 0 at the origin, each other `step` from its parent in the pose, whose
+/// local matrices turn as `turn` does.
+inline ModelDesc chainedJoints(u32 count, const ZeVector3& step,
+                               const ZeMatrix& turn = ZeMatrix::identity()) {
+    ModelDesc d;
+    for (u32 j = 0; j < count; ++j) {
+        const ZeVector3 offset = j == 0 ? ZeVector3() : step;
+        d.mJoints.push_back(modelJoint(u8(j), j == 0 ? 0xFF : u8(j - 1), 0xFF, offset, 1.0f, 1.0f));
+        ZeMatrix local = turn;
+        local.setRow(3, offset, 1.0f);
+        d.mLocal.push_back(local);
+        d.mInverse.push_back(ZeMatrix::identity());
+        d.mJointMap[j] = u8(j);
+    }
+    addPaletteAndPrimitive(d, 0x1234ABCD);
+    return d;
+}
+
+/// A jointed test model (addPaletteAndPrimitive, the standard material's technique) of joint 0 at its
+/// origin and joint 5, its child, ten above it.
+inline ModelDesc jointZeroAndFiveModel() {
+    ModelDesc d;
+    d.mJoints = {modelJoint(0, 0xFF, 0xFF, {0, 0, 0}, 1.0f, 1.0f),
+                 modelJoint(5, 0, 0xFF, {0, 10, 0}, 1.0f, 1.0f)};
+    for (u32 j = 0; j < 2; ++j) {
+        ZeMatrix local = ZeMatrix::identity();
+        local.setRow(3, ZeVector3(0.0f, 10.0f * f32(j), 0.0f), 1.0f);
+        d.mLocal.push_back(local);
+        d.mInverse.push_back(ZeMatrix::identity());
+    }
+    d.mJointMap[0] = 0;
+    d.mJointMap[5] = 1;
+    addPaletteAndPrimitive(d, sShader::hashName("tCvMaterialStandard"));
+    return d;
+}
+
 class ModelUnitTest : public RenderTest {
 protected:
     void SetUp() override {

@@ -1,3 +1,4 @@
+#include "ModelSquare.h"
 #include "ModelUnitTestSupport.h"
 #include "VelocityPass.h"
 #include "cMaterialStandard.h"
@@ -59,11 +60,6 @@ public:
 
 ZE_CLASS_DEFINE(LitClippedModel, uModelPlaneClip, Unit)
 
-void put(std::vector<u8>& bytes, const void* data, size_t size) {
-    const auto* p = static_cast<const u8*>(data);
-    bytes.insert(bytes.end(), p, p + size);
-}
-
 /// One square of a test model: centre x, height z and half size, its primitive's flags, material, part and
 /// LOD mask.
 struct Square {
@@ -115,22 +111,7 @@ ModelDesc squaresModel(const std::vector<Square>& squares) {
         d.mBounds.push_back(bound);
         lo = minimum(lo, min);
         hi = maximum(hi, max);
-        // Counter-clockwise as seen from +z: the front faces.
-        const f32 corners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}};
-        for (const auto& corner : corners) {
-            const f32 position[3] = {s.mX + corner[0] * s.mHalf, corner[1] * s.mHalf, s.mZ};
-            put(d.mVertex[0], position, sizeof(position));
-            const u8 normal[4] = {0x80, 0x80, 0xFF, 0xFF}, tangent[4] = {0xFF, 0x80, 0x80, 0xFF};
-            put(d.mVertex[0], normal, 4);
-            put(d.mVertex[0], tangent, 4);
-            // Base coordinates: u along x, v down the screen.
-            const u16 uv[6] = {
-                corner[0] < 0 ? kHalfZero : kHalfOne, corner[1] > 0 ? kHalfZero : kHalfOne, 0, 0, 0, 0};
-            put(d.mVertex[0], uv, sizeof(uv));
-            const u16 fourth[2] = {0, 0};
-            put(d.mVertex[1], fourth, sizeof(fourth));
-            d.mIndices.push_back(u16(d.mIndices.size()));
-        }
+        addSquareVertices(d, {s.mX, 0.0f, s.mZ}, s.mHalf);
     }
     d.mVertexNum = u32(4 * squares.size());
     d.mLightGroup = 3;
@@ -145,48 +126,15 @@ ModelDesc squaresModel(const std::vector<Square>& squares) {
 /// One square at height z.
 ModelDesc quadModel(f32 z, f32 half = 0.5f, u8 flags = 0) { return squaresModel({{0.0f, z, half, flags}}); }
 
-struct Rgb {
-    s32 r, g, b;
-};
-
-/// Looks down -z from (0, 0, 10) with a parallel projection: x and y from -1 to 1 across the screen, depth
-/// from 1 to 100 in front of the camera.
-class FlatCamera : public uCamera {
-    ZE_CLASS(FlatCamera, uCamera)
-public:
-    ZeMatrix* getViewMatrix(ZeMatrix* out) const override {
-        out->setLookAt({0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
-        return out;
-    }
-    ZeMatrix* getProjMatrix(ZeMatrix* out) const override {
-        *out = ZeMatrix::identity();
-        out->m[2][2] = -1.0f / 99.0f;
-        out->m[3][2] = -1.0f / 99.0f;
-        return out;
-    }
-};
-
-ZE_CLASS_DEFINE(FlatCamera, uCamera, Unit)
+using Rgb = ShownRgb;
 
 /// Frames of the camera system's main viewport with model units on a drawn line.
-class ModelShadingTest : public ModelUnitTest {
+class ModelShadingTest : public ParallelCameraFrame {
 protected:
     void SetUp() override {
         gZeRegistry.setPath(ZeRegistry::KindPath, mFolder.file("config.ini").c_str());
         set("GRAPHICS", "HDR", "LOW");
-        ModelUnitTest::SetUp();
-        mpUnits = new sUnit();
-        mpCamera = new sCamera();
-        mpCamera->setCamera(0, &mCameraUnit);
-        mpCamera->move();
-    }
-    void TearDown() override {
-        mpRender->waitRender();
-        delete mpUnits;
-        delete mpCamera;
-        for (rModel* model : mModels)
-            model->release();
-        ModelUnitTest::TearDown();
+        ParallelCameraFrame::SetUp();
     }
 
     /// A unit of the quad at height z moved by x, on line 10, lit by an ambient of 1.
@@ -208,30 +156,6 @@ protected:
     static cMaterialStandard* material(uModel* unit) {
         return static_cast<cMaterialStandard*>(unit->getMaterial(0));
     }
-    /// Moves the units and shows one frame; the back buffer's pixels.
-    std::vector<u8> show() {
-        mpUnits->move();
-        for (u32 line = 0; line < sUnit::kLineNum; ++line) {
-            for (cUnit* unit = mpUnits->getLine(line).getTop(); unit; unit = unit->getNext()) {
-                if (auto* model = zeCast<uModel>(unit))
-                    model->updateWorldMatrix();
-            }
-        }
-        frame();
-        return shownFrame();
-    }
-    /// The pixel of a shown frame at the world point (x, y).
-    Rgb pixel(const std::vector<u8>& picture, f32 x, f32 y) const {
-        const sRender::Size size = mpRender->getBackBufferSize();
-        const u32 column = u32((x + 1.0f) * 0.5f * f32(size.w)), row = u32((1.0f - y) * 0.5f * f32(size.h));
-        const u8* p = picture.data() + (row * u32(size.w) + column) * 4;
-        return {p[0], p[1], p[2]};
-    }
-
-    sUnit* mpUnits = nullptr;
-    sCamera* mpCamera = nullptr;
-    FlatCamera mCameraUnit;
-    std::vector<rModel*> mModels;
 };
 
 void expectColour(const Rgb& actual, const Rgb& expected, const char* what) {
@@ -354,7 +278,7 @@ TEST_F(ModelShadingTest, theThermalSwitchTurnsTheColourIntoHeat) {
 
 void putHalf2(std::vector<u8>& bytes, bool u, bool v) {
     const u16 uv[2] = {u ? kHalfOne : kHalfZero, v ? kHalfOne : kHalfZero};
-    put(bytes, uv, sizeof(uv));
+    putBytes(bytes, uv, sizeof(uv));
 }
 
 /// A quad of vertex kind 0 on two joints: its lower corners on joint 0 at the origin, its upper corners on
@@ -376,11 +300,11 @@ ModelDesc jointedQuadModel() {
     const f32 corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}};
     for (const auto& corner : corners) {
         const s16 position[4] = {s16(corner[0] < 0 ? 0 : 32767), s16(corner[1] < 0 ? 0 : 32767), 0, 32767};
-        put(d.mVertex[0], position, sizeof(position));
+        putBytes(d.mVertex[0], position, sizeof(position));
         const u8 joints[4] = {u8(corner[1] < 0 ? 0 : 1), 0, 0, 0}, weights[4] = {255, 0, 0, 0};
         const u8 normal[4] = {0x80, 0x80, 0xFF, 0xFF}, tangent[4] = {0xFF, 0x80, 0x80, 0xFF};
         for (const u8* bytes : {joints, weights, normal, tangent})
-            put(d.mVertex[0], bytes, 4);
+            putBytes(d.mVertex[0], bytes, 4);
         putHalf2(d.mVertex[0], corner[0] > 0, corner[1] < 0);
         putHalf2(d.mVertex[0], false, false);
     }

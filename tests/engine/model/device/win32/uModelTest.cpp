@@ -2,9 +2,8 @@
 #include "ModelUnitTestSupport.h"
 #include "ShapeBuilder.h"
 #include "ZeHeapAllocator.h"
-#include "ZeMemoryStream.h"
 #include "ZePropertyTable.h"
-#include "ZeSerializer.h"
+#include "ZeRoundTrip.h"
 #include "cMaterialStandard.h"
 #include "cTransTexture.h"
 #include "rShape.h"
@@ -665,15 +664,8 @@ TEST_F(ModelUnitTest, unitsReadBackFromObjectDocumentsAttachTheSameResources) {
 
     for (bool isBinary : {false, true}) {
         SCOPED_TRACE(isBinary ? "binary" : "XML");
-        ZeMemoryStream out;
-        ZeSerializer writer;
-        ASSERT_TRUE(isBinary ? writer.saveBinary(out, 1, &source) : writer.saveXml(out, "Unit", &source))
-            << writer.getError();
-        ZeMemoryStream in(out.getBuffer(), out.tell(), ZeMemoryStream::AccessRead);
         uModel copy;
-        ZeSerializer reader;
-        ASSERT_EQ(isBinary ? reader.loadBinary(in, 1, &copy) : reader.loadXml(in, "Unit", &copy), &copy)
-            << reader.getError();
+        ASSERT_NO_FATAL_FAILURE(roundTrip(source, copy, "Unit", isBinary));
         EXPECT_EQ(copy.getModel(), model);
         EXPECT_EQ(copy.getJointNum(), 4u);
         EXPECT_EQ(copy.getMotionList(0), walk);

@@ -11,20 +11,6 @@
 
 #include <d3d9.h>
 
-namespace {
-
-/// A model that counts its draws in the velocity pass.
-class VelocityModel : public cUnit {
-public:
-    void draw(cTrans* context) override {
-        if ((context->getBlock().mFlags & 0xFF) == uMotionBlurFilter::kVelocityPass)
-            ++mDraws;
-    }
-    u32 mDraws = 0;
-};
-
-}  // namespace
-
 class DepthOfField9 : public FilterTest {
 protected:
     void SetUp() override {
@@ -121,7 +107,7 @@ TEST_F(DepthOfField9, theMotionBlurStencilsThroughTheDeviceStatesAndFinishesByQu
 
     // The models draw their velocities only with the stretch on.
     sUnit units;
-    auto* model = new VelocityModel;
+    auto* model = new VelocityUnit;
     model->setTransMode(1 | uMotionBlurFilter::kVelocityPass);
     units.addUnit(5, model);
     model->setState(cUnit::StateAlive);

@@ -13,32 +13,12 @@
 
 #include <memory>
 
-class FlatWater9Test : public FilterTest {
+class FlatWater9Test : public FreeEyeFilterTest {
 protected:
     void SetUp() override {
-        FilterTest::SetUp();
-        mCameras = std::make_unique<sCamera>();
-        mCameras->setCamera(0, &mEye);
+        FreeEyeFilterTest::SetUp();
         mEye.mNearPlane = 16.0f;
     }
-    void TearDown() override {
-        mCameras.reset();
-        FilterTest::TearDown();
-    }
-    /// The main scene with the camera at height `y` over a water at height 0, looking level along +x.
-    cTrans& seenFrom(f32 y) {
-        mEye.mCameraPos = {800.0f, y, 800.0f};
-        mEye.mTargetPos = {1800.0f, y, 800.0f};
-        cTrans& trans = scene();
-        ZeMatrix view, proj;
-        mEye.getViewMatrix(&view);
-        mEye.getProjMatrix(&proj);
-        trans.setCamera(view, proj, {0, 0, 1280, 720});
-        return trans;
-    }
-
-    std::unique_ptr<sCamera> mCameras;
-    uFreeCamera mEye;
 };
 
 TEST_F(FlatWater9Test, theGridBuffersAndTheStripFollowTheDivision) {

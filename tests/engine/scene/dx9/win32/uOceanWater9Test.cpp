@@ -36,11 +36,7 @@ TEST_F(OceanWater9Test, theFilterClearsTheStencilAloneAndLeavesTheStencilStatesA
     ocean->move();
     eye.mCameraPos = {800.0f, -200.0f, 800.0f};
     eye.mTargetPos = {1800.0f, -200.0f, 800.0f};
-    cTrans& trans = scene();
-    ZeMatrix view, proj;
-    eye.getViewMatrix(&view);
-    eye.getProjMatrix(&proj);
-    trans.setCamera(view, proj, {0, 0, 1280, 720});
+    cTrans& trans = seenThrough(scene(), eye);
     ocean->draw(&trans);
 
     const std::vector<u32> clears = itemsOf(cTrans::CommandClear);

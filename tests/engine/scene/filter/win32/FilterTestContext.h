@@ -6,9 +6,13 @@
 #include "RenderTestDevice.h"
 #include "cTransTechnique.h"
 #include "cTransTexture.h"
+#include "sCamera.h"
 #include "sResource.h"
 #include "sShader.h"
+#include "uCamera.h"
 #include "uFilter.h"
+#include "uFreeCamera.h"
+#include "uMotionBlurFilter.h"
 
 #include <cstring>
 #include <memory>
@@ -28,6 +32,16 @@ FilterPtr<T> makeFilter(const char* name) {
     ZeObject* object = record ? record->create() : nullptr;
     return FilterPtr<T>(static_cast<T*>(ZeClassInfo::dynamicCast(object, &T::sClassRecord)));
 }
+
+/// A unit that counts its draws in the motion blur's velocity pass.
+class VelocityUnit : public cUnit {
+public:
+    void draw(cTrans* context) override {
+        if ((context->getBlock().mFlags & 0xFF) == uMotionBlurFilter::kVelocityPass)
+            ++mDraws;
+    }
+    u32 mDraws = 0;
+};
 
 /// The colour views a target record binds: 0 for the renderer's main colour target, 1 for a texture.
 inline u32 viewsOf(const cTrans::TargetRecord& record) {
@@ -51,6 +65,15 @@ inline void lookFrom(cTrans& trans, const ZeVector3& eye) {
     ZeMatrix proj;
     proj.setPerspective(10.0f, 100000.0f, 1.5707964f, 1280.0f / 720.0f);
     trans.setCamera(view, proj, {0, 0, 1280, 720});
+}
+
+/// `trans` seen through the camera unit `eye` over the 1280 x 720 viewport.
+inline cTrans& seenThrough(cTrans& trans, const uCamera& eye) {
+    ZeMatrix view, proj;
+    eye.getViewMatrix(&view);
+    eye.getProjMatrix(&proj);
+    trans.setCamera(view, proj, {0, 0, 1280, 720});
+    return trans;
 }
 
 class FilterTest : public RenderTest {
@@ -171,4 +194,27 @@ protected:
     cTrans::Texture* mpScreen = nullptr;
     cTrans::Texture* mpDepth = nullptr;
     std::vector<cTrans::Texture*> mTextures;
+};
+
+/// A filter test whose camera system's camera 0 is the free camera `mEye`.
+class FreeEyeFilterTest : public FilterTest {
+protected:
+    void SetUp() override {
+        FilterTest::SetUp();
+        mCameras = std::make_unique<sCamera>();
+        mCameras->setCamera(0, &mEye);
+    }
+    void TearDown() override {
+        mCameras.reset();
+        FilterTest::TearDown();
+    }
+    /// The main scene with the camera at height `y` over (800, 800), looking level along +x.
+    cTrans& seenFrom(f32 y) {
+        mEye.mCameraPos = {800.0f, y, 800.0f};
+        mEye.mTargetPos = {1800.0f, y, 800.0f};
+        return seenThrough(scene(), mEye);
+    }
+
+    std::unique_ptr<sCamera> mCameras;
+    uFreeCamera mEye;
 };

@@ -14,20 +14,6 @@
 #include <cmath>
 #include <functional>
 
-namespace {
-
-/// A unit that counts its draws in the velocity pass.
-class VelocityUnit : public cUnit {
-public:
-    void draw(cTrans* context) override {
-        if ((context->getBlock().mFlags & 0xFF) == uMotionBlurFilter::kVelocityPass)
-            ++mDraws;
-    }
-    u32 mDraws = 0;
-};
-
-}  // namespace
-
 class DepthOfFieldTest : public FilterTest {
 protected:
     void SetUp() override {

@@ -54,13 +54,8 @@ using Peer = peertest::PeerProcess;
 
 /// Loopback, an ephemeral port and the link up, for the network layer the main object starts.
 void configure(u64 userId) {
-    FwLiveNetConfig& config = vdNet::programModule().mLive.config();
-    config = FwLiveNetConfig{};
-    config.mBindAddress = 0x7F000001;
-    config.mIsSystemLinkPortBound = false;
-    config.mPort = 0;
-    config.mLink = 1;
-    config.mUserId = userId;
+    vdNet::programModule().mLive.config() = FwLiveNetConfig{};
+    peertest::configureLoopback(userId);
 }
 
 void setDiscovery(u16 port) {

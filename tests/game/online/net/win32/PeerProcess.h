@@ -1,6 +1,7 @@
 #pragma once
 // The peer of a two-process test: a copy of the test program on the same machine, started through a pipe.
 #include "ZeThread.h"
+#include "vdNetModule.h"
 
 #include <windows.h>
 
@@ -10,6 +11,16 @@
 namespace peertest {
 
 inline u64 milliseconds() { return GetTickCount64(); }
+
+/// The program's network layer on loopback at an ephemeral port with the link up, as user `userId`.
+inline void configureLoopback(u64 userId) {
+    FwLiveNetConfig& config = vdNet::programModule().mLive.config();
+    config.mBindAddress = 0x7F000001;
+    config.mIsSystemLinkPortBound = false;
+    config.mPort = 0;
+    config.mLink = 1;
+    config.mUserId = userId;
+}
 
 /// A copy of this test program running the disabled tests of one suite. A thread of its own reads what it
 /// writes, so that it never waits on a full pipe; it is ended if it still runs when this goes.

@@ -43,15 +43,6 @@ public:
     }
 };
 
-void configure(u64 userId) {
-    FwLiveNetConfig& config = vdNet::programModule().mLive.config();
-    config.mBindAddress = 0x7F000001;
-    config.mIsSystemLinkPortBound = false;
-    config.mPort = 0;
-    config.mLink = 1;
-    config.mUserId = userId;
-}
-
 void setLossEvery(u32 every) {
     vdNet::Lock lock;
     vdNet::programModule().mLive.config().mLossEvery = every;
@@ -148,7 +139,7 @@ bool waitFor(Done done, u64 deadline) {
 }  // namespace
 
 TEST(DISABLED_vdNetProcessMatchPeer, hostsAMatchWithItsSessionRule) {
-    configure(0x3011);
+    peertest::configureLoopback(0x3011);
     {
         // The search replies are broadcast: the searcher is on this machine's discovery list.
         char port[16] = {};
@@ -191,7 +182,7 @@ TEST(DISABLED_vdNetProcessMatchPeer, hostsAMatchWithItsSessionRule) {
 }
 
 TEST(vdNetProcess, twoProcessesFindCheckJoinStartAndEndAMatch) {
-    configure(0x3012);
+    peertest::configureLoopback(0x3012);
     vdNet::init();
     SetEnvironmentVariableA(kPortVariable,
                             std::to_string(vdNet::programModule().mLive.getRealPort()).c_str());
@@ -255,7 +246,7 @@ TEST(vdNetProcess, twoProcessesFindCheckJoinStartAndEndAMatch) {
 }
 
 TEST(DISABLED_vdNetProcessPeer, hostsASessionAndExchangesTheMessages) {
-    configure(0x3001);
+    peertest::configureLoopback(0x3001);
     vdNet::init();
     u8 id[8];
     ASSERT_EQ(vdNet::createSession(id, 2, nullptr, 0), 0);
@@ -279,7 +270,7 @@ TEST(vdNetProcess, twoProcessesExchangeReliableMessagesInOrderUnderLoss) {
     FwLiveSessionInfo info;
     ASSERT_TRUE(unhex(text, &info, sizeof(info))) << peer.output();
     const u64 deadline = milliseconds() + kLimitMs;
-    configure(0x3002);
+    peertest::configureLoopback(0x3002);
     vdNet::init();
     vdNet::setJoinSessionInfo(&info);
     ASSERT_EQ(vdNet::joinSession(info.mSessionId.mBytes, 0), 0);

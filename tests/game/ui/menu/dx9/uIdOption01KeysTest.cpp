@@ -229,12 +229,7 @@ TEST(PcSettingsKeys, aKeyPageIsLeftOnlyWithoutAKeyBoundTwice) {
         KeyPageFixture fixture;
         std::vector<ItemSpec> items(44, {"item", 0, 40, 40, 256, 256});
         fixture.mData.writeLayout("tool\\SprLayout\\PCsettings", items);
-        cSprAnmWriter writer = cellDefinition({});
-        cSprAnmWriter::Piece centre;
-        centre.mX = centre.mY = 128;
-        centre.mWidth = centre.mHeight = 1;
-        writer.addSprite({centre});
-        fixture.mData.writeDefinition("etc\\cockpit\\interf_03", writer);
+        fixture.mData.writeDefinition("etc\\cockpit\\interf_03", centreDefinition());
         fixture.start();
         SizedTexture texture{32, 32};
         Screen screen(0);
@@ -268,12 +263,7 @@ struct RunningFixture : KeyPageFixture {
     RunningFixture() {
         std::vector<ItemSpec> items(44, {"item", 0, 40, 40, 256, 256});
         mData.writeLayout("tool\\SprLayout\\PCsettings", items);
-        cSprAnmWriter writer = cellDefinition({});
-        cSprAnmWriter::Piece centre;
-        centre.mX = centre.mY = 128;
-        centre.mWidth = centre.mHeight = 1;
-        writer.addSprite({centre});
-        mData.writeDefinition("etc\\cockpit\\interf_03", writer);
+        mData.writeDefinition("etc\\cockpit\\interf_03", centreDefinition());
         start();
         mpRunning = std::make_unique<Screen>(0);
         EXPECT_TRUE(mpRunning->getSprAnm()->setDefinition("etc\\cockpit\\interf_03", &mTexture));

@@ -1,0 +1,28 @@
+#pragma once
+// Reads of the unit manager's move lines for the game's tests.
+#include "ZeObject.h"
+#include "sUnit.h"
+
+#include <vector>
+
+/// The units of class `T` on move line `line`, in the line's order.
+template <class T>
+std::vector<T*> unitsOf(u32 line) {
+    std::vector<T*> found;
+    for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
+        if (auto* typed = zeCast<T>(unit))
+            found.push_back(typed);
+    }
+    return found;
+}
+
+/// The units of class `T` on every move line, line by line.
+template <class T>
+std::vector<T*> unitsOf() {
+    std::vector<T*> found;
+    for (u32 line = 0; line < sUnit::kLineNum; ++line) {
+        const std::vector<T*> on = unitsOf<T>(line);
+        found.insert(found.end(), on.begin(), on.end());
+    }
+    return found;
+}
