@@ -1,6 +1,7 @@
 #pragma once
 // Reads of the unit manager's move lines for the game's tests.
 #include "ZeObject.h"
+#include "cUnit.h"
 #include "sUnit.h"
 
 #include <vector>
