@@ -1,5 +1,6 @@
 #include "uGh09.h"
 #include "GameAreaSupport.h"
+#include "GameShared.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
 #include "ZePropertyTable.h"
