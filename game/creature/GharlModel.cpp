@@ -1,5 +1,6 @@
 #include "GharlModel.h"
 
+#include "OmShared.h"
 #include "ZeProperty.h"
 #include "cObjSetRecord.h"
 
@@ -17,15 +18,10 @@ cCharParamData untouchableParam() {
 }
 
 cObjSetRecord stageObjectRecord(u32 classId) {
-    cObjSetRecord r;
+    cObjSetRecord r = OmShared::controlledRecord(classId);
+    r.mKind = 0;
     r.mState = 3;
     r.mControlStatus = 5;
-    r.mHasController = 1;
-    r.mControllerType = 0x20;
-    r.mEnabled = 1;
-    r.mGroup = u8(classId >> 24);
-    r.mId = u8(classId >> 16);
-    r.mType = u8(classId >> 8);
     return r;
 }
 

@@ -10,7 +10,6 @@
 #include "sNetwork.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
-#include "uCtrlOm.h"
 #include "uOm.h"
 #include "uOmKamaBreakParts.h"
 #include "uOmKamaIceBreak.h"
@@ -487,15 +486,7 @@ namespace {
 
 /// The object-set record of the stage object `classId` with a stage-object controller at `position`.
 cObjSetRecord armRecord(u32 classId, const ZeVector3& position) {
-    cObjSetRecord r;
-    r.mState = 3;
-    r.mControlStatus = 5;
-    r.mHasController = 1;
-    r.mControllerType = u8(uCtrlOm::kClassId >> 16);
-    r.mEnabled = 1;
-    r.mGroup = u8(classId >> 24);
-    r.mId = u8(classId >> 16);
-    r.mType = u8(classId >> 8);
+    cObjSetRecord r = gharl_model::stageObjectRecord(classId);
     r.mPosition[0] = position.x;
     r.mPosition[1] = position.y;
     r.mPosition[2] = position.z;

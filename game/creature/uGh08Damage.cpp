@@ -2,6 +2,7 @@
 // and its deaths.
 #include "GameMath.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "cObjSetRecord.h"
 #include "cObjSetSpawner.h"
 #include "sInfoManager.h"
@@ -93,16 +94,8 @@ constexpr u32 kBodyThinkId = 0x1B064024;
 
 /// The fixed object-set record of the broken body, with its controller.
 cObjSetRecord gh08BodyRecord() {
-    cObjSetRecord record;
-    record.mState = 3;
-    record.mControlStatus = 5;
-    record.mHasController = 1;
-    record.mControllerType = 0x20;
+    cObjSetRecord record = gharl_model::stageObjectRecord(uOm4024::kClassId);
     record.mThinkId = kBodyThinkId;
-    record.mEnabled = 1;
-    record.mGroup = u8(uOm4024::kClassId >> 24);
-    record.mId = u8(uOm4024::kClassId >> 16);
-    record.mType = u8(uOm4024::kClassId >> 8);
     return record;
 }
 

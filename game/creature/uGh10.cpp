@@ -1,8 +1,10 @@
 #include "uGh10.h"
 #include "GameShared.h"
+#include "GharlModel.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "cMissionStage.h"
+#include "cObjSetRecord.h"
 #include "cObjSetSpawner.h"
 #include "sInfoManager.h"
 #include "sUnit.h"
@@ -118,16 +120,8 @@ constexpr u32 kCorpseThinkId = 0x1B064020;
 
 /// The fixed object-set record of the ice corpse.
 cObjSetRecord corpseRecord() {
-    cObjSetRecord record;
-    record.mState = 3;
-    record.mControlStatus = 5;
-    record.mHasController = 1;
-    record.mControllerType = 0x20;
+    cObjSetRecord record = gharl_model::stageObjectRecord(uOm4020::kClassId);
     record.mThinkId = kCorpseThinkId;
-    record.mEnabled = 1;
-    record.mGroup = u8(uOm4020::kClassId >> 24);
-    record.mId = u8(uOm4020::kClassId >> 16);
-    record.mType = u8(uOm4020::kClassId >> 8);
     record.mKind = 1;
     return record;
 }

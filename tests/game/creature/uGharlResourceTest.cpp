@@ -1,5 +1,6 @@
 #include "GharlModel.h"
 #include "GharlRig.h"
+#include "cObjSetRecord.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uGh05.h"
@@ -486,3 +487,27 @@ TEST_F(GharlResourceTest, AnObjectWhoseOwnSetIsHeldElsewhereGivesBackItsHalfRequ
 }
 
 }  // namespace
+
+TEST(GharlModel, AStageObjectRecordIsPlacedUnderTheStageObjectControllerWithoutAKindByte) {
+    const struct {
+        u32 mClassId;
+        u8 mGroup, mId, mType;
+    } cases[] = {
+        {0x06862E00, 0x06, 0x86, 0x2E}, {0x12345678, 0x12, 0x34, 0x56}, {0xFFFFFFFF, 0xFF, 0xFF, 0xFF}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mClassId);
+        const cObjSetRecord r = gharl_model::stageObjectRecord(c.mClassId);
+        EXPECT_EQ(r.mState, 3);
+        EXPECT_EQ(r.mAreaGroup, 0);
+        EXPECT_EQ(r.mControlStatus, 5);
+        EXPECT_EQ(r.mHasController, 1);
+        EXPECT_EQ(r.mControllerType, 0x20);
+        EXPECT_EQ(r.mThinkId, 0u);
+        EXPECT_EQ(r.mIsBoss, 0);
+        EXPECT_EQ(r.mEnabled, 1);
+        EXPECT_EQ(r.mGroup, c.mGroup);
+        EXPECT_EQ(r.mId, c.mId);
+        EXPECT_EQ(r.mType, c.mType);
+        EXPECT_EQ(r.mKind, 0);
+    }
+}
