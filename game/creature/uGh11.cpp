@@ -486,6 +486,12 @@ void uGh11::groundEffect(u32 id, s32 body) {
         fx->requestEffectKind4(id, body, &at, nullptr, nullptr, 0, 0, 0, 0);
 }
 
+void uGh11::landWith(u16 motion) {
+    mSpd = ZeVector3();
+    play(motion, 5.0f, 4);
+    groundEffect(0x4000084, groundBody());
+}
+
 void uGh11::halfTurn() {
     if (getJoint(0))
         rotateBodyKeepJoint(1, 2048);
@@ -708,11 +714,7 @@ void uGh11::onAction7A() {
         mRno3 = 1;
     } else if (mRno3 == 1) {
         mFTimer0 -= frameStep();
-        if (mFTimer0 <= 0.0f || isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
-            mUCharFlag0 &= ~Flag0Lava;
-            mRno3 = 2;
-        }
+        endLavaRoll();
     }
 }
 

@@ -164,6 +164,8 @@ protected:
     s32 groundBody() const;
     /// A kind-4 effect at the creature with `body`.
     void groundEffect(u32 id, s32 body);
+    /// Stops on landing with `motion` and the dust of the ground under the creature.
+    void landWith(u16 motion);
     /// A half turn with the root joint turned back so that the pose does not jump.
     void halfTurn();
     void playOwnSeAt(s32 no, const ZeVector3& position);

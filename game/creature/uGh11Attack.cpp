@@ -265,9 +265,7 @@ void uGh11::actBackLeap() {
             mRno3 = 3;
             break;
         }
-        mSpd = ZeVector3();
-        play(64, 5.0f, 4);
-        groundEffect(0x4000084, groundBody());
+        landWith(64);
         mRno3 = 4;
         break;
     case 4:
@@ -480,9 +478,7 @@ void uGh11::actHop() {
         mRno3 = 1;
     } else if (mRno3 == 1) {
         if (mJump.mRno == cJump::PhaseGround) {
-            mSpd = ZeVector3();
-            play(31, 5.0f, 4);
-            groundEffect(0x4000084, groundBody());
+            landWith(31);
             mRno3 = 2;
         }
     } else if (isMotionEnded()) {
@@ -648,9 +644,7 @@ void uGh11::actPounce() {
             wallProbe(true);
             break;
         }
-        mSpd = ZeVector3();
-        play(64, 5.0f, 4);
-        groundEffect(0x4000084, groundBody());
+        landWith(64);
         mRno3 = 5;
         break;
     case 5:
@@ -705,9 +699,7 @@ void uGh11::actLeapDive() {
             wallProbe(false);
             break;
         }
-        mSpd = ZeVector3();
-        play(50, 5.0f, 4);
-        groundEffect(0x4000084, groundBody());
+        landWith(50);
         mRno3 = 5;
         break;
     default:
