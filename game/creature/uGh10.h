@@ -208,6 +208,8 @@ public:
 
     // Movement.
     void handOverTurn(s32 angle);
+    /// The turn by `angle` handed over, then the idle motion blended over `blend` frames; the turn is done.
+    void endTurn(s32 angle, f32 blend);
 
     ZeQuaternion mLookRest[kLookJointNum];
     ZeQuaternion mLookNow[kLookJointNum];

@@ -56,6 +56,12 @@ void uGh10::handOverTurn(s32 angle) {
     root->setMatrix(local * quatToMatrix(turn));
 }
 
+void uGh10::endTurn(s32 angle, f32 blend) {
+    handOverTurn(angle);
+    startMotion0(0, blend, 0.0f, mBaseMotSpd, 0);
+    mStatus &= ~kStatusBusy;
+}
+
 void uGh10::walk(u16 motion, f32 blend, f32 speed, s32 turnStep, bool isHeavy) {
     if (mRno3 == 0) {
         startMotion0(motion, blend, 0.0f, speed, 0);
@@ -122,9 +128,7 @@ void uGh10::trackingTurn(u16 motion, s32 angle) {
         break;
     }
     case 2:
-        handOverTurn(angle);
-        startMotion0(0, 20.0f, 0.0f, mBaseMotSpd, 0);
-        mStatus &= ~kStatusBusy;
+        endTurn(angle, 20.0f);
         mRno3 = 3;
         break;
     default:
@@ -151,9 +155,7 @@ void uGh10::quarterTurn(u16 motion, s32 angle) {
             mRno3 = 4;
         break;
     case 4:
-        handOverTurn(angle);
-        startMotion0(0, 20.0f, 0.0f, mBaseMotSpd, 0);
-        mStatus &= ~kStatusBusy;
+        endTurn(angle, 20.0f);
         mRno3 = 5;
         break;
     default:
@@ -189,9 +191,7 @@ void uGh10::doubleTurn(u16 motion, s32 angle) {
             mRno3 = 4;
         break;
     case 4:
-        handOverTurn(angle);
-        startMotion0(0, 40.0f, 0.0f, mBaseMotSpd, 0);
-        mStatus &= ~kStatusBusy;
+        endTurn(angle, 40.0f);
         mRno3 = 5;
         break;
     default:
@@ -220,9 +220,7 @@ void uGh10::turningStrike(u16 motion, s32 angle, f32 factor) {
         break;
     }
     case 2:
-        handOverTurn(angle);
-        startMotion0(0, 40.0f, 0.0f, mBaseMotSpd, 0);
-        mStatus &= ~kStatusBusy;
+        endTurn(angle, 40.0f);
         mRno3 = 3;
         break;
     default:
