@@ -208,11 +208,7 @@ void uGh00::onAction7A() {
     if (mRno3 != 1)
         return;
     mFTimer0 -= frameStep();
-    if (mFTimer0 <= 0.0f || isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mUCharFlag0 &= ~kFlag0InLava;
-        mRno3 = 2;
-    }
+    endLavaRoll();
 }
 
 void uGh00::modeHandler4() {

@@ -387,11 +387,7 @@ void uGh05::onAction7A() {
     updateAlphaFromLife();
     if (mFTimer0 > 0.0f)
         mFTimer0 -= frameStep();
-    if (mFTimer0 <= 0.0f || isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mUCharFlag0 &= ~kFlag0InLava;
-        mRno3 = 2;
-    }
+    endLavaRoll();
 }
 
 void uGh05::modeHandler4() {

@@ -217,11 +217,7 @@ void uGh0B::onAction7A() {
     if (mRno3 != 1)
         return;
     mFTimer0 -= frameStep();
-    if (mFTimer0 <= 0.0f || isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mUCharFlag0 &= ~Flag0Lava;
-        mRno3 = 2;
-    }
+    endLavaRoll();
 }
 
 void uGh0B::shock() {

@@ -319,6 +319,8 @@ public:
     /// Common motion `n` through the member's table on layer 0.
     void startCommonMotion(u16 n, f32 blend, u32 attr);
     bool isMotionEnded() const;
+    /// Once `mFTimer0` runs out or the motion ends: the lava roll is over (step 2), out of the lava.
+    void endLavaRoll();
     void throwSequence(bool isShocked);
     void jumpAction(bool isHigh);
     void moveAction(bool isRun);

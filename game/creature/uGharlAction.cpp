@@ -96,6 +96,14 @@ void uGharl::startCommonMotion(u16 n, f32 blend, u32 attr) {
 
 bool uGharl::isMotionEnded() const { return (getMotion(0).mState & Motion::StateEndNear) != 0; }
 
+void uGharl::endLavaRoll() {
+    if (mFTimer0 <= 0.0f || isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+        mUCharFlag0 &= ~kFlag0InLava;
+        mRno3 = 2;
+    }
+}
+
 u16 uGharl::directionalMotion(u16 first) const {
     const ZeVector3& v = mMoveVec;
     if (std::fabs(v.z) >= std::fabs(v.x))
