@@ -355,15 +355,19 @@ void uHuman::updatePrimaryWeapon() {
     weapon->setHitEnable(isAiming() && (getMotSeq(0) & kHumanMotSeqAim), isCrouching() ? 0 : 1);
 }
 
-void uHuman::updateBodyNode() {
-    const s32 index = getBodyNode();
+cHitTree::Node* uHuman::ownHitNode(s32 index) {
     cHitTree::Node* node = index >= 0 ? mHit.getNode(u32(index)) : nullptr;
+    if (node && isPuppet()) {
+        node->mEntry = false;
+        return nullptr;
+    }
+    return node;
+}
+
+void uHuman::updateBodyNode() {
+    cHitTree::Node* node = ownHitNode(getBodyNode());
     if (!node)
         return;
-    if (isPuppet()) {
-        node->mEntry = false;
-        return;
-    }
     if (!node->mActiveOld)
         node->mUniqueID = cHitUniqueID::newId();
     node->mEntry = (mStatus & kStatusPose) != 0;

@@ -648,5 +648,9 @@ protected:
     void playCommonSeAt(s32 number, const ZeVector3& position);
 
 private:
+    /// Hit node `index` (none below 0) for the human to switch; null without one, and for a puppet, whose
+    /// node goes off instead.
+    cHitTree::Node* ownHitNode(s32 index);
+
     static const WaterProbe kWaterProbes[3];
 };

@@ -395,13 +395,9 @@ void uHuman::actRideBoardPose() {
 // Melee.
 
 void uHuman::setMeleeNode(s32 index, bool on, const cHitParamRecord& record) {
-    cHitTree::Node* node = index >= 0 ? mHit.getNode(u32(index)) : nullptr;
+    cHitTree::Node* node = ownHitNode(index);
     if (!node)
         return;
-    if (isPuppet()) {
-        node->mEntry = false;
-        return;
-    }
     if (on && !node->mActiveOld)
         node->mUniqueID = cHitUniqueID::newId();
     node->mEntry = on;
