@@ -492,6 +492,17 @@ void uGh11::landWith(u16 motion) {
     groundEffect(0x4000084, groundBody());
 }
 
+void uGh11::riseAfterLanding(u8 riseStep) {
+    if (!isMotionEnded())
+        return;
+    if (mRno3 == riseStep) {
+        play(34, 5.0f, 4);
+        ++mRno3;
+    } else {
+        mStatus &= ~kStatusBusy;
+    }
+}
+
 void uGh11::halfTurn() {
     if (getJoint(0))
         rotateBodyKeepJoint(1, 2048);

@@ -166,6 +166,9 @@ protected:
     void groundEffect(u32 id, s32 body);
     /// Stops on landing with `motion` and the dust of the ground under the creature.
     void landWith(u16 motion);
+    /// The steps from `riseStep` on, after a landing: the rise (motion 34) once the landing ends, then the
+    /// action's end once the rise ends.
+    void riseAfterLanding(u8 riseStep);
     /// A half turn with the root joint turned back so that the pose does not jump.
     void halfTurn();
     void playOwnSeAt(s32 no, const ZeVector3& position);

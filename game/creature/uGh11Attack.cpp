@@ -268,15 +268,8 @@ void uGh11::actBackLeap() {
         landWith(64);
         mRno3 = 4;
         break;
-    case 4:
-        if (isMotionEnded()) {
-            play(34, 5.0f, 4);
-            mRno3 = 5;
-        }
-        break;
     default:
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        riseAfterLanding(4);
         break;
     }
 }
@@ -647,15 +640,8 @@ void uGh11::actPounce() {
         landWith(64);
         mRno3 = 5;
         break;
-    case 5:
-        if (isMotionEnded()) {
-            play(34, 5.0f, 4);
-            mRno3 = 6;
-        }
-        break;
     default:
-        if (isMotionEnded())
-            mStatus &= ~kStatusBusy;
+        riseAfterLanding(5);
         break;
     }
 }
