@@ -200,6 +200,10 @@ private:
     bool playFlinch();
     void actStagger();
     void actStaggerHold();
+    /// The stagger's loop motion with the shrink and blown points reset.
+    void startStaggerLoop();
+    /// The stagger's wait on `mFTimer0`; at its end the creature is free, at step `doneStep`.
+    void countStagger(u8 doneStep);
     void actKnockDown();
     void actDown();
     void actDieStart();

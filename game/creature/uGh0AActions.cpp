@@ -987,39 +987,41 @@ void uGh0A::actStagger() {
     }
     if (mRno3 <= 1) {
         if (frame() >= 59.0f) {
-            motion(114, 40.0f, 0.0f, kAttrLoop);
-            resetShrinkPoint();
-            resetBlownPoint();
+            startStaggerLoop();
             mFTimer0 = mStaggerTimerMax;
             mRno3 = 2;
         }
         turnToward(mTargetPos, 24, 0);
     } else if (mRno3 == 2) {
-        mFTimer0 -= frameStep();
-        if (mFTimer0 <= 0.0f) {
-            mStatus &= ~kStatusBusy;
-            mRno3 = 3;
-        }
+        countStagger(3);
         mMomentFlag |= kMomentStagger;
     }
 }
 
 void uGh0A::actStaggerHold() {
     if (mRno3 == 0) {
-        motion(114, 40.0f, 0.0f, kAttrLoop);
-        resetShrinkPoint();
-        resetBlownPoint();
+        startStaggerLoop();
         mStatus |= kStatusBusy;
         mFTimer0 = mStaggerTimerMax;
         mRno3 = 1;
     } else if (mRno3 == 1) {
-        mFTimer0 -= frameStep();
-        if (mFTimer0 <= 0.0f) {
-            mStatus &= ~kStatusBusy;
-            mRno3 = 2;
-        }
+        countStagger(2);
     }
     mMomentFlag |= kMomentStagger;
+}
+
+void uGh0A::startStaggerLoop() {
+    motion(114, 40.0f, 0.0f, kAttrLoop);
+    resetShrinkPoint();
+    resetBlownPoint();
+}
+
+void uGh0A::countStagger(u8 doneStep) {
+    mFTimer0 -= frameStep();
+    if (mFTimer0 <= 0.0f) {
+        mStatus &= ~kStatusBusy;
+        mRno3 = doneStep;
+    }
 }
 
 void uGh0A::actKnockDown() {
