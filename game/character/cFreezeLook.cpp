@@ -1,5 +1,6 @@
 #include "cFreezeLook.h"
 
+#include "ZeProperty.h"
 #include "cMaterialStandard.h"
 #include "rTexture.h"
 #include "sShader.h"
@@ -8,6 +9,18 @@
 const char* const cFreezeLook::kMapNames[kMapNum] = {"model\\ice_BM-01",    "model\\ice_NM-01",
                                                      "model\\ice_MM-01",    "model\\carbon_CMM-01",
                                                      "model\\carbon_NM-01", "model\\carbon_MM-01"};
+
+void cFreezeLook::addTextureProperties(ZePropertyList& list, ZeObject* owner,
+                                       rTexture** const (&fields)[kTextureFieldNum]) {
+    static const char* const kNames[kTextureFieldNum] = {
+        "mpFreezeTexBase", "mpFreezeTexNormal", "mpFreezeTexMask", "mpIceBase",   "mpIceNormal",
+        "mpIceMask",       "mpCarbonBase",      "mpCarbonNormal",  "mpCarbonMask"};
+    for (u32 i = 0; i < kTextureFieldNum; ++i) {
+        ZeProperty entry;
+        entry.initCustom(owner, kNames[i], "resource", fields[i], 0, 0);
+        list.add(entry);
+    }
+}
 
 s32 cFreezeLook::findTechnique() {
     sShader* shader = sShader::spInstance;

@@ -3,6 +3,8 @@
 // textures a coating or a dissolve draws with.
 #include "ZeVector.h"
 
+class ZeObject;
+class ZePropertyList;
 class cMaterial;
 class cTrans;
 class rTexture;
@@ -17,6 +19,12 @@ struct cFreezeLook {
     /// model loads as it is made.
     static constexpr u32 kMapNum = 6;
     static const char* const kMapNames[kMapNum];
+
+    /// The texture fields an owner of the look lists: the set in use, then the ice and the carbon sets.
+    static constexpr u32 kTextureFieldNum = 9;
+    /// `fields` as `owner`'s resource properties in `list`, under their field names.
+    static void addTextureProperties(ZePropertyList& list, ZeObject* owner,
+                                     rTexture** const (&fields)[kTextureFieldNum]);
 
     /// The look's parameters and textures into the context; the context writes a vector only when it
     /// changed. A missing texture leaves the material's in place.

@@ -637,14 +637,7 @@ void uCharacter::registerFreezePage(ZePropertyList& list) {
     rTexture** const textures[] = {&mpFreezeTexBase, &mpFreezeTexNormal, &mpFreezeTexMask,
                                    &mpIceBase,       &mpIceNormal,       &mpIceMask,
                                    &mpCarbonBase,    &mpCarbonNormal,    &mpCarbonMask};
-    static const char* const kNames[] = {"mpFreezeTexBase", "mpFreezeTexNormal", "mpFreezeTexMask",
-                                         "mpIceBase",       "mpIceNormal",       "mpIceMask",
-                                         "mpCarbonBase",    "mpCarbonNormal",    "mpCarbonMask"};
-    for (u32 i = 0; i < 9; ++i) {
-        ZeProperty entry;
-        entry.initCustom(this, kNames[i], "resource", textures[i], 0, 0);
-        list.add(entry);
-    }
+    cFreezeLook::addTextureProperties(list, this, textures);
     groupEnd();
     real("mFreezeRadius", &mFreezeRadius);
     real("mFreezeTimeMax", &mFreezeTimeMax);

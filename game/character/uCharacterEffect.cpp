@@ -135,6 +135,20 @@ bool traceNode(const cHitTree::Node* node, const ZeVector3& from, const ZeVector
     return true;
 }
 
+/// Effect `id` of `owner` where the segment from `from` along `direction` leaves `node`, facing
+/// `direction`; the point goes to `out` when given. False when the segment misses the node.
+bool spawnTracedEffect(uCharacter* owner, const cHitTree::Node* node, u32 id, const ZeVector3& from,
+                       const ZeVector3& direction, ZeVector3* out) {
+    ZeVector3 point;
+    if (!traceNode(node, from, direction, point))
+        return false;
+    if (sVelderEffect* fx = effects())
+        fx->requestEffect(id, &point, &direction, owner, u32(u8(node->mJnt0)), 0, 0, 0);
+    if (out)
+        *out = point;
+    return true;
+}
+
 }  // namespace
 
 uCharacter::SpawnCall uCharacter::sSpawnLog[kSpawnLogMax];
@@ -146,30 +160,14 @@ bool uCharacter::spawnAttackHitEffect(cHitTree::Node* node, u32 id, ZeVector3* o
     const cDmgParam* record = node->getDmgParam();
     if (!record || !record->mpAtckNode)
         return false;
-    const ZeVector3 reversed = -record->mVec;
-    ZeVector3 point;
-    if (!traceNode(node, record->mPos, reversed, point))
-        return false;
-    if (sVelderEffect* fx = effects())
-        fx->requestEffect(id, &point, &reversed, this, u32(u8(node->mJnt0)), 0, 0, 0);
-    if (out)
-        *out = point;
-    return true;
+    return spawnTracedEffect(this, node, id, record->mPos, -record->mVec, out);
 }
 
 bool uCharacter::spawnHitEffect(cHitTree::Node* node, u32 id, ZeVector3* out) {
     const cHit::DmgInfo* info = mHit.mpDmgInfo;
     if (!node || !info)
         return false;
-    const ZeVector3 reversed = -info->DmgVec;
-    ZeVector3 point;
-    if (!traceNode(node, info->DmgPos, reversed, point))
-        return false;
-    if (sVelderEffect* fx = effects())
-        fx->requestEffect(id, &point, &reversed, this, u32(u8(node->mJnt0)), 0, 0, 0);
-    if (out)
-        *out = point;
-    return true;
+    return spawnTracedEffect(this, node, id, info->DmgPos, -info->DmgVec, out);
 }
 
 ZeVector3 uCharacter::requestJointEffect(ZeVector3* out, u32 id, u32 joint, u32 synchroFlag, u32 lifeFrame,

@@ -167,7 +167,7 @@ void uFighter::demoStop() {
     finishDemo();
 }
 
-void uFighter::demoWalkTo() {
+void uFighter::demoMoveTo(s32 (uFighter::*moveMotion)() const) {
     switch (mRno3) {
     case 0:
         playMotion(getTurnMotion(), 0, false);
@@ -175,7 +175,7 @@ void uFighter::demoWalkTo() {
         break;
     case 1:
         if (turnToward(mRtdData, kDemoTurnStep, 0)) {
-            playMotion(getWalkMotion(), 0, false);
+            playMotion((this->*moveMotion)(), 0, false);
             mRno3 = 2;
         }
         break;
@@ -188,26 +188,9 @@ void uFighter::demoWalkTo() {
     }
 }
 
-void uFighter::demoRunTo() {
-    switch (mRno3) {
-    case 0:
-        playMotion(getTurnMotion(), 0, false);
-        mRno3 = 1;
-        break;
-    case 1:
-        if (turnToward(mRtdData, kDemoTurnStep, 0)) {
-            playMotion(getRunMotion(), 0, false);
-            mRno3 = 2;
-        }
-        break;
-    default:
-        if (length(mRtdData - getPos()) < kFighterArriveDistance) {
-            playMotion(getStopMotion(), 0, false);
-            finishDemo();
-        }
-        break;
-    }
-}
+void uFighter::demoWalkTo() { demoMoveTo(&uFighter::getWalkMotion); }
+
+void uFighter::demoRunTo() { demoMoveTo(&uFighter::getRunMotion); }
 
 void uFighter::demoTurn() {
     if (mRno3 == 0) {

@@ -156,6 +156,8 @@ public:
     virtual void demoStop();
     virtual void demoWalkTo();
     virtual void demoRunTo();
+    /// Turn toward `mRtdData`, then move with `moveMotion` until near it.
+    void demoMoveTo(s32 (uFighter::*moveMotion)() const);
     /// Toward the yaw y of `mRtdData` (radians) by at most its x (12-bit units) a frame.
     virtual void demoTurn();
     /// Motion x of `mRtdData` until it ends.

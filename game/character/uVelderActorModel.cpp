@@ -84,14 +84,7 @@ void uVelderActorModel::registerProperties(ZePropertyList& list) {
     rTexture** const textures[] = {&mpFreezeTexBase, &mpFreezeTexNormal, &mpFreezeTexMask,
                                    &mpIceBase,       &mpIceNormal,       &mpIceMask,
                                    &mpCarbonBase,    &mpCarbonNormal,    &mpCarbonMask};
-    static const char* const kNames[] = {"mpFreezeTexBase", "mpFreezeTexNormal", "mpFreezeTexMask",
-                                         "mpIceBase",       "mpIceNormal",       "mpIceMask",
-                                         "mpCarbonBase",    "mpCarbonNormal",    "mpCarbonMask"};
-    for (u32 i = 0; i < 9; ++i) {
-        ZeProperty entry;
-        entry.initCustom(this, kNames[i], "resource", textures[i], 0, 0);
-        list.add(entry);
-    }
+    cFreezeLook::addTextureProperties(list, this, textures);
     pageEnd();
     pageEnd();
 }

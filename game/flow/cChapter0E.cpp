@@ -1866,26 +1866,27 @@ void cChapter0E::setVoiceByTeam() {
 
 namespace {
 
-FwLiveProperty int32Property(u32 id, s32 value) {
+FwLiveProperty typedProperty(u32 id, FwLiveData::Type type) {
     FwLiveProperty property;
     property.mId = id;
-    property.mValue.mType = FwLiveData::Int32;
+    property.mValue.mType = type;
+    return property;
+}
+
+FwLiveProperty int32Property(u32 id, s32 value) {
+    FwLiveProperty property = typedProperty(id, FwLiveData::Int32);
     property.mValue.mInt32 = value;
     return property;
 }
 
 FwLiveProperty int64Property(u32 id, s64 value) {
-    FwLiveProperty property;
-    property.mId = id;
-    property.mValue.mType = FwLiveData::Int64;
+    FwLiveProperty property = typedProperty(id, FwLiveData::Int64);
     property.mValue.mInt64 = value;
     return property;
 }
 
 FwLiveProperty doubleProperty(u32 id, f64 value) {
-    FwLiveProperty property;
-    property.mId = id;
-    property.mValue.mType = FwLiveData::Double;
+    FwLiveProperty property = typedProperty(id, FwLiveData::Double);
     property.mValue.mDouble = value;
     return property;
 }

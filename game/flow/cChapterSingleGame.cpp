@@ -169,6 +169,22 @@ s32 runBriefing(cChapterBase& chapter, Player*& player, bool presence, u32 conte
     }
 }
 
+/// A fresh `player` on sub-state 0, then its moves; true on the frame it ends, when it is deleted.
+template <class Player>
+bool playToEnd(cChapterBase& chapter, Player*& player) {
+    if (subState(chapter) == 0) {
+        delete player;
+        player = new Player;
+        setSubState(chapter, 1);
+        return false;
+    }
+    if (!player || player->move() == 0)
+        return false;
+    delete player;
+    player = nullptr;
+    return true;
+}
+
 }  // namespace
 
 bool runInterMission(cChapterBase& chapter, cMoveInterMission*& player, bool presence) {
@@ -184,16 +200,8 @@ s32 runTrialInterMission(cChapterBase& chapter, cMoveTrialInterMission*& player)
 }
 
 bool runMovie(cChapterBase& chapter, cMovePuppetDemo*& player) {
-    if (subState(chapter) == 0) {
-        delete player;
-        player = new cMovePuppetDemo;
-        setSubState(chapter, 1);
+    if (!playToEnd(chapter, player))
         return false;
-    }
-    if (!player || player->move() == 0)
-        return false;
-    delete player;
-    player = nullptr;
     sDvdQueue* queue = sDvdQueue::spInstance;
     if (const char* name = currentName(); queue && name)
         queue->releaseArchiveByName(name);
@@ -216,16 +224,8 @@ bool runMovie(cChapterBase& chapter, cMovePuppetDemo*& player) {
 }
 
 bool runStaffRoll(cChapterBase& chapter, cMoveStaffRoll*& player) {
-    if (subState(chapter) == 0) {
-        delete player;
-        player = new cMoveStaffRoll;
-        setSubState(chapter, 1);
+    if (!playToEnd(chapter, player))
         return false;
-    }
-    if (!player || player->move() == 0)
-        return false;
-    delete player;
-    player = nullptr;
     if (sDvdQueue* queue = sDvdQueue::spInstance)
         queue->releaseArchiveByName("StaffRoll");
     advance();

@@ -110,6 +110,24 @@ void passOut(uCharacter** unitOut, uCharacter* unit, uControl** controllerOut, u
         *controllerOut = controller;
 }
 
+/// A controller of `record`'s type over the unit `create(controller)` makes, started; without the unit the
+/// controller is discarded.
+template <class Create>
+bool spawnUnderController(const cObjSetRecord& record, Create create, uCharacter** unitOut,
+                          uControl** controllerOut) {
+    uControl* controller = uControl::create(record.mControllerType);
+    if (!controller)
+        return false;
+    uCharacter* unit = create(controller);
+    if (!unit) {
+        discard(controller);
+        return false;
+    }
+    startController(controller, unit, record);
+    passOut(unitOut, unit, controllerOut, controller);
+    return true;
+}
+
 /// The spawners the object-set control hands the folders below it.
 class cObjSetSpawns final : public cObjSetSpawner {
 public:
@@ -245,17 +263,9 @@ cObjSetSpawner& cObjSetSpawner::getInstance() { return sSpawns; }
 bool cObjSetSpawns::spawnHuman(const cObjSetRecord& record, uCharacter** unitOut, uControl** controllerOut) {
     if (!record.isStateValid() || !cObjSetControl::isSetForDifficulty(record))
         return false;
-    uControl* controller = uControl::create(record.mControllerType);
-    if (!controller)
-        return false;
-    uCharacter* unit = createHumanFromSetRecord(record, controller);
-    if (!unit) {
-        discard(controller);
-        return false;
-    }
-    startController(controller, unit, record);
-    passOut(unitOut, unit, controllerOut, controller);
-    return true;
+    return spawnUnderController(
+        record, [&](uControl* controller) { return createHumanFromSetRecord(record, controller); }, unitOut,
+        controllerOut);
 }
 
 namespace {
@@ -321,17 +331,8 @@ bool cObjSetSpawns::spawnControlled(const cObjSetRecord& record, uCharacter** un
         return false;
     if (record.mGroup == uCharacter::GroupCreature && record.mId == 0x1A && hasLiveUniqueCreature())
         return false;
-    uControl* controller = uControl::create(record.mControllerType);
-    if (!controller)
-        return false;
-    uCharacter* unit = createUnitFromSetRecord(record);
-    if (!unit) {
-        discard(controller);
-        return false;
-    }
-    startController(controller, unit, record);
-    passOut(unitOut, unit, controllerOut, controller);
-    return true;
+    return spawnUnderController(
+        record, [&](uControl*) { return createUnitFromSetRecord(record); }, unitOut, controllerOut);
 }
 
 bool cObjSetSpawns::spawn(const cObjSetRecord& record, uCharacter** unitOut, uControl** controllerOut) {

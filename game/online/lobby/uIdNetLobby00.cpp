@@ -300,22 +300,28 @@ void uIdNetLobby00::noteRuleChange(u32 rightMask, u32 leftMask, bool list) {
     }
 }
 
-s32 uIdNetLobby00::stepValue(s32 value, s32 max, s32 min, const char* rightItem, const char* leftItem,
-                             bool list) {
+s32 uIdNetLobby00::arrowStep(const char* rightItem, const char* leftItem, bool list) {
     const s32 side = arrowUnderMouse(rightItem, leftItem);
     const u32 rightMask = list ? 0x20020u : 0x200000u;
     const u32 leftMask = list ? 0x80080u : 0x800000u;
     noteRuleChange(rightMask, leftMask, list);
     const u32 repeat = menu::padRepeat();
-    if ((repeat & rightMask) || (mIsArrowClicked && side > 0) || (list && mIsRightKey)) {
-        playSound(SoundCursor);
+    if ((repeat & rightMask) || (mIsArrowClicked && side > 0) || (list && mIsRightKey))
+        return 1;
+    if ((repeat & leftMask) || (mIsArrowClicked && side < 0) || (list && mIsLeftKey))
+        return -1;
+    return 0;
+}
+
+s32 uIdNetLobby00::stepValue(s32 value, s32 max, s32 min, const char* rightItem, const char* leftItem,
+                             bool list) {
+    const s32 step = arrowStep(rightItem, leftItem, list);
+    if (step == 0)
+        return value;
+    playSound(SoundCursor);
+    if (step > 0)
         return value + 1 > max ? min : value + 1;
-    }
-    if ((repeat & leftMask) || (mIsArrowClicked && side < 0) || (list && mIsLeftKey)) {
-        playSound(SoundCursor);
-        return value - 1 < min ? max : value - 1;
-    }
-    return value;
+    return value - 1 < min ? max : value - 1;
 }
 
 s32 uIdNetLobby00::toggleValue(s32 value, const char* rightItem, const char* leftItem, bool list) {
@@ -331,16 +337,7 @@ s32 uIdNetLobby00::toggleValue(s32 value, const char* rightItem, const char* lef
 
 s32 uIdNetLobby00::stepStage(s32 value, s32 min, s32 rule, const char* rightItem, const char* leftItem,
                              bool list) {
-    const s32 side = arrowUnderMouse(rightItem, leftItem);
-    const u32 rightMask = list ? 0x20020u : 0x200000u;
-    const u32 leftMask = list ? 0x80080u : 0x800000u;
-    noteRuleChange(rightMask, leftMask, list);
-    const u32 repeat = menu::padRepeat();
-    s32 step = 0;
-    if ((repeat & rightMask) || (mIsArrowClicked && side > 0) || (list && mIsRightKey))
-        step = 1;
-    else if ((repeat & leftMask) || (mIsArrowClicked && side < 0) || (list && mIsLeftKey))
-        step = -1;
+    const s32 step = arrowStep(rightItem, leftItem, list);
     if (step == 0)
         return value;
     playSound(SoundCursor);

@@ -580,6 +580,8 @@ private:
     s32 arrowUnderMouse(const char* rightItem, const char* leftItem);
     /// Outside lists a released direction or a clicked arrow marks the rule changed.
     void noteRuleChange(u32 rightMask, u32 leftMask, bool list);
+    /// A value cursor's step this frame from the pad, the arrows and (in lists) the keys: +1, -1 or 0.
+    s32 arrowStep(const char* rightItem, const char* leftItem, bool list);
     void showItem(const char* name, bool shown);
     /// A fade in on line 30 as the lobby's fade, the one before asked to end.
     void createFade();
@@ -592,6 +594,8 @@ private:
     void enterTopMenu();
     /// `hovered` as the row, with the cursor sound when it differs from `row`.
     s32 hoverRow(s32 row, s32 hovered);
+    /// The top menus' decide, cancel and cursor (rows from `firstRow` to 3) on `LobbyMenu`; true on decide.
+    bool topMenuInput(s32 firstRow);
     /// The selection bar on menu row `row`; hidden for -1.
     void placeSelectBar(s32 row);
     /// The backdrop's circle cursor beside top-menu row `row`, 24 lower on the main-menu row.

@@ -77,21 +77,14 @@ s32 uIdNetLobby00::hoverRow(s32 row, s32 hovered) {
     return hovered;
 }
 
-void uIdNetLobby00::runTopMenu() {
-    if (getSubState() == 0) {
-        enterTopMenu();
-        showTopMenu(true, LobbyMenu);
-        return;
-    }
-    LobbyMenu =
-        u32(hoverRow(s32(LobbyMenu), topRowUnderMouse(s32(LobbyMenu), {136.0f, 200.0f, 264.0f, 350.0f})));
+bool uIdNetLobby00::topMenuInput(s32 firstRow) {
     if (isDecideInput()) {
         playSound(SoundDecide);
         if (LobbyMenu != 3)
             resetCursorItems();
         Status = StatusRunning;
         enterState(StateMenu);
-        return;
+        return true;
     }
     if (isCancelInput()) {
         playSound(SoundCancel);
@@ -100,10 +93,23 @@ void uIdNetLobby00::runTopMenu() {
         showTopMenu(true, LobbyMenu);
         enterState(StateMenu);
     } else {
-        LobbyMenu = u32(listCursor(s32(LobbyMenu), 3, 0, true));
+        LobbyMenu = u32(listCursor(s32(LobbyMenu), 3, firstRow, true));
         showTopMenu(true, LobbyMenu);
         showMenuFrame(-1);
     }
+    return false;
+}
+
+void uIdNetLobby00::runTopMenu() {
+    if (getSubState() == 0) {
+        enterTopMenu();
+        showTopMenu(true, LobbyMenu);
+        return;
+    }
+    LobbyMenu =
+        u32(hoverRow(s32(LobbyMenu), topRowUnderMouse(s32(LobbyMenu), {136.0f, 200.0f, 264.0f, 350.0f})));
+    if (topMenuInput(0))
+        return;
     placeTopCircle(s32(LobbyMenu), 3);
 }
 
@@ -120,25 +126,8 @@ void uIdNetLobby00::runLinkTopMenu() {
     }
     LobbyMenu =
         u32(hoverRow(s32(LobbyMenu), topRowUnderMouse(s32(LobbyMenu) - 1, {136.0f, 200.0f, 350.0f}) + 1));
-    if (isDecideInput()) {
-        playSound(SoundDecide);
-        if (LobbyMenu != 3)
-            resetCursorItems();
-        Status = StatusRunning;
-        enterState(StateMenu);
+    if (topMenuInput(1))
         return;
-    }
-    if (isCancelInput()) {
-        playSound(SoundCancel);
-        LobbyMenu = 3;
-        Status = StatusRunning;
-        showTopMenu(true, LobbyMenu);
-        enterState(StateMenu);
-    } else {
-        LobbyMenu = u32(listCursor(s32(LobbyMenu), 3, 1, true));
-        showTopMenu(true, LobbyMenu);
-        showMenuFrame(-1);
-    }
     setCircleCursor(kTopCircleX, 100 + 64 * s32(LobbyMenu) + (LobbyMenu == 3 ? 88 : 0), true);
 }
 

@@ -348,15 +348,8 @@ namespace {
 s32 sendGame(u8 type, const void* payload, u32 length) {
     Lock lock;
     Module& m = current();
-    switch (m.mState) {
-    case StateOff:
-    case StateIdle:
-    case StateFailed:
-    case StateClosed:
+    if (!isSessionLive(m))
         return 0;
-    default:
-        break;
-    }
     if (length >= kPayloadMax || (length && !payload))
         return -1;
     return queueToPeers(m, type, payload, length);

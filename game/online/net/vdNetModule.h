@@ -350,5 +350,17 @@ inline s32 usedPeers(const Module& m) { return std::clamp(m.mUsedSlots, 0, s32(k
 inline bool hasSessionId(const Module& m) {
     return std::any_of(m.mSessionId, m.mSessionId + 8, [](u8 b) { return b != 0; });
 }
+/// Whether the layer is in a session's life: neither off, idle, failed nor closed.
+inline bool isSessionLive(const Module& m) {
+    switch (m.mState) {
+    case StateOff:
+    case StateIdle:
+    case StateFailed:
+    case StateClosed:
+        return false;
+    default:
+        return true;
+    }
+}
 
 }  // namespace vdNet

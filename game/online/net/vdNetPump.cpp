@@ -35,15 +35,8 @@ void syncStep(Module& m) {
 }
 
 void checkUser(Module& m) {
-    switch (m.mState) {
-    case StateOff:
-    case StateIdle:
-    case StateFailed:
-    case StateClosed:
+    if (!isSessionLive(m))
         return;
-    default:
-        break;
-    }
     if (m.mLive.getSignInState(m.mUser) == kFwLiveSignedOut) {
         setState(m, StateFailed);
     } else if (m.mLiveMode && !isAnyUserOnline(m)) {

@@ -594,20 +594,29 @@ void describeMember(const Module& m, s32 peer, u8* payload) {
     info.write(payload);
 }
 
+/// Each control message of the queue that the common handler leaves, as its header and payload, to
+/// `take` until it returns false; false when a message ended the tick.
+template <class Take>
+bool takeControls(Module& m, Take take) {
+    u8 message[kDatagramMax];
+    while (nextControl(m, message)) {
+        const s32 handled = controlHandler(m, message);
+        if (handled < 0)
+            return false;
+        if (handled > 0)
+            continue;
+        if (!take(vdNetHeader::read(message), message + kHeaderSize))
+            return false;
+    }
+    return true;
+}
+
 void hostStep(Module& m) {
     if (m.mStep == 0) {
         hostFirstTick(m);
         return;
     }
-    u8 message[kDatagramMax];
-    while (nextControl(m, message)) {
-        const s32 handled = controlHandler(m, message);
-        if (handled < 0)
-            return;
-        if (handled > 0)
-            continue;
-        const vdNetHeader header = vdNetHeader::read(message);
-        const u8* payload = message + kHeaderSize;
+    const auto take = [&m](const vdNetHeader& header, const u8* payload) {
         switch (header.mType & kTypeKind) {
         case KindSearchRequest:
             answerSearch(m, header, payload);
@@ -624,7 +633,10 @@ void hostStep(Module& m) {
         default:
             break;
         }
-    }
+        return true;
+    };
+    if (!takeControls(m, take))
+        return;
     tidySlots(m);
 }
 
@@ -701,15 +713,7 @@ void memberStep(Module& m) {
         m.mIsLocked = 0;
         modifyToTotals(m);
     }
-    u8 message[kDatagramMax];
-    while (nextControl(m, message)) {
-        const s32 handled = controlHandler(m, message);
-        if (handled < 0)
-            return;
-        if (handled > 0)
-            continue;
-        const vdNetHeader header = vdNetHeader::read(message);
-        const u8* payload = message + kHeaderSize;
+    takeControls(m, [&m](const vdNetHeader& header, const u8* payload) {
         switch (header.mType & kTypeKind) {
         case KindMemberInfo:
             takeMemberInfo(m, header, payload);
@@ -718,7 +722,7 @@ void memberStep(Module& m) {
             // The rest of the queue waits for the start step.
             if (m.mState == StateJoining && header.mSender == m.mHostIndex) {
                 takeStartMatch(m, payload);
-                return;
+                return false;
             }
             break;
         case KindMemberCountCheck:
@@ -733,7 +737,8 @@ void memberStep(Module& m) {
         default:
             break;
         }
-    }
+        return true;
+    });
 }
 
 // Public session operations.

@@ -198,15 +198,8 @@ void setVoiceUser(Module& m, s32 user) {
 void voiceStep(Module& m) {
     if (!engine(m).isCreated())
         return;
-    switch (m.mState) {
-    case StateOff:
-    case StateIdle:
-    case StateFailed:
-    case StateClosed:
+    if (!isSessionLive(m))
         return;
-    default:
-        break;
-    }
     answerTalking(m);
     receiveVoice(m);
     bool send = false;
