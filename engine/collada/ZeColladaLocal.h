@@ -31,6 +31,13 @@ bool colSetText(std::initializer_list<ColTextAttribute> attributes, const char* 
 
 /// The index of `name` in `names` (compared exactly), or -1.
 s32 colFindName(const char* name, const char* const* names, u32 count);
+/// Stores a found index into `field`; false, leaving it, when the look-up found none (< 0).
+inline bool colSetIndex(s32 index, u32& field) {
+    if (index < 0)
+        return false;
+    field = u32(index);
+    return true;
+}
 
 /// Adds the attribute when the text is present.
 void colAddPresent(ZeXmlWriter& writer, const char* name, const ZeText& text);

@@ -332,11 +332,7 @@ ZeCollada::Element* ZeCollada::Light::createChild(const char* name) {
 bool ZeCollada::Light::setAttribute(const char* name, const char* value) {
     if (!colIs(name, "type"))
         return Named::setAttribute(name, value);
-    const s32 type = colFindName(value, kLightTypeName, TypeNum);
-    if (type < 0)
-        return false;
-    mType = u32(type);
-    return true;
+    return colSetIndex(colFindName(value, kLightTypeName, TypeNum), mType);
 }
 
 void ZeCollada::Light::registerProperties(ZePropertyList& list) {

@@ -243,11 +243,7 @@ ZeCollada::Element* ZeCollada::Library::createChild(const char* name) {
 bool ZeCollada::Library::setAttribute(const char* name, const char* value) {
     if (!colIs(name, "type"))
         return colSetText({{"name", &mName}, {"id", &mId}}, name, value);
-    const s32 type = COLLADA::findLibraryType(value);
-    if (type < 0)
-        return false;
-    mType = u32(type);
-    return true;
+    return colSetIndex(COLLADA::findLibraryType(value), mType);
 }
 
 ZeCollada::Element* ZeCollada::Library::getElement(u32 index) const {
@@ -269,6 +265,23 @@ void ZeCollada::Library::registerProperties(ZePropertyList& list) {
 
 // Scene graph
 
+namespace {
+
+constexpr const char* kNodeTypeName[] = {"NODE", "JOINT"};
+
+/// The children a scene and a node both take: transforms, nodes and extras.
+ZeCollada::Element* sceneChild(const char* name) {
+    if (ZeCollada::Element* transform = ZeCollada::Transform::create(name))
+        return transform;
+    if (colIs(name, "node"))
+        return new ZeCollada::Node;
+    if (colIs(name, "extra"))
+        return new ZeCollada::Extra;
+    return nullptr;
+}
+
+}  // namespace
+
 bool ZeCollada::Scene::write(ZeXmlWriter& writer) {
     writer.beginElement("scene");
     colAddPresent(writer, "name", mName);
@@ -278,21 +291,7 @@ bool ZeCollada::Scene::write(ZeXmlWriter& writer) {
     return true;
 }
 
-ZeCollada::Element* ZeCollada::Scene::createChild(const char* name) {
-    if (Element* transform = Transform::create(name))
-        return transform;
-    if (colIs(name, "node"))
-        return new Node;
-    if (colIs(name, "extra"))
-        return new Extra;
-    return nullptr;
-}
-
-namespace {
-
-constexpr const char* kNodeTypeName[] = {"NODE", "JOINT"};
-
-}  // namespace
+ZeCollada::Element* ZeCollada::Scene::createChild(const char* name) { return sceneChild(name); }
 
 bool ZeCollada::Node::write(ZeXmlWriter& writer) {
     writer.beginElement("node");
@@ -306,12 +305,8 @@ bool ZeCollada::Node::write(ZeXmlWriter& writer) {
 }
 
 ZeCollada::Element* ZeCollada::Node::createChild(const char* name) {
-    if (Element* transform = Transform::create(name))
-        return transform;
-    if (colIs(name, "node"))
-        return new Node;
-    if (colIs(name, "extra"))
-        return new Extra;
+    if (Element* child = sceneChild(name))
+        return child;
     if (colIs(name, "instance"))
         return new Instance;
     return nullptr;
@@ -320,11 +315,7 @@ ZeCollada::Element* ZeCollada::Node::createChild(const char* name) {
 bool ZeCollada::Node::setAttribute(const char* name, const char* value) {
     if (!colIs(name, "type"))
         return colSetText({{"name", &mName}, {"id", &mNodeId}}, name, value);
-    const s32 type = colFindName(value, kNodeTypeName, std::size(kNodeTypeName));
-    if (type < 0)
-        return false;
-    mType = u32(type);
-    return true;
+    return colSetIndex(colFindName(value, kNodeTypeName, std::size(kNodeTypeName)), mType);
 }
 
 void ZeCollada::Node::registerProperties(ZePropertyList& list) {

@@ -38,11 +38,9 @@ u16 truncWord(f32 v) {
 
 void uEffectEdit::initGpuSprite(Element& element, Particle& particle, f32 fade) {
     using namespace EffectGpuSprite;
-    using namespace EffectCurve;
     const u8* block = element.mpParam;
     Part& p = part(particle);
     Stored stored = {};
-    auto time = [&](const u8* curve) { return effectCurveTime(curve, particle, *this, element); };
 
     effectQuadPatternStart(*this, element, p.mCursor, p.mKey);
 
@@ -50,29 +48,12 @@ void uEffectEdit::initGpuSprite(Element& element, Particle& particle, f32 fade) 
     p.mColor[0] = p.mColor[1] = fadeColor(element, p.mBaseColor, fade);
     p.mValue[0] = p.mValue[1] = effectBirthWave(*this, element, particle, stored.mValue, FlagValueCurve);
 
-    f32 size;
-    if (const u8* curve = effectGetCurve(element, kSizeCurve, kFloatKeySize)) {
-        stored.mSize = randFloat();
-        size = effectCurveFloat(curve, time(curve), stored.mSize);
-        particle.mPtclFlag |= effectHeldFlag(curve, FlagSizeCurve);
-    } else {
-        size = effectFloatPick(block, kSize, randFloat());
-    }
-    if (size < 0.0f) {
-        size = 0.0f;
-        particle.mPtclFlag |= FlagSizeMoves;
-    }
+    const f32 size = effectBirthSize(*this, element, particle, kSizeCurve, kSize, FlagSizeCurve,
+                                     FlagSizeMoves, stored.mSize);
     p.mSize[0] = p.mSize[1] = size;
 
-    if (const u8* curve = effectGetCurve(element, kRateCurve, kFloatKeySize)) {
-        stored.mRate = randFloat();
-        p.mSizeRate = effectCurveFloat(curve, time(curve), stored.mRate);
-        particle.mPtclFlag |= effectHeldFlag(curve, FlagRateCurve) | FlagSizeMoves;
-    } else {
-        p.mSizeRate = effectFloatPick(block, kSizeRate, randFloat());
-        if (p.mSizeRate != 0.0f)
-            particle.mPtclFlag |= FlagSizeMoves;
-    }
+    p.mSizeRate = effectBirthSizeSpeed(*this, element, particle, kRateCurve, kSizeRate, FlagRateCurve,
+                                       FlagSizeMoves, stored.mRate);
 
     effectBirthHook(*this, block, p.mColor, p.mValue, particle.mPos[0]);
     // The stored randoms live in the larger layout only.

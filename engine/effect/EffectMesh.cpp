@@ -124,18 +124,8 @@ void uEffectEdit::initMesh(Element& element, Particle& particle, f32 fade) {
     const f32 wave = effectBirthWave(*this, element, particle, seeds.mWave, FlagWaveCurve);
     particle.mWaveValue = p.mWave[0] = p.mWave[1] = wave;
 
-    f32 scale;
-    if (const u8* curve = effectGetCurve(element, kScaleCurve, kFloatKeySize)) {
-        seeds.mScale = randFloat();
-        scale = effectCurveFloat(curve, time(curve), seeds.mScale);
-        flags |= effectHeldFlag(curve, FlagScaleCurve);
-    } else {
-        scale = effectFloatPick(block, kScale, randFloat());
-    }
-    if (scale < 0.0f) {
-        scale = 0.0f;
-        flags |= FlagScaleMoves;
-    }
+    const f32 scale = effectBirthSize(*this, element, particle, kScaleCurve, kScale, FlagScaleCurve,
+                                      FlagScaleMoves, seeds.mScale);
     p.mScale[0] = p.mScale[1] = scale;
     ZeFloat3 axisScale;
     f32* axis = &axisScale.x;
@@ -143,15 +133,8 @@ void uEffectEdit::initMesh(Element& element, Particle& particle, f32 fade) {
         axis[k] = effectFloatPick(block, kAxisScale + 16 * k, randFloat());
     p.mAxisScale[0] = p.mAxisScale[1] = axisScale;
 
-    if (const u8* curve = effectGetCurve(element, kSpeedCurve, kFloatKeySize)) {
-        seeds.mScaleSpeed = randFloat();
-        p.mScaleSpeed = effectCurveFloat(curve, time(curve), seeds.mScaleSpeed);
-        flags |= effectHeldFlag(curve, FlagSpeedCurve) | FlagScaleMoves;
-    } else {
-        p.mScaleSpeed = effectFloatPick(block, kScaleSpeed, randFloat());
-        if (p.mScaleSpeed != 0.0f)
-            flags |= FlagScaleMoves;
-    }
+    p.mScaleSpeed = effectBirthSizeSpeed(*this, element, particle, kSpeedCurve, kScaleSpeed, FlagSpeedCurve,
+                                         FlagScaleMoves, seeds.mScaleSpeed);
     f32* axisSpeed = &p.mAxisScaleSpeed.x;
     for (u32 k = 0; k < 3; ++k)
         axisSpeed[k] = effectFloatPick(block, kAxisScale + 16 * k + 8, randFloat());

@@ -106,18 +106,8 @@ void uEffectEdit::initModelParticle(Element& element, Particle& particle, f32 fa
     particle.mWaveValue = p.mWave[0] = p.mWave[1] =
         effectBirthWave(*this, element, particle, seeds.mWave, FlagWaveCurve);
 
-    f32 size;
-    if (const u8* curve = curveAt(kSizeCurve, kFloatKeySize)) {
-        seeds.mSize = randFloat();
-        size = effectCurveFloat(curve, time(curve), seeds.mSize);
-        particle.mPtclFlag |= effectHeldFlag(curve, FlagSizeCurve);
-    } else {
-        size = effectFloatPick(block, kSize, randFloat());
-    }
-    if (size < 0.0f) {
-        size = 0.0f;
-        particle.mPtclFlag |= FlagSizeMoves;
-    }
+    const f32 size = effectBirthSize(*this, element, particle, kSizeCurve, kSize, FlagSizeCurve,
+                                     FlagSizeMoves, seeds.mSize);
     p.mSize[0] = p.mSize[1] = size;
 
     ZeVector3 scale;
@@ -126,15 +116,8 @@ void uEffectEdit::initModelParticle(Element& element, Particle& particle, f32 fa
     store(p.mScale[0], scale);
     store(p.mScale[1], scale);
 
-    if (const u8* curve = curveAt(kSizeSpeedCurve, kFloatKeySize)) {
-        seeds.mSizeSpeed = randFloat();
-        p.mSizeSpeed = effectCurveFloat(curve, time(curve), seeds.mSizeSpeed);
-        particle.mPtclFlag |= effectHeldFlag(curve, FlagSizeSpeedCurve) | FlagSizeMoves;
-    } else {
-        p.mSizeSpeed = effectFloatPick(block, kSizeSpeed, randFloat());
-        if (p.mSizeSpeed != 0.0f)
-            particle.mPtclFlag |= FlagSizeMoves;
-    }
+    p.mSizeSpeed = effectBirthSizeSpeed(*this, element, particle, kSizeSpeedCurve, kSizeSpeed,
+                                        FlagSizeSpeedCurve, FlagSizeMoves, seeds.mSizeSpeed);
     for (u32 axis = 0; axis < 3; ++axis)
         p.mScaleSpeed[axis] = effectFloatPick(block, kScaleSpeed + 16 * axis, randFloat());
 

@@ -99,6 +99,42 @@ u32 drawCountdown(uEffectEdit& unit, const Element& element, const Particle& par
     return countRange(unit, element.mpShape, offset);
 }
 
+/// The float curve of channel `k` with a fresh draw, marking `flag` when held; else the range at `offset`.
+f32 drawFloatOrRange(uEffectEdit& unit, const Element& element, const Particle& particle, u32 k, u32 offset,
+                     f32& random, u16 flag, u16& motionFlags) {
+    if (const u8* curve = channel(element, k, EffectCurve::kFloatKeySize)) {
+        motionFlags |= heldFlag(curve, flag);
+        return drawCurveFloat(unit, element, particle, curve, random);
+    }
+    return effectFloatRange(unit, element.mpShape, offset);
+}
+
+/// The angle curve with fresh draws, marking the angle flag when held; else the shape's attitude.
+ZeVector3 drawAnglesOrAttitude(uEffectEdit& unit, const Element& element, const Particle& particle,
+                               u32 (&randoms)[3], u16& motionFlags) {
+    if (const u8* curve = channel(element, 3, EffectCurve::kShortVectorKeySize)) {
+        motionFlags |= heldFlag(curve, FlagAngleCurve);
+        return drawCurveAngles(unit, element, particle, curve, randoms);
+    }
+    return effectDrawAttitude(unit, element.mpShape);
+}
+
+/// Float channel `k` read again at the particle's time into `value`, which stays when the curve is gone.
+void rereadCurveFloat(const uEffectEdit& unit, const Element& element, const Particle& particle, u32 k,
+                      f32 random, f32& value) {
+    if (const u8* curve = effectGetCurve(element, element.mTrackNo[k], EffectCurve::kFloatKeySize))
+        value = effectCurveFloat(curve, effectCurveTime(curve, particle, unit, element), random);
+}
+
+/// The launch direction read again from the angle curve with the stored draws.
+ZeVector3 rereadCurveDir(const uEffectEdit& unit, const Element& element, const Particle& particle,
+                         const u8* angles, const u32 (&randoms)[3]) {
+    const ZeVector3 a = element.mOffset2 +
+                        effectCurveAngles(angles, effectCurveTime(angles, particle, unit, element), randoms);
+    return effectEulerDir(a, attitudeOf(element.mpShape), effectUseElementDir(unit, element),
+                          element.mWorldDir, nullptr);
+}
+
 /// Path speed and acceleration of the strip and rope kinds.
 void drawPathSpeed(uEffectEdit& unit, const Element& element, const Particle& particle, u32 speedAt,
                    f32& speed, f32& accel, f32& random, u16& motionFlags) {
@@ -109,12 +145,7 @@ void drawPathSpeed(uEffectEdit& unit, const Element& element, const Particle& pa
         return;
     }
     speed = effectFloatRange(unit, element.mpShape, speedAt);
-    if (const u8* curve = channel(element, 5, EffectCurve::kFloatKeySize)) {
-        accel = drawCurveFloat(unit, element, particle, curve, random);
-        motionFlags |= heldFlag(curve, FlagAccelCurve);
-    } else {
-        accel = effectFloatRange(unit, element.mpShape, speedAt + 8);
-    }
+    accel = drawFloatOrRange(unit, element, particle, 5, speedAt + 8, random, FlagAccelCurve, motionFlags);
 }
 
 }  // namespace
@@ -207,21 +238,13 @@ u32 effectBirthFree(uEffectEdit& unit, const Element& element, Particle& particl
         m.mAccel = ZeVector3();
     } else {
         m.mSpeed = effectFloatRange(unit, shape, 16);
-        if (const u8* accel = channel(element, 5, EffectCurve::kFloatKeySize)) {
-            m.mAccelMag = drawCurveFloat(unit, element, particle, accel, m.mSpeedRandom);
-            m.mHead.mFlags |= heldFlag(accel, FlagAccelCurve);
-        } else {
-            m.mAccelMag = effectFloatRange(unit, shape, 24);
-        }
+        m.mAccelMag =
+            drawFloatOrRange(unit, element, particle, 5, 24, m.mSpeedRandom, FlagAccelCurve, m.mHead.mFlags);
         m.mAccel = d * m.mAccelMag;
     }
     m.mVelocity = d * m.mSpeed;
-    if (const u8* gravity = channel(element, 6, EffectCurve::kFloatKeySize)) {
-        m.mGravityBias = drawCurveFloat(unit, element, particle, gravity, m.mGravityRandom);
-        m.mHead.mFlags |= heldFlag(gravity, FlagGravityCurve);
-    } else {
-        m.mGravityBias = effectFloatRange(unit, shape, 32);
-    }
+    m.mGravityBias =
+        drawFloatOrRange(unit, element, particle, 6, 32, m.mGravityRandom, FlagGravityCurve, m.mHead.mFlags);
     m.mAccel.y -= m.mGravityBias;
     m.mHead.mWindRate = effectFloatRange(unit, shape, 40);
     effectBirthCollision(element, unit, m.mHead);
@@ -237,23 +260,14 @@ u32 effectBirthFalling(const ZeVector3& dir, uEffectEdit& unit, const Element& e
     bool fromCurve = false;
     const ZeVector3 d =
         launchDirection(unit, element, particle, dir, flags, m.mDirRandom, m.mHead.mFlags, fromCurve);
-    if (const u8* curve = channel(element, 4, EffectCurve::kFloatKeySize)) {
-        m.mSpeed = drawCurveFloat(unit, element, particle, curve, m.mSpeedRandom);
-        m.mHead.mFlags |= heldFlag(curve, FlagSpeedCurve);
-    } else {
-        m.mSpeed = effectFloatRange(unit, shape, 16);
-    }
+    m.mSpeed =
+        drawFloatOrRange(unit, element, particle, 4, 16, m.mSpeedRandom, FlagSpeedCurve, m.mHead.mFlags);
     m.mVelocity = d * m.mSpeed;
     m.mDrag = effectFloatRange(unit, shape, 24);
     m.mFallSpeed = 0.0f;
-    if (fromCurve) {
-        m.mGravity = 0.0f;
-    } else if (const u8* gravity = channel(element, 6, EffectCurve::kFloatKeySize)) {
-        m.mGravity = drawCurveFloat(unit, element, particle, gravity, m.mGravityRandom);
-        m.mHead.mFlags |= heldFlag(gravity, FlagGravityCurve);
-    } else {
-        m.mGravity = effectFloatRange(unit, shape, 32);
-    }
+    m.mGravity = fromCurve ? 0.0f
+                           : drawFloatOrRange(unit, element, particle, 6, 32, m.mGravityRandom,
+                                              FlagGravityCurve, m.mHead.mFlags);
     m.mHead.mWindRate = effectFloatRange(unit, shape, 40);
     effectBirthCollision(element, unit, m.mHead);
     return flags;
@@ -266,12 +280,7 @@ u32 effectBirthPathStrip(const ZeVector3& point, uEffectEdit& unit, const Elemen
     const u8* shape = element.mpShape;
     m.mHead.mFlags = FlagOnPath;
     m.mOffset = point;
-    if (const u8* curve = channel(element, 3, EffectCurve::kShortVectorKeySize)) {
-        m.mAngles = drawCurveAngles(unit, element, particle, curve, m.mAngleRandom);
-        m.mHead.mFlags |= heldFlag(curve, FlagAngleCurve);
-    } else {
-        m.mAngles = effectDrawAttitude(unit, shape);
-    }
+    m.mAngles = drawAnglesOrAttitude(unit, element, particle, m.mAngleRandom, m.mHead.mFlags);
     drawPathSpeed(unit, element, particle, 16, m.mPathSpeed, m.mPathAccel, m.mSpeedRandom, m.mHead.mFlags);
     m.mCountdown = drawCountdown(unit, element, particle, 120);
     m.mDistance[0] = m.mDistance[1] = effectFloatRange(unit, shape, 32);
@@ -284,16 +293,10 @@ u32 effectBirthPathCurve(const ZeVector3& point, uEffectEdit& unit, const Elemen
                          Particle& particle, ZeVector3& out) {
     using namespace EffectMotion;
     CurvePath& m = block<CurvePath>(element, particle);
-    const u8* shape = element.mpShape;
     m.mHead.mFlags = FlagOnPath;
     m.mBase = point;
     ZeVector3 c = point;
-    if (const u8* curve = channel(element, 3, EffectCurve::kShortVectorKeySize)) {
-        m.mAngles = drawCurveAngles(unit, element, particle, curve, m.mAngleRandom);
-        m.mHead.mFlags |= heldFlag(curve, FlagAngleCurve);
-    } else {
-        m.mAngles = effectDrawAttitude(unit, shape);
-    }
+    m.mAngles = drawAnglesOrAttitude(unit, element, particle, m.mAngleRandom, m.mHead.mFlags);
     if (const u8* curve = channel(element, 2, EffectCurve::kVectorKeySize)) {
         for (f32& r : m.mOffsetRandom)
             r = unit.randFloat();
@@ -376,41 +379,33 @@ void effectUpdateFreeParams(const uEffectEdit& unit, const Element& element, Par
                             EffectMotion::Free& m) {
     using namespace EffectMotion;
     using namespace EffectCurve;
-    auto time = [&](const u8* curve) { return effectCurveTime(curve, particle, unit, element); };
     auto curveAt = [&](u32 k, u32 size) { return effectGetCurve(element, element.mTrackNo[k], size); };
     const u16 flags = m.mHead.mFlags;
     if (flags & FlagAngleCurve) {
         const u8* angles = curveAt(3, kShortVectorKeySize);
         if (!angles)
             return;
-        const ZeVector3 a = element.mOffset2 + effectCurveAngles(angles, time(angles), m.mDirRandom);
-        const ZeVector3 d = effectEulerDir(a, attitudeOf(element.mpShape), effectUseElementDir(unit, element),
-                                           element.mWorldDir, nullptr);
+        const ZeVector3 d = rereadCurveDir(unit, element, particle, angles, m.mDirRandom);
         if (flags & FlagSpeedCurve) {
-            if (const u8* speed = curveAt(4, kFloatKeySize))
-                m.mSpeed = effectCurveFloat(speed, time(speed), m.mSpeedRandom);
+            rereadCurveFloat(unit, element, particle, 4, m.mSpeedRandom, m.mSpeed);
         } else if (flags & FlagAccelCurve) {
             m.mSpeed = length(m.mVelocity);
-            if (const u8* accel = curveAt(5, kFloatKeySize))
-                m.mAccelMag = effectCurveFloat(accel, time(accel), m.mSpeedRandom);
+            rereadCurveFloat(unit, element, particle, 5, m.mSpeedRandom, m.mAccelMag);
             m.mAccel = d * m.mAccelMag;
         }
         m.mVelocity = d * m.mSpeed;
         return;
     }
     if (flags & FlagSpeedCurve) {
-        if (const u8* speed = curveAt(4, kFloatKeySize))
-            m.mSpeed = effectCurveFloat(speed, time(speed), m.mSpeedRandom);
+        rereadCurveFloat(unit, element, particle, 4, m.mSpeedRandom, m.mSpeed);
         m.mVelocity = normalize(m.mVelocity) * m.mSpeed;
     } else if (flags & FlagAccelCurve) {
-        if (const u8* accel = curveAt(5, kFloatKeySize))
-            m.mAccelMag = effectCurveFloat(accel, time(accel), m.mSpeedRandom);
+        rereadCurveFloat(unit, element, particle, 5, m.mSpeedRandom, m.mAccelMag);
         m.mAccel = normalize(m.mAccel) * m.mAccelMag;
     }
     if (flags & FlagGravityCurve) {
         m.mAccel += ZeVector3(m.mGravityBias, m.mGravityBias, m.mGravityBias);
-        if (const u8* gravity = curveAt(6, kFloatKeySize))
-            m.mGravityBias = effectCurveFloat(gravity, time(gravity), m.mGravityRandom);
+        rereadCurveFloat(unit, element, particle, 6, m.mGravityRandom, m.mGravityBias);
         m.mAccel -= ZeVector3(m.mGravityBias, m.mGravityBias, m.mGravityBias);
     }
 }
@@ -422,30 +417,21 @@ void effectUpdateFallingParams(const uEffectEdit& unit, const Element& element, 
     const u16 flags = m.mHead.mFlags;
     if (!(flags & FlagAngleCurve))
         return;
-    auto time = [&](const u8* curve) { return effectCurveTime(curve, particle, unit, element); };
-    auto curveAt = [&](u32 k, u32 size) { return effectGetCurve(element, element.mTrackNo[k], size); };
-    if (const u8* angles = curveAt(3, kShortVectorKeySize)) {
-        const ZeVector3 a = element.mOffset2 + effectCurveAngles(angles, time(angles), m.mDirRandom);
-        const ZeVector3 d = effectEulerDir(a, attitudeOf(element.mpShape), effectUseElementDir(unit, element),
-                                           element.mWorldDir, nullptr);
-        if (flags & FlagSpeedCurve) {
-            if (const u8* speed = curveAt(4, kFloatKeySize))
-                m.mSpeed = effectCurveFloat(speed, time(speed), m.mSpeedRandom);
-        } else {
+    if (const u8* angles = effectGetCurve(element, element.mTrackNo[3], kShortVectorKeySize)) {
+        const ZeVector3 d = rereadCurveDir(unit, element, particle, angles, m.mDirRandom);
+        if (flags & FlagSpeedCurve)
+            rereadCurveFloat(unit, element, particle, 4, m.mSpeedRandom, m.mSpeed);
+        else
             m.mSpeed = length(m.mVelocity);
-        }
         m.mVelocity = d * m.mSpeed;
         return;
     }
     if (flags & FlagSpeedCurve) {
-        if (const u8* speed = curveAt(4, kFloatKeySize))
-            m.mSpeed = effectCurveFloat(speed, time(speed), m.mSpeedRandom);
+        rereadCurveFloat(unit, element, particle, 4, m.mSpeedRandom, m.mSpeed);
         m.mVelocity = normalize(m.mVelocity) * m.mSpeed;
     }
-    if (flags & FlagGravityCurve) {
-        if (const u8* gravity = curveAt(6, kFloatKeySize))
-            m.mGravity = effectCurveFloat(gravity, time(gravity), m.mGravityRandom);
-    }
+    if (flags & FlagGravityCurve)
+        rereadCurveFloat(unit, element, particle, 6, m.mGravityRandom, m.mGravity);
 }
 
 ZeMatrix effectParticleMatrix(const ZeVector3& angles, const uEffectEdit& unit, const Element& element,

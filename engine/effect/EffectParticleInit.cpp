@@ -79,6 +79,37 @@ void effectBirthHook(uEffectEdit& unit, const u8* block, u32 (&colour)[2], f32 (
     }
 }
 
+f32 effectBirthSize(uEffectEdit& unit, const Element& element, Particle& particle, u32 curveNo, u32 offset,
+                    u32 curveFlag, u32 movesFlag, f32& seed) {
+    f32 size;
+    if (const u8* curve = effectGetCurve(element, curveNo, EffectCurve::kFloatKeySize)) {
+        seed = unit.randFloat();
+        size = effectCurveFloat(curve, curveTime(curve, particle, unit, element), seed);
+        particle.mPtclFlag |= effectHeldFlag(curve, curveFlag);
+    } else {
+        size = effectFloatPick(element.mpParam, offset, unit.randFloat());
+    }
+    if (size < 0.0f) {
+        size = 0.0f;
+        particle.mPtclFlag |= movesFlag;
+    }
+    return size;
+}
+
+f32 effectBirthSizeSpeed(uEffectEdit& unit, const Element& element, Particle& particle, u32 curveNo,
+                         u32 offset, u32 curveFlag, u32 movesFlag, f32& seed) {
+    if (const u8* curve = effectGetCurve(element, curveNo, EffectCurve::kFloatKeySize)) {
+        seed = unit.randFloat();
+        const f32 speed = effectCurveFloat(curve, curveTime(curve, particle, unit, element), seed);
+        particle.mPtclFlag |= effectHeldFlag(curve, curveFlag) | movesFlag;
+        return speed;
+    }
+    const f32 speed = effectFloatPick(element.mpParam, offset, unit.randFloat());
+    if (speed != 0.0f)
+        particle.mPtclFlag |= movesFlag;
+    return speed;
+}
+
 EffectTrailColors effectInitTrailColors(uEffectEdit& unit, const Element& element, Particle& particle,
                                         u32 tailOffset, f32& seed) {
     using EffectCurve::kColorKeySize;

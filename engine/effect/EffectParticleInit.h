@@ -36,6 +36,16 @@ bool effectStepMoveFade(uEffectEdit& unit, uEffectEdit::Element& element, uEffec
 void effectBirthHook(uEffectEdit& unit, const u8* block, u32 (&colour)[2], f32 (&value)[2],
                      const ZeVector3& pos);
 
+/// A growing size at birth: float curve `curveNo` (seed drawn, particle flag `curveFlag` while held), else
+/// the pick at `offset`; a negative size is 0 and sets `movesFlag`.
+f32 effectBirthSize(uEffectEdit& unit, const uEffectEdit::Element& element, uEffectEdit::Particle& particle,
+                    u32 curveNo, u32 offset, u32 curveFlag, u32 movesFlag, f32& seed);
+/// The speed of a growing size at birth: float curve `curveNo` (seed drawn, `curveFlag` while held, and
+/// `movesFlag`), else the pick at `offset`, setting `movesFlag` when it is not 0.
+f32 effectBirthSizeSpeed(uEffectEdit& unit, const uEffectEdit::Element& element,
+                         uEffectEdit::Particle& particle, u32 curveNo, u32 offset, u32 curveFlag,
+                         u32 movesFlag, f32& seed);
+
 /// The head and tail colours of a trail particle; the tail colour mode, shape, peak and pair follow
 /// `tailOffset` in the block.
 struct EffectTrailColors {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -62,6 +63,14 @@ u32 triangleNum(const rEffectStrip& strip, u32 part) {
 bool nothing(ZeVector3& point, ZeVector3& dir) {
     point = dir = ZeVector3();
     return false;
+}
+
+/// One integer draw among the strip's parts into `drawn`; false, without a draw, when it has none.
+bool drawPart(uEffectEdit& unit, const rEffectStrip& strip, u32& drawn) {
+    if (strip.getPartsNum() == 0)
+        return false;
+    drawn = unit.randInt() % strip.getPartsNum();
+    return true;
 }
 
 /// A choice among `n` (> 0) by the serial, the serial reversed or an integer draw.
@@ -262,26 +271,15 @@ const u8* EffectJointModel::getJointMap() const {
 bool uEffectEdit::spawnOnPath(const Element& element, bool first, u32 serial,
                               EffectMotion::SpawnPoint& record, ZeVector3& point, ZeVector3& dir) {
     using namespace EffectPath;
-    bool world = false;
-    switch (element.mPathByte[1]) {
-    case 0:
-        world = effectSpawnPathPoint(*this, element, first, serial, record, point, dir);
-        break;
-    case 1:
-        world = effectSpawnPathLinear(*this, element, first, serial, record, point, dir);
-        break;
-    case 2:
-        world = effectSpawnPathHermite(*this, element, first, serial, record, point, dir);
-        break;
-    case 3:
-        world = effectSpawnPathCubic(*this, element, first, serial, record, point, dir);
-        break;
-    case 4:
-        world = effectSpawnPathTriangle(*this, element, first, serial, record, point, dir);
-        break;
-    default:
+    using Spawn =
+        bool (*)(uEffectEdit&, const Element&, bool, u32, EffectMotion::SpawnPoint&, ZeVector3&, ZeVector3&);
+    // By the path kind byte.
+    static constexpr Spawn kSpawn[] = {effectSpawnPathPoint, effectSpawnPathLinear, effectSpawnPathHermite,
+                                       effectSpawnPathCubic, effectSpawnPathTriangle};
+    const u32 kind = element.mPathByte[1];
+    if (kind >= std::size(kSpawn))
         return nothing(point, dir);
-    }
+    const bool world = kSpawn[kind](*this, element, first, serial, record, point, dir);
     if (element.mPathByte[2] & kNoDirection)
         dir = ZeVector3();
     return world;
@@ -296,11 +294,8 @@ bool effectSpawnPathPoint(uEffectEdit& unit, const Element& element, bool first,
     const u8 flags = element.mPathByte[2];
     if (first) {
         u32 part = element.mPathByte[0];
-        if (flags & kAnyPart) {
-            if (strip->getPartsNum() == 0)
-                return nothing(point, dir);
-            part = unit.randInt() % strip->getPartsNum();
-        }
+        if ((flags & kAnyPart) && !drawPart(unit, *strip, part))
+            return nothing(point, dir);
         const u32 n = pointNum(*strip, part);
         if (n == 0)
             return nothing(point, dir);
@@ -423,9 +418,9 @@ bool effectSpawnPathTriangle(uEffectEdit& unit, const Element& element, bool fir
     if (first) {
         u32 part = element.mPathByte[0];
         if (flags & kAnyPart) {
-            if (strip->getPartsNum() == 0)
+            u32 drawn = 0;
+            if (!drawPart(unit, *strip, drawn))
                 return nothing(point, dir);
-            const u32 drawn = unit.randInt() % strip->getPartsNum();
             if (triangleNum(*strip, drawn))
                 part = drawn;
         }

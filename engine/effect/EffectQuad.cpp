@@ -10,7 +10,6 @@
 #include "ElementParam.h"
 #include "SetDataRefs.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -57,25 +56,7 @@ ZeVector3 normalised(const ZeVector3& v) {
 
 void effectQuadPatternStart(uEffectEdit& unit, const Element& element, EffectPatternCursor& cursor,
                             u32 (&key)[2]) {
-    using namespace EffectQuad;
-    using namespace EffectCurve;
-    const u8* block = element.mpParam;
-    u32 anim = 0, frame = 0;
-    if (const u8* curve = effectGetCurve(element, ElementParam::kAnimCurve, kU16KeySize)) {
-        anim = std::min<u32>(effectCurveU16(curve, effectKeyTime(curve, element, unit), u16(unit.randInt())),
-                             block[EffectPatternField::kAnimMax]);
-    } else {
-        anim = effectBytePick(block, EffectPatternField::kAnimBase, unit.randInt());
-        frame = effectBytePick(block, EffectPatternField::kFrameBase, unit.randInt());
-    }
-    const u8 mode =
-        u8(unit.randomizeParams(block[EffectPatternField::kMode], block[EffectPatternField::kModeMask]));
-    if (const rEffectAnimation* table = effectPatternTable(element))
-        effectPatternStart(cursor, *table, anim, frame, mode);
-    else
-        cursor = {0, u8(anim), u8(frame), u8((mode & 0x3F) | 0x40), 0};
-    key[0] = effectPackKey(mode, block[ElementParam::kKeyBytes], block[ElementParam::kKeyBytes + 1],
-                           block[ElementParam::kKeyBytes + 2], mode, element.mPrimFlag & 0xFFFF);
+    effectInitPattern(unit, element, cursor, key);
     key[1] = 0;
 }
 

@@ -64,24 +64,7 @@ void uEffectEdit::initSprite(Element& element, Particle& particle, f32 fade) {
     auto curveAt = [&](u32 n, u32 size) { return effectGetCurve(element, n, size); };
     auto time = [&](const u8* curve) { return effectCurveTime(curve, particle, *this, element); };
 
-    u32 anim = 0, frame = 0;
-    if (const u8* curve = curveAt(ElementParam::kAnimCurve, kU16KeySize)) {
-        const u32 r = randInt();
-        anim = std::min<u32>(effectCurveU16(curve, effectKeyTime(curve, element, *this), u16(r)),
-                             block[EffectPatternField::kAnimMax]);
-    } else {
-        anim = effectBytePick(block, EffectPatternField::kAnimBase, randInt());
-        frame = effectBytePick(block, EffectPatternField::kFrameBase, randInt());
-    }
-    const u8 mode =
-        u8(randomizeParams(block[EffectPatternField::kMode], block[EffectPatternField::kModeMask]));
-    if (const rEffectAnimation* table = effectPatternTable(element)) {
-        effectPatternStart(p.mCursor, *table, anim, frame, mode);
-    } else {
-        p.mCursor = {0, u8(anim), u8(frame), u8((mode & 0x3F) | 0x40), 0};
-    }
-    p.mKey[0] = effectPackKey(mode, block[ElementParam::kKeyBytes], block[ElementParam::kKeyBytes + 1],
-                              block[ElementParam::kKeyBytes + 2], mode, element.mPrimFlag & 0xFFFF);
+    effectInitPattern(*this, element, p.mCursor, p.mKey);
 
     p.mBaseColor = effectBirthColor(*this, element, particle, seeds.mColor, FlagColorCurve);
     p.mColor[0] = p.mColor[1] = fadeColor(element, p.mBaseColor, fade);
@@ -104,28 +87,11 @@ void uEffectEdit::initSprite(Element& element, Particle& particle, f32 fade) {
         p.mAngleSpeed = effectSymmetricPick(block, kAngleSpeed, randInt());
     }
 
-    f32 scale;
-    if (const u8* curve = curveAt(kScaleCurve, kFloatKeySize)) {
-        seeds.mScale = randFloat();
-        scale = effectCurveFloat(curve, time(curve), seeds.mScale);
-        particle.mPtclFlag |= effectHeldFlag(curve, FlagScaleCurve);
-    } else {
-        scale = effectFloatPick(block, kScale, randFloat());
-    }
-    if (scale < 0.0f) {
-        scale = 0.0f;
-        particle.mPtclFlag |= FlagScaleMoves;
-    }
+    const f32 scale = effectBirthSize(*this, element, particle, kScaleCurve, kScale, FlagScaleCurve,
+                                      FlagScaleMoves, seeds.mScale);
     p.mState[0].mScale = p.mState[1].mScale = scale;
-    if (const u8* curve = curveAt(kScaleSpeedCurve, kFloatKeySize)) {
-        seeds.mScaleSpeed = randFloat();
-        p.mScaleSpeed = effectCurveFloat(curve, time(curve), seeds.mScaleSpeed);
-        particle.mPtclFlag |= effectHeldFlag(curve, FlagScaleSpeedCurve) | FlagScaleMoves;
-    } else {
-        p.mScaleSpeed = effectFloatPick(block, kScaleSpeed, randFloat());
-        if (p.mScaleSpeed != 0.0f)
-            particle.mPtclFlag |= FlagScaleMoves;
-    }
+    p.mScaleSpeed = effectBirthSizeSpeed(*this, element, particle, kScaleSpeedCurve, kScaleSpeed,
+                                         FlagScaleSpeedCurve, FlagScaleMoves, seeds.mScaleSpeed);
     p.mState[0].mIntensity = p.mState[1].mIntensity = effectFloatPick(block, kIntensity, randFloat());
     p.mIntensitySpeed = effectFloatPick(block, kIntensitySpeed, randFloat());
 

@@ -349,6 +349,20 @@ void uEffectEdit::setPrimFlagByMode(u32 prim, u32 draw, bool on) {
 
 // The frame.
 
+bool uEffectEdit::beginFrame() {
+    if (mElementNum == 0) {
+        if (mEditFlag & EditFailureMask)
+            end();
+        return false;
+    }
+    if (!updatePosition()) {
+        end();
+        return false;
+    }
+    fetchForce();
+    return true;
+}
+
 void uEffectEdit::move() {
     if (!mIsBuilt && (mpSetData || mpSetDataList)) {
         if (!(mpSetData ? buildFromSetData() : buildFromList())) {
@@ -356,16 +370,8 @@ void uEffectEdit::move() {
             return;
         }
     }
-    if (mElementNum == 0) {
-        if (mEditFlag & EditFailureMask)
-            end();
+    if (!beginFrame())
         return;
-    }
-    if (!updatePosition()) {
-        end();
-        return;
-    }
-    fetchForce();
     if (mEditFlag & EditSleep) {
         sleepElements();
         return;

@@ -187,6 +187,8 @@ public:
     static void freeWorkBlock(void* block);
     virtual void resetFrames();
     virtual bool updatePosition();
+    /// The frame's start: false, ending the unit where it must, when it has no elements or loses its place.
+    bool beginFrame();
     virtual bool isSynchroEnd() { return false; }
     virtual bool acceptQuery(u32) { return true; }
     virtual void fetchForce();

@@ -128,16 +128,8 @@ void uEffectGenerator::move() {
         end();
         return;
     }
-    if (mElementNum == 0) {
-        if (mEditFlag & EditFailureMask)
-            end();
+    if (!beginFrame())
         return;
-    }
-    if (!updatePosition()) {
-        end();
-        return;
-    }
-    fetchForce();
     if (mEditFlag & EditSleep)
         return;
     mpRandomIndex = &mRandomIndex;

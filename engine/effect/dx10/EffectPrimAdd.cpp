@@ -222,6 +222,38 @@ s32 effectElementKey(EffectBatch& batch, const uEffectEdit::Element& element) {
                             element.mWorldPos);
 }
 
+f32 effectViewFade(const u8* block, u32 distanceAt, u32 angleAt, const ZeVector3& pos,
+                   const ZeVector3& attitude, const ZeVector3& eye) {
+    using ElementParam::read;
+    ZeVector3 d = eye - pos;
+    const f32 distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (distance >= kZeEpsilon)
+        d = d * (1.0f / distance);
+    f32 fade = 1.0f;
+    const f32 range = read<f32>(block, distanceAt);
+    if (range > 0.0f) {
+        if (!(distance < range))
+            return 0.0f;
+        fade = 1.0f - distance / range;
+    }
+    const f32 angleRange = read<f32>(block, angleAt);
+    if (angleRange > 0.0f) {
+        const f32 angle =
+            f32(2.0 * std::acos(f64(attitude.x) * d.x + f64(attitude.y) * d.y + f64(attitude.z) * d.z));
+        if (!(angle < angleRange))
+            return 0.0f;
+        fade *= 1.0f - angle / angleRange;
+    }
+    return fade;
+}
+
+void effectOcclusionRecord(cTrans* context, EffectBatch& batch, const ZeVector3& pos, f32 value) {
+    if (auto* record = static_cast<ZeVector4*>(context->allocData(16, 16))) {
+        *record = {pos.x, pos.y, pos.z, value};
+        batch.setOptionWord(1, reinterpret_cast<uintptr_t>(record));
+    }
+}
+
 bool effectBindTextures(EffectBatch& batch, const uEffectEdit::Element& element) {
     if (!element.mpSetEntry || element.mpSetEntry->mTextureSetNum != 1)
         return false;

@@ -1,6 +1,6 @@
 #pragma once
-// The element draws' primitive adders over the primitive batcher, the element depth key and the element's
-// texture set.
+// The element draws' primitive adders over the primitive batcher, the element depth key, the view fade and
+// the element's texture set.
 #include "EffectPrim.h"
 #include "sPrim.h"
 
@@ -53,6 +53,13 @@ s32 effectElementKey(EffectBatch& batch, u32 lightMask, u32 keyFlags, u32 fixedK
                      const ZeVector3& position);
 /// The same from the element's block and world position.
 s32 effectElementKey(EffectBatch& batch, const uEffectEdit::Element& element);
+/// The distance and view-angle fade of a particle at `pos` facing `attitude`, with the distance range and the
+/// angle range (radians) at `distanceAt` and `angleAt` in `block` (0 or less: unlimited); 0 or less: not
+/// drawn.
+f32 effectViewFade(const u8* block, u32 distanceAt, u32 angleAt, const ZeVector3& pos,
+                   const ZeVector3& attitude, const ZeVector3& eye);
+/// 16 bytes of the context's command memory with the position and the occlusion value, as option word 1.
+void effectOcclusionRecord(cTrans* context, EffectBatch& batch, const ZeVector3& pos, f32 value);
 /// With exactly one texture set in the element's set entry, binds it to the batch (true).
 bool effectBindTextures(EffectBatch& batch, const uEffectEdit::Element& element);
 /// Binds texture set `set` of the element's set entry; none (0) outside its sets.

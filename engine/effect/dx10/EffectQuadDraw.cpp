@@ -6,8 +6,6 @@
 #include "SetDataRefs.h"
 #include "sEffect.h"
 
-#include <cmath>
-
 namespace {
 
 using Element = uEffectEdit::Element;
@@ -21,26 +19,7 @@ namespace {
 
 /// The glare fade of a particle at `pos` with attitude `attitude`; 0 or less: not drawn.
 f32 glareFade(const u8* block, const ZeVector3& pos, const ZeVector3& attitude, const ZeVector3& eye) {
-    ZeVector3 d = eye - pos;
-    const f32 distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    if (distance >= 1.1920929e-07f)
-        d = d * (1.0f / distance);
-    f32 fade = 1.0f;
-    const f32 range = read<f32>(block, kDistanceRange);
-    if (range > 0.0f) {
-        if (!(distance < range))
-            return 0.0f;
-        fade = 1.0f - distance / range;
-    }
-    const f32 angleRange = read<f32>(block, kViewAngleRange);
-    if (angleRange > 0.0f) {
-        const f32 angle =
-            f32(2.0 * std::acos(f64(attitude.x) * d.x + f64(attitude.y) * d.y + f64(attitude.z) * d.z));
-        if (!(angle < angleRange))
-            return 0.0f;
-        fade *= 1.0f - angle / angleRange;
-    }
-    return fade;
+    return effectViewFade(block, kDistanceRange, kViewAngleRange, pos, attitude, eye);
 }
 
 void drawQuads(uEffectEdit& unit, cTrans* context, Element& element, bool interpolate) {
@@ -78,12 +57,8 @@ void drawQuads(uEffectEdit& unit, cTrans* context, Element& element, bool interp
             const f32 fade = glareFade(block, pos, dir, eye);
             if (!(fade > 0.0f))
                 continue;
-            if (occlusion) {
-                if (auto* record = static_cast<ZeVector4*>(context->allocData(16, 16))) {
-                    *record = {pos.x, pos.y, pos.z, read<f32>(block, kOcclusionRadius)};
-                    batch.setOptionWord(1, reinterpret_cast<uintptr_t>(record));
-                }
-            }
+            if (occlusion)
+                effectOcclusionRecord(context, batch, pos, read<f32>(block, kOcclusionRadius));
             colour = (colour & 0x00FFFFFF) | u32(u8(f32(colour >> 24) * fade)) << 24;
         }
         const rEffectAnimation::FrameEntry* entry = table ? effectPatternEntry(p.mCursor, *table) : nullptr;

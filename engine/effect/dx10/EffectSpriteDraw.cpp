@@ -7,8 +7,6 @@
 #include "SetDataRefs.h"
 #include "sEffect.h"
 
-#include <cmath>
-
 namespace {
 
 using Element = uEffectEdit::Element;
@@ -24,26 +22,8 @@ constexpr u32 kPivotKeyFlag = 0x4;
 
 /// The distance and view-angle fade of a facing sprite at `pos` with its attitude; 0 or less: not drawn.
 f32 facingFade(const u8* block, const ZeVector3& pos, const ZeVector4& attitude, const ZeVector3& eye) {
-    ZeVector3 e = eye - pos;
-    const f32 d = std::sqrt(e.x * e.x + e.y * e.y + e.z * e.z);
-    if (d >= 1.1920929e-07f)
-        e = e * (1.0f / d);
-    f32 a = 1.0f;
-    const f32 distance = read<f32>(block, kFadeDistance);
-    if (distance > 0.0f) {
-        if (!(d < distance))
-            return 0.0f;
-        a = 1.0f - d / distance;
-    }
-    const f32 width = read<f32>(block, kAngleFadeWidth);
-    if (width > 0.0f) {
-        const f64 dot = f64(attitude.x) * e.x + f64(attitude.y) * e.y + f64(attitude.z) * e.z;
-        const f32 g = f32(2.0 * std::acos(dot));
-        if (!(g < width))
-            return 0.0f;
-        a *= 1.0f - g / width;
-    }
-    return a;
+    return effectViewFade(block, kFadeDistance, kAngleFadeWidth, pos, {attitude.x, attitude.y, attitude.z},
+                          eye);
 }
 
 /// One sprite per live particle with a cell: what stays the same is decided once per element, and the loop
@@ -120,12 +100,8 @@ void drawSpriteRun(uEffectEdit& unit, cTrans* context, Element& element) {
             const f32 fade = facingFade(block, pos, attitude, eye);
             if (!(fade > 0.0f))
                 continue;
-            if (occlusion) {
-                if (auto* record = static_cast<ZeVector4*>(context->allocData(16, 16))) {
-                    *record = {pos.x, pos.y, pos.z, occlusionValue};
-                    batch.setOptionWord(1, reinterpret_cast<uintptr_t>(record));
-                }
-            }
+            if (occlusion)
+                effectOcclusionRecord(context, batch, pos, occlusionValue);
             colour = (colour & 0x00FFFFFF) | u32(u8(f32(colour >> 24) * fade)) << 24;
         }
         if (!single)

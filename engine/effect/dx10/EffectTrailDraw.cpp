@@ -12,8 +12,6 @@
 #include "ElementParam.h"
 #include "sEffect.h"
 
-#include <cmath>
-
 namespace {
 
 using Element = uEffectEdit::Element;
@@ -36,32 +34,7 @@ ZeVector3 eyeOf(cTrans* context) {
 /// factor, 0 or less when the particle is not drawn.
 f32 trailViewFade(const u8* block, u32 record, const ZeVector3& pos, const ZeVector3& attitude,
                   const ZeVector3& eye) {
-    ZeVector3 e = eye - pos;
-    const f32 d = std::sqrt(e.x * e.x + e.y * e.y + e.z * e.z);
-    if (d >= kZeEpsilon)
-        e = e * (1.0f / d);
-    f32 a = 1.0f;
-    const f32 distance = read<f32>(block, record + 4);
-    if (distance > 0.0f) {
-        if (!(d < distance))
-            return 0.0f;
-        a = 1.0f - d / distance;
-    }
-    const f32 width = read<f32>(block, record);
-    if (width > 0.0f) {
-        const f32 g =
-            f32(2.0 * std::acos(f64(attitude.x) * e.x + f64(attitude.y) * e.y + f64(attitude.z) * e.z));
-        a = g < width ? a * (1.0f - g / width) : 0.0f;
-    }
-    return a;
-}
-
-/// 16 bytes of the context's command memory with the position and the occlusion value, as option word 1.
-void occlusionRecord(cTrans* context, EffectBatch& batch, const ZeVector3& pos, f32 value) {
-    if (auto* record = static_cast<ZeVector4*>(context->allocData(16, 16))) {
-        *record = {pos.x, pos.y, pos.z, value};
-        batch.setOptionWord(1, reinterpret_cast<uintptr_t>(record));
-    }
+    return effectViewFade(block, record + 4, record, pos, attitude, eye);
 }
 
 bool occlusionHidden(const u8* block, u32 flag) {
@@ -129,7 +102,7 @@ void drawRibbons(uEffectEdit& unit, cTrans* context, Element& element, u8* scrat
             effectTrailPoints(element, *particle, points, n);
         }
         if (facing && block[kFacingOcclusionFlag])
-            occlusionRecord(context, batch, pos, read<f32>(block, kFacingOcclusionValue));
+            effectOcclusionRecord(context, batch, pos, read<f32>(block, kFacingOcclusionValue));
         const Pattern* cell =
             span ? (interpolate ? effectTrailRibbonAttrSpanLerp(unit, element, *particle, points, count)
                                 : effectTrailRibbonAttrSpan(count, element, *particle, points))
@@ -237,7 +210,7 @@ void drawFlares(uEffectEdit& unit, cTrans* context, Element& element, bool inter
             continue;
         const f32 fade = shown * effectLerp(p.mFade[s], p.mFade[c], t);
         if (block[EffectLensFlare::kOcclusionFlag])
-            occlusionRecord(context, batch, pos, read<f32>(block, EffectLensFlare::kOcclusionValue));
+            effectOcclusionRecord(context, batch, pos, read<f32>(block, EffectLensFlare::kOcclusionValue));
         const u32* from = EffectLensFlare::colors(element, *particle, s);
         const u32* to = EffectLensFlare::colors(element, *particle, c);
         for (u32 k = 0; k < m; ++k) {

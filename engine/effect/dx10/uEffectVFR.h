@@ -1034,6 +1034,10 @@ ZeVector3 vfrEvalTrackVector3(const uEffectVFR::Track& track, u32 frame, const Z
 ZeVector3 vfrEvalTrackVector4(const uEffectVFR::Track& track, u32 frame, const u32 (&r)[3]);
 
 // Particle services.
+/// The fall speed of a motion at birth or release: `fall` with a fresh random, in world y scale (marking the
+/// motion when the track is read again each step), else 0.
+void vfrStartFall(uEffectVFR& unit, const uEffectVFR::Generator& g, const uEffectVFR::Particle& p,
+                  uEffectVFR::MotionPart& m, const uEffectVFR::Track& fall);
 /// Ground collision of a particle moved from `oldPos` to `pos` by `delta`; may move `pos` and rewrite
 /// `delta`. The result bits: 0x10 tested and hit, 0x20 bounced, the stop mode's bits, 1 the particle dies.
 u32 vfrCollideParticle(ZeVector3& pos, uEffectVFR& unit, uEffectVFR::Generator& g, uEffectVFR::Motion& motion,

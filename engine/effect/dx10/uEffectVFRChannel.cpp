@@ -51,6 +51,19 @@ u32 faded(u32 color, const G& g, f32 fade) {
     return vfrFadeColor(color, out, g, fade);
 }
 
+/// Both stored colours of a two-colour type, the second by `birthSecondColor`, and every colour slot faded.
+template <class TwoColourParticle>
+void birthTwoColours(U& unit, const G& g, TwoColourParticle& p, f32 fade, bool isOn, u32 track, u32 pairAt) {
+    p.mStoredColor[0] =
+        vfrBirthColor(unit, g, p, vfrRead<u16>(g.mTypeParam, 50), 56, p.mColorRandom[0], 0x08);
+    p.mStoredColor[1] =
+        birthSecondColor(unit, g, p, isOn, track, pairAt, p.mStoredColor[0], p.mColorRandom[1]);
+    for (auto& pair : p.mColor) {
+        pair[0] = faded(p.mStoredColor[0], g, fade);
+        pair[1] = faded(p.mStoredColor[1], g, fade);
+    }
+}
+
 /// The strip set-up of a strip birth from the type block's mode byte at `modeAt`, N at `modeAt` + 1, the
 /// sub-mode and count-options bytes and the mode block.
 void stripSetup(U& unit, G& g, P& p, u32 modeAt, u32 subAt, u32 blockAt, const ZeVector3& dir, u32 flags,
@@ -281,13 +294,7 @@ void vfrGenerateRibbon(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u
     const f32 position = vfrBirthPattern(unit, g, p, p.mPattern, p.mPatternRandom, false);
     vfrBirthKey(g, p.mKey, p.mPattern.mFlags);
     p.mIntensity = birthIntensity(unit, g, p, p.mIntensityRandom);
-    p.mStoredColor[0] = vfrBirthColor(unit, g, p, vfrRead<u16>(t, 50), 56, p.mColorRandom[0], 0x08);
-    p.mStoredColor[1] = birthSecondColor(unit, g, p, (vfrRead<u8>(t, 354) & 15) != 0, vfrRead<u32>(t, 400),
-                                         360, p.mStoredColor[0], p.mColorRandom[1]);
-    for (auto& pair : p.mColor) {
-        pair[0] = faded(p.mStoredColor[0], g, fade);
-        pair[1] = faded(p.mStoredColor[1], g, fade);
-    }
+    birthTwoColours(unit, g, p, fade, (vfrRead<u8>(t, 354) & 15) != 0, vfrRead<u32>(t, 400), 360);
     const f32 size = birthSize(unit, g, p, p.mSizeDelta);
     setBoth(p.mSize, size);
     p.mWidth[0] =
@@ -316,13 +323,7 @@ void vfrGenerateLineStrip(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir
     vfrBirthKey(g, p.mKey, p.mPattern.mFlags);
     p.mIntensity = birthIntensity(unit, g, p, p.mIntensityRandom);
     setBoth(p.mDrawIntensity, p.mIntensity);
-    p.mStoredColor[0] = vfrBirthColor(unit, g, p, vfrRead<u16>(t, 50), 56, p.mColorRandom[0], 0x08);
-    p.mStoredColor[1] = birthSecondColor(unit, g, p, (vfrRead<u8>(t, 354) & 15) != 0, vfrRead<u16>(t, 356),
-                                         360, p.mStoredColor[0], p.mColorRandom[1]);
-    for (auto& pair : p.mColor) {
-        pair[0] = faded(p.mStoredColor[0], g, fade);
-        pair[1] = faded(p.mStoredColor[1], g, fade);
-    }
+    birthTwoColours(unit, g, p, fade, (vfrRead<u8>(t, 354) & 15) != 0, vfrRead<u16>(t, 356), 360);
     setBoth(p.mSize, birthSize(unit, g, p, p.mSizeDelta));
     stripSetup(unit, g, p, 352, 358, 368, dir, flags, record);
     vfrBirthClose(unit, g, p, &p.mColor[0][0], 2, &p.mDrawIntensity[0], false);
@@ -337,13 +338,7 @@ void vfrGenerateLine(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u32
     vfrBirthKey(g, p.mKey, 0);
     p.mIntensity = birthIntensity(unit, g, p, p.mIntensityRandom);
     setBoth(p.mDrawIntensity, p.mIntensity);
-    p.mStoredColor[0] = vfrBirthColor(unit, g, p, vfrRead<u16>(t, 50), 56, p.mColorRandom[0], 0x08);
-    p.mStoredColor[1] = birthSecondColor(unit, g, p, (vfrRead<u8>(t, 66) & 15) != 0, vfrRead<u16>(t, 68), 72,
-                                         p.mStoredColor[0], p.mColorRandom[1]);
-    for (auto& pair : p.mColor) {
-        pair[0] = faded(p.mStoredColor[0], g, fade);
-        pair[1] = faded(p.mStoredColor[1], g, fade);
-    }
+    birthTwoColours(unit, g, p, fade, (vfrRead<u8>(t, 66) & 15) != 0, vfrRead<u16>(t, 68), 72);
     setBoth(p.mSize, birthSize(unit, g, p, p.mSizeDelta));
     stripSetup(unit, g, p, 64, 70, 80, dir, flags, record);
     vfrBirthClose(unit, g, p, &p.mColor[0][0], 2, &p.mDrawIntensity[0], false);
@@ -388,13 +383,7 @@ void vfrGenerateTrail(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u3
     const u16 patternFlags = birthPatternIfSet(unit, g, p, p.mPattern, p.mPatternRandom, position);
     vfrBirthKey(g, p.mKey, patternFlags);
     p.mIntensity = birthIntensity(unit, g, p, p.mIntensityRandom);
-    p.mStoredColor[0] = vfrBirthColor(unit, g, p, vfrRead<u16>(t, 50), 56, p.mColorRandom[0], 0x08);
-    p.mStoredColor[1] = birthSecondColor(unit, g, p, ((vfrRead<u32>(t, 352) >> 8) & 15) != 0,
-                                         vfrRead<u16>(t, 358), 368, p.mStoredColor[0], p.mColorRandom[1]);
-    for (auto& pair : p.mColor) {
-        pair[0] = faded(p.mStoredColor[0], g, fade);
-        pair[1] = faded(p.mStoredColor[1], g, fade);
-    }
+    birthTwoColours(unit, g, p, fade, ((vfrRead<u32>(t, 352) >> 8) & 15) != 0, vfrRead<u16>(t, 358), 368);
     setBoth(p.mSize, birthSize(unit, g, p, p.mSizeDelta));
     birthRotation(unit, g, p, vfrRead<u16>(t, 360), 384, 408, dir, flags, (word >> 4) & 15, (word >> 8) & 15,
                   p.mRotation, p.mRotationDelta);
@@ -513,13 +502,7 @@ void vfrGenerateShape(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u3
     vfrBirthKey(g, p.mKey, patternFlags);
     p.mIntensity = birthIntensity(unit, g, p, p.mIntensityRandom);
     setBoth(p.mDrawIntensity, p.mIntensity);
-    p.mStoredColor[0] = vfrBirthColor(unit, g, p, vfrRead<u16>(t, 50), 56, p.mColorRandom[0], 0x08);
-    p.mStoredColor[1] = birthSecondColor(unit, g, p, (vfrRead<u8>(t, 354) & 15) != 0, vfrRead<u16>(t, 560),
-                                         360, p.mStoredColor[0], p.mColorRandom[1]);
-    for (auto& pair : p.mColor) {
-        pair[0] = faded(p.mStoredColor[0], g, fade);
-        pair[1] = faded(p.mStoredColor[1], g, fade);
-    }
+    birthTwoColours(unit, g, p, fade, (vfrRead<u8>(t, 354) & 15) != 0, vfrRead<u16>(t, 560), 360);
     const f32 size = birthSize(unit, g, p, p.mSizeDelta);
     setBoth(p.mSize, size);
     ZeVector3 scale;

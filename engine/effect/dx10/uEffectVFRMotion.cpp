@@ -80,16 +80,7 @@ u32 initFree(uEffectVFR& unit, G& g, P& p, ZeVector3& dir, u32 flags, bool hasAc
     m.mAccel = unit.randomRange(vfrRead<f32>(b, 0x40), vfrRead<f32>(b, 0x44));
     m.mGravity = unit.randomRange(vfrRead<f32>(b, 0x30), vfrRead<f32>(b, 0x34)) *
                  ((options & 0x2) ? 1.0f : g.mWorldScale.y);
-    const U::Track fall = vfrFindTrack(b, vfrRead<u16>(b, 0x3c), kEffectFloatKeySize);
-    if (fall) {
-        m.mFallRandom = unit.random();
-        m.mFallSpeed =
-            vfrEvalTrackFloat(fall, vfrTrackTimeP(fall, unit, g, p), m.mFallRandom) * g.mWorldScale.y;
-        if (!fall.isBirthOnly())
-            m.mMotionFlags |= U::MotionFallTrack;
-    } else {
-        m.mFallSpeed = 0.0f;
-    }
+    vfrStartFall(unit, g, p, m, vfrFindTrack(b, vfrRead<u16>(b, 0x3c), kEffectFloatKeySize));
     m.mVelocity = way * m.mSpeed;
     if (hasAccelVec)
         m.mAccelVec = way * m.mAccel;

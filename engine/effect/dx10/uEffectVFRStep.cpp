@@ -72,16 +72,7 @@ void releaseFall(U& unit, G& g, P& p, U::MotionPart& m) {
     m.mGravity = motionRange(unit, g, 0x30);
     if (!(vfrRead<u8>(b, 0x00) & 0x2))
         m.mGravity *= g.mWorldScale.y;
-    const U::Track fall = fallTrack(g);
-    if (fall) {
-        m.mFallRandom = unit.random();
-        m.mFallSpeed =
-            vfrEvalTrackFloat(fall, vfrTrackTimeP(fall, unit, g, p), m.mFallRandom) * g.mWorldScale.y;
-        if (!fall.isBirthOnly())
-            m.mMotionFlags |= U::MotionFallTrack;
-    } else {
-        m.mFallSpeed = 0.0f;
-    }
+    vfrStartFall(unit, g, p, m, fallTrack(g));
 }
 
 /// Sets a particle of modes 3 to 6 free along its last displacement `d`.
@@ -252,6 +243,18 @@ u32 moveFree(U& unit, G& g, P& p, ZeVector3* dir, bool isAccel) {
 }
 
 }  // namespace
+
+void vfrStartFall(U& unit, const G& g, const P& p, U::MotionPart& m, const U::Track& fall) {
+    if (fall) {
+        m.mFallRandom = unit.random();
+        m.mFallSpeed =
+            vfrEvalTrackFloat(fall, vfrTrackTimeP(fall, unit, g, p), m.mFallRandom) * g.mWorldScale.y;
+        if (!fall.isBirthOnly())
+            m.mMotionFlags |= U::MotionFallTrack;
+    } else {
+        m.mFallSpeed = 0.0f;
+    }
+}
 
 u32 vfrMotionStep(G& g, P& p, U& unit, ZeVector3* dir) {
     const u32 flags = g.mParticleFlags;
