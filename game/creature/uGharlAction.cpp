@@ -371,6 +371,13 @@ void uGharl::spawnLavaStepEffect(u32 effect) {
     playByName(kMagmaBank, kMagmaStepSe, *this, mLavaPos);
 }
 
+void uGharl::requestAttachedEffects(std::initializer_list<u32> ids) {
+    if (sVelderEffect* fx = effects()) {
+        for (u32 id : ids)
+            fx->requestEffect(id, nullptr, nullptr, this, 0, kEffectAttached, 0, 0);
+    }
+}
+
 void uGharl::onShock() {
     if (getJoint(0))
         requestJointEffect(nullptr, kGharlShockEffect, 0, kShockSynchro, 0, ZeVector3(), nullptr);
