@@ -323,6 +323,8 @@ public:
     /// Common motion `n` through the member's table on layer 0.
     void startCommonMotion(u16 n, f32 blend, u32 attr);
     bool isMotionEnded() const;
+    /// Once the motion has ended: no longer busy, and step `next`.
+    void endWithMotion(u8 next);
     /// Once `mFTimer0` runs out or the motion ends: the lava roll is over (step 2), out of the lava.
     void endLavaRoll();
     void throwSequence(bool isShocked);

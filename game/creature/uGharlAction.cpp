@@ -96,6 +96,13 @@ void uGharl::startCommonMotion(u16 n, f32 blend, u32 attr) {
 
 bool uGharl::isMotionEnded() const { return (getMotion(0).mState & Motion::StateEndNear) != 0; }
 
+void uGharl::endWithMotion(u8 next) {
+    if (isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+        mRno3 = next;
+    }
+}
+
 void uGharl::endLavaRoll() {
     if (mFTimer0 <= 0.0f || isMotionEnded()) {
         mStatus &= ~kStatusBusy;
