@@ -70,20 +70,6 @@ const uCharacter* localPlayerChar() {
     return local ? local->getChar() : nullptr;
 }
 
-/// The mode of the rule item's spawn picker from its user work 0.
-u32 ruleItemMode(u32 work) {
-    switch (work) {
-    case 0:
-        return 2;
-    case 1:
-        return 4;
-    case 2:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
 }  // namespace
 
 void uCharacter::move() {
@@ -204,8 +190,9 @@ void uCharacter::updateCulling() {
 void uCharacter::sendBackItem() {
     if (const cGameMission* mission = cGameMission::getRunning()) {
         if (mItemStatus.mItemKind == cItemStatus::KindWeapon)
-            mission->pickNetSpawnPos(cGameMission::NetSpawnWeapon, mResetPos,
-                                     mId == kRuleItemId ? ruleItemMode(getUserWork(kUserWorkItemMode)) : 0);
+            mission->pickNetSpawnPos(
+                cGameMission::NetSpawnWeapon, mResetPos,
+                mId == kRuleItemId ? cGameMission::ruleWeaponSpawnMode(getUserWork(kUserWorkItemMode)) : 0);
         else if (mItemStatus.mItemKind == cItemStatus::KindMech)
             mission->pickNetSpawnPos(cGameMission::NetSpawnMech, mResetPos, 1);
     }

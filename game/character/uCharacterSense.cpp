@@ -29,6 +29,15 @@ constexpr u16 kTeamMarkMotion[] = {0x8D0, 0x8E7, 0x8F1};
 constexpr u16 kTeamMarkMotion102 = 0x8EE;
 constexpr u8 kTeamMarkModel = 102;
 
+/// The eye `unit` looks from and its orientation; false without a parameter block.
+bool eyeAndView(const uCharacter& unit, ZeVector3& eye, ZeQuaternion& view) {
+    if (!unit.mpCharParam)
+        return false;
+    unit.getEyePos(eye);
+    unit.getQuat(view);
+    return true;
+}
+
 // The radar marker kinds.
 enum AllyType : u8 {
     AllyOwn = 0,
@@ -332,24 +341,20 @@ bool uCharacter::canSee(const uCharacter* character, bool sightMode, bool flag) 
 }
 
 bool uCharacter::seesPoint(const ZeVector3& point, bool sightMode, bool flag) const {
-    if (!mpCharParam)
-        return false;
     ZeVector3 eye;
-    getEyePos(eye);
     ZeQuaternion view;
-    getQuat(view);
+    if (!eyeAndView(*this, eye, view))
+        return false;
     return mpCharParam->isAware(view, eye, point, mInitPos, mControlStatus == ControlEnemy, sightMode,
                                 (mUCharFlag0 & Flag0Smoke) != 0, (mUCharFlag0 & Flag0Explosion) != 0,
                                 flag || getEyeParam());
 }
 
 bool uCharacter::seesPos(const ZeVector3& point, bool sightMode, bool flag) const {
-    if (!mpCharParam)
-        return false;
     ZeVector3 eye;
-    getEyePos(eye);
     ZeQuaternion view;
-    getQuat(view);
+    if (!eyeAndView(*this, eye, view))
+        return false;
     return mpCharParam->canSee(view, eye, point + ZeVector3(0.0f, kSeesPosRaise, 0.0f),
                                mControlStatus == ControlEnemy, sightMode, flag);
 }

@@ -70,19 +70,6 @@ f32 flatDistance(const ZeVector3& a, const ZeVector3& b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
-u8 dropKindOf(u32 work) {
-    switch (work) {
-    case 0:
-        return 2;
-    case 1:
-        return 4;
-    case 2:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
 }  // namespace
 
 void uCharacter::equipWeapon(uCharacter* weapon, u32 slot) {
@@ -191,7 +178,7 @@ void uCharacter::releaseWeapon(u32 slot, bool remember) {
     weapon->setControlStatus(ControlNone);
     u8 dropKind = 0;
     if (weapon->mId == kRuleWeaponModel)
-        dropKind = dropKindOf(weapon->getUserWork(0));
+        dropKind = cGameMission::ruleWeaponSpawnMode(weapon->getUserWork(0));
     moveWeaponToLine(weapon, kItemLine);
     mpWp[slot] = nullptr;
     // On the ground the weapon is free to be picked up again.

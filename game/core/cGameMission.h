@@ -16,6 +16,10 @@ public:
         NetSpawnObject,  // the stage-object entries
     };
 
+    /// The spawn-position mode of a model-100 rule weapon by its user word 0: 2, 4 and 3 for 0 to 2, else 0.
+    static constexpr u8 ruleWeaponSpawnMode(u32 work) {
+        return work == 0 ? 2 : work == 1 ? 4 : work == 2 ? 3 : 0;
+    }
     /// The mission of the game area's running chapter, or null.
     static cGameMission* getRunning();
 

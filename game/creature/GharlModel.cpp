@@ -17,6 +17,20 @@ cCharParamData untouchableParam() {
     return r;
 }
 
+cCharParamData sightParam(s32 life, s32 energy, s16 weight, s32 range, u16 defeatScore) {
+    cCharParamData r = untouchableParam();
+    r.mLifeMax = life;
+    r.mEnergyMax = energy;
+    r.mWeight = weight;
+    r.mViewRange = range;
+    r.mViewAngle = 4096;
+    r.mDetectionRange = range;
+    r.mDieEnergyValue = energy;
+    r.mTerritory = range;
+    r.mDefeatScore = defeatScore;
+    return r;
+}
+
 cObjSetRecord stageObjectRecord(u32 classId) {
     cObjSetRecord r = OmShared::controlledRecord(classId);
     r.mKind = 0;

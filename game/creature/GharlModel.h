@@ -34,6 +34,9 @@ namespace gharl_model {
 /// The parameter block of a unit that nothing hurts: life 100, weight 1000, every destruction bit, shrink
 /// and blown maxima 30000 and core ratios 100.
 cCharParamData untouchableParam();
+/// `untouchableParam` with life `life`, energy and death energy `energy`, weight `weight`, view, detection
+/// and territory `range` all around and defeat score `defeatScore`.
+cCharParamData sightParam(s32 life, s32 energy, s16 weight, s32 range, u16 defeatScore);
 /// The record of a stage object of class `classId` that a creature spawns: placed (state 3), control 5
 /// under controller type 0x20, enabled, with the class's group, id and type bytes.
 cObjSetRecord stageObjectRecord(u32 classId);

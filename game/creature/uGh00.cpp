@@ -776,10 +776,7 @@ void uGh00::turnInPlace(const ZeVector3& point) {
     if (mRno3 != 1)
         return;
     turnBody(mWork[0]);
-    if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 3;
-    }
+    endWithMotion(3);
 }
 
 void uGh00::setShotScatter(f32 spread, f32 lift) {

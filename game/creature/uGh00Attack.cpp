@@ -390,10 +390,7 @@ void uGh00::clawAttack(u16 motion, f32 blend, u32 type) {
         if (getMotSeq(0) & kSeqAction)
             mIsTateStick = false;
     }
-    if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 3;
-    }
+    endWithMotion(3);
 }
 
 void uGh00::slamAttack(u16 motion, f32 blend, u32 type) {
@@ -409,10 +406,7 @@ void uGh00::slamAttack(u16 motion, f32 blend, u32 type) {
     Motion& body = getMotion(0);
     if (motion == 52 || motion == 53)
         body.mSpeed = body.mFrame > 40.0f && body.mFrame < 80.0f ? 5.0f : 1.0f;
-    if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 2;
-    }
+    endWithMotion(2);
 }
 
 bool uGh00::groundImpact(u32 type, ZeVector3* outPoint) {

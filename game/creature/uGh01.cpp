@@ -26,7 +26,6 @@ constexpr u32 kGh01EffectIds[uGh01::kEffectNum] = {
     0x7000007, 0x800000C, 0xA000000, 0xA000001, 0x800000D, 0xA000002, 0x800000E};
 constexpr auto kGh01Effects = packEffectIds(kGh01EffectIds);
 constexpr u32 kGh01GlowEffect = 0x500000D;
-constexpr u32 kGh01ShockEffects[] = {57, 58};
 constexpr u8 kAreaDrawLow = 1u << 2;
 constexpr f32 kMotionBlurLimite = 50.0f;
 
@@ -124,10 +123,7 @@ void uGh01::initRoutine() {
 }
 
 void uGh01::onShock() {
-    if (sVelderEffect* fx = sVelderEffect::getInstance()) {
-        for (u32 id : kGh01ShockEffects)
-            fx->requestEffect(id, nullptr, nullptr, this, 0, kEffectAttached, 0, 0);
-    }
+    requestAttachedEffects({57, 58});
     mSynchroFlag |= kSynchroShocked;
 }
 

@@ -393,10 +393,7 @@ void uGh08::tackle() {
     }
     case 3:
         mMomentFlag |= kMomentNoDowndraft;
-        if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
-            mRno3 = 4;
-        }
+        endWithMotion(4);
         break;
     default:
         break;

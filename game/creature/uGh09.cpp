@@ -514,10 +514,7 @@ u32 uGh09::getCollisionMask() const {
 }
 
 void uGh09::onShock() {
-    if (sVelderEffect* fx = effects()) {
-        fx->requestEffect(117, nullptr, nullptr, this, 0, kEffectAttached, 0, 0);
-        fx->requestEffect(118, nullptr, nullptr, this, 0, kEffectAttached, 0, 0);
-    }
+    requestAttachedEffects({117, 118});
     mSynchroFlag |= kSynchroShocked;
 }
 

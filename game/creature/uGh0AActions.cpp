@@ -425,10 +425,7 @@ void uGh0A::actSwingSlow(const SwingParam& param) {
         }
         break;
     case 2:
-        if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
-            mRno3 = 3;
-        }
+        endWithMotion(3);
         break;
     default:
         break;
@@ -498,10 +495,7 @@ void uGh0A::actTripleStrike(u32 number) {
         }
         break;
     case 4:
-        if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
-            mRno3 = 5;
-        }
+        endWithMotion(5);
         updateSwingEffect(4);
         break;
     default:
@@ -608,10 +602,7 @@ void uGh0A::actClawStuck(u8 action) {
         }
         break;
     case 4:
-        if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
-            mRno3 = 5;
-        }
+        endWithMotion(5);
         break;
     default:
         break;
@@ -653,10 +644,7 @@ void uGh0A::actSlam() {
     } else if (mRno3 == 1) {
         if (getMotSeqTri(0) & kSeqAction)
             quake(getPos(), 60, 30.0f, 5000, 1000);
-        if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
-            mRno3 = 6;
-        }
+        endWithMotion(6);
     }
 }
 
@@ -820,10 +808,7 @@ void uGh0A::actRegrowClaw(bool isLeft) {
             (isLeft ? mBreakFrameL : mBreakFrameR) = 0.0f;
             mRno3 = 2;
         }
-        if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
-            mRno3 = 3;
-        }
+        endWithMotion(3);
         break;
     default:
         break;
@@ -884,10 +869,7 @@ void uGh0A::actRegrowBlades() {
         }
         break;
     case 3:
-        if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
-            mRno3 = 4;
-        }
+        endWithMotion(4);
         break;
     default:
         break;
@@ -916,10 +898,7 @@ void uGh0A::actAwaken() {
                 delete blast;
         }
     }
-    if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 2;
-    }
+    endWithMotion(2);
 }
 
 void uGh0A::modeHandler3() {

@@ -18,7 +18,6 @@ constexpr auto kGh0BEffects = packEffectIds(kGh0BEffectIds);
 bool (*const kGh0BSpawnRequest[])() = {gharl_model::requestSpawnSet<uOm4006>};
 void (*const kGh0BSpawnRelease[])() = {uOm4006::releaseResources};
 
-constexpr u32 kGh0BShockEffects[] = {121, 122};
 constexpr u32 kSynchroKindGlow = 1u << 0;
 constexpr u32 kGh0BSynchroBody = 1u << 1;
 constexpr u32 kGh0BStatusGone = 1u << 1;
@@ -252,8 +251,5 @@ s32 uGh0B::filterDamageByNode(s32 damage, u32 node, const cHitParam& record) {
 
 void uGh0B::onShock() {
     mSynchroFlag |= kSynchroShocked;
-    if (sVelderEffect* fx = sVelderEffect::getInstance()) {
-        for (u32 id : kGh0BShockEffects)
-            fx->requestEffect(id, nullptr, nullptr, this, 0, kEffectAttached, 0, 0);
-    }
+    requestAttachedEffects({121, 122});
 }

@@ -208,10 +208,7 @@ void uGh0B::spit() {
         return;
     if (mMotPrevSeqTri[0] & kSeqShoot)
         spitShell();
-    if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 2;
-    }
+    endWithMotion(2);
 }
 
 void uGh0B::spitShell() {

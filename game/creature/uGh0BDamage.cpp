@@ -171,10 +171,7 @@ void uGh0B::flinch() {
     if (mRno3 != 1)
         return;
     moveForward(-5.0f);
-    if (isMotionEnded()) {
-        mStatus &= ~kStatusBusy;
-        mRno3 = 2;
-    }
+    endWithMotion(2);
 }
 
 void uGh0B::reel() {

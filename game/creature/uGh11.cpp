@@ -815,10 +815,7 @@ const CameraViewParam* uGhA4::getCameraViewTable(u32& count) const {
 }
 
 void uGhA4::onShock() {
-    if (sVelderEffect* fx = effects()) {
-        fx->requestEffect(154, nullptr, nullptr, this, 0, kEffectAttached, 0, 0);
-        fx->requestEffect(155, nullptr, nullptr, this, 0, kEffectAttached, 0, 0);
-    }
+    requestAttachedEffects({154, 155});
     mSynchroFlag |= kEffectAttached;
 }
 

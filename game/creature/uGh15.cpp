@@ -480,13 +480,17 @@ void uGh15::updateRollRumble() {
     mFTimer0 -= frameStep();
     if (mFTimer0 > 0.0f)
         return;
-    if (mControlStatus == ControlPlayer) {
-        requestPadVibIfPlayer(1, 30000, 20000, 10, 0);
-    } else {
-        requestCamQuakeAt(kUp, 10, 50.0f, mPos, 4, 500.0f);
-        requestPadVibAt(1, 30000, 20000, 10, mPos, 0, 500.0f);
-    }
+    rumble(30000, 20000, 10, 50.0f);
     mFTimer0 = 10.0f;
+}
+
+void uGh15::rumble(u16 start, u16 end, u16 time, f32 scale) {
+    if (mControlStatus == ControlPlayer) {
+        requestPadVibIfPlayer(1, start, end, time, 0);
+    } else {
+        requestCamQuakeAt(kUp, time, scale, mPos, 4, 500.0f);
+        requestPadVibAt(1, start, end, time, mPos, 0, 500.0f);
+    }
 }
 
 void uGh15::lavaQuake() {

@@ -112,6 +112,9 @@ protected:
     void reactToHit(cHitTree::Node* node, bool isAlt);
     /// The quake of the lava actions every 10 frames, for every unit.
     void lavaQuake();
+    /// A player's creature its pad vibration from `start` to `end` for `time` frames; another the camera
+    /// quake of `scale` and the same vibration at the position.
+    void rumble(u16 start, u16 end, u16 time, f32 scale);
     void actDive();
     void actHidden();
     void actSwim();

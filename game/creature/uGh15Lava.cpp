@@ -149,12 +149,7 @@ void uGh15::actDive() {
     case 1:
         if (!(mMotSeqTri[1] & 0x8000u))
             break;
-        if (mControlStatus == ControlPlayer) {
-            requestPadVibIfPlayer(1, 35000, 25000, 8, 0);
-        } else {
-            requestCamQuakeAt(kUp, 8, 60.0f, mPos, 4, 500.0f);
-            requestPadVibAt(1, 35000, 25000, 8, mPos, 0, 500.0f);
-        }
+        rumble(35000, 25000, 8, 60.0f);
         mRno3 = 2;
         break;
     default:

@@ -62,21 +62,8 @@ constexpr void (*kGh1ASpawnReleases[])() = {releaseGh1AShells};
 
 // Values the core's records leave open: a huge target with a heavy body.
 cCharParamData makeGh1AParam() {
-    cCharParamData r{};
-    r.mLifeMax = 24000;
-    r.mEnergyMax = 2000;
-    r.mWeight = 10000;
-    r.mDestructionLevel = 0xFFFFFFFF;
-    r.mShrinkPointMax = 30000;
-    r.mBlownPointMax = 30000;
+    cCharParamData r = gharl_model::sightParam(24000, 2000, 10000, 30000, 30000);
     r.mPartsLife[0] = r.mPartsLife[1] = 3000;
-    r.mViewRange = 30000;
-    r.mViewAngle = 4096;
-    r.mDetectionRange = 30000;
-    r.mDieEnergyValue = 2000;
-    r.mTerritory = 30000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 100;
-    r.mDefeatScore = 30000;
     return r;
 }
 

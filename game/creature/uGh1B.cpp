@@ -41,21 +41,8 @@ constexpr void (*kGh1BSpawnReleases[])() = {uOmRgParts3a::releaseResources};
 
 // Values the arm's records leave open: a heavy limb with one armour part.
 cCharParamData makeGh1BParam() {
-    cCharParamData r{};
-    r.mLifeMax = 3600;
-    r.mEnergyMax = 1000;
-    r.mWeight = 10000;
-    r.mDestructionLevel = 0xFFFFFFFF;
-    r.mShrinkPointMax = 30000;
-    r.mBlownPointMax = 30000;
+    cCharParamData r = gharl_model::sightParam(3600, 1000, 10000, 30000, 10000);
     r.mPartsLife[0] = 1500;
-    r.mViewRange = 30000;
-    r.mViewAngle = 4096;
-    r.mDetectionRange = 30000;
-    r.mDieEnergyValue = 1000;
-    r.mTerritory = 30000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 100;
-    r.mDefeatScore = 10000;
     return r;
 }
 

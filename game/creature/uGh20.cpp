@@ -35,24 +35,11 @@ constexpr auto kGh20Effects = packEffectIds(kGh20EffectIds);
 
 // Values the turret's record leaves open: a fixed gun that sees its whole circle.
 cCharParamData makeGh20Param() {
-    cCharParamData r{};
-    r.mLifeMax = 800;
-    r.mEnergyMax = 80;
-    r.mWeight = 1000;
-    r.mDestructionLevel = 0xFFFFFFFF;
-    r.mShrinkPointMax = 30000;
-    r.mBlownPointMax = 30000;
+    cCharParamData r = gharl_model::sightParam(800, 80, 1000, 5000, 200);
     r.mAttackRange[0] = 1500;
     r.mAttackRange[1] = 3000;
     r.mAttackRange[2] = 5000;
-    r.mViewRange = 5000;
-    r.mViewAngle = 4096;
-    r.mDetectionRange = 5000;
     r.mLostTimeLimit = 120;
-    r.mDieEnergyValue = 80;
-    r.mTerritory = 5000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 100;
-    r.mDefeatScore = 200;
     return r;
 }
 

@@ -21,23 +21,7 @@ constexpr u32 kGh21EffectIds[] = {kGlowId, 0xB, 0x1};
 constexpr auto kGh21Effects = packEffectIds(kGh21EffectIds);
 
 // Values the structure's record leaves open: a heavy target that never moves.
-cCharParamData makeGh21Param() {
-    cCharParamData r{};
-    r.mLifeMax = 1200;
-    r.mEnergyMax = 120;
-    r.mWeight = 1000;
-    r.mDestructionLevel = 0xFFFFFFFF;
-    r.mShrinkPointMax = 30000;
-    r.mBlownPointMax = 30000;
-    r.mViewRange = 3000;
-    r.mViewAngle = 4096;
-    r.mDetectionRange = 3000;
-    r.mDieEnergyValue = 120;
-    r.mTerritory = 3000;
-    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 100;
-    r.mDefeatScore = 300;
-    return r;
-}
+cCharParamData makeGh21Param() { return gharl_model::sightParam(1200, 120, 1000, 3000, 300); }
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include "sVelderMain.h"
 #include "uFighter.h"
 
+#include <initializer_list>
+
 class uGharl : public uFighter {
     ZE_CLASS(uGharl, uFighter)
 public:
@@ -237,6 +239,8 @@ public:
     u32 getSplashRiseId() const override { return 0x4000113; }
     /// General effect 47 attached at joint 0 when the model maps it, then synchro bit 31.
     void onShock() override;
+    /// General effects `ids` attached to the creature (synchro word `kEffectAttached`).
+    void requestAttachedEffects(std::initializer_list<u32> ids);
     /// Mode 3: action 7 `onAction7A`, 21 `jumpSequenceA`, 22 `jumpSequenceB`; other actions nothing.
     void modeHandler3() override;
     /// The die mode: action 7 `onAction7B`; action 11 the water death, then status bit 8 and `end`.
@@ -319,6 +323,8 @@ public:
     /// Common motion `n` through the member's table on layer 0.
     void startCommonMotion(u16 n, f32 blend, u32 attr);
     bool isMotionEnded() const;
+    /// Once the motion has ended: no longer busy, and step `next`.
+    void endWithMotion(u8 next);
     /// Once `mFTimer0` runs out or the motion ends: the lava roll is over (step 2), out of the lava.
     void endLavaRoll();
     void throwSequence(bool isShocked);

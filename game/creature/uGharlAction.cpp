@@ -96,6 +96,13 @@ void uGharl::startCommonMotion(u16 n, f32 blend, u32 attr) {
 
 bool uGharl::isMotionEnded() const { return (getMotion(0).mState & Motion::StateEndNear) != 0; }
 
+void uGharl::endWithMotion(u8 next) {
+    if (isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+        mRno3 = next;
+    }
+}
+
 void uGharl::endLavaRoll() {
     if (mFTimer0 <= 0.0f || isMotionEnded()) {
         mStatus &= ~kStatusBusy;
@@ -369,6 +376,13 @@ void uGharl::spawnLavaStepEffect(u32 effect) {
         return;
     requestVariation(effect, kVariationLava, mLavaPos);
     playByName(kMagmaBank, kMagmaStepSe, *this, mLavaPos);
+}
+
+void uGharl::requestAttachedEffects(std::initializer_list<u32> ids) {
+    if (sVelderEffect* fx = effects()) {
+        for (u32 id : ids)
+            fx->requestEffect(id, nullptr, nullptr, this, 0, kEffectAttached, 0, 0);
+    }
 }
 
 void uGharl::onShock() {

@@ -174,34 +174,7 @@ void uHm05::modeHandler3() {
     }
 }
 
-void uHm05::runDyingReplay() {
-    constexpr f32 kReplayTime = 8.0f;  // frames
-    constexpr s16 kReplayMax = 3;
-    if (mRno3 == 0) {
-        mStatus |= kStatusBusy;
-        if (getMotion(0).mMotionNo != 358) {
-            startMotion(358, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
-            mTimer1 = 0;
-        }
-        if (mMutekiTimer < 0.0f)
-            mMutekiTimer = 0.0f;
-        mUCharFlag0 &= ~kFlag0Dying;
-        mFTimer0 = kReplayTime;
-        mRno3 = 1;
-        return;
-    }
-    mFTimer0 -= frameStep();
-    if (mFTimer0 > 0.0f && isLayerEnded(0)) {
-        startMotion(358, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
-        ++mTimer1;
-    }
-    if (mFTimer0 <= 0.0f || mTimer1 >= kReplayMax) {
-        if (mMutekiTimer < -1.0f)
-            mMutekiTimer = -1.0f;
-        mUCharFlag0 |= kFlag0Dying;
-        requestAction(ModeDeath, 151);
-    }
-}
+void uHm05::runDyingReplay() { replayDying(358, false, 151); }
 
 void uHm05::modeHandler4() {
     switch (mRno2) {

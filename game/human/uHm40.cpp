@@ -504,31 +504,7 @@ void uHm40::modeHandler4() {
         clearForDamage();
     }
     if (mRno2 == 193) {
-        constexpr f32 kReplayTime = 8.0f;  // frames
-        constexpr u32 kReplayMax = 3;
-        if (mRno3 == 0) {
-            mStatus |= kStatusBusy;
-            if (getMotion(0).mMotionNo != 870)
-                startMotion(870, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
-            mTimer1 = 0;
-            if (mMutekiTimer < 0.0f)
-                mMutekiTimer = 0.0f;
-            mUCharFlag0 &= ~kFlag0Dying;
-            mFTimer0 = kReplayTime;
-            mRno3 = 1;
-            return;
-        }
-        mFTimer0 -= frameStep();
-        if (mFTimer0 > 0.0f && isLayerEnded(0)) {
-            startMotion(870, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
-            ++mTimer1;
-        }
-        if (mFTimer0 <= 0.0f || u32(mTimer1) >= kReplayMax) {
-            if (mMutekiTimer < -1.0f)
-                mMutekiTimer = -1.0f;
-            mUCharFlag0 |= kFlag0Dying;
-            requestAction(ModeDeath, 194);
-        }
+        replayDying(870, true, 194);
         return;
     }
     if (mRno2 < 194 || mRno2 > 198) {

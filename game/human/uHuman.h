@@ -622,6 +622,11 @@ protected:
     bool runDissolve();
     /// Pushed back by the hit with `motion`; true at its end.
     bool actPushBack(s32 motion);
+    /// The dying replay: busy, `motion` on layer 0 again each time it ends, for 8 frames or 3 replays
+    /// (counted in `mTimer1`, from 0 whenever the motion starts or, with `alwaysCount`, at the first step),
+    /// the muteki timer at least 0 and the dying flag off; then the timer at most -1, the flag on and
+    /// death action `next`.
+    void replayDying(u16 motion, bool alwaysCount, u16 next);
     /// The work of every damage and death frame, and of their first step.
     void beginDamageStep();
     /// The hand on the rope falls with gravity and stays on the sphere of the rope's length.

@@ -159,6 +159,36 @@ void uHuman::applyBlowOffSpeed() {
     mSpd.z = direction.z * scale;
 }
 
+void uHuman::replayDying(u16 motion, bool alwaysCount, u16 next) {
+    constexpr f32 kReplayTime = 8.0f;  // frames
+    constexpr s16 kReplayMax = 3;
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        const bool isStarting = getMotion(0).mMotionNo != motion;
+        if (isStarting)
+            startMotion(motion, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
+        if (isStarting || alwaysCount)
+            mTimer1 = 0;
+        if (mMutekiTimer < 0.0f)
+            mMutekiTimer = 0.0f;
+        mUCharFlag0 &= ~kFlag0Dying;
+        mFTimer0 = kReplayTime;
+        mRno3 = 1;
+        return;
+    }
+    mFTimer0 -= frameStep();
+    if (mFTimer0 > 0.0f && isLayerEnded(0)) {
+        startMotion(motion, kBlend, 0.0f, mBaseMotSpd, kPlayOnce);
+        ++mTimer1;
+    }
+    if (mFTimer0 <= 0.0f || mTimer1 >= kReplayMax) {
+        if (mMutekiTimer < -1.0f)
+            mMutekiTimer = -1.0f;
+        mUCharFlag0 |= kFlag0Dying;
+        requestAction(ModeDeath, next);
+    }
+}
+
 bool uHuman::actPushBack(s32 motion) {
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;

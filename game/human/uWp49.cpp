@@ -140,6 +140,17 @@ ZeQuaternion uWp49::turnAim(ZeQuaternion& aim, const ZeQuaternion& orig, const Z
     return aim * orig;
 }
 
+void uWp49::placeByHolder(uCharacter& gun, const uCharacter& holder, bool isMount, bool hover, f32 side) {
+    if (!isMount) {
+        const ZeMatrix* joint = holder.getWorldMatrix(s32(gun.getUserWork(0)));
+        gun.setPos(joint ? joint->translation() : holder.getPos());
+        gun.setQuat(getAwayQuat(gun.getQuat(), gun.getPos(), holder.getPos()));
+    } else if (hover) {
+        gun.mSpd = getHoverStep(gun, holder, side);
+        gun.setPos(gun.getPos() + gun.mSpd);
+    }
+}
+
 void uWp49::update() {
     uWeapon::update();
     setSynchroFlag(0x1);
@@ -158,14 +169,7 @@ void uWp49::afterTransform() {
     const auto* holder = getHolderChar();
     if (!holder)
         return;
-    if (!mIsMount) {
-        const ZeMatrix* joint = holder->getWorldMatrix(s32(getUserWork(0)));
-        setPos(joint ? joint->translation() : holder->getPos());
-        setQuat(getAwayQuat(getQuat(), getPos(), holder->getPos()));
-    } else if (!isBeamAlive()) {
-        mSpd = getHoverStep(*this, *holder, 1.0f);
-        setPos(getPos() + mSpd);
-    }
+    placeByHolder(*this, *holder, mIsMount, !isBeamAlive(), 1.0f);
     mWorldMatrix.setRow(3, getPos(), 1.0f);
     recalcJoints(-1);
     updateBounds();

@@ -31,6 +31,9 @@ public:
     /// The unmounted rotation: facing straight away from `holder`, upright.
     static ZeQuaternion getAwayQuat(const ZeQuaternion& quat, const ZeVector3& position,
                                     const ZeVector3& holder);
+    /// The gun's place by `holder`: unmounted, at the holder's joint of the gun's user word 0, facing away;
+    /// mounted and `hover` set, `getHoverStep` on `side` taken as its speed and moved by.
+    static void placeByHolder(uCharacter& gun, const uCharacter& holder, bool isMount, bool hover, f32 side);
     /// `aim` turned from `barrel` toward `target` (both directions in `inverseReference`'s frame) by 16
     /// angle units at most, z cleared; the gun's rotation `aim` times `orig`.
     static ZeQuaternion turnAim(ZeQuaternion& aim, const ZeQuaternion& orig, const ZeMatrix& inverseReference,

@@ -223,14 +223,7 @@ void uWp4A::afterTransform() {
     const auto* holder = getHolderChar();
     if (!holder)
         return;
-    if (!mIsMount) {
-        const ZeMatrix* joint = holder->getWorldMatrix(s32(getUserWork(0)));
-        setPos(joint ? joint->translation() : holder->getPos());
-        setQuat(uWp49::getAwayQuat(getQuat(), getPos(), holder->getPos()));
-    } else {
-        mSpd = uWp49::getHoverStep(*this, *holder, -1.0f);
-        setPos(getPos() + mSpd);
-    }
+    uWp49::placeByHolder(*this, *holder, mIsMount, true, -1.0f);
     mWorldMatrix.setRow(3, getPos(), 1.0f);
     recalcJoints(-1);
     updateBounds();

@@ -4,7 +4,19 @@
 #include "TestGharl.h"
 #include "UnitLineSupport.h"
 
+#include <memory>
 #include <vector>
+
+/// A live creature of class `T` at `position`, in the creature group, its last position the same.
+template <class T>
+std::unique_ptr<T> liveCreature(const ZeVector3& position = {}) {
+    auto creature = std::make_unique<T>();
+    creature->setState(cUnit::StateAlive);
+    creature->mGroup = uCharacter::GroupCreature;
+    creature->setPos(position);
+    creature->mOldPos = position;
+    return creature;
+}
 
 inline const std::vector<u32> kCommonIds = {
     0x0000002D, 0x0000002E, 0x0000002F, 0x00000030, 0x00000031, 0x00000032, 0x0000001E, 0x0000001F,

@@ -16,15 +16,6 @@ namespace {
 
 constexpr u16 pack(u8 mode, u8 action) { return u16(mode | action << 8); }
 
-std::unique_ptr<uGh18> makeGh18ActionFlyer(const ZeVector3& position = {}) {
-    auto creature = std::make_unique<uGh18>();
-    creature->setState(cUnit::StateAlive);
-    creature->mGroup = uCharacter::GroupCreature;
-    creature->setPos(position);
-    creature->mOldPos = position;
-    return creature;
-}
-
 /// One frame of the current mode and the flight, moving by the speed.
 void runFrame(uGh18& creature) {
     creature.mMomentFlag = 0;
@@ -103,7 +94,7 @@ TEST(Gh18Action, eachRouteActionLoadsItsRouteAndFliesItUntilItEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << u32(c.mMode) << " action " << u32(c.mAction));
-        auto creature = makeGh18ActionFlyer(ZeVector3(0.0f, 1000.0f, 0.0f));
+        auto creature = liveCreature<uGh18>(ZeVector3(0.0f, 1000.0f, 0.0f));
         creature->mJump.mRno = cJump::PhaseGround;
         start(*creature, c.mMode, c.mAction);
         runFrame(*creature);
@@ -131,7 +122,7 @@ TEST(Gh18Action, eachRouteActionLoadsItsRouteAndFliesItUntilItEnds) {
 TEST(Gh18Action, theHoversHoldTheFlightAndEndWithTheirMotions) {
     for (u8 action : {9, 10, 11}) {
         SCOPED_TRACE(u32(action));
-        auto creature = makeGh18ActionFlyer();
+        auto creature = liveCreature<uGh18>();
         start(*creature, 0, action);
         creature->mSpd = ZeVector3(0.0f, 0.0f, 50.0f);
         for (u32 i = 0; i < 3; ++i) {
@@ -148,7 +139,7 @@ TEST(Gh18Action, theHoversHoldTheFlightAndEndWithTheirMotions) {
 }
 
 TEST(Gh18Action, goingHomeSteersTowardTheSpawnForSixtyFrames) {
-    auto creature = makeGh18ActionFlyer(ZeVector3(2000.0f, 500.0f, 0.0f));
+    auto creature = liveCreature<uGh18>(ZeVector3(2000.0f, 500.0f, 0.0f));
     creature->mInitPos = ZeVector3();
     start(*creature, 0, 21);
     u32 frames = 0;
@@ -162,7 +153,7 @@ TEST(Gh18Action, goingHomeSteersTowardTheSpawnForSixtyFrames) {
 }
 
 TEST(Gh18Action, theDiveLiftsByThreeHundredOverTheTargetAndEndsWithItsRoute) {
-    auto creature = makeGh18ActionFlyer(ZeVector3(0.0f, 2000.0f, 0.0f));
+    auto creature = liveCreature<uGh18>(ZeVector3(0.0f, 2000.0f, 0.0f));
     creature->mTargetPos = ZeVector3(0.0f, 100.0f, 3000.0f);
     start(*creature, 1, 1);
     runFrame(*creature);
@@ -188,7 +179,7 @@ TEST(Gh18Action, damageReactionsPickTheirMotionsByTheHitsDirection) {
     const Case cases[] = {
         {false, {}, 100}, {true, {0.0f, 0.0f, -1.0f}, 101}, {true, {0.0f, 0.0f, 1.0f}, 102}};
     for (const Case& c : cases) {
-        auto creature = makeGh18ActionFlyer();
+        auto creature = liveCreature<uGh18>();
         cHit::DmgInfo info;
         info.Flag = c.mHasHit;
         info.DmgVec = c.mPush;
@@ -218,7 +209,7 @@ TEST(Gh18Action, aBrokenPartTurnsTheStunIntoAFall) {
         {134, true, pack(3, 129), 0x02},
     };
     for (const Case& c : cases) {
-        auto creature = makeGh18ActionFlyer();
+        auto creature = liveCreature<uGh18>();
         if (c.mIsBroken)
             creature->setPartsBreak(1, true);
         start(*creature, 3, c.mAction);
@@ -229,7 +220,7 @@ TEST(Gh18Action, aBrokenPartTurnsTheStunIntoAFall) {
 }
 
 TEST(Gh18Action, theFallLandsOnTheFirstGroundContact) {
-    auto creature = makeGh18ActionFlyer();
+    auto creature = liveCreature<uGh18>();
     start(*creature, 3, 130);
     runFrame(*creature);
     EXPECT_EQ(creature->mJump.mRno, u32(cJump::PhaseFall));
@@ -245,7 +236,7 @@ TEST(Gh18Action, theFallLandsOnTheFirstGroundContact) {
 
 TEST(Gh18Action, theVanishingFallBecomesTheVanishOnAnyContact) {
     for (u32 contact : {0u, 1u, 2u, 4u, 8u}) {
-        auto creature = makeGh18ActionFlyer();
+        auto creature = liveCreature<uGh18>();
         creature->mScrAdj.mHitFlag = contact;
         start(*creature, uCharacter::ModeDie, 129);
         runFrame(*creature);
@@ -258,7 +249,7 @@ TEST(Gh18Action, theVanishingFallBecomesTheVanishOnAnyContact) {
 }
 
 TEST(Gh18Action, theFallingDeathLandsWaitsThirtyFramesAndEntersTheDieState) {
-    auto creature = makeGh18ActionFlyer();
+    auto creature = liveCreature<uGh18>();
     start(*creature, uCharacter::ModeDie, 0);
     runFrame(*creature);
     EXPECT_EQ(creature->getMotion(0).getMotionNo(), 109u);
@@ -282,7 +273,7 @@ TEST(Gh18Action, theFallingDeathLandsWaitsThirtyFramesAndEntersTheDieState) {
 }
 
 TEST(Gh18Damage, aMotionsDamageTableTriplesTheHitsOnTheFirstThreeNodesAndTheCore) {
-    auto creature = makeGh18ActionFlyer();
+    auto creature = liveCreature<uGh18>();
     constexpr u32 kDamageTableBit = 1u << 18;
     for (const bool isMarked : {false, true}) {
         if (isMarked)
@@ -301,7 +292,7 @@ TEST(Gh18Damage, aMotionsDamageTableTriplesTheHitsOnTheFirstThreeNodesAndTheCore
 }
 
 TEST(Gh18Damage, kindsThreeAndFourCostLifeOnlyOnTheBreakingHitAndABrokenPartTriplesTheRest) {
-    auto creature = makeGh18ActionFlyer();
+    auto creature = liveCreature<uGh18>();
     struct Case {
         u32 mNode;
         s32 mDamage;
@@ -377,7 +368,7 @@ TEST_F(Gh18ActionTest, theDiveCrashesIntoAWallItMeetsHeadOnOnly) {
         b.addQuad({-h, -h, 400.0f - c.mSlant * h}, {-h, h, 400.0f - c.mSlant * h},
                   {h, h, 400.0f + c.mSlant * h}, {h, -h, 400.0f + c.mSlant * h}, 0x20000);
         addStage(b);
-        auto creature = makeGh18ActionFlyer(ZeVector3(0.0f, 1000.0f, 0.0f));
+        auto creature = liveCreature<uGh18>(ZeVector3(0.0f, 1000.0f, 0.0f));
         start(*creature, 1, 1);
         creature->modeHandler1();
         creature->mScrAdj.mHitFlag = 4;
@@ -459,7 +450,7 @@ TEST_F(Gh18ActionTest, theBodysEndShowsTheWholeBodyAndEachWingStillOn) {
 }
 
 TEST(Gh18Action, noShotLeavesAModelWithoutItsMuzzleJoint) {
-    auto creature = makeGh18ActionFlyer();
+    auto creature = liveCreature<uGh18>();
     creature->fireShot();
     start(*creature, 1, 4);
     creature->mMotSeq[0] = 1u << 16;
@@ -515,7 +506,7 @@ TEST_F(Gh18ActionTest, aHitSparksAndSoundsByTheNodeStruckAndAWingWithoutAJointSt
 }
 
 TEST(Gh18Action, thePerchHoldsTheWingsAndTheTakeOffFliesRouteTwentyTwo) {
-    auto creature = makeGh18ActionFlyer(ZeVector3(0.0f, 800.0f, 0.0f));
+    auto creature = liveCreature<uGh18>(ZeVector3(0.0f, 800.0f, 0.0f));
     start(*creature, 2, 7);
     runFrame(*creature);
     EXPECT_EQ(creature->mFlap.mIsFlapHold, 1);

@@ -26,15 +26,6 @@ const std::vector<u32> kGh18Ids = {
     0x13B,      0x13C,      0x0500018C, 0x0400015A, 0x04000159, 0x060000D3, 0x04000160,
     0x04000161, 0x04000139, 0xB5,       0xB8,       0x13D,      0x06000001, 0x040000AD};
 
-std::unique_ptr<uGh18> makeGh18Flyer(const ZeVector3& position = {}) {
-    auto creature = std::make_unique<uGh18>();
-    creature->setState(cUnit::StateAlive);
-    creature->mGroup = uCharacter::GroupCreature;
-    creature->setPos(position);
-    creature->mOldPos = position;
-    return creature;
-}
-
 /// One frame of route flight: the route step, the speed and the move by it.
 void flyFrame(uGh18& creature) {
     creature.mOldPos = creature.getPos();
@@ -212,7 +203,7 @@ TEST(Gh18, thePresetsSetTheStageCylinders) {
         {uGh18::PresetG, 83.0f, 46.0f, {0.0f, 63.0f, -39.0f}},
         {uGh18::PresetH, 270.0f, 352.0f, {0.0f, -693.0f, -15.0f}},
     };
-    auto creature = makeGh18Flyer();
+    auto creature = liveCreature<uGh18>();
     for (const Case& c : cases) {
         creature->setPreset(c.mPreset);
         EXPECT_EQ(creature->mScrAdj.mRadius, c.mRadius) << c.mPreset;
@@ -225,7 +216,7 @@ TEST(Gh18, thePresetsSetTheStageCylinders) {
 }
 
 TEST(Gh18, routesLoadAbsoluteOrTurnedAboutTheOriginAndAnUnknownRouteLoadsNothing) {
-    auto creature = makeGh18Flyer();
+    auto creature = liveCreature<uGh18>();
     cMoveRout& route = creature->mMoveRout;
     creature->loadRouteAbsolute(1);
     EXPECT_EQ(route.mVertexData.VertexNum, 6u);
@@ -258,7 +249,7 @@ TEST(Gh18, routesLoadAbsoluteOrTurnedAboutTheOriginAndAnUnknownRouteLoadsNothing
 TEST(Gh18, aMechTargetLiftsEveryTargetRelativeRouteAndTheGroundBoundsThem) {
     TestGharl other, mech;
     mech.mGroup = uCharacter::GroupMech;
-    auto creature = makeGh18Flyer(ZeVector3(300.0f, 1000.0f, -200.0f));
+    auto creature = liveCreature<uGh18>(ZeVector3(300.0f, 1000.0f, -200.0f));
     for (u32 r = 0; r < uGh18::kRouteNum; ++r) {
         creature->mIsGroundFound = 0;
         creature->mpTarget = &other;
@@ -282,7 +273,7 @@ TEST(Gh18, aMechTargetLiftsEveryTargetRelativeRouteAndTheGroundBoundsThem) {
 }
 
 TEST(Gh18, theLastVertexTimingOutEndsTheRouteOnItsLastVertex) {
-    auto creature = makeGh18Flyer();
+    auto creature = liveCreature<uGh18>();
     creature->loadRouteAbsolute(0);
     cMoveRout::VertexData& data = creature->mMoveRout.mVertexData;
     u32 frames = 0;
@@ -307,7 +298,7 @@ TEST(Gh18, theDistanceFlagLeavesAVertexWithinAHundredWithTimeLeft) {
     // Route 1 has the flag, route 0 not.
     const Case cases[] = {{1, 99.0f, true}, {1, 101.0f, false}, {0, 0.0f, false}, {0, 50.0f, false}};
     for (const Case& c : cases) {
-        auto creature = makeGh18Flyer();
+        auto creature = liveCreature<uGh18>();
         creature->loadRouteAbsolute(c.mRoute);
         const ZeVector3 vertex = creature->mMoveRout.mWPosArray[0];
         creature->setPos(vertex + ZeVector3(c.mDistance, 0.0f, 0.0f));
@@ -319,7 +310,7 @@ TEST(Gh18, theDistanceFlagLeavesAVertexWithinAHundredWithTimeLeft) {
 }
 
 TEST(Gh18, wallContactForFiveFramesLeavesAVertexWithTheWallFlag) {
-    auto creature = makeGh18Flyer(ZeVector3(0.0f, 0.0f, 5000.0f));
+    auto creature = liveCreature<uGh18>(ZeVector3(0.0f, 0.0f, 5000.0f));
     creature->loadRouteAbsolute(1);
     creature->mScrAdj.mHitFlag = 4;
     for (u32 i = 0; i < 4; ++i)
@@ -334,7 +325,7 @@ TEST(Gh18, wallContactForFiveFramesLeavesAVertexWithTheWallFlag) {
 }
 
 TEST(Gh18, routeOneIsFlownVertexByVertexInOrder) {
-    auto creature = makeGh18Flyer();
+    auto creature = liveCreature<uGh18>();
     creature->mTargetPos = ZeVector3(0.0f, 0.0f, 3000.0f);
     creature->loadRouteRelative(1, 0, ZeVector3(), 0.0f);
     const cMoveRout::VertexData& data = creature->mMoveRout.mVertexData;
@@ -359,7 +350,7 @@ TEST(Gh18, routeOneIsFlownVertexByVertexInOrder) {
 }
 
 TEST(Gh18, theFlightDampsAndCapsTheSpeedAndAHoldStopsIt) {
-    auto creature = makeGh18Flyer();
+    auto creature = liveCreature<uGh18>();
     creature->loadRouteAbsolute(7);
     creature->mSteerDir = ZeVector3(0.0f, 0.0f, 1.0f);
     creature->mSteerAccel = 40.0f;
@@ -381,7 +372,7 @@ TEST(Gh18, theFlightDampsAndCapsTheSpeedAndAHoldStopsIt) {
 }
 
 TEST(Gh18, theBlendsFollowTheTravelDirection) {
-    auto creature = makeGh18Flyer();
+    auto creature = liveCreature<uGh18>();
     creature->mMoveDir = ZeVector3(0.0f, 0.0f, 1.0f);
     creature->setFlyBlendStart();
     EXPECT_EQ(creature->getMotion(0).getMotionNo(), 17u);
@@ -405,7 +396,7 @@ TEST(Gh18, theBlendsFollowTheTravelDirection) {
 }
 
 TEST(Gh18, theFlapPhaseAdvancesWrapsAndFreezesWhileAByteIsSet) {
-    auto creature = makeGh18Flyer();
+    auto creature = liveCreature<uGh18>();
     creature->advanceFlap();
     EXPECT_FLOAT_EQ(creature->mFlap.mFlapPhase, 100.0f);
     for (u32 i = 0; i < 3; ++i)
@@ -451,7 +442,7 @@ TEST_F(Gh18ResourceTest, aMissingEffectKillsTheCreatureOnItsFirstFrame) {
 
 TEST_F(Gh18ResourceTest, theGroundProbeRunsEveryThirdFrameAndFindsTheFloor) {
     addFloor(0.0f);
-    auto creature = makeGh18Flyer(ZeVector3(0.0f, 800.0f, 0.0f));
+    auto creature = liveCreature<uGh18>(ZeVector3(0.0f, 800.0f, 0.0f));
     std::vector<u32> probed;
     for (u32 frame = 1; frame <= 9; ++frame) {
         creature->mIsGroundFound = 0;

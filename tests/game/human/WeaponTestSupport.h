@@ -174,6 +174,13 @@ protected:
     TestFighter* mpHolder = nullptr;
 };
 
+/// The parts 0 to `count` - 1 of `weapon` shown, as bits.
+inline u64 shownParts(const uWeapon& weapon, u32 count) {
+    u64 bits = 0;
+    for (u32 part = 0; part < count; ++part)
+        bits |= weapon.isPartsDisp(part) ? u64(1) << part : 0;
+    return bits;
+}
 /// Entry `slot` of a table of 16-bit joint numbers, lowest byte first.
 inline s16 jointOf(const u8* table, u32 slot) { return s16(u16(table[slot * 2] | table[slot * 2 + 1] << 8)); }
 /// A mode and an action as one word.

@@ -18,14 +18,6 @@ std::vector<uOm8201*> debris() {
     return found;
 }
 
-/// The parts 0 to 31 shown, as bits.
-u64 wp41ShownParts(const uWeapon& weapon) {
-    u64 bits = 0;
-    for (u32 part = 0; part < 32; ++part)
-        bits |= weapon.isPartsDisp(part) ? u64(1) << part : 0;
-    return bits;
-}
-
 }  // namespace
 
 class MechWeaponTest : public WeaponTest {
@@ -56,11 +48,11 @@ TEST_F(MechWeaponTest, eachHoldShowsItsPartSetAndSetsItsJoints) {
         auto* weapon = heldOn<uWeapon>(c.mSide, c.mCode);
         weapon->mBulletNum = 0;  // no loaded missile
         weapon->update();
-        EXPECT_EQ(wp41ShownParts(*weapon), c.mParts) << c.mCode << " side " << c.mSide;
+        EXPECT_EQ(shownParts(*weapon, 32), c.mParts) << c.mCode << " side " << c.mSide;
         EXPECT_EQ(weapon->mMuzzleJntNo, c.mMuzzle) << c.mCode << " side " << c.mSide;
         EXPECT_EQ(weapon->mMoveDirJntNo, c.mMoveDir) << c.mCode << " side " << c.mSide;
         weapon->onDrop();
-        EXPECT_EQ(wp41ShownParts(*weapon), c.mCode == 0x04410000 ? 0x1C0u : 0xFC000u)
+        EXPECT_EQ(shownParts(*weapon, 32), c.mCode == 0x04410000 ? 0x1C0u : 0xFC000u)
             << "lying: the soldier's set";
         drop(weapon);
     }
@@ -181,7 +173,7 @@ TEST_F(MechWeaponTest, theLauncherShowsTheLoadedMissileOfItsHoldOnlyWithRounds) 
         auto* launcher = heldOn<uWp43>(c.mSide, 0x04430000);
         ASSERT_GT(launcher->mBulletNum, 0);
         launcher->update();
-        EXPECT_EQ(wp41ShownParts(*launcher) & kAllLoaded, c.mLoaded);
+        EXPECT_EQ(shownParts(*launcher, 32) & kAllLoaded, c.mLoaded);
         const size_t before = unitsOf<uShellModelB4>(uWeapon::kShotLine).size();
         launcher->fire();
         launcher->fire();
@@ -191,7 +183,7 @@ TEST_F(MechWeaponTest, theLauncherShowsTheLoadedMissileOfItsHoldOnlyWithRounds) 
         EXPECT_EQ(missiles[before + 1]->mNetUniqueId, missiles[before]->mNetUniqueId + 2);
         launcher->mBulletNum = 0;
         launcher->update();
-        EXPECT_EQ(wp41ShownParts(*launcher) & kAllLoaded, 0u) << "no rounds";
+        EXPECT_EQ(shownParts(*launcher, 32) & kAllLoaded, 0u) << "no rounds";
         drop(launcher);
     }
 }

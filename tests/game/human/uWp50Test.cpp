@@ -4,18 +4,6 @@
 #include "uShellModel.h"
 #include "uShellModelB2.h"
 
-namespace {
-
-/// The parts 0 to 31 shown, as bits.
-u32 wp50ShownParts(const uWeapon& weapon) {
-    u32 bits = 0;
-    for (u32 part = 0; part < 32; ++part)
-        bits |= weapon.isPartsDisp(part) ? 1u << part : 0u;
-    return bits;
-}
-
-}  // namespace
-
 class CannonTest : public WeaponTest {
 protected:
     /// A cannon in slot 0 (main hand) or 1 of a mech of `model`.
@@ -41,11 +29,11 @@ TEST_F(CannonTest, theFullCannonMechsShowAllEightPartsOfASideAndOthersHideTheLas
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "model " << u32(c.mModel) << (c.mIsMain ? " main" : " other"));
         uWp50* weapon = cannon(c.mModel, c.mIsMain);
-        EXPECT_EQ(wp50ShownParts(*weapon) & 0xFFFF, c.mParts);
+        EXPECT_EQ(shownParts(*weapon, 32) & 0xFFFF, c.mParts);
         EXPECT_EQ(weapon->mMuzzleJntNo, c.mMuzzle);
         EXPECT_EQ(weapon->mMoveDirJntNo, c.mMoveDir);
         weapon->onDrop();
-        EXPECT_EQ(wp50ShownParts(*weapon), 0xFF00u) << "lying";
+        EXPECT_EQ(shownParts(*weapon, 32), 0xFF00u) << "lying";
         drop(weapon);
     }
 }

@@ -6,18 +6,6 @@
 #include "uWp62.h"
 #include "uWp63.h"
 
-namespace {
-
-/// The parts 0 to 63 shown, as bits.
-u64 wp60ShownParts(const uWeapon& weapon) {
-    u64 bits = 0;
-    for (u32 part = 0; part < 64; ++part)
-        bits |= weapon.isPartsDisp(part) ? u64(1) << part : 0;
-    return bits;
-}
-
-}  // namespace
-
 class MechArmTest : public WeaponTest {
 protected:
     /// A weapon of `code` held by a soldier (side 0) or in a mech's main (1) or other hand (2).
@@ -54,11 +42,11 @@ TEST_F(MechArmTest, eachHoldShowsItsPartSetAndSetsItsJoints) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.mCode << " side " << c.mSide);
         auto* weapon = heldOn<uWeapon>(c.mSide, c.mCode);
-        EXPECT_EQ(wp60ShownParts(*weapon), c.mParts);
+        EXPECT_EQ(shownParts(*weapon, 64), c.mParts);
         EXPECT_EQ(weapon->mMuzzleJntNo, c.mMuzzle);
         EXPECT_EQ(weapon->mMoveDirJntNo, c.mMoveDir);
         weapon->onDrop();
-        EXPECT_EQ(wp60ShownParts(*weapon), cases[(&c - cases) / 3 * 3].mParts) << "lying: the soldier's set";
+        EXPECT_EQ(shownParts(*weapon, 64), cases[(&c - cases) / 3 * 3].mParts) << "lying: the soldier's set";
         drop(weapon);
     }
 }
