@@ -551,7 +551,7 @@ void vfrGenerateScreenRect(U& unit, G& g, P& base, f32 fade) {
     p.mWorldDir[0] = p.mWorldDir[1] = transformVector(local, g.mMatrix);
     setBoth(p.mSize, birthSize(unit, g, p, p.mSizeDelta));
     const u32 n = word & 0xFF;
-    u32* words = reinterpret_cast<u32*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+    u32* words = reinterpret_cast<u32*>(vfrTypeBlockOf(g, p));
     for (u32 i = 0; i < n; ++i)
         words[i] = vfrRead<u32>(t, 260 + 32 * i);
     if (g.mDrawFlags & U::DrawHookMask)
@@ -595,7 +595,7 @@ void vfrGenerateLight(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u3
     setBoth(p.mReachA, p.mReachAValue * scaled);
     setBoth(p.mReachB, p.mReachBValue * scaled);
     if (((vfrRead<u32>(t, 52) >> 8) & 15) == 1) {
-        auto& spot = *reinterpret_cast<U::SpotRecord*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+        auto& spot = vfrBlockAt<U::SpotRecord>(p, g.mTypeOfs);
         const u32 word = vfrRead<u32>(t, 108);
         ZeVector3 angles;
         vfrBirthVector(unit, g, p, vfrRead<u16>(t, 110), 112, 136, 0x80, angles, spot.mAngleDelta);

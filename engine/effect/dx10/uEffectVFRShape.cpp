@@ -140,7 +140,7 @@ void vfrPlaceStripPoints(const G& g, const U& unit, P& p, u32 n, const ZeByteSpa
                          const ZeVector3& dir, u32 flags, bool bothStates) {
     if (g.mTypeOfs == 0)
         return;
-    u8* block = reinterpret_cast<u8*>(&p) + g.mTypeOfs;
+    u8* block = vfrTypeBlockOf(g, p);
     const u8* head = block + 32 * size_t(n);
     const u32 word = vfrRead<u32>(modeBlock, 96);
     for (u32 pass = 0; pass < (bothStates ? 2u : 1u); ++pass) {
@@ -161,7 +161,7 @@ void vfrPlaceStripLine(const G& g, const U& unit, P& p, u32 n, const ZeByteSpan&
                        const ZeVector3& dir, u32 flags, bool bothStates) {
     if (g.mTypeOfs == 0)
         return;
-    u8* block = reinterpret_cast<u8*>(&p) + g.mTypeOfs;
+    u8* block = vfrTypeBlockOf(g, p);
     const u8* head = block + 32 * size_t(n);
     const u32 word = vfrRead<u32>(modeBlock, 48);
     const ZeVector3 axis = effectAxisVector(word & 15);
@@ -197,9 +197,7 @@ namespace {
 
 u32 historyLength(const G& g) { return vfrRead<u8>(g.mTypeParam, 352); }
 
-u8* historyOf(const G& g, U::TrailParticle& p) {
-    return g.mTypeOfs != 0 ? reinterpret_cast<u8*>(&p) + g.mTypeOfs : nullptr;
-}
+u8* historyOf(const G& g, U::TrailParticle& p) { return g.mTypeOfs != 0 ? vfrTypeBlockOf(g, p) : nullptr; }
 
 }  // namespace
 
