@@ -4,13 +4,16 @@
 #include "EffectPrimAdd.h"
 #include "EffectResourceFixture.h"
 #include "PrimTestWriter.h"
+#include "QueuedRecords.h"
 #include "SetDataBuilder.h"
 #include "cEffectDraw.h"
 #include "rEffectSetData.h"
 #include "sEffect.h"
 #include "sShader.h"
 
+#include <functional>
 #include <memory>
+#include <span>
 
 /// An effect unit whose interpolation rate the test sets.
 class uTestLerpEffect : public uEffectEdit {
@@ -107,10 +110,37 @@ protected:
         sPrim::Batch& batch = mpPrim->getBatch(0);
         const u32 before = batch.getCount();
         mDraw.drawElement(unit, &mTrans, *unit.getElement(0), nullptr, lerp);
-        std::vector<const sPrim::Record*> out;
-        for (u32 i = before; i < batch.getCount(); ++i)
-            out.push_back(static_cast<const sPrim::Record*>(mTrans.getRecord(batch.getItems()[i])));
-        return out;
+        return queuedRecords(mTrans, batch, before);
+    }
+    /// A view fade seen from `mEye` over the angle and distance ranges; the alpha drawn, -1 when nothing is.
+    struct ViewFadeCase {
+        const char* mName;
+        ZeVector3 mEye;
+        f32 mAngleRange, mDistanceRange;
+        s32 mAlpha;
+    };
+    /// Plays `bytes` with each case's ranges at `angleAt` and `distanceAt` and draws it from the case's eye
+    /// with `drawOf`: nothing, or one record whose first vertex (every vertex with `isEveryVertex`) has the
+    /// case's alpha.
+    void expectViewFades(const std::string& bytes, u32 angleAt, u32 distanceAt,
+                         std::span<const ViewFadeCase> cases,
+                         const std::function<std::vector<const sPrim::Record*>(uEffectEdit&)>& drawOf,
+                         bool isEveryVertex = false) {
+        for (const ViewFadeCase& k : cases) {
+            std::string b = bytes;
+            putValue<f32>(b, angleAt, k.mAngleRange);
+            putValue<f32>(b, distanceAt, k.mDistanceRange);
+            uTestLerpEffect& unit = play(b);
+            camera(k.mEye);
+            const std::vector<const sPrim::Record*> drawn = drawOf(unit);
+            if (k.mAlpha < 0) {
+                EXPECT_TRUE(drawn.empty()) << k.mName;
+                continue;
+            }
+            ASSERT_EQ(drawn.size(), 1u) << k.mName;
+            for (u32 i = 0; i < (isEveryVertex ? drawn[0]->mCount : 1u); ++i)
+                EXPECT_EQ(drawn[0]->getVertices()[i].mColour >> 24, u32(k.mAlpha)) << k.mName;
+        }
     }
     static s16 turn(const sPrim::Record& r) {
         s16 word;

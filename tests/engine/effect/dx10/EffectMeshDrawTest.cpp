@@ -59,10 +59,7 @@ protected:
         sPrim::Batch& batch = mpPrim->getBatch(0);
         mBefore = batch.getCount();
         mDraw.drawElement(unit, &mTrans, *unit.getElement(0), scratch ? mScratch : nullptr, lerp);
-        std::vector<const sPrim::Record*> out;
-        for (u32 i = mBefore; i < batch.getCount(); ++i)
-            out.push_back(static_cast<const sPrim::Record*>(mTrans.getRecord(batch.getItems()[i])));
-        return out;
+        return queuedRecords(mTrans, batch, mBefore);
     }
     static ZeVector3 at(const sPrim::Record& r, u32 i) {
         const sPrim::Vertex& v = r.getVertices()[i];

@@ -2,6 +2,7 @@
 // The per-type draws of the variable-frame-rate effects recorded into one context over plain memory: a
 // generator of a list of the test builder, particles filled by hand, the batch's records read back.
 #include "EffectVFRFixture.h"
+#include "QueuedRecords.h"
 #include "VfrDrawFrame.h"
 #include "sPrim.h"
 #include "sShader.h"
@@ -106,10 +107,7 @@ protected:
         sPrim::Batch& batch = mpPrim->getBatch(0);
         const u32 before = batch.getCount();
         routine(*mpUnit, &mTrans, g, slice);
-        std::vector<const sPrim::Record*> out;
-        for (u32 i = before; i < batch.getCount(); ++i)
-            out.push_back(static_cast<const sPrim::Record*>(mTrans.getRecord(batch.getItems()[i])));
-        return out;
+        return queuedRecords(mTrans, batch, before);
     }
     /// The sort key (bits 8-19) the record was queued with.
     u32 keyOf(u32 index) const {
