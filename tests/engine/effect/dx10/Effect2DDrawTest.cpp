@@ -1,6 +1,6 @@
 #include "Effect2DDraw.h"
 #include "EffectVFRFixture.h"
-#include "QueuedRecords.h"
+#include "RecordingContext.h"
 #include "rEffect2D.h"
 #include "rTexture.h"
 #include "sShader.h"

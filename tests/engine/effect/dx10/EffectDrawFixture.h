@@ -4,7 +4,7 @@
 #include "EffectPrimAdd.h"
 #include "EffectResourceFixture.h"
 #include "PrimTestWriter.h"
-#include "QueuedRecords.h"
+#include "RecordingContext.h"
 #include "SetDataBuilder.h"
 #include "cEffectDraw.h"
 #include "rEffectSetData.h"
@@ -60,15 +60,7 @@ protected:
     }
     /// A fresh context whose camera sits at `eye`.
     void camera(const ZeVector3& eye) {
-        mTrans.setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), nullptr, nullptr, 0, 0,
-                                nullptr, nullptr, 0, 0);
-        mTrans.resetScene(2, 0);
-        ZeMatrix view = ZeMatrix::identity();
-        view.m[3][0] = -eye.x;
-        view.m[3][1] = -eye.y;
-        view.m[3][2] = -eye.z;
-        mTrans.setCamera(view, ZeMatrix::identity(), {0, 0, 64, 64});
-        mTrans.getBlock().mDepthScale = 1.0f;
+        eyeCamera(mTrans, mMemory, eye);
         mpPrim->resetFrame();
     }
     /// A block of `type` over "cells" (its name at `nameAt`) with two texture sets and `sizeE` bytes of
