@@ -57,6 +57,14 @@ public:
         if (mIsOcclusion)
             vfrOcclusionRecord(batch, pos, mOcclusionValue);
     }
+    /// `factor`, with the occlusion probe (`record`) of a particle that draws.
+    f32 drawnFactor(sPrim::Batch& batch, const uEffectVFR::Generator& g, const uEffectVFR::Particle& p,
+                    const ZeVector3& pos, f32 t) const {
+        const f32 f = factor(g, p, pos, t);
+        if (f > 0.0f)
+            record(batch, pos);
+        return f;
+    }
 
 private:
     ZeByteSpan mBlock;
