@@ -53,12 +53,7 @@ protected:
     }
     /// A unit playing the block on move line 1, moved once.
     uEffectEdit& play(const std::string& block) {
-        const std::string name = "set" + std::to_string(mHeld.size());
-        write(name, "esd", buildSetData(block));
-        auto* data = static_cast<rEffectSetData*>(
-            mpResources->getResource(&rEffectSetData::sClassRecord, name.c_str(), sResource::RequestLoad));
-        EXPECT_NE(data, nullptr);
-        mHeld.push_back(data);
+        rEffectSetData* data = effectHeldSetData(*mpResources, mFolder.path(), mHeld, block);
         auto* unit = new uEffectEdit;
         mpUnits->addUnit(1, unit);
         unit->setState(cUnit::StateAlive);

@@ -84,12 +84,7 @@ protected:
     }
     /// A unit at `pos` playing `bytes`, moved once.
     uTestLerpEffect& play(const std::string& bytes, const ZeVector3& pos = {}) {
-        const std::string name = "set" + std::to_string(mHeld.size());
-        write(name, "esd", effect_file::buildSetData(bytes));
-        auto* data = static_cast<rEffectSetData*>(
-            mpResources->getResource(&rEffectSetData::sClassRecord, name.c_str(), sResource::RequestLoad));
-        EXPECT_NE(data, nullptr);
-        mHeld.push_back(data);
+        rEffectSetData* data = effectHeldSetData(*mpResources, mFolder.path(), mHeld, bytes);
         mUnits.push_back(std::make_unique<uTestLerpEffect>());
         uTestLerpEffect& unit = *mUnits.back();
         EXPECT_TRUE(unit.setupSetData(nullptr, 0, nullptr, nullptr, 0, data));

@@ -154,12 +154,7 @@ protected:
     }
     /// A unit at `pos` playing `block`, moved once.
     uEffectEdit* play(const std::string& block, const ZeVector3& pos = {}) {
-        const std::string name = "set" + std::to_string(mHeld.size());
-        write(name, "esd", effect_file::buildSetData(block));
-        auto* data = static_cast<rEffectSetData*>(
-            mpResource->getResource(&rEffectSetData::sClassRecord, name.c_str(), sResource::RequestLoad));
-        EXPECT_NE(data, nullptr);
-        mHeld.push_back(data);
+        rEffectSetData* data = effectHeldSetData(*mpResource, std::filesystem::path(mRoot), mHeld, block);
         auto* unit = place(new uEffectEdit());
         EXPECT_TRUE(unit->setupSetData(nullptr, 0, nullptr, nullptr, 0, data));
         unit->setPos(pos);
