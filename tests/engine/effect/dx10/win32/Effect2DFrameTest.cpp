@@ -203,14 +203,7 @@ TEST_F(Effect2DFrame, aHeightSpriteBecomesTiltedNormalsAroundItsEdges) {
     head.put<u8>(392, 1);
     std::vector<u32> picture;
     ASSERT_NO_FATAL_FAILURE(drawNormalMap(head, "green16", picture));
-    // Red, green and blue are x / 2 + 1/2, y / 2 + 1/2 and z / 2 + 1/2 of the normal, y up the picture.
-    const auto channel = [&](s32 x, s32 y, u32 c) { return s32((at(picture, x, y) >> (8 * c)) & 0xFF); };
-    const struct {
-        const char* mName;
-        s32 x, y;
-        u32 mChannel;
-        s32 mLow, mHigh;
-    } cases[] = {
+    const NormalCase cases[] = {
         {"flat inside: z", 100, 80, 2, 0xFC, 0xFF},
         {"flat outside: z", 20, 20, 2, 0xFC, 0xFF},
         {"flat outside: x", 20, 20, 0, 0x7D, 0x83},
@@ -219,11 +212,7 @@ TEST_F(Effect2DFrame, aHeightSpriteBecomesTiltedNormalsAroundItsEdges) {
         {"the bottom wall faces up", 100, 96, 1, 0xA0, 0xFF},
         {"the top wall faces down", 100, 63, 1, 0x00, 0x60},
     };
-    for (const auto& c : cases) {
-        const s32 v = channel(c.x, c.y, c.mChannel);
-        EXPECT_GE(v, c.mLow) << c.mName;
-        EXPECT_LE(v, c.mHigh) << c.mName;
-    }
+    expectNormals(picture, cases);
 }
 
 TEST_F(Effect2DFrame, withoutATemporaryTextureHeightSpritesGoStraightIntoTheNormalMap) {

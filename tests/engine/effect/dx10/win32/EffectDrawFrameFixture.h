@@ -15,6 +15,7 @@
 #include "sEffect.h"
 
 #include <functional>
+#include <span>
 
 namespace effect_test {
 
@@ -113,6 +114,22 @@ protected:
                 ASSERT_TRUE(near2(at(picture, x, y), expected))
                     << x << "," << y << ": " << std::hex << at(picture, x, y) << " not " << expected;
             }
+        }
+    }
+    /// A channel of a normal map's pixel between `mLow` and `mHigh`.
+    struct NormalCase {
+        const char* mName;
+        s32 mX, mY;
+        u32 mChannel;
+        s32 mLow, mHigh;
+    };
+    /// Each case of a normal map: red, green and blue are x / 2 + 1/2, y / 2 + 1/2 and z / 2 + 1/2 of the
+    /// normal, y up the picture.
+    void expectNormals(const std::vector<u32>& picture, std::span<const NormalCase> cases) const {
+        for (const NormalCase& c : cases) {
+            const s32 v = s32((at(picture, c.mX, c.mY) >> (8 * c.mChannel)) & 0xFF);
+            EXPECT_GE(v, c.mLow) << c.mName;
+            EXPECT_LE(v, c.mHigh) << c.mName;
         }
     }
     /// Every pixel inside [x0, x1) x [y0, y1) drawn over, every other the background.
