@@ -67,9 +67,7 @@ template <bool Lerp, bool Faded>
 void drawCurveRibbons(U& unit, cTrans* context, U::Generator& g, u8* slice) {
     if (!slice)
         return;
-    ZeByteSpan fade;
-    s32 key = 0;
-    sPrim::Batch* opened = vfrOpenDraw(context, g, unit, Faded, fade, key);
+    const auto [opened, fade, key] = vfrOpenDraw(context, g, unit, Faded);
     if (!opened)
         return;
     sPrim::Batch& batch = *opened;

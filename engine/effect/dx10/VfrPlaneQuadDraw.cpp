@@ -84,9 +84,7 @@ template <bool Lerp, bool Faded>
 void drawPlaneQuads(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g) {
     using U = uEffectVFR;
     const ZeByteSpan& block = g.mTypeParam;
-    ZeByteSpan fade;
-    s32 key = 0;
-    sPrim::Batch* opened = vfrOpenDraw(context, g, unit, Faded, fade, key);
+    const auto [opened, fade, key] = vfrOpenDraw(context, g, unit, Faded);
     if (!opened)
         return;
     sPrim::Batch& batch = *opened;

@@ -453,9 +453,7 @@ void emitSheet(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, 
 template <bool Lerp, bool Faded>
 void drawShapes(U& unit, cTrans* context, U::Generator& g, u8* slice, Emit emit, bool textured) {
     const ZeByteSpan& block = g.mTypeParam;
-    ZeByteSpan fade;
-    s32 key = 0;
-    sPrim::Batch* opened = vfrOpenDraw(context, g, unit, Faded, fade, key);
+    const auto [opened, fade, key] = vfrOpenDraw(context, g, unit, Faded);
     if (!opened)
         return;
     sPrim::Batch& batch = *opened;

@@ -15,9 +15,7 @@ constexpr u32 kAnchored = 0x10000;
 template <bool Lerp, bool Faded>
 void drawVfrSprites(U& unit, cTrans* context, U::Generator& g) {
     const ZeByteSpan& t = g.mTypeParam;
-    ZeByteSpan fade;
-    s32 key = 0;
-    sPrim::Batch* opened = vfrOpenDraw(context, g, unit, Faded, fade, key);
+    const auto [opened, fade, key] = vfrOpenDraw(context, g, unit, Faded);
     if (!opened)
         return;
     sPrim::Batch& batch = *opened;
