@@ -23,10 +23,7 @@ std::string emitting(u8 type, u8 shapeKind = 1) {
     if (type == 2 || type == 14)
         d.mNames = {{192, "cells"}};
     std::string b = elementBlock(d);
-    putValue<u16>(b, ElementParam::kParticleMax, 4);
-    putValue<u16>(b, ElementParam::kBurstRange, 1);
-    putValue<u16>(b, ElementParam::kPeriodRange, 1);
-    putValue<u16>(b, ElementParam::kRepeatRange, 1);
+    effectEmitOne(b);
     return b;
 }
 

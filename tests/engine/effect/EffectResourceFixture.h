@@ -40,6 +40,14 @@ inline void effectWriteFile(const std::filesystem::path& root, const std::string
     std::ofstream(root / "nativePC" / (name + "." + ext), std::ios::binary) << bytes;
 }
 
+/// Sets an element block to emit one particle, of four at most, in its first step.
+inline void effectEmitOne(std::string& block) {
+    putValue<u16>(block, ElementParam::kParticleMax, 4);
+    putValue<u16>(block, ElementParam::kBurstRange, 1);
+    putValue<u16>(block, ElementParam::kPeriodRange, 1);
+    putValue<u16>(block, ElementParam::kRepeatRange, 1);
+}
+
 /// Set data of `block` written under `root` as "set<N>" (N: the resources `held` so far) and loaded, which it
 /// is expected to be; held in `held`.
 inline rEffectSetData* effectHeldSetData(sResource& resources, const std::filesystem::path& root,

@@ -72,10 +72,7 @@ protected:
         d.mNames = {{nameAt, "cells"}};
         d.mTextureSetNum = 2;
         std::string b = effect_file::elementBlock(d);
-        putValue<u16>(b, ElementParam::kParticleMax, 4);
-        putValue<u16>(b, ElementParam::kBurstRange, 1);
-        putValue<u16>(b, ElementParam::kPeriodRange, 1);
-        putValue<u16>(b, ElementParam::kRepeatRange, 1);
+        effectEmitOne(b);
         putValue<u16>(b, ElementParam::kFixedDepthKey, 9);
         putValue<u32>(b, ElementParam::kDrawFlag, 0x20);
         putValue<u32>(b, ElementParam::kColorPair, 0xFF204060);
