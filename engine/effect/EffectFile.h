@@ -78,6 +78,25 @@ EffectName effectNameAt(const ZeByteSpan& data, u32 offset, const char*& name);
 /// The resource of that class and name with a reference for the caller: a loaded one, else loaded when its
 /// file exists; null without a resource manager or class. `findOnly` never loads.
 cResource* effectGetResource(const ZeClassInfo* record, const char* name, bool findOnly = false);
+/// The resource of a name field into `out`: error bit `missing` when the field is broken or nothing is found,
+/// `empty` when it is empty. Null record: the class is not part of this program.
+template <class T>
+void effectTakeResource(const ZeByteSpan& data, u32 offset, const ZeClassInfo* record, T*& out, u32& errors,
+                        u32 missing, u32 empty) {
+    const char* name = nullptr;
+    switch (effectNameAt(data, offset, name)) {
+    case EffectName::Empty:
+        errors |= empty;
+        return;
+    case EffectName::Valid:
+        out = static_cast<T*>(effectGetResource(record, name));
+        break;
+    case EffectName::Broken:
+        break;
+    }
+    if (!out)
+        errors |= missing;
+}
 /// Gives the reference back through the resource manager and clears the pointer.
 void effectRelease(cResource*& resource);
 template <class T>

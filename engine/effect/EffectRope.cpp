@@ -35,33 +35,8 @@ f32 segmentOf(f32 total, u32 num) { return num < 2 ? 0.0f : total / f32(num - 1)
 /// The relax pass with the force of point i given by `force`.
 template <class Force>
 void relax(EffectRope& rope, u32 slot, Force force) {
-    const u32 n = rope.mNum;
-    if (n < 2) {
-        rope.mTotal = 0.0f;
-        return;
-    }
-    ZeVector3* v = rope.velocities();
-    ZeVector3* p = rope.points(slot);
-    const f32 length0 = rope.mSegment;
-    const f32 k = rope.mStiffness;
-    f32 sum = 0.0f;
-    for (u32 i = 1; i < n; ++i) {
-        v[i] = v[i] * rope.mDamping + force(i);
-        ZeVector3 d = p[i - 1] - p[i];
-        f32 len = length(d);
-        if (len > length0)
-            v[i] += d * ((len - length0) / len * k);
-        p[i] += v[i];
-        d = p[i - 1] - p[i];
-        len = length(d);
-        if (len > 1e-8f) {
-            const f32 c = (len - length0) / len;
-            p[i] += d * c;
-            v[i] += d * (c * k);
-        }
-        sum += length(p[i - 1] - p[i]);
-    }
-    rope.mTotal = sum;
+    rope.mTotal = effectRelaxChain(rope.points(slot), rope.velocities(), rope.mNum, rope.mSegment,
+                                   rope.mStiffness, rope.mDamping, nullptr, 0.0f, force);
 }
 
 /// The length curve of a type 6 element; null without it.

@@ -30,6 +30,37 @@ struct EffectRope {
 };
 static_assert(sizeof(EffectRope) == 80);
 
+/// One relax pass over a chain of `n` points `p` with velocities `v`, from point 1 on: each velocity damped
+/// and driven by `forceAt(i)`, pulled by a segment stretched past `rest`; the point moved by it (and by
+/// `wind` x (`windScale` x i) with a wind), then held to `rest` from the one before. The chain's length; 0
+/// below two points.
+template <class ForceAt>
+f32 effectRelaxChain(ZeVector3* p, ZeVector3* v, u32 n, f32 rest, f32 stiffness, f32 damping,
+                     const ZeVector3* wind, f32 windScale, ForceAt forceAt) {
+    if (n < 2)
+        return 0.0f;
+    f32 sum = 0.0f;
+    for (u32 i = 1; i < n; ++i) {
+        v[i] = v[i] * damping + forceAt(i);
+        ZeVector3 d = p[i - 1] - p[i];
+        f32 len = length(d);
+        if (len > rest)
+            v[i] += d * ((len - rest) / len * stiffness);
+        p[i] += v[i];
+        if (wind)
+            p[i] += *wind * (windScale * f32(i));
+        d = p[i - 1] - p[i];
+        len = length(d);
+        if (len > 1e-8f) {
+            const f32 pull = (len - rest) / len;
+            p[i] += d * pull;
+            v[i] += d * (pull * stiffness);
+        }
+        sum += length(p[i - 1] - p[i]);
+    }
+    return sum;
+}
+
 // The rope parameter record (80 bytes of the file).
 namespace EffectRopeParam {
 constexpr u32 kLength = 0x00;

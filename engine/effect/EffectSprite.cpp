@@ -35,17 +35,6 @@ constexpr u32 kAngleSpeedCurve = 5;
 constexpr u32 kScaleCurve = 6;
 constexpr u32 kScaleSpeedCurve = 7;
 
-/// The attitude direction of a facing sprite.
-ZeVector4 attitudeDirection(const uEffectEdit& unit, const Element& element) {
-    const u8* record = element.mpParam + kAttitude;
-    const ZeVector3 angles(f32(read<s16>(record, 0)) * kEffectAngleUnit,
-                           f32(read<s16>(record, 4)) * kEffectAngleUnit,
-                           f32(read<s16>(record, 8)) * kEffectAngleUnit);
-    const ZeVector3 d = effectEulerDir(angles, read<EffectEulerRecord>(record, 12),
-                                       effectUseElementDir(unit, element), element.mWorldDir, nullptr);
-    return {d.x, d.y, d.z, 0.0f};
-}
-
 ZeVector4* attitudeSlots(const Element& element, Particle& particle) {
     return element.mType == 12 && element.mExt2Offset
                ? reinterpret_cast<ZeVector4*>(reinterpret_cast<u8*>(&particle) + element.mExt2Offset)
@@ -101,7 +90,7 @@ void uEffectEdit::initSprite(Element& element, Particle& particle, f32 fade) {
         p.mState[1].mWave = p.mState[0].mWave;
     }
     if (ZeVector4* attitude = attitudeSlots(element, particle))
-        attitude[0] = attitude[1] = attitudeDirection(*this, element);
+        attitude[0] = attitude[1] = effectAttitudeDirection(*this, element, kAttitude);
     // Without the larger layout there is no room for the seeds; such particles die on their first update.
     if (element.mParamBits & 1)
         p.mSeeds = seeds;
@@ -216,7 +205,7 @@ SpriteStep spriteStep(const Element& element) {
     if (step.mHook)
         unit.colorHook(step.mHook, &p.mColor[c], 1, p.mState[c].mWave, particle.mPos[c]);
     if (step.mAttitude)
-        attitudeSlots(element, particle)[c] = attitudeDirection(unit, element);
+        attitudeSlots(element, particle)[c] = effectAttitudeDirection(unit, element, kAttitude);
     return true;
 }
 

@@ -16,26 +16,6 @@ constexpr u32 kMeshAnimMode = 364;
 constexpr u32 kShapeStripName = 48;
 constexpr u32 kRootStripName = 64;
 
-/// The resource of a name field; `missing` when the field is broken or nothing is found, `empty` when it is
-/// empty. Null record: the class is not part of this program.
-template <class T>
-void take(const ZeByteSpan& data, u32 offset, const ZeClassInfo* record, T*& out, u32& errors, u32 missing,
-          u32 empty) {
-    const char* name = nullptr;
-    switch (effectNameAt(data, offset, name)) {
-    case EffectName::Empty:
-        errors |= empty;
-        return;
-    case EffectName::Valid:
-        out = static_cast<T*>(effectGetResource(record, name));
-        break;
-    case EffectName::Broken:
-        break;
-    }
-    if (!out)
-        errors |= missing;
-}
-
 bool takesAnimation(u32 type) {
     switch (type) {
     case 0:
@@ -96,16 +76,16 @@ void SetDataRefs::resolveShape(const ZeByteSpan& data, u32 shape, u32 shapeSize,
     const char* name = nullptr;
     if ((shapeKind == 5 || shapeKind == 8) &&
         effectNameAt(section, kShapeStripName, name) != EffectName::Empty)
-        take(section, kShapeStripName, &rEffectStrip::sClassRecord, mpShapeStrip, mErrorFlags,
-             ErrorShapeStrip, 0);
+        effectTakeResource(section, kShapeStripName, &rEffectStrip::sClassRecord, mpShapeStrip, mErrorFlags,
+                           ErrorShapeStrip, 0);
     u32 first = 0, second = 0;
     if (!childNames(shapeKind, isRoot, first, second))
         return;
     const u32 names[2] = {first, second};
     for (u32 c = 0; c < 2; ++c) {
         if (effectNameAt(section, names[c], name) != EffectName::Empty)
-            take(section, names[c], &rEffectSetDataList::sClassRecord, mpChildList[c], mErrorFlags,
-                 ErrorChild0 << c, 0);
+            effectTakeResource(section, names[c], &rEffectSetDataList::sClassRecord, mpChildList[c],
+                               mErrorFlags, ErrorChild0 << c, 0);
     }
 }
 
@@ -116,15 +96,15 @@ void SetDataRefs::resolve(const ZeByteSpan& block, const ElementParam::Layout& l
     block.read(ElementParam::kShapeKind, shapeKind);
     block.read(ElementParam::kTextureSetNum, textureSetNum);
     if (takesAnimation(type) || (type == 10 && block.read(kMeshAnimMode, mode) && (mode == 1 || mode == 3)))
-        take(block, type == 10 ? kModelName : kAnimName, &rEffectAnimation::sClassRecord, mpAnim, mErrorFlags,
-             ErrorAnim, ErrorAnimEmpty);
+        effectTakeResource(block, type == 10 ? kModelName : kAnimName, &rEffectAnimation::sClassRecord,
+                           mpAnim, mErrorFlags, ErrorAnim, ErrorAnimEmpty);
     else if (type == 5)
-        take(block, kModelName, ZeClassInfo::findByName("rModel"), mpAnim, mErrorFlags, ErrorModel,
-             ErrorModelEmpty);
+        effectTakeResource(block, kModelName, ZeClassInfo::findByName("rModel"), mpAnim, mErrorFlags,
+                           ErrorModel, ErrorModelEmpty);
     const char* name = nullptr;
     if (effectNameAt(block, ElementParam::kSpawnPathName, name) != EffectName::Empty)
-        take(block, ElementParam::kSpawnPathName, &rEffectStrip::sClassRecord, mpStrip, mErrorFlags,
-             ErrorStrip, 0);
+        effectTakeResource(block, ElementParam::kSpawnPathName, &rEffectStrip::sClassRecord, mpStrip,
+                           mErrorFlags, ErrorStrip, 0);
     resolveShape(block, layout.mB, layout.mSizeB, shapeKind, false);
     if (textureSetNum == 0)
         return;
@@ -138,13 +118,14 @@ void SetDataRefs::resolve(const ZeByteSpan& block, const ElementParam::Layout& l
     const ZeByteSpan names = block.sub(layout.mTextures, layout.mD - layout.mTextures);
     const ZeClassInfo* texture = ZeClassInfo::findByName("rTexture");
     for (u32 i = 0; i < count; ++i)
-        take(names, 64 * i, texture, mppTextureSet[i], mErrorFlags, 1u << (i % 32), 0);
+        effectTakeResource(names, 64 * i, texture, mppTextureSet[i], mErrorFlags, 1u << (i % 32), 0);
 }
 
 void SetDataRefs::resolveRoot(const ZeByteSpan& data, u32 root, u32 shapeKind, u32 shape, u32 shapeSize) {
     release();
     const char* name = nullptr;
     if (effectNameAt(data, root + kRootStripName, name) != EffectName::Empty)
-        take(data, root + kRootStripName, &rEffectStrip::sClassRecord, mpStrip, mErrorFlags, ErrorStrip, 0);
+        effectTakeResource(data, root + kRootStripName, &rEffectStrip::sClassRecord, mpStrip, mErrorFlags,
+                           ErrorStrip, 0);
     resolveShape(data, shape, shapeSize, shapeKind, true);
 }

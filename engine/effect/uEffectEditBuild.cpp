@@ -3,6 +3,7 @@
 #include "EffectDirection.h"
 #include "EffectLensFlare.h"
 #include "EffectMesh.h"
+#include "EffectParticleLinks.h"
 #include "EffectPrim.h"
 #include "ElementParam.h"
 #include "ZeRandom.h"
@@ -104,13 +105,8 @@ ParticleLayout particleLayout(const u8* block) {
 
 /// Puts a record at the end of the free list.
 void appendFree(Element& element, Particle* particle) {
-    particle->mpPrev = element.mpFreeEnd;
     particle->mLive = 0;
-    if (element.mpFreeEnd)
-        element.mpFreeEnd->mpNext = particle;
-    else
-        element.mpFreeTop = particle;
-    element.mpFreeEnd = particle;
+    effectLinkLast(element.mpFreeTop, element.mpFreeEnd, particle);
 }
 
 /// The job number of the calling thread; the main thread's without a main system.
@@ -659,12 +655,7 @@ Particle* uEffectEdit::takeParticle(Element& element) {
     const u16 no = particle->mNo;
     std::memset(static_cast<void*>(particle), 0, element.mParticleSize);
     particle->mNo = no;
-    particle->mpPrev = element.mpActiveEnd;
-    if (element.mpActiveEnd)
-        element.mpActiveEnd->mpNext = particle;
-    else
-        element.mpActiveTop = particle;
-    element.mpActiveEnd = particle;
+    effectLinkLast(element.mpActiveTop, element.mpActiveEnd, particle);
     particle->mSerial = (element.mFlag & FlagSerialByBurst) ? element.mBurstCount : element.mCreateCount;
     particle->mLive = 1;
     return particle;
@@ -672,15 +663,7 @@ Particle* uEffectEdit::takeParticle(Element& element) {
 
 Particle* uEffectEdit::freeParticle(Element& element, Particle* particle) {
     Particle* next = particle->mpNext;
-    Particle* prev = particle->mpPrev;
-    if (prev)
-        prev->mpNext = next;
-    else
-        element.mpActiveTop = next;
-    if (next)
-        next->mpPrev = prev;
-    else
-        element.mpActiveEnd = prev;
+    effectUnlink(element.mpActiveTop, element.mpActiveEnd, particle);
     particle->mpNext = nullptr;
     appendFree(element, particle);
     return next;

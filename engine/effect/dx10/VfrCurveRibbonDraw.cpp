@@ -67,9 +67,7 @@ template <bool Lerp, bool Faded>
 void drawCurveRibbons(U& unit, cTrans* context, U::Generator& g, u8* slice) {
     if (!slice)
         return;
-    ZeByteSpan fade;
-    s32 key = 0;
-    sPrim::Batch* opened = vfrOpenDraw(context, g, unit, Faded, fade, key);
+    const auto [opened, fade, key] = vfrOpenDraw(context, g, unit, Faded);
     if (!opened)
         return;
     sPrim::Batch& batch = *opened;
@@ -88,10 +86,9 @@ void drawCurveRibbons(U& unit, cTrans* context, U::Generator& g, u8* slice) {
             vfrTrailStatePrev(p, state);
         if constexpr (Faded) {
             const ZeVector3 pa = xyzOf(p.mPos[s]), pos = pa + (xyzOf(p.mPos[c]) - pa) * t;
-            const f32 f = fading.factor(g, p, pos, t);
+            const f32 f = fading.drawnFactor(batch, g, p, pos, t);
             if (!(f > 0.0f))
                 continue;
-            fading.record(batch, pos);
             state.mColor[0] = vfrFadeAlpha(state.mColor[0], f);
             state.mColor[1] = vfrFadeAlpha(state.mColor[1], f);
         }

@@ -218,15 +218,16 @@ sPrim::Batch* vfrBeginBatch(cTrans* context, const uEffectVFR::Generator& g, con
     return context && sPrim::spInstance ? sPrim::spInstance->begin(context, g.mPrimKind, &unit) : nullptr;
 }
 
-sPrim::Batch* vfrOpenDraw(cTrans* context, const uEffectVFR::Generator& g, const uEffectVFR& unit,
-                          bool isFaded, ZeByteSpan& fade, s32& key) {
-    fade = isFaded ? vfrFadeBlock(g.mTypeParam) : ZeByteSpan();
-    if (isFaded && !vfrOcclusionAllowed(fade))
-        return nullptr;
-    sPrim::Batch* batch = vfrBeginBatch(context, g, unit);
-    if (batch)
-        key = vfrElementDepthKey(g, unit, *batch);
-    return batch;
+VfrDrawOpening vfrOpenDraw(cTrans* context, const uEffectVFR::Generator& g, const uEffectVFR& unit,
+                           bool isFaded) {
+    VfrDrawOpening opening;
+    opening.mFade = isFaded ? vfrFadeBlock(g.mTypeParam) : ZeByteSpan();
+    if (isFaded && !vfrOcclusionAllowed(opening.mFade))
+        return opening;
+    opening.mpBatch = vfrBeginBatch(context, g, unit);
+    if (opening.mpBatch)
+        opening.mKey = vfrElementDepthKey(g, unit, *opening.mpBatch);
+    return opening;
 }
 
 void vfrSetTextures(sPrim::Batch& batch, const uEffectVFR::Generator& g, bool firstOnly) {

@@ -57,6 +57,14 @@ public:
         if (mIsOcclusion)
             vfrOcclusionRecord(batch, pos, mOcclusionValue);
     }
+    /// `factor`, with the occlusion probe (`record`) of a particle that draws.
+    f32 drawnFactor(sPrim::Batch& batch, const uEffectVFR::Generator& g, const uEffectVFR::Particle& p,
+                    const ZeVector3& pos, f32 t) const {
+        const f32 f = factor(g, p, pos, t);
+        if (f > 0.0f)
+            record(batch, pos);
+        return f;
+    }
 
 private:
     ZeByteSpan mBlock;
@@ -90,11 +98,16 @@ const rEffectAnim* vfrPatternData(const uEffectVFR::Generator& g);
 bool vfrPatternCell(const uEffectVFR::Generator& g, u32 set, u32 cell, s16 (&rect)[4]);
 /// Opens the context's batch for the generator's primitive mode; null without a primitive system or context.
 sPrim::Batch* vfrBeginBatch(cTrans* context, const uEffectVFR::Generator& g, const uEffectVFR& unit);
-/// The opening of a particle type's draw: the fade block of the type block (empty unless `isFaded`), the
-/// batch of the generator's primitive mode and its depth key; null when a faded type may not draw
-/// (`vfrOcclusionAllowed`) or no batch opens.
-sPrim::Batch* vfrOpenDraw(cTrans* context, const uEffectVFR::Generator& g, const uEffectVFR& unit,
-                          bool isFaded, ZeByteSpan& fade, s32& key);
+/// The opening of a particle type's draw: the batch of the generator's primitive mode (null when a faded
+/// type may not draw (`vfrOcclusionAllowed`) or no batch opens), the fade block of the type block (empty
+/// unless faded) and the batch's depth key.
+struct VfrDrawOpening {
+    sPrim::Batch* mpBatch = nullptr;
+    ZeByteSpan mFade;
+    s32 mKey = 0;
+};
+VfrDrawOpening vfrOpenDraw(cTrans* context, const uEffectVFR::Generator& g, const uEffectVFR& unit,
+                           bool isFaded);
 /// The batch's texture set from the resource record's three textures (only the first with `firstOnly`).
 void vfrSetTextures(sPrim::Batch& batch, const uEffectVFR::Generator& g, bool firstOnly = false);
 #endif

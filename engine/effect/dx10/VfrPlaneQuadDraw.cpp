@@ -84,9 +84,7 @@ template <bool Lerp, bool Faded>
 void drawPlaneQuads(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g) {
     using U = uEffectVFR;
     const ZeByteSpan& block = g.mTypeParam;
-    ZeByteSpan fade;
-    s32 key = 0;
-    sPrim::Batch* opened = vfrOpenDraw(context, g, unit, Faded, fade, key);
+    const auto [opened, fade, key] = vfrOpenDraw(context, g, unit, Faded);
     if (!opened)
         return;
     sPrim::Batch& batch = *opened;
@@ -119,10 +117,9 @@ void drawPlaneQuads(uEffectVFR& unit, cTrans* context, uEffectVFR::Generator& g)
         u32 colour = Lerp ? effectLerpColor(p.mColor[s], p.mColor[c], t) : p.mColor[s];
         if constexpr (Faded) {
             const ZeVector3 pos(m.m[3][0], m.m[3][1], m.m[3][2]);
-            const f32 f = fading.factor(g, p, pos, t);
+            const f32 f = fading.drawnFactor(batch, g, p, pos, t);
             if (!(f > 0.0f))
                 continue;
-            fading.record(batch, pos);
             colour = vfrFadeAlpha(colour, f);
         }
         EffectPrimVertex v[4] = {};

@@ -453,9 +453,7 @@ void emitSheet(const ZeMatrix& m, const ZeByteSpan& block, sPrim::Batch& batch, 
 template <bool Lerp, bool Faded>
 void drawShapes(U& unit, cTrans* context, U::Generator& g, u8* slice, Emit emit, bool textured) {
     const ZeByteSpan& block = g.mTypeParam;
-    ZeByteSpan fade;
-    s32 key = 0;
-    sPrim::Batch* opened = vfrOpenDraw(context, g, unit, Faded, fade, key);
+    const auto [opened, fade, key] = vfrOpenDraw(context, g, unit, Faded);
     if (!opened)
         return;
     sPrim::Batch& batch = *opened;
@@ -494,10 +492,9 @@ void drawShapes(U& unit, cTrans* context, U::Generator& g, u8* slice, Emit emit,
             vfrParticleStatePrev(p.mValues, p.mColor, p.mDrawIntensity, p.mState, state);
         if constexpr (Faded) {
             const ZeVector3 pos(m.m[3][0], m.m[3][1], m.m[3][2]);
-            const f32 f = fading.factor(g, p, pos, t);
+            const f32 f = fading.drawnFactor(batch, g, p, pos, t);
             if (!(f > 0.0f))
                 continue;
-            fading.record(batch, pos);
             state.mColor[0] = vfrFadeAlpha(state.mColor[0], f);
             state.mColor[1] = vfrFadeAlpha(state.mColor[1], f);
         }

@@ -15,9 +15,7 @@ constexpr u32 kAnchored = 0x10000;
 template <bool Lerp, bool Faded>
 void drawVfrSprites(U& unit, cTrans* context, U::Generator& g) {
     const ZeByteSpan& t = g.mTypeParam;
-    ZeByteSpan fade;
-    s32 key = 0;
-    sPrim::Batch* opened = vfrOpenDraw(context, g, unit, Faded, fade, key);
+    const auto [opened, fade, key] = vfrOpenDraw(context, g, unit, Faded);
     if (!opened)
         return;
     sPrim::Batch& batch = *opened;
@@ -46,10 +44,9 @@ void drawVfrSprites(U& unit, cTrans* context, U::Generator& g) {
             colour = effectLerpColor(colour, p.mColor[c], rate);
         }
         if constexpr (Faded) {
-            const f32 f = fading.factor(g, p, pos, rate);
+            const f32 f = fading.drawnFactor(batch, g, p, pos, rate);
             if (!(f > 0.0f))
                 continue;
-            fading.record(batch, pos);
             colour = vfrFadeAlpha(colour, f);
         }
         // Particles of a generator mostly show the same cell: its texels and corners are kept from the

@@ -122,9 +122,7 @@ void drawTrails(U& unit, cTrans* context, U::Generator& g, u8* slice) {
     if (!slice)
         return;
     const ZeByteSpan& block = g.mTypeParam;
-    ZeByteSpan fade;
-    s32 key = 0;
-    sPrim::Batch* opened = vfrOpenDraw(context, g, unit, Faded, fade, key);
+    const auto [opened, fade, key] = vfrOpenDraw(context, g, unit, Faded);
     if (!opened)
         return;
     sPrim::Batch& batch = *opened;

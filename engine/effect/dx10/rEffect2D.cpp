@@ -118,17 +118,8 @@ void rEffect2D::resolveRefs() {
         data.read(kListHeadSize + i * kEntrySize + 4, word);
         if (!effectRecordOf(word, record) || (word & 0xFF) > 2)
             continue;
-        switch (effectNameAt(data, record + 288, name)) {
-        case EffectName::Empty:
-            refs.mErrorFlags |= Effect2DRefs::ErrorAnimEmpty;
-            break;
-        case EffectName::Valid:
-            refs.mpAnim = static_cast<rEffectAnim*>(effectGetResource(&rEffectAnim::sClassRecord, name));
-            [[fallthrough]];
-        case EffectName::Broken:
-            refs.mErrorFlags |= refs.mpAnim ? 0u : u32(Effect2DRefs::ErrorAnim);
-            break;
-        }
+        effectTakeResource(data, record + 288, &rEffectAnim::sClassRecord, refs.mpAnim, refs.mErrorFlags,
+                           Effect2DRefs::ErrorAnim, Effect2DRefs::ErrorAnimEmpty);
         for (u32 slot = 0; slot < 3; ++slot) {
             const EffectName kind = effectNameAt(data, record + 96 + 64 * slot, name);
             if (kind == EffectName::Valid)

@@ -62,26 +62,6 @@ u32 moveRecordSize(u32 type) {
     return type < rEffectList::kMoveTypeNum ? kMoveExtension + 2 : 1;
 }
 
-/// The resource of a name field; error bit `missing` when the field is broken or nothing is found, `empty`
-/// when it is empty.
-template <class T>
-void resolveName(const ZeByteSpan& data, u32 offset, const ZeClassInfo* record, T*& out, Refs& refs,
-                 u32 missing, u32 empty) {
-    const char* name = nullptr;
-    switch (effectNameAt(data, offset, name)) {
-    case EffectName::Empty:
-        refs.mErrorFlags |= empty;
-        return;
-    case EffectName::Valid:
-        out = static_cast<T*>(effectGetResource(record, name));
-        break;
-    case EffectName::Broken:
-        break;
-    }
-    if (!out)
-        refs.mErrorFlags |= missing;
-}
-
 void resolveTexture(const ZeByteSpan& data, u32 offset, u32 slot, Refs& refs, bool skipEmpty) {
     const char* name = nullptr;
     const EffectName kind = effectNameAt(data, offset, name);
@@ -99,8 +79,8 @@ void resolveTexture(const ZeByteSpan& data, u32 offset, u32 slot, Refs& refs, bo
 void resolveAnimAndTextures(const ZeByteSpan& data, u32 record, Refs& refs, bool skipEmpty) {
     const char* name = nullptr;
     if (!skipEmpty || effectNameAt(data, record + kUnitAnim, name) != EffectName::Empty)
-        resolveName(data, record + kUnitAnim, &rEffectAnim::sClassRecord, refs.mpAnim, refs, Refs::ErrorAnim,
-                    Refs::ErrorAnimEmpty);
+        effectTakeResource(data, record + kUnitAnim, &rEffectAnim::sClassRecord, refs.mpAnim,
+                           refs.mErrorFlags, Refs::ErrorAnim, Refs::ErrorAnimEmpty);
     for (u32 slot = 0; slot < 3; ++slot)
         resolveTexture(data, record + kUnitTextures + 64 * slot, slot, refs, skipEmpty);
 }
@@ -136,8 +116,8 @@ void resolveUnit(const ZeByteSpan& data, u32 word, Refs& refs) {
         break;
     case 7:
     case 8:
-        resolveName(data, record + kFlareAnim, &rEffectAnim::sClassRecord, refs.mpAnim, refs, Refs::ErrorAnim,
-                    Refs::ErrorAnimEmpty);
+        effectTakeResource(data, record + kFlareAnim, &rEffectAnim::sClassRecord, refs.mpAnim,
+                           refs.mErrorFlags, Refs::ErrorAnim, Refs::ErrorAnimEmpty);
         resolveTexture(data, record + kFlareTexture, 0, refs, false);
         break;
     case 5: {
@@ -167,8 +147,8 @@ void resolveGenerator(const ZeByteSpan& data, u32 word, Refs& refs) {
     const char* name = nullptr;
     if (effectRecordOf(word, record) &&
         effectNameAt(data, record + kGeneratorStrip, name) != EffectName::Empty)
-        resolveName(data, record + kGeneratorStrip, &rEffectStrip::sClassRecord, refs.mpStrip, refs,
-                    Refs::ErrorStrip, 0);
+        effectTakeResource(data, record + kGeneratorStrip, &rEffectStrip::sClassRecord, refs.mpStrip,
+                           refs.mErrorFlags, Refs::ErrorStrip, 0);
 }
 
 void resolveMove(const ZeByteSpan& data, u32 word, Refs& refs) {
@@ -177,15 +157,15 @@ void resolveMove(const ZeByteSpan& data, u32 word, Refs& refs) {
     if (!effectRecordOf(word, record) || type >= rEffectList::kMoveTypeNum)
         return;
     if (type == 3)
-        resolveName(data, record + kMoveStrip, &rEffectStrip::sClassRecord, refs.mpMoveStrip, refs,
-                    Refs::ErrorMoveStrip, Refs::ErrorMoveStripEmpty);
+        effectTakeResource(data, record + kMoveStrip, &rEffectStrip::sClassRecord, refs.mpMoveStrip,
+                           refs.mErrorFlags, Refs::ErrorMoveStrip, Refs::ErrorMoveStripEmpty);
     if (!effectRecordExt(data, record, ext))
         return;
     const char* name = nullptr;
     for (u32 c = 0; c < 2; ++c) {
         if (effectNameAt(data, ext + kChildLists[c], name) != EffectName::Empty)
-            resolveName(data, ext + kChildLists[c], &rEffectList::sClassRecord, refs.mpChildList[c], refs,
-                        Refs::ErrorChild0 << c, 0);
+            effectTakeResource(data, ext + kChildLists[c], &rEffectList::sClassRecord, refs.mpChildList[c],
+                               refs.mErrorFlags, Refs::ErrorChild0 << c, 0);
     }
 }
 

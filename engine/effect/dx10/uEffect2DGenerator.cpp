@@ -2,6 +2,7 @@
 #include "uEffect2D.h"
 
 #if ZE_DX10
+#include "EffectParticleLinks.h"
 #include "EffectPrim.h"
 #include "ZeAngle.h"
 #include "ZeRandom.h"
@@ -37,12 +38,7 @@ u32 motionSize(u32 kind) { return kind == 1 ? U2::kMotionSizeA : kind == 2 ? U2:
 // Lists: the active list is doubly linked; the free list uses only the forward links.
 void appendActive(U2::Generator& g, U2::Particle* p) {
     p->mpNext = nullptr;
-    p->mpPrev = g.mpActiveTail;
-    if (g.mpActiveTail)
-        g.mpActiveTail->mpNext = p;
-    else
-        g.mpActiveHead = p;
-    g.mpActiveTail = p;
+    effectLinkLast(g.mpActiveHead, g.mpActiveTail, p);
 }
 
 void appendFree(U2::Generator& g, U2::Particle* p) {
@@ -58,8 +54,7 @@ void appendFree(U2::Generator& g, U2::Particle* p) {
 /// Unlinks `p` from the active list, puts it at the end of the free list; the next active particle.
 U2::Particle* freeParticle(U2::Generator& g, U2::Particle* p) {
     U2::Particle* next = p->mpNext;
-    (p->mpPrev ? p->mpPrev->mpNext : g.mpActiveHead) = next;
-    (next ? next->mpPrev : g.mpActiveTail) = p->mpPrev;
+    effectUnlink(g.mpActiveHead, g.mpActiveTail, p);
     p->mAge &= ~U2::kAlive;
     appendFree(g, p);
     return next;

@@ -959,6 +959,10 @@ template <class T>
 T& vfrMotionOf(const uEffectVFR::Generator& g, uEffectVFR::Particle& p) {
     return *reinterpret_cast<T*>(reinterpret_cast<u8*>(&p) + g.mMotionOfs);
 }
+/// The generator's type block of a particle record.
+inline u8* vfrTypeBlockOf(const uEffectVFR::Generator& g, uEffectVFR::Particle& p) {
+    return &vfrBlockAt<u8>(p, g.mTypeOfs);
+}
 /// The position of state slot `slot` (its low bit).
 inline ZeVector3 vfrSlotPos(const uEffectVFR::Particle& p, u32 slot) {
     const ZeVector4& v = p.mPos[slot & 1];

@@ -315,35 +315,41 @@ void vfrGenerateRibbon(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u
     std::memcpy(p.mColor[1], p.mColor[0], sizeof(p.mColor[0]));
 }
 
-void vfrGenerateLineStrip(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u32 flags,
-                          const U::EmitRecord& record) {
-    auto& p = static_cast<U::LineStripParticle&>(base);
+namespace {
+
+/// The birth of a line type whose block holds at `at` its strip word, then the colour flags byte at +2, the
+/// second colour's track at +4, the sub-mode at +6, the second colour pair at +8 and the mode block at +16;
+/// the pattern first, for the type that has one.
+template <class T>
+void generateLineType(U& unit, G& g, T& p, f32 fade, const ZeVector3& dir, u32 flags,
+                      const U::EmitRecord& record, u32 at) {
     const ZeByteSpan& t = g.mTypeParam;
-    setBoth(p.mPatternPos, vfrBirthPattern(unit, g, p, p.mPattern, p.mPatternRandom, false));
-    vfrBirthKey(g, p.mKey, p.mPattern.mFlags);
+    u16 patternFlags = 0;
+    if constexpr (requires { p.mPattern; }) {
+        setBoth(p.mPatternPos, vfrBirthPattern(unit, g, p, p.mPattern, p.mPatternRandom, false));
+        patternFlags = p.mPattern.mFlags;
+    }
+    vfrBirthKey(g, p.mKey, patternFlags);
     p.mIntensity = birthIntensity(unit, g, p, p.mIntensityRandom);
     setBoth(p.mDrawIntensity, p.mIntensity);
-    birthTwoColours(unit, g, p, fade, (vfrRead<u8>(t, 354) & 15) != 0, vfrRead<u16>(t, 356), 360);
+    birthTwoColours(unit, g, p, fade, (vfrRead<u8>(t, at + 2) & 15) != 0, vfrRead<u16>(t, at + 4), at + 8);
     setBoth(p.mSize, birthSize(unit, g, p, p.mSizeDelta));
-    stripSetup(unit, g, p, 352, 358, 368, dir, flags, record);
+    stripSetup(unit, g, p, at, at + 6, at + 16, dir, flags, record);
     vfrBirthClose(unit, g, p, &p.mColor[0][0], 2, &p.mDrawIntensity[0], false);
     p.mDrawIntensity[1] = p.mDrawIntensity[0];
     std::memcpy(p.mColor[1], p.mColor[0], sizeof(p.mColor[0]));
 }
 
+}  // namespace
+
+void vfrGenerateLineStrip(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u32 flags,
+                          const U::EmitRecord& record) {
+    generateLineType(unit, g, static_cast<U::LineStripParticle&>(base), fade, dir, flags, record, 352);
+}
+
 void vfrGenerateLine(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u32 flags,
                      const U::EmitRecord& record) {
-    auto& p = static_cast<U::LineParticle&>(base);
-    const ZeByteSpan& t = g.mTypeParam;
-    vfrBirthKey(g, p.mKey, 0);
-    p.mIntensity = birthIntensity(unit, g, p, p.mIntensityRandom);
-    setBoth(p.mDrawIntensity, p.mIntensity);
-    birthTwoColours(unit, g, p, fade, (vfrRead<u8>(t, 66) & 15) != 0, vfrRead<u16>(t, 68), 72);
-    setBoth(p.mSize, birthSize(unit, g, p, p.mSizeDelta));
-    stripSetup(unit, g, p, 64, 70, 80, dir, flags, record);
-    vfrBirthClose(unit, g, p, &p.mColor[0][0], 2, &p.mDrawIntensity[0], false);
-    p.mDrawIntensity[1] = p.mDrawIntensity[0];
-    std::memcpy(p.mColor[1], p.mColor[0], sizeof(p.mColor[0]));
+    generateLineType(unit, g, static_cast<U::LineParticle&>(base), fade, dir, flags, record, 64);
 }
 
 // Oriented births.
@@ -551,7 +557,7 @@ void vfrGenerateScreenRect(U& unit, G& g, P& base, f32 fade) {
     p.mWorldDir[0] = p.mWorldDir[1] = transformVector(local, g.mMatrix);
     setBoth(p.mSize, birthSize(unit, g, p, p.mSizeDelta));
     const u32 n = word & 0xFF;
-    u32* words = reinterpret_cast<u32*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+    u32* words = reinterpret_cast<u32*>(vfrTypeBlockOf(g, p));
     for (u32 i = 0; i < n; ++i)
         words[i] = vfrRead<u32>(t, 260 + 32 * i);
     if (g.mDrawFlags & U::DrawHookMask)
@@ -595,7 +601,7 @@ void vfrGenerateLight(U& unit, G& g, P& base, f32 fade, const ZeVector3& dir, u3
     setBoth(p.mReachA, p.mReachAValue * scaled);
     setBoth(p.mReachB, p.mReachBValue * scaled);
     if (((vfrRead<u32>(t, 52) >> 8) & 15) == 1) {
-        auto& spot = *reinterpret_cast<U::SpotRecord*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+        auto& spot = vfrBlockAt<U::SpotRecord>(p, g.mTypeOfs);
         const u32 word = vfrRead<u32>(t, 108);
         ZeVector3 angles;
         vfrBirthVector(unit, g, p, vfrRead<u16>(t, 110), 112, 136, 0x80, angles, spot.mAngleDelta);

@@ -3,6 +3,7 @@
 #include "uEffectVFR.h"
 
 #if ZE_DX10
+#include "EffectParticleLinks.h"
 #include "EffectPrim.h"
 #include "sEffectVFR.h"
 #include "sMain.h"
@@ -596,12 +597,7 @@ uEffectVFR::Particle* vfrTakeParticle(uEffectVFR::Generator& g) {
     const u16 index = p->mIndex;
     std::memset(static_cast<void*>(p), 0, g.mParticleSize);
     p->mIndex = index;
-    p->mpPrev = g.mpActiveTail;
-    if (g.mpActiveTail)
-        g.mpActiveTail->mpNext = p;
-    else
-        g.mpActiveHead = p;
-    g.mpActiveTail = p;
+    effectLinkLast(g.mpActiveHead, g.mpActiveTail, p);
     p->mBirthNo = (g.mDrawFlags & uEffectVFR::DrawNumberByStep) ? g.mStepCount : g.mEmitCount;
     p->mAlive = 1;
     return p;
@@ -609,21 +605,9 @@ uEffectVFR::Particle* vfrTakeParticle(uEffectVFR::Generator& g) {
 
 uEffectVFR::Particle* vfrFreeParticle(uEffectVFR::Generator& g, uEffectVFR::Particle* p) {
     uEffectVFR::Particle* next = p->mpNext;
-    if (p->mpPrev)
-        p->mpPrev->mpNext = next;
-    else
-        g.mpActiveHead = next;
-    if (next)
-        next->mpPrev = p->mpPrev;
-    else
-        g.mpActiveTail = p->mpPrev;
-    p->mpPrev = g.mpFreeTail;
+    effectUnlink(g.mpActiveHead, g.mpActiveTail, p);
     p->mpNext = nullptr;
-    if (g.mpFreeTail)
-        g.mpFreeTail->mpNext = p;
-    else
-        g.mpFreeHead = p;
-    g.mpFreeTail = p;
+    effectLinkLast(g.mpFreeHead, g.mpFreeTail, p);
     return next;
 }
 

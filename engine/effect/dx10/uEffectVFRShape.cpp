@@ -5,6 +5,7 @@
 #if ZE_DX10
 #include "EffectDirection.h"
 #include "EffectKeyTrack.h"
+#include "EffectRope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,33 +70,8 @@ void blendWeights(f32 t, f32 k, f32& a, f32& b) {
 /// One relaxation pass; the force at node i is `forceAt(i)`, the wind `wind` x (factor x i) when given.
 template <class ForceAt>
 void relax(u32 table, U::Shape& shape, f32 rest, const ZeVector3* wind, ForceAt forceAt) {
-    const u32 k = shape.mNodeNum;
-    if (k < 2) {
-        shape.mLength = 0.0f;
-        return;
-    }
-    ZeVector3* velocity = shape.velocities();
-    ZeVector3* pos = shape.positions(table);
-    f32 sum = 0.0f;
-    for (u32 i = 1; i < k; ++i) {
-        velocity[i] = forceAt(i) + velocity[i] * shape.mDamping;
-        ZeVector3 d = pos[i - 1] - pos[i];
-        f32 len = length(d);
-        if (len > rest)
-            velocity[i] += d * ((len - rest) / len * shape.mStiffness);
-        pos[i] += velocity[i];
-        if (wind)
-            pos[i] += *wind * (shape.mWind * f32(i));
-        d = pos[i - 1] - pos[i];
-        len = length(d);
-        if (len > 1e-8f) {
-            const f32 pull = (len - rest) / len;
-            pos[i] += d * pull;
-            velocity[i] += d * (pull * shape.mStiffness);
-        }
-        sum += length(pos[i - 1] - pos[i]);
-    }
-    shape.mLength = sum;
+    shape.mLength = effectRelaxChain(shape.positions(table), shape.velocities(), shape.mNodeNum, rest,
+                                     shape.mStiffness, shape.mDamping, wind, shape.mWind, forceAt);
 }
 
 f32 nodeParam(u32 i, f32 k1) { return k1 > 0.0f ? f32(i) / k1 : 0.0f; }
@@ -140,7 +116,7 @@ void vfrPlaceStripPoints(const G& g, const U& unit, P& p, u32 n, const ZeByteSpa
                          const ZeVector3& dir, u32 flags, bool bothStates) {
     if (g.mTypeOfs == 0)
         return;
-    u8* block = reinterpret_cast<u8*>(&p) + g.mTypeOfs;
+    u8* block = vfrTypeBlockOf(g, p);
     const u8* head = block + 32 * size_t(n);
     const u32 word = vfrRead<u32>(modeBlock, 96);
     for (u32 pass = 0; pass < (bothStates ? 2u : 1u); ++pass) {
@@ -161,7 +137,7 @@ void vfrPlaceStripLine(const G& g, const U& unit, P& p, u32 n, const ZeByteSpan&
                        const ZeVector3& dir, u32 flags, bool bothStates) {
     if (g.mTypeOfs == 0)
         return;
-    u8* block = reinterpret_cast<u8*>(&p) + g.mTypeOfs;
+    u8* block = vfrTypeBlockOf(g, p);
     const u8* head = block + 32 * size_t(n);
     const u32 word = vfrRead<u32>(modeBlock, 48);
     const ZeVector3 axis = effectAxisVector(word & 15);
@@ -197,9 +173,7 @@ namespace {
 
 u32 historyLength(const G& g) { return vfrRead<u8>(g.mTypeParam, 352); }
 
-u8* historyOf(const G& g, U::TrailParticle& p) {
-    return g.mTypeOfs != 0 ? reinterpret_cast<u8*>(&p) + g.mTypeOfs : nullptr;
-}
+u8* historyOf(const G& g, U::TrailParticle& p) { return g.mTypeOfs != 0 ? vfrTypeBlockOf(g, p) : nullptr; }
 
 }  // namespace
 

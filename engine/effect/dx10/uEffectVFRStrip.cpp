@@ -15,8 +15,6 @@ using U = uEffectVFR;
 using G = U::Generator;
 using P = U::Particle;
 
-u8* typeBlockOf(const G& g, P& p) { return reinterpret_cast<u8*>(&p) + g.mTypeOfs; }
-
 f32 range(uEffectVFR& unit, const ZeByteSpan& b, u32 at) {
     return unit.randomRange(vfrRead<f32>(b, at), vfrRead<f32>(b, at + 4));
 }
@@ -161,7 +159,7 @@ u32 vfrFadeColor(u32 color, u32& out, const G& g, f32 factor) {
 void vfrStripAtPosition(P& p, const G& g, u32 n) {
     if (g.mTypeOfs == 0)
         return;
-    u8* block = typeBlockOf(g, p);
+    u8* block = vfrTypeBlockOf(g, p);
     const ZeVector3 at = vfrSlotPos(p, p.mState);
     for (u32 i = 0; i < n; ++i) {
         vfrSetCell(block, i, {});
@@ -177,7 +175,7 @@ void uEffectVFR::setupStripCustom(Generator& g, Particle& p, u32 n, u8) {
 
 void vfrStripWithEmission(P& p, const G& g, u32 n, const U::EmitRecord& record) {
     vfrStripAtPosition(p, g, n);
-    u8* at = typeBlockOf(g, p) + 48 * size_t(n);
+    u8* at = vfrTypeBlockOf(g, p) + 48 * size_t(n);
     const u8* words = reinterpret_cast<const u8*>(&record);
     std::memcpy(at, words, 12);
     std::memcpy(at + 16, words + 16, 16);
@@ -185,7 +183,7 @@ void vfrStripWithEmission(P& p, const G& g, u32 n, const U::EmitRecord& record) 
 
 void vfrStripFromRanges(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b, const ZeVector3& dir,
                         u32 flags) {
-    u8* head = typeBlockOf(g, p) + 32 * size_t(n);
+    u8* head = vfrTypeBlockOf(g, p) + 32 * size_t(n);
     ZeVector3 scale, scaleDelta, angles, angleDelta;
     keyedVector(unit, g, p, vfrRead<u32>(b, 104), b, 0, 24, 0x200, scale, scaleDelta);
     vfrPutVector(head, scale);
@@ -203,7 +201,7 @@ void vfrStripFromRanges(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b
 
 void vfrStripSized(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b, const ZeVector3& dir,
                    u32 flags) {
-    u8* head = typeBlockOf(g, p) + 32 * size_t(n);
+    u8* head = vfrTypeBlockOf(g, p) + 32 * size_t(n);
     ZeVector3 angles, angleDelta;
     keyedVector(unit, g, p, vfrRead<u32>(b, 72), b, 0, 24, 0x80, angles, angleDelta);
     const u32 word = vfrRead<u32>(b, 48);
@@ -239,7 +237,7 @@ void vfrStripSized(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b, con
 
 void vfrStripFromShape(P& p, u32 flags, uEffectVFR& unit, G& g, u32 n, const ZeByteSpan& b,
                        const ZeVector3& dir) {
-    u8* block = typeBlockOf(g, p);
+    u8* block = vfrTypeBlockOf(g, p);
     auto* shape = reinterpret_cast<U::Shape*>(block + ((32 * size_t(n) + 15) & ~size_t(15)));
     vfrShapeInitParticle(*shape, g, unit, p, b, u16(n), dir, flags);
     const ZeVector3* nodes = shape->positions(0);
@@ -251,7 +249,7 @@ void vfrStripFromShape(P& p, u32 flags, uEffectVFR& unit, G& g, u32 n, const ZeB
 
 void vfrStripCurve(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b, u8 countOptions,
                    const ZeVector3& dir, u32 flags) {
-    u8* record = typeBlockOf(g, p);
+    u8* record = vfrTypeBlockOf(g, p);
     u16 curveFlags = 0xC0;
     vfrPut<u16>(record + 82, vfrRead<u16>(b, 112));
     if (countOptions & 0x03) {
@@ -306,7 +304,7 @@ void vfrStripCurve(uEffectVFR& unit, G& g, P& p, u32 n, const ZeByteSpan& b, u8 
 }
 
 void vfrStripOrient(const ZeVector3& dir, uEffectVFR& unit, G& g, P& p, const ZeByteSpan& b, u32 flags) {
-    u8* record = typeBlockOf(g, p);
+    u8* record = vfrTypeBlockOf(g, p);
     const u32 word = vfrRead<u32>(b, 48);
     const u32 axis = word & 15, order = (word >> 4) & 15, mode = (word >> 8) & 15;
     ZeVector3 stored, angles, delta;
@@ -343,7 +341,7 @@ void vfrStripOrient(const ZeVector3& dir, uEffectVFR& unit, G& g, P& p, const Ze
 void vfrStripOrientCounted(const ZeVector3& dir, uEffectVFR& unit, G& g, P& p, const ZeByteSpan& b,
                            u32 flags) {
     vfrStripOrient(dir, unit, g, p, b, flags);
-    u8* record = typeBlockOf(g, p);
+    u8* record = vfrTypeBlockOf(g, p);
     vfrPut(record + 80, range(unit, b, 96));
     vfrPut(record + 84, g.mRandomIndex);
     vfrPut(record + 88, unit.randomRangeInt(vfrRead<u16>(b, 104), vfrRead<u16>(b, 106)));

@@ -17,8 +17,6 @@ using U = uEffectVFR;
 using G = U::Generator;
 using P = U::Particle;
 
-u8* blockOf(const G& g, P& p) { return reinterpret_cast<u8*>(&p) + g.mTypeOfs; }
-
 ZeVector3 readVector(const u8* at) {
     f32 v[3];
     std::memcpy(v, at, sizeof(v));
@@ -139,7 +137,7 @@ bool vfrStripStep(U& unit, G& g, P& p, u32 word, u8 subMode, u8 countOptions, co
 }
 
 void vfrStripStepHistory(U&, G& g, P& p, u32 n) {
-    u8* block = blockOf(g, p);
+    u8* block = vfrTypeBlockOf(g, p);
     const ZeVector3 at = vfrSlotPos(p, p.mState);
     shiftHistory(block, n, at);
     const u8* list = block + 32 * size_t(n);
@@ -149,7 +147,7 @@ void vfrStripStepHistory(U&, G& g, P& p, u32 n) {
 }
 
 void vfrStripStepRanges(U& unit, G& g, P& p, u32 n, const ZeByteSpan& b, const ZeVector3& dir, u32 flags) {
-    u8* head = blockOf(g, p) + 32 * size_t(n);
+    u8* head = vfrTypeBlockOf(g, p) + 32 * size_t(n);
     const u32 k = p.mState & 1;
     vfrPutVector(head + 12 * k, keyedStep(unit, g, p, vfrRead<u32>(b, 104), p.mFlags & 0x200, head, 0, 24));
     vfrPutVector(head + 36 + 12 * k,
@@ -158,7 +156,7 @@ void vfrStripStepRanges(U& unit, G& g, P& p, u32 n, const ZeByteSpan& b, const Z
 }
 
 void vfrStripStepBend(U& unit, G& g, P& p, u32 n) {
-    u8* block = blockOf(g, p);
+    u8* block = vfrTypeBlockOf(g, p);
     const ZeVector3 at = vfrSlotPos(p, p.mState);
     shiftHistory(block, n, at);
     auto& record = *reinterpret_cast<U::EmitRecord*>(block + 48 * size_t(n));
@@ -184,7 +182,7 @@ void vfrStripStepBend(U& unit, G& g, P& p, u32 n) {
 }
 
 bool vfrStripStepSized(U& unit, G& g, P& p, u32 n, const ZeByteSpan& b, const ZeVector3& dir, u32 flags) {
-    u8* head = blockOf(g, p) + 32 * size_t(n);
+    u8* head = vfrTypeBlockOf(g, p) + 32 * size_t(n);
     const u32 k = p.mState & 1;
     vfrPutVector(head + 12 * k, keyedStep(unit, g, p, vfrRead<u32>(b, 72), p.mFlags & 0x80, head, 0, 24));
     const f32 delta = valueAt<f32>(head + 44);
@@ -203,7 +201,7 @@ bool vfrStripStepSized(U& unit, G& g, P& p, u32 n, const ZeByteSpan& b, const Ze
 }
 
 void vfrStripStepShape(U& unit, G& g, P& p, u32 n, u32 flags, const ZeVector3& dir, const ZeByteSpan& b) {
-    u8* block = blockOf(g, p);
+    u8* block = vfrTypeBlockOf(g, p);
     auto& shape = *reinterpret_cast<U::Shape*>(block + ((32 * size_t(n) + 15) & ~size_t(15)));
     vfrShapeSetTimes(g, shape, unit, p, b, dir, flags);
     const ZeVector3* nodes = shape.positions(0);
@@ -215,7 +213,7 @@ void vfrStripStepShape(U& unit, G& g, P& p, u32 n, u32 flags, const ZeVector3& d
 
 void vfrStripStepCurve(U& unit, G& g, P& p, u32 n, const ZeByteSpan& b, u8 options, const ZeVector3& dir,
                        u32 flags) {
-    u8* record = blockOf(g, p);
+    u8* record = vfrTypeBlockOf(g, p);
     const u32 k = p.mState & 1;
     u16 curveFlags = valueAt<u16>(record + 80);
     if (options & 0x03) {
@@ -252,7 +250,7 @@ void vfrStripStepCurve(U& unit, G& g, P& p, u32 n, const ZeByteSpan& b, u8 optio
 }
 
 void vfrStripStepOrient(U& unit, G& g, P& p, const ZeByteSpan& b, const ZeVector3& dir, u32 flags) {
-    u8* record = blockOf(g, p);
+    u8* record = vfrTypeBlockOf(g, p);
     const u32 word = vfrRead<u32>(b, 48);
     const u32 axis = word & 15, order = (word >> 4) & 15, mode = (word >> 8) & 15;
     const ZeMatrix local = rotationOf(g.mLocalMatrix);
@@ -281,7 +279,7 @@ void vfrStripStepOrient(U& unit, G& g, P& p, const ZeByteSpan& b, const ZeVector
 
 void vfrStripStepOrientCounted(U& unit, G& g, P& p, const ZeByteSpan& b, const ZeVector3& dir, u32 flags) {
     vfrStripStepOrient(unit, g, p, b, dir, flags);
-    u8* record = blockOf(g, p);
+    u8* record = vfrTypeBlockOf(g, p);
     const u32 count = valueAt<u32>(record + 88);
     if (count != 0) {
         vfrPut<u32>(record + 88, count - 1);

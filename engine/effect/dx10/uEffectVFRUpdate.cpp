@@ -83,6 +83,13 @@ u32 stepColor(const U& unit, const G& g, const P& p, u32 track, u32 flag, u32& s
     return vfrFadeColor(stored, out, g, fade);
 }
 
+/// Step 6 of the one-colour types, from the colour track of the common block.
+template <class T>
+u32 stepOneColor(const U& unit, const G& g, T& p, u32 flags, f32 fade) {
+    return stepColor(unit, g, p, vfrRead<u16>(g.mTypeParam, 50), 0x08, p.mStoredColor, p.mColorRandom, flags,
+                     fade);
+}
+
 /// Step 6 of the two-colour types into the slot's pair.
 void stepColorPair(const U& unit, const G& g, const P& p, u32 secondTrack, bool isTwo, u32 (&stored)[2],
                    const f32 (&random)[2], u32 flags, f32 fade, u32 (&slot)[2]) {
@@ -263,8 +270,7 @@ void vfrUpdateSprite(U& unit, G& g, P& base) {
     ZeVector4& draw = p.mDraw[k];
     if (!channelSteps(unit, g, p, nullptr, flags, fade, draw.x, &p.mPatternPos[k]))
         return;
-    p.mColor[k] = stepColor(unit, g, p, vfrRead<u16>(g.mTypeParam, 50), 0x08, p.mStoredColor, p.mColorRandom,
-                            flags, fade);
+    p.mColor[k] = stepOneColor(unit, g, p, flags, fade);
     if (!stepSize(unit, g, p, p.mSizeDelta))
         return;
     draw.y = p.mSize[k] * g.mParticleScale;
@@ -295,8 +301,7 @@ void vfrUpdateGpuParticle(U& unit, G& g, P& base) {
     f32 fade = 1.0f;
     if (!channelSteps(unit, g, p, nullptr, flags, fade, p.mDrawIntensity[k], &p.mPatternPos[k]))
         return;
-    p.mColor[k] = stepColor(unit, g, p, vfrRead<u16>(g.mTypeParam, 50), 0x08, p.mStoredColor, p.mColorRandom,
-                            flags, fade);
+    p.mColor[k] = stepOneColor(unit, g, p, flags, fade);
     if (!stepSize(unit, g, p, p.mSizeDelta))
         return;
     p.mScaledSize[k] = p.mSize[k] * g.mParticleScale;
@@ -327,14 +332,10 @@ void vfrUpdateRadialBlurList(U& unit, G& g) {
 void vfrUpdateValueList(U& unit, G& g) {
     vfrUpdateParticleList(unit, g, [](U& u, G& gen, P& base) {
         auto& p = static_cast<U::ValueParticle&>(base);
-        u32 flags = vfrMotionStep(gen, p, u, nullptr);
+        u32 flags = 0;
         f32 fade = 1.0f;
-        if (!(flags & 0x1))
-            flags = vfrEnvelopeStep(flags, p, fade, u, gen);
-        if (flags & 0x1) {
-            p.mAlive = 0;
+        if (!moveAndFade(u, gen, p, nullptr, flags, fade))
             return;
-        }
         if (p.mFlags & 0x1000) {
             p.mCurrent += p.mDelta;
             if (p.mCurrent < 0.0f) {
@@ -438,8 +439,7 @@ void vfrUpdatePolygon(U& unit, G& g, P& base) {
     ZeVector4& draw = p.mDraw[k];
     if (!channelSteps(unit, g, p, &dir, flags, fade, draw.x, &draw.w))
         return;
-    p.mColor[k] =
-        stepColor(unit, g, p, vfrRead<u16>(t, 50), 0x08, p.mStoredColor, p.mColorRandom, flags, fade);
+    p.mColor[k] = stepOneColor(unit, g, p, flags, fade);
     if (!stepSize(unit, g, p, p.mSizeDelta))
         return;
     stepAngles(unit, g, p, vfrRead<u32>(t, 404), flags, p.mRotation, p.mRotationDelta);
@@ -557,8 +557,7 @@ void vfrUpdateModel(U& unit, G& g, P& base) {
         return;
     }
     p.mDrawIntensity[k] = stepIntensity(unit, g, p, p.mIntensity, p.mIntensityRandom);
-    p.mColor[k] =
-        stepColor(unit, g, p, vfrRead<u16>(t, 50), 0x08, p.mStoredColor, p.mColorRandom, flags, fade);
+    p.mColor[k] = stepOneColor(unit, g, p, flags, fade);
     if (!stepSize(unit, g, p, p.mSizeDelta))
         return;
     stepScale(unit, g, p, vfrRead<u32>(t, 260), p.mScale, p.mScaleDelta);
@@ -652,7 +651,7 @@ void vfrUpdateScreenRect(U& unit, G& g, P& base) {
         return;
     if (g.mDrawFlags & U::DrawHookMask) {
         const u32 n = word & 0xFF;
-        u32* words = reinterpret_cast<u32*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs) + size_t(n) * k;
+        u32* words = reinterpret_cast<u32*>(vfrTypeBlockOf(g, p)) + size_t(n) * k;
         for (u32 i = 0; i < n; ++i)
             words[i] = vfrRead<u32>(t, 260 + 32 * i);
         unit.onParticleHook(g, words, n, &p.mDrawIntensity[k], &p.mPos[k]);
@@ -689,7 +688,7 @@ void vfrUpdateLight(U& unit, G& g, P& base) {
     p.mReachA[k] = p.mReachAValue * scaled;
     p.mReachB[k] = p.mReachBValue * scaled;
     if (((vfrRead<u32>(t, 52) >> 8) & 15) == 1) {
-        auto& spot = *reinterpret_cast<U::SpotRecord*>(reinterpret_cast<u8*>(&p) + g.mTypeOfs);
+        auto& spot = vfrBlockAt<U::SpotRecord>(p, g.mTypeOfs);
         const u32 word = vfrRead<u32>(t, 108);
         stepAngles(unit, g, p, vfrRead<u16>(t, 110), flags, spot.mAngle, spot.mAngleDelta);
         auto dirOf = [&](u32 s) {
@@ -721,20 +720,9 @@ void uEffectVFR::customUpdate(Generator& g, Particle& base) {
         !stepPatternIfSet(*this, g, p, flags, p.mPatternPos[k]))
         return;
     p.mDrawIntensity[k] = stepIntensity(*this, g, p, p.mIntensity, p.mIntensityRandom);
-    p.mColor[k] =
-        stepColor(*this, g, p, vfrRead<u16>(t, 50), 0x08, p.mStoredColor, p.mColorRandom, flags, fade);
-    if (p.mFlags & 0x40) {
-        bool found = false;
-        const f32 v = trackValue(*this, g, p, vfrRead<u16>(t, 22), p.mSizeDelta, found);
-        if (found)
-            p.mSizeValue = std::max(0.0f, v);
-    } else if (p.mFlags & 0x01) {
-        p.mSizeValue += p.mSizeDelta;
-        if (p.mSizeValue <= 0.0f) {
-            p.mAlive = 0;
-            return;
-        }
-    }
+    p.mColor[k] = stepOneColor(*this, g, p, flags, fade);
+    if (!stepWidth(*this, g, p, vfrRead<u16>(t, 22), 0x40, 0x01, p.mSizeValue, p.mSizeDelta))
+        return;
     p.mSize[k] = p.mSizeValue * g.mParticleScale;
     closeStep(*this, g, p, &p.mColor[k], 1, &p.mDrawIntensity[k], true);
 }

@@ -2,6 +2,7 @@
 // What the element draw tests on the devices of both programs share: the four-cell texture, the GPU sprites'
 // pattern table, blocks emitting one particle and recording views over plain memory.
 #include "EffectGpuSprite.h"
+#include "EffectResourceFixture.h"
 #include "SetDataBuilder.h"
 #include "cTextureWriter.h"
 #include "cTrans.h"
@@ -46,10 +47,7 @@ inline std::string gpuCellAnimation(u16 cell) {
 inline std::string oneParticleBlock(const effect_file::BlockDesc& d, u32 colour) {
     std::string block = effect_file::elementBlock(d);
     auto put = [&block](u32 at, auto value) { std::memcpy(block.data() + at, &value, sizeof(value)); };
-    put(ElementParam::kParticleMax, u16(4));
-    put(ElementParam::kBurstRange, u16(1));
-    put(ElementParam::kPeriodRange, u16(1));
-    put(ElementParam::kRepeatRange, u16(1));
+    effectEmitOne(block);
     put(ElementParam::kColorPair, colour);
     put(ElementParam::kColorPair + 4, colour);
     block[ElementParam::kPassMask] = 1;

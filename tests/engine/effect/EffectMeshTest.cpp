@@ -17,10 +17,7 @@ std::string meshBlock(f32 scale, f32 speed, u32 sizeD = 0) {
     d.mType = 10;
     d.mSizeD = sizeD;
     std::string b = elementBlock(d);
-    putValue<u16>(b, ElementParam::kParticleMax, 4);
-    putValue<u16>(b, ElementParam::kBurstRange, 1);
-    putValue<u16>(b, ElementParam::kPeriodRange, 1);
-    putValue<u16>(b, ElementParam::kRepeatRange, 1);
+    effectEmitOne(b);
     putValue<s32>(b, ElementParam::kRandomSeed, 0);
     putValue<u16>(b, EffectMesh::kDivisions, 4);
     putValue<u16>(b, EffectMesh::kLastDivision, 3);

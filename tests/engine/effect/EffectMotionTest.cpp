@@ -1,6 +1,7 @@
 #include "EffectMotion.h"
 #include "CollisionTestSupport.h"
 #include "EffectCurve.h"
+#include "EffectExpect.h"
 #include "EffectKeyTrack.h"
 #include "ElementParam.h"
 #include "sEffect.h"
@@ -14,15 +15,11 @@
 
 namespace {
 
+using effect_test::expectNear;
+
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
 using namespace EffectMotion;
-
-void expectMotionNear(const ZeVector3& a, const ZeVector3& b, const char* what, f32 eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps) << what;
-    EXPECT_NEAR(a.y, b.y, eps) << what;
-    EXPECT_NEAR(a.z, b.z, eps) << what;
-}
 
 template <class T>
 void motionPut(u8* at, u32 offset, T value) {
@@ -122,7 +119,7 @@ TEST_F(EffectMotionTest, freeFlightLaunchesAlongTheAttitude) {
     const EffectEulerRecord attitude = {4, 0, 0, 0};
     const ZeVector3 d =
         effectEulerDir({1.5707964f, 0.0f, 0.0f}, attitude, false, mElement.mWorldDir, nullptr);
-    expectMotionNear(motion<Free>().mVelocity, d * 2.0f, "velocity");
+    expectNear(motion<Free>().mVelocity, d * 2.0f, "velocity");
     EXPECT_EQ(motion<Free>().mHead.mState, StateFly);
 
     // With a collision record an angle curve is ignored: the attitude angles are drawn.
@@ -142,7 +139,7 @@ TEST_F(EffectMotionTest, freeFlightLaunchesAlongTheAttitude) {
     for (u8 i = 0; i < uEffectEdit::kTrackNum; ++i)
         mElement.mTrackNo[i] = i;
     effectBirthFree(mUnit, mElement, particle(), ZeVector3(), 0);
-    expectMotionNear(motion<Free>().mVelocity, d * 2.0f, "attitude, not the curve");
+    expectNear(motion<Free>().mVelocity, d * 2.0f, "attitude, not the curve");
     EXPECT_EQ(motion<Free>().mHead.mState, StateCollide);
     kind(1);
     effectBirthFree(mUnit, mElement, particle(), ZeVector3(), 0);
@@ -171,7 +168,7 @@ TEST_F(EffectMotionTest, flightStepsUseTheVelocityBeforeAcceleration) {
     const ZeVector3 expected[] = {{1, 0, 0}, {2, -0.5f, 0}, {3, -1.5f, 0}};
     for (const ZeVector3& e : expected) {
         EXPECT_EQ(step(mUnit), 0x180u);
-        expectMotionNear(pos(), e, "free flight");
+        expectNear(pos(), e, "free flight");
     }
 
     mpEffect->setForceVec({0.0f, 0.0f, 4.0f});
@@ -181,12 +178,12 @@ TEST_F(EffectMotionTest, flightStepsUseTheVelocityBeforeAcceleration) {
     m.mAccel = {};
     m.mHead.mWindRate = 1.0f;
     EXPECT_EQ(step(mUnit), 0x20180u);
-    expectMotionNear(m.mVelocity, {0.0f, 0.0f, 4.0f}, "the velocity follows the wind");
+    expectNear(m.mVelocity, {0.0f, 0.0f, 4.0f}, "the velocity follows the wind");
     mElement.mPathByte[3] = 1;
     m.mHead.mWindRate = 0.5f;
     const ZeVector3 before = pos();
     step(mUnit);
-    expectMotionNear(pos(), before + m.mVelocity + ZeVector3(0.0f, 0.0f, 2.0f), "moved by the force");
+    expectNear(pos(), before + m.mVelocity + ZeVector3(0.0f, 0.0f, 2.0f), "moved by the force");
 
     m.mHead.mState = StateStopped;
     EXPECT_EQ(step(mUnit), 0u);
@@ -196,17 +193,17 @@ TEST_F(EffectMotionTest, flightStepsUseTheVelocityBeforeAcceleration) {
     kind(11);
     const ZeVector3 at = pos();
     EXPECT_EQ(step(mUnit), 0u);
-    expectMotionNear(pos(), at, "kind 11 stays");
+    expectNear(pos(), at, "kind 11 stays");
 
     // Attached particles move with their element.
     kind(0);
     motion<SpawnPoint>().mPos = {1.0f, 0.0f, 0.0f};
     mElement.mWorldMat.setRow(3, {10.0f, 0.0f, 0.0f}, 1.0f);
     step(mUnit);
-    expectMotionNear(pos(), {11.0f, 0.0f, 0.0f}, "attached");
+    expectNear(pos(), {11.0f, 0.0f, 0.0f}, "attached");
     mElement.mWorldMat.setRow(3, {20.0f, 5.0f, 0.0f}, 1.0f);
     step(mUnit);
-    expectMotionNear(pos(), {21.0f, 5.0f, 0.0f}, "attached after the element moved");
+    expectNear(pos(), {21.0f, 5.0f, 0.0f}, "attached after the element moved");
 }
 
 TEST_F(EffectMotionTest, orientationMatricesTurnAndScaleTheirRows) {
@@ -272,13 +269,13 @@ protected:
 TEST_F(EffectCollisionTest, bouncesReflectAndFinalHitsStopEndOrPassThrough) {
     Free& m = fly({0.0f, 2.0f, 0.0f}, {1.0f, -2.0f, 0.0f}, 2, 0.5f, 0x01 | 0x02);
     EXPECT_EQ(step(mUnit), 0x180u | 0x10 | 0x20);
-    expectMotionNear(pos(), {1.0f, 0.6f, 0.0f}, "bounced: 0.1 above the radius", 1e-3f);
-    expectMotionNear(m.mVelocity, ZeVector3(1.0f, 2.0f, 0.0f) * 0.5f, "reflected and halved", 1e-4f);
+    expectNear(pos(), {1.0f, 0.6f, 0.0f}, "bounced: 0.1 above the radius", 1e-3f);
+    expectNear(m.mVelocity, ZeVector3(1.0f, 2.0f, 0.0f) * 0.5f, "reflected and halved", 1e-4f);
     EXPECT_EQ(mUnit.mBounces, (std::vector<u32>{7}));
 
     Free& hit = fly({0.0f, 1.0f, 0.0f}, {0.0f, -2.0f, 0.0f}, 0, 0.0f, 0x02 | 0x08 | 0x10);
     EXPECT_EQ(step(mUnit), 0x180u | 0x10 | 0x04 | 0x02);
-    expectMotionNear(pos(), {0.0f, 0.5f, 0.0f}, "one radius above", 1e-3f);
+    expectNear(pos(), {0.0f, 0.5f, 0.0f}, "one radius above", 1e-3f);
     EXPECT_EQ(hit.mHead.mState, StateEnded);
     EXPECT_EQ(mUnit.mHits, (std::vector<u32>{9}));
     EXPECT_EQ(step(mUnit), 1u);
@@ -290,7 +287,7 @@ TEST_F(EffectCollisionTest, bouncesReflectAndFinalHitsStopEndOrPassThrough) {
 
     Free& through = fly({0.0f, 1.0f, 0.0f}, {0.0f, -2.0f, 0.0f}, 0, 0.0f, 0);
     EXPECT_EQ(step(mUnit), 0x180u | 0x10);
-    expectMotionNear(pos(), {0.0f, -1.0f, 0.0f}, "flies on through the floor");
+    expectNear(pos(), {0.0f, -1.0f, 0.0f}, "flies on through the floor");
     EXPECT_EQ(through.mHead.mState, StateFly);
     through.mVelocity = {0.0f, 3.0f, 0.0f};
     EXPECT_EQ(step(mUnit), 0x180u) << "never tested again";
@@ -323,7 +320,7 @@ TEST_F(EffectCollisionTest, cooldownsSkipTestsAndFallingBouncesLoseTheirFallSpee
     f.mGravity = 0.5f;
     EXPECT_TRUE(step(mUnit) & 0x20);
     EXPECT_EQ(f.mFallSpeed, 0.0f);
-    expectMotionNear(f.mVelocity, {0.0f, 1.5f, 0.0f}, "the step's fall reflected");
+    expectNear(f.mVelocity, {0.0f, 1.5f, 0.0f}, "the step's fall reflected");
 }
 
 }  // namespace

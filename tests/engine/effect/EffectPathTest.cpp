@@ -1,4 +1,5 @@
 #include "EffectPath.h"
+#include "EffectExpect.h"
 #include "EffectFileBuilder.h"
 #include "EffectPathLength.h"
 #include "EffectRope.h"
@@ -18,15 +19,11 @@ using namespace effect_file;
 
 namespace {
 
+using effect_test::expectNear;
+
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
 using namespace EffectMotion;
-
-void expectPathNear(const ZeVector3& a, const ZeVector3& b, const std::string& what, f32 eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps) << what;
-    EXPECT_NEAR(a.y, b.y, eps) << what;
-    EXPECT_NEAR(a.z, b.z, eps) << what;
-}
 
 template <class T>
 void put(u8* at, u32 offset, T value) {
@@ -129,7 +126,7 @@ TEST_F(EffectPathTest, spawnPathsChooseTheirPlaceByTheSerialOrAtRandom) {
             // Read back later from the record, whatever the serial.
             ZeVector3 again, againDir;
             mUnit.spawnOnPath(mElement, false, serial + 1, record, again, againDir);
-            expectPathNear(again, point, "read back");
+            expectNear(again, point, "read back");
         }
     }
 
@@ -149,11 +146,11 @@ TEST_F(EffectPathTest, spawnPathsChooseTheirPlaceByTheSerialOrAtRandom) {
     // Triangles: centred at the centroid; 0x04 gives no direction.
     spawnPath(4, 0x10, 2);
     mUnit.spawnOnPath(mElement, true, 0, record, point, dir);
-    expectPathNear(point, {1, 1, 0}, "centroid");
-    expectPathNear(dir, {0, 0, 1}, "the points' direction");
+    expectNear(point, {1, 1, 0}, "centroid");
+    expectNear(dir, {0, 0, 1}, "the points' direction");
     spawnPath(4, 0x14, 2);
     mUnit.spawnOnPath(mElement, true, 0, record, point, dir);
-    expectPathNear(dir, {}, "no direction");
+    expectNear(dir, {}, "no direction");
 
     // Nothing to choose from: zero point and direction.
     struct Nothing {
@@ -164,8 +161,8 @@ TEST_F(EffectPathTest, spawnPathsChooseTheirPlaceByTheSerialOrAtRandom) {
         spawnPath(c.mode, 0x01, c.part, c.count);
         point = dir = {7, 7, 7};
         EXPECT_FALSE(mUnit.spawnOnPath(mElement, true, 0, record, point, dir));
-        expectPathNear(point, {}, "nothing: point");
-        expectPathNear(dir, {}, "nothing: direction");
+        expectNear(point, {}, "nothing: point");
+        expectNear(dir, {}, "nothing: direction");
     }
 }
 
@@ -178,12 +175,12 @@ TEST_F(EffectPathTest, creationTakesSpawnStripsAndAttachedParticlesFollowTheMode
     mElement.mMoveByte[2] = 0;
     u32 flags = mUnit.createParticle(mElement, particle());
     EXPECT_EQ(flags & 0x1100u, 0x100u);
-    expectPathNear(pos(), {3, 0, 0}, "on point 3");
-    expectPathNear(motion<Free>().mVelocity, {0, 2, 0}, "along the point's direction");
+    expectNear(pos(), {3, 0, 0}, "on point 3");
+    expectNear(motion<Free>().mVelocity, {0, 2, 0}, "along the point's direction");
     spawnPath(0, 0x05);
     flags = mUnit.createParticle(mElement, particle());
     EXPECT_EQ(flags & 0x100u, 0u) << "no direction: the element's";
-    expectPathNear(motion<Free>().mVelocity, {0, 0, 2}, "along the element's direction");
+    expectNear(motion<Free>().mVelocity, {0, 0, 2}, "along the element's direction");
 
     // Attached to a model through the strip: placed in world space, following the model.
     uCoord model;
@@ -196,12 +193,12 @@ TEST_F(EffectPathTest, creationTakesSpawnStripsAndAttachedParticlesFollowTheMode
     spawnPath(0, 0x41);
     flags = mUnit.createParticle(mElement, particle());
     EXPECT_EQ(flags & 0x1000u, 0x1000u);
-    expectPathNear(pos(), {103, 0, 0}, "through the model");
+    expectNear(pos(), {103, 0, 0}, "through the model");
     model.setPos({200, 0, 5});
     model.updateLocalMatrix();
     model.updateWorldMatrix();
     EXPECT_EQ(step(), 0x1180u);
-    expectPathNear(pos(), {203, 0, 5}, "carried with the model");
+    expectNear(pos(), {203, 0, 5}, "carried with the model");
     mUnit.setModel(nullptr);
 }
 
@@ -220,7 +217,7 @@ TEST_F(EffectPathTest, stripPlacementWrapsClosedPartsAndStopsOpenOnesAtTheirEnd)
         path.mParam[0] = 0;
         EXPECT_EQ(effectPlacePathStrip(0, mUnit, mElement, path, out), c.flags) << c.distance;
         EXPECT_FLOAT_EQ(path.mParam[0], c.param) << c.distance;
-        expectPathNear(out, c.at, "open part");
+        expectNear(out, c.at, "open part");
     }
 
     // Closed rectangle of length 100: 250 is 50, searched from 0 whatever the hint.
@@ -231,14 +228,14 @@ TEST_F(EffectPathTest, stripPlacementWrapsClosedPartsAndStopsOpenOnesAtTheirEnd)
         EXPECT_EQ(effectPlacePathStrip(1, mUnit, mElement, path, out), 0u);
         EXPECT_FLOAT_EQ(path.mDistance[1], 50.0f);
         EXPECT_FLOAT_EQ(path.mParam[1], 2.0f);
-        expectPathNear(out, {10, 0, 40}, "closed part");
+        expectNear(out, {10, 0, 40}, "closed part");
     }
 
     // Creation at or past the end of an open part answers 0x400.
     stripPath(0, 0, {1, 2, 3, 4});
     put<f32>(mShape, 32, 6.0f);  // start distance
     EXPECT_EQ(mUnit.createParticle(mElement, particle()) & 0x400u, 0x400u);
-    expectPathNear(pos(), {4, 0, 0}, "on the last point");
+    expectNear(pos(), {4, 0, 0}, "on the last point");
 }
 
 TEST_F(EffectPathTest, stripParticlesReleaseIntoFreeFlight) {
@@ -249,7 +246,7 @@ TEST_F(EffectPathTest, stripParticlesReleaseIntoFreeFlight) {
     put<f32>(mShape, 128, 0.5f);  // gravity
     put<f32>(mShape, 136, 0.0f);
     mUnit.createParticle(mElement, particle());
-    expectPathNear(pos(), {0, 0, 0}, "start");
+    expectNear(pos(), {0, 0, 0}, "start");
 
     // The place flag changes nothing but the position; the refresh places a particle on its path.
     StripPath& path = motion<StripPath>();
@@ -261,21 +258,21 @@ TEST_F(EffectPathTest, stripParticlesReleaseIntoFreeFlight) {
 
     for (u32 k = 1; k <= 3; ++k) {
         step();
-        expectPathNear(pos(), {f32(k), 0, 0}, "on the path");
+        expectNear(pos(), {f32(k), 0, 0}, "on the path");
         EXPECT_EQ(path.mHead.mFlags & FlagOnPath, FlagOnPath);
         EXPECT_EQ(path.mCountdown, 3 - k);
     }
     EXPECT_EQ(step(), 0x400u) << "released at the end of the part";
     EXPECT_EQ(motion<Head>().mFlags & FlagOnPath, 0u);
-    expectPathNear(motion<Free>().mVelocity, {1, 0, 0}, "the last displacement");
-    expectPathNear(motion<Free>().mAccel, {0, -0.5f, 0}, "gravity");
+    expectNear(motion<Free>().mVelocity, {1, 0, 0}, "the last displacement");
+    expectNear(motion<Free>().mAccel, {0, -0.5f, 0}, "gravity");
     const ZeVector3 expected[] = {{5, 0, 0}, {6, -0.5f, 0}, {7, -1.5f, 0}};
     for (const ZeVector3& at : expected) {
         step();
-        expectPathNear(pos(), at, "free flight");
+        expectNear(pos(), at, "free flight");
     }
     EXPECT_EQ(effectReplaceParticle(particle(), mUnit, mElement), 0u) << "released: not placed again";
-    expectPathNear(pos(), {7, -1.5f, 0}, "the refresh keeps a released particle's place");
+    expectNear(pos(), {7, -1.5f, 0}, "the refresh keeps a released particle's place");
 
     // Release mode 2 waits for a hit: without one the particle stays at the end of its path.
     mShape[124] = 2;
@@ -284,7 +281,7 @@ TEST_F(EffectPathTest, stripParticlesReleaseIntoFreeFlight) {
     for (u32 k = 0; k < 8; ++k)
         step();
     EXPECT_EQ(motion<Head>().mFlags & FlagOnPath, FlagOnPath);
-    expectPathNear(pos(), {4, 0, 0}, "held at the end");
+    expectNear(pos(), {4, 0, 0}, "held at the end");
 }
 
 TEST_F(EffectPathTest, ropesHangTheirSegmentsAndFollowTheirAnchor) {
@@ -301,34 +298,34 @@ TEST_F(EffectPathTest, ropesHangTheirSegmentsAndFollowTheirAnchor) {
     rope.mSegment = 1.0f;
     effectRopeBirth(mUnit, mElement, params, rope, {});
     for (u32 i = 0; i < kN; ++i) {
-        expectPathNear(rope.points(0)[i], {0, -f32(i), 0}, "straight at birth");
-        expectPathNear(rope.points(1)[i], {0, -f32(i), 0}, "both slots");
+        expectNear(rope.points(0)[i], {0, -f32(i), 0}, "straight at birth");
+        expectNear(rope.points(1)[i], {0, -f32(i), 0}, "both slots");
     }
     EXPECT_EQ(rope.mTotal, 4.0f);
     for (u32 k = 0; k < 5; ++k)
         effectRopeStep(mUnit, mElement, params, rope, {});
     EXPECT_FLOAT_EQ(rope.mTotal, 4.0f) << "at rest";
-    expectPathNear(rope.points(0)[4], {0, -4, 0}, "at rest");
+    expectNear(rope.points(0)[4], {0, -4, 0}, "at rest");
 
     // A moved anchor: point 0 at once, the others over the next steps until the lengths hold.
     effectRopeStep(mUnit, mElement, params, rope, {2, 0, 0});
-    expectPathNear(rope.points(0)[0], {}, "point 0 on the anchor");
+    expectNear(rope.points(0)[0], {}, "point 0 on the anchor");
     EXPECT_LT(rope.points(0)[4].x, -0.5f) << "the end lags behind";
     ZeVector3 last;
     for (u32 k = 0; k < 200; ++k) {
         last = rope.points(0)[4];
         effectRopeStep(mUnit, mElement, params, rope, {2, 0, 0});
     }
-    expectPathNear(rope.points(0)[4], last, "stopped", 1e-3f);
+    expectNear(rope.points(0)[4], last, "stopped", 1e-3f);
     for (u32 i = 1; i < kN; ++i)
         EXPECT_NEAR(length(rope.points(0)[i] - rope.points(0)[i - 1]), 1.0f, 1e-4f) << i;
 
     // Blends of two directions along the rope.
     const ZeVector3 a(1, 0, 0), b(0, 1, 0);
-    expectPathNear(effectBlendDirection(a, b, 0.0f, 3, 4), a, "bias 0");
-    expectPathNear(effectBlendDirection(a, b, 1.0f, 1, 4), b, "bias 1");
-    expectPathNear(effectBlendDirection(a, b, 0.5f, 1, 4), {0.75f, 0.25f, 0}, "bias 0.5 is linear");
-    expectPathNear(effectBlendDirection(a, b, 0.25f, 2, 4), {0.75f, 0.25f, 0}, "toward A");
+    expectNear(effectBlendDirection(a, b, 0.0f, 3, 4), a, "bias 0");
+    expectNear(effectBlendDirection(a, b, 1.0f, 1, 4), b, "bias 1");
+    expectNear(effectBlendDirection(a, b, 0.5f, 1, 4), {0.75f, 0.25f, 0}, "bias 0.5 is linear");
+    expectNear(effectBlendDirection(a, b, 0.25f, 2, 4), {0.75f, 0.25f, 0}, "toward A");
 
     // Two directions: the rope starts along the blend and settled by the force.
     params[EffectRopeParam::kTwoDirections] = 1;
@@ -338,13 +335,13 @@ TEST_F(EffectPathTest, ropesHangTheirSegmentsAndFollowTheirAnchor) {
     put<f32>(params, EffectRopeParam::kForce, 0.0f);
     rope.mFlags = EffectRope::FlagElement;
     effectRopeBirth(mUnit, mElement, params, rope, {});
-    expectPathNear(rope.points(0)[4], {4, 0, 0}, "along B");
+    expectNear(rope.points(0)[4], {4, 0, 0}, "along B");
 
     // Fewer than two points: length 0, nothing moves.
     rope.mNum = 1;
     effectRopeStep(mUnit, mElement, params, rope, {5, 5, 5});
     EXPECT_EQ(rope.mTotal, 0.0f);
-    expectPathNear(rope.points(0)[0], {}, "one point");
+    expectNear(rope.points(0)[0], {}, "one point");
 }
 
 TEST_F(EffectPathTest, ropePathsSkipEmptySegmentsAndEndAtTheRopesEnd) {
@@ -363,11 +360,11 @@ TEST_F(EffectPathTest, ropePathsSkipEmptySegmentsAndEndAtTheRopesEnd) {
     for (const auto& [d, y] : {std::pair<f32, f32>{-0.5f, 0.5f}, {0.0f, 0.0f}, {1.5f, -1.5f}}) {
         path.mDistance[0] = d;
         EXPECT_EQ(effectPlacePathRope(0, mElement, path, out, 0), 0u);
-        expectPathNear(out, {10, y, 1}, "on the second segment or later");
+        expectNear(out, {10, y, 1}, "on the second segment or later");
     }
     path.mDistance[0] = 2.0f;
     EXPECT_EQ(effectPlacePathRope(0, mElement, path, out, 0), 0x400u);
-    expectPathNear(out, {10, -2, 1}, "the end");
+    expectNear(out, {10, -2, 1}, "the end");
 }
 
 TEST(EffectArcLookup, findsTheFractionalSampleOfADistance) {

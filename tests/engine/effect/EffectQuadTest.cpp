@@ -1,4 +1,5 @@
 #include "EffectQuad.h"
+#include "EffectExpect.h"
 #include "EffectHitSphere.h"
 #include "EffectRadialBlur.h"
 #include "EffectResourceFixture.h"
@@ -13,6 +14,8 @@ using namespace effect_file;
 
 namespace {
 
+using effect_test::expectNear;
+
 using Particle = uEffectEdit::Particle;
 
 /// An element block of `type` (quads over pattern table "cells") emitting one particle in its first step.
@@ -23,10 +26,7 @@ std::string emitting(u8 type, u8 shapeKind = 1) {
     if (type == 2 || type == 14)
         d.mNames = {{192, "cells"}};
     std::string b = elementBlock(d);
-    putValue<u16>(b, ElementParam::kParticleMax, 4);
-    putValue<u16>(b, ElementParam::kBurstRange, 1);
-    putValue<u16>(b, ElementParam::kPeriodRange, 1);
-    putValue<u16>(b, ElementParam::kRepeatRange, 1);
+    effectEmitOne(b);
     return b;
 }
 
@@ -53,12 +53,7 @@ protected:
     }
     /// A unit playing the block on move line 1, moved once.
     uEffectEdit& play(const std::string& block) {
-        const std::string name = "set" + std::to_string(mHeld.size());
-        write(name, "esd", buildSetData(block));
-        auto* data = static_cast<rEffectSetData*>(
-            mpResources->getResource(&rEffectSetData::sClassRecord, name.c_str(), sResource::RequestLoad));
-        EXPECT_NE(data, nullptr);
-        mHeld.push_back(data);
+        rEffectSetData* data = effectHeldSetData(*mpResources, mFolder.path(), mHeld, block);
         auto* unit = new uEffectEdit;
         mpUnits->addUnit(1, unit);
         unit->setState(cUnit::StateAlive);
@@ -72,12 +67,6 @@ protected:
     std::unique_ptr<sEffect> mpEffect;
     std::vector<cResource*> mHeld;
 };
-
-void expectQuadNear(const ZeVector3& a, const ZeVector3& b, const char* what) {
-    EXPECT_NEAR(a.x, b.x, 1e-5f) << what;
-    EXPECT_NEAR(a.y, b.y, 1e-5f) << what;
-    EXPECT_NEAR(a.z, b.z, 1e-5f) << what;
-}
 
 TEST_F(EffectElementTest, quadFramesFollowPivotAxisModeAndCornerScales) {
     struct Case {
@@ -105,16 +94,16 @@ TEST_F(EffectElementTest, quadFramesFollowPivotAxisModeAndCornerScales) {
         ZeMatrix rotation;
         effectQuadFrame(unit, *unit.getElement(0), *live(unit), corners, rotation);
         for (u32 i = 0; i < 4; ++i)
-            expectQuadNear(corners[i], k.mCorner[i], k.mName);
+            expectNear(corners[i], k.mCorner[i], k.mName, 1e-5f);
         // The pass puts them around the particle.
         effectQuadPass(*unit.getElement(0), unit);
         const EffectQuad::Part& p = EffectQuad::part(*live(unit));
         const Particle& particle = *live(unit);
         for (u32 i = 0; i < 4; ++i)
-            expectQuadNear(EffectQuad::toVector(p.mCorner[i]) - particle.mPos[particle.mCur], k.mCorner[i],
-                           k.mName);
-        expectQuadNear(EffectQuad::toVector(p.mNormal), {0, 0, 1}, "no light mask");
-        expectQuadNear(EffectQuad::toVector(p.mTangent), {0, 0, 1}, "no light mask");
+            expectNear(EffectQuad::toVector(p.mCorner[i]) - particle.mPos[particle.mCur], k.mCorner[i],
+                       k.mName, 1e-5f);
+        expectNear(EffectQuad::toVector(p.mNormal), {0, 0, 1}, "no light mask", 1e-5f);
+        expectNear(EffectQuad::toVector(p.mTangent), {0, 0, 1}, "no light mask", 1e-5f);
     }
 }
 
@@ -128,9 +117,9 @@ TEST_F(EffectElementTest, litQuadsTakeTheAxisFrameOfTheirAxisMode) {
         ASSERT_NE(live(unit), nullptr);
         effectQuadPass(*unit.getElement(0), unit);
         const EffectQuad::Part& p = EffectQuad::part(*live(unit));
-        expectQuadNear(EffectQuad::toVector(p.mNormal), {1, 0, 0}, "normal");
-        expectQuadNear(EffectQuad::toVector(p.mTangent), mode ? ZeVector3(0, 1, 0) : ZeVector3(0, 0, -1),
-                       "tangent");
+        expectNear(EffectQuad::toVector(p.mNormal), {1, 0, 0}, "normal", 1e-5f);
+        expectNear(EffectQuad::toVector(p.mTangent), mode ? ZeVector3(0, 1, 0) : ZeVector3(0, 0, -1),
+                   "tangent", 1e-5f);
     }
 }
 

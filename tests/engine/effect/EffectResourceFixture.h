@@ -1,8 +1,10 @@
 #pragma once
 // A resource manager over a scratch data folder for the effect resource tests, with the files they write
 // into its native folder and the reference counts they watch.
+#include "SetDataBuilder.h"
 #include "ZeTestFolder.h"
 #include "cResource.h"
+#include "rEffectSetData.h"
 #include "sResource.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +38,27 @@ inline void effectWriteFile(const std::filesystem::path& root, const std::string
                             const std::string& ext, const std::string& bytes) {
     std::filesystem::create_directories(root / "nativePC");
     std::ofstream(root / "nativePC" / (name + "." + ext), std::ios::binary) << bytes;
+}
+
+/// Sets an element block to emit one particle, of four at most, in its first step.
+inline void effectEmitOne(std::string& block) {
+    putValue<u16>(block, ElementParam::kParticleMax, 4);
+    putValue<u16>(block, ElementParam::kBurstRange, 1);
+    putValue<u16>(block, ElementParam::kPeriodRange, 1);
+    putValue<u16>(block, ElementParam::kRepeatRange, 1);
+}
+
+/// Set data of `block` written under `root` as "set<N>" (N: the resources `held` so far) and loaded, which it
+/// is expected to be; held in `held`.
+inline rEffectSetData* effectHeldSetData(sResource& resources, const std::filesystem::path& root,
+                                         std::vector<cResource*>& held, const std::string& block) {
+    const std::string name = "set" + std::to_string(held.size());
+    effectWriteFile(root, name, "esd", effect_file::buildSetData(block));
+    auto* data = static_cast<rEffectSetData*>(
+        resources.getResource(&rEffectSetData::sClassRecord, name.c_str(), sResource::RequestLoad));
+    EXPECT_NE(data, nullptr);
+    held.push_back(data);
+    return data;
 }
 
 class EffectResourceTest : public testing::Test {

@@ -20,10 +20,7 @@ std::string ribbonBlock(u8 type) {
     d.mNames = {{192, "cells"}};
     std::string block = elementBlock(d);
     block[ElementParam::kTrailPointNum] = 4;
-    putValue<u16>(block, ElementParam::kParticleMax, 4);
-    putValue<u16>(block, ElementParam::kBurstRange, 1);
-    putValue<u16>(block, ElementParam::kPeriodRange, 1);
-    putValue<u16>(block, ElementParam::kRepeatRange, 1);
+    effectEmitOne(block);
     putValue<u32>(block, ElementParam::kColorPair, 0xFFFF0000);
     putValue<u32>(block, ElementParam::kColorPair + 4, 0xFFFF0000);
     putValue<u32>(block, 0x128, 0xFF00FF00);  // tail colour pair
@@ -113,10 +110,7 @@ TEST_F(EffectRibbonTest, lensFlaresTakeTheirColoursFromTheRecordsThatFit) {
     d.mSizeE = 64;
     d.mNames = {{192, "cells"}};
     std::string flare = elementBlock(d);
-    putValue<u16>(flare, ElementParam::kParticleMax, 4);
-    putValue<u16>(flare, ElementParam::kBurstRange, 1);
-    putValue<u16>(flare, ElementParam::kPeriodRange, 1);
-    putValue<u16>(flare, ElementParam::kRepeatRange, 1);
+    effectEmitOne(flare);
     flare[0x100] = 5;  // only two records fit in section E
     const u32 e = u32(flare.size()) - 64;
     putValue<u32>(flare, e, 0x80112233);
@@ -155,10 +149,7 @@ TEST_F(EffectRibbonTest, ropeRibbonsWithAnAnimatedLengthChangeItEveryStep) {
     std::string rope = elementBlock(d);
     rope[ElementParam::kTrailPointNum] = 4;
     rope[ElementParam::kLayoutRow] = 1;
-    putValue<u16>(rope, ElementParam::kParticleMax, 4);
-    putValue<u16>(rope, ElementParam::kBurstRange, 1);
-    putValue<u16>(rope, ElementParam::kPeriodRange, 1);
-    putValue<u16>(rope, ElementParam::kRepeatRange, 1);
+    effectEmitOne(rope);
     putValue<u32>(rope, ElementParam::kKeyTableSize, d.mSizeD);
     std::memcpy(rope.data() + blockLayout(d).mD, table.data(), table.size());
     auto unit = play("animated", rope);

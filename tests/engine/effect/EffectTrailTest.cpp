@@ -1,4 +1,5 @@
 #include "EffectTrail.h"
+#include "EffectExpect.h"
 #include "EffectMotion.h"
 #include "EffectRibbon.h"
 #include "EffectTrailStrip.h"
@@ -10,14 +11,10 @@
 
 namespace {
 
+using effect_test::expectNear;
+
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
-
-void expectTrailNear(const ZeVector3& a, const ZeVector3& b, const std::string& what) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
-    EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
-    EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
-}
 
 /// A particle with a trail of N points over an element built by hand with base points in section C.
 class EffectTrailTest : public testing::Test {
@@ -105,15 +102,15 @@ TEST_F(EffectTrailTest, historyTrailsFillFromTheHeadStepByStep) {
     effectTrailInitHistory(particle(), mElement, kN);
     for (u32 s = 0; s < 2; ++s)
         for (u32 i = 0; i < kN; ++i)
-            expectTrailNear(area(0).mpSlot[s][i], {}, "a new trail is one point");
+            expectNear(area(0).mpSlot[s][i], {}, "a new trail is one point");
     for (u32 k = 1; k < kN; ++k) {
         moveTo({10.0f + f32(k), 0, 0});
         effectTrailUpdateHistory(mElement, particle(), kN);
         const ZeVector3* points = area(0).mpSlot[particle().mCur];
         for (u32 i = 0; i < kN; ++i) {
             const ZeVector3 world = points[i] + particle().mPos[particle().mCur];
-            expectTrailNear(world, {i < k ? 10.0f + f32(k - i) : 10.0f, 0, 0},
-                            "history after step " + std::to_string(k));
+            expectNear(world, {i < k ? 10.0f + f32(k - i) : 10.0f, 0, 0},
+                       "history after step " + std::to_string(k));
         }
     }
 }
@@ -126,11 +123,11 @@ TEST_F(EffectTrailTest, anchoredTrailsEndOnTheAnchorAndShapeTrailsCarryTheBasePo
         moveTo({0, f32(k), 0});
         effectTrailUpdateAnchored(mUnit, mElement, particle(), kN);
         const ZeVector3* points = area(2).mpSlot[particle().mCur];
-        expectTrailNear(points[0], {}, "the head");
-        expectTrailNear(points[kN - 1] + particle().mPos[particle().mCur], {4, 0, 100}, "the anchor");
+        expectNear(points[0], {}, "the head");
+        expectNear(points[kN - 1] + particle().mPos[particle().mCur], {4, 0, 100}, "the anchor");
         const ZeVector3 history = area(2).mpHistory[2];
-        expectTrailNear(points[2] + particle().mPos[particle().mCur],
-                        history * 0.75f + ZeVector3(4, 0, 100) * 0.25f, "bent quadratically");
+        expectNear(points[2] + particle().mPos[particle().mCur],
+                   history * 0.75f + ZeVector3(4, 0, 100) * 0.25f, "bent quadratically");
     }
 
     // Shape trail: raw base points with 0x1000 until the first step, then turned and moved to the anchor.
@@ -139,14 +136,14 @@ TEST_F(EffectTrailTest, anchoredTrailsEndOnTheAnchorAndShapeTrailsCarryTheBasePo
     mElement.mWorldMat.setRow(3, ZeVector3(0, 0, 100), 1.0f);
     effectTrailInitShape({0, 0, 3}, mElement, mUnit, particle(), kN, 0x1000);
     for (u32 i = 0; i < kN; ++i)
-        expectTrailNear(area(1).mpSlot[1][i], mBase[i], "raw base points");
+        expectNear(area(1).mpSlot[1][i], mBase[i], "raw base points");
     moveTo({7, 7, 7});
     effectTrailUpdateShape(mElement, mUnit, particle(), kN, false);
     for (u32 i = 0; i < kN; ++i) {
-        expectTrailNear(area(1).mpSlot[particle().mCur][i],
-                        transformVector(mBase[i] + ZeVector3(0, 0, 3), mElement.mWorldMat),
-                        "turned, no translation");
-        expectTrailNear(area(1).mpSlot[particle().mCur ^ 1][i], mBase[i], "the other slot kept");
+        expectNear(area(1).mpSlot[particle().mCur][i],
+                   transformVector(mBase[i] + ZeVector3(0, 0, 3), mElement.mWorldMat),
+                   "turned, no translation");
+        expectNear(area(1).mpSlot[particle().mCur ^ 1][i], mBase[i], "the other slot kept");
     }
 }
 
@@ -201,12 +198,11 @@ TEST_F(EffectTrailTest, theRefreshLaysShapeTrailsOutAgainWhereItPutsTheParticle)
     mElement.mWorldMat.setRow(3, ZeVector3(0, 0, 100), 1.0f);
     effectTrailRefresh(mElement, mUnit);
     for (u32 s = 0; s < 2; ++s) {
-        expectTrailNear(particle().mPos[s], transformPoint({1, 0, 0}, mElement.mWorldMat),
-                        "on its spawn point");
+        expectNear(particle().mPos[s], transformPoint({1, 0, 0}, mElement.mWorldMat), "on its spawn point");
         for (u32 i = 0; i < kN; ++i)
-            expectTrailNear(area(1).mpSlot[s][i],
-                            transformVector(mBase[i] + ZeVector3(0, 0, 3), mElement.mWorldMat),
-                            "laid out again in both slots");
+            expectNear(area(1).mpSlot[s][i],
+                       transformVector(mBase[i] + ZeVector3(0, 0, 3), mElement.mWorldMat),
+                       "laid out again in both slots");
     }
 
     // Flying particles and particles released from their path keep their place.
@@ -215,7 +211,7 @@ TEST_F(EffectTrailTest, theRefreshLaysShapeTrailsOutAgainWhereItPutsTheParticle)
         mElement.mShapeKind = kind;
         particle().mPos[0] = particle().mPos[1] = kept;
         EXPECT_EQ(effectReplaceParticle(particle(), mUnit, mElement), 0u) << u32(kind);
-        expectTrailNear(particle().mPos[1], kept, "kept");
+        expectNear(particle().mPos[1], kept, "kept");
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The effect unit tests' fixture: an effect system, a unit manager and effect files written through the
 // resource manager, with the element blocks they share.
+#include "EffectExpect.h"
 #include "EffectResourceFixture.h"
 #include "SetDataBuilder.h"
 #include "rEffectSetData.h"
@@ -13,12 +14,6 @@
 #include <vector>
 
 namespace effect_test {
-
-inline void expectNear(const ZeVector3& a, const ZeVector3& b, const char* what) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
-    EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
-    EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
-}
 
 /// A plain line trail block (type 4: it names no resource).
 inline effect_file::BlockDesc lineBlock(u16 capacity = 8) {

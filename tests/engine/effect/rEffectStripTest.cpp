@@ -1,4 +1,5 @@
 #include "rEffectStrip.h"
+#include "EffectExpect.h"
 #include "EffectFileBuilder.h"
 #include "EffectResourceFixture.h"
 #include "ModelTestSupport.h"
@@ -10,6 +11,8 @@
 using namespace effect_file;
 
 namespace {
+
+using effect_test::expectNear;
 
 /// Joint-number table and offset matrices of a model resource, set directly.
 class FixtureModelData : public cModelData {
@@ -59,12 +62,6 @@ ZeMatrix scaling(f32 s) {
     ZeMatrix m = ZeMatrix::identity();
     m.m[0][0] = m.m[1][1] = m.m[2][2] = s;
     return m;
-}
-
-void expectStripNear(const ZeVector3& actual, const ZeVector3& expected, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
 }
 
 /// Part 0: a path of four points bound to joint numbers 1 and 2; part 1: one triangle.
@@ -119,10 +116,10 @@ TEST_F(EffectStripTest, placesPointsWithoutModelThroughAJointOrSkinned) {
     none.mOffset = {0, 0, 1};
     ZeVector3 pos, dir;
     EXPECT_FALSE(mStrip.getPoint(0, 1, none, pos, dir));
-    expectStripNear(pos, {2, 0, 1}, "no model: scale and offset");
-    expectStripNear(dir, {0, 3, 0}, "no model: direction as stored");
+    expectNear(pos, {2, 0, 1}, "no model: scale and offset");
+    expectNear(dir, {0, 3, 0}, "no model: direction as stored");
     EXPECT_FALSE(mStrip.getPointPos(0, 1, none, pos));
-    expectStripNear(pos, {2, 0, 0}, "position form without offset");
+    expectNear(pos, {2, 0, 0}, "position form without offset");
 
     // Fewer joints on the unit than the strip binds: joint placement.
     FixtureModel small = mModel;
@@ -132,21 +129,21 @@ TEST_F(EffectStripTest, placesPointsWithoutModelThroughAJointOrSkinned) {
     joint.mpModel = &small;
     joint.mJoint = 7;
     EXPECT_TRUE(mStrip.getPoint(0, 1, joint, pos, dir));
-    expectStripNear(pos, {2, 0, 101}, "joint placement with the offset");
-    expectStripNear(dir, {0, 1, 0}, "joint placement normalises");
+    expectNear(pos, {2, 0, 101}, "joint placement with the offset");
+    expectNear(dir, {0, 1, 0}, "joint placement normalises");
     joint.mJoint = 9;  // maps to 255: the unit's own matrix
     EXPECT_TRUE(mStrip.getPoint(0, 1, joint, pos, dir));
-    expectStripNear(pos, {2, 0, -4}, "joint number without a joint");
+    expectNear(pos, {2, 0, -4}, "joint number without a joint");
 
     rEffectStrip::Place skinned = none;
     skinned.mpModel = &mModel;
     EXPECT_TRUE(mStrip.getPoint(0, 1, skinned, pos, dir));
     // Weights 128 and 127 of (scale 2 x +10 x) and (+20 y), the offset ignored.
     const f32 w0 = 128 * 0.003921569f, w1 = 127 * 0.003921569f;
-    expectStripNear(pos, {2 * 2 * w0 + 2 * w1 + 10 * w0, 20 * w1, 0}, "skinned");
+    expectNear(pos, {2 * 2 * w0 + 2 * w1 + 10 * w0, 20 * w1, 0}, "skinned");
     // Weight 0 of slot 0 leaves that slot out; slot 1 still counts.
     EXPECT_TRUE(mStrip.getPointPos(0, 2, skinned, pos));
-    expectStripNear(pos, {4, 2 + 20, 0}, "slot 0 with weight 0");
+    expectNear(pos, {4, 2 + 20, 0}, "slot 0 with weight 0");
     const ZeMatrix m = rEffectStrip::skinMatrix(twoParts()[0].mPoints[1], mModel);
     EXPECT_NEAR(m.m[3][0], 10 * w0, 1e-5f);
     EXPECT_NEAR(m.m[0][0], 2 * w0 + w1, 1e-5f);
@@ -168,22 +165,22 @@ TEST_F(EffectStripTest, blendsPointsByEachRule) {
                            {"first point", 0, 0.0f, {0, 0, 0}}};
     for (const Case& c : cubics) {
         mStrip.evalCubic(0, points, c.mSegment, c.mT, place, pos, dir);
-        expectStripNear(pos, c.mPos, c.mName);
+        expectNear(pos, c.mPos, c.mName);
         mStrip.evalCubicLocal(0, points, c.mSegment, c.mT, unit, pos, dir);
-        expectStripNear(pos, c.mPos, c.mName);
+        expectNear(pos, c.mPos, c.mName);
     }
     mStrip.evalLinear(0, 0, 1, 0.25f, place, pos, dir);
-    expectStripNear(pos, {0.25f, 0, 0}, "linear");
-    expectStripNear(dir, normalize(ZeVector3(0, 0.75f, 1.5f)), "linear direction normalised");
+    expectNear(pos, {0.25f, 0, 0}, "linear");
+    expectNear(dir, normalize(ZeVector3(0, 0.75f, 1.5f)), "linear direction normalised");
     mStrip.evalHermite(0, 0, 1, 2, 0.5f, place, pos, dir);
     // h00 = 0.5, h10 = 0.125, h01 = 0.5, h11 = -0.125 over P0 (0,0,0), P1 (1,0,0), P2 (2,1,0).
-    expectStripNear(pos, {0.125f + 0.5f - 0.125f, -0.125f, 0}, "Hermite");
+    expectNear(pos, {0.125f + 0.5f - 0.125f, -0.125f, 0}, "Hermite");
     // A blend of (0,3,0) and (0,-3,0) would be zero; here point 2's stored zero direction alone.
     mStrip.evalLinear(0, 2, 2, 0.5f, place, pos, dir);
-    expectStripNear(dir, {0, 0, 0}, "zero direction stays zero");
+    expectNear(dir, {0, 0, 0}, "zero direction stays zero");
     EXPECT_TRUE(mStrip.evalTriangleLocal(1, 0, {1.0f / 3, 1.0f / 3, 1.0f / 3}, unit, pos, dir));
-    expectStripNear(pos, {1, 1, 0}, "centroid");
-    expectStripNear(dir, normalize(ZeVector3(1, 1, 1)), "triangle direction");
+    expectNear(pos, {1, 1, 0}, "centroid");
+    expectNear(dir, normalize(ZeVector3(1, 1, 1)), "triangle direction");
 }
 
 TEST_F(EffectStripTest, gathersAndFillsPoints) {

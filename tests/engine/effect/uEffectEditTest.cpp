@@ -859,10 +859,7 @@ std::string spriteBlock(u8 patternMode = 0) {
     d.mType = 0;
     d.mNames = {{192, "cells"}};
     std::string block = elementBlock(d);
-    putValue<u16>(block, ElementParam::kParticleMax, 4);
-    putValue<u16>(block, ElementParam::kBurstRange, 1);
-    putValue<u16>(block, ElementParam::kPeriodRange, 1);
-    putValue<u16>(block, ElementParam::kRepeatRange, 1);
+    effectEmitOne(block);
     putValue<f32>(block, 0x120, 1.0f);  // scale
     putValue<f32>(block, 0x130, 1.0f);  // intensity
     block[0x114] = char(patternMode);

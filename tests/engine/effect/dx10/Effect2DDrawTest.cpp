@@ -1,5 +1,6 @@
 #include "Effect2DDraw.h"
 #include "EffectVFRFixture.h"
+#include "RecordingContext.h"
 #include "rEffect2D.h"
 #include "rTexture.h"
 #include "sShader.h"
@@ -87,10 +88,7 @@ protected:
         sPrim::Batch& batch = mpPrim->getBatch(0);
         const u32 before = batch.getCount();
         unit.draw(&mTrans);
-        std::vector<const sPrim::Record*> out;
-        for (u32 i = before; i < batch.getCount(); ++i)
-            out.push_back(static_cast<const sPrim::Record*>(mTrans.getRecord(batch.getItems()[i])));
-        return out;
+        return queuedRecords(mTrans, batch, before);
     }
     /// Top-left corner of every record, in order.
     static std::vector<std::pair<f32, f32>> corners(const std::vector<const sPrim::Record*>& records) {

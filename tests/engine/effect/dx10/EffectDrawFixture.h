@@ -4,13 +4,16 @@
 #include "EffectPrimAdd.h"
 #include "EffectResourceFixture.h"
 #include "PrimTestWriter.h"
+#include "RecordingContext.h"
 #include "SetDataBuilder.h"
 #include "cEffectDraw.h"
 #include "rEffectSetData.h"
 #include "sEffect.h"
 #include "sShader.h"
 
+#include <functional>
 #include <memory>
+#include <span>
 
 /// An effect unit whose interpolation rate the test sets.
 class uTestLerpEffect : public uEffectEdit {
@@ -57,15 +60,7 @@ protected:
     }
     /// A fresh context whose camera sits at `eye`.
     void camera(const ZeVector3& eye) {
-        mTrans.setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), nullptr, nullptr, 0, 0,
-                                nullptr, nullptr, 0, 0);
-        mTrans.resetScene(2, 0);
-        ZeMatrix view = ZeMatrix::identity();
-        view.m[3][0] = -eye.x;
-        view.m[3][1] = -eye.y;
-        view.m[3][2] = -eye.z;
-        mTrans.setCamera(view, ZeMatrix::identity(), {0, 0, 64, 64});
-        mTrans.getBlock().mDepthScale = 1.0f;
+        eyeCamera(mTrans, mMemory, eye);
         mpPrim->resetFrame();
     }
     /// A block of `type` over "cells" (its name at `nameAt`) with two texture sets and `sizeE` bytes of
@@ -77,10 +72,7 @@ protected:
         d.mNames = {{nameAt, "cells"}};
         d.mTextureSetNum = 2;
         std::string b = effect_file::elementBlock(d);
-        putValue<u16>(b, ElementParam::kParticleMax, 4);
-        putValue<u16>(b, ElementParam::kBurstRange, 1);
-        putValue<u16>(b, ElementParam::kPeriodRange, 1);
-        putValue<u16>(b, ElementParam::kRepeatRange, 1);
+        effectEmitOne(b);
         putValue<u16>(b, ElementParam::kFixedDepthKey, 9);
         putValue<u32>(b, ElementParam::kDrawFlag, 0x20);
         putValue<u32>(b, ElementParam::kColorPair, 0xFF204060);
@@ -89,12 +81,7 @@ protected:
     }
     /// A unit at `pos` playing `bytes`, moved once.
     uTestLerpEffect& play(const std::string& bytes, const ZeVector3& pos = {}) {
-        const std::string name = "set" + std::to_string(mHeld.size());
-        write(name, "esd", effect_file::buildSetData(bytes));
-        auto* data = static_cast<rEffectSetData*>(
-            mpResources->getResource(&rEffectSetData::sClassRecord, name.c_str(), sResource::RequestLoad));
-        EXPECT_NE(data, nullptr);
-        mHeld.push_back(data);
+        rEffectSetData* data = effectHeldSetData(*mpResources, mFolder.path(), mHeld, bytes);
         mUnits.push_back(std::make_unique<uTestLerpEffect>());
         uTestLerpEffect& unit = *mUnits.back();
         EXPECT_TRUE(unit.setupSetData(nullptr, 0, nullptr, nullptr, 0, data));
@@ -107,10 +94,37 @@ protected:
         sPrim::Batch& batch = mpPrim->getBatch(0);
         const u32 before = batch.getCount();
         mDraw.drawElement(unit, &mTrans, *unit.getElement(0), nullptr, lerp);
-        std::vector<const sPrim::Record*> out;
-        for (u32 i = before; i < batch.getCount(); ++i)
-            out.push_back(static_cast<const sPrim::Record*>(mTrans.getRecord(batch.getItems()[i])));
-        return out;
+        return queuedRecords(mTrans, batch, before);
+    }
+    /// A view fade seen from `mEye` over the angle and distance ranges; the alpha drawn, -1 when nothing is.
+    struct ViewFadeCase {
+        const char* mName;
+        ZeVector3 mEye;
+        f32 mAngleRange, mDistanceRange;
+        s32 mAlpha;
+    };
+    /// Plays `bytes` with each case's ranges at `angleAt` and `distanceAt` and draws it from the case's eye
+    /// with `drawOf`: nothing, or one record whose first vertex (every vertex with `isEveryVertex`) has the
+    /// case's alpha.
+    void expectViewFades(const std::string& bytes, u32 angleAt, u32 distanceAt,
+                         std::span<const ViewFadeCase> cases,
+                         const std::function<std::vector<const sPrim::Record*>(uEffectEdit&)>& drawOf,
+                         bool isEveryVertex = false) {
+        for (const ViewFadeCase& k : cases) {
+            std::string b = bytes;
+            putValue<f32>(b, angleAt, k.mAngleRange);
+            putValue<f32>(b, distanceAt, k.mDistanceRange);
+            uTestLerpEffect& unit = play(b);
+            camera(k.mEye);
+            const std::vector<const sPrim::Record*> drawn = drawOf(unit);
+            if (k.mAlpha < 0) {
+                EXPECT_TRUE(drawn.empty()) << k.mName;
+                continue;
+            }
+            ASSERT_EQ(drawn.size(), 1u) << k.mName;
+            for (u32 i = 0; i < (isEveryVertex ? drawn[0]->mCount : 1u); ++i)
+                EXPECT_EQ(drawn[0]->getVertices()[i].mColour >> 24, u32(k.mAlpha)) << k.mName;
+        }
     }
     static s16 turn(const sPrim::Record& r) {
         s16 word;

@@ -2,6 +2,7 @@
 // texture coordinates, the records they queue, camera facing and the interpolating draw.
 #include "EffectMeshDraw.h"
 #include "EffectDrawFixture.h"
+#include "EffectExpect.h"
 
 #include <cmath>
 
@@ -59,10 +60,7 @@ protected:
         sPrim::Batch& batch = mpPrim->getBatch(0);
         mBefore = batch.getCount();
         mDraw.drawElement(unit, &mTrans, *unit.getElement(0), scratch ? mScratch : nullptr, lerp);
-        std::vector<const sPrim::Record*> out;
-        for (u32 i = mBefore; i < batch.getCount(); ++i)
-            out.push_back(static_cast<const sPrim::Record*>(mTrans.getRecord(batch.getItems()[i])));
-        return out;
+        return queuedRecords(mTrans, batch, mBefore);
     }
     static ZeVector3 at(const sPrim::Record& r, u32 i) {
         const sPrim::Vertex& v = r.getVertices()[i];
@@ -75,9 +73,7 @@ protected:
     /// Point `i` of the scratch's first array.
     ZeVector3 circleA(u32 i) const { return reinterpret_cast<const ZeVector3*>(mScratch)[i]; }
     static void expectNear(const ZeVector3& a, const ZeVector3& b, const char* what) {
-        EXPECT_NEAR(a.x, b.x, 1e-3f) << what;
-        EXPECT_NEAR(a.y, b.y, 1e-3f) << what;
-        EXPECT_NEAR(a.z, b.z, 1e-3f) << what;
+        effect_test::expectNear(a, b, what, 1e-3f);
     }
     static bool sameVertices(const std::vector<const sPrim::Record*>& a,
                              const std::vector<const sPrim::Record*>& b) {

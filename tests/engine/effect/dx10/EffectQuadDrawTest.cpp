@@ -42,31 +42,14 @@ TEST_F(EffectQuadDraw, orientedQuadsQueueOneLitQuadOverTheirCorners) {
 
 TEST_F(EffectQuadDraw, glareQuadsFadeByDistanceAndAngle) {
     // The attitude is +x (axis mode 0); the eye on +x looks straight at it, the eye on +y from the side.
-    struct Case {
-        const char* mName;
-        ZeVector3 mEye;
-        f32 mAngleRange, mDistanceRange;
-        s32 mAlpha;  // -1: not drawn
-    } cases[] = {
+    const ViewFadeCase cases[] = {
         {"half the distance range", {50, 0, 0}, 0.0f, 100.0f, 127},
         {"at the distance range", {100, 0, 0}, 0.0f, 100.0f, -1},
         {"facing the eye", {25, 0, 0}, 3.14159265f, 0.0f, 255},
         {"edge-on", {0, 25, 0}, 3.14159265f, 0.0f, -1},
     };
-    for (const Case& k : cases) {
-        std::string glare = quad(14);
-        putValue<f32>(glare, EffectQuad::kViewAngleRange, k.mAngleRange);
-        putValue<f32>(glare, EffectQuad::kDistanceRange, k.mDistanceRange);
-        uTestLerpEffect& unit = play(glare);
-        camera(k.mEye);
-        const std::vector<const sPrim::Record*> drawn = draw(unit);
-        if (k.mAlpha < 0) {
-            EXPECT_TRUE(drawn.empty()) << k.mName;
-            continue;
-        }
-        ASSERT_EQ(drawn.size(), 1u) << k.mName;
-        EXPECT_EQ(drawn[0]->getVertices()[0].mColour >> 24, u32(k.mAlpha)) << k.mName;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectViewFades(quad(14), EffectQuad::kViewAngleRange, EffectQuad::kDistanceRange,
+                                            cases, [&](uEffectEdit& u) { return draw(u); }));
 
     std::string occluded = quad(14);
     occluded[EffectQuad::kOcclusionFlag] = 1;

@@ -59,31 +59,14 @@ TEST_F(EffectSpriteDraw, thePlainDrawShowsThePreviousStepAndPivotsOnRequest) {
 
 TEST_F(EffectSpriteDraw, facingSpritesFadeByDistanceAndAngle) {
     // The attitude is +x; the eye on +x looks straight at it, the eye on +y from the side.
-    struct Case {
-        const char* mName;
-        ZeVector3 mEye;
-        f32 mWidth, mDistance;
-        s32 mAlpha;  // -1: not drawn
-    } cases[] = {
+    const ViewFadeCase cases[] = {
         {"a quarter of the fade distance", {25, 0, 0}, 0.0f, 100.0f, 191},
         {"at the fade distance", {100, 0, 0}, 0.0f, 100.0f, -1},
         {"facing the eye", {25, 0, 0}, 3.14159265f, 0.0f, 255},
         {"sideways", {0, 25, 0}, 3.14159265f, 0.0f, -1},
     };
-    for (const Case& k : cases) {
-        std::string facing = sprite(12);
-        putValue<f32>(facing, 0x140, k.mWidth);
-        putValue<f32>(facing, 0x144, k.mDistance);
-        uTestLerpEffect& unit = play(facing);
-        camera(k.mEye);
-        const std::vector<const sPrim::Record*> drawn = draw(unit);
-        if (k.mAlpha < 0) {
-            EXPECT_TRUE(drawn.empty()) << k.mName;
-            continue;
-        }
-        ASSERT_EQ(drawn.size(), 1u) << k.mName;
-        EXPECT_EQ(drawn[0]->getVertices()[0].mColour >> 24, u32(k.mAlpha)) << k.mName;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        expectViewFades(sprite(12), 0x140, 0x144, cases, [&](uEffectEdit& u) { return draw(u); }));
 }
 
 TEST_F(EffectSpriteDraw, hiddenElementsStillAge) {

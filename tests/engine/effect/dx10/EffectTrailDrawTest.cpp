@@ -36,10 +36,7 @@ protected:
         sPrim::Batch& batch = mpPrim->getBatch(0);
         const u32 before = batch.getCount();
         mDraw.drawElement(unit, &mTrans, *unit.getElement(0), scratch ? mScratch : nullptr, lerp);
-        std::vector<const sPrim::Record*> out;
-        for (u32 i = before; i < batch.getCount(); ++i)
-            out.push_back(static_cast<const sPrim::Record*>(mTrans.getRecord(batch.getItems()[i])));
-        return out;
+        return queuedRecords(mTrans, batch, before);
     }
     /// Moves the unit along x to 1, 2, ... `steps`, one frame each.
     static void walk(uEffectEdit& unit, u32 steps) {
@@ -113,32 +110,14 @@ TEST_F(EffectTrailDraw, theVisibleSpanLeavesOutNewTrails) {
 
 TEST_F(EffectTrailDraw, facingRibbonsFadeByDistanceAndAngle) {
     // The attitude is +x; the eye on +x looks straight at it, the eye on +y from the side.
-    struct Case {
-        const char* mName;
-        ZeVector3 mEye;
-        f32 mWidth, mDistance;
-        s32 mAlpha;  // -1: not drawn
-    } cases[] = {
+    const ViewFadeCase cases[] = {
         {"a quarter of the fade distance", {25, 0, 0}, 0.0f, 100.0f, 191},
         {"at the fade distance", {100, 0, 0}, 0.0f, 100.0f, -1},
         {"facing the eye", {25, 0, 0}, 1.0f, 0.0f, 255},
         {"sideways", {0, 25, 0}, 3.14159265f, 0.0f, -1},
     };
-    for (const Case& k : cases) {
-        std::string b = trail(13);
-        putValue<f32>(b, 0x150, k.mWidth);
-        putValue<f32>(b, 0x154, k.mDistance);
-        uTestLerpEffect& unit = play(b);
-        camera(k.mEye);
-        const std::vector<const sPrim::Record*> drawn = drawTrail(unit);
-        if (k.mAlpha < 0) {
-            EXPECT_TRUE(drawn.empty()) << k.mName;
-            continue;
-        }
-        ASSERT_EQ(drawn.size(), 1u) << k.mName;
-        for (u32 i = 0; i < drawn[0]->mCount; ++i)
-            EXPECT_EQ(drawn[0]->getVertices()[i].mColour >> 24, u32(k.mAlpha)) << k.mName;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectViewFades(
+        trail(13), 0x150, 0x154, cases, [&](uEffectEdit& u) { return drawTrail(u); }, true));
 
     std::string hidden = trail(13);
     hidden[0x158] = 1;

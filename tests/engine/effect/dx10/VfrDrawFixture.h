@@ -2,6 +2,7 @@
 // The per-type draws of the variable-frame-rate effects recorded into one context over plain memory: a
 // generator of a list of the test builder, particles filled by hand, the batch's records read back.
 #include "EffectVFRFixture.h"
+#include "RecordingContext.h"
 #include "VfrDrawFrame.h"
 #include "sPrim.h"
 #include "sShader.h"
@@ -58,18 +59,9 @@ protected:
     }
     /// A fresh context whose camera sits at `eye` looking down -z, one depth unit per world unit.
     void camera(const ZeVector3& eye) {
-        mTrans.setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), nullptr, nullptr, 0, 0,
-                                nullptr, nullptr, 0, 0);
-        mTrans.resetScene(2, 0);
-        ZeMatrix view = ZeMatrix::identity();
-        view.m[3][0] = -eye.x;
-        view.m[3][1] = -eye.y;
-        view.m[3][2] = -eye.z;
-        ZeMatrix viewI = ZeMatrix::identity();
-        viewI.setRow(3, eye, 1.0f);
-        mTrans.setCamera(view, ZeMatrix::identity(), {0, 0, 64, 64});
-        mTrans.getBlock().mViewI = viewI;
-        mTrans.getBlock().mDepthScale = 1.0f;
+        eyeCamera(mTrans, mMemory, eye);
+        mTrans.getBlock().mViewI = ZeMatrix::identity();
+        mTrans.getBlock().mViewI.setRow(3, eye, 1.0f);
         mpPrim->resetFrame();
     }
     /// A generator of `type` over "cells" whose type block `setup` finishes, with no particle yet.
@@ -106,10 +98,7 @@ protected:
         sPrim::Batch& batch = mpPrim->getBatch(0);
         const u32 before = batch.getCount();
         routine(*mpUnit, &mTrans, g, slice);
-        std::vector<const sPrim::Record*> out;
-        for (u32 i = before; i < batch.getCount(); ++i)
-            out.push_back(static_cast<const sPrim::Record*>(mTrans.getRecord(batch.getItems()[i])));
-        return out;
+        return queuedRecords(mTrans, batch, before);
     }
     /// The sort key (bits 8-19) the record was queued with.
     u32 keyOf(u32 index) const {

@@ -63,10 +63,7 @@ protected:
             vfrEmitSheet(m, block.span(), batch, slice(), 100, kHeader, state);
         else
             vfrEmitRing(m, block.span(), batch, slice(), 100, kHeader, state);
-        std::vector<const sPrim::Record*> out;
-        for (u32 i = before; i < batch.getCount(); ++i)
-            out.push_back(static_cast<const sPrim::Record*>(mTrans.getRecord(batch.getItems()[i])));
-        return out;
+        return queuedRecords(mTrans, batch, before);
     }
     /// The records of one sphere emitter call: textured with a cell, view-faded with an eye.
     std::vector<const sPrim::Record*> sphere(const ShapeBlock& block, const VfrDrawState& state,
@@ -81,10 +78,31 @@ protected:
             vfrEmitSphereViewFaded(m, block.span(), batch, slice(), 100, kHeader, state, *eye);
         else
             vfrEmitSphere(m, block.span(), batch, slice(), 100, kHeader, state);
-        std::vector<const sPrim::Record*> out;
-        for (u32 i = before; i < batch.getCount(); ++i)
-            out.push_back(static_cast<const sPrim::Record*>(mTrans.getRecord(batch.getItems()[i])));
-        return out;
+        return queuedRecords(mTrans, batch, before);
+    }
+    /// A generator of type 6 whose shape word is `shape`: eight segments 0 to 7 and one row; `more` finishes
+    /// its type block.
+    U::Generator& shapes(u32 shape, const std::function<void(VfrEntry&)>& more = {}) {
+        return generator(6, [&](VfrEntry& e) {
+            e.type<u32>(352, shape).type<u16>(368, 8).type<u16>(374, 7).type<u16>(376, 1);
+            if (more)
+                more(e);
+        });
+    }
+    /// A shape particle at `pos` whose slots hold the identity frame and `values`, and colour A red with
+    /// `isRed`.
+    U::ShapeParticle& shapeParticle(U::Generator& g, const ZeVector4& values, bool isRed,
+                                    const ZeVector3& pos = {}) {
+        auto& p = particle<U::ShapeParticle>(g, pos);
+        for (u32 s = 0; s < 2; ++s) {
+            p.mOrient[s][0] = {1, 0, 0};
+            p.mOrient[s][1] = {0, 1, 0};
+            p.mOrient[s][2] = {0, 0, 1};
+            p.mValues[s] = values;
+            if (isRed)
+                p.mColor[s][0] = p.mColor[s][1] = kRed;
+        }
+        return p;
     }
     static constexpr u32 kHeader = 0x01000000;  // source one, destination zero
 };
@@ -186,6 +204,8 @@ TEST_F(VfrShapeDraw, theViewFadeFollowsTheAngleOfTheNormalToTheEye) {
     };
     ZeMatrix away = ZeMatrix::identity();
     away.m[2][2] = -1.0f;
+    const ZeMatrix id = ZeMatrix::identity();
+    const VfrDrawState disc = ringState(0, 10, 0, 0), cylinder = ringState(10, 10, 0, 5);
     const struct {
         const char* mName;
         u32 mShape;
@@ -194,56 +214,23 @@ TEST_F(VfrShapeDraw, theViewFadeFollowsTheAngleOfTheNormalToTheEye) {
         ZeMatrix mMatrix;
         u32 mAlpha;
     } cases[] = {
-        {"a disc face-on: axial normal, angle 0",
-         0x10000020,
-         ringState(0, 10, 0, 0),
-         {0, 0, 100},
-         ZeMatrix::identity(),
-         255},
-        {"a disc edge-on: angle 90",
-         0x10000020,
-         ringState(0, 10, 0, 0),
-         {100, 0, 0},
-         ZeMatrix::identity(),
-         0},
-        {"a cylinder seen along its axis: radial normal, angle 90",
-         0x10000020,
-         ringState(10, 10, 0, 5),
-         {0, 0, 100},
-         ZeMatrix::identity(),
-         0},
-        {"a cylinder seen from the side of point 0",
-         0x10000020,
-         ringState(10, 10, 0, 5),
-         {-100, 0, 0},
-         ZeMatrix::identity(),
-         255},
-        {"two-sided: the back of a disc as its front",
-         0x10000020,
-         ringState(0, 10, 0, 0),
-         {0, 0, 100},
-         away,
-         255},
-        {"one-sided: the back of a disc fades", 0x30000020, ringState(0, 10, 0, 0), {0, 0, 100}, away, 0},
+        {"a disc face-on: axial normal, angle 0", 0x10000020, disc, {0, 0, 100}, id, 255},
+        {"a disc edge-on: angle 90", 0x10000020, disc, {100, 0, 0}, id, 0},
+        {"a cylinder seen along its axis: radial normal, angle 90", 0x10000020, cylinder, {0, 0, 100}, id, 0},
+        {"a cylinder seen from the side of point 0", 0x10000020, cylinder, {-100, 0, 0}, id, 255},
+        {"two-sided: the back of a disc as its front", 0x10000020, disc, {0, 0, 100}, away, 255},
+        {"one-sided: the back of a disc fades", 0x30000020, disc, {0, 0, 100}, away, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(faded(c.mShape, c.mState, c.mEye, c.mMatrix), c.mAlpha) << c.mName;
 }
 
 TEST_F(VfrShapeDraw, generatorsDispatchBySubModeWithASlice) {
-    U::Generator& g = generator(
-        6, [](VfrEntry& e) { e.type<u32>(352, 0x20).type<u16>(368, 8).type<u16>(374, 7).type<u16>(376, 1); });
+    U::Generator& g = shapes(0x20);
     EXPECT_TRUE(draw(&vfrDrawShapes, g, slice()).empty()) << "an empty generator";
     EXPECT_EQ(mpPrim->getBatch(0).getTrans(), &mTrans) << "opens its batch";
     fraction(0.0f);
-    auto& p = particle<U::ShapeParticle>(g, {1, 2, 3});
-    for (u32 s = 0; s < 2; ++s) {
-        p.mOrient[s][0] = {1, 0, 0};
-        p.mOrient[s][1] = {0, 1, 0};
-        p.mOrient[s][2] = {0, 0, 1};
-        p.mValues[s] = {10, 20, 0, 0};
-        p.mColor[s][0] = p.mColor[s][1] = kRed;
-    }
+    auto& p = shapeParticle(g, {10, 20, 0, 0}, true, {1, 2, 3});
     p.mValues[0] = {30, 40, 0, 0};  // the current slot: the step path draws the previous one
     p.mKey[0] = 0x01000000;
     const auto quads = draw(&vfrDrawShapes, g, slice());
@@ -262,16 +249,8 @@ TEST_F(VfrShapeDraw, generatorsDispatchBySubModeWithASlice) {
 
 TEST_F(VfrShapeDraw, subModesThatDoNotDrawQueueNothing) {
     for (u32 subMode : {6u, 15u}) {
-        U::Generator& g = generator(6, [subMode](VfrEntry& e) {
-            e.type<u32>(352, 0x20 | subMode).type<u16>(368, 8).type<u16>(374, 7).type<u16>(376, 1);
-        });
-        auto& p = particle<U::ShapeParticle>(g);
-        for (u32 s = 0; s < 2; ++s) {
-            p.mOrient[s][0] = {1, 0, 0};
-            p.mOrient[s][1] = {0, 1, 0};
-            p.mOrient[s][2] = {0, 0, 1};
-            p.mValues[s] = {10, 20, 0, 0};
-        }
+        U::Generator& g = shapes(0x20 | subMode);
+        shapeParticle(g, {10, 20, 0, 0}, false);
         EXPECT_TRUE(draw(&vfrDrawShapes, g, slice()).empty()) << subMode;
     }
 }
@@ -310,18 +289,8 @@ TEST_F(VfrShapeDraw, sheetsRunAlongTheSineSlotBetweenTheirHeights) {
 TEST_F(VfrShapeDraw, aViewFadedShapeWordStillDrawsSheetsPlain) {
     // A view fade that hides every angle: rings vanish, sheets do not fade.
     const auto drawn = [&](u32 shape) {
-        U::Generator& g = generator(6, [shape](VfrEntry& e) {
-            e.type<u32>(352, shape).type<u16>(368, 8).type<u16>(374, 7).type<u16>(376, 1);
-            e.type<f32>(544, -1.0f).type<f32>(548, -1.0f);
-        });
-        auto& p = particle<U::ShapeParticle>(g);
-        for (u32 s = 0; s < 2; ++s) {
-            p.mOrient[s][0] = {1, 0, 0};
-            p.mOrient[s][1] = {0, 1, 0};
-            p.mOrient[s][2] = {0, 0, 1};
-            p.mValues[s] = {10, 20, 0, 5};
-            p.mColor[s][0] = p.mColor[s][1] = kRed;
-        }
+        U::Generator& g = shapes(shape, [](VfrEntry& e) { e.type<f32>(544, -1.0f).type<f32>(548, -1.0f); });
+        auto& p = shapeParticle(g, {10, 20, 0, 5}, true);
         p.mKey[0] = 0x01000000;
         const auto quads = draw(&vfrDrawShapes, g, slice());
         return quads.empty() ? ~0u : quads[0]->getVertices()[0].mColour >> 24;
@@ -484,20 +453,12 @@ TEST_F(VfrShapeDraw, fadedShapesScaleTheirAlphaAndSkipParticlesFadedOut) {
     // A vfrShapeDrawNear ramp from `start` to `end` units in the fade block at 0x1C0; the camera is 10 units
     // away.
     const auto faded = [&](f32 start, f32 end, u32 flags) {
-        U::Generator& g = generator(6, [&](VfrEntry& e) {
-            e.type<u32>(352, 0x20).type<u16>(368, 8).type<u16>(374, 7).type<u16>(376, 1);
+        U::Generator& g = shapes(0x20, [&](VfrEntry& e) {
             e.type<u8>(2, 1).type<u16>(0x36, 0x1C0).type<u32>(0x1C0, flags);
             e.type<f32>(0x1D0, start).type<f32>(0x1D4, end).type<f32>(0x1D8, 100.0f).type<f32>(0x1DC, 200.0f);
         });
         EXPECT_EQ(g.mDrawType, 22);
-        auto& p = particle<U::ShapeParticle>(g);
-        for (u32 s = 0; s < 2; ++s) {
-            p.mOrient[s][0] = {1, 0, 0};
-            p.mOrient[s][1] = {0, 1, 0};
-            p.mOrient[s][2] = {0, 0, 1};
-            p.mValues[s] = {10, 20, 0, 0};
-            p.mColor[s][0] = p.mColor[s][1] = kRed;
-        }
+        auto& p = shapeParticle(g, {10, 20, 0, 0}, true);
         p.mKey[0] = 0x01000000;
         const auto quads = draw(&vfrDrawFadedShapes, g, slice());
         return quads.empty() ? ~0u : quads[0]->getVertices()[0].mColour >> 24;
@@ -525,13 +486,7 @@ TEST_F(VfrShapeDraw, everySubModeStaysWithinTheWorkSliceForAnyCount) {
                     .type<u16>(370, count)
                     .type<u16>(378, count);
             });
-            auto& p = particle<U::ShapeParticle>(g);
-            for (u32 s = 0; s < 2; ++s) {
-                p.mOrient[s][0] = {1, 0, 0};
-                p.mOrient[s][1] = {0, 1, 0};
-                p.mOrient[s][2] = {0, 0, 1};
-                p.mValues[s] = {10, 20, 5, -5};
-            }
+            shapeParticle(g, {10, 20, 5, -5}, false);
             // 40 bytes per edge point of the shape's full ring, as the setup sizes the slice.
             const u32 sized = 40 * (u32(count) + 1);
             std::fill(mSlice.begin(), mSlice.end(), u8(0xA5));

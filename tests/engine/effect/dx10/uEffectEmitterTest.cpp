@@ -1,5 +1,6 @@
 #include "uEffectEmitter.h"
 #include "EffectDirection.h"
+#include "EffectExpect.h"
 #include "EffectVFRFixture.h"
 #include "ZeProperty.h"
 #include "uFreeCamera.h"
@@ -12,11 +13,6 @@ using namespace effect_test;
 using U = uEffectVFR;
 
 namespace {
-
-void expectEmitterNear(const ZeVector3& a, const ZeVector3& b, const char* what, f32 tolerance = 1e-5f) {
-    for (u32 c = 0; c < 3; ++c)
-        EXPECT_NEAR(a[c], b[c], tolerance) << what << " component " << c;
-}
 
 class EffectEmitterTest : public EffectVFRTest {
 protected:
@@ -209,10 +205,10 @@ TEST_F(EffectEmitterTest, parentsPlaceTheEffectByTheConstraintType) {
         uEffectVFR* effect = emitter->getEffect();
         ASSERT_NE(effect, nullptr) << int(type);
         EXPECT_EQ(effect->getParent(), type == 0 ? parent : nullptr) << int(type);
-        expectEmitterNear(effect->getPos(), transformPoint(ofs, world),
-                          "the offset once, through the parent");
+        expectNear(effect->getPos(), transformPoint(ofs, world), "the offset once, through the parent",
+                   1e-5f);
         emitter->move();
-        expectEmitterNear(effect->getPos(), transformPoint(ofs, world), "no jump when following");
+        expectNear(effect->getPos(), transformPoint(ofs, world), "no jump when following", 1e-5f);
     }
     parent->kill();
     uEffectEmitter* orphan = addEmitter();
@@ -235,16 +231,16 @@ TEST_F(EffectEmitterTest, camerasGiveTheEffectTheirPositionAndViewDirection) {
         for (u32 c = 0; c < 4; ++c)
             EXPECT_NEAR(down.m[r][c], expected.m[r][c], 1e-6f) << "straight down: no rotation";
     emitter->mCameraConstType = 2;
-    expectEmitterNear(transformVector({0, 0, 1}, emitter->getCameraMatrix()), {0, -1, 0},
-                      "full view direction");
+    expectNear(transformVector({0, 0, 1}, emitter->getCameraMatrix()), {0, -1, 0}, "full view direction",
+               1e-5f);
     camera.mTargetPos = {5, 0, 0};
     emitter->mCameraConstType = 1;
-    expectEmitterNear(transformVector({0, 0, 1}, emitter->getCameraMatrix()), {1, 0, 0},
-                      "horizontal view direction");
+    expectNear(transformVector({0, 0, 1}, emitter->getCameraMatrix()), {1, 0, 0}, "horizontal view direction",
+               1e-5f);
     emitter->mEmitFlag = true;
     emitter->move();
     ASSERT_EQ(effects().size(), 1u);
-    expectEmitterNear(effects()[0]->getPos(), {0, 10, 0}, "at the camera");
+    expectNear(effects()[0]->getPos(), {0, 10, 0}, "at the camera", 1e-5f);
 }
 
 TEST_F(EffectEmitterTest, anglesListsAndItsDestructor) {
@@ -252,7 +248,7 @@ TEST_F(EffectEmitterTest, anglesListsAndItsDestructor) {
     emitter->mOrder = 2;
     emitter->setAngle({0.2f, 0.3f, 0.4f});
     const ZeVector3 angles = emitter->getAngle();
-    expectEmitterNear(angles, {0.2f, 0.3f, 0.4f}, "angles round trip");
+    expectNear(angles, {0.2f, 0.3f, 0.4f}, "angles round trip", 1e-5f);
     ZePropertyList props;
     emitter->registerProperties(props);
     EXPECT_EQ(props.find("mAngle")->getFlags(), ZeProperty::FlagAccessor);

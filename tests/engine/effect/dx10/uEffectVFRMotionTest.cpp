@@ -1,4 +1,5 @@
 #include "EffectDirection.h"
+#include "EffectExpect.h"
 #include "EffectVFRFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,6 @@ using namespace effect_file;
 using U = uEffectVFR;
 
 namespace {
-
-void expectVfrMotionNear(const ZeVector3& a, const ZeVector3& b, const std::string& what,
-                         f32 tolerance = 1e-4f) {
-    for (u32 c = 0; c < 3; ++c)
-        EXPECT_NEAR(a[c], b[c], tolerance) << what << " component " << c;
-}
 
 template <class T>
 T& motionOf(const U::Generator& g, U::Particle& p) {
@@ -75,15 +70,14 @@ TEST_F(EffectVFRMotionTest, freeFlightStartsFromItsRangesInTheirOrder) {
             const ZeVector3 way = transformVector({0, 0, 1}, effectEulerToMatrix(0, angles));
             const u32 blend = isDir ? 1 : 0;
             EXPECT_EQ(bits, U::ParticleDirValid | U::ParticleWorldDir);
-            expectVfrMotionNear(dir, way,
-                                "the motion axis turned by the angles; a blend range of 0 keeps it");
+            expectNear(dir, way, "the motion axis turned by the angles; a blend range of 0 keeps it");
             EXPECT_FLOAT_EQ(m.mSpeed, 2.0f + draw(3 + blend));
             EXPECT_FLOAT_EQ(m.mAccel, 0.1f + 0.2f * draw(4 + blend));
             EXPECT_FLOAT_EQ(m.mGravity, 0.5f);
             EXPECT_EQ(m.mFallSpeed, 0.0f) << "no fall track, no draw";
-            expectVfrMotionNear(m.mVelocity, way * m.mSpeed, "velocity");
+            expectNear(m.mVelocity, way * m.mSpeed, "velocity");
             if (mode == 1)
-                expectVfrMotionNear(m.mAccelVec, way * m.mAccel, "acceleration vector");
+                expectNear(m.mAccelVec, way * m.mAccel, "acceleration vector");
             EXPECT_EQ(mCursor, 106u + blend) << "one more draw for the blend with a valid direction";
             EXPECT_EQ(m.mMotionFlags, 0u);
         }
@@ -178,7 +172,7 @@ TEST_F(EffectVFRMotionTest, pathsPlaceByArcLength) {
         m.mPathParam[0] = c.mCursor;
         ZeVector3 pos;
         EXPECT_EQ(vfrPlaceOnPath(*mpUnit, g, m, pos, 0), c.mBits) << c.mName;
-        expectVfrMotionNear(pos, c.mPos, c.mName);
+        expectNear(pos, c.mPos, c.mName);
         EXPECT_NEAR(m.mDistance[0], c.mDistanceAfter, 1e-4f) << c.mName;
     }
 
@@ -193,7 +187,7 @@ TEST_F(EffectVFRMotionTest, pathsPlaceByArcLength) {
     onBend.mDistance[0] = table[3] + 5.0f;
     ZeVector3 straight;
     EXPECT_EQ(vfrPlaceOnPath(*mpUnit, hermite, onBend, straight, 0), 0u);
-    expectVfrMotionNear(straight, {10, 5, 0}, "linear on the last segment", 1e-3f);
+    expectNear(straight, {10, 5, 0}, "linear on the last segment", 1e-3f);
 
     // With flag 0x10000 the particle points one step of its speed along the path.
     VfrEntry ahead = moving(3);
@@ -204,8 +198,8 @@ TEST_F(EffectVFRMotionTest, pathsPlaceByArcLength) {
     U::EmitRecord record = {};
     ZeVector3 pos, dir = {0, 0, 1};
     const u32 bits = vfrInitMotionPath(*mpUnit, g, *mpParticle, record, pos, dir, U::ParticleAxis);
-    expectVfrMotionNear(pos, {1, 0, 0}, "at the start distance");
-    expectVfrMotionNear(dir, {1, 0, 0}, "towards the place a step ahead");
+    expectNear(pos, {1, 0, 0}, "at the start distance");
+    expectNear(dir, {1, 0, 0}, "towards the place a step ahead");
     EXPECT_EQ(bits & (U::ParticleAxis | U::ParticleDirValid), U::ParticleAxis | U::ParticleDirValid);
     EXPECT_EQ(motionOf<U::MotionPath>(g, *mpParticle).mDistance[0], 1.0f) << "the distance is put back";
 }
@@ -223,7 +217,7 @@ TEST_F(EffectVFRMotionTest, axesChainsAndBoundResourcesPlaceTheirParticles) {
         m.mDistance[0] = distance;
         ZeVector3 pos;
         EXPECT_EQ(vfrPlaceOnAxis(m, 0, *mpUnit, g, pos), bits) << distance << " " << release;
-        expectVfrMotionNear(pos, {1, 2, z}, "along +Z from the emission point");
+        expectNear(pos, {1, 2, z}, "along +Z from the emission point");
     }
 
     VfrEntry chain = moving(4);
@@ -239,10 +233,10 @@ TEST_F(EffectVFRMotionTest, axesChainsAndBoundResourcesPlaceTheirParticles) {
     ZeVector3 pos;
     m.mDistance[0] = 1.5f;
     EXPECT_EQ(vfrPlaceOnTrail(0, g, m, pos, 0), 0u);
-    expectVfrMotionNear(pos, {1.5f, 0, 0}, "along the chain");
+    expectNear(pos, {1.5f, 0, 0}, "along the chain");
     m.mDistance[0] = 2.0f;
     EXPECT_EQ(vfrPlaceOnTrail(0, g, m, pos, 0), 0x400u);
-    expectVfrMotionNear(pos, {2, 0, 0}, "on the last node at the chain's end");
+    expectNear(pos, {2, 0, 0}, "on the last node at the chain's end");
 
     StripPart points;
     points.mPoints = {stripPoint({5, 0, 0}, {0, 0, 1}), stripPoint({5, 0, 0}, {0, 0, -1})};
@@ -256,9 +250,8 @@ TEST_F(EffectVFRMotionTest, axesChainsAndBoundResourcesPlaceTheirParticles) {
         U::EmitRecord record = {};
         ZeVector3 p, d;
         ASSERT_TRUE(vfrSamplePath(d, bg, *mpUnit, p, record, index, true));
-        expectVfrMotionNear(vfrPlaceOnBoundResource({0, 0, 1}, *mpUnit, bg, record),
-                            {5, 0, index == 0 ? 1.0f : -1.0f},
-                            index == 0 ? "aligned: no turn" : "opposite: a half turn");
+        expectNear(vfrPlaceOnBoundResource({0, 0, 1}, *mpUnit, bg, record), {5, 0, index == 0 ? 1.0f : -1.0f},
+                   index == 0 ? "aligned: no turn" : "opposite: a half turn");
     }
 }
 

@@ -1,3 +1,4 @@
+#include "EffectExpect.h"
 #include "EffectVFRFixture.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +33,6 @@ struct PathFixture {
     U::PathRecord mRecord = {};
 };
 
-void near(const ZeVector3& a, const ZeVector3& b, const char* what) {
-    EXPECT_NEAR(a.x, b.x, 1e-4f) << what;
-    EXPECT_NEAR(a.y, b.y, 1e-4f) << what;
-    EXPECT_NEAR(a.z, b.z, 1e-4f) << what;
-}
-
 ZeByteSpan span(const std::string& s) { return {reinterpret_cast<const u8*>(s.data()), u32(s.size())}; }
 
 }  // namespace
@@ -53,7 +48,7 @@ TEST(EffectVFRPathTest, ropesLayOutAndHoldTheirSegmentLength) {
     for (u32 step = 0; step < 3; ++step)
         vfrStepRope(collapsed.mRecord, collapsed.mBlock, h, {}, 0, 0.0f, 1.0f);
     for (u32 i = 0; i < 4; ++i)
-        near(collapsed.points()[i], h, "collapsed");
+        expectNear(collapsed.points()[i], h, "collapsed");
 
     // A short segment is pushed out to the rest length in one step.
     PathFixture shortRope(2);
@@ -70,8 +65,8 @@ TEST(EffectVFRPathTest, ropesLayOutAndHoldTheirSegmentLength) {
     pinned.putBoth(0, {0, 5, 0});
     vfrResetRope(pinned.mRecord, pinned.mBlock, {0, 0, 0}, {9, 0, 0}, 0, 0.0f);
     vfrStepRope(pinned.mRecord, pinned.mBlock, {0, 0, 0}, {9, 0, 0}, 0, 0.0f, 1.0f);
-    near(pinned.points()[0], {0, 0, 0}, "start");
-    near(pinned.points()[1], {9, 0, 0}, "end");
+    expectNear(pinned.points()[0], {0, 0, 0}, "start");
+    expectNear(pinned.points()[1], {9, 0, 0}, "end");
 
     // A pre-run count of 0 only lays the rope out.
     PathFixture laid(5), reset(5);
@@ -84,8 +79,8 @@ TEST(EffectVFRPathTest, ropesLayOutAndHoldTheirSegmentLength) {
     vfrLayRope(laid.mRecord, laid.mBlock, {}, {}, 0, 0.0f);
     vfrResetRope(reset.mRecord, reset.mBlock, {}, {}, 0, 0.0f);
     EXPECT_EQ(std::memcmp(laid.mCells, reset.mCells, sizeof(laid.mCells)), 0);
-    near(laid.points()[4], {0, 8, 0}, "along the start tangent by the length");
-    near(laid.points()[2], {0, 4, 0}, "inner points evenly between");
+    expectNear(laid.points()[4], {0, 8, 0}, "along the start tangent by the length");
+    expectNear(laid.points()[2], {0, 4, 0}, "inner points evenly between");
 }
 
 TEST(EffectVFRPathTest, bowsLieOnTheLineOrBendByTheirAmount) {
@@ -95,8 +90,8 @@ TEST(EffectVFRPathTest, bowsLieOnTheLineOrBendByTheirAmount) {
     PathFixture two(2);
     two.mCells[2] = {7, 7, 7};
     vfrShapeBow(0, e, h, 0.0f, two.mRecord, span(block), two.mBlock);
-    near(two.points()[0], h, "start");
-    near(two.points()[1], e, "end");
+    expectNear(two.points()[0], h, "start");
+    expectNear(two.points()[1], e, "end");
     EXPECT_EQ(two.mCells[2], ZeVector3(7, 7, 7)) << "nothing past the table";
 
     for (u32 arc : {0u, 1u}) {
@@ -105,15 +100,15 @@ TEST(EffectVFRPathTest, bowsLieOnTheLineOrBendByTheirAmount) {
         flat.putBoth(0, {0, 1, 0});
         vfrShapeBow(0, e, h, 0.0f, flat.mRecord, span(block), flat.mBlock);
         for (u32 i = 0; i < 5; ++i)
-            near(flat.points()[i], {f32(i), 0, 0}, "amount 0: evenly on the line");
+            expectNear(flat.points()[i], {f32(i), 0, 0}, "amount 0: evenly on the line");
     }
     PathFixture arc(5);
     arc.put<u32>(60, 1);
     arc.put<f32>(56, 2.0f);
     arc.putBoth(0, {0, 1, 0});
     vfrShapeBow(0, e, h, 0.0f, arc.mRecord, span(block), arc.mBlock);
-    near(arc.points()[2], {2, 2, 0}, "the middle point by the full bow");
-    near(arc.points()[0], h, "ends unmoved");
+    expectNear(arc.points()[2], {2, 2, 0}, "the middle point by the full bow");
+    expectNear(arc.points()[0], h, "ends unmoved");
 }
 
 TEST_F(EffectVFRTest, jaggedBowsKeepTheirOffsetsUntilAsked) {
@@ -136,7 +131,7 @@ TEST_F(EffectVFRTest, jaggedBowsKeepTheirOffsetsUntilAsked) {
     EXPECT_EQ(flags & 1, 0) << "the request is taken";
     vfrShapeJaggedBow(f.mRecord, span(block), f.mBlock, h, {0, 0, -8}, 0, 0.0f);
     EXPECT_EQ(f.second()[1], offset) << "no new draws";
-    near(f.points()[1], ZeVector3(0, 0, -2) + offset, "the same offset on the new bow");
+    expectNear(f.points()[1], ZeVector3(0, 0, -2) + offset, "the same offset on the new bow");
 }
 
 TEST_F(EffectVFRTest, aJaggedBowWithoutInnerPointsStillTakesTheRequest) {
@@ -155,8 +150,8 @@ TEST_F(EffectVFRTest, aJaggedBowWithoutInnerPointsStillTakesTheRequest) {
         std::memcpy(&counter, f.mBlock + 84, 4);
         EXPECT_EQ(flags & 1, 0) << "the request is taken, N = " << u32(n);
         EXPECT_EQ(counter, 7u) << "no inner point, no draw, N = " << u32(n);
-        near(f.points()[n - 1], {0, 0, -4}, "the last point is the end");
+        expectNear(f.points()[n - 1], {0, 0, -4}, "the last point is the end");
         if (n == 2)
-            near(f.points()[0], {1, 2, 3}, "the first point is the start");
+            expectNear(f.points()[0], {1, 2, 3}, "the first point is the start");
     }
 }

@@ -1,4 +1,5 @@
 #include "CollisionTestSupport.h"
+#include "EffectExpect.h"
 #include "EffectVFRFixture.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +9,6 @@ using namespace effect_file;
 using U = uEffectVFR;
 
 namespace {
-
-void expectServiceNear(const ZeVector3& a, const ZeVector3& b, const std::string& what,
-                       f32 tolerance = 1e-4f) {
-    for (u32 c = 0; c < 3; ++c)
-        EXPECT_NEAR(a[c], b[c], tolerance) << what << " component " << c;
-}
 
 /// A floor at y = 0 in a collision system of the test's own, and two small hit lists.
 class EffectVFRCollisionTest : public EffectVFRTest {
@@ -75,21 +70,21 @@ TEST_F(EffectVFRCollisionTest, bouncesSpawnHitEffectsOnTheSpawnersLineThenTheSto
     ZeVector3 pos, delta;
     for (u32 crossing = 1; crossing <= 2; ++crossing) {
         EXPECT_EQ(fall(pos, delta), 0x30u) << crossing;
-        expectServiceNear(pos, {0, 0.6f, 0}, "0.1 above the radius");
-        expectServiceNear(delta, {0, 1, 0}, "reflected, times the speed and the bounce factor");
+        expectNear(pos, {0, 0.6f, 0}, "0.1 above the radius");
+        expectNear(delta, {0, 1, 0}, "reflected, times the speed and the bounce factor");
         EXPECT_EQ(m.mBounceNum, 2u - crossing);
         const std::vector<cUnit*> line = lineUnits(8);
         ASSERT_EQ(line.size(), 1u + crossing) << "one hit effect per bounce";
         auto* hit = zeCast<uEffectVFR>(line.back());
         ASSERT_NE(hit, nullptr);
         EXPECT_EQ(hit->getEffectList(), mpBounce);
-        expectServiceNear(hit->getPos(), {0, 0, 0}, "at the hit point");
+        expectNear(hit->getPos(), {0, 0, 0}, "at the hit point");
         EXPECT_EQ(hit->getAxisType(), 4u) << "axis bits 0-3 of the mode word";
         EXPECT_EQ(hit->getOrder(), 3u) << "order bits 4-7";
         EXPECT_EQ(fall(pos, delta), 0u) << "the next step skips the test";
     }
     EXPECT_EQ(fall(pos, delta), 0x10u | 0x04);
-    expectServiceNear(pos, {0, 0.5f, 0}, "one radius above the hit");
+    expectNear(pos, {0, 0.5f, 0}, "one radius above the hit");
     EXPECT_EQ(m.mCollideFlags & 3, u32(U::MotionStopped));
     const std::vector<cUnit*> line = lineUnits(8);
     ASSERT_EQ(line.size(), 4u);
@@ -179,14 +174,13 @@ TEST_F(EffectVFRTest, pointSetSamplesFollowTheirModeAndOptions) {
             U::EmitRecord record = {};
             ZeVector3 pos, dir;
             ASSERT_TRUE(vfrSamplePath(dir, g, *unit, pos, record, birth, true)) << c.mName;
-            expectServiceNear(pos, {c.mX[birth], 0, 0},
-                              std::string(c.mName) + " birth " + std::to_string(birth));
-            expectServiceNear(dir, {0, 1, 0}, c.mName);
+            expectNear(pos, {c.mX[birth], 0, 0}, std::string(c.mName) + " birth " + std::to_string(birth));
+            expectNear(dir, {0, 1, 0}, c.mName);
             const u32 cursor = *unit->getRandomIndexPtr();
             record.mPoint = {0, 5, 0};
             ZeVector3 again;
             ASSERT_TRUE(vfrSamplePath(dir, g, *unit, again, record, 99, false));
-            expectServiceNear(again, {c.mX[birth], 5, 0}, "the stored choice plus the record's offset");
+            expectNear(again, {c.mX[birth], 5, 0}, "the stored choice plus the record's offset");
             EXPECT_EQ(*unit->getRandomIndexPtr(), cursor) << "no draw for a stored choice";
         }
     }
@@ -199,7 +193,7 @@ TEST_F(EffectVFRTest, pointSetSamplesFollowTheirModeAndOptions) {
     U::EmitRecord record = {};
     ZeVector3 pos, dir;
     ASSERT_TRUE(vfrSamplePath(dir, *unit->getGenerator(0), *unit, pos, record, 0, true));
-    expectServiceNear(pos, {20.0f / 3.0f, 0, 20.0f / 3.0f}, "the centre of the triangle, scaled by triple C");
+    expectNear(pos, {20.0f / 3.0f, 0, 20.0f / 3.0f}, "the centre of the triangle, scaled by triple C");
 
     VfrEntry empty = endlessEntry();
     empty.common<u32>(0xd0, 0 | kSeq).common<u16>(0xd2, 5).pointSet("points");
@@ -272,16 +266,16 @@ TEST_F(EffectVFRTest, fadeBlocksGiveFadedGeneratorsTheirWorldDirection) {
     const U::Generator& g = *unit->getGenerator(0);
     EXPECT_EQ(g.mDrawType, 20u) << "the faded line";
     EXPECT_TRUE(g.mDrawFlags & U::DrawDirPair);
-    expectServiceNear(g.mLocalDir, {1, 0, 0}, "the local direction");
-    expectServiceNear(g.mWorldDir[0], {0, 1, 0}, "turned by the generator's rows");
+    expectNear(g.mLocalDir, {1, 0, 0}, "the local direction");
+    expectNear(g.mWorldDir[0], {0, 1, 0}, "turned by the generator's rows");
     EXPECT_EQ(g.mWorldDir[1], g.mWorldDir[0]);
     EXPECT_EQ(vfrFadeBlock(g.mTypeParam).data(), g.mTypeParam.data() + 0x100);
     U::Generator& writable = *unit->getGenerator(0);
     writable.mDrawFlags |= U::DrawDirSlot;
     writable.mLocalDir = {0, 0, 1};
     vfrUpdateGeneratorDir(writable);
-    expectServiceNear(writable.mWorldDir[1], {0, 0, 1}, "the slot of bit 12");
-    expectServiceNear(writable.mWorldDir[0], {0, 1, 0}, "the other slot kept");
+    expectNear(writable.mWorldDir[1], {0, 0, 1}, "the slot of bit 12");
+    expectNear(writable.mWorldDir[0], {0, 1, 0}, "the other slot kept");
 }
 
 TEST_F(EffectVFRCollisionTest, aBounceStartsTheNextStepFromTheReflectedStepWithoutFall) {
@@ -298,8 +292,8 @@ TEST_F(EffectVFRCollisionTest, aBounceStartsTheNextStepFromTheReflectedStepWitho
     p->mState ^= 1;
     EXPECT_TRUE(vfrMotionStep(g, *p, *unit, nullptr) & 0x20) << "bounced";
     const ZeVector4& at = p->mPos[p->mState];
-    expectServiceNear({at.x, at.y, at.z}, {0, 0.6f, 0}, "put back above the floor");
-    expectServiceNear(m.mVelocity, {0, 1, 0}, "the reflected step");
+    expectNear({at.x, at.y, at.z}, {0, 0.6f, 0}, "put back above the floor");
+    expectNear(m.mVelocity, {0, 1, 0}, "the reflected step");
     EXPECT_EQ(m.mFallSpeed, 0.0f);
 }
 

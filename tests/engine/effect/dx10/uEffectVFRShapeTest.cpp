@@ -1,4 +1,5 @@
 #include "EffectDirection.h"
+#include "EffectExpect.h"
 #include "EffectVFRFixture.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,6 @@ using namespace effect_file;
 using U = uEffectVFR;
 
 namespace {
-
-void expectShapeNear(const ZeVector3& a, const ZeVector3& b, const std::string& what, f32 tolerance = 1e-4f) {
-    for (u32 c = 0; c < 3; ++c)
-        EXPECT_NEAR(a[c], b[c], tolerance) << what << " component " << c;
-}
 
 template <class T>
 T shapeValueAt(const u8* base, u32 at) {
@@ -66,12 +62,12 @@ TEST_F(EffectVFRTest, orientationMatricesFollowTheirFlags) {
     const ZeVector3 quarter = {0, 0, kZeHalfPi};
     // Axis 6 ignores the direction even with 0x80: the local part then the generator's frame.
     const ZeMatrix framed = vfrOrientMatrix(quarter, g, 2.0f, *unit, 0, 6, {1, 0, 0}, U::ParticleDirValid);
-    expectShapeNear(transformVector({1, 0, 0}, framed), transformVector({0, 2, 0}, g.mLocalMatrix), "axis 6");
+    expectNear(transformVector({1, 0, 0}, framed), transformVector({0, 2, 0}, g.mLocalMatrix), "axis 6");
     const ZeMatrix local = vfrOrientMatrix(quarter, g, 2.0f, *unit, 0, 4, {1, 0, 0}, 0x20000 | 0x80);
-    expectShapeNear(transformVector({1, 0, 0}, local), {0, 2, 0}, "0x20000 keeps the local part only");
+    expectNear(transformVector({1, 0, 0}, local), {0, 2, 0}, "0x20000 keeps the local part only");
     // A direction exactly opposite the axis: a half turn, no division by zero.
     const ZeMatrix opposite = vfrOrientMatrix({}, g, 1.0f, *unit, 0, 4, {0, 0, -1}, 0x180);
-    expectShapeNear(transformVector({0, 0, 1}, opposite), {0, 0, -1}, "+Z onto -Z");
+    expectNear(transformVector({0, 0, 1}, opposite), {0, 0, -1}, "+Z onto -Z");
     for (u32 r = 0; r < 4; ++r)
         for (u32 c = 0; c < 4; ++c)
             EXPECT_TRUE(std::isfinite(opposite.m[r][c]));
@@ -79,16 +75,14 @@ TEST_F(EffectVFRTest, orientationMatricesFollowTheirFlags) {
     // Bit 16 scales after the turn: the stretch stays on the frame's X whatever the angles.
     const ZeVector3 stretch = {2, 1, 1};
     const ZeMatrix own = vfrOrientMatrixScaled(*unit, stretch, 0, 6, {}, 0x20000, g, quarter);
-    expectShapeNear(transformVector({1, 0, 0}, own), {0, 2, 0},
-                    "without bit 16 the particle's own X stretches");
+    expectNear(transformVector({1, 0, 0}, own), {0, 2, 0}, "without bit 16 the particle's own X stretches");
     g.mDrawFlags |= U::DrawScaleAfterRotation;
     const ZeMatrix after = vfrOrientMatrixScaled(*unit, stretch, 0, 6, {}, 0x20000, g, quarter);
-    expectShapeNear(transformVector({1, 0, 0}, after), {0, 1, 0}, "with bit 16");
-    expectShapeNear(transformVector({0, 1, 0}, after), {-2, 0, 0}, "the frame's X stretches");
+    expectNear(transformVector({1, 0, 0}, after), {0, 1, 0}, "with bit 16");
+    expectNear(transformVector({0, 1, 0}, after), {-2, 0, 0}, "the frame's X stretches");
     const ZeVector3 angles =
         vfrDirToAngles({0, 1, 0}, U::ParticleWorldDir | U::ParticleDirValid, *unit, g, 0, 4);
-    expectShapeNear(transformVector({0, 0, 1}, effectEulerToMatrix(0, angles)), {0, 1, 0},
-                    "angles of the turn");
+    expectNear(transformVector({0, 0, 1}, effectEulerToMatrix(0, angles)), {0, 1, 0}, "angles of the turn");
 }
 
 TEST_F(EffectVFRTest, stripPointsArePlacedAlongTheirLineOrTable) {
@@ -106,8 +100,8 @@ TEST_F(EffectVFRTest, stripPointsArePlacedAlongTheirLineOrTable) {
     vfrStripSetup(*unit, g, *p, 2, 4, 0, 0, mode.span(), {}, 0, record);
     const u8* points = reinterpret_cast<const u8*>(p) + g.mTypeOfs;
     for (u32 s = 0; s < 2; ++s) {
-        expectShapeNear(shapeCellAt(points, 2 * s), {}, "point 0 at the particle");
-        expectShapeNear(shapeCellAt(points, 2 * s + 1), {5, 0, 0}, "point 1 at the full length");
+        expectNear(shapeCellAt(points, 2 * s), {}, "point 0 at the particle");
+        expectNear(shapeCellAt(points, 2 * s + 1), {5, 0, 0}, "point 1 at the full length");
     }
 
     // Strip mode 0 (and any mode without a routine) leaves the points at the particle's position.
@@ -115,8 +109,8 @@ TEST_F(EffectVFRTest, stripPointsArePlacedAlongTheirLineOrTable) {
     q->mPos[0] = {1, 2, 3, 0};
     vfrStripSetup(*unit, g, *q, 2, 7, 0, 0, mode.span(), {}, 0, record);
     const u8* placed = reinterpret_cast<const u8*>(q) + g.mTypeOfs;
-    expectShapeNear(shapeCellAt(placed, 4), {1, 2, 3}, "custom mode: the position list");
-    expectShapeNear(shapeCellAt(placed, 0), {}, "custom mode: zero points");
+    expectNear(shapeCellAt(placed, 4), {1, 2, 3}, "custom mode: the position list");
+    expectNear(shapeCellAt(placed, 0), {}, "custom mode: zero points");
     // A mode whose records outgrow the block the type block sized writes nothing.
     U::Particle* r = vfrTakeParticle(g);
     r->mPos[0] = {1, 1, 1, 0};
@@ -170,14 +164,14 @@ TEST_F(EffectVFRTest, stripModesFillTheirRecordsFromTheirModeBlocks) {
         vfrStripSetup(*unit, *unit->getGenerator(0), *p, 2, 1, 0, 0, mode.span(), {}, 0, record);
         EXPECT_EQ(cursor, 12u) << "six draws for the scale and six for the angles";
         for (u32 at : {64u, 76u})
-            expectShapeNear(vectorAt(block, at), {2, 1, 1}, "both scale slots");
+            expectNear(vectorAt(block, at), {2, 1, 1}, "both scale slots");
         for (u32 at : {100u, 112u})
-            expectShapeNear(vectorAt(block, at), {0, 0, kZeHalfPi}, "both angle slots");
+            expectNear(vectorAt(block, at), {0, 0, kZeHalfPi}, "both angle slots");
         for (u32 s = 0; s < 2; ++s) {
-            expectShapeNear(shapeCellAt(block, 2 * s), transformVector({0, 2, 0}, g.mLocalMatrix),
-                            "stretched, then turned");
-            expectShapeNear(shapeCellAt(block, 2 * s + 1), transformVector({0, 0, 1}, g.mLocalMatrix),
-                            "on the turn's axis");
+            expectNear(shapeCellAt(block, 2 * s), transformVector({0, 2, 0}, g.mLocalMatrix),
+                       "stretched, then turned");
+            expectNear(shapeCellAt(block, 2 * s + 1), transformVector({0, 0, 1}, g.mLocalMatrix),
+                       "on the turn's axis");
         }
     }
     // Mode 2: mode 0's lists, then the emission record without its fourth word.
@@ -241,7 +235,7 @@ TEST_F(EffectVFRTest, stripModesFillTheirRecordsFromTheirModeBlocks) {
             EXPECT_EQ(shapeValueAt<u16>(block, 82), 0x1234u);
             EXPECT_EQ(shapeValueAt<f32>(block, 64), 3.0f);
             EXPECT_EQ(shapeValueAt<f32>(block, 68), 3.0f);
-            expectShapeNear(vectorAt(block, 96), {0, 0, 1}, "the raw start tangent on axis +z");
+            expectNear(vectorAt(block, 96), {0, 0, 1}, "the raw start tangent on axis +z");
             EXPECT_TRUE(p->mFlags & 0x800);
         }
     }
@@ -256,9 +250,9 @@ TEST_F(EffectVFRTest, stripModesFillTheirRecordsFromTheirModeBlocks) {
         const ZeVector3 angles = vectorAt(block, 32);
         for (u32 c = 0; c < 3; ++c)
             EXPECT_TRUE(std::isfinite(angles[c]));
-        expectShapeNear(transformVector({0, 0, 1}, effectEulerToMatrix(0, angles)), {0, 0, -1}, "+z onto -z");
-        expectShapeNear(vectorAt(block, 0), {0, 0, -1}, "direction, state 0");
-        expectShapeNear(vectorAt(block, 16), {0, 0, -1}, "direction, state 1");
+        expectNear(transformVector({0, 0, 1}, effectEulerToMatrix(0, angles)), {0, 0, -1}, "+z onto -z");
+        expectNear(vectorAt(block, 0), {0, 0, -1}, "direction, state 0");
+        expectNear(vectorAt(block, 16), {0, 0, -1}, "direction, state 1");
         EXPECT_EQ(shapeValueAt<u16>(block, 60) & 15, 5u) << "bits 12-15 of the mode word";
         EXPECT_EQ(shapeValueAt<u16>(block, 62), 0u);
 
@@ -266,9 +260,9 @@ TEST_F(EffectVFRTest, stripModesFillTheirRecordsFromTheirModeBlocks) {
         ranged.put<u32>(48, 0x600).put<f32>(16, kZeHalfPi).put<f32>(56, 0.75f);
         auto [q, placed] = take(4);
         vfrStripSetup(*unit, *unit->getGenerator(4), *q, 3, 5, 1, 0, ranged.span(), {0, 0, -1}, 0x80, record);
-        expectShapeNear(vectorAt(placed, 32), {0, 0, kZeHalfPi}, "angles from the ranges");
-        expectShapeNear(vectorAt(placed, 0), transformVector({0, 1, 0}, unit->getGenerator(4)->mLocalMatrix),
-                        "+x turned a quarter about z");
+        expectNear(vectorAt(placed, 32), {0, 0, kZeHalfPi}, "angles from the ranges");
+        expectNear(vectorAt(placed, 0), transformVector({0, 1, 0}, unit->getGenerator(4)->mLocalMatrix),
+                   "+x turned a quarter about z");
         EXPECT_EQ(shapeValueAt<f32>(placed, 56), 0.75f);
     }
     // Mode 5, sub-mode 2: the orientation, then its countdown values and the cursor at that point.
@@ -301,8 +295,8 @@ TEST_F(EffectVFRTest, trailEdgesAndHistory) {
         p->mSize[0] = p->mSize[1] = 1.0f;
         p->mDraw[0].y = p->mDraw[1].y = 4.0f;
         vfrTrailReset({}, 0, *p, g, *unit);
-        expectShapeNear(p->mEdge[0][0], {0, a, 0}, "edge A along +Y");
-        expectShapeNear(p->mEdge[0][1], {0, b, 0}, "edge B");
+        expectNear(p->mEdge[0][0], {0, a, 0}, "edge A along +Y");
+        expectNear(p->mEdge[0][1], {0, b, 0}, "edge B");
         EXPECT_EQ(p->mEdge[1][0], p->mEdge[0][0]);
         EXPECT_EQ(p->mHistoryNum, 0u);
     }
@@ -346,8 +340,8 @@ TEST_F(EffectVFRTest, shapeChainsHangFromTheirRootAndRelax) {
     still.put<u8>(4, 3).put<f32>(8, 8.0f).put<f32>(40, 0.5f).put<f32>(48, 1.0f).put<u16>(112, 10);
     vfrShapeBuild(*unit, g, rest.shape(), still.span(), {}, {}, 0);
     for (u32 i = 0; i < 5; ++i) {
-        expectShapeNear(rest.shape().velocities()[i], {}, "no velocity");
-        expectShapeNear(rest.shape().positions(0)[i], {0, -2.0f * f32(i), 0}, "hanging down at rest length");
+        expectNear(rest.shape().velocities()[i], {}, "no velocity");
+        expectNear(rest.shape().positions(0)[i], {0, -2.0f * f32(i), 0}, "hanging down at rest length");
     }
     EXPECT_NEAR(rest.shape().mLength, 8.0f, 1e-4f);
 

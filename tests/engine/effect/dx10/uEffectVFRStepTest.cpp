@@ -1,3 +1,4 @@
+#include "EffectExpect.h"
 #include "EffectVFRFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,6 @@ using namespace effect_file;
 using U = uEffectVFR;
 
 namespace {
-
-void expectStepNear(const ZeVector3& a, const ZeVector3& b, const std::string& what, f32 tolerance = 1e-4f) {
-    for (u32 c = 0; c < 3; ++c)
-        EXPECT_NEAR(a[c], b[c], tolerance) << what << " component " << c;
-}
 
 template <class T>
 T& stepMotionOf(const U::Generator& g, U::Particle& p) {
@@ -109,10 +105,10 @@ TEST_F(EffectVFRStepTest, freeFlightMovesByTheLastVelocityAndReportsThatStep) {
         m.mGravity = 0.25f;
         ZeVector3 dir;
         EXPECT_EQ(step(g, &dir), g.mParticleFlags | 0x180);
-        expectStepNear(slot(*mpParticle, mpParticle->mState), {3, 0.5f, 1}, "old + velocity - fall");
-        expectStepNear(dir, ZeVector3(2, -0.5f, 0) * (1.0f / std::sqrt(4.25f)), "the step just made");
-        expectStepNear(m.mVelocity, mode == 1 ? ZeVector3(2, 1, 0) : ZeVector3(4, 0, 0),
-                       "shaped for the next step");
+        expectNear(slot(*mpParticle, mpParticle->mState), {3, 0.5f, 1}, "old + velocity - fall");
+        expectNear(dir, ZeVector3(2, -0.5f, 0) * (1.0f / std::sqrt(4.25f)), "the step just made");
+        expectNear(m.mVelocity, mode == 1 ? ZeVector3(2, 1, 0) : ZeVector3(4, 0, 0),
+                   "shaped for the next step");
         EXPECT_FLOAT_EQ(m.mFallSpeed, 0.75f);
     }
 }
@@ -161,7 +157,7 @@ TEST_F(EffectVFRStepTest, curvesEndReleaseOrCarryOnByTheirReleaseWord) {
         // Release mode 1: the last displacement goes on as the velocity.
         const auto& free = stepMotionOf<U::MotionFree>(g, *mpParticle);
         const f32 moved = slot(*mpParticle, k).z - c.mDistance;
-        expectStepNear(free.mVelocity, {0, 0, moved}, c.mName);
+        expectNear(free.mVelocity, {0, 0, moved}, c.mName);
         EXPECT_FLOAT_EQ(free.mSpeed, moved);
     }
 }
@@ -181,15 +177,15 @@ TEST_F(EffectVFRStepTest, aReleaseOfAnotherModeStartsFromRest) {
     const auto& free = stepMotionOf<U::MotionFree>(g, *mpParticle);
     EXPECT_EQ(free.mVelocity, ZeVector3());
     EXPECT_EQ(free.mSpeed, 0.0f);
-    expectStepNear(free.mAccelVec, {0, 0, 3}, "the direction of the last step times the speed change");
+    expectNear(free.mAccelVec, {0, 0, 3}, "the direction of the last step times the speed change");
     EXPECT_FLOAT_EQ(free.mGravity, (0.5f + 0.25f * draw(0)) * 2.0f) << "the release draw, times the world Y";
     EXPECT_EQ(free.mFallSpeed, 0.0f) << "no fall track";
     const ZeVector3 released = slot(*mpParticle, mpParticle->mState);
     step(g);
     EXPECT_EQ(slot(*mpParticle, mpParticle->mState), released) << "at rest for its first free step";
     step(g);
-    expectStepNear(slot(*mpParticle, mpParticle->mState), released + ZeVector3(0, -free.mGravity, 3),
-                   "then the acceleration and the gravity");
+    expectNear(slot(*mpParticle, mpParticle->mState), released + ZeVector3(0, -free.mGravity, 3),
+               "then the acceleration and the gravity");
 }
 
 TEST_F(EffectVFRStepTest, pathsWithANegativeSpeedStartTheirLookupOverEveryStep) {
@@ -217,7 +213,7 @@ TEST_F(EffectVFRStepTest, pathsWithANegativeSpeedStartTheirLookupOverEveryStep) 
         step(g);
         const u32 k = mpParticle->mState;
         EXPECT_FLOAT_EQ(m.mDistance[k], 5.0f + c.mSpeed);
-        expectStepNear(slot(*mpParticle, k), c.mPos, "placed by its distance");
+        expectNear(slot(*mpParticle, k), c.mPos, "placed by its distance");
         EXPECT_FLOAT_EQ(m.mPathParam[k], c.mCursor) << c.mSpeed;
     }
 }

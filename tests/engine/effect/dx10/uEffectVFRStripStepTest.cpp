@@ -1,4 +1,5 @@
 #include "EffectDirection.h"
+#include "EffectExpect.h"
 #include "EffectVFRFixture.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,6 @@ using namespace effect_file;
 using U = uEffectVFR;
 
 namespace {
-
-void expectStripStepNear(const ZeVector3& a, const ZeVector3& b, const std::string& what,
-                         f32 tolerance = 1e-4f) {
-    for (u32 c = 0; c < 3; ++c)
-        EXPECT_NEAR(a[c], b[c], tolerance) << what << " component " << c;
-}
 
 ZeVector3 cellAt(const u8* base, u32 i) {
     f32 v[3];
@@ -119,17 +114,17 @@ TEST_F(EffectVFRStripTest, historiesTrailTheParticleNewestFirst) {
             ASSERT_EQ(p.mAlive, 1u);
         }
         const u8* points = block + 16 * 4 * p.mState;
-        expectStripStepNear(cellAt(points, 0), {}, "point 0 at the particle");
-        expectStripStepNear(cellAt(points, 1), {-1, 0, 0}, "one step behind");
-        expectStripStepNear(cellAt(points, 2), {-2, 0, 0}, "the young strip's tail at its birth point");
-        expectStripStepNear(cellAt(points, 3), {-2, 0, 0}, "mode " + std::to_string(mode));
+        expectNear(cellAt(points, 0), {}, "point 0 at the particle");
+        expectNear(cellAt(points, 1), {-1, 0, 0}, "one step behind");
+        expectNear(cellAt(points, 2), {-2, 0, 0}, "the young strip's tail at its birth point");
+        expectNear(cellAt(points, 3), {-2, 0, 0}, "mode " + std::to_string(mode));
     }
     U::Generator& g = make(lines(0, 1));
     U::Particle& p = born(g);
     stop(g, p);
     p.mPos[0] = p.mPos[1] = {5, 5, 5, 0};
     update(g);
-    expectStripStepNear(cellAt(blockOf(g, p) + 16 * p.mState, 0), {}, "a single point stays at the particle");
+    expectNear(cellAt(blockOf(g, p) + 16 * p.mState, 0), {}, "a single point stays at the particle");
 }
 
 TEST_F(EffectVFRStripTest, bentHistoriesReachForTheEmissionPoint) {
@@ -144,9 +139,8 @@ TEST_F(EffectVFRStripTest, bentHistoriesReachForTheEmissionPoint) {
     p.mPos[0] = p.mPos[1] = {3, 0, 0, 0};
     update(g);
     const u8* points = block + 16 * 2 * p.mState;
-    expectStripStepNear(cellAt(points, 0), {}, "point 0");
-    expectStripStepNear(cellAt(points, 1), ZeVector3(1, 4, 0) - ZeVector3(3, 0, 0),
-                        "the target minus the particle");
+    expectNear(cellAt(points, 0), {}, "point 0");
+    expectNear(cellAt(points, 1), ZeVector3(1, 4, 0) - ZeVector3(3, 0, 0), "the target minus the particle");
 }
 
 TEST_F(EffectVFRStripTest, straightLinesGrowAndEndAtLengthZero) {
@@ -205,12 +199,12 @@ TEST_F(EffectVFRStripTest, orientationsFollowTheMotionUnlessTheirModeIsSix) {
         vfrStripStepOrient(*mpUnit, g, p, b, {1, 0, 0}, U::ParticleDirValid);
         const u8* record = blockOf(g, p);
         if (mode == 0) {
-            expectStripStepNear(cellAt(record, p.mState), transformVector({1, 0, 0}, g.mLocalMatrix),
-                                "the motion's way");
+            expectNear(cellAt(record, p.mState), transformVector({1, 0, 0}, g.mLocalMatrix),
+                       "the motion's way");
         } else {
             EXPECT_NEAR(valueAt<f32>(record, 32), 0.1f, 1e-6f) << "the angles moved on by their delta";
-            expectStripStepNear(cellAt(record, p.mState), vfrAxisDirection({0.1f, 0, 0}, 0, 4),
-                                "along the turned axis");
+            expectNear(cellAt(record, p.mState), vfrAxisDirection({0.1f, 0, 0}, 0, 4),
+                       "along the turned axis");
         }
     }
 
@@ -255,7 +249,7 @@ TEST_F(EffectVFRStripTest, generatorChainsHangByTheirForcesAlone) {
     vfrStepMotionRecord(g, *mpUnit, false);
     vfrStepMotionRecord(g, *mpUnit, false);
     const ZeVector3* nodes = shape.positions((g.mDrawFlags & U::DrawDirSlot) ? 1 : 0);
-    expectStripStepNear(nodes[0], {}, "the root");
+    expectNear(nodes[0], {}, "the root");
     for (u32 i = 1; i < 3; ++i) {
         EXPECT_LT(nodes[i].y, nodes[i - 1].y) << "hanging down node " << i;
         EXPECT_NEAR(nodes[i].x, 0.0f, 1e-4f);
@@ -271,12 +265,11 @@ TEST_F(EffectVFRStripTest, placedTablesTurnByTheirAngleDeltas) {
     U::Generator& g = make(e);
     U::Particle& p = born(g);
     const u8* block = blockOf(g, p);
-    expectStripStepNear(cellAt(block, 0), transformVector({2, 0, 0}, g.mLocalMatrix), "no turn at birth");
+    expectNear(cellAt(block, 0), transformVector({2, 0, 0}, g.mLocalMatrix), "no turn at birth");
     for (u32 s = 1; s <= 2; ++s) {
         update(g);
         const ZeVector3 turned = transformVector({2, 0, 0}, effectEulerToMatrix(0, {0, 0, 0.5f * f32(s)}));
-        expectStripStepNear(cellAt(block, 2 * p.mState), transformVector(turned, g.mLocalMatrix),
-                            "turned on");
+        expectNear(cellAt(block, 2 * p.mState), transformVector(turned, g.mLocalMatrix), "turned on");
     }
 }
 
@@ -294,7 +287,7 @@ TEST_F(EffectVFRStripTest, chainsTrailTheirMovingRootAndStraightenOnAReset) {
     update(g);
     const u8* points = block + 16 * 3 * p.mState;
     EXPECT_LT(cellAt(points, 1).x, 0.0f) << "the node behind the moved root lags";
-    expectStripStepNear(cellAt(points, 0), {}, "the first node at the particle");
+    expectNear(cellAt(points, 0), {}, "the first node at the particle");
     mpUnit->setChainResetFlag(true);
     p.mPos[0] = p.mPos[1] = {5, 0, 0, 0};
     update(g);
@@ -350,9 +343,9 @@ TEST_F(EffectVFRStripTest, stripModesPastTheirTablesSetUpAHistoryOrOnlyMarkThePa
     const ZeVector3 at = {p.mPos[0].x, p.mPos[0].y, p.mPos[0].z};
     ASSERT_NE(at, ZeVector3()) << "born away from the origin";
     for (u32 i = 0; i < 3; ++i) {
-        expectStripStepNear(cellAt(block, i), {}, "point list 0");
-        expectStripStepNear(cellAt(block, 3 + i), {}, "point list 1");
-        expectStripStepNear(cellAt(block, 6 + i), at, "the position list at the birth point");
+        expectNear(cellAt(block, i), {}, "point list 0");
+        expectNear(cellAt(block, 3 + i), {}, "point list 1");
+        expectNear(cellAt(block, 6 + i), at, "the position list at the birth point");
     }
     EXPECT_FALSE(p.mFlags & 0x800);
 

@@ -1,4 +1,5 @@
 #include "EffectDirection.h"
+#include "EffectExpect.h"
 #include "EffectVFRFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +18,6 @@ void expectTransformRows(const ZeMatrix& m, const ZeMatrix& expected, const char
         for (u32 c = 0; c < 4; ++c)
             EXPECT_NEAR(m.m[r][c], expected.m[r][c], tolerance) << what << " row " << r << " column " << c;
     }
-}
-
-void expectTransformNear(const ZeVector3& a, const ZeVector3& b, const char* what, f32 tolerance = 1e-5f) {
-    for (u32 c = 0; c < 3; ++c)
-        EXPECT_NEAR(a[c], b[c], tolerance) << what << " component " << c;
 }
 
 f32 rowLength(const ZeMatrix& m, u32 row) {
@@ -76,15 +72,15 @@ TEST_F(EffectVFRParentTest, relationTypeTwoFollowsTheParentsPositionButNotItsTur
             expectTransformRows(m, placed(ZeQuaternion::identity(), unit->getPos()), "the parent is ignored");
             continue;
         }
-        expectTransformNear(m.translation(), transformPoint(ofs, world), "offset through the parent");
+        expectNear(m.translation(), transformPoint(ofs, world), "offset through the parent", 1e-5f);
         ZeMatrix rows = relation == 2 ? ZeMatrix::identity() : world;
         rows.setRow(3, transformPoint(ofs, world), 1.0f);
         expectTransformRows(m, rows, relation == 2 ? "own rotation" : "the parent's rotation");
         // The parent moves and turns: the unit follows.
         place(*parent, aboutAxis({0, 0, 1}, 0.5f), {0, 3, 0});
         frame(*unit);
-        expectTransformNear(unit->getRotTransMatrix().translation(),
-                            transformPoint(ofs, parent->getOwnWorldMatrix()), "moved with the parent");
+        expectNear(unit->getRotTransMatrix().translation(), transformPoint(ofs, parent->getOwnWorldMatrix()),
+                   "moved with the parent", 1e-5f);
     }
 }
 
@@ -107,7 +103,7 @@ TEST_F(EffectVFRParentTest, aLostParentLeavesTheLastTransformAndEndsByTheEndType
         parent->kill();
         frame(*unit);
         EXPECT_EQ(unit->getParent(), nullptr) << c.mEndType;
-        expectTransformNear(unit->getPos(), last.translation(), "position kept");
+        expectNear(unit->getPos(), last.translation(), "position kept", 1e-5f);
         expectTransformRows(unit->getRotTransMatrix(), last, "transform kept", 1e-4f);
         EXPECT_EQ(unit->getGenerator(0)->getEmitState() == U::EmitFinished, c.mIsFinished) << c.mEndType;
         // Finished without particles, the unit ends too.
@@ -122,15 +118,15 @@ TEST_F(EffectVFRTest, directionsTurnTheUnitsAxisOntoThem) {
     const ZeQuaternion opposite = unit->getQuat();
     EXPECT_NEAR(opposite.w, 0.0f, 1e-6f) << "a half turn";
     EXPECT_NEAR(opposite.y, 1.0f, 1e-6f) << "about cross(+Z, +X)";
-    expectTransformNear(transformVector({0, 0, 1}, quatToMatrix(opposite)), {0, 0, -1}, "+Z onto -Z");
+    expectNear(transformVector({0, 0, 1}, quatToMatrix(opposite)), {0, 0, -1}, "+Z onto -Z", 1e-5f);
 
     unit->setAxisType(6);
     unit->setDir({1, 0, 0});
-    expectTransformNear(transformVector({0, 0, 1}, quatToMatrix(unit->getQuat())), {1, 0, 0},
-                        "axis 6 turns +Z");
+    expectNear(transformVector({0, 0, 1}, quatToMatrix(unit->getQuat())), {1, 0, 0}, "axis 6 turns +Z",
+               1e-5f);
     unit->setAxisType(0);
-    expectTransformNear(transformVector({1, 0, 0}, quatToMatrix(unit->getQuat())), {1, 0, 0},
-                        "re-applied for +X");
+    expectNear(transformVector({1, 0, 0}, quatToMatrix(unit->getQuat())), {1, 0, 0}, "re-applied for +X",
+               1e-5f);
     const ZeQuaternion kept = unit->getQuat();
     unit->setAxisType(6);
     EXPECT_EQ(unit->getQuat().w, kept.w) << "changing to 6 does not re-apply";
@@ -146,8 +142,8 @@ TEST_F(EffectVFRParentTest, directionsAreTakenIntoTheParentsSpace) {
     unit->startAttachedDir(4, -1, {}, l, ~0u, ~0u, {1, 0, 0}, parent, 4);
     frame(*unit);
     // The world direction +X, seen from the parent, is the parent's +Z turned back.
-    expectTransformNear(transformVector({0, 0, 1}, unit->getRotTransMatrix()), {1, 0, 0},
-                        "points along +X in the world");
+    expectNear(transformVector({0, 0, 1}, unit->getRotTransMatrix()), {1, 0, 0},
+               "points along +X in the world", 1e-5f);
 }
 
 TEST_F(EffectVFRTest, startOperationsPlaceTheUnit) {
@@ -171,7 +167,7 @@ TEST_F(EffectVFRTest, startOperationsPlaceTheUnit) {
     const ZeMatrix m = placed(aboutAxis({1, 0, 0}, 0.7f), {5, 6, 7});
     byMatrix->startByMatrix(2, l, ~0u, ~0u, m);
     expectTransformRows(byMatrix->getRotTransMatrix(), m, "the matrix itself");
-    expectTransformNear(byMatrix->getPos(), {5, 6, 7}, "position from the matrix");
+    expectNear(byMatrix->getPos(), {5, 6, 7}, "position from the matrix", 1e-5f);
     const ZeQuaternion q = byMatrix->getQuat();
     EXPECT_NEAR(q.x, std::sin(0.35f), 1e-5f) << "rotation by the trace method";
     EXPECT_NEAR(q.w, std::cos(0.35f), 1e-5f);
@@ -179,7 +175,7 @@ TEST_F(EffectVFRTest, startOperationsPlaceTheUnit) {
 
     uEffectVFR* dir = addUnit();
     dir->startAtDir(4, {0, 1, 0}, l, ~0u, ~0u, {0, 1, 0}, 2);
-    expectTransformNear(transformVector({0, 1, 0}, quatToMatrix(dir->getQuat())), {0, 1, 0}, "+Y along +Y");
+    expectNear(transformVector({0, 1, 0}, quatToMatrix(dir->getQuat())), {0, 1, 0}, "+Y along +Y", 1e-5f);
     EXPECT_EQ(dir->getAxisType(), 2u);
     const ZeMatrix* generator = dir->getWorldMatrix(0);
     EXPECT_EQ(generator, &dir->getGenerator(0)->mMatrix) << "generator numbers answer the generator's matrix";
@@ -238,8 +234,8 @@ TEST_F(EffectVFRTest, generatorsArePlacedByTheirCommonBlockOnTheUnit) {
         expectTransformRows(g.mMatrix, expected, c.mName);
         for (u32 row = 0; row < 3; ++row)
             EXPECT_NEAR(rowLength(g.mMatrix, row), 1.0f, 1e-5f) << c.mName;
-        expectTransformNear(g.mWorldScale, s, "W = S for a pure rotation");
-        expectTransformNear(g.mScale, s, "the generator scale");
+        expectNear(g.mWorldScale, s, "W = S for a pure rotation", 1e-5f);
+        expectNear(g.mScale, s, "the generator scale", 1e-5f);
         EXPECT_EQ(g.mParticleScale, 1.0f);
         expectTransformRows(g.mBaseMatrix, g.mMatrix, "the base matrix copies it");
         for (u32 row = 0; row < 3; ++row)

@@ -9,6 +9,8 @@
 #include "sShaderNames.h"
 #include "uEffect2D.h"
 
+#include <span>
+
 using namespace effect_test;
 using namespace effect_file;
 
@@ -133,6 +135,28 @@ protected:
         }
     }
 
+    /// The normal map (render target 1) of a unit playing `head` with one height sprite of `texture` at
+    /// (100, 80), drawn into `picture`.
+    void drawNormalMap(const DataBlock& head, const char* texture, std::vector<u32>& picture) {
+        uEffect2D* unit = play(head, entry(100.0f, 80.0f, 2, texture));
+        ASSERT_NE(unit, nullptr);
+        ASSERT_TRUE(unit->isSetUp());
+        auto* normal = static_cast<rTexture*>(unit->getEffect2D()->getRenderTarget(1));
+        ASSERT_NE(normal, nullptr);
+        place(new ShowTargetUnit(normal));
+        picture = draw();
+    }
+    struct Pixel {
+        s32 x, y;
+        u32 mColour;
+    };
+    /// Each pixel's colour (of a texel) in `picture`, opaque.
+    void expectPixels(const std::vector<u32>& picture, std::span<const Pixel> pixels) const {
+        for (const Pixel& c : pixels)
+            EXPECT_TRUE(near2(at(picture, c.x, c.y), texel(c.mColour) | 0xFF000000))
+                << c.x << "," << c.y << ": " << std::hex << at(picture, c.x, c.y);
+    }
+
     std::unique_ptr<sMain> mpMain;
     std::unique_ptr<sEffectVFR> mpSystem;
     std::vector<cResource*> mEffects;
@@ -165,15 +189,10 @@ TEST_F(Effect2DFrame, renderTargetModeDrawsTheBaseMapOverItsClearColour) {
     ASSERT_EQ(effect->getRenderTargetNum(), 1u);
     auto* base = static_cast<rTexture*>(effect->getRenderTarget(0));
     place(new ShowTargetUnit(base));
-    const std::vector<u32> picture = draw();
-    const struct {
-        s32 x, y;
-        u32 mColour;
-    } cases[] = {{100, 80, 0xFFFF0000}, {86, 66, 0xFFFF0000},  {113, 93, 0xFFFF0000}, {10, 10, 0xFF0000FF},
-                 {82, 80, 0xFF0000FF},  {118, 80, 0xFF0000FF}, {150, 120, 0xFF0000FF}};
-    for (const auto& c : cases)
-        EXPECT_TRUE(near2(at(picture, c.x, c.y), texel(c.mColour) | 0xFF000000))
-            << c.x << "," << c.y << ": " << std::hex << at(picture, c.x, c.y);
+    const Pixel pixels[] = {{100, 80, 0xFFFF0000}, {86, 66, 0xFFFF0000}, {113, 93, 0xFFFF0000},
+                            {10, 10, 0xFF0000FF},  {82, 80, 0xFF0000FF}, {118, 80, 0xFF0000FF},
+                            {150, 120, 0xFF0000FF}};
+    expectPixels(draw(), pixels);
 }
 
 TEST_F(Effect2DFrame, aHeightSpriteBecomesTiltedNormalsAroundItsEdges) {
@@ -182,21 +201,9 @@ TEST_F(Effect2DFrame, aHeightSpriteBecomesTiltedNormalsAroundItsEdges) {
     head.name(0, "base");
     head.name(64, "normal");
     head.put<u8>(392, 1);
-    uEffect2D* unit = play(head, entry(100.0f, 80.0f, 2, "green16"));
-    ASSERT_NE(unit, nullptr);
-    ASSERT_TRUE(unit->isSetUp());
-    auto* normal = static_cast<rTexture*>(unit->getEffect2D()->getRenderTarget(1));
-    ASSERT_NE(normal, nullptr);
-    place(new ShowTargetUnit(normal));
-    const std::vector<u32> picture = draw();
-    // Red, green and blue are x / 2 + 1/2, y / 2 + 1/2 and z / 2 + 1/2 of the normal, y up the picture.
-    const auto channel = [&](s32 x, s32 y, u32 c) { return s32((at(picture, x, y) >> (8 * c)) & 0xFF); };
-    const struct {
-        const char* mName;
-        s32 x, y;
-        u32 mChannel;
-        s32 mLow, mHigh;
-    } cases[] = {
+    std::vector<u32> picture;
+    ASSERT_NO_FATAL_FAILURE(drawNormalMap(head, "green16", picture));
+    const NormalCase cases[] = {
         {"flat inside: z", 100, 80, 2, 0xFC, 0xFF},
         {"flat outside: z", 20, 20, 2, 0xFC, 0xFF},
         {"flat outside: x", 20, 20, 0, 0x7D, 0x83},
@@ -205,31 +212,18 @@ TEST_F(Effect2DFrame, aHeightSpriteBecomesTiltedNormalsAroundItsEdges) {
         {"the bottom wall faces up", 100, 96, 1, 0xA0, 0xFF},
         {"the top wall faces down", 100, 63, 1, 0x00, 0x60},
     };
-    for (const auto& c : cases) {
-        const s32 v = channel(c.x, c.y, c.mChannel);
-        EXPECT_GE(v, c.mLow) << c.mName;
-        EXPECT_LE(v, c.mHigh) << c.mName;
-    }
+    expectNormals(picture, cases);
 }
 
 TEST_F(Effect2DFrame, withoutATemporaryTextureHeightSpritesGoStraightIntoTheNormalMap) {
     DataBlock head;
     head.name(0, "base");
     head.name(64, "normal");
-    uEffect2D* unit = play(head, entry(100.0f, 80.0f, 2, "red16"));
-    ASSERT_NE(unit, nullptr);
-    ASSERT_TRUE(unit->isSetUp());
-    auto* normal = static_cast<rTexture*>(unit->getEffect2D()->getRenderTarget(1));
-    ASSERT_NE(normal, nullptr);
-    place(new ShowTargetUnit(normal));
-    const std::vector<u32> picture = draw();
-    const struct {
-        s32 x, y;
-        u32 mColour;
-    } cases[] = {{100, 80, 0xFFFF0000}, {86, 66, 0xFFFF0000}, {20, 20, 0xFF8080FF}, {118, 80, 0xFF8080FF}};
-    for (const auto& c : cases)
-        EXPECT_TRUE(near2(at(picture, c.x, c.y), texel(c.mColour) | 0xFF000000))
-            << c.x << "," << c.y << ": " << std::hex << at(picture, c.x, c.y);
+    std::vector<u32> picture;
+    ASSERT_NO_FATAL_FAILURE(drawNormalMap(head, "red16", picture));
+    const Pixel pixels[] = {
+        {100, 80, 0xFFFF0000}, {86, 66, 0xFFFF0000}, {20, 20, 0xFF8080FF}, {118, 80, 0xFF8080FF}};
+    expectPixels(picture, pixels);
 }
 
 }  // namespace

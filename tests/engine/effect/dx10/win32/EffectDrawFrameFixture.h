@@ -15,6 +15,7 @@
 #include "sEffect.h"
 
 #include <functional>
+#include <span>
 
 namespace effect_test {
 
@@ -115,6 +116,22 @@ protected:
             }
         }
     }
+    /// A channel of a normal map's pixel between `mLow` and `mHigh`.
+    struct NormalCase {
+        const char* mName;
+        s32 mX, mY;
+        u32 mChannel;
+        s32 mLow, mHigh;
+    };
+    /// Each case of a normal map: red, green and blue are x / 2 + 1/2, y / 2 + 1/2 and z / 2 + 1/2 of the
+    /// normal, y up the picture.
+    void expectNormals(const std::vector<u32>& picture, std::span<const NormalCase> cases) const {
+        for (const NormalCase& c : cases) {
+            const s32 v = s32((at(picture, c.mX, c.mY) >> (8 * c.mChannel)) & 0xFF);
+            EXPECT_GE(v, c.mLow) << c.mName;
+            EXPECT_LE(v, c.mHigh) << c.mName;
+        }
+    }
     /// Every pixel inside [x0, x1) x [y0, y1) drawn over, every other the background.
     void expectCovered(const std::vector<u32>& picture, s32 x0, s32 y0, s32 x1, s32 y1) {
         for (s32 y = 0; y < 64; ++y) {
@@ -154,12 +171,7 @@ protected:
     }
     /// A unit at `pos` playing `block`, moved once.
     uEffectEdit* play(const std::string& block, const ZeVector3& pos = {}) {
-        const std::string name = "set" + std::to_string(mHeld.size());
-        write(name, "esd", effect_file::buildSetData(block));
-        auto* data = static_cast<rEffectSetData*>(
-            mpResource->getResource(&rEffectSetData::sClassRecord, name.c_str(), sResource::RequestLoad));
-        EXPECT_NE(data, nullptr);
-        mHeld.push_back(data);
+        rEffectSetData* data = effectHeldSetData(*mpResource, std::filesystem::path(mRoot), mHeld, block);
         auto* unit = place(new uEffectEdit());
         EXPECT_TRUE(unit->setupSetData(nullptr, 0, nullptr, nullptr, 0, data));
         unit->setPos(pos);

@@ -3,6 +3,7 @@
 #include "EffectKeyTrack.h"
 #include "EffectModelParticle.h"
 #include "ModelUnitTestSupport.h"
+#include "QuadModelFixture.h"
 #include "SetDataBuilder.h"
 #include "cEffectDraw.h"
 #include "rEffectSetData.h"
@@ -28,25 +29,13 @@ public:
 
 /// Model particles recorded into a context over plain memory on the device: a one-quad model with a base
 /// texture, played by a unit at (10, 0, 0) and seen from (0, 0, -10).
-class EffectModelDraw : public ModelContextTest {
+class EffectModelDraw : public effect_test::QuadModelTest {
 protected:
     void SetUp() override {
         ModelContextTest::SetUp();
         mpPrim = std::make_unique<sPrim>(1024);
         mpEffect = std::make_unique<sEffect>();
-        ZeMatrix view = ZeMatrix::identity();
-        view.m[3][2] = 10.0f;
-        mTrans.setCamera(view, ZeMatrix::identity(), {0, 0, 64, 64});
-        mTrans.getBlock().mDepthScale = 1.0f;
-        writeTexture("texture\\base", 0xFF);
-        ModelDesc d;
-        d.mTextures = {"texture\\base"};
-        d.mMaterials.push_back(modelMaterial(sShader::hashName("tCvMaterialStandard"), 2, 2, {1}));
-        d.mPrimitives.push_back(modelPrimitive(0, 0, 0, 4, 0, 3));
-        d.mVertex[0].assign(4 * 32, 0);
-        d.mIndices = {0, 1, 2, 3};
-        d.mVertexNum = 4;
-        writeFile("effect\\quad", "mod", buildModel(d));
+        writeQuadScene();
     }
     void TearDown() override {
         mUnit.reset();

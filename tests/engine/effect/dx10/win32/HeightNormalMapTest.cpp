@@ -46,14 +46,7 @@ TEST_F(HeightNormalMap, theNormalsOfABrightSquareTiltAwayFromItsCentre) {
     mHeld.push_back(height);
     place(new NormalMapUnit(height));
     const std::vector<u32> picture = draw();
-    // Red, green and blue are x / 2 + 1/2, y / 2 + 1/2 and z / 2 + 1/2 of the normal, y up the picture.
-    const auto channel = [&](s32 x, s32 y, u32 c) { return s32((at(picture, x, y) >> (8 * c)) & 0xFF); };
-    const struct {
-        const char* mName;
-        s32 mX, mY;
-        u32 mChannel;
-        s32 mLow, mHigh;
-    } cases[] = {
+    const NormalCase cases[] = {
         {"flat at the centre: x", 32, 32, 0, 0x7D, 0x83},
         {"flat at the centre: y", 32, 32, 1, 0x7D, 0x83},
         {"flat at the centre: z", 32, 32, 2, 0xFC, 0xFF},
@@ -63,11 +56,7 @@ TEST_F(HeightNormalMap, theNormalsOfABrightSquareTiltAwayFromItsCentre) {
         {"the bottom edge tilts down", 32, 40, 1, 0x00, 0x60},
         {"flat outside", 8, 8, 2, 0xFC, 0xFF},
     };
-    for (const auto& c : cases) {
-        const s32 v = channel(c.mX, c.mY, c.mChannel);
-        EXPECT_GE(v, c.mLow) << c.mName;
-        EXPECT_LE(v, c.mHigh) << c.mName;
-    }
+    expectNormals(picture, cases);
 }
 
 }  // namespace

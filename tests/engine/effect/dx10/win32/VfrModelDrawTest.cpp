@@ -3,6 +3,7 @@
 #include "VfrModelDraw.h"
 #include "EffectFileBuilder.h"
 #include "ModelUnitTestSupport.h"
+#include "QuadModelFixture.h"
 #include "rEffectList.h"
 #include "sEffectVFR.h"
 #include "sLight.h"
@@ -19,7 +20,7 @@ using U = uEffectVFR;
 
 namespace {
 
-class VfrModelDraw : public ModelContextTest {
+class VfrModelDraw : public effect_test::QuadModelTest {
 protected:
     void SetUp() override {
         ModelContextTest::SetUp();
@@ -28,19 +29,7 @@ protected:
         mpMain->setFps(60.0f);
         mpSystem = std::make_unique<sEffectVFR>();
         mpSystem->setTempBuffSize(8192);
-        ZeMatrix view = ZeMatrix::identity();
-        view.m[3][2] = 10.0f;
-        mTrans.setCamera(view, ZeMatrix::identity(), {0, 0, 64, 64});
-        mTrans.getBlock().mDepthScale = 1.0f;
-        writeTexture("texture\\base", 0xFF);
-        ModelDesc d;
-        d.mTextures = {"texture\\base"};
-        d.mMaterials.push_back(modelMaterial(sShader::hashName("tCvMaterialStandard"), 2, 2, {1}));
-        d.mPrimitives.push_back(modelPrimitive(0, 0, 0, 4, 0, 3));
-        d.mVertex[0].assign(4 * 32, 0);
-        d.mIndices = {0, 1, 2, 3};
-        d.mVertexNum = 4;
-        writeFile("effect\\quad", "mod", buildModel(d));
+        writeQuadScene();
     }
     void TearDown() override {
         mpUnit.reset();

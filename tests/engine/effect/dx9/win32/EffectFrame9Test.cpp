@@ -64,12 +64,7 @@ protected:
     }
     /// A unit at `pos` playing `block`, moved once.
     uEffectEdit* play(const std::string& block, const ZeVector3& pos) {
-        const std::string name = "set" + std::to_string(mHeld.size());
-        write(name, "esd", buildSetData(block));
-        auto* data = static_cast<rEffectSetData*>(
-            mpResource->getResource(&rEffectSetData::sClassRecord, name.c_str(), sResource::RequestLoad));
-        EXPECT_NE(data, nullptr);
-        mHeld.push_back(data);
+        rEffectSetData* data = effectHeldSetData(*mpResource, mRoot.path(), mHeld, block);
         uEffectEdit& unit = *mUnits.emplace_back(std::make_unique<uEffectEdit>());
         EXPECT_TRUE(unit.setupSetData(nullptr, 0, nullptr, nullptr, 0, data));
         unit.setPos(pos);
