@@ -1,6 +1,5 @@
 #include "uIdInterMission00.h"
 
-#include "BriefingGrid.h"
 #include "GameShared.h"
 #include "MenuInput.h"
 #include "MenuScreen.h"
@@ -41,22 +40,10 @@ uIdInterMission00::uIdInterMission00() {
     for (uSprMap& line : mDataHLine)
         line.clear();
     setup();
-    if (mpResource) {
-        if (const uSprMap* source = findItem(ZeText("013_koushi-tate"))) {
-            for (uSprMap& line : mDataVLine)
-                line.copyFrom(*source);
-        }
-        if (const uSprMap* source = findItem(ZeText("014_koushi-yoko"))) {
-            for (uSprMap& line : mDataHLine)
-                line.copyFrom(*source);
-        }
-    }
+    if (mpResource)
+        briefing::copyGrid(*this, mDataVLine, kVLineNum, mDataHLine, kHLineNum);
     startFade(uFade::TypeIn);
-    if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (sound->prepareBgm(menu::kMusicChannel, 1))
-            sound->startBgm(menu::kMusicChannel, nullptr);
-        sound->setBgmVolume(menu::kMusicChannel, 127, 0, 0);
-    }
+    menu::startMusic(1);
 }
 
 uIdInterMission00::~uIdInterMission00() {
@@ -103,9 +90,7 @@ void uIdInterMission00::startFade(u8 type) { menu::startFade(mpFade, type, kFade
 
 void uIdInterMission00::playSound(s32 number) { menu::playSound(number); }
 
-void uIdInterMission00::setStep(u32 step, u32 sub) {
-    setRno((getRno() & ~0xFFFF00u) | (step & 0xFF) << 8 | (sub & 0xFF) << 16);
-}
+void uIdInterMission00::setStep(u32 step, u32 sub) { briefing::setStep(*this, step, sub); }
 
 void uIdInterMission00::showItem(const char* name) {
     if (uSprMap* item = findItem(ZeText(name)))
@@ -150,32 +135,11 @@ void uIdInterMission00::update() {
 }
 
 void uIdInterMission00::present() {
+    if (briefing::presentBuildUp(*this, mpFade, mDataVLine, mDataHLine,
+                                 [this](s32 number) { playSound(number); }))
+        return;
     const u32 step = getStep();
     switch (step) {
-    case 0:
-        // A fade dropped by move3 counts as finished.
-        if (!mpFade || mpFade->mIsEnd) {
-            killFade();
-            setStep(1);
-        }
-        break;
-    case 1:
-        if (briefing::slideVertical(mDataVLine, kVLineNum))
-            setStep(2);
-        break;
-    case 2:
-        if (briefing::slideHorizontal(mDataHLine, kHLineNum))
-            setStep(3);
-        break;
-    case 3: {
-        if (getSub() == 0) {
-            playSound(25);
-            setSub(1);
-        }
-        if (briefing::sweepLines(*this))
-            setStep(4);
-        break;
-    }
     case 4:
         for (const char* name :
              {"000_title", "001_title2", "008_ring0", "009_ring1", "010_ring-back", "017_waku1"})
@@ -296,10 +260,7 @@ bool uIdInterMission00::canDraw(cTrans* context) {
         menu::drawBackdrop(*prim, *context, this, *mpTexBG, menu::kWhite);
     const sVelderMain* main = sVelderMain::getInstance();
     const u8 mode = main ? main->mHdTvMode : 0;
-    for (uSprMap& line : mDataVLine)
-        drawSprMap(context, this, mpSprAnm, &line, mode, nullptr, 0.0f);
-    for (uSprMap& line : mDataHLine)
-        drawSprMap(context, this, mpSprAnm, &line, mode, nullptr, 0.0f);
+    briefing::drawGrid(*this, context, mode, mDataVLine, kVLineNum, mDataHLine, kHLineNum);
     sMessage* message = sMessage::spInstance;
     if (!message || mMissionNo < 1 || mMissionNo > 11)
         return true;

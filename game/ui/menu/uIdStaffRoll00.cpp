@@ -182,10 +182,8 @@ u32 uIdStaffRoll00::spawnTemplate(s16 spawnNum) {
 
 uIdStaffRoll00::uIdStaffRoll00() {
     setup();
+    menu::startMusic(0);
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (sound->prepareBgm(menu::kMusicChannel, 0))
-            sound->startBgm(menu::kMusicChannel, nullptr);
-        sound->setBgmVolume(menu::kMusicChannel, 127, 0, 0);
         mSeLevel = sound->getSeLevel();
         sound->setSeLevel(mSeLevel * 4 / 10);
     }

@@ -1,6 +1,5 @@
 #include "uIdTrialBattle00.h"
 
-#include "BriefingGrid.h"
 #include "GameShared.h"
 #include "MenuInput.h"
 #include "MenuScreen.h"
@@ -131,16 +130,9 @@ uIdTrialBattle00::uIdTrialBattle00() {
     }
     setup();
     if (mpResource) {
-        const auto copyAll = [this](const char* name, uSprMap* items, u32 count) {
-            if (const uSprMap* source = findItem(ZeText(name))) {
-                for (u32 i = 0; i < count; ++i)
-                    items[i].copyFrom(*source);
-            }
-        };
-        copyAll("013_koushi-tate", mDataVLine, kVLineNum);
-        copyAll("014_koushi-yoko", mDataHLine, kHLineNum);
-        copyAll("058_s01a", mDataMissionName, kBattleNum);
-        copyAll("059_s01a2", mDataMissionNameS, kBattleNum);
+        briefing::copyGrid(*this, mDataVLine, kVLineNum, mDataHLine, kHLineNum);
+        briefing::copyItem(*this, "058_s01a", mDataMissionName, kBattleNum);
+        briefing::copyItem(*this, "059_s01a2", mDataMissionNameS, kBattleNum);
         const u32 language = sMessage::spInstance ? sMessage::spInstance->getLanguage() : 1;
         const sprMap::Point place = platePosition(language);
         for (u32 i = 0; i < kBattleNum; ++i) {
@@ -156,11 +148,7 @@ uIdTrialBattle00::uIdTrialBattle00() {
         }
     }
     startFade(uFade::TypeIn);
-    if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (sound->prepareBgm(menu::kMusicChannel, 1))
-            sound->startBgm(menu::kMusicChannel, nullptr);
-        sound->setBgmVolume(menu::kMusicChannel, 127, 0, 0);
-    }
+    menu::startMusic(1);
 }
 
 uIdTrialBattle00::~uIdTrialBattle00() {
@@ -233,15 +221,20 @@ void uIdTrialBattle00::startFade(u8 type) { menu::startFade(mpFade, type, kFadeF
 
 void uIdTrialBattle00::playSound(s32 number) { menu::playSound(number); }
 
-void uIdTrialBattle00::setStep(u32 step, u32 sub) {
-    setRno((getRno() & ~0xFFFF00u) | (step & 0xFF) << 8 | (sub & 0xFF) << 16);
-}
+void uIdTrialBattle00::setStep(u32 step, u32 sub) { briefing::setStep(*this, step, sub); }
 
 void uIdTrialBattle00::showItem(const char* name, s32 dy) {
     if (uSprMap* item = findItem(ZeText(name))) {
         item->mPosHDTV.mY = item->mBasePosHDTV.mY + dy;
         item->mIsDisp = 1;
     }
+}
+
+void uIdTrialBattle00::showTitles(const char* title, const char* title2, f32 wait) {
+    for (const char* name : {title, title2, "008_ring0", "009_ring1", "010_ring-back", "017_waku1"})
+        showItem(name);
+    mFTimer = wait;
+    setStep(5);
 }
 
 bool uIdTrialBattle00::timerDone() {
@@ -324,35 +317,10 @@ void uIdTrialBattle00::update() {
 }
 
 void uIdTrialBattle00::present() {
+    if (briefing::presentBuildUp(*this, mpFade, mDataVLine, mDataHLine,
+                                 [this](s32 number) { playSound(number); }))
+        return;
     const u32 step = getStep();
-    switch (step) {
-    case 0:
-        // A fade dropped by move3 counts as finished.
-        if (!mpFade || mpFade->mIsEnd) {
-            killFade();
-            setStep(1);
-        }
-        return;
-    case 1:
-        if (briefing::slideVertical(mDataVLine, kVLineNum))
-            setStep(2);
-        return;
-    case 2:
-        if (briefing::slideHorizontal(mDataHLine, kHLineNum))
-            setStep(3);
-        return;
-    case 3: {
-        if (getSub() == 0) {
-            playSound(25);
-            setSub(1);
-        }
-        if (briefing::sweepLines(*this))
-            setStep(4);
-        return;
-    }
-    default:
-        break;
-    }
     if (mTrialBattleNo == KindFirst)
         presentFirst(step);
     else if (mTrialBattleNo == KindLast)
@@ -364,11 +332,7 @@ void uIdTrialBattle00::present() {
 void uIdTrialBattle00::presentFirst(u32 step) {
     switch (step) {
     case 4:
-        for (const char* name :
-             {"000_title", "001_title2", "008_ring0", "009_ring1", "010_ring-back", "017_waku1"})
-            showItem(name);
-        mFTimer = 16.0f;
-        setStep(5);
+        showTitles("000_title", "001_title2", 16.0f);
         return;
     case 5:
         if (timerDone()) {
@@ -401,11 +365,7 @@ void uIdTrialBattle00::presentBetween(u32 step) {
     const bool between = isBetweenKind(mTrialBattleNo);
     switch (step) {
     case 4:
-        for (const char* name :
-             {"054_mission", "055_mission2", "008_ring0", "009_ring1", "010_ring-back", "017_waku1"})
-            showItem(name);
-        mFTimer = 0.0f;
-        setStep(5);
+        showTitles("054_mission", "055_mission2", 0.0f);
         return;
     case 5:
         playSound(28);
@@ -446,11 +406,7 @@ void uIdTrialBattle00::presentBetween(u32 step) {
 void uIdTrialBattle00::presentLast(u32 step) {
     switch (step) {
     case 4:
-        for (const char* name :
-             {"056_last", "057_last2", "008_ring0", "009_ring1", "010_ring-back", "017_waku1"})
-            showItem(name);
-        mFTimer = 0.0f;
-        setStep(5);
+        showTitles("056_last", "057_last2", 0.0f);
         return;
     case 5:
         playSound(28);
@@ -674,10 +630,7 @@ bool uIdTrialBattle00::canDraw(cTrans* context) {
     }
     const sVelderMain* main = sVelderMain::getInstance();
     const u8 mode = main ? main->mHdTvMode : 0;
-    for (uSprMap& line : mDataVLine)
-        drawSprMap(context, this, mpSprAnm, &line, mode, nullptr, 0.0f);
-    for (uSprMap& line : mDataHLine)
-        drawSprMap(context, this, mpSprAnm, &line, mode, nullptr, 0.0f);
+    briefing::drawGrid(*this, context, mode, mDataVLine, kVLineNum, mDataHLine, kHLineNum);
     const sInfoManager* info = sInfoManager::spInstance;
     if (!info)
         return true;
