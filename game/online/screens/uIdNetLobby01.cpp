@@ -99,13 +99,6 @@ void dropIfGone(T*& unit) {
         unit = nullptr;
 }
 
-template <class T>
-void lobby01KillOwned(T*& unit) {
-    if (isLive(unit))
-        unit->kill();
-    unit = nullptr;
-}
-
 u32 lobby01RandomNumber() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 0;
@@ -274,7 +267,7 @@ void uIdNetLobby01::init() { dropGoneUnits(); }
 void uIdNetLobby01::move3() {
     dropGoneUnits();
     if (mIsSuspend || !mIsVisible)
-        lobby01KillOwned(mpLight);
+        online::killOwned(mpLight);
     else
         createLight();
 }
@@ -282,14 +275,12 @@ void uIdNetLobby01::move3() {
 void uIdNetLobby01::kill() {
     if (isFix())
         return;
-    const u32 state = getState();
-    if (state != StateDying && state != StateKillRequested)
-        setState(StateKillRequested);
-    lobby01KillOwned(mpCamera);
-    lobby01KillOwned(mpGlobe);
+    requestKill();
+    online::killOwned(mpCamera);
+    online::killOwned(mpGlobe);
     for (uLobbyModel*& model : mpModel)
-        lobby01KillOwned(model);
-    lobby01KillOwned(mpLight);
+        online::killOwned(model);
+    online::killOwned(mpLight);
 }
 
 void uIdNetLobby01::onFirstFrame() {

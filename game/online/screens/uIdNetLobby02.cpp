@@ -146,13 +146,6 @@ const u8* partTableOf(u32 modelNo) {
     }
 }
 
-template <class T>
-void lobby02KillOwned(T*& unit) {
-    if (isLive(unit))
-        unit->kill();
-    unit = nullptr;
-}
-
 bool lobby02MouseIn(const f32 (&rect)[4]) {
     return pad() && pad()->isMouseInRect(rect[0], rect[1], rect[2], rect[3]);
 }
@@ -288,13 +281,11 @@ void uIdNetLobby02::move3() {
 void uIdNetLobby02::kill() {
     if (isFix())
         return;
-    const u32 state = getState();
-    if (state != StateDying && state != StateKillRequested)
-        setState(StateKillRequested);
-    lobby02KillOwned(mpScheduler);
-    lobby02KillOwned(mpPattern);
+    requestKill();
+    online::killOwned(mpScheduler);
+    online::killOwned(mpPattern);
     for (uSelectModel*& model : mpModel)
-        lobby02KillOwned(model);
+        online::killOwned(model);
 }
 
 void uIdNetLobby02::playSound(s32 number) {

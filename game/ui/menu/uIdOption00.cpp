@@ -198,12 +198,8 @@ void uIdOption00::move3() {
 }
 
 void uIdOption00::kill() {
-    const u32 state = getState();
-    if (!isFix() && state != cUnit::StateDying && state != cUnit::StateKillRequested)
-        setState(cUnit::StateKillRequested);
-    if (mpFade)
-        mpFade->kill();
-    mpFade = nullptr;
+    requestKill();
+    menu::killFade(mpFade);
 }
 
 u32* uIdOption00::recordWord(cInfoConfig& config, u32 group, u32 set, u32 row) {

@@ -120,9 +120,7 @@ void uIdPause00::move3() {
 }
 
 void uIdPause00::kill() {
-    const u32 state = getState();
-    if (!isFix() && state != cUnit::StateDying && state != cUnit::StateKillRequested)
-        setState(cUnit::StateKillRequested);
+    requestKill();
     if (mpOption01)
         mpOption01->kill();
     mpOption01 = nullptr;

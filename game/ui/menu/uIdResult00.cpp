@@ -200,9 +200,7 @@ void uIdResult00::move3() {
 }
 
 void uIdResult00::kill() {
-    const u32 state = getState();
-    if (!isFix() && (state == cUnit::StateCreated || state == cUnit::StateAlive))
-        setState(cUnit::StateKillRequested);
+    uSprLayout::kill();
     if (!isFix())
         killFade();
 }

@@ -256,9 +256,7 @@ void uIdStaffRoll00::requestTemplateSets() {
 }
 
 void uIdStaffRoll00::kill() {
-    const u32 state = getState();
-    if (!isFix() && (state == cUnit::StateCreated || state == cUnit::StateAlive))
-        setState(cUnit::StateKillRequested);
+    uSprLayout::kill();
     if (!isFix() && mpRowFade) {
         mpRowFade->kill();
         mpRowFade = nullptr;

@@ -209,9 +209,7 @@ bool uIdTrialBattle00::setup() {
 void uIdTrialBattle00::move3() { menu::forgetEndedFade(mpFade); }
 
 void uIdTrialBattle00::kill() {
-    const u32 state = getState();
-    if (!isFix() && (state == cUnit::StateCreated || state == cUnit::StateAlive))
-        setState(cUnit::StateKillRequested);
+    uSprLayout::kill();
     killFade();
 }
 
