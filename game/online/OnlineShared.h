@@ -51,6 +51,12 @@ inline void releaseTexture(rTexture*& texture) {
         texture->release();
     texture = nullptr;
 }
+/// Forgets `unit` once it is neither created nor alive.
+template <class T>
+void forgetGone(T*& unit) {
+    if (unit && !isLive(unit))
+        unit = nullptr;
+}
 /// Kills `unit` while it is created or alive, and forgets it.
 template <class T>
 void killOwned(T*& unit) {

@@ -30,11 +30,6 @@ constexpr u32 kBackdropLine = 27, kPanelLine = 28;
 constexpr s32 kBlinkMin = 64, kBlinkMax = 255;
 constexpr u32 kLobbyTeamColours[4] = {0xFFA03018, 0xFF2068A8, 0xFF38A018, 0xFFAC9010};
 
-void lobbyPlaySystemSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
-
 template <class T>
 void lobbyForgetIfGone(T*& unit) {
     if (unit && !unit->isEnable())
@@ -222,7 +217,7 @@ bool uIdNetLobby00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdNetLobby00::playSound(s32 number) { lobbyPlaySystemSound(number); }
+void uIdNetLobby00::playSound(s32 number) { menu::playSound(number); }
 
 void uIdNetLobby00::enterState(u32 state) {
     setRno(getRno() & 0xFF);
@@ -266,11 +261,11 @@ bool uIdNetLobby00::isAnyKeyInput() const {
 s32 uIdNetLobby00::listCursor(s32 value, s32 max, s32 min, bool padDirections) {
     const u32 repeat = menu::padRepeat();
     if ((repeat & (padDirections ? 0x40040u : 0x400000u)) || menu::keyTriggered(menu::kKeyDown)) {
-        lobbyPlaySystemSound(SoundCursor);
+        menu::playSound(SoundCursor);
         return value + 1 > max ? min : value + 1;
     }
     if ((repeat & (padDirections ? 0x10010u : 0x100000u)) || menu::keyTriggered(menu::kKeyUp)) {
-        lobbyPlaySystemSound(SoundCursor);
+        menu::playSound(SoundCursor);
         return value - 1 < min ? max : value - 1;
     }
     return value;

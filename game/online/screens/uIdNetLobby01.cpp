@@ -93,12 +93,6 @@ constexpr f32 kMarkerDir[uIdNetLobby01::uLobbyModel::kMarkerNum][3] = {
 constexpr u32 kModelEffect[3] = {0x5000157, 0x5000156, 0x5000158};  // by sub-kind: 0 (and others), 1, 2
 constexpr u32 kModelMotion[3] = {1, 0, 2};
 
-template <class T>
-void dropIfGone(T*& unit) {
-    if (unit && !isLive(unit))
-        unit = nullptr;
-}
-
 u32 lobby01RandomNumber() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 0;
@@ -255,11 +249,11 @@ void uIdNetLobby01::createLight() {
 }
 
 void uIdNetLobby01::dropGoneUnits() {
-    dropIfGone(mpCamera);
-    dropIfGone(mpGlobe);
+    online::forgetGone(mpCamera);
+    online::forgetGone(mpGlobe);
     for (uLobbyModel*& model : mpModel)
-        dropIfGone(model);
-    dropIfGone(mpLight);
+        online::forgetGone(model);
+    online::forgetGone(mpLight);
 }
 
 void uIdNetLobby01::init() { dropGoneUnits(); }
@@ -499,8 +493,7 @@ void uIdNetLobby01::uLobbyModel::initRoutine() {
 }
 
 void uIdNetLobby01::uLobbyModel::move() {
-    if (mpOwner && !isLive(mpOwner))
-        mpOwner = nullptr;
+    online::forgetGone(mpOwner);
     saveOldState();
     preUpdate();
     updateMotion();

@@ -268,14 +268,10 @@ bool uIdNetLobby02::setup() {
 }
 
 void uIdNetLobby02::move3() {
-    for (uSelectModel*& model : mpModel) {
-        if (model && !isLive(model))
-            model = nullptr;
-    }
-    if (mpPattern && !isLive(mpPattern))
-        mpPattern = nullptr;
-    if (mpScheduler && !isLive(mpScheduler))
-        mpScheduler = nullptr;
+    for (uSelectModel*& model : mpModel)
+        online::forgetGone(model);
+    online::forgetGone(mpPattern);
+    online::forgetGone(mpScheduler);
 }
 
 void uIdNetLobby02::kill() {
@@ -288,10 +284,7 @@ void uIdNetLobby02::kill() {
         online::killOwned(model);
 }
 
-void uIdNetLobby02::playSound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
-}
+void uIdNetLobby02::playSound(s32 number) { menu::playSound(number); }
 
 void uIdNetLobby02::showModel(s32 index, s32 pattern) {
     for (u32 i = 0; i < kCharNum; ++i) {

@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "cGameAreas.h"
 #include "cInfoGame.h"
@@ -114,10 +115,7 @@ bool uIdPause00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdPause00::move3() {
-    if (mpOption01 && !isLive(mpOption01))
-        mpOption01 = nullptr;
-}
+void uIdPause00::move3() { online::forgetGone(mpOption01); }
 
 void uIdPause00::kill() {
     requestKill();

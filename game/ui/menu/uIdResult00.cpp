@@ -192,11 +192,8 @@ void uIdResult00::bindCopies() {
 }
 
 void uIdResult00::move3() {
-    const auto gone = [](const cUnit* unit) { return unit && !isLive(unit); };
-    if (gone(mpFade))
-        mpFade = nullptr;
-    if (gone(mpIdResultFailed00))
-        mpIdResultFailed00 = nullptr;
+    online::forgetGone(mpFade);
+    online::forgetGone(mpIdResultFailed00);
 }
 
 void uIdResult00::kill() {
