@@ -2,6 +2,7 @@
 
 #include "MenuScreen.h"
 #include "ZeText.h"
+#include "sVelderMain.h"
 
 #include <algorithm>
 
@@ -100,6 +101,12 @@ bool buildUp(uSprLayout& screen, uFade*& fade, uSprMap* vertical, u32 verticalNu
     default:
         return false;
     }
+}
+
+bool timerDone(f32& timer) {
+    if (timer > 0.0f)
+        timer -= frameStep();
+    return timer <= 0.0f;
 }
 
 void drawGrid(uSprLayout& screen, cTrans* context, u8 mode, uSprMap* vertical, u32 verticalNum,

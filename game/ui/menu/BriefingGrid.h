@@ -1,7 +1,7 @@
 #pragma once
 // The build-up the briefing screens share: a grid of lines that slides in from above and from the left,
-// then two lines that sweep in from the right. The screens keep their presentation step in bits 8-15 of
-// the routine number and its sub-step in bits 16-23.
+// then two lines that sweep in from the right, and the timed reveal of their text lines. The screens keep
+// their presentation step in bits 8-15 of the routine number and its sub-step in bits 16-23.
 #include "uSprLayout.h"
 
 class uFade;
@@ -48,6 +48,31 @@ bool presentBuildUp(uSprLayout& screen, uFade*& fade, uSprMap (&vertical)[V], uS
         setSubStep(screen, 1);
     }
     return buildUp(screen, fade, vertical, V, horizontal, H);
+}
+/// Counts `timer` down by this frame's step; true once it has run out.
+bool timerDone(f32& timer);
+/// The reveal of a text block's lines up to `last` on a briefing screen (its shown lines `mIsDrawMess`,
+/// next line `mDrawMessIdx`, timer `mFTimer` and `playSound`): with `decide` all of them at once, else the
+/// next one once the timer has run out, 4 frames before the one after; sound 27 with each, but with a
+/// timed one when `silent`. True once `last` is shown.
+template <class Screen>
+bool revealLines(Screen& screen, u32 last, bool decide, bool silent = false) {
+    if (decide) {
+        while (screen.mDrawMessIdx <= last)
+            screen.mIsDrawMess[screen.mDrawMessIdx++] = true;
+        screen.playSound(27);
+        return true;
+    }
+    if (!timerDone(screen.mFTimer))
+        return false;
+    if (!silent)
+        screen.playSound(27);
+    screen.mIsDrawMess[screen.mDrawMessIdx++] = true;
+    if (screen.mDrawMessIdx <= last) {
+        screen.mFTimer = 4.0f;
+        return false;
+    }
+    return true;
 }
 /// Draws every line of the grid in display mode `mode`.
 void drawGrid(uSprLayout& screen, cTrans* context, u8 mode, uSprMap* vertical, u32 verticalNum,

@@ -97,11 +97,7 @@ void uIdInterMission00::showItem(const char* name) {
         item->mIsDisp = 1;
 }
 
-bool uIdInterMission00::timerDone() {
-    if (mFTimer > 0.0f)
-        mFTimer -= frameStep();
-    return mFTimer <= 0.0f;
-}
+bool uIdInterMission00::timerDone() { return briefing::timerDone(mFTimer); }
 
 void uIdInterMission00::onFirstFrame() {
     for (u32 i = 0; i < mDataNum; ++i)
@@ -208,21 +204,7 @@ bool uIdInterMission00::updateBlock(u32 block) {
         mIsDrawMess[mDrawMessIdx++] = true;
         return true;
     }
-    if (decidePressed()) {
-        while (mDrawMessIdx <= last)
-            mIsDrawMess[mDrawMessIdx++] = true;
-        playSound(27);
-        return true;
-    }
-    if (!timerDone())
-        return false;
-    playSound(27);
-    mIsDrawMess[mDrawMessIdx++] = true;
-    if (mDrawMessIdx <= last) {
-        mFTimer = 4.0f;
-        return false;
-    }
-    return true;
+    return briefing::revealLines(*this, last, decidePressed());
 }
 
 void uIdInterMission00::updateStartWait() {

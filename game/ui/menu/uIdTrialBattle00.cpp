@@ -235,11 +235,7 @@ void uIdTrialBattle00::showTitles(const char* title, const char* title2, f32 wai
     setStep(5);
 }
 
-bool uIdTrialBattle00::timerDone() {
-    if (mFTimer > 0.0f)
-        mFTimer -= frameStep();
-    return mFTimer <= 0.0f;
-}
+bool uIdTrialBattle00::timerDone() { return briefing::timerDone(mFTimer); }
 
 u32 uIdTrialBattle00::getLineNum() const {
     if (mTrialBattleNo == KindFirst)
@@ -491,23 +487,8 @@ bool uIdTrialBattle00::revealBlock(u32 block) {
         mIsDrawMess[mDrawMessIdx++] = true;
         return true;
     }
-    const bool silent = mTrialBattleNo == 5 && block == 5;
-    if (menu::padTrigger() & menu::kPadDecide) {
-        while (mDrawMessIdx <= last)
-            mIsDrawMess[mDrawMessIdx++] = true;
-        playSound(27);
-        return true;
-    }
-    if (!timerDone())
-        return false;
-    if (!silent)
-        playSound(27);
-    mIsDrawMess[mDrawMessIdx++] = true;
-    if (mDrawMessIdx <= last) {
-        mFTimer = 4.0f;
-        return false;
-    }
-    return true;
+    return briefing::revealLines(*this, last, (menu::padTrigger() & menu::kPadDecide) != 0,
+                                 mTrialBattleNo == 5 && block == 5);
 }
 
 void uIdTrialBattle00::updateChoice() {
