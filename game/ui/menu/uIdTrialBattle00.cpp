@@ -617,6 +617,19 @@ bool uIdTrialBattle00::canDraw(cTrans* context) {
     readTrial(game);
     const cInfoGame::TrialWork& trial = game.mTrialWork;
     const bool dimmed = mIsDrawMess[0];
+    // A record line with its value (or time) right-aligned after it, once the line is revealed.
+    const auto valueLine = [&](u32 line, f32 y, s32 value) {
+        if (mIsDrawMess[line]) {
+            drawLine(context, line, 352.0f, y, menu::kSilver);
+            drawValue(context, value, 352.0f, y);
+        }
+    };
+    const auto timeLine = [&](u32 line, f32 y, f32 frames) {
+        if (mIsDrawMess[line]) {
+            drawLine(context, line, 352.0f, y, menu::kSilver);
+            drawTime(context, frames, 352.0f, y);
+        }
+    };
     if (mTrialBattleNo == KindFirst) {
         for (u32 i = 0; i < kLineNum && mIsDrawMess[i]; ++i) {
             if (i < 9) {
@@ -639,22 +652,10 @@ bool uIdTrialBattle00::canDraw(cTrans* context) {
     } else if (mTrialBattleNo == KindLast) {
         if (trial.mRoute != 0)
             drawRouteMap(context, dimmed);
-        if (mIsDrawMess[0]) {
-            drawLine(context, 0, 352.0f, 188.0f, menu::kSilver);
-            drawValue(context, s32(std::min(trial.mBonus, 99999.0f)), 352.0f, 188.0f);
-        }
-        if (mIsDrawMess[1]) {
-            drawLine(context, 1, 352.0f, 256.0f, menu::kSilver);
-            drawTime(context, trial.mTime, 352.0f, 256.0f);
-        }
-        if (mIsDrawMess[2]) {
-            drawLine(context, 2, 352.0f, 324.0f, menu::kSilver);
-            drawValue(context, s32(std::min(trial.mEnergy, 999999.0f)), 352.0f, 324.0f);
-        }
-        if (mIsDrawMess[3]) {
-            drawLine(context, 3, 352.0f, 468.0f, menu::kSilver);
-            drawValue(context, std::min(trial.mTotalScore, 999999), 352.0f, 468.0f);
-        }
+        valueLine(0, 188.0f, s32(std::min(trial.mBonus, 99999.0f)));
+        timeLine(1, 256.0f, trial.mTime);
+        valueLine(2, 324.0f, s32(std::min(trial.mEnergy, 999999.0f)));
+        valueLine(3, 468.0f, std::min(trial.mTotalScore, 999999));
         if (mIsDrawMess[4] && isOnlineOffered())
             drawLine(context, 4, kOptions[2].mX, kOptions[2].mY, menu::kSilver);
         if (mIsDrawMess[5])
@@ -667,22 +668,10 @@ bool uIdTrialBattle00::canDraw(cTrans* context) {
             drawSprMap(context, this, mpSprAnm, &mDataMissionNameS[mMissionNo], mode, nullptr, 0.0f);
             drawValue(context, s32(std::clamp(game.mSingleWork.mEnergy, 0.0f, 99999.0f)), 352.0f, 180.0f);
         }
-        if (mIsDrawMess[1]) {
-            drawLine(context, 1, 352.0f, 230.0f, menu::kSilver);
-            drawTime(context, trial.mLastBattleTime, 352.0f, 230.0f);
-        }
-        if (mIsDrawMess[2]) {
-            drawLine(context, 2, 352.0f, 280.0f, menu::kSilver);
-            drawValue(context, s32(std::min(trial.mLastBonus, 999999.0f)), 352.0f, 280.0f);
-        }
-        if (mIsDrawMess[3]) {
-            drawLine(context, 3, 352.0f, 350.0f, menu::kSilver);
-            drawTime(context, trial.mTime, 352.0f, 350.0f);
-        }
-        if (mIsDrawMess[4]) {
-            drawLine(context, 4, 352.0f, 400.0f, menu::kSilver);
-            drawValue(context, std::min(trial.mTotalScore, 999999), 352.0f, 400.0f);
-        }
+        timeLine(1, 230.0f, trial.mLastBattleTime);
+        valueLine(2, 280.0f, s32(std::min(trial.mLastBonus, 999999.0f)));
+        timeLine(3, 350.0f, trial.mTime);
+        valueLine(4, 400.0f, std::min(trial.mTotalScore, 999999));
         drawNextBattles(context);
     }
     if (mIsOnChoice && context) {
