@@ -26,7 +26,6 @@ ZE_CLASS_DEFINE(uIdNetResult00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kMenuBank = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr s32 kSoundStopped = 19, kSoundAward = 21, kSoundNoAward = 23, kSoundAwardWindow = 28,
               kSoundRankUp = 27;
 const void* const kAwardEmitter = reinterpret_cast<const void*>(uintptr_t(0xF1F1F1F1u));
@@ -708,7 +707,7 @@ void uIdNetResult00::hoverButtons() {
         mIsHover = mIsHover || mButtonHover[button];
     }
     if (mIsHover && !was)
-        playSound(kMenuBank, menu::kSoundCursor);
+        playSound(menu::kSystemSound, menu::kSoundCursor);
 }
 
 void uIdNetResult00::hideAll() {
@@ -889,7 +888,7 @@ void uIdNetResult00::browse() {
                                      menu::keyTriggered(menu::kKeyEnter) || menu::keyTriggered(menu::kKeyA));
     if (!leave && !carryOn)
         return;
-    playSound(kMenuBank, menu::kSoundDecide);
+    playSound(menu::kSystemSound, menu::kSoundDecide);
     mIsExiting = true;
     hideAll();
     mStatus = leave ? StatusLeave : StatusContinue;
@@ -908,7 +907,7 @@ void uIdNetResult00::switchCategory() {
         category = category == s32(kNetResultCategoryNum) - 1 ? 0 : category + 1;
     if (category == mRankType)
         return;
-    playSound(kMenuBank, menu::kSoundCursor);
+    playSound(menu::kSystemSound, menu::kSoundCursor);
     mRankType = s8(category);
     buildRankList();
     for (u32 i = 0; i < mRankNum; ++i) {
@@ -929,7 +928,7 @@ void uIdNetResult00::moveRankingCursor() {
         mCursor = std::min(mCursor + 1, count - 1);
     mCursor = std::clamp(mCursor, 0, count - 1);
     if (mCursor != before) {
-        playSound(kMenuBank, menu::kSoundCursor);
+        playSound(menu::kSystemSound, menu::kSoundCursor);
         mTitleCursorY = mCursor;
     }
     const s32 lastTop = std::max(count - s32(kRankingRows), 0);
@@ -1073,7 +1072,7 @@ void uIdNetResult00::moveTitleCursor() {
     const s32 columns = std::max(s32(getWonMedals(mRankList[mTitleCursorY].mSlot, kinds)), 1);
     mTitleCursorX = std::clamp(mTitleCursorX, 0, columns - 1);
     if (mTitleCursorX != beforeX || mTitleCursorY != beforeY) {
-        playSound(kMenuBank, menu::kSoundCursor);
+        playSound(menu::kSystemSound, menu::kSoundCursor);
         mCursor = mTitleCursorY;
     }
     const s32 lastTopY = std::max(count - s32(kTitleRows), 0);
@@ -1104,7 +1103,7 @@ void uIdNetResult00::slidePages() {
                            (menu::action(menu::kActionLeftClick) && mButtonHover[ButtonPage]);
         if (!asked)
             return;
-        playSound(kMenuBank, menu::kSoundCursor);
+        playSound(menu::kSystemSound, menu::kSoundCursor);
         mResultMode = s8(mResultMode + 1);
         mSlideFrames = 0;
         return;

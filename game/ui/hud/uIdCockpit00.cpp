@@ -45,7 +45,6 @@ constexpr s32 kTeamMarkY = 186;
 constexpr f32 kRadarPixels = 75.0f;  // the range's edge from the centre
 constexpr f32 kYawTo12Bit = 651.8986f;
 constexpr f32 k12BitToRadian = 0.0015339808f;
-constexpr const char* kDangerSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr s32 kDangerSoundNo = 18;
 constexpr f32 kDangerFade = 8.0f;
 constexpr f32 kDangerHold = 19.0f;
@@ -1393,10 +1392,7 @@ void uIdCockpit00::updateLifeGauge(bool visible, bool pda) {
     updateDangerWarning(danger);
 }
 
-void uIdCockpit00::playDangerSound() {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kDangerSound, kDangerSoundNo, nullptr, nullptr, 0);
-}
+void uIdCockpit00::playDangerSound() { menu::playSound(kDangerSoundNo); }
 
 void uIdCockpit00::updateDangerWarning(bool danger) {
     const bool liveMech = mpChar && mpChar->mGroup == uCharacter::GroupMech && !mpChar->isDeadState();
