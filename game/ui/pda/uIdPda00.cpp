@@ -2057,23 +2057,7 @@ void uIdPda00::resetAllKeys() {
 
 bool uIdPda00::checkKeyConflict() {
     static constexpr u32 kPairs[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}};
-    for (const auto& pair : kPairs) {
-        const u32 a = pair[0], b = pair[1];
-        for (u32 i = 0; i < keyRows(a); ++i) {
-            for (u32 j = a == b ? i + 1 : 0; j < keyRows(b); ++j) {
-                for (u32 column = 0; column < kKeySetNum; ++column) {
-                    if (!editable(a, s32(i), column) || !editable(b, s32(j), column) ||
-                        mKeyWork[a][column][i] != mKeyWork[b][column][j])
-                        continue;
-                    mIsKeyConflict = 1;
-                    mConflictCode = mKeyWork[a][column][i];
-                    mConflictSet = u8(column);
-                    return false;
-                }
-            }
-        }
-    }
-    return true;
+    return uIdOption00::isConflictFree(mKeyWork, kPairs, mIsKeyConflict, mConflictCode, mConflictSet);
 }
 
 void uIdPda00::leaveKeysToHeader() {
