@@ -18,6 +18,21 @@ inline void setSubStep(uSprLayout& screen, u32 sub) {
     screen.setRno((screen.getRno() & ~0xFF0000u) | (sub & 0xFF) << 16);
 }
 
+/// Clears every line of the grid; lets go of the lines' copied names.
+template <u32 V, u32 H>
+void clearGrid(uSprMap (&vertical)[V], uSprMap (&horizontal)[H]) {
+    for (uSprMap& line : vertical)
+        line.clear();
+    for (uSprMap& line : horizontal)
+        line.clear();
+}
+template <u32 V, u32 H>
+void releaseGrid(uSprMap (&vertical)[V], uSprMap (&horizontal)[H]) {
+    for (uSprMap& line : vertical)
+        line.mSprStr.release();
+    for (uSprMap& line : horizontal)
+        line.mSprStr.release();
+}
 /// Copies the screen's item `name` into each of `items`; nothing when it has none.
 void copyItem(const uSprLayout& screen, const char* name, uSprMap* items, u32 count);
 /// Copies item "013_koushi-tate" into each vertical line and "014_koushi-yoko" into each horizontal one.

@@ -35,10 +35,7 @@ bool decidePressed() {
 }  // namespace
 
 uIdInterMission00::uIdInterMission00() {
-    for (uSprMap& line : mDataVLine)
-        line.clear();
-    for (uSprMap& line : mDataHLine)
-        line.clear();
+    briefing::clearGrid(mDataVLine, mDataHLine);
     setup();
     if (mpResource)
         briefing::copyGrid(*this, mDataVLine, kVLineNum, mDataHLine, kHLineNum);
@@ -50,10 +47,7 @@ uIdInterMission00::~uIdInterMission00() {
     if (mpTexBG)
         mpTexBG->release();
     mpTexBG = nullptr;
-    for (uSprMap& line : mDataVLine)
-        line.mSprStr.release();
-    for (uSprMap& line : mDataHLine)
-        line.mSprStr.release();
+    briefing::releaseGrid(mDataVLine, mDataHLine);
 }
 
 void uIdInterMission00::registerProperties(ZePropertyList& list) {

@@ -118,10 +118,7 @@ u16 highestBit(u32 bits) {
 }  // namespace
 
 uIdTrialBattle00::uIdTrialBattle00() {
-    for (uSprMap& line : mDataVLine)
-        line.clear();
-    for (uSprMap& line : mDataHLine)
-        line.clear();
+    briefing::clearGrid(mDataVLine, mDataHLine);
     for (u32 i = 0; i < kBattleNum; ++i) {
         mDataRoot[i].clear();
         mDataLine[i].clear();
@@ -157,10 +154,7 @@ uIdTrialBattle00::~uIdTrialBattle00() {
             (*texture)->release();
         *texture = nullptr;
     }
-    for (uSprMap& line : mDataVLine)
-        line.mSprStr.release();
-    for (uSprMap& line : mDataHLine)
-        line.mSprStr.release();
+    briefing::releaseGrid(mDataVLine, mDataHLine);
     for (u32 i = 0; i < kBattleNum; ++i) {
         mDataRoot[i].mSprStr.release();
         mDataLine[i].mSprStr.release();
