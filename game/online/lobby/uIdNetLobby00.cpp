@@ -30,12 +30,6 @@ constexpr u32 kBackdropLine = 27, kPanelLine = 28;
 constexpr s32 kBlinkMin = 64, kBlinkMax = 255;
 constexpr u32 kLobbyTeamColours[4] = {0xFFA03018, 0xFF2068A8, 0xFF38A018, 0xFFAC9010};
 
-template <class T>
-void lobbyForgetIfGone(T*& unit) {
-    if (unit && !unit->isEnable())
-        unit = nullptr;
-}
-
 /// Copies of `name` (`count` of them, `step` apart vertically) from the layout's item.
 template <u32 N>
 void copyRowSprites(const uSprLayout& layout, const char* name, uSprMap (&copies)[N], s32 step) {
@@ -169,12 +163,12 @@ void uIdNetLobby00::registerProperties(ZePropertyList& list) {
 }
 
 void uIdNetLobby00::move3() {
-    lobbyForgetIfGone(mpFade);
-    lobbyForgetIfGone(mpBackdrop);
-    lobbyForgetIfGone(mpCharSelect);
-    lobbyForgetIfGone(mpStageSelect);
-    lobbyForgetIfGone(mpCountry);
-    lobbyForgetIfGone(mpRanking);
+    online::forgetGone(mpFade);
+    online::forgetGone(mpBackdrop);
+    online::forgetGone(mpCharSelect);
+    online::forgetGone(mpStageSelect);
+    online::forgetGone(mpCountry);
+    online::forgetGone(mpRanking);
 }
 
 void uIdNetLobby00::kill() {
